@@ -8,6 +8,7 @@
 #include "DataSourcePanelDemo.h"
 #include "FieldWalkDemo.h"
 #include "HTMLFieldDemo.h"
+#include "HTMLTableDemo.h"
 #include "HostRun.h"
 #include "Jobs.h"
 #include "KeyFinderDemo.h"
@@ -16,6 +17,7 @@
 #include "PanelDemo.h"
 #include "PictureFieldsDemo.h"
 #include "ShowMeAndViewPackageDemo.h"
+#include "PanelPasteDemo.h"
 #include "PlaceFieldsDemo.h"
 #include "ProjectUtilitiesDemo.h"
 #include "ProductTablesDemo.h"
@@ -195,8 +197,10 @@ int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, 
     if (!ShowProjectUtilities(out)) return 1;
     if (!ShowCataloguePanel(out)) return 1;
     if (!ShowShowMeAndViewPackage(out)) return 1;
+    if (!ShowPanelPaste(out)) return 1;
     if (!ShowHTMLField(example, out)) return 1;
     if (!ShowPictureFields(example, out)) return 1;
+    if (!ShowHTMLTable(out)) return 1;
     if (!ShowBarcodeFrames(out)) return 1;
     if (!ShowMenuTree(out)) return 1;
     if (!ShowDataSourcePanel(0, 3, out)) return 1;

@@ -1,6 +1,7 @@
 #include "TBRecordTableBuilder.h"
 
 #include "ITBClassFactory.h"
+#include "ITBDeliveredRowFilter.h"
 #include "ITBField.h"
 #include "ITBFieldDefinition.h"
 #include "ITBFieldDefinitionList.h"
@@ -56,9 +57,10 @@ struct TBRecordTableBuilder::Made {
     std::unique_ptr<ITBRecordBatch> fBatch;
     TBRefCountedList<ITBRecord> fRecords;
     std::vector<std::string_view> fCells;
+    ITBDeliveredRowFilter* fFilter = nullptr;
 };
 
-bool TBRecordTableBuilder::Begin(PMString& error)
+bool TBRecordTableBuilder::Begin(PMString& error, ITBRecordList* destination)
 {
     if (!CanDeliver(error)) return false;
     Utils<ITBClassFactory> factory;
@@ -75,6 +77,8 @@ bool TBRecordTableBuilder::Begin(PMString& error)
     for (int32 i = 0; i < made->fDefinitions.Length(); ++i)
         columns.push_back(made->fDefinitions.GetAt(static_cast<uint32>(i)));
     made->fBatch.reset(factory->NewRecordBatch(columns));
+    if (ITBDeliveredRowFilter* filter = destination ? destination->GetDeliveryFilter() : nullptr)
+        if (filter->Start(columns)) made->fFilter = filter;
     fMade = std::move(made);
     return true;
 }
@@ -84,8 +88,19 @@ void TBRecordTableBuilder::AddCells(const std::vector<std::string_view>& cells)
     std::vector<std::string_view>& row = fMade->fCells;
     row.assign(cells.begin(), cells.end());
     row.resize(fHeader.size());
-    TBRefCountedPtr<ITBRecord> record(fMade->fBatch->NewRecordFromUTF8(row), kTrue);
-    fMade->fRecords.Append(record.get());
+    Offer(fMade->fBatch->NewRecordFromUTF8(row));
+}
+
+void TBRecordTableBuilder::Offer(ITBRecord* made)
+{
+    {
+        TBRefCountedPtr<ITBRecord> record(made, kTrue);
+        if (!fMade->fFilter || fMade->fFilter->Keep(record.get())) {
+            fMade->fRecords.Append(record.get());
+            return;
+        }
+    }
+    fMade->fBatch->TakeBackLast();
 }
 
 bool TBRecordTableBuilder::Deliver(ITBRecordList* records, ITBFieldDefinitionList* definitions, PMString& error)
@@ -94,13 +109,10 @@ bool TBRecordTableBuilder::Deliver(ITBRecordList* records, ITBFieldDefinitionLis
         error = Untranslatable("The records cannot be delivered: there is no list to take them.");
         return false;
     }
-    if (!fMade && !Begin(error)) return false;
+    if (!fMade && !Begin(error, records)) return false;
     Made& made = *fMade;
     made.fRecords.Reserve(made.fRecords.Length() + static_cast<int32>(fRows.size()));
-    for (const std::vector<PMString>& row : fRows) {
-        TBRefCountedPtr<ITBRecord> record(made.fBatch->NewRecord(row), kTrue);
-        made.fRecords.Append(record.get());
-    }
+    for (const std::vector<PMString>& row : fRows) Offer(made.fBatch->NewRecord(row));
     for (int32 i = 0; i < made.fDefinitions.Length(); ++i)
         definitions->Append(made.fDefinitions.GetAt(static_cast<uint32>(i)));
     records->Append(made.fRecords);

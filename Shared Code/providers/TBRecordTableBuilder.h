@@ -9,7 +9,9 @@
 #include <string_view>
 #include <vector>
 
+class ITBDeliveredRowFilter;
 class ITBFieldDefinitionList;
+class ITBRecord;
 class ITBRecordList;
 
 class TBRecordTableBuilder {
@@ -22,8 +24,10 @@ public:
     // Records made as a source reads them, so that it need not hold its rows until Deliver:
     // Begin makes the definitions (false, with `error`, when CanDeliver is), then AddCells
     // makes one record of valid UTF-8 cells, kept in a value store without a string of their
-    // own. Deliver hands them over before the rows of AddRow.
-    bool Begin(PMString& error);
+    // own. Deliver hands them over before the rows of AddRow. Given the list Deliver will fill,
+    // Begin starts that list's delivery filter, if it has one: each record made from then on
+    // is offered to it, and one it does not keep is let go at once, its values taken back.
+    bool Begin(PMString& error, ITBRecordList* destination = nullptr);
     void AddCells(const std::vector<std::string_view>& cells);
 
     // Whether Deliver can succeed: false, with `error`, when the model's class factory is
@@ -36,6 +40,8 @@ public:
 
 private:
     std::vector<PMString> KeyNames() const;
+    // Kept in the records delivered, unless the delivery's filter lets it go.
+    void Offer(ITBRecord* record);
 
     std::vector<PMString> fHeader;
     std::vector<PMString> fKeyFields;

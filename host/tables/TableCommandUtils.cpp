@@ -155,9 +155,12 @@ ICommand* CreateSetRowKeepWithNextCmd(const UIDRef& table, int32 firstRow, int32
     return command;
 }
 
-ICommand* CreateSplitCellCmd(const UIDRef& table, const GridAddress& cell)
+ICommand* CreateSplitCellCmd(const UIDRef& table, const GridAddress& cell, int32 direction)
 {
-    return CreateWithTwoInts(kSplitCellCmdBoss, table, cell.Row(), cell.Col());
+    ICommand* command = CreateWithTwoInts(kSplitCellCmdBoss, table, cell.Row(), cell.Col());
+    InterfacePtr<IIntData> data(command, IID_IINTDATA);
+    if (data) data->Set(direction);
+    return command;
 }
 
 ICommand* CreateTableToTextCmd(const UIDRef& table)

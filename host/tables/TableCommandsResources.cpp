@@ -36,7 +36,12 @@ const PlugInResources& TableCommandsResources()
               {IID_ITWOINTDATA, kTwoIntDataImpl},
               {IID_IINTDATA, kIntDataImpl},
               {IID_IREALNUMBERDATA, kRealNumberDataImpl}}},
-            {kSplitCellCmdBoss, kInvalidClass, {{IID_ICOMMAND, kSplitCellCmdImpl}, {IID_ITWOINTDATA, kTwoIntDataImpl}}},
+            {kSplitCellCmdBoss,
+             kInvalidClass,
+             {{IID_ICOMMAND, kSplitCellCmdImpl},
+              {IID_ITWOINTDATA, kTwoIntDataImpl},
+              {IID_IINTDATA, kIntDataImpl},
+              {IID_IINTLISTDATA, kIntListDataImpl}}},
             {kTableToTextCmdBoss, kInvalidClass, {{IID_ICOMMAND, kTableToTextCmdImpl}}},
             {kSetTableSectionsCmdBoss,
              kInvalidClass,
@@ -82,6 +87,11 @@ const PlugInResources& TableCommandsResources()
              {{IID_ICOMMAND, kSetStyleCellAttributesCmdImpl},
               {IID_IINTLISTDATA, kIntListDataImpl},
               {IID_ISTRINGLISTDATA, kStringListDataImpl}}},
+            {kSetTableStyleRegionCmdBoss,
+             kInvalidClass,
+             {{IID_ICOMMAND, kSetTableStyleRegionCmdImpl},
+              {IID_IUIDDATA, kUIDDataImpl},
+              {IID_IINTLISTDATA, kIntListDataImpl}}},
             {kConvertToGraphicCellCmdBoss,
              kInvalidClass,
              {{IID_ICOMMAND, kConvertToGraphicCellCmdImpl}, {IID_ITWOINTDATA, kTwoIntDataImpl}, {IID_IUIDDATA, kUIDDataImpl}}},
@@ -106,8 +116,11 @@ const PlugInResources& TableCommandsResources()
                                         {IID_ITABLESTYLES, kTableStylesImpl},
                                         {IID_ITABLECELLCONTENT, kTableCellContentImpl},
                                         {IID_ISUBJECT, kCSubjectImpl}}},
-                     // Table and cell styles are document styles defining cell attributes.
-                     {kStyleBoss, {{IID_ICELLSTYLEATTRIBUTES, kCellStyleAttributesImpl}}}};
+                     // Table and cell styles are document styles defining cell attributes (table styles
+                     // the cell styles of their regions too).
+                     {kStyleBoss,
+                      {{IID_ICELLSTYLEATTRIBUTES, kCellStyleAttributesImpl},
+                       {IID_ITABLESTYLEREGIONS, kTableStyleRegionsImpl}}}};
         return r;
     }();
     return resources;

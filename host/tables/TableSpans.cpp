@@ -82,6 +82,17 @@ public:
         fMerged = std::move(kept);
     }
 
+    void RowsInserted(int32 at, int32 count) override
+    {
+        if (at < 0 || count <= 0 || fMerged.empty()) return;
+        PreDirty();
+        for (GridArea& area : fMerged)
+            if (area.Top() >= at)
+                area = GridArea(area.Top() + count, area.Left(), area.Bottom() + count, area.Right());
+            else if (area.Bottom() > at)
+                area = GridArea(area.Top(), area.Left(), area.Bottom() + count, area.Right());
+    }
+
     void ColumnsInserted(int32 at, int32 count) override
     {
         if (at < 0 || count <= 0 || fMerged.empty()) return;
@@ -89,6 +100,8 @@ public:
         for (GridArea& area : fMerged)
             if (area.Left() >= at)
                 area = GridArea(area.Top(), area.Left() + count, area.Bottom(), area.Right() + count);
+            else if (area.Right() > at)
+                area = GridArea(area.Top(), area.Left(), area.Bottom(), area.Right() + count);
     }
 
     void ColumnsDeleted(int32 at, int32 count) override

@@ -1,7 +1,6 @@
 // The commands that change a table's structure. Each works on the one table of its item
 // list. Merging and unmerging, resizing columns and rows, cell attributes, inserting rows and
-// columns, deleting rows, deleting the table and turning it into text are carried out;
-// splitting a cell is refused until the table model can split cells.
+// columns, splitting cells, deleting rows, deleting the table and turning it into text.
 
 #include "tables/ITableCellAttributes.h"
 #include "objectmodel/IStringListData.h"
@@ -64,6 +63,25 @@ protected:
     {
         InterfacePtr<ISubject> subject(table, IID_ISUBJECT);
         if (subject) subject->Change(MessageID(command.Get()), IID_ITABLEMODEL, this);
+    }
+
+    // After a command that gave the table new cells: the story's observers hear of its text,
+    // the table's of the command.
+    void TellStoryAndTable(const UIDRef& story, ClassID command)
+    {
+        InterfacePtr<ISubject> subject(story, IID_ISUBJECT);
+        if (subject) subject->ModelChange(kTextChangedMessage, IID_ITEXTMODEL, this);
+        TellTable(QueryTable(), command);
+    }
+
+    // An empty thread of the table's story for each new cell of `cells`.
+    static bool AddThreads(const InterfacePtr<ITableModel>& table, const InterfacePtr<ITextModel>& story,
+                           const GridArea& cells)
+    {
+        const UID tableUID = ::GetUID(table.get());
+        for (const GridAddress& added : table->GetCellsInArea(cells))
+            if (!story->AddOwnedThread(tableUID, table->GetGridID(added))) return false;
+        return true;
     }
 };
 
@@ -277,20 +295,6 @@ protected:
     }
 };
 
-// A table command whose change the table model cannot make yet: refused, so that no caller
-// takes it for done.
-class RefusedTableCmd : public TableCommand {
-public:
-    RefusedTableCmd(IPMUnknown* boss, const char* name) : TableCommand(boss), fName(name) {}
-
-protected:
-    PMString CreateName() override { return PMString(fName, PMString::kDontTranslateDuringCall); }
-    void Do() override { Fail(); }
-
-private:
-    const char* fName;
-};
-
 // ITwoIntData: the reference row and how many; IIntData: whether the rows go before (0, the
 // row count for the end) or after (1) it; IRealNumberData: their height;
 // IID_IINSERTCONTINUATIONDATA: the neighbour whose height they take when no height above 0 is
@@ -320,18 +324,11 @@ protected:
         const PMReal height = NewRowHeight(heights, at);
         table->InsertRows(at, count);
         heights->RowsInserted(at, count, height);
-        const UID tableUID = ::GetUID(table.get());
-        for (const GridAddress& cell : table->GetCellsInArea(GridArea(at, 0, at + count, table->GetTotalCols().count)))
-            if (!story->AddOwnedThread(tableUID, table->GetGridID(cell))) return Fail();
+        if (!AddThreads(table, story, GridArea(at, 0, at + count, table->GetTotalCols().count))) return Fail();
         fStory = ::GetUIDRef(story.get());
     }
 
-    void DoNotify() override
-    {
-        InterfacePtr<ISubject> subject(fStory, IID_ISUBJECT);
-        if (subject) subject->ModelChange(kTextChangedMessage, IID_ITEXTMODEL, this);
-        TellTable(QueryTable(), kInsertRowsCmdBoss);
-    }
+    void DoNotify() override { TellStoryAndTable(fStory, kInsertRowsCmdBoss); }
 
 private:
     // Whether a merged area reaches row `at` or below.
@@ -559,26 +556,143 @@ protected:
         table->InsertColumns(at, count);
         widths->ColumnsInserted(at, count, width);
         spans->ColumnsInserted(at, count);
-        const UID tableUID = ::GetUID(table.get());
-        for (const GridAddress& cell : table->GetCellsInArea(GridArea(0, at, table->GetTotalRows().count, at + count)))
-            if (!story->AddOwnedThread(tableUID, table->GetGridID(cell))) return Fail();
+        if (!AddThreads(table, story, GridArea(0, at, table->GetTotalRows().count, at + count))) return Fail();
         fStory = ::GetUIDRef(story.get());
     }
 
-    void DoNotify() override
-    {
-        InterfacePtr<ISubject> subject(fStory, IID_ISUBJECT);
-        if (subject) subject->ModelChange(kTextChangedMessage, IID_ITEXTMODEL, this);
-        TellTable(QueryTable(), kInsertColsCmdBoss);
-    }
+    void DoNotify() override { TellStoryAndTable(fStory, kInsertColsCmdBoss); }
 
 private:
     UIDRef fStory;
 };
 
-class SplitCellCmd : public RefusedTableCmd {
+// ITwoIntData: a cell of the area to split; IIntData: TableCommandUtils::kSplitHorizontally
+// (one above the other) or kSplitVertically (side by side); IIntListData: left for the
+// observers, the area as it was (top, left, bottom, right). An area of several rows (or
+// columns) is cut between them, the first part keeping the larger half; an area of one row
+// (or column) gets a new one after it, 18 points high (or half of its column's width, the
+// column keeping the other half), over which every other cell of its band reaches down (or
+// right), so that nothing else changes shape. The new part takes the cell attributes and
+// cell style of the area's anchor, not its label; it shows the text its first cell holds
+// (none in a new row or column). The table's subject hears of the command, by its class,
+// before and after it changes the table.
+class SplitCellCmd : public TableCommand {
 public:
-    explicit SplitCellCmd(IPMUnknown* boss) : RefusedTableCmd(boss, "Split Cell") {}
+    explicit SplitCellCmd(IPMUnknown* boss) : TableCommand(boss) {}
+
+protected:
+    PMString CreateName() override { return PMString("Split Cell", PMString::kDontTranslateDuringCall); }
+
+    void Do() override
+    {
+        InterfacePtr<ITableModel> table = QueryTable();
+        InterfacePtr<ITableSpans> spans(table, IID_ITABLESPANS);
+        InterfacePtr<ITableTextContainer> container(table, IID_ITABLETEXTCONTAINER);
+        InterfacePtr<ITextModel> story(container ? container->QueryTextModel() : nullptr);
+        InterfacePtr<ITwoIntData> cell(this, IID_ITWOINTDATA);
+        InterfacePtr<IIntData> direction(this, IID_IINTDATA);
+        InterfacePtr<IIntListData> split(this, IID_IINTLISTDATA);
+        if (!spans || !story || !cell || !direction || !split) return Fail();
+        const bool across = direction->Get() == TableCommandUtils::kSplitHorizontally;
+        if (!across && direction->Get() != TableCommandUtils::kSplitVertically) return Fail();
+        const GridArea area = spans->GetCellArea(GridAddress(cell->GetFirst(), cell->GetSecond()));
+        if (area.IsEmpty()) return Fail();
+        split->Set(K2Vector<int32>{area.Top(), area.Left(), area.Bottom(), area.Right()});
+        TellTable(table, kSplitCellCmdBoss);
+
+        GridAddress second;
+        const int32 band = across ? area.GetRowCount() : area.GetColCount();
+        if (band > 1) {
+            // Cut between the rows (columns) the area already has.
+            const int32 cut = across ? area.Top() + (band + 1) / 2 : area.Left() + (band + 1) / 2;
+            const GridArea first = across ? GridArea(area.Top(), area.Left(), cut, area.Right())
+                                          : GridArea(area.Top(), area.Left(), area.Bottom(), cut);
+            const GridArea rest = across ? GridArea(cut, area.Left(), area.Bottom(), area.Right())
+                                         : GridArea(area.Top(), cut, area.Bottom(), area.Right());
+            spans->Unmerge(area.GetTopLeft());
+            for (const GridArea& part : {first, rest})
+                if (part.GetRowCount() * part.GetColCount() > 1) spans->Merge(part);
+            second = rest.GetTopLeft();
+        } else if (!(across ? SplitOneRow(table, spans, story, area) : SplitOneColumn(table, spans, story, area))) {
+            return Fail();
+        } else {
+            second = across ? GridAddress(area.Bottom(), area.Left()) : GridAddress(area.Top(), area.Right());
+        }
+        TakeAttributes(table, area.GetTopLeft(), second);
+        fStory = ::GetUIDRef(story.get());
+    }
+
+    void DoNotify() override { TellStoryAndTable(fStory, kSplitCellCmdBoss); }
+
+private:
+    // A row after the area's one row, the other cells of that row reaching over it.
+    static bool SplitOneRow(const InterfacePtr<ITableModel>& table, const InterfacePtr<ITableSpans>& spans,
+                            const InterfacePtr<ITextModel>& story, const GridArea& area)
+    {
+        InterfacePtr<ITableRowHeights> heights(table, IID_ITABLEROWHEIGHTS);
+        if (!heights) return false;
+        const int32 row = area.Top();
+        const int32 at = area.Bottom();
+        const RowRange header = table->GetHeaderRows();
+        table->InsertRows(at, 1);
+        heights->RowsInserted(at, 1, PMReal(ITableRowHeights::kDefaultRowHeight));
+        // A row added at the foot of the header stays a header row.
+        if (row < header.start + header.count && table->GetHeaderRows().count == header.count)
+            table->SetSectionRows(header.count + 1, table->GetFooterRows().count);
+        spans->RowsInserted(at, 1);
+        const int32 cols = table->GetTotalCols().count;
+        for (int32 col = 0; col < cols; ++col) {
+            const GridArea other = spans->GetCellArea(GridAddress(row, col));
+            if (other == area || other.Bottom() != at) continue;
+            spans->Merge(GridArea(other.Top(), other.Left(), at + 1, other.Right()));
+        }
+        if (area.GetColCount() > 1) spans->Merge(GridArea(at, area.Left(), at + 1, area.Right()));
+        return AddThreads(table, story, GridArea(at, 0, at + 1, cols));
+    }
+
+    // A column after the area's one column, halving its width, the other cells of that
+    // column reaching over it.
+    static bool SplitOneColumn(const InterfacePtr<ITableModel>& table, const InterfacePtr<ITableSpans>& spans,
+                               const InterfacePtr<ITextModel>& story, const GridArea& area)
+    {
+        InterfacePtr<ITableColumnWidths> widths(table, IID_ITABLECOLUMNWIDTHS);
+        if (!widths) return false;
+        const int32 col = area.Left();
+        const int32 at = area.Right();
+        const PMReal half = widths->GetColumnWidth(col) / 2;
+        if (!widths->CanResize(col, 1, half)) return false;
+        widths->Resize(col, 1, half);
+        table->InsertColumns(at, 1);
+        widths->ColumnsInserted(at, 1, half);
+        spans->ColumnsInserted(at, 1);
+        const int32 rows = table->GetTotalRows().count;
+        for (int32 row = 0; row < rows; ++row) {
+            const GridArea other = spans->GetCellArea(GridAddress(row, col));
+            if (other == area || other.Right() != at) continue;
+            spans->Merge(GridArea(other.Top(), other.Left(), other.Bottom(), at + 1));
+        }
+        if (area.GetRowCount() > 1) spans->Merge(GridArea(area.Top(), at, area.Bottom(), at + 1));
+        return AddThreads(table, story, GridArea(0, at, rows, at + 1));
+    }
+
+    // The new part looks like the part that kept the anchor.
+    static void TakeAttributes(const InterfacePtr<ITableModel>& table, const GridAddress& from, const GridAddress& to)
+    {
+        const GridID source = table->GetGridID(from);
+        const GridID target = table->GetGridID(to);
+        if (InterfacePtr<ITableCellAttributes> attributes(table, IID_ITABLECELLATTRIBUTES); attributes)
+            for (int32 n = 0; n < ITableCellAttributes::kAttributeCount; ++n) {
+                const ITableCellAttributes::eAttribute attribute = ITableCellAttributes::NthAttribute(n);
+                if (attribute == ITableCellAttributes::kLabel) continue;
+                const PMString value = attributes->Get(source, attribute);
+                if (value != attributes->Get(target, attribute)) attributes->Set(target, attribute, value);
+            }
+        if (InterfacePtr<ITableStyles> styles(table, IID_ITABLESTYLES); styles)
+            if (styles->GetCellStyle(target) != styles->GetCellStyle(source))
+                styles->SetCellStyle(target, styles->GetCellStyle(source));
+    }
+
+    UIDRef fStory;
 };
 
 // A table anchored in text becomes its cells' text at the anchor: the cells of a row

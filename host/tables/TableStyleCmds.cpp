@@ -4,6 +4,7 @@
 #include "tables/ITableCellAttributes.h"
 #include "tables/ITableModel.h"
 #include "tables/ITableSpans.h"
+#include "tables/ITableStyleRegions.h"
 #include "tables/ITableStyles.h"
 #include "tables/TableStyleUtils.h"
 
@@ -169,8 +170,40 @@ protected:
     }
 };
 
+// Item list: a table style. IUIDData: a cell style of the same document (kInvalidUID: none);
+// IIntListData: the region and whether it takes the body's cell style instead.
+class SetTableStyleRegionCmd : public Command {
+public:
+    explicit SetTableStyleRegionCmd(IPMUnknown* boss) : Command(boss) {}
+
+protected:
+    PMString CreateName() override { return FixedName("Edit Style"); }
+
+    void Do() override
+    {
+        const UIDList& items = GetItemListReference();
+        const UIDRef table = items.Length() == 1 ? items.GetRef(0) : UIDRef::gNull;
+        InterfacePtr<ITableStyleRegions> regions(table, IID_ITABLESTYLEREGIONS);
+        InterfacePtr<IUIDData> style(this, IID_IUIDDATA);
+        InterfacePtr<IIntListData> data(this, IID_IINTLISTDATA);
+        bool isRoot = false;
+        if (!regions || !style || !data || data->Get().Length() != 2 ||
+            !IsStyleOfKind(table.GetDataBase(), table, IStyleInfo::kTableStyle, isRoot) ||
+            !ITableStyleRegions::IsRegion(data->Get()[0]))
+            return Fail();
+        const UIDRef cellStyle = style->Get();
+        bool cellIsRoot = false;
+        if (cellStyle.GetUID().IsValid() &&
+            !IsStyleOfKind(table.GetDataBase(), cellStyle, IStyleInfo::kCellStyle, cellIsRoot))
+            return Fail();
+        regions->Set(static_cast<ITableStyleRegions::eRegion>(data->Get()[0]), cellStyle.GetUID(),
+                     data->Get()[1] != 0 ? kTrue : kFalse);
+    }
+};
+
 }  // namespace
 
 REGISTER_HOST_IMPLEMENTATION(ApplyCellStyleCmd, kApplyCellStyleCmdImpl)
+REGISTER_HOST_IMPLEMENTATION(SetTableStyleRegionCmd, kSetTableStyleRegionCmdImpl)
 REGISTER_HOST_IMPLEMENTATION(ApplyTableStyleCmd, kApplyTableStyleCmdImpl)
 REGISTER_HOST_IMPLEMENTATION(SetStyleCellAttributesCmd, kSetStyleCellAttributesCmdImpl)

@@ -70,6 +70,18 @@ ICommand* CreateApplyTableStyleCmd(const UIDRef& table, const UIDRef& style, boo
                                K2Vector<int32>{clearCellOverrides ? 1 : 0, clearCellStyles ? 1 : 0});
 }
 
+ICommand* CreateSetTableStyleRegionCmd(const UIDRef& tableStyle, int32 region, const UIDRef& cellStyle,
+                                       bool16 sameAsBody)
+{
+    InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kSetTableStyleRegionCmdBoss, UIDList(tableStyle)));
+    InterfacePtr<IUIDData> style(command, IID_IUIDDATA);
+    InterfacePtr<IIntListData> data(command, IID_IINTLISTDATA);
+    if (!style || !data) return nullptr;
+    style->Set(cellStyle.GetUID().IsValid() ? cellStyle : UIDRef(tableStyle.GetDataBase(), kInvalidUID));
+    data->Set(K2Vector<int32>{region, sameAsBody ? 1 : 0});
+    return command.forget();
+}
+
 ICommand* CreateSetStyleCellAttributesCmd(const UIDRef& style, const CellAttributeValues& values)
 {
     InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kSetStyleCellAttributesCmdBoss, UIDList(style)));

@@ -1,7 +1,8 @@
 // The style data of tables and of table and cell styles: which styles a table and its cells
-// show, and the cell attributes a style defines.
+// show, the cell attributes a style defines and the cell styles of a table style's regions.
 
 #include "tables/ICellStyleAttributes.h"
+#include "tables/ITableStyleRegions.h"
 #include "tables/ITableStyles.h"
 
 #include "base/IPMStream.h"
@@ -9,6 +10,7 @@
 #include "objectmodel/CPMUnknown.h"
 #include "objectmodel/InterfaceFactory.h"
 
+#include <array>
 #include <map>
 
 namespace {
@@ -131,7 +133,49 @@ private:
     std::map<ITableCellAttributes::eAttribute, PMString> fValues;
 };
 
+class TableStyleRegions : public CPMUnknown<ITableStyleRegions> {
+public:
+    explicit TableStyleRegions(IPMUnknown* boss) : CPMUnknown<ITableStyleRegions>(boss) {}
+
+    UID GetCellStyle(eRegion region) const override
+    {
+        return IsRegion(region) ? fRegions[static_cast<size_t>(region)].fStyle : kInvalidUID;
+    }
+    bool16 GetSameAsBody(eRegion region) const override
+    {
+        return IsRegion(region) && fRegions[static_cast<size_t>(region)].fSameAsBody ? kTrue : kFalse;
+    }
+
+    void Set(eRegion region, UID cellStyle, bool16 sameAsBody) override
+    {
+        if (!IsRegion(region)) return;
+        const bool same = region != kBodyRegion && sameAsBody;
+        Region& stored = fRegions[static_cast<size_t>(region)];
+        if (stored.fStyle == cellStyle && stored.fSameAsBody == same) return;
+        PreDirty();
+        stored = Region{cellStyle, same};
+    }
+
+    // Each region's cell style and same-as-body flag, in region order.
+    void ReadWrite(IPMStream* stream, ImplementationID)
+    {
+        for (Region& region : fRegions) {
+            stream->XferReference(region.fStyle);
+            stream->XferBool(region.fSameAsBody);
+        }
+        fRegions[kBodyRegion].fSameAsBody = false;
+    }
+
+private:
+    struct Region {
+        UID fStyle;
+        bool fSameAsBody = false;
+    };
+    std::array<Region, kRegionCount> fRegions;
+};
+
 }  // namespace
 
 REGISTER_HOST_PERSISTENT_IMPLEMENTATION(TableStyles, kTableStylesImpl)
+REGISTER_HOST_PERSISTENT_IMPLEMENTATION(TableStyleRegions, kTableStyleRegionsImpl)
 REGISTER_HOST_PERSISTENT_IMPLEMENTATION(CellStyleAttributes, kCellStyleAttributesImpl)

@@ -5,6 +5,7 @@
 #include "ITBField.h"
 #include "ITBFieldDefinition.h"
 #include "ITBTabularData.h"
+#include "ITBTableUtils.h"
 #include "ITBTextUtils.h"
 #include "ITBUtils.h"
 #include "TBError.h"
@@ -17,7 +18,6 @@
 #include "text/TextRange.h"
 
 #include "../strings/TBStringUtils.h"
-#include "../tables/TBTableUtils.h"
 
 #include <algorithm>
 #include <memory>
@@ -117,8 +117,9 @@ void HandleCELLSTR(const TBCommandCall& call)
     if (row == -1) row = ownRow;
     int32 start = 0;
     int32 length = 0;
-    if (!TBTableUtils::GetCellTextModelStartAndLength(table, GridAddress(row, column), start, length)) return;
-    InterfacePtr<ITextModel> cellStory(TBTableUtils::QueryTextModel(table));
+    Utils<ITBTableUtils> tables;
+    if (!tables || !tables->GetCellTextModelStartAndLength(table, GridAddress(row, column), start, length)) return;
+    InterfacePtr<ITextModel> cellStory(tables->QueryTextModel(table));
     if (!cellStory) return;
     // The cell's span ends with its end-of-cell character, which is not its text.
     PMString text(cellStory->GetText(start, std::max(0, length - 1)));

@@ -34,6 +34,10 @@ public:
     uint32 GetMaximumTimeStamp() const override;
     void SortByIndex() override;
 
+    ITBDeliveredRowFilter* GetDeliveryFilter() const override { return fDeliveryFilter; }
+    void SetDeliveryFilter(ITBDeliveredRowFilter* filter) override { fDeliveryFilter = filter; }
+
 private:
     TBRefCountedList<ITBRecord> fRecords;
+    ITBDeliveredRowFilter* fDeliveryFilter = nullptr;
 };

@@ -138,6 +138,11 @@ public:
 
     // The row as a record row, or nil for other rows.
     static TBRecordRow* AsRecordRow(TBTableRow* row);
+    // The records and the field definitions, after a markup or a paste.
+    static constexpr int32 kSaveAfterMarkup = 0x101;
+    // Data changed from the panel or a document is saved at once; a save that fails is shown,
+    // not taken for success.
+    static void SaveAfterWriteBack(ITBProject* project, int32 flags);
     // True when no record has content in the field (white space counts as content); the
     // field is found in the first record, its names' white space ignored.
     int16 FieldIsEmpty(ITBRecordList* records, const PMString& name) const;

@@ -36,6 +36,7 @@
 #include "objectmodel/Utils.h"
 
 #include <unordered_set>
+#include <vector>
 
 bool TBDSVUtils::Repopulate()
 {
@@ -344,27 +345,43 @@ void TBDSVUtils::HidePlaceHolderOnlyFields()
     InterfacePtr<ITBDSVFieldViewList> views(this, IID_ITBDSVFIELDVIEWLIST);
     InterfacePtr<ITBTableController> table(QueryTableController());
     if (!views || !table) return;
-    // The fields that are placeholders in the first record row and in every later one.
-    std::unordered_set<const ITBFieldDefinition*> placeholders;
+    // The fields that are placeholders in the first record row and in every later one. The
+    // rows of one view share their layout, so each candidate is looked for where the first
+    // row has it; a row laid out otherwise is searched for the candidate's definition.
+    struct Candidate {
+        const ITBFieldDefinition* fDefinition;
+        int16 fIndex;
+    };
+    std::vector<Candidate> candidates;
     bool first = true;
     for (TBTableRow* row : table->GetRows()) {
         const TBRecordRow* recordRow = TBDSVUtils::AsRecordRow(row);
         const ITBRecord* record = recordRow ? recordRow->GetRecord() : nullptr;
         if (!record) continue;
-        for (int16 i = 0; i < record->GetNumberOfFields(); ++i) {
-            const ITBField* field = record->GetFieldAt(i);
-            if (!field) continue;
-            if (first && field->IsPlaceHolder())
-                placeholders.insert(field->GetFieldDefinition());
-            else if (!first && !field->IsPlaceHolder())
-                placeholders.erase(field->GetFieldDefinition());
+        if (first) {
+            for (int16 i = 0; i < record->GetNumberOfFields(); ++i) {
+                const ITBField* field = record->GetFieldAt(i);
+                if (field && field->IsPlaceHolder()) candidates.push_back({field->GetFieldDefinition(), i});
+            }
+            first = false;
+        } else {
+            std::erase_if(candidates, [record](const Candidate& candidate) {
+                const ITBField* field =
+                    candidate.fIndex < record->GetNumberOfFields() ? record->GetFieldAt(candidate.fIndex) : nullptr;
+                if (field && field->GetFieldDefinition() == candidate.fDefinition) return !field->IsPlaceHolder();
+                for (int16 i = 0; i < record->GetNumberOfFields(); ++i) {
+                    const ITBField* other = record->GetFieldAt(i);
+                    if (other && other->GetFieldDefinition() == candidate.fDefinition && !other->IsPlaceHolder())
+                        return true;
+                }
+                return false;
+            });
         }
-        first = false;
-        if (placeholders.empty()) break;
+        if (candidates.empty()) break;
     }
     std::unordered_set<std::u16string> names;
-    for (const ITBFieldDefinition* definition : placeholders)
-        if (definition) names.insert(definition->GetName().Units());
+    for (const Candidate& candidate : candidates)
+        if (candidate.fDefinition) names.insert(candidate.fDefinition->GetName().Units());
     for (int32 i = 0; i < views->Length(); ++i) {
         ITBDSVFieldView* view = views->GetByIndex(i);
         view->SetForceInvisible(names.count(view->GetName().Units()) ? kTrue : kFalse);

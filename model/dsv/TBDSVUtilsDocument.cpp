@@ -40,8 +40,6 @@ namespace {
 constexpr int32 kTBWarnAttemptedKeyUpdateAlertID = 0x53506;
 // Every part of the project's data.
 constexpr int32 kSaveEverything = 0xFFFF;
-// The records and the field definitions, after a markup.
-constexpr int32 kSaveAfterMarkup = 0x101;
 
 bool IsUsableDocument(const UIDRef& document)
 {
@@ -51,18 +49,6 @@ bool IsUsableDocument(const UIDRef& document)
 void CheckForErrors(const UIDRef& document)
 {
     if (Utils<ITBUtils> utils; utils) utils->AutoCheckForErrorsIfNeeded(document);
-}
-
-// Writing back is saved at once; a save that fails is shown, not taken for success.
-void SaveAfterWriteBack(ITBProject* project, int32 flags)
-{
-    InterfacePtr<ITBProjectHighLevel> highLevel(project, IID_ITBPROJECTHIGHLEVEL);
-    if (!highLevel) return;
-    PMString message;
-    if (highLevel->DoSave(flags, message) != kSuccess || !message.IsEmpty()) {
-        if (message.IsEmpty()) message = PMString("0x53500kTBWriteBackNotSavedKey");
-        CAlert::ErrorAlert(message);
-    }
 }
 
 // Every selected field of the tree takes `content`, the children of unselected groups too.
@@ -82,6 +68,18 @@ void CopyToAllSelectedFields(ITBProductGroupWrapper* wrapper, const PMString& co
 }
 
 }  // namespace
+
+// Writing back is saved at once; a save that fails is shown, not taken for success.
+void TBDSVUtils::SaveAfterWriteBack(ITBProject* project, int32 flags)
+{
+    InterfacePtr<ITBProjectHighLevel> highLevel(project, IID_ITBPROJECTHIGHLEVEL);
+    if (!highLevel) return;
+    PMString message;
+    if (highLevel->DoSave(flags, message) != kSuccess || !message.IsEmpty()) {
+        if (message.IsEmpty()) message = PMString("0x53500kTBWriteBackNotSavedKey");
+        CAlert::ErrorAlert(message);
+    }
+}
 
 void TBDSVUtils::UpdateDocumentWithPanelSelection(const UIDRef& document, int16 downloadImages,
                                                   eApplyPaginationRulesPrefs pagination)

@@ -20,4 +20,8 @@ public:
     virtual ITBRecord* NewRecord(const std::vector<PMString>& cells) = 0;
     // The same from valid UTF-8 cells, which go into the store without a string of their own.
     virtual ITBRecord* NewRecordFromUTF8(const std::vector<std::string_view>& cells) = 0;
+    // Takes back the record made last, once it is gone (its last reference released): its
+    // values leave the store, so that a row compared and not kept takes no room. False,
+    // nothing done, while it is held.
+    virtual bool TakeBackLast() = 0;
 };

@@ -8,6 +8,8 @@
 #include "TBRefCountedList.h"
 #include "objectmodel/IPMUnknown.h"
 
+class ITBDeliveredRowFilter;
+
 class ITBRecordList : public IPMUnknown {
 public:
     static constexpr PMIID kDefaultIID = IID_ITBRECORDLIST;
@@ -52,4 +54,8 @@ public:
     virtual uint32 GetMaximumTimeStamp() const = 0;
     // Ascending record index; records with equal indices keep their order.
     virtual void SortByIndex() = 0;
+    // What compares the rows a data source delivers into this list before it takes them; nil
+    // unless a synchronisation set one. Not owned.
+    virtual ITBDeliveredRowFilter* GetDeliveryFilter() const = 0;
+    virtual void SetDeliveryFilter(ITBDeliveredRowFilter* filter) = 0;
 };

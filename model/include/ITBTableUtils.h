@@ -8,8 +8,7 @@
 // the failure travels in the result.
 //
 // The operations come in the order of the service's table; those of it not offered yet
-// (table styles, clipboard
-// tables, matrix tables) are still to come.
+// (matrix tables beyond telling one) are still to come.
 
 #include "TBID.h"
 #include "TBTableCellOptions.h"
@@ -20,9 +19,12 @@
 #include "base/PMString.h"
 #include "base/RangeData.h"
 #include "base/TableTypes.h"
+#include "base/UID.h"
 #include "objectmodel/IPMUnknown.h"
 
 class IHierarchy;
+class ITBHTMLTable;
+class ITBProductGroupWrapper;
 class ITableModel;
 class ITBTagProcessor;
 class ITextModel;
@@ -31,6 +33,10 @@ class ITBTableUtils : public IPMUnknown {
 public:
     static constexpr PMIID kDefaultIID = IID_ITBTABLEUTILS;
 
+    // Gives the table the document's table style of that name, the cells' overrides and cell
+    // styles cleared, then the cell styles of its body, header, footer, first and last
+    // column; false, the table unchanged, when the name is empty or no style has it.
+    virtual bool16 ApplyTableStyle(ITableModel* table, const PMString& name) = 0;
     // Splits the merged cells anchored in the sections whose flag is set.
     virtual void UnmergeCells(ITableModel* table, int16 header, int16 body, int16 footer) const = 0;
     virtual PMReal GetTableWidth(ITableModel* table) const = 0;
@@ -126,4 +132,23 @@ public:
     virtual int32 GetWidestTextInColumn_OLD(ITableModel* table, int32 column, PMReal& widest, PMReal& widestWithOffset,
                                             int16& hasLines, int16 addInsets, int16 includeHeaders,
                                             int16 wideFrame) const = 0;
+
+    // Clipboard tables.
+    // In place of the range's text, a new table of the selected records below the wrapper
+    // (the children of the first selected record's parent): a row per selected record, its
+    // selected fields' plain values across. 0; 1 with the story unchanged when nothing is
+    // selected, 1 when the table cannot be made or filled (cells filled so far stay).
+    virtual int32 InsertTableInClipboard(ITextModel* story, const RangeData& range,
+                                         ITBProductGroupWrapper* wrapper) const = 0;
+    // The first table anchored in the range, read as by the other form. 0; 1 when the range
+    // anchors no table, the HTML table untouched.
+    virtual int32 ExtractTableFromClipboard(ITextModel* story, const RangeData& range, ITBHTMLTable& table) const = 0;
+    // Every cell's text (without the attribute characters that carry cell options) into the
+    // HTML cell at the same column and row; cells a merge covers read "". 0.
+    virtual int32 ExtractTableFromClipboard(ITableModel* host, ITBHTMLTable& table) const = 0;
+    // The table's script label begins with "<matrixtable".
+    virtual bool16 IsMatrixTable(ITableModel* table) const = 0;
+    // The table style's cell styles applied to its regions' cells, later regions over earlier
+    // ones (the columns over the header and footer rows). Always true.
+    virtual bool16 ApplyCellStylesFromTableStyle(ITableModel* table, UID tableStyle) = 0;
 };

@@ -36,6 +36,10 @@ public:
     enum eVerticalAlignment : int32 { kAlignNone = 0, kAlignTop = 1, kAlignMiddle = 2, kAlignBottom = 3 };
 
     PMString fText;
+    // A second text, emptied by the parser for every cell it takes.
+    PMString fSecondaryText;
+    // True until a parsed cell or a span takes the cell.
+    bool16 fFree = kTrue;
     int32 fColSpan = 1;
     int32 fRowSpan = 1;
     bool16 fHeader = kFalse;
@@ -52,6 +56,8 @@ public:
     int32 fDeleteMode = kDeleteNever;
     int32 fVerticalAlignment = kAlignNone;
     PMReal fRotation;
+    // The cell text's width as last measured in a host table; a copy starts at 0.
+    PMReal fMeasuredWidth;
     PMString fWidthText;
     PMString fHeightText;
 

@@ -105,6 +105,7 @@ constexpr PMIID IID_ITBDSVADVANCEDFILTEROPTIONS{0x53518}; // the status filters 
 constexpr PMIID IID_ITBDSVGROUPOPTIONS{0x53530};          // the group criteria of a view, on the view and the set-group command
 constexpr PMIID IID_ITBXPATHUTILS{0x535A7};               // XPath over XML content, on the utility boss when the XML data provider is installed
 constexpr PMIID IID_ITBREGEXUTILS{0x53560};               // the regular-expression service, on the utility boss
+constexpr PMIID IID_ITBLOGICUTILS{0x1915C5};              // the "@@if" logic and Lua code of story ranges, on the utility boss (number of our choosing)
 constexpr PMIID IID_ITBDSVUTILITIES{0x53562};             // the views service, on the utility boss
 constexpr PMIID IID_ITBUSERDATAPROVIDERDATA{0x53570};    // the named parameters of a data source, on the project
 constexpr PMIID IID_ITBRECORDLISTORGANIZER{0x5357F};     // sorts and groups the record list on the same object
@@ -287,6 +288,7 @@ constexpr ImplementationID kTBMergeCellsAttrCompareImpl{0x5356A};       // IAttr
 constexpr ImplementationID kTBTableAttrBoolDataImpl{0x5350D};          // ITBAllowSingleInstanceData, a yes/no table attribute value (persistent)
 constexpr ImplementationID kTBTableAttrRealDataImpl{0x1916E9};           // IRealNumberData of a table option attribute (persistent; number of our choosing)
 constexpr ImplementationID kTBTableAttrReportImpl{0x1916EA};             // IAttrReport of the table option attributes (number of our choosing)
+constexpr ImplementationID kTBTableColumnAttrReportImpl{0x53520};      // ITableAttrReport of the column option attributes
 constexpr ImplementationID kTBTableAttrTextCommandPreProcessImpl{0x535FE};  // keeps text commands in front of table attribute characters
 constexpr ImplementationID kTBTableAttrPreProcessProviderImpl{0x1916EC};     // its service provider (number of our choosing)
 constexpr ImplementationID kTBTabularFieldIDsImpl{0x19153A};        // ITBTabularFieldIDs (persistent)
@@ -434,6 +436,7 @@ constexpr ImplementationID kTBDSVUpdateFilterCmdImpl{0x5353A};        // the upd
 constexpr ImplementationID kTBSetDataFilterCreatorCmdImpl{0x5353C};   // the set-filter-creator command
 constexpr ImplementationID kTBDSVDirtyFieldViewListCmdImpl{0x53548};  // the dirty-field-view-list command
 constexpr ImplementationID kTBRegExUtilsImpl{0x53559};          // ITBRegExUtils
+constexpr ImplementationID kTBLogicUtilsImpl{0x1915C5};         // ITBLogicUtils (number of our choosing)
 constexpr ImplementationID kTBDSVUtilitiesImpl{0x535F4};        // ITBDSVUtilities
 constexpr ImplementationID kTBFieldFormatListImpl{0x53566};      // ITBFieldFormatList (persistent: the user-defined formats)
 constexpr ImplementationID kTBNewExampleFormatCmdImpl{0x535F8};  // the new-example-format command

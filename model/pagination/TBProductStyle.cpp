@@ -4,6 +4,7 @@
 #include "ITBProductGroupWrapper.h"
 #include "ITBTabularData.h"
 #include "ITBTagBoundsAttrData.h"
+#include "ITBTableUtils.h"
 #include "TBTableUtils.h"
 #include "TBTagProcessor.h"
 #include "ITBTextMarkers.h"
@@ -98,7 +99,7 @@ int32 TBProductStyle::PopulateTableNoExpansion(ITableModel* table, ITBProductGro
 {
     if (!table || !wrapper) return 0;
     FillSpecifiers filler(wrapper);
-    TBTableUtils::CallTagProcessor(table, &filler, nullptr, nullptr);
+    Utils<ITBTableUtils>()->CallTagProcessor(table, &filler, nullptr, nullptr);
     return filler.Filled();
 }
 

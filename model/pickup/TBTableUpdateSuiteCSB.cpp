@@ -10,6 +10,7 @@
 #include "ITBUtils.h"
 #include "TBError.h"
 #include "TBPreUpdateTagProcessor.h"
+#include "ITBTableUtils.h"
 #include "TBTableUtils.h"
 #include "TBTextUtils.h"
 #include "TBUpdateDocumentStats.h"
@@ -109,7 +110,7 @@ bool16 TBTableUpdateSuiteCSB::InRuleSet() const
 {
     GridArea area;
     InterfacePtr<ITableModel> table(QueryTableModel(area));
-    InterfacePtr<ITextModel> story(table ? TBTableUtils::QueryTextModel(table) : nullptr);
+    InterfacePtr<ITextModel> story(table ? Utils<ITBTableUtils>()->QueryTextModel(table) : nullptr);
     InterfacePtr<ITBRuleSetFacade> ruleSet(story, IID_ITBRULESETFACADE);
     return ruleSet && !ruleSet->GetAppliedRuleSet().empty() ? kTrue : kFalse;
 }
@@ -118,7 +119,7 @@ ErrorCode TBTableUpdateSuiteCSB::Update_RuleSet() const
 {
     GridArea area;
     InterfacePtr<ITableModel> table(QueryTableModel(area));
-    InterfacePtr<ITextModel> story(table ? TBTableUtils::QueryTextModel(table) : nullptr);
+    InterfacePtr<ITextModel> story(table ? Utils<ITBTableUtils>()->QueryTextModel(table) : nullptr);
     if (!story || !InterfacePtr<ITBRuleSetFacade>(story, IID_ITBRULESETFACADE)) return kFailure;
     int32 start = TBTableUtils::GetAnchorIndex(table);
     int32 span = 1;
@@ -256,7 +257,7 @@ ErrorCode TBTableUpdateSuiteCSB::DoTorvickPickup(const PMString& firstLanguage, 
 {
     GridArea area;
     InterfacePtr<ITableModel> table(QueryTableModel(area));
-    InterfacePtr<ITextModel> story(table ? TBTableUtils::QueryTextModel(table) : nullptr);
+    InterfacePtr<ITextModel> story(table ? Utils<ITBTableUtils>()->QueryTextModel(table) : nullptr);
     InterfacePtr<IFrameList> frames(story ? story->QueryFrameList() : nullptr);
     if (!frames || frames->GetFrameCount() == 0) return kFailure;
     InterfacePtr<IHierarchy> first(story->GetUIDRef().GetDataBase(), frames->GetNthFrameUID(0), IID_IHIERARCHY);

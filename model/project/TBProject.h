@@ -131,6 +131,8 @@ public:
     // 0x5351B naming at most 20 identifiers that occur more than once. `byKey`, when given,
     // takes the index of the records by key the check builds.
     void _CheckUniqueIdentifiers(ITBRecordList* records, TBRecordKeyIndex* byKey = nullptr);
+    // The error naming the repeated keys (each once, in order, the first twenty).
+    [[noreturn]] void _ThrowRepeatedIdentifiers(std::vector<PMString>& repeated);
     // 0x5351C naming the first field name that repeats, case ignored.
     void _CheckFieldNamesAreUnique(ITBFieldDefinitionList* definitions);
     // 0x5350E describing the first record whose field count differs from the definitions'.
@@ -261,6 +263,31 @@ public:
     void _TimeStampAsNow(ITBRecordList* records);
     void _FillDownFields(ITBFieldDefinitionList* definitions, ITBRecordList* records) const;
     void _HandleRemoveDuplicates(ITBRecordList* records);
+    // Logs the records a synchronisation dropped as duplicates and tells the user.
+    void _ReportRemovedDuplicates(ITBRecord* const* first, ITBRecord* const* last);
+    // The rows compared as they were read (TBSynchroniseRows::Rows) but their duplicates, in
+    // their order, `delivered` indexing them by key; throws as _CheckUniqueIdentifiers when
+    // rows that differ share a key.
+    std::vector<ITBRecord*> _TakeDeliveredRows(const std::vector<ITBRecord*>& rows, TBRecordKeyIndex& delivered);
+    // The counts of a synchronisation and the next record index, as its comparison goes.
+    struct TBSynchroniseCounts {
+        uint32& fUnchanged;
+        uint32& fNew;
+        uint32& fUpdated;
+        uint32& fDeleted;
+        int32 fIndex;
+    };
+    // One record read, or the project's record a row read stood for, merged into the project.
+    void _MergeDeliveredRecord(ITBRecordList* projectRecords, ITBRecord* fresh, TBSynchroniseCounts& counts);
+    // The project's records no record read was merged into become deleted.
+    void _MarkUndeliveredAsDeleted(ITBRecordList* projectRecords, TBSynchroniseCounts& counts);
+    // _ConfirmDeletions over the keys read.
+    void _ConfirmDeletionsOf(bool noneRead, eSynchronizeType type, const TBRecordKeyIndex& delivered);
+    // The end of a synchronisation whose rows were compared as they were read (`rows`, see
+    // TBSynchroniseRows), `newRecords` holding the rows kept, linked to the project's fields.
+    void _SynchroniseRowsAsRead(ITBRecordList* records, ITBRecordList* newRecords, const std::vector<ITBRecord*>& rows,
+                                eSynchronizeType type, uint32& unchanged, uint32& newCount, uint32& updated,
+                                uint32& deleted);
     ITBRecord* FindLowerBound(const PMString& key) const override;
     // Statuses 0-3 become their "before this synchronisation" forms 4-7.
     void _SetPreSynchroniseStates(ITBRecordList* records);
@@ -298,7 +325,8 @@ public:
     // The event's script; its failure is thrown as TBError.
     void _ExecuteScriptEvent(const PMString& eventName);
     // Every field cleansed; with `warn`, a warning when anything was.
-    void _CleanseFields(ITBRecordList* records, int16 warn);
+    // `cleansed`: records not in the list were cleansed already, which the warning counts.
+    void _CleanseFields(ITBRecordList* records, int16 warn, bool cleansed = false);
 
     // ---- Snapshot ("Snapshot.dat"): the records, counters and local updates, so that a
     // project opens without reading its data source. Both raise TBError.

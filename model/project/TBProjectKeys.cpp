@@ -58,6 +58,11 @@ void TBProject::_CheckUniqueIdentifiers(ITBRecordList* records, TBRecordKeyIndex
         if (byKey) *byKey = std::move(seen);
         return;
     }
+    _ThrowRepeatedIdentifiers(repeated);
+}
+
+void TBProject::_ThrowRepeatedIdentifiers(std::vector<PMString>& repeated)
+{
     // Named in the order of the keys, each once.
     std::sort(repeated.begin(), repeated.end());
     K2Vector<PMString> duplicates;

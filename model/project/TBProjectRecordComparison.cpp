@@ -14,6 +14,7 @@
 #include "TBError.h"
 #include "TBFieldNameLookup.h"
 #include "TBRecord.h"
+#include "TBSynchroniseRows.h"
 #include "TBUntranslatable.h"
 #include "TBValueStore.h"
 #include "objectmodel/InterfacePtr.h"
@@ -24,6 +25,7 @@
 #include <algorithm>
 #include <ctime>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace {
@@ -107,7 +109,77 @@ bool ComparisonFlaggedUpdate(ITBField* old, ITBRecord* fresh, ITBField* source, 
     return true;
 }
 
+// `fresh`, a row just read, holds the cells of `known` where both are still cells, and the
+// comparison would leave `known` as it is but for its marks: it need not be kept.
+bool RowIsUnchanged(const ITBRecord* known, const TBRecord* fresh)
+{
+    const auto* old = dynamic_cast<const TBRecord*>(known);
+    if (!old || !fresh) return false;
+    const ITBRecord::eSynchroniseStatus status = old->GetSynchroniseStatus();
+    if (status != ITBRecord::kUnchanged && status != ITBRecord::kUpdated && status != ITBRecord::kInserted)
+        return false;
+    const int32 count = fresh->GetNumberOfFields();
+    if (old->GetNumberOfFields() != count) return false;
+    for (int32 i = 0; i < count; ++i) {
+        if (!ComparisonIsStoredCell(old, i) || !ComparisonIsStoredCell(fresh, i)) return false;
+        if ((old->FlagsOf(i) ^ fresh->FlagsOf(i)) & ITBField::kDataField) return false;
+        if (!old->StoredContentOf(i).Equals(fresh->StoredContentOf(i))) return false;
+    }
+    return true;
+}
+
 }  // namespace
+
+TBSynchroniseRows::TBSynchroniseRows(const TBRecordKeyIndex& project, ITBFieldDefinitionList* definitions)
+    : fProject(project), fDefinitions(definitions)
+{
+}
+
+bool TBSynchroniseRows::Start(const std::vector<ITBFieldDefinition*>& columns)
+{
+    fStarted = false;
+    fRows.clear();
+    if (!fDefinitions || static_cast<size_t>(fDefinitions->Length()) != columns.size()) return false;
+    bool keyed = false;
+    for (size_t i = 0; i < columns.size(); ++i) {
+        const ITBFieldDefinition* known = fDefinitions->GetByIndex(static_cast<uint32>(i));
+        const ITBFieldDefinition* column = columns[i];
+        if (!known || !column || !(known->GetName() == column->GetName())) return false;
+        if (known->IsKeyField() != column->IsKeyField() || known->IsCustomField() || column->IsCustomField() ||
+            known->IsCreated() != column->IsCreated() || known->GetFillDownOnSynchronize())
+            return false;
+        if (known->IsKeyField()) keyed = true;
+    }
+    if (!keyed) return false;
+    fRows.reserve(fProject.Size());
+    fStarted = true;
+    return true;
+}
+
+bool TBSynchroniseRows::Keep(ITBRecord* record)
+{
+    auto* fresh = dynamic_cast<TBRecord*>(record);
+    if (!fresh) {
+        fRows.push_back(record);
+        return true;
+    }
+    // As the whole set goes: cleansed, then blank records dropped, then compared.
+    bool cleansed = false;
+    for (int32 i = 0; i < fresh->GetNumberOfFields(); ++i)
+        if (fresh->CleanseContentOf(i) == 1) cleansed = true;
+    if (cleansed) {
+        fCleansed = true;
+        fresh->BuildUniqueIdentifier();
+    }
+    if (fresh->AllFieldsContainWhitespace()) return false;
+    ITBRecord* known = fProject.Find(fresh);
+    if (known && RowIsUnchanged(known, fresh)) {
+        fRows.push_back(known);
+        return false;
+    }
+    fRows.push_back(record);
+    return true;
+}
 
 ITBRecord* TBProject::FindInIndex(const ITBRecord* like) const
 {
@@ -157,18 +229,27 @@ void TBProject::UpdateRecordSynchronizeStatus(ITBRecordList* projectRecords, ITB
                                               uint32& unchanged, uint32& newCount, uint32& updated, uint32& deleted)
 {
     if (!projectRecords || !newRecords) throw TBError(__FILE__, __LINE__);
-    const bool firstSynchronisation = GetSynchroniseCount() == 0;
-    int32 index = 0;
-    // The index stands as it was before the comparison: records appended below are not in it.
-    for (ITBRecord* fresh : *newRecords) {
-        if (!fresh) continue;
+    TBSynchroniseCounts counts{unchanged, newCount, updated, deleted, 0};
+    for (ITBRecord* fresh : *newRecords)
+        if (fresh) _MergeDeliveredRecord(projectRecords, fresh, counts);
+    _MarkUndeliveredAsDeleted(projectRecords, counts);
+}
+
+void TBProject::_MergeDeliveredRecord(ITBRecordList* projectRecords, ITBRecord* fresh, TBSynchroniseCounts& counts)
+{
+    uint32& unchanged = counts.fUnchanged;
+    uint32& newCount = counts.fNew;
+    uint32& updated = counts.fUpdated;
+    int32& index = counts.fIndex;
+    // The index stands as it was before the comparison: records appended are not in it.
+    {
         ITBRecord* known = FindInIndex(fresh);
         if (!known) {
             fresh->SetIndex(index++);
-            fresh->SetSynchroniseStatus(firstSynchronisation ? ITBRecord::kUnchanged : ITBRecord::kInserted);
+            fresh->SetSynchroniseStatus(GetSynchroniseCount() == 0 ? ITBRecord::kUnchanged : ITBRecord::kInserted);
             ++newCount;
             projectRecords->Append(fresh);
-            continue;
+            return;
         }
         known->SetIndex(index++);
         bool changed = false;
@@ -233,13 +314,17 @@ void TBProject::UpdateRecordSynchronizeStatus(ITBRecordList* projectRecords, ITB
             ++unchanged;
         }
     }
+}
+
+void TBProject::_MarkUndeliveredAsDeleted(ITBRecordList* projectRecords, TBSynchroniseCounts& counts)
+{
     for (ITBRecord* record : *projectRecords) {
         const ITBRecord::eSynchroniseStatus status = record->GetSynchroniseStatus();
         if (status < ITBRecord::eSyncWasUnchanged) continue;
-        record->SetIndex(index++);
+        record->SetIndex(counts.fIndex++);
         record->SetSynchroniseStatus(ITBRecord::kDeleted);
         record->ResetAllFieldsUpdatedStatus();
-        if (status != ITBRecord::eSyncWasDeleted) ++deleted;
+        if (status != ITBRecord::eSyncWasDeleted) ++counts.fDeleted;
     }
 }
 
@@ -345,15 +430,21 @@ void TBProject::_ConfirmDeletions(ITBRecordList* newRecords, eSynchronizeType ty
         for (ITBRecord* record : *newRecords) made.Add(record);
         delivered = &made;
     }
+    _ConfirmDeletionsOf(newRecords->Length() == 0, type, *delivered);
+}
+
+void TBProject::_ConfirmDeletionsOf(bool noneRead, eSynchronizeType type, const TBRecordKeyIndex& delivered)
+{
+    InterfacePtr<ITBRecordList> records(this, IID_ITBRECORDLIST);
+    if (!records) throw TBError(__FILE__, __LINE__);
     int64 held = 0;
     int64 gone = 0;
     for (ITBRecord* record : *records) {
         if (!record || record->GetSynchroniseStatus() == ITBRecord::kDeleted) continue;
         ++held;
-        if (!delivered->Find(record)) ++gone;
+        if (!delivered.Find(record)) ++gone;
     }
     const int32 limit = DeletionLimitPercent();
-    const bool noneRead = newRecords->Length() == 0;
     if (gone == 0 || (!noneRead && gone * 100 <= held * limit)) return;
 
     const std::string project = "\"" + fName.GetUTF8String() + "\"";
@@ -485,8 +576,49 @@ void TBProject::_HandleRemoveDuplicates(ITBRecordList* records)
     TBRefCountedList<ITBRecord> removed;
     const int32 count = _RemoveDuplicates(records, logging ? &removed : nullptr);
     if (count <= 0) return;
-    if (logging)
-        for (ITBRecord* record : removed)
-            log->SuperLog("Removed Duplicate Record  = %s\n", record->GetUniqueIdentifier().GetUTF8String().c_str());
+    _ReportRemovedDuplicates(removed.begin(), removed.end());
+}
+
+void TBProject::_ReportRemovedDuplicates(ITBRecord* const* first, ITBRecord* const* last)
+{
+    Utils<ITBDebugUtils> log;
+    if (log && log->IsLogging())
+        for (ITBRecord* const* at = first; at != last; ++at)
+            log->SuperLog("Removed Duplicate Record  = %s\n", (*at)->GetUniqueIdentifier().GetUTF8String().c_str());
     CAlert::WarningAlertWithDontShowAgain(PMString("0x53500kTBDuplicatesFoundAndRemovedStringKey"), 0x5350b);
+}
+
+std::vector<ITBRecord*> TBProject::_TakeDeliveredRows(const std::vector<ITBRecord*>& rows, TBRecordKeyIndex& delivered)
+{
+    // Equal rows have equal keys: a row is compared only with the distinct rows of its key
+    // before it, which finds the same duplicates and the same repeated keys as the whole set's
+    // passes, the first of each group staying.
+    std::vector<ITBRecord*> taken;
+    taken.reserve(rows.size());
+    delivered.Clear();
+    delivered.Reserve(rows.size());
+    std::unordered_map<const ITBRecord*, std::vector<ITBRecord*>> others;  // under a repeated key
+    std::vector<ITBRecord*> removed;
+    std::vector<PMString> repeated;
+    for (ITBRecord* row : rows) {
+        ITBRecord* first = delivered.Find(row);
+        if (!first) {
+            delivered.Add(row);
+            taken.push_back(row);
+            continue;
+        }
+        std::vector<ITBRecord*>& distinct = others[first];
+        bool duplicate = QuickCompare(first, row) == 0;
+        for (size_t i = 0; i < distinct.size() && !duplicate; ++i) duplicate = QuickCompare(distinct[i], row) == 0;
+        if (duplicate) {
+            removed.push_back(row);
+            continue;
+        }
+        distinct.push_back(row);
+        taken.push_back(row);
+        repeated.push_back(row->GetUniqueIdentifier());
+    }
+    if (!removed.empty()) _ReportRemovedDuplicates(removed.data(), removed.data() + removed.size());
+    if (!repeated.empty()) _ThrowRepeatedIdentifiers(repeated);
+    return taken;
 }

@@ -25,6 +25,7 @@
 #include "TBError.h"
 #include "TBID.h"
 #include "TBRefCountedList.h"
+#include "TBSynchroniseRows.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/ObjectModel.h"
 #include "objectmodel/Utils.h"
@@ -107,10 +108,9 @@ void TBProject::_ExecuteScriptEvent(const PMString& eventName)
     if (result.GetErrorCode() != kSuccess) throw result;
 }
 
-void TBProject::_CleanseFields(ITBRecordList* records, int16 warn)
+void TBProject::_CleanseFields(ITBRecordList* records, int16 warn, bool cleansed)
 {
     if (!records) return;
-    bool cleansed = false;
     for (ITBRecord* record : *records) {
         if (!record) throw TBError(__FILE__, __LINE__);
         auto* plain = dynamic_cast<TBRecord*>(record);
@@ -269,9 +269,23 @@ void TBProject::_DoSynchronize(int16& fieldsChanged, uint32& unchanged, uint32& 
     if (!newRecords || !newDefinitions) throw TBError(__FILE__, __LINE__);
     newRecords->Reserve(records->Length());
 
+    // Where the steps below cannot tell the rows kept from the whole set, the source's rows are
+    // compared with the project's records as they are read, and only the new and changed ones
+    // are held beside the project's (see TBSynchroniseRows.h).
+    IDFile contentScript;
+    TBSynchroniseRows rows(fRecordIndex, definitions);
+    if ((type == eNormal || type == eSilent) && definitions->Length() > 0 &&
+        !GetLUAScriptFile(Untranslatable("createcontent"), contentScript))
+        newRecords->SetDeliveryFilter(&rows);
+    struct FilterDetacher {
+        ITBRecordList* fList;
+        ~FilterDetacher() { fList->SetDeliveryFilter(nullptr); }
+    } detach{newRecords};
     LogStamped("_SnapshotUsingDataProvider starts\r\n");
     _SnapshotUsingDataProvider(newRecords, newDefinitions, flag, type);
     LogStamped("_SnapshotUsingDataProvider ends\r\n");
+    newRecords->SetDeliveryFilter(nullptr);
+    const bool asRead = rows.Started();
     _ExecuteCreateContentLUA(newRecords, definitions, newDefinitions);
 
     TBSynchroniseRollback rollback(definitions, fLocalUpdates);
@@ -290,12 +304,15 @@ void TBProject::_DoSynchronize(int16& fieldsChanged, uint32& unchanged, uint32& 
     _HandleCleanupFieldNames(newDefinitions);
     _CleanupFieldNames(definitions);
     if (newDefinitions->Length() == 0) newDefinitions->Clone(definitions);
-    _CleanseFields(newRecords, 1);
+    _CleanseFields(newRecords, 1, asRead && rows.Cleansed());
     _SyncFieldsWithWhiteSpaceMismatch(definitions, newDefinitions);
     _PurgeEmptyRecords(newRecords);
     _CheckFieldsAreConsistent(newRecords, newDefinitions);
     _CheckFieldNamesAreUnique(newDefinitions);
     _TimeStampAsNow(newRecords);
+    // The filter started only where these steps keep the kind and the fields as they were.
+    if (asRead && ((type != eNormal && type != eSilent) || !_FieldSetsMatch(definitions, newDefinitions)))
+        throw TBError(__FILE__, __LINE__);
 
     if (type == eForceRefresh) {
         LogSynchronise(ITBDebugUtils::kLogWarning, "pSynchronizeType == eForceRefresh");
@@ -323,6 +340,12 @@ void TBProject::_DoSynchronize(int16& fieldsChanged, uint32& unchanged, uint32& 
         _ReplaceTBRecordFieldDefinitionsAndBuildKeys(newRecords, definitions);
         _FillDownFields(definitions, newRecords);
         _CheckForEmptyFieldNames(definitions);
+        if (asRead) {
+            _SynchroniseRowsAsRead(records, newRecords, rows.Rows(), type, unchanged, newCount, updated, deleted);
+            rollback.Commit();
+            _FinishSynchronize();
+            return;
+        }
         _HandleRemoveDuplicates(newRecords);
         TBRecordKeyIndex delivered;
         _CheckUniqueIdentifiers(newRecords, &delivered);
@@ -346,6 +369,24 @@ void TBProject::_DoSynchronize(int16& fieldsChanged, uint32& unchanged, uint32& 
     }
     rollback.Commit();
     _FinishSynchronize();
+}
+
+void TBProject::_SynchroniseRowsAsRead(ITBRecordList* records, ITBRecordList* newRecords,
+                                       const std::vector<ITBRecord*>& rows, eSynchronizeType type, uint32& unchanged,
+                                       uint32& newCount, uint32& updated, uint32& deleted)
+{
+    TBRecordKeyIndex delivered;
+    const std::vector<ITBRecord*> taken = _TakeDeliveredRows(rows, delivered);
+    _ConfirmDeletionsOf(taken.empty(), type, delivered);
+    delivered.Clear();
+    _SetPreSynchroniseStates(records);
+    _ResetUpdatedByUserFlag(newRecords);
+    // A row that stood for the project's record merges as that record: it has its cells.
+    TBSynchroniseCounts counts{unchanged, newCount, updated, deleted, 0};
+    for (ITBRecord* row : taken) _MergeDeliveredRecord(records, row, counts);
+    _MarkUndeliveredAsDeleted(records, counts);
+    newRecords->EmptyList();
+    TBRecord::LeaveSparseStores(records->begin(), records->end());
 }
 
 void TBProject::_FinishSynchronize()

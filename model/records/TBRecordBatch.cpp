@@ -19,6 +19,7 @@ TBRecordBatch::~TBRecordBatch()
 
 ITBRecord* TBRecordBatch::NewRecord(const std::vector<PMString>& cells)
 {
+    MarkLast();
     const uint32 row = fStore->AddRow();
     const int32 filled = std::min(fStore->CountColumns(), static_cast<int32>(cells.size()));
     for (int32 c = 0; c < filled; ++c) fStore->SetContent(row, c, cells[static_cast<size_t>(c)].Units());
@@ -29,6 +30,7 @@ ITBRecord* TBRecordBatch::NewRecord(const std::vector<PMString>& cells)
 
 ITBRecord* TBRecordBatch::NewRecordFromUTF8(const std::vector<std::string_view>& cells)
 {
+    MarkLast();
     const uint32 row = fStore->AddRow();
     const int32 filled = std::min(fStore->CountColumns(), static_cast<int32>(cells.size()));
     for (int32 c = 0; c < filled; ++c)
@@ -36,4 +38,17 @@ ITBRecord* TBRecordBatch::NewRecordFromUTF8(const std::vector<std::string_view>&
     auto* record = new TBRecord(fStore, row);
     record->BuildUniqueIdentifier();
     return record;
+}
+
+void TBRecordBatch::MarkLast()
+{
+    fStore->MarkRow(fLast);
+    fMarked = true;
+}
+
+bool TBRecordBatch::TakeBackLast()
+{
+    if (!fMarked || !fStore->TakeBackRow(fLast)) return false;
+    fMarked = false;
+    return true;
 }

@@ -2,9 +2,9 @@
 // ITBRecordBatch over one value store: each record is a row of it (see TBValueStore.h).
 
 #include "ITBRecordBatch.h"
+#include "TBValueStore.h"
 
 class ITBFieldDefinition;
-class TBValueStore;
 
 class TBRecordBatch : public ITBRecordBatch {
 public:
@@ -15,7 +15,12 @@ public:
 
     ITBRecord* NewRecord(const std::vector<PMString>& cells) override;
     ITBRecord* NewRecordFromUTF8(const std::vector<std::string_view>& cells) override;
+    bool TakeBackLast() override;
 
 private:
+    void MarkLast();
+
     TBValueStore* fStore;
+    TBValueStore::RowMark fLast;  // the store before the last record made
+    bool fMarked = false;
 };

@@ -757,10 +757,10 @@ void TBTabularData::AppendBelow(ITBTabularData* other, int16 first)
 void TBTabularData::Ingest(ITBHTMLTable* table)
 {
     if (!table) return;
-    fTableStyle = table->GetStyle();
+    fTableStyle = table->GetTableStyle();
     fScriptLabel = table->GetScriptLabel();
     fColumnOptions = table->GetColumnOptions();
-    SetAttachedObject(table->GetAttachedObject());
+    SetAttachedObject(table->GetLinkedObject());
     const int32 rows = table->GetRowCount();
     const int32 cols = table->GetColCount();
     for (int32 i = 0; i < rows; ++i)
@@ -775,9 +775,9 @@ ITBHTMLTable* TBTabularData::QueryHTMLTable()
     if (!table) return nullptr;
     table->AddRef();
     table->SetScriptLabel(fScriptLabel);
-    table->SetStyle(fTableStyle);
+    table->SetTableStyle(fTableStyle);
     table->SetColumnOptions(fColumnOptions);
-    table->SetAttachedObject(fAttachedObject);
+    table->SetLinkedObject(fAttachedObject);
     const int32 cols = ColCount();
     for (int32 i = 0; i < RowCount(); ++i) {
         for (int32 j = 0; j < cols; ++j) {

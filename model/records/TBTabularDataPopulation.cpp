@@ -11,6 +11,7 @@
 #include "ITBRecord.h"
 #include "ITBTableAttributeUtils.h"
 #include "ITBTablePopulationData.h"
+#include "ITBTableUtils.h"
 #include "ITBTagBoundsAttrData.h"
 #include "ITBTextMarkers.h"
 #include "ITBTextStyler.h"
@@ -220,23 +221,23 @@ void TBTabularData::DynamicCell::ApplyFormattingOptions(ITableModel* table, cons
         int32 key = 0;
         PMString swatch;
         if (!options->GetStrokeSwatch(i, key, swatch) || key < 0 || key > ITBCellFormattingOptions::kAllEdges) continue;
-        TBTableUtils::SetCellStrokeSwatch(table, swatch, cell, StrokeSides(key));
+        Utils<ITBTableUtils>()->SetCellStrokeSwatch(table, swatch, cell, StrokeSides(key));
         clearError();
     }
     for (int32 i = 0; i < options->GetStrokeTintCount(); ++i) {
         int32 key = 0;
         PMReal tint;
         if (!options->GetStrokeTint(i, key, tint) || key < 0 || key > ITBCellFormattingOptions::kAllEdges) continue;
-        TBTableUtils::SetCellStrokeTint(table, tint, cell, TintSides(key));
+        Utils<ITBTableUtils>()->SetCellStrokeTint(table, tint, cell, TintSides(key));
         clearError();
     }
     constexpr double kTolerance = 1e-8;
     if (options->GetCellHeight() > PMReal(kTolerance)) {
-        TBTableUtils::ApplyRowExactHeight(table, address.Row(), options->GetCellHeight());
+        Utils<ITBTableUtils>()->ApplyRowExactHeight(table, RowRange(address.Row(), 1), options->GetCellHeight());
         clearError();
     }
     if (options->GetRowFlags() & ITBCellFormattingOptions::kKeepWithNextRow) {
-        TBTableUtils::ApplyRowKeepWithNext(table, address.Row(), 1);
+        Utils<ITBTableUtils>()->ApplyRowKeepWithNext(table, RowRange(address.Row(), 1), 1);
         clearError();
     }
     if (options->GetCellWidth() > PMReal(kTolerance) && GetColSpan() > 0) {
@@ -244,18 +245,18 @@ void TBTabularData::DynamicCell::ApplyFormattingOptions(ITableModel* table, cons
         clearError();
     }
     if (options->GetVerticalJustification() >= 0) {
-        TBTableUtils::ApplyCellVerticalJustification(table, address, options->GetVerticalJustification());
+        Utils<ITBTableUtils>()->ApplyCellVerticalJustification(table, address, options->GetVerticalJustification());
         clearError();
     }
     // A minimum of 0 is a minimum; only the unset -1 is left out.
     if (options->GetMinimumHeight() >= PMReal(-kTolerance)) {
-        TBTableUtils::ApplyRowMinimumHeight(table, address.Row(), options->GetMinimumHeight());
+        Utils<ITBTableUtils>()->ApplyRowMinimumHeight(table, RowRange(address.Row(), 1), options->GetMinimumHeight());
         clearError();
     }
     if (options->GetParagraphAlignment() >= 0) {
         // A cell whose text cannot be found takes none of the options that follow.
         int32 start = 0, length = 0;
-        InterfacePtr<ITextModel> story(TBTableUtils::QueryTextModel(table));
+        InterfacePtr<ITextModel> story(Utils<ITBTableUtils>()->QueryTextModel(table));
         if (!story || !TBTextUtils::GetTableCellStartLength(address, table, start, length)) return;
         TBTextUtils::ApplyJustifyParagraph(story, start, length, static_cast<int16>(options->GetParagraphAlignment()));
         clearError();
@@ -270,7 +271,7 @@ void TBTabularData::DynamicCell::ApplyFormattingOptions(ITableModel* table, cons
         clearError();
     }
     if (!options->GetScriptLabel().IsEmpty()) {
-        TBTableUtils::SetCellScriptLabel(table, address, options->GetScriptLabel());
+        Utils<ITBTableUtils>()->SetCellScriptLabel(table, address, options->GetScriptLabel());
         clearError();
     }
 }
@@ -312,27 +313,22 @@ ITableModel* TBTabularData::QueryNewTable(ITextModel* story, int32 index)
     return InterfacePtr<ITableModel>(table, IID_ITABLEMODEL).forget();
 }
 
-// The document's table style of that name, found first by the manager's own lookup; a
-// style the document lacks is skipped. 1 when the document has no table style manager.
+// The document's table style of that name with its regions' cell styles; a style the
+// document lacks is skipped. 1 when the document has no table style manager.
 int32 TBTabularData::ApplyTableStyle(ITableModel* table)
 {
-    IDataBase* db = ::GetDataBase(table);
-    InterfacePtr<IStyleGroupManager> manager(StyleUtils::QueryStyleGroupManager(db, IStyleInfo::kTableStyle));
+    InterfacePtr<IStyleGroupManager> manager(
+        StyleUtils::QueryStyleGroupManager(::GetDataBase(table), IStyleInfo::kTableStyle));
     if (!manager) return 1;
-    UID style = manager->FindByName(fTableStyle);
-    Utils<ITBUtils> utils;
-    if (!style.IsValid() && utils) style = utils->FindStyleByName(manager, fTableStyle);
-    if (!style.IsValid()) return 0;
-    InterfacePtr<ICommand> apply(
-        TableStyleUtils::CreateApplyTableStyleCmd(::GetUIDRef(table), UIDRef(db, style), kTrue, kTrue));
-    if (!apply || CmdUtils::ProcessCommand(apply) != kSuccess) ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    Utils<ITBTableUtils> tables;
+    if (tables) tables->ApplyTableStyle(table, fTableStyle);
     return 0;
 }
 
 int32 TBTabularData::DeleteCellContent(ITableModel* table, const GridArea& area)
 {
     if (area.IsEmpty()) return 1;
-    InterfacePtr<ITextModel> story(TBTableUtils::QueryTextModel(table));
+    InterfacePtr<ITextModel> story(Utils<ITBTableUtils>()->QueryTextModel(table));
     if (!story) return 1;
     InterfacePtr<ITableSpans> spans(table, IID_ITABLESPANS);
     for (const GridAddress& cell : table->GetCellsInArea(area)) {
@@ -380,7 +376,7 @@ int32 TBTabularData::MergeSpan(ITableModel* table, const GridAddress& address, c
 int32 TBTabularData::PopulateTableRows_Range(ITableModel* table, int32 tableRow, int32 dataRow, int32 rowCount,
                                              int16 deleteContent, int32& populatedCells, int16 designRows)
 {
-    InterfacePtr<ITextModel> story(TBTableUtils::QueryTextModel(table));
+    InterfacePtr<ITextModel> story(Utils<ITBTableUtils>()->QueryTextModel(table));
     InterfacePtr<ITableSpans> spans(table, IID_ITABLESPANS);
     if (!story || !spans) return 1;
     const int32 columns = table->GetTotalCols().count;
@@ -455,11 +451,11 @@ int32 TBTabularData::PopulateTable(ITableModel* table, ITBTablePopulationData* p
     const bool16 designHeader = settings.fUseDesignHeader;
     const bool16 designFooter = settings.fUseDesignFooter;
     // The width the table had before its sections changed is the one its columns share.
-    const PMReal tableWidth = TBTableUtils::GetTableWidth(table);
+    Utils<ITBTableUtils> tables;
+    const PMReal tableWidth = tables->GetTableWidth(table);
 
-    if (TBTableUtils::UnmergeCells(table, !designHeader, kTrue, !designFooter) != kSuccess)
-        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
-    if (!fScriptLabel.IsEmpty() && TBTableUtils::SetTableScriptLabel(
+    tables->UnmergeCells(table, !designHeader, kTrue, !designFooter);
+    if (!fScriptLabel.IsEmpty() && tables->SetTableScriptLabel(
                                        table, fScriptLabel, PMString(IScriptLabel::kDefaultScriptLabelKey)) != kSuccess)
         ErrorUtils::PMSetGlobalErrorCode(kSuccess);
     if (!fTableStyle.IsEmpty() && ApplyTableStyle(table) != 0) return 1;
@@ -478,13 +474,13 @@ int32 TBTabularData::PopulateTable(ITableModel* table, ITBTablePopulationData* p
         bodyStart = H;
     } else {
         if (deleteContent && H > 0) DeleteCellContent(table, area(table->GetHeaderRows()));
-        if (TBTableUtils::SetHeaderRowCount(table, h) != kSuccess) ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+        if (tables->SetHeaderRowCount(table, h) != kSuccess) ErrorUtils::PMSetGlobalErrorCode(kSuccess);
         if (h > 0) PopulateTableRows_Range(table, 0, 0, h, deleteContent, populatedCells, 0);
         bodyStart = table->GetBodyRows().start;
     }
 
     if (deleteContent) DeleteCellContent(table, area(table->GetBodyRows()));
-    if (TBTableUtils::SetBodyRowCount(table, b) != kSuccess) {
+    if (tables->SetBodyRowCount(table, b) != kSuccess) {
         ErrorUtils::PMSetGlobalErrorCode(kSuccess);
         return 1;
     }
@@ -492,7 +488,7 @@ int32 TBTabularData::PopulateTable(ITableModel* table, ITBTablePopulationData* p
 
     if (!designFooter) {
         if (deleteContent && F > 0) DeleteCellContent(table, area(table->GetFooterRows()));
-        if (TBTableUtils::SetFooterRowCount(table, f) != kSuccess) ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+        if (tables->SetFooterRowCount(table, f) != kSuccess) ErrorUtils::PMSetGlobalErrorCode(kSuccess);
         if (f > 0)
             PopulateTableRows_Range(table, table->GetFooterRows().start, h + b, f, deleteContent, populatedCells, 0);
     } else if (F > 0) {
@@ -513,7 +509,7 @@ int32 TBTabularData::PopulateTableHorizontally(ITableModel* table, ITBTablePopul
                                                int16 deleteContent)
 {
     if (!table || !fProject || !fRecord || !fField) return 1;
-    InterfacePtr<ITextModel> story(TBTableUtils::QueryTextModel(table));
+    InterfacePtr<ITextModel> story(Utils<ITBTableUtils>()->QueryTextModel(table));
     InterfacePtr<ITableSpans> spans(table, IID_ITABLESPANS);
     if (!story || !spans) return 1;
     if (RowCount() > table->GetTotalCols().count) {

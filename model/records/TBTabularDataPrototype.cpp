@@ -9,6 +9,7 @@
 #include "ITBProductGroupWrapper.h"
 #include "ITBTableAttributeUtils.h"
 #include "ITBTablePopulationData.h"
+#include "ITBTableUtils.h"
 #include "TBError.h"
 #include "TBProductStyle.h"
 #include "TBTableUtils.h"
@@ -55,8 +56,8 @@ int32 TBTabularData::RelinkTableContentByRow(ITableModel* table, int32 tableRow,
     for (int32 j = tableRow; j < tableRow + tableRowCount; ++j) {
         if (ICell* first = GetCell(i, 0)) {
             TBUpdateTabularFieldTag relink(this, i, fieldName, first->GetRecordID(), &cellIDs);
-            const GridArea row(j, 0, j + 1, columns);
-            TBTableUtils::CallTagProcessor(table, &relink, &row, &TBUpdateTabularFieldTag::fGridAddress);
+            GridArea row(j, 0, j + 1, columns);
+            Utils<ITBTableUtils>()->CallTagProcessor(table, &relink, &row, &TBUpdateTabularFieldTag::fGridAddress);
         }
         if (i < dataRow + dataRowCount && --k <= 0) {
             ++i;
@@ -85,7 +86,7 @@ int32 TBTabularData::PopulateTableProtoype(ITableModel* table, ITBTablePopulatio
 {
     if (!table || !fProject || !fRecord || !fField || !populationData) return 1;
     if (!fScriptLabel.IsEmpty() &&
-        TBTableUtils::SetTableScriptLabel(table, fScriptLabel, PMString(IScriptLabel::kDefaultScriptLabelKey)) !=
+        Utils<ITBTableUtils>()->SetTableScriptLabel(table, fScriptLabel, PMString(IScriptLabel::kDefaultScriptLabelKey)) !=
             kSuccess)
         ErrorUtils::PMSetGlobalErrorCode(kSuccess);
     if (!fTableStyle.IsEmpty()) ApplyTableStyle(table);
@@ -107,7 +108,7 @@ int32 TBTabularData::PopulateTableProtoype(ITableModel* table, ITBTablePopulatio
     // later ones are pointed at their rows below.
     const RowRange templateRows(body.start + g, P);
     for (int32 copy = 1; copy < b; ++copy) {
-        const ErrorCode copied = TBTableUtils::DuplicateRowRange(table, templateRows, errorMessage);
+        const ErrorCode copied = Utils<ITBTableUtils>()->DuplicateRowRange(table, templateRows, errorMessage);
         if (copied != kSuccess) throw TBError(copied, errorMessage, kTrue);
     }
     if (b > 1) RelinkTableContentByRow(table, A + P, (b - 1) * P, h + 1, b - 1, cellIDs, P);

@@ -26,6 +26,8 @@
 #include "TBRefCountedPtr.h"
 #include "TBUntranslatable.h"
 
+#include <string>
+
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
 #include "session/ISession.h"
@@ -72,14 +74,52 @@ int32 TabularSourcesSetting(const char* key, int32 fallback)
     throw TBError(1, message, kTrue);
 }
 
+bool IsTableTagAt(const std::u16string& text, size_t at, bool closing)
+{
+    static const char16_t kName[] = u"table";
+    size_t i = at + 1 + (closing ? 1 : 0);
+    if (closing && (i > text.size() || text[i - 1] != u'/')) return false;
+    for (size_t k = 0; kName[k]; ++k, ++i) {
+        if (i >= text.size()) return false;
+        const char16_t c = text[i] >= u'A' && text[i] <= u'Z' ? static_cast<char16_t>(text[i] + 32) : text[i];
+        if (c != kName[k]) return false;
+    }
+    // "<tablex" is another tag.
+    return i >= text.size() || !((text[i] >= u'a' && text[i] <= u'z') || (text[i] >= u'A' && text[i] <= u'Z'));
+}
+
+// The first top-level TABLE element of `markup`, from its opening tag through the closing
+// tag that matches it (or the end of the markup when none does).
+bool FirstTableElement(const PMString& markup, PMString& element)
+{
+    const std::u16string& text = markup.Units();
+    size_t start = std::u16string::npos;
+    int32 depth = 0;
+    for (size_t at = text.find(u'<'); at != std::u16string::npos; at = text.find(u'<', at + 1)) {
+        if (IsTableTagAt(text, at, false)) {
+            if (depth++ == 0 && start == std::u16string::npos) start = at;
+        } else if (start != std::u16string::npos && IsTableTagAt(text, at, true) && --depth == 0) {
+            const size_t close = text.find(u'>', at);
+            const size_t end = close == std::u16string::npos ? text.size() : close + 1;
+            element = PMString(text.substr(start, end - start));
+            return true;
+        }
+    }
+    if (start == std::u16string::npos) return false;
+    element = PMString(text.substr(start));
+    return true;
+}
+
 // The first table of `markup` into `table`, within the grid the settings allow; a table
 // reaching past them is an error that names the limits rather than a table cut short.
-bool16 PopBoundedTable(ITBHTMLTable* table, PMString& markup)
+bool16 PopBoundedTable(ITBHTMLTable* table, const PMString& markup)
 {
     const int32 rows = TabularSourcesSetting("Maximum Table Rows", ITBHTMLTable::kDefaultMaxRows);
     const int32 columns = TabularSourcesSetting("Maximum Table Columns", ITBHTMLTable::kDefaultMaxColumns);
     table->SetGridLimits(rows, columns);
-    const bool16 found = table->PopTable(markup, 0);
+    PMString element;
+    if (!FirstTableElement(markup, element)) return kFalse;
+    const bool16 found = table->PopTable(element, kTrue) != 0 ? kTrue : kFalse;
     if (found && table->WasCut()) ThrowTableCut(rows, columns);
     return found;
 }

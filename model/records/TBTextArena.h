@@ -94,6 +94,17 @@ public:
     // Bytes taken by the chunks, for the measurements of the store's layout.
     size_t CapacityBytes() const { return fCapacity; }
 
+    // Where the next text goes. TakeBack(mark) gives the room of every text added since back
+    // to the texts that follow; their references must no longer be read. A chunk opened since
+    // stays (with its room free), so that texts taken back one by one at a chunk's end do not
+    // allocate and free a chunk each.
+    struct Mark {
+        size_t fChunks = 0;
+        uint32 fUsed = 0;
+    };
+    Mark GetMark() const { return {fChunks.size(), fUsed}; }
+    void TakeBack(const Mark& mark) { fUsed = fChunks.size() == mark.fChunks ? mark.fUsed : 0; }
+
 private:
     // Room for `bytes` more; answers where they go and their reference.
     uint8* Reserve(uint32 bytes, Ref& ref);

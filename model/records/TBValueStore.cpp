@@ -60,6 +60,34 @@ void TBValueStore::ReleaseRow(uint32)
     if (fLiveRows > 0) --fLiveRows;
 }
 
+void TBValueStore::MarkRow(RowMark& mark) const
+{
+    mark.fRows = fRows;
+    mark.fLiveRows = fLiveRows;
+    mark.fTexts.resize(fColumns.size() + 1);
+    for (size_t c = 0; c < fColumns.size(); ++c) mark.fTexts[c] = fColumns[c].fTexts.GetMark();
+    mark.fTexts.back() = fKeys.GetMark();
+}
+
+bool TBValueStore::TakeBackRow(const RowMark& mark)
+{
+    // A row still held by a record would read the texts that follow.
+    if (mark.fRows > fRows || fLiveRows != mark.fLiveRows || mark.fTexts.size() != fColumns.size() + 1) return false;
+    for (size_t c = 0; c < fColumns.size(); ++c) {
+        Column& column = fColumns[c];
+        column.fContent.resize(mark.fRows);
+        if (!column.fFormatted.empty()) column.fFormatted.resize(mark.fRows);
+        column.fFlags.resize(mark.fRows);
+        column.fState.resize(mark.fRows);
+        if (!column.fReal.empty()) column.fReal.resize(mark.fRows);
+        column.fTexts.TakeBack(mark.fTexts[c]);
+    }
+    fKeyRefs.resize(mark.fRows);
+    fKeys.TakeBack(mark.fTexts.back());
+    fRows = mark.fRows;
+    return true;
+}
+
 void TBValueStore::SetContent(uint32 row, int32 column, std::u16string_view units)
 {
     Column& c = Col(column);

@@ -74,6 +74,16 @@ public:
     uint32 CountRows() const { return fRows; }
     // The record of the row went: its texts are no longer needed.
     void ReleaseRow(uint32 row);
+    // The store as it stands before the next row, to take that row back: TakeBackRow(mark)
+    // removes the rows added since and gives their texts' room back, when every one of them
+    // was released (false, nothing done, otherwise). MarkRow fills `mark` in place.
+    struct RowMark {
+        uint32 fRows = 0;
+        uint32 fLiveRows = 0;
+        std::vector<TBTextArena::Mark> fTexts;  // the columns', then the keys'
+    };
+    void MarkRow(RowMark& mark) const;
+    bool TakeBackRow(const RowMark& mark);
     uint32 CountLiveRows() const { return fLiveRows; }
 
     // Cells. Setting a content leaves the formatted text alone, as SetContent_Raw does; the

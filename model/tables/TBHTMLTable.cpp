@@ -1,234 +1,91 @@
 #include "TBHTMLTable.h"
 
+#include "ITBClassFactory.h"
+#include "ITBTextOptions.h"
+#include "TBRefCountedPtr.h"
 #include "TBStringUtils.h"
 
 #include "objectmodel/IPMUnknown.h"
+#include "objectmodel/Utils.h"
 
 #include <algorithm>
-#include <string>
+#include <memory>
 
 namespace {
 
-using Text = std::u16string;
-
-char16_t Lower(char16_t c)
+bool IsWhite(char16_t c)
 {
-    return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c - u'A' + u'a') : c;
+    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\f' || c == 0xA0;
 }
 
-Text LowerCopy(const Text& text)
+char16_t Upper(char16_t c)
 {
-    Text out(text);
-    std::transform(out.begin(), out.end(), out.begin(), Lower);
-    return out;
+    return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - u'a' + u'A') : c;
 }
 
-bool IsSpace(char16_t c)
+int32 Clamped(int32 value, int32 most)
 {
-    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\f';
-}
-
-// One tag of the markup: its lower-case name, whether it closes, and where it lies.
-struct Tag {
-    Text fName;
-    bool fClosing = false;
-    size_t fStart = 0;
-    size_t fEnd = 0;   // one past the ">"
-    Text fAttributes;  // lower-cased, as written between the name and the ">"
-};
-
-bool NextTag(const Text& lower, size_t from, Tag& tag)
-{
-    size_t at = lower.find(u'<', from);
-    while (at != Text::npos) {
-        size_t i = at + 1;
-        bool closing = i < lower.size() && lower[i] == u'/';
-        if (closing) ++i;
-        size_t nameEnd = i;
-        while (nameEnd < lower.size() && ((lower[nameEnd] >= u'a' && lower[nameEnd] <= u'z') ||
-                                          (lower[nameEnd] >= u'0' && lower[nameEnd] <= u'9')))
-            ++nameEnd;
-        const size_t close = lower.find(u'>', nameEnd);
-        if (close == Text::npos) return false;
-        if (nameEnd > i) {
-            tag.fName = lower.substr(i, nameEnd - i);
-            tag.fClosing = closing;
-            tag.fStart = at;
-            tag.fEnd = close + 1;
-            tag.fAttributes = lower.substr(nameEnd, close - nameEnd);
-            return true;
-        }
-        at = lower.find(u'<', at + 1);
-    }
-    return false;
-}
-
-// The number given to `name` in the attributes, or 1.
-int32 SpanAttribute(const Text& attributes, const Text& name)
-{
-    size_t at = attributes.find(name);
-    while (at != Text::npos) {
-        size_t i = at + name.size();
-        while (i < attributes.size() && IsSpace(attributes[i])) ++i;
-        if (i < attributes.size() && attributes[i] == u'=') {
-            ++i;
-            while (i < attributes.size() && (IsSpace(attributes[i]) || attributes[i] == u'"' || attributes[i] == u'\''))
-                ++i;
-            int32 value = 0;
-            bool any = false;
-            while (i < attributes.size() && attributes[i] >= u'0' && attributes[i] <= u'9' && value < 10000) {
-                value = value * 10 + (attributes[i] - u'0');
-                any = true;
-                ++i;
-            }
-            return any && value > 0 ? value : 1;
-        }
-        at = attributes.find(name, at + 1);
-    }
-    return 1;
-}
-
-// The value given to `name` in the (lower-cased) attributes, quoted or bare; empty when none.
-Text TextAttribute(const Text& attributes, const Text& name)
-{
-    for (size_t at = attributes.find(name); at != Text::npos; at = attributes.find(name, at + 1)) {
-        size_t i = at + name.size();
-        while (i < attributes.size() && IsSpace(attributes[i])) ++i;
-        if (i >= attributes.size() || attributes[i] != u'=') continue;
-        ++i;
-        while (i < attributes.size() && IsSpace(attributes[i])) ++i;
-        const char16_t quote = i < attributes.size() && (attributes[i] == u'"' || attributes[i] == u'\'') ? attributes[i] : 0;
-        if (quote) ++i;
-        size_t end = i;
-        while (end < attributes.size() && (quote ? attributes[end] != quote : !IsSpace(attributes[end]) && attributes[end] != u'>'))
-            ++end;
-        return attributes.substr(i, end - i);
-    }
-    return Text();
-}
-
-void AppendCodePoint(Text& out, uint32 cp)
-{
-    if (cp >= 0x10000) {
-        cp -= 0x10000;
-        out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-        out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
-    } else {
-        out.push_back(static_cast<char16_t>(cp));
-    }
-}
-
-// The text of a cell's markup: tags left out, the common character references decoded,
-// white space runs made one blank and trimmed.
-Text CellText(const Text& markup)
-{
-    Text plain;
-    for (size_t i = 0; i < markup.size(); ++i) {
-        const char16_t c = markup[i];
-        if (c == u'<') {
-            const size_t close = markup.find(u'>', i);
-            if (close == Text::npos) break;
-            i = close;
-            plain.push_back(u' ');
-            continue;
-        }
-        if (c == u'&') {
-            const size_t semi = markup.find(u';', i);
-            if (semi != Text::npos && semi - i <= 10) {
-                const Text name = markup.substr(i + 1, semi - i - 1);
-                uint32 cp = 0;
-                if (name == u"amp")
-                    cp = u'&';
-                else if (name == u"lt")
-                    cp = u'<';
-                else if (name == u"gt")
-                    cp = u'>';
-                else if (name == u"quot")
-                    cp = u'"';
-                else if (name == u"apos")
-                    cp = u'\'';
-                else if (name == u"nbsp")
-                    cp = 0xA0;
-                else if (name.size() > 1 && name[0] == u'#') {
-                    const bool hex = name[1] == u'x' || name[1] == u'X';
-                    for (size_t k = hex ? 2 : 1; k < name.size() && cp < 0x110000; ++k) {
-                        const char16_t d = Lower(name[k]);
-                        if (d >= u'0' && d <= u'9')
-                            cp = cp * (hex ? 16 : 10) + (d - u'0');
-                        else if (hex && d >= u'a' && d <= u'f')
-                            cp = cp * 16 + (d - u'a' + 10);
-                        else {
-                            cp = 0;
-                            break;
-                        }
-                    }
-                    if (cp >= 0x110000 || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0;
-                }
-                if (cp != 0) {
-                    AppendCodePoint(plain, cp);
-                    i = semi;
-                    continue;
-                }
-            }
-        }
-        plain.push_back(IsSpace(c) ? u' ' : c);
-    }
-    Text out;
-    for (char16_t c : plain) {
-        if (c == u' ' && (out.empty() || out.back() == u' ')) continue;
-        out.push_back(c);
-    }
-    while (!out.empty() && out.back() == u' ') out.pop_back();
-    return out;
+    return value < 1 ? 1 : std::min(value, most);
 }
 
 }  // namespace
 
 TBHTMLTable::~TBHTMLTable()
 {
-    SetAttachedObject(nullptr);
+    SetLinkedObject(nullptr);
 }
 
-ITBHTMLTable::Cell& TBHTMLTable::GetCell(int32 column, int32 row)
+void TBHTMLTable::Clear()
 {
-    const size_t r = static_cast<size_t>(std::max(row, 0));
-    const size_t c = static_cast<size_t>(std::max(column, 0));
-    if (fRows.size() <= r) fRows.resize(r + 1);
-    std::vector<Cell>& cells = fRows[r];
-    if (cells.size() <= c) cells.resize(c + 1);
-    return cells[c];
-}
-
-const ITBHTMLTable::Cell* TBHTMLTable::PeekCell(int32 column, int32 row) const
-{
-    if (row < 0 || column < 0 || static_cast<size_t>(row) >= fRows.size()) return nullptr;
-    const std::vector<Cell>& cells = fRows[static_cast<size_t>(row)];
-    return static_cast<size_t>(column) < cells.size() ? &cells[static_cast<size_t>(column)] : nullptr;
-}
-
-void TBHTMLTable::AddRowsThrough(int32 row)
-{
-    if (row >= 0 && fRows.size() <= static_cast<size_t>(row)) fRows.resize(static_cast<size_t>(row) + 1);
+    fTableWidth = 0.0;
+    fTableStyle = PMString();
+    fRows.EmptyList();
+    fColumnSizing = kColumnsFixed;
 }
 
 int32 TBHTMLTable::GetColCount() const
 {
     int32 columns = 0;
-    for (const std::vector<Cell>& cells : fRows) {
-        if (cells.empty()) continue;
+    for (int32 r = 0; r < fRows.Length(); ++r) {
+        const TBHTMLTableRow* row = fRows.GetAt(static_cast<uint32>(r));
+        if (row->fCells.empty()) continue;
         // A covered last cell (span 0) still takes its column.
-        const int32 width = static_cast<int32>(cells.size()) + std::max(cells.back().fColSpan, 1) - 1;
+        const int32 width = row->GetCellCount() + std::max(row->fCells.back().fColSpan, 1) - 1;
         columns = std::max(columns, width);
     }
     return columns;
 }
 
-void TBHTMLTable::SetAttachedObject(IPMUnknown* object)
+TBHTMLTableRow* TBHTMLTable::GetRow(int32 row)
 {
-    if (object == fAttachedObject) return;
+    const int32 at = std::max(row, 0);
+    while (fRows.Length() <= at) fRows.Append(new TBHTMLTableRow);
+    return fRows.GetAt(static_cast<uint32>(at));
+}
+
+ITBHTMLTable::Cell& TBHTMLTable::GetCell(int32 column, int32 row)
+{
+    return GetRow(row)->GetCell(column);
+}
+
+const ITBHTMLTable::Cell* TBHTMLTable::PeekCell(int32 column, int32 row) const
+{
+    if (row < 0 || column < 0 || row >= fRows.Length()) return nullptr;
+    const TBHTMLTableRow* cells = fRows.GetAt(static_cast<uint32>(row));
+    return column < cells->GetCellCount() ? &cells->fCells[static_cast<size_t>(column)] : nullptr;
+}
+
+void TBHTMLTable::AddRowsThrough(int32 row)
+{
+    if (row >= 0) GetRow(row);
+}
+
+void TBHTMLTable::SetLinkedObject(IPMUnknown* object)
+{
+    if (object == fLinkedObject) return;
     if (object) object->AddRef();
-    if (fAttachedObject) fAttachedObject->Release();
-    fAttachedObject = object;
+    if (fLinkedObject) fLinkedObject->Release();
+    fLinkedObject = object;
 }
 
 void TBHTMLTable::SetGridLimits(int32 rows, int32 columns)
@@ -237,120 +94,502 @@ void TBHTMLTable::SetGridLimits(int32 rows, int32 columns)
     fMaxColumns = std::max(columns, 1);
 }
 
-bool16 TBHTMLTable::PopTable(PMString& markup, int16)
+// ---- Tokens and attributes
+
+void TBHTMLTable::HTMLTokenizer(const PMString& text, K2Vector<PMString>& tokens)
 {
-    fCut = false;
-    const Text& source = markup.Units();
-    const Text lower = LowerCopy(source);
-    Tag tag;
-    size_t from = 0;
-    while (NextTag(lower, from, tag) && !(tag.fName == u"table" && !tag.fClosing)) from = tag.fEnd;
-    if (tag.fName != u"table" || tag.fClosing) return kFalse;
-
-    const size_t tableStart = tag.fStart;
-    size_t tableEnd = source.size();
-    int depth = 1;
-    enum { kBody, kHead, kFoot } section = kBody;
-    int32 row = -1;
-    std::vector<std::vector<bool>> occupied;
-    Cell* open = nullptr;
-    size_t contentStart = 0;
-
-    auto closeCell = [&](size_t at) {
-        if (!open) return;
-        open->fText = PMString(CellText(source.substr(contentStart, at - contentStart)));
-        open = nullptr;
+    std::u16string current;
+    bool inTag = false;
+    auto flush = [&] {
+        if (current.empty()) return;
+        tokens.push_back(PMString(current));
+        current.clear();
     };
-    auto occupy = [&](int32 r, int32 c) {
-        if (occupied.size() <= static_cast<size_t>(r)) occupied.resize(static_cast<size_t>(r) + 1);
-        auto& cells = occupied[static_cast<size_t>(r)];
-        if (cells.size() <= static_cast<size_t>(c)) cells.resize(static_cast<size_t>(c) + 1, false);
-        cells[static_cast<size_t>(c)] = true;
-    };
-    auto isOccupied = [&](int32 r, int32 c) {
-        return static_cast<size_t>(r) < occupied.size() &&
-               static_cast<size_t>(c) < occupied[static_cast<size_t>(r)].size() &&
-               occupied[static_cast<size_t>(r)][static_cast<size_t>(c)];
-    };
-
-    from = tag.fEnd;
-    while (NextTag(lower, from, tag)) {
-        from = tag.fEnd;
-        if (tag.fName == u"table") {
-            depth += tag.fClosing ? -1 : 1;
-            if (depth == 0) {
-                closeCell(tag.fStart);
-                tableEnd = tag.fEnd;
-                break;
-            }
-            continue;
-        }
-        // Tags of a table nested in a cell are that cell's content.
-        if (depth > 1) continue;
-        const Text& name = tag.fName;
-        if (name == u"thead" || name == u"tbody" || name == u"tfoot") {
-            closeCell(tag.fStart);
-            section = tag.fClosing ? kBody : (name == u"thead" ? kHead : name == u"tfoot" ? kFoot : kBody);
-        } else if (name == u"tr") {
-            closeCell(tag.fStart);
-            if (!tag.fClosing) ++row;
-        } else if (name == u"td" || name == u"th" || name == u"tf") {
-            closeCell(tag.fStart);
-            if (tag.fClosing) continue;
-            if (row < 0) row = 0;
-            int32 column = 0;
-            while (isOccupied(row, column)) ++column;
-            // A cell past the limits is left out; a span reaching past them ends at them.
-            if (row >= fMaxRows || column >= fMaxColumns) {
-                fCut = true;
-                continue;
-            }
-            int32 colSpan = SpanAttribute(tag.fAttributes, u"colspan");
-            int32 rowSpan = SpanAttribute(tag.fAttributes, u"rowspan");
-            if (colSpan > fMaxColumns - column || rowSpan > fMaxRows - row) {
-                fCut = true;
-                colSpan = std::min(colSpan, fMaxColumns - column);
-                rowSpan = std::min(rowSpan, fMaxRows - row);
-            }
-            for (int32 r = row; r < row + rowSpan; ++r) {
-                for (int32 c = column; c < column + colSpan; ++c) {
-                    occupy(r, c);
-                    if (r == row && c == column) continue;
-                    Cell& covered = GetCell(c, r);
-                    covered.fColSpan = c == column ? 1 : 0;
-                    covered.fRowSpan = r == row ? 1 : 0;
-                }
-            }
-            open = &GetCell(column, row);
-            open->fColSpan = colSpan;
-            open->fRowSpan = rowSpan;
-            if (TextAttribute(tag.fAttributes, u"delete") == u"ifempty") open->fDeleteMode = Cell::kDeleteIfEmpty;
-            open->fHeader = (name == u"th" || section == kHead) ? kTrue : kFalse;
-            open->fFooter = (name == u"tf" || section == kFoot) ? kTrue : kFalse;
-            contentStart = tag.fEnd;
+    for (const char16_t c : text.Units()) {
+        if (c == u'<') {
+            flush();
+            current.push_back(c);
+            inTag = true;
+        } else if (c == u'>' && inTag) {
+            current.push_back(c);
+            flush();
+            inTag = false;
+        } else {
+            current.push_back(c);
         }
     }
-    if (depth != 0) closeCell(source.size());
-    markup.Units().erase(tableStart, tableEnd - tableStart);
+    flush();
+}
+
+bool16 TBHTMLTable::StartsWith(const PMString& token, const char16_t* prefix)
+{
+    const std::u16string& units = token.Units();
+    size_t i = 0;
+    for (; prefix[i]; ++i)
+        if (i >= units.size() || Upper(units[i]) != prefix[i]) return kFalse;
     return kTrue;
+}
+
+void TBHTMLTable::ParseTagsParams(const PMString& attributes, K2Vector<std::pair<PMString, PMString>>& pairs)
+{
+    std::u16string key;
+    std::u16string value;
+    bool afterEquals = false;
+    bool inQuote = false;
+    for (const char16_t c : attributes.Units()) {
+        if (!afterEquals) {
+            if (c == u'=')
+                afterEquals = true;
+            else if (!IsWhite(c))
+                key.push_back(c);
+        } else if (!inQuote && IsWhite(c)) {
+            pairs.emplace_back(PMString(key), PMString(value));
+            key.clear();
+            value.clear();
+            afterEquals = false;
+        } else if (c == u'"') {
+            inQuote = !inQuote;
+        } else if (c != u'>' && c != u'/') {
+            value.push_back(c);
+        }
+    }
+    if (afterEquals) pairs.emplace_back(PMString(key), PMString(value));
+}
+
+void TBHTMLTable::ExtractCell(const PMString& attributes, Cell& cell)
+{
+    cell.fColSpan = 1;
+    cell.fRowSpan = 1;
+    K2Vector<std::pair<PMString, PMString>> pairs;
+    ParseTagsParams(attributes, pairs);
+    for (const auto& [name, value] : pairs) {
+        PMString key(name);
+        key.ToUpper();
+        if (key == PMString("COLSPAN")) {
+            cell.fColSpan = Clamped(value.GetAsNumber(), kMaxColSpan);
+        } else if (key == PMString("ROWSPAN")) {
+            cell.fRowSpan = Clamped(value.GetAsNumber(), kMaxRowSpan);
+        } else if (key == PMString("CLASS") || key == PMString("STYLE") || key == PMString("CELLSTYLE")) {
+            cell.fStyleName = value;
+        } else if (key == PMString("WIDTH")) {
+            if (value == PMString("FIXED"))
+                cell.fWidthMode = Cell::kWidthFixed;
+            else if (value == PMString("VARIABLE"))
+                cell.fWidthMode = Cell::kWidthVariable;
+            else if (value == PMString("FITTOTEXT"))
+                cell.fWidthMode = Cell::kWidthFitToText;
+            else
+                cell.fWidthText = value;
+        } else if (key == PMString("HEIGHT")) {
+            cell.fHeightText = value;
+        } else if (key == PMString("VMERGE")) {
+            cell.fVerticalMerge = GetMergeOption(value);
+        } else if (key == PMString("HMERGE")) {
+            cell.fHorizontalMerge = GetMergeOption(value);
+        } else if (key == PMString("DELETE")) {
+            if (value == PMString("NEVER")) cell.fDeleteMode = Cell::kDeleteNever;
+            if (value == PMString("IFEMPTY")) cell.fDeleteMode = Cell::kDeleteIfEmpty;
+        } else if (key == PMString("INDEX")) {
+            cell.fIndex = value.GetAsNumber();
+        } else if (key == PMString("VALIGN")) {
+            PMString upper(value);
+            upper.ToUpper();
+            if (upper == PMString("TOP")) cell.fVerticalAlignment = Cell::kAlignTop;
+            if (upper == PMString("BOTTOM")) cell.fVerticalAlignment = Cell::kAlignBottom;
+            if (upper == PMString("MIDDLE")) cell.fVerticalAlignment = Cell::kAlignMiddle;
+        } else if (key == PMString("ROTATION")) {
+            cell.fRotation = value.GetAsDouble();
+        }
+    }
+}
+
+// ---- The markup parser
+
+int32 TBHTMLTable::GetNextFreeCell(int32 column, int32 row)
+{
+    TBHTMLTableRow* cells = GetRow(row);
+    int32 at = std::max(column, 0);
+    while (!cells->GetCell(at).fFree) ++at;
+    return at;
+}
+
+void TBHTMLTable::CloseCell(int32 column, int32 row, int32 colSpan, int32 rowSpan, const PMString& text, bool header,
+                            bool footer)
+{
+    if (column >= fMaxColumns || row >= fMaxRows) {
+        fCut = true;
+        return;
+    }
+    if (colSpan > fMaxColumns - column || rowSpan > fMaxRows - row) {
+        fCut = true;
+        colSpan = std::min(colSpan, fMaxColumns - column);
+        rowSpan = std::min(rowSpan, fMaxRows - row);
+    }
+    for (int32 j = 0; j < rowSpan; ++j) {
+        TBHTMLTableRow* cells = GetRow(row + j);
+        for (int32 i = 0; i < colSpan; ++i) {
+            Cell& cell = cells->GetCell(column + i);
+            if (i == 0 && j == 0) cell.fText = text;
+            cell.fSecondaryText = PMString();
+            cell.fFree = kFalse;
+            if (header)
+                cell.fHeader = kTrue;
+            else if (footer)
+                cell.fFooter = kTrue;
+            cell.fColSpan = i == 0 ? colSpan : 0;
+            cell.fRowSpan = j == 0 ? rowSpan : 0;
+        }
+    }
+}
+
+int32 TBHTMLTable::PopTable(const PMString& markup, bool16 skipOuter)
+{
+    fCut = false;
+    K2Vector<PMString> tokens;
+    HTMLTokenizer(markup, tokens);
+    GetRow(GetRowCount());
+
+    bool skip = skipOuter != kFalse;
+    int32 depth = 0;
+    int32 row = GetRowCount() - 1;
+    int32 column = 0;
+    int32 colSpan = 1;
+    int32 rowSpan = 1;
+    bool inCell = false;
+    bool inRow = false;
+    bool inHead = false;
+    bool inFoot = false;
+    // The open cell lies past the grid limits: its text goes nowhere.
+    bool dropped = false;
+    bool cellHeader = false;
+    bool cellFooter = false;
+    std::u16string text;
+
+    for (const PMString& token : tokens) {
+        if (StartsWith(token, u"<TABLE")) {
+            if (skip)
+                skip = false;
+            else
+                ++depth;
+        } else if (StartsWith(token, u"</TABLE")) {
+            --depth;
+        }
+        // A nested table stays as markup in the cell's text.
+        if (depth >= 1 || (depth == 0 && StartsWith(token, u"</TABLE"))) {
+            text += token.Units();
+            continue;
+        }
+        if (StartsWith(token, u"<THEAD")) {
+            inHead = true;
+            inFoot = false;
+            continue;
+        }
+        if (StartsWith(token, u"<TFOOT")) {
+            inFoot = true;
+            inHead = false;
+            continue;
+        }
+        if (StartsWith(token, u"</TFOOT") || StartsWith(token, u"</THEAD")) {
+            inHead = inFoot = false;
+            continue;
+        }
+        const bool opensCell = StartsWith(token, u"<TD") || StartsWith(token, u"<TH") || StartsWith(token, u"<TF");
+        const bool opensRow = StartsWith(token, u"<TR");
+        bool handled = false;
+        if (StartsWith(token, u"</TD") || StartsWith(token, u"</TH") || StartsWith(token, u"</TF") ||
+            (inCell && (opensCell || opensRow || StartsWith(token, u"</TR")))) {
+            if (!dropped)
+                CloseCell(column, row, colSpan, rowSpan, PMString(text), cellHeader || inHead,
+                          cellFooter || inFoot);
+            column += colSpan;
+            inCell = false;
+            dropped = false;
+            cellHeader = cellFooter = false;
+            handled = true;
+            text.clear();
+        }
+        if (opensCell) {
+            colSpan = rowSpan = 1;
+            text.clear();
+            inCell = true;
+            cellHeader = inHead || (!inFoot && StartsWith(token, u"<TH"));
+            cellFooter = !cellHeader && (inFoot || StartsWith(token, u"<TF"));
+            dropped = row >= fMaxRows || column >= fMaxColumns;
+            if (!dropped) column = GetNextFreeCell(column, row);
+            dropped = dropped || column >= fMaxColumns;
+            Cell scratch;
+            Cell& cell = dropped ? scratch : GetCell(column, row);
+            if (!dropped) {
+                cell.fHeader = cellHeader ? kTrue : kFalse;
+                cell.fFooter = cellFooter ? kTrue : kFalse;
+            }
+            ExtractCell(PMString(token.Units().substr(3)), cell);
+            colSpan = cell.fColSpan;
+            rowSpan = cell.fRowSpan;
+            if (dropped) fCut = true;
+            handled = true;
+        }
+        if (StartsWith(token, u"</TR") || (inRow && opensRow)) {
+            ++row;
+            column = 0;
+            inRow = false;
+            inCell = false;
+            handled = true;
+        }
+        if (opensRow) {
+            if (row < fMaxRows)
+                GetRow(row)->fRowAttributes = PMString(token.Units().substr(3));
+            else
+                fCut = true;
+            inRow = true;
+            handled = true;
+        }
+        if (!handled) text += token.Units();
+    }
+    if (inCell && !dropped && !text.empty()) GetCell(column, row).fText = PMString(text);
+    StipCellWhiteSpace();
+    return 1;
+}
+
+// ---- Rows and columns
+
+void TBHTMLTable::SquareUp()
+{
+    const int32 columns = GetColCount();
+    for (int32 r = 0; r < fRows.Length(); ++r) {
+        TBHTMLTableRow* row = fRows.GetAt(static_cast<uint32>(r));
+        if (row->GetCellCount() < columns) row->GetCell(columns - 1);
+    }
+}
+
+void TBHTMLTable::RemoveColumn(int32 column)
+{
+    if (column < 0) return;
+    for (int32 r = 0; r < fRows.Length(); ++r) {
+        TBHTMLTableRow* row = fRows.GetAt(static_cast<uint32>(r));
+        if (row->GetCellCount() > column) row->fCells.erase(row->fCells.begin() + column);
+    }
+}
+
+void TBHTMLTable::RemoveRow(int32 row)
+{
+    if (row >= 0 && row < fRows.Length()) fRows.Remove(static_cast<uint32>(row));
+}
+
+void TBHTMLTable::CopyColumn(int32 from, int32 to)
+{
+    SquareUp();
+    for (int32 r = 0; r < fRows.Length(); ++r) {
+        TBHTMLTableRow* row = fRows.GetAt(static_cast<uint32>(r));
+        const Cell copy(row->GetCell(from));
+        row->GetCell(to) = copy;
+    }
+}
+
+int32 TBHTMLTable::CopyRow(int32 from, int32 to)
+{
+    SquareUp();
+    const int32 columns = GetColCount();
+    TBHTMLTableRow* source = GetRow(from);
+    TBHTMLTableRow* target = GetRow(to);
+    for (int32 c = 0; c < columns; ++c) {
+        const Cell copy(source->GetCell(c));
+        target->GetCell(c) = copy;
+    }
+    return columns;
+}
+
+void TBHTMLTable::InsertColumn(int32 index)
+{
+    SquareUp();
+    const int32 columns = GetColCount();
+    if (index == columns) {
+        AppendColumn();
+        return;
+    }
+    if (index < 0 || index > columns) return;
+    for (int32 r = 0; r < fRows.Length(); ++r) {
+        TBHTMLTableRow* row = fRows.GetAt(static_cast<uint32>(r));
+        row->fCells.insert(row->fCells.begin() + index, Cell());
+    }
+}
+
+void TBHTMLTable::AppendColumn()
+{
+    SquareUp();
+    for (int32 r = 0; r < fRows.Length(); ++r) fRows.GetAt(static_cast<uint32>(r))->fCells.push_back(Cell());
+}
+
+int32 TBHTMLTable::InsertRows(int32 after, int32 count)
+{
+    for (int32 i = 0; i < count; ++i) {
+        TBRefCountedPtr<TBHTMLTableRow> row(new TBHTMLTableRow, kTrue);
+        fRows.Append(row.get(), after);
+    }
+    return count;
+}
+
+int32 TBHTMLTable::InsertCols(int32 after, int32 count)
+{
+    SquareUp();
+    for (int32 i = 0; i < count; ++i) InsertColumn(after + 1);
+    return count;
+}
+
+int32 TBHTMLTable::InitRowsCols(int32 lastRow, int32 cellsPerRow)
+{
+    while (GetRowCount() <= lastRow) {
+        auto* row = new TBHTMLTableRow;
+        fRows.Append(row);
+        if (cellsPerRow > 0) row->GetCell(cellsPerRow - 1);
+    }
+    return GetRowCount();
+}
+
+void TBHTMLTable::MarkRowAsHidden(int32 row)
+{
+    if (row < 0 || row >= GetRowCount()) return;
+    for (Cell& cell : GetRow(row)->fCells) cell.fHidden = kTrue;
+}
+
+void TBHTMLTable::MarkColAsHidden(int32 column)
+{
+    for (int32 r = 0; r < fRows.Length(); ++r) {
+        TBHTMLTableRow* row = fRows.GetAt(static_cast<uint32>(r));
+        if (column >= 0 && row->GetCellCount() > column) row->GetCell(column).fHidden = kTrue;
+    }
+}
+
+void TBHTMLTable::StipCellWhiteSpace()
+{
+    for (int32 r = 0; r < fRows.Length(); ++r)
+        for (Cell& cell : fRows.GetAt(static_cast<uint32>(r))->fCells) TBStringUtils::StripWhiteSpace(cell.fText);
+}
+
+void TBHTMLTable::ApplyCleansing(ITBRecord* record, const PMString& cleansing)
+{
+    Utils<ITBClassFactory> factory;
+    std::unique_ptr<ITBTextOptions> options(factory ? factory->NewTextOptions() : nullptr);
+    if (!options) return;
+    options->SetCleansingOptions(cleansing);
+    options->BuildReplaceSet();
+    for (int32 r = 0; r < fRows.Length(); ++r) {
+        for (Cell& cell : fRows.GetAt(static_cast<uint32>(r))->fCells) {
+            PMString out;
+            if (options->ApplyCleansing(PMString(), record, cell.fText, out)) cell.fText = out;
+        }
+    }
+}
+
+// ---- Sections and columns by content
+
+void TBHTMLTable::SetHeaderRowCount(int32 count)
+{
+    SquareUp();
+    for (int32 r = 0; r < fRows.Length(); ++r) {
+        for (Cell& cell : fRows.GetAt(static_cast<uint32>(r))->fCells) {
+            cell.fHeader = r < count ? kTrue : kFalse;
+            if (r < count) cell.fFooter = kFalse;
+        }
+    }
+}
+
+void TBHTMLTable::SetFooterRowCount(int32 count)
+{
+    SquareUp();
+    const int32 rows = fRows.Length();
+    for (int32 r = 0; r < rows; ++r) {
+        for (Cell& cell : fRows.GetAt(static_cast<uint32>(r))->fCells) {
+            cell.fFooter = r >= rows - count ? kTrue : kFalse;
+            if (r >= rows - count) cell.fHeader = kFalse;
+        }
+    }
+}
+
+void TBHTMLTable::GetHeaderBodyCount(int32& header, int32& body, int32& footer) const
+{
+    const int32 rows = fRows.Length();
+    int32 h = 0;
+    int32 b = 0;
+    int32 f = 0;
+    bool seenHeader = false;
+    bool seenBody = false;
+    for (int32 r = 0; r < rows; ++r) {
+        const Cell* first = PeekCell(0, r);
+        if (first && first->fFooter) {
+            if (seenHeader || seenBody) {
+                ++f;
+            } else {
+                ++b;
+                seenBody = true;
+            }
+        } else if (first && first->fHeader) {
+            if (seenBody) {
+                ++b;
+            } else if (first->fRowSpan > 0) {
+                h += first->fRowSpan;
+                r += first->fRowSpan - 1;
+                seenHeader = true;
+            } else {
+                ++h;
+                seenHeader = true;
+            }
+        } else {
+            ++b;
+            seenBody = true;
+        }
+    }
+    if (h > 0 && h < rows && b == 0) {
+        header = h;
+        body = rows - h;
+        footer = 0;
+    } else if (h > 0 && b > 0) {
+        header = h;
+        body = b;
+        footer = f;
+    } else {
+        header = 0;
+        footer = 0;
+        body = rows;
+    }
+}
+
+int32 TBHTMLTable::GetHeaderRowColumnData(int32 column, PMString& name)
+{
+    name = PMString("cell");
+    name.AppendNumber(column + 1);
+    if (GetRowCount() <= 0 || column < 0 || column >= GetColCount()) return 0;
+    const Cell& cell = GetCell(column, 0);
+    if (!cell.fHeader) return 0;
+    name = cell.fText;
+    return 1;
+}
+
+void TBHTMLTable::RemoveEmptyColumns()
+{
+    RemoveEmptyColumns(false);
 }
 
 void TBHTMLTable::RemoveEmptyColumnsIfFlagged()
 {
-    // A column goes when its first cell asks for it and no body or footer cell has text.
+    RemoveEmptyColumns(true);
+}
+
+void TBHTMLTable::RemoveEmptyColumns(bool flaggedOnly)
+{
     for (int32 column = GetColCount() - 1; column >= 0; --column) {
-        const Cell* first = PeekCell(column, 0);
-        if (!first || first->fDeleteMode != Cell::kDeleteIfEmpty) continue;
+        if (flaggedOnly) {
+            const Cell* first = PeekCell(column, 0);
+            if (!first || first->fDeleteMode != Cell::kDeleteIfEmpty) continue;
+        }
         bool empty = true;
         for (int32 row = 0; row < GetRowCount() && empty; ++row) {
             const Cell* cell = PeekCell(column, row);
             if (!cell || cell->fHeader) continue;
             PMString text(cell->fText);
-            TBStringUtils::StripWhiteSpace(text);
+            if (flaggedOnly) TBStringUtils::StripWhiteSpace(text);
             empty = text.IsEmpty();
         }
-        if (!empty) continue;
-        for (auto& cells : fRows)
-            if (static_cast<size_t>(column) < cells.size()) cells.erase(cells.begin() + column);
+        if (empty) RemoveColumn(column);
     }
 }

@@ -19,6 +19,8 @@ void Share(T*& slot, T* object)
 
 TBHTMLTableCell::TBHTMLTableCell(const TBHTMLTableCell& other)
     : fText(other.fText),
+      fSecondaryText(other.fSecondaryText),
+      fFree(other.fFree),
       fColSpan(other.fColSpan),
       fRowSpan(other.fRowSpan),
       fHeader(other.fHeader),
@@ -46,6 +48,8 @@ TBHTMLTableCell& TBHTMLTableCell::operator=(const TBHTMLTableCell& other)
 {
     if (this == &other) return *this;
     fText = other.fText;
+    fSecondaryText = other.fSecondaryText;
+    fFree = other.fFree;
     fColSpan = other.fColSpan;
     fRowSpan = other.fRowSpan;
     fHeader = other.fHeader;

@@ -1,6 +1,7 @@
 #include "TBHostTableRow.h"
 
 #include "ITBCommands.h"
+#include "ITBLogicUtils.h"
 #include "ITBPageItemData.h"
 #include "ITBTableAttributeUtils.h"
 #include "ITBTableUtils.h"
@@ -24,6 +25,7 @@
 #include "tables/TableCommandUtils.h"
 #include "text/ITextModel.h"
 #include "text/ITextModelCmds.h"
+#include "user/CAlert.h"
 
 #include <boost/make_shared.hpp>
 
@@ -396,6 +398,26 @@ bool16 TBHostTableRow::ContainsOnlyWhiteSpace(int32 column) const
     int32 start = 0, length = 0;
     if (!TBTableUtils::GetCellTextModelStartAndLength(fTable.get(), cell, start, length)) return kFalse;
     return TBTableUtils::ContainsOnlyWhitespace(story, start, length);
+}
+
+bool16 TBHostTableRow::ProcessLogic(ITBProductGroupWrapper* wrapper, PMString* error) const
+{
+    InterfacePtr<ITextModel> story(QueryTextModel());
+    Utils<ITBLogicUtils> logic;
+    if (!story || !logic) throw TBError(__FILE__, __LINE__);
+    for (const GridAddress& cell : AnchorsIn(fTable.get(), GetGridArea())) {
+        // Asked per cell: the logic of the cells before has moved this one's text.
+        int32 start = 0, length = 0;
+        if (!TBTableUtils::GetCellTextModelStartAndLength(fTable.get(), cell, start, length) || length <= 0) continue;
+        PMString userError;
+        if (logic->ProcessLogic(wrapper, story, start, length - 1, wrapper, userError) == 0) continue;
+        if (error)
+            *error = userError;
+        else
+            CAlert::ErrorAlert(userError);
+        return kFalse;
+    }
+    return kTrue;
 }
 
 void TBHostTableRow::ApplyCellStyleAttribute(ITBProductGroupWrapper* wrapper) const

@@ -13,6 +13,7 @@
 #include "base/BaseTypes.h"
 #include "base/GridAddress.h"
 #include "base/GridArea.h"
+#include "base/PMString.h"
 #include "objectmodel/InterfacePtr.h"
 
 #include <memory>
@@ -74,6 +75,10 @@ public:
     bool16 RowContainsFieldSpecifiers() const;
     // The cell anchored at (row number, column) holds only white space; false for no anchor.
     bool16 ContainsOnlyWhiteSpace(int32 column) const;
+    // Evaluates the "@@if" logic, then the Lua code, of each cell's text for the wrapper's
+    // product or group; at the first error its text goes into `error`, or into an error alert
+    // when none is given, and the cells after it are left. True when every cell was processed.
+    bool16 ProcessLogic(ITBProductGroupWrapper* wrapper, PMString* error = nullptr) const;
     // Applies to each cell the cell style its cell-style field names in the wrapper's product;
     // throws TBError with the code and text of the first failure.
     void ApplyCellStyleAttribute(ITBProductGroupWrapper* wrapper) const;

@@ -21,6 +21,7 @@
 #include "session/ISubject.h"
 #include "tables/ITableModel.h"
 #include "tables/ITableSpans.h"
+#include "tables/TableCommandUtils.h"
 #include "tables/TablesIDs.h"
 
 #include <algorithm>
@@ -32,6 +33,7 @@ namespace {
 
 constexpr uint32 kInsertRowsChange = 0xB618;
 constexpr uint32 kInsertColumnsChange = 0xB619;
+constexpr uint32 kSplitCellChange = 0xB628;
 constexpr uint32 kUnmergeCellChange = 0xB643;
 constexpr uint32 kTableCommandB670Change = 0xB670;
 
@@ -83,6 +85,7 @@ void TBTableModelObserver::Update(MessageID message, ISubject*, PMIID protocol, 
     if (state == ICommand::kDone) {
         if (change == kInsertRowsChange) ProcessInsertRowsCmdBoss(command);
         if (change == kInsertColumnsChange) PostInsertColumnsCmdBoss(command);
+        if (change == kSplitCellChange) PostSplitCellCmdBoss(command);
         if (change == kUnmergeCellChange && TBDocObserver::fInTableToText == 0) PostUnmergeCellCmdBoss(command);
         if (change == kTableCommandB670Change) {
             auto& lowered = LoweredForB670();
@@ -138,6 +141,21 @@ void TBTableModelObserver::PostInsertColumnsCmdBoss(ICommand* command)
         const GridAddress from = spans->GetCellArea(GridAddress(cell.Row(), source)).GetTopLeft();
         if (from.Col() != cell.Col()) attributes->CopyRowOptions(table.get(), from.Row(), cell);
     }
+}
+
+void TBTableModelObserver::PostSplitCellCmdBoss(ICommand* command)
+{
+    InterfacePtr<IIntData> direction(command, IID_IINTDATA);
+    InterfacePtr<IIntListData> edges(command, IID_IINTLISTDATA);
+    InterfacePtr<ITableModel> table = QueryCommandTable(command);
+    Utils<ITBTableAttributeUtils> attributes;
+    if (!direction || !edges || edges->Get().Length() != 4 || !table || !attributes) return;
+    const K2Vector<int32>& area = edges->Get();
+    // Cut across, the new cells lie in the area's columns; cut down, in its rows.
+    if (direction->Get() == TableCommandUtils::kSplitHorizontally)
+        for (int32 column = area[1]; column < area[3]; ++column) attributes->ReapplyColumnAttributes(table.get(), column);
+    else if (direction->Get() == TableCommandUtils::kSplitVertically)
+        for (int32 row = area[0]; row < area[2]; ++row) attributes->ReapplyRowAttributes(table.get(), row);
 }
 
 void TBTableModelObserver::PostUnmergeCellCmdBoss(ICommand* command)

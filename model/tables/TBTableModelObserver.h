@@ -4,7 +4,8 @@
 // conversions to text before they happen; the host tells it of inserted rows and columns,
 // split and unmerged cells after. It keeps the plug-in's row, column and cell options right
 // around those changes: new rows take their columns' options (through the post-insert-rows
-// command), new columns their rows' options, unmerged cells their columns' options again;
+// command), new columns their rows' options, the new part of a split cell the options of its
+// columns (cut across) or rows (cut down), unmerged cells their columns' options again;
 // cells merged away, and a table turned into text, lose their attribute characters first.
 // While a TBTableModelObserverEnabler of state 0 lives it does nothing.
 
@@ -27,6 +28,7 @@ public:
 private:
     void ProcessInsertRowsCmdBoss(ICommand* command);
     void PostInsertColumnsCmdBoss(ICommand* command);
+    void PostSplitCellCmdBoss(ICommand* command);
     void PostUnmergeCellCmdBoss(ICommand* command);
     void PreMergeCellsCmdBoss(ICommand* command);
     void PreTableToTextCmdBoss(ICommand* command);

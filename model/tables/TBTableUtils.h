@@ -8,11 +8,18 @@
 #include "base/GridAddress.h"
 #include "base/GridArea.h"
 #include "base/TableTypes.h"
+#include "base/UID.h"
 #include "base/PMReal.h"
 #include "base/PMRect.h"
 #include "base/PMString.h"
+#include "base/RangeData.h"
 
 class IHierarchy;
+class ITBField;
+class ITBHTMLTable;
+class ITBProductGroupWrapper;
+class ITBProject;
+class ITBRecord;
 class ITableModel;
 class ITBTagProcessor;
 class ITextModel;
@@ -43,6 +50,15 @@ public:
     // with the copies' cells: text, options, attributes and styles), the table observer off.
     // 0, or the failed step's error code with `message` saying what failed.
     static ErrorCode DuplicateColumnRange(ITableModel* table, const ColRange& columns, PMString& message);
+    // Gives the table the document's table style of that name (found by the style manager,
+    // else in its groups), its cells' overrides and cell styles cleared, and then the cell
+    // styles of the style's regions. False, with the table unchanged, for an empty name or a
+    // style the document lacks, and when the host refuses the style.
+    static bool16 ApplyTableStyle(ITableModel* table, const PMString& name);
+    // Applies to the body, header and footer rows and to the first and last column, in that
+    // order, the cell style the table style names for each (the body's where a region takes
+    // the body's); regions without a style, or without cells, are left. Always true.
+    static bool16 ApplyCellStylesFromTableStyle(ITableModel* table, UID tableStyle);
     // Makes the row `height` high, as one undoable step.
     static ErrorCode ApplyRowExactHeight(ITableModel* table, int32 row, const PMReal& height);
     // Gives the row a minimum height, or keeps it with the next row (or not), as one undoable step.
@@ -165,4 +181,26 @@ public:
     // callback stopped the walk.
     static bool16 CallTagProcessor(ITableModel* table, ITBTagProcessor* processor, const GridArea* area,
                                    GridAddress* current);
+
+    // Clipboard tables (see ITBTableUtils).
+    static int32 InsertTableInClipboard(ITextModel* story, const RangeData& range, ITBProductGroupWrapper* wrapper);
+    static int32 ExtractTableFromClipboard(ITextModel* story, const RangeData& range, ITBHTMLTable& table);
+    static int32 ExtractTableFromClipboard(ITableModel* host, ITBHTMLTable& table);
+    static bool16 IsMatrixTable(ITableModel* table);
+    // The parent of the first selected record wrapper, depth first; nil when none is selected.
+    static ITBProductGroupWrapper* GetInsertionLevel(ITBProductGroupWrapper* wrapper);
+    // The selected record wrappers of the subtree.
+    static int32 GetNumberOfRowsToInsert(ITBProductGroupWrapper* wrapper);
+    // A table at `at` of the story with the sections, columns, row height and column width
+    // given (one reference for the caller), or nil.
+    static ITableModel* CreateNewTable(ITextModel* story, int32 at, int32 headerRows, int32 bodyRows,
+                                       int32 footerRows, int32 columns, const PMReal& rowHeight,
+                                       const PMReal& columnWidth);
+    // One row of `area` per selected child of `level` (a single row: the children's fields
+    // across it). 0, or 1 at the first cell that could not be written or a cancellation.
+    static int32 InsertTheseProductsIntoThisTable(ITBProductGroupWrapper* level, ITableModel* table,
+                                                  const GridArea& area);
+    // The field's content as plain text at the start of the cell. 0, or 1.
+    static int32 InsertFieldIntoTableCell(ITBProject* project, ITBRecord* record, ITBField* field,
+                                          const GridAddress& cell, ITableModel* table);
 };

@@ -294,6 +294,16 @@ int32 TBTableUtilsService::ApplyCellRotation(ITableModel* table, const GridAddre
     return TBTableUtils::ApplyCellRotation(table, cell, angle);
 }
 
+bool16 TBTableUtilsService::ApplyTableStyle(ITableModel* table, const PMString& name)
+{
+    return TBTableUtils::ApplyTableStyle(table, name);
+}
+
+bool16 TBTableUtilsService::ApplyCellStylesFromTableStyle(ITableModel* table, UID tableStyle)
+{
+    return TBTableUtils::ApplyCellStylesFromTableStyle(table, tableStyle);
+}
+
 int32 TBTableUtilsService::ReapplyPictureOptionsToGraphicCell(ITableModel* table, const GridAddress& cell) const
 {
     if (!table) return kFailure;
@@ -313,4 +323,26 @@ int32 TBTableUtilsService::ReapplyPictureOptionsToGraphicCell(ITableModel* table
     Utils<ITBImageFieldImport> images;
     if (field && images) images->ApplyPictureOptions(record, field, frame, content, ITBImageFieldImport::kImportContext, nullptr);
     return kSuccess;
+}
+
+int32 TBTableUtilsService::InsertTableInClipboard(ITextModel* story, const RangeData& range,
+                                                  ITBProductGroupWrapper* wrapper) const
+{
+    return TBTableUtils::InsertTableInClipboard(story, range, wrapper);
+}
+
+int32 TBTableUtilsService::ExtractTableFromClipboard(ITextModel* story, const RangeData& range,
+                                                     ITBHTMLTable& table) const
+{
+    return TBTableUtils::ExtractTableFromClipboard(story, range, table);
+}
+
+int32 TBTableUtilsService::ExtractTableFromClipboard(ITableModel* host, ITBHTMLTable& table) const
+{
+    return TBTableUtils::ExtractTableFromClipboard(host, table);
+}
+
+bool16 TBTableUtilsService::IsMatrixTable(ITableModel* table) const
+{
+    return TBTableUtils::IsMatrixTable(table);
 }

@@ -9,6 +9,7 @@ class TBTableUtilsService : public CPMUnknown<ITBTableUtils> {
 public:
     explicit TBTableUtilsService(IPMUnknown* boss) : CPMUnknown<ITBTableUtils>(boss) {}
 
+    bool16 ApplyTableStyle(ITableModel* table, const PMString& name) override;
     void UnmergeCells(ITableModel* table, int16 header, int16 body, int16 footer) const override;
     PMReal GetTableWidth(ITableModel* table) const override;
     int32 ApplyBlockAlign(ITableModel* table) const override;
@@ -62,4 +63,10 @@ public:
     int32 GetWidestTextInColumn_OLD(ITableModel* table, int32 column, PMReal& widest, PMReal& widestWithOffset,
                                     int16& hasLines, int16 addInsets, int16 includeHeaders,
                                     int16 wideFrame) const override;
+    int32 InsertTableInClipboard(ITextModel* story, const RangeData& range,
+                                 ITBProductGroupWrapper* wrapper) const override;
+    int32 ExtractTableFromClipboard(ITextModel* story, const RangeData& range, ITBHTMLTable& table) const override;
+    int32 ExtractTableFromClipboard(ITableModel* host, ITBHTMLTable& table) const override;
+    bool16 IsMatrixTable(ITableModel* table) const override;
+    bool16 ApplyCellStylesFromTableStyle(ITableModel* table, UID tableStyle) override;
 };

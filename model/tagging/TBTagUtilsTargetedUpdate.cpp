@@ -6,12 +6,13 @@
 
 #include "TBFrameProcessorManager.h"
 #include "TBPostLibraryDragIdler.h"
-#include "TBTableUtils.h"
+#include "ITBTableUtils.h"
 #include "TBTextUtils.h"
 #include "TBUpdateDocumentTagProcessor.h"
 
 #include "base/GridAddress.h"
 #include "objectmodel/InterfacePtr.h"
+#include "objectmodel/Utils.h"
 #include "text/ITextModel.h"
 
 namespace {
@@ -26,7 +27,7 @@ ErrorCode TBTagUtils::UpdateTableCell(ITableModel* table, int32 row, int32 colum
     InterfacePtr<ITextModel> story(table ? TBTextUtils::QueryTextModelForTableModel(table) : nullptr);
     int32 start = 0;
     int32 length = 0;
-    if (!story || !TBTableUtils::GetCellTextModelStartAndLength(table, GridAddress(row, column), start, length))
+    if (!story || !Utils<ITBTableUtils>()->GetCellTextModelStartAndLength(table, GridAddress(row, column), start, length))
         return kFailure;
     TBUpdateDocumentTagProcessor update(nullptr);
     TBTextUtils::ProcessTextModelRange(story, start, start + length - 1, &update, kTargetedUpdateWalk);

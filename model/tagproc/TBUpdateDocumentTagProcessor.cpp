@@ -24,6 +24,7 @@
 #include "TBError.h"
 #include "TBFieldContentContext.h"
 #include "TBProjectRecordHelper.h"
+#include "ITBTableUtils.h"
 #include "TBTableUtils.h"
 #include "TBTextCommandPreProcessDisabler.h"
 #include "TBTextUtils.h"
@@ -411,7 +412,7 @@ bool16 TBUpdateDocumentTagProcessor::ProcessTable(ITableModel* table)
     // Answering true leaves the table to the walk: its cells' markers are updated one by one.
     // An update restricted to tabular-field criteria is about those cells, never whole tables.
     if (!table || HasTabularFieldCriteria()) return kTrue;
-    InterfacePtr<ITextModel> story(TBTableUtils::QueryTextModel(table));
+    InterfacePtr<ITextModel> story(Utils<ITBTableUtils>()->QueryTextModel(table));
     if (!story || TBTextUtils::IsTextModelLocked(story)) return kTrue;
     const int32 anchor = TBTableUtils::GetAnchorIndex(table);
     if (anchor < 0 || IsOnLockedLayer(story, anchor, 1)) return kTrue;

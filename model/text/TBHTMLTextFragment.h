@@ -96,13 +96,6 @@ public:
     // by the change of the story thread holding `position`.
     void ApplyTags(ITextModel* story, int32 position, int32& length, bool16 embedTags);
 
-    // A host table of the model's rows and columns anchored at `at` of `story`, header and
-    // footer rows and spans as its cells say, columns `columnWidth` wide when above 0; a cell
-    // holding parsed markup is filled formatted, another with its text. False when nothing
-    // was made.
-    static bool16 InsertHostTable(ITextModel* story, int32 at, ITBHTMLTable* model, const PMReal& columnWidth);
-    // The columns of a table whose markup asked for "auto" or "automax" widths.
-    static void SizeColumnsToContent(ITableModel* table, const ITBHTMLTable* model, const PMReal& columnWidth);
 
     // ---- Reading the elements (for the table model and for tests).
     int32 CountElements() const { return static_cast<int32>(fElements.size()); }

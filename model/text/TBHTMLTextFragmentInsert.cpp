@@ -56,30 +56,8 @@ int32 FragmentThreadSpan(ITextModel* story, int32 position)
     return story ? story->GetStoryThreadSpan(position) : 0;
 }
 
-bool FragmentProcess(ICommand* command)
-{
-    if (!command) return false;
-    const ErrorCode result = CmdUtils::ProcessCommand(command);
-    command->Release();
-    // No failure may be left behind for a later step to report.
-    if (result != kSuccess) ErrorUtils::PMSetGlobalErrorCode(kSuccess);
-    return result == kSuccess;
-}
-
 const std::u16string kFragmentFootnoteTagName = u"footnote";
 
-// The document's table style of that name: as the manager finds it, else by its path.
-UID FragmentFindTableStyle(IDataBase* db, const PMString& name)
-{
-    InterfacePtr<IStyleGroupManager> manager(
-        name.IsEmpty() ? nullptr : StyleUtils::QueryStyleGroupManager(db, IStyleInfo::kTableStyle));
-    if (!manager) return kInvalidUID;
-    PMString lookup(name);
-    lookup.SetTranslatable(kFalse);
-    if (const UID style = manager->FindByName(lookup); style.IsValid()) return style;
-    Utils<ITBUtils> utils;
-    return utils ? utils->FindStyleByName(manager, lookup) : kInvalidUID;
-}
 
 }  // namespace
 
@@ -418,78 +396,27 @@ void TBHTMLTextFragment::Element_TABLE::InsertIntoStory(ITextModel* story, int32
 {
     // The "#" that held the table's place.
     TBTextUtils::DeleteText(story, at, 1);
-    if (!fTable || !story) return;
-    const int32 columns = fTable->GetColCount();
-    InsertHostTable(story, at, fTable, columns > 0 ? fTable->GetTableWidth() / columns : PMReal(0.0));
-}
-
-bool16 TBHTMLTextFragment::InsertHostTable(ITextModel* story, int32 at, ITBHTMLTable* model, const PMReal& columnWidth)
-{
-    if (!story || !model) return kFalse;
-    const int32 rows = model->GetRowCount();
-    const int32 columns = model->GetColCount();
-    if (rows <= 0 || columns <= 0) return kFalse;
-    const UIDRef tableRef = TableAnchorUtils::CreateAnchoredTable(story->GetUIDRef(), at, rows, columns);
-    InterfacePtr<ITableModel> table(tableRef, IID_ITABLEMODEL);
-    if (!table) return kFalse;
-    if (const UID style = FragmentFindTableStyle(story->GetUIDRef().GetDataBase(), model->GetStyle()); style.IsValid())
-        FragmentProcess(
-            TableStyleUtils::CreateApplyTableStyleCmd(tableRef, UIDRef(tableRef.GetDataBase(), style), kFalse, kFalse));
-    // Header rows lead and footer rows close the table, as their first cells say.
-    int32 headerRows = 0;
-    while (headerRows < rows && model->PeekCell(0, headerRows) && model->PeekCell(0, headerRows)->fHeader) ++headerRows;
-    int32 footerRows = 0;
-    while (footerRows < rows - headerRows && model->PeekCell(0, rows - 1 - footerRows) &&
-           model->PeekCell(0, rows - 1 - footerRows)->fFooter)
-        ++footerRows;
-    if (headerRows > 0 || footerRows > 0)
-        FragmentProcess(TableCommandUtils::CreateSetTableSectionsCmd(tableRef, headerRows, footerRows));
-    // Widths first: the cells' content flows into the columns it gets.
-    if (columnWidth > 0.0) TBTableUtils::ApplyColumnWidth(table, 0, columns, columnWidth);
-    for (int32 row = 0; row < rows; ++row) {
-        for (int32 column = 0; column < columns; ++column) {
-            const TBHTMLTableCell* cell = model->PeekCell(column, row);
-            if (!cell) continue;
-            if (cell->fColSpan > 1 || cell->fRowSpan > 1) {
-                const int32 lastColumn = std::min(column + cell->fColSpan, columns);
-                const int32 lastRow = std::min(row + cell->fRowSpan, rows);
-                FragmentProcess(
-                    TableCommandUtils::CreateMergeCellsCmd(tableRef, GridArea(row, column, lastRow, lastColumn)));
-            }
-            int32 start = 0;
-            int32 length = 0;
-            if (!TBTableUtils::GetCellTextModelStartAndLength(table, GridAddress(row, column), start, length)) continue;
-            // A cell of parsed markup is formatted as its markup says; another gets its text.
+    if (!fTable || !story || fTable->Insert(story, at)) return;
+    // Where the host takes no table (inside a cell), the cells' flat text stands in its
+    // place, cells apart by tabs and rows by returns, rather than nothing.
+    int32 position = at;
+    const auto put = [&](const PMString& text) {
+        if (!text.IsEmpty() && TBTextUtils::InsertText(story, text, position)) position += text.CharCount();
+    };
+    for (int32 row = 0; row < fTable->GetRowCount(); ++row) {
+        if (row > 0) put(PMString("\r"));
+        for (int32 column = 0; column < fTable->GetColCount(); ++column) {
+            if (column > 0) put(PMString("\t"));
+            const TBHTMLTableCell* cell = fTable->PeekCell(column, row);
+            if (!cell || cell->fColSpan == 0 || cell->fRowSpan == 0) continue;
             if (auto* fragment = static_cast<TBHTMLTextFragment*>(cell->GetContentFragment())) {
-                int32 inserted = 0;
-                fragment->InsertParsedText(story, start, inserted, kFalse);
-            } else if (!cell->fText.IsEmpty()) {
-                TBTextUtils::InsertText(story, cell->fText, start);
+                int32 length = 0;
+                fragment->InsertText(story, position, length);
+                position += length;
+            } else {
+                put(cell->fText);
             }
         }
     }
-    if (model->GetColumnSizing() != ITBHTMLTable::kColumnsFixed) SizeColumnsToContent(table, model, columnWidth);
-    return kTrue;
 }
 
-void TBHTMLTextFragment::SizeColumnsToContent(ITableModel* table, const ITBHTMLTable* model, const PMReal& columnWidth)
-{
-    // Each column as wide as its widest text; "automax" keeps the table within the width the
-    // columns had, narrowing all of them alike when their text asks for more.
-    const int32 columns = model->GetColCount();
-    std::vector<PMReal> widths(static_cast<size_t>(columns), PMReal(0.0));
-    PMReal total = 0.0;
-    for (int32 column = 0; column < columns; ++column) {
-        PMReal widest = 0.0;
-        PMReal withOffset = 0.0;
-        int16 hasLines = 0;
-        TBTableUtils::GetWidestTextInColumn(table, column, widest, withOffset, hasLines, 1, 1, 1);
-        widths[static_cast<size_t>(column)] = hasLines ? std::max(withOffset, PMReal(1.0)) : columnWidth;
-        total += widths[static_cast<size_t>(column)];
-    }
-    const PMReal limit = columnWidth * columns;
-    const PMReal scale =
-        model->GetColumnSizing() == ITBHTMLTable::kColumnsAutoMax && total > limit && limit > 0.0 ? limit / total : 1.0;
-    for (int32 column = 0; column < columns; ++column)
-        TBTableUtils::ApplyColumnWidth(table, column, 1, widths[static_cast<size_t>(column)] * scale);
-}

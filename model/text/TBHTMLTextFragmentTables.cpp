@@ -59,7 +59,7 @@ void TBHTMLTextFragment::Element_TABLE::Consume_TABLE(TBHTMLTextFragment* owner,
 {
     if (!fTable) return;
     PMString value;
-    if (GetAttribute("style", value)) fTable->SetStyle(value);
+    if (GetAttribute("style", value)) fTable->SetTableStyle(value);
     if (GetAttribute("width", value)) {
         value = LowerCasedTableValue(value);
         PMReal points;

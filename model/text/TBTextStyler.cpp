@@ -202,13 +202,10 @@ void TBTextStyler::InsertTables(ITextModel* story, int32 start, int32 length)
     InsertTables(story, start, length, PMString(kStylerDefaultTableStyle));
 }
 
-void TBTextStyler::InsertTables(ITextModel* story, int32 start, int32, PMString style)
+void TBTextStyler::InsertTables(ITextModel* story, int32, int32, PMString style)
 {
     Utils<ITBClassFactory> factory;
     if (!factory) return;
-    // The width a table takes unless its tag says otherwise: the frame it goes into.
-    PMPoint container(0.0, 0.0);
-    TBTextUtils::ComputeContainerDimensions(story, start, container);
     // From the last: a table inserted at one position moves none of those still to come.
     for (auto it = fTagInstances.rbegin(); it != fTagInstances.rend(); ++it) {
         if (it->fKind != TBTagInstance::kSimpleTag || it->fHTMLTag.fTagID != kTable) continue;
@@ -216,13 +213,12 @@ void TBTextStyler::InsertTables(ITextModel* story, int32 start, int32, PMString 
         PMString markup("<TABLE>");
         markup.Units() += it->fBlockContent.Units();
         markup.Units() += u"</TABLE>";
-        if (!table || !table->PopTable(markup, 0)) continue;
+        if (!table) continue;
+        table->PopTable(markup, kTrue);
         // The columns the markup drops when empty are dropped here too, so that the table
         // shows what its plain text says.
         table->RemoveEmptyColumnsIfFlagged();
-        const int32 columns = table->GetColCount();
-        if (table->GetRowCount() <= 0 || columns <= 0) continue;
-        PMReal columnWidth = container.X() / columns;
+        if (table->GetRowCount() <= 0 || table->GetColCount() <= 0) continue;
         K2Vector<std::pair<PMString, PMString>> parameters;
         ParseTagsParams(it->fParameters, parameters);
         // A style named on a table stays in force for the tables before it, visited next.
@@ -232,7 +228,7 @@ void TBTextStyler::InsertTables(ITextModel* story, int32 start, int32, PMString 
                 style = value;
             } else if (EqualsIgnoringCase(key, "width")) {
                 if (TBStringUtils::ConvertStringToPoints(value, width)) {
-                    columnWidth = width / columns;
+                    table->SetTableWidth(width);
                     continue;
                 }
                 PMString mode(value);
@@ -242,8 +238,22 @@ void TBTextStyler::InsertTables(ITextModel* story, int32 start, int32, PMString 
                 if (mode == PMString("AUTOMAX")) table->SetColumnSizing(ITBHTMLTable::kColumnsAutoMax);
             }
         }
-        table->SetStyle(style);
-        TBHTMLTextFragment::InsertHostTable(story, it->fPosition, table.get(), columnWidth);
+        table->SetTableStyle(style);
+        // Cells keep their markup and entities; the fill styles and decodes them. Where no
+        // table can stand (inside a table cell), the cells' text takes its place rather than
+        // nothing: cells apart by tabs, rows by returns.
+        if (!table->Insert(story, it->fPosition)) {
+            PMString text;
+            for (int32 row = 0; row < table->GetRowCount(); ++row) {
+                if (row > 0) text.Units() += u"\r";
+                for (int32 column = 0; column < table->GetColCount(); ++column) {
+                    const TBHTMLTableCell& cell = table->GetCell(column, row);
+                    if (column > 0) text.Units() += u"\t";
+                    if (cell.fColSpan != 0 && cell.fRowSpan != 0) text.Units() += CellMarkupToText(cell.fText).Units();
+                }
+            }
+            TBTextUtils::InsertText(story, text, it->fPosition);
+        }
         ErrorUtils::PMSetGlobalErrorCode(kSuccess);
     }
 }
@@ -484,15 +494,14 @@ void TBTextStyler::AppendTableCellContents(const TBTagInstance& instance, PMStri
     PMString markup("<TABLE>");
     markup.Units() += instance.fBlockContent.Units();
     markup.Units() += u"</TABLE>";
-    if (!table->PopTable(markup, 0)) return;
+    table->PopTable(markup, kTrue);
     table->RemoveEmptyColumnsIfFlagged();
     const int32 columns = table->GetColCount();
     for (int32 row = 0; row < table->GetRowCount(); ++row) {
         for (int32 column = 0; column < columns; ++column) {
             TBHTMLTableCell& cell = table->GetCell(column, row);
             if (cell.fColSpan == 0 || cell.fRowSpan == 0) continue;
-            TBStringUtils::StripWhiteSpace(cell.fText);
-            text.Units() += cell.fText.Units();
+            text.Units() += CellMarkupToText(cell.fText).Units();
             text.Units() += u"|||";
         }
     }

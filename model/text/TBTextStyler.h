@@ -97,6 +97,9 @@ public:
     static bool16 IsHTMLEntity(const std::u16string& text, size_t position, UTF32TextChar& character, int32& length);
     // DecodeEntities and EncodeEntities without a styler object.
     static void DecodeReferences(PMString& text);
+    // The text a table cell's markup shows: tags left out, white space runs made one
+    // blank and trimmed, character references decoded.
+    static PMString CellMarkupToText(const PMString& markup);
     static void EncodeReferences(PMString& text);
     // The row naming `c`, or null for characters kept as they are.
     static const TBHTMLEntity* ShouldBeHTMLEntity(UTF32TextChar c);

@@ -427,6 +427,31 @@ void TBTextStyler::EncodeEntities(PMString& text)
     EncodeReferences(text);
 }
 
+PMString TBTextStyler::CellMarkupToText(const PMString& markup)
+{
+    const std::u16string& units = markup.Units();
+    std::u16string plain;
+    plain.reserve(units.size());
+    bool blank = true;
+    for (size_t i = 0; i < units.size(); ++i) {
+        char16_t c = units[i];
+        if (c == u'<') {
+            const size_t close = units.find(u'>', i);
+            if (close == std::u16string::npos) break;
+            i = close;
+            c = u' ';
+        }
+        const bool white = c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\f';
+        if (white && blank) continue;
+        plain.push_back(white ? u' ' : c);
+        blank = white;
+    }
+    while (!plain.empty() && plain.back() == u' ') plain.pop_back();
+    PMString text(plain);
+    DecodeReferences(text);
+    return text;
+}
+
 void TBTextStyler::DecodeReferences(PMString& text)
 {
     const std::u16string& units = text.Units();

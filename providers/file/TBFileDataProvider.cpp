@@ -196,7 +196,7 @@ int32 TBFileDataProvider::LoadRecords(ITBRecordList* records, ITBFieldDefinition
                 std::vector<PMString> header;
                 for (const std::string& name : names) header.push_back(Untranslatable(name));
                 builder = std::make_unique<TBRecordTableBuilder>(std::move(header), KeyFields());
-                if (!builder->Begin(refused)) builder.reset();
+                if (!builder->Begin(refused, records)) builder.reset();
             };
             sink.fRow = [&](const TBDelimitedText::Table& row) {
                 if (!builder) return;

@@ -1,10 +1,12 @@
 // The text attributes that keep the row, column and cell options of a table on a cell's
-// attribute character: one class per option, each with its value, equality and description,
-// and the hook that keeps them out of text taken from a story.
+// attribute character: one class per option, each with its value, equality and description
+// (the column options' as table attributes too), and the hook that keeps them out of text
+// taken from a story.
 
 #include "TBID.h"
 #include "TBResourceParts.h"
 #include "objectmodel/ObjectModelIDs.h"
+#include "tables/TablesIDs.h"
 #include "text/TextCommandHookIDs.h"
 #include "text/TextIDs.h"
 
@@ -15,6 +17,10 @@ void AddTableAttributesResources(PlugInResources& r)
     const auto add = [&r](ClassID cls, PMIID valueIID, ImplementationID value, ImplementationID compare) {
         std::vector<InterfaceImplPair> interfaces = {{valueIID, value}, {IID_IATTRREPORT, kTBTableAttrReportImpl}};
         if (compare != kInvalidImpl) interfaces.push_back({IID_IATTRCOMPARE, compare});
+        // The column options are column attributes of the table too.
+        for (ClassID column : {kTBColumnWidthAttrBoss, kTBColumnDeleteAttrBoss, kTBColumnAlignAttrBoss,
+                               kTBColumnWidthFieldNameAttrBoss, kTBColumnMinWidthAttrBoss, kTBColumnMaxWidthAttrBoss})
+            if (cls == column) interfaces.push_back({IID_ITABLEATTRREPORT, kTBTableColumnAttrReportImpl});
         r.fClasses.push_back({cls, kInvalidClass, interfaces});
     };
     for (ClassID cls : {kTBRowPopulateWithAttrBoss, kTBRowTypeAttrBoss, kTBRowDeleteAttrBoss, kTBColumnWidthAttrBoss,

@@ -8,7 +8,10 @@
 #include "records/RecordStreamForms.h"
 
 #include "ITBClassFactory.h"
+#include "ITBDSVBlackBox.h"
 #include "ITBDSVCache.h"
+#include "ITBDSVFilter.h"
+#include "ITBDSVSortOptions.h"
 #include "ITBFieldDefinition.h"
 #include "ITBFieldDefinitionList.h"
 #include "ITBRecordList.h"
@@ -16,6 +19,7 @@
 #include "ITBTableController.h"
 #include "ITBTextOptions.h"
 #include "ITBVersionData.h"
+#include "TBFieldDefinition.h"
 #include "TBID.h"
 #include "TBNumericOptions.h"
 #include "../model/project/TBTestProjects.h"
@@ -35,6 +39,8 @@
 #include "base/PMRect.h"
 #include "base/PMString.h"
 #include "layout/DocumentManager.h"
+#include "layout/IBlackBoxCommands.h"
+#include "layout/IBlackBoxData.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/ObjectModel.h"
 #include "objectmodel/PlugIn.h"
@@ -550,6 +556,53 @@ void Write(const fs::path& folder)
 
 }  // namespace rowcache
 
+namespace viewpackage {
+
+// The package a view writes onto a frame, as the item's black-box data holds it.
+Bytes Packaged(const UIDRef& view, const UIDRef& item)
+{
+    InterfacePtr<ITBDSVBlackBox> packaging(view, IID_ITBDSVBLACKBOX);
+    PMString error;
+    if (!packaging || packaging->Package(item, error) != kSuccess) Fail("no package");
+    Utils<IBlackBoxCommands> commands;
+    InterfacePtr<IBlackBoxData> data(item, IID_IBLACKBOXDATA);
+    Bytes bytes(static_cast<size_t>(data->GetDataLength(kTBPluginID.Get())));
+    if (bytes.empty() || commands->ReadData(item, kTBPluginID.Get(), bytes.data(), static_cast<int32>(bytes.size())) <= 0)
+        Fail("no package bytes");
+    return bytes;
+}
+
+// The fuzz target's project: "Products" with the fields Key and Name.
+void Write(const fs::path& folder)
+{
+    SeedHost host;
+    InterfacePtr<ITBProject> project(OpenTestProject(PMString("Products")), IID_ITBPROJECT);
+    InterfacePtr<ITBFieldDefinitionList> definitions(project, IID_ITBFIELDDEFINITIONLIST);
+    if (!project || !definitions) Fail("no project");
+    for (const char* name : {"Key", "Name"}) {
+        auto* definition = new TBFieldDefinition;
+        definition->SetName(PMString(name));
+        definitions->Append(definition);
+    }
+    DocumentBuilder builder;
+    if (builder.Pages(1).TextFrame(0, PMRect(10, 10, 200, 100), "Rule").Build() == UIDRef::gNull) Fail("no frame");
+    const UIDRef view = NewTestView(PMString("Products"));
+    WriteSeed(folder, "plain", Packaged(view, builder.GetFrame(0)));
+    InterfacePtr<ITBDSVSortOptions> sort(view, IID_ITBDSVSORTOPTIONS);
+    InterfacePtr<ITBDSVFilter> filter(view, IID_ITBDSVFILTER);
+    ITBDSVSortOptions::SortCriteria byName;
+    byName.fIndex = 1;
+    byName.fName = PMString("Name");
+    byName.fAscending = kFalse;
+    sort->SetCriteriaList({byName});
+    filter->SetParameterCount(1);
+    filter->SetParameter(0, PMString("Name"), ITBDSVFilter::kEquals, PMString("Lamp"));
+    WriteSeed(folder, "sorted-and-filtered", Packaged(view, builder.GetFrame(0)));
+    DeleteTestView(view);
+}
+
+}  // namespace viewpackage
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -568,6 +621,7 @@ int main(int argc, char** argv)
         {"TBXMLFDEFFuzz", [&] { fielddefinitions::Write(source / "tests/model/fields/corpus/TBXMLFDEFFuzz"); }},
         {"TBHTMLCleanupFuzz", [&] { html::Write(source / "tests/model/utils/corpus/TBHTMLCleanupFuzz"); }},
         {"TBDSVRowCacheFuzz", [&] { rowcache::Write(source / "tests/model/dsv/corpus/TBDSVRowCacheFuzz"); }},
+        {"TBDSVPackageFuzz", [&] { viewpackage::Write(source / "tests/model/dsv/corpus/TBDSVPackageFuzz"); }},
         {"ImageHeaderReaderFuzz", [&] { images::Write(source / "tests/host/base/corpus/ImageHeaderReaderFuzz"); }},
         {"DocumentOpenFuzz", [&] { documents::Write(source / "tests/host/layout/corpus/DocumentOpenFuzz"); }},
         {"TBEmbeddedCommandParserFuzz",

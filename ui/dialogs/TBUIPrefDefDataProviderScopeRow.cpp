@@ -41,7 +41,7 @@ void TBUIPrefDefDataProviderScopeRow::FormatSettingName(PMString& name)
         shown += c;
     }
     const size_t curl = shown.find(u"CURL");
-    if (curl != std::u16string::npos) shown.insert(curl + 4, u" ");
+    if (curl != std::u16string::npos) shown.insert(curl + 4, 1, u' ');
     PMString result(shown);
     result.SetTranslatable(name.GetTranslatable());
     name = result;

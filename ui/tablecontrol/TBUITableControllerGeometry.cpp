@@ -400,6 +400,9 @@ ErrorCode TBUITableController::ScrollToRow(int32 row)
     InterfacePtr<ITBTableController> model(QueryTableController());
     InterfacePtr<ICounterControlData> bar(model ? QueryScrollBar(VerticalBarOf(model)) : nullptr);
     if (!bar) return 2;
+    // A table just filled counts all its rows as visible until the next paint fits it to
+    // the frame, and would take the scroll for one where everything fits.
+    FitToFrame();
     // Past 32,767 rows the bar counts in units of several rows: the row is given in rows.
     const int32 multiplier = std::max<int32>(1, model->GetVScrollBarMultiplier());
     const int32 units = row / multiplier;
@@ -429,6 +432,7 @@ void TBUITableController::ScrollToRowKeepingPageFull(int32 row)
 {
     InterfacePtr<ITBTableController> model(QueryTableController());
     if (!model) return;
+    FitToFrame();
     if (row + model->GetVisibleRowCount() > model->GetNumberOfRows())
         row = model->GetNumberOfRows() - model->GetVisibleRowCount();
     ScrollToRow(std::max<int32>(row, 0));

@@ -12,6 +12,9 @@ constexpr ClassID kLayoutSuiteBoss{0xF12002};        // concrete: page items sel
 constexpr ClassID kTextSuiteBoss{0xF12003};          // concrete: text selected (text and table targets: a caret in a cell is in its cell)
 constexpr ClassID kDefaultSuiteBoss{0xF12004};       // concrete: a document with nothing selected
 constexpr ClassID kTableSuiteBoss{0xF12005};         // concrete: table cells selected (table target; the text target empty)
+constexpr ClassID kClipboardScrapRootBoss{0xF12006};    // root of the clipboard's scrap database: the copied stories
+constexpr ClassID kTextScrapHandlerBoss{0xF12007};      // the clipboard's handler of copied text
+constexpr ClassID kTableScrapHandlerBoss{0xF12008};     // the clipboard's handler of copied table cells
 
 // Interfaces.
 constexpr PMIID IID_ITEXTTARGET{0x27E};                // ITextTarget: a story and the selected range
@@ -21,6 +24,9 @@ constexpr PMIID IID_ILAYOUTTARGET{0xF12002};           // ILayoutTarget: the sel
 constexpr PMIID IID_IINTEGRATORTARGET{0xF12003};       // IIntegratorTarget: the concrete suites of a selection
 constexpr PMIID IID_IDOCUMENTSELECTION{0xF12004};      // the selection a document's view keeps (module's own)
 constexpr PMIID IID_ISELECTIONEDITOBSERVER{0xF12005};  // the selection hearing of its own edits (module's own)
+constexpr PMIID IID_ICLIPBOARDCONTROLLER{0x7514};      // IClipboardController (session): the clipboard
+constexpr PMIID IID_ITEXTSCRAPDATA{0x227};             // ITextScrapData: the clipboard's scrap story
+constexpr PMIID IID_ICLIPBOARDSCRAPHANDLER{0xF12006};  // IClipboardScrapHandler: one flavour of the clipboard
 
 // Messages. Every change of a selection is told once on the session's subject, protocol
 // IID_IACTIVECONTEXT (0x122); the changer is the ISelectionManager (null when an edit of
@@ -38,3 +44,6 @@ constexpr ImplementationID kIntegratorTargetImpl{0xF12013};
 constexpr ImplementationID kSelectionUtilsImpl{0xF12014};
 constexpr ImplementationID kDocumentSelectionImpl{0xF12015};
 constexpr ImplementationID kSelectionEditObserverImpl{0xF12016};
+constexpr ImplementationID kClipboardControllerImpl{0xF12017};
+constexpr ImplementationID kClipboardScrapHandlerImpl{0xF12018};
+constexpr ImplementationID kTextScrapDataImpl{0xF12019};

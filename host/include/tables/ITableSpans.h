@@ -27,8 +27,13 @@ public:
     // lose the `count` rows from `at` and the areas below move up; an area left with one
     // cell stands alone again.
     virtual void RowsDeleted(int32 at, int32 count) = 0;
-    // For the insert-columns command (journaled), after the grid took the columns: merged
-    // areas right of `at` move right by `count`. Columns are not put inside a merged area.
+    // For the split-cell command (journaled), after the grid took the rows: merged areas from
+    // row `at` down move down by `count`, and those reaching over row `at` from above grow by
+    // `count` rows.
+    virtual void RowsInserted(int32 at, int32 count) = 0;
+    // For the insert-columns and split-cell commands (journaled), after the grid took the
+    // columns: merged areas from column `at` on move right by `count`, and those reaching over
+    // column `at` from the left grow by `count` columns (only a split puts columns there).
     virtual void ColumnsInserted(int32 at, int32 count) = 0;
     // For the delete-columns command (journaled), before the grid loses the columns: merged
     // areas lose the `count` columns from `at` and the areas right of them move left; an area

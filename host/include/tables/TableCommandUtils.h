@@ -3,10 +3,9 @@
 // one reference for the caller; null when the class is not registered. They are announced
 // to command interceptors and to the document's command-manager observers like every command.
 //
-// So far merging, unmerging, resizing, cell attributes and strokes, row options, inserting
-// rows and columns, deleting rows and columns, deleting the table and turning an anchored
-// table into text change it; splitting a cell is refused (kFailure) until the table model
-// carries it out.
+// Merging, unmerging and splitting cells, resizing, cell attributes and strokes, row options,
+// inserting rows and columns, deleting rows and columns, deleting the table and turning an
+// anchored table into text change it.
 
 #include "base/GridAddress.h"
 #include "base/GridArea.h"
@@ -51,7 +50,10 @@ ICommand* CreateSetRowMinimumHeightCmd(const UIDRef& table, int32 firstRow, int3
 ICommand* CreateSetRowKeepWithNextCmd(const UIDRef& table, int32 firstRow, int32 count, bool16 keep);
 // Splits the merged area anchored at `anchor` into its cells.
 ICommand* CreateUnmergeCellsCmd(const UIDRef& table, const GridAddress& anchor);
-ICommand* CreateSplitCellCmd(const UIDRef& table, const GridAddress& cell);
+// Splits the cell (the merged area) holding `cell` in two: one part above the other
+// (kSplitHorizontally) or beside it (kSplitVertically).
+enum : int32 { kSplitVertically = 0, kSplitHorizontally = 1 };
+ICommand* CreateSplitCellCmd(const UIDRef& table, const GridAddress& cell, int32 direction);
 ICommand* CreateTableToTextCmd(const UIDRef& table);
 // Makes the first `header` rows header rows and the last `footer` rows footer rows.
 ICommand* CreateSetTableSectionsCmd(const UIDRef& table, int32 header, int32 footer);

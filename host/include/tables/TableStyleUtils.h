@@ -32,6 +32,10 @@ ICommand* CreateApplyCellStyleCmd(const UIDRef& table, const GridArea& area, con
 // ("[No table style]") takes the table's style away.
 ICommand* CreateApplyTableStyleCmd(const UIDRef& table, const UIDRef& style, bool16 clearCellOverrides,
                                    bool16 clearCellStyles);
+// Gives the table style's region (ITableStyleRegions::eRegion) the cell style `cellStyle`
+// (UIDRef::gNull: none) or, with `sameAsBody`, the body's.
+ICommand* CreateSetTableStyleRegionCmd(const UIDRef& tableStyle, int32 region, const UIDRef& cellStyle,
+                                       bool16 sameAsBody);
 // Sets the cell attributes a table or cell style defines (an empty value takes one away).
 ICommand* CreateSetStyleCellAttributesCmd(const UIDRef& style, const CellAttributeValues& values);
 

@@ -10,7 +10,7 @@ constexpr ClassID kTableTargetBoss{0xF0A002};  // a table selection: a table and
 constexpr ClassID kNewTableCmdBoss{0xB60E};    // command: a new table whose cells are threads of a story
 constexpr ClassID kInsertRowsCmdBoss{0xB618};      // command: rows inserted (ITwoIntData: reference row, count; IIntData: Tables::ERelativePosition to it; IRealNumberData: height; IID_IINSERTCONTINUATIONDATA: continuation)
 constexpr ClassID kInsertColsCmdBoss{0xB619};      // command: columns inserted (ITwoIntData: reference column, count; IIntData: Tables::ERelativePosition to it; IRealNumberData: width, unused)
-constexpr ClassID kSplitCellCmdBoss{0xB628};       // command: a cell split (ITwoIntData: row, column)
+constexpr ClassID kSplitCellCmdBoss{0xB628};       // command: a cell split in two (ITwoIntData: row, column; IIntData: direction; IIntListData: the area split)
 constexpr ClassID kMergeCellsCmdBoss{0xB642};      // command: an area of cells merged into one (IIntListData: top, left, bottom, right)
 constexpr ClassID kTableToTextCmdBoss{0xB6A5};     // command: a table turned into text
 constexpr ClassID kResizeColumnCmdBoss{0xB625};    // command: columns resized (IRealNumberData: width; ITwoIntData: first column, count)
@@ -29,6 +29,7 @@ constexpr ClassID kSetRowOptionCmdBoss{0xF0A007};  // command: a row option give
 constexpr ClassID kApplyCellStyleCmdBoss{0xF0A802};   // command: a cell style applied to an area (IUIDData: the style; IIntListData: top, left, bottom, right, clear overrides)
 constexpr ClassID kApplyTableStyleCmdBoss{0xF0A803};  // command: a table style applied to a table (IUIDData: the style; IIntListData: clear cell overrides, clear cell styles)
 constexpr ClassID kSetStyleCellAttributesCmdBoss{0xF0A804};  // command: the cell attributes a table or cell style defines (IIntListData: attributes; IStringListData: values)
+constexpr ClassID kSetTableStyleRegionCmdBoss{0xF0A805};  // command: the cell style a table style gives one region (IUIDData: the cell style; IIntListData: region, same as body)
 constexpr ClassID kGraphicCellBoss{0x10468};       // the content of a graphic cell: holds the cell's page item as its child
 constexpr ClassID kCopyCellsCmdBoss{0xB69D};       // command: cells copied with their content and attributes (ICopyCellsCmdData)
 constexpr ClassID kConvertToGraphicCellCmdBoss{0xF0A820};  // command: a cell made a graphic cell holding a page item (ITwoIntData: row, column; IUIDData: the item)
@@ -46,10 +47,13 @@ constexpr PMIID IID_ITABLEFRAME{0xB62E};          // ITableFrame: the table an a
 constexpr PMIID IID_ITABLELAYOUT{0xB65F};         // ITableLayout: where the rows of an anchored table are composed
 constexpr PMIID IID_ICELLSTYLEATTRIBUTES{0xF0A800};  // ICellStyleAttributes: the cell attributes a table or cell style defines
 constexpr PMIID IID_ITABLESTYLES{0xF0A801};          // ITableStyles: the table style of a table and the cell style of each cell
+constexpr PMIID IID_ITABLESTYLEREGIONS{0xF0A806};    // ITableStyleRegions: the cell styles a table style gives the regions of a table
 constexpr PMIID IID_ICOPYCELLSCMDDATA{0xB655};       // ICopyCellsCmdData: what kCopyCellsCmdBoss copies where
 constexpr PMIID IID_ITABLECELLCONTENT{0xF0A821};     // ITableCellContent: the graphic cells of a table
 constexpr PMIID IID_IGRAPHICCELL{0xF0A822};          // IGraphicCell: the table and cell a graphic cell's content belongs to
 constexpr PMIID IID_IINSERTCONTINUATIONDATA{0xF0A028};  // IIntData of insert-rows: the Tables::EContinuation new rows take their height from
+constexpr PMIID IID_ITABLEMODELLIST{0xB62D};         // ITableModelList (on a story): the tables anchored in it
+constexpr PMIID IID_ITABLEATTRREPORT{0xF0A029};         // ITableAttrReport: what a table attribute is and what its changes damage
 
 // Implementations.
 constexpr ImplementationID kTableModelImpl{0xF0A010};
@@ -84,12 +88,15 @@ constexpr ImplementationID kTableStylesImpl{0xF0A811};
 constexpr ImplementationID kApplyCellStyleCmdImpl{0xF0A812};
 constexpr ImplementationID kApplyTableStyleCmdImpl{0xF0A813};
 constexpr ImplementationID kSetStyleCellAttributesCmdImpl{0xF0A814};
+constexpr ImplementationID kTableStyleRegionsImpl{0xF0A815};
+constexpr ImplementationID kSetTableStyleRegionCmdImpl{0xF0A816};
 constexpr ImplementationID kTableCellContentImpl{0xF0A823};
 constexpr ImplementationID kGraphicCellImpl{0xF0A824};
 constexpr ImplementationID kGraphicCellHierarchyImpl{0xF0A825};
 constexpr ImplementationID kConvertToGraphicCellCmdImpl{0xF0A826};
 constexpr ImplementationID kCopyCellsCmdImpl{0xF0A827};
 constexpr ImplementationID kCopyCellsCmdDataImpl{0xF0A828};
+constexpr ImplementationID kTableModelListImpl{0xF0A0F1};
 
 // Messages on IID_ITABLEMODEL (the table's subject), with the command as changer.
 constexpr MessageID kCellsMergedMessage{0xB642};  // cells of the table were merged

@@ -873,7 +873,7 @@ private:
         Process(
             TableCommandUtils::CreateMergeCellsCmd(table, GridArea(top, left, top + 1 + Pick(2), left + 1 + Pick(2))));
     }
-    // Columns inserted before or after one, a cell split (refused), a cell's inset, or the
+    // Columns inserted before or after one, a cell split one way or the other, a cell's inset, or the
     // table turned into text (when it stands in text).
     void TableChange()
     {
@@ -883,7 +883,7 @@ private:
                 Process(TableCommandUtils::CreateInsertColsCmd(table, 0, 1, static_cast<Tables::ERelativePosition>(Pick(2))));
                 break;
             case 1:
-                Process(TableCommandUtils::CreateSplitCellCmd(table, GridAddress(0, 0)));
+                Process(TableCommandUtils::CreateSplitCellCmd(table, GridAddress(Pick(2), Pick(2)), Pick(2)));
                 break;
             case 2:
                 Process(TableCommandUtils::CreateApplyCellAttributeCmd(

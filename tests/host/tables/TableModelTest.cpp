@@ -438,3 +438,48 @@ TEST_F(TableModelTest, UnmergedAreasAndDeletedTablesFollowUndo)
 }
 
 }  // namespace
+
+// A cell of one row splits by a new row that the rest of its row reaches over, in the header
+// when it was there; one of one column by a new column taking half its width; a merged area
+// is cut between its rows. The new part looks like the anchor, without its label or text.
+TEST_F(TableModelTest, ASplitCellGetsANewRowOrColumnOrIsCutBetweenItsOwn)
+{
+    const UIDRef table = TableUtils::CreateTable(fStoryRef, 2, 3);
+    InterfacePtr<ITableModel> model(table, IID_ITABLEMODEL);
+    InterfacePtr<ITextModelCmds> edits(fStory, IID_ITEXTMODELCMDS);
+    for (int32 n = 5; n >= 0; --n)
+        ASSERT_EQ(Run(edits->InsertCmd(CellStart(table, GridAddress(n / 3, n % 3)),
+                                       boost::make_shared<WideString>(std::string(1, char('a' + n)).c_str()))),
+                  kSuccess);
+    ASSERT_EQ(Run(TableCommandUtils::CreateSetTableSectionsCmd(table, 1, 0)), kSuccess);
+    ASSERT_EQ(Run(TableCommandUtils::CreateResizeColumnsCmd(table, 2, 1, PMReal(60))), kSuccess);
+    ASSERT_EQ(Run(TableCommandUtils::CreateApplyCellAttributeCmd(table, GridArea(0, 1, 1, 2),
+                                                                 ITableCellAttributes::kFill, PMString("Red"))),
+              kSuccess);
+    ASSERT_EQ(Run(TableCommandUtils::CreateApplyCellAttributeCmd(table, GridArea(0, 1, 1, 2),
+                                                                 ITableCellAttributes::kLabel, PMString("price"))),
+              kSuccess);
+    const std::string before = DocumentDumper::Dump(fDocument);
+    using TableCommandUtils::kSplitHorizontally;
+    using TableCommandUtils::kSplitVertically;
+    EXPECT_EQ(Run(TableCommandUtils::CreateSplitCellCmd(table, GridAddress(0, 1), 7)), kFailure) << "no direction";
+    EXPECT_EQ(Run(TableCommandUtils::CreateSplitCellCmd(table, GridAddress(2, 0), kSplitVertically)), kFailure);
+    EXPECT_EQ(DocumentDumper::Dump(fDocument), before);
+
+    ASSERT_EQ(Run(TableCommandUtils::CreateSplitCellCmd(table, GridAddress(0, 1), kSplitHorizontally)), kSuccess);
+    EXPECT_EQ(model->GetHeaderRows(), RowRange(0, 2));
+    ASSERT_EQ(Run(TableCommandUtils::CreateSplitCellCmd(table, GridAddress(2, 2), kSplitVertically)), kSuccess);
+    ASSERT_EQ(Run(TableCommandUtils::CreateSplitCellCmd(table, GridAddress(1, 3), kSplitHorizontally)), kSuccess);
+    const std::string dump = DocumentDumper::Dump(fDocument);
+    EXPECT_NE(dump.find("rows 3 (header 2, footer 0) cols 4\n"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("  col 2 width 30\n  col 3 width 30\n"
+                        "  cell 0,0 spans 2x1 \"a\"\n  cell 0,1 \"b\" fill \"Red\" label \"price\"\n"
+                        "  cell 0,2 spans 1x2 \"c\"\n  cell 1,1 \"\" fill \"Red\"\n  cell 1,2 spans 1x2 \"\"\n"
+                        "  cell 2,0 \"d\"\n  cell 2,1 \"e\"\n  cell 2,2 \"f\"\n  cell 2,3 \"\"\n"),
+              std::string::npos)
+        << dump;
+    for (int32 step = 0; step < 3; ++step) ASSERT_EQ(CmdUtils::Undo(fDocument.GetDataBase()), kSuccess);
+    EXPECT_EQ(DocumentDumper::Dump(fDocument), before);
+    for (int32 step = 0; step < 3; ++step) ASSERT_EQ(CmdUtils::Redo(fDocument.GetDataBase()), kSuccess);
+    EXPECT_EQ(DocumentDumper::Dump(fDocument), dump);
+}

@@ -4,6 +4,7 @@
 #include "TableTestFixture.h"
 
 #include "tables/ITableCellAttributes.h"
+#include "tables/ITableStyleRegions.h"
 #include "tables/TableCommandUtils.h"
 #include "tables/TableStyleUtils.h"
 #include "tables/TableUtils.h"
@@ -155,6 +156,50 @@ TEST_F(TableStyleTest, DeletedRowsTakeTheirCellsStylesAlong)
     ASSERT_EQ(Run(TableCommandUtils::CreateInsertRowsCmd(table, 0, 1)), kSuccess);
     EXPECT_NE(TableDump().find("  cell 0,0 \"\"\n  cell 1,0 \"\" cell-style \"Price\"\n"), std::string::npos)
         << TableDump();
+}
+
+// A table style names a cell style for each region, or the body's for an outer one; only a
+// table style takes them, only cell styles are named, and the settings undo and are saved.
+TEST_F(TableStyleTest, TableStylesNameTheCellStylesOfTheirRegions)
+{
+    using R = ITableStyleRegions;
+    const UID body = TableStyleUtils::CreateCellStyle(DB(), PMString("Body"), {});
+    const UID side = TableStyleUtils::CreateCellStyle(DB(), PMString("Side"), {});
+    const UID grid = TableStyleUtils::CreateTableStyle(DB(), PMString("Grid"), {});
+    const UID paragraph = StyleUtils::CreateStyle(DB(), IStyleInfo::kParagraphStyle, PMString("Text"));
+    ASSERT_TRUE(body.IsValid() && side.IsValid() && grid.IsValid());
+    const UIDRef style(DB(), grid);
+    const auto set = [&](const UIDRef& target, int32 region, UID cell, bool16 same) {
+        return Run(TableStyleUtils::CreateSetTableStyleRegionCmd(target, region, UIDRef(DB(), cell), same));
+    };
+    EXPECT_EQ(set(UIDRef(DB(), body), R::kBodyRegion, side, kFalse), kFailure) << "a cell style has no regions";
+    EXPECT_EQ(set(style, R::kBodyRegion, paragraph, kFalse), kFailure) << "no cell style";
+    EXPECT_EQ(set(style, 5, side, kFalse), kFailure) << "no region";
+    ASSERT_EQ(set(style, R::kBodyRegion, body, kTrue), kSuccess);
+    ASSERT_EQ(set(style, R::kHeaderRegion, kInvalidUID, kTrue), kSuccess);
+    ASSERT_EQ(set(style, R::kRightColumnRegion, side, kFalse), kSuccess);
+    InterfacePtr<R> regions(style, IID_ITABLESTYLEREGIONS);
+    ASSERT_TRUE(regions);
+    EXPECT_EQ(regions->GetCellStyle(R::kBodyRegion), body);
+    EXPECT_FALSE(regions->GetSameAsBody(R::kBodyRegion)) << "the body is itself";
+    EXPECT_TRUE(regions->GetSameAsBody(R::kHeaderRegion));
+    EXPECT_EQ(regions->GetCellStyle(R::kRightColumnRegion), side);
+    EXPECT_EQ(regions->GetCellStyle(R::kFooterRegion), kInvalidUID);
+    ASSERT_EQ(CmdUtils::Undo(DB()), kSuccess);
+    EXPECT_EQ(regions->GetCellStyle(R::kRightColumnRegion), kInvalidUID);
+    ASSERT_EQ(CmdUtils::Redo(DB()), kSuccess);
+    regions.reset();
+
+    fStory.reset();
+    auto& manager = DocumentManager::Get();
+    const IDFile file(fSandbox / "Regions.tzdoc");
+    ASSERT_EQ(manager.SaveDocumentAs(fDocument, file), kSuccess);
+    ASSERT_EQ(manager.CloseDocument(fDocument), kSuccess);
+    ASSERT_EQ(manager.OpenDocument(file, &fDocument), kSuccess);
+    InterfacePtr<R> opened(fDocument.GetDataBase(), Find(IStyleInfo::kTableStyle, "Grid"), IID_ITABLESTYLEREGIONS);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->GetCellStyle(R::kRightColumnRegion), Find(IStyleInfo::kCellStyle, "Side"));
+    EXPECT_TRUE(opened->GetSameAsBody(R::kHeaderRegion));
 }
 
 }  // namespace

@@ -188,7 +188,7 @@ TEST_F(TableCommandTest, EachTableCommandAttachesTheObserverAndOnlySomeAnnounce)
         // The host itself tells of inserts, by the command's class, before and after.
         {"insert rows", [](const UIDRef& t) { return TableCommandUtils::CreateInsertRowsCmd(t, 1, 1); }, {0xB618, 0xB618}},
         {"insert columns", [](const UIDRef& t) { return TableCommandUtils::CreateInsertColsCmd(t, 1, 1); }, {0xB619, 0xB619}},
-        {"split cell", [](const UIDRef& t) { return TableCommandUtils::CreateSplitCellCmd(t, GridAddress(0, 0)); }, {}},
+        {"split cell", [](const UIDRef& t) { return TableCommandUtils::CreateSplitCellCmd(t, GridAddress(0, 0), TableCommandUtils::kSplitHorizontally); }, {0xB628, 0xB628}},
         {"table to text", [](const UIDRef& t) { return TableCommandUtils::CreateTableToTextCmd(t); }, {0x53510}},
     };
     for (const Case& c : cases) {

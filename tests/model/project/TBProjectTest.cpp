@@ -12,6 +12,7 @@
 #include "TBProject.h"
 #include "TBDataField.h"
 #include "TBRecord.h"
+#include "TBValueStore.h"
 #include "TBRefCountedPtr.h"
 #include "TBRecordTableBuilder.h"
 #include "TBTestDataProvider.h"
@@ -566,10 +567,99 @@ TEST_F(TBProjectCompareTest, ARecordTakenFromASourceOfMostlyKnownRecordsKeepsNon
     EXPECT_EQ(c.fNew, 1u);
     auto* taken = dynamic_cast<TBRecord*>(fProject->FindRecord(PMString("new")));
     ASSERT_TRUE(taken);
-    // A row of the source's store would hold all 41 rows the source delivered.
-    EXPECT_EQ(taken->GetStore(), nullptr);
+    // It holds its own values only: either as objects of its own or as the one row of a store
+    // that kept none of the 40 rows the project already had.
+    if (const TBValueStore* store = taken->GetStore()) EXPECT_EQ(store->CountRows(), 1u);
     EXPECT_EQ(taken->GetFieldByName(PMString("Name"))->GetContent(), PMString("Stool"));
     EXPECT_EQ(KeyOf(fProject->FindRecord(PMString("7"))), "7");
+}
+
+// The rows a synchronisation compares as it reads them end where the comparison of the whole
+// set read ends: the same sources, in turn, go to a project with a createcontent script (which
+// sees the whole set) and to its twin without one.
+TEST_F(TBProjectCompareTest, ComparingTheRowsAsTheyAreReadEndsAsComparingTheWholeSet)
+{
+    using Table = std::vector<std::vector<std::string>>;
+    const std::vector<Table> sources{
+        {{"1", "Lamp", "9"}, {"2", "Mug", "4"}, {"3", "Vase", "3"}, {"4", "Bowl", "7"}, {"5", "Cup", "2"},
+         {"6", "Jug", "5"}},
+        // Unchanged, changed, blank, a duplicate of an unchanged row, a control character in an
+        // unchanged one, new, one gone.
+        {{"1", "Lamp", "9"}, {"2", "Mug", "5"}, {" ", "", "\t"}, {"3", "Vase", "3"}, {"3", "Vase", "3"},
+         {"4", "Bo\x01wl", "7"}, {"7", "Pot", "8"}, {"5", "Cup", "2"}},
+        // The user changed record 5 before this one (below); duplicates of a changed row and of a
+        // new one.
+        {{"1", "Lamp", "9"}, {"2", "Mug", "6"}, {"2", "Mug", "6"}, {"3", "Vase", "3"}, {"4", "Bowl", "7"},
+         {"5", "Cup", "2"}, {"7", "Pot", "8"}, {"8", "Tray", "1"}, {"8", "Tray", "1"}},
+        // A key repeated with another content after an unchanged row, and after a duplicate of
+        // one: refused, nothing changes.
+        {{"1", "Lamp", "9"}, {"3", "Vase", "3"}, {"3", "Vase", "3"}, {"3", "Vase", "4"}, {"2", "Mug", "6"},
+         {"1", "Lamp", "10"}, {"4", "Bowl", "7"}, {"5", "Cup", "2"}, {"7", "Pot", "8"}, {"8", "Tray", "1"}},
+        // Every row as the project holds it, in another order, one gone.
+        {{"8", "Tray", "1"}, {"7", "Pot", "8"}, {"5", "Cup", "2"}, {"4", "Bowl", "7"}, {"3", "Vase", "3"},
+         {"2", "Mug", "6"}},
+    };
+    // The records read where they lie: keys, statuses, positions, contents and marks.
+    auto cells = [this] {
+        InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
+        std::string out;
+        for (ITBRecord* record : *records) {
+            auto* plain = dynamic_cast<TBRecord*>(record);
+            out += KeyOf(record) + " [" + std::to_string(record->GetSynchroniseStatus()) + "] @" +
+                   std::to_string(record->GetIndex());
+            for (int32 i = 0; plain && i < plain->GetNumberOfFields(); ++i) {
+                std::u16string content;
+                plain->AppendContentOf(i, content);
+                const auto marks = TBRecord::FlagsAt(record, i) &
+                                   (ITBField::kUpdatedBySync | ITBField::kUpdatedByUser | ITBField::kDataField);
+                out += " " + PMString(content).GetUTF8String() + "/" + std::to_string(marks);
+            }
+            out += "\n";
+        }
+        return out;
+    };
+    auto synchroniseAll = [&] {
+        std::vector<std::string> seen;
+        DefineShop();
+        for (size_t s = 0; s < sources.size(); ++s) {
+            if (s == 2) {
+                ITBRecord* record = fProject->FindRecord(PMString("5"));
+                record->GetFieldByName(PMString("Price"))->SetContent(PMString("3"), ITBField::kContentSourceDefault, record);
+            }
+            Table table{{"SKU", "Name", "Price"}};
+            table.insert(table.end(), sources[s].begin(), sources[s].end());
+            TestProviderScript().fTable = table;
+            HeadlessUser::Get().ClearRecord();
+            const Counts c = Run();
+            std::string step = "step " + std::to_string(s) + ": " + std::to_string(c.fCode) + " " + c.fError + " " +
+                               std::to_string(c.fFields) + " " + std::to_string(c.fUnchanged) + " " +
+                               std::to_string(c.fNew) + " " + std::to_string(c.fUpdated) + " " +
+                               std::to_string(c.fDeleted) + "\n";
+            for (const UserEvent& alert : HeadlessUser::Get().GetRecord(UserEventKind::kAlert))
+                step += alert.ToString() + "\n";
+            seen.push_back(step + cells());
+        }
+        seen.push_back(Dump());
+        return seen;
+    };
+
+    const fs::path script = fSandbox / "Workspace/Scripts/createcontent.lua";
+    fs::create_directories(script.parent_path());
+    std::ofstream(script) << "local unused = records:size()\n";
+    const std::vector<std::string> wholeSet = synchroniseAll();
+    fs::remove(script);
+
+    fs::create_directories(fSandbox / "Workspace/Twin/Data");
+    fProjectInterface = InterfacePtr<ITBProject>(OpenTestProject("Twin", TestProviderClass(0)), IID_ITBPROJECT);
+    fProject = dynamic_cast<TBProject*>(fProjectInterface.get());
+    ASSERT_TRUE(fProject);
+    InterfacePtr<ITBDataProvider>(fProject, IID_ITBDATAPROVIDER)->SetSpecifier(PMString("shop.test"));
+    HeadlessUser::Get().ResetDontShowAgain();
+    const std::vector<std::string> asRead = synchroniseAll();
+
+    ASSERT_EQ(asRead.size(), wholeSet.size());
+    for (size_t s = 0; s < asRead.size(); ++s) EXPECT_EQ(asRead[s], wholeSet[s]);
+    EXPECT_NE(wholeSet[3].find("belong to more than one record: 1, 3 "), std::string::npos) << wholeSet[3];
 }
 
 TEST_F(TBProjectCompareTest, TheCreateContentScriptReworksTheRecordsReadOrFailsClearly)

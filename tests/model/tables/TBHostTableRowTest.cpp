@@ -3,6 +3,8 @@
 
 #include "TableDocumentTest.h"
 
+#include "ITBClassFactory.h"
+#include "ITBProductGroupWrapper.h"
 #include "ITBTableAttributeUtils.h"
 #include "ITBTagBoundsAttrData.h"
 #include "ITBTextMarkers.h"
@@ -12,6 +14,8 @@
 #include "TBHostTableRow.h"
 #include "TBTableColumnOptions.h"
 #include "TBID.h"
+#include "TBRecord.h"
+#include "TBRefCountedPtr.h"
 #include "TBTableUtils.h"
 #include "TBTextUtils.h"
 
@@ -30,6 +34,7 @@
 #include "tables/TableUtils.h"
 #include "testing/DocumentBuilder.h"
 #include "testing/DocumentDumper.h"
+#include "user/HeadlessUser.h"
 #include "text/ITextModel.h"
 
 #include <gtest/gtest.h>
@@ -317,4 +322,39 @@ TEST_F(TBHostTableRowTest, ARowsMergedCellsAreRepeatedOnRowsBelow)
         EXPECT_EQ(error.GetErrorCode(), kTBVerticalMergeFailedErr);
         EXPECT_TRUE(error.GetErrorText().Contains(Str("(0, 3, 2, 4)"))) << error.GetErrorText().GetUTF8String();
     }
+}
+
+// Each cell's logic is evaluated for the product, then the Lua code of the branches kept runs;
+// the first error stops the row, its text handed back or shown, and the cells after it wait.
+TEST_F(TBHostTableRowTest, TheLogicOfEachCellIsEvaluatedForTheProductUntilTheFirstError)
+{
+    TBRefCountedPtr<ITBRecord> record(new TBRecord(Str("K1")), kTrue);
+    TBRefCountedPtr<ITBProductGroupWrapper> product(
+        Utils<ITBClassFactory>()->NewProductWrapper(nullptr, record.get(), 0), kTrue);
+    InterfacePtr<ITableModel> table = NewTable(2, 3);
+    SetText(table.get(), GridAddress(0, 0), "@@if 'a' = 'a'@@kept@@else@@dropped@@endif@@");
+    SetText(table.get(), GridAddress(0, 1), "@@if 'a' = 'b'@@[[ return 1 ]]@@else@@[[ return 1+1 ]]@@endif@@ pt");
+    SetText(table.get(), GridAddress(1, 0), "@@if 'a' = 'a'@@below@@endif@@");
+    PMString error;
+    EXPECT_TRUE(TBHostTableRow(table.get(), 0).ProcessLogic(product.get(), &error));
+    EXPECT_EQ(CellText(table.get(), GridAddress(0, 0)), "kept");
+    EXPECT_EQ(CellText(table.get(), GridAddress(0, 1)), "2 pt");
+    EXPECT_EQ(CellText(table.get(), GridAddress(0, 2)), "");
+    EXPECT_EQ(CellText(table.get(), GridAddress(1, 0)), "@@if 'a' = 'a'@@below@@endif@@") << "not the row's";
+    EXPECT_TRUE(error.IsEmpty()) << error.GetUTF8String();
+
+    const std::string unclosed = "@@if 'a' = 'a'@@open";
+    SetText(table.get(), GridAddress(0, 0), unclosed.c_str());
+    SetText(table.get(), GridAddress(0, 1), "@@if 'a' = 'a'@@later@@endif@@");
+    HeadlessUser::Get().ClearRecord();
+    EXPECT_FALSE(TBHostTableRow(table.get(), 0).ProcessLogic(product.get(), &error));
+    EXPECT_FALSE(error.IsEmpty());
+    EXPECT_EQ(CellText(table.get(), GridAddress(0, 0)), unclosed);
+    EXPECT_EQ(CellText(table.get(), GridAddress(0, 1)), "@@if 'a' = 'a'@@later@@endif@@");
+    EXPECT_TRUE(HeadlessUser::Get().GetRecord(UserEventKind::kAlert).empty()) << "handed back, not shown";
+
+    EXPECT_FALSE(TBHostTableRow(table.get(), 0).ProcessLogic(product.get()));
+    const std::vector<UserEvent> alerts = HeadlessUser::Get().GetRecord(UserEventKind::kAlert);
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].fText.GetUTF8String(), error.GetUTF8String());
 }

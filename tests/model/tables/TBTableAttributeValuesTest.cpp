@@ -12,6 +12,7 @@
 #include "objectmodel/ObjectModel.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
+#include "tables/ITableAttrReport.h"
 #include "text/IAttrCompare.h"
 
 #include <gtest/gtest.h>
@@ -106,4 +107,24 @@ TEST_F(TBTableAttributeValuesTest, AYesNoFlagNeverSetStreamsAsNotSetAndReadsYes)
     EXPECT_EQ(flag->GetBool(), kFalse);
     Read<TBTableAttrBoolData>(flag.get(), kTBTableAttrBoolDataImpl, Stream(3, uchar{0xFF}));
     EXPECT_EQ(flag->GetBool(), kTrue);
+}
+
+// Every column option is a column attribute of the table that damages the layout and adds no
+// words of its own; row and cell options are no table attributes.
+TEST_F(TBTableAttributeValuesTest, ColumnOptionsReportThemselvesAsColumnAttributes)
+{
+    for (ClassID cls : {kTBColumnWidthAttrBoss, kTBColumnDeleteAttrBoss, kTBColumnAlignAttrBoss,
+                        kTBColumnWidthFieldNameAttrBoss, kTBColumnMinWidthAttrBoss, kTBColumnMaxWidthAttrBoss}) {
+        InterfacePtr<ITableAttrReport> report(
+            static_cast<ITableAttrReport*>(CreateObject(cls, IID_ITABLEATTRREPORT)));
+        ASSERT_TRUE(report) << cls.Get();
+        EXPECT_EQ(report->GetType(), ITableAttrReport::kColumnAttr);
+        EXPECT_EQ(report->GetDamageNotification(), ITableAttrReport::kLayoutDamage);
+        PMString description("width 3", PMString::kDontTranslateDuringCall);
+        report->AppendDescription(description, nullptr);
+        EXPECT_EQ(description.GetUTF8String(), "width 3");
+    }
+    for (ClassID cls : {kTBRowTypeAttrBoss, kTBCellHorizMergeAttrBoss})
+        EXPECT_FALSE(InterfacePtr<ITableAttrReport>(
+            static_cast<ITableAttrReport*>(CreateObject(cls, IID_ITABLEATTRREPORT))));
 }

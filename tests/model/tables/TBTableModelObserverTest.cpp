@@ -1,6 +1,6 @@
-// The table model observer: options follow rows and columns that host commands insert, cells
-// merged away, unmerged cells and tables turned into text; the observer switch; the
-// post-insert-rows command.
+// The table model observer: options follow rows and columns that host commands insert, split
+// cells, cells merged away, unmerged cells and tables turned into text; the observer switch;
+// the post-insert-rows command.
 
 #include "ModelHostTest.h"
 
@@ -118,6 +118,32 @@ TEST_F(TBTableModelObserverTest, InsertedColumnsTakeTheirRowsOptions)
     EXPECT_EQ(AttributeChars(GridAddress(2, 1)), 1);
     EXPECT_EQ(AttributeChars(GridAddress(3, 1)), 0);
     EXPECT_EQ(fAttributes->GetGroupName(fTable.get(), 2), PMString("G"));
+}
+
+// A cell cut across gets a new row whose cell under it takes the column's options; one cut
+// down gets a new column whose cell beside it takes the row's options; each undoes as one step.
+TEST_F(TBTableModelObserverTest, TheNewPartOfASplitCellTakesItsColumnsOrRowsOptions)
+{
+    ASSERT_EQ(fAttributes->SetWidthOption(fTable.get(), 1, TBTableColumnOptions::eColumnWidthFitToText), kSuccess);
+    ASSERT_EQ(fAttributes->SetGroupName(fTable.get(), 2, PMString("G")), kSuccess);
+    const std::string before = DocumentDumper::Dump(fDocument);
+    ASSERT_EQ(Process(TableCommandUtils::CreateSplitCellCmd(fTableRef, GridAddress(4, 1),
+                                                            TableCommandUtils::kSplitHorizontally)),
+              kSuccess);
+    ASSERT_EQ(fTable->GetTotalRows().count, 9);
+    EXPECT_EQ(AttributeChars(GridAddress(5, 1)), 1);
+    EXPECT_EQ(fAttributes->GetWidthOption(fTable.get(), 1), TBTableColumnOptions::eColumnWidthFitToText);
+    ASSERT_EQ(CmdUtils::Undo(fDocument.GetDataBase()), kSuccess);
+    EXPECT_EQ(DocumentDumper::Dump(fDocument), before);
+
+    ASSERT_EQ(Process(TableCommandUtils::CreateSplitCellCmd(fTableRef, GridAddress(2, 0),
+                                                            TableCommandUtils::kSplitVertically)),
+              kSuccess);
+    ASSERT_EQ(fTable->GetTotalCols().count, 4);
+    EXPECT_EQ(AttributeChars(GridAddress(2, 1)), 1);
+    EXPECT_EQ(AttributeChars(GridAddress(3, 1)), 0) << "covered by the cell beside it";
+    ASSERT_EQ(CmdUtils::Undo(fDocument.GetDataBase()), kSuccess);
+    EXPECT_EQ(DocumentDumper::Dump(fDocument), before);
 }
 
 TEST_F(TBTableModelObserverTest, MergedAwayCellsLoseTheirOptionsAndUnmergedCellsGetThemBack)

@@ -25,8 +25,10 @@
 #include "tables/ITableLayout.h"
 #include "tables/ITableModel.h"
 #include "tables/ITableRowHeights.h"
+#include "tables/ITableStyleRegions.h"
 #include "tables/TableAnchorUtils.h"
 #include "tables/TableCommandUtils.h"
+#include "tables/TableStyleUtils.h"
 #include "tables/TableUtils.h"
 #include "testing/DocumentBuilder.h"
 #include "testing/DocumentDumper.h"
@@ -367,4 +369,52 @@ TEST_F(TBTableUtilsTest, ARotatedCellKeepsItsAngleThroughACopyAndAnUndo)
     // The rotation, the inserted rows and their copied cells.
     for (int32 step = 0; step < 3; ++step) ASSERT_EQ(CmdUtils::Undo(fDocument.GetDataBase()), kSuccess);
     EXPECT_EQ(DocumentDumper::Dump(fDocument), before);
+}
+
+// A table style found by name styles the table, then its regions' cell styles go on in order:
+// body, header (here the body's), footer, first column over them all. A name the document
+// lacks changes nothing.
+TEST_F(TBTableUtilsTest, ATableStyleByNameBringsTheCellStylesOfItsRegions)
+{
+    using A = ITableCellAttributes;
+    using R = ITableStyleRegions;
+    IDataBase* db = fDocument.GetDataBase();
+    const UID body = TableStyleUtils::CreateCellStyle(db, Str("Body"), {{A::kFill, Str("Blue")}});
+    const UID head = TableStyleUtils::CreateCellStyle(db, Str("Head"), {{A::kFill, Str("Red")}});
+    const UID side = TableStyleUtils::CreateCellStyle(db, Str("Side"), {{A::kFill, Str("Green")}});
+    const UID grid = TableStyleUtils::CreateTableStyle(db, Str("Grid"), {{A::kFillTint, Str("10")}});
+    ASSERT_TRUE(body.IsValid() && head.IsValid() && side.IsValid() && grid.IsValid());
+    const struct {
+        int32 fRegion;
+        UID fStyle;
+        bool16 fSameAsBody;
+    } regions[] = {{R::kBodyRegion, body, kFalse}, {R::kHeaderRegion, head, kTrue}, {R::kFooterRegion, head, kFalse},
+                   {R::kLeftColumnRegion, side, kFalse}};
+    for (const auto& r : regions) {
+        InterfacePtr<ICommand> set(
+            TableStyleUtils::CreateSetTableStyleRegionCmd(UIDRef(db, grid), r.fRegion, UIDRef(db, r.fStyle), r.fSameAsBody));
+        ASSERT_EQ(CmdUtils::ProcessCommand(set), kSuccess);
+    }
+    InterfacePtr<ITableModel> table = NewTable(4, 3);
+    InterfacePtr<ICommand> sections(TableCommandUtils::CreateSetTableSectionsCmd(::GetUIDRef(table.get()), 1, 1));
+    ASSERT_EQ(CmdUtils::ProcessCommand(sections), kSuccess);
+    Utils<ITBTableUtils> utils;
+    const std::string before = DocumentDumper::Dump(fDocument);
+    EXPECT_FALSE(utils->ApplyTableStyle(table.get(), Str("Missing")));
+    EXPECT_FALSE(utils->ApplyTableStyle(table.get(), PMString()));
+    EXPECT_EQ(DocumentDumper::Dump(fDocument), before);
+
+    ASSERT_TRUE(utils->ApplyTableStyle(table.get(), Str("Grid")));
+    std::string styles;
+    for (int32 row = 0; row < 4; ++row) {
+        if (row > 0) styles += "/";
+        for (int32 col = 0; col < 3; ++col) {
+            const UID style = TableStyleUtils::GetCellStyle(table.get(), GridAddress(row, col));
+            styles += style == body ? "B" : style == head ? "H" : style == side ? "S" : "-";
+            EXPECT_EQ(Attribute(table.get(), GridAddress(row, col), A::kFillTint), Str("10")) << "the table style's own";
+        }
+    }
+    EXPECT_EQ(styles, "SBB/SBB/SBB/SHH");
+    EXPECT_EQ(Attribute(table.get(), GridAddress(3, 1), A::kFill), Str("Red"));
+    EXPECT_EQ(TableStyleUtils::GetTableStyle(table.get()), grid);
 }

@@ -93,9 +93,20 @@ TEST_F(TBHTMLFragmentInsertionTest, TablesBecomeHostTables)
                         "  cell 0,0 spans 2x1 \"A\"\n  cell 0,1 \"B\"\n  cell 0,2 \"x\"\n  cell 1,1 \"C\"\n"),
               std::string::npos)
         << dump;
-    EXPECT_NE(dump.find("rows 1 (header 1, footer 0) cols 1\n  cell 0,0 \"Z\""), std::string::npos) << dump;
+    // A table without a width takes the frame's; a table of header rows alone has a body.
+    EXPECT_NE(dump.find("rows 1 (header 0, footer 0) cols 1\n  col 0 width 540\n  cell 0,0 \"Z\""), std::string::npos)
+        << dump;
     // A cell's content is formatted as its markup says.
     EXPECT_NE(dump.find("font style Bold"), std::string::npos) << dump;
+}
+
+TEST_F(TBHTMLFragmentInsertionTest, ATableInACellLeavesItsCellsTextThere)
+{
+    Insert("<table><tr><td>out</td><td>in<table><tr><td>n1</td><td>n2</td></tr><tr><td>n3</td></tr></table>"
+           "</td></tr></table>");
+    const std::string dump = Dump();
+    // The host takes no table in a cell: the nested table's text stays, not nothing.
+    EXPECT_NE(dump.find("cell 0,1 \"inn1<0009>n2<000D>n3<0009>\""), std::string::npos) << dump;
 }
 
 TEST_F(TBHTMLFragmentInsertionTest, TablesTakeTheTableStyleTheirMarkupNames)
@@ -104,8 +115,10 @@ TEST_F(TBHTMLFragmentInsertionTest, TablesTakeTheTableStyleTheirMarkupNames)
         TableStyleUtils::CreateTableStyle(DB(), PMString("Sizes", PMString::kDontTranslateDuringCall), {}).IsValid());
     Insert("<table style='Sizes'><tr><td>a</table><table style='Missing'><tr><td>b</table>");
     const std::string dump = Dump();
-    EXPECT_NE(dump.find("cols 1\n  style \"Sizes\"\n  cell 0,0 \"a\""), std::string::npos) << dump;
-    EXPECT_NE(dump.find("cols 1\n  cell 0,0 \"b\""), std::string::npos) << "a style the document lacks: none\n" << dump;
+    EXPECT_NE(dump.find("cols 1\n  style \"Sizes\"\n  col 0 width 540\n  cell 0,0 \"a\""), std::string::npos) << dump;
+    EXPECT_NE(dump.find("cols 1\n  col 0 width 540\n  cell 0,0 \"b\""), std::string::npos)
+        << "a style the document lacks: none\n"
+        << dump;
 }
 
 TEST_F(TBHTMLFragmentInsertionTest, FontAndParagraphAttributesFormatTheirRanges)

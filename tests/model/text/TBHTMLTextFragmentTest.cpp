@@ -261,7 +261,7 @@ TEST_F(TBHTMLTextFragmentTableTest, CellsTakeTheirAttributes)
                    "<tfoot><tr><td>f</td></tr></tfoot></table>")));
     ITBHTMLTable* table = fragment.GetHTMLTable();
     ASSERT_NE(table, nullptr);
-    EXPECT_EQ(table->GetStyle().GetUTF8String(), "Grid");
+    EXPECT_EQ(table->GetTableStyle().GetUTF8String(), "Grid");
     EXPECT_DOUBLE_EQ(ToDouble(table->GetTableWidth()), 300.0);
     const TBHTMLTableCell& head = table->GetCell(0, 0);
     EXPECT_TRUE(head.fHeader);

@@ -463,10 +463,12 @@ TEST_F(TBTextStylerRecognitionTest, PlainTextFlattensTablesAndGoesThroughThePars
                               PMString(u"Intro<TABLE><TR><TD> a </TD><TD>b</TD></TR></TABLE>End"), plain, kTrue, table);
     EXPECT_EQ(plain.GetUTF8String(), "IntroEnda|||b|||");
     EXPECT_TRUE(table);
-    // A column that asks to go when empty goes only while its body cells are empty.
+    // A column that asks to go when empty (the value in capitals) goes only while its body
+    // cells are empty.
     for (const auto& [markup, expected] :
-         {std::pair{u"<TABLE><TR><TH delete=ifempty>H<TH>K<TR><TD> <TD>1</TABLE>", "K|||1|||"},
-          std::pair{u"<TABLE><TR><TH delete='ifempty'>H<TH>K<TR><TD>x<TD>1</TABLE>", "H|||K|||x|||1|||"}}) {
+         {std::pair{u"<TABLE><TR><TH delete=IFEMPTY>H<TH>K<TR><TD> <TD>1</TABLE>", "K|||1|||"},
+          std::pair{u"<TABLE><TR><TH delete=ifempty>H<TH>K<TR><TD> <TD>1</TABLE>", "H|||K||||||1|||"},
+          std::pair{u"<TABLE><TR><TH delete=\"IFEMPTY\">H<TH>K<TR><TD>x<TD>1</TABLE>", "H|||K|||x|||1|||"}}) {
         fStyler->RemoveStyleCodes(nullptr, Record(0), fProject, PMString(markup), plain, kTrue, table);
         EXPECT_EQ(plain.GetUTF8String(), expected);
     }

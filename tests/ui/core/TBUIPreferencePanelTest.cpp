@@ -106,6 +106,15 @@ TEST_F(TBUIPreferencePanelTest, AnEmptyFolderKeepsThePageOpenAndOKAppliesOneUndo
     EXPECT_EQ(Preferences()->IsContentTracking(), tracking);
 }
 
+TEST_F(TBUIPreferencePanelTest, TheDataProviderButtonOpensTheDefaultDataProviderPreferences)
+{
+    bool opened = false;
+    HeadlessUser::Get().QueueDialogCallback(460, [&](IPMUnknown*) { opened = true; });
+    ASSERT_TRUE(Show({StepOf(Step::Kind::kClick, kProviderDefaults), StepOf(Step::Kind::kCancel)}));
+    EXPECT_TRUE(opened) << HeadlessUser::Get().Dump();
+    EXPECT_TRUE(Alerts().empty()) << "nothing said to be unavailable";
+}
+
 TEST_F(TBUIPreferencePanelTest, SwitchingTheMultiUserWorkspaceClosesTheOpenDataSources)
 {
     MakeFileSource(fSandbox, "Items", "Code,Name\n1,Chair\n");

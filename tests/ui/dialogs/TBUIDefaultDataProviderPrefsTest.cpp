@@ -30,9 +30,11 @@
 #include "ui/UIDumper.h"
 #include "user/ModifierKeys.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -190,7 +192,9 @@ struct Dialog {
         for (int32 i = 0; i < held; ++i)
             ASSERT_TRUE(ScriptedDialogUser::PerformStep(fDialog, StepOf(Kind::kKey, kSearch, PMString("End"))) &&
                         ScriptedDialogUser::PerformStep(fDialog, StepOf(Kind::kKey, kSearch, PMString("Backspace"))));
-        if (*text) ASSERT_TRUE(ScriptedDialogUser::PerformStep(fDialog, StepOf(Kind::kType, kSearch, PMString(text))));
+        if (*text) {
+            ASSERT_TRUE(ScriptedDialogUser::PerformStep(fDialog, StepOf(Kind::kType, kSearch, PMString(text))));
+        }
     }
     void Click(const WidgetID& id, uint32 modifiers = 0) const
     {
@@ -245,6 +249,30 @@ struct Dialog {
     InterfacePtr<IDialog> fDialog;
 };
 
+// What the table's last draw painted for the row whose text `text` is, from the colour of
+// its background to the line before the next row's background.
+std::vector<std::string> RowDraw(const std::string& text)
+{
+    const std::string dump = UIDumper::DumpWindows();
+    std::vector<std::string> lines;
+    std::istringstream in(dump.substr(dump.rfind("draw 0xa4201")));
+    for (std::string line; std::getline(in, line);) lines.push_back(line.substr(line.find_first_not_of(' ')));
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].rfind("text ", 0) != 0 || lines[i].find(" \"" + text + "\"") == std::string::npos) continue;
+        size_t start = i, end = i;
+        while (start > 1 && lines[start].rfind("fillrect", 0) != 0) --start;
+        while (end + 1 < lines.size() && lines[end + 1].rfind("fillrect", 0) != 0) ++end;
+        return std::vector<std::string>(lines.begin() + static_cast<long>(start) - 1,
+                                        lines.begin() + static_cast<long>(end));
+    }
+    return {};
+}
+
+bool Has(const std::vector<std::string>& lines, const std::string& line)
+{
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
 class TBUIDefaultDataProviderPrefsTest : public UIHostTest {
 protected:
     std::vector<PlugIn*> ExtraPlugIns() const override { return {ProviderPlugIn()}; }
@@ -277,6 +305,7 @@ protected:
 
 TEST_F(TBUIDefaultDataProviderPrefsTest, ScopesComeTabrovaFirstThenProvidersByNameWithTheirCategories)
 {
+    ::testing::internal::CaptureStderr();
     Open([](Dialog& dialog) {
         EXPECT_EQ(Scopes(dialog.fModel), (std::vector<std::string>{"Tabrova", "Alpha Test", "File"}));
         EXPECT_EQ(ScopeRows(dialog.fModel, "Alpha Test"),
@@ -285,6 +314,8 @@ TEST_F(TBUIDefaultDataProviderPrefsTest, ScopesComeTabrovaFirstThenProvidersByNa
         EXPECT_FALSE(dialog.fUtils->IsWidgetEnabled(kEdit)) << "nothing selected";
         EXPECT_FALSE(dialog.fUtils->IsWidgetEnabled(kReset));
     });
+    EXPECT_EQ(::testing::internal::GetCapturedStderr().find("Description="), std::string::npos)
+        << "building the list writes nothing to the console";
 }
 
 TEST_F(TBUIDefaultDataProviderPrefsTest, TheSearchBoxFiltersByNameOrValueAndClearingShowsEverything)
@@ -294,7 +325,9 @@ TEST_F(TBUIDefaultDataProviderPrefsTest, TheSearchBoxFiltersByNameOrValueAndClea
         // Every setting shown holds "curl" in its name; scopes without one are gone.
         EXPECT_EQ(Scopes(dialog.fModel), (std::vector<std::string>{"Tabrova"}));
         for (const std::string& row : Rows(dialog.fModel))
-            if (row.rfind("    ", 0) == 0) EXPECT_NE(row.find("CURL"), std::string::npos) << row;
+            if (row.rfind("    ", 0) == 0) {
+                EXPECT_NE(row.find("CURL"), std::string::npos) << row;
+            }
         EXPECT_EQ(ScopeRows(dialog.fModel, "Tabrova")[1], "  heading HTTP");
 
         dialog.Search("ONE");
@@ -420,6 +453,32 @@ TEST_F(TBUIDefaultDataProviderPrefsTest, ExportWritesTheDifferencesOrWithOptionE
     });
     EXPECT_EQ(HeadlessUser::Get().GetRecord(UserEventKind::kAlert).size(), 1u) << HeadlessUser::Get().Dump();
     EXPECT_EQ(Stored("firstSetting", "Alpha Test"), "uno");
+
+    // An export that cannot be written says so rather than passing for done.
+    HeadlessUser::Get().QueueChooserAnswer(PMString((fSandbox / "no such folder" / "prefs.xml").string()));
+    HeadlessUser::Get().ClearRecord();
+    Open([](Dialog& dialog) { dialog.Click(kExport); });
+    EXPECT_EQ(HeadlessUser::Get().GetRecord(UserEventKind::kAlert).size(), 1u) << HeadlessUser::Get().Dump();
+    EXPECT_FALSE(std::filesystem::exists(fSandbox / "no such folder"));
+}
+
+TEST_F(TBUIDefaultDataProviderPrefsTest, TheWheelScrollsTheTableByItsStepsAndAStillWheelScrollsNothing)
+{
+    Open([](Dialog& dialog) {
+        const PMRect box = dialog.fTable->GetBBox();
+        const PMPoint centre = dialog.fTable->WindowToGlobal(
+            PMPoint((box.Left() + box.Right()) / 2, (box.Top() + box.Bottom()) / 2));
+        auto wheel = [&](double lines, double precise) {
+            HostEvent event = HostEvent::Wheel(centre, PMPoint(0, lines), PMPoint(0, precise));
+            EventDispatcher::Dispatch(&event);
+            return dialog.fModel->GetViewTopRow();
+        };
+        ASSERT_EQ(dialog.fModel->GetViewTopRow(), 0);
+        EXPECT_EQ(wheel(-3, 0), 3) << "down by lines when the precise delta is still";
+        EXPECT_EQ(wheel(-1, 2), 1) << "the precise delta first: up by 2";
+        EXPECT_EQ(wheel(0, 0), 1);
+        EXPECT_EQ(wheel(0, 0.5), 1) << "less than a step";
+    });
 }
 
 TEST_F(TBUIDefaultDataProviderPrefsTest, TheExpandIconTogglesAScopeAndOptionTogglesThemAll)
@@ -447,6 +506,16 @@ TEST_F(TBUIDefaultDataProviderPrefsTest, TheExpandIconTogglesAScopeAndOptionTogg
         // Below the last row: nothing changes.
         dialog.ClickTable(100, 10 * 20 + 5);
         EXPECT_TRUE(dialog.fModel->GetRow(2)->IsSelected());
+
+        // The right button opens the tables' shared context menu and leaves the selection.
+        const PMRect box = dialog.fTable->GetBBox();
+        const PMPoint where = dialog.fTable->WindowToGlobal(PMPoint(box.Left() + 100, box.Top() + 5));
+        HostEvent right = HostEvent::Mouse(IEvent::kRButtonDn, where);
+        EventDispatcher::Dispatch(&right);
+        EXPECT_NE(HeadlessUser::Get().Dump().find("TBUIRightClickFRPanelMenu"), std::string::npos)
+            << HeadlessUser::Get().Dump();
+        EXPECT_TRUE(dialog.fModel->GetRow(2)->IsSelected());
+        EXPECT_FALSE(dialog.fModel->GetRow(0)->IsSelected());
     });
 }
 
@@ -470,6 +539,72 @@ TEST_F(TBUIDefaultDataProviderPrefsTest, TipsNameTheScopeOrTellASettingsDescript
         const int32 top = dialog.fModel->GetViewTopRow();
         EXPECT_EQ(dialog.TipAt(100, -5).GetUTF8String(), tip(100, top - 1)) << "just above: the row above the first shown";
         EXPECT_NE(tip(100, top - 1), "Alpha Test");
+
+        // Rows as high as the table's cells, not a fixed 20: a heading below a run of settings
+        // is found at 18 apiece.
+        dialog.fModel->SetViewTopRow(0);
+        dialog.fModel->SetCellHeight(18);
+        const int32 heading = dialog.IndexOf("heading HTTP");
+        ASSERT_GT(heading, 5);
+        EXPECT_EQ(dialog.TipAt(10, heading * 18 + 2).GetUTF8String(), "HTTP");
+    });
+}
+
+TEST_F(TBUIDefaultDataProviderPrefsTest, ChangedItemsAreEmphasisedAndSelectedRowsOfEveryKindLookAlike)
+{
+    Store()->SetKeyValue(PMString("firstSetting"), PMString("uno"), PMString("Alpha Test"), kFalse);
+    Store()->SetKeyValue(PMString("secondSetting"), PMString(std::string(120, '9').c_str()), PMString("Alpha Test"),
+                         kTrue);
+    Open([](Dialog& dialog) {
+        // The application's scope under the product's title, at the top of the table (y 30).
+        EXPECT_TRUE(Has(RowDraw("Tabrova Zodi"), "text 44 44 \"Tabrova Zodi\""));
+
+        // The scope alone, from the table's top (y 30): heading A at 50, its settings at 70 and
+        // 90, heading B at 110.
+        dialog.Search("alpha");
+        const auto scope = RowDraw("Alpha Test");
+        ASSERT_TRUE(Has(scope, "text 44 44 \"Alpha Test\"")) << "the first row shown";
+        EXPECT_TRUE(Has(scope, "font \"Interface Small Bold\" 10")) << "a changed setting in it";
+        EXPECT_TRUE(Has(scope, "M 44 47")) << "underlined 17 below the row's top";
+        EXPECT_TRUE(Has(RowDraw("A"), "font \"Interface Small Bold\" 10")) << "its changed category";
+        EXPECT_FALSE(Has(RowDraw("B"), "font \"Interface Small Bold\" 10"));
+
+        const auto changed = RowDraw("First Setting");
+        EXPECT_EQ(std::count(changed.begin(), changed.end(), "font \"Interface Small Bold\" 10"), 2)
+            << "name and value";
+        const auto unchanged = RowDraw("Third Setting");
+        EXPECT_FALSE(Has(unchanged, "font \"Interface Small Bold\" 10"));
+
+        // The value column starts after the widest name; a long value is cut before x 423.
+        const auto longValue = RowDraw("Second Setting");
+        const auto value = std::find_if(longValue.begin(), longValue.end(),
+                                        [](const std::string& line) { return line.rfind("text ", 0) == 0 &&
+                                                                             line.find("999") != std::string::npos; });
+        ASSERT_NE(value, longValue.end());
+        EXPECT_NE(value->find("\xE2\x80\xA6\""), std::string::npos) << *value;
+        const int32 valueLeft = std::stoi(value->substr(5));
+        EXPECT_TRUE(Has(longValue, "M " + std::to_string(valueLeft - 15) + " 90") &&
+                    Has(longValue, "L " + std::to_string(valueLeft - 15) + " 110"))
+            << "the separator spans the row";
+
+        // Selected, a scope, a category and a setting share the host's selection colours.
+        std::vector<std::vector<std::string>> selected;
+        for (const char* row : {"scope Alpha Test", "heading B", "thirdSetting=true"}) {
+            dialog.ClickRow(row);
+            const std::string text = row[0] == 's' ? "Alpha Test" : row[0] == 'h' ? "B" : "Third Setting";
+            const auto drawn = RowDraw(text);
+            ASSERT_GT(drawn.size(), 4u) << row;
+            // The background's colour and the colour of the first text.
+            const auto font = std::find_if(drawn.begin(), drawn.end(),
+                                           [](const std::string& line) { return line.rfind("font ", 0) == 0; });
+            ASSERT_NE(font, drawn.end()) << row;
+            selected.push_back({drawn[0], *(font + 1)});
+        }
+        EXPECT_EQ(selected[0][0], selected[1][0]);
+        EXPECT_EQ(selected[0][0], selected[2][0]);
+        EXPECT_EQ(selected[0][1], selected[1][1]);
+        EXPECT_EQ(selected[0][1], selected[2][1]);
+        EXPECT_NE(selected[2][0], unchanged[0]) << "not the background of an unselected setting";
     });
 }
 

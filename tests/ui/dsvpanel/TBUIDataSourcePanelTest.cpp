@@ -5,6 +5,8 @@
 #include "FileSource.h"
 #include "ITBDSV.h"
 #include "ITBDSVData.h"
+#include "ITBPreferences.h"
+#include "ITBProject.h"
 #include "TBUIDataSourcePanel.h"
 #include "TBUIID.h"
 #include "TestPlugIns.h"
@@ -15,7 +17,10 @@
 #include "ui/IControlView.h"
 #include "ui/IDialog.h"
 #include "ui/IPanelControlData.h"
+#include "ui/ITextControlData.h"
 #include "ui/UIDumper.h"
+
+#include <sstream>
 
 namespace {
 
@@ -103,6 +108,42 @@ TEST_F(TBUIDataSourcePanelTest, WithoutItsDataSourceThePanelShowsTheLoadFailedSt
     const std::string dump = Paint();
     EXPECT_NE(dump.find("The data source could not be loaded."), std::string::npos) << dump;
     EXPECT_EQ(dump.find("\"Chair\""), std::string::npos);
+}
+
+TEST_F(TBUIDataSourcePanelTest, WithConfigurationTabsTheStripTakesTheTopAndNamesThePresets)
+{
+    InterfacePtr<ITBProject> project(fProject, IID_ITBPROJECT);
+    PMString error;
+    ASSERT_EQ(project->SaveViewPreset(PMString("Summer"), fView, error, 0x1), kSuccess) << error.GetUTF8String();
+    const PMRect box = fTable->GetBBox();
+    auto titleAt = [&](const std::string& dump, const char* title) {
+        const size_t at = dump.find(std::string("\"") + title + "\"");
+        if (at == std::string::npos) return -1;
+        const size_t line = dump.rfind("text ", at);
+        std::istringstream in(dump.substr(line + 5));
+        int x = 0, y = 0;
+        in >> x >> y;
+        return y - static_cast<int>(box.Top().GetValue());
+    };
+    const std::string plain = Paint();
+    EXPECT_EQ(titleAt(plain, "Summer"), -1) << "no strip while the tabs are off";
+
+    InterfacePtr<ITBPreferences>(QuerySessionPreferences<ITBPreferences>())->SetConfigurationTabSettings(1);
+    const std::string tabs = Paint();
+    ASSERT_GE(titleAt(tabs, "Summer"), 0) << tabs;
+    EXPECT_LT(titleAt(tabs, "Summer"), 20) << "the tab in the upper 20 pixels";
+    EXPECT_EQ(titleAt(tabs, "Code"), titleAt(plain, "Code") + 20) << "the column titles below it";
+    EXPECT_EQ(titleAt(tabs, "Chair"), titleAt(plain, "Chair") + 20) << "and the rows";
+}
+
+TEST_F(TBUIDataSourcePanelTest, APaintCleansTheQuickSearchBoxOfCharactersThatShowNothing)
+{
+    InterfacePtr<IPanelControlData> widgets(fPanel->GetDialogPanel(), IID_IPANELCONTROLDATA);
+    InterfacePtr<ITextControlData> box(widgets->FindWidget(WidgetID(0xe54b2)), IID_ITEXTCONTROLDATA);
+    ASSERT_TRUE(box);
+    box->SetString(PMString(u"Ch\u200Bair\uFEFF"), kTrue, kFalse);
+    Paint();
+    EXPECT_EQ(box->GetString().GetUTF8String(), "Chair");
 }
 
 }  // namespace

@@ -83,6 +83,23 @@ TEST_F(TBUITableControllerTest, ScrollBarsCountInCoarserUnitsPastTheirLimitAndDi
     EXPECT_EQ(small.fModel->GetViewTopRow(), 0) << "fewer rows than fit scroll to the first";
 }
 
+TEST_F(TBUITableControllerTest, ATableJustRefilledScrollsToTheRowBeforeItIsPaintedAgain)
+{
+    TableUnderTest table(false, 300, 220);
+    table.Fill(100, 1, 80, 18);
+    // Refilled as a view fills its table: the model then counts every row as visible.
+    table.fModel->Create(1, 100);
+    for (int32 i = 0; i < 100; ++i) table.fModel->SetRow(i, new TestRow());
+    ASSERT_EQ(table.fModel->GetVisibleRowCount(), 100);
+    ASSERT_EQ(table.fController->ScrollToRow(50), kSuccess);
+    EXPECT_EQ(table.fModel->GetViewTopRow(), 50);
+
+    table.fModel->Create(1, 100);
+    for (int32 i = 0; i < 100; ++i) table.fModel->SetRow(i, new TestRow());
+    table.fController->ScrollToRowKeepingPageFull(95);
+    EXPECT_EQ(table.fModel->GetViewTopRow(), 89) << "the last full page of 11";
+}
+
 TEST_F(TBUITableControllerTest, PointsFallIntoTheirZones)
 {
     TableUnderTest table(false, 300, 220);

@@ -1,0 +1,43 @@
+#pragma once
+// A synchronisation's comparison of the source's rows with the project's records as they are
+// read (ITBDeliveredRowFilter): a row that is blank is dropped, as blank records are; a row
+// whose cells are those of the project's record under its key, both still cells, is not kept
+// and stands for that record; every other row is kept for the comparison that follows. So the
+// project's store and the rows that differ are all that is held while the source is read.
+//
+// It starts only where the steps between the delivery and the comparison cannot tell the
+// whole set from the rows kept: the source's fields are the project's, by name, order, key and
+// kind; the project has a key field of its own and no field filled down. The caller leaves the
+// createcontent script and the synchronisations that replace or refresh everything to the
+// whole set, by not setting the filter.
+
+#include "ITBDeliveredRowFilter.h"
+
+#include <vector>
+
+class ITBFieldDefinitionList;
+class TBRecordKeyIndex;
+
+class TBSynchroniseRows : public ITBDeliveredRowFilter {
+public:
+    // `project` indexes the project's records by key; both outlive the delivery.
+    TBSynchroniseRows(const TBRecordKeyIndex& project, ITBFieldDefinitionList* definitions);
+
+    bool Start(const std::vector<ITBFieldDefinition*>& columns) override;
+    bool Keep(ITBRecord* record) override;
+
+    // Started: every row delivered was offered, and Rows() stands for all of them.
+    bool Started() const { return fStarted; }
+    // A row held control characters, which were cleansed away before it was compared.
+    bool Cleansed() const { return fCleansed; }
+    // In the order delivered, blank rows left out: the project's record where the row was the
+    // same as it, otherwise the row kept.
+    const std::vector<ITBRecord*>& Rows() const { return fRows; }
+
+private:
+    const TBRecordKeyIndex& fProject;
+    ITBFieldDefinitionList* fDefinitions;
+    bool fStarted = false;
+    bool fCleansed = false;
+    std::vector<ITBRecord*> fRows;
+};

@@ -1,0 +1,7 @@
+#include "TBTableColumnAttrReport.h"
+
+#include "TBID.h"
+
+#include "objectmodel/InterfaceFactory.h"
+
+REGISTER_IMPLEMENTATION(TBTableColumnAttrReport, kTBTableColumnAttrReportImpl)
