@@ -124,6 +124,11 @@ constexpr PMIID IID_ITBFORMATTINGRULESMGR{0x5359F};       // the formatting rule
 constexpr PMIID IID_ITBFORMATTINGRULESUTILS{0x535B3};     // finding the formatting rule around a text range or page item, on the utility boss
 constexpr PMIID IID_ITBPAGINATIONPAGEITEMATTRIBUTES{
     0x92100};  // the companion pagination module's attributes, on page items when it is installed
+constexpr PMIID IID_ITBPAGINATIONUTILS{
+    0x9210D};  // the companion pagination module's utilities, on the utility boss when it is installed
+// The pagination module's command that gives its listed items copies of its attributes
+// (ITBPaginationPageItemAttributes on the command); there only when the module is installed.
+constexpr ClassID kTBPaginationAttributesCmdBoss{0x92102};
 constexpr PMIID IID_ITBRELATIONALMODULE{0xFA712};  // SQL over data sources, on the relational module's object
 
 constexpr PMIID IID_ITBSELECTIONSUITE{0x53507};  // operations on the active selection (abstract and concrete suites)

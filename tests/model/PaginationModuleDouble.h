@@ -39,6 +39,13 @@ public:
         const auto found = fStrings.find(index);
         return found == fStrings.end() ? PMString() : PMString(found->second.c_str());
     }
+    void SetStringAttribute(int32 index, const PMString& value) override { fStrings[index] = value.GetUTF8String(); }
+    void Reset() override { fStrings.clear(); }
+    void CopyFrom(const ITBPaginationPageItemAttributes* from, bool16) override
+    {
+        if (const auto* other = dynamic_cast<const PaginationModuleDouble*>(from)) fStrings = other->fStrings;
+    }
+    void ReadWriteAttributes(IPMStream*) override {}
     int32 CountActionEntries() const override { return static_cast<int32>(fActions.size()); }
     ActionEntry GetActionEntry(int32 index) const override
     {
