@@ -25,6 +25,9 @@ const StringTable& TBUIEnglishStrings()
             {"0x53500kTBCheckForUpdatesNewVersionAvailableStringKey",
              "A newer version is available. Open its download page now?"},
             {"0x53500kTBCheckForUpdatesUnableToCheckStringKey", "The check for a newer version could not be made."},
+            {"0x53500kTBAskCreateMissingRecordsKey",
+             "The data source lacks records that the document names. Create them? Yes: as records no longer in "
+             "the data source; No: as new records; Cancel: create none."},
         },
     };
     return table;

@@ -11,4 +11,6 @@ public:
     bool16 EditPreferenceValue(const PMString& name, PMString& value, int32 type, const PMString& choices) override;
     // The preferences dialog is not built yet: says so and answers false.
     bool16 ShowDefaultDataProviderPreferences() override;
+    // A Yes/No/Cancel question: Yes 1, No 3, Cancel 2.
+    int32 AskCreateMissingRecords() override;
 };
