@@ -208,47 +208,15 @@ int32 TBAdoptFieldsTagProcessor::ProcessRuleBox(const UIDRef& frame, ITBRulePers
     return TBFilteredUpdateTagProcessor::ProcessRuleBox(frame, ruleData);
 }
 
-IHierarchy* TBAdoptFieldsTagProcessor::WalkUpToOwnedItemOrLayer(IHierarchy* item) const
-{
-    for (InterfacePtr<IHierarchy> at(item, IID_IHIERARCHY); at; at = InterfacePtr<IHierarchy>(at->QueryParent())) {
-        if (InterfacePtr<IOwnedItem>(at, IID_IOWNEDITEM) || InterfacePtr<ISpreadLayer>(at, IID_ISPREADLAYER))
-            return at.forget();
-    }
-    return nullptr;
-}
-
 bool16 TBAdoptFieldsTagProcessor::IsOnCurrentLayer(ITextModel* story, int32 start, int32 length,
-                                                   ITBTagBoundsAttrData* marker) const
+                                                   ITBTagBoundsAttrData*) const
 {
-    if (!story) return kFalse;
-    const TBStoryFrameMap frames(story);
-    if (frames.GetFrameCount() == 0) return kFalse;
-    const int32 last = frames.GetFrameCount() - 1;
-    int32 first = frames.GetFrameIndex(start);
-    int32 final = frames.GetFrameIndex(start + length);
-    if (first < 0) first = last;
-    if (final < 0) final = last;
-    for (int32 i = first; i <= final; ++i) {
-        InterfacePtr<IHierarchy> frame(frames.GetNthFrame(i), IID_IHIERARCHY);
-        InterfacePtr<IHierarchy> up(frame ? WalkUpToOwnedItemOrLayer(frame) : nullptr);
-        if (!up) return kFalse;
-        // An inline frame is where its anchor is.
-        if (InterfacePtr<IOwnedItem> owned(up, IID_IOWNEDITEM); owned) {
-            InterfacePtr<ITextModel> owner(owned->QueryTextModel());
-            return owner ? IsOnCurrentLayer(owner, owned->GetTextIndex(), owned->GetSpan(), marker) : kFalse;
-        }
-        InterfacePtr<ISpreadLayer> layer(up, IID_ISPREADLAYER);
-        if (!layer || layer->GetDocLayerUID() != fActiveLayer) return kFalse;
-    }
-    return kTrue;
+    return IsShownOnlyOnLayer(story, start, length, fActiveLayer);
 }
 
 bool16 TBAdoptFieldsTagProcessor::IsOnCurrentLayer(const UIDRef& item) const
 {
-    InterfacePtr<IHierarchy> hierarchy(item, IID_IHIERARCHY);
-    if (!hierarchy) return kFalse;
-    InterfacePtr<ISpreadLayer> layer(item.GetDataBase(), hierarchy->GetLayerUID(), IID_ISPREADLAYER);
-    return layer && layer->GetDocLayerUID() == fActiveLayer ? kTrue : kFalse;
+    return IsItemOnLayer(item, fActiveLayer);
 }
 
 // The target has no sub-projects: everything goes to the target itself.

@@ -62,8 +62,6 @@ public:
 
 private:
     void Initialise(ITBProject* target, int16 skipUnmatchedFields, int16 allLayers);
-    // The item itself or its nearest ancestor anchored in text or a spread layer; null.
-    IHierarchy* WalkUpToOwnedItemOrLayer(IHierarchy* item) const;
     // The target's record of `key`, made for this run when missing and the user agrees.
     ITBRecord* MissingRecord(ITBProject* project, const PMString& key);
 

@@ -3,6 +3,10 @@
 #include "../selection/SelectionSuiteFixture.h"
 
 #include "ITBPageLevelFormattingData.h"
+#include "ITBTagUtils.h"
+#include "TBPreferences.h"
+
+#include "session/IActiveContext.h"
 
 #include "base/IPMStream.h"
 #include "base/MemoryStream.h"
@@ -68,6 +72,49 @@ TEST_F(TBPageLevelFormattingTest, TheCommandSetsThePagesOfItsItemsOrNone)
     Undo();
     EXPECT_TRUE(page->GetWholeNumberOverrides().IsEmpty());
     EXPECT_TRUE(page->GetTwoDecimalOverrides().IsEmpty());
+}
+
+// Prices of one group on a page: whole numbers lose their decimals, one price with cents
+// gives them all two, zero shows as nothing; an override forces a code; one undo.
+TEST_F(TBPageLevelFormattingTest, PricesOfAPageLookAlikeAndUndoAsOneStep)
+{
+    AddProduct("TB-400", "Stool");
+    AddProduct("TB-500", "Bench");
+    ITBFieldDefinition* price = Field("TB-100", "Price")->GetFieldDefinition();
+    price->SetType(ITBFieldDefinition::kNumeric);
+    price->SetUsesPageLevelFormattingRules(kTrue);
+    for (const auto& [key, value] : {std::pair{"TB-100", "10"}, {"TB-200", "12"}, {"TB-300", "0"}, {"TB-400", "15"},
+                                     {"TB-500", "9.95"}}) {
+        Field(key, "Price")->SetContent(PMString(value), ITBField::kContentSourceDefault, Record(key));
+        Record(key)->CreateRegularFieldsFormattedContent();
+    }
+    BuildDocument(u"A:  B:  C:  D: ");
+    for (const auto& [at, key] : {std::pair{15, "TB-400"}, {11, "TB-300"}, {7, "TB-200"}, {3, "TB-100"}})
+        Place(fStory, at, key, "Price");
+    const std::string placed = Shown(fStory);
+    const UIDRef view = NewTestView(PMString("Products"));
+    IActiveContext* context = GetExecutionContextSession()->GetActiveContext();
+    context->SetContextDocument(fDocument);
+    const auto run = [&] { Utils<ITBTagUtils>()->ProcessPageLevelFormattingTagProcessor(nullptr, view, fDocument); };
+
+    run();
+    EXPECT_EQ(Shown(fStory), "A: |10| B: |12| C: || D: |15|");
+    Undo();
+    EXPECT_EQ(Shown(fStory), placed);
+
+    Place(fStory, static_cast<int32>(Shown(fStory).size()), "TB-500", "Price");
+    run();
+    EXPECT_EQ(Shown(fStory), "A: |10.00| B: |12.00| C: || D: |15.00||9.95|");
+    EXPECT_EQ(Field("TB-100", "Price")->GetFormattedContent().GetUTF8String(), "10") << "the record keeps its text";
+
+    // TB-500 forced whole: rounded, and no longer counted, so the rest lose their cents.
+    InterfacePtr<IPageList> pages(fDocument, IID_IPAGELIST);
+    InterfacePtr<ITBPageLevelFormattingData> page(fDocument.GetDataBase(), pages->GetNthPageUID(0),
+                                                  IID_ITBPAGELEVELFORMATTINGDATA);
+    page->SetWholeNumberOverrides(PMString("TB-500"));
+    run();
+    EXPECT_EQ(Shown(fStory), "A: |10| B: |12| C: || D: |15||10|");
+    context->SetContextDocument(UIDRef());
 }
 
 }  // namespace
