@@ -39,6 +39,7 @@
 #include "objectmodel/Utils.h"
 #include "session/IActiveContext.h"
 #include "session/ISession.h"
+#include "tables/ITableFrame.h"
 #include "tables/ITableModel.h"
 #include "text/IItemStrand.h"
 #include "text/IOwnedItem.h"
@@ -182,7 +183,10 @@ void TBAdoptFieldsTagProcessor::PreProcessStory(const UIDRef& storyRef)
     OwnedItemDataList items;
     strand->CollectOwnedItems(0, story->TotalLength(), &items);
     for (const OwnedItemData& owned : items) {
+        // An anchored table stands in the text as its table frame.
         InterfacePtr<ITableModel> table(storyRef.GetDataBase(), owned.fUID, IID_ITABLEMODEL);
+        if (InterfacePtr<ITableFrame> frame(storyRef.GetDataBase(), owned.fUID, IID_ITABLEFRAME); !table && frame)
+            table = InterfacePtr<ITableModel>(frame->QueryModel());
         if (table) attributes->RemoveInvalidTableAttributes(table);
     }
 }

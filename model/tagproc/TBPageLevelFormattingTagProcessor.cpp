@@ -22,8 +22,6 @@
 #include "layout/IPageList.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
-#include "tables/ITableModel.h"
-#include "text/IItemStrand.h"
 #include "text/ITextModel.h"
 #include "text/TextRange.h"
 
@@ -116,17 +114,9 @@ void TBPageLevelFormattingTagProcessor::PostProcessStory(const UIDRef& storyRef)
 {
     if (fPass != 2) return;
     InterfacePtr<ITextModel> story(storyRef, IID_ITEXTMODEL);
-    InterfacePtr<IItemStrand> strand(
-        story ? static_cast<IItemStrand*>(story->QueryStrand(kOwnedItemStrandBoss, IID_IITEMSTRAND)) : nullptr);
     Utils<ITBTableUtils> tables;
-    if (!strand || !tables) return;
-    OwnedItemDataList items;
-    strand->CollectOwnedItems(0, story->TotalLength(), &items);
-    for (const OwnedItemData& owned : items) {
-        InterfacePtr<ITableModel> table(storyRef.GetDataBase(), owned.fUID, IID_ITABLEMODEL);
-        if (!table) continue;
-        if (tables->ApplyBlockAlign(table) != 0) return;
-    }
+    // Prices of another width move the block-aligned columns of the story's tables.
+    if (story && tables) tables->ApplyBlockAlignmentToTablesInRange(story, 0, story->TotalLength());
 }
 
 int32 TBPageLevelFormattingTagProcessor::GetPageIndex(ITextModel* story, int32 position) const

@@ -6,12 +6,16 @@
 #include "DialogsDouble.h"
 #include "ITBCommands.h"
 #include "ITBRecordList.h"
+#include "ITBTableAttributeUtils.h"
+#include "ITBTablePopulationData.h"
 #include "TBAbortableCmdSequenceContext.h"
 #include "TBAdoptFieldsTagProcessor.h"
 #include "TBFrameProcessorManager.h"
 #include "TBPreferences.h"
 
 #include "layout/ILayerList.h"
+#include "tables/ITableFrame.h"
+#include "tables/TableAnchorUtils.h"
 #include "session/IActiveContext.h"
 #include "layout/LayerCommandUtils.h"
 
@@ -209,6 +213,29 @@ TEST_F(TBAdoptFieldsTagProcessorTest, OnlyTheActiveLayerUnlessAllLayers)
     Adopt(0, 0, 0, 0);
     EXPECT_EQ(ProjectAt(3), "Catalogue-2");
     context->SetContextDocument(UIDRef());
+}
+
+// A table of a tabular field names the target afterwards, whatever layer it is on.
+TEST_F(TBAdoptFieldsTagProcessorTest, ATabularFieldsTableNamesTheTarget)
+{
+    BuildDocument(u"Sizes: ");
+    InterfacePtr<ITextModel> story(fStory, IID_ITEXTMODEL);
+    const UIDRef made = TableAnchorUtils::CreateAnchoredTable(fStory, 7, 2, 2);
+    InterfacePtr<ITableModel> table(made, IID_ITABLEMODEL);
+    if (!table) table = InterfacePtr<ITableModel>(InterfacePtr<ITableFrame>(made, IID_ITABLEFRAME)->QueryModel());
+    ASSERT_TRUE(table);
+    InterfacePtr<ITBTablePopulationData> population(
+        static_cast<ITBTablePopulationData*>(CreateObject(kTBTablePopulationDataBoss, IID_ITBTABLEPOPULATIONDATA)));
+    population->SetType(ITBTablePopulationData::kTabularField);
+    population->GetTabularFieldSettings().fDataSource = PMString("Products");
+    population->GetTabularFieldSettings().fFieldName = PMString("Sizes");
+    ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
+    ASSERT_TRUE(population->Assign(table));
+    CmdUtils::EndCommandSequence(sequence);
+    Adopt(0, 0, 0, 0);  // the active layer is not asked for: tables are adopted on every layer
+    InterfacePtr<ITBTablePopulationData> stored(Utils<ITBTableAttributeUtils>()->QueryTablePopulationData(table));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->GetTabularFieldSettings().fDataSource.GetUTF8String(), "Catalogue-2");
 }
 
 // A locked story is neither adopted nor cleaned: its stray marker stays until it opens.
