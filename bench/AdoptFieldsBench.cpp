@@ -47,10 +47,16 @@ public:
     }
 };
 
+std::unique_ptr<AdoptHost>& AdoptHostSlot()
+{
+    static std::unique_ptr<AdoptHost> host;
+    return host;
+}
+
 AdoptHost& TheAdoptHost()
 {
-    static std::unique_ptr<AdoptHost> host = std::make_unique<AdoptHost>();
-    return *host;
+    if (!AdoptHostSlot()) AdoptHostSlot() = std::make_unique<AdoptHost>();
+    return *AdoptHostSlot();
 }
 
 struct AdoptDocument {
@@ -66,9 +72,15 @@ std::string Price(int i)
     return "Price " + std::to_string(1000 + i);
 }
 
-AdoptDocument* DocumentFor(int fields)
+std::map<int, AdoptDocument>& AdoptDocuments()
 {
     static std::map<int, AdoptDocument> made;
+    return made;
+}
+
+AdoptDocument* DocumentFor(int fields)
+{
+    std::map<int, AdoptDocument>& made = AdoptDocuments();
     if (auto found = made.find(fields); found != made.end()) return &found->second;
     AdoptDocument& document = made[fields];
     const std::string suffix = std::to_string(fields);
@@ -221,4 +233,14 @@ BENCHMARK(BM_UndoAdoptFields)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterat
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// The documents and the host go before the program's statics do.
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    AdoptDocuments().clear();
+    AdoptHostSlot().reset();
+    benchmark::Shutdown();
+    return 0;
+}
