@@ -1,6 +1,6 @@
 // Placed counts gathered over a walked range into one command, and the paste tally.
 
-#include "../selection/SelectionSuiteFixture.h"
+#include "TrackedSelectionFixture.h"
 
 #include "TBAdjustPlaceCountProcessor.h"
 #include "TBMostUsedDataSourceTagProcessor.h"
@@ -9,21 +9,12 @@
 
 namespace {
 
-class TBAdjustPlaceCountProcessorTest : public TBSelectionSuiteTest {
+class TBAdjustPlaceCountProcessorTest : public TBTrackedSelectionTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_NO_FATAL_FAILURE(TBSelectionSuiteTest::SetUp());
-        fTagging = TBPreferences::fIsTagging;
-        fTracking = TBPreferences::fIsTracking;
-        TBPreferences::fIsTagging = TBPreferences::fIsTracking = kTrue;
-    }
     void TearDown() override
     {
-        TBPreferences::fIsTagging = fTagging;
-        TBPreferences::fIsTracking = fTracking;
         TBPasteWarningIdler::fIsOperative = kFalse;
-        TBSelectionSuiteTest::TearDown();
+        TBTrackedSelectionTest::TearDown();
     }
 
     // Walks [start, end] of the story with a processor of `type`, inside one sequence.
@@ -38,8 +29,6 @@ protected:
         CmdUtils::EndCommandSequence(sequence);
     }
 
-    bool16 fTagging = kFalse;
-    bool16 fTracking = kFalse;
 };
 
 // Two markers of one field inside the range count twice, one undo takes both back; a tag

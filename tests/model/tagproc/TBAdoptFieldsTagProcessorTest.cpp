@@ -1,7 +1,7 @@
 // Placed content of one data source adopted to another: markers and frames re-pointed
 // with their counts, missing records made on the user's word, layers and failures.
 
-#include "../selection/SelectionSuiteFixture.h"
+#include "TrackedSelectionFixture.h"
 
 #include "DialogsDouble.h"
 #include "ITBCommands.h"
@@ -21,17 +21,14 @@
 
 namespace {
 
-class TBAdoptFieldsTagProcessorTest : public TBSelectionSuiteTest {
+class TBAdoptFieldsTagProcessorTest : public TBTrackedSelectionTest {
 protected:
     std::vector<PlugIn*> ExtraPlugIns() const override { return {DialogsDouble::GetPlugIn()}; }
 
     // "Catalogue-2": TB-100 and TB-200 of { Key, Name, Price }, keyed by Key; no Category.
     void SetUp() override
     {
-        ASSERT_NO_FATAL_FAILURE(TBSelectionSuiteTest::SetUp());
-        fTagging = TBPreferences::fIsTagging;
-        fTracking = TBPreferences::fIsTracking;
-        TBPreferences::fIsTagging = TBPreferences::fIsTracking = kTrue;
+        ASSERT_NO_FATAL_FAILURE(TBTrackedSelectionTest::SetUp());
         DialogsDouble::gAnswer = 2;
         DialogsDouble::gAsked = 0;
         InterfacePtr<ITBProject> project(OpenTestProject(PMString("Catalogue-2")), IID_ITBPROJECT);
@@ -56,12 +53,6 @@ protected:
         }
         fTarget->BuildIndex();
     }
-    void TearDown() override
-    {
-        TBPreferences::fIsTagging = fTagging;
-        TBPreferences::fIsTracking = fTracking;
-        TBSelectionSuiteTest::TearDown();
-    }
 
     ITBRecord* Target(const char* key) const { return fTarget->FindRecord(PMString(key)); }
     int32 TargetCount(const char* key, const char* field) const
@@ -84,19 +75,6 @@ protected:
         sequence.SetState(kSuccess);
     }
 
-    UIDRef TaggedFrame(const char* key, const char* field) const
-    {
-        InterfacePtr<IPageList> pages(fDocument, IID_IPAGELIST);
-        const UIDRef layer =
-            PageItemUtils::GetPageItemParent(UIDRef(fDocument.GetDataBase(), pages->GetNthPageUID(0)));
-        const UIDRef frame = FrameUtils::CreateSpline(layer, PMRect(36, 520, 136, 620));
-        Utils<ITBCommands> commands;
-        InterfacePtr<ICommand> tag(
-            commands->QueryTBSetPageItemDataCmd(frame, PMString("Products"), PMString(key), PMString(field), 0));
-        EXPECT_EQ(commands->ProcessCommand(tag), kSuccess);
-        return frame;
-    }
-
     std::string ProjectAt(int32 position) const
     {
         InterfacePtr<ITextModel> story(fStory, IID_ITEXTMODEL);
@@ -105,8 +83,6 @@ protected:
     }
 
     TBProject* fTarget = nullptr;
-    bool16 fTagging = kFalse;
-    bool16 fTracking = kFalse;
 };
 
 // Text and frame name the target afterwards, their counts moved from one data source to

@@ -1,7 +1,7 @@
 // A selection's tags moved to another record by the first key component, and placed
 // fields turned back into field specifiers.
 
-#include "../selection/SelectionSuiteFixture.h"
+#include "TrackedSelectionFixture.h"
 
 #include "ITBCommands.h"
 #include "TBAdoptSelectionTagProcessor.h"
@@ -13,21 +13,8 @@
 
 namespace {
 
-class TBAdoptSelectionTagProcessorTest : public TBSelectionSuiteTest {
+class TBAdoptSelectionTagProcessorTest : public TBTrackedSelectionTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_NO_FATAL_FAILURE(TBSelectionSuiteTest::SetUp());
-        fTagging = TBPreferences::fIsTagging;
-        fTracking = TBPreferences::fIsTracking;
-        TBPreferences::fIsTagging = TBPreferences::fIsTracking = kTrue;
-    }
-    void TearDown() override
-    {
-        TBPreferences::fIsTagging = fTagging;
-        TBPreferences::fIsTracking = fTracking;
-        TBSelectionSuiteTest::TearDown();
-    }
 
     void Walk(ITBTagProcessor* processor) const
     {
@@ -47,19 +34,6 @@ protected:
                                                                     PMString(key), PMString(field), 0, 1));
     }
 
-    UIDRef TaggedFrame(const char* key, const char* field) const
-    {
-        InterfacePtr<IPageList> pages(fDocument, IID_IPAGELIST);
-        const UIDRef layer =
-            PageItemUtils::GetPageItemParent(UIDRef(fDocument.GetDataBase(), pages->GetNthPageUID(0)));
-        const UIDRef frame = FrameUtils::CreateSpline(layer, PMRect(36, 520, 136, 620));
-        Utils<ITBCommands> commands;
-        InterfacePtr<ICommand> tag(
-            commands->QueryTBSetPageItemDataCmd(frame, PMString("Products"), PMString(key), PMString(field), 0));
-        EXPECT_EQ(commands->ProcessCommand(tag), kSuccess);
-        return frame;
-    }
-
     static std::string FrameTag(const UIDRef& frame)
     {
         InterfacePtr<ITBPageItemData> data(frame, IID_ITBPAGEITEMDATA);
@@ -68,8 +42,6 @@ protected:
                data->GetUniqueIdentifier().GetUTF8String() + "/" + data->GetFieldName().GetUTF8String();
     }
 
-    bool16 fTagging = kFalse;
-    bool16 fTracking = kFalse;
 };
 
 TEST_F(TBAdoptSelectionTagProcessorTest, KeysAreSplitAtTheFirstSeparator)

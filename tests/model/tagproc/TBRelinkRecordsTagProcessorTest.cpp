@@ -1,7 +1,7 @@
 // Placed content relinked to other records: by the order the walk meets keys, per data
 // source, and by a Lua script.
 
-#include "../selection/SelectionSuiteFixture.h"
+#include "TrackedSelectionFixture.h"
 
 #include "TBAbortableCmdSequenceContext.h"
 #include "TBError.h"
@@ -10,23 +10,14 @@
 
 namespace {
 
-class TBRelinkRecordsTagProcessorTest : public TBSelectionSuiteTest {
+class TBRelinkRecordsTagProcessorTest : public TBTrackedSelectionTest {
 protected:
     void SetUp() override
     {
-        ASSERT_NO_FATAL_FAILURE(TBSelectionSuiteTest::SetUp());
-        fTracking = TBPreferences::fIsTracking;
-        fTagging = TBPreferences::fIsTagging;
-        TBPreferences::fIsTagging = TBPreferences::fIsTracking = kTrue;
+        ASSERT_NO_FATAL_FAILURE(TBTrackedSelectionTest::SetUp());
         AddProduct("K1", "First");
         AddProduct("K2", "Second");
         AddProduct("K9", "Ninth");
-    }
-    void TearDown() override
-    {
-        TBPreferences::fIsTagging = fTagging;
-        TBPreferences::fIsTracking = fTracking;
-        TBSelectionSuiteTest::TearDown();
     }
 
     // "A: |Lamp| B: |Cushion| C: |9.00| D: |Kettle| E: |Lamp|", E's marker naming
@@ -61,8 +52,6 @@ protected:
         return records;
     }
 
-    bool16 fTagging = kFalse;
-    bool16 fTracking = kFalse;
 };
 
 // The walk goes from the story's end: E (Other) and D are each their data source's first
