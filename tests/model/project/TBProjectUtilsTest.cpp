@@ -407,7 +407,11 @@ TEST_F(TBProjectUtilsTest, DeletedStoriesLowerTheirFieldsCountsAndARefreshCounts
     ASSERT_EQ(name->GetPlacedCount(), 1);
     ASSERT_EQ(price->GetPlacedCount(), 1);
 
-    manager->StoryDeleted(UIDList(fStory));
+    // An entry that is no story comes first: the story after it still counts.
+    UIDList deleted(fStory.GetDataBase());
+    deleted.Append(fStory.GetDataBase()->GetRootUID());
+    deleted.Append(fStory.GetUID());
+    manager->StoryDeleted(deleted);
     EXPECT_EQ(name->GetPlacedCount(), 0);
     EXPECT_EQ(price->GetPlacedCount(), 0);
     manager->RefreshProductPlacedStatuses(document);
