@@ -14,6 +14,7 @@
 #include "MenuTreeDemo.h"
 #include "DeleteTrackingDemo.h"
 #include "PanelDemo.h"
+#include "PictureFieldsDemo.h"
 #include "ShowMeAndViewPackageDemo.h"
 #include "PlaceFieldsDemo.h"
 #include "ProjectUtilitiesDemo.h"
@@ -195,6 +196,7 @@ int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, 
     if (!ShowCataloguePanel(out)) return 1;
     if (!ShowShowMeAndViewPackage(out)) return 1;
     if (!ShowHTMLField(example, out)) return 1;
+    if (!ShowPictureFields(example, out)) return 1;
     if (!ShowBarcodeFrames(out)) return 1;
     if (!ShowMenuTree(out)) return 1;
     if (!ShowDataSourcePanel(0, 3, out)) return 1;

@@ -1,4 +1,5 @@
 #include "layout/IGraphicAttributeUtils.h"
+#include "layout/IGraphicAttributes.h"
 
 #include "commands/CmdUtils.h"
 #include "commands/ICommand.h"
@@ -44,6 +45,42 @@ public:
         InterfacePtr<IGraphicStyle> data(command, IID_IGRAPHICSTYLE);
         if (!data) return nullptr;
         data->SetStrokeAlignment(alignment);
+        return command.forget();
+    }
+
+    ErrorCode GetRealAttribute(const UIDRef& item, ClassID attribute, PMReal* value) const override
+    {
+        InterfacePtr<IGraphicAttributes> attributes(item, IID_IGRAPHICATTRIBUTES);
+        PMReal read;
+        if (!attributes || !value || !attributes->GetReal(attribute, read)) return kFailure;
+        *value = read;
+        return kSuccess;
+    }
+
+    ErrorCode GetUIDAttribute(const UIDRef& item, ClassID attribute, UID* value) const override
+    {
+        InterfacePtr<IGraphicAttributes> attributes(item, IID_IGRAPHICATTRIBUTES);
+        UID read;
+        if (!attributes || !value || !attributes->GetUID(attribute, read)) return kFailure;
+        *value = read;
+        return kSuccess;
+    }
+
+    ICommand* CreateRealAttributeCmd(const UIDList& items, ClassID attribute, const PMReal& value) const override
+    {
+        InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kApplyGraphicAttributesCmdBoss, items));
+        InterfacePtr<IGraphicAttributes> data(command, IID_IGRAPHICATTRIBUTES);
+        if (!data) return nullptr;
+        data->SetReal(attribute, value);
+        return command.forget();
+    }
+
+    ICommand* CreateSwatchAttributeCmd(const UIDList& items, ClassID attribute, UID swatch) const override
+    {
+        InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kApplyGraphicAttributesCmdBoss, items));
+        InterfacePtr<IGraphicAttributes> data(command, IID_IGRAPHICATTRIBUTES);
+        if (!data) return nullptr;
+        data->SetUID(attribute, swatch);
         return command.forget();
     }
 

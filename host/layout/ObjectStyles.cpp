@@ -6,6 +6,7 @@
 
 #include "layout/IDocument.h"
 #include "layout/IGraphicStyle.h"
+#include "layout/IImageClipping.h"
 #include "layout/IPathGeometry.h"
 #include "layout/ISwatch.h"
 #include "layout/LayoutIDs.h"
@@ -99,7 +100,12 @@ public:
     explicit PageItemAppearance(IPMUnknown* boss) : CPMUnknown<IPageItemAppearance>(boss) {}
     UID GetFillSwatch() const override { return fFill; }
     UID GetObjectStyle() const override { return fStyle; }
-    ClippingPath GetClippingPath() const override { return fClipping; }
+    // The clipping is the image's clip settings: their type 3 draws through the file's path.
+    ClippingPath GetClippingPath() const override
+    {
+        InterfacePtr<const IImageClipSettings> clip(this, IID_IIMAGECLIPSETTINGS);
+        return clip && clip->Get().fClipType == kPathOfTheFile ? kEmbeddedClippingPath : kNoClipping;
+    }
     void SetFillSwatch(UID swatch) override
     {
         if (swatch == fFill) return;
@@ -114,23 +120,22 @@ public:
     }
     void SetClippingPath(ClippingPath path) override
     {
-        if (path == fClipping) return;
-        PreDirty();
-        fClipping = path;
+        InterfacePtr<IImageClipSettings> clip(this, IID_IIMAGECLIPSETTINGS);
+        if (!clip || path == GetClippingPath()) return;
+        ClipSettings settings = clip->Get();
+        settings.fClipType = path == kEmbeddedClippingPath ? kPathOfTheFile : 0;
+        clip->Set(settings);
     }
     void ReadWrite(IPMStream* stream, ImplementationID)
     {
         stream->XferReference(fFill);
         stream->XferReference(fStyle);
-        int32 clipping = fClipping;
-        stream->XferInt32(clipping);
-        fClipping = clipping == kEmbeddedClippingPath ? kEmbeddedClippingPath : kNoClipping;
     }
 
 private:
+    static constexpr int32 kPathOfTheFile = 3;
     UID fFill = kInvalidUID;
     UID fStyle = kInvalidUID;
-    ClippingPath fClipping = kNoClipping;
 };
 
 UIDRef ObjectStyleWorkspace(IDataBase* db)
@@ -226,7 +231,9 @@ protected:
     void Do() override
     {
         const UIDList& items = GetItemListReference();
-        if (!AllItemsCarry<IPageItemAppearance>(items, IID_IPAGEITEMAPPEARANCE)) return Fail();
+        if (!AllItemsCarry<IPageItemAppearance>(items, IID_IPAGEITEMAPPEARANCE) ||
+            !AllItemsCarry<IImageClipSettings>(items, IID_IIMAGECLIPSETTINGS))
+            return Fail();
         for (int32 i = 0; i < items.Length(); ++i)
             InterfacePtr<IPageItemAppearance>(items.GetRef(i), IID_IPAGEITEMAPPEARANCE)->SetClippingPath(fPath);
     }

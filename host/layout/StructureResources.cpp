@@ -55,6 +55,10 @@ const PlugInResources& StructureResources()
             StructureCommand(kSetPageItemHyperlinkCmdBoss, kSetPageItemHyperlinkCmdImpl,
                     {{IID_ISTRINGDATA, kStringDataImpl}}),
 
+            StructureCommand(kDuplicateItemsCmdBoss, kDuplicateItemsCmdImpl,
+                    {{IID_IHIERARCHYCMDDATA, kHierarchyCmdDataImpl},
+                     {IID_IDUPLICATEITEMSCMDDATA, kDuplicateItemsCmdDataImpl}}),
+
             StructureCommand(kNewLayerCmdBoss, kNewLayerCmdImpl, {{IID_ISTRINGDATA, kStringDataImpl}}),
             StructureCommand(kShowLayerCmdBoss, kShowLayerCmdImpl, {{IID_IBOOLDATA, kBoolDataImpl}}),
             StructureCommand(kLockLayerCmdBoss, kLockLayerCmdImpl, {{IID_IBOOLDATA, kBoolDataImpl}}),

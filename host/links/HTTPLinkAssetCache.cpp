@@ -12,6 +12,7 @@
 #include "objectmodel/CPMUnknown.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
+#include "objectmodel/Utils.h"
 #include "session/IdlePump.h"
 
 #include <curl/curl.h>
@@ -44,8 +45,11 @@ size_t AssetCacheWrite(char* data, size_t size, size_t count, void* target)
     return size * count;
 }
 
-// The bytes at the download address that the scheme's server wrapper gives for `uri`.
-bool FetchAssetCacheBytes(const URI& uri, std::vector<uint8>& bytes)
+}  // namespace
+
+namespace HTTPLinkSubsystem {
+
+bool FetchAsset(const URI& uri, std::vector<uint8>& bytes)
 {
     InterfacePtr<IHTTPLinkSubsystemObjectFactory> factory = HTTPLinkSubsystem::QueryObjectFactory(uri);
     if (!factory) return false;
@@ -78,6 +82,10 @@ bool FetchAssetCacheBytes(const URI& uri, std::vector<uint8>& bytes)
     return result == CURLE_OK;
 }
 
+}  // namespace HTTPLinkSubsystem
+
+namespace {
+
 class HTTPLinkAssetCache : public CPMUnknown<IHTTPLinkAssetCache> {
 public:
     explicit HTTPLinkAssetCache(IPMUnknown* boss) : CPMUnknown<IHTTPLinkAssetCache>(boss) {}
@@ -93,8 +101,13 @@ public:
         (*fEntries)[key] = entry;
         // The map is shared with the queued fetch, which may outlive this implementation.
         IdlePump::PostToMainThread([entries = fEntries, key, uri, entry, stateCallback] {
+            // An import may have fetched it meanwhile.
+            if (entry->IsAssetAvailable()) {
+                if (stateCallback) stateCallback(uri, entry->fState, entry);
+                return;
+            }
             entry->fState = HTTPLinkSubsystemTypes::kAssetDownloading;
-            const bool fetched = FetchAssetCacheBytes(uri, entry->fBytes);
+            const bool fetched = HTTPLinkSubsystem::FetchAsset(uri, entry->fBytes);
             entry->fState =
                 fetched ? HTTPLinkSubsystemTypes::kAssetDownloaded : HTTPLinkSubsystemTypes::kAssetDownloadFailed;
             if (!fetched) {
@@ -106,10 +119,41 @@ public:
         return entry;
     }
 
+    // The asset's bytes, from the cache when it holds them, else fetched now and kept.
+    bool Fetch(const URI& uri, std::vector<uint8>& bytes)
+    {
+        const std::string key = uri.GetURI();
+        auto found = fEntries->find(key);
+        if (found != fEntries->end() && found->second->IsAssetAvailable()) {
+            bytes = static_cast<const AssetCacheEntry&>(*found->second).fBytes;
+            return true;
+        }
+        std::vector<uint8> fetched;
+        if (!HTTPLinkSubsystem::FetchAsset(uri, fetched)) return false;
+        auto entry = found != fEntries->end() ? std::static_pointer_cast<AssetCacheEntry>(found->second)
+                                              : std::make_shared<AssetCacheEntry>();
+        entry->fBytes = fetched;
+        entry->fState = HTTPLinkSubsystemTypes::kAssetDownloaded;
+        (*fEntries)[key] = entry;
+        bytes.swap(fetched);
+        return true;
+    }
+
 private:
     std::shared_ptr<std::map<std::string, EntryPtr>> fEntries = std::make_shared<std::map<std::string, EntryPtr>>();
 };
 
 }  // namespace
+
+namespace HTTPLinkSubsystem {
+
+bool FetchAssetThroughCache(const URI& uri, std::vector<uint8>& bytes)
+{
+    Utils<IHTTPLinkAssetCache> cache;
+    auto* own = dynamic_cast<HTTPLinkAssetCache*>(cache.get());
+    return own ? own->Fetch(uri, bytes) : FetchAsset(uri, bytes);
+}
+
+}  // namespace HTTPLinkSubsystem
 
 REGISTER_HOST_IMPLEMENTATION(HTTPLinkAssetCache, kHTTPLinkAssetCacheImpl)

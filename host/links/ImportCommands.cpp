@@ -2,11 +2,13 @@
 // the image put into a frame.
 
 #include "LinkEdits.h"
+#include "links/HTTPLinkSubsystem.h"
 #include "links/IFormatType.h"
 #include "links/IImportResourceCmdData.h"
 
 #include "base/AFile.h"
 #include "base/IPMStream.h"
+#include "base/MemoryStream.h"
 #include "base/StreamUtil.h"
 #include "commands/CmdUtils.h"
 #include "commands/Command.h"
@@ -16,11 +18,14 @@
 #include "layout/FrameUtils.h"
 #include "layout/IGraphicFrameData.h"
 #include "layout/IHierarchy.h"
+#include "layout/IImageMetadata.h"
 #include "layout/IImagePixelBounds.h"
 #include "layout/IPlacePIData.h"
 #include "objectmodel/CPMUnknown.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
+
+#include <fstream>
 
 namespace {
 
@@ -83,6 +88,17 @@ private:
     IPMStream* fStream;
 };
 
+// The rotation an image file's metadata asks for. The stand-in reads no metadata from image
+// files: a file's rotation is written beside it, as the whole degrees in "<file>.rotation".
+void RecordedRotation(const IDFile& file, const UIDRef& imported)
+{
+    InterfacePtr<IImageMetadata> metadata(imported, IID_IIMAGEMETADATA);
+    if (!metadata) return;
+    std::ifstream in(file.GetPath().string() + ".rotation");
+    int32 degrees = 0;
+    if (in >> degrees) metadata->SetXMPRotation(degrees);
+}
+
 // Imports what the command's data names; the item made, or UIDRef::gNull (the global error
 // code set).
 UIDRef Import(const IImportResourceCmdData* data)
@@ -90,10 +106,19 @@ UIDRef Import(const IImportResourceCmdData* data)
     IDataBase* db = data ? data->GetDataBase() : nullptr;
     IDFile file = data ? data->GetContentFile() : IDFile();
     if (!db) return Failed();
-    if ((file.IsEmpty() && !data->GetURI().ToFile(file)) || !AFile(file).Exists() || AFile(file).IsDirectory())
+    // A URI of a scheme the HTTP link subsystem serves is fetched now (unless the session's
+    // asset cache holds it): the link keeps the URI.
+    std::vector<uint8> fetched;
+    const bool remote = file.IsEmpty() && !data->GetURI().ToFile(file);
+    if (remote) {
+        if (!HTTPLinkSubsystem::QueryObjectFactory(data->GetURI()) || !HTTPLinkSubsystem::FetchAssetThroughCache(data->GetURI(), fetched))
+            return Failed(kImportResourceMissingError);
+    } else if (!AFile(file).Exists() || AFile(file).IsDirectory()) {
         return Failed(kImportResourceMissingError);
-    StreamHolder stream(StreamUtil::CreateFileStreamRead(file.GetPath()));
-    const IFormatType type = IFormatType::Of(file);
+    }
+    StreamHolder stream(remote ? static_cast<IPMStream*>(StreamUtil::CreateMemoryStreamRead(std::move(fetched)))
+                               : StreamUtil::CreateFileStreamRead(file.GetPath()));
+    const IFormatType type = IFormatType::Of(remote ? IDFile(data->GetURI().GetComponent(URI::kPath)) : file);
     InterfacePtr<IImportProvider> provider = LinkEdits::FindProvider(stream.get(), &type);
     if (!provider) return Failed(kImportNoProviderError);
     const PMString format = provider->GetFormatName(stream.get());
@@ -105,6 +130,7 @@ UIDRef Import(const IImportResourceCmdData* data)
     if (provider->ImportThis(db, stream.get(), data->GetUIFlags(), &imported, &linkable) != kSuccess ||
         !imported.GetDataBase())
         return Failed();
+    RecordedRotation(file, imported);
     if (linkable) {
         const UID resource = LinkEdits::ResourceFor(db, data->GetURI(), format);
         if (!resource.IsValid() || !LinkEdits::MakeLink(db, imported.GetUID(), resource).IsValid()) return Failed();

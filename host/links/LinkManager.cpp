@@ -39,50 +39,21 @@ public:
     }
     UID FindResource(const URI& uri, bool16 decoded) const override
     {
-        for (UID uid : fResources) {
-            InterfacePtr<ILinkResource> resource(QueryResource(uid));
-            if (!resource) continue;
-            if (resource->GetURI() == uri) return uid;
-            if (decoded && Decoded(resource->GetURI()) == Decoded(uri)) return uid;
-        }
-        return kInvalidUID;
+        SyncURIIndex();
+        if (!decoded)
+            return FirstListed(fResourcesByURI, uri.GetURI(),
+                               [&uri](const ILinkResource& resource) { return resource.GetURI() == uri; });
+        const std::string wanted = Decoded(uri);
+        return FirstListed(fResourcesByDecoded, wanted,
+                           [&](const ILinkResource& resource) { return Decoded(resource.GetURI()) == wanted; });
     }
 
     UID FindFollowingResource(const URI& uri) const override
     {
-        // Any URI changed or put back since the index was made may have moved a resource
-        // into or out of it: the index is then made again.
-        if (fURIIndexChanges != LinkEdits::ResourceURIChanges() || fURIIndexStale) {
-            fResourcesByURI.clear();
-            fWaiting.assign(fResources.begin(), fResources.end());
-            fURIIndexChanges = LinkEdits::ResourceURIChanges();
-            fURIIndexStale = false;
-        }
-        // Resources listed before they had a URI go under the one they have now.
-        std::vector<UID> waiting;
-        for (UID uid : fWaiting) {
-            InterfacePtr<ILinkResource> resource(QueryResource(uid));
-            if (!resource) continue;
-            if (resource->GetURI().GetURI().empty()) waiting.push_back(uid);
-            else fResourcesByURI[resource->GetURI().GetURI()].push_back(uid.Get());
-        }
-        fWaiting.swap(waiting);
-        const auto found = fResourcesByURI.find(uri.GetURI());
-        if (found == fResourcesByURI.end()) return kInvalidUID;
-        // The first listed of them.
-        UID first = kInvalidUID;
-        int32 at = -1;
-        for (uint32 value : found->second) {
-            InterfacePtr<ILinkResource> resource(QueryResource(UID(value)));
-            if (!resource || !(resource->GetURI() == uri) || resource->IsEmbedded()) continue;
-            if (!first.IsValid() && found->second.size() == 1) return UID(value);
-            const int32 location = fResources.Location(UID(value));
-            if (!first.IsValid() || location < at) {
-                first = UID(value);
-                at = location;
-            }
-        }
-        return first;
+        SyncURIIndex();
+        return FirstListed(fResourcesByURI, uri.GetURI(), [&uri](const ILinkResource& resource) {
+            return resource.GetURI() == uri && !resource.IsEmbedded();
+        });
     }
 
     int32 GetLinkCount() const override { return fLinks.Length(); }
@@ -198,6 +169,56 @@ private:
         list.Remove(index);
         return true;
     }
+    using URIIndex = std::unordered_map<std::string, std::vector<uint32>>;
+
+    void SyncURIIndex() const
+    {
+        // Any URI changed or put back since the index was made may have moved a resource
+        // into or out of it: the index is then made again.
+        if (fURIIndexChanges != LinkEdits::ResourceURIChanges() || fURIIndexStale) {
+            fResourcesByURI.clear();
+            fResourcesByDecoded.clear();
+            fWaiting.assign(fResources.begin(), fResources.end());
+            fURIIndexChanges = LinkEdits::ResourceURIChanges();
+            fURIIndexStale = false;
+        }
+        // Resources listed before they had a URI go under the one they have now.
+        std::vector<UID> waiting;
+        for (UID uid : fWaiting) {
+            InterfacePtr<ILinkResource> resource(QueryResource(uid));
+            if (!resource) continue;
+            const std::string text = resource->GetURI().GetURI();
+            if (text.empty()) {
+                waiting.push_back(uid);
+                continue;
+            }
+            fResourcesByURI[text].push_back(uid.Get());
+            fResourcesByDecoded[FileUtils::URLToUTF8(text)].push_back(uid.Get());
+        }
+        fWaiting.swap(waiting);
+    }
+
+    // The first listed resource of the index entry `key` that `matches`, or kInvalidUID.
+    template <class Match>
+    UID FirstListed(const URIIndex& index, const std::string& key, Match matches) const
+    {
+        const auto found = index.find(key);
+        if (found == index.end()) return kInvalidUID;
+        UID first = kInvalidUID;
+        int32 at = -1;
+        for (uint32 value : found->second) {
+            InterfacePtr<ILinkResource> resource(QueryResource(UID(value)));
+            if (!resource || !matches(*resource)) continue;
+            if (!first.IsValid() && found->second.size() == 1) return UID(value);
+            const int32 location = fResources.Location(UID(value));
+            if (!first.IsValid() || location < at) {
+                first = UID(value);
+                at = location;
+            }
+        }
+        return first;
+    }
+
     void Index(UID uid) const
     {
         InterfacePtr<ILink> link(QueryLink(uid));
@@ -211,7 +232,8 @@ private:
     std::unordered_set<uint32> fLinkSet;
     mutable std::unordered_map<uint32, std::vector<uint32>> fLinksByObject;
     mutable bool fObjectIndexStale = true;
-    mutable std::unordered_map<std::string, std::vector<uint32>> fResourcesByURI;
+    mutable URIIndex fResourcesByURI;
+    mutable URIIndex fResourcesByDecoded;  // under their URIs with escapes undone
     mutable std::vector<UID> fWaiting;  // listed, not yet found under a URI
     mutable uint64 fURIIndexChanges = ~uint64(0);
     mutable bool fURIIndexStale = true;

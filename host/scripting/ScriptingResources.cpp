@@ -42,6 +42,8 @@ PlugInResources MakeResources()
         {kSplineItemBoss, {{IID_ISCRIPT, kPageItemScriptImpl}, {IID_ISCRIPTLABEL, kScriptLabelImpl}}},
         // Placed images carry labels too: what generated content they show.
         {kImageItemBoss, {{IID_ISCRIPT, kPageItemScriptImpl}, {IID_ISCRIPTLABEL, kScriptLabelImpl}}},
+        // And groups: a snippet of several items placed into a frame is labelled as a whole.
+        {kGroupItemBoss, {{IID_ISCRIPT, kPageItemScriptImpl}, {IID_ISCRIPTLABEL, kScriptLabelImpl}}},
     };
     return r;
 }

@@ -25,7 +25,10 @@
 #include "layout/ISpreadList.h"
 #include "layout/LayoutIDs.h"
 #include "layout/PageItemUtils.h"
+#include "layout/IGraphicAttributes.h"
 #include "layout/IGraphicStyle.h"
+#include "layout/IImageClipping.h"
+#include "layout/IImageMetadata.h"
 #include "layout/IImagePixelBounds.h"
 #include "layout/IQRCodeData.h"
 #include "layout/IPathGeometry.h"
@@ -302,7 +305,13 @@ private:
             if (pixels)
                 text += " pixels " + Number(pixels->GetPixelBounds().Width()) + " " +
                         Number(pixels->GetPixelBounds().Height()) + " at " + Number(pixels->GetResolution());
-            text += AppearanceDetails(ref) + ScaleAndAngle(ref);
+            text += AppearanceDetails(ref) + ScaleAndAngle(ref) + Attributes(ref);
+            InterfacePtr<IClippingOutline> outline(ref, IID_ICLIPPINGOUTLINE);
+            if (outline && outline->GetOutline().Length() > 0)
+                text += " clipped to " + std::to_string(outline->GetOutline().Length()) + " points";
+            InterfacePtr<IImageMetadata> metadata(ref, IID_IIMAGEMETADATA);
+            if (metadata && metadata->GetXMPRotation() != 0)
+                text += " recorded rotation " + std::to_string(metadata->GetXMPRotation());
         } else if (cls == kQRCodeItemBoss) {
             InterfacePtr<IQRCodeData> code(ref, IID_IQRCODEDATA);
             text = "qr code " + Uid(uid) + " bounds " + Rect(PageItemUtils::GetPasteboardBounds(ref));
@@ -320,7 +329,8 @@ private:
         return text;
     }
 
-    // Fill, object style and clipping path, by name where they have one.
+    // Fill, object style and clipping path, by name where they have one; clip settings other
+    // than the file's path by their type.
     static std::string AppearanceDetails(const UIDRef& item)
     {
         std::string text;
@@ -331,7 +341,11 @@ private:
             text += " fill " + Quote(fill->GetName());
         if (InterfacePtr<IObjectStyle> style(db, appearance->GetObjectStyle(), IID_IOBJECTSTYLE); style)
             text += " object style " + Quote(style->GetName());
-        if (appearance->GetClippingPath() == IPageItemAppearance::kEmbeddedClippingPath) text += " clipped by its path";
+        InterfacePtr<IImageClipSettings> clip(item, IID_IIMAGECLIPSETTINGS);
+        if (appearance->GetClippingPath() == IPageItemAppearance::kEmbeddedClippingPath)
+            text += " clipped by its path";
+        else if (clip && !(clip->Get() == ClipSettings()))
+            text += " clip type " + std::to_string(clip->Get().fClipType);
         return text;
     }
 
@@ -354,7 +368,18 @@ private:
         }
         InterfacePtr<ITextInset> inset(spline, IID_ITEXTINSET);
         if (inset && !(inset->GetInset() == PMRect())) text += " insets " + Rect(inset->GetInset());
-        return text + ScaleAndAngle(spline);
+        return text + ScaleAndAngle(spline) + Attributes(spline);
+    }
+
+    // Crops, colours and other attributes by class, in class order.
+    static std::string Attributes(const UIDRef& item)
+    {
+        InterfacePtr<IGraphicAttributes> attributes(item, IID_IGRAPHICATTRIBUTES);
+        if (!attributes || attributes->GetAll().empty()) return "";
+        std::string text;
+        for (const auto& [attribute, value] : attributes->GetAll())
+            text += " " + Hex(attribute) + "=" + (value.fIsUID ? Uid(value.fUID) : Number(value.fReal));
+        return " attributes" + text;
     }
 
     static std::string ScaleAndAngle(const UIDRef& item)

@@ -234,17 +234,19 @@ int32 TBCustomerSpecificUtils::Corlander_InsertImage(ITextModel* story, const Ra
         throw TBError(kFailureCode, error, kTrue);
     }
 
+    IDFile file;
+    if (field->GetImagePath(project, record, file, nullptr, nullptr, nullptr)) {
+        Utils<ITBImageFieldImport> import;
+        // The list's markers tag the field: its images are not tagged frames of their own.
+        if (import)
+            import->ImportPicture(frame, project, record, field, nullptr, nullptr, nullptr, nullptr, 1, nullptr);
+    }
+
+    // After the import, which clears the untagged frame's data.
     if (command && !command->IsEmpty()) {
         Utils<ITBUtils> utils;
         if (!utils) throw TBError(__FILE__, __LINE__);
         utils->SetComputedFieldCommand(frame, *command);
-    }
-
-    IDFile file;
-    if (field->GetImagePath(project, record, file, nullptr, nullptr, nullptr)) {
-        Utils<ITBImageFieldImport> import;
-        if (import)
-            import->ImportPicture(frame, project, record, field, nullptr, nullptr, nullptr, nullptr, 0, nullptr);
     }
 
     const int32 at = range.Start();

@@ -99,7 +99,8 @@ UIDRef PlaceWithThrow(const UIDRef& frame, bool replace, const IDFile& file, Err
             const ErrorCode removed = commands->ProcessCommand(remove);
             if (removed != kSuccess) throw TBError(removed);
         }
-        if (!TBGraphicUtils::ImportGraphic(frame, file, 1, nullptr) ||
+        // Fitted without centring: a barcode keeps to the frame's top left.
+        if (!TBGraphicUtils::ImportGraphic(frame, file, 0, nullptr) ||
             !TBGraphicUtils::FitContentProportionally(frame, 0))
             throw TBError(placeFailedCode);
     }

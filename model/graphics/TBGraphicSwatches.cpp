@@ -6,6 +6,8 @@
 #include "ITBCommands.h"
 #include "TBAbortableCmdSequenceContext.h"
 
+#include "base/FileUtils.h"
+#include "base/IDFile.h"
 #include "base/K2Vector.h"
 #include "base/PMPoint.h"
 #include "base/PMString.h"
@@ -18,11 +20,15 @@
 #include "drawing/AGMImageRecord.h"
 #include "layout/IDocument.h"
 #include "layout/IQRCodeData.h"
+#include "layout/ISwatch.h"
 #include "layout/ISwatchList.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
 
+#include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -108,6 +114,13 @@ bool16 TBGraphicUtils::ArePathsEqual(const PMString& a, const PMString& b)
     const PMString left(UnicodeNormalization::ToNFC(a.Units()));
     const PMString right(UnicodeNormalization::ToNFC(b.Units()));
     return left.Compare(kFalse, right) == 0 ? kTrue : kFalse;
+}
+
+bool16 TBGraphicUtils::ArePathsEqual(const IDFile& a, const IDFile& b)
+{
+    std::error_code error;
+    if (std::filesystem::equivalent(a.GetPath(), b.GetPath(), error)) return kTrue;
+    return ArePathsEqual(FileUtils::SysFileToPMString(a), FileUtils::SysFileToPMString(b));
 }
 
 UID TBGraphicUtils::GetSwatchUID(IDataBase* db, const PMString& name)

@@ -77,6 +77,11 @@ constexpr PMIID IID_ITBIMAGEURLCACHING{0x5356B};         // the image URL cache:
 constexpr PMIID IID_ITBIMAGEFIELDIMPORT{0x535BC};         // placing a field's picture into a frame, on the utility boss
 constexpr PMIID IID_ITBBASE64IMAGEIMPORT{0x535DC};       // images held as base64 in a field's content, on the utility boss
 constexpr PMIID IID_ITBBARCODEUTILS{0x535C4};             // barcode frames, on the utility boss
+constexpr PMIID IID_ITBSPLINEPOPULATIONDATA{0x1915E7};     // a form field's population settings as text (number of our choosing)
+constexpr PMIID IID_ITBLAYOUTDEBUGUTILS{0x1915E8};         // debug drawings on layout, on the utility boss (number of our choosing)
+constexpr PMIID IID_ITBLAYOUTUTILS{0x535AF};              // page-item walks, pages, layers and strokes, on the utility boss
+constexpr PMIID IID_ITBTRANSFORMFACADE{0x535DA};          // moving and scaling page items by command, on the utility boss
+constexpr PMIID IID_ITBGEOMETRYFACADE{0x535DB};           // resizing page items by command, on the utility boss
 constexpr PMIID IID_ITBURLACCESS{0x5356A};                // the HTTP and HTTPS client, on the utility boss and on objects that aggregate it
 constexpr PMIID IID_ITBCOOKIELIST{0x535B7};               // the cookies kept between the requests of the object that carries it
 constexpr PMIID IID_ITBNOFOLLOWREDIRECTS{0x535C5};        // its presence beside the HTTP client switches off following redirects
@@ -209,6 +214,8 @@ constexpr ClassID kTBCusHttpLnkLinkResourceFactoryBoss{0x191650};  // provider o
 constexpr ClassID kTBDSVBoss{0x5352E};                    // a data source view
 constexpr ClassID kTBFormattingRulesSetAppliedRuleSetCmdBoss{0x535C0};  // names the rule set applied to stories
 constexpr ClassID kTBOverrideAndDeleteCmdBoss{0x535E0};          // hides master items on a page: overridden with no local item
+constexpr ClassID kTBSplinePopulationDataBoss{0x1915E7};         // a form field's population settings, in memory (number of our choosing)
+constexpr ClassID kTBAddOverrideCmdBoss{0x535E6};                // records local items of a page as overrides of master items
 constexpr ClassID kTBDSVFilterBoss{0x53520};                      // a named filter of a view, in the view's database
 constexpr ClassID kTBFinaliseSelectionCmdBoss{0x5353C};           // leaves the selection to one panel table, clearing the others'
 constexpr ClassID kTBDSVSetSortOptionsCmdBoss{0x53533};           // sets a view's sort options
@@ -387,6 +394,13 @@ constexpr ImplementationID kTBWStringListDataImpl{0x535CB};       // ITBWStringL
 constexpr ImplementationID kTBClassFactoryImpl{0x5355F};         // ITBClassFactory
 constexpr ImplementationID kTBImageURLCachingImpl{0x535F3};      // ITBImageURLCaching
 constexpr ImplementationID kTBImageFieldImportImpl{0x19152B};    // ITBImageFieldImport
+constexpr ImplementationID kTBLayoutUtilsImpl{0x191519};         // ITBLayoutUtils
+constexpr ImplementationID kTBProductTemplateImpl{0x1915E9};     // ITBProductStyle of kTBProductStyleBoss (number of our choosing)
+constexpr ImplementationID kTBLayoutDebugUtilsImpl{0x191531};    // ITBLayoutDebugUtils
+constexpr ImplementationID kTBSplinePopulationDataImpl{0x191511};  // ITBSplinePopulationData (not persistent)
+constexpr ImplementationID kTBTransformFacadeImpl{0x19154E};     // ITBTransformFacade
+constexpr ImplementationID kTBGeometryFacadeImpl{0x19154F};      // ITBGeometryFacade
+constexpr ImplementationID kTBAddOverrideCmdImpl{0x191530};      // the add-override command
 constexpr ImplementationID kTBBase64ImageImportImpl{0x191550};  // ITBBase64ImageImport
 constexpr ImplementationID kTBBarcodeUtilsImpl{0x191534};       // ITBBarcodeUtils
 constexpr ImplementationID kTBURLAccessImpl{0x53580};            // ITBURLAccess

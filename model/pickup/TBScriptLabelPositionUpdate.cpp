@@ -93,9 +93,9 @@ PMString ObjectStyleName(const UIDRef& item)
         InterfacePtr<IObjectStyle> style(item.GetDataBase(), styles->GetNthStyleUID(i), IID_IOBJECTSTYLE);
         if (!style) return PMString();
         std::u16string units = style->GetName().Units();
-        // A style inside a style group names its group first, joined by U+E00B.
+        // A style inside a style group names its group first, joined by the group separator.
         for (char16_t& unit : units)
-            if (unit == 0xE00B) unit = u':';
+            if (unit == ObjectStyleUtils::kGroupSeparator) unit = u':';
         return PMString(WideString(std::u16string_view(units)));
     }
     return PMString();

@@ -1,5 +1,6 @@
 #include "TBFormattingRulesMgr.h"
 
+#include "ITBLayoutUtils.h"
 #include "TBError.h"
 
 #include "ITBRuleFacade.h"
@@ -15,6 +16,7 @@
 #include "objectmodel/Boss.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
+#include "objectmodel/Utils.h"
 
 REGISTER_IMPLEMENTATION(TBFormattingRulesMgr, kTBFormattingRulesMgrImpl)
 
@@ -22,10 +24,8 @@ namespace {
 
 bool16 IsOnLockedLayer(const UIDRef& item)
 {
-    InterfacePtr<IHierarchy> hierarchy(item, IID_IHIERARCHY);
-    if (!hierarchy) return kFalse;
-    InterfacePtr<ISpreadLayer> layer(item.GetDataBase(), hierarchy->GetLayerUID(), IID_ISPREADLAYER);
-    return layer && layer->IsLocked() ? kTrue : kFalse;
+    Utils<ITBLayoutUtils> layout;
+    return layout && layout->IsOnLockedLayer(item) ? kTrue : kFalse;
 }
 
 PMString RuleNotAppliedMessage(const WideString& rule)

@@ -4,6 +4,8 @@
 #include "ITBField.h"
 #include "ITBFieldDefinition.h"
 #include "ITBImageFieldImport.h"
+#include "ITBUtils.h"
+#include "layout/FrameUtils.h"
 #include "ITBImageURLCaching.h"
 #include "ITBPageItemData.h"
 #include "ITBProject.h"
@@ -138,6 +140,8 @@ ErrorCode TBLayoutSelectionSuiteCSB::InsertProduct(ITBProject* project, ITBRecor
         if (!importer ||
             !importer->ImportPicture(first, project, record, field, nullptr, &content, nullptr, nullptr, 0, nullptr))
             return kFailure;
+        // A picture not found is no failure of the import, but nothing was inserted.
+        if (!FrameUtils::GetGraphicContent(first).GetDataBase()) return kFailure;
         // The import places the picture; the frame is tagged with the record and field here.
         Utils<ITBCommands> commands;
         InterfacePtr<ICommand> tag(commands && project && record && field

@@ -185,6 +185,9 @@ bool16 TBUpdateDocumentTagProcessor::ImportCorrectPicture(const UIDRef& frame, I
             import && import->ImportPicture(frame, reference.GetProject(), reference.GetRecord(), reference.GetField(),
                                             nullptr, nullptr, nullptr, nullptr, kFalse, &context);
         if (!imported) return kFalse;
+        // The import goes through when no picture was found too: what tells is what the frame holds.
+        UIDRef placed;
+        if (!TBGraphicUtils::GetContentUIDRef(frame, placed)) return kFalse;
         ImageBoxUpdated(frame);
         changed = kTrue;
         return missing ? kFalse : kTrue;

@@ -6,6 +6,7 @@
 #include "ITBProjectManager.h"
 #include "ITBTagBoundsAttrData.h"
 #include "TBError.h"
+#include "TBPageItemUtils.h"
 #include "TBFrameProcessorManager.h"
 #include "TBTagProcessor.h"
 #include "TBTextUtils.h"
@@ -202,12 +203,5 @@ bool16 TBPageItemIteration::FindUniqueKeys(K2Vector<PMString>& keys, IHierarchy*
 
 void TBPageItemIteration::GetOutermostGroup(UIDRef& item)
 {
-    Utils<IPageItemTypeUtils> typeUtils;
-    for (;;) {
-        InterfacePtr<IHierarchy> hierarchy(item, IID_IHIERARCHY);
-        if (!hierarchy || hierarchy->GetParentUID() == kInvalidUID) return;
-        const UIDRef parent(item.GetDataBase(), hierarchy->GetParentUID());
-        if (!typeUtils || !typeUtils->IsGroup(parent)) return;
-        item = parent;
-    }
+    TBPageItemUtils::GetOutermostGroup(item);
 }

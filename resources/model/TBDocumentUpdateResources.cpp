@@ -3,6 +3,7 @@
 // in, the name of an update's undo step, and the warning shown when a key field was edited
 // in the document.
 
+#include "ITBProductStyle.h"
 #include "TBID.h"
 #include "TBResourceParts.h"
 
@@ -11,6 +12,8 @@ namespace {
 void AddDocumentUpdateResources(PlugInResources& r)
 {
     r.fAddIns.push_back({kTBProjectBoss, {{IID_ITBPRODUCTGROUPWRAPPERFACTORY, kTBProductGroupWrapperFactoryImpl}}});
+    // The product template a snippet placed into a frame is filled through.
+    r.fClasses.push_back({kTBProductStyleBoss, kInvalidClass, {{IID_ITBPRODUCTSTYLE, kTBProductTemplateImpl}}});
     r.fClasses.push_back({kTBRecordListObjectBoss, kInvalidClass,
                           {{IID_ITBRECORDLIST, kTBRecordListImpl},
                            {IID_ITBRECORDLISTORGANIZER, kTBRecordListOrganizerImpl}}});

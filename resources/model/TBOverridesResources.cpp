@@ -1,4 +1,5 @@
-// The override-and-delete command: its item list holds the master items, its IUIDData the page.
+// The override commands: their item lists hold master items (or pairs of local and master
+// items), their IUIDData the page.
 
 #include "TBID.h"
 #include "TBResourceParts.h"
@@ -12,6 +13,8 @@ void AddOverridesResources(PlugInResources& r)
     r.fClasses.push_back({kTBOverrideAndDeleteCmdBoss,
                           kInvalidClass,
                           {{IID_ICOMMAND, kTBOverrideAndDeleteCmdImpl}, {IID_IUIDDATA, kUIDDataImpl}}});
+    r.fClasses.push_back(
+        {kTBAddOverrideCmdBoss, kInvalidClass, {{IID_ICOMMAND, kTBAddOverrideCmdImpl}, {IID_IUIDDATA, kUIDDataImpl}}});
 }
 
 }  // namespace

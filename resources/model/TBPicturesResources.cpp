@@ -24,6 +24,7 @@ void AddPicturesResources(PlugInResources& r)
                         {"0x53500kTBDownloadingImageMetaDataKey", "Checking images on the server"},
                         {"0x53500kTBDownloadErrorsLogFileTitleKey", "Image download errors"},
                         {"0x53500kTBFileSpiderDialogScanningText", "Scanning folders"},
+                        {"0x53500kTBImportGraphicKey", "Import Graphic"},
                     });
 }
 

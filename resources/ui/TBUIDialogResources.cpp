@@ -1,5 +1,5 @@
-// The dialogs the dialog service opens (the preference value editor) and the system's page of
-// the host's Preferences dialog.
+// The dialogs the dialog service opens (the default data provider preferences and the
+// preference value editor) and the system's page of the host's Preferences dialog.
 
 #include "TBUIID.h"
 #include "TBUIResources.h"
@@ -9,10 +9,13 @@
 
 std::vector<ClassDeclaration> TBUIPreferencePageClasses();
 ViewResource TBUIPreferencePageView();
+std::vector<ClassDeclaration> TBUIDefaultDataProviderPrefsClasses();
+ViewResource TBUIDefaultDataProviderPrefsView();
 
 std::vector<ClassDeclaration> TBUIDialogClasses()
 {
     std::vector<ClassDeclaration> classes = TBUIPreferencePageClasses();
+    for (ClassDeclaration& prefs : TBUIDefaultDataProviderPrefsClasses()) classes.push_back(std::move(prefs));
     classes.push_back({kTBUIPreferenceValueEditorBoss,
              kDialogBoss,
              {{IID_IDIALOGCONTROLLER, kTBUIEditPrefsDialogControllerImpl},
@@ -44,7 +47,56 @@ std::vector<ViewResource> TBUIDialogViews()
         {.fClass = kCancelButtonWidgetBoss, .fID = kCancelButtonWidgetID, .fFrame = {180, 76, 260, 100},
          .fText = "Cancel"},
     };
-    return {{kTBUIPreferenceValueEditorRsrcID, "", editor}, TBUIPreferencePageView()};
+    return {{kTBUIPreferenceValueEditorRsrcID, "", editor}, TBUIPreferencePageView(), TBUIDefaultDataProviderPrefsView()};
+}
+
+std::vector<ClassDeclaration> TBUIDefaultDataProviderPrefsClasses()
+{
+    return {{kTBUIDefaultDataProviderPrefsBoss,
+             kDialogBoss,
+             {{IID_IDIALOGCONTROLLER, kTBUIPrefsDefaultDataProviderDialogControllerImpl},
+              {IID_IOBSERVER, kTBUIPrefsDefaultDataProviderDialogObserverImpl},
+              {IID_ITBUIUTILS, kTBUIUtilsImpl}}},
+            {kTBUIDefaultDataProviderPrefsTableBoss,
+             kTBUIDialogTableWidgetBoss,
+             {{IID_ITBUITABLERENDERER, kTBUIPrefsDefaultDataProviderRecordRowRenderImpl},
+              {IID_IEVENTHANDLER, kTBUIPrefsDefaultDataProviderTableEventHandlerImpl},
+              {IID_ITIP, kTBUIPrefsDefultDataProviderPanelToolTipImpl}}},
+            // The hint below the table is not to react to the mouse.
+            {kTBUIDefaultDataProviderPrefsHintBoss,
+             kStaticTextWidgetBoss,
+             {{IID_IEVENTHANDLER, kTBUIPrefDefaultDataProviderEventHandlerImpl}}}};
+}
+
+ViewResource TBUIDefaultDataProviderPrefsView()
+{
+    auto button = [](uint32 id, double top, const char* title) {
+        return ViewWidget{.fClass = kButtonWidgetBoss, .fID = WidgetID(id), .fFrame = {470, top, 570, top + 20},
+                          .fText = title, .fTextTranslatable = false};
+    };
+    ViewWidget dialog{.fClass = kTBUIDefaultDataProviderPrefsBoss,
+                      .fID = WidgetID(0xa4200),
+                      .fFrame = {0, 0, 580, 420},
+                      .fText = "Data Provider Defaults",
+                      .fTextTranslatable = false};
+    dialog.fChildren = {
+        {.fClass = kTBUIEditBoxWidgetBoss, .fID = WidgetID(0xe54b2), .fFrame = {0, 0, 200, 20}},
+        {.fClass = kTBUIDefaultDataProviderPrefsTableBoss, .fID = WidgetID(0xa4201), .fFrame = {0, 30, 444, 350}},
+        {.fClass = kVScrollBarWidgetBoss, .fID = WidgetID(0x8cc04), .fFrame = {444, 30, 460, 350}},
+        button(0xa4202, 30, "Edit..."),
+        button(0xa4203, 60, "Reset"),
+        button(0xa4204, 100, "Export..."),
+        button(0xa4205, 130, "Import..."),
+        {.fClass = kTBUIDefaultDataProviderPrefsHintBoss,
+         .fID = WidgetID(0xa4206),
+         .fFrame = {0, 356, 460, 376},
+         .fText = "Option-click a triangle to open or close every scope.",
+         .fTextTranslatable = false},
+        {.fClass = kButtonWidgetBoss, .fID = kOKButtonWidgetID, .fFrame = {490, 390, 570, 414}, .fText = "OK"},
+        {.fClass = kCancelButtonWidgetBoss, .fID = kCancelButtonWidgetID, .fFrame = {400, 390, 480, 414},
+         .fText = "Cancel"},
+    };
+    return {kTBUIDefaultDataProviderPrefsRsrcID, "", dialog};
 }
 
 std::vector<ClassDeclaration> TBUIPreferencePageClasses()

@@ -1,11 +1,15 @@
-// The icons of the table control's column header, embedded from resources/ui/icons.
+// The icons of the table control's column header and of the default data provider
+// preferences' scopes, embedded from resources/ui/icons.
 
+#include "TBUIID.h"
 #include "TBUIResources.h"
 
 extern const unsigned char RowHeaderCorner_png[], RowHeaderCornerSecond_png[], SortAscending_png[],
-    SortDescending_png[], KeyColumn_png[], CustomColumn_png[], DrawFlagColumn_png[];
+    SortDescending_png[], KeyColumn_png[], CustomColumn_png[], DrawFlagColumn_png[], ScopeCollapsed_png[],
+    ScopeExpanded_png[], Scope_png[];
 extern const unsigned long RowHeaderCorner_png_size, RowHeaderCornerSecond_png_size, SortAscending_png_size,
-    SortDescending_png_size, KeyColumn_png_size, CustomColumn_png_size, DrawFlagColumn_png_size;
+    SortDescending_png_size, KeyColumn_png_size, CustomColumn_png_size, DrawFlagColumn_png_size,
+    ScopeCollapsed_png_size, ScopeExpanded_png_size, Scope_png_size;
 
 std::vector<IconResource> TBUITableIcons()
 {
@@ -17,5 +21,8 @@ std::vector<IconResource> TBUITableIcons()
         {RsrcID(20151), KeyColumn_png, KeyColumn_png_size},
         {RsrcID(20154), CustomColumn_png, CustomColumn_png_size},
         {RsrcID(20160), DrawFlagColumn_png, DrawFlagColumn_png_size},
+        {kTBUIScopeCollapsedIconRsrcID, ScopeCollapsed_png, ScopeCollapsed_png_size},
+        {kTBUIScopeExpandedIconRsrcID, ScopeExpanded_png, ScopeExpanded_png_size},
+        {kTBUIScopeIconRsrcID, Scope_png, Scope_png_size},
     };
 }

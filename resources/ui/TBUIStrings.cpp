@@ -25,6 +25,11 @@ const StringTable& TBUIEnglishStrings()
             {"0x53500kTBCheckForUpdatesNewVersionAvailableStringKey",
              "A newer version is available. Open its download page now?"},
             {"0x53500kTBCheckForUpdatesUnableToCheckStringKey", "The check for a newer version could not be made."},
+            {"0x53500kTBScopeProviderTextKey", "Scope"},
+            {"0x53500kTBTitleKey", "Tabrova Zodi"},
+            {"XML Import", "XML Import"},
+            {"xml", "xml"},
+            {"Choose Tabrova Preference File", "Choose Tabrova Preference File"},
         },
     };
     return table;

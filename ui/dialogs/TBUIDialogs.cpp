@@ -13,7 +13,6 @@
 #include "ui/IDialog.h"
 #include "ui/IDialogMgr.h"
 #include "ui/RsrcSpec.h"
-#include "user/CAlert.h"
 
 REGISTER_IMPLEMENTATION(TBUIDialogs, kTBUIDialogsImpl)
 
@@ -45,9 +44,14 @@ bool16 TBUIDialogs::EditPreferenceValue(const PMString& name, PMString& value, i
 
 bool16 TBUIDialogs::ShowDefaultDataProviderPreferences()
 {
-    PMString message("ITBUIDialogs::ShowDefaultDataProviderPreferences is not available yet",
-                     PMString::kDontTranslateDuringCall);
-    message.SetTranslatable(kFalse);
-    CAlert::ErrorAlert(message);
-    return kFalse;
+    InterfacePtr<IApplication> application(GetExecutionContextSession()->QueryApplication());
+    InterfacePtr<IDialogMgr> dialogs(application, IID_IDIALOGMGR);
+    IDialog* dialog = dialogs ? dialogs->CreateNewDialog(RsrcSpec("", kTBUIPluginID, kViewRsrcType,
+                                                                  kTBUIDefaultDataProviderPrefsRsrcID),
+                                                         IDialog::kMovableModal)
+                              : nullptr;
+    if (!dialog) return kFalse;
+    dialog->Open();
+    dialog->WaitForDialog();
+    return kTrue;
 }

@@ -9,6 +9,5 @@ public:
     explicit TBUIDialogs(IPMUnknown* boss) : CPMUnknown<ITBUIDialogs>(boss) {}
 
     bool16 EditPreferenceValue(const PMString& name, PMString& value, int32 type, const PMString& choices) override;
-    // The preferences dialog is not built yet: says so and answers false.
     bool16 ShowDefaultDataProviderPreferences() override;
 };

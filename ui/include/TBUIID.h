@@ -11,13 +11,14 @@ constexpr PMIID IID_ITBUIDRAGDROPOBSERVER{0x8cc00};      // the layout drop obse
 constexpr PMIID IID_ITBUIDOCOBSERVER{0x8cc01};           // the per-document observer, on each document
 constexpr PMIID IID_ITBUITABLECONTROLLER{0x8cc0a};       // the user-interface half of a table control, on its boss
 constexpr PMIID IID_ITBUITABLERENDERER{0x8cc0b};         // the row renderer of a table control, on its boss
-constexpr PMIID IID_ITBUIDOCUMENTLISTOBSERVER{0x8cc0c};
-constexpr PMIID IID_ITBUIUTILS{0x8cc0d};
-constexpr PMIID IID_ITBUIDIALOGS{0x8cc0e};               // the dialog service, on the utility boss                 // widget utilities by widget ID, on dialog, panel and widget bosses  // the document list observer, on the session
+constexpr PMIID IID_ITBUIDOCUMENTLISTOBSERVER{0x8cc0c};  // the document list observer, on the session
+constexpr PMIID IID_ITBUIUTILS{0x8cc0d};                 // widget utilities by widget ID, on dialog, panel and widget bosses
+constexpr PMIID IID_ITBUIDIALOGS{0x8cc0e};               // the dialog service, on the utility boss
 constexpr PMIID IID_ITBUIINTERFACECOLORS{0x8cc1c};       // the interface colour palette, on the session
 constexpr PMIID IID_ITBUIINTERFACEFONTS{0x8cc1d};        // the interface fonts, on the session
-constexpr PMIID IID_ITBUIPLAINEMPTYROWS{0x8cc17};
-constexpr PMIID IID_ITBUIEDITBOXCHANGE{0x8cc11};         // the protocol on which the plug-in's edit boxes tell a search         // a marker on a table boss: rows below the data without a grid
+constexpr PMIID IID_ITBUIPLAINEMPTYROWS{0x8cc17};         // a marker on a table boss: rows below the data without a grid
+constexpr PMIID IID_ITBUIEDITBOXCHANGE{0x8cc11};         // the protocol on which the plug-in's edit boxes tell a search
+constexpr PMIID IID_ITBUITABLECLICK{0x5351a};            // the protocol on which table event handlers tell a click
 
 // Classes.
 constexpr ClassID kTBUIStartupShutdownBoss{0x146c60};  // the start-up service and its provider
@@ -33,12 +34,21 @@ constexpr ClassID kTBUIPreferenceValueEditorBoss{0x146c75};  // the preference v
 constexpr ClassID kTBUIPreferencePanelBoss{0x146c76};         // the system's Preferences page (number of our choosing)
 constexpr ClassID kTBUIPreferencePanelCreatorBoss{0x146c77};  // its creator and provider (number of our choosing)
 constexpr ClassID kTBUIEditBoxWidgetBoss{0x146c78};  // an edit box of the plug-in's panels (number of our choosing)
+constexpr ClassID kTBUIDefaultDataProviderPrefsBoss{0x146c79};  // the default data provider preferences (number of our choosing)
+constexpr ClassID kTBUIDefaultDataProviderPrefsTableBoss{0x146c7a};  // their table (number of our choosing)
+constexpr ClassID kTBUIDefaultDataProviderPrefsHintBoss{0x146c7b};  // a label there deaf to the mouse (number of our choosing)
 constexpr ClassID kTBUIDocWchResponderBoss{0x146c63};   // the document responder and its provider (number of our choosing)
 
 // Resources.
 constexpr RsrcID kTBUIDataSourcePanelRsrcID{700};        // the data source panel
+constexpr RsrcID kTBUIDefaultDataProviderPrefsRsrcID{460};  // the default data provider preferences
 constexpr RsrcID kTBUIPreferenceValueEditorRsrcID{480};  // the editor of one preference value
 constexpr RsrcID kTBUIPreferencePanelRsrcID{850};        // the system's page of the Preferences dialog
+
+// Icons of the default data provider preferences, where the host has none (numbers of our choosing).
+constexpr RsrcID kTBUIScopeCollapsedIconRsrcID{20170};
+constexpr RsrcID kTBUIScopeExpandedIconRsrcID{20171};
+constexpr RsrcID kTBUIScopeIconRsrcID{20172};
 
 // Implementations.
 constexpr ImplementationID kTBUICombinedDataProviderImpl{
@@ -58,6 +68,12 @@ constexpr ImplementationID kTBUIUtilsImpl{0x8ccb0};
 constexpr ImplementationID kTBUIEditBoxEventHandlerImpl{0x8cc14};
 constexpr ImplementationID kTBUIDialogsImpl{0x146c65};  // number of our choosing
 constexpr ImplementationID kTBUIEditPrefsDialogControllerImpl{0x146c83};
+constexpr ImplementationID kTBUIPrefsDefaultDataProviderRecordRowRenderImpl{0x146c7d};
+constexpr ImplementationID kTBUIPrefsDefaultDataProviderTableEventHandlerImpl{0x146c7e};
+constexpr ImplementationID kTBUIPrefsDefultDataProviderPanelToolTipImpl{0x146c7f};
+constexpr ImplementationID kTBUIPrefsDefaultDataProviderDialogObserverImpl{0x146c80};
+constexpr ImplementationID kTBUIPrefsDefaultDataProviderDialogControllerImpl{0x146c81};
+constexpr ImplementationID kTBUIPrefDefaultDataProviderEventHandlerImpl{0x146c82};
 constexpr ImplementationID kTBUIPreferencePanelControllerImpl{0x8cc51};
 constexpr ImplementationID kTBUIPreferencePanelCreatorImpl{0x8cc99};
 constexpr ImplementationID kTBUIPreferencePanelObserverImpl{0x8cc56};

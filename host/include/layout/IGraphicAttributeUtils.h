@@ -24,4 +24,14 @@ public:
     virtual ICommand* CreateStrokeWeightCmd(const UIDList& items, const PMReal& weight) const = 0;
     virtual ICommand* CreateStrokeAlignmentCmd(const UIDList& items,
                                                IGraphicStyle::StrokeAlignment alignment) const = 0;
+
+    // Attributes of layout/IGraphicAttributes.h. The readers answer kFailure, the value
+    // unchanged, for an item without such attributes or without that one set.
+    virtual ErrorCode GetRealAttribute(const UIDRef& item, ClassID attribute, PMReal* value) const = 0;
+    virtual ErrorCode GetUIDAttribute(const UIDRef& item, ClassID attribute, UID* value) const = 0;
+    // kApplyGraphicAttributesCmdBoss giving `items` one attribute (or, filled further through
+    // the command's IGraphicAttributes, several). The command fails on an item without
+    // graphic attributes, or on a swatch UID that names no swatch of the document.
+    virtual ICommand* CreateRealAttributeCmd(const UIDList& items, ClassID attribute, const PMReal& value) const = 0;
+    virtual ICommand* CreateSwatchAttributeCmd(const UIDList& items, ClassID attribute, UID swatch) const = 0;
 };

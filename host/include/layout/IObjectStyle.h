@@ -1,10 +1,12 @@
 #pragma once
 // Object styles: named sets of frame attributes (a fill swatch, a stroke weight), listed on
-// the document's workspace in the order made, names unique. Applying one gives each item
+// the document's workspace in the order made, names unique. A style inside style groups is
+// named by its groups' names and its own joined by the group separator U+E00B. Applying one gives each item
 // the style's attributes and remembers the style; the items keep them if the style goes.
 //
 // What a page item carries of them: its fill swatch, the object style applied to it and,
-// for an image, the clipping path it is drawn through.
+// for an image, the clipping path it is drawn through (its clip settings' type 3:
+// layout/IImageClipping.h).
 
 #include "base/PMReal.h"
 #include "base/PMString.h"
@@ -54,6 +56,7 @@ public:
 };
 
 namespace ObjectStyleUtils {
+constexpr char16_t kGroupSeparator = 0xE00B;
 // The document's object style list (one reference), or nil.
 IObjectStyleList* QueryObjectStyleList(IDataBase* db);
 // Each command answers with one reference for the caller, or nil without a document.
@@ -64,6 +67,7 @@ ICommand* CreateNewObjectStyleCmd(IDataBase* db, const PMString& name, UID fillS
 ICommand* CreateApplyObjectStyleCmd(const UIDList& items, UID style);
 // The swatch as the items' fill (kInvalidUID: no fill); fails for a swatch that is none.
 ICommand* CreateSetFillSwatchCmd(const UIDList& items, UID swatch);
-// The images draw through their embedded clipping path, or through none.
+// The images draw through their embedded clipping path, or through none (their clip
+// settings take clip type 3 or 0, the rest of them kept); fails for what is no image.
 ICommand* CreateSetClippingPathCmd(const UIDList& items, IPageItemAppearance::ClippingPath path);
 }  // namespace ObjectStyleUtils

@@ -302,6 +302,64 @@ constexpr ImplementationID kPageItemHyperlinkImpl{0xF07E81};        // IPageItem
 constexpr ImplementationID kSetFrameContentTypeCmdImpl{0xF07E82};   // ICommand of kSetFrameContentTypeCmdBoss
 constexpr ImplementationID kSetPageItemHyperlinkCmdImpl{0xF07E83};  // ICommand of kSetPageItemHyperlinkCmdBoss
 
+// Copies of page items under a parent of the caller's choice (duplicating frames, copying a
+// picture another frame shows). Invented numbers of this part come from 0xF07F00-0xF07F1F.
+constexpr ClassID kDuplicateItemsCmdBoss{0xF07F00};         // command: copies of page items under a parent (IHierarchyCmdData, IDuplicateItemsCmdData)
+constexpr PMIID IID_IDUPLICATEITEMSCMDDATA{0xF07F00};        // IDuplicateItemsCmdData: how far kDuplicateItemsCmdBoss moves its copies
+constexpr ImplementationID kDuplicateItemsCmdImpl{0xF07F00};     // ICommand of kDuplicateItemsCmdBoss
+constexpr ImplementationID kDuplicateItemsCmdDataImpl{0xF07F01}; // IDuplicateItemsCmdData
+
+// What an image's file records about it beyond its pixels: the rotation its metadata asks
+// for (whole degrees), taken at import. Invented numbers of this part come from
+// 0xF07F20-0xF07F2F.
+constexpr ClassID kSetImageMetadataCmdBoss{0xF07F20};        // command: images' recorded rotation (IIntData)
+constexpr PMIID IID_IIMAGEMETADATA{0xF07F20};                 // IImageMetadata: an image's recorded rotation
+constexpr ImplementationID kImageMetadataImpl{0xF07F20};      // IImageMetadata (persistent)
+constexpr ImplementationID kSetImageMetadataCmdImpl{0xF07F21};  // ICommand of kSetImageMetadataCmdBoss
+
+// Graphic attributes of page items beyond their stroke (layout/IGraphicAttributes.h): crop
+// amounts, stroke swatches, line ends, auto-fit options (the fill is the item's appearance:
+// layout/IObjectStyle.h). Numbers the plug-ins use
+// keep their value; invented ones come from 0xF07F30-0xF07F4F.
+constexpr ClassID kApplyGraphicAttributesCmdBoss{0x6E4D};   // command: attributes given to page items (IGraphicAttributes)
+constexpr ClassID kCropTopAttrBoss{0x6E7E};                 // attribute: an image frame's crop at its top (points)
+constexpr ClassID kCropLeftAttrBoss{0x6E7F};                // attribute: its crop at the left
+constexpr ClassID kCropBottomAttrBoss{0x6E80};              // attribute: its crop at the bottom
+constexpr ClassID kCropRightAttrBoss{0x6E81};               // attribute: its crop at the right
+constexpr ClassID kLineEndArrowAttrBoss{0x5A07};            // attribute: a line ends in an arrowhead (1)
+constexpr ClassID kStrokeSwatchAttrBoss{0xF07F31};          // attribute: the swatch of a page item's stroke (a UID)
+constexpr ClassID kAutoFitAttrBoss{0xF07F32};               // attribute: a frame fits its content again whenever it changes (1)
+constexpr ClassID kFittingAttrBoss{0xF07F33};               // attribute: how a frame fits new content (IGraphicAttributes::Fitting)
+constexpr PMIID IID_IGRAPHICATTRIBUTES{0xF07F30};            // IGraphicAttributes: a page item's attributes by class
+constexpr ImplementationID kGraphicAttributesImpl{0xF07F30};          // IGraphicAttributes (persistent)
+constexpr ImplementationID kGraphicAttributesCmdDataImpl{0xF07F31};   // IGraphicAttributes of the command
+constexpr ImplementationID kApplyGraphicAttributesCmdImpl{0xF07F32};  // ICommand of kApplyGraphicAttributesCmdBoss
+
+// How an image is clipped: its clip settings, its path settings, its clipping outline, and
+// the tagged attributes its file carries (pixel size, an embedded path). Numbers the
+// plug-ins use keep their value; invented ones come from 0xF07F50-0xF07F6F.
+constexpr ClassID kSetClipSettingsCmdBoss{0x2C70};          // command: an image's clip settings (IClipSettingsCmdData)
+constexpr ClassID kSetPathSettingsCmdBoss{0x1719};          // command: an image's path settings (IImagePathSettings)
+constexpr ClassID kSetClippingOutlineCmdBoss{0x621A};          // command: an image's clipping outline (IClippingOutline; none clears it)
+constexpr ClassID kSetImageAttributesCmdBoss{0xF07F50};     // command: an image's tagged attributes (IImageAttributes)
+constexpr PMIID IID_IIMAGECLIPSETTINGS{0x8802};              // IImageClipSettings: an image's clip settings
+constexpr PMIID IID_ICLIPSETTINGSCMDDATA{0x8803};            // IClipSettingsCmdData: what kSetClipSettingsCmdBoss sets
+constexpr PMIID IID_IIMAGEPATHSETTINGS{0x1765};              // IImagePathSettings: an image's path settings (also the command's data)
+constexpr PMIID IID_IIMAGEATTRIBUTES{0x1707};                // IImageAttributes: an image's tagged attributes (also the command's data)
+constexpr PMIID IID_ICLIPPINGOUTLINE{0xF07F50};              // IClippingOutline: an image's clipping outline (also the command's data)
+constexpr ImplementationID kImageClipSettingsImpl{0xF07F50};
+constexpr ImplementationID kClipSettingsCmdDataImpl{0xF07F51};
+constexpr ImplementationID kImagePathSettingsImpl{0xF07F52};       // persistent
+constexpr ImplementationID kImagePathSettingsDataImpl{0xF07F53};   // the command's
+constexpr ImplementationID kImageAttributesImpl{0xF07F54};         // persistent
+constexpr ImplementationID kImageAttributesDataImpl{0xF07F55};     // the command's
+constexpr ImplementationID kClippingOutlineImpl{0xF07F56};         // persistent
+constexpr ImplementationID kClippingOutlineDataImpl{0xF07F57};     // the command's
+constexpr ImplementationID kSetClipSettingsCmdImpl{0xF07F58};
+constexpr ImplementationID kSetPathSettingsCmdImpl{0xF07F59};
+constexpr ImplementationID kSetClippingOutlineCmdImpl{0xF07F5A};
+constexpr ImplementationID kSetImageAttributesCmdImpl{0xF07F5B};
+
 // Text on a path: a text frame that sets its story along its parent's path.
 constexpr ClassID kTOPFrameItemBoss{0xF07E00};             // the text frame of a text on a path (child of the path)
 constexpr PMIID IID_ITEXTONPATHDATA{0xF07E00};             // ITextOnPathData (spline items): the frame of their text on a path

@@ -6,8 +6,9 @@
 // none. Items of one list belong to one database. A command fails (kFailure, nothing changed)
 // on an item it cannot take.
 
-#include "base/UID.h"
+#include "base/PMPoint.h"
 #include "base/PMString.h"
+#include "base/UID.h"
 #include "objectmodel/IDs.h"
 
 class ICommand;
@@ -63,6 +64,12 @@ ICommand* CreateSetFrameContentTypeCmd(const UIDList& frames, bool16 graphic);
 // kSetPageItemHyperlinkCmdBoss with IStringData = the URL. The items link to the URL; an
 // empty URL takes their hyperlinks away.
 ICommand* CreateSetPageItemHyperlinkCmd(const UIDList& items, const PMString& url);
+// kDuplicateItemsCmdBoss: copies of `items` (with what they hold: images and their links,
+// stories) after the last child of `parent`, each moved by `offset` in its parent's space
+// from where its original sits in its own parent. After processing its item list holds the
+// copies in the order of `items`. `parent` may be a graphic frame with no content: the copy
+// is then its content.
+ICommand* CreateDuplicateItemsCmd(const UIDList& items, const UIDRef& parent, const PMPoint& offset = PMPoint());
 // kConvertShapeCmdBoss. The splines take the shape inside their boxes, their bounds kept; a
 // polygon needs 3 sides or more. Items without a path refuse.
 enum ShapeKind : int32 { kShapeRectangle = 0, kShapeTriangle = 1, kShapePolygon = 2, kShapeEllipse = 3 };

@@ -10,9 +10,18 @@
 #include "objectmodel/CPMUnknown.h"
 #include "objectmodel/InterfacePtr.h"
 
+#include <vector>
+
 namespace HTTPLinkSubsystem {
 // The registered provider that serves the URI's scheme (compared exactly), or nil.
 InterfacePtr<IHTTPLinkSubsystemObjectFactory> QueryObjectFactory(const URI& uri);
+// Downloads, on the calling thread, the bytes at the address the scheme's server API wrapper
+// gives for `uri` (with its headers). False for a scheme no provider serves, a refused
+// address or an answer that is an HTTP error.
+bool FetchAsset(const URI& uri, std::vector<uint8>& bytes);
+// The same through the session's asset cache: what it holds already is not fetched again,
+// and what is fetched now is kept in it.
+bool FetchAssetThroughCache(const URI& uri, std::vector<uint8>& bytes);
 }  // namespace HTTPLinkSubsystem
 
 // Names a link by its URI, secure for "https", embeddable, without instance names.

@@ -76,6 +76,13 @@ constexpr ImplementationID kHTTPLinkAssetCacheImpl{0xF0B024};
 constexpr ClassID kRtfImportProviderBoss{0xF0B0C0};
 constexpr ImplementationID kRtfImportProviderImpl{0xF0B0C1};
 
+// Snippet files imported like pictures: the provider puts the snippet's page items on the
+// document's first spread and makes a kSnippetImportResultBoss object, whose IUIDListData
+// lists them, as what the import made. Placing a snippet into a frame takes them from there.
+constexpr ClassID kSnippetImportProviderBoss{0xF0B0E0};
+constexpr ClassID kSnippetImportResultBoss{0xF0B0E1};  // what importing a snippet file made (IUIDListData)
+constexpr ImplementationID kSnippetImportProviderImpl{0xF0B0E2};
+
 // Place preferences of PDF files and documents (IPDFPlacePrefs.h, IDocumentPlacePrefs.h).
 constexpr PMIID IID_IPDFPLACEPREFS{0x250F};        // IPDFPlacePrefs: page, crop and background of placed PDFs
 constexpr PMIID IID_IDOCUMENTPLACEPREFS{0x660E};   // IDocumentPlacePrefs: page index of placed documents

@@ -85,8 +85,9 @@ TEST_F(TBLayoutSuiteTest, MarkingUpFramesTagsTheFirstAndWritesItsPictureBack)
     const UIDRef first = GraphicFrame(0);
     const UIDRef second = GraphicFrame(1);
     const PMString content;
+    // Placed untagged: the mark-up is what tags it.
     ASSERT_TRUE(Utils<ITBImageFieldImport>()->ImportPicture(first, fProject, Record("TB-100"), image, nullptr, &content,
-                                                            nullptr, nullptr, 0, nullptr));
+                                                            nullptr, nullptr, 1, nullptr));
     image->SetContent(PMString("old.png"), ITBField::kContentSourceDefault, nullptr);
     Select(List({first, second}));
     ASSERT_EQ(fSuite->MarkupAsField(Wrapper({"TB-100"}, {3}).get(), 1), kSuccess);

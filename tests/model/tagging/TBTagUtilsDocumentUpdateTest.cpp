@@ -123,7 +123,8 @@ PMString Text(const char* text)
 class TBTagUtilsDocumentUpdateTest : public ModelHostTest {
 protected:
     TBTagUtilsDocumentUpdateTest() : ModelHostTest("tagupdate") {}
-    std::vector<PlugIn*> ExtraPlugIns() const override { return {DocumentUpdatePlugIn()}; }
+    // Linked in before the model: its product template is the one made.
+    std::vector<PlugIn*> EarlierPlugIns() const override { return {DocumentUpdatePlugIn()}; }
 
     void SetUp() override
     {

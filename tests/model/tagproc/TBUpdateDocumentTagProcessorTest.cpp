@@ -128,7 +128,8 @@ constexpr const char* kMarker = "\xEF\xBB\xBF";
 class TBUpdateDocumentTagProcessorTest : public ModelHostTest {
 protected:
     TBUpdateDocumentTagProcessorTest() : ModelHostTest("updatedoc") {}
-    std::vector<PlugIn*> ExtraPlugIns() const override { return {TestPlugIn()}; }
+    // Linked in before the model: its product template is the one made.
+    std::vector<PlugIn*> EarlierPlugIns() const override { return {TestPlugIn()}; }
 
     void SetUp() override
     {

@@ -298,7 +298,7 @@ TEST_F(TBHTMLFragmentInsertionTest, DownloadedImagesArePlacedAndOneTheServerLack
     EXPECT_EQ(description->GetDocState(), ITBField::kDocStateContentDiffers) << "the field shows it is not right";
 }
 
-TEST_F(TBHTMLFragmentInsertionTest, ImagesOfThePlugInsLinkSchemeArePlacedOnceTheHostHasFetchedThem)
+TEST_F(TBHTMLFragmentInsertionTest, ImagesOfThePlugInsLinkSchemeArePlacedFromWhatTheHostFetchedForThem)
 {
     const ImageFiles::Bytes png = ImageFiles::PNG(200, 100);
     LocalHTTPServer server({{"/p/lamp.png", std::string(png.begin(), png.end())}});
@@ -306,16 +306,14 @@ TEST_F(TBHTMLFragmentInsertionTest, ImagesOfThePlugInsLinkSchemeArePlacedOnceThe
     ITBField* description = Record(0)->GetFieldByName(PMString("Description"));
     description->SetDocState(ITBField::kDocStatePlaced);
 
-    // The host fetches such images in the background: the first placement shows an empty
-    // frame and the field as not right, so that the next update places the image.
+    // The host fetches such an image when it is placed and keeps it in its asset cache.
     Insert(("<img src='" + url + "' width=100pt>").c_str());
     EXPECT_EQ(Text(), "<FFFC><000D>");
-    EXPECT_EQ(Dump().find("image uid"), std::string::npos) << Dump();
-    EXPECT_EQ(description->GetDocState(), ITBField::kDocStateContentDiffers);
+    EXPECT_NE(Dump().find("bounds 36 36 136 86\n      image uid"), std::string::npos) << Dump();
+    EXPECT_EQ(description->GetDocState(), ITBField::kDocStatePlaced);
     IdlePump::RunUntilQuiet();
     EXPECT_EQ(server.Methods("/p/lamp.png").size(), 1u);
 
-    description->SetDocState(ITBField::kDocStatePlaced);
     ASSERT_NO_FATAL_FAILURE(MakeStory(""));
     Insert(("<img src='" + url + "' width=100pt>").c_str());
     const std::string dump = Dump();

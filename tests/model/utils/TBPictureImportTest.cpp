@@ -42,6 +42,7 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -154,20 +155,27 @@ protected:
         fDefinition->SetName(PMString("Picture"));
         TBPictureOptions options;
         options.SetLocationType(byURL ? TBPictureOptions::kLocationURL : TBPictureOptions::kLocationFolder);
+        // A file is looked for in the field's image folder: the content names it there.
+        std::string named = content;
+        if (!byURL) {
+            const std::filesystem::path path(content);
+            options.SetImagePath(PMString(path.parent_path().string().c_str()));
+            named = path.filename().string();
+        }
         fDefinition->SetPictureOptions(options);
         fRecord = new TBRecord("A1");
         fRecord->AddRef();
-        fField = new TBField("Picture", PMString(content, PMString::kDontTranslateDuringCall));
+        fField = new TBField("Picture", PMString(named, PMString::kDontTranslateDuringCall));
         fField->SetFieldDefinition(fDefinition);
         fRecord->AddField(fField);
     }
 
-    // Imports the record's URL picture into a new frame, which must fail and leave the frame
-    // empty; the text of the one alert that reports it.
+    // Imports the record's URL picture into a new frame, which must leave the frame empty (a
+    // picture not found is no failure of the import); the text of the one alert that reports it.
     std::string FailedURLImportAlert()
     {
         const UIDRef frame = Frame();
-        EXPECT_FALSE(Utils<ITBUtils>()->ImportPicture(frame, fProject.get(), fRecord, fField, kFalse));
+        EXPECT_TRUE(Utils<ITBUtils>()->ImportPicture(frame, fProject.get(), fRecord, fField, kFalse));
         EXPECT_FALSE(FrameUtils::GetGraphicContent(frame).GetDataBase());
         const auto alerts = HeadlessUser::Get().GetRecord(UserEventKind::kAlert);
         EXPECT_EQ(alerts.size(), 1u);
@@ -292,7 +300,8 @@ TEST_F(TBPictureImportTest, PictureOfAMissingFileFailsAndLeavesTheFrameAsItWas)
     MakeRecord((fSandbox / "nowhere.png").string(), false);
     const UIDRef frame = Frame();
     Utils<ITBUtils> utils;
-    EXPECT_FALSE(utils->ImportPicture(frame, fProject.get(), fRecord, fField, kFalse));
+    // The import goes through and reports the picture not found; the frame stays empty.
+    EXPECT_TRUE(utils->ImportPicture(frame, fProject.get(), fRecord, fField, kFalse));
     EXPECT_FALSE(FrameUtils::GetGraphicContent(frame).GetDataBase());
     EXPECT_EQ(ErrorUtils::PMGetGlobalErrorCode(), kSuccess);
 }

@@ -98,12 +98,4 @@ TEST_F(TBUIPreferenceValueEditorTest, TrueOrFalseIsACheckBoxWrittenBackInLowerCa
     EXPECT_EQ(value.GetUTF8String(), "true");
 }
 
-TEST_F(TBUIPreferenceValueEditorTest, TheDefaultsDialogIsNotAvailableYet)
-{
-    EXPECT_FALSE(Utils<ITBUIDialogs>()->ShowDefaultDataProviderPreferences());
-    const auto alerts = HeadlessUser::Get().GetRecord(UserEventKind::kAlert);
-    ASSERT_EQ(alerts.size(), 1u);
-    EXPECT_NE(alerts[0].fText.GetUTF8String().find("is not available yet"), std::string::npos);
-}
-
 }  // namespace

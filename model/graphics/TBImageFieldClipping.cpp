@@ -1,0 +1,124 @@
+// The clipping choice of a field's picture options: no clipping, or the path the image's
+// file embeds.
+
+#include "TBImageFieldImport.h"
+
+#include "TBPictureOptions.h"
+
+#include "commands/CmdUtils.h"
+#include "commands/ErrorUtils.h"
+#include "commands/ICommand.h"
+#include "layout/IGeometry.h"
+#include "layout/IHierarchy.h"
+#include "layout/IImageClipping.h"
+#include "layout/IImagePixelBounds.h"
+#include "layout/LayoutIDs.h"
+#include "objectmodel/InterfacePtr.h"
+
+#include <vector>
+
+namespace {
+
+constexpr int32 kTagPixelWidth = 100;
+constexpr int32 kTagPixelHeight = 101;
+constexpr int32 kTagPathData = 117;
+constexpr int32 kTagPathWidth = 118;
+constexpr int32 kTagPathHeight = 119;
+
+ErrorCode ProcessCleared(ICommand* made)
+{
+    InterfacePtr<ICommand> command(made);
+    if (!command) return kFailure;
+    const ErrorCode result = CmdUtils::ProcessCommand(command);
+    if (result != kSuccess) ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    return result;
+}
+
+// The Photoshop form answers its command's error as it is.
+ErrorCode ProcessKept(ICommand* made)
+{
+    InterfacePtr<ICommand> command(made);
+    return command ? CmdUtils::ProcessCommand(command) : kFailure;
+}
+
+bool ReadUInt32(const IImageAttributes* attributes, int32 tag, uint32& value)
+{
+    std::vector<uint8> bytes;
+    if (!attributes->GetTag(tag, bytes) || bytes.size() < 4) return false;
+    value = (uint32(bytes[0]) << 24) | (uint32(bytes[1]) << 16) | (uint32(bytes[2]) << 8) | uint32(bytes[3]);
+    return true;
+}
+
+// The image item of `content`: itself, or the one image nested inside it.
+UIDRef ImageItemOf(const UIDRef& content)
+{
+    if (InterfacePtr<IImagePixelBounds>(content, IID_IIMAGEPIXELBOUNDS)) return content;
+    InterfacePtr<IHierarchy> hierarchy(content, IID_IHIERARCHY);
+    if (!hierarchy || hierarchy->GetChildCount() != 1) return UIDRef::gNull;
+    UIDList images(content.GetDataBase());
+    hierarchy->GetDescendents(&images, IID_IIMAGEPIXELBOUNDS, kFalse);
+    return images.Length() == 1 ? images.GetRef(0) : UIDRef::gNull;
+}
+
+}  // namespace
+
+int32 TBImageFieldImport::ApplyClippingOptions(const TBPictureOptions& options, const UIDRef& content)
+{
+    switch (options.GetClipping()) {
+        case TBPictureOptions::kClippingNone: return ApplyClippingOptions_None(content);
+        case TBPictureOptions::kClippingPhotoshop: return ApplyClippingOptions_Photoshop(content);
+        default: return kSuccess;  // as the image is; the inverted path is kept but not applied
+    }
+}
+
+int32 TBImageFieldImport::ApplyClippingOptions_None(const UIDRef& content)
+{
+    InterfacePtr<IImagePathSettings> paths(content, IID_IIMAGEPATHSETTINGS);
+    if (paths && paths->Get().fActive) {
+        PathSettings off = paths->Get();
+        off.fActive = kFalse;
+        if (const ErrorCode result = ProcessCleared(ImageClippingUtils::CreateSetPathSettingsCmd(content, off)))
+            return result;
+    }
+    if (const ErrorCode result = ProcessCleared(ImageClippingUtils::CreateSetClippingOutlineCmd(content, {})))
+        return result;
+    return ProcessCleared(ImageClippingUtils::CreateSetClipSettingsCmd(content, ClipSettings()));
+}
+
+int32 TBImageFieldImport::ApplyClippingOptions_Photoshop(const UIDRef& content)
+{
+    const UIDRef found = ImageItemOf(content);
+    const UIDRef image = found.GetDataBase() ? found : content;
+    ClipSettings settings;
+    settings.fClipType = 3;
+    settings.fFlag = 1;
+    InterfacePtr<IImageClipSettings> current(image, IID_IIMAGECLIPSETTINGS);
+    settings.fThird = current ? current->Get().fThird : 2;
+    InterfacePtr<IClippingOutline> outline(image, IID_ICLIPPINGOUTLINE);
+    if (!outline) return kSuccess;
+
+    InterfacePtr<IImageAttributes> attributes(image, IID_IIMAGEATTRIBUTES);
+    if (!attributes) return 1;
+    // The path's coordinates are fractions of the image, in units of 2 to the 24th; the
+    // extents and the pixel size put them in the image's points.
+    std::vector<uint8> path;
+    InterfacePtr<IGeometry> geometry(image, IID_IGEOMETRY);
+    uint32 extentX = 0, extentY = 0, width = 0, height = 0;
+    if (current && attributes->GetTag(kTagPathData, path) && geometry) {
+        const PMRect bounds = geometry->GetPathBoundingBox();
+        PMReal xScale = bounds.Width() / 16777216.0;
+        PMReal yScale = bounds.Height() / 16777216.0;
+        if (ReadUInt32(attributes, kTagPathWidth, extentX) && ReadUInt32(attributes, kTagPathHeight, extentY) &&
+            ReadUInt32(attributes, kTagPixelWidth, width) && ReadUInt32(attributes, kTagPixelHeight, height) &&
+            extentX && extentY && width && height) {
+            xScale = (PMReal(double(width)) / double(extentX)) * (bounds.Width() / double(width));
+            yScale = (PMReal(double(height)) / double(extentY)) * (bounds.Height() / double(height));
+        }
+        K2Vector<PMPoint> points = ImageClippingUtils::ConvertPhotoshopPath(path, xScale, yScale);
+        for (PMPoint& point : points) point = point + bounds.LeftTop();
+        if (const ErrorCode result = ProcessKept(ImageClippingUtils::CreateSetClippingOutlineCmd(image, points)))
+            return result;
+    }
+    if (!found.GetDataBase()) return kSuccess;  // no image item to give the settings to
+    return ProcessKept(ImageClippingUtils::CreateSetClipSettingsCmd(image, settings));
+}

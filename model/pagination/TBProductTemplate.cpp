@@ -1,0 +1,43 @@
+#include "TBProductTemplate.h"
+
+#include "ITBProductGroupWrapper.h"
+#include "ITBUtils.h"
+#include "TBID.h"
+#include "TBUpdateDocumentTagProcessor.h"
+
+#include "base/PMString.h"
+#include "commands/CmdUtils.h"
+#include "objectmodel/InterfaceFactory.h"
+#include "objectmodel/Utils.h"
+
+REGISTER_IMPLEMENTATION(TBProductTemplate, kTBProductTemplateImpl)
+
+TBProductTemplate::TBProductTemplate(IPMUnknown* boss) : CPMUnknown<ITBProductStyle>(boss) {}
+
+TBProductTemplate::~TBProductTemplate()
+{
+    if (fWrapper) fWrapper->Release();
+}
+
+void TBProductTemplate::ApplyPostPaginationRules(IHierarchy*, ITBProductGroupWrapper*, PMString*) {}
+
+void TBProductTemplate::Initialise(const UIDList& items, ITBProductGroupWrapper* wrapper, int32, int32, int16, int32)
+{
+    fItems = items;
+    if (wrapper) wrapper->AddRef();
+    if (fWrapper) fWrapper->Release();
+    fWrapper = wrapper;
+}
+
+ErrorCode TBProductTemplate::PopulateAndApplyPaginationRules(PMString& message)
+{
+    Utils<ITBUtils> utils;
+    if (fItems.IsEmpty() || !fWrapper || !utils) {
+        message = PMString("The product template has no items or no product to fill them with.",
+                           PMString::kDontTranslateDuringCall);
+        return 1;
+    }
+    CmdUtils::SequenceContext sequence;
+    TBUpdateDocumentTagProcessor processor(fWrapper, nullptr);
+    return utils->DoTagProcessor(fItems, &processor, kFalse);
+}

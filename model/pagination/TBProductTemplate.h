@@ -1,0 +1,28 @@
+#pragma once
+// The product template object (ITBProductStyle) as far as placing a snippet into a frame
+// needs it: the snippet's items filled from the wrapper's product the way a document update
+// fills them. The template's own pagination rules, tables and fitting belong to the product
+// templates and the pagination module: without them there are no rules to apply.
+
+#include "ITBProductStyle.h"
+#include "base/UID.h"
+#include "objectmodel/CPMUnknown.h"
+
+class TBProductTemplate : public CPMUnknown<ITBProductStyle> {
+public:
+    explicit TBProductTemplate(IPMUnknown* boss);
+    ~TBProductTemplate() override;
+
+    // Without the pagination module there are no post-pagination rules: nothing is done.
+    void ApplyPostPaginationRules(IHierarchy* frame, ITBProductGroupWrapper* wrapper, PMString* message) override;
+    void Initialise(const UIDList& items, ITBProductGroupWrapper* wrapper, int32 usage, int32 processFlags,
+                    int16 flag, int32 mergeType) override;
+    // The items' tagged frames and field markers filled from the wrapper's product; 1 with
+    // `message` when there are no items or no wrapper.
+    ErrorCode PopulateAndApplyPaginationRules(PMString& message) override;
+    UIDList GetUIDList() const override { return fItems; }
+
+private:
+    UIDList fItems;
+    ITBProductGroupWrapper* fWrapper = nullptr;  // one reference
+};
