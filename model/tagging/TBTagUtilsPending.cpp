@@ -25,10 +25,6 @@ void TBTagUtils::NotAvailable(const char* operation)
 
 
 
-void TBTagUtils::UpdateFurniture(const UIDRef&, int32, int32, const K2Vector<int32>*, const bool16*)
-{
-    NotAvailable("UpdateFurniture");
-}
 
 
 

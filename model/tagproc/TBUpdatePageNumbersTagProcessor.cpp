@@ -2,7 +2,7 @@
 
 #include "TBUpdatePageNumbersTagProcessor.h"
 
-#include "ITBPaginationPageItemAttributes.h"
+#include "ITBLayoutUtils.h"
 #include "ITBPageItemData.h"
 #include "ITBProductGroupWrapper.h"
 #include "ITBProject.h"
@@ -32,30 +32,16 @@
 
 namespace {
 
-bool16 IsFurniture(ITBPaginationPageItemAttributes* attributes)
-{
-    return attributes && attributes->GetStringAttribute(ITBPaginationPageItemAttributes::kItemType) ==
-                             PMString(ITBPaginationPageItemAttributes::kTypeValueFurniture)
-               ? kTrue
-               : kFalse;
-}
-
 bool16 IsFurniture(IHierarchy* item)
 {
-    return IsFurniture(InterfacePtr<ITBPaginationPageItemAttributes>(item, IID_ITBPAGINATIONPAGEITEMATTRIBUTES));
+    Utils<ITBLayoutUtils> layout;
+    return item && layout && layout->IsFurnitureFrame(item) ? kTrue : kFalse;
 }
 
-// A story is furniture when the frame holding its first frame is.
 bool16 IsFurniture(ITextModel* story)
 {
-    InterfacePtr<IFrameList> frames(story ? story->QueryFrameList() : nullptr);
-    InterfacePtr<IHierarchy> first(::GetDataBase(story), frames ? frames->GetNthFrameUID(0) : kInvalidUID,
-                                   IID_IHIERARCHY);
-    Utils<ILayoutUtils> layout;
-    if (!first || !layout) return kFalse;
-    InterfacePtr<ITBPaginationPageItemAttributes> attributes(static_cast<ITBPaginationPageItemAttributes*>(
-        layout->QueryItemCarrying(first, IID_ITBPAGINATIONPAGEITEMATTRIBUTES)));
-    return IsFurniture(attributes);
+    Utils<ITBLayoutUtils> layout;
+    return story && layout && layout->IsFurnitureFrame(story) ? kTrue : kFalse;
 }
 
 // The index in the story of the anchor of the table whose cell holds `position`; -1 when

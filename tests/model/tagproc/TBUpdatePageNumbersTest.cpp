@@ -16,6 +16,7 @@
 #include "commands/CmdUtils.h"
 #include "commands/ICommand.h"
 #include "layout/FrameUtils.h"
+#include "layout/ILayerList.h"
 #include "layout/IDocument.h"
 #include "layout/ISpread.h"
 #include "layout/ISpreadList.h"
@@ -122,8 +123,8 @@ protected:
     {
         InterfacePtr<ISpreadList> spreads(fDocument, IID_ISPREADLIST);
         InterfacePtr<ISpread> spread(DB(), spreads->GetNthSpreadUID(page), IID_ISPREAD);
-        InterfacePtr<IDocument> document(fDocument, IID_IDOCUMENT);
-        const UIDRef layer(DB(), spread->GetPagesLayerUID());
+        InterfacePtr<ILayerList> layers(fDocument, IID_ILAYERLIST);
+        const UIDRef layer(DB(), spread->GetSpreadLayerUID(layers->GetNthLayerUID(0)));
         const UIDRef frame = FrameUtils::CreateSpline(layer, bounds);
         InterfacePtr<ITBPageItemData> data(frame, IID_ITBPAGEITEMDATA);
         data->SetProjectName(PMString("Catalogue"));
