@@ -5,6 +5,8 @@
 
 #include "ITBCommands.h"
 #include "ITBPlaceFieldCmdData.h"
+#include "ITBTagBoundsAttrData.h"
+#include "ITBTextMarkers.h"
 #include "ITBTagUtils.h"
 #include "TBFrameProcessorManager.h"
 #include "TBPreferences.h"
@@ -44,9 +46,15 @@ protected:
         DocumentBuilder builder;
         builder.Pages(3);
         for (int32 page = 0; page < 3; ++page) builder.TextFrame(page, PMRect(36, 72, 336, 372), "ab");
+        // A running head on each page.
+        for (int32 page = 0; page < 3; ++page) builder.TextFrame(page, PMRect(36, 20, 336, 50), "");
         fDocument = builder.Build();
         ASSERT_NE(fDocument, UIDRef::gNull);
         for (int32 page = 0; page < 3; ++page) fStories.push_back(builder.GetStory(page));
+        for (int32 page = 0; page < 3; ++page) {
+            fHeads.push_back(builder.GetFrame(3 + page));
+            fHeadStories.push_back(builder.GetStory(3 + page));
+        }
     }
     void TearDown() override
     {
@@ -103,7 +111,37 @@ protected:
     }
     bool Exists(const UIDRef& item) const { return item.GetDataBase()->IsValidUID(item.GetUID()); }
 
+    // The running heads as furniture of `kind`, each a specifier of the Name field.
+    void RunningHeads(const char* kind)
+    {
+        for (size_t page = 0; page < fHeads.size(); ++page) {
+            PaginationModuleDouble* module = PaginationModuleDouble::Of(fHeads[page]);
+            ASSERT_TRUE(module);
+            module->fStrings[A::kItemType] = A::kTypeValueFurniture;
+            module->fStrings[A::kFurnitureKind] = kind;
+            InterfacePtr<ITextModel> story(fHeadStories[page], IID_ITEXTMODEL);
+            Utils<ITBTextMarkers> markers;
+            markers->InsertFieldMarker(story, 0, ITBTagBoundsAttrData::eSpecifierStart, PMString("Name"));
+            markers->InsertFieldMarker(story, 1, ITBTagBoundsAttrData::eSpecifierEnd, PMString("Name"));
+        }
+    }
+    std::string Heads() const
+    {
+        std::string out;
+        for (const UIDRef& head : fHeadStories) {
+            InterfacePtr<ITextModel> story(head, IID_ITEXTMODEL);
+            if (!out.empty()) out += "|";
+            // Without the field markers' characters.
+            std::u16string text = story->GetText(0, story->TotalLength() - 1).Units();
+            std::erase(text, u'\uFEFF');
+            out += PMString(std::u16string_view(text)).GetUTF8String();
+        }
+        return out;
+    }
+
     std::vector<UIDRef> fStories;
+    std::vector<UIDRef> fHeads;
+    std::vector<UIDRef> fHeadStories;
     bool16 fTagging = kFalse;
     bool16 fTracking = kFalse;
 };
@@ -160,4 +198,20 @@ TEST_F(TBUpdateFurnitureTest, OnlyThePagesInRangeAreUpdated)
     const K2Vector<int32> pages{0};
     Utils<ITBTagUtils>()->UpdateFurniture(fDocument, -1, -1, &pages, &keep);
     EXPECT_FALSE(Exists(first));
+}
+
+TEST_F(TBUpdateFurnitureTest, RunningHeadsShowTheirPagesFirstProductAndFollowItOnTheNextUpdate)
+{
+    PlaceProducts();
+    RunningHeads(A::kFirstItemOnPage);
+    const bool16 keep = kFalse;
+    Utils<ITBTagUtils>()->UpdateFurniture(fDocument, -1, -1, nullptr, &keep);
+    EXPECT_EQ(Heads(), "Lamp|Desk|Rug");
+
+    // K3 moves to the second page: its head follows, the third page's takes over the second's last.
+    InterfacePtr<ITextModel> third(fStories[2], IID_ITEXTMODEL);
+    Utils<ITBTagUtils>()->DoRemoveFieldMarkers(third.get(), 0, third->TotalLength() - 1);
+    Place(1, 2);
+    Utils<ITBTagUtils>()->UpdateFurniture(fDocument, -1, -1, nullptr, &keep);
+    EXPECT_EQ(Heads(), "Lamp|Rug|Rug");
 }
