@@ -13,6 +13,7 @@
 #include "KeyFinderDemo.h"
 #include "MenuTreeDemo.h"
 #include "DeleteTrackingDemo.h"
+#include "PageNumbersDemo.h"
 #include "PanelDemo.h"
 #include "PictureFieldsDemo.h"
 #include "ShowMeAndViewPackageDemo.h"
@@ -197,6 +198,7 @@ int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, 
     if (!ShowShowMeAndViewPackage(out)) return 1;
     if (!ShowHTMLField(example, out)) return 1;
     if (!ShowPictureFields(example, out)) return 1;
+    if (!ShowPageNumbersAndFurniture(example, workspace, out)) return 1;
     if (!ShowBarcodeFrames(out)) return 1;
     if (!ShowMenuTree(out)) return 1;
     if (!ShowDataSourcePanel(0, 3, out)) return 1;
