@@ -126,10 +126,17 @@ bool RowIsUnchanged(const ITBRecord* known, const TBRecord* fresh)
         return false;
     const int32 count = fresh->GetNumberOfFields();
     if (old->GetNumberOfFields() != count) return false;
+    // Read straight from both stores: every field must still be a cell of its store.
+    const TBValueStore* oldStore = old->GetStore();
+    const TBValueStore* freshStore = fresh->GetStore();
+    if (!oldStore || !freshStore || oldStore->CountColumns() < count || freshStore->CountColumns() < count)
+        return false;
+    const uint32 oldRow = old->GetRow();
+    const uint32 freshRow = fresh->GetRow();
     for (int32 i = 0; i < count; ++i) {
-        if (!ComparisonIsStoredCell(old, i) || !ComparisonIsStoredCell(fresh, i)) return false;
-        if ((old->FlagsOf(i) ^ fresh->FlagsOf(i)) & ITBField::kDataField) return false;
-        if (!old->StoredContentOf(i).Equals(fresh->StoredContentOf(i))) return false;
+        if (old->GetFieldObject(i) || fresh->GetFieldObject(i)) return false;
+        if ((oldStore->GetFlags(oldRow, i) ^ freshStore->GetFlags(freshRow, i)) & ITBField::kDataField) return false;
+        if (!oldStore->GetContent(oldRow, i).Equals(freshStore->GetContent(freshRow, i))) return false;
     }
     return true;
 }
@@ -171,7 +178,8 @@ bool TBSynchroniseRows::Keep(ITBRecord* record)
     }
     // As the whole set goes: cleansed, then blank records dropped, then compared.
     bool cleansed = false;
-    for (int32 i = 0; i < fresh->GetNumberOfFields(); ++i)
+    const int32 count = fresh->GetNumberOfFields();
+    for (int32 i = 0; i < count; ++i)
         if (fresh->CleanseContentOf(i) == 1) cleansed = true;
     if (cleansed) {
         fCleansed = true;

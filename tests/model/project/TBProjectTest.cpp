@@ -569,7 +569,9 @@ TEST_F(TBProjectCompareTest, ARecordTakenFromASourceOfMostlyKnownRecordsKeepsNon
     ASSERT_TRUE(taken);
     // It holds its own values only: either as objects of its own or as the one row of a store
     // that kept none of the 40 rows the project already had.
-    if (const TBValueStore* store = taken->GetStore()) EXPECT_EQ(store->CountRows(), 1u);
+    if (const TBValueStore* store = taken->GetStore()) {
+        EXPECT_EQ(store->CountRows(), 1u);
+    }
     EXPECT_EQ(taken->GetFieldByName(PMString("Name"))->GetContent(), PMString("Stool"));
     EXPECT_EQ(KeyOf(fProject->FindRecord(PMString("7"))), "7");
 }

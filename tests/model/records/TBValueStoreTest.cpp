@@ -144,4 +144,45 @@ TEST(TBValueStoreTest, CellsKeepContentFormattedStateNumberAndKeyPerRowAndColumn
     store->Release();
 }
 
+// A synchronisation compares a row read and lets it go: its texts leave the store for the next
+// row, and the rows before it stay as they were. A row still held is not taken back.
+TEST(TBValueStoreTest, ARowTakenBackGivesItsRoomToTheNextAndLeavesTheRowsBefore)
+{
+    auto* store = new TBValueStore(2);
+    store->AddRef();
+    const uint32 kept = store->AddRow();
+    store->SetContent(kept, 0, u"SKU-1");
+    store->SetContent(kept, 1, u"Lamp");
+    store->SetKey(kept, u"SKU-1");
+
+    TBValueStore::RowMark mark;
+    store->MarkRow(mark);
+    const uint32 row = store->AddRow();
+    store->SetContent(row, 0, u"SKU-2");
+    store->SetContent(row, 1, std::u16string(5000, u'x'));
+    store->SetReal(row, 1, 3.0);
+    store->SetKey(row, u"SKU-2");
+    EXPECT_FALSE(store->TakeBackRow(mark)) << "its record still holds it";
+    EXPECT_EQ(store->CountRows(), 2u);
+    EXPECT_EQ(store->GetContent(row, 0).Units(), u"SKU-2");
+
+    store->ReleaseRow(row);
+    const size_t capacity = store->CapacityBytes();
+    EXPECT_TRUE(store->TakeBackRow(mark));
+    EXPECT_EQ(store->CountRows(), 1u);
+    const uint32 next = store->AddRow();
+    EXPECT_EQ(next, row);
+    EXPECT_TRUE(store->GetContent(next, 1).IsEmpty());
+    EXPECT_EQ(store->GetReal(next, 1), 0.0);
+    EXPECT_TRUE(store->GetKey(next).IsEmpty());
+    store->SetContent(next, 1, std::u16string(5000, u'y'));
+    store->SetKey(next, u"SKU-3");
+    EXPECT_EQ(store->CapacityBytes(), capacity) << "the room taken back is used again";
+    EXPECT_EQ(store->GetContent(next, 1).Units(), std::u16string(5000, u'y'));
+    EXPECT_EQ(store->GetContent(kept, 0).Units(), u"SKU-1");
+    EXPECT_EQ(store->GetContent(kept, 1).Units(), u"Lamp");
+    EXPECT_EQ(store->GetKey(kept).Units(), u"SKU-1");
+    store->Release();
+}
+
 }  // namespace
