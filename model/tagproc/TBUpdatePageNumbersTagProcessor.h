@@ -11,12 +11,14 @@
 
 #include "ITBTagUtils.h"
 #include "TBRefCountedList.h"
+#include "TBStoryLayoutCache.h"
 
 #include "base/K2Vector.h"
 #include "base/PMReal.h"
 #include "base/PMString.h"
 #include "base/UID.h"
 
+#include <map>
 #include <utility>
 
 class IDataBase;
@@ -100,7 +102,7 @@ private:
     // Empties the page-number fields that the restriction covers, once per run.
     void ClearBeforeWriting();
 
-    int32 GetPageIndex(ITextModel* story, int32 position) const;
+    int32 GetPageIndex(ITextModel* story, int32 position);
     void UpdateInstanceList(ITextModel* story, int32 position, ITBProject* project, ITBRecord* record);
     void UpdateInstanceList(IDataBase* db, int32 pageIndex, ITBProject* project, ITBRecord* record,
                             bool16 measured, const PMReal& x, const PMReal& y, const PMReal& width,
@@ -128,4 +130,14 @@ private:
     ITBProductGroupWrapper* fClearWrapper = nullptr;  // one reference held
     K2Vector<PMString> fClearNames;
     bool16 fCleared = kFalse;
+    TBStoryLayoutCache fLayout;
+    // Per text frame: its document page and, when positions are measured, its box.
+    struct FrameFacts {
+        int32 fPageIndex = -1;
+        bool16 fFurniture = kFalse;
+        bool16 fMeasured = kFalse;
+        PMReal fX = -1, fY = -1, fWidth = -1, fHeight = -1;
+    };
+    std::map<uint32, FrameFacts> fFrameFacts;
+    std::map<int32, PMString> fPageStrings;
 };
