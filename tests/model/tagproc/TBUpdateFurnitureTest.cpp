@@ -22,7 +22,12 @@
 #include "layout/IDocument.h"
 #include "layout/ISpread.h"
 #include "layout/ISpreadList.h"
+#include "layout/IMasterOverrideList.h"
+#include "layout/IMasterSpreadList.h"
+#include "layout/IPageList.h"
 #include "layout/LayerCommandUtils.h"
+#include "layout/PageCommandUtils.h"
+#include "user/HeadlessUser.h"
 
 #include <gtest/gtest.h>
 
@@ -214,4 +219,73 @@ TEST_F(TBUpdateFurnitureTest, RunningHeadsShowTheirPagesFirstProductAndFollowItO
     Place(1, 2);
     Utils<ITBTagUtils>()->UpdateFurniture(fDocument, -1, -1, nullptr, &keep);
     EXPECT_EQ(Heads(), "Lamp|Rug|Rug");
+}
+
+namespace {
+
+// The overriding item of each page's override of `master`, or kInvalidUID.
+std::vector<UID> OverridesOf(const UIDRef& document, UID master)
+{
+    InterfacePtr<IPageList> pages(document, IID_IPAGELIST);
+    std::vector<UID> out;
+    for (int32 i = 0; i < pages->GetPageCount(); ++i) {
+        InterfacePtr<IMasterOverrideList> overrides(document.GetDataBase(), pages->GetNthPageUID(i),
+                                                    IID_IMASTEROVERRIDELIST);
+        int32 count = 0;
+        UID item;
+        for (int32 n = 0; overrides && n < overrides->GetOverrideCount(); ++n) {
+            if (overrides->GetNthMasterItem(n) != master) continue;
+            ++count;
+            item = overrides->GetNthOverrideItem(n);
+        }
+        out.push_back(count == 1 ? item : kInvalidUID);
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST_F(TBUpdateFurnitureTest, MasterFurnitureIsOverriddenOntoEachPageOnceAndOverridesGoOnlyWhenAsked)
+{
+    PlaceProducts();
+    InterfacePtr<ICommand> newMaster(
+        PageCommandUtils::CreateNewMasterSpreadCmd(fDocument, 1, PMString("A"), PMString("Master")));
+    ASSERT_EQ(CmdUtils::ProcessCommand(newMaster), kSuccess);
+    InterfacePtr<IMasterSpreadList> masters(fDocument, IID_IMASTERSPREADLIST);
+    const UIDRef masterSpread(DB(), masters->GetNthMasterSpreadUID(masters->GetMasterSpreadCount() - 1));
+    InterfacePtr<IPageList> pages(fDocument, IID_IPAGELIST);
+    UIDList all(DB());
+    for (int32 i = 0; i < pages->GetPageCount(); ++i) all.Append(pages->GetNthPageUID(i));
+    InterfacePtr<ICommand> apply(PageCommandUtils::CreateApplyMasterSpreadCmd(all, masterSpread));
+    ASSERT_EQ(CmdUtils::ProcessCommand(apply), kSuccess);
+    InterfacePtr<ISpread> spread(masterSpread, IID_ISPREAD);
+    InterfacePtr<ILayerList> layers(fDocument, IID_ILAYERLIST);
+    const UIDRef master =
+        FrameUtils::CreateSpline(UIDRef(DB(), spread->GetSpreadLayerUID(layers->GetNthLayerUID(0))),
+                                 PMRect(36, 20, 336, 50));
+    PaginationModuleDouble::Of(master)->SetFurniture(A::kFirstItemOnPage);
+
+    const bool16 keep = kFalse, remove = kTrue;
+    Utils<ITBTagUtils>()->UpdateFurniture(fDocument, -1, -1, nullptr, &keep);
+    const std::vector<UID> first = OverridesOf(fDocument, master.GetUID());
+    for (UID item : first) EXPECT_TRUE(item.IsValid());
+    // Again, keeping the overrides: the same copies are filled again.
+    Utils<ITBTagUtils>()->UpdateFurniture(fDocument, -1, -1, nullptr, &keep);
+    EXPECT_EQ(OverridesOf(fDocument, master.GetUID()), first);
+
+    // Without a choice the user is asked once; "No" keeps them.
+    HeadlessUser::Get().ClearRecord();
+    HeadlessUser::Get().QueueAlertAnswer(3);
+    Utils<ITBTagUtils>()->UpdateFurniture(fDocument, -1, -1, nullptr, nullptr);
+    EXPECT_EQ(HeadlessUser::Get().GetRecord(UserEventKind::kAlert).size(), 1u);
+    EXPECT_EQ(OverridesOf(fDocument, master.GetUID()), first);
+
+    // Removing them: each page gets a fresh copy, still one per page.
+    Utils<ITBTagUtils>()->UpdateFurniture(fDocument, -1, -1, nullptr, &remove);
+    const std::vector<UID> fresh = OverridesOf(fDocument, master.GetUID());
+    for (size_t i = 0; i < fresh.size(); ++i) {
+        EXPECT_TRUE(fresh[i].IsValid());
+        EXPECT_NE(fresh[i], first[i]);
+        EXPECT_FALSE(DB()->IsValidUID(first[i]));
+    }
 }
