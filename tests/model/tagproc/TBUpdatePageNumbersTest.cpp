@@ -12,6 +12,10 @@
 #include "TBPreferences.h"
 #include "TBProject.h"
 #include "TBUpdatePageNumbersTagProcessor.h"
+#include "ITBDSVGroupOptions.h"
+#include "tables/ITableModel.h"
+#include "tables/TableAnchorUtils.h"
+#include "ITBProjectUtils.h"
 
 #include "commands/CmdUtils.h"
 #include "commands/ICommand.h"
@@ -86,8 +90,10 @@ protected:
 
     void HostStarted() override
     {
-        MakeProject({"Name", "Pages", "ProviderPages", "X", "Y", "W", "H"},
-                    {{"K1", "Lamp", "old"}, {"K2", "Desk", "old"}, {"K3", "Rug", "old"}});
+        MakeProject({"Name", "Pages", "ProviderPages", "X", "Y", "W", "H", "Group"},
+                    {{"K1", "Lamp", "old", "", "", "", "", "", "G1"},
+                     {"K2", "Desk", "old", "", "", "", "", "", "G1"},
+                     {"K3", "Rug", "old", "", "", "", "", "", "G2"}});
         dynamic_cast<TBProject*>(fProject.get())->BuildIndex();
         fTagging = TBPreferences::fIsTagging;
         fTracking = TBPreferences::fIsTracking;
@@ -258,4 +264,40 @@ TEST_F(TBUpdatePageNumbersTest, WithTheSpreadOriginPositionsAreTakenFromTheSprea
         xs.push_back(Value(0, "X") + " " + Value(0, "Y"));
     }
     EXPECT_EQ(xs, (std::vector<std::string>{"36 pt 72 pt", "648 pt 72 pt"}));
+}
+
+TEST_F(TBUpdatePageNumbersTest, EachRecordOfAViewGroupGetsTheGroupsPages)
+{
+    InterfacePtr<ITBProjectUtils> utils(fProject, IID_ITBPROJECTUTILS);
+    const UIDRef view = utils->NewDSV(PMString("Grouped"), kTrue, 1);
+    InterfacePtr<ITBDSVGroupOptions> groups(view, IID_ITBDSVGROUPOPTIONS);
+    ASSERT_TRUE(groups);
+    K2Vector<ITBDSVGroupOptions::GroupCriteria> levels(1);
+    levels[0].fField = PMString("Group");
+    levels[0].fSort = PMString("Group");
+    levels[0].fDisplay = PMString("Group");
+    levels[0].fAscending = kTrue;
+    groups->SetCriteriaList(levels);
+    Place(5, 1, "Name");  // K2 also on page 6
+    for (const bool16 collate : {kFalse, kTrue}) {
+        Utils<ITBTagUtils>()->UpdatePageNumbers(kTrue, collate, view, fDocument, Strings({"Catalogue"}),
+                                                PMString("Pages"), ITBTagUtils::kAllOccurrences,
+                                                ITBTagUtils::kAnyTag, PMString());
+        const std::string expected = collate ? "3-6,9 3-6,9 " : "3-5,9 6,9 ";
+        EXPECT_EQ(Value(0, "Pages") + " " + Value(1, "Pages") + " " + Value(2, "Pages"), expected) << collate;
+    }
+}
+
+TEST_F(TBUpdatePageNumbersTest, AFieldInATableCellCountsOnThePageOfTheTablesAnchor)
+{
+    const UIDRef table = TableAnchorUtils::CreateAnchoredTable(fStories[6], 1, 2, 2);
+    ASSERT_TRUE(table.GetDataBase());
+    InterfacePtr<ITableModel> model(table, IID_ITABLEMODEL);
+    InterfacePtr<ITextModel> story(fStories[6], IID_ITEXTMODEL);
+    int32 cellStart = -1;
+    story->GetOwnedThreadSpan(table.GetUID(), model->GetGridID(GridAddress(1, 1)), &cellStart);
+    ASSERT_GE(cellStart, 0);
+    Place(6, 2, "Name", cellStart);
+    ByNames(kTrue, "Pages", ITBTagUtils::kAllOccurrences);
+    EXPECT_EQ(Value(2, "Pages"), "7");
 }
