@@ -272,9 +272,8 @@ bool16 TBUpdatePageNumbersTagProcessor::WantsInstances() const
 
 TBUpdatePageNumbersTagProcessor::TBFieldInstance* TBUpdatePageNumbersTagProcessor::FindInstance(ITBRecord* record)
 {
-    const auto at = std::lower_bound(fInstances.begin(), fInstances.end(), record,
-                                     [](const Instance& pair, ITBRecord* key) { return pair.first < key; });
-    return at != fInstances.end() && at->first == record ? &at->second : nullptr;
+    const auto at = fInstances.find(record);
+    return at != fInstances.end() ? &at->second : nullptr;
 }
 
 void TBUpdatePageNumbersTagProcessor::UpdateInstanceList(IDataBase* db, int32 pageIndex, ITBProject* project,
@@ -290,14 +289,12 @@ void TBUpdatePageNumbersTagProcessor::UpdateInstanceList(IDataBase* db, int32 pa
         named = fPageStrings.emplace(pageIndex, name).first;
     }
     const PMString& page = named->second;
-    const auto at = std::lower_bound(fInstances.begin(), fInstances.end(), record,
-                                     [](const Instance& pair, ITBRecord* key) { return pair.first < key; });
-    if (at == fInstances.end() || at->first != record) {
+    const auto at = fInstances.find(record);
+    if (at == fInstances.end()) {
         if (WantsInstances()) {
-            TBFieldInstance instance;
+            TBFieldInstance& instance = fInstances[record];
             instance.fPages.push_back(page);
             instance.AddBox(measured, x, y, width, height);
-            fInstances.insert(at, Instance(record, instance));
         }
     } else {
         TBFieldInstance& instance = at->second;
@@ -333,7 +330,8 @@ void TBUpdatePageNumbersTagProcessor::TBFieldInstance::AddBox(bool16 measured, c
 bool16 TBUpdatePageNumbersTagProcessor::CollectAllData(K2Vector<Instance>& out) const
 {
     if (fInstances.empty()) return kFalse;
-    out = fInstances;
+    out.clear();
+    for (const auto& [record, instance] : fInstances) out.push_back(Instance(record, instance));
     return kTrue;
 }
 

@@ -77,7 +77,6 @@ public:
     void PopulatePagePositionFields(const UIDRef& document);
     // False when nothing was collected.
     bool16 CollectAllData(K2Vector<Instance>& out) const;
-    const K2Vector<Instance>& GetInstances() const { return fInstances; }
 
     void ClearPageNumbers(ITBProductGroupWrapper* wrapper);
     void ClearPageNumbers(const K2Vector<PMString>& dataSourceNames);
@@ -121,7 +120,9 @@ private:
     UIDRef fView;
     ITBTagUtils::eTagOrigin fOrigin = ITBTagUtils::kPageOrigin;
     ITBTagUtils::eOccuranceType fOccurrence;
-    K2Vector<Instance> fInstances;  // ordered by record pointer
+    // By record: a record is found and added in logarithmic time, and the records keep one
+    // order (their identity) for writing.
+    std::map<ITBRecord*, TBFieldInstance> fInstances;
     PMString fPageNumberField;
     TBRefCountedList<ITBProject> fAffectedProjects;
     K2Vector<ITBRecord*> fWrapperRecords;  // sorted
