@@ -9,6 +9,20 @@
 #include "TBTextUtils.h"
 
 #include "session/ISession.h"
+#include "ITBUtils.h"
+#include "objectmodel/Boss.h"
+#include "commands/CmdUtils.h"
+#include "database/IDataBase.h"
+#include "layout/IBehaviorList.h"
+#include "layout/IFormFieldUtils.h"
+#include "layout/IGotoURLBehaviorData.h"
+#include "layout/IHierarchy.h"
+#include "layout/ILayerList.h"
+#include "layout/ISpread.h"
+#include "layout/ISpreadList.h"
+#include "layout/MultiStateIDs.h"
+#include "scripting/IScript.h"
+#include "scripting/IScriptLabel.h"
 
 #include <gtest/gtest.h>
 
@@ -111,4 +125,71 @@ TEST_F(TBPopulateFieldSpecProcessorTest, PageNumberCharactersAreKeptAndWithoutAW
     Fill(0);
     EXPECT_EQ(Drawn(), "a[\x18]b");
     EXPECT_EQ(MarkerAt(1), "2:K1:0");
+}
+
+namespace {
+
+// A button on the page's layer, labelled with `label`, with one Go To URL behaviour.
+UIDRef Button(const UIDRef& document, const char* label)
+{
+    IDataBase* db = document.GetDataBase();
+    ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
+    InterfacePtr<ISpreadList> spreads(document, IID_ISPREADLIST);
+    InterfacePtr<ISpread> spread(db, spreads->GetNthSpreadUID(0), IID_ISPREAD);
+    InterfacePtr<ILayerList> layers(document, IID_ILAYERLIST);
+    InterfacePtr<IHierarchy> layer(db, spread->GetSpreadLayerUID(layers->GetNthLayerUID(0)), IID_IHIERARCHY);
+    const UID button = db->NewUID(kMultiStateObjectItemBoss);
+    layer->AddChild(button);
+    InterfacePtr<IHierarchy>(db, button, IID_IHIERARCHY)->SetParentUID(::GetUID(layer));
+    const UID behaviour = db->NewUID(kGotoURLBehaviorBoss);
+    InterfacePtr<IBehaviorList>(db, button, IID_IBEHAVIORLIST)->AddBehavior(behaviour);
+    Utils<ITBUtils>()->SetScriptLabel(InterfacePtr<IScript>(db, button, IID_ISCRIPT), PMString(label));
+    CmdUtils::EndCommandSequence(sequence);
+    return UIDRef(db, button);
+}
+
+std::string Label(const UIDRef& item)
+{
+    InterfacePtr<IScriptLabel> label(item, IID_ISCRIPTLABEL);
+    return label ? label->GetTag(PMString(IScriptLabel::kDefaultScriptLabelKey)).GetUTF8String() : "?";
+}
+
+std::string URL(const UIDRef& button)
+{
+    InterfacePtr<IBehaviorList> behaviours(button, IID_IBEHAVIORLIST);
+    InterfacePtr<IGotoURLBehaviorData> data(button.GetDataBase(), behaviours->GetNthBehaviorUID(0),
+                                            IID_IGOTOURLBEHAVIORDATA);
+    return data ? data->GetURL().GetUTF8String() : "?";
+}
+
+}  // namespace
+
+TEST_F(TBPopulateFieldSpecProcessorTest, FormFieldsShowAFixedValueOrTheirFieldsContent)
+{
+    const char* fixed = "<tbscript><formfield><name field=\"Price\" value=\"9\"/></formfield></tbscript>";
+    const UIDRef withValue = Button(fDocument, fixed);
+    const UIDRef withField = Button(fDocument, " <tbscript><formfield><name field=\"Name\"/></formfield></tbscript>");
+    // A fixed value needs no product, and its label stays as it was.
+    TBPopulateFieldSpecProcessor alone(nullptr, 1);
+    alone.ProcessFormField(withValue, nullptr);
+    EXPECT_EQ(Utils<IFormFieldUtils>()->GetValue(withValue).GetUTF8String(), "9");
+    EXPECT_EQ(Label(withValue), fixed);
+
+    InterfacePtr<ITBProductGroupWrapperFactory> factory(fProject, IID_ITBPRODUCTGROUPWRAPPERFACTORY);
+    fWrapper = InterfacePtr<ITBProductGroupWrapper>(factory->QueryWrapperForRecord(Record(0)));
+    TBPopulateFieldSpecProcessor processor(fWrapper.get(), 1);
+    processor.ProcessFormField(withField, nullptr);
+    EXPECT_EQ(Utils<IFormFieldUtils>()->GetValue(withField).GetUTF8String(), "Lamp");
+    const std::string written = Label(withField);
+    EXPECT_NE(written.find("Lamp"), std::string::npos) << written;
+    // Nothing changed, nothing written: no undo step.
+    const int32 steps = CmdUtils::GetUndoStepCount(DB());
+    processor.ProcessFormField(withField, nullptr);
+    EXPECT_EQ(CmdUtils::GetUndoStepCount(DB()), steps);
+
+    // The Go To URL behaviours follow the field's hyperlink destination.
+    Definition("Name")->SetHyperlinkDestination(PMString("https://shop.example/{SKU}"));
+    EXPECT_EQ(URL(withField), "");
+    TBPopulateFieldSpecProcessor::ProcessGotoURLBehaviour(withField, Record(1), Record(1)->GetFieldByName(PMString("Name")));
+    EXPECT_EQ(URL(withField), "https://shop.example/K2");
 }
