@@ -95,6 +95,23 @@ TEST_F(TBPopulateFieldSpecProcessorTest, ASpecifierBecomesAFieldOfTheRecordOrPla
     EXPECT_EQ(Drawn(), "Lampa10b");
 }
 
+TEST_F(TBPopulateFieldSpecProcessorTest, AFieldThatCannotBeFilledKeepsItsMarkersAndItsCount)
+{
+    Specifier("Price", 1);
+    Fill(0);
+    ASSERT_EQ(Placed(0, "Price"), 1);
+    // The new product's field has no definition: the marker's handling stops after the old
+    // count was given back, and that step is taken back with it.
+    ITBFieldDefinition* definition = Record(1)->GetFieldByName(PMString("Price"))->GetFieldDefinition();
+    dynamic_cast<TBField*>(Record(1)->GetFieldByName(PMString("Price")))->SetFieldDefinition(nullptr);
+    Fill(1);
+    EXPECT_EQ(Drawn(), "a[10]b");
+    EXPECT_EQ(MarkerAt(1), "2:K1:0");
+    EXPECT_EQ(Placed(0, "Price"), 1);
+    EXPECT_EQ(Placed(1, "Price"), 0);
+    dynamic_cast<TBField*>(Record(1)->GetFieldByName(PMString("Price")))->SetFieldDefinition(definition);
+}
+
 TEST_F(TBPopulateFieldSpecProcessorTest, AnUnknownFieldIsFlaggedRemovedOrLeftAsTheSettingsSay)
 {
     Specifier("Colour", 1, "x");

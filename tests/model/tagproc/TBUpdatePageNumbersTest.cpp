@@ -301,3 +301,20 @@ TEST_F(TBUpdatePageNumbersTest, AFieldInATableCellCountsOnThePageOfTheTablesAnch
     ByNames(kTrue, "Pages", ITBTagUtils::kAllOccurrences);
     EXPECT_EQ(Value(2, "Pages"), "7");
 }
+
+TEST_F(TBUpdatePageNumbersTest, AWrappersPageListsAreEmptiedOnlyWhenTheFieldsAreWritten)
+{
+    InterfacePtr<ITBProductGroupWrapperFactory> factory(fProject, IID_ITBPRODUCTGROUPWRAPPERFACTORY);
+    InterfacePtr<ITBProductGroupWrapper> wrapper(
+        factory->QueryWrapperForRecords(InterfacePtr<ITBRecordList>(fProject, IID_ITBRECORDLIST)));
+    {
+        // A run that ends before writing (a walk that threw) leaves every list as it was.
+        TBUpdatePageNumbersTagProcessor abandoned(wrapper.get(), PMString("Pages"), ITBTagUtils::kAllOccurrences,
+                                                  ITBTagUtils::kAnyTag, PMString());
+    }
+    EXPECT_EQ(Value(2, "Pages"), "old");
+    TBUpdatePageNumbersTagProcessor run(wrapper.get(), PMString("Pages"), ITBTagUtils::kAllOccurrences,
+                                        ITBTagUtils::kAnyTag, PMString());
+    run.PopulatePageNumberFields();
+    EXPECT_EQ(Value(2, "Pages"), "");
+}
