@@ -4,6 +4,7 @@
 #include "../text/TextProjectFixture.h"
 
 #include "ITBCommands.h"
+#include "ITBPageItemData.h"
 #include "ITBPlaceFieldCmdData.h"
 #include "ITBTagBoundsAttrData.h"
 #include "ITBTextMarkers.h"
@@ -168,6 +169,25 @@ TEST_F(TBUpdateFurnitureTest, EachKindChoosesItsPositionAndAnEmptyPageTakesThePr
         {0, A::kFirstItemOnDocument, "K1"}, {1, A::kLastItemOnDocument, "K3"}, {0, "0x92100kSomethingElse", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(Chosen(processor, c.fPage, c.fKind), c.fKeys) << c.fPage << " " << c.fKind;
+
+    // A second data source on the empty page: its own position first, then the first one's
+    // taken over from the page before.
+    const UIDRef other = FrameUtils::CreateSpline(Layer(1), PMRect(400, 400, 500, 500));
+    {
+        InterfacePtr<ITBPageItemData> data(other, IID_ITBPAGEITEMDATA);
+        ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
+        data->SetProjectName(PMString("Other"));
+        data->SetUniqueIdentifier(PMString("O1"));
+        data->SetFieldName(PMString("Name"));
+        data->SetType(ITBPageItemData::kFieldFrame);
+        CmdUtils::EndCommandSequence(sequence);
+    }
+    TBUpdateFurnitureTagProcessor both(fDocument, -1, -1, nullptr);
+    TBTextUtils::ProcessAllDocumentStories(fDocument, &both);
+    TBFrameProcessorManager(fDocument).ProcessFrames(&both);
+    both.SortPositions();
+    EXPECT_EQ(Chosen(both, 1, A::kFirstItemOnPage), "O1,K2");
+    EXPECT_EQ(Chosen(both, 0, A::kFirstItemOnPage), "K1");
 
     // The wrapper over the chosen positions answers with their records.
     TBUpdateFurnitureTagProcessorWrapper wrapper(processor.RelationalGetFurnitureValue(1, 1, A::kFirstItemOnPage));
