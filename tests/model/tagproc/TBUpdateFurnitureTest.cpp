@@ -1,6 +1,7 @@
 // Furniture frames show the first or last product of their page, spread or document.
 
 #include "../PaginationModuleDouble.h"
+#include "../text/MarkerData.h"
 #include "../text/TextProjectFixture.h"
 
 #include "ITBCommands.h"
@@ -308,4 +309,26 @@ TEST_F(TBUpdateFurnitureTest, MasterFurnitureIsOverriddenOntoEachPageOnceAndOver
         EXPECT_NE(fresh[i], first[i]);
         EXPECT_FALSE(DB()->IsValidUID(first[i]));
     }
+}
+
+TEST_F(TBUpdateFurnitureTest, APageThatBeginsInsideAFieldShowsThePreviousPagesLast)
+{
+    // One story over two pages: K1's field runs over the frame break, K2's follows it.
+    DocumentBuilder builder;
+    const std::u16string text = u"\uFEFFA\u001DB\uFEFF \uFEFFC\uFEFF";
+    builder.Pages(2).TextFrame(0, PMRect(36, 72, 336, 372), WideString(text)).ThreadedFrame(1, PMRect(36, 72, 336, 372));
+    const PMString catalogue("Catalogue");
+    for (const auto& [at, type, key] : std::vector<std::tuple<int32, int16, const char*>>{
+             {0, ITBTagBoundsAttrData::eFieldStart, "K1"},
+             {4, ITBTagBoundsAttrData::eFieldEnd, "K1"},
+             {6, ITBTagBoundsAttrData::eFieldStart, "K2"},
+             {8, ITBTagBoundsAttrData::eFieldEnd, "K2"}})
+        builder.Run(at, 1, {MakeMarkerData(type, PMString("Name"), PMString(key), catalogue)});
+    fDocument = builder.Build();
+    ASSERT_TRUE(fDocument.GetDataBase());
+    TBUpdateFurnitureTagProcessor processor(fDocument, -1, -1, nullptr);
+    TBTextUtils::ProcessAllDocumentStories(fDocument, &processor);
+    processor.SortPositions();
+    EXPECT_EQ(Chosen(processor, 1, A::kFirstItemOnPage), "K1");
+    EXPECT_EQ(Chosen(processor, 1, A::kLastItemOnPage), "K2");
 }
