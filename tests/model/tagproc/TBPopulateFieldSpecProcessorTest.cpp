@@ -6,6 +6,7 @@
 #include "ITBProductGroupWrapper.h"
 #include "ITBProductGroupWrapperFactory.h"
 #include "TBPopulateFieldSpecProcessor.h"
+#include "TBRuleFieldData.h"
 #include "TBTextUtils.h"
 
 #include "session/ISession.h"
@@ -209,4 +210,19 @@ TEST_F(TBPopulateFieldSpecProcessorTest, FormFieldsShowAFixedValueOrTheirFieldsC
     EXPECT_EQ(URL(withField), "");
     TBPopulateFieldSpecProcessor::ProcessGotoURLBehaviour(withField, Record(1), Record(1)->GetFieldByName(PMString("Name")));
     EXPECT_EQ(URL(withField), "https://shop.example/K2");
+}
+
+TEST_F(TBPopulateFieldSpecProcessorTest, ATabularCellsSpecifierNamesItsCellWithQuotesDoubled)
+{
+    Specifier("Price", 1);
+    TBRuleFieldData own;
+    own.SetCommand(WideString(std::u16string(u"SIZES")));
+    ASSERT_EQ(Utils<ITBTextMarkers>()->SetAdditionalMarkerData(fStory.get(), 1, own.GetAsString()), kSuccess);
+    InterfacePtr<ITBProductGroupWrapperFactory> factory(fProject, IID_ITBPRODUCTGROUPWRAPPERFACTORY);
+    fWrapper = InterfacePtr<ITBProductGroupWrapper>(factory->QueryWrapperForRecord(Record(0)));
+    TBPopulateFieldSpecProcessor processor(fWrapper.get(), PMString("it's"), 1);
+    TBTextUtils::ProcessAllDocumentStories(fDocument, &processor);
+    TBRuleFieldData stored;
+    ASSERT_TRUE(stored.SetFromString(Utils<ITBTextMarkers>()->GetAdditionalMarkerData(fStory.get(), 1)));
+    EXPECT_EQ(PMString(stored.GetCommand()).GetUTF8String(), "TABLESTR('SIZES','it''s')");
 }
