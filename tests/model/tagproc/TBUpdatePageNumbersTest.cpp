@@ -20,6 +20,11 @@
 #include "commands/CmdUtils.h"
 #include "commands/ICommand.h"
 #include "layout/FrameUtils.h"
+#include "layout/IFrameList.h"
+#include "layout/IGraphicFrameData.h"
+#include "layout/IHierarchy.h"
+#include "objectmodel/Boss.h"
+#include "layout/PageItemCommandUtils.h"
 #include "layout/ILayerList.h"
 #include "layout/IDocument.h"
 #include "layout/ISpread.h"
@@ -317,4 +322,28 @@ TEST_F(TBUpdatePageNumbersTest, AWrappersPageListsAreEmptiedOnlyWhenTheFieldsAre
                                         ITBTagUtils::kAnyTag, PMString());
     run.PopulatePageNumberFields();
     EXPECT_EQ(Value(2, "Pages"), "");
+}
+
+TEST_F(TBUpdatePageNumbersTest, AFieldInAGroupedFrameIsMeasuredByItsOutermostGroup)
+{
+    // K3's name in page 8's frame (36, 72)-(336, 372), grouped with a frame reaching to (436, 472).
+    Place(7, 2, "Name");
+    const UIDRef other = TaggedFrame(7, 0, "SKU", PMRect(136, 172, 436, 472));
+    InterfacePtr<ITextModel> story(fStories[7], IID_ITEXTMODEL);
+    InterfacePtr<IFrameList> frames(story->QueryFrameList());
+    InterfacePtr<IHierarchy> column(DB(), frames->GetNthFrameUID(0), IID_IHIERARCHY);
+    InterfacePtr<IHierarchy> up(column, IID_IHIERARCHY);
+    while (up && !InterfacePtr<IGraphicFrameData>(up, IID_IGRAPHICFRAMEDATA)) up.reset(up->QueryParent());
+    ASSERT_TRUE(up);
+    UIDList items(DB());
+    items.Append(::GetUID(up));
+    items.Append(other.GetUID());
+    InterfacePtr<ICommand> group(PageItemCommandUtils::CreateGroupCmd(items));
+    ASSERT_EQ(CmdUtils::ProcessCommand(group), kSuccess);
+    Utils<ITBTagUtils>()->UpdatePagePositions(UIDRef::gNull, fDocument, Strings({"Catalogue"}), PMString("X"),
+                                              PMString("Y"), PMString("W"), PMString("H"),
+                                              ITBTagUtils::kAllOccurrences, ITBTagUtils::kTextTag, PMString(),
+                                              ITBTagUtils::kPageOrigin);
+    EXPECT_EQ(Value(2, "X") + " " + Value(2, "Y") + " " + Value(2, "W") + " " + Value(2, "H"),
+              "36 pt 72 pt 400 pt 400 pt");
 }
