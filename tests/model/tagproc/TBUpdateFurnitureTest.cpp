@@ -332,3 +332,15 @@ TEST_F(TBUpdateFurnitureTest, APageThatBeginsInsideAFieldShowsThePreviousPagesLa
     EXPECT_EQ(Chosen(processor, 1, A::kFirstItemOnPage), "K1");
     EXPECT_EQ(Chosen(processor, 1, A::kLastItemOnPage), "K2");
 }
+
+TEST_F(TBUpdateFurnitureTest, WithTaggingAndTrackingTheDataSourcesAreBroughtInStepWithTheDocument)
+{
+    PlaceProducts();
+    const bool16 keep = kFalse;
+    for (const bool16 tracking : {kFalse, kTrue}) {
+        TBPreferences::fIsTracking = tracking;
+        Record(0)->GetFieldByName(PMString("Name"))->SetPlacedCount(7);
+        Utils<ITBTagUtils>()->UpdateFurniture(fDocument, -1, -1, nullptr, &keep);
+        EXPECT_EQ(Placed(0, "Name"), tracking ? 1 : 7) << tracking;
+    }
+}
