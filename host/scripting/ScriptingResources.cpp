@@ -4,6 +4,7 @@
 
 #include "commands/CommandsIDs.h"
 #include "layout/LayoutIDs.h"
+#include "layout/MultiStateIDs.h"
 #include "tables/TablesIDs.h"
 #include "objectmodel/ObjectModelIDs.h"
 #include "objectmodel/ObjectModelStartup.h"
@@ -44,6 +45,8 @@ PlugInResources MakeResources()
         {kImageItemBoss, {{IID_ISCRIPT, kPageItemScriptImpl}, {IID_ISCRIPTLABEL, kScriptLabelImpl}}},
         // And groups: a snippet of several items placed into a frame is labelled as a whole.
         {kGroupItemBoss, {{IID_ISCRIPT, kPageItemScriptImpl}, {IID_ISCRIPTLABEL, kScriptLabelImpl}}},
+        // And form fields: a label tells what a field is filled with.
+        {kMultiStateObjectItemBoss, {{IID_ISCRIPT, kPageItemScriptImpl}, {IID_ISCRIPTLABEL, kScriptLabelImpl}}},
     };
     return r;
 }

@@ -3,6 +3,9 @@
 // the table's field, with its command as marker data and its placement counted.
 
 #include "TBTabularData.h"
+#include "TBPopulateFieldSpecProcessor.h"
+#include "ITBClassFactory.h"
+#include "ITBProductGroupWrapper.h"
 
 #include "ITBCellFormattingOptions.h"
 #include "ITBCommands.h"
@@ -385,36 +388,55 @@ int32 TBTabularData::PopulateTableRows_Range(ITableModel* table, int32 tableRow,
     const int32 dataRows = RowCount();
     const int32 dataColumns = ColCount();
     K2Vector<int32> removed;
+    Utils<ITBClassFactory> factory;
     for (int32 j = tableRow; j < tableRow + rowCount && j < rows; ++j) {
         const int32 i = designRows ? dataRow : dataRow + (j - tableRow);
+        // The row's record: template text around field specifiers is filled from it rather
+        // than replaced. A static first cell has no record to fill from: its row is written anew.
+        ICell* first = i >= 0 && i < dataRows ? GetCell(i, 0) : nullptr;
+        PMString fieldID, recordID;
+        if (first && first->IsStatic())
+            deleteContent = kTrue;
+        else if (first)
+            GetCellID(first, fieldID, recordID);
+        // A new wrapper comes without a reference: this scope holds one.
+        TBRefCountedPtr<ITBProductGroupWrapper> wrapper(factory ? factory->NewProductWrapper(fProject, fRecord, 0)
+                                                                : nullptr,
+                                                        kTrue);
+        TBPopulateFieldSpecProcessor specifiers(wrapper.get(), recordID, 1);
+        const auto fillSpecifiers = [&](int32 start, int32 length) {
+            if (length > 1) TBTextUtils::ProcessTextModelRange(story, start, start + length - 1, &specifiers, 31);
+        };
         for (int32 c = 0; c < columns; ++c) {
             const int32 t = GetColumnIndex(c, removed);
             if (t < 0) continue;
             const GridAddress address(j, t);
-            if (i < 0 || i >= dataRows || t >= dataColumns) continue;
+            int32 start = 0, length = 0;
+            if (i < 0 || i >= dataRows || t >= dataColumns) {
+                // A template cell the data does not reach keeps its text; its specifiers are filled.
+                if (TBTextUtils::GetTableCellStartLength(address, table, start, length)) fillSpecifiers(start, length);
+                continue;
+            }
             ICell* cell = GetCell(i, c);
             if (!cell || cell->IsCovered() || !spans->IsAnchor(address)) continue;
             if (!designRows)
                 for (int32 lost = 1, count = MergeSpan(table, address, cell); lost <= count; ++lost)
                     removed.push_back(c + lost);
-            int32 start = 0, length = 0;
             if (!TBTextUtils::GetTableCellStartLength(address, table, start, length)) continue;
             ++populatedCells;
-            // Design rows keep the text they were designed with: filling their field
-            // specifiers from the record comes with the document update's processors.
-            if (designRows && !deleteContent) continue;
-            // Template cells keep their text and field specifiers only once the document
-            // update's processors are there: until then every cell is filled anew.
-            const int32 at = ClearCellText(story, start, length - 1);
             auto* dynamic = static_cast<DynamicCell*>(cell);
-            dynamic->InsertContent(this, story, at);
-            if (!designRows) {
+            if (deleteContent) {
+                const int32 at = ClearCellText(story, start, length - 1);
+                dynamic->InsertContent(this, story, at);
+            } else {
+                fillSpecifiers(start, length);
+            }
+            if (!designRows && first && !first->IsStatic()) {
                 Utils<ITBTableAttributeUtils> attributes;
                 if (attributes && attributes->ReapplyCellStyle(table, address, fRecord, nullptr, nullptr) != kSuccess)
                     ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+                dynamic->ApplyFormattingOptions(table, address);
             }
-            dynamic->ApplyFormattingOptions(table, address);
-            (void)deleteContent;
         }
     }
     return 0;

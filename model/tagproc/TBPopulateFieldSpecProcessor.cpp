@@ -28,7 +28,21 @@
 #include "TBTextCommandPreProcessDisabler.h"
 #include "TBTextUtils.h"
 
+#include "ITBSplinePopulationData.h"
+#include "ITBTextUtils.h"
+#include "TBError.h"
+#include "TBID.h"
+
 #include "commands/CmdUtils.h"
+#include "layout/IBehaviorList.h"
+#include "layout/IFormFieldUtils.h"
+#include "layout/IFormFieldValue.h"
+#include "layout/IGotoURLBehaviorData.h"
+#include "layout/IHierarchy.h"
+#include "layout/ILayoutUtils.h"
+#include "objectmodel/ObjectModel.h"
+#include "scripting/IScript.h"
+#include "scripting/IScriptLabel.h"
 #include "commands/ErrorUtils.h"
 #include "commands/ICommand.h"
 #include "database/IDataBase.h"
@@ -259,13 +273,81 @@ bool16 TBPopulateFieldSpecProcessor::ProcessAdornedFrame(const UIDRef& frame, IT
     return kFalse;
 }
 
-bool16 TBPopulateFieldSpecProcessor::ProcessFormField(const UIDRef&, IFormField*)
+bool16 TBPopulateFieldSpecProcessor::ProcessFormField(const UIDRef& frame, IFormField*)
 {
-    // Form fields' values and Go To URL behaviours are not in the host stand-in yet.
+    InterfacePtr<ITBSplinePopulationData> population(
+        static_cast<ITBSplinePopulationData*>(CreateObject(kTBSplinePopulationDataBoss, IID_ITBSPLINEPOPULATIONDATA)));
+    InterfacePtr<IScript> script(frame, IID_ISCRIPT);
+    InterfacePtr<IScriptLabel> labels(frame, IID_ISCRIPTLABEL);
+    if (!population || !script || !labels) return kTrue;
+    PMString label = labels->GetTag(PMString(IScriptLabel::kDefaultScriptLabelKey));
+    label.StripWhiteSpace(PMString::kLeadingAndTrailingWhiteSpace);
+    if (label.empty()) return kTrue;
+    population->SetPopulationString(label);
+    try {
+        PMString unused;
+        if (population->Read(unused) != 0) return kTrue;
+    } catch (const TBError&) {
+        // A label that is no population data is someone else's: it stays as it is.
+        return kTrue;
+    }
+    Utils<IFormFieldUtils> values;
+    if (!values || !InterfacePtr<IFormFieldValue>(frame, IID_IFORMFIELDVALUE)) return kTrue;
+    ITBSplinePopulationData::FormFieldOptions& options = population->GetFormFieldOptions();
+    if (!options.fValue.empty()) {
+        if (!(values->GetValue(frame) == options.fValue) && values->SetValue(frame, options.fValue) != kSuccess)
+            ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+        return kTrue;
+    }
+    // Without a product there is no field content to show.
+    if (options.fFieldName.empty() || !fProductGroupWrapper) return kTrue;
+    ITBProductGroupWrapper* level =
+        TBProductGroupWrapperUtils::FindWrapperContaintingRealField(fProductGroupWrapper, options.fFieldName);
+    ITBField* field = level ? level->GetFieldByName(options.fFieldName) : nullptr;
+    if (!field) return kTrue;
+    const PMString content = field->GetFormattedContent();
+    if (values->GetValue(frame) == content) return kTrue;
+    if (values->SetValue(frame, content) != kSuccess) {
+        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+        return kTrue;
+    }
+    options.fValue = content;
+    PMString error;
+    if (population->Write(error) != 0) return kTrue;
+    if (Utils<ITBUtils> utils; utils && utils->SetScriptLabel(script, population->GetPopulationString()) != kSuccess)
+        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
     return kTrue;
 }
 
-bool16 TBPopulateFieldSpecProcessor::ProcessGotoURLBehaviour(const UIDRef&, ITBRecord*, ITBField*)
+bool16 TBPopulateFieldSpecProcessor::ProcessGotoURLBehaviour(const UIDRef& frame, ITBRecord* record, ITBField* field)
 {
+    ITBFieldDefinition* definition = field ? field->GetFieldDefinition() : nullptr;
+    const PMString destination = definition ? definition->GetHyperlinkDestination() : PMString();
+    if (destination.empty()) return kTrue;
+    InterfacePtr<IHierarchy> item(frame, IID_IHIERARCHY);
+    Utils<ILayoutUtils> layout;
+    Utils<ITBTextUtils> text;
+    if (!item || !layout || !text) return kTrue;
+    // The behaviours belong to the form field that holds the frame (or is it).
+    InterfacePtr<IBehaviorList> behaviours(
+        static_cast<IBehaviorList*>(layout->QueryItemCarrying(item, IID_IBEHAVIORLIST)));
+    if (!behaviours) return kTrue;
+    IDataBase* db = frame.GetDataBase();
+    for (int32 i = 0; i < behaviours->GetBehaviorCount(); ++i) {
+        const UIDRef behaviour(db, behaviours->GetNthBehaviorUID(i));
+        InterfacePtr<IGotoURLBehaviorData> current(behaviour, IID_IGOTOURLBEHAVIORDATA);
+        if (!current) continue;
+        InterfacePtr<ICommand> change(CmdUtils::CreateCommand(kChangeGotoURLBehaviorCmdBoss));
+        InterfacePtr<IGotoURLBehaviorData> data(change, IID_IGOTOURLBEHAVIORDATA);
+        if (!change || !data) continue;
+        change->SetItemList(UIDList(behaviour));
+        data->CopyFrom(current);
+        PMString url;
+        bool16 markup = kFalse;
+        text->BuildHyperlinkComponent(record, field, destination, url, markup);
+        url.SetTranslatable(kFalse);
+        data->SetURL(url);
+        CmdUtils::ProcessCommand(change);
+    }
     return kTrue;
 }

@@ -111,13 +111,11 @@ bool16 TBUpdateFurnitureTagProcessor::ShouldUsePreviousPosition(const PositionIn
 {
     if (position->fTextIndex < 0) return kFalse;
     InterfacePtr<ITextModel> story(position->fItemRef, IID_ITEXTMODEL);
-    InterfacePtr<IFrameList> frames(story ? story->QueryFrameList() : nullptr);
-    InterfacePtr<IFrameListCompanion> companion(story, IID_IFRAMELISTCOMPANION);
-    if (!frames || !companion) return kFalse;
-    const int32 index = companion->GetFrameIndex(position->fTextIndex);
+    if (!story) return kFalse;
+    const int32 index = fLayout.GetFrameIndex(story, position->fTextIndex);
     if (index <= 0) return kFalse;
     int32 start = 0, span = 0;
-    companion->GetFrameTextRange(index, &start, &span);
+    if (!fLayout.GetFrameTextRange(story, index, start, span)) return kFalse;
     if (position->fTextIndex < start || position->fTextIndex >= start + span) return kFalse;
     // The frame begins inside a field that the frame before it started.
     return TBTextUtils::IsPositionInsideOfTag(story, start);

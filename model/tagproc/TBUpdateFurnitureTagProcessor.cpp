@@ -52,7 +52,7 @@ ITBPaginationPageItemAttributes* QueryAttributesOf(IHierarchy* item)
 }
 
 // The outermost owned (anchored or inline) item that holds the node, or null.
-IOwnedItem* QueryTopLevelOwnedItem(IHierarchy* node)
+IOwnedItem* QueryTopLevelOwnedItem(IHierarchy* node, TBStoryLayoutCache& layout)
 {
     InterfacePtr<IOwnedItem> found;
     for (InterfacePtr<IHierarchy> up(node, IID_IHIERARCHY); up; up.reset(up->QueryParent())) {
@@ -62,11 +62,10 @@ IOwnedItem* QueryTopLevelOwnedItem(IHierarchy* node)
         // An owned item inside a story that itself lies in an owned item: go on from its anchor.
         InterfacePtr<ITextModel> story(owned->QueryTextModel());
         InterfacePtr<IFrameList> frames(story ? story->QueryFrameList() : nullptr);
-        InterfacePtr<IFrameListCompanion> companion(story, IID_IFRAMELISTCOMPANION);
-        const int32 index = companion ? companion->GetFrameIndex(owned->GetTextIndex()) : -1;
+        const int32 index = frames ? layout.GetFrameIndex(story, owned->GetTextIndex()) : -1;
         if (index < 0) break;
         InterfacePtr<IHierarchy> anchorFrame(::GetDataBase(story), frames->GetNthFrameUID(index), IID_IHIERARCHY);
-        if (InterfacePtr<IOwnedItem> outer(QueryTopLevelOwnedItem(anchorFrame)); outer) found = outer;
+        if (InterfacePtr<IOwnedItem> outer(QueryTopLevelOwnedItem(anchorFrame, layout)); outer) found = outer;
         break;
     }
     return found.forget();
@@ -74,17 +73,16 @@ IOwnedItem* QueryTopLevelOwnedItem(IHierarchy* node)
 
 // The frame showing a character, its index in the story's frame list and its top-left
 // corner on the pasteboard.
-bool FindCharacter(ITextModel* story, int32 at, UIDRef& frame, int32& frameIndex, PMPoint& point)
+bool FindCharacter(ITextModel* story, int32 at, UIDRef& frame, int32& frameIndex, PMPoint& point,
+                   TBStoryLayoutCache& layout)
 {
     InterfacePtr<IFrameList> frames(story->QueryFrameList());
-    InterfacePtr<IFrameListCompanion> companion(story, IID_IFRAMELISTCOMPANION);
-    if (!frames || !companion) return false;
-    frameIndex = companion->GetFrameIndex(at);
-    if (frameIndex < 0) return false;
-    K2Vector<PMRect> boxes;
-    if (companion->GetCharBounds(at, 1, &boxes) < 1) return false;
+    if (!frames) return false;
+    frameIndex = layout.GetFrameIndex(story, at);
+    PMRect box;
+    if (frameIndex < 0 || !layout.GetCharBounds(story, at, box)) return false;
     frame = UIDRef(story->GetUIDRef().GetDataBase(), frames->GetNthFrameUID(frameIndex));
-    point = PMPoint(boxes[0].Left(), boxes[0].Top());
+    point = PMPoint(box.Left(), box.Top());
     return true;
 }
 
@@ -148,7 +146,7 @@ bool16 TBUpdateFurnitureTagProcessor::ProcessTextTag(ITextModel* story, int32 te
     UIDRef frame;
     int32 frameIndex = -1;
     PMPoint point;
-    bool shown = FindCharacter(story, textIndex, frame, frameIndex, point);
+    bool shown = FindCharacter(story, textIndex, frame, frameIndex, point, fLayout);
 
     // Text of a table cell: repeated header and footer rows never count, and a cell counts
     // where its table is anchored.
@@ -167,7 +165,7 @@ bool16 TBUpdateFurnitureTagProcessor::ProcessTextTag(ITextModel* story, int32 te
                 InterfacePtr<ITableLayout> layout(table, IID_ITABLELAYOUT);
                 InterfacePtr<IOwnedItem> anchor(db, layout ? layout->GetAnchorUID() : kInvalidUID, IID_IOWNEDITEM);
                 if (!anchor) return kTrue;
-                shown = FindCharacter(story, anchor->GetTextIndex(), frame, frameIndex, point);
+                shown = FindCharacter(story, anchor->GetTextIndex(), frame, frameIndex, point, fLayout);
             }
         }
     }
@@ -180,11 +178,11 @@ bool16 TBUpdateFurnitureTagProcessor::ProcessTextTag(ITextModel* story, int32 te
     // Content of an anchored object counts at its anchor in the top-level story.
     UIDRef storyRef = story->GetUIDRef();
     UIDRef measured = frame;
-    if (InterfacePtr<IOwnedItem> owned(QueryTopLevelOwnedItem(frameHierarchy)); owned) {
+    if (InterfacePtr<IOwnedItem> owned(QueryTopLevelOwnedItem(frameHierarchy, fLayout)); owned) {
         InterfacePtr<ITextModel> outer(owned->QueryTextModel());
         UIDRef anchorFrame;
         PMPoint unused;
-        if (!outer || !FindCharacter(outer, owned->GetTextIndex(), anchorFrame, frameIndex, unused)) return kTrue;
+        if (!outer || !FindCharacter(outer, owned->GetTextIndex(), anchorFrame, frameIndex, unused, fLayout)) return kTrue;
         InterfacePtr<IHierarchy> anchorHierarchy(anchorFrame, IID_IHIERARCHY);
         InterfacePtr<ITBPaginationPageItemAttributes> outerAttributes(QueryAttributesOf(anchorHierarchy));
         if (!outerAttributes || IsFurnitureType(outerAttributes)) return kTrue;
@@ -204,7 +202,7 @@ bool16 TBUpdateFurnitureTagProcessor::ProcessAdornedFrame(const UIDRef& frame, I
     InterfacePtr<ITBPaginationPageItemAttributes> attributes(frame, IID_ITBPAGINATIONPAGEITEMATTRIBUTES);
     if (!attributes || IsFurnitureType(attributes)) return kTrue;
     InterfacePtr<IHierarchy> hierarchy(frame, IID_IHIERARCHY);
-    if (InterfacePtr<IOwnedItem> owned(QueryTopLevelOwnedItem(hierarchy)); owned) {
+    if (InterfacePtr<IOwnedItem> owned(QueryTopLevelOwnedItem(hierarchy, fLayout)); owned) {
         InterfacePtr<ITextModel> story(owned->QueryTextModel());
         if (!story) return kFalse;
         return ProcessTextTag(story, owned->GetTextIndex(), data->GetProjectName(), data->GetUniqueIdentifier());

@@ -5,6 +5,7 @@
 // then sorts them into reading order and fills every furniture frame of the pages in
 // range, overriding master furniture onto each page first.
 
+#include "TBStoryLayoutCache.h"
 #include "TBTagProcessor.h"
 
 #include "base/K2Vector.h"
@@ -99,4 +100,6 @@ private:
     int32 fFirstPage = -1;
     int32 fLastPage = -1;
     UIDList fPages;
+    // The walks and the choice read the stories' composition; filling changes only furniture.
+    mutable TBStoryLayoutCache fLayout;
 };

@@ -10,6 +10,7 @@
 #include "ITBTagBoundsAttrData.h"
 #include "ITBUtils.h"
 #include "TBProjectRecordHelper.h"
+#include "TBStoryLayoutCache.h"
 
 #include "database/IDataBase.h"
 #include "layout/GeometryTypes.h"
@@ -59,15 +60,14 @@ int32 TableAnchorIndex(ITextModel* story, int32 position)
 
 // The text frame showing `position` (its column's frame), with one reference; text of a
 // table cell is shown where its table is anchored. Null when no frame shows it.
-IHierarchy* QueryTextFrameContaining(ITextModel* story, int32 position)
+IHierarchy* QueryTextFrameContaining(ITextModel* story, int32 position, TBStoryLayoutCache& layout)
 {
     InterfacePtr<IFrameList> frames(story->QueryFrameList());
-    InterfacePtr<IFrameListCompanion> companion(story, IID_IFRAMELISTCOMPANION);
-    if (!frames || !companion) return nullptr;
-    int32 index = companion->GetFrameIndex(position);
+    if (!frames) return nullptr;
+    int32 index = layout.GetFrameIndex(story, position);
     if (index < 0) {
         const int32 anchor = TableAnchorIndex(story, position);
-        if (anchor >= 0) index = companion->GetFrameIndex(anchor);
+        if (anchor >= 0) index = layout.GetFrameIndex(story, anchor);
     }
     if (index < 0) return nullptr;
     return InterfacePtr<IHierarchy>(story->GetUIDRef().GetDataBase(), frames->GetNthFrameUID(index), IID_IHIERARCHY)
@@ -223,9 +223,9 @@ bool16 TBUpdatePageNumbersTagProcessor::ProcessAdornedFrame(const UIDRef& frame,
     return kTrue;
 }
 
-int32 TBUpdatePageNumbersTagProcessor::GetPageIndex(ITextModel* story, int32 position) const
+int32 TBUpdatePageNumbersTagProcessor::GetPageIndex(ITextModel* story, int32 position)
 {
-    InterfacePtr<IHierarchy> textFrame(QueryTextFrameContaining(story, position));
+    InterfacePtr<IHierarchy> textFrame(QueryTextFrameContaining(story, position, fLayout));
     return DocumentPageIndex(textFrame);
 }
 
@@ -233,22 +233,33 @@ void TBUpdatePageNumbersTagProcessor::UpdateInstanceList(ITextModel* story, int3
                                                          ITBRecord* record)
 {
     if (!story || !record) return;
-    InterfacePtr<IHierarchy> textFrame(QueryTextFrameContaining(story, position));
-    UID page;
-    const int32 pageIndex = DocumentPageIndex(textFrame, &page);
-    if (pageIndex < 0) return;
-    PMReal x = -1, y = -1, width = -1, height = -1;
-    bool16 measured = kFalse;
-    if (fPositionMode) {
-        InterfacePtr<IHierarchy> frame(QueryGraphicFrame(textFrame));
-        if (frame && IsFurniture(frame)) return;
-        if (frame) {
-            UIDRef outermost = ::GetUIDRef(frame);
-            if (Utils<ITBUtils> utils; utils) utils->GetOutermostGroup(outermost);
-            measured = MeasureItem(outermost, page, fOrigin, x, y, width, height) ? kTrue : kFalse;
+    InterfacePtr<IHierarchy> textFrame(QueryTextFrameContaining(story, position, fLayout));
+    if (!textFrame) return;
+    // What a frame gives its markers is the same for all of them: found once per frame.
+    const uint32 key = ::GetUID(textFrame).Get();
+    auto known = fFrameFacts.find(key);
+    if (known == fFrameFacts.end()) {
+        FrameFacts facts;
+        UID page;
+        facts.fPageIndex = DocumentPageIndex(textFrame, &page);
+        if (facts.fPageIndex >= 0 && fPositionMode) {
+            InterfacePtr<IHierarchy> frame(QueryGraphicFrame(textFrame));
+            facts.fFurniture = frame && IsFurniture(frame) ? kTrue : kFalse;
+            if (frame && !facts.fFurniture) {
+                UIDRef outermost = ::GetUIDRef(frame);
+                if (Utils<ITBUtils> utils; utils) utils->GetOutermostGroup(outermost);
+                facts.fMeasured = MeasureItem(outermost, page, fOrigin, facts.fX, facts.fY, facts.fWidth,
+                                              facts.fHeight)
+                                      ? kTrue
+                                      : kFalse;
+            }
         }
+        known = fFrameFacts.emplace(key, facts).first;
     }
-    UpdateInstanceList(story->GetUIDRef().GetDataBase(), pageIndex, project, record, measured, x, y, width, height);
+    const FrameFacts& facts = known->second;
+    if (facts.fPageIndex < 0 || facts.fFurniture) return;
+    UpdateInstanceList(story->GetUIDRef().GetDataBase(), facts.fPageIndex, project, record, facts.fMeasured,
+                       facts.fX, facts.fY, facts.fWidth, facts.fHeight);
 }
 
 bool16 TBUpdatePageNumbersTagProcessor::WantsInstances() const
@@ -261,9 +272,8 @@ bool16 TBUpdatePageNumbersTagProcessor::WantsInstances() const
 
 TBUpdatePageNumbersTagProcessor::TBFieldInstance* TBUpdatePageNumbersTagProcessor::FindInstance(ITBRecord* record)
 {
-    const auto at = std::lower_bound(fInstances.begin(), fInstances.end(), record,
-                                     [](const Instance& pair, ITBRecord* key) { return pair.first < key; });
-    return at != fInstances.end() && at->first == record ? &at->second : nullptr;
+    const auto at = fInstances.find(record);
+    return at != fInstances.end() ? &at->second : nullptr;
 }
 
 void TBUpdatePageNumbersTagProcessor::UpdateInstanceList(IDataBase* db, int32 pageIndex, ITBProject* project,
@@ -272,16 +282,19 @@ void TBUpdatePageNumbersTagProcessor::UpdateInstanceList(IDataBase* db, int32 pa
 {
     InterfacePtr<IPageList> pages(db, db ? db->GetRootUID() : kInvalidUID, IID_IPAGELIST);
     if (!record || !pages) return;
-    PMString page;
-    pages->GetPageString(pages->GetNthPageUID(pageIndex), &page, kTrue, kFalse, kFalse, kTrue);
-    const auto at = std::lower_bound(fInstances.begin(), fInstances.end(), record,
-                                     [](const Instance& pair, ITBRecord* key) { return pair.first < key; });
-    if (at == fInstances.end() || at->first != record) {
+    auto named = fPageStrings.find(pageIndex);
+    if (named == fPageStrings.end()) {
+        PMString name;
+        pages->GetPageString(pages->GetNthPageUID(pageIndex), &name, kTrue, kFalse, kFalse, kTrue);
+        named = fPageStrings.emplace(pageIndex, name).first;
+    }
+    const PMString& page = named->second;
+    const auto at = fInstances.find(record);
+    if (at == fInstances.end()) {
         if (WantsInstances()) {
-            TBFieldInstance instance;
+            TBFieldInstance& instance = fInstances[record];
             instance.fPages.push_back(page);
             instance.AddBox(measured, x, y, width, height);
-            fInstances.insert(at, Instance(record, instance));
         }
     } else {
         TBFieldInstance& instance = at->second;
@@ -317,7 +330,8 @@ void TBUpdatePageNumbersTagProcessor::TBFieldInstance::AddBox(bool16 measured, c
 bool16 TBUpdatePageNumbersTagProcessor::CollectAllData(K2Vector<Instance>& out) const
 {
     if (fInstances.empty()) return kFalse;
-    out = fInstances;
+    out.clear();
+    for (const auto& [record, instance] : fInstances) out.push_back(Instance(record, instance));
     return kTrue;
 }
 

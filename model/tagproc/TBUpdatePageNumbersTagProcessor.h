@@ -11,12 +11,14 @@
 
 #include "ITBTagUtils.h"
 #include "TBRefCountedList.h"
+#include "TBStoryLayoutCache.h"
 
 #include "base/K2Vector.h"
 #include "base/PMReal.h"
 #include "base/PMString.h"
 #include "base/UID.h"
 
+#include <map>
 #include <utility>
 
 class IDataBase;
@@ -75,7 +77,6 @@ public:
     void PopulatePagePositionFields(const UIDRef& document);
     // False when nothing was collected.
     bool16 CollectAllData(K2Vector<Instance>& out) const;
-    const K2Vector<Instance>& GetInstances() const { return fInstances; }
 
     void ClearPageNumbers(ITBProductGroupWrapper* wrapper);
     void ClearPageNumbers(const K2Vector<PMString>& dataSourceNames);
@@ -100,7 +101,7 @@ private:
     // Empties the page-number fields that the restriction covers, once per run.
     void ClearBeforeWriting();
 
-    int32 GetPageIndex(ITextModel* story, int32 position) const;
+    int32 GetPageIndex(ITextModel* story, int32 position);
     void UpdateInstanceList(ITextModel* story, int32 position, ITBProject* project, ITBRecord* record);
     void UpdateInstanceList(IDataBase* db, int32 pageIndex, ITBProject* project, ITBRecord* record,
                             bool16 measured, const PMReal& x, const PMReal& y, const PMReal& width,
@@ -119,7 +120,9 @@ private:
     UIDRef fView;
     ITBTagUtils::eTagOrigin fOrigin = ITBTagUtils::kPageOrigin;
     ITBTagUtils::eOccuranceType fOccurrence;
-    K2Vector<Instance> fInstances;  // ordered by record pointer
+    // By record: a record is found and added in logarithmic time, and the records keep one
+    // order (their identity) for writing.
+    std::map<ITBRecord*, TBFieldInstance> fInstances;
     PMString fPageNumberField;
     TBRefCountedList<ITBProject> fAffectedProjects;
     K2Vector<ITBRecord*> fWrapperRecords;  // sorted
@@ -128,4 +131,14 @@ private:
     ITBProductGroupWrapper* fClearWrapper = nullptr;  // one reference held
     K2Vector<PMString> fClearNames;
     bool16 fCleared = kFalse;
+    TBStoryLayoutCache fLayout;
+    // Per text frame: its document page and, when positions are measured, its box.
+    struct FrameFacts {
+        int32 fPageIndex = -1;
+        bool16 fFurniture = kFalse;
+        bool16 fMeasured = kFalse;
+        PMReal fX = -1, fY = -1, fWidth = -1, fHeight = -1;
+    };
+    std::map<uint32, FrameFacts> fFrameFacts;
+    std::map<int32, PMString> fPageStrings;
 };

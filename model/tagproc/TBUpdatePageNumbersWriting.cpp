@@ -152,7 +152,7 @@ void TBUpdatePageNumbersTagProcessor::PopulatePageNumberFields()
     }
     if (fCollateInGroups) CollatePageNumbersInGroup();
     const bool16 collapseRanges = fPageNumberField == PMString("ProviderPages") ? kFalse : kTrue;
-    for (Instance& pair : fInstances) {
+    for (auto& pair : fInstances) {
         TBFieldInstance& instance = pair.second;
         instance.SortPages();
         ITBField* field = pair.first->GetFieldByName(fPageNumberField);
@@ -208,9 +208,8 @@ void TBUpdatePageNumbersTagProcessor::PopulateGroupWithPageNumbers(ITBRecord* co
 
 void TBUpdatePageNumbersTagProcessor::CollectPageNumbersForRecord(ITBRecord* record, K2Vector<PMString>& pages) const
 {
-    const auto at = std::lower_bound(fInstances.begin(), fInstances.end(), record,
-                                     [](const Instance& pair, ITBRecord* key) { return pair.first < key; });
-    if (at == fInstances.end() || at->first != record) return;
+    const auto at = fInstances.find(record);
+    if (at == fInstances.end()) return;
     for (const PMString& page : at->second.fPages)
         if (std::find(pages.begin(), pages.end(), page) == pages.end()) pages.push_back(page);
 }
@@ -237,7 +236,7 @@ void TBUpdatePageNumbersTagProcessor::PopulatePagePositionFields(const UIDRef& d
     const IUnitOfMeasure* horizontal = system->GetUnitOfMeasure(settings->GetXUnit());
     const IUnitOfMeasure* vertical = system->GetUnitOfMeasure(settings->GetYUnit());
     if (!horizontal || !vertical) return;
-    for (Instance& pair : fInstances) {
+    for (auto& pair : fInstances) {
         const TBFieldInstance& instance = pair.second;
         // A box that could not be measured has no position to write: -1 would read as one.
         if (!instance.fMeasured) continue;

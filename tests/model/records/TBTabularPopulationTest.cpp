@@ -12,6 +12,7 @@
 #include "ITBProject.h"
 #include "ITBTableAttributeUtils.h"
 #include "ITBTablePopulationData.h"
+#include "ITBTagBoundsAttrData.h"
 #include "ITBTextMarkers.h"
 #include "ITBUtils.h"
 #include "TBCellFormattingOptions.h"
@@ -685,6 +686,37 @@ TEST_F(TBTabularPopulationTest, DesignRowsStayAndSettingsChooseTheDirection)
     ASSERT_EQ(fData->PopulateTable(across.get(), population.get(), 1, populated), 0);
     EXPECT_EQ(CellText(across.get(), 0, 1), "|S|");
     EXPECT_EQ(CellText(across.get(), 1, 2), "|12|");
+}
+
+TEST_F(TBTabularPopulationTest, WithoutDeletingContentTemplateTextStaysAndItsSpecifiersAreFilled)
+{
+    // The product's name, for a specifier in the designed header.
+    auto* definition = new TBFieldDefinition;
+    definition->AddRef();
+    definition->SetName(PopulationText("Name"));
+    auto* name = new TBField(PopulationText("Name"), PopulationText("Lamp"));
+    name->SetFieldDefinition(definition);
+    fRecord->AddField(name);
+    Fill({{"Size", "Price"}, {"S", "10"}, {"M", "12"}}, 1, 0);
+    InterfacePtr<ITableModel> table = Table(3, 2, 2, 0);
+    const auto cellStart = [&](int32 row, int32 col) {
+        int32 start = 0;
+        fStory->GetOwnedThreadSpan(::GetUIDRef(table.get()).GetUID(), table->GetGridID(GridAddress(row, col)), &start);
+        return start;
+    };
+    ASSERT_TRUE(TBTextUtils::InsertText(fStory.get(), PopulationText("Sizes of "), cellStart(0, 0)));
+    Utils<ITBTextMarkers> markers;
+    const int32 at = cellStart(0, 0) + 9;
+    ASSERT_TRUE(markers->InsertFieldMarker(fStory.get(), at, ITBTagBoundsAttrData::eSpecifierStart, PopulationText("Name")));
+    ASSERT_TRUE(markers->InsertFieldMarker(fStory.get(), at + 1, ITBTagBoundsAttrData::eSpecifierEnd, PopulationText("Name")));
+    ASSERT_TRUE(TBTextUtils::InsertText(fStory.get(), PopulationText("kept"), cellStart(2, 1)));
+
+    InterfacePtr<ITBTablePopulationData> population(NewPopulationData());
+    int32 populated = 0;
+    ASSERT_EQ(fData->PopulateTable(table.get(), population.get(), 0, populated), 0);
+    EXPECT_EQ(CellText(table.get(), 0, 0), "Sizes of |Lamp|");
+    EXPECT_EQ(CellText(table.get(), 2, 1), "kept");
+    definition->Release();
 }
 
 TEST_F(TBTabularPopulationTest, ReplacedTableStandsWhereTheOldOneWasAndKeepsItsPopulationData)

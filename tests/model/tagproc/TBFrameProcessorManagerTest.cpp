@@ -169,7 +169,7 @@ TEST_F(TBFrameProcessorManagerTest, EveryItemOfSpreadsStatesAndMastersGetsItsCal
     manager.ProcessFrames(&recorder);
     EXPECT_EQ(recorder.fCalls,
               "t:all t:label t:unadorned g:all g:label g:adorned u:all u:label u:unadorned "
-              "b:all b:form b:adorned s0:all s0:label s0:adorned s2:all s2:label s2:adorned "
+              "b:all b:label b:form b:adorned s0:all s0:label s0:adorned s2:all s2:label s2:adorned "
               "s1:all s1:label s1:adorned m:all m:label m:adorned ");
     EXPECT_EQ(ActiveState(), active);
     EXPECT_FALSE(fDB->IsModified()) << "looking at other states changes nothing";
@@ -229,13 +229,13 @@ TEST_F(TBFrameProcessorManagerTest, LeftOutSpreadsAndListsCollectNoMore)
     TBFrameProcessorManager listed(button);
     CallbackRecorder onlyListed;
     listed.ProcessFrames(&onlyListed);
-    EXPECT_EQ(onlyListed.fCalls, "b:all b:form b:adorned ");
+    EXPECT_EQ(onlyListed.fCalls, "b:all b:label b:form b:adorned ");
 
     TBFrameProcessorManager below(UIDRef(fDB, fButton));
     CallbackRecorder withStates;
     below.ProcessFrames(&withStates);
     EXPECT_EQ(withStates.fCalls,
-              "b:all b:form b:adorned s0:all s0:label s0:adorned s2:all s2:label s2:adorned s1:all s1:label s1:adorned ");
+              "b:all b:label b:form b:adorned s0:all s0:label s0:adorned s2:all s2:label s2:adorned s1:all s1:label s1:adorned ");
 }
 
 // A path carrying text on it hands that text to the processor instead of being reported

@@ -6,9 +6,24 @@
 #include "ITBProductGroupWrapper.h"
 #include "ITBProductGroupWrapperFactory.h"
 #include "TBPopulateFieldSpecProcessor.h"
+#include "TBRuleFieldData.h"
 #include "TBTextUtils.h"
 
 #include "session/ISession.h"
+#include "ITBUtils.h"
+#include "objectmodel/Boss.h"
+#include "commands/CmdUtils.h"
+#include "database/IDataBase.h"
+#include "layout/IBehaviorList.h"
+#include "layout/IFormFieldUtils.h"
+#include "layout/IGotoURLBehaviorData.h"
+#include "layout/IHierarchy.h"
+#include "layout/ILayerList.h"
+#include "layout/ISpread.h"
+#include "layout/ISpreadList.h"
+#include "layout/MultiStateIDs.h"
+#include "scripting/IScript.h"
+#include "scripting/IScriptLabel.h"
 
 #include <gtest/gtest.h>
 
@@ -81,6 +96,23 @@ TEST_F(TBPopulateFieldSpecProcessorTest, ASpecifierBecomesAFieldOfTheRecordOrPla
     EXPECT_EQ(Drawn(), "Lampa10b");
 }
 
+TEST_F(TBPopulateFieldSpecProcessorTest, AFieldThatCannotBeFilledKeepsItsMarkersAndItsCount)
+{
+    Specifier("Price", 1);
+    Fill(0);
+    ASSERT_EQ(Placed(0, "Price"), 1);
+    // The new product's field has no definition: the marker's handling stops after the old
+    // count was given back, and that step is taken back with it.
+    ITBFieldDefinition* definition = Record(1)->GetFieldByName(PMString("Price"))->GetFieldDefinition();
+    dynamic_cast<TBField*>(Record(1)->GetFieldByName(PMString("Price")))->SetFieldDefinition(nullptr);
+    Fill(1);
+    EXPECT_EQ(Drawn(), "a[10]b");
+    EXPECT_EQ(MarkerAt(1), "2:K1:0");
+    EXPECT_EQ(Placed(0, "Price"), 1);
+    EXPECT_EQ(Placed(1, "Price"), 0);
+    dynamic_cast<TBField*>(Record(1)->GetFieldByName(PMString("Price")))->SetFieldDefinition(definition);
+}
+
 TEST_F(TBPopulateFieldSpecProcessorTest, AnUnknownFieldIsFlaggedRemovedOrLeftAsTheSettingsSay)
 {
     Specifier("Colour", 1, "x");
@@ -111,4 +143,86 @@ TEST_F(TBPopulateFieldSpecProcessorTest, PageNumberCharactersAreKeptAndWithoutAW
     Fill(0);
     EXPECT_EQ(Drawn(), "a[\x18]b");
     EXPECT_EQ(MarkerAt(1), "2:K1:0");
+}
+
+namespace {
+
+// A button on the page's layer, labelled with `label`, with one Go To URL behaviour.
+UIDRef Button(const UIDRef& document, const char* label)
+{
+    IDataBase* db = document.GetDataBase();
+    ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
+    InterfacePtr<ISpreadList> spreads(document, IID_ISPREADLIST);
+    InterfacePtr<ISpread> spread(db, spreads->GetNthSpreadUID(0), IID_ISPREAD);
+    InterfacePtr<ILayerList> layers(document, IID_ILAYERLIST);
+    InterfacePtr<IHierarchy> layer(db, spread->GetSpreadLayerUID(layers->GetNthLayerUID(0)), IID_IHIERARCHY);
+    const UID button = db->NewUID(kMultiStateObjectItemBoss);
+    layer->AddChild(button);
+    InterfacePtr<IHierarchy>(db, button, IID_IHIERARCHY)->SetParentUID(::GetUID(layer));
+    const UID behaviour = db->NewUID(kGotoURLBehaviorBoss);
+    InterfacePtr<IBehaviorList>(db, button, IID_IBEHAVIORLIST)->AddBehavior(behaviour);
+    Utils<ITBUtils>()->SetScriptLabel(InterfacePtr<IScript>(db, button, IID_ISCRIPT), PMString(label));
+    CmdUtils::EndCommandSequence(sequence);
+    return UIDRef(db, button);
+}
+
+std::string Label(const UIDRef& item)
+{
+    InterfacePtr<IScriptLabel> label(item, IID_ISCRIPTLABEL);
+    return label ? label->GetTag(PMString(IScriptLabel::kDefaultScriptLabelKey)).GetUTF8String() : "?";
+}
+
+std::string URL(const UIDRef& button)
+{
+    InterfacePtr<IBehaviorList> behaviours(button, IID_IBEHAVIORLIST);
+    InterfacePtr<IGotoURLBehaviorData> data(button.GetDataBase(), behaviours->GetNthBehaviorUID(0),
+                                            IID_IGOTOURLBEHAVIORDATA);
+    return data ? data->GetURL().GetUTF8String() : "?";
+}
+
+}  // namespace
+
+TEST_F(TBPopulateFieldSpecProcessorTest, FormFieldsShowAFixedValueOrTheirFieldsContent)
+{
+    const char* fixed = "<tbscript><formfield><name field=\"Price\" value=\"9\"/></formfield></tbscript>";
+    const UIDRef withValue = Button(fDocument, fixed);
+    const UIDRef withField = Button(fDocument, " <tbscript><formfield><name field=\"Name\"/></formfield></tbscript>");
+    // A fixed value needs no product, and its label stays as it was.
+    TBPopulateFieldSpecProcessor alone(nullptr, 1);
+    alone.ProcessFormField(withValue, nullptr);
+    EXPECT_EQ(Utils<IFormFieldUtils>()->GetValue(withValue).GetUTF8String(), "9");
+    EXPECT_EQ(Label(withValue), fixed);
+
+    InterfacePtr<ITBProductGroupWrapperFactory> factory(fProject, IID_ITBPRODUCTGROUPWRAPPERFACTORY);
+    fWrapper = InterfacePtr<ITBProductGroupWrapper>(factory->QueryWrapperForRecord(Record(0)));
+    TBPopulateFieldSpecProcessor processor(fWrapper.get(), 1);
+    processor.ProcessFormField(withField, nullptr);
+    EXPECT_EQ(Utils<IFormFieldUtils>()->GetValue(withField).GetUTF8String(), "Lamp");
+    const std::string written = Label(withField);
+    EXPECT_NE(written.find("Lamp"), std::string::npos) << written;
+    // Nothing changed, nothing written: no undo step.
+    const int32 steps = CmdUtils::GetUndoStepCount(DB());
+    processor.ProcessFormField(withField, nullptr);
+    EXPECT_EQ(CmdUtils::GetUndoStepCount(DB()), steps);
+
+    // The Go To URL behaviours follow the field's hyperlink destination.
+    Definition("Name")->SetHyperlinkDestination(PMString("https://shop.example/{SKU}"));
+    EXPECT_EQ(URL(withField), "");
+    TBPopulateFieldSpecProcessor::ProcessGotoURLBehaviour(withField, Record(1), Record(1)->GetFieldByName(PMString("Name")));
+    EXPECT_EQ(URL(withField), "https://shop.example/K2");
+}
+
+TEST_F(TBPopulateFieldSpecProcessorTest, ATabularCellsSpecifierNamesItsCellWithQuotesDoubled)
+{
+    Specifier("Price", 1);
+    TBRuleFieldData own;
+    own.SetCommand(WideString(std::u16string(u"SIZES")));
+    ASSERT_EQ(Utils<ITBTextMarkers>()->SetAdditionalMarkerData(fStory.get(), 1, own.GetAsString()), kSuccess);
+    InterfacePtr<ITBProductGroupWrapperFactory> factory(fProject, IID_ITBPRODUCTGROUPWRAPPERFACTORY);
+    fWrapper = InterfacePtr<ITBProductGroupWrapper>(factory->QueryWrapperForRecord(Record(0)));
+    TBPopulateFieldSpecProcessor processor(fWrapper.get(), PMString("it's"), 1);
+    TBTextUtils::ProcessAllDocumentStories(fDocument, &processor);
+    TBRuleFieldData stored;
+    ASSERT_TRUE(stored.SetFromString(Utils<ITBTextMarkers>()->GetAdditionalMarkerData(fStory.get(), 1)));
+    EXPECT_EQ(PMString(stored.GetCommand()).GetUTF8String(), "TABLESTR('SIZES','it''s')");
 }

@@ -15,6 +15,11 @@
 #include "TBUpdateDocumentTagProcessor.h"
 #include "TBPreUpdateTagProcessor.h"
 #include "TBUpdateSuite.h"
+#include "TBPopulateFieldSpecProcessor.h"
+#include "TBPreferences.h"
+#include "ITBProductGroupWrapper.h"
+#include "ITBProductGroupWrapperFactory.h"
+#include "ITBRecordList.h"
 #include "ITBBase64Utils.h"
 #include "ITBImageFieldImport.h"
 #include "ITBTagUtils.h"
@@ -477,4 +482,53 @@ TEST_F(TBUpdateDocumentFramesTest, BarcodeFieldsAreDrawnAndRedrawnOnlyWhenTheirD
     EXPECT_EQ(Content(ean), redrawn);
     EXPECT_EQ(Flag(ean), ITBPageItemData::kPageItemErrorDiffers);
     EXPECT_EQ(fStats->GetFieldsUpdated(), 0);
+}
+
+// A frame tagged with a field name only, filled from one product.
+TEST_F(TBUpdateDocumentFramesTest, ASpecifierFrameGetsTheProductsPictureOrBecomesAFieldFrameInError)
+{
+    const UIDRef frame = fDocument.TaggedFrame("", "", "Image");
+    const UIDRef unknown = fDocument.TaggedFrame("", "", "Colour");
+    for (const UIDRef& item : {frame, unknown}) {
+        InterfacePtr<ITBPageItemData> data(item, IID_ITBPAGEITEMDATA);
+        ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
+        data->SetType(ITBPageItemData::kFieldSpecifierFrame);
+        CmdUtils::EndCommandSequence(sequence);
+    }
+    // The unknown field's frame holds a picture it is to lose.
+    {
+        InterfacePtr<ITBPageItemData> data(unknown, IID_ITBPAGEITEMDATA);
+        ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
+        data->SetFieldName(TaggedFrameDocument::Text("Image"));
+        data->SetProjectName(TaggedFrameDocument::Text("Shop"));
+        data->SetUniqueIdentifier(TaggedFrameDocument::Text("4"));
+        data->SetType(ITBPageItemData::kFieldFrame);
+        CmdUtils::EndCommandSequence(sequence);
+        Update();
+        ASSERT_EQ(Picture(unknown), "cap.png");
+        sequence = CmdUtils::BeginCommandSequence();
+        data->SetFieldName(TaggedFrameDocument::Text("Colour"));
+        data->SetProjectName(PMString());
+        data->SetUniqueIdentifier(PMString());
+        data->SetType(ITBPageItemData::kFieldSpecifierFrame);
+        CmdUtils::EndCommandSequence(sequence);
+    }
+    InterfacePtr<ITBProductGroupWrapperFactory> factory(fShop, IID_ITBPRODUCTGROUPWRAPPERFACTORY);
+    InterfacePtr<ITBRecordList> records(fShop, IID_ITBRECORDLIST);
+    InterfacePtr<ITBProductGroupWrapper> product(factory->QueryWrapperForRecord(records->GetAt(0)));
+    const bool16 tagging = TBPreferences::fIsTagging, tracking = TBPreferences::fIsTracking;
+    TBPreferences::fIsTagging = kTrue;
+    TBPreferences::fIsTracking = kTrue;
+    TBPopulateFieldSpecProcessor processor(product.get(), 1);
+    InterfacePtr<ITBPageItemData> data(frame, IID_ITBPAGEITEMDATA);
+    EXPECT_TRUE(processor.ProcessAdornedFrame(frame, data));
+    EXPECT_EQ(Picture(frame), "shirt.png");
+    InterfacePtr<ITBPageItemData> other(unknown, IID_ITBPAGEITEMDATA);
+    processor.ProcessAdornedFrame(unknown, other);
+    EXPECT_EQ(Content(unknown), kInvalidUID);
+    // No record of the product holds the field: the frame keeps naming the field alone.
+    EXPECT_EQ(other->GetType(), ITBPageItemData::kFieldSpecifierFrame);
+    EXPECT_EQ(Flag(unknown), 2);
+    TBPreferences::fIsTagging = tagging;
+    TBPreferences::fIsTracking = tracking;
 }

@@ -1,9 +1,11 @@
 // Furniture frames show the first or last product of their page, spread or document.
 
 #include "../PaginationModuleDouble.h"
+#include "../text/MarkerData.h"
 #include "../text/TextProjectFixture.h"
 
 #include "ITBCommands.h"
+#include "ITBPageItemData.h"
 #include "ITBPlaceFieldCmdData.h"
 #include "ITBTagBoundsAttrData.h"
 #include "ITBTextMarkers.h"
@@ -22,7 +24,12 @@
 #include "layout/IDocument.h"
 #include "layout/ISpread.h"
 #include "layout/ISpreadList.h"
+#include "layout/IMasterOverrideList.h"
+#include "layout/IMasterSpreadList.h"
+#include "layout/IPageList.h"
 #include "layout/LayerCommandUtils.h"
+#include "layout/PageCommandUtils.h"
+#include "user/HeadlessUser.h"
 
 #include <gtest/gtest.h>
 
@@ -164,6 +171,25 @@ TEST_F(TBUpdateFurnitureTest, EachKindChoosesItsPositionAndAnEmptyPageTakesThePr
     };
     for (const auto& c : cases) EXPECT_EQ(Chosen(processor, c.fPage, c.fKind), c.fKeys) << c.fPage << " " << c.fKind;
 
+    // A second data source on the empty page: its own position first, then the first one's
+    // taken over from the page before.
+    const UIDRef other = FrameUtils::CreateSpline(Layer(1), PMRect(400, 400, 500, 500));
+    {
+        InterfacePtr<ITBPageItemData> data(other, IID_ITBPAGEITEMDATA);
+        ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
+        data->SetProjectName(PMString("Other"));
+        data->SetUniqueIdentifier(PMString("O1"));
+        data->SetFieldName(PMString("Name"));
+        data->SetType(ITBPageItemData::kFieldFrame);
+        CmdUtils::EndCommandSequence(sequence);
+    }
+    TBUpdateFurnitureTagProcessor both(fDocument, -1, -1, nullptr);
+    TBTextUtils::ProcessAllDocumentStories(fDocument, &both);
+    TBFrameProcessorManager(fDocument).ProcessFrames(&both);
+    both.SortPositions();
+    EXPECT_EQ(Chosen(both, 1, A::kFirstItemOnPage), "O1,K2");
+    EXPECT_EQ(Chosen(both, 0, A::kFirstItemOnPage), "K1");
+
     // The wrapper over the chosen positions answers with their records.
     TBUpdateFurnitureTagProcessorWrapper wrapper(processor.RelationalGetFurnitureValue(1, 1, A::kFirstItemOnPage));
     wrapper.AddRef();
@@ -214,4 +240,107 @@ TEST_F(TBUpdateFurnitureTest, RunningHeadsShowTheirPagesFirstProductAndFollowItO
     Place(1, 2);
     Utils<ITBTagUtils>()->UpdateFurniture(fDocument, -1, -1, nullptr, &keep);
     EXPECT_EQ(Heads(), "Lamp|Rug|Rug");
+}
+
+namespace {
+
+// The overriding item of each page's override of `master`, or kInvalidUID.
+std::vector<UID> OverridesOf(const UIDRef& document, UID master)
+{
+    InterfacePtr<IPageList> pages(document, IID_IPAGELIST);
+    std::vector<UID> out;
+    for (int32 i = 0; i < pages->GetPageCount(); ++i) {
+        InterfacePtr<IMasterOverrideList> overrides(document.GetDataBase(), pages->GetNthPageUID(i),
+                                                    IID_IMASTEROVERRIDELIST);
+        int32 count = 0;
+        UID item;
+        for (int32 n = 0; overrides && n < overrides->GetOverrideCount(); ++n) {
+            if (overrides->GetNthMasterItem(n) != master) continue;
+            ++count;
+            item = overrides->GetNthOverrideItem(n);
+        }
+        out.push_back(count == 1 ? item : kInvalidUID);
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST_F(TBUpdateFurnitureTest, MasterFurnitureIsOverriddenOntoEachPageOnceAndOverridesGoOnlyWhenAsked)
+{
+    PlaceProducts();
+    InterfacePtr<ICommand> newMaster(
+        PageCommandUtils::CreateNewMasterSpreadCmd(fDocument, 1, PMString("A"), PMString("Master")));
+    ASSERT_EQ(CmdUtils::ProcessCommand(newMaster), kSuccess);
+    InterfacePtr<IMasterSpreadList> masters(fDocument, IID_IMASTERSPREADLIST);
+    const UIDRef masterSpread(DB(), masters->GetNthMasterSpreadUID(masters->GetMasterSpreadCount() - 1));
+    InterfacePtr<IPageList> pages(fDocument, IID_IPAGELIST);
+    UIDList all(DB());
+    for (int32 i = 0; i < pages->GetPageCount(); ++i) all.Append(pages->GetNthPageUID(i));
+    InterfacePtr<ICommand> apply(PageCommandUtils::CreateApplyMasterSpreadCmd(all, masterSpread));
+    ASSERT_EQ(CmdUtils::ProcessCommand(apply), kSuccess);
+    InterfacePtr<ISpread> spread(masterSpread, IID_ISPREAD);
+    InterfacePtr<ILayerList> layers(fDocument, IID_ILAYERLIST);
+    const UIDRef master =
+        FrameUtils::CreateSpline(UIDRef(DB(), spread->GetSpreadLayerUID(layers->GetNthLayerUID(0))),
+                                 PMRect(36, 20, 336, 50));
+    PaginationModuleDouble::Of(master)->SetFurniture(A::kFirstItemOnPage);
+
+    const bool16 keep = kFalse, remove = kTrue;
+    Utils<ITBTagUtils>()->UpdateFurniture(fDocument, -1, -1, nullptr, &keep);
+    const std::vector<UID> first = OverridesOf(fDocument, master.GetUID());
+    for (UID item : first) EXPECT_TRUE(item.IsValid());
+    // Again, keeping the overrides: the same copies are filled again.
+    Utils<ITBTagUtils>()->UpdateFurniture(fDocument, -1, -1, nullptr, &keep);
+    EXPECT_EQ(OverridesOf(fDocument, master.GetUID()), first);
+
+    // Without a choice the user is asked once; "No" keeps them.
+    HeadlessUser::Get().ClearRecord();
+    HeadlessUser::Get().QueueAlertAnswer(3);
+    Utils<ITBTagUtils>()->UpdateFurniture(fDocument, -1, -1, nullptr, nullptr);
+    EXPECT_EQ(HeadlessUser::Get().GetRecord(UserEventKind::kAlert).size(), 1u);
+    EXPECT_EQ(OverridesOf(fDocument, master.GetUID()), first);
+
+    // Removing them: each page gets a fresh copy, still one per page.
+    Utils<ITBTagUtils>()->UpdateFurniture(fDocument, -1, -1, nullptr, &remove);
+    const std::vector<UID> fresh = OverridesOf(fDocument, master.GetUID());
+    for (size_t i = 0; i < fresh.size(); ++i) {
+        EXPECT_TRUE(fresh[i].IsValid());
+        EXPECT_NE(fresh[i], first[i]);
+        EXPECT_FALSE(DB()->IsValidUID(first[i]));
+    }
+}
+
+TEST_F(TBUpdateFurnitureTest, APageThatBeginsInsideAFieldShowsThePreviousPagesLast)
+{
+    // One story over two pages: K1's field runs over the frame break, K2's follows it.
+    DocumentBuilder builder;
+    const std::u16string text = u"\uFEFFA\u001DB\uFEFF \uFEFFC\uFEFF";
+    builder.Pages(2).TextFrame(0, PMRect(36, 72, 336, 372), WideString(text)).ThreadedFrame(1, PMRect(36, 72, 336, 372));
+    const PMString catalogue("Catalogue");
+    for (const auto& [at, type, key] : std::vector<std::tuple<int32, int16, const char*>>{
+             {0, ITBTagBoundsAttrData::eFieldStart, "K1"},
+             {4, ITBTagBoundsAttrData::eFieldEnd, "K1"},
+             {6, ITBTagBoundsAttrData::eFieldStart, "K2"},
+             {8, ITBTagBoundsAttrData::eFieldEnd, "K2"}})
+        builder.Run(at, 1, {MakeMarkerData(type, PMString("Name"), PMString(key), catalogue)});
+    fDocument = builder.Build();
+    ASSERT_TRUE(fDocument.GetDataBase());
+    TBUpdateFurnitureTagProcessor processor(fDocument, -1, -1, nullptr);
+    TBTextUtils::ProcessAllDocumentStories(fDocument, &processor);
+    processor.SortPositions();
+    EXPECT_EQ(Chosen(processor, 1, A::kFirstItemOnPage), "K1");
+    EXPECT_EQ(Chosen(processor, 1, A::kLastItemOnPage), "K2");
+}
+
+TEST_F(TBUpdateFurnitureTest, WithTaggingAndTrackingTheDataSourcesAreBroughtInStepWithTheDocument)
+{
+    PlaceProducts();
+    const bool16 keep = kFalse;
+    for (const bool16 tracking : {kFalse, kTrue}) {
+        TBPreferences::fIsTracking = tracking;
+        Record(0)->GetFieldByName(PMString("Name"))->SetPlacedCount(7);
+        Utils<ITBTagUtils>()->UpdateFurniture(fDocument, -1, -1, nullptr, &keep);
+        EXPECT_EQ(Placed(0, "Name"), tracking ? 1 : 7) << tracking;
+    }
 }

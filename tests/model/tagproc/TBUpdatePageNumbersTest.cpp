@@ -12,10 +12,19 @@
 #include "TBPreferences.h"
 #include "TBProject.h"
 #include "TBUpdatePageNumbersTagProcessor.h"
+#include "ITBDSVGroupOptions.h"
+#include "tables/ITableModel.h"
+#include "tables/TableAnchorUtils.h"
+#include "ITBProjectUtils.h"
 
 #include "commands/CmdUtils.h"
 #include "commands/ICommand.h"
 #include "layout/FrameUtils.h"
+#include "layout/IFrameList.h"
+#include "layout/IGraphicFrameData.h"
+#include "layout/IHierarchy.h"
+#include "objectmodel/Boss.h"
+#include "layout/PageItemCommandUtils.h"
 #include "layout/ILayerList.h"
 #include "layout/IDocument.h"
 #include "layout/ISpread.h"
@@ -86,8 +95,10 @@ protected:
 
     void HostStarted() override
     {
-        MakeProject({"Name", "Pages", "ProviderPages", "X", "Y", "W", "H"},
-                    {{"K1", "Lamp", "old"}, {"K2", "Desk", "old"}, {"K3", "Rug", "old"}});
+        MakeProject({"Name", "Pages", "ProviderPages", "X", "Y", "W", "H", "Group"},
+                    {{"K1", "Lamp", "old", "", "", "", "", "", "G1"},
+                     {"K2", "Desk", "old", "", "", "", "", "", "G1"},
+                     {"K3", "Rug", "old", "", "", "", "", "", "G2"}});
         dynamic_cast<TBProject*>(fProject.get())->BuildIndex();
         fTagging = TBPreferences::fIsTagging;
         fTracking = TBPreferences::fIsTracking;
@@ -258,4 +269,81 @@ TEST_F(TBUpdatePageNumbersTest, WithTheSpreadOriginPositionsAreTakenFromTheSprea
         xs.push_back(Value(0, "X") + " " + Value(0, "Y"));
     }
     EXPECT_EQ(xs, (std::vector<std::string>{"36 pt 72 pt", "648 pt 72 pt"}));
+}
+
+TEST_F(TBUpdatePageNumbersTest, EachRecordOfAViewGroupGetsTheGroupsPages)
+{
+    InterfacePtr<ITBProjectUtils> utils(fProject, IID_ITBPROJECTUTILS);
+    const UIDRef view = utils->NewDSV(PMString("Grouped"), kTrue, 1);
+    InterfacePtr<ITBDSVGroupOptions> groups(view, IID_ITBDSVGROUPOPTIONS);
+    ASSERT_TRUE(groups);
+    K2Vector<ITBDSVGroupOptions::GroupCriteria> levels(1);
+    levels[0].fField = PMString("Group");
+    levels[0].fSort = PMString("Group");
+    levels[0].fDisplay = PMString("Group");
+    levels[0].fAscending = kTrue;
+    groups->SetCriteriaList(levels);
+    Place(5, 1, "Name");  // K2 also on page 6
+    for (const bool16 collate : {kFalse, kTrue}) {
+        Utils<ITBTagUtils>()->UpdatePageNumbers(kTrue, collate, view, fDocument, Strings({"Catalogue"}),
+                                                PMString("Pages"), ITBTagUtils::kAllOccurrences,
+                                                ITBTagUtils::kAnyTag, PMString());
+        const std::string expected = collate ? "3-6,9 3-6,9 " : "3-5,9 6,9 ";
+        EXPECT_EQ(Value(0, "Pages") + " " + Value(1, "Pages") + " " + Value(2, "Pages"), expected) << collate;
+    }
+}
+
+TEST_F(TBUpdatePageNumbersTest, AFieldInATableCellCountsOnThePageOfTheTablesAnchor)
+{
+    const UIDRef table = TableAnchorUtils::CreateAnchoredTable(fStories[6], 1, 2, 2);
+    ASSERT_TRUE(table.GetDataBase());
+    InterfacePtr<ITableModel> model(table, IID_ITABLEMODEL);
+    InterfacePtr<ITextModel> story(fStories[6], IID_ITEXTMODEL);
+    int32 cellStart = -1;
+    story->GetOwnedThreadSpan(table.GetUID(), model->GetGridID(GridAddress(1, 1)), &cellStart);
+    ASSERT_GE(cellStart, 0);
+    Place(6, 2, "Name", cellStart);
+    ByNames(kTrue, "Pages", ITBTagUtils::kAllOccurrences);
+    EXPECT_EQ(Value(2, "Pages"), "7");
+}
+
+TEST_F(TBUpdatePageNumbersTest, AWrappersPageListsAreEmptiedOnlyWhenTheFieldsAreWritten)
+{
+    InterfacePtr<ITBProductGroupWrapperFactory> factory(fProject, IID_ITBPRODUCTGROUPWRAPPERFACTORY);
+    InterfacePtr<ITBProductGroupWrapper> wrapper(
+        factory->QueryWrapperForRecords(InterfacePtr<ITBRecordList>(fProject, IID_ITBRECORDLIST)));
+    {
+        // A run that ends before writing (a walk that threw) leaves every list as it was.
+        TBUpdatePageNumbersTagProcessor abandoned(wrapper.get(), PMString("Pages"), ITBTagUtils::kAllOccurrences,
+                                                  ITBTagUtils::kAnyTag, PMString());
+    }
+    EXPECT_EQ(Value(2, "Pages"), "old");
+    TBUpdatePageNumbersTagProcessor run(wrapper.get(), PMString("Pages"), ITBTagUtils::kAllOccurrences,
+                                        ITBTagUtils::kAnyTag, PMString());
+    run.PopulatePageNumberFields();
+    EXPECT_EQ(Value(2, "Pages"), "");
+}
+
+TEST_F(TBUpdatePageNumbersTest, AFieldInAGroupedFrameIsMeasuredByItsOutermostGroup)
+{
+    // K3's name in page 8's frame (36, 72)-(336, 372), grouped with a frame reaching to (436, 472).
+    Place(7, 2, "Name");
+    const UIDRef other = TaggedFrame(7, 0, "SKU", PMRect(136, 172, 436, 472));
+    InterfacePtr<ITextModel> story(fStories[7], IID_ITEXTMODEL);
+    InterfacePtr<IFrameList> frames(story->QueryFrameList());
+    InterfacePtr<IHierarchy> column(DB(), frames->GetNthFrameUID(0), IID_IHIERARCHY);
+    InterfacePtr<IHierarchy> up(column, IID_IHIERARCHY);
+    while (up && !InterfacePtr<IGraphicFrameData>(up, IID_IGRAPHICFRAMEDATA)) up.reset(up->QueryParent());
+    ASSERT_TRUE(up);
+    UIDList items(DB());
+    items.Append(::GetUID(up));
+    items.Append(other.GetUID());
+    InterfacePtr<ICommand> group(PageItemCommandUtils::CreateGroupCmd(items));
+    ASSERT_EQ(CmdUtils::ProcessCommand(group), kSuccess);
+    Utils<ITBTagUtils>()->UpdatePagePositions(UIDRef::gNull, fDocument, Strings({"Catalogue"}), PMString("X"),
+                                              PMString("Y"), PMString("W"), PMString("H"),
+                                              ITBTagUtils::kAllOccurrences, ITBTagUtils::kTextTag, PMString(),
+                                              ITBTagUtils::kPageOrigin);
+    EXPECT_EQ(Value(2, "X") + " " + Value(2, "Y") + " " + Value(2, "W") + " " + Value(2, "H"),
+              "36 pt 72 pt 400 pt 400 pt");
 }
