@@ -20,6 +20,7 @@
 #include "PanelPasteDemo.h"
 #include "PlaceFieldsDemo.h"
 #include "ProjectUtilitiesDemo.h"
+#include "AdoptFieldsDemo.h"
 #include "ProductTablesDemo.h"
 #include "SelectionDemo.h"
 #include "SizesTable.h"
@@ -167,6 +168,8 @@ int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, 
     out << "Records after the restart match the ones created: " << (sameRecords ? "yes" : "NO") << "\n\n";
     if (!sameRecords) return 1;
     if (!ShowCatalogueView(out)) return 1;
+    // While the catalogue still holds the products file's three products.
+    if (!ShowAdoptFields(example / "products.csv", out)) return 1;
     if (!SynchroniseCatalogue(example / "products.csv", again.fSandboxRoot / "products-changed.csv", out)) return 1;
     if (!ShowCombinedStock(workspace, out)) return 1;
     // The computed fields run over a second data source made from the example's products

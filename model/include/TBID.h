@@ -89,6 +89,7 @@ constexpr PMIID IID_ITBFILESPIDER{0x1915F5};              // collecting the file
 constexpr PMIID IID_ITBALLOWSINGLEINSTANCEDATA{0x5355C};   // the allow-single-instance flag of a table row option attribute
 constexpr PMIID IID_ITBMERGECELLSCELLATTRIB{0x5353C};     // the merge option of a cell's merge option attributes
 constexpr PMIID IID_ITBPRODUCTGROUPWRAPPERFACTORY{0x53567};  // builds product/group wrapper trees, on projects
+constexpr PMIID IID_ITBPAGELEVELFORMATTINGDATA{0x5358C};  // a page's page-level price formatting overrides
 constexpr PMIID IID_ITBSNIPPETIMPORTCONTEXT{0x5358D};  // places snippets and imports files into a working document
 constexpr PMIID IID_ITBSHOWNEWVIEWDATA{0x53563};         // IBoolData of the new-view command: the user interface opens a panel on the new view
 constexpr PMIID IID_ITBTEMPLATESECONDSTRINGDATA{0x535AB};  // IStringData of the new-from-template command: its second string
@@ -147,6 +148,7 @@ constexpr ClassID kTBRecordMarkerAttrBoss{0x535B4};     // the record-marker tex
 // The text attributes that hold the row, column and cell options of a table, one class per
 // option, on one attribute character per cell: every class from the first to the last.
 constexpr ClassID kTBFirstTableAttrBoss{0x53597};
+constexpr ClassID kTBSetPageLevelFormattingCmdBoss{0x535B0};  // sets pages' page-level formatting overrides
 constexpr ClassID kTBLastTableAttrBoss{0x535B1};
 constexpr ClassID kTBRowPopulateWithAttrBoss{0x53597};         // row: populated with a record, a group or a related record
 constexpr ClassID kTBRowTypeAttrBoss{0x53598};                 // row: header, footer or body
@@ -327,6 +329,8 @@ constexpr ImplementationID kTBPlaceFieldCmdImpl{0x53562};                // the 
 constexpr ImplementationID kTBSetPageItemDataCmdImpl{0x53579};           // the set-page-item-data command
 constexpr ImplementationID kTBSetPageItemProjectNameCmdImpl{0x535BD};    // the set-page-item-project-name command
 constexpr ImplementationID kTBSetPageItemErrorCmdImpl{0x5359A};          // the set-page-item-error command
+constexpr ImplementationID kTBPageLevelFormattingDataImpl{0x535C6};     // ITBPageLevelFormattingData (persistent)
+constexpr ImplementationID kTBSetPageLevelFormattingCmdImpl{0x535C7};   // the set-page-level-formatting command
 constexpr ImplementationID kTBPreDeletePageItemCmdImpl{0x191545};        // the pre-delete command for page items (number of our choosing)
 constexpr ImplementationID kTBOverrideAndDeleteCmdImpl{0x191524};       // the override-and-delete command
 constexpr ImplementationID kTBPostInsertRowsCmdImpl{0x53501};            // the post-insert-rows command

@@ -55,3 +55,11 @@ bool16 TBUIDialogs::ShowDefaultDataProviderPreferences()
     dialog->WaitForDialog();
     return kTrue;
 }
+
+int32 TBUIDialogs::AskCreateMissingRecords()
+{
+    if (!CAlert::GetShowAlerts()) return 2;
+    const int16 answer = CAlert::ModalAlert(PMString("0x53500kTBAskCreateMissingRecordsKey"), PMString("Yes"),
+                                            PMString("No"), PMString("Cancel"), 1, 3);
+    return answer == 1 ? 1 : answer == 2 ? 3 : 2;
+}
