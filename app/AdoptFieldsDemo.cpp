@@ -20,6 +20,7 @@
 #include "base/RangeData.h"
 #include "commands/ICommand.h"
 #include "layout/DocumentManager.h"
+#include "objectmodel/Boss.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
 #include "session/ISession.h"

@@ -14,6 +14,7 @@
 #include "KeyFinderDemo.h"
 #include "MenuTreeDemo.h"
 #include "DeleteTrackingDemo.h"
+#include "PageNumbersDemo.h"
 #include "PanelDemo.h"
 #include "PictureFieldsDemo.h"
 #include "ShowMeAndViewPackageDemo.h"
@@ -204,6 +205,8 @@ int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, 
     if (!ShowHTMLField(example, out)) return 1;
     if (!ShowPictureFields(example, out)) return 1;
     if (!ShowHTMLTable(out)) return 1;
+
+    if (!ShowPageNumbersAndFurniture(example, workspace, out)) return 1;
     if (!ShowBarcodeFrames(out)) return 1;
     if (!ShowMenuTree(out)) return 1;
     if (!ShowDataSourcePanel(0, 3, out)) return 1;

@@ -125,6 +125,14 @@ int16 TBSelectiveImportTagProcessor::FindAndImportPicture(const UIDRef& frame, I
         ErrorUtils::PMSetGlobalErrorCode(kSuccess);
         return 2;
     }
+    // The image import takes a picture it cannot have as no failure; here it is one, and the
+    // aborted step brings the old content back.
+    PMString placed;
+    if (!TBGraphicUtils::GetGraphicPath(frame, placed) ||
+        !TBGraphicUtils::ArePathsEqual(placed, FileUtils::SysFileToPMString(*found))) {
+        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+        return 2;
+    }
     Utils<ITBCommands> commands;
     InterfacePtr<ICommand> retag(commands ? commands->QueryTBSetPageItemDataCmd(frame, tag->GetProjectName(),
                                                                                 tag->GetUniqueIdentifier(),

@@ -21,6 +21,10 @@ void AddPaginationAttributesResources(PlugInResources& r)
                         {"0x92100kPaginateAsValueInline", "Inline"},
                         {"0x92100kPaginateAsValueContents", "Contents"},
                         {"0x92100kTBPaginationReturnAfterInlineYesStringKey", "Yes"},
+
+                        {"0x92100kTBPaginationUpdateFurnitureMenuNameKey", "Update Page Furniture"},
+                        {"0x53500kTBRemoveFurnitureStringKey",
+                         "Some pages hold their own copies of master furniture. Remove them before the update?"},
                     });
 }
 

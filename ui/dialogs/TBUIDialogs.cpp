@@ -13,6 +13,7 @@
 #include "ui/IDialog.h"
 #include "ui/IDialogMgr.h"
 #include "ui/RsrcSpec.h"
+#include "user/CAlert.h"
 
 REGISTER_IMPLEMENTATION(TBUIDialogs, kTBUIDialogsImpl)
 
