@@ -63,6 +63,7 @@ constexpr PMIID IID_ITBPREFERENCEMANAGER{0x53561};      // the scoped settings s
 constexpr PMIID IID_ITBDATAPROVIDER{0x53502};           // a data provider object: options, data access
 constexpr PMIID IID_ITBBASE64UTILS{0x535B0};            // base64 encoding and decoding, on the utility boss
 constexpr PMIID IID_ITBTABLEUTILS{0x53503};              // the table utilities service, on the utility boss
+constexpr PMIID IID_ITBVERTICALTABLEMERGE{0x5358B};      // the vertical merge of table areas, on the utility boss
 constexpr PMIID IID_ITBTABLEATTRIBUTEUTILS{0x535B5};     // the row, column and cell options kept as text attributes, on the utility boss
 constexpr PMIID IID_ITBTABLEATTRSUITE{0x53549};          // the table-attribute character in the text selection, a suite of the active selection
 constexpr PMIID IID_ITBTABLEPOPULATIONDATA{0x5356F};     // how a table is populated: its label's settings, on tables and their own objects
@@ -397,6 +398,7 @@ constexpr ImplementationID kTBMetricsImpl{0x19150F};              // ITBMetrics
 constexpr ImplementationID kTBSecuritySettingImpl{0x191517};      // ITBSecuritySettings
 constexpr ImplementationID kTBBase64UtilsImpl{0x19151C};          // ITBBase64Utils
 constexpr ImplementationID kTBTableUtilsImpl{0x53511};            // ITBTableUtils
+constexpr ImplementationID kTBVerticalTableMergeImpl{0x535D7};    // ITBVerticalTableMerge
 constexpr ImplementationID kTBTableAttributeUtilsImpl{0x191521};  // ITBTableAttributeUtils
 constexpr ImplementationID kTBIntListDataImpl{0x191525};          // IIntListData: a list of int32
 constexpr ImplementationID kTBObjectRegistryImpl{0x191542};       // ITBObjectRegistry
