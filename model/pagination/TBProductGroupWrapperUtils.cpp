@@ -1,5 +1,6 @@
 #include "TBProductGroupWrapperUtils.h"
 
+#include "ITBField.h"
 #include "ITBProductGroupWrapper.h"
 #include "ITBRecord.h"
 
@@ -8,8 +9,10 @@ ITBProductGroupWrapper* TBProductGroupWrapperUtils::FindWrapperContaintingRealFi
 {
     if (!wrapper) return nullptr;
     if (wrapper->GetType() == ITBProductGroupWrapper::kRecordWrapper) {
+        // A combined row holds a placeholder where its sources give nothing: not the field.
         ITBRecord* record = wrapper->GetRecordForField(fieldName);
-        if (record && record->GetFieldByName(fieldName)) return wrapper;
+        ITBField* field = record ? record->GetFieldByName(fieldName) : nullptr;
+        if (field && !field->IsPlaceHolder()) return wrapper;
     }
     for (int32 i = 0; i < wrapper->Length(); ++i)
         if (ITBProductGroupWrapper* found =

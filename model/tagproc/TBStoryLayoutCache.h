@@ -53,6 +53,19 @@ public:
         return true;
     }
 
+    // Where the rows of the table anchored at `at` were composed, in row order; rows that
+    // fit in no column are missing.
+    const K2Vector<IFrameListCompanion::ComposedRow>& GetComposedRows(ITextModel* story, int32 at)
+    {
+        Layout& layout = LayoutOf(story);
+        auto found = layout.fRows.find(at);
+        if (found != layout.fRows.end()) return found->second;
+        K2Vector<IFrameListCompanion::ComposedRow>& rows = layout.fRows[at];
+        InterfacePtr<IFrameListCompanion> companion(story, IID_IFRAMELISTCOMPANION);
+        if (companion) rows = companion->GetComposedRows(at);
+        return rows;
+    }
+
 private:
     struct Shown {
         int32 fStart, fSpan, fIndex;
@@ -61,6 +74,7 @@ private:
         K2Vector<Shown> fShown;
         K2Vector<PMRect> fBoxes;  // from index 0, as far as the frames show the text
         bool fMeasured = false;
+        std::map<int32, K2Vector<IFrameListCompanion::ComposedRow>> fRows;  // by the table's anchor
     };
     Layout& LayoutOf(ITextModel* story)
     {

@@ -20,13 +20,19 @@
 #include "layout/IPageList.h"
 #include "layout/ISpread.h"
 #include "layout/ISpreadList.h"
+#include "layout/TransformUtils.h"
 #include "layout/TransformTypes.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
 #include "tables/ITableLayout.h"
 #include "tables/ITableModel.h"
+#include "text/AttributeBossList.h"
+#include "text/ConditionIDs.h"
+#include "text/IAttributeStrand.h"
+#include "text/IHiddenText.h"
 #include "text/IOwnedItem.h"
 #include "text/ITextModel.h"
+#include "text/NoteUtils.h"
 
 #include <algorithm>
 #include <map>
@@ -84,6 +90,49 @@ bool FindCharacter(ITextModel* story, int32 at, UIDRef& frame, int32& frameIndex
     frame = UIDRef(story->GetUIDRef().GetDataBase(), frames->GetNthFrameUID(frameIndex));
     point = PMPoint(box.Left(), box.Top());
     return true;
+}
+
+// A cell's text is shown by the frame that holds the cell's row, at the row's top-left
+// corner on the pasteboard; false when the row fits in no column.
+bool FindCell(ITextModel* story, int32 anchorAt, int32 row, UIDRef& frame, int32& frameIndex, PMPoint& point,
+              TBStoryLayoutCache& layout)
+{
+    InterfacePtr<IFrameList> frames(story->QueryFrameList());
+    if (!frames) return false;
+    for (const IFrameListCompanion::ComposedRow& composed : layout.GetComposedRows(story, anchorAt)) {
+        if (composed.fRow != row || composed.fFrameIndex < 0) continue;
+        const UIDRef holder(story->GetUIDRef().GetDataBase(), frames->GetNthFrameUID(composed.fFrameIndex));
+        InterfacePtr<IHierarchy> item(holder, IID_IHIERARCHY);
+        if (!item) return false;
+        frame = holder;
+        frameIndex = composed.fFrameIndex;
+        point = InnerToPasteboardMatrix(item).Transform(PMPoint(composed.fBounds.Left(), composed.fBounds.Top()));
+        return true;
+    }
+    return false;
+}
+
+// Where the thread that `owner` holds is anchored in the story: a table's anchor, or the
+// character holding a hidden-text item or a note; -1 when the owner holds no thread there.
+int32 AnchorOfThread(ITextModel* story, UID owner)
+{
+    IDataBase* db = story->GetUIDRef().GetDataBase();
+    if (InterfacePtr<ITableLayout> table(db, owner, IID_ITABLELAYOUT); table) {
+        InterfacePtr<IOwnedItem> anchor(db, table->GetAnchorUID(), IID_IOWNEDITEM);
+        return anchor ? anchor->GetTextIndex() : -1;
+    }
+    if (InterfacePtr<IHiddenText> hidden(db, owner, IID_IHIDDENTEXT); hidden) return hidden->GetAnchorPosition();
+    return NoteUtils::GetAnchorPosition(story, owner);
+}
+
+// Unshown text stands in for its anchor only when it carries no local overrides or
+// carries conditions among them.
+bool MayCountAtItsAnchor(ITextModel* story, int32 at)
+{
+    InterfacePtr<IAttributeStrand> strand(
+        static_cast<IAttributeStrand*>(story->QueryStrand(kCharAttrStrandBoss, IID_IATTRIBUTESTRAND)));
+    const boost::shared_ptr<AttributeBossList> overrides = strand ? strand->GetLocalOverrides(at) : nullptr;
+    return !overrides || overrides->CountBosses() == 0 || overrides->ContainsAttribute(kTextAttrConditionBoss);
 }
 
 }  // namespace
@@ -148,11 +197,12 @@ bool16 TBUpdateFurnitureTagProcessor::ProcessTextTag(ITextModel* story, int32 te
     PMPoint point;
     bool shown = FindCharacter(story, textIndex, frame, frameIndex, point, fLayout);
 
-    // Text of a table cell: repeated header and footer rows never count, and a cell counts
-    // where its table is anchored.
+    // Text of a table cell: repeated header and footer rows never count, and a cell is
+    // shown where its row was composed.
     int32 key = 0;
     const UID owner = story->GetThreadOwner(textIndex, &key);
-    if (owner.IsValid() && db->IsValidUID(owner)) {
+    const bool owned = owner.IsValid() && db->IsValidUID(owner);
+    if (owned) {
         InterfacePtr<ITableModel> table(db, owner, IID_ITABLEMODEL);
         if (table) {
             const GridAddress cell = table->GetGridAddress(key);
@@ -161,15 +211,18 @@ bool16 TBUpdateFurnitureTagProcessor::ProcessTextTag(ITextModel* story, int32 te
             if ((cell.Row() >= header.start && cell.Row() < header.End()) ||
                 (cell.Row() >= footer.start && cell.Row() < footer.End()))
                 return kTrue;
-            if (!shown) {
-                InterfacePtr<ITableLayout> layout(table, IID_ITABLELAYOUT);
-                InterfacePtr<IOwnedItem> anchor(db, layout ? layout->GetAnchorUID() : kInvalidUID, IID_IOWNEDITEM);
-                if (!anchor) return kTrue;
-                shown = FindCharacter(story, anchor->GetTextIndex(), frame, frameIndex, point, fLayout);
-            }
+            const int32 anchorAt = AnchorOfThread(story, owner);
+            if (!shown && anchorAt >= 0)
+                shown = FindCell(story, anchorAt, cell.Row(), frame, frameIndex, point, fLayout);
         }
     }
-    if (!shown) return kTrue;
+    // Text no frame shows (an overset cell, text its conditions hide) counts where its
+    // thread is anchored, unless local overrides other than conditions keep it out.
+    if (!shown) {
+        if (!owned || !MayCountAtItsAnchor(story, textIndex)) return kTrue;
+        const int32 anchorAt = AnchorOfThread(story, owner);
+        if (anchorAt < 0 || !FindCharacter(story, anchorAt, frame, frameIndex, point, fLayout)) return kTrue;
+    }
 
     InterfacePtr<IHierarchy> frameHierarchy(frame, IID_IHIERARCHY);
     InterfacePtr<ITBPaginationPageItemAttributes> attributes(QueryAttributesOf(frameHierarchy));

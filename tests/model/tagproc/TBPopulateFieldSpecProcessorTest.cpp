@@ -5,6 +5,7 @@
 #include "ITBPreferenceManager.h"
 #include "ITBProductGroupWrapper.h"
 #include "ITBProductGroupWrapperFactory.h"
+#include "TBPlaceHolderField.h"
 #include "TBPopulateFieldSpecProcessor.h"
 #include "TBRuleFieldData.h"
 #include "TBTextUtils.h"
@@ -94,6 +95,51 @@ TEST_F(TBPopulateFieldSpecProcessorTest, ASpecifierBecomesAFieldOfTheRecordOrPla
     Specifier("Name", 0);
     Fill(0);
     EXPECT_EQ(Drawn(), "Lampa10b");
+}
+
+// A combined data source's rows hold placeholders where their sources give nothing: the
+// field comes from the row that really holds it, not from the group's first row.
+TEST_F(TBPopulateFieldSpecProcessorTest, ACombinedSourceFillsAFieldFromTheRowThatHoldsIt)
+{
+    InterfacePtr<ITBProject> shop(OpenTestProject(PMString("Shop"), kTBCombinedProjectBoss), IID_ITBPROJECT);
+    ASSERT_TRUE(shop && shop->IsCombined());
+    InterfacePtr<ITBFieldDefinitionList> definitions(shop, IID_ITBFIELDDEFINITIONLIST);
+    for (const char* name : {"SKU", "Price"}) {
+        ITBFieldDefinition* definition = Utils<ITBClassFactory>()->NewFieldDefinition();
+        definition->SetName(PMString(name));
+        definition->SetType(ITBFieldDefinition::kAlpha);
+        definition->SetKeyField(std::string(name) == "SKU" ? kTrue : kFalse);
+        definition->GetTextOptionsPtr()->SetTagged(kTrue);
+        definitions->Append(definition);
+    }
+    InterfacePtr<ITBRecordList> rows(shop, IID_ITBRECORDLIST);
+    for (const char* key : {"S1", "S2"}) {
+        auto* row = new TBRecord(PMString(key));
+        row->SetIndex(rows->Length());
+        auto* sku = new TBField(PMString("SKU"), PMString(key));
+        sku->SetFieldDefinition(definitions->GetByIndex(0));
+        row->AddField(sku);
+        // Only the second row's source gives a price.
+        ITBField* price = std::string(key) == "S1" ? static_cast<ITBField*>(new TBPlaceHolderField)
+                                                   : new TBField(PMString("Price"), PMString("42"));
+        price->SetFieldDefinition(definitions->GetByIndex(1));
+        row->AddField(price);
+        row->CreateRegularFieldsFormattedContent();
+        rows->Append(row);
+    }
+    dynamic_cast<TBProject*>(shop.get())->BuildIndex();
+
+    Specifier("Price", 1);
+    InterfacePtr<ITBProductGroupWrapperFactory> factory(shop, IID_ITBPRODUCTGROUPWRAPPERFACTORY);
+    InterfacePtr<ITBProductGroupWrapper> product(factory->QueryWrapperForRecords(rows.get()));
+    ASSERT_TRUE(product);
+    {
+        TBPopulateFieldSpecProcessor processor(product.get(), 1);
+        TBTextUtils::ProcessAllDocumentStories(fDocument, &processor);
+    }
+    EXPECT_EQ(Drawn(), "a[42]b");
+    EXPECT_EQ(MarkerAt(1), "2:S2:0");
+    EXPECT_EQ(rows->GetAt(1)->GetFieldByName(PMString("Price"))->GetPlacedCount(), 1);
 }
 
 TEST_F(TBPopulateFieldSpecProcessorTest, AFieldThatCannotBeFilledKeepsItsMarkersAndItsCount)

@@ -29,6 +29,9 @@
 #include "layout/IPageList.h"
 #include "layout/LayerCommandUtils.h"
 #include "layout/PageCommandUtils.h"
+#include "tables/ITableModel.h"
+#include "tables/TableAnchorUtils.h"
+#include "text/ConditionUtils.h"
 #include "user/HeadlessUser.h"
 
 #include <gtest/gtest.h>
@@ -76,11 +79,11 @@ protected:
         Place(0, 0);
         Place(2, 2);
     }
-    void Place(int32 page, int32 record)
+    void Place(int32 page, int32 record, int32 at = 0)
     {
         InterfacePtr<ITextModel> story(fStories[static_cast<size_t>(page)], IID_ITEXTMODEL);
         InterfacePtr<ICommand> command(Utils<ITBCommands>()->QueryTBPlaceFieldCmd(
-            story, 0, fProject.get(), Record(record), Record(record)->GetFieldByName(PMString("Name")),
+            story, at, fProject.get(), Record(record), Record(record)->GetFieldByName(PMString("Name")),
             ITBPlaceFieldCmdData::kPlacedFlagNone));
         ASSERT_EQ(CmdUtils::ProcessCommand(command), kSuccess);
     }
@@ -196,6 +199,55 @@ TEST_F(TBUpdateFurnitureTest, EachKindChoosesItsPositionAndAnEmptyPageTakesThePr
     ASSERT_TRUE(wrapper.GetFieldByName(PMString("Name")));
     EXPECT_EQ(wrapper.GetFieldByName(PMString("Name"))->GetContent().GetUTF8String(), "Desk");
     EXPECT_EQ(wrapper.GetFieldByName(PMString("Colour")), nullptr);
+}
+
+// Text no frame shows counts at its thread's anchor only when it carries conditions.
+TEST_F(TBUpdateFurnitureTest, UnshownTextCountsAtItsAnchorOnlyWhenItCarriesConditions)
+{
+    PlaceProducts();
+    // On the empty page a table taller than its frame: row 1 is shown, row 25 is not.
+    const UIDRef table = TableAnchorUtils::CreateAnchoredTable(fStories[1], 1, 30, 1);
+    ASSERT_TRUE(table.GetDataBase());
+    InterfacePtr<ITableModel> model(table, IID_ITABLEMODEL);
+    InterfacePtr<ITextModel> middle(fStories[1], IID_ITEXTMODEL);
+    const auto cellStart = [&](int32 row) {
+        int32 start = -1;
+        middle->GetOwnedThreadSpan(table.GetUID(), model->GetGridID(GridAddress(row, 0)), &start);
+        return start;
+    };
+    ASSERT_GE(cellStart(25), 0);
+    Place(1, 2, cellStart(25));
+    Place(1, 0, cellStart(1));
+    const auto chosen = [this](int32 page, const char* kind) {
+        TBUpdateFurnitureTagProcessor processor(fDocument, -1, -1, nullptr);
+        TBTextUtils::ProcessAllDocumentStories(fDocument, &processor);
+        TBFrameProcessorManager(fDocument).ProcessFrames(&processor);
+        processor.SortPositions();
+        return Chosen(processor, page, kind);
+    };
+    EXPECT_EQ(chosen(1, A::kFirstItemOnPage), "K1") << "a shown cell counts where its row stands";
+    EXPECT_EQ(chosen(1, A::kLastItemOnPage), "K1") << "the overset cell's marker carries overrides";
+
+    InterfacePtr<ICommand> made(ConditionUtils::CreateConditionCmd(DB()));
+    ASSERT_EQ(CmdUtils::ProcessCommand(made), kSuccess);
+    const UIDRef condition = made->GetItemList()->GetRef(0);
+    const auto apply = [&condition](const UIDRef& story, int32 start, int32 length) {
+        InterfacePtr<ICommand> command(
+            ConditionUtils::CreateApplyConditionsCmd(story, start, length, {condition.GetUID()}, kFalse));
+        ASSERT_EQ(CmdUtils::ProcessCommand(command), kSuccess);
+    };
+    apply(fStories[1], cellStart(25), 5);  // "[Rug]"
+    EXPECT_EQ(chosen(1, A::kFirstItemOnPage), "K3") << "at the table's anchor, above its rows";
+    EXPECT_EQ(chosen(1, A::kLastItemOnPage), "K1");
+
+    // The first page's K2 hidden by its condition still counts, at the hidden text's place.
+    ASSERT_EQ(chosen(0, A::kLastItemOnPage), "K2");
+    apply(fStories[0], 6, 6);  // "[Desk]" after "[Lamp]"
+    InterfacePtr<ICommand> hide(ConditionUtils::CreateSetConditionVisibleCmd(condition, kFalse));
+    ASSERT_EQ(CmdUtils::ProcessCommand(hide), kSuccess);
+    InterfacePtr<ITextModel> first(fStories[0], IID_ITEXTMODEL);
+    ASSERT_TRUE(ConditionUtils::IsInHiddenTextThread(first.get(), first->GetPrimaryStoryThreadSpan()));
+    EXPECT_EQ(chosen(0, A::kLastItemOnPage), "K2");
 }
 
 TEST_F(TBUpdateFurnitureTest, AFrameWithNothingToShowGoesUnlessItsKindIsUnknownOrItsLayerLocked)
