@@ -67,6 +67,9 @@
 #include "layout/ISwatchList.h"
 #include "layout/IObjectStyle.h"
 #include "text/IHyperlinkObject.h"
+#include "text/IIDXMLElement.h"
+#include "text/IXMLReferenceData.h"
+#include "text/IXMLUtils.h"
 #include "text/ILanguage.h"
 #include "text/ILanguageList.h"
 #include "text/IHyperlinkTable.h"
@@ -182,6 +185,10 @@ public:
              << "\"\n";
         Runs(model, depth + 1);
         OwnedItems(model, depth + 1);
+        if (InterfacePtr<IXMLReferenceData> xml(model, IID_IXMLREFERENCEDATA); xml) {
+            InterfacePtr<IIDXMLElement> root(xml->GetReference().Instantiate());
+            if (root) Element(root.get(), depth + 1);
+        }
         return fOut.str();
     }
 
@@ -522,6 +529,24 @@ private:
                 fOut << " fill " << Quote(fill->GetName());
             if (style->GetStrokeWeight() >= 0.0) fOut << " stroke " << Number(style->GetStrokeWeight());
             fOut << "\n";
+        }
+    }
+
+    void Element(IIDXMLElement* element, int32 depth)
+    {
+        fOut << Indent(depth) << "xml <" << DocumentDumper::EscapeText(WideString(element->GetTagString()));
+        for (int32 n = 0; n < element->GetAttributeCount(); ++n)
+            fOut << " " << DocumentDumper::EscapeText(WideString(element->GetAttributeNameAt(n))) << "="
+                 << Quote(element->GetAttributeValueAt(n));
+        fOut << ">";
+        int32 start = -1;
+        int32 end = -1;
+        if (Utils<IXMLUtils>()->GetElementMarkerPositions(element, &start, &end))
+            fOut << " " << start << "-" << end;
+        fOut << "\n";
+        for (int32 n = 0; n < element->GetChildCount(); ++n) {
+            InterfacePtr<IIDXMLElement> child(element->GetNthChild(n).Instantiate());
+            if (child) Element(child.get(), depth + 1);
         }
     }
 

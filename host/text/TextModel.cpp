@@ -4,6 +4,7 @@
 
 #include "AttributeStrand.h"
 #include "HyperlinkEdits.h"
+#include "XMLElementEdits.h"
 #include "ItemStrand.h"
 #include "layout/IFrameList.h"
 #include "layout/LayoutIDs.h"
@@ -231,6 +232,7 @@ bool16 TextModel::RemoveOwnedThread(UID owner, int32 key)
     if (paragraphs) paragraphs->Deleted(at, span);
     if (ItemStrand* owned = ItemStrand::Of(this)) owned->Deleted(at, span);
     HyperlinkEdits::Deleted(*this, at, span);
+    XMLElementEdits::Deleted(*this, at, span);
     return kTrue;
 }
 
@@ -331,6 +333,7 @@ bool TextModel::Insert(int32 at, const std::u16string& text)
     AlignParagraphs(at, at + count);
     if (ItemStrand* owned = ItemStrand::Of(this)) owned->Inserted(at, count);
     HyperlinkEdits::Inserted(*this, at, count);
+    XMLElementEdits::Inserted(*this, at, count);
     return true;
 }
 
@@ -363,6 +366,7 @@ bool TextModel::Delete(int32 at, int32 length)
     // Items anchored in the deleted text go with it.
     if (ItemStrand* owned = ItemStrand::Of(this)) owned->Deleted(at, length);
     HyperlinkEdits::Deleted(*this, at, length);
+    XMLElementEdits::Deleted(*this, at, length);
     for (UID item : hiddenThreads) RemoveOwnedThread(item, 0);
     return true;
 }

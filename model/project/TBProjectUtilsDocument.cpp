@@ -229,15 +229,21 @@ void TBProjectUtils::UpdateSnapshot(const UIDRef& document)
     UpdateFromDocumentAll(document, kFalse);
 }
 
-void TBProjectUtils::AdoptXMLTags(const UIDRef& document, bool16, bool16, ITBProductGroupWrapper*,
-                                  const IDFile&) const
+void TBProjectUtils::AdoptXMLTags(const UIDRef& document, bool16 allLayers, bool16, ITBProductGroupWrapper* wrapper,
+                                  const IDFile& script) const
 {
     InterfacePtr<ITBProject> project(this, IID_ITBPROJECT);
     if (!IsValidDocument(document) || !project) return;
-    // The Lua resolution of XML-tagged items is not built: nothing is adopted, and the user
-    // is told so rather than shown an empty success.
-    CAlert::ErrorAlert(PMString("Adopting XML tags (TBAdoptFieldsTagProcessor::AdoptVZK) is not available yet.",
-                                PMString::kDontTranslateDuringCall));
+    try {
+        TBAbortableCmdSequenceContext sequence(kFailure);
+        sequence.SetName(PMString("0x53500kTBAdoptFieldsCmdName"));
+        TBAdoptFieldsTagProcessor processor(project, 0, allLayers ? 1 : 0, wrapper);
+        TBTextUtils::ProcessAllDocumentStories(document, &processor);
+        processor.AdoptVZK(document, script);
+        sequence.SetState(kSuccess);
+    } catch (const TBError& error) {
+        ShowFailure(error);
+    }
 }
 
 void TBProjectUtils::AdoptFields(const UIDRef& document, bool16 skipUnmatchedFields, bool16 allLayers, bool16 ask,

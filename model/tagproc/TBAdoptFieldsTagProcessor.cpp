@@ -27,6 +27,8 @@
 #include "TBStoryFrameMap.h"
 #include "TBTextUtils.h"
 #include "TBUpdateListFromDocumentTagProcessor.h"
+#include "StoryIterator.h"
+#include "XMLItemCollectorCallback.h"
 
 #include "base/WideString.h"
 #include "commands/ErrorUtils.h"
@@ -42,11 +44,17 @@
 #include "tables/ITableFrame.h"
 #include "tables/ITableModel.h"
 #include "text/IItemStrand.h"
+#include "text/IIDXMLElement.h"
 #include "text/IOwnedItem.h"
 #include "text/ITextModel.h"
+#include "text/IXMLReferenceData.h"
+#include "text/IXMLUtils.h"
 #include "text/TextChar.h"
 #include "user/CAlert.h"
 #include "user/ModifierKeys.h"
+
+#include <memory>
+#include <string>
 
 namespace {
 
@@ -120,11 +128,28 @@ TBAdoptFieldsTagProcessor::~TBAdoptFieldsTagProcessor()
     if (fTargetProject) fTargetProject->Release();
 }
 
-int32 TBAdoptFieldsTagProcessor::AdoptVZK(const UIDRef&, const IDFile&)
+void TBAdoptFieldsTagProcessor::AdoptVZK(const UIDRef& document, const IDFile& script)
 {
-    throw TBError(kTBUnexpectedErr,
-                  PMString("TBAdoptFieldsTagProcessor::AdoptVZK is not available yet.", PMString::kDontTranslateDuringCall),
-                  kTrue);
+    StoryIterator stories(document);
+    const auto callback = std::make_shared<XMLItemCollectorCallback>(script);
+    callback->LoadLUA();
+    callback->SetContext(fTargetProject, document);
+    ErrorCode hostError = kSuccess;
+    while (callback->GetStop() == 0 && hostError == kSuccess && stories.Next()) {
+        if (stories.IsLocked()) continue;
+        InterfacePtr<ITextModel> story(stories.QueryTextModel());
+        if (!story) break;
+        InterfacePtr<IXMLReferenceData> structure(story, IID_IXMLREFERENCEDATA);
+        if (!structure || structure->GetReference() == kInvalidXMLReference) continue;
+        InterfacePtr<IIDXMLElement> root(structure->GetReference().Instantiate());
+        Utils<IXMLUtils>()->VisitElements(root.get(), callback.get());
+        hostError = ErrorUtils::PMGetGlobalErrorCode();
+    }
+    PMString text(std::to_string(callback->GetLinksAdopted()).c_str(), PMString::kDontTranslateDuringCall);
+    text.Append(PMString(" Link(s) Adopted", PMString::kDontTranslateDuringCall));
+    text.SetTranslatable(kFalse);
+    CAlert::InformationAlert(text);
+    if (hostError != kSuccess) ErrorUtils::PMSetGlobalErrorCode(kSuccess);
 }
 
 void TBAdoptFieldsTagProcessor::SetCreateMissingRecords(int16 ask, int16 create)

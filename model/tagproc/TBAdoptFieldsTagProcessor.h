@@ -29,8 +29,9 @@ public:
     // Records made during the run are formatted, indexed and saved with the target.
     ~TBAdoptFieldsTagProcessor() override;
 
-    // Adopting XML-tagged items: not in this build (raises "not available yet").
-    virtual int32 AdoptVZK(const UIDRef& document, const IDFile& script);
+    // Wraps the content of the document's XML elements in field markers of the data source,
+    // key and field the Lua script names for each; the count adopted is shown.
+    virtual void AdoptVZK(const UIDRef& document, const IDFile& script);
     // `ask` 0: never ask, make records when `create` (and markers without a field are no
     // longer skipped); else ask at the first need.
     virtual void SetCreateMissingRecords(int16 ask, int16 create);

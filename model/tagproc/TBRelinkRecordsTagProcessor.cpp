@@ -37,7 +37,7 @@ PMString RelinkCommandAt(ITextModel* story, int32 start, const TBProjectRecordHe
     return context.GetCommand();
 }
 
-TBLUACommandProcessor::Variable Text(const char* name, const PMString& value)
+TBLUACommandProcessor::Variable TextVariable(const char* name, const PMString& value)
 {
     TBLUACommandProcessor::Variable variable;
     variable.fName = PMString(name);
@@ -232,10 +232,10 @@ void TBRelinkRecordsTagProcessor::RunCustomScript(IDataBase* db, PMString& dataS
     for (int32 i = 0; records && i < fRecords.Length(); ++i) records->Append(fRecords.GetAt(static_cast<uint32>(i)));
     K2Vector<TBLUACommandProcessor::Variable> variables;
     variables.push_back(TBLUACommandProcessor::Variable(PMString("records"), records.get(), nullptr));
-    variables.push_back(Text("datasource", dataSource));
-    variables.push_back(Text("key", key));
-    variables.push_back(Text("fieldname", fieldName));
-    variables.push_back(Text("version", fVersionName));
+    variables.push_back(TextVariable("datasource", dataSource));
+    variables.push_back(TextVariable("key", key));
+    variables.push_back(TextVariable("fieldname", fieldName));
+    variables.push_back(TextVariable("version", fVersionName));
     InterfacePtr<ITBVersionData> versions(db, db->GetRootUID(), IID_ITBVERSIONDATA);
     TBProjectRecordHelper names;
     if (versions && names.Initialise(dataSource, key, fieldName, 0)) {
@@ -243,7 +243,7 @@ void TBRelinkRecordsTagProcessor::RunCustomScript(IDataBase* db, PMString& dataS
         versions->_GetKeyForVersionOfRecord(names.GetProject(), names.GetRecord(), fVersionName, versionKey);
         variables[2].fText = versionKey;
     }
-    variables.push_back(Text("fieldcontent", fieldContent));
+    variables.push_back(TextVariable("fieldcontent", fieldContent));
     PMString error;
     // A failing script raises its error: the run stops there, for text and frames alike.
     TBLUATextProcessor text(nullptr, story, start, length, 0);

@@ -22,6 +22,7 @@
 #include "layout/ILayoutUtils.h"
 #include "layout/IPageList.h"
 #include "layout/TransformTypes.h"
+#include "objectmodel/Boss.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
 #include "tables/ITableLayout.h"

@@ -452,11 +452,10 @@ TEST_F(TBProjectUtilsTest, AdoptedMarkersNameThisDataSourceInOneStepAndMissingRe
     EXPECT_EQ(Alerts(), std::vector<std::string>());
     const std::string otherBefore = DocumentDumper::Dump(other);
 
+    // A document without XML structure: nothing adopted, and the count says so.
     fUtils->AdoptXMLTags(other, kFalse, kFalse, nullptr, IDFile());
     EXPECT_EQ(DocumentDumper::Dump(other), otherBefore);
-    const auto said = Alerts();
-    ASSERT_EQ(said.size(), 1u);
-    EXPECT_NE(said[0].find("not available yet"), std::string::npos);
+    EXPECT_EQ(Alerts(), std::vector<std::string>{"0 Link(s) Adopted"});
 }
 
 }  // namespace
