@@ -3,6 +3,7 @@
 
 #include "tables/CellContentUtils.h"
 #include "tables/ITableCellAttributes.h"
+#include "tables/ITableLastBodyRow.h"
 #include "tables/ITableModel.h"
 #include "tables/ITableTarget.h"
 #include "tables/ITableTextContainer.h"
@@ -483,3 +484,42 @@ TEST_F(TableModelTest, ASplitCellGetsANewRowOrColumnOrIsCutBetweenItsOwn)
     for (int32 step = 0; step < 3; ++step) ASSERT_EQ(CmdUtils::Redo(fDocument.GetDataBase()), kSuccess);
     EXPECT_EQ(DocumentDumper::Dump(fDocument), dump);
 }
+
+namespace {
+
+TEST_F(TableModelTest, TheLastBodyRowToldToATableIsKeptUndoneAndFiled)
+{
+    const UIDRef table = TableUtils::CreateTable(fStoryRef, 4, 2);
+    ASSERT_EQ(Run(TableCommandUtils::CreateSetTableSectionsCmd(table, 1, 1)), kSuccess);
+    InterfacePtr<ITableLastBodyRow> told(table, IID_ITABLELASTBODYROW);
+    ASSERT_TRUE(told);
+    EXPECT_EQ(told->Get(), -1);
+    const std::string untold = DocumentDumper::Dump(fDocument);
+
+    ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
+    for (const int32 outside : {0, 3, -1}) EXPECT_FALSE(told->Set(outside)) << "row " << outside << " is not a body row";
+    EXPECT_TRUE(told->Set(2));
+    ASSERT_EQ(CmdUtils::EndCommandSequence(sequence), kSuccess);
+    EXPECT_EQ(told->Get(), 2);
+    EXPECT_NE(DocumentDumper::Dump(fDocument).find("last body row told 2\n"), std::string::npos);
+
+    ASSERT_EQ(CmdUtils::Undo(fDocument.GetDataBase()), kSuccess);
+    EXPECT_EQ(told->Get(), -1);
+    EXPECT_EQ(DocumentDumper::Dump(fDocument), untold);
+    ASSERT_EQ(CmdUtils::Redo(fDocument.GetDataBase()), kSuccess);
+    EXPECT_EQ(told->Get(), 2);
+
+    told.reset();
+    fStory.reset();
+    auto& manager = DocumentManager::Get();
+    const IDFile file(fSandbox / "Told.tzdoc");
+    ASSERT_EQ(manager.SaveDocumentAs(fDocument, file), kSuccess);
+    ASSERT_EQ(manager.CloseDocument(fDocument), kSuccess);
+    UIDRef reopened;
+    ASSERT_EQ(manager.OpenDocument(file, &reopened), kSuccess);
+    InterfacePtr<ITableLastBodyRow> again(reopened.GetDataBase(), table.GetUID(), IID_ITABLELASTBODYROW);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->Get(), 2);
+}
+
+}  // namespace
