@@ -5,6 +5,7 @@
 #include "tables/ITableCellAttributes.h"
 #include "tables/ITableLastBodyRow.h"
 #include "tables/ITableModel.h"
+#include "tables/ITableSpans.h"
 #include "tables/ITableTarget.h"
 #include "tables/ITableTextContainer.h"
 #include "tables/TableCommandUtils.h"
@@ -418,6 +419,39 @@ TEST_F(TableModelTest, DeletedColumnsTakeTheirCellsAndShrinkMerges)
     EXPECT_EQ(dump.find("fill"), std::string::npos) << "the fill went with its cell";
     ASSERT_EQ(CmdUtils::Undo(fDocument.GetDataBase()), kSuccess);
     EXPECT_EQ(DocumentDumper::Dump(fDocument), before);
+}
+
+TEST_F(TableModelTest, EveryCellFindsItsMergedAreaAfterMergesRowChangesAndUndo)
+{
+    const UIDRef table = TableUtils::CreateTable(fStoryRef, 6, 3);
+    InterfacePtr<ITableSpans> spans(table, IID_ITABLESPANS);
+    // Row by row, each cell as its area's top-left "r,c" and size, or "." for a cell alone.
+    const auto grid = [&] {
+        InterfacePtr<ITableModel> model(table, IID_ITABLEMODEL);
+        std::string out;
+        for (int32 row = 0; row < model->GetTotalRows().count; ++row) {
+            out += row ? "/" : "";
+            for (int32 col = 0; col < 3; ++col) {
+                const GridArea area = spans->GetCellArea(GridAddress(row, col));
+                out += (col ? " " : "") + (area.GetRowCount() * area.GetColCount() == 1
+                                               ? std::string(".")
+                                               : std::to_string(area.Top()) + "," + std::to_string(area.Left()));
+            }
+        }
+        return out;
+    };
+    ASSERT_EQ(Run(TableCommandUtils::CreateMergeCellsCmd(table, GridArea(0, 0, 2, 1))), kSuccess);
+    ASSERT_EQ(Run(TableCommandUtils::CreateMergeCellsCmd(table, GridArea(3, 0, 5, 2))), kSuccess);
+    ASSERT_EQ(Run(TableCommandUtils::CreateMergeCellsCmd(table, GridArea(1, 1, 3, 3))), kSuccess);
+    const std::string merged = ". . ./. . ./. . ./. . ./. . ./. . .";
+    const std::string three = "0,0 . ./0,0 1,1 1,1/. 1,1 1,1/3,0 3,0 ./3,0 3,0 ./. . .";
+    EXPECT_EQ(grid(), three);
+    ASSERT_EQ(Run(TableCommandUtils::CreateDeleteRowsCmd(table, 2, 1)), kSuccess);
+    EXPECT_EQ(grid(), "0,0 . ./0,0 1,1 1,1/2,0 2,0 ./2,0 2,0 ./. . .") << "cut short and moved up";
+    ASSERT_EQ(CmdUtils::Undo(fDocument.GetDataBase()), kSuccess);
+    EXPECT_EQ(grid(), three);
+    for (int i = 0; i < 3; ++i) ASSERT_EQ(CmdUtils::Undo(fDocument.GetDataBase()), kSuccess);
+    EXPECT_EQ(grid(), merged);
 }
 
 TEST_F(TableModelTest, UnmergedAreasAndDeletedTablesFollowUndo)
