@@ -103,6 +103,7 @@ public:
     {
         fText.reset();
         fTable.reset();
+        fPending.reset();
         fScrap.reset();
     }
 
@@ -165,6 +166,28 @@ public:
         return Take(std::move(scrap), kPMTableFlavor, UIDRef::gNull);
     }
 
+    UIDRef BeginTextCopy() override
+    {
+        auto scrap = NewScrap();
+        const UIDRef story = StoryUtils::CreateStory(scrap.get());
+        fPending.reset();
+        fPendingStory = UIDRef::gNull;
+        if (story == UIDRef::gNull) return UIDRef::gNull;
+        fPending = std::move(scrap);
+        fPendingStory = story;
+        return story;
+    }
+
+    ErrorCode EndTextCopy(bool16 keep) override
+    {
+        if (!fPending) return kFailure;
+        std::unique_ptr<IDataBase> scrap = std::move(fPending);
+        const UIDRef story = fPendingStory;
+        fPendingStory = UIDRef::gNull;
+        if (!keep) return kSuccess;
+        return Take(std::move(scrap), kPMTextFlavor, story);
+    }
+
     void Clear() override
     {
         MakeHandlers();
@@ -213,6 +236,9 @@ private:
     mutable InterfacePtr<IClipboardScrapHandler> fText;
     mutable InterfacePtr<IClipboardScrapHandler> fTable;
     std::unique_ptr<IDataBase> fScrap;
+    // A copy the caller is writing, not yet what the clipboard holds.
+    std::unique_ptr<IDataBase> fPending;
+    UIDRef fPendingStory;
     PMFlavor fActive = kNoFlavor;
 };
 

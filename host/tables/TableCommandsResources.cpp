@@ -115,6 +115,7 @@ const PlugInResources& TableCommandsResources()
                                         {IID_ITABLECELLATTRIBUTES, kTableCellAttributesImpl},
                                         {IID_ITABLESTYLES, kTableStylesImpl},
                                         {IID_ITABLECELLCONTENT, kTableCellContentImpl},
+                                        {IID_ITABLELASTBODYROW, kTableLastBodyRowImpl},
                                         {IID_ISUBJECT, kCSubjectImpl}}},
                      // Table and cell styles are document styles defining cell attributes (table styles
                      // the cell styles of their regions too).

@@ -10,6 +10,7 @@
 #include "objectmodel/InterfacePtr.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -32,8 +33,7 @@ public:
     GridArea GetCellArea(const GridAddress& cell) const override
     {
         if (!TotalArea().Contains(cell)) return GridArea();
-        for (const GridArea& merged : fMerged)
-            if (merged.Contains(cell)) return merged;
+        if (const GridArea* merged = FindMerged(cell)) return *merged;
         return GridArea(cell);
     }
 
@@ -55,7 +55,7 @@ public:
     void Merge(const GridArea& area) override
     {
         if (!CanMerge(area)) return;
-        PreDirty();
+        Changing();
         std::erase_if(fMerged, [&area](const GridArea& merged) { return Contains(area, merged); });
         fMerged.push_back(area);
     }
@@ -65,14 +65,14 @@ public:
         const auto found = std::find_if(fMerged.begin(), fMerged.end(),
                                         [&cell](const GridArea& merged) { return merged.GetTopLeft() == cell; });
         if (found == fMerged.end()) return;
-        PreDirty();
+        Changing();
         fMerged.erase(found);
     }
 
     void RowsDeleted(int32 at, int32 count) override
     {
         if (at < 0 || count <= 0 || fMerged.empty()) return;
-        PreDirty();
+        Changing();
         const auto moved = [at, count](int32 row) { return row <= at ? row : std::max(at, row - count); };
         std::vector<GridArea> kept;
         for (const GridArea& merged : fMerged) {
@@ -85,7 +85,7 @@ public:
     void RowsInserted(int32 at, int32 count) override
     {
         if (at < 0 || count <= 0 || fMerged.empty()) return;
-        PreDirty();
+        Changing();
         for (GridArea& area : fMerged)
             if (area.Top() >= at)
                 area = GridArea(area.Top() + count, area.Left(), area.Bottom() + count, area.Right());
@@ -96,7 +96,7 @@ public:
     void ColumnsInserted(int32 at, int32 count) override
     {
         if (at < 0 || count <= 0 || fMerged.empty()) return;
-        PreDirty();
+        Changing();
         for (GridArea& area : fMerged)
             if (area.Left() >= at)
                 area = GridArea(area.Top(), area.Left() + count, area.Bottom(), area.Right() + count);
@@ -107,7 +107,7 @@ public:
     void ColumnsDeleted(int32 at, int32 count) override
     {
         if (at < 0 || count <= 0 || fMerged.empty()) return;
-        PreDirty();
+        Changing();
         const auto moved = [at, count](int32 col) { return col <= at ? col : std::max(at, col - count); };
         std::vector<GridArea> kept;
         for (const GridArea& merged : fMerged) {
@@ -120,6 +120,7 @@ public:
     // The count, then each area's top, left, bottom and right.
     void ReadWrite(IPMStream* stream, ImplementationID)
     {
+        if (stream->IsReading()) fByColumn.reset();
         int32 count = static_cast<int32>(fMerged.size());
         stream->XferInt32(count);
         if (stream->IsReading()) StreamUtil::CheckStoredCount(stream, count, 4 * StreamUtil::kInt32Bytes);
@@ -135,6 +136,38 @@ public:
     }
 
 private:
+    void Changing()
+    {
+        PreDirty();
+        fByColumn.reset();
+    }
+
+    // The merged area holding `cell`, looked up by column: the fill asks of every cell, and
+    // merged areas never overlap, so in each column they stand in order of their rows.
+    const GridArea* FindMerged(const GridAddress& cell) const
+    {
+        if (fMerged.empty()) return nullptr;
+        if (!fByColumn) {
+            fByColumn.emplace();
+            for (size_t i = 0; i < fMerged.size(); ++i) {
+                const GridArea& area = fMerged[i];
+                if (area.Right() > static_cast<int32>(fByColumn->size())) fByColumn->resize(static_cast<size_t>(area.Right()));
+                for (int32 col = std::max(area.Left(), 0); col < area.Right(); ++col)
+                    (*fByColumn)[static_cast<size_t>(col)].push_back(i);
+            }
+            for (std::vector<size_t>& column : *fByColumn)
+                std::sort(column.begin(), column.end(),
+                          [this](size_t a, size_t b) { return fMerged[a].Top() < fMerged[b].Top(); });
+        }
+        if (cell.Col() < 0 || cell.Col() >= static_cast<int32>(fByColumn->size())) return nullptr;
+        const std::vector<size_t>& column = (*fByColumn)[static_cast<size_t>(cell.Col())];
+        auto after = std::upper_bound(column.begin(), column.end(), cell.Row(),
+                                      [this](int32 row, size_t i) { return row < fMerged[i].Top(); });
+        if (after == column.begin()) return nullptr;
+        const GridArea& merged = fMerged[*(after - 1)];
+        return merged.Contains(cell) ? &merged : nullptr;
+    }
+
     GridArea TotalArea() const
     {
         InterfacePtr<ITableModel> model(this, IID_ITABLEMODEL);
@@ -142,6 +175,8 @@ private:
     }
 
     std::vector<GridArea> fMerged;
+    // Indexes into fMerged per column; made on the first lookup after a change.
+    mutable std::optional<std::vector<std::vector<size_t>>> fByColumn;
 };
 
 }  // namespace

@@ -47,6 +47,7 @@
 #include "text/IStyleInfo.h"
 #include "tables/ITableColumnWidths.h"
 #include "tables/ITableFrame.h"
+#include "tables/ITableLastBodyRow.h"
 #include "tables/ITableModel.h"
 #include "tables/ITableRowHeights.h"
 #include "tables/ITableSpans.h"
@@ -683,6 +684,8 @@ private:
                 if (const UIDRef item = CellContentUtils::GetPageItem(table, cell); item.GetDataBase())
                     Item(item.GetUID(), 2);
             }
+            if (InterfacePtr<ITableLastBodyRow> told(table, IID_ITABLELASTBODYROW); told && told->Get() >= 0)
+                fOut << Indent(1) << "last body row told " << told->Get() << "\n";
         }
     }
 

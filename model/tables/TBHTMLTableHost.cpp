@@ -33,6 +33,7 @@
 #include "objectmodel/Boss.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
+#include "tables/ITableLastBodyRow.h"
 #include "tables/ITableModel.h"
 #include "tables/ITableSpans.h"
 #include "tables/TableCommandUtils.h"
@@ -165,6 +166,7 @@ bool16 TBHTMLTable::Insert(ITextModel* story, int32 index)
     const UIDRef tableRef = ::GetUIDRef(table.get());
     if (const UID style = FindTableStyle(tableRef.GetDataBase(), fTableStyle); style.IsValid())
         Run(TableStyleUtils::CreateApplyTableStyleCmd(tableRef, UIDRef(tableRef.GetDataBase(), style), kFalse, kFalse));
+    if (InterfacePtr<ITableLastBodyRow> told(table, IID_ITABLELASTBODYROW); told) told->Set(header + body - 1);
     // A fill that failed somewhere still leaves a table the user can see and undo.
     if (const int32 failed = FillTable(nullptr, nullptr, nullptr, table, fColumnSizing, kFalse, kFalse, 1, kFalse))
         if (Utils<ITBDebugUtils> log; log)

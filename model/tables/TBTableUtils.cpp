@@ -1,5 +1,6 @@
 #include "TBTableUtils.h"
 
+#include "TBError.h"
 #include "TBHostTableRow.h"
 #include "TBTableModelObserverEnabler.h"
 #include "TBID.h"
@@ -25,6 +26,7 @@
 #include "commands/ICommand.h"
 #include "objectmodel/Boss.h"
 #include "objectmodel/IIntData.h"
+#include "objectmodel/IRealNumberData.h"
 #include "objectmodel/IStringListData.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
@@ -39,6 +41,7 @@
 
 #include <boost/make_shared.hpp>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -119,6 +122,30 @@ void InsertCopyOfTableRow(ITableModel* table, int32 row, int32 after)
     source.InsertCopyOfRow(table, after, 15, 0);
 }
 
+// The body grows by copies of its own rows in turn: A, B becomes A, B, A, B, A. The host
+// keeps the state of every row at each insertion, so the new rows go in at once and the
+// grown body is then copied onto them in blocks doubling in size: each block is whole turns
+// of the body's rows, so the turns go on unbroken. Throws TBError when it cannot.
+void GrowBody(ITableModel* table, const RowRange& body, int32 rows)
+{
+    TBTableModelObserverEnabler observerOff(kFalse);
+    const int32 last = body.start + body.count - 1;
+    InterfacePtr<ICommand> insert(
+        TableCommandUtils::CreateInsertRowsCmd(::GetUIDRef(table), last, rows - body.count, Tables::eAfter));
+    if (!insert) throw TBError(__FILE__, __LINE__);
+    // The height the row wrapper gives the copies it inserts.
+    InterfacePtr<IRealNumberData> height(insert, IID_IREALNUMBERDATA);
+    if (height) height->Set(PMReal(3.0));
+    if (const ErrorCode inserted = CmdUtils::ProcessCommand(insert); inserted != kSuccess)
+        throw TBError(kTBInsertRowsFailedErr, TBErrorNumberParameter(last), TBTableUtils::TakeHostErrorText(inserted));
+    for (int32 filled = body.count; filled < rows;) {
+        TBHostTableRow block(table, body.start);
+        block.SetNumberOfRows(std::min(filled, rows - filled));
+        block.CopyRowViaCommand2(table, body.start + filled - 1);
+        filled += block.GetNumberOfRows();
+    }
+}
+
 // Gives the sections `header` and `footer` rows; a failure resets the global error code and
 // is returned.
 ErrorCode ConvertSections(ITableModel* table, int32 header, int32 footer)
@@ -179,9 +206,7 @@ ErrorCode TBTableUtils::SetBodyRowCount(ITableModel* table, int32 rows)
     const RowRange body = table->GetBodyRows();
     if (body.count <= 0 || body.start + body.count - 1 < 0) return kFailure;
     return CopyingRows([&]() -> ErrorCode {
-        // The body grows by copies of its own rows in turn: A, B becomes A, B, A, B, A.
-        for (int32 count = body.count, next = body.start; count < rows; ++count, ++next)
-            InsertCopyOfTableRow(table, next, body.start + count - 1);
+        if (body.count < rows) GrowBody(table, body, rows);
         for (int32 count = body.count; rows < count; --count)
             if (const ErrorCode deleted = DeleteRow(table, body.start + count - 1); deleted != kSuccess) return deleted;
         return kSuccess;

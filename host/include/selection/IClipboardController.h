@@ -4,7 +4,8 @@
 // stories (IStoryList, 0x238). Copied text is the text flavour: one scrap story holding the
 // text, with copies of the tables anchored in it (cell texts). Copied table cells are the
 // table flavour: one scrap story holding just a table of those cells. Each copy replaces
-// what the clipboard held.
+// what the clipboard held. A plug-in can also write a text copy itself into a scrap story
+// the clipboard prepares for it.
 
 #include "base/GridArea.h"
 #include "base/UID.h"
@@ -55,5 +56,12 @@ public:
     // Copies the cells of `area` of `table` (table flavour); an area without a cell of the
     // table fails, leaving the clipboard as it was.
     virtual ErrorCode CopyTable(const UIDRef& table, const GridArea& area) = 0;
+    // A text copy the caller writes: an empty story in a new scrap database, which the
+    // caller fills (text, tables) until EndTextCopy. The clipboard holds what it held until
+    // then; a second BeginTextCopy drops the first copy's story.
+    virtual UIDRef BeginTextCopy() = 0;
+    // `keep`: the story becomes what the clipboard holds (text flavour); otherwise (a copy
+    // that failed) it goes and the clipboard stays as it was. kFailure without a copy begun.
+    virtual ErrorCode EndTextCopy(bool16 keep) = 0;
     virtual void Clear() = 0;
 };

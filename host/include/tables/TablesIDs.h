@@ -54,6 +54,7 @@ constexpr PMIID IID_IGRAPHICCELL{0xF0A822};          // IGraphicCell: the table 
 constexpr PMIID IID_IINSERTCONTINUATIONDATA{0xF0A028};  // IIntData of insert-rows: the Tables::EContinuation new rows take their height from
 constexpr PMIID IID_ITABLEMODELLIST{0xB62D};         // ITableModelList (on a story): the tables anchored in it
 constexpr PMIID IID_ITABLEATTRREPORT{0xF0A029};         // ITableAttrReport: what a table attribute is and what its changes damage
+constexpr PMIID IID_ITABLELASTBODYROW{0xF0A02A};        // ITableLastBodyRow: the last body row the table was told of
 
 // Implementations.
 constexpr ImplementationID kTableModelImpl{0xF0A010};
@@ -97,6 +98,7 @@ constexpr ImplementationID kConvertToGraphicCellCmdImpl{0xF0A826};
 constexpr ImplementationID kCopyCellsCmdImpl{0xF0A827};
 constexpr ImplementationID kCopyCellsCmdDataImpl{0xF0A828};
 constexpr ImplementationID kTableModelListImpl{0xF0A0F1};
+constexpr ImplementationID kTableLastBodyRowImpl{0xF0A02B};
 
 // Messages on IID_ITABLEMODEL (the table's subject), with the command as changer.
 constexpr MessageID kCellsMergedMessage{0xB642};  // cells of the table were merged

@@ -104,4 +104,28 @@ TEST_F(ClipboardControllerTest, CopiesReplaceWhatTheClipboardHeldAndFailedOnesLe
     EXPECT_EQ(Active(), "none");
 }
 
+TEST_F(ClipboardControllerTest, ACopyWrittenIntoAPreparedScrapStoryIsHeldOnlyOnceKept)
+{
+    ASSERT_EQ(Clipboard()->CopyText(fStory, 4, 5), kSuccess);
+    EXPECT_NE(Clipboard()->EndTextCopy(kTrue), kSuccess) << "no copy begun";
+
+    const UIDRef story = Clipboard()->BeginTextCopy();
+    ASSERT_NE(story, UIDRef::gNull);
+    EXPECT_NE(story.GetDataBase(), fStory.GetDataBase()) << "the scrap is a database of its own";
+    ASSERT_EQ(Insert(story, 0, "Cells"), kSuccess);
+    ASSERT_NE(TableAnchorUtils::CreateAnchoredTable(story, 2, 1, 2), UIDRef::gNull);
+    EXPECT_EQ(Copied(), "quick") << "held as before until the copy is kept";
+    ASSERT_EQ(Clipboard()->EndTextCopy(kFalse), kSuccess);
+    EXPECT_EQ(Copied(), "quick") << "a failed copy leaves what the clipboard held";
+
+    const UIDRef kept = Clipboard()->BeginTextCopy();
+    ASSERT_EQ(Insert(kept, 0, "Cells"), kSuccess);
+    ASSERT_NE(TableAnchorUtils::CreateAnchoredTable(kept, 2, 1, 2), UIDRef::gNull);
+    ASSERT_EQ(Clipboard()->EndTextCopy(kTrue), kSuccess);
+    EXPECT_EQ(Active(), "text");
+    EXPECT_EQ(Copied(), "Ce#lls | ,");
+    InterfacePtr<IClipboardScrapHandler> text(Clipboard()->QueryHandler(kPMTextFlavor));
+    EXPECT_EQ(InterfacePtr<ITextScrapData>(text, IID_ITEXTSCRAPDATA)->GetStoryRef(), kept);
+}
+
 }  // namespace

@@ -3,7 +3,9 @@
 
 #include "tables/CellContentUtils.h"
 #include "tables/ITableCellAttributes.h"
+#include "tables/ITableLastBodyRow.h"
 #include "tables/ITableModel.h"
+#include "tables/ITableSpans.h"
 #include "tables/ITableTarget.h"
 #include "tables/ITableTextContainer.h"
 #include "tables/TableCommandUtils.h"
@@ -419,6 +421,39 @@ TEST_F(TableModelTest, DeletedColumnsTakeTheirCellsAndShrinkMerges)
     EXPECT_EQ(DocumentDumper::Dump(fDocument), before);
 }
 
+TEST_F(TableModelTest, EveryCellFindsItsMergedAreaAfterMergesRowChangesAndUndo)
+{
+    const UIDRef table = TableUtils::CreateTable(fStoryRef, 6, 3);
+    InterfacePtr<ITableSpans> spans(table, IID_ITABLESPANS);
+    // Row by row, each cell as its area's top-left "r,c" and size, or "." for a cell alone.
+    const auto grid = [&] {
+        InterfacePtr<ITableModel> model(table, IID_ITABLEMODEL);
+        std::string out;
+        for (int32 row = 0; row < model->GetTotalRows().count; ++row) {
+            out += row ? "/" : "";
+            for (int32 col = 0; col < 3; ++col) {
+                const GridArea area = spans->GetCellArea(GridAddress(row, col));
+                out += (col ? " " : "") + (area.GetRowCount() * area.GetColCount() == 1
+                                               ? std::string(".")
+                                               : std::to_string(area.Top()) + "," + std::to_string(area.Left()));
+            }
+        }
+        return out;
+    };
+    ASSERT_EQ(Run(TableCommandUtils::CreateMergeCellsCmd(table, GridArea(0, 0, 2, 1))), kSuccess);
+    ASSERT_EQ(Run(TableCommandUtils::CreateMergeCellsCmd(table, GridArea(3, 0, 5, 2))), kSuccess);
+    ASSERT_EQ(Run(TableCommandUtils::CreateMergeCellsCmd(table, GridArea(1, 1, 3, 3))), kSuccess);
+    const std::string merged = ". . ./. . ./. . ./. . ./. . ./. . .";
+    const std::string three = "0,0 . ./0,0 1,1 1,1/. 1,1 1,1/3,0 3,0 ./3,0 3,0 ./. . .";
+    EXPECT_EQ(grid(), three);
+    ASSERT_EQ(Run(TableCommandUtils::CreateDeleteRowsCmd(table, 2, 1)), kSuccess);
+    EXPECT_EQ(grid(), "0,0 . ./0,0 1,1 1,1/2,0 2,0 ./2,0 2,0 ./. . .") << "cut short and moved up";
+    ASSERT_EQ(CmdUtils::Undo(fDocument.GetDataBase()), kSuccess);
+    EXPECT_EQ(grid(), three);
+    for (int i = 0; i < 3; ++i) ASSERT_EQ(CmdUtils::Undo(fDocument.GetDataBase()), kSuccess);
+    EXPECT_EQ(grid(), merged);
+}
+
 TEST_F(TableModelTest, UnmergedAreasAndDeletedTablesFollowUndo)
 {
     const UIDRef table = TableUtils::CreateTable(fStoryRef, 2, 2);
@@ -483,3 +518,42 @@ TEST_F(TableModelTest, ASplitCellGetsANewRowOrColumnOrIsCutBetweenItsOwn)
     for (int32 step = 0; step < 3; ++step) ASSERT_EQ(CmdUtils::Redo(fDocument.GetDataBase()), kSuccess);
     EXPECT_EQ(DocumentDumper::Dump(fDocument), dump);
 }
+
+namespace {
+
+TEST_F(TableModelTest, TheLastBodyRowToldToATableIsKeptUndoneAndFiled)
+{
+    const UIDRef table = TableUtils::CreateTable(fStoryRef, 4, 2);
+    ASSERT_EQ(Run(TableCommandUtils::CreateSetTableSectionsCmd(table, 1, 1)), kSuccess);
+    InterfacePtr<ITableLastBodyRow> told(table, IID_ITABLELASTBODYROW);
+    ASSERT_TRUE(told);
+    EXPECT_EQ(told->Get(), -1);
+    const std::string untold = DocumentDumper::Dump(fDocument);
+
+    ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
+    for (const int32 outside : {0, 3, -1}) EXPECT_FALSE(told->Set(outside)) << "row " << outside << " is not a body row";
+    EXPECT_TRUE(told->Set(2));
+    ASSERT_EQ(CmdUtils::EndCommandSequence(sequence), kSuccess);
+    EXPECT_EQ(told->Get(), 2);
+    EXPECT_NE(DocumentDumper::Dump(fDocument).find("last body row told 2\n"), std::string::npos);
+
+    ASSERT_EQ(CmdUtils::Undo(fDocument.GetDataBase()), kSuccess);
+    EXPECT_EQ(told->Get(), -1);
+    EXPECT_EQ(DocumentDumper::Dump(fDocument), untold);
+    ASSERT_EQ(CmdUtils::Redo(fDocument.GetDataBase()), kSuccess);
+    EXPECT_EQ(told->Get(), 2);
+
+    told.reset();
+    fStory.reset();
+    auto& manager = DocumentManager::Get();
+    const IDFile file(fSandbox / "Told.tzdoc");
+    ASSERT_EQ(manager.SaveDocumentAs(fDocument, file), kSuccess);
+    ASSERT_EQ(manager.CloseDocument(fDocument), kSuccess);
+    UIDRef reopened;
+    ASSERT_EQ(manager.OpenDocument(file, &reopened), kSuccess);
+    InterfacePtr<ITableLastBodyRow> again(reopened.GetDataBase(), table.GetUID(), IID_ITABLELASTBODYROW);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->Get(), 2);
+}
+
+}  // namespace

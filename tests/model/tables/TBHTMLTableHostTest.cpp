@@ -88,12 +88,16 @@ TEST_F(TBHTMLTableHostTest, AnInsertedTableHasItsSectionsFrameWideColumnsAndDeco
     EXPECT_EQ(DocumentDumper::Dump(fDocument), before) << "a table without rows inserts nothing";
 
     auto html = Parse("<table><thead><tr><th>Size</th><th>Price</th></tr></thead>"
-                      "<tr><td>caf&eacute;</td><td>3</td></tr><tr><td>tea</td><td>4</td></tr></table>");
+                      "<tr><td>caf&eacute;</td><td>3</td></tr><tr><td>tea</td><td>4</td></tr>"
+                      "<tfoot><tr><td>total</td><td>7</td></tr></tfoot></table>");
     ASSERT_TRUE(html->Insert(Story(), 0));
     InterfacePtr<ITableModel> table = FirstTable();
     ASSERT_TRUE(table);
     EXPECT_EQ(table->GetHeaderRows().count, 1);
     EXPECT_EQ(table->GetBodyRows().count, 2);
+    EXPECT_EQ(table->GetFooterRows().count, 1);
+    const std::string inserted = DocumentDumper::Dump(fDocument);
+    EXPECT_NE(inserted.find("last body row told 2\n"), std::string::npos) << "the table knows where its body ends\n" << inserted;
     EXPECT_EQ(table->GetTotalCols().count, 2);
     EXPECT_DOUBLE_EQ(Width(table.get(), 0), 270.0) << "half of the 540 pt frame";
     EXPECT_DOUBLE_EQ(Width(table.get(), 1), 270.0);
@@ -102,7 +106,8 @@ TEST_F(TBHTMLTableHostTest, AnInsertedTableHasItsSectionsFrameWideColumnsAndDeco
 
     TBRefCountedPtr<TBHTMLTable> back(new TBHTMLTable, kTrue);
     EXPECT_EQ(back->PopTable(table.get()), 1);
-    ASSERT_EQ(back->GetRowCount(), 3);
+    ASSERT_EQ(back->GetRowCount(), 4);
+    EXPECT_EQ(back->GetCell(0, 3).fText.GetUTF8String(), "total");
     EXPECT_EQ(back->GetCell(0, 1).fText.GetUTF8String(), "café");
     EXPECT_EQ(back->GetCell(1, 2).fText.GetUTF8String(), "4");
     EXPECT_EQ(back->GetCell(0, 0).fText.GetUTF8String(), "Size");

@@ -211,6 +211,54 @@ TEST_F(TBHostTableRowTest, SectionsGrowByCopiesOfTheirRowsAndShrinkFromTheirEnd)
     EXPECT_EQ(table->GetHeaderRows().count + table->GetFooterRows().count, 0);
 }
 
+TEST_F(TBHostTableRowTest, AGrownBodyEqualsOneCopiedRowAtATimeAndUndoesInOneStep)
+{
+    // Header H, body A B C (B filled, C taller), footer F; its twin grows a row at a time.
+    const auto make = [this] {
+        InterfacePtr<ITableModel> table = NewTable(5, 2);
+        const char* texts[] = {"H", "A", "B", "C", "F"};
+        for (int32 row = 0; row < 5; ++row) SetText(table.get(), GridAddress(row, 1), texts[row]);
+        const UIDRef ref = ::GetUIDRef(table.get());
+        for (ICommand* command : {TableCommandUtils::CreateSetTableSectionsCmd(ref, 1, 1),
+                                  TableCommandUtils::CreateApplyCellAttributeCmd(ref, GridArea(2, 0, 3, 2),
+                                                                                 ITableCellAttributes::kFill, Str("Red")),
+                                  TableCommandUtils::CreateResizeRowsCmd(ref, 3, 1, 30.0)}) {
+            InterfacePtr<ICommand> held(command);
+            EXPECT_EQ(CmdUtils::ProcessCommand(held), kSuccess);
+        }
+        return table;
+    };
+    const auto rows = [this](ITableModel* table) {
+        InterfacePtr<ITableCellAttributes> attributes(table, IID_ITABLECELLATTRIBUTES);
+        InterfacePtr<ITableRowHeights> heights(table, IID_ITABLEROWHEIGHTS);
+        std::vector<std::string> out;
+        for (int32 row = 0; row < table->GetTotalRows().count; ++row)
+            out.push_back(CellText(table, GridAddress(row, 1)) + " " +
+                          attributes->Get(table->GetGridID(GridAddress(row, 0)), ITableCellAttributes::kFill).GetUTF8String() +
+                          " " + std::to_string(::ToDouble(heights->GetRowHeight(row))));
+        return out;
+    };
+    InterfacePtr<ITableModel> twin = make();
+    for (int32 count = 3, next = 1; count < 11; ++count, ++next) {
+        TBHostTableRow source(twin.get(), next);
+        source.SetNumberOfRows(1);
+        source.InsertCopyOfRow(twin.get(), count, 15, 0);
+    }
+    InterfacePtr<ITableModel> table = make();
+    const std::string before = DocumentDumper::Dump(fDocument);
+
+    ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
+    ASSERT_EQ(TBTableUtils::SetBodyRowCount(table.get(), 11), kSuccess);
+    ASSERT_EQ(CmdUtils::EndCommandSequence(sequence), kSuccess);
+    EXPECT_EQ(table->GetBodyRows(), RowRange(1, 11));
+    EXPECT_EQ(table->GetFooterRows(), RowRange(12, 1));
+    EXPECT_EQ(CellText(table.get(), GridAddress(11, 1)), "B") << "A B C in turn, the last turn cut short";
+    EXPECT_EQ(rows(table.get()), rows(twin.get()));
+
+    ASSERT_EQ(CmdUtils::Undo(fDocument.GetDataBase()), kSuccess);
+    EXPECT_EQ(DocumentDumper::Dump(fDocument), before);
+}
+
 TEST_F(TBHostTableRowTest, ALogicalColumnFollowsChainsOfColumnSpansAndCopiesItself)
 {
     InterfacePtr<ITableModel> table = NewTable(4, 5);

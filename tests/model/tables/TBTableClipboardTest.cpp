@@ -1,5 +1,6 @@
 // Clipboard tables: selected records laid out as a new table of plain values in place of a
-// range, and a pasted range's table read back into an HTML table; matrix table labels.
+// range of the clipboard's scrap story, and a pasted range's table read back into an HTML
+// table; matrix table labels.
 
 #include "TableDocumentTest.h"
 
@@ -13,6 +14,9 @@
 #include "TBRefCountedPtr.h"
 
 #include "objectmodel/Utils.h"
+#include "selection/IClipboardController.h"
+#include "tables/TableAnchorUtils.h"
+#include "session/ISession.h"
 #include "testing/DocumentDumper.h"
 
 #include <gtest/gtest.h>
@@ -27,10 +31,25 @@ class TBTableClipboardTest : public TableDocumentTest {
 protected:
     TBTableClipboardTest() : TableDocumentTest("tableclipboard") {}
 
-    void SetUp() override
+    static InterfacePtr<IClipboardController> Clipboard()
     {
-        ASSERT_NO_FATAL_FAILURE(TableDocumentTest::SetUp());
-        fStory = InterfacePtr<ITextModel>(fStoryRef, IID_ITEXTMODEL);
+        return InterfacePtr<IClipboardController>(GetExecutionContextSession(), IID_ICLIPBOARDCONTROLLER);
+    }
+    // A new copy's scrap story holding `text`.
+    static InterfacePtr<ITextModel> BeginCopy(const char* text = "")
+    {
+        InterfacePtr<ITextModel> story(Clipboard()->BeginTextCopy(), IID_ITEXTMODEL);
+        EXPECT_TRUE(story);
+        if (story && *text)
+            EXPECT_TRUE(TBTextUtils::InsertText(story.get(), boost::make_shared<WideString>(WideString(Str(text))), 0));
+        return story;
+    }
+    // The story the clipboard holds as text.
+    static InterfacePtr<ITextModel> Pasted()
+    {
+        InterfacePtr<IClipboardScrapHandler> handler(Clipboard()->QueryHandler(kPMTextFlavor));
+        InterfacePtr<ITextScrapData> data(handler, IID_ITEXTSCRAPDATA);
+        return InterfacePtr<ITextModel>(data ? data->GetStoryRef() : UIDRef::gNull, IID_ITEXTMODEL);
     }
 
     // A record with fields Name and Price.
@@ -75,11 +94,13 @@ protected:
         root->SetSelectedColumns(columns);
         return root;
     }
-    // The rows of the story's first table from `from` on as "a,b/c,d".
-    std::string Grid(int32 from = 0)
+    // The rows of the first table of what the clipboard holds as "a,b/c,d".
+    static std::string Grid()
     {
+        InterfacePtr<ITextModel> pasted = Pasted();
+        if (!pasted) return "no text";
         TBRefCountedPtr<ITBHTMLTable> table(Utils<ITBClassFactory>()->NewHTMLTable(), kTrue);
-        if (Utils<ITBTableUtils>()->ExtractTableFromClipboard(fStory.get(), RangeData(from, fStory->TotalLength()), *table) != 0)
+        if (Utils<ITBTableUtils>()->ExtractTableFromClipboard(pasted.get(), RangeData(0, pasted->TotalLength()), *table) != 0)
             return "no table";
         std::string out;
         for (int32 row = 0; row < table->GetRowCount(); ++row) {
@@ -94,32 +115,35 @@ protected:
     {
         for (ITBRecord* record : fRecords) record->Release();
         for (ITBFieldDefinition* definition : fDefinitions) definition->Release();
-        fStory.reset();
+        Clipboard()->Clear();
         TableDocumentTest::TearDown();
     }
 
-    InterfacePtr<ITextModel> fStory;
     std::vector<ITBRecord*> fRecords;
     std::vector<ITBFieldDefinition*> fDefinitions;
 };
 
 }  // namespace
 
-TEST_F(TBTableClipboardTest, SelectedRecordsBecomeATableOfPlainValuesInPlaceOfTheRange)
+TEST_F(TBTableClipboardTest, SelectedRecordsBecomeATableOfPlainValuesInPlaceOfTheScrapRange)
 {
-    ASSERT_TRUE(TBTextUtils::InsertText(fStory.get(), boost::make_shared<WideString>(WideString(Str("old"))), 0));
+    const std::string document = DocumentDumper::Dump(fDocument);
+    InterfacePtr<ITextModel> scrap = BeginCopy("old");
     auto root = Root();
     ITBProductGroupWrapper* group = Group(root.get());
     Product(group, "Lamp", "9.00", true);
     Product(group, "Cushion", "26.00", true);
     Product(group, "Kettle", "12.50", true);
-    ASSERT_EQ(Utils<ITBTableUtils>()->InsertTableInClipboard(fStory.get(), RangeData(0, 3), root.get()), 0);
+    const int32 result = Utils<ITBTableUtils>()->InsertTableInClipboard(scrap.get(), RangeData(0, 3), root.get());
+    ASSERT_EQ(result, 0);
+    ASSERT_EQ(Clipboard()->EndTextCopy(result == 0), kSuccess);
     EXPECT_EQ(Grid(), "Lamp,9.00/Cushion,26.00/Kettle,12.50");
-    const std::string dump = DocumentDumper::Dump(fDocument);
+    const std::string dump = DocumentDumper::Dump(Clipboard()->GetScrapDataBase());
     EXPECT_EQ(dump.find("old"), std::string::npos) << "the range's text is replaced\n" << dump;
     EXPECT_EQ(dump.find("field start"), std::string::npos) << "values only, no markers\n" << dump;
     EXPECT_NE(dump.find("rows 3 (header 0, footer 0) cols 2"), std::string::npos) << dump;
     EXPECT_NE(dump.find("col 1 width 80"), std::string::npos) << dump;
+    EXPECT_EQ(DocumentDumper::Dump(fDocument), document) << "the copy is the clipboard's, not the document's";
 }
 
 TEST_F(TBTableClipboardTest, TheFirstSelectedRecordsParentIsLaidOutOneRowPerSelectedRecord)
@@ -135,8 +159,7 @@ TEST_F(TBTableClipboardTest, TheFirstSelectedRecordsParentIsLaidOutOneRowPerSele
         {"one selected record", {false, true, false}, false, "B,2"},
     };
     for (const auto& c : cases) {
-        // Each case's table goes at the story's end, after those before it.
-        const int32 at = fStory->GetPrimaryStoryThreadSpan() - 1;
+        InterfacePtr<ITextModel> scrap = BeginCopy();
         auto root = Root();
         ITBProductGroupWrapper* level = Group(root.get());
         if (c.fNested) level = Group(level);
@@ -144,27 +167,42 @@ TEST_F(TBTableClipboardTest, TheFirstSelectedRecordsParentIsLaidOutOneRowPerSele
         const char* prices[] = {"1", "2", "3"};
         for (size_t i = 0; i < c.fSelected.size(); ++i) Product(level, names[i], prices[i], c.fSelected[i]);
         if (c.fNested) Product(root.get(), "Elsewhere", "9", true);
-        ASSERT_EQ(Utils<ITBTableUtils>()->InsertTableInClipboard(fStory.get(), RangeData(at, at), root.get()), 0) << c.fWhy;
-        EXPECT_EQ(Grid(at), c.fGrid) << c.fWhy;
+        ASSERT_EQ(Utils<ITBTableUtils>()->InsertTableInClipboard(scrap.get(), RangeData(0, 0), root.get()), 0) << c.fWhy;
+        ASSERT_EQ(Clipboard()->EndTextCopy(kTrue), kSuccess);
+        EXPECT_EQ(Grid(), c.fGrid) << c.fWhy;
     }
 
+    InterfacePtr<ITextModel> scrap = BeginCopy("kept");
     auto none = Root();
     Product(Group(none.get()), "A", "1", false);
-    const std::string before = DocumentDumper::Dump(fDocument);
-    EXPECT_EQ(Utils<ITBTableUtils>()->InsertTableInClipboard(fStory.get(), RangeData(0, 0), none.get()), 1);
-    EXPECT_EQ(DocumentDumper::Dump(fDocument), before) << "nothing selected changes nothing";
+    const std::string before = DocumentDumper::DumpStory(::GetUIDRef(scrap.get()));
+    EXPECT_EQ(Utils<ITBTableUtils>()->InsertTableInClipboard(scrap.get(), RangeData(0, 4), none.get()), 1);
+    EXPECT_EQ(DocumentDumper::DumpStory(::GetUIDRef(scrap.get())), before) << "nothing selected changes nothing";
+    ASSERT_EQ(Clipboard()->EndTextCopy(kFalse), kSuccess);
+    EXPECT_EQ(Grid(), "B,2") << "a failed copy leaves what the clipboard held";
 }
 
 TEST_F(TBTableClipboardTest, APastedRangeReadsItsTableWithoutAttributeCharacters)
 {
     TBRefCountedPtr<ITBHTMLTable> html(Utils<ITBClassFactory>()->NewHTMLTable(), kTrue);
     html->GetCell(0, 0).fText = Str("kept");
-    ASSERT_TRUE(TBTextUtils::InsertText(fStory.get(), boost::make_shared<WideString>(WideString(Str("text"))), 0));
-    EXPECT_EQ(Utils<ITBTableUtils>()->ExtractTableFromClipboard(fStory.get(), RangeData(0, fStory->TotalLength()), *html), 1);
+    BeginCopy("text");
+    ASSERT_EQ(Clipboard()->EndTextCopy(kTrue), kSuccess);
+    InterfacePtr<ITextModel> pasted = Pasted();
+    ASSERT_TRUE(pasted);
+    EXPECT_EQ(Utils<ITBTableUtils>()->ExtractTableFromClipboard(pasted.get(), RangeData(0, pasted->TotalLength()), *html), 1);
     EXPECT_EQ(html->GetCell(0, 0).fText.GetUTF8String(), "kept") << "no table: the HTML table is untouched";
 
-    InterfacePtr<ITableModel> table = NewTable(1, 2);
+    // A document's table copied with the text around it, then read from the clipboard.
+    ASSERT_TRUE(TBTextUtils::InsertText(InterfacePtr<ITextModel>(fStoryRef, IID_ITEXTMODEL).get(),
+                                        boost::make_shared<WideString>(WideString(Str("before "))), 0));
+    InterfacePtr<ITableModel> table(TableAnchorUtils::CreateAnchoredTable(fStoryRef, 7, 1, 2), IID_ITABLEMODEL);
+    ASSERT_TRUE(table);
     TableCellTexts::Set(table.get(), GridAddress(0, 0), "a\xEF\xBB\xBF" "b");
+    InterfacePtr<ITextModel> story(fStoryRef, IID_ITEXTMODEL);
+    ASSERT_EQ(Clipboard()->CopyText(fStoryRef, 0, story->GetPrimaryStoryThreadSpan() - 1), kSuccess);
+    EXPECT_EQ(Grid(), "ab,");
+
     TBRefCountedPtr<ITBHTMLTable> read(Utils<ITBClassFactory>()->NewHTMLTable(), kTrue);
     EXPECT_EQ(Utils<ITBTableUtils>()->ExtractTableFromClipboard(table.get(), *read), 0);
     EXPECT_EQ(read->GetCell(0, 0).fText.GetUTF8String(), "ab");
