@@ -2,12 +2,25 @@
 
 #include "TBHTMLTable.h"
 
+#include "../providers/TBDataProviderHelper.h"
+
+#include "ITBClassFactory.h"
+#include "ITBDataProvider.h"
+#include "ITBLogFile.h"
+#include "ITBTabularData.h"
+#include "ITBXMLNode.h"
+#include "TBRefCountedPtr.h"
 #include "TBUntranslatable.h"
+
+#include "objectmodel/InterfacePtr.h"
+#include "objectmodel/ObjectModel.h"
+#include "objectmodel/Utils.h"
 
 #include "base/FileUtils.h"
 #include "base/IDFile.h"
 
 #include <fstream>
+#include <memory>
 #include <string>
 
 namespace {
@@ -57,4 +70,48 @@ bool16 TBHTMLTable::ExportToCSV(const PMString& path, PMString& error)
         return kFalse;
     }
     return kTrue;
+}
+
+bool16 TBHTMLTable::ExportToXML(const PMString& name)
+{
+    Utils<ITBClassFactory> factory;
+    std::unique_ptr<ITBLogFile> report(factory ? factory->NewLogFile(Untranslatable(name)) : nullptr);
+    if (!report) return kFalse;
+    for (int32 r = 0; r < GetRowCount(); ++r) {
+        bool entry = false;
+        for (int32 c = 0; c < GetColCount(); ++c) {
+            const Cell* cell = PeekCell(c, r);
+            if (!cell || cell->fHeader) continue;
+            if (!entry) {
+                if (!report->NewEntry(nullptr)) return kFalse;
+                entry = true;
+            }
+            PMString key;
+            GetHeaderRowColumnData(c, key);
+            ITBXMLNode* pair = report->AppendToEntry(key, cell->fText);
+            if (pair && !cell->fStyleName.IsEmpty()) report->SetAttribute(Untranslatable("style"), cell->fStyleName, pair);
+        }
+    }
+    return report->WriteToWorkspaceReportsFolder(name);
+}
+
+bool16 TBHTMLTable::ExportToExcel(const PMString& path, PMString& error)
+{
+    error.Clear();
+    ClassID providerClass;
+    InterfacePtr<ITBDataProvider> provider;
+    if (TBDataProviderHelper::GetDataProviderClassID(PMString("Excel", PMString::kDontTranslateDuringCall), providerClass))
+        provider.reset(static_cast<ITBDataProvider*>(CreateObject(providerClass, IID_ITBDATAPROVIDER)));
+    Utils<ITBClassFactory> factory;
+    // New objects of the factory come without a reference; this one is the first.
+    TBRefCountedPtr<ITBTabularData> data(provider && factory ? factory->NewTabularData() : nullptr, kTrue);
+    IDFile file;
+    if (!data || !FileUtils::PMStringToIDFile(path, file) || file.IsEmpty()) {
+        error = ExportFailed();
+        return kFalse;
+    }
+    data->IngestTable(this);
+    if (provider->ExportTabularData(file, data.get(), error)) return kTrue;
+    if (error.IsEmpty()) error = ExportFailed();
+    return kFalse;
 }

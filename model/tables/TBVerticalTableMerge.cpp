@@ -314,7 +314,8 @@ int32 TBVerticalTableMerge::SpecialVerticalTableMerge(ITableModel* table, const 
             auto content = std::make_unique<TBTemporaryTextModel>(::GetDataBase(table));
             if (length > 1) content->CopyInto(story, start, length - 1);
             saved.push_back(std::move(content));
-            TBTableUtils::PrepareAreaForMerge(table, area);
+            // An area the host will not merge keeps its texts.
+            if (CanMerge(table, area)) TBTableUtils::PrepareAreaForMerge(table, area);
         }
 
         size_t content = 0;
