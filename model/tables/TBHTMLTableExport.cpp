@@ -32,6 +32,34 @@ PMString ExportFailed()
     return text;
 }
 
+// The text as UTF-8 with every double quote doubled; an unpaired surrogate becomes U+FFFD.
+void AppendQuotedUTF8(const std::u16string& units, std::string& out)
+{
+    for (size_t i = 0; i < units.size(); ++i) {
+        char32_t c = units[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF)
+            c = 0x10000 + ((c - 0xD800) << 10) + (units[++i] - 0xDC00);
+        else if (c >= 0xD800 && c <= 0xDFFF)
+            c = 0xFFFD;
+        if (c < 0x80) {
+            if (c == '"') out += '"';
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (c >> 18));
+            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+}
+
 }  // namespace
 
 bool16 TBHTMLTable::ExportToCSV(const PMString& path, PMString& error)
@@ -43,16 +71,16 @@ bool16 TBHTMLTable::ExportToCSV(const PMString& path, PMString& error)
         return kFalse;
     }
     std::string bytes;
+    bytes.reserve(static_cast<size_t>(rows) * static_cast<size_t>(columns + 1) * 16);
     for (int32 r = 0; r < rows; ++r) {
+        const TBHTMLTableRow* row = fRows.GetAt(static_cast<uint32>(r));
+        const int32 held = row ? row->GetCellCount() : 0;
         for (int32 c = 0; c < columns; ++c) {
             if (c > 0) bytes += ',';
-            const Cell* cell = PeekCell(c, r);
+            const Cell* cell = c < held ? &row->fCells[static_cast<size_t>(c)] : nullptr;
             if (!cell || cell->fText.IsEmpty()) continue;
             bytes += '"';
-            for (char ch : cell->fText.GetUTF8String()) {
-                if (ch == '"') bytes += '"';
-                bytes += ch;
-            }
+            AppendQuotedUTF8(cell->fText.Units(), bytes);
             bytes += '"';
         }
         bytes += "\r\n";
