@@ -172,8 +172,14 @@ void TBHTMLTable::SortRowsByColumns(int32 first, int32 end, const K2Vector<int32
     const TextOrder order(fSortLanguage);
     const size_t count = static_cast<size_t>(end - first);
     std::vector<std::vector<std::string>> textKeys(keys.size());
+    std::vector<std::vector<double>> numberKeys(keys.size());
     for (size_t k = 0; k < keys.size(); ++k) {
-        if (keys[k].fKind != Key::kText) continue;
+        if (keys[k].fKind == Key::kNumber) {
+            numberKeys[k].reserve(count);
+            for (int32 r = first; r < end; ++r)
+                numberKeys[k].push_back(fRows.GetAt(static_cast<uint32>(r))->GetCell(keys[k].fColumn).fSortValue);
+            continue;
+        }
         textKeys[k].reserve(count);
         for (int32 r = first; r < end; ++r)
             textKeys[k].push_back(order.SortKey(fRows.GetAt(static_cast<uint32>(r))->GetCell(keys[k].fColumn).fText));
@@ -186,8 +192,7 @@ void TBHTMLTable::SortRowsByColumns(int32 first, int32 end, const K2Vector<int32
             const Key& key = keys[k];
             int c = 0;
             if (key.fKind == Key::kNumber) {
-                c = CompareNumbers(rows[a]->GetCell(key.fColumn).fSortValue, rows[b]->GetCell(key.fColumn).fSortValue,
-                                   key.fDescending);
+                c = CompareNumbers(numberKeys[k][a], numberKeys[k][b], key.fDescending);
             } else {
                 const int compared = textKeys[k][a].compare(textKeys[k][b]);
                 c = key.fDescending ? -compared : compared;
