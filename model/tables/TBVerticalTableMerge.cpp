@@ -188,14 +188,9 @@ void TBVerticalTableMerge::GetSpecialMergeGroupColumns(ITableModel* table, K2Vec
     PMString label = TBTableUtils::GetTablesScriptLabel(table);
     label.StripWhiteSpace(PMString::kLeadingAndTrailingWhiteSpace);
     if (!label.Contains(PMString("<tbscript>"))) return;
-    const std::string bytes = LabelXMLBytes(label);
-    InterfacePtr<ITBXMLParser> parser = NewParser();
-    if (!parser) throw TBError(__FILE__, __LINE__);
-    if (!parser->ParseBuffer(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int32>(bytes.size()))) {
-        PMString reason;
-        parser->GetErrorString(reason);
-        throw TBError(kTBTableLabelParseErr, Untranslatable(reason));
-    }
+    PMString reason;
+    InterfacePtr<ITBXMLParser> parser = ParseLabelXML(label, reason);
+    if (!parser) throw reason.IsEmpty() ? TBError(__FILE__, __LINE__) : TBError(kTBTableLabelParseErr, reason);
     ITBXMLNode* root = parser->GetRootNode();
     ITBXMLNode* script = root ? root->GetUniqueChildNode(Untranslatable("tbscript"), kFalse) : nullptr;
     if (!script) return;
