@@ -30,6 +30,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <vector>
 
 REGISTER_IMPLEMENTATION(TBVerticalTableMerge, kTBVerticalTableMergeImpl)
@@ -100,16 +101,15 @@ int32 EndOfFrameRows(ITableLayout* layout, UID frame, int32 fallback)
     return fallback;
 }
 
-// The first part of the body rows a frame of the table shows, as a row range.
-RowRange FirstBodyRowsShown(ITableModel* table, ITableLayout* layout)
+// The body rows the n-th frame showing the table holds, as a row range; nil past the last.
+std::optional<RowRange> BodyRowsShown(ITableModel* table, ITableLayout* layout, size_t frame)
 {
     const RowRange body = table->GetBodyRows();
-    for (const ITableLayout::Part& part : layout->GetParts()) {
-        const int32 start = std::max(part.fRows.start, body.start);
-        const int32 end = std::min(part.fRows.End(), body.End());
-        if (start < end) return RowRange(start, end - start);
-    }
-    return RowRange(body.start, 0);
+    const K2Vector<ITableLayout::Part> parts = layout->GetParts();
+    if (frame >= parts.size()) return std::nullopt;
+    const int32 start = std::max(parts[frame].fRows.start, body.start);
+    const int32 end = std::min(parts[frame].fRows.End(), body.End());
+    return RowRange(start, std::max(end - start, 0));
 }
 
 }  // namespace
@@ -379,22 +379,26 @@ TBError TBVerticalTableMerge::DoPageContrainedVerticalTableMergeForStory(const U
             InterfacePtr<ITableModel> table(frame->QueryModel());
             InterfacePtr<ITableLayout> layout(table, IID_ITABLELAYOUT);
             if (!table || !layout || !attributes) throw TBError(__FILE__, __LINE__);
-            bool again = true;
-            for (int32 round = 0; again; ++round) {
-                if (round == kMaxMergeRounds)
-                    return TBError(kTBMessageErr,
-                                   Untranslatable("The merged cells of a table did not settle within its frames"));
-                const int32 bodyRows = table->GetBodyRows().count;
-                RowRange rows = FirstBodyRowsShown(table, layout);
-                const int32 shown = rows.count;
-                K2Vector<GridArea> areas;
-                attributes->GetMergeVerticalGridAreas(table, rows, areas, nullptr);
-                if (!areas.empty()) {
-                    PMString message;
-                    if (SpecialVerticalTableMerge(table, areas, kTrue, &message) != 0)
-                        return TBError(kTBMessageErr, message);
+            // Each frame showing part of the table is taken as its own table frame.
+            for (size_t part = 0; BodyRowsShown(table, layout, part); ++part) {
+                bool again = true;
+                for (int32 round = 0; again; ++round) {
+                    if (round == kMaxMergeRounds)
+                        return TBError(kTBMessageErr,
+                                       Untranslatable("The merged cells of a table did not settle within its frames"));
+                    const int32 bodyRows = table->GetBodyRows().count;
+                    RowRange rows = *BodyRowsShown(table, layout, part);
+                    const int32 shown = rows.count;
+                    K2Vector<GridArea> areas;
+                    if (shown > 0) attributes->GetMergeVerticalGridAreas(table, rows, areas, nullptr);
+                    if (!areas.empty()) {
+                        PMString message;
+                        if (SpecialVerticalTableMerge(table, areas, kTrue, &message) != 0)
+                            return TBError(kTBMessageErr, message);
+                    }
+                    const std::optional<RowRange> now = BodyRowsShown(table, layout, part);
+                    again = table->GetBodyRows().count != bodyRows || (now && now->count > shown);
                 }
-                again = table->GetBodyRows().count != bodyRows || FirstBodyRowsShown(table, layout).count > shown;
             }
         }
         return TBError(0);
