@@ -30,6 +30,7 @@
 #include "UpdateDocumentDemo.h"
 #include "UpdateSuiteDemo.h"
 #include "ViewPresetsDemo.h"
+#include "XSLTableDemo.h"
 
 #include "ITBPreferenceManager.h"
 #include "ITBPreferences.h"
@@ -194,6 +195,7 @@ int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, 
     if (!ShowCataloguePackage(workspace, again.fSandboxRoot, out)) return 1;
     if (!ShowSelectionSuite(out)) return 1;
     if (!ShowProductTables(out)) return 1;
+    if (!ShowXSLTable(out)) return 1;
 
     if (!ShowUpdateSuite(out)) return 1;
     // Before the catalogue's panels: closing and reopening the data source closes its views,

@@ -14,6 +14,7 @@
 #include "commands/CmdUtils.h"
 #include "commands/ICommand.h"
 #include "layout/DocumentManager.h"
+#include "objectmodel/Boss.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
 #include "session/ISession.h"

@@ -191,5 +191,6 @@ std::vector<std::filesystem::path> HeadlessHost::DefaultPlugInLibraries()
 std::vector<std::filesystem::path> HeadlessHost::DefaultCompanionLibraries()
 {
     return {DefaultPlugInFolder() / "Tabrova Zodi XML Module.so",
-            DefaultPlugInFolder() / "Tabrova Zodi Pagination Module.so"};
+            DefaultPlugInFolder() / "Tabrova Zodi Pagination Module.so",
+            DefaultPlugInFolder() / "Tabrova Zodi Spreadsheet Provider.so"};
 }

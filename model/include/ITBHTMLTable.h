@@ -149,6 +149,13 @@ public:
     // cell, "\r\n" after each row, UTF-8 without a byte-order mark. False, with `error`
     // the translated failure text, when there is nothing to write or the file cannot be.
     virtual bool16 ExportToCSV(const PMString& path, PMString& error) = 0;
+    // A report document titled `name`: an entry per row of non-header cells, a key/value
+    // per cell keyed by its column's header text (with its cell style), written into the
+    // workspace's reports folder. Whether it was written.
+    virtual bool16 ExportToXML(const PMString& name) = 0;
+    // A workbook through the data provider registered as "Excel". False, with `error`, when
+    // that provider is missing or cannot write it.
+    virtual bool16 ExportToExcel(const PMString& path, PMString& error) = 0;
     // The most rows and columns a cell of the markup may span: spans come from data.
     // Zero or less is 1.
     static constexpr int32 kMaxColSpan = 1000;

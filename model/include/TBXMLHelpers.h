@@ -41,3 +41,20 @@ inline std::string LabelXMLBytes(const PMString& label)
         if (unit == 0x2029 || unit == 0x2028) unit = 0x000D;
     return text.GetUTF8String();
 }
+
+// A script label's document; nil when it is no XML, `reason` then holding the parser's text
+// (untranslated), or when there is no parser, `reason` then empty.
+inline InterfacePtr<ITBXMLParser> ParseLabelXML(const PMString& label, PMString& reason)
+{
+    reason.Clear();
+    const std::string bytes = LabelXMLBytes(label);
+    InterfacePtr<ITBXMLParser> parser = NewParser();
+    if (!parser) return parser;
+    if (!parser->ParseBuffer(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int32>(bytes.size()))) {
+        parser->GetErrorString(reason);
+        reason.SetTranslatable(kFalse);
+        if (reason.IsEmpty()) reason = PMString("the label is not well-formed XML", PMString::kDontTranslateDuringCall);
+        return InterfacePtr<ITBXMLParser>();
+    }
+    return parser;
+}

@@ -28,7 +28,7 @@ public:
     void SetXSLTFileName(const PMString& name) { fXSLTFileName = name; }
     // Writes the document as XML under `name` into the workspace's "Reports" folder (made
     // when missing); false when there is no workspace folder or nothing was written.
-    bool16 WriteToWorkspaceReportsFolder(const PMString& name);
+    bool16 WriteToWorkspaceReportsFolder(const PMString& name) override;
     // Opens the file written last in the browser; nothing before a write.
     void OpenInBrowser() const;
     // The local date in the host's short form, ", ", and the time.

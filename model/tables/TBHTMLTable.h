@@ -61,6 +61,8 @@ public:
     void SortColumnsByRow(int32 row, int32 first, int32 end) override;
     void _SortRowsCustom(int32 first, int32 last, int32 column, const K2Vector<PMString>* values) override;
     bool16 ExportToCSV(const PMString& path, PMString& error) override;
+    bool16 ExportToXML(const PMString& name) override;
+    bool16 ExportToExcel(const PMString& path, PMString& error) override;
 
     bool16 Insert(ITextModel* story, int32 index) override;
     int32 FillTable(ITBProject* project, ITBRecord* record, ITBFieldDefinition* definition, ITableModel* table,

@@ -11,6 +11,7 @@
 
 #include <unicode/coll.h>
 #include <unicode/locid.h>
+#include <unicode/sortkey.h>
 #include <unicode/unistr.h>
 
 #include <algorithm>
@@ -67,6 +68,32 @@ public:
         const icu::UnicodeString ua(reinterpret_cast<const UChar*>(a.Units().data()), a.CharCount());
         const icu::UnicodeString ub(reinterpret_cast<const UChar*>(b.Units().data()), b.CharCount());
         return fCollator->compare(ua, ub, status);
+    }
+
+    // A key whose byte order is this order: equal keys for texts the order holds equal.
+    std::string SortKey(const PMString& text) const
+    {
+        const icu::UnicodeString units(reinterpret_cast<const UChar*>(text.Units().data()), text.CharCount());
+        std::string key;
+        if (fCollator) {
+            icu::CollationKey collation;
+            UErrorCode status = U_ZERO_ERROR;
+            fCollator->getCollationKey(units, collation, status);
+            int32_t length = 0;
+            const uint8_t* bytes = collation.getByteArray(length);
+            key.assign(reinterpret_cast<const char*>(bytes), static_cast<size_t>(length));
+            return key;
+        }
+        // Without a language: the host's comparison without regard to case, as UTF-16 units
+        // in big-endian pairs so that byte order is unit order.
+        PMString folded(text);
+        folded.ToLower();
+        key.reserve(static_cast<size_t>(folded.CharCount()) * 2);
+        for (char16_t unit : folded.Units()) {
+            key.push_back(static_cast<char>(unit >> 8));
+            key.push_back(static_cast<char>(unit & 0xFF));
+        }
+        return key;
     }
 
 private:
@@ -140,24 +167,44 @@ void TBHTMLTable::SortRowsByColumns(int32 first, int32 end, const K2Vector<int32
                 cell.fSortValue = NumberOf(cell.fText);
             }
 
+    // Each cell's text is turned into a key once: a collation key of the language, or the
+    // text folded to lower case; comparing keys is then plain byte or unit order.
     const TextOrder order(fSortLanguage);
+    const size_t count = static_cast<size_t>(end - first);
+    std::vector<std::vector<std::string>> textKeys(keys.size());
+    std::vector<std::vector<double>> numberKeys(keys.size());
+    for (size_t k = 0; k < keys.size(); ++k) {
+        if (keys[k].fKind == Key::kNumber) {
+            numberKeys[k].reserve(count);
+            for (int32 r = first; r < end; ++r)
+                numberKeys[k].push_back(fRows.GetAt(static_cast<uint32>(r))->GetCell(keys[k].fColumn).fSortValue);
+            continue;
+        }
+        textKeys[k].reserve(count);
+        for (int32 r = first; r < end; ++r)
+            textKeys[k].push_back(order.SortKey(fRows.GetAt(static_cast<uint32>(r))->GetCell(keys[k].fColumn).fText));
+    }
     std::vector<TBHTMLTableRow*> rows(fRows.begin() + first, fRows.begin() + end);
-    const auto less = [&](TBHTMLTableRow* a, TBHTMLTableRow* b) {
-        for (const Key& key : keys) {
-            const Cell& ca = a->GetCell(key.fColumn);
-            const Cell& cb = b->GetCell(key.fColumn);
+    std::vector<size_t> positions(count);
+    for (size_t i = 0; i < count; ++i) positions[i] = i;
+    const auto less = [&](size_t a, size_t b) {
+        for (size_t k = 0; k < keys.size(); ++k) {
+            const Key& key = keys[k];
             int c = 0;
             if (key.fKind == Key::kNumber) {
-                c = CompareNumbers(ca.fSortValue, cb.fSortValue, key.fDescending);
-            } else if (ca.fText != cb.fText) {
-                c = order.Compare(ca.fText, cb.fText);
-                if (key.fDescending) c = -c;
+                c = CompareNumbers(numberKeys[k][a], numberKeys[k][b], key.fDescending);
+            } else {
+                const int compared = textKeys[k][a].compare(textKeys[k][b]);
+                c = key.fDescending ? -compared : compared;
             }
             if (c != 0) return c < 0;
         }
         return false;
     };
-    std::sort(rows.begin(), rows.end(), less);
+    std::sort(positions.begin(), positions.end(), less);
+    std::vector<TBHTMLTableRow*> sorted(count);
+    for (size_t i = 0; i < count; ++i) sorted[i] = rows[positions[i]];
+    rows.swap(sorted);
     PutRows(fRows, first, rows);
 }
 

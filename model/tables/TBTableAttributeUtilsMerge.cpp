@@ -140,15 +140,9 @@ void TBTableAttributeUtils::GetAlternateMergeColumns(ITableModel* table, const P
                                                      K2Vector<int32>& alternate, K2Vector<int32>& restricted)
 {
     if (!label.Contains(MergeText("<tbscript>"))) return;
-    const std::string bytes = LabelXMLBytes(label);
-    InterfacePtr<ITBXMLParser> parser = NewParser();
-    if (!parser) throw TBError(__FILE__, __LINE__);
-    if (!parser->ParseBuffer(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int32>(bytes.size()))) {
-        PMString reason;
-        parser->GetErrorString(reason);
-        reason.SetTranslatable(kFalse);
-        throw TBError(kTBTableLabelParseErr, reason);
-    }
+    PMString reason;
+    InterfacePtr<ITBXMLParser> parser = ParseLabelXML(label, reason);
+    if (!parser) throw reason.IsEmpty() ? TBError(__FILE__, __LINE__) : TBError(kTBTableLabelParseErr, reason);
     ITBXMLNode* root = parser->GetRootNode();
     if (!root) throw TBError(__FILE__, __LINE__);
     ITBXMLNode* script = root->GetUniqueChildNode(MergeText("tbscript"), kFalse);

@@ -30,6 +30,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <vector>
 
 REGISTER_IMPLEMENTATION(TBVerticalTableMerge, kTBVerticalTableMergeImpl)
@@ -100,16 +101,15 @@ int32 EndOfFrameRows(ITableLayout* layout, UID frame, int32 fallback)
     return fallback;
 }
 
-// The first part of the body rows a frame of the table shows, as a row range.
-RowRange FirstBodyRowsShown(ITableModel* table, ITableLayout* layout)
+// The body rows the n-th frame showing the table holds, as a row range; nil past the last.
+std::optional<RowRange> BodyRowsShown(ITableModel* table, ITableLayout* layout, size_t frame)
 {
     const RowRange body = table->GetBodyRows();
-    for (const ITableLayout::Part& part : layout->GetParts()) {
-        const int32 start = std::max(part.fRows.start, body.start);
-        const int32 end = std::min(part.fRows.End(), body.End());
-        if (start < end) return RowRange(start, end - start);
-    }
-    return RowRange(body.start, 0);
+    const K2Vector<ITableLayout::Part> parts = layout->GetParts();
+    if (frame >= parts.size()) return std::nullopt;
+    const int32 start = std::max(parts[frame].fRows.start, body.start);
+    const int32 end = std::min(parts[frame].fRows.End(), body.End());
+    return RowRange(start, std::max(end - start, 0));
 }
 
 }  // namespace
@@ -188,14 +188,9 @@ void TBVerticalTableMerge::GetSpecialMergeGroupColumns(ITableModel* table, K2Vec
     PMString label = TBTableUtils::GetTablesScriptLabel(table);
     label.StripWhiteSpace(PMString::kLeadingAndTrailingWhiteSpace);
     if (!label.Contains(PMString("<tbscript>"))) return;
-    const std::string bytes = LabelXMLBytes(label);
-    InterfacePtr<ITBXMLParser> parser = NewParser();
-    if (!parser) throw TBError(__FILE__, __LINE__);
-    if (!parser->ParseBuffer(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int32>(bytes.size()))) {
-        PMString reason;
-        parser->GetErrorString(reason);
-        throw TBError(kTBTableLabelParseErr, Untranslatable(reason));
-    }
+    PMString reason;
+    InterfacePtr<ITBXMLParser> parser = ParseLabelXML(label, reason);
+    if (!parser) throw reason.IsEmpty() ? TBError(__FILE__, __LINE__) : TBError(kTBTableLabelParseErr, reason);
     ITBXMLNode* root = parser->GetRootNode();
     ITBXMLNode* script = root ? root->GetUniqueChildNode(Untranslatable("tbscript"), kFalse) : nullptr;
     if (!script) return;
@@ -314,7 +309,8 @@ int32 TBVerticalTableMerge::SpecialVerticalTableMerge(ITableModel* table, const 
             auto content = std::make_unique<TBTemporaryTextModel>(::GetDataBase(table));
             if (length > 1) content->CopyInto(story, start, length - 1);
             saved.push_back(std::move(content));
-            TBTableUtils::PrepareAreaForMerge(table, area);
+            // An area the host will not merge keeps its texts.
+            if (CanMerge(table, area)) TBTableUtils::PrepareAreaForMerge(table, area);
         }
 
         size_t content = 0;
@@ -383,22 +379,26 @@ TBError TBVerticalTableMerge::DoPageContrainedVerticalTableMergeForStory(const U
             InterfacePtr<ITableModel> table(frame->QueryModel());
             InterfacePtr<ITableLayout> layout(table, IID_ITABLELAYOUT);
             if (!table || !layout || !attributes) throw TBError(__FILE__, __LINE__);
-            bool again = true;
-            for (int32 round = 0; again; ++round) {
-                if (round == kMaxMergeRounds)
-                    return TBError(kTBMessageErr,
-                                   Untranslatable("The merged cells of a table did not settle within its frames"));
-                const int32 bodyRows = table->GetBodyRows().count;
-                RowRange rows = FirstBodyRowsShown(table, layout);
-                const int32 shown = rows.count;
-                K2Vector<GridArea> areas;
-                attributes->GetMergeVerticalGridAreas(table, rows, areas, nullptr);
-                if (!areas.empty()) {
-                    PMString message;
-                    if (SpecialVerticalTableMerge(table, areas, kTrue, &message) != 0)
-                        return TBError(kTBMessageErr, message);
+            // Each frame showing part of the table is taken as its own table frame.
+            for (size_t part = 0; BodyRowsShown(table, layout, part); ++part) {
+                bool again = true;
+                for (int32 round = 0; again; ++round) {
+                    if (round == kMaxMergeRounds)
+                        return TBError(kTBMessageErr,
+                                       Untranslatable("The merged cells of a table did not settle within its frames"));
+                    const int32 bodyRows = table->GetBodyRows().count;
+                    RowRange rows = *BodyRowsShown(table, layout, part);
+                    const int32 shown = rows.count;
+                    K2Vector<GridArea> areas;
+                    if (shown > 0) attributes->GetMergeVerticalGridAreas(table, rows, areas, nullptr);
+                    if (!areas.empty()) {
+                        PMString message;
+                        if (SpecialVerticalTableMerge(table, areas, kTrue, &message) != 0)
+                            return TBError(kTBMessageErr, message);
+                    }
+                    const std::optional<RowRange> now = BodyRowsShown(table, layout, part);
+                    again = table->GetBodyRows().count != bodyRows || (now && now->count > shown);
                 }
-                again = table->GetBodyRows().count != bodyRows || FirstBodyRowsShown(table, layout).count > shown;
             }
         }
         return TBError(0);

@@ -2,6 +2,7 @@
 // source, Lua scripts, and the error table that shows a failure.
 
 #include "ModelHostTest.h"
+#include "TBXMLModule.h"
 
 #include "../project/TBTestProjects.h"
 #include "ITBFieldDefinitionList.h"
@@ -30,10 +31,6 @@
 
 #include <gtest/gtest.h>
 
-#include <libxml/parser.h>
-#include <libxslt/transform.h>
-#include <libxslt/xsltInternals.h>
-#include <libxslt/xsltutils.h>
 
 #include <string>
 #include <vector>
@@ -61,71 +58,7 @@ std::string DumpSources(ITBTabularData& table)
     return out;
 }
 
-// The XML data provider's utility, as a double over libxml2 and libxslt.
-InterfaceFactory*& XMLFactoryList()
-{
-    static InterfaceFactory* head = nullptr;
-    return head;
-}
-
-constexpr PluginID kXMLPluginID{0x7E70};
-constexpr ImplementationID kXMLUtilsImpl{0x7E71};
-
-class XMLUtils : public CPMUnknown<ITBXPathUtils> {
-public:
-    explicit XMLUtils(IPMUnknown* boss) : CPMUnknown<ITBXPathUtils>(boss) {}
-    void* ParseDocument(const char* utf8, int32 length, PMString& error) override
-    {
-        xmlDocPtr document = xmlReadMemory(utf8, length, "content.xml", "UTF-8", XML_PARSE_NONET | XML_PARSE_NOERROR);
-        if (!document) error = SourcesText("the content is not XML");
-        return document;
-    }
-    bool16 Evaluate(void*, const PMString&, K2Vector<PMString>&, PMString& error) override
-    {
-        error = SourcesText("not used here");
-        return kFalse;
-    }
-    void ReleaseDocument(void* document) override { xmlFreeDoc(static_cast<xmlDocPtr>(document)); }
-    bool16 ApplyStylesheet(void* document, const char* utf8, int32 length, PMString& output, PMString& error) override
-    {
-        xmlDocPtr styleDocument =
-            xmlReadMemory(utf8, length, "style.xsl", "UTF-8", XML_PARSE_NONET | XML_PARSE_NOERROR);
-        xsltStylesheetPtr style = styleDocument ? xsltParseStylesheetDoc(styleDocument) : nullptr;
-        if (!style) {
-            if (styleDocument) xmlFreeDoc(styleDocument);
-            error = SourcesText("the stylesheet is not XSL");
-            return kFalse;
-        }
-        xmlDocPtr result = xsltApplyStylesheet(style, static_cast<xmlDocPtr>(document), nullptr);
-        xmlChar* bytes = nullptr;
-        int size = 0;
-        if (result) xsltSaveResultToString(&bytes, &size, result, style);
-        if (bytes)
-            output.SetUTF8String(std::string_view(reinterpret_cast<const char*>(bytes), static_cast<size_t>(size)));
-        xmlFree(bytes);
-        if (result) xmlFreeDoc(result);
-        xsltFreeStylesheet(style);
-        if (!result) error = SourcesText("the stylesheet failed");
-        return result ? kTrue : kFalse;
-    }
-};
-
-const PlugInResources& XMLResources()
-{
-    static const PlugInResources resources{
-        kXMLPluginID, "xml-provider-test", {}, {{kUtilsBoss, {{IID_ITBXPATHUTILS, kXMLUtilsImpl}}}}, {}, {}};
-    return resources;
-}
-
-PlugIn* XMLPlugIn()
-{
-    static PlugIn plugIn(&XMLResources, &XMLFactoryList);
-    return &plugIn;
-}
-
 }  // namespace
-
-TZ_DEFINE_IMPLEMENTATION_(XMLFactoryList, XMLUtils, kXMLUtilsImpl, nullptr)
 
 // Project "Shop" with a tabular field "Sizes" on records P1 and P2; project "Stock" with
 // records whose "Product" field links them to Shop's "Code".
@@ -162,7 +95,7 @@ protected:
 
     std::vector<PlugIn*> ExtraPlugIns() const override
     {
-        return fWithXML ? std::vector<PlugIn*>{XMLPlugIn()} : std::vector<PlugIn*>{};
+        return fWithXML ? std::vector<PlugIn*>{TBXMLModulePlugIn()} : std::vector<PlugIn*>{};
     }
 
     static void Define(ITBProject* project, std::initializer_list<const char*> names)
@@ -465,7 +398,7 @@ TEST_F(TBTabularXMLTest, XSLTurnsXMLIntoATable)
     EXPECT_EQ(table->Initialize_XML(fDefinition, fShop.get(), fP1, sizes, WideString(SourcesText(xsl)),
                                     WideString(SourcesText("<broken")), 0, error),
               1);
-    EXPECT_EQ(error, SourcesText("the content is not XML"));
+    EXPECT_NE(error.GetUTF8String().find("broken"), std::string::npos) << "the parser's message: " << error.GetUTF8String();
 }
 
 TEST_F(TBTabularDataSourcesTest, FieldsBuildTheirTablesOnceAndServeThemFromTheProject)

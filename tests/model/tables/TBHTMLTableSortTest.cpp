@@ -1,12 +1,18 @@
-// Sorting HTML tables by columns, by a row and by a value list, and their CSV export, read
-// back by Python's csv module in strict mode.
+// Sorting HTML tables by columns, by a row and by a value list, and their exports: CSV read
+// back by Python's csv module in strict mode, workbooks by openpyxl, report documents.
 
 #include "ModelHostTest.h"
 
 #include "ITBClassFactory.h"
 #include "ITBHTMLTable.h"
 #include "TBError.h"
+#include "ITBPreferences.h"
 #include "TBRefCountedPtr.h"
+#include "TBSpreadsheetProvider.h"
+
+#include "base/FileUtils.h"
+#include "base/IDFile.h"
+#include "session/ISession.h"
 
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
@@ -57,6 +63,13 @@ std::string ReadFile(const fs::path& file)
 class TBHTMLTableSortTest : public ModelHostTest {
 protected:
     TBHTMLTableSortTest() : ModelHostTest("htmlsort") {}
+
+    std::vector<PlugIn*> ExtraPlugIns() const override
+    {
+        if (!fWithProvider) return {};
+        return {TBSpreadsheetProviderPlugIn()};
+    }
+    bool fWithProvider = true;
 
     // One reference, let go with the pointer.
     static std::shared_ptr<ITBHTMLTable> Table(const Grid& grid)
@@ -166,7 +179,7 @@ TEST_F(TBHTMLTableSortTest, CSVIsReadBackByStrictCSV)
     PMString error;
     ASSERT_TRUE(table->ExportToCSV(Text(file.string()), error)) << error.GetUTF8String();
     EXPECT_EQ(ReadFile(file), "\"Name\",\"Note\",\"Price\"\r\n\"a\"\"b\",,\"1,5\"\r\n\"line\nbreak\",\"\xc3\xa9\",\r\n");
-    const std::string read = Shell("python3 -c \"import csv,json,sys; "
+    const std::string read = Shell("/usr/bin/python3 -c \"import csv,json,sys; "
                                    "print(json.dumps(list(csv.reader(open(sys.argv[1], newline='', encoding='utf-8'), "
                                    "strict=True))))\" " +
                                    file.string());
@@ -178,4 +191,53 @@ TEST_F(TBHTMLTableSortTest, CSVIsReadBackByStrictCSV)
     error.Clear();
     EXPECT_FALSE(empty->ExportToCSV(Text(file.string()), error));
     EXPECT_FALSE(error.IsEmpty());
+}
+
+TEST_F(TBHTMLTableSortTest, WorkbooksHoldTheSameValues)
+{
+    auto table = Table({{"Name", "Price"}, {"Bolt \xc3\xa9", "1.50"}, {"", "x"}});
+    const fs::path file = fSandbox / "t.xlsx";
+    PMString error;
+    ASSERT_TRUE(table->ExportToExcel(Text(file.string()), error)) << error.GetUTF8String();
+    const std::string read = Shell("/usr/bin/python3 -c \"import openpyxl,json,sys; s=openpyxl.load_workbook(sys.argv[1]).active; "
+                                   "print(json.dumps([[c.value for c in r] for r in s.iter_rows()]))\" " +
+                                   file.string());
+    EXPECT_EQ(read, "[[\"Name\", \"Price\"], [\"Bolt \\u00e9\", \"1.50\"], [null, \"x\"]]\n");
+    EXPECT_FALSE(table->ExportToExcel(Text((fSandbox / "missing" / "t.xlsx").string()), error));
+    EXPECT_FALSE(error.IsEmpty());
+}
+
+class TBHTMLTableWithoutProviderTest : public TBHTMLTableSortTest {
+protected:
+    TBHTMLTableWithoutProviderTest() { fWithProvider = false; }
+};
+
+TEST_F(TBHTMLTableWithoutProviderTest, WorkbooksNeedTheProvider)
+{
+    auto table = Table({{"a"}});
+    PMString error;
+    EXPECT_FALSE(table->ExportToExcel(Text((fSandbox / "t.xlsx").string()), error));
+    EXPECT_EQ(error.GetUTF8String(), "The table could not be exported.");
+    EXPECT_FALSE(fs::exists(fSandbox / "t.xlsx"));
+}
+
+// Rows become entries keyed by the header texts; the header row is no entry, and a name
+// that climbs out of the reports folder stays in it.
+TEST_F(TBHTMLTableSortTest, ReportsKeyCellsByTheirHeaders)
+{
+    InterfacePtr<ITBPreferences> preferences(QuerySessionPreferences<ITBPreferences>());
+    ASSERT_TRUE(preferences);
+    const fs::path home = fSandbox / "workspace";
+    fs::create_directories(home);
+    preferences->SetProjectHome(FileUtils::SysFileToPMString(IDFile(home)));
+    auto table = Table({{"Name", "Price"}, {"Bolt", "1.50"}});
+    table->GetCell(0, 0).fHeader = kTrue;
+    table->GetCell(1, 0).fHeader = kTrue;
+    table->GetCell(1, 1).fStyleName = Text("Money");
+    ASSERT_TRUE(table->ExportToXML(Text("../parts.xml")));
+    EXPECT_FALSE(fs::exists(home / "parts.xml"));
+    const std::string report = ReadFile(home / "Reports" / "parts.xml");
+    EXPECT_NE(report.find("key = \"Name\" value = \"Bolt\""), std::string::npos) << report;
+    EXPECT_NE(report.find("key = \"Price\" value = \"1.50\" style = \"Money\""), std::string::npos) << report;
+    EXPECT_EQ(report.find("value = \"Name\""), std::string::npos) << "no entry for the header row";
 }

@@ -4,7 +4,9 @@
 
 #include "TableDocumentTest.h"
 
+#include "ITBTableAttributeUtils.h"
 #include "ITBVerticalTableMerge.h"
+#include "TBTableCellOptions.h"
 #include "TBID.h"
 #include "TBTableUtils.h"
 #include "TBTextUtils.h"
@@ -169,4 +171,29 @@ TEST_F(TBVerticalTableMergeTest, TheSpecialMergeKeepsMergesWithinFrames)
     EXPECT_EQ(TableCellTexts::Get(table.get(), GridAddress(3, 0)), "A") << "repeated in the next frame";
     EXPECT_EQ(CellArea(table.get(), 1, 1), Rows(1, 6, 1));
     EXPECT_EQ(TableCellTexts::Get(table.get(), GridAddress(1, 1)), "k");
+}
+
+// A story's tables merge their planned runs per frame; a range without tables is no error.
+TEST_F(TBVerticalTableMergeTest, AStorysTablesMergeWithinTheirFrames)
+{
+    DocumentBuilder threaded;
+    ASSERT_NE(threaded.TextFrame(0, PMRect(36, 36, 300, 95), "").ThreadedFrame(0, PMRect(36, 130, 300, 700)).Build(),
+              UIDRef::gNull);
+    InterfacePtr<ITextModel> story(threaded.GetStory(0), IID_ITEXTMODEL);
+    const UIDRef storyRef = ::GetUIDRef(story.get());
+    EXPECT_EQ(Merge()->DoPageContrainedVerticalTableMergeForStory(storyRef, RangeData(0, story->TotalLength()))
+                  .GetErrorCode(),
+              0);
+    InterfacePtr<ITableModel> table(TableAnchorUtils::CreateAnchoredTable(storyRef, 0, 6, 1), IID_ITABLEMODEL);
+    ASSERT_TRUE(table);
+    Fill(table.get(), {{"A"}, {"A"}, {"A"}, {"A"}, {"A"}, {"B"}});
+    for (int32 row = 0; row < 6; ++row)
+        ASSERT_EQ(Utils<ITBTableAttributeUtils>()->SetVertMergeOption(table.get(), GridAddress(row, 0),
+                                                                      TBTableCellOptions::eIfContentMatches),
+                  kSuccess);
+    const TBError result = Merge()->DoPageContrainedVerticalTableMergeForStory(storyRef, RangeData(0, story->TotalLength()));
+    ASSERT_EQ(result.GetErrorCode(), 0) << result.GetErrorText().GetUTF8String();
+    EXPECT_EQ(CellArea(table.get(), 0, 0), Rows(0, 3)) << "the first frame's part";
+    EXPECT_EQ(CellArea(table.get(), 3, 0), Rows(3, 5)) << "the next frame's part";
+    EXPECT_EQ(CellArea(table.get(), 5, 0), Rows(5, 6));
 }

@@ -1,0 +1,127 @@
+#include "TBSpreadsheetProvider.h"
+
+#include "TBCDataProvider.h"
+#include "TBSpreadsheetProviderID.h"
+
+#include "ITBTabularData.h"
+#include "TBID.h"
+
+#include "base/IDFile.h"
+#include "objectmodel/CServiceProvider.h"
+#include "objectmodel/InterfaceFactory.h"
+#include "objectmodel/ObjectModelIDs.h"
+#include "objectmodel/Resources.h"
+
+#include <xlsxwriter.h>
+
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+namespace {
+
+PMString ProviderText(const std::string& text)
+{
+    return PMString(text, PMString::kDontTranslateDuringCall);
+}
+
+class TBSpreadsheetServiceProvider : public CServiceProvider {
+public:
+    explicit TBSpreadsheetServiceProvider(IPMUnknown* boss) : CServiceProvider(boss) {}
+    void GetName(PMString* name) const override
+    {
+        if (name) *name = ProviderText("Excel");
+    }
+    ServiceID GetServiceID() const override { return kTBDataProviderService; }
+};
+
+class TBSpreadsheetDataProvider : public TBCDataProvider {
+public:
+    explicit TBSpreadsheetDataProvider(IPMUnknown* boss) : TBCDataProvider(boss) {}
+
+    void SetOptions(int16) override {}
+    int32 LoadRecords(ITBRecordList*, ITBFieldDefinitionList*, ITBProject::eSynchronizeType, PMString* error) override
+    {
+        if (error) *error = ProviderText("Reading workbooks is not available yet.");
+        return 1;
+    }
+    int32 Reserved1(void*, void*, void*, void*) override { return 0; }
+    int32 SaveRecords(ITBRecordList*, eSaveOptions) override { return 1; }
+    PMString GetSpecifier() override { return fSpecifier; }
+    void SetSpecifier(const PMString& specifier) override { fSpecifier = specifier; }
+    void SetQuery(const PMString& query) override { SetSpecifier(query); }
+    bool16 ReadWriteConfiguration(IPMStream*) override { return kTrue; }
+    bool16 ReadWriteXML(ITBXMLClassMapper*) override { return kTrue; }
+    const char* GetName() override { return "Excel"; }
+    void GetDisplayName(PMString& name) override { name = ProviderText("Spreadsheet"); }
+    bool16 Reserved2() override { return kTrue; }
+    bool16 Reserved3() override { return kFalse; }
+    void Reserved4(bool16) override {}
+
+    // One sheet, every cell as text. The workbook is written beside the file and moved over
+    // it only when complete, so a failed export leaves an earlier file as it was.
+    bool16 ExportTabularData(const IDFile& file, ITBTabularData* data, PMString& error) override
+    {
+        namespace fs = std::filesystem;
+        if (!data || !file.HasPath()) {
+            error = ProviderText("There is no table to write.");
+            return kFalse;
+        }
+        const fs::path target = file.GetPath();
+        const fs::path partial = target.string() + ".partial";
+        lxw_workbook* workbook = workbook_new(partial.c_str());
+        lxw_worksheet* sheet = workbook ? workbook_add_worksheet(workbook, nullptr) : nullptr;
+        bool written = sheet != nullptr;
+        for (int32 r = 0; written && r < data->RowCount(); ++r)
+            for (int32 c = 0; written && c < data->ColCount(); ++c) {
+                const ITBTabularData::ICell* cell = data->CanGetCell(r, c) ? data->GetCell(r, c) : nullptr;
+                if (!cell || cell->GetContent().IsEmpty()) continue;
+                written = worksheet_write_string(sheet, static_cast<lxw_row_t>(r), static_cast<lxw_col_t>(c),
+                                                 cell->GetContent().GetUTF8String().c_str(), nullptr) == LXW_NO_ERROR;
+            }
+        if (workbook) written = workbook_close(workbook) == LXW_NO_ERROR && written;
+        std::error_code failed;
+        if (written) fs::rename(partial, target, failed);
+        if (!written || failed) {
+            fs::remove(partial, failed);
+            error = ProviderText("The workbook could not be written to " + target.string() + ".");
+            return kFalse;
+        }
+        return kTrue;
+    }
+
+private:
+    PMString fSpecifier;
+};
+
+InterfaceFactory*& SpreadsheetFactoryList()
+{
+    static InterfaceFactory* head = nullptr;
+    return head;
+}
+
+const PlugInResources& SpreadsheetProviderResources()
+{
+    static const PlugInResources resources = [] {
+        PlugInResources r;
+        r.fPluginID = kTBSpreadsheetProviderPluginID;
+        r.fName = "Tabrova Zodi Spreadsheet Provider";
+        r.fClasses.push_back({kTBSpreadsheetProviderBoss,
+                              kTBProjectBoss,
+                              {{IID_IK2SERVICEPROVIDER, kTBSpreadsheetServiceProviderImpl},
+                               {IID_ITBDATAPROVIDER, kTBSpreadsheetDataProviderImpl}}});
+        return r;
+    }();
+    return resources;
+}
+
+}  // namespace
+
+TZ_DEFINE_IMPLEMENTATION_(SpreadsheetFactoryList, TBSpreadsheetServiceProvider, kTBSpreadsheetServiceProviderImpl, nullptr)
+TZ_DEFINE_IMPLEMENTATION_(SpreadsheetFactoryList, TBSpreadsheetDataProvider, kTBSpreadsheetDataProviderImpl, nullptr)
+
+PlugIn* TBSpreadsheetProviderPlugIn()
+{
+    static PlugIn plugIn(&SpreadsheetProviderResources, &SpreadsheetFactoryList);
+    return &plugIn;
+}
