@@ -40,9 +40,30 @@ public:
     // store in use.
     virtual void GetRulesList(K2Vector<WideString>& names, const PMString* folder) const = 0;
 
-    // A new reference to the rule of that name, or null with the not-found text in `error`
-    // when one is given. `folder` may be null.
-    virtual ITBRuleData* QueryRuleByName(const PMString& name, PMString* error, const IDFile* folder) = 0;
+    // The rules of the store in use whose names contain the filter text (letter case
+    // ignored), in list order; `count` gets the number of all its rules.
+    virtual void GetFilteredRules(K2Vector<WideString>& rules, int32& count) = 0;
+    // A new reference to the rule of that name, or null with the reason in `error` when one
+    // is given. `storage`: null, the store in use; empty, the document's; else that storage
+    // (read past the cache).
+    virtual ITBRuleData* QueryRuleByName(const PMString& name, PMString* error, const PMString* storage) = 0;
+    // A new rule of that name (a storage rule is not written until saved); null with the
+    // reason in `error`.
+    virtual ITBRuleData* QueryNewRule(const WideString& name, PMString& error) = 0;
+    // A written copy of `source` under `newName`; null with the reason in `error`.
+    virtual ITBRuleData* QueryDuplicateRule(const WideString& source, const WideString& newName,
+                                            PMString& error) = 0;
+    // `rule` takes `newData` (its name included); a storage rule's file is rewritten and a
+    // new name follows into the document and the storage's rule sets.
+    virtual ErrorCode UpdateRuleData(ITBRuleData* rule, ITBRuleData* newData, PMString& error) = 0;
+    virtual ErrorCode DeleteRules(const K2Vector<WideString>& names, PMString& error) = 0;
+    // Forgets every rule read from files and tells the panels.
+    virtual void F_RefreshRulesAndRuleSets() = 0;
+    // The folder of a storage (the document's when null); empty without a rule folder.
+    virtual PMString GetRuleSetFolder(const PMString* storage) const = 0;
+    // Inside a command: record markers and page items that name `oldName` exactly take the
+    // new name. 1 without a story list.
+    virtual ErrorCode RenameRuleInDocument(const WideString& oldName, const WideString& newName) const = 0;
 
     // From the first into the second (both given).
     virtual void CopyRuleData(ITBRuleData* from, ITBRuleData* to) const = 0;

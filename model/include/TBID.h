@@ -617,3 +617,10 @@ constexpr ImplementationID kTBRemoveRulesCmdImpl{0x191656};      // (number of o
 constexpr MessageID kTBRulesChangedMsg{0x535B6};               // on IID_ITBFORMATTINGRULESMGR: rules added, sorted or changed
 constexpr MessageID kTBRuleMovedMsg{0x535F0};                  // on IID_ITBFORMATTINGRULESMGR: a rule moved
 constexpr MessageID kTBRulePropertyChangedMsg{0x535B9};        // on IID_ITBFORMATTINGRULESMGR: a rule's data or name changed
+constexpr PMIID IID_ITBFORMATTINGRULESETMGR{0x535A0};          // the document's rule-set manager, on the document
+constexpr ClassID kTBFormattingRulesSetStoreInDocumentCmdBoss{0x535F4};  // chooses the storage of the document's rules
+constexpr ClassID kTBRenameRuleInDocumentCmdBoss{0x535F3};     // carries a folder rule's new name into the document
+constexpr ImplementationID kTBFormattingRuleSetMgrImpl{0x191658};  // ITBFormattingRuleSetMgr (persistent; number of our choosing)
+constexpr ImplementationID kTBFormattingRulesSetStoreInDocumentCmdImpl{0x191659};  // (number of our choosing)
+constexpr ImplementationID kTBRenameRuleInDocumentCmdImpl{0x19154C};
+constexpr MessageID kTBRuleSetsDeletedMsg{0x535BB};            // on IID_ITBFORMATTINGRULESETMGR: rule sets changed or went

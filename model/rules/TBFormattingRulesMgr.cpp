@@ -1,5 +1,6 @@
 #include "TBFormattingRulesMgr.h"
 
+#include "ITBFormattingRuleSetMgr.h"
 #include "ITBLayoutUtils.h"
 #include "ITBRecordMarkerAttrData.h"
 #include "ITBRecordMarkerFacade.h"
@@ -176,25 +177,26 @@ UIDRef TBFormattingRulesMgr::DocumentRoot() const
     return db ? UIDRef(db, db->GetRootUID()) : UIDRef::gNull;
 }
 
-// No rule-set manager keeps a storage name yet, so every document keeps its rules itself.
-bool16 TBFormattingRulesMgr::EmbedInDocument() const { return kTrue; }
+bool16 TBFormattingRulesMgr::EmbedInDocument() const
+{
+    InterfacePtr<ITBFormattingRuleSetMgr> sets(this, IID_ITBFORMATTINGRULESETMGR);
+    return !sets || sets->GetSetName().IsEmpty() ? kTrue : kFalse;
+}
 
 void TBFormattingRulesMgr::GetRulesList(K2Vector<WideString>& names, const PMString* folder) const
 {
-    if (folder && !folder->IsEmpty())
-        throw TBError(kFailure, PMString("Rules kept in a storage are not available yet."), kTrue);
-    P_GetRulesList(names);
+    if (folder ? folder->IsEmpty() : EmbedInDocument()) return P_GetRulesList(names);
+    F_GetRuleList(names, folder);
 }
 
-ITBRuleData* TBFormattingRulesMgr::QueryRuleByName(const PMString& name, PMString* error, const IDFile* folder)
+ITBRuleData* TBFormattingRulesMgr::QueryRuleByName(const PMString& name, PMString* error, const PMString* storage)
 {
-    if (folder) {
-        if (error) *error = PMString("Rules kept in a storage are not available yet.");
-        return nullptr;
+    if (storage ? storage->IsEmpty() : EmbedInDocument()) {
+        ITBRuleData* rule = P_QueryRuleByName(WideString(name));
+        if (!rule && !storage && error) *error = FormattingRuleNotFoundError(WideString(name));
+        return rule;
     }
-    ITBRuleData* rule = P_QueryRuleByName(WideString(name));
-    if (!rule && error) *error = FormattingRuleNotFoundError(WideString(name));
-    return rule;
+    return F_QueryRuleByName(WideString(name), error, storage);
 }
 
 void TBFormattingRulesMgr::CopyRuleData(ITBRuleData* from, ITBRuleData* to) const
@@ -360,6 +362,11 @@ void TBFormattingRulesMgr::MoveRuleBefore(UID rule, UID before)
     }
     if (to < 0) moved.Append(rule);
     List() = moved;
+}
+
+ErrorCode TBFormattingRulesMgr::RenameRuleInDocument(const WideString& oldName, const WideString& newName) const
+{
+    return SyncOnRuleNameChange(oldName, newName);
 }
 
 ErrorCode TBFormattingRulesMgr::SyncOnRuleNameChange(const WideString& oldName, const WideString& newName) const

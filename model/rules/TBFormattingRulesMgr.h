@@ -13,6 +13,11 @@
 #include "base/UID.h"
 #include "objectmodel/CPMUnknown.h"
 
+#include <map>
+#include <memory>
+#include <string>
+
+class IDFile;
 class IPMStream;
 
 class TBFormattingRulesMgr : public CPMUnknown<ITBFormattingRulesMgr> {
@@ -23,7 +28,15 @@ public:
     PMString GetRuleFilterText() const override { return fFilterText; }
     bool16 EmbedInDocument() const override;
     void GetRulesList(K2Vector<WideString>& names, const PMString* folder) const override;
-    ITBRuleData* QueryRuleByName(const PMString& name, PMString* error, const IDFile* folder) override;
+    void GetFilteredRules(K2Vector<WideString>& rules, int32& count) override;
+    ITBRuleData* QueryRuleByName(const PMString& name, PMString* error, const PMString* storage) override;
+    ITBRuleData* QueryNewRule(const WideString& name, PMString& error) override;
+    ITBRuleData* QueryDuplicateRule(const WideString& source, const WideString& newName, PMString& error) override;
+    ErrorCode UpdateRuleData(ITBRuleData* rule, ITBRuleData* newData, PMString& error) override;
+    ErrorCode DeleteRules(const K2Vector<WideString>& names, PMString& error) override;
+    void F_RefreshRulesAndRuleSets() override;
+    PMString GetRuleSetFolder(const PMString* storage) const override;
+    ErrorCode RenameRuleInDocument(const WideString& oldName, const WideString& newName) const override;
     void CopyRuleData(ITBRuleData* from, ITBRuleData* to) const override;
     void ResetRuleData(ITBRuleData* rule) const override;
     WideString GetNewUniqueRuleName(const WideString* base) override;
@@ -68,12 +81,45 @@ public:
 
     void ReadWrite(IPMStream* stream, ImplementationID implementation);
 
+    // The folder store: "Formatting Rules" in the workspace folder, a sub-folder per storage,
+    // "<name>.rule" per rule.
+    static const char* const fFormattingRuleFolderName;
+    static const char* const fFileRuleMarkerString;
+    bool16 GetFormattingRuleFolder(IDFile& folder) const;
+    bool16 F_StorageAccessible(const PMString* storage) const;
+    bool16 F_StorageAccessible_THROW(const PMString* storage) const;
+    bool16 F_GetRuleFile(const WideString& name, IDFile& file, const PMString* storage) const;
+    static bool16 F_NameIsVald(const WideString& name);
+    static void F_NameIsVald_THROW(const WideString& name);
+    ITBRuleData* F_QueryRuleByName(const WideString& name, PMString* error, const PMString* storage);
+    ITBRuleData* F_QueryNewRule(const WideString& name, PMString& error) const;
+    bool16 SaveFileRule(ITBRuleData* rule, bool16 cacheIt);
+    ITBRuleData* F_QueryDuplicateRule(const WideString& source, const WideString& newName, PMString& error);
+    ErrorCode F_UpdateRule(ITBRuleData* rule, ITBRuleData* newData, PMString& error);
+    bool16 F_DeleteRule(const WideString& name);
+    ErrorCode F_GetRuleList(K2Vector<WideString>& names, const PMString* storage) const;
+    void NotifyRulesHaveChanged();
+    void NotifyRulesSetHaveChanged();
+
+    PMString FormattingRuleInvalidName(const WideString& name) const;
+    PMString FormattingRuleAlreadyExistsError(const WideString& name) const;
+    PMString FailedToSaveFormatingRuleError(const WideString& name) const;
+    PMString FormattingRuleStorageNotAccessibleError(const PMString* storage) const;
+    PMString FailedToReadRuleFileError(const WideString& name) const;
+    PMString NotAValidFormattingRuleError(const WideString& name) const;
+    PMString FailedToDeleteRuleFileError(const WideString& name) const;
+
 private:
     ErrorCode UpdateAllRules_WalkHierarchy(const UIDRef& item, UIDList& updated, TBUpdateDocumentStats* stats);
     UIDRef DocumentRoot() const;
     // The rule list on the document's database: the boss has none yet while it is made.
     UIDList& List() const;
 
+    struct RuleCacheEntry;
+    void F_CacheRule(const IDFile& file, ITBRuleData* rule);
+
     mutable UIDList fRules;
+    // Rules read from or saved to the document's storage, by lower-cased name.
+    std::map<std::u16string, std::shared_ptr<RuleCacheEntry>> fRuleCache;
     PMString fFilterText;
 };

@@ -15,6 +15,14 @@ public:
     PMString GetRuleFilterText() const override { return PMString(); }
     bool16 EmbedInDocument() const override { return kTrue; }
     void GetRulesList(K2Vector<WideString>&, const PMString*) const override {}
+    void GetFilteredRules(K2Vector<WideString>&, int32& count) override { count = 0; }
+    ITBRuleData* QueryNewRule(const WideString&, PMString&) override { return nullptr; }
+    ITBRuleData* QueryDuplicateRule(const WideString&, const WideString&, PMString&) override { return nullptr; }
+    ErrorCode UpdateRuleData(ITBRuleData*, ITBRuleData*, PMString&) override { return kFailure; }
+    ErrorCode DeleteRules(const K2Vector<WideString>&, PMString&) override { return kFailure; }
+    void F_RefreshRulesAndRuleSets() override {}
+    PMString GetRuleSetFolder(const PMString*) const override { return PMString(); }
+    ErrorCode RenameRuleInDocument(const WideString&, const WideString&) const override { return kFailure; }
     void CopyRuleData(ITBRuleData*, ITBRuleData*) const override {}
     void ResetRuleData(ITBRuleData*) const override {}
     WideString GetNewUniqueRuleName(const WideString*) override { return WideString(); }

@@ -60,7 +60,7 @@ int32 gPlacements = 0;
 class RecordingRulesMgr : public RulesMgrDouble {
 public:
     explicit RecordingRulesMgr(IPMUnknown* boss) : RulesMgrDouble(boss) {}
-    ITBRuleData* QueryRuleByName(const PMString& name, PMString*, const IDFile*) override
+    ITBRuleData* QueryRuleByName(const PMString& name, PMString*, const PMString*) override
     {
         const auto found = gRules.find(name.GetUTF8String());
         if (found == gRules.end()) return nullptr;

@@ -53,7 +53,7 @@ std::vector<std::string> gPlaced;
 class RecordingRulesMgr : public RulesMgrDouble {
 public:
     explicit RecordingRulesMgr(IPMUnknown* boss) : RulesMgrDouble(boss) {}
-    ITBRuleData* QueryRuleByName(const PMString& name, PMString*, const IDFile*) override
+    ITBRuleData* QueryRuleByName(const PMString& name, PMString*, const PMString*) override
     {
         if (!gRules.count(name.GetUTF8String())) return nullptr;
         return RecordedRule::Make(name.GetUTF8String(), 1);
