@@ -624,3 +624,6 @@ constexpr ImplementationID kTBFormattingRuleSetMgrImpl{0x191658};  // ITBFormatt
 constexpr ImplementationID kTBFormattingRulesSetStoreInDocumentCmdImpl{0x191659};  // (number of our choosing)
 constexpr ImplementationID kTBRenameRuleInDocumentCmdImpl{0x19154C};
 constexpr MessageID kTBRuleSetsDeletedMsg{0x535BB};            // on IID_ITBFORMATTINGRULESETMGR: rule sets changed or went
+constexpr PMIID IID_ITBFORMATTINGRULESDOCDATA{0x535A3};         // a document's rule settings, on the document and its command
+constexpr ImplementationID kTBFormattingRulesDocDataImpl{0x191501};  // ITBFormattingRulesDocData (persistent)
+constexpr MessageID kTBRulesDocDataChangedMsg{0x535BD};          // the document's rule settings changed

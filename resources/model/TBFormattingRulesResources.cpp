@@ -14,7 +14,8 @@ void AddFormattingRulesResources(PlugInResources& r)
 {
     r.fAddIns.push_back({kDocBoss,
                          {{IID_ITBFORMATTINGRULESMGR, kTBFormattingRulesMgrImpl},
-                          {IID_ITBFORMATTINGRULESETMGR, kTBFormattingRuleSetMgrImpl}}});
+                          {IID_ITBFORMATTINGRULESETMGR, kTBFormattingRuleSetMgrImpl},
+                          {IID_ITBFORMATTINGRULESDOCDATA, kTBFormattingRulesDocDataImpl}}});
     r.fAddIns.push_back({kUtilsBoss, {{IID_ITBFORMATTINGRULESUTILS, kTBFormattingRulesUtilsImpl}}});
     r.fClasses.push_back({kTBRuleBoss, kInvalidClass, {{IID_ITBRULEDATA, kTBRuleDataImpl}}});
     r.fClasses.push_back({kTBFreeRuleBoss, kInvalidClass, {{IID_ITBRULEDATA, kTBRuleDataImpl}}});
@@ -46,6 +47,7 @@ void AddFormattingRulesResources(PlugInResources& r)
                      {"0x53500kTBUpdateRuleKey", "Update Rule"},
                      {"0x53500kTBDeleteRulesKey", "Delete Rules"},
                      {"0x53500kTBSetRuleStorageKey", "Set Rule Storage"},
+                     {"0x53500kTBSetRulesDocDataKey", "Set Rule Settings"},
                      {"0x53500kTBFormattingRuleNameInvalidKey",
                       "\"~1\" is no valid name: it must not be empty or contain \":\", \".\", \"/\" or \"\\\"."},
                      {"0x53500kTBFormattingRuleExistsKey", "A formatting rule named \"~1\" already exists."},

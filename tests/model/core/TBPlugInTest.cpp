@@ -61,7 +61,7 @@ TEST(TBPlugInTest, EveryRecordHasItsOwnIDAndOnlyPersistentDataStreams)
         // the rule data of a rule box
         kTBRulePersistDataImpl,
         // the document's rule list and its rules
-        kTBFormattingRulesMgrImpl, kTBRuleDataImpl, kTBFormattingRuleSetMgrImpl,
+        kTBFormattingRulesMgrImpl, kTBRuleDataImpl, kTBFormattingRuleSetMgrImpl, kTBFormattingRulesDocDataImpl,
         // the values of table option attributes that no host data keeps
         kTBMergeCellsCellAttribImpl, kTBTableAttrBoolDataImpl, kTBTableAttrRealDataImpl};
     std::set<ImplementationID> seen;
