@@ -3,6 +3,7 @@
 // from rule files. Setters mark the object changed: on a document rule, call them inside a
 // command.
 
+#include "ITBDSVFilter.h"
 #include "TBID.h"
 #include "base/WideString.h"
 #include "objectmodel/IPMUnknown.h"
@@ -10,6 +11,8 @@
 #include <string>
 
 class IPMStream;
+class ITBFormattingRulesFilter;
+class ITBProductGroupWrapper;
 class ITBXMLClassMapper;
 
 class ITBRuleData : public IPMUnknown {
@@ -51,7 +54,16 @@ public:
     virtual const std::string& GetSnippet() const = 0;
     virtual void SetSnippet(const std::string& bytes) = 0;
 
-    // All of `other`'s data (name, type, usage, scripts, snippet, time stamp).
+    // The filters, in order; the rule fits a product when every one applies.
+    virtual void AddFilter(const WideString& field, ITBDSVFilter::eOperand operand, const WideString& value) = 0;
+    virtual int32 GetFilterCount() const = 0;
+    // Null out of range.
+    virtual const ITBFormattingRulesFilter* GetNthFilter(int32 n) const = 0;
+    virtual void RemoveAllFilters() = 0;
+    // The number of filters when every one applies to the wrapper, else 0 (0 without filters).
+    virtual int32 FilterCriteriaMatchCount(ITBProductGroupWrapper* wrapper) const = 0;
+
+    // All of `other`'s data (name, type, usage, scripts, snippet, filters, time stamp).
     virtual void Copy(const ITBRuleData* other) = 0;
     // Back to a new rule's data; with `keepName` the name stays.
     virtual void Reset(bool16 keepName) = 0;

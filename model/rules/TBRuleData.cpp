@@ -1,6 +1,7 @@
 #include "TBRuleData.h"
 
 #include "ITBXMLClassMapper.h"
+#include "TBRefCountedList.h"
 #include "TBRefCountedPtr.h"
 #include "base/IPMStream.h"
 #include "objectmodel/Boss.h"
@@ -92,6 +93,35 @@ void TBRuleData::SetRegenerationKeyGenerationScript(const WideString& script) { 
 void TBRuleData::SetRegenerateFlags(int32 flags) { Change(fRegenerateFlags, flags); }
 void TBRuleData::SetSnippet(const std::string& bytes) { Change(fSnippet, bytes); }
 
+void TBRuleData::AddFilter(const WideString& field, ITBDSVFilter::eOperand operand, const WideString& value)
+{
+    PreDirty();
+    auto filter = std::make_shared<TBFormattingRulesFilter>();
+    filter->SetField(field);
+    filter->SetOperand(operand);
+    filter->SetValue(value);
+    fFilters.push_back(filter);
+}
+
+const ITBFormattingRulesFilter* TBRuleData::GetNthFilter(int32 n) const
+{
+    return n < 0 || n >= GetFilterCount() ? nullptr : fFilters[static_cast<size_t>(n)].get();
+}
+
+void TBRuleData::RemoveAllFilters()
+{
+    if (fFilters.empty()) return;
+    PreDirty();
+    fFilters.clear();
+}
+
+int32 TBRuleData::FilterCriteriaMatchCount(ITBProductGroupWrapper* wrapper) const
+{
+    for (const auto& filter : fFilters)
+        if (!filter->CanApply(wrapper)) return 0;
+    return GetFilterCount();
+}
+
 void TBRuleData::TimeStampAsNow()
 {
     const auto now = std::chrono::system_clock::now().time_since_epoch();
@@ -115,6 +145,9 @@ void TBRuleData::Copy(const ITBRuleData* other)
     fRegenerateFlags = other->GetRegenerateFlags();
     fSnippet = other->GetSnippet();
     fTimeStamp = other->GetTimeStamp();
+    fFilters.clear();
+    for (int32 i = 0; i < other->GetFilterCount(); ++i)
+        fFilters.push_back(std::make_shared<TBFormattingRulesFilter>(*other->GetNthFilter(i)));
 }
 
 void TBRuleData::Reset(bool16 keepName)
@@ -131,6 +164,7 @@ void TBRuleData::Reset(bool16 keepName)
     fRegenerateFlags = kDefaultRegenerateFlags;
     fSnippet.clear();
     fTimeStamp = 0;
+    fFilters.clear();
 }
 
 bool16 TBRuleData::IsInDataBase() const { return ::GetDataBase(this) ? kTrue : kFalse; }
@@ -163,6 +197,35 @@ void TBRuleData::ReadWrite(IPMStream* stream, ImplementationID)
     stream->XferInt64(stamp);
     fTimeStamp = static_cast<uint64>(stamp);
     XferBytes(stream, fSnippet);
+    // A filter takes at least 14 bytes, so a count beyond what is left is a damaged stream.
+    int32 filters = GetFilterCount();
+    if (!XferLength(stream, filters, 14)) return;
+    if (stream->IsReading()) {
+        fFilters.clear();
+        for (int32 i = 0; i < filters; ++i) fFilters.push_back(std::make_shared<TBFormattingRulesFilter>());
+    }
+    for (const auto& filter : fFilters) filter->ReadWrite(stream);
+}
+
+void TBRuleData::ReadWriteFilters(ITBXMLClassMapper* mapper)
+{
+    if (mapper->IsWriting()) {
+        if (fFilters.empty()) return;
+        TBRefCountedPtr<ITBXMLClassMapper> list(mapper->CreateChildNodeMapper(PMString("filters")), kFalse);
+        for (const auto& filter : fFilters) {
+            TBRefCountedPtr<ITBXMLClassMapper> element(list->CreateChildNodeMapper(PMString("filter")), kFalse);
+            filter->ReadWriteXML(element.get());
+        }
+        return;
+    }
+    fFilters.clear();
+    TBRefCountedList<ITBXMLClassMapper> elements;
+    mapper->ReadCollectionOf(elements, PMString("filters"), PMString("filter"), kFalse, 0, 0x7fffffff);
+    for (int32 i = 0; i < elements.Length(); ++i) {
+        auto filter = std::make_shared<TBFormattingRulesFilter>();
+        filter->ReadWriteXML(elements.GetAt(static_cast<uint32>(i)));
+        fFilters.push_back(filter);
+    }
 }
 
 ErrorCode TBRuleData::ReadWriteXML(ITBXMLClassMapper* mapper)
@@ -190,6 +253,7 @@ ErrorCode TBRuleData::ReadWriteXML(ITBXMLClassMapper* mapper)
     mapper->ReadWriteAttribute(PMString("updateflags"), fRegenerateFlags, kFalse);
     mapper->ReadWriteAttribute(PMString("timestamp"), fTimeStamp, kFalse);
     mapper->ReadWriteAttributeEncoded(PMString("snippet"), fSnippet, kFalse);
+    ReadWriteFilters(mapper);
     ReadWriteScript(mapper, "Function", fFunction);
     ReadWriteScript(mapper, "UpdateKeyScript", fKeyScript);
     return kSuccess;

@@ -3,7 +3,11 @@
 // rule files. The persistent form and the rule-file form are the same record.
 
 #include "ITBRuleData.h"
+#include "TBFormattingRulesFilter.h"
 #include "objectmodel/CPMUnknown.h"
+
+#include <memory>
+#include <vector>
 
 class TBRuleData : public CPMUnknown<ITBRuleData> {
 public:
@@ -31,6 +35,11 @@ public:
     void SetRegenerateFlags(int32 flags) override;
     const std::string& GetSnippet() const override { return fSnippet; }
     void SetSnippet(const std::string& bytes) override;
+    void AddFilter(const WideString& field, ITBDSVFilter::eOperand operand, const WideString& value) override;
+    int32 GetFilterCount() const override { return static_cast<int32>(fFilters.size()); }
+    const ITBFormattingRulesFilter* GetNthFilter(int32 n) const override;
+    void RemoveAllFilters() override;
+    int32 FilterCriteriaMatchCount(ITBProductGroupWrapper* wrapper) const override;
     void Copy(const ITBRuleData* other) override;
     void Reset(bool16 keepName) override;
     bool16 IsInDataBase() const override;
@@ -43,6 +52,7 @@ private:
     // Marks the object changed once per change of a member.
     template <class T>
     void Change(T& member, const T& value);
+    void ReadWriteFilters(ITBXMLClassMapper* mapper);
 
     WideString fName;
     eRuleType fType = eSnippet;
@@ -54,4 +64,5 @@ private:
     int32 fRegenerateFlags = kDefaultRegenerateFlags;
     std::string fSnippet;
     uint64 fTimeStamp = 0;
+    std::vector<std::shared_ptr<TBFormattingRulesFilter>> fFilters;
 };

@@ -32,6 +32,11 @@ public:
     void SetRegenerateFlags(int32) override {}
     const std::string& GetSnippet() const override { return fNoSnippet; }
     void SetSnippet(const std::string&) override {}
+    void AddFilter(const WideString&, ITBDSVFilter::eOperand, const WideString&) override {}
+    int32 GetFilterCount() const override { return 0; }
+    const ITBFormattingRulesFilter* GetNthFilter(int32) const override { return nullptr; }
+    void RemoveAllFilters() override {}
+    int32 FilterCriteriaMatchCount(ITBProductGroupWrapper*) const override { return 0; }
     void Copy(const ITBRuleData*) override {}
     void Reset(bool16) override {}
     bool16 IsInDataBase() const override { return kFalse; }

@@ -5,6 +5,7 @@
 #include "ModelHostTest.h"
 #include "SubjectRecorder.h"
 
+#include "ITBFormattingRulesFilter.h"
 #include "ITBFormattingRulesMgr.h"
 #include "ITBRecordMarkerAttrData.h"
 #include "ITBRecordMarkerFacade.h"
@@ -272,6 +273,7 @@ TEST_F(TBFormattingRulesMgrTest, RulesSurviveSaveAndReopenAndTheirXMLAppendsToAn
         edited->SetGroupUsageName(WideString("Category"));
         edited->SetFunction(WideString("return 1 < 2 & \"x\""));
         edited->SetSnippet(std::string("IDMS\0bytes", 10));
+        edited->AddFilter(WideString("Category"), ITBDSVFilter::kEquals, WideString("Kitchen"));
         ASSERT_EQ(Rules()->P_ProcessUpdateRuleDataCmd(::GetUIDRef(kitchen), edited, nullptr), kSuccess);
     }
     auto kitchen = [&](const UIDRef& document) {
@@ -279,9 +281,10 @@ TEST_F(TBFormattingRulesMgrTest, RulesSurviveSaveAndReopenAndTheirXMLAppendsToAn
         if (!rule) return std::string("none");
         return std::to_string(rule->GetType()) + " " + std::to_string(rule->GetUsage()) + " " +
                rule->GetGroupUsageName().GetUTF8String() + " " + rule->GetFunction().GetUTF8String() + " " +
-               std::to_string(rule->GetSnippet().size());
+               std::to_string(rule->GetSnippet().size()) + " " +
+               (rule->GetFilterCount() == 1 ? rule->GetNthFilter(0)->GetValue().GetUTF8String() : std::string("-"));
     };
-    const std::string expected = "1 2 Category return 1 < 2 & \"x\" 10";
+    const std::string expected = "1 2 Category return 1 < 2 & \"x\" 10 Kitchen";
     ASSERT_EQ(kitchen(fDocument), expected);
 
     // XML into a second document that already holds a rule: appended, in order.
