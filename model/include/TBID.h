@@ -610,3 +610,31 @@ constexpr ImplementationID kTBTagBoundsAttrCompareImpl{0x535AC};               /
 constexpr ImplementationID kAttrImportExportImpl{0x535A1};                     // IAttrImportExport of the field-marker attribute
 constexpr ImplementationID kTBSetRulePageItemDataCmdImpl{0x191690};          // ICommand of the set-rule-page-item-data command (number of our choosing)
 constexpr ImplementationID kTBRecordMarkerAttrReportImpl{0x191683};          // IAttrReport of the record-marker attribute (number of our choosing)
+
+// The formatting rules model: rule objects and the rule commands.
+constexpr ClassID kTBRuleBoss{0x535B7};                        // a document rule (ITBRuleData)
+constexpr ClassID kTBFreeRuleBoss{0x191657};                   // a free-standing rule, as read from a rule file (number of our choosing)
+constexpr ClassID kTBAddRuleCmdBoss{0x535B6};                  // adds a rule to the document
+constexpr ClassID kTBRemoveRulesCmdBoss{0x535B8};              // removes named rules from the document
+constexpr ClassID kTBSetRulePropertyCmdBoss{0x535B9};          // gives a rule new data and name
+constexpr ClassID kTBFormattingRuleSortCmdBoss{0x535E1};       // sorts the document's rules by name
+constexpr ClassID kTBFormattingRuleMoveRuleCmdBoss{0x535F0};   // moves a rule before another
+constexpr ImplementationID kTBRuleDataImpl{0x191654};          // ITBRuleData (persistent; number of our choosing)
+constexpr ImplementationID kTBFormattingRulesAddRuleCmdImpl{0x535AB};
+constexpr ImplementationID kTBFormattingRuleSortCmdImpl{0x191526};
+constexpr ImplementationID kTBFormattingRuleMoveRuleCmdImpl{0x191543};
+constexpr ImplementationID kTBSetRulePropertyCmdImpl{0x191655};  // (number of our choosing)
+constexpr ImplementationID kTBRemoveRulesCmdImpl{0x191656};      // (number of our choosing)
+constexpr MessageID kTBRulesChangedMsg{0x535B6};               // on IID_ITBFORMATTINGRULESMGR: rules added, sorted or changed
+constexpr MessageID kTBRuleMovedMsg{0x535F0};                  // on IID_ITBFORMATTINGRULESMGR: a rule moved
+constexpr MessageID kTBRulePropertyChangedMsg{0x535B9};        // on IID_ITBFORMATTINGRULESMGR: a rule's data or name changed
+constexpr PMIID IID_ITBFORMATTINGRULESETMGR{0x535A0};          // the document's rule-set manager, on the document
+constexpr ClassID kTBFormattingRulesSetStoreInDocumentCmdBoss{0x535F4};  // chooses the storage of the document's rules
+constexpr ClassID kTBRenameRuleInDocumentCmdBoss{0x535F3};     // carries a folder rule's new name into the document
+constexpr ImplementationID kTBFormattingRuleSetMgrImpl{0x191658};  // ITBFormattingRuleSetMgr (persistent; number of our choosing)
+constexpr ImplementationID kTBFormattingRulesSetStoreInDocumentCmdImpl{0x191659};  // (number of our choosing)
+constexpr ImplementationID kTBRenameRuleInDocumentCmdImpl{0x19154C};
+constexpr MessageID kTBRuleSetsDeletedMsg{0x535BB};            // on IID_ITBFORMATTINGRULESETMGR: rule sets changed or went
+constexpr PMIID IID_ITBFORMATTINGRULESDOCDATA{0x535A3};         // a document's rule settings, on the document and its command
+constexpr ImplementationID kTBFormattingRulesDocDataImpl{0x191501};  // ITBFormattingRulesDocData (persistent)
+constexpr MessageID kTBRulesDocDataChangedMsg{0x535BD};          // the document's rule settings changed

@@ -1,29 +1,125 @@
 #pragma once
-// ITBFormattingRulesMgr on the document.
+// ITBFormattingRulesMgr on the document (persistent: the rule list).
 //
-// The rules themselves (their definitions, time stamps and placement) are not part of this
-// build, so whether a placed rule is out of date cannot be told and it cannot be placed
-// again. What can be told without them is: an item that is no placed rule, a locked placed
-// rule, one on a locked layer. Every other placed rule fails visibly: it keeps its content,
-// its name goes to the statistics' rules that are missing or could not be applied, and the
-// error names it. It is never deleted as a rule the document no longer holds.
+// Placing rules is not part of this build, so whether a placed rule is out of date cannot be
+// acted on and no rule can be placed again. What is told without placing: an item that is
+// no placed rule, a locked placed rule, one on a locked layer. Every other placed rule fails
+// visibly: it keeps its content, its name goes to the statistics' rules that are missing or
+// could not be applied, and the error names it. It is never deleted as a rule the document
+// no longer holds.
 
 #include "ITBFormattingRulesMgr.h"
+#include "base/PMString.h"
+#include "base/UID.h"
 #include "objectmodel/CPMUnknown.h"
+
+#include <map>
+#include <memory>
+#include <string>
+
+class IDFile;
+class IPMStream;
 
 class TBFormattingRulesMgr : public CPMUnknown<ITBFormattingRulesMgr> {
 public:
-    explicit TBFormattingRulesMgr(IPMUnknown* boss) : CPMUnknown<ITBFormattingRulesMgr>(boss) {}
+    explicit TBFormattingRulesMgr(IPMUnknown* boss);
+
+    void SetRuleFilterText(const PMString& text) override { fFilterText = text; }
+    PMString GetRuleFilterText() const override { return fFilterText; }
+    bool16 EmbedInDocument() const override;
+    void GetRulesList(K2Vector<WideString>& names, const PMString* folder) const override;
+    void GetFilteredRules(K2Vector<WideString>& rules, int32& count) override;
+    ITBRuleData* QueryRuleByName(const PMString& name, PMString* error, const PMString* storage) override;
+    ITBRuleData* QueryNewRule(const WideString& name, PMString& error) override;
+    ITBRuleData* QueryDuplicateRule(const WideString& source, const WideString& newName, PMString& error) override;
+    ErrorCode UpdateRuleData(ITBRuleData* rule, ITBRuleData* newData, PMString& error) override;
+    ErrorCode DeleteRules(const K2Vector<WideString>& names, PMString& error) override;
+    void F_RefreshRulesAndRuleSets() override;
+    PMString GetRuleSetFolder(const PMString* storage) const override;
+    ErrorCode RenameRuleInDocument(const WideString& oldName, const WideString& newName) const override;
+    void CopyRuleData(ITBRuleData* from, ITBRuleData* to) const override;
+    void ResetRuleData(ITBRuleData* rule) const override;
+    WideString GetNewUniqueRuleName(const WideString* base) override;
+    PMString FormattingRuleNotFoundError(const WideString& name) const override;
+
+    int32 P_GetRuleCount() const override { return List().Length(); }
+    UIDRef P_GetNthRuleUIDRef(int32 n) const override;
+    ErrorCode P_RemoveRule(const UIDRef& rule) override;
+    void P_AppendRule(const UID& rule) override;
+    UIDRef P_GetRuleUIDRef(const WideString& name) const override;
+    int32 P_GetRuleNameIndex(const WideString& name) const override;
+    ITBRuleData* P_QueryRuleByName(const WideString& name) const override;
+    void P_GetRulesList(K2Vector<WideString>& names) const override;
+    const UIDList* GetRuleUIDList() const override { return &List(); }
+    IDataBase* GetDataBase() const override { return List().GetDataBase(); }
+
+    ErrorCode P_ProcessNewRuleCmd(const WideString& name, UIDRef* rule) const override;
+    ErrorCode P_ProcessUpdateRuleDataCmd(const UIDRef& rule, ITBRuleData* data,
+                                         const WideString* newName) const override;
+    ErrorCode P_ProcessDeleteRulesCmd(const K2Vector<WideString>& names) const override;
+    ErrorCode ProcessSortByNameCmd() override;
+    ErrorCode ProcessMoveRuleBeforeCmd(const UIDRef& rule, const UIDRef& before) override;
+    void SortRulesList() override;
+    void MoveRuleBefore(UID rule, UID before) override;
+
+    ErrorCode SyncOnRuleNameChange(const WideString& oldName, const WideString& newName) const override;
+    int32 GetRulesInRange(ITextModel* story, int32 start, int32 length, K2Vector<WideString>& names) const override;
+    bool16 AnyRulesApplied(const K2Vector<WideString>& names) const override;
+    bool16 AnyRulesApplied(ITextModel* story, const K2Vector<WideString>& names) const override;
+    ErrorCode ReadWriteXML(ITBXMLClassMapper* mapper) override;
 
     ErrorCode UpdatePageItemIfNecesary(UIDList& items, bool16& replaced, PMString& error,
                                        TBUpdateDocumentStats* stats) override;
     ErrorCode UpdateAllRules(UIDList& updated, TBUpdateDocumentStats* stats) override;
-    // No rule can be found or placed without the rules model: both say so in `error`.
-    ITBRuleData* QueryRuleByName(const PMString& name, PMString* error, const IDFile* folder) override;
     ErrorCode InsertRule(ITBFieldDefinition* definition, ITBProject* project, ITBRecord* record,
                          const PMString& ruleName, ITextModel* story, int32 position, int32& inserted, int16 first,
                          int16 second, PMString& error, int16 retype) override;
 
+    ErrorCode RenameRuleInRecordMarkerData(ITextModel* story, const WideString& oldName,
+                                           const WideString& newName) const;
+    ErrorCode RenameRulesAssignedToFrames(const WideString& oldName, const WideString& newName) const;
+
+    void ReadWrite(IPMStream* stream, ImplementationID implementation);
+
+    // The folder store: "Formatting Rules" in the workspace folder, a sub-folder per storage,
+    // "<name>.rule" per rule.
+    static const char* const fFormattingRuleFolderName;
+    static const char* const fFileRuleMarkerString;
+    bool16 GetFormattingRuleFolder(IDFile& folder) const;
+    bool16 F_StorageAccessible(const PMString* storage) const;
+    bool16 F_StorageAccessible_THROW(const PMString* storage) const;
+    bool16 F_GetRuleFile(const WideString& name, IDFile& file, const PMString* storage) const;
+    static bool16 F_NameIsVald(const WideString& name);
+    static void F_NameIsVald_THROW(const WideString& name);
+    ITBRuleData* F_QueryRuleByName(const WideString& name, PMString* error, const PMString* storage);
+    ITBRuleData* F_QueryNewRule(const WideString& name, PMString& error) const;
+    bool16 SaveFileRule(ITBRuleData* rule, bool16 cacheIt);
+    ITBRuleData* F_QueryDuplicateRule(const WideString& source, const WideString& newName, PMString& error);
+    ErrorCode F_UpdateRule(ITBRuleData* rule, ITBRuleData* newData, PMString& error);
+    bool16 F_DeleteRule(const WideString& name);
+    ErrorCode F_GetRuleList(K2Vector<WideString>& names, const PMString* storage) const;
+    void NotifyRulesHaveChanged();
+    void NotifyRulesSetHaveChanged();
+
+    PMString FormattingRuleInvalidName(const WideString& name) const;
+    PMString FormattingRuleAlreadyExistsError(const WideString& name) const;
+    PMString FailedToSaveFormatingRuleError(const WideString& name) const;
+    PMString FormattingRuleStorageNotAccessibleError(const PMString* storage) const;
+    PMString FailedToReadRuleFileError(const WideString& name) const;
+    PMString NotAValidFormattingRuleError(const WideString& name) const;
+    PMString FailedToDeleteRuleFileError(const WideString& name) const;
+
 private:
     ErrorCode UpdateAllRules_WalkHierarchy(const UIDRef& item, UIDList& updated, TBUpdateDocumentStats* stats);
+    UIDRef DocumentRoot() const;
+    // The rule list on the document's database: the boss has none yet while it is made.
+    UIDList& List() const;
+
+    struct RuleCacheEntry;
+    void F_CacheRule(const IDFile& file, ITBRuleData* rule);
+
+    mutable UIDList fRules;
+    // Rules read from or saved to the document's storage, by lower-cased name.
+    std::map<std::u16string, std::shared_ptr<RuleCacheEntry>> fRuleCache;
+    PMString fFilterText;
 };

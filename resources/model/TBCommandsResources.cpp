@@ -2,6 +2,7 @@
 // each with the data interfaces the builder fills. Commands whose subsystems are not in
 // this build yet carry a stand-in that fails when processed (TBUnavailableCmd).
 
+#include "ITBFormattingRulesDocData.h"
 #include "TBID.h"
 #include "TBResourceParts.h"
 #include "commands/CommandsIDs.h"
@@ -41,7 +42,8 @@ void AddCommandsResources(PlugInResources& r)
     command(kTBSetTableScriptLabelCmdBoss, kTBSetTableScriptLabelCmdImpl, {{IID_ISTRINGLISTDATA, kStringListDataImpl}});
     command(kTBSetTablePopulationDataCmdBoss, kTBSetTablePopulationDataCmdImpl,
             {{IID_ITBTABLEPOPULATIONDATA, kTBTablePopulationDataImpl}});
-    command(kTBSetFormattingRulesDocDataCmdBoss, kTBSetFormattingRulesDocDataCmdImpl);
+    command(kTBSetFormattingRulesDocDataCmdBoss, kTBSetFormattingRulesDocDataCmdImpl,
+            {{IID_ITBFORMATTINGRULESDOCDATA, kTBFormattingRulesDocDataImpl}});
     command(kTBSetTagsViewingPrefsCmdBoss, kTBSetTagsViewingPrefsCmdImpl,
             {{IID_ITBDISPLAYTAGSDATA, kTBDisplayTagsDataImpl}});
 

@@ -1,7 +1,10 @@
-// The document's formatting rules manager and the formatting-rule search on the utility boss.
+// The document's formatting rules manager, its rule objects and rule commands, and the
+// formatting-rule search on the utility boss.
 
+#include "ITBWStringListData.h"
 #include "TBID.h"
 #include "TBResourceParts.h"
+#include "commands/CommandsIDs.h"
 #include "layout/LayoutIDs.h"
 #include "objectmodel/ObjectModelIDs.h"
 
@@ -9,8 +12,51 @@ namespace {
 
 void AddFormattingRulesResources(PlugInResources& r)
 {
-    r.fAddIns.push_back({kDocBoss, {{IID_ITBFORMATTINGRULESMGR, kTBFormattingRulesMgrImpl}}});
+    r.fAddIns.push_back({kDocBoss,
+                         {{IID_ITBFORMATTINGRULESMGR, kTBFormattingRulesMgrImpl},
+                          {IID_ITBFORMATTINGRULESETMGR, kTBFormattingRuleSetMgrImpl},
+                          {IID_ITBFORMATTINGRULESDOCDATA, kTBFormattingRulesDocDataImpl}}});
     r.fAddIns.push_back({kUtilsBoss, {{IID_ITBFORMATTINGRULESUTILS, kTBFormattingRulesUtilsImpl}}});
+    r.fClasses.push_back({kTBRuleBoss, kInvalidClass, {{IID_ITBRULEDATA, kTBRuleDataImpl}}});
+    r.fClasses.push_back({kTBFreeRuleBoss, kInvalidClass, {{IID_ITBRULEDATA, kTBRuleDataImpl}}});
+    r.fClasses.push_back({kTBAddRuleCmdBoss,
+                          kInvalidClass,
+                          {{IID_ICOMMAND, kTBFormattingRulesAddRuleCmdImpl},
+                           {IID_IWIDESTRINGDATA, kWideStringDataImpl}}});
+    r.fClasses.push_back({kTBRemoveRulesCmdBoss,
+                          kInvalidClass,
+                          {{IID_ICOMMAND, kTBRemoveRulesCmdImpl}, {IID_ITBWSTRINGLISTDATA, kTBWStringListDataImpl}}});
+    r.fClasses.push_back({kTBSetRulePropertyCmdBoss,
+                          kInvalidClass,
+                          {{IID_ICOMMAND, kTBSetRulePropertyCmdImpl},
+                           {IID_ITBRULEDATA, kTBRuleDataImpl},
+                           {IID_IWIDESTRINGDATA, kWideStringDataImpl}}});
+    r.fClasses.push_back({kTBFormattingRuleSortCmdBoss, kInvalidClass, {{IID_ICOMMAND, kTBFormattingRuleSortCmdImpl}}});
+    r.fClasses.push_back(
+        {kTBFormattingRuleMoveRuleCmdBoss, kInvalidClass, {{IID_ICOMMAND, kTBFormattingRuleMoveRuleCmdImpl}}});
+    r.fClasses.push_back({kTBFormattingRulesSetStoreInDocumentCmdBoss,
+                          kInvalidClass,
+                          {{IID_ICOMMAND, kTBFormattingRulesSetStoreInDocumentCmdImpl},
+                           {IID_ISTRINGDATA, kStringDataImpl}}});
+    r.fClasses.push_back({kTBRenameRuleInDocumentCmdBoss,
+                          kInvalidClass,
+                          {{IID_ICOMMAND, kTBRenameRuleInDocumentCmdImpl},
+                           {IID_ISTRINGDATA, kStringDataImpl},
+                           {IID_IWIDESTRINGDATA, kWideStringDataImpl}}});
+    AddTBStrings(r, {{"0x53500kTBFormattingRulesNewRuleStringKey", "New Rule"},
+                     {"0x53500kTBUpdateRuleKey", "Update Rule"},
+                     {"0x53500kTBDeleteRulesKey", "Delete Rules"},
+                     {"0x53500kTBSetRuleStorageKey", "Set Rule Storage"},
+                     {"0x53500kTBSetRulesDocDataKey", "Set Rule Settings"},
+                     {"0x53500kTBFormattingRuleNameInvalidKey",
+                      "\"~1\" is no valid name: it must not be empty or contain \":\", \".\", \"/\" or \"\\\"."},
+                     {"0x53500kTBFormattingRuleExistsKey", "A formatting rule named \"~1\" already exists."},
+                     {"0x53500kTBFormattingFailedToWriteKey", "The formatting rule \"~1\" could not be written to \"~2\"."},
+                     {"0x53500kTBFormattingRuleFolderNotFoundKey", "The rule storage \"~1\" cannot be reached."},
+                     {"0x53500kTBFormattingRuleFolderExistsKey", "A rule storage named \"~1\" already exists."},
+                     {"0x53500kTBFailedToReeadFormattingRuleFileKey", "The rule file of \"~1\" could not be read."},
+                     {"0x53500kTBFailedToReadBadFormattingRuleFileKey", "The rule file of \"~1\" is no valid rule file."},
+                     {"0x53500kTBFormattingFailedToDeleteKey", "The rule file \"~1\" could not be deleted."}});
 }
 
 }  // namespace

@@ -60,6 +60,8 @@ TEST(TBPlugInTest, EveryRecordHasItsOwnIDAndOnlyPersistentDataStreams)
         kTBAutoPickupDataImpl,
         // the rule data of a rule box
         kTBRulePersistDataImpl,
+        // the document's rule list and its rules
+        kTBFormattingRulesMgrImpl, kTBRuleDataImpl, kTBFormattingRuleSetMgrImpl, kTBFormattingRulesDocDataImpl,
         // the values of table option attributes that no host data keeps
         kTBMergeCellsCellAttribImpl, kTBTableAttrBoolDataImpl, kTBTableAttrRealDataImpl,
         // a page's page-level formatting overrides

@@ -37,6 +37,8 @@
 #include "text/ITextModelCmds.h"
 #include "text/TextRange.h"
 
+#include "RecordedRule.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -46,7 +48,7 @@ namespace {
 
 // A rule as the facade reads it: a name and a revision.
 // Lives on the test's stack: references change nothing.
-class TestRuleData : public ITBRuleData {
+class TestRuleData : public RuleDataDouble {
 public:
     IPMUnknown* QueryInterface(PMIID) const override { return nullptr; }
     void AddRef() const override {}

@@ -7,6 +7,7 @@
 #include "../project/TBTestProjects.h"
 #include "../records/SizesTable.h"
 #include "RecordedRule.h"
+#include "RulesMgrDouble.h"
 #include "ITBFormattingRulesMgr.h"
 #include "ITBProject.h"
 #include "ITBRuleData.h"
@@ -56,12 +57,10 @@ int32 gFailingPlacement = 0;
 bool gFailByThrowing = false;
 int32 gPlacements = 0;
 
-class RecordingRulesMgr : public CPMUnknown<ITBFormattingRulesMgr> {
+class RecordingRulesMgr : public RulesMgrDouble {
 public:
-    explicit RecordingRulesMgr(IPMUnknown* boss) : CPMUnknown<ITBFormattingRulesMgr>(boss) {}
-    ErrorCode UpdatePageItemIfNecesary(UIDList&, bool16&, PMString&, TBUpdateDocumentStats*) override { return 1; }
-    ErrorCode UpdateAllRules(UIDList&, TBUpdateDocumentStats*) override { return 0; }
-    ITBRuleData* QueryRuleByName(const PMString& name, PMString*, const IDFile*) override
+    explicit RecordingRulesMgr(IPMUnknown* boss) : RulesMgrDouble(boss) {}
+    ITBRuleData* QueryRuleByName(const PMString& name, PMString*, const PMString*) override
     {
         const auto found = gRules.find(name.GetUTF8String());
         if (found == gRules.end()) return nullptr;

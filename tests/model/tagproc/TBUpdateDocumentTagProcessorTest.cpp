@@ -435,7 +435,7 @@ TEST_F(TBUpdateDocumentTagProcessorTest, ImportedTextAndRuleFieldsUpdateAndTheRu
 
     EXPECT_EQ(Shown(0), "P: |14.00| P: |old| P: |9.00| P: |new| ");
     EXPECT_EQ(stats.GetFieldsUpdated(), 3);
-    EXPECT_NE(processor.GetErrorMessage().GetUTF8String().find("InsertRule is not available yet"), std::string::npos)
+    EXPECT_NE(processor.GetErrorMessage().GetUTF8String().find("The formatting rule \"Price rule\" was not found"), std::string::npos)
         << processor.GetErrorMessage().GetUTF8String();
 }
 

@@ -4,6 +4,7 @@
 #include "TextProjectFixture.h"
 
 #include "RecordedRule.h"
+#include "RulesMgrDouble.h"
 
 #include "ITBFormattingRulesMgr.h"
 #include "ITBRuleData.h"
@@ -49,12 +50,10 @@ std::map<std::string, int> gRules;
 std::vector<std::string> gPlaced;
 
 // A rules manager whose rules place "{name}" into the text.
-class RecordingRulesMgr : public CPMUnknown<ITBFormattingRulesMgr> {
+class RecordingRulesMgr : public RulesMgrDouble {
 public:
-    explicit RecordingRulesMgr(IPMUnknown* boss) : CPMUnknown<ITBFormattingRulesMgr>(boss) {}
-    ErrorCode UpdatePageItemIfNecesary(UIDList&, bool16&, PMString&, TBUpdateDocumentStats*) override { return 1; }
-    ErrorCode UpdateAllRules(UIDList&, TBUpdateDocumentStats*) override { return 0; }
-    ITBRuleData* QueryRuleByName(const PMString& name, PMString*, const IDFile*) override
+    explicit RecordingRulesMgr(IPMUnknown* boss) : RulesMgrDouble(boss) {}
+    ITBRuleData* QueryRuleByName(const PMString& name, PMString*, const PMString*) override
     {
         if (!gRules.count(name.GetUTF8String())) return nullptr;
         return RecordedRule::Make(name.GetUTF8String(), 1);
@@ -240,7 +239,7 @@ TEST_F(TBTextStylerTagsTest, NamesOfTheDocumentsRulesPlaceTheRuleInsteadOfAnImag
     EXPECT_EQ(Dump().find("image uid"), std::string::npos) << Dump();
 }
 
-// The document's own rules manager, which holds no rules yet.
+// The document's own rules manager, whose rules cannot be placed yet.
 class TBTextStylerNoRulesTest : public TextProjectFixture {
 protected:
     TBTextStylerNoRulesTest() : TextProjectFixture("stylernorules") {}
@@ -254,7 +253,7 @@ TEST_F(TBTextStylerNoRulesTest, TheDocumentsRulesManagerFindsNoRuleAndSaysWhyItP
     ASSERT_TRUE(rules);
     PMString why;
     EXPECT_FALSE(InterfacePtr<ITBRuleData>(rules->QueryRuleByName(Plain("badge"), &why, nullptr)));
-    EXPECT_NE(why.GetUTF8String().find("not available yet"), std::string::npos) << why.GetUTF8String();
+    EXPECT_NE(why.GetUTF8String().find("\"badge\" was not found"), std::string::npos) << why.GetUTF8String();
     int32 inserted = -1;
     try {
         rules->InsertRule(Definition("Name"), fProject, Record(0), Plain("badge"), fStory, 0, inserted, 1, 0, why, 1);
@@ -264,6 +263,17 @@ TEST_F(TBTextStylerNoRulesTest, TheDocumentsRulesManagerFindsNoRuleAndSaysWhyItP
         EXPECT_NE(error.GetErrorText().GetUTF8String().find("\"badge\""), std::string::npos);
     }
     EXPECT_EQ(inserted, 0);
+    EXPECT_EQ(Text(), "<000D>");
+
+    // A rule the document holds still cannot be placed, and says so.
+    ASSERT_EQ(rules->P_ProcessNewRuleCmd(WideString("badge"), nullptr), kSuccess);
+    try {
+        rules->InsertRule(Definition("Name"), fProject, Record(0), Plain("BADGE"), fStory, 0, inserted, 1, 0, why, 1);
+        ADD_FAILURE() << "placing is not built";
+    } catch (const TBError& error) {
+        EXPECT_EQ(error.GetErrorCode(), kTBRuleNotAppliedErr);
+        EXPECT_NE(error.GetErrorText().GetUTF8String().find("not available yet"), std::string::npos);
+    }
     EXPECT_EQ(Text(), "<000D>");
 }
 

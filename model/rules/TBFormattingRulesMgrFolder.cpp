@@ -1,0 +1,493 @@
+// The folder store of the formatting rules manager: rule files in storages of the
+// workspace's rule folder, read through a cache that a file's modification time keeps honest.
+
+#include "TBFormattingRulesMgr.h"
+
+#include "ITBFileUtils.h"
+#include "ITBFormattingRuleSetMgr.h"
+#include "ITBPreferences.h"
+#include "ITBRuleData.h"
+#include "TBError.h"
+
+#include "base/FileUtils.h"
+#include "base/IDFile.h"
+#include "base/IPMStream.h"
+#include "base/StreamUtil.h"
+#include "commands/CmdUtils.h"
+#include "commands/ErrorUtils.h"
+#include "commands/ICommand.h"
+#include "objectmodel/Boss.h"
+#include "objectmodel/IStringData.h"
+#include "objectmodel/IWideStringData.h"
+#include "objectmodel/InterfacePtr.h"
+#include "objectmodel/ObjectModel.h"
+#include "objectmodel/Utils.h"
+#include "session/ISession.h"
+#include "session/ISubject.h"
+
+#include <unicode/unistr.h>
+
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+const char* const TBFormattingRulesMgr::fFormattingRuleFolderName = "Formatting Rules";
+const char* const TBFormattingRulesMgr::fFileRuleMarkerString = "tbformattingruleV1";
+
+struct TBFormattingRulesMgr::RuleCacheEntry {
+    IDFile fFile;
+    fs::file_time_type fModified;
+    InterfacePtr<ITBRuleData> fRule;
+};
+
+namespace {
+
+constexpr int32 kMarkerLength = 19;  // the marker's 18 characters and a zero byte
+
+std::u16string Lowered(const WideString& name)
+{
+    icu::UnicodeString text(name.Units().data(), name.Length());
+    text.toLower();
+    return std::u16string(text.getBuffer(), static_cast<size_t>(text.length()));
+}
+
+PMString Untranslatable(const std::string& utf8)
+{
+    PMString text(utf8.c_str(), PMString::kDontTranslateDuringCall);
+    text.SetTranslatable(kFalse);
+    return text;
+}
+
+// The key's translated text with "~1" and "~2" replaced.
+PMString Message(const char* key, const PMString& first, const PMString& second = PMString())
+{
+    PMString message(key);
+    message.Translate();
+    std::u16string units = message.Units();
+    for (const auto& [mark, value] : {std::pair{u"~1", &first}, std::pair{u"~2", &second}})
+        if (const size_t at = units.find(mark); at != std::u16string::npos) units.replace(at, 2, value->Units());
+    PMString text{WideString(std::u16string_view(units))};
+    text.SetTranslatable(kFalse);
+    return text;
+}
+
+// Paths travel as the host's path text; the file system wants the file.
+fs::path PathOf(const PMString& text)
+{
+    IDFile file;
+    return FileUtils::PMStringToIDFile(text, file) ? file.GetPath() : fs::path();
+}
+
+PMString TextOf(const fs::path& path)
+{
+    PMString text = FileUtils::SysFileToPMString(IDFile(path));
+    text.SetTranslatable(kFalse);
+    return text;
+}
+
+bool16 SameFile(const fs::path& a, const fs::path& b)
+{
+    std::error_code failed;
+    return fs::exists(a, failed) && fs::exists(b, failed) && fs::equivalent(a, b, failed) ? kTrue : kFalse;
+}
+
+}  // namespace
+
+PMString TBFormattingRulesMgr::FormattingRuleInvalidName(const WideString& name) const
+{
+    return Message("0x53500kTBFormattingRuleNameInvalidKey", PMString(name));
+}
+
+PMString TBFormattingRulesMgr::FormattingRuleAlreadyExistsError(const WideString& name) const
+{
+    return Message("0x53500kTBFormattingRuleExistsKey", PMString(name));
+}
+
+PMString TBFormattingRulesMgr::FailedToSaveFormatingRuleError(const WideString& name) const
+{
+    IDFile file;
+    F_GetRuleFile(name, file, nullptr);
+    return Message("0x53500kTBFormattingFailedToWriteKey", PMString(name), TextOf(file.GetPath()));
+}
+
+PMString TBFormattingRulesMgr::FormattingRuleStorageNotAccessibleError(const PMString* storage) const
+{
+    return Message("0x53500kTBFormattingRuleFolderNotFoundKey", GetRuleSetFolder(storage));
+}
+
+PMString TBFormattingRulesMgr::FailedToReadRuleFileError(const WideString& name) const
+{
+    return Message("0x53500kTBFailedToReeadFormattingRuleFileKey", PMString(name));
+}
+
+PMString TBFormattingRulesMgr::NotAValidFormattingRuleError(const WideString& name) const
+{
+    return Message("0x53500kTBFailedToReadBadFormattingRuleFileKey", PMString(name));
+}
+
+PMString TBFormattingRulesMgr::FailedToDeleteRuleFileError(const WideString& name) const
+{
+    IDFile file;
+    F_GetRuleFile(name, file, nullptr);
+    return Message("0x53500kTBFormattingFailedToDeleteKey", TextOf(file.GetPath()));
+}
+
+bool16 TBFormattingRulesMgr::GetFormattingRuleFolder(IDFile& folder) const
+{
+    InterfacePtr<ITBPreferences> preferences(QuerySessionPreferences<ITBPreferences>());
+    const PMString home = preferences ? preferences->GetProjectHome() : PMString();
+    if (home.IsEmpty()) return kFalse;
+    const fs::path home_ = PathOf(home);
+    if (home_.empty()) return kFalse;
+    const fs::path path = home_ / fFormattingRuleFolderName;
+    std::error_code failed;
+    fs::create_directories(path, failed);
+    folder = IDFile(fs::canonical(path, failed));
+    if (failed) folder = IDFile(path);
+    return fs::is_directory(folder.GetPath(), failed) ? kTrue : kFalse;
+}
+
+PMString TBFormattingRulesMgr::GetRuleSetFolder(const PMString* storage) const
+{
+    IDFile folder;
+    if (!GetFormattingRuleFolder(folder)) return PMString();
+    InterfacePtr<ITBFormattingRuleSetMgr> sets(this, IID_ITBFORMATTINGRULESETMGR);
+    if (!sets) return PMString();
+    const PMString name = storage ? *storage : sets->GetSetName();
+    fs::path path = folder.GetPath();
+    if (!name.IsEmpty()) path /= name.GetUTF8String();
+    std::error_code failed;
+    const fs::path resolved = fs::canonical(path, failed);
+    return TextOf(failed ? path : resolved);
+}
+
+bool16 TBFormattingRulesMgr::F_StorageAccessible(const PMString* storage) const
+{
+    const PMString folder = GetRuleSetFolder(storage);
+    std::error_code failed;
+    return !folder.IsEmpty() && fs::is_directory(PathOf(folder), failed) ? kTrue : kFalse;
+}
+
+bool16 TBFormattingRulesMgr::F_StorageAccessible_THROW(const PMString* storage) const
+{
+    if (!F_StorageAccessible(storage)) throw TBError(kFailure, FormattingRuleStorageNotAccessibleError(storage), kTrue);
+    return kTrue;
+}
+
+bool16 TBFormattingRulesMgr::F_GetRuleFile(const WideString& name, IDFile& file, const PMString* storage) const
+{
+    const fs::path folder = PathOf(GetRuleSetFolder(storage));
+    file = folder.empty() ? IDFile() : IDFile(folder / (name.GetUTF8String() + ".rule"));
+    if (file.IsEmpty()) return kFalse;
+    std::error_code failed;
+    return fs::is_regular_file(file.GetPath(), failed) ? kTrue : kFalse;
+}
+
+bool16 TBFormattingRulesMgr::F_NameIsVald(const WideString& name)
+{
+    if (name.empty()) return kFalse;
+    for (const char16_t unit : name.Units())
+        if (unit == u':' || unit == u'.' || unit == u'/' || unit == u'\\') return kFalse;
+    return kTrue;
+}
+
+void TBFormattingRulesMgr::F_NameIsVald_THROW(const WideString& name)
+{
+    if (F_NameIsVald(name)) return;
+    PMString message = Message("0x53500kTBFormattingRuleNameInvalidKey", PMString(name));
+    throw TBError(kFailure, message, kTrue);
+}
+
+void TBFormattingRulesMgr::F_CacheRule(const IDFile& file, ITBRuleData* rule)
+{
+    if (!rule) return;
+    std::error_code failed;
+    auto entry = std::make_shared<RuleCacheEntry>();
+    entry->fFile = file;
+    entry->fModified = fs::last_write_time(file.GetPath(), failed);
+    rule->AddRef();
+    entry->fRule = InterfacePtr<ITBRuleData>(rule);
+    fRuleCache[Lowered(rule->GetName())] = entry;
+}
+
+ITBRuleData* TBFormattingRulesMgr::F_QueryRuleByName(const WideString& name, PMString* error, const PMString* storage)
+{
+    try {
+        F_StorageAccessible_THROW(storage);
+        IDFile file;
+        F_GetRuleFile(name, file, storage);
+        if (!storage) {
+            const auto found = fRuleCache.find(Lowered(name));
+            if (found != fRuleCache.end()) {
+                const RuleCacheEntry& entry = *found->second;
+                std::error_code failed;
+                // Another file of a name differing in case is another rule on a case-aware volume.
+                if (entry.fRule && entry.fFile.GetPath() == file.GetPath() &&
+                    fs::is_regular_file(file.GetPath(), failed) &&
+                    fs::last_write_time(file.GetPath(), failed) == entry.fModified && !failed) {
+                    entry.fRule->AddRef();
+                    return entry.fRule.get();
+                }
+                fRuleCache.erase(found);
+            }
+        }
+        InterfacePtr<IPMStream> stream(StreamUtil::CreateFileStreamRead(file.GetPath()));
+        if (!stream) throw TBError(kFailure, FailedToReadRuleFileError(name), kTrue);
+        PMString ignored;
+        InterfacePtr<ITBRuleData> rule(F_QueryNewRule(name, ignored));
+        if (!rule) throw TBError(kFailure, FailedToReadRuleFileError(name), kTrue);
+        char marker[kMarkerLength] = {};
+        const int32 read = stream->XferBytes(marker, kMarkerLength);
+        if (read != kMarkerLength || std::memcmp(marker, fFileRuleMarkerString, kMarkerLength) != 0)
+            throw TBError(kFailure, NotAValidFormattingRuleError(name), kTrue);
+        rule->ReadWriteToStream(stream);
+        if (stream->GetStreamState() == IPMStream::kStreamStateFailure)
+            throw TBError(kFailure, NotAValidFormattingRuleError(name), kTrue);
+        // The name inside the file is not trusted: the file's name is the rule's.
+        rule->SetName(name);
+        // Pagination attributes follow the flag; without the pagination module none are kept.
+        bool16 paginated = kFalse;
+        stream->XferBool(paginated);
+        if (!storage) F_CacheRule(file, rule);
+        return rule.forget();
+    } catch (const TBError& failure) {
+        if (error) *error = failure.GetErrorText();
+    } catch (...) {
+    }
+    return nullptr;
+}
+
+ITBRuleData* TBFormattingRulesMgr::F_QueryNewRule(const WideString& name, PMString& error) const
+{
+    try {
+        F_NameIsVald_THROW(name);
+        InterfacePtr<ITBRuleData> rule(static_cast<ITBRuleData*>(CreateObject(kTBFreeRuleBoss, IID_ITBRULEDATA)));
+        if (!rule) throw TBError(__FILE__, __LINE__);
+        rule->SetName(name);
+        return rule.forget();
+    } catch (const TBError& failure) {
+        error = failure.GetErrorText();
+    } catch (...) {
+    }
+    return nullptr;
+}
+
+bool16 TBFormattingRulesMgr::SaveFileRule(ITBRuleData* rule, bool16 cacheIt)
+{
+    if (!rule || !::GetDataBase(this)) return kFalse;
+    IDFile file;
+    F_GetRuleFile(rule->GetName(), file, nullptr);
+    {
+        InterfacePtr<IPMStream> stream(StreamUtil::CreateFileStreamWrite(file.GetPath()));
+        if (!stream) return kFalse;
+        char marker[kMarkerLength] = {};
+        std::memcpy(marker, fFileRuleMarkerString, kMarkerLength - 1);
+        stream->XferBytes(marker, kMarkerLength);
+        rule->ReadWriteToStream(stream);
+        bool16 paginated = kFalse;
+        stream->XferBool(paginated);
+        stream->Flush();
+        stream->Close();
+        if (stream->GetStreamState() == IPMStream::kStreamStateFailure) return kFalse;
+    }
+    if (cacheIt) F_CacheRule(file, rule);
+    return kTrue;
+}
+
+ITBRuleData* TBFormattingRulesMgr::QueryNewRule(const WideString& name, PMString& error)
+{
+    if (EmbedInDocument()) {
+        if (!F_NameIsVald(name)) {
+            error = FormattingRuleInvalidName(name);
+            return nullptr;
+        }
+        if (InterfacePtr<ITBRuleData> existing(P_QueryRuleByName(name)); existing) {
+            error = FormattingRuleAlreadyExistsError(name);
+            return nullptr;
+        }
+        UIDRef rule;
+        if (P_ProcessNewRuleCmd(name, &rule) != kSuccess) return nullptr;
+        return static_cast<ITBRuleData*>(InstantiateInterface(rule.GetDataBase(), rule.GetUID(), IID_ITBRULEDATA));
+    }
+    return F_QueryNewRule(name, error);
+}
+
+ITBRuleData* TBFormattingRulesMgr::QueryDuplicateRule(const WideString& source, const WideString& newName,
+                                                      PMString& error)
+{
+    if (!EmbedInDocument()) return F_QueryDuplicateRule(source, newName, error);
+    // The document's own duplicate: a new rule of the name, then the source's data.
+    InterfacePtr<ITBRuleData> from(P_QueryRuleByName(source));
+    if (!from) {
+        error = FormattingRuleNotFoundError(source);
+        return nullptr;
+    }
+    InterfacePtr<ITBRuleData> copy(QueryNewRule(newName, error));
+    if (!copy) return nullptr;
+    InterfacePtr<ITBRuleData> data(static_cast<ITBRuleData*>(CreateObject(kTBFreeRuleBoss, IID_ITBRULEDATA)));
+    if (!data) return nullptr;
+    data->Copy(from);
+    data->SetName(newName);
+    if (P_ProcessUpdateRuleDataCmd(::GetUIDRef(copy), data, nullptr) != kSuccess) return nullptr;
+    return copy.forget();
+}
+
+ITBRuleData* TBFormattingRulesMgr::F_QueryDuplicateRule(const WideString& source, const WideString& newName,
+                                                        PMString& error)
+{
+    try {
+        F_StorageAccessible_THROW(nullptr);
+        F_NameIsVald_THROW(newName);
+        if (InterfacePtr<ITBRuleData> existing(QueryRuleByName(PMString(newName), nullptr, nullptr)); existing)
+            throw TBError(kFailure, FormattingRuleAlreadyExistsError(newName), kTrue);
+        InterfacePtr<ITBRuleData> from(QueryRuleByName(PMString(source), nullptr, nullptr));
+        if (!from) throw TBError(kFailure, FormattingRuleNotFoundError(source), kTrue);
+        PMString ignored;
+        InterfacePtr<ITBRuleData> copy(F_QueryNewRule(newName, ignored));
+        if (!copy) throw TBError(__FILE__, __LINE__);
+        CopyRuleData(from, copy);
+        copy->SetName(newName);
+        copy->TimeStampAsNow();
+        if (!SaveFileRule(copy, kTrue)) throw TBError(kFailure, FailedToSaveFormatingRuleError(newName), kTrue);
+        NotifyRulesHaveChanged();
+        return copy.forget();
+    } catch (const TBError& failure) {
+        error = failure.GetErrorText();
+    } catch (...) {
+    }
+    return nullptr;
+}
+
+ErrorCode TBFormattingRulesMgr::UpdateRuleData(ITBRuleData* rule, ITBRuleData* newData, PMString& error)
+{
+    if (rule && rule->IsInDataBase()) {
+        const WideString newName = newData ? newData->GetName() : WideString();
+        return P_ProcessUpdateRuleDataCmd(::GetUIDRef(rule), newData, newName.empty() ? nullptr : &newName);
+    }
+    return F_UpdateRule(rule, newData, error);
+}
+
+ErrorCode TBFormattingRulesMgr::F_UpdateRule(ITBRuleData* rule, ITBRuleData* newData, PMString& error)
+{
+    try {
+        if (!rule || !newData) throw TBError(__FILE__, __LINE__);
+        if (!F_StorageAccessible(nullptr)) throw TBError(2, FormattingRuleStorageNotAccessibleError(nullptr), kTrue);
+        const WideString newName = newData->GetName();
+        F_NameIsVald_THROW(newName);
+        const WideString oldName = rule->GetName();
+        IDFile oldFile;
+        F_GetRuleFile(oldName, oldFile, nullptr);
+        CopyRuleData(newData, rule);
+        rule->TimeStampAsNow();
+        if (!SaveFileRule(rule, kTrue)) throw TBError(kFailure, FailedToSaveFormatingRuleError(rule->GetName()), kTrue);
+        if (rule->GetName() != oldName) {
+            InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kTBRenameRuleInDocumentCmdBoss,
+                                                                   UIDList(::GetUIDRef(this))));
+            InterfacePtr<IStringData> from(command, IID_ISTRINGDATA);
+            InterfacePtr<IWideStringData> to(command, IID_IWIDESTRINGDATA);
+            if (!command || !from || !to) throw TBError(__FILE__, __LINE__);
+            from->Set(PMString(oldName));
+            to->Set(rule->GetName());
+            if (CmdUtils::ProcessCommand(command) != kSuccess) ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+            IDFile newFile;
+            F_GetRuleFile(rule->GetName(), newFile, nullptr);
+            if (SameFile(oldFile.GetPath(), newFile.GetPath())) {
+                // A case-blind volume: both names are the file just written, which must stay.
+                fRuleCache.erase(Lowered(oldName));
+                F_CacheRule(newFile, rule);
+            } else if (!F_DeleteRule(oldName)) {
+                throw TBError(kFailure, FailedToDeleteRuleFileError(oldName), kTrue);
+            }
+            InterfacePtr<ITBFormattingRuleSetMgr> sets(this, IID_ITBFORMATTINGRULESETMGR);
+            if (!sets) throw TBError(__FILE__, __LINE__);
+            PMString setError;
+            if (!sets->F_SyncOnRuleNameChange(oldName, rule->GetName(), setError))
+                throw TBError(kFailure, setError, kTrue);
+        }
+        NotifyRulesSetHaveChanged();
+        NotifyRulesHaveChanged();
+        return kSuccess;
+    } catch (const TBError& failure) {
+        error = failure.GetErrorText();
+        if (failure.GetErrorCode() == 2) return kFailure;
+        NotifyRulesSetHaveChanged();
+        NotifyRulesHaveChanged();
+        return failure.GetErrorCode();
+    } catch (...) {
+    }
+    return kFailure;
+}
+
+bool16 TBFormattingRulesMgr::F_DeleteRule(const WideString& name)
+{
+    fRuleCache.erase(Lowered(name));
+    IDFile file;
+    if (!F_GetRuleFile(name, file, nullptr)) return kTrue;
+    Utils<ITBFileUtils> files;
+    return files && files->DeleteFile(TextOf(file.GetPath())) ? kTrue : kFalse;
+}
+
+ErrorCode TBFormattingRulesMgr::DeleteRules(const K2Vector<WideString>& names, PMString& error)
+{
+    if (EmbedInDocument()) return P_ProcessDeleteRulesCmd(names);
+    ErrorCode result = kSuccess;
+    for (const WideString& name : names) {
+        if (F_DeleteRule(name)) continue;
+        if (result == kSuccess) error = FailedToDeleteRuleFileError(name);
+        result = kFailure;
+    }
+    NotifyRulesHaveChanged();
+    return result;
+}
+
+ErrorCode TBFormattingRulesMgr::F_GetRuleList(K2Vector<WideString>& names, const PMString* storage) const
+{
+    Utils<ITBFileUtils> files;
+    const PMString folder = GetRuleSetFolder(storage);
+    K2Vector<PMString> found;
+    if (!files || folder.IsEmpty() || !files->GetFileList(IDFile(PathOf(folder)), found, kFalse))
+        return kSuccess;
+    for (const PMString& name : found) {
+        const std::u16string lowered = Lowered(WideString(name));
+        if (lowered.size() <= 5 || lowered.compare(lowered.size() - 5, 5, u".rule") != 0) continue;
+        names.push_back(WideString(std::u16string_view(name.Units()).substr(0, name.Units().size() - 5)));
+    }
+    return kSuccess;
+}
+
+void TBFormattingRulesMgr::GetFilteredRules(K2Vector<WideString>& rules, int32& count)
+{
+    const std::u16string filter = Lowered(WideString(GetRuleFilterText()));
+    if (filter.empty()) {
+        GetRulesList(rules, nullptr);
+        count = static_cast<int32>(rules.size());
+        return;
+    }
+    rules.clear();
+    K2Vector<WideString> all;
+    GetRulesList(all, nullptr);
+    count = static_cast<int32>(all.size());
+    for (const WideString& name : all)
+        if (Lowered(name).find(filter) != std::u16string::npos) rules.push_back(name);
+}
+
+void TBFormattingRulesMgr::F_RefreshRulesAndRuleSets()
+{
+    fRuleCache.clear();
+    NotifyRulesHaveChanged();
+    NotifyRulesSetHaveChanged();
+}
+
+void TBFormattingRulesMgr::NotifyRulesHaveChanged()
+{
+    InterfacePtr<ISubject> subject(this, IID_ISUBJECT);
+    if (subject) subject->Change(kTBRulesChangedMsg, IID_ITBFORMATTINGRULESMGR, this);
+}
+
+void TBFormattingRulesMgr::NotifyRulesSetHaveChanged()
+{
+    InterfacePtr<ISubject> subject(this, IID_ISUBJECT);
+    if (subject) subject->Change(kTBRuleSetsDeletedMsg, IID_ITBFORMATTINGRULESETMGR, this);
+}

@@ -1,0 +1,60 @@
+#pragma once
+// A base for test rules managers that hand out rules by name and record placements: a
+// document store that holds nothing and changes nothing. Tests override what they need.
+
+#include "ITBFormattingRulesMgr.h"
+#include "base/PMString.h"
+#include "base/UID.h"
+#include "objectmodel/CPMUnknown.h"
+
+class RulesMgrDouble : public CPMUnknown<ITBFormattingRulesMgr> {
+public:
+    explicit RulesMgrDouble(IPMUnknown* boss) : CPMUnknown<ITBFormattingRulesMgr>(boss) {}
+
+    void SetRuleFilterText(const PMString&) override {}
+    PMString GetRuleFilterText() const override { return PMString(); }
+    bool16 EmbedInDocument() const override { return kTrue; }
+    void GetRulesList(K2Vector<WideString>&, const PMString*) const override {}
+    void GetFilteredRules(K2Vector<WideString>&, int32& count) override { count = 0; }
+    ITBRuleData* QueryNewRule(const WideString&, PMString&) override { return nullptr; }
+    ITBRuleData* QueryDuplicateRule(const WideString&, const WideString&, PMString&) override { return nullptr; }
+    ErrorCode UpdateRuleData(ITBRuleData*, ITBRuleData*, PMString&) override { return kFailure; }
+    ErrorCode DeleteRules(const K2Vector<WideString>&, PMString&) override { return kFailure; }
+    void F_RefreshRulesAndRuleSets() override {}
+    PMString GetRuleSetFolder(const PMString*) const override { return PMString(); }
+    ErrorCode RenameRuleInDocument(const WideString&, const WideString&) const override { return kFailure; }
+    void CopyRuleData(ITBRuleData*, ITBRuleData*) const override {}
+    void ResetRuleData(ITBRuleData*) const override {}
+    WideString GetNewUniqueRuleName(const WideString*) override { return WideString(); }
+    PMString FormattingRuleNotFoundError(const WideString&) const override { return PMString(); }
+    int32 P_GetRuleCount() const override { return 0; }
+    UIDRef P_GetNthRuleUIDRef(int32) const override { return UIDRef::gNull; }
+    ErrorCode P_RemoveRule(const UIDRef&) override { return kFailure; }
+    void P_AppendRule(const UID&) override {}
+    UIDRef P_GetRuleUIDRef(const WideString&) const override { return UIDRef::gNull; }
+    int32 P_GetRuleNameIndex(const WideString&) const override { return -1; }
+    ITBRuleData* P_QueryRuleByName(const WideString&) const override { return nullptr; }
+    void P_GetRulesList(K2Vector<WideString>&) const override {}
+    const UIDList* GetRuleUIDList() const override { return &fNoRules; }
+    IDataBase* GetDataBase() const override { return nullptr; }
+    ErrorCode P_ProcessNewRuleCmd(const WideString&, UIDRef*) const override { return kFailure; }
+    ErrorCode P_ProcessUpdateRuleDataCmd(const UIDRef&, ITBRuleData*, const WideString*) const override
+    {
+        return kFailure;
+    }
+    ErrorCode P_ProcessDeleteRulesCmd(const K2Vector<WideString>&) const override { return kFailure; }
+    ErrorCode ProcessSortByNameCmd() override { return kFailure; }
+    ErrorCode ProcessMoveRuleBeforeCmd(const UIDRef&, const UIDRef&) override { return kFailure; }
+    void SortRulesList() override {}
+    void MoveRuleBefore(UID, UID) override {}
+    ErrorCode SyncOnRuleNameChange(const WideString&, const WideString&) const override { return kFailure; }
+    int32 GetRulesInRange(ITextModel*, int32, int32, K2Vector<WideString>&) const override { return 0; }
+    bool16 AnyRulesApplied(const K2Vector<WideString>&) const override { return kFalse; }
+    bool16 AnyRulesApplied(ITextModel*, const K2Vector<WideString>&) const override { return kFalse; }
+    ErrorCode ReadWriteXML(ITBXMLClassMapper*) override { return kFailure; }
+    ErrorCode UpdatePageItemIfNecesary(UIDList&, bool16&, PMString&, TBUpdateDocumentStats*) override { return 1; }
+    ErrorCode UpdateAllRules(UIDList&, TBUpdateDocumentStats*) override { return 0; }
+
+private:
+    UIDList fNoRules;
+};
