@@ -34,6 +34,7 @@
 #include "TBProject.h"
 #include "TBRecord.h"
 #include "TBRefCountedPtr.h"
+#include "TBPanelImagePreviewSize.h"
 #include "TBTableComponent_Images.h"
 #include "TBTableComponent_Tabular.h"
 #include "TBTabularData.h"
@@ -453,7 +454,7 @@ TEST_F(ExpandedRecordRowTest, PicturesSpanRowsByThePreviewSize)
     auto* pictures = dynamic_cast<TBTableComponent_Images*>(row->GetComponentRows()[0]->GetCells()[0]->GetComponent());
     ASSERT_TRUE(pictures);
     EXPECT_EQ(pictures->GetImagePaths().Length(), 3);
-    EXPECT_EQ(pictures->GetSelectedIndex(), 1);
+    EXPECT_EQ(pictures->GetSelectedImageIndex(), 1);
 
     // Slots of 80 from the column's left edge (the row header's 40 and five columns of
     // the default width before it); a point on a slot's edge hits none.
@@ -509,7 +510,7 @@ TEST_F(ExpandedRecordRowTest, ImageCellsHitTipDragAndChooseTheSelectedImage)
     InterfacePtr<ISubject> subject(workspace, IID_ISUBJECT);
     SubjectRecorder panels(subject, IID_ITBPANELUPDATEPROTOCOL);
     EXPECT_FALSE(pictures->DoubleClick(nullptr, &ui, fTable.get(), PMPoint(left + 130, 5)));
-    EXPECT_EQ(pictures->GetSelectedIndex(), 1);
+    EXPECT_EQ(pictures->GetSelectedImageIndex(), 1);
     EXPECT_EQ(Field("1", "Photo")->GetFormattedContent(), photo);
     EXPECT_TRUE(panels.fHeard.empty());
 
@@ -522,14 +523,14 @@ TEST_F(ExpandedRecordRowTest, ImageCellsHitTipDragAndChooseTheSelectedImage)
         kTrue);
     EXPECT_FALSE(refused->DoubleClick(nullptr, &ui, nullptr, PMPoint(250, 5)));
     EXPECT_EQ(refusing.fSaves, 1);
-    EXPECT_EQ(refused->GetSelectedIndex(), 1);
+    EXPECT_EQ(refused->GetSelectedImageIndex(), 1);
     EXPECT_EQ(Field("1", "Photo")->GetFormattedContent(), photo);
     EXPECT_TRUE(panels.fHeard.empty());
     EXPECT_TRUE(ui.fRedraws.empty());
 
     // Otherwise the third image becomes the selected one, saved, announced once, redrawn.
     EXPECT_FALSE(pictures->DoubleClick(nullptr, &ui, fTable.get(), PMPoint(left + 250, 5)));
-    EXPECT_EQ(pictures->GetSelectedIndex(), 2);
+    EXPECT_EQ(pictures->GetSelectedImageIndex(), 2);
     EXPECT_EQ(Field("1", "Photo")->GetSelectedImage(), Text("c.jpg"));
     ASSERT_EQ(panels.fHeard.size(), 1u);
     EXPECT_EQ(ui.fRedraws, std::vector<bool16>{kTrue});
@@ -537,7 +538,7 @@ TEST_F(ExpandedRecordRowTest, ImageCellsHitTipDragAndChooseTheSelectedImage)
     // Sizes other than the three steps stand as they are, within 1..1024.
     for (auto [stored, size] : {std::pair{5, 5}, {5000, 1024}, {-3, 1}}) {
         preferences->SetPreviewSize(static_cast<int16>(stored));
-        EXPECT_EQ(TBTableComponent_Images::GetPanelImagePreviewSize(), size) << stored;
+        EXPECT_EQ(GetPanelImagePreviewSize(), size) << stored;
     }
 }
 
