@@ -17,6 +17,7 @@
 #include "ITBTabularData.h"
 #include "ITBUIInterfaceColors.h"
 #include "TBComponentRow.h"
+#include "ITBProjectUtils.h"
 #include "TBUIDataSourcePanel.h"
 #include "TBUIFieldExpansion.h"
 #include "UIHostTest.h"
@@ -67,7 +68,7 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(UIHostTest::SetUp());
         fProject = MakeFileSource(fSandbox, "Items",
-                                  "Code,Name,Sizes,Notes\n1,Chair,S;10|M;12|L;14,soft\n2,Table,XL;16,\n3,Lamp,,\n");
+                                  "Code,Name,Sizes,Notes,Photo\n1,Chair,S;10|M;12|L;14,soft,a.png\n2,Table,XL;16,,\n3,Lamp,,,\n");
         ASSERT_TRUE(fProject.GetDataBase());
         InterfacePtr<ITBFieldDefinitionList> definitions(fProject, IID_ITBFIELDDEFINITIONLIST);
         ITBFieldDefinition* sizes = definitions->GetByName(Text("Sizes"));
@@ -77,6 +78,13 @@ protected:
         sizes->SetTabularSourceFormat(ITBFieldDefinition::kTabularFormatDelimited);
         sizes->SetTabularRow(Text("|"));
         sizes->SetTabularColumn(Text(";"));
+        // Pictures from a folder of the sandbox; none is there, so each shows its placeholder.
+        const auto file = fSandbox / "fields.xml";
+        std::ofstream(file) << "<tabrova major=\"17\" minor=\"0\"><fielddefinitions><field name=\"Photo\" imagepath=\""
+                            << fSandbox.string() << "\" locationtype=\"folder\"/></fielddefinitions></tabrova>\n";
+        int32 count = 0;
+        ASSERT_TRUE(InterfacePtr<ITBProjectUtils>(fProject, IID_ITBPROJECTUTILS)->LoadFieldDefinitions(IDFile(file), count));
+        ASSERT_EQ(definitions->GetByName(Text("Photo"))->GetDisplayType(), ITBFieldDefinition::kDisplayImage);
         fView = MakeView(fProject, "Items");
         ASSERT_TRUE(fView.GetDataBase());
         InterfacePtr<ITBDSV>(fView, IID_ITBDSV)->Initialise(kFalse);
@@ -264,6 +272,51 @@ TEST_F(TBUITableComponentsTest, PlacementAndLocalUpdatesOfTheProjectOverrideTheC
     lines = DrawLines(Dump());
     EXPECT_TRUE(Has(lines, "text 244 78 \"XS\""));
     EXPECT_FALSE(Has(lines, "rgb 0 0 1")) << "a removed update clears the cell's own mark";
+}
+
+// "Photo" lies from x 440; its three 80-pixel previews span four component rows from y 64.
+TEST_F(TBUITableComponentsTest, AnImageStripFadesAtTheRightOnlyWhenItsPicturesDoNotFit)
+{
+    InterfacePtr<ITBRecord> record(InterfacePtr<ITBProject>(fProject, IID_ITBPROJECT)->QueryRecord(Text("1")));
+    record->GetFieldByName(Text("Photo"))->SetContent(Text("a.png\n{b.png}\nc.png"), ITBField::kContentSourceDefault,
+                                                      record);
+    ASSERT_TRUE(Toggle("1", "Photo", kTrue));
+    EXPECT_EQ(RowTypes(), "2444422");
+    InterfacePtr<ITBDSVFieldViewList> views(fView, IID_ITBDSVFIELDVIEWLIST);
+    struct Case {
+        int32 fWidth;
+        bool fFades;
+    };
+    for (const Case c : {Case{200, true}, Case{240, false}, Case{100, true}}) {
+        views->GetByName(Text("Photo"))->SetWidth(c.fWidth);
+        const auto lines = DrawLines(Dump());
+        const int32 right = 440 + c.fWidth;
+        const std::string edge = "M " + std::to_string(right - 9) + " 65";
+        EXPECT_EQ(Has(lines, edge) && Has(lines, "opacity 0.1"), c.fFades) << c.fWidth;
+        EXPECT_TRUE(HasLine(lines, "M " + std::to_string(right) + " 64", "L " + std::to_string(right) + " 144"))
+            << c.fWidth << ": the strip's right border";
+        EXPECT_TRUE(HasLine(lines, "M 440 63", "L 440 144")) << c.fWidth;
+    }
+    // Each picture's placeholder is clipped to the strip, below the header band.
+    EXPECT_TRUE(Has(DrawLines(Dump()), "rectpath 439 65 101 79"));
+}
+
+TEST_F(TBUITableComponentsTest, ComponentsOfFixedHeaderColumnsAreDrawnAfterTheOthers)
+{
+    InterfacePtr<ITBRecord> record(InterfacePtr<ITBProject>(fProject, IID_ITBPROJECT)->QueryRecord(Text("1")));
+    record->GetFieldByName(Text("Photo"))->SetContent(Text("a.png"), ITBField::kContentSourceDefault, record);
+    ASSERT_TRUE(Toggle("1", "Sizes", kTrue));
+    ASSERT_TRUE(Toggle("1", "Photo", kTrue));
+    auto order = [&] {
+        const auto lines = DrawLines(Dump());
+        const auto cell = std::find(lines.begin(), lines.end(), "text 244 78 \"S\"");
+        const auto strip = std::find(lines.begin(), lines.end(), "M 440 63");
+        return cell < strip ? std::string("table first") : std::string("strip first");
+    };
+    EXPECT_EQ(order(), "table first") << "in the order they were opened";
+    InterfacePtr<ITBDSVFieldViewList> views(fView, IID_ITBDSVFIELDVIEWLIST);
+    views->SetHeaderCount(3);
+    EXPECT_EQ(order(), "strip first") << "Sizes is a fixed header column now";
 }
 
 TEST_F(TBUITableComponentsTest, AFieldThatCannotOpenIsNamedInAnAlertAndTheTableStays)
