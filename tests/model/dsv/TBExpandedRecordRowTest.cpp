@@ -17,6 +17,7 @@
 #include "ITBProject.h"
 #include "ITBRecordList.h"
 #include "ITBTableController.h"
+#include "ITBTableRowUtils.h"
 #include "SubjectRecorder.h"
 #include "TBComponentRow.h"
 #include "objectmodel/CPMUnknown.h"
@@ -41,6 +42,7 @@
 #include "UITableControllerRecorder.h"
 
 #include "objectmodel/InterfacePtr.h"
+#include "objectmodel/Utils.h"
 #include "session/ISession.h"
 #include "session/ISubject.h"
 #include "session/IWorkspace.h"
@@ -235,6 +237,38 @@ TEST_F(ExpandedRecordRowTest, OpenFieldsLieSideBySideRowByRowAndCloseOneByOne)
     ASSERT_TRUE(row);
     EXPECT_TRUE(row->ContainsField(Text("Sizes")));
     EXPECT_EQ(Rows(), "1 2* 3");
+}
+
+// What the user-interface plug-in reaches through the utility boss.
+TEST_F(ExpandedRecordRowTest, TheRowUtilitiesOpenAndCloseFieldsOfTheTablesRecordRowsOnly)
+{
+    Utils<ITBTableRowUtils> utils;
+    ASSERT_TRUE(utils);
+    PMString message;
+    ASSERT_TRUE(utils->OpenField(fTable.get(), RecordRow("1"), fProject.get(), Field("1", "Sizes"), message));
+    ASSERT_TRUE(utils->OpenField(fTable.get(), RecordRow("1"), fProject.get(), Field("1", "Photo"), message));
+    EXPECT_EQ(Rows(), "1* ~S0P0 ~S1P1 ~S2P2 ~P3 2 3");
+    EXPECT_TRUE(utils->IsFieldOpen(RecordRow("1"), Text("Photo")));
+    EXPECT_FALSE(utils->IsFieldOpen(RecordRow("2"), Text("Photo")));
+    auto* components = static_cast<TBComponentRow*>(fTable->GetRow(1));
+    EXPECT_EQ(components->GetCells()[0]->GetComponent()->GetComponentType(), ITBTableComponent::kTabular);
+    EXPECT_EQ(components->GetCells()[1]->GetComponent()->GetComponentType(), ITBTableComponent::kImageStrip);
+    EXPECT_EQ(components->GetCells()[1]->GetComponent()->GetImageCount(), 3);
+
+    // Neither a component row nor a record row the table does not show opens anything.
+    TBRefCountedPtr<TBRecordRow> outside(new TBRecordRow(fProject->FindRecord(Text("2"))), kTrue);
+    for (TBTableRow* row : {static_cast<TBTableRow*>(components), static_cast<TBTableRow*>(outside.get())}) {
+        message = PMString();
+        EXPECT_FALSE(utils->OpenField(fTable.get(), row, fProject.get(), Field("2", "Sizes"), message));
+        EXPECT_FALSE(message.IsEmpty());
+    }
+    EXPECT_EQ(Rows(), "1* ~S0P0 ~S1P1 ~S2P2 ~P3 2 3");
+
+    utils->CloseField(fTable.get(), RecordRow("1"), Text("Sizes"));
+    utils->CloseField(fTable.get(), RecordRow("2"), Text("Sizes"));
+    EXPECT_EQ(Rows(), "1* ~P0 ~P1 ~P2 ~P3 2 3");
+    utils->CloseField(fTable.get(), RecordRow("1"), Text("Photo"));
+    EXPECT_EQ(Rows(), "1 2 3");
 }
 
 TEST_F(ExpandedRecordRowTest, AFieldOpenedTwiceShowsTwiceAndClosesAtOnce)

@@ -241,6 +241,19 @@ TEST_F(TBUITableComponentsTest, ACellsStateChoosesItsFillMarkerDimmingAndFrame)
     EXPECT_FALSE(Has(narrow, "text 259 78 \"S\""));
 }
 
+TEST_F(TBUITableComponentsTest, ACellCoveredByItsLeftNeighbourLeavesThatNeighbourDrawn)
+{
+    ASSERT_TRUE(Toggle("1", "Sizes", kTrue));
+    ITBTabularData* data = Component(1)->GetTabularData();
+    data->GetCell(0, 0)->SetColSpan(2);
+    data->GetCell(0, 1)->SetColSpan(0);
+    const auto lines = DrawLines(Dump());
+    EXPECT_TRUE(Has(lines, "fillrect 240.5 64 99.5 20")) << "the merged cell over both columns";
+    EXPECT_TRUE(Has(lines, "text 244 78 \"S\""));
+    EXPECT_FALSE(Has(lines, "text 294 78 \"10\""));
+    EXPECT_TRUE(Has(lines, "text 294 98 \"12\"")) << "the next row as it was";
+}
+
 TEST_F(TBUITableComponentsTest, PlacementAndLocalUpdatesOfTheProjectOverrideTheCellsOwnState)
 {
     ASSERT_TRUE(Toggle("1", "Sizes", kTrue));
