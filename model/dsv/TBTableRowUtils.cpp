@@ -19,16 +19,16 @@ TBExpandedRecordRow* AsExpanded(TBTableRow* row)
 
 TBTableRowUtils::TBTableRowUtils(IPMUnknown* boss) : CPMUnknown<ITBTableRowUtils>(boss) {}
 
-bool16 TBTableRowUtils::OpenField(ITBTableController* table, TBTableRow* row, ITBProject* project, ITBField* field,
-                                  PMString& message)
+TBTableRow* TBTableRowUtils::OpenField(ITBTableController* table, TBTableRow* row, ITBProject* project,
+                                       ITBField* field, PMString& message)
 {
     auto* record = dynamic_cast<TBRecordRow*>(row);
     if (!table || !record || !field || table->IndexOfRow(record) < 0) {
         message = PMString("The field cannot be opened: its record is not shown in the table.",
                            PMString::kDontTranslateDuringCall);
-        return kFalse;
+        return nullptr;
     }
-    return TBExpandedRecordRow::OpenField(table, record, project, field, message) ? kTrue : kFalse;
+    return TBExpandedRecordRow::OpenField(table, record, project, field, message);
 }
 
 void TBTableRowUtils::CloseField(ITBTableController* table, TBTableRow* row, const PMString& name)

@@ -8,8 +8,8 @@ class TBTableRowUtils : public CPMUnknown<ITBTableRowUtils> {
 public:
     explicit TBTableRowUtils(IPMUnknown* boss);
 
-    bool16 OpenField(ITBTableController* table, TBTableRow* row, ITBProject* project, ITBField* field,
-                     PMString& message) override;
+    TBTableRow* OpenField(ITBTableController* table, TBTableRow* row, ITBProject* project, ITBField* field,
+                          PMString& message) override;
     void CloseField(ITBTableController* table, TBTableRow* row, const PMString& name) override;
     bool16 IsFieldOpen(const TBTableRow* row, const PMString& name) const override;
 };

@@ -19,13 +19,15 @@ public:
     static constexpr PMIID kDefaultIID = IID_ITBTABLEROWUTILS;
 
     // Opens `field` of the record row `row` of `table`, with the component rows of every
-    // field open in it shown again under it. False, with the reason in `message`, when the
-    // row is not a record row of the table or the field has no table to show; the row then
-    // keeps the fields it had open.
-    virtual bool16 OpenField(ITBTableController* table, TBTableRow* row, ITBProject* project, ITBField* field,
-                             PMString& message) = 0;
-    // Closes the field named `name`; the last one closed turns the row back into a plain
-    // record row with the same selection. Nothing for a row that does not show the field.
+    // field open in it shown again under it. Answers the row that now stands in `row`'s
+    // place (borrowed), for `row` itself may be gone: a plain record row is replaced by an
+    // expanded one. Nil, with the reason in `message`, when the row is not a record row of
+    // the table or the field has no table to show; the row then keeps the fields it had open.
+    virtual TBTableRow* OpenField(ITBTableController* table, TBTableRow* row, ITBProject* project, ITBField* field,
+                                  PMString& message) = 0;
+    // Closes the field named `name`; the last one closed replaces the row by a plain record
+    // row with the same selection, so `row` may be gone afterwards. Nothing for a row that
+    // does not show the field.
     virtual void CloseField(ITBTableController* table, TBTableRow* row, const PMString& name) = 0;
     virtual bool16 IsFieldOpen(const TBTableRow* row, const PMString& name) const = 0;
 };

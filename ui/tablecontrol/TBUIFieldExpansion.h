@@ -18,7 +18,8 @@ namespace TBUIFieldExpansion {
 // `row` of `model`. A field opens only when it is tabular or has content; one that cannot
 // is named in an error alert and the answer is false, which stops a run over several rows,
 // as does a record row without a record. Other rows and a record without the field are
-// left alone (true). With `progress`, its task text becomes the record's key.
+// left alone (true). With `progress`, its task text becomes the record's key. The model may
+// put another row in `row`'s place: callers find their rows again by index afterwards.
 bool16 ToggleFieldExpansion(ITBProject* project, ITBTableController* model, TBTableRow* row, ITBField* field,
                             bool16 expand, RangeProgressBar* progress);
 

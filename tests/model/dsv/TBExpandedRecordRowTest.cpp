@@ -245,8 +245,10 @@ TEST_F(ExpandedRecordRowTest, TheRowUtilitiesOpenAndCloseFieldsOfTheTablesRecord
     Utils<ITBTableRowUtils> utils;
     ASSERT_TRUE(utils);
     PMString message;
-    ASSERT_TRUE(utils->OpenField(fTable.get(), RecordRow("1"), fProject.get(), Field("1", "Sizes"), message));
-    ASSERT_TRUE(utils->OpenField(fTable.get(), RecordRow("1"), fProject.get(), Field("1", "Photo"), message));
+    TBTableRow* expanded = utils->OpenField(fTable.get(), RecordRow("1"), fProject.get(), Field("1", "Sizes"), message);
+    ASSERT_TRUE(expanded);
+    EXPECT_EQ(expanded, fTable->GetRow(0)) << "the expanded row stands in the plain one's place";
+    ASSERT_EQ(utils->OpenField(fTable.get(), expanded, fProject.get(), Field("1", "Photo"), message), expanded);
     EXPECT_EQ(Rows(), "1* ~S0P0 ~S1P1 ~S2P2 ~P3 2 3");
     EXPECT_TRUE(utils->IsFieldOpen(RecordRow("1"), Text("Photo")));
     EXPECT_FALSE(utils->IsFieldOpen(RecordRow("2"), Text("Photo")));
