@@ -4,6 +4,7 @@
 
 #include "DrawLines.h"
 #include "FileSource.h"
+#include "OpenPanel.h"
 #include "ITBDSV.h"
 #include "ITBDSVFieldView.h"
 #include "ITBDSVFieldViewList.h"
@@ -87,11 +88,7 @@ protected:
         ASSERT_EQ(definitions->GetByName(Text("Photo"))->GetDisplayType(), ITBFieldDefinition::kDisplayImage);
         fView = MakeView(fProject, "Items");
         ASSERT_TRUE(fView.GetDataBase());
-        InterfacePtr<ITBDSV>(fView, IID_ITBDSV)->Initialise(kFalse);
-        fPanel.reset(TBUIDataSourcePanel::Open(PMString("Items")));
-        ASSERT_TRUE(fPanel);
-        InterfacePtr<IPanelControlData> widgets(fPanel->GetDialogPanel(), IID_IPANELCONTROLDATA);
-        fTable = widgets->FindWidget(WidgetID(0x8cc02));
+        fTable = OpenPanelTable(fView, "Items", fPanel);
         ASSERT_TRUE(fTable);
         fModel = InterfacePtr<ITBTableController>(fView, IID_ITBTABLECONTROLLER);
         ASSERT_TRUE(fModel);
