@@ -8,17 +8,20 @@
 #include "DataSourcePanelDemo.h"
 #include "FieldWalkDemo.h"
 #include "HTMLFieldDemo.h"
+#include "HTMLTableDemo.h"
 #include "HostRun.h"
 #include "Jobs.h"
 #include "KeyFinderDemo.h"
 #include "MenuTreeDemo.h"
 #include "DeleteTrackingDemo.h"
+#include "PageNumbersDemo.h"
 #include "PanelDemo.h"
 #include "PictureFieldsDemo.h"
 #include "ShowMeAndViewPackageDemo.h"
 #include "PanelPasteDemo.h"
 #include "PlaceFieldsDemo.h"
 #include "ProjectUtilitiesDemo.h"
+#include "AdoptFieldsDemo.h"
 #include "ProductTablesDemo.h"
 #include "SelectionDemo.h"
 #include "SizesTable.h"
@@ -166,6 +169,8 @@ int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, 
     out << "Records after the restart match the ones created: " << (sameRecords ? "yes" : "NO") << "\n\n";
     if (!sameRecords) return 1;
     if (!ShowCatalogueView(out)) return 1;
+    // While the catalogue still holds the products file's three products.
+    if (!ShowAdoptFields(example / "products.csv", out)) return 1;
     if (!SynchroniseCatalogue(example / "products.csv", again.fSandboxRoot / "products-changed.csv", out)) return 1;
     if (!ShowCombinedStock(workspace, out)) return 1;
     // The computed fields run over a second data source made from the example's products
@@ -199,6 +204,9 @@ int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, 
     if (!ShowPanelPaste(out)) return 1;
     if (!ShowHTMLField(example, out)) return 1;
     if (!ShowPictureFields(example, out)) return 1;
+    if (!ShowHTMLTable(out)) return 1;
+
+    if (!ShowPageNumbersAndFurniture(example, workspace, out)) return 1;
     if (!ShowBarcodeFrames(out)) return 1;
     if (!ShowMenuTree(out)) return 1;
     if (!ShowDataSourcePanel(0, 3, out)) return 1;

@@ -23,6 +23,7 @@
 #include "layout/IPlacePIData.h"
 #include "objectmodel/CPMUnknown.h"
 #include "objectmodel/InterfaceFactory.h"
+#include "objectmodel/IUIDListData.h"
 #include "objectmodel/InterfacePtr.h"
 
 #include <fstream>
@@ -149,7 +150,19 @@ protected:
     {
         InterfacePtr<IImportResourceCmdData> data(this, IID_IIMPORTRESOURCECMDDATA);
         const UIDRef imported = Import(data);
-        if (imported.GetDataBase()) SetItemList(UIDList(imported));
+        if (!imported.GetDataBase()) return;
+        // A snippet yields the items it brought: they, not the provider's record of them, are
+        // what the import made.
+        if (imported.GetDataBase()->GetClass(imported.GetUID()) == kSnippetImportResultBoss) {
+            InterfacePtr<IUIDListData> made(imported, IID_IUIDLISTDATA);
+            const UIDList items = made && made->Get() ? *made->Get() : UIDList(imported.GetDataBase());
+            made.reset();
+            imported.GetDataBase()->DeleteUID(imported.GetUID());
+            if (items.IsEmpty()) return Fail();
+            SetItemList(items);
+            return;
+        }
+        SetItemList(UIDList(imported));
     }
 };
 

@@ -15,8 +15,10 @@
 #include "objectmodel/CPMUnknown.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
+#include "objectmodel/JournalEdit.h"
 
 #include <algorithm>
+#include <memory>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -151,21 +153,63 @@ private:
             if (link && match(link) && db->IsValidUID(link->GetObject())) links->Append(uid);
         }
     }
+    // One entry added to or removed from a list, taken back by removing or adding it again.
+    // The lists change by these edits alone, so that a step's journal holds what it changed
+    // instead of an image of both lists: placing the n-th picture costs no copy of n entries.
+    class ListEdit final : public JournalEdit {
+    public:
+        ListEdit(bool links, int32 at, UID uid, bool added) : fLinks(links), fAt(at), fUID(uid), fAdded(added) {}
+        void Revert(IPMUnknown* implementation) override
+        {
+            auto* manager = dynamic_cast<LinkManager*>(implementation);
+            if (!manager) return;
+            if (fAdded)
+                manager->TakeOut(fLinks, fAt);
+            else
+                manager->PutIn(fLinks, fAt, fUID);
+            fAdded = !fAdded;
+        }
+
+    private:
+        bool fLinks;
+        int32 fAt;
+        UID fUID;
+        bool fAdded;
+    };
+
+    void TakeOut(bool links, int32 at)
+    {
+        K2Vector<UID>& list = links ? fLinks : fResources;
+        if (at < 0 || at >= list.Length()) return;
+        (links ? fLinkSet : fResourceSet).erase(list[at].Get());
+        list.Remove(at);
+        (links ? fObjectIndexStale : fURIIndexStale) = true;
+    }
+    void PutIn(bool links, int32 at, UID uid)
+    {
+        K2Vector<UID>& list = links ? fLinks : fResources;
+        list.Insert(list.begin() + std::clamp(at, 0, list.Length()), uid);
+        (links ? fLinkSet : fResourceSet).insert(uid.Get());
+        (links ? fObjectIndexStale : fURIIndexStale) = true;
+    }
+
     bool Add(K2Vector<UID>& list, UID uid)
     {
-        const auto& set = &list == &fLinks ? fLinkSet : fResourceSet;
+        const bool links = &list == &fLinks;
+        const auto& set = links ? fLinkSet : fResourceSet;
         if (!uid.IsValid() || set.count(uid.Get())) return false;
-        PreDirty();
+        PreDirty(std::make_unique<ListEdit>(links, list.Length(), uid, true));
         list.push_back(uid);
         return true;
     }
     bool Remove(K2Vector<UID>& list, UID uid)
     {
-        const auto& set = &list == &fLinks ? fLinkSet : fResourceSet;
+        const bool links = &list == &fLinks;
+        const auto& set = links ? fLinkSet : fResourceSet;
         if (!set.count(uid.Get())) return false;
         const int32 index = list.Location(uid);
         if (index < 0) return false;
-        PreDirty();
+        PreDirty(std::make_unique<ListEdit>(links, index, uid, false));
         list.Remove(index);
         return true;
     }

@@ -190,5 +190,6 @@ std::vector<std::filesystem::path> HeadlessHost::DefaultPlugInLibraries()
 
 std::vector<std::filesystem::path> HeadlessHost::DefaultCompanionLibraries()
 {
-    return {DefaultPlugInFolder() / "Tabrova Zodi XML Module.so"};
+    return {DefaultPlugInFolder() / "Tabrova Zodi XML Module.so",
+            DefaultPlugInFolder() / "Tabrova Zodi Pagination Module.so"};
 }

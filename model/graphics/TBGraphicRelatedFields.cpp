@@ -7,71 +7,103 @@
 #include "ITBFieldDefinition.h"
 #include "ITBRecord.h"
 #include "TBPictureOptions.h"
+#include "TBStringUtils.h"
 
 #include "base/PMMatrix.h"
-#include "base/PMRect.h"
 #include "base/PMString.h"
-#include "layout/IGeometry.h"
 #include "layout/ITransform.h"
-#include "layout/TransformUtils.h"
 #include "objectmodel/InterfacePtr.h"
+
+#include <cmath>
 
 namespace {
 
-PMRect PasteboardBoundsOfRelatedItem(const UIDRef& item)
+// The record's field of that name; none for an empty name.
+ITBField* RelatedFieldNamed(ITBRecord* record, const PMString& name)
 {
-    InterfacePtr<IGeometry> geometry(item, IID_IGEOMETRY);
-    return geometry ? geometry->GetPathBoundingBox(::InnerToPasteboardMatrix(geometry)) : PMRect();
+    return name.IsEmpty() ? nullptr : record->GetFieldByName(name);
 }
 
-// A measure as the fields keep it: a plain decimal number, at most two decimals.
-PMString RelatedFieldNumber(const PMReal& value)
+// An offset in the unit the field's content is written in, with its decimal separator.
+void UpdateOffsetField(ITBRecord* record, ITBField* target, PMReal offset, bool16 horizontal, IDataBase* db,
+                       int16& updated, int16& blocked)
 {
-    return PMString::AsNumber(value, 2, kFalse, kTrue);
-}
-
-// Writes `text` into the record's field `name` when it differs; a key field is refused.
-void WriteRelatedField(ITBRecord* record, const PMString& name, const PMString& text, int16& changed, int16& keyAttempt)
-{
-    if (name.IsEmpty()) return;
-    ITBField* target = record->GetFieldByName(name);
-    if (!target || target->GetContent() == text) return;
+    if (!target) return;
     const ITBFieldDefinition* definition = target->GetFieldDefinition();
-    if (definition && definition->IsKeyField()) {
-        keyAttempt = kTrue;
+    PMString separator = definition ? definition->GetImportDecimalSeparator() : PMString();
+    PMString text;
+    if (TBStringUtils::ConvertPointsToString(target->GetContent(), offset, text, horizontal, db,
+                                             separator.IsEmpty() ? nullptr : &separator) != 0)
         return;
-    }
-    target->SetContent(text, ITBField::kContentSourceRelatedFields, record);
-    changed = kTrue;
+    TBGraphicUtils::UpdateFieldsReleatedToPictureContent_UpdateField(record, target, text, updated, blocked);
 }
 
 }  // namespace
 
-bool16 TBGraphicUtils::UpdateFieldsReleatedToPictureContent(ITBRecord* record, ITBField* field, const UIDRef& frame,
-                                                            int16& changed, int16& keyAttempt)
+void TBGraphicUtils::UpdateFieldsReleatedToPictureContent(ITBRecord* record, ITBField* field, const UIDRef& frame,
+                                                          int16& updated, int16& blocked)
 {
-    changed = kFalse;
-    keyAttempt = kFalse;
+    updated = 0;
+    blocked = 0;
     const ITBFieldDefinition* definition = field ? field->GetFieldDefinition() : nullptr;
     UIDRef content;
-    if (!record || !definition || !GetContentUIDRef(frame, content)) return kFalse;
+    if (!record || !definition || !GetContentUIDRef(frame, content)) return;
+    PMReal x = 0.0, y = 0.0;
+    if (!GetImageOffsets(frame, content, x, y)) x = y = 0.0;
     InterfacePtr<ITransform> transform(content, IID_ITRANSFORM);
-    if (!transform) return kFalse;
-    const TBPictureOptions& options = definition->GetPictureOptions();
-    const PMRect image = PasteboardBoundsOfRelatedItem(content);
-    const PMRect box = PasteboardBoundsOfRelatedItem(frame);
-    WriteRelatedField(record, options.GetImageXOffset(), RelatedFieldNumber(image.Left() - box.Left()), changed,
-                      keyAttempt);
-    WriteRelatedField(record, options.GetImageYOffset(), RelatedFieldNumber(image.Top() - box.Top()), changed,
-                      keyAttempt);
-    const PMMatrix matrix = transform->GetInnerToParentMatrix();
+    const PMMatrix matrix = transform ? transform->GetInnerToParentMatrix() : PMMatrix();
+    const TBPictureOptions options = definition->GetPictureOptions();
+
+    UpdateOffsetField(record, RelatedFieldNamed(record, options.GetImageXOffset()), x, kTrue, frame.GetDataBase(), updated,
+                      blocked);
+    UpdateOffsetField(record, RelatedFieldNamed(record, options.GetImageYOffset()), y, kFalse, frame.GetDataBase(), updated,
+                      blocked);
     if (options.GetImageScale() == TBPictureOptions::kScaleFieldSpecified) {
-        WriteRelatedField(record, options.GetScaleField(), RelatedFieldNumber(matrix.GetXScale() * 100.0), changed,
-                          keyAttempt);
-        WriteRelatedField(record, options.GetScaleVField(), RelatedFieldNumber(matrix.GetYScale() * 100.0), changed,
-                          keyAttempt);
+        ITBField* horizontal = RelatedFieldNamed(record, options.GetScaleField());
+        ITBField* vertical = RelatedFieldNamed(record, options.GetScaleVField());
+        // One field for both scales holds them only while they are one scale.
+        const bool one = horizontal == vertical;
+        if (!one || ::fabs(ToDouble(matrix.GetXScale() - matrix.GetYScale())) < 1e-8) {
+            UpdateFieldsReleatedToPictureContent_UpdateScaleField(record, horizontal, matrix.GetXScale(), updated,
+                                                                  blocked);
+            UpdateFieldsReleatedToPictureContent_UpdateScaleField(record, vertical, matrix.GetYScale(), updated,
+                                                                  blocked);
+        }
     }
-    WriteRelatedField(record, options.GetRotationField(), RelatedFieldNumber(matrix.GetRotationAngle()), changed,
-                      keyAttempt);
-    return kTrue;
+    if (!options.GetRotationField().IsEmpty()) {
+        PMString angle;
+        angle.AppendNumber(matrix.GetRotationAngle());
+        if (ITBField* target = RelatedFieldNamed(record, options.GetRotationField()))
+            UpdateFieldsReleatedToPictureContent_UpdateField(record, target, angle, updated, blocked);
+    }
+}
+
+void TBGraphicUtils::UpdateFieldsReleatedToPictureContent_UpdateScaleField(ITBRecord* record, ITBField* field,
+                                                                           const PMReal& scale, int16& updated,
+                                                                           int16& blocked)
+{
+    if (!field) return;
+    PMString text;
+    text.AppendNumber(scale * 100.0);
+    const ITBFieldDefinition* definition = field->GetFieldDefinition();
+    if (definition && !definition->GetImportDecimalSeparator().IsEmpty())
+        TBStringUtils::ReplaceDecimalPointWithUserDecimal(text, definition->GetImportDecimalSeparator());
+    if (field->GetContent().IndexOfWChar(u'%') >= 0) text.Append("%");
+    UpdateFieldsReleatedToPictureContent_UpdateField(record, field, text, updated, blocked);
+}
+
+void TBGraphicUtils::UpdateFieldsReleatedToPictureContent_UpdateField(ITBRecord* record, ITBField* field,
+                                                                      const PMString& text, int16& updated,
+                                                                      int16& blocked)
+{
+    if (!field || field->GetContent() == text) return;
+    const ITBFieldDefinition* definition = field->GetFieldDefinition();
+    if (definition && !definition->CanUpdateDataSource()) return;
+    if (definition && definition->IsKeyField()) {
+        blocked = 1;
+        return;
+    }
+    field->SetContent(text, ITBField::kContentSourceRelatedFields, record);
+    field->SetUpdatedByUser(kTrue);
+    updated = 1;
 }

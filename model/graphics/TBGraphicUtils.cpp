@@ -32,8 +32,6 @@
 #include "links/ILinkManager.h"
 #include "links/ILinkResource.h"
 #include "links/LinkUtils.h"
-#include "links/LinksIDs.h"
-#include "objectmodel/IUIDListData.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/ObjectModel.h"
 #include "objectmodel/Utils.h"
@@ -219,13 +217,20 @@ private:
     Utils<ITBMetrics> fMetrics;
 };
 
-// The item to place for what a snippet import made: its one item, or a group of its items,
-// populated through the product template when a wrapper is given. UIDRef::gNull on failure.
-UIDRef SnippetItemToPlace(const UIDRef& imported, ITBProductGroupWrapper* wrapper)
+// Whether the import made page items of a snippet: they come onto a spread, an imported
+// image has no parent yet.
+bool IsSnippetItem(const UIDRef& imported)
 {
-    InterfacePtr<IUIDListData> list(imported, IID_IUIDLISTDATA);
-    const UIDList* items = list ? list->Get() : nullptr;
-    if (!items || items->IsEmpty()) return UIDRef::gNull;
+    InterfacePtr<IHierarchy> hierarchy(imported, IID_IHIERARCHY);
+    return hierarchy && hierarchy->GetParentUID().IsValid();
+}
+
+// The item to place for the items a snippet import made: its one item, or a group of them,
+// populated through the product template when a wrapper is given. UIDRef::gNull on failure.
+UIDRef SnippetItemToPlace(const UIDList& imported, ITBProductGroupWrapper* wrapper)
+{
+    const UIDList* items = &imported;
+    if (items->IsEmpty()) return UIDRef::gNull;
     UIDRef item = items->GetRef(0);
     if (items->Length() > 1) {
         Utils<ITBCommands> commands;
@@ -342,8 +347,8 @@ int16 TBGraphicUtils::ImportGraphic(const UIDRef& frame, const IDFile& file, int
         // A text file makes a story: text is not placed into a picture frame.
         InterfacePtr<ITextModel> story(item, IID_ITEXTMODEL);
         if (story) return fail();
-        if (item.GetDataBase()->GetClass(item.GetUID()) == kSnippetImportResultBoss) {
-            const UIDRef placed = SnippetItemToPlace(item, wrapper);
+        if (IsSnippetItem(item)) {
+            const UIDRef placed = SnippetItemToPlace(imported, wrapper);
             if (!placed.GetDataBase()) return fail();
             place->SetItemList(UIDList(placed));
             InterfacePtr<ICommand> remove(commands->QueryRemoveFromHierarchyCommand(UIDList(placed)));

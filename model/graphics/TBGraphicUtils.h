@@ -113,13 +113,22 @@ public:
 
     // Writes what the user did to the frame's placed image into the record's fields that
     // the field's picture options name: the image's offset from the frame's top-left corner
-    // (points, "imagexoffset" and "imageyoffset"), its horizontal and vertical scale in
-    // percent ("scalefield", "scaleVfield", only when the options take the scale from
-    // fields) and its rotation in degrees ("rotationfield"). A field is written only when its
-    // content differs, and never when it is a key field (`keyAttempt` is set instead).
-    // `changed` tells whether a field was written; false when the frame holds no image.
-    static bool16 UpdateFieldsReleatedToPictureContent(ITBRecord* record, ITBField* field, const UIDRef& frame,
-                                                       int16& changed, int16& keyAttempt);
+    // ("imagexoffset", "imageyoffset", in the unit and with the decimal separator the
+    // field's content is written in), its horizontal and vertical scale in percent
+    // ("scalefield", "scaleVfield", only when the options take the scale from fields; one
+    // field for both only while they are equal) and its rotation in degrees
+    // ("rotationfield"). `updated` tells whether a field was written; `blocked` that a key
+    // field was left alone.
+    static void UpdateFieldsReleatedToPictureContent(ITBRecord* record, ITBField* field, const UIDRef& frame,
+                                                     int16& updated, int16& blocked);
+    // The scale times 100, "%" appended when the field's content has one.
+    static void UpdateFieldsReleatedToPictureContent_UpdateScaleField(ITBRecord* record, ITBField* field,
+                                                                      const PMReal& scale, int16& updated,
+                                                                      int16& blocked);
+    // Only a changed text of a field that takes updates from the document, never a key field.
+    static void UpdateFieldsReleatedToPictureContent_UpdateField(ITBRecord* record, ITBField* field,
+                                                                 const PMString& text, int16& updated,
+                                                                 int16& blocked);
 
     // ---- Fitting, cropping, offsets and resizing.
 

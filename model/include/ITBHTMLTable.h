@@ -19,6 +19,7 @@ class ITBFieldDefinition;
 class ITBProject;
 class ITBRecord;
 class ITextModel;
+class ILanguage;
 class GridAddress;
 
 class ITBHTMLTable : public ITBRefCountedObject {
@@ -123,6 +124,31 @@ public:
     virtual const Cell* PeekCell(int32 column, int32 row) const = 0;
     // Appends empty rows until `row` exists.
     virtual void AddRowsThrough(int32 row) = 0;
+
+    // Sorting. A sort type starting "numeric" compares numbers, "alpha" texts (by the sort
+    // language when there is one, else without regard to case); a "-" in it sorts
+    // descending. Texts equal by the comparison go on to the next column, and numbers that
+    // do not read sort last. Sorts do not nest: one started while another runs throws TBError.
+    virtual void SetSortLanguage(ILanguage* language) = 0;
+    virtual void SetSortType(const PMString& type) = 0;
+    virtual void SetSortAscending(bool16 ascending) = 0;
+    virtual void SetSortFunction(const PMString& name) = 0;
+    virtual const PMString& GetSortFunction() const = 0;
+    // Rows [first, end) by the columns in priority order, each with its type. A type that is
+    // neither numeric nor text throws TBError before any row moves.
+    virtual void SortRowsByColumns(int32 first, int32 end, const K2Vector<int32>& columns,
+                                   const K2Vector<PMString>& types) = 0;
+    // Columns [first, end) by the cells of `row`, every row following; a numeric sort type
+    // runs from the largest value when ascending is set, a text one from A.
+    virtual void SortColumnsByRow(int32 row, int32 first, int32 end) = 0;
+    // Rows first to last (inclusive) by where their text in `column` stands in `values`. A
+    // text not in the list throws TBError 1 naming it, and no row moves.
+    virtual void _SortRowsCustom(int32 first, int32 last, int32 column, const K2Vector<PMString>* values) = 0;
+
+    // Every cell as CSV: text in double quotes (inner ones doubled), nothing for an empty
+    // cell, "\r\n" after each row, UTF-8 without a byte-order mark. False, with `error`
+    // the translated failure text, when there is nothing to write or the file cannot be.
+    virtual bool16 ExportToCSV(const PMString& path, PMString& error) = 0;
     // The most rows and columns a cell of the markup may span: spans come from data.
     // Zero or less is 1.
     static constexpr int32 kMaxColSpan = 1000;

@@ -1,7 +1,8 @@
 #pragma once
 // The page-item attributes of the companion pagination module. Only a page item of a host
 // with that module installed offers them; callers that find none go on as if no attribute
-// were set: no show/hide actions, no furniture. Declared as far as the plug-ins read them.
+// were set: no show/hide actions, no furniture, no pagination of rules. Declared as far as
+// the plug-ins use them (the module's utilities: ITBPaginationUtils.h).
 
 #include "TBID.h"
 #include "base/BaseTypes.h"
@@ -9,6 +10,7 @@
 #include "base/PMString.h"
 #include "objectmodel/IPMUnknown.h"
 
+class IPMStream;
 class ITBProductGroupWrapper;
 
 class ITBPaginationPageItemAttributes : public IPMUnknown {
@@ -17,8 +19,17 @@ public:
 
     // Attribute numbers the plug-ins read.
     enum eStringAttribute : int32 {
-        // kTypeValueFurniture for a page furniture frame.
+        // kTypeValueFurniture for a page furniture frame; for a rule, kTypeValueGroup (used
+        // once per group) or kTypeValueItem (once per record).
         kItemType = 0,
+        // The group usage name of a rule used once per group.
+        kGroupUsageName = 2,
+        // The paragraph style applied where an inline item stands; empty for none.
+        kInlineParagraphStyle = 4,
+        // How an item goes into text: kPaginateAsInline or kPaginateAsContents.
+        kPaginateAs = 5,
+        // kReturnAfterInlineYes: a return follows an inline item.
+        kReturnAfterInline = 16,
         // Which item of its page, spread or document a furniture frame shows: one of the
         // kFirstLastItem... values.
         kFurnitureKind = 7,
@@ -29,6 +40,11 @@ public:
 
     // Values of the string attributes, compared exactly (letter case counts).
     static constexpr const char* kTypeValueFurniture = "0x92100kTypeValueFurniture";
+    static constexpr const char* kTypeValueGroup = "0x92100kTypeValueGroup";
+    static constexpr const char* kTypeValueItem = "0x92100kTypeValueItem";
+    static constexpr const char* kPaginateAsInline = "0x92100kPaginateAsValueInline";
+    static constexpr const char* kPaginateAsContents = "0x92100kPaginateAsValueContents";
+    static constexpr const char* kReturnAfterInlineYes = "0x92100kTBPaginationReturnAfterInlineYesStringKey";
     static constexpr const char* kFirstItemOnPage = "0x92100kFirstLastItemOnPageValueFirstOnPage";
     static constexpr const char* kLastItemOnPage = "0x92100kFirstLastItemOnPageValueLastOnPage";
     static constexpr const char* kFirstItemOnSpread = "0x92100kFirstLastItemOnPageValueFirstOnSpread";
@@ -38,6 +54,14 @@ public:
 
     // The string attribute `index`; empty when it is not set.
     virtual PMString GetStringAttribute(int32 index) const = 0;
+    // Changes (inside commands: journaled for undo).
+    virtual void SetStringAttribute(int32 index, const PMString& value) = 0;
+    // Every attribute back to not set.
+    virtual void Reset() = 0;
+    // Takes copies of `from`'s attributes (`flag` true in every call of the plug-ins).
+    virtual void CopyFrom(const ITBPaginationPageItemAttributes* from, bool16 flag) = 0;
+    // Reads or writes the attributes on the stream, in the module's own form.
+    virtual void ReadWriteAttributes(IPMStream* stream) = 0;
 
     // The action codes of entries and evaluations that concern visibility; other codes are
     // passed over.

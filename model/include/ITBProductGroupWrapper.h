@@ -16,6 +16,7 @@ class ITBDSV;
 class ITBField;
 class ITBProject;
 class ITBRecord;
+class ITBXMLNode;
 class TBRecordSet;
 class TBRecordSets;
 template <class T>
@@ -136,4 +137,11 @@ public:
     // The record sets of the subtree's selection (the whole node when nothing below is
     // selected), with TotalLength and GetLatestModificationTime. New; the caller deletes it.
     virtual TBRecordSets* GetRecordSetsForSelection() = 0;
+
+    // Writes this node and its subtree under `node`: a group as "group" (with a "name"
+    // attribute, except the top-level group), a relational group as an element named after
+    // its group name, a record as "record" with one element per field holding its formatted
+    // content, or the parsed document when that content begins with "<?xml". A field
+    // document that does not parse throws TBError 1 with the parser's message.
+    virtual void WalkWrapper(ITBXMLNode* node) = 0;
 };

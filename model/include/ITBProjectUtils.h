@@ -93,9 +93,11 @@ public:
     // Checks the document's placements against every open project.
     virtual void NewSynchroniseWithDocument(const UIDRef& document) = 0;
     // Re-points the document's field markers and tagged frames to this project (only the
-    // wrapper's records when one is given) as one undo step. Without `ask`, a marker of a
-    // record the project lacks is answered at once: the record is made when `create` says.
-    virtual void AdoptFields(const UIDRef& document, bool16 stopAtUnresolved, bool16 allLayers, bool16 ask,
+    // wrapper's records when one is given; only the active layer's without `allLayers`) as
+    // one undo step. `skipUnmatchedFields` leaves what names a field the project lacks. With
+    // `ask` the user is asked once whether to make the records the project lacks; without,
+    // they are made when `create` says (and unmatched fields are then not skipped).
+    virtual void AdoptFields(const UIDRef& document, bool16 skipUnmatchedFields, bool16 allLayers, bool16 ask,
                              bool16 create, ITBProductGroupWrapper* wrapper) const = 0;
     // Runs the data provider's update of the data source between the "PreUpdateDataSource"
     // and "PostUpdateDataSource" events: its code, with its text in `error` (nothing shown).

@@ -122,4 +122,18 @@ public:
     // languages ("EN", "NL" or "FR"). Not in this build: raises TBError "not available yet".
     virtual int32 UpdateTORVICK(const PMString& firstLanguage, const PMString& secondLanguage, ITableModel* table,
                                 ITBProductGroupWrapper* wrapper) = 0;
+
+    // The source document of an HTML table, by source type: the wrapper's records as XML
+    // (0), a field's formatted content (1), the query's result (2). 0, or the error code with
+    // `error` saying why.
+    virtual int32 GetSourceXML(ITBProductGroupWrapper* wrapper, PMString& xml, PMString& error) = 0;
+    // The settings' XSL over `xml` through the XML module; without an XSL, `xml` itself.
+    virtual int32 ApplyXSL(const PMString& xml, PMString& result, PMString& error) = 0;
+    // Writes `content` to a file of that name in a private temporary folder and opens it in
+    // the browser. False when it cannot be written.
+    virtual bool16 ShowInBrowser(const PMString& fileName, const PMString& content) = 0;
+    // The query of the settings, its placeholders filled from the wrapper's fields, run by
+    // the relational module or, for a query starting with a "[connection]", by the ODBC
+    // provider.
+    virtual int32 ExecuteQuery(ITBProductGroupWrapper* wrapper, PMString& result, PMString& error) = 0;
 };

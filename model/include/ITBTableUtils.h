@@ -8,7 +8,7 @@
 // the failure travels in the result.
 //
 // The operations come in the order of the service's table; those of it not offered yet
-// (putting tables on the clipboard, matrix tables) are still to come.
+// (matrix tables beyond telling one) are still to come.
 
 #include "TBID.h"
 #include "TBTableCellOptions.h"
@@ -24,6 +24,7 @@
 
 class IHierarchy;
 class ITBHTMLTable;
+class ITBProductGroupWrapper;
 class ITableModel;
 class ITBTagProcessor;
 class ITextModel;
@@ -131,12 +132,22 @@ public:
     virtual int32 GetWidestTextInColumn_OLD(ITableModel* table, int32 column, PMReal& widest, PMReal& widestWithOffset,
                                             int16& hasLines, int16 addInsets, int16 includeHeaders,
                                             int16 wideFrame) const = 0;
-    // Tables read back from the clipboard. The first table anchored in the story range, as
-    // the form below reads it: 0; 1 when the range holds none.
+
+    // Clipboard tables.
+    // In place of the range's text, a new table of the selected records below the wrapper
+    // (the children of the first selected record's parent): a row per selected record, its
+    // selected fields' plain values across. 0; 1 with the story unchanged when nothing is
+    // selected, 1 when the table cannot be made or filled (cells filled so far stay).
+    virtual int32 InsertTableInClipboard(ITextModel* story, const RangeData& range,
+                                         ITBProductGroupWrapper* wrapper) const = 0;
+    // The first table anchored in the range, read as by the other form. 0; 1 when the range
+    // anchors no table, the HTML table untouched.
     virtual int32 ExtractTableFromClipboard(ITextModel* story, const RangeData& range, ITBHTMLTable& table) const = 0;
-    // Each anchor cell's text, U+FEFF removed, into the cell at its column and row; covered
-    // cells stay empty. Always 0.
-    virtual int32 ExtractTableFromClipboard(ITableModel* hostTable, ITBHTMLTable& table) const = 0;
+    // Every cell's text (without the attribute characters that carry cell options) into the
+    // HTML cell at the same column and row; cells a merge covers read "". 0.
+    virtual int32 ExtractTableFromClipboard(ITableModel* host, ITBHTMLTable& table) const = 0;
+    // The table's script label begins with "<matrixtable".
+    virtual bool16 IsMatrixTable(ITableModel* table) const = 0;
     // The table style's cell styles applied to its regions' cells, later regions over earlier
     // ones (the columns over the header and footer rows). Always true.
     virtual bool16 ApplyCellStylesFromTableStyle(ITableModel* table, UID tableStyle) = 0;

@@ -13,6 +13,7 @@
 
 class ITBProductGroupWrapper;
 class ITBProject;
+class ITBRecord;
 class UIDList;
 
 class ITBVersionData : public IPMUnknown {
@@ -71,4 +72,16 @@ public:
     // A new wrapper of the versions' current content for the project, or nil. Not in this
     // build: raises TBError "not available yet".
     virtual ITBProductGroupWrapper* QueryWrapper(UIDRef& project) = 0;
+
+    // The key of the member of (key, field)'s versioned family that belongs to `version`:
+    // true with `key` replaced, else false and `key` as it was. A document without versions
+    // has no families (false); versioned families are not in this build (TBError "not
+    // available yet").
+    virtual bool16 GetRelink(const PMString& version, const PMString& project, PMString& key,
+                             const PMString& field) = 0;
+    // The key of the record of `record`'s family at the same member position in `version`,
+    // into `key`; always false. Without versions nothing is written; versioned documents are
+    // not in this build (TBError "not available yet").
+    virtual bool16 _GetKeyForVersionOfRecord(ITBProject* project, ITBRecord* record, const PMString& version,
+                                             PMString& key) = 0;
 };

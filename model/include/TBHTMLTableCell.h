@@ -50,6 +50,8 @@ public:
     // What HTML markup says of the cell beyond its content.
     PMString fStyleName;
     int32 fIndex = -1;
+    // The cell's number during a numeric sort.
+    double fSortValue = 0;
     int32 fHorizontalMerge = 0;
     int32 fVerticalMerge = 0;
     int32 fWidthMode = kWidthFixed;

@@ -63,6 +63,7 @@ constexpr PMIID IID_ITBPREFERENCEMANAGER{0x53561};      // the scoped settings s
 constexpr PMIID IID_ITBDATAPROVIDER{0x53502};           // a data provider object: options, data access
 constexpr PMIID IID_ITBBASE64UTILS{0x535B0};            // base64 encoding and decoding, on the utility boss
 constexpr PMIID IID_ITBTABLEUTILS{0x53503};              // the table utilities service, on the utility boss
+constexpr PMIID IID_ITBVERTICALTABLEMERGE{0x5358B};      // the vertical merge of table areas, on the utility boss
 constexpr PMIID IID_ITBTABLEATTRIBUTEUTILS{0x535B5};     // the row, column and cell options kept as text attributes, on the utility boss
 constexpr PMIID IID_ITBTABLEATTRSUITE{0x53549};          // the table-attribute character in the text selection, a suite of the active selection
 constexpr PMIID IID_ITBTABLEPOPULATIONDATA{0x5356F};     // how a table is populated: its label's settings, on tables and their own objects
@@ -90,6 +91,7 @@ constexpr PMIID IID_ITBFILESPIDER{0x1915F5};              // collecting the file
 constexpr PMIID IID_ITBALLOWSINGLEINSTANCEDATA{0x5355C};   // the allow-single-instance flag of a table row option attribute
 constexpr PMIID IID_ITBMERGECELLSCELLATTRIB{0x5353C};     // the merge option of a cell's merge option attributes
 constexpr PMIID IID_ITBPRODUCTGROUPWRAPPERFACTORY{0x53567};  // builds product/group wrapper trees, on projects
+constexpr PMIID IID_ITBPAGELEVELFORMATTINGDATA{0x5358C};  // a page's page-level price formatting overrides
 constexpr PMIID IID_ITBSNIPPETIMPORTCONTEXT{0x5358D};  // places snippets and imports files into a working document
 constexpr PMIID IID_ITBSHOWNEWVIEWDATA{0x53563};         // IBoolData of the new-view command: the user interface opens a panel on the new view
 constexpr PMIID IID_ITBTEMPLATESECONDSTRINGDATA{0x535AB};  // IStringData of the new-from-template command: its second string
@@ -125,6 +127,11 @@ constexpr PMIID IID_ITBFORMATTINGRULESMGR{0x5359F};       // the formatting rule
 constexpr PMIID IID_ITBFORMATTINGRULESUTILS{0x535B3};     // finding the formatting rule around a text range or page item, on the utility boss
 constexpr PMIID IID_ITBPAGINATIONPAGEITEMATTRIBUTES{
     0x92100};  // the companion pagination module's attributes, on page items when it is installed
+constexpr PMIID IID_ITBPAGINATIONUTILS{
+    0x9210D};  // the companion pagination module's utilities, on the utility boss when it is installed
+// The pagination module's command that gives its listed items copies of its attributes
+// (ITBPaginationPageItemAttributes on the command); there only when the module is installed.
+constexpr ClassID kTBPaginationAttributesCmdBoss{0x92102};
 constexpr PMIID IID_ITBRELATIONALMODULE{0xFA712};  // SQL over data sources, on the relational module's object
 
 constexpr PMIID IID_ITBSELECTIONSUITE{0x53507};  // operations on the active selection (abstract and concrete suites)
@@ -143,6 +150,7 @@ constexpr ClassID kTBRecordMarkerAttrBoss{0x535B4};     // the record-marker tex
 // The text attributes that hold the row, column and cell options of a table, one class per
 // option, on one attribute character per cell: every class from the first to the last.
 constexpr ClassID kTBFirstTableAttrBoss{0x53597};
+constexpr ClassID kTBSetPageLevelFormattingCmdBoss{0x535B0};  // sets pages' page-level formatting overrides
 constexpr ClassID kTBLastTableAttrBoss{0x535B1};
 constexpr ClassID kTBRowPopulateWithAttrBoss{0x53597};         // row: populated with a record, a group or a related record
 constexpr ClassID kTBRowTypeAttrBoss{0x53598};                 // row: header, footer or body
@@ -324,6 +332,8 @@ constexpr ImplementationID kTBPlaceFieldCmdImpl{0x53562};                // the 
 constexpr ImplementationID kTBSetPageItemDataCmdImpl{0x53579};           // the set-page-item-data command
 constexpr ImplementationID kTBSetPageItemProjectNameCmdImpl{0x535BD};    // the set-page-item-project-name command
 constexpr ImplementationID kTBSetPageItemErrorCmdImpl{0x5359A};          // the set-page-item-error command
+constexpr ImplementationID kTBPageLevelFormattingDataImpl{0x535C6};     // ITBPageLevelFormattingData (persistent)
+constexpr ImplementationID kTBSetPageLevelFormattingCmdImpl{0x535C7};   // the set-page-level-formatting command
 constexpr ImplementationID kTBPreDeletePageItemCmdImpl{0x191545};        // the pre-delete command for page items (number of our choosing)
 constexpr ImplementationID kTBOverrideAndDeleteCmdImpl{0x191524};       // the override-and-delete command
 constexpr ImplementationID kTBPostInsertRowsCmdImpl{0x53501};            // the post-insert-rows command
@@ -390,6 +400,7 @@ constexpr ImplementationID kTBMetricsImpl{0x19150F};              // ITBMetrics
 constexpr ImplementationID kTBSecuritySettingImpl{0x191517};      // ITBSecuritySettings
 constexpr ImplementationID kTBBase64UtilsImpl{0x19151C};          // ITBBase64Utils
 constexpr ImplementationID kTBTableUtilsImpl{0x53511};            // ITBTableUtils
+constexpr ImplementationID kTBVerticalTableMergeImpl{0x535D7};    // ITBVerticalTableMerge
 constexpr ImplementationID kTBTableAttributeUtilsImpl{0x191521};  // ITBTableAttributeUtils
 constexpr ImplementationID kTBIntListDataImpl{0x191525};          // IIntListData: a list of int32
 constexpr ImplementationID kTBObjectRegistryImpl{0x191542};       // ITBObjectRegistry

@@ -5,6 +5,7 @@
 #include "ITBPreferenceManager.h"
 #include "ITBProductGroupWrapper.h"
 #include "ITBProject.h"
+#include "TBError.h"
 #include "commands/CmdUtils.h"
 #include "commands/ErrorUtils.h"
 #include "commands/IAbortableCmdSeq.h"
@@ -103,4 +104,16 @@ int32 TBLUATextProcessor::RunBlocks(int32& delta, PMString& error)
         // What the code returned is text, not code: the search goes on after it.
         from = open + result.size();
     }
+}
+
+int32 TBLUATextProcessor::ProcessLUA(const PMString& script, PMString& error,
+                                     K2Vector<TBLUACommandProcessor::Variable>& variables)
+{
+    TBLUACommandProcessor lua(TBLUACommandProcessor::kAllCommands);
+    PMString result;
+    if (!lua.RunCommand(script, variables, &result)) {
+        error = result;
+        throw TBError(1, result);
+    }
+    return 0;
 }

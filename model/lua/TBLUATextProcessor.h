@@ -5,7 +5,10 @@
 // product/group wrapper. The text comes with the data, so the code runs without the
 // libraries that reach outside its state.
 
+#include "TBLUACommandProcessor.h"
+
 #include "base/BaseTypes.h"
+#include "base/K2Vector.h"
 #include "base/PMString.h"
 
 class ITBProductGroupWrapper;
@@ -24,6 +27,10 @@ public:
     // its old one. 0 on success (also when the range holds no block); otherwise nonzero with
     // `error` saying why, and the story as it was before the call.
     int32 ProcessText(int32& delta, PMString& error);
+    // Runs `script` once with `variables` as its globals, read back afterwards (text and
+    // numbers): 0. A script that fails raises TBError (code 1) with the script's message.
+    // The range's text processor and frame are not handed to scripts in this build.
+    int32 ProcessLUA(const PMString& script, PMString& error, K2Vector<TBLUACommandProcessor::Variable>& variables);
     // Whether the last ProcessText found and ran Lua code.
     int16 GetProcessed() const { return fProcessed; }
 

@@ -45,6 +45,7 @@ public:
     uint64 GetLatestModificationTime() const override;
     TBRecordSet* GetRecordSet() const override;
     TBRecordSets* GetRecordSetsForSelection() override;
+    void WalkWrapper(ITBXMLNode* node) override;
 
 protected:
     // The node's own project, without asking the parent.

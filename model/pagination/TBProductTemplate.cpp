@@ -3,6 +3,7 @@
 #include "ITBProductGroupWrapper.h"
 #include "ITBUtils.h"
 #include "TBID.h"
+#include "TBPopulateFieldSpecProcessor.h"
 #include "TBUpdateDocumentTagProcessor.h"
 
 #include "base/PMString.h"
@@ -39,5 +40,9 @@ ErrorCode TBProductTemplate::PopulateAndApplyPaginationRules(PMString& message)
     }
     CmdUtils::SequenceContext sequence;
     TBUpdateDocumentTagProcessor processor(fWrapper, nullptr);
-    return utils->DoTagProcessor(fItems, &processor, kFalse);
+    const ErrorCode updated = utils->DoTagProcessor(fItems, &processor, kFalse);
+    if (updated != kSuccess) return updated;
+    // The template's own placeholders: specifiers that name a field of the product.
+    TBPopulateFieldSpecProcessor specifiers(fWrapper, 1);
+    return utils->DoTagProcessor(fItems, &specifiers, kFalse);
 }

@@ -17,6 +17,7 @@
 #include "objectmodel/CPMUnknown.h"
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <tuple>
 #include <unordered_map>
@@ -33,6 +34,8 @@ class IPMStream;
 class ITBXMLParser;
 class RangeProgressBar;
 class TBError;
+class TBDeliveredKeys;
+struct TBSynchronisedRow;
 
 class TBProject : public CPMUnknown<ITBProject> {
 public:
@@ -266,9 +269,10 @@ public:
     // Logs the records a synchronisation dropped as duplicates and tells the user.
     void _ReportRemovedDuplicates(ITBRecord* const* first, ITBRecord* const* last);
     // The rows compared as they were read (TBSynchroniseRows::Rows) but their duplicates, in
-    // their order, `delivered` indexing them by key; throws as _CheckUniqueIdentifiers when
+    // their order, `delivered` noting their keys; throws as _CheckUniqueIdentifiers when
     // rows that differ share a key.
-    std::vector<ITBRecord*> _TakeDeliveredRows(const std::vector<ITBRecord*>& rows, TBRecordKeyIndex& delivered);
+    std::vector<TBSynchronisedRow> _TakeDeliveredRows(const std::vector<TBSynchronisedRow>& rows,
+                                                      TBDeliveredKeys& delivered);
     // The counts of a synchronisation and the next record index, as its comparison goes.
     struct TBSynchroniseCounts {
         uint32& fUnchanged;
@@ -279,13 +283,18 @@ public:
     };
     // One record read, or the project's record a row read stood for, merged into the project.
     void _MergeDeliveredRecord(ITBRecordList* projectRecords, ITBRecord* fresh, TBSynchroniseCounts& counts);
+    // A project's record merged with a row read that held its cells (TBSynchronisedRow::fKnown).
+    void _MergeUnchangedRecord(ITBRecordList* projectRecords, ITBRecord* known, TBSynchroniseCounts& counts);
     // The project's records no record read was merged into become deleted.
     void _MarkUndeliveredAsDeleted(ITBRecordList* projectRecords, TBSynchroniseCounts& counts);
-    // _ConfirmDeletions over the keys read.
-    void _ConfirmDeletionsOf(bool noneRead, eSynchronizeType type, const TBRecordKeyIndex& delivered);
+    // _ConfirmDeletions where `delivered` tells whether a row was read under the key of the
+    // project's record at that position of its list.
+    void _ConfirmDeletionsOf(bool noneRead, eSynchronizeType type,
+                             const std::function<bool(const ITBRecord*, size_t)>& delivered);
     // The end of a synchronisation whose rows were compared as they were read (`rows`, see
     // TBSynchroniseRows), `newRecords` holding the rows kept, linked to the project's fields.
-    void _SynchroniseRowsAsRead(ITBRecordList* records, ITBRecordList* newRecords, const std::vector<ITBRecord*>& rows,
+    void _SynchroniseRowsAsRead(ITBRecordList* records, ITBRecordList* newRecords,
+                                const std::vector<TBSynchronisedRow>& rows,
                                 eSynchronizeType type, uint32& unchanged, uint32& newCount, uint32& updated,
                                 uint32& deleted);
     ITBRecord* FindLowerBound(const PMString& key) const override;

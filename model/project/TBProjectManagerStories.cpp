@@ -26,7 +26,8 @@ void TBProjectManager::StoryCreatedOrDeleted(const UIDList& stories, bool16 crea
                                                   : TBAdjustPlaceCountProcessor::kDecrement);
     for (int32 i = 0; i < stories.Length(); ++i) {
         InterfacePtr<ITextModel> story(stories.GetRef(i), IID_ITEXTMODEL);
-        if (!story) break;
+        // An entry without text holds no fields; the stories after it still count.
+        if (!story) continue;
         TBTextUtils::ProcessTextModel(story, &processor, 4);
     }
 }

@@ -62,6 +62,17 @@ bool ComparisonIsStoredCell(const TBRecord* record, int32 index)
     return record && record->GetStore() && index < record->GetStore()->CountColumns() && !record->GetFieldObject(index);
 }
 
+// The marks the merge of an unchanged source cell clears from the project's cell.
+void ComparisonClearMarksOfUnchangedCell(TBRecord* old, const TBRecord* source, int32 index)
+{
+    const ITBFieldDefinition* sourceDefinition = source->DefinitionOf(index);
+    if (sourceDefinition && sourceDefinition->IsCustomField()) return;
+    const ITBFieldDefinition* definition = old->DefinitionOf(index);
+    ITBField::Flags cleared = ITBField::kUpdatedBySync;
+    if (!definition || !definition->GetExcludeFromSynchronize()) cleared |= ITBField::kUpdatedByUser;
+    old->SetFlagsOf(index, static_cast<ITBField::Flags>(old->FlagsOf(index) & ~cleared));
+}
+
 // The merge of a source field whose content did not change, decided on the cells when both
 // fields are still cells: no field objects are made for the records that stay as they were.
 // False when the fields are objects or differ; the merge then goes through the objects.
@@ -71,12 +82,7 @@ bool ComparisonMergedUnchangedCells(TBRecord* old, TBRecord* source, int32 index
     if (!ComparisonIsStoredCell(old, index) || !ComparisonIsStoredCell(source, index)) return false;
     if ((old->FlagsOf(index) ^ source->FlagsOf(index)) & ITBField::kDataField) return false;
     if (!old->StoredContentOf(index).Equals(source->StoredContentOf(index))) return false;
-    const ITBFieldDefinition* sourceDefinition = source->DefinitionOf(index);
-    if (sourceDefinition && sourceDefinition->IsCustomField()) return true;
-    const ITBFieldDefinition* definition = old->DefinitionOf(index);
-    ITBField::Flags cleared = ITBField::kUpdatedBySync;
-    if (!definition || !definition->GetExcludeFromSynchronize()) cleared |= ITBField::kUpdatedByUser;
-    old->SetFlagsOf(index, static_cast<ITBField::Flags>(old->FlagsOf(index) & ~cleared));
+    ComparisonClearMarksOfUnchangedCell(old, source, index);
     return true;
 }
 
@@ -160,7 +166,7 @@ bool TBSynchroniseRows::Keep(ITBRecord* record)
 {
     auto* fresh = dynamic_cast<TBRecord*>(record);
     if (!fresh) {
-        fRows.push_back(record);
+        fRows.push_back({record, 0, false});
         return true;
     }
     // As the whole set goes: cleansed, then blank records dropped, then compared.
@@ -172,13 +178,37 @@ bool TBSynchroniseRows::Keep(ITBRecord* record)
         fresh->BuildUniqueIdentifier();
     }
     if (fresh->AllFieldsContainWhitespace()) return false;
-    ITBRecord* known = fProject.Find(fresh);
-    if (known && RowIsUnchanged(known, fresh)) {
-        fRows.push_back(known);
+    const int64 at = fProject.PositionOf(fresh);
+    if (at >= 0 && RowIsUnchanged(fProject.Records()[static_cast<size_t>(at)], fresh)) {
+        fRows.push_back({fProject.Records()[static_cast<size_t>(at)], static_cast<uint32>(at), true});
         return false;
     }
-    fRows.push_back(record);
+    fRows.push_back({record, 0, false});
     return true;
+}
+
+ITBRecord* TBDeliveredKeys::First(const TBSynchronisedRow& row, int64& at) const
+{
+    // A row kept has its key built again since it was read: it is looked up now.
+    at = row.fKnown ? int64{row.fAt} : fProject.PositionOf(row.fRecord);
+    return at >= 0 ? fFirst[static_cast<size_t>(at)] : fOthers.Find(row.fRecord);
+}
+
+void TBDeliveredKeys::Add(ITBRecord* row, int64 at)
+{
+    if (at >= 0)
+        fFirst[static_cast<size_t>(at)] = row;
+    else
+        fOthers.Add(row);
+}
+
+bool TBDeliveredKeys::Has(const ITBRecord* record, size_t position) const
+{
+    // The list and its index usually hold the same records in the same order.
+    const std::vector<ITBRecord*>& indexed = fProject.Records();
+    if (position < indexed.size() && indexed[position] == record && fFirst[position]) return true;
+    const int64 at = fProject.PositionOf(record);
+    return at >= 0 ? fFirst[static_cast<size_t>(at)] != nullptr : fOthers.Find(record) != nullptr;
 }
 
 ITBRecord* TBProject::FindInIndex(const ITBRecord* like) const
@@ -316,6 +346,26 @@ void TBProject::_MergeDeliveredRecord(ITBRecordList* projectRecords, ITBRecord* 
     }
 }
 
+void TBProject::_MergeUnchangedRecord(ITBRecordList* projectRecords, ITBRecord* known, TBSynchroniseCounts& counts)
+{
+    // The merge of the record with a row of its own cells: each cell as unchanged, the record
+    // too. Anything else the row's comparison did not look at takes the whole merge.
+    auto* plain = dynamic_cast<TBRecord*>(known);
+    const ITBRecord::eSynchroniseStatus status = known->GetSynchroniseStatus();
+    bool cells = plain && (status == ITBRecord::eSyncWasUnchanged || status == ITBRecord::eSyncWasUpdated ||
+                           status == ITBRecord::eSyncWasNew);
+    const int32 count = known->GetNumberOfFields();
+    for (int32 k = 0; cells && k < count; ++k) cells = ComparisonIsStoredCell(plain, k);
+    if (!cells) {
+        _MergeDeliveredRecord(projectRecords, known, counts);
+        return;
+    }
+    known->SetIndex(counts.fIndex++);
+    for (int32 k = 0; k < count; ++k) ComparisonClearMarksOfUnchangedCell(plain, plain, k);
+    known->SetSynchroniseStatus(ITBRecord::kUnchanged);
+    ++counts.fUnchanged;
+}
+
 void TBProject::_MarkUndeliveredAsDeleted(ITBRecordList* projectRecords, TBSynchroniseCounts& counts)
 {
     for (ITBRecord* record : *projectRecords) {
@@ -430,19 +480,23 @@ void TBProject::_ConfirmDeletions(ITBRecordList* newRecords, eSynchronizeType ty
         for (ITBRecord* record : *newRecords) made.Add(record);
         delivered = &made;
     }
-    _ConfirmDeletionsOf(newRecords->Length() == 0, type, *delivered);
+    _ConfirmDeletionsOf(newRecords->Length() == 0, type,
+                        [delivered](const ITBRecord* record, size_t) { return delivered->Find(record) != nullptr; });
 }
 
-void TBProject::_ConfirmDeletionsOf(bool noneRead, eSynchronizeType type, const TBRecordKeyIndex& delivered)
+void TBProject::_ConfirmDeletionsOf(bool noneRead, eSynchronizeType type,
+                                    const std::function<bool(const ITBRecord*, size_t)>& delivered)
 {
     InterfacePtr<ITBRecordList> records(this, IID_ITBRECORDLIST);
     if (!records) throw TBError(__FILE__, __LINE__);
     int64 held = 0;
     int64 gone = 0;
+    size_t position = 0;
     for (ITBRecord* record : *records) {
+        const size_t at = position++;
         if (!record || record->GetSynchroniseStatus() == ITBRecord::kDeleted) continue;
         ++held;
-        if (!delivered.Find(record)) ++gone;
+        if (!delivered(record, at)) ++gone;
     }
     const int32 limit = DeletionLimitPercent();
     if (gone == 0 || (!noneRead && gone * 100 <= held * limit)) return;
@@ -588,23 +642,24 @@ void TBProject::_ReportRemovedDuplicates(ITBRecord* const* first, ITBRecord* con
     CAlert::WarningAlertWithDontShowAgain(PMString("0x53500kTBDuplicatesFoundAndRemovedStringKey"), 0x5350b);
 }
 
-std::vector<ITBRecord*> TBProject::_TakeDeliveredRows(const std::vector<ITBRecord*>& rows, TBRecordKeyIndex& delivered)
+std::vector<TBSynchronisedRow> TBProject::_TakeDeliveredRows(const std::vector<TBSynchronisedRow>& rows,
+                                                             TBDeliveredKeys& delivered)
 {
     // Equal rows have equal keys: a row is compared only with the distinct rows of its key
     // before it, which finds the same duplicates and the same repeated keys as the whole set's
     // passes, the first of each group staying.
-    std::vector<ITBRecord*> taken;
+    std::vector<TBSynchronisedRow> taken;
     taken.reserve(rows.size());
-    delivered.Clear();
-    delivered.Reserve(rows.size());
     std::unordered_map<const ITBRecord*, std::vector<ITBRecord*>> others;  // under a repeated key
     std::vector<ITBRecord*> removed;
     std::vector<PMString> repeated;
-    for (ITBRecord* row : rows) {
-        ITBRecord* first = delivered.Find(row);
+    for (const TBSynchronisedRow& read : rows) {
+        ITBRecord* row = read.fRecord;
+        int64 at = -1;
+        ITBRecord* first = delivered.First(read, at);
         if (!first) {
-            delivered.Add(row);
-            taken.push_back(row);
+            delivered.Add(row, at);
+            taken.push_back(read);
             continue;
         }
         std::vector<ITBRecord*>& distinct = others[first];
@@ -615,7 +670,7 @@ std::vector<ITBRecord*> TBProject::_TakeDeliveredRows(const std::vector<ITBRecor
             continue;
         }
         distinct.push_back(row);
-        taken.push_back(row);
+        taken.push_back(read);
         repeated.push_back(row->GetUniqueIdentifier());
     }
     if (!removed.empty()) _ReportRemovedDuplicates(removed.data(), removed.data() + removed.size());

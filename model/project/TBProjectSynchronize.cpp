@@ -372,18 +372,25 @@ void TBProject::_DoSynchronize(int16& fieldsChanged, uint32& unchanged, uint32& 
 }
 
 void TBProject::_SynchroniseRowsAsRead(ITBRecordList* records, ITBRecordList* newRecords,
-                                       const std::vector<ITBRecord*>& rows, eSynchronizeType type, uint32& unchanged,
+                                       const std::vector<TBSynchronisedRow>& rows, eSynchronizeType type, uint32& unchanged,
                                        uint32& newCount, uint32& updated, uint32& deleted)
 {
-    TBRecordKeyIndex delivered;
-    const std::vector<ITBRecord*> taken = _TakeDeliveredRows(rows, delivered);
-    _ConfirmDeletionsOf(taken.empty(), type, delivered);
-    delivered.Clear();
+    std::vector<TBSynchronisedRow> taken;
+    {
+        TBDeliveredKeys delivered(fRecordIndex);
+        taken = _TakeDeliveredRows(rows, delivered);
+        _ConfirmDeletionsOf(taken.empty(), type,
+                            [&delivered](const ITBRecord* record, size_t at) { return delivered.Has(record, at); });
+    }
     _SetPreSynchroniseStates(records);
     _ResetUpdatedByUserFlag(newRecords);
-    // A row that stood for the project's record merges as that record: it has its cells.
     TBSynchroniseCounts counts{unchanged, newCount, updated, deleted, 0};
-    for (ITBRecord* row : taken) _MergeDeliveredRecord(records, row, counts);
+    for (const TBSynchronisedRow& row : taken) {
+        if (row.fKnown)
+            _MergeUnchangedRecord(records, row.fRecord, counts);
+        else
+            _MergeDeliveredRecord(records, row.fRecord, counts);
+    }
     _MarkUndeliveredAsDeleted(records, counts);
     newRecords->EmptyList();
     TBRecord::LeaveSparseStores(records->begin(), records->end());

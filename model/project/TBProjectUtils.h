@@ -43,7 +43,7 @@ public:
     bool16 IsSubProject() const override;
     void SetSpecifier(const PMString& specifier) override;
     void NewSynchroniseWithDocument(const UIDRef& document) override;
-    void AdoptFields(const UIDRef& document, bool16 stopAtUnresolved, bool16 allLayers, bool16 ask, bool16 create,
+    void AdoptFields(const UIDRef& document, bool16 skipUnmatchedFields, bool16 allLayers, bool16 ask, bool16 create,
                      ITBProductGroupWrapper* wrapper) const override;
     int32 UpdateDataSource(bool16 allowProviderInterface, PMString& error) override;
     void UpdateSnapshot(const UIDRef& document) override;

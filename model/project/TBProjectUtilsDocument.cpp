@@ -240,42 +240,17 @@ void TBProjectUtils::AdoptXMLTags(const UIDRef& document, bool16, bool16, ITBPro
                                 PMString::kDontTranslateDuringCall));
 }
 
-void TBProjectUtils::AdoptFields(const UIDRef& document, bool16 stopAtUnresolved, bool16, bool16 ask, bool16 create,
-                                 ITBProductGroupWrapper* wrapper) const
+void TBProjectUtils::AdoptFields(const UIDRef& document, bool16 skipUnmatchedFields, bool16 allLayers, bool16 ask,
+                                 bool16 create, ITBProductGroupWrapper* wrapper) const
 {
     InterfacePtr<ITBProject> project(this, IID_ITBPROJECT);
     if (!IsValidDocument(document) || !project) return;
-    // A missing record is made with a field for each definition, its key fields holding
-    // the key, as a record the data source delivered.
-    const auto makeRecord = [own = dynamic_cast<TBProject*>(project.get()),
-                             definitions = InterfacePtr<ITBFieldDefinitionList>(this, IID_ITBFIELDDEFINITIONLIST)](
-                                const PMString& key) -> ITBRecord* {
-        Utils<ITBClassFactory> factory;
-        if (!own || !definitions || !factory) return nullptr;
-        TBRefCountedPtr<ITBRecord> record(factory->NewRecord(), kTrue);
-        if (!record) return nullptr;
-        record->SetUniqueIdentifier(key);
-        for (int32 i = 0; i < definitions->Length(); ++i) {
-            ITBFieldDefinition* definition = definitions->GetByIndex(static_cast<uint32>(i));
-            ITBField* field = definition ? record->AddNewField() : nullptr;
-            if (!field) continue;
-            field->SetName(definition->GetName());
-            field->SetFieldDefinition(definition);
-            if (definition->IsKeyField()) field->SetContent(key, ITBField::kContentSourceDefault, record.get());
-        }
-        own->AddRecord(record.get());
-        return record.get();
-    };
     try {
         TBAbortableCmdSequenceContext sequence(kFailure);
         sequence.SetName(PMString("0x53500kTBAdoptFieldsCmdName"));
         // Foreign catalogue links are not kept by this host: there are none to migrate.
-        TBAdoptFieldsTagProcessor processor(project, stopAtUnresolved, wrapper, makeRecord);
-        if (!ask) {
-            processor.SetStopAtUnresolved(kFalse);
-            processor.SetMissingRecordsOption(create ? TBAdoptFieldsTagProcessor::kCreateMissingRecords
-                                                     : TBAdoptFieldsTagProcessor::kSkipMissingRecords);
-        }
+        TBAdoptFieldsTagProcessor processor(project, skipUnmatchedFields ? 1 : 0, allLayers ? 1 : 0, wrapper);
+        processor.SetCreateMissingRecords(ask ? 1 : 0, create ? 1 : 0);
         TBTextUtils::ProcessAllDocumentStories(document, &processor);
         TBFrameProcessorManager(document).ProcessFrames(&processor);
         sequence.SetState(kSuccess);

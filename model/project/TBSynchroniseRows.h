@@ -12,11 +12,42 @@
 // whole set, by not setting the filter.
 
 #include "ITBDeliveredRowFilter.h"
+#include "TBRecordKeyIndex.h"
 
 #include <vector>
 
 class ITBFieldDefinitionList;
 class TBRecordKeyIndex;
+
+// A row read: the project's record whose cells it held (fKnown, at fAt of the project's
+// index), or the row itself, kept.
+struct TBSynchronisedRow {
+    ITBRecord* fRecord;
+    uint32 fAt;
+    bool fKnown;
+};
+
+// The keys of the rows a synchronisation takes, found through the project's index: a row under
+// a key of the project's records is noted at that record's position there, any other in an
+// index of its own. So the million rows that stand for the project's records need no second
+// index of their keys.
+class TBDeliveredKeys {
+public:
+    explicit TBDeliveredKeys(const TBRecordKeyIndex& project) : fProject(project), fFirst(project.Size(), nullptr) {}
+
+    // The first row taken under the key of `row` (nil while none is) and where that key
+    // stands in the project's index (-1 when no record of the project has it).
+    ITBRecord* First(const TBSynchronisedRow& row, int64& at) const;
+    void Add(ITBRecord* row, int64 at);
+    // Whether a row was taken under the key of the project's record `record`, which stands
+    // at `position` in the project's list.
+    bool Has(const ITBRecord* record, size_t position) const;
+
+private:
+    const TBRecordKeyIndex& fProject;
+    std::vector<ITBRecord*> fFirst;  // by position in the project's index
+    TBRecordKeyIndex fOthers;
+};
 
 class TBSynchroniseRows : public ITBDeliveredRowFilter {
 public:
@@ -32,12 +63,12 @@ public:
     bool Cleansed() const { return fCleansed; }
     // In the order delivered, blank rows left out: the project's record where the row was the
     // same as it, otherwise the row kept.
-    const std::vector<ITBRecord*>& Rows() const { return fRows; }
+    const std::vector<TBSynchronisedRow>& Rows() const { return fRows; }
 
 private:
     const TBRecordKeyIndex& fProject;
     ITBFieldDefinitionList* fDefinitions;
     bool fStarted = false;
     bool fCleansed = false;
-    std::vector<ITBRecord*> fRows;
+    std::vector<TBSynchronisedRow> fRows;
 };

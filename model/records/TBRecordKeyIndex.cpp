@@ -79,28 +79,35 @@ void TBRecordKeyIndex::Add(ITBRecord* record)
 }
 
 template <typename Key>
-ITBRecord* TBRecordKeyIndex::FindKey(const Key& key, size_t hash) const
+int64 TBRecordKeyIndex::FindKey(const Key& key, size_t hash) const
 {
-    if (fSlots.empty()) return nullptr;
+    if (fSlots.empty()) return -1;
     const auto wanted = static_cast<uint32>(hash);
     const size_t mask = fSlots.size() - 1;
     // Slots are filled in the order records are added, each at the first free one along its
     // probe: the first match met is the record added first.
     for (size_t slot = wanted & mask; fSlots[slot]; slot = (slot + 1) & mask) {
         const uint32 at = fSlots[slot] - 1;
-        if (fHashes[at] == wanted && KeyOf(fRecords[at]).Equals(key)) return fRecords[at];
+        if (fHashes[at] == wanted && KeyOf(fRecords[at]).Equals(key)) return at;
     }
-    return nullptr;
+    return -1;
 }
 
 ITBRecord* TBRecordKeyIndex::Find(std::u16string_view key) const
 {
-    return FindKey(key, TBTextArena::HashUnits(key));
+    const int64 at = FindKey(key, TBTextArena::HashUnits(key));
+    return at < 0 ? nullptr : fRecords[static_cast<size_t>(at)];
 }
 
 ITBRecord* TBRecordKeyIndex::Find(const ITBRecord* like) const
 {
-    if (!like) return nullptr;
+    const int64 at = PositionOf(like);
+    return at < 0 ? nullptr : fRecords[static_cast<size_t>(at)];
+}
+
+int64 TBRecordKeyIndex::PositionOf(const ITBRecord* like) const
+{
+    if (!like) return -1;
     const KeyOf key(like);
     return FindKey(key, key.Hash());
 }

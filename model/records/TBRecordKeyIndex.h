@@ -29,6 +29,8 @@ public:
     ITBRecord* Find(std::u16string_view key) const;
     // The record under `like`'s key (`like` itself when it was added first).
     ITBRecord* Find(const ITBRecord* like) const;
+    // Where that record stands in Records(); -1 when there is none.
+    int64 PositionOf(const ITBRecord* like) const;
 
 private:
     // A key as a record holds it: in its store, or as its string.
@@ -43,7 +45,7 @@ private:
         std::u16string_view fUnits;
     };
     template <typename Key>
-    ITBRecord* FindKey(const Key& key, size_t hash) const;
+    int64 FindKey(const Key& key, size_t hash) const;
     // Room for `records` (or those held) in slots at most half full; every record placed again.
     void Grow(size_t records = 0);
 

@@ -33,6 +33,7 @@ int32 Clamped(int32 value, int32 most)
 TBHTMLTable::~TBHTMLTable()
 {
     SetLinkedObject(nullptr);
+    SetSortLanguage(nullptr);
 }
 
 void TBHTMLTable::Clear()

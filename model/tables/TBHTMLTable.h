@@ -51,6 +51,16 @@ public:
     void SetColumnSizing(int32 sizing) override { fColumnSizing = sizing; }
     const Cell* PeekCell(int32 column, int32 row) const override;
     void AddRowsThrough(int32 row) override;
+    void SetSortLanguage(ILanguage* language) override;
+    void SetSortType(const PMString& type) override { fSortType = type; }
+    void SetSortAscending(bool16 ascending) override { fSortAscending = ascending ? kTrue : kFalse; }
+    void SetSortFunction(const PMString& name) override { fSortFunction = name; }
+    const PMString& GetSortFunction() const override { return fSortFunction; }
+    void SortRowsByColumns(int32 first, int32 end, const K2Vector<int32>& columns,
+                           const K2Vector<PMString>& types) override;
+    void SortColumnsByRow(int32 row, int32 first, int32 end) override;
+    void _SortRowsCustom(int32 first, int32 last, int32 column, const K2Vector<PMString>* values) override;
+    bool16 ExportToCSV(const PMString& path, PMString& error) override;
 
     bool16 Insert(ITextModel* story, int32 index) override;
     int32 FillTable(ITBProject* project, ITBRecord* record, ITBFieldDefinition* definition, ITableModel* table,
@@ -116,4 +126,8 @@ private:
     int32 fMaxRows = kDefaultMaxRows;
     int32 fMaxColumns = kDefaultMaxColumns;
     bool fCut = false;
+    ILanguage* fSortLanguage = nullptr;  // counted
+    PMString fSortType;
+    PMString fSortFunction;
+    bool16 fSortAscending = kTrue;
 };

@@ -3,6 +3,7 @@
 #include "TBHTMLTable.h"
 
 #include "ITBClassFactory.h"
+#include "ITBDebugUtils.h"
 #include "ITBField.h"
 #include "ITBFieldDefinition.h"
 #include "ITBRecord.h"
@@ -34,7 +35,6 @@
 #include "objectmodel/Utils.h"
 #include "tables/ITableModel.h"
 #include "tables/ITableSpans.h"
-#include "tables/TableAnchorUtils.h"
 #include "tables/TableCommandUtils.h"
 #include "tables/TableStyleUtils.h"
 #include "text/IStyleGroupManager.h"
@@ -72,6 +72,19 @@ int32 Rows(ITableModel* table)
 int32 Columns(ITableModel* table)
 {
     return table->GetTotalCols().count;
+}
+
+// The cell's text between the attribute characters that carry its options (at either end), so
+// that replacing it keeps the options the fill gave the cell.
+void TextBetweenOptions(ITextModel* story, int32& start, int32& length)
+{
+    const std::u16string text = story->GetText(start, std::max(length - 1, 0)).Units();
+    size_t first = 0;
+    size_t last = text.size();
+    while (first < last && text[first] == 0xFEFF) ++first;
+    while (last > first && text[last - 1] == 0xFEFF) --last;
+    start += static_cast<int32>(first);
+    length = static_cast<int32>(last - first);
 }
 
 bool HasHostCell(ITableModel* table, const GridAddress& address)
@@ -134,7 +147,7 @@ bool16 TBHTMLTable::Insert(ITextModel* story, int32 index)
 {
     if (!story) return kFalse;
     PMPoint frame(0.0, 0.0);
-    if (!TBTextUtils::ComputeContainerDimensions(story, index, frame) || frame.X() <= 0.0) return kFalse;
+    if (!TBTextUtils::ComputeFrameDimensions(story, index, frame) || frame.X() <= 0.0) return kFalse;
     const int32 columns = GetColCount();
     if (GetRowCount() < 1 || columns < 1) return kFalse;
     int32 header = 0;
@@ -146,19 +159,16 @@ bool16 TBHTMLTable::Insert(ITextModel* story, int32 index)
     // The new table and its fill are one step; a refused table leaves the story as it was.
     TBAbortableCmdSequenceContext sequence(1);
     sequence.SetName(PMString("kTBInsertTableCmd"));
-    const UIDRef tableRef = TableAnchorUtils::CreateAnchoredTable(story->GetUIDRef(), index, header + body + footer,
-                                                                  columns);
-    ErrorUtils::PMSetGlobalErrorCode(kSuccess);
-    InterfacePtr<ITableModel> table(tableRef, IID_ITABLEMODEL);
+    InterfacePtr<ITableModel> table(
+        TBTableUtils::CreateNewTable(story, index, header, body, footer, columns, 0.0, columnWidth));
     if (!table) return kFalse;
-    if ((header > 0 || footer > 0) && !Run(TableCommandUtils::CreateSetTableSectionsCmd(tableRef, header, footer)))
-        return kFalse;
-    if (!Step(TBTableUtils::ApplyColumnWidth(table, 0, columns, columnWidth))) return kFalse;
+    const UIDRef tableRef = ::GetUIDRef(table.get());
     if (const UID style = FindTableStyle(tableRef.GetDataBase(), fTableStyle); style.IsValid())
         Run(TableStyleUtils::CreateApplyTableStyleCmd(tableRef, UIDRef(tableRef.GetDataBase(), style), kFalse, kFalse));
-    const int32 failed = FillTable(nullptr, nullptr, nullptr, table, fColumnSizing, kFalse, kFalse, 1, kFalse);
     // A fill that failed somewhere still leaves a table the user can see and undo.
-    (void)failed;
+    if (const int32 failed = FillTable(nullptr, nullptr, nullptr, table, fColumnSizing, kFalse, kFalse, 1, kFalse))
+        if (Utils<ITBDebugUtils> log; log)
+            log->SuperLog(ITBDebugUtils::kLogWarning, "HTML table inserted with %d failed steps\n", failed);
     sequence.SetState(0);
     return kTrue;
 }
@@ -185,10 +195,11 @@ int32 TBHTMLTable::FillTable(ITBProject* project, ITBRecord* record, ITBFieldDef
     InterfacePtr<ITBTextStyler> styler(static_cast<ITBTextStyler*>(CreateObject(kTBTextStylerBoss, IID_ITBTEXTSTYLER)));
     Utils<ITBTableAttributeUtils> attributes;
     const int32 rows = std::min(Rows(table), GetRowCount());
+    // Counted once: the count walks every row.
+    const int32 columns = std::min(Columns(table), GetColCount());
     for (int32 i = 0; i < rows; ++i) {
         const Cell& first = GetCell(0, i);
         if ((skipHeader && first.fHeader) || (skipFooter && first.fFooter)) continue;
-        const int32 columns = std::min(Columns(table), GetColCount());
         for (int32 m = std::max(firstColumn - 1, 0); m < columns; ++m) {
             Cell& cell = GetCell(m, i);
             const GridAddress address(i, m);
@@ -197,8 +208,9 @@ int32 TBHTMLTable::FillTable(ITBProject* project, ITBRecord* record, ITBFieldDef
             int32 length = 0;
             const bool found = TBTextUtils::GetTableCellStartLength(address, table, start, length) != kFalse;
             if (!found) continue;
+            TextBetweenOptions(story, start, length);
             if (cell.fColSpan == 0 || cell.fRowSpan == 0) {
-                if (length > 1) count(TBTextUtils::DeleteTextAroundFrames(story, start, length - 1) != kFalse);
+                if (length > 0) count(TBTextUtils::DeleteTextAroundFrames(story, start, length) != kFalse);
                 continue;
             }
             if (auto* fragment = static_cast<TBHTMLTextFragment*>(cell.GetContentFragment())) {
@@ -206,7 +218,7 @@ int32 TBHTMLTable::FillTable(ITBProject* project, ITBRecord* record, ITBFieldDef
                 fragment->InsertParsedText(story, start, inserted, kFalse);
                 count(Step(kSuccess));
             } else {
-                if (length > 1) count(TBTextUtils::DeleteTextAroundFrames(story, start, length - 1) != kFalse);
+                if (length > 0) count(TBTextUtils::DeleteTextAroundFrames(story, start, length) != kFalse);
                 TBStringUtils::StripWhiteSpace(cell.fText);
             }
             if (styler && !cell.GetContentFragment()) {
@@ -231,8 +243,9 @@ int32 TBHTMLTable::FillTable(ITBProject* project, ITBRecord* record, ITBFieldDef
     // takes away go from this table too.
     InterfacePtr<ITableSpans> spans(table, IID_ITABLESPANS);
     int32 n = GetRowCount();
+    int32 htmlColumns = GetColCount();
     for (int32 j = 0; j < n; ++j) {
-        for (int32 col = GetColCount() - 1; col >= 0; --col) {
+        for (int32 col = htmlColumns - 1; col >= 0; --col) {
             Cell& cell = GetCell(col, j);
             if (cell.fColSpan == 0 || cell.fRowSpan == 0) continue;
             if (cell.fColSpan == 1 && cell.fRowSpan == 1) continue;
@@ -245,7 +258,10 @@ int32 TBHTMLTable::FillTable(ITBProject* project, ITBRecord* record, ITBFieldDef
             if (spans && spans->CanMerge(area) && (cell.fColSpan > 1 || cell.fRowSpan > 1))
                 count(Run(TableCommandUtils::CreateMergeCellsCmd(::GetUIDRef(table), area)));
             cell.fColSpan = 1;
-            for (int32 gone = hostColumns - Columns(table); gone > 0; --gone) RemoveColumn(col + 1);
+            if (hostColumns > Columns(table)) {
+                for (int32 gone = hostColumns - Columns(table); gone > 0; --gone) RemoveColumn(col + 1);
+                htmlColumns = GetColCount();
+            }
             for (int32 gone = hostRows - Rows(table); gone > 0; --gone) {
                 RemoveRow(j + 1);
                 --n;

@@ -5,6 +5,7 @@
 #include "TBTableAttributeUtils.h"
 
 #include "ITBClassFactory.h"
+#include "ITBVerticalTableMerge.h"
 #include "ITBXMLClassMapper.h"
 #include "ITBXMLNode.h"
 #include "ITBXMLParser.h"
@@ -13,7 +14,6 @@
 #include "TBRefCountedPtr.h"
 #include "TBTableUtils.h"
 #include "TBTextUtils.h"
-#include "TBVerticalTableMerge.h"
 #include "TBXMLHelpers.h"
 
 #include "commands/CmdUtils.h"
@@ -78,7 +78,7 @@ void TBTableAttributeUtils::MergeCellsVert(ITableModel* table, RowRange& rows)
     const int32 before = table->GetTotalRows().count;
     K2Vector<GridArea> areas;
     if (GetMergeVerticalGridAreas(table, rows, areas, nullptr) == 0)
-        TBVerticalTableMerge::NormalVerticalMerge(table, areas, nullptr);
+        if (Utils<ITBVerticalTableMerge> merge; merge) merge->NormalVerticalMerge(table, areas, nullptr);
     rows.count -= before - table->GetTotalRows().count;
 }
 

@@ -103,13 +103,23 @@ void TBTablePopulationData::Copy(const ITBTablePopulationData* other)
 
 int32 TBTablePopulationData::Read(PMString& error)
 {
-    fType = kSimpleTable;
-    if (fPopulationText.IsEmpty()) return 0;
+    if (fPopulationText.IsEmpty()) {
+        fType = kSimpleTable;
+        return 0;
+    }
+    // A label that does not read leaves the object as it was: text, kind and settings.
+    const int32 type = fType;
+    const HTMLTableSettings html = fHTMLTableSettings;
+    const int32 expansion = fExpansion;
+    const TableSettings table = fTableSettings;
+    const TabularFieldSettings tabular = fTabularFieldSettings;
     fType = kLabelOnly;
-    return Guarded(error, [this] {
-        for (char16_t& unit : fPopulationText.Units())
-            if (unit == 0x2029 || unit == 0x2028) unit = 0x000D;
-        InterfacePtr<ITBXMLParser> parser = ParseLabel(fPopulationText);
+    // Separators typed in the host's label field break lines.
+    PMString text(fPopulationText);
+    for (char16_t& unit : text.Units())
+        if (unit == 0x2029 || unit == 0x2028) unit = 0x000D;
+    const int32 code = Guarded(error, [this, &text] {
+        InterfacePtr<ITBXMLParser> parser = ParseLabel(text);
         ITBXMLNode* root = parser->GetRootNode();
         ITBXMLNode* script = Child(root, "tbscript", kFalse);
         ITBXMLNode* topLevelXSL = script ? nullptr : Child(root, "xsltable", kFalse);
@@ -127,6 +137,16 @@ int32 TBTablePopulationData::Read(PMString& error)
             ReadWrite_TabularField(MapperOf(tabular, ITBXMLClassMapper::eRead).get());
         }
     });
+    if (code == 0) {
+        fPopulationText = text;
+    } else {
+        fType = type;
+        fHTMLTableSettings = html;
+        fExpansion = expansion;
+        fTableSettings = table;
+        fTabularFieldSettings = tabular;
+    }
+    return code;
 }
 
 int32 TBTablePopulationData::Write(PMString& error)

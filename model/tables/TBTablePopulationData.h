@@ -7,6 +7,7 @@
 #include "objectmodel/CPMUnknown.h"
 
 class ITBXMLClassMapper;
+class ITBXMLNode;
 
 class TBTablePopulationData : public CPMUnknown<ITBTablePopulationData> {
 public:
@@ -33,6 +34,22 @@ public:
     bool16 Assign(ITableModel* table) override;
     int32 UpdateTORVICK(const PMString& firstLanguage, const PMString& secondLanguage, ITableModel* table,
                         ITBProductGroupWrapper* wrapper) override;
+    int32 GetSourceXML(ITBProductGroupWrapper* wrapper, PMString& xml, PMString& error) override;
+    int32 ApplyXSL(const PMString& xml, PMString& result, PMString& error) override;
+    bool16 ShowInBrowser(const PMString& fileName, const PMString& content) override;
+    int32 ExecuteQuery(ITBProductGroupWrapper* wrapper, PMString& result, PMString& error) override;
+
+    // A query whose text starts with "[connection]", run by the data provider registered as
+    // "ODBC"; "[NOHEADERS]" after the start cuts the query there and leaves out the names.
+    int32 ExecuteExternalQuery(ITBProductGroupWrapper* wrapper, PMString& result, PMString& error);
+    // Each "{Name}" of the query becomes the formatted content of the wrapper's field Name
+    // (empty without a wrapper). Inside apostrophes a value loses its own outer apostrophes
+    // and its inner ones are doubled; outside them only a number is taken. 0, or 1 with
+    // `error` saying why.
+    static int32 PrepareQuery(const PMString& query, PMString& prepared, ITBProductGroupWrapper* wrapper,
+                              PMString& error);
+    // Groups as "group" elements, records as the wrapper writes them.
+    static void WalkWrapper(ITBProductGroupWrapper* wrapper, ITBXMLNode* node);
 
     // One element each, in the mapper's direction.
     virtual void ReadWrite_HTMLTABLE_Tag(ITBXMLClassMapper* mapper);

@@ -12,8 +12,14 @@
 #include "base/PMReal.h"
 #include "base/PMRect.h"
 #include "base/PMString.h"
+#include "base/RangeData.h"
 
 class IHierarchy;
+class ITBField;
+class ITBHTMLTable;
+class ITBProductGroupWrapper;
+class ITBProject;
+class ITBRecord;
 class ITableModel;
 class ITBTagProcessor;
 class ITextModel;
@@ -175,4 +181,26 @@ public:
     // callback stopped the walk.
     static bool16 CallTagProcessor(ITableModel* table, ITBTagProcessor* processor, const GridArea* area,
                                    GridAddress* current);
+
+    // Clipboard tables (see ITBTableUtils).
+    static int32 InsertTableInClipboard(ITextModel* story, const RangeData& range, ITBProductGroupWrapper* wrapper);
+    static int32 ExtractTableFromClipboard(ITextModel* story, const RangeData& range, ITBHTMLTable& table);
+    static int32 ExtractTableFromClipboard(ITableModel* host, ITBHTMLTable& table);
+    static bool16 IsMatrixTable(ITableModel* table);
+    // The parent of the first selected record wrapper, depth first; nil when none is selected.
+    static ITBProductGroupWrapper* GetInsertionLevel(ITBProductGroupWrapper* wrapper);
+    // The selected record wrappers of the subtree.
+    static int32 GetNumberOfRowsToInsert(ITBProductGroupWrapper* wrapper);
+    // A table at `at` of the story with the sections, columns, row height and column width
+    // given (one reference for the caller), or nil.
+    static ITableModel* CreateNewTable(ITextModel* story, int32 at, int32 headerRows, int32 bodyRows,
+                                       int32 footerRows, int32 columns, const PMReal& rowHeight,
+                                       const PMReal& columnWidth);
+    // One row of `area` per selected child of `level` (a single row: the children's fields
+    // across it). 0, or 1 at the first cell that could not be written or a cancellation.
+    static int32 InsertTheseProductsIntoThisTable(ITBProductGroupWrapper* level, ITableModel* table,
+                                                  const GridArea& area);
+    // The field's content as plain text at the start of the cell. 0, or 1.
+    static int32 InsertFieldIntoTableCell(ITBProject* project, ITBRecord* record, ITBField* field,
+                                          const GridAddress& cell, ITableModel* table);
 };

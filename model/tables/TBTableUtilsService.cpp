@@ -324,3 +324,25 @@ int32 TBTableUtilsService::ReapplyPictureOptionsToGraphicCell(ITableModel* table
     if (field && images) images->ApplyPictureOptions(record, field, frame, content, ITBImageFieldImport::kImportContext, nullptr);
     return kSuccess;
 }
+
+int32 TBTableUtilsService::InsertTableInClipboard(ITextModel* story, const RangeData& range,
+                                                  ITBProductGroupWrapper* wrapper) const
+{
+    return TBTableUtils::InsertTableInClipboard(story, range, wrapper);
+}
+
+int32 TBTableUtilsService::ExtractTableFromClipboard(ITextModel* story, const RangeData& range,
+                                                     ITBHTMLTable& table) const
+{
+    return TBTableUtils::ExtractTableFromClipboard(story, range, table);
+}
+
+int32 TBTableUtilsService::ExtractTableFromClipboard(ITableModel* host, ITBHTMLTable& table) const
+{
+    return TBTableUtils::ExtractTableFromClipboard(host, table);
+}
+
+bool16 TBTableUtilsService::IsMatrixTable(ITableModel* table) const
+{
+    return TBTableUtils::IsMatrixTable(table);
+}

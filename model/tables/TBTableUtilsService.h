@@ -63,7 +63,10 @@ public:
     int32 GetWidestTextInColumn_OLD(ITableModel* table, int32 column, PMReal& widest, PMReal& widestWithOffset,
                                     int16& hasLines, int16 addInsets, int16 includeHeaders,
                                     int16 wideFrame) const override;
+    int32 InsertTableInClipboard(ITextModel* story, const RangeData& range,
+                                 ITBProductGroupWrapper* wrapper) const override;
     int32 ExtractTableFromClipboard(ITextModel* story, const RangeData& range, ITBHTMLTable& table) const override;
-    int32 ExtractTableFromClipboard(ITableModel* hostTable, ITBHTMLTable& table) const override;
+    int32 ExtractTableFromClipboard(ITableModel* host, ITBHTMLTable& table) const override;
+    bool16 IsMatrixTable(ITableModel* table) const override;
     bool16 ApplyCellStylesFromTableStyle(ITableModel* table, UID tableStyle) override;
 };

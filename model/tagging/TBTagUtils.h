@@ -160,6 +160,9 @@ public:
                                          TBPreUpdateTagProcessor& preUpdate, TBFindRulesToUpdateTagProcessor& rules,
                                          TBUpdateDocumentTagProcessor& update);
 
+    // Every open data source brought in step with the document, and its views redrawn.
+    static void DoSynchroniseAllProjects(const UIDRef& document);
+
     // Whether `document` may be worked on: a database and a valid UID.
     static bool IsUsableDocument(const UIDRef& document);
     // Raises the "not available yet" TBError for an operation whose family is not built.

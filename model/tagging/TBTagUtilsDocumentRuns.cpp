@@ -4,6 +4,8 @@
 
 #include "TBTagUtils.h"
 
+#include "TBPageLevelFormattingTagProcessor.h"
+
 #include "ITBDSV.h"
 #include "ITBProject.h"
 #include "TBDocumentReportTagProcessor.h"
@@ -12,6 +14,8 @@
 #include "TBKeyExchangeTagProcessor2.h"
 #include "TBTextUtils.h"
 
+#include "commands/CmdUtils.h"
+#include "commands/ICommandSequence.h"
 #include "layout/IDocument.h"
 #include "objectmodel/InterfacePtr.h"
 
@@ -51,13 +55,23 @@ bool16 TBTagUtils::ReportTags(const UIDRef& document, const IDFile& report, bool
     return processor.IsFileOpened();
 }
 
-int32 TBTagUtils::ProcessPageLevelFormattingTagProcessor(ITBProductGroupWrapper*, const UIDRef& dsv,
+int32 TBTagUtils::ProcessPageLevelFormattingTagProcessor(ITBProductGroupWrapper* wrapper, const UIDRef& dsv,
                                                          const UIDRef& document)
 {
-    if (!IsUsableDocument(document) || !InterfacePtr<ITBDSV>(dsv, IID_ITBDSV) ||
-        !InterfacePtr<IDocument>(document, IID_IDOCUMENT))
-        return 0;
-    NotAvailable("ProcessPageLevelFormattingTagProcessor (TBPageLevelFormattingTagProcessor)");
+    InterfacePtr<ITBDSV> view(dsv, IID_ITBDSV);
+    if (!IsUsableDocument(document) || !view || !InterfacePtr<IDocument>(document, IID_IDOCUMENT)) return 0;
+    TBPageLevelFormattingTagProcessor processor(wrapper, document, view);
+    ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
+    if (sequence) sequence->SetName(PMString("Update Page Level Formatted Fields", PMString::kDontTranslateDuringCall));
+    // Recorded in the first walk, decided page by page, written in the second.
+    processor.SetPass(1);
+    TBTextUtils::ProcessAllDocumentStories(document, &processor);
+    processor.SetPass(2);
+    processor.WorkOutNewContent();
+    TBTextUtils::ProcessAllDocumentStories(document, &processor);
+    processor.RemoveOverridesForDeletedItems();
+    CmdUtils::EndCommandSequence(sequence);
+    return 0;
 }
 
 bool16 TBTagUtils::ReportSpaceUsage(const UIDRef& document, PMString&)

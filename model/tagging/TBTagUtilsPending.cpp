@@ -25,20 +25,8 @@ void TBTagUtils::NotAvailable(const char* operation)
 
 
 
-void TBTagUtils::UpdateFurniture(const UIDRef&, int32, int32, const K2Vector<int32>*, const bool16*)
-{
-    NotAvailable("UpdateFurniture");
-}
 
-void TBTagUtils::UpdatePagePositions(const UIDRef&, const UIDRef&, ITBProductGroupWrapper*, const PMString&, const PMString&, const PMString&, const PMString&, eOccuranceType, eTagType, const PMString&, eTagOrigin)
-{
-    NotAvailable("UpdatePagePositions");
-}
 
-void TBTagUtils::UpdatePagePositions(const UIDRef&, const UIDRef&, const Keys&, const PMString&, const PMString&, const PMString&, const PMString&, eOccuranceType, eTagType, const PMString&, eTagOrigin)
-{
-    NotAvailable("UpdatePagePositions");
-}
 
 void TBTagUtils::UpdatePagePositionsForBook(IBook*, const Documents&, const UIDRef&, ITBProductGroupWrapper*, const PMString&, const PMString&, const PMString&, const PMString&, eOccuranceType, eTagType, const PMString&, eTagOrigin) const
 {
@@ -50,15 +38,7 @@ void TBTagUtils::UpdatePagePositionsForBook(IBook*, const Documents&, const UIDR
     NotAvailable("UpdatePagePositionsForBook");
 }
 
-void TBTagUtils::UpdatePageNumbers(bool16, bool16, const UIDRef&, const UIDRef&, ITBProductGroupWrapper*, const PMString&, eOccuranceType, eTagType, const PMString&)
-{
-    NotAvailable("UpdatePageNumbers");
-}
 
-void TBTagUtils::UpdatePageNumbers(bool16, bool16, const UIDRef&, const UIDRef&, const Keys&, const PMString&, eOccuranceType, eTagType, const PMString&)
-{
-    NotAvailable("UpdatePageNumbers");
-}
 
 void TBTagUtils::UpdatePageNumbersFromBook(bool16, bool16, const UIDRef&, IBook*, const Documents&, ITBProductGroupWrapper*, const PMString&, eOccuranceType, eTagType, const PMString&)
 {

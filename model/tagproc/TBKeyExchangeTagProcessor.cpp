@@ -7,6 +7,7 @@
 #include "ITBTextMarkers.h"
 #include "TBAbortableCmdSequenceContext.h"
 
+#include "base/UnicodeUtils.h"
 #include "commands/CmdUtils.h"
 #include "commands/ErrorUtils.h"
 #include "commands/ICommand.h"
@@ -46,11 +47,17 @@ size_t KeyExchangeQuoted(const std::string& text, std::string& out)
     return std::string::npos;
 }
 
-// Each byte one character: the file's encoding is not decoded.
+// Key files are UTF-8; a file that is not (an older single-byte one) is read as Latin-1.
 PMString KeyExchangeBytes(const std::string& bytes)
 {
     PMString text;
-    for (const unsigned char c : bytes) text.Units().push_back(static_cast<char16_t>(c));
+    bool valid = false;
+    std::u16string decoded = UnicodeUtils::UTF8ToUTF16(bytes, &valid);
+    if (valid) {
+        text.Units() = std::move(decoded);
+    } else {
+        for (const unsigned char c : bytes) text.Units().push_back(static_cast<char16_t>(c));
+    }
     text.SetTranslatable(kFalse);
     return text;
 }
@@ -73,7 +80,10 @@ bool16 TBKeyExchangeTagProcessor::ParseKeyPair(const std::string& line, PMString
         const size_t closed = KeyExchangeQuoted(line, before);
         if (closed == std::string::npos) return kFalse;
         const size_t comma = line.find(',', closed);
-        const std::string rest = comma == std::string::npos ? line.substr(closed) : line.substr(comma + 1);
+        std::string rest = comma == std::string::npos ? line.substr(closed) : line.substr(comma + 1);
+        // Blanks before a quoted new key are layout, as they are around unquoted keys.
+        if (const size_t quote = rest.find_first_not_of(" \t"); quote != std::string::npos && rest[quote] == '"')
+            rest = rest.substr(quote);
         if (!rest.empty() && rest[0] == '"') {
             if (KeyExchangeQuoted(rest, after) == std::string::npos) after = rest;
         } else {
@@ -126,15 +136,21 @@ bool16 TBKeyExchangeTagProcessor::ReadKeyLookupFile(const IDFile& file)
     if (!in) return kFalse;
     fSourceFileName = file.GetPathString();
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    // Lines end at LF, CR or CR LF; the first line that gives no pair ends the reading.
+    // Lines end at LF, CR or CR LF. Empty lines are passed over and a line that gives no
+    // pair is noted for the log: neither ends the reading, so no later pair is lost unseen.
     size_t at = 0;
+    int32 lineNumber = 0;
     while (at < bytes.size()) {
         const size_t end = bytes.find_first_of("\r\n", at);
         const std::string line = bytes.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        ++lineNumber;
         PMString oldKey;
         PMString newKey;
-        if (!ParseKeyPair(line, oldKey, newKey)) break;
-        fKeyPairs.emplace_back(oldKey, newKey);
+        if (ParseKeyPair(line, oldKey, newKey))
+            fKeyPairs.emplace_back(oldKey, newKey);
+        else if (!line.empty())
+            fBadLines.push_back("Line " + std::to_string(lineNumber) + " Gives No Key Pair: " +
+                                KeyExchangeBytes(line).GetUTF8String());
         if (end == std::string::npos) break;
         at = end + (bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n' ? 2 : 1);
     }
@@ -165,6 +181,7 @@ void TBKeyExchangeTagProcessor::WriteHeader()
     LogThis("Time               : " + KeyExchangeNow("%H:%M:%S"));
     LogThis("Source File        : " + fSourceFileName);
     LogThis("No Of Pairs        : " + std::to_string(fKeyPairs.size()));
+    for (const std::string& bad : fBadLines) LogThis(bad);
     LogThis("Starting Exchange...");
 }
 

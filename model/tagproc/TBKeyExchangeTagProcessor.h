@@ -49,4 +49,5 @@ private:
     std::string fSourceFileName;
     K2Vector<PMString> fKeysNotReplaced;
     K2Vector<PMString> fKeysReplaced;
+    std::vector<std::string> fBadLines;  // of the key file, for the log
 };

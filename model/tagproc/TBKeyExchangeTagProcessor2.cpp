@@ -3,6 +3,7 @@
 #include "ITBCommands.h"
 #include "ITBField.h"
 #include "ITBPageItemData.h"
+#include "ITBSetPageItemDataCmdData.h"
 #include "ITBProject.h"
 #include "ITBRecord.h"
 #include "ITBRecordList.h"
@@ -86,11 +87,15 @@ bool16 TBKeyExchangeTagProcessor2::ProcessTag(ITextModel* story, int32 start, in
             " for Text Field " + field.GetUTF8String() + " of Data Source " + source.GetUTF8String());
     TBAbortableCmdSequenceContext sequence(kFailure);
     Utils<ITBTextMarkers> markers;
+    // A new key is no reason to unlock a locked field.
+    const bool locked = startMarker->GetType() == ITBTagBoundsAttrData::eLockedFieldStart;
     if (!markers ||
-        !markers->ApplyCharAttribute(story, start, ITBTagBoundsAttrData::eFieldStart, source, newKey, field, kFalse,
-                                     kTrue) ||
-        !markers->ApplyCharAttribute(story, start + length - 1, ITBTagBoundsAttrData::eFieldEnd, source, newKey, field,
-                                     kFalse, kTrue))
+        !markers->ApplyCharAttribute(
+            story, start, locked ? ITBTagBoundsAttrData::eLockedFieldStart : ITBTagBoundsAttrData::eFieldStart, source,
+            newKey, field, kFalse, kTrue) ||
+        !markers->ApplyCharAttribute(story, start + length - 1,
+                                     locked ? ITBTagBoundsAttrData::eLockedFieldEnd : ITBTagBoundsAttrData::eFieldEnd,
+                                     source, newKey, field, kFalse, kTrue))
         return kTrue;
     sequence.SetState(kSuccess);
     return kTrue;
@@ -114,7 +119,9 @@ bool16 TBKeyExchangeTagProcessor2::ProcessAdornedFrame(const UIDRef& frame, ITBP
     Utils<ITBCommands> commands;
     InterfacePtr<ICommand> retag(
         commands ? commands->QueryTBSetPageItemDataCmd(frame, source, newKey, field, tag->GetSpiderImport()) : nullptr);
-    if (!retag) return kFalse;
+    InterfacePtr<ITBSetPageItemDataCmdData> data(retag, IID_ITBSETPAGEITEMDATACMDDATA);
+    if (!data) return kFalse;
+    if (tag->GetType() == ITBPageItemData::kLockedFieldFrame) data->SetType(ITBPageItemData::kLockedFieldFrame);
     if (CmdUtils::ProcessCommand(retag) == kSuccess) return kTrue;
     ErrorUtils::PMSetGlobalErrorCode(kSuccess);
     return kFalse;

@@ -2,6 +2,8 @@
 
 #include "ITBCommands.h"
 #include "ITBPageItemData.h"
+#include "ITBTableAttributeUtils.h"
+#include "ITBTableUtils.h"
 #include "ITBTagBoundsAttrData.h"
 #include "TBAbortableCmdSequenceContext.h"
 #include "TBPreferences.h"
@@ -17,6 +19,7 @@
 #include "database/IDataBase.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
+#include "tables/ITableModel.h"
 #include "text/ITextModel.h"
 #include "user/CAlert.h"
 
@@ -95,7 +98,11 @@ bool16 TBRemoveFieldMarkersTagProcessor::ProcessAdornedFrame(const UIDRef& frame
     Utils<ITBCommands> commands;
     InterfacePtr<ICommand> clear(commands ? commands->QueryClearPageItemDataCmd(frame) : nullptr);
     if (!clear) return kFalse;
-    if (CmdUtils::ProcessCommand(clear) != kSuccess) ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    // Only what went is counted: a frame whose tag stays is not reported as removed.
+    if (CmdUtils::ProcessCommand(clear) != kSuccess) {
+        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+        return kTrue;
+    }
     ++fRemovedCount;
     return kTrue;
 }
@@ -103,6 +110,19 @@ bool16 TBRemoveFieldMarkersTagProcessor::ProcessAdornedFrame(const UIDRef& frame
 void TBRemoveFieldMarkersTagProcessor::PreProcessStory(const UIDRef& story)
 {
     TBTextUtils::CleanUpTags(story);
+}
+
+// The walk visits each table cell's text as a range of its own.
+void TBRemoveFieldMarkersTagProcessor::PreProcessStoryRange(const UIDRef& story, int32 start, int32)
+{
+    if (fContext != kWholeDocumentOrItems) return;
+    InterfacePtr<ITextModel> text(story, IID_ITEXTMODEL);
+    Utils<ITBTableUtils> tables;
+    Utils<ITBTableAttributeUtils> attributes;
+    if (!text || !tables || !attributes) return;
+    int32 column = -1, row = -1;
+    InterfacePtr<ITableModel> table(tables->QueryTablePos(text, start, column, row));
+    if (table) attributes->RemoveAllTableAttributes(table, GridAddress(row, column));
 }
 
 PMString TBRemoveFieldMarkersTagProcessor::GetResultText() const

@@ -2,10 +2,8 @@
 // Turns tagged content back into plain content: the text between two field markers stays,
 // the marker characters go (each pair in an abortable sequence of its own, with its placed
 // count), tagged frames lose their tag data. Tags on locked layers are left and noted. With
-// a wrapper only the wrapper's field markers and frames go; field specifiers stay.
-//
-// Tables keep the system's cell attributes: their removal belongs to the table attribute
-// utilities, which do not offer it yet.
+// a wrapper only the wrapper's field markers and frames go; field specifiers stay. A
+// whole-document removal also clears the system's attributes of every table cell it walks.
 
 #include "TBFilteredUpdateTagProcessor.h"
 
@@ -32,6 +30,7 @@ public:
     bool16 ProcessAdornedFrame(const UIDRef& frame, ITBPageItemData* data) override;
     // Stray and unmatched markers go before the pairs are walked.
     void PreProcessStory(const UIDRef& story) override;
+    void PreProcessStoryRange(const UIDRef& story, int32 start, int32 length) override;
 
     // Tells the user how many tags were removed, and whether some were on locked layers.
     void ShowResults() const;

@@ -104,14 +104,14 @@ bool16 TBReplaceFieldsTagProcessor::ProcessAdornedFrame(const UIDRef& frame, ITB
     if (!tag) return kTrue;
     const ITBPageItemData::eType type = tag->GetType();
     if (type != ITBPageItemData::kFieldFrame && type != ITBPageItemData::kFieldSpecifierFrame) return kTrue;
+    // The first matching pair only, as for text: pairs A to B and B to C must not carry a
+    // frame on to C while the text beside it stops at B.
     for (int32 i = 0; i < fFieldNames.Length() && i < fReplacements.Length(); ++i) {
-        // Read again for every pair: a frame retagged A to B goes on to C for a later B to C.
         if (type == ITBPageItemData::kFieldFrame && !IsProjectOf(tag->GetProjectName())) continue;
         if (tag->GetFieldName() != fFieldNames[i] || !LayerCheck(frame)) continue;
-        if (type == ITBPageItemData::kFieldFrame)
-            ReplaceField(fReplacements[i], frame, tag);
-        else
-            ReplaceFieldSpecifier(fReplacements[i], frame);
+        const bool16 replaced = type == ITBPageItemData::kFieldFrame ? ReplaceField(fReplacements[i], frame, tag)
+                                                                     : ReplaceFieldSpecifier(fReplacements[i], frame);
+        if (replaced) break;
     }
     return kTrue;
 }

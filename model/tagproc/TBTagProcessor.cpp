@@ -27,6 +27,7 @@
 #include "objectmodel/Utils.h"
 #include "session/IActiveContext.h"
 #include "session/ISession.h"
+#include "text/IOwnedItem.h"
 #include "text/ITextModel.h"
 #include "user/CAlert.h"
 
@@ -331,6 +332,47 @@ UIDRef TBTagProcessor::GetCurrentLayer()
     if (layers && layers->GetActiveLayerUID().IsValid())
         fCurrentLayer = UIDRef(document.GetDataBase(), layers->GetActiveLayerUID());
     return fCurrentLayer;
+}
+
+IHierarchy* TBTagProcessor::WalkUpToOwnedItemOrLayer(IHierarchy* item)
+{
+    for (InterfacePtr<IHierarchy> at(item, IID_IHIERARCHY); at; at = InterfacePtr<IHierarchy>(at->QueryParent())) {
+        if (InterfacePtr<IOwnedItem>(at, IID_IOWNEDITEM) || InterfacePtr<ISpreadLayer>(at, IID_ISPREADLAYER))
+            return at.forget();
+    }
+    return nullptr;
+}
+
+bool16 TBTagProcessor::IsShownOnlyOnLayer(ITextModel* story, int32 start, int32 length, UID layer)
+{
+    if (!story) return kFalse;
+    const TBStoryFrameMap frames(story);
+    if (frames.GetFrameCount() == 0) return kFalse;
+    const int32 last = frames.GetFrameCount() - 1;
+    int32 first = frames.GetFrameIndex(start);
+    int32 final = frames.GetFrameIndex(start + length);
+    if (first < 0) first = last;
+    if (final < 0) final = last;
+    for (int32 i = first; i <= final; ++i) {
+        InterfacePtr<IHierarchy> frame(frames.GetNthFrame(i), IID_IHIERARCHY);
+        InterfacePtr<IHierarchy> up(frame ? WalkUpToOwnedItemOrLayer(frame) : nullptr);
+        if (!up) return kFalse;
+        if (InterfacePtr<IOwnedItem> owned(up, IID_IOWNEDITEM); owned) {
+            InterfacePtr<ITextModel> owner(owned->QueryTextModel());
+            return owner ? IsShownOnlyOnLayer(owner, owned->GetTextIndex(), owned->GetSpan(), layer) : kFalse;
+        }
+        InterfacePtr<ISpreadLayer> spreadLayer(up, IID_ISPREADLAYER);
+        if (!spreadLayer || spreadLayer->GetDocLayerUID() != layer) return kFalse;
+    }
+    return kTrue;
+}
+
+bool16 TBTagProcessor::IsItemOnLayer(const UIDRef& item, UID layer)
+{
+    InterfacePtr<IHierarchy> hierarchy(item, IID_IHIERARCHY);
+    if (!hierarchy) return kFalse;
+    InterfacePtr<ISpreadLayer> spreadLayer(item.GetDataBase(), hierarchy->GetLayerUID(), IID_ISPREADLAYER);
+    return spreadLayer && spreadLayer->GetDocLayerUID() == layer ? kTrue : kFalse;
 }
 
 namespace {

@@ -9,6 +9,7 @@
 #include "text/TextRange.h"
 
 class IDataBase;
+class IHierarchy;
 class ILanguage;
 class ISpreadLayer;
 class ITBField;
@@ -111,6 +112,13 @@ public:
     static bool16 AnyCurrentAndUnlockedFunc(ISpreadLayer* layer, const UIDRef& documentLayer);
     // The active document layer, looked up once found; the null reference without one.
     UIDRef GetCurrentLayer();
+    // Whether every frame showing the range (the story's last when none does) lies on the
+    // document layer `layer`; an inline frame is where its anchor is.
+    static bool16 IsShownOnlyOnLayer(ITextModel* story, int32 start, int32 length, UID layer);
+    static bool16 IsItemOnLayer(const UIDRef& item, UID layer);
+    // The item itself or its nearest ancestor anchored in text or a spread layer (one
+    // reference); null.
+    static IHierarchy* WalkUpToOwnedItemOrLayer(IHierarchy* item);
 
     // Placed-count changes through undoable commands; true when processed without error. A
     // failure leaves the global error code at success for the enclosing sequence.

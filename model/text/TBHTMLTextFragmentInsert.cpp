@@ -396,7 +396,27 @@ void TBHTMLTextFragment::Element_TABLE::InsertIntoStory(ITextModel* story, int32
 {
     // The "#" that held the table's place.
     TBTextUtils::DeleteText(story, at, 1);
-    if (!fTable || !story) return;
-    fTable->Insert(story, at);
+    if (!fTable || !story || fTable->Insert(story, at)) return;
+    // Where the host takes no table (inside a cell), the cells' flat text stands in its
+    // place, cells apart by tabs and rows by returns, rather than nothing.
+    int32 position = at;
+    const auto put = [&](const PMString& text) {
+        if (!text.IsEmpty() && TBTextUtils::InsertText(story, text, position)) position += text.CharCount();
+    };
+    for (int32 row = 0; row < fTable->GetRowCount(); ++row) {
+        if (row > 0) put(PMString("\r"));
+        for (int32 column = 0; column < fTable->GetColCount(); ++column) {
+            if (column > 0) put(PMString("\t"));
+            const TBHTMLTableCell* cell = fTable->PeekCell(column, row);
+            if (!cell || cell->fColSpan == 0 || cell->fRowSpan == 0) continue;
+            if (auto* fragment = static_cast<TBHTMLTextFragment*>(cell->GetContentFragment())) {
+                int32 length = 0;
+                fragment->InsertText(story, position, length);
+                position += length;
+            } else {
+                put(cell->fText);
+            }
+        }
+    }
 }
 

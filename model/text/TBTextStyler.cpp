@@ -239,8 +239,21 @@ void TBTextStyler::InsertTables(ITextModel* story, int32, int32, PMString style)
             }
         }
         table->SetTableStyle(style);
-        // Cells keep their markup and entities; the fill styles and decodes them.
-        table->Insert(story, it->fPosition);
+        // Cells keep their markup and entities; the fill styles and decodes them. Where no
+        // table can stand (inside a table cell), the cells' text takes its place rather than
+        // nothing: cells apart by tabs, rows by returns.
+        if (!table->Insert(story, it->fPosition)) {
+            PMString text;
+            for (int32 row = 0; row < table->GetRowCount(); ++row) {
+                if (row > 0) text.Units() += u"\r";
+                for (int32 column = 0; column < table->GetColCount(); ++column) {
+                    const TBHTMLTableCell& cell = table->GetCell(column, row);
+                    if (column > 0) text.Units() += u"\t";
+                    if (cell.fColSpan != 0 && cell.fRowSpan != 0) text.Units() += CellMarkupToText(cell.fText).Units();
+                }
+            }
+            TBTextUtils::InsertText(story, text, it->fPosition);
+        }
         ErrorUtils::PMSetGlobalErrorCode(kSuccess);
     }
 }

@@ -338,6 +338,9 @@ public:
     // Width and height of the cell, or else of the text frame, holding the index (the last
     // frame for overset text).
     static bool16 ComputeContainerDimensions(ITextModel* story, int32 index, PMPoint& size);
+    // Width and height of the frame item enclosing the text frame that holds the index (the
+    // story's last frame when none holds it), table cells or not.
+    static bool16 ComputeFrameDimensions(ITextModel* story, int32 index, PMPoint& size);
     // The page type of the page showing the index; -1 when no page of the document does.
     static int32 GetPageTypeForTextIndex(ITextModel* story, int32 index);
     // The source range's text with its character formatting inserted at the destination's

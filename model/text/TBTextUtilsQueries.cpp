@@ -169,6 +169,11 @@ bool16 TBTextUtils::ComputeContainerDimensions(ITextModel* story, int32 index, P
         size = PMPoint(cell.Width(), cell.Height());
         return kTrue;
     }
+    return ComputeFrameDimensions(story, index, size);
+}
+
+bool16 TBTextUtils::ComputeFrameDimensions(ITextModel* story, int32 index, PMPoint& size)
+{
     InterfacePtr<IFrameList> frames(story ? story->QueryFrameList() : nullptr);
     InterfacePtr<IFrameListCompanion> companion(story, IID_IFRAMELISTCOMPANION);
     if (!frames || !companion || frames->GetFrameCount() == 0) return kFalse;

@@ -206,3 +206,16 @@ void TBVersionData::ReadWrite(IPMStream* stream, ImplementationID)
         for (PMString name : fHiddenVersions) name.ReadWrite(stream);
     }
 }
+
+bool16 TBVersionData::GetRelink(const PMString&, const PMString&, PMString&, const PMString&)
+{
+    if (!IsVersionedDocument()) return kFalse;
+    throw TBError(kTBUnexpectedErr, PMString("ITBVersionData::GetRelink is not available yet."), kTrue);
+}
+
+bool16 TBVersionData::_GetKeyForVersionOfRecord(ITBProject*, ITBRecord*, const PMString&, PMString&)
+{
+    if (!IsVersionedDocument()) return kFalse;
+    throw TBError(kTBUnexpectedErr, PMString("ITBVersionData::_GetKeyForVersionOfRecord is not available yet."),
+                  kTrue);
+}

@@ -41,6 +41,9 @@ public:
     bool16 HasContent() const override { return kFalse; }
     ITBProductGroupWrapper* QueryWrapper(UIDRef& project) override;
     void SelectRelated(const UIDRef& frame) override;
+    bool16 GetRelink(const PMString& version, const PMString& project, PMString& key, const PMString& field) override;
+    bool16 _GetKeyForVersionOfRecord(ITBProject* project, ITBRecord* record, const PMString& version,
+                                     PMString& key) override;
 
     void ReadWrite(IPMStream* stream, ImplementationID implementation);
 

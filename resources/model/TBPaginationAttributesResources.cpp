@@ -16,6 +16,15 @@ void AddPaginationAttributesResources(PlugInResources& r)
                         {"0x92100kFirstLastItemOnPageValueLastOnSpread", "Last item on the spread"},
                         {"0x92100kFirstLastItemOnPageValueFirstOnDoc", "First item in the document"},
                         {"0x92100kFirstLastItemOnPageValueLastOnDoc", "Last item in the document"},
+                        {"0x92100kTypeValueGroup", "Once per group"},
+                        {"0x92100kTypeValueItem", "Once per record"},
+                        {"0x92100kPaginateAsValueInline", "Inline"},
+                        {"0x92100kPaginateAsValueContents", "Contents"},
+                        {"0x92100kTBPaginationReturnAfterInlineYesStringKey", "Yes"},
+
+                        {"0x92100kTBPaginationUpdateFurnitureMenuNameKey", "Update Page Furniture"},
+                        {"0x53500kTBRemoveFurnitureStringKey",
+                         "Some pages hold their own copies of master furniture. Remove them before the update?"},
                     });
 }
 

@@ -16,7 +16,8 @@ void AddServicesResources(PlugInResources& r)
                           {IID_ITBBUILDINFO, kTBBuildInfoImpl},
                           {IID_ITBMETRICS, kTBMetricsImpl},
                           {IID_ITBTABLEATTRIBUTEUTILS, kTBTableAttributeUtilsImpl},
-                          {IID_ITBTABLEUTILS, kTBTableUtilsImpl}}});
+                          {IID_ITBTABLEUTILS, kTBTableUtilsImpl},
+                          {IID_ITBVERTICALTABLEMERGE, kTBVerticalTableMergeImpl}}});
     r.fAddIns.push_back(
         {kSessionBoss,
          {{IID_ITBOBJECTREGISTRY, kTBObjectRegistryImpl}, {IID_ITBSECURITYSETTINGS, kTBSecuritySettingImpl}}});

@@ -12,6 +12,7 @@ const StringTable& TBEnglishStrings()
             // Errors.
             {"0x53500kTBBadFileFormatErrTextKey", "The file is not in a format that can be read."},
             {"0x53500kTBUnknownProviderErrTextKey", "The data provider \"~1\" is not known."},
+            {"0x53500kTBFailedToExportStringKey", "The table could not be exported."},
             {"0x53500kTBErrorBadProjectNameErrorKey",
              "\"~1\" cannot be used as the name of a data source. Choose a name that is not empty and has no "
              "special characters."},

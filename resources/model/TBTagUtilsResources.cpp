@@ -44,6 +44,7 @@ void AddTagUtilsResources(PlugInResources& r)
                         {"0x53500kTBRemoveFieldMarkersNumberRemovedKey", " field markers were removed from the ~1."},
                         {"0x53500kTBRemoveFieldMarkersDocumentStringKey", "document"},
                         {"0x53500kTBRemoveFieldMarkersBookStringKey", "book"},
+                        {"0x53500kTBConvertToFieldSpecifierKey", "Convert to Field Specifiers"},
                         {"0x53500kTBRemoveFieldMarkersLockedLayers",
                          "Some field markers are on locked layers and were left in place."},
                     });

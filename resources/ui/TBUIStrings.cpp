@@ -30,6 +30,10 @@ const StringTable& TBUIEnglishStrings()
             {"XML Import", "XML Import"},
             {"xml", "xml"},
             {"Choose Tabrova Preference File", "Choose Tabrova Preference File"},
+
+            {"0x53500kTBAskCreateMissingRecordsKey",
+             "The data source lacks records that the document names. Create them? Yes: as records no longer in "
+             "the data source; No: as new records; Cancel: create none."},
         },
     };
     return table;

@@ -13,6 +13,7 @@
 #include "ui/IDialog.h"
 #include "ui/IDialogMgr.h"
 #include "ui/RsrcSpec.h"
+#include "user/CAlert.h"
 
 REGISTER_IMPLEMENTATION(TBUIDialogs, kTBUIDialogsImpl)
 
@@ -54,4 +55,12 @@ bool16 TBUIDialogs::ShowDefaultDataProviderPreferences()
     dialog->Open();
     dialog->WaitForDialog();
     return kTrue;
+}
+
+int32 TBUIDialogs::AskCreateMissingRecords()
+{
+    if (!CAlert::GetShowAlerts()) return 2;
+    const int16 answer = CAlert::ModalAlert(PMString("0x53500kTBAskCreateMissingRecordsKey"), PMString("Yes"),
+                                            PMString("No"), PMString("Cancel"), 1, 3);
+    return answer == 1 ? 1 : answer == 2 ? 3 : 2;
 }

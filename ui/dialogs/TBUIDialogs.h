@@ -10,4 +10,6 @@ public:
 
     bool16 EditPreferenceValue(const PMString& name, PMString& value, int32 type, const PMString& choices) override;
     bool16 ShowDefaultDataProviderPreferences() override;
+    // A Yes/No/Cancel question: Yes 1, No 3, Cancel 2.
+    int32 AskCreateMissingRecords() override;
 };

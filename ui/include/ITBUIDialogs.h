@@ -19,4 +19,7 @@ public:
     virtual bool16 EditPreferenceValue(const PMString& name, PMString& value, int32 type, const PMString& choices) = 0;
     // Shows the default data provider preferences and waits until they are closed.
     virtual bool16 ShowDefaultDataProviderPreferences() = 0;
+    // Whether records a target data source lacks are to be made: 1 makes them as records no
+    // longer in the data source, 3 as new records, 2 makes none (also when it cannot ask).
+    virtual int32 AskCreateMissingRecords() = 0;
 };

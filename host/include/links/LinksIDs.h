@@ -77,8 +77,8 @@ constexpr ClassID kRtfImportProviderBoss{0xF0B0C0};
 constexpr ImplementationID kRtfImportProviderImpl{0xF0B0C1};
 
 // Snippet files imported like pictures: the provider puts the snippet's page items on the
-// document's first spread and makes a kSnippetImportResultBoss object, whose IUIDListData
-// lists them, as what the import made. Placing a snippet into a frame takes them from there.
+// document's first spread and lists them in a kSnippetImportResultBoss object; the import
+// command's item list is then those items (one or several), taken from there into a frame.
 constexpr ClassID kSnippetImportProviderBoss{0xF0B0E0};
 constexpr ClassID kSnippetImportResultBoss{0xF0B0E1};  // what importing a snippet file made (IUIDListData)
 constexpr ImplementationID kSnippetImportProviderImpl{0xF0B0E2};

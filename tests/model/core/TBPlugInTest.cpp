@@ -61,7 +61,9 @@ TEST(TBPlugInTest, EveryRecordHasItsOwnIDAndOnlyPersistentDataStreams)
         // the rule data of a rule box
         kTBRulePersistDataImpl,
         // the values of table option attributes that no host data keeps
-        kTBMergeCellsCellAttribImpl, kTBTableAttrBoolDataImpl, kTBTableAttrRealDataImpl};
+        kTBMergeCellsCellAttribImpl, kTBTableAttrBoolDataImpl, kTBTableAttrRealDataImpl,
+        // a page's page-level formatting overrides
+        kTBPageLevelFormattingDataImpl};
     std::set<ImplementationID> seen;
     int32 count = 0;
     for (const InterfaceFactory* record = PlugInFactoryList(); record; record = record->fNext, ++count) {

@@ -241,4 +241,22 @@ TEST_F(TBGraphicImportTest, AURIImportAnsweredNotFoundKeepsTheOldPicture)
     EXPECT_FALSE(missingFlag);
 }
 
+// A URI whose import yields two items (a snippet of two frames) places nothing and leaves the
+// document as it was, the items the import brought taken back.
+TEST_F(TBGraphicImportTest, AURIImportYieldingTwoItemsFailsAndChangesNothing)
+{
+    const IDFile pair = Snippet("pair.snippet", 2);
+    std::ifstream in(pair.GetPath(), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    LocalHTTPServer server(LocalHTTPServer::Bodies{{"/p/pair.snippet", bytes}});
+    ASSERT_EQ(TBGraphicUtils::ImportGraphic(fFrame, Image("shirt.png", 20), 0, nullptr), 1);
+    const std::string before = Dump();
+
+    const std::string url = "tbhttp://127.0.0.1:" + std::to_string(server.Port()) + "/p/pair.snippet";
+    PMString message;
+    EXPECT_EQ(TBGraphicUtils::ImportURIImage(fFrame, PMString(url.c_str()), &message), 0);
+    EXPECT_NE(message.GetUTF8String().find("no single image"), std::string::npos) << message.GetUTF8String();
+    EXPECT_EQ(Dump(), before);
+}
+
 }  // namespace

@@ -32,6 +32,7 @@
 #include "layout/IPageList.h"
 #include "layout/ISwatchList.h"
 #include "layout/ITransform.h"
+#include "layout/ITransformFacade.h"
 #include "layout/LayoutIDs.h"
 #include "layout/PageItemUtils.h"
 #include "objectmodel/Utils.h"
@@ -242,6 +243,59 @@ TEST_F(TBImageFieldImportTest, AnUpdateKeepsTheUsersFitAlignmentNoneAlignsNothin
     Set("Left", "12pt");
     EXPECT_EQ(Apply(ITBImageFieldImport::kUpdateContext), 1);
     EXPECT_EQ(Offset(fFrame), PMPoint(12, 0));
+}
+
+// What the user did to a placed picture goes back into the fields its options name: the
+// offsets in the unit the field is written in, the scale as a percentage (one field for
+// both scales only while they are equal), the angle; a key field is left alone.
+TEST_F(TBImageFieldImportTest, APlacedPicturesOffsetsScaleAndAngleAreWrittenBackToTheRecord)
+{
+    Options([](TBPictureOptions& o) {
+        o.SetImageScale(TBPictureOptions::kScaleNone);
+        o.SetImageAlign(TBPictureOptions::kAlignNone);
+    });
+    ASSERT_EQ(Import(fFrame), 1);
+    ASSERT_EQ(TBGraphicUtils::ApplyImageOffset(fFrame, 10, 20), kSuccess);
+    // A new definition starts without references: the field holds the only one.
+    ITBFieldDefinition* key = Utils<ITBClassFactory>()->NewFieldDefinition();
+    key->SetName(PMString("Top"));
+    key->SetKeyField(kTrue);
+    ITBField* top = AddField("Top", "0pt", key);
+    Set("Left", "0pt");
+    Set("XScale", "50%");
+    Options([](TBPictureOptions& o) {
+        o.SetImageXOffset(PMString("Left"));
+        o.SetImageYOffset(PMString("Top"));
+        o.SetImageScale(TBPictureOptions::kScaleFieldSpecified);
+        o.SetScaleField(PMString("XScale"));
+        o.SetScaleVField(PMString("YScale"));
+        o.SetRotationField(PMString("Angle"));
+    });
+    int16 updated = -1, blocked = -1;
+    TBGraphicUtils::UpdateFieldsReleatedToPictureContent(fRecord, fPicture, fFrame, updated, blocked);
+    EXPECT_EQ(updated, 1);
+    EXPECT_EQ(blocked, 1) << "the key field";
+    const auto content = [this](const char* name) {
+        return fRecord->GetFieldByName(PMString(name))->GetContent().GetUTF8String();
+    };
+    EXPECT_EQ(content("Left"), "10 pt");
+    EXPECT_EQ(top->GetContent().GetUTF8String(), "0pt");
+    EXPECT_EQ(content("XScale"), "100%");
+    EXPECT_EQ(content("YScale"), "100");
+    EXPECT_EQ(content("Angle"), "0");
+    EXPECT_TRUE(fRecord->GetFieldByName(PMString("Left"))->UpdatedByUser());
+
+    // Unequal scales cannot both go into one field.
+    ASSERT_EQ(Utils<ITransformFacade>()->TransformItems(UIDList(Content(fFrame)), Transform::PasteboardCoordinates(),
+                                                        Transform::TransformOrigin::At(PMPoint(0, 0)),
+                                                        Transform::TransformValue::ScaleBy(0.5, 0.25)),
+              kSuccess);
+    Options([](TBPictureOptions& o) { o.SetScaleVField(PMString("XScale")); });
+    TBGraphicUtils::UpdateFieldsReleatedToPictureContent(fRecord, fPicture, fFrame, updated, blocked);
+    EXPECT_EQ(content("XScale"), "100%");
+    Options([](TBPictureOptions& o) { o.SetScaleVField(PMString("YScale")); });
+    TBGraphicUtils::UpdateFieldsReleatedToPictureContent(fRecord, fPicture, fFrame, updated, blocked);
+    EXPECT_EQ(content("XScale") + " " + content("YScale"), "50% 25");
 }
 
 TEST_F(TBImageFieldImportTest, AContentColourMakesItsSwatchAndAShortOneMakesNone)

@@ -407,7 +407,11 @@ TEST_F(TBProjectUtilsTest, DeletedStoriesLowerTheirFieldsCountsAndARefreshCounts
     ASSERT_EQ(name->GetPlacedCount(), 1);
     ASSERT_EQ(price->GetPlacedCount(), 1);
 
-    manager->StoryDeleted(UIDList(fStory));
+    // An entry that is no story comes first: the story after it still counts.
+    UIDList deleted(fStory.GetDataBase());
+    deleted.Append(fStory.GetDataBase()->GetRootUID());
+    deleted.Append(fStory.GetUID());
+    manager->StoryDeleted(deleted);
     EXPECT_EQ(name->GetPlacedCount(), 0);
     EXPECT_EQ(price->GetPlacedCount(), 0);
     manager->RefreshProductPlacedStatuses(document);
@@ -427,7 +431,7 @@ TEST_F(TBProjectUtilsTest, AdoptedMarkersNameThisDataSourceInOneStepAndMissingRe
     };
     Alerts();
 
-    fUtils->AdoptFields(document, kTrue, kFalse, kFalse, kTrue, nullptr);
+    fUtils->AdoptFields(document, kTrue, kTrue, kFalse, kTrue, nullptr);
     EXPECT_EQ(projectAt(0), "Shop");
     EXPECT_EQ(projectAt(7), "Shop");
     ASSERT_NE(fProject->FindRecord(PMString("9")), nullptr) << "made without asking";
@@ -437,16 +441,16 @@ TEST_F(TBProjectUtilsTest, AdoptedMarkersNameThisDataSourceInOneStepAndMissingRe
     ASSERT_EQ(History()->Undo(document), kSuccess);
     EXPECT_EQ(DocumentDumper::Dump(document), before);
 
-    // Asked, and answered "Skip" once for the run; stopping at the unresolved record then
-    // leaves the whole document as it was.
+    // Fields the project lacks are skipped when asked to: the record is not made, no
+    // question is asked, and the marker keeps its data source while its neighbour moves.
     const UIDRef other =
         BuildDocument({{{"1", "Name", "Elsewhere"}, "Lamp"}, {{"8", "Price", "Elsewhere"}, "7.00"}});
-    const std::string otherBefore = DocumentDumper::Dump(other);
-    HeadlessUser::Get().QueueAlertAnswer(2);
-    fUtils->AdoptFields(other, kTrue, kFalse, kTrue, kFalse, nullptr);
+    fUtils->AdoptFields(other, kTrue, kTrue, kTrue, kFalse, nullptr);
     EXPECT_EQ(fProject->FindRecord(PMString("8")), nullptr);
-    EXPECT_EQ(DocumentDumper::Dump(other), otherBefore);
-    EXPECT_EQ(Alerts().size(), 2u) << "the question, then why nothing was adopted";
+    EXPECT_EQ(projectAt(0), "Shop");
+    EXPECT_EQ(projectAt(7), "Elsewhere");
+    EXPECT_EQ(Alerts(), std::vector<std::string>());
+    const std::string otherBefore = DocumentDumper::Dump(other);
 
     fUtils->AdoptXMLTags(other, kFalse, kFalse, nullptr, IDFile());
     EXPECT_EQ(DocumentDumper::Dump(other), otherBefore);

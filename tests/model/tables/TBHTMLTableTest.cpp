@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -213,4 +217,43 @@ TEST(TBHTMLTableTest, RowsAndColumnsAreInsertedCopiedAndRemoved)
     EXPECT_EQ(Utf8(table->GetScriptLabel()), "label");
     EXPECT_EQ(table->InitRowsCols(2, 3), 3);
     EXPECT_EQ(table->GetColCount(), 3);
+}
+
+// For well-formed tables the grid is the HTML table model's, as html5lib's parse places it.
+TEST(TBHTMLTableTest, WellFormedTablesGiveTheGridOfTheHTMLTableModel)
+{
+    const char* cases[] = {
+        "<table><tr><td>a</td><td>b</td></tr><tr><td>c</td><td>d</td></tr></table>",
+        "<table><thead><tr><th colspan=\"2\">Sizes</th></tr></thead><tbody><tr><td rowspan=\"2\">S</td>"
+        "<td>1</td></tr><tr><td>2</td></tr></tbody><tfoot><tr><td>T</td><td>3</td></tr></tfoot></table>",
+        "<table><tr><td rowspan=\"3\">x</td><td colspan=\"2\">y</td></tr><tr><td>p</td><td rowspan=\"2\">q</td>"
+        "</tr><tr><td>r</td></tr><tr><th>h</th><td colspan=\"3\">w</td></tr></table>",
+        "<table><tr><th>k</th><td>v</td></tr><tr><td colspan=\"3\">wide</td></tr><tr><td>n</td></tr></table>",
+    };
+    const auto script = std::filesystem::path(__FILE__).parent_path() / "html5lib_table_grid.py";
+    const auto file = std::filesystem::temp_directory_path() / "tz_html5lib_table.html";
+    for (const char* markup : cases) {
+        std::ofstream(file) << markup;
+        std::string expected;
+        FILE* pipe = popen(("/usr/bin/python3 '" + script.string() + "' '" + file.string() + "'").c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        std::array<char, 256> buffer{};
+        while (fgets(buffer.data(), buffer.size(), pipe)) expected += buffer.data();
+        ASSERT_EQ(pclose(pipe), 0) << "html5lib is needed: " << markup;
+
+        auto table = Parse(markup);
+        std::string grid;
+        for (int32 row = 0; row < table->GetRowCount(); ++row) {
+            const TBHTMLTableRow* cells = table->GetRow(row);
+            for (int32 column = 0; column < cells->GetCellCount(); ++column) {
+                const TBHTMLTableCell& cell = cells->fCells[static_cast<size_t>(column)];
+                if (cell.fFree || cell.fColSpan == 0 || cell.fRowSpan == 0) continue;
+                const char* section = cell.fHeader ? "H" : cell.fFooter ? "F" : "B";
+                grid += std::to_string(row) + " " + std::to_string(column) + " " + std::to_string(cell.fRowSpan) + " " +
+                        std::to_string(cell.fColSpan) + " " + section + " " + Utf8(cell.fText) + "\n";
+            }
+        }
+        EXPECT_EQ(grid, expected) << markup;
+    }
+    std::filesystem::remove(file);
 }

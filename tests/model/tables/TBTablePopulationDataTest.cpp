@@ -26,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -88,7 +90,7 @@ TEST_F(TBTablePopulationDataTest, LabelsReadAsTheKindTheyHold)
         {"<xsltable sourcetype=\"1\" field=\"Specs\"><xsl>sheet</xsl></xsltable>", ITBTablePopulationData::kHTMLTable},
         {"<tbscript><tabularfield fieldname=\"Sizes\"/></tbscript>", ITBTablePopulationData::kTabularField},
         {"<catalogue/>", ITBTablePopulationData::kLabelOnly},
-        {"a label someone typed", ITBTablePopulationData::kLabelOnly},
+        {"a label someone typed", ITBTablePopulationData::kSimpleTable},
     };
     for (const Case& c : cases) {
         InterfacePtr<ITBTablePopulationData> data = NewPopulationData();
@@ -131,8 +133,19 @@ TEST_F(TBTablePopulationDataTest, LabelsReadAsTheKindTheyHold)
     EXPECT_EQ(Str(tabular.fRecord), "P1");
 
     InterfacePtr<ITBTablePopulationData> broken = ReadLabel("<tbscript><tabularfield", 1);
-    EXPECT_EQ(broken->GetType(), ITBTablePopulationData::kLabelOnly);
+    EXPECT_EQ(broken->GetType(), ITBTablePopulationData::kSimpleTable);
     EXPECT_EQ(Str(broken->GetTabularFieldSettings().fFieldName), "") << "a failed read keeps the settings";
+
+    // A label that is not XML says the parser's message and leaves text, kind and settings.
+    InterfacePtr<ITBTablePopulationData> read = ReadLabel("<tbscript><tabularfield fieldname=\"Sizes\"/></tbscript>");
+    const PMString typed("<tbscript>\xE2\x80\xA9<tabularfield");
+    read->SetScriptLabel(typed);
+    PMString error;
+    EXPECT_EQ(read->Read(error), 1);
+    EXPECT_FALSE(error.IsEmpty());
+    EXPECT_EQ(read->GetScriptLabel(), typed) << "separators are not rewritten in a label that fails";
+    EXPECT_EQ(read->GetType(), ITBTablePopulationData::kTabularField);
+    EXPECT_EQ(Str(read->GetTabularFieldSettings().fFieldName), "Sizes");
 }
 
 TEST_F(TBTablePopulationDataTest, WritingKeepsOnlyTheAttributesInUseAndReadsBackTheSame)
@@ -184,6 +197,26 @@ TEST_F(TBTablePopulationDataTest, WritingKeepsOnlyTheAttributesInUseAndReadsBack
     PMString error;
     ASSERT_EQ(copy->Read(error), 0);
     EXPECT_EQ(copy->GetType(), ITBTablePopulationData::kTabularField);
+}
+
+TEST_F(TBTablePopulationDataTest, EveryKindWrittenIsWellFormedAndReadsBackTheSame)
+{
+    for (const int32 kind : {ITBTablePopulationData::kSimpleTable, ITBTablePopulationData::kHTMLTable,
+                             ITBTablePopulationData::kTabularField, ITBTablePopulationData::kLabelOnly}) {
+        InterfacePtr<ITBTablePopulationData> data = NewPopulationData();
+        data->SetType(kind);
+        data->GetTableSettings().fFixedWidth = kFalse;
+        data->GetTableSettings().fMinWidth = PMReal(36);
+        data->GetHTMLTableSettings().fXSL = Text("<xsl:stylesheet>a & b</xsl:stylesheet>");
+        data->GetTabularFieldSettings().fFieldName = Text("Sizes & \"more\"");
+        const PMString written = Written(data.get());
+        const auto file = fSandbox / "population.xml";
+        std::ofstream(file) << written.GetUTF8String();
+        EXPECT_EQ(std::system(("xmllint --noout '" + file.string() + "' 2>/dev/null").c_str()), 0) << Str(written);
+        InterfacePtr<ITBTablePopulationData> back = ReadLabel(written.GetUTF8String().c_str());
+        EXPECT_EQ(back->GetType(), kind) << Str(written);
+        EXPECT_EQ(Str(Written(back.get())), Str(written)) << "kind " << kind;
+    }
 }
 
 TEST_F(TBTablePopulationDataTest, CellLabelsHoldTheCellsSettings)

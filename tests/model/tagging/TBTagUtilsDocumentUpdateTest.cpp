@@ -54,6 +54,7 @@
 #include "text/ITextModel.h"
 #include "user/HeadlessUser.h"
 #include "user/ModifierKeys.h"
+#include "TBKeyExchangeTagProcessor.h"
 
 #include <gtest/gtest.h>
 
@@ -584,8 +585,9 @@ TEST_F(TBTagUtilsDocumentUpdateTest, KeysAreExchangedFromALookupFileWithALog)
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_EQ(alerts[0].fText.GetUTF8String(), "An error occurred reading the key exchange file");
 
-    // k1 becomes n1 (CR LF, then a quoted key); the empty line ends the reading.
-    std::ofstream(fSandbox / "keys.csv", std::ios::binary) << " k1 , n1\r\n\"k9\",x\n\nk2,n2\n";
+    // k1 becomes n1 (CR LF, then a quoted key); the empty line is passed over, the line
+    // without a comma is logged, and k2 still becomes n2.
+    std::ofstream(fSandbox / "keys.csv", std::ios::binary) << " k1 , n1\r\n\"k9\",x\n\nnonsense\rk2,n2\n";
     EXPECT_TRUE(tags->ExchangeTags(fDocument, IDFile(fSandbox / "keys.csv"), log));
     Utils<ITBTextMarkers> markers;
     InterfacePtr<ITextModel> first(fBuilder.GetStory(0), IID_ITEXTMODEL);
@@ -595,11 +597,44 @@ TEST_F(TBTagUtilsDocumentUpdateTest, KeysAreExchangedFromALookupFileWithALog)
     };
     EXPECT_EQ(keyAt(3), "n1");
     EXPECT_EQ(keyAt(5), "n1");
-    EXPECT_EQ(keyAt(10), "k2") << "after the empty line nothing is read";
+    EXPECT_EQ(keyAt(10), "n2") << "an empty line no longer ends the reading";
     const std::string written = ReadAll(fSandbox / "exchange.log");
     EXPECT_EQ(written.rfind(std::string(75, '=') + "\n", 0), 0u) << written;
-    EXPECT_NE(written.find("No Of Pairs        : 2"), std::string::npos) << written;
-    EXPECT_NE(written.find("Document Keys Replaced      : 2"), std::string::npos) << written;
+    EXPECT_NE(written.find("No Of Pairs        : 3"), std::string::npos) << written;
+    EXPECT_NE(written.find("Line 4 Gives No Key Pair: nonsense"), std::string::npos) << written;
+    EXPECT_NE(written.find("Document Keys Replaced      : 3"), std::string::npos) << written;
+    // A second run appends a second report.
+    EXPECT_TRUE(tags->ExchangeTags(fDocument, IDFile(fSandbox / "keys.csv"), log));
+    const std::string twice = ReadAll(fSandbox / "exchange.log");
+    EXPECT_EQ(twice.find(std::string(75, '='), written.size()), written.size()) << twice;
+}
+
+// Lines of a key file as a comma-separated reader takes them; UTF-8 decoded, other bytes
+// read as Latin-1.
+TEST(TBKeyExchangeLines, PairsAreReadAsACommaSeparatedLine)
+{
+    struct Case {
+        std::string line;
+        bool pair;
+        std::string oldKey, newKey;  // UTF-8
+    };
+    const Case cases[] = {
+        {"A1 , B1", true, "A1", "B1"},
+        {"\"X,1\",Y2", true, "X,1", "Y2"},
+        {"\"a\"\"b\", \"c d\"", true, "a\"b", "c d"},
+        {"K\xC3\xBC" "1,N1", true, "K\xC3\xBC" "1", "N1"},
+        {"K\xFC" "2,N2", true, "K\xC3\xBC" "2", "N2"},
+        {",B", false, "", ""},
+        {"A,", false, "", ""},
+        {"\"open,B", false, "", ""},
+    };
+    for (const Case& c : cases) {
+        PMString oldKey, newKey;
+        EXPECT_EQ(TBKeyExchangeTagProcessor::ParseKeyPair(c.line, oldKey, newKey) != kFalse, c.pair) << c.line;
+        if (!c.pair) continue;
+        EXPECT_EQ(oldKey.GetUTF8String(), c.oldKey) << c.line;
+        EXPECT_EQ(newKey.GetUTF8String(), c.newKey) << c.line;
+    }
 }
 
 TEST_F(TBTagUtilsDocumentUpdateTest, TheTagReportHasALinePerTagAndCanLeaveHiddenLayersOut)
@@ -647,9 +682,18 @@ TEST_F(TBTagUtilsDocumentUpdateTest, KeysComposedFromFieldsGiveTheRecordsKeysBac
     Utils<ITBTagUtils> tags;
     PMString info;
     tags->ReplaceRecords(fDocument, cat, {Text("k1"), Text("k2")}, {Text("14.00"), Text("unknown")}, info);
-    EXPECT_TRUE(tags->ChangeKeys(fDocument, ::GetUIDRef(cat), {Text("Price")}, kFalse, nullptr));
     Utils<ITBTextMarkers> markers;
     InterfacePtr<ITextModel> first(fBuilder.GetStory(0), IID_ITEXTMODEL);
+    // The first pair locked: re-keying keeps it locked.
+    for (const auto& [at, type] : {std::pair{3, ITBTagBoundsAttrData::eLockedFieldStart},
+                                   {5, ITBTagBoundsAttrData::eLockedFieldEnd}}) {
+        InterfacePtr<ITBTagBoundsAttrData> marker(markers->QueryMarkerDataAt(first, at));
+        ASSERT_TRUE(markers->ApplyCharAttribute(first, at, type, marker->GetProjectName(),
+                                                marker->GetUniqueIdentifier(), marker->GetFieldName(), 0, 1));
+    }
+    EXPECT_TRUE(tags->ChangeKeys(fDocument, ::GetUIDRef(cat), {Text("Price")}, kFalse, nullptr));
+    InterfacePtr<ITBTagBoundsAttrData> locked(markers->QueryMarkerDataAt(first, 3));
+    EXPECT_EQ(locked->GetType(), ITBTagBoundsAttrData::eLockedFieldStart);
     const std::vector<std::pair<int32, const char*>> expected = {
         {3, "k1"}, {5, "k1"}, {10, "unknown"}, {12, "unknown"}};
     for (const auto& [at, key] : expected) {

@@ -183,10 +183,10 @@ TEST_F(TBTagUtilsTest, OperationsNotInThisBuildSaySo)
 {
     Utils<ITBTagUtils> tags;
     try {
-        tags->UpdateFurniture(fDocument, -1, -1, nullptr, nullptr);
+        tags->UpdateFurnitureForBook(nullptr, ITBTagUtils::Documents(), nullptr);
         FAIL() << "no error raised";
     } catch (const TBError& error) {
-        EXPECT_NE(error.GetErrorText().GetPlatformString().find("UpdateFurniture is not available yet"), std::string::npos)
+        EXPECT_NE(error.GetErrorText().GetPlatformString().find("UpdateFurnitureForBook is not available yet"), std::string::npos)
             << error.GetErrorText().GetPlatformString();
     }
 }

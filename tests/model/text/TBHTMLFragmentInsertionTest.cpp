@@ -100,6 +100,15 @@ TEST_F(TBHTMLFragmentInsertionTest, TablesBecomeHostTables)
     EXPECT_NE(dump.find("font style Bold"), std::string::npos) << dump;
 }
 
+TEST_F(TBHTMLFragmentInsertionTest, ATableInACellLeavesItsCellsTextThere)
+{
+    Insert("<table><tr><td>out</td><td>in<table><tr><td>n1</td><td>n2</td></tr><tr><td>n3</td></tr></table>"
+           "</td></tr></table>");
+    const std::string dump = Dump();
+    // The host takes no table in a cell: the nested table's text stays, not nothing.
+    EXPECT_NE(dump.find("cell 0,1 \"inn1<0009>n2<000D>n3<0009>\""), std::string::npos) << dump;
+}
+
 TEST_F(TBHTMLFragmentInsertionTest, TablesTakeTheTableStyleTheirMarkupNames)
 {
     ASSERT_TRUE(

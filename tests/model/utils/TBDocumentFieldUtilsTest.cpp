@@ -2,6 +2,8 @@
 
 #include "ModelHostTest.h"
 
+#include "../project/TBTestProjects.h"
+
 #include "ITBPageItemData.h"
 #include "ITBTagBoundsAttrData.h"
 #include "ITBUtils.h"
@@ -182,7 +184,11 @@ TEST_F(TBDocumentFieldUtilsTest, MostUsedDataSourceOnSpreadCountsTheFieldsOfItsF
         {"no tagged frame", {"", ""}, ""},
         {"two of B beat one of A", {"A", "B", "", "B"}, "B"},
         {"equal counts: the first name wins", {"B", "A"}, "A"},
+        {"a data source not in the workspace does not vote", {"Gone", "Gone", "B"}, "B"},
     };
+    // The data sources the frames name are in the workspace (a vote needs one found).
+    OpenTestProject(PMString("A"));
+    OpenTestProject(PMString("B"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fName);
         DocumentBuilder builder;

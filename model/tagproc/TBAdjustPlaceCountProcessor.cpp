@@ -28,7 +28,7 @@ TBAdjustPlaceCountProcessor::~TBAdjustPlaceCountProcessor()
 void TBAdjustPlaceCountProcessor::Add(IDataBase* db, const PMString& projectName, const PMString& key,
                                       const PMString& fieldName, const PMString& text)
 {
-    if (!db || key.IsEmpty() || !TBPreferences::IsTaggingAndTracking()) return;
+    if (!db || !TBPreferences::IsTaggingAndTracking()) return;
     TBProjectRecordHelper helper;
     if (!helper.Initialise(projectName, key, fieldName, 0)) return;
     const PMString* command = text.IsEmpty() ? nullptr : &text;
@@ -49,13 +49,15 @@ void TBAdjustPlaceCountProcessor::Add(IDataBase* db, const PMString& projectName
         if (!fCommand) return;
     }
     ++fAdjusted;
-    if (TBPasteWarningIdler::fIsOperative) ++TBPasteWarningIdler::gGlobalTagCopyCount;
 }
 
 bool16 TBAdjustPlaceCountProcessor::ProcessTag(ITextModel* story, int32, int32, ITBTagBoundsAttrData* startMarker,
-                                               ITBTagBoundsAttrData*, bool16)
+                                               ITBTagBoundsAttrData*, bool16 insideRange)
 {
-    if (!story || !startMarker) return kFalse;
+    // A tag reaching out of the range was counted with the text it was placed in, or will be.
+    if (!story || !startMarker || !insideRange || startMarker->GetUniqueIdentifier().IsEmpty()) return kTrue;
+    // The paste warning counts copied fields whether or not their counts are tracked.
+    if (TBPasteWarningIdler::fIsOperative && startMarker->IsFieldMarker()) ++TBPasteWarningIdler::gGlobalTagCopyCount;
     // The walk hands over a copy of the start marker, additional data included.
     InterfacePtr<ITextAttrString> data(startMarker, IID_ITEXTATTRSTRING);
     const PMString text = data ? data->Get() : PMString();
@@ -67,12 +69,14 @@ bool16 TBAdjustPlaceCountProcessor::ProcessTag(ITextModel* story, int32, int32, 
 // A story tagged as a whole is placed with its frame, not with its text.
 bool16 TBAdjustPlaceCountProcessor::ProcessAdornedStory(ITextModel*, int32, ITBPageItemData*)
 {
-    return kFalse;
+    return kTrue;
 }
 
 bool16 TBAdjustPlaceCountProcessor::ProcessAdornedFrame(const UIDRef& frame, ITBPageItemData* data)
 {
-    if (!data || data->GetType() != ITBPageItemData::kFieldFrame) return kFalse;
+    if (!data || data->GetUniqueIdentifier().IsEmpty()) return kTrue;
+    if (TBPasteWarningIdler::fIsOperative && data->GetType() == ITBPageItemData::kFieldFrame)
+        ++TBPasteWarningIdler::gGlobalTagCopyCount;
     PMString text;
     Utils<ITBUtils> utilities;
     if (utilities) utilities->GetComputedFieldCommand(frame, text);

@@ -1,0 +1,131 @@
+#include "PaginationModuleStandIn.h"
+
+#include "ITBProductGroupWrapper.h"
+#include "ITBRecord.h"
+
+#include "base/IPMStream.h"
+#include "layout/LayoutIDs.h"
+#include "objectmodel/InterfaceFactory.h"
+#include "objectmodel/InterfacePtr.h"
+#include "objectmodel/PlugIn.h"
+#include "objectmodel/Resources.h"
+
+namespace {
+
+constexpr PluginID kPaginationModulePluginID{0x92100};
+constexpr ImplementationID kPaginationModuleAttributesImpl{0x92101};
+
+InterfaceFactory*& PaginationModuleFactoryList()
+{
+    static InterfaceFactory* head = nullptr;
+    return head;
+}
+
+const PlugInResources& Resources()
+{
+    static const PlugInResources resources{
+        kPaginationModulePluginID,
+        "Tabrova Zodi Pagination Module",
+        {},
+        {{kSplineItemBoss, {{IID_ITBPAGINATIONPAGEITEMATTRIBUTES, kPaginationModuleAttributesImpl}}}},
+        {},
+        {}};
+    return resources;
+}
+
+void XferText(IPMStream* stream, std::string& text)
+{
+    PMString value(text);
+    value.ReadWrite(stream);
+    text = value.GetUTF8String();
+}
+
+}  // namespace
+
+PlugIn* PaginationModuleStandIn::GetPlugIn()
+{
+    static PlugIn plugIn(&Resources, &PaginationModuleFactoryList);
+    return &plugIn;
+}
+
+PMString PaginationModuleStandIn::GetStringAttribute(int32 index) const
+{
+    const auto found = fStrings.find(index);
+    return found == fStrings.end() ? PMString() : PMString(found->second, PMString::kDontTranslateDuringCall);
+}
+
+ITBPaginationPageItemAttributes::ActionEntry PaginationModuleStandIn::GetActionEntry(int32 index) const
+{
+    ActionEntry entry;
+    if (index >= 0 && index < CountActionEntries()) entry.fType = fActions[static_cast<size_t>(index)];
+    return entry;
+}
+
+int32 PaginationModuleStandIn::EvaluateShowHideActions(ITBProductGroupWrapper* wrapper, K2Vector<int16>& actions,
+                                                       PMString& error)
+{
+    actions.clear();
+    ++fEvaluations;
+    if (fFailEvaluation) {
+        error = PMString("the rule cannot be read");
+        return 1;
+    }
+    ITBProductGroupWrapper* record = wrapper ? wrapper->GetFirstRecordWrapper() : nullptr;
+    ITBRecord* data = record ? record->GetRecordForFieldByIndex(0) : nullptr;
+    const auto found = data ? fShowHide.find(data->GetUniqueIdentifier().GetUTF8String()) : fShowHide.end();
+    if (found != fShowHide.end()) actions.insert(actions.end(), found->second.begin(), found->second.end());
+    return 0;
+}
+
+void PaginationModuleStandIn::ReadWrite(IPMStream* stream, ImplementationID)
+{
+    int32 count = static_cast<int32>(fStrings.size());
+    stream->XferInt32(count);
+    if (stream->IsReading()) {
+        fStrings.clear();
+        for (int32 i = 0; i < count; ++i) {
+            int32 index = 0;
+            std::string value;
+            stream->XferInt32(index);
+            XferText(stream, value);
+            fStrings[index] = value;
+        }
+    } else {
+        for (auto& [index, value] : fStrings) {
+            int32 at = index;
+            stream->XferInt32(at);
+            XferText(stream, value);
+        }
+    }
+    int32 actions = static_cast<int32>(fActions.size());
+    stream->XferInt32(actions);
+    if (stream->IsReading()) fActions.assign(static_cast<size_t>(actions), 0);
+    for (int16& type : fActions) stream->XferInt16(type);
+    int32 keys = static_cast<int32>(fShowHide.size());
+    stream->XferInt32(keys);
+    if (stream->IsReading()) {
+        fShowHide.clear();
+        for (int32 i = 0; i < keys; ++i) {
+            std::string key;
+            XferText(stream, key);
+            int32 codes = 0;
+            stream->XferInt32(codes);
+            std::vector<int16>& list = fShowHide[key];
+            list.assign(static_cast<size_t>(codes), 0);
+            for (int16& code : list) stream->XferInt16(code);
+        }
+    } else {
+        for (auto& [key, list] : fShowHide) {
+            std::string name = key;
+            XferText(stream, name);
+            int32 codes = static_cast<int32>(list.size());
+            stream->XferInt32(codes);
+            for (int16& code : list) stream->XferInt16(code);
+        }
+    }
+    stream->XferBool(fFailEvaluation);
+}
+
+TZ_DEFINE_READWRITE_(PaginationModuleStandIn, kPaginationModuleAttributesImpl)
+TZ_DEFINE_IMPLEMENTATION_(PaginationModuleFactoryList, PaginationModuleStandIn, kPaginationModuleAttributesImpl,
+                          &ReadWritekPaginationModuleAttributesImpl_Entry_)

@@ -1,0 +1,30 @@
+#pragma once
+// The utilities of the companion pagination module, on the utility boss only when the module
+// is installed; callers that find none go on without pagination: no preparation of a story
+// for an inline rule, no restriction of a rule set's rules.
+
+#include "TBID.h"
+#include "base/BaseTypes.h"
+#include "base/K2Vector.h"
+#include "base/PMString.h"
+#include "base/UID.h"
+#include "objectmodel/IPMUnknown.h"
+
+class ITBPaginationPageItemAttributes;
+class ITBProductGroupWrapper;
+class ITextModel;
+
+class ITBPaginationUtils : public IPMUnknown {
+public:
+    static constexpr PMIID kDefaultIID = IID_ITBPAGINATIONUTILS;
+
+    // 0 when the item the attributes belong to needs no preparation of the story it goes into.
+    virtual int32 GetPreparationValue(const ITBPaginationPageItemAttributes* attributes) const = 0;
+    // Prepares `story` at `at` for the item of that preparation value; answers an error value
+    // (0: none) and in `shift` how far the insertion index moves.
+    virtual int32 PrepareStory(int32 preparation, ITextModel* story, int32 at, int32& shift) = 0;
+    // The names of the rules of the set `setName` (of the rule-set manager `ruleSetManager`)
+    // that the pagination rules allow for the wrapper; `flag` is 0 in every call of the plug-ins.
+    virtual K2Vector<PMString> GetAllowedRuleNames(const UIDRef& ruleSetManager, const PMString& setName,
+                                                   ITBProductGroupWrapper* wrapper, int32 flag) = 0;
+};

@@ -1,0 +1,60 @@
+// Page furniture filled with the first or last product of its page, spread or document.
+
+#include "TBTagUtils.h"
+
+#include "ITBProjectManager.h"
+#include "ITBProjectUtils.h"
+#include "TBFrameProcessorManager.h"
+#include "TBPreferences.h"
+#include "TBTextUtils.h"
+#include "TBUpdateFurnitureTagProcessor.h"
+
+#include "commands/CmdUtils.h"
+#include "layout/IDocument.h"
+#include "layout/IPageList.h"
+#include "objectmodel/InterfacePtr.h"
+#include "session/ISession.h"
+#include "user/CAlert.h"
+
+void TBTagUtils::UpdateFurniture(const UIDRef& document, int32 firstPage, int32 lastPage,
+                                 const K2Vector<int32>* pages, const bool16* removeOverridden)
+{
+    if (!IsUsableDocument(document)) return;
+    InterfacePtr<IDocument> doc(document, IID_IDOCUMENT);
+    if (!doc) return;
+    CmdUtils::SequenceContext sequence(PMString("0x92100kTBPaginationUpdateFurnitureMenuNameKey"));
+    UIDList pageList(document.GetDataBase());
+    if (pages) {
+        InterfacePtr<IPageList> pageOrder(document, IID_IPAGELIST);
+        for (int32 index : *pages)
+            if (pageOrder && pageOrder->GetNthPageUID(index).IsValid()) pageList.Append(pageOrder->GetNthPageUID(index));
+    }
+    TBUpdateFurnitureTagProcessor processor(document, firstPage, lastPage, pages ? &pageList : nullptr);
+    if (!removeOverridden) {
+        if (processor.HasOverriddenFurniture()) {
+            const int16 answer = CAlert::WarningAlertWithDontShowAgain(
+                PMString("0x53500kTBRemoveFurnitureStringKey"), 0x53514, 1, 4, PMString(), PMString("Yes"),
+                PMString("No"), 4);
+            if (answer == 1 || answer == 2) processor.DeleteOverriddenFurniture();
+        }
+    } else if (*removeOverridden && processor.HasOverriddenFurniture()) {
+        processor.DeleteOverriddenFurniture();
+    }
+    TBTextUtils::ProcessAllDocumentStories(document, &processor);
+    TBFrameProcessorManager(document).ProcessFrames(&processor);
+    processor.UpdateFurniture(doc);
+    if (TBPreferences::IsTaggingAndTracking()) DoSynchroniseAllProjects(document);
+}
+
+void TBTagUtils::DoSynchroniseAllProjects(const UIDRef& document)
+{
+    if (!IsUsableDocument(document)) return;
+    InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
+    if (!manager) return;
+    for (int32 i = 0; i < manager->CountProjects(); ++i) {
+        InterfacePtr<ITBProjectUtils> utilities(manager->GetProjectByIndex(i), IID_ITBPROJECTUTILS);
+        if (!utilities) continue;
+        utilities->NewSynchroniseWithDocument(document);
+        utilities->RedrawDSVs(32);
+    }
+}

@@ -1,0 +1,181 @@
+// Sorting HTML tables by columns, by a row and by a value list, and their CSV export, read
+// back by Python's csv module in strict mode.
+
+#include "ModelHostTest.h"
+
+#include "ITBClassFactory.h"
+#include "ITBHTMLTable.h"
+#include "TBError.h"
+#include "TBRefCountedPtr.h"
+
+#include "objectmodel/InterfacePtr.h"
+#include "objectmodel/Utils.h"
+#include "text/ILanguage.h"
+#include "text/ILanguageList.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Grid = std::vector<std::vector<std::string>>;
+
+PMString Text(const std::string& text)
+{
+    return PMString(text, PMString::kDontTranslateDuringCall);
+}
+
+std::string Shell(const std::string& command)
+{
+    std::string output;
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    std::array<char, 4096> buffer{};
+    while (pipe && fgets(buffer.data(), buffer.size(), pipe.get())) output += buffer.data();
+    return output;
+}
+
+std::string ReadFile(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+}  // namespace
+
+class TBHTMLTableSortTest : public ModelHostTest {
+protected:
+    TBHTMLTableSortTest() : ModelHostTest("htmlsort") {}
+
+    // One reference, let go with the pointer.
+    static std::shared_ptr<ITBHTMLTable> Table(const Grid& grid)
+    {
+        ITBHTMLTable* made = Utils<ITBClassFactory>()->NewHTMLTable();
+        made->AddRef();
+        std::shared_ptr<ITBHTMLTable> table(made, [](ITBHTMLTable* t) { t->Release(); });
+        for (size_t r = 0; r < grid.size(); ++r)
+            for (size_t c = 0; c < grid[r].size(); ++c)
+                table->GetCell(static_cast<int32>(c), static_cast<int32>(r)).fText = Text(grid[r][c]);
+        return table;
+    }
+    static std::vector<std::string> Column(ITBHTMLTable* table, int32 column)
+    {
+        std::vector<std::string> texts;
+        for (int32 r = 0; r < table->GetRowCount(); ++r) texts.push_back(table->GetCell(column, r).fText.GetUTF8String());
+        return texts;
+    }
+    static std::vector<std::string> Row(ITBHTMLTable* table, int32 row)
+    {
+        std::vector<std::string> texts;
+        for (int32 c = 0; c < table->GetColCount(); ++c) texts.push_back(table->GetCell(c, row).fText.GetUTF8String());
+        return texts;
+    }
+};
+
+TEST_F(TBHTMLTableSortTest, RowsSortByTheirColumnsTypes)
+{
+    const struct {
+        const char* fType;
+        std::vector<std::string> fExpected;
+    } cases[] = {
+        {"numeric", {"9", "10", "100", "x"}},
+        {"alphanumeric", {"10", "100", "9", "x"}},
+        {"numeric-", {"100", "10", "9", "x"}},
+        {"alphanumeric-", {"x", "9", "100", "10"}},
+    };
+    for (const auto& c : cases) {
+        auto table = Table({{"10"}, {"x"}, {"9"}, {"100"}});
+        table->SortRowsByColumns(0, -1, {0}, {Text(c.fType)});
+        EXPECT_EQ(Column(table.get(), 0), c.fExpected) << c.fType << ": a text that is no number sorts last";
+    }
+}
+
+// Texts equal but for case go on to the next column; the first row stays out of a range
+// that starts after it.
+TEST_F(TBHTMLTableSortTest, EqualTextsFallThroughToTheNextColumn)
+{
+    auto table = Table({{"Name", "Price"}, {"abc", "3"}, {"ABC", "1"}, {"Abc", "2"}, {"b", "0"}});
+    table->SortRowsByColumns(1, 5, {0, 1}, {Text("alphanumeric"), Text("numeric")});
+    EXPECT_EQ(Column(table.get(), 1), (std::vector<std::string>{"Price", "1", "2", "3", "0"}));
+}
+
+TEST_F(TBHTMLTableSortTest, ALanguageSortsByItsCollation)
+{
+    InterfacePtr<ILanguageList> languages(LanguageUtils::QueryApplicationLanguageList());
+    ASSERT_TRUE(languages);
+    InterfacePtr<ILanguage> german(languages->QueryLanguageByName(Text("German")));
+    ASSERT_TRUE(german);
+    auto table = Table({{"Zwiebeln"}, {"Birnen"}, {"\xc3\x84pfel"}});
+    table->SortRowsByColumns(0, -1, {0}, {Text("alpha")});
+    EXPECT_EQ(Column(table.get(), 0)[2], "\xc3\x84pfel") << "without a language, by code units";
+    table->SetSortLanguage(german.get());
+    table->SortRowsByColumns(0, -1, {0}, {Text("alpha")});
+    EXPECT_EQ(Column(table.get(), 0), (std::vector<std::string>{"\xc3\x84pfel", "Birnen", "Zwiebeln"}));
+}
+
+TEST_F(TBHTMLTableSortTest, ColumnsSortByARowAndTheOtherRowsFollow)
+{
+    auto table = Table({{"10", "9", "100"}, {"a", "b", "c"}});
+    table->SetSortType(Text("numeric"));
+    table->SortColumnsByRow(0, 0, -1);
+    EXPECT_EQ(Row(table.get(), 0), (std::vector<std::string>{"100", "10", "9"})) << "ascending: the largest first";
+    EXPECT_EQ(Row(table.get(), 1), (std::vector<std::string>{"c", "a", "b"}));
+    table->SetSortType(Text("alphanumeric"));
+    table->SortColumnsByRow(1, 0, -1);
+    EXPECT_EQ(Row(table.get(), 0), (std::vector<std::string>{"10", "9", "100"}));
+}
+
+TEST_F(TBHTMLTableSortTest, AValueOrderSortChecksEveryTextFirst)
+{
+    auto table = Table({{"M"}, {"S"}, {"L"}, {"XL"}});
+    const K2Vector<PMString> sizes{Text("S"), Text("M"), Text("L")};
+    try {
+        table->_SortRowsCustom(0, 3, 0, &sizes);
+        ADD_FAILURE() << "XL is not in the list";
+    } catch (const TBError& error) {
+        EXPECT_EQ(error.GetErrorCode(), 1);
+        EXPECT_EQ(error.GetErrorText().GetUTF8String(), "XL");
+    }
+    EXPECT_EQ(Column(table.get(), 0), (std::vector<std::string>{"M", "S", "L", "XL"})) << "unchanged";
+    table->_SortRowsCustom(0, 2, 0, &sizes);
+    EXPECT_EQ(Column(table.get(), 0), (std::vector<std::string>{"S", "M", "L", "XL"}));
+}
+
+TEST_F(TBHTMLTableSortTest, ScriptCompareFunctionsSayTheyAreNotAvailable)
+{
+    auto table = Table({{"b"}, {"a"}});
+    EXPECT_THROW(table->SortRowsByColumns(0, -1, {0}, {Text("myCompare")}), TBError);
+    EXPECT_EQ(Column(table.get(), 0), (std::vector<std::string>{"b", "a"}));
+}
+
+TEST_F(TBHTMLTableSortTest, CSVIsReadBackByStrictCSV)
+{
+    auto table = Table({{"Name", "Note", "Price"}, {"a\"b", "", "1,5"}, {"line\nbreak", "\xc3\xa9", ""}});
+    const fs::path file = fSandbox / "t.csv";
+    PMString error;
+    ASSERT_TRUE(table->ExportToCSV(Text(file.string()), error)) << error.GetUTF8String();
+    EXPECT_EQ(ReadFile(file), "\"Name\",\"Note\",\"Price\"\r\n\"a\"\"b\",,\"1,5\"\r\n\"line\nbreak\",\"\xc3\xa9\",\r\n");
+    const std::string read = Shell("python3 -c \"import csv,json,sys; "
+                                   "print(json.dumps(list(csv.reader(open(sys.argv[1], newline='', encoding='utf-8'), "
+                                   "strict=True))))\" " +
+                                   file.string());
+    EXPECT_EQ(read, "[[\"Name\", \"Note\", \"Price\"], [\"a\\\"b\", \"\", \"1,5\"], [\"line\\nbreak\", \"\\u00e9\", \"\"]]\n");
+
+    EXPECT_FALSE(table->ExportToCSV(Text((fSandbox / "missing" / "t.csv").string()), error));
+    EXPECT_EQ(error.GetUTF8String(), "The table could not be exported.");
+    auto empty = Table({});
+    error.Clear();
+    EXPECT_FALSE(empty->ExportToCSV(Text(file.string()), error));
+    EXPECT_FALSE(error.IsEmpty());
+}

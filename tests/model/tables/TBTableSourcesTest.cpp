@@ -1,0 +1,347 @@
+// Where HTML tables come from: the wrapper's records as XML, XSL through the XML module,
+// queries with placeholders through the relational module and the ODBC provider (both over
+// SQLite), and the browser view of a source.
+
+#include "ModelHostTest.h"
+#include "RelationalModuleDouble.h"
+#include "TBTestDataProvider.h"
+
+#include "ITBClassFactory.h"
+#include "ITBHTMLTable.h"
+#include "ITBPreferences.h"
+#include "ITBProductGroupWrapper.h"
+#include "ITBTablePopulationData.h"
+#include "TBField.h"
+#include "TBID.h"
+#include "TBRecord.h"
+#include "TBRefCountedPtr.h"
+#include "TBTablePopulationData.h"
+#include "TBXMLModule.h"
+
+#include "objectmodel/InterfacePtr.h"
+#include "objectmodel/ObjectModel.h"
+#include "objectmodel/Utils.h"
+#include "session/ISession.h"
+#include "user/HeadlessUser.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+PMString Text(const char* text)
+{
+    return PMString(text, PMString::kDontTranslateDuringCall);
+}
+
+std::string Str(const PMString& text)
+{
+    return text.GetUTF8String();
+}
+
+std::string ReadFile(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+void WriteFile(const fs::path& file, const std::string& bytes)
+{
+    std::ofstream out(file, std::ios::binary);
+    out << bytes;
+}
+
+std::string Shell(const std::string& command)
+{
+    std::string output;
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    std::array<char, 4096> buffer{};
+    while (pipe && fgets(buffer.data(), buffer.size(), pipe.get())) output += buffer.data();
+    return output;
+}
+
+void Exec(sqlite3* db, const char* sql)
+{
+    char* message = nullptr;
+    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &message), SQLITE_OK) << (message ? message : "");
+}
+
+// The "ODBC" provider as a double over SQLite: the specifier is the database file, the query
+// runs read-only, its result delivered as the provider's records.
+class SQLiteQueryProvider : public TBTestDataProvider {
+public:
+    using TBTestDataProvider::TBTestDataProvider;
+    void SetQuery(const PMString& query) override { fQuery = query.GetUTF8String(); }
+    int32 LoadRecords(ITBRecordList* records, ITBFieldDefinitionList* definitions, ITBProject::eSynchronizeType type,
+                      PMString* error) override
+    {
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(GetSpecifier().GetUTF8String().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+            sqlite3_close(db);
+            return 1;
+        }
+        sqlite3_stmt* query = nullptr;
+        std::vector<std::vector<std::string>> table;
+        int code = sqlite3_prepare_v2(db, fQuery.c_str(), -1, &query, nullptr);
+        if (code == SQLITE_OK) {
+            table.emplace_back();
+            for (int c = 0; c < sqlite3_column_count(query); ++c) table[0].push_back(sqlite3_column_name(query, c));
+            while ((code = sqlite3_step(query)) == SQLITE_ROW) {
+                table.emplace_back();
+                for (int c = 0; c < sqlite3_column_count(query); ++c) {
+                    const auto* value = reinterpret_cast<const char*>(sqlite3_column_text(query, c));
+                    table.back().push_back(value ? value : "");
+                }
+            }
+        }
+        sqlite3_finalize(query);
+        sqlite3_close(db);
+        if (code != SQLITE_DONE) return 1;
+        TestProviderScript().fTable = table;
+        return TBTestDataProvider::LoadRecords(records, definitions, type, error);
+    }
+
+private:
+    std::string fQuery;
+};
+
+}  // namespace
+
+class TBTableSourcesTest : public ModelHostTest {
+protected:
+    TBTableSourcesTest() : ModelHostTest("tablesources") {}
+
+    std::vector<PlugIn*> ExtraPlugIns() const override
+    {
+        if (!fWithModules) return {};
+        return {TBXMLModulePlugIn(), RelationalModuleDouble::GetPlugIn()};
+    }
+
+    void HostStarted() override
+    {
+        fDatabase = fSandbox / "parts.db";
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(fDatabase.c_str(), &db), SQLITE_OK);
+        Exec(db, "CREATE TABLE parts(Name TEXT, Owner TEXT, Qty INTEGER);"
+                 "INSERT INTO parts VALUES('Bolt', 'O''Brien', 4), ('Nut', 'Smith', 9), ('Rivet <M2>', 'Smith', 1);");
+        sqlite3_close(db);
+        RelationalModuleDouble::Databases()[""] = fDatabase.string();
+        fData = InterfacePtr<ITBTablePopulationData>(static_cast<ITBTablePopulationData*>(
+            CreateObject(kTBTablePopulationDataBoss, IID_ITBTABLEPOPULATIONDATA)));
+        ASSERT_TRUE(fData);
+    }
+
+    // A record wrapper whose fields hold (name, formatted content).
+    static TBRefCountedPtr<ITBProductGroupWrapper> Product(std::vector<std::pair<const char*, const char*>> fields)
+    {
+        TBRefCountedPtr<ITBRecord> record(new TBRecord(Text(fields.empty() ? "K" : fields[0].second)), kTrue);
+        for (const auto& [name, content] : fields) {
+            auto* field = new TBField(Text(name), Text(content));
+            field->SetFormattedContentAsOK(Text(content));
+            record->AddField(field);
+        }
+        return TBRefCountedPtr<ITBProductGroupWrapper>(
+            Utils<ITBClassFactory>()->NewProductWrapper(nullptr, record.get(), 0), kTrue);
+    }
+
+    ITBTablePopulationData::HTMLTableSettings& Settings() { return fData->GetHTMLTableSettings(); }
+
+    bool fWithModules = true;
+    fs::path fDatabase;
+    InterfacePtr<ITBTablePopulationData> fData;
+};
+
+TEST_F(TBTableSourcesTest, PlaceholdersTakeFieldContentSafely)
+{
+    auto product = Product({{"Name", "Bolt"}, {"Quoted", "'x'"}, {"One", "'"}, {"Brace", "{Name}"},
+                            {"Owner", "O'Brien"}, {"Qty", "4"}, {"Attack", "1 OR 1=1"}});
+    const struct {
+        const char* fQuery;
+        int32 fCode;
+        const char* fExpected;  // the prepared text, or the error
+    } cases[] = {
+        {"SELECT * FROM t WHERE n = '{Name}'", 0, "SELECT * FROM t WHERE n = 'Bolt'"},
+        {"WHERE n = '{Quoted}'", 0, "WHERE n = 'x'"},
+        {"WHERE n = {Quoted}", 1, "The value of field 'Quoted' is not a number and cannot stand unquoted in a query"},
+        {"WHERE n = '{One}'", 0, "WHERE n = ''''"},
+        {"WHERE n = '{Brace}' AND m = '{Name}'", 0, "WHERE n = '{Name}' AND m = 'Bolt'"},
+        {"WHERE o = '{Owner}'", 0, "WHERE o = 'O''Brien'"},
+        {"WHERE q = {Qty}", 0, "WHERE q = 4"},
+        {"WHERE q = {Attack}", 1, "The value of field 'Attack' is not a number and cannot stand unquoted in a query"},
+        {"WHERE n = '{Name'", 1, "Illegal tokenized string"},
+        {"WHERE n = '{}'", 1, "Illegal tokenized string"},
+        {"WHERE n = '{Missing}'", 1, "Field 'Missing' cannot be found"},
+    };
+    for (const auto& c : cases) {
+        PMString prepared;
+        PMString error;
+        EXPECT_EQ(TBTablePopulationData::PrepareQuery(Text(c.fQuery), prepared, product.get(), error), c.fCode)
+            << c.fQuery;
+        EXPECT_EQ(Str(c.fCode == 0 ? prepared : error), c.fExpected) << c.fQuery;
+    }
+    PMString prepared;
+    PMString error;
+    EXPECT_EQ(TBTablePopulationData::PrepareQuery(Text("n = '{Name}'"), prepared, nullptr, error), 0);
+    EXPECT_EQ(Str(prepared), "n = ''") << "without a wrapper the value is empty";
+}
+
+// The relational module gets the prepared query: an apostrophe of the data finds its row,
+// and nothing of the data becomes SQL.
+TEST_F(TBTableSourcesTest, QueriesRunThroughTheRelationalModule)
+{
+    auto product = Product({{"Owner", "O'Brien"}, {"Attack", "1 OR 1=1"}});
+    Settings().fSourceType = 2;
+    Settings().fQuery = Text("SELECT Name FROM parts WHERE Owner = '{Owner}'");
+    PMString html;
+    PMString error;
+    ASSERT_EQ(fData->GetSourceXML(product.get(), html, error), 0) << Str(error);
+    EXPECT_NE(Str(html).find("<td>Bolt</td>"), std::string::npos) << Str(html);
+    EXPECT_EQ(Str(html).find("Nut"), std::string::npos) << Str(html);
+
+    Settings().fQuery = Text("SELECT Name FROM parts WHERE Qty = {Attack}");
+    html.Clear();
+    EXPECT_EQ(fData->ExecuteQuery(product.get(), html, error), 1);
+    EXPECT_NE(Str(error).find("'Attack'"), std::string::npos) << Str(error);
+    EXPECT_TRUE(html.IsEmpty());
+}
+
+TEST_F(TBTableSourcesTest, ExternalQueriesWriteRowsByResultType)
+{
+    Settings().fSourceType = 2;
+    Settings().fQuery = Text(("[" + fDatabase.string() + "]SELECT Name, Qty FROM parts WHERE Qty > 3 ORDER BY Qty").c_str());
+    PMString result;
+    PMString error;
+    EXPECT_EQ(fData->ExecuteQuery(nullptr, result, error), kTBUnknownProviderErr) << "no ODBC provider";
+    EXPECT_NE(Str(error).find("ODBC"), std::string::npos) << Str(error);
+
+    RegisterTestDataProviders<SQLiteQueryProvider>({"ODBC"});
+    ASSERT_EQ(fData->ExecuteQuery(nullptr, result, error), 0) << Str(error);
+    EXPECT_EQ(Str(result), "<tr>\n<th>Name</th>\n<th>Qty</th>\n</tr>\n<tr>\n<td>Bolt</td>\n<td>4</td>\n</tr>\n"
+                           "<tr>\n<td>Nut</td>\n<td>9</td>\n</tr>\n");
+
+    Settings().fQuery = Text(("[" + fDatabase.string() + "]SELECT Name FROM parts WHERE Qty = 1[NOHEADERS]").c_str());
+    ASSERT_EQ(fData->ExecuteQuery(nullptr, result, error), 0) << Str(error);
+    EXPECT_EQ(Str(result), "<tr>\n<td>Rivet &lt;M2&gt;</td>\n</tr>\n");
+
+    Settings().fResultType = 1;
+    Settings().fQuery = Text(("[" + fDatabase.string() + "]SELECT Name, Owner FROM parts WHERE Qty = 4").c_str());
+    ASSERT_EQ(fData->ExecuteQuery(nullptr, result, error), 0) << Str(error);
+    EXPECT_NE(Str(result).rfind("<?xml version=\"1.0\"", 0), std::string::npos) << Str(result);
+    EXPECT_NE(Str(result).find("<row>\n<Name>Bolt</Name>\n<Owner>O'Brien</Owner>\n</row>"), std::string::npos)
+        << Str(result);
+}
+
+// The source of records is the wrapper tree as XML; the XSL's output is what xsltproc makes of
+// the same files, and it reads as an HTML table.
+TEST_F(TBTableSourcesTest, RecordsBecomeXMLAndXSLMakesTheirTable)
+{
+    TBRefCountedPtr<ITBProductGroupWrapper> top(Utils<ITBClassFactory>()->NewTopLevelGroupWrapper(nullptr), kTrue);
+    TBRefCountedPtr<ITBProductGroupWrapper> group(Utils<ITBClassFactory>()->NewGroupWrapper(0), kTrue);
+    group->SetGroupName(Text("Fasteners"));
+    top->Append(group.get());
+    for (const auto& [name, price] : {std::pair{"Bolt & Co", "1.50"}, std::pair{"Nut", "0.20"}}) {
+        auto product = Product({{"Name", name}, {"Price", price}, {"Spec", "<?xml version=\"1.0\"?><s><d>M8</d></s>"}});
+        group->Append(product.get());
+    }
+    PMString xml;
+    PMString error;
+    ASSERT_EQ(fData->GetSourceXML(top.get(), xml, error), 0) << Str(error);
+    const fs::path source = fSandbox / "source.xml";
+    WriteFile(source, Str(xml));
+    EXPECT_EQ(Shell("xmllint --noout " + source.string() + " 2>&1"), "");
+    const std::string text = Str(xml);
+    EXPECT_NE(text.find("<group name=\"Fasteners\">"), std::string::npos) << text;
+    EXPECT_NE(text.find("<Name>Bolt &amp; Co</Name>"), std::string::npos) << text;
+    EXPECT_NE(text.find("<d>M8</d>"), std::string::npos) << "the field's document parsed in place: " << text;
+
+    const std::string xsl = R"(<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
+<xsl:output method="html"/>
+<xsl:template match="/"><table><tr><th>Name</th><th>Price</th></tr>
+<xsl:for-each select="//record"><tr><td><xsl:value-of select="Name"/></td><td><xsl:value-of select="Price"/></td></tr></xsl:for-each>
+</table></xsl:template></xsl:stylesheet>)";
+    WriteFile(fSandbox / "table.xsl", xsl);
+    Settings().fXSL = Text(xsl.c_str());
+    PMString html;
+    ASSERT_EQ(fData->ApplyXSL(xml, html, error), 0) << Str(error);
+    EXPECT_EQ(Str(html), Shell("xsltproc " + (fSandbox / "table.xsl").string() + " " + source.string()));
+
+    TBRefCountedPtr<ITBHTMLTable> table(Utils<ITBClassFactory>()->NewHTMLTable(), kTrue);
+    ASSERT_TRUE(table);
+    table->PopTable(html, kTrue);
+    ASSERT_EQ(table->GetRowCount(), 3);
+    EXPECT_EQ(Str(table->GetCell(0, 1).fText), "Bolt &amp; Co");
+    EXPECT_EQ(Str(table->GetCell(1, 2).fText), "0.20");
+}
+
+TEST_F(TBTableSourcesTest, FieldSourcesAndMissingFields)
+{
+    auto product = Product({{"Name", "Bolt"}, {"Doc", "<a>1</a>"}});
+    Settings().fSourceType = 1;
+    Settings().fField = Text("Doc");
+    PMString xml;
+    PMString error;
+    ASSERT_EQ(fData->GetSourceXML(product.get(), xml, error), 0);
+    EXPECT_EQ(Str(xml), "<a>1</a>");
+    Settings().fField = Text("Missing");
+    EXPECT_EQ(fData->GetSourceXML(product.get(), xml, error), kTBSyncErr);
+    EXPECT_NE(Str(error).find("Missing"), std::string::npos) << Str(error);
+}
+
+class TBTableSourcesWithoutModulesTest : public TBTableSourcesTest {
+protected:
+    TBTableSourcesWithoutModulesTest() { fWithModules = false; }
+};
+
+TEST_F(TBTableSourcesWithoutModulesTest, XSLNeedsTheXMLModuleOnlyWhenThereIsOne)
+{
+    PMString result;
+    PMString error;
+    ASSERT_EQ(fData->ApplyXSL(Text("<a/>"), result, error), 0);
+    EXPECT_EQ(Str(result), "<a/>");
+    Settings().fXSL = Text("<xsl:stylesheet/>");
+    EXPECT_EQ(fData->ApplyXSL(Text("<a/>"), result, error), kTBXMLModuleNotAvailableErr);
+    EXPECT_EQ(Str(error), "XML module not available");
+    Settings().fSourceType = 2;
+    Settings().fQuery = Text("SELECT 1");
+    EXPECT_EQ(fData->ExecuteQuery(nullptr, result, error), kTBRelationalModuleNotAvailableErr);
+}
+
+// The view of a source goes to a folder of its own; a file of that name in the workspace
+// stays as it was.
+TEST_F(TBTableSourcesTest, ShowInBrowserWritesAPrivateCopy)
+{
+    InterfacePtr<ITBPreferences> preferences(QuerySessionPreferences<ITBPreferences>());
+    ASSERT_TRUE(preferences);
+    fs::path workspace = fs::path(preferences->GetProjectHome().GetUTF8String());
+    if (workspace.empty()) workspace = fSandbox;
+    fs::create_directories(workspace);
+    WriteFile(workspace / "source.xml", "user's own");
+
+    ASSERT_TRUE(fData->ShowInBrowser(Text("source.xml"), Text("<a>\xc3\xa9</a>")));
+    EXPECT_EQ(ReadFile(workspace / "source.xml"), "user's own");
+    const auto launches = HeadlessUser::Get().GetRecord(UserEventKind::kExternal);
+    ASSERT_EQ(launches.size(), 1u);
+    const std::string url = Str(launches[0].fText);
+    ASSERT_EQ(url.rfind("file://", 0), 0u) << url;
+    const fs::path shown(url.substr(7));
+    EXPECT_EQ(shown.filename(), "source.xml");
+    EXPECT_NE(shown.parent_path(), workspace);
+    EXPECT_EQ(ReadFile(shown), "<a>\xc3\xa9</a>");
+    EXPECT_EQ(fs::status(shown.parent_path()).permissions() & (fs::perms::group_all | fs::perms::others_all),
+              fs::perms::none);
+    fs::remove_all(shown.parent_path());
+
+    EXPECT_FALSE(fData->ShowInBrowser(Text(".."), Text("x")));
+}
