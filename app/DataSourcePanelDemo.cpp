@@ -197,8 +197,7 @@ bool ShowOpenedField(const PMString& key, const PMString& fieldName, std::ostrea
     return true;
 }
 
-int RunPanelJob(const std::filesystem::path& example, std::int32_t first, const JobOptions& options,
-                std::ostream& out)
+int RunPanelJob(const std::filesystem::path& example, std::int32_t first, const JobOptions& options, std::ostream& out)
 {
     if (!std::filesystem::exists(example / "products.csv")) {
         out << "No products.csv in " << example.string() << "\n";

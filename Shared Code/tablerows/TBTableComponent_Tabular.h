@@ -50,8 +50,7 @@ public:
     // Where the cell at (row, column) lies in `drawRect`: false for a cell covered by a
     // merged neighbour, which has no place of its own. The last column's cells reach the
     // rectangle's right edge.
-    bool16 GetXY(int32 row, int32 column, PMReal& x, PMReal& y, PMReal& width,
-                 const PMRect& drawRect) const override;
+    bool16 GetXY(int32 row, int32 column, PMReal& x, PMReal& y, PMReal& width, const PMRect& drawRect) const override;
     int32 GetImageCount() const override { return 0; }
     int32 GetSelectedImageIndex() const override { return 0; }
     void DrawImage(int32, IGraphicsPort*, const PMRect&, int16, int16) const override {}

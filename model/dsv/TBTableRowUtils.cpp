@@ -19,8 +19,8 @@ TBExpandedRecordRow* AsExpanded(TBTableRow* row)
 
 TBTableRowUtils::TBTableRowUtils(IPMUnknown* boss) : CPMUnknown<ITBTableRowUtils>(boss) {}
 
-TBTableRow* TBTableRowUtils::OpenField(ITBTableController* table, TBTableRow* row, ITBProject* project,
-                                       ITBField* field, PMString& message)
+TBTableRow* TBTableRowUtils::OpenField(ITBTableController* table, TBTableRow* row, ITBProject* project, ITBField* field,
+                                       PMString& message)
 {
     auto* record = dynamic_cast<TBRecordRow*>(row);
     if (!table || !record || !field || table->IndexOfRow(record) < 0) {

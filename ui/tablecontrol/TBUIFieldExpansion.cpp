@@ -21,7 +21,8 @@ bool16 ToggleFieldExpansion(ITBProject* project, ITBTableController* model, TBTa
     if (!own) return kTrue;
     Utils<ITBTableRowUtils> rows;
     if (!rows) {
-        CAlert::ErrorAlert(PMString("ITBTableRowUtils::OpenField is not available yet", PMString::kDontTranslateDuringCall));
+        CAlert::ErrorAlert(
+            PMString("ITBTableRowUtils::OpenField is not available yet", PMString::kDontTranslateDuringCall));
         return kFalse;
     }
     if (!expand) {

@@ -4,13 +4,13 @@
 // components of the panel's fixed header columns last, over everything else. Image strips
 // show their previews side by side, tabular fields their cells.
 
+#include "ITBCellFormattingOptions.h"
 #include "ITBDSVFieldViewList.h"
 #include "ITBPanelUtils.h"
 #include "ITBProject.h"
 #include "ITBTableComponent.h"
 #include "ITBTableController.h"
 #include "ITBTabularData.h"
-#include "ITBCellFormattingOptions.h"
 #include "ITBUIInterfaceColors.h"
 #include "ITBUIInterfaceFonts.h"
 #include "ITBUITableController.h"
@@ -19,6 +19,7 @@
 #include "TBComponentRow.h"
 #include "TBExpandedRecordRow.h"
 #include "TBPanelImagePreviewSize.h"
+#include "TBTableComponent.h"
 #include "TBUIDrawing.h"
 #include "TBUIRecordRowCells.h"
 #include "TBUITableControlView.h"
@@ -45,8 +46,6 @@ using TBUIDrawing::Whole;
 constexpr int32 kStripFadeColourID = 48;
 // The palette entry of an image cell's marker.
 constexpr int32 kImageMarkerEntry = 16;
-// The width of the area left of a panel's first column.
-constexpr int32 kRowHeaderWidth = 40;
 // Cells are tested against the paint area with this height, whatever the row height.
 constexpr int32 kCellTestHeight = 20;
 
@@ -97,12 +96,12 @@ void DrawTabularCell(const TabularPaint& paint, ITBTabularData::ICell* cell, int
     const int32 h = paint.fRowHeight;
     ITBRecord* record = paint.fComponent->GetRecord();
     ITBField* field = paint.fComponent->GetField();
-    const bool highlighted =
-        (paint.fOwnerSelected && paint.fColumnSelected) || (rowSelected && cell->HasState(ITBTabularData::kCellSelected));
+    const bool highlighted = (paint.fOwnerSelected && paint.fColumnSelected) ||
+                             (rowSelected && cell->HasState(ITBTabularData::kCellSelected));
 
     int16 status = 0;
-    const bool known = paint.fProject &&
-                       paint.fProject->GetTabularFieldPlacedStatus(record, field, cell->GetCommand(), status);
+    const bool known =
+        paint.fProject && paint.fProject->GetTabularFieldPlacedStatus(record, field, cell->GetCommand(), status);
     if (known) {
         SetColour(port, palette->GetColor(status == 0 ? 6 : 7));
         port->fillrect(x + 0.5, y, w - 0.5, h);
@@ -337,7 +336,8 @@ void TBUITableControlView::DrawTabularComponent(const Paint& paint, TBComponentR
     const PMRect d = component->GetAdjustedDrawRect(model, &inFrozenColumn);
     PMRect clip = b;
     // Cells that scroll never paint over the frozen columns.
-    if (!inFrozenColumn && project) clip.Left() = b.Left() + GetHeaderColumnsWidth(model) + kRowHeaderWidth;
+    if (!inFrozenColumn && project)
+        clip.Left() = b.Left() + GetHeaderColumnsWidth(model) + TBTableComponent::kRowHeaderWidth;
     Clip(port, clip);
 
     const PMString& name = component->GetFieldName();
@@ -355,9 +355,18 @@ void TBUITableControlView::DrawTabularComponent(const Paint& paint, TBComponentR
 
     ITBTabularData* data = component->GetTabularData();
     TBExpandedRecordRow* owner = row->GetOwner();
-    const TabularPaint cells{port,    paint.fContext, palette.get(),           &font, controller.get(), project.get(),
-                             component, data,         textColourID,            h,
-                             owner && owner->IsSelected() != 0, columnSelected};
+    const TabularPaint cells{port,
+                             paint.fContext,
+                             palette.get(),
+                             &font,
+                             controller.get(),
+                             project.get(),
+                             component,
+                             data,
+                             textColourID,
+                             h,
+                             owner && owner->IsSelected() != 0,
+                             columnSelected};
     // Without an owner the component is the whole table: its rows start at the top.
     const int32 first = model->IndexOfRow(owner) + 1;
     const PMReal headerBottom = b.Top() + model->GetHeaderHeight();

@@ -3,11 +3,12 @@
 // rows, columns and view position and the user-interface controller's geometry: the header
 // band (configuration tabs and column headers), the rows (each existing one drawn by the
 // boss's row renderer, the ones below the data as an empty grid), the cell components of
-// expanded records over their rows, the borders and the sprites. A data source panel whose data cannot be used shows the load-failed state.
+// expanded records over their rows, the borders and the sprites. A data source panel whose
+// data cannot be used shows the load-failed state.
 
 #include "base/K2Vector.h"
-#include "base/PMRect.h"
 #include "base/PMReal.h"
+#include "base/PMRect.h"
 #include "ui/DVControlView.h"
 
 class ICounterControlData;

@@ -51,7 +51,8 @@ void TBUITableRenderer::DrawRow(TBTableRow* row, ITBTableController* model, int3
     InterfacePtr<ITBUIInterfaceFonts> fonts(GetExecutionContextSession(), IID_ITBUIINTERFACEFONTS);
     InterfacePtr<ITBUIInterfaceColors> palette(GetExecutionContextSession(), IID_ITBUIINTERFACECOLORS);
     if (!fonts || !palette) return;
-    PMString mark("TBUITableRenderer::DrawRow of this row type is not available yet", PMString::kDontTranslateDuringCall);
+    PMString mark("TBUITableRenderer::DrawRow of this row type is not available yet",
+                  PMString::kDontTranslateDuringCall);
     mark.SetTranslatable(kFalse);
     StringUtils::PMEllipsizeString(context, rowRect->Width() - 8, mark, fonts->GetFont());
     StringUtils::PMDrawString(context, PMPoint(rowRect->Left() + 4, rowRect->Bottom() - 6), mark, fonts->GetFont(),

@@ -4,7 +4,6 @@
 
 #include "DrawLines.h"
 #include "FileSource.h"
-#include "OpenPanel.h"
 #include "ITBDSV.h"
 #include "ITBDSVFieldView.h"
 #include "ITBDSVFieldViewList.h"
@@ -12,13 +11,14 @@
 #include "ITBFieldDefinition.h"
 #include "ITBFieldDefinitionList.h"
 #include "ITBProject.h"
+#include "ITBProjectUtils.h"
 #include "ITBRecord.h"
 #include "ITBTableComponent.h"
 #include "ITBTableController.h"
 #include "ITBTabularData.h"
 #include "ITBUIInterfaceColors.h"
+#include "OpenPanel.h"
 #include "TBComponentRow.h"
-#include "ITBProjectUtils.h"
 #include "TBUIDataSourcePanel.h"
 #include "TBUIFieldExpansion.h"
 #include "UIHostTest.h"
@@ -68,8 +68,9 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(UIHostTest::SetUp());
-        fProject = MakeFileSource(fSandbox, "Items",
-                                  "Code,Name,Sizes,Notes,Photo\n1,Chair,S;10|M;12|L;14,soft,a.png\n2,Table,XL;16,,\n3,Lamp,,,\n");
+        fProject = MakeFileSource(
+            fSandbox, "Items",
+            "Code,Name,Sizes,Notes,Photo\n1,Chair,S;10|M;12|L;14,soft,a.png\n2,Table,XL;16,,\n3,Lamp,,,\n");
         ASSERT_TRUE(fProject.GetDataBase());
         InterfacePtr<ITBFieldDefinitionList> definitions(fProject, IID_ITBFIELDDEFINITIONLIST);
         ITBFieldDefinition* sizes = definitions->GetByName(Text("Sizes"));
@@ -84,7 +85,8 @@ protected:
         std::ofstream(file) << "<tabrova major=\"17\" minor=\"0\"><fielddefinitions><field name=\"Photo\" imagepath=\""
                             << fSandbox.string() << "\" locationtype=\"folder\"/></fielddefinitions></tabrova>\n";
         int32 count = 0;
-        ASSERT_TRUE(InterfacePtr<ITBProjectUtils>(fProject, IID_ITBPROJECTUTILS)->LoadFieldDefinitions(IDFile(file), count));
+        ASSERT_TRUE(
+            InterfacePtr<ITBProjectUtils>(fProject, IID_ITBPROJECTUTILS)->LoadFieldDefinitions(IDFile(file), count));
         ASSERT_EQ(definitions->GetByName(Text("Photo"))->GetDisplayType(), ITBFieldDefinition::kDisplayImage);
         fView = MakeView(fProject, "Items");
         ASSERT_TRUE(fView.GetDataBase());
@@ -140,9 +142,8 @@ protected:
         EXPECT_TRUE(row) << key;
         if (!row) return kFalse;
         InterfacePtr<ITBProject> project(fProject, IID_ITBPROJECT);
-        return TBUIFieldExpansion::ToggleFieldExpansion(project, fModel.get(), row,
-                                                        row->GetRowRecord()->GetFieldByName(Text(field)), expand,
-                                                        nullptr);
+        return TBUIFieldExpansion::ToggleFieldExpansion(
+            project, fModel.get(), row, row->GetRowRecord()->GetFieldByName(Text(field)), expand, nullptr);
     }
 
     UIDRef fProject;
@@ -288,8 +289,8 @@ TEST_F(TBUITableComponentsTest, PlacementAndLocalUpdatesOfTheProjectOverrideTheC
 TEST_F(TBUITableComponentsTest, AnImageStripFadesAtTheRightOnlyWhenItsPicturesDoNotFit)
 {
     InterfacePtr<ITBRecord> record(InterfacePtr<ITBProject>(fProject, IID_ITBPROJECT)->QueryRecord(Text("1")));
-    record->GetFieldByName(Text("Photo"))->SetContent(Text("a.png\n{b.png}\nc.png"), ITBField::kContentSourceDefault,
-                                                      record);
+    record->GetFieldByName(Text("Photo"))
+        ->SetContent(Text("a.png\n{b.png}\nc.png"), ITBField::kContentSourceDefault, record);
     ASSERT_TRUE(Toggle("1", "Photo", kTrue));
     EXPECT_EQ(RowTypes(), "2444422");
     InterfacePtr<ITBDSVFieldViewList> views(fView, IID_ITBDSVFIELDVIEWLIST);
