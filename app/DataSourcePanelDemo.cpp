@@ -2,11 +2,24 @@
 
 #include "CatalogueProject.h"
 #include "HostRun.h"
+#include "ITBClassFactory.h"
 #include "ITBDSV.h"
+#include "ITBDSVFieldView.h"
+#include "ITBDSVFieldViewList.h"
+#include "ITBDSVUtils.h"
+#include "ITBField.h"
+#include "ITBProject.h"
+#include "ITBProjectManager.h"
+#include "ITBRecord.h"
+#include "ITBTableController.h"
+#include "ITBTableControllerAccess.h"
+#include "ITBTableRowUtils.h"
 #include "ITBUITableController.h"
 #include "ListedView.h"
+#include "TBTableRow.h"
 #include "base/FileUtils.h"
 #include "objectmodel/InterfacePtr.h"
+#include "objectmodel/Utils.h"
 #include "session/IApplication.h"
 #include "session/ISession.h"
 #include "testing/HeadlessHost.h"
@@ -53,6 +66,36 @@ std::map<double, std::vector<std::string>> DrawnTexts(const std::string& dump)
 
 }  // namespace
 
+namespace {
+
+// The panel's dialog (one reference) and its table, shown for the catalogue's views; nil
+// with the reason printed when it cannot be had.
+IDialog* OpenCataloguePanel(IControlView*& table, std::ostream& out)
+{
+    InterfacePtr<IApplication> application(GetExecutionContextSession()->QueryApplication());
+    InterfacePtr<IDialogMgr> dialogs(application, IID_IDIALOGMGR);
+    // The manager keeps the dialog: it is handed out without a reference.
+    IDialog* panel =
+        dialogs ? dialogs->CreateNewDialog(RsrcSpec("", kUIPluginID, kViewRsrcType, kPanelRsrc), IDialog::kModeless)
+                : nullptr;
+    InterfacePtr<IPanelControlData> widgets(panel ? panel->GetDialogPanel() : nullptr, IID_IPANELCONTROLDATA);
+    table = widgets ? widgets->FindWidget(ITBUITableController::kTableWidgetID) : nullptr;
+    InterfacePtr<ITextControlData> name(table, IID_ITEXTCONTROLDATA);
+    InterfacePtr<ITBUITableController> controller(table, IID_ITBUITABLECONTROLLER);
+    if (!name || !controller) {
+        out << "The data source panel is not available.\n";
+        return nullptr;
+    }
+    // The table finds its view by this name.
+    name->SetString(kCatalogue, kFalse, kFalse);
+    panel->Open();
+    table->ForceRedraw(nullptr, kTrue);
+    panel->AddRef();
+    return panel;
+}
+
+}  // namespace
+
 bool ShowDataSourcePanel(std::int32_t first, std::int32_t rows, std::ostream& out)
 {
     ListedView view(kCatalogue);
@@ -62,24 +105,10 @@ bool ShowDataSourcePanel(std::int32_t first, std::int32_t rows, std::ostream& ou
         return false;
     }
     dsv->Initialise(kFalse);
-    InterfacePtr<IApplication> application(GetExecutionContextSession()->QueryApplication());
-    InterfacePtr<IDialogMgr> dialogs(application, IID_IDIALOGMGR);
-    InterfacePtr<IDialog> panel(
-        dialogs ? dialogs->CreateNewDialog(RsrcSpec("", kUIPluginID, kViewRsrcType, kPanelRsrc), IDialog::kModeless)
-                : nullptr);
-    if (panel) panel->AddRef();
-    InterfacePtr<IPanelControlData> widgets(panel ? panel->GetDialogPanel() : nullptr, IID_IPANELCONTROLDATA);
-    IControlView* table = widgets ? widgets->FindWidget(ITBUITableController::kTableWidgetID) : nullptr;
-    InterfacePtr<ITextControlData> name(table, IID_ITEXTCONTROLDATA);
+    IControlView* table = nullptr;
+    InterfacePtr<IDialog> panel(OpenCataloguePanel(table, out));
+    if (!panel) return false;
     InterfacePtr<ITBUITableController> controller(table, IID_ITBUITABLECONTROLLER);
-    if (!name || !controller) {
-        out << "The data source panel is not available.\n";
-        return false;
-    }
-    // The table finds its view by this name.
-    name->SetString(kCatalogue, kFalse, kFalse);
-    panel->Open();
-    table->ForceRedraw(nullptr, kTrue);
     if (first > 0) {
         controller->ScrollToRow(first);
         controller->ViewScrolled(nullptr, nullptr, nullptr);
@@ -98,8 +127,77 @@ bool ShowDataSourcePanel(std::int32_t first, std::int32_t rows, std::ostream& ou
     return true;
 }
 
-int RunPanelJob(const std::filesystem::path& example, std::int32_t first, const JobOptions& options,
-                std::ostream& out)
+bool ShowOpenedField(const PMString& key, const PMString& fieldName, std::ostream& out)
+{
+    ListedView view(kCatalogue);
+    InterfacePtr<ITBDSV> dsv = view.Part<ITBDSV>();
+    InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
+    InterfacePtr<ITBProject> project(manager ? manager->QueryProjectByName(kCatalogue, 0) : nullptr);
+    Utils<ITBTableRowUtils> rows;
+    if (!dsv || !project || !rows) {
+        out << "The catalogue's fields cannot be opened in a panel.\n";
+        return false;
+    }
+    dsv->Initialise(kFalse);
+    IControlView* table = nullptr;
+    InterfacePtr<IDialog> panel(OpenCataloguePanel(table, out));
+    if (!panel) return false;
+    InterfacePtr<ITBTableControllerAccess> access(table, IID_ITBTABLECONTROLLERACCESS);
+    InterfacePtr<ITBTableController> model(access ? access->QueryTableController() : nullptr);
+    // The field's column, shown after the product's name, where the user would open it.
+    InterfacePtr<ITBDSVFieldViewList> views(model, IID_ITBDSVFIELDVIEWLIST);
+    InterfacePtr<ITBDSVUtils> utils(model, IID_ITBDSVUTILS);
+    Utils<ITBClassFactory> factory;
+    if (views && utils && factory && !views->GetByName(fieldName)) {
+        // A new column starts uncounted: the list takes the one reference.
+        ITBDSVFieldView* column = factory->NewFieldView();
+        column->SetName(fieldName);
+        column->SetWidth(160);
+        column->SetVisible(kTrue);
+        views->Append(column);
+        views->Move(column, views->GetByName(PMString("Name", PMString::kDontTranslateDuringCall)));
+        utils->RebuildColumns();
+    }
+    TBTableRow* row = nullptr;
+    for (int32 i = 0; model && !row && i < model->GetNumberOfRows(); ++i) {
+        TBTableRow* candidate = model->GetRow(i);
+        if (candidate->GetRowRecord() && candidate->GetRowRecord()->GetUniqueIdentifier() == key) row = candidate;
+    }
+    ITBField* field = row ? row->GetRowRecord()->GetFieldByName(fieldName) : nullptr;
+    PMString message;
+    if (field) row = rows->OpenField(model, row, project, field, message);
+    if (!field || !row) {
+        out << "The field " << fieldName.GetUTF8String() << " of " << key.GetUTF8String()
+            << " could not be opened: " << message.GetUTF8String() << "\n";
+        panel->Close();
+        return false;
+    }
+    table->ForceRedraw(nullptr, kTrue);
+    const std::int32_t below = model->IndexOfRow(row) + 1;
+    std::int32_t shown = 0;
+    while (model->GetRow(below + shown) && model->GetRow(below + shown)->GetRowType() == TBTableRow::kUncountedRow)
+        ++shown;
+    // The drawn texts by baseline: the header's, the rows' above the record and its own come
+    // first; the opened table's cells are drawn over the component rows after them.
+    const auto texts = DrawnTexts(UIDumper::DumpWindows());
+    out << "The panel with " << fieldName.GetUTF8String() << " of " << key.GetUTF8String() << " opened, " << shown
+        << " rows under it:\n";
+    const std::int32_t top = model->GetViewTopRow();
+    std::int32_t index = -1;
+    for (const auto& [baseline, cells] : texts) {
+        const std::int32_t rowIndex = top + index++;
+        if (rowIndex < below || rowIndex >= below + shown) continue;
+        out << " ";
+        // Cells come from the last column to the first.
+        for (auto cell = cells.rbegin(); cell != cells.rend(); ++cell) out << " " << *cell;
+        out << "\n";
+    }
+    rows->CloseField(model, row, fieldName);
+    panel->Close();
+    return true;
+}
+
+int RunPanelJob(const std::filesystem::path& example, std::int32_t first, const JobOptions& options, std::ostream& out)
 {
     if (!std::filesystem::exists(example / "products.csv")) {
         out << "No products.csv in " << example.string() << "\n";

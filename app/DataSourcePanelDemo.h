@@ -3,6 +3,7 @@
 // the catalogue, its table drawn, and the texts of the rows it drew read back from the draw.
 
 #include "Jobs.h"
+#include "base/PMString.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -11,6 +12,9 @@
 // Prints the header's titles and up to `rows` drawn rows from row `first` down; false (with
 // the reason printed) when a step fails.
 bool ShowDataSourcePanel(std::int32_t first, std::int32_t rows, std::ostream& out);
+// The same panel with the field `fieldName` of the record `key` opened under its row: the
+// texts drawn over its component rows, row by row; the field is closed again afterwards.
+bool ShowOpenedField(const PMString& key, const PMString& fieldName, std::ostream& out);
 // The panel job: the example's catalogue made in the sandbox's workspace, its panel opened
 // and scrolled to `first`, every drawn row printed.
 int RunPanelJob(const std::filesystem::path& example, std::int32_t first, const JobOptions& options,

@@ -30,7 +30,7 @@ public:
     int32 GetOwnerValue() const { return fOwnerValue; }
     void SetOwnerValue(int32 value) { fOwnerValue = value; }
     // Puts every cell one row height of 20 lower, for a table drawn under a header line.
-    bool16 GetTopOffset() const { return fTopOffset; }
+    bool16 GetTopOffset() const override { return fTopOffset; }
     void SetTopOffset(bool16 offset) { fTopOffset = offset; }
 
 protected:

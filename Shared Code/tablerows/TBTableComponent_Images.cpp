@@ -2,10 +2,10 @@
 
 #include "ITBField.h"
 #include "ITBFieldDefinition.h"
-#include "ITBPreferences.h"
 #include "ITBProject.h"
 #include "ITBUITableController.h"
 #include "TBID.h"
+#include "TBPanelImagePreviewSize.h"
 #include "TBRefCountedPtr.h"
 
 #include "../../model/fields/TBPictureOptions.h"
@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr int32 kImageComponentPreviewSizes[] = {80, 120, 160};
 // The panel rows a component spans: one per this many points of preview.
 constexpr int32 kImageComponentRowHeight = 20;
 // Tool tips are given over this much of each slot, whatever the preview size.
@@ -32,15 +31,6 @@ constexpr MessageID kImageComponentSelectedImageChange{0x5353C};
 constexpr int32 kImageComponentSaveSelection = 0x101;
 
 }  // namespace
-
-int32 TBTableComponent_Images::GetPanelImagePreviewSize()
-{
-    InterfacePtr<ITBPreferences> preferences(QuerySessionPreferences<ITBPreferences>());
-    if (!preferences) return kImageComponentPreviewSizes[0];
-    const int32 size = preferences->GetPreviewSize();
-    if (size >= 0 && size < 3) return kImageComponentPreviewSizes[size];
-    return std::clamp(size, 1, TBUIImageCache::kMaxPreviewSize);
-}
 
 TBTableComponent_Images::TBTableComponent_Images(ITBProject* project, ITBRecord* record, ITBField* field,
                                                  const PMString& columnName, int32 value, int32* leftPosition)
@@ -144,4 +134,11 @@ bool16 TBTableComponent_Images::DoubleClick(IEvent*, ITBUITableController* ui, I
     subject->Change(kImageComponentSelectedImageChange, IID_ITBPANELUPDATEPROTOCOL, nullptr);
     if (ui) ui->ForceRedraw(nullptr, kTrue);
     return kFalse;
+}
+
+void TBTableComponent_Images::DrawImage(int32 index, IGraphicsPort* port, const PMRect& cell, int16 highlighted,
+                                        int16 withOverlays) const
+{
+    TBUIImageCache* cache = index >= 0 ? fCaches.GetAt(static_cast<uint32>(index)) : nullptr;
+    if (cache && port) cache->Draw(port, cell, highlighted, withOverlays);
 }

@@ -18,12 +18,7 @@ public:
                             int32 value, int32* leftPosition);
     ~TBTableComponent_Images() override;
 
-    // The edge of the preview slots of every panel table: the workspace's preview size 0,
-    // 1 or 2 for 80, 120 or 160 points, any other value as it stands within 1..1024; 80
-    // without a workspace.
-    static int32 GetPanelImagePreviewSize();
-
-    bool16 CanSelectCells() const override { return kFalse; }
+    int16 GetComponentType() const override { return kImageStrip; }
     void SelectAllCells(int16) override {}
     // With `prepareDrag`, the reference of the hit image ("GETIMAGE(n)", n from 1) goes to the
     // user-interface controller for the drag. True when an image was hit.
@@ -47,12 +42,17 @@ public:
     ITBTabularData* GetTabularData() const override { return nullptr; }
     ITBRecord* GetRecord() const override { return fRecord; }
     ITBField* GetField() const override { return fField; }
+    // Pictures have no cells: answers true and leaves the place alone.
+    bool16 GetXY(int32, int32, PMReal&, PMReal&, PMReal&, const PMRect&) const override { return kTrue; }
+    int32 GetImageCount() const override { return fCaches.Length(); }
+    int32 GetSelectedImageIndex() const override { return fSelectedIndex; }
+    // Nothing for an index outside the list.
+    void DrawImage(int32 index, IGraphicsPort* port, const PMRect& cell, int16 highlighted,
+                   int16 withOverlays) const override;
 
     const K2Vector<PMString>& GetImagePaths() const { return fImagePaths; }
     // One per image, in image order; the renderer draws cache i in slot i.
     const TBRefCountedList<TBUIImageCache>& GetCaches() const { return fCaches; }
-    // The field's selected image in the image list; 0 when none matches.
-    int32 GetSelectedIndex() const { return fSelectedIndex; }
     int32 GetValue() const { return fValue; }
     int32 GetPreviewSize() const { return fPreviewSize; }
 

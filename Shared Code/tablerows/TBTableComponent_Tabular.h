@@ -31,7 +31,7 @@ public:
                                                        ITBFieldDefinition* definition, const WideString& content,
                                                        int16 flag);
 
-    bool16 CanSelectCells() const override { return kTrue; }
+    int16 GetComponentType() const override { return kTabular; }
     // One cell under the point: reveals the field it links to when that is placed, else
     // this cell when placed, else inserts the panel's selection. Always true.
     bool16 DoubleClick(IEvent* event, ITBUITableController* ui, ITBTableController* table,
@@ -50,7 +50,10 @@ public:
     // Where the cell at (row, column) lies in `drawRect`: false for a cell covered by a
     // merged neighbour, which has no place of its own. The last column's cells reach the
     // rectangle's right edge.
-    bool16 GetXY(int32 row, int32 column, PMReal& x, PMReal& y, PMReal& width, const PMRect& drawRect) const;
+    bool16 GetXY(int32 row, int32 column, PMReal& x, PMReal& y, PMReal& width, const PMRect& drawRect) const override;
+    int32 GetImageCount() const override { return 0; }
+    int32 GetSelectedImageIndex() const override { return 0; }
+    void DrawImage(int32, IGraphicsPort*, const PMRect&, int16, int16) const override {}
 
 private:
     // Calls `hit(cell, cellRect)` for every cell with a place, in row order, until it

@@ -9,10 +9,12 @@
 #include "base/BaseTypes.h"
 #include "base/K2Vector.h"
 #include "base/PMPoint.h"
+#include "base/PMReal.h"
 #include "base/PMRect.h"
 #include "base/PMString.h"
 
 class IEvent;
+class IGraphicsPort;
 class ITBField;
 class ITBRecord;
 class ITBTableController;
@@ -20,8 +22,10 @@ class ITBUITableController;
 
 class ITBTableComponent : public ITBRefCountedObject {
 public:
-    // Whether the user selects single cells in it (tables do, pictures do not).
-    virtual bool16 CanSelectCells() const = 0;
+    // What GetComponentType answers. Only a tabular component's cells can be selected.
+    enum eComponentType : int16 { kImageStrip = 0, kTabular = 1 };
+
+    virtual int16 GetComponentType() const = 0;
     // The field's column is one of the panel's fixed header columns.
     virtual bool16 IsPartOfPanelFixedHeader(ITBTableController* table) const = 0;
     virtual void SelectAllCells(int16 select) = 0;
@@ -58,4 +62,16 @@ public:
     // The draw rectangle moved to where the field's column lies in the panel now; `fixed`
     // (when given) tells whether that column is a fixed header column.
     virtual PMRect GetAdjustedDrawRect(ITBTableController* table, int16* fixed) const = 0;
+
+    // Drawing a table: whether its cells start one row lower, under a header line, and where
+    // the cell at (row, column) lies in `drawRect`. False for a cell with no place of its own.
+    virtual bool16 GetTopOffset() const = 0;
+    virtual bool16 GetXY(int32 row, int32 column, PMReal& x, PMReal& y, PMReal& width,
+                         const PMRect& drawRect) const = 0;
+    // Drawing pictures: how many there are, which one is the field's selected one, and one
+    // of them drawn into `cell` (`highlighted` draws its outline strong).
+    virtual int32 GetImageCount() const = 0;
+    virtual int32 GetSelectedImageIndex() const = 0;
+    virtual void DrawImage(int32 index, IGraphicsPort* port, const PMRect& cell, int16 highlighted,
+                           int16 withOverlays) const = 0;
 };

@@ -72,6 +72,7 @@ constexpr PMIID IID_ITBWSTRINGLISTDATA{0x535A1};         // a list of wide strin
 constexpr PMIID IID_ITBOBJECTREGISTRY{0x191542};         // the registry of live objects, on the session (number of our choosing)
 constexpr PMIID IID_ITBBUILDINFO{0x1915C4};              // the plug-in's version, on the utility boss (number of our choosing; 0x535C4 is the barcode utilities)
 constexpr PMIID IID_ITBREPORTS{0x1915D1};                // the reports service, on the utility boss (number of our choosing)
+constexpr PMIID IID_ITBTABLEROWUTILS{0x1915D3};          // opening a record row's fields in a panel table, on the utility boss (number of our choosing)
 constexpr PMIID IID_ITBMETRICS{0x19150F};                // the profiling timers, on the utility boss (number of our choosing)
 constexpr PMIID IID_ITBCLASSFACTORY{0x53509};            // the class factory of the plug-ins' own objects, on the utility boss
 constexpr PMIID IID_ITBIMAGEURLCACHING{0x5356B};         // the image URL cache: URL image fields downloaded into a cache, on the utility boss
@@ -285,6 +286,7 @@ constexpr ImplementationID kTBRecordMarkerAttrDataImpl{0x535AD};     // ITBRecor
 constexpr ImplementationID kETBRecordMarkerFacadeImpl{0x535AE};      // ITBRecordMarkerFacade on the utility boss
 constexpr ImplementationID kTBTagBoundsAttrStateCopyImpl{0x191608};  // IAttrStateCopy: copies keep the error flag (number of our choosing)
 constexpr ImplementationID kTBReportsImpl{0x1915D2};                 // ITBReports (number of our choosing)
+constexpr ImplementationID kTBTableRowUtilsImpl{0x1915D3};           // ITBTableRowUtils (number of our choosing)
 constexpr ImplementationID kTBTagBoundsAttrReportImpl{0x191664};  // IAttrReport of the field-marker attribute (number of our choosing)
 constexpr ImplementationID kTBMergeCellsCellAttribImpl{0x53508};        // ITBMergeCellsCellAttrib (persistent)
 constexpr ImplementationID kTBMergeCellsAttrCompareImpl{0x5356A};       // IAttrCompare of the merge option attributes

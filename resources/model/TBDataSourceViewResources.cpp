@@ -24,7 +24,8 @@ void AddDataSourceViewResources(PlugInResources& r)
                            {IID_ITBTABLECONTROLLERACCESS, kTBGenericTableControllerAccessImpl}}});
     r.fAddIns.push_back({kWorkspaceBoss, {{IID_ITBDSVBOSSLIST, kTBDSVBossListImpl}}});
     r.fAddIns.push_back({kTBProjectBoss, {{IID_ITBDSVBOSSID, kTBDSVBossIDImpl}}});
-    r.fAddIns.push_back({kUtilsBoss, {{IID_ITBDSVUTILITIES, kTBDSVUtilitiesImpl}}});
+    r.fAddIns.push_back(
+        {kUtilsBoss, {{IID_ITBDSVUTILITIES, kTBDSVUtilitiesImpl}, {IID_ITBTABLEROWUTILS, kTBTableRowUtilsImpl}}});
 }
 
 }  // namespace

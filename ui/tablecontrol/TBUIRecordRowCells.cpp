@@ -34,6 +34,12 @@ InterfacePtr<ITBUIInterfaceColors> QueryPalette(const IPMUnknown* owner)
 
 namespace TBUIRecordRowCells {
 
+void FitCellText(const PMReal& width, IGraphicsContext* context, PMString& text, const InterfaceFontInfo& font)
+{
+    if (text.CharCount() > kLongestShownText) text = text.Substring(0, kLongestShownText);
+    StringUtils::PMEllipsizeString(context, width, text, font);
+}
+
 void Draw(const IPMUnknown* paletteOwner, TBTableRow* row, ITBTableController* model, int32 firstColumn,
           int32 columnOffset, const PMRect& rowRect, IGraphicsPort* port, IGraphicsContext* context,
           const RectRegion* updateRegion)
@@ -79,8 +85,7 @@ void Draw(const IPMUnknown* paletteOwner, TBTableRow* row, ITBTableController* m
                 PMString text(field->GetFormattedContent());
                 if (!text.IsEmpty()) {
                     text.SetTranslatable(kFalse);
-                    if (text.CharCount() > kLongestShownText) text = text.Substring(0, kLongestShownText);
-                    StringUtils::PMEllipsizeString(context, width - 9, text, font);
+                    FitCellText(width - 9, context, text, font);
                     const int32 colour = !enabled   ? 15
                                          : selected ? palette->GetHighlightedTextColorID()
                                                     : palette->GetTextColorID();

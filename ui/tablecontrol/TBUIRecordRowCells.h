@@ -4,9 +4,12 @@
 // disabled column), its right and bottom grid lines and the field's formatted content.
 
 #include "base/BaseTypes.h"
+#include "base/PMReal.h"
 #include "base/PMRect.h"
 
 class IGraphicsContext;
+struct InterfaceFontInfo;
+class PMString;
 class IGraphicsPort;
 class IPMUnknown;
 class ITBTableController;
@@ -14,6 +17,9 @@ class RectRegion;
 class TBTableRow;
 
 namespace TBUIRecordRowCells {
+
+// A cell's text made to fit `width` in `font`: its first 50 characters, ellipsised.
+void FitCellText(const PMReal& width, IGraphicsContext* context, PMString& text, const InterfaceFontInfo& font);
 
 // `paletteOwner` is where the interface colours are asked first (the renderer's boss), the
 // session after it. A row without a record draws one empty enabled cell to the right edge.

@@ -260,7 +260,7 @@ void TBUITableControlView::DrawBody(Paint& paint)
     }
     if (fHeaderHeight > PMReal(0)) DrawHeader(paint);
     DrawRows(paint);
-    // Component rows (image strips and tabular fields) are drawn by the rows' renderer.
+    DrawComponentRows(paint);
 }
 
 void TBUITableControlView::DrawBorders(const Paint& paint) const

@@ -2,20 +2,23 @@
 // The table control's view: it paints the whole control at each draw, from the model's
 // rows, columns and view position and the user-interface controller's geometry: the header
 // band (configuration tabs and column headers), the rows (each existing one drawn by the
-// boss's row renderer, the ones below the data as an empty grid), the borders and the
-// sprites. A data source panel whose data cannot be used shows the load-failed state.
+// boss's row renderer, the ones below the data as an empty grid), the cell components of
+// expanded records over their rows, the borders and the sprites. A data source panel whose
+// data cannot be used shows the load-failed state.
 
 #include "base/K2Vector.h"
-#include "base/PMRect.h"
 #include "base/PMReal.h"
+#include "base/PMRect.h"
 #include "ui/DVControlView.h"
 
 class ICounterControlData;
 class IGraphicsContext;
 class IGraphicsPort;
+class ITBTableComponent;
 class ITBTableController;
 class ITBUITableController;
 class ITBUITableRenderer;
+class TBComponentRow;
 
 // A sort criterion as the column header shows it: the column it marks (-1 none) and its
 // direction; its rank is its place in the list.
@@ -74,6 +77,12 @@ private:
     void DrawRows(const Paint& paint) const;
     void DrawEmptyRow(const Paint& paint, const PMReal& y) const;
     void DrawLoadFailed(const Paint& paint) const;
+
+    // The cell components of expanded records (TBUITableComponents.cpp).
+    void DrawComponentRows(const Paint& paint) const;
+    void DrawComponent(const Paint& paint, TBComponentRow* row, ITBTableComponent* component) const;
+    void DrawImageComponent(const Paint& paint, TBComponentRow* row, ITBTableComponent* component) const;
+    void DrawTabularComponent(const Paint& paint, TBComponentRow* row, ITBTableComponent* component) const;
 
     PMReal fCellHeight = 0;
     PMReal fHeaderHeight = 0;

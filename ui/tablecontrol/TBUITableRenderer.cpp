@@ -5,12 +5,21 @@
 #include "TBTableRow.h"
 #include "TBUIRecordRowCells.h"
 #include "drawing/IGraphicsPort.h"
+#include "drawing/IInterfaceColors.h"
 #include "drawing/StringUtils.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
 #include "session/ISession.h"
+#include "ui/IControlView.h"
 
 REGISTER_IMPLEMENTATION(TBUITableRenderer, kTBUITableRendererImpl)
+
+namespace {
+
+// The host's interface colour of a component row's ground.
+constexpr int32 kComponentRowColourID = 48;
+
+}  // namespace
 
 TBUITableRenderer::TBUITableRenderer(IPMUnknown* boss) : CPMUnknown<ITBUITableRenderer>(boss)
 {
@@ -26,11 +35,24 @@ void TBUITableRenderer::DrawRow(TBTableRow* row, ITBTableController* model, int3
         TBUIRecordRowCells::Draw(this, row, model, firstColumn, columnOffset, *rowRect, port, context, updateRegion);
         return;
     }
-    // Group, component and other rows: shown as missing rather than as an empty line.
+    if (row->GetRowType() == TBTableRow::kUncountedRow) {
+        // Only the ground: the view draws the components over it after the rows.
+        InterfacePtr<IInterfaceColors> host(GetExecutionContextSession(), IID_IINTERFACECOLORS);
+        InterfacePtr<IControlView> view(this, IID_ICONTROLVIEW);
+        RealAGMColor ground;
+        if (host) host->GetRealAGMColor(kComponentRowColourID, ground);
+        const PMReal scale = view ? view->GetDisplayScale() : PMReal(1);
+        const PMReal pixel = scale > PMReal(0) ? PMReal(1) / scale : PMReal(1);
+        port->setrgbcolor(ground.red, ground.green, ground.blue);
+        port->fillrect(rowRect->Left(), rowRect->Top() + pixel, rowRect->Width(), rowRect->Height() + 1 - pixel);
+        return;
+    }
+    // Group and other rows: shown as missing rather than as an empty line.
     InterfacePtr<ITBUIInterfaceFonts> fonts(GetExecutionContextSession(), IID_ITBUIINTERFACEFONTS);
     InterfacePtr<ITBUIInterfaceColors> palette(GetExecutionContextSession(), IID_ITBUIINTERFACECOLORS);
     if (!fonts || !palette) return;
-    PMString mark("TBUITableRenderer::DrawRow of this row type is not available yet", PMString::kDontTranslateDuringCall);
+    PMString mark("TBUITableRenderer::DrawRow of this row type is not available yet",
+                  PMString::kDontTranslateDuringCall);
     mark.SetTranslatable(kFalse);
     StringUtils::PMEllipsizeString(context, rowRect->Width() - 8, mark, fonts->GetFont());
     StringUtils::PMDrawString(context, PMPoint(rowRect->Left() + 4, rowRect->Bottom() - 6), mark, fonts->GetFont(),

@@ -1,7 +1,7 @@
 #pragma once
 // The default row renderer of the table control: record rows as one cell per column (as the
-// data provider tables draw them); the other row types say that their drawing is not
-// available yet.
+// data provider tables draw them), component rows as their ground; the other row types say
+// that their drawing is not available yet.
 
 #include "ITBUITableRenderer.h"
 #include "objectmodel/CPMUnknown.h"

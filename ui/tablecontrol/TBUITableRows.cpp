@@ -3,17 +3,17 @@
 // frozen columns, and the load-failed state of a data source panel whose data cannot be used.
 
 #include "ITBDSVFieldViewList.h"
-#include "ITBPreferences.h"
 #include "ITBTableController.h"
 #include "ITBUIInterfaceColors.h"
 #include "ITBUIInterfaceFonts.h"
 #include "ITBUITableController.h"
 #include "ITBUITableRenderer.h"
 #include "TBID.h"
+#include "TBPanelImagePreviewSize.h"
 #include "TBTableRow.h"
-#include "TBUIImageSliceRow.h"
 #include "TBUIDrawing.h"
 #include "TBUIID.h"
+#include "TBUIImageSliceRow.h"
 #include "TBUITableControlView.h"
 #include "TBUITableController.h"
 #include "drawing/IGraphicsPort.h"
@@ -31,23 +31,6 @@ using TBUIDrawing::Line;
 using TBUIDrawing::SetColour;
 using TBUIDrawing::Whole;
 
-// The record panel's preview size in pixels.
-int32 ImagePreviewSize()
-{
-    InterfacePtr<ITBPreferences> preferences(QuerySessionPreferences<ITBPreferences>());
-    if (!preferences) return 80;
-    switch (const int16 size = preferences->GetPreviewSize()) {
-        case 0:
-            return 80;
-        case 1:
-            return 120;
-        case 2:
-            return 160;
-        default:
-            return size;
-    }
-}
-
 }  // namespace
 
 void TBUITableControlView::DrawRows(const Paint& paint) const
@@ -63,7 +46,7 @@ void TBUITableControlView::DrawRows(const Paint& paint) const
 
     // A record panel row that shows a later slice of an image starts the image above it.
     if (GetClass(this) == kTBUIImageSliceTableWidgetBoss && fViewTopRow > 0) {
-        const int32 lookBack = (ImagePreviewSize() + 15) / 16;
+        const int32 lookBack = (GetPanelImagePreviewSize() + 15) / 16;
         TBTableRow* top = model->GetRow(fViewTopRow);
         if (TBUIImageSliceRow::IsImageRowSlice(top) && TBUIImageSliceRow::GetImageRowSlice(top) > 0) {
             index -= lookBack;

@@ -17,6 +17,7 @@
 #include "ITBProject.h"
 #include "ITBRecordList.h"
 #include "ITBTableController.h"
+#include "ITBTableRowUtils.h"
 #include "SubjectRecorder.h"
 #include "TBComponentRow.h"
 #include "objectmodel/CPMUnknown.h"
@@ -34,12 +35,14 @@
 #include "TBProject.h"
 #include "TBRecord.h"
 #include "TBRefCountedPtr.h"
+#include "TBPanelImagePreviewSize.h"
 #include "TBTableComponent_Images.h"
 #include "TBTableComponent_Tabular.h"
 #include "TBTabularData.h"
 #include "UITableControllerRecorder.h"
 
 #include "objectmodel/InterfacePtr.h"
+#include "objectmodel/Utils.h"
 #include "session/ISession.h"
 #include "session/ISubject.h"
 #include "session/IWorkspace.h"
@@ -234,6 +237,40 @@ TEST_F(ExpandedRecordRowTest, OpenFieldsLieSideBySideRowByRowAndCloseOneByOne)
     ASSERT_TRUE(row);
     EXPECT_TRUE(row->ContainsField(Text("Sizes")));
     EXPECT_EQ(Rows(), "1 2* 3");
+}
+
+// What the user-interface plug-in reaches through the utility boss.
+TEST_F(ExpandedRecordRowTest, TheRowUtilitiesOpenAndCloseFieldsOfTheTablesRecordRowsOnly)
+{
+    Utils<ITBTableRowUtils> utils;
+    ASSERT_TRUE(utils);
+    PMString message;
+    TBTableRow* expanded = utils->OpenField(fTable.get(), RecordRow("1"), fProject.get(), Field("1", "Sizes"), message);
+    ASSERT_TRUE(expanded);
+    EXPECT_EQ(expanded, fTable->GetRow(0)) << "the expanded row stands in the plain one's place";
+    ASSERT_EQ(utils->OpenField(fTable.get(), expanded, fProject.get(), Field("1", "Photo"), message), expanded);
+    EXPECT_EQ(Rows(), "1* ~S0P0 ~S1P1 ~S2P2 ~P3 2 3");
+    EXPECT_TRUE(utils->IsFieldOpen(RecordRow("1"), Text("Photo")));
+    EXPECT_FALSE(utils->IsFieldOpen(RecordRow("2"), Text("Photo")));
+    auto* components = static_cast<TBComponentRow*>(fTable->GetRow(1));
+    EXPECT_EQ(components->GetCells()[0]->GetComponent()->GetComponentType(), ITBTableComponent::kTabular);
+    EXPECT_EQ(components->GetCells()[1]->GetComponent()->GetComponentType(), ITBTableComponent::kImageStrip);
+    EXPECT_EQ(components->GetCells()[1]->GetComponent()->GetImageCount(), 3);
+
+    // Neither a component row nor a record row the table does not show opens anything.
+    TBRefCountedPtr<TBRecordRow> outside(new TBRecordRow(fProject->FindRecord(Text("2"))), kTrue);
+    for (TBTableRow* row : {static_cast<TBTableRow*>(components), static_cast<TBTableRow*>(outside.get())}) {
+        message = PMString();
+        EXPECT_FALSE(utils->OpenField(fTable.get(), row, fProject.get(), Field("2", "Sizes"), message));
+        EXPECT_FALSE(message.IsEmpty());
+    }
+    EXPECT_EQ(Rows(), "1* ~S0P0 ~S1P1 ~S2P2 ~P3 2 3");
+
+    utils->CloseField(fTable.get(), RecordRow("1"), Text("Sizes"));
+    utils->CloseField(fTable.get(), RecordRow("2"), Text("Sizes"));
+    EXPECT_EQ(Rows(), "1* ~P0 ~P1 ~P2 ~P3 2 3");
+    utils->CloseField(fTable.get(), RecordRow("1"), Text("Photo"));
+    EXPECT_EQ(Rows(), "1 2 3");
 }
 
 TEST_F(ExpandedRecordRowTest, AFieldOpenedTwiceShowsTwiceAndClosesAtOnce)
@@ -453,7 +490,7 @@ TEST_F(ExpandedRecordRowTest, PicturesSpanRowsByThePreviewSize)
     auto* pictures = dynamic_cast<TBTableComponent_Images*>(row->GetComponentRows()[0]->GetCells()[0]->GetComponent());
     ASSERT_TRUE(pictures);
     EXPECT_EQ(pictures->GetImagePaths().Length(), 3);
-    EXPECT_EQ(pictures->GetSelectedIndex(), 1);
+    EXPECT_EQ(pictures->GetSelectedImageIndex(), 1);
 
     // Slots of 80 from the column's left edge (the row header's 40 and five columns of
     // the default width before it); a point on a slot's edge hits none.
@@ -509,7 +546,7 @@ TEST_F(ExpandedRecordRowTest, ImageCellsHitTipDragAndChooseTheSelectedImage)
     InterfacePtr<ISubject> subject(workspace, IID_ISUBJECT);
     SubjectRecorder panels(subject, IID_ITBPANELUPDATEPROTOCOL);
     EXPECT_FALSE(pictures->DoubleClick(nullptr, &ui, fTable.get(), PMPoint(left + 130, 5)));
-    EXPECT_EQ(pictures->GetSelectedIndex(), 1);
+    EXPECT_EQ(pictures->GetSelectedImageIndex(), 1);
     EXPECT_EQ(Field("1", "Photo")->GetFormattedContent(), photo);
     EXPECT_TRUE(panels.fHeard.empty());
 
@@ -522,14 +559,14 @@ TEST_F(ExpandedRecordRowTest, ImageCellsHitTipDragAndChooseTheSelectedImage)
         kTrue);
     EXPECT_FALSE(refused->DoubleClick(nullptr, &ui, nullptr, PMPoint(250, 5)));
     EXPECT_EQ(refusing.fSaves, 1);
-    EXPECT_EQ(refused->GetSelectedIndex(), 1);
+    EXPECT_EQ(refused->GetSelectedImageIndex(), 1);
     EXPECT_EQ(Field("1", "Photo")->GetFormattedContent(), photo);
     EXPECT_TRUE(panels.fHeard.empty());
     EXPECT_TRUE(ui.fRedraws.empty());
 
     // Otherwise the third image becomes the selected one, saved, announced once, redrawn.
     EXPECT_FALSE(pictures->DoubleClick(nullptr, &ui, fTable.get(), PMPoint(left + 250, 5)));
-    EXPECT_EQ(pictures->GetSelectedIndex(), 2);
+    EXPECT_EQ(pictures->GetSelectedImageIndex(), 2);
     EXPECT_EQ(Field("1", "Photo")->GetSelectedImage(), Text("c.jpg"));
     ASSERT_EQ(panels.fHeard.size(), 1u);
     EXPECT_EQ(ui.fRedraws, std::vector<bool16>{kTrue});
@@ -537,7 +574,7 @@ TEST_F(ExpandedRecordRowTest, ImageCellsHitTipDragAndChooseTheSelectedImage)
     // Sizes other than the three steps stand as they are, within 1..1024.
     for (auto [stored, size] : {std::pair{5, 5}, {5000, 1024}, {-3, 1}}) {
         preferences->SetPreviewSize(static_cast<int16>(stored));
-        EXPECT_EQ(TBTableComponent_Images::GetPanelImagePreviewSize(), size) << stored;
+        EXPECT_EQ(GetPanelImagePreviewSize(), size) << stored;
     }
 }
 

@@ -3,6 +3,7 @@
 // when its data source is not open.
 
 #include "FileSource.h"
+#include "OpenPanel.h"
 #include "ITBDSV.h"
 #include "ITBDSVData.h"
 #include "ITBPreferences.h"
@@ -51,11 +52,7 @@ protected:
         fProject = MakeFileSource(fSandbox, "Items", "Code,Name,Price\n1,Chair,12\n2,Table,80\n3,Lamp,24\n");
         fView = MakeView(fProject, "Items");
         ASSERT_TRUE(fView.GetDataBase());
-        InterfacePtr<ITBDSV>(fView, IID_ITBDSV)->Initialise(kFalse);
-        fPanel.reset(TBUIDataSourcePanel::Open(PMString("Items")));
-        ASSERT_TRUE(fPanel);
-        InterfacePtr<IPanelControlData> widgets(fPanel->GetDialogPanel(), IID_IPANELCONTROLDATA);
-        fTable = widgets->FindWidget(WidgetID(0x8cc02));
+        fTable = OpenPanelTable(fView, "Items", fPanel);
         ASSERT_TRUE(fTable);
     }
     void TearDown() override

@@ -1,6 +1,7 @@
 // The table control's paint, read from its window's draw: the renderer's calls in order,
 // the empty grid below the data, the borders, and the header's marks and script.
 
+#include "DrawLines.h"
 #include "ITBDSVSortOptions.h"
 #include "ITBTableController.h"
 #include "ITBUITableController.h"
@@ -12,25 +13,6 @@
 #include <sstream>
 
 namespace {
-
-// The lines of the window's last draw.
-std::vector<std::string> DrawLines(const std::string& dump)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(dump.substr(dump.find("last draw")));
-    for (std::string line; std::getline(in, line);) lines.push_back(line.substr(line.find_first_not_of(' ')));
-    return lines;
-}
-
-int Count(const std::vector<std::string>& lines, const std::string& line)
-{
-    return static_cast<int>(std::count(lines.begin(), lines.end(), line));
-}
-
-bool Has(const std::vector<std::string>& lines, const std::string& line)
-{
-    return Count(lines, line) > 0;
-}
 
 class TBUITableControlViewTest : public UIHostTest {
 protected:
