@@ -1,6 +1,7 @@
 // Sorting HTML tables by columns, by a row and by a value list, and their exports: CSV read
 // back by Python's csv module in strict mode, workbooks by openpyxl, report documents.
 
+#include "CommandOutput.h"
 #include "ModelHostTest.h"
 
 #include "ITBClassFactory.h"
@@ -39,23 +40,6 @@ using Grid = std::vector<std::vector<std::string>>;
 PMString Text(const std::string& text)
 {
     return PMString(text, PMString::kDontTranslateDuringCall);
-}
-
-std::string Shell(const std::string& command)
-{
-    std::string output;
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    std::array<char, 4096> buffer{};
-    while (pipe && fgets(buffer.data(), buffer.size(), pipe.get())) output += buffer.data();
-    return output;
-}
-
-std::string ReadFile(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
 }
 
 }  // namespace
@@ -178,8 +162,8 @@ TEST_F(TBHTMLTableSortTest, CSVIsReadBackByStrictCSV)
     const fs::path file = fSandbox / "t.csv";
     PMString error;
     ASSERT_TRUE(table->ExportToCSV(Text(file.string()), error)) << error.GetUTF8String();
-    EXPECT_EQ(ReadFile(file), "\"Name\",\"Note\",\"Price\"\r\n\"a\"\"b\",,\"1,5\"\r\n\"line\nbreak\",\"\xc3\xa9\",\r\n");
-    const std::string read = Shell("/usr/bin/python3 -c \"import csv,json,sys; "
+    EXPECT_EQ(FileBytes(file), "\"Name\",\"Note\",\"Price\"\r\n\"a\"\"b\",,\"1,5\"\r\n\"line\nbreak\",\"\xc3\xa9\",\r\n");
+    const std::string read = CommandOutput("/usr/bin/python3 -c \"import csv,json,sys; "
                                    "print(json.dumps(list(csv.reader(open(sys.argv[1], newline='', encoding='utf-8'), "
                                    "strict=True))))\" " +
                                    file.string());
@@ -199,7 +183,7 @@ TEST_F(TBHTMLTableSortTest, WorkbooksHoldTheSameValues)
     const fs::path file = fSandbox / "t.xlsx";
     PMString error;
     ASSERT_TRUE(table->ExportToExcel(Text(file.string()), error)) << error.GetUTF8String();
-    const std::string read = Shell("/usr/bin/python3 -c \"import openpyxl,json,sys; s=openpyxl.load_workbook(sys.argv[1]).active; "
+    const std::string read = CommandOutput("/usr/bin/python3 -c \"import openpyxl,json,sys; s=openpyxl.load_workbook(sys.argv[1]).active; "
                                    "print(json.dumps([[c.value for c in r] for r in s.iter_rows()]))\" " +
                                    file.string());
     EXPECT_EQ(read, "[[\"Name\", \"Price\"], [\"Bolt \\u00e9\", \"1.50\"], [null, \"x\"]]\n");
@@ -236,7 +220,7 @@ TEST_F(TBHTMLTableSortTest, ReportsKeyCellsByTheirHeaders)
     table->GetCell(1, 1).fStyleName = Text("Money");
     ASSERT_TRUE(table->ExportToXML(Text("../parts.xml")));
     EXPECT_FALSE(fs::exists(home / "parts.xml"));
-    const std::string report = ReadFile(home / "Reports" / "parts.xml");
+    const std::string report = FileBytes(home / "Reports" / "parts.xml");
     EXPECT_NE(report.find("key = \"Name\" value = \"Bolt\""), std::string::npos) << report;
     EXPECT_NE(report.find("key = \"Price\" value = \"1.50\" style = \"Money\""), std::string::npos) << report;
     EXPECT_EQ(report.find("value = \"Name\""), std::string::npos) << "no entry for the header row";

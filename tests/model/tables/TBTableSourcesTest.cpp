@@ -2,6 +2,7 @@
 // queries with placeholders through the relational module and the ODBC provider (both over
 // SQLite), and the browser view of a source.
 
+#include "CommandOutput.h"
 #include "ModelHostTest.h"
 #include "RelationalModuleDouble.h"
 #include "TBTestDataProvider.h"
@@ -49,27 +50,10 @@ std::string Str(const PMString& text)
     return text.GetUTF8String();
 }
 
-std::string ReadFile(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
 void WriteFile(const fs::path& file, const std::string& bytes)
 {
     std::ofstream out(file, std::ios::binary);
     out << bytes;
-}
-
-std::string Shell(const std::string& command)
-{
-    std::string output;
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    std::array<char, 4096> buffer{};
-    while (pipe && fgets(buffer.data(), buffer.size(), pipe.get())) output += buffer.data();
-    return output;
 }
 
 void Exec(sqlite3* db, const char* sql)
@@ -260,7 +244,7 @@ TEST_F(TBTableSourcesTest, RecordsBecomeXMLAndXSLMakesTheirTable)
     ASSERT_EQ(fData->GetSourceXML(top.get(), xml, error), 0) << Str(error);
     const fs::path source = fSandbox / "source.xml";
     WriteFile(source, Str(xml));
-    EXPECT_EQ(Shell("xmllint --noout " + source.string() + " 2>&1"), "");
+    EXPECT_EQ(CommandOutput("xmllint --noout " + source.string() + " 2>&1"), "");
     const std::string text = Str(xml);
     EXPECT_NE(text.find("<group name=\"Fasteners\">"), std::string::npos) << text;
     EXPECT_NE(text.find("<Name>Bolt &amp; Co</Name>"), std::string::npos) << text;
@@ -275,7 +259,7 @@ TEST_F(TBTableSourcesTest, RecordsBecomeXMLAndXSLMakesTheirTable)
     Settings().fXSL = Text(xsl.c_str());
     PMString html;
     ASSERT_EQ(fData->ApplyXSL(xml, html, error), 0) << Str(error);
-    EXPECT_EQ(Str(html), Shell("xsltproc " + (fSandbox / "table.xsl").string() + " " + source.string()));
+    EXPECT_EQ(Str(html), CommandOutput("xsltproc " + (fSandbox / "table.xsl").string() + " " + source.string()));
 
     TBRefCountedPtr<ITBHTMLTable> table(Utils<ITBClassFactory>()->NewHTMLTable(), kTrue);
     ASSERT_TRUE(table);
@@ -330,7 +314,7 @@ TEST_F(TBTableSourcesTest, ShowInBrowserWritesAPrivateCopy)
     WriteFile(workspace / "source.xml", "user's own");
 
     ASSERT_TRUE(fData->ShowInBrowser(Text("source.xml"), Text("<a>\xc3\xa9</a>")));
-    EXPECT_EQ(ReadFile(workspace / "source.xml"), "user's own");
+    EXPECT_EQ(FileBytes(workspace / "source.xml"), "user's own");
     const auto launches = HeadlessUser::Get().GetRecord(UserEventKind::kExternal);
     ASSERT_EQ(launches.size(), 1u);
     const std::string url = Str(launches[0].fText);
@@ -338,7 +322,7 @@ TEST_F(TBTableSourcesTest, ShowInBrowserWritesAPrivateCopy)
     const fs::path shown(url.substr(7));
     EXPECT_EQ(shown.filename(), "source.xml");
     EXPECT_NE(shown.parent_path(), workspace);
-    EXPECT_EQ(ReadFile(shown), "<a>\xc3\xa9</a>");
+    EXPECT_EQ(FileBytes(shown), "<a>\xc3\xa9</a>");
     EXPECT_EQ(fs::status(shown.parent_path()).permissions() & (fs::perms::group_all | fs::perms::others_all),
               fs::perms::none);
     fs::remove_all(shown.parent_path());
