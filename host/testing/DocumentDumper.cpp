@@ -35,6 +35,7 @@
 #include "layout/ITextColumns.h"
 #include "layout/ITextFrameColumn.h"
 #include "layout/ITextInset.h"
+#include "text/ITextFrameAutoSizing.h"
 #include "layout/ITransform.h"
 #include "objectmodel/Utils.h"
 #include "scripting/IScriptLabel.h"
@@ -301,6 +302,10 @@ private:
             InterfacePtr<ITextColumns> columns(ref, IID_ITEXTCOLUMNS);
             if (columns && columns->GetNumberOfColumns() != 1)
                 text += " columns " + std::to_string(columns->GetNumberOfColumns()) + " gutter " + Number(columns->GetGutter());
+            InterfacePtr<ITextFrameAutoSizing> sizing(ref, IID_ITEXTFRAMEAUTOSIZING);
+            if (sizing && sizing->GetType() != ITextFrameAutoSizing::kOff)
+                text += " auto-size " + std::to_string(sizing->GetType()) + " keeps " +
+                        std::to_string(sizing->GetReferencePoint()) + (sizing->GetShrinks() ? " shrinks" : "");
         } else if (cls == kTextColumnItemBoss) {
             InterfacePtr<ITextFrameColumn> column(ref, IID_ITEXTFRAMECOLUMN);
             text = "column " + Uid(uid);

@@ -1,5 +1,6 @@
-// The classes of owned items (inlines) and their commands, and the story's owned-item
-// strand and frame-list companion, registered beside the text module's own.
+// The classes of owned items (inlines) and their commands, the story's owned-item strand
+// and frame-list companion, and text frame auto-sizing, registered beside the text
+// module's own.
 
 #include "text/TextIDs.h"
 
@@ -32,9 +33,19 @@ const PlugInResources& OwnedItemResources()
              {{IID_ICOMMAND, kChangeAnchoredObjectDataCmdImpl},
               {IID_IANCHOREDOBJECTDATA, kAnchoredObjectDataImpl},
               {IID_IINTDATA, kIntDataImpl}}},
+            {kSetAutoSizingTypeCmdBoss,
+             kInvalidClass,
+             {{IID_ICOMMAND, kSetAutoSizingTypeCmdImpl}, {IID_IINTDATA, kIntDataImpl}}},
+            {kSetAutoSizingShrinksCmdBoss,
+             kInvalidClass,
+             {{IID_ICOMMAND, kSetAutoSizingShrinksCmdImpl}, {IID_IBOOLDATA, kBoolDataImpl}}},
+            {kSetAutoSizingReferencePointCmdBoss,
+             kInvalidClass,
+             {{IID_ICOMMAND, kSetAutoSizingReferencePointCmdImpl}, {IID_IINTDATA, kIntDataImpl}}},
         };
         r.fAddIns = {
             {kTextStoryBoss, {{IID_IITEMSTRAND, kItemStrandImpl}, {IID_IFRAMELISTCOMPANION, kFrameListCompanionImpl}}},
+            {kMultiColumnItemBoss, {{IID_ITEXTFRAMEAUTOSIZING, kTextFrameAutoSizingImpl}}},
         };
         return r;
     }();

@@ -3,6 +3,7 @@
 #include "AttributeStrand.h"
 #include "TextCommandHooks.h"
 #include "StyleRefs.h"
+#include "TextFrameAutoSizing.h"
 #include "TextModel.h"
 #include "text/IStoryList.h"
 #include "text/IStyleGroupManager.h"
@@ -63,6 +64,12 @@ void TextCommand::Fail()
     ErrorUtils::PMSetGlobalErrorCode(kFailure);
 }
 
+void TextCommand::Do()
+{
+    DoText();
+    if (ErrorUtils::PMGetGlobalErrorCode() == kSuccess) TextFrameAutoSizing::FollowText(GetStory());
+}
+
 void TextCommand::DoNotify()
 {
     const UIDList* items = GetItemList();
@@ -76,7 +83,7 @@ PMString InsertTextCmd::CreateName()
     return FixedName("Insert Text");
 }
 
-void InsertTextCmd::Do()
+void InsertTextCmd::DoText()
 {
     TextModel* story = GetStory();
     int32 position = fPosition;
@@ -95,7 +102,7 @@ PMString PasteTextCmd::CreateName()
     return FixedName("Paste");
 }
 
-void PasteTextCmd::Do()
+void PasteTextCmd::DoText()
 {
     TextModel* story = GetStory();
     int32 position = fPosition;
@@ -125,7 +132,7 @@ PMString DeleteTextCmd::CreateName()
     return FixedName("Delete Text");
 }
 
-void DeleteTextCmd::Do()
+void DeleteTextCmd::DoText()
 {
     TextModel* story = GetStory();
     int32 start = fStart;
@@ -140,7 +147,7 @@ PMString ReplaceTextCmd::CreateName()
     return FixedName("Replace Text");
 }
 
-void ReplaceTextCmd::Do()
+void ReplaceTextCmd::DoText()
 {
     TextModel* story = GetStory();
     int32 start = fStart;
@@ -157,7 +164,7 @@ PMString MultiReplaceTextCmd::CreateName()
 
 // Every entry is checked against the text as it is before anything changes; they are
 // then applied from the end backwards, so that each position still names what it named.
-void MultiReplaceTextCmd::Do()
+void MultiReplaceTextCmd::DoText()
 {
     TextModel* story = GetStory();
     if (!story) return Fail();
@@ -204,7 +211,7 @@ PMString ApplyTextAttrCmd::CreateName()
 
 // A range running past the story's end is cut at the end; one starting outside fails.
 // The paragraph strand takes whole paragraphs.
-void ApplyTextAttrCmd::Do()
+void ApplyTextAttrCmd::DoText()
 {
     TextModel* story = GetStory();
     if (!story || !fList) return Fail();
@@ -228,7 +235,7 @@ PMString ApplyStyleCmd::CreateName()
     return FixedName("Apply Style");
 }
 
-void ApplyStyleCmd::Do()
+void ApplyStyleCmd::DoText()
 {
     TextModel* story = GetStory();
     IDataBase* db = story ? ::GetDataBase(story) : nullptr;
@@ -283,7 +290,7 @@ PMString ClearOverridesCmd::CreateName()
     return FixedName("Clear Overrides");
 }
 
-void ClearOverridesCmd::Do()
+void ClearOverridesCmd::DoText()
 {
     TextModel* story = GetStory();
     AttributeStrand* characters = story ? story->GetCharStrand() : nullptr;

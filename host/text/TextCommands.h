@@ -27,6 +27,9 @@ protected:
     static void Fail();
     // Observers of the story hear of the change when the outermost command ends.
     void DoNotify() override;
+    // The change, then the story's auto-sized frame follows the text it now has.
+    void Do() final;
+    virtual void DoText() = 0;
 };
 
 // Keeps its own copy of the list it is given (or none).
@@ -54,7 +57,7 @@ public:
 
 protected:
     PMString CreateName() override;
-    void Do() override;
+    void DoText() override;
 
 private:
     int32 fPosition = 0;
@@ -73,7 +76,7 @@ public:
 
 protected:
     PMString CreateName() override;
-    void Do() override;
+    void DoText() override;
 
 private:
     int32 fStart = 0;
@@ -93,7 +96,7 @@ public:
 
 protected:
     PMString CreateName() override;
-    void Do() override;
+    void DoText() override;
 
 private:
     int32 fStart = 0;
@@ -114,7 +117,7 @@ public:
 
 protected:
     PMString CreateName() override;
-    void Do() override;
+    void DoText() override;
     void DoNotify() override;
 
 private:
@@ -131,7 +134,7 @@ public:
 
 protected:
     PMString CreateName() override;
-    void Do() override;
+    void DoText() override;
 
 private:
     int32 fStart = 0;
@@ -157,7 +160,7 @@ public:
 
 protected:
     PMString CreateName() override;
-    void Do() override;
+    void DoText() override;
     void DoNotify() override;
 
 private:
@@ -183,7 +186,7 @@ public:
 
 protected:
     PMString CreateName() override;
-    void Do() override;
+    void DoText() override;
 
 private:
     int32 fStart = 0;
@@ -202,7 +205,7 @@ public:
 
 protected:
     PMString CreateName() override;
-    void Do() override;
+    void DoText() override;
 
 private:
     int32 fPosition = 0;

@@ -13,11 +13,13 @@
 #include "base/K2Vector.h"
 #include "base/PMMatrix.h"
 #include "base/PMPoint.h"
+#include "base/StreamUtil.h"
 #include "base/URI.h"
 #include "commands/CmdUtils.h"
 #include "commands/ErrorUtils.h"
 #include "commands/ICommand.h"
 #include "database/IDataBase.h"
+#include "drawing/AGMImageRecord.h"
 #include "layout/FrameUtils.h"
 #include "layout/IFrameType.h"
 #include "layout/IGeometry.h"
@@ -31,131 +33,77 @@
 #include "links/ILinkFacade.h"
 #include "links/ILinkManager.h"
 #include "links/ILinkResource.h"
+#include "links/IImportPreview.h"
+#include "links/IImportProvider.h"
 #include "links/LinkUtils.h"
+#include "links/LinksIDs.h"
+#include "objectmodel/IK2ServiceProvider.h"
+#include "objectmodel/IK2ServiceRegistry.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/ObjectModel.h"
 #include "objectmodel/Utils.h"
+#include "session/ISession.h"
 #include "text/ITextModel.h"
 
-#include <array>
 #include <cstdint>
-#include <cstring>
-#include <fstream>
 #include <vector>
 
 namespace {
 
-uint32 BigEndian16(const uint8* p)
+// The preview buffer of an aspect-ratio measurement, every pixel the marker 00 01 02 that
+// tells undrawn pixels from drawn ones.
+constexpr int32 kPreviewSide = 200;
+constexpr int32 kPreviewRowBytes = 3 * kPreviewSide;
+
+std::vector<uint8> MarkedPreviewBuffer()
 {
-    return (uint32(p[0]) << 8) | p[1];
+    std::vector<uint8> pixels(static_cast<size_t>(kPreviewRowBytes) * kPreviewSide);
+    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8>(i % 3);
+    return pixels;
 }
 
-uint32 BigEndian32(const uint8* p)
+IK2ServiceRegistry* QueryServiceRegistry()
 {
-    return (uint32(p[0]) << 24) | (uint32(p[1]) << 16) | (uint32(p[2]) << 8) | p[3];
-}
-
-uint32 LittleEndian16(const uint8* p)
-{
-    return (uint32(p[1]) << 8) | p[0];
-}
-
-bool ReadBytes(std::ifstream& in, uint8* into, size_t count)
-{
-    in.read(reinterpret_cast<char*>(into), static_cast<std::streamsize>(count));
-    return static_cast<size_t>(in.gcount()) == count;
-}
-
-// PNG: the signature, then the IHDR chunk, whose data begins with width and height.
-bool ReadPNGSize(std::ifstream& in, int32& width, int32& height)
-{
-    static constexpr std::array<uint8, 8> kSignature{0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-    std::array<uint8, 24> header{};
-    in.seekg(0);
-    if (!ReadBytes(in, header.data(), header.size())) return false;
-    if (std::memcmp(header.data(), kSignature.data(), kSignature.size()) != 0) return false;
-    if (std::memcmp(header.data() + 12, "IHDR", 4) != 0) return false;
-    width = static_cast<int32>(BigEndian32(header.data() + 16));
-    height = static_cast<int32>(BigEndian32(header.data() + 20));
-    return true;
-}
-
-// GIF: the logical screen size follows the six-byte signature, little-endian.
-bool ReadGIFSize(std::ifstream& in, int32& width, int32& height)
-{
-    std::array<uint8, 10> header{};
-    in.seekg(0);
-    if (!ReadBytes(in, header.data(), header.size())) return false;
-    if (std::memcmp(header.data(), "GIF87a", 6) != 0 && std::memcmp(header.data(), "GIF89a", 6) != 0) return false;
-    width = static_cast<int32>(LittleEndian16(header.data() + 6));
-    height = static_cast<int32>(LittleEndian16(header.data() + 8));
-    return true;
-}
-
-// A start-of-frame marker: C0-CF except C4 (Huffman tables), C8 (reserved) and CC
-// (arithmetic coding conditioning).
-bool IsStartOfFrame(uint8 marker)
-{
-    return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-}
-
-// JPEG: step from segment to segment up to the first start-of-frame segment, which
-// holds the height and then the width.
-bool ReadJPEGSize(std::ifstream& in, int32& width, int32& height)
-{
-    std::array<uint8, 2> soi{};
-    in.seekg(0);
-    if (!ReadBytes(in, soi.data(), soi.size()) || soi[0] != 0xFF || soi[1] != 0xD8) return false;
-    for (;;) {
-        uint8 byte = 0;
-        if (!ReadBytes(in, &byte, 1)) return false;
-        if (byte != 0xFF) return false;
-        uint8 marker = 0xFF;
-        while (marker == 0xFF) {  // fill bytes may precede a marker
-            if (!ReadBytes(in, &marker, 1)) return false;
-        }
-        // Markers without a length.
-        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;
-        if (marker == 0xD9 || marker == 0xDA) return false;  // end of image, or scan data before any frame
-        std::array<uint8, 2> lengthBytes{};
-        if (!ReadBytes(in, lengthBytes.data(), lengthBytes.size())) return false;
-        const uint32 length = BigEndian16(lengthBytes.data());
-        if (length < 2) return false;
-        if (IsStartOfFrame(marker)) {
-            std::array<uint8, 5> frame{};  // precision, height, width
-            if (length < 2 + frame.size() || !ReadBytes(in, frame.data(), frame.size())) return false;
-            height = static_cast<int32>(BigEndian16(frame.data() + 1));
-            width = static_cast<int32>(BigEndian16(frame.data() + 3));
-            return true;
-        }
-        in.seekg(static_cast<std::streamoff>(length - 2), std::ios::cur);
-        if (!in) return false;
-    }
+    ISession* session = GetExecutionContextSession();
+    return session ? static_cast<IK2ServiceRegistry*>(session->QueryInterface(IID_IK2SERVICEREGISTRY)) : nullptr;
 }
 
 }  // namespace
 
-bool16 TBGraphicUtils::GetImageSize(const IDFile& file, int32& width, int32& height)
-{
-    std::ifstream in(file.GetPath(), std::ios::binary);
-    if (!in) return kFalse;
-    int32 w = 0;
-    int32 h = 0;
-    const bool read =
-        ReadPNGSize(in, w, h) || (in.clear(), ReadGIFSize(in, w, h)) || (in.clear(), ReadJPEGSize(in, w, h));
-    if (!read) return kFalse;
-    width = w;
-    height = h;
-    return kTrue;
-}
-
+// The proportions the import providers draw, not the header's: what a placed image shows.
 bool16 TBGraphicUtils::GetAspectRatio(IDFile& file, PMReal& ratio)
 {
-    int32 width = 0;
-    int32 height = 0;
-    if (!GetImageSize(file, width, height) || width <= 0 || height <= 0) return kFalse;
-    ratio = PMReal(double(width) / double(height));
-    return kTrue;
+    InterfacePtr<IPMStream> stream(file.IsEmpty() || !AFile(file).Exists() ? nullptr
+                                                                          : StreamUtil::CreateFileStreamRead(file.GetPath()));
+    InterfacePtr<IK2ServiceRegistry> registry(QueryServiceRegistry());
+    if (!stream || !registry) return kFalse;
+    const int32 count = registry->GetServiceProviderCount(kImportProviderService);
+    for (int32 i = 0; i < count; ++i) {
+        InterfacePtr<IK2ServiceProvider> service(registry->QueryNthServiceProvider(kImportProviderService, i));
+        InterfacePtr<IImportProvider> provider(service, IID_IIMPORTPROVIDER);
+        InterfacePtr<IImportPreview> preview(service, IID_IIMPORTPREVIEW);
+        const bool usable = provider && preview && provider->CanImportThisStream(stream) == IImportProvider::kCanImport;
+        stream->SetStreamState(IPMStream::kStreamStateGood);
+        stream->Seek(0, IPMStream::kSeekFromStart);
+        if (!usable) continue;
+        std::vector<uint8> pixels = MarkedPreviewBuffer();
+        const ErrorCode drawn =
+            preview->GetPreview(stream, pixels.data(), kPreviewRowBytes, kPreviewSide, kPreviewSide, kFalse);
+        stream->SetStreamState(IPMStream::kStreamStateGood);
+        stream->Seek(0, IPMStream::kSeekFromStart);
+        if (drawn != kSuccess) continue;
+        AGMImageRecord image;
+        image.bounds[2] = kPreviewSide;
+        image.bounds[3] = kPreviewSide;
+        image.byteWidth = kPreviewRowBytes;
+        image.baseAddr = pixels.data();
+        NormalizeImage(&image, pixels.data());
+        // A preview that painted nothing has no proportions.
+        if (image.bounds[2] <= 0 || image.bounds[3] <= 0) continue;
+        ratio = PMReal(double(image.bounds[2]) / double(image.bounds[3]));
+        return kTrue;
+    }
+    return kFalse;
 }
 
 bool16 TBGraphicUtils::GetContentUIDRef(const UIDRef& frame, UIDRef& content)

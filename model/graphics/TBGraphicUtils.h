@@ -35,12 +35,10 @@ struct TBSnippetLinkData {
 
 class TBGraphicUtils {
 public:
-    // Width over height of the image in `file`, read from its header (PNG, JPEG, GIF).
-    // False, with `ratio` unchanged, when the file cannot be read, is none of those
-    // formats or names a zero size.
+    // Width over height of the image in `file` as the first import provider able to
+    // preview it draws it into 200 by 200 pixels (so in whole preview pixels). False, with
+    // `ratio` unchanged, when the file cannot be read or no provider draws anything of it.
     static bool16 GetAspectRatio(IDFile& file, PMReal& ratio);
-    // The pixel size from the header, as above.
-    static bool16 GetImageSize(const IDFile& file, int32& width, int32& height);
 
     // ---- Content and import.
 

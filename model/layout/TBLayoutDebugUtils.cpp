@@ -27,12 +27,15 @@
 #include "layout/TransformTypes.h"
 #include "layout/TransformUtils.h"
 #include "objectmodel/Boss.h"
+#include "objectmodel/IBoolData.h"
+#include "objectmodel/IIntData.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/ObjectModel.h"
 #include "objectmodel/Utils.h"
 #include "text/AttributeBossList.h"
 #include "text/ITextAttrUID.h"
+#include "text/ITextFrameAutoSizing.h"
 #include "text/ITextModel.h"
 #include "text/ITextModelCmds.h"
 #include "text/StoryUtils.h"
@@ -78,19 +81,56 @@ ErrorCode Colour(ITextModel* story, UID swatch)
     return Run(commands->ApplyCmd(0, story->TotalLength() - 1, list, kCharAttrStrandBoss));
 }
 
-// A text frame on the spread layer over `bounds` (in its space) holding `text`; 0 on failure.
-UID TextFrame(const UIDRef& spreadLayer, const PMRect& bounds, const PMString& text, UID swatch, bool mustColour)
+// A new, empty text frame on the spread layer over `bounds` (in its space), or null.
+UIDRef NewTextFrame(const UIDRef& spreadLayer, const PMRect& bounds)
 {
     IDataBase* db = spreadLayer.GetDataBase();
     const UIDRef story = db ? StoryUtils::CreateStory(db) : UIDRef::gNull;
-    if (!story.GetDataBase()) return kInvalidUID;
-    const UIDRef frame = PageItemUtils::CreateSplineItem(spreadLayer, bounds, story.GetUID());
-    if (!frame.GetDataBase()) return kInvalidUID;
-    InterfacePtr<ITextModel> model(story, IID_ITEXTMODEL);
+    if (!story.GetDataBase()) return UIDRef::gNull;
+    return PageItemUtils::CreateSplineItem(spreadLayer, bounds, story.GetUID());
+}
+
+InterfacePtr<ITextModel> StoryOf(const UIDRef& frame)
+{
+    InterfacePtr<IGraphicFrameData> data(frame, IID_IGRAPHICFRAMEDATA);
+    InterfacePtr<IMultiColumnTextFrame> text(frame.GetDataBase(), data ? data->GetTextContentUID() : kInvalidUID,
+                                             IID_IMULTICOLUMNTEXTFRAME);
+    return InterfacePtr<ITextModel>(text ? text->GetTextModelRef() : UIDRef::gNull, IID_ITEXTMODEL);
+}
+
+// `text` into the frame's story, coloured with the swatch when there is one.
+ErrorCode FillText(const UIDRef& frame, const PMString& text, UID swatch)
+{
+    InterfacePtr<ITextModel> model = StoryOf(frame);
     Utils<ITBTextUtils> text_;
     if (model && text_) text_->InsertText(model, WideString(text), 0);
-    if (swatch.IsValid() && model && Colour(model, swatch) != kSuccess && mustColour) return kInvalidUID;
-    return frame.GetUID();
+    return swatch.IsValid() && model ? Colour(model, swatch) : kSuccess;
+}
+
+ICommand* AutoSizingCmd(ClassID cls, const UIDRef& textFrame, int32 value)
+{
+    ICommand* command = CmdUtils::CreateCommand(cls);
+    InterfacePtr<IIntData> data(command, IID_IINTDATA);
+    if (!data) return command;
+    data->Set(value);
+    command->SetItemList(UIDList(textFrame));
+    return command;
+}
+
+// The frame grows with its text and keeps its top-left corner where the arrow put it.
+bool AutoSize(const UIDRef& frame)
+{
+    InterfacePtr<IGraphicFrameData> data(frame, IID_IGRAPHICFRAMEDATA);
+    const UIDRef textFrame(frame.GetDataBase(), data ? data->GetTextContentUID() : kInvalidUID);
+    if (Run(AutoSizingCmd(kSetAutoSizingTypeCmdBoss, textFrame, ITextFrameAutoSizing::kHeightAndWidth)) != kSuccess)
+        return false;
+    if (Run(AutoSizingCmd(kSetAutoSizingReferencePointCmdBoss, textFrame, 0)) != kSuccess) return false;
+    InterfacePtr<ICommand> shrinks(CmdUtils::CreateCommand(kSetAutoSizingShrinksCmdBoss));
+    InterfacePtr<IBoolData> flag(shrinks, IID_IBOOLDATA);
+    if (!flag) return false;
+    flag->Set(kTrue);
+    shrinks->SetItemList(UIDList(textFrame));
+    return CmdUtils::ProcessCommand(shrinks) == kSuccess;
 }
 
 }  // namespace
@@ -146,9 +186,9 @@ UID TBLayoutDebugUtils::PlaceDescriptionFrame(const UIDRef& spreadLayer, const P
 {
     const PMPoint at = InLayer(spreadLayer, point);
     const PMReal width = 10 * WideString(text).Length();
-    // The host keeps no auto-sizing of text frames: the frame has the size the text asks for.
-    return TextFrame(spreadLayer, PMRect(at.X() + 20, at.Y() + 20, at.X() + width + 20, at.Y() + 40), text, swatch,
-                     true);
+    const UIDRef frame = NewTextFrame(spreadLayer, PMRect(at.X() + 20, at.Y() + 20, at.X() + width + 20, at.Y() + 40));
+    if (!frame.GetDataBase() || !AutoSize(frame)) return kInvalidUID;
+    return FillText(frame, text, swatch) == kSuccess ? frame.GetUID() : kInvalidUID;
 }
 
 void TBLayoutDebugUtils::AddDebugArrow(const UIDRef& layer, const PMPoint& point, const PMString& description,
@@ -206,8 +246,8 @@ void TBLayoutDebugUtils::AddDebugRect(const UIDRef& layer, const PMRect& rect, c
     const UIDRef layerRef(db, spreadLayer);
     const PMPoint topLeft = InLayer(layerRef, rect.LeftTop());
     const PMPoint bottomRight = InLayer(layerRef, rect.RightBottom());
-    TextFrame(layerRef, PMRect(topLeft.X(), topLeft.Y(), bottomRight.X(), bottomRight.Y()), label,
-              GetSwatchUIDOrBlack(db, swatchName), false);
+    const UIDRef frame = NewTextFrame(layerRef, PMRect(topLeft.X(), topLeft.Y(), bottomRight.X(), bottomRight.Y()));
+    if (frame.GetDataBase()) FillText(frame, label, GetSwatchUIDOrBlack(db, swatchName));
 }
 
 TBSpreadCoordinate::TBSpreadCoordinate(IDocument* document, int32 spreadIndex, const PMPoint& point)

@@ -23,7 +23,8 @@ public:
     // A half-point line from the point 20 points right and down, ending in an arrowhead at
     // the point; its UID, 0 (nothing made) on failure.
     UID CreateArrow(const UIDRef& spreadLayer, const PMPoint& point, UID swatch) const;
-    // A text frame 20 points right of and below the point holding `text`; its UID, or 0.
+    // A text frame 20 points right of and below the point holding `text`, growing with it;
+    // its UID, or 0.
     UID PlaceDescriptionFrame(const UIDRef& spreadLayer, const PMPoint& point, UID swatch, const PMString& text) const;
 };
 

@@ -162,6 +162,17 @@ constexpr ImplementationID kInlineTransformImpl{0xF08405};
 constexpr ImplementationID kChangeILGCmdImpl{0xF08406};
 constexpr ImplementationID kChangeAnchoredObjectDataCmdImpl{0xF08407};
 
+// Text frame auto-sizing (ITextFrameAutoSizing on the multi-column item); the commands
+// take the frames or their multi-column items as their item list.
+constexpr ClassID kSetAutoSizingTypeCmdBoss{0xCA69};            // command: the auto-sizing type of text frames (IIntData)
+constexpr ClassID kSetAutoSizingShrinksCmdBoss{0xCA6A};         // command: whether auto-sized frames also shrink (IBoolData)
+constexpr ClassID kSetAutoSizingReferencePointCmdBoss{0xCA6B};  // command: the point auto-sized frames keep (IIntData)
+constexpr PMIID IID_ITEXTFRAMEAUTOSIZING{0xF08408};             // ITextFrameAutoSizing: how a text frame follows its text
+constexpr ImplementationID kTextFrameAutoSizingImpl{0xF08408};  // ITextFrameAutoSizing (persistent)
+constexpr ImplementationID kSetAutoSizingTypeCmdImpl{0xF08409};
+constexpr ImplementationID kSetAutoSizingShrinksCmdImpl{0xF0840A};
+constexpr ImplementationID kSetAutoSizingReferencePointCmdImpl{0xF0840B};
+
 // The pair-kern value that means no kerning of its own.
 constexpr double kNoPairKern = 100000000.0;
 

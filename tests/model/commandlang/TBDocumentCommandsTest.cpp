@@ -3,6 +3,7 @@
 // image folder standing in for a missing one.
 
 #include "CatalogueFixture.h"
+#include "../../host/base/PaintedPNG.h"
 
 #include "ITBProjectManager.h"
 #include "TBPictureOptions.h"
@@ -22,21 +23,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
+std::string Bytes(const std::vector<uint8>& bytes)
+{
+    return std::string(bytes.begin(), bytes.end());
+}
+
 void WriteDocumentFile(const fs::path& file, const std::string& bytes)
 {
     fs::create_directories(file.parent_path());
     std::ofstream out(file, std::ios::binary);
     out << bytes;
-}
-
-// The header of a PNG image of that size: all the aspect measure reads.
-std::string PNGHeader(uint32 width, uint32 height)
-{
-    std::string bytes("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR", 16);
-    for (uint32 value : {width, height})
-        for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back(static_cast<char>(value >> shift));
-    bytes.append("\x08\x02\0\0\0\0\0\0\0", 9);
-    return bytes;
 }
 
 class DocumentCommandsTest : public CatalogueFixture {
@@ -48,8 +44,8 @@ protected:
         fImages = fSandbox / "Images";
         fProjectImages = FileUtils::PMStringToSysFile(fProject->GetImageFolderLocation()).GetPath();
         ASSERT_FALSE(fProjectImages.empty());
-        WriteDocumentFile(fImages / "wide.png", PNGHeader(200, 100));
-        WriteDocumentFile(fProjectImages / "none.png", PNGHeader(300, 100));
+        WriteDocumentFile(fImages / "wide.png", Bytes(PaintedPNG::Red(200, 100)));
+        WriteDocumentFile(fProjectImages / "none.png", Bytes(PaintedPNG::Red(150, 50)));
         TBPictureOptions options;
         options.SetImagePath(PMString(fImages.string()));
         options.SetImageExtensions(PMString("png"));

@@ -21,7 +21,11 @@
 #include "layout/PageItemUtils.h"
 #include "objectmodel/Utils.h"
 #include "testing/DocumentBuilder.h"
+#include "compose/TextMetric.h"
 #include "text/ITextModel.h"
+#include "text/ITextModelCmds.h"
+
+#include <boost/make_shared.hpp>
 
 #include <string>
 
@@ -103,6 +107,36 @@ TEST_F(TBLayoutDebugUtilsTest, AnUnknownSwatchDrawsInBlack)
     const UIDRef rect(DB(), layer->GetChildUID(1));
     EXPECT_EQ(TextOf(rect), "box\r(50.000,50.000,250.000,90.000)");
     EXPECT_EQ(PageItemUtils::GetPasteboardBounds(rect), PMRect(50, 50, 250, 90));
+}
+
+TEST_F(TBLayoutDebugUtilsTest, ADescriptionFrameGrowsWithItsText)
+{
+    Utils<ITBLayoutDebugUtils> debug;
+    debug->AddDebugArrow(fLayer, PMPoint(100, 100), PMString("a longer description"), PMString());
+    InterfacePtr<IHierarchy> layer = Layer();
+    ASSERT_EQ(layer->GetChildCount(), 1);
+    InterfacePtr<IHierarchy> group(DB(), layer->GetChildUID(0), IID_IHIERARCHY);
+    ASSERT_TRUE(group);
+    const UIDRef frame(DB(), group->GetChildUID(1));
+    // Two lines, "#n (100.000,100.000)" and the description, the frame as wide as the wider
+    // (the first): the 10 points a character it started with were far too wide.
+    const std::string label = TextOf(frame);
+    ASSERT_EQ(label.substr(label.find('\r')), "\ra longer description");
+    double wider = 0.0;
+    for (char c : label.substr(0, label.find('\r'))) wider += TextMetric::CharWidth(c, TextMetric::kDefaultPointSize);
+    EXPECT_GT(wider, 100) << "wider than the description";
+    const double line = TextMetric::LineHeight(TextMetric::kDefaultPointSize);
+    EXPECT_EQ(PageItemUtils::GetPasteboardBounds(frame), PMRect(120, 120, 120 + wider, 120 + 2 * line));
+
+    // It keeps following its text.
+    InterfacePtr<IGraphicFrameData> data(frame, IID_IGRAPHICFRAMEDATA);
+    InterfacePtr<IMultiColumnTextFrame> text(DB(), data->GetTextContentUID(), IID_IMULTICOLUMNTEXTFRAME);
+    InterfacePtr<ITextModel> story(text->GetTextModelRef(), IID_ITEXTMODEL);
+    InterfacePtr<ITextModelCmds> commands(story, IID_ITEXTMODELCMDS);
+    InterfacePtr<ICommand> insert(commands->InsertCmd(story->TotalLength() - 1, boost::make_shared<WideString>("\rmore")));
+    ASSERT_EQ(CmdUtils::ProcessCommand(insert), kSuccess);
+    EXPECT_EQ(PageItemUtils::GetPasteboardBounds(frame), PMRect(120, 120, 120 + wider, 120 + 3 * line));
+    EXPECT_EQ(text->GetTextSpan(), story->TotalLength()) << "nothing overset";
 }
 
 }  // namespace

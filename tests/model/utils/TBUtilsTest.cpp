@@ -2,6 +2,7 @@
 // family of their own (undo support, command history, aspect ratio).
 
 #include "ModelHostTest.h"
+#include "../../host/base/PaintedPNG.h"
 
 #include "ITBPreferences.h"
 #include "ITBUtils.h"
@@ -85,7 +86,7 @@ TEST_F(TBUtilsTest, DiscardCommandHistoryEmptiesTheHistoryAndKeepsTheContent)
     EXPECT_EQ(DocumentDumper::Dump(document), content);
 }
 
-// Image headers as the formats lay them out; the pixel data is never read.
+// Image headers as the formats lay them out, without pixel data.
 std::vector<uint8> PNG(uint32 width, uint32 height)
 {
     std::vector<uint8> bytes{0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
@@ -111,7 +112,7 @@ std::vector<uint8> GIF(uint16 width, uint16 height)
     return {'G', 'I', 'F', '8', '9', 'a', uint8(width), uint8(width >> 8), uint8(height), uint8(height >> 8), 0, 0, 0};
 }
 
-TEST_F(TBUtilsTest, GetAspectRatioReadsTheImageHeader)
+TEST_F(TBUtilsTest, GetAspectRatioMeasuresWhatTheImportPreviewDraws)
 {
     struct Case {
         const char* fName;
@@ -122,11 +123,14 @@ TEST_F(TBUtilsTest, GetAspectRatioReadsTheImageHeader)
     std::vector<uint8> truncated = PNG(10, 10);
     truncated.resize(20);
     const Case cases[] = {
-        {"wide.png", PNG(200, 100), true, 2.0},
-        {"tall.png", PNG(300, 900), true, 1.0 / 3.0},
+        {"wide.png", PaintedPNG::Red(40, 20), true, 2.0},
+        {"tall.png", PaintedPNG::Red(10, 30), true, 1.0 / 3.0},
+        // 300 by 900 previews as 66 by 200: whole preview pixels, not the header's third.
+        {"large.png", PaintedPNG::Red(300, 900), true, 0.33},
         {"photo.jpg", JPEG(30, 60), true, 0.5},
         {"progressive.jpg", JPEG(1024, 768, 0xC2), true, 4.0 / 3.0},
         {"anim.gif", GIF(10, 4), true, 2.5},
+        {"header-only.png", PNG(200, 100), false, 0.0},
         {"empty.png", PNG(100, 0), false, 0.0},
         {"cut.png", truncated, false, 0.0},
         {"noframe.jpg", {0xFF, 0xD8, 0xFF, 0xD9}, false, 0.0},
@@ -138,11 +142,12 @@ TEST_F(TBUtilsTest, GetAspectRatioReadsTheImageHeader)
         IDFile file = WriteFile(c.fName, c.fBytes);
         PMReal ratio(-1.0);
         EXPECT_EQ(utils->GetAspectRatio(file, ratio) != 0, c.fFound);
-        EXPECT_EQ(ratio, PMReal(c.fFound ? c.fRatio : -1.0)) << "left alone when not found";
+        EXPECT_EQ(ratio, PMReal(c.fFound ? c.fRatio : -1.0)) << "left alone when not measured";
     }
     IDFile missing(fSandbox / "missing.png");
     PMReal ratio(-1.0);
     EXPECT_FALSE(utils->GetAspectRatio(missing, ratio));
+    EXPECT_EQ(ratio, PMReal(-1.0));
 }
 
 }  // namespace
