@@ -1,37 +1,15 @@
 // Documents holding the other vendor's catalogue data: its text-link and record attributes
 // on text and its links on frames, written in its streams, open again with the data intact.
 
-#include "SelectionSuiteFixture.h"
-
-#include "IWWCatalogLinkData.h"
-#include "IWWCatalogRecordAttrData.h"
+#include "WWCatalogFixture.h"
 
 #include "layout/DocumentManager.h"
 #include "text/IAttributeStrand.h"
-#include "text/ITextAttributeUtils.h"
 
 namespace {
 
-class WWCatalogDocumentTest : public TBSelectionSuiteTest {
+class WWCatalogDocumentTest : public TBWWCatalogTest {
 protected:
-    static WideString W(const char16_t* text) { return WideString(std::u16string_view(text)); }
-
-    // Applies an attribute of `cls` over [start, start + length) of the first story after
-    // `fill` has set its data.
-    template <class I, class Fill>
-    void ApplyForeign(ClassID cls, int32 start, int32 length, const Fill& fill) const
-    {
-        InterfacePtr<I> attribute(
-            static_cast<I*>(Utils<ITextAttributeUtils>()->CreateTextAttribute(cls, I::kDefaultIID)));
-        ASSERT_TRUE(attribute);
-        fill(attribute.get());
-        auto list = boost::make_shared<AttributeBossList>();
-        list->ApplyAttribute(attribute.get());
-        InterfacePtr<ITextModelCmds> edit(fStory, IID_ITEXTMODELCMDS);
-        InterfacePtr<ICommand> apply(edit->ApplyCmd(start, length, list, kCharAttrStrandBoss));
-        ASSERT_EQ(CmdUtils::ProcessCommand(apply), kSuccess);
-    }
-
     template <class I>
     InterfacePtr<I> ForeignAt(const UIDRef& story, ClassID cls, int32 at) const
     {
@@ -50,11 +28,8 @@ TEST_F(WWCatalogDocumentTest, LinksOnTextAndFramesAndRecordAttributesSurviveSave
     text.fFieldName = W(u"Price");
     text.fText6 = W(u"never stored");
     text.fFlag2 = kTrue;
-    ApplyForeign<IWWCatalogLinkData>(kWWCatalogTextLinkAttrBoss, 5, 4,
-                                     [&](IWWCatalogLinkData* link) { link->SetDefinition(text); });
-    ApplyForeign<IWWCatalogRecordAttrData>(kWWCatalogRecordAttrBoss, 0, 9, [&](IWWCatalogRecordAttrData* record) {
-        record->SetData(WWRecordAttrData{W(u"K1"), W(u"R")});
-    });
+    ApplyLink(fStory, 5, 4, text);
+    ApplyRecord(fStory, 0, 9, WWRecordAttrData{W(u"K1"), W(u"R")});
     WWLinkData frame;
     frame.fKeyCell = 0x00030000;
     frame.fFieldName = W(u"Name");
