@@ -6,6 +6,10 @@
 #include "objectmodel/Resources.h"
 
 PlugIn::PlugIn(ResourcesFn resources, FactoryListFn factories) : fResources(resources), fFactories(factories) {}
+PlugIn::PlugIn(ResourcesFn resources, FactoryListFn factories, FactoryListFn foreign)
+    : fResources(resources), fFactories(factories), fForeignFactories(foreign)
+{
+}
 
 PlugIn::~PlugIn() = default;
 
@@ -16,11 +20,13 @@ ErrorCode PlugIn::Initialize(PluginID plugin)
     fImplementationCount = 0;
     fRefused.clear();
     ObjectModel& model = ObjectModel::Get();
-    for (const InterfaceFactory* record = fFactories ? fFactories() : nullptr; record; record = record->fNext) {
-        if (model.RegisterFactory(plugin, record))
-            ++fImplementationCount;
-        else
-            fRefused.push_back(record->fImpl);
+    for (const FactoryListFn list : {fFactories, fForeignFactories}) {
+        for (const InterfaceFactory* record = list ? list() : nullptr; record; record = record->fNext) {
+            if (model.RegisterFactory(plugin, record))
+                ++fImplementationCount;
+            else
+                fRefused.push_back(record->fImpl);
+        }
     }
     RegisterPlugInResources(GetResources());
     return fRefused.empty() ? kSuccess : kFailure;

@@ -298,10 +298,10 @@ const PlugInResources& XMLElementResources()
         PlugInResources r;
         r.fPluginID = kHostPluginID;
         r.fName = "host XML elements";
-        r.fClasses.push_back({kXMLElementBoss, kInvalidClass, {{IID_IIDXMLELEMENT, kXMLElementImpl}}});
-        r.fClasses.push_back({kTagTextCmdBoss, kInvalidClass, {{IID_ICOMMAND, kTagTextCmdImpl}}});
-        r.fAddIns = {{kTextStoryBoss, {{IID_IXMLREFERENCEDATA, kXMLReferenceDataImpl}}},
-                     {kUtilsBoss, {{IID_IXMLUTILS, kXMLUtilsImpl}}}};
+        r.fClasses.push_back({kXMLElementBoss, kInvalidClass, {{IID_IIDXMLELEMENT, kTextXMLElementImpl}}});
+        r.fClasses.push_back({kTagTextCmdBoss, kInvalidClass, {{IID_ICOMMAND, kTextTagTextCmdImpl}}});
+        r.fAddIns = {{kTextStoryBoss, {{IID_IXMLREFERENCEDATA, kTextXMLReferenceDataImpl}}},
+                     {kUtilsBoss, {{IID_IXMLUTILS, kTextXMLUtilsImpl}}}};
         return r;
     }();
     return resources;
@@ -351,9 +351,9 @@ void Deleted(const TextModel& story, int32 at, int32 count)
 
 }  // namespace XMLElementEdits
 
-REGISTER_HOST_PERSISTENT_IMPLEMENTATION(XMLElement, kXMLElementImpl)
-REGISTER_HOST_PERSISTENT_IMPLEMENTATION(XMLReferenceData, kXMLReferenceDataImpl)
-REGISTER_HOST_IMPLEMENTATION(TagTextCmd, kTagTextCmdImpl)
-REGISTER_HOST_IMPLEMENTATION(XMLUtils, kXMLUtilsImpl)
+REGISTER_HOST_PERSISTENT_IMPLEMENTATION(XMLElement, kTextXMLElementImpl)
+REGISTER_HOST_PERSISTENT_IMPLEMENTATION(XMLReferenceData, kTextXMLReferenceDataImpl)
+REGISTER_HOST_IMPLEMENTATION(TagTextCmd, kTextTagTextCmdImpl)
+REGISTER_HOST_IMPLEMENTATION(XMLUtils, kTextXMLUtilsImpl)
 
 [[maybe_unused]] static const bool gXMLElementResourcesAdded = AddHostResources(&XMLElementResources);

@@ -3,6 +3,7 @@
 #include "TBResources.h"
 #include "TBTextUtils.h"
 #include "base/PMString.h"
+#include "objectmodel/ForeignFactory.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "user/CAlert.h"
 
@@ -12,7 +13,7 @@ TBPlugIn gPlugIn;
 
 }  // namespace
 
-TBPlugIn::TBPlugIn() : PlugIn(&TBResources, &PlugInFactoryList)
+TBPlugIn::TBPlugIn() : PlugIn(&TBResources, &PlugInFactoryList, &ForeignFactoryList)
 {
     DontDeadStrip();
 }

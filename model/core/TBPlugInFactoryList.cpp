@@ -1,6 +1,9 @@
-// The model plug-in's registration list: every REGISTER_IMPLEMENTATION in the plug-in
+// The model plug-in's registration lists: every REGISTER_IMPLEMENTATION in the plug-in
 // pushes its record here during static initialisation.
 
-#include "objectmodel/InterfaceFactory.h"
+#include "objectmodel/ForeignFactory.h"
 
 DEFINE_PLUGIN_FACTORY_LIST()
+
+// The records kept under the other vendor's catalogue plug-in's IDs, for its documents' data.
+DEFINE_FOREIGN_FACTORY_LIST()

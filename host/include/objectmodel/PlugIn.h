@@ -21,6 +21,9 @@ public:
     using FactoryListFn = InterfaceFactory*& (*)();
 
     PlugIn(ResourcesFn resources, FactoryListFn factories);
+    // `foreign`: the records the plug-in keeps under another vendor's IDs, registered
+    // after its own.
+    PlugIn(ResourcesFn resources, FactoryListFn factories, FactoryListFn foreign);
     virtual ~PlugIn();
     PlugIn(const PlugIn&) = delete;
     PlugIn& operator=(const PlugIn&) = delete;
@@ -42,6 +45,7 @@ public:
 private:
     ResourcesFn fResources;
     FactoryListFn fFactories;
+    FactoryListFn fForeignFactories = nullptr;
     int32 fImplementationCount = 0;
     std::vector<ImplementationID> fRefused;
 };

@@ -10,7 +10,7 @@ constexpr PMIID IID_IXMLUTILS{0xF08C42};          // IXMLUtils (utility): elemen
 constexpr ClassID kXMLElementBoss{0xF08C40};      // an element of a document's XML structure
 constexpr ClassID kTagTextCmdBoss{0xF08C41};      // command: a new element round a range of a story
 
-constexpr ImplementationID kXMLElementImpl{0xF08C40};        // persistent IIDXMLElement
-constexpr ImplementationID kXMLReferenceDataImpl{0xF08C41};  // persistent IXMLReferenceData on stories
-constexpr ImplementationID kXMLUtilsImpl{0xF08C42};          // IXMLUtils on the utility boss
-constexpr ImplementationID kTagTextCmdImpl{0xF08C43};        // the tag-text command
+constexpr ImplementationID kTextXMLElementImpl{0xF08C40};        // persistent IIDXMLElement
+constexpr ImplementationID kTextXMLReferenceDataImpl{0xF08C41};  // persistent IXMLReferenceData on stories
+constexpr ImplementationID kTextXMLUtilsImpl{0xF08C42};          // IXMLUtils on the utility boss
+constexpr ImplementationID kTextTagTextCmdImpl{0xF08C43};        // the tag-text command

@@ -10,6 +10,8 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
+#include <tuple>
 
 namespace {
 
@@ -41,6 +43,19 @@ protected:
         const std::filesystem::path path = fSandbox / "adopt-XML.lua";
         std::ofstream(path, std::ios::binary) << text;
         return IDFile(path);
+    }
+
+    // "key field" as the standalone interpreter gives them for the same globals; "" when
+    // it is not installed.
+    std::string Standalone(const IDFile& script, const char* tag, const char* key) const
+    {
+        const std::filesystem::path out = fSandbox / "standalone.txt";
+        const std::string command = std::string("lua5.3 -e \"datasource='Products' key='' field='' tagname='") + tag +
+                                    "' key='" + key + "' dofile('" + script.GetPathString() +
+                                    "') io.write(key .. ' ' .. field)\" > '" + out.string() + "' 2>/dev/null";
+        if (std::system(command.c_str()) != 0) return "";
+        std::ifstream in(out);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }
 
     InterfacePtr<ITBProjectUtils> fUtils;
@@ -84,6 +99,12 @@ TEST_F(XMLItemCollectorCallbackTest, TheScriptNamesEachElementsFieldAndItsConten
     EXPECT_EQ(Field("TB-100", "Price")->GetPlacedCount(), 1);
     EXPECT_EQ(Field("TB-200", "Name")->GetPlacedCount(), 0);
     EXPECT_EQ(StepName(), "0x53500kTBAdoptFieldsCmdName");
+    // The standalone interpreter, given the same globals, names the same keys and fields.
+    const IDFile script = Script(kScript);
+    for (const auto& [at, tag, key] : {std::tuple{1, "name", "TB-100"}, {10, "price", "TB-100"}, {19, "name", "TB-999"}}) {
+        const std::string standalone = Standalone(script, tag, key);
+        if (!standalone.empty()) EXPECT_EQ("2 " + standalone, MarkerAt(fStory, at)) << tag;
+    }
 
     Undo();
     EXPECT_EQ(DocumentDumper::Dump(fDocument), before);
