@@ -66,11 +66,34 @@ bool16 TBFormattingRuleSetMgr::F_SyncOnRuleNameChange(const WideString& oldName,
     return error.IsEmpty() ? kTrue : kFalse;
 }
 
+// Rule sets themselves are not kept by this build, but a stored document's sets are read and
+// written back unchanged, so that saving it loses none.
 void TBFormattingRuleSetMgr::ReadWrite(IPMStream* stream, ImplementationID)
 {
-    int16 version = 1;
-    stream->XferInt16(version);
-    WideString name(fSetName);
-    name.ReadWrite(stream);
-    if (stream->IsReading()) fSetName = PMString(name);
+    int32 version = 3;
+    stream->XferInt32(version);
+    int32 count = static_cast<int32>(fStoredSets.size());
+    stream->XferInt32(count);
+    if (stream->IsReading()) {
+        fStoredSets.clear();
+        for (int32 i = 0; i < count && stream->GetStreamState() == IPMStream::kStreamStateGood; ++i)
+            fStoredSets.emplace_back();
+    }
+    for (StoredSet& set : fStoredSets) {
+        set.fName.ReadWrite(stream);
+        int32 rules = static_cast<int32>(set.fRules.size());
+        stream->XferInt32(rules);
+        if (!stream->IsReading()) {
+            for (WideString& rule : set.fRules) rule.ReadWrite(stream);
+            continue;
+        }
+        // One name at a time: a damaged count ends with the stream, not with one allocation.
+        set.fRules.clear();
+        for (int32 r = 0; r < rules && stream->GetStreamState() == IPMStream::kStreamStateGood; ++r) {
+            set.fRules.emplace_back();
+            set.fRules.back().ReadWrite(stream);
+        }
+    }
+    if (version > 1) stream->XferBool(fPopulateOnDrop);
+    if (version > 2) fSetName.ReadWrite(stream);
 }

@@ -4,6 +4,8 @@
 #include "ITBFormattingRuleSetMgr.h"
 #include "objectmodel/CPMUnknown.h"
 
+#include <vector>
+
 class IPMStream;
 
 class TBFormattingRuleSetMgr : public CPMUnknown<ITBFormattingRuleSetMgr> {
@@ -18,5 +20,12 @@ public:
     void ReadWrite(IPMStream* stream, ImplementationID implementation);
 
 private:
+    struct StoredSet {
+        WideString fName;
+        std::vector<WideString> fRules;
+    };
+
+    std::vector<StoredSet> fStoredSets;
+    bool16 fPopulateOnDrop = kFalse;
     PMString fSetName;
 };
