@@ -627,3 +627,6 @@ constexpr MessageID kTBRuleSetsDeletedMsg{0x535BB};            // on IID_ITBFORM
 constexpr PMIID IID_ITBFORMATTINGRULESDOCDATA{0x535A3};         // a document's rule settings, on the document and its command
 constexpr ImplementationID kTBFormattingRulesDocDataImpl{0x191501};  // ITBFormattingRulesDocData (persistent)
 constexpr MessageID kTBRulesDocDataChangedMsg{0x535BD};          // the document's rule settings changed
+constexpr ClassID kTBAddOrUpdateRuleSetCmdBoss{0x535BC};       // adds a rule set or updates one by index
+constexpr ImplementationID kTBFormattingRulesAddOrUpdateRuleSetCmdImpl{0x53599};
+constexpr MessageID kTBRuleSetAddedMsg{0x535BC};               // on IID_ITBFORMATTINGRULESETMGR: a rule set was added or changed
