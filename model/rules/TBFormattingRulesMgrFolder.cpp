@@ -53,13 +53,6 @@ std::u16string Lowered(const WideString& name)
     return std::u16string(text.getBuffer(), static_cast<size_t>(text.length()));
 }
 
-PMString Untranslatable(const std::string& utf8)
-{
-    PMString text(utf8.c_str(), PMString::kDontTranslateDuringCall);
-    text.SetTranslatable(kFalse);
-    return text;
-}
-
 // The key's translated text with "~1" and "~2" replaced.
 PMString Message(const char* key, const PMString& first, const PMString& second = PMString())
 {
