@@ -633,10 +633,13 @@ constexpr MessageID kTBRulePropertyChangedMsg{0x535B9};        // on IID_ITBFORM
 constexpr PMIID IID_ITBFORMATTINGRULESETMGR{0x535A0};          // the document's rule-set manager, on the document
 constexpr ClassID kTBFormattingRulesSetStoreInDocumentCmdBoss{0x535F4};  // chooses the storage of the document's rules
 constexpr ClassID kTBRenameRuleInDocumentCmdBoss{0x535F3};     // carries a folder rule's new name into the document
-constexpr ImplementationID kTBFormattingRuleSetMgrImpl{0x191658};  // ITBFormattingRuleSetMgr (persistent; number of our choosing)
+constexpr ImplementationID kTBFormattingRuleSetMgrImpl{0x535C1};  // ITBFormattingRuleSetMgr (persistent)
 constexpr ImplementationID kTBFormattingRulesSetStoreInDocumentCmdImpl{0x191659};  // (number of our choosing)
 constexpr ImplementationID kTBRenameRuleInDocumentCmdImpl{0x19154C};
 constexpr MessageID kTBRuleSetsDeletedMsg{0x535BB};            // on IID_ITBFORMATTINGRULESETMGR: rule sets changed or went
 constexpr PMIID IID_ITBFORMATTINGRULESDOCDATA{0x535A3};         // a document's rule settings, on the document and its command
 constexpr ImplementationID kTBFormattingRulesDocDataImpl{0x191501};  // ITBFormattingRulesDocData (persistent)
 constexpr MessageID kTBRulesDocDataChangedMsg{0x535BD};          // the document's rule settings changed
+constexpr ClassID kTBAddOrUpdateRuleSetCmdBoss{0x535BC};       // adds a rule set or updates one by index
+constexpr ImplementationID kTBFormattingRulesAddOrUpdateRuleSetCmdImpl{0x53599};
+constexpr MessageID kTBRuleSetAddedMsg{0x535BC};               // on IID_ITBFORMATTINGRULESETMGR: a rule set was added or changed

@@ -1,23 +1,189 @@
 #include "TBFormattingRuleSetMgr.h"
 
 #include "ITBFormattingRulesMgr.h"
+#include "ITBProductGroupWrapper.h"
+#include "ITBRuleData.h"
+#include "ITBWStringListData.h"
+#include "TBStringUtils.h"
 #include "base/FileUtils.h"
 #include "base/IDFile.h"
 #include "base/IPMStream.h"
+#include "database/IDataBase.h"
 #include "commands/CmdUtils.h"
 #include "commands/ErrorUtils.h"
 #include "commands/ICommand.h"
 #include "objectmodel/Boss.h"
+#include "objectmodel/IIntData.h"
 #include "objectmodel/IStringData.h"
+#include "objectmodel/IWideStringData.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
 REGISTER_PERSISTENT_IMPLEMENTATION(TBFormattingRuleSetMgr, kTBFormattingRuleSetMgrImpl)
 
 namespace fs = std::filesystem;
+
+namespace {
+
+bool16 SameIgnoringCase(const WideString& a, const WideString& b) { return TBStringUtils::IsEqual(a, b, kFalse, kFalse); }
+
+// Appends each name the list does not hold yet (letter case ignored).
+void AddRuleList(std::vector<WideString>& list, const K2Vector<WideString>& rules)
+{
+    for (const WideString& rule : rules)
+        if (std::none_of(list.begin(), list.end(), [&](const WideString& held) { return SameIgnoringCase(held, rule); }))
+            list.push_back(rule);
+}
+
+struct MatchedRule {
+    int32 fMatchCount;
+    bool16 fIsDefault;
+    WideString fRuleName;
+};
+
+}  // namespace
+
+WideString TBFormattingRuleSetMgr::P_GetNthRuleSetName(int32 index) const
+{
+    return index < 0 || index >= P_GetRuleSetCount() ? WideString() : fStoredSets[static_cast<size_t>(index)].fName;
+}
+
+int32 TBFormattingRuleSetMgr::P_GetRuleSetIndex(const WideString& name) const
+{
+    for (int32 i = 0; i < P_GetRuleSetCount(); ++i)
+        if (TBStringUtils::IsEqual(fStoredSets[static_cast<size_t>(i)].fName, name, kTrue, kFalse)) return i;
+    return -1;
+}
+
+TBFormattingRuleSetMgr::StoredSet* TBFormattingRuleSetMgr::FindSetIgnoringCase(const WideString& name)
+{
+    for (StoredSet& set : fStoredSets)
+        if (SameIgnoringCase(set.fName, name)) return &set;
+    return nullptr;
+}
+
+ErrorCode TBFormattingRuleSetMgr::P_GetRuleSetRulesList(const WideString& name, K2Vector<WideString>& rules) const
+{
+    for (const StoredSet& set : fStoredSets) {
+        if (!SameIgnoringCase(set.fName, name)) continue;
+        rules.clear();
+        for (const WideString& rule : set.fRules) rules.push_back(rule);
+        return kSuccess;
+    }
+    return kFailure;
+}
+
+ErrorCode TBFormattingRuleSetMgr::P_UpdateRuleSet(int32 index, const WideString& name,
+                                                  const K2Vector<WideString>& rules)
+{
+    const UIDRef self = ::GetUIDRef(this);
+    IDataBase* db = self.GetDataBase();
+    InterfacePtr<ICommand> command(
+        CmdUtils::CreateCommand(kTBAddOrUpdateRuleSetCmdBoss, db ? UIDList(UIDRef(db, db->GetRootUID())) : UIDList()));
+    InterfacePtr<IIntData> at(command, IID_IINTDATA);
+    InterfacePtr<IWideStringData> setName(command, IID_IWIDESTRINGDATA);
+    InterfacePtr<ITBWStringListData> names(command, IID_ITBWSTRINGLISTDATA);
+    if (!db || !command || !at || !setName || !names) return kFailure;
+    at->Set(index);
+    setName->Set(name);
+    names->SetStringList(rules);
+    const ErrorCode result = CmdUtils::ProcessCommand(command);
+    if (result != kSuccess) ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    return result;
+}
+
+void TBFormattingRuleSetMgr::P_AddRulesToRuleSet(const WideString& name, const K2Vector<WideString>& rules)
+{
+    PreDirty();
+    if (StoredSet* set = FindSetIgnoringCase(name)) return AddRuleList(set->fRules, rules);
+    StoredSet added{name, {}};
+    AddRuleList(added.fRules, rules);
+    fStoredSets.push_back(added);
+}
+
+void TBFormattingRuleSetMgr::P_UpdateRuleSetRulesList(const WideString& name, const K2Vector<WideString>& rules)
+{
+    StoredSet* set = FindSetIgnoringCase(name);
+    if (!set) return;
+    PreDirty();
+    set->fRules.assign(rules.begin(), rules.end());
+}
+
+// Stories that name the set are not re-pointed yet: applying sets to stories comes with the
+// rest of the rule sets.
+void TBFormattingRuleSetMgr::P_UpdateRuleSetName(int32 index, const WideString& name)
+{
+    if (index < 0 || index >= P_GetRuleSetCount() || fStoredSets[static_cast<size_t>(index)].fName == name) return;
+    PreDirty();
+    fStoredSets[static_cast<size_t>(index)].fName = name;
+}
+
+ErrorCode TBFormattingRuleSetMgr::UpdateRuleSet(const WideString& name, const K2Vector<WideString>& rules,
+                                                PMString& error)
+{
+    const bool16 inDocument = fSetName.IsEmpty();
+    const int32 index = inDocument ? P_GetRuleSetIndex(name) : -1;
+    // An unknown set used to be added under the index -1: report it instead.
+    if (!inDocument || index < 0) {
+        error = PMString("The rule set \"", PMString::kDontTranslateDuringCall);
+        error.Append(PMString(name));
+        error.Append(inDocument ? "\": rule set not found." : "\" cannot be changed in a rule storage yet.");
+        error.SetTranslatable(kFalse);
+        return kFailure;
+    }
+    return P_UpdateRuleSet(index, name, rules);
+}
+
+bool16 TBFormattingRuleSetMgr::SetExists(const WideString& name) const
+{
+    if (fSetName.IsEmpty()) return P_GetRuleSetIndex(name) >= 0 ? kTrue : kFalse;
+    return kFalse;
+}
+
+void TBFormattingRuleSetMgr::GetMatchedRuleList(const WideString& set, ITBProductGroupWrapper* wrapper,
+                                                K2Vector<WideString>& rules)
+{
+    if (!SetExists(set) || !wrapper) return;
+    InterfacePtr<ITBFormattingRulesMgr> manager(this, IID_ITBFORMATTINGRULESMGR);
+    K2Vector<WideString> names;
+    if (!manager || P_GetRuleSetRulesList(set, names) != kSuccess) return;
+    const bool group = wrapper->GetType() == 1 || wrapper->GetType() == 2;
+    std::vector<MatchedRule> kept;
+    for (const WideString& name : names) {
+        InterfacePtr<ITBRuleData> rule(manager->QueryRuleByName(PMString(name), nullptr, nullptr));
+        if (!rule) continue;
+        bool candidate = false;
+        if (rule->GetType() == ITBRuleData::eDidizEdoruri)
+            candidate = true;
+        else if (group)
+            candidate = rule->GetUsage() == ITBRuleData::eOncePerGroup &&
+                        wrapper->GetGroupName() == PMString(rule->GetGroupUsageName());
+        else
+            candidate = rule->GetUsage() == ITBRuleData::eOncePerRecord;
+        if (!candidate) continue;
+        const MatchedRule matched{rule->FilterCriteriaMatchCount(wrapper), rule->IsDefaultRule(), name};
+        if (matched.fMatchCount != 0 || matched.fIsDefault) kept.push_back(matched);
+    }
+    std::stable_sort(kept.begin(), kept.end(), [](const MatchedRule& a, const MatchedRule& b) {
+        if (a.fMatchCount != b.fMatchCount) return a.fMatchCount > b.fMatchCount;
+        return a.fIsDefault && !b.fIsDefault;
+    });
+    // The pagination module's allowed rules narrow this down when it is installed; it is not yet.
+    for (const MatchedRule& matched : kept) rules.push_back(matched.fRuleName);
+}
+
+ITBRuleData* TBFormattingRuleSetMgr::QueryBestRule(const WideString& set, ITBProductGroupWrapper* wrapper)
+{
+    K2Vector<WideString> names;
+    GetMatchedRuleList(set, wrapper, names);
+    InterfacePtr<ITBFormattingRulesMgr> manager(this, IID_ITBFORMATTINGRULESMGR);
+    if (names.empty() || !manager) return nullptr;
+    return manager->QueryRuleByName(PMString(names[0]), nullptr, nullptr);
+}
 
 void TBFormattingRuleSetMgr::SetSetName(const PMString& name)
 {
@@ -66,11 +232,34 @@ bool16 TBFormattingRuleSetMgr::F_SyncOnRuleNameChange(const WideString& oldName,
     return error.IsEmpty() ? kTrue : kFalse;
 }
 
+// Rule sets themselves are not kept by this build, but a stored document's sets are read and
+// written back unchanged, so that saving it loses none.
 void TBFormattingRuleSetMgr::ReadWrite(IPMStream* stream, ImplementationID)
 {
-    int16 version = 1;
-    stream->XferInt16(version);
-    WideString name(fSetName);
-    name.ReadWrite(stream);
-    if (stream->IsReading()) fSetName = PMString(name);
+    int32 version = 3;
+    stream->XferInt32(version);
+    int32 count = static_cast<int32>(fStoredSets.size());
+    stream->XferInt32(count);
+    if (stream->IsReading()) {
+        fStoredSets.clear();
+        for (int32 i = 0; i < count && stream->GetStreamState() == IPMStream::kStreamStateGood; ++i)
+            fStoredSets.emplace_back();
+    }
+    for (StoredSet& set : fStoredSets) {
+        set.fName.ReadWrite(stream);
+        int32 rules = static_cast<int32>(set.fRules.size());
+        stream->XferInt32(rules);
+        if (!stream->IsReading()) {
+            for (WideString& rule : set.fRules) rule.ReadWrite(stream);
+            continue;
+        }
+        // One name at a time: a damaged count ends with the stream, not with one allocation.
+        set.fRules.clear();
+        for (int32 r = 0; r < rules && stream->GetStreamState() == IPMStream::kStreamStateGood; ++r) {
+            set.fRules.emplace_back();
+            set.fRules.back().ReadWrite(stream);
+        }
+    }
+    if (version > 1) stream->XferBool(fPopulateOnDrop);
+    if (version > 2) fSetName.ReadWrite(stream);
 }

@@ -4,6 +4,8 @@
 #include "ITBFormattingRuleSetMgr.h"
 #include "objectmodel/CPMUnknown.h"
 
+#include <vector>
+
 class IPMStream;
 
 class TBFormattingRuleSetMgr : public CPMUnknown<ITBFormattingRuleSetMgr> {
@@ -15,8 +17,32 @@ public:
     ErrorCode ProcessSetRuleSetCmd(const PMString& storage) override;
     bool16 F_SyncOnRuleNameChange(const WideString& oldName, const WideString& newName, PMString& error) override;
 
+    int32 P_GetRuleSetCount() const override { return static_cast<int32>(fStoredSets.size()); }
+    WideString P_GetNthRuleSetName(int32 index) const override;
+    int32 P_GetRuleSetIndex(const WideString& name) const override;
+    ErrorCode P_GetRuleSetRulesList(const WideString& set, K2Vector<WideString>& rules) const override;
+    ErrorCode P_UpdateRuleSet(int32 index, const WideString& name, const K2Vector<WideString>& rules) override;
+    void P_AddRulesToRuleSet(const WideString& set, const K2Vector<WideString>& rules) override;
+    void P_UpdateRuleSetRulesList(const WideString& set, const K2Vector<WideString>& rules) override;
+    void P_UpdateRuleSetName(int32 index, const WideString& name) override;
+    ErrorCode UpdateRuleSet(const WideString& name, const K2Vector<WideString>& rules, PMString& error) override;
+    bool16 SetExists(const WideString& name) const override;
+    void GetMatchedRuleList(const WideString& set, ITBProductGroupWrapper* wrapper,
+                            K2Vector<WideString>& rules) override;
+    ITBRuleData* QueryBestRule(const WideString& set, ITBProductGroupWrapper* wrapper) override;
+
     void ReadWrite(IPMStream* stream, ImplementationID implementation);
 
 private:
+    struct StoredSet;
+    StoredSet* FindSetIgnoringCase(const WideString& name);
+
+    struct StoredSet {
+        WideString fName;
+        std::vector<WideString> fRules;
+    };
+
+    std::vector<StoredSet> fStoredSets;
+    bool16 fPopulateOnDrop = kFalse;
     PMString fSetName;
 };

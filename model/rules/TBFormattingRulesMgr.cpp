@@ -216,7 +216,11 @@ WideString TBFormattingRulesMgr::GetNewUniqueRuleName(const WideString* base)
     const WideString root = base ? *base : WideString(text);
     for (int32 i = 0;; ++i) {
         WideString candidate = root;
-        if (i > 0) candidate.Append(WideString((" " + std::to_string(i)).c_str()));
+        if (i > 0) {
+            std::string suffix(" ");
+            suffix += std::to_string(i);
+            candidate.Append(WideString(suffix.c_str()));
+        }
         InterfacePtr<ITBRuleData> found(QueryRuleByName(PMString(candidate), nullptr, nullptr));
         if (!found) return candidate;
     }

@@ -13,6 +13,7 @@
 #include "base/UID.h"
 #include "objectmodel/CPMUnknown.h"
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -121,5 +122,10 @@ private:
     mutable UIDList fRules;
     // Rules read from or saved to the document's storage, by lower-cased name.
     std::map<std::u16string, std::shared_ptr<RuleCacheEntry>> fRuleCache;
+    // The storage folder last resolved, for the workspace and storage name in fFolderKey.
+    mutable std::string fFolderKey;
+    mutable std::filesystem::path fRuleFolderPath;
+    mutable std::filesystem::path fFolderPath;
+    mutable PMString fFolderText;
     PMString fFilterText;
 };

@@ -53,13 +53,6 @@ std::u16string Lowered(const WideString& name)
     return std::u16string(text.getBuffer(), static_cast<size_t>(text.length()));
 }
 
-PMString Untranslatable(const std::string& utf8)
-{
-    PMString text(utf8.c_str(), PMString::kDontTranslateDuringCall);
-    text.SetTranslatable(kFalse);
-    return text;
-}
-
 // The key's translated text with "~1" and "~2" replaced.
 PMString Message(const char* key, const PMString& first, const PMString& second = PMString())
 {
@@ -151,23 +144,33 @@ bool16 TBFormattingRulesMgr::GetFormattingRuleFolder(IDFile& folder) const
 
 PMString TBFormattingRulesMgr::GetRuleSetFolder(const PMString* storage) const
 {
+    InterfacePtr<ITBFormattingRuleSetMgr> sets(this, IID_ITBFORMATTINGRULESETMGR);
+    InterfacePtr<ITBPreferences> preferences(QuerySessionPreferences<ITBPreferences>());
+    if (!sets || !preferences) return PMString();
+    const PMString name = storage ? *storage : sets->GetSetName();
+    // Every lookup asks for the folder: resolving it again each time would cost more than
+    // reading the cached rule, so it is kept while the workspace and storage stay.
+    const std::string key = preferences->GetProjectHome().GetUTF8String() + '\x1f' + name.GetUTF8String();
+    std::error_code failed;
+    if (key == fFolderKey && fs::is_directory(fRuleFolderPath, failed)) return fFolderText;
     IDFile folder;
     if (!GetFormattingRuleFolder(folder)) return PMString();
-    InterfacePtr<ITBFormattingRuleSetMgr> sets(this, IID_ITBFORMATTINGRULESETMGR);
-    if (!sets) return PMString();
-    const PMString name = storage ? *storage : sets->GetSetName();
     fs::path path = folder.GetPath();
     if (!name.IsEmpty()) path /= name.GetUTF8String();
-    std::error_code failed;
     const fs::path resolved = fs::canonical(path, failed);
-    return TextOf(failed ? path : resolved);
+    fFolderKey = key;
+    fRuleFolderPath = folder.GetPath();
+    fFolderText = TextOf(failed ? path : resolved);
+    fFolderPath = failed ? path : resolved;
+    return fFolderText;
 }
 
 bool16 TBFormattingRulesMgr::F_StorageAccessible(const PMString* storage) const
 {
     const PMString folder = GetRuleSetFolder(storage);
     std::error_code failed;
-    return !folder.IsEmpty() && fs::is_directory(PathOf(folder), failed) ? kTrue : kFalse;
+    if (folder.IsEmpty()) return kFalse;
+    return fs::is_directory(folder == fFolderText ? fFolderPath : PathOf(folder), failed) ? kTrue : kFalse;
 }
 
 bool16 TBFormattingRulesMgr::F_StorageAccessible_THROW(const PMString* storage) const
@@ -178,7 +181,8 @@ bool16 TBFormattingRulesMgr::F_StorageAccessible_THROW(const PMString* storage) 
 
 bool16 TBFormattingRulesMgr::F_GetRuleFile(const WideString& name, IDFile& file, const PMString* storage) const
 {
-    const fs::path folder = PathOf(GetRuleSetFolder(storage));
+    const PMString text = GetRuleSetFolder(storage);
+    const fs::path folder = text.IsEmpty() ? fs::path() : text == fFolderText ? fFolderPath : PathOf(text);
     file = folder.empty() ? IDFile() : IDFile(folder / (name.GetUTF8String() + ".rule"));
     if (file.IsEmpty()) return kFalse;
     std::error_code failed;
@@ -216,8 +220,8 @@ ITBRuleData* TBFormattingRulesMgr::F_QueryRuleByName(const WideString& name, PMS
 {
     try {
         F_StorageAccessible_THROW(storage);
-        IDFile file;
-        F_GetRuleFile(name, file, storage);
+        // The folder was just resolved; whether the file exists is told by the read below.
+        const IDFile file(fFolderPath / (name.GetUTF8String() + ".rule"));
         if (!storage) {
             const auto found = fRuleCache.find(Lowered(name));
             if (found != fRuleCache.end()) {

@@ -38,6 +38,12 @@ void AddFormattingRulesResources(PlugInResources& r)
                           kInvalidClass,
                           {{IID_ICOMMAND, kTBFormattingRulesSetStoreInDocumentCmdImpl},
                            {IID_ISTRINGDATA, kStringDataImpl}}});
+    r.fClasses.push_back({kTBAddOrUpdateRuleSetCmdBoss,
+                          kInvalidClass,
+                          {{IID_ICOMMAND, kTBFormattingRulesAddOrUpdateRuleSetCmdImpl},
+                           {IID_IINTDATA, kIntDataImpl},
+                           {IID_IWIDESTRINGDATA, kWideStringDataImpl},
+                           {IID_ITBWSTRINGLISTDATA, kTBWStringListDataImpl}}});
     r.fClasses.push_back({kTBRenameRuleInDocumentCmdBoss,
                           kInvalidClass,
                           {{IID_ICOMMAND, kTBRenameRuleInDocumentCmdImpl},

@@ -4,7 +4,9 @@
 #include "ModelHostTest.h"
 #include "SubjectRecorder.h"
 
+#include "ITBFormattingRuleSetMgr.h"
 #include "ITBFormattingRulesDocData.h"
+#include "ITBFormattingRulesMgr.h"
 #include "TBID.h"
 
 #include "base/IDFile.h"
@@ -76,6 +78,20 @@ TEST_F(TBFormattingRulesDocDataTest, SettingsSurviveSaveAndReopen)
     EXPECT_EQ(Data()->GetDefaultDataSource(), WideString("Shop"));
     EXPECT_EQ(Data()->GetAdornmentDisplay(), ITBFormattingRulesDocData::kRuleLabelsHidden);
     EXPECT_EQ(Data()->GetValidFields(), -1);
+}
+
+TEST_F(TBFormattingRulesDocDataTest, TheRuleStorageNameSurvivesSaveAndReopen)
+{
+    InterfacePtr<ITBFormattingRuleSetMgr> sets(fDocument, IID_ITBFORMATTINGRULESETMGR);
+    ASSERT_EQ(sets->ProcessSetRuleSetCmd(PMString("Shop")), kSuccess);
+    const IDFile file(fSandbox / "storage.tzd");
+    DocumentManager& manager = DocumentManager::Get();
+    ASSERT_EQ(manager.SaveDocumentAs(fDocument, file), kSuccess);
+    ASSERT_EQ(manager.CloseDocument(fDocument), kSuccess);
+    ASSERT_EQ(manager.OpenDocument(file, &fDocument), kSuccess);
+    InterfacePtr<ITBFormattingRuleSetMgr> reopened(fDocument, IID_ITBFORMATTINGRULESETMGR);
+    EXPECT_EQ(reopened->GetSetName().GetUTF8String(), "Shop");
+    EXPECT_FALSE(InterfacePtr<ITBFormattingRulesMgr>(fDocument, IID_ITBFORMATTINGRULESMGR)->EmbedInDocument());
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 
 #include "../text/TextProjectFixture.h"
 
+#include "ITBFormattingRuleSetMgr.h"
 #include "ITBFormattingRulesFilter.h"
+#include "ITBFormattingRulesMgr.h"
 #include "ITBProductGroupWrapper.h"
 #include "ITBProductGroupWrapperFactory.h"
 #include "ITBRuleData.h"
@@ -100,6 +102,68 @@ TEST_F(TBFormattingRulesFilterTest, ARuleMatchesWithItsFilterCountOnlyWhenAllApp
     EXPECT_EQ(read->FilterCriteriaMatchCount(fWrapper), 0);
     rule->Copy(read);
     EXPECT_EQ(rule->GetFilterCount(), 3);
+}
+
+// A set in the document chooses, for the product (Brand Acme, Size 1.000000001), the rule
+// with most applying filters first, then the default; a rule without filters that is no
+// default, and a rule for groups, are never chosen.
+TEST_F(TBFormattingRulesFilterTest, ARuleSetRanksItsFittingRulesAndRefusesToUpdateASetItDoesNotHold)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeStory(""));
+    InterfacePtr<ITBFormattingRulesMgr> rules(DB(), DB()->GetRootUID(), IID_ITBFORMATTINGRULESMGR);
+    InterfacePtr<ITBFormattingRuleSetMgr> sets(DB(), DB()->GetRootUID(), IID_ITBFORMATTINGRULESETMGR);
+    ASSERT_TRUE(rules && sets);
+    auto make = [&](const char* name, std::vector<std::pair<const char*, const char*>> filters, bool isDefault,
+                    ITBRuleData::eUsage usage) {
+        UIDRef rule;
+        ASSERT_EQ(rules->P_ProcessNewRuleCmd(WideString(name), &rule), kSuccess);
+        InterfacePtr<ITBRuleData> data(NewRule());
+        data->SetName(WideString(name));
+        data->SetUsage(usage);
+        data->SetDefaultRule(isDefault ? kTrue : kFalse);
+        for (const auto& [field, value] : filters)
+            data->AddFilter(WideString(field), std::string(field) == "Size" ? ITBDSVFilter::kGreaterThan : ITBDSVFilter::kEquals,
+                            WideString(value));
+        ASSERT_EQ(rules->P_ProcessUpdateRuleDataCmd(rule, data, nullptr), kSuccess);
+    };
+    const auto record = ITBRuleData::eOncePerRecord;
+    make("Default", {}, true, record);
+    make("Plain", {}, false, record);
+    make("One", {{"Brand", "acme"}}, false, record);
+    make("Two", {{"Brand", "ACME"}, {"Size", "0.5"}}, false, record);
+    make("Missed", {{"Brand", "Other"}}, true, record);
+    make("Group", {{"Brand", "acme"}}, true, ITBRuleData::eOncePerGroup);
+    K2Vector<WideString> members;
+    for (const char* name : {"Default", "Plain", "One", "Two", "Missed", "Group", "Gone"}) members.push_back(WideString(name));
+    ASSERT_EQ(sets->P_UpdateRuleSet(-1, WideString("Cards"), members), kSuccess);
+    ASSERT_TRUE(sets->SetExists(WideString("Cards")));
+    ITBProductGroupWrapper* product = fWrapper->GetFirstRecordWrapper();
+    ASSERT_TRUE(product);
+    ASSERT_EQ(product->GetType(), 0);
+
+    K2Vector<WideString> matched;
+    sets->GetMatchedRuleList(WideString("Cards"), product, matched);
+    std::string order;
+    for (const WideString& name : matched) order += name.GetUTF8String() + " ";
+    // Defaults whose filters fail still stand behind the matches, in the order of the set.
+    EXPECT_EQ(order, "Two One Default Missed ");
+    InterfacePtr<ITBRuleData> best(sets->QueryBestRule(WideString("Cards"), product));
+    ASSERT_TRUE(best);
+    EXPECT_EQ(best->GetName(), WideString("Two"));
+    EXPECT_FALSE(InterfacePtr<ITBRuleData>(sets->QueryBestRule(WideString("cards"), product)));
+    // The top node is a group, and no rule of the set is for that group.
+    EXPECT_FALSE(InterfacePtr<ITBRuleData>(sets->QueryBestRule(WideString("Cards"), fWrapper)));
+
+    PMString error;
+    EXPECT_EQ(sets->UpdateRuleSet(WideString("Nowhere"), members, error), kFailure);
+    EXPECT_NE(error.GetUTF8String().find("rule set not found"), std::string::npos) << error.GetUTF8String();
+    EXPECT_EQ(sets->P_GetRuleSetCount(), 1);
+    K2Vector<WideString> two;
+    two.push_back(WideString("Two"));
+    ASSERT_EQ(sets->UpdateRuleSet(WideString("Cards"), two, error), kSuccess);
+    K2Vector<WideString> now;
+    ASSERT_EQ(sets->P_GetRuleSetRulesList(WideString("CARDS"), now), kSuccess);
+    EXPECT_EQ(now.size(), 1u);
 }
 
 }  // namespace
