@@ -1,6 +1,7 @@
 // Filling a table's body from template rows of field specifiers, by a wrapper's children or
 // by the key each row carries.
 
+#include "../FailingCommand.h"
 #include "../tagging/PlacedFieldFixture.h"
 
 #include "ITBClassFactory.h"
@@ -11,6 +12,7 @@
 #include "objectmodel/Boss.h"
 #include "tables/ITableModel.h"
 #include "tables/TableUtils.h"
+#include "text/TextIDs.h"
 
 #include <gtest/gtest.h>
 
@@ -140,4 +142,21 @@ TEST_F(TBFillTableTest, SKUFillDownFillsEachRowFromTheRecordOfItsKey)
     ASSERT_NO_FATAL_FAILURE(NewTable(2, 1));
     ASSERT_EQ(PlaceField(0, "SKU", CellStart(0, 0)), kSuccess);
     EXPECT_FALSE(TBFillTable(fTable.get(), RowRange(0, 1), ColRange(0, 1)).AnyRowsContainSKUs());
+}
+
+// A block whose copy fails is not reported as filled: the answer is failure with the count.
+TEST_F(TBFillTableTest, AFailedCopyMakesFillDownFailWithTheRowsThatFailed)
+{
+    ASSERT_NO_FATAL_FAILURE(NewTable(3, 1));
+    Specifier(0, 0, "Name");
+    InterfacePtr<ITBProductGroupWrapper> group(Group(3));
+    TBFillTable fill(fTable.get(), RowRange(0, 1), ColRange(0, 1));
+    {
+        FailingCommand paste(kPasteTextCmdBoss, 1);
+        EXPECT_EQ(fill.FillDown(group.get()), kFailure);
+    }
+    EXPECT_EQ(fill.FailedRows(), 1);
+    EXPECT_EQ(Cells(0), "[Lamp]");
+    EXPECT_EQ(Cells(1), "");
+    EXPECT_EQ(Cells(2), "[Sofa]");
 }
