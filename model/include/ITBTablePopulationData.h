@@ -118,10 +118,14 @@ public:
     virtual bool16 ReplaceAndPopulateFR(ITableModel* table, const PMString& ruleName, ITBTabularData* data) = 0;
     // Writes the settings and stores the text as the table's label, as one undoable step.
     virtual bool16 Assign(ITableModel* table) = 0;
-    // Rebuilds the table from the wrapper's products with the product features of the two
-    // languages ("EN", "NL" or "FR"). Not in this build: raises TBError "not available yet".
+    // Translates a placed product feature table from the first language ("EN", "NL" or
+    // "FR"; another code: no stylesheet) into the second and refreshes its values from the
+    // wrapper's feature XML, as one undo step. True when done.
     virtual int32 UpdateTORVICK(const PMString& firstLanguage, const PMString& secondLanguage, ITableModel* table,
                                 ITBProductGroupWrapper* wrapper) = 0;
+    // The same with the two stylesheets given.
+    virtual int32 UpdateTORVICK2(const PMString& fromStylesheet, const PMString& toStylesheet, ITableModel* table,
+                                 ITBProductGroupWrapper* wrapper) = 0;
 
     // The source document of an HTML table, by source type: the wrapper's records as XML
     // (0), a field's formatted content (1), the query's result (2). 0, or the error code with

@@ -303,8 +303,3 @@ int32 TBTablePopulationData::WriteToTable(ITableModel* table, const PMString& da
     return TBTableUtils::SetTableScriptLabel(table, fPopulationText, PMString(IScriptLabel::kDefaultScriptLabelKey));
 }
 
-// The product feature tables belong to the customer processing, not in this build.
-int32 TBTablePopulationData::UpdateTORVICK(const PMString&, const PMString&, ITableModel*, ITBProductGroupWrapper*)
-{
-    throw TBError(kTBUnexpectedErr, PMString("ITBTablePopulationData::UpdateTORVICK is not available yet."), kTrue);
-}

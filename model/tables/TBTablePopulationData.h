@@ -6,6 +6,7 @@
 #include "ITBTablePopulationData.h"
 #include "objectmodel/CPMUnknown.h"
 
+class ITBHTMLTable;
 class ITBXMLClassMapper;
 class ITBXMLNode;
 
@@ -34,6 +35,8 @@ public:
     bool16 Assign(ITableModel* table) override;
     int32 UpdateTORVICK(const PMString& firstLanguage, const PMString& secondLanguage, ITableModel* table,
                         ITBProductGroupWrapper* wrapper) override;
+    int32 UpdateTORVICK2(const PMString& fromStylesheet, const PMString& toStylesheet, ITableModel* table,
+                         ITBProductGroupWrapper* wrapper) override;
     int32 GetSourceXML(ITBProductGroupWrapper* wrapper, PMString& xml, PMString& error) override;
     int32 ApplyXSL(const PMString& xml, PMString& result, PMString& error) override;
     bool16 ShowInBrowser(const PMString& fileName, const PMString& content) override;
@@ -57,7 +60,18 @@ public:
     virtual void ReadWrite_DesignDriven(ITBXMLClassMapper* mapper);
     virtual void ReadWrite_TabularField(ITBXMLClassMapper* mapper);
 
+    // The data table's row whose first cell's digits occur in `text`, or -1.
+    static int32 GetOrderNumberIndex(ITBHTMLTable* data, const PMString& text);
+    // The data table's column whose row-0 name and row-1 unit match (case, quotes and
+    // ignorable characters aside), or -1.
+    static int32 GetFieldNameIndex(ITBHTMLTable* data, const PMString& name, const PMString& unit);
+
 private:
+    // The wrapper's records as XML through `sheet`, entities decoded; false after an alert.
+    bool GetFeatureTable(const PMString& sheet, ITBProductGroupWrapper* wrapper, ITBHTMLTable* data);
+    // The placed table's feature names and units from the `from` language's into the `to`'s.
+    bool SwopHeaders(const PMString& from, const PMString& to, ITableModel* table, ITBProductGroupWrapper* wrapper);
+
     PMString fPopulationText;
     int32 fType = kSimpleTable;
     HTMLTableSettings fHTMLTableSettings;

@@ -3,6 +3,7 @@
 // SQLite), and the browser view of a source.
 
 #include "CommandOutput.h"
+#include "TableDocumentTest.h"
 #include "ModelHostTest.h"
 #include "RelationalModuleDouble.h"
 #include "TBTestDataProvider.h"
@@ -20,6 +21,8 @@
 #include "TBXMLModule.h"
 
 #include "objectmodel/InterfacePtr.h"
+#include "tables/TableUtils.h"
+#include "testing/DocumentBuilder.h"
 #include "objectmodel/ObjectModel.h"
 #include "objectmodel/Utils.h"
 #include "session/ISession.h"
@@ -328,4 +331,40 @@ TEST_F(TBTableSourcesTest, ShowInBrowserWritesAPrivateCopy)
     fs::remove_all(shown.parent_path());
 
     EXPECT_FALSE(fData->ShowInBrowser(Text(".."), Text("x")));
+}
+
+// A feature table with order numbers down the side, placed in English: translated into
+// Dutch, with the values refreshed from the Dutch features; column 0 keeps its order numbers.
+TEST_F(TBTableSourcesTest, AFeatureTableIsTranslatedAndItsValuesRefreshed)
+{
+    DocumentBuilder builder;
+    builder.TextFrame(0, PMRect(36, 36, 576, 756), "");
+    ASSERT_NE(builder.Build(), UIDRef::gNull);
+    InterfacePtr<ITextModel> story(builder.GetStory(0), IID_ITEXTMODEL);
+    InterfacePtr<ITableModel> table(TableUtils::CreateTable(::GetUIDRef(story.get()), 4, 2), IID_ITABLEMODEL);
+    ASSERT_TRUE(table);
+    const char* placed[4][2] = {{"Order no", "Length"}, {"", "mm"}, {"1001", "old"}, {"1002", "old"}};
+    for (int32 row = 3; row >= 0; --row)
+        for (int32 col = 1; col >= 0; --col) TableCellTexts::Set(table.get(), GridAddress(row, col), placed[row][col]);
+    auto features = [](const char* code, const char* order, const char* length, const char* a, const char* b) {
+        return std::string("<") + code + "_features><feature><fname>" + order +
+               "</fname><funit></funit><fvalues><value>1001</value><value>1002</value></fvalues></feature>"
+               "<feature><fname>" + length + "</fname><funit>mm</funit><fvalues><value>" + a + "</value><value>" + b +
+               "</value></fvalues></feature></" + code + "_features>";
+    };
+    const std::string xml = "<?xml version=\"1.0\"?><product>" + features("EN", "Order no", "Length", "10", "20") +
+                            features("NL", "Bestelnr", "Lengte", "11", "21") + "</product>";
+    auto product = Product({{"SKU", "P1"}, {"Features", xml.c_str()}});
+
+    EXPECT_TRUE(fData->UpdateTORVICK(Text("EN"), Text("NL"), table.get(), product.get()));
+    const char* expected[4][2] = {{"Bestelnr", "Lengte"}, {"", "mm"}, {"1001", "11"}, {"1002", "21"}};
+    for (int32 row = 0; row < 4; ++row)
+        for (int32 col = 0; col < 2; ++col)
+            EXPECT_EQ(TableCellTexts::Get(table.get(), GridAddress(row, col)), expected[row][col]) << row << "," << col;
+
+    // One language to itself: the headers stay, the values come from that language.
+    TableCellTexts::Set(table.get(), GridAddress(2, 1), "old");
+    EXPECT_TRUE(fData->UpdateTORVICK(Text("NL"), Text("NL"), table.get(), product.get()));
+    EXPECT_EQ(TableCellTexts::Get(table.get(), GridAddress(0, 1)), "Lengte");
+    EXPECT_EQ(TableCellTexts::Get(table.get(), GridAddress(2, 1)), "11");
 }
