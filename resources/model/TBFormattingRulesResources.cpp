@@ -44,6 +44,11 @@ void AddFormattingRulesResources(PlugInResources& r)
                            {IID_IINTDATA, kIntDataImpl},
                            {IID_IWIDESTRINGDATA, kWideStringDataImpl},
                            {IID_ITBWSTRINGLISTDATA, kTBWStringListDataImpl}}});
+    r.fClasses.push_back({kTBRemoveRuleSetCmdBoss,
+                          kInvalidClass,
+                          {{IID_ICOMMAND, kTBRemoveRuleSetCmdImpl},
+                           {IID_IWIDESTRINGDATA, kWideStringDataImpl},
+                           {IID_IBOOLDATA, kBoolDataImpl}}});
     r.fClasses.push_back({kTBRenameRuleInDocumentCmdBoss,
                           kInvalidClass,
                           {{IID_ICOMMAND, kTBRenameRuleInDocumentCmdImpl},
