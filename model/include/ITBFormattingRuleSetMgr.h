@@ -10,6 +10,7 @@
 #include "base/K2Vector.h"
 #include "objectmodel/IPMUnknown.h"
 
+class IDFile;
 class ITBProductGroupWrapper;
 class ITBRuleData;
 
@@ -60,6 +61,9 @@ public:
     virtual void P_RemoveRuleSet(const WideString& name) = 0;
     // Gives every story that has `oldName` applied (exact name) `newName`; 1 without a
     // story list, else the first failing command's code.
+    // Exports each rule of the set that exists (ITBRuleData::Export), under a progress bar; the
+    // last export's result, 1 for an empty or unknown set or when no rule was found.
+    virtual ErrorCode ExportRuleSet(const WideString& set, const IDFile& folder) = 0;
     virtual ErrorCode RenameRuleSetInDocument(const WideString& oldName, const WideString& newName) const = 0;
     // Appends the names of the set's rules that fit the wrapper, best first: more applying
     // filters first, then default rules; a rule without filters only when it is a default.

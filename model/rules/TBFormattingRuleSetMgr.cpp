@@ -20,6 +20,7 @@
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
 #include "text/IStoryList.h"
+#include "user/TaskProgressBar.h"
 #include "ITBRuleSetFacade.h"
 
 #include <algorithm>
@@ -223,6 +224,27 @@ ErrorCode TBFormattingRuleSetMgr::RenameRuleSet(const WideString& oldName, const
     K2Vector<WideString> rules;
     P_GetRuleSetRulesList(oldName, rules);
     return P_UpdateRuleSet(index, newName, rules);
+}
+
+ErrorCode TBFormattingRuleSetMgr::ExportRuleSet(const WideString& set, const IDFile& folder)
+{
+    K2Vector<WideString> rules;
+    // A storage's sets are not read here yet.
+    if (!fSetName.IsEmpty()) return kFailure;
+    P_GetRuleSetRulesList(set, rules);
+    InterfacePtr<ITBFormattingRulesMgr> manager(this, IID_ITBFORMATTINGRULESMGR);
+    if (rules.empty() || !manager) return kFailure;
+    PMString title("0x53500kTBUIExportingFormattingRulesTextKey");
+    title.Translate();
+    title.Append("...");
+    TaskProgressBar bar(title, static_cast<int32>(rules.size()));
+    ErrorCode result = kFailure;
+    for (size_t i = 0; i < rules.size(); ++i) {
+        bar.SetPosition(static_cast<int32>(i));
+        InterfacePtr<ITBRuleData> rule(manager->QueryRuleByName(PMString(rules[i]), nullptr, nullptr));
+        if (rule) result = rule->Export(folder);
+    }
+    return result;
 }
 
 ErrorCode TBFormattingRuleSetMgr::RenameRuleSetInDocument(const WideString& oldName, const WideString& newName) const

@@ -33,6 +33,7 @@ public:
     ErrorCode P_RemoveRuleSets(const K2Vector<WideString>& names) override;
     ErrorCode P_CopyRuleSet(const WideString& from, const WideString& to) override;
     void P_RemoveRuleSet(const WideString& name) override;
+    ErrorCode ExportRuleSet(const WideString& set, const IDFile& folder) override;
     ErrorCode RenameRuleSetInDocument(const WideString& oldName, const WideString& newName) const override;
     void GetMatchedRuleList(const WideString& set, ITBProductGroupWrapper* wrapper,
                             K2Vector<WideString>& rules) override;

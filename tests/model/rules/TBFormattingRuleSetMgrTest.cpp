@@ -1,21 +1,28 @@
-// The document's rule sets copied, renamed and removed: what is refused changes nothing,
-// a rename carries the stories that use the set along, and undo restores.
+// The document's rule sets copied, renamed, removed and exported: what is refused changes
+// nothing, a rename carries the stories that use the set along, and undo restores.
 
 #include "ModelHostTest.h"
 #include "SubjectRecorder.h"
 
 #include "ITBFormattingRuleSetMgr.h"
+#include "ITBFormattingRulesMgr.h"
+#include "ITBRuleData.h"
 #include "ITBRuleSetFacade.h"
 #include "TBID.h"
 
+#include "base/IDFile.h"
 #include "commands/CmdUtils.h"
 #include "database/IDataBase.h"
 #include "objectmodel/InterfacePtr.h"
+#include "objectmodel/ObjectModel.h"
 #include "session/ISubject.h"
 #include "session/LazyNotifier.h"
 #include "testing/DocumentBuilder.h"
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -147,6 +154,44 @@ TEST_F(TBFormattingRuleSetMgrTest, RenamingASetRepointsTheStoriesThatUseIt)
     ASSERT_EQ(fSets->RenameRuleSet(WideString("Deck"), WideString("DECK"), error), kSuccess);
     EXPECT_EQ(Applied(0), "DECK");
     EXPECT_EQ(Dump(), "DECK:A,B;Shelf:C;");
+}
+
+// Each rule of the set that exists becomes "<name>.idms" holding its snippet bytes; a file
+// already there is replaced, a name that would leave the folder writes nothing.
+TEST_F(TBFormattingRuleSetMgrTest, ExportingASetWritesOneSnippetFilePerRule)
+{
+    namespace fs = std::filesystem;
+    InterfacePtr<ITBFormattingRulesMgr> rules(fDocument, IID_ITBFORMATTINGRULESMGR);
+    ASSERT_TRUE(rules);
+    for (const char* name : {"A", "B", "../Out"}) {
+        UIDRef rule;
+        ASSERT_EQ(rules->P_ProcessNewRuleCmd(WideString(name), &rule), kSuccess) << name;
+        InterfacePtr<ITBRuleData> data(rule, IID_ITBRULEDATA);
+        InterfacePtr<ITBRuleData> edited(static_cast<ITBRuleData*>(CreateObject(kTBFreeRuleBoss, IID_ITBRULEDATA)));
+        ASSERT_TRUE(data && edited);
+        edited->Copy(data);
+        edited->SetSnippet(std::string("<snippet ") + name + ">" + std::string("\0\x01", 2));
+        ASSERT_EQ(rules->P_ProcessUpdateRuleDataCmd(rule, edited, nullptr), kSuccess);
+    }
+    const fs::path folder = fSandbox / "export";
+    fs::create_directories(folder);
+    std::ofstream(folder / "A.idms") << "old";
+
+    EXPECT_EQ(fSets->ExportRuleSet(WideString("Cards"), IDFile(folder)), kSuccess);
+    auto read = [](const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    EXPECT_EQ(read(folder / "A.idms"), std::string("<snippet A>\0\x01", 13));
+    EXPECT_EQ(read(folder / "B.idms"), std::string("<snippet B>\0\x01", 13));
+
+    ASSERT_EQ(fSets->P_UpdateRuleSet(-1, WideString("Odd"), List({"../Out", "Gone"})), kSuccess);
+    EXPECT_NE(fSets->ExportRuleSet(WideString("Odd"), IDFile(folder)), kSuccess);
+    EXPECT_FALSE(fs::exists(folder.parent_path() / "Out.idms"));
+    EXPECT_NE(fSets->ExportRuleSet(WideString("Nowhere"), IDFile(folder)), kSuccess);
+    size_t files = 0;
+    for (const auto& entry : fs::directory_iterator(folder)) files += entry.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(files, 2u);
 }
 
 }  // namespace
