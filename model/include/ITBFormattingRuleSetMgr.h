@@ -10,6 +10,7 @@
 #include "base/K2Vector.h"
 #include "objectmodel/IPMUnknown.h"
 
+class IDFile;
 class ITBProductGroupWrapper;
 class ITBRuleData;
 
@@ -44,6 +45,26 @@ public:
     // `error` ("rule set not found") and none is made.
     virtual ErrorCode UpdateRuleSet(const WideString& name, const K2Vector<WideString>& rules, PMString& error) = 0;
     virtual bool16 SetExists(const WideString& name) const = 0;
+    // One undoable removal per name (exact names), stopping at the first that fails. The
+    // caller has confirmed the names with the user.
+    virtual ErrorCode RemoveRuleSets(const K2Vector<WideString>& names, PMString& error) = 0;
+    // `to` gets the rules of `from` (added to a set of that name when there is one); a set
+    // copied onto itself is left as it is. A missing `from` is reported in `error`.
+    virtual ErrorCode CopyRuleSet(const WideString& from, const WideString& to, PMString& error) = 0;
+    // Renames the set and re-points the stories that have it applied. A missing set, or a new
+    // name another set already has (letter case ignored), is reported in `error` and changes
+    // nothing; the set's own name is no change.
+    virtual ErrorCode RenameRuleSet(const WideString& oldName, const WideString& newName, PMString& error) = 0;
+    virtual ErrorCode P_RemoveRuleSets(const K2Vector<WideString>& names) = 0;
+    virtual ErrorCode P_CopyRuleSet(const WideString& from, const WideString& to) = 0;
+    // Raw, inside the command: erases the set of exactly that name.
+    virtual void P_RemoveRuleSet(const WideString& name) = 0;
+    // Gives every story that has `oldName` applied (exact name) `newName`; 1 without a
+    // story list, else the first failing command's code.
+    // Exports each rule of the set that exists (ITBRuleData::Export), under a progress bar; the
+    // last export's result, 1 for an empty or unknown set or when no rule was found.
+    virtual ErrorCode ExportRuleSet(const WideString& set, const IDFile& folder) = 0;
+    virtual ErrorCode RenameRuleSetInDocument(const WideString& oldName, const WideString& newName) const = 0;
     // Appends the names of the set's rules that fit the wrapper, best first: more applying
     // filters first, then default rules; a rule without filters only when it is a default.
     virtual void GetMatchedRuleList(const WideString& set, ITBProductGroupWrapper* wrapper,

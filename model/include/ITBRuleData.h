@@ -8,6 +8,8 @@
 #include "base/WideString.h"
 #include "objectmodel/IPMUnknown.h"
 
+class IDFile;
+
 #include <string>
 
 class IPMStream;
@@ -76,4 +78,8 @@ public:
     virtual void ReadWriteToStream(IPMStream* stream) = 0;
     // The rule as the attributes and content of its "Rule" element; an error code.
     virtual ErrorCode ReadWriteXML(ITBXMLClassMapper* mapper) = 0;
+    // Writes the snippet bytes, as held, to "<folder>/<name>.idms", replacing a file of that
+    // name only once the new one is whole; 1 when the file cannot be written or the name
+    // cannot be a file name.
+    virtual ErrorCode Export(const IDFile& folder) const = 0;
 };

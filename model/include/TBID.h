@@ -643,3 +643,5 @@ constexpr MessageID kTBRulesDocDataChangedMsg{0x535BD};          // the document
 constexpr ClassID kTBAddOrUpdateRuleSetCmdBoss{0x535BC};       // adds a rule set or updates one by index
 constexpr ImplementationID kTBFormattingRulesAddOrUpdateRuleSetCmdImpl{0x53599};
 constexpr MessageID kTBRuleSetAddedMsg{0x535BC};               // on IID_ITBFORMATTINGRULESETMGR: a rule set was added or changed
+constexpr ClassID kTBRemoveRuleSetCmdBoss{0x535BB};            // removes a rule set from the document
+constexpr ImplementationID kTBRemoveRuleSetCmdImpl{0x191658};  // (number of our choosing)

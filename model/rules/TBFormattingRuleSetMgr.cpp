@@ -13,11 +13,15 @@
 #include "commands/ErrorUtils.h"
 #include "commands/ICommand.h"
 #include "objectmodel/Boss.h"
+#include "objectmodel/IBoolData.h"
 #include "objectmodel/IIntData.h"
 #include "objectmodel/IStringData.h"
 #include "objectmodel/IWideStringData.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
+#include "text/IStoryList.h"
+#include "user/TaskProgressBar.h"
+#include "ITBRuleSetFacade.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -38,6 +42,17 @@ void AddRuleList(std::vector<WideString>& list, const K2Vector<WideString>& rule
         if (std::none_of(list.begin(), list.end(), [&](const WideString& held) { return SameIgnoringCase(held, rule); }))
             list.push_back(rule);
 }
+
+// "The rule set "<name>"<tail>", for the caller to show.
+void SetSetError(PMString& error, const WideString& name, const char* tail)
+{
+    error = PMString("The rule set \"", PMString::kDontTranslateDuringCall);
+    error.Append(PMString(name));
+    error.Append(tail);
+    error.SetTranslatable(kFalse);
+}
+
+constexpr const char* kInStorageYet = "\" cannot be changed in a rule storage yet.";
 
 struct MatchedRule {
     int32 fMatchCount;
@@ -113,13 +128,135 @@ void TBFormattingRuleSetMgr::P_UpdateRuleSetRulesList(const WideString& name, co
     set->fRules.assign(rules.begin(), rules.end());
 }
 
-// Stories that name the set are not re-pointed yet: applying sets to stories comes with the
-// rest of the rule sets.
 void TBFormattingRuleSetMgr::P_UpdateRuleSetName(int32 index, const WideString& name)
 {
     if (index < 0 || index >= P_GetRuleSetCount() || fStoredSets[static_cast<size_t>(index)].fName == name) return;
     PreDirty();
+    // A story that cannot follow keeps the old name; the set is renamed all the same.
+    RenameRuleSetInDocument(fStoredSets[static_cast<size_t>(index)].fName, name);
     fStoredSets[static_cast<size_t>(index)].fName = name;
+}
+
+void TBFormattingRuleSetMgr::P_RemoveRuleSet(const WideString& name)
+{
+    const int32 index = P_GetRuleSetIndex(name);
+    if (index < 0) return;
+    PreDirty();
+    fStoredSets.erase(fStoredSets.begin() + index);
+}
+
+ErrorCode TBFormattingRuleSetMgr::P_RemoveRuleSets(const K2Vector<WideString>& names)
+{
+    ErrorCode result = kSuccess;
+    for (const WideString& name : names) {
+        InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kTBRemoveRuleSetCmdBoss, UIDList(::GetUIDRef(this))));
+        InterfacePtr<IWideStringData> setName(command, IID_IWIDESTRINGDATA);
+        InterfacePtr<IBoolData> flag(command, IID_IBOOLDATA);
+        if (!command || !setName || !flag) return kFailure;
+        setName->Set(name);
+        flag->Set(kFalse);
+        result = CmdUtils::ProcessCommand(command);
+        if (result != kSuccess) {
+            ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+            return result;
+        }
+    }
+    return result;
+}
+
+ErrorCode TBFormattingRuleSetMgr::P_CopyRuleSet(const WideString& from, const WideString& to)
+{
+    if (P_GetRuleSetIndex(from) < 0) return kFailure;
+    // Onto itself the rules would only be added to the set that holds them already.
+    if (from == to) return kSuccess;
+    K2Vector<WideString> rules;
+    P_GetRuleSetRulesList(from, rules);
+    return P_UpdateRuleSet(-1, to, rules);
+}
+
+ErrorCode TBFormattingRuleSetMgr::RemoveRuleSets(const K2Vector<WideString>& names, PMString& error)
+{
+    if (!fSetName.IsEmpty()) {
+        SetSetError(error, names.empty() ? WideString() : names[0], kInStorageYet);
+        return kFailure;
+    }
+    for (const WideString& name : names)
+        if (P_GetRuleSetIndex(name) < 0) {
+            SetSetError(error, name, "\": rule set not found.");
+            return kFailure;
+        }
+    return P_RemoveRuleSets(names);
+}
+
+ErrorCode TBFormattingRuleSetMgr::CopyRuleSet(const WideString& from, const WideString& to, PMString& error)
+{
+    if (!fSetName.IsEmpty()) {
+        SetSetError(error, from, kInStorageYet);
+        return kFailure;
+    }
+    if (P_GetRuleSetIndex(from) < 0) {
+        SetSetError(error, from, "\": rule set not found.");
+        return kFailure;
+    }
+    return P_CopyRuleSet(from, to);
+}
+
+ErrorCode TBFormattingRuleSetMgr::RenameRuleSet(const WideString& oldName, const WideString& newName, PMString& error)
+{
+    if (!fSetName.IsEmpty()) {
+        SetSetError(error, oldName, kInStorageYet);
+        return kFailure;
+    }
+    const int32 index = P_GetRuleSetIndex(oldName);
+    // An unknown set used to be added under the index -1: report it instead.
+    if (index < 0) {
+        SetSetError(error, oldName, "\": rule set not found.");
+        return kFailure;
+    }
+    if (oldName == newName) return kSuccess;
+    // The renamed set's rules are written to the first set of the new name (letter case
+    // ignored): another set of that name would lose its own rules.
+    for (int32 i = 0; i < P_GetRuleSetCount(); ++i)
+        if (i != index && SameIgnoringCase(fStoredSets[static_cast<size_t>(i)].fName, newName)) {
+            SetSetError(error, newName, "\" exists already.");
+            return kFailure;
+        }
+    K2Vector<WideString> rules;
+    P_GetRuleSetRulesList(oldName, rules);
+    return P_UpdateRuleSet(index, newName, rules);
+}
+
+ErrorCode TBFormattingRuleSetMgr::ExportRuleSet(const WideString& set, const IDFile& folder)
+{
+    K2Vector<WideString> rules;
+    // A storage's sets are not read here yet.
+    if (!fSetName.IsEmpty()) return kFailure;
+    P_GetRuleSetRulesList(set, rules);
+    InterfacePtr<ITBFormattingRulesMgr> manager(this, IID_ITBFORMATTINGRULESMGR);
+    if (rules.empty() || !manager) return kFailure;
+    PMString title("0x53500kTBUIExportingFormattingRulesTextKey");
+    title.Translate();
+    title.Append("...");
+    TaskProgressBar bar(title, static_cast<int32>(rules.size()));
+    ErrorCode result = kFailure;
+    for (size_t i = 0; i < rules.size(); ++i) {
+        bar.SetPosition(static_cast<int32>(i));
+        InterfacePtr<ITBRuleData> rule(manager->QueryRuleByName(PMString(rules[i]), nullptr, nullptr));
+        if (rule) result = rule->Export(folder);
+    }
+    return result;
+}
+
+ErrorCode TBFormattingRuleSetMgr::RenameRuleSetInDocument(const WideString& oldName, const WideString& newName) const
+{
+    InterfacePtr<IStoryList> stories(this, IID_ISTORYLIST);
+    if (!stories) return kFailure;
+    for (int32 i = 0; i < stories->GetAllTextModelCount(); ++i) {
+        InterfacePtr<ITBRuleSetFacade> facade(stories->GetNthTextModelUID(i), IID_ITBRULESETFACADE);
+        if (!facade || facade->GetAppliedRuleSet() != oldName) continue;
+        if (const ErrorCode result = facade->ProcessSetAppliedRuleSetCmd(newName); result != kSuccess) return result;
+    }
+    return kSuccess;
 }
 
 ErrorCode TBFormattingRuleSetMgr::UpdateRuleSet(const WideString& name, const K2Vector<WideString>& rules,
@@ -129,10 +266,7 @@ ErrorCode TBFormattingRuleSetMgr::UpdateRuleSet(const WideString& name, const K2
     const int32 index = inDocument ? P_GetRuleSetIndex(name) : -1;
     // An unknown set used to be added under the index -1: report it instead.
     if (!inDocument || index < 0) {
-        error = PMString("The rule set \"", PMString::kDontTranslateDuringCall);
-        error.Append(PMString(name));
-        error.Append(inDocument ? "\": rule set not found." : "\" cannot be changed in a rule storage yet.");
-        error.SetTranslatable(kFalse);
+        SetSetError(error, name, inDocument ? "\": rule set not found." : kInStorageYet);
         return kFailure;
     }
     return P_UpdateRuleSet(index, name, rules);

@@ -27,6 +27,14 @@ public:
     void P_UpdateRuleSetName(int32 index, const WideString& name) override;
     ErrorCode UpdateRuleSet(const WideString& name, const K2Vector<WideString>& rules, PMString& error) override;
     bool16 SetExists(const WideString& name) const override;
+    ErrorCode RemoveRuleSets(const K2Vector<WideString>& names, PMString& error) override;
+    ErrorCode CopyRuleSet(const WideString& from, const WideString& to, PMString& error) override;
+    ErrorCode RenameRuleSet(const WideString& oldName, const WideString& newName, PMString& error) override;
+    ErrorCode P_RemoveRuleSets(const K2Vector<WideString>& names) override;
+    ErrorCode P_CopyRuleSet(const WideString& from, const WideString& to) override;
+    void P_RemoveRuleSet(const WideString& name) override;
+    ErrorCode ExportRuleSet(const WideString& set, const IDFile& folder) override;
+    ErrorCode RenameRuleSetInDocument(const WideString& oldName, const WideString& newName) const override;
     void GetMatchedRuleList(const WideString& set, ITBProductGroupWrapper* wrapper,
                             K2Vector<WideString>& rules) override;
     ITBRuleData* QueryBestRule(const WideString& set, ITBProductGroupWrapper* wrapper) override;

@@ -3,11 +3,15 @@
 #include "ITBXMLClassMapper.h"
 #include "TBRefCountedList.h"
 #include "TBRefCountedPtr.h"
+#include "base/IDFile.h"
 #include "base/IPMStream.h"
 #include "objectmodel/Boss.h"
 #include "objectmodel/InterfaceFactory.h"
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
 #include <string>
 
 REGISTER_PERSISTENT_IMPLEMENTATION(TBRuleData, kTBRuleDataImpl)
@@ -257,4 +261,32 @@ ErrorCode TBRuleData::ReadWriteXML(ITBXMLClassMapper* mapper)
     ReadWriteScript(mapper, "Function", fFunction);
     ReadWriteScript(mapper, "UpdateKeyScript", fKeyScript);
     return kSuccess;
+}
+
+ErrorCode TBRuleData::Export(const IDFile& folder) const
+{
+    namespace fs = std::filesystem;
+    const std::string name = fName.GetUTF8String();
+    // The name is the user's: it must not lead the file out of the chosen folder.
+    if (name.empty() || name == "." || name == ".." || name.find_first_of(std::string("/\\:\0", 4)) != std::string::npos)
+        return kFailure;
+    const fs::path target = folder.GetPath() / (name + ".idms");
+    fs::path partial = target;
+    partial += ".partial";
+    {
+        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+        if (!out) return kFailure;
+        out.write(fSnippet.data(), static_cast<std::streamsize>(fSnippet.size()));
+        out.close();
+        if (!out) {
+            std::error_code ignored;
+            fs::remove(partial, ignored);
+            return kFailure;
+        }
+    }
+    std::error_code failed;
+    fs::rename(partial, target, failed);
+    if (!failed) return kSuccess;
+    fs::remove(partial, failed);
+    return kFailure;
 }

@@ -45,6 +45,7 @@ public:
     bool16 IsInDataBase() const override;
     void ReadWriteToStream(IPMStream* stream) override;
     ErrorCode ReadWriteXML(ITBXMLClassMapper* mapper) override;
+    ErrorCode Export(const IDFile& folder) const override;
 
     void ReadWrite(IPMStream* stream, ImplementationID implementation);
 

@@ -44,12 +44,19 @@ void AddFormattingRulesResources(PlugInResources& r)
                            {IID_IINTDATA, kIntDataImpl},
                            {IID_IWIDESTRINGDATA, kWideStringDataImpl},
                            {IID_ITBWSTRINGLISTDATA, kTBWStringListDataImpl}}});
+    r.fClasses.push_back({kTBRemoveRuleSetCmdBoss,
+                          kInvalidClass,
+                          {{IID_ICOMMAND, kTBRemoveRuleSetCmdImpl},
+                           {IID_IWIDESTRINGDATA, kWideStringDataImpl},
+                           {IID_IBOOLDATA, kBoolDataImpl}}});
     r.fClasses.push_back({kTBRenameRuleInDocumentCmdBoss,
                           kInvalidClass,
                           {{IID_ICOMMAND, kTBRenameRuleInDocumentCmdImpl},
                            {IID_ISTRINGDATA, kStringDataImpl},
                            {IID_IWIDESTRINGDATA, kWideStringDataImpl}}});
     AddTBStrings(r, {{"0x53500kTBFormattingRulesNewRuleStringKey", "New Rule"},
+                     {"0x53500kTBRemoveRuleSetKey", "Remove Rule Set"},
+                     {"0x53500kTBUIExportingFormattingRulesTextKey", "Exporting formatting rules"},
                      {"0x53500kTBUpdateRuleKey", "Update Rule"},
                      {"0x53500kTBDeleteRulesKey", "Delete Rules"},
                      {"0x53500kTBSetRuleStorageKey", "Set Rule Storage"},

@@ -42,6 +42,7 @@ public:
     bool16 IsInDataBase() const override { return kFalse; }
     void ReadWriteToStream(IPMStream*) override {}
     ErrorCode ReadWriteXML(ITBXMLClassMapper*) override { return kFailure; }
+    ErrorCode Export(const IDFile&) const override { return kFailure; }
 
 private:
     std::string fNoSnippet;
