@@ -480,6 +480,8 @@ constexpr ImplementationID kTBUpdateSuiteASBImpl{0x5357A};           // ITBUpdat
 constexpr ImplementationID kTBPIUpdateSuiteCSBImpl{0x5357B};         // ITBUpdateSuite of a layout selection
 constexpr ImplementationID kTBTextUpdateSuiteCSBImpl{0x5357C};       // ITBUpdateSuite of a text selection
 constexpr ImplementationID kTBTableUpdateSuiteCSBImpl{0x5358C};      // ITBUpdateSuite of a table-cell selection
+constexpr ImplementationID kTBTableAttrSuiteCSBImpl{0x535E2};       // ITBTableAttrSuite of a table-cell or text selection
+constexpr ImplementationID kTBTableAttrSuiteASBImpl{0x535E3};       // ITBTableAttrSuite on the abstract selection boss
 constexpr ImplementationID kTBCellSelectionPickupImpl{0x5355C};      // ITBCellSelectionPickup
 constexpr ImplementationID kTBLayoutSelectionSuiteCSBImpl{0x5357F};  // ITBSelectionSuite on the layout selection boss
 constexpr ImplementationID kTBTextSelectionSuiteCSBImpl{0x53527};     // ITBSelectionSuite, text and cells selected

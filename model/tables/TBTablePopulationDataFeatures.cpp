@@ -69,7 +69,7 @@ bool IsAnchor(ITableModel* table, const GridAddress& cell)
     return !spans || spans->IsAnchor(cell);
 }
 
-PMString Text(ITBHTMLTable* html, int32 column, int32 row)
+PMString HTMLCellText(ITBHTMLTable* html, int32 column, int32 row)
 {
     const ITBHTMLTable::Cell* cell = html->PeekCell(column, row);
     return cell ? cell->fText : PMString();
@@ -119,7 +119,7 @@ int32 TBTablePopulationData::GetOrderNumberIndex(ITBHTMLTable* data, const PMStr
 {
     for (int32 row = 0; row < data->GetRowCount(); ++row) {
         std::u16string digits;
-        for (char16_t c : Text(data, 0, row).Units())
+        for (char16_t c : HTMLCellText(data, 0, row).Units())
             if (u_charType(c) == U_DECIMAL_DIGIT_NUMBER || u_charType(c) == U_LETTER_NUMBER ||
                 u_charType(c) == U_OTHER_NUMBER)
                 digits += c;
@@ -133,7 +133,7 @@ int32 TBTablePopulationData::GetFieldNameIndex(ITBHTMLTable* data, const PMStrin
 {
     const PMString wantedName = Comparable(name), wantedUnit = Comparable(unit);
     for (int32 column = 0; column < data->GetColCount(); ++column)
-        if (Comparable(Text(data, column, 0)) == wantedName && Comparable(Text(data, column, 1)) == wantedUnit)
+        if (Comparable(HTMLCellText(data, column, 0)) == wantedName && Comparable(HTMLCellText(data, column, 1)) == wantedUnit)
             return column;
     return -1;
 }
@@ -170,11 +170,11 @@ bool TBTablePopulationData::SwopHeaders(const PMString& from, const PMString& to
     for (int32 row = 0; across < 0 && row < placed->GetRowCount(); ++row)
         for (int32 column = 0; column < placed->GetColCount(); ++column) {
             if (!IsAnchor(table, GridAddress(row, column))) continue;
-            if (GetOrderNumberIndex(before.get(), Text(placed.get(), 0, row)) >= 0) {
+            if (GetOrderNumberIndex(before.get(), HTMLCellText(placed.get(), 0, row)) >= 0) {
                 across = 0;
                 break;
             }
-            if (GetOrderNumberIndex(before.get(), Text(placed.get(), column, 0)) >= 0) {
+            if (GetOrderNumberIndex(before.get(), HTMLCellText(placed.get(), column, 0)) >= 0) {
                 across = 1;
                 break;
             }
@@ -184,11 +184,11 @@ bool TBTablePopulationData::SwopHeaders(const PMString& from, const PMString& to
     for (int32 i = 0; i < count; ++i) {
         const GridAddress nameAt = across ? GridAddress(i, 0) : GridAddress(0, i);
         const GridAddress unitAt = across ? GridAddress(i, 1) : GridAddress(1, i);
-        const int32 c = GetFieldNameIndex(before.get(), Text(placed.get(), nameAt.Col(), nameAt.Row()),
-                                          Text(placed.get(), unitAt.Col(), unitAt.Row()));
+        const int32 c = GetFieldNameIndex(before.get(), HTMLCellText(placed.get(), nameAt.Col(), nameAt.Row()),
+                                          HTMLCellText(placed.get(), unitAt.Col(), unitAt.Row()));
         if (c < 0) continue;
-        PutText(table, nameAt, Text(after.get(), c, 0), wrapper);
-        PutText(table, unitAt, Text(after.get(), c, 1), wrapper);
+        PutText(table, nameAt, HTMLCellText(after.get(), c, 0), wrapper);
+        PutText(table, unitAt, HTMLCellText(after.get(), c, 1), wrapper);
     }
     return true;
 }
@@ -218,19 +218,19 @@ int32 TBTablePopulationData::UpdateTORVICK2(const PMString& from, const PMString
             const GridAddress address(row, column);
             if (!IsAnchor(table, address)) continue;
             PMString name, unit;
-            int32 r = GetOrderNumberIndex(data.get(), Text(placed.get(), column, 0));
+            int32 r = GetOrderNumberIndex(data.get(), HTMLCellText(placed.get(), column, 0));
             if (r >= 0) {
-                name = Text(placed.get(), 0, row);
-                unit = Text(placed.get(), 1, row);
-            } else if ((r = GetOrderNumberIndex(data.get(), Text(placed.get(), 0, row))) >= 0) {
-                name = Text(placed.get(), column, 0);
-                unit = Text(placed.get(), column, 1);
+                name = HTMLCellText(placed.get(), 0, row);
+                unit = HTMLCellText(placed.get(), 1, row);
+            } else if ((r = GetOrderNumberIndex(data.get(), HTMLCellText(placed.get(), 0, row))) >= 0) {
+                name = HTMLCellText(placed.get(), column, 0);
+                unit = HTMLCellText(placed.get(), column, 1);
             } else {
                 continue;
             }
             const int32 c = GetFieldNameIndex(data.get(), name, unit);
             if (c <= 0) continue;
-            PMString text = Text(data.get(), c, r);
+            PMString text = HTMLCellText(data.get(), c, r);
             ITBHTMLTable::Cell& cell = placed->GetCell(column, row);
             cell.fText = text;
             int32 start = 0, length = 0;
