@@ -266,12 +266,12 @@ PMString Translated(const char* key)
     return text;
 }
 
-// The items of a specification string, prefixes kept.
-std::vector<PMString> SpecificationItems(const TBDSVUtilities& service, const PMString& spec)
+// The items of a criteria string, prefixes kept.
+std::vector<PMString> CriteriaItems(const TBDSVUtilities& service, const PMString& text)
 {
     std::vector<PMString> items;
     for (int32 n = 0;; ++n) {
-        std::unique_ptr<PMString> item(service.GetEscapedItem(spec, n));
+        std::unique_ptr<PMString> item(service.GetEscapedItem(text, n));
         if (!item) break;
         items.push_back(*item);
     }
@@ -279,16 +279,16 @@ std::vector<PMString> SpecificationItems(const TBDSVUtilities& service, const PM
 }
 
 // The item without its direction prefix, its order, and the language of the wrapper's field
-// of that name (a wrapper without that field fails the whole specification).
-struct SpecificationItem {
+// of that name (a wrapper without that field fails the whole string).
+struct CriteriaItem {
     PMString fName;
     int16 fOrder = 0;
     InterfacePtr<ILanguage> fLanguage;
 };
 
-SpecificationItem ReadItem(const TBDSVUtilities& service, PMString item, ITBProductGroupWrapper* wrapper)
+CriteriaItem ReadItem(const TBDSVUtilities& service, PMString item, ITBProductGroupWrapper* wrapper)
 {
-    SpecificationItem out;
+    CriteriaItem out;
     out.fOrder = service.GetSortOrderFromFieldName(item);
     if (out.fOrder != 0) item.Remove(0, 1);
     out.fName = item;
@@ -470,12 +470,12 @@ bool16 TBDSVUtilities::GetSelectedProjectAndDSV(UIDRef& project, UIDRef& view) c
     return versions->IsReady() && versions->HasContent() ? kTrue : kFalse;
 }
 
-K2Vector<ITBDSVGroupOptions::GroupCriteria> TBDSVUtilities::GetGroupCriteria(const PMString& spec,
+K2Vector<ITBDSVGroupOptions::GroupCriteria> TBDSVUtilities::GetGroupCriteria(const PMString& text,
                                                                              ITBProductGroupWrapper* wrapper) const
 {
     K2Vector<ITBDSVGroupOptions::GroupCriteria> criteria;
-    for (const PMString& each : SpecificationItems(*this, spec)) {
-        SpecificationItem item = ReadItem(*this, each, wrapper);
+    for (const PMString& each : CriteriaItems(*this, text)) {
+        CriteriaItem item = ReadItem(*this, each, wrapper);
         ITBDSVGroupOptions::GroupCriteria level;
         level.fSort = item.fName;
         level.fDisplay = item.fName;
@@ -487,12 +487,12 @@ K2Vector<ITBDSVGroupOptions::GroupCriteria> TBDSVUtilities::GetGroupCriteria(con
     return criteria;
 }
 
-K2Vector<ITBDSVSortOptions::SortCriteria> TBDSVUtilities::GetSortCriteria(const PMString& spec,
+K2Vector<ITBDSVSortOptions::SortCriteria> TBDSVUtilities::GetSortCriteria(const PMString& text,
                                                                           ITBProductGroupWrapper* wrapper) const
 {
     K2Vector<ITBDSVSortOptions::SortCriteria> criteria;
-    for (const PMString& each : SpecificationItems(*this, spec)) {
-        SpecificationItem item = ReadItem(*this, each, wrapper);
+    for (const PMString& each : CriteriaItems(*this, text)) {
+        CriteriaItem item = ReadItem(*this, each, wrapper);
         ITBDSVSortOptions::SortCriteria criterion;
         criterion.fAscending = item.fOrder >= 0 ? kTrue : kFalse;
         criterion.fName = item.fName;

@@ -26,13 +26,13 @@ public:
     void PopulateUsingIdler(const UIDList& items, ITBProductGroupWrapper* wrapper, const UIDRef& target) override;
     ITBTableController* QueryTableControllerWithSelection() const override;
     bool16 GetSelectedProjectAndDSV(UIDRef& project, UIDRef& view) const override;
-    K2Vector<ITBDSVGroupOptions::GroupCriteria> GetGroupCriteria(const PMString& spec,
+    K2Vector<ITBDSVGroupOptions::GroupCriteria> GetGroupCriteria(const PMString& text,
                                                                 ITBProductGroupWrapper* wrapper) const override;
-    K2Vector<ITBDSVSortOptions::SortCriteria> GetSortCriteria(const PMString& spec,
+    K2Vector<ITBDSVSortOptions::SortCriteria> GetSortCriteria(const PMString& text,
                                                              ITBProductGroupWrapper* wrapper) const override;
     int16 GetSortOrderFromFieldName(const PMString& name) const override;
 
-    // The item `n` (from 0) of a specification string, doubled colons made single; an empty
+    // The item `n` (from 0) of a criteria string, doubled colons made single; an empty
     // item gives an empty string. Nil for an empty text or too few items. The caller owns it.
     PMString* GetEscapedItem(const PMString& text, int32 n) const;
     // A colon that is the last character or not followed by another colon.

@@ -2,9 +2,9 @@
 // The views service on the utility boss: what concerns every data source view at once, or
 // a view yet to be made: rebuilding them all, unique view names, the views of a project,
 // the panel holding a selection and its records or wrapper, Show Me panels, comparing one
-// field of a record with a filter parameter, and sort and group specification strings.
+// field of a record with a filter parameter, and sort and group criteria strings.
 //
-// Specification strings: field names separated by single colons, a doubled colon standing
+// Criteria strings: field names separated by single colons, a doubled colon standing
 // for a colon inside a name, each name optionally prefixed by '>' (ascending) or '<'
 // (descending).
 
@@ -71,11 +71,11 @@ public:
     // record a tabular field compares as text.
     virtual bool16 FieldMatches(ITBProject* project, ITBRecord* record, ITBField* field, ITBDSVFilter::eOperand operand,
                                 const PMString& value) const = 0;
-    // The criteria of a specification string. With a wrapper each name must be one of its
+    // The criteria of a criteria string. With a wrapper each name must be one of its
     // fields (else TBError kTBFieldNotFoundErr naming it), and a field's language is taken.
-    virtual K2Vector<ITBDSVGroupOptions::GroupCriteria> GetGroupCriteria(const PMString& spec,
+    virtual K2Vector<ITBDSVGroupOptions::GroupCriteria> GetGroupCriteria(const PMString& text,
                                                                         ITBProductGroupWrapper* wrapper) const = 0;
-    virtual K2Vector<ITBDSVSortOptions::SortCriteria> GetSortCriteria(const PMString& spec,
+    virtual K2Vector<ITBDSVSortOptions::SortCriteria> GetSortCriteria(const PMString& text,
                                                                      ITBProductGroupWrapper* wrapper) const = 0;
     // 1 for an empty name or a '>' prefix, -1 for a '<' prefix, 0 otherwise.
     virtual int16 GetSortOrderFromFieldName(const PMString& name) const = 0;

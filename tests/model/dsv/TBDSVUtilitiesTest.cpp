@@ -1,4 +1,4 @@
-// The views service over every open view: unique view names, specification strings, Show Me
+// The views service over every open view: unique view names, criteria strings, Show Me
 // panels, rebuilding every view, and the records selected in a panel.
 
 #include "DSVViewFixture.h"
@@ -62,9 +62,9 @@ TEST_F(DSVUtilitiesTest, AViewNameIsMadeUniqueByTheFirstFreeNumber)
     DeleteTestView(second);
 }
 
-// Items of a specification string: doubled colons inside names, empty items, direction
+// Items of a criteria string: doubled colons inside names, empty items, direction
 // prefixes; a wrapper checks the names against its fields and brings their language.
-TEST_F(DSVUtilitiesTest, SpecificationStringsGiveCriteriaInTheirOrder)
+TEST_F(DSVUtilitiesTest, CriteriaStringsGiveTheirCriteriaInOrder)
 {
     EXPECT_EQ(Item("a::b:c", 0), "'a:b'");
     EXPECT_EQ(Item("a::b:c", 1), "'c'");
