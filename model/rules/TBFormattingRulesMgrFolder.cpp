@@ -183,7 +183,11 @@ bool16 TBFormattingRulesMgr::F_GetRuleFile(const WideString& name, IDFile& file,
 {
     const PMString text = GetRuleSetFolder(storage);
     const fs::path folder = text.IsEmpty() ? fs::path() : text == fFolderText ? fFolderPath : PathOf(text);
-    file = folder.empty() ? IDFile() : IDFile(folder / (name.GetUTF8String() + ".rule"));
+    // A name is a file of the storage itself: one that names a folder on the way (as "../x"
+    // would) resolves to no rule, so no lookup, rename or delete can reach outside it.
+    const std::string utf8 = name.GetUTF8String();
+    const bool leavesFolder = utf8.find_first_of("/\\") != std::string::npos || utf8 == "." || utf8 == "..";
+    file = folder.empty() || leavesFolder ? IDFile() : IDFile(folder / (utf8 + ".rule"));
     if (file.IsEmpty()) return kFalse;
     std::error_code failed;
     return fs::is_regular_file(file.GetPath(), failed) ? kTrue : kFalse;

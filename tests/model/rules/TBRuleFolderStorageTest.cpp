@@ -222,6 +222,15 @@ TEST_F(TBRuleFolderStorageTest, DuplicatingAndDeletingRuleFiles)
     ASSERT_EQ(Rules()->DeleteRules(names, error), kSuccess) << error.GetUTF8String();
     EXPECT_EQ(Listed(), "Price");
     EXPECT_EQ(Function("Offer"), "none");
+
+    // A name that leads out of the storage reaches no file there or beside it.
+    const fs::path outside = fStorage.parent_path() / "Outside.rule";
+    Write(outside, "the user's own file");
+    names.clear();
+    names.push_back(WideString("../Outside"));
+    Rules()->DeleteRules(names, error);
+    EXPECT_EQ(Bytes(outside), "the user's own file");
+    fs::remove(outside);
 }
 
 TEST_F(TBRuleFolderStorageTest, AMissingStorageIsReportedAndTheDocumentStoreComesBackWithAnEmptyName)
