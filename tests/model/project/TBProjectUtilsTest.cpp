@@ -259,8 +259,8 @@ TEST_F(TBProjectUtilsTest, UpdatingOneRecordsFieldLeavesItsOtherFieldsAndTabular
     SetContent("1", "Name", "Desk Lamp");
     SetContent("1", "Price", "20.00");
     ITBRecord* lamp = fProject->FindRecord(PMString("1"));
-    // The error check after an update would bring the name up to date too.
-    InterfacePtr<ITBPreferences>(QuerySessionPreferences<ITBPreferences>())->SetAutoCheckForErrors(kFalse);
+    // The error check that follows an update runs too: it must bring no other field up to date.
+    InterfacePtr<ITBPreferences>(QuerySessionPreferences<ITBPreferences>())->SetAutoCheckForErrors(kTrue);
     fUtils->UpdateDocument(document, lamp, lamp->GetFieldByName(PMString("Price")), kFalse, kFalse);
     EXPECT_EQ(Text(), "|Lamp| |20.00| ");
     EXPECT_EQ(fEvents, (std::vector<std::string>{"PreUpdateDocument", "PostUpdateDocument"}));
