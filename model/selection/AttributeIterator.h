@@ -9,10 +9,10 @@
 #include "objectmodel/IDs.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/IPMUnknown.h"
+#include "text/IAttributeStrand.h"
 
 #include <vector>
 
-class IAttributeStrand;
 class ITextModel;
 
 class AttributeIterator {

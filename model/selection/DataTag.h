@@ -6,6 +6,7 @@
 
 #include "base/GridAddress.h"
 #include "base/UID.h"
+#include "base/WideString.h"
 
 class DataTag {
 public:
@@ -16,6 +17,12 @@ public:
     {
     }
     virtual ~DataTag() = default;
+
+    // Whether the tag lies in a table cell's text; a cell found is remembered.
+    bool16 IsTagInTable();
+    // The key of a link without one of its own: the text of the key cell its record names
+    // (trailing spaces removed), or empty.
+    WideString GetTableKey();
 
     int32 fStart;
     int32 fLength;
