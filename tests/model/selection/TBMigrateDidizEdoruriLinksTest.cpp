@@ -132,6 +132,24 @@ TEST_F(TBMigrateDidizEdoruriLinksTest, YesMarksBracketedLinksAsFieldsKeepsTheOth
     EXPECT_EQ(DocumentDumper::Dump(fDocument), before);
 }
 
+// Both markers or neither: a link whose end marker cannot be set keeps its link and gets no
+// start marker, and the walk goes on.
+TEST_F(TBMigrateDidizEdoruriLinksTest, ALinkWhoseMarkersCannotBeSetKeepsItsLink)
+{
+    BuildLinkedText();
+    HeadlessUser::Get().QueueAlertAnswer(1);
+    {
+        // The walk goes backward: the second apply is the price's end marker.
+        FailingCommand failing(kApplyTextAttrCmdBoss, 2);
+        Migrate();
+    }
+    EXPECT_EQ(FieldMarkerAt(fStory, 7), "none");
+    EXPECT_EQ(FieldMarkerAt(fStory, 12), "none");
+    EXPECT_TRUE(HasForeign(fStory, kWWCatalogTextLinkAttrBoss, 8));
+    EXPECT_EQ(FieldMarkerAt(fStory, 0), "Products 2 TB-100 Name");
+    EXPECT_EQ(ErrorUtils::PMGetGlobalErrorCode(), kSuccess);
+}
+
 TEST_F(TBMigrateDidizEdoruriLinksTest, ALinkWithoutAKeyInATableCellTakesTheKeyOfItsKeyCell)
 {
     BuildDocument(u"Lamp");
