@@ -3,9 +3,9 @@
 #include "compose/IComposeScanner.h"
 
 #include "compose/IDrawingStyle.h"
-#include "text/IAttrReport.h"
 #include "text/AttributeBossList.h"
 #include "text/FontUtils.h"
+#include "text/IAttrReport.h"
 #include "text/IFontMgr.h"
 #include "text/ITextAttrString.h"
 #include "text/ITextAttrUID.h"

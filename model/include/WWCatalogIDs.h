@@ -6,7 +6,7 @@
 
 constexpr ClassID kWWCatalogTextLinkAttrBoss{0x58806};  // text attribute: a link of text to a record's field
 constexpr ClassID kWWCatalogRecordAttrBoss{0x58820};    // text attribute: a record (and the rule it stands for)
-constexpr ClassID kWWCatalogTextLinkAdornmentBoss{0x58807};  // text adornment of linked text (nothing implements it here)
+constexpr ClassID kWWCatalogTextLinkAdornmentBoss{0x58807};  // adornment of linked text (none implemented here)
 
 constexpr PMIID IID_IWWCATALOGLINKDATA{0x58804};        // IWWCatalogLinkData: a link's record
 constexpr PMIID IID_IWWCATALOGRECORDATTRDATA{0x58824};  // IWWCatalogRecordAttrData: a record attribute's record
@@ -17,5 +17,5 @@ constexpr ImplementationID kWWCatalog_LinkDataImpl_OBSOLETE_{0x58806};        //
 constexpr ImplementationID kWWCatalog_RecordAttrDataImpl_OBSOLETE_{0x5883c};  // persistent IWWCatalogRecordAttrData
 constexpr ImplementationID kWWCatalog_CatalogTextUtilsImpl_OBSOLETE_{0x58852};   // IWWCatalogTextUtils
 constexpr ImplementationID kWWCatalog_CatalogUtilsImpl_OBSOLETE_{0x58815};       // IWWCatalogUtils
-constexpr ImplementationID kWWCatalog_TextLinkAttrReportImpl_OBSOLETE_{0x58805};  // IAttrReport of the text-link attribute
-constexpr ImplementationID kWWCatalog_RecordAttrReportImpl_OBSOLETE_{0x5883b};   // IAttrReport of the record attribute
+constexpr ImplementationID kWWCatalog_TextLinkAttrReportImpl_OBSOLETE_{0x58805};  // IAttrReport of text links
+constexpr ImplementationID kWWCatalog_RecordAttrReportImpl_OBSOLETE_{0x5883b};    // IAttrReport of records

@@ -27,10 +27,10 @@ public:
         if (start < primary && static_cast<uint32>(start) + length >= static_cast<uint32>(primary))
             length = static_cast<uint32>(primary - start - 1);
         Utils<ITextAttributeUtils> attributes;
-        InterfacePtr<ICommand> clear(attributes ? attributes->QueryClearAttributeCmd(
-                                                      story, start, static_cast<int32>(length), attributeClass,
-                                                      kCharAttrStrandBoss)
-                                                : nullptr);
+        InterfacePtr<ICommand> clear(attributes
+                                         ? attributes->QueryClearAttributeCmd(story, start, static_cast<int32>(length),
+                                                                              attributeClass, kCharAttrStrandBoss)
+                                         : nullptr);
         if (!clear) return kFailure;
         return CmdUtils::ProcessCommand(clear);
     }

@@ -12,7 +12,12 @@ class DataTag {
 public:
     DataTag(const UIDRef& story, int32 start, int32 length, const WWLinkData& linkData, const GridAddress& cell,
             const UIDRef& table, int32 number)
-        : fStart(start), fLength(length), fStory(story), fCell(cell), fTable(table), fTagNumber(number),
+        : fStart(start),
+          fLength(length),
+          fStory(story),
+          fCell(cell),
+          fTable(table),
+          fTagNumber(number),
           fLinkData(linkData)
     {
     }

@@ -139,9 +139,8 @@ bool16 TBMigrateDidizEdoruriLinks::ShouldProcessStory(ITextModel* story)
 bool16 TBMigrateDidizEdoruriLinks::AskUserPermission()
 {
     if (fAskedUser == 1) return kTrue;
-    const int16 answer =
-        CAlert::ModalAlert(PMString("0x53500kTBAdoptDidizEdoruriLinksStringKey"), PMString("Yes"), PMString("No"),
-                           PMString(), 1, CAlert::kQuestionIcon);
+    const int16 answer = CAlert::ModalAlert(PMString("0x53500kTBAdoptDidizEdoruriLinksStringKey"), PMString("Yes"),
+                                            PMString("No"), PMString(), 1, CAlert::kQuestionIcon);
     fAskedUser = 1;
     return answer == 1 ? kTrue : kFalse;
 }
@@ -183,10 +182,9 @@ void TBMigrateDidizEdoruriLinks::ProcessStory_FieldIterator(ITextModel* story, c
         const PMString keyText(key);
         const PMString field(tag.fLinkData.fFieldName);
         const bool16 applied =
-            markers->ApplyCharAttribute(story, start, ITBTagBoundsAttrData::eFieldStart, projectName, keyText, field,
-                                        0, 1) &&
-            markers->ApplyCharAttribute(story, end, ITBTagBoundsAttrData::eFieldEnd, projectName, keyText, field, 0,
-                                        1);
+            markers->ApplyCharAttribute(story, start, ITBTagBoundsAttrData::eFieldStart, projectName, keyText, field, 0,
+                                        1) &&
+            markers->ApplyCharAttribute(story, end, ITBTagBoundsAttrData::eFieldEnd, projectName, keyText, field, 0, 1);
         if (applied && ErrorUtils::PMGetGlobalErrorCode() == kSuccess) {
             item.SetState(kSuccess);
         } else {
@@ -227,8 +225,8 @@ void TBMigrateDidizEdoruriLinks::ProcessStory_RecordIterator(ITextModel* story, 
         // start marker goes in, which then moves the end marker on by one.
         if (catalogText->ClearCharacterAttribute(story, tag.fStart, static_cast<uint32>(tag.fLength),
                                                  kWWCatalogRecordAttrBoss) == kSuccess &&
-            recordMarkers->InsertMarkerCharacter(story, tag.fStart + tag.fLength,
-                                                 ITBRecordMarkerAttrData::eEndMarker, nullptr, nullptr) == kSuccess &&
+            recordMarkers->InsertMarkerCharacter(story, tag.fStart + tag.fLength, ITBRecordMarkerAttrData::eEndMarker,
+                                                 nullptr, nullptr) == kSuccess &&
             recordMarkers->InsertMarkerCharacter(story, tag.fStart, ITBRecordMarkerAttrData::eStartMarker, wrapper,
                                                  rule) == kSuccess) {
             item.SetState(kSuccess);
@@ -263,8 +261,8 @@ void TBMigrateDidizEdoruriLinks::ProcessHierarchy(IHierarchy* item, const PMStri
         AskOrCancel();
         Utils<ITBCommands> commands;
         InterfacePtr<ICommand> tag(commands ? commands->QueryTBSetPageItemDataCmd(itemRef, projectName,
-                                                                                   PMString(record.fKey),
-                                                                                   PMString(record.fFieldName), 0)
+                                                                                  PMString(record.fKey),
+                                                                                  PMString(record.fFieldName), 0)
                                             : nullptr);
         if (!tag) throw TBError(__FILE__, __LINE__);
         if (commands->ProcessCommand(tag) != kSuccess) ForgetFailure();

@@ -68,11 +68,12 @@ TEST_F(PlugInAttributeTest, OneClassIsClearedOverARangeWhateverItsValueAndUndoBr
     const std::string before = Runs();
 
     ASSERT_EQ(Run(Commands()->ClearAttributeCmd(1, 3, kTestAttrBoss, kCharAttrStrandBoss)), kSuccess);
-    EXPECT_EQ(Runs(), "run 0 1: 0x7E01 value 1 note ; 0x7E02 value 5 note \n"
-                      "run 1 2: 0x7E02 value 5 note \n"
-                      "run 3 1: none\n"
-                      "run 4 1: 0x7E01 value 2 note \n"
-                      "run 5 2: none\n");
+    EXPECT_EQ(Runs(),
+              "run 0 1: 0x7E01 value 1 note ; 0x7E02 value 5 note \n"
+              "run 1 2: 0x7E02 value 5 note \n"
+              "run 3 1: none\n"
+              "run 4 1: 0x7E01 value 2 note \n"
+              "run 5 2: none\n");
     ASSERT_EQ(CmdUtils::Undo(fDocument.GetDataBase()), kSuccess);
     EXPECT_EQ(Runs(), before);
     // The paragraph strand holds no character attribute: clearing there changes nothing.
@@ -90,8 +91,8 @@ TEST_F(PlugInAttributeTest, CompositionAsksTheAttributesInEffectForTheirTextAdor
     InterfacePtr<IComposeScanner> scanner(fStory, IID_ICOMPOSESCANNER);
     ASSERT_TRUE(scanner);
     using Requests = K2Vector<TextAdornmentRequest>;
-    EXPECT_EQ(scanner->GetTextAdornmentsAt(1), (Requests{{kTestAttrBoss, kTestAdornmentBoss},
-                                                         {kPlainTestAttrBoss, kTestAdornmentBoss}}));
+    EXPECT_EQ(scanner->GetTextAdornmentsAt(1),
+              (Requests{{kTestAttrBoss, kTestAdornmentBoss}, {kPlainTestAttrBoss, kTestAdornmentBoss}}));
     EXPECT_EQ(scanner->GetTextAdornmentsAt(2), Requests()) << "a value the report draws nothing for";
     EXPECT_EQ(scanner->GetTextAdornmentsAt(3), Requests());
     EXPECT_EQ(scanner->GetTextAdornmentsAt(99), Requests()) << "outside the story";

@@ -1,6 +1,7 @@
 #include "TextTestPlugIn.h"
 
 #include "base/IPMStream.h"
+#include "compose/IDrawingStyle.h"
 #include "objectmodel/Boss.h"
 #include "objectmodel/CPMUnknown.h"
 #include "objectmodel/InterfaceFactory.h"
@@ -9,7 +10,6 @@
 #include "objectmodel/Resources.h"
 #include "text/IAttrCompare.h"
 #include "text/IAttrReport.h"
-#include "compose/IDrawingStyle.h"
 
 DEFINE_PLUGIN_FACTORY_LIST()
 

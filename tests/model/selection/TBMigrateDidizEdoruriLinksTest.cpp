@@ -118,12 +118,11 @@ TEST_F(TBMigrateDidizEdoruriLinksTest, YesMarksBracketedLinksAsFieldsKeepsTheOth
         const char* marker;
         bool link;
     };
-    for (const Case& c : {Case{0, "Products 2 TB-100 Name", false}, Case{2, "none", false},
-                          Case{5, "Products 3 TB-100 Name", false}, Case{7, "Products 2 TB-100 Price", false},
-                          Case{12, "Products 3 TB-100 Price", false},
-                          // A run with no place for markers keeps its link rather than losing it.
-                          Case{14, "none", true}, Case{16, "none", true}, Case{21, "none", false},
-                          Case{24, "none", true}}) {
+    for (const Case& c :
+         {Case{0, "Products 2 TB-100 Name", false}, Case{2, "none", false}, Case{5, "Products 3 TB-100 Name", false},
+          Case{7, "Products 2 TB-100 Price", false}, Case{12, "Products 3 TB-100 Price", false},
+          // A run with no place for markers keeps its link rather than losing it.
+          Case{14, "none", true}, Case{16, "none", true}, Case{21, "none", false}, Case{24, "none", true}}) {
         SCOPED_TRACE(c.at);
         EXPECT_EQ(FieldMarkerAt(fStory, c.at), c.marker);
         EXPECT_EQ(HasForeign(fStory, kWWCatalogTextLinkAttrBoss, c.at), c.link);
@@ -155,7 +154,10 @@ TEST_F(TBMigrateDidizEdoruriLinksTest, ALinkWithoutAKeyInATableCellTakesTheKeyOf
     BuildDocument(u"Lamp");
     const UIDRef table = TableUtils::CreateTable(fStory, 2, 1);
     InterfacePtr<ITableModel> model(table, IID_ITABLEMODEL);
-    Fill(model, {{"TB-200 "}, {"\xEF\xBB\xBF" "x" "\xEF\xBB\xBF"}});
+    Fill(model, {{"TB-200 "},
+                 {"\xEF\xBB\xBF"
+                  "x"
+                  "\xEF\xBB\xBF"}});
     int32 start = 0, length = 0;
     ASSERT_TRUE(TBTextUtils::GetTableCellStartLength(GridAddress(1, 0), model, start, length));
     WWLinkData link = Link(u"", u"Name");
@@ -286,8 +288,8 @@ TEST_F(TBMigrateDidizEdoruriLinksTest, AdoptFieldsTakesTheLinksOverInItsOneUndoS
     LinkFrame(fTextFrame, Link(u"TB-200", u"Name"));
     const std::string before = DocumentDumper::Dump(fDocument);
     HeadlessUser::Get().QueueAlertAnswer(1);
-    InterfacePtr<ITBProjectUtils>(fProject, IID_ITBPROJECTUTILS)->AdoptFields(fDocument, kFalse, kTrue, kFalse, kFalse,
-                                                                              nullptr);
+    InterfacePtr<ITBProjectUtils>(fProject, IID_ITBPROJECTUTILS)
+        ->AdoptFields(fDocument, kFalse, kTrue, kFalse, kFalse, nullptr);
     EXPECT_EQ(FieldMarkerAt(fStory, 7), "Products 2 TB-100 Price");
     EXPECT_EQ(FrameTag(fTextFrame), "Products TB-200 Name");
     EXPECT_EQ(StepName(), "0x53500kTBAdoptFieldsCmdName");

@@ -23,8 +23,7 @@ protected:
         InterfacePtr<IAttributeStrand> strand(
             static_cast<IAttributeStrand*>(Story()->QueryStrand(kCharAttrStrandBoss, IID_IATTRIBUTESTRAND)));
         return InterfacePtr<IPMUnknown>(
-                   strand->QueryAttributeByClass(at, 1, kWWCatalogTextLinkAttrBoss, IID_IWWCATALOGLINKDATA)) !=
-               nullptr;
+                   strand->QueryAttributeByClass(at, 1, kWWCatalogTextLinkAttrBoss, IID_IWWCATALOGLINKDATA)) != nullptr;
     }
     int32 CellStart(ITableModel* table, int32 row, int32 column) const
     {
@@ -67,7 +66,11 @@ TEST_F(WWCatalogUtilsTest, ALinkWithoutAKeyTakesItFromTheCellItsRecordNames)
     BuildDocument(u"Lamp");
     const UIDRef table = TableUtils::CreateTable(fStory, 3, 5);
     InterfacePtr<ITableModel> model(table, IID_ITABLEMODEL);
-    Fill(model, {{" K7  ", "\xEF\xBB\xBF" "K8" "\xEF\xBB\xBF", "", "x", "y"},
+    Fill(model, {{" K7  ",
+                  "\xEF\xBB\xBF"
+                  "K8"
+                  "\xEF\xBB\xBF",
+                  "", "x", "y"},
                  {"link", "m1", "m2", "m3", "m4"},
                  {"K9", "", "C2 ", "z", "w"}});
     // The key cell (0, 1) holds a link of its own; (1, 3)-(1, 4) is one merged cell.
@@ -83,12 +86,9 @@ TEST_F(WWCatalogUtilsTest, ALinkWithoutAKeyTakesItFromTheCellItsRecordNames)
     };
     const int32 link = CellStart(model, 1, 0);
     for (const Case& c : {Case{"row 0 of the column, trailing spaces go", 1, u" K7"},
-                          Case{"column 2 of the row", 0x00030000, u"m2"},
-                          Case{"row 2 of the column", 3, u"K9"},
-                          Case{"a cell covered by a merge", 0x00050000, u""},
-                          Case{"a row outside the table", 9, u""},
-                          Case{"a column outside the table", 0x00090000, u""},
-                          Case{"no cell", 0, u""}}) {
+                          Case{"column 2 of the row", 0x00030000, u"m2"}, Case{"row 2 of the column", 3, u"K9"},
+                          Case{"a cell covered by a merge", 0x00050000, u""}, Case{"a row outside the table", 9, u""},
+                          Case{"a column outside the table", 0x00090000, u""}, Case{"no cell", 0, u""}}) {
         SCOPED_TRACE(c.what);
         WWLinkData record = Link(u"", u"Price");
         record.fKeyCell = c.keyCell;
