@@ -71,34 +71,29 @@ void TBMigrateDidizEdoruriLinks::MigrateLinks(const UIDRef& document, const PMSt
         fActiveLayer = kInvalidUID;
     else
         GetCurrentLayer();
+    InterfacePtr<IStoryList> stories(db, db->GetRootUID(), IID_ISTORYLIST);
+    const int32 count = stories ? stories->GetUserAccessibleStoryCount() : 0;
+    RangeProgressBar progress(PMString("Adopting Smart Catalog Links", PMString::kDontTranslateDuringCall), 0, count);
     try {
-        InterfacePtr<IStoryList> stories(db, db->GetRootUID(), IID_ISTORYLIST);
-        const int32 count = stories ? stories->GetUserAccessibleStoryCount() : 0;
-        RangeProgressBar progress(PMString("Adopting Smart Catalog Links", PMString::kDontTranslateDuringCall), 0,
-                                  count);
-        try {
-            for (int32 i = 0; i < count; ++i) {
-                progress.SetPosition(i);
-                InterfacePtr<ITextModel> story(stories->GetNthUserAccessibleStoryUID(i), IID_ITEXTMODEL);
-                if (!story || !ShouldProcessStory(story)) continue;
-                ProcessStory_FieldIterator(story, projectName);
-                ProcessStory_RecordIterator(story, projectName);
-            }
-            InterfacePtr<ISpreadList> spreads(db, db->GetRootUID(), IID_ISPREADLIST);
-            for (int32 i = 0; spreads && i < spreads->GetSpreadCount(); ++i) {
-                InterfacePtr<IHierarchy> spread(db, spreads->GetNthSpreadUID(i), IID_IHIERARCHY);
-                if (spread) ProcessHierarchy(spread, projectName);
-            }
-            InterfacePtr<IMasterSpreadList> masters(db, db->GetRootUID(), IID_IMASTERSPREADLIST);
-            for (int32 i = 0; masters && i < masters->GetMasterSpreadCount(); ++i) {
-                InterfacePtr<IHierarchy> master(db, masters->GetNthMasterSpreadUID(i), IID_IHIERARCHY);
-                if (master) ProcessHierarchy(master, projectName);
-            }
-        } catch (const TBError& error) {
-            if (error.GetErrorCode() != kCancel) CAlert::ErrorAlert(error.GetErrorText());
+        for (int32 i = 0; i < count; ++i) {
+            progress.SetPosition(i);
+            InterfacePtr<ITextModel> story(stories->GetNthUserAccessibleStoryUID(i), IID_ITEXTMODEL);
+            if (!story || !ShouldProcessStory(story)) continue;
+            ProcessStory_FieldIterator(story, projectName);
+            ProcessStory_RecordIterator(story, projectName);
         }
-    } catch (const TBError&) {
-        throw;
+        InterfacePtr<ISpreadList> spreads(db, db->GetRootUID(), IID_ISPREADLIST);
+        for (int32 i = 0; spreads && i < spreads->GetSpreadCount(); ++i) {
+            InterfacePtr<IHierarchy> spread(db, spreads->GetNthSpreadUID(i), IID_IHIERARCHY);
+            if (spread) ProcessHierarchy(spread, projectName);
+        }
+        InterfacePtr<IMasterSpreadList> masters(db, db->GetRootUID(), IID_IMASTERSPREADLIST);
+        for (int32 i = 0; masters && i < masters->GetMasterSpreadCount(); ++i) {
+            InterfacePtr<IHierarchy> master(db, masters->GetNthMasterSpreadUID(i), IID_IHIERARCHY);
+            if (master) ProcessHierarchy(master, projectName);
+        }
+    } catch (const TBError& error) {
+        if (error.GetErrorCode() != kCancel) CAlert::ErrorAlert(error.GetErrorText());
     } catch (...) {
         sequence.SetState(kFailure);
         throw TBError(__FILE__, __LINE__);
