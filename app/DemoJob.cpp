@@ -1,3 +1,4 @@
+#include "AdoptFieldsDemo.h"
 #include "AutoPickupDemo.h"
 #include "BarcodeFramesDemo.h"
 #include "CataloguePackage.h"
@@ -6,24 +7,24 @@
 #include "CombinedStock.h"
 #include "ComputedFields.h"
 #include "DataSourcePanelDemo.h"
+#include "DeleteTrackingDemo.h"
 #include "FieldWalkDemo.h"
+#include "ForeignLinksDemo.h"
 #include "HTMLFieldDemo.h"
 #include "HTMLTableDemo.h"
 #include "HostRun.h"
 #include "Jobs.h"
 #include "KeyFinderDemo.h"
 #include "MenuTreeDemo.h"
-#include "DeleteTrackingDemo.h"
 #include "PageNumbersDemo.h"
 #include "PanelDemo.h"
-#include "PictureFieldsDemo.h"
-#include "ShowMeAndViewPackageDemo.h"
 #include "PanelPasteDemo.h"
+#include "PictureFieldsDemo.h"
 #include "PlaceFieldsDemo.h"
-#include "ProjectUtilitiesDemo.h"
-#include "AdoptFieldsDemo.h"
 #include "ProductTablesDemo.h"
+#include "ProjectUtilitiesDemo.h"
 #include "SelectionDemo.h"
+#include "ShowMeAndViewPackageDemo.h"
 #include "SizesTable.h"
 #include "TableOptionsDemo.h"
 #include "TableSectionsDemo.h"
@@ -172,6 +173,7 @@ int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, 
     if (!ShowCatalogueView(out)) return 1;
     // While the catalogue still holds the products file's three products.
     if (!ShowAdoptFields(example / "products.csv", out)) return 1;
+    if (!ShowForeignLinks(out)) return 1;
     if (!SynchroniseCatalogue(example / "products.csv", again.fSandboxRoot / "products-changed.csv", out)) return 1;
     if (!ShowCombinedStock(workspace, out)) return 1;
     // The computed fields run over a second data source made from the example's products

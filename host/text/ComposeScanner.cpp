@@ -2,8 +2,10 @@
 
 #include "compose/IComposeScanner.h"
 
+#include "compose/IDrawingStyle.h"
 #include "text/AttributeBossList.h"
 #include "text/FontUtils.h"
+#include "text/IAttrReport.h"
 #include "text/IFontMgr.h"
 #include "text/ITextAttrString.h"
 #include "text/ITextAttrUID.h"
@@ -21,6 +23,16 @@
 #include "objectmodel/Utils.h"
 
 namespace {
+
+class AdornmentCollector : public IDrawingStyle {
+public:
+    void AddTextAdornment(const ClassID& attributeClass, const ClassID& adornmentClass, IPMUnknown*, const PMReal*,
+                          const PMString*) override
+    {
+        fRequests.push_back(TextAdornmentRequest{attributeClass, adornmentClass});
+    }
+    K2Vector<TextAdornmentRequest> fRequests;
+};
 
 class ComposeScanner : public CPMUnknown<IComposeScanner> {
 public:
@@ -61,6 +73,19 @@ public:
             QueryAttributeAt(at, 1, kTextAttrFontStyleBoss, IID_ITEXTATTRSTRING, nullptr)));
         style = face && !face->Get().IsEmpty() ? face->Get() : PMString("Regular", PMString::kDontTranslateDuringCall);
         return kTrue;
+    }
+
+    K2Vector<TextAdornmentRequest> GetTextAdornmentsAt(int32 at) const override
+    {
+        InterfacePtr<ITextModel> story(this, IID_ITEXTMODEL);
+        AdornmentCollector drawing;
+        if (!story) return drawing.fRequests;
+        const AttributeBossList effective = StyleUtils::GetEffectiveAttributes(story, at);
+        for (int32 n = 0; n < effective.CountBosses(); ++n) {
+            InterfacePtr<IAttrReport> report(static_cast<IAttrReport*>(effective.QueryBossN(n, IID_IATTRREPORT)));
+            if (report) report->TellComposition(nullptr, &drawing);
+        }
+        return drawing.fRequests;
     }
 };
 

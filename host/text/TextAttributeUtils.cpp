@@ -48,6 +48,13 @@ public:
         if (classes) list = boost::make_shared<AttributeBossList>(*classes);
         return commands->ClearOverridesCmd(start, length, list);
     }
+
+    ICommand* QueryClearAttributeCmd(ITextModel* story, int32 start, int32 length, ClassID cls,
+                                     ClassID strand) const override
+    {
+        InterfacePtr<ITextModelCmds> commands(story, IID_ITEXTMODELCMDS);
+        return commands ? commands->ClearAttributeCmd(start, length, cls, strand) : nullptr;
+    }
 };
 
 }  // namespace

@@ -296,7 +296,7 @@ void ClearOverridesCmd::DoText()
     AttributeStrand* characters = story ? story->GetCharStrand() : nullptr;
     int32 start = fStart;
     int32 requested = fLength;
-    ClassID strand = kCharAttrStrandBoss;
+    ClassID strand = fStrand == kParaAttrStrandBoss ? kParaAttrStrandBoss : kCharAttrStrandBoss;
     if (!characters) return Fail();
     const std::unique_ptr<AttributeBossList> substitute =
         TextCommandHooks::PreClearOverrides(story, start, requested, fClasses.get(), strand);
@@ -311,11 +311,11 @@ void ClearOverridesCmd::DoText()
         return classes->ContainsAttribute(cls) && cls != kTextAttrParaStyleBoss && cls != kTextAttrCharStyleBoss;
     };
     const int32 length = std::min(requested, story->TotalLength() - start);
-    characters->Clear(start, length, remove);
+    if (fStrand != kParaAttrStrandBoss) characters->Clear(start, length, remove);
     int32 paragraphStart = start;
     int32 widened = length;
     AttributeStrand* paragraphs = story->GetParaStrand();
-    if (paragraphs && story->WidenToParagraphs(&paragraphStart, &widened))
+    if (fStrand != kCharAttrStrandBoss && paragraphs && story->WidenToParagraphs(&paragraphStart, &widened))
         paragraphs->Clear(paragraphStart, widened, remove);
     TextCommandHooks::PostClearOverrides(story, start, length);
 }

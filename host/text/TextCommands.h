@@ -176,12 +176,14 @@ private:
 class ClearOverridesCmd : public TextCommand {
 public:
     explicit ClearOverridesCmd(IPMUnknown* boss) : TextCommand(boss) {}
-    // Keeps its own copy of `classes` (null: every class).
-    void Set(int32 start, int32 length, const AttributeBossList* classes)
+    // Keeps its own copy of `classes` (null: every class). `strand` kInvalidClass clears
+    // both strands; a strand class only that one.
+    void Set(int32 start, int32 length, const AttributeBossList* classes, ClassID strand = kInvalidClass)
     {
         fStart = start;
         fLength = length;
         fClasses.reset(classes && classes->CountBosses() > 0 ? new AttributeBossList(*classes) : nullptr);
+        fStrand = strand;
     }
 
 protected:
@@ -192,6 +194,7 @@ private:
     int32 fStart = 0;
     int32 fLength = 0;
     std::unique_ptr<AttributeBossList> fClasses;
+    ClassID fStrand = kInvalidClass;
 };
 
 class PasteTextCmd : public TextCommand {

@@ -1,12 +1,14 @@
 #include "text/ITextModelCmds.h"
 
 #include "TextCommands.h"
+#include "text/AttributeBossList.h"
 
 #include "commands/CmdUtils.h"
 #include "objectmodel/Boss.h"
 #include "objectmodel/CPMUnknown.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
+#include "objectmodel/ObjectModel.h"
 
 namespace {
 
@@ -75,6 +77,18 @@ public:
     {
         auto command = Create<::ClearOverridesCmd>(kClearOverridesCmdBoss);
         if (command) command.second->Set(start, length, classes.get());
+        return command.first.forget();
+    }
+
+    ICommand* ClearAttributeCmd(int32 start, int32 length, ClassID cls, ClassID strand) override
+    {
+        // The list names the class by an attribute of it: the text hooks see what goes.
+        InterfacePtr<IPMUnknown> attribute(CreateObject(cls, IID_IBOSS));
+        if (!attribute) return nullptr;
+        AttributeBossList classes;
+        classes.ShareAttribute(attribute.get());
+        auto command = Create<::ClearOverridesCmd>(kClearOverridesCmdBoss);
+        if (command) command.second->Set(start, length, &classes, strand);
         return command.first.forget();
     }
 

@@ -23,6 +23,7 @@
 #include "TBUpdateListFromDocumentTagProcessor.h"
 #include "TBUpdatePasses.h"
 #include "TBAdoptFieldsTagProcessor.h"
+#include "TBMigrateDidizEdoruriLinks.h"
 #include "ITBClassFactory.h"
 #include "ITBField.h"
 #include "ITBFieldDefinition.h"
@@ -254,7 +255,7 @@ void TBProjectUtils::AdoptFields(const UIDRef& document, bool16 skipUnmatchedFie
     try {
         TBAbortableCmdSequenceContext sequence(kFailure);
         sequence.SetName(PMString("0x53500kTBAdoptFieldsCmdName"));
-        // Foreign catalogue links are not kept by this host: there are none to migrate.
+        TBMigrateDidizEdoruriLinks().MigrateLinks(document, project->GetProjectName(), allLayers ? 1 : 0);
         TBAdoptFieldsTagProcessor processor(project, skipUnmatchedFields ? 1 : 0, allLayers ? 1 : 0, wrapper);
         processor.SetCreateMissingRecords(ask ? 1 : 0, create ? 1 : 0);
         TBTextUtils::ProcessAllDocumentStories(document, &processor);

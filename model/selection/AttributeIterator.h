@@ -7,12 +7,12 @@
 #include "base/GridAddress.h"
 #include "base/UID.h"
 #include "objectmodel/IDs.h"
-#include "objectmodel/InterfacePtr.h"
 #include "objectmodel/IPMUnknown.h"
+#include "objectmodel/InterfacePtr.h"
+#include "text/IAttributeStrand.h"
 
 #include <vector>
 
-class IAttributeStrand;
 class ITextModel;
 
 class AttributeIterator {

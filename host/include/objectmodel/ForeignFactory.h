@@ -14,7 +14,12 @@ InterfaceFactory*& ForeignFactoryList();
         return head;                            \
     }
 
-// In a plug-in unit: registers `Class`, which streams itself, under the other vendor's
+// In a plug-in unit: registers `Class` under the other vendor's implementation ID constant
+// `ImplName`.
+#define REGISTER_FOREIGN_IMPLEMENTATION(Class, ImplName) \
+    TZ_DEFINE_IMPLEMENTATION_(ForeignFactoryList, Class, ImplName, nullptr)
+
+// The same for `Class`, which streams itself, under the other vendor's
 // implementation ID constant `ImplName`.
 #define REGISTER_FOREIGN_PERSISTENT_IMPLEMENTATION(Class, ImplName) \
     TZ_DEFINE_READWRITE_(Class, ImplName)                           \

@@ -25,4 +25,8 @@ public:
     // The story's clear-overrides command (ITextModelCmds::ClearOverridesCmd).
     virtual ICommand* QueryClearOverridesCmd(ITextModel* story, int32 start, int32 length,
                                              const AttributeBossList* classes = nullptr) const = 0;
+    // The story's command that removes the attribute of class `cls` from [start, start +
+    // length) of `strand` (ITextModelCmds::ClearAttributeCmd; one reference), or null.
+    virtual ICommand* QueryClearAttributeCmd(ITextModel* story, int32 start, int32 length, ClassID cls,
+                                             ClassID strand) const = 0;
 };

@@ -70,6 +70,10 @@ public:
     // `classes` holds, or all when it is null or empty. Style references and note anchors stay.
     virtual ICommand* ClearOverridesCmd(int32 start, int32 length,
                                         const boost::shared_ptr<AttributeBossList>& classes = {}) = 0;
+    // Removes the attribute of class `cls` from [start, start + length) of one strand
+    // (kCharAttrStrandBoss or kParaAttrStrandBoss), whatever its value; null when no
+    // attribute of that class can be made.
+    virtual ICommand* ClearAttributeCmd(int32 start, int32 length, ClassID cls, ClassID strand) = 0;
     // Inserts the scrap's text at `position` with the character overrides it was copied
     // with; each paragraph the scrap's text ends takes the paragraph overrides it had.
     virtual ICommand* PasteCmd(int32 position, const boost::shared_ptr<const TextScrap>& scrap) = 0;

@@ -3,6 +3,7 @@
 
 #include "TextTestFixture.h"
 
+#include "compose/IComposeScanner.h"
 #include "text/IStoryList.h"
 
 class PlugInAttributeTest : public TextTest {
@@ -57,4 +58,42 @@ TEST_F(PlugInAttributeTest, AbsentPlugInsAttributeIsKeptAndComesBack)
     const std::string back = Reopen("absent.tzd", true);
     EXPECT_NE(back.find("run 1 2: 0x7E01 value 7 note kept\n"), std::string::npos) << back;
     EXPECT_NE(back.find("text \"abcde<000D>\""), std::string::npos) << back;
+}
+
+TEST_F(PlugInAttributeTest, OneClassIsClearedOverARangeWhateverItsValueAndUndoBringsItBack)
+{
+    MakeStory("abcdef");
+    ASSERT_EQ(Apply(0, 3, {MakeTestAttr(kTestAttrBoss, 1), MakeTestAttr(kPlainTestAttrBoss, 5)}), kSuccess);
+    ASSERT_EQ(Apply(3, 2, {MakeTestAttr(kTestAttrBoss, 2)}), kSuccess);
+    const std::string before = Runs();
+
+    ASSERT_EQ(Run(Commands()->ClearAttributeCmd(1, 3, kTestAttrBoss, kCharAttrStrandBoss)), kSuccess);
+    EXPECT_EQ(Runs(),
+              "run 0 1: 0x7E01 value 1 note ; 0x7E02 value 5 note \n"
+              "run 1 2: 0x7E02 value 5 note \n"
+              "run 3 1: none\n"
+              "run 4 1: 0x7E01 value 2 note \n"
+              "run 5 2: none\n");
+    ASSERT_EQ(CmdUtils::Undo(fDocument.GetDataBase()), kSuccess);
+    EXPECT_EQ(Runs(), before);
+    // The paragraph strand holds no character attribute: clearing there changes nothing.
+    ASSERT_EQ(Run(Commands()->ClearAttributeCmd(0, 6, kTestAttrBoss, kParaAttrStrandBoss)), kSuccess);
+    EXPECT_EQ(Runs(), before);
+    EXPECT_EQ(Commands()->ClearAttributeCmd(0, 1, ClassID(0x7E7E), kCharAttrStrandBoss), nullptr)
+        << "a class nobody declared";
+}
+
+TEST_F(PlugInAttributeTest, CompositionAsksTheAttributesInEffectForTheirTextAdornments)
+{
+    MakeStory("abcd");
+    ASSERT_EQ(Apply(0, 2, {MakeTestAttr(kTestAttrBoss, 3), MakeTestAttr(kPlainTestAttrBoss, 4)}), kSuccess);
+    ASSERT_EQ(Apply(2, 1, {MakeTestAttr(kTestAttrBoss, 0)}), kSuccess);
+    InterfacePtr<IComposeScanner> scanner(fStory, IID_ICOMPOSESCANNER);
+    ASSERT_TRUE(scanner);
+    using Requests = K2Vector<TextAdornmentRequest>;
+    EXPECT_EQ(scanner->GetTextAdornmentsAt(1),
+              (Requests{{kTestAttrBoss, kTestAdornmentBoss}, {kPlainTestAttrBoss, kTestAdornmentBoss}}));
+    EXPECT_EQ(scanner->GetTextAdornmentsAt(2), Requests()) << "a value the report draws nothing for";
+    EXPECT_EQ(scanner->GetTextAdornmentsAt(3), Requests());
+    EXPECT_EQ(scanner->GetTextAdornmentsAt(99), Requests()) << "outside the story";
 }

@@ -1,6 +1,8 @@
 #include "TextTestPlugIn.h"
 
 #include "base/IPMStream.h"
+#include "compose/IDrawingStyle.h"
+#include "objectmodel/Boss.h"
 #include "objectmodel/CPMUnknown.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/ObjectModel.h"
@@ -64,7 +66,12 @@ public:
     bool16 AutomaticContinuation() const override { return kFalse; }
     bool16 CanBeInStyle() const override { return kFalse; }
     bool16 RequiresRecomposition() const override { return kFalse; }
-    void TellComposition(ICompositionStyle*, IDrawingStyle*) const override {}
+    void TellComposition(ICompositionStyle*, IDrawingStyle* drawing) const override
+    {
+        InterfacePtr<ITestAttrData> data(this, IID_ITESTATTRDATA);
+        if (drawing && data && data->GetValue() > 0)
+            drawing->AddTextAdornment(::GetClass(this), kTestAdornmentBoss, nullptr, nullptr, nullptr);
+    }
     void AppendDescription(PMString* description, IDataBase*, const AttributeBossList*) const override
     {
         InterfacePtr<ITestAttrData> data(this, IID_ITESTATTRDATA);

@@ -16,6 +16,7 @@ PlugIn* GammaPlugIn();
 constexpr PluginID kGammaPluginID{0x7E00};
 constexpr ClassID kTestAttrBoss{0x7E01};
 constexpr ClassID kPlainTestAttrBoss{0x7E02};
+constexpr ClassID kTestAdornmentBoss{0x7E03};
 constexpr PMIID IID_ITESTATTRDATA{0x7E01};
 
 class ITestAttrData : public IPMUnknown {
