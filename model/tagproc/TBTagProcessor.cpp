@@ -318,7 +318,10 @@ TBTagProcessor::TBTagProcessorLayerInfo TBTagProcessor::GetLayerInfo(const UIDRe
     InterfacePtr<IDocumentLayer> documentLayer(item.GetDataBase(), layer->GetDocLayerUID(), IID_IDOCUMENTLAYER);
     if (!documentLayer) return info;
     info.fLayerName = documentLayer->GetName();
-    info.fIsCurrentLayer = layer->GetDocLayerUID() == GetCurrentLayer().GetUID() ? kTrue : kFalse;
+    // The active layer is that of the front document: a UID alone names layers of every document.
+    const UIDRef current = GetCurrentLayer();
+    info.fIsCurrentLayer =
+        current.GetDataBase() == item.GetDataBase() && layer->GetDocLayerUID() == current.GetUID() ? kTrue : kFalse;
     info.fIsLocked = documentLayer->IsLocked();
     return info;
 }
