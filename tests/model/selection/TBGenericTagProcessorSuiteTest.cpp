@@ -261,6 +261,32 @@ TEST_F(TBGenericTagProcessorSuiteTest, AFailingSuiteRollsBackAndTellsNoCount)
     EXPECT_EQ(DocumentDumper::Dump(fDocument), before);
 }
 
+// Each concrete suite on its own, with nothing to walk: the layout and table suites and the
+// default suite without a document fail, the text suite without a story walks nothing and
+// succeeds; every suite fails for a nil processor.
+TEST_F(TBGenericTagProcessorSuiteTest, SuitesWithoutATarget)
+{
+    const struct {
+        ClassID boss;
+        const char* name;
+        bool16 hasSelection;
+        ErrorCode walk;
+    } suites[] = {{kLayoutSuiteBoss, "layout", kTrue, kSuccess},
+                  {kTextSuiteBoss, "text", kFalse, kSuccess},
+                  {kTableSuiteBoss, "table", kTrue, kFailure},
+                  {kDefaultSuiteBoss, "default", kFalse, kFailure}};
+    for (const auto& c : suites) {
+        InterfacePtr<ITBGenericTagProcessorSuite> suite(
+            static_cast<ITBGenericTagProcessorSuite*>(CreateObject(c.boss, IID_ITBGENERICTAGPROCESSORSUITE)));
+        ASSERT_TRUE(suite) << c.name;
+        RecordingProcessor recorder;
+        EXPECT_EQ(suite->HasSelection(), c.hasSelection) << c.name;
+        EXPECT_EQ(suite->DoGenericTagProcessor(&recorder, ITBGenericTagProcessorSuite::kCleanUpFirst), c.walk) << c.name;
+        EXPECT_TRUE(recorder.fLog.empty()) << c.name;
+        EXPECT_EQ(suite->DoGenericTagProcessor(nullptr, ITBGenericTagProcessorSuite::kWalkOnly), kFailure) << c.name;
+    }
+}
+
 // The lock toggle offers locking up to as many locked fields as unlocked ones, unlocking
 // beyond, and asking changes nothing, not even a stray marker that an action would repair.
 TEST_F(TBGenericTagProcessorSuiteTest, TheLockToggleCountsWithoutEditing)
