@@ -70,26 +70,10 @@ private:
 int32 TBTagUtils::UpdateXMLTags(const UIDRef& document, ITBProject* project, ITBRecord* record,
                                 bool16 deleteUnmatched)
 {
-    StoryIterator stories(document);
     ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
     UpdateTagCallback callback(record, project, document, deleteUnmatched ? 1 : 0);
-    Utils<IXMLUtils> xml;
-    bool16 stoppedOnError = kFalse;
-    while (xml && stories.Next()) {
-        if (stories.IsLocked()) continue;
-        InterfacePtr<ITextModel> story(stories.QueryTextModel());
-        if (!story) break;
-        InterfacePtr<IXMLReferenceData> structure(story, IID_IXMLREFERENCEDATA);
-        if (!structure || structure->GetReference() == kInvalidXMLReference) continue;
-        InterfacePtr<IIDXMLElement> root(structure->GetReference().Instantiate());
-        xml->VisitElements(root.get(), &callback);
-        if (ErrorUtils::PMGetGlobalErrorCode() != kSuccess) {
-            stoppedOnError = kTrue;
-            break;
-        }
-    }
     // The story that failed is left as the host left it; the caller hears of no error.
-    if (stoppedOnError) ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    if (VisitStoryElements(document, &callback) != kSuccess) ErrorUtils::PMSetGlobalErrorCode(kSuccess);
     if (sequence) CmdUtils::EndCommandSequence(sequence);
     return 0;
 }
