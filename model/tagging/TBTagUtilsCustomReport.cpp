@@ -14,7 +14,7 @@
 
 namespace {
 
-// The objects a report script may use, and nothing that sets field content.
+// The objects and functions a report script is offered.
 constexpr auto kReportAvailability = static_cast<TBLUACommandProcessor::eCommandAvailability>(0x85FDEE);
 
 }  // namespace
