@@ -29,6 +29,7 @@
 #include "TableOptionsDemo.h"
 #include "TableSectionsDemo.h"
 #include "UpdateDocumentDemo.h"
+#include "SuiteMarkerRemovalDemo.h"
 #include "UpdateSuiteDemo.h"
 #include "ViewPresetsDemo.h"
 #include "XSLTableDemo.h"
@@ -200,6 +201,7 @@ int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, 
     if (!ShowXSLTable(out)) return 1;
 
     if (!ShowUpdateSuite(out)) return 1;
+    if (!ShowSuiteMarkerRemoval(out)) return 1;
     // Before the catalogue's panels: closing and reopening the data source closes its views,
     // and those panels are to be there after the restart.
     if (!ShowProjectUtilities(out)) return 1;

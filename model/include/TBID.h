@@ -137,6 +137,7 @@ constexpr PMIID IID_ITBRELATIONALMODULE{0xFA712};  // SQL over data sources, on 
 constexpr PMIID IID_ITBSELECTIONSUITE{0x53507};  // operations on the active selection (abstract and concrete suites)
 constexpr PMIID IID_ITBAUTOPICKUP{0x5354C};      // picking untagged text up into fields
 constexpr PMIID IID_ITBUPDATESUITE{0x53525};     // updates of the active selection from the data and back (abstract and concrete suites)
+constexpr PMIID IID_ITBGENERICTAGPROCESSORSUITE{0x5353E};  // tag processors run over the active selection (abstract and concrete suites)
 constexpr PMIID IID_ITBCELLSELECTIONPICKUP{0x5356D};  // picking selected table cells up into records, on its own object
 constexpr PMIID IID_ITBAUTOPICKUPDATA{0x5354B};  // a document's last auto pickup settings (also the set command's data)
 
@@ -486,6 +487,11 @@ constexpr ImplementationID kTBCellSelectionPickupImpl{0x5355C};      // ITBCellS
 constexpr ImplementationID kTBLayoutSelectionSuiteCSBImpl{0x5357F};  // ITBSelectionSuite on the layout selection boss
 constexpr ImplementationID kTBTextSelectionSuiteCSBImpl{0x53527};     // ITBSelectionSuite, text and cells selected
 constexpr ImplementationID kTBDefaultSelectionSuiteCSBImpl{0x191510};  // ITBSelectionSuite, nothing selected
+constexpr ImplementationID kTBGenericTagProcessorASBImpl{0x535CD};        // ITBGenericTagProcessorSuite on the abstract selection boss
+constexpr ImplementationID kTBGenericTagProcessorTextCSBImpl{0x535CE};    // ITBGenericTagProcessorSuite of a text selection
+constexpr ImplementationID kTBGenericTagProcessorLayoutCSBImpl{0x535CF};  // ITBGenericTagProcessorSuite of a layout selection
+constexpr ImplementationID kTBGenericTagProcessorTableCSBImpl{0x535D0};   // ITBGenericTagProcessorSuite of a table-cell selection
+constexpr ImplementationID kTBGenericTagProcessorDefaultCSBImpl{0x19151D};  // ITBGenericTagProcessorSuite, nothing selected
 constexpr ImplementationID kTBAutoPickupImpl{0x535E9};                 // ITBAutoPickup of the standard pickup
 constexpr ImplementationID kTBAutoPickupDataImpl{0x535E7};             // ITBAutoPickupData (persistent, on documents)
 constexpr ImplementationID kTBKestrelbyAutoPickupImpl{0x1915E5};       // ITBAutoPickup of the customer pickup (number of our choosing)

@@ -83,6 +83,12 @@ void TBLUACommandProcessor::SetVariables(lua_State* state, const K2Vector<Variab
                 if (!variable.fLink) continue;
                 l_LINK_constructor(state, variable.fLink);
                 break;
+            case kVariableDocument:
+                if (!PushDocument(state, variable.fDocument)) continue;
+                break;
+            case kVariableSelection:
+                if (!PushSelection(state, variable.fWrapper)) continue;
+                break;
             default:
                 // Kinds whose script objects are not part of this runner are left out.
                 continue;
@@ -133,6 +139,7 @@ int16 TBLUACommandProcessor::RunCommand(const PMString& command, K2Vector<Variab
         }
     }
     RegisterRecordObjects(state);
+    RegisterDocumentObjects(state);
     SetVariables(state, variables);
 
     const std::string text = command.GetUTF8String();

@@ -8,10 +8,12 @@
 #include "base/K2Vector.h"
 #include "base/PMReal.h"
 #include "base/PMString.h"
+#include "base/UID.h"
 
 class ITBField;
 class ITBFieldDefinitionList;
 class ITBHTMLTable;
+class ITBProductGroupWrapper;
 class ITBLUAExecutionContext;
 class ITBProject;
 class ITBRecord;
@@ -32,6 +34,8 @@ public:
     static constexpr int32 kVariableNumber = 2;     // a number; read back
     static constexpr int32 kVariableTable = 5;      // an HTML table
     static constexpr int32 kVariableRecordSet = 7;  // a RECORDSET over a record list; read back
+    static constexpr int32 kVariableDocument = 8;   // a DOCUMENT naming a document
+    static constexpr int32 kVariableSelection = 10; // a SELECTION over a product-group wrapper
     static constexpr int32 kVariableLink = 16;      // a LINK over a copy of a report attribute
 
     // One named value handed between a Lua run and its caller.
@@ -43,6 +47,16 @@ public:
         // adds are the caller's. A set the script puts in the global's place is copied back.
         Variable(const PMString& name, ITBRecordList* records, ITBFieldDefinitionList* definitions)
             : fName(name), fType(kVariableRecordSet), fRecords(records), fDefinitions(definitions)
+        {
+        }
+
+        Variable(const PMString& name, const UIDRef& document)
+            : fName(name), fType(kVariableDocument), fDocument(document)
+        {
+        }
+        // `wrapper` may be nil: the script gets a SELECTION without records.
+        Variable(const PMString& name, ITBProductGroupWrapper* wrapper)
+            : fName(name), fType(kVariableSelection), fWrapper(wrapper)
         {
         }
 
@@ -65,6 +79,10 @@ public:
         ITBFieldDefinitionList* fDefinitions = nullptr;
         // The attribute of a kVariableLink variable; borrowed.
         const TBCustomReportAttribute* fLink = nullptr;
+        // The document of a kVariableDocument variable.
+        UIDRef fDocument;
+        // The wrapper of a kVariableSelection variable; borrowed (the SELECTION takes a reference).
+        ITBProductGroupWrapper* fWrapper = nullptr;
     };
 
     explicit TBLUACommandProcessor(eCommandAvailability availability) : fAvailability(availability) {}
@@ -98,12 +116,21 @@ public:
                                          ITBFieldDefinitionList* definitions);
     // Pushes a LINK (metatable "Tabrova LINK") holding its own copy of the attribute.
     static int32 l_LINK_constructor(lua_State* state, const TBCustomReportAttribute* link);
+    // Push a DOCUMENT or SELECTION; false, nothing pushed, when the run does not offer the type.
+    static bool16 PushDocument(lua_State* state, const UIDRef& document);
+    static bool16 PushSelection(lua_State* state, ITBProductGroupWrapper* wrapper);
+    // The document of the DOCUMENT at `index`, or nil when the value is none.
+    static const UIDRef* l_CheckDOCUMENT(lua_State* state, int32 index);
+    // The wrapper of the SELECTION at `index`; nil when the value is none or holds none.
+    static ITBProductGroupWrapper* l_CheckSELECTION(lua_State* state, int32 index);
     // The record set of the RECORDSET at `index`, or nil when the value is none.
     static TBLUARECORDSET* l_CheckRECORDSET(lua_State* state, int32 index);
 
 private:
     // The RECORDSET, RECORD and FIELD objects the availability offers.
     void RegisterRecordObjects(lua_State* state) const;
+    // The SELECTION and DOCUMENT objects the availability offers.
+    void RegisterDocumentObjects(lua_State* state) const;
     void SetVariables(lua_State* state, const K2Vector<Variable>& variables) const;
     void GetVariables(lua_State* state, K2Vector<Variable>& variables) const;
 

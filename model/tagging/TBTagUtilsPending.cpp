@@ -101,10 +101,6 @@ void TBTagUtils::SynchronizeFormattingRules(IBook*)
 
 
 
-int32 TBTagUtils::UpdateXMLTags(const UIDRef&, ITBProject*, ITBRecord*, bool16)
-{
-    NotAvailable("UpdateXMLTags");
-}
 
 
 
@@ -134,10 +130,6 @@ bool16 TBTagUtils::DoCustomRelink(ITBProject*, const UIDRef&, const PMString&, P
     NotAvailable("DoCustomRelink");
 }
 
-bool16 TBTagUtils::DoCustomReportMenuOption(ITBDSVUtils*, const UIDRef&, const IDFile&, PMString&)
-{
-    NotAvailable("DoCustomReportMenuOption");
-}
 
 void TBTagUtils::RemoveFieldMarkersForBook(IBook*, const Documents&, ITBProductGroupWrapper*)
 {

@@ -5,6 +5,9 @@
 #include "base/UID.h"
 #include "objectmodel/InterfacePtr.h"
 #include "text/IStoryList.h"
+#include "text/IXMLUtils.h"
+
+#include <functional>
 
 class ITextModel;
 
@@ -24,3 +27,9 @@ private:
     InterfacePtr<IStoryList> fStoryList;
     int32 fIndex = -1;
 };
+
+// The XML elements of the document's unlocked stories, each story's structure from its root,
+// handed to `callback`. Before each story `stop` may end the walk; a story after which the
+// host's global error code is not success ends it too, and that code is answered (left set).
+ErrorCode VisitStoryElements(const UIDRef& document, IXMLUtils::IXMLCallback* callback,
+                             const std::function<bool()>& stop = {});

@@ -130,21 +130,11 @@ TBAdoptFieldsTagProcessor::~TBAdoptFieldsTagProcessor()
 
 void TBAdoptFieldsTagProcessor::AdoptVZK(const UIDRef& document, const IDFile& script)
 {
-    StoryIterator stories(document);
     const auto callback = std::make_shared<XMLItemCollectorCallback>(script);
     callback->LoadLUA();
     callback->SetContext(fTargetProject, document);
-    ErrorCode hostError = kSuccess;
-    while (callback->GetStop() == 0 && hostError == kSuccess && stories.Next()) {
-        if (stories.IsLocked()) continue;
-        InterfacePtr<ITextModel> story(stories.QueryTextModel());
-        if (!story) break;
-        InterfacePtr<IXMLReferenceData> structure(story, IID_IXMLREFERENCEDATA);
-        if (!structure || structure->GetReference() == kInvalidXMLReference) continue;
-        InterfacePtr<IIDXMLElement> root(structure->GetReference().Instantiate());
-        Utils<IXMLUtils>()->VisitElements(root.get(), callback.get());
-        hostError = ErrorUtils::PMGetGlobalErrorCode();
-    }
+    const ErrorCode hostError =
+        VisitStoryElements(document, callback.get(), [&callback] { return callback->GetStop() != 0; });
     PMString text(std::to_string(callback->GetLinksAdopted()).c_str(), PMString::kDontTranslateDuringCall);
     text.Append(PMString(" Link(s) Adopted", PMString::kDontTranslateDuringCall));
     text.SetTranslatable(kFalse);

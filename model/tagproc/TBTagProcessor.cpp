@@ -75,6 +75,18 @@ IDataBase* DataBaseOf(ITextModel* story)
     return story ? story->GetUIDRef().GetDataBase() : nullptr;
 }
 
+// Whether any layer of the document is locked; true when that cannot be told.
+bool16 HasLockedLayer(IDataBase* db)
+{
+    InterfacePtr<ILayerList> layers(db, db ? db->GetRootUID() : kInvalidUID, IID_ILAYERLIST);
+    if (!layers) return kTrue;
+    for (int32 i = 0; i < layers->GetLayerCount(); ++i) {
+        InterfacePtr<IDocumentLayer> layer(db, layers->GetNthLayerUID(i), IID_IDOCUMENTLAYER);
+        if (layer && layer->IsLocked()) return kTrue;
+    }
+    return kFalse;
+}
+
 }  // namespace
 
 PMString TBTagProcessor::WithoutCharacters(const PMString& text, const PMString& characters)
@@ -261,6 +273,9 @@ bool16 TBTagProcessor::GetLayerInfo(ITextModel* story, int32 start, int32 length
 
 bool16 TBTagProcessor::IsOnLockedLayer(ITextModel* story, int32 start, int32 length)
 {
+    // Finding the frame that shows the range composes the story, and walks that edit as
+    // they go ask after every edit: a document without a locked layer needs no frame.
+    if (!HasLockedLayer(DataBaseOf(story))) return kFalse;
     return GetLayerInfo(story, start, length, AnyLockedFunc);
 }
 
@@ -318,7 +333,10 @@ TBTagProcessor::TBTagProcessorLayerInfo TBTagProcessor::GetLayerInfo(const UIDRe
     InterfacePtr<IDocumentLayer> documentLayer(item.GetDataBase(), layer->GetDocLayerUID(), IID_IDOCUMENTLAYER);
     if (!documentLayer) return info;
     info.fLayerName = documentLayer->GetName();
-    info.fIsCurrentLayer = layer->GetDocLayerUID() == GetCurrentLayer().GetUID() ? kTrue : kFalse;
+    // The active layer is that of the front document: a UID alone names layers of every document.
+    const UIDRef current = GetCurrentLayer();
+    info.fIsCurrentLayer =
+        current.GetDataBase() == item.GetDataBase() && layer->GetDocLayerUID() == current.GetUID() ? kTrue : kFalse;
     info.fIsLocked = documentLayer->IsLocked();
     return info;
 }

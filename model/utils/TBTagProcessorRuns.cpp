@@ -13,6 +13,7 @@
 #include "objectmodel/InterfacePtr.h"
 #include "tables/ITableModel.h"
 #include "tables/ITableTarget.h"
+#include "text/IStoryList.h"
 #include "text/ITextModel.h"
 
 namespace {
@@ -20,15 +21,59 @@ namespace {
 constexpr int32 kWalkFlags = TBTextUtils::eAllButTablesInsideFields;
 constexpr ErrorCode kRunFailed = 1;
 
+enum class TextFrameStory { kNotTextFrame, kWalked, kTextMissing };
+
+// The story `frame` shows, walked unless `visited` holds it already (then it is added).
+TextFrameStory WalkStoryOfFrame(IGraphicFrameData* frame, UIDList& visited, ITBTagProcessor* processor,
+                                bool16 cleanUp)
+{
+    if (!frame || frame->GetTextContentUID() == kInvalidUID) return TextFrameStory::kNotTextFrame;
+    IDataBase* db = visited.GetDataBase();
+    InterfacePtr<IMultiColumnTextFrame> text(db, frame->GetTextContentUID(), IID_IMULTICOLUMNTEXTFRAME);
+    if (!text) return TextFrameStory::kTextMissing;
+    const UID story = text->GetTextModelUID();
+    if (visited.Location(story) >= 0) return TextFrameStory::kWalked;
+    visited.Append(story);
+    if (cleanUp) TBTextUtils::CleanUpTags(UIDRef(db, story));
+    InterfacePtr<ITextModel> model(db, story, IID_ITEXTMODEL);
+    if (model) TBTextUtils::ProcessTextModel(model, processor, kWalkFlags);
+    return TextFrameStory::kWalked;
+}
+
+void WalkFrames(const UIDRef& target, ITBTagProcessor* processor)
+{
+    TBFrameProcessorManager frames(target);
+    frames.ProcessFrames(processor);
+}
+
 }  // namespace
 
 void TBTagProcessorRuns::RunOverDocument(IDocument* document, ITBTagProcessor* processor)
 {
     if (!document || !processor) return;
     const UIDRef ref = ::GetUIDRef(document);
-    TBFrameProcessorManager frames(ref);
-    frames.ProcessFrames(processor);
+    WalkFrames(ref, processor);
     TBTextUtils::ProcessAllDocumentStories(ref, processor);
+}
+
+ErrorCode TBTagProcessorRuns::CleanUpStories(IDocument* document)
+{
+    InterfacePtr<IStoryList> stories(document, IID_ISTORYLIST);
+    if (!stories) return kRunFailed;
+    for (int32 i = stories->GetAllTextModelCount() - 1; i >= 0; --i)
+        TBTextUtils::CleanUpTags(stories->GetNthTextModelUID(i));
+    return kSuccess;
+}
+
+ErrorCode TBTagProcessorRuns::RunOverDocumentStoriesFirst(IDocument* document, ITBTagProcessor* processor,
+                                                          bool16 cleanUp)
+{
+    if (!document || !processor) return kRunFailed;
+    if (cleanUp && CleanUpStories(document) != kSuccess) return kRunFailed;
+    const UIDRef ref = ::GetUIDRef(document);
+    TBTextUtils::ProcessAllDocumentStories(ref, processor);
+    WalkFrames(ref, processor);
+    return kSuccess;
 }
 
 ErrorCode TBTagProcessorRuns::RunOverItems(const UIDList& items, ITBTagProcessor* processor, bool16 cleanUpTags)
@@ -38,8 +83,7 @@ ErrorCode TBTagProcessorRuns::RunOverItems(const UIDList& items, ITBTagProcessor
     UIDList visited(db);
     for (int32 i = 0; i < items.Length(); ++i) {
         const UIDRef item = items.GetRef(i);
-        TBFrameProcessorManager frames(item);
-        frames.ProcessFrames(processor);
+        WalkFrames(item, processor);
 
         InterfacePtr<IHierarchy> hierarchy(item, IID_IHIERARCHY);
         if (!hierarchy) continue;
@@ -47,16 +91,21 @@ ErrorCode TBTagProcessorRuns::RunOverItems(const UIDList& items, ITBTagProcessor
         hierarchy->GetDescendents(&graphicFrames, IID_IGRAPHICFRAMEDATA, kTrue);
         for (int32 j = 0; j < graphicFrames.Length(); ++j) {
             InterfacePtr<IGraphicFrameData> frame(graphicFrames.GetRef(j), IID_IGRAPHICFRAMEDATA);
-            if (!frame || frame->GetTextContentUID() == kInvalidUID) continue;
-            InterfacePtr<IMultiColumnTextFrame> text(db, frame->GetTextContentUID(), IID_IMULTICOLUMNTEXTFRAME);
-            if (!text) return kRunFailed;
-            const UID story = text->GetTextModelUID();
-            if (visited.Location(story) >= 0) continue;
-            visited.Append(story);
-            if (cleanUpTags) TBTextUtils::CleanUpTags(UIDRef(db, story));
-            InterfacePtr<ITextModel> model(db, story, IID_ITEXTMODEL);
-            if (model) TBTextUtils::ProcessTextModel(model, processor, kWalkFlags);
+            if (WalkStoryOfFrame(frame, visited, processor, cleanUpTags) == TextFrameStory::kTextMissing)
+                return kRunFailed;
         }
+    }
+    return kSuccess;
+}
+
+ErrorCode TBTagProcessorRuns::RunOverSelectedItems(const UIDList& items, ITBTagProcessor* processor, bool16 cleanUp)
+{
+    if (!processor) return kRunFailed;
+    for (int32 i = 0; i < items.Length(); ++i) WalkFrames(items.GetRef(i), processor);
+    UIDList visited(items.GetDataBase());
+    for (int32 i = 0; i < items.Length(); ++i) {
+        InterfacePtr<IGraphicFrameData> frame(items.GetRef(i), IID_IGRAPHICFRAMEDATA);
+        if (WalkStoryOfFrame(frame, visited, processor, cleanUp) == TextFrameStory::kTextMissing) return kRunFailed;
     }
     return kSuccess;
 }
@@ -67,7 +116,17 @@ void TBTagProcessorRuns::RunOverRange(ITextModel* story, const RangeData& range,
     TBTextUtils::ProcessTextModelRange(story, range.Start(), range.End(), processor, kWalkFlags);
 }
 
-ErrorCode TBTagProcessorRuns::RunOverTableTarget(ITableTarget* target, ITBTagProcessor* processor)
+void TBTagProcessorRuns::RunOverTextSelection(ITextModel* story, const RangeData& selection,
+                                              ITBTagProcessor* processor, bool16 cleanUp)
+{
+    if (!story || !processor) return;
+    RangeData range = selection;
+    TBTextUtils::FixupTextSelection(story, range);
+    if (cleanUp) TBTextUtils::CleanUpTags(::GetUIDRef(story));
+    TBTextUtils::ProcessTextModelRange(story, range.Start(), range.End() - 1, processor, kWalkFlags);
+}
+
+ErrorCode TBTagProcessorRuns::RunOverTableTarget(ITableTarget* target, ITBTagProcessor* processor, bool16 cleanUp)
 {
     if (!target || !processor) return kRunFailed;
     const GridArea selected = target->GetRange();
@@ -80,6 +139,10 @@ ErrorCode TBTagProcessorRuns::RunOverTableTarget(ITableTarget* target, ITBTagPro
         int32 start = 0;
         int32 length = 0;
         if (!TBTextUtils::GetTableCellStartLength(cell, table, start, length)) return kRunFailed;
+        // Repairs may shorten the cell: its range is read again before the walk.
+        if (cleanUp && TBTextUtils::CleanUpTags(::GetUIDRef(story), start, length) &&
+            !TBTextUtils::GetTableCellStartLength(cell, table, start, length))
+            return kRunFailed;
         TBTextUtils::ProcessTextModelRange(story, start, start + length - 1, processor, kWalkFlags);
     }
     return kSuccess;

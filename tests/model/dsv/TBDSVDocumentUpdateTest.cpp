@@ -13,6 +13,7 @@
 #include "ITBProject.h"
 #include "ITBSelectionSuite.h"
 #include "ITBTableController.h"
+#include "ITBTagUtils.h"
 #include "TBDSVFieldView.h"
 #include "TBField.h"
 #include "TBFieldDefinition.h"
@@ -277,6 +278,31 @@ TEST_F(DSVDocumentUpdateTest, TheSelectedFieldIsPlacedAtTheCaret)
     EXPECT_EQ(price->GetPlacedCount(), 1);
     ASSERT_EQ(CmdUtils::Undo(plain.GetDataBase()), kSuccess);
     EXPECT_EQ(DocumentDumper::EscapeText(story->GetText(0, story->TotalLength() - 1)), "Price: ");
+}
+
+// A custom report script sees the document and the panel's selection as script objects;
+// what they cannot do yet they say. A file that cannot be read is named in the error.
+TEST_F(DSVDocumentUpdateTest, ACustomReportSeesTheDocumentAndTheSelection)
+{
+    Select({0}, {1});
+    const std::filesystem::path script = fSandbox / "report.lua";
+    std::ofstream(script) << "assert(getmetatable(document) == DOCUMENT, 'document')\n"
+                             "assert(getmetatable(selection) == SELECTION, 'selection')\n"
+                             "local ok, message = pcall(function() return document:pagecount() end)\n"
+                             "assert(not ok and message:find('DOCUMENT:pagecount is not available yet.', 1, true), message)\n"
+                             "return 'done'\n";
+    Utils<ITBTagUtils> tags;
+    PMString error;
+    EXPECT_TRUE(tags->DoCustomReportMenuOption(Utils_().get(), fDocument, IDFile(script), error))
+        << error.GetUTF8String();
+
+    std::ofstream(script) << "error('no report today')";
+    EXPECT_FALSE(tags->DoCustomReportMenuOption(Utils_().get(), fDocument, IDFile(script), error));
+    EXPECT_NE(error.GetUTF8String().find("no report today"), std::string::npos) << error.GetUTF8String();
+
+    const std::filesystem::path missing = fSandbox / "missing.lua";
+    EXPECT_FALSE(tags->DoCustomReportMenuOption(Utils_().get(), fDocument, IDFile(missing), error));
+    EXPECT_EQ(error.GetUTF8String(), "Error reading file " + missing.string());
 }
 
 }  // namespace

@@ -179,6 +179,17 @@ TEST_F(TBTagUtilsTest, ProbeFindsMarkersInRangesAndFrames)
     EXPECT_FALSE(tags->HasAnyTaggedContent(static_cast<IHierarchy*>(nullptr)));
 }
 
+// The removal over a range looks one character further than the probe: a pair whose end
+// marker lies just past the range goes, though the probe does not see it.
+TEST_F(TBTagUtilsTest, RangeRemovalReachesOnePastTheRange)
+{
+    Utils<ITBTagUtils> tags;
+    ASSERT_TRUE(fStory);
+    EXPECT_FALSE(tags->HasAnyTaggedContent(fStory.get(), 2, 5));
+    tags->DoRemoveFieldMarkers(fStory.get(), 2, 5);
+    EXPECT_EQ(PMString(fStory->GetText(0, fStory->TotalLength() - 1)).GetUTF8String(), "abNamecd");
+}
+
 TEST_F(TBTagUtilsTest, OperationsNotInThisBuildSaySo)
 {
     Utils<ITBTagUtils> tags;

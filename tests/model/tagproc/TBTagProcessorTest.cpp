@@ -29,6 +29,7 @@
 #include "layout/LayoutIDs.h"
 #include "layout/PageItemCommandUtils.h"
 #include "objectmodel/InterfacePtr.h"
+#include "session/IActiveContext.h"
 #include "session/ISession.h"
 #include "testing/DocumentBuilder.h"
 #include "text/ITextModel.h"
@@ -193,6 +194,25 @@ TEST_F(TBTagProcessorLayerTest, RangesAreJudgedByTheLastParcelTheyTouch)
     EXPECT_EQ(infos[0].fLayerName, Text("Upper"));
     EXPECT_TRUE(infos[0].fIsLocked);
     EXPECT_EQ(processor.GetLayerName(fStory, 0, 5), Text("Layer 1"));
+}
+
+// The active layer is the front document's: the same layer UID in another document is not it.
+TEST_F(TBTagProcessorLayerTest, TheCurrentLayerBelongsToTheFrontDocument)
+{
+    DocumentBuilder builder;
+    builder.Pages(2).TextFrame(0, PMRect(72, 72, 200, 110), "front").ThreadedFrame(1, PMRect(72, 72, 200, 110));
+    const UIDRef front = builder.Build();
+    ASSERT_TRUE(front.GetDataBase());
+    GetExecutionContextSession()->GetActiveContext()->SetContextDocument(front);
+    InterfacePtr<ITextModel> frontStory(builder.GetStory(0), IID_ITEXTMODEL);
+    PlainProcessor processor;
+    const auto frontInfo = processor.GetLayerInfo(frontStory, 0, 3);
+    const auto backInfo = processor.GetLayerInfo(fStory, 0, 3);
+    ASSERT_EQ(frontInfo.size(), 1u);
+    ASSERT_EQ(backInfo.size(), 1u);
+    ASSERT_EQ(processor.GetCurrentLayer().GetDataBase(), front.GetDataBase());
+    EXPECT_TRUE(frontInfo[0].fIsCurrentLayer);
+    EXPECT_FALSE(backInfo[0].fIsCurrentLayer) << "a layer of the document behind";
 }
 
 TEST_F(TBTagProcessorLayerTest, PageItemsWithoutSpreadLayerGiveTheDefaultRecord)

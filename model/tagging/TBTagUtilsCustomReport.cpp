@@ -1,0 +1,49 @@
+// The custom report: a Lua script file run with the document and the panel's selection.
+
+#include "TBTagUtils.h"
+
+#include "ITBDSVUtils.h"
+#include "ITBProductGroupWrapper.h"
+#include "ITBProject.h"
+#include "TBLUACommandProcessor.h"
+#include "TBLUAScriptFile.h"
+
+#include "base/IDFile.h"
+#include "layout/IDocument.h"
+#include "objectmodel/InterfacePtr.h"
+
+namespace {
+
+// The objects and functions a report script is offered.
+constexpr auto kReportAvailability = static_cast<TBLUACommandProcessor::eCommandAvailability>(0x85FDEE);
+
+}  // namespace
+
+bool16 TBTagUtils::DoCustomReportMenuOption(ITBDSVUtils* viewUtilities, const UIDRef& document, const IDFile& script,
+                                            PMString& error)
+{
+    error = PMString("Error reading file ", PMString::kDontTranslateDuringCall);
+    error.Append(PMString(script.GetPathString().c_str(), PMString::kDontTranslateDuringCall));
+    error.SetTranslatable(kFalse);
+    PMString text;
+    if (!TBLUAScriptFile::Load(script, text)) return kFalse;
+
+    K2Vector<TBLUACommandProcessor::Variable> variables;
+    if (InterfacePtr<IDocument>(document, IID_IDOCUMENT))
+        variables.push_back(TBLUACommandProcessor::Variable(PMString("document"), document));
+    InterfacePtr<ITBProductGroupWrapper> selection(viewUtilities ? viewUtilities->QueryProductGroupWrapper(1)
+                                                                 : nullptr);
+    variables.push_back(TBLUACommandProcessor::Variable(PMString("selection"), selection.get()));
+
+    InterfacePtr<ITBProject> project(viewUtilities ? viewUtilities->QueryProject() : nullptr);
+    if (!project) return kFalse;
+    TBLUACommandProcessor processor(kReportAvailability);
+    processor.SetProject(project);
+    // What a script returns is no error: only a failed run's message replaces the text.
+    PMString result;
+    if (!processor.RunCommand(text, variables, &result)) {
+        error = result;
+        return kFalse;
+    }
+    return kTrue;
+}
