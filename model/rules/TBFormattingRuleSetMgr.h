@@ -1,5 +1,6 @@
 #pragma once
-// ITBFormattingRuleSetMgr on the document (persistent: the storage name).
+// ITBFormattingRuleSetMgr on the document (persistent: the storage name and the document's
+// sets). A storage's sets are its folders (TBFormattingRuleSetMgrFolder.cpp).
 
 #include "ITBFormattingRuleSetMgr.h"
 #include "objectmodel/CPMUnknown.h"
@@ -27,6 +28,9 @@ public:
     void P_UpdateRuleSetName(int32 index, const WideString& name) override;
     ErrorCode UpdateRuleSet(const WideString& name, const K2Vector<WideString>& rules, PMString& error) override;
     bool16 SetExists(const WideString& name) const override;
+    ErrorCode AddRuleSet(const WideString& name, const K2Vector<WideString>& rules, PMString& error) override;
+    ErrorCode GetRuleSets(K2Vector<WideString>& names, const PMString* storage) override;
+    ErrorCode GetRules(const WideString& set, K2Vector<WideString>& rules, const PMString* storage) override;
     ErrorCode RemoveRuleSets(const K2Vector<WideString>& names, PMString& error) override;
     ErrorCode CopyRuleSet(const WideString& from, const WideString& to, PMString& error) override;
     ErrorCode RenameRuleSet(const WideString& oldName, const WideString& newName, PMString& error) override;
@@ -42,6 +46,21 @@ public:
     void ReadWrite(IPMStream* stream, ImplementationID implementation);
 
 private:
+    // The folder side of the operations above; a storage's set names compare without regard
+    // to case, as its folders are listed.
+    ErrorCode F_GetRuleSets(K2Vector<WideString>& names, const PMString* storage) const;
+    ErrorCode F_GetRuleSetRules(const WideString& set, K2Vector<WideString>& rules, const PMString* storage) const;
+    bool16 F_SetExists(const WideString& name) const;
+    // The folder name of the set `name` denotes: its own when there is such a folder, else
+    // the first set equal to it ignoring case, else `name`.
+    WideString F_FolderNameOf(const WideString& name, const PMString* storage) const;
+    ErrorCode F_UpdateRuleSet(const WideString& name, const K2Vector<WideString>& rules, PMString& error);
+    ErrorCode F_RemoveRuleSets(const K2Vector<WideString>& names, PMString& error);
+    ErrorCode F_CopyRuleSet(const WideString& from, const WideString& to, PMString& error);
+    ErrorCode F_RenameRuleSet(const WideString& oldName, const WideString& newName, PMString& error);
+    void DoNotifySetAdded() const;
+    void DoNotifySetDeleted() const;
+
     struct StoredSet;
     StoredSet* FindSetIgnoringCase(const WideString& name);
 

@@ -2,6 +2,7 @@
 // workspace's rule folder, read through a cache that a file's modification time keeps honest.
 
 #include "TBFormattingRulesMgr.h"
+#include "TBRuleFolderText.h"
 
 #include "ITBFileUtils.h"
 #include "ITBFormattingRuleSetMgr.h"
@@ -25,8 +26,6 @@
 #include "session/ISession.h"
 #include "session/ISubject.h"
 
-#include <unicode/unistr.h>
-
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -46,39 +45,10 @@ namespace {
 
 constexpr int32 kMarkerLength = 19;  // the marker's 18 characters and a zero byte
 
-std::u16string Lowered(const WideString& name)
-{
-    icu::UnicodeString text(name.Units().data(), name.Length());
-    text.toLower();
-    return std::u16string(text.getBuffer(), static_cast<size_t>(text.length()));
-}
-
-// The key's translated text with "~1" and "~2" replaced.
-PMString Message(const char* key, const PMString& first, const PMString& second = PMString())
-{
-    PMString message(key);
-    message.Translate();
-    std::u16string units = message.Units();
-    for (const auto& [mark, value] : {std::pair{u"~1", &first}, std::pair{u"~2", &second}})
-        if (const size_t at = units.find(mark); at != std::u16string::npos) units.replace(at, 2, value->Units());
-    PMString text{WideString(std::u16string_view(units))};
-    text.SetTranslatable(kFalse);
-    return text;
-}
-
-// Paths travel as the host's path text; the file system wants the file.
-fs::path PathOf(const PMString& text)
-{
-    IDFile file;
-    return FileUtils::PMStringToIDFile(text, file) ? file.GetPath() : fs::path();
-}
-
-PMString TextOf(const fs::path& path)
-{
-    PMString text = FileUtils::SysFileToPMString(IDFile(path));
-    text.SetTranslatable(kFalse);
-    return text;
-}
+using TBRuleFolderText::Lowered;
+using TBRuleFolderText::Message;
+using TBRuleFolderText::PathOf;
+using TBRuleFolderText::TextOf;
 
 bool16 SameFile(const fs::path& a, const fs::path& b)
 {
@@ -440,14 +410,7 @@ bool16 TBFormattingRulesMgr::F_DeleteRule(const WideString& name)
 ErrorCode TBFormattingRulesMgr::DeleteRules(const K2Vector<WideString>& names, PMString& error)
 {
     if (EmbedInDocument()) return P_ProcessDeleteRulesCmd(names);
-    ErrorCode result = kSuccess;
-    for (const WideString& name : names) {
-        if (F_DeleteRule(name)) continue;
-        if (result == kSuccess) error = FailedToDeleteRuleFileError(name);
-        result = kFailure;
-    }
-    NotifyRulesHaveChanged();
-    return result;
+    return F_DeleteRules(names, error);
 }
 
 ErrorCode TBFormattingRulesMgr::F_GetRuleList(K2Vector<WideString>& names, const PMString* storage) const
