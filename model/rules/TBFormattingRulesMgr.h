@@ -14,7 +14,7 @@
 #include "objectmodel/CPMUnknown.h"
 
 #include <filesystem>
-#include <map>
+#include <unordered_map>
 #include <memory>
 #include <string>
 
@@ -133,14 +133,21 @@ private:
     // The rule list on the document's database: the boss has none yet while it is made.
     UIDList& List() const;
 
+    struct RuleFileStamp;
     struct RuleCacheEntry;
-    void F_CacheRule(const IDFile& file, ITBRuleData* rule);
+    // With no stamp the file's is taken now; a file that is not there is not cached.
+    void F_CacheRule(const IDFile& file, ITBRuleData* rule, const RuleFileStamp* stamp = nullptr);
+    // Whether the storage folder last resolved is the one of the storage in use.
+    bool16 F_FolderResolvedForStorageInUse() const;
 
     mutable UIDList fRules;
     // Rules read from or saved to the document's storage, by lower-cased name.
-    std::map<std::u16string, std::shared_ptr<RuleCacheEntry>> fRuleCache;
-    // The storage folder last resolved, for the workspace and storage name in fFolderKey.
-    mutable std::string fFolderKey;
+    std::unordered_map<std::u16string, std::shared_ptr<RuleCacheEntry>> fRuleCache;
+    // The storage folder last resolved, for the workspace and storage name beside it.
+    mutable bool fFolderResolved = false;
+    mutable std::u16string fFolderHome;
+    mutable std::u16string fFolderStorage;
+    mutable std::string fFolderPathText;
     mutable std::filesystem::path fRuleFolderPath;
     mutable std::filesystem::path fFolderPath;
     mutable PMString fFolderText;

@@ -5,10 +5,20 @@
 
 #include <unicode/unistr.h>
 
+#include <algorithm>
 #include <utility>
 
 std::u16string TBRuleFolderText::Lowered(const WideString& name)
 {
+    // Most names are plain ASCII, which needs no case tables; every lookup of the rule cache
+    // lowers its name.
+    const std::u16string& units = name.Units();
+    if (std::all_of(units.begin(), units.end(), [](char16_t unit) { return unit < 0x80; })) {
+        std::u16string lowered(units);
+        for (char16_t& unit : lowered)
+            if (unit >= u'A' && unit <= u'Z') unit = static_cast<char16_t>(unit + (u'a' - u'A'));
+        return lowered;
+    }
     icu::UnicodeString text(name.Units().data(), name.Length());
     text.toLower();
     return std::u16string(text.getBuffer(), static_cast<size_t>(text.length()));
