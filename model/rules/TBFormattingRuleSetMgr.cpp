@@ -52,12 +52,6 @@ void SetSetError(PMString& error, const WideString& name, const char* tail)
     error.SetTranslatable(kFalse);
 }
 
-struct MatchedRule {
-    int32 fMatchCount;
-    bool16 fIsDefault;
-    WideString fRuleName;
-};
-
 }  // namespace
 
 WideString TBFormattingRuleSetMgr::P_GetNthRuleSetName(int32 index) const
@@ -263,47 +257,6 @@ bool16 TBFormattingRuleSetMgr::SetExists(const WideString& name) const
 {
     if (fSetName.IsEmpty()) return P_GetRuleSetIndex(name) >= 0 ? kTrue : kFalse;
     return F_SetExists(name);
-}
-
-void TBFormattingRuleSetMgr::GetMatchedRuleList(const WideString& set, ITBProductGroupWrapper* wrapper,
-                                                K2Vector<WideString>& rules)
-{
-    if (!SetExists(set) || !wrapper) return;
-    InterfacePtr<ITBFormattingRulesMgr> manager(this, IID_ITBFORMATTINGRULESMGR);
-    K2Vector<WideString> names;
-    if (!manager || GetRules(set, names, nullptr) != kSuccess) return;
-    const bool group = wrapper->GetType() == 1 || wrapper->GetType() == 2;
-    std::vector<MatchedRule> kept;
-    for (const WideString& name : names) {
-        InterfacePtr<ITBRuleData> rule(manager->QueryRuleByName(PMString(name), nullptr, nullptr));
-        if (!rule) continue;
-        bool candidate = false;
-        if (rule->GetType() == ITBRuleData::eDidizEdoruri)
-            candidate = true;
-        else if (group)
-            candidate = rule->GetUsage() == ITBRuleData::eOncePerGroup &&
-                        wrapper->GetGroupName() == PMString(rule->GetGroupUsageName());
-        else
-            candidate = rule->GetUsage() == ITBRuleData::eOncePerRecord;
-        if (!candidate) continue;
-        const MatchedRule matched{rule->FilterCriteriaMatchCount(wrapper), rule->IsDefaultRule(), name};
-        if (matched.fMatchCount != 0 || matched.fIsDefault) kept.push_back(matched);
-    }
-    std::stable_sort(kept.begin(), kept.end(), [](const MatchedRule& a, const MatchedRule& b) {
-        if (a.fMatchCount != b.fMatchCount) return a.fMatchCount > b.fMatchCount;
-        return a.fIsDefault && !b.fIsDefault;
-    });
-    // The pagination module's allowed rules narrow this down when it is installed; it is not yet.
-    for (const MatchedRule& matched : kept) rules.push_back(matched.fRuleName);
-}
-
-ITBRuleData* TBFormattingRuleSetMgr::QueryBestRule(const WideString& set, ITBProductGroupWrapper* wrapper)
-{
-    K2Vector<WideString> names;
-    GetMatchedRuleList(set, wrapper, names);
-    InterfacePtr<ITBFormattingRulesMgr> manager(this, IID_ITBFORMATTINGRULESMGR);
-    if (names.empty() || !manager) return nullptr;
-    return manager->QueryRuleByName(PMString(names[0]), nullptr, nullptr);
 }
 
 void TBFormattingRuleSetMgr::SetSetName(const PMString& name)

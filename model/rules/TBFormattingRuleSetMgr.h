@@ -4,10 +4,14 @@
 
 #include "ITBFormattingRuleSetMgr.h"
 #include "objectmodel/CPMUnknown.h"
+#include "objectmodel/InterfacePtr.h"
 
+#include <string>
+#include <utility>
 #include <vector>
 
 class IPMStream;
+class ITBFormattingRulesMgr;
 
 class TBFormattingRuleSetMgr : public CPMUnknown<ITBFormattingRuleSetMgr> {
 public:
@@ -60,6 +64,16 @@ private:
     ErrorCode F_RenameRuleSet(const WideString& oldName, const WideString& newName, PMString& error);
     void DoNotifySetAdded() const;
     void DoNotifySetDeleted() const;
+
+    // The set's rules that fit the wrapper, best first, each with its rule.
+    struct MatchedRule;
+    void MatchRules(const WideString& set, ITBProductGroupWrapper* wrapper, std::vector<MatchedRule>& kept);
+    void QueryRulesNamed(ITBFormattingRulesMgr* manager, const K2Vector<WideString>& names,
+                         std::vector<InterfacePtr<ITBRuleData>>& found);
+    // The names last matched, folded as the document compares rule names and sorted, with
+    // each one's place in the set: a run over many products asks with the same names.
+    std::vector<WideString> fMatchNames;
+    std::vector<std::pair<std::u16string, size_t>> fMatchKeys;
 
     struct StoredSet;
     StoredSet* FindSetIgnoringCase(const WideString& name);

@@ -142,7 +142,7 @@ TEST_F(TBFormattingRulesFilterTest, ARuleSetRanksItsFittingRulesAndRefusesToUpda
     make("Missed", {{"Brand", "Other"}}, true, record);
     make("Group", {{"Brand", "acme"}}, true, ITBRuleData::eOncePerGroup);
     K2Vector<WideString> members;
-    for (const char* name : {"Default", "Plain", "One", "Two", "Missed", "Group", "Gone"}) members.push_back(WideString(name));
+    for (const char* name : {"Default", "Plain", "one", "Two", "Missed", "Group", "Gone"}) members.push_back(WideString(name));
     ASSERT_EQ(sets->P_UpdateRuleSet(-1, WideString("Cards"), members), kSuccess);
     ASSERT_TRUE(sets->SetExists(WideString("Cards")));
     ITBProductGroupWrapper* product = fWrapper->GetFirstRecordWrapper();
@@ -153,8 +153,9 @@ TEST_F(TBFormattingRulesFilterTest, ARuleSetRanksItsFittingRulesAndRefusesToUpda
     sets->GetMatchedRuleList(WideString("Cards"), product, matched);
     std::string order;
     for (const WideString& name : matched) order += name.GetUTF8String() + " ";
-    // Defaults whose filters fail still stand behind the matches, in the order of the set.
-    EXPECT_EQ(order, "Two One Default Missed ");
+    // Defaults whose filters fail still stand behind the matches, in the order of the set; a
+    // name differing in case finds the rule all the same.
+    EXPECT_EQ(order, "Two one Default Missed ");
     InterfacePtr<ITBRuleData> best(sets->QueryBestRule(WideString("Cards"), product));
     ASSERT_TRUE(best);
     EXPECT_EQ(best->GetName(), WideString("Two"));
