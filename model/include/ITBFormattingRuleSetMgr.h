@@ -55,11 +55,13 @@ public:
     // `rules` := the set's rule names in the store chosen as in GetRuleSets; 1 for a set the
     // document does not hold. A storage's set without a folder has none.
     virtual ErrorCode GetRules(const WideString& set, K2Vector<WideString>& rules, const PMString* storage) = 0;
-    // One undoable removal per name (exact names), stopping at the first that fails. The
+    // One undoable removal per name (exact names), stopping at the first that fails; in a
+    // storage the folders go at once. A name no set has is reported and nothing removed. The
     // caller has confirmed the names with the user.
     virtual ErrorCode RemoveRuleSets(const K2Vector<WideString>& names, PMString& error) = 0;
-    // `to` gets the rules of `from` (added to a set of that name when there is one); a set
-    // copied onto itself is left as it is. A missing `from` is reported in `error`.
+    // `to` gets the rules of `from` (in the document added to a set of that name when there is
+    // one; in a storage they replace its members); a set copied onto itself is left as it is.
+    // A missing `from` is reported in `error`.
     virtual ErrorCode CopyRuleSet(const WideString& from, const WideString& to, PMString& error) = 0;
     // Renames the set and re-points the stories that have it applied. A missing set, or a new
     // name another set already has (letter case ignored), is reported in `error` and changes

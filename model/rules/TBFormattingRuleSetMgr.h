@@ -55,6 +55,8 @@ private:
     ErrorCode F_GetRuleSets(K2Vector<WideString>& names, const PMString* storage) const;
     ErrorCode F_GetRuleSetRules(const WideString& set, K2Vector<WideString>& rules, const PMString* storage) const;
     bool16 F_SetExists(const WideString& name) const;
+    // Whether the storage in use can be listed at all (else its sets are not "not found").
+    bool16 F_StorageListed() const;
     // The folder name of the set `name` denotes: its own when there is such a folder, else
     // the first set equal to it ignoring case, else `name`.
     WideString F_FolderNameOf(const WideString& name, const PMString* storage) const;

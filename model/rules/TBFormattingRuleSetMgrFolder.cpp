@@ -94,6 +94,12 @@ bool16 TBFormattingRuleSetMgr::F_SetExists(const WideString& name) const
                : kFalse;
 }
 
+bool16 TBFormattingRuleSetMgr::F_StorageListed() const
+{
+    K2Vector<WideString> names;
+    return F_GetRuleSets(names, nullptr) == kSuccess ? kTrue : kFalse;
+}
+
 WideString TBFormattingRuleSetMgr::F_FolderNameOf(const WideString& name, const PMString* storage) const
 {
     K2Vector<WideString> names;
@@ -109,8 +115,9 @@ ErrorCode TBFormattingRuleSetMgr::F_UpdateRuleSet(const WideString& name, const 
 {
     InterfacePtr<ITBFormattingRulesMgr> manager(this, IID_ITBFORMATTINGRULESMGR);
     if (!manager) return kFailure;
-    // A set the storage does not hold is not made here: that would hide a mistyped name.
-    if (!F_SetExists(name)) {
+    // A set the storage does not hold is not made here: that would hide a mistyped name. A
+    // storage that cannot be listed is reported by the folder operation.
+    if (F_StorageListed() && !F_SetExists(name)) {
         error = Message("0x53500kTBRuleSetNotFoundKey", PMString(name));
         return kFailure;
     }
@@ -135,7 +142,17 @@ ErrorCode TBFormattingRuleSetMgr::F_RemoveRuleSets(const K2Vector<WideString>& n
 {
     InterfacePtr<ITBFormattingRulesMgr> manager(this, IID_ITBFORMATTINGRULESMGR);
     if (!manager) return kFailure;
-    const ErrorCode result = manager->F_RemoveRuleSets(names, error);
+    // Every name must be a set before the first folder goes, as in the document.
+    K2Vector<WideString> folders;
+    const bool16 listed = F_StorageListed();
+    for (const WideString& name : names) {
+        if (listed && !F_SetExists(name)) {
+            error = Message("0x53500kTBRuleSetNotFoundKey", PMString(name));
+            return kFailure;
+        }
+        folders.push_back(F_FolderNameOf(name, nullptr));
+    }
+    const ErrorCode result = manager->F_RemoveRuleSets(folders, error);
     DoNotifySetDeleted();
     return result;
 }
@@ -155,6 +172,10 @@ ErrorCode TBFormattingRuleSetMgr::F_RenameRuleSet(const WideString& oldName, con
 {
     InterfacePtr<ITBFormattingRulesMgr> manager(this, IID_ITBFORMATTINGRULESMGR);
     if (!manager) return kFailure;
+    if (!F_StorageListed()) {
+        error = Message("0x53500kTBFormattingRuleFolderNotFoundKey", manager->GetRuleSetFolder(nullptr));
+        return kFailure;
+    }
     const WideString own = F_FolderNameOf(oldName, nullptr);
     if (!F_SetExists(oldName)) {
         error = Message("0x53500kTBRuleSetNotFoundKey", PMString(oldName));
@@ -167,11 +188,19 @@ ErrorCode TBFormattingRuleSetMgr::F_RenameRuleSet(const WideString& oldName, con
         // and then remove it, so the folder itself takes the new name.
         const fs::path storage = PathOf(manager->GetRuleSetFolder(nullptr));
         std::error_code failed;
+        if (storage.empty()) return kFailure;
         if (!TBFormattingRulesMgr::F_NameIsVald(newName)) {
             error = Message("0x53500kTBFormattingRuleNameInvalidKey", PMString(newName));
             return kFailure;
         }
-        fs::rename(storage / own.GetUTF8String(), storage / newName.GetUTF8String(), failed);
+        const fs::path from = storage / own.GetUTF8String();
+        const fs::path to = storage / newName.GetUTF8String();
+        // Where the volume tells the two names apart, a folder of the new name is another set.
+        if (fs::exists(fs::symlink_status(to, failed)) && !fs::equivalent(from, to, failed)) {
+            error = Message("0x53500kTBRuleSetExistsKey", PMString(newName));
+            return kFailure;
+        }
+        fs::rename(from, to, failed);
         if (failed) {
             error = Message("0x53500kTBFailedToCreateRuleSetKey", PMString(newName));
             return kFailure;

@@ -235,6 +235,8 @@ TEST_F(TBRuleSetFolderTest, UpdatesCopiesAndRenamesKeepTheSourceAndReportWhatIsM
          "rule set not found"},
         {"rename of a missing set",
          [&](PMString& e) { return fSets->RenameRuleSet(WideString("Box"), WideString("Crate"), e); }, "rule set not found"},
+        {"removal naming a missing set", [&](PMString& e) { return fSets->RemoveRuleSets(List({"Shelf", "Box"}), e); },
+         "rule set not found"},
         {"rename onto another set",
          [&](PMString& e) { return fSets->RenameRuleSet(WideString("Cards"), WideString("SHELF"), e); }, "exists already"},
     };
@@ -257,7 +259,7 @@ TEST_F(TBRuleSetFolderTest, UpdatesCopiesAndRenamesKeepTheSourceAndReportWhatIsM
     EXPECT_EQ(Sets(), "BOX:A,B;Shelf:B,D;");
     EXPECT_EQ(Applied(), "BOX");
 
-    ASSERT_EQ(fSets->RemoveRuleSets(List({"Shelf"}), error), kSuccess);
+    ASSERT_EQ(fSets->RemoveRuleSets(List({"shelf"}), error), kSuccess);
     EXPECT_EQ(Sets(), "BOX:A,B;");
     bool added = false;
     bool deleted = false;
