@@ -148,6 +148,9 @@ private:
     mutable std::u16string fFolderHome;
     mutable std::u16string fFolderStorage;
     mutable std::string fFolderPathText;
+    // Reused by every cached lookup.
+    std::u16string fKeyBuffer;
+    std::string fPathBuffer;
     mutable std::filesystem::path fRuleFolderPath;
     mutable std::filesystem::path fFolderPath;
     mutable PMString fFolderText;

@@ -235,24 +235,29 @@ void TBFormattingRulesMgr::F_CacheRule(const IDFile& file, ITBRuleData* rule, co
 ITBRuleData* TBFormattingRulesMgr::F_QueryRuleByName(const WideString& name, PMString* error, const PMString* storage)
 {
     try {
-        const std::string fileName = name.GetUTF8String() + ".rule";
-        auto found = storage ? fRuleCache.end() : fRuleCache.find(Lowered(name));
+        auto found = fRuleCache.end();
+        if (!storage) {
+            TBRuleFolderText::LowerInto(name, fKeyBuffer);
+            found = fRuleCache.find(fKeyBuffer);
+        }
         RuleFileStamp stamp;
         // A cached rule of the storage in use costs one stat of its file: a file there means
         // the storage folder is there too. Another file of a name differing in case is another
         // rule on a case-aware volume.
         if (found != fRuleCache.end() && F_FolderResolvedForStorageInUse()) {
             const RuleCacheEntry& entry = *found->second;
-            // The path as the file system spells it, without splitting it into parts.
-            std::string path;
-            path.reserve(fFolderPathText.size() + 1 + fileName.size());
-            path.append(fFolderPathText).append(1, '/').append(fileName);
-            if (entry.fRule && entry.fPath == path && stamp.Take(path.c_str()) && stamp == entry.fStamp) {
+            // The path as the file system spells it, built in place: a page of lookups would
+            // otherwise spend more on copies than on the one stat.
+            fPathBuffer.assign(fFolderPathText).append(1, '/');
+            TBRuleFolderText::AppendUTF8(name, fPathBuffer);
+            fPathBuffer.append(".rule");
+            if (entry.fRule && entry.fPath == fPathBuffer && stamp.Take(fPathBuffer.c_str()) && stamp == entry.fStamp) {
                 entry.fRule->AddRef();
                 return entry.fRule.get();
             }
         }
         if (found != fRuleCache.end()) fRuleCache.erase(found);
+        const std::string fileName = name.GetUTF8String() + ".rule";
         F_StorageAccessible_THROW(storage);
         // The folder was just resolved; whether the file exists is told by the read below.
         const IDFile file(fFolderPath / fileName);

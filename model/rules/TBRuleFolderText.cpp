@@ -8,20 +8,46 @@
 #include <algorithm>
 #include <utility>
 
+namespace {
+
+bool IsAscii(const std::u16string& units)
+{
+    return std::all_of(units.begin(), units.end(), [](char16_t unit) { return unit < 0x80; });
+}
+
+}  // namespace
+
 std::u16string TBRuleFolderText::Lowered(const WideString& name)
+{
+    std::u16string lowered;
+    LowerInto(name, lowered);
+    return lowered;
+}
+
+void TBRuleFolderText::LowerInto(const WideString& name, std::u16string& lowered)
 {
     // Most names are plain ASCII, which needs no case tables; every lookup of the rule cache
     // lowers its name.
     const std::u16string& units = name.Units();
-    if (std::all_of(units.begin(), units.end(), [](char16_t unit) { return unit < 0x80; })) {
-        std::u16string lowered(units);
+    if (IsAscii(units)) {
+        lowered.assign(units);
         for (char16_t& unit : lowered)
             if (unit >= u'A' && unit <= u'Z') unit = static_cast<char16_t>(unit + (u'a' - u'A'));
-        return lowered;
+        return;
     }
-    icu::UnicodeString text(name.Units().data(), name.Length());
+    icu::UnicodeString text(units.data(), name.Length());
     text.toLower();
-    return std::u16string(text.getBuffer(), static_cast<size_t>(text.length()));
+    lowered.assign(text.getBuffer(), static_cast<size_t>(text.length()));
+}
+
+void TBRuleFolderText::AppendUTF8(const WideString& name, std::string& text)
+{
+    const std::u16string& units = name.Units();
+    if (!IsAscii(units)) {
+        text.append(name.GetUTF8String());
+        return;
+    }
+    for (const char16_t unit : units) text.push_back(static_cast<char>(unit));
 }
 
 PMString TBRuleFolderText::Message(const char* key, const PMString& first, const PMString& second)
