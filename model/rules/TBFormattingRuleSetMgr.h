@@ -72,10 +72,11 @@ private:
     void MatchRules(const WideString& set, ITBProductGroupWrapper* wrapper, std::vector<MatchedRule>& kept);
     void QueryRulesNamed(ITBFormattingRulesMgr* manager, const K2Vector<WideString>& names,
                          std::vector<InterfacePtr<ITBRuleData>>& found);
-    // The names last matched, folded as the document compares rule names and sorted, with
-    // each one's place in the set: a run over many products asks with the same names.
+    // The names last matched, folded as the document compares rule names, and a hash table
+    // of their places: a run over many products asks with the same names.
     std::vector<WideString> fMatchNames;
-    std::vector<std::pair<std::u16string, size_t>> fMatchKeys;
+    std::vector<std::u16string> fMatchKeys;
+    std::vector<int32> fMatchSlots;
 
     struct StoredSet;
     StoredSet* FindSetIgnoringCase(const WideString& name);

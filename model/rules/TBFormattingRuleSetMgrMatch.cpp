@@ -40,16 +40,19 @@ std::u16string FoldedName(const std::u16string& name)
 
 char16_t FoldedUnit(char16_t unit) { return unit >= u'A' && unit <= u'Z' ? static_cast<char16_t>(unit + 32) : unit; }
 
-// Orders a folded key against a plain ASCII name folded on the way, without a copy of it.
-int CompareFolded(const std::u16string& key, const std::u16string& name)
+// Whether a folded key is a plain ASCII name folded on the way, without a copy of it.
+bool EqualsFolded(const std::u16string& key, const std::u16string& name)
 {
-    const size_t common = std::min(key.size(), name.size());
-    for (size_t i = 0; i < common; ++i) {
-        const char16_t a = key[i];
-        const char16_t b = FoldedUnit(name[i]);
-        if (a != b) return a < b ? -1 : 1;
-    }
-    return key.size() == name.size() ? 0 : key.size() < name.size() ? -1 : 1;
+    return key.size() == name.size() &&
+           std::equal(key.begin(), key.end(), name.begin(), [](char16_t a, char16_t b) { return a == FoldedUnit(b); });
+}
+
+// The same for a folded key and a plain ASCII name.
+uint32 FoldedHash(const std::u16string& units)
+{
+    uint32 hash = 2166136261u;
+    for (const char16_t unit : units) hash = (hash ^ FoldedUnit(unit)) * 16777619u;
+    return hash;
 }
 
 }  // namespace
@@ -70,11 +73,17 @@ void TBFormattingRuleSetMgr::QueryRulesNamed(ITBFormattingRulesMgr* manager, con
     if (!std::equal(names.begin(), names.end(), fMatchNames.begin(), fMatchNames.end())) {
         fMatchNames.assign(names.begin(), names.end());
         fMatchKeys.clear();
-        for (size_t i = 0; i < names.size(); ++i) fMatchKeys.emplace_back(FoldedName(names[i].Units()), i);
-        // Equal keys keep the set's order, as the first rule of a name goes to each of them.
-        std::stable_sort(fMatchKeys.begin(), fMatchKeys.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (size_t i = 0; i < names.size(); ++i) fMatchKeys.push_back(FoldedName(names[i].Units()));
+        size_t size = 8;
+        while (size < 2 * names.size()) size *= 2;
+        fMatchSlots.assign(size, -1);
+        for (size_t i = 0; i < fMatchKeys.size(); ++i) {
+            size_t at = FoldedHash(fMatchKeys[i]) & (size - 1);
+            while (fMatchSlots[at] >= 0) at = (at + 1) & (size - 1);
+            fMatchSlots[at] = static_cast<int32>(i);
+        }
     }
+    const size_t mask = fMatchSlots.size() - 1;
     size_t open = names.size();
     for (int32 r = 0; r < list->Length() && open > 0; ++r) {
         InterfacePtr<ITBRuleData> rule(static_cast<ITBRuleData*>(
@@ -83,13 +92,13 @@ void TBFormattingRuleSetMgr::QueryRulesNamed(ITBFormattingRulesMgr* manager, con
         const WideString& name = rule->GetName();
         const bool ascii = std::none_of(name.Units().begin(), name.Units().end(), [](char16_t unit) { return unit >= 0x80; });
         const std::u16string folded = ascii ? std::u16string() : FoldedName(name.Units());
-        auto order = [&](const std::pair<std::u16string, size_t>& key) {
-            return ascii ? CompareFolded(key.first, name.Units()) : key.first.compare(folded);
-        };
-        auto at = std::partition_point(fMatchKeys.begin(), fMatchKeys.end(), [&](const auto& key) { return order(key) < 0; });
-        for (; at != fMatchKeys.end() && order(*at) == 0; ++at) {
-            InterfacePtr<ITBRuleData>& slot = found[at->second];
-            if (slot || names[at->second].Length() != name.Length()) continue;
+        // Every member whose key the name folds to takes the rule, unless an earlier one did.
+        for (size_t at = FoldedHash(ascii ? name.Units() : folded) & mask; fMatchSlots[at] >= 0; at = (at + 1) & mask) {
+            const size_t member = static_cast<size_t>(fMatchSlots[at]);
+            const std::u16string& key = fMatchKeys[member];
+            if (!(ascii ? EqualsFolded(key, name.Units()) : key == folded)) continue;
+            InterfacePtr<ITBRuleData>& slot = found[member];
+            if (slot || names[member].Length() != name.Length()) continue;
             slot = rule;
             --open;
         }
