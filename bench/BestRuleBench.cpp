@@ -37,16 +37,37 @@ constexpr int kMostProducts = 10000;
 constexpr int kRules = 50;
 const char* const kFieldNames[] = {"Brand", "Colour", "Size"};
 
-std::string BrandOf(int product) { return "Brand " + std::to_string(product % 10); }
-std::string ColourOf(int product) { return "Colour " + std::to_string(product % 7 % 5); }
-int SizeOf(int product) { return product % 40; }
+std::string BrandOf(int product)
+{
+    return "Brand " + std::to_string(product % 10);
+}
+std::string ColourOf(int product)
+{
+    return "Colour " + std::to_string(product % 7 % 5);
+}
+int SizeOf(int product)
+{
+    return product % 40;
+}
 
 // Rule k asks for brand k % 10 (upper case), colour k % 5 and a size above k % 20; every
 // fifth rule is a default.
-std::string RuleBrand(int rule) { return "BRAND " + std::to_string(rule % 10); }
-std::string RuleColour(int rule) { return "colour " + std::to_string(rule % 5); }
-int RuleSize(int rule) { return rule % 20; }
-bool RuleIsDefault(int rule) { return rule % 5 == 0; }
+std::string RuleBrand(int rule)
+{
+    return "BRAND " + std::to_string(rule % 10);
+}
+std::string RuleColour(int rule)
+{
+    return "colour " + std::to_string(rule % 5);
+}
+int RuleSize(int rule)
+{
+    return rule % 20;
+}
+bool RuleIsDefault(int rule)
+{
+    return rule % 5 == 0;
+}
 
 std::string Lower(std::string text)
 {
@@ -100,7 +121,8 @@ public:
             data->SetDefaultRule(RuleIsDefault(k) ? kTrue : kFalse);
             data->AddFilter(WideString("Brand"), ITBDSVFilter::kEquals, WideString(RuleBrand(k).c_str()));
             data->AddFilter(WideString("Colour"), ITBDSVFilter::kEquals, WideString(RuleColour(k).c_str()));
-            data->AddFilter(WideString("Size"), ITBDSVFilter::kGreaterThan, WideString(std::to_string(RuleSize(k)).c_str()));
+            data->AddFilter(WideString("Size"), ITBDSVFilter::kGreaterThan,
+                            WideString(std::to_string(RuleSize(k)).c_str()));
             rules->P_ProcessUpdateRuleDataCmd(rule, data, nullptr);
             members.push_back(name);
         }
@@ -175,14 +197,16 @@ void BM_PlainComparisons(benchmark::State& state)
     };
     std::vector<Rule> rules;
     for (int k = 0; k < kRules; ++k)
-        rules.push_back({"Rule " + std::to_string(k), RuleIsDefault(k),
+        rules.push_back({"Rule " + std::to_string(k),
+                         RuleIsDefault(k),
                          {{"brand", false, Lower(RuleBrand(k)), 0},
                           {"colour", false, Lower(RuleColour(k)), 0},
                           {"size", true, "", static_cast<double>(RuleSize(k))}}});
     std::vector<Product> catalogue;
     for (int i = 0; i < products; ++i)
-        catalogue.push_back({{{"brand", Lower(BrandOf(i))}, {"colour", Lower(ColourOf(i))}, {"size", std::to_string(SizeOf(i))}},
-                             static_cast<double>(SizeOf(i))});
+        catalogue.push_back(
+            {{{"brand", Lower(BrandOf(i))}, {"colour", Lower(ColourOf(i))}, {"size", std::to_string(SizeOf(i))}},
+             static_cast<double>(SizeOf(i))});
     struct Kept {
         int fCount;
         bool fDefault;

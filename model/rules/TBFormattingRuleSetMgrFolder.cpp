@@ -26,7 +26,10 @@ using TBRuleFolderText::PathOf;
 
 namespace {
 
-bool16 SameSetName(const WideString& a, const WideString& b) { return TBStringUtils::IsEqual(a, b, kFalse, kFalse); }
+bool16 SameSetName(const WideString& a, const WideString& b)
+{
+    return TBStringUtils::IsEqual(a, b, kFalse, kFalse);
+}
 
 }  // namespace
 
@@ -77,7 +80,7 @@ ErrorCode TBFormattingRuleSetMgr::F_GetRuleSetRules(const WideString& set, K2Vec
     const PMString folder = manager ? manager->GetRuleSetFolder(storage) : PMString();
     if (!files || folder.IsEmpty()) return kFailure;
     // A name that is no set name would list another folder than one of the storage's sets.
-    if (!manager || !TBFormattingRulesMgr::F_NameIsVald(set)) return kSuccess;
+    if (!TBFormattingRulesMgr::F_NameIsVald(set)) return kSuccess;
     const WideString own = F_FolderNameOf(set, storage);
     K2Vector<PMString> found;
     files->GetFileList(IDFile(PathOf(folder) / own.GetUTF8String()), found, kFalse);
@@ -167,8 +170,7 @@ ErrorCode TBFormattingRuleSetMgr::F_CopyRuleSet(const WideString& from, const Wi
     return result;
 }
 
-ErrorCode TBFormattingRuleSetMgr::F_RenameRuleSet(const WideString& oldName, const WideString& newName,
-                                                  PMString& error)
+ErrorCode TBFormattingRuleSetMgr::F_RenameRuleSet(const WideString& oldName, const WideString& newName, PMString& error)
 {
     InterfacePtr<ITBFormattingRulesMgr> manager(this, IID_ITBFORMATTINGRULESMGR);
     if (!manager) return kFailure;
@@ -251,7 +253,8 @@ bool16 TBFormattingRuleSetMgr::F_SyncOnRuleNameChange(const WideString& oldName,
 void TBFormattingRuleSetMgr::DoNotifySetAdded() const
 {
     InterfacePtr<ISubject> subject(this, IID_ISUBJECT);
-    if (subject) subject->Change(kTBRuleSetAddedMsg, IID_ITBFORMATTINGRULESETMGR, const_cast<TBFormattingRuleSetMgr*>(this));
+    if (subject)
+        subject->Change(kTBRuleSetAddedMsg, IID_ITBFORMATTINGRULESETMGR, const_cast<TBFormattingRuleSetMgr*>(this));
 }
 
 void TBFormattingRuleSetMgr::DoNotifySetDeleted() const

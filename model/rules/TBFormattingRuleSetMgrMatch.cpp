@@ -38,7 +38,10 @@ std::u16string FoldedName(const std::u16string& name)
     return folded;
 }
 
-char16_t FoldedUnit(char16_t unit) { return unit >= u'A' && unit <= u'Z' ? static_cast<char16_t>(unit + 32) : unit; }
+char16_t FoldedUnit(char16_t unit)
+{
+    return unit >= u'A' && unit <= u'Z' ? static_cast<char16_t>(unit + 32) : unit;
+}
 
 // Whether a folded key is a plain ASCII name folded on the way, without a copy of it.
 bool EqualsFolded(const std::u16string& key, const std::u16string& name)
@@ -86,11 +89,12 @@ void TBFormattingRuleSetMgr::QueryRulesNamed(ITBFormattingRulesMgr* manager, con
     const size_t mask = fMatchSlots.size() - 1;
     size_t open = names.size();
     for (int32 r = 0; r < list->Length() && open > 0; ++r) {
-        InterfacePtr<ITBRuleData> rule(static_cast<ITBRuleData*>(
-            InstantiateInterface(list->GetDataBase(), list->At(r), IID_ITBRULEDATA)));
+        InterfacePtr<ITBRuleData> rule(
+            static_cast<ITBRuleData*>(InstantiateInterface(list->GetDataBase(), list->At(r), IID_ITBRULEDATA)));
         if (!rule) continue;
         const WideString& name = rule->GetName();
-        const bool ascii = std::none_of(name.Units().begin(), name.Units().end(), [](char16_t unit) { return unit >= 0x80; });
+        const bool ascii =
+            std::none_of(name.Units().begin(), name.Units().end(), [](char16_t unit) { return unit >= 0x80; });
         const std::u16string folded = ascii ? std::u16string() : FoldedName(name.Units());
         // Every member whose key the name folds to takes the rule, unless an earlier one did.
         for (size_t at = FoldedHash(ascii ? name.Units() : folded) & mask; fMatchSlots[at] >= 0; at = (at + 1) & mask) {

@@ -36,14 +36,17 @@ bool IsAscii(std::u16string_view text)
     return std::all_of(text.begin(), text.end(), [](char16_t unit) { return unit < 0x80; });
 }
 
-char16_t AsciiLower(char16_t unit) { return unit >= u'A' && unit <= u'Z' ? static_cast<char16_t>(unit + 32) : unit; }
+char16_t AsciiLower(char16_t unit)
+{
+    return unit >= u'A' && unit <= u'Z' ? static_cast<char16_t>(unit + 32) : unit;
+}
 
 // Whether the two are equal once lower-cased; plain ASCII needs no case tables.
 bool EqualLowered(std::u16string_view x, std::u16string_view y)
 {
     if (!IsAscii(x) || !IsAscii(y)) return Lowered(PMString(WideString(x))) == Lowered(PMString(WideString(y)));
-    return x.size() == y.size() &&
-           std::equal(x.begin(), x.end(), y.begin(), [](char16_t p, char16_t q) { return AsciiLower(p) == AsciiLower(q); });
+    return x.size() == y.size() && std::equal(x.begin(), x.end(), y.begin(),
+                                              [](char16_t p, char16_t q) { return AsciiLower(p) == AsciiLower(q); });
 }
 
 bool IsNumeric(ITBField* field)
@@ -101,10 +104,12 @@ bool16 TBFormattingRulesFilter::CanApply(ITBProductGroupWrapper* wrapper)
         case ITBDSVFilter::kLessThan: passes = number < against - kTolerance; break;
         case ITBDSVFilter::kLessThanEquals: passes = number <= against + kTolerance; break;
         case ITBDSVFilter::kNotEquals:
-            passes = IsNumeric(field) ? std::fabs(number - against) >= kTolerance : !EqualLowered(raw.Units(), value.Units());
+            passes = IsNumeric(field) ? std::fabs(number - against) >= kTolerance
+                                      : !EqualLowered(raw.Units(), value.Units());
             break;
         case ITBDSVFilter::kEquals:
-            passes = IsNumeric(field) ? std::fabs(number - against) < kTolerance : EqualLowered(raw.Units(), value.Units());
+            passes =
+                IsNumeric(field) ? std::fabs(number - against) < kTolerance : EqualLowered(raw.Units(), value.Units());
             break;
         case ITBDSVFilter::kContains: passes = content.Contains(value); break;
         case ITBDSVFilter::kDoesNotContain: passes = !content.Contains(value); break;

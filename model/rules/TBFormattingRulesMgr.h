@@ -14,9 +14,9 @@
 #include "objectmodel/CPMUnknown.h"
 
 #include <filesystem>
-#include <unordered_map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 class IDFile;
 class IPMStream;

@@ -225,8 +225,10 @@ void TBFormattingRulesMgr::F_CacheRule(const IDFile& file, ITBRuleData* rule, co
     if (!rule) return;
     auto entry = std::make_shared<RuleCacheEntry>();
     entry->fPath = file.GetPath().string();
-    if (stamp) entry->fStamp = *stamp;
-    else if (!entry->fStamp.Take(entry->fPath.c_str())) return;
+    if (stamp)
+        entry->fStamp = *stamp;
+    else if (!entry->fStamp.Take(entry->fPath.c_str()))
+        return;
     rule->AddRef();
     entry->fRule = InterfacePtr<ITBRuleData>(rule);
     fRuleCache[Lowered(rule->GetName())] = entry;

@@ -70,9 +70,12 @@ bool CanDeleteAll(const fs::path& folder, FolderContent* content)
     for (fs::directory_iterator it(folder, failed), end; !failed && it != end; it.increment(failed)) {
         const bool isFolder = fs::is_directory(it->symlink_status(failed));
         if (content) {
-            if (isFolder) ++content->fSets;
-            else if (it->path().extension() == ".rule") ++content->fRules;
-            else ++content->fOthers;
+            if (isFolder)
+                ++content->fSets;
+            else if (it->path().extension() == ".rule")
+                ++content->fRules;
+            else
+                ++content->fOthers;
         }
         if (isFolder && !CanDeleteAll(it->path(), nullptr)) return false;
     }

@@ -5,9 +5,9 @@
 #include "../text/TextProjectFixture.h"
 
 #include "ITBFormattingRuleSetMgr.h"
-#include "ITBPreferences.h"
 #include "ITBFormattingRulesFilter.h"
 #include "ITBFormattingRulesMgr.h"
+#include "ITBPreferences.h"
 #include "ITBProductGroupWrapper.h"
 #include "ITBProductGroupWrapperFactory.h"
 #include "ITBRuleData.h"
@@ -16,8 +16,8 @@
 #include "base/FileUtils.h"
 #include "base/IDFile.h"
 #include "base/MemoryStream.h"
-#include "session/ISession.h"
 #include "objectmodel/ObjectModel.h"
+#include "session/ISession.h"
 
 #include <filesystem>
 #include <string>
@@ -142,7 +142,8 @@ TEST_F(TBFormattingRulesFilterTest, ARuleSetRanksItsFittingRulesAndRefusesToUpda
     make("Missed", {{"Brand", "Other"}}, true, record);
     make("Group", {{"Brand", "acme"}}, true, ITBRuleData::eOncePerGroup);
     K2Vector<WideString> members;
-    for (const char* name : {"Default", "Plain", "one", "Two", "Missed", "Group", "Gone"}) members.push_back(WideString(name));
+    for (const char* name : {"Default", "Plain", "one", "Two", "Missed", "Group", "Gone"})
+        members.push_back(WideString(name));
     ASSERT_EQ(sets->P_UpdateRuleSet(-1, WideString("Cards"), members), kSuccess);
     ASSERT_TRUE(sets->SetExists(WideString("Cards")));
     ITBProductGroupWrapper* product = fWrapper->GetFirstRecordWrapper();

@@ -126,7 +126,8 @@ protected:
 TEST_F(TBRuleSetFolderTest, ASetIsAFolderOfEntryFilesAndAnyFileOfARuleNameMakesItAMember)
 {
     PMString error;
-    ASSERT_EQ(fSets->AddRuleSet(WideString("Cards"), List({"Price", "Name"}), error), kSuccess) << error.GetUTF8String();
+    ASSERT_EQ(fSets->AddRuleSet(WideString("Cards"), List({"Price", "Name"}), error), kSuccess)
+        << error.GetUTF8String();
     EXPECT_EQ(Bytes(fStorage / "Cards" / "Price"), "Formatting Rule");
     // An existing folder keeps its entries and takes the new ones; a file of any content is one.
     std::ofstream(fStorage / "Cards" / "Stock") << "anything";
@@ -160,19 +161,25 @@ TEST_F(TBRuleSetFolderTest, BadNamesAndAFileInTheWayAreRefusedAndTouchNothing)
          [&](PMString& e) { return fRules->F_AddRuleSet(WideString("../Out"), List({"Price"}), e) != kSuccess; },
          "is no valid name"},
         {"one bad rule among good ones",
-         [&](PMString& e) { return fRules->F_AddRuleSet(WideString("New"), List({"Good", "a/b"}), e) != kSuccess; },
+         [&](PMString& e) {
+             return fRules->F_AddRuleSet(WideString("New"), List({"Good", "a/b"}), e) != kSuccess;
+         },
          "is no valid name"},
         {"an empty rule name",
          [&](PMString& e) { return fRules->F_AddRuleInRuleSet(WideString("Cards"), WideString(""), e) != kSuccess; },
          "is no valid name"},
         {"removing a set named with a colon",
-         [&](PMString& e) { return fRules->F_RemoveRuleSets(List({"Cards", "a:b"}), e) != kSuccess; },
+         [&](PMString& e) {
+             return fRules->F_RemoveRuleSets(List({"Cards", "a:b"}), e) != kSuccess;
+         },
          "is no valid name"},
         {"removing a set that is a file",
-         [&](PMString& e) { return fRules->F_RemoveRuleSets(List({"Cards", "Shelf"}), e) != kSuccess; },
+         [&](PMString& e) {
+             return fRules->F_RemoveRuleSets(List({"Cards", "Shelf"}), e) != kSuccess;
+         },
          "could not be deleted"},
-        {"a storage name with a backslash",
-         [&](PMString& e) { return !fRules->F_CreateStorage(PMString("a\\b"), e); }, "is no valid name"},
+        {"a storage name with a backslash", [&](PMString& e) { return !fRules->F_CreateStorage(PMString("a\\b"), e); },
+         "is no valid name"},
         {"removing a storage named with a dot",
          [&](PMString& e) { return !fRules->F_RemoveStorage(PMString(".."), e); }, "is no valid name"},
     };
@@ -229,21 +236,28 @@ TEST_F(TBRuleSetFolderTest, UpdatesCopiesAndRenamesKeepTheSourceAndReportWhatIsM
         std::function<ErrorCode(PMString&)> run;
         const char* message;
     } refused[] = {
-        {"update of a missing set", [&](PMString& e) { return fSets->UpdateRuleSet(WideString("Box"), List({"A"}), e); },
-         "rule set not found"},
-        {"copy of a missing set", [&](PMString& e) { return fSets->CopyRuleSet(WideString("Box"), WideString("Shelf"), e); },
+        {"update of a missing set",
+         [&](PMString& e) { return fSets->UpdateRuleSet(WideString("Box"), List({"A"}), e); }, "rule set not found"},
+        {"copy of a missing set",
+         [&](PMString& e) { return fSets->CopyRuleSet(WideString("Box"), WideString("Shelf"), e); },
          "rule set not found"},
         {"rename of a missing set",
-         [&](PMString& e) { return fSets->RenameRuleSet(WideString("Box"), WideString("Crate"), e); }, "rule set not found"},
-        {"removal naming a missing set", [&](PMString& e) { return fSets->RemoveRuleSets(List({"Shelf", "Box"}), e); },
+         [&](PMString& e) { return fSets->RenameRuleSet(WideString("Box"), WideString("Crate"), e); },
+         "rule set not found"},
+        {"removal naming a missing set",
+         [&](PMString& e) {
+             return fSets->RemoveRuleSets(List({"Shelf", "Box"}), e);
+         },
          "rule set not found"},
         {"rename onto another set",
-         [&](PMString& e) { return fSets->RenameRuleSet(WideString("Cards"), WideString("SHELF"), e); }, "exists already"},
+         [&](PMString& e) { return fSets->RenameRuleSet(WideString("Cards"), WideString("SHELF"), e); },
+         "exists already"},
     };
     for (const Case& c : refused) {
         PMString message;
         EXPECT_NE(c.run(message), kSuccess) << c.what;
-        EXPECT_NE(message.GetUTF8String().find(c.message), std::string::npos) << c.what << ": " << message.GetUTF8String();
+        EXPECT_NE(message.GetUTF8String().find(c.message), std::string::npos)
+            << c.what << ": " << message.GetUTF8String();
         EXPECT_EQ(Sets(), "Cards:A,B;Shelf:B,D;") << c.what;
     }
 
