@@ -272,6 +272,8 @@ TEST_F(TBRuleSetFolderTest, UpdatesCopiesAndRenamesKeepTheSourceAndReportWhatIsM
     ASSERT_EQ(fSets->RenameRuleSet(WideString("Box"), WideString("BOX"), error), kSuccess) << error.GetUTF8String();
     EXPECT_EQ(Sets(), "BOX:A,B;Shelf:B,D;");
     EXPECT_EQ(Applied(), "BOX");
+    ASSERT_EQ(fSets->RenameRuleSet(WideString("BOX"), WideString("BOX"), error), kSuccess);
+    EXPECT_EQ(Sets(), "BOX:A,B;Shelf:B,D;") << "a rename onto itself keeps the set";
 
     ASSERT_EQ(fSets->RemoveRuleSets(List({"shelf"}), error), kSuccess);
     EXPECT_EQ(Sets(), "BOX:A,B;");
