@@ -2,7 +2,9 @@
 // The document's rule-set manager (on the document): the storage name that chooses where the
 // document's rules live (empty: in the document; otherwise in that storage of the workspace's
 // rule folder), and the rule sets kept in the document, named lists of rule names from which
-// the rule that fits a product best is chosen. Rule-set folders of a storage come later.
+// the rule that fits a product best is chosen. A document whose rules live in a storage has
+// its rule sets there too, as folders of entry files; the operations that take no storage
+// act on the store in use.
 
 #include "TBID.h"
 #include "base/PMString.h"
@@ -45,11 +47,21 @@ public:
     // `error` ("rule set not found") and none is made.
     virtual ErrorCode UpdateRuleSet(const WideString& name, const K2Vector<WideString>& rules, PMString& error) = 0;
     virtual bool16 SetExists(const WideString& name) const = 0;
-    // One undoable removal per name (exact names), stopping at the first that fails. The
+    // A new set, or the rules added to the set of that name.
+    virtual ErrorCode AddRuleSet(const WideString& name, const K2Vector<WideString>& rules, PMString& error) = 0;
+    // Appends the set names of a store: `storage` empty, the document's; nil, the store in
+    // use; a storage's are sorted (letter case ignored). 1 when the store cannot be listed.
+    virtual ErrorCode GetRuleSets(K2Vector<WideString>& names, const PMString* storage) = 0;
+    // `rules` := the set's rule names in the store chosen as in GetRuleSets; 1 for a set the
+    // document does not hold. A storage's set without a folder has none.
+    virtual ErrorCode GetRules(const WideString& set, K2Vector<WideString>& rules, const PMString* storage) = 0;
+    // One undoable removal per name (exact names), stopping at the first that fails; in a
+    // storage the folders go at once. A name no set has is reported and nothing removed. The
     // caller has confirmed the names with the user.
     virtual ErrorCode RemoveRuleSets(const K2Vector<WideString>& names, PMString& error) = 0;
-    // `to` gets the rules of `from` (added to a set of that name when there is one); a set
-    // copied onto itself is left as it is. A missing `from` is reported in `error`.
+    // `to` gets the rules of `from` (in the document added to a set of that name when there is
+    // one; in a storage they replace its members); a set copied onto itself is left as it is.
+    // A missing `from` is reported in `error`.
     virtual ErrorCode CopyRuleSet(const WideString& from, const WideString& to, PMString& error) = 0;
     // Renames the set and re-points the stories that have it applied. A missing set, or a new
     // name another set already has (letter case ignored), is reported in `error` and changes

@@ -61,6 +61,35 @@ public:
     virtual void F_RefreshRulesAndRuleSets() = 0;
     // The folder of a storage (the document's when null); empty without a rule folder.
     virtual PMString GetRuleSetFolder(const PMString* storage) const = 0;
+
+    // Rule sets of the document's storage: a folder per set, an entry file per member rule.
+    // Names that are no valid rule, set or storage names are refused before any file is
+    // touched. 0 (or true) on success; the failure's text goes to `error`.
+    // One entry file; the set's folder must be there.
+    virtual ErrorCode F_AddRuleInRuleSet(const WideString& ruleSet, const WideString& rule, PMString& error) = 0;
+    // The entry file's path, whether it exists or not.
+    virtual void F_GetRuleInSetPath(const WideString& ruleSet, const WideString& rule, PMString& path) const = 0;
+    // Deletes the sets' folders; a name without a folder is passed over.
+    virtual ErrorCode F_RemoveRuleSets(const K2Vector<WideString>& ruleSets, PMString& error) = 0;
+    // `target` holds the members of `source` afterwards and nothing else; onto the source's
+    // own folder nothing changes.
+    virtual ErrorCode F_CopyRuleSet(const WideString& source, const WideString& target, PMString& error) = 0;
+    // Takes the rules out of every set of the storage, then deletes their rule files.
+    virtual ErrorCode F_DeleteRules(const K2Vector<WideString>& rules, PMString& error) = 0;
+    // No entry file is no failure.
+    virtual ErrorCode F_RemoveRuleInRuleSet(const WideString& ruleSet, const WideString& rule, PMString& error) = 0;
+    // Makes the set's folder when missing and adds an entry per rule to what it holds.
+    virtual ErrorCode F_AddRuleSet(const WideString& ruleSet, const K2Vector<WideString>& rules, PMString& error) = 0;
+    // Storages: the folders of the rule folder.
+    virtual bool16 F_CanCreateSet(const PMString& storage, PMString& error) = 0;
+    // An existing storage of that name counts as created.
+    virtual bool16 F_CreateStorage(const PMString& storage, PMString& error) = 0;
+    // Adds the storages' names and sorts the whole list (letter case ignored).
+    virtual void F_GetAvailableSetList(K2Vector<PMString>& storages) = 0;
+    // Asks the user first, naming the storage and what it holds; "No" (also the answer
+    // nobody gives) removes nothing and answers false with an empty `error`. A storage the
+    // document uses gives way to the document's own rules.
+    virtual bool16 F_RemoveStorage(const PMString& storage, PMString& error) = 0;
     // Inside a command: record markers and page items that name `oldName` exactly take the
     // new name. 1 without a story list.
     virtual ErrorCode RenameRuleInDocument(const WideString& oldName, const WideString& newName) const = 0;

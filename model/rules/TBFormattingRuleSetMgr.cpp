@@ -52,14 +52,6 @@ void SetSetError(PMString& error, const WideString& name, const char* tail)
     error.SetTranslatable(kFalse);
 }
 
-constexpr const char* kInStorageYet = "\" cannot be changed in a rule storage yet.";
-
-struct MatchedRule {
-    int32 fMatchCount;
-    bool16 fIsDefault;
-    WideString fRuleName;
-};
-
 }  // namespace
 
 WideString TBFormattingRuleSetMgr::P_GetNthRuleSetName(int32 index) const
@@ -176,10 +168,7 @@ ErrorCode TBFormattingRuleSetMgr::P_CopyRuleSet(const WideString& from, const Wi
 
 ErrorCode TBFormattingRuleSetMgr::RemoveRuleSets(const K2Vector<WideString>& names, PMString& error)
 {
-    if (!fSetName.IsEmpty()) {
-        SetSetError(error, names.empty() ? WideString() : names[0], kInStorageYet);
-        return kFailure;
-    }
+    if (!fSetName.IsEmpty()) return F_RemoveRuleSets(names, error);
     for (const WideString& name : names)
         if (P_GetRuleSetIndex(name) < 0) {
             SetSetError(error, name, "\": rule set not found.");
@@ -190,10 +179,7 @@ ErrorCode TBFormattingRuleSetMgr::RemoveRuleSets(const K2Vector<WideString>& nam
 
 ErrorCode TBFormattingRuleSetMgr::CopyRuleSet(const WideString& from, const WideString& to, PMString& error)
 {
-    if (!fSetName.IsEmpty()) {
-        SetSetError(error, from, kInStorageYet);
-        return kFailure;
-    }
+    if (!fSetName.IsEmpty()) return F_CopyRuleSet(from, to, error);
     if (P_GetRuleSetIndex(from) < 0) {
         SetSetError(error, from, "\": rule set not found.");
         return kFailure;
@@ -203,10 +189,7 @@ ErrorCode TBFormattingRuleSetMgr::CopyRuleSet(const WideString& from, const Wide
 
 ErrorCode TBFormattingRuleSetMgr::RenameRuleSet(const WideString& oldName, const WideString& newName, PMString& error)
 {
-    if (!fSetName.IsEmpty()) {
-        SetSetError(error, oldName, kInStorageYet);
-        return kFailure;
-    }
+    if (!fSetName.IsEmpty()) return F_RenameRuleSet(oldName, newName, error);
     const int32 index = P_GetRuleSetIndex(oldName);
     // An unknown set used to be added under the index -1: report it instead.
     if (index < 0) {
@@ -229,9 +212,7 @@ ErrorCode TBFormattingRuleSetMgr::RenameRuleSet(const WideString& oldName, const
 ErrorCode TBFormattingRuleSetMgr::ExportRuleSet(const WideString& set, const IDFile& folder)
 {
     K2Vector<WideString> rules;
-    // A storage's sets are not read here yet.
-    if (!fSetName.IsEmpty()) return kFailure;
-    P_GetRuleSetRulesList(set, rules);
+    GetRules(set, rules, nullptr);
     InterfacePtr<ITBFormattingRulesMgr> manager(this, IID_ITBFORMATTINGRULESMGR);
     if (rules.empty() || !manager) return kFailure;
     PMString title("0x53500kTBUIExportingFormattingRulesTextKey");
@@ -262,11 +243,11 @@ ErrorCode TBFormattingRuleSetMgr::RenameRuleSetInDocument(const WideString& oldN
 ErrorCode TBFormattingRuleSetMgr::UpdateRuleSet(const WideString& name, const K2Vector<WideString>& rules,
                                                 PMString& error)
 {
-    const bool16 inDocument = fSetName.IsEmpty();
-    const int32 index = inDocument ? P_GetRuleSetIndex(name) : -1;
+    if (!fSetName.IsEmpty()) return F_UpdateRuleSet(name, rules, error);
+    const int32 index = P_GetRuleSetIndex(name);
     // An unknown set used to be added under the index -1: report it instead.
-    if (!inDocument || index < 0) {
-        SetSetError(error, name, inDocument ? "\": rule set not found." : kInStorageYet);
+    if (index < 0) {
+        SetSetError(error, name, "\": rule set not found.");
         return kFailure;
     }
     return P_UpdateRuleSet(index, name, rules);
@@ -275,48 +256,7 @@ ErrorCode TBFormattingRuleSetMgr::UpdateRuleSet(const WideString& name, const K2
 bool16 TBFormattingRuleSetMgr::SetExists(const WideString& name) const
 {
     if (fSetName.IsEmpty()) return P_GetRuleSetIndex(name) >= 0 ? kTrue : kFalse;
-    return kFalse;
-}
-
-void TBFormattingRuleSetMgr::GetMatchedRuleList(const WideString& set, ITBProductGroupWrapper* wrapper,
-                                                K2Vector<WideString>& rules)
-{
-    if (!SetExists(set) || !wrapper) return;
-    InterfacePtr<ITBFormattingRulesMgr> manager(this, IID_ITBFORMATTINGRULESMGR);
-    K2Vector<WideString> names;
-    if (!manager || P_GetRuleSetRulesList(set, names) != kSuccess) return;
-    const bool group = wrapper->GetType() == 1 || wrapper->GetType() == 2;
-    std::vector<MatchedRule> kept;
-    for (const WideString& name : names) {
-        InterfacePtr<ITBRuleData> rule(manager->QueryRuleByName(PMString(name), nullptr, nullptr));
-        if (!rule) continue;
-        bool candidate = false;
-        if (rule->GetType() == ITBRuleData::eDidizEdoruri)
-            candidate = true;
-        else if (group)
-            candidate = rule->GetUsage() == ITBRuleData::eOncePerGroup &&
-                        wrapper->GetGroupName() == PMString(rule->GetGroupUsageName());
-        else
-            candidate = rule->GetUsage() == ITBRuleData::eOncePerRecord;
-        if (!candidate) continue;
-        const MatchedRule matched{rule->FilterCriteriaMatchCount(wrapper), rule->IsDefaultRule(), name};
-        if (matched.fMatchCount != 0 || matched.fIsDefault) kept.push_back(matched);
-    }
-    std::stable_sort(kept.begin(), kept.end(), [](const MatchedRule& a, const MatchedRule& b) {
-        if (a.fMatchCount != b.fMatchCount) return a.fMatchCount > b.fMatchCount;
-        return a.fIsDefault && !b.fIsDefault;
-    });
-    // The pagination module's allowed rules narrow this down when it is installed; it is not yet.
-    for (const MatchedRule& matched : kept) rules.push_back(matched.fRuleName);
-}
-
-ITBRuleData* TBFormattingRuleSetMgr::QueryBestRule(const WideString& set, ITBProductGroupWrapper* wrapper)
-{
-    K2Vector<WideString> names;
-    GetMatchedRuleList(set, wrapper, names);
-    InterfacePtr<ITBFormattingRulesMgr> manager(this, IID_ITBFORMATTINGRULESMGR);
-    if (names.empty() || !manager) return nullptr;
-    return manager->QueryRuleByName(PMString(names[0]), nullptr, nullptr);
+    return F_SetExists(name);
 }
 
 void TBFormattingRuleSetMgr::SetSetName(const PMString& name)
@@ -336,34 +276,6 @@ ErrorCode TBFormattingRuleSetMgr::ProcessSetRuleSetCmd(const PMString& storage)
     const ErrorCode result = CmdUtils::ProcessCommand(command);
     if (result != kSuccess) ErrorUtils::PMSetGlobalErrorCode(kSuccess);
     return result;
-}
-
-// A rule set of a storage is a folder there; a rule is its member while an entry file of the
-// rule's name is in it. Entry files are plain markers, so moving one renames the membership.
-bool16 TBFormattingRuleSetMgr::F_SyncOnRuleNameChange(const WideString& oldName, const WideString& newName,
-                                                      PMString& error)
-{
-    if (oldName == newName) return kTrue;
-    error = PMString();
-    InterfacePtr<ITBFormattingRulesMgr> rules(this, IID_ITBFORMATTINGRULESMGR);
-    const PMString storage = rules ? rules->GetRuleSetFolder(nullptr) : PMString();
-    IDFile folder;
-    std::error_code failed;
-    if (storage.IsEmpty() || !FileUtils::PMStringToIDFile(storage, folder) || !fs::is_directory(folder.GetPath(), failed))
-        return kTrue;
-    for (const fs::directory_entry& set : fs::directory_iterator(folder.GetPath(), failed)) {
-        if (!set.is_directory(failed)) continue;
-        const fs::path from = set.path() / oldName.GetUTF8String();
-        const fs::path to = set.path() / newName.GetUTF8String();
-        if (!fs::is_regular_file(from, failed)) continue;
-        fs::rename(from, to, failed);
-        if (failed && error.IsEmpty()) {
-            error = PMString("The rule set \"", PMString::kDontTranslateDuringCall);
-            error.Append(PMString(set.path().filename().string().c_str()));
-            error.Append("\" could not follow the new rule name.");
-        }
-    }
-    return error.IsEmpty() ? kTrue : kFalse;
 }
 
 // Rule sets themselves are not kept by this build, but a stored document's sets are read and

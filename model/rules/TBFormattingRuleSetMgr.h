@@ -1,12 +1,17 @@
 #pragma once
-// ITBFormattingRuleSetMgr on the document (persistent: the storage name).
+// ITBFormattingRuleSetMgr on the document (persistent: the storage name and the document's
+// sets). A storage's sets are its folders (TBFormattingRuleSetMgrFolder.cpp).
 
 #include "ITBFormattingRuleSetMgr.h"
 #include "objectmodel/CPMUnknown.h"
+#include "objectmodel/InterfacePtr.h"
 
+#include <string>
+#include <utility>
 #include <vector>
 
 class IPMStream;
+class ITBFormattingRulesMgr;
 
 class TBFormattingRuleSetMgr : public CPMUnknown<ITBFormattingRuleSetMgr> {
 public:
@@ -27,6 +32,9 @@ public:
     void P_UpdateRuleSetName(int32 index, const WideString& name) override;
     ErrorCode UpdateRuleSet(const WideString& name, const K2Vector<WideString>& rules, PMString& error) override;
     bool16 SetExists(const WideString& name) const override;
+    ErrorCode AddRuleSet(const WideString& name, const K2Vector<WideString>& rules, PMString& error) override;
+    ErrorCode GetRuleSets(K2Vector<WideString>& names, const PMString* storage) override;
+    ErrorCode GetRules(const WideString& set, K2Vector<WideString>& rules, const PMString* storage) override;
     ErrorCode RemoveRuleSets(const K2Vector<WideString>& names, PMString& error) override;
     ErrorCode CopyRuleSet(const WideString& from, const WideString& to, PMString& error) override;
     ErrorCode RenameRuleSet(const WideString& oldName, const WideString& newName, PMString& error) override;
@@ -42,6 +50,34 @@ public:
     void ReadWrite(IPMStream* stream, ImplementationID implementation);
 
 private:
+    // The folder side of the operations above; a storage's set names compare without regard
+    // to case, as its folders are listed.
+    ErrorCode F_GetRuleSets(K2Vector<WideString>& names, const PMString* storage) const;
+    ErrorCode F_GetRuleSetRules(const WideString& set, K2Vector<WideString>& rules, const PMString* storage) const;
+    bool16 F_SetExists(const WideString& name) const;
+    // Whether the storage in use can be listed at all (else its sets are not "not found").
+    bool16 F_StorageListed() const;
+    // The folder name of the set `name` denotes: its own when there is such a folder, else
+    // the first set equal to it ignoring case, else `name`.
+    WideString F_FolderNameOf(const WideString& name, const PMString* storage) const;
+    ErrorCode F_UpdateRuleSet(const WideString& name, const K2Vector<WideString>& rules, PMString& error);
+    ErrorCode F_RemoveRuleSets(const K2Vector<WideString>& names, PMString& error);
+    ErrorCode F_CopyRuleSet(const WideString& from, const WideString& to, PMString& error);
+    ErrorCode F_RenameRuleSet(const WideString& oldName, const WideString& newName, PMString& error);
+    void DoNotifySetAdded() const;
+    void DoNotifySetDeleted() const;
+
+    // The set's rules that fit the wrapper, best first, each with its rule.
+    struct MatchedRule;
+    void MatchRules(const WideString& set, ITBProductGroupWrapper* wrapper, std::vector<MatchedRule>& kept);
+    void QueryRulesNamed(ITBFormattingRulesMgr* manager, const K2Vector<WideString>& names,
+                         std::vector<InterfacePtr<ITBRuleData>>& found);
+    // The names last matched, folded as the document compares rule names, and a hash table
+    // of their places: a run over many products asks with the same names.
+    std::vector<WideString> fMatchNames;
+    std::vector<std::u16string> fMatchKeys;
+    std::vector<int32> fMatchSlots;
+
     struct StoredSet;
     StoredSet* FindSetIgnoringCase(const WideString& name);
 

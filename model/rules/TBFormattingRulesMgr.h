@@ -14,9 +14,9 @@
 #include "objectmodel/CPMUnknown.h"
 
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 class IDFile;
 class IPMStream;
@@ -37,6 +37,17 @@ public:
     ErrorCode DeleteRules(const K2Vector<WideString>& names, PMString& error) override;
     void F_RefreshRulesAndRuleSets() override;
     PMString GetRuleSetFolder(const PMString* storage) const override;
+    ErrorCode F_AddRuleInRuleSet(const WideString& ruleSet, const WideString& rule, PMString& error) override;
+    void F_GetRuleInSetPath(const WideString& ruleSet, const WideString& rule, PMString& path) const override;
+    ErrorCode F_RemoveRuleSets(const K2Vector<WideString>& ruleSets, PMString& error) override;
+    ErrorCode F_CopyRuleSet(const WideString& source, const WideString& target, PMString& error) override;
+    ErrorCode F_DeleteRules(const K2Vector<WideString>& rules, PMString& error) override;
+    ErrorCode F_RemoveRuleInRuleSet(const WideString& ruleSet, const WideString& rule, PMString& error) override;
+    ErrorCode F_AddRuleSet(const WideString& ruleSet, const K2Vector<WideString>& rules, PMString& error) override;
+    bool16 F_CanCreateSet(const PMString& storage, PMString& error) override;
+    bool16 F_CreateStorage(const PMString& storage, PMString& error) override;
+    void F_GetAvailableSetList(K2Vector<PMString>& storages) override;
+    bool16 F_RemoveStorage(const PMString& storage, PMString& error) override;
     ErrorCode RenameRuleInDocument(const WideString& oldName, const WideString& newName) const override;
     void CopyRuleData(ITBRuleData* from, ITBRuleData* to) const override;
     void ResetRuleData(ITBRuleData* rule) const override;
@@ -109,6 +120,12 @@ public:
     PMString FailedToReadRuleFileError(const WideString& name) const;
     PMString NotAValidFormattingRuleError(const WideString& name) const;
     PMString FailedToDeleteRuleFileError(const WideString& name) const;
+    PMString FormattingRuleFolderExistsError(const PMString& name) const;
+    PMString FailedToAddRuleToRuleSetError(const WideString& ruleSet, const WideString& rule) const;
+    PMString FailedToRemoveRuleFromRuleSetError(const WideString& ruleSet, const WideString& rule) const;
+    PMString FailedToCreateRuleSetFolderFileExists(const WideString& ruleSet) const;
+    PMString FailedToCreateRuleSetFolder(const WideString& ruleSet) const;
+    PMString FailedToDeleteRuleSetFolderError(const PMString& name) const;
 
 private:
     ErrorCode UpdateAllRules_WalkHierarchy(const UIDRef& item, UIDList& updated, TBUpdateDocumentStats* stats);
@@ -116,14 +133,24 @@ private:
     // The rule list on the document's database: the boss has none yet while it is made.
     UIDList& List() const;
 
+    struct RuleFileStamp;
     struct RuleCacheEntry;
-    void F_CacheRule(const IDFile& file, ITBRuleData* rule);
+    // With no stamp the file's is taken now; a file that is not there is not cached.
+    void F_CacheRule(const IDFile& file, ITBRuleData* rule, const RuleFileStamp* stamp = nullptr);
+    // Whether the storage folder last resolved is the one of the storage in use.
+    bool16 F_FolderResolvedForStorageInUse() const;
 
     mutable UIDList fRules;
     // Rules read from or saved to the document's storage, by lower-cased name.
-    std::map<std::u16string, std::shared_ptr<RuleCacheEntry>> fRuleCache;
-    // The storage folder last resolved, for the workspace and storage name in fFolderKey.
-    mutable std::string fFolderKey;
+    std::unordered_map<std::u16string, std::shared_ptr<RuleCacheEntry>> fRuleCache;
+    // The storage folder last resolved, for the workspace and storage name beside it.
+    mutable bool fFolderResolved = false;
+    mutable std::u16string fFolderHome;
+    mutable std::u16string fFolderStorage;
+    mutable std::string fFolderPathText;
+    // Reused by every cached lookup.
+    std::u16string fKeyBuffer;
+    std::string fPathBuffer;
     mutable std::filesystem::path fRuleFolderPath;
     mutable std::filesystem::path fFolderPath;
     mutable PMString fFolderText;

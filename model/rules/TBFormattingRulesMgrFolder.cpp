@@ -2,6 +2,7 @@
 // workspace's rule folder, read through a cache that a file's modification time keeps honest.
 
 #include "TBFormattingRulesMgr.h"
+#include "TBRuleFolderText.h"
 
 #include "ITBFileUtils.h"
 #include "ITBFormattingRuleSetMgr.h"
@@ -25,7 +26,7 @@
 #include "session/ISession.h"
 #include "session/ISubject.h"
 
-#include <unicode/unistr.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <filesystem>
@@ -36,9 +37,33 @@ namespace fs = std::filesystem;
 const char* const TBFormattingRulesMgr::fFormattingRuleFolderName = "Formatting Rules";
 const char* const TBFormattingRulesMgr::fFileRuleMarkerString = "tbformattingruleV1";
 
+// What one stat call tells of a rule file: a file rewritten in place changes its time or
+// size, one put in its place its inode.
+struct TBFormattingRulesMgr::RuleFileStamp {
+    int64 fSeconds = 0;
+    int64 fNanoseconds = 0;
+    int64 fSize = 0;
+    uint64 fInode = 0;
+    uint64 fDevice = 0;
+
+    // False when there is no regular file at the path.
+    bool Take(const char* path)
+    {
+        struct stat status {};
+        if (::stat(path, &status) != 0 || !S_ISREG(status.st_mode)) return false;
+        fSeconds = status.st_mtim.tv_sec;
+        fNanoseconds = status.st_mtim.tv_nsec;
+        fSize = status.st_size;
+        fInode = status.st_ino;
+        fDevice = status.st_dev;
+        return true;
+    }
+    bool operator==(const RuleFileStamp&) const = default;
+};
+
 struct TBFormattingRulesMgr::RuleCacheEntry {
-    IDFile fFile;
-    fs::file_time_type fModified;
+    std::string fPath;
+    RuleFileStamp fStamp;
     InterfacePtr<ITBRuleData> fRule;
 };
 
@@ -46,39 +71,10 @@ namespace {
 
 constexpr int32 kMarkerLength = 19;  // the marker's 18 characters and a zero byte
 
-std::u16string Lowered(const WideString& name)
-{
-    icu::UnicodeString text(name.Units().data(), name.Length());
-    text.toLower();
-    return std::u16string(text.getBuffer(), static_cast<size_t>(text.length()));
-}
-
-// The key's translated text with "~1" and "~2" replaced.
-PMString Message(const char* key, const PMString& first, const PMString& second = PMString())
-{
-    PMString message(key);
-    message.Translate();
-    std::u16string units = message.Units();
-    for (const auto& [mark, value] : {std::pair{u"~1", &first}, std::pair{u"~2", &second}})
-        if (const size_t at = units.find(mark); at != std::u16string::npos) units.replace(at, 2, value->Units());
-    PMString text{WideString(std::u16string_view(units))};
-    text.SetTranslatable(kFalse);
-    return text;
-}
-
-// Paths travel as the host's path text; the file system wants the file.
-fs::path PathOf(const PMString& text)
-{
-    IDFile file;
-    return FileUtils::PMStringToIDFile(text, file) ? file.GetPath() : fs::path();
-}
-
-PMString TextOf(const fs::path& path)
-{
-    PMString text = FileUtils::SysFileToPMString(IDFile(path));
-    text.SetTranslatable(kFalse);
-    return text;
-}
+using TBRuleFolderText::Lowered;
+using TBRuleFolderText::Message;
+using TBRuleFolderText::PathOf;
+using TBRuleFolderText::TextOf;
 
 bool16 SameFile(const fs::path& a, const fs::path& b)
 {
@@ -150,19 +146,35 @@ PMString TBFormattingRulesMgr::GetRuleSetFolder(const PMString* storage) const
     const PMString name = storage ? *storage : sets->GetSetName();
     // Every lookup asks for the folder: resolving it again each time would cost more than
     // reading the cached rule, so it is kept while the workspace and storage stay.
-    const std::string key = preferences->GetProjectHome().GetUTF8String() + '\x1f' + name.GetUTF8String();
+    const PMString home = preferences->GetProjectHome();
     std::error_code failed;
-    if (key == fFolderKey && fs::is_directory(fRuleFolderPath, failed)) return fFolderText;
+    if (fFolderResolved && home.Units() == fFolderHome && name.Units() == fFolderStorage &&
+        fs::is_directory(fRuleFolderPath, failed))
+        return fFolderText;
     IDFile folder;
     if (!GetFormattingRuleFolder(folder)) return PMString();
     fs::path path = folder.GetPath();
     if (!name.IsEmpty()) path /= name.GetUTF8String();
     const fs::path resolved = fs::canonical(path, failed);
-    fFolderKey = key;
+    fFolderResolved = true;
+    fFolderHome = home.Units();
+    fFolderStorage = name.Units();
     fRuleFolderPath = folder.GetPath();
     fFolderText = TextOf(failed ? path : resolved);
     fFolderPath = failed ? path : resolved;
+    fFolderPathText = fFolderPath.string();
     return fFolderText;
+}
+
+bool16 TBFormattingRulesMgr::F_FolderResolvedForStorageInUse() const
+{
+    if (!fFolderResolved) return kFalse;
+    InterfacePtr<ITBFormattingRuleSetMgr> sets(this, IID_ITBFORMATTINGRULESETMGR);
+    InterfacePtr<ITBPreferences> preferences(QuerySessionPreferences<ITBPreferences>());
+    return sets && preferences && sets->GetSetName().Units() == fFolderStorage &&
+                   preferences->GetProjectHome().Units() == fFolderHome
+               ? kTrue
+               : kFalse;
 }
 
 bool16 TBFormattingRulesMgr::F_StorageAccessible(const PMString* storage) const
@@ -208,13 +220,15 @@ void TBFormattingRulesMgr::F_NameIsVald_THROW(const WideString& name)
     throw TBError(kFailure, message, kTrue);
 }
 
-void TBFormattingRulesMgr::F_CacheRule(const IDFile& file, ITBRuleData* rule)
+void TBFormattingRulesMgr::F_CacheRule(const IDFile& file, ITBRuleData* rule, const RuleFileStamp* stamp)
 {
     if (!rule) return;
-    std::error_code failed;
     auto entry = std::make_shared<RuleCacheEntry>();
-    entry->fFile = file;
-    entry->fModified = fs::last_write_time(file.GetPath(), failed);
+    entry->fPath = file.GetPath().string();
+    if (stamp)
+        entry->fStamp = *stamp;
+    else if (!entry->fStamp.Take(entry->fPath.c_str()))
+        return;
     rule->AddRef();
     entry->fRule = InterfacePtr<ITBRuleData>(rule);
     fRuleCache[Lowered(rule->GetName())] = entry;
@@ -223,24 +237,34 @@ void TBFormattingRulesMgr::F_CacheRule(const IDFile& file, ITBRuleData* rule)
 ITBRuleData* TBFormattingRulesMgr::F_QueryRuleByName(const WideString& name, PMString* error, const PMString* storage)
 {
     try {
-        F_StorageAccessible_THROW(storage);
-        // The folder was just resolved; whether the file exists is told by the read below.
-        const IDFile file(fFolderPath / (name.GetUTF8String() + ".rule"));
+        auto found = fRuleCache.end();
         if (!storage) {
-            const auto found = fRuleCache.find(Lowered(name));
-            if (found != fRuleCache.end()) {
-                const RuleCacheEntry& entry = *found->second;
-                std::error_code failed;
-                // Another file of a name differing in case is another rule on a case-aware volume.
-                if (entry.fRule && entry.fFile.GetPath() == file.GetPath() &&
-                    fs::is_regular_file(file.GetPath(), failed) &&
-                    fs::last_write_time(file.GetPath(), failed) == entry.fModified && !failed) {
-                    entry.fRule->AddRef();
-                    return entry.fRule.get();
-                }
-                fRuleCache.erase(found);
+            TBRuleFolderText::LowerInto(name, fKeyBuffer);
+            found = fRuleCache.find(fKeyBuffer);
+        }
+        RuleFileStamp stamp;
+        // A cached rule of the storage in use costs one stat of its file: a file there means
+        // the storage folder is there too. Another file of a name differing in case is another
+        // rule on a case-aware volume.
+        if (found != fRuleCache.end() && F_FolderResolvedForStorageInUse()) {
+            const RuleCacheEntry& entry = *found->second;
+            // The path as the file system spells it, built in place: a page of lookups would
+            // otherwise spend more on copies than on the one stat.
+            fPathBuffer.assign(fFolderPathText).append(1, '/');
+            TBRuleFolderText::AppendUTF8(name, fPathBuffer);
+            fPathBuffer.append(".rule");
+            if (entry.fRule && entry.fPath == fPathBuffer && stamp.Take(fPathBuffer.c_str()) && stamp == entry.fStamp) {
+                entry.fRule->AddRef();
+                return entry.fRule.get();
             }
         }
+        if (found != fRuleCache.end()) fRuleCache.erase(found);
+        const std::string fileName = name.GetUTF8String() + ".rule";
+        F_StorageAccessible_THROW(storage);
+        // The folder was just resolved; whether the file exists is told by the read below.
+        const IDFile file(fFolderPath / fileName);
+        // Taken before the read, so that a file rewritten while it is read is read again.
+        const bool stamped = !storage && stamp.Take(file.GetPath().c_str());
         InterfacePtr<IPMStream> stream(StreamUtil::CreateFileStreamRead(file.GetPath()));
         if (!stream) throw TBError(kFailure, FailedToReadRuleFileError(name), kTrue);
         PMString ignored;
@@ -258,7 +282,7 @@ ITBRuleData* TBFormattingRulesMgr::F_QueryRuleByName(const WideString& name, PMS
         // Pagination attributes follow the flag; without the pagination module none are kept.
         bool16 paginated = kFalse;
         stream->XferBool(paginated);
-        if (!storage) F_CacheRule(file, rule);
+        if (stamped) F_CacheRule(file, rule, &stamp);
         return rule.forget();
     } catch (const TBError& failure) {
         if (error) *error = failure.GetErrorText();
@@ -440,14 +464,7 @@ bool16 TBFormattingRulesMgr::F_DeleteRule(const WideString& name)
 ErrorCode TBFormattingRulesMgr::DeleteRules(const K2Vector<WideString>& names, PMString& error)
 {
     if (EmbedInDocument()) return P_ProcessDeleteRulesCmd(names);
-    ErrorCode result = kSuccess;
-    for (const WideString& name : names) {
-        if (F_DeleteRule(name)) continue;
-        if (result == kSuccess) error = FailedToDeleteRuleFileError(name);
-        result = kFailure;
-    }
-    NotifyRulesHaveChanged();
-    return result;
+    return F_DeleteRules(names, error);
 }
 
 ErrorCode TBFormattingRulesMgr::F_GetRuleList(K2Vector<WideString>& names, const PMString* storage) const

@@ -22,6 +22,17 @@ public:
     ErrorCode DeleteRules(const K2Vector<WideString>&, PMString&) override { return kFailure; }
     void F_RefreshRulesAndRuleSets() override {}
     PMString GetRuleSetFolder(const PMString*) const override { return PMString(); }
+    ErrorCode F_AddRuleInRuleSet(const WideString&, const WideString&, PMString&) override { return kFailure; }
+    void F_GetRuleInSetPath(const WideString&, const WideString&, PMString&) const override {}
+    ErrorCode F_RemoveRuleSets(const K2Vector<WideString>&, PMString&) override { return kFailure; }
+    ErrorCode F_CopyRuleSet(const WideString&, const WideString&, PMString&) override { return kFailure; }
+    ErrorCode F_DeleteRules(const K2Vector<WideString>&, PMString&) override { return kFailure; }
+    ErrorCode F_RemoveRuleInRuleSet(const WideString&, const WideString&, PMString&) override { return kFailure; }
+    ErrorCode F_AddRuleSet(const WideString&, const K2Vector<WideString>&, PMString&) override { return kFailure; }
+    bool16 F_CanCreateSet(const PMString&, PMString&) override { return kFalse; }
+    bool16 F_CreateStorage(const PMString&, PMString&) override { return kFalse; }
+    void F_GetAvailableSetList(K2Vector<PMString>&) override {}
+    bool16 F_RemoveStorage(const PMString&, PMString&) override { return kFalse; }
     ErrorCode RenameRuleInDocument(const WideString&, const WideString&) const override { return kFailure; }
     void CopyRuleData(ITBRuleData*, ITBRuleData*) const override {}
     void ResetRuleData(ITBRuleData*) const override {}

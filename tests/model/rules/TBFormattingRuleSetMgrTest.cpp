@@ -107,11 +107,11 @@ TEST_F(TBFormattingRuleSetMgrTest, RefusedCopiesRenamesAndRemovalsChangeNothingA
         EXPECT_EQ(Dump(), before) << c.what;
     }
 
-    // A document that keeps its rules in a storage has its sets there: not changed yet.
+    // A document that keeps its rules in a storage has its sets there, not in the document.
     ASSERT_EQ(fSets->ProcessSetRuleSetCmd(PMString("Shop")), kSuccess);
     PMString error;
     EXPECT_NE(fSets->RemoveRuleSets(List({"Cards"}), error), kSuccess);
-    EXPECT_NE(error.GetUTF8String().find("rule storage yet"), std::string::npos) << error.GetUTF8String();
+    EXPECT_NE(error.GetUTF8String().find("cannot be reached"), std::string::npos) << error.GetUTF8String();
     EXPECT_EQ(Dump(), before);
 }
 

@@ -7,13 +7,21 @@
 #include "ITBFormattingRuleSetMgr.h"
 #include "ITBFormattingRulesFilter.h"
 #include "ITBFormattingRulesMgr.h"
+#include "ITBPreferences.h"
 #include "ITBProductGroupWrapper.h"
 #include "ITBProductGroupWrapperFactory.h"
 #include "ITBRuleData.h"
 #include "TBID.h"
 
+#include "base/FileUtils.h"
+#include "base/IDFile.h"
 #include "base/MemoryStream.h"
 #include "objectmodel/ObjectModel.h"
+#include "session/ISession.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -134,7 +142,8 @@ TEST_F(TBFormattingRulesFilterTest, ARuleSetRanksItsFittingRulesAndRefusesToUpda
     make("Missed", {{"Brand", "Other"}}, true, record);
     make("Group", {{"Brand", "acme"}}, true, ITBRuleData::eOncePerGroup);
     K2Vector<WideString> members;
-    for (const char* name : {"Default", "Plain", "One", "Two", "Missed", "Group", "Gone"}) members.push_back(WideString(name));
+    for (const char* name : {"Default", "Plain", "one", "Two", "Missed", "Group", "Gone"})
+        members.push_back(WideString(name));
     ASSERT_EQ(sets->P_UpdateRuleSet(-1, WideString("Cards"), members), kSuccess);
     ASSERT_TRUE(sets->SetExists(WideString("Cards")));
     ITBProductGroupWrapper* product = fWrapper->GetFirstRecordWrapper();
@@ -145,8 +154,9 @@ TEST_F(TBFormattingRulesFilterTest, ARuleSetRanksItsFittingRulesAndRefusesToUpda
     sets->GetMatchedRuleList(WideString("Cards"), product, matched);
     std::string order;
     for (const WideString& name : matched) order += name.GetUTF8String() + " ";
-    // Defaults whose filters fail still stand behind the matches, in the order of the set.
-    EXPECT_EQ(order, "Two One Default Missed ");
+    // Defaults whose filters fail still stand behind the matches, in the order of the set; a
+    // name differing in case finds the rule all the same.
+    EXPECT_EQ(order, "Two one Default Missed ");
     InterfacePtr<ITBRuleData> best(sets->QueryBestRule(WideString("Cards"), product));
     ASSERT_TRUE(best);
     EXPECT_EQ(best->GetName(), WideString("Two"));
@@ -164,6 +174,57 @@ TEST_F(TBFormattingRulesFilterTest, ARuleSetRanksItsFittingRulesAndRefusesToUpda
     K2Vector<WideString> now;
     ASSERT_EQ(sets->P_GetRuleSetRulesList(WideString("CARDS"), now), kSuccess);
     EXPECT_EQ(now.size(), 1u);
+}
+
+// A document whose rules live in a storage ranks the rules of the storage's set folder the
+// same way, reading each rule from its file.
+TEST_F(TBFormattingRulesFilterTest, AStorageSetRanksTheRulesOfItsFolder)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeStory(""));
+    InterfacePtr<ITBPreferences> preferences(QuerySessionPreferences<ITBPreferences>());
+    ASSERT_TRUE(preferences);
+    if (preferences->GetProjectHome().IsEmpty())
+        preferences->SetProjectHome(FileUtils::SysFileToPMString(IDFile(fSandbox)));
+    IDFile home;
+    ASSERT_TRUE(FileUtils::PMStringToIDFile(preferences->GetProjectHome(), home));
+    std::filesystem::create_directories(home.GetPath() / "Formatting Rules" / "Shop");
+    InterfacePtr<ITBFormattingRulesMgr> rules(DB(), DB()->GetRootUID(), IID_ITBFORMATTINGRULESMGR);
+    InterfacePtr<ITBFormattingRuleSetMgr> sets(DB(), DB()->GetRootUID(), IID_ITBFORMATTINGRULESETMGR);
+    ASSERT_TRUE(rules && sets);
+    ASSERT_EQ(sets->ProcessSetRuleSetCmd(PMString("Shop")), kSuccess);
+    ASSERT_FALSE(rules->EmbedInDocument());
+    auto make = [&](const char* name, std::vector<const char*> brands, bool isDefault) {
+        PMString error;
+        InterfacePtr<ITBRuleData> rule(rules->QueryNewRule(WideString(name), error));
+        ASSERT_TRUE(rule) << error.GetUTF8String();
+        InterfacePtr<ITBRuleData> data(NewRule());
+        data->SetName(WideString(name));
+        data->SetUsage(ITBRuleData::eOncePerRecord);
+        data->SetDefaultRule(isDefault ? kTrue : kFalse);
+        for (const char* brand : brands) data->AddFilter(WideString("Brand"), ITBDSVFilter::kEquals, WideString(brand));
+        ASSERT_EQ(rules->UpdateRuleData(rule, data, error), kSuccess) << error.GetUTF8String();
+    };
+    make("Default", {}, true);
+    make("Plain", {}, false);
+    make("One", {"acme"}, false);
+    make("Two", {"acme", "ACME"}, false);
+    K2Vector<WideString> members;
+    for (const char* name : {"Default", "Plain", "One", "Two", "Gone"}) members.push_back(WideString(name));
+    PMString error;
+    ASSERT_EQ(sets->AddRuleSet(WideString("Cards"), members, error), kSuccess) << error.GetUTF8String();
+    ASSERT_TRUE(sets->SetExists(WideString("cards")));
+    ITBProductGroupWrapper* product = fWrapper->GetFirstRecordWrapper();
+    ASSERT_TRUE(product);
+
+    K2Vector<WideString> matched;
+    sets->GetMatchedRuleList(WideString("Cards"), product, matched);
+    std::string order;
+    for (const WideString& name : matched) order += name.GetUTF8String() + " ";
+    EXPECT_EQ(order, "Two One Default ");
+    InterfacePtr<ITBRuleData> best(sets->QueryBestRule(WideString("Cards"), product));
+    ASSERT_TRUE(best);
+    EXPECT_EQ(best->GetName(), WideString("Two"));
+    EXPECT_FALSE(InterfacePtr<ITBRuleData>(sets->QueryBestRule(WideString("Shelf"), product)));
 }
 
 }  // namespace

@@ -110,6 +110,14 @@ TEST_F(TBRuleFolderStorageTest, ARuleFileStartsWithTheMarkerAndIsReadAgainAfterA
     Write(file, second);
     fs::last_write_time(file, fs::last_write_time(file) + std::chrono::seconds(5));
     EXPECT_EQ(Function("Price"), "second") << "the name inside the file is not trusted";
+
+    // A file of the same size and time put in its place is another file all the same.
+    ASSERT_NO_FATAL_FAILURE(Create("Other", "thirds"));
+    const fs::path other = fStorage / "Other.rule";
+    ASSERT_EQ(fs::file_size(other), fs::file_size(file));
+    fs::last_write_time(other, fs::last_write_time(file));
+    fs::rename(other, file);
+    EXPECT_EQ(Function("Price"), "thirds");
 }
 
 TEST_F(TBRuleFolderStorageTest, InvalidNamesAreRefusedBeforeAnyFileIsTouched)
