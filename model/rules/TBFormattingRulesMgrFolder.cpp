@@ -144,6 +144,12 @@ PMString TBFormattingRulesMgr::GetRuleSetFolder(const PMString* storage) const
     InterfacePtr<ITBPreferences> preferences(QuerySessionPreferences<ITBPreferences>());
     if (!sets || !preferences) return PMString();
     const PMString name = storage ? *storage : sets->GetSetName();
+    // A storage is one folder of the rule folder: a name that leads elsewhere (as "../x" from a
+    // document someone sent) names no storage, so nothing outside the rule folder is listed,
+    // written or deleted.
+    const std::string storageName = name.GetUTF8String();
+    if (storageName.find_first_of("/\\:") != std::string::npos || storageName == "." || storageName == "..")
+        return PMString();
     // Every lookup asks for the folder: resolving it again each time would cost more than
     // reading the cached rule, so it is kept while the workspace and storage stay.
     const PMString home = preferences->GetProjectHome();

@@ -260,3 +260,24 @@ TEST_F(TBRuleFolderStorageTest, AMissingStorageIsReportedAndTheDocumentStoreCome
 }
 
 }  // namespace
+
+// A document names its storage: one that leads out of the rule folder reaches no file there.
+TEST_F(TBRuleFolderStorageTest, AStorageNameThatLeadsOutOfTheRuleFolderNamesNoStorage)
+{
+    ASSERT_NO_FATAL_FAILURE(Create("Price", "p"));
+    const fs::path elsewhere = fSandbox / "Elsewhere";
+    fs::create_directories(elsewhere);
+    fs::copy_file(fStorage / "Price.rule", elsewhere / "Price.rule");
+    InterfacePtr<ITBFormattingRuleSetMgr> sets(fDocument, IID_ITBFORMATTINGRULESETMGR);
+    for (const char* name : {"../Elsewhere", "..", "Shop/../../Elsewhere"}) {
+        ASSERT_EQ(sets->ProcessSetRuleSetCmd(PMString(name)), kSuccess);
+        EXPECT_EQ(Function("Price"), "none") << name;
+        EXPECT_EQ(Listed(), "") << name;
+        PMString error;
+        K2Vector<WideString> names;
+        names.push_back(WideString("Price"));
+        Rules()->DeleteRules(names, error);
+        EXPECT_TRUE(fs::exists(elsewhere / "Price.rule")) << name;
+    }
+    EXPECT_TRUE(fs::exists(fStorage / "Price.rule"));
+}
