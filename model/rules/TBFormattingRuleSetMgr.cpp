@@ -3,7 +3,10 @@
 #include "ITBFormattingRulesMgr.h"
 #include "ITBProductGroupWrapper.h"
 #include "ITBRuleData.h"
+#include "ITBUtils.h"
 #include "ITBWStringListData.h"
+#include "ITBXMLClassMapper.h"
+#include "TBRefCountedPtr.h"
 #include "TBStringUtils.h"
 #include "base/FileUtils.h"
 #include "base/IDFile.h"
@@ -19,12 +22,14 @@
 #include "objectmodel/IWideStringData.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
+#include "objectmodel/Utils.h"
 #include "text/IStoryList.h"
 #include "user/TaskProgressBar.h"
 #include "ITBRuleSetFacade.h"
 
 #include <algorithm>
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 REGISTER_PERSISTENT_IMPLEMENTATION(TBFormattingRuleSetMgr, kTBFormattingRuleSetMgrImpl)
@@ -43,8 +48,9 @@ void AddRuleList(std::vector<WideString>& list, const K2Vector<WideString>& rule
             list.push_back(rule);
 }
 
-// "The rule set "<name>"<tail>", for the caller to show.
-void SetSetError(PMString& error, const WideString& name, const char* tail)
+}  // namespace
+
+void TBFormattingRuleSetMgr::SetSetError(PMString& error, const WideString& name, const char* tail)
 {
     error = PMString("The rule set \"", PMString::kDontTranslateDuringCall);
     error.Append(PMString(name));
@@ -52,7 +58,7 @@ void SetSetError(PMString& error, const WideString& name, const char* tail)
     error.SetTranslatable(kFalse);
 }
 
-constexpr const char* kInStorageYet = "\" cannot be changed in a rule storage yet.";
+namespace {
 
 struct MatchedRule {
     int32 fMatchCount;
@@ -396,4 +402,147 @@ void TBFormattingRuleSetMgr::ReadWrite(IPMStream* stream, ImplementationID)
     }
     if (version > 1) stream->XferBool(fPopulateOnDrop);
     if (version > 2) fSetName.ReadWrite(stream);
+}
+
+ErrorCode TBFormattingRuleSetMgr::AddRuleSet(const WideString& name, const K2Vector<WideString>& rules,
+                                             PMString& error)
+{
+    if (!fSetName.IsEmpty()) {
+        SetSetError(error, name, kInStorageYet);
+        return kFailure;
+    }
+    return P_UpdateRuleSet(-1, name, rules);
+}
+
+WideString TBFormattingRuleSetMgr::GetNewUniqueRuleSetName(const WideString* base)
+{
+    WideString text;
+    if (base) {
+        text = *base;
+    } else {
+        PMString key("0x53500kTBFormattingRulesNewRuleSetStringKey");
+        key.Translate();
+        text = WideString(key);
+    }
+    for (int32 i = 0;; ++i) {
+        WideString candidate(text);
+        if (i > 0) candidate.Append(WideString((" " + std::to_string(i)).c_str()));
+        if (!SetExists(candidate)) return candidate;
+    }
+}
+
+bool16 TBFormattingRuleSetMgr::P_DoesRuleSetExist(const WideString& name) const
+{
+    for (const StoredSet& set : fStoredSets)
+        if (set.fName == name) return kTrue;
+    return kFalse;
+}
+
+ErrorCode TBFormattingRuleSetMgr::GetRuleSetsUsingRules(const K2Vector<WideString>& rules, K2Vector<WideString>& sets)
+{
+    for (const StoredSet& set : fStoredSets) {
+        const bool uses = std::any_of(set.fRules.begin(), set.fRules.end(), [&](const WideString& rule) {
+            return std::find(rules.begin(), rules.end(), rule) != rules.end();
+        });
+        if (uses && std::find(sets.begin(), sets.end(), set.fName) == sets.end()) sets.push_back(set.fName);
+    }
+    return kSuccess;
+}
+
+namespace {
+
+// The stories the frames show, each once, in the order first met.
+UIDList StoriesOf(const UIDList& items)
+{
+    UIDList stories(items.GetDataBase());
+    Utils<ITBUtils> utils;
+    if (utils) utils->GetTextModels(items, stories);
+    return stories;
+}
+
+}  // namespace
+
+ErrorCode TBFormattingRuleSetMgr::ApplyRuleSet(const UIDList& items, const WideString& set, bool16 reapply)
+{
+    const UIDList stories = StoriesOf(items);
+    bool faced = false;
+    for (int32 i = 0; i < stories.Length(); ++i) {
+        InterfacePtr<ITBRuleSetFacade> facade(stories.GetRef(i), IID_ITBRULESETFACADE);
+        if (!facade) continue;
+        faced = true;
+        if (const ErrorCode result = facade->ProcessSetAppliedRuleSetCmd(set); result != kSuccess) return result;
+        if (reapply) facade->ReApplyRuleSet(nullptr, nullptr, nullptr);
+    }
+    return faced ? kSuccess : kCancel;
+}
+
+ErrorCode TBFormattingRuleSetMgr::GetAppliedRuleSets(const UIDList& items, K2Vector<WideString>& sets)
+{
+    const UIDList stories = StoriesOf(items);
+    for (int32 i = 0; i < stories.Length(); ++i) {
+        InterfacePtr<ITBRuleSetFacade> facade(stories.GetRef(i), IID_ITBRULESETFACADE);
+        if (!facade) continue;
+        const WideString name = facade->GetAppliedRuleSet();
+        if (std::find(sets.begin(), sets.end(), name) == sets.end()) sets.push_back(name);
+    }
+    return kSuccess;
+}
+
+bool16 TBFormattingRuleSetMgr::IsRuleSetApplied(const WideString& set) const
+{
+    InterfacePtr<IStoryList> stories(this, IID_ISTORYLIST);
+    // Without the stories it cannot be ruled out: a caller about to remove the set must not.
+    if (!stories) return kTrue;
+    for (int32 i = 0; i < stories->GetAllTextModelCount(); ++i) {
+        InterfacePtr<ITBRuleSetFacade> facade(stories->GetNthTextModelUID(i), IID_ITBRULESETFACADE);
+        if (!facade || facade->GetAppliedRuleSet() == set) return kTrue;
+    }
+    return kFalse;
+}
+
+void TBFormattingRuleSetMgr::RemoveInvalidRules(StoredSet& set) const
+{
+    InterfacePtr<ITBFormattingRulesMgr> rules(this, IID_ITBFORMATTINGRULESMGR);
+    for (size_t i = set.fRules.size(); i-- > 0;) {
+        InterfacePtr<ITBRuleData> rule(rules ? rules->P_QueryRuleByName(set.fRules[i]) : nullptr);
+        if (!rule) set.fRules.erase(set.fRules.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+}
+
+ErrorCode TBFormattingRuleSetMgr::P_ReadWriteXML(ITBXMLClassMapper* mapper)
+{
+    if (!mapper) return kFailure;
+    const PMString setElement("RuleSet"), ruleElement("Rule"), nameAttribute("name");
+    if (mapper->IsWriting()) {
+        TBRefCountedPtr<ITBXMLClassMapper> sets(mapper->CreateChildNodeMapper(PMString("RuleSets")), kFalse);
+        for (StoredSet& set : fStoredSets) {
+            TBRefCountedPtr<ITBXMLClassMapper> element(sets->CreateChildNodeMapper(setElement), kFalse);
+            element->ReadWriteAttribute(nameAttribute, set.fName, kTrue);
+            for (WideString& rule : set.fRules) {
+                TBRefCountedPtr<ITBXMLClassMapper> entry(element->CreateChildNodeMapper(ruleElement), kFalse);
+                entry->ReadWriteAttribute(nameAttribute, rule, kTrue);
+            }
+        }
+        return kSuccess;
+    }
+    PreDirty();
+    fStoredSets.clear();
+    TBRefCountedPtr<ITBXMLClassMapper> sets(mapper->GetChildNodeMapper(PMString("RuleSets"), kTrue), kFalse);
+    TBRefCountedList<ITBXMLClassMapper> elements;
+    sets->ReadCollectionOf(elements, setElement, 0, 0x7fffffff);
+    for (int32 i = 0; i < elements.Length(); ++i) {
+        ITBXMLClassMapper* element = elements.GetAt(static_cast<uint32>(i));
+        StoredSet set;
+        element->ReadWriteAttribute(nameAttribute, set.fName, kTrue);
+        TBRefCountedList<ITBXMLClassMapper> entries;
+        element->ReadCollectionOf(entries, ruleElement, 0, 0x7fffffff);
+        for (int32 r = 0; r < entries.Length(); ++r) {
+            WideString rule;
+            entries.GetAt(static_cast<uint32>(r))->ReadWriteAttribute(nameAttribute, rule, kFalse);
+            set.fRules.push_back(rule);
+        }
+        RemoveInvalidRules(set);
+        fStoredSets.push_back(std::move(set));
+    }
+    return kSuccess;
 }

@@ -39,11 +39,27 @@ public:
                             K2Vector<WideString>& rules) override;
     ITBRuleData* QueryBestRule(const WideString& set, ITBProductGroupWrapper* wrapper) override;
 
+    ErrorCode AddRuleSet(const WideString& name, const K2Vector<WideString>& rules, PMString& error) override;
+    WideString GetNewUniqueRuleSetName(const WideString* base) override;
+    bool16 P_DoesRuleSetExist(const WideString& name) const override;
+    ErrorCode GetRuleSetsUsingRules(const K2Vector<WideString>& rules, K2Vector<WideString>& sets) override;
+    ErrorCode ApplyRuleSet(const UIDList& items, const WideString& set, bool16 reapply) override;
+    ErrorCode GetAppliedRuleSets(const UIDList& items, K2Vector<WideString>& sets) override;
+    bool16 IsRuleSetApplied(const WideString& set) const override;
+    ErrorCode P_ReadWriteXML(ITBXMLClassMapper* mapper) override;
+    ErrorCode ImportFormattingRules(const UIDRef& document, bool16 replaceAll) override;
+
     void ReadWrite(IPMStream* stream, ImplementationID implementation);
+
+    // "The rule set "<name>"<tail>", for the caller to show.
+    static void SetSetError(PMString& error, const WideString& name, const char* tail);
+    static constexpr const char* kInStorageYet = "\" cannot be changed in a rule storage yet.";
 
 private:
     struct StoredSet;
     StoredSet* FindSetIgnoringCase(const WideString& name);
+    // Drops the names that name no rule of the document.
+    void RemoveInvalidRules(StoredSet& set) const;
 
     struct StoredSet {
         WideString fName;
