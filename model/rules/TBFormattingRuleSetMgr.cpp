@@ -466,14 +466,19 @@ ErrorCode TBFormattingRuleSetMgr::ApplyRuleSet(const UIDList& items, const WideS
 {
     const UIDList stories = StoriesOf(items);
     bool faced = false;
+    // While a set's rules cannot be placed into its story, asking for it must not pass
+    // for done: the first story it failed on gives the result, after every story is named.
+    ErrorCode reapplied = kSuccess;
     for (int32 i = 0; i < stories.Length(); ++i) {
         InterfacePtr<ITBRuleSetFacade> facade(stories.GetRef(i), IID_ITBRULESETFACADE);
         if (!facade) continue;
         faced = true;
         if (const ErrorCode result = facade->ProcessSetAppliedRuleSetCmd(set); result != kSuccess) return result;
-        if (reapply) facade->ReApplyRuleSet(nullptr, nullptr, nullptr);
+        if (!reapply) continue;
+        const ErrorCode result = facade->ReApplyRuleSet(nullptr, nullptr, nullptr);
+        if (result == kTBRuleSetNotReappliedErr && reapplied == kSuccess) reapplied = result;
     }
-    return faced ? kSuccess : kCancel;
+    return faced ? reapplied : kCancel;
 }
 
 ErrorCode TBFormattingRuleSetMgr::GetAppliedRuleSets(const UIDList& items, K2Vector<WideString>& sets)

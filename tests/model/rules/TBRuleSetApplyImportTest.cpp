@@ -169,6 +169,9 @@ TEST_F(TBRuleSetApplyImportTest, ApplyingASetNamesItOnEachStoryOnceAndSurvivesSa
 
     // The document itself shows no story.
     EXPECT_EQ(sets->ApplyRuleSet(UIDList(fGraphic), WideString("Cards"), kTrue), kCancel);
+    // Placing the set's rules is not there yet, and that is said.
+    EXPECT_EQ(sets->ApplyRuleSet(UIDList(fFrames[1]), WideString("Shelf"), kTrue), kTBRuleSetNotReappliedErr);
+    EXPECT_EQ(Applied(1), "Shelf");
 
     const IDFile file(fSandbox / "applied.tzd");
     DocumentManager& manager = DocumentManager::Get();
