@@ -75,6 +75,13 @@ public:
     // The first matched rule (one reference), or null.
     virtual ITBRuleData* QueryBestRule(const WideString& set, ITBProductGroupWrapper* wrapper) = 0;
 
+    // Raw, inside the remove-rules command: every document set lets go of the rule (letter
+    // case ignored).
+    virtual ErrorCode P_RemoveRuleFromAllSets(const WideString& rule) = 0;
+    // Inside a command: the rule's entry in the store's sets takes the new name (the first
+    // entry equal to the old name, letter case ignored); nothing for equal names.
+    virtual void SyncOnRuleNameChange(const WideString& oldName, const WideString& newName) = 0;
+
     // Applying sets to stories and importing them.
     // `set` added to the store in use (to the rules of a set of that name when there is one).
     virtual ErrorCode AddRuleSet(const WideString& name, const K2Vector<WideString>& rules, PMString& error) = 0;

@@ -551,3 +551,32 @@ ErrorCode TBFormattingRuleSetMgr::P_ReadWriteXML(ITBXMLClassMapper* mapper)
     }
     return kSuccess;
 }
+
+ErrorCode TBFormattingRuleSetMgr::P_RemoveRuleFromAllSets(const WideString& rule)
+{
+    PreDirty();
+    for (StoredSet& set : fStoredSets) {
+        auto found = std::find_if(set.fRules.begin(), set.fRules.end(),
+                                  [&](const WideString& held) { return SameIgnoringCase(held, rule); });
+        if (found != set.fRules.end()) set.fRules.erase(found);
+    }
+    return kSuccess;
+}
+
+void TBFormattingRuleSetMgr::SyncOnRuleNameChange(const WideString& oldName, const WideString& newName)
+{
+    if (oldName == newName) return;
+    if (!fSetName.IsEmpty()) {
+        // What a storage's sets could not follow is not the renamed rule's failure.
+        PMString ignored;
+        F_SyncOnRuleNameChange(oldName, newName, ignored);
+        return;
+    }
+    for (StoredSet& set : fStoredSets) {
+        auto found = std::find_if(set.fRules.begin(), set.fRules.end(),
+                                  [&](const WideString& held) { return SameIgnoringCase(held, oldName); });
+        if (found == set.fRules.end()) continue;
+        PreDirty();
+        *found = newName;
+    }
+}

@@ -39,6 +39,8 @@ public:
                             K2Vector<WideString>& rules) override;
     ITBRuleData* QueryBestRule(const WideString& set, ITBProductGroupWrapper* wrapper) override;
 
+    ErrorCode P_RemoveRuleFromAllSets(const WideString& rule) override;
+    void SyncOnRuleNameChange(const WideString& oldName, const WideString& newName) override;
     ErrorCode AddRuleSet(const WideString& name, const K2Vector<WideString>& rules, PMString& error) override;
     WideString GetNewUniqueRuleSetName(const WideString* base) override;
     bool16 P_DoesRuleSetExist(const WideString& name) const override;
