@@ -82,6 +82,15 @@ public:
     // entry equal to the old name, letter case ignored); nothing for equal names.
     virtual void SyncOnRuleNameChange(const WideString& oldName, const WideString& newName) = 0;
 
+    // Whether items dropped into the document are populated with formatting rules: the
+    // setting "PopulateFormattingRulesOnDrop" of the scope "Tabrova" for a new document,
+    // then the document's own.
+    virtual bool16 ShouldPopulateOnDrop() const = 0;
+    // Inside a command; an equal value changes nothing.
+    virtual void SetShouldPopulateOnDrop(bool16 populate) = 0;
+    // Through the set-populate-on-drop command; its error code (the global error code cleared).
+    virtual ErrorCode ProcessSetPopulateOnDragNDropCmd(bool16 populate) = 0;
+
     // Applying sets to stories and importing them.
     // `set` added to the store in use (to the rules of a set of that name when there is one).
     virtual ErrorCode AddRuleSet(const WideString& name, const K2Vector<WideString>& rules, PMString& error) = 0;

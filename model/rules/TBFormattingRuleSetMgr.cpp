@@ -1,6 +1,7 @@
 #include "TBFormattingRuleSetMgr.h"
 
 #include "ITBFormattingRulesMgr.h"
+#include "ITBPreferenceManager.h"
 #include "ITBProductGroupWrapper.h"
 #include "ITBRuleData.h"
 #include "ITBUtils.h"
@@ -23,6 +24,7 @@
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
+#include "session/ISession.h"
 #include "text/IStoryList.h"
 #include "user/TaskProgressBar.h"
 #include "ITBRuleSetFacade.h"
@@ -67,6 +69,14 @@ struct MatchedRule {
 };
 
 }  // namespace
+
+TBFormattingRuleSetMgr::TBFormattingRuleSetMgr(IPMUnknown* boss) : CPMUnknown<ITBFormattingRuleSetMgr>(boss)
+{
+    InterfacePtr<ITBPreferenceManager> settings(QuerySessionPreferences<ITBPreferenceManager>());
+    bool16 populate = kFalse;
+    if (settings && settings->GetKeyValueAsBool(PMString("PopulateFormattingRulesOnDrop"), populate, PMString("Tabrova")))
+        fPopulateOnDrop = populate;
+}
 
 WideString TBFormattingRuleSetMgr::P_GetNthRuleSetName(int32 index) const
 {
@@ -579,4 +589,23 @@ void TBFormattingRuleSetMgr::SyncOnRuleNameChange(const WideString& oldName, con
         PreDirty();
         *found = newName;
     }
+}
+
+void TBFormattingRuleSetMgr::SetShouldPopulateOnDrop(bool16 populate)
+{
+    if (fPopulateOnDrop == populate) return;
+    PreDirty();
+    fPopulateOnDrop = populate;
+}
+
+ErrorCode TBFormattingRuleSetMgr::ProcessSetPopulateOnDragNDropCmd(bool16 populate)
+{
+    InterfacePtr<ICommand> command(
+        CmdUtils::CreateCommand(kTBFormattingRulesSetPopulateOnDragNDropCmdBoss, UIDList(::GetUIDRef(this))));
+    InterfacePtr<IBoolData> data(command, IID_IBOOLDATA);
+    if (!command || !data) return kFailure;
+    data->Set(populate);
+    const ErrorCode result = CmdUtils::ProcessCommand(command);
+    if (result != kSuccess) ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    return result;
 }

@@ -10,7 +10,7 @@ class IPMStream;
 
 class TBFormattingRuleSetMgr : public CPMUnknown<ITBFormattingRuleSetMgr> {
 public:
-    explicit TBFormattingRuleSetMgr(IPMUnknown* boss) : CPMUnknown<ITBFormattingRuleSetMgr>(boss) {}
+    explicit TBFormattingRuleSetMgr(IPMUnknown* boss);
 
     const PMString& GetSetName() const override { return fSetName; }
     void SetSetName(const PMString& name) override;
@@ -39,6 +39,9 @@ public:
                             K2Vector<WideString>& rules) override;
     ITBRuleData* QueryBestRule(const WideString& set, ITBProductGroupWrapper* wrapper) override;
 
+    bool16 ShouldPopulateOnDrop() const override { return fPopulateOnDrop; }
+    void SetShouldPopulateOnDrop(bool16 populate) override;
+    ErrorCode ProcessSetPopulateOnDragNDropCmd(bool16 populate) override;
     ErrorCode P_RemoveRuleFromAllSets(const WideString& rule) override;
     void SyncOnRuleNameChange(const WideString& oldName, const WideString& newName) override;
     ErrorCode AddRuleSet(const WideString& name, const K2Vector<WideString>& rules, PMString& error) override;

@@ -1,5 +1,6 @@
 // Applying rule sets to stories and importing rules and rule sets: the import-XML command
-// and the texts of the questions asked before an import replaces anything.
+// and the texts of the questions asked before an import replaces anything; and the command
+// that sets whether dropped items are populated with rules.
 
 #include "TBID.h"
 #include "TBResourceParts.h"
@@ -15,6 +16,10 @@ void AddRuleSetImportResources(PlugInResources& r)
                           {{IID_ICOMMAND, kTBFormattingRulesImportXMLCmdImpl},
                            {IID_IFILEDATA, kFileDataImpl},
                            {IID_IWIDESTRINGDATA, kWideStringDataImpl}}});
+    r.fClasses.push_back({kTBFormattingRulesSetPopulateOnDragNDropCmdBoss,
+                          kInvalidClass,
+                          {{IID_ICOMMAND, kTBFormattingRulesSetPopulateOnDragNDropCmdImpl},
+                           {IID_IBOOLDATA, kBoolDataImpl}}});
     AddTBStrings(r, {{"0x53500kTBFormattingRulesNewRuleSetStringKey", "New Rule Set"},
                      {"0x53500kTBImportFormattingRulesKey", "Import Formatting Rules"},
                      {"0x53500kTBFormattingRulesOverwriteRulesAndSetsKey",
