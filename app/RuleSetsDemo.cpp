@@ -6,6 +6,7 @@
 
 #include "base/PMRect.h"
 #include "base/WideString.h"
+#include "layout/DocumentManager.h"
 #include "objectmodel/InterfacePtr.h"
 #include "testing/DocumentBuilder.h"
 #include "testing/ScriptRequests.h"
@@ -87,5 +88,8 @@ bool ShowRuleSets(std::ostream& out)
     out << "Carried as XML into another document: " << copiedRules->P_GetRuleCount() << " rules, rule sets "
         << SetsOf(copiedSets) << "\nIts frame's story has \"" << AppliedOf(copyBuilder.GetFrame(0))
         << "\" applied\n\n";
+    // Later steps update every open document: these two have nothing for them.
+    DocumentManager::Get().CloseDocument(copy);
+    DocumentManager::Get().CloseDocument(document);
     return true;
 }
