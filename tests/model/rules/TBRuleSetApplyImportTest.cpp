@@ -22,6 +22,7 @@
 #include "commands/ICommand.h"
 #include "database/IDataBase.h"
 #include "layout/DocumentManager.h"
+#include "objectmodel/IFileData.h"
 #include "objectmodel/IWideStringData.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/ObjectModel.h"
@@ -261,11 +262,18 @@ TEST_F(TBRuleSetApplyImportTest, ImportedXMLAppendsRulesAndReplacesSetsOnceConfi
     EXPECT_EQ(Dump(fDocument), before);
     EXPECT_EQ(Alerts().size(), 1u);
 
-    // Into a document without sets nobody is asked.
+    // Into a document without sets nobody is asked; from the file the same.
     const UIDRef fresh = DocumentBuilder().Pages(1).Build();
     ASSERT_EQ(ImportXML(fresh, WideString(xml.c_str())), kSuccess);
     EXPECT_EQ(Dump(fresh), "Kitchen,Living|Shop:Kitchen;");
     EXPECT_TRUE(Alerts().empty());
+    const UIDRef fromFile = DocumentBuilder().Pages(1).Build();
+    InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kTBFormattingRulesImportXMLCmdBoss, UIDList(fromFile)));
+    InterfacePtr<IFileData> file(command, IID_IFILEDATA);
+    ASSERT_TRUE(file);
+    file->Set(IDFile(fSandbox / "rules.xml"));
+    ASSERT_EQ(CmdUtils::ProcessCommand(command), kSuccess);
+    EXPECT_EQ(Dump(fromFile), "Kitchen,Living|Shop:Kitchen;");
 }
 
 TEST_F(TBRuleSetApplyImportTest, TextThatIsNoRulesDocumentFailsWithTheReasonAndChangesNothing)
