@@ -91,6 +91,13 @@ public:
     // Through the set-populate-on-drop command; its error code (the global error code cleared).
     virtual ErrorCode ProcessSetPopulateOnDragNDropCmd(bool16 populate) = 0;
 
+    // Takes the rule out of the set through the remove-rules-from-rule-set command (the
+    // first set of that name, letter case ignored; no such set changes nothing).
+    virtual ErrorCode RemoveRuleFromRuleSet(const WideString& set, const WideString& rule, PMString& error) = 0;
+    virtual ErrorCode P_RemoveRuleInRuleSet(const WideString& set, const WideString& rule) = 0;
+    // Raw, inside that command.
+    virtual void P_RemoveRulesFromRuleSet(const WideString& set, const K2Vector<WideString>& rules) = 0;
+
     // Applying sets to stories and importing them.
     // `set` added to the store in use (to the rules of a set of that name when there is one).
     virtual ErrorCode AddRuleSet(const WideString& name, const K2Vector<WideString>& rules, PMString& error) = 0;

@@ -652,5 +652,8 @@ constexpr ClassID kTBRemoveRuleSetCmdBoss{0x535BB};            // removes a rule
 constexpr ImplementationID kTBRemoveRuleSetCmdImpl{0x191658};  // (number of our choosing)
 constexpr ClassID kTBFormattingRulesImportXMLCmdBoss{0x535D9};         // reads rules and rule sets from XML into the document
 constexpr ImplementationID kTBFormattingRulesImportXMLCmdImpl{0x191516};
+constexpr ClassID kTBRemoveRulesFromRuleSetCmdBoss{0x535BA};   // takes rules out of one rule set
+constexpr ImplementationID kTBRemoveRulesFromRuleSetCmdImpl{0x5358D};
+constexpr MessageID kTBRulesLeftRuleSetMsg{0x535BA};           // on IID_ITBFORMATTINGRULESETMGR: rules left a rule set
 constexpr ClassID kTBFormattingRulesSetPopulateOnDragNDropCmdBoss{0x535E4};  // whether dropped items are populated with rules
 constexpr ImplementationID kTBFormattingRulesSetPopulateOnDragNDropCmdImpl{0x19152C};

@@ -609,3 +609,42 @@ ErrorCode TBFormattingRuleSetMgr::ProcessSetPopulateOnDragNDropCmd(bool16 popula
     if (result != kSuccess) ErrorUtils::PMSetGlobalErrorCode(kSuccess);
     return result;
 }
+
+ErrorCode TBFormattingRuleSetMgr::RemoveRuleFromRuleSet(const WideString& set, const WideString& rule,
+                                                        PMString& error)
+{
+    if (!fSetName.IsEmpty()) {
+        SetSetError(error, set, kInStorageYet);
+        return kFailure;
+    }
+    return P_RemoveRuleInRuleSet(set, rule);
+}
+
+ErrorCode TBFormattingRuleSetMgr::P_RemoveRuleInRuleSet(const WideString& set, const WideString& rule)
+{
+    IDataBase* db = ::GetDataBase(this);
+    InterfacePtr<ICommand> command(CmdUtils::CreateCommand(
+        kTBRemoveRulesFromRuleSetCmdBoss, db ? UIDList(UIDRef(db, db->GetRootUID())) : UIDList()));
+    InterfacePtr<IWideStringData> setName(command, IID_IWIDESTRINGDATA);
+    InterfacePtr<ITBWStringListData> names(command, IID_ITBWSTRINGLISTDATA);
+    if (!db || !command || !setName || !names) return kFailure;
+    setName->Set(set);
+    K2Vector<WideString> one;
+    one.push_back(rule);
+    names->SetStringList(one);
+    const ErrorCode result = CmdUtils::ProcessCommand(command);
+    if (result != kSuccess) ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    return result;
+}
+
+void TBFormattingRuleSetMgr::P_RemoveRulesFromRuleSet(const WideString& name, const K2Vector<WideString>& rules)
+{
+    PreDirty();
+    StoredSet* set = FindSetIgnoringCase(name);
+    if (!set) return;
+    for (const WideString& rule : rules) {
+        auto found = std::find_if(set->fRules.begin(), set->fRules.end(),
+                                  [&](const WideString& held) { return SameIgnoringCase(held, rule); });
+        if (found != set->fRules.end()) set->fRules.erase(found);
+    }
+}

@@ -43,6 +43,9 @@ public:
     void SetShouldPopulateOnDrop(bool16 populate) override;
     ErrorCode ProcessSetPopulateOnDragNDropCmd(bool16 populate) override;
     ErrorCode P_RemoveRuleFromAllSets(const WideString& rule) override;
+    ErrorCode RemoveRuleFromRuleSet(const WideString& set, const WideString& rule, PMString& error) override;
+    ErrorCode P_RemoveRuleInRuleSet(const WideString& set, const WideString& rule) override;
+    void P_RemoveRulesFromRuleSet(const WideString& set, const K2Vector<WideString>& rules) override;
     void SyncOnRuleNameChange(const WideString& oldName, const WideString& newName) override;
     ErrorCode AddRuleSet(const WideString& name, const K2Vector<WideString>& rules, PMString& error) override;
     WideString GetNewUniqueRuleSetName(const WideString* base) override;

@@ -1,7 +1,9 @@
 // Applying rule sets to stories and importing rules and rule sets: the import-XML command
 // and the texts of the questions asked before an import replaces anything; and the command
-// that sets whether dropped items are populated with rules.
+// that sets whether dropped items are populated with rules, and the one that takes rules out
+// of a set.
 
+#include "ITBWStringListData.h"
 #include "TBID.h"
 #include "TBResourceParts.h"
 #include "commands/CommandsIDs.h"
@@ -20,8 +22,14 @@ void AddRuleSetImportResources(PlugInResources& r)
                           kInvalidClass,
                           {{IID_ICOMMAND, kTBFormattingRulesSetPopulateOnDragNDropCmdImpl},
                            {IID_IBOOLDATA, kBoolDataImpl}}});
+    r.fClasses.push_back({kTBRemoveRulesFromRuleSetCmdBoss,
+                          kInvalidClass,
+                          {{IID_ICOMMAND, kTBRemoveRulesFromRuleSetCmdImpl},
+                           {IID_IWIDESTRINGDATA, kWideStringDataImpl},
+                           {IID_ITBWSTRINGLISTDATA, kTBWStringListDataImpl}}});
     AddTBStrings(r, {{"0x53500kTBFormattingRulesNewRuleSetStringKey", "New Rule Set"},
                      {"0x53500kTBImportFormattingRulesKey", "Import Formatting Rules"},
+                     {"0x53500kTBRemoveRuleFromRuleSetSetMenuStringKey", "Remove Rule from Rule Set"},
                      {"0x53500kTBFormattingRulesOverwriteRulesAndSetsKey",
                       "These already exist and would be overwritten by the import:\r~1\rOverwrite them?"},
                      {"0x53500kTBFormattingRulesReplaceAllRulesAndSetsKey",

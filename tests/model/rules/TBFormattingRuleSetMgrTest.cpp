@@ -194,6 +194,20 @@ TEST_F(TBFormattingRuleSetMgrTest, ExportingASetWritesOneSnippetFilePerRule)
     EXPECT_EQ(files, 2u);
 }
 
+// A rule leaves one set (names letter case ignored) and stays in the document; no such set
+// changes nothing; undo puts it back.
+TEST_F(TBFormattingRuleSetMgrTest, ARuleLeavesOneSetUndoably)
+{
+    PMString error;
+    ASSERT_EQ(fSets->RemoveRuleFromRuleSet(WideString("cards"), WideString("a"), error), kSuccess);
+    EXPECT_EQ(Dump(), "Cards:B;Shelf:C;");
+    EXPECT_EQ(fSets->RemoveRuleFromRuleSet(WideString("Nowhere"), WideString("B"), error), kSuccess);
+    EXPECT_EQ(Dump(), "Cards:B;Shelf:C;");
+    ASSERT_EQ(CmdUtils::Undo(fDocument.GetDataBase()), kSuccess);
+    ASSERT_EQ(CmdUtils::Undo(fDocument.GetDataBase()), kSuccess);
+    EXPECT_EQ(Dump(), "Cards:A,B;Shelf:C;");
+}
+
 // Deleting rules takes their names out of every set, also a name that names no rule; a
 // renamed rule keeps its place in the sets under the new name. Undo restores both.
 TEST_F(TBFormattingRuleSetMgrTest, DeletedAndRenamedRulesCarryIntoTheSets)
