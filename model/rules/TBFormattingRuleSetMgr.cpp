@@ -488,6 +488,7 @@ ErrorCode TBFormattingRuleSetMgr::ApplyRuleSet(const UIDList& items, const WideS
         const ErrorCode result = facade->ReApplyRuleSet(nullptr, nullptr, nullptr);
         if (result == kTBRuleSetNotReappliedErr && reapplied == kSuccess) reapplied = result;
     }
+    // 2 (kCancel): nothing to apply the set to.
     return faced ? reapplied : kCancel;
 }
 
