@@ -18,13 +18,14 @@
 #include "MenuTreeDemo.h"
 #include "PageNumbersDemo.h"
 #include "PanelDemo.h"
-#include "PanelPasteDemo.h"
 #include "PictureFieldsDemo.h"
+#include "RuleSetsDemo.h"
+#include "ShowMeAndViewPackageDemo.h"
+#include "PanelPasteDemo.h"
 #include "PlaceFieldsDemo.h"
 #include "ProductTablesDemo.h"
 #include "ProjectUtilitiesDemo.h"
 #include "SelectionDemo.h"
-#include "ShowMeAndViewPackageDemo.h"
 #include "SizesTable.h"
 #include "TableOptionsDemo.h"
 #include "TableSectionsDemo.h"
@@ -215,6 +216,7 @@ int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, 
     if (!ShowPageNumbersAndFurniture(example, workspace, out)) return 1;
     if (!ShowBarcodeFrames(out)) return 1;
     if (!ShowMenuTree(out)) return 1;
+    if (!ShowRuleSets(out)) return 1;
     if (!ShowDataSourcePanel(0, 3, out)) return 1;
     const std::string text = CatalogueText(records);
     DocumentBuilder builder;

@@ -15,6 +15,9 @@
 class IDFile;
 class ITBProductGroupWrapper;
 class ITBRuleData;
+class ITBXMLClassMapper;
+class UIDList;
+class UIDRef;
 
 class ITBFormattingRuleSetMgr : public IPMUnknown {
 public:
@@ -83,4 +86,57 @@ public:
                                     K2Vector<WideString>& rules) = 0;
     // The first matched rule (one reference), or null.
     virtual ITBRuleData* QueryBestRule(const WideString& set, ITBProductGroupWrapper* wrapper) = 0;
+
+    // Raw, inside the remove-rules command: every document set lets go of the rule (letter
+    // case ignored).
+    virtual ErrorCode P_RemoveRuleFromAllSets(const WideString& rule) = 0;
+    // Inside a command: the rule's entry in the store's sets takes the new name (the first
+    // entry equal to the old name, letter case ignored); nothing for equal names.
+    virtual void SyncOnRuleNameChange(const WideString& oldName, const WideString& newName) = 0;
+
+    // Whether items dropped into the document are populated with formatting rules: the
+    // setting "PopulateFormattingRulesOnDrop" of the scope "Tabrova" for a new document,
+    // then the document's own.
+    virtual bool16 ShouldPopulateOnDrop() const = 0;
+    // Inside a command; an equal value changes nothing.
+    virtual void SetShouldPopulateOnDrop(bool16 populate) = 0;
+    // Through the set-populate-on-drop command; its error code (the global error code cleared).
+    virtual ErrorCode ProcessSetPopulateOnDragNDropCmd(bool16 populate) = 0;
+
+    // Takes the rule out of the set through the remove-rules-from-rule-set command (the
+    // first set of that name, letter case ignored; no such set changes nothing).
+    virtual ErrorCode RemoveRuleFromRuleSet(const WideString& set, const WideString& rule, PMString& error) = 0;
+    virtual ErrorCode P_RemoveRuleInRuleSet(const WideString& set, const WideString& rule) = 0;
+    // Raw, inside that command.
+    virtual void P_RemoveRulesFromRuleSet(const WideString& set, const K2Vector<WideString>& rules) = 0;
+
+    // Applying sets to stories and importing them.
+    // `set` added to the store in use (to the rules of a set of that name when there is one).
+    virtual ErrorCode AddRuleSet(const WideString& name, const K2Vector<WideString>& rules, PMString& error) = 0;
+    // The base (or the new-rule-set text), else the base followed by " 1", " 2", ...: the
+    // first name for which SetExists is false.
+    virtual WideString GetNewUniqueRuleSetName(const WideString* base) = 0;
+    // Exact comparison over the document's sets.
+    virtual bool16 P_DoesRuleSetExist(const WideString& name) const = 0;
+    // Appends, once each and in set order, the document's sets that list one of the rules
+    // (exact names).
+    virtual ErrorCode GetRuleSetsUsingRules(const K2Vector<WideString>& rules, K2Vector<WideString>& sets) = 0;
+    // Names `set` as the rule set of the stories the items show (each once), undoably, and
+    // applies it again when `reapply`. The first failing story's code (later ones are left
+    // unchanged); 2 when no item showed a story; kTBRuleSetNotReappliedErr, every story
+    // named, while a set's rules cannot be placed into its story.
+    virtual ErrorCode ApplyRuleSet(const UIDList& items, const WideString& set, bool16 reapply) = 0;
+    // Appends the distinct set names applied to the stories the items show; a story without
+    // one gives the empty name.
+    virtual ErrorCode GetAppliedRuleSets(const UIDList& items, K2Vector<WideString>& sets) = 0;
+    // Whether a story of the document has `set` applied (exact name); true when that cannot
+    // be told.
+    virtual bool16 IsRuleSetApplied(const WideString& set) const = 0;
+    // "RuleSets" with one "RuleSet" per set. Reading replaces the document's sets, each
+    // without the names that name no rule of the document; the first failure's code.
+    virtual ErrorCode P_ReadWriteXML(ITBXMLClassMapper* mapper) = 0;
+    // The rules and rule sets of another open document into the store in use, as one undo
+    // step or not at all. The user confirms, by name, what is overwritten or, with
+    // `replaceAll`, removed first; declining a replacement cancels the import.
+    virtual ErrorCode ImportFormattingRules(const UIDRef& document, bool16 replaceAll) = 0;
 };

@@ -27,8 +27,8 @@ public:
     virtual WideString GetAppliedRuleSet() const = 0;
     // Re-applies the story's rule set to `range` (the whole story when null); `handled` (may
     // be null) tells whether the rule set took care of it; counts into `stats` (may be
-    // null). No document holds rule sets in this build: a named rule set is recorded as
-    // missing and the result is kFailure; kTBNoRuleSetErr when the story names none.
+    // null). kTBNoRuleSetErr when the story names none. Placing the rules is not in this
+    // build: a story naming a set is left as it is, with kTBRuleSetNotReappliedErr.
     virtual ErrorCode ReApplyRuleSet(bool16* handled, const RangeData* range, TBUpdateDocumentStats* stats) const = 0;
     // Gives `targetStory` this story's rule set when the host next runs scheduled commands.
     // 0 when scheduled; otherwise the error code, with the global error code reset.

@@ -57,6 +57,7 @@ constexpr PMIID IID_ITBDOCUMENTLISTOBSERVER{0x53559};     // the document-list o
 constexpr PMIID IID_ITBCOMMANDINTERCEPTOR{0x5355A};       // the document command interceptor, on the session
 constexpr PMIID IID_ITBVERSIONDATA{0x535CD};              // a document's version data, on every document
 constexpr PMIID IID_ITBRULESETFACADE{0x5359C};            // the formatting-rule facade, on every story
+constexpr PMIID IID_ITBAPPLIEDRULESET{0x535A2};           // the name of the rule set applied to a story, on every story
 constexpr PMIID IID_ITBRULEFACADE{0x535A5};               // the formatting rule applied to a page item, on page items
 constexpr PMIID IID_ITBTABLEMODELOBSERVER{0x53558};       // the table model observer, on every table; also the ID it attaches under
 constexpr PMIID IID_ITBPREFERENCEMANAGER{0x53561};      // the scoped settings store, on the session workspace
@@ -379,7 +380,8 @@ constexpr ImplementationID kTBDocObserverImpl{0x5352C};             // IObserver
 constexpr ImplementationID kTBDocumentListObserverImpl{0x53502};    // IObserver of the application's document list
 constexpr ImplementationID kTBCommandInterceptorImpl{0x53503};      // ICommandInterceptor of the session
 constexpr ImplementationID kTBVersionDataImpl{0x191538};            // ITBVersionData (persistent)
-constexpr ImplementationID kTBRuleSetFacadeImpl{0x535B8};           // ITBRuleSetFacade (persistent while the rules model is not built)
+constexpr ImplementationID kTBRuleSetFacadeImpl{0x535B8};           // ITBRuleSetFacade (keeps nothing itself)
+constexpr ImplementationID kTBAppliedRuleSetImpl{0x535B4};          // ITBAppliedRuleSet (persistent)
 constexpr ImplementationID kTBRuleFacadeImpl{0x53506};              // ITBRuleFacade (persistent while the rules model is not built)
 constexpr ImplementationID kTBFormattingRulesSetAppliedRuleSetCmdImpl{0x191500};  // the set-applied-rule-set command
 constexpr ImplementationID kTBTableModelObserverImpl{0x53500};      // IObserver of one table
@@ -573,6 +575,7 @@ constexpr ErrorCode kTBSQLOutputFormatErr = 0x53594;           // ~1: an output 
 constexpr ErrorCode kTBErrorLoadingRuleDataErr = 0x53596;      // formatting-rule data could not be read
 constexpr ErrorCode kTBNoRuleSetErr = 0x53599;                 // the story carries no rule set
 constexpr ErrorCode kTBRuleNotFoundErr = 0x5359C;              // ~1: a formatting rule the document does not hold
+constexpr ErrorCode kTBRuleSetNotReappliedErr = 0x1915AA;      // ~1: a rule set that cannot be applied to its story again in this build (number of our choosing)
 constexpr ErrorCode kTBRuleNotAppliedErr = 0x191560;           // ~1: a placed formatting rule that cannot be placed again in this build (number of our choosing)
 constexpr ErrorCode kTBBarcodeCannotEmbedError = 0x535EF;      // the host refuses to embed a generated image's link
 constexpr ErrorCode kTBBarcodeEPSFileError = 0x535F0;          // ~1: a temporary image file that cannot be written
@@ -653,3 +656,10 @@ constexpr ImplementationID kTBFormattingRulesAddOrUpdateRuleSetCmdImpl{0x53599};
 constexpr MessageID kTBRuleSetAddedMsg{0x535BC};               // on IID_ITBFORMATTINGRULESETMGR: a rule set was added or changed
 constexpr ClassID kTBRemoveRuleSetCmdBoss{0x535BB};            // removes a rule set from the document
 constexpr ImplementationID kTBRemoveRuleSetCmdImpl{0x191658};  // (number of our choosing)
+constexpr ClassID kTBFormattingRulesImportXMLCmdBoss{0x535D9};         // reads rules and rule sets from XML into the document
+constexpr ImplementationID kTBFormattingRulesImportXMLCmdImpl{0x191516};
+constexpr ClassID kTBRemoveRulesFromRuleSetCmdBoss{0x535BA};   // takes rules out of one rule set
+constexpr ImplementationID kTBRemoveRulesFromRuleSetCmdImpl{0x5358D};
+constexpr MessageID kTBRulesLeftRuleSetMsg{0x535BA};           // on IID_ITBFORMATTINGRULESETMGR: rules left a rule set
+constexpr ClassID kTBFormattingRulesSetPopulateOnDragNDropCmdBoss{0x535E4};  // whether dropped items are populated with rules
+constexpr ImplementationID kTBFormattingRulesSetPopulateOnDragNDropCmdImpl{0x19152C};

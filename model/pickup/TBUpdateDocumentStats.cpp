@@ -59,6 +59,7 @@ void TBUpdateDocumentStats::Reset()
     fFieldsNeedingRemoval = 0;
     fFieldsSkipped = 0;
     fMissingRuleSets.clear();
+    fRuleSetsNotReapplied.clear();
     fRuleSetsUpdated = 0;
     fMissingRules.clear();
     fRulesUpdated = 0;
@@ -136,6 +137,11 @@ PMString TBUpdateDocumentStats::GetUpdateMessage(const char* location) const
     if (!fMissingRuleSets.empty()) {
         PMString clause = Translated("0x53500kTBMissingRuleSetsTextKey");
         clause.Append(CreateCommaSeparatedList(fMissingRuleSets.begin(), fMissingRuleSets.end()));
+        AppendSeparated(message, clause);
+    }
+    if (!fRuleSetsNotReapplied.empty()) {
+        PMString clause = Translated("0x53500kTBRuleSetsNotReappliedTextKey");
+        clause.Append(CreateCommaSeparatedList(fRuleSetsNotReapplied.begin(), fRuleSetsNotReapplied.end()));
         AppendSeparated(message, clause);
     }
     if (!fInvalidOrMissingTableRules.empty()) {

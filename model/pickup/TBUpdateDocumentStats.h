@@ -29,6 +29,8 @@ public:
     bool16 AddToMissingProjects(const WideString& name) { return Insert(fMissingProjects, name); }
     bool16 AddOtherDataSource(const PMString& name) { return Insert(fOtherDataSources, name); }
     bool16 AddMissingRuleSet(const WideString& name) { return Insert(fMissingRuleSets, name); }
+    // A rule set the document holds that could not be applied to its story again.
+    bool16 AddRuleSetNotReapplied(const WideString& name) { return Insert(fRuleSetsNotReapplied, name); }
     void RuleSetUpdated() { ++fRuleSetsUpdated; }
     bool16 AddMissingRule(const WideString& name) { return Insert(fMissingRules, name); }
     bool16 AddInvalidOrMissingTableRule(const WideString& name) { return Insert(fInvalidOrMissingTableRules, name); }
@@ -68,6 +70,7 @@ private:
     uint32 fFieldsNeedingRemoval = 0;
     uint32 fFieldsSkipped = 0;
     std::set<WideString> fMissingRuleSets;
+    std::set<WideString> fRuleSetsNotReapplied;
     uint32 fRuleSetsUpdated = 0;
     std::set<WideString> fMissingRules;
     std::set<WideString> fInvalidOrMissingTableRules;

@@ -1,6 +1,15 @@
 #include "TBScriptProvider.h"
 
+#include "ITBAppliedRuleSet.h"
+#include "ITBClassFactory.h"
 #include "ITBCommands.h"
+#include "ITBFormattingRuleSetMgr.h"
+#include "ITBFormattingRulesMgr.h"
+#include "ITBRuleSetFacade.h"
+#include "ITBUtils.h"
+#include "ITBXMLParser.h"
+#include "TBRefCountedPtr.h"
+#include "TBXMLHelpers.h"
 #include "ITBPageItemData.h"
 #include "ITBRecordSetsCmdData.h"
 #include "ITBRecordSetsPersistData.h"
@@ -11,6 +20,7 @@
 #include "base/K2Vector.h"
 #include "base/MemoryStream.h"
 #include "base/StreamUtil.h"
+#include "base/XMLStreamUtils.h"
 #include "commands/CmdUtils.h"
 #include "commands/ErrorUtils.h"
 #include "commands/ICommand.h"
@@ -18,6 +28,7 @@
 #include "layout/IBlackBoxData.h"
 #include "objectmodel/Boss.h"
 #include "objectmodel/InterfaceFactory.h"
+#include "objectmodel/IWideStringData.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/ObjectModel.h"
 #include "objectmodel/Utils.h"
@@ -35,6 +46,8 @@ constexpr ScriptID kTBTablePopulationProperty = 0x54427878;  // 'TBxx'
 constexpr ScriptID kTBRecordSetsProperty = 0x54425270;       // 'TBRp'
 constexpr ScriptID kTBRuleDataProperty = 0x54425269;         // 'TBRi'
 constexpr ScriptID kTBBlackBoxProperty = 0x54424462;         // 'TBDb'
+constexpr ScriptID kTBAppliedRuleSetProperty = 0x54424172;   // 'TBAr'
+constexpr ScriptID kTBDocumentRulesProperty = 0x54427470;    // 'TBtp'
 // The key of the plug-in's black-box entry: its ID prefix.
 constexpr uint32 kTBBlackBoxKey = 0x53500;
 
@@ -92,6 +105,31 @@ InterfacePtr<IPMUnknown> NewScratch()
     return InterfacePtr<IPMUnknown>(CreateObject(kTBRecordMarkerAttrBoss, IID_ITBRECORDMARKERATTRDATA));
 }
 
+// The story a rule set is applied to: the object's own, or the one the text frame shows.
+UIDRef RuleSetStory(IScript* object)
+{
+    const UIDRef item = ::GetUIDRef(object);
+    if (InterfacePtr<ITBAppliedRuleSet>(item, IID_ITBAPPLIEDRULESET)) return item;
+    UIDList stories(item.GetDataBase());
+    Utils<ITBUtils> utils;
+    if (utils) utils->GetTextModels(UIDList(item), stories);
+    return stories.Length() == 1 ? stories.GetRef(0) : UIDRef::gNull;
+}
+
+// What the XML writer put into the stream, big-endian UTF-16 after its byte-order mark, up
+// to the first zero unit.
+WideString UTF16Text(const std::vector<uint8>& bytes)
+{
+    std::u16string units;
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        const char16_t unit = static_cast<char16_t>((bytes[i] << 8) | bytes[i + 1]);
+        if (unit == 0) break;
+        if (i == 0 && unit == 0xFEFF) continue;
+        units.push_back(unit);
+    }
+    return WideString(units);
+}
+
 }  // namespace
 
 ErrorCode TBScriptProvider::AccessProperty(ScriptID property, IScriptRequestData* request, IScript* object)
@@ -108,6 +146,10 @@ ErrorCode TBScriptProvider::AccessProperty(ScriptID property, IScriptRequestData
             return AccessPageItemRulePersistDataProperty(property, request, object);
         case kTBBlackBoxProperty:
             return AccessDSVBlackBoxDataProperty(property, request, object);
+        case kTBAppliedRuleSetProperty:
+            return AccessPageItemAppliedRuleSetProperty(property, request, object);
+        case kTBDocumentRulesProperty:
+            return AccessDocumentRuleAndRuleSetPersistence(property, request, object);
         default:
             return kScriptPropertyNotFoundErr;
     }
@@ -251,4 +293,70 @@ ErrorCode TBScriptProvider::AccessDSVBlackBoxDataProperty(ScriptID property, ISc
     const std::vector<uint8> bytes = StreamUtil::ReadAll(in.get());
     const UIDRef item = ::GetUIDRef(object);
     return bytes.empty() ? commands->RemoveEntry(item, kTBBlackBoxKey) : commands->AddEntry(item, kTBBlackBoxKey, bytes);
+}
+
+ErrorCode TBScriptProvider::AccessPageItemAppliedRuleSetProperty(ScriptID property, IScriptRequestData* request,
+                                                                 IScript* object)
+{
+    if (!IsPageItem(object) && !InterfacePtr<ITBAppliedRuleSet>(object, IID_ITBAPPLIEDRULESET))
+        return kScriptPropertyNotFoundErr;
+    const UIDRef story = RuleSetStory(object);
+    if (!request->IsPropertyPut()) {
+        InterfacePtr<ITBAppliedRuleSet> applied(story, IID_ITBAPPLIEDRULESET);
+        if (!applied) return kFailure;
+        request->AppendReturnData(object, property, ScriptData::WideString(applied->GetRuleSetName()));
+        return kSuccess;
+    }
+    ScriptData value;
+    WideString name;
+    if (const ErrorCode extracted = request->ExtractRequestData(property, value); extracted != kSuccess) return extracted;
+    if (const ErrorCode read = value.GetWideString(name); read != kSuccess) return read;
+    InterfacePtr<ITBRuleSetFacade> facade(story, IID_ITBRULESETFACADE);
+    if (!facade) return kFailure;
+    return facade->ProcessSetAppliedRuleSetCmd(name);
+}
+
+ErrorCode TBScriptProvider::AccessDocumentRuleAndRuleSetPersistence(ScriptID property, IScriptRequestData* request,
+                                                                     IScript* object)
+{
+    if (object->GetObjectType() != kDocumentObjectScriptElement) return kScriptPropertyNotFoundErr;
+    const UIDRef document = ::GetUIDRef(object);
+    if (request->IsPropertyPut()) {
+        ScriptData value;
+        if (const ErrorCode extracted = request->ExtractRequestData(property, value); extracted != kSuccess)
+            return extracted;
+        WideString text;
+        value.GetWideString(text);
+        // What a document without rules and sets gives: nothing to import.
+        if (text.empty()) return kSuccess;
+        InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kTBFormattingRulesImportXMLCmdBoss));
+        InterfacePtr<IWideStringData> data(command, IID_IWIDESTRINGDATA);
+        if (!command || !data) return kSuccess;
+        command->SetItemList(UIDList(document));
+        data->Set(text);
+        return CmdUtils::ProcessCommand(command);
+    }
+    InterfacePtr<ITBXMLParser> parser = NewParser();
+    InterfacePtr<ITBFormattingRuleSetMgr> sets(document, IID_ITBFORMATTINGRULESETMGR);
+    InterfacePtr<ITBFormattingRulesMgr> rules(sets, IID_ITBFORMATTINGRULESMGR);
+    Utils<ITBClassFactory> factory;
+    if (!parser || !sets || !rules || !factory) return kFailure;
+    if (rules->P_GetRuleCount() == 0 && sets->P_GetRuleSetCount() == 0) {
+        request->AppendReturnData(object, property, ScriptData());
+        return kSuccess;
+    }
+    {
+        TBRefCountedPtr<ITBXMLClassMapper> mapper(
+            factory->NewXMLClassMapper(parser, PMString("FormattingRules"), ITBXMLClassMapper::eWrite), kTrue);
+        if (sets->P_ReadWriteXML(mapper.get()) != kSuccess || rules->ReadWriteXML(mapper.get()) != kSuccess)
+            return kFailure;
+    }
+    InterfacePtr<MemoryStream> bytes(StreamUtil::CreateMemoryStreamWrite());
+    InterfacePtr<IXMLOutStream> out(bytes ? XMLStreamUtils::CreateXMLOutStream(bytes.get(), IXMLOutStream::kUTF16)
+                                          : nullptr);
+    if (!out) return kFailure;
+    const bool16 written = parser->WriteToStream(out.get(), kTrue);
+    if (out->Close() != kSuccess || !written) return kFailure;
+    request->AppendReturnData(object, property, ScriptData::WideString(UTF16Text(bytes->GetBytes())));
+    return kSuccess;
 }

@@ -5,7 +5,10 @@
 //   "TBxx" a table's population, a list of one empty string that keeps nothing put;
 //   "TBRp" a page item's record sets, "TBRi" its rule data and "TBDb" its data source view
 //          package (the black-box entry under the plug-in's key), each as a stream in its
-//          owner's stored form.
+//          owner's stored form;
+//   "TBAr" the rule set applied to the story a text frame shows, a string;
+//   "TBtp" a document's rules and rule sets as "FormattingRules" XML text (empty without
+//          either), put back through the import-XML command.
 // Puts change the document through commands, so they undo and placed counts follow; a value
 // that cannot be read whole is refused (reported against the request) and changes nothing.
 // Other properties are left to the next provider.
@@ -33,4 +36,7 @@ private:
     ErrorCode AccessPageItemRecordSetsProperty(ScriptID property, IScriptRequestData* request, IScript* object);
     ErrorCode AccessPageItemRulePersistDataProperty(ScriptID property, IScriptRequestData* request, IScript* object);
     ErrorCode AccessDSVBlackBoxDataProperty(ScriptID property, IScriptRequestData* request, IScript* object);
+    ErrorCode AccessPageItemAppliedRuleSetProperty(ScriptID property, IScriptRequestData* request, IScript* object);
+    ErrorCode AccessDocumentRuleAndRuleSetPersistence(ScriptID property, IScriptRequestData* request,
+                                                      IScript* object);
 };

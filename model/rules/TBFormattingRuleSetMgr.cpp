@@ -1,9 +1,13 @@
 #include "TBFormattingRuleSetMgr.h"
 
 #include "ITBFormattingRulesMgr.h"
+#include "ITBPreferenceManager.h"
 #include "ITBProductGroupWrapper.h"
 #include "ITBRuleData.h"
+#include "ITBUtils.h"
 #include "ITBWStringListData.h"
+#include "ITBXMLClassMapper.h"
+#include "TBRefCountedPtr.h"
 #include "TBStringUtils.h"
 #include "base/FileUtils.h"
 #include "base/IDFile.h"
@@ -19,12 +23,15 @@
 #include "objectmodel/IWideStringData.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
+#include "objectmodel/Utils.h"
+#include "session/ISession.h"
 #include "text/IStoryList.h"
 #include "user/TaskProgressBar.h"
 #include "ITBRuleSetFacade.h"
 
 #include <algorithm>
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 REGISTER_PERSISTENT_IMPLEMENTATION(TBFormattingRuleSetMgr, kTBFormattingRuleSetMgrImpl)
@@ -43,8 +50,9 @@ void AddRuleList(std::vector<WideString>& list, const K2Vector<WideString>& rule
             list.push_back(rule);
 }
 
-// "The rule set "<name>"<tail>", for the caller to show.
-void SetSetError(PMString& error, const WideString& name, const char* tail)
+}  // namespace
+
+void TBFormattingRuleSetMgr::SetSetError(PMString& error, const WideString& name, const char* tail)
 {
     error = PMString("The rule set \"", PMString::kDontTranslateDuringCall);
     error.Append(PMString(name));
@@ -53,6 +61,14 @@ void SetSetError(PMString& error, const WideString& name, const char* tail)
 }
 
 }  // namespace
+
+TBFormattingRuleSetMgr::TBFormattingRuleSetMgr(IPMUnknown* boss) : CPMUnknown<ITBFormattingRuleSetMgr>(boss)
+{
+    InterfacePtr<ITBPreferenceManager> settings(QuerySessionPreferences<ITBPreferenceManager>());
+    bool16 populate = kFalse;
+    if (settings && settings->GetKeyValueAsBool(PMString("PopulateFormattingRulesOnDrop"), populate, PMString("Tabrova")))
+        fPopulateOnDrop = populate;
+}
 
 WideString TBFormattingRuleSetMgr::P_GetNthRuleSetName(int32 index) const
 {
@@ -308,4 +324,240 @@ void TBFormattingRuleSetMgr::ReadWrite(IPMStream* stream, ImplementationID)
     }
     if (version > 1) stream->XferBool(fPopulateOnDrop);
     if (version > 2) fSetName.ReadWrite(stream);
+}
+
+ErrorCode TBFormattingRuleSetMgr::AddRuleSet(const WideString& name, const K2Vector<WideString>& rules,
+                                             PMString& error)
+{
+    if (!fSetName.IsEmpty()) {
+        SetSetError(error, name, kInStorageYet);
+        return kFailure;
+    }
+    return P_UpdateRuleSet(-1, name, rules);
+}
+
+WideString TBFormattingRuleSetMgr::GetNewUniqueRuleSetName(const WideString* base)
+{
+    WideString text;
+    if (base) {
+        text = *base;
+    } else {
+        PMString key("0x53500kTBFormattingRulesNewRuleSetStringKey");
+        key.Translate();
+        text = WideString(key);
+    }
+    for (int32 i = 0;; ++i) {
+        WideString candidate(text);
+        if (i > 0) candidate.Append(WideString((" " + std::to_string(i)).c_str()));
+        if (!SetExists(candidate)) return candidate;
+    }
+}
+
+bool16 TBFormattingRuleSetMgr::P_DoesRuleSetExist(const WideString& name) const
+{
+    for (const StoredSet& set : fStoredSets)
+        if (set.fName == name) return kTrue;
+    return kFalse;
+}
+
+ErrorCode TBFormattingRuleSetMgr::GetRuleSetsUsingRules(const K2Vector<WideString>& rules, K2Vector<WideString>& sets)
+{
+    for (const StoredSet& set : fStoredSets) {
+        const bool uses = std::any_of(set.fRules.begin(), set.fRules.end(), [&](const WideString& rule) {
+            return std::find(rules.begin(), rules.end(), rule) != rules.end();
+        });
+        if (uses && std::find(sets.begin(), sets.end(), set.fName) == sets.end()) sets.push_back(set.fName);
+    }
+    return kSuccess;
+}
+
+namespace {
+
+// The stories the frames show, each once, in the order first met.
+UIDList StoriesOf(const UIDList& items)
+{
+    UIDList stories(items.GetDataBase());
+    Utils<ITBUtils> utils;
+    if (utils) utils->GetTextModels(items, stories);
+    return stories;
+}
+
+}  // namespace
+
+ErrorCode TBFormattingRuleSetMgr::ApplyRuleSet(const UIDList& items, const WideString& set, bool16 reapply)
+{
+    const UIDList stories = StoriesOf(items);
+    bool faced = false;
+    // While a set's rules cannot be placed into its story, asking for it must not pass
+    // for done: the first story it failed on gives the result, after every story is named.
+    ErrorCode reapplied = kSuccess;
+    for (int32 i = 0; i < stories.Length(); ++i) {
+        InterfacePtr<ITBRuleSetFacade> facade(stories.GetRef(i), IID_ITBRULESETFACADE);
+        if (!facade) continue;
+        faced = true;
+        if (const ErrorCode result = facade->ProcessSetAppliedRuleSetCmd(set); result != kSuccess) return result;
+        if (!reapply) continue;
+        const ErrorCode result = facade->ReApplyRuleSet(nullptr, nullptr, nullptr);
+        if (result == kTBRuleSetNotReappliedErr && reapplied == kSuccess) reapplied = result;
+    }
+    // 2 (kCancel): nothing to apply the set to.
+    return faced ? reapplied : kCancel;
+}
+
+ErrorCode TBFormattingRuleSetMgr::GetAppliedRuleSets(const UIDList& items, K2Vector<WideString>& sets)
+{
+    const UIDList stories = StoriesOf(items);
+    for (int32 i = 0; i < stories.Length(); ++i) {
+        InterfacePtr<ITBRuleSetFacade> facade(stories.GetRef(i), IID_ITBRULESETFACADE);
+        if (!facade) continue;
+        const WideString name = facade->GetAppliedRuleSet();
+        if (std::find(sets.begin(), sets.end(), name) == sets.end()) sets.push_back(name);
+    }
+    return kSuccess;
+}
+
+bool16 TBFormattingRuleSetMgr::IsRuleSetApplied(const WideString& set) const
+{
+    InterfacePtr<IStoryList> stories(this, IID_ISTORYLIST);
+    // Without the stories it cannot be ruled out: a caller about to remove the set must not.
+    if (!stories) return kTrue;
+    for (int32 i = 0; i < stories->GetAllTextModelCount(); ++i) {
+        InterfacePtr<ITBRuleSetFacade> facade(stories->GetNthTextModelUID(i), IID_ITBRULESETFACADE);
+        if (!facade || facade->GetAppliedRuleSet() == set) return kTrue;
+    }
+    return kFalse;
+}
+
+void TBFormattingRuleSetMgr::RemoveInvalidRules(StoredSet& set) const
+{
+    InterfacePtr<ITBFormattingRulesMgr> rules(this, IID_ITBFORMATTINGRULESMGR);
+    for (size_t i = set.fRules.size(); i-- > 0;) {
+        InterfacePtr<ITBRuleData> rule(rules ? rules->P_QueryRuleByName(set.fRules[i]) : nullptr);
+        if (!rule) set.fRules.erase(set.fRules.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+}
+
+ErrorCode TBFormattingRuleSetMgr::P_ReadWriteXML(ITBXMLClassMapper* mapper)
+{
+    if (!mapper) return kFailure;
+    const PMString setElement("RuleSet"), ruleElement("Rule"), nameAttribute("name");
+    if (mapper->IsWriting()) {
+        TBRefCountedPtr<ITBXMLClassMapper> sets(mapper->CreateChildNodeMapper(PMString("RuleSets")), kFalse);
+        for (StoredSet& set : fStoredSets) {
+            TBRefCountedPtr<ITBXMLClassMapper> element(sets->CreateChildNodeMapper(setElement), kFalse);
+            element->ReadWriteAttribute(nameAttribute, set.fName, kTrue);
+            for (WideString& rule : set.fRules) {
+                TBRefCountedPtr<ITBXMLClassMapper> entry(element->CreateChildNodeMapper(ruleElement), kFalse);
+                entry->ReadWriteAttribute(nameAttribute, rule, kTrue);
+            }
+        }
+        return kSuccess;
+    }
+    PreDirty();
+    fStoredSets.clear();
+    TBRefCountedPtr<ITBXMLClassMapper> sets(mapper->GetChildNodeMapper(PMString("RuleSets"), kTrue), kFalse);
+    TBRefCountedList<ITBXMLClassMapper> elements;
+    sets->ReadCollectionOf(elements, setElement, 0, 0x7fffffff);
+    for (int32 i = 0; i < elements.Length(); ++i) {
+        ITBXMLClassMapper* element = elements.GetAt(static_cast<uint32>(i));
+        StoredSet set;
+        element->ReadWriteAttribute(nameAttribute, set.fName, kTrue);
+        TBRefCountedList<ITBXMLClassMapper> entries;
+        element->ReadCollectionOf(entries, ruleElement, 0, 0x7fffffff);
+        for (int32 r = 0; r < entries.Length(); ++r) {
+            WideString rule;
+            entries.GetAt(static_cast<uint32>(r))->ReadWriteAttribute(nameAttribute, rule, kFalse);
+            set.fRules.push_back(rule);
+        }
+        RemoveInvalidRules(set);
+        fStoredSets.push_back(std::move(set));
+    }
+    return kSuccess;
+}
+
+ErrorCode TBFormattingRuleSetMgr::P_RemoveRuleFromAllSets(const WideString& rule)
+{
+    PreDirty();
+    for (StoredSet& set : fStoredSets) {
+        auto found = std::find_if(set.fRules.begin(), set.fRules.end(),
+                                  [&](const WideString& held) { return SameIgnoringCase(held, rule); });
+        if (found != set.fRules.end()) set.fRules.erase(found);
+    }
+    return kSuccess;
+}
+
+void TBFormattingRuleSetMgr::SyncOnRuleNameChange(const WideString& oldName, const WideString& newName)
+{
+    if (oldName == newName) return;
+    if (!fSetName.IsEmpty()) {
+        // What a storage's sets could not follow is not the renamed rule's failure.
+        PMString ignored;
+        F_SyncOnRuleNameChange(oldName, newName, ignored);
+        return;
+    }
+    for (StoredSet& set : fStoredSets) {
+        auto found = std::find_if(set.fRules.begin(), set.fRules.end(),
+                                  [&](const WideString& held) { return SameIgnoringCase(held, oldName); });
+        if (found == set.fRules.end()) continue;
+        PreDirty();
+        *found = newName;
+    }
+}
+
+void TBFormattingRuleSetMgr::SetShouldPopulateOnDrop(bool16 populate)
+{
+    if (fPopulateOnDrop == populate) return;
+    PreDirty();
+    fPopulateOnDrop = populate;
+}
+
+ErrorCode TBFormattingRuleSetMgr::ProcessSetPopulateOnDragNDropCmd(bool16 populate)
+{
+    InterfacePtr<ICommand> command(
+        CmdUtils::CreateCommand(kTBFormattingRulesSetPopulateOnDragNDropCmdBoss, UIDList(::GetUIDRef(this))));
+    InterfacePtr<IBoolData> data(command, IID_IBOOLDATA);
+    if (!command || !data) return kFailure;
+    data->Set(populate);
+    const ErrorCode result = CmdUtils::ProcessCommand(command);
+    if (result != kSuccess) ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    return result;
+}
+
+ErrorCode TBFormattingRuleSetMgr::RemoveRuleFromRuleSet(const WideString& set, const WideString& rule,
+                                                        PMString& error)
+{
+    if (!fSetName.IsEmpty()) {
+        SetSetError(error, set, kInStorageYet);
+        return kFailure;
+    }
+    return P_RemoveRuleInRuleSet(set, rule);
+}
+
+ErrorCode TBFormattingRuleSetMgr::P_RemoveRuleInRuleSet(const WideString& set, const WideString& rule)
+{
+    IDataBase* db = ::GetDataBase(this);
+    InterfacePtr<ICommand> command(CmdUtils::CreateCommand(
+        kTBRemoveRulesFromRuleSetCmdBoss, db ? UIDList(UIDRef(db, db->GetRootUID())) : UIDList()));
+    InterfacePtr<IWideStringData> setName(command, IID_IWIDESTRINGDATA);
+    InterfacePtr<ITBWStringListData> names(command, IID_ITBWSTRINGLISTDATA);
+    if (!db || !command || !setName || !names) return kFailure;
+    setName->Set(set);
+    K2Vector<WideString> one;
+    one.push_back(rule);
+    names->SetStringList(one);
+    const ErrorCode result = CmdUtils::ProcessCommand(command);
+    if (result != kSuccess) ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    return result;
+}
+
+void TBFormattingRuleSetMgr::P_RemoveRulesFromRuleSet(const WideString& name, const K2Vector<WideString>& rules)
+{
+    PreDirty();
+    StoredSet* set = FindSetIgnoringCase(name);
+    if (!set) return;
+    for (const WideString& rule : rules) {
+        auto found = std::find_if(set->fRules.begin(), set->fRules.end(),
+                                  [&](const WideString& held) { return SameIgnoringCase(held, rule); });
+        if (found != set->fRules.end()) set->fRules.erase(found);
+    }
 }

@@ -15,7 +15,7 @@ class ITBFormattingRulesMgr;
 
 class TBFormattingRuleSetMgr : public CPMUnknown<ITBFormattingRuleSetMgr> {
 public:
-    explicit TBFormattingRuleSetMgr(IPMUnknown* boss) : CPMUnknown<ITBFormattingRuleSetMgr>(boss) {}
+    explicit TBFormattingRuleSetMgr(IPMUnknown* boss);
 
     const PMString& GetSetName() const override { return fSetName; }
     void SetSetName(const PMString& name) override;
@@ -47,7 +47,29 @@ public:
                             K2Vector<WideString>& rules) override;
     ITBRuleData* QueryBestRule(const WideString& set, ITBProductGroupWrapper* wrapper) override;
 
+    bool16 ShouldPopulateOnDrop() const override { return fPopulateOnDrop; }
+    void SetShouldPopulateOnDrop(bool16 populate) override;
+    ErrorCode ProcessSetPopulateOnDragNDropCmd(bool16 populate) override;
+    ErrorCode P_RemoveRuleFromAllSets(const WideString& rule) override;
+    ErrorCode RemoveRuleFromRuleSet(const WideString& set, const WideString& rule, PMString& error) override;
+    ErrorCode P_RemoveRuleInRuleSet(const WideString& set, const WideString& rule) override;
+    void P_RemoveRulesFromRuleSet(const WideString& set, const K2Vector<WideString>& rules) override;
+    void SyncOnRuleNameChange(const WideString& oldName, const WideString& newName) override;
+    ErrorCode AddRuleSet(const WideString& name, const K2Vector<WideString>& rules, PMString& error) override;
+    WideString GetNewUniqueRuleSetName(const WideString* base) override;
+    bool16 P_DoesRuleSetExist(const WideString& name) const override;
+    ErrorCode GetRuleSetsUsingRules(const K2Vector<WideString>& rules, K2Vector<WideString>& sets) override;
+    ErrorCode ApplyRuleSet(const UIDList& items, const WideString& set, bool16 reapply) override;
+    ErrorCode GetAppliedRuleSets(const UIDList& items, K2Vector<WideString>& sets) override;
+    bool16 IsRuleSetApplied(const WideString& set) const override;
+    ErrorCode P_ReadWriteXML(ITBXMLClassMapper* mapper) override;
+    ErrorCode ImportFormattingRules(const UIDRef& document, bool16 replaceAll) override;
+
     void ReadWrite(IPMStream* stream, ImplementationID implementation);
+
+    // "The rule set "<name>"<tail>", for the caller to show.
+    static void SetSetError(PMString& error, const WideString& name, const char* tail);
+    static constexpr const char* kInStorageYet = "\" cannot be changed in a rule storage yet.";
 
 private:
     // The folder side of the operations above; a storage's set names compare without regard
@@ -80,6 +102,8 @@ private:
 
     struct StoredSet;
     StoredSet* FindSetIgnoringCase(const WideString& name);
+    // Drops the names that name no rule of the document.
+    void RemoveInvalidRules(StoredSet& set) const;
 
     struct StoredSet {
         WideString fName;

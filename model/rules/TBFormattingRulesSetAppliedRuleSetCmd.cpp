@@ -1,20 +1,29 @@
 // The set-applied-rule-set command: names the rule set applied to each story of its item
-// list (wide-string data; an empty name detaches the rule set).
+// list (wide-string data; an empty name detaches the rule set). It goes with the step
+// before it, whatever it is asked.
 
+#include "ITBAppliedRuleSet.h"
 #include "TBID.h"
-#include "TBRuleSetFacade.h"
 #include "commands/Command.h"
 #include "commands/ErrorUtils.h"
 #include "database/IDataBase.h"
+#include "layout/IDocument.h"
 #include "objectmodel/IWideStringData.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
+#include "session/ISubject.h"
+#include "session/SessionIDs.h"
 
 namespace {
+
+// The rule-data command's class: the frames showing rule data redraw on it.
+constexpr MessageID kTBRuleDataChangedMsg{0x535BF};
 
 class TBFormattingRulesSetAppliedRuleSetCmd : public Command {
 public:
     explicit TBFormattingRulesSetAppliedRuleSetCmd(IPMUnknown* boss) : Command(boss) { SetUndoability(kAutoUndo); }
+
+    Undoability GetUndoability() const override { return kAutoUndo; }
 
 protected:
     PMString CreateName() override { return PMString("0x53500kTBUpdateRuleSetKey"); }
@@ -28,11 +37,20 @@ protected:
         for (int32 i = 0; db && i < items.Length(); ++i) {
             // A story gone by the time a scheduled copy runs ends the command quietly.
             if (!db->IsValidUID(items[i])) return ErrorUtils::PMSetGlobalErrorCode(kSuccess);
-            InterfacePtr<ITBRuleSetFacade> facade(items.GetRef(i), IID_ITBRULESETFACADE);
-            auto* story = dynamic_cast<TBRuleSetFacade*>(facade.get());
-            if (!story) return ErrorUtils::PMSetGlobalErrorCode(kFailure);
-            story->SetRuleSetName(name);
+            InterfacePtr<ITBAppliedRuleSet> applied(items.GetRef(i), IID_ITBAPPLIEDRULESET);
+            if (!applied) return ErrorUtils::PMSetGlobalErrorCode(kFailure);
+            applied->SetRuleSetName(name);
         }
+    }
+
+    void DoNotify() override
+    {
+        const UIDList& items = GetItemListReference();
+        IDataBase* db = items.GetDataBase();
+        if (!db || items.IsEmpty()) return;
+        InterfacePtr<IDocument> document(db, db->GetRootUID(), IID_IDOCUMENT);
+        InterfacePtr<ISubject> workspace(document ? document->GetDocWorkSpace() : UIDRef(), IID_ISUBJECT);
+        if (workspace) workspace->Change(kTBRuleDataChangedMsg, IID_IPAGEITEMCHANGE_PROTOCOL, this);
     }
 };
 

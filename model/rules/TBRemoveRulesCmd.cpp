@@ -1,6 +1,7 @@
-// The remove-rules command: takes each named rule out of the document's rule list and
-// deletes the rule object. Undo brings both back.
+// The remove-rules command: takes each named rule out of every rule set and the document's
+// rule list and deletes the rule object. Undo brings all back.
 
+#include "ITBFormattingRuleSetMgr.h"
 #include "ITBFormattingRulesMgr.h"
 #include "ITBWStringListData.h"
 #include "TBID.h"
@@ -24,11 +25,14 @@ protected:
     {
         InterfacePtr<ITBWStringListData> names(this, IID_ITBWSTRINGLISTDATA);
         IDataBase* db = GetItemListReference().GetDataBase();
-        InterfacePtr<ITBFormattingRulesMgr> rules(db ? UIDRef(db, db->GetRootUID()) : UIDRef::gNull,
-                                                  IID_ITBFORMATTINGRULESMGR);
-        if (!names || !rules) return ErrorUtils::PMSetGlobalErrorCode(kFailure);
-        // Rule sets are not kept yet, so no set has to let go of a rule first.
+        const UIDRef document = db ? UIDRef(db, db->GetRootUID()) : UIDRef::gNull;
+        InterfacePtr<ITBFormattingRulesMgr> rules(document, IID_ITBFORMATTINGRULESMGR);
+        InterfacePtr<ITBFormattingRuleSetMgr> sets(document, IID_ITBFORMATTINGRULESETMGR);
+        if (!names || !rules || !sets) return ErrorUtils::PMSetGlobalErrorCode(kFailure);
         for (const WideString& name : names->GetStringList()) {
+            // A name that names no rule still leaves the sets.
+            if (const ErrorCode result = sets->P_RemoveRuleFromAllSets(name); result != kSuccess)
+                return ErrorUtils::PMSetGlobalErrorCode(result);
             const UIDRef rule = rules->P_GetRuleUIDRef(name);
             if (rule != UIDRef::gNull && rules->P_RemoveRule(rule) == kSuccess) db->DeleteUID(rule.GetUID());
         }
@@ -36,6 +40,7 @@ protected:
     void DoNotify() override
     {
         NotifyRulesModelChange(GetItemListReference(), kTBRulesChangedMsg, IID_ITBFORMATTINGRULESMGR, this);
+        NotifyRulesModelChange(GetItemListReference(), kTBRulesChangedMsg, IID_ITBFORMATTINGRULESETMGR, this);
     }
 };
 

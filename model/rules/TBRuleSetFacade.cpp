@@ -1,9 +1,9 @@
 #include "TBRuleSetFacade.h"
 
+#include "ITBAppliedRuleSet.h"
 #include "TBError.h"
 #include "TBID.h"
 #include "TBUpdateDocumentStats.h"
-#include "base/IPMStream.h"
 #include "commands/CmdUtils.h"
 #include "commands/ErrorUtils.h"
 #include "commands/ICommand.h"
@@ -12,7 +12,7 @@
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
 
-REGISTER_PERSISTENT_IMPLEMENTATION(TBRuleSetFacade, kTBRuleSetFacadeImpl)
+REGISTER_IMPLEMENTATION(TBRuleSetFacade, kTBRuleSetFacadeImpl)
 
 namespace {
 
@@ -29,19 +29,26 @@ ErrorCode Settle(ErrorCode result)
 
 TBRuleSetFacade::TBRuleSetFacade(IPMUnknown* boss) : CPMUnknown<ITBRuleSetFacade>(boss) {}
 
+WideString TBRuleSetFacade::GetAppliedRuleSet() const
+{
+    InterfacePtr<ITBAppliedRuleSet> applied(this, IID_ITBAPPLIEDRULESET);
+    return applied ? applied->GetRuleSetName() : WideString();
+}
+
 ErrorCode TBRuleSetFacade::ProcessSetAppliedRuleSetCmd(const WideString& ruleSetName) const
 {
-    if (fAppliedRuleSet == ruleSetName) return kSuccess;
+    InterfacePtr<ITBAppliedRuleSet> applied(this, IID_ITBAPPLIEDRULESET);
+    if (applied && applied->GetRuleSetName() == ruleSetName) return kSuccess;
     return Settle(ProcessOrScheduleSetAppliedRuleSetCmd(ruleSetName, ::GetUIDRef(this), kTrue));
 }
 
-ErrorCode TBRuleSetFacade::ReApplyRuleSet(bool16* handled, const RangeData*, TBUpdateDocumentStats* stats) const
+ErrorCode TBRuleSetFacade::ReApplyRuleSet(bool16* handled, const RangeData*, TBUpdateDocumentStats*) const
 {
     if (handled) *handled = kFalse;
-    if (fAppliedRuleSet.empty()) return kTBNoRuleSetErr;
-    // No document holds rule sets in this build, so the story's is not found.
-    if (stats) stats->AddMissingRuleSet(fAppliedRuleSet);
-    return kFailure;
+    if (GetAppliedRuleSet().empty()) return kTBNoRuleSetErr;
+    // Placing a rule set's rules into its story is not part of this build: the story keeps
+    // its text, and the caller says so.
+    return kTBRuleSetNotReappliedErr;
 }
 
 ErrorCode TBRuleSetFacade::ScheduleCopyStoryData(const UIDRef& targetStory) const
@@ -59,20 +66,6 @@ ErrorCode TBRuleSetFacade::ProcessOrScheduleSetAppliedRuleSetCmd(const WideStrin
     data->Set(name);
     command->SetItemList(UIDList(target));
     return processNow ? CmdUtils::ProcessCommand(command) : CmdUtils::ScheduleCommand(command, kCopyPriority);
-}
-
-void TBRuleSetFacade::SetRuleSetName(const WideString& name)
-{
-    if (fAppliedRuleSet == name) return;
-    PreDirty();
-    fAppliedRuleSet = name;
-}
-
-void TBRuleSetFacade::ReadWrite(IPMStream* stream, ImplementationID)
-{
-    int16 version = 1;
-    stream->XferInt16(version);
-    fAppliedRuleSet.ReadWrite(stream);
 }
 
 // Placing a rule in text belongs to the rule placement subsystem, not in this build.

@@ -2,6 +2,7 @@
 // and, when it carries one, a new name; a changed name follows into the document's record
 // markers and page items.
 
+#include "ITBFormattingRuleSetMgr.h"
 #include "ITBFormattingRulesMgr.h"
 #include "ITBRuleData.h"
 #include "TBID.h"
@@ -37,7 +38,9 @@ protected:
         if (newName && !newName->Get().empty()) rule->SetName(newName->Get());
         if (rule->GetName() == oldName) return;
         const ErrorCode synced = rules->SyncOnRuleNameChange(oldName, rule->GetName());
-        if (synced != kSuccess) ErrorUtils::PMSetGlobalErrorCode(synced);
+        if (synced != kSuccess) return ErrorUtils::PMSetGlobalErrorCode(synced);
+        InterfacePtr<ITBFormattingRuleSetMgr> sets(rules, IID_ITBFORMATTINGRULESETMGR);
+        if (sets) sets->SyncOnRuleNameChange(oldName, rule->GetName());
     }
     void DoNotify() override
     {

@@ -1,17 +1,20 @@
 #include "TBUpdateRuleSets.h"
 
+#include "ITBFormattingRuleSetMgr.h"
 #include "ITBFormattingRulesUtils.h"
 #include "ITBRuleSetFacade.h"
 #include "TBID.h"
 #include "TBUpdateDocumentStats.h"
 
 #include "base/UID.h"
+#include "database/IDataBase.h"
 #include "layout/IGraphicFrameData.h"
 #include "layout/IMultiColumnTextFrame.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
 #include "text/IStoryList.h"
 #include "text/ITextModel.h"
+#include "base/RangeData.h"
 #include "text/TextRange.h"
 
 #include <vector>
@@ -31,16 +34,39 @@ UIDRef StoryOfFrame(const UIDRef& item)
 
 }  // namespace
 
-ErrorCode TBUpdateRuleSets::UpdateRuleSetForTextRange(ITextModel* story, int32, int32, bool16* handled,
+namespace {
+
+// 0 when the story's rule set may be applied again; kTBNoRuleSetErr when it names none;
+// kFailure, with the name recorded as missing, when the document does not hold it.
+ErrorCode PreFlight(ITextModel* story, const WideString& name, TBUpdateDocumentStats* stats)
+{
+    if (name.empty()) return kTBNoRuleSetErr;
+    IDataBase* db = story ? story->GetUIDRef().GetDataBase() : nullptr;
+    InterfacePtr<ITBFormattingRuleSetMgr> sets(db, db ? db->GetRootUID() : kInvalidUID, IID_ITBFORMATTINGRULESETMGR);
+    if (!sets) return kFailure;
+    if (!sets->SetExists(name)) {
+        if (stats) stats->AddMissingRuleSet(name);
+        return kFailure;
+    }
+    return kSuccess;
+}
+
+}  // namespace
+
+ErrorCode TBUpdateRuleSets::UpdateRuleSetForTextRange(ITextModel* story, int32 start, int32 length, bool16* handled,
                                                       TBUpdateDocumentStats* stats)
 {
     if (handled) *handled = kFalse;
     InterfacePtr<ITBRuleSetFacade> facade(story, IID_ITBRULESETFACADE);
     const WideString name = facade ? facade->GetAppliedRuleSet() : WideString();
-    if (name.empty()) return kTBNoRuleSetErr;
-    // No document holds rule sets in this build, so the story's is not found.
-    if (stats) stats->AddMissingRuleSet(name);
-    return kFailure;
+    if (const ErrorCode ready = PreFlight(story, name, stats); ready != kSuccess) return ready;
+    const RangeData range(start, start + length);
+    bool16 changed = kFalse;
+    const ErrorCode result = facade->ReApplyRuleSet(&changed, &range, stats);
+    if (handled) *handled = changed;
+    // A set the story keeps but that was not applied again is no success to report quietly.
+    if (result != kSuccess && stats) stats->AddRuleSetNotReapplied(name);
+    return result;
 }
 
 namespace {

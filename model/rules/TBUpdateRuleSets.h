@@ -1,8 +1,6 @@
 #pragma once
-// Re-applying the rule sets of stories.
-//
-// The rule sets themselves (the document's named lists of rules) are not part of this
-// build: a story that names one finds it missing, which the statistics report.
+// Re-applying the rule sets of stories: a story whose rule set the document does not hold
+// is left alone and the set recorded as missing in the statistics.
 
 #include "base/BaseTypes.h"
 
@@ -19,8 +17,8 @@ class TBUpdateRuleSets {
 public:
     // Re-applies the story's rule set over [start, start + length). kTBNoRuleSetErr when the
     // story carries none; kFailure, with the name recorded as a missing rule set, when the
-    // document does not hold it; kSuccess with `handled` (may be null) set otherwise.
-    // `stats` may be null.
+    // document does not hold it; otherwise the re-application's result with `handled` (may
+    // be null) set, a failure recorded as a rule set not applied again. `stats` may be null.
     static ErrorCode UpdateRuleSetForTextRange(ITextModel* story, int32 start, int32 length, bool16* handled,
                                                TBUpdateDocumentStats* stats);
     // Re-applies, once each, the rule set of every story that the listed text frames show

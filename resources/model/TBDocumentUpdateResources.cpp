@@ -54,6 +54,7 @@ void AddDocumentUpdateResources(PlugInResources& r)
                         {"0x53500kTBOneRuleSetUpdatedTextKey", "~1 rule set was updated."},
                         {"0x53500kTBRulesSetsUpdatedTextKey", "~1 rule sets were updated."},
                         {"0x53500kTBMissingRuleSetsTextKey", "These rule sets do not exist: "},
+                        {"0x53500kTBRuleSetsNotReappliedTextKey", "These rule sets could not be applied again: "},
                         {"0x53500kTBMissingOrInvalidTableFormattingRuleTextKey",
                          "These formatting rules are missing or could not be applied: "},
                         {"0x53500kTBWriteBackNotANumberKey",

@@ -37,7 +37,7 @@ TEST(TBPlugInTest, GetPlugInAlwaysAnswersTheOneObject)
 TEST(TBPlugInTest, EveryRecordHasItsOwnIDAndOnlyPersistentDataStreams)
 {
     const std::set<ImplementationID> persistent = {
-        kTBTagBoundsAttrDataImpl, kTBPreferencesImpl, kTBVersionDataImpl, kTBPageItemDataImpl, kTBRuleSetFacadeImpl,
+        kTBTagBoundsAttrDataImpl, kTBPreferencesImpl, kTBVersionDataImpl, kTBPageItemDataImpl, kTBAppliedRuleSetImpl,
         kTBProjectImpl, kTBRuleFacadeImpl, kTBRecordSetsPersistDataImpl,
         // the parts of a data source view its commands change
         kTBDSVSortOptionsImpl, kTBDSVGroupOptionsImpl, kTBDSVAdvancedFilterOptionsImpl, kTBDSVFilterImpl,

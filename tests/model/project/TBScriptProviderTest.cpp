@@ -5,7 +5,11 @@
 #include "ModelHostTest.h"
 #include "ScriptValues.h"
 
+#include "ITBFormattingRuleSetMgr.h"
+#include "ITBFormattingRulesMgr.h"
 #include "ITBPageItemData.h"
+#include "SubjectRecorder.h"
+#include "TBID.h"
 #include "ITBRecordSetsPersistData.h"
 #include "ITBRuleFacade.h"
 #include "ITBRulePersistData.h"
@@ -14,6 +18,7 @@
 
 #include "base/MemoryStream.h"
 #include "commands/CmdUtils.h"
+#include "commands/ErrorUtils.h"
 #include "commands/ICommandHistory.h"
 #include "session/ISession.h"
 #include "base/StreamUtil.h"
@@ -21,12 +26,16 @@
 #include "database/IDataBase.h"
 #include "layout/IBlackBoxCommands.h"
 #include "layout/IBlackBoxData.h"
+#include "layout/IDocument.h"
+#include "session/SessionIDs.h"
 #include "objectmodel/Utils.h"
 #include "testing/DocumentBuilder.h"
 #include "testing/ScriptRequests.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -36,6 +45,8 @@ constexpr ScriptID kTag = 0x54427069;         // 'TBpi'
 constexpr ScriptID kRecordSets = 0x54425270;  // 'TBRp'
 constexpr ScriptID kRuleData = 0x54425269;    // 'TBRi'
 constexpr ScriptID kBlackBox = 0x54424462;    // 'TBDb'
+constexpr ScriptID kAppliedRuleSet = 0x54424172;  // 'TBAr'
+constexpr ScriptID kDocumentRules = 0x54427470;   // 'TBtp'
 
 std::vector<uint8> BytesOf(const ScriptData& value)
 {
@@ -164,6 +175,81 @@ TEST_F(TBScriptProviderTest, TheViewPackageEntryIsCarriedAsItsBytesAndAnEmptyStr
 
     EXPECT_NE(ScriptRequests::Put(fB, kBlackBox, ScriptData::String(PMString("x"))).fCode, kSuccess);
     EXPECT_EQ(box->GetEntry(kKey), package);
+}
+
+}  // namespace
+
+namespace {
+
+std::string TextOf(const ScriptData& value)
+{
+    WideString text;
+    return value.GetWideString(text) == kSuccess ? text.GetUTF8String() : std::string("(no string)");
+}
+
+TEST_F(TBScriptProviderTest, TheAppliedRuleSetGoesFromOneFrameToAnotherAndTheSameNameChangesNothing)
+{
+    ASSERT_EQ(ScriptRequests::Put(fA, kAppliedRuleSet, ScriptData::WideString(WideString("Cards"))).fCode, kSuccess);
+    EXPECT_EQ(TextOf(ScriptRequests::Get(fA, kAppliedRuleSet).fValue), "Cards");
+    EXPECT_EQ(TextOf(ScriptRequests::Get(fB, kAppliedRuleSet).fValue), "");
+
+    const ScriptData sent = ScriptRequests::Get(fA, kAppliedRuleSet).fValue;
+    ASSERT_EQ(ScriptRequests::Put(fB, kAppliedRuleSet, sent).fCode, kSuccess);
+    EXPECT_EQ(TextOf(ScriptRequests::Get(fB, kAppliedRuleSet).fValue), "Cards");
+
+    // The same name again runs no command: nobody hears of a change.
+    InterfacePtr<IDocument> document(fDocument, IID_IDOCUMENT);
+    SubjectRecorder heard(InterfacePtr<ISubject>(document->GetDocWorkSpace(), IID_ISUBJECT).get(),
+                          IID_IPAGEITEMCHANGE_PROTOCOL);
+    EXPECT_EQ(ScriptRequests::Put(fB, kAppliedRuleSet, sent).fCode, kSuccess);
+    EXPECT_TRUE(heard.fHeard.empty());
+    EXPECT_NE(ScriptRequests::Put(fB, kAppliedRuleSet, ScriptData::Int32(3)).fCode, kSuccess);
+    EXPECT_EQ(TextOf(ScriptRequests::Get(fB, kAppliedRuleSet).fValue), "Cards");
+    ASSERT_EQ(ScriptRequests::Put(fB, kAppliedRuleSet, ScriptData::WideString(WideString())).fCode, kSuccess);
+    EXPECT_FALSE(heard.fHeard.empty());
+    EXPECT_EQ(TextOf(ScriptRequests::Get(fB, kAppliedRuleSet).fValue), "");
+}
+
+// The document's rules and sets as XML text: nothing without either, an empty "Rules" with
+// sets alone, and what one document gives another takes whole.
+TEST_F(TBScriptProviderTest, DocumentRulesAndSetsTravelAsXMLText)
+{
+    InterfacePtr<ITBFormattingRulesMgr> rules(fDocument, IID_ITBFORMATTINGRULESMGR);
+    InterfacePtr<ITBFormattingRuleSetMgr> sets(fDocument, IID_ITBFORMATTINGRULESETMGR);
+    ASSERT_TRUE(rules && sets);
+    const ScriptRequests::Answer none = ScriptRequests::Get(fDocument, kDocumentRules);
+    EXPECT_EQ(none.fCode, kSuccess);
+    EXPECT_TRUE(none.fValue.IsEmpty());
+    // What such a document gives is taken back as nothing.
+    EXPECT_EQ(ScriptRequests::Put(fDocument, kDocumentRules, none.fValue).fCode, kSuccess);
+
+    K2Vector<WideString> members;
+    members.push_back(WideString("Price Box"));
+    ASSERT_EQ(sets->P_UpdateRuleSet(-1, WideString("Shop"), members), kSuccess);
+    auto lint = [&](const std::string& xml) {
+        std::ofstream(fSandbox / "rules.xml") << xml;
+        return std::system(("xmllint --noout '" + (fSandbox / "rules.xml").string() + "'").c_str());
+    };
+    const std::string setsOnly = TextOf(ScriptRequests::Get(fDocument, kDocumentRules).fValue);
+    EXPECT_NE(setsOnly.find("<Rules/>"), std::string::npos) << setsOnly;
+    EXPECT_NE(setsOnly.find("<RuleSet name = \"Shop\">"), std::string::npos) << setsOnly;
+    EXPECT_EQ(lint(setsOnly), 0) << setsOnly;
+
+    for (const char* name : {"Price Box", "Name Box"})
+        ASSERT_EQ(rules->P_ProcessNewRuleCmd(WideString(name), nullptr), kSuccess);
+    const ScriptData sent = ScriptRequests::Get(fDocument, kDocumentRules).fValue;
+    EXPECT_EQ(lint(TextOf(sent)), 0) << TextOf(sent);
+
+    const UIDRef other = DocumentBuilder().Pages(1).Build();
+    ASSERT_EQ(ScriptRequests::Put(other, kDocumentRules, sent).fCode, kSuccess);
+    EXPECT_EQ(TextOf(ScriptRequests::Get(other, kDocumentRules).fValue), TextOf(sent));
+
+    // Text that is no XML fails with the reason and leaves the document as it was.
+    const ScriptRequests::Answer bad =
+        ScriptRequests::Put(other, kDocumentRules, ScriptData::WideString(WideString("<tabrova><Formatting")));
+    EXPECT_EQ(bad.fCode, kTBErrorReadingXMLErr);
+    ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    EXPECT_EQ(TextOf(ScriptRequests::Get(other, kDocumentRules).fValue), TextOf(sent));
 }
 
 }  // namespace

@@ -194,4 +194,42 @@ TEST_F(TBFormattingRuleSetMgrTest, ExportingASetWritesOneSnippetFilePerRule)
     EXPECT_EQ(files, 2u);
 }
 
+// A rule leaves one set (names letter case ignored) and stays in the document; no such set
+// changes nothing; undo puts it back.
+TEST_F(TBFormattingRuleSetMgrTest, ARuleLeavesOneSetUndoably)
+{
+    PMString error;
+    ASSERT_EQ(fSets->RemoveRuleFromRuleSet(WideString("cards"), WideString("a"), error), kSuccess);
+    EXPECT_EQ(Dump(), "Cards:B;Shelf:C;");
+    EXPECT_EQ(fSets->RemoveRuleFromRuleSet(WideString("Nowhere"), WideString("B"), error), kSuccess);
+    EXPECT_EQ(Dump(), "Cards:B;Shelf:C;");
+    ASSERT_EQ(CmdUtils::Undo(fDocument.GetDataBase()), kSuccess);
+    ASSERT_EQ(CmdUtils::Undo(fDocument.GetDataBase()), kSuccess);
+    EXPECT_EQ(Dump(), "Cards:A,B;Shelf:C;");
+}
+
+// Deleting rules takes their names out of every set, also a name that names no rule; a
+// renamed rule keeps its place in the sets under the new name. Undo restores both.
+TEST_F(TBFormattingRuleSetMgrTest, DeletedAndRenamedRulesCarryIntoTheSets)
+{
+    InterfacePtr<ITBFormattingRulesMgr> rules(fDocument, IID_ITBFORMATTINGRULESMGR);
+    for (const char* name : {"A", "B", "C"}) ASSERT_EQ(rules->P_ProcessNewRuleCmd(WideString(name), nullptr), kSuccess);
+    ASSERT_EQ(fSets->P_UpdateRuleSet(-1, WideString("Spare"), List({"b", "C"})), kSuccess);
+
+    UIDRef a = rules->P_GetRuleUIDRef(WideString("A"));
+    InterfacePtr<ITBRuleData> renamed(static_cast<ITBRuleData*>(CreateObject(kTBFreeRuleBoss, IID_ITBRULEDATA)));
+    renamed->Copy(InterfacePtr<ITBRuleData>(a, IID_ITBRULEDATA));
+    const WideString newName("Alpha");
+    ASSERT_EQ(rules->P_ProcessUpdateRuleDataCmd(a, renamed, &newName), kSuccess);
+    EXPECT_EQ(Dump(), "Cards:Alpha,B;Shelf:C;Spare:b,C;");
+
+    ASSERT_EQ(rules->P_ProcessDeleteRulesCmd(List({"B", "Gone", "C"})), kSuccess);
+    EXPECT_EQ(Dump(), "Cards:Alpha;Shelf:;Spare:;");
+    EXPECT_EQ(rules->P_GetRuleCount(), 1);
+    ASSERT_EQ(CmdUtils::Undo(fDocument.GetDataBase()), kSuccess);
+    EXPECT_EQ(Dump(), "Cards:Alpha,B;Shelf:C;Spare:b,C;");
+    ASSERT_EQ(CmdUtils::Undo(fDocument.GetDataBase()), kSuccess);
+    EXPECT_EQ(Dump(), "Cards:A,B;Shelf:C;Spare:b,C;");
+}
+
 }  // namespace

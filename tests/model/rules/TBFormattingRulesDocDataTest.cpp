@@ -7,6 +7,7 @@
 #include "ITBFormattingRuleSetMgr.h"
 #include "ITBFormattingRulesDocData.h"
 #include "ITBFormattingRulesMgr.h"
+#include "ITBPreferenceManager.h"
 #include "TBID.h"
 
 #include "base/IDFile.h"
@@ -16,6 +17,7 @@
 #include "layout/IDocument.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/ObjectModel.h"
+#include "session/ISession.h"
 #include "session/ISubject.h"
 #include "session/LazyNotifier.h"
 #include "session/SessionIDs.h"
@@ -92,6 +94,31 @@ TEST_F(TBFormattingRulesDocDataTest, TheRuleStorageNameSurvivesSaveAndReopen)
     InterfacePtr<ITBFormattingRuleSetMgr> reopened(fDocument, IID_ITBFORMATTINGRULESETMGR);
     EXPECT_EQ(reopened->GetSetName().GetUTF8String(), "Shop");
     EXPECT_FALSE(InterfacePtr<ITBFormattingRulesMgr>(fDocument, IID_ITBFORMATTINGRULESMGR)->EmbedInDocument());
+}
+
+// A new document takes the setting; afterwards the document's own value counts, undoably,
+// and over a save.
+TEST_F(TBFormattingRulesDocDataTest, PopulatingOnDropStartsFromTheSettingAndIsTheDocumentsOwnAfterwards)
+{
+    EXPECT_FALSE(InterfacePtr<ITBFormattingRuleSetMgr>(fDocument, IID_ITBFORMATTINGRULESETMGR)->ShouldPopulateOnDrop());
+    InterfacePtr<ITBPreferenceManager> settings(QuerySessionPreferences<ITBPreferenceManager>());
+    ASSERT_TRUE(settings);
+    settings->SetKeyValue(PMString("PopulateFormattingRulesOnDrop"), PMString("yes"), PMString("Tabrova"), kFalse);
+    fDocument = DocumentBuilder().Pages(1).Build();
+    InterfacePtr<ITBFormattingRuleSetMgr> sets(fDocument, IID_ITBFORMATTINGRULESETMGR);
+    EXPECT_TRUE(sets->ShouldPopulateOnDrop());
+    ASSERT_EQ(sets->ProcessSetPopulateOnDragNDropCmd(kFalse), kSuccess);
+    EXPECT_FALSE(sets->ShouldPopulateOnDrop());
+    ASSERT_EQ(CmdUtils::Undo(fDocument.GetDataBase()), kSuccess);
+    EXPECT_TRUE(sets->ShouldPopulateOnDrop());
+    ASSERT_EQ(CmdUtils::Redo(fDocument.GetDataBase()), kSuccess);
+
+    const IDFile file(fSandbox / "populate.tzd");
+    DocumentManager& manager = DocumentManager::Get();
+    ASSERT_EQ(manager.SaveDocumentAs(fDocument, file), kSuccess);
+    ASSERT_EQ(manager.CloseDocument(fDocument), kSuccess);
+    ASSERT_EQ(manager.OpenDocument(file, &fDocument), kSuccess);
+    EXPECT_FALSE(InterfacePtr<ITBFormattingRuleSetMgr>(fDocument, IID_ITBFORMATTINGRULESETMGR)->ShouldPopulateOnDrop());
 }
 
 }  // namespace

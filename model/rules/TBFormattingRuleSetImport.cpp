@@ -1,0 +1,123 @@
+// Importing another open document's rules and rule sets into the store in use. Nothing
+// the user has is overwritten or removed before the user has seen, by name, what goes;
+// the whole import is one undo step, and a failure part way leaves what was there.
+
+#include "TBFormattingRuleSetMgr.h"
+
+#include "ITBFormattingRulesMgr.h"
+#include "ITBRuleData.h"
+#include "TBAbortableCmdSequenceContext.h"
+#include "TBStringUtils.h"
+#include "database/IDataBase.h"
+#include "objectmodel/Boss.h"
+#include "objectmodel/InterfacePtr.h"
+#include "user/CAlert.h"
+
+namespace {
+
+void Join(PMString& text, const char* label, const K2Vector<WideString>& names)
+{
+    if (names.empty()) return;
+    if (!text.IsEmpty()) text.Append("\r");
+    text.Append(PMString(label, PMString::kDontTranslateDuringCall));
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (i) text.Append(", ");
+        text.Append(PMString(names[i]));
+    }
+}
+
+// The key's text with "~1" the listed rules and rule sets; true for the first button.
+bool16 Confirmed(const char* key, const K2Vector<WideString>& rules, const K2Vector<WideString>& sets)
+{
+    PMString names;
+    Join(names, "Rules: ", rules);
+    Join(names, "Rule sets: ", sets);
+    PMString message(key);
+    message.Translate();
+    TBStringUtils::Replace(message, PMString("~1", PMString::kDontTranslateDuringCall), names);
+    message.SetTranslatable(kFalse);
+    return CAlert::ModalAlert(message, PMString("Yes"), PMString("No"), PMString(), 1, CAlert::kQuestionIcon) == 1
+               ? kTrue
+               : kFalse;
+}
+
+ErrorCode Alerted(ErrorCode result, const PMString& error)
+{
+    if (result != kSuccess && !error.IsEmpty()) CAlert::ErrorAlert(error);
+    return result;
+}
+
+}  // namespace
+
+ErrorCode TBFormattingRuleSetMgr::ImportFormattingRules(const UIDRef& document, bool16 replaceAll)
+{
+    InterfacePtr<ITBFormattingRulesMgr> rules(this, IID_ITBFORMATTINGRULESMGR);
+    InterfacePtr<ITBFormattingRulesMgr> sourceRules(document, IID_ITBFORMATTINGRULESMGR);
+    InterfacePtr<ITBFormattingRuleSetMgr> sourceSets(document, IID_ITBFORMATTINGRULESETMGR);
+    // From itself, a full replacement would remove what it is about to copy.
+    if (!rules || !sourceRules || !sourceSets || document.GetDataBase() == ::GetDataBase(this)) return kFailure;
+
+    K2Vector<WideString> names, sets;
+    sourceRules->P_GetRulesList(names);
+    for (int32 i = 0; i < sourceSets->P_GetRuleSetCount(); ++i) sets.push_back(sourceSets->P_GetNthRuleSetName(i));
+    // Rule sets cannot be written to a storage yet; its rule files could not be taken back.
+    if (!fSetName.IsEmpty() && !sets.empty()) {
+        PMString error;
+        SetSetError(error, sets[0], kInStorageYet);
+        return Alerted(kFailure, error);
+    }
+
+    // Everything that goes is named before anything changes.
+    K2Vector<WideString> goingRules, goingSets;
+    bool16 overwrite = kFalse;
+    if (replaceAll) {
+        rules->GetRulesList(goingRules, nullptr);
+        for (const StoredSet& set : fStoredSets) goingSets.push_back(set.fName);
+        if ((!goingRules.empty() || !goingSets.empty()) &&
+            !Confirmed("0x53500kTBFormattingRulesReplaceAllRulesAndSetsKey", goingRules, goingSets))
+            return kCancel;
+    } else {
+        K2Vector<WideString> clashingRules, clashingSets;
+        for (const WideString& name : names) {
+            InterfacePtr<ITBRuleData> existing(rules->QueryRuleByName(PMString(name), nullptr, nullptr));
+            if (existing) clashingRules.push_back(name);
+        }
+        for (const WideString& set : sets)
+            if (SetExists(set)) clashingSets.push_back(set);
+        if (!clashingRules.empty() || !clashingSets.empty())
+            overwrite = Confirmed("0x53500kTBFormattingRulesOverwriteRulesAndSetsKey", clashingRules, clashingSets);
+    }
+
+    TBAbortableCmdSequenceContext sequence(kFailure);
+    sequence.SetName(PMString("0x53500kTBImportFormattingRulesKey"));
+    PMString error;
+    if (replaceAll) {
+        if (!goingRules.empty())
+            if (const ErrorCode result = rules->DeleteRules(goingRules, error); result != kSuccess)
+                return Alerted(result, error);
+        if (!goingSets.empty())
+            if (const ErrorCode result = RemoveRuleSets(goingSets, error); result != kSuccess)
+                return Alerted(result, error);
+    }
+    for (const WideString& name : names) {
+        InterfacePtr<ITBRuleData> source(sourceRules->P_QueryRuleByName(name));
+        if (!source) break;
+        InterfacePtr<ITBRuleData> target(rules->QueryRuleByName(PMString(source->GetName()), nullptr, nullptr));
+        if (target && !overwrite) continue;
+        if (!target) target = InterfacePtr<ITBRuleData>(rules->QueryNewRule(name, error));
+        if (!target) continue;
+        if (const ErrorCode result = rules->UpdateRuleData(target, source, error); result != kSuccess)
+            return Alerted(result, error);
+    }
+    for (const WideString& set : sets) {
+        K2Vector<WideString> members;
+        sourceSets->P_GetRuleSetRulesList(set, members);
+        const bool16 exists = SetExists(set);
+        if (exists && !overwrite) continue;
+        PMString message;
+        const ErrorCode result = exists ? UpdateRuleSet(set, members, message) : AddRuleSet(set, members, message);
+        if (result != kSuccess) return Alerted(result, message);
+    }
+    sequence.SetState(kSuccess);
+    return kSuccess;
+}
