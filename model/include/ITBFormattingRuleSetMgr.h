@@ -111,8 +111,6 @@ public:
     virtual void P_RemoveRulesFromRuleSet(const WideString& set, const K2Vector<WideString>& rules) = 0;
 
     // Applying sets to stories and importing them.
-    // `set` added to the store in use (to the rules of a set of that name when there is one).
-    virtual ErrorCode AddRuleSet(const WideString& name, const K2Vector<WideString>& rules, PMString& error) = 0;
     // The base (or the new-rule-set text), else the base followed by " 1", " 2", ...: the
     // first name for which SetExists is false.
     virtual WideString GetNewUniqueRuleSetName(const WideString* base) = 0;

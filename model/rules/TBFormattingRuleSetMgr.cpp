@@ -60,8 +60,6 @@ void TBFormattingRuleSetMgr::SetSetError(PMString& error, const WideString& name
     error.SetTranslatable(kFalse);
 }
 
-}  // namespace
-
 TBFormattingRuleSetMgr::TBFormattingRuleSetMgr(IPMUnknown* boss) : CPMUnknown<ITBFormattingRuleSetMgr>(boss)
 {
     InterfacePtr<ITBPreferenceManager> settings(QuerySessionPreferences<ITBPreferenceManager>());
@@ -326,16 +324,6 @@ void TBFormattingRuleSetMgr::ReadWrite(IPMStream* stream, ImplementationID)
     if (version > 2) fSetName.ReadWrite(stream);
 }
 
-ErrorCode TBFormattingRuleSetMgr::AddRuleSet(const WideString& name, const K2Vector<WideString>& rules,
-                                             PMString& error)
-{
-    if (!fSetName.IsEmpty()) {
-        SetSetError(error, name, kInStorageYet);
-        return kFailure;
-    }
-    return P_UpdateRuleSet(-1, name, rules);
-}
-
 WideString TBFormattingRuleSetMgr::GetNewUniqueRuleSetName(const WideString* base)
 {
     WideString text;
@@ -526,11 +514,12 @@ ErrorCode TBFormattingRuleSetMgr::ProcessSetPopulateOnDragNDropCmd(bool16 popula
 ErrorCode TBFormattingRuleSetMgr::RemoveRuleFromRuleSet(const WideString& set, const WideString& rule,
                                                         PMString& error)
 {
-    if (!fSetName.IsEmpty()) {
-        SetSetError(error, set, kInStorageYet);
-        return kFailure;
-    }
-    return P_RemoveRuleInRuleSet(set, rule);
+    if (fSetName.IsEmpty()) return P_RemoveRuleInRuleSet(set, rule);
+    InterfacePtr<ITBFormattingRulesMgr> manager(this, IID_ITBFORMATTINGRULESMGR);
+    if (!manager) return kFailure;
+    const ErrorCode result = manager->F_RemoveRuleInRuleSet(F_FolderNameOf(set, nullptr), rule, error);
+    DoNotifySetAdded();
+    return result;
 }
 
 ErrorCode TBFormattingRuleSetMgr::P_RemoveRuleInRuleSet(const WideString& set, const WideString& rule)

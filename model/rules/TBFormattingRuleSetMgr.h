@@ -55,7 +55,6 @@ public:
     ErrorCode P_RemoveRuleInRuleSet(const WideString& set, const WideString& rule) override;
     void P_RemoveRulesFromRuleSet(const WideString& set, const K2Vector<WideString>& rules) override;
     void SyncOnRuleNameChange(const WideString& oldName, const WideString& newName) override;
-    ErrorCode AddRuleSet(const WideString& name, const K2Vector<WideString>& rules, PMString& error) override;
     WideString GetNewUniqueRuleSetName(const WideString* base) override;
     bool16 P_DoesRuleSetExist(const WideString& name) const override;
     ErrorCode GetRuleSetsUsingRules(const K2Vector<WideString>& rules, K2Vector<WideString>& sets) override;

@@ -141,6 +141,10 @@ TEST_F(TBRuleSetFolderTest, ASetIsAFolderOfEntryFilesAndAnyFileOfARuleNameMakesI
     EXPECT_EQ(fRules->F_RemoveRuleSets(List({"Nowhere"}), error), kSuccess);
     EXPECT_EQ(fRules->F_RemoveRuleInRuleSet(WideString("Cards"), WideString("Offer"), error), kSuccess);
     EXPECT_EQ(Sets(), "Cards:Name,Price,Stock;");
+    // Through the set manager, as for a set kept in the document.
+    EXPECT_EQ(fSets->RemoveRuleFromRuleSet(WideString("cards"), WideString("Stock"), error), kSuccess)
+        << error.GetUTF8String();
+    EXPECT_EQ(Sets(), "Cards:Name,Price;");
 }
 
 TEST_F(TBRuleSetFolderTest, BadNamesAndAFileInTheWayAreRefusedAndTouchNothing)
