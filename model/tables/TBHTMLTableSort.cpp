@@ -1,10 +1,13 @@
-// Sorting the rows and columns of an HTML table. Every comparison here is a strict weak
-// order (std::sort needs one): texts equal by the comparison go on to the next column and
+// Sorting the rows and columns of an HTML table. Every built-in comparison here is a strict
+// weak order (std::sort needs one): texts equal by the comparison go on to the next column and
 // numbers that do not read sort after all others, so no sort runs past its range or loops.
+// A script's compare function promises nothing of the kind and may fail part way: its sorts
+// go through SortPositions, which survives any answers and moves nothing until it is done.
 
 #include "TBHTMLTable.h"
 
 #include "TBError.h"
+#include "TBLUACommandProcessor.h"
 #include "TBUntranslatable.h"
 
 #include "text/ILanguage.h"
@@ -19,6 +22,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+std::string gSortFunctionName;
 
 namespace {
 
@@ -56,8 +61,8 @@ public:
     {
         if (!language) return;
         UErrorCode status = U_ZERO_ERROR;
-        fCollator.reset(icu::Collator::createInstance(icu::Locale(language->GetICULocaleName().GetUTF8String().c_str()),
-                                                      status));
+        fCollator.reset(
+            icu::Collator::createInstance(icu::Locale(language->GetICULocaleName().GetUTF8String().c_str()), status));
         if (U_FAILURE(status)) fCollator.reset();
     }
     // Negative, 0 or positive.
@@ -118,11 +123,56 @@ double NumberOf(const PMString& text)
     return failed ? std::nan("") : value;
 }
 
+// A merge sort of the positions [0, count): `less` is asked only about positions in range
+// and every position ends up once, whatever it answers. When `less` throws, nothing has
+// been handed back.
+template <typename Less>
+std::vector<size_t> SortPositions(size_t count, const Less& less)
+{
+    std::vector<size_t> work(count);
+    for (size_t i = 0; i < count; ++i) work[i] = i;
+    std::vector<size_t> merged(count);
+    for (size_t width = 1; width < count; width *= 2) {
+        for (size_t low = 0; low < count; low += 2 * width) {
+            const size_t middle = std::min(low + width, count);
+            const size_t high = std::min(low + 2 * width, count);
+            size_t left = low;
+            size_t right = middle;
+            size_t out = low;
+            while (left < middle && right < high)
+                merged[out++] = less(work[right], work[left]) ? work[right++] : work[left++];
+            while (left < middle) merged[out++] = work[left++];
+            while (right < high) merged[out++] = work[right++];
+        }
+        work.swap(merged);
+    }
+    return work;
+}
+
+// A column sort type that names a script function; a "-" at its end, which the script layer
+// appends for a descending direction, asks for the function's order reversed.
+struct ScriptOrder {
+    explicit ScriptOrder(const PMString& type)
+    {
+        fName = type.GetUTF8String();
+        fDescending = !fName.empty() && fName.back() == '-';
+        if (fDescending) fName.pop_back();
+    }
+    bool Less(const PMString& a, const PMString& b) const
+    {
+        return fDescending ? TBLUACommandProcessor::LUA_COMPAREPROC(fName, b, a) != kFalse
+                           : TBLUACommandProcessor::LUA_COMPAREPROC(fName, a, b) != kFalse;
+    }
+    std::string fName;
+    bool fDescending = false;
+};
+
 // Rows held with a reference each while the list is rewritten.
 void PutRows(TBRefCountedList<TBHTMLTableRow>& rows, int32 first, const std::vector<TBHTMLTableRow*>& order)
 {
     for (TBHTMLTableRow* row : order) row->AddRef();
-    for (size_t i = 0; i < order.size(); ++i) rows.Replace(static_cast<uint32>(first) + static_cast<uint32>(i), order[i]);
+    for (size_t i = 0; i < order.size(); ++i)
+        rows.Replace(static_cast<uint32>(first) + static_cast<uint32>(i), order[i]);
     for (TBHTMLTableRow* row : order) row->Release();
 }
 
@@ -139,26 +189,36 @@ void TBHTMLTable::SortRowsByColumns(int32 first, int32 end, const K2Vector<int32
                                     const K2Vector<PMString>& types)
 {
     SortGuard guard;
-    if (!fSortFunction.IsEmpty())
-        throw TBError(1, Untranslatable("Sorting by a script compare function is not available yet"), kTrue);
     const int32 rowCount = GetRowCount();
     if (first < 0 || first >= rowCount) first = 0;
     if (end < 0 || end > rowCount) end = rowCount;
+    if (!fSortFunction.IsEmpty()) {
+        gSortFunctionName = fSortFunction.GetUTF8String();
+        SortRowsByScript(first, end, columns);
+        return;
+    }
     if (first >= end) return;
 
     struct Key {
-        enum Kind { kNumber, kText } fKind;
+        enum Kind { kNumber, kText, kScript } fKind;
         bool fDescending;
         int32 fColumn;
     };
     std::vector<Key> keys;
+    std::vector<ScriptOrder> scripts(columns.size(), ScriptOrder(PMString()));
     for (size_t k = 0; k < columns.size(); ++k) {
         const PMString type = k < types.size() ? types[k] : PMString("alphanumeric");
-        if (TypeStartsWith(type, u"numeric")) keys.push_back({Key::kNumber, Descending(type), columns[k]});
-        else if (TypeStartsWith(type, u"alpha")) keys.push_back({Key::kText, Descending(type), columns[k]});
-        else
-            throw TBError(1, Untranslatable("Sorting by a script compare function is not available yet"), kTrue);
+        if (TypeStartsWith(type, u"numeric"))
+            keys.push_back({Key::kNumber, Descending(type), columns[k]});
+        else if (TypeStartsWith(type, u"alpha"))
+            keys.push_back({Key::kText, Descending(type), columns[k]});
+        else {
+            keys.push_back({Key::kScript, false, columns[k]});
+            scripts[k] = ScriptOrder(type);
+        }
     }
+    const bool byScript =
+        std::any_of(keys.begin(), keys.end(), [](const Key& key) { return key.fKind == Key::kScript; });
     // The numbers are read once per cell, before the sort.
     for (const Key& key : keys)
         if (key.fKind == Key::kNumber)
@@ -171,49 +231,81 @@ void TBHTMLTable::SortRowsByColumns(int32 first, int32 end, const K2Vector<int32
     // text folded to lower case; comparing keys is then plain byte or unit order.
     const TextOrder order(fSortLanguage);
     const size_t count = static_cast<size_t>(end - first);
+    std::vector<TBHTMLTableRow*> rows(fRows.begin() + first, fRows.begin() + end);
     std::vector<std::vector<std::string>> textKeys(keys.size());
     std::vector<std::vector<double>> numberKeys(keys.size());
     for (size_t k = 0; k < keys.size(); ++k) {
+        if (keys[k].fKind == Key::kScript) {
+            // Made before the sort, so that no comparison grows a row under another's text.
+            for (TBHTMLTableRow* row : rows) row->GetCell(keys[k].fColumn);
+            continue;
+        }
         if (keys[k].fKind == Key::kNumber) {
             numberKeys[k].reserve(count);
-            for (int32 r = first; r < end; ++r)
-                numberKeys[k].push_back(fRows.GetAt(static_cast<uint32>(r))->GetCell(keys[k].fColumn).fSortValue);
+            for (TBHTMLTableRow* row : rows) numberKeys[k].push_back(row->GetCell(keys[k].fColumn).fSortValue);
             continue;
         }
         textKeys[k].reserve(count);
-        for (int32 r = first; r < end; ++r)
-            textKeys[k].push_back(order.SortKey(fRows.GetAt(static_cast<uint32>(r))->GetCell(keys[k].fColumn).fText));
+        for (TBHTMLTableRow* row : rows) textKeys[k].push_back(order.SortKey(row->GetCell(keys[k].fColumn).fText));
     }
-    std::vector<TBHTMLTableRow*> rows(fRows.begin() + first, fRows.begin() + end);
-    std::vector<size_t> positions(count);
-    for (size_t i = 0; i < count; ++i) positions[i] = i;
     const auto less = [&](size_t a, size_t b) {
         for (size_t k = 0; k < keys.size(); ++k) {
             const Key& key = keys[k];
             int c = 0;
             if (key.fKind == Key::kNumber) {
                 c = CompareNumbers(numberKeys[k][a], numberKeys[k][b], key.fDescending);
-            } else {
+            } else if (key.fKind == Key::kText) {
                 const int compared = textKeys[k][a].compare(textKeys[k][b]);
                 c = key.fDescending ? -compared : compared;
+            } else {
+                const PMString& textA = rows[a]->GetCell(key.fColumn).fText;
+                const PMString& textB = rows[b]->GetCell(key.fColumn).fText;
+                if (textA != textB) return scripts[k].Less(textA, textB);
             }
             if (c != 0) return c < 0;
         }
         return false;
     };
-    std::sort(positions.begin(), positions.end(), less);
+    std::vector<size_t> positions;
+    if (byScript) {
+        positions = SortPositions(count, less);
+    } else {
+        positions.resize(count);
+        for (size_t i = 0; i < count; ++i) positions[i] = i;
+        std::sort(positions.begin(), positions.end(), less);
+    }
     std::vector<TBHTMLTableRow*> sorted(count);
     for (size_t i = 0; i < count; ++i) sorted[i] = rows[positions[i]];
-    rows.swap(sorted);
-    PutRows(fRows, first, rows);
+    PutRows(fRows, first, sorted);
+}
+
+// The first sort column whose texts differ decides by the script's function; its
+// direction is the function's business.
+void TBHTMLTable::SortRowsByScript(int32 first, int32 end, const K2Vector<int32>& columns)
+{
+    if (first >= end) return;
+    const size_t count = static_cast<size_t>(end - first);
+    std::vector<TBHTMLTableRow*> rows(fRows.begin() + first, fRows.begin() + end);
+    for (TBHTMLTableRow* row : rows)
+        for (int32 column : columns) row->GetCell(column);
+    const std::vector<size_t> positions = SortPositions(count, [&](size_t a, size_t b) {
+        for (int32 column : columns) {
+            const PMString& textA = rows[a]->GetCell(column).fText;
+            const PMString& textB = rows[b]->GetCell(column).fText;
+            if (textA != textB)
+                return TBLUACommandProcessor::LUA_COMPAREPROC(gSortFunctionName, textA, textB) != kFalse;
+        }
+        return false;
+    });
+    std::vector<TBHTMLTableRow*> sorted(count);
+    for (size_t i = 0; i < count; ++i) sorted[i] = rows[positions[i]];
+    PutRows(fRows, first, sorted);
 }
 
 void TBHTMLTable::SortColumnsByRow(int32 row, int32 first, int32 end)
 {
     SortGuard guard;
     if (row < 0 || row >= GetRowCount()) return;
-    if (!fSortFunction.IsEmpty())
-        throw TBError(1, Untranslatable("Sorting by a script compare function is not available yet"), kTrue);
     TBHTMLTableRow* sortRow = fRows.GetAt(static_cast<uint32>(row));
     const int32 columnCount = GetColCount();
     if (first < 0 || first >= columnCount) first = 0;
@@ -226,7 +318,18 @@ void TBHTMLTable::SortColumnsByRow(int32 row, int32 first, int32 end)
     const TextOrder order(fSortLanguage);
     auto begin = sortRow->fCells.begin() + first;
     auto stop = sortRow->fCells.begin() + end;
-    if (numeric) {
+    if (!fSortFunction.IsEmpty()) {
+        gSortFunctionName = fSortFunction.GetUTF8String();
+        const std::vector<size_t> positions = SortPositions(static_cast<size_t>(end - first), [&](size_t a, size_t b) {
+            return TBLUACommandProcessor::LUA_COMPAREPROC(gSortFunctionName,
+                                                          begin[static_cast<std::ptrdiff_t>(a)].fText,
+                                                          begin[static_cast<std::ptrdiff_t>(b)].fText) != kFalse;
+        });
+        std::vector<Cell> sorted;
+        sorted.reserve(positions.size());
+        for (size_t position : positions) sorted.push_back(begin[static_cast<std::ptrdiff_t>(position)]);
+        std::copy(sorted.begin(), sorted.end(), begin);
+    } else if (numeric) {
         for (auto cell = begin; cell != stop; ++cell) cell->fSortValue = NumberOf(cell->fText);
         // Ascending runs from the largest value: scripts rely on it.
         const bool largestFirst = fSortAscending != kFalse;
@@ -247,8 +350,8 @@ void TBHTMLTable::SortColumnsByRow(int32 row, int32 first, int32 end)
         other->fCells.clear();
         for (const Cell& position : sortRow->fCells) {
             const int32 from = position.fIndex;
-            other->fCells.push_back(from >= 0 && from < static_cast<int32>(copy.size()) ? copy[static_cast<size_t>(from)]
-                                                                                     : Cell());
+            other->fCells.push_back(
+                from >= 0 && from < static_cast<int32>(copy.size()) ? copy[static_cast<size_t>(from)] : Cell());
         }
     }
 }
