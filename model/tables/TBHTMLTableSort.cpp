@@ -19,8 +19,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 std::string gSortFunctionName;
@@ -75,30 +77,36 @@ public:
         return fCollator->compare(ua, ub, status);
     }
 
-    // A key whose byte order is this order: equal keys for texts the order holds equal.
-    std::string SortKey(const PMString& text) const
+    // Appends a key whose byte order is this order: equal keys for texts the order holds
+    // equal. The keys of a sort go one after the other into `keys`, so that the sort reads one
+    // block of memory rather than a string per cell.
+    void AppendSortKey(const PMString& text, std::string& keys) const
     {
-        const icu::UnicodeString units(reinterpret_cast<const UChar*>(text.Units().data()), text.CharCount());
-        std::string key;
+        const size_t at = keys.size();
         if (fCollator) {
-            icu::CollationKey collation;
-            UErrorCode status = U_ZERO_ERROR;
-            fCollator->getCollationKey(units, collation, status);
-            int32_t length = 0;
-            const uint8_t* bytes = collation.getByteArray(length);
-            key.assign(reinterpret_cast<const char*>(bytes), static_cast<size_t>(length));
-            return key;
+            const auto* units = reinterpret_cast<const UChar*>(text.Units().data());
+            const int32_t length = text.CharCount();
+            // Most keys take a few bytes per unit; a longer one is written again into room enough.
+            const int32_t room = length * 4 + 16;
+            keys.resize(at + static_cast<size_t>(room));
+            int32_t needed = fCollator->getSortKey(units, length, reinterpret_cast<uint8_t*>(keys.data() + at), room);
+            if (needed > room) {
+                keys.resize(at + static_cast<size_t>(needed));
+                needed = fCollator->getSortKey(units, length, reinterpret_cast<uint8_t*>(keys.data() + at), needed);
+            }
+            // Without its terminating zero byte, which changes no order.
+            keys.resize(at + static_cast<size_t>(needed > 0 ? needed - 1 : 0));
+            return;
         }
         // Without a language: the host's comparison without regard to case, as UTF-16 units
         // in big-endian pairs so that byte order is unit order.
         PMString folded(text);
         folded.ToLower();
-        key.reserve(static_cast<size_t>(folded.CharCount()) * 2);
+        keys.reserve(at + static_cast<size_t>(folded.CharCount()) * 2);
         for (char16_t unit : folded.Units()) {
-            key.push_back(static_cast<char>(unit >> 8));
-            key.push_back(static_cast<char>(unit & 0xFF));
+            keys.push_back(static_cast<char>(unit >> 8));
+            keys.push_back(static_cast<char>(unit & 0xFF));
         }
-        return key;
     }
 
 private:
@@ -167,15 +175,6 @@ struct ScriptOrder {
     bool fDescending = false;
 };
 
-// Rows held with a reference each while the list is rewritten.
-void PutRows(TBRefCountedList<TBHTMLTableRow>& rows, int32 first, const std::vector<TBHTMLTableRow*>& order)
-{
-    for (TBHTMLTableRow* row : order) row->AddRef();
-    for (size_t i = 0; i < order.size(); ++i)
-        rows.Replace(static_cast<uint32>(first) + static_cast<uint32>(i), order[i]);
-    for (TBHTMLTableRow* row : order) row->Release();
-}
-
 }  // namespace
 
 void TBHTMLTable::SetSortLanguage(ILanguage* language)
@@ -219,64 +218,91 @@ void TBHTMLTable::SortRowsByColumns(int32 first, int32 end, const K2Vector<int32
     }
     const bool byScript =
         std::any_of(keys.begin(), keys.end(), [](const Key& key) { return key.fKind == Key::kScript; });
-    // The numbers are read once per cell, before the sort.
-    for (const Key& key : keys)
-        if (key.fKind == Key::kNumber)
-            for (int32 r = first; r < end; ++r) {
-                Cell& cell = GetCell(key.fColumn, r);
-                cell.fSortValue = NumberOf(cell.fText);
-            }
 
-    // Each cell's text is turned into a key once: a collation key of the language, or the
-    // text folded to lower case; comparing keys is then plain byte or unit order.
+    // Each cell's text is turned into a key once, a collation key of the language or the
+    // text folded to lower case, so that comparing texts is comparing bytes; numbers are
+    // read once per cell.
     const TextOrder order(fSortLanguage);
     const size_t count = static_cast<size_t>(end - first);
     std::vector<TBHTMLTableRow*> rows(fRows.begin() + first, fRows.begin() + end);
-    std::vector<std::vector<std::string>> textKeys(keys.size());
+    std::vector<std::string> textKeys(keys.size());
+    std::vector<std::vector<size_t>> textStarts(keys.size());
     std::vector<std::vector<double>> numberKeys(keys.size());
     for (size_t k = 0; k < keys.size(); ++k) {
-        if (keys[k].fKind == Key::kScript) {
-            // Made before the sort, so that no comparison grows a row under another's text.
-            for (TBHTMLTableRow* row : rows) row->GetCell(keys[k].fColumn);
-            continue;
-        }
-        if (keys[k].fKind == Key::kNumber) {
+        if (keys[k].fKind == Key::kText) {
+            textKeys[k].reserve(count * 24);
+            textStarts[k].reserve(count + 1);
+        } else if (keys[k].fKind == Key::kNumber) {
             numberKeys[k].reserve(count);
-            for (TBHTMLTableRow* row : rows) numberKeys[k].push_back(row->GetCell(keys[k].fColumn).fSortValue);
-            continue;
         }
-        textKeys[k].reserve(count);
-        for (TBHTMLTableRow* row : rows) textKeys[k].push_back(order.SortKey(row->GetCell(keys[k].fColumn).fText));
     }
-    const auto less = [&](size_t a, size_t b) {
+    for (TBHTMLTableRow* row : rows)
+        for (size_t k = 0; k < keys.size(); ++k) {
+            // Made before the sort, so that no comparison grows a row under another's text.
+            Cell& cell = row->GetCell(keys[k].fColumn);
+            if (keys[k].fKind == Key::kNumber) {
+                cell.fSortValue = NumberOf(cell.fText);
+                numberKeys[k].push_back(cell.fSortValue);
+            } else if (keys[k].fKind == Key::kText) {
+                textStarts[k].push_back(textKeys[k].size());
+                order.AppendSortKey(cell.fText, textKeys[k]);
+            }
+        }
+    for (size_t k = 0; k < keys.size(); ++k)
+        if (keys[k].fKind == Key::kText) textStarts[k].push_back(textKeys[k].size());
+    const auto textKey = [&](size_t k, size_t position) {
+        return std::string_view(textKeys[k])
+            .substr(textStarts[k][position], textStarts[k][position + 1] - textStarts[k][position]);
+    };
+    // -1, 0 or 1 by the keys from the first on; a script key decides once its texts differ.
+    const auto compare = [&](size_t a, size_t b) {
         for (size_t k = 0; k < keys.size(); ++k) {
             const Key& key = keys[k];
             int c = 0;
             if (key.fKind == Key::kNumber) {
                 c = CompareNumbers(numberKeys[k][a], numberKeys[k][b], key.fDescending);
             } else if (key.fKind == Key::kText) {
-                const int compared = textKeys[k][a].compare(textKeys[k][b]);
+                const int compared = textKey(k, a).compare(textKey(k, b));
                 c = key.fDescending ? -compared : compared;
             } else {
                 const PMString& textA = rows[a]->GetCell(key.fColumn).fText;
                 const PMString& textB = rows[b]->GetCell(key.fColumn).fText;
-                if (textA != textB) return scripts[k].Less(textA, textB);
+                if (textA != textB) return scripts[k].Less(textA, textB) ? -1 : 1;
             }
-            if (c != 0) return c < 0;
+            if (c != 0) return c;
         }
-        return false;
+        return 0;
     };
     std::vector<size_t> positions;
     if (byScript) {
-        positions = SortPositions(count, less);
+        positions = SortPositions(count, [&](size_t a, size_t b) { return compare(a, b) < 0; });
     } else {
-        positions.resize(count);
-        for (size_t i = 0; i < count; ++i) positions[i] = i;
-        std::sort(positions.begin(), positions.end(), less);
+        // Most comparisons are decided by the first key's leading bytes, held beside the
+        // position so that the sort reads nothing else for them.
+        struct Entry {
+            uint64_t fLead[2];
+            size_t fPosition;
+        };
+        const bool textFirst = !keys.empty() && keys[0].fKind == Key::kText;
+        const bool firstDescending = !keys.empty() && keys[0].fDescending;
+        std::vector<Entry> entries(count);
+        for (size_t i = 0; i < count; ++i) {
+            entries[i] = {{0, 0}, i};
+            if (!textFirst) continue;
+            const std::string_view key = textKey(0, i);
+            for (size_t byte = 0; byte < std::min<size_t>(key.size(), 16); ++byte)
+                entries[i].fLead[byte / 8] |= static_cast<uint64_t>(static_cast<uint8_t>(key[byte]))
+                                              << (56 - 8 * (byte % 8));
+        }
+        std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
+            for (int half = 0; half < 2; ++half)
+                if (a.fLead[half] != b.fLead[half]) return (a.fLead[half] < b.fLead[half]) != firstDescending;
+            return compare(a.fPosition, b.fPosition) < 0;
+        });
+        positions.reserve(count);
+        for (const Entry& entry : entries) positions.push_back(entry.fPosition);
     }
-    std::vector<TBHTMLTableRow*> sorted(count);
-    for (size_t i = 0; i < count; ++i) sorted[i] = rows[positions[i]];
-    PutRows(fRows, first, sorted);
+    if (!fRows.Permute(static_cast<uint32>(first), positions)) throw TBError(__FILE__, __LINE__);
 }
 
 // The first sort column whose texts differ decides by the script's function; its
@@ -297,9 +323,7 @@ void TBHTMLTable::SortRowsByScript(int32 first, int32 end, const K2Vector<int32>
         }
         return false;
     });
-    std::vector<TBHTMLTableRow*> sorted(count);
-    for (size_t i = 0; i < count; ++i) sorted[i] = rows[positions[i]];
-    PutRows(fRows, first, sorted);
+    if (!fRows.Permute(static_cast<uint32>(first), positions)) throw TBError(__FILE__, __LINE__);
 }
 
 void TBHTMLTable::SortColumnsByRow(int32 row, int32 first, int32 end)
@@ -364,16 +388,15 @@ void TBHTMLTable::_SortRowsCustom(int32 first, int32 last, int32 column, const K
     last = std::min(last, GetRowCount() - 1);
     if (first >= last) return;
     // Every text is looked up before a row moves, so a missing one leaves the table as it was.
-    std::vector<std::pair<size_t, TBHTMLTableRow*>> rows;
+    std::vector<std::pair<size_t, size_t>> rows;
     for (int32 r = first; r <= last; ++r) {
-        TBHTMLTableRow* row = fRows.GetAt(static_cast<uint32>(r));
-        const PMString& text = row->GetCell(column).fText;
+        const PMString& text = fRows.GetAt(static_cast<uint32>(r))->GetCell(column).fText;
         const auto found = std::find(values->begin(), values->end(), text);
         if (found == values->end()) throw TBError(1, Untranslatable(text), kTrue);
-        rows.emplace_back(static_cast<size_t>(found - values->begin()), row);
+        rows.emplace_back(static_cast<size_t>(found - values->begin()), static_cast<size_t>(r - first));
     }
     std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<TBHTMLTableRow*> order;
-    for (const auto& entry : rows) order.push_back(entry.second);
-    PutRows(fRows, first, order);
+    std::vector<size_t> positions;
+    for (const auto& entry : rows) positions.push_back(entry.second);
+    if (!fRows.Permute(static_cast<uint32>(first), positions)) throw TBError(__FILE__, __LINE__);
 }
