@@ -118,6 +118,8 @@ public:
     void ApplyCleansing(ITBRecord* record, const PMString& cleansing);
 
 private:
+    // The columns `row` takes.
+    static int32 RowWidth(const TBHTMLTableRow* row);
     void RemoveEmptyColumns(bool flaggedOnly);
     // Rows [first, end) by the script function gSortFunctionName.
     void SortRowsByScript(int32 first, int32 end, const K2Vector<int32>& columns);
