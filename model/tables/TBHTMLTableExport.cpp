@@ -81,7 +81,18 @@ bool16 TBHTMLTable::ExportToCSV(const PMString& path, PMString& error)
     std::vector<size_t> rowEnds(static_cast<size_t>(rows));
     int32 columns = 0;
     size_t room = 0;
+    constexpr int32 kRowsAhead = 8;
     for (int32 r = 0; r < rows; ++r) {
+        // The row object two steps on, and the cells of the one a step on, whose row object
+        // the step before asked for.
+        if (r + 2 * kRowsAhead < rows)
+            __builtin_prefetch(&fRows.GetAt(static_cast<uint32>(r + 2 * kRowsAhead))->fCells);
+        if (r + kRowsAhead < rows) {
+            const TBHTMLTableRow* ahead = fRows.GetAt(static_cast<uint32>(r + kRowsAhead));
+            for (const Cell& cell : ahead->fCells) __builtin_prefetch(&cell.fText);
+            // The row's width reads its last cell's span, further into the cell.
+            if (!ahead->fCells.empty()) __builtin_prefetch(&ahead->fCells.back().fColSpan);
+        }
         const TBHTMLTableRow* row = fRows.GetAt(static_cast<uint32>(r));
         for (const Cell& cell : row->fCells) {
             texts.push_back(cell.fText.Units());
