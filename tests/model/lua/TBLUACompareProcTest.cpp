@@ -178,6 +178,10 @@ TEST_F(TBLUACompareProcTest, ColumnsFollowTheSortFunction)
     gTable->GetCell(1, 1).fText = Text("3");
     gTable->GetCell(2, 1).fText = Text("1");
     gTable->SetSortFunction(Text("cmp"));
+    const auto [failed, error] = Run("function cmp(a, b) return 1 end\nsortcols()");
+    EXPECT_FALSE(failed);
+    EXPECT_NE(error.find("callback cmp should return true or false"), std::string::npos) << error;
+    EXPECT_EQ(FirstRow(), (std::vector<std::string>{"b", "c", "a"})) << "a failed sort moves no column";
     const auto [ran, result] = Run("function cmp(a, b) return a > b end\nsortcols()");
     EXPECT_TRUE(ran) << result;
     EXPECT_EQ(FirstRow(), (std::vector<std::string>{"c", "b", "a"}));
