@@ -189,6 +189,19 @@ TEST_F(TBHTMLTableSortTest, CSVIsReadBackByStrictCSV)
     EXPECT_FALSE(error.IsEmpty());
 }
 
+// A short row is filled up to the table's width; texts take one to four bytes a character,
+// and a lone surrogate becomes U+FFFD.
+TEST_F(TBHTMLTableSortTest, CSVFillsShortRowsAndWritesEveryUTF8Length)
+{
+    auto table = Table({{"x"}, {"\xe2\x82\xac", "\xf0\x9f\x98\x80", "\xc3\xa9"}, {}});
+    table->GetCell(0, 2).fText.Units() = std::u16string(1, u'\xD800') + u"\"";
+    const fs::path file = fSandbox / "t.csv";
+    PMString error;
+    ASSERT_TRUE(table->ExportToCSV(Text(file.string()), error)) << error.GetUTF8String();
+    EXPECT_EQ(FileBytes(file),
+              "\"x\",,\r\n\"\xe2\x82\xac\",\"\xf0\x9f\x98\x80\",\"\xc3\xa9\"\r\n\"\xef\xbf\xbd\"\"\",,\r\n");
+}
+
 TEST_F(TBHTMLTableSortTest, WorkbooksHoldTheSameValues)
 {
     auto table = Table({{"Name", "Price"}, {"Bolt \xc3\xa9", "1.50"}, {"", "x"}});
