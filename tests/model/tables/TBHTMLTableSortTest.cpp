@@ -108,6 +108,24 @@ TEST_F(TBHTMLTableSortTest, EqualTextsFallThroughToTheNextColumn)
     EXPECT_EQ(Column(table.get(), 1), (std::vector<std::string>{"Price", "1", "2", "3", "0"}));
 }
 
+// Texts alike in their first sixteen key bytes are told apart further on, either way.
+TEST_F(TBHTMLTableSortTest, LongAlikeTextsSortByWhatFollows)
+{
+    InterfacePtr<ILanguageList> languages(LanguageUtils::QueryApplicationLanguageList());
+    InterfacePtr<ILanguage> german(languages->QueryLanguageByName(Text("German")));
+    ASSERT_TRUE(german);
+    for (ILanguage* language : {static_cast<ILanguage*>(nullptr), german.get()}) {
+        auto table = Table({{"Catalogue page b"}, {"Catalogue page a"}, {"Catalogue page"}, {"Catalogue page c"}});
+        table->SetSortLanguage(language);
+        table->SortRowsByColumns(0, -1, {0}, {Text("alpha")});
+        EXPECT_EQ(Column(table.get(), 0), (std::vector<std::string>{"Catalogue page", "Catalogue page a",
+                                                                    "Catalogue page b", "Catalogue page c"}));
+        table->SortRowsByColumns(0, -1, {0}, {Text("alpha-")});
+        EXPECT_EQ(Column(table.get(), 0), (std::vector<std::string>{"Catalogue page c", "Catalogue page b",
+                                                                    "Catalogue page a", "Catalogue page"}));
+    }
+}
+
 TEST_F(TBHTMLTableSortTest, ALanguageSortsByItsCollation)
 {
     InterfacePtr<ILanguageList> languages(LanguageUtils::QueryApplicationLanguageList());
