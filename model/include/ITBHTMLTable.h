@@ -91,8 +91,7 @@ public:
     // Shapes this table and the host table for FillTable: columns matched by INDEX and
     // moved right to `firstColumn`, host sections sized to the HTML table's, or the host's
     // header and footer rows kept (their cells left empty here). 0.
-    virtual int32 MakeTablesCompatible(ITableModel* table, bool16 keepHeader, bool16 keepFooter,
-                                       int32 firstColumn) = 0;
+    virtual int32 MakeTablesCompatible(ITableModel* table, bool16 keepHeader, bool16 keepFooter, int32 firstColumn) = 0;
     // The host table's cell texts into the cells at the same places; other cell fields stay. 1.
     virtual int32 PopTable(ITableModel* table) = 0;
     // Row `row` as a record of fields named by the header rows ("Col n" where they are empty),
@@ -101,8 +100,7 @@ public:
     // Field commands in the cell's text and the cleansing, format and cell style command of the
     // host cell's script label, applied to `cell`.
     virtual void ApplyCellFormattingOptions(ITBProject* project, ITBRecord* record, ITBFieldDefinition* definition,
-                                            ITableModel* table, const GridAddress& address, Cell& cell,
-                                            int32 row) = 0;
+                                            ITableModel* table, const GridAddress& address, Cell& cell, int32 row) = 0;
 
     // The most rows and columns PopTable lays out, spans included: markup comes from data,
     // and a span of thousands would otherwise allocate its whole grid. Cells past them are
@@ -128,14 +126,18 @@ public:
     // Sorting. A sort type starting "numeric" compares numbers, "alpha" texts (by the sort
     // language when there is one, else without regard to case); a "-" in it sorts
     // descending. Texts equal by the comparison go on to the next column, and numbers that
-    // do not read sort last. Sorts do not nest: one started while another runs throws TBError.
+    // do not read sort last. Any other type names a global function of the running script
+    // that answers whether its first text sorts first (a "-" at the end reverses it); with a
+    // sort function set, that function alone decides. A script comparison that fails throws
+    // TBError and the rows stay as they were. Sorts do not nest: one started while another
+    // runs throws TBError.
     virtual void SetSortLanguage(ILanguage* language) = 0;
     virtual void SetSortType(const PMString& type) = 0;
     virtual void SetSortAscending(bool16 ascending) = 0;
     virtual void SetSortFunction(const PMString& name) = 0;
     virtual const PMString& GetSortFunction() const = 0;
-    // Rows [first, end) by the columns in priority order, each with its type. A type that is
-    // neither numeric nor text throws TBError before any row moves.
+    // Rows [first, end) by the columns in priority order, each with its type; with a sort
+    // function, the first column whose texts differ decides.
     virtual void SortRowsByColumns(int32 first, int32 end, const K2Vector<int32>& columns,
                                    const K2Vector<PMString>& types) = 0;
     // Columns [first, end) by the cells of `row`, every row following; a numeric sort type

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 template <class T>
 class TBRefCountedList {
@@ -82,8 +83,7 @@ public:
     // Unstable: elements that compare equal keep no particular order. Counts are untouched.
     void Sort(CompareProc compare)
     {
-        std::sort(fElements.begin(), fElements.end(),
-                  [compare](const T* a, const T* b) { return compare(a, b); });
+        std::sort(fElements.begin(), fElements.end(), [compare](const T* a, const T* b) { return compare(a, b); });
     }
     // Elements that compare equal keep their order.
     void StableSort(CompareProc compare)
@@ -101,6 +101,22 @@ public:
         T* old = fElements[index];
         fElements[index] = element;
         ReleaseFrom(old);
+    }
+
+    // Rearranges the elements from `first` on: the one at first + i becomes the one that stood
+    // at first + order[i]. Counts are untouched. False, and the list as it was, unless `order`
+    // is a rearrangement of 0 .. order.size() - 1 within the list.
+    bool Permute(uint32 first, const std::vector<size_t>& order)
+    {
+        if (first > Size() || order.size() > Size() - first) return false;
+        std::vector<bool> seen(order.size(), false);
+        for (size_t from : order) {
+            if (from >= order.size() || seen[from]) return false;
+            seen[from] = true;
+        }
+        std::vector<T*> old(fElements.begin() + first, fElements.begin() + first + order.size());
+        for (size_t i = 0; i < order.size(); ++i) fElements[first + i] = old[order[i]];
+        return true;
     }
 
     void Reserve(int32 count)

@@ -8,7 +8,8 @@
 
 #include <string>
 
-TBLUACommandProcessor* TBLUACommandProcessor::fCurrent = nullptr;
+thread_local TBLUACommandProcessor* TBLUACommandProcessor::fCurrent = nullptr;
+thread_local lua_State* TBLUACommandProcessor::fL = nullptr;
 
 namespace {
 
@@ -28,21 +29,29 @@ void PushText(lua_State* state, const PMString& text)
     lua_pushlstring(state, utf8.data(), utf8.size());
 }
 
-// Restores the processor of the enclosing run, so that a run started from inside a
-// script leaves its caller's context as it found it.
+// Restores the processor and state of the enclosing run, so that a run started from inside
+// a script leaves its caller's context as it found it.
 class CurrentRun {
 public:
-    CurrentRun(TBLUACommandProcessor*& current, TBLUACommandProcessor* run) : fCurrent(current), fSaved(current)
+    CurrentRun(TBLUACommandProcessor*& current, lua_State*& state, TBLUACommandProcessor* run, lua_State* runState)
+        : fCurrent(current), fState(state), fSavedCurrent(current), fSavedState(state)
     {
         fCurrent = run;
+        fState = runState;
     }
-    ~CurrentRun() { fCurrent = fSaved; }
+    ~CurrentRun()
+    {
+        fCurrent = fSavedCurrent;
+        fState = fSavedState;
+    }
     CurrentRun(const CurrentRun&) = delete;
     CurrentRun& operator=(const CurrentRun&) = delete;
 
 private:
     TBLUACommandProcessor*& fCurrent;
-    TBLUACommandProcessor* fSaved;
+    lua_State*& fState;
+    TBLUACommandProcessor* fSavedCurrent;
+    lua_State* fSavedState;
 };
 
 class LuaState {
@@ -130,7 +139,7 @@ int16 TBLUACommandProcessor::RunCommand(const PMString& command, K2Vector<Variab
         if (result) *result = PMString("Lua state could not be created", PMString::kDontTranslateDuringCall);
         return 0;
     }
-    CurrentRun current(fCurrent, this);
+    CurrentRun current(fCurrent, fL, this, state);
     luaL_openlibs(state);
     if (fWithoutSystemAccess) {
         for (const char* name : {"os", "io", "package", "debug", "dofile", "loadfile", "require"}) {

@@ -10,6 +10,8 @@
 #include "base/PMString.h"
 #include "base/UID.h"
 
+#include <string>
+
 class ITBField;
 class ITBFieldDefinitionList;
 class ITBHTMLTable;
@@ -110,6 +112,15 @@ public:
     // The processor of the run in progress (for functions that need its context), or nil.
     static TBLUACommandProcessor* GetCurrent() { return fCurrent; }
 
+    // Whether `a` sorts before `b` by the script's global function `name`, called in the state
+    // of the run in progress on this thread with both texts as UTF-8 strings; that state's
+    // stack is left as it was found. Throws TBError (code 1): "callback <name> not found" when
+    // no run is in progress or the global is no function, the function's own error message or
+    // "callback <name> failed (err = <status>)" when it fails, "callback <name> should return
+    // true or false". It is called from inside table sorts, whose C++ frames a Lua error's long
+    // jump would skip: the object method that started the sort raises it in the script.
+    static bool16 LUA_COMPAREPROC(const std::string& name, const PMString& a, const PMString& b);
+
     // Pushes a RECORDSET over the lists (referenced, not copied; `definitions` may be nil),
     // bound to `project` when one is given. Answers the number of values pushed.
     static int32 l_RECORDSET_constructor(lua_State* state, ITBProject* project, ITBRecordList* records,
@@ -134,7 +145,10 @@ private:
     void SetVariables(lua_State* state, const K2Vector<Variable>& variables) const;
     void GetVariables(lua_State* state, K2Vector<Variable>& variables) const;
 
-    static TBLUACommandProcessor* fCurrent;
+    // The run in progress and its state, saved and restored around every run so that runs
+    // nest. Per thread: a state is only ever used by the thread running it.
+    static thread_local TBLUACommandProcessor* fCurrent;
+    static thread_local lua_State* fL;
 
     eCommandAvailability fAvailability;
     ITBProject* fProject = nullptr;

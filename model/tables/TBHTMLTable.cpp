@@ -47,14 +47,16 @@ void TBHTMLTable::Clear()
 int32 TBHTMLTable::GetColCount() const
 {
     int32 columns = 0;
-    for (int32 r = 0; r < fRows.Length(); ++r) {
-        const TBHTMLTableRow* row = fRows.GetAt(static_cast<uint32>(r));
-        if (row->fCells.empty()) continue;
-        // A covered last cell (span 0) still takes its column.
-        const int32 width = row->GetCellCount() + std::max(row->fCells.back().fColSpan, 1) - 1;
-        columns = std::max(columns, width);
-    }
+    for (int32 r = 0; r < fRows.Length(); ++r)
+        columns = std::max(columns, RowWidth(fRows.GetAt(static_cast<uint32>(r))));
     return columns;
+}
+
+int32 TBHTMLTable::RowWidth(const TBHTMLTableRow* row)
+{
+    if (row->fCells.empty()) return 0;
+    // A covered last cell (span 0) still takes its column.
+    return row->GetCellCount() + std::max(row->fCells.back().fColSpan, 1) - 1;
 }
 
 TBHTMLTableRow* TBHTMLTable::GetRow(int32 row)
@@ -300,8 +302,7 @@ int32 TBHTMLTable::PopTable(const PMString& markup, bool16 skipOuter)
         if (StartsWith(token, u"</TD") || StartsWith(token, u"</TH") || StartsWith(token, u"</TF") ||
             (inCell && (opensCell || opensRow || StartsWith(token, u"</TR")))) {
             if (!dropped)
-                CloseCell(column, row, colSpan, rowSpan, PMString(text), cellHeader || inHead,
-                          cellFooter || inFoot);
+                CloseCell(column, row, colSpan, rowSpan, PMString(text), cellHeader || inHead, cellFooter || inFoot);
             column += colSpan;
             inCell = false;
             dropped = false;

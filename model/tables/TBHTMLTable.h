@@ -5,9 +5,14 @@
 #include "TBRefCountedList.h"
 #include "TTBRefCountedObject.h"
 
+#include <string>
 #include <utility>
 
 class ITBRecord;
+
+// The name of the script function the row sort in progress compares by: the table's sort
+// function, set when its sort starts. Empty when the system starts.
+extern std::string gSortFunctionName;
 
 class TBHTMLTable : public TTBRefCountedObject<ITBHTMLTable> {
 public:
@@ -113,7 +118,11 @@ public:
     void ApplyCleansing(ITBRecord* record, const PMString& cleansing);
 
 private:
+    // The columns `row` takes.
+    static int32 RowWidth(const TBHTMLTableRow* row);
     void RemoveEmptyColumns(bool flaggedOnly);
+    // Rows [first, end) by the script function gSortFunctionName.
+    void SortRowsByScript(int32 first, int32 end, const K2Vector<int32>& columns);
     // Writes the open cell and the cells its spans cover.
     void CloseCell(int32 column, int32 row, int32 colSpan, int32 rowSpan, const PMString& text, bool header,
                    bool footer);

@@ -19,9 +19,12 @@
 #include "base/FileUtils.h"
 #include "base/IDFile.h"
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -32,68 +35,106 @@ PMString ExportFailed()
     return text;
 }
 
-// The text as UTF-8 with every double quote doubled; an unpaired surrogate becomes U+FFFD.
-void AppendQuotedUTF8(const std::u16string& units, std::string& out)
+// Writes the text as UTF-8 with every double quote doubled at `out`, which has room for
+// three bytes per unit; an unpaired surrogate becomes U+FFFD. Answers the end.
+char* WriteQuotedUTF8(std::u16string_view units, char* out)
 {
     for (size_t i = 0; i < units.size(); ++i) {
         char32_t c = units[i];
+        if (c < 0x80) {
+            if (c == '"') *out++ = '"';
+            *out++ = static_cast<char>(c);
+            continue;
+        }
         if (c >= 0xD800 && c <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF)
             c = 0x10000 + ((c - 0xD800) << 10) + (units[++i] - 0xDC00);
         else if (c >= 0xD800 && c <= 0xDFFF)
             c = 0xFFFD;
-        if (c < 0x80) {
-            if (c == '"') out += '"';
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
+        if (c < 0x800) {
+            *out++ = static_cast<char>(0xC0 | (c >> 6));
+            *out++ = static_cast<char>(0x80 | (c & 0x3F));
         } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
+            *out++ = static_cast<char>(0xE0 | (c >> 12));
+            *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            *out++ = static_cast<char>(0x80 | (c & 0x3F));
         } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
+            *out++ = static_cast<char>(0xF0 | (c >> 18));
+            *out++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            *out++ = static_cast<char>(0x80 | (c & 0x3F));
         }
     }
+    return out;
 }
 
 }  // namespace
 
 bool16 TBHTMLTable::ExportToCSV(const PMString& path, PMString& error)
 {
+    // Rows, cells and texts lie in blocks of their own all over the heap. Writing row by row
+    // waited for each in turn, which took most of an export's time; gathering where the texts
+    // are first lets the loads of many rows overlap, and the writing then asks for each
+    // text's units a little before it gets to them.
     const int32 rows = GetRowCount();
-    const int32 columns = GetColCount();
+    std::vector<std::u16string_view> texts;
+    texts.reserve(static_cast<size_t>(rows) * 2);
+    std::vector<size_t> rowEnds(static_cast<size_t>(rows));
+    int32 columns = 0;
+    size_t room = 0;
+    constexpr int32 kRowsAhead = 8;
+    for (int32 r = 0; r < rows; ++r) {
+        // The row object two steps on, and the cells of the one a step on, whose row object
+        // the step before asked for.
+        if (r + 2 * kRowsAhead < rows)
+            __builtin_prefetch(&fRows.GetAt(static_cast<uint32>(r + 2 * kRowsAhead))->fCells);
+        if (r + kRowsAhead < rows) {
+            const TBHTMLTableRow* ahead = fRows.GetAt(static_cast<uint32>(r + kRowsAhead));
+            for (const Cell& cell : ahead->fCells) __builtin_prefetch(&cell.fText);
+            // The row's width reads its last cell's span, further into the cell.
+            if (!ahead->fCells.empty()) __builtin_prefetch(&ahead->fCells.back().fColSpan);
+        }
+        const TBHTMLTableRow* row = fRows.GetAt(static_cast<uint32>(r));
+        for (const Cell& cell : row->fCells) {
+            texts.push_back(cell.fText.Units());
+            room += texts.back().size() * 3 + 2;
+        }
+        rowEnds[static_cast<size_t>(r)] = texts.size();
+        columns = std::max(columns, RowWidth(row));
+    }
     if (rows == 0 && columns == 0) {
         error = ExportFailed();
         return kFalse;
     }
-    std::string bytes;
-    bytes.reserve(static_cast<size_t>(rows) * static_cast<size_t>(columns + 1) * 16);
-    for (int32 r = 0; r < rows; ++r) {
-        const TBHTMLTableRow* row = fRows.GetAt(static_cast<uint32>(r));
-        const int32 held = row ? row->GetCellCount() : 0;
-        for (int32 c = 0; c < columns; ++c) {
-            if (c > 0) bytes += ',';
-            const Cell* cell = c < held ? &row->fCells[static_cast<size_t>(c)] : nullptr;
-            if (!cell || cell->fText.IsEmpty()) continue;
-            bytes += '"';
-            AppendQuotedUTF8(cell->fText.Units(), bytes);
-            bytes += '"';
+    room += static_cast<size_t>(rows) * (static_cast<size_t>(columns) + 2);
+    const std::unique_ptr<char[]> bytes(new char[room]);
+    char* out = bytes.get();
+    constexpr size_t kAhead = 16;
+    size_t t = 0;
+    for (size_t r = 0; r < rowEnds.size(); ++r) {
+        const size_t first = t;
+        for (; t < rowEnds[r]; ++t) {
+            if (t + kAhead < texts.size()) __builtin_prefetch(texts[t + kAhead].data());
+            if (t > first) *out++ = ',';
+            if (texts[t].empty()) continue;
+            *out++ = '"';
+            out = WriteQuotedUTF8(texts[t], out);
+            *out++ = '"';
         }
-        bytes += "\r\n";
+        // Short rows are filled up to the table's width with empty cells.
+        for (size_t c = t - first; c < static_cast<size_t>(columns); ++c)
+            if (c > 0) *out++ = ',';
+        *out++ = '\r';
+        *out++ = '\n';
     }
     IDFile file;
     if (!FileUtils::PMStringToIDFile(path, file) || file.IsEmpty()) {
         error = ExportFailed();
         return kFalse;
     }
-    std::ofstream out(file.GetPath(), std::ios::binary | std::ios::trunc);
-    if (out) out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (out) out.close();
-    if (!out) {
+    std::ofstream stream(file.GetPath(), std::ios::binary | std::ios::trunc);
+    if (stream) stream.write(bytes.get(), out - bytes.get());
+    if (stream) stream.close();
+    if (!stream) {
         error = ExportFailed();
         return kFalse;
     }
@@ -117,7 +158,8 @@ bool16 TBHTMLTable::ExportToXML(const PMString& name)
             PMString key;
             GetHeaderRowColumnData(c, key);
             ITBXMLNode* pair = report->AppendToEntry(key, cell->fText);
-            if (pair && !cell->fStyleName.IsEmpty()) report->SetAttribute(Untranslatable("style"), cell->fStyleName, pair);
+            if (pair && !cell->fStyleName.IsEmpty())
+                report->SetAttribute(Untranslatable("style"), cell->fStyleName, pair);
         }
     }
     return report->WriteToWorkspaceReportsFolder(name);
@@ -128,7 +170,8 @@ bool16 TBHTMLTable::ExportToExcel(const PMString& path, PMString& error)
     error.Clear();
     ClassID providerClass;
     InterfacePtr<ITBDataProvider> provider;
-    if (TBDataProviderHelper::GetDataProviderClassID(PMString("Excel", PMString::kDontTranslateDuringCall), providerClass))
+    if (TBDataProviderHelper::GetDataProviderClassID(PMString("Excel", PMString::kDontTranslateDuringCall),
+                                                     providerClass))
         provider.reset(static_cast<ITBDataProvider*>(CreateObject(providerClass, IID_ITBDATAPROVIDER)));
     Utils<ITBClassFactory> factory;
     // New objects of the factory come without a reference; this one is the first.

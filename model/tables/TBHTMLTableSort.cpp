@@ -1,10 +1,13 @@
-// Sorting the rows and columns of an HTML table. Every comparison here is a strict weak
-// order (std::sort needs one): texts equal by the comparison go on to the next column and
+// Sorting the rows and columns of an HTML table. Every built-in comparison here is a strict
+// weak order (std::sort needs one): texts equal by the comparison go on to the next column and
 // numbers that do not read sort after all others, so no sort runs past its range or loops.
+// A script's compare function promises nothing of the kind and may fail part way: its sorts
+// go through SortPositions, which survives any answers and moves nothing until it is done.
 
 #include "TBHTMLTable.h"
 
 #include "TBError.h"
+#include "TBLUACommandProcessor.h"
 #include "TBUntranslatable.h"
 
 #include "text/ILanguage.h"
@@ -16,9 +19,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
+
+std::string gSortFunctionName;
 
 namespace {
 
@@ -56,8 +63,8 @@ public:
     {
         if (!language) return;
         UErrorCode status = U_ZERO_ERROR;
-        fCollator.reset(icu::Collator::createInstance(icu::Locale(language->GetICULocaleName().GetUTF8String().c_str()),
-                                                      status));
+        fCollator.reset(
+            icu::Collator::createInstance(icu::Locale(language->GetICULocaleName().GetUTF8String().c_str()), status));
         if (U_FAILURE(status)) fCollator.reset();
     }
     // Negative, 0 or positive.
@@ -70,30 +77,36 @@ public:
         return fCollator->compare(ua, ub, status);
     }
 
-    // A key whose byte order is this order: equal keys for texts the order holds equal.
-    std::string SortKey(const PMString& text) const
+    // Appends a key whose byte order is this order: equal keys for texts the order holds
+    // equal. The keys of a sort go one after the other into `keys`, so that the sort reads one
+    // block of memory rather than a string per cell.
+    void AppendSortKey(const PMString& text, std::string& keys) const
     {
-        const icu::UnicodeString units(reinterpret_cast<const UChar*>(text.Units().data()), text.CharCount());
-        std::string key;
+        const size_t at = keys.size();
         if (fCollator) {
-            icu::CollationKey collation;
-            UErrorCode status = U_ZERO_ERROR;
-            fCollator->getCollationKey(units, collation, status);
-            int32_t length = 0;
-            const uint8_t* bytes = collation.getByteArray(length);
-            key.assign(reinterpret_cast<const char*>(bytes), static_cast<size_t>(length));
-            return key;
+            const auto* units = reinterpret_cast<const UChar*>(text.Units().data());
+            const int32_t length = text.CharCount();
+            // Most keys take a few bytes per unit; a longer one is written again into room enough.
+            const int32_t room = length * 4 + 16;
+            keys.resize(at + static_cast<size_t>(room));
+            int32_t needed = fCollator->getSortKey(units, length, reinterpret_cast<uint8_t*>(keys.data() + at), room);
+            if (needed > room) {
+                keys.resize(at + static_cast<size_t>(needed));
+                needed = fCollator->getSortKey(units, length, reinterpret_cast<uint8_t*>(keys.data() + at), needed);
+            }
+            // Without its terminating zero byte, which changes no order.
+            keys.resize(at + static_cast<size_t>(needed > 0 ? needed - 1 : 0));
+            return;
         }
         // Without a language: the host's comparison without regard to case, as UTF-16 units
         // in big-endian pairs so that byte order is unit order.
         PMString folded(text);
         folded.ToLower();
-        key.reserve(static_cast<size_t>(folded.CharCount()) * 2);
+        keys.reserve(at + static_cast<size_t>(folded.CharCount()) * 2);
         for (char16_t unit : folded.Units()) {
-            key.push_back(static_cast<char>(unit >> 8));
-            key.push_back(static_cast<char>(unit & 0xFF));
+            keys.push_back(static_cast<char>(unit >> 8));
+            keys.push_back(static_cast<char>(unit & 0xFF));
         }
-        return key;
     }
 
 private:
@@ -118,13 +131,49 @@ double NumberOf(const PMString& text)
     return failed ? std::nan("") : value;
 }
 
-// Rows held with a reference each while the list is rewritten.
-void PutRows(TBRefCountedList<TBHTMLTableRow>& rows, int32 first, const std::vector<TBHTMLTableRow*>& order)
+// A merge sort of the positions [0, count): `less` is asked only about positions in range
+// and every position ends up once, whatever it answers. When `less` throws, nothing has
+// been handed back.
+template <typename Less>
+std::vector<size_t> SortPositions(size_t count, const Less& less)
 {
-    for (TBHTMLTableRow* row : order) row->AddRef();
-    for (size_t i = 0; i < order.size(); ++i) rows.Replace(static_cast<uint32>(first) + static_cast<uint32>(i), order[i]);
-    for (TBHTMLTableRow* row : order) row->Release();
+    std::vector<size_t> work(count);
+    for (size_t i = 0; i < count; ++i) work[i] = i;
+    std::vector<size_t> merged(count);
+    for (size_t width = 1; width < count; width *= 2) {
+        for (size_t low = 0; low < count; low += 2 * width) {
+            const size_t middle = std::min(low + width, count);
+            const size_t high = std::min(low + 2 * width, count);
+            size_t left = low;
+            size_t right = middle;
+            size_t out = low;
+            while (left < middle && right < high)
+                merged[out++] = less(work[right], work[left]) ? work[right++] : work[left++];
+            while (left < middle) merged[out++] = work[left++];
+            while (right < high) merged[out++] = work[right++];
+        }
+        work.swap(merged);
+    }
+    return work;
 }
+
+// A column sort type that names a script function; a "-" at its end, which the script layer
+// appends for a descending direction, asks for the function's order reversed.
+struct ScriptOrder {
+    explicit ScriptOrder(const PMString& type)
+    {
+        fName = type.GetUTF8String();
+        fDescending = !fName.empty() && fName.back() == '-';
+        if (fDescending) fName.pop_back();
+    }
+    bool Less(const PMString& a, const PMString& b) const
+    {
+        return fDescending ? TBLUACommandProcessor::LUA_COMPAREPROC(fName, b, a) != kFalse
+                           : TBLUACommandProcessor::LUA_COMPAREPROC(fName, a, b) != kFalse;
+    }
+    std::string fName;
+    bool fDescending = false;
+};
 
 }  // namespace
 
@@ -139,81 +188,148 @@ void TBHTMLTable::SortRowsByColumns(int32 first, int32 end, const K2Vector<int32
                                     const K2Vector<PMString>& types)
 {
     SortGuard guard;
-    if (!fSortFunction.IsEmpty())
-        throw TBError(1, Untranslatable("Sorting by a script compare function is not available yet"), kTrue);
     const int32 rowCount = GetRowCount();
     if (first < 0 || first >= rowCount) first = 0;
     if (end < 0 || end > rowCount) end = rowCount;
+    if (!fSortFunction.IsEmpty()) {
+        gSortFunctionName = fSortFunction.GetUTF8String();
+        SortRowsByScript(first, end, columns);
+        return;
+    }
     if (first >= end) return;
 
     struct Key {
-        enum Kind { kNumber, kText } fKind;
+        enum Kind { kNumber, kText, kScript } fKind;
         bool fDescending;
         int32 fColumn;
     };
     std::vector<Key> keys;
+    std::vector<ScriptOrder> scripts(columns.size(), ScriptOrder(PMString()));
     for (size_t k = 0; k < columns.size(); ++k) {
         const PMString type = k < types.size() ? types[k] : PMString("alphanumeric");
-        if (TypeStartsWith(type, u"numeric")) keys.push_back({Key::kNumber, Descending(type), columns[k]});
-        else if (TypeStartsWith(type, u"alpha")) keys.push_back({Key::kText, Descending(type), columns[k]});
-        else
-            throw TBError(1, Untranslatable("Sorting by a script compare function is not available yet"), kTrue);
+        if (TypeStartsWith(type, u"numeric"))
+            keys.push_back({Key::kNumber, Descending(type), columns[k]});
+        else if (TypeStartsWith(type, u"alpha"))
+            keys.push_back({Key::kText, Descending(type), columns[k]});
+        else {
+            keys.push_back({Key::kScript, false, columns[k]});
+            scripts[k] = ScriptOrder(type);
+        }
     }
-    // The numbers are read once per cell, before the sort.
-    for (const Key& key : keys)
-        if (key.fKind == Key::kNumber)
-            for (int32 r = first; r < end; ++r) {
-                Cell& cell = GetCell(key.fColumn, r);
-                cell.fSortValue = NumberOf(cell.fText);
-            }
+    const bool byScript =
+        std::any_of(keys.begin(), keys.end(), [](const Key& key) { return key.fKind == Key::kScript; });
 
-    // Each cell's text is turned into a key once: a collation key of the language, or the
-    // text folded to lower case; comparing keys is then plain byte or unit order.
+    // Each cell's text is turned into a key once, a collation key of the language or the
+    // text folded to lower case, so that comparing texts is comparing bytes; numbers are
+    // read once per cell.
     const TextOrder order(fSortLanguage);
     const size_t count = static_cast<size_t>(end - first);
-    std::vector<std::vector<std::string>> textKeys(keys.size());
+    std::vector<TBHTMLTableRow*> rows(fRows.begin() + first, fRows.begin() + end);
+    std::vector<std::string> textKeys(keys.size());
+    std::vector<std::vector<size_t>> textStarts(keys.size());
     std::vector<std::vector<double>> numberKeys(keys.size());
     for (size_t k = 0; k < keys.size(); ++k) {
-        if (keys[k].fKind == Key::kNumber) {
+        if (keys[k].fKind == Key::kText) {
+            textKeys[k].reserve(count * 24);
+            textStarts[k].reserve(count + 1);
+        } else if (keys[k].fKind == Key::kNumber) {
             numberKeys[k].reserve(count);
-            for (int32 r = first; r < end; ++r)
-                numberKeys[k].push_back(fRows.GetAt(static_cast<uint32>(r))->GetCell(keys[k].fColumn).fSortValue);
-            continue;
         }
-        textKeys[k].reserve(count);
-        for (int32 r = first; r < end; ++r)
-            textKeys[k].push_back(order.SortKey(fRows.GetAt(static_cast<uint32>(r))->GetCell(keys[k].fColumn).fText));
     }
-    std::vector<TBHTMLTableRow*> rows(fRows.begin() + first, fRows.begin() + end);
-    std::vector<size_t> positions(count);
-    for (size_t i = 0; i < count; ++i) positions[i] = i;
-    const auto less = [&](size_t a, size_t b) {
+    for (TBHTMLTableRow* row : rows)
+        for (size_t k = 0; k < keys.size(); ++k) {
+            // Made before the sort, so that no comparison grows a row under another's text.
+            Cell& cell = row->GetCell(keys[k].fColumn);
+            if (keys[k].fKind == Key::kNumber) {
+                cell.fSortValue = NumberOf(cell.fText);
+                numberKeys[k].push_back(cell.fSortValue);
+            } else if (keys[k].fKind == Key::kText) {
+                textStarts[k].push_back(textKeys[k].size());
+                order.AppendSortKey(cell.fText, textKeys[k]);
+            }
+        }
+    for (size_t k = 0; k < keys.size(); ++k)
+        if (keys[k].fKind == Key::kText) textStarts[k].push_back(textKeys[k].size());
+    const auto textKey = [&](size_t k, size_t position) {
+        return std::string_view(textKeys[k])
+            .substr(textStarts[k][position], textStarts[k][position + 1] - textStarts[k][position]);
+    };
+    // -1, 0 or 1 by the keys from the first on; a script key decides once its texts differ.
+    const auto compare = [&](size_t a, size_t b) {
         for (size_t k = 0; k < keys.size(); ++k) {
             const Key& key = keys[k];
             int c = 0;
             if (key.fKind == Key::kNumber) {
                 c = CompareNumbers(numberKeys[k][a], numberKeys[k][b], key.fDescending);
-            } else {
-                const int compared = textKeys[k][a].compare(textKeys[k][b]);
+            } else if (key.fKind == Key::kText) {
+                const int compared = textKey(k, a).compare(textKey(k, b));
                 c = key.fDescending ? -compared : compared;
+            } else {
+                const PMString& textA = rows[a]->GetCell(key.fColumn).fText;
+                const PMString& textB = rows[b]->GetCell(key.fColumn).fText;
+                if (textA != textB) return scripts[k].Less(textA, textB) ? -1 : 1;
             }
-            if (c != 0) return c < 0;
+            if (c != 0) return c;
+        }
+        return 0;
+    };
+    std::vector<size_t> positions;
+    if (byScript) {
+        positions = SortPositions(count, [&](size_t a, size_t b) { return compare(a, b) < 0; });
+    } else {
+        // Most comparisons are decided by the first key's leading bytes, held beside the
+        // position so that the sort reads nothing else for them.
+        struct Entry {
+            uint64_t fLead[2];
+            size_t fPosition;
+        };
+        const bool textFirst = !keys.empty() && keys[0].fKind == Key::kText;
+        const bool firstDescending = !keys.empty() && keys[0].fDescending;
+        std::vector<Entry> entries(count);
+        for (size_t i = 0; i < count; ++i) {
+            entries[i] = {{0, 0}, i};
+            if (!textFirst) continue;
+            const std::string_view key = textKey(0, i);
+            for (size_t byte = 0; byte < std::min<size_t>(key.size(), 16); ++byte)
+                entries[i].fLead[byte / 8] |= static_cast<uint64_t>(static_cast<uint8_t>(key[byte]))
+                                              << (56 - 8 * (byte % 8));
+        }
+        std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
+            for (int half = 0; half < 2; ++half)
+                if (a.fLead[half] != b.fLead[half]) return (a.fLead[half] < b.fLead[half]) != firstDescending;
+            return compare(a.fPosition, b.fPosition) < 0;
+        });
+        positions.reserve(count);
+        for (const Entry& entry : entries) positions.push_back(entry.fPosition);
+    }
+    if (!fRows.Permute(static_cast<uint32>(first), positions)) throw TBError(__FILE__, __LINE__);
+}
+
+// The first sort column whose texts differ decides by the script's function; its
+// direction is the function's business.
+void TBHTMLTable::SortRowsByScript(int32 first, int32 end, const K2Vector<int32>& columns)
+{
+    if (first >= end) return;
+    const size_t count = static_cast<size_t>(end - first);
+    std::vector<TBHTMLTableRow*> rows(fRows.begin() + first, fRows.begin() + end);
+    for (TBHTMLTableRow* row : rows)
+        for (int32 column : columns) row->GetCell(column);
+    const std::vector<size_t> positions = SortPositions(count, [&](size_t a, size_t b) {
+        for (int32 column : columns) {
+            const PMString& textA = rows[a]->GetCell(column).fText;
+            const PMString& textB = rows[b]->GetCell(column).fText;
+            if (textA != textB)
+                return TBLUACommandProcessor::LUA_COMPAREPROC(gSortFunctionName, textA, textB) != kFalse;
         }
         return false;
-    };
-    std::sort(positions.begin(), positions.end(), less);
-    std::vector<TBHTMLTableRow*> sorted(count);
-    for (size_t i = 0; i < count; ++i) sorted[i] = rows[positions[i]];
-    rows.swap(sorted);
-    PutRows(fRows, first, rows);
+    });
+    if (!fRows.Permute(static_cast<uint32>(first), positions)) throw TBError(__FILE__, __LINE__);
 }
 
 void TBHTMLTable::SortColumnsByRow(int32 row, int32 first, int32 end)
 {
     SortGuard guard;
     if (row < 0 || row >= GetRowCount()) return;
-    if (!fSortFunction.IsEmpty())
-        throw TBError(1, Untranslatable("Sorting by a script compare function is not available yet"), kTrue);
     TBHTMLTableRow* sortRow = fRows.GetAt(static_cast<uint32>(row));
     const int32 columnCount = GetColCount();
     if (first < 0 || first >= columnCount) first = 0;
@@ -226,7 +342,18 @@ void TBHTMLTable::SortColumnsByRow(int32 row, int32 first, int32 end)
     const TextOrder order(fSortLanguage);
     auto begin = sortRow->fCells.begin() + first;
     auto stop = sortRow->fCells.begin() + end;
-    if (numeric) {
+    if (!fSortFunction.IsEmpty()) {
+        gSortFunctionName = fSortFunction.GetUTF8String();
+        const std::vector<size_t> positions = SortPositions(static_cast<size_t>(end - first), [&](size_t a, size_t b) {
+            return TBLUACommandProcessor::LUA_COMPAREPROC(gSortFunctionName,
+                                                          begin[static_cast<std::ptrdiff_t>(a)].fText,
+                                                          begin[static_cast<std::ptrdiff_t>(b)].fText) != kFalse;
+        });
+        std::vector<Cell> sorted;
+        sorted.reserve(positions.size());
+        for (size_t position : positions) sorted.push_back(begin[static_cast<std::ptrdiff_t>(position)]);
+        std::copy(sorted.begin(), sorted.end(), begin);
+    } else if (numeric) {
         for (auto cell = begin; cell != stop; ++cell) cell->fSortValue = NumberOf(cell->fText);
         // Ascending runs from the largest value: scripts rely on it.
         const bool largestFirst = fSortAscending != kFalse;
@@ -247,8 +374,8 @@ void TBHTMLTable::SortColumnsByRow(int32 row, int32 first, int32 end)
         other->fCells.clear();
         for (const Cell& position : sortRow->fCells) {
             const int32 from = position.fIndex;
-            other->fCells.push_back(from >= 0 && from < static_cast<int32>(copy.size()) ? copy[static_cast<size_t>(from)]
-                                                                                     : Cell());
+            other->fCells.push_back(
+                from >= 0 && from < static_cast<int32>(copy.size()) ? copy[static_cast<size_t>(from)] : Cell());
         }
     }
 }
@@ -261,16 +388,15 @@ void TBHTMLTable::_SortRowsCustom(int32 first, int32 last, int32 column, const K
     last = std::min(last, GetRowCount() - 1);
     if (first >= last) return;
     // Every text is looked up before a row moves, so a missing one leaves the table as it was.
-    std::vector<std::pair<size_t, TBHTMLTableRow*>> rows;
+    std::vector<std::pair<size_t, size_t>> rows;
     for (int32 r = first; r <= last; ++r) {
-        TBHTMLTableRow* row = fRows.GetAt(static_cast<uint32>(r));
-        const PMString& text = row->GetCell(column).fText;
+        const PMString& text = fRows.GetAt(static_cast<uint32>(r))->GetCell(column).fText;
         const auto found = std::find(values->begin(), values->end(), text);
         if (found == values->end()) throw TBError(1, Untranslatable(text), kTrue);
-        rows.emplace_back(static_cast<size_t>(found - values->begin()), row);
+        rows.emplace_back(static_cast<size_t>(found - values->begin()), static_cast<size_t>(r - first));
     }
     std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<TBHTMLTableRow*> order;
-    for (const auto& entry : rows) order.push_back(entry.second);
-    PutRows(fRows, first, order);
+    std::vector<size_t> positions;
+    for (const auto& entry : rows) positions.push_back(entry.second);
+    if (!fRows.Permute(static_cast<uint32>(first), positions)) throw TBError(__FILE__, __LINE__);
 }

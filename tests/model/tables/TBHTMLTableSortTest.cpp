@@ -6,8 +6,8 @@
 
 #include "ITBClassFactory.h"
 #include "ITBHTMLTable.h"
-#include "TBError.h"
 #include "ITBPreferences.h"
+#include "TBError.h"
 #include "TBRefCountedPtr.h"
 #include "TBSpreadsheetProvider.h"
 
@@ -69,7 +69,8 @@ protected:
     static std::vector<std::string> Column(ITBHTMLTable* table, int32 column)
     {
         std::vector<std::string> texts;
-        for (int32 r = 0; r < table->GetRowCount(); ++r) texts.push_back(table->GetCell(column, r).fText.GetUTF8String());
+        for (int32 r = 0; r < table->GetRowCount(); ++r)
+            texts.push_back(table->GetCell(column, r).fText.GetUTF8String());
         return texts;
     }
     static std::vector<std::string> Row(ITBHTMLTable* table, int32 row)
@@ -105,6 +106,24 @@ TEST_F(TBHTMLTableSortTest, EqualTextsFallThroughToTheNextColumn)
     auto table = Table({{"Name", "Price"}, {"abc", "3"}, {"ABC", "1"}, {"Abc", "2"}, {"b", "0"}});
     table->SortRowsByColumns(1, 5, {0, 1}, {Text("alphanumeric"), Text("numeric")});
     EXPECT_EQ(Column(table.get(), 1), (std::vector<std::string>{"Price", "1", "2", "3", "0"}));
+}
+
+// Texts alike in their first sixteen key bytes are told apart further on, either way.
+TEST_F(TBHTMLTableSortTest, LongAlikeTextsSortByWhatFollows)
+{
+    InterfacePtr<ILanguageList> languages(LanguageUtils::QueryApplicationLanguageList());
+    InterfacePtr<ILanguage> german(languages->QueryLanguageByName(Text("German")));
+    ASSERT_TRUE(german);
+    for (ILanguage* language : {static_cast<ILanguage*>(nullptr), german.get()}) {
+        auto table = Table({{"Catalogue page b"}, {"Catalogue page a"}, {"Catalogue page"}, {"Catalogue page c"}});
+        table->SetSortLanguage(language);
+        table->SortRowsByColumns(0, -1, {0}, {Text("alpha")});
+        EXPECT_EQ(Column(table.get(), 0), (std::vector<std::string>{"Catalogue page", "Catalogue page a",
+                                                                    "Catalogue page b", "Catalogue page c"}));
+        table->SortRowsByColumns(0, -1, {0}, {Text("alpha-")});
+        EXPECT_EQ(Column(table.get(), 0), (std::vector<std::string>{"Catalogue page c", "Catalogue page b",
+                                                                    "Catalogue page a", "Catalogue page"}));
+    }
 }
 
 TEST_F(TBHTMLTableSortTest, ALanguageSortsByItsCollation)
@@ -149,10 +168,17 @@ TEST_F(TBHTMLTableSortTest, AValueOrderSortChecksEveryTextFirst)
     EXPECT_EQ(Column(table.get(), 0), (std::vector<std::string>{"S", "M", "L", "XL"}));
 }
 
-TEST_F(TBHTMLTableSortTest, ScriptCompareFunctionsSayTheyAreNotAvailable)
+// Script compare functions are those of the running script (see the Lua tests): outside a
+// run there are none.
+TEST_F(TBHTMLTableSortTest, ScriptCompareFunctionsNeedARunningScript)
 {
     auto table = Table({{"b"}, {"a"}});
-    EXPECT_THROW(table->SortRowsByColumns(0, -1, {0}, {Text("myCompare")}), TBError);
+    try {
+        table->SortRowsByColumns(0, -1, {0}, {Text("myCompare")});
+        ADD_FAILURE() << "no script is running";
+    } catch (const TBError& error) {
+        EXPECT_EQ(error.GetErrorText().GetUTF8String(), "callback myCompare not found");
+    }
     EXPECT_EQ(Column(table.get(), 0), (std::vector<std::string>{"b", "a"}));
 }
 
@@ -162,12 +188,16 @@ TEST_F(TBHTMLTableSortTest, CSVIsReadBackByStrictCSV)
     const fs::path file = fSandbox / "t.csv";
     PMString error;
     ASSERT_TRUE(table->ExportToCSV(Text(file.string()), error)) << error.GetUTF8String();
-    EXPECT_EQ(FileBytes(file), "\"Name\",\"Note\",\"Price\"\r\n\"a\"\"b\",,\"1,5\"\r\n\"line\nbreak\",\"\xc3\xa9\",\r\n");
-    const std::string read = CommandOutput("/usr/bin/python3 -c \"import csv,json,sys; "
-                                   "print(json.dumps(list(csv.reader(open(sys.argv[1], newline='', encoding='utf-8'), "
-                                   "strict=True))))\" " +
-                                   file.string());
-    EXPECT_EQ(read, "[[\"Name\", \"Note\", \"Price\"], [\"a\\\"b\", \"\", \"1,5\"], [\"line\\nbreak\", \"\\u00e9\", \"\"]]\n");
+    EXPECT_EQ(FileBytes(file),
+              "\"Name\",\"Note\",\"Price\"\r\n\"a\"\"b\",,\"1,5\"\r\n\"line\nbreak\",\"\xc3\xa9\",\r\n");
+    const std::string read = CommandOutput(
+        "/usr/bin/python3 -c \"import csv,json,sys; "
+        "print(json.dumps(list(csv.reader(open(sys.argv[1], newline='', encoding='utf-8'), "
+        "strict=True))))\" " +
+        file.string());
+    EXPECT_EQ(
+        read,
+        "[[\"Name\", \"Note\", \"Price\"], [\"a\\\"b\", \"\", \"1,5\"], [\"line\\nbreak\", \"\\u00e9\", \"\"]]\n");
 
     EXPECT_FALSE(table->ExportToCSV(Text((fSandbox / "missing" / "t.csv").string()), error));
     EXPECT_EQ(error.GetUTF8String(), "The table could not be exported.");
@@ -177,15 +207,29 @@ TEST_F(TBHTMLTableSortTest, CSVIsReadBackByStrictCSV)
     EXPECT_FALSE(error.IsEmpty());
 }
 
+// A short row is filled up to the table's width; texts take one to four bytes a character,
+// and a lone surrogate becomes U+FFFD.
+TEST_F(TBHTMLTableSortTest, CSVFillsShortRowsAndWritesEveryUTF8Length)
+{
+    auto table = Table({{"x"}, {"\xe2\x82\xac", "\xf0\x9f\x98\x80", "\xc3\xa9"}, {}});
+    table->GetCell(0, 2).fText.Units() = std::u16string(1, u'\xD800') + u"\"";
+    const fs::path file = fSandbox / "t.csv";
+    PMString error;
+    ASSERT_TRUE(table->ExportToCSV(Text(file.string()), error)) << error.GetUTF8String();
+    EXPECT_EQ(FileBytes(file),
+              "\"x\",,\r\n\"\xe2\x82\xac\",\"\xf0\x9f\x98\x80\",\"\xc3\xa9\"\r\n\"\xef\xbf\xbd\"\"\",,\r\n");
+}
+
 TEST_F(TBHTMLTableSortTest, WorkbooksHoldTheSameValues)
 {
     auto table = Table({{"Name", "Price"}, {"Bolt \xc3\xa9", "1.50"}, {"", "x"}});
     const fs::path file = fSandbox / "t.xlsx";
     PMString error;
     ASSERT_TRUE(table->ExportToExcel(Text(file.string()), error)) << error.GetUTF8String();
-    const std::string read = CommandOutput("/usr/bin/python3 -c \"import openpyxl,json,sys; s=openpyxl.load_workbook(sys.argv[1]).active; "
-                                   "print(json.dumps([[c.value for c in r] for r in s.iter_rows()]))\" " +
-                                   file.string());
+    const std::string read = CommandOutput(
+        "/usr/bin/python3 -c \"import openpyxl,json,sys; s=openpyxl.load_workbook(sys.argv[1]).active; "
+        "print(json.dumps([[c.value for c in r] for r in s.iter_rows()]))\" " +
+        file.string());
     EXPECT_EQ(read, "[[\"Name\", \"Price\"], [\"Bolt \\u00e9\", \"1.50\"], [null, \"x\"]]\n");
     EXPECT_FALSE(table->ExportToExcel(Text((fSandbox / "missing" / "t.xlsx").string()), error));
     EXPECT_FALSE(error.IsEmpty());
