@@ -124,6 +124,7 @@ constexpr PMIID IID_ITBPROJECTHIGHLEVEL{0x53568};         // the project operati
 constexpr PMIID IID_ITBPROJECTUTILS{0x5352A};             // project-level operations (field definition files), on the project boss
 constexpr PMIID IID_ITBRULEPERSISTDATA{0x53599};          // the formatting-rule data stored on a rule box
 constexpr PMIID IID_ITBFORMATTINGRULESMGR{0x5359F};       // the formatting rules manager, on the document
+constexpr PMIID IID_ITBSCRIPTINGMODULEUTILS{0xA4203};      // the companion scripting module's utilities, on the utility boss when it is installed
 constexpr PMIID IID_ITBFORMATTINGRULESUTILS{0x535B3};     // finding the formatting rule around a text range or page item, on the utility boss
 constexpr PMIID IID_ITBPAGINATIONPAGEITEMATTRIBUTES{
     0x92100};  // the companion pagination module's attributes, on page items when it is installed
@@ -567,6 +568,7 @@ constexpr ErrorCode kTBSQLOutputFormatErr = 0x53594;           // ~1: an output 
 constexpr ErrorCode kTBErrorLoadingRuleDataErr = 0x53596;      // formatting-rule data could not be read
 constexpr ErrorCode kTBNoRuleSetErr = 0x53599;                 // the story carries no rule set
 constexpr ErrorCode kTBRuleNotFoundErr = 0x5359C;              // ~1: a formatting rule the document does not hold
+constexpr ErrorCode kTBNoProductWrapperErr = 0x535F5;          // a data source view gives no product to place a rule for
 constexpr ErrorCode kTBRuleNotAppliedErr = 0x191560;           // ~1: a placed formatting rule that cannot be placed again in this build (number of our choosing)
 constexpr ErrorCode kTBBarcodeCannotEmbedError = 0x535EF;      // the host refuses to embed a generated image's link
 constexpr ErrorCode kTBBarcodeEPSFileError = 0x535F0;          // ~1: a temporary image file that cannot be written

@@ -12,6 +12,9 @@ TBLUACommandProcessor* TBLUACommandProcessor::fCurrent = nullptr;
 
 namespace {
 
+// The availability bit of FORMATTINGRULE objects.
+constexpr int32 kFormattingRuleBit = 0x20000;
+
 PMString FromLua(lua_State* state, int index)
 {
     size_t length = 0;
@@ -82,6 +85,10 @@ void TBLUACommandProcessor::SetVariables(lua_State* state, const K2Vector<Variab
             case kVariableLink:
                 if (!variable.fLink) continue;
                 l_LINK_constructor(state, variable.fLink);
+                break;
+            case kVariableFormattingRule:
+                if (!(static_cast<int32>(fAvailability) & kFormattingRuleBit)) continue;
+                l_FORMATTINGRULE_constructor(state, variable.fItem, variable.fProductStyle);
                 break;
             default:
                 // Kinds whose script objects are not part of this runner are left out.

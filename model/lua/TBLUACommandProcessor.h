@@ -8,10 +8,13 @@
 #include "base/K2Vector.h"
 #include "base/PMReal.h"
 #include "base/PMString.h"
+#include "base/UID.h"
 
 class ITBField;
 class ITBFieldDefinitionList;
 class ITBHTMLTable;
+class ITBProductGroupWrapper;
+class ITBProductStyle;
 class ITBLUAExecutionContext;
 class ITBProject;
 class ITBRecord;
@@ -32,6 +35,7 @@ public:
     static constexpr int32 kVariableNumber = 2;     // a number; read back
     static constexpr int32 kVariableTable = 5;      // an HTML table
     static constexpr int32 kVariableRecordSet = 7;  // a RECORDSET over a record list; read back
+    static constexpr int32 kVariableFormattingRule = 9;  // a FORMATTINGRULE over a placed rule item
     static constexpr int32 kVariableLink = 16;      // a LINK over a copy of a report attribute
 
     // One named value handed between a Lua run and its caller.
@@ -43,6 +47,12 @@ public:
         // adds are the caller's. A set the script puts in the global's place is copied back.
         Variable(const PMString& name, ITBRecordList* records, ITBFieldDefinitionList* definitions)
             : fName(name), fType(kVariableRecordSet), fRecords(records), fDefinitions(definitions)
+        {
+        }
+
+        // The placed rule item and the product template that populated it (borrowed).
+        Variable(const PMString& name, const UIDRef& ruleItem, ITBProductStyle* style)
+            : fName(name), fType(kVariableFormattingRule), fItem(ruleItem), fProductStyle(style)
         {
         }
 
@@ -65,6 +75,9 @@ public:
         ITBFieldDefinitionList* fDefinitions = nullptr;
         // The attribute of a kVariableLink variable; borrowed.
         const TBCustomReportAttribute* fLink = nullptr;
+        // The item and template of a kVariableFormattingRule variable; borrowed.
+        UIDRef fItem;
+        ITBProductStyle* fProductStyle = nullptr;
     };
 
     explicit TBLUACommandProcessor(eCommandAvailability availability) : fAvailability(availability) {}
@@ -75,6 +88,9 @@ public:
     void SetRecord(ITBRecord* record) { fRecord = record; }
     void SetField(ITBField* field) { fField = field; }
     void SetExecutionContext(ITBLUAExecutionContext* context) { fContext = context; }
+    // The product or group the run works on (borrowed; the caller keeps it alive).
+    void AddToContext(ITBProductGroupWrapper* wrapper) { fWrapper = wrapper; }
+    ITBProductGroupWrapper* GetContextWrapper() const { return fWrapper; }
     // Runs without the libraries that reach outside the state: no os, io, package, debug,
     // dofile, loadfile or require. For code that comes with the data, not from the user.
     void SetWithoutSystemAccess(bool16 without) { fWithoutSystemAccess = without; }
@@ -100,6 +116,8 @@ public:
     static int32 l_LINK_constructor(lua_State* state, const TBCustomReportAttribute* link);
     // The record set of the RECORDSET at `index`, or nil when the value is none.
     static TBLUARECORDSET* l_CheckRECORDSET(lua_State* state, int32 index);
+    // Pushes a FORMATTINGRULE (metatable "Tabrova FORMATTINGRULE") over the placed rule item.
+    static int32 l_FORMATTINGRULE_constructor(lua_State* state, const UIDRef& item, ITBProductStyle* style);
 
 private:
     // The RECORDSET, RECORD and FIELD objects the availability offers.
@@ -114,5 +132,6 @@ private:
     ITBRecord* fRecord = nullptr;
     ITBField* fField = nullptr;
     ITBLUAExecutionContext* fContext = nullptr;
+    ITBProductGroupWrapper* fWrapper = nullptr;
     bool16 fWithoutSystemAccess = kFalse;
 };

@@ -43,6 +43,10 @@ public:
     void ReadWriteToStream(IPMStream*) override {}
     ErrorCode ReadWriteXML(ITBXMLClassMapper*) override { return kFailure; }
     ErrorCode Export(const IDFile&) const override { return kFailure; }
+    ErrorCode ImportFromStream(const UIDRef&, const PMPoint*, PMRect::PointIndex, UIDList&, PMString&) const override
+    {
+        return kFailure;
+    }
 
 private:
     std::string fNoSnippet;
