@@ -31,6 +31,7 @@
 #include "commands/IAbortableCmdSeq.h"
 #include "commands/ICommand.h"
 #include "database/IDataBase.h"
+#include "layout/IFrameList.h"
 #include "layout/IGeometryFacade.h"
 #include "layout/IHierarchy.h"
 #include "layout/IHierarchyCmdData.h"
@@ -520,10 +521,11 @@ ErrorCode TBFormattingRulesMgr::AnchorFormattingRule(const UIDRef& item, ITextMo
 {
     Utils<ITBCommands> commands;
     if (!story || !commands) return kFailure;
-    WideString text;
-    text.Append(static_cast<textchar>(0xFFFC));
-    if (returnAfter) text.Append(static_cast<textchar>(0x000D));
-    InterfacePtr<ICommand> insert(commands->QueryInsertTextCmd(story, at, &text));
+    // The insert command takes the text over.
+    auto* text = new WideString;
+    text->Append(static_cast<textchar>(0xFFFC));
+    if (returnAfter) text->Append(static_cast<textchar>(0x000D));
+    InterfacePtr<ICommand> insert(commands->QueryInsertTextCmd(story, at, text));
     InterfacePtr<ICommand> remove(commands->QueryRemoveFromHierarchyCommand(UIDList(item)));
     InterfacePtr<ICommand> inline_(commands->QueryChangeToILGCommand(item, story, at));
     if (!insert || !remove || !inline_) return kFailure;
@@ -543,15 +545,31 @@ ErrorCode TBFormattingRulesMgr::ReplacePageItemWithRule(const PMString& ruleName
     InterfacePtr<IOwnedItem> owned(static_cast<IOwnedItem*>(QueryOwnedItem(item)));
     InterfacePtr<IHierarchy> hierarchy(item, IID_IHIERARCHY);
     if (!hierarchy) return fail(kFailure);
+    UID spread = hierarchy->GetSpreadUID();
+    // An inline item's tree ends at its anchor: its spread is that of the frames of its story.
+    if (spread == kInvalidUID && owned) {
+        InterfacePtr<ITextModel> story(owned->QueryTextModel());
+        InterfacePtr<IFrameList> frames(story ? story->QueryFrameList() : nullptr);
+        InterfacePtr<IHierarchy> frame(item.GetDataBase(), frames && frames->GetFrameCount() > 0
+                                                                ? frames->GetNthFrameUID(0)
+                                                                : kInvalidUID,
+                                       IID_IHIERARCHY);
+        if (frame) spread = frame->GetSpreadUID();
+    }
     UIDRef placed;
-    ErrorCode result = ProcessPlaceRuleInDocumentCmd(ruleName, UIDRef(item.GetDataBase(), hierarchy->GetSpreadUID()),
-                                                     nullptr, PMRect::kCenter, &placed, nullptr, kTrue, kFalse);
+    ErrorCode result = ProcessPlaceRuleInDocumentCmd(ruleName, UIDRef(item.GetDataBase(), spread), nullptr,
+                                                     PMRect::kCenter, &placed, nullptr, kTrue, kFalse);
     if (result != kSuccess) return fail(result);
     if (owned) {
         InterfacePtr<ITextModel> story(owned->QueryTextModel());
         int32 at = owned->GetTextIndex();
+        const int32 span = std::max(owned->GetSpan(), 1);
         owned.reset();
-        result = DeleteItem(item);
+        hierarchy.reset();
+        // An inline item goes with its anchor character; the rule's own takes its place.
+        Utils<ITBCommands> commands;
+        InterfacePtr<ICommand> remove(commands ? commands->QueryDeleteTextCmd(story, at, span) : nullptr);
+        result = remove ? ProcessHostCommand(remove) : kFailure;
         if (result == kSuccess && placed != UIDRef::gNull) result = AnchorFormattingRule(placed, story, at, kFalse);
     } else if (placed != UIDRef::gNull) {
         result = ReplaceObject(item, placed);

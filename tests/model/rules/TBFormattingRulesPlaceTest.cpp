@@ -1,0 +1,443 @@
+// Rules placed as page items, reworked by their scripts and put into text: the placed items'
+// geometry, what stays after a failure, the script results, and what the document dump
+// shows afterwards.
+
+#include "ModelHostTest.h"
+#include "PaginationModuleDouble.h"
+
+#include "ITBClassFactory.h"
+#include "ITBFormattingRulesMgr.h"
+#include "ITBProductGroupWrapper.h"
+#include "ITBProductStyle.h"
+#include "ITBRuleData.h"
+#include "ITBRulePersistData.h"
+#include "ITBScriptingModuleUtils.h"
+#include "TBFormattingRulesMgr.h"
+#include "TBID.h"
+#include "TBRefCountedPtr.h"
+#include "TBRuleDataSaver.h"
+#include "TBError.h"
+
+#include "base/MemoryStream.h"
+#include "base/StreamUtil.h"
+#include "commands/CmdUtils.h"
+#include "commands/ICommand.h"
+#include "database/IDataBase.h"
+#include "layout/IGeometryFacade.h"
+#include "layout/IHierarchy.h"
+#include "layout/IPageList.h"
+#include "layout/PageItemCommandUtils.h"
+#include "layout/PageItemUtils.h"
+#include "objectmodel/CPMUnknown.h"
+#include "objectmodel/InterfaceFactory.h"
+#include "objectmodel/InterfacePtr.h"
+#include "objectmodel/ObjectModel.h"
+#include "objectmodel/ObjectModelIDs.h"
+#include "objectmodel/PlugIn.h"
+#include "objectmodel/Utils.h"
+#include "objectmodel/Boss.h"
+#include "scripting/IScript.h"
+#include "scripting/IScriptEngineUtils.h"
+#include "scripting/ScriptData.h"
+#include "snippets/ISnippetExport.h"
+#include "testing/DocumentBuilder.h"
+#include "testing/DocumentDumper.h"
+#include "text/IOwnedItem.h"
+#include "text/ITextModel.h"
+
+#include <string>
+
+namespace {
+
+// The companion scripting module as the tests give it: the rule's JavaScript runs in the
+// host's JavaScript engine; a run whose value is "delete" deletes the item it ran on.
+InterfaceFactory*& TestFactoryList()
+{
+    static InterfaceFactory* head = nullptr;
+    return head;
+}
+
+constexpr PluginID kTestPluginID{0x1915D4};
+constexpr ImplementationID kScriptingModuleDoubleImpl{0x1915D5};
+
+class ScriptingModuleDouble : public CPMUnknown<ITBScriptingModuleUtils> {
+public:
+    explicit ScriptingModuleDouble(IPMUnknown* boss) : CPMUnknown<ITBScriptingModuleUtils>(boss) {}
+    ErrorCode RunScript(const ScriptData& script, IScript* target, ITBProject*, ITBRecordList*, int32,
+                        PMString& error) override
+    {
+        Utils<IScriptEngineUtils> engines;
+        if (!engines) return kFailure;
+        engines->CreateEngine(PMString("rules-test"));
+        ScriptData result;
+        const ErrorCode code = engines->RunScriptInEngine(PMString("rules-test"), script, {}, result, error, kFalse,
+                                                          kFalse, 0, PMString());
+        if (code != kSuccess) return code;
+        if (result.GetPMString() == PMString("delete")) {
+            InterfacePtr<ICommand> remove(PageItemCommandUtils::CreateDeleteCmd(UIDList(::GetUIDRef(target))));
+            return CmdUtils::ProcessCommand(remove);
+        }
+        return kSuccess;
+    }
+};
+
+const PlugInResources& TestResources()
+{
+    static const PlugInResources resources{kTestPluginID,
+                                           "rules-place-test",
+                                           {},
+                                           {{kUtilsBoss, {{IID_ITBSCRIPTINGMODULEUTILS, kScriptingModuleDoubleImpl}}}},
+                                           {},
+                                           {}};
+    return resources;
+}
+
+PlugIn* TestPlugIn()
+{
+    static PlugIn plugIn(&TestResources, &TestFactoryList);
+    return &plugIn;
+}
+
+}  // namespace
+
+TZ_DEFINE_IMPLEMENTATION_(TestFactoryList, ScriptingModuleDouble, kScriptingModuleDoubleImpl, nullptr)
+
+namespace {
+
+const PMReal kNoPosition(8.98846567431158e307);
+
+class TBFormattingRulesPlaceTest : public ModelHostTest {
+protected:
+    TBFormattingRulesPlaceTest() : ModelHostTest("ruleplace") {}
+
+    std::vector<PlugIn*> ExtraPlugIns() const override { return {PaginationModuleDouble::GetPlugIn(), TestPlugIn()}; }
+
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(ModelHostTest::SetUp());
+        DocumentBuilder builder;
+        builder.Pages(1).TextFrame(0, PMRect(36, 36, 300, 200), "Before after");
+        fDocument = builder.Build();
+        ASSERT_NE(fDocument, UIDRef::gNull);
+        fStory = builder.GetStory(0);
+        InterfacePtr<IPageList> pages(fDocument, IID_IPAGELIST);
+        fPage = UIDRef(DB(), pages->GetNthPageUID(0));
+        InterfacePtr<IHierarchy> page(fPage, IID_IHIERARCHY);
+        fSpread = UIDRef(DB(), page->GetSpreadUID());
+        fLayer = PageItemUtils::GetPageItemParent(fPage);
+    }
+
+    IDataBase* DB() const { return fDocument.GetDataBase(); }
+    InterfacePtr<ITBFormattingRulesMgr> Rules() const
+    {
+        return InterfacePtr<ITBFormattingRulesMgr>(fDocument, IID_ITBFORMATTINGRULESMGR);
+    }
+    TBFormattingRulesMgr* Manager() const { return static_cast<TBFormattingRulesMgr*>(Rules().get()); }
+
+    static PMRect Bounds(const UIDRef& item)
+    {
+        return Utils<IGeometryFacade>()->GetItemBounds(item, Transform::PasteboardCoordinates(), Geometry::kPathBounds);
+    }
+
+    // The items' snippet; the items themselves go again.
+    std::string SnippetOf(const UIDList& items)
+    {
+        InterfacePtr<MemoryStream> stream(StreamUtil::CreateMemoryStreamWrite());
+        EXPECT_EQ(Utils<ISnippetExport>()->ExportToStream(stream.get(), items), kSuccess);
+        InterfacePtr<ICommand> remove(PageItemCommandUtils::CreateDeleteCmd(items));
+        EXPECT_EQ(CmdUtils::ProcessCommand(remove), kSuccess);
+        const std::vector<uint8>& bytes = stream->GetBytes();
+        return std::string(bytes.begin(), bytes.end());
+    }
+    std::string FrameSnippet(const PMRect& bounds) { return SnippetOf(UIDList(PageItemUtils::CreateSplineItem(fLayer, bounds))); }
+
+    void MakeRule(const char* name, const std::string& snippet, ITBRuleData::eRuleType type = ITBRuleData::eSnippet,
+                  const char* function = "", const char* keyScript = "")
+    {
+        UIDRef rule;
+        ASSERT_EQ(Rules()->P_ProcessNewRuleCmd(WideString(name), &rule), kSuccess);
+        InterfacePtr<ITBRuleData> data(static_cast<ITBRuleData*>(CreateObject(kTBFreeRuleBoss, IID_ITBRULEDATA)));
+        InterfacePtr<ITBRuleData> current(rule, IID_ITBRULEDATA);
+        data->Copy(current);
+        data->SetSnippet(snippet);
+        data->SetType(type);
+        data->SetFunction(WideString(function));
+        data->SetRegenerationKeyGenerationScript(WideString(keyScript));
+        ASSERT_EQ(Rules()->P_ProcessUpdateRuleDataCmd(rule, data, nullptr), kSuccess);
+    }
+
+    InterfacePtr<ITBRuleData> Rule(const char* name)
+    {
+        return InterfacePtr<ITBRuleData>(Rules()->QueryRuleByName(PMString(name), nullptr, nullptr));
+    }
+
+    UIDRef PlaceCentred(const char* name)
+    {
+        PMReal x = kNoPosition;
+        PMReal y = kNoPosition;
+        UIDRef placed;
+        PMString error;
+        EXPECT_EQ(Rules()->PlaceRuleOnSpread(WideString(name), nullptr, fSpread, x, y, PMRect::kTopLeft, placed,
+                                             error, kTrue),
+                  kSuccess)
+            << error.GetUTF8String();
+        return placed;
+    }
+
+    int32 ItemsOnLayer() const
+    {
+        InterfacePtr<IHierarchy> layer(fLayer, IID_IHIERARCHY);
+        return layer->GetChildCount();
+    }
+
+    UIDRef fDocument;
+    UIDRef fStory;
+    UIDRef fPage;
+    UIDRef fSpread;
+    UIDRef fLayer;
+};
+
+TEST_F(TBFormattingRulesPlaceTest, WithoutAPositionTheRuleIsCentredOnTheSpreadAndCarriesTheRulesName)
+{
+    MakeRule("Card", FrameSnippet(PMRect(0, 0, 100, 50)));
+    const UIDRef placed = PlaceCentred("Card");
+    ASSERT_NE(placed, UIDRef::gNull);
+    const PMPoint centre = Bounds(placed).GetPoint(PMRect::kCenter);
+    const PMPoint page = Bounds(fPage).GetPoint(PMRect::kCenter);
+    EXPECT_EQ(centre.X(), page.X());
+    EXPECT_EQ(centre.Y(), page.Y());
+    InterfacePtr<ITBRulePersistData> data(placed, IID_ITBRULEPERSISTDATA);
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->GetRuleName(), WideString("Card"));
+    EXPECT_EQ(data->GetRevisionNo(), Rule("Card")->GetTimeStamp());
+
+    // One real coordinate is a position: the top-left corner lands there.
+    PMReal x = 10.0;
+    PMReal y = kNoPosition;
+    UIDRef second;
+    PMString error;
+    ASSERT_EQ(Rules()->PlaceRuleOnSpread(WideString("Card"), nullptr, fSpread, x, y, PMRect::kTopLeft, second, error,
+                                         kTrue),
+              kSuccess);
+    EXPECT_EQ(Bounds(second).Left(), PMReal(10.0));
+}
+
+TEST_F(TBFormattingRulesPlaceTest, RulesInARowStandSideBySideAndAnUnknownNameStopsAfterTheRulesPlaced)
+{
+    MakeRule("A", FrameSnippet(PMRect(0, 0, 40, 30)));
+    MakeRule("B", FrameSnippet(PMRect(0, 0, 20, 60)));
+    MakeRule("C", FrameSnippet(PMRect(0, 0, 30, 10)));
+    const int32 before = ItemsOnLayer();
+    K2Vector<PMString> names{PMString("A"), PMString("B"), PMString("C")};
+    ASSERT_EQ(Rules()->PlaceRulesInDocument(names, fSpread), kSuccess);
+    InterfacePtr<IHierarchy> layer(fLayer, IID_IHIERARCHY);
+    ASSERT_EQ(layer->GetChildCount(), before + 3);
+    PMRect rects[3];
+    for (int32 i = 0; i < 3; ++i) rects[i] = Bounds(UIDRef(DB(), layer->GetChildUID(before + i)));
+    EXPECT_EQ(rects[0].GetPoint(PMRect::kCenter).X(), Bounds(fPage).GetPoint(PMRect::kCenter).X());
+    for (int32 i = 1; i < 3; ++i) {
+        EXPECT_EQ(rects[i].Left(), rects[i - 1].Right()) << i;
+        EXPECT_EQ(rects[i].Top(), rects[i - 1].Top()) << i;
+    }
+
+    K2Vector<PMString> broken{PMString("A"), PMString("Missing"), PMString("C")};
+    EXPECT_EQ(Rules()->PlaceRulesInDocument(broken, fSpread), kFailure);
+    EXPECT_EQ(layer->GetChildCount(), before + 4) << "the first rule stays placed";
+}
+
+TEST_F(TBFormattingRulesPlaceTest, ReplacingAnInlineGraphicAnchorsTheRuleAtTheSameIndexWithoutAReturn)
+{
+    MakeRule("Badge", FrameSnippet(PMRect(0, 0, 12, 12)));
+    InterfacePtr<ITextModel> story(fStory, IID_ITEXTMODEL);
+    ASSERT_TRUE(story);
+    const UIDRef graphic = PageItemUtils::CreateSplineItem(fLayer, PMRect(0, 0, 5, 5));
+    int32 at = 6;
+    ASSERT_EQ(Manager()->AnchorFormattingRule(graphic, story, at, kFalse), kSuccess);
+    const int32 length = story->TotalLength();
+
+    UIDRef item = graphic;
+    ASSERT_EQ(Rules()->ReplacePageItemWithRule(PMString("Badge"), item), kSuccess);
+    ASSERT_NE(item, graphic);
+    InterfacePtr<IOwnedItem> owned(static_cast<IOwnedItem*>(Manager()->QueryOwnedItem(item)));
+    ASSERT_TRUE(owned);
+    EXPECT_EQ(owned->GetTextIndex(), 6);
+    EXPECT_EQ(story->TotalLength(), length);
+    EXPECT_FALSE(graphic.ExistsInDB());
+}
+
+TEST_F(TBFormattingRulesPlaceTest, AnchoringWithAReturnAfterInsertsTwoCharacters)
+{
+    MakeRule("Badge", FrameSnippet(PMRect(0, 0, 12, 12)));
+    InterfacePtr<ITextModel> story(fStory, IID_ITEXTMODEL);
+    const int32 length = story->TotalLength();
+    const UIDRef placed = PlaceCentred("Badge");
+    int32 at = 0;
+    ASSERT_EQ(Manager()->AnchorFormattingRule(placed, story, at, kTrue), kSuccess);
+    EXPECT_EQ(story->TotalLength(), length + 2);
+    EXPECT_EQ(story->GetText(0, 2), WideString(std::u16string_view(u"\uFFFC\r")));
+}
+
+TEST_F(TBFormattingRulesPlaceTest, DiffUIDListKeepsTheSecondListsNewItemsInOrder)
+{
+    UIDList first(DB());
+    for (UID uid : {UID(1), UID(2), UID(3)}) first.Append(uid);
+    UIDList second(DB());
+    for (UID uid : {UID(2), UID(4), UID(1), UID(5)}) second.Append(uid);
+    UIDList result;
+    DiffUIDList(first, second, result);
+    ASSERT_EQ(result.Length(), 2);
+    EXPECT_EQ(result[0], UID(4));
+    EXPECT_EQ(result[1], UID(5));
+}
+
+TEST_F(TBFormattingRulesPlaceTest, TheUpdateKeyIsTheScriptsTextResult)
+{
+    struct Case {
+        const char* script;
+        ErrorCode result;
+        const char* key;
+    } cases[] = {
+        {"return 42", kSuccess, "42"},
+        {"return {}", kSuccess, ""},
+        {"return", kSuccess, ""},
+    };
+    MakeRule("Keyed", FrameSnippet(PMRect(0, 0, 10, 10)));
+    for (const Case& c : cases) {
+        InterfacePtr<ITBRuleData> rule(static_cast<ITBRuleData*>(CreateObject(kTBFreeRuleBoss, IID_ITBRULEDATA)));
+        rule->SetRegenerationKeyGenerationScript(WideString(c.script));
+        WideString key("untouched");
+        EXPECT_EQ(Rules()->RunUpdateKeyGenerationScript(key, nullptr, rule), c.result) << c.script;
+        EXPECT_EQ(key.GetUTF8String(), c.key) << c.script;
+    }
+    InterfacePtr<ITBRuleData> failing(static_cast<ITBRuleData*>(CreateObject(kTBFreeRuleBoss, IID_ITBRULEDATA)));
+    failing->SetRegenerationKeyGenerationScript(WideString("error('no key')"));
+    WideString key;
+    EXPECT_EQ(Rules()->RunUpdateKeyGenerationScript(key, nullptr, failing), kFailure);
+    EXPECT_NE(key.GetUTF8String().find("no key"), std::string::npos) << key.GetUTF8String();
+}
+
+TEST_F(TBFormattingRulesPlaceTest, ALuaScriptPlacingTwoFramesGivesThemFollowedByThePlacedItem)
+{
+    const UIDRef one = PageItemUtils::CreateSplineItem(fLayer, PMRect(0, 0, 50, 50));
+    const UIDRef two = PageItemUtils::CreateSplineItem(fLayer, PMRect(60, 0, 100, 50));
+    UIDList pair(one);
+    pair.Append(two.GetUID());
+    InterfacePtr<ICommand> group(PageItemCommandUtils::CreateGroupCmd(pair));
+    ASSERT_EQ(CmdUtils::ProcessCommand(group), kSuccess);
+    MakeRule("Small", FrameSnippet(PMRect(0, 0, 5, 5)));
+    MakeRule("Group", SnippetOf(group->GetItemListReference()), ITBRuleData::eSnippet,
+             "formattingrule:placerule('Small', 0, 0) formattingrule:placerule('Small', 10, 10)");
+    const UIDRef placed = PlaceCentred("Group");
+    ASSERT_NE(placed, UIDRef::gNull);
+
+    UIDList results(DB());
+    PMString error;
+    ASSERT_EQ(Manager()->PerformPostProcessing(error, nullptr, Rule("Group"), nullptr, placed, results), kSuccess)
+        << error.GetUTF8String();
+    ASSERT_EQ(results.Length(), 3);
+    EXPECT_EQ(results.GetRef(2), placed);
+    const PMRect rule = Bounds(placed);
+    EXPECT_EQ(Bounds(results.GetRef(1)).Left(), rule.Left() + 10.0);
+
+    // A script that fails gives 1 and its message.
+    InterfacePtr<ITBRuleData> failing(static_cast<ITBRuleData*>(CreateObject(kTBFreeRuleBoss, IID_ITBRULEDATA)));
+    failing->SetFunction(WideString("formattingrule:placerule('Nowhere', 0, 0)"));
+    EXPECT_EQ(Manager()->PerformPostProcessing(error, nullptr, failing, nullptr, placed, results), kFailure);
+    EXPECT_NE(error.GetUTF8String().find("formatting rule does not exist"), std::string::npos) << error.GetUTF8String();
+}
+
+TEST_F(TBFormattingRulesPlaceTest, AFailingJavaScriptReturnsItsCodeAndLeavesNoDuplicate)
+{
+    MakeRule("Scripted", FrameSnippet(PMRect(0, 0, 40, 40)), ITBRuleData::eSnippetJavascript, "throw new Error('bad');");
+    const UIDRef placed = PlaceCentred("Scripted");
+    const int32 before = ItemsOnLayer();
+    UIDList results(placed);
+    PMString error;
+    EXPECT_NE(Manager()->PerformPostProcessing(error, nullptr, Rule("Scripted"), nullptr, placed, results), kSuccess);
+    EXPECT_NE(error.GetUTF8String().find("bad"), std::string::npos) << error.GetUTF8String();
+    EXPECT_EQ(ItemsOnLayer(), before);
+    EXPECT_TRUE(placed.ExistsInDB());
+}
+
+TEST_F(TBFormattingRulesPlaceTest, AJavaScriptLeavingTheDuplicateReplacesThePlacedItemWithItsRuleData)
+{
+    MakeRule("Scripted", FrameSnippet(PMRect(0, 0, 40, 40)), ITBRuleData::eSnippetJavascript, "'keep'");
+    MakeRule("Gone", FrameSnippet(PMRect(0, 0, 40, 40)), ITBRuleData::eSnippetJavascript, "'delete'");
+    const UIDRef placed = PlaceCentred("Scripted");
+    const int32 before = ItemsOnLayer();
+    UIDList results(placed);
+    PMString error;
+    ASSERT_EQ(Manager()->PerformPostProcessing(error, nullptr, Rule("Scripted"), nullptr, placed, results), kSuccess)
+        << error.GetUTF8String();
+    ASSERT_EQ(results.Length(), 1);
+    EXPECT_NE(results.GetRef(0), placed);
+    EXPECT_FALSE(placed.ExistsInDB());
+    EXPECT_EQ(ItemsOnLayer(), before);
+    InterfacePtr<ITBRulePersistData> data(results.GetRef(0), IID_ITBRULEPERSISTDATA);
+    EXPECT_EQ(data->GetRuleName(), WideString("Scripted"));
+
+    const UIDRef other = PlaceCentred("Gone");
+    UIDList none(other);
+    ASSERT_EQ(Manager()->PerformPostProcessing(error, nullptr, Rule("Gone"), nullptr, other, none), kSuccess);
+    EXPECT_TRUE(none.IsEmpty());
+    EXPECT_FALSE(other.ExistsInDB());
+}
+
+class TBFormattingRulesTextTest : public TBFormattingRulesPlaceTest {
+protected:
+    // A rule whose frame the pagination module puts inline, with a return after it, and the
+    // paragraph style given.
+    void MakeInlineRule(const char* name, const char* style)
+    {
+        const UIDRef frame = PageItemUtils::CreateSplineItem(fLayer, PMRect(0, 0, 20, 20));
+        {
+            CmdUtils::SequenceContext sequence;
+            PaginationModuleDouble* attributes = PaginationModuleDouble::Of(frame);
+            ASSERT_TRUE(attributes);
+            attributes->SetStringAttribute(ITBPaginationPageItemAttributes::kPaginateAs,
+                                           ITBPaginationPageItemAttributes::kPaginateAsInline);
+            attributes->SetStringAttribute(ITBPaginationPageItemAttributes::kReturnAfterInline,
+                                           ITBPaginationPageItemAttributes::kReturnAfterInlineYes);
+            attributes->SetStringAttribute(ITBPaginationPageItemAttributes::kInlineParagraphStyle, style);
+        }
+        MakeRule(name, SnippetOf(UIDList(frame)));
+    }
+};
+
+TEST_F(TBFormattingRulesTextTest, InlineWithAReturnAfterInsertsTwoCharactersAndLeavesNoScratchSpread)
+{
+    MakeInlineRule("Inline", "");
+    InterfacePtr<ITextModel> story(fStory, IID_ITEXTMODEL);
+    int32 inserted = 0;
+    UIDRef anchored;
+    ASSERT_EQ(Rules()->InsertFormattingRuleIntoText_ObeyingPaginationRules(PMString("Inline"), nullptr, story, 6,
+                                                                          &inserted, kFalse, &anchored),
+              kSuccess);
+    EXPECT_EQ(inserted, 2);
+    EXPECT_EQ(story->GetText(6, 2), WideString(std::u16string_view(u"\uFFFC\r")));
+    ASSERT_NE(anchored, UIDRef::gNull);
+    EXPECT_EQ(DocumentDumper::Dump(fDocument).find("SnippetImport"), std::string::npos);
+}
+
+TEST_F(TBFormattingRulesTextTest, AnUnknownParagraphStyleRaisesItsErrorAndStillLeavesNoScratchSpread)
+{
+    MakeInlineRule("Styled", "No Such Style");
+    InterfacePtr<ITextModel> story(fStory, IID_ITEXTMODEL);
+    int32 inserted = 0;
+    try {
+        Rules()->InsertFormattingRuleIntoText_ObeyingPaginationRules(PMString("Styled"), nullptr, story, 0, &inserted,
+                                                                     kFalse, nullptr);
+        FAIL() << "no error raised";
+    } catch (const TBError& error) {
+        EXPECT_EQ(error.GetErrorCode(), kTBStyleNotFoundErr);
+    }
+    EXPECT_EQ(DocumentDumper::Dump(fDocument).find("SnippetImport"), std::string::npos);
+
+    // An unknown rule through the field insertion is a message, not an exception.
+    PMString error;
+    EXPECT_EQ(Rules()->InsertRule(nullptr, nullptr, nullptr, PMString("Missing"), story, 0, inserted, 0, 0, error, 0),
+              kTBRuleNotFoundErr);
+    EXPECT_FALSE(error.IsEmpty());
+}
+
+}  // namespace
