@@ -271,7 +271,7 @@ ErrorCode TBFormattingRulesMgr::InsertRule(ITBFieldDefinition* definition, ITBPr
         FieldTypeKeeper keeper(definition, treatFieldAsText);
         inserted = 0;
         InterfacePtr<ITBRuleData> rule(QueryRuleByName(ruleName, nullptr, nullptr));
-        if (!rule) throw TBError(kTBRuleNotFoundErr, FormattingRuleNotFoundError(WideString(ruleName)), kTrue);
+        if (!rule) throw TBError(kFailure, FormattingRuleNotFoundError(WideString(ruleName)));
         InterfacePtr<ITBRuleSetFacade> facade(story, IID_ITBRULESETFACADE);
         IDataBase* db = story ? ::GetDataBase(story) : nullptr;
         Utils<ITBClassFactory> factory;

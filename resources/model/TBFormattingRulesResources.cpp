@@ -55,6 +55,8 @@ void AddFormattingRulesResources(PlugInResources& r)
                            {IID_ISTRINGDATA, kStringDataImpl},
                            {IID_IWIDESTRINGDATA, kWideStringDataImpl}}});
     AddTBStrings(r, {{"0x53500kTBFormattingRulesNewRuleStringKey", "New Rule"},
+                     {"0x53500kTBFormattingRulesPlaceRuleStringKey", "Place Formatting Rule"},
+                     {"0x53500kTBFormattingRulesDuplicateRuleStringKey", "Duplicate Formatting Rule"},
                      {"0x53500kTBRemoveRuleSetKey", "Remove Rule Set"},
                      {"0x53500kTBUIExportingFormattingRulesTextKey", "Exporting formatting rules"},
                      {"0x53500kTBUpdateRuleKey", "Update Rule"},

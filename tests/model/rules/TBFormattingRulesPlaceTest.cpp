@@ -436,8 +436,8 @@ TEST_F(TBFormattingRulesTextTest, AnUnknownParagraphStyleRaisesItsErrorAndStillL
     // An unknown rule through the field insertion is a message, not an exception.
     PMString error;
     EXPECT_EQ(Rules()->InsertRule(nullptr, nullptr, nullptr, PMString("Missing"), story, 0, inserted, 0, 0, error, 0),
-              kTBRuleNotFoundErr);
-    EXPECT_FALSE(error.IsEmpty());
+              kFailure);
+    EXPECT_NE(error.GetUTF8String().find("\"Missing\""), std::string::npos) << error.GetUTF8String();
 }
 
 }  // namespace
