@@ -204,10 +204,16 @@ public:
                                         UIDRef& placed, PMString& error, bool16 storeRuleData) = 0;
     // The wrapper's view and record sets stored on the placed item; 2 when it has none.
     virtual ErrorCode AssignWrapperToRule(const UIDRef& item, ITBProductGroupWrapper* wrapper) const = 0;
+    // A new rule of that name whose content is the page items; `rule` (may be null) gets it.
+    virtual ErrorCode ProcessNewRuleFromPageItemCmdSequence(const WideString& name, const UIDList& items,
+                                                            UIDRef* rule) = 0;
     // A new function rule ("Function", used once per record) of that name.
     virtual ErrorCode P_ProcessNewFunctionRuleCmdSequence(const WideString& name) const = 0;
     // A new rule `newName` with the data of `source`.
     virtual ErrorCode P_ProcessDuplicateRuleCmd(const WideString& source, const WideString& newName) = 0;
     // The rule data of the items cleared (no rule name, revision 0).
     virtual ErrorCode DeleteAllRuleData(const UIDList& items) = 0;
+    // The page items become the content of the named rule of the store in use. A failed
+    // command leaves its error code set for the enclosing sequence.
+    virtual ErrorCode P_ProcessSetRuleDataCmd(const WideString& name, const UIDList& items) = 0;
 };

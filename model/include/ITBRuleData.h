@@ -92,6 +92,10 @@ public:
     // (pasteboard coordinates), or centred on the parent's spread without a position. 0 with
     // the new top-level items in `items` (none for a rule without a snippet), or the import's
     // code with `error` saying why. Bytes that are no snippet raise an internal TBError.
+    // The page items (of one document) become the rule's content: their snippet, written
+    // without the items' own placement data. Inside a command for a document rule; 0, or the
+    // export's code with the content unchanged.
+    virtual ErrorCode Assign(const UIDList& items) = 0;
     virtual ErrorCode ImportFromStream(const UIDRef& parent, const PMPoint* position, PMRect::PointIndex reference,
                                        UIDList& items, PMString& error) const = 0;
 };

@@ -623,6 +623,8 @@ constexpr ClassID kTBFreeRuleBoss{0x191657};                   // a free-standin
 constexpr ClassID kTBAddRuleCmdBoss{0x535B6};                  // adds a rule to the document
 constexpr ClassID kTBRemoveRulesCmdBoss{0x535B8};              // removes named rules from the document
 constexpr ClassID kTBSetRulePropertyCmdBoss{0x535B9};          // gives a rule new data and name
+constexpr ClassID kTBFormattingRulesSetRuleDataCmdBoss{0x535BF};  // makes page items a rule's content
+constexpr ImplementationID kTBFormattingRulesSetRuleDataCmdImpl{0x1915C6};  // (number of our choosing)
 constexpr ClassID kTBFormattingRuleSortCmdBoss{0x535E1};       // sorts the document's rules by name
 constexpr ClassID kTBFormattingRuleMoveRuleCmdBoss{0x535F0};   // moves a rule before another
 constexpr ImplementationID kTBRuleDataImpl{0x191654};          // ITBRuleData (persistent; number of our choosing)

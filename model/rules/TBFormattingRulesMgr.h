@@ -111,9 +111,12 @@ public:
                                 PMReal& x, PMReal& y, PMRect::PointIndex reference, UIDRef& placed, PMString& error,
                                 bool16 storeRuleData) override;
     ErrorCode AssignWrapperToRule(const UIDRef& item, ITBProductGroupWrapper* wrapper) const override;
+    ErrorCode ProcessNewRuleFromPageItemCmdSequence(const WideString& name, const UIDList& items,
+                                                    UIDRef* rule) override;
     ErrorCode P_ProcessNewFunctionRuleCmdSequence(const WideString& name) const override;
     ErrorCode P_ProcessDuplicateRuleCmd(const WideString& source, const WideString& newName) override;
     ErrorCode DeleteAllRuleData(const UIDList& items) override;
+    ErrorCode P_ProcessSetRuleDataCmd(const WideString& name, const UIDList& items) override;
 
     // Placing, the steps behind the operations above.
     ErrorCode PopulateVirginFormattingRuleWithData(const UIDRef& item, UIDList& results, ITBRuleData* rule,

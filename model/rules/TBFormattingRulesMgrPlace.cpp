@@ -43,7 +43,9 @@
 #include "layout/ITransformFacade.h"
 #include "layout/LayoutIDs.h"
 #include "layout/TransformUtils.h"
+#include "objectmodel/IPointerData.h"
 #include "objectmodel/IUIDData.h"
+#include "objectmodel/IUIDListData.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/ObjectModel.h"
@@ -402,6 +404,32 @@ ErrorCode TBFormattingRulesMgr::P_ProcessNewFunctionRuleCmdSequence(const WideSt
     const ErrorCode result = Cleared(CmdUtils::ProcessCommand(command));
     if (result == kSuccess) sequence.SetState(0);
     return result;
+}
+
+ErrorCode TBFormattingRulesMgr::ProcessNewRuleFromPageItemCmdSequence(const WideString& name, const UIDList& items,
+                                                                      UIDRef* rule)
+{
+    TBAbortableCmdSequenceContext sequence(1);
+    sequence.SetName(Key("0x53500kTBFormattingRulesNewRuleStringKey"));
+    UIDRef made;
+    if (const ErrorCode result = P_ProcessNewRuleCmd(name, &made); result != kSuccess) return result;
+    if (const ErrorCode result = P_ProcessSetRuleDataCmd(name, items); result != kSuccess) return Cleared(result);
+    if (rule) *rule = made;
+    sequence.SetState(0);
+    return kSuccess;
+}
+
+ErrorCode TBFormattingRulesMgr::P_ProcessSetRuleDataCmd(const WideString& name, const UIDList& items)
+{
+    InterfacePtr<ITBRuleData> rule(QueryRuleByName(PMString(name), nullptr, nullptr));
+    if (!rule) return kFailure;
+    InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kTBFormattingRulesSetRuleDataCmdBoss, UIDList(DocumentRoot())));
+    InterfacePtr<IUIDListData> content(command, IID_IUIDLISTDATA);
+    InterfacePtr<IPointerData> pointer(command, IID_IPOINTERDATA);
+    if (!command || !content || !pointer) return kFailure;
+    content->Set(items);
+    pointer->Set(rule.get());
+    return CmdUtils::ProcessCommand(command);
 }
 
 ITBRuleData* TBFormattingRulesMgr::P_QueryNewRule(const WideString& name)

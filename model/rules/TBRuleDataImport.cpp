@@ -1,4 +1,5 @@
-// A rule's stored snippet brought into a document through the host's snippet import.
+// A rule's content as snippet bytes: page items written through the host's snippet export,
+// and brought back into a document through its snippet import.
 
 #include "TBRuleData.h"
 
@@ -15,7 +16,9 @@
 #include "layout/PageItemUtils.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
+#include "snippets/ISnippetExport.h"
 #include "snippets/ISnippetImport.h"
+#include "ITBRulePersistData.h"
 
 #include <vector>
 
@@ -74,4 +77,24 @@ ErrorCode TBRuleData::ImportFromStream(const UIDRef& parent, const PMPoint* posi
         items = UIDList(parent.GetDataBase());
     }
     return result;
+}
+
+ErrorCode TBRuleData::Assign(const UIDList& items)
+{
+    Utils<ISnippetExport> exporter;
+    InterfacePtr<MemoryStream> stream(StreamUtil::CreateMemoryStreamWrite());
+    if (!exporter || !stream) return kFailure;
+    // The items' own rule data names where they were placed, not what the rule is.
+    InterfacePtr<ITBRulePersistData> switchHolder(items.IsEmpty() ? UIDRef::gNull : items.GetRef(0),
+                                                  IID_ITBRULEPERSISTDATA);
+    const bool16 allowed = switchHolder ? switchHolder->SetAllowReadWrite(kFalse) : kTrue;
+    const ErrorCode result = exporter->ExportToStream(stream.get(), items);
+    if (switchHolder) switchHolder->SetAllowReadWrite(allowed);
+    if (result != kSuccess) {
+        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+        return result;
+    }
+    const std::vector<uint8>& bytes = stream->GetBytes();
+    SetSnippet(std::string(bytes.begin(), bytes.end()));
+    return kSuccess;
 }

@@ -31,6 +31,11 @@ void AddFormattingRulesResources(PlugInResources& r)
                           {{IID_ICOMMAND, kTBSetRulePropertyCmdImpl},
                            {IID_ITBRULEDATA, kTBRuleDataImpl},
                            {IID_IWIDESTRINGDATA, kWideStringDataImpl}}});
+    r.fClasses.push_back({kTBFormattingRulesSetRuleDataCmdBoss,
+                          kInvalidClass,
+                          {{IID_ICOMMAND, kTBFormattingRulesSetRuleDataCmdImpl},
+                           {IID_IUIDLISTDATA, kUIDListDataImpl},
+                           {IID_IPOINTERDATA, kPointerDataImpl}}});
     r.fClasses.push_back({kTBFormattingRuleSortCmdBoss, kInvalidClass, {{IID_ICOMMAND, kTBFormattingRuleSortCmdImpl}}});
     r.fClasses.push_back(
         {kTBFormattingRuleMoveRuleCmdBoss, kInvalidClass, {{IID_ICOMMAND, kTBFormattingRuleMoveRuleCmdImpl}}});

@@ -106,6 +106,11 @@ public:
     ErrorCode P_ProcessNewFunctionRuleCmdSequence(const WideString&) const override { return kFailure; }
     ErrorCode P_ProcessDuplicateRuleCmd(const WideString&, const WideString&) override { return kFailure; }
     ErrorCode DeleteAllRuleData(const UIDList&) override { return kFailure; }
+    ErrorCode ProcessNewRuleFromPageItemCmdSequence(const WideString&, const UIDList&, UIDRef*) override
+    {
+        return kFailure;
+    }
+    ErrorCode P_ProcessSetRuleDataCmd(const WideString&, const UIDList&) override { return kFailure; }
 
 private:
     UIDList fNoRules;

@@ -116,10 +116,13 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(ModelHostTest::SetUp());
         DocumentBuilder builder;
-        builder.Pages(1).TextFrame(0, PMRect(36, 36, 300, 200), "Before after");
+        builder.Pages(1)
+            .TextFrame(0, PMRect(36, 36, 300, 200), "Before after")
+            .TextFrame(0, PMRect(36, 300, 300, 400), "Content");
         fDocument = builder.Build();
         ASSERT_NE(fDocument, UIDRef::gNull);
         fStory = builder.GetStory(0);
+        fContentFrame = builder.GetFrame(1);
         InterfacePtr<IPageList> pages(fDocument, IID_IPAGELIST);
         fPage = UIDRef(DB(), pages->GetNthPageUID(0));
         InterfacePtr<IHierarchy> page(fPage, IID_IHIERARCHY);
@@ -192,6 +195,7 @@ protected:
 
     UIDRef fDocument;
     UIDRef fStory;
+    UIDRef fContentFrame;
     UIDRef fPage;
     UIDRef fSpread;
     UIDRef fLayer;
@@ -383,6 +387,142 @@ TEST_F(TBFormattingRulesPlaceTest, AJavaScriptLeavingTheDuplicateReplacesThePlac
     EXPECT_FALSE(other.ExistsInDB());
 }
 
+TEST_F(TBFormattingRulesPlaceTest, ARuleMadeFromPageItemsPlacesThemAgainAndUndoesAsOneStep)
+{
+    const UIDRef frame = PageItemUtils::CreateSplineItem(fLayer, PMRect(0, 0, 100, 50));
+    UIDRef rule;
+    ASSERT_EQ(Rules()->ProcessNewRuleFromPageItemCmdSequence(WideString("Made"), UIDList(frame), &rule), kSuccess);
+    InterfacePtr<ITBRuleData> data(rule, IID_ITBRULEDATA);
+    ASSERT_TRUE(data);
+    EXPECT_FALSE(data->GetSnippet().empty());
+    EXPECT_EQ(data->GetUsage(), ITBRuleData::eOncePerRecord);
+    const UIDRef placed = PlaceCentred("Made");
+    ASSERT_NE(placed, UIDRef::gNull);
+    EXPECT_EQ(Bounds(placed).Width(), PMReal(100.0));
+
+    ASSERT_EQ(CmdUtils::Undo(DB()), kSuccess);  // the placement
+    ASSERT_EQ(CmdUtils::Undo(DB()), kSuccess);  // the new rule
+    EXPECT_EQ(Rules()->P_GetRuleCount(), 0);
+    EXPECT_TRUE(frame.ExistsInDB()) << "making a rule leaves its items";
+}
+
+TEST_F(TBFormattingRulesPlaceTest, APageNumberOutsideTheDocumentPlacesNothing)
+{
+    MakeRule("Card", FrameSnippet(PMRect(0, 0, 10, 10)));
+    const int32 before = ItemsOnLayer();
+    for (int32 page : {0, 2}) {
+        PMReal x = 0.0;
+        PMReal y = 0.0;
+        UIDRef placed;
+        PMString error;
+        EXPECT_EQ(Rules()->PlaceRule(PMString("Card"), fDocument, static_cast<ITBProductGroupWrapper*>(nullptr), page,
+                                     x, y, PMRect::kTopLeft, placed, error),
+                  kFailure)
+            << page;
+    }
+    EXPECT_EQ(ItemsOnLayer(), before);
+    PMReal x = 20.0;
+    PMReal y = 30.0;
+    UIDRef placed;
+    PMString error;
+    ASSERT_EQ(Rules()->PlaceRule(PMString("Card"), fDocument, static_cast<ITBProductGroupWrapper*>(nullptr), 1, x, y,
+                                 PMRect::kTopLeft, placed, error),
+              kSuccess);
+    EXPECT_EQ(Bounds(placed).LeftTop().X(), Bounds(fPage).Left() + 20.0);
+    EXPECT_EQ(Bounds(placed).LeftTop().Y(), Bounds(fPage).Top() + 30.0);
+}
+
+TEST_F(TBFormattingRulesPlaceTest, ARulePutIntoAParentIsItsLastChildAndTheScratchSpreadGoes)
+{
+    const UIDRef one = PageItemUtils::CreateSplineItem(fLayer, PMRect(0, 0, 50, 50));
+    const UIDRef two = PageItemUtils::CreateSplineItem(fLayer, PMRect(60, 0, 100, 50));
+    UIDList pair(one);
+    pair.Append(two.GetUID());
+    InterfacePtr<ICommand> group(PageItemCommandUtils::CreateGroupCmd(pair));
+    ASSERT_EQ(CmdUtils::ProcessCommand(group), kSuccess);
+    InterfacePtr<IHierarchy> parent(group->GetItemListReference().GetRef(0), IID_IHIERARCHY);
+    MakeRule("Small", FrameSnippet(PMRect(0, 0, 5, 5)));
+    UIDRef placed;
+    PMString error;
+    ASSERT_EQ(Rules()->PlaceRuleInParent(parent, PMString("Small"), error, placed), kSuccess) << error.GetUTF8String();
+    ASSERT_EQ(parent->GetChildCount(), 3);
+    EXPECT_EQ(parent->GetChildUID(2), placed.GetUID());
+    EXPECT_EQ(DocumentDumper::Dump(fDocument).find("SnippetImport"), std::string::npos);
+    EXPECT_NE(Rules()->PlaceRuleInParent(parent, PMString("Missing"), error, placed), kSuccess);
+    EXPECT_FALSE(error.IsEmpty());
+    EXPECT_EQ(parent->GetChildCount(), 3);
+}
+
+// A product template that makes a second item beside the first.
+InterfaceFactory*& TemplateFactoryList()
+{
+    static InterfaceFactory* head = nullptr;
+    return head;
+}
+
+constexpr PluginID kTemplatePluginID{0x1915D6};
+constexpr ImplementationID kTwoItemTemplateImpl{0x1915D7};
+
+class TwoItemTemplate : public CPMUnknown<ITBProductStyle> {
+public:
+    explicit TwoItemTemplate(IPMUnknown* boss) : CPMUnknown<ITBProductStyle>(boss) {}
+    void ApplyPostPaginationRules(IHierarchy*, ITBProductGroupWrapper*, PMString*) override {}
+    void Initialise(const UIDList& items, ITBProductGroupWrapper*, int32, int32, int16, int32) override
+    {
+        fItems = items;
+    }
+    ErrorCode PopulateAndApplyPaginationRules(PMString&) override
+    {
+        InterfacePtr<IHierarchy> first(fItems.GetRef(0), IID_IHIERARCHY);
+        InterfacePtr<IHierarchy> parent(first->QueryParent());
+        const UIDRef second = PageItemUtils::CreateSplineItem(::GetUIDRef(parent), PMRect(0, 0, 10, 10));
+        fItems.Append(second.GetUID());
+        return kSuccess;
+    }
+    UIDList GetUIDList() const override { return fItems; }
+
+private:
+    UIDList fItems;
+};
+
+const PlugInResources& TemplateResources()
+{
+    static const PlugInResources resources{
+        kTemplatePluginID,
+        "rules-template-test",
+        {{kTBProductStyleBoss, kInvalidClass, {{IID_ITBPRODUCTSTYLE, kTwoItemTemplateImpl}}}},
+        {},
+        {},
+        {}};
+    return resources;
+}
+
+PlugIn* TemplatePlugIn()
+{
+    static PlugIn plugIn(&TemplateResources, &TemplateFactoryList);
+    return &plugIn;
+}
+
+class TBFormattingRulesTwoItemTest : public TBFormattingRulesPlaceTest {
+protected:
+    std::vector<PlugIn*> EarlierPlugIns() const override { return {TemplatePlugIn()}; }
+};
+
+TEST_F(TBFormattingRulesTwoItemTest, APopulationMakingTwoItemsFromAGivenWrapperSucceedsWithBoth)
+{
+    MakeRule("Card", FrameSnippet(PMRect(0, 0, 40, 40)));
+    const UIDRef placed = PlaceCentred("Card");
+    TBRefCountedPtr<ITBProductGroupWrapper> wrapper(Utils<ITBClassFactory>()->NewTopLevelGroupWrapper(nullptr),
+                                                    kFalse);
+    ASSERT_TRUE(wrapper);
+    UIDList results(DB());
+    PMString error;
+    EXPECT_EQ(Manager()->PopulateVirginFormattingRuleWithData(placed, results, Rule("Card"), error, wrapper.get()),
+              kSuccess);
+    ASSERT_EQ(results.Length(), 2);
+    EXPECT_EQ(results.GetRef(0), placed);
+}
+
 class TBFormattingRulesTextTest : public TBFormattingRulesPlaceTest {
 protected:
     // A rule whose frame the pagination module puts inline, with a return after it, and the
@@ -440,4 +580,30 @@ TEST_F(TBFormattingRulesTextTest, AnUnknownParagraphStyleRaisesItsErrorAndStillL
     EXPECT_NE(error.GetUTF8String().find("\"Missing\""), std::string::npos) << error.GetUTF8String();
 }
 
+TEST_F(TBFormattingRulesTextTest, ContentsModeCopiesTheStagedFramesTextIntoTheStory)
+{
+    {
+        CmdUtils::SequenceContext sequence;
+        PaginationModuleDouble::Of(fContentFrame)
+            ->SetStringAttribute(ITBPaginationPageItemAttributes::kPaginateAs,
+                                 ITBPaginationPageItemAttributes::kPaginateAsContents);
+    }
+    MakeRule("Text", SnippetOf(UIDList(fContentFrame)));
+    InterfacePtr<ITextModel> story(fStory, IID_ITEXTMODEL);
+    int32 inserted = 0;
+    ASSERT_EQ(Rules()->InsertFormattingRuleIntoText_ObeyingPaginationRules(PMString("Text"), nullptr, story, 6,
+                                                                          &inserted, kFalse, nullptr),
+              kSuccess);
+    EXPECT_EQ(inserted, 7);
+    EXPECT_EQ(story->GetText(0, story->TotalLength() - 1).GetUTF8String(), "BeforeContent after");
+    EXPECT_EQ(DocumentDumper::Dump(fDocument).find("SnippetImport"), std::string::npos);
+
+    inserted = 0;
+    ASSERT_EQ(Rules()->InsertFormattingRuleContentIntoText(PMString("Text"), UIDRef::gNull, story, 0, &inserted),
+              kSuccess);
+    EXPECT_EQ(inserted, 7);
+}
+
 }  // namespace
+
+TZ_DEFINE_IMPLEMENTATION_(TemplateFactoryList, TwoItemTemplate, kTwoItemTemplateImpl, nullptr)
