@@ -6,6 +6,8 @@
 #include "PaginationModuleDouble.h"
 
 #include "ITBClassFactory.h"
+#include "ITBFieldDefinition.h"
+#include "ITBUtils.h"
 #include "ITBFormattingRulesMgr.h"
 #include "ITBProductGroupWrapper.h"
 #include "ITBProductStyle.h"
@@ -25,7 +27,10 @@
 #include "database/IDataBase.h"
 #include "layout/IGeometryFacade.h"
 #include "layout/IHierarchy.h"
+#include "layout/IMasterOverrideList.h"
 #include "layout/IPageList.h"
+#include "layout/ISpread.h"
+#include "layout/PageCommandUtils.h"
 #include "layout/PageItemCommandUtils.h"
 #include "layout/PageItemUtils.h"
 #include "objectmodel/CPMUnknown.h"
@@ -453,6 +458,51 @@ TEST_F(TBFormattingRulesPlaceTest, ARulePutIntoAParentIsItsLastChildAndTheScratc
     EXPECT_EQ(parent->GetChildCount(), 3);
 }
 
+TEST_F(TBFormattingRulesPlaceTest, AReplacedMasterOverrideLeavesTheNewItemOverridingTheSameMasterItem)
+{
+    InterfacePtr<ICommand> newMaster(PageCommandUtils::CreateNewMasterSpreadCmd(
+        fDocument, 1, PMString("B", PMString::kDontTranslateDuringCall),
+        PMString("Master", PMString::kDontTranslateDuringCall)));
+    ASSERT_EQ(CmdUtils::ProcessCommand(newMaster), kSuccess);
+    const UIDRef masterSpread = newMaster->GetItemListReference().GetRef(0);
+    InterfacePtr<ISpread> master(masterSpread, IID_ISPREAD);
+    const UIDRef masterPage(DB(), master->GetNthPageUID(0));
+    const UIDRef masterItem =
+        PageItemUtils::CreateSplineItem(PageItemUtils::GetPageItemParent(masterPage), PMRect(36, 36, 136, 86));
+    InterfacePtr<ICommand> apply(PageCommandUtils::CreateApplyMasterSpreadCmd(UIDList(fPage), masterSpread));
+    ASSERT_EQ(CmdUtils::ProcessCommand(apply), kSuccess);
+    UIDRef local;
+    ASSERT_TRUE(Utils<ITBUtils>()->OverrideItem(fPage, masterItem, local));
+
+    MakeRule("Card", FrameSnippet(PMRect(0, 0, 30, 30)));
+    const UIDRef placed = PlaceCentred("Card");
+    const PMPoint corner = Bounds(local).LeftTop();
+    ASSERT_EQ(Rules()->ReplaceObject(local, placed), kSuccess);
+    EXPECT_FALSE(local.ExistsInDB());
+    EXPECT_EQ(Bounds(placed).LeftTop().X(), corner.X());
+    EXPECT_EQ(Bounds(placed).LeftTop().Y(), corner.Y());
+    InterfacePtr<IMasterOverrideList> overrides(fPage, IID_IMASTEROVERRIDELIST);
+    ASSERT_TRUE(overrides);
+    const int32 at = overrides->FindOverrideItem(placed.GetUID());
+    ASSERT_GE(at, 0);
+    EXPECT_EQ(overrides->GetNthMasterItem(at), masterItem.GetUID());
+}
+
+TEST_F(TBFormattingRulesPlaceTest, FunctionRulesAndDuplicatesAreNewDocumentRules)
+{
+    ASSERT_EQ(Rules()->P_ProcessNewFunctionRuleCmdSequence(WideString("Chooser")), kSuccess);
+    EXPECT_EQ(Rule("Chooser")->GetType(), ITBRuleData::eFunction);
+    EXPECT_EQ(Rule("Chooser")->GetUsage(), ITBRuleData::eOncePerRecord);
+    MakeRule("Card", FrameSnippet(PMRect(0, 0, 30, 30)), ITBRuleData::eSnippet, "return 1");
+    ASSERT_EQ(Rules()->P_ProcessDuplicateRuleCmd(WideString("card"), WideString("Copy")), kSuccess);
+    EXPECT_EQ(Rule("Copy")->GetName(), WideString("Copy"));
+    EXPECT_EQ(Rule("Copy")->GetSnippet(), Rule("Card")->GetSnippet());
+    EXPECT_EQ(Rule("Copy")->GetFunction(), WideString("return 1"));
+    const int32 count = Rules()->P_GetRuleCount();
+    EXPECT_EQ(Rules()->P_ProcessDuplicateRuleCmd(WideString("Missing"), WideString("Other")), kFailure);
+    EXPECT_EQ(Rules()->P_GetRuleCount(), count) << "a failed duplicate leaves no rule behind";
+}
+
 // A product template that makes a second item beside the first.
 InterfaceFactory*& TemplateFactoryList()
 {
@@ -573,10 +623,14 @@ TEST_F(TBFormattingRulesTextTest, AnUnknownParagraphStyleRaisesItsErrorAndStillL
     }
     EXPECT_EQ(DocumentDumper::Dump(fDocument).find("SnippetImport"), std::string::npos);
 
-    // An unknown rule through the field insertion is a message, not an exception.
+    // An unknown rule through the field insertion is a message, not an exception; a field
+    // treated as text for the call keeps its type.
     PMString error;
-    EXPECT_EQ(Rules()->InsertRule(nullptr, nullptr, nullptr, PMString("Missing"), story, 0, inserted, 0, 0, error, 0),
+    InterfacePtr<ITBFieldDefinition> definition(Utils<ITBClassFactory>()->NewFieldDefinition());
+    definition->SetType(ITBFieldDefinition::kNumeric);
+    EXPECT_EQ(Rules()->InsertRule(definition, nullptr, nullptr, PMString("Missing"), story, 0, inserted, 0, 0, error, 1),
               kFailure);
+    EXPECT_EQ(definition->GetType(), ITBFieldDefinition::kNumeric);
     EXPECT_NE(error.GetUTF8String().find("\"Missing\""), std::string::npos) << error.GetUTF8String();
 }
 
