@@ -141,6 +141,9 @@ public:
     // The rule placed on the provider's scratch spread, populated for the wrapper when given.
     ErrorCode CreateNewPopulatedRule(TBScratchSpreadProvider& provider, const PMString& ruleName,
                                      ITBProductGroupWrapper* wrapper, PMString& error, UIDRef& placed);
+    // The same on a scratch spread for text: the staged item (null when none came out);
+    // a failure raises TBError with the message as its parameter.
+    UIDRef StageRule(TBScratchSpreadProvider& provider, const PMString& ruleName, ITBProductGroupWrapper* wrapper);
 
     ErrorCode RenameRuleInRecordMarkerData(ITextModel* story, const WideString& oldName,
                                            const WideString& newName) const;

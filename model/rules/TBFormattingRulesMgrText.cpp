@@ -121,6 +121,16 @@ ErrorCode TBFormattingRulesMgr::CreateNewPopulatedRule(TBScratchSpreadProvider& 
     }
 }
 
+UIDRef TBFormattingRulesMgr::StageRule(TBScratchSpreadProvider& provider, const PMString& ruleName,
+                                       ITBProductGroupWrapper* wrapper)
+{
+    PMString error;
+    UIDRef item;
+    if (const ErrorCode staged = CreateNewPopulatedRule(provider, ruleName, wrapper, error, item); staged != kSuccess)
+        throw TBError(staged, error);
+    return item;
+}
+
 ErrorCode TBFormattingRulesMgr::InsertFormattingRuleIntoText_ObeyingPaginationRules(
     const PMString& ruleName, ITBProductGroupWrapper* wrapper, ITextModel* story, int32 at, int32* inserted,
     bool16 removeFieldMarkers, UIDRef* anchored)
@@ -129,11 +139,7 @@ ErrorCode TBFormattingRulesMgr::InsertFormattingRuleIntoText_ObeyingPaginationRu
     try {
         if (!story) throw TBError(__FILE__, __LINE__);
         TBScratchSpreadProvider provider(::GetDataBase(story), kTrue);
-        PMString error;
-        UIDRef item;
-        if (const ErrorCode staged = CreateNewPopulatedRule(provider, ruleName, wrapper, error, item);
-            staged != kSuccess)
-            throw TBError(staged, error);
+        const UIDRef item = StageRule(provider, ruleName, wrapper);
         if (item == UIDRef::gNull) return kSuccess;
         InterfacePtr<ITBPaginationPageItemAttributes> attributes(item, IID_ITBPAGINATIONPAGEITEMATTRIBUTES);
         if (!attributes) throw TBError(__FILE__, __LINE__);
@@ -209,11 +215,7 @@ ErrorCode TBFormattingRulesMgr::InsertFormattingRuleContentIntoText(const PMStri
     try {
         if (!story) throw TBError(__FILE__, __LINE__);
         TBScratchSpreadProvider provider(::GetDataBase(story), kTrue);
-        PMString error;
-        UIDRef item;
-        if (const ErrorCode staged = CreateNewPopulatedRule(provider, ruleName, nullptr, error, item);
-            staged != kSuccess)
-            throw TBError(staged, error);
+        const UIDRef item = StageRule(provider, ruleName, nullptr);
         if (item == UIDRef::gNull) return kSuccess;
         if (!InterfacePtr<ITBPaginationPageItemAttributes>(item, IID_ITBPAGINATIONPAGEITEMATTRIBUTES))
             throw TBError(__FILE__, __LINE__);

@@ -55,7 +55,8 @@
 namespace {
 
 // The companion scripting module as the tests give it: the rule's JavaScript runs in the
-// host's JavaScript engine; a run whose value is "delete" deletes the item it ran on.
+// host's JavaScript engine; a run whose value is "delete" deletes the item it ran on, one
+// whose value is "two" puts two frames in its place.
 InterfaceFactory*& TestFactoryList()
 {
     static InterfaceFactory* head = nullptr;
@@ -78,9 +79,22 @@ public:
         const ErrorCode code = engines->RunScriptInEngine(PMString("rules-test"), script, {}, result, error, kFalse,
                                                           kFalse, 0, PMString());
         if (code != kSuccess) return code;
-        if (result.GetPMString() == PMString("delete")) {
-            InterfacePtr<ICommand> remove(PageItemCommandUtils::CreateDeleteCmd(UIDList(::GetUIDRef(target))));
-            return CmdUtils::ProcessCommand(remove);
+        const PMString value = result.GetPMString();
+        if (value != PMString("delete") && value != PMString("two")) return kSuccess;
+        const UIDRef item = ::GetUIDRef(target);
+        InterfacePtr<IHierarchy> hierarchy(item, IID_IHIERARCHY);
+        InterfacePtr<IHierarchy> parent(hierarchy->QueryParent());
+        InterfacePtr<ICommand> remove(PageItemCommandUtils::CreateDeleteCmd(UIDList(item)));
+        if (const ErrorCode removed = CmdUtils::ProcessCommand(remove); removed != kSuccess) return removed;
+        if (value == PMString("two")) {
+            for (const PMRect& bounds : {PMRect(0, 0, 10, 10), PMRect(20, 0, 30, 10)}) {
+                const UIDRef frame = PageItemUtils::CreateSplineItem(::GetUIDRef(parent), bounds);
+                // Frames a script copies from a placed rule carry its name.
+                InterfacePtr<ICommand> name(CmdUtils::CreateCommand(kTBSetRulePageItemDataCmdBoss, UIDList(frame)));
+                InterfacePtr<ITBRulePersistData> data(name, IID_ITBRULEPERSISTDATA);
+                data->SetRuleName(WideString("Copied"));
+                CmdUtils::ProcessCommand(name);
+            }
         }
         return kSuccess;
     }
@@ -368,7 +382,7 @@ TEST_F(TBFormattingRulesPlaceTest, AFailingJavaScriptReturnsItsCodeAndLeavesNoDu
     EXPECT_TRUE(placed.ExistsInDB());
 }
 
-TEST_F(TBFormattingRulesPlaceTest, AJavaScriptLeavingTheDuplicateReplacesThePlacedItemWithItsRuleData)
+TEST_F(TBFormattingRulesPlaceTest, WhatAJavaScriptLeavesReplacesThePlacedItemAndCarriesItsRuleData)
 {
     MakeRule("Scripted", FrameSnippet(PMRect(0, 0, 40, 40)), ITBRuleData::eSnippetJavascript, "'keep'");
     MakeRule("Gone", FrameSnippet(PMRect(0, 0, 40, 40)), ITBRuleData::eSnippetJavascript, "'delete'");
@@ -384,6 +398,21 @@ TEST_F(TBFormattingRulesPlaceTest, AJavaScriptLeavingTheDuplicateReplacesThePlac
     EXPECT_EQ(ItemsOnLayer(), before);
     InterfacePtr<ITBRulePersistData> data(results.GetRef(0), IID_ITBRULEPERSISTDATA);
     EXPECT_EQ(data->GetRuleName(), WideString("Scripted"));
+
+    MakeRule("Pair", FrameSnippet(PMRect(0, 0, 40, 40)), ITBRuleData::eSnippetJavascript, "'two'");
+    const UIDRef pairRule = PlaceCentred("Pair");
+    UIDList grouped(pairRule);
+    ASSERT_EQ(Manager()->PerformPostProcessing(error, nullptr, Rule("Pair"), nullptr, pairRule, grouped), kSuccess)
+        << error.GetUTF8String();
+    ASSERT_EQ(grouped.Length(), 1);
+    InterfacePtr<IHierarchy> group(grouped.GetRef(0), IID_IHIERARCHY);
+    ASSERT_EQ(group->GetChildCount(), 2);
+    for (int32 i = 0; i < 2; ++i) {
+        InterfacePtr<ITBRulePersistData> child(DB(), group->GetChildUID(i), IID_ITBRULEPERSISTDATA);
+        EXPECT_TRUE(child->GetRuleName().empty()) << i;
+    }
+    InterfacePtr<ITBRulePersistData> groupData(grouped.GetRef(0), IID_ITBRULEPERSISTDATA);
+    EXPECT_EQ(groupData->GetRuleName(), WideString("Pair"));
 
     const UIDRef other = PlaceCentred("Gone");
     UIDList none(other);
