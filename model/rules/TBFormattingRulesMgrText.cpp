@@ -278,8 +278,9 @@ ErrorCode TBFormattingRulesMgr::InsertRule(ITBFieldDefinition* definition, ITBPr
         IDataBase* db = story ? ::GetDataBase(story) : nullptr;
         Utils<ITBClassFactory> factory;
         if (!facade || !db || !record || !factory) return kFailure;
-        TBRefCountedPtr<ITBProductGroupWrapper> group(factory->NewTopLevelGroupWrapper(project), kFalse);
-        TBRefCountedPtr<ITBProductGroupWrapper> product(factory->NewProductWrapper(project, record, 0), kFalse);
+        // New wrappers come without a reference: the first owner takes one.
+        TBRefCountedPtr<ITBProductGroupWrapper> group(factory->NewTopLevelGroupWrapper(project), kTrue);
+        TBRefCountedPtr<ITBProductGroupWrapper> product(factory->NewProductWrapper(project, record, 0), kTrue);
         if (!group || !product) return kFailure;
         group->Append(product.get());
         product->SetSelected(kTrue);

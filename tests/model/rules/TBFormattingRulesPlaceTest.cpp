@@ -592,7 +592,7 @@ TEST_F(TBFormattingRulesTwoItemTest, APopulationMakingTwoItemsFromAGivenWrapperS
     MakeRule("Card", FrameSnippet(PMRect(0, 0, 40, 40)));
     const UIDRef placed = PlaceCentred("Card");
     TBRefCountedPtr<ITBProductGroupWrapper> wrapper(Utils<ITBClassFactory>()->NewTopLevelGroupWrapper(nullptr),
-                                                    kFalse);
+                                                    kTrue);
     ASSERT_TRUE(wrapper);
     UIDList results(DB());
     PMString error;
