@@ -663,6 +663,44 @@ TEST_F(TBFormattingRulesTextTest, AnUnknownParagraphStyleRaisesItsErrorAndStillL
     EXPECT_NE(error.GetUTF8String().find("\"Missing\""), std::string::npos) << error.GetUTF8String();
 }
 
+TEST_F(TBFormattingRulesTextTest, WhatCannotGoIntoTextLeavesTheStoryAndNoScratchSpread)
+{
+    MakeRule("Empty", std::string());
+    const UIDRef frame = PageItemUtils::CreateSplineItem(fLayer, PMRect(0, 0, 20, 20));
+    {
+        CmdUtils::SequenceContext sequence;
+        PaginationModuleDouble::Of(frame)->SetStringAttribute(ITBPaginationPageItemAttributes::kPaginateAs, "sideways");
+    }
+    MakeRule("Sideways", SnippetOf(UIDList(frame)));
+    const UIDRef graphic = PageItemUtils::CreateSplineItem(fLayer, PMRect(0, 0, 20, 20));
+    {
+        CmdUtils::SequenceContext sequence;
+        PaginationModuleDouble::Of(graphic)->SetStringAttribute(ITBPaginationPageItemAttributes::kPaginateAs,
+                                                                ITBPaginationPageItemAttributes::kPaginateAsContents);
+    }
+    MakeRule("NoText", SnippetOf(UIDList(graphic)));
+    InterfacePtr<ITextModel> story(fStory, IID_ITEXTMODEL);
+    const WideString text = story->GetText(0, story->TotalLength());
+    const struct {
+        const char* rule;
+        bool raises;
+    } cases[] = {{"Empty", false}, {"Sideways", false}, {"NoText", true}, {"Missing", true}};
+    for (const auto& c : cases) {
+        int32 inserted = -1;
+        bool raised = false;
+        try {
+            EXPECT_EQ(Rules()->InsertFormattingRuleIntoText_ObeyingPaginationRules(PMString(c.rule), nullptr, story, 0,
+                                                                                  &inserted, kFalse, nullptr),
+                      kSuccess);
+        } catch (const TBError&) {
+            raised = true;
+        }
+        EXPECT_EQ(raised, c.raises) << c.rule;
+        EXPECT_TRUE(story->GetText(0, story->TotalLength()) == text) << c.rule;
+        EXPECT_EQ(DocumentDumper::Dump(fDocument).find("SnippetImport"), std::string::npos) << c.rule;
+    }
+}
+
 TEST_F(TBFormattingRulesTextTest, ContentsModeCopiesTheStagedFramesTextIntoTheStory)
 {
     {
