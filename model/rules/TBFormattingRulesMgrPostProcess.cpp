@@ -136,7 +136,14 @@ ErrorCode TBFormattingRulesMgr::PerformPostProcessing_JavaScript(PMString& error
                                                                  ITBRuleData* rule, ITBProductStyle*, UIDRef& item)
 {
     Utils<ITBScriptingModuleUtils> scripting;
-    if (!scripting) return kFailure;
+    if (!scripting) {
+        // A failed run stops the placement: it must say why.
+        error = PMString("The JavaScript of the formatting rule \"", PMString::kDontTranslateDuringCall);
+        error.Append(PMString(rule->GetName()));
+        error.Append("\" cannot run: the scripting module is not available.");
+        error.SetTranslatable(kFalse);
+        return kFailure;
+    }
     UIDRef duplicate = UIDRef::gNull;
     try {
         const UIDRef spread = SpreadOf(item);

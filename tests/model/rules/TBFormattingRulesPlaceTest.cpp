@@ -602,6 +602,24 @@ TEST_F(TBFormattingRulesTwoItemTest, APopulationMakingTwoItemsFromAGivenWrapperS
     EXPECT_EQ(results.GetRef(0), placed);
 }
 
+class TBFormattingRulesNoScriptingTest : public TBFormattingRulesPlaceTest {
+protected:
+    std::vector<PlugIn*> ExtraPlugIns() const override { return {PaginationModuleDouble::GetPlugIn()}; }
+};
+
+TEST_F(TBFormattingRulesNoScriptingTest, WithoutTheScriptingModuleAJavaScriptRuleFailsSayingSo)
+{
+    MakeRule("Scripted", FrameSnippet(PMRect(0, 0, 40, 40)), ITBRuleData::eSnippetJavascript, "'keep'");
+    const UIDRef placed = PlaceCentred("Scripted");
+    const int32 before = ItemsOnLayer();
+    UIDList results(placed);
+    PMString error;
+    EXPECT_EQ(Manager()->PerformPostProcessing(error, nullptr, Rule("Scripted"), nullptr, placed, results), kFailure);
+    EXPECT_NE(error.GetUTF8String().find("scripting module"), std::string::npos) << error.GetUTF8String();
+    EXPECT_TRUE(placed.ExistsInDB());
+    EXPECT_EQ(ItemsOnLayer(), before);
+}
+
 class TBFormattingRulesTextTest : public TBFormattingRulesPlaceTest {
 protected:
     // A rule whose frame the pagination module puts inline, with a return after it, and the
