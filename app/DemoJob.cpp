@@ -20,6 +20,7 @@
 #include "ShowMeAndViewPackageDemo.h"
 #include "PanelPasteDemo.h"
 #include "PlaceFieldsDemo.h"
+#include "PlacedRulesDemo.h"
 #include "ProjectUtilitiesDemo.h"
 #include "AdoptFieldsDemo.h"
 #include "ProductTablesDemo.h"
@@ -210,6 +211,7 @@ int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, 
 
     if (!ShowPageNumbersAndFurniture(example, workspace, out)) return 1;
     if (!ShowBarcodeFrames(out)) return 1;
+    if (!ShowPlacedRules(out)) return 1;
     if (!ShowMenuTree(out)) return 1;
     if (!ShowDataSourcePanel(0, 3, out)) return 1;
     const std::string text = CatalogueText(records);
