@@ -6,6 +6,9 @@
 #include "PaginationModuleDouble.h"
 
 #include "ITBClassFactory.h"
+#include "ITBCommands.h"
+#include "ITBRecordMarkerAttrData.h"
+#include "ITBRecordMarkerFacade.h"
 #include "ITBFieldDefinition.h"
 #include "ITBUtils.h"
 #include "ITBFormattingRulesMgr.h"
@@ -741,6 +744,23 @@ TEST_F(TBFormattingRulesTextTest, ContentsModeCopiesTheStagedFramesTextIntoTheSt
     ASSERT_EQ(Rules()->InsertFormattingRuleContentIntoText(PMString("Text"), UIDRef::gNull, story, 0, &inserted),
               kSuccess);
     EXPECT_EQ(inserted, 7);
+
+    // Into a paragraph of record markers only: the markers stand directly before the text.
+    auto* paragraph = new WideString;
+    paragraph->Append(static_cast<textchar>(0x000D));
+    const int32 end = story->TotalLength() - 1;
+    InterfacePtr<ICommand> newParagraph(Utils<ITBCommands>()->QueryInsertTextCmd(story, end, paragraph));
+    ASSERT_EQ(CmdUtils::ProcessCommand(newParagraph), kSuccess);
+    Utils<ITBRecordMarkerFacade> markers;
+    ASSERT_EQ(markers->InsertMarkerCharacter(story, end + 1, ITBRecordMarkerAttrData::eStartMarker, nullptr, nullptr),
+              kSuccess);
+    ASSERT_EQ(markers->InsertMarkerCharacter(story, end + 2, ITBRecordMarkerAttrData::eEndMarker, nullptr, nullptr),
+              kSuccess);
+    ASSERT_EQ(Rules()->InsertFormattingRuleIntoText_ObeyingPaginationRules(PMString("Text"), nullptr, story, end + 2,
+                                                                          &inserted, kFalse, nullptr),
+              kSuccess);
+    EXPECT_EQ(DocumentDumper::EscapeText(story->GetText(end, story->TotalLength() - end)),
+              "<000D><FEFF><FEFF>Content<000D>");
 }
 
 }  // namespace
