@@ -23,8 +23,9 @@
 #include "ShowMeAndViewPackageDemo.h"
 #include "PanelPasteDemo.h"
 #include "PlaceFieldsDemo.h"
-#include "ProductTablesDemo.h"
+#include "PlacedRulesDemo.h"
 #include "ProjectUtilitiesDemo.h"
+#include "ProductTablesDemo.h"
 #include "SelectionDemo.h"
 #include "SizesTable.h"
 #include "TableOptionsDemo.h"
@@ -215,6 +216,7 @@ int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, 
 
     if (!ShowPageNumbersAndFurniture(example, workspace, out)) return 1;
     if (!ShowBarcodeFrames(out)) return 1;
+    if (!ShowPlacedRules(out)) return 1;
     if (!ShowMenuTree(out)) return 1;
     if (!ShowRuleSets(out)) return 1;
     if (!ShowDataSourcePanel(0, 3, out)) return 1;

@@ -77,13 +77,15 @@ PMRect JointBounds(const UIDList& items)
     return bounds;
 }
 
-// From the snippet's pasteboard to the parent's inner space, moved to `topLeft` when given.
-PMMatrix Placement(const UIDList& items, const UIDRef& parent, const PMPoint* topLeft)
+// From the snippet's pasteboard to the parent's inner space, the `reference` point of the
+// items' bounds moved to `to` when given.
+PMMatrix Placement(const UIDList& items, const UIDRef& parent, const PMPoint* to,
+                   PMRect::PointIndex reference = PMRect::kTopLeft)
 {
     PMMatrix placement;
-    if (topLeft) {
-        const PMPoint from = JointBounds(items).LeftTop();
-        placement.Translate(topLeft->X() - from.X(), topLeft->Y() - from.Y());
+    if (to) {
+        const PMPoint from = JointBounds(items).GetPoint(reference);
+        placement.Translate(to->X() - from.X(), to->Y() - from.Y());
     }
     // A spread layer has no transform of its own: it shares its spread's space, which lies
     // where the spread sits on the pasteboard.
@@ -101,6 +103,20 @@ public:
     {
         if (imported) *imported = UIDList(parent.GetDataBase());
         if (policy != kSnippetImportPolicy) return Fail(kSnippetPolicyError);
+        return Import(stream, parent, topLeft, PMRect::kTopLeft, imported);
+    }
+
+    ErrorCode ImportFromStreamAt(IPMStream* stream, const UIDRef& parent, const PMPoint& position,
+                                 PMRect::PointIndex reference, UIDList* imported) override
+    {
+        if (imported) *imported = UIDList(parent.GetDataBase());
+        return Import(stream, parent, &position, reference, imported);
+    }
+
+private:
+    ErrorCode Import(IPMStream* stream, const UIDRef& parent, const PMPoint* to, PMRect::PointIndex reference,
+                     UIDList* imported)
+    {
         const UIDRef target = ResolveParent(parent);
         if (!target.GetDataBase()) return Fail(kSnippetParentError);
         ErrorCode error = kSuccess;
@@ -112,7 +128,7 @@ public:
         InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kImportSnippetCmdBoss));
         InterfacePtr<ISnippetImportCmdData> data(command, IID_ISNIPPETIMPORTCMDDATA);
         if (!data) return Fail(kFailure);
-        data->Set(source, Placement(source, target, topLeft));
+        data->Set(source, Placement(source, target, to, reference));
         command->SetItemList(UIDList(target));
         const ErrorCode result = CmdUtils::ProcessCommand(command);
         // The snippet's database closes now; the command must not point into it.

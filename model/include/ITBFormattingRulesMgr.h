@@ -10,12 +10,22 @@
 #include "TBID.h"
 #include "base/BaseTypes.h"
 #include "base/K2Vector.h"
+#include "base/PMPoint.h"
+#include "base/PMReal.h"
+#include "base/PMRect.h"
 #include "base/UID.h"
 #include "base/WideString.h"
 #include "objectmodel/IPMUnknown.h"
 
 class IDataBase;
 class IDFile;
+class IHierarchy;
+class ITBProductGroupWrapper;
+class ITBRecordList;
+class TBError;
+namespace InDesign {
+class TextRange;
+}
 class ITBFieldDefinition;
 class ITBProject;
 class ITBRecord;
@@ -158,4 +168,81 @@ public:
     virtual ErrorCode InsertRule(ITBFieldDefinition* definition, ITBProject* project, ITBRecord* record,
                                  const PMString& ruleName, ITextModel* story, int32 position, int32& inserted,
                                  int16 first, int16 second, PMString& error, int16 retype) = 0;
+
+    // Placing rules as page items. Each runs in a command sequence that undoes as one step
+    // (an own one where said) and answers 0 or a failure code; messages go to the error text.
+
+    // The snippet rule the function rule's script names for the wrapper's first record (its
+    // name in `ruleName`), one reference; null when the script fails or names no rule.
+    virtual ITBRuleData* QueryFunctionRuleToSnippetRule(ITBRuleData* rule, ITBProductGroupWrapper* wrapper,
+                                                        InDesign::TextRange& range, PMString& ruleName,
+                                                        PMString& error) = 0;
+    // `newItem` takes `oldItem`'s place: parent, index, matrix, top-left corner and the master
+    // item it overrode; `oldItem` is deleted.
+    virtual ErrorCode ReplaceObject(const UIDRef& oldItem, const UIDRef& newItem) const = 0;
+    // The staged text frame's text (all but its final character) pasted into `story` at `at`,
+    // the frame deleted; `inserted` (may be null) gets the characters the story grew by.
+    virtual TBError CopyRuleContentIntoTextFlow(const UIDRef& item, ITextModel* story, int32 at,
+                                                int32* inserted) = 0;
+    // The rule staged on a scratch spread, populated for the wrapper and put into `story` at
+    // `at` as its pagination attributes ask: anchored inline or its text copied. Always 0;
+    // failures raise TBError. `anchored` (may be null) gets an inline item.
+    virtual ErrorCode InsertFormattingRuleIntoText_ObeyingPaginationRules(const PMString& ruleName,
+                                                                          ITBProductGroupWrapper* wrapper,
+                                                                          ITextModel* story, int32 at,
+                                                                          int32* inserted, bool16 removeFieldMarkers,
+                                                                          UIDRef* anchored) = 0;
+    // The unpopulated rule's text copied into `story` at `at`. Always 0; failures raise TBError.
+    virtual ErrorCode InsertFormattingRuleContentIntoText(const PMString& ruleName, const UIDRef& unused,
+                                                          ITextModel* story, int32 at, int32* inserted) = 0;
+    // The rule's update-key script run for the wrapper: 0 with the key (untouched without a
+    // script), or 1 with the script's error message in `key`.
+    virtual ErrorCode RunUpdateKeyGenerationScript(WideString& key, ITBProductGroupWrapper* wrapper,
+                                                   ITBRuleData* rule) = 0;
+    // The rule placed and appended to `parent`'s children.
+    virtual ErrorCode PlaceRuleInParent(IHierarchy* parent, const PMString& ruleName, PMString& error,
+                                        UIDRef& placed) = 0;
+    // Stores the records (one record set) on the placed item.
+    virtual ErrorCode AssignRecordsToRule(const UIDRef& item, ITBRecordList* records) = 0;
+    // On page `page` (1-based) of the document at (x, y) of the page's bounds, populated for
+    // the view's product selection.
+    virtual ErrorCode PlaceRule(const PMString& ruleName, const UIDRef& document, const UIDRef& view, int32 page,
+                                PMReal& x, PMReal& y, PMString& error, UIDRef& placed) = 0;
+    // On page `page` (1-based) with the `reference` point at (x, y) in the page's space,
+    // populated for the wrapper.
+    virtual ErrorCode PlaceRule(const PMString& ruleName, const UIDRef& document, ITBProductGroupWrapper* wrapper,
+                                int32 page, PMReal& x, PMReal& y, PMRect::PointIndex reference, UIDRef& placed,
+                                PMString& error) = 0;
+    // The rule's snippet under `parent` (centred on its spread without a position), its first
+    // item carrying the rule's name and revision when `storeRuleData`.
+    virtual ErrorCode ProcessPlaceRuleInDocumentCmd(const PMString& ruleName, const UIDRef& parent,
+                                                    const PMPoint* position, PMRect::PointIndex reference,
+                                                    UIDRef* placed, PMString* error, bool16 storeRuleData,
+                                                    bool16 ownSequence) = 0;
+    // The rule's name and revision on the page item through its rule facade.
+    virtual ErrorCode ProcessSetRulePersistDataCmd(const UIDRef& item, ITBRuleData* rule) const = 0;
+    // `item` (inline or on a spread) replaced by the placed rule, which `item` then names.
+    virtual ErrorCode ReplacePageItemWithRule(const PMString& ruleName, UIDRef& item) = 0;
+    // Side by side from the spread's centre, left to right, tops aligned; each in its own
+    // sequence, so the first failure leaves the rules placed before it.
+    virtual ErrorCode PlaceRulesInDocument(const K2Vector<PMString>& names, const UIDRef& spread) = 0;
+    // On the spread (no position when x and y both are 2^1023), populated for the wrapper when
+    // one is given; `placed` is null unless the population made exactly one item.
+    virtual ErrorCode PlaceRuleOnSpread(const WideString& ruleName, ITBProductGroupWrapper* wrapper,
+                                        const UIDRef& spread, PMReal& x, PMReal& y, PMRect::PointIndex reference,
+                                        UIDRef& placed, PMString& error, bool16 storeRuleData) = 0;
+    // The wrapper's view and record sets stored on the placed item; 2 when it has none.
+    virtual ErrorCode AssignWrapperToRule(const UIDRef& item, ITBProductGroupWrapper* wrapper) const = 0;
+    // A new rule of that name whose content is the page items; `rule` (may be null) gets it.
+    virtual ErrorCode ProcessNewRuleFromPageItemCmdSequence(const WideString& name, const UIDList& items,
+                                                            UIDRef* rule) = 0;
+    // A new function rule ("Function", used once per record) of that name.
+    virtual ErrorCode P_ProcessNewFunctionRuleCmdSequence(const WideString& name) const = 0;
+    // A new rule `newName` with the data of `source`.
+    virtual ErrorCode P_ProcessDuplicateRuleCmd(const WideString& source, const WideString& newName) = 0;
+    // The rule data of the items cleared (no rule name, revision 0).
+    virtual ErrorCode DeleteAllRuleData(const UIDList& items) = 0;
+    // The page items become the content of the named rule of the store in use. A failed
+    // command leaves its error code set for the enclosing sequence.
+    virtual ErrorCode P_ProcessSetRuleDataCmd(const WideString& name, const UIDList& items) = 0;
 };

@@ -8,6 +8,7 @@
 
 class ITBDSV;
 class ITBRecordSetsCmdData;
+class ITBRuleData;
 class TBRecordSet;
 class TBRecordSets;
 
@@ -31,4 +32,8 @@ public:
     // Stores the view on the page item through the store-view command; its result, the
     // failure raising no alert; 1 when the command cannot be made.
     virtual ErrorCode ProcessSetDSVDataCmd(ITBDSV* dsv) = 0;
+    // Stores the rule's name and its last-change stamp (as revision) on the page item through
+    // the set-rule-page-item-data command; its result, the global error code reset after a
+    // failure; 1 when the command cannot be made.
+    virtual ErrorCode ProcessSetRuleDataCmd(ITBRuleData* rule) = 0;
 };

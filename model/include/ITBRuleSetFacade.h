@@ -34,14 +34,14 @@ public:
     // 0 when scheduled; otherwise the error code, with the global error code reset.
     virtual ErrorCode ScheduleCopyStoryData(const UIDRef& targetStory) const = 0;
     // Places the formatting rule, for the wrapper's products, in the story over [start,
-    // start + length), which it updates to what it placed; true on success. Not in this
-    // build: raises TBError "not available yet".
+    // start + length), which it updates to what it placed; true on success, false with the
+    // reason in `errorText`.
     virtual bool16 InsertRuleIntoText(ITBRuleData* rule, ITBProductGroupWrapper* wrapper, int32& start, int32& length,
                                       PMString& errorText) const = 0;
     // Places the rule's content into `story` at `position` (`name` naming it in messages);
     // `inserted` gets the number of characters placed. 0 on success, otherwise an error
-    // code with its reason in `message` when one is given. Not in this build: kFailure,
-    // saying so.
+    // code with its reason in `message` when one is given. The flag removes the field
+    // markers of the placed rule.
     virtual ErrorCode InsertFormattingRuleIntoTextRange(ITBRuleData* rule, const PMString& name,
                                                         ITBProductGroupWrapper* wrapper, IDocument* document,
                                                         ITextModel* story, int32 position, int32& inserted, int16 flag,

@@ -125,6 +125,7 @@ constexpr PMIID IID_ITBPROJECTHIGHLEVEL{0x53568};         // the project operati
 constexpr PMIID IID_ITBPROJECTUTILS{0x5352A};             // project-level operations (field definition files), on the project boss
 constexpr PMIID IID_ITBRULEPERSISTDATA{0x53599};          // the formatting-rule data stored on a rule box
 constexpr PMIID IID_ITBFORMATTINGRULESMGR{0x5359F};       // the formatting rules manager, on the document
+constexpr PMIID IID_ITBSCRIPTINGMODULEUTILS{0xA4203};      // the companion scripting module's utilities, on the utility boss when it is installed
 constexpr PMIID IID_ITBFORMATTINGRULESUTILS{0x535B3};     // finding the formatting rule around a text range or page item, on the utility boss
 constexpr PMIID IID_ITBPAGINATIONPAGEITEMATTRIBUTES{
     0x92100};  // the companion pagination module's attributes, on page items when it is installed
@@ -576,6 +577,7 @@ constexpr ErrorCode kTBErrorLoadingRuleDataErr = 0x53596;      // formatting-rul
 constexpr ErrorCode kTBNoRuleSetErr = 0x53599;                 // the story carries no rule set
 constexpr ErrorCode kTBRuleNotFoundErr = 0x5359C;              // ~1: a formatting rule the document does not hold
 constexpr ErrorCode kTBRuleSetNotReappliedErr = 0x1915AA;      // ~1: a rule set that cannot be applied to its story again in this build (number of our choosing)
+constexpr ErrorCode kTBNoProductWrapperErr = 0x535F5;          // a data source view gives no product to place a rule for
 constexpr ErrorCode kTBRuleNotAppliedErr = 0x191560;           // ~1: a placed formatting rule that cannot be placed again in this build (number of our choosing)
 constexpr ErrorCode kTBBarcodeCannotEmbedError = 0x535EF;      // the host refuses to embed a generated image's link
 constexpr ErrorCode kTBBarcodeEPSFileError = 0x535F0;          // ~1: a temporary image file that cannot be written
@@ -630,6 +632,8 @@ constexpr ClassID kTBFreeRuleBoss{0x191657};                   // a free-standin
 constexpr ClassID kTBAddRuleCmdBoss{0x535B6};                  // adds a rule to the document
 constexpr ClassID kTBRemoveRulesCmdBoss{0x535B8};              // removes named rules from the document
 constexpr ClassID kTBSetRulePropertyCmdBoss{0x535B9};          // gives a rule new data and name
+constexpr ClassID kTBFormattingRulesSetRuleDataCmdBoss{0x535BF};  // makes page items a rule's content
+constexpr ImplementationID kTBFormattingRulesSetRuleDataCmdImpl{0x1915C6};  // (number of our choosing)
 constexpr ClassID kTBFormattingRuleSortCmdBoss{0x535E1};       // sorts the document's rules by name
 constexpr ClassID kTBFormattingRuleMoveRuleCmdBoss{0x535F0};   // moves a rule before another
 constexpr ImplementationID kTBRuleDataImpl{0x191654};          // ITBRuleData (persistent; number of our choosing)

@@ -13,6 +13,9 @@ thread_local lua_State* TBLUACommandProcessor::fL = nullptr;
 
 namespace {
 
+// The availability bit of FORMATTINGRULE objects.
+constexpr int32 kFormattingRuleBit = 0x20000;
+
 PMString FromLua(lua_State* state, int index)
 {
     size_t length = 0;
@@ -97,6 +100,10 @@ void TBLUACommandProcessor::SetVariables(lua_State* state, const K2Vector<Variab
                 break;
             case kVariableSelection:
                 if (!PushSelection(state, variable.fWrapper)) continue;
+                break;
+            case kVariableFormattingRule:
+                if (!(static_cast<int32>(fAvailability) & kFormattingRuleBit)) continue;
+                l_FORMATTINGRULE_constructor(state, variable.fItem, variable.fProductStyle);
                 break;
             default:
                 // Kinds whose script objects are not part of this runner are left out.

@@ -16,6 +16,7 @@ class ITBField;
 class ITBFieldDefinitionList;
 class ITBHTMLTable;
 class ITBProductGroupWrapper;
+class ITBProductStyle;
 class ITBLUAExecutionContext;
 class ITBProject;
 class ITBRecord;
@@ -38,6 +39,7 @@ public:
     static constexpr int32 kVariableRecordSet = 7;  // a RECORDSET over a record list; read back
     static constexpr int32 kVariableDocument = 8;   // a DOCUMENT naming a document
     static constexpr int32 kVariableSelection = 10; // a SELECTION over a product-group wrapper
+    static constexpr int32 kVariableFormattingRule = 9;  // a FORMATTINGRULE over a placed rule item
     static constexpr int32 kVariableLink = 16;      // a LINK over a copy of a report attribute
 
     // One named value handed between a Lua run and its caller.
@@ -59,6 +61,9 @@ public:
         // `wrapper` may be nil: the script gets a SELECTION without records.
         Variable(const PMString& name, ITBProductGroupWrapper* wrapper)
             : fName(name), fType(kVariableSelection), fWrapper(wrapper)
+        // The placed rule item and the product template that populated it (borrowed).
+        Variable(const PMString& name, const UIDRef& ruleItem, ITBProductStyle* style)
+            : fName(name), fType(kVariableFormattingRule), fItem(ruleItem), fProductStyle(style)
         {
         }
 
@@ -85,6 +90,9 @@ public:
         UIDRef fDocument;
         // The wrapper of a kVariableSelection variable; borrowed (the SELECTION takes a reference).
         ITBProductGroupWrapper* fWrapper = nullptr;
+        // The item and template of a kVariableFormattingRule variable; borrowed.
+        UIDRef fItem;
+        ITBProductStyle* fProductStyle = nullptr;
     };
 
     explicit TBLUACommandProcessor(eCommandAvailability availability) : fAvailability(availability) {}
@@ -95,6 +103,9 @@ public:
     void SetRecord(ITBRecord* record) { fRecord = record; }
     void SetField(ITBField* field) { fField = field; }
     void SetExecutionContext(ITBLUAExecutionContext* context) { fContext = context; }
+    // The product or group the run works on (borrowed; the caller keeps it alive).
+    void AddToContext(ITBProductGroupWrapper* wrapper) { fWrapper = wrapper; }
+    ITBProductGroupWrapper* GetContextWrapper() const { return fWrapper; }
     // Runs without the libraries that reach outside the state: no os, io, package, debug,
     // dofile, loadfile or require. For code that comes with the data, not from the user.
     void SetWithoutSystemAccess(bool16 without) { fWithoutSystemAccess = without; }
@@ -136,6 +147,8 @@ public:
     static ITBProductGroupWrapper* l_CheckSELECTION(lua_State* state, int32 index);
     // The record set of the RECORDSET at `index`, or nil when the value is none.
     static TBLUARECORDSET* l_CheckRECORDSET(lua_State* state, int32 index);
+    // Pushes a FORMATTINGRULE (metatable "Tabrova FORMATTINGRULE") over the placed rule item.
+    static int32 l_FORMATTINGRULE_constructor(lua_State* state, const UIDRef& item, ITBProductStyle* style);
 
 private:
     // The RECORDSET, RECORD and FIELD objects the availability offers.
@@ -155,5 +168,6 @@ private:
     ITBRecord* fRecord = nullptr;
     ITBField* fField = nullptr;
     ITBLUAExecutionContext* fContext = nullptr;
+    ITBProductGroupWrapper* fWrapper = nullptr;
     bool16 fWithoutSystemAccess = kFalse;
 };

@@ -545,15 +545,3 @@ ErrorCode TBFormattingRulesMgr::UpdateAllRules_WalkHierarchy(const UIDRef& item,
     }
     return kSuccess;
 }
-
-ErrorCode TBFormattingRulesMgr::InsertRule(ITBFieldDefinition*, ITBProject*, ITBRecord*, const PMString& ruleName,
-                                           ITextModel*, int32, int32& inserted, int16, int16, PMString& error, int16)
-{
-    inserted = 0;
-    InterfacePtr<ITBRuleData> rule(QueryRuleByName(ruleName, &error, nullptr));
-    if (!rule) throw TBError(kTBRuleNotFoundErr, error, kTrue);
-    error = PMString("ITBFormattingRulesMgr::InsertRule is not available yet (rule \"", PMString::kDontTranslateDuringCall);
-    error.Append(ruleName);
-    error.Append("\").");
-    throw TBError(kTBRuleNotAppliedErr, error, kTrue);
-}

@@ -10,6 +10,7 @@
 
 #include "ITBFormattingRulesMgr.h"
 #include "base/PMString.h"
+#include "layout/TransformTypes.h"
 #include "base/UID.h"
 #include "objectmodel/CPMUnknown.h"
 
@@ -20,6 +21,8 @@
 
 class IDFile;
 class IPMStream;
+class ITBProductStyle;
+class TBScratchSpreadProvider;
 
 class TBFormattingRulesMgr : public CPMUnknown<ITBFormattingRulesMgr> {
 public:
@@ -86,6 +89,72 @@ public:
     ErrorCode InsertRule(ITBFieldDefinition* definition, ITBProject* project, ITBRecord* record,
                          const PMString& ruleName, ITextModel* story, int32 position, int32& inserted, int16 first,
                          int16 second, PMString& error, int16 retype) override;
+
+    ITBRuleData* QueryFunctionRuleToSnippetRule(ITBRuleData* rule, ITBProductGroupWrapper* wrapper,
+                                                InDesign::TextRange& range, PMString& ruleName,
+                                                PMString& error) override;
+    ErrorCode ReplaceObject(const UIDRef& oldItem, const UIDRef& newItem) const override;
+    TBError CopyRuleContentIntoTextFlow(const UIDRef& item, ITextModel* story, int32 at, int32* inserted) override;
+    ErrorCode InsertFormattingRuleIntoText_ObeyingPaginationRules(const PMString& ruleName,
+                                                                  ITBProductGroupWrapper* wrapper, ITextModel* story,
+                                                                  int32 at, int32* inserted,
+                                                                  bool16 removeFieldMarkers,
+                                                                  UIDRef* anchored) override;
+    ErrorCode InsertFormattingRuleContentIntoText(const PMString& ruleName, const UIDRef& unused, ITextModel* story,
+                                                  int32 at, int32* inserted) override;
+    ErrorCode RunUpdateKeyGenerationScript(WideString& key, ITBProductGroupWrapper* wrapper,
+                                           ITBRuleData* rule) override;
+    ErrorCode PlaceRuleInParent(IHierarchy* parent, const PMString& ruleName, PMString& error,
+                                UIDRef& placed) override;
+    ErrorCode AssignRecordsToRule(const UIDRef& item, ITBRecordList* records) override;
+    ErrorCode PlaceRule(const PMString& ruleName, const UIDRef& document, const UIDRef& view, int32 page, PMReal& x,
+                        PMReal& y, PMString& error, UIDRef& placed) override;
+    ErrorCode PlaceRule(const PMString& ruleName, const UIDRef& document, ITBProductGroupWrapper* wrapper, int32 page,
+                        PMReal& x, PMReal& y, PMRect::PointIndex reference, UIDRef& placed,
+                        PMString& error) override;
+    ErrorCode ProcessPlaceRuleInDocumentCmd(const PMString& ruleName, const UIDRef& parent, const PMPoint* position,
+                                            PMRect::PointIndex reference, UIDRef* placed, PMString* error,
+                                            bool16 storeRuleData, bool16 ownSequence) override;
+    ErrorCode ProcessSetRulePersistDataCmd(const UIDRef& item, ITBRuleData* rule) const override;
+    ErrorCode ReplacePageItemWithRule(const PMString& ruleName, UIDRef& item) override;
+    ErrorCode PlaceRulesInDocument(const K2Vector<PMString>& names, const UIDRef& spread) override;
+    ErrorCode PlaceRuleOnSpread(const WideString& ruleName, ITBProductGroupWrapper* wrapper, const UIDRef& spread,
+                                PMReal& x, PMReal& y, PMRect::PointIndex reference, UIDRef& placed, PMString& error,
+                                bool16 storeRuleData) override;
+    ErrorCode AssignWrapperToRule(const UIDRef& item, ITBProductGroupWrapper* wrapper) const override;
+    ErrorCode ProcessNewRuleFromPageItemCmdSequence(const WideString& name, const UIDList& items,
+                                                    UIDRef* rule) override;
+    ErrorCode P_ProcessNewFunctionRuleCmdSequence(const WideString& name) const override;
+    ErrorCode P_ProcessDuplicateRuleCmd(const WideString& source, const WideString& newName) override;
+    ErrorCode DeleteAllRuleData(const UIDList& items) override;
+    ErrorCode P_ProcessSetRuleDataCmd(const WideString& name, const UIDList& items) override;
+
+    // Placing, the steps behind the operations above.
+    ErrorCode PopulateVirginFormattingRuleWithData(const UIDRef& item, UIDList& results, ITBRuleData* rule,
+                                                   PMString& error, ITBProductGroupWrapper* wrapper);
+    ITBRuleData* P_QueryNewRule(const WideString& name);
+    bool16 IsOverridden(IHierarchy* item, UID& ownerPage, UID& masterItem) const;
+    void LineUpTopLeftCorners(const UIDRef& reference, const UIDRef& moved,
+                              const Transform::CoordinateSpace& space) const;
+    // The owned item that anchors the item (or one of its parents) in text, one reference.
+    IPMUnknown* QueryOwnedItem(const UIDRef& item) const;
+    ErrorCode AnchorFormattingRule(const UIDRef& item, ITextModel* story, int32& at, bool16 returnAfter) const;
+    ErrorCode PlaceInParent(const UIDRef& parent, const UIDRef& item) const;
+
+    // Post-processing of a placed, populated rule by its script.
+    ErrorCode PerformPostProcessing(PMString& error, ITBProductGroupWrapper* wrapper, ITBRuleData* rule,
+                                    ITBProductStyle* style, const UIDRef& item, UIDList& results);
+    ErrorCode PerformPostProcessing_Lua(const UIDRef& item, UIDList& results, ITBProductGroupWrapper* wrapper,
+                                        ITBRuleData* rule, ITBProductStyle* style, PMString& error);
+    ErrorCode PerformPostProcessing_JavaScript(PMString& error, ITBProductGroupWrapper* wrapper, ITBRuleData* rule,
+                                               ITBProductStyle* style, UIDRef& item);
+
+    // The rule placed on the provider's scratch spread, populated for the wrapper when given.
+    ErrorCode CreateNewPopulatedRule(TBScratchSpreadProvider& provider, const PMString& ruleName,
+                                     ITBProductGroupWrapper* wrapper, PMString& error, UIDRef& placed);
+    // The same on a scratch spread for text: the staged item (null when none came out);
+    // a failure raises TBError with the message as its parameter.
+    UIDRef StageRule(TBScratchSpreadProvider& provider, const PMString& ruleName, ITBProductGroupWrapper* wrapper);
 
     ErrorCode RenameRuleInRecordMarkerData(ITextModel* story, const WideString& oldName,
                                            const WideString& newName) const;

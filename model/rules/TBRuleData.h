@@ -46,6 +46,9 @@ public:
     void ReadWriteToStream(IPMStream* stream) override;
     ErrorCode ReadWriteXML(ITBXMLClassMapper* mapper) override;
     ErrorCode Export(const IDFile& folder) const override;
+    ErrorCode Assign(const UIDList& items) override;
+    ErrorCode ImportFromStream(const UIDRef& parent, const PMPoint* position, PMRect::PointIndex reference,
+                               UIDList& items, PMString& error) const override;
 
     void ReadWrite(IPMStream* stream, ImplementationID implementation);
 

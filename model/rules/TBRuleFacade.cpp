@@ -4,6 +4,7 @@
 #include "ITBDSVBlackBox.h"
 #include "ITBRecordSetsCmdData.h"
 #include "ITBRecordSetsPersistData.h"
+#include "ITBRuleData.h"
 #include "ITBRulePersistData.h"
 #include "TBID.h"
 #include "base/IPMStream.h"
@@ -76,6 +77,19 @@ ErrorCode TBRuleFacade::ProcessSetDSVDataCmd(ITBDSV* dsv)
     InterfacePtr<IPointerData> pointer(command, IID_IPOINTERDATA);
     if (!command || !pointer) return kFailure;
     pointer->Set(dsv);
+    const ErrorCode result = CmdUtils::ProcessCommand(command);
+    if (result != kSuccess) ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    return result;
+}
+
+ErrorCode TBRuleFacade::ProcessSetRuleDataCmd(ITBRuleData* rule)
+{
+    if (!rule) return kFailure;
+    InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kTBSetRulePageItemDataCmdBoss, UIDList(::GetUIDRef(this))));
+    InterfacePtr<ITBRulePersistData> data(command, IID_ITBRULEPERSISTDATA);
+    if (!command || !data) return kFailure;
+    data->SetRuleName(rule->GetName());
+    data->SetRevisionNo(rule->GetTimeStamp());
     const ErrorCode result = CmdUtils::ProcessCommand(command);
     if (result != kSuccess) ErrorUtils::PMSetGlobalErrorCode(kSuccess);
     return result;

@@ -17,6 +17,7 @@ public:
     ErrorCode ProcessSetRecordSetsDataCmd(const TBRecordSets& sets, const TBRecordSet* paginationLevel) override;
     ErrorCode StoreDSVAndRecordSetsData(ITBDSV* dsv, const ITBRecordSetsCmdData* data) override;
     ErrorCode ProcessSetDSVDataCmd(ITBDSV* dsv) override;
+    ErrorCode ProcessSetRuleDataCmd(ITBRuleData* rule) override;
 
     void ReadWrite(IPMStream* stream, ImplementationID implementation);
 

@@ -1,6 +1,8 @@
 #include "TBRuleSetFacade.h"
 
 #include "ITBAppliedRuleSet.h"
+#include "ITBFormattingRulesMgr.h"
+#include "ITBRuleData.h"
 #include "TBError.h"
 #include "TBID.h"
 #include "TBUpdateDocumentStats.h"
@@ -11,6 +13,10 @@
 #include "objectmodel/IWideStringData.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
+#include "database/IDataBase.h"
+#include "objectmodel/ObjectModel.h"
+#include "text/ITextModel.h"
+#include "text/ITextModelCmds.h"
 
 REGISTER_IMPLEMENTATION(TBRuleSetFacade, kTBRuleSetFacadeImpl)
 
@@ -68,22 +74,58 @@ ErrorCode TBRuleSetFacade::ProcessOrScheduleSetAppliedRuleSetCmd(const WideStrin
     return processNow ? CmdUtils::ProcessCommand(command) : CmdUtils::ScheduleCommand(command, kCopyPriority);
 }
 
-// Placing a rule in text belongs to the rule placement subsystem, not in this build.
-bool16 TBRuleSetFacade::InsertRuleIntoText(ITBRuleData*, ITBProductGroupWrapper*, int32&, int32&, PMString&) const
+namespace {
+
+ITBFormattingRulesMgr* QueryRulesOf(const IPMUnknown* story)
 {
-    throw TBError(kTBUnexpectedErr, PMString("ITBRuleSetFacade::InsertRuleIntoText is not available yet."), kTrue);
+    IDataBase* db = ::GetDataBase(story);
+    return db ? static_cast<ITBFormattingRulesMgr*>(
+                    InstantiateInterface(db, db->GetRootUID(), IID_ITBFORMATTINGRULESMGR))
+              : nullptr;
+}
+
+}  // namespace
+
+bool16 TBRuleSetFacade::InsertRuleIntoText(ITBRuleData* rule, ITBProductGroupWrapper* wrapper, int32& start,
+                                           int32& length, PMString& errorText) const
+{
+    InterfacePtr<ITextModel> story(this, IID_ITEXTMODEL);
+    InterfacePtr<ITBFormattingRulesMgr> rules(QueryRulesOf(this));
+    if (!rule || !story || !rules) return kFalse;
+    try {
+        if (length > 0) {
+            InterfacePtr<ITextModelCmds> edits(story, IID_ITEXTMODELCMDS);
+            InterfacePtr<ICommand> remove(edits ? edits->DeleteCmd(start, length) : nullptr);
+            if (!remove) throw TBError(__FILE__, __LINE__);
+            if (const ErrorCode removed = CmdUtils::ProcessCommand(remove); removed != kSuccess) {
+                ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+                throw TBError(removed);
+            }
+        }
+        int32 inserted = 0;
+        rules->InsertFormattingRuleIntoText_ObeyingPaginationRules(PMString(rule->GetName()), wrapper, story, start,
+                                                                   &inserted, kFalse, nullptr);
+        length = inserted;
+        return kTrue;
+    } catch (const TBError& failure) {
+        errorText = failure.GetErrorText();
+        return kFalse;
+    }
 }
 
 ErrorCode TBRuleSetFacade::InsertFormattingRuleIntoTextRange(ITBRuleData*, const PMString& name,
-                                                             ITBProductGroupWrapper*, IDocument*, ITextModel*, int32,
-                                                             int32& inserted, int16, PMString* message) const
+                                                             ITBProductGroupWrapper* wrapper, IDocument*,
+                                                             ITextModel* story, int32 position, int32& inserted,
+                                                             int16 removeFieldMarkers, PMString* message) const
 {
     inserted = 0;
-    if (message) {
-        *message = PMString("ITBRuleSetFacade::InsertFormattingRuleIntoTextRange is not available yet (rule \"",
-                            PMString::kDontTranslateDuringCall);
-        message->Append(name);
-        message->Append("\").");
+    InterfacePtr<ITBFormattingRulesMgr> rules(QueryRulesOf(story ? static_cast<const IPMUnknown*>(story) : this));
+    if (!rules || !story) return kFailure;
+    try {
+        return rules->InsertFormattingRuleIntoText_ObeyingPaginationRules(name, wrapper, story, position, &inserted,
+                                                                          removeFieldMarkers, nullptr);
+    } catch (const TBError& failure) {
+        if (message) *message = failure.GetErrorText();
+        return failure.GetErrorCode() ? failure.GetErrorCode() : kFailure;
     }
-    return kFailure;
 }

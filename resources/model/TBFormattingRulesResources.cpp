@@ -31,6 +31,11 @@ void AddFormattingRulesResources(PlugInResources& r)
                           {{IID_ICOMMAND, kTBSetRulePropertyCmdImpl},
                            {IID_ITBRULEDATA, kTBRuleDataImpl},
                            {IID_IWIDESTRINGDATA, kWideStringDataImpl}}});
+    r.fClasses.push_back({kTBFormattingRulesSetRuleDataCmdBoss,
+                          kInvalidClass,
+                          {{IID_ICOMMAND, kTBFormattingRulesSetRuleDataCmdImpl},
+                           {IID_IUIDLISTDATA, kUIDListDataImpl},
+                           {IID_IPOINTERDATA, kPointerDataImpl}}});
     r.fClasses.push_back({kTBFormattingRuleSortCmdBoss, kInvalidClass, {{IID_ICOMMAND, kTBFormattingRuleSortCmdImpl}}});
     r.fClasses.push_back(
         {kTBFormattingRuleMoveRuleCmdBoss, kInvalidClass, {{IID_ICOMMAND, kTBFormattingRuleMoveRuleCmdImpl}}});
@@ -55,6 +60,8 @@ void AddFormattingRulesResources(PlugInResources& r)
                            {IID_ISTRINGDATA, kStringDataImpl},
                            {IID_IWIDESTRINGDATA, kWideStringDataImpl}}});
     AddTBStrings(r, {{"0x53500kTBFormattingRulesNewRuleStringKey", "New Rule"},
+                     {"0x53500kTBFormattingRulesPlaceRuleStringKey", "Place Formatting Rule"},
+                     {"0x53500kTBFormattingRulesDuplicateRuleStringKey", "Duplicate Formatting Rule"},
                      {"0x53500kTBRemoveRuleSetKey", "Remove Rule Set"},
                      {"0x53500kTBUIExportingFormattingRulesTextKey", "Exporting formatting rules"},
                      {"0x53500kTBUpdateRuleKey", "Update Rule"},

@@ -43,6 +43,11 @@ public:
     void ReadWriteToStream(IPMStream*) override {}
     ErrorCode ReadWriteXML(ITBXMLClassMapper*) override { return kFailure; }
     ErrorCode Export(const IDFile&) const override { return kFailure; }
+    ErrorCode Assign(const UIDList&) override { return kFailure; }
+    ErrorCode ImportFromStream(const UIDRef&, const PMPoint*, PMRect::PointIndex, UIDList&, PMString&) const override
+    {
+        return kFailure;
+    }
 
 private:
     std::string fNoSnippet;

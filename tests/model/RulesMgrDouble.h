@@ -3,6 +3,7 @@
 // document store that holds nothing and changes nothing. Tests override what they need.
 
 #include "ITBFormattingRulesMgr.h"
+#include "TBError.h"
 #include "base/PMString.h"
 #include "base/UID.h"
 #include "objectmodel/CPMUnknown.h"
@@ -65,6 +66,62 @@ public:
     ErrorCode ReadWriteXML(ITBXMLClassMapper*) override { return kFailure; }
     ErrorCode UpdatePageItemIfNecesary(UIDList&, bool16&, PMString&, TBUpdateDocumentStats*) override { return 1; }
     ErrorCode UpdateAllRules(UIDList&, TBUpdateDocumentStats*) override { return 0; }
+    ITBRuleData* QueryFunctionRuleToSnippetRule(ITBRuleData*, ITBProductGroupWrapper*, InDesign::TextRange&,
+                                                PMString&, PMString&) override
+    {
+        return nullptr;
+    }
+    ErrorCode ReplaceObject(const UIDRef&, const UIDRef&) const override { return kFailure; }
+    TBError CopyRuleContentIntoTextFlow(const UIDRef&, ITextModel*, int32, int32*) override { return TBError(1); }
+    ErrorCode InsertFormattingRuleIntoText_ObeyingPaginationRules(const PMString&, ITBProductGroupWrapper*,
+                                                                  ITextModel*, int32, int32*, bool16,
+                                                                  UIDRef*) override
+    {
+        throw TBError(1);
+    }
+    ErrorCode InsertFormattingRuleContentIntoText(const PMString&, const UIDRef&, ITextModel*, int32,
+                                                  int32*) override
+    {
+        throw TBError(1);
+    }
+    ErrorCode RunUpdateKeyGenerationScript(WideString&, ITBProductGroupWrapper*, ITBRuleData*) override
+    {
+        return kFailure;
+    }
+    ErrorCode PlaceRuleInParent(IHierarchy*, const PMString&, PMString&, UIDRef&) override { return kFailure; }
+    ErrorCode AssignRecordsToRule(const UIDRef&, ITBRecordList*) override { return kFailure; }
+    ErrorCode PlaceRule(const PMString&, const UIDRef&, const UIDRef&, int32, PMReal&, PMReal&, PMString&,
+                        UIDRef&) override
+    {
+        return kFailure;
+    }
+    ErrorCode PlaceRule(const PMString&, const UIDRef&, ITBProductGroupWrapper*, int32, PMReal&, PMReal&,
+                        PMRect::PointIndex, UIDRef&, PMString&) override
+    {
+        return kFailure;
+    }
+    ErrorCode ProcessPlaceRuleInDocumentCmd(const PMString&, const UIDRef&, const PMPoint*, PMRect::PointIndex,
+                                            UIDRef*, PMString*, bool16, bool16) override
+    {
+        return kFailure;
+    }
+    ErrorCode ProcessSetRulePersistDataCmd(const UIDRef&, ITBRuleData*) const override { return kFailure; }
+    ErrorCode ReplacePageItemWithRule(const PMString&, UIDRef&) override { return kFailure; }
+    ErrorCode PlaceRulesInDocument(const K2Vector<PMString>&, const UIDRef&) override { return kFailure; }
+    ErrorCode PlaceRuleOnSpread(const WideString&, ITBProductGroupWrapper*, const UIDRef&, PMReal&, PMReal&,
+                                PMRect::PointIndex, UIDRef&, PMString&, bool16) override
+    {
+        return kFailure;
+    }
+    ErrorCode AssignWrapperToRule(const UIDRef&, ITBProductGroupWrapper*) const override { return 2; }
+    ErrorCode P_ProcessNewFunctionRuleCmdSequence(const WideString&) const override { return kFailure; }
+    ErrorCode P_ProcessDuplicateRuleCmd(const WideString&, const WideString&) override { return kFailure; }
+    ErrorCode DeleteAllRuleData(const UIDList&) override { return kFailure; }
+    ErrorCode ProcessNewRuleFromPageItemCmdSequence(const WideString&, const UIDList&, UIDRef*) override
+    {
+        return kFailure;
+    }
+    ErrorCode P_ProcessSetRuleDataCmd(const WideString&, const UIDList&) override { return kFailure; }
 
 private:
     UIDList fNoRules;

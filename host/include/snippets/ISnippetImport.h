@@ -3,6 +3,7 @@
 // snippets/ISnippetExport.h) copied into a document with fresh UIDs, as one undoable step.
 
 #include "base/PMPoint.h"
+#include "base/PMRect.h"
 #include "base/UID.h"
 #include "objectmodel/IPMUnknown.h"
 #include "snippets/SnippetsIDs.h"
@@ -27,4 +28,8 @@ public:
     virtual ErrorCode ImportFromStream(IPMStream* stream, const UIDRef& parent, ClassID policy = kSnippetImportPolicy,
                                        const INXOptions* options = nullptr, const PMPoint* topLeft = nullptr,
                                        UIDList* imported = nullptr) = 0;
+    // As ImportFromStream, but the point `reference` of the items' joint bounds lands on
+    // `position` (pasteboard coordinates).
+    virtual ErrorCode ImportFromStreamAt(IPMStream* stream, const UIDRef& parent, const PMPoint& position,
+                                         PMRect::PointIndex reference, UIDList* imported = nullptr) = 0;
 };

@@ -239,7 +239,7 @@ TEST_F(TBTextStylerTagsTest, NamesOfTheDocumentsRulesPlaceTheRuleInsteadOfAnImag
     EXPECT_EQ(Dump().find("image uid"), std::string::npos) << Dump();
 }
 
-// The document's own rules manager, whose rules cannot be placed yet.
+// The document's own rules manager, holding no rules.
 class TBTextStylerNoRulesTest : public TextProjectFixture {
 protected:
     TBTextStylerNoRulesTest() : TextProjectFixture("stylernorules") {}
@@ -255,25 +255,11 @@ TEST_F(TBTextStylerNoRulesTest, TheDocumentsRulesManagerFindsNoRuleAndSaysWhyItP
     EXPECT_FALSE(InterfacePtr<ITBRuleData>(rules->QueryRuleByName(Plain("badge"), &why, nullptr)));
     EXPECT_NE(why.GetUTF8String().find("\"badge\" was not found"), std::string::npos) << why.GetUTF8String();
     int32 inserted = -1;
-    try {
-        rules->InsertRule(Definition("Name"), fProject, Record(0), Plain("badge"), fStory, 0, inserted, 1, 0, why, 1);
-        ADD_FAILURE() << "a rule the document does not hold raises its error";
-    } catch (const TBError& error) {
-        EXPECT_EQ(error.GetErrorCode(), kTBRuleNotFoundErr);
-        EXPECT_NE(error.GetErrorText().GetUTF8String().find("\"badge\""), std::string::npos);
-    }
+    EXPECT_EQ(rules->InsertRule(Definition("Name"), fProject, Record(0), Plain("badge"), fStory, 0, inserted, 1, 0,
+                                why, 1),
+              kFailure);
+    EXPECT_NE(why.GetUTF8String().find("\"badge\""), std::string::npos) << why.GetUTF8String();
     EXPECT_EQ(inserted, 0);
-    EXPECT_EQ(Text(), "<000D>");
-
-    // A rule the document holds still cannot be placed, and says so.
-    ASSERT_EQ(rules->P_ProcessNewRuleCmd(WideString("badge"), nullptr), kSuccess);
-    try {
-        rules->InsertRule(Definition("Name"), fProject, Record(0), Plain("BADGE"), fStory, 0, inserted, 1, 0, why, 1);
-        ADD_FAILURE() << "placing is not built";
-    } catch (const TBError& error) {
-        EXPECT_EQ(error.GetErrorCode(), kTBRuleNotAppliedErr);
-        EXPECT_NE(error.GetErrorText().GetUTF8String().find("not available yet"), std::string::npos);
-    }
     EXPECT_EQ(Text(), "<000D>");
 }
 

@@ -1,0 +1,8 @@
+#pragma once
+// A formatting rule made from a frame showing a product's name, placed on a page for each
+// product of the example's catalogue and filled with that product's data.
+
+#include <iosfwd>
+
+// False (with the reason printed) when a step fails.
+bool ShowPlacedRules(std::ostream& out);

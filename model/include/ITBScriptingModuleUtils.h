@@ -1,0 +1,25 @@
+#pragma once
+// The utilities of the companion scripting module, on the utility boss only when the module
+// is installed. It runs the JavaScript post-processing of formatting rules; without it such
+// rules are placed without their script.
+
+#include "TBID.h"
+#include "base/BaseTypes.h"
+#include "objectmodel/IPMUnknown.h"
+
+class IScript;
+class ITBProject;
+class ITBRecordList;
+class PMString;
+class ScriptData;
+
+class ITBScriptingModuleUtils : public IPMUnknown {
+public:
+    static constexpr PMIID kDefaultIID = IID_ITBSCRIPTINGMODULEUTILS;
+
+    // Runs `script` on `target` (a page item's scripting object) for the project's records
+    // (both may be null); `flag` is 0 in every call of the plug-ins. 0, or an error code with
+    // the script's message in `error`.
+    virtual ErrorCode RunScript(const ScriptData& script, IScript* target, ITBProject* project, ITBRecordList* records,
+                                int32 flag, PMString& error) = 0;
+};
