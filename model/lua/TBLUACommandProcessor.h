@@ -61,6 +61,8 @@ public:
         // `wrapper` may be nil: the script gets a SELECTION without records.
         Variable(const PMString& name, ITBProductGroupWrapper* wrapper)
             : fName(name), fType(kVariableSelection), fWrapper(wrapper)
+        {
+        }
         // The placed rule item and the product template that populated it (borrowed).
         Variable(const PMString& name, const UIDRef& ruleItem, ITBProductStyle* style)
             : fName(name), fType(kVariableFormattingRule), fItem(ruleItem), fProductStyle(style)

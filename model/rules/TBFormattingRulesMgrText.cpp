@@ -31,6 +31,7 @@
 #include "database/IDataBase.h"
 #include "layout/IGraphicFrameData.h"
 #include "layout/IMultiColumnTextFrame.h"
+#include "objectmodel/Boss.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/ObjectModel.h"
 #include "objectmodel/Utils.h"
