@@ -3,7 +3,13 @@
 // the update flags of selected records cleared and put back; the placed counts of stories.
 
 #include "FilesHostFixture.h"
+#include "ITBCommands.h"
+#include "ITBProductStyle.h"
+#include "RulesMgrDouble.h"
+#include "ITBClassFactory.h"
 #include "ITBDSVUtils.h"
+#include "ITBFieldDefinition.h"
+#include "ITBFieldDefinitionList.h"
 #include "ITBField.h"
 #include "ITBProjectManager.h"
 #include "ITBProjectUtils.h"
@@ -23,10 +29,22 @@
 #include "commands/CmdUtils.h"
 #include "commands/ICommandHistory.h"
 #include "database/IDataBase.h"
+#include "layout/FrameUtils.h"
+#include "layout/ILayerList.h"
+#include "layout/IPageList.h"
+#include "layout/LayerCommandUtils.h"
+#include "layout/LayoutIDs.h"
+#include "layout/PageItemUtils.h"
+#include "objectmodel/CPMUnknown.h"
+#include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/ObjectModel.h"
+#include "objectmodel/PlugIn.h"
+#include "objectmodel/Resources.h"
 #include "objectmodel/Utils.h"
 #include "scripting/IScriptArgs.h"
 #include "scripting/ScriptCallbacks.h"
+#include "session/IActiveContext.h"
+#include "session/ISession.h"
 #include "testing/DocumentBuilder.h"
 #include "testing/DocumentDumper.h"
 #include "text/IStoryList.h"
@@ -135,6 +153,7 @@ protected:
         }
         const UIDRef document = builder.Build();
         fStory = builder.GetStory(0);
+        fFrame = builder.GetFrame(0);
         return document;
     }
     static InterfacePtr<IPMUnknown> Marker(int16 type, const Placed& placed)
@@ -197,6 +216,7 @@ protected:
     TBProject* fProject = nullptr;
     InterfacePtr<ITBProjectUtils> fUtils;
     UIDRef fStory;
+    UIDRef fFrame;
     std::vector<std::string> fEvents;
 };
 
@@ -456,6 +476,182 @@ TEST_F(TBProjectUtilsTest, AdoptedMarkersNameThisDataSourceInOneStepAndMissingRe
     fUtils->AdoptXMLTags(other, kFalse, kFalse, nullptr, IDFile());
     EXPECT_EQ(DocumentDumper::Dump(other), otherBefore);
     EXPECT_EQ(Alerts(), std::vector<std::string>{"0 Link(s) Adopted"});
+}
+
+// Another data source a tabular field reads is synchronised and purged first; a field
+// naming this data source itself brings no synchronise of its own.
+TEST_F(TBProjectUtilsTest, SynchronisingDependanciesBringsTheSourceATabularFieldReadsUpToDateNotItself)
+{
+    fs::create_directories(fWorkspace / "Sizes/Data");
+    InterfacePtr<ITBProject> sizes(OpenTestProject("Sizes", TestProviderClass(0)), IID_ITBPROJECT);
+    InterfacePtr<ITBDataProvider>(sizes, IID_ITBDATAPROVIDER)->SetSpecifier(PMString("sizes.test"));
+    int16 fieldsChanged = 0;
+    uint32 unchanged = 0, added = 0, updated = 0, deleted = 0;
+    PMString error;
+    ASSERT_EQ(dynamic_cast<TBProject*>(sizes.get())
+                  ->DoSynchronize(fieldsChanged, unchanged, added, updated, deleted, error, ITBProject::eForceRefresh, 0),
+              0);
+    InterfacePtr<ITBFieldDefinitionList> definitions(fProject, IID_ITBFIELDDEFINITIONLIST);
+    for (const char* source : {"Sizes", "Shop"}) {
+        ITBFieldDefinition* tabular = Utils<ITBClassFactory>()->NewFieldDefinition();
+        tabular->SetName(PMString((std::string(source) + " table").c_str()));
+        tabular->SetType(ITBFieldDefinition::kTabular);
+        tabular->SetTabularSourceType(ITBFieldDefinition::kTabularSourceDataSource);
+        tabular->SetTabularDataSource(PMString(source));
+        definitions->Append(tabular);
+    }
+    TestProviderScript().fTable = {{"SKU", "Name", "Price"}, {"1", "Lamp", "20.00"}};
+
+    EXPECT_EQ(fUtils->SynchronizeDependancies(), 0);
+    EXPECT_EQ(sizes->FindRecord(PMString("1"))->GetFieldByName(PMString("Price"))->GetContent().GetUTF8String(),
+              "20.00");
+    EXPECT_EQ(sizes->FindRecord(PMString("2")), nullptr) << "purged";
+    EXPECT_EQ(Content("1", "Price"), "12.50") << "this data source is not synchronised";
+    EXPECT_NE(fProject->FindRecord(PMString("2")), nullptr);
+}
+
+// The layer active when adopting decides what is adopted, unless all layers are asked for.
+TEST_F(TBProjectUtilsTest, AdoptingFieldsKeepsToTheActiveLayerUnlessAskedForAll)
+{
+    const UIDRef document = BuildDocument({{{"1", "Name", "Elsewhere"}, "Lamp"}});
+    InterfacePtr<ILayerList> layers(document, IID_ILAYERLIST);
+    InterfacePtr<ICommand> added(LayerCommandUtils::CreateNewLayerCmd(document, PMString("Notes")));
+    ASSERT_EQ(CmdUtils::ProcessCommand(added), kSuccess);
+    InterfacePtr<ICommand> active(
+        LayerCommandUtils::CreateSetActiveLayerCmd(UIDRef(document.GetDataBase(), layers->GetNthLayerUID(1))));
+    ASSERT_EQ(CmdUtils::ProcessCommand(active), kSuccess);
+    IActiveContext* context = GetExecutionContextSession()->GetActiveContext();
+    context->SetContextDocument(document);
+    const auto project = [this] {
+        InterfacePtr<ITBTagBoundsAttrData> marker(
+            TBTextUtils::QueryBoundsData(InterfacePtr<ITextModel>(fStory, IID_ITEXTMODEL), 0));
+        return marker->GetProjectName().GetUTF8String();
+    };
+
+    fUtils->AdoptFields(document, kFalse, kFalse, kFalse, kFalse, nullptr);
+    EXPECT_EQ(project(), "Elsewhere") << "its frame is on the first layer, not the active one";
+    fUtils->AdoptFields(document, kFalse, kTrue, kFalse, kFalse, nullptr);
+    EXPECT_EQ(project(), "Shop");
+    context->SetContextDocument(UIDRef());
+}
+
+}  // namespace
+
+// The formatting rules and pagination rules of an update, against doubles that say what ran:
+// the rules manager rebuilds the frame it is told to, and the product templates note each
+// frame whose pagination rules are applied.
+namespace {
+
+std::vector<std::string> gRan;
+UID gRebuiltFrame = kInvalidUID;
+
+class RebuildingRulesMgr : public RulesMgrDouble {
+public:
+    explicit RebuildingRulesMgr(IPMUnknown* boss) : RulesMgrDouble(boss) {}
+    ITBRuleData* QueryRuleByName(const PMString&, PMString*, const PMString*) override { return nullptr; }
+    ErrorCode InsertRule(ITBFieldDefinition*, ITBProject*, ITBRecord*, const PMString&, ITextModel*, int32,
+                         int32& inserted, int16, int16, PMString&, int16) override
+    {
+        inserted = 0;
+        return kFailure;
+    }
+    ErrorCode UpdateAllRules(UIDList& rebuilt, TBUpdateDocumentStats*) override
+    {
+        gRan.push_back("rules");
+        if (gRebuiltFrame.IsValid()) rebuilt.Append(gRebuiltFrame);
+        return kSuccess;
+    }
+};
+
+class PaginationRecorder : public CPMUnknown<ITBProductStyle> {
+public:
+    explicit PaginationRecorder(IPMUnknown* boss) : CPMUnknown<ITBProductStyle>(boss) {}
+    void ApplyPostPaginationRules(IHierarchy* frame, ITBProductGroupWrapper*, PMString*) override
+    {
+        gRan.push_back("paginate " + std::to_string(::GetUID(frame).Get()));
+    }
+};
+
+InterfaceFactory*& UpdateRulesFactoryList()
+{
+    static InterfaceFactory* head = nullptr;
+    return head;
+}
+
+constexpr PluginID kUpdateRulesTestPluginID{0x191592};
+constexpr ImplementationID kRebuildingRulesMgrImpl{0x191592};
+constexpr ImplementationID kPaginationRecorderImpl{0x191593};
+
+const PlugInResources& UpdateRulesTestResources()
+{
+    static const PlugInResources resources{
+        kUpdateRulesTestPluginID,
+        "update-rules-test",
+        {{kTBProductStyleBoss, kInvalidClass, {{IID_ITBPRODUCTSTYLE, kPaginationRecorderImpl}}}},
+        {{kDocBoss, {{IID_ITBFORMATTINGRULESMGR, kRebuildingRulesMgrImpl}}}},
+        {},
+        {}};
+    return resources;
+}
+
+PlugIn* UpdateRulesTestPlugIn()
+{
+    static PlugIn plugIn(&UpdateRulesTestResources, &UpdateRulesFactoryList);
+    return &plugIn;
+}
+
+}  // namespace
+
+TZ_DEFINE_IMPLEMENTATION_(UpdateRulesFactoryList, RebuildingRulesMgr, kRebuildingRulesMgrImpl, nullptr)
+TZ_DEFINE_IMPLEMENTATION_(UpdateRulesFactoryList, PaginationRecorder, kPaginationRecorderImpl, nullptr)
+
+namespace {
+
+class TBProjectUtilsRulesTest : public TBProjectUtilsTest {
+protected:
+    std::vector<PlugIn*> EarlierPlugIns() const override { return {UpdateRulesTestPlugIn()}; }
+
+    // A frame on the first page tagged with record 1's price.
+    UIDRef TaggedFrame(const UIDRef& document, const PMRect& bounds) const
+    {
+        InterfacePtr<IPageList> pages(document, IID_IPAGELIST);
+        const UIDRef frame = FrameUtils::CreateSpline(
+            PageItemUtils::GetPageItemParent(UIDRef(document.GetDataBase(), pages->GetNthPageUID(0))), bounds);
+        Utils<ITBCommands> commands;
+        InterfacePtr<ICommand> tag(
+            commands->QueryTBSetPageItemDataCmd(frame, PMString("Shop"), PMString("1"), PMString("Price"), 0));
+        EXPECT_EQ(commands->ProcessCommand(tag), kSuccess);
+        return frame;
+    }
+    static std::string Paginated(const UIDRef& frame) { return "paginate " + std::to_string(frame.GetUID().Get()); }
+};
+
+// Forced pagination runs over the stories' frames after the rules and before the frame pass,
+// which leaves out the frame the rules have just rebuilt; without pagination only the rules run.
+TEST_F(TBProjectUtilsRulesTest, ForcedPaginationComesBeforeTheFramePassWhichSkipsFramesTheRulesRebuilt)
+{
+    const UIDRef document = BuildDocument({{{"1", "Price"}, "12.50"}});
+    const UIDRef kept = TaggedFrame(document, PMRect(36, 400, 136, 500));
+    const UIDRef rebuilt = TaggedFrame(document, PMRect(236, 400, 336, 500));
+    struct Case {
+        eApplyPaginationRulesPrefs fPagination;
+        UID fRebuilt;
+        std::vector<std::string> fRan;
+    };
+    for (const Case& c :
+         {Case{kForceApplyPaginationRules, kInvalidUID, {"rules", Paginated(fFrame), Paginated(kept), Paginated(rebuilt)}},
+          Case{kForceApplyPaginationRules, rebuilt.GetUID(), {"rules", Paginated(fFrame), Paginated(kept)}},
+          Case{kDontApplyPaginationRules, rebuilt.GetUID(), {"rules"}}}) {
+        gRan.clear();
+        gRebuiltFrame = c.fRebuilt;
+        fUtils->UpdateDocumentAll(document, c.fPagination, kApplyFormattingRules, kFalse, kFalse, kFalse);
+        EXPECT_EQ(gRan, c.fRan) << c.fPagination << " " << c.fRebuilt.Get();
+    }
+    // Without formatting rules the rules manager is not asked.
+    gRan.clear();
+    fUtils->UpdateDocumentAll(document, kForceApplyPaginationRules, kDontApplyFormattingRules, kFalse, kFalse, kFalse);
+    EXPECT_EQ(gRan, (std::vector<std::string>{Paginated(fFrame), Paginated(kept), Paginated(rebuilt)}));
+    gRebuiltFrame = kInvalidUID;
 }
 
 }  // namespace
