@@ -19,7 +19,11 @@
 #include "ITBTagBoundsAttrData.h"
 #include "ITBUserDataProviderData.h"
 #include "TBID.h"
+#include "ITBTabularData.h"
+#include "ITBTextMarkers.h"
 #include "TBProject.h"
+#include "TBRefCountedPtr.h"
+#include "TBRuleFieldData.h"
 #include "TBTabularFieldUpdateCriteria.h"
 #include "TBTestDataProvider.h"
 #include "TBTestProjects.h"
@@ -43,6 +47,7 @@
 #include "objectmodel/Utils.h"
 #include "scripting/IScriptArgs.h"
 #include "scripting/ScriptCallbacks.h"
+#include "selection/ISelectionUtils.h"
 #include "session/IActiveContext.h"
 #include "session/ISession.h"
 #include "testing/DocumentBuilder.h"
@@ -104,6 +109,17 @@ protected:
         InterfacePtr<ITBDataProvider>(fProject, IID_ITBDATAPROVIDER)->SetSpecifier(PMString("shop.test"));
         fUtils = InterfacePtr<ITBProjectUtils>(fProject, IID_ITBPROJECTUTILS);
         ASSERT_TRUE(fUtils);
+    }
+    // A new session's project: this one deleted, another opened and loaded from its files.
+    void Reopen()
+    {
+        const UIDRef old = ::GetUIDRef(fProject);
+        fUtils.reset();
+        fProjectInterface.reset();
+        old.GetDataBase()->DeleteUID(old.GetUID());
+        ASSERT_NO_FATAL_FAILURE(Open());
+        PMString error;
+        ASSERT_EQ(fProject->Load(error), 0) << error.GetUTF8String();
     }
     int32 Synchronise()
     {
@@ -326,13 +342,7 @@ TEST_F(TBProjectUtilsTest, EditedContentReachesTheRecordsSurvivesARestartAndASav
     ASSERT_TRUE(fs::exists(snapshot));
 
     // A new session reads the edits from the snapshot, not from the data source.
-    const UIDRef old = ::GetUIDRef(fProject);
-    fUtils.reset();
-    fProjectInterface.reset();
-    old.GetDataBase()->DeleteUID(old.GetUID());
-    ASSERT_NO_FATAL_FAILURE(Open());
-    PMString error;
-    ASSERT_EQ(fProject->Load(error), 0) << error.GetUTF8String();
+    ASSERT_NO_FATAL_FAILURE(Reopen());
     EXPECT_EQ(Content("1", "Name"), "Reading Lamp");
     EXPECT_EQ(Content("2", "Price"), "3.75");
 
@@ -351,6 +361,56 @@ TEST_F(TBProjectUtilsTest, EditedContentReachesTheRecordsSurvivesARestartAndASav
     EXPECT_EQ(Alerts(), std::vector<std::string>());
     fUtils->UpdateFromDocumentAll(document, kTrue);
     EXPECT_EQ(Alerts().size(), 1u);
+}
+
+// What an edited price computes is computed again before the save, and a tabular field's
+// edited cell is kept as a local update of the data source: a new session has both.
+TEST_F(TBProjectUtilsTest, AComputedFieldFollowsTheWrittenPriceAndAnEditedCellComesBackAsALocalUpdate)
+{
+    TestProviderScript().fTable = {{"SKU", "Name", "Price", "Sizes"}, {"1", "Lamp", "12.50", "S,10\nM,12\n"}};
+    ASSERT_EQ(Synchronise(), 0);
+    InterfacePtr<ITBFieldDefinitionList> definitions(fProject, IID_ITBFIELDDEFINITIONLIST);
+    ITBFieldDefinition* sizes = definitions->GetByName(PMString("Sizes"));
+    ASSERT_TRUE(sizes);
+    sizes->SetType(ITBFieldDefinition::kTabular);
+    sizes->SetTabularSourceType(ITBFieldDefinition::kTabularSourceContent);
+    sizes->SetTabularSourceFormat(ITBFieldDefinition::kTabularFormatDelimited);
+    sizes->SetTabularRow(PMString("\n"));
+    sizes->SetTabularColumn(PMString(","));
+    sizes->SetTabularFieldID(ITBTabularData::kColumnNumber);
+    sizes->SetTabularRecordID(ITBTabularData::kFirstColumnContent);
+    TBRefCountedPtr<ITBFieldDefinition> label(Utils<ITBClassFactory>()->NewFieldDefinition(), kTrue);
+    label->SetName(PMString("Label"));
+    label->SetIsCustomField(kTrue);
+    label->SetCustomFieldContent(PMString("FIELDSTR(Price)"));
+    ASSERT_EQ(fProject->AddCustomField(label.get()), 0);
+    const auto labelOf = [this] {
+        return fProject->FindRecord(PMString("1"))->GetFieldByName(PMString("Label"))->GetFormattedContent().GetUTF8String();
+    };
+    ASSERT_EQ(labelOf(), "12.50");
+
+    BuildDocument({{{"1", "Price"}, "14.00"}, {{"1", "Sizes"}, "13"}});
+    const PMString command("TABLESTR('1','M')");
+    TBRuleFieldData cell;
+    cell.SetCommand(WideString(command));
+    InterfacePtr<ITextModel> story(fStory, IID_ITEXTMODEL);
+    ASSERT_EQ(Utils<ITBTextMarkers>()->SetAdditionalMarkerData(story, 8, cell.GetAsString()), kSuccess);
+    const UIDRef document(fStory.GetDataBase(), fStory.GetDataBase()->GetRootUID());
+
+    fUtils->UpdateFromDocumentAll(document, kTrue);
+    EXPECT_EQ(Content("1", "Price"), "14.00");
+    EXPECT_EQ(labelOf(), "14.00");
+    EXPECT_EQ(Alerts(), std::vector<std::string>());
+
+    ASSERT_NO_FATAL_FAILURE(Reopen());
+    EXPECT_EQ(Content("1", "Price"), "14.00");
+    EXPECT_EQ(labelOf(), "14.00");
+    ITBRecord* lamp = fProject->FindRecord(PMString("1"));
+    PMString local;
+    int16 removed = -1;
+    ASSERT_TRUE(fProject->GetLocalUpdateContent(lamp, lamp->GetFieldByName(PMString("Sizes")), command, local, removed));
+    EXPECT_EQ(local.GetUTF8String(), "13");
+    EXPECT_EQ(removed, 0);
 }
 
 TEST_F(TBProjectUtilsTest, ANewViewTakesTheFirstFreeNumberedNameAndNamesAreFoundWithTheirCase)
@@ -476,6 +536,29 @@ TEST_F(TBProjectUtilsTest, AdoptedMarkersNameThisDataSourceInOneStepAndMissingRe
     fUtils->AdoptXMLTags(other, kFalse, kFalse, nullptr, IDFile());
     EXPECT_EQ(DocumentDumper::Dump(other), otherBefore);
     EXPECT_EQ(Alerts(), std::vector<std::string>{"0 Link(s) Adopted"});
+}
+
+// Two frames show the same price; updating the selection, which holds one of them, changes
+// that frame's field alone, between the update's events.
+TEST_F(TBProjectUtilsTest, UpdatingTheSelectionChangesTheSelectedFramesFieldsOnly)
+{
+    const std::u16string text = std::u16string(u"P ") + kMark + u"0" + kMark;
+    DocumentBuilder builder;
+    for (int32 frame = 0; frame < 2; ++frame) {
+        builder.TextFrame(0, PMRect(36, 36 + frame * 120, 300, 136 + frame * 120), WideString(text));
+        builder.Run(2, 1, {Marker(ITBTagBoundsAttrData::eFieldStart, {"1", "Price"})});
+        builder.Run(4, 1, {Marker(ITBTagBoundsAttrData::eFieldEnd, {"1", "Price"})});
+    }
+    const UIDRef document = builder.Build();
+    ASSERT_TRUE(Utils<ISelectionUtils>()->SelectItems(UIDList(builder.GetFrame(1))));
+
+    fUtils->UpdateDocumentSelection(document, kDontApplyPaginationRules, kFalse, kFalse, kFalse);
+    fStory = builder.GetStory(0);
+    EXPECT_EQ(Text(), "P |0|");
+    fStory = builder.GetStory(1);
+    EXPECT_EQ(Text(), "P |12.50|");
+    EXPECT_EQ(CmdUtils::GetUndoStepName(document.GetDataBase()), PMString("0x53500kTBUpdateDocumentMenuNameKey"));
+    EXPECT_EQ(fEvents, (std::vector<std::string>{"PreUpdateDocument", "PostUpdateDocument"}));
 }
 
 // Another data source a tabular field reads is synchronised and purged first; a field
