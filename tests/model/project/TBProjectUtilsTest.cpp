@@ -19,6 +19,8 @@
 #include "ITBTagBoundsAttrData.h"
 #include "ITBUserDataProviderData.h"
 #include "TBID.h"
+#include "ITBTablePopulationData.h"
+#include "ITBTableAttributeUtils.h"
 #include "ITBTabularData.h"
 #include "ITBTextMarkers.h"
 #include "TBProject.h"
@@ -27,11 +29,14 @@
 #include "TBTabularFieldUpdateCriteria.h"
 #include "TBTestDataProvider.h"
 #include "TBTestProjects.h"
+#include "TBTableUtils.h"
+#include "TBTagProcessor.h"
 #include "TBTextUtils.h"
 
 #include "base/IDFile.h"
 #include "commands/CmdUtils.h"
 #include "commands/ICommandHistory.h"
+#include "commands/ICommandSequence.h"
 #include "database/IDataBase.h"
 #include "layout/FrameUtils.h"
 #include "layout/ILayerList.h"
@@ -53,7 +58,9 @@
 #include "testing/DocumentBuilder.h"
 #include "testing/DocumentDumper.h"
 #include "text/IStoryList.h"
+#include "tables/ITableModel.h"
 #include "text/ITextModel.h"
+#include "text/TextRange.h"
 #include "user/HeadlessUser.h"
 #include "user/ModifierKeys.h"
 
@@ -213,6 +220,23 @@ protected:
             ->SetContent(PMString(content), ITBField::kContentSourceDefault, nullptr);
     }
 
+    // The data source's Sizes as a delimited tabular field: a row a line, "size,value".
+    ITBFieldDefinition* MakeSizesTabular()
+    {
+        InterfacePtr<ITBFieldDefinitionList> definitions(fProject, IID_ITBFIELDDEFINITIONLIST);
+        ITBFieldDefinition* sizes = definitions->GetByName(PMString("Sizes"));
+        EXPECT_TRUE(sizes);
+        if (!sizes) return nullptr;
+        sizes->SetType(ITBFieldDefinition::kTabular);
+        sizes->SetTabularSourceType(ITBFieldDefinition::kTabularSourceContent);
+        sizes->SetTabularSourceFormat(ITBFieldDefinition::kTabularFormatDelimited);
+        sizes->SetTabularRow(PMString("\n"));
+        sizes->SetTabularColumn(PMString(","));
+        sizes->SetTabularFieldID(ITBTabularData::kColumnNumber);
+        sizes->SetTabularRecordID(ITBTabularData::kFirstColumnContent);
+        return sizes;
+    }
+
     static InterfacePtr<ICommandHistory> History()
     {
         return InterfacePtr<ICommandHistory>(GetExecutionContextSession(), IID_ICOMMANDHISTORY);
@@ -308,6 +332,56 @@ TEST_F(TBProjectUtilsTest, UpdatingOneRecordsFieldLeavesItsOtherFieldsAndTabular
     EXPECT_EQ(fEvents, std::vector<std::string>());
 }
 
+// A table placed from a tabular field, which a document update fills again row for row: an
+// update of tabular fields by criteria updates its cells one by one and leaves its rows.
+TEST_F(TBProjectUtilsTest, TabularUpdatesByCriteriaUpdateCellsButNeverRebuildTheTable)
+{
+    TestProviderScript().fTable = {{"SKU", "Name", "Price", "Sizes"}, {"1", "Lamp", "12.50", "S,10\nM,12\n"}};
+    ASSERT_EQ(Synchronise(), 0);
+    ASSERT_TRUE(MakeSizesTabular());
+    InterfacePtr<ITBUserDataProviderData>(fProject, IID_ITBUSERDATAPROVIDERDATA)
+        ->SetUpdateTablesStructureForTabularFields(kTrue);
+    const UIDRef document = BuildDocument({{{"1", "Name"}, "Lamp"}});
+    InterfacePtr<ITextModel> story(fStory, IID_ITEXTMODEL);
+    ITBRecord* lamp = fProject->FindRecord(PMString("1"));
+    int32 status = 0;
+    PMString error;
+    InterfacePtr<ITBTabularData> data(
+        lamp->GetFieldByName(PMString("Sizes"))->QueryTabularData(fProject, lamp, status, error, 1));
+    ASSERT_TRUE(data) << error.GetUTF8String();
+    ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
+    InterfacePtr<ITableModel> table(data->QueryNewTable(story.get(), story->TotalLength() - 1));
+    ASSERT_TRUE(table);
+    int32 populated = 0;
+    ASSERT_EQ(data->PopulateTable(table.get(), nullptr, 1, populated), 0);
+    InterfacePtr<ITBTablePopulationData> population(
+        Utils<ITBTableAttributeUtils>()->QueryTablePopulationData(table.get()));
+    ASSERT_TRUE(population);
+    population->GetTabularFieldSettings().fUpdateStrategy = ITBTablePopulationData::kPopulateRows;
+    ASSERT_TRUE(population->Assign(table.get()));
+    CmdUtils::EndCommandSequence(sequence);
+    const auto cells = [&] {
+        WideString spelled;
+        TBTagProcessor::GetContent_TABLE(
+            story.get(), InDesign::TextRange(story.get(), TBTableUtils::GetAnchorIndex(table.get()), 1), spelled);
+        return PMString(spelled).GetUTF8String();
+    };
+    ASSERT_EQ(cells(), "S|||10|||M|||12|||");
+
+    TestProviderScript().fTable = {{"SKU", "Name", "Price", "Sizes"}, {"1", "Lamp", "12.50", "S,11\nM,13\nL,15\n"}};
+    ASSERT_EQ(Synchronise(), 0);
+    fEvents.clear();
+    K2Vector<TBTabularFieldUpdateCriteria> criteria;
+    criteria.push_back({PMString("Shop"), PMString("Sizes"), PMString(), PMString("1")});
+    EXPECT_EQ(fUtils->UpdateTabularFields(document, criteria, PMString()), 0);
+    EXPECT_EQ(cells(), "S|||11|||M|||13|||");
+    EXPECT_EQ(table->GetTotalRows().count, 2);
+    EXPECT_EQ(fEvents, std::vector<std::string>());
+
+    fUtils->UpdateDocumentAll(document, kDontApplyPaginationRules, kDontApplyFormattingRules, kFalse, kFalse, kFalse);
+    EXPECT_EQ(cells(), "S|||11|||M|||13|||L|||15|||") << "the whole update fills it again";
+}
+
 TEST_F(TBProjectUtilsTest, TheFormattingRulesPreferenceFollowsTheKeyAndTheDataSourcesSetting)
 {
     InterfacePtr<ITBUserDataProviderData> settings(fProject, IID_ITBUSERDATAPROVIDERDATA);
@@ -369,16 +443,7 @@ TEST_F(TBProjectUtilsTest, AComputedFieldFollowsTheWrittenPriceAndAnEditedCellCo
 {
     TestProviderScript().fTable = {{"SKU", "Name", "Price", "Sizes"}, {"1", "Lamp", "12.50", "S,10\nM,12\n"}};
     ASSERT_EQ(Synchronise(), 0);
-    InterfacePtr<ITBFieldDefinitionList> definitions(fProject, IID_ITBFIELDDEFINITIONLIST);
-    ITBFieldDefinition* sizes = definitions->GetByName(PMString("Sizes"));
-    ASSERT_TRUE(sizes);
-    sizes->SetType(ITBFieldDefinition::kTabular);
-    sizes->SetTabularSourceType(ITBFieldDefinition::kTabularSourceContent);
-    sizes->SetTabularSourceFormat(ITBFieldDefinition::kTabularFormatDelimited);
-    sizes->SetTabularRow(PMString("\n"));
-    sizes->SetTabularColumn(PMString(","));
-    sizes->SetTabularFieldID(ITBTabularData::kColumnNumber);
-    sizes->SetTabularRecordID(ITBTabularData::kFirstColumnContent);
+    ASSERT_TRUE(MakeSizesTabular());
     TBRefCountedPtr<ITBFieldDefinition> label(Utils<ITBClassFactory>()->NewFieldDefinition(), kTrue);
     label->SetName(PMString("Label"));
     label->SetIsCustomField(kTrue);
