@@ -2,6 +2,7 @@
 // from the document, with their script events and undo steps; views made and found by name;
 // the update flags of selected records cleared and put back; the placed counts of stories.
 
+#include "../records/SizesTable.h"
 #include "FilesHostFixture.h"
 #include "ITBCommands.h"
 #include "ITBProductStyle.h"
@@ -227,13 +228,7 @@ protected:
         ITBFieldDefinition* sizes = definitions->GetByName(PMString("Sizes"));
         EXPECT_TRUE(sizes);
         if (!sizes) return nullptr;
-        sizes->SetType(ITBFieldDefinition::kTabular);
-        sizes->SetTabularSourceType(ITBFieldDefinition::kTabularSourceContent);
-        sizes->SetTabularSourceFormat(ITBFieldDefinition::kTabularFormatDelimited);
-        sizes->SetTabularRow(PMString("\n"));
-        sizes->SetTabularColumn(PMString(","));
-        sizes->SetTabularFieldID(ITBTabularData::kColumnNumber);
-        sizes->SetTabularRecordID(ITBTabularData::kFirstColumnContent);
+        MakeDelimitedTabular(sizes);
         return sizes;
     }
 
