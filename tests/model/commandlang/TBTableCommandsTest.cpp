@@ -1,6 +1,7 @@
 // The table commands: cells of tabular fields, the cell text of the document table holding
 // a field, delimited lists written as HTML rows and the size of HTML tables.
 
+#include "../records/SizesTable.h"
 #include "CatalogueFixture.h"
 
 #include "ITBTabularData.h"
@@ -31,13 +32,7 @@ protected:
         InterfacePtr<ITBFieldDefinitionList> definitions(fProject, IID_ITBFIELDDEFINITIONLIST);
         auto* sizes = dynamic_cast<TBFieldDefinition*>(definitions->GetByName(PMString("Sizes")));
         ASSERT_TRUE(sizes);
-        sizes->SetType(ITBFieldDefinition::kTabular);
-        sizes->SetTabularSourceType(ITBFieldDefinition::kTabularSourceContent);
-        sizes->SetTabularSourceFormat(ITBFieldDefinition::kTabularFormatDelimited);
-        sizes->SetTabularRow(PMString("\n"));
-        sizes->SetTabularColumn(PMString(","));
-        sizes->SetTabularFieldID(ITBTabularData::kColumnNumber);
-        sizes->SetTabularRecordID(ITBTabularData::kFirstColumnContent);
+        MakeDelimitedTabular(sizes);
         Record(0)->CreateRegularFieldsFormattedContent();
     }
 

@@ -390,6 +390,22 @@ TEST_F(TBXMLFDEFTest, LoadingADefinitionsFileRebuildsTheRecordsAndSavesTheProjec
     EXPECT_EQ(ReadText(FieldsFile()), saved);
 }
 
+// Two namesakes and a custom field the project lacks: the count holds all three, and every
+// record computes the new field.
+TEST_F(TBXMLFDEFTest, AFileWithTwoMatchesAndANewCustomFieldTakesOverThree)
+{
+    MakeProducts();
+    InterfacePtr<ITBFieldDefinitionList> file = NewList();
+    file->Clone(fList.get());
+    file->Append(NewDefinition("Label", "UPPER(Name)"));
+    InterfacePtr<ITBProjectUtils> utils(fProject, IID_ITBPROJECTUTILS);
+    int32 count = 0;
+    ASSERT_TRUE(utils->LoadFieldDefinitions(SaveList(file.get()), count));
+    EXPECT_EQ(count, 3);
+    EXPECT_EQ(ListNames(), (Strings{"Name", "Price", "Label"}));
+    EXPECT_EQ(LabelOf(fProject), "NAME");
+}
+
 // The older binary form: its entries change the settings of the project's namesakes, which
 // keep their places and keys; a file cut short is refused whole before anything changed.
 // Written in the other byte order the file loads alike; an entry of a later kind, or a count

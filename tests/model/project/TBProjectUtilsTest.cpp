@@ -2,8 +2,15 @@
 // from the document, with their script events and undo steps; views made and found by name;
 // the update flags of selected records cleared and put back; the placed counts of stories.
 
+#include "../records/SizesTable.h"
 #include "FilesHostFixture.h"
+#include "ITBCommands.h"
+#include "ITBProductStyle.h"
+#include "RulesMgrDouble.h"
+#include "ITBClassFactory.h"
 #include "ITBDSVUtils.h"
+#include "ITBFieldDefinition.h"
+#include "ITBFieldDefinitionList.h"
 #include "ITBField.h"
 #include "ITBProjectManager.h"
 #include "ITBProjectUtils.h"
@@ -13,24 +20,48 @@
 #include "ITBTagBoundsAttrData.h"
 #include "ITBUserDataProviderData.h"
 #include "TBID.h"
+#include "ITBTablePopulationData.h"
+#include "ITBTableAttributeUtils.h"
+#include "ITBTabularData.h"
+#include "ITBTextMarkers.h"
 #include "TBProject.h"
+#include "TBRefCountedPtr.h"
+#include "TBRuleFieldData.h"
 #include "TBTabularFieldUpdateCriteria.h"
 #include "TBTestDataProvider.h"
 #include "TBTestProjects.h"
+#include "TBTableUtils.h"
+#include "TBTagProcessor.h"
 #include "TBTextUtils.h"
 
 #include "base/IDFile.h"
 #include "commands/CmdUtils.h"
 #include "commands/ICommandHistory.h"
+#include "commands/ICommandSequence.h"
 #include "database/IDataBase.h"
+#include "layout/FrameUtils.h"
+#include "layout/ILayerList.h"
+#include "layout/IPageList.h"
+#include "layout/LayerCommandUtils.h"
+#include "layout/LayoutIDs.h"
+#include "layout/PageItemUtils.h"
+#include "objectmodel/CPMUnknown.h"
+#include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/ObjectModel.h"
+#include "objectmodel/PlugIn.h"
+#include "objectmodel/Resources.h"
 #include "objectmodel/Utils.h"
 #include "scripting/IScriptArgs.h"
 #include "scripting/ScriptCallbacks.h"
+#include "selection/ISelectionUtils.h"
+#include "session/IActiveContext.h"
+#include "session/ISession.h"
 #include "testing/DocumentBuilder.h"
 #include "testing/DocumentDumper.h"
 #include "text/IStoryList.h"
+#include "tables/ITableModel.h"
 #include "text/ITextModel.h"
+#include "text/TextRange.h"
 #include "user/HeadlessUser.h"
 #include "user/ModifierKeys.h"
 
@@ -87,6 +118,17 @@ protected:
         fUtils = InterfacePtr<ITBProjectUtils>(fProject, IID_ITBPROJECTUTILS);
         ASSERT_TRUE(fUtils);
     }
+    // A new session's project: this one deleted, another opened and loaded from its files.
+    void Reopen()
+    {
+        const UIDRef old = ::GetUIDRef(fProject);
+        fUtils.reset();
+        fProjectInterface.reset();
+        old.GetDataBase()->DeleteUID(old.GetUID());
+        ASSERT_NO_FATAL_FAILURE(Open());
+        PMString error;
+        ASSERT_EQ(fProject->Load(error), 0) << error.GetUTF8String();
+    }
     int32 Synchronise()
     {
         int16 fieldsChanged = 0;
@@ -135,6 +177,7 @@ protected:
         }
         const UIDRef document = builder.Build();
         fStory = builder.GetStory(0);
+        fFrame = builder.GetFrame(0);
         return document;
     }
     static InterfacePtr<IPMUnknown> Marker(int16 type, const Placed& placed)
@@ -178,6 +221,17 @@ protected:
             ->SetContent(PMString(content), ITBField::kContentSourceDefault, nullptr);
     }
 
+    // The data source's Sizes as a delimited tabular field: a row a line, "size,value".
+    ITBFieldDefinition* MakeSizesTabular()
+    {
+        InterfacePtr<ITBFieldDefinitionList> definitions(fProject, IID_ITBFIELDDEFINITIONLIST);
+        ITBFieldDefinition* sizes = definitions->GetByName(PMString("Sizes"));
+        EXPECT_TRUE(sizes);
+        if (!sizes) return nullptr;
+        MakeDelimitedTabular(sizes);
+        return sizes;
+    }
+
     static InterfacePtr<ICommandHistory> History()
     {
         return InterfacePtr<ICommandHistory>(GetExecutionContextSession(), IID_ICOMMANDHISTORY);
@@ -197,6 +251,7 @@ protected:
     TBProject* fProject = nullptr;
     InterfacePtr<ITBProjectUtils> fUtils;
     UIDRef fStory;
+    UIDRef fFrame;
     std::vector<std::string> fEvents;
 };
 
@@ -272,6 +327,56 @@ TEST_F(TBProjectUtilsTest, UpdatingOneRecordsFieldLeavesItsOtherFieldsAndTabular
     EXPECT_EQ(fEvents, std::vector<std::string>());
 }
 
+// A table placed from a tabular field, which a document update fills again row for row: an
+// update of tabular fields by criteria updates its cells one by one and leaves its rows.
+TEST_F(TBProjectUtilsTest, TabularUpdatesByCriteriaUpdateCellsButNeverRebuildTheTable)
+{
+    TestProviderScript().fTable = {{"SKU", "Name", "Price", "Sizes"}, {"1", "Lamp", "12.50", "S,10\nM,12\n"}};
+    ASSERT_EQ(Synchronise(), 0);
+    ASSERT_TRUE(MakeSizesTabular());
+    InterfacePtr<ITBUserDataProviderData>(fProject, IID_ITBUSERDATAPROVIDERDATA)
+        ->SetUpdateTablesStructureForTabularFields(kTrue);
+    const UIDRef document = BuildDocument({{{"1", "Name"}, "Lamp"}});
+    InterfacePtr<ITextModel> story(fStory, IID_ITEXTMODEL);
+    ITBRecord* lamp = fProject->FindRecord(PMString("1"));
+    int32 status = 0;
+    PMString error;
+    InterfacePtr<ITBTabularData> data(
+        lamp->GetFieldByName(PMString("Sizes"))->QueryTabularData(fProject, lamp, status, error, 1));
+    ASSERT_TRUE(data) << error.GetUTF8String();
+    ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
+    InterfacePtr<ITableModel> table(data->QueryNewTable(story.get(), story->TotalLength() - 1));
+    ASSERT_TRUE(table);
+    int32 populated = 0;
+    ASSERT_EQ(data->PopulateTable(table.get(), nullptr, 1, populated), 0);
+    InterfacePtr<ITBTablePopulationData> population(
+        Utils<ITBTableAttributeUtils>()->QueryTablePopulationData(table.get()));
+    ASSERT_TRUE(population);
+    population->GetTabularFieldSettings().fUpdateStrategy = ITBTablePopulationData::kPopulateRows;
+    ASSERT_TRUE(population->Assign(table.get()));
+    CmdUtils::EndCommandSequence(sequence);
+    const auto cells = [&] {
+        WideString spelled;
+        TBTagProcessor::GetContent_TABLE(
+            story.get(), InDesign::TextRange(story.get(), TBTableUtils::GetAnchorIndex(table.get()), 1), spelled);
+        return PMString(spelled).GetUTF8String();
+    };
+    ASSERT_EQ(cells(), "S|||10|||M|||12|||");
+
+    TestProviderScript().fTable = {{"SKU", "Name", "Price", "Sizes"}, {"1", "Lamp", "12.50", "S,11\nM,13\nL,15\n"}};
+    ASSERT_EQ(Synchronise(), 0);
+    fEvents.clear();
+    K2Vector<TBTabularFieldUpdateCriteria> criteria;
+    criteria.push_back({PMString("Shop"), PMString("Sizes"), PMString(), PMString("1")});
+    EXPECT_EQ(fUtils->UpdateTabularFields(document, criteria, PMString()), 0);
+    EXPECT_EQ(cells(), "S|||11|||M|||13|||");
+    EXPECT_EQ(table->GetTotalRows().count, 2);
+    EXPECT_EQ(fEvents, std::vector<std::string>());
+
+    fUtils->UpdateDocumentAll(document, kDontApplyPaginationRules, kDontApplyFormattingRules, kFalse, kFalse, kFalse);
+    EXPECT_EQ(cells(), "S|||11|||M|||13|||L|||15|||") << "the whole update fills it again";
+}
+
 TEST_F(TBProjectUtilsTest, TheFormattingRulesPreferenceFollowsTheKeyAndTheDataSourcesSetting)
 {
     InterfacePtr<ITBUserDataProviderData> settings(fProject, IID_ITBUSERDATAPROVIDERDATA);
@@ -306,13 +411,7 @@ TEST_F(TBProjectUtilsTest, EditedContentReachesTheRecordsSurvivesARestartAndASav
     ASSERT_TRUE(fs::exists(snapshot));
 
     // A new session reads the edits from the snapshot, not from the data source.
-    const UIDRef old = ::GetUIDRef(fProject);
-    fUtils.reset();
-    fProjectInterface.reset();
-    old.GetDataBase()->DeleteUID(old.GetUID());
-    ASSERT_NO_FATAL_FAILURE(Open());
-    PMString error;
-    ASSERT_EQ(fProject->Load(error), 0) << error.GetUTF8String();
+    ASSERT_NO_FATAL_FAILURE(Reopen());
     EXPECT_EQ(Content("1", "Name"), "Reading Lamp");
     EXPECT_EQ(Content("2", "Price"), "3.75");
 
@@ -331,6 +430,47 @@ TEST_F(TBProjectUtilsTest, EditedContentReachesTheRecordsSurvivesARestartAndASav
     EXPECT_EQ(Alerts(), std::vector<std::string>());
     fUtils->UpdateFromDocumentAll(document, kTrue);
     EXPECT_EQ(Alerts().size(), 1u);
+}
+
+// What an edited price computes is computed again before the save, and a tabular field's
+// edited cell is kept as a local update of the data source: a new session has both.
+TEST_F(TBProjectUtilsTest, AComputedFieldFollowsTheWrittenPriceAndAnEditedCellComesBackAsALocalUpdate)
+{
+    TestProviderScript().fTable = {{"SKU", "Name", "Price", "Sizes"}, {"1", "Lamp", "12.50", "S,10\nM,12\n"}};
+    ASSERT_EQ(Synchronise(), 0);
+    ASSERT_TRUE(MakeSizesTabular());
+    TBRefCountedPtr<ITBFieldDefinition> label(Utils<ITBClassFactory>()->NewFieldDefinition(), kTrue);
+    label->SetName(PMString("Label"));
+    label->SetIsCustomField(kTrue);
+    label->SetCustomFieldContent(PMString("FIELDSTR(Price)"));
+    ASSERT_EQ(fProject->AddCustomField(label.get()), 0);
+    const auto labelOf = [this] {
+        return fProject->FindRecord(PMString("1"))->GetFieldByName(PMString("Label"))->GetFormattedContent().GetUTF8String();
+    };
+    ASSERT_EQ(labelOf(), "12.50");
+
+    BuildDocument({{{"1", "Price"}, "14.00"}, {{"1", "Sizes"}, "13"}});
+    const PMString command("TABLESTR('1','M')");
+    TBRuleFieldData cell;
+    cell.SetCommand(WideString(command));
+    InterfacePtr<ITextModel> story(fStory, IID_ITEXTMODEL);
+    ASSERT_EQ(Utils<ITBTextMarkers>()->SetAdditionalMarkerData(story, 8, cell.GetAsString()), kSuccess);
+    const UIDRef document(fStory.GetDataBase(), fStory.GetDataBase()->GetRootUID());
+
+    fUtils->UpdateFromDocumentAll(document, kTrue);
+    EXPECT_EQ(Content("1", "Price"), "14.00");
+    EXPECT_EQ(labelOf(), "14.00");
+    EXPECT_EQ(Alerts(), std::vector<std::string>());
+
+    ASSERT_NO_FATAL_FAILURE(Reopen());
+    EXPECT_EQ(Content("1", "Price"), "14.00");
+    EXPECT_EQ(labelOf(), "14.00");
+    ITBRecord* lamp = fProject->FindRecord(PMString("1"));
+    PMString local;
+    int16 removed = -1;
+    ASSERT_TRUE(fProject->GetLocalUpdateContent(lamp, lamp->GetFieldByName(PMString("Sizes")), command, local, removed));
+    EXPECT_EQ(local.GetUTF8String(), "13");
+    EXPECT_EQ(removed, 0);
 }
 
 TEST_F(TBProjectUtilsTest, ANewViewTakesTheFirstFreeNumberedNameAndNamesAreFoundWithTheirCase)
@@ -456,6 +596,205 @@ TEST_F(TBProjectUtilsTest, AdoptedMarkersNameThisDataSourceInOneStepAndMissingRe
     fUtils->AdoptXMLTags(other, kFalse, kFalse, nullptr, IDFile());
     EXPECT_EQ(DocumentDumper::Dump(other), otherBefore);
     EXPECT_EQ(Alerts(), std::vector<std::string>{"0 Link(s) Adopted"});
+}
+
+// Two frames show the same price; updating the selection, which holds one of them, changes
+// that frame's field alone, between the update's events.
+TEST_F(TBProjectUtilsTest, UpdatingTheSelectionChangesTheSelectedFramesFieldsOnly)
+{
+    const std::u16string text = std::u16string(u"P ") + kMark + u"0" + kMark;
+    DocumentBuilder builder;
+    for (int32 frame = 0; frame < 2; ++frame) {
+        builder.TextFrame(0, PMRect(36, 36 + frame * 120, 300, 136 + frame * 120), WideString(text));
+        builder.Run(2, 1, {Marker(ITBTagBoundsAttrData::eFieldStart, {"1", "Price"})});
+        builder.Run(4, 1, {Marker(ITBTagBoundsAttrData::eFieldEnd, {"1", "Price"})});
+    }
+    const UIDRef document = builder.Build();
+    ASSERT_TRUE(Utils<ISelectionUtils>()->SelectItems(UIDList(builder.GetFrame(1))));
+
+    fUtils->UpdateDocumentSelection(document, kDontApplyPaginationRules, kFalse, kFalse, kFalse);
+    fStory = builder.GetStory(0);
+    EXPECT_EQ(Text(), "P |0|");
+    fStory = builder.GetStory(1);
+    EXPECT_EQ(Text(), "P |12.50|");
+    EXPECT_EQ(CmdUtils::GetUndoStepName(document.GetDataBase()), PMString("0x53500kTBUpdateDocumentMenuNameKey"));
+    EXPECT_EQ(fEvents, (std::vector<std::string>{"PreUpdateDocument", "PostUpdateDocument"}));
+}
+
+// Another data source a tabular field reads is synchronised and purged first; a field
+// naming this data source itself brings no synchronise of its own.
+TEST_F(TBProjectUtilsTest, SynchronisingDependanciesBringsTheSourceATabularFieldReadsUpToDateNotItself)
+{
+    fs::create_directories(fWorkspace / "Sizes/Data");
+    InterfacePtr<ITBProject> sizes(OpenTestProject("Sizes", TestProviderClass(0)), IID_ITBPROJECT);
+    InterfacePtr<ITBDataProvider>(sizes, IID_ITBDATAPROVIDER)->SetSpecifier(PMString("sizes.test"));
+    int16 fieldsChanged = 0;
+    uint32 unchanged = 0, added = 0, updated = 0, deleted = 0;
+    PMString error;
+    ASSERT_EQ(dynamic_cast<TBProject*>(sizes.get())
+                  ->DoSynchronize(fieldsChanged, unchanged, added, updated, deleted, error, ITBProject::eForceRefresh, 0),
+              0);
+    InterfacePtr<ITBFieldDefinitionList> definitions(fProject, IID_ITBFIELDDEFINITIONLIST);
+    for (const char* source : {"Sizes", "Shop"}) {
+        ITBFieldDefinition* tabular = Utils<ITBClassFactory>()->NewFieldDefinition();
+        tabular->SetName(PMString((std::string(source) + " table").c_str()));
+        tabular->SetType(ITBFieldDefinition::kTabular);
+        tabular->SetTabularSourceType(ITBFieldDefinition::kTabularSourceDataSource);
+        tabular->SetTabularDataSource(PMString(source));
+        definitions->Append(tabular);
+    }
+    TestProviderScript().fTable = {{"SKU", "Name", "Price"}, {"1", "Lamp", "20.00"}};
+
+    EXPECT_EQ(fUtils->SynchronizeDependancies(), 0);
+    EXPECT_EQ(sizes->FindRecord(PMString("1"))->GetFieldByName(PMString("Price"))->GetContent().GetUTF8String(),
+              "20.00");
+    EXPECT_EQ(sizes->FindRecord(PMString("2")), nullptr) << "purged";
+    EXPECT_EQ(Content("1", "Price"), "12.50") << "this data source is not synchronised";
+    EXPECT_NE(fProject->FindRecord(PMString("2")), nullptr);
+}
+
+// The layer active when adopting decides what is adopted, unless all layers are asked for.
+TEST_F(TBProjectUtilsTest, AdoptingFieldsKeepsToTheActiveLayerUnlessAskedForAll)
+{
+    const UIDRef document = BuildDocument({{{"1", "Name", "Elsewhere"}, "Lamp"}});
+    InterfacePtr<ILayerList> layers(document, IID_ILAYERLIST);
+    InterfacePtr<ICommand> added(LayerCommandUtils::CreateNewLayerCmd(document, PMString("Notes")));
+    ASSERT_EQ(CmdUtils::ProcessCommand(added), kSuccess);
+    InterfacePtr<ICommand> active(
+        LayerCommandUtils::CreateSetActiveLayerCmd(UIDRef(document.GetDataBase(), layers->GetNthLayerUID(1))));
+    ASSERT_EQ(CmdUtils::ProcessCommand(active), kSuccess);
+    IActiveContext* context = GetExecutionContextSession()->GetActiveContext();
+    context->SetContextDocument(document);
+    const auto project = [this] {
+        InterfacePtr<ITBTagBoundsAttrData> marker(
+            TBTextUtils::QueryBoundsData(InterfacePtr<ITextModel>(fStory, IID_ITEXTMODEL), 0));
+        return marker->GetProjectName().GetUTF8String();
+    };
+
+    fUtils->AdoptFields(document, kFalse, kFalse, kFalse, kFalse, nullptr);
+    EXPECT_EQ(project(), "Elsewhere") << "its frame is on the first layer, not the active one";
+    fUtils->AdoptFields(document, kFalse, kTrue, kFalse, kFalse, nullptr);
+    EXPECT_EQ(project(), "Shop");
+    context->SetContextDocument(UIDRef());
+}
+
+}  // namespace
+
+// The formatting rules and pagination rules of an update, against doubles that say what ran:
+// the rules manager rebuilds the frame it is told to, and the product templates note each
+// frame whose pagination rules are applied.
+namespace {
+
+std::vector<std::string> gRan;
+UID gRebuiltFrame = kInvalidUID;
+
+class RebuildingRulesMgr : public RulesMgrDouble {
+public:
+    explicit RebuildingRulesMgr(IPMUnknown* boss) : RulesMgrDouble(boss) {}
+    ITBRuleData* QueryRuleByName(const PMString&, PMString*, const PMString*) override { return nullptr; }
+    ErrorCode InsertRule(ITBFieldDefinition*, ITBProject*, ITBRecord*, const PMString&, ITextModel*, int32,
+                         int32& inserted, int16, int16, PMString&, int16) override
+    {
+        inserted = 0;
+        return kFailure;
+    }
+    ErrorCode UpdateAllRules(UIDList& rebuilt, TBUpdateDocumentStats*) override
+    {
+        gRan.push_back("rules");
+        if (gRebuiltFrame.IsValid()) rebuilt.Append(gRebuiltFrame);
+        return kSuccess;
+    }
+};
+
+class PaginationRecorder : public CPMUnknown<ITBProductStyle> {
+public:
+    explicit PaginationRecorder(IPMUnknown* boss) : CPMUnknown<ITBProductStyle>(boss) {}
+    void ApplyPostPaginationRules(IHierarchy* frame, ITBProductGroupWrapper*, PMString*) override
+    {
+        gRan.push_back("paginate " + std::to_string(::GetUID(frame).Get()));
+    }
+};
+
+InterfaceFactory*& UpdateRulesFactoryList()
+{
+    static InterfaceFactory* head = nullptr;
+    return head;
+}
+
+constexpr PluginID kUpdateRulesTestPluginID{0x191592};
+constexpr ImplementationID kRebuildingRulesMgrImpl{0x191592};
+constexpr ImplementationID kPaginationRecorderImpl{0x191593};
+
+const PlugInResources& UpdateRulesTestResources()
+{
+    static const PlugInResources resources{
+        kUpdateRulesTestPluginID,
+        "update-rules-test",
+        {{kTBProductStyleBoss, kInvalidClass, {{IID_ITBPRODUCTSTYLE, kPaginationRecorderImpl}}}},
+        {{kDocBoss, {{IID_ITBFORMATTINGRULESMGR, kRebuildingRulesMgrImpl}}}},
+        {},
+        {}};
+    return resources;
+}
+
+PlugIn* UpdateRulesTestPlugIn()
+{
+    static PlugIn plugIn(&UpdateRulesTestResources, &UpdateRulesFactoryList);
+    return &plugIn;
+}
+
+}  // namespace
+
+TZ_DEFINE_IMPLEMENTATION_(UpdateRulesFactoryList, RebuildingRulesMgr, kRebuildingRulesMgrImpl, nullptr)
+TZ_DEFINE_IMPLEMENTATION_(UpdateRulesFactoryList, PaginationRecorder, kPaginationRecorderImpl, nullptr)
+
+namespace {
+
+class TBProjectUtilsRulesTest : public TBProjectUtilsTest {
+protected:
+    std::vector<PlugIn*> EarlierPlugIns() const override { return {UpdateRulesTestPlugIn()}; }
+
+    // A frame on the first page tagged with record 1's price.
+    UIDRef TaggedFrame(const UIDRef& document, const PMRect& bounds) const
+    {
+        InterfacePtr<IPageList> pages(document, IID_IPAGELIST);
+        const UIDRef frame = FrameUtils::CreateSpline(
+            PageItemUtils::GetPageItemParent(UIDRef(document.GetDataBase(), pages->GetNthPageUID(0))), bounds);
+        Utils<ITBCommands> commands;
+        InterfacePtr<ICommand> tag(
+            commands->QueryTBSetPageItemDataCmd(frame, PMString("Shop"), PMString("1"), PMString("Price"), 0));
+        EXPECT_EQ(commands->ProcessCommand(tag), kSuccess);
+        return frame;
+    }
+    static std::string Paginated(const UIDRef& frame) { return "paginate " + std::to_string(frame.GetUID().Get()); }
+};
+
+// Forced pagination runs over the stories' frames after the rules and before the frame pass,
+// which leaves out the frame the rules have just rebuilt; without pagination only the rules run.
+TEST_F(TBProjectUtilsRulesTest, ForcedPaginationComesBeforeTheFramePassWhichSkipsFramesTheRulesRebuilt)
+{
+    const UIDRef document = BuildDocument({{{"1", "Price"}, "12.50"}});
+    const UIDRef kept = TaggedFrame(document, PMRect(36, 400, 136, 500));
+    const UIDRef rebuilt = TaggedFrame(document, PMRect(236, 400, 336, 500));
+    struct Case {
+        eApplyPaginationRulesPrefs fPagination;
+        UID fRebuilt;
+        std::vector<std::string> fRan;
+    };
+    for (const Case& c :
+         {Case{kForceApplyPaginationRules, kInvalidUID, {"rules", Paginated(fFrame), Paginated(kept), Paginated(rebuilt)}},
+          Case{kForceApplyPaginationRules, rebuilt.GetUID(), {"rules", Paginated(fFrame), Paginated(kept)}},
+          Case{kDontApplyPaginationRules, rebuilt.GetUID(), {"rules"}}}) {
+        gRan.clear();
+        gRebuiltFrame = c.fRebuilt;
+        fUtils->UpdateDocumentAll(document, c.fPagination, kApplyFormattingRules, kFalse, kFalse, kFalse);
+        EXPECT_EQ(gRan, c.fRan) << c.fPagination << " " << c.fRebuilt.Get();
+    }
+    // Without formatting rules the rules manager is not asked.
+    gRan.clear();
+    fUtils->UpdateDocumentAll(document, kForceApplyPaginationRules, kDontApplyFormattingRules, kFalse, kFalse, kFalse);
+    EXPECT_EQ(gRan, (std::vector<std::string>{Paginated(fFrame), Paginated(kept), Paginated(rebuilt)}));
+    gRebuiltFrame = kInvalidUID;
 }
 
 }  // namespace

@@ -10,6 +10,19 @@
 class ITBProject;
 class ITBRecord;
 
+// Makes `definition` that of a tabular field of delimited content: a row a line, cells
+// separated by commas, named by their column number and their row's first cell.
+inline void MakeDelimitedTabular(ITBFieldDefinition* definition)
+{
+    definition->SetType(ITBFieldDefinition::kTabular);
+    definition->SetTabularSourceType(ITBFieldDefinition::kTabularSourceContent);
+    definition->SetTabularSourceFormat(ITBFieldDefinition::kTabularFormatDelimited);
+    definition->SetTabularRow(PMString("\n", PMString::kDontTranslateDuringCall));
+    definition->SetTabularColumn(PMString(",", PMString::kDontTranslateDuringCall));
+    definition->SetTabularFieldID(ITBTabularData::kColumnNumber);
+    definition->SetTabularRecordID(ITBTabularData::kFirstColumnContent);
+}
+
 // Makes `field` (with `definition`) that tabular field of `record`, holding `content`, and answers its table,
 // one reference for the caller.
 inline ITBTabularData* QuerySizesTable(TBField* field, TBFieldDefinition* definition, ITBProject* project,
@@ -18,13 +31,7 @@ inline ITBTabularData* QuerySizesTable(TBField* field, TBFieldDefinition* defini
 {
     const auto text = [](const char* t) { return PMString(t, PMString::kDontTranslateDuringCall); };
     definition->SetName(text("Sizes"));
-    definition->SetType(ITBFieldDefinition::kTabular);
-    definition->SetTabularSourceType(ITBFieldDefinition::kTabularSourceContent);
-    definition->SetTabularSourceFormat(ITBFieldDefinition::kTabularFormatDelimited);
-    definition->SetTabularRow(text("\n"));
-    definition->SetTabularColumn(text(","));
-    definition->SetTabularFieldID(ITBTabularData::kColumnNumber);
-    definition->SetTabularRecordID(ITBTabularData::kFirstColumnContent);
+    MakeDelimitedTabular(definition);
     field->SetFieldDefinition(definition);
     field->SetFormattedContentAsOK(text(content));
     int32 status = 0;
