@@ -8,6 +8,7 @@
 #include "base/PMString.h"
 #include "base/WideString.h"
 #include "base/K2Vector.h"
+#include "base/UID.h"
 #include "objectmodel/IPMUnknown.h"
 
 class IDFile;
@@ -71,4 +72,8 @@ public:
                                     K2Vector<WideString>& rules) = 0;
     // The first matched rule (one reference), or null.
     virtual ITBRuleData* QueryBestRule(const WideString& set, ITBProductGroupWrapper* wrapper) = 0;
+
+    // Copies the source document's formatting rules and rule sets into this document, asking
+    // once before overwriting ones of the same name.
+    virtual ErrorCode ImportFormattingRules(const UIDRef& sourceDocument, bool16 ask) = 0;
 };

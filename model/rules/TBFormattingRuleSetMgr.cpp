@@ -9,6 +9,7 @@
 #include "base/IDFile.h"
 #include "base/IPMStream.h"
 #include "database/IDataBase.h"
+#include "user/CAlert.h"
 #include "commands/CmdUtils.h"
 #include "commands/ErrorUtils.h"
 #include "commands/ICommand.h"
@@ -396,4 +397,13 @@ void TBFormattingRuleSetMgr::ReadWrite(IPMStream* stream, ImplementationID)
     }
     if (version > 1) stream->XferBool(fPopulateOnDrop);
     if (version > 2) fSetName.ReadWrite(stream);
+}
+
+ErrorCode TBFormattingRuleSetMgr::ImportFormattingRules(const UIDRef&, bool16)
+{
+    // Copying rules between documents belongs to the rules model's import, which this build
+    // does not have yet: say so rather than leave the chapter looking synchronised.
+    CAlert::ErrorAlert(PMString("Importing formatting rules from another document is not available yet.",
+                                PMString::kDontTranslateDuringCall));
+    return kFailure;
 }

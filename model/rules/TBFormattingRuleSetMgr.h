@@ -38,6 +38,7 @@ public:
     void GetMatchedRuleList(const WideString& set, ITBProductGroupWrapper* wrapper,
                             K2Vector<WideString>& rules) override;
     ITBRuleData* QueryBestRule(const WideString& set, ITBProductGroupWrapper* wrapper) override;
+    ErrorCode ImportFormattingRules(const UIDRef& sourceDocument, bool16 ask) override;
 
     void ReadWrite(IPMStream* stream, ImplementationID implementation);
 

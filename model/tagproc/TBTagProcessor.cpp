@@ -318,7 +318,9 @@ TBTagProcessor::TBTagProcessorLayerInfo TBTagProcessor::GetLayerInfo(const UIDRe
     InterfacePtr<IDocumentLayer> documentLayer(item.GetDataBase(), layer->GetDocLayerUID(), IID_IDOCUMENTLAYER);
     if (!documentLayer) return info;
     info.fLayerName = documentLayer->GetName();
-    info.fIsCurrentLayer = layer->GetDocLayerUID() == GetCurrentLayer().GetUID() ? kTrue : kFalse;
+    // A processor that walks the chapters of a book meets the same layer UIDs in every
+    // document: only the front document's own layer is current.
+    info.fIsCurrentLayer = UIDRef(item.GetDataBase(), layer->GetDocLayerUID()) == GetCurrentLayer() ? kTrue : kFalse;
     info.fIsLocked = documentLayer->IsLocked();
     return info;
 }

@@ -1,0 +1,243 @@
+// Book-wide runs: the driver's choice, opening, saving and closing of chapters, page numbers
+// collected over a whole book, and the rule synchronisation's master.
+
+#include "../text/TextProjectFixture.h"
+
+#include "ITBBookUtils.h"
+#include "ITBCommands.h"
+#include "ITBFormattingRuleSetMgr.h"
+#include "ITBPlaceFieldCmdData.h"
+#include "ITBTagUtils.h"
+#include "TBBookWideRuns.h"
+#include "TBIterateBookContent.h"
+#include "TBPreferences.h"
+#include "TBProject.h"
+
+#include "commands/CmdUtils.h"
+#include "commands/ICommand.h"
+#include "database/IDataBase.h"
+#include "layout/DocumentManager.h"
+#include "layout/IDocument.h"
+#include "layout/IPageList.h"
+#include "layout/ISection.h"
+#include "layout/LayoutWindows.h"
+#include "layout/PageCommandUtils.h"
+#include "links/IBook.h"
+#include "links/IBookContentMgr.h"
+#include "objectmodel/Boss.h"
+#include "session/IdlePump.h"
+#include "testing/BookBuilder.h"
+#include "user/HeadlessUser.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+namespace {
+
+std::string NameOf(const UIDRef& document)
+{
+    InterfacePtr<IDocument> doc(document, IID_IDOCUMENT);
+    return doc ? doc->GetName().GetUTF8String() : std::string();
+}
+
+// Records the chapters it is given; adds a page to, and asks to save, the ones named.
+class RecordingRun : public TBIterateBookContent {
+public:
+    RecordingRun(IBook* book, const K2Vector<int32>& indices, std::set<std::string> changed)
+        : TBIterateBookContent(book, indices), fChanged(std::move(changed))
+    {
+    }
+    bool16 ProcessDocument(const UIDRef& document) override
+    {
+        fSeen.push_back(NameOf(document));
+        if (!fChanged.count(fSeen.back())) return kFalse;
+        InterfacePtr<ICommand> page(PageCommandUtils::CreateNewSpreadCmd(document, 1));
+        CmdUtils::ProcessCommand(page);
+        return kTrue;
+    }
+    std::vector<std::string> fSeen;
+    std::set<std::string> fChanged;
+};
+
+class TBBookRunsTest : public TextProjectFixture {
+protected:
+    TBBookRunsTest() : TextProjectFixture("bookruns") {}
+
+    void HostStarted() override
+    {
+        MakeProject({"Name", "Pages"}, {{"K1", "Lamp", "old"}, {"K2", "Desk", "old"}});
+        dynamic_cast<TBProject*>(fProject.get())->BuildIndex();
+        fTagging = TBPreferences::fIsTagging;
+        fTracking = TBPreferences::fIsTracking;
+        TBPreferences::fIsTagging = kTrue;
+        TBPreferences::fIsTracking = kTrue;
+    }
+    void TearDown() override
+    {
+        TBPreferences::fIsTagging = fTagging;
+        TBPreferences::fIsTracking = fTracking;
+        TextProjectFixture::TearDown();
+    }
+
+    // A chapter of `pages` pages, each with a frame of its own story, numbered from `first`;
+    // K<record+1>'s Name placed on the pages listed.
+    UIDRef Chapter(int32 pages, int32 first, std::initializer_list<std::pair<int32, int32>> placed = {})
+    {
+        DocumentBuilder builder;
+        builder.Pages(pages);
+        for (int32 page = 0; page < pages; ++page) builder.TextFrame(page, PMRect(36, 72, 336, 372), "ab");
+        const UIDRef document = builder.Build();
+        if (first != 1) {
+            InterfacePtr<IPageList> list(document, IID_IPAGELIST);
+            InterfacePtr<ICommand> section(PageCommandUtils::CreateNewSectionCmd(
+                UIDList(UIDRef(document.GetDataBase(), list->GetNthPageUID(0))), SectionNumbering{PMString(), first}));
+            EXPECT_EQ(CmdUtils::ProcessCommand(section), kSuccess);
+        }
+        for (const auto& [page, record] : placed) {
+            InterfacePtr<ITextModel> story(builder.GetStory(page), IID_ITEXTMODEL);
+            InterfacePtr<ICommand> place(Utils<ITBCommands>()->QueryTBPlaceFieldCmd(
+                story, 0, fProject.get(), Record(record), Record(record)->GetFieldByName(PMString("Name")),
+                ITBPlaceFieldCmdData::kPlacedFlagNone));
+            EXPECT_EQ(CmdUtils::ProcessCommand(place), kSuccess);
+        }
+        return document;
+    }
+    std::string Pages(int32 record) const
+    {
+        return Record(record)->GetFieldByName(PMString("Pages"))->GetContent().GetUTF8String();
+    }
+    int32 CountPages(IBook* book, int32 chapter) const
+    {
+        InterfacePtr<IBookContentMgr> contents(book, IID_IBOOKCONTENTMGR);
+        UIDRef document;
+        Utils<ITBBookUtils>()->OpenAndConvertBookDocument(book, contents->GetNthContent(chapter), document);
+        InterfacePtr<IPageList> pages(document, IID_IPAGELIST);
+        return pages ? pages->GetPageCount() : -1;
+    }
+
+    bool16 fTagging = kFalse;
+    bool16 fTracking = kFalse;
+};
+
+TEST_F(TBBookRunsTest, TheDriverProcessesTheChosenChaptersInOrderAndSavesOnlyWhatItOpenedAndChanged)
+{
+    IBook* book = BookBuilder(fSandbox)
+                      .Chapter("Chapter1.indd", Chapter(1, 1), BookBuilder::kKeepOpen)
+                      .Chapter("Chapter2.indd", Chapter(1, 1))
+                      .Chapter("Chapter3.indd", Chapter(1, 1))
+                      .Build("Book.indb");
+    ASSERT_TRUE(book);
+    RecordingRun run(book, K2Vector<int32>{2, 0}, {"Chapter1.indd", "Chapter3.indd"});
+    run.Process();
+    EXPECT_EQ(run.fSeen, (std::vector<std::string>{"Chapter3.indd", "Chapter1.indd"}));
+    EXPECT_EQ(DumpBook(book),
+              "book Book convert=0 master=-1\n"
+              "  0 Chapter1.indd open windows=0 modified pages=1,2\n"
+              "  1 Chapter2.indd closed\n"
+              "  2 Chapter3.indd open windows=0 modified pages=1,2\n")
+        << "the save and close waits for the next idle slice";
+
+    IdlePump::RunUntilQuiet();
+    EXPECT_EQ(DumpBook(book),
+              "book Book convert=0 master=-1\n"
+              "  0 Chapter1.indd open windows=0 modified pages=1,2\n"
+              "  1 Chapter2.indd closed\n"
+              "  2 Chapter3.indd closed\n");
+    EXPECT_EQ(CountPages(book, 2), 2) << "saved before it closed";
+}
+
+TEST_F(TBBookRunsTest, AConvertedChapterStaysOpenUnsavedAndCancellingLeavesTheRestUntouched)
+{
+    IBook* book = BookBuilder(fSandbox)
+                      .Chapter("Chapter1.indd", Chapter(1, 1))
+                      .Chapter("Chapter2.indd", Chapter(1, 1))
+                      .Chapter("Chapter3.indd", Chapter(1, 1))
+                      .Build("Book.indb");
+    ASSERT_TRUE(book);
+    DocumentManager::Get().SetOlderFormat(IDFile(fSandbox / "Chapter1.indd"), true);
+    HeadlessUser::Get().QueueProgressCancel(1);
+    RecordingRun run(book, K2Vector<int32>{}, {"Chapter1.indd", "Chapter2.indd", "Chapter3.indd"});
+    run.Process();
+    IdlePump::RunUntilQuiet();
+
+    EXPECT_EQ(run.fSeen, (std::vector<std::string>{"Chapter1.indd", "Chapter2.indd"}));
+    ASSERT_EQ(DocumentManager::Get().GetDocumentCount(), 1);
+    const UIDRef converted = DocumentManager::Get().GetNthDocument(0);
+    EXPECT_FALSE(converted.GetDataBase()->HasFile());
+    EXPECT_EQ(LayoutWindows::CountWindows(converted), 1) << "left open for the user";
+    EXPECT_EQ(CountPages(book, 1), 2);
+    EXPECT_EQ(CountPages(book, 2), 1) << "after the cancel nothing opened the third chapter";
+}
+
+TEST_F(TBBookRunsTest, PageNumbersCoverEveryChapterAndACancelledRunWritesNothing)
+{
+    IBook* book = BookBuilder(fSandbox)
+                      .Chapter("Chapter1.indd", Chapter(2, 1, {{1, 0}}))
+                      .Chapter("Chapter2.indd", Chapter(2, 6, {{1, 0}}))
+                      .Chapter("Chapter3.indd", Chapter(1, 1))
+                      .Build("Book.indb");
+    ASSERT_TRUE(book);
+    const K2Vector<PMString> names{PMString("Catalogue")};
+    const auto run = [&] {
+        Utils<ITBTagUtils>()->UpdatePageNumbersFromBook(kFalse, kFalse, UIDRef::gNull, book, K2Vector<int32>(), names,
+                                                        PMString("Pages"), ITBTagUtils::kAllOccurrences,
+                                                        ITBTagUtils::kAnyTag, PMString());
+    };
+
+    // Cancelled after the second chapter: the third is never read.
+    HeadlessUser::Get().QueueProgressCancel(1);
+    run();
+    EXPECT_EQ(Pages(0), "old");
+    EXPECT_EQ(Pages(1), "old");
+
+    run();
+    EXPECT_EQ(Pages(0), "2,7");
+    EXPECT_EQ(Pages(1), "") << "placed nowhere in the book";
+    EXPECT_EQ(DocumentManager::Get().GetDocumentCount(), 0) << "each chapter closed, unsaved, as the run went";
+}
+
+// Records where it would import from instead of importing.
+class RecordingSync : public TBSynchronizeFormattingRulesInBook {
+public:
+    using TBSynchronizeFormattingRulesInBook::TBSynchronizeFormattingRulesInBook;
+    std::vector<std::string> fImported;
+
+protected:
+    ErrorCode ImportFromMaster(ITBFormattingRuleSetMgr* target) override
+    {
+        fImported.push_back(NameOf(UIDRef(::GetDataBase(target), ::GetDataBase(target)->GetRootUID())) + "<" +
+                            NameOf(fMasterDocument));
+        return kSuccess;
+    }
+};
+
+TEST_F(TBBookRunsTest, RuleSyncSkipsTheMasterClosesItUnsavedAndStopsWithoutIt)
+{
+    IBook* book = BookBuilder(fSandbox)
+                      .Chapter("Chapter1.indd", Chapter(1, 1))
+                      .Chapter("Chapter2.indd", Chapter(1, 1))
+                      .Build("Book.indb");
+    ASSERT_TRUE(book);
+    InterfacePtr<IBookContentMgr> contents(book, IID_IBOOKCONTENTMGR);
+    book->SetMasterDocument(contents->GetNthContent(1));
+    {
+        RecordingSync run(book);
+        run.Process();
+        EXPECT_EQ(run.fImported, (std::vector<std::string>{"Chapter1.indd<Chapter2.indd"}));
+    }
+    IdlePump::RunUntilQuiet();
+    EXPECT_EQ(DocumentManager::Get().GetDocumentCount(), 0);
+
+    std::filesystem::remove(fSandbox / "Chapter2.indd");
+    HeadlessUser::Get().ClearRecord();
+    RecordingSync run(book);
+    run.Process();
+    EXPECT_TRUE(run.fImported.empty());
+    ASSERT_EQ(HeadlessUser::Get().GetRecord().size(), 1u);
+    EXPECT_EQ(HeadlessUser::Get().GetRecord()[0].fKind, UserEventKind::kAlert);
+    EXPECT_EQ(DocumentManager::Get().GetDocumentCount(), 0) << "no chapter was opened";
+}
+
+}  // namespace
