@@ -16,6 +16,8 @@
 #include "objectmodel/Utils.h"
 #include "session/IApplication.h"
 #include "session/ISession.h"
+#include "text/IStyleGroupManager.h"
+#include "text/TextIDs.h"
 
 #include <sstream>
 
@@ -35,6 +37,15 @@ BookBuilder::BookBuilder(std::filesystem::path folder) : fFolder(std::move(folde
 BookBuilder& BookBuilder::Chapter(const std::string& fileName, const UIDRef& document, Open open)
 {
     const std::filesystem::path file = fFolder / fileName;
+    // The style managers make their roots when first asked; asked first in a later run, they
+    // would leave an unchanged chapter modified. A chapter as the user saves it has them.
+    InterfacePtr<IDocument> doc(document, IID_IDOCUMENT);
+    if (doc) {
+        const UIDRef workspace = doc->GetDocWorkSpace();
+        for (PMIID iid : {IID_IPARASTYLEGROUPMANAGER, IID_ICHARSTYLEGROUPMANAGER, IID_ITABLESTYLEGROUPMANAGER,
+                          IID_ICELLSTYLEGROUPMANAGER})
+            if (InterfacePtr<IStyleGroupManager> styles(workspace, iid); styles) styles->GetRootStyleUID();
+    }
     DocumentManager& documents = DocumentManager::Get();
     if (!document.GetDataBase() || documents.SaveDocumentAs(document, IDFile(file)) != kSuccess ||
         (open == kClose && documents.CloseDocument(document) != kSuccess))

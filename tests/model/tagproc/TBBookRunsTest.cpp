@@ -5,14 +5,17 @@
 
 #include "ITBBookUtils.h"
 #include "ITBCommands.h"
+#include "ITBField.h"
 #include "ITBFormattingRuleSetMgr.h"
 #include "ITBPlaceFieldCmdData.h"
+#include "ITBPreferences.h"
 #include "ITBTagUtils.h"
 #include "TBBookWideRuns.h"
 #include "TBIterateBookContent.h"
 #include "TBPreferences.h"
 #include "TBProject.h"
 
+#include "base/FileUtils.h"
 #include "commands/CmdUtils.h"
 #include "commands/ICommand.h"
 #include "database/IDataBase.h"
@@ -27,11 +30,14 @@
 #include "objectmodel/Boss.h"
 #include "session/IdlePump.h"
 #include "testing/BookBuilder.h"
+#include "testing/DocumentDumper.h"
 #include "user/HeadlessUser.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <set>
 
 namespace {
@@ -238,6 +244,72 @@ TEST_F(TBBookRunsTest, RuleSyncSkipsTheMasterClosesItUnsavedAndStopsWithoutIt)
     ASSERT_EQ(HeadlessUser::Get().GetRecord().size(), 1u);
     EXPECT_EQ(HeadlessUser::Get().GetRecord()[0].fKind, UserEventKind::kAlert);
     EXPECT_EQ(DocumentManager::Get().GetDocumentCount(), 0) << "no chapter was opened";
+}
+
+TEST_F(TBBookRunsTest, UpdateBookUpdatesTheChangedChapterSavesItAndClosesAnUnchangedOneUnsaved)
+{
+    IBook* book = BookBuilder(fSandbox)
+                      .Chapter("Chapter1.indd", Chapter(1, 1, {{0, 0}}))
+                      .Chapter("Chapter2.indd", Chapter(1, 1, {{0, 1}}))
+                      .Build("Book.indb");
+    ASSERT_TRUE(book);
+    const auto unchanged = std::filesystem::last_write_time(fSandbox / "Chapter2.indd");
+    Record(0)->GetFieldByName(PMString("Name"))->SetContent(PMString("Lantern"), ITBField::kContentSourceRelatedFields,
+                                                            Record(0));
+    PMString message("stale");
+    Utils<ITBTagUtils>()->UpdateBook(book, K2Vector<int32>(), message);
+    EXPECT_EQ(message.GetUTF8String(), "1 field was updated in the book.");
+    IdlePump::RunUntilQuiet();
+    EXPECT_EQ(DocumentManager::Get().GetDocumentCount(), 0);
+    EXPECT_EQ(std::filesystem::last_write_time(fSandbox / "Chapter2.indd"), unchanged);
+
+    UIDRef chapter;
+    ASSERT_EQ(DocumentManager::Get().OpenDocument(IDFile(fSandbox / "Chapter1.indd"), &chapter), kSuccess);
+    EXPECT_NE(DocumentDumper::Dump(chapter.GetDataBase()).find("Lantern"), std::string::npos) << "saved updated";
+
+    message = PMString("stale");
+    Utils<ITBTagUtils>()->UpdateBook(nullptr, K2Vector<int32>(), message);
+    EXPECT_TRUE(message.empty()) << "no book: an empty message";
+}
+
+TEST_F(TBBookRunsTest, TheBookReportNamesEachEntrysChapterAndIsWellFormedXML)
+{
+    const std::filesystem::path workspace = fSandbox / "Workspace";
+    std::filesystem::create_directories(workspace);
+    InterfacePtr<ITBPreferences> preferences(QuerySessionPreferences<ITBPreferences>());
+    ASSERT_TRUE(preferences);
+    preferences->SetProjectHome(FileUtils::SysFileToPMString(IDFile(workspace)));
+    IBook* book = BookBuilder(fSandbox)
+                      .Chapter("Chapter1.indd", Chapter(1, 1, {{0, 0}}))
+                      .Chapter("Chapter2.indd", Chapter(2, 1, {{1, 1}}))
+                      .Build("Catalogue.indb");
+    ASSERT_TRUE(book);
+    HeadlessUser::Get().ClearRecord();
+    Utils<ITBTagUtils>()->ReportForBook(book);
+    IdlePump::RunUntilQuiet();
+
+    const std::filesystem::path report = workspace / "Reports" / "Catalogue.xml";
+    ASSERT_TRUE(std::filesystem::exists(report));
+    EXPECT_EQ(std::system(("xmllint --noout '" + report.string() + "'").c_str()), 0);
+    const std::filesystem::path sheet = fSandbox / "entries.xsl";
+    std::ofstream(sheet) << R"(<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
+<xsl:output method="text"/>
+<xsl:template match="/"><xsl:for-each select="//entry"><xsl:value-of select="@document"/> <xsl:value-of select="@page"/> <xsl:value-of select="@key"/> <xsl:value-of select="@field"/>;</xsl:for-each></xsl:template>
+</xsl:stylesheet>)";
+    const std::filesystem::path listing = fSandbox / "listing.txt";
+    ASSERT_EQ(std::system(("xsltproc -o '" + listing.string() + "' '" + sheet.string() + "' '" + report.string() + "'")
+                              .c_str()),
+              0);
+    std::ifstream in(listing);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "Chapter1.indd1K1Name;Chapter2.indd2K2Name;");
+
+    bool opened = false;
+    for (const UserEvent& event : HeadlessUser::Get().GetRecord())
+        opened = opened || (event.fAction == "open-url" && event.fText.GetUTF8String().find("Catalogue.xml") !=
+                                                                std::string::npos);
+    EXPECT_TRUE(opened) << "the report is shown";
+    EXPECT_EQ(DocumentManager::Get().GetDocumentCount(), 0);
 }
 
 }  // namespace
