@@ -1,6 +1,7 @@
 // Book-wide runs: the driver's choice, opening, saving and closing of chapters, page numbers
 // collected over a whole book, and the rule synchronisation's master.
 
+#include "../text/MarkerData.h"
 #include "../text/TextProjectFixture.h"
 
 #include "ITBBookUtils.h"
@@ -9,6 +10,7 @@
 #include "ITBFormattingRuleSetMgr.h"
 #include "ITBPlaceFieldCmdData.h"
 #include "ITBPreferences.h"
+#include "ITBTagBoundsAttrData.h"
 #include "ITBTagUtils.h"
 #include "TBBookWideRuns.h"
 #include "TBIterateBookContent.h"
@@ -65,6 +67,13 @@ public:
     }
     std::vector<std::string> fSeen;
     std::set<std::string> fChanged;
+};
+
+// The same, each opened chapter saved or closed before the next one opens.
+class ImmediateRun : public RecordingRun {
+public:
+    using RecordingRun::RecordingRun;
+    void ProcessNowAndThen() { fProcessImmediately = kTrue; }
 };
 
 class TBBookRunsTest : public TextProjectFixture {
@@ -152,6 +161,13 @@ TEST_F(TBBookRunsTest, TheDriverProcessesTheChosenChaptersInOrderAndSavesOnlyWha
               "  1 Chapter2.indd closed\n"
               "  2 Chapter3.indd closed\n");
     EXPECT_EQ(CountPages(book, 2), 2) << "saved before it closed";
+    DocumentManager::Get().CloseDocument(DocumentManager::Get().GetFrontDocument());
+
+    ImmediateRun now(book, K2Vector<int32>{1, 2}, {"Chapter2.indd"});
+    now.ProcessNowAndThen();
+    now.Process();
+    EXPECT_EQ(DocumentManager::Get().GetDocumentCount(), 1) << "nothing waits for the idle slice";
+    EXPECT_EQ(CountPages(book, 1), 2);
 }
 
 TEST_F(TBBookRunsTest, AConvertedChapterStaysOpenUnsavedAndCancellingLeavesTheRestUntouched)
@@ -270,6 +286,33 @@ TEST_F(TBBookRunsTest, UpdateBookUpdatesTheChangedChapterSavesItAndClosesAnUncha
     message = PMString("stale");
     Utils<ITBTagUtils>()->UpdateBook(nullptr, K2Vector<int32>(), message);
     EXPECT_TRUE(message.empty()) << "no book: an empty message";
+}
+
+TEST_F(TBBookRunsTest, ThePanelRefreshForABookWritesEveryChaptersEditedValuesBack)
+{
+    // A chapter whose text shows `shown` for record `key`'s Name, as if the user edited it.
+    const auto edited = [](const char* key, const char* shown) {
+        const std::u16string value = WideString(shown).Units();
+        std::u16string text = u"\uFEFF" + value + u"\uFEFF";
+        DocumentBuilder builder;
+        builder.Pages(1).TextFrame(0, PMRect(36, 72, 336, 372), WideString(text));
+        builder.Run(0, 1, {MakeMarkerData(ITBTagBoundsAttrData::eFieldStart, PMString("Name"), PMString(key),
+                                          PMString("Catalogue"))});
+        builder.Run(static_cast<int32>(value.size()) + 1, 1,
+                    {MakeMarkerData(ITBTagBoundsAttrData::eFieldEnd, PMString("Name"), PMString(key),
+                                    PMString("Catalogue"))});
+        return builder.Build();
+    };
+    IBook* book = BookBuilder(fSandbox)
+                      .Chapter("Chapter1.indd", edited("K1", "Lantern"))
+                      .Chapter("Chapter2.indd", edited("K2", "Table"))
+                      .Build("Book.indb");
+    ASSERT_TRUE(book);
+    Utils<ITBTagUtils>()->UpdatePanelForBook(book, K2Vector<int32>(), UIDRef(), K2Vector<PMString>{PMString("Catalogue")});
+    IdlePump::RunUntilQuiet();
+    EXPECT_EQ(Record(0)->GetFieldByName(PMString("Name"))->GetContent().GetUTF8String(), "Lantern");
+    EXPECT_EQ(Record(1)->GetFieldByName(PMString("Name"))->GetContent().GetUTF8String(), "Table");
+    EXPECT_EQ(DocumentManager::Get().GetDocumentCount(), 0);
 }
 
 TEST_F(TBBookRunsTest, TheBookReportNamesEachEntrysChapterAndIsWellFormedXML)
