@@ -110,6 +110,27 @@ protected:
         EXPECT_EQ(CmdUtils::ProcessCommand(lock), kSuccess);
         return UIDRef(DB(), spread->GetSpreadLayerUID(layer.GetUID()));
     }
+    // A master spread applied to every page, holding a first-on-page furniture frame.
+    UIDRef MasterFurniture()
+    {
+        InterfacePtr<ICommand> newMaster(
+            PageCommandUtils::CreateNewMasterSpreadCmd(fDocument, 1, PMString("A"), PMString("Master")));
+        EXPECT_EQ(CmdUtils::ProcessCommand(newMaster), kSuccess);
+        InterfacePtr<IMasterSpreadList> masters(fDocument, IID_IMASTERSPREADLIST);
+        const UIDRef masterSpread(DB(), masters->GetNthMasterSpreadUID(masters->GetMasterSpreadCount() - 1));
+        InterfacePtr<IPageList> pages(fDocument, IID_IPAGELIST);
+        UIDList all(DB());
+        for (int32 i = 0; i < pages->GetPageCount(); ++i) all.Append(pages->GetNthPageUID(i));
+        InterfacePtr<ICommand> apply(PageCommandUtils::CreateApplyMasterSpreadCmd(all, masterSpread));
+        EXPECT_EQ(CmdUtils::ProcessCommand(apply), kSuccess);
+        InterfacePtr<ISpread> spread(masterSpread, IID_ISPREAD);
+        InterfacePtr<ILayerList> layers(fDocument, IID_ILAYERLIST);
+        const UIDRef master = FrameUtils::CreateSpline(
+            UIDRef(DB(), spread->GetSpreadLayerUID(layers->GetNthLayerUID(0))), PMRect(36, 20, 336, 50));
+        PaginationModuleDouble::Of(master)->SetFurniture(A::kFirstItemOnPage);
+        return master;
+    }
+
     UIDRef Furniture(int32 page, const char* kind, bool locked = false)
     {
         const UIDRef frame = FrameUtils::CreateSpline(Layer(page, locked), PMRect(36, 20, 336, 50));
@@ -328,22 +349,8 @@ std::vector<UID> OverridesOf(const UIDRef& document, UID master)
 TEST_F(TBUpdateFurnitureTest, MasterFurnitureIsOverriddenOntoEachPageOnceAndOverridesGoOnlyWhenAsked)
 {
     PlaceProducts();
-    InterfacePtr<ICommand> newMaster(
-        PageCommandUtils::CreateNewMasterSpreadCmd(fDocument, 1, PMString("A"), PMString("Master")));
-    ASSERT_EQ(CmdUtils::ProcessCommand(newMaster), kSuccess);
-    InterfacePtr<IMasterSpreadList> masters(fDocument, IID_IMASTERSPREADLIST);
-    const UIDRef masterSpread(DB(), masters->GetNthMasterSpreadUID(masters->GetMasterSpreadCount() - 1));
-    InterfacePtr<IPageList> pages(fDocument, IID_IPAGELIST);
-    UIDList all(DB());
-    for (int32 i = 0; i < pages->GetPageCount(); ++i) all.Append(pages->GetNthPageUID(i));
-    InterfacePtr<ICommand> apply(PageCommandUtils::CreateApplyMasterSpreadCmd(all, masterSpread));
-    ASSERT_EQ(CmdUtils::ProcessCommand(apply), kSuccess);
-    InterfacePtr<ISpread> spread(masterSpread, IID_ISPREAD);
-    InterfacePtr<ILayerList> layers(fDocument, IID_ILAYERLIST);
-    const UIDRef master =
-        FrameUtils::CreateSpline(UIDRef(DB(), spread->GetSpreadLayerUID(layers->GetNthLayerUID(0))),
-                                 PMRect(36, 20, 336, 50));
-    PaginationModuleDouble::Of(master)->SetFurniture(A::kFirstItemOnPage);
+    UIDRef master;
+    ASSERT_NO_FATAL_FAILURE(master = MasterFurniture());
 
     const bool16 keep = kFalse, remove = kTrue;
     Utils<ITBTagUtils>()->UpdateFurniture(fDocument, -1, -1, nullptr, &keep);
@@ -407,21 +414,7 @@ TEST_F(TBUpdateFurnitureTest, WithTaggingAndTrackingTheDataSourcesAreBroughtInSt
 TEST_F(TBUpdateFurnitureTest, ABookRunAsksOnceAboutOverriddenFurnitureAndAnAdvanceAnswerAsksNothing)
 {
     PlaceProducts();
-    InterfacePtr<ICommand> newMaster(
-        PageCommandUtils::CreateNewMasterSpreadCmd(fDocument, 1, PMString("A"), PMString("Master")));
-    ASSERT_EQ(CmdUtils::ProcessCommand(newMaster), kSuccess);
-    InterfacePtr<IMasterSpreadList> masters(fDocument, IID_IMASTERSPREADLIST);
-    const UIDRef masterSpread(DB(), masters->GetNthMasterSpreadUID(masters->GetMasterSpreadCount() - 1));
-    InterfacePtr<IPageList> pages(fDocument, IID_IPAGELIST);
-    UIDList all(DB());
-    for (int32 i = 0; i < pages->GetPageCount(); ++i) all.Append(pages->GetNthPageUID(i));
-    InterfacePtr<ICommand> apply(PageCommandUtils::CreateApplyMasterSpreadCmd(all, masterSpread));
-    ASSERT_EQ(CmdUtils::ProcessCommand(apply), kSuccess);
-    InterfacePtr<ISpread> spread(masterSpread, IID_ISPREAD);
-    InterfacePtr<ILayerList> layers(fDocument, IID_ILAYERLIST);
-    const UIDRef master = FrameUtils::CreateSpline(
-        UIDRef(DB(), spread->GetSpreadLayerUID(layers->GetNthLayerUID(0))), PMRect(36, 20, 336, 50));
-    PaginationModuleDouble::Of(master)->SetFurniture(A::kFirstItemOnPage);
+    ASSERT_NO_FATAL_FAILURE(MasterFurniture());
     const bool16 keep = kFalse;
     Utils<ITBTagUtils>()->UpdateFurniture(fDocument, -1, -1, nullptr, &keep);
     fStories.clear();
