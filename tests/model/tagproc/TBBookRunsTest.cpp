@@ -191,6 +191,17 @@ TEST_F(TBBookRunsTest, AConvertedChapterStaysOpenUnsavedAndCancellingLeavesTheRe
     EXPECT_EQ(LayoutWindows::CountWindows(converted), 1) << "left open for the user";
     EXPECT_EQ(CountPages(book, 1), 2);
     EXPECT_EQ(CountPages(book, 2), 1) << "after the cancel nothing opened the third chapter";
+
+    // A book that converts automatically saves the converted chapter over its own file.
+    DocumentManager::Get().Reset();
+    DocumentManager::Get().SetOlderFormat(IDFile(fSandbox / "Chapter1.indd"), true);
+    book->SetAutoConvert(kTrue);
+    RecordingRun converting(book, K2Vector<int32>{0}, {"Chapter1.indd"});
+    converting.Process();
+    IdlePump::RunUntilQuiet();
+    EXPECT_EQ(DocumentManager::Get().GetDocumentCount(), 0);
+    DocumentManager::Get().SetOlderFormat(IDFile(fSandbox / "Chapter1.indd"), false);
+    EXPECT_EQ(CountPages(book, 0), 2) << "saved as the chapter's file";
 }
 
 TEST_F(TBBookRunsTest, PageNumbersCoverEveryChapterAndACancelledRunWritesNothing)
@@ -250,6 +261,15 @@ TEST_F(TBBookRunsTest, RuleSyncSkipsTheMasterClosesItUnsavedAndStopsWithoutIt)
         EXPECT_EQ(run.fImported, (std::vector<std::string>{"Chapter1.indd<Chapter2.indd"}));
     }
     IdlePump::RunUntilQuiet();
+    EXPECT_EQ(DocumentManager::Get().GetDocumentCount(), 0);
+
+    // Through the tag toolbox the import itself is not in this build: it says so.
+    HeadlessUser::Get().ClearRecord();
+    Utils<ITBTagUtils>()->SynchronizeFormattingRules(book);
+    IdlePump::RunUntilQuiet();
+    const auto alerts = HeadlessUser::Get().GetRecord(UserEventKind::kAlert);
+    ASSERT_FALSE(alerts.empty());
+    EXPECT_NE(alerts[0].fText.GetUTF8String().find("not available yet"), std::string::npos);
     EXPECT_EQ(DocumentManager::Get().GetDocumentCount(), 0);
 
     std::filesystem::remove(fSandbox / "Chapter2.indd");
