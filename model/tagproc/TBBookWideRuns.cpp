@@ -11,6 +11,7 @@
 
 #include "base/UIFlags.h"
 #include "commands/CmdUtils.h"
+#include "commands/ErrorUtils.h"
 #include "commands/ICommand.h"
 #include "database/IDataBase.h"
 #include "layout/IDocument.h"
@@ -194,7 +195,11 @@ bool16 TBSynchronizeFormattingRulesInBook::SetupMasterDocument(IBook* book)
         return kTrue;
     }
     InterfacePtr<ICommand> openCommand(host->CreateOpenDocCommand(file));
-    if (!openCommand || commands->ProcessCommand(openCommand) != kSuccess) return kTrue;
+    if (!openCommand) return kTrue;
+    if (commands->ProcessCommand(openCommand) != kSuccess) {
+        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+        return kTrue;
+    }
     fMasterDocument = openCommand->GetItemListReference().GetRef(0);
     fMasterOpenedHere = kTrue;
     return kTrue;

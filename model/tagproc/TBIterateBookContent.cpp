@@ -92,7 +92,10 @@ bool16 TBIterateBookContent::Process()
         chapter->GetContentFile(file);
         InterfacePtr<ICommand> openCommand(host->CreateOpenDocCommand(file));
         if (!openCommand) break;
-        if (commands->ProcessCommand(openCommand) != kSuccess) continue;
+        if (commands->ProcessCommand(openCommand) != kSuccess) {
+            ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+            continue;
+        }
 
         const UIDRef document = openCommand->GetItemListReference().GetRef(0);
         if (!IgnoreDocument(document) && ProcessDocument(document) == kTrue) {

@@ -19,6 +19,7 @@
 
 #include "base/FileUtils.h"
 #include "commands/CmdUtils.h"
+#include "commands/ErrorUtils.h"
 #include "commands/ICommand.h"
 #include "database/IDataBase.h"
 #include "layout/DocumentManager.h"
@@ -168,6 +169,21 @@ TEST_F(TBBookRunsTest, TheDriverProcessesTheChosenChaptersInOrderAndSavesOnlyWha
     now.Process();
     EXPECT_EQ(DocumentManager::Get().GetDocumentCount(), 1) << "nothing waits for the idle slice";
     EXPECT_EQ(CountPages(book, 1), 2);
+}
+
+TEST_F(TBBookRunsTest, AChapterThatCannotBeOpenedIsSkippedAndTheRunGoesOn)
+{
+    IBook* book = BookBuilder(fSandbox)
+                      .Chapter("Chapter1.indd", Chapter(1, 1))
+                      .Chapter("Chapter2.indd", Chapter(1, 1))
+                      .Chapter("Chapter3.indd", Chapter(1, 1))
+                      .Build("Book.indb");
+    ASSERT_TRUE(book);
+    std::filesystem::remove(fSandbox / "Chapter2.indd");
+    RecordingRun run(book, K2Vector<int32>{}, {});
+    run.Process();
+    EXPECT_EQ(run.fSeen, (std::vector<std::string>{"Chapter1.indd", "Chapter3.indd"}));
+    EXPECT_EQ(ErrorUtils::PMGetGlobalErrorCode(), kSuccess);
 }
 
 TEST_F(TBBookRunsTest, AConvertedChapterStaysOpenUnsavedAndCancellingLeavesTheRestUntouched)
