@@ -9,7 +9,10 @@
 #include "ITBField.h"
 #include "ITBFormattingRuleSetMgr.h"
 #include "ITBPlaceFieldCmdData.h"
+#include "ITBProductGroupWrapper.h"
+#include "ITBProductGroupWrapperFactory.h"
 #include "ITBPreferences.h"
+#include "ITBRecordList.h"
 #include "ITBTagBoundsAttrData.h"
 #include "ITBTagUtils.h"
 #include "TBBookWideRuns.h"
@@ -349,6 +352,36 @@ TEST_F(TBBookRunsTest, ThePanelRefreshForABookWritesEveryChaptersEditedValuesBac
     EXPECT_EQ(Record(0)->GetFieldByName(PMString("Name"))->GetContent().GetUTF8String(), "Lantern");
     EXPECT_EQ(Record(1)->GetFieldByName(PMString("Name"))->GetContent().GetUTF8String(), "Table");
     EXPECT_EQ(DocumentManager::Get().GetDocumentCount(), 0);
+}
+
+TEST_F(TBBookRunsTest, RemovingMarkersFromABookSavesTheChaptersItChangedAndReportsOnceForTheBook)
+{
+    IBook* book = BookBuilder(fSandbox)
+                      .Chapter("Chapter1.indd", Chapter(1, 1, {{0, 0}}))
+                      .Chapter("Chapter2.indd", Chapter(1, 1, {{0, 1}}))
+                      .Build("Book.indb");
+    ASSERT_TRUE(book);
+    const auto untouched = std::filesystem::last_write_time(fSandbox / "Chapter2.indd");
+    InterfacePtr<ITBProductGroupWrapperFactory> factory(fProject, IID_ITBPRODUCTGROUPWRAPPERFACTORY);
+    InterfacePtr<ITBProductGroupWrapper> lamp(
+        factory->QueryWrapperForRecordAndField(Record(0), Record(0)->GetFieldByName(PMString("Name"))));
+    ASSERT_TRUE(lamp);
+    HeadlessUser::Get().ClearRecord();
+    Utils<ITBTagUtils>()->RemoveFieldMarkersForBook(book, K2Vector<int32>(), lamp);
+    IdlePump::RunUntilQuiet();
+    const auto alerts = HeadlessUser::Get().GetRecord(UserEventKind::kAlert);
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].fText.GetUTF8String(), "One field marker was removed from the book.");
+    EXPECT_EQ(std::filesystem::last_write_time(fSandbox / "Chapter2.indd"), untouched) << "unchanged: closed unsaved";
+    const auto shown = [&](const char* chapter) {
+        UIDRef document;
+        EXPECT_EQ(DocumentManager::Get().OpenDocument(IDFile(fSandbox / chapter), &document), kSuccess);
+        const std::string dump = DocumentDumper::Dump(document.GetDataBase());
+        DocumentManager::Get().CloseDocument(document);
+        return dump.find("<FEFF>") != std::string::npos;
+    };
+    EXPECT_FALSE(shown("Chapter1.indd"));
+    EXPECT_TRUE(shown("Chapter2.indd"));
 }
 
 TEST_F(TBBookRunsTest, TheBookReportNamesEachEntrysChapterAndIsWellFormedXML)
