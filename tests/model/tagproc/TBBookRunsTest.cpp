@@ -12,7 +12,6 @@
 #include "ITBProductGroupWrapper.h"
 #include "ITBProductGroupWrapperFactory.h"
 #include "ITBPreferences.h"
-#include "ITBRecordList.h"
 #include "ITBTagBoundsAttrData.h"
 #include "ITBTagUtils.h"
 #include "TBBookWideRuns.h"
@@ -382,6 +381,20 @@ TEST_F(TBBookRunsTest, RemovingMarkersFromABookSavesTheChaptersItChangedAndRepor
     };
     EXPECT_FALSE(shown("Chapter1.indd"));
     EXPECT_TRUE(shown("Chapter2.indd"));
+}
+
+TEST_F(TBBookRunsTest, AnAdoptRunSavesEveryChapterItOpenedChangedOrNot)
+{
+    IBook* book = BookBuilder(fSandbox)
+                      .Chapter("Chapter1.indd", Chapter(1, 1, {{0, 0}}))
+                      .Chapter("Chapter2.indd", Chapter(1, 1))
+                      .Build("Book.indb");
+    ASSERT_TRUE(book);
+    const auto before = std::filesystem::last_write_time(fSandbox / "Chapter2.indd");
+    Utils<ITBTagUtils>()->AdoptForBook(book, K2Vector<int32>(), fProject.get(), kFalse, kFalse);
+    IdlePump::RunUntilQuiet();
+    EXPECT_EQ(DocumentManager::Get().GetDocumentCount(), 0);
+    EXPECT_NE(std::filesystem::last_write_time(fSandbox / "Chapter2.indd"), before);
 }
 
 TEST_F(TBBookRunsTest, TheBookReportNamesEachEntrysChapterAndIsWellFormedXML)
