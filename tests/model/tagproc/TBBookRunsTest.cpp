@@ -273,6 +273,7 @@ TEST_F(TBBookRunsTest, RuleSyncSkipsTheMasterClosesItUnsavedAndStopsWithoutIt)
     ASSERT_TRUE(book);
     InterfacePtr<IBookContentMgr> contents(book, IID_IBOOKCONTENTMGR);
     book->SetMasterDocument(contents->GetNthContent(1));
+    const auto master = std::filesystem::last_write_time(fSandbox / "Chapter2.indd");
     {
         RecordingSync run(book);
         run.Process();
@@ -280,6 +281,7 @@ TEST_F(TBBookRunsTest, RuleSyncSkipsTheMasterClosesItUnsavedAndStopsWithoutIt)
     }
     IdlePump::RunUntilQuiet();
     EXPECT_EQ(DocumentManager::Get().GetDocumentCount(), 0);
+    EXPECT_EQ(std::filesystem::last_write_time(fSandbox / "Chapter2.indd"), master) << "the master closed unsaved";
 
     // Through the tag toolbox the import itself is not in this build: it says so.
     HeadlessUser::Get().ClearRecord();
