@@ -85,6 +85,9 @@ protected:
 
     void HostStarted() override
     {
+        // The first idle slice closes the data sources no view shows, as after a launch: it
+        // runs before the test's own opens, so that book runs may idle between steps.
+        IdlePump::RunUntilQuiet();
         MakeProject({"Name", "Pages"}, {{"K1", "Lamp", "old"}, {"K2", "Desk", "old"}});
         dynamic_cast<TBProject*>(fProject.get())->BuildIndex();
         fTagging = TBPreferences::fIsTagging;
@@ -323,9 +326,23 @@ TEST_F(TBBookRunsTest, UpdateBookUpdatesTheChangedChapterSavesItAndClosesAnUncha
     ASSERT_EQ(DocumentManager::Get().OpenDocument(IDFile(fSandbox / "Chapter1.indd"), &chapter), kSuccess);
     EXPECT_NE(DocumentDumper::Dump(chapter.GetDataBase()).find("Lantern"), std::string::npos) << "saved updated";
 
+    DocumentManager::Get().CloseDocument(chapter);
+
     message = PMString("stale");
     Utils<ITBTagUtils>()->UpdateBook(nullptr, K2Vector<int32>(), message);
     EXPECT_TRUE(message.empty()) << "no book: an empty message";
+
+    // The panel's selection limits the update to its records.
+    Record(0)->GetFieldByName(PMString("Name"))->SetContent(PMString("Lamp"), ITBField::kContentSourceRelatedFields,
+                                                            Record(0));
+    Record(1)->GetFieldByName(PMString("Name"))->SetContent(PMString("Bureau"), ITBField::kContentSourceRelatedFields,
+                                                            Record(1));
+    InterfacePtr<ITBProductGroupWrapperFactory> factory(fProject, IID_ITBPRODUCTGROUPWRAPPERFACTORY);
+    InterfacePtr<ITBProductGroupWrapper> desk(
+        factory->QueryWrapperForRecordAndField(Record(1), Record(1)->GetFieldByName(PMString("Name"))));
+    Utils<ITBTagUtils>()->UpdateBookPanelSelection(desk, book, K2Vector<int32>(), message);
+    EXPECT_EQ(message.GetUTF8String(), "1 field was updated in the book.");
+    IdlePump::RunUntilQuiet();
 }
 
 TEST_F(TBBookRunsTest, ThePanelRefreshForABookWritesEveryChaptersEditedValuesBack)
