@@ -88,7 +88,7 @@ protected:
         // The first idle slice closes the data sources no view shows, as after a launch: it
         // runs before the test's own opens, so that book runs may idle between steps.
         IdlePump::RunUntilQuiet();
-        MakeProject({"Name", "Pages"}, {{"K1", "Lamp", "old"}, {"K2", "Desk", "old"}});
+        MakeProject({"Name", "Pages", "X", "Y"}, {{"K1", "Lamp", "old"}, {"K2", "Desk", "old"}});
         dynamic_cast<TBProject*>(fProject.get())->BuildIndex();
         fTagging = TBPreferences::fIsTagging;
         fTracking = TBPreferences::fIsTracking;
@@ -414,6 +414,26 @@ TEST_F(TBBookRunsTest, AnAdoptRunSavesEveryChapterItOpenedChangedOrNot)
     IdlePump::RunUntilQuiet();
     EXPECT_EQ(DocumentManager::Get().GetDocumentCount(), 0);
     EXPECT_NE(std::filesystem::last_write_time(fSandbox / "Chapter2.indd"), before);
+}
+
+TEST_F(TBBookRunsTest, PagePositionsAreMeasuredInEachChapter)
+{
+    IBook* book = BookBuilder(fSandbox)
+                      .Chapter("Chapter1.indd", Chapter(1, 1, {{0, 0}}))
+                      .Chapter("Chapter2.indd", Chapter(1, 1, {{0, 1}}))
+                      .Build("Book.indb");
+    ASSERT_TRUE(book);
+    Utils<ITBTagUtils>()->UpdatePagePositionsForBook(book, K2Vector<int32>(), UIDRef::gNull,
+                                                     K2Vector<PMString>{PMString("Catalogue")}, PMString("X"),
+                                                     PMString("Y"), PMString(), PMString(),
+                                                     ITBTagUtils::kAllOccurrences, ITBTagUtils::kAnyTag, PMString(),
+                                                     ITBTagUtils::kPageOrigin);
+    IdlePump::RunUntilQuiet();
+    for (int32 record : {0, 1}) {
+        EXPECT_EQ(Record(record)->GetFieldByName(PMString("X"))->GetContent().GetUTF8String(), "36 pt");
+        EXPECT_EQ(Record(record)->GetFieldByName(PMString("Y"))->GetContent().GetUTF8String(), "72 pt");
+    }
+    EXPECT_EQ(DocumentManager::Get().GetDocumentCount(), 0);
 }
 
 TEST_F(TBBookRunsTest, TheBookReportNamesEachEntrysChapterAndIsWellFormedXML)
