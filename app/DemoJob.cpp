@@ -1,6 +1,7 @@
 #include "AdoptFieldsDemo.h"
 #include "AutoPickupDemo.h"
 #include "BarcodeFramesDemo.h"
+#include "BookDemo.h"
 #include "CataloguePackage.h"
 #include "CatalogueProject.h"
 #include "CatalogueView.h"
@@ -215,6 +216,7 @@ int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, 
     if (!ShowHTMLTable(out)) return 1;
 
     if (!ShowPageNumbersAndFurniture(example, workspace, out)) return 1;
+    if (!ShowBook(records, workspace, out)) return 1;
     if (!ShowBarcodeFrames(out)) return 1;
     if (!ShowPlacedRules(out)) return 1;
     if (!ShowMenuTree(out)) return 1;

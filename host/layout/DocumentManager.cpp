@@ -4,6 +4,9 @@
 #include "layout/IDocument.h"
 #include "layout/LayoutIDs.h"
 
+#include "base/IPMStream.h"
+#include "base/MemoryStream.h"
+#include "base/StreamUtil.h"
 #include "database/ChangeJournal.h"
 #include "database/IDataBase.h"
 #include "objectmodel/InterfacePtr.h"
@@ -99,6 +102,15 @@ ErrorCode DocumentManager::OpenDocument(const IDFile& file, UIDRef* document)
     int32 error = kSuccess;
     std::unique_ptr<IDataBase> db = DataBaseFactory::OpenDataBase(file.GetPath(), &error);
     if (!db) return error != kSuccess ? error : kFailure;
+    if (std::find(fOlderFormat.begin(), fOlderFormat.end(), file) != fOlderFormat.end()) {
+        // Converting reads the old file into a database of its own: the file stays as it was.
+        MemoryStream* bytes = StreamUtil::CreateMemoryStreamWrite();
+        InterfacePtr<IPMStream> out(bytes);
+        if (DataBaseFactory::WriteDataBase(db.get(), out.get()) != kSuccess) return kFailure;
+        InterfacePtr<IPMStream> in(StreamUtil::CreateMemoryStreamRead(bytes->GetBytes()));
+        db = DataBaseFactory::OpenDataBase(in.get(), &error);
+        if (!db) return error != kSuccess ? error : kFailure;
+    }
     InterfacePtr<IDocument> doc(db.get(), db->GetRootUID(), IID_IDOCUMENT);
     if (!doc) return kFailure;
     doc->SetName(FileName(file));
@@ -110,6 +122,12 @@ ErrorCode DocumentManager::OpenDocument(const IDFile& file, UIDRef* document)
     InterfacePtr<IDocument> opened(ref, IID_IDOCUMENT);
     FixUpData(opened, ref.GetDataBase());
     return kSuccess;
+}
+
+void DocumentManager::SetOlderFormat(const IDFile& file, bool older)
+{
+    std::erase(fOlderFormat, file);
+    if (older) fOlderFormat.push_back(file);
 }
 
 void DocumentManager::FixUpData(IDocument* document, IDataBase* db) const
@@ -177,6 +195,7 @@ ErrorCode DocumentManager::CloseDocument(const UIDRef& document)
 
 void DocumentManager::Reset()
 {
+    fOlderFormat.clear();
     while (!fDocuments.empty()) fDocuments.pop_back();
     fFront = nullptr;
     fUntitledCount = 0;

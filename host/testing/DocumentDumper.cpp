@@ -576,6 +576,8 @@ private:
                         fOut << " url " << Quote(object->GetURL());
                     else if (object->GetDestinationKind() == IHyperlinkObject::kPageDestination)
                         fOut << " page " << Uid(object->GetPageUID());
+                    else if (object->GetDestinationKind() == IHyperlinkObject::kExternalDestination)
+                        fOut << " external " << Quote(object->GetURL());
                     else
                         fOut << " anchor story " << Uid(object->GetStoryUID()) << " at " << object->GetStart();
                     break;

@@ -180,7 +180,7 @@ UID FindByName(IDataBase* db, ClassID kind, const PMString& name)
 // Every change of the hyperlink objects: what to do is set by the utility.
 class HyperlinkCmd : public Command {
 public:
-    enum Job { kNewSource, kNewURL, kNewPage, kNewAnchor, kNewHyperlink, kSetDestination, kNewBookmark, kDelete };
+    enum Job { kNewSource, kNewURL, kNewPage, kNewAnchor, kNewHyperlink, kSetDestination, kNewBookmark, kDelete, kNewExternal };
     explicit HyperlinkCmd(IPMUnknown* boss) : Command(boss) {}
 
     Job fJob = kNewSource;
@@ -199,7 +199,7 @@ protected:
         static const char* const names[] = {"New Hyperlink Source", "New Hyperlink Destination",
                                             "New Hyperlink Destination", "New Hyperlink Destination",
                                             "New Hyperlink", "Change Hyperlink Destination",
-                                            "New Bookmark", "Delete Hyperlink"};
+                                            "New Bookmark", "Delete Hyperlink", "New Hyperlink Destination"};
         return PMString(names[fJob], PMString::kDontTranslateDuringCall);
     }
 
@@ -219,7 +219,8 @@ protected:
         }
         case kNewURL:
         case kNewPage:
-        case kNewAnchor: {
+        case kNewAnchor:
+        case kNewExternal: {
             if (FindByName(db, kHyperlinkDestinationBoss, fName).IsValid()) return Fail();
             IHyperlinkObject::DestinationKind kind = IHyperlinkObject::kURLDestination;
             if (fJob == kNewPage) {
@@ -229,6 +230,9 @@ protected:
                 InterfacePtr<ITextModel> story(db, fStory, IID_ITEXTMODEL);
                 if (!story || fStart < 0 || fStart >= story->GetPrimaryStoryThreadSpan()) return Fail();
                 kind = IHyperlinkObject::kTextAnchor;
+            } else if (fJob == kNewExternal) {
+                if (fURL.empty()) return Fail();
+                kind = IHyperlinkObject::kExternalDestination;
             }
             return Made(db, table, kHyperlinkDestinationBoss, [&](HyperlinkObject& o) {
                 o.Set(fName, kind == IHyperlinkObject::kTextAnchor ? fStory : kInvalidUID, fStart, fStart);
@@ -331,6 +335,21 @@ public:
             c.fJob = HyperlinkCmd::kNewPage;
             c.fName = name;
             c.fPage = page;
+        });
+    }
+    ICommand* CreateExternalDestinationCmd(IDataBase* db, const PMString& name,
+                                           const UIDRef& destination) const override
+    {
+        IDataBase* other = destination.GetDataBase();
+        InterfacePtr<IHyperlinkObject> target(destination, IID_IHYPERLINKOBJECT);
+        if (!other || other == db || !other->HasFile() || !target) return nullptr;
+        PMString reference(other->GetFile().string().c_str(), PMString::kDontTranslateDuringCall);
+        reference.Append("#");
+        reference.Append(target->GetName());
+        return Make(db, [&](HyperlinkCmd& c) {
+            c.fJob = HyperlinkCmd::kNewExternal;
+            c.fName = name;
+            c.fURL = reference;
         });
     }
     ICommand* CreateTextAnchorCmd(const UIDRef& story, int32 at, const PMString& name) const override

@@ -10,6 +10,7 @@
 #include "base/PMString.h"
 #include "base/WideString.h"
 #include "base/K2Vector.h"
+#include "base/UID.h"
 #include "objectmodel/IPMUnknown.h"
 
 class IDFile;

@@ -27,6 +27,8 @@ constexpr PMIID IID_ITBTEXTMARKERS{0x53508};              // the field marker se
 constexpr PMIID IID_ITBRECORDMARKERFACADE{0x53597};        // the record marker service, on the utility boss
 constexpr PMIID IID_ITBRECORDMARKERATTRDATA{0x53596};      // the record-marker attribute's data
 constexpr PMIID IID_ITBTAGUTILS{0x5354A};                 // the tag toolbox, on the utility boss
+constexpr PMIID IID_ITBBOOKUTILS{0x535B4};                // opening, saving and closing chapters of books, on the utility boss
+constexpr PMIID IID_ITBBOOKUPDATERULESETS{0x535D2};       // IIntData on a book: its update re-applies rule sets and rules (non-zero)
 constexpr PMIID IID_ITBLIBRARYUTILS{0x53541};             // object libraries and their assets, on the utility boss
 constexpr PMIID IID_ITBRECORDLIST{0x53513};               // a list of records, on projects and record commands
 constexpr PMIID IID_ITBPLACEFIELDCMDDATA{0x5351E};        // the data of the place-field command
@@ -314,6 +316,7 @@ constexpr ImplementationID kTBPreferencesImpl{0x53557};                  // ITBP
 constexpr ImplementationID kTBSetPreferencesCmdImpl{0x53558};            // the set-preferences command
 constexpr ImplementationID kTBCommandsImpl{0x535B7};                     // ITBCommands
 constexpr ImplementationID kTBTextUtilsImpl{0x535D2};                    // ITBTextUtils
+constexpr ImplementationID kTBBookUtilsImpl{0x191520};                   // ITBBookUtils
 constexpr ImplementationID kTBTextMarkersImpl{0x53530};                  // ITBTextMarkers
 constexpr ImplementationID kTBTagUtilsImpl{0x535E4};                     // ITBTagUtils
 constexpr ImplementationID kTBLibraryUtilsImpl{0x535D1};                 // ITBLibraryUtils

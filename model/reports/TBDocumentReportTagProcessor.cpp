@@ -1,5 +1,6 @@
 #include "TBDocumentReportTagProcessor.h"
 
+#include "ITBLogFile.h"
 #include "ITBPageItemData.h"
 #include "ITBTagBoundsAttrData.h"
 
@@ -63,9 +64,30 @@ TBDocumentReportTagProcessor::TBDocumentReportTagProcessor(const UIDRef& documen
             << "Page, Data Source, Key, Field Name, Content" << '\n';
 }
 
+TBDocumentReportTagProcessor::TBDocumentReportTagProcessor(const UIDRef& document, ITBLogFile* log)
+    : fDocument(document), fLog(log)
+{
+}
+
 void TBDocumentReportTagProcessor::WriteLine(const std::string& page, const PMString& source, const PMString& key,
                                              const PMString& field, const std::string& content)
 {
+    if (fLog) {
+        ITBXMLNode* entry = fLog->NewEntry(nullptr);
+        if (!entry) return;
+        const auto text = [](const std::string& utf8) { return PMString(utf8.c_str(), PMString::kDontTranslateDuringCall); };
+        if (fBookMode) {
+            PMString name;
+            GetDocumentName(fDocument, name);
+            fLog->SetAttribute(text("document"), name, entry);
+        }
+        fLog->SetAttribute(text("page"), text(page), entry);
+        fLog->SetAttribute(text("datasource"), source, entry);
+        fLog->SetAttribute(text("key"), key, entry);
+        fLog->SetAttribute(text("field"), field, entry);
+        fLog->SetAttribute(text("content"), text(content), entry);
+        return;
+    }
     if (!fFileOpened) return;
     fReport << page << ", " << source.GetUTF8String() << ", " << key.GetUTF8String() << ", " << field.GetUTF8String()
             << ", " << content << '\n';

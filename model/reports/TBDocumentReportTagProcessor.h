@@ -13,11 +13,18 @@
 #include <string>
 
 class IMultiColumnTextFrame;
+class ITBLogFile;
 class ITextModel;
 
 class TBDocumentReportTagProcessor : public TBTagProcessor {
 public:
     TBDocumentReportTagProcessor(const UIDRef& document, const IDFile& report, bool16 visibleLayersOnly);
+    // Writes one "entry" per tag into the log instead (not owned; it outlives the processor).
+    // In book mode every entry names its document.
+    TBDocumentReportTagProcessor(const UIDRef& document, ITBLogFile* log);
+
+    void SetDocument(const UIDRef& document) { fDocument = document; }
+    void SetBookMode(bool16 book) { fBookMode = book; }
 
     bool16 ProcessTag(ITextModel* story, int32 start, int32 length, ITBTagBoundsAttrData* startMarker,
                       ITBTagBoundsAttrData* endMarker, bool16 insideRange) override;
@@ -38,6 +45,8 @@ private:
                    const std::string& content);
 
     UIDRef fDocument;
+    ITBLogFile* fLog = nullptr;
+    bool16 fBookMode = kFalse;
     std::ofstream fReport;
     bool16 fFileOpened = kFalse;
     bool16 fVisibleLayersOnly = kFalse;

@@ -13,6 +13,7 @@
 #include "base/IDFile.h"
 #include "base/IPMStream.h"
 #include "database/IDataBase.h"
+#include "user/CAlert.h"
 #include "commands/CmdUtils.h"
 #include "commands/ErrorUtils.h"
 #include "commands/ICommand.h"

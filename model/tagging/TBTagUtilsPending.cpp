@@ -28,37 +28,13 @@ void TBTagUtils::NotAvailable(const char* operation)
 
 
 
-void TBTagUtils::UpdatePagePositionsForBook(IBook*, const Documents&, const UIDRef&, ITBProductGroupWrapper*, const PMString&, const PMString&, const PMString&, const PMString&, eOccuranceType, eTagType, const PMString&, eTagOrigin) const
-{
-    NotAvailable("UpdatePagePositionsForBook");
-}
-
-void TBTagUtils::UpdatePagePositionsForBook(IBook*, const Documents&, const UIDRef&, const Keys&, const PMString&, const PMString&, const PMString&, const PMString&, eOccuranceType, eTagType, const PMString&, eTagOrigin) const
-{
-    NotAvailable("UpdatePagePositionsForBook");
-}
 
 
 
-void TBTagUtils::UpdatePageNumbersFromBook(bool16, bool16, const UIDRef&, IBook*, const Documents&, ITBProductGroupWrapper*, const PMString&, eOccuranceType, eTagType, const PMString&)
-{
-    NotAvailable("UpdatePageNumbersFromBook");
-}
 
-void TBTagUtils::UpdatePageNumbersFromBook(bool16, bool16, const UIDRef&, IBook*, const Documents&, const Keys&, const PMString&, eOccuranceType, eTagType, const PMString&)
-{
-    NotAvailable("UpdatePageNumbersFromBook");
-}
 
-void TBTagUtils::UpdateBook(IBook*, const Documents&, PMString&)
-{
-    NotAvailable("UpdateBook");
-}
 
-void TBTagUtils::UpdateBookPanelSelection(ITBProductGroupWrapper*, IBook*, const Documents&, PMString&)
-{
-    NotAvailable("UpdateBookPanelSelection");
-}
+
 
 
 
@@ -72,30 +48,14 @@ void TBTagUtils::ReplaceFieldsForBook(IBook*, ITBProject*, const Keys&, const Ke
     NotAvailable("ReplaceFieldsForBook");
 }
 
-void TBTagUtils::UpdateFurnitureForBook(IBook*, const Documents&, const bool16*)
-{
-    NotAvailable("UpdateFurnitureForBook");
-}
 
-void TBTagUtils::AdoptForBook(IBook*, const Documents&, ITBProject*, bool16, bool16)
-{
-    NotAvailable("AdoptForBook");
-}
 
-void TBTagUtils::ReportForBook(IBook*)
-{
-    NotAvailable("ReportForBook");
-}
 
 void TBTagUtils::SpaceUsageReportForBook(IBook*)
 {
     NotAvailable("SpaceUsageReportForBook");
 }
 
-void TBTagUtils::SynchronizeFormattingRules(IBook*)
-{
-    NotAvailable("SynchronizeFormattingRules");
-}
 
 
 
@@ -120,10 +80,6 @@ void TBTagUtils::DoCustomRelinkMenuOption(ITBProject*, const UIDRef&, const IDFi
     NotAvailable("DoCustomRelinkMenuOption");
 }
 
-void TBTagUtils::UpdatePanelForBook(IBook*, const Documents&, const UIDRef&, const Keys&) const
-{
-    NotAvailable("UpdatePanelForBook");
-}
 
 bool16 TBTagUtils::DoCustomRelink(ITBProject*, const UIDRef&, const PMString&, PMString&)
 {
@@ -131,10 +87,6 @@ bool16 TBTagUtils::DoCustomRelink(ITBProject*, const UIDRef&, const PMString&, P
 }
 
 
-void TBTagUtils::RemoveFieldMarkersForBook(IBook*, const Documents&, ITBProductGroupWrapper*)
-{
-    NotAvailable("RemoveFieldMarkersForBook");
-}
 
 
 

@@ -17,6 +17,7 @@
 #include "TBStoryFrameMap.h"
 #include "TBStringUtils.h"
 
+#include "database/IDataBase.h"
 #include "layout/IHierarchy.h"
 #include "layout/ILayoutUtils.h"
 #include "layout/IPageList.h"

@@ -11,6 +11,7 @@
 
 #include "base/TableTypes.h"
 #include "database/IDataBase.h"
+#include "objectmodel/Boss.h"
 #include "layout/GeometryTypes.h"
 #include "layout/IFrameList.h"
 #include "layout/IFrameListCompanion.h"

@@ -64,6 +64,14 @@ public:
     void SetPagePositionFieldNames(const PMString& x, const PMString& y, const PMString& width,
                                    const PMString& height);
     void SetCollectAllInstances(bool16 all) { fCollectAll = all; }
+    // Drops what was learnt of frames and stories before the next document is walked: a
+    // book run meets the same UIDs, and even a database address again, in every chapter.
+    void ForgetDocumentFacts()
+    {
+        fFrameFacts.clear();
+        fPageStrings.clear();
+        fLayout = TBStoryLayoutCache();
+    }
 
     bool16 ProcessTag(ITextModel* story, int32 start, int32 length, ITBTagBoundsAttrData* startMarker,
                       ITBTagBoundsAttrData* endMarker, bool16 insideRange) override;

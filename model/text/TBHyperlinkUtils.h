@@ -1,28 +1,45 @@
 #pragma once
-// Hyperlink destinations made from the URL texts of field content: "TBPAGE://" followed by
-// the page string (or the number from 1) of a page of this document names that page; any
-// other text, a page list or a page this document lacks among them, becomes a URL
-// destination. A destination is named with its URL text, and a destination of that name
-// already in the document is used again. Other documents of a book are never opened.
+// Hyperlink destinations made from the URL texts of field content. "TBPAGE://" followed by a
+// page string (or the number from 1) of a page of this document names that page;
+// "TBPAGE://" page "@" document names a page of another chapter of the book holding this
+// document, and a page this document lacks is looked for in the book's chapters. Any other
+// text becomes a URL destination. A destination is named with its URL text, and one of that
+// name already in the document is used again.
+//
+// Chapters opened to reach a page stay open while the caller inserts its hyperlinks; they
+// are listed in `documents`, which the caller hands back afterwards: the chapter given a
+// destination is then saved and closed, the others closed unsaved.
 
 #include "base/IDFile.h"
 #include "base/K2Vector.h"
 #include "base/PMString.h"
 #include "base/UID.h"
 
-#include <utility>
-
+class IBook;
 class IDocument;
 
-using IDFileUIDRefPair = std::pair<IDFile, UIDRef>;
+// One chapter document opened by these utilities; holds a reference to its book.
+class IDFileUIDRefPair {
+public:
+    IDFileUIDRefPair(const IDFile& file, const UIDRef& document, IBook* book);
+    IDFileUIDRefPair(const IDFileUIDRefPair& other);
+    IDFileUIDRefPair& operator=(const IDFileUIDRefPair& other);
+    ~IDFileUIDRefPair();
+
+    IDFile fFile;
+    UIDRef fDocument;
+    IBook* fBook = nullptr;
+    // A destination was made in the chapter: it has something to save.
+    bool16 fGivenDestination = kFalse;
+};
 
 class TBHyperlinkUtils {
 public:
-    // The destination (made in the document's current command sequence), or UIDRef::gNull
-    // with the reason in `message` (may be nil). `documents` receives the documents opened
-    // to reach a destination (none here).
+    // The destination (made in its document's current command sequence; for another
+    // chapter, in that chapter's document), or UIDRef::gNull.
     static UIDRef CreateHyperlinkDestination(IDocument* document, const PMString& url,
                                              K2Vector<IDFileUIDRefPair>& documents, PMString* message);
-    // Saves and closes documents that destination creation opened.
+    // Saves and closes, at the next idle slice, the chapters given a destination, and closes
+    // the others unsaved. The list is left as it is.
     static void ScheduleSaveAndCloseDocumentsInBook(const K2Vector<IDFileUIDRefPair>& documents);
 };

@@ -64,8 +64,16 @@ ErrorCode InsertSingleHyperlink(ITextModel* story, int32 start, int32 length, co
         return result;
     };
 
-    const UIDRef destination = TBHyperlinkUtils::CreateHyperlinkDestination(document, url, documents, nullptr);
+    UIDRef destination = TBHyperlinkUtils::CreateHyperlinkDestination(document, url, documents, nullptr);
     if (destination == UIDRef::gNull) return state = kFailure, finish(kFailure);
+    // A page of another chapter: this document's link goes to a destination of its own that
+    // stands for the chapter's.
+    if (destination.GetDataBase() != db) {
+        const UID found = hyperlinks->FindByName(db, kHyperlinkDestinationBoss, url);
+        destination = found.IsValid() ? UIDRef(db, found)
+                                      : Made(hyperlinks->CreateExternalDestinationCmd(db, url, destination));
+        if (destination == UIDRef::gNull) return state = kFailure, finish(kFailure);
+    }
     const UID existing = hyperlinks->FindSourceAt(story->GetUIDRef(), start);
     const UID link = existing.IsValid() ? hyperlinks->GetHyperlinkOfSource(UIDRef(db, existing)) : kInvalidUID;
     if (link.IsValid()) {
@@ -148,11 +156,12 @@ bool16 TBTextUtils::InsertHyperlink(ITextModel* story, int32 start, int32& lengt
     if (result != kSuccess) {
         CmdUtils::AbortCommandSequence(sequence);
         ErrorUtils::PMSetGlobalErrorCode(kSuccess);
-        return kFalse;
+    } else {
+        CmdUtils::EndCommandSequence(sequence);
     }
-    CmdUtils::EndCommandSequence(sequence);
+    // Chapters opened on the way close again whether or not the link was made.
     TBHyperlinkUtils::ScheduleSaveAndCloseDocumentsInBook(documents);
-    return kTrue;
+    return result == kSuccess ? kTrue : kFalse;
 }
 
 void TBTextUtils::BuildHyperlinkComponent(ITBRecord* record, ITBField* field, const PMString& pattern,

@@ -31,6 +31,10 @@ public:
     ErrorCode SaveDocument(const UIDRef& document);
     // The document takes the file's name; later saves go to that file.
     ErrorCode SaveDocumentAs(const UIDRef& document, const IDFile& file);
+    // Files the host reads as made by an older version (tests name them): opening one
+    // converts it into a document that has no file yet, named as the file was; saving it
+    // takes SaveDocumentAs. `older` false takes a file off the list.
+    void SetOlderFormat(const IDFile& file, bool older);
     // Unsaved changes are dropped: asking the user is the caller's part.
     ErrorCode CloseDocument(const UIDRef& document);
     // Closes every document without signals or notifications (the session ends).
@@ -56,5 +60,6 @@ private:
     struct Entry;
     std::vector<std::unique_ptr<Entry>> fDocuments;
     IDataBase* fFront = nullptr;
+    std::vector<IDFile> fOlderFormat;
     int32 fUntitledCount = 0;
 };

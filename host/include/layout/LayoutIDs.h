@@ -364,3 +364,16 @@ constexpr ImplementationID kSetImageAttributesCmdImpl{0xF07F5B};
 constexpr ClassID kTOPFrameItemBoss{0xF07E00};             // the text frame of a text on a path (child of the path)
 constexpr PMIID IID_ITEXTONPATHDATA{0xF07E00};             // ITextOnPathData (spline items): the frame of their text on a path
 constexpr ImplementationID kTextOnPathDataImpl{0xF07E00};  // ITextOnPathData
+
+// ---- Documents opened, saved and closed by commands, and their layout windows. Invented
+// numbers of this part come from 0xF07900-0xF079FF in every space.
+constexpr ClassID kOpenDocCmdBoss{0xF07900};    // command: opens the file of its IFileData; item list: the document
+constexpr ClassID kSaveDocCmdBoss{0xF07901};    // command: saves the documents of its item list to their files
+constexpr ClassID kSaveAsDocCmdBoss{0xF07902};  // command: saves its item list's document as its IFileData's file
+constexpr ClassID kCloseDocCmdBoss{0xF07903};   // command: closes the documents of its item list, unsaved
+constexpr PMIID IID_IUIFLAGDATA{0xE20};         // IIntData: how much user interface a command may show (K2::UIFlags)
+constexpr ImplementationID kOpenDocCmdImpl{0xF07910};
+constexpr ImplementationID kSaveDocCmdImpl{0xF07911};
+constexpr ImplementationID kSaveAsDocCmdImpl{0xF07912};
+constexpr ImplementationID kCloseDocCmdImpl{0xF07913};
+constexpr ImplementationID kLayoutWindowCountImpl{0xF07914};

@@ -97,3 +97,20 @@ constexpr ImplementationID kSetDocumentPlacePrefsCmdImpl{0xF0B0D3};
 constexpr ErrorCode kImportNoProviderError = 0xF0B001;  // no import provider reads the resource
 constexpr ErrorCode kImportResourceMissingError =
     0xF0B002;  // the resource cannot be reached (no such file, no handler)
+
+// Books: a book file lists chapter documents. A book is the root of a database of its own
+// (kBookBoss), each chapter an object in it (kBookContentBoss). Invented numbers of this
+// part come from 0xF0B100-0xF0B1FF.
+constexpr ClassID kBookBoss{0xF0B100};         // a book: root of its database
+constexpr ClassID kBookContentBoss{0xF0B101};  // one chapter of a book
+constexpr PMIID IID_IBOOKMANAGER{0x10001};     // IBookManager (application): the open books
+constexpr PMIID IID_IBOOK{0x10002};            // IBook: a book's name, file and settings
+constexpr PMIID IID_IBOOKCONTENTMGR{0x10004};  // IBookContentMgr (book): its chapters in order
+constexpr PMIID IID_IBOOKCONTENT{0x10005};     // IBookContent: one chapter's file and name
+constexpr PMIID IID_IBOOKUTILS{0x10016};       // IBookUtils (utility): chapters' documents
+constexpr ImplementationID kBookManagerImpl{0xF0B110};
+constexpr ImplementationID kBookImpl{0xF0B111};           // persistent
+constexpr ImplementationID kBookContentMgrImpl{0xF0B112}; // persistent
+constexpr ImplementationID kBookContentImpl{0xF0B113};    // persistent
+constexpr ImplementationID kBookUtilsImpl{0xF0B114};
+constexpr ErrorCode kBookContentMissingError = 0xF0B100;  // the chapter's file is not there

@@ -13,7 +13,15 @@ class IHyperlinkObject : public IPMUnknown {
 public:
     static constexpr PMIID kDefaultIID = IID_IHYPERLINKOBJECT;
 
-    enum DestinationKind : int32 { kNoDestination = 0, kURLDestination = 1, kPageDestination = 2, kTextAnchor = 3 };
+    // kExternalDestination: a destination of another document; GetURL answers that document's
+    // file and the destination's name there, as "<file>#<name>".
+    enum DestinationKind : int32 {
+        kNoDestination = 0,
+        kURLDestination = 1,
+        kPageDestination = 2,
+        kTextAnchor = 3,
+        kExternalDestination = 4,
+    };
 
     virtual PMString GetName() const = 0;
     // A source: its story and [start, end); a text anchor: its story and position (start = end).

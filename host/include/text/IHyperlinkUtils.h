@@ -22,6 +22,10 @@ public:
     virtual ICommand* CreateURLDestinationCmd(IDataBase* db, const PMString& name, const PMString& url) const = 0;
     // A page of the same document.
     virtual ICommand* CreatePageDestinationCmd(IDataBase* db, const PMString& name, UID page) const = 0;
+    // A destination in `db` standing for `destination`, a destination of another document
+    // that has a file.
+    virtual ICommand* CreateExternalDestinationCmd(IDataBase* db, const PMString& name,
+                                                   const UIDRef& destination) const = 0;
     // The position `at` of the story's primary thread.
     virtual ICommand* CreateTextAnchorCmd(const UIDRef& story, int32 at, const PMString& name) const = 0;
     // A source may belong to one hyperlink only.

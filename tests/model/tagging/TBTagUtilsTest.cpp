@@ -194,10 +194,10 @@ TEST_F(TBTagUtilsTest, OperationsNotInThisBuildSaySo)
 {
     Utils<ITBTagUtils> tags;
     try {
-        tags->UpdateFurnitureForBook(nullptr, ITBTagUtils::Documents(), nullptr);
+        tags->SpaceUsageReportForBook(nullptr);
         FAIL() << "no error raised";
     } catch (const TBError& error) {
-        EXPECT_NE(error.GetErrorText().GetPlatformString().find("UpdateFurnitureForBook is not available yet"), std::string::npos)
+        EXPECT_NE(error.GetErrorText().GetPlatformString().find("SpaceUsageReportForBook is not available yet"), std::string::npos)
             << error.GetErrorText().GetPlatformString();
     }
 }

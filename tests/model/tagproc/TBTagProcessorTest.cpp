@@ -20,6 +20,8 @@
 #include "commands/ICommand.h"
 #include "database/IDataBase.h"
 #include "layout/IDocumentLayer.h"
+#include "session/IActiveContext.h"
+#include "layout/ILayerList.h"
 #include "layout/IFrameList.h"
 #include "layout/IFrameListCompanion.h"
 #include "layout/IHierarchy.h"
@@ -223,6 +225,25 @@ TEST_F(TBTagProcessorLayerTest, PageItemsWithoutSpreadLayerGiveTheDefaultRecord)
     EXPECT_FALSE(info.fIsLocked);
     EXPECT_FALSE(info.fIsCurrentLayer);
     EXPECT_FALSE(processor.IsOnUnlockedVisibleLayer(fDocument));
+}
+
+TEST_F(TBTagProcessorTest, OnlyTheFrontDocumentsOwnLayerIsCurrent)
+{
+    DocumentBuilder first;
+    first.Pages(1).TextFrame(0, PMRect(72, 72, 200, 110), "here");
+    DocumentBuilder second;
+    second.Pages(1).TextFrame(0, PMRect(72, 72, 200, 110), "elsewhere");
+    const UIDRef front = first.Build();
+    const UIDRef behind = second.Build();
+    ASSERT_TRUE(front.GetDataBase() && behind.GetDataBase());
+    GetExecutionContextSession()->GetActiveContext()->SetContextDocument(front);
+    InterfacePtr<ILayerList> frontLayers(front, IID_ILAYERLIST);
+    InterfacePtr<ILayerList> behindLayers(behind, IID_ILAYERLIST);
+    ASSERT_EQ(frontLayers->GetActiveLayerUID(), behindLayers->GetActiveLayerUID()) << "the same UID in both";
+
+    PlainProcessor processor;
+    EXPECT_TRUE(processor.GetLayerInfo(first.GetFrame(0)).fIsCurrentLayer);
+    EXPECT_FALSE(processor.GetLayerInfo(second.GetFrame(0)).fIsCurrentLayer) << "a chapter behind the front one";
 }
 
 TEST_F(TBTagProcessorTest, PlacedCountCommandsResolveNamesAndUndo)

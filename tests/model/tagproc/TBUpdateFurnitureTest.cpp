@@ -27,12 +27,19 @@
 #include "layout/IMasterOverrideList.h"
 #include "layout/IMasterSpreadList.h"
 #include "layout/IPageList.h"
+#include "links/IBook.h"
+#include "links/IBookContentMgr.h"
 #include "layout/LayerCommandUtils.h"
 #include "layout/PageCommandUtils.h"
 #include "tables/ITableModel.h"
 #include "tables/TableAnchorUtils.h"
 #include "text/ConditionUtils.h"
 #include "user/HeadlessUser.h"
+#include "layout/DocumentManager.h"
+#include "session/IdlePump.h"
+#include "testing/BookBuilder.h"
+
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -103,6 +110,27 @@ protected:
         EXPECT_EQ(CmdUtils::ProcessCommand(lock), kSuccess);
         return UIDRef(DB(), spread->GetSpreadLayerUID(layer.GetUID()));
     }
+    // A master spread applied to every page, holding a first-on-page furniture frame.
+    UIDRef MasterFurniture()
+    {
+        InterfacePtr<ICommand> newMaster(
+            PageCommandUtils::CreateNewMasterSpreadCmd(fDocument, 1, PMString("A"), PMString("Master")));
+        EXPECT_EQ(CmdUtils::ProcessCommand(newMaster), kSuccess);
+        InterfacePtr<IMasterSpreadList> masters(fDocument, IID_IMASTERSPREADLIST);
+        const UIDRef masterSpread(DB(), masters->GetNthMasterSpreadUID(masters->GetMasterSpreadCount() - 1));
+        InterfacePtr<IPageList> pages(fDocument, IID_IPAGELIST);
+        UIDList all(DB());
+        for (int32 i = 0; i < pages->GetPageCount(); ++i) all.Append(pages->GetNthPageUID(i));
+        InterfacePtr<ICommand> apply(PageCommandUtils::CreateApplyMasterSpreadCmd(all, masterSpread));
+        EXPECT_EQ(CmdUtils::ProcessCommand(apply), kSuccess);
+        InterfacePtr<ISpread> spread(masterSpread, IID_ISPREAD);
+        InterfacePtr<ILayerList> layers(fDocument, IID_ILAYERLIST);
+        const UIDRef master = FrameUtils::CreateSpline(
+            UIDRef(DB(), spread->GetSpreadLayerUID(layers->GetNthLayerUID(0))), PMRect(36, 20, 336, 50));
+        PaginationModuleDouble::Of(master)->SetFurniture(A::kFirstItemOnPage);
+        return master;
+    }
+
     UIDRef Furniture(int32 page, const char* kind, bool locked = false)
     {
         const UIDRef frame = FrameUtils::CreateSpline(Layer(page, locked), PMRect(36, 20, 336, 50));
@@ -321,22 +349,8 @@ std::vector<UID> OverridesOf(const UIDRef& document, UID master)
 TEST_F(TBUpdateFurnitureTest, MasterFurnitureIsOverriddenOntoEachPageOnceAndOverridesGoOnlyWhenAsked)
 {
     PlaceProducts();
-    InterfacePtr<ICommand> newMaster(
-        PageCommandUtils::CreateNewMasterSpreadCmd(fDocument, 1, PMString("A"), PMString("Master")));
-    ASSERT_EQ(CmdUtils::ProcessCommand(newMaster), kSuccess);
-    InterfacePtr<IMasterSpreadList> masters(fDocument, IID_IMASTERSPREADLIST);
-    const UIDRef masterSpread(DB(), masters->GetNthMasterSpreadUID(masters->GetMasterSpreadCount() - 1));
-    InterfacePtr<IPageList> pages(fDocument, IID_IPAGELIST);
-    UIDList all(DB());
-    for (int32 i = 0; i < pages->GetPageCount(); ++i) all.Append(pages->GetNthPageUID(i));
-    InterfacePtr<ICommand> apply(PageCommandUtils::CreateApplyMasterSpreadCmd(all, masterSpread));
-    ASSERT_EQ(CmdUtils::ProcessCommand(apply), kSuccess);
-    InterfacePtr<ISpread> spread(masterSpread, IID_ISPREAD);
-    InterfacePtr<ILayerList> layers(fDocument, IID_ILAYERLIST);
-    const UIDRef master =
-        FrameUtils::CreateSpline(UIDRef(DB(), spread->GetSpreadLayerUID(layers->GetNthLayerUID(0))),
-                                 PMRect(36, 20, 336, 50));
-    PaginationModuleDouble::Of(master)->SetFurniture(A::kFirstItemOnPage);
+    UIDRef master;
+    ASSERT_NO_FATAL_FAILURE(master = MasterFurniture());
 
     const bool16 keep = kFalse, remove = kTrue;
     Utils<ITBTagUtils>()->UpdateFurniture(fDocument, -1, -1, nullptr, &keep);
@@ -395,4 +409,34 @@ TEST_F(TBUpdateFurnitureTest, WithTaggingAndTrackingTheDataSourcesAreBroughtInSt
         Utils<ITBTagUtils>()->UpdateFurniture(fDocument, -1, -1, nullptr, &keep);
         EXPECT_EQ(Placed(0, "Name"), tracking ? 1 : 7) << tracking;
     }
+}
+
+TEST_F(TBUpdateFurnitureTest, ABookRunAsksOnceAboutOverriddenFurnitureAndAnAdvanceAnswerAsksNothing)
+{
+    PlaceProducts();
+    ASSERT_NO_FATAL_FAILURE(MasterFurniture());
+    const bool16 keep = kFalse;
+    Utils<ITBTagUtils>()->UpdateFurniture(fDocument, -1, -1, nullptr, &keep);
+    fStories.clear();
+    fHeads.clear();
+    fHeadStories.clear();
+
+    // Two chapters, both with overridden master furniture.
+    IBook* book = BookBuilder(fSandbox).Chapter("Chapter1.indd", fDocument).Build("Book.indb");
+    ASSERT_TRUE(book);
+    std::filesystem::copy_file(fSandbox / "Chapter1.indd", fSandbox / "Chapter2.indd");
+    InterfacePtr<IBookContentMgr> contents(book, IID_IBOOKCONTENTMGR);
+    contents->AppendContent(IDFile(fSandbox / "Chapter2.indd"));
+
+    HeadlessUser::Get().ClearRecord();
+    HeadlessUser::Get().QueueAlertAnswer(3);
+    Utils<ITBTagUtils>()->UpdateFurnitureForBook(book, K2Vector<int32>(), nullptr);
+    IdlePump::RunUntilQuiet();
+    EXPECT_EQ(HeadlessUser::Get().GetRecord(UserEventKind::kAlert).size(), 1u) << "asked once for the whole book";
+
+    HeadlessUser::Get().ClearRecord();
+    Utils<ITBTagUtils>()->UpdateFurnitureForBook(book, K2Vector<int32>(), &keep);
+    IdlePump::RunUntilQuiet();
+    EXPECT_TRUE(HeadlessUser::Get().GetRecord(UserEventKind::kAlert).empty());
+    EXPECT_EQ(DocumentManager::Get().GetDocumentCount(), 0) << "each chapter saved and closed";
 }

@@ -2,7 +2,18 @@
 
 #include "TextProjectFixture.h"
 
+#include "TBHyperlinkUtils.h"
 #include "TBTextUtils.h"
+
+#include "commands/CmdUtils.h"
+#include "layout/DocumentManager.h"
+#include "layout/IDocument.h"
+#include "links/IBook.h"
+#include "session/IdlePump.h"
+#include "testing/BookBuilder.h"
+#include "testing/DocumentDumper.h"
+
+#include <filesystem>
 
 #include "commands/ErrorUtils.h"
 #include "objectmodel/Utils.h"
@@ -43,10 +54,9 @@ TEST_F(TBHyperlinkTest, APageListLinksEachNumberToItsPage)
     EXPECT_EQ(CmdUtils::GetUndoStepCount(DB()) > 0, true);
     EXPECT_TRUE(Insert(0, 3, "TBPAGE://3, 7-9")) << "another length: one link";
     EXPECT_EQ(Links(), "0-3 TBPAGE://3, 7-9, 4-5 TBPAGE://3, 7-8 TBPAGE://7, 9-10 TBPAGE://9");
-    EXPECT_TRUE(Insert(11, 3, "TBPAGE://3@x")) << "an at sign: never split";
+    EXPECT_FALSE(Insert(11, 3, "TBPAGE://3@x")) << "another document, and this one is in no book";
     const std::string dump = Dump();
     EXPECT_NE(dump.find("\"TBPAGE://7\" page uid"), std::string::npos) << dump;
-    EXPECT_NE(dump.find("\"TBPAGE://3@x\" url \"TBPAGE://3@x\""), std::string::npos) << "no such page: a URL";
 }
 
 TEST_F(TBHyperlinkTest, AFailingStepLeavesDocumentAndUndoHistoryAsTheyWere)
@@ -109,6 +119,79 @@ TEST_F(TBHyperlinkTest, AComponentFillsThePatternWithTheRecordsFields)
     EXPECT_EQ(markup, kFalse);
     TBTextUtils::BuildHyperlinkComponent(record, name, PMString("<a href=\"{SKU}\">"), result, markup);
     EXPECT_EQ(markup, kTrue);
+}
+
+}  // namespace
+
+namespace {
+
+// The story's document is the first chapter of a book; two more chapters are closed.
+class TBChapterLinkTest : public TBHyperlinkTest {
+protected:
+    void MakeBook()
+    {
+        ASSERT_NO_FATAL_FAILURE(MakeStory("see page 3", 1));
+        fBook = BookBuilder(fSandbox)
+                    .Chapter("Chapter1.indd", fDocument, BookBuilder::kKeepOpen)
+                    .Chapter("Chapter2.indd", DocumentBuilder().Pages(3).Build())
+                    .Chapter("Chapter3.indd", DocumentBuilder().Pages(2).Build())
+                    .Build("Book.indb");
+        ASSERT_TRUE(fBook);
+    }
+    std::string ChapterDump(const char* name)
+    {
+        UIDRef document;
+        EXPECT_EQ(DocumentManager::Get().OpenDocument(IDFile(fSandbox / name), &document), kSuccess);
+        const std::string dump = DocumentDumper::Dump(document.GetDataBase());
+        DocumentManager::Get().CloseDocument(document);
+        return dump;
+    }
+    IBook* fBook = nullptr;
+};
+
+TEST_F(TBChapterLinkTest, APageOfANamedChapterOpensItMakesTheDestinationAndSavesItAfterTheSequence)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeBook());
+    for (const char* link : {"TBPAGE://3@Chapter2", "TBPAGE://3@Chapter2.indd"}) {
+        EXPECT_TRUE(Insert(4, 6, link)) << link;
+        EXPECT_EQ(DocumentManager::Get().GetDocumentCount(), 2) << "open until the next idle slice";
+        IdlePump::RunUntilQuiet();
+        EXPECT_EQ(DocumentManager::Get().GetDocumentCount(), 1);
+    }
+    EXPECT_NE(ChapterDump("Chapter2.indd").find("\"TBPAGE://3\" page"), std::string::npos)
+        << "made once in the chapter, and saved there";
+    const std::string own = Dump();
+    EXPECT_NE(own.find("\"TBPAGE://3@Chapter2\" external \"" + (fSandbox / "Chapter2.indd").string() +
+                       "#TBPAGE://3\""),
+              std::string::npos)
+        << own;
+}
+
+TEST_F(TBChapterLinkTest, APageInNoChapterListsEveryClosedChapterAndClosesThemUnsaved)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeBook());
+    const auto before = std::filesystem::last_write_time(fSandbox / "Chapter2.indd");
+    InterfacePtr<IDocument> document(fDocument, IID_IDOCUMENT);
+    K2Vector<IDFileUIDRefPair> opened;
+    EXPECT_EQ(TBHyperlinkUtils::CreateHyperlinkDestination(document, PMString("TBPAGE://9"), opened, nullptr),
+              UIDRef::gNull);
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(DocumentManager::Get().GetDocumentCount(), 3) << "nothing scheduled yet";
+
+    TBHyperlinkUtils::ScheduleSaveAndCloseDocumentsInBook(opened);
+    IdlePump::RunUntilQuiet();
+    EXPECT_EQ(DocumentManager::Get().GetDocumentCount(), 1);
+    EXPECT_EQ(std::filesystem::last_write_time(fSandbox / "Chapter2.indd"), before) << "given no destination: unsaved";
+
+    // A page the second chapter has: that chapter alone is opened, and given the destination.
+    opened.clear();
+    const UIDRef found =
+        TBHyperlinkUtils::CreateHyperlinkDestination(document, PMString("TBPAGE://2"), opened, nullptr);
+    EXPECT_NE(found, UIDRef::gNull);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_TRUE(opened[0].fGivenDestination);
+    TBHyperlinkUtils::ScheduleSaveAndCloseDocumentsInBook(opened);
+    IdlePump::RunUntilQuiet();
 }
 
 }  // namespace

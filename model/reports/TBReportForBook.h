@@ -1,0 +1,16 @@
+#pragma once
+// The tag report of a whole book: one log whose entries name their chapter.
+
+#include "TBIterateBookContent.h"
+
+class TBDocumentReportTagProcessor;
+
+class TBReportForBook : public TBIterateBookContent {
+public:
+    // The processor is the caller's and outlives the run.
+    TBReportForBook(IBook* book, TBDocumentReportTagProcessor* processor);
+    bool16 ProcessDocument(const UIDRef& document) override;
+
+private:
+    TBDocumentReportTagProcessor* fProcessor;
+};

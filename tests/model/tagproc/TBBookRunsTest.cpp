@@ -1,0 +1,479 @@
+// Book-wide runs: the driver's choice, opening, saving and closing of chapters, page numbers
+// collected over a whole book, and the rule synchronisation's master.
+
+#include "../text/MarkerData.h"
+#include "../text/TextProjectFixture.h"
+
+#include "ITBBookUtils.h"
+#include "ITBCommands.h"
+#include "ITBField.h"
+#include "ITBFormattingRuleSetMgr.h"
+#include "ITBPlaceFieldCmdData.h"
+#include "ITBProductGroupWrapper.h"
+#include "ITBProductGroupWrapperFactory.h"
+#include "ITBPreferences.h"
+#include "ITBTagBoundsAttrData.h"
+#include "ITBTagUtils.h"
+#include "TBBookWideRuns.h"
+#include "TBIterateBookContent.h"
+#include "TBPreferences.h"
+#include "TBProject.h"
+
+#include "base/FileUtils.h"
+#include "commands/CmdUtils.h"
+#include "commands/ErrorUtils.h"
+#include "commands/ICommand.h"
+#include "database/IDataBase.h"
+#include "layout/DocumentManager.h"
+#include "layout/IDocument.h"
+#include "layout/IPageList.h"
+#include "layout/ISection.h"
+#include "layout/LayoutWindows.h"
+#include "layout/PageCommandUtils.h"
+#include "links/IBook.h"
+#include "links/IBookContentMgr.h"
+#include "objectmodel/Boss.h"
+#include "session/IdlePump.h"
+#include "testing/BookBuilder.h"
+#include "testing/DocumentDumper.h"
+#include "user/HeadlessUser.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+namespace {
+
+std::string NameOf(const UIDRef& document)
+{
+    InterfacePtr<IDocument> doc(document, IID_IDOCUMENT);
+    return doc ? doc->GetName().GetUTF8String() : std::string();
+}
+
+// Records the chapters it is given; adds a page to, and asks to save, the ones named.
+class RecordingRun : public TBIterateBookContent {
+public:
+    RecordingRun(IBook* book, const K2Vector<int32>& indices, std::set<std::string> changed)
+        : TBIterateBookContent(book, indices), fChanged(std::move(changed))
+    {
+    }
+    bool16 ProcessDocument(const UIDRef& document) override
+    {
+        fSeen.push_back(NameOf(document));
+        if (!fChanged.count(fSeen.back())) return kFalse;
+        InterfacePtr<ICommand> page(PageCommandUtils::CreateNewSpreadCmd(document, 1));
+        CmdUtils::ProcessCommand(page);
+        return kTrue;
+    }
+    std::vector<std::string> fSeen;
+    std::set<std::string> fChanged;
+};
+
+// The same, each opened chapter saved or closed before the next one opens.
+class ImmediateRun : public RecordingRun {
+public:
+    using RecordingRun::RecordingRun;
+    void ProcessNowAndThen() { fProcessImmediately = kTrue; }
+};
+
+class TBBookRunsTest : public TextProjectFixture {
+protected:
+    TBBookRunsTest() : TextProjectFixture("bookruns") {}
+
+    void HostStarted() override
+    {
+        // The first idle slice closes the data sources no view shows, as after a launch: it
+        // runs before the test's own opens, so that book runs may idle between steps.
+        IdlePump::RunUntilQuiet();
+        MakeProject({"Name", "Pages", "X", "Y"}, {{"K1", "Lamp", "old"}, {"K2", "Desk", "old"}});
+        dynamic_cast<TBProject*>(fProject.get())->BuildIndex();
+        fTagging = TBPreferences::fIsTagging;
+        fTracking = TBPreferences::fIsTracking;
+        TBPreferences::fIsTagging = kTrue;
+        TBPreferences::fIsTracking = kTrue;
+    }
+    void TearDown() override
+    {
+        TBPreferences::fIsTagging = fTagging;
+        TBPreferences::fIsTracking = fTracking;
+        TextProjectFixture::TearDown();
+    }
+
+    // A chapter of `pages` pages, each with a frame of its own story, numbered from `first`;
+    // K<record+1>'s Name placed on the pages listed.
+    UIDRef Chapter(int32 pages, int32 first, std::initializer_list<std::pair<int32, int32>> placed = {})
+    {
+        DocumentBuilder builder;
+        builder.Pages(pages);
+        for (int32 page = 0; page < pages; ++page) builder.TextFrame(page, PMRect(36, 72, 336, 372), "ab");
+        const UIDRef document = builder.Build();
+        if (first != 1) {
+            InterfacePtr<IPageList> list(document, IID_IPAGELIST);
+            InterfacePtr<ICommand> section(PageCommandUtils::CreateNewSectionCmd(
+                UIDList(UIDRef(document.GetDataBase(), list->GetNthPageUID(0))), SectionNumbering{PMString(), first}));
+            EXPECT_EQ(CmdUtils::ProcessCommand(section), kSuccess);
+        }
+        for (const auto& [page, record] : placed) {
+            InterfacePtr<ITextModel> story(builder.GetStory(page), IID_ITEXTMODEL);
+            InterfacePtr<ICommand> place(Utils<ITBCommands>()->QueryTBPlaceFieldCmd(
+                story, 0, fProject.get(), Record(record), Record(record)->GetFieldByName(PMString("Name")),
+                ITBPlaceFieldCmdData::kPlacedFlagNone));
+            EXPECT_EQ(CmdUtils::ProcessCommand(place), kSuccess);
+        }
+        return document;
+    }
+    std::string Pages(int32 record) const
+    {
+        return Record(record)->GetFieldByName(PMString("Pages"))->GetContent().GetUTF8String();
+    }
+    int32 CountPages(IBook* book, int32 chapter) const
+    {
+        InterfacePtr<IBookContentMgr> contents(book, IID_IBOOKCONTENTMGR);
+        UIDRef document;
+        Utils<ITBBookUtils>()->OpenAndConvertBookDocument(book, contents->GetNthContent(chapter), document);
+        InterfacePtr<IPageList> pages(document, IID_IPAGELIST);
+        return pages ? pages->GetPageCount() : -1;
+    }
+
+    bool16 fTagging = kFalse;
+    bool16 fTracking = kFalse;
+};
+
+TEST_F(TBBookRunsTest, TheDriverProcessesTheChosenChaptersInOrderAndSavesOnlyWhatItOpenedAndChanged)
+{
+    IBook* book = BookBuilder(fSandbox)
+                      .Chapter("Chapter1.indd", Chapter(1, 1), BookBuilder::kKeepOpen)
+                      .Chapter("Chapter2.indd", Chapter(1, 1))
+                      .Chapter("Chapter3.indd", Chapter(1, 1))
+                      .Build("Book.indb");
+    ASSERT_TRUE(book);
+    RecordingRun run(book, K2Vector<int32>{2, 0}, {"Chapter1.indd", "Chapter3.indd"});
+    run.Process();
+    EXPECT_EQ(run.fSeen, (std::vector<std::string>{"Chapter3.indd", "Chapter1.indd"}));
+    EXPECT_EQ(DumpBook(book),
+              "book Book convert=0 master=-1\n"
+              "  0 Chapter1.indd open windows=0 modified pages=1,2\n"
+              "  1 Chapter2.indd closed\n"
+              "  2 Chapter3.indd open windows=0 modified pages=1,2\n")
+        << "the save and close waits for the next idle slice";
+
+    IdlePump::RunUntilQuiet();
+    EXPECT_EQ(DumpBook(book),
+              "book Book convert=0 master=-1\n"
+              "  0 Chapter1.indd open windows=0 modified pages=1,2\n"
+              "  1 Chapter2.indd closed\n"
+              "  2 Chapter3.indd closed\n");
+    EXPECT_EQ(CountPages(book, 2), 2) << "saved before it closed";
+    DocumentManager::Get().CloseDocument(DocumentManager::Get().GetFrontDocument());
+
+    ImmediateRun now(book, K2Vector<int32>{1, 2}, {"Chapter2.indd"});
+    now.ProcessNowAndThen();
+    now.Process();
+    EXPECT_EQ(DocumentManager::Get().GetDocumentCount(), 1) << "nothing waits for the idle slice";
+    EXPECT_EQ(CountPages(book, 1), 2);
+}
+
+TEST_F(TBBookRunsTest, AChapterThatCannotBeOpenedIsSkippedAndTheRunGoesOn)
+{
+    IBook* book = BookBuilder(fSandbox)
+                      .Chapter("Chapter1.indd", Chapter(1, 1))
+                      .Chapter("Chapter2.indd", Chapter(1, 1))
+                      .Chapter("Chapter3.indd", Chapter(1, 1))
+                      .Build("Book.indb");
+    ASSERT_TRUE(book);
+    std::filesystem::remove(fSandbox / "Chapter2.indd");
+    RecordingRun run(book, K2Vector<int32>{}, {});
+    run.Process();
+    EXPECT_EQ(run.fSeen, (std::vector<std::string>{"Chapter1.indd", "Chapter3.indd"}));
+    EXPECT_EQ(ErrorUtils::PMGetGlobalErrorCode(), kSuccess);
+}
+
+TEST_F(TBBookRunsTest, AConvertedChapterStaysOpenUnsavedAndCancellingLeavesTheRestUntouched)
+{
+    IBook* book = BookBuilder(fSandbox)
+                      .Chapter("Chapter1.indd", Chapter(1, 1))
+                      .Chapter("Chapter2.indd", Chapter(1, 1))
+                      .Chapter("Chapter3.indd", Chapter(1, 1))
+                      .Build("Book.indb");
+    ASSERT_TRUE(book);
+    DocumentManager::Get().SetOlderFormat(IDFile(fSandbox / "Chapter1.indd"), true);
+    HeadlessUser::Get().QueueProgressCancel(1);
+    RecordingRun run(book, K2Vector<int32>{}, {"Chapter1.indd", "Chapter2.indd", "Chapter3.indd"});
+    run.Process();
+    IdlePump::RunUntilQuiet();
+
+    EXPECT_EQ(run.fSeen, (std::vector<std::string>{"Chapter1.indd", "Chapter2.indd"}));
+    ASSERT_EQ(DocumentManager::Get().GetDocumentCount(), 1);
+    const UIDRef converted = DocumentManager::Get().GetNthDocument(0);
+    EXPECT_FALSE(converted.GetDataBase()->HasFile());
+    EXPECT_EQ(LayoutWindows::CountWindows(converted), 1) << "left open for the user";
+    EXPECT_EQ(CountPages(book, 1), 2);
+    EXPECT_EQ(CountPages(book, 2), 1) << "after the cancel nothing opened the third chapter";
+
+    // A book that converts automatically saves the converted chapter over its own file.
+    DocumentManager::Get().Reset();
+    DocumentManager::Get().SetOlderFormat(IDFile(fSandbox / "Chapter1.indd"), true);
+    book->SetAutoConvert(kTrue);
+    RecordingRun converting(book, K2Vector<int32>{0}, {"Chapter1.indd"});
+    converting.Process();
+    IdlePump::RunUntilQuiet();
+    EXPECT_EQ(DocumentManager::Get().GetDocumentCount(), 0);
+    DocumentManager::Get().SetOlderFormat(IDFile(fSandbox / "Chapter1.indd"), false);
+    EXPECT_EQ(CountPages(book, 0), 2) << "saved as the chapter's file";
+}
+
+TEST_F(TBBookRunsTest, PageNumbersCoverEveryChapterAndACancelledRunWritesNothing)
+{
+    IBook* book = BookBuilder(fSandbox)
+                      .Chapter("Chapter1.indd", Chapter(2, 1, {{1, 0}}))
+                      .Chapter("Chapter2.indd", Chapter(2, 6, {{1, 0}}))
+                      .Chapter("Chapter3.indd", Chapter(1, 1))
+                      .Build("Book.indb");
+    ASSERT_TRUE(book);
+    const K2Vector<PMString> names{PMString("Catalogue")};
+    const auto run = [&] {
+        Utils<ITBTagUtils>()->UpdatePageNumbersFromBook(kFalse, kFalse, UIDRef::gNull, book, K2Vector<int32>(), names,
+                                                        PMString("Pages"), ITBTagUtils::kAllOccurrences,
+                                                        ITBTagUtils::kAnyTag, PMString());
+    };
+
+    // Cancelled after the second chapter: the third is never read.
+    HeadlessUser::Get().QueueProgressCancel(1);
+    run();
+    EXPECT_EQ(Pages(0), "old");
+    EXPECT_EQ(Pages(1), "old");
+
+    run();
+    EXPECT_EQ(Pages(0), "2,7");
+    EXPECT_EQ(Pages(1), "") << "placed nowhere in the book";
+    EXPECT_EQ(DocumentManager::Get().GetDocumentCount(), 0) << "each chapter closed, unsaved, as the run went";
+}
+
+// Records where it would import from instead of importing.
+class RecordingSync : public TBSynchronizeFormattingRulesInBook {
+public:
+    using TBSynchronizeFormattingRulesInBook::TBSynchronizeFormattingRulesInBook;
+    std::vector<std::string> fImported;
+
+protected:
+    ErrorCode ImportFromMaster(ITBFormattingRuleSetMgr* target) override
+    {
+        fImported.push_back(NameOf(UIDRef(::GetDataBase(target), ::GetDataBase(target)->GetRootUID())) + "<" +
+                            NameOf(fMasterDocument));
+        return kSuccess;
+    }
+};
+
+TEST_F(TBBookRunsTest, RuleSyncSkipsTheMasterClosesItUnsavedAndStopsWithoutIt)
+{
+    IBook* book = BookBuilder(fSandbox)
+                      .Chapter("Chapter1.indd", Chapter(1, 1))
+                      .Chapter("Chapter2.indd", Chapter(1, 1))
+                      .Build("Book.indb");
+    ASSERT_TRUE(book);
+    InterfacePtr<IBookContentMgr> contents(book, IID_IBOOKCONTENTMGR);
+    book->SetMasterDocument(contents->GetNthContent(1));
+    const auto master = std::filesystem::last_write_time(fSandbox / "Chapter2.indd");
+    {
+        RecordingSync run(book);
+        run.Process();
+        EXPECT_EQ(run.fImported, (std::vector<std::string>{"Chapter1.indd<Chapter2.indd"}));
+    }
+    IdlePump::RunUntilQuiet();
+    EXPECT_EQ(DocumentManager::Get().GetDocumentCount(), 0);
+    EXPECT_EQ(std::filesystem::last_write_time(fSandbox / "Chapter2.indd"), master) << "the master closed unsaved";
+
+    // Through the tag toolbox the import itself is not in this build: it says so.
+    HeadlessUser::Get().ClearRecord();
+    Utils<ITBTagUtils>()->SynchronizeFormattingRules(book);
+    IdlePump::RunUntilQuiet();
+    const auto alerts = HeadlessUser::Get().GetRecord(UserEventKind::kAlert);
+    ASSERT_FALSE(alerts.empty());
+    EXPECT_NE(alerts[0].fText.GetUTF8String().find("not available yet"), std::string::npos);
+    EXPECT_EQ(DocumentManager::Get().GetDocumentCount(), 0);
+
+    std::filesystem::remove(fSandbox / "Chapter2.indd");
+    HeadlessUser::Get().ClearRecord();
+    RecordingSync run(book);
+    run.Process();
+    EXPECT_TRUE(run.fImported.empty());
+    ASSERT_EQ(HeadlessUser::Get().GetRecord().size(), 1u);
+    EXPECT_EQ(HeadlessUser::Get().GetRecord()[0].fKind, UserEventKind::kAlert);
+    EXPECT_EQ(DocumentManager::Get().GetDocumentCount(), 0) << "no chapter was opened";
+}
+
+TEST_F(TBBookRunsTest, UpdateBookUpdatesTheChangedChapterSavesItAndClosesAnUnchangedOneUnsaved)
+{
+    IBook* book = BookBuilder(fSandbox)
+                      .Chapter("Chapter1.indd", Chapter(1, 1, {{0, 0}}))
+                      .Chapter("Chapter2.indd", Chapter(1, 1, {{0, 1}}))
+                      .Build("Book.indb");
+    ASSERT_TRUE(book);
+    const auto unchanged = std::filesystem::last_write_time(fSandbox / "Chapter2.indd");
+    Record(0)->GetFieldByName(PMString("Name"))->SetContent(PMString("Lantern"), ITBField::kContentSourceRelatedFields,
+                                                            Record(0));
+    PMString message("stale");
+    Utils<ITBTagUtils>()->UpdateBook(book, K2Vector<int32>(), message);
+    EXPECT_EQ(message.GetUTF8String(), "1 field was updated in the book.");
+    IdlePump::RunUntilQuiet();
+    EXPECT_EQ(DocumentManager::Get().GetDocumentCount(), 0);
+    EXPECT_EQ(std::filesystem::last_write_time(fSandbox / "Chapter2.indd"), unchanged);
+
+    UIDRef chapter;
+    ASSERT_EQ(DocumentManager::Get().OpenDocument(IDFile(fSandbox / "Chapter1.indd"), &chapter), kSuccess);
+    EXPECT_NE(DocumentDumper::Dump(chapter.GetDataBase()).find("Lantern"), std::string::npos) << "saved updated";
+
+    DocumentManager::Get().CloseDocument(chapter);
+
+    message = PMString("stale");
+    Utils<ITBTagUtils>()->UpdateBook(nullptr, K2Vector<int32>(), message);
+    EXPECT_TRUE(message.empty()) << "no book: an empty message";
+
+    // The panel's selection limits the update to its records.
+    Record(0)->GetFieldByName(PMString("Name"))->SetContent(PMString("Lamp"), ITBField::kContentSourceRelatedFields,
+                                                            Record(0));
+    Record(1)->GetFieldByName(PMString("Name"))->SetContent(PMString("Bureau"), ITBField::kContentSourceRelatedFields,
+                                                            Record(1));
+    InterfacePtr<ITBProductGroupWrapperFactory> factory(fProject, IID_ITBPRODUCTGROUPWRAPPERFACTORY);
+    InterfacePtr<ITBProductGroupWrapper> desk(
+        factory->QueryWrapperForRecordAndField(Record(1), Record(1)->GetFieldByName(PMString("Name"))));
+    Utils<ITBTagUtils>()->UpdateBookPanelSelection(desk, book, K2Vector<int32>(), message);
+    EXPECT_EQ(message.GetUTF8String(), "1 field was updated in the book.");
+    IdlePump::RunUntilQuiet();
+}
+
+TEST_F(TBBookRunsTest, ThePanelRefreshForABookWritesEveryChaptersEditedValuesBack)
+{
+    // A chapter whose text shows `shown` for record `key`'s Name, as if the user edited it.
+    const auto edited = [](const char* key, const char* shown) {
+        const std::u16string value = WideString(shown).Units();
+        std::u16string text = u"\uFEFF" + value + u"\uFEFF";
+        DocumentBuilder builder;
+        builder.Pages(1).TextFrame(0, PMRect(36, 72, 336, 372), WideString(text));
+        builder.Run(0, 1, {MakeMarkerData(ITBTagBoundsAttrData::eFieldStart, PMString("Name"), PMString(key),
+                                          PMString("Catalogue"))});
+        builder.Run(static_cast<int32>(value.size()) + 1, 1,
+                    {MakeMarkerData(ITBTagBoundsAttrData::eFieldEnd, PMString("Name"), PMString(key),
+                                    PMString("Catalogue"))});
+        return builder.Build();
+    };
+    IBook* book = BookBuilder(fSandbox)
+                      .Chapter("Chapter1.indd", edited("K1", "Lantern"))
+                      .Chapter("Chapter2.indd", edited("K2", "Table"))
+                      .Build("Book.indb");
+    ASSERT_TRUE(book);
+    Utils<ITBTagUtils>()->UpdatePanelForBook(book, K2Vector<int32>(), UIDRef(), K2Vector<PMString>{PMString("Catalogue")});
+    IdlePump::RunUntilQuiet();
+    EXPECT_EQ(Record(0)->GetFieldByName(PMString("Name"))->GetContent().GetUTF8String(), "Lantern");
+    EXPECT_EQ(Record(1)->GetFieldByName(PMString("Name"))->GetContent().GetUTF8String(), "Table");
+    EXPECT_EQ(DocumentManager::Get().GetDocumentCount(), 0);
+}
+
+TEST_F(TBBookRunsTest, RemovingMarkersFromABookSavesTheChaptersItChangedAndReportsOnceForTheBook)
+{
+    IBook* book = BookBuilder(fSandbox)
+                      .Chapter("Chapter1.indd", Chapter(1, 1, {{0, 0}}))
+                      .Chapter("Chapter2.indd", Chapter(1, 1, {{0, 1}}))
+                      .Build("Book.indb");
+    ASSERT_TRUE(book);
+    const auto untouched = std::filesystem::last_write_time(fSandbox / "Chapter2.indd");
+    InterfacePtr<ITBProductGroupWrapperFactory> factory(fProject, IID_ITBPRODUCTGROUPWRAPPERFACTORY);
+    InterfacePtr<ITBProductGroupWrapper> lamp(
+        factory->QueryWrapperForRecordAndField(Record(0), Record(0)->GetFieldByName(PMString("Name"))));
+    ASSERT_TRUE(lamp);
+    HeadlessUser::Get().ClearRecord();
+    Utils<ITBTagUtils>()->RemoveFieldMarkersForBook(book, K2Vector<int32>(), lamp);
+    IdlePump::RunUntilQuiet();
+    const auto alerts = HeadlessUser::Get().GetRecord(UserEventKind::kAlert);
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].fText.GetUTF8String(), "One field marker was removed from the book.");
+    EXPECT_EQ(std::filesystem::last_write_time(fSandbox / "Chapter2.indd"), untouched) << "unchanged: closed unsaved";
+    const auto shown = [&](const char* chapter) {
+        UIDRef document;
+        EXPECT_EQ(DocumentManager::Get().OpenDocument(IDFile(fSandbox / chapter), &document), kSuccess);
+        const std::string dump = DocumentDumper::Dump(document.GetDataBase());
+        DocumentManager::Get().CloseDocument(document);
+        return dump.find("<FEFF>") != std::string::npos;
+    };
+    EXPECT_FALSE(shown("Chapter1.indd"));
+    EXPECT_TRUE(shown("Chapter2.indd"));
+}
+
+TEST_F(TBBookRunsTest, AnAdoptRunSavesEveryChapterItOpenedChangedOrNot)
+{
+    IBook* book = BookBuilder(fSandbox)
+                      .Chapter("Chapter1.indd", Chapter(1, 1, {{0, 0}}))
+                      .Chapter("Chapter2.indd", Chapter(1, 1))
+                      .Build("Book.indb");
+    ASSERT_TRUE(book);
+    const auto before = std::filesystem::last_write_time(fSandbox / "Chapter2.indd");
+    Utils<ITBTagUtils>()->AdoptForBook(book, K2Vector<int32>(), fProject.get(), kFalse, kFalse);
+    IdlePump::RunUntilQuiet();
+    EXPECT_EQ(DocumentManager::Get().GetDocumentCount(), 0);
+    EXPECT_NE(std::filesystem::last_write_time(fSandbox / "Chapter2.indd"), before);
+}
+
+TEST_F(TBBookRunsTest, PagePositionsAreMeasuredInEachChapter)
+{
+    IBook* book = BookBuilder(fSandbox)
+                      .Chapter("Chapter1.indd", Chapter(1, 1, {{0, 0}}))
+                      .Chapter("Chapter2.indd", Chapter(1, 1, {{0, 1}}))
+                      .Build("Book.indb");
+    ASSERT_TRUE(book);
+    Utils<ITBTagUtils>()->UpdatePagePositionsForBook(book, K2Vector<int32>(), UIDRef::gNull,
+                                                     K2Vector<PMString>{PMString("Catalogue")}, PMString("X"),
+                                                     PMString("Y"), PMString(), PMString(),
+                                                     ITBTagUtils::kAllOccurrences, ITBTagUtils::kAnyTag, PMString(),
+                                                     ITBTagUtils::kPageOrigin);
+    IdlePump::RunUntilQuiet();
+    for (int32 record : {0, 1}) {
+        EXPECT_EQ(Record(record)->GetFieldByName(PMString("X"))->GetContent().GetUTF8String(), "36 pt");
+        EXPECT_EQ(Record(record)->GetFieldByName(PMString("Y"))->GetContent().GetUTF8String(), "72 pt");
+    }
+    EXPECT_EQ(DocumentManager::Get().GetDocumentCount(), 0);
+}
+
+TEST_F(TBBookRunsTest, TheBookReportNamesEachEntrysChapterAndIsWellFormedXML)
+{
+    const std::filesystem::path workspace = fSandbox / "Workspace";
+    std::filesystem::create_directories(workspace);
+    InterfacePtr<ITBPreferences> preferences(QuerySessionPreferences<ITBPreferences>());
+    ASSERT_TRUE(preferences);
+    preferences->SetProjectHome(FileUtils::SysFileToPMString(IDFile(workspace)));
+    IBook* book = BookBuilder(fSandbox)
+                      .Chapter("Chapter1.indd", Chapter(1, 1, {{0, 0}}))
+                      .Chapter("Chapter2.indd", Chapter(2, 1, {{1, 1}}))
+                      .Build("Catalogue.indb");
+    ASSERT_TRUE(book);
+    HeadlessUser::Get().ClearRecord();
+    Utils<ITBTagUtils>()->ReportForBook(book);
+    IdlePump::RunUntilQuiet();
+
+    const std::filesystem::path report = workspace / "Reports" / "Catalogue.xml";
+    ASSERT_TRUE(std::filesystem::exists(report));
+    EXPECT_EQ(std::system(("xmllint --noout '" + report.string() + "'").c_str()), 0);
+    const std::filesystem::path sheet = fSandbox / "entries.xsl";
+    std::ofstream(sheet) << R"(<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
+<xsl:output method="text"/>
+<xsl:template match="/"><xsl:for-each select="//entry"><xsl:value-of select="@document"/> <xsl:value-of select="@page"/> <xsl:value-of select="@key"/> <xsl:value-of select="@field"/>;</xsl:for-each></xsl:template>
+</xsl:stylesheet>)";
+    const std::filesystem::path listing = fSandbox / "listing.txt";
+    ASSERT_EQ(std::system(("xsltproc -o '" + listing.string() + "' '" + sheet.string() + "' '" + report.string() + "'")
+                              .c_str()),
+              0);
+    std::ifstream in(listing);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "Chapter1.indd1K1Name;Chapter2.indd2K2Name;");
+
+    bool opened = false;
+    for (const UserEvent& event : HeadlessUser::Get().GetRecord())
+        opened = opened || (event.fAction == "open-url" && event.fText.GetUTF8String().find("Catalogue.xml") !=
+                                                                std::string::npos);
+    EXPECT_TRUE(opened) << "the report is shown";
+    EXPECT_EQ(DocumentManager::Get().GetDocumentCount(), 0);
+}
+
+}  // namespace
