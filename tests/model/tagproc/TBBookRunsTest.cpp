@@ -286,13 +286,12 @@ TEST_F(TBBookRunsTest, RuleSyncSkipsTheMasterClosesItUnsavedAndStopsWithoutIt)
     EXPECT_EQ(DocumentManager::Get().GetDocumentCount(), 0);
     EXPECT_EQ(std::filesystem::last_write_time(fSandbox / "Chapter2.indd"), master) << "the master closed unsaved";
 
-    // Through the tag toolbox the import itself is not in this build: it says so.
+    // Through the tag toolbox the rules model's own import runs: a master without rules has
+    // nothing to replace, so nobody is asked and every chapter closes again.
     HeadlessUser::Get().ClearRecord();
     Utils<ITBTagUtils>()->SynchronizeFormattingRules(book);
     IdlePump::RunUntilQuiet();
-    const auto alerts = HeadlessUser::Get().GetRecord(UserEventKind::kAlert);
-    ASSERT_FALSE(alerts.empty());
-    EXPECT_NE(alerts[0].fText.GetUTF8String().find("not available yet"), std::string::npos);
+    EXPECT_TRUE(HeadlessUser::Get().GetRecord(UserEventKind::kAlert).empty());
     EXPECT_EQ(DocumentManager::Get().GetDocumentCount(), 0);
 
     std::filesystem::remove(fSandbox / "Chapter2.indd");
