@@ -94,6 +94,15 @@ void TBTagUtils::UpdateBookPanelSelection(ITBProductGroupWrapper* wrapper, IBook
     run.GetUpdateMessage(message);
 }
 
+void TBTagUtils::ReplaceFieldsForBook(IBook* book, ITBProject* project, const Keys& oldFieldNames,
+                                      const Keys& newFieldNames, const Documents& documents, PMString& info)
+{
+    if (!book) return;
+    TBReplaceFieldForBook run(book, documents, project, oldFieldNames, newFieldNames);
+    run.Process();
+    info = run.GetInfoString();
+}
+
 void TBTagUtils::UpdateFurnitureForBook(IBook* book, const Documents& documents, const bool16* removeOverridden)
 {
     if (!book) return;

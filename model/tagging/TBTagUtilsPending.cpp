@@ -43,10 +43,6 @@ void TBTagUtils::NotAvailable(const char* operation)
 
 
 
-void TBTagUtils::ReplaceFieldsForBook(IBook*, ITBProject*, const Keys&, const Keys&, const Documents&, PMString&)
-{
-    NotAvailable("ReplaceFieldsForBook");
-}
 
 
 

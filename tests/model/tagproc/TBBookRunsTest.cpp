@@ -401,6 +401,50 @@ TEST_F(TBBookRunsTest, RemovingMarkersFromABookSavesTheChaptersItChangedAndRepor
     EXPECT_TRUE(shown("Chapter2.indd"));
 }
 
+// Each chapter's fields are replaced in its stories and the chapter saved; the text sums up
+// the whole book. A chapter open before the run is replaced in place, in one undo step.
+TEST_F(TBBookRunsTest, ReplacingFieldsInABookRepointsEveryChaptersFieldsAndCountsThemOnce)
+{
+    IBook* book = BookBuilder(fSandbox)
+                      .Chapter("Chapter1.indd", Chapter(1, 1, {{0, 0}}))
+                      .Chapter("Chapter2.indd", Chapter(1, 1, {{0, 1}}))
+                      .Build("Book.indb");
+    ASSERT_TRUE(book);
+    Record(1)->GetFieldByName(PMString("Pages"))->SetContent(PMString("7"), ITBField::kContentSourceRelatedFields,
+                                                             Record(1));
+    PMString info("stale");
+    Utils<ITBTagUtils>()->ReplaceFieldsForBook(book, fProject.get(), K2Vector<PMString>{PMString("Name")},
+                                               K2Vector<PMString>{PMString("Pages")}, K2Vector<int32>(), info);
+    EXPECT_EQ(info.GetUTF8String(), "2 fields were replaced in the document.");
+    IdlePump::RunUntilQuiet();
+    EXPECT_EQ(DocumentManager::Get().GetDocumentCount(), 0);
+    const auto dump = [&](const char* chapter) {
+        UIDRef document;
+        EXPECT_EQ(DocumentManager::Get().OpenDocument(IDFile(fSandbox / chapter), &document), kSuccess);
+        const std::string dumped = DocumentDumper::Dump(document.GetDataBase());
+        DocumentManager::Get().CloseDocument(document);
+        return dumped;
+    };
+    const std::string first = dump("Chapter1.indd");
+    EXPECT_NE(first.find("text \"<FEFF>old<FEFF>ab"), std::string::npos) << first;
+    EXPECT_NE(first.find("key \"K1\" field \"Pages\""), std::string::npos) << first;
+    const std::string second = dump("Chapter2.indd");
+    EXPECT_NE(second.find("text \"<FEFF>7<FEFF>ab"), std::string::npos) << second;
+
+    const auto untouched = std::filesystem::last_write_time(fSandbox / "Chapter1.indd");
+    UIDRef open;
+    ASSERT_EQ(DocumentManager::Get().OpenDocument(IDFile(fSandbox / "Chapter2.indd"), &open), kSuccess);
+    Utils<ITBTagUtils>()->ReplaceFieldsForBook(book, fProject.get(), K2Vector<PMString>{PMString("Pages")},
+                                               K2Vector<PMString>{PMString("Name")}, K2Vector<int32>{1}, info);
+    EXPECT_EQ(info.GetUTF8String(), "One field was replaced in the document.");
+    IdlePump::RunUntilQuiet();
+    EXPECT_NE(DocumentDumper::Dump(open.GetDataBase()).find("text \"<FEFF>Desk<FEFF>ab"), std::string::npos);
+    EXPECT_EQ(CmdUtils::GetUndoStepName(open.GetDataBase()), PMString("0x53500kTBSearchReplaceDialogTitleText"));
+    EXPECT_EQ(DocumentManager::Get().GetDocumentCount(), 1) << "an open chapter stays open";
+    DocumentManager::Get().CloseDocument(open);
+    EXPECT_EQ(std::filesystem::last_write_time(fSandbox / "Chapter1.indd"), untouched) << "not chosen";
+}
+
 TEST_F(TBBookRunsTest, AnAdoptRunSavesEveryChapterItOpenedChangedOrNot)
 {
     IBook* book = BookBuilder(fSandbox)
