@@ -11,6 +11,7 @@
 #include "ITBPlaceFieldCmdData.h"
 #include "ITBProductGroupWrapper.h"
 #include "ITBProductGroupWrapperFactory.h"
+#include "ITBRuleSetFacade.h"
 #include "ITBPreferences.h"
 #include "ITBTagBoundsAttrData.h"
 #include "ITBTagUtils.h"
@@ -32,10 +33,12 @@
 #include "layout/PageCommandUtils.h"
 #include "links/IBook.h"
 #include "links/IBookContentMgr.h"
+#include "objectmodel/IIntData.h"
 #include "objectmodel/Boss.h"
 #include "session/IdlePump.h"
 #include "testing/BookBuilder.h"
 #include "testing/DocumentDumper.h"
+#include "text/IStoryList.h"
 #include "user/HeadlessUser.h"
 
 #include <gtest/gtest.h>
@@ -342,6 +345,54 @@ TEST_F(TBBookRunsTest, UpdateBookUpdatesTheChangedChapterSavesItAndClosesAnUncha
     Utils<ITBTagUtils>()->UpdateBookPanelSelection(desk, book, K2Vector<int32>(), message);
     EXPECT_EQ(message.GetUTF8String(), "1 field was updated in the book.");
     IdlePump::RunUntilQuiet();
+}
+
+// A chapter whose story carries a rule set the chapter holds: only an update of the whole
+// book, on the book's own choice, goes to the rule set; the panel selection's never does.
+TEST_F(TBBookRunsTest, OnlyTheWholeBookUpdateOnTheBooksChoiceUpdatesRuleSets)
+{
+    const UIDRef chapter = Chapter(1, 1, {{0, 0}});
+    {
+        PMString error;
+        InterfacePtr<ITBFormattingRuleSetMgr> sets(chapter, IID_ITBFORMATTINGRULESETMGR);
+        ASSERT_TRUE(sets);
+        ASSERT_EQ(sets->AddRuleSet(WideString("Shelf"), K2Vector<WideString>(), error), kSuccess)
+            << error.GetUTF8String();
+        InterfacePtr<IStoryList> stories(chapter, IID_ISTORYLIST);
+        InterfacePtr<ITBRuleSetFacade> ruleSet(stories->GetNthUserAccessibleStoryUID(0), IID_ITBRULESETFACADE);
+        ASSERT_EQ(ruleSet->ProcessSetAppliedRuleSetCmd(WideString("Shelf")), kSuccess);
+    }
+    IBook* book = BookBuilder(fSandbox).Chapter("Chapter1.indd", chapter).Build("Book.indb");
+    ASSERT_TRUE(book);
+    InterfacePtr<IIntData> option(book, IID_ITBBOOKUPDATERULESETS);
+    ASSERT_TRUE(option);
+    InterfacePtr<ITBProductGroupWrapperFactory> factory(fProject, IID_ITBPRODUCTGROUPWRAPPERFACTORY);
+    InterfacePtr<ITBProductGroupWrapper> lamp(
+        factory->QueryWrapperForRecordAndField(Record(0), Record(0)->GetFieldByName(PMString("Name"))));
+    ASSERT_TRUE(lamp);
+
+    struct Case {
+        int32 fOption;
+        bool fPanelSelection;
+        bool fRuleSetsUpdated;
+    };
+    const char* const names[] = {"Lantern", "Lamp", "Lantern"};
+    int32 at = 0;
+    for (const Case& c : {Case{1, true, false}, Case{0, false, false}, Case{1, false, true}}) {
+        option->Set(c.fOption);
+        Record(0)->GetFieldByName(PMString("Name"))->SetContent(PMString(names[at++]),
+                                                                ITBField::kContentSourceRelatedFields, Record(0));
+        PMString message;
+        if (c.fPanelSelection)
+            Utils<ITBTagUtils>()->UpdateBookPanelSelection(lamp, book, K2Vector<int32>(), message);
+        else
+            Utils<ITBTagUtils>()->UpdateBook(book, K2Vector<int32>(), message);
+        IdlePump::RunUntilQuiet();
+        const std::string text = message.GetUTF8String();
+        EXPECT_EQ(text.rfind("1 field was updated in the book.", 0), 0u) << text;
+        EXPECT_EQ(text.find("rule set") != std::string::npos, c.fRuleSetsUpdated)
+            << c.fOption << " " << c.fPanelSelection << ": " << text;
+    }
 }
 
 TEST_F(TBBookRunsTest, ThePanelRefreshForABookWritesEveryChaptersEditedValuesBack)
