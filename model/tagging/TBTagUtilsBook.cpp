@@ -139,6 +139,13 @@ void TBTagUtils::ReportForBook(IBook* book)
     if (Utils<ITBDSVUtilities> views; views) views->RebuildDSVsAfterDocFocusChange();
 }
 
+void TBTagUtils::SpaceUsageReportForBook(IBook* book)
+{
+    if (!book) return;
+    TBSpaceUsageReportForBook run(book);
+    run.Process();
+}
+
 void TBTagUtils::SynchronizeFormattingRules(IBook* book)
 {
     if (!book) return;

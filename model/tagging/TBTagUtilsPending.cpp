@@ -47,10 +47,6 @@ void TBTagUtils::NotAvailable(const char* operation)
 
 
 
-void TBTagUtils::SpaceUsageReportForBook(IBook*)
-{
-    NotAvailable("SpaceUsageReportForBook");
-}
 
 
 

@@ -92,6 +92,15 @@ PMString TBReplaceFieldForBook::GetInfoString() const
     return TBReplaceFieldsTagProcessor::InfoString(fTotalReplaced, fLockedLayerSeen);
 }
 
+TBSpaceUsageReportForBook::TBSpaceUsageReportForBook(IBook* book) : TBIterateBookContent(book) {}
+
+bool16 TBSpaceUsageReportForBook::ProcessDocument(const UIDRef& document)
+{
+    Utils<ITBTagUtils> tags;
+    PMString unused;
+    return tags ? tags->ReportSpaceUsage(document, unused) : kFalse;
+}
+
 TBUpdatePagePositionsForBook::TBUpdatePagePositionsForBook(
     IBook* book, const K2Vector<int32>& indices, const UIDRef& view, ITBProductGroupWrapper* wrapper,
     const PMString& x, const PMString& y, const PMString& width, const PMString& height,

@@ -59,6 +59,13 @@ private:
     K2Vector<PMString> fReplacements;
 };
 
+class TBSpaceUsageReportForBook : public TBIterateBookContent {
+public:
+    explicit TBSpaceUsageReportForBook(IBook* book);
+    // The chapter's space usage report; its answer decides whether the chapter is saved.
+    bool16 ProcessDocument(const UIDRef& document) override;
+};
+
 class TBUpdatePagePositionsForBook : public TBIterateBookContent {
 public:
     TBUpdatePagePositionsForBook(IBook* book, const K2Vector<int32>& indices, const UIDRef& view,

@@ -16,6 +16,7 @@
 #include "ITBTagBoundsAttrData.h"
 #include "ITBTagUtils.h"
 #include "TBBookWideRuns.h"
+#include "TBError.h"
 #include "TBIterateBookContent.h"
 #include "TBPreferences.h"
 #include "TBProject.h"
@@ -494,6 +495,29 @@ TEST_F(TBBookRunsTest, ReplacingFieldsInABookRepointsEveryChaptersFieldsAndCount
     EXPECT_EQ(DocumentManager::Get().GetDocumentCount(), 1) << "an open chapter stays open";
     DocumentManager::Get().CloseDocument(open);
     EXPECT_EQ(std::filesystem::last_write_time(fSandbox / "Chapter1.indd"), untouched) << "not chosen";
+}
+
+// The space report of a chapter is not in this build: the book's report says so at the
+// first chapter and leaves it closed and unsaved.
+TEST_F(TBBookRunsTest, TheBooksSpaceReportFailsVisiblyAndLeavesNoChapterOpen)
+{
+    IBook* book = BookBuilder(fSandbox)
+                      .Chapter("Chapter1.indd", Chapter(1, 1, {{0, 0}}))
+                      .Chapter("Chapter2.indd", Chapter(1, 1))
+                      .Build("Book.indb");
+    ASSERT_TRUE(book);
+    const auto before = std::filesystem::last_write_time(fSandbox / "Chapter1.indd");
+    try {
+        Utils<ITBTagUtils>()->SpaceUsageReportForBook(book);
+        ADD_FAILURE() << "no error raised";
+    } catch (const TBError& error) {
+        const std::string text = error.GetErrorText().GetUTF8String();
+        EXPECT_NE(text.find("ReportSpaceUsage"), std::string::npos) << text;
+        EXPECT_NE(text.find("is not available yet"), std::string::npos) << text;
+    }
+    IdlePump::RunUntilQuiet();
+    EXPECT_EQ(DocumentManager::Get().GetDocumentCount(), 0);
+    EXPECT_EQ(std::filesystem::last_write_time(fSandbox / "Chapter1.indd"), before);
 }
 
 TEST_F(TBBookRunsTest, AnAdoptRunSavesEveryChapterItOpenedChangedOrNot)
