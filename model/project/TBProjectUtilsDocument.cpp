@@ -39,6 +39,7 @@
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
 #include "text/IStoryList.h"
+#include "text/ITextModel.h"
 #include "user/CAlert.h"
 
 #include <optional>
@@ -172,7 +173,12 @@ int32 TBProjectUtils::UpdateTabularFields(const UIDRef& document, const K2Vector
         sequence.SetName(PMString("0x53500kTBUpdateDocumentMenuNameKey"));
         TBFrameProcessorManager frames(document);
         TBUpdateDocumentTagProcessor update(criteria);
-        TBTextUtils::ProcessAllDocumentStories_NoRulesAndTables(document, &update);
+        // A story with a rule set applied, and what it holds, is its rule set's to rebuild:
+        // the update processor would walk its markers one by one, so the walk leaves it out.
+        TBTextUtils::ProcessAllDocumentStories(document, &update, [&update](ITextModel* story) {
+            InterfacePtr<ITextModel> ruleSetStory(TBTextUtils::QueryTopmostRuleSetStory(story));
+            if (!ruleSetStory) TBTextUtils::ProcessTextModel(story, &update, TBTextUtils::eFrames | TBTextUtils::eTables);
+        });
         frames.ProcessFrames(&update);
         sequence.SetState(kSuccess);
     } catch (const TBError& error) {

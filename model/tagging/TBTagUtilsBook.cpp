@@ -94,6 +94,15 @@ void TBTagUtils::UpdateBookPanelSelection(ITBProductGroupWrapper* wrapper, IBook
     run.GetUpdateMessage(message);
 }
 
+void TBTagUtils::ReplaceFieldsForBook(IBook* book, ITBProject* project, const Keys& oldFieldNames,
+                                      const Keys& newFieldNames, const Documents& documents, PMString& info)
+{
+    if (!book) return;
+    TBReplaceFieldForBook run(book, documents, project, oldFieldNames, newFieldNames);
+    run.Process();
+    info = run.GetInfoString();
+}
+
 void TBTagUtils::UpdateFurnitureForBook(IBook* book, const Documents& documents, const bool16* removeOverridden)
 {
     if (!book) return;
@@ -128,6 +137,13 @@ void TBTagUtils::ReportForBook(IBook* book)
     InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
     if (manager) manager->RefreshProductPlacedStatuses(DocumentManager::Get().GetFrontDocument());
     if (Utils<ITBDSVUtilities> views; views) views->RebuildDSVsAfterDocFocusChange();
+}
+
+void TBTagUtils::SpaceUsageReportForBook(IBook* book)
+{
+    if (!book) return;
+    TBSpaceUsageReportForBook run(book);
+    run.Process();
 }
 
 void TBTagUtils::SynchronizeFormattingRules(IBook* book)

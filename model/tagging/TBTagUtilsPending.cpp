@@ -43,18 +43,10 @@ void TBTagUtils::NotAvailable(const char* operation)
 
 
 
-void TBTagUtils::ReplaceFieldsForBook(IBook*, ITBProject*, const Keys&, const Keys&, const Documents&, PMString&)
-{
-    NotAvailable("ReplaceFieldsForBook");
-}
 
 
 
 
-void TBTagUtils::SpaceUsageReportForBook(IBook*)
-{
-    NotAvailable("SpaceUsageReportForBook");
-}
 
 
 

@@ -13,6 +13,7 @@
 #include "commands/CmdUtils.h"
 #include "commands/ErrorUtils.h"
 #include "commands/ICommand.h"
+#include "commands/ICommandSequence.h"
 #include "database/IDataBase.h"
 #include "layout/IDocument.h"
 #include "layout/IDocumentCommands.h"
@@ -63,6 +64,41 @@ bool16 TBRemoveFieldMarkersForBook::ProcessDocument(const UIDRef& document)
 {
     Walk(document, &fProcessor);
     return IsModified(document);
+}
+
+TBReplaceFieldForBook::TBReplaceFieldForBook(IBook* book, const K2Vector<int32>& indices, ITBProject* project,
+                                             K2Vector<PMString> fieldNames, K2Vector<PMString> replacements)
+    : TBIterateBookContent(book, indices),
+      fProject(project),
+      fFieldNames(std::move(fieldNames)),
+      fReplacements(std::move(replacements))
+{
+}
+
+bool16 TBReplaceFieldForBook::ProcessDocument(const UIDRef& document)
+{
+    CmdUtils::SequencePtr sequence;
+    if (sequence) sequence->SetName(PMString("0x53500kTBSearchReplaceDialogTitleText"));
+    // A processor's counts only grow: a fresh one per chapter, summed here.
+    TBReplaceFieldsTagProcessor processor(fProject, fFieldNames, fReplacements, kFalse);
+    TBTextUtils::ProcessAllDocumentStories(document, &processor);
+    fTotalReplaced += processor.GetReplacedCount();
+    if (processor.GetLockedLayerSeen()) fLockedLayerSeen = kTrue;
+    return kTrue;
+}
+
+PMString TBReplaceFieldForBook::GetInfoString() const
+{
+    return TBReplaceFieldsTagProcessor::InfoString(fTotalReplaced, fLockedLayerSeen);
+}
+
+TBSpaceUsageReportForBook::TBSpaceUsageReportForBook(IBook* book) : TBIterateBookContent(book) {}
+
+bool16 TBSpaceUsageReportForBook::ProcessDocument(const UIDRef& document)
+{
+    Utils<ITBTagUtils> tags;
+    PMString unused;
+    return tags ? tags->ReportSpaceUsage(document, unused) : kFalse;
 }
 
 TBUpdatePagePositionsForBook::TBUpdatePagePositionsForBook(

@@ -8,6 +8,7 @@
 #include "TBAdoptFieldsTagProcessor.h"
 #include "TBIterateBookContent.h"
 #include "TBRemoveFieldMarkersTagProcessor.h"
+#include "TBReplaceFieldsTagProcessor.h"
 #include "TBUpdateDocumentStats.h"
 #include "TBUpdateDocumentTagProcessor.h"
 #include "TBUpdateListFromDocumentTagProcessor.h"
@@ -38,6 +39,31 @@ public:
 
 private:
     TBRemoveFieldMarkersTagProcessor fProcessor;
+};
+
+class TBReplaceFieldForBook : public TBIterateBookContent {
+public:
+    TBReplaceFieldForBook(IBook* book, const K2Vector<int32>& indices, ITBProject* project,
+                          K2Vector<PMString> fieldNames, K2Vector<PMString> replacements);
+    // The chapter's stories only, with what they anchor, in one undo step; always saved.
+    bool16 ProcessDocument(const UIDRef& document) override;
+    // How many tags were replaced across the book, and whether some were on locked layers.
+    PMString GetInfoString() const;
+
+private:
+    int32 fTotalReplaced = 0;
+    int16 fLockedLayerSeen = kFalse;
+    // The caller's; it outlives the run.
+    ITBProject* fProject;
+    K2Vector<PMString> fFieldNames;
+    K2Vector<PMString> fReplacements;
+};
+
+class TBSpaceUsageReportForBook : public TBIterateBookContent {
+public:
+    explicit TBSpaceUsageReportForBook(IBook* book);
+    // The chapter's space usage report; its answer decides whether the chapter is saved.
+    bool16 ProcessDocument(const UIDRef& document) override;
 };
 
 class TBUpdatePagePositionsForBook : public TBIterateBookContent {

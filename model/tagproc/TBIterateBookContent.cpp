@@ -98,7 +98,15 @@ bool16 TBIterateBookContent::Process()
         }
 
         const UIDRef document = openCommand->GetItemListReference().GetRef(0);
-        if (!IgnoreDocument(document) && ProcessDocument(document) == kTrue) {
+        bool16 changed = kFalse;
+        try {
+            changed = !IgnoreDocument(document) && ProcessDocument(document) == kTrue ? kTrue : kFalse;
+        } catch (...) {
+            // A chapter that failed half way is not left open, nor saved half done.
+            CloseUnsaved(document, kTrue);
+            throw;
+        }
+        if (changed) {
             if (fProcessImmediately)
                 bookUtils->ProcessSaveAndCloseCmd(file, document, fBook);
             else

@@ -2,7 +2,8 @@
 // The driver of every book-wide run: walks the chosen chapters of a book under a cancellable
 // progress bar, opens the ones that are not open, hands each to ProcessDocument, and saves
 // and closes (or only closes) what it opened itself. Chapters open before the run are
-// processed in place and never saved or closed by it.
+// processed in place and never saved or closed by it. A chapter it opened whose processing
+// throws is closed unsaved before the error goes on to the caller.
 
 #include "base/K2Vector.h"
 #include "base/UID.h"

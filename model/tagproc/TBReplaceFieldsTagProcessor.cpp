@@ -237,22 +237,27 @@ bool16 TBReplaceFieldsTagProcessor::ReplaceFieldSpecifier(const PMString& newFie
 
 PMString TBReplaceFieldsTagProcessor::GetInfoString() const
 {
+    return InfoString(fReplacedCount, fLockedLayerSeen);
+}
+
+PMString TBReplaceFieldsTagProcessor::InfoString(int32 replacedCount, int16 lockedLayerSeen)
+{
     const auto translated = [](const char* key) {
         PMString text(key);
         text.Translate();
         return text;
     };
     PMString info;
-    if (fReplacedCount == 0) {
+    if (replacedCount == 0) {
         info = translated("0x53500kTBNoFieldsWereReplacedTextKey");
-    } else if (fReplacedCount == 1) {
+    } else if (replacedCount == 1) {
         info = translated("0x53500kTBOneFieldWasReplacedTextKey");
     } else {
-        info = PMString(std::to_string(fReplacedCount).c_str(), PMString::kDontTranslateDuringCall);
+        info = PMString(std::to_string(replacedCount).c_str(), PMString::kDontTranslateDuringCall);
         info.Append(translated("0x53500kTBNFieldsWereReplacedTextKey"));
     }
     info.Append(translated("0x53500kTBReplacedOnDocumentTextKey"));
-    if (fLockedLayerSeen) info.Append(translated("0x53500kTBSomeFieldsWereOnLockedLayersTextKey"));
+    if (lockedLayerSeen) info.Append(translated("0x53500kTBSomeFieldsWereOnLockedLayersTextKey"));
     info.SetTranslatable(kFalse);
     return info;
 }

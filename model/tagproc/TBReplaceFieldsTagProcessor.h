@@ -32,7 +32,10 @@ public:
 
     // How many tags were replaced, on the document, and whether some were on locked layers.
     PMString GetInfoString() const;
+    // The same text for counts summed over several walks.
+    static PMString InfoString(int32 replacedCount, int16 lockedLayerSeen);
     int32 GetReplacedCount() const { return fReplacedCount; }
+    int16 GetLockedLayerSeen() const { return fLockedLayerSeen; }
 
 protected:
     // Whether the tag may be touched: on a layer the restriction lets through, not locked.

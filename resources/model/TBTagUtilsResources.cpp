@@ -38,6 +38,7 @@ void AddTagUtilsResources(PlugInResources& r)
                         {"0x53500kTBReplacedOnDocumentTextKey", " in the document."},
                         {"0x53500kTBSomeFieldsWereOnLockedLayersTextKey",
                          " Some fields are on locked layers and were left as they were."},
+                        {"0x53500kTBSearchReplaceDialogTitleText", "Replace Fields"},
                         {"0x53500kTBRemoveFieldMarkersKey", "Remove Field Markers"},
                         {"0x53500kTBRemoveFieldMarkersNoneRemovedKey", "No field markers were removed from the ~1."},
                         {"0x53500kTBRemoveFieldMarkersOneRemovedKey", "One field marker was removed from the ~1."},

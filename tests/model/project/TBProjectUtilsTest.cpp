@@ -16,6 +16,7 @@
 #include "ITBProjectUtils.h"
 #include "ITBPreferences.h"
 #include "ITBRecord.h"
+#include "ITBRuleSetFacade.h"
 #include "ITBTableController.h"
 #include "ITBTagBoundsAttrData.h"
 #include "ITBUserDataProviderData.h"
@@ -155,8 +156,9 @@ protected:
         });
     }
 
-    // One story holding, for each placed field, "[" its text "]" and a space.
-    UIDRef BuildDocument(const std::vector<std::pair<Placed, const char*>>& fields)
+    // One story holding, for each placed field, "[" its text "]" and a space; `copies`
+    // frames with a story of that text each.
+    UIDRef BuildDocument(const std::vector<std::pair<Placed, const char*>>& fields, int32 copies = 1)
     {
         std::u16string text;
         std::vector<std::pair<int32, Placed>> starts;
@@ -169,15 +171,21 @@ protected:
             text += u' ';
         }
         DocumentBuilder builder;
-        builder.TextFrame(0, PMRect(36, 36, 400, 300), WideString(text));
-        for (size_t i = 0; i < starts.size(); ++i) {
-            const int32 end = i + 1 < starts.size() ? starts[i + 1].first - 2 : static_cast<int32>(text.size()) - 2;
-            builder.Run(starts[i].first, 1, {Marker(ITBTagBoundsAttrData::eFieldStart, starts[i].second)});
-            builder.Run(end, 1, {Marker(ITBTagBoundsAttrData::eFieldEnd, starts[i].second)});
+        for (int32 copy = 0; copy < copies; ++copy) {
+            const PMReal top = 36 + 300 * copy;
+            builder.TextFrame(0, PMRect(36, top, 400, top + 264), WideString(text));
+            for (size_t i = 0; i < starts.size(); ++i) {
+                const int32 end =
+                    i + 1 < starts.size() ? starts[i + 1].first - 2 : static_cast<int32>(text.size()) - 2;
+                builder.Run(starts[i].first, 1, {Marker(ITBTagBoundsAttrData::eFieldStart, starts[i].second)});
+                builder.Run(end, 1, {Marker(ITBTagBoundsAttrData::eFieldEnd, starts[i].second)});
+            }
         }
         const UIDRef document = builder.Build();
         fStory = builder.GetStory(0);
         fFrame = builder.GetFrame(0);
+        fStories.clear();
+        for (int32 copy = 0; copy < copies; ++copy) fStories.push_back(builder.GetStory(copy));
         return document;
     }
     static InterfacePtr<IPMUnknown> Marker(int16 type, const Placed& placed)
@@ -252,6 +260,7 @@ protected:
     InterfacePtr<ITBProjectUtils> fUtils;
     UIDRef fStory;
     UIDRef fFrame;
+    std::vector<UIDRef> fStories;
     std::vector<std::string> fEvents;
 };
 
@@ -328,40 +337,50 @@ TEST_F(TBProjectUtilsTest, UpdatingOneRecordsFieldLeavesItsOtherFieldsAndTabular
 }
 
 // A table placed from a tabular field, which a document update fills again row for row: an
-// update of tabular fields by criteria updates its cells one by one and leaves its rows.
-TEST_F(TBProjectUtilsTest, TabularUpdatesByCriteriaUpdateCellsButNeverRebuildTheTable)
+// update of tabular fields by criteria updates its cells one by one and leaves its rows. The
+// same table in a story with a rule set applied is the rule set's: the update leaves it.
+TEST_F(TBProjectUtilsTest, TabularUpdatesByCriteriaUpdateCellsButNeverRebuildTheTableNorTouchRuleSetStories)
 {
     TestProviderScript().fTable = {{"SKU", "Name", "Price", "Sizes"}, {"1", "Lamp", "12.50", "S,10\nM,12\n"}};
     ASSERT_EQ(Synchronise(), 0);
     ASSERT_TRUE(MakeSizesTabular());
     InterfacePtr<ITBUserDataProviderData>(fProject, IID_ITBUSERDATAPROVIDERDATA)
         ->SetUpdateTablesStructureForTabularFields(kTrue);
-    const UIDRef document = BuildDocument({{{"1", "Name"}, "Lamp"}});
-    InterfacePtr<ITextModel> story(fStory, IID_ITEXTMODEL);
+    const UIDRef document = BuildDocument({{{"1", "Name"}, "Lamp"}}, 2);
     ITBRecord* lamp = fProject->FindRecord(PMString("1"));
-    int32 status = 0;
-    PMString error;
-    InterfacePtr<ITBTabularData> data(
-        lamp->GetFieldByName(PMString("Sizes"))->QueryTabularData(fProject, lamp, status, error, 1));
-    ASSERT_TRUE(data) << error.GetUTF8String();
-    ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
-    InterfacePtr<ITableModel> table(data->QueryNewTable(story.get(), story->TotalLength() - 1));
-    ASSERT_TRUE(table);
-    int32 populated = 0;
-    ASSERT_EQ(data->PopulateTable(table.get(), nullptr, 1, populated), 0);
-    InterfacePtr<ITBTablePopulationData> population(
-        Utils<ITBTableAttributeUtils>()->QueryTablePopulationData(table.get()));
-    ASSERT_TRUE(population);
-    population->GetTabularFieldSettings().fUpdateStrategy = ITBTablePopulationData::kPopulateRows;
-    ASSERT_TRUE(population->Assign(table.get()));
-    CmdUtils::EndCommandSequence(sequence);
-    const auto cells = [&] {
+    std::vector<InterfacePtr<ITableModel>> tables;
+    for (const UIDRef& storyRef : fStories) {
+        InterfacePtr<ITextModel> story(storyRef, IID_ITEXTMODEL);
+        int32 status = 0;
+        PMString error;
+        InterfacePtr<ITBTabularData> data(
+            lamp->GetFieldByName(PMString("Sizes"))->QueryTabularData(fProject, lamp, status, error, 1));
+        ASSERT_TRUE(data) << error.GetUTF8String();
+        ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
+        InterfacePtr<ITableModel> table(data->QueryNewTable(story.get(), story->TotalLength() - 1));
+        ASSERT_TRUE(table);
+        int32 populated = 0;
+        ASSERT_EQ(data->PopulateTable(table.get(), nullptr, 1, populated), 0);
+        InterfacePtr<ITBTablePopulationData> population(
+            Utils<ITBTableAttributeUtils>()->QueryTablePopulationData(table.get()));
+        ASSERT_TRUE(population);
+        population->GetTabularFieldSettings().fUpdateStrategy = ITBTablePopulationData::kPopulateRows;
+        ASSERT_TRUE(population->Assign(table.get()));
+        CmdUtils::EndCommandSequence(sequence);
+        tables.push_back(table);
+    }
+    const auto cells = [&](size_t at) {
+        InterfacePtr<ITextModel> story(fStories[at], IID_ITEXTMODEL);
         WideString spelled;
         TBTagProcessor::GetContent_TABLE(
-            story.get(), InDesign::TextRange(story.get(), TBTableUtils::GetAnchorIndex(table.get()), 1), spelled);
+            story.get(), InDesign::TextRange(story.get(), TBTableUtils::GetAnchorIndex(tables[at].get()), 1),
+            spelled);
         return PMString(spelled).GetUTF8String();
     };
-    ASSERT_EQ(cells(), "S|||10|||M|||12|||");
+    ASSERT_EQ(cells(0), "S|||10|||M|||12|||");
+    ASSERT_EQ(cells(1), "S|||10|||M|||12|||");
+    InterfacePtr<ITBRuleSetFacade> ruleSet(fStories[1], IID_ITBRULESETFACADE);
+    ASSERT_EQ(ruleSet->ProcessSetAppliedRuleSetCmd(WideString("Shelf")), kSuccess);
 
     TestProviderScript().fTable = {{"SKU", "Name", "Price", "Sizes"}, {"1", "Lamp", "12.50", "S,11\nM,13\nL,15\n"}};
     ASSERT_EQ(Synchronise(), 0);
@@ -369,12 +388,13 @@ TEST_F(TBProjectUtilsTest, TabularUpdatesByCriteriaUpdateCellsButNeverRebuildThe
     K2Vector<TBTabularFieldUpdateCriteria> criteria;
     criteria.push_back({PMString("Shop"), PMString("Sizes"), PMString(), PMString("1")});
     EXPECT_EQ(fUtils->UpdateTabularFields(document, criteria, PMString()), 0);
-    EXPECT_EQ(cells(), "S|||11|||M|||13|||");
-    EXPECT_EQ(table->GetTotalRows().count, 2);
+    EXPECT_EQ(cells(0), "S|||11|||M|||13|||");
+    EXPECT_EQ(tables[0]->GetTotalRows().count, 2);
+    EXPECT_EQ(cells(1), "S|||10|||M|||12|||") << "the rule-set story is left alone";
     EXPECT_EQ(fEvents, std::vector<std::string>());
 
     fUtils->UpdateDocumentAll(document, kDontApplyPaginationRules, kDontApplyFormattingRules, kFalse, kFalse, kFalse);
-    EXPECT_EQ(cells(), "S|||11|||M|||13|||L|||15|||") << "the whole update fills it again";
+    EXPECT_EQ(cells(0), "S|||11|||M|||13|||L|||15|||") << "the whole update fills it again";
 }
 
 TEST_F(TBProjectUtilsTest, TheFormattingRulesPreferenceFollowsTheKeyAndTheDataSourcesSetting)

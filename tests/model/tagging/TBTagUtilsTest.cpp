@@ -7,6 +7,7 @@
 #include "ITBTagUtils.h"
 #include "TBError.h"
 
+#include "base/IDFile.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
 #include "layout/IHierarchy.h"
@@ -194,10 +195,10 @@ TEST_F(TBTagUtilsTest, OperationsNotInThisBuildSaySo)
 {
     Utils<ITBTagUtils> tags;
     try {
-        tags->SpaceUsageReportForBook(nullptr);
+        tags->DoCustomRelinkMenuOption(nullptr, UIDRef::gNull, IDFile());
         FAIL() << "no error raised";
     } catch (const TBError& error) {
-        EXPECT_NE(error.GetErrorText().GetPlatformString().find("SpaceUsageReportForBook is not available yet"), std::string::npos)
+        EXPECT_NE(error.GetErrorText().GetPlatformString().find("DoCustomRelinkMenuOption is not available yet"), std::string::npos)
             << error.GetErrorText().GetPlatformString();
     }
 }

@@ -11,10 +11,12 @@
 #include "ITBPlaceFieldCmdData.h"
 #include "ITBProductGroupWrapper.h"
 #include "ITBProductGroupWrapperFactory.h"
+#include "ITBRuleSetFacade.h"
 #include "ITBPreferences.h"
 #include "ITBTagBoundsAttrData.h"
 #include "ITBTagUtils.h"
 #include "TBBookWideRuns.h"
+#include "TBError.h"
 #include "TBIterateBookContent.h"
 #include "TBPreferences.h"
 #include "TBProject.h"
@@ -32,10 +34,12 @@
 #include "layout/PageCommandUtils.h"
 #include "links/IBook.h"
 #include "links/IBookContentMgr.h"
+#include "objectmodel/IIntData.h"
 #include "objectmodel/Boss.h"
 #include "session/IdlePump.h"
 #include "testing/BookBuilder.h"
 #include "testing/DocumentDumper.h"
+#include "text/IStoryList.h"
 #include "user/HeadlessUser.h"
 
 #include <gtest/gtest.h>
@@ -344,6 +348,54 @@ TEST_F(TBBookRunsTest, UpdateBookUpdatesTheChangedChapterSavesItAndClosesAnUncha
     IdlePump::RunUntilQuiet();
 }
 
+// A chapter whose story carries a rule set the chapter holds: only an update of the whole
+// book, on the book's own choice, goes to the rule set; the panel selection's never does.
+TEST_F(TBBookRunsTest, OnlyTheWholeBookUpdateOnTheBooksChoiceUpdatesRuleSets)
+{
+    const UIDRef chapter = Chapter(1, 1, {{0, 0}});
+    {
+        PMString error;
+        InterfacePtr<ITBFormattingRuleSetMgr> sets(chapter, IID_ITBFORMATTINGRULESETMGR);
+        ASSERT_TRUE(sets);
+        ASSERT_EQ(sets->AddRuleSet(WideString("Shelf"), K2Vector<WideString>(), error), kSuccess)
+            << error.GetUTF8String();
+        InterfacePtr<IStoryList> stories(chapter, IID_ISTORYLIST);
+        InterfacePtr<ITBRuleSetFacade> ruleSet(stories->GetNthUserAccessibleStoryUID(0), IID_ITBRULESETFACADE);
+        ASSERT_EQ(ruleSet->ProcessSetAppliedRuleSetCmd(WideString("Shelf")), kSuccess);
+    }
+    IBook* book = BookBuilder(fSandbox).Chapter("Chapter1.indd", chapter).Build("Book.indb");
+    ASSERT_TRUE(book);
+    InterfacePtr<IIntData> option(book, IID_ITBBOOKUPDATERULESETS);
+    ASSERT_TRUE(option);
+    InterfacePtr<ITBProductGroupWrapperFactory> factory(fProject, IID_ITBPRODUCTGROUPWRAPPERFACTORY);
+    InterfacePtr<ITBProductGroupWrapper> lamp(
+        factory->QueryWrapperForRecordAndField(Record(0), Record(0)->GetFieldByName(PMString("Name"))));
+    ASSERT_TRUE(lamp);
+
+    struct Case {
+        int32 fOption;
+        bool fPanelSelection;
+        bool fRuleSetsUpdated;
+    };
+    const char* const names[] = {"Lantern", "Lamp", "Lantern"};
+    int32 at = 0;
+    for (const Case& c : {Case{1, true, false}, Case{0, false, false}, Case{1, false, true}}) {
+        option->Set(c.fOption);
+        Record(0)->GetFieldByName(PMString("Name"))->SetContent(PMString(names[at++]),
+                                                                ITBField::kContentSourceRelatedFields, Record(0));
+        PMString message;
+        if (c.fPanelSelection)
+            Utils<ITBTagUtils>()->UpdateBookPanelSelection(lamp, book, K2Vector<int32>(), message);
+        else
+            Utils<ITBTagUtils>()->UpdateBook(book, K2Vector<int32>(), message);
+        IdlePump::RunUntilQuiet();
+        const std::string text = message.GetUTF8String();
+        EXPECT_EQ(text.rfind("1 field was updated in the book.", 0), 0u) << text;
+        EXPECT_EQ(text.find("rule set") != std::string::npos, c.fRuleSetsUpdated)
+            << c.fOption << " " << c.fPanelSelection << ": " << text;
+    }
+}
+
 TEST_F(TBBookRunsTest, ThePanelRefreshForABookWritesEveryChaptersEditedValuesBack)
 {
     // A chapter whose text shows `shown` for record `key`'s Name, as if the user edited it.
@@ -399,6 +451,73 @@ TEST_F(TBBookRunsTest, RemovingMarkersFromABookSavesTheChaptersItChangedAndRepor
     };
     EXPECT_FALSE(shown("Chapter1.indd"));
     EXPECT_TRUE(shown("Chapter2.indd"));
+}
+
+// Each chapter's fields are replaced in its stories and the chapter saved; the text sums up
+// the whole book. A chapter open before the run is replaced in place, in one undo step.
+TEST_F(TBBookRunsTest, ReplacingFieldsInABookRepointsEveryChaptersFieldsAndCountsThemOnce)
+{
+    IBook* book = BookBuilder(fSandbox)
+                      .Chapter("Chapter1.indd", Chapter(1, 1, {{0, 0}}))
+                      .Chapter("Chapter2.indd", Chapter(1, 1, {{0, 1}}))
+                      .Build("Book.indb");
+    ASSERT_TRUE(book);
+    Record(1)->GetFieldByName(PMString("Pages"))->SetContent(PMString("7"), ITBField::kContentSourceRelatedFields,
+                                                             Record(1));
+    PMString info("stale");
+    Utils<ITBTagUtils>()->ReplaceFieldsForBook(book, fProject.get(), K2Vector<PMString>{PMString("Name")},
+                                               K2Vector<PMString>{PMString("Pages")}, K2Vector<int32>(), info);
+    EXPECT_EQ(info.GetUTF8String(), "2 fields were replaced in the document.");
+    IdlePump::RunUntilQuiet();
+    EXPECT_EQ(DocumentManager::Get().GetDocumentCount(), 0);
+    const auto dump = [&](const char* chapter) {
+        UIDRef document;
+        EXPECT_EQ(DocumentManager::Get().OpenDocument(IDFile(fSandbox / chapter), &document), kSuccess);
+        const std::string dumped = DocumentDumper::Dump(document.GetDataBase());
+        DocumentManager::Get().CloseDocument(document);
+        return dumped;
+    };
+    const std::string first = dump("Chapter1.indd");
+    EXPECT_NE(first.find("text \"<FEFF>old<FEFF>ab"), std::string::npos) << first;
+    EXPECT_NE(first.find("key \"K1\" field \"Pages\""), std::string::npos) << first;
+    const std::string second = dump("Chapter2.indd");
+    EXPECT_NE(second.find("text \"<FEFF>7<FEFF>ab"), std::string::npos) << second;
+
+    const auto untouched = std::filesystem::last_write_time(fSandbox / "Chapter1.indd");
+    UIDRef open;
+    ASSERT_EQ(DocumentManager::Get().OpenDocument(IDFile(fSandbox / "Chapter2.indd"), &open), kSuccess);
+    Utils<ITBTagUtils>()->ReplaceFieldsForBook(book, fProject.get(), K2Vector<PMString>{PMString("Pages")},
+                                               K2Vector<PMString>{PMString("Name")}, K2Vector<int32>{1}, info);
+    EXPECT_EQ(info.GetUTF8String(), "One field was replaced in the document.");
+    IdlePump::RunUntilQuiet();
+    EXPECT_NE(DocumentDumper::Dump(open.GetDataBase()).find("text \"<FEFF>Desk<FEFF>ab"), std::string::npos);
+    EXPECT_EQ(CmdUtils::GetUndoStepName(open.GetDataBase()), PMString("0x53500kTBSearchReplaceDialogTitleText"));
+    EXPECT_EQ(DocumentManager::Get().GetDocumentCount(), 1) << "an open chapter stays open";
+    DocumentManager::Get().CloseDocument(open);
+    EXPECT_EQ(std::filesystem::last_write_time(fSandbox / "Chapter1.indd"), untouched) << "not chosen";
+}
+
+// The space report of a chapter is not in this build: the book's report says so at the
+// first chapter and leaves it closed and unsaved.
+TEST_F(TBBookRunsTest, TheBooksSpaceReportFailsVisiblyAndLeavesNoChapterOpen)
+{
+    IBook* book = BookBuilder(fSandbox)
+                      .Chapter("Chapter1.indd", Chapter(1, 1, {{0, 0}}))
+                      .Chapter("Chapter2.indd", Chapter(1, 1))
+                      .Build("Book.indb");
+    ASSERT_TRUE(book);
+    const auto before = std::filesystem::last_write_time(fSandbox / "Chapter1.indd");
+    try {
+        Utils<ITBTagUtils>()->SpaceUsageReportForBook(book);
+        ADD_FAILURE() << "no error raised";
+    } catch (const TBError& error) {
+        const std::string text = error.GetErrorText().GetUTF8String();
+        EXPECT_NE(text.find("ReportSpaceUsage"), std::string::npos) << text;
+        EXPECT_NE(text.find("is not available yet"), std::string::npos) << text;
+    }
+    IdlePump::RunUntilQuiet();
+    EXPECT_EQ(DocumentManager::Get().GetDocumentCount(), 0);
+    EXPECT_EQ(std::filesystem::last_write_time(fSandbox / "Chapter1.indd"), before);
 }
 
 TEST_F(TBBookRunsTest, AnAdoptRunSavesEveryChapterItOpenedChangedOrNot)
