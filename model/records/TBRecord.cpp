@@ -921,6 +921,17 @@ bool TBRecordNumbers::FormattedContentIsEmpty(const ITBRecord* record, int32 ind
     return TBRecord::FormattedContentIsEmptyAt(record, index);
 }
 
+void TBRecordNumbers::PrefetchNumber(const ITBRecord* record, int32 index)
+{
+    TBRecord::PrefetchNumberAt(record, index);
+}
+
+void TBRecord::PrefetchNumberAt(const ITBRecord* record, int32 index)
+{
+    const TBRecord* plain = PlainRecordOf(record);
+    if (plain && plain->IsStoredCell(index)) plain->fStore->PrefetchNumber(plain->fRow, index);
+}
+
 ITBField::Flags TBRecord::FlagsAt(const ITBRecord* record, int32 index)
 {
     if (const auto* plain = dynamic_cast<const TBRecord*>(record)) return plain->FlagsOf(index);
