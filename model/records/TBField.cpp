@@ -965,17 +965,27 @@ public:
     // The outcome kept for `text` under these formats and the thread's locales; nil when none.
     const Outcome* Find(const PMString& text, const PMString& input, const PMString& output)
     {
-        Slot& slot = SlotOf(text, input, output);
-        if (!slot.fUsed || slot.fText != text.Units() || slot.fInput != input.Units() ||
-            slot.fOutput != output.Units() || slot.fHostLocale != ObjectModel::Get().GetLocale() ||
-            slot.fTimeLocale != ThreadTimeLocale())
-            return nullptr;
-        return &slot.fOutcome;
+        Slot* pair = PairOf(text, input, output);
+        for (int32 i = 0; i < 2; ++i) {
+            Slot& slot = pair[i];
+            if (!slot.fUsed || slot.fText != text.Units() || slot.fInput != input.Units() ||
+                slot.fOutput != output.Units() || slot.fHostLocale != ObjectModel::Get().GetLocale() ||
+                slot.fTimeLocale != ThreadTimeLocale())
+                continue;
+            pair[i].fRecent = true;
+            pair[1 - i].fRecent = false;
+            return &slot.fOutcome;
+        }
+        return nullptr;
     }
 
     void Keep(const PMString& text, const PMString& input, const PMString& output, Outcome outcome)
     {
-        Slot& slot = SlotOf(text, input, output);
+        Slot* pair = PairOf(text, input, output);
+        // The one of the two used less lately goes.
+        Slot& slot = pair[0].fRecent ? pair[1] : pair[0];
+        pair[0].fRecent = &slot == &pair[0];
+        pair[1].fRecent = &slot == &pair[1];
         slot.fUsed = true;
         slot.fText = text.Units();
         slot.fInput = input.Units();
@@ -992,9 +1002,10 @@ public:
     }
 
 private:
-    static constexpr size_t kSlots = 1024;
+    static constexpr size_t kSlots = 4096;  // in pairs: two texts of one hash both stay
     struct Slot {
         bool fUsed = false;
+        bool fRecent = false;
         std::u16string fText;
         std::u16string fInput;
         std::u16string fOutput;
@@ -1014,12 +1025,12 @@ private:
         return name ? name : "";
     }
 
-    Slot& SlotOf(const PMString& text, const PMString& input, const PMString& output)
+    Slot* PairOf(const PMString& text, const PMString& input, const PMString& output)
     {
         const size_t hash = std::hash<std::u16string>()(text.Units()) ^
                             (std::hash<std::u16string>()(input.Units()) * 31) ^
                             (std::hash<std::u16string>()(output.Units()) * 17);
-        return fSlots[hash % kSlots];
+        return &fSlots[(hash % (kSlots / 2)) * 2];
     }
 
     std::vector<Slot> fSlots = std::vector<Slot>(kSlots);

@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <iterator>
@@ -458,6 +459,21 @@ TEST_F(TBFieldTest, ADateReadAgainComesOutAsItDidTheFirstTime)
         for (const Case& c : cases) first.push_back(read(c));
         for (size_t i = std::size(cases); i-- > 0;)
             EXPECT_EQ(read(cases[i]), first[i]) << cases[i].fInput << " " << cases[i].fOutput << " " << cases[i].fRaw;
+    }
+    // More dates than are kept: the ones pushed out are read again, all alike.
+    Date("%Y-%m-%d", "%d.%m.%Y");
+    std::vector<std::string> many;
+    for (int day = 0; day < 6000; ++day) {
+        char raw[16];
+        std::snprintf(raw, sizeof raw, "%04d-%02d-%02d", 2000 + day / 336, 1 + day / 28 % 12, 1 + day % 28);
+        many.push_back(raw);
+    }
+    std::vector<std::string> written;
+    for (const std::string& raw : many) written.push_back(Build(raw.c_str()));
+    for (size_t i = many.size(); i-- > 0;) {
+        const std::string raw = many[i];
+        ASSERT_EQ(Build(raw.c_str()), written[i]) << raw;
+        ASSERT_EQ(written[i], raw.substr(8, 2) + "." + raw.substr(5, 2) + "." + raw.substr(0, 4));
     }
     // The language's month names, not the ones read before it changed.
     Date("%Y-%m-%d", "%d %B %Y");
