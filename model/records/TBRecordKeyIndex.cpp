@@ -8,7 +8,7 @@
 
 TBRecordKeyIndex::KeyOf::KeyOf(const ITBRecord* record)
 {
-    const auto* plain = dynamic_cast<const TBRecord*>(record);
+    const TBRecord* plain = TBRecord::PlainOf(record);
     fStored = plain && plain->GetStoredKey(fText);
     if (!fStored) fUnits = record->GetUniqueIdentifier().Units();
 }
