@@ -216,7 +216,8 @@ private:
 // Rows without a record come last, among themselves in table order.
 uint64 TieBreak(const ITBRecord* record, size_t position)
 {
-    if (record && record->GetIndex() >= 0) return static_cast<uint64>(record->GetIndex());
+    const int32 index = record ? record->GetIndex() : -1;
+    if (index >= 0) return static_cast<uint64>(index);
     return (uint64{1} << 40) + position;
 }
 
