@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>
+#include <functional>
 #include <mutex>
 
 namespace {
@@ -523,14 +524,16 @@ void TBEmbeddedCommandParser::BuildRecordCommandSequenceMap(const TBCommandSeque
 {
     fRecordCommandMap.clear();
     fRangeSequence = sequence;
-    std::vector<ITBRecord*> records(fRecordsBegin, fRecordsEnd);
-    std::sort(records.begin(), records.end());
     if (fDependencyCollection) {
-        // One record shows which fields the text reads; without records the text still runs
-        // once, so that a data source that is empty for now keeps its dependencies.
-        fRecordCommandMap.emplace_back().fRecord = records.empty() ? nullptr : records.front();
+        // One record shows which fields the text reads (the first in the order of the map,
+        // found without sorting a million); without records the text still runs once, so
+        // that a data source that is empty for now keeps its dependencies.
+        const RecordIterator first = std::min_element(fRecordsBegin, fRecordsEnd, std::less<ITBRecord*>());
+        fRecordCommandMap.emplace_back().fRecord = first == fRecordsEnd ? nullptr : *first;
         return;
     }
+    std::vector<ITBRecord*> records(fRecordsBegin, fRecordsEnd);
+    std::sort(records.begin(), records.end());
     fRecordCommandMap.resize(records.size());
     for (size_t i = 0; i < records.size(); ++i) fRecordCommandMap[i].fRecord = records[i];
 }

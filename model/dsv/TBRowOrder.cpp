@@ -14,6 +14,7 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -23,6 +24,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <typeinfo>
 #include <vector>
 
@@ -50,7 +52,7 @@ const ITBField* FieldOf(const ITBRecord* record, int32 field)
 // reaching a row's field takes a chain of dependent loads. Keys are therefore gathered in
 // short passes, each asking for the memory of a row some steps ahead, so that many loads
 // are under way at once instead of one after the other.
-constexpr size_t kAhead = 16;
+constexpr size_t kAhead = 32;
 
 // The memory of a sort's scratch arrays, kept from one sort to the next. Fresh memory is
 // slow to touch the first time: every page faults in, and over a million rows a sort's
@@ -158,10 +160,28 @@ private:
     size_t fCount;
 };
 
+// GCC drops a plain prefetch hint from some of these loops (the address is loaded for the
+// hint alone), which leaves every record a cache miss; the instruction is written out.
+inline void Prefetch(const void* address)
+{
+#if defined(__x86_64__) && defined(__GNUC__)
+    asm volatile("prefetcht0 (%0)" : : "r"(address));
+#else
+    __builtin_prefetch(address);
+#endif
+}
+
 template <class T>
 void PrefetchAt(const Scratch<T*>& items, size_t at)
 {
-    if (at < items.size() && items[at]) __builtin_prefetch(items[at]);
+    if (at < items.size() && items[at]) Prefetch(items[at]);
+}
+
+// A record's number lies in its store, one more load away: asked for once the record itself
+// has arrived.
+void PrefetchNumberAt(const Scratch<const ITBRecord*>& records, size_t at, int32 field)
+{
+    if (at < records.size() && records[at]) TBRecordNumbers::PrefetchNumber(records[at], field);
 }
 
 // The text keys of one criterion, written one after another into large blocks of the
@@ -196,7 +216,8 @@ private:
 // Rows without a record come last, among themselves in table order.
 uint64 TieBreak(const ITBRecord* record, size_t position)
 {
-    if (record && record->GetIndex() >= 0) return static_cast<uint64>(record->GetIndex());
+    const int32 index = record ? record->GetIndex() : -1;
+    if (index >= 0) return static_cast<uint64>(index);
     return (uint64{1} << 40) + position;
 }
 
@@ -293,7 +314,8 @@ Keys MakeKeys(const Criterion& criterion, const Scratch<const ITBRecord*>& recor
     }
     if (criterion.fNumeric) {
         for (size_t i = 0; i < count; ++i) {
-            PrefetchAt(records, i + kAhead);
+            PrefetchAt(records, i + 2 * kAhead);
+            PrefetchNumberAt(records, i + kAhead, criterion.fField);
             keys.fPrefix[i] = NumberPrefix(criterion, records[i]);
         }
         return keys;
@@ -308,7 +330,7 @@ Keys MakeKeys(const Criterion& criterion, const Scratch<const ITBRecord*>& recor
         PrefetchAt(fields, i + 2 * kAhead);
         const ITBField* field = fields[i];
         if (i + kAhead < count && fields[i + kAhead])
-            __builtin_prefetch(fields[i + kAhead]->GetFormattedContent().Units().data());
+            Prefetch(fields[i + kAhead]->GetFormattedContent().Units().data());
         const PMString& content = field ? field->GetFormattedContent() : kEmpty;
         keys.fText[i] = criterion.fCollator ? CollationKey(keys.fArena, criterion.fCollator, content)
                                             : FoldedKey(keys.fArena, content);
@@ -323,6 +345,34 @@ struct Entry {
     uint32 fPosition;
 };
 
+// Below this many rows a comparison sort is quicker than the radix sort's passes.
+constexpr size_t kRadixFrom = 2048;
+
+// Orders the entries by prefix alone, stably: a radix sort a byte at a time from the lowest,
+// skipping the bytes that every prefix shares.
+void SortByPrefix(Scratch<Entry>& entries)
+{
+    const size_t count = entries.size();
+    std::vector<std::array<uint32, 256>> counts(8);
+    for (const Entry& entry : entries)
+        for (size_t b = 0; b < 8; ++b) ++counts[b][(entry.fPrefix >> (8 * b)) & 0xff];
+    Scratch<Entry> other(count);
+    Entry* from = entries.begin();
+    Entry* to = other.begin();
+    for (size_t b = 0; b < 8; ++b) {
+        std::array<uint32, 256>& offsets = counts[b];
+        if (std::find(offsets.begin(), offsets.end(), static_cast<uint32>(count)) != offsets.end()) continue;
+        uint32 sum = 0;
+        for (uint32& offset : offsets) sum += std::exchange(offset, sum);
+        for (size_t i = 0; i < count; ++i) {
+            const Entry& entry = from[i];
+            to[offsets[(entry.fPrefix >> (8 * b)) & 0xff]++] = entry;
+        }
+        std::swap(from, to);
+    }
+    if (from != entries.begin()) std::copy(from, from + count, entries.begin());
+}
+
 }  // namespace
 
 std::vector<size_t> SortIntoRuns(TBTableRow** first, TBTableRow** last, const std::vector<Criterion>& criteria,
@@ -334,7 +384,7 @@ std::vector<size_t> SortIntoRuns(TBTableRow** first, TBTableRow** last, const st
     const ScratchMemory::Lease lease;
     Scratch<const ITBRecord*> records(count);
     for (size_t i = 0; i < count; ++i) {
-        if (i + kAhead < count) __builtin_prefetch(first[i + kAhead]);
+        if (i + kAhead < count) Prefetch(first[i + kAhead]);
         records[i] = RecordOf(first[i]);
     }
     // A record is far bigger than the cache once there are many: its data-source index and
@@ -350,7 +400,8 @@ std::vector<size_t> SortIntoRuns(TBTableRow** first, TBTableRow** last, const st
     keys.reserve(criteria.size());
     if (firstIsNumber) keys.emplace_back(criteria.front(), count);
     for (size_t i = 0; i < count; ++i) {
-        PrefetchAt(records, i + kAhead);
+        PrefetchAt(records, i + 2 * kAhead);
+        if (firstIsNumber) PrefetchNumberAt(records, i + kAhead, criteria.front().fField);
         tieBreaks[i] = TieBreak(records[i], i);
         if (firstIsText) fields[i] = FieldOf(records[i], fieldsOf);
         if (firstIsNumber) keys[0].fPrefix[i] = NumberPrefix(criteria.front(), records[i]);
@@ -362,7 +413,7 @@ std::vector<size_t> SortIntoRuns(TBTableRow** first, TBTableRow** last, const st
     for (size_t i = 0; i < count; ++i)
         entries[i] = {keys.empty() ? tieBreaks[i] : keys[0].fPrefix[i], static_cast<uint32>(i)};
 
-    std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
+    const auto before = [&](const Entry& a, const Entry& b) {
         if (a.fPrefix != b.fPrefix) return a.fPrefix < b.fPrefix;
         for (size_t c = 0; c < keys.size(); ++c) {
             const Keys& k = keys[c];
@@ -376,7 +427,20 @@ std::vector<size_t> SortIntoRuns(TBTableRow** first, TBTableRow** last, const st
             if (result != 0) return (result < 0) == k.fCriterion->fAscending;
         }
         return tieBreaks[a.fPosition] < tieBreaks[b.fPosition];
-    });
+    };
+    if (count < kRadixFrom) {
+        std::sort(entries.begin(), entries.end(), before);
+    } else {
+        // The prefixes decide almost every pair: they are put in order without comparisons,
+        // and only rows sharing one are compared further.
+        SortByPrefix(entries);
+        for (size_t run = 0; run < count;) {
+            size_t end = run + 1;
+            while (end < count && entries[end].fPrefix == entries[run].fPrefix) ++end;
+            if (end - run > 1) std::sort(entries.begin() + run, entries.begin() + end, before);
+            run = end;
+        }
+    }
 
     Scratch<TBTableRow*> sorted(count);
     for (size_t i = 0; i < count; ++i) sorted[i] = first[entries[i].fPosition];
@@ -399,7 +463,7 @@ std::vector<size_t> SortIntoRuns(TBTableRow** first, TBTableRow** last, const st
     const PMString* current = &textAt(0);
     for (size_t k = 1; k < count; ++k) {
         if (k + kAhead < count) {
-            if (const ITBField* ahead = fields[entries[k + kAhead].fPosition]) __builtin_prefetch(ahead);
+            if (const ITBField* ahead = fields[entries[k + kAhead].fPosition]) Prefetch(ahead);
         }
         const PMString& text = textAt(k);
         if (SameFolded(text, *current)) continue;

@@ -13,5 +13,9 @@ namespace TBRecordNumbers {
 double ContentAsReal(const ITBRecord* record, int32 index);
 // Whether GetFieldByIndex(index)->GetFormattedContent() is empty; true without such a field.
 bool FormattedContentIsEmpty(const ITBRecord* record, int32 index);
+// Asks for the memory that ContentAsReal(record, index) will read, without waiting for it: a
+// pass over many records calls it some records ahead. The record itself should be in the
+// cache already (prefetched earlier still), or this call waits for it.
+void PrefetchNumber(const ITBRecord* record, int32 index);
 
 }  // namespace TBRecordNumbers

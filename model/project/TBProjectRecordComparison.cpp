@@ -152,6 +152,7 @@ bool TBSynchroniseRows::Start(const std::vector<ITBFieldDefinition*>& columns)
 {
     fStarted = false;
     fRows.clear();
+    fNext = 0;
     if (!fDefinitions || static_cast<size_t>(fDefinitions->Length()) != columns.size()) return false;
     bool keyed = false;
     for (size_t i = 0; i < columns.size(); ++i) {
@@ -186,7 +187,9 @@ bool TBSynchroniseRows::Keep(ITBRecord* record)
         fresh->BuildUniqueIdentifier();
     }
     if (fresh->AllFieldsContainWhitespace()) return false;
-    const int64 at = fProject.PositionOf(fresh);
+    // A source mostly delivers its rows in the order the project read them last time.
+    const int64 at = fProject.PositionOf(fresh, fNext);
+    if (at >= 0) fNext = static_cast<size_t>(at) + 1;
     if (at >= 0 && RowIsUnchanged(fProject.Records()[static_cast<size_t>(at)], fresh)) {
         fRows.push_back({fProject.Records()[static_cast<size_t>(at)], static_cast<uint32>(at), true});
         return false;

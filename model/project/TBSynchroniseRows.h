@@ -71,4 +71,5 @@ private:
     bool fStarted = false;
     bool fCleansed = false;
     std::vector<TBSynchronisedRow> fRows;
+    size_t fNext = 0;  // where the project's record after the last one found stands
 };

@@ -23,17 +23,24 @@
 #include "base/IPMStream.h"
 #include "base/UnicodeUtils.h"
 #include "objectmodel/InterfacePtr.h"
+#include "objectmodel/ObjectModel.h"
 #include "objectmodel/Utils.h"
 #include "session/ISession.h"
 #include "session/IWorkspace.h"
 
 #include <unicode/uchar.h>
 
+#include <langinfo.h>
+
 #include <algorithm>
+#include <clocale>
 #include <cmath>
 #include <ctime>
+#include <functional>
+#include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 // The JSON preprocessors of the utilities (their header brings the engines' own headers,
 // which this folder does not build against).
@@ -932,6 +939,105 @@ void TBField::UnApplyNumericFormat(PMString& text) const
 // ---------------------------------------------------------------------------------------
 // Dates and times
 
+namespace {
+
+// The records of a catalogue share a few hundred dates, and reading and writing one through
+// the C library (a locale switch, two UTF-8 round trips) costs far more than finding it
+// again: the thread keeps the dates it last read with an input format, with everything
+// their outcome depends on. Formats naming a time zone or seconds since 1970 depend on the
+// process's zone as well and are not kept.
+class ParsedDates {
+public:
+    struct Outcome {
+        bool fRead = false;  // false: the text is no date of the input format
+        std::u16string fWritten;
+        double fSeconds = 0;
+    };
+
+    static bool Keeps(const PMString& input, const PMString& output)
+    {
+        const auto zoned = [](const PMString& format) {
+            return format.Units().find_first_of(u"szZ+") != std::u16string::npos;
+        };
+        return !zoned(input) && !zoned(output);
+    }
+
+    // The outcome kept for `text` under these formats and the thread's locales; nil when none.
+    const Outcome* Find(const PMString& text, const PMString& input, const PMString& output)
+    {
+        Slot* pair = PairOf(text, input, output);
+        for (int32 i = 0; i < 2; ++i) {
+            Slot& slot = pair[i];
+            if (!slot.fUsed || slot.fText != text.Units() || slot.fInput != input.Units() ||
+                slot.fOutput != output.Units() || slot.fHostLocale != ObjectModel::Get().GetLocale() ||
+                slot.fTimeLocale != ThreadTimeLocale())
+                continue;
+            pair[i].fRecent = true;
+            pair[1 - i].fRecent = false;
+            return &slot.fOutcome;
+        }
+        return nullptr;
+    }
+
+    void Keep(const PMString& text, const PMString& input, const PMString& output, Outcome outcome)
+    {
+        Slot* pair = PairOf(text, input, output);
+        // The one of the two used less lately goes.
+        Slot& slot = pair[0].fRecent ? pair[1] : pair[0];
+        pair[0].fRecent = &slot == &pair[0];
+        pair[1].fRecent = &slot == &pair[1];
+        slot.fUsed = true;
+        slot.fText = text.Units();
+        slot.fInput = input.Units();
+        slot.fOutput = output.Units();
+        slot.fHostLocale = ObjectModel::Get().GetLocale();
+        slot.fTimeLocale = ThreadTimeLocale();
+        slot.fOutcome = std::move(outcome);
+    }
+
+    static ParsedDates& OfThisThread()
+    {
+        thread_local ParsedDates dates;
+        return dates;
+    }
+
+private:
+    static constexpr size_t kSlots = 4096;  // in pairs: two texts of one hash both stay
+    struct Slot {
+        bool fUsed = false;
+        bool fRecent = false;
+        std::u16string fText;
+        std::u16string fInput;
+        std::u16string fOutput;
+        std::string fHostLocale;  // the locale of formats without one of their own
+        std::string fTimeLocale;
+        Outcome fOutcome;
+    };
+
+    // The thread's time locale, used where a format's named one is missing.
+    static const char* ThreadTimeLocale()
+    {
+#ifdef __GLIBC__
+        const char* name = nl_langinfo(_NL_LOCALE_NAME(LC_TIME));
+#else
+        const char* name = setlocale(LC_TIME, nullptr);
+#endif
+        return name ? name : "";
+    }
+
+    Slot* PairOf(const PMString& text, const PMString& input, const PMString& output)
+    {
+        const size_t hash = std::hash<std::u16string>()(text.Units()) ^
+                            (std::hash<std::u16string>()(input.Units()) * 31) ^
+                            (std::hash<std::u16string>()(output.Units()) * 17);
+        return &fSlots[(hash % (kSlots / 2)) * 2];
+    }
+
+    std::vector<Slot> fSlots = std::vector<Slot>(kSlots);
+};
+
+}  // namespace
+
 void TBField::FailTime(PMString& formatted)
 {
     fFlags |= kFormattedValid | kRealValid;
@@ -954,6 +1060,33 @@ void TBField::FormatTime(PMString& formatted)
         fContentAsReal = 0.0;
         return;
     }
+    const PMString& inputFormat = fFieldDefinition->GetDateTimeInputFormat();
+    const PMString& outputFormat = fFieldDefinition->GetDateTimeOutputFormat();
+    if (!inputFormat.IsEmpty() && ParsedDates::Keeps(inputFormat, outputFormat)) {
+        ParsedDates& dates = ParsedDates::OfThisThread();
+        if (const ParsedDates::Outcome* kept = dates.Find(formatted, inputFormat, outputFormat)) {
+            if (!kept->fRead) return FailTime(formatted);
+            formatted.Units() = kept->fWritten;
+            formatted.SetTranslatable(kFalse);
+            fFlags |= kFormattedValid | kRealValid;
+            fContentAsReal = kept->fSeconds;
+            return;
+        }
+        const PMString text(formatted);
+        ParsedDates::Outcome outcome;
+        outcome.fRead = FormatTimeRead(formatted);
+        if (outcome.fRead) {
+            outcome.fWritten = formatted.Units();
+            outcome.fSeconds = ::ToDouble(fContentAsReal);
+        }
+        dates.Keep(text, inputFormat, outputFormat, std::move(outcome));
+        return;
+    }
+    FormatTimeRead(formatted);
+}
+
+bool TBField::FormatTimeRead(PMString& formatted)
+{
     const std::string input = fFieldDefinition->GetDateTimeInputFormat().GetUTF8String();
     const std::string output = fFieldDefinition->GetDateTimeOutputFormat().GetUTF8String();
     // Dates are numbered as UTC times: the number sorts and filters the same in every zone.
@@ -961,7 +1094,10 @@ void TBField::FormatTime(PMString& formatted)
     int64 seconds = 0;
     if (!input.empty()) {
         const std::string text = formatted.GetUTF8String();
-        if (!TBTextServices::strptime(text.c_str(), input.c_str(), &time)) return FailTime(formatted);
+        if (!TBTextServices::strptime(text.c_str(), input.c_str(), &time)) {
+            FailTime(formatted);
+            return false;
+        }
     } else {
         switch (SecondsFromText(GetFormattedContent(), seconds)) {
             case SecondsText::kNoNumber:
@@ -969,24 +1105,32 @@ void TBField::FormatTime(PMString& formatted)
                 fFlags |= kFormattedValid;
                 fFlags &= static_cast<Flags>(~kRealValid);
                 fContentAsReal = 0.0;
-                return;
+                return true;
             case SecondsText::kBeyondTime:
-                return FailTime(formatted);
+                FailTime(formatted);
+                return false;
             case SecondsText::kRead:
-                if (!TBTextServices::BreakDownUTC(seconds, &time)) return FailTime(formatted);
+                if (!TBTextServices::BreakDownUTC(seconds, &time)) {
+                    FailTime(formatted);
+                    return false;
+                }
                 break;
         }
     }
     PMString written;
-    if (TBTextServices::strftime(written, output.c_str(), &time) == 0 || written.IsEmpty()) return FailTime(formatted);
+    if (TBTextServices::strftime(written, output.c_str(), &time) == 0 || written.IsEmpty()) {
+        FailTime(formatted);
+        return false;
+    }
     formatted = NotTranslated(written);
     fFlags |= kFormattedValid | kRealValid;
     if (input.empty()) {
         fContentAsReal = static_cast<double>(seconds);
-        return;
+        return true;
     }
     if (time.tm_year == 0) time.tm_year = 100;
     fContentAsReal = static_cast<double>(TBTextServices::SecondsFromUTC(time));
+    return true;
 }
 
 PMReal TBField::ConvertFormattedTimeToReal(const PMString& text) const

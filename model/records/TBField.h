@@ -229,6 +229,8 @@ private:
     // False when the text is no number and the build stops with the cleansed text.
     bool16 FormatNumber(ITBRecord* record, PMString& formatted);
     void FormatTime(PMString& formatted);
+    // FormatTime through the C library; false when the text is failed as no date.
+    bool FormatTimeRead(PMString& formatted);
     void FailTime(PMString& formatted);
 
     // The formatted text is kept only where it differs from the content: most fields show

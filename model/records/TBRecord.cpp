@@ -114,9 +114,28 @@ std::u16string& RecordReadBuffer()
     return units;
 }
 
+// Sorts, formatting passes and key look-ups ask every record: the exact type of the common
+// record is checked before a cast through the hierarchy.
+const TBRecord* PlainRecordOf(const ITBRecord* record)
+{
+    if (!record) return nullptr;
+    if (typeid(*record) == typeid(TBRecord)) return static_cast<const TBRecord*>(record);
+    return dynamic_cast<const TBRecord*>(record);
+}
+
+TBRecord* PlainRecordOf(ITBRecord* record)
+{
+    return const_cast<TBRecord*>(PlainRecordOf(static_cast<const ITBRecord*>(record)));
+}
+
 }  // namespace
 
 TBRecord::TBRecord(const PMString& key) : fKey(std::make_unique<PMString>(key)) {}
+
+const TBRecord* TBRecord::PlainOf(const ITBRecord* record)
+{
+    return PlainRecordOf(record);
+}
 
 TBRecord::TBRecord(TBValueStore* store, uint32 row) : fStore(store), fRow(row)
 {
@@ -825,7 +844,7 @@ void TBRecord::FormatCellAsItsContent(int32 index)
 
 void TBRecord::CreateFormattedContentAt(ITBRecord* record, int32 index, FormattingScratch& scratch)
 {
-    auto* plain = dynamic_cast<TBRecord*>(record);
+    TBRecord* plain = PlainRecordOf(record);
     if (plain && plain->IsStoredCell(index) &&
         TBField::FormatsAsItsContent(plain->fStore->GetDefinition(index),
                                      plain->fStore->GetContent(plain->fRow, index))) {
@@ -863,14 +882,6 @@ void TBRecord::CreateFormattedContentAt(ITBRecord* record, int32 index, Formatti
 
 namespace {
 
-// A sort asks every record of a view: the exact type of the common record is checked before
-// a cast through the hierarchy.
-const TBRecord* PlainRecordOf(const ITBRecord* record)
-{
-    if (!record) return nullptr;
-    if (typeid(*record) == typeid(TBRecord)) return static_cast<const TBRecord*>(record);
-    return dynamic_cast<const TBRecord*>(record);
-}
 
 const ITBField* FieldAtIndex(const ITBRecord* record, int32 index)
 {
@@ -919,6 +930,17 @@ double TBRecordNumbers::ContentAsReal(const ITBRecord* record, int32 index)
 bool TBRecordNumbers::FormattedContentIsEmpty(const ITBRecord* record, int32 index)
 {
     return TBRecord::FormattedContentIsEmptyAt(record, index);
+}
+
+void TBRecordNumbers::PrefetchNumber(const ITBRecord* record, int32 index)
+{
+    TBRecord::PrefetchNumberAt(record, index);
+}
+
+void TBRecord::PrefetchNumberAt(const ITBRecord* record, int32 index)
+{
+    const TBRecord* plain = PlainRecordOf(record);
+    if (plain && plain->IsStoredCell(index)) plain->fStore->PrefetchNumber(plain->fRow, index);
 }
 
 ITBField::Flags TBRecord::FlagsAt(const ITBRecord* record, int32 index)

@@ -162,6 +162,7 @@ public:
     // without one); a cell is read where it lies (see TBRecordNumbers.h).
     static double ContentAsRealAt(const ITBRecord* record, int32 index);
     static bool FormattedContentIsEmptyAt(const ITBRecord* record, int32 index);
+    static void PrefetchNumberAt(const ITBRecord* record, int32 index);
     // A hash of the raw content of field `index`, the same for equal contents wherever they lie.
     static size_t HashContentAt(const ITBRecord* record, int32 index);
     size_t HashContentOf(int32 index) const;
@@ -200,6 +201,8 @@ public:
     // The records of `records` whose store has most of its rows gone leave it, so that the
     // store's memory goes with the last of them: kept rows hold every value of their store.
     static void LeaveSparseStores(ITBRecord* const* first, ITBRecord* const* last);
+    // `record` as a TBRecord (or a class made from it); nil for any other record.
+    static const TBRecord* PlainOf(const ITBRecord* record);
     // The store and row of a stored record; nil for one that holds all its fields as objects.
     TBValueStore* GetStore() const { return fStore; }
     uint32 GetRow() const { return fRow; }

@@ -8,7 +8,7 @@
 
 TBRecordKeyIndex::KeyOf::KeyOf(const ITBRecord* record)
 {
-    const auto* plain = dynamic_cast<const TBRecord*>(record);
+    const TBRecord* plain = TBRecord::PlainOf(record);
     fStored = plain && plain->GetStoredKey(fText);
     if (!fStored) fUnits = record->GetUniqueIdentifier().Units();
 }
@@ -34,7 +34,8 @@ void TBRecordKeyIndex::Clear()
     // The memory goes too: a closed or rebuilt index of a large project should not keep it.
     std::vector<ITBRecord*>().swap(fRecords);
     std::vector<uint32>().swap(fHashes);
-    std::vector<uint32>().swap(fSlots);
+    std::vector<Slot>().swap(fSlots);
+    fRepeatedKeys = false;
 }
 
 void TBRecordKeyIndex::Reserve(size_t records)
@@ -49,12 +50,12 @@ void TBRecordKeyIndex::Grow(size_t records)
 {
     size_t size = fSlots.empty() ? 16 : fSlots.size() * 2;
     while (size < 2 * (std::max(records, fRecords.size()) + 1)) size *= 2;
-    fSlots.assign(size, 0);
+    fSlots.assign(size, Slot{});
     const size_t mask = size - 1;
     for (size_t i = 0; i < fRecords.size(); ++i) {
         size_t slot = fHashes[i] & mask;
-        while (fSlots[slot]) slot = (slot + 1) & mask;
-        fSlots[slot] = static_cast<uint32>(i + 1);
+        while (fSlots[slot].fPosition) slot = (slot + 1) & mask;
+        fSlots[slot] = {static_cast<uint32>(i + 1), fHashes[i]};
     }
 }
 
@@ -62,20 +63,19 @@ void TBRecordKeyIndex::Add(ITBRecord* record)
 {
     if (!record) return;
     if (fRecords.size() >= 0xFFFFFFFEu) throw std::length_error("too many records for the key index");
-    if (2 * (fRecords.size() + 1) > fSlots.size()) {
-        fSlots.clear();
-        fRecords.push_back(record);
-        fHashes.push_back(static_cast<uint32>(KeyOf(record).Hash()));
-        Grow();
-        return;
-    }
-    const auto hash = static_cast<uint32>(KeyOf(record).Hash());
-    fRecords.push_back(record);
-    fHashes.push_back(hash);
+    if (2 * (fRecords.size() + 1) > fSlots.size()) Grow(fRecords.size() + 1);
+    const KeyOf key(record);
+    const auto hash = static_cast<uint32>(key.Hash());
     const size_t mask = fSlots.size() - 1;
     size_t slot = hash & mask;
-    while (fSlots[slot]) slot = (slot + 1) & mask;
-    fSlots[slot] = static_cast<uint32>(fRecords.size());
+    // Every record added before under the same hash lies along this run of slots.
+    for (; fSlots[slot].fPosition; slot = (slot + 1) & mask) {
+        if (!fRepeatedKeys && fSlots[slot].fHash == hash && KeyOf(fRecords[fSlots[slot].fPosition - 1]).Equals(key))
+            fRepeatedKeys = true;
+    }
+    fRecords.push_back(record);
+    fHashes.push_back(hash);
+    fSlots[slot] = {static_cast<uint32>(fRecords.size()), hash};
 }
 
 template <typename Key>
@@ -86,9 +86,10 @@ int64 TBRecordKeyIndex::FindKey(const Key& key, size_t hash) const
     const size_t mask = fSlots.size() - 1;
     // Slots are filled in the order records are added, each at the first free one along its
     // probe: the first match met is the record added first.
-    for (size_t slot = wanted & mask; fSlots[slot]; slot = (slot + 1) & mask) {
-        const uint32 at = fSlots[slot] - 1;
-        if (fHashes[at] == wanted && KeyOf(fRecords[at]).Equals(key)) return at;
+    for (size_t slot = wanted & mask; fSlots[slot].fPosition; slot = (slot + 1) & mask) {
+        if (fSlots[slot].fHash != wanted) continue;
+        const uint32 at = fSlots[slot].fPosition - 1;
+        if (KeyOf(fRecords[at]).Equals(key)) return at;
     }
     return -1;
 }
@@ -110,4 +111,16 @@ int64 TBRecordKeyIndex::PositionOf(const ITBRecord* like) const
     if (!like) return -1;
     const KeyOf key(like);
     return FindKey(key, key.Hash());
+}
+
+int64 TBRecordKeyIndex::PositionOf(const ITBRecord* like, size_t guess) const
+{
+    if (!like) return -1;
+    const KeyOf key(like);
+    const size_t hash = key.Hash();
+    // With every key once, the record at the guess is the one the table would find.
+    if (!fRepeatedKeys && guess < fRecords.size() && fHashes[guess] == static_cast<uint32>(hash) &&
+        KeyOf(fRecords[guess]).Equals(key))
+        return static_cast<int64>(guess);
+    return FindKey(key, hash);
 }

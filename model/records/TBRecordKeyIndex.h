@@ -31,6 +31,9 @@ public:
     ITBRecord* Find(const ITBRecord* like) const;
     // Where that record stands in Records(); -1 when there is none.
     int64 PositionOf(const ITBRecord* like) const;
+    // The same, tried first at `guess` (a pass reading records in the order they were added
+    // finds each where the one before ended, without a look in the table).
+    int64 PositionOf(const ITBRecord* like, size_t guess) const;
 
 private:
     // A key as a record holds it: in its store, or as its string.
@@ -49,8 +52,17 @@ private:
     // Room for `records` (or those held) in slots at most half full; every record placed again.
     void Grow(size_t records = 0);
 
+    // Position + 1 of a record (0: a free slot) beside the low 32 bits of its key's hash, so
+    // that a probe reads other records only for an equal hash.
+    struct Slot {
+        uint32 fPosition = 0;
+        uint32 fHash = 0;
+    };
+
     std::vector<ITBRecord*> fRecords;
     std::vector<uint32> fHashes;  // the low 32 bits of each record's key hash
-    // Position + 1 of a record, 0 for a free slot; a power of two long, at most half full.
-    std::vector<uint32> fSlots;
+    // A power of two long, at most half full.
+    std::vector<Slot> fSlots;
+    // Some key was added more than once: only the table knows which record came first.
+    bool fRepeatedKeys = false;
 };

@@ -110,6 +110,13 @@ public:
     void SetFormattedState(uint32 row, int32 column, eFormatted state, TBTextArena::Ref ref);
 
     double GetReal(uint32 row, int32 column) const;
+    // Asks for the memory GetFlags and GetReal of the cell read, without waiting for it.
+    void PrefetchNumber(uint32 row, int32 column) const
+    {
+        const Column& c = Col(column);
+        __builtin_prefetch(c.fFlags.data() + row);
+        if (!c.fReal.empty()) __builtin_prefetch(c.fReal.data() + row);
+    }
     void SetReal(uint32 row, int32 column, double value);
 
     bool IsHeldByObject(uint32 row, int32 column) const { return (Col(column).fState[row] & kHeldByObject) != 0; }

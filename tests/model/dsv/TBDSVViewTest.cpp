@@ -4,6 +4,14 @@
 
 #include "DSVViewFixture.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
 namespace {
 
 class DSVViewTest : public DSVViewFixture {
@@ -224,6 +232,68 @@ TEST_F(DSVViewTest, EmptyNumbersComeLastInAscendingGroupingSorts)
     SortBy({{1, true}});
     Organise();
     EXPECT_EQ(Rows(), "c a b");
+}
+
+// Thousands of rows take another way through the sort than a handful: equal numbers, texts
+// sharing long beginnings and letter case, negative numbers and empty cells must come out in
+// the order of the criteria with ties in data-source order all the same.
+TEST_F(DSVViewTest, AViewOfThousandsOfRowsSortsAsTheCriteriaSay)
+{
+    constexpr int kCount = 5000;
+    std::vector<std::string> cells;
+    cells.reserve(3 * kCount);
+    std::vector<std::vector<const char*>> rows;
+    struct Expected {
+        int fId;
+        double fPrice;
+        std::string fName;  // lower case: the sort ignores letter case
+    };
+    std::vector<Expected> expected;
+    for (int i = 0; i < kCount; ++i) {
+        const int cents = (i * 7919) % 2301 - 1150;  // most values twice
+        const int n = (i * 31) % 97;
+        std::string name = i % 5 == 0 ? "Ab" + std::to_string(n) : "Shared beginning " + std::to_string(n);
+        if (i % 3 == 0) name[0] = static_cast<char>(std::tolower(name[0]));
+        char price[32];
+        std::snprintf(price, sizeof price, "%s%d.%02d", cents < 0 ? "-" : "", std::abs(cents) / 100, std::abs(cents) % 100);
+        // Numbers a few steps of 1e-8 apart differ in their last bits alone.
+        if (i % 7 == 0) std::snprintf(price, sizeof price, "5.00000%02d", i % 100);
+        cells.push_back(std::to_string(i));
+        cells.push_back(i % 41 == 0 ? std::string() : std::string(price));
+        cells.push_back(name);
+        std::transform(name.begin(), name.end(), name.begin(), [](char c) { return static_cast<char>(std::tolower(c)); });
+        const double number = i % 7 == 0 ? 5.0 + (i % 100) * 1e-7 : cents / 100.0;
+        expected.push_back({i, i % 41 == 0 ? 0.0 : number, name});
+    }
+    // The strings are all in place before their texts are taken.
+    for (size_t r = 0; r < cells.size(); r += 3) {
+        rows.push_back({cells[r].c_str(), cells[r + 1].c_str(), cells[r + 2].c_str()});
+    }
+    MakeView({{"Id"}, kPrice, {"Name"}}, rows);
+    const auto order = [&] {
+        std::string out;
+        for (const Expected& e : expected) out += (out.empty() ? "" : " ") + std::to_string(e.fId);
+        return out;
+    };
+    const struct {
+        std::vector<std::pair<int32, bool>> fCriteria;
+        std::function<bool(const Expected&, const Expected&)> fBefore;
+    } kCases[] = {
+        {{{1, true}, {2, false}},
+         [](const Expected& a, const Expected& b) {
+             if (a.fPrice != b.fPrice) return a.fPrice < b.fPrice;
+             return a.fName > b.fName;
+         }},
+        {{{2, true}}, [](const Expected& a, const Expected& b) { return a.fName < b.fName; }},
+        {{{1, false}}, [](const Expected& a, const Expected& b) { return a.fPrice > b.fPrice; }},
+    };
+    for (const auto& c : kCases) {
+        SortBy(c.fCriteria);
+        Organise();
+        std::sort(expected.begin(), expected.end(), [](const Expected& a, const Expected& b) { return a.fId < b.fId; });
+        std::stable_sort(expected.begin(), expected.end(), c.fBefore);
+        EXPECT_EQ(Rows(), order());
+    }
 }
 
 TEST_F(DSVViewTest, SortAddsOneUndoStepAndLuaSortNone)

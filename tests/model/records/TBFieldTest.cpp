@@ -17,14 +17,19 @@
 #include "TTBRefCountedObject.h"
 
 #include "base/MemoryStream.h"
+#include "objectmodel/ObjectModel.h"
 #include "objectmodel/Utils.h"
 #include "testing/HeadlessHost.h"
 #include "user/HeadlessUser.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <iterator>
+#include <string>
+#include <vector>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -414,6 +419,71 @@ TEST_F(TBFieldTest, DateBackToDataSourceNotationNeverWritesPlaceholder)
     PMString seconds("02.01.1970");
     fField->UnApplyDateTimeFormat(seconds);
     EXPECT_EQ(Text(seconds), "86400");
+}
+
+// A date read once is found again the next time the same text comes under the same formats:
+// it must come out exactly as read the first time, through a change of the application's
+// language too, and whatever was read in between.
+TEST_F(TBFieldTest, ADateReadAgainComesOutAsItDidTheFirstTime)
+{
+    struct Case {
+        const char* fInput;
+        const char* fOutput;
+        const char* fRaw;
+    };
+    const Case cases[] = {
+        {"%Y-%m-%d", "%d.%m.%Y", "2031-07-04"},      {"%Y-%m-%d", "%d %B %Y", "2031-07-04"},
+        {"%d.%m.%Y", "%Y-%m-%d", "2031-07-04"},      {"%Y-%m-%d", "%d.%m.%Y", "2031-07-04 and more"},
+        {"%Y-%m-%d", "%d.%m.%Y", "not a date"},      {"%d.%m.", "%d %B", "17.11."},
+        {"[de_DE]%d %B %Y", "%A %d.%m.", "4 Juli 2031"}, {"%Y-%m-%d", "[fr_FR]%A %d %B", "2031-07-04"},
+        {"%s", "%d.%m.%Y %H:%M", "1941000000"},      {"%Y-%m-%d", "%d.%m.%Y %Z", "2031-07-04"},
+    };
+    struct Outcome {
+        std::string fText;
+        bool fValid;
+        bool fRealValid;
+        double fReal;
+        bool operator==(const Outcome&) const = default;
+    };
+    const auto read = [&](const Case& c) {
+        Date(c.fInput, c.fOutput);
+        const std::string text = Build(c.fRaw);
+        return Outcome{text, fField->IsFormattedValid() != kFalse, fField->IsRealValid() != kFalse,
+                       ToDouble(fField->GetContentAsReal())};
+    };
+    const std::string host = ObjectModel::Get().GetLocale();
+    for (const char* language : {"en_US", "de_DE"}) {
+        SCOPED_TRACE(language);
+        ObjectModel::Get().SetLocale(language);
+        std::vector<Outcome> first;
+        for (const Case& c : cases) first.push_back(read(c));
+        for (size_t i = std::size(cases); i-- > 0;)
+            EXPECT_EQ(read(cases[i]), first[i]) << cases[i].fInput << " " << cases[i].fOutput << " " << cases[i].fRaw;
+    }
+    // More dates than are kept: the ones pushed out are read again, all alike.
+    Date("%Y-%m-%d", "%d.%m.%Y");
+    std::vector<std::string> many;
+    for (int day = 0; day < 6000; ++day) {
+        char raw[16];
+        std::snprintf(raw, sizeof raw, "%04d-%02d-%02d", 2000 + day / 336, 1 + day / 28 % 12, 1 + day % 28);
+        many.push_back(raw);
+    }
+    std::vector<std::string> written;
+    for (const std::string& raw : many) written.push_back(Build(raw.c_str()));
+    for (size_t i = many.size(); i-- > 0;) {
+        const std::string raw = many[i];
+        ASSERT_EQ(Build(raw.c_str()), written[i]) << raw;
+        ASSERT_EQ(written[i], raw.substr(8, 2) + "." + raw.substr(5, 2) + "." + raw.substr(0, 4));
+    }
+    // The language's month names, not the ones read before it changed.
+    Date("%Y-%m-%d", "%d %B %Y");
+    ObjectModel::Get().SetLocale("de_DE");
+    EXPECT_EQ(Build("2031-07-04"), "04 Juli 2031");
+    ObjectModel::Get().SetLocale("en_US");
+    EXPECT_EQ(Build("2031-07-04"), "04 July 2031");
+    EXPECT_EQ(Build("not a date"), "???");
+    EXPECT_EQ(fField->GetContentAsReal(), PMReal(0.0));
+    ObjectModel::Get().SetLocale(host);
 }
 
 TEST_F(TBFieldTest, DatesComparedByOutputFormat)

@@ -377,4 +377,34 @@ TEST_F(StoredRecordsTest, TheKeyIndexFindsStoredAndObjectKeysAlikeAndTheFirstOfA
     ReleaseRecords();
 }
 
+// A lookup tried first at a guessed position answers what the table answers, whatever the
+// guess: right, wrong, past the end, and with a repeated key, whose first record is found
+// even where the guess points at a later one.
+TEST_F(StoredRecordsTest, ALookupStartedAtAGuessFindsWhatTheTableFinds)
+{
+    for (int32 r = 0; r < 200; ++r) {
+        const std::string sku = "TB-" + std::to_string(r);
+        AddRow({{sku.c_str(), nullptr, 0}, {"Name", nullptr, 0}, {"1", nullptr, 0}});
+    }
+    TBRecordKeyIndex unique;
+    for (TBRecord* record : fStored) unique.Add(record);
+    TBRecordKeyIndex repeated;
+    for (TBRecord* record : fStored) repeated.Add(record);
+    for (TBRecord* record : fObjects) repeated.Add(record);
+    auto* stranger = new TBRecord;
+    stranger->AddRef();
+    stranger->SetUniqueIdentifier(PMString("TB-none"));
+    for (const TBRecordKeyIndex* index : {&unique, &repeated}) {
+        for (const ITBRecord* like : {static_cast<const ITBRecord*>(fStored[7]), static_cast<const ITBRecord*>(fObjects[7]),
+                                      static_cast<const ITBRecord*>(stranger)}) {
+            for (const size_t guess : {size_t{7}, size_t{8}, size_t{0}, size_t{207}, size_t{400}, index->Size()})
+                EXPECT_EQ(index->PositionOf(like, guess), index->PositionOf(like)) << guess;
+        }
+    }
+    EXPECT_EQ(repeated.PositionOf(fObjects[7], 207), 7) << "the first of a repeated key";
+    EXPECT_EQ(unique.PositionOf(fObjects[7], 7), 7);
+    stranger->Release();
+    ReleaseRecords();
+}
+
 }  // namespace
