@@ -3,6 +3,8 @@
 
 #include "CustomRelinkFixture.h"
 
+#include "FailingCommand.h"
+
 #include "ITBTabularData.h"
 #include "TBCustomRelinkTagProcessor.h"
 #include "TBFrameProcessorManager.h"
@@ -95,6 +97,26 @@ TEST_F(TBCustomRelinkTagProcessorTest, DryRunWorksOutTheLinksAndApplyRepointsWha
         const std::string key = text.substr(0, text.find('/')), field = text.substr(text.find('/') + 1);
         EXPECT_EQ(Field(key.c_str(), field.c_str())->GetPlacedCount(), count) << names;
     }
+}
+
+// A marker whose rewrite fails part-way keeps its pair and its count as they were; the
+// walk goes on with the next marker.
+TEST_F(TBCustomRelinkTagProcessorTest, AMarkerWhoseRewriteFailsStaysWhole)
+{
+    ASSERT_NO_FATAL_FAILURE(BuildFields());
+    const char* script = "if key == 'TB-100' then key = 'K9' end";
+    Links links = Run(TBCustomRelinkTagProcessor::eDryRunLinkChanges, Links(), script);
+    {
+        // The walk meets C first: its end marker's rewrite is refused.
+        FailingCommand failing(kApplyTextAttrCmdBoss, 2);
+        Run(TBCustomRelinkTagProcessor::eApplyLinkChanges, links, script);
+    }
+    EXPECT_EQ(NamesAt(fStory, 26), "Products/TB-100/Price");
+    EXPECT_EQ(NamesAt(fStory, 31), "Products/TB-100/Price");
+    EXPECT_EQ(Field("TB-100", "Price")->GetPlacedCount(), 1);
+    EXPECT_EQ(Field("K9", "Price")->GetPlacedCount(), 0);
+    EXPECT_EQ(NamesAt(fStory, 3), "Products/K9/Name");
+    EXPECT_EQ(Field("K9", "Name")->GetPlacedCount(), 1);
 }
 
 // A script failing on some links marks those alone, keeps the last message and leaves the
