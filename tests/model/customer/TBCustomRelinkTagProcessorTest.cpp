@@ -5,9 +5,14 @@
 
 #include "FailingCommand.h"
 
+#include "ITBTableAttributeUtils.h"
+#include "ITBTablePopulationData.h"
 #include "ITBTabularData.h"
 #include "TBCustomRelinkTagProcessor.h"
 #include "TBFrameProcessorManager.h"
+
+#include "tables/ITableFrame.h"
+#include "tables/TableAnchorUtils.h"
 
 namespace {
 
@@ -24,13 +29,13 @@ protected:
     }
 
     // Sizes of TB-100: rows S and M (their first columns the record IDs), columns by number.
-    void AddSizes()
+    void AddSizes(const char* name = "Sizes")
     {
         ITBRecord* record = Record("TB-100");
-        auto* sizes = new TBField(PMString("Sizes"), PMString("S,10\nM,12\n"));
+        auto* sizes = new TBField(PMString(name), PMString("S,10\nM,12\n"));
         record->AddField(sizes);
         ITBFieldDefinition* definition = Utils<ITBClassFactory>()->NewFieldDefinition();
-        definition->SetName(PMString("Sizes"));
+        definition->SetName(PMString(name));
         definition->SetType(ITBFieldDefinition::kTabular);
         definition->SetTabularSourceType(ITBFieldDefinition::kTabularSourceContent);
         definition->SetTabularSourceFormat(ITBFieldDefinition::kTabularFormatDelimited);
@@ -210,6 +215,85 @@ TEST_F(TBCustomRelinkTagProcessorTest, ACellMarkerMovesToTheCellTheScriptNames)
     ASSERT_TRUE(markers->GetTabularFieldIDs(story, 3, recordID, fieldID, command));
     EXPECT_EQ(recordID.GetUTF8String() + "," + fieldID.GetUTF8String(), "S,1");
     EXPECT_EQ(NamesAt(fStory, 3), "Products/TB-100/Sizes");
+}
+
+// In a table filled from a tabular field, the keyword "droskel" links a marker of one of its
+// named fields to the field's cell at the marker's row and column; a script that moves a
+// cell marker to another record takes the table's population data along.
+TEST_F(TBCustomRelinkTagProcessorTest, ACellMarkerInATableFollowsItsCellAndTakesTheTableAlong)
+{
+    AddSizes("Table1_NL");
+    BuildDocument(u"Sizes: ");
+    const UIDRef made = TableAnchorUtils::CreateAnchoredTable(fStory, 7, 2, 2);
+    InterfacePtr<ITableModel> table(made, IID_ITABLEMODEL);
+    if (!table) table = InterfacePtr<ITableModel>(InterfacePtr<ITableFrame>(made, IID_ITABLEFRAME)->QueryModel());
+    ASSERT_TRUE(table);
+    InterfacePtr<ITBTablePopulationData> population(
+        static_cast<ITBTablePopulationData*>(CreateObject(kTBTablePopulationDataBoss, IID_ITBTABLEPOPULATIONDATA)));
+    population->SetType(ITBTablePopulationData::kTabularField);
+    ITBTablePopulationData::TabularFieldSettings& settings = population->GetTabularFieldSettings();
+    settings.fDataSource = PMString("Products");
+    settings.fRecord = PMString("TB-100");
+    settings.fFieldName = PMString("Table1_NL");
+    ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
+    ASSERT_TRUE(population->Assign(table));
+    CmdUtils::EndCommandSequence(sequence);
+
+    // A marker pair of the field in the cell at row 1, column 1, naming the cell [S,0].
+    InterfacePtr<ITextModel> cells(TBTextUtils::QueryTextModelForTableModel(table));
+    int32 start = 0, length = 0;
+    ASSERT_TRUE(TBTextUtils::GetTableCellStartLength(GridAddress(1, 1), table, start, length));
+    Utils<ITBTextMarkers> markers;
+    ASSERT_TRUE(markers->InsertStartEndFieldMarkerPair(cells, start, fProject, Record("TB-100"),
+                                                       Field("TB-100", "Table1_NL"), 0));
+    PMString command;
+    ASSERT_TRUE(markers->SetTabularFieldIDs(cells, start, PMString("S"), PMString("0"), command));
+
+    Links links = Run(TBCustomRelinkTagProcessor::eDryRunLinkChanges, Links(), "droskel");
+    ASSERT_EQ(links.Length(), 1);
+    EXPECT_EQ(Describe(links)[0], "Products/TB-100/Table1_NL[S,0] -> Products/TB-100/Table1_NL[M,1] (31/31)");
+    Run(TBCustomRelinkTagProcessor::eApplyLinkChanges, links, "droskel");
+    PMString recordID, fieldID;
+    ASSERT_TRUE(markers->GetTabularFieldIDs(cells, start, recordID, fieldID, command));
+    EXPECT_EQ(recordID.GetUTF8String() + "," + fieldID.GetUTF8String(), "M,1");
+    InterfacePtr<ITBTablePopulationData> kept(Utils<ITBTableAttributeUtils>()->QueryTablePopulationData(table));
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->GetTabularFieldSettings().fRecord.GetUTF8String(), "TB-100") << "the names stayed";
+
+    const char* script = "key = 'K9'";
+    Run(TBCustomRelinkTagProcessor::eApplyLinkChanges,
+        Run(TBCustomRelinkTagProcessor::eDryRunLinkChanges, Links(), script), script);
+    InterfacePtr<ITBTablePopulationData> moved(Utils<ITBTableAttributeUtils>()->QueryTablePopulationData(table));
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(moved->GetTabularFieldSettings().fRecord.GetUTF8String(), "K9");
+    EXPECT_EQ(moved->GetTabularFieldSettings().fDataSource.GetUTF8String(), "Products");
+    EXPECT_EQ(NamesAt(cells->GetUIDRef(), start), "Products/K9/Table1_NL");
+}
+
+// Collect shows no progress; the dry run and apply show a bar whose text moves every 100th
+// marker, against the total the caller gave.
+TEST_F(TBCustomRelinkTagProcessorTest, ProgressIsShownEveryHundredthItemOutsideCollect)
+{
+    ASSERT_NO_FATAL_FAILURE(BuildFields());
+    InterfacePtr<ITextModel> story(fStory, IID_ITEXTMODEL);
+    InterfacePtr<ITBTagBoundsAttrData> marker(TBTextUtils::QueryBoundsData(story, 3));
+    const auto texts = [&](TBCustomRelinkTagProcessor::eMode mode, int32 total) {
+        HeadlessUser::Get().ClearRecord();
+        {
+            Links links;
+            TBCustomRelinkTagProcessor processor(fProject, mode, links, PMString(""), total);
+            for (int32 i = 0; i < 250; ++i) processor.ProcessTag(story, 3, 6, marker.get(), nullptr, kFalse);
+        }
+        std::vector<std::string> shown;
+        for (const UserEvent& event : HeadlessUser::Get().GetRecord(UserEventKind::kProgress))
+            if (event.fAction == "text") shown.push_back(event.fText.GetUTF8String());
+        return std::pair{HeadlessUser::Get().GetRecord(UserEventKind::kProgress).size(), shown};
+    };
+    EXPECT_EQ(texts(TBCustomRelinkTagProcessor::eCollectingLinkInformation, 250).first, 0u);
+    EXPECT_EQ(texts(TBCustomRelinkTagProcessor::eDryRunLinkChanges, 0).second,
+              (std::vector<std::string>{"Relinking 100 of 0", "Relinking 200 of 0"}));
+    EXPECT_EQ(texts(TBCustomRelinkTagProcessor::eApplyLinkChanges, 250).second,
+              (std::vector<std::string>{"Relinking 100 of 250", "Relinking 200 of 250"}));
 }
 
 // The keyword "droskel" is the table-cell rule, not a script: frames and markers of other
