@@ -88,7 +88,10 @@ TBCustomRelinkTagProcessor::TBCustomRelinkTagProcessor(ITBProject* project, eMod
         NewProgressBar(PMString("0x53500kTBFactoryDialogTitleTextKey"), static_cast<uint32>(fProgressTotal));
 }
 
-TBCustomRelinkTagProcessor::~TBCustomRelinkTagProcessor() { DeleteProgressBar(); }
+TBCustomRelinkTagProcessor::~TBCustomRelinkTagProcessor()
+{
+    DeleteProgressBar();
+}
 
 void TBCustomRelinkTagProcessor::NewProgressBar(const PMString& title, uint32 maximum)
 {
@@ -111,15 +114,21 @@ void TBCustomRelinkTagProcessor::DoProgressBar()
     fProgressBar->SetPosition(fProgressCount);
 }
 
-void TBCustomRelinkTagProcessor::DeleteProgressBar() { fProgressBar.reset(); }
+void TBCustomRelinkTagProcessor::DeleteProgressBar()
+{
+    fProgressBar.reset();
+}
 
 bool16 TBCustomRelinkTagProcessor::ProcessTag(ITextModel* story, int32 start, int32 length,
                                               ITBTagBoundsAttrData* startMarker, ITBTagBoundsAttrData*, bool16)
 {
     switch (fMode) {
-        case eCollectingLinkInformation: return CollectTag(story, start, length, startMarker);
-        case eDryRunLinkChanges: return DryRunTag(story, start, length, startMarker);
-        case eApplyLinkChanges: return ApplyTag(story, start, length, startMarker);
+        case eCollectingLinkInformation:
+            return CollectTag(story, start, length, startMarker);
+        case eDryRunLinkChanges:
+            return DryRunTag(story, start, length, startMarker);
+        case eApplyLinkChanges:
+            return ApplyTag(story, start, length, startMarker);
     }
     return kTrue;
 }
@@ -127,9 +136,12 @@ bool16 TBCustomRelinkTagProcessor::ProcessTag(ITextModel* story, int32 start, in
 bool16 TBCustomRelinkTagProcessor::ProcessAdornedFrame(const UIDRef& frame, ITBPageItemData* itemData)
 {
     switch (fMode) {
-        case eCollectingLinkInformation: return CollectFrame(frame, itemData);
-        case eDryRunLinkChanges: return DryRunFrame(frame, itemData);
-        case eApplyLinkChanges: return ApplyFrame(frame, itemData);
+        case eCollectingLinkInformation:
+            return CollectFrame(frame, itemData);
+        case eDryRunLinkChanges:
+            return DryRunFrame(frame, itemData);
+        case eApplyLinkChanges:
+            return ApplyFrame(frame, itemData);
     }
     return kTrue;
 }
@@ -149,8 +161,8 @@ TBCustomRelinkTagData* TBCustomRelinkTagProcessor::AddNewLink(const PMString& da
 {
     TBProjectRecordHelper reference;
     reference.Initialise(dataSource, key, field, 0);
-    auto* link = new TBCustomRelinkTagData(1, dataSource, key, field, recordID, fieldID,
-                                           GetState(reference, recordID, fieldID));
+    auto* link =
+        new TBCustomRelinkTagData(1, dataSource, key, field, recordID, fieldID, GetState(reference, recordID, fieldID));
     fLinks.Append(link);
     return link;
 }
@@ -226,8 +238,8 @@ bool16 TBCustomRelinkTagProcessor::CollectTag(ITextModel* story, int32 start, in
 {
     if (!IsLinkValid(story, start, length, startMarker)) return kTrue;
     const auto [recordID, fieldID] = CellIDsOf(story, start);
-    AddNewLink(startMarker->GetProjectName(), startMarker->GetUniqueIdentifier(), startMarker->GetFieldName(),
-               recordID, fieldID);
+    AddNewLink(startMarker->GetProjectName(), startMarker->GetUniqueIdentifier(), startMarker->GetFieldName(), recordID,
+               fieldID);
     return kTrue;
 }
 
@@ -314,9 +326,9 @@ void TBCustomRelinkTagProcessor::RepointTablePopulation(ITextModel* story, int32
     if (!population || population->GetType() != ITBTablePopulationData::kTabularField) return;
     ITBTablePopulationData::TabularFieldSettings& settings = population->GetTabularFieldSettings();
     bool16 changed = kFalse;
-    for (auto [setting, value] : {std::pair{&settings.fDataSource, &link.GetNewProjectName()},
-                                  std::pair{&settings.fRecord, &link.GetNewKey()},
-                                  std::pair{&settings.fFieldName, &link.GetNewFieldName()}}) {
+    for (auto [setting, value] :
+         {std::pair{&settings.fDataSource, &link.GetNewProjectName()}, std::pair{&settings.fRecord, &link.GetNewKey()},
+          std::pair{&settings.fFieldName, &link.GetNewFieldName()}}) {
         if (*setting == *value) continue;
         *setting = *value;
         changed = kTrue;

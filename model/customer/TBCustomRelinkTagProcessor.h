@@ -63,8 +63,8 @@ private:
     bool16 IsFrameValid(const UIDRef& frame, ITBPageItemData* itemData);
     // The table-cell rule: a marker of one of four tabular fields in a host table cell links
     // to the field's cell at the same row and column.
-    void ApplyTableCellRule(ITextModel* story, int32 start, ITBTagBoundsAttrData* startMarker,
-                            const PMString& recordID, const PMString& fieldID);
+    void ApplyTableCellRule(ITextModel* story, int32 start, ITBTagBoundsAttrData* startMarker, const PMString& recordID,
+                            const PMString& fieldID);
     // A table filled from a tabular field follows its cell marker to the new reference.
     static void RepointTablePopulation(ITextModel* story, int32 start, const TBCustomRelinkTagData& link);
 

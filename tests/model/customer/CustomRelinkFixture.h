@@ -62,8 +62,8 @@ protected:
                     text += "[" + recordID.GetUTF8String() + "," + fieldID.GetUTF8String() + "]";
                 return text;
             };
-            std::string text = names(link->GetProjectName(), link->GetKey(), link->GetFieldName(),
-                                     link->GetRecordID(), link->GetFieldID());
+            std::string text = names(link->GetProjectName(), link->GetKey(), link->GetFieldName(), link->GetRecordID(),
+                                     link->GetFieldID());
             text += " -> " + names(link->GetNewProjectName(), link->GetNewKey(), link->GetNewFieldName(),
                                    link->GetNewRecordID(), link->GetNewFieldID());
             text += " (" + std::to_string(link->GetState()) + "/" + std::to_string(link->GetNewState()) + ")";

@@ -50,12 +50,17 @@ protected:
 };
 
 // Collect lists every valid marker and frame once (frames first, stories from the end); a
-// locked story's markers get no link. The old references all resolve: state 7.
+// locked story's markers and a field specifier frame get no link. The old references all resolve: state 7.
 TEST_F(TBCustomRelinkTagProcessorTest, CollectListsEachMarkerAndFrameOutsideLockedStories)
 {
     ASSERT_NO_FATAL_FAILURE(BuildFields());
     Place(fCellStory, 0, "TB-200", "Price");
     LockStory(fCellStory);
+    // A frame that names a field alone has no record to link.
+    const UIDRef specifier = TaggedFrame("TB-200", "Name");
+    Utils<ITBCommands> commands;
+    InterfacePtr<ICommand> retag(commands->QueryTBSetPageItemDataCmd(specifier, PMString("Name"), PMString()));
+    ASSERT_EQ(commands->ProcessCommand(retag), kSuccess);
     const std::string before = DocumentDumper::Dump(fDocument);
     const Links links = Run(TBCustomRelinkTagProcessor::eCollectingLinkInformation, Links(), "");
     EXPECT_EQ(Describe(links), (std::vector<std::string>{
@@ -95,8 +100,8 @@ TEST_F(TBCustomRelinkTagProcessorTest, DryRunWorksOutTheLinksAndApplyRepointsWha
     EXPECT_EQ(NamesAt(fStory, 13), "Products/TB-200/Name");
     EXPECT_EQ(NamesAt(fStory, 26), "Nowhere/K9/Price");
     EXPECT_EQ(FrameNames(fFrame), "Products/K9/Name");
-    const std::pair<const char*, int32> counts[] = {
-        {"TB-100/Name", 0}, {"TB-100/Price", 0}, {"TB-200/Name", 1}, {"TB-300/Name", 0}, {"K9/Name", 2}, {"K9/Price", 0}};
+    const std::pair<const char*, int32> counts[] = {{"TB-100/Name", 0}, {"TB-100/Price", 0}, {"TB-200/Name", 1},
+                                                    {"TB-300/Name", 0}, {"K9/Name", 2},      {"K9/Price", 0}};
     for (const auto& [names, count] : counts) {
         const std::string text(names);
         const std::string key = text.substr(0, text.find('/')), field = text.substr(text.find('/') + 1);
@@ -150,8 +155,8 @@ TEST_F(TBCustomRelinkTagProcessorTest, AFailingScriptMarksItsLinksAndTheOthersAp
 
     TBCustomRelinkTagProcessor lookups(fProject, TBCustomRelinkTagProcessor::eCollectingLinkInformation, links,
                                        PMString(), 0);
-    TBCustomRelinkTagData* first = lookups.AddNewLink(PMString("Products"), PMString("TB-200"), PMString("Name"),
-                                                      PMString(), PMString());
+    TBCustomRelinkTagData* first =
+        lookups.AddNewLink(PMString("Products"), PMString("TB-200"), PMString("Name"), PMString(), PMString());
     EXPECT_EQ(lookups.FindLink(PMString("Products"), PMString("TB-200"), PMString("Name"), PMString(), PMString()),
               links.GetAt(2))
         << "the first of two equal links";
@@ -176,18 +181,17 @@ TEST_F(TBCustomRelinkTagProcessorTest, TheStateNamesWhatOfTheReferenceExists)
         int32 state;
     };
     const Case cases[] = {
-        {"Products", "TB-100", "Sizes", "M", "1", 0x1F},  {"Products", "TB-100", "Sizes", "X", "1", 0x17},
-        {"Products", "TB-100", "Sizes", "M", "9", 0x0F},  {"Products", "TB-100", "Sizes", "M", "", 0x07},
-        {"Products", "TB-100", "Name", "M", "1", 0x07},   {"Products", "TB-999", "Sizes", "M", "1", 0x01},
-        {"Products", "TB-100", "Colour", "", "", 0x03},    {"Nowhere", "TB-100", "Sizes", "M", "1", 0x00},
+        {"Products", "TB-100", "Sizes", "M", "1", 0x1F}, {"Products", "TB-100", "Sizes", "X", "1", 0x17},
+        {"Products", "TB-100", "Sizes", "M", "9", 0x0F}, {"Products", "TB-100", "Sizes", "M", "", 0x07},
+        {"Products", "TB-100", "Name", "M", "1", 0x07},  {"Products", "TB-999", "Sizes", "M", "1", 0x01},
+        {"Products", "TB-100", "Colour", "", "", 0x03},  {"Nowhere", "TB-100", "Sizes", "M", "1", 0x00},
     };
     Links links;
     TBCustomRelinkTagProcessor processor(fProject, TBCustomRelinkTagProcessor::eCollectingLinkInformation, links,
                                          PMString(), 0);
     for (const Case& c : cases) {
-        const TBCustomRelinkTagData* link = processor.AddNewLink(PMString(c.source), PMString(c.key),
-                                                                 PMString(c.field), PMString(c.recordID),
-                                                                 PMString(c.fieldID));
+        const TBCustomRelinkTagData* link = processor.AddNewLink(PMString(c.source), PMString(c.key), PMString(c.field),
+                                                                 PMString(c.recordID), PMString(c.fieldID));
         EXPECT_EQ(link->GetState(), c.state) << c.key << "/" << c.field << "[" << c.recordID << "," << c.fieldID << "]";
     }
 }
@@ -200,7 +204,8 @@ TEST_F(TBCustomRelinkTagProcessorTest, ACellMarkerMovesToTheCellTheScriptNames)
     AddSizes();
     InterfacePtr<ITextModel> story(fStory, IID_ITEXTMODEL);
     Utils<ITBTextMarkers> markers;
-    for (const auto& [at, type] : {std::pair{3, ITBTagBoundsAttrData::eFieldStart}, {8, ITBTagBoundsAttrData::eFieldEnd}})
+    for (const auto& [at, type] :
+         {std::pair{3, ITBTagBoundsAttrData::eFieldStart}, {8, ITBTagBoundsAttrData::eFieldEnd}})
         ASSERT_TRUE(markers->ApplyCharAttribute(story, at, type, PMString("Products"), PMString("TB-100"),
                                                 PMString("Sizes"), 0, 1));
     PMString command;

@@ -61,11 +61,10 @@ TEST_F(TBTagUtilsCustomRelinkTest, TheMenuAppliesTheFileAndShowsTheLastFailure)
     EXPECT_TRUE(Alerts().empty());
 
     // UTF-8, with a byte-order mark.
-    Tags()->DoCustomRelinkMenuOption(
-        fProject, fDocument,
-        IDFile(ScriptFile("\xEF\xBB\xBF-- Verknüpfung\n"
-                          "if fieldname == 'Price' then error('Preis ' .. key) end\n"
-                          "key = 'K9'\n")));
+    Tags()->DoCustomRelinkMenuOption(fProject, fDocument,
+                                     IDFile(ScriptFile("\xEF\xBB\xBF-- Verknüpfung\n"
+                                                       "if fieldname == 'Price' then error('Preis ' .. key) end\n"
+                                                       "key = 'K9'\n")));
     const std::vector<std::string> alerts = Alerts();
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_NE(alerts[0].find("Preis TB-100"), std::string::npos) << alerts[0];
