@@ -5,6 +5,9 @@
 
 #include "ITBTagUtils.h"
 
+#include "layout/ILayerList.h"
+#include "layout/LayerCommandUtils.h"
+
 namespace {
 
 class TBTagUtilsCustomRelinkTest : public TBCustomRelinkTest {
@@ -104,6 +107,22 @@ TEST_F(TBTagUtilsCustomRelinkTest, AScriptTextRelinksOneItemOrReportsItsFailure)
     EXPECT_EQ(NamesAt(fStory, 13), "Products/TB-300/Name");
     EXPECT_EQ(Field("TB-300", "Name")->GetPlacedCount(), 3) << "A, B and the frame";
     EXPECT_EQ(Field("TB-300", "Price")->GetPlacedCount(), 1);
+}
+
+// Markers and frames on a locked layer keep their links.
+TEST_F(TBTagUtilsCustomRelinkTest, ALockedLayerKeepsItsLinks)
+{
+    ASSERT_NO_FATAL_FAILURE(BuildFields());
+    InterfacePtr<ILayerList> layers(fDocument, IID_ILAYERLIST);
+    InterfacePtr<ICommand> lock(LayerCommandUtils::CreateLockLayerCmd(
+        UIDList(UIDRef(fDocument.GetDataBase(), layers->GetNthLayerUID(0))), kTrue));
+    ASSERT_EQ(CmdUtils::ProcessCommand(lock), kSuccess);
+    const std::string before = DocumentDumper::Dump(fDocument);
+    Links links;
+    Tags()->DoCollectCustomRelinkTagData(fProject, fDocument, links);
+    EXPECT_EQ(links.Length(), 0);
+    Tags()->DoCustomRelinkMenuOption(fProject, fDocument, IDFile(ScriptFile("key = 'K9'")));
+    EXPECT_EQ(DocumentDumper::Dump(fDocument), before);
 }
 
 }  // namespace
