@@ -57,26 +57,6 @@ void TBTagUtils::NotAvailable(const char* operation)
 
 
 
-void TBTagUtils::DoCollectCustomRelinkTagData(ITBProject*, const UIDRef&, TBRefCountedList<TBCustomRelinkTagData>&)
-{
-    NotAvailable("DoCollectCustomRelinkTagData");
-}
-
-void TBTagUtils::DoCustomRelink(ITBProject*, const UIDRef&, TBRefCountedList<TBCustomRelinkTagData>&, int16, const PMString&, int32)
-{
-    NotAvailable("DoCustomRelink");
-}
-
-void TBTagUtils::DoCustomRelinkMenuOption(ITBProject*, const UIDRef&, const IDFile&)
-{
-    NotAvailable("DoCustomRelinkMenuOption");
-}
-
-
-bool16 TBTagUtils::DoCustomRelink(ITBProject*, const UIDRef&, const PMString&, PMString&)
-{
-    NotAvailable("DoCustomRelink");
-}
 
 
 

@@ -129,7 +129,7 @@ bool16 TBRelinkRecordsTagProcessor::ProcessAdornedFrame(const UIDRef& frame, ITB
 bool16 TBRelinkRecordsTagProcessor::Repoint(ITextModel* story, int32 start, int32 length, const PMString& oldSource,
                                             const PMString& oldKey, const PMString& oldField,
                                             const PMString& newSource, const PMString& newKey,
-                                            const PMString& newField)
+                                            const PMString& newField, const std::pair<PMString, PMString>* newCell)
 {
     IDataBase* db = story->GetUIDRef().GetDataBase();
     // The count the placement holds is its own data source's, whichever source it goes to.
@@ -148,12 +148,33 @@ bool16 TBRelinkRecordsTagProcessor::Repoint(ITextModel* story, int32 start, int3
         !markers->ApplyCharAttribute(story, start + length - 1, ITBTagBoundsAttrData::eFieldEnd, newSource, newKey,
                                      newField, 0, 1))
         return kFalse;
+    PMString cellCommand;
+    if (newCell && !markers->SetTabularFieldIDs(story, start, newCell->first, newCell->second, cellCommand))
+        return kFalse;
     TBProjectRecordHelper target;
     if (target.Initialise(newSource, newKey, newField, 0)) {
         const PMString command = RelinkCommandAt(story, start, target);
         if (!IncrementPlacedCountViaCommand(db, target.GetProject(), target.GetRecord(), target.GetField(),
                                             command.IsEmpty() ? nullptr : &command))
             return kFalse;
+    }
+    return kTrue;
+}
+
+bool16 TBRelinkRecordsTagProcessor::Retag(const UIDRef& frame, ITBPageItemData* tag, const PMString& newSource,
+                                          const PMString& newKey, const PMString& newField)
+{
+    PMString command;
+    Utils<ITBUtils> utilities;
+    if (utilities) utilities->GetComputedFieldCommand(frame, command);
+    Utils<ITBCommands> commands;
+    InterfacePtr<ICommand> retag(commands ? commands->QueryTBSetPageItemDataCmd(frame, newSource, newKey, newField,
+                                                                                command, tag->GetSpiderImport())
+                                          : nullptr);
+    if (!retag) return kFalse;
+    if (commands->ProcessCommand(retag) != kSuccess) {
+        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+        return kFalse;
     }
     return kTrue;
 }
@@ -212,15 +233,7 @@ bool16 TBRelinkRecordsTagProcessor::AdoptVersion(const UIDRef& frame, ITBPageIte
     if (!versions) return kTrue;
     PMString key = tag->GetUniqueIdentifier();
     versions->GetRelink(fVersionName, tag->GetProjectName(), key, tag->GetFieldName());
-    PMString command;
-    Utils<ITBUtils> utilities;
-    if (utilities) utilities->GetComputedFieldCommand(frame, command);
-    Utils<ITBCommands> commands;
-    InterfacePtr<ICommand> retag(commands ? commands->QueryTBSetPageItemDataCmd(frame, tag->GetProjectName(), key,
-                                                                                tag->GetFieldName(), command,
-                                                                                tag->GetSpiderImport())
-                                          : nullptr);
-    if (retag && commands->ProcessCommand(retag) != kSuccess) ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    Retag(frame, tag, tag->GetProjectName(), key, tag->GetFieldName());
     return kTrue;
 }
 

@@ -18,6 +18,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 class IDFile;
@@ -49,12 +50,21 @@ public:
     bool16 AdoptCustom(ITextModel* story, int32 start, int32 length, ITBTagBoundsAttrData* startMarker);
     bool16 AdoptCustom(const UIDRef& frame, ITBPageItemData* tag);
 
-private:
     // Moves the marker pair from (oldSource, oldKey, oldField) to the new triple with its
-    // counts; false (the caller aborts) when a count or a marker cannot change.
-    bool16 Repoint(ITextModel* story, int32 start, int32 length, const PMString& oldSource, const PMString& oldKey,
-                   const PMString& oldField, const PMString& newSource, const PMString& newKey,
-                   const PMString& newField);
+    // counts; false (the caller aborts) when a count or a marker cannot change. A reference
+    // that does not resolve has no count to move. `newCell` (record ID, field ID), when
+    // given, becomes the tabular cell the start marker shows before the new count is taken.
+    static bool16 Repoint(ITextModel* story, int32 start, int32 length, const PMString& oldSource,
+                          const PMString& oldKey, const PMString& oldField, const PMString& newSource,
+                          const PMString& newKey, const PMString& newField,
+                          const std::pair<PMString, PMString>* newCell = nullptr);
+    // Tags the frame with the new triple, its tabular command kept; the tag command moves the
+    // count. False, with the global error cleared for the rest of the walk, when the command
+    // fails.
+    static bool16 Retag(const UIDRef& frame, ITBPageItemData* tag, const PMString& newSource, const PMString& newKey,
+                        const PMString& newField);
+
+private:
     // Runs the custom script over the tag's names (read back into them).
     void RunCustomScript(IDataBase* db, PMString& dataSource, PMString& key, PMString& fieldName,
                          const PMString& fieldContent, ITextModel* story, int32 start, int32 length);

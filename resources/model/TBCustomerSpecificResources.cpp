@@ -1,4 +1,4 @@
-// The messages of inline image fields.
+// The messages of inline image fields and the custom relink's progress.
 
 #include "TBResourceParts.h"
 
@@ -10,6 +10,8 @@ void AddCustomerSpecificResources(PlugInResources& r)
                         {"0x53500kTBObjectStyleNotFoundErrorStringKey",
                          "The object style \"~1\" named by the field \"~2\" was not found."},
                         {"0x53500kTBFieldNotFoundTextKey", "The field \"^1\" was not found."},
+                        {"0x53500kTBFactoryDialogTitleTextKey", "Custom Relink"},
+                        {"0x53500kTBCustomProcessingTextKey", "Relinking ^1 of ^2"},
                     });
 }
 
