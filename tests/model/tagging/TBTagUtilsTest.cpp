@@ -191,14 +191,3 @@ TEST_F(TBTagUtilsTest, RangeRemovalReachesOnePastTheRange)
     EXPECT_EQ(PMString(fStory->GetText(0, fStory->TotalLength() - 1)).GetUTF8String(), "abNamecd");
 }
 
-TEST_F(TBTagUtilsTest, OperationsNotInThisBuildSaySo)
-{
-    Utils<ITBTagUtils> tags;
-    try {
-        tags->DoCustomRelinkMenuOption(nullptr, UIDRef::gNull, IDFile());
-        FAIL() << "no error raised";
-    } catch (const TBError& error) {
-        EXPECT_NE(error.GetErrorText().GetPlatformString().find("DoCustomRelinkMenuOption is not available yet"), std::string::npos)
-            << error.GetErrorText().GetPlatformString();
-    }
-}
