@@ -21,6 +21,7 @@
 #include "PanelDemo.h"
 #include "PictureFieldsDemo.h"
 #include "RuleSetsDemo.h"
+#include "RuleUpdateDemo.h"
 #include "ShowMeAndViewPackageDemo.h"
 #include "PanelPasteDemo.h"
 #include "PlaceFieldsDemo.h"
@@ -221,6 +222,7 @@ int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, 
     if (!ShowPlacedRules(out)) return 1;
     if (!ShowMenuTree(out)) return 1;
     if (!ShowRuleSets(out)) return 1;
+    if (!ShowRuleUpdate(out)) return 1;
     if (!ShowDataSourcePanel(0, 3, out)) return 1;
     const std::string text = CatalogueText(records);
     DocumentBuilder builder;

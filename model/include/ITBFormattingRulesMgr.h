@@ -161,8 +161,21 @@ public:
     virtual ErrorCode UpdatePageItemIfNecesary(UIDList& items, bool16& replaced, PMString& error,
                                                TBUpdateDocumentStats* stats) = 0;
     // Every placed rule of the document, spread by spread, depth first; `updated` is reset
-    // to the document's database and receives what replaced updated rules. Always 0.
+    // to the document's database and receives what replaced updated rules. 0, or the code of
+    // the first placed rule that could not be updated (each such rule is named in `stats`).
     virtual ErrorCode UpdateAllRules(UIDList& updated, TBUpdateDocumentStats* stats) = 0;
+    // Places the item's rule again (`replace`: a new item in its place, else the item kept)
+    // and, with `populate`, fills it from its stored records; `items` then holds what stands
+    // in its place. A rule on a locked layer is counted and left. One undo step; a failure
+    // leaves the item as it was and answers its code with the text in `error`.
+    virtual ErrorCode UpdatePlacedRule(const UIDRef& item, UIDList& items, PMString& error,
+                                       TBUpdateDocumentStats* stats, bool16 populate, bool16 replace) = 0;
+    // Lowers each item's revision by one, so the next update finds it changed; stops at the
+    // first item that carries no rule data. Always 0.
+    virtual ErrorCode ProcessMarkForUpdateCmd(const UIDList& items) = 0;
+    // Places again the rules of those names that stand in text and as frames (locked ones
+    // left), behind a progress bar. 1 without a story list.
+    virtual ErrorCode UpdateNamedRules(const K2Vector<WideString>& names) = 0;
     // Places one instance of the named rule for the record at `position`; `inserted` gets the
     // number of characters placed. 0, or an error code with its text in `error`.
     virtual ErrorCode InsertRule(ITBFieldDefinition* definition, ITBProject* project, ITBRecord* record,

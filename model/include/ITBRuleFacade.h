@@ -11,6 +11,7 @@ class ITBRecordSetsCmdData;
 class ITBRuleData;
 class TBRecordSet;
 class TBRecordSets;
+class UIDRef;
 
 class ITBRuleFacade : public IPMUnknown {
 public:
@@ -36,4 +37,26 @@ public:
     // the set-rule-page-item-data command; its result, the global error code reset after a
     // failure; 1 when the command cannot be made.
     virtual ErrorCode ProcessSetRuleDataCmd(ITBRuleData* rule) = 0;
+
+    // What a placed rule needs, as bits; the checks of changed rule, data and update key are
+    // made only when the rule's update flags ask for them.
+    enum StatusFlags : int32 {
+        kRuleMissing = 0x0001,
+        kRuleChanged = 0x0002,
+        kDataChanged = 0x0004,
+        kNoDataSourceView = 0x0008,
+        kNoRecordSets = 0x0010,
+        kNoRulePersistData = 0x0020,
+        kLocked = 0x0040,
+        kFieldNamesOtherRule = 0x0080,
+        kUpdateKeyScriptFailed = 0x0100,
+        kUpdateKeyChanged = 0x0200,
+    };
+    // Sets the status the getter answers. `dsv` null: the view packaged with the item.
+    virtual void ComputeStatus(ITBDSV* dsv) = 0;
+    virtual int32 GetStatusFlags() const = 0;
+    // The item's rule name goes to `target`'s rule data through the copy-rule-page-item-data
+    // command (its revision, update key and lock stay); `now` false schedules it. Its result,
+    // 1 when it cannot be made.
+    virtual ErrorCode _ProcessOrScheduleCopyRulePIData(const UIDRef& target, bool16 now) = 0;
 };

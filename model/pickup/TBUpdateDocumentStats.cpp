@@ -65,6 +65,7 @@ void TBUpdateDocumentStats::Reset()
     fRulesUpdated = 0;
     fRulesLocked = 0;
     fRulesOnLockedLayers = 0;
+    fRulesNotUpdated.clear();
 }
 
 PMString TBUpdateDocumentStats::GetDocumentMessage() const
@@ -126,6 +127,11 @@ PMString TBUpdateDocumentStats::GetUpdateMessage(const char* location) const
         AppendSeparated(message, CountedClause(fRulesLocked, "0x53500kTBOneRuleWasLockedTextKey",
                                                "0x53500kTBMultipleRulesWereLockedTextKey"));
     if (fRulesOnLockedLayers > 0) AppendSeparated(message, Translated("0x53500kTBRuleNotUpdatedOnLockedLayerTextKey"));
+    if (!fRulesNotUpdated.empty()) {
+        PMString clause = Translated("0x53500kTBRulesNotUpdatedTextKey");
+        clause.Append(CreateCommaSeparatedList(fRulesNotUpdated.begin(), fRulesNotUpdated.end()));
+        AppendSeparated(message, clause);
+    }
     if (!fMissingRules.empty()) {
         PMString clause = Translated("0x53500kTBMissingRulesTextKey");
         clause.Append(CreateCommaSeparatedList(fMissingRules.begin(), fMissingRules.end()));

@@ -37,6 +37,9 @@ public:
     void RuleUpdated() { ++fRulesUpdated; }
     void RuleNotUpdatedAsLocked() { ++fRulesLocked; }
     void RuleNotUpdatedLockedLayer() { ++fRulesOnLockedLayers; }
+    // A placed rule whose update failed (it keeps what it showed).
+    bool16 AddRuleNotUpdated(const WideString& name) { return Insert(fRulesNotUpdated, name); }
+    const std::set<WideString>& GetRulesNotUpdated() const { return fRulesNotUpdated; }
 
     int32 GetFieldsUpdated() const { return fFieldsUpdated; }
     uint32 GetFieldsNeedingRemoval() const { return fFieldsNeedingRemoval; }
@@ -77,5 +80,6 @@ private:
     uint32 fRulesUpdated = 0;
     uint32 fRulesLocked = 0;
     int32 fRulesOnLockedLayers = 0;
+    std::set<WideString> fRulesNotUpdated;
     std::set<PMString> fOtherDataSources;
 };

@@ -48,21 +48,6 @@ REGISTER_PERSISTENT_IMPLEMENTATION(TBFormattingRulesMgr, kTBFormattingRulesMgrIm
 
 namespace {
 
-bool16 IsOnLockedLayer(const UIDRef& item)
-{
-    Utils<ITBLayoutUtils> layout;
-    return layout && layout->IsOnLockedLayer(item) ? kTrue : kFalse;
-}
-
-PMString RuleNotAppliedMessage(const WideString& rule)
-{
-    PMString message("The formatting rule \"", PMString::kDontTranslateDuringCall);
-    message.Append(PMString(rule));
-    message.Append("\" was not updated: placing formatting rules again is not available.");
-    message.SetTranslatable(kFalse);
-    return message;
-}
-
 bool16 SameRuleName(const WideString& a, const WideString& b) { return TBStringUtils::IsEqual(a, b, kFalse, kFalse); }
 
 // A failed command leaves the global error code at success: the caller reports in its own words.
@@ -487,61 +472,3 @@ ErrorCode TBFormattingRulesMgr::ReadWriteXML(ITBXMLClassMapper* mapper)
     return kSuccess;
 }
 
-ErrorCode TBFormattingRulesMgr::UpdatePageItemIfNecesary(UIDList& items, bool16& replaced, PMString& error,
-                                                         TBUpdateDocumentStats* stats)
-{
-    replaced = kFalse;
-    if (items.IsEmpty()) return 1;
-    const UIDRef item = items.GetRef(0);
-    InterfacePtr<ITBRuleFacade> facade(item, IID_ITBRULEFACADE);
-    if (!facade) return 1;
-    InterfacePtr<ITBRulePersistData> data(item, IID_ITBRULEPERSISTDATA);
-    // No rule data, or no rule named: not a placed rule, nothing to do.
-    if (!data || data->GetRuleName().empty()) return kSuccess;
-    if (data->IsLocked()) {
-        if (stats) stats->RuleNotUpdatedAsLocked();
-        return kSuccess;
-    }
-    if (IsOnLockedLayer(item)) {
-        if (stats) stats->RuleNotUpdatedLockedLayer();
-        return kSuccess;
-    }
-    // Whether the rule or its data changed is the rules model's to tell, and it is not
-    // there to place the rule again: the item keeps what it shows and the run says so.
-    if (stats) stats->AddInvalidOrMissingTableRule(data->GetRuleName());
-    error = RuleNotAppliedMessage(data->GetRuleName());
-    return kTBRuleNotAppliedErr;
-}
-
-ErrorCode TBFormattingRulesMgr::UpdateAllRules(UIDList& updated, TBUpdateDocumentStats* stats)
-{
-    IDataBase* db = ::GetDataBase(this);
-    updated = UIDList(db);
-    InterfacePtr<ISpreadList> spreads(this, IID_ISPREADLIST);
-    if (!db || !spreads) return kSuccess;
-    for (int32 i = 0; i < spreads->GetSpreadCount(); ++i)
-        UpdateAllRules_WalkHierarchy(UIDRef(db, spreads->GetNthSpreadUID(i)), updated, stats);
-    return kSuccess;
-}
-
-ErrorCode TBFormattingRulesMgr::UpdateAllRules_WalkHierarchy(const UIDRef& item, UIDList& updated,
-                                                             TBUpdateDocumentStats* stats)
-{
-    UIDList list(item);
-    if (InterfacePtr<ITBRuleFacade>(item, IID_ITBRULEFACADE)) {
-        bool16 replaced = kFalse;
-        PMString message;
-        if (UpdatePageItemIfNecesary(list, replaced, message, stats) == kSuccess && replaced)
-            for (int32 i = 0; i < list.Length(); ++i) updated.Append(list[i]);
-    }
-    // After a replacement the children walked are the new items'.
-    for (int32 i = 0; i < list.Length(); ++i) {
-        InterfacePtr<IHierarchy> hierarchy(list.GetRef(i), IID_IHIERARCHY);
-        if (!hierarchy) return 1;
-        K2Vector<UID> children;
-        for (int32 c = 0; c < hierarchy->GetChildCount(); ++c) children.push_back(hierarchy->GetChildUID(c));
-        for (const UID child : children)
-            UpdateAllRules_WalkHierarchy(UIDRef(item.GetDataBase(), child), updated, stats);
-    }
-    return kSuccess;
-}

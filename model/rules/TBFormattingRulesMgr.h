@@ -22,6 +22,9 @@
 class IDFile;
 class IPMStream;
 class ITBProductStyle;
+class RangeData;
+class RangeProgressBar;
+class TBRecordSet;
 class TBScratchSpreadProvider;
 
 class TBFormattingRulesMgr : public CPMUnknown<ITBFormattingRulesMgr> {
@@ -86,6 +89,10 @@ public:
     ErrorCode UpdatePageItemIfNecesary(UIDList& items, bool16& replaced, PMString& error,
                                        TBUpdateDocumentStats* stats) override;
     ErrorCode UpdateAllRules(UIDList& updated, TBUpdateDocumentStats* stats) override;
+    ErrorCode UpdatePlacedRule(const UIDRef& item, UIDList& items, PMString& error, TBUpdateDocumentStats* stats,
+                               bool16 populate, bool16 replace) override;
+    ErrorCode ProcessMarkForUpdateCmd(const UIDList& items) override;
+    ErrorCode UpdateNamedRules(const K2Vector<WideString>& names) override;
     ErrorCode InsertRule(ITBFieldDefinition* definition, ITBProject* project, ITBRecord* record,
                          const PMString& ruleName, ITextModel* story, int32 position, int32& inserted, int16 first,
                          int16 second, PMString& error, int16 retype) override;
@@ -130,6 +137,8 @@ public:
     ErrorCode P_ProcessSetRuleDataCmd(const WideString& name, const UIDList& items) override;
 
     // Placing, the steps behind the operations above.
+    // The node of the tree whose record set is `set`, one reference; null when none is.
+    static ITBProductGroupWrapper* QueryWrapperForRecordSet(ITBProductGroupWrapper* node, const TBRecordSet& set);
     ErrorCode PopulateVirginFormattingRuleWithData(const UIDRef& item, UIDList& results, ITBRuleData* rule,
                                                    PMString& error, ITBProductGroupWrapper* wrapper);
     ITBRuleData* P_QueryNewRule(const WideString& name);
@@ -155,6 +164,15 @@ public:
     // The same on a scratch spread for text: the staged item (null when none came out);
     // a failure raises TBError with the message as its parameter.
     UIDRef StageRule(TBScratchSpreadProvider& provider, const PMString& ruleName, ITBProductGroupWrapper* wrapper);
+
+    // Updating the rules of given names, in text and as frames.
+    ErrorCode UpdateNamedRulesInRange(const K2Vector<WideString>& names, ITextModel* story, int32 start,
+                                      int32 length, int32& count, RangeProgressBar* bar);
+    ErrorCode UpdateRule(const WideString& name, ITextModel* story, const RangeData& range);
+    ErrorCode UpdateNamedRulesAssignedToFrames(const K2Vector<WideString>& names, int32& count,
+                                               RangeProgressBar* bar) const;
+    // Raises TBError when the attributes cannot be carried over.
+    void _CopyPlacedRulePaginationAttributesToNewRule(const UIDRef& from, const UIDRef& to) const;
 
     ErrorCode RenameRuleInRecordMarkerData(ITextModel* story, const WideString& oldName,
                                            const WideString& newName) const;
@@ -197,7 +215,9 @@ public:
     PMString FailedToDeleteRuleSetFolderError(const PMString& name) const;
 
 private:
-    ErrorCode UpdateAllRules_WalkHierarchy(const UIDRef& item, UIDList& updated, TBUpdateDocumentStats* stats);
+    // `failure` keeps the first failing rule's code.
+    ErrorCode UpdateAllRules_WalkHierarchy(const UIDRef& item, UIDList& updated, TBUpdateDocumentStats* stats,
+                                           ErrorCode& failure);
     UIDRef DocumentRoot() const;
     // The rule list on the document's database: the boss has none yet while it is made.
     UIDList& List() const;

@@ -116,8 +116,12 @@ ITBProductStyle* CreateProductStyle()
     return static_cast<ITBProductStyle*>(CreateObject(kTBProductStyleBoss, IID_ITBPRODUCTSTYLE));
 }
 
+UIDRef OnlyItem(const UIDList& items) { return items.Length() == 1 ? items.GetRef(0) : UIDRef::gNull; }
+
+}  // namespace
+
 // The node of the tree whose traits are the set's, one reference; null when none is.
-ITBProductGroupWrapper* QueryWrapperForRecordSet(ITBProductGroupWrapper* node, const TBRecordSet& set)
+ITBProductGroupWrapper* TBFormattingRulesMgr::QueryWrapperForRecordSet(ITBProductGroupWrapper* node, const TBRecordSet& set)
 {
     if (!node) return nullptr;
     std::unique_ptr<TBRecordSet> own(node->GetRecordSet());
@@ -130,10 +134,6 @@ ITBProductGroupWrapper* QueryWrapperForRecordSet(ITBProductGroupWrapper* node, c
             return found;
     return nullptr;
 }
-
-UIDRef OnlyItem(const UIDList& items) { return items.Length() == 1 ? items.GetRef(0) : UIDRef::gNull; }
-
-}  // namespace
 
 ErrorCode TBFormattingRulesMgr::ProcessPlaceRuleInDocumentCmd(const PMString& ruleName, const UIDRef& parent,
                                                               const PMPoint* position, PMRect::PointIndex reference,

@@ -19,10 +19,16 @@ public:
     ErrorCode ProcessSetDSVDataCmd(ITBDSV* dsv) override;
     ErrorCode ProcessSetRuleDataCmd(ITBRuleData* rule) override;
 
+    void ComputeStatus(ITBDSV* dsv) override;
+    int32 GetStatusFlags() const override { return fStatus; }
+    ErrorCode _ProcessOrScheduleCopyRulePIData(const UIDRef& target, bool16 now) override;
+
     void ReadWrite(IPMStream* stream, ImplementationID implementation);
 
 private:
     // Documents written before the rule data kept the name hold it here; it is read as the
     // name while the rule data has none, and never written again.
     WideString fLegacyAppliedRule;
+    // Of the last ComputeStatus; not stored.
+    int32 fStatus = 0;
 };

@@ -51,6 +51,8 @@ void AddDocumentUpdateResources(PlugInResources& r)
                         {"0x53500kTBRuleNotUpdatedOnLockedLayerTextKey",
                          "Some formatting rules are on locked layers and were not updated."},
                         {"0x53500kTBMissingRulesTextKey", "These formatting rules do not exist: "},
+                        {"0x53500kTBRulesNotUpdatedTextKey", "These formatting rules could not be updated: "},
+                        {"0x53500kTBUpatingFormattingRules", "Updating formatting rules"},
                         {"0x53500kTBOneRuleSetUpdatedTextKey", "~1 rule set was updated."},
                         {"0x53500kTBRulesSetsUpdatedTextKey", "~1 rule sets were updated."},
                         {"0x53500kTBMissingRuleSetsTextKey", "These rule sets do not exist: "},

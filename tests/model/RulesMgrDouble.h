@@ -66,6 +66,12 @@ public:
     ErrorCode ReadWriteXML(ITBXMLClassMapper*) override { return kFailure; }
     ErrorCode UpdatePageItemIfNecesary(UIDList&, bool16&, PMString&, TBUpdateDocumentStats*) override { return 1; }
     ErrorCode UpdateAllRules(UIDList&, TBUpdateDocumentStats*) override { return 0; }
+    ErrorCode UpdatePlacedRule(const UIDRef&, UIDList&, PMString&, TBUpdateDocumentStats*, bool16, bool16) override
+    {
+        return kFailure;
+    }
+    ErrorCode ProcessMarkForUpdateCmd(const UIDList&) override { return 0; }
+    ErrorCode UpdateNamedRules(const K2Vector<WideString>&) override { return kFailure; }
     ITBRuleData* QueryFunctionRuleToSnippetRule(ITBRuleData*, ITBProductGroupWrapper*, InDesign::TextRange&,
                                                 PMString&, PMString&) override
     {

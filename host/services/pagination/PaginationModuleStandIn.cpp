@@ -4,6 +4,8 @@
 #include "ITBRecord.h"
 
 #include "base/IPMStream.h"
+#include "commands/Command.h"
+#include "commands/ErrorUtils.h"
 #include "layout/LayoutIDs.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
@@ -14,6 +16,7 @@ namespace {
 
 constexpr PluginID kPaginationModulePluginID{0x92100};
 constexpr ImplementationID kPaginationModuleAttributesImpl{0x92101};
+constexpr ImplementationID kPaginationModuleAttributesCmdImpl{0x92103};
 
 InterfaceFactory*& PaginationModuleFactoryList()
 {
@@ -26,12 +29,37 @@ const PlugInResources& Resources()
     static const PlugInResources resources{
         kPaginationModulePluginID,
         "Tabrova Zodi Pagination Module",
-        {},
+        {{kTBPaginationAttributesCmdBoss,
+          kInvalidClass,
+          {{IID_ICOMMAND, kPaginationModuleAttributesCmdImpl},
+           {IID_ITBPAGINATIONPAGEITEMATTRIBUTES, kPaginationModuleAttributesImpl}}}},
         {{kSplineItemBoss, {{IID_ITBPAGINATIONPAGEITEMATTRIBUTES, kPaginationModuleAttributesImpl}}}},
         {},
         {}};
     return resources;
 }
+
+// The attributes command: the listed items take copies of the attributes it carries.
+class PaginationAttributesCmd : public Command {
+public:
+    explicit PaginationAttributesCmd(IPMUnknown* boss) : Command(boss) {}
+
+protected:
+    PMString CreateName() override
+    {
+        return PMString("Set Pagination Attributes", PMString::kDontTranslateDuringCall);
+    }
+    void Do() override
+    {
+        InterfacePtr<ITBPaginationPageItemAttributes> carried(this, IID_ITBPAGINATIONPAGEITEMATTRIBUTES);
+        const UIDList& items = GetItemListReference();
+        for (int32 i = 0; carried && i < items.Length(); ++i) {
+            InterfacePtr<ITBPaginationPageItemAttributes> target(items.GetRef(i), IID_ITBPAGINATIONPAGEITEMATTRIBUTES);
+            if (target) target->CopyFrom(carried, kTrue);
+        }
+        ErrorUtils::PMSetGlobalErrorCode(carried ? kSuccess : kFailure);
+    }
+};
 
 void XferText(IPMStream* stream, std::string& text)
 {
@@ -129,3 +157,4 @@ void PaginationModuleStandIn::ReadWrite(IPMStream* stream, ImplementationID)
 TZ_DEFINE_READWRITE_(PaginationModuleStandIn, kPaginationModuleAttributesImpl)
 TZ_DEFINE_IMPLEMENTATION_(PaginationModuleFactoryList, PaginationModuleStandIn, kPaginationModuleAttributesImpl,
                           &ReadWritekPaginationModuleAttributesImpl_Entry_)
+TZ_DEFINE_IMPLEMENTATION_(PaginationModuleFactoryList, PaginationAttributesCmd, kPaginationModuleAttributesCmdImpl, nullptr)

@@ -8,6 +8,8 @@
 #include "ITBClassFactory.h"
 #include "ITBFieldDefinition.h"
 #include "ITBFieldDefinitionList.h"
+#include "ITBFormattingRulesMgr.h"
+#include "ITBRuleData.h"
 #include "ITBRuleFacade.h"
 #include "ITBRulePersistData.h"
 #include "ITBRuleSetFacade.h"
@@ -428,6 +430,15 @@ TEST_F(TBUpdateSuiteTest, ATableInARuleFrameStopsAtTheRulesManagersFailure)
                                                 Field("TB-100", "Price")),
               0);
     {
+        // A rule of the document, edited since it was placed, whose content cannot be placed.
+        InterfacePtr<ITBFormattingRulesMgr> rules(fFrames[0].GetDataBase(), fFrames[0].GetDataBase()->GetRootUID(),
+                                                  IID_ITBFORMATTINGRULESMGR);
+        UIDRef rule;
+        ASSERT_EQ(rules->P_ProcessNewRuleCmd(WideString("Shelf label"), &rule), kSuccess);
+        InterfacePtr<ITBRuleData> data(static_cast<ITBRuleData*>(CreateObject(kTBFreeRuleBoss, IID_ITBRULEDATA)));
+        data->Copy(InterfacePtr<ITBRuleData>(rule, IID_ITBRULEDATA));
+        data->SetSnippet("not a snippet");
+        ASSERT_EQ(rules->P_ProcessUpdateRuleDataCmd(rule, data, nullptr), kSuccess);
         ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
         InterfacePtr<ITBRuleFacade>(fFrames[0], IID_ITBRULEFACADE)->SetAppliedRule(WideString("Shelf label"));
         InterfacePtr<ITBRulePersistData>(fFrames[0], IID_ITBRULEPERSISTDATA)->SetRuleName(WideString("Shelf label"));
@@ -438,11 +449,11 @@ TEST_F(TBUpdateSuiteTest, ATableInARuleFrameStopsAtTheRulesManagersFailure)
     ASSERT_TRUE(Utils<ISelectionUtils>()->SelectCells(table, GridArea(0, 0, 1, 1)));
 
     const ErrorCode result = Update(kApplyFormattingRules, kTrue);
-    EXPECT_EQ(result, kTBRuleNotAppliedErr);
+    EXPECT_NE(result, kSuccess);
     EXPECT_EQ(Shown(fStories[0]), placed);
     const std::vector<std::string> alerts = Alerts();
     ASSERT_EQ(alerts.size(), 1u) << "the manager's text, no summary";
-    EXPECT_NE(alerts[0].find("Shelf label"), std::string::npos) << alerts[0];
+    EXPECT_EQ(alerts[0].find("updated"), std::string::npos) << alerts[0];
     ErrorUtils::PMSetGlobalErrorCode(kSuccess);
 
     EXPECT_EQ(Update(kDontApplyFormattingRules, kFalse), kSuccess);

@@ -9,6 +9,8 @@
 #include "ITBProductGroupWrapper.h"
 #include "ITBProductGroupWrapperFactory.h"
 #include "ITBRecordSetsPersistData.h"
+#include "ITBRuleFacade.h"
+#include "TBRecordSets.h"
 #include "ITBUtils.h"
 #include "TBError.h"
 #include "TBFormattingRulesMgr.h"
@@ -29,6 +31,8 @@
 #include "layout/PageItemCommandUtils.h"
 #include "objectmodel/ObjectModel.h"
 #include "snippets/ISnippetExport.h"
+
+#include <memory>
 
 namespace {
 
@@ -75,6 +79,44 @@ protected:
         InterfacePtr<ITextModel> story(DB(), columns ? columns->GetTextModelUID() : kInvalidUID, IID_ITEXTMODEL);
         return story ? DocumentDumper::EscapeText(story->GetText(0, story->TotalLength() - 1)) : "(no story)";
     }
+    // "Card" placed on the first spread for the record's product of a view of the project; the
+    // view is kept while the test runs.
+    UIDRef PlaceCardFor(int32 record, PMReal x, PMReal y)
+    {
+        TBError failure(0);
+        fView = InterfacePtr<ITBDSV>(Utils<ITBUtils>()->QueryNonPersistentDSV2(fProject, failure));
+        EXPECT_TRUE(fView) << failure.GetErrorText().GetUTF8String();
+        InterfacePtr<ITBProductGroupWrapperFactory> factory(fView, IID_ITBPRODUCTGROUPWRAPPERFACTORY);
+        if (!factory) return UIDRef::gNull;
+        fAll = std::make_unique<TBRefCountedPtr<ITBProductGroupWrapper>>(factory->QueryWrapperForAll(), kFalse);
+        ITBProductGroupWrapper* all = fAll->get();
+        ITBProductGroupWrapper* product = nullptr;
+        for (int32 i = 0; all && i < all->Length(); ++i)
+            if (all->GetByIndex(i)->GetRecordForFieldByIndex(0) == Record(record)) product = all->GetByIndex(i);
+        EXPECT_TRUE(product);
+        if (!product) return UIDRef::gNull;
+        InterfacePtr<ITBFormattingRulesMgr> rules(fDocument, IID_ITBFORMATTINGRULESMGR);
+        InterfacePtr<IPageList> pages(fDocument, IID_IPAGELIST);
+        InterfacePtr<IHierarchy> page(DB(), pages->GetNthPageUID(0), IID_IHIERARCHY);
+        UIDRef placed;
+        PMString error;
+        EXPECT_EQ(rules->PlaceRuleOnSpread(WideString("Card"), product, UIDRef(DB(), page->GetSpreadUID()), x, y,
+                                           PMRect::kTopLeft, placed, error, kTrue),
+                  kSuccess)
+            << error.GetUTF8String();
+        return placed;
+    }
+
+    // The view and its wrappers go before the host does.
+    void TearDown() override
+    {
+        fAll.reset();
+        fView.reset();
+        TextProjectFixture::TearDown();
+    }
+
+    InterfacePtr<ITBDSV> fView;
+    std::unique_ptr<TBRefCountedPtr<ITBProductGroupWrapper>> fAll;
 };
 
 TEST_F(TBFormattingRulesInsertRuleTest, ARulePlacedForAViewsProductIsFilledAndRefilledFromItsStoredRecords)
@@ -82,29 +124,9 @@ TEST_F(TBFormattingRulesInsertRuleTest, ARulePlacedForAViewsProductIsFilledAndRe
     ASSERT_NO_FATAL_FAILURE(MakeProject({"Name"}, {{"A1", "Chair"}, {"A2", "Table"}}));
     ASSERT_NO_FATAL_FAILURE(MakeStory("End"));
     ASSERT_NO_FATAL_FAILURE(MakeCardRule());
-    TBError failure(0);
-    InterfacePtr<ITBDSV> view(Utils<ITBUtils>()->QueryNonPersistentDSV2(fProject, failure));
-    ASSERT_TRUE(view) << failure.GetErrorText().GetUTF8String();
-    InterfacePtr<ITBProductGroupWrapperFactory> factory(view, IID_ITBPRODUCTGROUPWRAPPERFACTORY);
-    ASSERT_TRUE(factory);
-    TBRefCountedPtr<ITBProductGroupWrapper> all(factory->QueryWrapperForAll(), kFalse);
-    ASSERT_TRUE(all);
-    ITBProductGroupWrapper* table = nullptr;
-    for (int32 i = 0; i < all->Length(); ++i)
-        if (all->GetByIndex(i)->GetRecordForFieldByIndex(0) == Record(1)) table = all->GetByIndex(i);
-    ASSERT_TRUE(table);
-
+    const UIDRef placed = PlaceCardFor(1, PMReal(8.98846567431158e307), PMReal(8.98846567431158e307));
     InterfacePtr<ITBFormattingRulesMgr> rules(fDocument, IID_ITBFORMATTINGRULESMGR);
-    InterfacePtr<IPageList> pages(fDocument, IID_IPAGELIST);
-    InterfacePtr<IHierarchy> page(DB(), pages->GetNthPageUID(0), IID_IHIERARCHY);
-    PMReal x(8.98846567431158e307);
-    PMReal y(8.98846567431158e307);
-    UIDRef placed;
     PMString error;
-    ASSERT_EQ(rules->PlaceRuleOnSpread(WideString("Card"), table, UIDRef(DB(), page->GetSpreadUID()), x, y,
-                                       PMRect::kTopLeft, placed, error, kTrue),
-              kSuccess)
-        << error.GetUTF8String();
     ASSERT_NE(placed, UIDRef::gNull);
     EXPECT_EQ(FrameText(placed), "<FEFF>Table<FEFF>");
     InterfacePtr<ITBRecordSetsPersistData> stored(placed, IID_ITBRECORDSETSPERSISTDATA);
@@ -122,6 +144,44 @@ TEST_F(TBFormattingRulesInsertRuleTest, ARulePlacedForAViewsProductIsFilledAndRe
         << error.GetUTF8String();
     ASSERT_EQ(results.Length(), 1);
     EXPECT_EQ(FrameText(results.GetRef(0)), "<FEFF>Desk<FEFF>");
+}
+
+// Placed again by an update, the rule is filled from the records the old item stored, as they
+// now read; a record count other than the stored one is a change of data.
+TEST_F(TBFormattingRulesInsertRuleTest, AnUpdatedRuleIsRefilledFromTheRecordsItsItemStored)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeProject({"Name"}, {{"A1", "Chair"}, {"A2", "Table"}}));
+    ASSERT_NO_FATAL_FAILURE(MakeStory("End"));
+    ASSERT_NO_FATAL_FAILURE(MakeCardRule());
+    const UIDRef placed = PlaceCardFor(1, PMReal(100.0), PMReal(100.0));
+    ASSERT_NE(placed, UIDRef::gNull);
+    InterfacePtr<ITBFormattingRulesMgr> rules(fDocument, IID_ITBFORMATTINGRULESMGR);
+    PMString error;
+    auto status = [](const UIDRef& item) {
+        InterfacePtr<ITBRuleFacade> facade(item, IID_ITBRULEFACADE);
+        facade->ComputeStatus(nullptr);
+        return facade->GetStatusFlags();
+    };
+    ASSERT_EQ(status(placed), 0) << "records and rule as placed";
+
+    Record(1)->GetFieldByName(PMString("Name"))->SetContent_Raw(PMString("Desk"));
+    Record(1)->CreateRegularFieldsFormattedContent();
+    ASSERT_EQ(rules->ProcessMarkForUpdateCmd(UIDList(placed)), kSuccess);
+    UIDList updated(placed);
+    bool16 replaced = kFalse;
+    ASSERT_EQ(rules->UpdatePageItemIfNecesary(updated, replaced, error, nullptr), kSuccess) << error.GetUTF8String();
+    ASSERT_EQ(updated.Length(), 1);
+    const UIDRef fresh = updated.GetRef(0);
+    EXPECT_EQ(FrameText(fresh), "<FEFF>Desk<FEFF>");
+    EXPECT_EQ(status(fresh), 0) << "the new item stores the records it shows";
+
+    InterfacePtr<ITBRecordSetsPersistData> stored(fresh, IID_ITBRECORDSETSPERSISTDATA);
+    ASSERT_TRUE(stored && stored->HasRecordSetsData());
+    TBRecordSets sets(*stored->GetRecordSetsData());
+    sets.SetNumberOfRecords(sets.GetNumberOfRecords() + 1);
+    ASSERT_EQ(InterfacePtr<ITBRuleFacade>(fresh, IID_ITBRULEFACADE)->ProcessSetRecordSetsDataCmd(sets, nullptr),
+              kSuccess);
+    EXPECT_EQ(status(fresh), ITBRuleFacade::kDataChanged);
 }
 
 TEST_F(TBFormattingRulesInsertRuleTest, TheRuleIsFilledForTheRecordAndItsTextGoesIntoTheStory)

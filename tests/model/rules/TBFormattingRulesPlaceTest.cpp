@@ -291,6 +291,29 @@ TEST_F(TBFormattingRulesPlaceTest, ReplacingAnInlineGraphicAnchorsTheRuleAtTheSa
     EXPECT_FALSE(graphic.ExistsInDB());
 }
 
+TEST_F(TBFormattingRulesPlaceTest, AnInlineRulePlacedAgainStaysAtItsTextIndex)
+{
+    MakeRule("Badge", FrameSnippet(PMRect(0, 0, 12, 12)));
+    InterfacePtr<ITextModel> story(fStory, IID_ITEXTMODEL);
+    UIDRef item = PlaceCentred("Badge");
+    int32 at = 6;
+    ASSERT_EQ(Manager()->AnchorFormattingRule(item, story, at, kFalse), kSuccess);
+    const int32 length = story->TotalLength();
+
+    UIDList items(item);
+    PMString error;
+    ASSERT_EQ(Rules()->UpdatePlacedRule(item, items, error, nullptr, kTrue, kTrue), kSuccess) << error.GetUTF8String();
+    ASSERT_EQ(items.Length(), 1);
+    EXPECT_FALSE(item.ExistsInDB());
+    InterfacePtr<IOwnedItem> owned(static_cast<IOwnedItem*>(Manager()->QueryOwnedItem(items.GetRef(0))));
+    ASSERT_TRUE(owned);
+    EXPECT_EQ(owned->GetTextIndex(), 6);
+    EXPECT_EQ(story->TotalLength(), length);
+    InterfacePtr<ITBRulePersistData> data(items.GetRef(0), IID_ITBRULEPERSISTDATA);
+    EXPECT_EQ(data->GetRuleName(), WideString("Badge"));
+    EXPECT_EQ(DocumentDumper::Dump(fDocument).find("SnippetImport"), std::string::npos) << "no scratch spread left";
+}
+
 TEST_F(TBFormattingRulesPlaceTest, AnchoringWithAReturnAfterInsertsTwoCharacters)
 {
     MakeRule("Badge", FrameSnippet(PMRect(0, 0, 12, 12)));

@@ -4,7 +4,9 @@
 
 #include "ModelHostTest.h"
 
+#include "ITBFormattingRulesMgr.h"
 #include "ITBPageItemData.h"
+#include "ITBRuleData.h"
 #include "ITBRecordMarkerAttrData.h"
 #include "ITBRulePersistData.h"
 #include "ITBRuleSetFacade.h"
@@ -18,6 +20,7 @@
 #include "base/IDFile.h"
 #include "base/MemoryStream.h"
 #include "objectmodel/Boss.h"
+#include "objectmodel/ObjectModel.h"
 #include "layout/FrameUtils.h"
 #include "layout/IHierarchy.h"
 #include "testing/DocumentBuilder.h"
@@ -283,15 +286,24 @@ protected:
 
 TEST_F(TBRulesPassTest, AStandAloneRuleIsAskedOnceForAllItsFieldsAndFailsVisibly)
 {
-    // Two fields in each of two rule boxes; the locked one is counted once, the other
-    // cannot be placed again in this build and is named, keeping its text.
+    // Two fields in each of two rule boxes; the locked one is counted once, the other's rule
+    // (edited since) cannot be placed again: it is named and keeps its text.
     Build({"ab[1] [2]", "cd[3] [4]"});
+    InterfacePtr<ITBFormattingRulesMgr> rules(fDocument, IID_ITBFORMATTINGRULESMGR);
+    for (const char* name : {"Shelf label", "Price rule"}) {
+        UIDRef rule;
+        ASSERT_EQ(rules->P_ProcessNewRuleCmd(WideString(name), &rule), kSuccess);
+        InterfacePtr<ITBRuleData> data(static_cast<ITBRuleData*>(CreateObject(kTBFreeRuleBoss, IID_ITBRULEDATA)));
+        data->Copy(InterfacePtr<ITBRuleData>(rule, IID_ITBRULEDATA));
+        data->SetSnippet("not a snippet");
+        ASSERT_EQ(rules->P_ProcessUpdateRuleDataCmd(rule, data, nullptr), kSuccess);
+    }
     MakeRuleBox(0, "Shelf label", true);
     MakeRuleBox(1, "Price rule", false);
 
     const std::string message = UpdateMessage(kApplyFormattingRules).GetUTF8String();
     EXPECT_NE(message.find("1 formatting rule is locked and was not updated."), std::string::npos) << message;
-    EXPECT_NE(message.find("These formatting rules are missing or could not be applied: Price rule"),
+    EXPECT_NE(message.find("These formatting rules could not be updated: Price rule"),
               std::string::npos)
         << message;
     InterfacePtr<ITextModel> story(fStories[1], IID_ITEXTMODEL);

@@ -1,0 +1,347 @@
+// Placed rules brought up to date: the item's status decides whether it is placed again,
+// refilled, deleted or left; whole documents and the rules of given names are walked.
+
+#include "TBFormattingRulesMgr.h"
+
+#include "ITBCommands.h"
+#include "ITBLayoutUtils.h"
+#include "ITBPaginationPageItemAttributes.h"
+#include "ITBRecordMarkerAttrData.h"
+#include "ITBRecordMarkerFacade.h"
+#include "ITBRecordSetsPersistData.h"
+#include "ITBRuleData.h"
+#include "ITBRuleFacade.h"
+#include "ITBRulePersistData.h"
+#include "ITBRuleSetFacade.h"
+#include "ITBTextUtils.h"
+#include "TBAbortableCmdSequenceContext.h"
+#include "TBError.h"
+#include "TBScratchSpreadProvider.h"
+#include "TBUpdateDocumentStats.h"
+
+#include "base/RangeData.h"
+#include "commands/CmdUtils.h"
+#include "commands/ErrorUtils.h"
+#include "commands/ICommand.h"
+#include "database/IDataBase.h"
+#include "layout/IDocument.h"
+#include "layout/IHierarchy.h"
+#include "layout/ISpreadList.h"
+#include "objectmodel/InterfacePtr.h"
+#include "objectmodel/Utils.h"
+#include "text/IOwnedItem.h"
+#include "text/IStoryList.h"
+#include "text/ITextModel.h"
+#include "user/RangeProgressBar.h"
+
+#include <algorithm>
+
+namespace {
+
+bool NamedIn(const K2Vector<WideString>& names, const WideString& name)
+{
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+PMString FixedText(const char* text)
+{
+    PMString message(text, PMString::kDontTranslateDuringCall);
+    message.SetTranslatable(kFalse);
+    return message;
+}
+
+// Host command failures leave the global error code set; the update reports in its own words.
+ErrorCode UpdateCleared(ErrorCode result)
+{
+    if (result != kSuccess) ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    return result;
+}
+
+class UpdateRulesItemManipulator : public ITBLayoutUtils::ITBLayoutManipulator {
+public:
+    UpdateRulesItemManipulator(const K2Vector<WideString>& names, int32* counter, RangeProgressBar* bar)
+        : fNames(names), fCounter(counter), fBar(bar)
+    {
+    }
+    int32 ManipulateItem(IHierarchy* item) override
+    {
+        InterfacePtr<ITBRulePersistData> data(item, IID_ITBRULEPERSISTDATA);
+        if (!data || data->GetRuleName().empty() || !NamedIn(fNames, data->GetRuleName()) || data->IsLocked())
+            return kTrue;
+        if (fCounter) ++*fCounter;
+        if (!fBar) return kTrue;
+        if (fCounter) fBar->SetPosition(*fCounter);
+        const UIDRef ref = ::GetUIDRef(item);
+        InterfacePtr<ITBRuleFacade> facade(item, IID_ITBRULEFACADE);
+        IDataBase* db = ref.GetDataBase();
+        InterfacePtr<ITBFormattingRulesMgr> rules(db, db ? db->GetRootUID() : kInvalidUID,
+                                                  IID_ITBFORMATTINGRULESMGR);
+        if (!facade || !rules) return kTrue;
+        UIDList list(ref);
+        PMString message;
+        rules->UpdatePlacedRule(ref, list, message, nullptr, kTrue, kTrue);
+        return kTrue;
+    }
+
+private:
+    K2Vector<WideString> fNames;
+    int32* fCounter;
+    RangeProgressBar* fBar;
+};
+
+}  // namespace
+
+ErrorCode TBFormattingRulesMgr::UpdatePageItemIfNecesary(UIDList& items, bool16& replaced, PMString& error,
+                                                         TBUpdateDocumentStats* stats)
+{
+    replaced = kFalse;
+    if (items.IsEmpty()) return 1;
+    const UIDRef item = items.GetRef(0);
+    try {
+        InterfacePtr<ITBRuleFacade> facade(item, IID_ITBRULEFACADE);
+        if (!facade) return 1;
+        facade->ComputeStatus(nullptr);
+        const int32 status = facade->GetStatusFlags();
+        if (status == 0 || (status & ITBRuleFacade::kNoRulePersistData)) return kSuccess;
+        if (status & ITBRuleFacade::kLocked) {
+            if (stats) stats->RuleNotUpdatedAsLocked();
+            return kSuccess;
+        }
+        if (status & ITBRuleFacade::kRuleMissing) {
+            Utils<ITBCommands> commands;
+            InterfacePtr<ICommand> remove(commands ? commands->QueryDeleteCmd(UIDList(item)) : nullptr);
+            if (!remove) return 1;
+            return UpdateCleared(commands->ProcessCommand(remove));
+        }
+        if (status & (ITBRuleFacade::kRuleChanged | ITBRuleFacade::kDataChanged | ITBRuleFacade::kUpdateKeyChanged)) {
+            PMString message;
+            const ErrorCode result = UpdatePlacedRule(item, items, message, stats, kTrue, kTrue);
+            if (result != kSuccess) {
+                // The item keeps what it showed; the run's message names the rule.
+                if (stats)
+                    if (InterfacePtr<ITBRulePersistData> data(item, IID_ITBRULEPERSISTDATA); data)
+                        stats->AddRuleNotUpdated(data->GetRuleName());
+                error = message;
+                return result;
+            }
+            replaced = kTrue;
+            return kSuccess;
+        }
+        return 1;
+    } catch (const TBError& failure) {
+        error = failure.GetErrorText();
+        return failure.GetErrorCode();
+    } catch (int32 code) {
+        return code;
+    } catch (...) {
+        return 1;
+    }
+}
+
+ErrorCode TBFormattingRulesMgr::UpdatePlacedRule(const UIDRef& item, UIDList& items, PMString& error,
+                                                 TBUpdateDocumentStats* stats, bool16 populate, bool16 replace)
+{
+    Utils<ITBLayoutUtils> layout;
+    if (layout && layout->IsOnLockedLayer(item)) {
+        if (stats) stats->RuleNotUpdatedLockedLayer();
+        return kSuccess;
+    }
+    TBAbortableCmdSequenceContext sequence(1);
+    sequence.SetName(PMString("0x53500kTBUpatingFormattingRules"));
+    try {
+        InterfacePtr<ITBRulePersistData> placed(item, IID_ITBRULEPERSISTDATA);
+        if (!placed) throw TBError(__FILE__, __LINE__);
+        const WideString name = placed->GetRuleName();
+        InterfacePtr<ITBRuleData> rule(QueryRuleByName(PMString(name), &error, nullptr));
+        if (!rule) throw TBError(kTBRuleNotFoundErr, PMString(name));
+        UIDRef target = item;
+        if (replace) {
+            InterfacePtr<IOwnedItem> owned(static_cast<IOwnedItem*>(QueryOwnedItem(item)));
+            // The provider outlives the new item's move into place and then deletes the spread.
+            TBScratchSpreadProvider scratch(item.GetDataBase(), kTrue);
+            UIDRef fresh;
+            PMString message;
+            const ErrorCode placedAgain = ProcessPlaceRuleInDocumentCmd(
+                PMString(name), scratch.GetScratchSpreadUIDRef(), nullptr, PMRect::kCenter, &fresh, &message, kTrue, kFalse);
+            if (placedAgain != kSuccess) throw TBError(placedAgain, message, kTrue);
+            if (fresh == UIDRef::gNull) throw TBError(__FILE__, __LINE__);
+            InterfacePtr<ITBRuleFacade> facade(item, IID_ITBRULEFACADE);
+            if (!facade) throw TBError(__FILE__, __LINE__);
+            if (const ErrorCode copied = facade->_ProcessOrScheduleCopyRulePIData(fresh, kTrue); copied != kSuccess)
+                throw TBError(UpdateCleared(copied), FixedText("Failed to copy existing rule data to new rule"), kTrue);
+            _CopyPlacedRulePaginationAttributesToNewRule(item, fresh);
+            placed.reset();
+            facade.reset();
+            if (owned) {
+                InterfacePtr<ITextModel> story(owned->QueryTextModel());
+                int32 at = owned->GetTextIndex();
+                const int32 span = std::max(owned->GetSpan(), 1);
+                owned.reset();
+                Utils<ITBTextUtils> text;
+                PMString message2;
+                if (!text || text->DeleteText(story, at, span, &message2) != kTrue) {
+                    PMString index, length;
+                    index.AppendNumber(at);
+                    length.AppendNumber(span);
+                    throw TBError(0x535f6, index, length, message2);
+                }
+                if (const ErrorCode anchored = AnchorFormattingRule(fresh, story, at, kFalse); anchored != kSuccess)
+                    throw TBError(UpdateCleared(anchored), FixedText("Failed to anchor object"), kTrue);
+            } else if (const ErrorCode put = ReplaceObject(item, fresh); put != kSuccess) {
+                throw TBError(UpdateCleared(put), FixedText("Failed to replace object"), kTrue);
+            }
+            target = fresh;
+            items = UIDList(fresh);
+        }
+        InterfacePtr<ITBRecordSetsPersistData> sets(target, IID_ITBRECORDSETSPERSISTDATA);
+        if (!sets) throw TBError(__FILE__, __LINE__);
+        if (populate && sets->HasRecordSetsData()) {
+            sets.reset();
+            PMString message;
+            const ErrorCode filled = PopulateVirginFormattingRuleWithData(target, items, rule, message, nullptr);
+            if (filled != kSuccess) throw TBError(filled, message, kTrue);
+        }
+        if (stats) stats->RuleUpdated();
+        sequence.SetState(0);
+        return kSuccess;
+    } catch (const TBError& failure) {
+        error = failure.GetErrorText();
+        return failure.GetErrorCode() != kSuccess ? failure.GetErrorCode() : kFailure;
+    } catch (...) {
+        return 1;
+    }
+}
+
+void TBFormattingRulesMgr::_CopyPlacedRulePaginationAttributesToNewRule(const UIDRef& from, const UIDRef& to) const
+{
+    InterfacePtr<ITBPaginationPageItemAttributes> attributes(from, IID_ITBPAGINATIONPAGEITEMATTRIBUTES);
+    if (!attributes) return;
+    InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kTBPaginationAttributesCmdBoss, UIDList(to)));
+    InterfacePtr<ITBPaginationPageItemAttributes> carried(command, IID_ITBPAGINATIONPAGEITEMATTRIBUTES);
+    if (!command || !carried) throw TBError(__FILE__, __LINE__);
+    carried->CopyFrom(attributes, kTrue);
+    if (const ErrorCode result = CmdUtils::ProcessCommand(command); result != kSuccess)
+        throw TBError(UpdateCleared(result), FixedText("Failed to copy existing rule data to new rule using command"),
+                      kTrue);
+}
+
+ErrorCode TBFormattingRulesMgr::UpdateAllRules(UIDList& updated, TBUpdateDocumentStats* stats)
+{
+    IDataBase* db = ::GetDataBase(this);
+    updated = UIDList(db);
+    InterfacePtr<ISpreadList> spreads(this, IID_ISPREADLIST);
+    if (!db || !spreads) return kSuccess;
+    ErrorCode failure = kSuccess;
+    for (int32 i = 0; i < spreads->GetSpreadCount(); ++i)
+        UpdateAllRules_WalkHierarchy(UIDRef(db, spreads->GetNthSpreadUID(i)), updated, stats, failure);
+    return failure;
+}
+
+ErrorCode TBFormattingRulesMgr::UpdateAllRules_WalkHierarchy(const UIDRef& item, UIDList& updated,
+                                                             TBUpdateDocumentStats* stats, ErrorCode& failure)
+{
+    UIDList list(item);
+    if (InterfacePtr<ITBRuleFacade>(item, IID_ITBRULEFACADE)) {
+        bool16 replaced = kFalse;
+        PMString message;
+        const ErrorCode result = UpdatePageItemIfNecesary(list, replaced, message, stats);
+        if (result == kSuccess && replaced) {
+            for (int32 i = 0; i < list.Length(); ++i) updated.Append(list[i]);
+        } else if (result != kSuccess && result != 1 && failure == kSuccess) {
+            // A rule that could not be placed again keeps its item and fails the run.
+            failure = result;
+        }
+        // A deleted item has no children left to walk.
+        if (!InterfacePtr<IHierarchy>(list.GetRef(0), IID_IHIERARCHY)) return kSuccess;
+    }
+    // After a replacement the children walked are the new items'.
+    for (int32 i = 0; i < list.Length(); ++i) {
+        InterfacePtr<IHierarchy> hierarchy(list.GetRef(i), IID_IHIERARCHY);
+        if (!hierarchy) return 1;
+        K2Vector<UID> children;
+        for (int32 c = 0; c < hierarchy->GetChildCount(); ++c) children.push_back(hierarchy->GetChildUID(c));
+        for (const UID child : children)
+            UpdateAllRules_WalkHierarchy(UIDRef(item.GetDataBase(), child), updated, stats, failure);
+    }
+    return kSuccess;
+}
+
+ErrorCode TBFormattingRulesMgr::ProcessMarkForUpdateCmd(const UIDList& items)
+{
+    for (int32 i = 0; i < items.Length(); ++i) {
+        InterfacePtr<ITBRulePersistData> data(items.GetRef(i), IID_ITBRULEPERSISTDATA);
+        if (!data) break;
+        if (data->GetRuleName().empty()) continue;
+        InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kTBSetRulePageItemDataCmdBoss, UIDList(items.GetRef(i))));
+        InterfacePtr<ITBRulePersistData> marked(command, IID_ITBRULEPERSISTDATA);
+        if (!command || !marked) continue;
+        marked->Copy(data);
+        marked->SetRevisionNo(data->GetRevisionNo() - 1);
+        UpdateCleared(CmdUtils::ProcessCommand(command));
+    }
+    return kSuccess;
+}
+
+ErrorCode TBFormattingRulesMgr::UpdateNamedRules(const K2Vector<WideString>& names)
+{
+    TBAbortableCmdSequenceContext sequence(0);
+    sequence.SetName(PMString("0x53500kTBUpatingFormattingRules"));
+    InterfacePtr<IStoryList> stories(this, IID_ISTORYLIST);
+    if (!stories) return 1;
+    auto pass = [&](int32& count, RangeProgressBar* bar) -> ErrorCode {
+        for (int32 i = 0; i < stories->GetAllTextModelCount(); ++i) {
+            InterfacePtr<ITextModel> story(stories->GetNthTextModelUID(i), IID_ITEXTMODEL);
+            if (!story) continue;
+            const ErrorCode result = UpdateNamedRulesInRange(names, story, 0, story->TotalLength() - 1, count, bar);
+            if (result != kSuccess) return result;
+        }
+        return UpdateNamedRulesAssignedToFrames(names, count, bar);
+    };
+    int32 count = 0;
+    if (const ErrorCode counted = pass(count, nullptr); counted != kSuccess) return counted;
+    if (count == 0) return kSuccess;
+    RangeProgressBar bar(PMString("0x53500kTBUpatingFormattingRules"), 0, count);
+    count = 0;
+    if (const ErrorCode done = pass(count, &bar); done != kSuccess) return done;
+    return kSuccess;
+}
+
+ErrorCode TBFormattingRulesMgr::UpdateNamedRulesInRange(const K2Vector<WideString>& names, ITextModel* story,
+                                                        int32 start, int32 length, int32& count,
+                                                        RangeProgressBar* bar)
+{
+    Utils<ITBRecordMarkerFacade> markers;
+    K2Vector<RangeData> ranges;
+    if (!markers || markers->GetRecordMarkersInRange(story, start, length, ranges, kFalse) != kSuccess)
+        return kSuccess;
+    for (const RangeData& range : ranges) {
+        InterfacePtr<ITBRecordMarkerAttrData> marker(markers->QueryRecordMarkerDataAt(story, range.Start()));
+        InterfacePtr<ITBRulePersistData> data(marker, IID_ITBRULEPERSISTDATA);
+        if (!data || !NamedIn(names, data->GetRuleName())) continue;
+        ++count;
+        if (!bar) continue;
+        bar->SetPosition(count);
+        UpdateRule(data->GetRuleName(), story, range);
+    }
+    return kSuccess;
+}
+
+ErrorCode TBFormattingRulesMgr::UpdateRule(const WideString& name, ITextModel* story, const RangeData& range)
+{
+    InterfacePtr<ITBRuleData> rule(QueryRuleByName(PMString(name), nullptr, nullptr));
+    if (!rule || !story) return 1;
+    InterfacePtr<ITBRuleSetFacade> facade(story, IID_ITBRULESETFACADE);
+    if (!facade) return 1;
+    return facade->ReApplyRuleSet(nullptr, &range, nullptr);
+}
+
+ErrorCode TBFormattingRulesMgr::UpdateNamedRulesAssignedToFrames(const K2Vector<WideString>& names, int32& count,
+                                                                 RangeProgressBar* bar) const
+{
+    Utils<ITBLayoutUtils> layout;
+    InterfacePtr<IDocument> document(this, IID_IDOCUMENT);
+    if (!layout || !document) return kSuccess;
+    UpdateRulesItemManipulator manipulator(names, &count, bar);
+    layout->ForEachItemIncGroupsAndAnchoredItems(document, manipulator, nullptr);
+    return kSuccess;
+}

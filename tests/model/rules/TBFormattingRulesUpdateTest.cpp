@@ -1,0 +1,255 @@
+// Placed rules brought up to date: what an edited, locked, orphaned, marked or unplaceable
+// rule's item becomes after an update, and what the update's statistics say.
+
+#include "ModelHostTest.h"
+
+#include "ITBFormattingRulesMgr.h"
+#include "ITBRuleData.h"
+#include "ITBRuleFacade.h"
+#include "ITBRulePersistData.h"
+#include "TBID.h"
+#include "TBRecordSet.h"
+#include "TBRecordSets.h"
+#include "TBUpdateDocumentStats.h"
+
+#include "base/MemoryStream.h"
+#include "base/StreamUtil.h"
+#include "commands/CmdUtils.h"
+#include "commands/ICommand.h"
+#include "database/IDataBase.h"
+#include "layout/IHierarchy.h"
+#include "layout/IPageList.h"
+#include "layout/PageItemCommandUtils.h"
+#include "layout/PageItemUtils.h"
+#include "objectmodel/InterfacePtr.h"
+#include "objectmodel/ObjectModel.h"
+#include "objectmodel/Utils.h"
+#include "snippets/ISnippetExport.h"
+#include "testing/DocumentBuilder.h"
+
+#include <string>
+
+namespace {
+
+const PMReal kNoPosition(8.98846567431158e307);
+
+class TBFormattingRulesUpdateTest : public ModelHostTest {
+protected:
+    TBFormattingRulesUpdateTest() : ModelHostTest("ruleupdate") {}
+
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(ModelHostTest::SetUp());
+        DocumentBuilder builder;
+        builder.Pages(1);
+        fDocument = builder.Build();
+        ASSERT_NE(fDocument, UIDRef::gNull);
+        InterfacePtr<IPageList> pages(fDocument, IID_IPAGELIST);
+        const UIDRef page(DB(), pages->GetNthPageUID(0));
+        InterfacePtr<IHierarchy> pageTree(page, IID_IHIERARCHY);
+        fSpread = UIDRef(DB(), pageTree->GetSpreadUID());
+        fLayer = PageItemUtils::GetPageItemParent(page);
+    }
+
+    IDataBase* DB() const { return fDocument.GetDataBase(); }
+    InterfacePtr<ITBFormattingRulesMgr> Rules() const
+    {
+        return InterfacePtr<ITBFormattingRulesMgr>(fDocument, IID_ITBFORMATTINGRULESMGR);
+    }
+
+    std::string FrameSnippet(const PMRect& bounds)
+    {
+        const UIDList items(PageItemUtils::CreateSplineItem(fLayer, bounds));
+        InterfacePtr<MemoryStream> stream(StreamUtil::CreateMemoryStreamWrite());
+        EXPECT_EQ(Utils<ISnippetExport>()->ExportToStream(stream.get(), items), kSuccess);
+        InterfacePtr<ICommand> remove(PageItemCommandUtils::CreateDeleteCmd(items));
+        EXPECT_EQ(CmdUtils::ProcessCommand(remove), kSuccess);
+        const std::vector<uint8>& bytes = stream->GetBytes();
+        return std::string(bytes.begin(), bytes.end());
+    }
+
+    // A new rule, or new content for the one of that name (stamped anew).
+    void SetRule(const char* name, const std::string& snippet)
+    {
+        UIDRef rule = Rules()->P_GetRuleUIDRef(WideString(name));
+        if (rule == UIDRef::gNull) ASSERT_EQ(Rules()->P_ProcessNewRuleCmd(WideString(name), &rule), kSuccess);
+        InterfacePtr<ITBRuleData> data(static_cast<ITBRuleData*>(CreateObject(kTBFreeRuleBoss, IID_ITBRULEDATA)));
+        InterfacePtr<ITBRuleData> current(rule, IID_ITBRULEDATA);
+        data->Copy(current);
+        data->SetSnippet(snippet);
+        ASSERT_EQ(Rules()->P_ProcessUpdateRuleDataCmd(rule, data, nullptr), kSuccess);
+    }
+
+    UIDRef Place(const char* name)
+    {
+        PMReal x = 50.0;
+        PMReal y = 60.0;
+        UIDRef placed;
+        PMString error;
+        EXPECT_EQ(Rules()->PlaceRuleOnSpread(WideString(name), nullptr, fSpread, x, y, PMRect::kTopLeft, placed,
+                                             error, kTrue),
+                  kSuccess)
+            << error.GetUTF8String();
+        return placed;
+    }
+
+    // The placed rule's data as `change` leaves a copy of it, through the command.
+    template <class Change>
+    void ChangeRuleData(const UIDRef& item, Change change)
+    {
+        InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kTBSetRulePageItemDataCmdBoss, UIDList(item)));
+        InterfacePtr<ITBRulePersistData> data(command, IID_ITBRULEPERSISTDATA);
+        data->Copy(InterfacePtr<ITBRulePersistData>(item, IID_ITBRULEPERSISTDATA));
+        change(data.get());
+        ASSERT_EQ(CmdUtils::ProcessCommand(command), kSuccess);
+    }
+
+    bool Exists(const UIDRef& item) const { return InterfacePtr<IHierarchy>(item, IID_IHIERARCHY) != nullptr; }
+    int32 IndexOnLayer(const UIDRef& item) const
+    {
+        InterfacePtr<IHierarchy> layer(fLayer, IID_IHIERARCHY);
+        return layer->GetChildIndex(InterfacePtr<IHierarchy>(item, IID_IHIERARCHY));
+    }
+    int32 Status(const UIDRef& item) const
+    {
+        InterfacePtr<ITBRuleFacade> facade(item, IID_ITBRULEFACADE);
+        facade->ComputeStatus(nullptr);
+        return facade->GetStatusFlags();
+    }
+
+    UIDRef fDocument;
+    UIDRef fSpread;
+    UIDRef fLayer;
+};
+
+TEST_F(TBFormattingRulesUpdateTest, AnEditedRuleIsReplacedInPlaceCountedOnceAndThenUpToDate)
+{
+    SetRule("Card", FrameSnippet(PMRect(0, 0, 100, 50)));
+    const UIDRef first = Place("Card");
+    const UIDRef second = Place("Card");
+    // Without records the data check has nothing to compare: that alone asks for nothing.
+    constexpr int32 kNoRecords = ITBRuleFacade::kNoRecordSets;
+    ASSERT_EQ(Status(first), kNoRecords);
+    const int32 index = IndexOnLayer(first);
+    SetRule("Card", FrameSnippet(PMRect(0, 0, 120, 70)));
+    EXPECT_EQ(Status(first), ITBRuleFacade::kRuleChanged | kNoRecords);
+    // One item by hand: the other is still out of date for the run below.
+    UIDList items(first);
+    bool16 replaced = kFalse;
+    PMString error;
+    TBUpdateDocumentStats stats;
+    ASSERT_EQ(Rules()->UpdatePageItemIfNecesary(items, replaced, error, &stats), kSuccess) << error.GetUTF8String();
+    EXPECT_TRUE(replaced);
+    ASSERT_EQ(items.Length(), 1);
+    const UIDRef fresh = items.GetRef(0);
+    EXPECT_FALSE(Exists(first));
+    EXPECT_EQ(IndexOnLayer(fresh), index);
+    EXPECT_EQ(Status(fresh), kNoRecords) << "placed with the rule's new stamp";
+    EXPECT_NE(stats.GetDocumentMessage().GetUTF8String().find("1 formatting rule was updated."), std::string::npos);
+
+    UIDList updated(DB());
+    TBUpdateDocumentStats run;
+    EXPECT_EQ(Rules()->UpdateAllRules(updated, &run), kSuccess);
+    ASSERT_EQ(updated.Length(), 1) << "only the other item was out of date";
+    EXPECT_FALSE(Exists(second));
+    EXPECT_TRUE(Exists(fresh));
+    EXPECT_NE(run.GetDocumentMessage().GetUTF8String().find("1 formatting rule was updated."), std::string::npos);
+}
+
+TEST_F(TBFormattingRulesUpdateTest, WhatTheStatusAsksForIsDoneToTheItem)
+{
+    SetRule("Card", FrameSnippet(PMRect(0, 0, 100, 50)));
+    SetRule("Gone", FrameSnippet(PMRect(0, 0, 40, 40)));
+    const UIDRef locked = Place("Card");
+    const UIDRef orphan = Place("Gone");
+    const UIDRef noView = Place("Card");
+    ChangeRuleData(locked, [](ITBRulePersistData* data) {
+        data->SetFlags(ITBRulePersistData::kRulePersistDataLocked);
+        data->SetRevisionNo(data->GetRevisionNo() - 1);
+    });
+    {
+        // Records stored, but no packaged view to read them from.
+        TBRecordSets sets;
+        sets.SetNumberOfRecords(1);
+        TBRecordSet level;
+        ASSERT_EQ(InterfacePtr<ITBRuleFacade>(noView, IID_ITBRULEFACADE)->ProcessSetRecordSetsDataCmd(sets, &level),
+                  kSuccess);
+    }
+    ASSERT_EQ(Rules()->P_ProcessDeleteRulesCmd({WideString("Gone")}), kSuccess);
+
+    struct Case {
+        UIDRef item;
+        int32 status;
+        ErrorCode answer;
+        bool kept;
+        const char* counted;
+    };
+    const Case cases[] = {
+        {locked, ITBRuleFacade::kLocked | ITBRuleFacade::kRuleChanged | ITBRuleFacade::kNoRecordSets, kSuccess, true, "1 formatting rule is locked"},
+        {orphan, ITBRuleFacade::kRuleMissing, kSuccess, false, nullptr},
+        {noView, ITBRuleFacade::kNoDataSourceView, 1, true, nullptr},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Status(c.item), c.status);
+        UIDList items(c.item);
+        bool16 replaced = kTrue;
+        PMString error;
+        TBUpdateDocumentStats stats;
+        EXPECT_EQ(Rules()->UpdatePageItemIfNecesary(items, replaced, error, &stats), c.answer) << c.status;
+        EXPECT_FALSE(replaced);
+        EXPECT_EQ(Exists(c.item), c.kept) << c.status;
+        const std::string message = stats.GetDocumentMessage().GetUTF8String();
+        if (c.counted) EXPECT_NE(message.find(c.counted), std::string::npos) << message;
+        EXPECT_EQ(message.find("was updated"), std::string::npos) << message;
+    }
+}
+
+TEST_F(TBFormattingRulesUpdateTest, AMarkedItemIsReplacedByTheNextRunAndAnUnplaceableOneIsCountedAndAnswered)
+{
+    SetRule("Card", FrameSnippet(PMRect(0, 0, 100, 50)));
+    const UIDRef marked = Place("Card");
+    const UIDRef plain = Place("Card");
+    ASSERT_EQ(Rules()->ProcessMarkForUpdateCmd(UIDList(marked)), kSuccess);
+    UIDList updated(DB());
+    ASSERT_EQ(Rules()->UpdateAllRules(updated, nullptr), kSuccess);
+    ASSERT_EQ(updated.Length(), 1);
+    EXPECT_FALSE(Exists(marked));
+    EXPECT_TRUE(Exists(plain));
+
+    // Content that cannot be placed: the items stay as they were, the run names the rule.
+    SetRule("Card", "not a snippet");
+    TBUpdateDocumentStats stats;
+    EXPECT_NE(Rules()->UpdateAllRules(updated, &stats), kSuccess);
+    EXPECT_TRUE(updated.IsEmpty());
+    EXPECT_TRUE(Exists(plain));
+    EXPECT_EQ(stats.GetRulesNotUpdated().count(WideString("Card")), 1u);
+    const std::string message = stats.GetDocumentMessage().GetUTF8String();
+    EXPECT_NE(message.find("could not be updated: Card"), std::string::npos) << message;
+    EXPECT_EQ(message.find("was updated"), std::string::npos) << message;
+}
+
+TEST_F(TBFormattingRulesUpdateTest, NamedRulesArePlacedAgainAsFramesLockedOnesAndOtherRulesLeft)
+{
+    SetRule("Card", FrameSnippet(PMRect(0, 0, 100, 50)));
+    SetRule("Tag", FrameSnippet(PMRect(0, 0, 30, 30)));
+    const UIDRef card = Place("Card");
+    const UIDRef locked = Place("Card");
+    const UIDRef tag = Place("Tag");
+    ChangeRuleData(locked, [](ITBRulePersistData* data) { data->SetFlags(ITBRulePersistData::kRulePersistDataLocked); });
+    InterfacePtr<IHierarchy> layer(fLayer, IID_IHIERARCHY);
+    const int32 before = layer->GetChildCount();
+
+    EXPECT_EQ(Rules()->UpdateNamedRules({WideString("Card")}), kSuccess);
+    EXPECT_FALSE(Exists(card)) << "up to date or not, a named rule is placed again";
+    EXPECT_TRUE(Exists(locked));
+    EXPECT_TRUE(Exists(tag));
+    ASSERT_EQ(layer->GetChildCount(), before);
+    int32 cards = 0;
+    for (int32 i = 0; i < layer->GetChildCount(); ++i) {
+        InterfacePtr<ITBRulePersistData> data(DB(), layer->GetChildUID(i), IID_ITBRULEPERSISTDATA);
+        if (data && data->GetRuleName() == WideString("Card")) ++cards;
+    }
+    EXPECT_EQ(cards, 2);
+}
+
+}  // namespace
