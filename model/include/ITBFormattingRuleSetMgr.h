@@ -138,4 +138,8 @@ public:
     // step or not at all. The user confirms, by name, what is overwritten or, with
     // `replaceAll`, removed first; declining a replacement cancels the import.
     virtual ErrorCode ImportFormattingRules(const UIDRef& document, bool16 replaceAll) = 0;
+    // The rules and rule sets of a storage into the store in use, as one undo step or not at
+    // all; what would be overwritten is named first and kept when the user declines. A rule
+    // the storage lists but cannot give fails the import with the lookup's text in `error`.
+    virtual ErrorCode ImportFormattingRuleSet(const PMString& storage, PMString& error) = 0;
 };

@@ -1,4 +1,4 @@
-// Importing another open document's rules and rule sets into the store in use. Nothing
+// Importing another open document's or a storage's rules and rule sets into the store in use. Nothing
 // the user has is overwritten or removed before the user has seen, by name, what goes;
 // the whole import is one undo step, and a failure part way leaves what was there.
 
@@ -112,6 +112,65 @@ ErrorCode TBFormattingRuleSetMgr::ImportFormattingRules(const UIDRef& document, 
     for (const WideString& set : sets) {
         K2Vector<WideString> members;
         sourceSets->P_GetRuleSetRulesList(set, members);
+        const bool16 exists = SetExists(set);
+        if (exists && !overwrite) continue;
+        PMString message;
+        const ErrorCode result = exists ? UpdateRuleSet(set, members, message) : AddRuleSet(set, members, message);
+        if (result != kSuccess) return Alerted(result, message);
+    }
+    sequence.SetState(kSuccess);
+    return kSuccess;
+}
+
+ErrorCode TBFormattingRuleSetMgr::ImportFormattingRuleSet(const PMString& storage, PMString& error)
+{
+    InterfacePtr<ITBFormattingRulesMgr> rules(this, IID_ITBFORMATTINGRULESMGR);
+    if (!rules) return kFailure;
+    // The store in use itself has nothing to bring in.
+    if (!fSetName.IsEmpty() && TBStringUtils::IsEqual(WideString(fSetName), WideString(storage), kFalse, kFalse))
+        return kSuccess;
+
+    K2Vector<WideString> names, sets;
+    rules->GetRulesList(names, &storage);
+    if (const ErrorCode listed = GetRuleSets(sets, &storage); listed != kSuccess) {
+        error = PMString("The rule storage \"", PMString::kDontTranslateDuringCall);
+        error.Append(storage);
+        error.Append("\" cannot be read.");
+        error.SetTranslatable(kFalse);
+        return listed;
+    }
+    // Rule sets cannot be written to a storage from here: its folders could not be taken back.
+    if (!fSetName.IsEmpty() && !sets.empty()) {
+        SetSetError(error, sets[0], kInStorageYet);
+        return kFailure;
+    }
+
+    K2Vector<WideString> clashingRules, clashingSets;
+    for (const WideString& name : names) {
+        InterfacePtr<ITBRuleData> existing(rules->QueryRuleByName(PMString(name), nullptr, nullptr));
+        if (existing) clashingRules.push_back(name);
+    }
+    for (const WideString& set : sets)
+        if (SetExists(set)) clashingSets.push_back(set);
+    const bool16 overwrite = !clashingRules.empty() || !clashingSets.empty()
+                                 ? Confirmed("0x53500kTBFormattingRulesOverwriteRulesAndSetsKey", clashingRules, clashingSets)
+                                 : kFalse;
+
+    TBAbortableCmdSequenceContext sequence(kFailure);
+    sequence.SetName(PMString("0x53500kTBImportFormattingRulesKey"));
+    for (const WideString& name : names) {
+        // A rule the storage lists but cannot give is a failure, never a quiet partial import.
+        InterfacePtr<ITBRuleData> source(rules->QueryRuleByName(PMString(name), &error, &storage));
+        if (!source) return kFailure;
+        InterfacePtr<ITBRuleData> target(rules->QueryRuleByName(PMString(source->GetName()), nullptr, nullptr));
+        if (target && !overwrite) continue;
+        if (!target) target = InterfacePtr<ITBRuleData>(rules->QueryNewRule(name, error));
+        if (!target) return kFailure;
+        if (const ErrorCode result = rules->UpdateRuleData(target, source, error); result != kSuccess) return result;
+    }
+    for (const WideString& set : sets) {
+        K2Vector<WideString> members;
+        GetRules(set, members, &storage);
         const bool16 exists = SetExists(set);
         if (exists && !overwrite) continue;
         PMString message;

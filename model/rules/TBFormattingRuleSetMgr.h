@@ -63,6 +63,7 @@ public:
     bool16 IsRuleSetApplied(const WideString& set) const override;
     ErrorCode P_ReadWriteXML(ITBXMLClassMapper* mapper) override;
     ErrorCode ImportFormattingRules(const UIDRef& document, bool16 replaceAll) override;
+    ErrorCode ImportFormattingRuleSet(const PMString& storage, PMString& error) override;
 
     void ReadWrite(IPMStream* stream, ImplementationID implementation);
 

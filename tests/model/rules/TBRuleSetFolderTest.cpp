@@ -12,6 +12,7 @@
 #include "ITBRuleSetFacade.h"
 #include "TBID.h"
 
+#include "commands/CmdUtils.h"
 #include "base/FileUtils.h"
 #include "base/IDFile.h"
 #include "objectmodel/InterfacePtr.h"
@@ -351,3 +352,39 @@ TEST_F(TBRuleSetFolderTest, RemovingAStorageAsksNamingWhatGoesAndTheOneInUseGive
 }
 
 }  // namespace
+
+// A storage's rules and sets brought into the document's own store: what would be overwritten
+// is named once, a "No" keeps it, and the whole import is one undo step.
+TEST_F(TBRuleSetFolderTest, ImportingAStorageNamesWhatItOverwritesAndUndoesAsOneStep)
+{
+    ASSERT_NO_FATAL_FAILURE(CreateRule("Price"));
+    ASSERT_NO_FATAL_FAILURE(CreateRule("Name"));
+    PMString error;
+    ASSERT_EQ(fSets->AddRuleSet(WideString("Cards"), List({"Price", "Name"}), error), kSuccess);
+    ASSERT_EQ(fSets->ProcessSetRuleSetCmd(PMString()), kSuccess);
+    ASSERT_TRUE(fRules->EmbedInDocument());
+    ASSERT_EQ(fRules->P_ProcessNewRuleCmd(WideString("Price"), nullptr), kSuccess);
+    const auto own = [&] {
+        K2Vector<WideString> names;
+        fRules->P_GetRulesList(names);
+        std::string out;
+        for (const WideString& name : names) out += name.GetUTF8String() + ",";
+        return out + "|" + Sets();
+    };
+    const std::string before = own();
+    HeadlessUser::Get().ClearRecord();
+
+    HeadlessUser::Get().QueueAlertAnswer(2);
+    ASSERT_EQ(fSets->ImportFormattingRuleSet(PMString("Shop"), error), kSuccess) << error.GetUTF8String();
+    const auto asked = HeadlessUser::Get().GetRecord(UserEventKind::kAlert);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_NE(asked[0].fText.GetUTF8String().find("Rules: Price"), std::string::npos) << asked[0].fText.GetUTF8String();
+    EXPECT_EQ(own(), "Price,Name,|Cards:Name,Price;") << "the document's own Price is kept";
+    ASSERT_EQ(CmdUtils::Undo(fDocument.GetDataBase()), kSuccess);
+    EXPECT_EQ(own(), before);
+
+    // A storage that is not there brings nothing and says so.
+    EXPECT_NE(fSets->ImportFormattingRuleSet(PMString("Nowhere"), error), kSuccess);
+    EXPECT_FALSE(error.IsEmpty());
+    EXPECT_EQ(own(), before);
+}
