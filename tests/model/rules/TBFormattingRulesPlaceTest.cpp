@@ -668,6 +668,17 @@ protected:
         }
         MakeRule(name, SnippetOf(UIDList(frame)));
     }
+    // "Text": the second frame's text ("Content"), which the pagination module puts in as text.
+    void MakeContentsRule()
+    {
+        {
+            CmdUtils::SequenceContext sequence;
+            PaginationModuleDouble::Of(fContentFrame)
+                ->SetStringAttribute(ITBPaginationPageItemAttributes::kPaginateAs,
+                                     ITBPaginationPageItemAttributes::kPaginateAsContents);
+        }
+        MakeRule("Text", SnippetOf(UIDList(fContentFrame)));
+    }
 };
 
 TEST_F(TBFormattingRulesTextTest, InlineWithAReturnAfterInsertsTwoCharactersAndLeavesNoScratchSpread)
@@ -750,13 +761,7 @@ TEST_F(TBFormattingRulesTextTest, WhatCannotGoIntoTextLeavesTheStoryAndNoScratch
 
 TEST_F(TBFormattingRulesTextTest, ContentsModeCopiesTheStagedFramesTextIntoTheStory)
 {
-    {
-        CmdUtils::SequenceContext sequence;
-        PaginationModuleDouble::Of(fContentFrame)
-            ->SetStringAttribute(ITBPaginationPageItemAttributes::kPaginateAs,
-                                 ITBPaginationPageItemAttributes::kPaginateAsContents);
-    }
-    MakeRule("Text", SnippetOf(UIDList(fContentFrame)));
+    MakeContentsRule();
     InterfacePtr<ITextModel> story(fStory, IID_ITEXTMODEL);
     int32 inserted = 0;
     ASSERT_EQ(Rules()->InsertFormattingRuleIntoText_ObeyingPaginationRules(PMString("Text"), nullptr, story, 6,
@@ -793,13 +798,7 @@ TEST_F(TBFormattingRulesTextTest, ContentsModeCopiesTheStagedFramesTextIntoTheSt
 // that keeps the paragraph apart meanwhile goes again, and the whole is one undo step.
 TEST_F(TBFormattingRulesTextTest, ARuleReplacesATextRangeAsOneUndoStep)
 {
-    {
-        CmdUtils::SequenceContext sequence;
-        PaginationModuleDouble::Of(fContentFrame)
-            ->SetStringAttribute(ITBPaginationPageItemAttributes::kPaginateAs,
-                                 ITBPaginationPageItemAttributes::kPaginateAsContents);
-    }
-    MakeRule("Text", SnippetOf(UIDList(fContentFrame)));
+    MakeContentsRule();
     InterfacePtr<ITextModel> story(fStory, IID_ITEXTMODEL);
     InterfacePtr<ITBRuleSetFacade> facade(fStory, IID_ITBRULESETFACADE);
     InterfacePtr<IDocument> document(fDocument, IID_IDOCUMENT);
