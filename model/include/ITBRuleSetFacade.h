@@ -38,12 +38,12 @@ public:
     // reason in `errorText`.
     virtual bool16 InsertRuleIntoText(ITBRuleData* rule, ITBProductGroupWrapper* wrapper, int32& start, int32& length,
                                       PMString& errorText) const = 0;
-    // Places the rule's content into `story` at `position` (`name` naming it in messages);
-    // `inserted` gets the number of characters placed. 0 on success, otherwise an error
-    // code with its reason in `message` when one is given. The flag removes the field
-    // markers of the placed rule.
+    // Replaces `range` of `story` with the named rule's content (`name` naming it in
+    // messages), as one undo step: a failure leaves the text as it was. `inserted` gets the
+    // number of characters placed. 0 on success, otherwise an error code with its reason in
+    // `message` when one is given. The flag removes the field markers of the placed rule.
     virtual ErrorCode InsertFormattingRuleIntoTextRange(ITBRuleData* rule, const PMString& name,
                                                         ITBProductGroupWrapper* wrapper, IDocument* document,
-                                                        ITextModel* story, int32 position, int32& inserted, int16 flag,
-                                                        PMString* message) const = 0;
+                                                        ITextModel* story, const RangeData& range, int32& inserted,
+                                                        int16 flag, PMString* message) const = 0;
 };

@@ -1,12 +1,15 @@
 #include "TBRuleSetFacade.h"
 
 #include "ITBAppliedRuleSet.h"
+#include "ITBCommands.h"
 #include "ITBFormattingRulesMgr.h"
 #include "ITBRuleData.h"
 #include "TBError.h"
 #include "TBID.h"
 #include "TBUpdateDocumentStats.h"
+#include "base/RangeData.h"
 #include "commands/CmdUtils.h"
+#include "commands/IAbortableCmdSeq.h"
 #include "commands/ErrorUtils.h"
 #include "commands/ICommand.h"
 #include "objectmodel/Boss.h"
@@ -15,8 +18,11 @@
 #include "objectmodel/InterfacePtr.h"
 #include "database/IDataBase.h"
 #include "objectmodel/ObjectModel.h"
+#include "objectmodel/Utils.h"
 #include "text/ITextModel.h"
 #include "text/ITextModelCmds.h"
+
+#include <string_view>
 
 REGISTER_IMPLEMENTATION(TBRuleSetFacade, kTBRuleSetFacadeImpl)
 
@@ -113,19 +119,80 @@ bool16 TBRuleSetFacade::InsertRuleIntoText(ITBRuleData* rule, ITBProductGroupWra
     }
 }
 
+namespace {
+
+// A failed edit is the caller's answer, not an error the host should still report.
+ErrorCode ProcessEdit(ITBCommands* commands, ICommand* made)
+{
+    InterfacePtr<ICommand> command(made);
+    if (!command) return kFailure;
+    const ErrorCode result = commands->ProcessCommand(command);
+    if (result != kSuccess) ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    return result;
+}
+
+ErrorCode ReplaceRangeWithRule(ITBFormattingRulesMgr* rules, ITBCommands* commands, const PMString& name,
+                               ITBProductGroupWrapper* wrapper, ITextModel* story, const RangeData& range,
+                               int32& inserted, int16 removeFieldMarkers)
+{
+    const int32 start = range.Start();
+    // The return keeps a paragraph boundary behind the rule while it goes in.
+    auto* boundary = new WideString;
+    boundary->Append(static_cast<textchar>(0x000D));
+    if (const ErrorCode result = ProcessEdit(commands, commands->QueryInsertTextCmd(story, start, boundary));
+        result != kSuccess)
+        return result;
+    if (!range.IsEmpty()) {
+        if (const ErrorCode result =
+                ProcessEdit(commands, commands->QueryDeleteTextCmd(story, start + 1, range.Length()));
+            result != kSuccess)
+            return result;
+    }
+    int32 placed = 0;
+    if (const ErrorCode result = rules->InsertFormattingRuleIntoText_ObeyingPaginationRules(
+            name, wrapper, story, start, &placed, removeFieldMarkers, nullptr);
+        result != kSuccess)
+        return result;
+    // Only the return put in above may go: anything else there is the user's text.
+    if (placed < 0 || story->GetText(start + placed, 1) != WideString(std::u16string_view(u"\r")))
+        throw TBError(__FILE__, __LINE__);
+    if (const ErrorCode result = ProcessEdit(commands, commands->QueryDeleteTextCmd(story, start + placed, 1));
+        result != kSuccess)
+        return result;
+    inserted = placed;
+    return kSuccess;
+}
+
+}  // namespace
+
 ErrorCode TBRuleSetFacade::InsertFormattingRuleIntoTextRange(ITBRuleData*, const PMString& name,
                                                              ITBProductGroupWrapper* wrapper, IDocument*,
-                                                             ITextModel* story, int32 position, int32& inserted,
-                                                             int16 removeFieldMarkers, PMString* message) const
+                                                             ITextModel* story, const RangeData& range,
+                                                             int32& inserted, int16 removeFieldMarkers,
+                                                             PMString* message) const
 {
     inserted = 0;
     InterfacePtr<ITBFormattingRulesMgr> rules(QueryRulesOf(story ? static_cast<const IPMUnknown*>(story) : this));
-    if (!rules || !story) return kFailure;
+    Utils<ITBCommands> commands;
+    if (!rules || !story || !commands) return kFailure;
+    // One undo step; what a failure half did goes again.
+    IAbortableCmdSeq* sequence = CmdUtils::BeginAbortableCmdSeq();
+    if (!sequence) return kFailure;
+    ErrorCode result = kFailure;
     try {
-        return rules->InsertFormattingRuleIntoText_ObeyingPaginationRules(name, wrapper, story, position, &inserted,
-                                                                          removeFieldMarkers, nullptr);
+        result = ReplaceRangeWithRule(rules, commands.get(), name, wrapper, story, range, inserted,
+                                      removeFieldMarkers);
     } catch (const TBError& failure) {
         if (message) *message = failure.GetErrorText();
-        return failure.GetErrorCode() ? failure.GetErrorCode() : kFailure;
+        result = failure.GetErrorCode() ? failure.GetErrorCode() : kFailure;
+    } catch (...) {
+        result = kFailure;
     }
+    if (result == kSuccess) {
+        CmdUtils::EndCommandSequence(sequence);
+    } else {
+        inserted = 0;
+        CmdUtils::AbortCommandSequence(sequence);
+    }
+    return result;
 }

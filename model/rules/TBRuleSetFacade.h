@@ -18,7 +18,7 @@ public:
                               PMString& errorText) const override;
     ErrorCode InsertFormattingRuleIntoTextRange(ITBRuleData* rule, const PMString& name,
                                                 ITBProductGroupWrapper* wrapper, IDocument* document, ITextModel* story,
-                                                int32 position, int32& inserted, int16 flag,
+                                                const RangeData& range, int32& inserted, int16 flag,
                                                 PMString* message) const override;
 
 private:

@@ -246,8 +246,9 @@ TBTextStyler::eRuleForImage TBTextStyler::InsertRuleForImage(const PMString& nam
     if (!facade) return kRuleCannotBePlaced;
     InterfacePtr<IDocument> document(db, db->GetRootUID(), IID_IDOCUMENT);
     PMString why;
-    if (facade->InsertFormattingRuleIntoTextRange(rule, name, nullptr, document, story, position, placed, 0, &why) ==
-        kSuccess)
+    // The rule goes in at the tag's place: nothing there is replaced.
+    if (facade->InsertFormattingRuleIntoTextRange(rule, name, nullptr, document, story, RangeData(position, position),
+                                                  placed, 0, &why) == kSuccess)
         return kRulePlaced;
     // The rule cannot be placed: an empty frame stands for it, as for a missing image.
     StylerLog("TBTextStyler::InsertImage", why);

@@ -15,6 +15,7 @@
 #include "ITBProductGroupWrapper.h"
 #include "ITBProductStyle.h"
 #include "ITBRuleData.h"
+#include "ITBRuleSetFacade.h"
 #include "ITBRulePersistData.h"
 #include "ITBScriptingModuleUtils.h"
 #include "TBFormattingRulesMgr.h"
@@ -24,10 +25,12 @@
 #include "TBError.h"
 
 #include "base/MemoryStream.h"
+#include "base/RangeData.h"
 #include "base/StreamUtil.h"
 #include "commands/CmdUtils.h"
 #include "commands/ICommand.h"
 #include "database/IDataBase.h"
+#include "layout/IDocument.h"
 #include "layout/IGeometryFacade.h"
 #include "layout/IHierarchy.h"
 #include "layout/IMasterOverrideList.h"
@@ -665,6 +668,17 @@ protected:
         }
         MakeRule(name, SnippetOf(UIDList(frame)));
     }
+    // "Text": the second frame's text ("Content"), which the pagination module puts in as text.
+    void MakeContentsRule()
+    {
+        {
+            CmdUtils::SequenceContext sequence;
+            PaginationModuleDouble::Of(fContentFrame)
+                ->SetStringAttribute(ITBPaginationPageItemAttributes::kPaginateAs,
+                                     ITBPaginationPageItemAttributes::kPaginateAsContents);
+        }
+        MakeRule("Text", SnippetOf(UIDList(fContentFrame)));
+    }
 };
 
 TEST_F(TBFormattingRulesTextTest, InlineWithAReturnAfterInsertsTwoCharactersAndLeavesNoScratchSpread)
@@ -747,13 +761,7 @@ TEST_F(TBFormattingRulesTextTest, WhatCannotGoIntoTextLeavesTheStoryAndNoScratch
 
 TEST_F(TBFormattingRulesTextTest, ContentsModeCopiesTheStagedFramesTextIntoTheStory)
 {
-    {
-        CmdUtils::SequenceContext sequence;
-        PaginationModuleDouble::Of(fContentFrame)
-            ->SetStringAttribute(ITBPaginationPageItemAttributes::kPaginateAs,
-                                 ITBPaginationPageItemAttributes::kPaginateAsContents);
-    }
-    MakeRule("Text", SnippetOf(UIDList(fContentFrame)));
+    MakeContentsRule();
     InterfacePtr<ITextModel> story(fStory, IID_ITEXTMODEL);
     int32 inserted = 0;
     ASSERT_EQ(Rules()->InsertFormattingRuleIntoText_ObeyingPaginationRules(PMString("Text"), nullptr, story, 6,
@@ -784,6 +792,49 @@ TEST_F(TBFormattingRulesTextTest, ContentsModeCopiesTheStagedFramesTextIntoTheSt
               kSuccess);
     EXPECT_EQ(DocumentDumper::EscapeText(story->GetText(end, story->TotalLength() - end)),
               "<000D><FEFF><FEFF>Content<000D>");
+}
+
+// Through the story's rule-set facade: the range's text makes way for the rule, the return
+// that keeps the paragraph apart meanwhile goes again, and the whole is one undo step.
+TEST_F(TBFormattingRulesTextTest, ARuleReplacesATextRangeAsOneUndoStep)
+{
+    MakeContentsRule();
+    InterfacePtr<ITextModel> story(fStory, IID_ITEXTMODEL);
+    InterfacePtr<ITBRuleSetFacade> facade(fStory, IID_ITBRULESETFACADE);
+    InterfacePtr<IDocument> document(fDocument, IID_IDOCUMENT);
+    ASSERT_TRUE(facade);
+    const struct {
+        RangeData range;
+        const char* after;
+    } cases[] = {{RangeData(7, 12), "Before Content"}, {RangeData(6, 6), "BeforeContent after"},
+                 {RangeData(0, 12), "Content"}};
+    for (const auto& c : cases) {
+        const std::string text = story->GetText(0, story->TotalLength() - 1).GetUTF8String();
+        int32 inserted = -1;
+        PMString message;
+        ASSERT_EQ(facade->InsertFormattingRuleIntoTextRange(Rule("Text"), PMString("Text"), nullptr, document, story,
+                                                            c.range, inserted, 0, &message),
+                  kSuccess)
+            << message.GetUTF8String();
+        EXPECT_EQ(inserted, 7) << c.after;
+        EXPECT_EQ(story->GetText(0, story->TotalLength() - 1).GetUTF8String(), c.after);
+        ASSERT_EQ(CmdUtils::Undo(DB()), kSuccess);
+        EXPECT_EQ(story->GetText(0, story->TotalLength() - 1).GetUTF8String(), text) << c.after;
+    }
+
+    // A rule that cannot be placed leaves the range, and the story's length, as they were.
+    const int32 length = story->TotalLength();
+    const int32 steps = CmdUtils::GetUndoStepCount(DB());
+    int32 inserted = -1;
+    PMString message;
+    EXPECT_NE(facade->InsertFormattingRuleIntoTextRange(nullptr, PMString("Missing"), nullptr, document, story,
+                                                        RangeData(7, 12), inserted, 0, &message),
+              kSuccess);
+    EXPECT_FALSE(message.IsEmpty());
+    EXPECT_EQ(inserted, 0);
+    EXPECT_EQ(story->TotalLength(), length);
+    EXPECT_EQ(story->GetText(0, length - 1).GetUTF8String(), "Before after");
+    EXPECT_EQ(CmdUtils::GetUndoStepCount(DB()), steps);
 }
 
 }  // namespace
