@@ -179,6 +179,18 @@ TEST_F(TBRulePIDataCmdTest, TheFacadeCarriesRecordsRuleNameAndViewButTheTargetKe
     EXPECT_EQ(HeldBy(target), before);
 }
 
+TEST_F(TBRulePIDataCmdTest, AScheduledCopyReachesTheTargetOnceTheHostIsIdle)
+{
+    const UIDRef source = Placed("Card", 3, {1});
+    const UIDRef target = Frame();
+    const Held before = HeldBy(target);
+    ASSERT_EQ(InterfacePtr<ITBRuleFacade>(source, IID_ITBRULEFACADE)->_ProcessOrScheduleCopyRulePIData(target, kFalse),
+              kSuccess);
+    EXPECT_EQ(HeldBy(target), before);
+    fHost->RunIdle();
+    EXPECT_EQ(HeldBy(target), (Held{3, true, WideString("Card"), 0, WideString(), 0, true, {1}}));
+}
+
 TEST_F(TBRulePIDataCmdTest, EachTargetTakesWhatItCanHoldAndAnEmptySourceViewLeavesNone)
 {
     // A source without a view block, and one whose block holds no bytes.
