@@ -234,6 +234,9 @@ public:
                                                     bool16 ownSequence) = 0;
     // The rule's name and revision on the page item through its rule facade.
     virtual ErrorCode ProcessSetRulePersistDataCmd(const UIDRef& item, ITBRuleData* rule) const = 0;
+    // The page items detached from their rule: record sets, rule name and packaged view go,
+    // the content stays. A failed command's code is returned with the global code cleared.
+    virtual ErrorCode ProcessDeleteRulePIData(const UIDList& items) const = 0;
     // `item` (inline or on a spread) replaced by the placed rule, which `item` then names.
     virtual ErrorCode ReplacePageItemWithRule(const PMString& ruleName, UIDRef& item) = 0;
     // Side by side from the spread's centre, left to right, tops aligned; each in its own
@@ -253,7 +256,7 @@ public:
     virtual ErrorCode P_ProcessNewFunctionRuleCmdSequence(const WideString& name) const = 0;
     // A new rule `newName` with the data of `source`.
     virtual ErrorCode P_ProcessDuplicateRuleCmd(const WideString& source, const WideString& newName) = 0;
-    // The rule data of the items cleared (no rule name, revision 0).
+    // All rule data of the items removed: record sets, packaged view and rule name (revision 0).
     virtual ErrorCode DeleteAllRuleData(const UIDList& items) = 0;
     // The page items become the content of the named rule of the store in use. A failed
     // command leaves its error code set for the enclosing sequence.

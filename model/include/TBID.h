@@ -245,6 +245,13 @@ constexpr ClassID kTBDSVDirtyFieldViewListCmdBoss{0x53531};       // replaces a 
 constexpr ClassID kTBNewExampleFormatCmdBoss{0x53548};        // adds a user-defined numeric format to the workspace's format list
 constexpr ClassID kTBSetRulePageItemDataCmdBoss{0x535D0};     // copies its rule data onto the rule data of each listed page item
 constexpr ClassID kTBSetRecordSetsPIDataCmdBoss{0x535D1};     // stores record sets on page items through their rule facades
+constexpr ClassID kTBDeleteRulePIDataCmdBoss{0x535D2};        // detaches page items from their rule: record sets, rule data and view go
+constexpr ClassID kTBCopyRulePIDataCmdBoss{0x535D3};          // carries a page item's record sets, rule name and view onto other page items
+constexpr ImplementationID kTBDeleteRulePIDataImpl{0x19150B};
+constexpr ImplementationID kTBCopyRulePIDataImpl{0x19150C};
+constexpr MessageID kTBRulePIDataDeletedMessage{0x535D2};     // on IID_IPAGEITEMCHANGE_PROTOCOL of a document workspace: page items lost their rule data
+constexpr MessageID kTBRulePIDataCopiedMessage{0x535D3};      // on IID_IPAGEITEMCHANGE_PROTOCOL of a document workspace: page items took another's rule data
+constexpr uint32 kTBRuleBlackBoxKey = 0x53500;                // the plug-in's block in a page item's black-box data (its packaged view)
 constexpr ClassID kTBRecordListBoss{0x5357C};             // a free-standing record list with its field definitions
 constexpr ClassID kTBRecordListObjectBoss{0x5353E};       // a free-standing record list alone (gathered records)
 constexpr ClassID kTBSnippetImportContextBoss{0x535B2};   // a snippet import context, one per placement

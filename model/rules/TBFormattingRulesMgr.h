@@ -123,6 +123,7 @@ public:
                                             PMRect::PointIndex reference, UIDRef* placed, PMString* error,
                                             bool16 storeRuleData, bool16 ownSequence) override;
     ErrorCode ProcessSetRulePersistDataCmd(const UIDRef& item, ITBRuleData* rule) const override;
+    ErrorCode ProcessDeleteRulePIData(const UIDList& items) const override;
     ErrorCode ReplacePageItemWithRule(const PMString& ruleName, UIDRef& item) override;
     ErrorCode PlaceRulesInDocument(const K2Vector<PMString>& names, const UIDRef& spread) override;
     ErrorCode PlaceRuleOnSpread(const WideString& ruleName, ITBProductGroupWrapper* wrapper, const UIDRef& spread,

@@ -43,6 +43,7 @@
 #include "layout/ITransformFacade.h"
 #include "layout/LayoutIDs.h"
 #include "layout/TransformUtils.h"
+#include "objectmodel/Boss.h"
 #include "objectmodel/IPointerData.h"
 #include "objectmodel/IUIDData.h"
 #include "objectmodel/IUIDListData.h"
@@ -167,6 +168,13 @@ ErrorCode TBFormattingRulesMgr::ProcessSetRulePersistDataCmd(const UIDRef& item,
 {
     InterfacePtr<ITBRuleFacade> facade(item, IID_ITBRULEFACADE);
     return facade ? facade->ProcessSetRuleDataCmd(rule) : kFailure;
+}
+
+ErrorCode TBFormattingRulesMgr::ProcessDeleteRulePIData(const UIDList& items) const
+{
+    InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kTBDeleteRulePIDataCmdBoss, items));
+    if (!command) return kFailure;
+    return Cleared(CmdUtils::ProcessCommand(command));
 }
 
 ErrorCode TBFormattingRulesMgr::PlaceRuleOnSpread(const WideString& ruleName, ITBProductGroupWrapper* wrapper,
@@ -455,6 +463,9 @@ ErrorCode TBFormattingRulesMgr::P_ProcessDuplicateRuleCmd(const WideString& sour
 
 ErrorCode TBFormattingRulesMgr::DeleteAllRuleData(const UIDList& items)
 {
+    // The items' own rule data goes first; what is cleared below still reaches every item
+    // should that fail.
+    ProcessDeleteRulePIData(items);
     InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kTBSetRulePageItemDataCmdBoss, items));
     InterfacePtr<ITBRulePersistData> data(command, IID_ITBRULEPERSISTDATA);
     if (!command || !data) return kFailure;

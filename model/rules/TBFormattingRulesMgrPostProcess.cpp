@@ -18,6 +18,7 @@
 #include "commands/ErrorUtils.h"
 #include "commands/ICommand.h"
 #include "layout/IHierarchy.h"
+#include "objectmodel/Boss.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/ObjectModel.h"

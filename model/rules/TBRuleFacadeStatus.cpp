@@ -7,7 +7,6 @@
 #include "ITBFormattingRulesMgr.h"
 #include "ITBProductGroupWrapper.h"
 #include "ITBProductGroupWrapperFactory.h"
-#include "ITBRecordSetsCmdData.h"
 #include "ITBRecordSetsPersistData.h"
 #include "ITBRuleData.h"
 #include "ITBRulePersistData.h"
@@ -22,15 +21,11 @@
 #include "commands/ErrorUtils.h"
 #include "commands/ICommand.h"
 #include "database/IDataBase.h"
-#include "layout/IBlackBoxCommands.h"
-#include "layout/IBlackBoxData.h"
+#include "objectmodel/IUIDData.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
 
 namespace {
-
-// The plug-in's block of a page item's black-box data: the packaged view.
-constexpr uint32 kFacadePackageKey = 0x53500;
 
 ITBFormattingRulesMgr* QueryDocumentRules(IPMUnknown* item)
 {
@@ -103,39 +98,12 @@ void TBRuleFacade::ComputeStatus(ITBDSV* given)
 
 ErrorCode TBRuleFacade::_ProcessOrScheduleCopyRulePIData(const UIDRef& target, bool16 now)
 {
-    InterfacePtr<ITBRulePersistData> source(this, IID_ITBRULEPERSISTDATA);
-    InterfacePtr<ITBRecordSetsPersistData> sourceSets(this, IID_ITBRECORDSETSPERSISTDATA);
-    InterfacePtr<IBlackBoxData> sourceBox(this, IID_IBLACKBOXDATA);
-    InterfacePtr<ITBRulePersistData> current(target, IID_ITBRULEPERSISTDATA);
-    InterfacePtr<ITBRuleFacade> targetFacade(target, IID_ITBRULEFACADE);
-    if (!source || !sourceSets || !sourceBox || !current || !targetFacade) return kFailure;
-    auto run = [now](ICommand* command) {
-        return now ? CmdUtils::ProcessCommand(command) : CmdUtils::ScheduleCommand(command);
-    };
-
-    // The records and the packaged view go with the rule, so the new item can be refilled.
-    if (sourceSets->HasRecordSetsData()) {
-        InterfacePtr<ICommand> sets(CmdUtils::CreateCommand(kTBSetRecordSetsPIDataCmdBoss, UIDList(target)));
-        InterfacePtr<ITBRecordSetsCmdData> setsData(sets, IID_ITBRECORDSETSCMDDATA);
-        if (!sets || !setsData) return kFailure;
-        setsData->SetRecordSets(*sourceSets->GetRecordSetsData());
-        if (sourceSets->GetPaginationLevel()) setsData->SetPaginationLevel(sourceSets->GetPaginationLevel());
-        if (const ErrorCode result = run(sets); result != kSuccess) return result;
-    }
-    Utils<IBlackBoxCommands> boxes;
-    if (!boxes) return kFailure;
-    if (InterfacePtr<IBlackBoxData> targetBox(target, IID_IBLACKBOXDATA); targetBox && targetBox->HasEntry(kFacadePackageKey))
-        if (const ErrorCode result = boxes->RemoveEntry(target, kFacadePackageKey); result != kSuccess) return result;
-    if (sourceBox->GetDataLength(kFacadePackageKey) > 0)
-        if (const ErrorCode result = boxes->AddEntry(target, kFacadePackageKey, sourceBox->GetEntry(kFacadePackageKey));
-            result != kSuccess)
-            return result;
-
-    InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kTBSetRulePageItemDataCmdBoss, UIDList(target)));
-    InterfacePtr<ITBRulePersistData> data(command, IID_ITBRULEPERSISTDATA);
-    if (!command || !data) return kFailure;
-    // The target keeps the revision and key it was placed with: only the name is the source's.
-    data->Copy(current);
-    data->CopyAllButRevisionNumber(source);
-    return run(command);
+    // The records and the packaged view go with the rule name, so the new item can be refilled.
+    InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kTBCopyRulePIDataCmdBoss, UIDList(target)));
+    InterfacePtr<IUIDData> source(command, IID_IUIDDATA);
+    if (!command || !source) return kFailure;
+    source->Set(::GetUIDRef(this));
+    const ErrorCode result = now ? CmdUtils::ProcessCommand(command) : CmdUtils::ScheduleCommand(command);
+    if (result != kSuccess) ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    return result;
 }

@@ -57,7 +57,8 @@ bool16 TBRulePersistData::SetAllowReadWrite(bool16 allow)
 void TBRulePersistData::Clear()
 {
     SetRuleName(WideString());
-    fRevisionNo = 0;
+    // Through the setter, so undo brings the revision back even where the name was empty.
+    SetRevisionNo(0);
 }
 
 void TBRulePersistData::ReadWrite(IPMStream* stream, ImplementationID)

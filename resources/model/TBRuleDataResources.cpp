@@ -1,10 +1,12 @@
-// The command that copies rule data onto page items (the scripting put of a page item's rule
-// data goes through it).
+// The commands that copy rule data onto page items (the scripting put of a page item's rule
+// data goes through one), carry one item's rule data onto others and detach items from
+// their rule.
 
 #include "ITBRulePersistData.h"
 #include "TBID.h"
 #include "TBResourceParts.h"
 #include "commands/CommandsIDs.h"
+#include "objectmodel/ObjectModelIDs.h"
 
 namespace {
 
@@ -14,7 +16,12 @@ void AddRuleDataResources(PlugInResources& r)
                           kInvalidClass,
                           {{IID_ICOMMAND, kTBSetRulePageItemDataCmdImpl},
                            {IID_ITBRULEPERSISTDATA, kTBRulePersistDataImpl}}});
-    AddTBStrings(r, {{"0x53500kTBSetRulePageItemDataKey", "Set Rule Data"}});
+    r.fClasses.push_back(
+        {kTBCopyRulePIDataCmdBoss, kInvalidClass, {{IID_ICOMMAND, kTBCopyRulePIDataImpl}, {IID_IUIDDATA, kUIDDataImpl}}});
+    r.fClasses.push_back({kTBDeleteRulePIDataCmdBoss, kInvalidClass, {{IID_ICOMMAND, kTBDeleteRulePIDataImpl}}});
+    AddTBStrings(r, {{"0x53500kTBSetRulePageItemDataKey", "Set Rule Data"},
+                     {"kTBCopyRuleDataStringKey", "Copy Rule Data"},
+                     {"0x53500kTBDetachRuleMenuStringKey", "Detach from Rule"}});
 }
 
 }  // namespace

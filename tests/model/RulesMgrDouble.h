@@ -112,6 +112,7 @@ public:
         return kFailure;
     }
     ErrorCode ProcessSetRulePersistDataCmd(const UIDRef&, ITBRuleData*) const override { return kFailure; }
+    ErrorCode ProcessDeleteRulePIData(const UIDList&) const override { return kFailure; }
     ErrorCode ReplacePageItemWithRule(const PMString&, UIDRef&) override { return kFailure; }
     ErrorCode PlaceRulesInDocument(const K2Vector<PMString>&, const UIDRef&) override { return kFailure; }
     ErrorCode PlaceRuleOnSpread(const WideString&, ITBProductGroupWrapper*, const UIDRef&, PMReal&, PMReal&,
