@@ -37,6 +37,8 @@ protected:
     {
         NotifyRulesModelChange(GetItemListReference(), kTBRulePropertyChangedMsg, IID_ITBFORMATTINGRULESMGR, this);
         NotifyRulesModelChange(GetItemListReference(), kTBRulePropertyChangedMsg, IID_ITBFORMATTINGRULESETMGR, this);
+        // Panels of the workspace show which rule a frame names: they hear of it too.
+        NotifyPageItemDataChange(GetItemListReference(), kTBRulePropertyChangedMsg, this);
     }
 };
 

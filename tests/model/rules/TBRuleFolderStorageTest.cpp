@@ -2,6 +2,7 @@
 // cache, listed, filtered, renamed, duplicated and deleted, and the bad files that are refused.
 
 #include "ModelHostTest.h"
+#include "SubjectRecorder.h"
 
 #include "ITBFormattingRuleSetMgr.h"
 #include "ITBFormattingRulesMgr.h"
@@ -14,9 +15,14 @@
 #include "base/FileUtils.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/ObjectModel.h"
+#include "layout/IDocument.h"
 #include "session/ISession.h"
+#include "session/ISubject.h"
+#include "session/LazyNotifier.h"
+#include "session/SessionIDs.h"
 #include "testing/DocumentBuilder.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -193,11 +199,18 @@ TEST_F(TBRuleFolderStorageTest, RenamingMovesTheFileAndACaseOnlyRenameOnOneFileK
     fs::create_directories(fStorage / "Cards");
     Write(fStorage / "Cards" / "Price", "Formatting Rule");
     PMString error;
+    InterfacePtr<IDocument> document(fDocument, IID_IDOCUMENT);
+    SubjectRecorder workspace(InterfacePtr<ISubject>(document->GetDocWorkSpace(), IID_ISUBJECT).get(),
+                              IID_IPAGEITEMCHANGE_PROTOCOL);
     {
         InterfacePtr<ITBRuleData> rule(Rules()->QueryRuleByName(PMString("Price"), nullptr, nullptr));
         InterfacePtr<ITBRuleData> edited(Free("Cost", "p"));
         ASSERT_EQ(Rules()->UpdateRuleData(rule, edited, error), kSuccess) << error.GetUTF8String();
     }
+    LazyNotifier::Flush();
+    EXPECT_TRUE(std::any_of(workspace.fHeard.begin(), workspace.fHeard.end(),
+                            [](const auto& heard) { return heard.fMessage == kTBRulePropertyChangedMsg; }))
+        << "the workspace hears that frames now name another rule";
     EXPECT_FALSE(fs::exists(fStorage / "Price.rule"));
     EXPECT_EQ(Function("Cost"), "p");
     EXPECT_TRUE(fs::exists(fStorage / "Cards" / "Cost"));
