@@ -85,7 +85,10 @@ int16 TBProject::_WriteFormattedContent_ToStream(IPMStream* stream, const PMStri
     if (!records) throw TBError(kTBErrorWritingStorageErr, fName, where);
     int32 count = records->Length();
     stream->XferInt32(count);
-    for (ITBRecord* record : *records) record->Write_V5(stream);
+    {
+        TBStreamBlockWriter writer(stream);
+        for (ITBRecord* record : *records) TBRecord::Write_V5(record, writer, stream);
+    }
     ReadWritePersistedTabularData(stream);
     ReadWriteExternalDataSourcesUsed(stream);
     return 0;

@@ -157,7 +157,8 @@ int16 TBProject::_WriteSnapshot_Internal(IPMStream* stream)
     stream->XferInt32(count);
     ITBRecord::DataFieldPositions dataFields;
     if (version >= 3) {
-        for (int32 i = 0; i < count; ++i) records->GetAt(i)->Write_V3(stream, i, dataFields);
+        TBStreamBlockWriter writer(stream);
+        for (int32 i = 0; i < count; ++i) TBRecord::Write_V3(records->GetAt(i), writer, stream, i, dataFields);
     } else {
         for (int32 i = 0; i < count; ++i) records->GetAt(i)->ReadWrite(stream);
         for (int32 i = 0; i < count; ++i) {

@@ -1238,6 +1238,20 @@ void TBRecord::ReadWrite(IPMStream* stream)
 void TBRecord::Write_V3(IPMStream* stream, int32 recordPosition, DataFieldPositions& dataFields)
 {
     TBStreamBlockWriter writer(stream);
+    WriteSnapshotEntries(writer, recordPosition, dataFields);
+}
+
+void TBRecord::Write_V3(ITBRecord* record, TBStreamBlockWriter& writer, IPMStream* stream, int32 recordPosition,
+                        DataFieldPositions& dataFields)
+{
+    if (TBRecord* plain = PlainRecordOf(record))
+        return plain->WriteSnapshotEntries(writer, recordPosition, dataFields);
+    writer.Flush();
+    record->Write_V3(stream, recordPosition, dataFields);
+}
+
+void TBRecord::WriteSnapshotEntries(TBStreamBlockWriter& writer, int32 recordPosition, DataFieldPositions& dataFields)
+{
     WriteHeader(writer);
     const int32 count = GetNumberOfFields();
     writer.Int32(count);
@@ -1302,6 +1316,18 @@ void TBRecord::Read_V3X(IPMStream* stream)
 void TBRecord::Write_V5(IPMStream* stream)
 {
     TBStreamBlockWriter writer(stream);
+    WriteFormattedEntries(writer);
+}
+
+void TBRecord::Write_V5(ITBRecord* record, TBStreamBlockWriter& writer, IPMStream* stream)
+{
+    if (TBRecord* plain = PlainRecordOf(record)) return plain->WriteFormattedEntries(writer);
+    writer.Flush();
+    record->Write_V5(stream);
+}
+
+void TBRecord::WriteFormattedEntries(TBStreamBlockWriter& writer)
+{
     const int32 count = GetNumberOfFields();
     for (int32 i = 0; i < count; ++i) {
         const ITBField* field = GetFieldObject(i);

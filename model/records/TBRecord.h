@@ -80,6 +80,12 @@ public:
     void Write_V10(IPMStream* stream) override;
     void Write_V5(IPMStream* stream) override;
     void Write_V3(IPMStream* stream, int32 recordPosition, DataFieldPositions& dataFields) override;
+    // Write_V5 and Write_V3 into a writer that a whole record list shares, so that the list goes
+    // to the stream in large transfers; a record of another kind writes itself to the stream
+    // after the writer's bytes.
+    static void Write_V5(ITBRecord* record, TBStreamBlockWriter& writer, IPMStream* stream);
+    static void Write_V3(ITBRecord* record, TBStreamBlockWriter& writer, IPMStream* stream, int32 recordPosition,
+                         DataFieldPositions& dataFields);
     void Read_V3(IPMStream* stream) override;
     void Read_V5(IPMStream* stream) override;
 
@@ -276,6 +282,8 @@ private:
     void ReadStoredEntry(TBStreamBlockReader& reader, int32 index, bool16 keepValidBits, std::u16string& units);
     // The version-3 entry of field `index`.
     void WriteEntryOf(TBStreamBlockWriter& writer, int32 index) const;
+    void WriteFormattedEntries(TBStreamBlockWriter& writer);
+    void WriteSnapshotEntries(TBStreamBlockWriter& writer, int32 recordPosition, DataFieldPositions& dataFields);
 
     uint32 fTimeStamp = 0;
     eSynchroniseStatus fSynchroniseStatus = kUnchanged;

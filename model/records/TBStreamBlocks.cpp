@@ -259,14 +259,23 @@ template <class UnitAt>
 void TBStreamBlockWriter::Units(size_t count, UnitAt unitAt)
 {
     Int32(static_cast<int32>(count));
-    const int hi = fSwapped ? 1 : 0;
     for (size_t done = 0; done < count;) {
         const size_t block = std::min(count - done, kSize / 2);
         uint8* at = Room(2 * block);
-        for (size_t i = 0; i < block; ++i) {
-            const char16_t unit = unitAt(done + i);
-            at[2 * i + hi] = static_cast<uint8>(unit >> 8);
-            at[2 * i + 1 - hi] = static_cast<uint8>(unit & 0xFF);
+        // The byte order is chosen outside the loop so that the compiler can widen it: most
+        // texts of a snapshot go through here.
+        if (fSwapped) {
+            for (size_t i = 0; i < block; ++i) {
+                const char16_t unit = unitAt(done + i);
+                at[2 * i] = static_cast<uint8>(unit & 0xFF);
+                at[2 * i + 1] = static_cast<uint8>(unit >> 8);
+            }
+        } else {
+            for (size_t i = 0; i < block; ++i) {
+                const char16_t unit = unitAt(done + i);
+                at[2 * i] = static_cast<uint8>(unit >> 8);
+                at[2 * i + 1] = static_cast<uint8>(unit & 0xFF);
+            }
         }
         done += block;
     }
