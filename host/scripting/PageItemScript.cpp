@@ -1,14 +1,27 @@
 #include "scripting/IScript.h"
 #include "scripting/IScriptTextRange.h"
 
+#include "objectmodel/Boss.h"
 #include "objectmodel/CPMUnknown.h"
 #include "objectmodel/InterfaceFactory.h"
+#include "objectmodel/InterfacePtr.h"
 
 namespace {
+
+// A persistent object's own database, or the context's for one outside any.
+IDataBase* HoldingDataBase(const IPMUnknown* object, const ScriptInfo::RequestContext& context)
+{
+    IDataBase* own = ::GetDataBase(object);
+    return own ? own : context.GetDataBase();
+}
 
 class PageItemScript : public CPMUnknown<IScript> {
 public:
     explicit PageItemScript(IPMUnknown* boss) : CPMUnknown<IScript>(boss) {}
+    IDataBase* GetDataBase(const ScriptInfo::RequestContext& context) const override
+    {
+        return HoldingDataBase(this, context);
+    }
 
     ScriptID GetObjectType() const override { return kPageItemObjectScriptElement; }
 };
@@ -16,6 +29,10 @@ public:
 class DocumentScript : public CPMUnknown<IScript> {
 public:
     explicit DocumentScript(IPMUnknown* boss) : CPMUnknown<IScript>(boss) {}
+    IDataBase* GetDataBase(const ScriptInfo::RequestContext& context) const override
+    {
+        return HoldingDataBase(this, context);
+    }
 
     ScriptID GetObjectType() const override { return kDocumentObjectScriptElement; }
 };
@@ -23,6 +40,10 @@ public:
 class TableScript : public CPMUnknown<IScript> {
 public:
     explicit TableScript(IPMUnknown* boss) : CPMUnknown<IScript>(boss) {}
+    IDataBase* GetDataBase(const ScriptInfo::RequestContext& context) const override
+    {
+        return HoldingDataBase(this, context);
+    }
 
     ScriptID GetObjectType() const override { return kTableObjectScriptElement; }
 };
@@ -32,6 +53,13 @@ public:
     explicit TextScript(IPMUnknown* boss) : CPMUnknown<IScript>(boss) {}
 
     ScriptID GetObjectType() const override { return kTextObjectScriptElement; }
+    // A text object stands for a range of a story and is held where the story is.
+    IDataBase* GetDataBase(const ScriptInfo::RequestContext& context) const override
+    {
+        InterfacePtr<IScriptTextRange> range(this, IID_ISCRIPTTEXTRANGE);
+        IDataBase* story = range ? range->GetStory().GetDataBase() : nullptr;
+        return story ? story : context.GetDataBase();
+    }
 };
 
 class ScriptTextRange : public CPMUnknown<IScriptTextRange> {

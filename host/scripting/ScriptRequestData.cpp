@@ -53,6 +53,9 @@ public:
         return found == fErrors.end() ? kSuccess : found->second;
     }
 
+    void SetRequestContext(const ScriptInfo::RequestContext& context) override { fContext = context; }
+    const ScriptInfo::RequestContext& GetRequestContext() const override { return fContext; }
+
 private:
     enum Kind { kNone, kGet, kPut };
     std::vector<ScriptData> fReturnData;
@@ -60,6 +63,7 @@ private:
     ScriptID fProperty = 0;
     ScriptData fValue;
     std::map<ScriptID, ErrorCode> fErrors;
+    ScriptInfo::RequestContext fContext;
 };
 
 }  // namespace

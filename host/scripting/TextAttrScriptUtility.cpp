@@ -13,7 +13,15 @@
 
 #include <boost/make_shared.hpp>
 
-TextAttrScriptUtility::TextAttrScriptUtility(IScript* target, IScript*) : fTarget(target) {}
+TextAttrScriptUtility::TextAttrScriptUtility(IScript* target, const ScriptInfo::RequestContext& context, IScript*)
+    : fTarget(target), fContext(context)
+{
+}
+
+IDataBase* TextAttrScriptUtility::GetTargetDataBase() const
+{
+    return fTarget ? fTarget->GetDataBase(fContext) : nullptr;
+}
 
 void TextAttrScriptUtility::AddAttribute(const IPMUnknown* attribute, IDataBase*)
 {

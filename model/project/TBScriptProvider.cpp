@@ -325,9 +325,10 @@ ErrorCode TBScriptProvider::AccessDocumentRuleAndRuleSetPersistence(ScriptID pro
         ScriptData value;
         if (const ErrorCode extracted = request->ExtractRequestData(property, value); extracted != kSuccess)
             return extracted;
+        // What a document without rules and sets gives (no value, or no text): nothing to import.
+        if (value.IsEmpty()) return kSuccess;
         WideString text;
-        value.GetWideString(text);
-        // What a document without rules and sets gives: nothing to import.
+        if (value.GetWideString(text) != kSuccess) return Refuse(request, property, kScriptWrongTypeErr);
         if (text.empty()) return kSuccess;
         InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kTBFormattingRulesImportXMLCmdBoss));
         InterfacePtr<IWideStringData> data(command, IID_IWIDESTRINGDATA);

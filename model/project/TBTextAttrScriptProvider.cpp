@@ -35,7 +35,6 @@
 #include "scripting/IScript.h"
 #include "scripting/IScriptErrorUtils.h"
 #include "scripting/IScriptRequestData.h"
-#include "scripting/IScriptTextRange.h"
 #include "session/ISession.h"
 #include "text/ITextAttrString.h"
 
@@ -112,21 +111,16 @@ bool IsText(const IScript* object)
     return object && object->GetObjectType() == kTextObjectScriptElement;
 }
 
-IDataBase* DataBaseOf(IScript* object)
-{
-    InterfacePtr<IScriptTextRange> range(object, IID_ISCRIPTTEXTRANGE);
-    return range ? range->GetStory().GetDataBase() : nullptr;
-}
-
 }  // namespace
 
 TBTextAttrScriptProvider::TBTextAttrScriptProvider(IPMUnknown* boss) : CPMUnknown<IScriptProvider>(boss) {}
 
 TBTextAttrScriptProvider::~TBTextAttrScriptProvider() = default;
 
-ErrorCode TBTextAttrScriptProvider::PreAccessProperty(ScriptID, IScriptRequestData*, IScript* object)
+ErrorCode TBTextAttrScriptProvider::PreAccessProperty(ScriptID, IScriptRequestData* request, IScript* object)
 {
-    fPending = std::make_unique<TextAttrScriptUtility>(object);
+    fPending = std::make_unique<TextAttrScriptUtility>(
+        object, request ? request->GetRequestContext() : ScriptInfo::RequestContext());
     fPendingCount.reset();
     return kSuccess;
 }
@@ -245,8 +239,8 @@ ErrorCode TBTextAttrScriptProvider::AccessTagProperty(ScriptID property, IScript
         if (named && (type == ITBTagBoundsAttrData::eFieldStart || type == ITBTagBoundsAttrData::eLockedFieldStart)) {
             Utils<ILayoutUIUtils> layout;
             InterfacePtr<IDocument> front(layout ? layout->QueryFrontDocument() : nullptr);
-            IDataBase* db = DataBaseOf(object);
-            if (front && ::GetDataBase(front) == db) {
+            IDataBase* db = fPending->GetTargetDataBase();
+            if (front && db && ::GetDataBase(front) == db) {
                 InterfacePtr<ITBPreferences> preferences(QuerySessionPreferences<ITBPreferences>());
                 // Without the preferences nothing can say whether placements are counted.
                 if (!preferences) return kFailure;

@@ -5,6 +5,7 @@
 
 #include "objectmodel/IPMUnknown.h"
 #include "scripting/ScriptData.h"
+#include "scripting/ScriptInfo.h"
 #include "scripting/ScriptingIDs.h"
 
 class IScript;
@@ -34,4 +35,8 @@ public:
     // IScriptErrorUtils); kSuccess when nothing was.
     virtual void SetErrorReport(ScriptID property, ErrorCode code) = 0;
     virtual ErrorCode GetErrorReport(ScriptID property) const = 0;
+
+    // What the request runs in, as whoever made it said; an empty context until then.
+    virtual void SetRequestContext(const ScriptInfo::RequestContext& context) = 0;
+    virtual const ScriptInfo::RequestContext& GetRequestContext() const = 0;
 };

@@ -4,6 +4,7 @@
 #include "base/BaseTypes.h"
 #include "base/PMString.h"
 
+class IDataBase;
 class IPMUnknown;
 class IScriptManager;
 
@@ -31,6 +32,22 @@ private:
     uint32 fFormatIdentifier = 0;
     PMString fLocale;
     IPMUnknown* fEngine = nullptr;
+};
+
+// What one request runs in: the engine it comes from and the database it works in, which
+// holds the objects of the request that no database of their own holds. Borrowed pointers.
+class RequestContext {
+public:
+    RequestContext() = default;
+    explicit RequestContext(const EngineContext& engine, IDataBase* db = nullptr) : fEngine(engine), fDataBase(db) {}
+
+    const EngineContext& GetEngineContext() const { return fEngine; }
+    // Null when the request works in no database in particular.
+    IDataBase* GetDataBase() const { return fDataBase; }
+
+private:
+    EngineContext fEngine;
+    IDataBase* fDataBase = nullptr;
 };
 
 }  // namespace ScriptInfo

@@ -6,6 +6,7 @@
 #include "base/BaseTypes.h"
 #include "objectmodel/IPMUnknown.h"
 #include "objectmodel/InterfacePtr.h"
+#include "scripting/ScriptInfo.h"
 
 #include <vector>
 
@@ -15,8 +16,9 @@ class IScript;
 class TextAttrScriptUtility {
 public:
     // `target` is a text script object (others have no attributes: reports fail and an
-    // application with anything pending fails). `parent` is not used.
-    explicit TextAttrScriptUtility(IScript* target, IScript* parent = nullptr);
+    // application with anything pending fails), reached in a request of `context`.
+    // `parent` is not used.
+    TextAttrScriptUtility(IScript* target, const ScriptInfo::RequestContext& context, IScript* parent = nullptr);
     TextAttrScriptUtility(const TextAttrScriptUtility&) = delete;
     TextAttrScriptUtility& operator=(const TextAttrScriptUtility&) = delete;
 
@@ -31,7 +33,11 @@ public:
     // kSuccess when nothing is pending.
     ErrorCode ApplyScriptCmd();
 
+    // The database that holds the target in the request (see IScript::GetDataBase).
+    IDataBase* GetTargetDataBase() const;
+
 private:
     IScript* fTarget;
+    ScriptInfo::RequestContext fContext;
     std::vector<InterfacePtr<IPMUnknown>> fPending;
 };

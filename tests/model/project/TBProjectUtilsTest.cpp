@@ -50,6 +50,7 @@
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/ObjectModel.h"
 #include "objectmodel/PlugIn.h"
+#include "objectmodel/ObjectModelStartup.h"
 #include "objectmodel/Resources.h"
 #include "objectmodel/Utils.h"
 #include "scripting/IScriptArgs.h"
@@ -68,8 +69,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -413,6 +416,41 @@ TEST_F(TBProjectUtilsTest, TheFormattingRulesPreferenceFollowsTheKeyAndTheDataSo
         EXPECT_EQ(fUtils->GetApplyFormattingRulesPrefs(), c.fExpected) << c.fSetting << " " << c.fKeys;
     }
     HeadlessUser::Get().SetModifierKeys(0);
+
+    // A data source without user settings applies the rules.
+    constexpr ClassID kUtilsOnlyProjectBoss{0xFE3F70};
+    PlugInResources resources{PluginID{0xFE3F70}, "Project utilities alone", {}, {}, {}, {}};
+    resources.fClasses.push_back({kUtilsOnlyProjectBoss, kInvalidClass, {{IID_ITBPROJECTUTILS, kTBProjectUtilsImpl}}});
+    RegisterPlugInResources(resources);
+    InterfacePtr<ITBProjectUtils> bare(
+        static_cast<ITBProjectUtils*>(CreateObject(kUtilsOnlyProjectBoss, IID_ITBPROJECTUTILS)));
+    ASSERT_TRUE(bare);
+    ASSERT_FALSE(InterfacePtr<ITBUserDataProviderData>(bare, IID_ITBUSERDATAPROVIDERDATA));
+    settings->SetFormattingRulesOnUpdateDocument(kFalse);
+    EXPECT_EQ(bare->GetApplyFormattingRulesPrefs(), kApplyFormattingRules);
+}
+
+// The records report lists every record by its key with its fields, as XML a reader takes, and
+// is shown once written.
+TEST_F(TBProjectUtilsTest, TheRecordsReportNamesEveryRecordWithItsFieldsAsWellFormedXML)
+{
+    fUtils->ReportRecords();
+    const fs::path report = fWorkspace / "Reports" / "Shop Records.xml";
+    ASSERT_TRUE(fs::exists(report));
+    const std::string quoted = "'" + report.string() + "'";
+    EXPECT_EQ(std::system(("xmllint --noout " + quoted).c_str()), 0);
+    const auto xpath = [&](const std::string& path) {
+        const fs::path out = fSandbox / "xpath.txt";
+        std::system(("xmllint --xpath \"" + path + "\" " + quoted + " > '" + out.string() + "' 2>&1").c_str());
+        std::ifstream in(out);
+        std::string text(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>{});
+        while (!text.empty() && text.back() == '\n') text.pop_back();
+        return text;
+    };
+    EXPECT_EQ(xpath("count(/tabrova/logentries/entry)"), "2");
+    EXPECT_EQ(xpath("string(//entry[keyvalue[@key='Key']/@value='1']/keyvalue[@key='Name']/@value)"), "Lamp");
+    EXPECT_EQ(xpath("string(//entry[keyvalue[@key='Key']/@value='2']/keyvalue[@key='Price']/@value)"), "3.00");
+    EXPECT_NE(HeadlessUser::Get().Dump().find("Shop%20Records.xml\"\n"), std::string::npos) << HeadlessUser::Get().Dump();
 }
 
 TEST_F(TBProjectUtilsTest, EditedContentReachesTheRecordsSurvivesARestartAndASaveFailureIsShownOnlyWhenAsked)

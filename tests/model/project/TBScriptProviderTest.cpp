@@ -144,16 +144,29 @@ TEST_F(TBScriptProviderTest, ValuesThatCannotBeReadWholeAddNothing)
     cut.resize(cut.size() / 2);
     InterfacePtr<ICommandHistory> history(GetExecutionContextSession(), IID_ICOMMANDHISTORY);
     const int32 steps = history->CountUndoSteps(fDocument);
-    for (ScriptID property : {kRecordSets, kRuleData}) {
-        for (const ScriptData& bad :
-             {StreamValue(cut), StreamValue({0, 1}), StreamValue({7, 0, 0, 0, 0, 0}), ScriptData::String(PMString("x"))}) {
-            const ScriptRequests::Answer refused = ScriptRequests::Put(fB, property, bad);
-            EXPECT_NE(refused.fCode, kSuccess) << property;
-            EXPECT_NE(refused.fReported, kSuccess) << property;
+    struct BadPut {
+        UIDRef fObject;
+        ScriptID fProperty;
+        std::vector<ScriptData> fValues;
+    };
+    const std::vector<ScriptData> streams{StreamValue(cut), StreamValue({0, 1}), StreamValue({7, 0, 0, 0, 0, 0}),
+                                          ScriptData::String(PMString("x"))};
+    const BadPut puts[] = {
+        {fB, kRecordSets, streams},
+        {fB, kRuleData, streams},
+        // The document's rules travel as text only.
+        {fDocument, kDocumentRules, {StreamValue({'<', 'a', '/', '>'}), ScriptData::Int32(3), Strings({"<a/>"})}},
+    };
+    for (const BadPut& put : puts) {
+        for (const ScriptData& bad : put.fValues) {
+            const ScriptRequests::Answer refused = ScriptRequests::Put(put.fObject, put.fProperty, bad);
+            EXPECT_NE(refused.fCode, kSuccess) << put.fProperty;
+            EXPECT_NE(refused.fReported, kSuccess) << put.fProperty;
         }
     }
     EXPECT_TRUE(InterfacePtr<ITBRulePersistData>(fB, IID_ITBRULEPERSISTDATA)->GetRuleName().empty());
     EXPECT_FALSE(InterfacePtr<ITBRecordSetsPersistData>(fB, IID_ITBRECORDSETSPERSISTDATA)->HasRecordSetsData());
+    EXPECT_TRUE(ScriptRequests::Get(fDocument, kDocumentRules).fValue.IsEmpty());
     EXPECT_EQ(history->CountUndoSteps(fDocument), steps);
 }
 

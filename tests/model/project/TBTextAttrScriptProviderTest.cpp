@@ -23,6 +23,7 @@
 #include "database/IDataBase.h"
 #include "layout/DocumentManager.h"
 #include "objectmodel/Utils.h"
+#include "session/ISession.h"
 #include "testing/DocumentBuilder.h"
 #include "testing/DocumentDumper.h"
 #include "testing/ScriptRequests.h"
@@ -137,6 +138,25 @@ TEST_F(TBTextAttrScriptProviderTest, ShortListsNameOnlyAFieldAndAFailedApplicati
     EXPECT_NE(ScriptRequests::PutText(fStory, 500, 1, kFieldMarker, Strings({"2", "Products", "A1", "Price"})).fCode,
               kSuccess);
     EXPECT_EQ(fPrice->GetPlacedCount(), 0);
+}
+
+// Without the workspace's preferences nobody can say whether the placement counts: the put
+// fails and the text keeps what it had.
+TEST_F(TBTextAttrScriptProviderTest, AFieldStartPutIntoTheFrontDocumentWithoutPreferencesFailsAndAddsNothing)
+{
+    fPreferences.reset();
+    fPrice = nullptr;  // the project goes with the workspace
+    GetExecutionContextSession()->CloseWorkspace();
+    ASSERT_FALSE(InterfacePtr<ITBPreferences>(QuerySessionPreferences<ITBPreferences>()));
+    const std::string before = DocumentDumper::Dump(fDocument);
+    EXPECT_EQ(ScriptRequests::PutText(fStory, 0, 1, kFieldMarker, Strings({"2", "Products", "A1", "Price"})).fCode,
+              kFailure);
+    EXPECT_EQ(MarkerAt(fStory, 0), "none");
+    EXPECT_EQ(DocumentDumper::Dump(fDocument), before);
+    // Markers that count nothing need no preferences.
+    EXPECT_EQ(ScriptRequests::PutText(fStory, 0, 1, kFieldMarker, Strings({"3", "Products", "A1", "Price"})).fCode,
+              kSuccess);
+    EXPECT_EQ(MarkerAt(fStory, 0), "3 Products/A1/Price");
 }
 
 TEST_F(TBTextAttrScriptProviderTest, RecordMarkersAndTableOptionsReadBackAsTheyWerePut)
