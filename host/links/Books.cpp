@@ -54,7 +54,13 @@ public:
         PreDirty();
         fAutoConvert = convert;
     }
-    UID GetMasterDocument() const override { return fMaster; }
+    UID GetMasterDocument() const override
+    {
+        if (fMaster != kInvalidUID) return fMaster;
+        // A book whose master was never chosen follows its first chapter, as a host book does.
+        InterfacePtr<IBookContentMgr> contents(this, IID_IBOOKCONTENTMGR);
+        return contents ? contents->GetNthContent(0) : kInvalidUID;
+    }
     void SetMasterDocument(UID content) override
     {
         if (content == fMaster) return;

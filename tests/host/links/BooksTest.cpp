@@ -128,7 +128,7 @@ TEST_F(BooksTest, SaveAndCloseHeldInACompoundCommandRunAtIdle)
 
     IdlePump::RunUntilQuiet();
     EXPECT_EQ(DumpBook(book),
-              "book Catalogue convert=0 master=-1\n"
+              "book Catalogue convert=0 master=0\n"
               "  0 Chapter1.indd closed\n"
               "  1 Chapter2.indd closed\n");
     const UIDRef reopened = Open(book, 0);

@@ -158,7 +158,7 @@ TEST_F(TBBookRunsTest, TheDriverProcessesTheChosenChaptersInOrderAndSavesOnlyWha
     run.Process();
     EXPECT_EQ(run.fSeen, (std::vector<std::string>{"Chapter3.indd", "Chapter1.indd"}));
     EXPECT_EQ(DumpBook(book),
-              "book Book convert=0 master=-1\n"
+              "book Book convert=0 master=0\n"
               "  0 Chapter1.indd open windows=0 modified pages=1,2\n"
               "  1 Chapter2.indd closed\n"
               "  2 Chapter3.indd open windows=0 modified pages=1,2\n")
@@ -166,7 +166,7 @@ TEST_F(TBBookRunsTest, TheDriverProcessesTheChosenChaptersInOrderAndSavesOnlyWha
 
     IdlePump::RunUntilQuiet();
     EXPECT_EQ(DumpBook(book),
-              "book Book convert=0 master=-1\n"
+              "book Book convert=0 master=0\n"
               "  0 Chapter1.indd open windows=0 modified pages=1,2\n"
               "  1 Chapter2.indd closed\n"
               "  2 Chapter3.indd closed\n");
