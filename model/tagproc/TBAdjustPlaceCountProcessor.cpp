@@ -1,6 +1,7 @@
 #include "TBAdjustPlaceCountProcessor.h"
 
 #include "ITBCommands.h"
+#include "ITBDebugUtils.h"
 #include "ITBPageItemData.h"
 #include "ITBPlacedCountCmdData.h"
 #include "ITBTagBoundsAttrData.h"
@@ -20,9 +21,23 @@ TBAdjustPlaceCountProcessor::TBAdjustPlaceCountProcessor(eProcessorType type) : 
 
 TBAdjustPlaceCountProcessor::~TBAdjustPlaceCountProcessor()
 {
-    if (!fCommand || fAdjusted == 0) return;
+    ExecuteCommand();
+}
+
+ErrorCode TBAdjustPlaceCountProcessor::ExecuteCommand()
+{
+    if (fExecuted || !fCommand || fAdjusted == 0) return fResult;
+    fExecuted = kTrue;
     Utils<ITBCommands> commands;
-    if (commands && commands->ProcessCommand(fCommand) != kSuccess) ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    fResult = commands ? commands->ProcessCommand(fCommand) : kFailure;
+    if (fResult != kSuccess) {
+        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+        if (Utils<ITBDebugUtils> log; log)
+            log->SuperLog(ITBDebugUtils::kLogError, "Placed counts of %d fields could not be %s (error %d)\n",
+                          static_cast<int>(fAdjusted), fType == kIncrement ? "raised" : "lowered",
+                          static_cast<int>(fResult));
+    }
+    return fResult;
 }
 
 void TBAdjustPlaceCountProcessor::Add(IDataBase* db, const PMString& projectName, const PMString& key,

@@ -17,9 +17,15 @@ public:
     enum eProcessorType : int16 { kIncrement = 0, kDecrement = 1 };
 
     explicit TBAdjustPlaceCountProcessor(eProcessorType type);
-    // Processes the gathered command; a failure to count resets the global error code, so
-    // that the edit that walked the range is not failed by it.
+    // Processes the gathered command unless ExecuteCommand already did.
     ~TBAdjustPlaceCountProcessor() override;
+
+    // Processes the gathered command once and answers its result; kSuccess when nothing was
+    // gathered or it ran before. A failure to count is logged and answered here, but the
+    // global error code is reset, so that the edit that walked the range is not failed by it.
+    ErrorCode ExecuteCommand();
+    // The result of the command's processing, kSuccess until it ran.
+    ErrorCode GetCommandResult() const { return fResult; }
 
     bool16 ProcessTag(ITextModel* story, int32 start, int32 length, ITBTagBoundsAttrData* startMarker,
                       ITBTagBoundsAttrData* endMarker, bool16 insideRange) override;
@@ -38,4 +44,6 @@ private:
     eProcessorType fType;
     InterfacePtr<ICommand> fCommand;
     int32 fAdjusted = 0;
+    bool16 fExecuted = kFalse;
+    ErrorCode fResult = kSuccess;
 };

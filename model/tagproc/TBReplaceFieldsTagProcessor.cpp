@@ -6,11 +6,14 @@
 #include "ITBPageItemData.h"
 #include "ITBProject.h"
 #include "ITBRecord.h"
+#include "ITBTableAttributeUtils.h"
+#include "ITBTablePopulationData.h"
 #include "ITBTagBoundsAttrData.h"
 #include "ITBTextMarkers.h"
 #include "ITBUtils.h"
 #include "TBAbortableCmdSequenceContext.h"
 #include "TBFieldContentContext.h"
+#include "TBGraphicUtils.h"
 #include "TBProjectRecordHelper.h"
 #include "TBTextCommandPreProcessDisabler.h"
 #include "TBTextUtils.h"
@@ -126,11 +129,19 @@ bool16 TBReplaceFieldsTagProcessor::ReplaceField(const PMString& newField, IText
     TBProjectRecordHelper target;
     if (!target.Initialise(projectName, key, newField, 0)) return kFalse;
     IDataBase* db = story->GetUIDRef().GetDataBase();
-    TBFieldContentContext context(story, start, target.GetProject(), target.GetRecord(), target.GetField());
     TBProjectRecordHelper old;
     if (old.Initialise(projectName, key, startMarker->GetFieldName(), 0) &&
         !DecrementPlacedCountViaCommand(db, old.GetProject(), old.GetRecord(), old.GetField(), nullptr))
         return kFalse;
+    // The new field may be held by a record beside the marker's (a source record of a row
+    // that joins several): the markers then name that record.
+    ITBRecord* holder = target.GetProject()->FindRecordForSiblingField(old.GetRecord(), newField);
+    if (!holder) return kFalse;
+    if (holder != target.GetRecord()) {
+        const PMString holderKey = holder->GetUniqueIdentifier();
+        if (!target.Initialise(projectName, holderKey, newField, 0)) return kFalse;
+    }
+    TBFieldContentContext context(story, start, target.GetProject(), target.GetRecord(), target.GetField());
     ITBFieldDefinition* definition = target.GetField()->GetFieldDefinition();
     Utils<ITBTextMarkers> markers;
     if (!markers) return kFalse;
@@ -223,15 +234,39 @@ bool16 TBReplaceFieldsTagProcessor::ReplaceField(const PMString& newField, const
 bool16 TBReplaceFieldsTagProcessor::ReplaceFieldSpecifier(const PMString& newField, const UIDRef& frame)
 {
     TBAbortableCmdSequenceContext sequence(kFailure);
-    Utils<ITBUtils> utils;
-    Utils<ITBCommands> commands;
-    PMString command;
-    if (!utils || !utils->GetComputedFieldCommand(frame, command)) command = PMString();
-    InterfacePtr<ICommand> retag(commands ? commands->QueryTBSetPageItemDataCmd(frame, newField, command) : nullptr);
-    if (!retag) return kFalse;
-    if (CmdUtils::ProcessCommand(retag) != kSuccess) ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    // A specifier frame shows no content of the old field; one whose content cannot go is
+    // counted without being retagged.
+    UIDRef content;
+    if (!TBGraphicUtils::GetContentUIDRef(frame, content) || TBGraphicUtils::DeleteGraphic(frame)) {
+        Utils<ITBUtils> utils;
+        Utils<ITBCommands> commands;
+        PMString command;
+        if (!utils || !utils->GetComputedFieldCommand(frame, command)) command = PMString();
+        InterfacePtr<ICommand> retag(commands ? commands->QueryTBSetPageItemDataCmd(frame, newField, command)
+                                              : nullptr);
+        if (!retag) return kFalse;
+        if (CmdUtils::ProcessCommand(retag) != kSuccess) ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    }
     ++fReplacedCount;
     sequence.SetState(kSuccess);
+    return kTrue;
+}
+
+bool16 TBReplaceFieldsTagProcessor::ProcessTable(ITableModel* table)
+{
+    Utils<ITBTableAttributeUtils> attributes;
+    InterfacePtr<ITBTablePopulationData> population(attributes ? attributes->QueryTablePopulationData(table)
+                                                               : nullptr);
+    if (!population || population->GetType() != ITBTablePopulationData::kTabularField) return kTrue;
+    ITBTablePopulationData::TabularFieldSettings& settings = population->GetTabularFieldSettings();
+    if (!settings.fDataSource.IsEqual(fProjectName, false)) return kTrue;
+    // The first matching pair only, as for the text and frames beside the table.
+    for (int32 i = 0; i < fFieldNames.Length() && i < fReplacements.Length(); ++i) {
+        if (!settings.fFieldName.IsEqual(fFieldNames[i], false)) continue;
+        settings.fFieldName = fReplacements[i];
+        population->Assign(table);
+        break;
+    }
     return kTrue;
 }
 

@@ -4,9 +4,8 @@
 // specifiers show the new name, tagged frames are tagged anew. Tags on layers the
 // restriction leaves out are not touched; on locked layers they are noted. Each text tag is
 // replaced in an abortable sequence of its own, so a failure leaves that tag as it was.
-//
-// Tables populated from a tabular field keep their field: re-pointing their population data
-// belongs to the table population, which does not offer it yet.
+// Tables populated from a tabular field of the project name the replacement field
+// afterwards, on every layer.
 
 #include "ITBTagUtils.h"
 #include "TBTagProcessor.h"
@@ -28,6 +27,7 @@ public:
     bool16 ProcessTag(ITextModel* story, int32 start, int32 length, ITBTagBoundsAttrData* startMarker,
                       ITBTagBoundsAttrData* endMarker, bool16 insideRange) override;
     bool16 ProcessAdornedStory(ITextModel*, int32, ITBPageItemData*) override { return kTrue; }
+    bool16 ProcessTable(ITableModel* table) override;
     bool16 ProcessAdornedFrame(const UIDRef& frame, ITBPageItemData* data) override;
 
     // How many tags were replaced, on the document, and whether some were on locked layers.

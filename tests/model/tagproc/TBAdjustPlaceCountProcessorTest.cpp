@@ -2,10 +2,14 @@
 
 #include "TrackedSelectionFixture.h"
 
+#include "ITBDebugUtils.h"
+#include "ITBPreferences.h"
 #include "TBAdjustPlaceCountProcessor.h"
 #include "TBMostUsedDataSourceTagProcessor.h"
 #include "TBPasteWarningIdler.h"
 #include "TBPreferences.h"
+
+#include <sstream>
 
 namespace {
 
@@ -123,6 +127,40 @@ TEST_F(TBAdjustPlaceCountProcessorTest, TheMostUsedDataSourceIsTheOneOfMostField
     TBMostUsedDataSourceTagProcessor again;
     TBTextUtils::ProcessTextModelRange(story, 0, story->TotalLength() - 2, &again, 31);
     EXPECT_EQ(again.GetMostUsedDataSource().GetUTF8String(), "Products");
+}
+
+// A count that cannot be made is logged and answered to the caller, once; the global error
+// code is clear again, so that the edit that walked the range goes through.
+TEST_F(TBAdjustPlaceCountProcessorTest, AFailedCountIsLoggedAndAnsweredOnce)
+{
+    BuildDocument(u"A: ");
+    Place(fStory, 3, "TB-100", "Price");
+    ASSERT_EQ(Field("TB-100", "Price")->GetPlacedCount(), 1);
+    InterfacePtr<ITBPreferences> preferences(QuerySessionPreferences<ITBPreferences>());
+    preferences->SetProjectHome(FileUtils::SysFileToPMString(IDFile(fSandbox)));
+    Utils<ITBDebugUtils> log;
+    log->SetLogging(kTrue);
+    InterfacePtr<ITextModel> story(fStory, IID_ITEXTMODEL);
+    ErrorCode result = kSuccess;
+    {
+        FailingCommand failing(kTBIncrementPlacedCountCmdBoss, 1);
+        TBAdjustPlaceCountProcessor processor(TBAdjustPlaceCountProcessor::kIncrement);
+        TBTextUtils::ProcessTextModelRange(story, 0, story->TotalLength() - 1, &processor, 31);
+        result = processor.ExecuteCommand();
+        EXPECT_EQ(processor.GetCommandResult(), result);
+        EXPECT_EQ(processor.ExecuteCommand(), result) << "not processed again";
+    }
+    log->SetLogging(kFalse);
+    EXPECT_NE(result, kSuccess);
+    EXPECT_EQ(ErrorUtils::PMGetGlobalErrorCode(), kSuccess);
+    EXPECT_EQ(Field("TB-100", "Price")->GetPlacedCount(), 1);
+    std::ostringstream text;
+    text << std::ifstream(fSandbox / "Tabrova Zodi Log.txt").rdbuf();
+    EXPECT_NE(text.str().find("Placed counts of 1 fields could not be raised"), std::string::npos) << text.str();
+
+    // Nothing gathered: nothing to fail.
+    TBAdjustPlaceCountProcessor idle(TBAdjustPlaceCountProcessor::kDecrement);
+    EXPECT_EQ(idle.ExecuteCommand(), kSuccess);
 }
 
 }  // namespace

@@ -8,6 +8,11 @@
 #include "TBPreferences.h"
 #include "TBRelinkRecordsTagProcessor.h"
 
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <tuple>
+
 namespace {
 
 class TBRelinkRecordsTagProcessorTest : public TBTrackedSelectionTest {
@@ -107,6 +112,47 @@ TEST_F(TBRelinkRecordsTagProcessorTest, AScriptDecidesTheKeyAndAFailingOneStopsT
         EXPECT_NE(error.GetErrorText().GetUTF8String().find("no relink today"), std::string::npos);
     }
     EXPECT_EQ(DocumentDumper::Dump(fDocument), before);
+}
+
+// The standalone interpreter, given a tag's globals, names the data source, key and field
+// the relinked tag names; "" when it is not installed.
+TEST_F(TBRelinkRecordsTagProcessorTest, TheStandaloneInterpreterRelinksAlike)
+{
+    ASSERT_NO_FATAL_FAILURE(BuildFields());
+    const std::filesystem::path file = fSandbox / "relink.lua";
+    std::ofstream(file) << "if fieldname == 'Price' then key = 'K2'\n"
+                           "elseif fieldcontent == 'Cushion' then key = 'K1'\n"
+                           "elseif datasource == 'Products' and key == 'TB-100' then key = 'K9' end\n";
+    const auto standalone = [&](const char* source, const char* key, const char* field, const char* content) {
+        const std::filesystem::path out = fSandbox / "standalone.txt";
+        const std::string command = std::string("lua5.3 -e \"datasource='") + source + "' key='" + key +
+                                    "' fieldname='" + field + "' version='' fieldcontent='" + content +
+                                    "' dofile('" + file.string() +
+                                    "') io.write(datasource .. ' ' .. key .. ' ' .. fieldname)\" > '" +
+                                    out.string() + "' 2>/dev/null";
+        if (std::system(command.c_str()) != 0) return std::string();
+        std::ifstream in(out);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    // Each tag's globals before the run, and where its start marker stays.
+    const std::tuple<int32, const char*, const char*, const char*, const char*> tags[] = {
+        {3, "Products", "TB-100", "Name", "Lamp"},     {13, "Products", "TB-200", "Name", "Cushion"},
+        {26, "Products", "TB-100", "Price", "9.00"},   {36, "Products", "TB-300", "Name", "Kettle"},
+    };
+    std::vector<std::string> expected;
+    for (const auto& [at, source, key, field, content] : tags) expected.push_back(standalone(source, key, field, content));
+    if (expected.front().empty()) GTEST_SKIP() << "lua5.3 is not installed";
+
+    TBRelinkRecordsTagProcessor processor(PMString("Products"), Records({}));
+    processor.SetupCustomRelink(IDFile(file));
+    Run(processor);
+    for (size_t i = 0; i < std::size(tags); ++i) {
+        const std::string& alike = expected[i];
+        // "datasource key field" against the marker's "type key field".
+        EXPECT_EQ("2" + alike.substr(alike.find(' ')), MarkerAt(fStory, std::get<0>(tags[i]))) << alike;
+        EXPECT_EQ(alike.substr(0, alike.find(' ')), "Products");
+    }
+    EXPECT_EQ(MarkerAt(fStory, 3), "2 K9 Name") << "the script took effect";
 }
 
 }  // namespace
