@@ -60,6 +60,18 @@ public:
     // A new rule of that name (a storage rule is not written until saved); null with the
     // reason in `error`.
     virtual ITBRuleData* QueryNewRule(const WideString& name, PMString& error) = 0;
+    // A new rule of that name whose content is the page items, one reference: in a storage
+    // written at once; null with the reason in `error` (no page items is such a reason there).
+    virtual ITBRuleData* QueryNewRuleFromPageItems(const WideString& name, const UIDList& items,
+                                                   PMString& error) = 0;
+    // A new function rule ("Function", used once per record), written at once in a storage;
+    // null with the reason in `error`.
+    virtual ITBRuleData* QueryNewFunctionRule(const WideString& name, PMString& error) = 0;
+    // Script rules cannot be made in either store: always null, `error` untouched.
+    virtual ITBRuleData* QueryNewScriptRule(const WideString& name, PMString& error) = 0;
+    // The page items become the rule's content; a storage rule's file is rewritten and the
+    // panels told. False with the reason in `error`; a storage rule keeps its file then.
+    virtual bool16 AssignPageItemsToRule(ITBRuleData* rule, const UIDList& items, PMString& error) = 0;
     // A written copy of `source` under `newName`; null with the reason in `error`.
     virtual ITBRuleData* QueryDuplicateRule(const WideString& source, const WideString& newName,
                                             PMString& error) = 0;
@@ -121,6 +133,8 @@ public:
     virtual ErrorCode P_RemoveRule(const UIDRef& rule) = 0;
     virtual void P_AppendRule(const UID& rule) = 0;
     virtual UIDRef P_GetRuleUIDRef(const WideString& name) const = 0;
+    // The rule data of the n-th rule, one reference; null out of range.
+    virtual ITBRuleData* P_QueryNthRule(int32 n) const = 0;
     virtual int32 P_GetRuleNameIndex(const WideString& name) const = 0;
     virtual ITBRuleData* P_QueryRuleByName(const WideString& name) const = 0;
     // Appends, in list order.
@@ -254,6 +268,13 @@ public:
                                                             UIDRef* rule) = 0;
     // A new function rule ("Function", used once per record) of that name.
     virtual ErrorCode P_ProcessNewFunctionRuleCmdSequence(const WideString& name) const = 0;
+    // Script rules cannot be made: always 1.
+    virtual ErrorCode P_ProcessNewScriptRuleCmdSequence(const WideString& name) const = 0;
+    // The rules and rule sets of the document file brought into `target`'s store in use (the
+    // rule-set manager's import from an open document, without replacing all). The file is
+    // opened without user interface and closed again unless it was open before. 0, or the
+    // failure's code with its text in `error` (0x53518 when the file cannot be opened).
+    virtual ErrorCode ImportDocumentRules(const UIDRef& target, const IDFile& document, PMString& error) = 0;
     // A new rule `newName` with the data of `source`.
     virtual ErrorCode P_ProcessDuplicateRuleCmd(const WideString& source, const WideString& newName) = 0;
     // All rule data of the items removed: record sets, packaged view and rule name (revision 0).

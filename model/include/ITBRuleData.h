@@ -87,15 +87,15 @@ public:
     // name only once the new one is whole; 1 when the file cannot be written or the name
     // cannot be a file name.
     virtual ErrorCode Export(const IDFile& folder) const = 0;
+    // The page items (of one document) become the rule's content: their snippet, written
+    // without the items' own placement data. Inside a command for a document rule; 0, or the
+    // export's code with the content unchanged.
+    virtual ErrorCode Assign(const UIDList& items) = 0;
     // Puts copies of the stored snippet's items under `parent` (a spread, spread layer or page
     // item) so that the `reference` point of their joint bounds lies on `position`
     // (pasteboard coordinates), or centred on the parent's spread without a position. 0 with
     // the new top-level items in `items` (none for a rule without a snippet), or the import's
     // code with `error` saying why. Bytes that are no snippet raise an internal TBError.
-    // The page items (of one document) become the rule's content: their snippet, written
-    // without the items' own placement data. Inside a command for a document rule; 0, or the
-    // export's code with the content unchanged.
-    virtual ErrorCode Assign(const UIDList& items) = 0;
     virtual ErrorCode ImportFromStream(const UIDRef& parent, const PMPoint* position, PMRect::PointIndex reference,
                                        UIDList& items, PMString& error) const = 0;
 };

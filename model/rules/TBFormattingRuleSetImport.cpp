@@ -1,8 +1,11 @@
 // Importing another open document's or a storage's rules and rule sets into the store in use. Nothing
-// the user has is overwritten or removed before the user has seen, by name, what goes;
-// the whole import is one undo step, and a failure part way leaves what was there.
+// the user has is overwritten or removed before the user has seen, by name, what goes; in the
+// document the whole import is one undo step, and a failure part way leaves what was there,
+// in a storage too, whose files the import puts back itself.
 
 #include "TBFormattingRuleSetMgr.h"
+#include "TBRuleFolderText.h"
+#include "TBRuleStorageSnapshot.h"
 
 #include "ITBFormattingRulesMgr.h"
 #include "ITBRuleData.h"
@@ -13,7 +16,63 @@
 #include "objectmodel/InterfacePtr.h"
 #include "user/CAlert.h"
 
+#include <filesystem>
+#include <optional>
+
 namespace {
+
+using TBRuleFolderText::Message;
+using TBRuleFolderText::PathOf;
+using TBRuleFolderText::TextOf;
+
+// The storage in use while an import writes to it: the rule files and rule-set folders the
+// import may write are copied aside first and put back unless the import stands, as the
+// undo of the import's sequence cannot reach files.
+class StorageImport {
+public:
+    explicit StorageImport(ITBFormattingRulesMgr* rules) : fRules(rules) {}
+    ~StorageImport()
+    {
+        if (!fFiles || fCommitted) return;
+        const bool whole = fFiles->Restore();
+        // The cache would still hand out what the import wrote.
+        fRules->F_RefreshRulesAndRuleSets();
+        if (!whole)
+            CAlert::ErrorAlert(Message("0x53500kTBRuleStorageImportNotRestoredKey", fRules->GetRuleSetFolder(nullptr),
+                                       TextOf(fFiles->Copies())));
+    }
+    StorageImport(const StorageImport&) = delete;
+    StorageImport& operator=(const StorageImport&) = delete;
+
+    // False with the reason in `error` when the storage cannot be reached or a copy cannot be
+    // made; nothing is written then.
+    bool Keep(const K2Vector<WideString>& rules, const K2Vector<WideString>& setFolders, PMString& error)
+    {
+        const PMString folder = fRules->GetRuleSetFolder(nullptr);
+        const std::filesystem::path storage = folder.IsEmpty() ? std::filesystem::path() : PathOf(folder);
+        std::error_code failed;
+        if (storage.empty() || !std::filesystem::is_directory(storage, failed)) {
+            error = Message("0x53500kTBFormattingRuleFolderNotFoundKey", folder);
+            return false;
+        }
+        fFiles.emplace(storage);
+        bool kept = true;
+        for (const WideString& rule : rules) kept = kept && fFiles->Keep(rule.GetUTF8String() + ".rule");
+        for (const WideString& set : setFolders) kept = kept && fFiles->Keep(set.GetUTF8String());
+        if (!kept) error = Message("0x53500kTBRuleStorageImportNotKeptKey", folder);
+        return kept;
+    }
+    void Commit()
+    {
+        fCommitted = true;
+        if (fFiles) fFiles->Commit();
+    }
+
+private:
+    ITBFormattingRulesMgr* fRules;
+    std::optional<TBRuleStorageSnapshot> fFiles;
+    bool fCommitted = false;
+};
 
 void Join(PMString& text, const char* label, const K2Vector<WideString>& names)
 {
@@ -41,6 +100,13 @@ bool16 Confirmed(const char* key, const K2Vector<WideString>& rules, const K2Vec
                : kFalse;
 }
 
+K2Vector<WideString> Joined(const K2Vector<WideString>& a, const K2Vector<WideString>& b)
+{
+    K2Vector<WideString> all(a);
+    all.insert(all.end(), b.begin(), b.end());
+    return all;
+}
+
 ErrorCode Alerted(ErrorCode result, const PMString& error)
 {
     if (result != kSuccess && !error.IsEmpty()) CAlert::ErrorAlert(error);
@@ -60,19 +126,13 @@ ErrorCode TBFormattingRuleSetMgr::ImportFormattingRules(const UIDRef& document, 
     K2Vector<WideString> names, sets;
     sourceRules->P_GetRulesList(names);
     for (int32 i = 0; i < sourceSets->P_GetRuleSetCount(); ++i) sets.push_back(sourceSets->P_GetNthRuleSetName(i));
-    // Rule sets cannot be written to a storage yet; its rule files could not be taken back.
-    if (!fSetName.IsEmpty() && !sets.empty()) {
-        PMString error;
-        SetSetError(error, sets[0], kInStorageYet);
-        return Alerted(kFailure, error);
-    }
 
     // Everything that goes is named before anything changes.
     K2Vector<WideString> goingRules, goingSets;
     bool16 overwrite = kFalse;
     if (replaceAll) {
         rules->GetRulesList(goingRules, nullptr);
-        for (const StoredSet& set : fStoredSets) goingSets.push_back(set.fName);
+        GetRuleSets(goingSets, nullptr);
         if ((!goingRules.empty() || !goingSets.empty()) &&
             !Confirmed("0x53500kTBFormattingRulesReplaceAllRulesAndSetsKey", goingRules, goingSets))
             return kCancel;
@@ -88,6 +148,12 @@ ErrorCode TBFormattingRuleSetMgr::ImportFormattingRules(const UIDRef& document, 
             overwrite = Confirmed("0x53500kTBFormattingRulesOverwriteRulesAndSetsKey", clashingRules, clashingSets);
     }
 
+    StorageImport files(rules);
+    if (!fSetName.IsEmpty()) {
+        PMString error;
+        if (!files.Keep(Joined(names, goingRules), StorageFolders(Joined(sets, goingSets)), error))
+            return Alerted(kFailure, error);
+    }
     TBAbortableCmdSequenceContext sequence(kFailure);
     sequence.SetName(PMString("0x53500kTBImportFormattingRulesKey"));
     PMString error;
@@ -119,6 +185,7 @@ ErrorCode TBFormattingRuleSetMgr::ImportFormattingRules(const UIDRef& document, 
         if (result != kSuccess) return Alerted(result, message);
     }
     sequence.SetState(kSuccess);
+    files.Commit();
     return kSuccess;
 }
 
@@ -139,12 +206,6 @@ ErrorCode TBFormattingRuleSetMgr::ImportFormattingRuleSet(const PMString& storag
         error.SetTranslatable(kFalse);
         return listed;
     }
-    // Rule sets cannot be written to a storage from here: its folders could not be taken back.
-    if (!fSetName.IsEmpty() && !sets.empty()) {
-        SetSetError(error, sets[0], kInStorageYet);
-        return kFailure;
-    }
-
     K2Vector<WideString> clashingRules, clashingSets;
     for (const WideString& name : names) {
         InterfacePtr<ITBRuleData> existing(rules->QueryRuleByName(PMString(name), nullptr, nullptr));
@@ -156,6 +217,8 @@ ErrorCode TBFormattingRuleSetMgr::ImportFormattingRuleSet(const PMString& storag
                                  ? Confirmed("0x53500kTBFormattingRulesOverwriteRulesAndSetsKey", clashingRules, clashingSets)
                                  : kFalse;
 
+    StorageImport files(rules);
+    if (!fSetName.IsEmpty() && !files.Keep(names, StorageFolders(sets), error)) return kFailure;
     TBAbortableCmdSequenceContext sequence(kFailure);
     sequence.SetName(PMString("0x53500kTBImportFormattingRulesKey"));
     for (const WideString& name : names) {
@@ -178,5 +241,18 @@ ErrorCode TBFormattingRuleSetMgr::ImportFormattingRuleSet(const PMString& storag
         if (result != kSuccess) return Alerted(result, message);
     }
     sequence.SetState(kSuccess);
+    files.Commit();
     return kSuccess;
+}
+
+K2Vector<WideString> TBFormattingRuleSetMgr::StorageFolders(const K2Vector<WideString>& sets) const
+{
+    // A set is written to the folder that holds it already (its letter case may differ), or
+    // to a new one of its own name.
+    K2Vector<WideString> folders;
+    for (const WideString& set : sets) {
+        folders.push_back(set);
+        folders.push_back(F_FolderNameOf(set, nullptr));
+    }
+    return folders;
 }

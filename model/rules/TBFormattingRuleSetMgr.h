@@ -69,7 +69,6 @@ public:
 
     // "The rule set "<name>"<tail>", for the caller to show.
     static void SetSetError(PMString& error, const WideString& name, const char* tail);
-    static constexpr const char* kInStorageYet = "\" cannot be changed in a rule storage yet.";
 
 private:
     // The folder side of the operations above; a storage's set names compare without regard
@@ -86,6 +85,8 @@ private:
     ErrorCode F_RemoveRuleSets(const K2Vector<WideString>& names, PMString& error);
     ErrorCode F_CopyRuleSet(const WideString& from, const WideString& to, PMString& error);
     ErrorCode F_RenameRuleSet(const WideString& oldName, const WideString& newName, PMString& error);
+    // The folders of the storage in use that writing these sets may change.
+    K2Vector<WideString> StorageFolders(const K2Vector<WideString>& sets) const;
     void DoNotifySetAdded() const;
     void DoNotifySetDeleted() const;
 

@@ -257,6 +257,12 @@ UIDRef TBFormattingRulesMgr::P_GetRuleUIDRef(const WideString& name) const
     return P_GetNthRuleUIDRef(P_GetRuleNameIndex(name));
 }
 
+ITBRuleData* TBFormattingRulesMgr::P_QueryNthRule(int32 n) const
+{
+    const UIDRef rule = P_GetNthRuleUIDRef(n);
+    return rule == UIDRef::gNull ? nullptr : QueryRuleData(rule);
+}
+
 ITBRuleData* TBFormattingRulesMgr::P_QueryRuleByName(const WideString& name) const
 {
     const UIDRef rule = P_GetRuleUIDRef(name);

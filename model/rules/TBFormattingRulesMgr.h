@@ -38,6 +38,10 @@ public:
     void GetFilteredRules(K2Vector<WideString>& rules, int32& count) override;
     ITBRuleData* QueryRuleByName(const PMString& name, PMString* error, const PMString* storage) override;
     ITBRuleData* QueryNewRule(const WideString& name, PMString& error) override;
+    ITBRuleData* QueryNewRuleFromPageItems(const WideString& name, const UIDList& items, PMString& error) override;
+    ITBRuleData* QueryNewFunctionRule(const WideString& name, PMString& error) override;
+    ITBRuleData* QueryNewScriptRule(const WideString&, PMString&) override { return nullptr; }
+    bool16 AssignPageItemsToRule(ITBRuleData* rule, const UIDList& items, PMString& error) override;
     ITBRuleData* QueryDuplicateRule(const WideString& source, const WideString& newName, PMString& error) override;
     ErrorCode UpdateRuleData(ITBRuleData* rule, ITBRuleData* newData, PMString& error) override;
     ErrorCode DeleteRules(const K2Vector<WideString>& names, PMString& error) override;
@@ -65,6 +69,7 @@ public:
     ErrorCode P_RemoveRule(const UIDRef& rule) override;
     void P_AppendRule(const UID& rule) override;
     UIDRef P_GetRuleUIDRef(const WideString& name) const override;
+    ITBRuleData* P_QueryNthRule(int32 n) const override;
     int32 P_GetRuleNameIndex(const WideString& name) const override;
     ITBRuleData* P_QueryRuleByName(const WideString& name) const override;
     void P_GetRulesList(K2Vector<WideString>& names) const override;
@@ -133,6 +138,8 @@ public:
     ErrorCode ProcessNewRuleFromPageItemCmdSequence(const WideString& name, const UIDList& items,
                                                     UIDRef* rule) override;
     ErrorCode P_ProcessNewFunctionRuleCmdSequence(const WideString& name) const override;
+    ErrorCode P_ProcessNewScriptRuleCmdSequence(const WideString&) const override { return kFailure; }
+    ErrorCode ImportDocumentRules(const UIDRef& target, const IDFile& document, PMString& error) override;
     ErrorCode P_ProcessDuplicateRuleCmd(const WideString& source, const WideString& newName) override;
     ErrorCode DeleteAllRuleData(const UIDList& items) override;
     ErrorCode P_ProcessSetRuleDataCmd(const WideString& name, const UIDList& items) override;
@@ -196,10 +203,19 @@ public:
     bool16 SaveFileRule(ITBRuleData* rule, bool16 cacheIt);
     ITBRuleData* F_QueryDuplicateRule(const WideString& source, const WideString& newName, PMString& error);
     ErrorCode F_UpdateRule(ITBRuleData* rule, ITBRuleData* newData, PMString& error);
+    ITBRuleData* F_QueryNewRuleFromPageItems(const WideString& name, const UIDList& items, PMString& error);
+    // The items' snippet and, from the first item's pagination attributes, the rule's usage;
+    // the export's code (the rule unchanged) when the items cannot be exported.
+    ErrorCode F_AssignPageItemsToRule(ITBRuleData* rule, const UIDList& items) const;
+    ITBRuleData* F_QueryNewFunctionRule(const WideString& name, PMString& error);
     bool16 F_DeleteRule(const WideString& name);
     ErrorCode F_GetRuleList(K2Vector<WideString>& names, const PMString* storage) const;
     void NotifyRulesHaveChanged();
     void NotifyRulesSetHaveChanged();
+    // On the subject of the document's workspace, whose panels show which rule a frame names:
+    // 0, or 2 without a document, workspace or subject.
+    ErrorCode NotifyDocumentThatRulesHaveChanged();
+    PMString NoPageItemsError(const WideString& name) const;
 
     PMString FormattingRuleInvalidName(const WideString& name) const;
     PMString FormattingRuleAlreadyExistsError(const WideString& name) const;

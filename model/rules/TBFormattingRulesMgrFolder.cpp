@@ -6,6 +6,7 @@
 
 #include "ITBFileUtils.h"
 #include "ITBFormattingRuleSetMgr.h"
+#include "ITBPaginationPageItemAttributes.h"
 #include "ITBPreferences.h"
 #include "ITBRuleData.h"
 #include "TBError.h"
@@ -17,6 +18,7 @@
 #include "commands/CmdUtils.h"
 #include "commands/ErrorUtils.h"
 #include "commands/ICommand.h"
+#include "layout/IDocument.h"
 #include "objectmodel/Boss.h"
 #include "objectmodel/IStringData.h"
 #include "objectmodel/IWideStringData.h"
@@ -25,6 +27,7 @@
 #include "objectmodel/Utils.h"
 #include "session/ISession.h"
 #include "session/ISubject.h"
+#include "session/SessionIDs.h"
 
 #include <sys/stat.h>
 
@@ -352,6 +355,144 @@ ITBRuleData* TBFormattingRulesMgr::QueryNewRule(const WideString& name, PMString
     return F_QueryNewRule(name, error);
 }
 
+PMString TBFormattingRulesMgr::NoPageItemsError(const WideString& name) const
+{
+    return Message("0x53500kTBFormattingRuleNoPageItemsKey", PMString(name));
+}
+
+ITBRuleData* TBFormattingRulesMgr::QueryNewRuleFromPageItems(const WideString& name, const UIDList& items,
+                                                             PMString& error)
+{
+    if (!EmbedInDocument()) return F_QueryNewRuleFromPageItems(name, items, error);
+    // Told here, as the new-rule command would fail without saying why.
+    if (!F_NameIsVald(name)) {
+        error = FormattingRuleInvalidName(name);
+        return nullptr;
+    }
+    if (InterfacePtr<ITBRuleData> existing(P_QueryRuleByName(name)); existing) {
+        error = FormattingRuleAlreadyExistsError(name);
+        return nullptr;
+    }
+    if (ProcessNewRuleFromPageItemCmdSequence(name, items, nullptr) != kSuccess) return nullptr;
+    return QueryRuleByName(PMString(name), nullptr, nullptr);
+}
+
+ITBRuleData* TBFormattingRulesMgr::F_QueryNewRuleFromPageItems(const WideString& name, const UIDList& items,
+                                                               PMString& error)
+{
+    try {
+        F_StorageAccessible_THROW(nullptr);
+        F_NameIsVald_THROW(name);
+        if (InterfacePtr<ITBRuleData> existing(QueryRuleByName(PMString(name), nullptr, nullptr)); existing)
+            throw TBError(kFailure, FormattingRuleAlreadyExistsError(name), kTrue);
+        // A rule file without content would be written for nothing the user chose.
+        if (items.IsEmpty()) throw TBError(kFailure, NoPageItemsError(name), kTrue);
+        InterfacePtr<ITBRuleData> rule(F_QueryNewRule(name, error));
+        if (!rule) throw TBError(kFailure, error, kTrue);
+        if (F_AssignPageItemsToRule(rule, items) != kSuccess)
+            throw TBError(kFailure, Message("0x53500kTBFormattingRuleExportFailedKey", PMString(name)), kTrue);
+        if (!SaveFileRule(rule, kTrue)) throw TBError(kFailure, FailedToSaveFormatingRuleError(name), kTrue);
+        NotifyRulesHaveChanged();
+        return rule.forget();
+    } catch (const TBError& failure) {
+        error = failure.GetErrorText();
+    } catch (...) {
+    }
+    return nullptr;
+}
+
+ErrorCode TBFormattingRulesMgr::F_AssignPageItemsToRule(ITBRuleData* rule, const UIDList& items) const
+{
+    if (!rule) return kFailure;
+    // Saving a rule whose export failed would report its old content as the new one.
+    if (const ErrorCode assigned = rule->Assign(items); assigned != kSuccess) return assigned;
+    if (items.IsEmpty()) return kSuccess;
+    InterfacePtr<ITBPaginationPageItemAttributes> first(items.GetRef(0), IID_ITBPAGINATIONPAGEITEMATTRIBUTES);
+    InterfacePtr<ITBPaginationPageItemAttributes> own(rule, IID_ITBPAGINATIONPAGEITEMATTRIBUTES);
+    if (!first || !own) return kSuccess;
+    own->CopyFrom(first, kTrue);
+    if (first->GetStringAttribute(ITBPaginationPageItemAttributes::kItemType) ==
+        PMString(ITBPaginationPageItemAttributes::kTypeValueGroup)) {
+        rule->SetUsage(ITBRuleData::eOncePerGroup);
+        rule->SetGroupUsageName(WideString(first->GetStringAttribute(ITBPaginationPageItemAttributes::kGroupUsageName)));
+        return kSuccess;
+    }
+    rule->SetUsage(ITBRuleData::eOncePerRecord);
+    rule->SetGroupUsageName(WideString());
+    own->SetStringAttribute(ITBPaginationPageItemAttributes::kItemType,
+                            PMString(ITBPaginationPageItemAttributes::kTypeValueItem));
+    own->SetStringAttribute(ITBPaginationPageItemAttributes::kGroupUsageName, PMString());
+    return kSuccess;
+}
+
+bool16 TBFormattingRulesMgr::AssignPageItemsToRule(ITBRuleData* rule, const UIDList& items, PMString& error)
+{
+    if (!rule) return kFalse;
+    if (rule->IsInDataBase()) {
+        const ErrorCode result = P_ProcessSetRuleDataCmd(rule->GetName(), items);
+        if (result != kSuccess) ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+        return result == kSuccess ? kTrue : kFalse;
+    }
+    // No page items would empty the rule's content for good.
+    if (items.IsEmpty()) {
+        error = NoPageItemsError(rule->GetName());
+        return kFalse;
+    }
+    // The rule is the one the cache hands out: whatever fails, it stays what its file holds.
+    InterfacePtr<ITBRuleData> before(static_cast<ITBRuleData*>(CreateObject(kTBFreeRuleBoss, IID_ITBRULEDATA)));
+    if (!before) return kFalse;
+    before->Copy(rule);
+    if (F_AssignPageItemsToRule(rule, items) != kSuccess) {
+        rule->Copy(before);
+        error = Message("0x53500kTBFormattingRuleExportFailedKey", PMString(rule->GetName()));
+        return kFalse;
+    }
+    if (!SaveFileRule(rule, kTrue)) {
+        rule->Copy(before);
+        error = FailedToSaveFormatingRuleError(rule->GetName());
+        return kFalse;
+    }
+    NotifyRulesHaveChanged();
+    return kTrue;
+}
+
+ITBRuleData* TBFormattingRulesMgr::QueryNewFunctionRule(const WideString& name, PMString& error)
+{
+    if (!EmbedInDocument()) return F_QueryNewFunctionRule(name, error);
+    if (!F_NameIsVald(name)) {
+        error = FormattingRuleInvalidName(name);
+        return nullptr;
+    }
+    if (InterfacePtr<ITBRuleData> existing(P_QueryRuleByName(name)); existing) {
+        error = FormattingRuleAlreadyExistsError(name);
+        return nullptr;
+    }
+    if (P_ProcessNewFunctionRuleCmdSequence(name) != kSuccess) return nullptr;
+    return QueryRuleByName(PMString(name), nullptr, nullptr);
+}
+
+ITBRuleData* TBFormattingRulesMgr::F_QueryNewFunctionRule(const WideString& name, PMString& error)
+{
+    if (!F_NameIsVald(name)) {
+        error = FormattingRuleInvalidName(name);
+        return nullptr;
+    }
+    if (InterfacePtr<ITBRuleData> existing(QueryRuleByName(PMString(name), nullptr, nullptr)); existing) {
+        error = FormattingRuleAlreadyExistsError(name);
+        return nullptr;
+    }
+    InterfacePtr<ITBRuleData> rule(F_QueryNewRule(name, error));
+    if (!rule) return nullptr;
+    rule->SetType(ITBRuleData::eFunction);
+    rule->SetUsage(ITBRuleData::eOncePerRecord);
+    if (!SaveFileRule(rule, kTrue)) {
+        error = FailedToSaveFormatingRuleError(name);
+        return nullptr;
+    }
+    NotifyRulesHaveChanged();
+    return rule.forget();
+}
+
 ITBRuleData* TBFormattingRulesMgr::QueryDuplicateRule(const WideString& source, const WideString& newName,
                                                       PMString& error)
 {
@@ -444,6 +585,7 @@ ErrorCode TBFormattingRulesMgr::F_UpdateRule(ITBRuleData* rule, ITBRuleData* new
             if (!sets->F_SyncOnRuleNameChange(oldName, rule->GetName(), setError))
                 throw TBError(kFailure, setError, kTrue);
         }
+        NotifyDocumentThatRulesHaveChanged();
         NotifyRulesSetHaveChanged();
         NotifyRulesHaveChanged();
         return kSuccess;
@@ -452,6 +594,7 @@ ErrorCode TBFormattingRulesMgr::F_UpdateRule(ITBRuleData* rule, ITBRuleData* new
         if (failure.GetErrorCode() == 2) return kFailure;
         NotifyRulesSetHaveChanged();
         NotifyRulesHaveChanged();
+        NotifyDocumentThatRulesHaveChanged();
         return failure.GetErrorCode();
     } catch (...) {
     }
@@ -515,6 +658,17 @@ void TBFormattingRulesMgr::NotifyRulesHaveChanged()
 {
     InterfacePtr<ISubject> subject(this, IID_ISUBJECT);
     if (subject) subject->Change(kTBRulesChangedMsg, IID_ITBFORMATTINGRULESMGR, this);
+}
+
+ErrorCode TBFormattingRulesMgr::NotifyDocumentThatRulesHaveChanged()
+{
+    InterfacePtr<IDocument> document(this, IID_IDOCUMENT);
+    const UIDRef workspace = document ? document->GetDocWorkSpace() : UIDRef::gNull;
+    if (!workspace.GetDataBase() || workspace.GetUID() == kInvalidUID) return 2;
+    InterfacePtr<ISubject> subject(workspace, IID_ISUBJECT);
+    if (!subject) return 2;
+    subject->Change(kTBRulePropertyChangedMsg, IID_IPAGEITEMCHANGE_PROTOCOL, this);
+    return kSuccess;
 }
 
 void TBFormattingRulesMgr::NotifyRulesSetHaveChanged()

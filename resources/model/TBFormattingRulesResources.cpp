@@ -76,7 +76,11 @@ void AddFormattingRulesResources(PlugInResources& r)
                      {"0x53500kTBFormattingRuleFolderExistsKey", "A rule storage named \"~1\" already exists."},
                      {"0x53500kTBFailedToReeadFormattingRuleFileKey", "The rule file of \"~1\" could not be read."},
                      {"0x53500kTBFailedToReadBadFormattingRuleFileKey", "The rule file of \"~1\" is no valid rule file."},
-                     {"0x53500kTBFormattingFailedToDeleteKey", "The rule file \"~1\" could not be deleted."}});
+                     {"0x53500kTBFormattingFailedToDeleteKey", "The rule file \"~1\" could not be deleted."},
+                     {"0x53500kTBFormattingRuleNoPageItemsKey",
+                      "The formatting rule \"~1\" needs page items for its content: none are selected."},
+                     {"0x53500kTBFormattingRuleExportFailedKey",
+                      "The page items could not be made the content of the formatting rule \"~1\"."}});
 }
 
 }  // namespace

@@ -35,7 +35,12 @@ void AddRuleSetImportResources(PlugInResources& r)
                      {"0x53500kTBFormattingRulesReplaceAllRulesAndSetsKey",
                       "The import first removes every formatting rule and rule set of this document:\r~1\rRemove them?"},
                      {"0x53500kTBFormattingRulesImportReplacesSetsKey",
-                      "The import replaces the rule sets of this document; these would be lost: ~1\rReplace them?"}});
+                      "The import replaces the rule sets of this document; these would be lost: ~1\rReplace them?"},
+                     {"0x53500kTBRuleStorageImportNotKeptKey",
+                      "The rule storage \"~1\" could not be prepared for the import: nothing was imported."},
+                     {"0x53500kTBRuleStorageImportNotRestoredKey",
+                      "The import into the rule storage \"~1\" failed, and not all of its files could be put back; "
+                      "what they held before is kept in \"~2\"."}});
 }
 
 }  // namespace

@@ -18,6 +18,10 @@ public:
     void GetRulesList(K2Vector<WideString>&, const PMString*) const override {}
     void GetFilteredRules(K2Vector<WideString>&, int32& count) override { count = 0; }
     ITBRuleData* QueryNewRule(const WideString&, PMString&) override { return nullptr; }
+    ITBRuleData* QueryNewRuleFromPageItems(const WideString&, const UIDList&, PMString&) override { return nullptr; }
+    ITBRuleData* QueryNewFunctionRule(const WideString&, PMString&) override { return nullptr; }
+    ITBRuleData* QueryNewScriptRule(const WideString&, PMString&) override { return nullptr; }
+    bool16 AssignPageItemsToRule(ITBRuleData*, const UIDList&, PMString&) override { return kFalse; }
     ITBRuleData* QueryDuplicateRule(const WideString&, const WideString&, PMString&) override { return nullptr; }
     ErrorCode UpdateRuleData(ITBRuleData*, ITBRuleData*, PMString&) override { return kFailure; }
     ErrorCode DeleteRules(const K2Vector<WideString>&, PMString&) override { return kFailure; }
@@ -44,6 +48,7 @@ public:
     ErrorCode P_RemoveRule(const UIDRef&) override { return kFailure; }
     void P_AppendRule(const UID&) override {}
     UIDRef P_GetRuleUIDRef(const WideString&) const override { return UIDRef::gNull; }
+    ITBRuleData* P_QueryNthRule(int32) const override { return nullptr; }
     int32 P_GetRuleNameIndex(const WideString&) const override { return -1; }
     ITBRuleData* P_QueryRuleByName(const WideString&) const override { return nullptr; }
     void P_GetRulesList(K2Vector<WideString>&) const override {}
@@ -122,6 +127,8 @@ public:
     }
     ErrorCode AssignWrapperToRule(const UIDRef&, ITBProductGroupWrapper*) const override { return 2; }
     ErrorCode P_ProcessNewFunctionRuleCmdSequence(const WideString&) const override { return kFailure; }
+    ErrorCode P_ProcessNewScriptRuleCmdSequence(const WideString&) const override { return kFailure; }
+    ErrorCode ImportDocumentRules(const UIDRef&, const IDFile&, PMString&) override { return kFailure; }
     ErrorCode P_ProcessDuplicateRuleCmd(const WideString&, const WideString&) override { return kFailure; }
     ErrorCode DeleteAllRuleData(const UIDList&) override { return kFailure; }
     ErrorCode ProcessNewRuleFromPageItemCmdSequence(const WideString&, const UIDList&, UIDRef*) override

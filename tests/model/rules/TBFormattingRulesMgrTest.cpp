@@ -143,6 +143,10 @@ TEST_F(TBFormattingRulesMgrTest, LookupIgnoresCaseAndOutOfRangeFindsNothing)
     EXPECT_EQ(Rules()->P_GetRuleNameIndex(WideString("Pric")), -1);
     EXPECT_EQ(Rules()->P_GetNthRuleUIDRef(-1), UIDRef::gNull);
     EXPECT_EQ(Rules()->P_GetNthRuleUIDRef(2), UIDRef::gNull);
+    for (const auto& [n, name] : std::vector<std::pair<int32, const char*>>{{-1, ""}, {0, "Stock"}, {1, "Price"}, {2, ""}}) {
+        InterfacePtr<ITBRuleData> nth(Rules()->P_QueryNthRule(n));
+        EXPECT_EQ(nth ? nth->GetName().GetUTF8String() : std::string(), name) << n;
+    }
     InterfacePtr<ITBRuleData> found(Rules()->QueryRuleByName(PMString("pRiCe"), nullptr, nullptr));
     ASSERT_TRUE(found);
     EXPECT_EQ(found->GetName(), WideString("Price"));
@@ -150,6 +154,42 @@ TEST_F(TBFormattingRulesMgrTest, LookupIgnoresCaseAndOutOfRangeFindsNothing)
     EXPECT_FALSE(InterfacePtr<ITBRuleData>(Rules()->QueryRuleByName(PMString("Cost"), &why, nullptr)));
     EXPECT_EQ(why.GetUTF8String(), "The formatting rule \"Cost\" was not found.");
     EXPECT_EQ(Rules()->P_RemoveRule(UIDRef(DB(), kInvalidUID)), kFailure);
+}
+
+// In the document each new rule is one undo step, and a taken or bad name is told, not
+// passed on to a command that fails without a word.
+TEST_F(TBFormattingRulesMgrTest, RulesMadeFromPageItemsAndAsFunctionsInTheDocument)
+{
+    DocumentBuilder builder;
+    builder.Pages(1).TextFrame(0, PMRect(36, 36, 200, 200), "card");
+    fDocument = builder.Build();
+    PMString error;
+    {
+        InterfacePtr<ITBRuleData> card(
+            Rules()->QueryNewRuleFromPageItems(WideString("Card"), UIDList(builder.GetFrame(0)), error));
+        ASSERT_TRUE(card) << error.GetUTF8String();
+        EXPECT_TRUE(card->IsInDataBase());
+        EXPECT_FALSE(card->GetSnippet().empty());
+        InterfacePtr<ITBRuleData> pick(Rules()->QueryNewFunctionRule(WideString("Pick"), error));
+        ASSERT_TRUE(pick) << error.GetUTF8String();
+        EXPECT_EQ(pick->GetType(), ITBRuleData::eFunction);
+        EXPECT_EQ(pick->GetUsage(), ITBRuleData::eOncePerRecord);
+    }
+    EXPECT_EQ(Names(), "Card,Pick");
+    for (const char* name : {"card", "Bad.Name"}) {
+        error.clear();
+        EXPECT_FALSE(InterfacePtr<ITBRuleData>(
+            Rules()->QueryNewRuleFromPageItems(WideString(name), UIDList(builder.GetFrame(0)), error)));
+        EXPECT_FALSE(error.IsEmpty()) << name;
+        error.clear();
+        EXPECT_FALSE(InterfacePtr<ITBRuleData>(Rules()->QueryNewFunctionRule(WideString(name), error)));
+        EXPECT_FALSE(error.IsEmpty()) << name;
+    }
+    EXPECT_EQ(Rules()->P_ProcessNewScriptRuleCmdSequence(WideString("Script")), kFailure);
+    EXPECT_FALSE(InterfacePtr<ITBRuleData>(Rules()->QueryNewScriptRule(WideString("Script"), error)));
+    EXPECT_EQ(Names(), "Card,Pick");
+    ASSERT_EQ(CmdUtils::Undo(DB()), kSuccess);
+    EXPECT_EQ(Names(), "Card");
 }
 
 TEST_F(TBFormattingRulesMgrTest, UniqueRuleNamesCountOnFromTheBase)

@@ -26,6 +26,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 
@@ -45,8 +46,11 @@ protected:
         preferences->SetProjectHome(FileUtils::SysFileToPMString(IDFile(fSandbox)));
         fStorage = fSandbox / "Formatting Rules" / "Shop";
         fs::create_directories(fStorage);
-        fDocument = DocumentBuilder().Pages(1).Build();
+        DocumentBuilder builder;
+        builder.Pages(1).TextFrame(0, PMRect(36, 36, 200, 200), "card");
+        fDocument = builder.Build();
         ASSERT_NE(fDocument, UIDRef::gNull);
+        fFrame = builder.GetFrame(0);
         InterfacePtr<ITBFormattingRuleSetMgr> sets(fDocument, IID_ITBFORMATTINGRULESETMGR);
         ASSERT_TRUE(sets);
         ASSERT_EQ(sets->ProcessSetRuleSetCmd(PMString("Shop")), kSuccess);
@@ -97,8 +101,26 @@ protected:
         std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
     }
 
+    // Rules the cache has not seen, as another session would read them.
+    InterfacePtr<ITBRuleData> Reread(const char* name)
+    {
+        Rules()->F_RefreshRulesAndRuleSets();
+        return InterfacePtr<ITBRuleData>(Rules()->QueryRuleByName(PMString(name), nullptr, nullptr));
+    }
+    bool WorkspaceHears(const std::function<void()>& step)
+    {
+        InterfacePtr<IDocument> document(fDocument, IID_IDOCUMENT);
+        SubjectRecorder workspace(InterfacePtr<ISubject>(document->GetDocWorkSpace(), IID_ISUBJECT).get(),
+                                  IID_IPAGEITEMCHANGE_PROTOCOL);
+        step();
+        LazyNotifier::Flush();
+        return std::any_of(workspace.fHeard.begin(), workspace.fHeard.end(),
+                           [](const auto& heard) { return heard.fMessage == kTBRulePropertyChangedMsg; });
+    }
+
     fs::path fStorage;
     UIDRef fDocument;
+    UIDRef fFrame;
 };
 
 TEST_F(TBRuleFolderStorageTest, ARuleFileStartsWithTheMarkerAndIsReadAgainAfterARewrite)
@@ -270,6 +292,103 @@ TEST_F(TBRuleFolderStorageTest, AMissingStorageIsReportedAndTheDocumentStoreCome
     EXPECT_TRUE(Rules()->EmbedInDocument());
     EXPECT_EQ(Function("Price"), "none");
     EXPECT_TRUE(fs::exists(fStorage / "Price.rule")) << "changing the store copies and deletes nothing";
+}
+
+TEST_F(TBRuleFolderStorageTest, ARuleMadeFromPageItemsIsWrittenWithTheirSnippet)
+{
+    PMString error;
+    {
+        InterfacePtr<ITBRuleData> rule(Rules()->QueryNewRuleFromPageItems(WideString("Card"), UIDList(fFrame), error));
+        ASSERT_TRUE(rule) << error.GetUTF8String();
+        EXPECT_FALSE(rule->IsInDataBase());
+    }
+    InterfacePtr<ITBRuleData> read = Reread("Card");
+    ASSERT_TRUE(read);
+    EXPECT_FALSE(read->GetSnippet().empty());
+    const std::string written = Bytes(fStorage / "Card.rule");
+
+    // A taken name, no page items and a bad name: each says why and writes nothing.
+    const struct {
+        const char* name;
+        bool items;
+        const char* message;
+    } refused[] = {{"Card", true, "already exists"},
+                   {"card2", false, "needs page items"},
+                   {"Bad.Name", true, "is no valid name"}};
+    for (const auto& c : refused) {
+        error.clear();
+        const UIDList items = c.items ? UIDList(fFrame) : UIDList(fDocument.GetDataBase());
+        EXPECT_FALSE(InterfacePtr<ITBRuleData>(Rules()->QueryNewRuleFromPageItems(WideString(c.name), items, error)))
+            << c.name;
+        EXPECT_NE(error.GetUTF8String().find(c.message), std::string::npos) << c.name << ": " << error.GetUTF8String();
+    }
+    EXPECT_EQ(Listed(), "Card");
+    EXPECT_EQ(Bytes(fStorage / "Card.rule"), written);
+}
+
+TEST_F(TBRuleFolderStorageTest, PageItemsAssignedToAStorageRuleRewriteItsFileAndAFailureKeepsTheRule)
+{
+    ASSERT_NO_FATAL_FAILURE(Create("Price", "p"));
+    PMString error;
+    InterfacePtr<ITBRuleData> rule(Rules()->QueryRuleByName(PMString("Price"), nullptr, nullptr));
+    ASSERT_TRUE(rule);
+    ASSERT_TRUE(rule->GetSnippet().empty());
+    ASSERT_TRUE(Rules()->AssignPageItemsToRule(rule, UIDList(fFrame), error)) << error.GetUTF8String();
+    const std::string snippet = Reread("Price")->GetSnippet();
+    EXPECT_FALSE(snippet.empty());
+    EXPECT_EQ(Reread("Price")->GetFunction(), WideString("p")) << "only the content changes";
+
+    // No page items would empty the rule: refused, the file as it was.
+    rule = InterfacePtr<ITBRuleData>(Rules()->QueryRuleByName(PMString("Price"), nullptr, nullptr));
+    const std::string written = Bytes(fStorage / "Price.rule");
+    EXPECT_FALSE(Rules()->AssignPageItemsToRule(rule, UIDList(fDocument.GetDataBase()), error));
+    EXPECT_NE(error.GetUTF8String().find("needs page items"), std::string::npos) << error.GetUTF8String();
+    EXPECT_EQ(Bytes(fStorage / "Price.rule"), written);
+
+    // A file that cannot be written: the rule in memory stays what the file held.
+    const fs::path aside = fStorage.parent_path() / "aside";
+    fs::rename(fStorage, aside);
+    rule->SetSnippet("held before");
+    error.clear();
+    EXPECT_FALSE(Rules()->AssignPageItemsToRule(rule, UIDList(fFrame), error));
+    EXPECT_NE(error.GetUTF8String().find("could not be written"), std::string::npos) << error.GetUTF8String();
+    EXPECT_EQ(rule->GetSnippet(), "held before");
+    fs::rename(aside, fStorage);
+}
+
+TEST_F(TBRuleFolderStorageTest, AFunctionRuleIsWrittenAtOnceAndScriptRulesCannotBeMade)
+{
+    PMString error;
+    ASSERT_TRUE(InterfacePtr<ITBRuleData>(Rules()->QueryNewFunctionRule(WideString("Pick"), error)))
+        << error.GetUTF8String();
+    InterfacePtr<ITBRuleData> read = Reread("Pick");
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->GetType(), ITBRuleData::eFunction);
+    EXPECT_EQ(read->GetUsage(), ITBRuleData::eOncePerRecord);
+    EXPECT_FALSE(InterfacePtr<ITBRuleData>(Rules()->QueryNewFunctionRule(WideString("Pick"), error)));
+    EXPECT_NE(error.GetUTF8String().find("already exists"), std::string::npos) << error.GetUTF8String();
+    EXPECT_FALSE(InterfacePtr<ITBRuleData>(Rules()->QueryNewFunctionRule(WideString("a/b"), error)));
+    EXPECT_NE(error.GetUTF8String().find("is no valid name"), std::string::npos) << error.GetUTF8String();
+
+    error = PMString("untouched");
+    EXPECT_FALSE(InterfacePtr<ITBRuleData>(Rules()->QueryNewScriptRule(WideString("Script"), error)));
+    EXPECT_EQ(error.GetUTF8String(), "untouched");
+    EXPECT_EQ(Rules()->P_ProcessNewScriptRuleCmdSequence(WideString("Script")), kFailure);
+    EXPECT_EQ(Listed(), "Pick");
+}
+
+// Frames show which rule they name and how it stands: every change of a storage rule reaches
+// the workspace, a change without a rename as well.
+TEST_F(TBRuleFolderStorageTest, AStorageRuleUpdatedUnderItsOwnNameTellsTheWorkspace)
+{
+    ASSERT_NO_FATAL_FAILURE(Create("Price", "p"));
+    PMString error;
+    EXPECT_TRUE(WorkspaceHears([&] {
+        InterfacePtr<ITBRuleData> rule(Rules()->QueryRuleByName(PMString("Price"), nullptr, nullptr));
+        InterfacePtr<ITBRuleData> edited(Free("Price", "changed"));
+        ASSERT_EQ(Rules()->UpdateRuleData(rule, edited, error), kSuccess) << error.GetUTF8String();
+    }));
+    EXPECT_EQ(Function("Price"), "changed");
 }
 
 }  // namespace
