@@ -39,6 +39,7 @@ public:
     // Writes the document to `file` in its output format; false when nothing was written.
     virtual bool16 Write(const IDFile& file, bool16 withStylesheet, bool16 content) = 0;
     // Writes the document as XML into the workspace's "Reports" folder under the last part
-    // of `name` only, so no name leads outside it; false when nothing was written.
+    // of `name` only, so no name leads outside it; in the browser format with the report
+    // stylesheet beside it, which the XML names. False when nothing was written.
     virtual bool16 WriteToWorkspaceReportsFolder(const PMString& name) = 0;
 };

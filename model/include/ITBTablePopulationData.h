@@ -113,8 +113,8 @@ public:
     // assigns these settings to it. False, with the table in place, when it cannot be deleted.
     virtual bool16 ReplaceTableWithNewTabularField(ITableModel* table, ITBTabularData* data) = 0;
     // Replaces the table by the content of the document's formatting rule `ruleName` and
-    // fills the table found in it. False when the rule cannot be found (the table stays) or
-    // its content holds no table.
+    // fills the table found in it, as one undo step. False, with the table as it was, when
+    // the rule cannot be found, its content cannot be put in or holds no table.
     virtual bool16 ReplaceAndPopulateFR(ITableModel* table, const PMString& ruleName, ITBTabularData* data) = 0;
     // Writes the settings and stores the text as the table's label, as one undoable step.
     virtual bool16 Assign(ITableModel* table) = 0;

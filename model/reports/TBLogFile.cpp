@@ -123,7 +123,16 @@ bool16 TBLogFile::WriteToWorkspaceReportsFolder(const PMString& name)
     std::filesystem::create_directories(folder, failed);
     if (failed) return kFalse;
     const IDFile file(folder / fileName);
-    if (!Write(file, kFalse, kTrue)) return kFalse;
+    // Shown in the browser, the XML is read through the stylesheet beside it.
+    bool16 withStylesheet = kFalse;
+    if (fFormat == kBrowser) {
+        const std::filesystem::path sheetName = std::filesystem::path(fXSLTFileName.GetUTF8String()).filename();
+        if (!sheetName.empty() && sheetName != "." && sheetName != ".." && sheetName != fileName) {
+            if (!WriteStylesheet(IDFile(folder / sheetName))) return kFalse;
+            withStylesheet = kTrue;
+        }
+    }
+    if (!Write(file, withStylesheet, kTrue)) return kFalse;
     fWrittenFile = file;
     return kTrue;
 }

@@ -8,6 +8,8 @@
 #include "base/IDFile.h"
 #include "objectmodel/InterfacePtr.h"
 
+#include <string>
+
 class TBLogFile : public ITBLogFile {
 public:
     explicit TBLogFile(const PMString& title);
@@ -27,8 +29,16 @@ public:
 
     void SetXSLTFileName(const PMString& name) { fXSLTFileName = name; }
     // Writes the document as XML under `name` into the workspace's "Reports" folder (made
-    // when missing); false when there is no workspace folder or nothing was written.
+    // when missing); false when there is no workspace folder or nothing was written. In the
+    // browser format the XML names the stylesheet, which is written beside it (see
+    // WriteStylesheet).
     bool16 WriteToWorkspaceReportsFolder(const PMString& name) override;
+    // The report stylesheet as written: the XSLT behind a mark line with its checksum.
+    static std::string GetStylesheetText();
+    // Writes the report stylesheet to `file` when the file is missing or is an unedited copy
+    // of another version of ours; a copy the user edited (or any other file) stays as it is.
+    // False when it had to be written and could not be.
+    static bool16 WriteStylesheet(const IDFile& file);
     // Opens the file written last in the browser; nothing before a write.
     void OpenInBrowser() const;
     // The local date in the host's short form, ", ", and the time.

@@ -67,6 +67,8 @@ public:
     static int32 GetFieldNameIndex(ITBHTMLTable* data, const PMString& name, const PMString& unit);
 
 private:
+    // ReplaceAndPopulateFR with the reason of a failure in `error` (when given).
+    bool16 ReplaceAndPopulateFR(ITableModel* table, const PMString& ruleName, ITBTabularData* data, PMString* error);
     // The wrapper's records as XML through `sheet`, entities decoded; false after an alert.
     bool GetFeatureTable(const PMString& sheet, ITBProductGroupWrapper* wrapper, ITBHTMLTable* data);
     // The placed table's feature names and units from the `from` language's into the `to`'s.

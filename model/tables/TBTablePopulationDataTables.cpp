@@ -5,17 +5,24 @@
 #include "TBTablePopulationData.h"
 
 #include "ITBField.h"
+#include "ITBFormattingRulesMgr.h"
 #include "ITBProductGroupWrapper.h"
 #include "ITBProject.h"
 #include "ITBRecord.h"
+#include "ITBRuleData.h"
+#include "ITBRuleSetFacade.h"
 #include "ITBTabularData.h"
+#include "TBAbortableCmdSequenceContext.h"
+#include "TBError.h"
 #include "TBRefCountedPtr.h"
 #include "TBStringUtils.h"
 #include "TBTableUtils.h"
+#include "TBTextUtils.h"
 
 #include "commands/CmdUtils.h"
 #include "commands/ErrorUtils.h"
 #include "commands/ICommand.h"
+#include "database/IDataBase.h"
 #include "objectmodel/Boss.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
@@ -79,7 +86,7 @@ int32 TBTablePopulationData::PopulateTableFromTabularField(ITableModel* table, I
         case kPopulateFromFormattingRule:
             settings.fDataSource = projectName;
             settings.fRecord = recordKey;
-            if (!ReplaceAndPopulateFR(table, settings.fRuleName, data)) result = 1;
+            if (!ReplaceAndPopulateFR(table, settings.fRuleName, data, &error)) result = 1;
             break;
         case kRecreateTable:
             settings.fDataSource = projectName;
@@ -114,11 +121,55 @@ bool16 TBTablePopulationData::ReplaceTableWithNewTabularField(ITableModel* table
 
 bool16 TBTablePopulationData::ReplaceAndPopulateFR(ITableModel* table, const PMString& ruleName, ITBTabularData* data)
 {
-    // The formatting rules of a document come with their own subsystem, which this build
-    // does not hold yet: no rule can be found, so the table stays as it is and the caller
-    // reports the rule as missing.
-    (void)table;
-    (void)ruleName;
-    (void)data;
-    return kFalse;
+    return ReplaceAndPopulateFR(table, ruleName, data, nullptr);
+}
+
+bool16 TBTablePopulationData::ReplaceAndPopulateFR(ITableModel* table, const PMString& ruleName, ITBTabularData* data,
+                                                   PMString* error)
+{
+    if (!table || !data) return kFalse;
+    IDataBase* db = ::GetDataBase(table);
+    InterfacePtr<ITBFormattingRulesMgr> rules(db, db ? db->GetRootUID() : kInvalidUID, IID_ITBFORMATTINGRULESMGR);
+    if (!rules) return kFalse;
+    InterfacePtr<ITBRuleData> rule(rules->QueryRuleByName(ruleName, nullptr, nullptr));
+    if (!rule) {
+        if (error) *error = rules->FormattingRuleNotFoundError(WideString(ruleName));
+        return kFalse;
+    }
+    // The reason given when the rule's content cannot stand in for the table.
+    const auto notReplaced = [&](const char* reason) {
+        if (!error || !error->IsEmpty()) return kFalse;
+        *error = PMString("The formatting rule \"", PMString::kDontTranslateDuringCall);
+        error->Append(ruleName);
+        error->Append(PMString(reason, PMString::kDontTranslateDuringCall));
+        error->SetTranslatable(kFalse);
+        return kFalse;
+    };
+    // Whether the rule holds a table shows only once its content stands where the table was;
+    // a rule without one must not cost the user the table, so deleting, inserting and filling
+    // are kept or taken back together.
+    TBAbortableCmdSequenceContext sequence(kFailure);
+    InterfacePtr<ITextModel> story;
+    int32 anchor = -1;
+    if (!DeleteTable(table, story, anchor))
+        return notReplaced("\" cannot replace the table: the table cannot be deleted.");
+    if (!InterfacePtr<ITBRuleSetFacade>(story, IID_ITBRULESETFACADE))
+        return notReplaced("\" cannot be put into this text.");
+    int32 inserted = 0;
+    try {
+        rules->InsertFormattingRuleContentIntoText(ruleName, ::GetUIDRef(rules), story.get(), anchor, &inserted);
+    } catch (const TBError& failure) {
+        if (error) *error = failure.GetErrorText();
+        return notReplaced("\" cannot be put into the text.");
+    }
+    UIDRef found;
+    if (inserted <= 0 || !TBTextUtils::RangeContainsTable(story.get(), anchor, inserted, found))
+        return notReplaced("\" holds no table.");
+    InterfacePtr<ITableModel> replacement(found, IID_ITABLEMODEL);
+    if (!replacement) return notReplaced("\" holds no table.");
+    int32 populated = 0;
+    data->PopulateTable(replacement.get(), this, kTrue, populated);
+    Assign(replacement.get());
+    sequence.SetState(kSuccess);
+    return kTrue;
 }

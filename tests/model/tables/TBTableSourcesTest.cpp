@@ -368,3 +368,33 @@ TEST_F(TBTableSourcesTest, AFeatureTableIsTranslatedAndItsValuesRefreshed)
     EXPECT_EQ(TableCellTexts::Get(table.get(), GridAddress(0, 1)), "Lengte");
     EXPECT_EQ(TableCellTexts::Get(table.get(), GridAddress(2, 1)), "11");
 }
+
+// The same table turned: names and units down columns 0 and 1, order numbers across row 0.
+// The headers are translated row by row and each value found by its column's order number.
+TEST_F(TBTableSourcesTest, AFeatureTableWithOrderNumbersAcrossTheTopIsTranslatedToo)
+{
+    DocumentBuilder builder;
+    builder.TextFrame(0, PMRect(36, 36, 576, 756), "");
+    ASSERT_NE(builder.Build(), UIDRef::gNull);
+    InterfacePtr<ITextModel> story(builder.GetStory(0), IID_ITEXTMODEL);
+    InterfacePtr<ITableModel> table(TableUtils::CreateTable(::GetUIDRef(story.get()), 2, 4), IID_ITABLEMODEL);
+    ASSERT_TRUE(table);
+    const char* placed[2][4] = {{"Order no", "", "1001", "1002"}, {"Length", "mm", "old", "old"}};
+    for (int32 row = 1; row >= 0; --row)
+        for (int32 col = 3; col >= 0; --col) TableCellTexts::Set(table.get(), GridAddress(row, col), placed[row][col]);
+    auto features = [](const char* code, const char* order, const char* length, const char* a, const char* b) {
+        return std::string("<") + code + "_features><feature><fname>" + order +
+               "</fname><funit></funit><fvalues><value>1001</value><value>1002</value></fvalues></feature>"
+               "<feature><fname>" + length + "</fname><funit>mm</funit><fvalues><value>" + a + "</value><value>" + b +
+               "</value></fvalues></feature></" + code + "_features>";
+    };
+    const std::string xml = "<?xml version=\"1.0\"?><product>" + features("EN", "Order no", "Length", "10", "20") +
+                            features("NL", "Bestelnr", "Lengte", "11", "21") + "</product>";
+    auto product = Product({{"SKU", "P1"}, {"Features", xml.c_str()}});
+
+    EXPECT_TRUE(fData->UpdateTORVICK(Text("EN"), Text("NL"), table.get(), product.get()));
+    const char* expected[2][4] = {{"Bestelnr", "", "1001", "1002"}, {"Lengte", "mm", "11", "21"}};
+    for (int32 row = 0; row < 2; ++row)
+        for (int32 col = 0; col < 4; ++col)
+            EXPECT_EQ(TableCellTexts::Get(table.get(), GridAddress(row, col)), expected[row][col]) << row << "," << col;
+}

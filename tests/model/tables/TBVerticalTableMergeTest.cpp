@@ -13,7 +13,9 @@
 #include "TBVerticalTableMerge.h"
 
 #include "commands/CmdUtils.h"
+#include "commands/CommandProcessor.h"
 #include "commands/ICommand.h"
+#include "commands/ICommandInterceptor.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
 #include "scripting/IScriptLabel.h"
@@ -23,6 +25,7 @@
 #include "tables/TableAnchorUtils.h"
 #include "tables/TableCommandUtils.h"
 #include "tables/TableUtils.h"
+#include "tables/TablesIDs.h"
 #include "testing/DocumentBuilder.h"
 #include "text/ITextModel.h"
 
@@ -43,6 +46,40 @@ GridArea Rows(int32 top, int32 bottom, int32 column = 0)
 {
     return GridArea(top, column, bottom, column + 1);
 }
+
+// Takes every merge of cells for a host whose layout never settles: a row is added to the
+// table instead and the emptied second cell gets its text back, so each round of a
+// page-constrained merge finds the body changed and the same area to merge again.
+class GrowingInsteadOfMerging : public ICommandInterceptor {
+public:
+    GrowingInsteadOfMerging() { CommandProcessor::Get().InstallInterceptor(this); }
+    ~GrowingInsteadOfMerging() override { CommandProcessor::Get().RemoveInterceptor(this); }
+    IPMUnknown* QueryInterface(PMIID) const override { return nullptr; }
+    void AddRef() const override {}
+    void Release() const override {}
+    InterceptResult InterceptProcessCommand(ICommand* command) override
+    {
+        if (::GetClass(command) != kMergeCellsCmdBoss || !fTable) return kCmdNotHandled;
+        ++fMerges;
+        InterfacePtr<ICommand> grow(TableCommandUtils::CreateInsertRowsCmd(
+            ::GetUIDRef(fTable), fTable->GetTotalRows().count - 1, 1, Tables::eAfter));
+        CmdUtils::ProcessCommand(grow);
+        TableCellTexts::Set(fTable, GridAddress(1, 0), "A");
+        return kCmdHandled;
+    }
+    InterceptResult InterceptScheduleCommand(ICommand*) override { return kCmdNotHandled; }
+    InterceptResult InterceptExecuteDynamic(ICommand*) override { return kCmdNotHandled; }
+    void InstallSelf() override {}
+    void DeinstallSelf() override {}
+    InterceptResult InterceptExecuteImmediate(ICommand*) override { return kCmdNotHandled; }
+    InterceptResult InterceptUndoDynamic(ICommand*) override { return kCmdNotHandled; }
+    InterceptResult InterceptRedoDynamic(ICommand*) override { return kCmdNotHandled; }
+    InterceptResult InterceptUndoImmediate(ICommand*) override { return kCmdNotHandled; }
+    InterceptResult InterceptRedoImmediate(ICommand*) override { return kCmdNotHandled; }
+
+    ITableModel* fTable = nullptr;
+    int32 fMerges = 0;
+};
 
 }  // namespace
 
@@ -196,4 +233,47 @@ TEST_F(TBVerticalTableMergeTest, AStorysTablesMergeWithinTheirFrames)
     EXPECT_EQ(CellArea(table.get(), 0, 0), Rows(0, 3)) << "the first frame's part";
     EXPECT_EQ(CellArea(table.get(), 3, 0), Rows(3, 5)) << "the next frame's part";
     EXPECT_EQ(CellArea(table.get(), 5, 0), Rows(5, 6));
+}
+
+// An area the host refuses (it cuts a merged cell) is not emptied for a merge that never
+// comes: its cells keep their texts while the area beside it merges.
+TEST_F(TBVerticalTableMergeTest, TheSpecialMergeLeavesTheTextsOfRefusedAreas)
+{
+    InterfacePtr<ITableModel> table = NewTable(4, 2);
+    Fill(table.get(), {{"a", "x"}, {"a", "y"}, {"b", "w"}, {"c", "z"}});
+    InterfacePtr<ICommand> span(TableCommandUtils::CreateMergeCellsCmd(::GetUIDRef(table.get()), GridArea(2, 0, 3, 2)));
+    ASSERT_EQ(CmdUtils::ProcessCommand(span), kSuccess);
+    const std::string spanned = TableCellTexts::Get(table.get(), GridAddress(2, 0));
+
+    PMString error;
+    ASSERT_EQ(Merge()->SpecialVerticalTableMerge(table.get(), {Rows(0, 2), Rows(0, 3, 1)}, kFalse, &error), 0)
+        << error.GetUTF8String();
+    EXPECT_EQ(CellArea(table.get(), 1, 0), Rows(0, 2));
+    EXPECT_EQ(TableCellTexts::Get(table.get(), GridAddress(0, 0)), "a");
+    EXPECT_EQ(CellArea(table.get(), 1, 1), Rows(1, 2, 1)) << "refused";
+    EXPECT_EQ(TableCellTexts::Get(table.get(), GridAddress(0, 1)), "x");
+    EXPECT_EQ(TableCellTexts::Get(table.get(), GridAddress(1, 1)), "y");
+    EXPECT_EQ(TableCellTexts::Get(table.get(), GridAddress(2, 0)), spanned);
+    EXPECT_EQ(TableCellTexts::Get(table.get(), GridAddress(3, 1)), "z");
+}
+
+// A layout that changes with every round is given up after 64 rounds, and said so, rather
+// than merged for ever.
+TEST_F(TBVerticalTableMergeTest, APageConstrainedMergeThatNeverSettlesStopsAndFails)
+{
+    InterfacePtr<ITextModel> story(fStoryRef, IID_ITEXTMODEL);
+    InterfacePtr<ITableModel> table(TableAnchorUtils::CreateAnchoredTable(fStoryRef, 0, 3, 1), IID_ITABLEMODEL);
+    ASSERT_TRUE(table);
+    Fill(table.get(), {{"A"}, {"A"}, {"B"}});
+    for (int32 row = 0; row < 3; ++row)
+        ASSERT_EQ(Utils<ITBTableAttributeUtils>()->SetVertMergeOption(table.get(), GridAddress(row, 0),
+                                                                      TBTableCellOptions::eIfContentMatches),
+                  kSuccess);
+    GrowingInsteadOfMerging host;
+    host.fTable = table.get();
+    const TBError result =
+        Merge()->DoPageContrainedVerticalTableMergeForStory(fStoryRef, RangeData(0, story->TotalLength()));
+    EXPECT_NE(result.GetErrorCode(), 0);
+    EXPECT_FALSE(result.GetErrorText().IsEmpty());
+    EXPECT_EQ(host.fMerges, 64) << "one merge a round";
 }

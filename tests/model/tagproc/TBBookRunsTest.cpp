@@ -44,9 +44,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <set>
 
 namespace {
@@ -573,18 +575,40 @@ TEST_F(TBBookRunsTest, TheBookReportNamesEachEntrysChapterAndIsWellFormedXML)
     const std::filesystem::path report = workspace / "Reports" / "Catalogue.xml";
     ASSERT_TRUE(std::filesystem::exists(report));
     EXPECT_EQ(std::system(("xmllint --noout '" + report.string() + "'").c_str()), 0);
-    const std::filesystem::path sheet = fSandbox / "entries.xsl";
-    std::ofstream(sheet) << R"(<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
-<xsl:output method="text"/>
-<xsl:template match="/"><xsl:for-each select="//entry"><xsl:value-of select="@document"/> <xsl:value-of select="@page"/> <xsl:value-of select="@key"/> <xsl:value-of select="@field"/>;</xsl:for-each></xsl:template>
-</xsl:stylesheet>)";
-    const std::filesystem::path listing = fSandbox / "listing.txt";
-    ASSERT_EQ(std::system(("xsltproc -o '" + listing.string() + "' '" + sheet.string() + "' '" + report.string() + "'")
-                              .c_str()),
-              0);
-    std::ifstream in(listing);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(text, "Chapter1.indd1K1Name;Chapter2.indd2K2Name;");
+    // Through the stylesheet the report names itself, as the browser shows it.
+    ASSERT_TRUE(std::filesystem::exists(workspace / "Reports" / "xslt.xml"));
+    const std::filesystem::path page = fSandbox / "report.html";
+    ASSERT_EQ(std::system(("xsltproc -o '" + page.string() + "' '" + report.string() + "'").c_str()), 0);
+    std::ifstream in(page);
+    const std::string html((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Each table row's cells, in order.
+    std::vector<std::vector<std::string>> rows;
+    const std::regex row(R"(<tr>([\s\S]*?)</tr>)");
+    const std::regex cell(R"(<t[dh]>([^<]*)</t[dh]>)");
+    for (std::sregex_iterator r(html.begin(), html.end(), row), end; r != end; ++r) {
+        const std::string inside = (*r)[1].str();
+        std::vector<std::string> cells;
+        for (std::sregex_iterator c(inside.begin(), inside.end(), cell); c != end; ++c) cells.push_back((*c)[1].str());
+        rows.push_back(cells);
+    }
+    ASSERT_EQ(rows.size(), 3u) << html;
+    const auto column = [&](const char* name) {
+        const auto at = std::find(rows[0].begin(), rows[0].end(), name);
+        return at == rows[0].end() ? std::string::npos : static_cast<size_t>(at - rows[0].begin());
+    };
+    const struct {
+        const char *document, *page, *key;
+    } entries[] = {{"Chapter1.indd", "1", "K1"}, {"Chapter2.indd", "2", "K2"}};
+    for (size_t i = 0; i < 2; ++i) {
+        for (const auto& [name, value] : {std::pair{"document", entries[i].document},
+                                          {"page", entries[i].page},
+                                          {"key", entries[i].key},
+                                          {"field", "Name"}}) {
+            const size_t at = column(name);
+            ASSERT_LT(at, rows[i + 1].size()) << name << "\n" << html;
+            EXPECT_EQ(rows[i + 1][at], value) << name << "\n" << html;
+        }
+    }
 
     bool opened = false;
     for (const UserEvent& event : HeadlessUser::Get().GetRecord())
