@@ -6,6 +6,7 @@
 #include "ITBCommands.h"
 #include "ITBLayoutUtils.h"
 #include "ITBPaginationPageItemAttributes.h"
+#include "ITBProductGroupWrapper.h"
 #include "ITBRecordMarkerAttrData.h"
 #include "ITBRecordMarkerFacade.h"
 #include "ITBRecordSetsPersistData.h"
@@ -17,6 +18,7 @@
 #include "ITBUtils.h"
 #include "TBAbortableCmdSequenceContext.h"
 #include "TBError.h"
+#include "TBRefCountedPtr.h"
 #include "TBRulePaginationData.h"
 #include "TBScratchSpreadProvider.h"
 #include "TBUpdateDocumentStats.h"
@@ -389,7 +391,11 @@ ErrorCode TBFormattingRulesMgr::UpdateRule(const WideString& name, ITextModel* s
     if (!rule || !story) return 1;
     InterfacePtr<ITBRuleSetFacade> facade(story, IID_ITBRULESETFACADE);
     if (!facade) return 1;
-    return facade->ReApplyRuleSet(nullptr, &range, nullptr);
+    ITBProductGroupWrapper* node = nullptr;
+    TBRefCountedPtr<ITBProductGroupWrapper> root(facade->QueryWrapperForRange(range, &node), kFalse);
+    TBRefCountedPtr<ITBProductGroupWrapper> held(node, kFalse);
+    if (!root.get()) return 1;
+    return facade->ForceReapplyRuleSet(nullptr, &range, nullptr);
 }
 
 ErrorCode TBFormattingRulesMgr::UpdateNamedRulesAssignedToFrames(const K2Vector<WideString>& names, int32& count,
