@@ -237,7 +237,15 @@ TEST_F(TBFormattingRulesInsertRuleTest, APlacedRuleWhoseFieldNamesAnotherRuleIsR
     ASSERT_EQ(label(placed, "FIELDNAME:::Name$$$"), kSuccess);
     EXPECT_EQ(status(placed), ITBRuleFacade::kFieldNamesOtherRule) << "the Name field reads Table";
     ASSERT_EQ(label(placed, kLabel), kSuccess);
-    EXPECT_EQ(status(placed), ITBRuleFacade::kFieldNamesOtherRule);
+    {
+        // Locked, it is re-pointed all the same.
+        InterfacePtr<ICommand> lock(CmdUtils::CreateCommand(kTBSetRulePageItemDataCmdBoss, UIDList(placed)));
+        InterfacePtr<ITBRulePersistData> data(lock, IID_ITBRULEPERSISTDATA);
+        data->Copy(InterfacePtr<ITBRulePersistData>(placed, IID_ITBRULEPERSISTDATA));
+        data->SetFlags(ITBRulePersistData::kRulePersistDataLocked);
+        ASSERT_EQ(CmdUtils::ProcessCommand(lock), kSuccess);
+    }
+    EXPECT_EQ(status(placed), ITBRuleFacade::kFieldNamesOtherRule | ITBRuleFacade::kLocked);
     TBRulePaginationData read;
     EXPECT_EQ(InterfacePtr<ITBRuleFacade>(placed, IID_ITBRULEFACADE)->GetRuleNameFromField(read), PMString("Wide"));
     EXPECT_EQ(read.fFieldName, PMString("Layout"));
@@ -261,7 +269,7 @@ TEST_F(TBFormattingRulesInsertRuleTest, APlacedRuleWhoseFieldNamesAnotherRuleIsR
     InterfacePtr<IScriptLabel> labels(fresh, IID_ISCRIPTLABEL);
     ASSERT_TRUE(labels);
     EXPECT_EQ(labels->GetTag(PMString(TBRulePaginationData::kScriptLabelKey)), PMString(kLabel));
-    EXPECT_EQ(status(fresh), 0) << "the field now names the rule the item shows";
+    EXPECT_EQ(status(fresh), 0) << "the field now names the rule the item shows, unlocked";
     EXPECT_EQ(stats.GetRulesNotUpdated().size(), 0u);
 
     // The first record's field names no rule: the item keeps its rule rather than naming one
