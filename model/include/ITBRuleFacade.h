@@ -3,6 +3,7 @@
 // the records it was populated from.
 
 #include "TBID.h"
+#include "base/PMString.h"
 #include "base/WideString.h"
 #include "objectmodel/IPMUnknown.h"
 
@@ -11,6 +12,7 @@ class ITBRecordSetsCmdData;
 class ITBRuleData;
 class TBRecordSet;
 class TBRecordSets;
+class TBRulePaginationData;
 class UIDRef;
 
 class ITBRuleFacade : public IPMUnknown {
@@ -55,6 +57,10 @@ public:
     // Sets the status the getter answers. `dsv` null: the view packaged with the item.
     virtual void ComputeStatus(ITBDSV* dsv) = 0;
     virtual int32 GetStatusFlags() const = 0;
+    // Fills `pagination` from the item's label and answers the content of the field it names
+    // in the item's records, as they read now: the name of the rule the item should show.
+    // Empty when the label names no field or the records or the field cannot be found.
+    virtual PMString GetRuleNameFromField(TBRulePaginationData& pagination) = 0;
     // The item's rule name goes to `target`'s rule data through the copy-rule-page-item-data
     // command (its revision, update key and lock stay); `now` false schedules it. Its result,
     // 1 when it cannot be made.

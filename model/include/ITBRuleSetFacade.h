@@ -30,6 +30,18 @@ public:
     // null). kTBNoRuleSetErr when the story names none. Placing the rules is not in this
     // build: a story naming a set is left as it is, with kTBRuleSetNotReappliedErr.
     virtual ErrorCode ReApplyRuleSet(bool16* handled, const RangeData* range, TBUpdateDocumentStats* stats) const = 0;
+    // Re-applies the story's rule set over `range` (the whole story when null) even where
+    // nothing changed; otherwise as ReApplyRuleSet. Not in this build: a story naming a set
+    // keeps its text, the failure is shown and counted into `stats` (may be null), and the
+    // answer is kTBRuleSetNotReappliedErr.
+    virtual ErrorCode ForceReapplyRuleSet(bool16* handled, const RangeData* range,
+                                          TBUpdateDocumentStats* stats) const = 0;
+    // The product/group wrapper tree of the records of the record range that starts at
+    // `range`'s start, read through the view the story keeps: its root (one reference for the
+    // caller), with `node` (may be null) set to the range's own node (one reference, null when
+    // the root no longer holds it). Null on failure, which is shown; `node` is then left.
+    virtual ITBProductGroupWrapper* QueryWrapperForRange(const RangeData& range,
+                                                         ITBProductGroupWrapper** node) const = 0;
     // Gives `targetStory` this story's rule set when the host next runs scheduled commands.
     // 0 when scheduled; otherwise the error code, with the global error code reset.
     virtual ErrorCode ScheduleCopyStoryData(const UIDRef& targetStory) const = 0;

@@ -4,14 +4,18 @@
 
 #include "TBFormattingRuleSetMgr.h"
 
+#include "ITBDebugUtils.h"
 #include "ITBFormattingRulesMgr.h"
+#include "ITBPaginationUtils.h"
 #include "ITBProductGroupWrapper.h"
 #include "ITBRuleData.h"
 
 #include "base/UID.h"
 #include "base/UnicodeUtils.h"
+#include "objectmodel/Boss.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/ObjectModel.h"
+#include "objectmodel/Utils.h"
 
 #include <algorithm>
 #include <string>
@@ -56,6 +60,48 @@ uint32 FoldedHash(const std::u16string& units)
     uint32 hash = 2166136261u;
     for (const char16_t unit : units) hash = (hash ^ FoldedUnit(unit)) * 16777619u;
     return hash;
+}
+
+// The pagination module, when installed, narrows the sorted matches down to the rules its
+// pagination rules allow for the wrapper (exact names), logging each decision.
+template <class Matched>
+void KeepAllowedByPagination(const UIDRef& manager, const WideString& set, ITBProductGroupWrapper* wrapper,
+                             std::vector<Matched>& kept)
+{
+    Utils<ITBPaginationUtils> pagination;
+    Utils<ITBDebugUtils> debug;
+    const bool logging = debug && debug->IsLogging();
+    const K2Vector<PMString> allowed =
+        pagination ? pagination->GetAllowedRuleNames(manager, PMString(set), wrapper, 0) : K2Vector<PMString>();
+    if (logging) {
+        debug->SuperLog(ITBDebugUtils::kLogNormal, "TBFormattingRuleSetMgr::GetMatchedRuleList - matchList has %ld items\r\n",
+                        static_cast<long>(kept.size()));
+        debug->SuperLog(ITBDebugUtils::kLogNormal,
+                        "TBFormattingRuleSetMgr::GetMatchedRuleList - paginationRulesMatches has %ld items\r\n",
+                        static_cast<long>(allowed.size()));
+    }
+    if (!pagination) return;
+    if (logging)
+        debug->SuperLog(ITBDebugUtils::kLogNormal, "TBFormattingRuleSetMgr::GetMatchedRuleList - usePaginationRuleMatches\r\n");
+    std::vector<Matched> narrowed;
+    for (Matched& matched : kept) {
+        const PMString name(matched.fRuleName);
+        const bool found = std::find(allowed.begin(), allowed.end(), name) != allowed.end();
+        if (logging) {
+            debug->SuperLog(ITBDebugUtils::kLogNormal, "TBFormattingRuleSetMgr::GetMatchedRuleList - looking for(%s) ",
+                            name.GetUTF8String().c_str());
+            if (found) {
+                debug->SuperLog(ITBDebugUtils::kLogNormal, "FOUND\r\n");
+            } else {
+                debug->SuperLog(ITBDebugUtils::kLogNormal, "NOT FOUND in (");
+                for (const PMString& other : allowed)
+                    debug->SuperLog(ITBDebugUtils::kLogNormal, "%s,", other.GetUTF8String().c_str());
+                debug->SuperLog(ITBDebugUtils::kLogNormal, "\r\n");
+            }
+        }
+        if (found) narrowed.push_back(std::move(matched));
+    }
+    kept = std::move(narrowed);
 }
 
 }  // namespace
@@ -113,6 +159,10 @@ void TBFormattingRuleSetMgr::MatchRules(const WideString& set, ITBProductGroupWr
                                         std::vector<MatchedRule>& kept)
 {
     if (!SetExists(set) || !wrapper) return;
+    if (Utils<ITBDebugUtils> debug; debug && debug->IsLogging())
+        debug->SuperLog(ITBDebugUtils::kLogNormal,
+                        "TBFormattingRuleSetMgr::GetMatchedRuleList - pWrapper->GetGroupName() = '%s'\r\n",
+                        wrapper->GetGroupName().GetUTF8String().c_str());
     InterfacePtr<ITBFormattingRulesMgr> manager(this, IID_ITBFORMATTINGRULESMGR);
     K2Vector<WideString> names;
     if (!manager || GetRules(set, names, nullptr) != kSuccess) return;
@@ -135,11 +185,12 @@ void TBFormattingRuleSetMgr::MatchRules(const WideString& set, ITBProductGroupWr
         if (count == 0 && !rule->IsDefaultRule()) continue;
         kept.push_back(MatchedRule{count, rule->IsDefaultRule(), names[i], std::move(rules[i])});
     }
+    if (kept.empty()) return;
     std::stable_sort(kept.begin(), kept.end(), [](const MatchedRule& a, const MatchedRule& b) {
         if (a.fMatchCount != b.fMatchCount) return a.fMatchCount > b.fMatchCount;
         return a.fIsDefault && !b.fIsDefault;
     });
-    // The pagination module's allowed rules narrow this down when it is installed; it is not yet.
+    KeepAllowedByPagination(::GetUIDRef(this), set, wrapper, kept);
 }
 
 void TBFormattingRuleSetMgr::GetMatchedRuleList(const WideString& set, ITBProductGroupWrapper* wrapper,

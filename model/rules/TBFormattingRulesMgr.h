@@ -22,6 +22,7 @@
 class IDFile;
 class IPMStream;
 class ITBProductStyle;
+class ITBRuleFacade;
 class RangeData;
 class RangeProgressBar;
 class TBRecordSet;
@@ -179,6 +180,9 @@ public:
     ErrorCode UpdateRule(const WideString& name, ITextModel* story, const RangeData& range);
     ErrorCode UpdateNamedRulesAssignedToFrames(const K2Vector<WideString>& names, int32& count,
                                                RangeProgressBar* bar) const;
+    // The placed rule takes the rule its field now names: placed again and filled, labelled
+    // with its pagination data and sized as that data says.
+    ErrorCode RepointPlacedRule(ITBRuleFacade* facade, UIDList& items, PMString& error, TBUpdateDocumentStats* stats);
     // Raises TBError when the attributes cannot be carried over.
     void _CopyPlacedRulePaginationAttributesToNewRule(const UIDRef& from, const UIDRef& to) const;
 

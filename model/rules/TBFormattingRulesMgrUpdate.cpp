@@ -6,6 +6,7 @@
 #include "ITBCommands.h"
 #include "ITBLayoutUtils.h"
 #include "ITBPaginationPageItemAttributes.h"
+#include "ITBProductGroupWrapper.h"
 #include "ITBRecordMarkerAttrData.h"
 #include "ITBRecordMarkerFacade.h"
 #include "ITBRecordSetsPersistData.h"
@@ -14,8 +15,11 @@
 #include "ITBRulePersistData.h"
 #include "ITBRuleSetFacade.h"
 #include "ITBTextUtils.h"
+#include "ITBUtils.h"
 #include "TBAbortableCmdSequenceContext.h"
 #include "TBError.h"
+#include "TBRefCountedPtr.h"
+#include "TBRulePaginationData.h"
 #include "TBScratchSpreadProvider.h"
 #include "TBUpdateDocumentStats.h"
 
@@ -29,6 +33,7 @@
 #include "layout/ISpreadList.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
+#include "scripting/IScript.h"
 #include "text/IOwnedItem.h"
 #include "text/IStoryList.h"
 #include "text/ITextModel.h"
@@ -103,6 +108,11 @@ ErrorCode TBFormattingRulesMgr::UpdatePageItemIfNecesary(UIDList& items, bool16&
         facade->ComputeStatus(nullptr);
         const int32 status = facade->GetStatusFlags();
         if (status == 0 || (status & ITBRuleFacade::kNoRulePersistData)) return kSuccess;
+        if (status & ITBRuleFacade::kFieldNamesOtherRule) {
+            const ErrorCode result = RepointPlacedRule(facade, items, error, stats);
+            if (result == kSuccess) replaced = kTrue;
+            return result;
+        }
         if (status & ITBRuleFacade::kLocked) {
             if (stats) stats->RuleNotUpdatedAsLocked();
             return kSuccess;
@@ -136,6 +146,55 @@ ErrorCode TBFormattingRulesMgr::UpdatePageItemIfNecesary(UIDList& items, bool16&
     } catch (...) {
         return 1;
     }
+}
+
+ErrorCode TBFormattingRulesMgr::RepointPlacedRule(ITBRuleFacade* facade, UIDList& items, PMString& error,
+                                                  TBUpdateDocumentStats* stats)
+{
+    const UIDRef item = items.GetRef(0);
+    TBRulePaginationData pagination;
+    const PMString name = facade->GetRuleNameFromField(pagination);
+    // One step: when the named rule cannot be placed, the item keeps naming the rule it
+    // shows rather than one the next update would find missing and delete.
+    TBAbortableCmdSequenceContext sequence(1);
+    sequence.SetName(PMString("0x53500kTBUpatingFormattingRules"));
+    InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kTBSetRulePageItemDataCmdBoss, UIDList(item)));
+    InterfacePtr<ITBRulePersistData> named(command, IID_ITBRULEPERSISTDATA);
+    if (!command || !named) return kFailure;
+    const WideString oldName = [&] {
+        InterfacePtr<ITBRulePersistData> data(item, IID_ITBRULEPERSISTDATA);
+        return data ? data->GetRuleName() : WideString();
+    }();
+    named->SetRuleName(WideString(name));
+    named->SetRevisionNo(0);
+    if (const ErrorCode result = UpdateCleared(CmdUtils::ProcessCommand(command)); result != kSuccess) return result;
+    PMString message;
+    if (const ErrorCode result = UpdatePlacedRule(item, items, message, stats, kTrue, kTrue); result != kSuccess) {
+        if (stats) stats->AddRuleNotUpdated(oldName);
+        error = message;
+        return result;
+    }
+    ErrorCode result = kSuccess;
+    if (items.Length() == 1) {
+        const UIDRef placed = items.GetRef(0);
+        InterfacePtr<IScript> script(placed, IID_ISCRIPT);
+        Utils<ITBUtils> utils;
+        if (script && utils) {
+            PMString packed;
+            pagination.GetAsString(packed);
+            UpdateCleared(utils->SetScriptLabel(script, PMString(TBRulePaginationData::kScriptLabelKey), packed));
+            if (pagination.HasSize())
+                result = UpdateCleared(
+                    utils->ResizeToPageitems(placed, pagination.GetWidth(), pagination.GetHeight(), kTrue));
+        }
+    }
+    if (result != kSuccess) {
+        // The sequence takes the new item away again: the old one stands in its place.
+        items = UIDList(item);
+        return result;
+    }
+    sequence.SetState(0);
+    return kSuccess;
 }
 
 ErrorCode TBFormattingRulesMgr::UpdatePlacedRule(const UIDRef& item, UIDList& items, PMString& error,
@@ -332,7 +391,11 @@ ErrorCode TBFormattingRulesMgr::UpdateRule(const WideString& name, ITextModel* s
     if (!rule || !story) return 1;
     InterfacePtr<ITBRuleSetFacade> facade(story, IID_ITBRULESETFACADE);
     if (!facade) return 1;
-    return facade->ReApplyRuleSet(nullptr, &range, nullptr);
+    ITBProductGroupWrapper* node = nullptr;
+    TBRefCountedPtr<ITBProductGroupWrapper> root(facade->QueryWrapperForRange(range, &node), kFalse);
+    TBRefCountedPtr<ITBProductGroupWrapper> held(node, kFalse);
+    if (!root.get()) return 1;
+    return facade->ForceReapplyRuleSet(nullptr, &range, nullptr);
 }
 
 ErrorCode TBFormattingRulesMgr::UpdateNamedRulesAssignedToFrames(const K2Vector<WideString>& names, int32& count,

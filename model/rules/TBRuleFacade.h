@@ -21,6 +21,7 @@ public:
 
     void ComputeStatus(ITBDSV* dsv) override;
     int32 GetStatusFlags() const override { return fStatus; }
+    PMString GetRuleNameFromField(TBRulePaginationData& pagination) override;
     ErrorCode _ProcessOrScheduleCopyRulePIData(const UIDRef& target, bool16 now) override;
 
     void ReadWrite(IPMStream* stream, ImplementationID implementation);

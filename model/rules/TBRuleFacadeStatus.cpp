@@ -1,9 +1,10 @@
 // What a placed rule needs: its rule, its records and its update key compared with what was
-// stored when it was placed.
+// stored when it was placed, and whether the field it takes its rule from names another.
 
 #include "TBRuleFacade.h"
 
 #include "ITBDSV.h"
+#include "ITBField.h"
 #include "ITBFormattingRulesMgr.h"
 #include "ITBProductGroupWrapper.h"
 #include "ITBProductGroupWrapperFactory.h"
@@ -16,6 +17,7 @@
 #include "TBRecordSet.h"
 #include "TBRecordSets.h"
 #include "TBRefCountedPtr.h"
+#include "TBRulePaginationData.h"
 
 #include "commands/CmdUtils.h"
 #include "commands/ErrorUtils.h"
@@ -24,6 +26,7 @@
 #include "objectmodel/IUIDData.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
+#include "scripting/IScriptLabel.h"
 
 namespace {
 
@@ -33,6 +36,28 @@ ITBFormattingRulesMgr* QueryDocumentRules(IPMUnknown* item)
     if (!db) return nullptr;
     return static_cast<ITBFormattingRulesMgr*>(
         db->Instantiate(db->GetRootUID(), IID_ITBFORMATTINGRULESMGR));
+}
+
+// The view the stored records are read through: the one given, or one made from what the
+// item packaged.
+InterfacePtr<ITBDSV> QueryView(IPMUnknown* item, ITBDSV* given, ITBRecordSetsPersistData* stored)
+{
+    if (given) {
+        given->AddRef();
+        return InterfacePtr<ITBDSV>(given);
+    }
+    Utils<ITBUtils> utils;
+    TBError failure(0);
+    InterfacePtr<ITBDSV> view(utils ? utils->QueryNonPersistentDSV(::GetUIDRef(item), failure, stored) : nullptr);
+    ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    return view;
+}
+
+// The item's label, as far as it has one.
+void ReadPaginationData(IPMUnknown* item, TBRulePaginationData& pagination)
+{
+    InterfacePtr<IScriptLabel> label(item, IID_ISCRIPTLABEL);
+    if (label) pagination.SetFromString(label->GetTag(PMString(TBRulePaginationData::kScriptLabelKey)));
 }
 
 }  // namespace
@@ -62,16 +87,7 @@ void TBRuleFacade::ComputeStatus(ITBDSV* given)
         fStatus |= kNoRecordSets;
         return;
     }
-    InterfacePtr<ITBDSV> view;
-    if (given) {
-        given->AddRef();
-        view = InterfacePtr<ITBDSV>(given);
-    } else {
-        Utils<ITBUtils> utils;
-        TBError failure(0);
-        view = InterfacePtr<ITBDSV>(utils ? utils->QueryNonPersistentDSV(::GetUIDRef(this), failure, stored) : nullptr);
-        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
-    }
+    InterfacePtr<ITBDSV> view(QueryView(this, given, stored));
     if (!view) {
         fStatus |= kNoDataSourceView;
         return;
@@ -86,6 +102,12 @@ void TBRuleFacade::ComputeStatus(ITBDSV* given)
         if (!wrapper.get() || wrapper->TotalLength() != sets->GetNumberOfRecords() ||
             wrapper->GetLatestModificationTime() != sets->GetLatestModificationTime())
             fStatus |= kDataChanged;
+        TBRulePaginationData pagination;
+        ReadPaginationData(this, pagination);
+        ITBField* field = wrapper.get() && !pagination.fFieldName.IsEmpty()
+                              ? wrapper->GetFieldByNameIgnoringWhiteSpace(pagination.fFieldName)
+                              : nullptr;
+        if (field && field->GetFormattedContent() != PMString(placed->GetRuleName())) fStatus |= kFieldNamesOtherRule;
     }
     if ((checks & 8) && !rule->GetRegenerationKeyGenerationScript().empty()) {
         WideString key;
@@ -94,6 +116,22 @@ void TBRuleFacade::ComputeStatus(ITBDSV* given)
         else if (key != placed->GetUpdateKey())
             fStatus |= kUpdateKeyChanged;
     }
+}
+
+PMString TBRuleFacade::GetRuleNameFromField(TBRulePaginationData& pagination)
+{
+    ReadPaginationData(this, pagination);
+    if (pagination.fFieldName.IsEmpty()) return PMString();
+    InterfacePtr<ITBRecordSetsPersistData> stored(this, IID_ITBRECORDSETSPERSISTDATA);
+    if (!stored || !stored->HasRecordSetsData()) return PMString();
+    InterfacePtr<ITBDSV> view(QueryView(this, nullptr, stored));
+    InterfacePtr<ITBProductGroupWrapperFactory> factory(view, IID_ITBPRODUCTGROUPWRAPPERFACTORY);
+    TBRefCountedPtr<ITBProductGroupWrapper> all(factory ? factory->QueryWrapperForAll() : nullptr, kFalse);
+    const TBRecordSet* level = stored->GetPaginationLevel();
+    TBRefCountedPtr<ITBProductGroupWrapper> wrapper(
+        all.get() && level ? TBFormattingRulesMgr::QueryWrapperForRecordSet(all.get(), *level) : nullptr, kFalse);
+    ITBField* field = wrapper.get() ? wrapper->GetFieldByNameIgnoringWhiteSpace(pagination.fFieldName) : nullptr;
+    return field ? field->GetFormattedContent() : PMString();
 }
 
 ErrorCode TBRuleFacade::_ProcessOrScheduleCopyRulePIData(const UIDRef& target, bool16 now)

@@ -2,9 +2,19 @@
 
 #include "ITBAppliedRuleSet.h"
 #include "ITBCommands.h"
+#include "ITBDSV.h"
+#include "ITBDSVRecordSet.h"
+#include "ITBDebugUtils.h"
+#include "ITBProductGroupWrapper.h"
+#include "ITBProductGroupWrapperFactory.h"
+#include "ITBRecordMarkerAttrData.h"
+#include "ITBRecordMarkerFacade.h"
+#include "ITBRecordSetsPersistData.h"
+#include "ITBUtils.h"
 #include "ITBFormattingRulesMgr.h"
 #include "ITBRuleData.h"
 #include "TBError.h"
+#include "TBFormattingRulesMgr.h"
 #include "TBID.h"
 #include "TBUpdateDocumentStats.h"
 #include "base/RangeData.h"
@@ -21,6 +31,7 @@
 #include "objectmodel/Utils.h"
 #include "text/ITextModel.h"
 #include "text/ITextModelCmds.h"
+#include "user/CAlert.h"
 
 #include <string_view>
 
@@ -61,6 +72,73 @@ ErrorCode TBRuleSetFacade::ReApplyRuleSet(bool16* handled, const RangeData*, TBU
     // Placing a rule set's rules into its story is not part of this build: the story keeps
     // its text, and the caller says so.
     return kTBRuleSetNotReappliedErr;
+}
+
+namespace {
+
+// The facade's failures reach the user: in the debug log when it is on, and in an alert
+// unless the user cancelled.
+void ShowFailure(const char* operation, const TBError& failure)
+{
+    // An error raised with an empty text still tells the user what went wrong by its code.
+    const PMString text =
+        failure.GetErrorText().IsEmpty() ? TBError(failure.GetErrorCode()).GetErrorText() : failure.GetErrorText();
+    Utils<ITBDebugUtils> debug;
+    if (debug && debug->IsLogging())
+        debug->SuperLog(ITBDebugUtils::kLogError, "TBRuleSetFacade::%s Catch! Error:%s\n", operation,
+                        text.GetUTF8String().c_str());
+    if (failure.GetErrorCode() != kCancel) CAlert::ErrorAlert(text);
+}
+
+}  // namespace
+
+ErrorCode TBRuleSetFacade::ForceReapplyRuleSet(bool16* handled, const RangeData*, TBUpdateDocumentStats* stats) const
+{
+    if (handled) *handled = kFalse;
+    const WideString name = GetAppliedRuleSet();
+    if (name.empty()) return kTBNoRuleSetErr;
+    // Placing a rule set's rules into its story comes with rule-set placement: putting the
+    // best rule over the range here would take the range's record markers, and with them what
+    // names the rule and its records, out of the story.
+    PMString message("ITBRuleSetFacade::ForceReapplyRuleSet is not available yet", PMString::kDontTranslateDuringCall);
+    message.SetTranslatable(kFalse);
+    ShowFailure("ForceReapplyRuleSet", TBError(kTBRuleSetNotReappliedErr, message, kTrue));
+    if (stats) stats->AddRuleSetNotReapplied(name);
+    return kTBRuleSetNotReappliedErr;
+}
+
+ITBProductGroupWrapper* TBRuleSetFacade::QueryWrapperForRange(const RangeData& range,
+                                                              ITBProductGroupWrapper** node) const
+{
+    try {
+        Utils<ITBUtils> utils;
+        if (!utils) throw TBError(__FILE__, __LINE__);
+        TBError failure(0);
+        InterfacePtr<ITBDSV> view(utils->QueryNonPersistentDSV(::GetUIDRef(this), failure, nullptr));
+        if (!view) throw failure.GetErrorCode() != kSuccess ? failure : TBError(__FILE__, __LINE__);
+        InterfacePtr<ITextModel> story(this, IID_ITEXTMODEL);
+        Utils<ITBRecordMarkerFacade> markers;
+        if (!story || !markers) throw TBError(__FILE__, __LINE__);
+        InterfacePtr<ITBRecordMarkerAttrData> marker(markers->QueryRecordMarkerDataAt(story, range.Start()));
+        InterfacePtr<ITBRecordSetsPersistData> stored(marker, IID_ITBRECORDSETSPERSISTDATA);
+        if (!stored || !stored->HasRecordSetsData() || !stored->GetPaginationLevel()) throw TBError(__FILE__, __LINE__);
+        InterfacePtr<ITBDSVRecordSet> records(view, IID_ITBDSVRECORDSET);
+        InterfacePtr<ITBProductGroupWrapperFactory> factory(view, IID_ITBPRODUCTGROUPWRAPPERFACTORY);
+        if (!records || !factory) throw TBError(__FILE__, __LINE__);
+        records->SetRecordSets(stored->GetRecordSetsData());
+        records->Populate(kTrue);
+        ITBProductGroupWrapper* root = factory->QueryWrapperForAll();
+        ITBProductGroupWrapper* found =
+            root ? TBFormattingRulesMgr::QueryWrapperForRecordSet(root, *stored->GetPaginationLevel()) : nullptr;
+        if (node)
+            *node = found;
+        else if (found)
+            found->Release();
+        return root;
+    } catch (const TBError& failure) {
+        ShowFailure("QueryWrapperForRange", failure);
+        return nullptr;
+    }
 }
 
 ErrorCode TBRuleSetFacade::ScheduleCopyStoryData(const UIDRef& targetStory) const

@@ -13,6 +13,8 @@ public:
     ErrorCode ProcessSetAppliedRuleSetCmd(const WideString& ruleSetName) const override;
     WideString GetAppliedRuleSet() const override;
     ErrorCode ReApplyRuleSet(bool16* handled, const RangeData* range, TBUpdateDocumentStats* stats) const override;
+    ErrorCode ForceReapplyRuleSet(bool16* handled, const RangeData* range, TBUpdateDocumentStats* stats) const override;
+    ITBProductGroupWrapper* QueryWrapperForRange(const RangeData& range, ITBProductGroupWrapper** node) const override;
     ErrorCode ScheduleCopyStoryData(const UIDRef& targetStory) const override;
     bool16 InsertRuleIntoText(ITBRuleData* rule, ITBProductGroupWrapper* wrapper, int32& start, int32& length,
                               PMString& errorText) const override;

@@ -1,4 +1,6 @@
 #include "PaginationModuleStandIn.h"
+#include "PaginationUtilsStandIn.h"
+
 
 #include "ITBProductGroupWrapper.h"
 #include "ITBRecord.h"
@@ -9,14 +11,17 @@
 #include "layout/LayoutIDs.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
+#include "objectmodel/ObjectModelIDs.h"
 #include "objectmodel/PlugIn.h"
 #include "objectmodel/Resources.h"
+
 
 namespace {
 
 constexpr PluginID kPaginationModulePluginID{0x92100};
 constexpr ImplementationID kPaginationModuleAttributesImpl{0x92101};
 constexpr ImplementationID kPaginationModuleAttributesCmdImpl{0x92103};
+constexpr ImplementationID kPaginationModuleUtilsImpl{0x9210C};
 
 InterfaceFactory*& PaginationModuleFactoryList()
 {
@@ -33,7 +38,8 @@ const PlugInResources& Resources()
           kInvalidClass,
           {{IID_ICOMMAND, kPaginationModuleAttributesCmdImpl},
            {IID_ITBPAGINATIONPAGEITEMATTRIBUTES, kPaginationModuleAttributesImpl}}}},
-        {{kSplineItemBoss, {{IID_ITBPAGINATIONPAGEITEMATTRIBUTES, kPaginationModuleAttributesImpl}}}},
+        {{kSplineItemBoss, {{IID_ITBPAGINATIONPAGEITEMATTRIBUTES, kPaginationModuleAttributesImpl}}},
+         {kUtilsBoss, {{IID_ITBPAGINATIONUTILS, kPaginationModuleUtilsImpl}}}},
         {},
         {}};
     return resources;
@@ -158,3 +164,4 @@ TZ_DEFINE_READWRITE_(PaginationModuleStandIn, kPaginationModuleAttributesImpl)
 TZ_DEFINE_IMPLEMENTATION_(PaginationModuleFactoryList, PaginationModuleStandIn, kPaginationModuleAttributesImpl,
                           &ReadWritekPaginationModuleAttributesImpl_Entry_)
 TZ_DEFINE_IMPLEMENTATION_(PaginationModuleFactoryList, PaginationAttributesCmd, kPaginationModuleAttributesCmdImpl, nullptr)
+TZ_DEFINE_IMPLEMENTATION_(PaginationModuleFactoryList, PaginationUtilsStandIn, kPaginationModuleUtilsImpl, nullptr)

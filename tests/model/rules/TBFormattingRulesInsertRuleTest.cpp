@@ -10,11 +10,14 @@
 #include "ITBProductGroupWrapperFactory.h"
 #include "ITBRecordSetsPersistData.h"
 #include "ITBRuleFacade.h"
+#include "ITBRulePersistData.h"
 #include "TBRecordSets.h"
 #include "ITBUtils.h"
 #include "TBError.h"
 #include "TBFormattingRulesMgr.h"
 #include "TBRefCountedPtr.h"
+#include "TBRulePaginationData.h"
+#include "TBUpdateDocumentStats.h"
 #include "ITBFormattingRulesMgr.h"
 #include "ITBPlaceFieldCmdData.h"
 #include "ITBRuleData.h"
@@ -24,12 +27,15 @@
 #include "base/StreamUtil.h"
 #include "commands/CmdUtils.h"
 #include "commands/ICommand.h"
+#include "layout/IGeometryFacade.h"
 #include "layout/IGraphicFrameData.h"
 #include "layout/IHierarchy.h"
 #include "layout/IMultiColumnTextFrame.h"
 #include "layout/IPageList.h"
 #include "layout/PageItemCommandUtils.h"
 #include "objectmodel/ObjectModel.h"
+#include "scripting/IScript.h"
+#include "scripting/IScriptLabel.h"
 #include "snippets/ISnippetExport.h"
 
 #include <memory>
@@ -41,8 +47,9 @@ protected:
     TBFormattingRulesInsertRuleTest() : TextProjectFixture("ruleinsert") {}
     std::vector<PlugIn*> ExtraPlugIns() const override { return {PaginationModuleDouble::GetPlugIn()}; }
 
-    // The rule "Card": a text frame showing the first record's Name, copied into text.
-    void MakeCardRule()
+    // The rule "Card" (or another name): a text frame showing the first record's Name, copied
+    // into text.
+    void MakeCardRule(const char* name = "Card")
     {
         DocumentBuilder builder;
         builder.Pages(1).TextFrame(0, PMRect(36, 36, 300, 100), "");
@@ -63,7 +70,7 @@ protected:
 
         InterfacePtr<ITBFormattingRulesMgr> rules(fDocument, IID_ITBFORMATTINGRULESMGR);
         UIDRef rule;
-        ASSERT_EQ(rules->P_ProcessNewRuleCmd(WideString("Card"), &rule), kSuccess);
+        ASSERT_EQ(rules->P_ProcessNewRuleCmd(WideString(name), &rule), kSuccess);
         InterfacePtr<ITBRuleData> data(static_cast<ITBRuleData*>(CreateObject(kTBFreeRuleBoss, IID_ITBRULEDATA)));
         data->Copy(InterfacePtr<ITBRuleData>(rule, IID_ITBRULEDATA));
         data->SetSnippet(std::string(bytes->GetBytes().begin(), bytes->GetBytes().end()));
@@ -199,6 +206,87 @@ TEST_F(TBFormattingRulesInsertRuleTest, TheRuleIsFilledForTheRecordAndItsTextGoe
     EXPECT_EQ(Text(), "<FEFF>Table<FEFF>End<000D>") << "the field shows the second record's name";
     EXPECT_EQ(inserted, 7);
     EXPECT_EQ(Dump().find("SnippetImport"), std::string::npos);
+}
+
+// A placed rule whose label names a field takes the rule that field now names: placed again
+// for its records, labelled and sized as the label says; a field naming no rule leaves it.
+TEST_F(TBFormattingRulesInsertRuleTest, APlacedRuleWhoseFieldNamesAnotherRuleIsReplacedByThatRule)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeProject({"Name", "Layout"}, {{"A1", "Chair", "Nowhere"}, {"A2", "Table", "Wide"}}));
+    ASSERT_NO_FATAL_FAILURE(MakeStory("End"));
+    ASSERT_NO_FATAL_FAILURE(MakeCardRule());
+    ASSERT_NO_FATAL_FAILURE(MakeCardRule("Wide"));
+    InterfacePtr<ITBFormattingRulesMgr> rules(fDocument, IID_ITBFORMATTINGRULESMGR);
+    auto status = [](const UIDRef& item) {
+        InterfacePtr<ITBRuleFacade> facade(item, IID_ITBRULEFACADE);
+        facade->ComputeStatus(nullptr);
+        return facade->GetStatusFlags();
+    };
+    auto label = [](const UIDRef& item, const char* text) {
+        return Utils<ITBUtils>()->SetScriptLabel(InterfacePtr<IScript>(item, IID_ISCRIPT),
+                                                 PMString(TBRulePaginationData::kScriptLabelKey), PMString(text));
+    };
+    auto ruleName = [](const UIDRef& item) {
+        return InterfacePtr<ITBRulePersistData>(item, IID_ITBRULEPERSISTDATA)->GetRuleName().GetUTF8String();
+    };
+    const char* kLabel = "FIELDNAME:::Layout$$$WIDTH:::150$$$HEIGHT:::80$$$";
+
+    const UIDRef placed = PlaceCardFor(1, PMReal(100.0), PMReal(100.0));
+    ASSERT_NE(placed, UIDRef::gNull);
+    ASSERT_EQ(status(placed), 0);
+    ASSERT_EQ(label(placed, "FIELDNAME:::Name$$$"), kSuccess);
+    EXPECT_EQ(status(placed), ITBRuleFacade::kFieldNamesOtherRule) << "the Name field reads Table";
+    ASSERT_EQ(label(placed, kLabel), kSuccess);
+    {
+        // Locked, it is re-pointed all the same.
+        InterfacePtr<ICommand> lock(CmdUtils::CreateCommand(kTBSetRulePageItemDataCmdBoss, UIDList(placed)));
+        InterfacePtr<ITBRulePersistData> data(lock, IID_ITBRULEPERSISTDATA);
+        data->Copy(InterfacePtr<ITBRulePersistData>(placed, IID_ITBRULEPERSISTDATA));
+        data->SetFlags(ITBRulePersistData::kRulePersistDataLocked);
+        ASSERT_EQ(CmdUtils::ProcessCommand(lock), kSuccess);
+    }
+    EXPECT_EQ(status(placed), ITBRuleFacade::kFieldNamesOtherRule | ITBRuleFacade::kLocked);
+    TBRulePaginationData read;
+    EXPECT_EQ(InterfacePtr<ITBRuleFacade>(placed, IID_ITBRULEFACADE)->GetRuleNameFromField(read), PMString("Wide"));
+    EXPECT_EQ(read.fFieldName, PMString("Layout"));
+    EXPECT_EQ(read.GetWidth(), PMReal(150.0));
+
+    UIDList items(placed);
+    bool16 replaced = kFalse;
+    PMString error;
+    TBUpdateDocumentStats stats;
+    ASSERT_EQ(rules->UpdatePageItemIfNecesary(items, replaced, error, &stats), kSuccess) << error.GetUTF8String();
+    EXPECT_TRUE(replaced);
+    ASSERT_EQ(items.Length(), 1);
+    const UIDRef fresh = items.GetRef(0);
+    EXPECT_FALSE(placed.ExistsInDB());
+    EXPECT_EQ(ruleName(fresh), "Wide");
+    EXPECT_EQ(FrameText(fresh), "<FEFF>Table<FEFF>") << "filled from the records the old item stored";
+    const PMRect bounds =
+        Utils<IGeometryFacade>()->GetItemBounds(fresh, Transform::PasteboardCoordinates(), Geometry::kPathBounds);
+    EXPECT_EQ(bounds.Width(), PMReal(150.0));
+    EXPECT_EQ(bounds.Height(), PMReal(80.0));
+    InterfacePtr<IScriptLabel> labels(fresh, IID_ISCRIPTLABEL);
+    ASSERT_TRUE(labels);
+    EXPECT_EQ(labels->GetTag(PMString(TBRulePaginationData::kScriptLabelKey)), PMString(kLabel));
+    EXPECT_EQ(status(fresh), 0) << "the field now names the rule the item shows, unlocked";
+    EXPECT_EQ(stats.GetRulesNotUpdated().size(), 0u);
+
+    // The first record's field names no rule: the item keeps its rule rather than naming one
+    // that the next update would find missing.
+    const UIDRef orphaned = PlaceCardFor(0, PMReal(300.0), PMReal(100.0));
+    ASSERT_NE(orphaned, UIDRef::gNull);
+    ASSERT_EQ(label(orphaned, kLabel), kSuccess);
+    UIDList others(orphaned);
+    replaced = kFalse;
+    TBUpdateDocumentStats failed;
+    EXPECT_NE(rules->UpdatePageItemIfNecesary(others, replaced, error, &failed), kSuccess);
+    EXPECT_FALSE(replaced);
+    ASSERT_TRUE(orphaned.ExistsInDB());
+    EXPECT_EQ(others.GetRef(0), orphaned);
+    EXPECT_EQ(ruleName(orphaned), "Card");
+    EXPECT_EQ(failed.GetRulesNotUpdated().count(WideString("Card")), 1u);
+    EXPECT_EQ(status(orphaned), ITBRuleFacade::kFieldNamesOtherRule);
 }
 
 }  // namespace

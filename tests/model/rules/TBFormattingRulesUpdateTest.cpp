@@ -4,15 +4,18 @@
 #include "ModelHostTest.h"
 
 #include "ITBFormattingRulesMgr.h"
+#include "ITBRecordMarkerAttrData.h"
 #include "ITBRuleData.h"
 #include "ITBRuleFacade.h"
 #include "ITBRulePersistData.h"
+#include "ITBRuleSetFacade.h"
 #include "TBID.h"
 #include "TBRecordSet.h"
 #include "TBRecordSets.h"
 #include "TBUpdateDocumentStats.h"
 
 #include "base/MemoryStream.h"
+#include "base/RangeData.h"
 #include "base/StreamUtil.h"
 #include "commands/CmdUtils.h"
 #include "commands/ICommand.h"
@@ -26,6 +29,8 @@
 #include "objectmodel/Utils.h"
 #include "snippets/ISnippetExport.h"
 #include "testing/DocumentBuilder.h"
+#include "text/ITextModel.h"
+#include "user/HeadlessUser.h"
 
 #include <string>
 
@@ -250,6 +255,91 @@ TEST_F(TBFormattingRulesUpdateTest, NamedRulesArePlacedAgainAsFramesLockedOnesAn
         if (data && data->GetRuleName() == WideString("Card")) ++cards;
     }
     EXPECT_EQ(cards, 2);
+}
+
+// A rule placed in text: its record range names the rule. Re-applying the story's rule set
+// over it is not in this build, so nothing may be reported done and the text stays.
+class TBFormattingRulesInTextUpdateTest : public TBFormattingRulesUpdateTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(TBFormattingRulesUpdateTest::SetUp());
+        SetRule("Card", FrameSnippet(PMRect(0, 0, 100, 50)));
+        DocumentBuilder builder;
+        builder.Pages(1).TextFrame(0, PMRect(36, 36, 300, 200), "\xEF\xBB\xBF" "Chair" "\xEF\xBB\xBF" " end");
+        for (const int32 at : {0, 6}) {
+            InterfacePtr<ITBRecordMarkerAttrData> marker(static_cast<ITBRecordMarkerAttrData*>(
+                CreateObject(kTBRecordMarkerAttrBoss, IID_ITBRECORDMARKERATTRDATA)));
+            marker->SetType(at == 0 ? ITBRecordMarkerAttrData::eStartMarker : ITBRecordMarkerAttrData::eEndMarker);
+            if (at == 0) InterfacePtr<ITBRulePersistData>(marker, IID_ITBRULEPERSISTDATA)->SetRuleName(WideString("Card"));
+            builder.Run(at, 1, {InterfacePtr<IPMUnknown>(marker, IID_ITBRECORDMARKERATTRDATA)});
+        }
+        fTextDocument = builder.Build();
+        ASSERT_NE(fTextDocument, UIDRef::gNull);
+        fStory = InterfacePtr<ITextModel>(builder.GetStory(0), IID_ITEXTMODEL);
+        ASSERT_TRUE(fStory);
+        fFacade = InterfacePtr<ITBRuleSetFacade>(fStory, IID_ITBRULESETFACADE);
+        ASSERT_TRUE(fFacade);
+        // The rule lives in this document too, so the range names a rule the update finds.
+        InterfacePtr<ITBFormattingRulesMgr> rules(fTextDocument, IID_ITBFORMATTINGRULESMGR);
+        UIDRef rule;
+        ASSERT_EQ(rules->P_ProcessNewRuleCmd(WideString("Card"), &rule), kSuccess);
+        HeadlessUser::Get().ClearRecord();
+    }
+    void TearDown() override
+    {
+        fFacade = InterfacePtr<ITBRuleSetFacade>();
+        fStory = InterfacePtr<ITextModel>();
+        TBFormattingRulesUpdateTest::TearDown();
+    }
+    std::string StoryText() const { return fStory->GetText(0, fStory->TotalLength()).GetUTF8String(); }
+    std::vector<std::string> Alerts() const
+    {
+        std::vector<std::string> texts;
+        for (const UserEvent& alert : HeadlessUser::Get().GetRecord(UserEventKind::kAlert))
+            texts.push_back(alert.fText.GetUTF8String());
+        return texts;
+    }
+
+    UIDRef fTextDocument;
+    InterfacePtr<ITextModel> fStory;
+    InterfacePtr<ITBRuleSetFacade> fFacade;
+};
+
+TEST_F(TBFormattingRulesInTextUpdateTest, AForcedReapplicationIsShownAndCountedAsNotDoneAndLeavesTheText)
+{
+    const std::string before = StoryText();
+    const RangeData range(0, 7);
+    TBUpdateDocumentStats stats;
+    bool16 handled = kTrue;
+    EXPECT_EQ(fFacade->ForceReapplyRuleSet(&handled, &range, &stats), kTBNoRuleSetErr) << "no rule set, no work";
+    EXPECT_TRUE(Alerts().empty());
+
+    ASSERT_EQ(fFacade->ProcessSetAppliedRuleSetCmd(WideString("Shelf")), kSuccess);
+    EXPECT_EQ(fFacade->ForceReapplyRuleSet(&handled, &range, &stats), kTBRuleSetNotReappliedErr);
+    EXPECT_FALSE(handled);
+    EXPECT_EQ(Alerts(), std::vector<std::string>{"ITBRuleSetFacade::ForceReapplyRuleSet is not available yet"});
+    const std::string message = stats.GetDocumentMessage().GetUTF8String();
+    EXPECT_NE(message.find("These rule sets could not be applied again: Shelf"), std::string::npos) << message;
+    EXPECT_EQ(StoryText(), before);
+}
+
+TEST_F(TBFormattingRulesInTextUpdateTest, ARuleInTextWhoseRecordsCannotBeReadIsReportedAndLeft)
+{
+    ASSERT_EQ(fFacade->ProcessSetAppliedRuleSetCmd(WideString("Shelf")), kSuccess);
+    const std::string before = StoryText();
+    ITBProductGroupWrapper* node = nullptr;
+    EXPECT_EQ(fFacade->QueryWrapperForRange(RangeData(0, 7), &node), nullptr) << "the story keeps no view";
+    EXPECT_EQ(node, nullptr);
+    ASSERT_EQ(Alerts().size(), 1u);
+    HeadlessUser::Get().ClearRecord();
+
+    InterfacePtr<ITBFormattingRulesMgr> rules(fTextDocument, IID_ITBFORMATTINGRULESMGR);
+    EXPECT_EQ(rules->UpdateNamedRules({WideString("Card")}), kSuccess);
+    const std::vector<std::string> shown = Alerts();
+    ASSERT_EQ(shown.size(), 1u) << "the one range, asked once";
+    EXPECT_NE(shown[0].find("could not be found or opened"), std::string::npos) << shown[0];
+    EXPECT_EQ(StoryText(), before);
 }
 
 }  // namespace

@@ -1,0 +1,35 @@
+#pragma once
+// The stand-in pagination module's utilities, on the utility boss while the module is
+// loaded. Its pagination rules only choose rules: for a rule set, the rules it allows for
+// every product or for the product of one record key, set through AllowRules; a set that
+// has none allows every rule it lists. No item needs a story prepared.
+
+#include "ITBPaginationUtils.h"
+
+#include "objectmodel/CPMUnknown.h"
+
+#include <string>
+#include <vector>
+
+class PaginationUtilsStandIn : public CPMUnknown<ITBPaginationUtils> {
+public:
+    explicit PaginationUtilsStandIn(IPMUnknown* boss) : CPMUnknown<ITBPaginationUtils>(boss) {}
+
+    // The rules the set `setName` allows, for the product whose first record has the key
+    // `recordKey`, or for any product when it is empty; a product's own list wins. Kept for
+    // the process, like the module's settings.
+    static void AllowRules(const std::string& setName, const std::vector<std::string>& ruleNames,
+                           const std::string& recordKey = std::string());
+    static void ClearRules();
+
+    int32 GetPreparationValue(const ITBPaginationPageItemAttributes*) const override { return 0; }
+    int32 PrepareStory(int32, ITextModel*, int32, int32& shift) override
+    {
+        shift = 0;
+        return 0;
+    }
+    // The set's rules (as the rule-set manager lists them, in its order) that its pagination
+    // rules allow for the wrapper's product.
+    K2Vector<PMString> GetAllowedRuleNames(const UIDRef& ruleSetManager, const PMString& setName,
+                                           ITBProductGroupWrapper* wrapper, int32 flag) override;
+};
