@@ -34,6 +34,7 @@
 
 #include <algorithm>
 #include <clocale>
+#include <charconv>
 #include <cmath>
 #include <ctime>
 #include <functional>
@@ -768,6 +769,39 @@ bool ParseReal(const PMString& text, double& value)
     return std::isfinite(value);
 }
 
+// A number written as ASCII digits with at most a leading minus and one point, read straight
+// from the units: what ParseReal gives for it, without the copies on the way.
+bool ReadPlainDecimal(std::u16string_view units, double& value)
+{
+    constexpr size_t kLongest = 40;
+    if (units.empty() || units.size() > kLongest) return false;
+    char ascii[kLongest];
+    size_t digits = 0;
+    bool point = false;
+    for (size_t i = 0; i < units.size(); ++i) {
+        const char16_t c = units[i];
+        if (c >= u'0' && c <= u'9') {
+            ++digits;
+        } else if (c == u'.' && !point) {
+            point = true;
+        } else if (c != u'-' || i != 0) {
+            return false;
+        }
+        ascii[i] = static_cast<char>(c);
+    }
+    if (digits == 0) return false;
+    const auto [end, error] = std::from_chars(ascii, ascii + units.size(), value);
+    return error == std::errc() && end == ascii + units.size() && std::isfinite(value);
+}
+
+// Whether taking `separator` out of a plain decimal (ReadPlainDecimal) would change it.
+bool LeavesPlainDecimals(const PMString& separator)
+{
+    for (char16_t c : separator.Units())
+        if ((c >= u'0' && c <= u'9') || c == u'-' || c == u'.') return false;
+    return true;
+}
+
 enum class SecondsText { kNoNumber, kBeyondTime, kRead };
 
 // Seconds since 1970 read from text, fractions cut off. A number no time can hold is no
@@ -816,6 +850,14 @@ bool16 TBField::ConvertToReal(const PMString& text, PMReal& real) const
     if (!fFieldDefinition) return kFalse;
     real = 0.0;
     if (text.IsEmpty()) return kFalse;
+    const PMString& importDecimal = fFieldDefinition->GetImportDecimalSeparator();
+    double plain = 0.0;
+    if (LeavesPlainDecimals(fFieldDefinition->GetImportThousandsSeparator()) &&
+        (importDecimal.Units() == u"." || LeavesPlainDecimals(importDecimal)) &&
+        ReadPlainDecimal(text.Units(), plain)) {
+        real = plain;
+        return kTrue;
+    }
     PMString copy(text);
     copy.StripWhiteSpace();
     const PMString& thousands = fFieldDefinition->GetImportThousandsSeparator();

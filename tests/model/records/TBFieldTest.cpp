@@ -252,6 +252,31 @@ TEST_F(TBFieldTest, NumbersReadWithImportSeparators)
     }
 }
 
+// Plain decimals are read on a shorter way than the rest; both must agree on what is a number.
+TEST_F(TBFieldTest, PlainDecimalsReadAsTheFullReadingDoes)
+{
+    Numeric("#.##");
+    struct Case {
+        const char* raw;
+        bool converted;
+        double real;
+    };
+    for (const char* thousands : {"", ",", "."}) {
+        fDefinition->SetImportThousandsSeparator(PMString(thousands));
+        for (const Case& c : {Case{"12.50", true, std::string(thousands) == "." ? 1250.0 : 12.5},
+                              Case{"-0.25", true, std::string(thousands) == "." ? -25.0 : -0.25},
+                              Case{"007", true, 7.0}, Case{"-", false, 0.0}, Case{".", false, 0.0},
+                              Case{"1-2", false, 0.0}, Case{"--1", false, 0.0},
+                              Case{"0.1000000000000000055511151231257827", true,
+                                   std::string(thousands) == "." ? 1.000000000000000055511151231257827e33 : 0.1}}) {
+            SCOPED_TRACE(std::string(c.raw) + " with thousands '" + thousands + "'");
+            PMReal real = 99.0;
+            EXPECT_EQ(fField->ConvertToReal(PMString(c.raw), real) != 0, c.converted);
+            EXPECT_EQ(real, PMReal(c.real));
+        }
+    }
+}
+
 // Data writes a number with a sign at either end, in parentheses, with currency signs
 // and blanks; anything else around or between the digits makes it no number, which must
 // neither be shown formatted nor sorted or filtered by a made-up value.
