@@ -16,6 +16,8 @@
 #include "objectmodel/Boss.h"
 #include "objectmodel/InterfacePtr.h"
 
+#include <unordered_map>
+
 namespace {
 
 void DeleteStory(const UIDRef& story)
@@ -50,19 +52,46 @@ void ReleaseTextFrame(const UIDRef& object)
     if (last) DeleteStory(story);
 }
 
+bool IsStrandOf(IDataBase* db, UID story, ClassID strandClass, UID strandUID)
+{
+    InterfacePtr<ITextModel> model(db, story, IID_ITEXTMODEL);
+    InterfacePtr<IPMUnknown> strand(model ? model->QueryStrand(strandClass, IID_IATTRIBUTESTRAND) : nullptr);
+    return strand && ::GetUID(strand) == strandUID;
+}
+
 // The story whose character or paragraph attribute strand `changed` is; null for another object.
+// Every command over text asks this, so the owners are kept by strand and each answer checked
+// against the story: a document of many stories would otherwise be walked whole each time.
 UIDRef StoryOfStrand(const UIDRef& changed)
 {
     IDataBase* db = changed.GetDataBase();
     const ClassID cls = db ? db->GetClass(changed.GetUID()) : kInvalidClass;
     if (cls != kCharAttrStrandBoss && cls != kParaAttrStrandBoss) return UIDRef::gNull;
+    struct Owners {
+        IDataBase* fDataBase = nullptr;
+        std::unordered_map<UID, UID> fStoryOf;
+    };
+    thread_local Owners owners;
+    if (owners.fDataBase == db) {
+        const auto known = owners.fStoryOf.find(changed.GetUID());
+        if (known != owners.fStoryOf.end() && IsStrandOf(db, known->second, cls, changed.GetUID()))
+            return UIDRef(db, known->second);
+    }
+    owners.fDataBase = db;
+    owners.fStoryOf.clear();
+    UIDRef found = UIDRef::gNull;
     InterfacePtr<IStoryList> stories(db, db->GetRootUID(), IID_ISTORYLIST);
     for (int32 i = 0; stories && i < stories->GetAllTextModelCount(); ++i) {
         InterfacePtr<ITextModel> story(stories->GetNthTextModelUID(i), IID_ITEXTMODEL);
-        InterfacePtr<IPMUnknown> strand(story ? story->QueryStrand(cls, IID_IATTRIBUTESTRAND) : nullptr);
-        if (strand && ::GetUID(strand) == changed.GetUID()) return story->GetUIDRef();
+        if (!story) continue;
+        for (ClassID strandClass : {kCharAttrStrandBoss, kParaAttrStrandBoss}) {
+            InterfacePtr<IPMUnknown> strand(story->QueryStrand(strandClass, IID_IATTRIBUTESTRAND));
+            if (!strand) continue;
+            owners.fStoryOf[::GetUID(strand)] = story->GetUIDRef().GetUID();
+            if (::GetUID(strand) == changed.GetUID() && strandClass == cls) found = story->GetUIDRef();
+        }
     }
-    return UIDRef::gNull;
+    return found;
 }
 
 // The story whose layout `changed` takes part in: the story itself, the story whose
