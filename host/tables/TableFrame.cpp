@@ -1,8 +1,8 @@
 // Tables in text: the anchor that holds a table at a character of its story, the command
 // that anchors it, and where the composer stacked its rows.
 
-#include "tables/ITableFrame.h"
 #include "tables/ITableColumnWidths.h"
+#include "tables/ITableFrame.h"
 #include "tables/ITableLayout.h"
 #include "tables/ITableModel.h"
 #include "tables/ITableTextContainer.h"
@@ -95,9 +95,9 @@ public:
             }
             Part& part = parts.back();
             part.fRows.count = row.fRow + 1 - part.fRows.start;
-            part.fBounds = PMRect(std::min(part.fBounds.Left(), box.Left()), std::min(part.fBounds.Top(), box.Top()),
-                                  std::max(part.fBounds.Right(), box.Right()),
-                                  std::max(part.fBounds.Bottom(), box.Bottom()));
+            part.fBounds =
+                PMRect(std::min(part.fBounds.Left(), box.Left()), std::min(part.fBounds.Top(), box.Top()),
+                       std::max(part.fBounds.Right(), box.Right()), std::max(part.fBounds.Bottom(), box.Bottom()));
         }
         return parts;
     }
@@ -112,11 +112,22 @@ public:
             PMReal left = row.fBounds.Left();
             for (int32 c = table->GetTotalCols().start; c < cell.Col(); ++c) left += widths->GetColumnWidth(c);
             if (bounds)
-                *bounds = PMRect(left, row.fBounds.Top(), left + widths->GetColumnWidth(cell.Col()), row.fBounds.Bottom());
+                *bounds =
+                    PMRect(left, row.fBounds.Top(), left + widths->GetColumnWidth(cell.Col()), row.fBounds.Bottom());
             return kTrue;
         }
         return kFalse;
     }
+
+    ErrorCode RecomposeThruModelRow(int32 row) override
+    {
+        InterfacePtr<ITableModel> table(this, IID_ITABLEMODEL);
+        if (!table || row < table->GetTotalRows().start || row >= table->GetTotalRows().End()) return kFailure;
+        fRecomposed.push_back(row);
+        return kSuccess;
+    }
+
+    K2Vector<int32> GetRecomposedRows() const override { return fRecomposed; }
 
 private:
     ITextModel* QueryStory() const
@@ -140,6 +151,7 @@ private:
     }
 
     mutable std::vector<UID> fFrames;
+    K2Vector<int32> fRecomposed;
 };
 
 // Item list: the table. IIntData: the index of the anchor character in the table's story.

@@ -231,6 +231,8 @@ void TBFillTable::PopulateWithProductData(ITBTagProcessor* processor, int32 row,
         if (!IsAnchor(fTable, *cell) || !GetCellTextModelStartAndLength(*cell, start, length) || length <= 1) continue;
         TBTextUtils::ProcessTextModelRange(story, start, start + length - 1, processor, kWalkFlags);
     }
+    // The graphic cells' frames are processed in the row as the filled text lays it out.
+    TBTableUtils::RecomposeThruRow(fTable, row);
     for (const GridAddress& cell : cells) {
         const UIDRef item = CellContentUtils::GetPageItem(fTable, cell);
         if (item != UIDRef::gNull) TBFrameProcessorManager(item).ProcessFrames(processor);

@@ -11,6 +11,7 @@
 #include "objectmodel/Boss.h"
 #include "objectmodel/InterfacePtr.h"
 #include "tables/CellContentUtils.h"
+#include "tables/ITableLayout.h"
 #include "tables/ITableModel.h"
 #include "tables/ITableSpans.h"
 #include "tables/TableCommandUtils.h"
@@ -73,7 +74,9 @@ K2Vector<RowRange> TBHostTableColumn::GetRowsToCopy() const
 
 void TBHostTableColumn::CopyColumnViaCommandWithThrow(int32 offset) const
 {
-    if (!fTable) throw TBError(__FILE__, __LINE__);
+    InterfacePtr<ITableLayout> layout(fTable, IID_ITABLELAYOUT);
+    if (!fTable || !layout) throw TBError(__FILE__, __LINE__);
+    // The row after each run is composed around the copy, so that the copy sees the layout.
     const UIDRef ref = ::GetUIDRef(fTable.get());
     const GridArea whole = GetGridArea();
     for (const RowRange& run : GetRowsToCopy()) {
@@ -84,14 +87,17 @@ void TBHostTableColumn::CopyColumnViaCommandWithThrow(int32 offset) const
             continue;
         InterfacePtr<ICommand> copy(CellContentUtils::CreateCopyCellsCmd(ref, source, ref, onto));
         if (!copy) throw TBError(__FILE__, __LINE__);
-        if (const ErrorCode copied = CmdUtils::ProcessCommand(copy); copied != kSuccess)
+        TBTableUtils::RecomposeThruRow(fTable.get(), run.End());
+        const ErrorCode copied = CmdUtils::ProcessCommand(copy);
+        TBTableUtils::RecomposeThruRow(fTable.get(), run.End());
+        if (copied != kSuccess)
             throw TBError(kTBCopyCellFailedErr, TBTableUtils::GridAreaText(source), TBTableUtils::GridAddressText(onto),
                           TBTableUtils::TakeHostErrorText(copied));
     }
 }
 
 std::unique_ptr<TBHostTableColumn> TBHostTableColumn::InsertCopyOfColumnWithThrow(ITableModel*, int32 after,
-                                                                                 int16) const
+                                                                                  int16 recompose) const
 {
     TBTableModelObserverEnabler observerOff(kFalse);
     if (!fTable) throw TBError(__FILE__, __LINE__);
@@ -107,5 +113,13 @@ std::unique_ptr<TBHostTableColumn> TBHostTableColumn::InsertCopyOfColumnWithThro
     CopyColumnViaCommandWithThrow(after + 1 - fColumn);
     auto copy = std::make_unique<TBHostTableColumn>(*this);
     copy->fColumn = after + 1;
+    if (recompose) copy->Recompose();
     return copy;
+}
+
+void TBHostTableColumn::Recompose() const
+{
+    InterfacePtr<ITableLayout> layout(fTable, IID_ITABLELAYOUT);
+    if (!fTable || !layout) throw TBError(__FILE__, __LINE__);
+    if (layout->RecomposeThruModelRow(fTable->GetTotalRows().End() - 1) != kSuccess) throw TBError(__FILE__, __LINE__);
 }

@@ -44,7 +44,8 @@ public:
 
     // Inserts GetNumberOfColumns() columns after table column `after` of the wrapper's own
     // table (3 points wide; `table` is not consulted) and copies the cells into them with the
-    // table observer off, the copies bringing their options. Returns the copy's wrapper.
+    // table observer off, the copies bringing their options. Returns the copy's wrapper, the
+    // table composed through its last row when `recompose` is set.
     // Throws TBError 0x53543 when the columns cannot be inserted, 0x53548 when cells cannot
     // be copied.
     std::unique_ptr<TBHostTableColumn> InsertCopyOfColumnWithThrow(ITableModel* table, int32 after,
@@ -52,6 +53,9 @@ public:
     // Copies the cells over the columns `offset` to the right; a run whose area the table
     // does not hold is passed over.
     void CopyColumnViaCommandWithThrow(int32 offset) const;
+    // Composes the table through its last row; throws TBError when the table has no layout or
+    // no rows.
+    void Recompose() const;
 
 private:
     bool16 fDeleted = kFalse;

@@ -20,11 +20,14 @@
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
 #include "tables/CellContentUtils.h"
+#include "tables/ITableLayout.h"
 #include "tables/ITableModel.h"
 #include "tables/ITableSpans.h"
 #include "tables/TableCommandUtils.h"
+#include "text/IItemStrand.h"
 #include "text/ITextModel.h"
 #include "text/ITextModelCmds.h"
+#include "text/TextIDs.h"
 #include "user/CAlert.h"
 
 #include <boost/make_shared.hpp>
@@ -105,7 +108,7 @@ ITextModel* TBHostTableRow::QueryTextModel() const
 }
 
 std::unique_ptr<TBHostTableRow> TBHostTableRow::InsertCopyOfRow(ITableModel* destination, int32 after, int32 options,
-                                                                int16) const
+                                                                int16 recompose) const
 {
     TBTableModelObserverEnabler observerOff(kFalse);
     if (!destination) throw TBError(__FILE__, __LINE__);
@@ -126,12 +129,15 @@ std::unique_ptr<TBHostTableRow> TBHostTableRow::InsertCopyOfRow(ITableModel* des
     auto copy = std::make_unique<TBHostTableRow>(*this);
     copy->fTable = InterfacePtr<ITableModel>(destination, IID_ITABLEMODEL);
     copy->fRow = after + 1;
+    // Only rows holding frames or pictures need the layout before the caller goes on.
+    if (recompose && ContainsOwnedObjectsOrGraphicCellWithThrow()) copy->Recompose();
     return copy;
 }
 
 void TBHostTableRow::CopyRowViaCommand2(ITableModel* destination, int32 after) const
 {
-    if (!fTable || !destination) throw TBError(__FILE__, __LINE__);
+    InterfacePtr<ITableLayout> layout(fTable, IID_ITABLELAYOUT);
+    if (!fTable || !destination || !layout) throw TBError(__FILE__, __LINE__);
     const GridArea source = GetGridArea();
     const GridAddress onto(after + 1, 0);
     const PMString from = TBTableUtils::GridAreaText(source);
@@ -146,6 +152,30 @@ void TBHostTableRow::CopyRowViaCommand2(ITableModel* destination, int32 after) c
     if (!copy) throw TBError(__FILE__, __LINE__);
     if (const ErrorCode copied = CmdUtils::ProcessCommand(copy); copied != kSuccess)
         throw TBError(kTBCopyCellFailedErr, from, to, TBTableUtils::TakeHostErrorText(copied));
+}
+
+void TBHostTableRow::Recompose() const
+{
+    InterfacePtr<ITableLayout> layout(fTable, IID_ITABLELAYOUT);
+    if (!layout) throw TBError(__FILE__, __LINE__);
+    if (layout->RecomposeThruModelRow(fRow + GetNumberOfRows() - 1) != kSuccess) throw TBError(__FILE__, __LINE__);
+}
+
+bool16 TBHostTableRow::ContainsOwnedObjectsOrGraphicCellWithThrow() const
+{
+    InterfacePtr<ITextModel> story(QueryTextModel());
+    if (!story) throw TBError(__FILE__, __LINE__);
+    InterfacePtr<IItemStrand> items(static_cast<IItemStrand*>(story->QueryStrand(kOwnedItemStrandBoss, IID_IITEMSTRAND)));
+    if (!items) throw TBError(__FILE__, __LINE__);
+    for (const GridAddress& cell : AnchorsIn(fTable.get(), GetGridArea())) {
+        if (CellContentUtils::GetPageItem(fTable.get(), cell) != UIDRef::gNull) return kTrue;
+        int32 start = 0, length = 0;
+        if (!TBTableUtils::GetCellTextModelStartAndLength(fTable.get(), cell, start, length)) continue;
+        OwnedItemDataList owned;
+        items->CollectOwnedItems(start, length, &owned);
+        if (!owned.empty()) return kTrue;
+    }
+    return kFalse;
 }
 
 ErrorCode TBHostTableRow::Delete()
@@ -205,10 +235,12 @@ void TBHostTableRow::MergeCellsForMergeCellAttrib(const GridArea& area)
     if (!merge) throw TBError(__FILE__, __LINE__);
     if (const ErrorCode merged = CmdUtils::ProcessCommand(merge); merged != kSuccess)
         throw TBError(kTBVerticalMergeFailedErr, TBTableUtils::GridAreaText(area), TBTableUtils::TakeHostErrorText(merged));
-    // A picture fitted to its cell is fitted again to the merged one.
+    // A picture fitted to its cell is fitted again to the merged one, once the row is laid out.
     Utils<ITBTableUtils> tables;
-    if (tables && tables->ContainsGraphicCell(fTable.get(), area.GetTopLeft()))
+    if (tables && tables->ContainsGraphicCell(fTable.get(), area.GetTopLeft())) {
+        Recompose();
         tables->ReapplyPictureOptionsToGraphicCell(fTable.get(), area.GetTopLeft());
+    }
 }
 
 void TBHostTableRow::___UnapplyMergeHorizAttribute()

@@ -46,13 +46,21 @@ public:
     // when `options` has 8, else of the host's height) and copies this row's cells into them
     // with the copy-cells command: text with its attribute characters and field markers,
     // keyed labels, cell attributes and styles. The table observer stays off meanwhile: the
-    // copy brings the options along. Returns the wrapper of the copy. Throws TBError 0x53543
-    // when the rows cannot be inserted, 0x53548 when the cells cannot be copied ("Can't copy
-    // row" for a destination whose columns cannot hold the row, before anything changes).
+    // copy brings the options along. Returns the wrapper of the copy, composed through its
+    // last row when `recompose` is set and this row holds a graphic cell or items anchored in
+    // its cells. Throws TBError 0x53543 when the rows cannot be inserted, 0x53548 when the
+    // cells cannot be copied ("Can't copy row" for a destination whose columns cannot hold the
+    // row, before anything changes).
     std::unique_ptr<TBHostTableRow> InsertCopyOfRow(ITableModel* destination, int32 after, int32 options,
                                                     int16 recompose) const;
     // Copies this row's cells over the rows from `after + 1` of `destination`; throws as above.
     void CopyRowViaCommand2(ITableModel* destination, int32 after) const;
+    // Composes the table through the logical row's last table row; throws TBError when the
+    // table has no layout or the row is not in it.
+    void Recompose() const;
+    // A cell of the row is a graphic cell, or its text holds an anchored item (a frame, a
+    // table); throws TBError without the story or its owned items.
+    bool16 ContainsOwnedObjectsOrGraphicCellWithThrow() const;
     // Deletes the logical row's table rows: 0, or the host's error code.
     ErrorCode Delete();
 

@@ -250,6 +250,13 @@ ErrorCode TBTableUtils::UnmergeCells(ITableModel* table, bool16 header, bool16 b
     return kSuccess;
 }
 
+ErrorCode TBTableUtils::RecomposeThruRow(ITableModel* table, int32 row)
+{
+    InterfacePtr<ITableLayout> layout(table, IID_ITABLELAYOUT);
+    if (!table || !layout) return kFailure;
+    return layout->RecomposeThruModelRow(std::min(row, table->GetTotalRows().End() - 1));
+}
+
 ITextModel* TBTableUtils::QueryTextModel(ITableModel* table)
 {
     InterfacePtr<ITableTextContainer> container(table, IID_ITABLETEXTCONTAINER);

@@ -40,6 +40,10 @@ public:
     // end-of-cell character included. False for an invalid cell.
     static bool16 GetCellTextModelStartAndLength(ITableModel* table, const GridAddress& cell, int32& start,
                                                  int32& length);
+    // Composes the table through `row`, or through its last row when `row` lies past it (callers
+    // name the row after an area, so that what follows it is laid out too): 0, or kFailure for
+    // a table without a layout or rows.
+    static ErrorCode RecomposeThruRow(ITableModel* table, int32 row);
 
     // Inserts a copy of the rows of `rows` right after them: the cells' text with its
     // character attributes (field markers included) and anchored frames, graphic cells' frames,

@@ -164,8 +164,12 @@ int32 TBVerticalTableMerge::NormalVerticalMerge(ITableModel* table, K2Vector<Gri
                 graphic = true;
             }
         }
-        // The host composes again on its own; the picture options follow the merged frames.
-        if (graphic && utils)
+        // The pictures are fitted to the merged cells as they are laid out now.
+        if (!graphic) return;
+        InterfacePtr<ITableLayout> layout(table, IID_ITABLELAYOUT);
+        if (!layout) throw TBError(__FILE__, __LINE__);
+        TBTableUtils::RecomposeThruRow(table, deepest);
+        if (utils)
             for (const GridArea& area : areas)
                 utils->ReapplyPictureOptionsToGraphicCell(table, GridAddress(area.Top(), area.Left()));
     });
@@ -321,6 +325,8 @@ int32 TBVerticalTableMerge::SpecialVerticalTableMerge(ITableModel* table, const 
             int32 steps = 0;
             for (int32 r = work[i].Top(); r < work[i].Bottom();) {
                 if (++steps > kMaxMergeRounds * 1024) throw TBError(__FILE__, __LINE__);
+                // Every merge so far may have moved rows to other frames.
+                TBTableUtils::RecomposeThruRow(table, work[i].Bottom() - 1);
                 const UID frame = FrameOfRow(layout, r);
                 if (!haveFrame) {
                     remembered = frame;
@@ -358,6 +364,7 @@ int32 TBVerticalTableMerge::SpecialVerticalTableMerge(ITableModel* table, const 
             }
             ++content;
         }
+        TBTableUtils::RecomposeThruRow(table, table->GetTotalRows().End() - 1);
     });
 }
 
@@ -396,6 +403,7 @@ TBError TBVerticalTableMerge::DoPageContrainedVerticalTableMergeForStory(const U
                         if (SpecialVerticalTableMerge(table, areas, kTrue, &message) != 0)
                             return TBError(kTBMessageErr, message);
                     }
+                    TBTableUtils::RecomposeThruRow(table, table->GetBodyRows().count);
                     const std::optional<RowRange> now = BodyRowsShown(table, layout, part);
                     again = table->GetBodyRows().count != bodyRows || (now && now->count > shown);
                 }

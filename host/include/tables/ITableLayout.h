@@ -30,4 +30,12 @@ public:
     // The box of the cell (its row's top and bottom, its columns' edges) in the inner space
     // of the text frame showing its row; false when that row is not composed.
     virtual bool16 GetCellBounds(const GridAddress& cell, PMRect* bounds) const = 0;
+
+    // Composes the table through `row` (a row of the table's total rows), so that the frames
+    // and rows asked for after it are up to date; kFailure for a row outside the table. The
+    // parts are worked out afresh on every query, so nothing moves here: the row asked for is
+    // noted, and GetRecomposedRows lists them for tests.
+    virtual ErrorCode RecomposeThruModelRow(int32 row) = 0;
+    // The rows the table was composed through since it was loaded, in the order asked.
+    virtual K2Vector<int32> GetRecomposedRows() const = 0;
 };

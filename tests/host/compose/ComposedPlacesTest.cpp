@@ -3,6 +3,7 @@
 
 #include "../StartedHostTest.h"
 #include "commands/CmdUtils.h"
+#include "commands/ErrorUtils.h"
 #include "commands/ICommand.h"
 #include "layout/IFrameListCompanion.h"
 #include "tables/ITableFrame.h"
@@ -74,4 +75,28 @@ TEST_F(ComposedPlacesTest, TableRowsStackThroughThreadedFramesAndFollowResizes)
 
     InterfacePtr<ITextModel> story(builder.GetStory(0), IID_ITEXTMODEL);
     EXPECT_EQ(story->GetChar(1), kTextChar_TableAnchor);
+}
+
+TEST_F(ComposedPlacesTest, TablesAreComposedThroughRowsOfTheirOwnOnly)
+{
+    DocumentBuilder builder;
+    builder.Pages(2).TextFrame(0, PMRect(0, 0, 200, 50), "x").ThreadedFrame(1, PMRect(0, 0, 200, 100));
+    ASSERT_NE(builder.Build(), UIDRef::gNull);
+    const UIDRef table = TableAnchorUtils::CreateAnchoredTable(builder.GetStory(0), 1, 3, 2);
+    InterfacePtr<ITableLayout> layout(table, IID_ITABLELAYOUT);
+    ASSERT_TRUE(layout);
+    const K2Vector<ITableLayout::Part> before = layout->GetParts();
+
+    struct Case {
+        int32 row;
+        ErrorCode expected;
+    };
+    for (const Case& c : {Case{-1, kFailure}, Case{2, kSuccess}, Case{3, kFailure}, Case{0, kSuccess}})
+        EXPECT_EQ(layout->RecomposeThruModelRow(c.row), c.expected) << "row " << c.row;
+    EXPECT_EQ(layout->GetRecomposedRows(), K2Vector<int32>({2, 0}));
+    EXPECT_EQ(ErrorUtils::PMGetGlobalErrorCode(), kSuccess);
+
+    const K2Vector<ITableLayout::Part> after = layout->GetParts();
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t n = 0; n < after.size(); ++n) EXPECT_EQ(after[n].fRows, before[n].fRows);
 }

@@ -10,6 +10,7 @@
 #include "TBTableUtils.h"
 
 #include "objectmodel/Boss.h"
+#include "tables/ITableLayout.h"
 #include "tables/ITableModel.h"
 #include "tables/TableUtils.h"
 #include "text/TextIDs.h"
@@ -95,10 +96,11 @@ TEST_F(TBFillTableTest, FillDownCopiesTheTemplateOncePerChildWhileRowsRemain)
         int32 rows;
         int32 children;
         std::vector<std::string> expected;  // rows 1 on
+        int32 filled;                       // rows 1 on, each laid out before its pictures are filled
     } cases[] = {
-        {"three children, room for two", 5, 3, {"[Lamp]|", "[10]|", "[Desk]|x", "[99]|"}},
-        {"room to spare", 7, 2, {"[Lamp]|", "[10]|", "[Desk]|x", "[99]|", "keep|", "keep|"}},
-        {"template at the bottom", 3, 3, {"[Lamp]|", "[10]|"}},
+        {"three children, room for two", 5, 3, {"[Lamp]|", "[10]|", "[Desk]|x", "[99]|"}, 4},
+        {"room to spare", 7, 2, {"[Lamp]|", "[10]|", "[Desk]|x", "[99]|", "keep|", "keep|"}, 4},
+        {"template at the bottom", 3, 3, {"[Lamp]|", "[10]|"}, 2},
     };
     for (const Case& c : cases) {
         ASSERT_NO_FATAL_FAILURE(NewTable(c.rows, 2));
@@ -110,6 +112,9 @@ TEST_F(TBFillTableTest, FillDownCopiesTheTemplateOncePerChildWhileRowsRemain)
         EXPECT_EQ(TBFillTable(fTable.get(), RowRange(1, 2), ColRange(0, 1)).FillDown(group.get()), kSuccess) << c.name;
         for (size_t i = 0; i < c.expected.size(); ++i)
             EXPECT_EQ(Cells(static_cast<int32>(i) + 1), c.expected[i]) << c.name << " row " << i + 1;
+        K2Vector<int32> filled;
+        for (int32 row = 1; row <= c.filled; ++row) filled.push_back(row);
+        EXPECT_EQ(InterfacePtr<ITableLayout>(fTable, IID_ITABLELAYOUT)->GetRecomposedRows(), filled) << c.name;
     }
     EXPECT_EQ(Placed(2, "Name"), 0);  // no case has room for a third block
     EXPECT_EQ(TBFillTable(nullptr, RowRange(0, 1), ColRange(0, 1)).FillDown(nullptr), kFailure);
