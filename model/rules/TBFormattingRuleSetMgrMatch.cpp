@@ -1,20 +1,25 @@
 // Choosing the rules of a set that fit a product or group, best first. A page of products
 // asks once per product, so the set's rules are found in one walk of the document's rules
-// rather than one walk per name.
+// rather than one walk per name, and what the names found is kept for the next product
+// while nothing it was found from has changed.
 
 #include "TBFormattingRuleSetMgr.h"
 
 #include "ITBFormattingRulesMgr.h"
 #include "ITBProductGroupWrapper.h"
 #include "ITBRuleData.h"
+#include "TBRuleData.h"
+#include "TBStringUtils.h"
 
 #include "base/UID.h"
 #include "base/UnicodeUtils.h"
+#include "database/ObjectPresenceListeners.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/ObjectModel.h"
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -24,6 +29,57 @@ struct TBFormattingRuleSetMgr::MatchedRule {
     WideString fRuleName;
     InterfacePtr<ITBRuleData> fRule;
 };
+
+// The set's names as last asked and the rule each found. It stands while the names, the
+// document's rule list and every rule's name stay as they were and no rule of the list has
+// left or come back (undoing a removal brings back another object at the same UID). The
+// rules are held, not copied: a rule edited in place is matched as it is now.
+struct TBFormattingRuleSetMgr::MatchCache {
+    MatchCache();
+    ~MatchCache();
+    MatchCache(const MatchCache&) = delete;
+    MatchCache& operator=(const MatchCache&) = delete;
+
+    std::vector<WideString> fNames;
+    std::vector<InterfacePtr<ITBRuleData>> fRules;
+    // Only rules found in the document's list are kept; a storage's are read each time.
+    bool fValid = false;
+    UIDList fList;
+    uint64 fNameRevision = 0;
+
+    static std::vector<MatchCache*>& LiveCaches();
+    static void OnPresence(IDataBase* db, UID uid, bool present);
+};
+
+std::vector<TBFormattingRuleSetMgr::MatchCache*>& TBFormattingRuleSetMgr::MatchCache::LiveCaches()
+{
+    static std::vector<MatchCache*> caches;
+    return caches;
+}
+
+void TBFormattingRuleSetMgr::MatchCache::OnPresence(IDataBase* db, UID uid, bool)
+{
+    for (MatchCache* cache : LiveCaches()) {
+        if (!cache->fValid || cache->fList.GetDataBase() != db) continue;
+        for (int32 i = 0; i < cache->fList.Length(); ++i)
+            if (cache->fList.At(i) == uid) cache->fValid = false;
+    }
+}
+
+// The host hears of the listener only while a cache lives: the plug-in may be unloaded once
+// its documents have closed.
+TBFormattingRuleSetMgr::MatchCache::MatchCache()
+{
+    if (LiveCaches().empty()) ObjectPresenceListeners::Add(&OnPresence);
+    LiveCaches().push_back(this);
+}
+
+TBFormattingRuleSetMgr::MatchCache::~MatchCache()
+{
+    auto& caches = LiveCaches();
+    caches.erase(std::remove(caches.begin(), caches.end(), this), caches.end());
+    if (caches.empty()) ObjectPresenceListeners::Remove(&OnPresence);
+}
 
 namespace {
 
@@ -60,33 +116,52 @@ uint32 FoldedHash(const std::u16string& units)
 
 }  // namespace
 
+namespace {
+
+// The set as GetRules finds it in the document: the first whose name equals it ignoring
+// case. An equal name needs no case tables.
+template <class Sets>
+auto FindStoredSet(Sets& sets, const WideString& name) -> decltype(&sets.front())
+{
+    for (auto& set : sets)
+        if (set.fName == name || TBStringUtils::IsEqual(set.fName, name, kFalse, kFalse)) return &set;
+    return nullptr;
+}
+
+bool SameNames(const std::vector<WideString>& a, const std::vector<WideString>& b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](const WideString& x, const WideString& y) {
+               return std::u16string_view(x.Units()) == std::u16string_view(y.Units());
+           });
+}
+
+}  // namespace
+
 // The rule each name finds, as QueryRuleByName would: in the document the first rule of the
 // list whose name equals it ignoring case.
-void TBFormattingRuleSetMgr::QueryRulesNamed(ITBFormattingRulesMgr* manager, const K2Vector<WideString>& names,
-                                             std::vector<InterfacePtr<ITBRuleData>>& found)
+void TBFormattingRuleSetMgr::QueryRulesNamed(ITBFormattingRulesMgr* manager, const std::vector<WideString>& names,
+                                             std::vector<InterfacePtr<ITBRuleData>>& found, const UIDList* list)
 {
     found.clear();
     found.resize(names.size());
-    const UIDList* list = manager->EmbedInDocument() ? manager->GetRuleUIDList() : nullptr;
-    if (!list || !list->GetDataBase()) {
+    if (!list) {
         for (size_t i = 0; i < names.size(); ++i)
             found[i] = InterfacePtr<ITBRuleData>(manager->QueryRuleByName(PMString(names[i]), nullptr, nullptr));
         return;
     }
-    if (!std::equal(names.begin(), names.end(), fMatchNames.begin(), fMatchNames.end())) {
-        fMatchNames.assign(names.begin(), names.end());
-        fMatchKeys.clear();
-        for (size_t i = 0; i < names.size(); ++i) fMatchKeys.push_back(FoldedName(names[i].Units()));
-        size_t size = 8;
-        while (size < 2 * names.size()) size *= 2;
-        fMatchSlots.assign(size, -1);
-        for (size_t i = 0; i < fMatchKeys.size(); ++i) {
-            size_t at = FoldedHash(fMatchKeys[i]) & (size - 1);
-            while (fMatchSlots[at] >= 0) at = (at + 1) & (size - 1);
-            fMatchSlots[at] = static_cast<int32>(i);
-        }
+    // The names folded as the document compares rule names, and a hash table of their places.
+    std::vector<std::u16string> keys;
+    keys.reserve(names.size());
+    for (const WideString& name : names) keys.push_back(FoldedName(name.Units()));
+    size_t size = 8;
+    while (size < 2 * names.size()) size *= 2;
+    std::vector<int32> slots(size, -1);
+    for (size_t i = 0; i < keys.size(); ++i) {
+        size_t at = FoldedHash(keys[i]) & (size - 1);
+        while (slots[at] >= 0) at = (at + 1) & (size - 1);
+        slots[at] = static_cast<int32>(i);
     }
-    const size_t mask = fMatchSlots.size() - 1;
+    const size_t mask = slots.size() - 1;
     size_t open = names.size();
     for (int32 r = 0; r < list->Length() && open > 0; ++r) {
         InterfacePtr<ITBRuleData> rule(
@@ -97,9 +172,9 @@ void TBFormattingRuleSetMgr::QueryRulesNamed(ITBFormattingRulesMgr* manager, con
             std::none_of(name.Units().begin(), name.Units().end(), [](char16_t unit) { return unit >= 0x80; });
         const std::u16string folded = ascii ? std::u16string() : FoldedName(name.Units());
         // Every member whose key the name folds to takes the rule, unless an earlier one did.
-        for (size_t at = FoldedHash(ascii ? name.Units() : folded) & mask; fMatchSlots[at] >= 0; at = (at + 1) & mask) {
-            const size_t member = static_cast<size_t>(fMatchSlots[at]);
-            const std::u16string& key = fMatchKeys[member];
+        for (size_t at = FoldedHash(ascii ? name.Units() : folded) & mask; slots[at] >= 0; at = (at + 1) & mask) {
+            const size_t member = static_cast<size_t>(slots[at]);
+            const std::u16string& key = keys[member];
             if (!(ascii ? EqualsFolded(key, name.Units()) : key == folded)) continue;
             InterfacePtr<ITBRuleData>& slot = found[member];
             if (slot || names[member].Length() != name.Length()) continue;
@@ -114,32 +189,73 @@ void TBFormattingRuleSetMgr::MatchRules(const WideString& set, ITBProductGroupWr
 {
     if (!SetExists(set) || !wrapper) return;
     InterfacePtr<ITBFormattingRulesMgr> manager(this, IID_ITBFORMATTINGRULESMGR);
-    K2Vector<WideString> names;
-    if (!manager || GetRules(set, names, nullptr) != kSuccess) return;
-    std::vector<InterfacePtr<ITBRuleData>> rules;
-    QueryRulesNamed(manager, names, rules);
+    if (!manager) return;
+    const MatchCache* found = FindRulesOfSet(manager, set);
+    if (!found) return;
+    const std::vector<WideString>& names = found->fNames;
     const bool group = wrapper->GetType() == 1 || wrapper->GetType() == 2;
+    const PMString groupName = group ? wrapper->GetGroupName() : PMString();
+    const TBFormattingRulesFilter::FieldScope fields(wrapper);
+    kept.reserve(kept.size() + names.size());
     for (size_t i = 0; i < names.size(); ++i) {
-        ITBRuleData* rule = rules[i].get();
+        ITBRuleData* rule = found->fRules[i].get();
         if (!rule) continue;
         bool candidate = false;
         if (rule->GetType() == ITBRuleData::eDidizEdoruri)
             candidate = true;
         else if (group)
             candidate = rule->GetUsage() == ITBRuleData::eOncePerGroup &&
-                        wrapper->GetGroupName() == PMString(rule->GetGroupUsageName());
+                        groupName == PMString(rule->GetGroupUsageName());
         else
             candidate = rule->GetUsage() == ITBRuleData::eOncePerRecord;
         if (!candidate) continue;
         const int32 count = rule->FilterCriteriaMatchCount(wrapper);
-        if (count == 0 && !rule->IsDefaultRule()) continue;
-        kept.push_back(MatchedRule{count, rule->IsDefaultRule(), names[i], std::move(rules[i])});
+        const bool16 isDefault = rule->IsDefaultRule();
+        if (count == 0 && !isDefault) continue;
+        kept.push_back(MatchedRule{count, isDefault, names[i], found->fRules[i]});
     }
-    std::stable_sort(kept.begin(), kept.end(), [](const MatchedRule& a, const MatchedRule& b) {
+    const auto before = [](const MatchedRule& a, const MatchedRule& b) {
         if (a.fMatchCount != b.fMatchCount) return a.fMatchCount > b.fMatchCount;
         return a.fIsDefault && !b.fIsDefault;
-    });
+    };
+    // A short list is sorted in place, stably: std::stable_sort takes a buffer on every call.
+    if (kept.size() > 64) {
+        std::stable_sort(kept.begin(), kept.end(), before);
+    } else {
+        for (size_t i = 1; i < kept.size(); ++i) {
+            if (!before(kept[i], kept[i - 1])) continue;
+            MatchedRule moving = std::move(kept[i]);
+            size_t at = i;
+            for (; at > 0 && before(moving, kept[at - 1]); --at) kept[at] = std::move(kept[at - 1]);
+            kept[at] = std::move(moving);
+        }
+    }
     // The pagination module's allowed rules narrow this down when it is installed; it is not yet.
+}
+
+const TBFormattingRuleSetMgr::MatchCache* TBFormattingRuleSetMgr::FindRulesOfSet(ITBFormattingRulesMgr* manager,
+                                                                                const WideString& set)
+{
+    if (!fMatchCache) fMatchCache = std::make_shared<MatchCache>();
+    MatchCache& cache = *fMatchCache;
+    const UIDList* list = manager->EmbedInDocument() ? manager->GetRuleUIDList() : nullptr;
+    if (list && !list->GetDataBase()) list = nullptr;
+    const StoredSet* stored = fSetName.IsEmpty() ? FindStoredSet(fStoredSets, set) : nullptr;
+    if (cache.fValid && list && stored && cache.fNameRevision == TBRuleData::NameRevision() &&
+        *list == cache.fList && SameNames(stored->fRules, cache.fNames))
+        return &cache;
+
+    cache.fValid = false;
+    K2Vector<WideString> names;
+    if (GetRules(set, names, nullptr) != kSuccess) return nullptr;
+    cache.fNames.assign(names.begin(), names.end());
+    QueryRulesNamed(manager, cache.fNames, cache.fRules, list);
+    if (!list || !stored) return &cache;
+    cache.fList = *list;
+    // Read after the walk: rules read from the document on the way count as changed names.
+    cache.fNameRevision = TBRuleData::NameRevision();
+    cache.fValid = true;
+    return &cache;
 }
 
 void TBFormattingRuleSetMgr::GetMatchedRuleList(const WideString& set, ITBProductGroupWrapper* wrapper,

@@ -20,6 +20,14 @@ namespace {
 
 constexpr int16 kRuleDataVersion = 1;
 
+uint64& NameRevisionSlot()
+{
+    static uint64 revision = 0;
+    return revision;
+}
+
+void NoteNameChange() { ++NameRevisionSlot(); }
+
 // What the stream still holds after its position; -1 when it cannot tell.
 int64 Remaining(IPMStream* stream)
 {
@@ -86,7 +94,13 @@ void TBRuleData::Change(T& member, const T& value)
     member = value;
 }
 
-void TBRuleData::SetName(const WideString& name) { Change(fName, name); }
+void TBRuleData::SetName(const WideString& name)
+{
+    if (fName != name) NoteNameChange();
+    Change(fName, name);
+}
+
+uint64 TBRuleData::NameRevision() { return NameRevisionSlot(); }
 void TBRuleData::SetTimeStamp(uint64 stamp) { Change(fTimeStamp, stamp); }
 void TBRuleData::SetType(eRuleType type) { Change(fType, type); }
 void TBRuleData::SetUsage(eUsage usage) { Change(fUsage, usage); }
@@ -139,6 +153,7 @@ void TBRuleData::Copy(const ITBRuleData* other)
 {
     if (!other) return;
     PreDirty();
+    NoteNameChange();
     fName = other->GetName();
     fType = other->GetType();
     fUsage = other->GetUsage();
@@ -157,6 +172,7 @@ void TBRuleData::Copy(const ITBRuleData* other)
 void TBRuleData::Reset(bool16 keepName)
 {
     PreDirty();
+    NoteNameChange();
     const WideString name = fName;
     fName = keepName ? name : WideString();
     fType = eSnippet;
@@ -183,7 +199,10 @@ void TBRuleData::ReadWriteToStream(IPMStream* stream)
 
 void TBRuleData::ReadWrite(IPMStream* stream, ImplementationID)
 {
-    if (stream->IsReading()) PreDirty();
+    if (stream->IsReading()) {
+        PreDirty();
+        NoteNameChange();
+    }
     int16 version = kRuleDataVersion;
     stream->XferInt16(version);
     XferText(stream, fName);
@@ -235,7 +254,10 @@ void TBRuleData::ReadWriteFilters(ITBXMLClassMapper* mapper)
 ErrorCode TBRuleData::ReadWriteXML(ITBXMLClassMapper* mapper)
 {
     if (!mapper) return kFailure;
-    if (mapper->IsReading()) PreDirty();
+    if (mapper->IsReading()) {
+        PreDirty();
+        NoteNameChange();
+    }
     mapper->ReadWriteAttribute(PMString("name"), fName, kFalse);
     int32 type = fType, usage = fUsage;
     mapper->ClearEnumerations();

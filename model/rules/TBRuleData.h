@@ -52,6 +52,10 @@ public:
 
     void ReadWrite(IPMStream* stream, ImplementationID implementation);
 
+    // Moves on whenever any rule's name may have changed (set, copied, reset, read, undone
+    // or redone): what a name finds is kept while it stands still.
+    static uint64 NameRevision();
+
 private:
     // Marks the object changed once per change of a member.
     template <class T>
