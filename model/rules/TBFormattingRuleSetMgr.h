@@ -114,6 +114,15 @@ private:
         std::vector<WideString> fRules;
     };
 
+    // Every change of the sets comes here first; reading the stream (undo, redo) moves the
+    // revision on too. Matching keeps what a set's names found while it stands still.
+    void PreDirty() const
+    {
+        ++fSetsRevision;
+        CPMUnknown<ITBFormattingRuleSetMgr>::PreDirty();
+    }
+    mutable uint64 fSetsRevision = 0;
+
     std::vector<StoredSet> fStoredSets;
     bool16 fPopulateOnDrop = kFalse;
     PMString fSetName;

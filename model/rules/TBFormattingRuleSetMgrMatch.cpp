@@ -30,22 +30,39 @@ struct TBFormattingRuleSetMgr::MatchedRule {
     InterfacePtr<ITBRuleData> fRule;
 };
 
-// The set's names as last asked and the rule each found. It stands while the names, the
-// document's rule list and every rule's name stay as they were and no rule of the list has
-// left or come back (undoing a removal brings back another object at the same UID). The
-// rules are held, not copied: a rule edited in place is matched as it is now.
+// The set's names as last asked, the rule each found and what matching asks of it. It
+// stands while the names and the document's rule list stay as they were, no rule has changed
+// (TBRuleData::Revision) and no rule of the list has left or come back (undoing a removal
+// brings back another object at the same UID).
 struct TBFormattingRuleSetMgr::MatchCache {
     MatchCache();
     ~MatchCache();
     MatchCache(const MatchCache&) = delete;
     MatchCache& operator=(const MatchCache&) = delete;
 
+    struct Member {
+        ITBRuleData::eRuleType fType = ITBRuleData::eSnippet;
+        ITBRuleData::eUsage fUsage = ITBRuleData::eUsageUnknown;
+        bool16 fDefault = kFalse;
+        PMString fGroupUsageName;
+        // The rule's own filters; a rule of another implementation is asked for its count.
+        bool fOwnFilters = false;
+        std::vector<TBFormattingRulesFilter*> fFilters;
+    };
+    // What the member's rule holds now.
+    static void Read(ITBRuleData* rule, Member& member);
+
     std::vector<WideString> fNames;
     std::vector<InterfacePtr<ITBRuleData>> fRules;
+    std::vector<Member> fMembers;
     // Only rules found in the document's list are kept; a storage's are read each time.
     bool fValid = false;
     UIDList fList;
-    uint64 fNameRevision = 0;
+    uint64 fRevision = 0;
+    // The set the names were read from, and the sets' revision then: the set another name
+    // finds, or any change of the sets, reads them again.
+    const StoredSet* fSet = nullptr;
+    uint64 fSetsRevision = 0;
 
     static std::vector<MatchCache*>& LiveCaches();
     static void OnPresence(IDataBase* db, UID uid, bool present);
@@ -64,6 +81,22 @@ void TBFormattingRuleSetMgr::MatchCache::OnPresence(IDataBase* db, UID uid, bool
         for (int32 i = 0; i < cache->fList.Length(); ++i)
             if (cache->fList.At(i) == uid) cache->fValid = false;
     }
+}
+
+void TBFormattingRuleSetMgr::MatchCache::Read(ITBRuleData* rule, Member& member)
+{
+    member.fType = rule->GetType();
+    member.fUsage = rule->GetUsage();
+    member.fDefault = rule->IsDefaultRule();
+    member.fGroupUsageName = PMString(rule->GetGroupUsageName());
+    member.fFilters.clear();
+    // Only this implementation is known to change through PreDirty alone, and to hold filters
+    // of this class.
+    member.fOwnFilters = dynamic_cast<TBRuleData*>(rule) != nullptr;
+    if (!member.fOwnFilters) return;
+    for (int32 i = 0; i < rule->GetFilterCount(); ++i)
+        member.fFilters.push_back(const_cast<TBFormattingRulesFilter*>(
+            static_cast<const TBFormattingRulesFilter*>(rule->GetNthFilter(i))));
 }
 
 // The host hears of the listener only while a cache lives: the plug-in may be unloaded once
@@ -114,10 +147,6 @@ uint32 FoldedHash(const std::u16string& units)
     return hash;
 }
 
-}  // namespace
-
-namespace {
-
 // The set as GetRules finds it in the document: the first whose name equals it ignoring
 // case. An equal name needs no case tables.
 template <class Sets>
@@ -126,13 +155,6 @@ auto FindStoredSet(Sets& sets, const WideString& name) -> decltype(&sets.front()
     for (auto& set : sets)
         if (set.fName == name || TBStringUtils::IsEqual(set.fName, name, kFalse, kFalse)) return &set;
     return nullptr;
-}
-
-bool SameNames(const std::vector<WideString>& a, const std::vector<WideString>& b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](const WideString& x, const WideString& y) {
-               return std::u16string_view(x.Units()) == std::u16string_view(y.Units());
-           });
 }
 
 }  // namespace
@@ -200,19 +222,25 @@ void TBFormattingRuleSetMgr::MatchRules(const WideString& set, ITBProductGroupWr
     for (size_t i = 0; i < names.size(); ++i) {
         ITBRuleData* rule = found->fRules[i].get();
         if (!rule) continue;
+        const MatchCache::Member& member = found->fMembers[i];
         bool candidate = false;
-        if (rule->GetType() == ITBRuleData::eDidizEdoruri)
+        if (member.fType == ITBRuleData::eDidizEdoruri)
             candidate = true;
         else if (group)
-            candidate = rule->GetUsage() == ITBRuleData::eOncePerGroup &&
-                        groupName == PMString(rule->GetGroupUsageName());
+            candidate = member.fUsage == ITBRuleData::eOncePerGroup && groupName == member.fGroupUsageName;
         else
-            candidate = rule->GetUsage() == ITBRuleData::eOncePerRecord;
+            candidate = member.fUsage == ITBRuleData::eOncePerRecord;
         if (!candidate) continue;
-        const int32 count = rule->FilterCriteriaMatchCount(wrapper);
-        const bool16 isDefault = rule->IsDefaultRule();
-        if (count == 0 && !isDefault) continue;
-        kept.push_back(MatchedRule{count, isDefault, names[i], found->fRules[i]});
+        // The rule's filter match count, from the filters it holds.
+        int32 count = 0;
+        if (!member.fOwnFilters) {
+            count = rule->FilterCriteriaMatchCount(wrapper);
+        } else if (std::all_of(member.fFilters.begin(), member.fFilters.end(),
+                               [wrapper](TBFormattingRulesFilter* filter) { return filter->CanApply(wrapper); })) {
+            count = static_cast<int32>(member.fFilters.size());
+        }
+        if (count == 0 && !member.fDefault) continue;
+        kept.push_back(MatchedRule{count, member.fDefault, names[i], found->fRules[i]});
     }
     const auto before = [](const MatchedRule& a, const MatchedRule& b) {
         if (a.fMatchCount != b.fMatchCount) return a.fMatchCount > b.fMatchCount;
@@ -241,19 +269,27 @@ const TBFormattingRuleSetMgr::MatchCache* TBFormattingRuleSetMgr::FindRulesOfSet
     const UIDList* list = manager->EmbedInDocument() ? manager->GetRuleUIDList() : nullptr;
     if (list && !list->GetDataBase()) list = nullptr;
     const StoredSet* stored = fSetName.IsEmpty() ? FindStoredSet(fStoredSets, set) : nullptr;
-    if (cache.fValid && list && stored && cache.fNameRevision == TBRuleData::NameRevision() &&
-        *list == cache.fList && SameNames(stored->fRules, cache.fNames))
+    if (cache.fValid && list && stored && cache.fRevision == TBRuleData::Revision() &&
+        cache.fSetsRevision == fSetsRevision && cache.fSet == stored && *list == cache.fList) {
+        for (size_t i = 0; i < cache.fMembers.size(); ++i)
+            if (cache.fRules[i] && !cache.fMembers[i].fOwnFilters) MatchCache::Read(cache.fRules[i], cache.fMembers[i]);
         return &cache;
+    }
 
     cache.fValid = false;
     K2Vector<WideString> names;
     if (GetRules(set, names, nullptr) != kSuccess) return nullptr;
     cache.fNames.assign(names.begin(), names.end());
     QueryRulesNamed(manager, cache.fNames, cache.fRules, list);
+    cache.fMembers.resize(cache.fNames.size());
+    for (size_t i = 0; i < cache.fMembers.size(); ++i)
+        if (cache.fRules[i]) MatchCache::Read(cache.fRules[i], cache.fMembers[i]);
     if (!list || !stored) return &cache;
     cache.fList = *list;
-    // Read after the walk: rules read from the document on the way count as changed names.
-    cache.fNameRevision = TBRuleData::NameRevision();
+    cache.fSet = stored;
+    cache.fSetsRevision = fSetsRevision;
+    // Taken after the walk: rules read from the document on the way count as changed.
+    cache.fRevision = TBRuleData::Revision();
     cache.fValid = true;
     return &cache;
 }

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -50,6 +51,13 @@ bool EqualLowered(std::u16string_view x, std::u16string_view y)
     if (!IsAscii(x) || !IsAscii(y)) return Lowered(PMString(WideString(x))) == Lowered(PMString(WideString(y)));
     return x.size() == y.size() && std::equal(x.begin(), x.end(), y.begin(),
                                               [](char16_t p, char16_t q) { return AsciiLower(p) == AsciiLower(q); });
+}
+
+// Equality unit for unit; memcmp rather than a compare that also orders, whose branch on
+// each unit the data keeps mispredicting.
+bool SameUnits(std::u16string_view a, std::u16string_view b)
+{
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0;
 }
 
 // EqualLowered of a text and a side already lower-cased that is plain ASCII, in one pass
@@ -212,7 +220,7 @@ bool16 TBFormattingRulesFilter::CanApply(ITBProductGroupWrapper* wrapper)
         const std::u16string_view wanted(fLoweredField.Units());
         for (size_t i = 0; i < fields.fEntries.size(); ++i) {
             const FieldScope::Fields::Entry& entry = fields.fEntries[i];
-            if (entry.fLength == wanted.size() && fields.Text(entry.fStart, entry.fLength) == wanted &&
+            if (entry.fLength == wanted.size() && SameUnits(fields.Text(entry.fStart, entry.fLength), wanted) &&
                 PassesInScope(fields, i))
                 return kTrue;
         }
@@ -241,8 +249,8 @@ bool TBFormattingRulesFilter::PassesInScope(FieldScope::Fields& fields, size_t i
         entry.fContentStart = static_cast<int32>(start);
         entry.fContentLength = static_cast<uint32>(fields.fNames.size()) - start;
     }
-    const bool equal = fields.Text(static_cast<uint32>(entry.fContentStart), entry.fContentLength) ==
-                       std::u16string_view(fLoweredValue.Units());
+    const bool equal = SameUnits(fields.Text(static_cast<uint32>(entry.fContentStart), entry.fContentLength),
+                                 fLoweredValue.Units());
     return fOperand == ITBDSVFilter::kEquals ? equal : !equal;
 }
 

@@ -20,13 +20,11 @@ namespace {
 
 constexpr int16 kRuleDataVersion = 1;
 
-uint64& NameRevisionSlot()
+uint64& RevisionSlot()
 {
     static uint64 revision = 0;
     return revision;
 }
-
-void NoteNameChange() { ++NameRevisionSlot(); }
 
 // What the stream still holds after its position; -1 when it cannot tell.
 int64 Remaining(IPMStream* stream)
@@ -94,13 +92,16 @@ void TBRuleData::Change(T& member, const T& value)
     member = value;
 }
 
-void TBRuleData::SetName(const WideString& name)
+void TBRuleData::SetName(const WideString& name) { Change(fName, name); }
+
+uint64 TBRuleData::Revision() { return RevisionSlot(); }
+
+void TBRuleData::PreDirty() const
 {
-    if (fName != name) NoteNameChange();
-    Change(fName, name);
+    ++RevisionSlot();
+    CPMUnknown<ITBRuleData>::PreDirty();
 }
 
-uint64 TBRuleData::NameRevision() { return NameRevisionSlot(); }
 void TBRuleData::SetTimeStamp(uint64 stamp) { Change(fTimeStamp, stamp); }
 void TBRuleData::SetType(eRuleType type) { Change(fType, type); }
 void TBRuleData::SetUsage(eUsage usage) { Change(fUsage, usage); }
@@ -153,7 +154,6 @@ void TBRuleData::Copy(const ITBRuleData* other)
 {
     if (!other) return;
     PreDirty();
-    NoteNameChange();
     fName = other->GetName();
     fType = other->GetType();
     fUsage = other->GetUsage();
@@ -172,7 +172,6 @@ void TBRuleData::Copy(const ITBRuleData* other)
 void TBRuleData::Reset(bool16 keepName)
 {
     PreDirty();
-    NoteNameChange();
     const WideString name = fName;
     fName = keepName ? name : WideString();
     fType = eSnippet;
@@ -199,10 +198,7 @@ void TBRuleData::ReadWriteToStream(IPMStream* stream)
 
 void TBRuleData::ReadWrite(IPMStream* stream, ImplementationID)
 {
-    if (stream->IsReading()) {
-        PreDirty();
-        NoteNameChange();
-    }
+    if (stream->IsReading()) PreDirty();
     int16 version = kRuleDataVersion;
     stream->XferInt16(version);
     XferText(stream, fName);
@@ -254,10 +250,7 @@ void TBRuleData::ReadWriteFilters(ITBXMLClassMapper* mapper)
 ErrorCode TBRuleData::ReadWriteXML(ITBXMLClassMapper* mapper)
 {
     if (!mapper) return kFailure;
-    if (mapper->IsReading()) {
-        PreDirty();
-        NoteNameChange();
-    }
+    if (mapper->IsReading()) PreDirty();
     mapper->ReadWriteAttribute(PMString("name"), fName, kFalse);
     int32 type = fType, usage = fUsage;
     mapper->ClearEnumerations();
