@@ -31,9 +31,10 @@ struct TBFormattingRuleSetMgr::MatchedRule {
 };
 
 // The set's names as last asked, the rule each found and what matching asks of it. It
-// stands while the names and the document's rule list stay as they were, no rule has changed
+// stands while no set has changed, the document's rule list is as it was, no rule has changed
 // (TBRuleData::Revision) and no rule of the list has left or come back (undoing a removal
-// brings back another object at the same UID).
+// brings back another object at the same UID). The checks are cheap enough for every call,
+// so changes made inside a command sequence or by undo are seen at once.
 struct TBFormattingRuleSetMgr::MatchCache {
     MatchCache();
     ~MatchCache();
@@ -78,7 +79,7 @@ void TBFormattingRuleSetMgr::MatchCache::OnPresence(IDataBase* db, UID uid, bool
 {
     for (MatchCache* cache : LiveCaches()) {
         if (!cache->fValid || cache->fList.GetDataBase() != db) continue;
-        for (int32 i = 0; i < cache->fList.Length(); ++i)
+        for (int32 i = 0; i < cache->fList.Length() && cache->fValid; ++i)
             if (cache->fList.At(i) == uid) cache->fValid = false;
     }
 }
