@@ -17,6 +17,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -53,11 +55,22 @@ bool EqualLowered(std::u16string_view x, std::u16string_view y)
                                               [](char16_t p, char16_t q) { return AsciiLower(p) == AsciiLower(q); });
 }
 
-// Equality unit for unit; memcmp rather than a compare that also orders, whose branch on
-// each unit the data keeps mispredicting.
+// Equality unit for unit, four units at a time and the rest without a branch each: names
+// and values are short, and a compare that also orders mispredicts where they differ, while
+// a call to memcmp costs more than the comparison.
 bool SameUnits(std::u16string_view a, std::u16string_view b)
 {
-    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0;
+    if (a.size() != b.size()) return false;
+    size_t i = 0;
+    for (; i + 4 <= a.size(); i += 4) {
+        uint64 x = 0, y = 0;
+        std::memcpy(&x, a.data() + i, sizeof x);
+        std::memcpy(&y, b.data() + i, sizeof y);
+        if (x != y) return false;
+    }
+    char16_t differ = 0;
+    for (; i < a.size(); ++i) differ |= static_cast<char16_t>(a[i] ^ b[i]);
+    return differ == 0;
 }
 
 // EqualLowered of a text and a side already lower-cased that is plain ASCII, in one pass
@@ -73,6 +86,13 @@ bool EqualsLoweredAscii(std::u16string_view text, std::u16string_view lowered)
     }
     if (text.size() <= lowered.size()) return text.size() == lowered.size();
     return !IsAscii(text.substr(common)) && EqualLowered(text, lowered);
+}
+
+// A number for each lowered field name any filter has asked for; names are few.
+uint32 FieldKey(const std::u16string& lowered)
+{
+    static std::unordered_map<std::u16string, uint32> keys;
+    return keys.try_emplace(lowered, static_cast<uint32>(keys.size())).first->second;
 }
 
 bool IsNumeric(ITBField* field)
@@ -105,6 +125,7 @@ void TBFormattingRulesFilter::Prepare()
     fValueAscii = IsAscii(fLoweredValue.Units());
     fLoweredField = Lowered(PMString(fFieldName));
     fFieldAscii = IsAscii(fLoweredField.Units());
+    fFieldKey = FieldKey(fLoweredField.Units());
     fNumber = ::ToDouble(GetValueAsReal());
     fPrepared = true;
 }
@@ -139,6 +160,18 @@ struct TBFormattingRulesFilter::FieldScope::Fields {
     };
     std::vector<Entry> fEntries;
     std::u16string fNames;
+    // The entries each lowered field name asked for names, in field order, by the name's key:
+    // the rules of a set ask for the same few fields over and over.
+    struct Asked {
+        uint32 fKey;
+        uint32 fBegin;
+        uint32 fCount;
+    };
+    std::vector<Asked> fAsked;
+    std::vector<uint32> fMatches;
+
+    // The entries whose lowered name is `lowered`, whose key is `key`.
+    std::pair<uint32, uint32> Named(uint32 key, std::u16string_view lowered);
 
     // The lowered name or content of an entry.
     std::u16string_view Text(uint32 start, uint32 length) const
@@ -155,6 +188,18 @@ void TBFormattingRulesFilter::FieldScope::Fields::AppendLowered(const std::u16st
     } else {
         fNames += Lowered(PMString(WideString(text))).Units();
     }
+}
+
+std::pair<uint32, uint32> TBFormattingRulesFilter::FieldScope::Fields::Named(uint32 key, std::u16string_view lowered)
+{
+    for (const Asked& asked : fAsked)
+        if (asked.fKey == key) return {asked.fBegin, asked.fCount};
+    const auto begin = static_cast<uint32>(fMatches.size());
+    for (size_t i = 0; i < fEntries.size(); ++i)
+        if (SameUnits(Text(fEntries[i].fStart, fEntries[i].fLength), lowered)) fMatches.push_back(static_cast<uint32>(i));
+    const auto count = static_cast<uint32>(fMatches.size()) - begin;
+    fAsked.push_back({key, begin, count});
+    return {begin, count};
 }
 
 namespace {
@@ -185,6 +230,8 @@ TBFormattingRulesFilter::FieldScope::~FieldScope()
     if (!fFields) return;
     fFields->fEntries.clear();
     fFields->fNames.clear();
+    fFields->fAsked.clear();
+    fFields->fMatches.clear();
     SpareFields().push_back(std::move(fFields));
 }
 
@@ -217,13 +264,9 @@ bool16 TBFormattingRulesFilter::CanApply(ITBProductGroupWrapper* wrapper)
         // A name lower-cased as NamesField compares it equals the lower-cased field name
         // exactly when NamesField holds.
         FieldScope::Fields& fields = scope->Read();
-        const std::u16string_view wanted(fLoweredField.Units());
-        for (size_t i = 0; i < fields.fEntries.size(); ++i) {
-            const FieldScope::Fields::Entry& entry = fields.fEntries[i];
-            if (entry.fLength == wanted.size() && SameUnits(fields.Text(entry.fStart, entry.fLength), wanted) &&
-                PassesInScope(fields, i))
-                return kTrue;
-        }
+        const auto [begin, count] = fields.Named(fFieldKey, fLoweredField.Units());
+        for (uint32 k = begin; k < begin + count; ++k)
+            if (PassesInScope(fields, fields.fMatches[k])) return kTrue;
         return kFalse;
     }
     const int32 count = wrapper->GetNumberOfFields();

@@ -80,5 +80,6 @@ private:
     bool fValueAscii = false;
     PMString fLoweredField;
     bool fFieldAscii = false;
+    uint32 fFieldKey = 0;
     double fNumber = 0.0;
 };
