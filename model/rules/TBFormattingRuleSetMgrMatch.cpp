@@ -69,10 +69,12 @@ struct TBFormattingRuleSetMgr::MatchCache {
     static void OnPresence(IDataBase* db, UID uid, bool present);
 };
 
+// Never destroyed: a document still open when the program ends drops its cache after the
+// program's statics are gone.
 std::vector<TBFormattingRuleSetMgr::MatchCache*>& TBFormattingRuleSetMgr::MatchCache::LiveCaches()
 {
-    static std::vector<MatchCache*> caches;
-    return caches;
+    static auto* caches = new std::vector<MatchCache*>();
+    return *caches;
 }
 
 void TBFormattingRuleSetMgr::MatchCache::OnPresence(IDataBase* db, UID uid, bool)
