@@ -302,6 +302,7 @@ void TBFormattingRuleSetMgr::ReadWrite(IPMStream* stream, ImplementationID)
     int32 count = static_cast<int32>(fStoredSets.size());
     stream->XferInt32(count);
     if (stream->IsReading()) {
+        ++fSetsRevision;
         fStoredSets.clear();
         for (int32 i = 0; i < count && stream->GetStreamState() == IPMStream::kStreamStateGood; ++i)
             fStoredSets.emplace_back();

@@ -6,6 +6,7 @@
 #include "objectmodel/CPMUnknown.h"
 #include "objectmodel/InterfacePtr.h"
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -93,13 +94,16 @@ private:
     // The set's rules that fit the wrapper, best first, each with its rule.
     struct MatchedRule;
     void MatchRules(const WideString& set, ITBProductGroupWrapper* wrapper, std::vector<MatchedRule>& kept);
-    void QueryRulesNamed(ITBFormattingRulesMgr* manager, const K2Vector<WideString>& names,
-                         std::vector<InterfacePtr<ITBRuleData>>& found);
-    // The names last matched, folded as the document compares rule names, and a hash table
-    // of their places: a run over many products asks with the same names.
-    std::vector<WideString> fMatchNames;
-    std::vector<std::u16string> fMatchKeys;
-    std::vector<int32> fMatchSlots;
+    // The rule each name finds: in `list` (the document's) when given, else by asking.
+    void QueryRulesNamed(ITBFormattingRulesMgr* manager, const std::vector<WideString>& names,
+                         std::vector<InterfacePtr<ITBRuleData>>& found, const UIDList* list);
+
+    struct MatchCache;
+    // The set's names and their rules, kept across calls while they stand; null when the set
+    // has no list of rules.
+    const MatchCache* FindRulesOfSet(ITBFormattingRulesMgr* manager, const WideString& set);
+    // Shared so that the header needs the type only by name.
+    std::shared_ptr<MatchCache> fMatchCache;
 
     struct StoredSet;
     StoredSet* FindSetIgnoringCase(const WideString& name);
@@ -110,6 +114,15 @@ private:
         WideString fName;
         std::vector<WideString> fRules;
     };
+
+    // Every change of the sets comes here first; reading the stream (undo, redo) moves the
+    // revision on too. Matching keeps what a set's names found while it stands still.
+    void PreDirty() const
+    {
+        ++fSetsRevision;
+        CPMUnknown<ITBFormattingRuleSetMgr>::PreDirty();
+    }
+    mutable uint64 fSetsRevision = 0;
 
     std::vector<StoredSet> fStoredSets;
     bool16 fPopulateOnDrop = kFalse;

@@ -1,6 +1,7 @@
 // Choosing the rules of a set that fit a product or group, best first. A page of products
 // asks once per product, so the set's rules are found in one walk of the document's rules
-// rather than one walk per name.
+// rather than one walk per name, and what the names found is kept for the next product
+// while nothing it was found from has changed.
 
 #include "TBFormattingRuleSetMgr.h"
 
@@ -9,9 +10,12 @@
 #include "ITBPaginationUtils.h"
 #include "ITBProductGroupWrapper.h"
 #include "ITBRuleData.h"
+#include "TBRuleData.h"
+#include "TBStringUtils.h"
 
 #include "base/UID.h"
 #include "base/UnicodeUtils.h"
+#include "database/ObjectPresenceListeners.h"
 #include "objectmodel/Boss.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/ObjectModel.h"
@@ -19,6 +23,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -28,6 +33,93 @@ struct TBFormattingRuleSetMgr::MatchedRule {
     WideString fRuleName;
     InterfacePtr<ITBRuleData> fRule;
 };
+
+// The set's names as last asked, the rule each found and what matching asks of it. It
+// stands while no set has changed, the document's rule list is as it was, no rule has changed
+// (TBRuleData::Revision) and no rule of the list has left or come back (undoing a removal
+// brings back another object at the same UID). The checks are cheap enough for every call,
+// so changes made inside a command sequence or by undo are seen at once.
+struct TBFormattingRuleSetMgr::MatchCache {
+    MatchCache();
+    ~MatchCache();
+    MatchCache(const MatchCache&) = delete;
+    MatchCache& operator=(const MatchCache&) = delete;
+
+    struct Member {
+        ITBRuleData::eRuleType fType = ITBRuleData::eSnippet;
+        ITBRuleData::eUsage fUsage = ITBRuleData::eUsageUnknown;
+        bool16 fDefault = kFalse;
+        PMString fGroupUsageName;
+        // The rule's own filters; a rule of another implementation is asked for its count.
+        bool fOwnFilters = false;
+        std::vector<TBFormattingRulesFilter*> fFilters;
+    };
+    // What the member's rule holds now.
+    static void Read(ITBRuleData* rule, Member& member);
+
+    std::vector<WideString> fNames;
+    std::vector<InterfacePtr<ITBRuleData>> fRules;
+    std::vector<Member> fMembers;
+    // Only rules found in the document's list are kept; a storage's are read each time.
+    bool fValid = false;
+    UIDList fList;
+    uint64 fRevision = 0;
+    // The set the names were read from, and the sets' revision then: the set another name
+    // finds, or any change of the sets, reads them again.
+    const StoredSet* fSet = nullptr;
+    uint64 fSetsRevision = 0;
+
+    static std::vector<MatchCache*>& LiveCaches();
+    static void OnPresence(IDataBase* db, UID uid, bool present);
+};
+
+// Never destroyed: a document still open when the program ends drops its cache after the
+// program's statics are gone.
+std::vector<TBFormattingRuleSetMgr::MatchCache*>& TBFormattingRuleSetMgr::MatchCache::LiveCaches()
+{
+    static auto* caches = new std::vector<MatchCache*>();
+    return *caches;
+}
+
+void TBFormattingRuleSetMgr::MatchCache::OnPresence(IDataBase* db, UID uid, bool)
+{
+    for (MatchCache* cache : LiveCaches()) {
+        if (!cache->fValid || cache->fList.GetDataBase() != db) continue;
+        for (int32 i = 0; i < cache->fList.Length() && cache->fValid; ++i)
+            if (cache->fList.At(i) == uid) cache->fValid = false;
+    }
+}
+
+void TBFormattingRuleSetMgr::MatchCache::Read(ITBRuleData* rule, Member& member)
+{
+    member.fType = rule->GetType();
+    member.fUsage = rule->GetUsage();
+    member.fDefault = rule->IsDefaultRule();
+    member.fGroupUsageName = PMString(rule->GetGroupUsageName());
+    member.fFilters.clear();
+    // Only this implementation is known to change through PreDirty alone, and to hold filters
+    // of this class.
+    member.fOwnFilters = dynamic_cast<TBRuleData*>(rule) != nullptr;
+    if (!member.fOwnFilters) return;
+    for (int32 i = 0; i < rule->GetFilterCount(); ++i)
+        member.fFilters.push_back(const_cast<TBFormattingRulesFilter*>(
+            static_cast<const TBFormattingRulesFilter*>(rule->GetNthFilter(i))));
+}
+
+// The host hears of the listener only while a cache lives: the plug-in may be unloaded once
+// its documents have closed.
+TBFormattingRuleSetMgr::MatchCache::MatchCache()
+{
+    if (LiveCaches().empty()) ObjectPresenceListeners::Add(&OnPresence);
+    LiveCaches().push_back(this);
+}
+
+TBFormattingRuleSetMgr::MatchCache::~MatchCache()
+{
+    auto& caches = LiveCaches();
+    caches.erase(std::remove(caches.begin(), caches.end(), this), caches.end());
+    if (caches.empty()) ObjectPresenceListeners::Remove(&OnPresence);
+}
 
 namespace {
 
@@ -104,35 +196,43 @@ void KeepAllowedByPagination(const UIDRef& manager, const WideString& set, ITBPr
     kept = std::move(narrowed);
 }
 
+// The set as GetRules finds it in the document: the first whose name equals it ignoring
+// case. An equal name needs no case tables.
+template <class Sets>
+auto FindStoredSet(Sets& sets, const WideString& name) -> decltype(&sets.front())
+{
+    for (auto& set : sets)
+        if (set.fName == name || TBStringUtils::IsEqual(set.fName, name, kFalse, kFalse)) return &set;
+    return nullptr;
+}
+
 }  // namespace
 
 // The rule each name finds, as QueryRuleByName would: in the document the first rule of the
 // list whose name equals it ignoring case.
-void TBFormattingRuleSetMgr::QueryRulesNamed(ITBFormattingRulesMgr* manager, const K2Vector<WideString>& names,
-                                             std::vector<InterfacePtr<ITBRuleData>>& found)
+void TBFormattingRuleSetMgr::QueryRulesNamed(ITBFormattingRulesMgr* manager, const std::vector<WideString>& names,
+                                             std::vector<InterfacePtr<ITBRuleData>>& found, const UIDList* list)
 {
     found.clear();
     found.resize(names.size());
-    const UIDList* list = manager->EmbedInDocument() ? manager->GetRuleUIDList() : nullptr;
-    if (!list || !list->GetDataBase()) {
+    if (!list) {
         for (size_t i = 0; i < names.size(); ++i)
             found[i] = InterfacePtr<ITBRuleData>(manager->QueryRuleByName(PMString(names[i]), nullptr, nullptr));
         return;
     }
-    if (!std::equal(names.begin(), names.end(), fMatchNames.begin(), fMatchNames.end())) {
-        fMatchNames.assign(names.begin(), names.end());
-        fMatchKeys.clear();
-        for (size_t i = 0; i < names.size(); ++i) fMatchKeys.push_back(FoldedName(names[i].Units()));
-        size_t size = 8;
-        while (size < 2 * names.size()) size *= 2;
-        fMatchSlots.assign(size, -1);
-        for (size_t i = 0; i < fMatchKeys.size(); ++i) {
-            size_t at = FoldedHash(fMatchKeys[i]) & (size - 1);
-            while (fMatchSlots[at] >= 0) at = (at + 1) & (size - 1);
-            fMatchSlots[at] = static_cast<int32>(i);
-        }
+    // The names folded as the document compares rule names, and a hash table of their places.
+    std::vector<std::u16string> keys;
+    keys.reserve(names.size());
+    for (const WideString& name : names) keys.push_back(FoldedName(name.Units()));
+    size_t size = 8;
+    while (size < 2 * names.size()) size *= 2;
+    std::vector<int32> slots(size, -1);
+    for (size_t i = 0; i < keys.size(); ++i) {
+        size_t at = FoldedHash(keys[i]) & (size - 1);
+        while (slots[at] >= 0) at = (at + 1) & (size - 1);
+        slots[at] = static_cast<int32>(i);
     }
-    const size_t mask = fMatchSlots.size() - 1;
+    const size_t mask = slots.size() - 1;
     size_t open = names.size();
     for (int32 r = 0; r < list->Length() && open > 0; ++r) {
         InterfacePtr<ITBRuleData> rule(
@@ -143,9 +243,9 @@ void TBFormattingRuleSetMgr::QueryRulesNamed(ITBFormattingRulesMgr* manager, con
             std::none_of(name.Units().begin(), name.Units().end(), [](char16_t unit) { return unit >= 0x80; });
         const std::u16string folded = ascii ? std::u16string() : FoldedName(name.Units());
         // Every member whose key the name folds to takes the rule, unless an earlier one did.
-        for (size_t at = FoldedHash(ascii ? name.Units() : folded) & mask; fMatchSlots[at] >= 0; at = (at + 1) & mask) {
-            const size_t member = static_cast<size_t>(fMatchSlots[at]);
-            const std::u16string& key = fMatchKeys[member];
+        for (size_t at = FoldedHash(ascii ? name.Units() : folded) & mask; slots[at] >= 0; at = (at + 1) & mask) {
+            const size_t member = static_cast<size_t>(slots[at]);
+            const std::u16string& key = keys[member];
             if (!(ascii ? EqualsFolded(key, name.Units()) : key == folded)) continue;
             InterfacePtr<ITBRuleData>& slot = found[member];
             if (slot || names[member].Length() != name.Length()) continue;
@@ -164,33 +264,88 @@ void TBFormattingRuleSetMgr::MatchRules(const WideString& set, ITBProductGroupWr
                         "TBFormattingRuleSetMgr::GetMatchedRuleList - pWrapper->GetGroupName() = '%s'\r\n",
                         wrapper->GetGroupName().GetUTF8String().c_str());
     InterfacePtr<ITBFormattingRulesMgr> manager(this, IID_ITBFORMATTINGRULESMGR);
-    K2Vector<WideString> names;
-    if (!manager || GetRules(set, names, nullptr) != kSuccess) return;
-    std::vector<InterfacePtr<ITBRuleData>> rules;
-    QueryRulesNamed(manager, names, rules);
+    if (!manager) return;
+    const MatchCache* found = FindRulesOfSet(manager, set);
+    if (!found) return;
+    const std::vector<WideString>& names = found->fNames;
     const bool group = wrapper->GetType() == 1 || wrapper->GetType() == 2;
+    const PMString groupName = group ? wrapper->GetGroupName() : PMString();
+    const TBFormattingRulesFilter::FieldScope fields(wrapper);
+    kept.reserve(kept.size() + names.size());
     for (size_t i = 0; i < names.size(); ++i) {
-        ITBRuleData* rule = rules[i].get();
+        ITBRuleData* rule = found->fRules[i].get();
         if (!rule) continue;
+        const MatchCache::Member& member = found->fMembers[i];
         bool candidate = false;
-        if (rule->GetType() == ITBRuleData::eDidizEdoruri)
+        if (member.fType == ITBRuleData::eDidizEdoruri)
             candidate = true;
         else if (group)
-            candidate = rule->GetUsage() == ITBRuleData::eOncePerGroup &&
-                        wrapper->GetGroupName() == PMString(rule->GetGroupUsageName());
+            candidate = member.fUsage == ITBRuleData::eOncePerGroup && groupName == member.fGroupUsageName;
         else
-            candidate = rule->GetUsage() == ITBRuleData::eOncePerRecord;
+            candidate = member.fUsage == ITBRuleData::eOncePerRecord;
         if (!candidate) continue;
-        const int32 count = rule->FilterCriteriaMatchCount(wrapper);
-        if (count == 0 && !rule->IsDefaultRule()) continue;
-        kept.push_back(MatchedRule{count, rule->IsDefaultRule(), names[i], std::move(rules[i])});
+        // The rule's filter match count, from the filters it holds.
+        int32 count = 0;
+        if (!member.fOwnFilters) {
+            count = rule->FilterCriteriaMatchCount(wrapper);
+        } else if (std::all_of(member.fFilters.begin(), member.fFilters.end(),
+                               [wrapper](TBFormattingRulesFilter* filter) { return filter->CanApply(wrapper); })) {
+            count = static_cast<int32>(member.fFilters.size());
+        }
+        if (count == 0 && !member.fDefault) continue;
+        kept.push_back(MatchedRule{count, member.fDefault, names[i], found->fRules[i]});
     }
     if (kept.empty()) return;
-    std::stable_sort(kept.begin(), kept.end(), [](const MatchedRule& a, const MatchedRule& b) {
+    const auto before = [](const MatchedRule& a, const MatchedRule& b) {
         if (a.fMatchCount != b.fMatchCount) return a.fMatchCount > b.fMatchCount;
         return a.fIsDefault && !b.fIsDefault;
-    });
+    };
+    // A short list is sorted in place, stably: std::stable_sort takes a buffer on every call.
+    if (kept.size() > 64) {
+        std::stable_sort(kept.begin(), kept.end(), before);
+    } else {
+        for (size_t i = 1; i < kept.size(); ++i) {
+            if (!before(kept[i], kept[i - 1])) continue;
+            MatchedRule moving = std::move(kept[i]);
+            size_t at = i;
+            for (; at > 0 && before(moving, kept[at - 1]); --at) kept[at] = std::move(kept[at - 1]);
+            kept[at] = std::move(moving);
+        }
+    }
     KeepAllowedByPagination(::GetUIDRef(this), set, wrapper, kept);
+}
+
+const TBFormattingRuleSetMgr::MatchCache* TBFormattingRuleSetMgr::FindRulesOfSet(ITBFormattingRulesMgr* manager,
+                                                                                const WideString& set)
+{
+    if (!fMatchCache) fMatchCache = std::make_shared<MatchCache>();
+    MatchCache& cache = *fMatchCache;
+    const UIDList* list = manager->EmbedInDocument() ? manager->GetRuleUIDList() : nullptr;
+    if (list && !list->GetDataBase()) list = nullptr;
+    const StoredSet* stored = fSetName.IsEmpty() ? FindStoredSet(fStoredSets, set) : nullptr;
+    if (cache.fValid && list && stored && cache.fRevision == TBRuleData::Revision() &&
+        cache.fSetsRevision == fSetsRevision && cache.fSet == stored && *list == cache.fList) {
+        for (size_t i = 0; i < cache.fMembers.size(); ++i)
+            if (cache.fRules[i] && !cache.fMembers[i].fOwnFilters) MatchCache::Read(cache.fRules[i], cache.fMembers[i]);
+        return &cache;
+    }
+
+    cache.fValid = false;
+    K2Vector<WideString> names;
+    if (GetRules(set, names, nullptr) != kSuccess) return nullptr;
+    cache.fNames.assign(names.begin(), names.end());
+    QueryRulesNamed(manager, cache.fNames, cache.fRules, list);
+    cache.fMembers.resize(cache.fNames.size());
+    for (size_t i = 0; i < cache.fMembers.size(); ++i)
+        if (cache.fRules[i]) MatchCache::Read(cache.fRules[i], cache.fMembers[i]);
+    if (!list || !stored) return &cache;
+    cache.fList = *list;
+    cache.fSet = stored;
+    cache.fSetsRevision = fSetsRevision;
+    // Taken after the walk: rules read from the document on the way count as changed.
+    cache.fRevision = TBRuleData::Revision();
+    cache.fValid = true;
+    return &cache;
 }
 
 void TBFormattingRuleSetMgr::GetMatchedRuleList(const WideString& set, ITBProductGroupWrapper* wrapper,

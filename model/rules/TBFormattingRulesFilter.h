@@ -2,6 +2,13 @@
 // ITBFormattingRulesFilter. Stream: int16 version 2, field name, int32 operator, value.
 
 #include "ITBFormattingRulesFilter.h"
+#include "base/PMString.h"
+
+#include <memory>
+#include <string_view>
+
+class ITBField;
+class ITBProductGroupWrapper;
 
 class TBFormattingRulesFilter : public ITBFormattingRulesFilter {
 public:
@@ -32,6 +39,27 @@ public:
     // Field name, operator and value; the XML upper bound stays.
     void Copy(const ITBFormattingRulesFilter& other);
 
+    // While one lives, the filters tested against its wrapper find their fields from one
+    // read of the wrapper's field names rather than each reading them all: a rule set tests
+    // the filters of all its rules on the same few fields of one product. The wrapper's
+    // fields must not change while it lives. Scopes nest; main thread only.
+    class FieldScope {
+    public:
+        explicit FieldScope(ITBProductGroupWrapper* wrapper);
+        ~FieldScope();
+        FieldScope(const FieldScope&) = delete;
+        FieldScope& operator=(const FieldScope&) = delete;
+
+        struct Fields;
+
+    private:
+        friend class TBFormattingRulesFilter;
+        Fields& Read();
+        ITBProductGroupWrapper* fWrapper;
+        FieldScope* fOuter;
+        std::unique_ptr<Fields> fFields;
+    };
+
 private:
     WideString fFieldName;
     int32 fOperand = -1;
@@ -41,7 +69,17 @@ private:
     // The lower-cased value and the number it reads as, made at the first test after a
     // change: a rule set tests every filter once per product.
     void Prepare();
+    // Whether a field's name is fFieldName ignoring case, and a text content the value.
+    bool NamesField(std::u16string_view name) const;
+    bool EqualsValue(const PMString& content) const;
+    // The operator's test of one field of the filter's name.
+    bool Passes(ITBField* field) const;
+    bool PassesInScope(FieldScope::Fields& fields, size_t index) const;
     bool fPrepared = false;
     PMString fLoweredValue;
+    bool fValueAscii = false;
+    PMString fLoweredField;
+    bool fFieldAscii = false;
+    uint32 fFieldKey = 0;
     double fNumber = 0.0;
 };

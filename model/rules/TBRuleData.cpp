@@ -20,6 +20,12 @@ namespace {
 
 constexpr int16 kRuleDataVersion = 1;
 
+uint64& RevisionSlot()
+{
+    static uint64 revision = 0;
+    return revision;
+}
+
 // What the stream still holds after its position; -1 when it cannot tell.
 int64 Remaining(IPMStream* stream)
 {
@@ -87,6 +93,15 @@ void TBRuleData::Change(T& member, const T& value)
 }
 
 void TBRuleData::SetName(const WideString& name) { Change(fName, name); }
+
+uint64 TBRuleData::Revision() { return RevisionSlot(); }
+
+void TBRuleData::PreDirty() const
+{
+    ++RevisionSlot();
+    CPMUnknown<ITBRuleData>::PreDirty();
+}
+
 void TBRuleData::SetTimeStamp(uint64 stamp) { Change(fTimeStamp, stamp); }
 void TBRuleData::SetType(eRuleType type) { Change(fType, type); }
 void TBRuleData::SetUsage(eUsage usage) { Change(fUsage, usage); }

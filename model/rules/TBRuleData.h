@@ -52,7 +52,14 @@ public:
 
     void ReadWrite(IPMStream* stream, ImplementationID implementation);
 
+    // Moves on at every change of any rule, undo and redo included: what is read from the
+    // rules (which rule a name finds, what it asks of a product) is kept while it stands still.
+    static uint64 Revision();
+
 private:
+    // Every change of a member comes here first (reading the stream too, which is how undo
+    // and redo restore a rule).
+    void PreDirty() const;
     // Marks the object changed once per change of a member.
     template <class T>
     void Change(T& member, const T& value);

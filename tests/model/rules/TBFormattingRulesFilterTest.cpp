@@ -16,11 +16,13 @@
 #include "base/FileUtils.h"
 #include "base/IDFile.h"
 #include "base/MemoryStream.h"
+#include "objectmodel/Boss.h"
 #include "objectmodel/ObjectModel.h"
 #include "session/ISession.h"
 
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -174,6 +176,82 @@ TEST_F(TBFormattingRulesFilterTest, ARuleSetRanksItsFittingRulesAndRefusesToUpda
     K2Vector<WideString> now;
     ASSERT_EQ(sets->P_GetRuleSetRulesList(WideString("CARDS"), now), kSuccess);
     EXPECT_EQ(now.size(), 1u);
+}
+
+// A run over many products keeps what the set's names found from one product to the next:
+// a rule edited or renamed (through its command or in place), removed and brought back, or
+// a set changed between two matches is matched as it is now.
+TEST_F(TBFormattingRulesFilterTest, ARuleSetMatchesItsRulesAsTheyAreNowAfterEditsRemovalsAndUndo)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeStory(""));
+    InterfacePtr<ITBFormattingRulesMgr> rules(DB(), DB()->GetRootUID(), IID_ITBFORMATTINGRULESMGR);
+    InterfacePtr<ITBFormattingRuleSetMgr> sets(DB(), DB()->GetRootUID(), IID_ITBFORMATTINGRULESETMGR);
+    ASSERT_TRUE(rules && sets);
+    auto data = [](const char* name, std::vector<const char*> brands, bool isDefault) {
+        InterfacePtr<ITBRuleData> made(NewRule());
+        made->SetName(WideString(name));
+        made->SetUsage(ITBRuleData::eOncePerRecord);
+        made->SetDefaultRule(isDefault ? kTrue : kFalse);
+        for (const char* brand : brands) made->AddFilter(WideString("Brand"), ITBDSVFilter::kEquals, WideString(brand));
+        return made;
+    };
+    std::vector<UIDRef> made;
+    for (auto [name, brands, isDefault] : {std::tuple{"Wide", std::vector<const char*>{"acme"}, false},
+                                           std::tuple{"Narrow", std::vector<const char*>{"acme", "ACME"}, false},
+                                           std::tuple{"Fallback", std::vector<const char*>{}, true}}) {
+        UIDRef rule;
+        ASSERT_EQ(rules->P_ProcessNewRuleCmd(WideString(name), &rule), kSuccess);
+        ASSERT_EQ(rules->P_ProcessUpdateRuleDataCmd(rule, data(name, brands, isDefault), nullptr), kSuccess);
+        made.push_back(rule);
+    }
+    K2Vector<WideString> members;
+    for (const char* name : {"Wide", "Narrow", "Fallback"}) members.push_back(WideString(name));
+    ASSERT_EQ(sets->P_UpdateRuleSet(-1, WideString("Cards"), members), kSuccess);
+    ITBProductGroupWrapper* product = fWrapper->GetFirstRecordWrapper();
+    ASSERT_TRUE(product);
+    auto order = [&] {
+        K2Vector<WideString> matched;
+        sets->GetMatchedRuleList(WideString("Cards"), product, matched);
+        std::string text;
+        for (const WideString& name : matched) text += name.GetUTF8String() + " ";
+        return text;
+    };
+    ASSERT_EQ(order(), "Narrow Wide Fallback ");
+    ASSERT_EQ(order(), "Narrow Wide Fallback ");
+
+    ASSERT_EQ(rules->P_ProcessUpdateRuleDataCmd(made[1], data("Narrow", {"acme", "other"}, false), nullptr), kSuccess);
+    EXPECT_EQ(order(), "Wide Fallback ");
+    ASSERT_EQ(CmdUtils::Undo(DB()), kSuccess);
+    EXPECT_EQ(order(), "Narrow Wide Fallback ");
+
+    InterfacePtr<ITBRuleData> wide(rules->P_QueryRuleByName(WideString("Wide")));
+    ASSERT_TRUE(wide);
+    wide->RemoveAllFilters();
+    EXPECT_EQ(order(), "Narrow Fallback ");
+    InterfacePtr<ITBRuleData> narrow(rules->P_QueryRuleByName(WideString("Narrow")));
+    ASSERT_TRUE(narrow);
+    narrow->SetName(WideString("Slim"));
+    EXPECT_EQ(order(), "Fallback ");
+    // Back under a name that differs from the set's only in case: found again.
+    narrow->SetName(WideString("NARROW"));
+    EXPECT_EQ(order(), "Narrow Fallback ");
+
+    K2Vector<WideString> gone;
+    gone.push_back(WideString("Fallback"));
+    ASSERT_EQ(rules->P_ProcessDeleteRulesCmd(gone), kSuccess);
+    EXPECT_EQ(order(), "Narrow ");
+    ASSERT_EQ(CmdUtils::Undo(DB()), kSuccess);
+    EXPECT_EQ(order(), "Narrow Fallback ");
+
+    // Only the default is left to choose: the rule chosen is the document's own again.
+    K2Vector<WideString> fallback;
+    fallback.push_back(WideString("Fallback"));
+    sets->P_UpdateRuleSetRulesList(WideString("Cards"), fallback);
+    EXPECT_EQ(order(), "Fallback ");
+    InterfacePtr<ITBRuleData> best(sets->QueryBestRule(WideString("Cards"), product));
+    ASSERT_TRUE(best);
+    EXPECT_TRUE(best->IsInDataBase());
+    EXPECT_EQ(::GetUIDRef(best), rules->P_GetRuleUIDRef(WideString("Fallback")));
 }
 
 // A document whose rules live in a storage ranks the rules of the storage's set folder the
