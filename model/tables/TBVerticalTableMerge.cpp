@@ -1,6 +1,7 @@
 #include "TBVerticalTableMerge.h"
 
 #include "TBHTMLTable.h"
+#include "ITBDebugUtils.h"
 #include "ITBTableAttributeUtils.h"
 #include "ITBTableUtils.h"
 #include "ITBXMLAttribute.h"
@@ -39,6 +40,14 @@ namespace {
 
 // A layout that keeps changing after this many rounds is reported instead of merged forever.
 constexpr int32 kMaxMergeRounds = 64;
+
+// The merges' trace, written only while logging is on.
+template <class... Arguments>
+void LogMerge(const char* format, Arguments... arguments)
+{
+    Utils<ITBDebugUtils> debug;
+    if (debug && debug->IsLogging()) debug->SuperLog(ITBDebugUtils::kLogNormal, format, arguments...);
+}
 
 bool16 CanMerge(ITableModel* table, const GridArea& area)
 {
@@ -343,7 +352,11 @@ int32 TBVerticalTableMerge::SpecialVerticalTableMerge(ITableModel* table, const 
                 GridArea part(whole.Top(), whole.Left(), std::min(EndOfFrameRows(layout, remembered, r), r),
                               whole.Right());
                 K2Vector<int32> deleted;
-                if (CanMerge(table, part)) deleted = Merge(table, part, whole);
+                if (CanMerge(table, part)) {
+                    LogMerge("TBVerticalTableMerge::SpecialVerticalTableMerge merging (%ld,%ld)\n",
+                             static_cast<long>(part.Top()), static_cast<long>(part.Bottom()));
+                    deleted = Merge(table, part, whole);
+                }
                 work[i] = GridArea(part.Bottom(), whole.Left(), whole.Bottom(), whole.Right());
                 AdjustFrom(work, i, deleted);
                 if (work[i].GetRowCount() > 0 && content < saved.size()) {
@@ -358,12 +371,16 @@ int32 TBVerticalTableMerge::SpecialVerticalTableMerge(ITableModel* table, const 
                 haveFrame = false;
             }
             if (work[i].GetRowCount() > 0 && CanMerge(table, work[i])) {
+                LogMerge("TBVerticalTableMerge::SpecialVerticalTableMerge merging2 (%ld,%ld)\n",
+                         static_cast<long>(work[i].Top()), static_cast<long>(work[i].Bottom()));
                 const K2Vector<int32> deleted = Merge(table, work[i], work[i]);
                 AdjustFrom(work, i, deleted);
                 work[i] = GridArea(work[i].Bottom(), work[i].Left(), work[i].Bottom(), work[i].Right());
             }
             ++content;
         }
+        LogMerge("TBVerticalTableMerge::SpecialVerticalTableMerge RecomposeThruModelRow(%ld)\n",
+                 static_cast<long>(table->GetTotalRows().End() - 1));
         TBTableUtils::RecomposeThruRow(table, table->GetTotalRows().End() - 1);
     });
 }
@@ -372,6 +389,8 @@ TBError TBVerticalTableMerge::DoPageContrainedVerticalTableMergeForStory(const U
                                                                          const RangeData& range) const
 {
     try {
+        LogMerge("DoPageContrainedVerticalTableMergeForStory in - text range (%ld, %ld)\n",
+                 static_cast<long>(range.Start()), static_cast<long>(range.Length()));
         InterfacePtr<ITextModel> story(storyRef, IID_ITEXTMODEL);
         if (!story) throw TBError(__FILE__, __LINE__);
         InterfacePtr<IItemStrand> items(static_cast<IItemStrand*>(story->QueryStrand(kOwnedItemStrandBoss, IID_IITEMSTRAND)));
@@ -396,8 +415,11 @@ TBError TBVerticalTableMerge::DoPageContrainedVerticalTableMergeForStory(const U
                     const int32 bodyRows = table->GetBodyRows().count;
                     RowRange rows = *BodyRowsShown(table, layout, part);
                     const int32 shown = rows.count;
+                    LogMerge("DoPageContrainedVerticalTableMergeForStory rowRange = start:%ld, count:%ld\n",
+                             static_cast<long>(rows.start), static_cast<long>(rows.count));
                     K2Vector<GridArea> areas;
                     if (shown > 0) attributes->GetMergeVerticalGridAreas(table, rows, areas, nullptr);
+                    if (areas.empty()) LogMerge("DoPageContrainedVerticalTableMergeForStory No merge areas!\n");
                     if (!areas.empty()) {
                         PMString message;
                         if (SpecialVerticalTableMerge(table, areas, kTrue, &message) != 0)
@@ -406,9 +428,12 @@ TBError TBVerticalTableMerge::DoPageContrainedVerticalTableMergeForStory(const U
                     TBTableUtils::RecomposeThruRow(table, table->GetBodyRows().count);
                     const std::optional<RowRange> now = BodyRowsShown(table, layout, part);
                     again = table->GetBodyRows().count != bodyRows || (now && now->count > shown);
+                    LogMerge("DoPageContrainedVerticalTableMergeForStory needToDoItAgain == %s\n",
+                             again ? "kTrue" : "kFalse");
                 }
             }
         }
+        LogMerge("DoPageContrainedVerticalTableMergeForStory out\n");
         return TBError(0);
     } catch (const TBError& failure) {
         return failure;

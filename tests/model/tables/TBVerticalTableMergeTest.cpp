@@ -4,6 +4,8 @@
 
 #include "TableDocumentTest.h"
 
+#include "ITBDebugUtils.h"
+#include "ITBPreferences.h"
 #include "ITBTableAttributeUtils.h"
 #include "ITBVerticalTableMerge.h"
 #include "TBTableCellOptions.h"
@@ -12,13 +14,17 @@
 #include "TBTextUtils.h"
 #include "TBVerticalTableMerge.h"
 
+#include "base/FileUtils.h"
+#include "base/IDFile.h"
 #include "commands/CmdUtils.h"
 #include "commands/CommandProcessor.h"
 #include "commands/ICommand.h"
 #include "commands/ICommandInterceptor.h"
 #include "objectmodel/InterfacePtr.h"
+#include "objectmodel/ObjectModel.h"
 #include "objectmodel/Utils.h"
 #include "scripting/IScriptLabel.h"
+#include "session/ISession.h"
 #include "tables/ITableLayout.h"
 #include "tables/ITableModel.h"
 #include "tables/ITableSpans.h"
@@ -32,6 +38,8 @@
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -228,11 +236,27 @@ TEST_F(TBVerticalTableMergeTest, AStorysTablesMergeWithinTheirFrames)
         ASSERT_EQ(Utils<ITBTableAttributeUtils>()->SetVertMergeOption(table.get(), GridAddress(row, 0),
                                                                       TBTableCellOptions::eIfContentMatches),
                   kSuccess);
+    InterfacePtr<ITBPreferences> preferences(QuerySessionPreferences<ITBPreferences>());
+    preferences->SetProjectHome(FileUtils::SysFileToPMString(IDFile(fSandbox)));
+    Utils<ITBDebugUtils> log;
+    log->SetLogging(kTrue);
     const TBError result = Merge()->DoPageContrainedVerticalTableMergeForStory(storyRef, RangeData(0, story->TotalLength()));
+    log->SetLogging(kFalse);
     ASSERT_EQ(result.GetErrorCode(), 0) << result.GetErrorText().GetUTF8String();
     EXPECT_EQ(CellArea(table.get(), 0, 0), Rows(0, 3)) << "the first frame's part";
     EXPECT_EQ(CellArea(table.get(), 3, 0), Rows(3, 5)) << "the next frame's part";
     EXPECT_EQ(CellArea(table.get(), 5, 0), Rows(5, 6));
+    std::ostringstream text;
+    text << std::ifstream(fSandbox / "Tabrova Zodi Log.txt").rdbuf();
+    const std::string logged = text.str();
+    for (const char* line : {"DoPageContrainedVerticalTableMergeForStory in - text range (0, ",
+                             "DoPageContrainedVerticalTableMergeForStory rowRange = start:0, count:",
+                             "TBVerticalTableMerge::SpecialVerticalTableMerge merging2 (0,3)",
+                             "TBVerticalTableMerge::SpecialVerticalTableMerge merging2 (3,5)",
+                             "TBVerticalTableMerge::SpecialVerticalTableMerge RecomposeThruModelRow(",
+                             "DoPageContrainedVerticalTableMergeForStory needToDoItAgain == kFalse",
+                             "DoPageContrainedVerticalTableMergeForStory out"})
+        EXPECT_NE(logged.find(line), std::string::npos) << line << "\n" << logged;
 }
 
 // An area the host refuses (it cuts a merged cell) is not emptied for a merge that never
