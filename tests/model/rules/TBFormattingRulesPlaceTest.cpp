@@ -713,9 +713,10 @@ TEST_F(TBFormattingRulesTextTest, AnUnknownParagraphStyleRaisesItsErrorAndStillL
     // An unknown rule through the field insertion is a message, not an exception; a field
     // treated as text for the call keeps its type.
     PMString error;
-    InterfacePtr<ITBFieldDefinition> definition(Utils<ITBClassFactory>()->NewFieldDefinition());
+    // A new definition comes without a reference: its first owner takes one.
+    TBRefCountedPtr<ITBFieldDefinition> definition(Utils<ITBClassFactory>()->NewFieldDefinition(), kTrue);
     definition->SetType(ITBFieldDefinition::kNumeric);
-    EXPECT_EQ(Rules()->InsertRule(definition, nullptr, nullptr, PMString("Missing"), story, 0, inserted, 0, 0, error, 1),
+    EXPECT_EQ(Rules()->InsertRule(definition.get(), nullptr, nullptr, PMString("Missing"), story, 0, inserted, 0, 0, error, 1),
               kFailure);
     EXPECT_EQ(definition->GetType(), ITBFieldDefinition::kNumeric);
     EXPECT_NE(error.GetUTF8String().find("\"Missing\""), std::string::npos) << error.GetUTF8String();
