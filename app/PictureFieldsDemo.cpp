@@ -13,6 +13,7 @@
 #include "ITBClassFactory.h"
 #include "ITBXMLClassMapper.h"
 #include "ITBXMLNode.h"
+#include "TBRefCountedPtr.h"
 
 #include "base/PMRect.h"
 #include "commands/CmdUtils.h"
@@ -48,25 +49,22 @@ PMString Text(const char* text)
 bool SetPictureSettings(ITBFieldDefinition* definition, const std::filesystem::path& images)
 {
     Utils<ITBClassFactory> factory;
-    ITBXMLNode* node = factory ? factory->NewXMLNode() : nullptr;
+    // New nodes and mappers come without a reference: their first owner takes one.
+    TBRefCountedPtr<ITBXMLNode> node(factory ? factory->NewXMLNode() : nullptr, kTrue);
     if (!node) return false;
     node->SetName(Text("field"));
-    ITBXMLClassMapper* writer = factory->NewXMLClassMapper(node, ITBXMLClassMapper::eWrite);
-    ITBXMLClassMapper* reader = nullptr;
-    if (writer) {
-        definition->ReadWriteXML(writer);
-        node->SetAttribute(Text("locationtype"), Text("folder"));
-        node->SetAttribute(Text("imagepath"), Text(images.string().c_str()));
-        node->SetAttribute(Text("imagescale"), Text("proportionally"));
-        node->SetAttribute(Text("imagealign"), Text("centre"));
-        node->SetAttribute(Text("clipping"), Text("default"));
-        reader = factory->NewXMLClassMapper(node, ITBXMLClassMapper::eRead);
-        if (reader) definition->ReadWriteXML(reader);
-    }
-    if (reader) reader->Release();
-    if (writer) writer->Release();
-    node->Release();
-    return reader != nullptr;
+    TBRefCountedPtr<ITBXMLClassMapper> writer(factory->NewXMLClassMapper(node.get(), ITBXMLClassMapper::eWrite), kTrue);
+    if (!writer) return false;
+    definition->ReadWriteXML(writer.get());
+    node->SetAttribute(Text("locationtype"), Text("folder"));
+    node->SetAttribute(Text("imagepath"), Text(images.string().c_str()));
+    node->SetAttribute(Text("imagescale"), Text("proportionally"));
+    node->SetAttribute(Text("imagealign"), Text("centre"));
+    node->SetAttribute(Text("clipping"), Text("default"));
+    TBRefCountedPtr<ITBXMLClassMapper> reader(factory->NewXMLClassMapper(node.get(), ITBXMLClassMapper::eRead), kTrue);
+    if (!reader) return false;
+    definition->ReadWriteXML(reader.get());
+    return true;
 }
 
 }  // namespace

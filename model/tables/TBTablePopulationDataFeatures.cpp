@@ -119,7 +119,9 @@ int32 TBTablePopulationData::GetOrderNumberIndex(ITBHTMLTable* data, const PMStr
 {
     for (int32 row = 0; row < data->GetRowCount(); ++row) {
         std::u16string digits;
-        for (char16_t c : HTMLCellText(data, 0, row).Units())
+        // Held for the loop: the units of a temporary would be gone before the first digit.
+        const PMString cell = HTMLCellText(data, 0, row);
+        for (char16_t c : cell.Units())
             if (u_charType(c) == U_DECIMAL_DIGIT_NUMBER || u_charType(c) == U_LETTER_NUMBER ||
                 u_charType(c) == U_OTHER_NUMBER)
                 digits += c;

@@ -140,7 +140,8 @@ int32 TBTablePopulationData::ApplyXSL(const PMString& xml, PMString& result, PMS
     }
     return Reported(error, [&]() -> int32 {
         const std::string source = UTF8Of(xml);
-        auto* module = static_cast<ITBXPathUtils*>(UtilsBoss::QueryUtils(IID_ITBXPATHUTILS));
+        // The utility is held for the call only: a reference kept would keep the utility boss.
+        InterfacePtr<ITBXPathUtils> module(static_cast<ITBXPathUtils*>(UtilsBoss::QueryUtils(IID_ITBXPATHUTILS)));
         if (!module)
             throw TBError(kTBXMLModuleNotAvailableErr, Untranslatable("XML module not available"), kTrue);
         PMString message;

@@ -17,6 +17,7 @@
 #include <libxslt/xsltInternals.h>
 #include <libxslt/xsltutils.h>
 
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -87,10 +88,28 @@ xmlDocPtr ParseXMLModuleBytes(const char* utf8, int32 length, const char* name, 
     return document;
 }
 
+// The libraries are this module's alone: their global state goes when the module is
+// unloaded, so that nothing they allocated is left behind unreachable.
+struct XMLLibrariesRelease {
+    ~XMLLibrariesRelease()
+    {
+        xsltCleanupGlobals();
+        xmlCleanupParser();
+    }
+} gXMLLibrariesRelease;
+
+struct SecurityPrefsRelease {
+    void operator()(xsltSecurityPrefs* prefs) const
+    {
+        xsltSetDefaultSecurityPrefs(nullptr);
+        xsltFreeSecurityPrefs(prefs);
+    }
+};
+
 // Stylesheets read and write no file, and reach no network.
 xsltSecurityPrefsPtr XMLModuleSecurity()
 {
-    static xsltSecurityPrefsPtr prefs = [] {
+    static const std::unique_ptr<xsltSecurityPrefs, SecurityPrefsRelease> prefs([] {
         xsltSecurityPrefsPtr made = xsltNewSecurityPrefs();
         for (const xsltSecurityOption option :
              {XSLT_SECPREF_READ_FILE, XSLT_SECPREF_WRITE_FILE, XSLT_SECPREF_CREATE_DIRECTORY, XSLT_SECPREF_READ_NETWORK,
@@ -99,8 +118,8 @@ xsltSecurityPrefsPtr XMLModuleSecurity()
         // xsl:import and xsl:include are checked against the default preferences.
         xsltSetDefaultSecurityPrefs(made);
         return made;
-    }();
-    return prefs;
+    }());
+    return prefs.get();
 }
 
 class TBXMLModule : public CPMUnknown<ITBXPathUtils> {
