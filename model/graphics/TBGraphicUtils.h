@@ -215,7 +215,7 @@ public:
                                       const PMReal& magenta, const PMReal& yellow, PMReal& black);
 
     // What a QR code given as text holds.
-    enum eContentType { kQRHyperlink = 0, kQRPlainText = 1 };
+    enum eContentType : int32 { kQRHyperlink = 0, kQRPlainText = 1 };
     // The frame's content becomes a QR code of the text, its modules in the swatch of that
     // name (black without one), fitted into the frame; one undoable step. False, with the
     // frame's old content kept, when the code cannot be made or placed.

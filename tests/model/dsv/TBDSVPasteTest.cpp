@@ -66,7 +66,7 @@ protected:
         InterfacePtr<ITextModel> texts(story, IID_ITEXTMODEL);
         EXPECT_TRUE(model && texts);
         for (int32 r = 0; r < static_cast<int32>(cells.size()); ++r) {
-            for (int32 c = 0; c < static_cast<int32>(cells[0].size()); ++c) {
+            for (int32 c = 0; c < static_cast<int32>(cells[r].size()); ++c) {
                 int32 start = 0, length = 0;
                 EXPECT_TRUE(TBTextUtils::GetTableCellStartLength(GridAddress(r, c), model.get(), start, length));
                 TBTextUtils::InsertText(texts.get(), PMString(cells[r][c], PMString::kDontTranslateDuringCall), start);

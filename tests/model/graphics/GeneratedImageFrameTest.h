@@ -49,11 +49,14 @@ protected:
         ASSERT_TRUE(FileUtils::GetAppRoamingDataFolder(roaming));
         std::filesystem::create_directories(roaming.GetPath());
         Utils<ITBClassFactory> factory;
+        // New definitions and fields come without a reference: the fixture takes one.
         fDefinition = factory->NewFieldDefinition();
+        fDefinition->AddRef();
         fDefinition->SetName(Text("EAN"));
         fDefinition->SetType(ITBFieldDefinition::kBarcode);
         fDefinition->SetBarcodeType(kBarcodeEAN13);
         fField = factory->NewField();
+        fField->AddRef();
         fField->SetFieldDefinition(fDefinition);
         SetData("590123412345");
     }
