@@ -108,12 +108,16 @@ protected:
         if (fWrapper) fWrapper->Release();
         TextProjectFixture::TearDown();
     }
+    // The marker data at `at`, held while the test asks it for its other interfaces.
+    InterfacePtr<ITBRecordMarkerAttrData> MarkerDataAt(int32 at) const
+    {
+        return InterfacePtr<ITBRecordMarkerAttrData>(Facade()->QueryRecordMarkerDataAt(fStory, at));
+    }
     // The marker at `at` was placed from the records of `keys`, counting `records` changed
     // last at `time`.
     void ExpectPlacedFrom(int32 at, std::vector<const char*> keys, int32 records, uint64 time) const
     {
-        InterfacePtr<ITBRecordSetsPersistData> sets(Facade()->QueryRecordMarkerDataAt(fStory, at),
-                                                    IID_ITBRECORDSETSPERSISTDATA);
+        InterfacePtr<ITBRecordSetsPersistData> sets(MarkerDataAt(at), IID_ITBRECORDSETSPERSISTDATA);
         ASSERT_TRUE(sets && sets->HasRecordSetsData());
         const TBRecordSets* placed = sets->GetRecordSetsData();
         EXPECT_EQ(placed->Length(), static_cast<int32>(keys.size()));
@@ -179,8 +183,7 @@ TEST_F(TBRecordMarkerFacadeTest, SettingDataWithoutWrapperOrRuleHoldsTheTypeAndA
 {
     ASSERT_NO_FATAL_FAILURE(Story("a*b"));
     ASSERT_EQ(Facade()->SetMarkerData(fStory, 1, ITBRecordMarkerAttrData::eEndMarker, nullptr, nullptr), kSuccess);
-    InterfacePtr<ITBRecordSetsPersistData> sets(Facade()->QueryRecordMarkerDataAt(fStory, 1),
-                                                IID_ITBRECORDSETSPERSISTDATA);
+    InterfacePtr<ITBRecordSetsPersistData> sets(MarkerDataAt(1), IID_ITBRECORDSETSPERSISTDATA);
     InterfacePtr<ITBRulePersistData> rule(sets, IID_ITBRULEPERSISTDATA);
     ASSERT_TRUE(sets && rule);
     EXPECT_FALSE(sets->HasRecordSetsData());
@@ -224,7 +227,7 @@ TEST_F(TBRecordMarkerFacadeTest, RecordSetsRuleDataAndTheStoredTypeSurviveSaving
     ASSERT_EQ(manager.OpenDocument(file, &fDocument), kSuccess);
     fStory = InterfacePtr<ITextModel>(UIDRef(fDocument.GetDataBase(), story), IID_ITEXTMODEL);
     ASSERT_TRUE(fStory);
-    InterfacePtr<ITBRulePersistData> kept(Facade()->QueryRecordMarkerDataAt(fStory, 1), IID_ITBRULEPERSISTDATA);
+    InterfacePtr<ITBRulePersistData> kept(MarkerDataAt(1), IID_ITBRULEPERSISTDATA);
     ASSERT_TRUE(kept);
     EXPECT_EQ(kept->GetRuleName(), WideString("Price list"));
     EXPECT_EQ(kept->GetRevisionNo(), 42u);
@@ -246,7 +249,7 @@ TEST_F(TBRecordMarkerFacadeTest, UpdatingAMarkerRefreshesItsCountsAndRuleButKeep
     Record(1)->SetTimeStamp(300);
     ASSERT_EQ(Facade()->UpdateMarkerData(fStory, 1, fWrapper, nullptr), kSuccess);
     ExpectPlacedFrom(1, {"K1", "K2"}, 2, 300);
-    InterfacePtr<ITBRulePersistData> cleared(Facade()->QueryRecordMarkerDataAt(fStory, 1), IID_ITBRULEPERSISTDATA);
+    InterfacePtr<ITBRulePersistData> cleared(MarkerDataAt(1), IID_ITBRULEPERSISTDATA);
     EXPECT_TRUE(cleared->GetRuleName().empty());
     EXPECT_EQ(cleared->GetRevisionNo(), 0u);
     EXPECT_EQ(Drawn(), "a)(b");
@@ -254,8 +257,7 @@ TEST_F(TBRecordMarkerFacadeTest, UpdatingAMarkerRefreshesItsCountsAndRuleButKeep
 
     // Without record sets only the rule is written, and no wrapper is needed.
     ASSERT_EQ(Facade()->UpdateMarkerData(fStory, 2, nullptr, &rule), kSuccess);
-    InterfacePtr<ITBRecordSetsPersistData> sets(Facade()->QueryRecordMarkerDataAt(fStory, 2),
-                                                IID_ITBRECORDSETSPERSISTDATA);
+    InterfacePtr<ITBRecordSetsPersistData> sets(MarkerDataAt(2), IID_ITBRECORDSETSPERSISTDATA);
     EXPECT_FALSE(sets->HasRecordSetsData());
     EXPECT_EQ(InterfacePtr<ITBRulePersistData>(sets, IID_ITBRULEPERSISTDATA)->GetRevisionNo(), 42u);
     EXPECT_EQ(Facade()->UpdateMarkerData(fStory, 0, fWrapper, &rule), kFailure) << "no marker there";
