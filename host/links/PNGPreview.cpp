@@ -21,9 +21,10 @@ void PNGPreviewRead(png_structp png, png_bytep out, png_size_t count)
 }
 
 // The whole image as 8-bit RGB rows, transparency composed over white. False on any error
-// libpng reports (it long-jumps back here).
-bool PNGPreviewDecode(png_structp png, png_infop info, PNGPreviewSource& source, std::vector<uint8>& rgb, uint32& width,
-                      uint32& height)
+// libpng reports (it long-jumps back here, past every destructor: what it fills is owned by
+// the caller).
+bool PNGPreviewDecode(png_structp png, png_infop info, PNGPreviewSource& source, std::vector<uint8>& rgb,
+                      std::vector<png_bytep>& rows, uint32& width, uint32& height)
 {
     if (setjmp(png_jmpbuf(png))) return false;
     png_set_read_fn(png, &source, PNGPreviewRead);
@@ -40,7 +41,7 @@ bool PNGPreviewDecode(png_structp png, png_infop info, PNGPreviewSource& source,
     height = png_get_image_height(png, info);
     if (width == 0 || height == 0 || png_get_rowbytes(png, info) != size_t{width} * 3) return false;
     rgb.resize(size_t{width} * height * 3);
-    std::vector<png_bytep> rows(height);
+    rows.assign(height, nullptr);
     for (uint32 y = 0; y < height; ++y) rows[y] = rgb.data() + size_t{y} * width * 3;
     png_read_image(png, rows.data());
     return true;
@@ -58,7 +59,8 @@ bool PNGPreview::Paint(const std::vector<uint8>& bytes, uint8* pixels, uint32 by
     std::vector<uint8> rgb;
     uint32 sourceWidth = 0;
     uint32 sourceHeight = 0;
-    const bool decoded = info && PNGPreviewDecode(png, info, source, rgb, sourceWidth, sourceHeight);
+    std::vector<png_bytep> rows;
+    const bool decoded = info && PNGPreviewDecode(png, info, source, rgb, rows, sourceWidth, sourceHeight);
     png_destroy_read_struct(&png, &info, nullptr);
     if (!decoded) return false;
 
