@@ -220,6 +220,9 @@ public:
     // 0, or 2 without a document, workspace or subject.
     ErrorCode NotifyDocumentThatRulesHaveChanged();
     PMString NoPageItemsError(const WideString& name) const;
+    // Whether a new rule may take `name` in the store in use: a valid name no rule has. Else
+    // false, with the message saying which.
+    bool NewRuleNameIsFree(const WideString& name, PMString& error);
 
     PMString FormattingRuleInvalidName(const WideString& name) const;
     PMString FormattingRuleAlreadyExistsError(const WideString& name) const;

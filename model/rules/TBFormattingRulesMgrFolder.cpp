@@ -355,6 +355,17 @@ ITBRuleData* TBFormattingRulesMgr::QueryNewRule(const WideString& name, PMString
     return F_QueryNewRule(name, error);
 }
 
+bool TBFormattingRulesMgr::NewRuleNameIsFree(const WideString& name, PMString& error)
+{
+    if (!F_NameIsVald(name)) {
+        error = FormattingRuleInvalidName(name);
+        return false;
+    }
+    InterfacePtr<ITBRuleData> existing(QueryRuleByName(PMString(name), nullptr, nullptr));
+    if (existing) error = FormattingRuleAlreadyExistsError(name);
+    return !existing;
+}
+
 PMString TBFormattingRulesMgr::NoPageItemsError(const WideString& name) const
 {
     return Message("0x53500kTBFormattingRuleNoPageItemsKey", PMString(name));
@@ -365,14 +376,7 @@ ITBRuleData* TBFormattingRulesMgr::QueryNewRuleFromPageItems(const WideString& n
 {
     if (!EmbedInDocument()) return F_QueryNewRuleFromPageItems(name, items, error);
     // Told here, as the new-rule command would fail without saying why.
-    if (!F_NameIsVald(name)) {
-        error = FormattingRuleInvalidName(name);
-        return nullptr;
-    }
-    if (InterfacePtr<ITBRuleData> existing(P_QueryRuleByName(name)); existing) {
-        error = FormattingRuleAlreadyExistsError(name);
-        return nullptr;
-    }
+    if (!NewRuleNameIsFree(name, error)) return nullptr;
     if (ProcessNewRuleFromPageItemCmdSequence(name, items, nullptr) != kSuccess) return nullptr;
     return QueryRuleByName(PMString(name), nullptr, nullptr);
 }
@@ -459,28 +463,14 @@ bool16 TBFormattingRulesMgr::AssignPageItemsToRule(ITBRuleData* rule, const UIDL
 ITBRuleData* TBFormattingRulesMgr::QueryNewFunctionRule(const WideString& name, PMString& error)
 {
     if (!EmbedInDocument()) return F_QueryNewFunctionRule(name, error);
-    if (!F_NameIsVald(name)) {
-        error = FormattingRuleInvalidName(name);
-        return nullptr;
-    }
-    if (InterfacePtr<ITBRuleData> existing(P_QueryRuleByName(name)); existing) {
-        error = FormattingRuleAlreadyExistsError(name);
-        return nullptr;
-    }
+    if (!NewRuleNameIsFree(name, error)) return nullptr;
     if (P_ProcessNewFunctionRuleCmdSequence(name) != kSuccess) return nullptr;
     return QueryRuleByName(PMString(name), nullptr, nullptr);
 }
 
 ITBRuleData* TBFormattingRulesMgr::F_QueryNewFunctionRule(const WideString& name, PMString& error)
 {
-    if (!F_NameIsVald(name)) {
-        error = FormattingRuleInvalidName(name);
-        return nullptr;
-    }
-    if (InterfacePtr<ITBRuleData> existing(QueryRuleByName(PMString(name), nullptr, nullptr)); existing) {
-        error = FormattingRuleAlreadyExistsError(name);
-        return nullptr;
-    }
+    if (!NewRuleNameIsFree(name, error)) return nullptr;
     InterfacePtr<ITBRuleData> rule(F_QueryNewRule(name, error));
     if (!rule) return nullptr;
     rule->SetType(ITBRuleData::eFunction);
