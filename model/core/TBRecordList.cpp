@@ -5,6 +5,8 @@
 
 #include "objectmodel/InterfaceFactory.h"
 
+#include <algorithm>
+
 REGISTER_IMPLEMENTATION(TBRecordList, kTBRecordListImpl)
 
 namespace {
@@ -113,6 +115,11 @@ uint32 TBRecordList::GetMaximumTimeStamp() const
 
 void TBRecordList::SortByIndex()
 {
-    // Records of one index (none numbered yet) stay in list order.
+    // Records of one index (none numbered yet) stay in list order. After a synchronisation the
+    // list is almost always in order already: one look along it costs far less than the
+    // merge sort's passes and buffer over a large project.
+    if (std::is_sorted(fRecords.begin(), fRecords.end(),
+                       [](const ITBRecord* a, const ITBRecord* b) { return IndexBefore(a, b); }))
+        return;
     fRecords.StableSort(IndexBefore);
 }

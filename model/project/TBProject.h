@@ -5,6 +5,7 @@
 // script events.
 
 #include "ITBProject.h"
+#include "ITBField.h"
 #include "ITBFieldDefinition.h"
 #include "ITBProjectManager.h"
 #include "ITBRecord.h"
@@ -35,6 +36,7 @@ class ITBXMLParser;
 class RangeProgressBar;
 class TBError;
 class TBDeliveredKeys;
+class TBValueStore;
 struct TBSynchronisedRow;
 
 class TBProject : public CPMUnknown<ITBProject> {
@@ -280,6 +282,10 @@ public:
         uint32& fUpdated;
         uint32& fDeleted;
         int32 fIndex;
+        // The marks an unchanged row clears, a column at a time, for the store they were
+        // worked out for: the definitions decide them, and a row of cells has its store's.
+        const TBValueStore* fMarksStore = nullptr;
+        std::vector<ITBField::Flags> fClearedMarks;
     };
     // One record read, or the project's record a row read stood for, merged into the project.
     void _MergeDeliveredRecord(ITBRecordList* projectRecords, ITBRecord* fresh, TBSynchroniseCounts& counts);

@@ -62,15 +62,21 @@ bool ComparisonIsStoredCell(const TBRecord* record, int32 index)
     return record && record->GetStore() && index < record->GetStore()->CountColumns() && !record->GetFieldObject(index);
 }
 
+// The marks the merge of an unchanged source field clears from the project's field, by their
+// definitions.
+ITBField::Flags ComparisonMarksClearedBy(const ITBFieldDefinition* source, const ITBFieldDefinition* old)
+{
+    if (source && source->IsCustomField()) return 0;
+    ITBField::Flags cleared = ITBField::kUpdatedBySync;
+    if (!old || !old->GetExcludeFromSynchronize()) cleared |= ITBField::kUpdatedByUser;
+    return cleared;
+}
+
 // The marks the merge of an unchanged source cell clears from the project's cell.
 void ComparisonClearMarksOfUnchangedCell(TBRecord* old, const TBRecord* source, int32 index)
 {
-    const ITBFieldDefinition* sourceDefinition = source->DefinitionOf(index);
-    if (sourceDefinition && sourceDefinition->IsCustomField()) return;
-    const ITBFieldDefinition* definition = old->DefinitionOf(index);
-    ITBField::Flags cleared = ITBField::kUpdatedBySync;
-    if (!definition || !definition->GetExcludeFromSynchronize()) cleared |= ITBField::kUpdatedByUser;
-    old->SetFlagsOf(index, static_cast<ITBField::Flags>(old->FlagsOf(index) & ~cleared));
+    const ITBField::Flags cleared = ComparisonMarksClearedBy(source->DefinitionOf(index), old->DefinitionOf(index));
+    if (cleared) old->SetFlagsOf(index, static_cast<ITBField::Flags>(old->FlagsOf(index) & ~cleared));
 }
 
 // The merge of a source field whose content did not change, decided on the cells when both
@@ -372,7 +378,22 @@ void TBProject::_MergeUnchangedRecord(ITBRecordList* projectRecords, ITBRecord* 
         return;
     }
     known->SetIndex(counts.fIndex++);
-    for (int32 k = 0; k < count; ++k) ComparisonClearMarksOfUnchangedCell(plain, plain, k);
+    // Every field is a cell: its definition is its column's, and over a large project asking
+    // each cell's definition again took more than the rest of the merge.
+    TBValueStore* store = plain->GetStore();
+    if (counts.fMarksStore != store || counts.fClearedMarks.size() < static_cast<size_t>(count)) {
+        counts.fMarksStore = store;
+        counts.fClearedMarks.assign(static_cast<size_t>(count), 0);
+        for (int32 k = 0; k < count; ++k) {
+            const ITBFieldDefinition* definition = store->GetDefinition(k);
+            counts.fClearedMarks[static_cast<size_t>(k)] = ComparisonMarksClearedBy(definition, definition);
+        }
+    }
+    const uint32 row = plain->GetRow();
+    for (int32 k = 0; k < count; ++k) {
+        const ITBField::Flags cleared = counts.fClearedMarks[static_cast<size_t>(k)];
+        if (cleared) store->SetFlags(row, k, static_cast<ITBField::Flags>(store->GetFlags(row, k) & ~cleared));
+    }
     known->SetSynchroniseStatus(ITBRecord::kUnchanged);
     ++counts.fUnchanged;
 }

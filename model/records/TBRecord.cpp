@@ -730,15 +730,7 @@ bool16 TBRecord::CleanseContentAt(ITBRecord* record, int32 index)
 bool16 TBRecord::CleanseContentOf(int32 index)
 {
     if (IsStoredCell(index)) {
-        const TBTextArena::Text text = fStore->GetContent(fRow, index);
-        bool control = false;
-        if (text.IsWide()) {
-            for (uint32 i = 0; i < text.Length() && !control; ++i) control = text.At(i) < 0x20;
-        } else {
-            const uint8* bytes = text.Bytes();
-            for (uint32 i = 0; i < text.Length() && !control; ++i) control = bytes[i] < 0x20;
-        }
-        if (!control) return kFalse;
+        if (!fStore->GetContent(fRow, index).HasControlUnit()) return kFalse;
     }
     ITBField* field = GetFieldByIndex(static_cast<int16>(index));
     if (!field) throw TBError(__FILE__, __LINE__);

@@ -136,6 +136,27 @@ size_t TBTextArena::HashUnits(std::u16string_view units)
     return ArenaHashUnits(static_cast<uint32>(units.size()), [units](uint32 i) { return units[i]; });
 }
 
+bool TBTextArena::Text::HasControlUnit() const
+{
+    if (fWide) {
+        for (uint32 i = 0; i < fLength; ++i)
+            if (At(i) < 0x20) return true;
+        return false;
+    }
+    // Every cell read from a source is looked at: eight bytes at a time, a byte below 0x20 is
+    // told by the borrow it leaves when 0x20 is taken from every byte.
+    constexpr uint64 kOnes = 0x0101010101010101ull;
+    uint32 i = 0;
+    for (; i + 8 <= fLength; i += 8) {
+        uint64 word;
+        std::memcpy(&word, fBytes + i, 8);
+        if ((word - 0x20 * kOnes) & ~word & (0x80 * kOnes)) return true;
+    }
+    for (; i < fLength; ++i)
+        if (fBytes[i] < 0x20) return true;
+    return false;
+}
+
 bool TBTextArena::Text::IsAllWhiteSpace() const
 {
     for (uint32 i = 0; i < fLength; ++i)

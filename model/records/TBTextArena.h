@@ -48,6 +48,8 @@ public:
         // The same for equal units whatever their width.
         size_t Hash() const;
         bool IsAllWhiteSpace() const;
+        // Holds a unit below U+0020 (a control character, as cleansing removes them).
+        bool HasControlUnit() const;
 
     private:
         const uint8* fBytes = nullptr;

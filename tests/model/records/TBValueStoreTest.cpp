@@ -96,6 +96,26 @@ TEST(TBTextArenaTest, TextsCompareAsTheHostStringAndStayPutWhileTheArenaGrows)
     }
 }
 
+TEST(TBTextArenaTest, AControlUnitIsFoundWhereverItStandsAndOnlyThen)
+{
+    // Narrow texts are looked at eight bytes at a time: every place in and around a word, the
+    // units just below and at U+0020, and Latin-1 units above 0x80, which hold no control;
+    // wide texts (filled with U+0101) one unit at a time.
+    TBTextArena arena;
+    for (const char16_t probe : {u'\0', u'\t', u'\x1f', u' ', u'\x7f', u'\x80', u'\u00e9', u'\u00ff', u'\u0100'}) {
+        for (size_t length = 1; length <= 19; ++length) {
+            for (size_t at = 0; at < 2 * length; ++at) {
+                std::u16string units(length, at < length ? u'\u00e9' : u'\u0101');
+                units[at % length] = probe;
+                const bool expected = probe < 0x20;
+                EXPECT_EQ(arena.Get(arena.Add(units)).HasControlUnit(), expected)
+                    << static_cast<int>(probe) << " at " << at << " of " << length;
+            }
+        }
+    }
+    EXPECT_FALSE(arena.Get(arena.Add(u"")).HasControlUnit());
+}
+
 TEST(TBValueStoreTest, CellsKeepContentFormattedStateNumberAndKeyPerRowAndColumn)
 {
     auto* store = new TBValueStore(2);
