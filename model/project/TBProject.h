@@ -136,6 +136,10 @@ public:
     // 0x5351B naming at most 20 identifiers that occur more than once. `byKey`, when given,
     // takes the index of the records by key the check builds.
     void _CheckUniqueIdentifiers(ITBRecordList* records, TBRecordKeyIndex* byKey = nullptr);
+    // _HandleRemoveDuplicates, then _CheckUniqueIdentifiers leaving `byKey`, for records whose
+    // keys were built from their fields by `definitions`.
+    void _RemoveDuplicatesAndCheckKeys(ITBRecordList* records, ITBFieldDefinitionList* definitions,
+                                       TBRecordKeyIndex& byKey);
     // The error naming the repeated keys (each once, in order, the first twenty).
     [[noreturn]] void _ThrowRepeatedIdentifiers(std::vector<PMString>& repeated);
     // 0x5351C naming the first field name that repeats, case ignored.

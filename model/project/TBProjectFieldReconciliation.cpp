@@ -244,9 +244,8 @@ void TBProject::_DoSynchronizeFieldMismatch(int16 compare, ITBRecordList* projec
     _ReplaceTBRecordFieldDefinitionsAndBuildKeys(newRecords, newDefinitions);
     _FillDownFields(newDefinitions, newRecords);
     _CheckForEmptyFieldNames(newDefinitions);
-    _HandleRemoveDuplicates(newRecords);
     TBRecordKeyIndex delivered;
-    _CheckUniqueIdentifiers(newRecords, &delivered);
+    _RemoveDuplicatesAndCheckKeys(newRecords, newDefinitions, delivered);
     _ConfirmDeletions(newRecords, type, &delivered);
     delivered.Clear();
     if (compare) _CompareRecordSets(newRecords, newDefinitions, unchanged, newCount, updated, deleted);

@@ -5,6 +5,7 @@
 
 #include "ITBClassFactory.h"
 #include "ITBField.h"
+#include "ITBFieldDefinition.h"
 #include "ITBFieldDefinitionList.h"
 #include "ITBProjectUtils.h"
 #include "ITBRecordList.h"
@@ -59,6 +60,38 @@ void TBProject::_CheckUniqueIdentifiers(ITBRecordList* records, TBRecordKeyIndex
         return;
     }
     _ThrowRepeatedIdentifiers(repeated);
+}
+
+void TBProject::_RemoveDuplicatesAndCheckKeys(ITBRecordList* records, ITBFieldDefinitionList* definitions,
+                                              TBRecordKeyIndex& byKey)
+{
+    if (!records || !definitions) throw TBError(__FILE__, __LINE__);
+    // Records equal in every field have equal keys when every record has every field and the
+    // keys are made of the key fields' contents as they stand (a key field filled down since
+    // holds another content than its key). Then, when no key is repeated, no record is a
+    // duplicate of another and the keys are unique: one pass over the keys tells both, where
+    // hashing every field of every record took longer than the rest of the checks.
+    bool keysTell = true;
+    for (int32 i = 0; keysTell && i < definitions->Length(); ++i) {
+        const ITBFieldDefinition* definition = definitions->GetByIndex(static_cast<uint32>(i));
+        keysTell = definition && !(definition->IsKeyField() && definition->GetFillDownOnSynchronize());
+    }
+    if (keysTell) {
+        byKey.Clear();
+        byKey.Reserve(static_cast<size_t>(records->Length()));
+        const int32 fields = definitions->Length();
+        for (ITBRecord* record : *records) {
+            if (!record || record->GetNumberOfFields() != fields) {
+                keysTell = false;
+                break;
+            }
+            byKey.Add(record);
+        }
+        if (keysTell && !byKey.HasRepeatedKeys()) return;
+        byKey.Clear();
+    }
+    _HandleRemoveDuplicates(records);
+    _CheckUniqueIdentifiers(records, &byKey);
 }
 
 void TBProject::_ThrowRepeatedIdentifiers(std::vector<PMString>& repeated)

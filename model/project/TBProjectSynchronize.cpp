@@ -346,9 +346,8 @@ void TBProject::_DoSynchronize(int16& fieldsChanged, uint32& unchanged, uint32& 
             _FinishSynchronize();
             return;
         }
-        _HandleRemoveDuplicates(newRecords);
         TBRecordKeyIndex delivered;
-        _CheckUniqueIdentifiers(newRecords, &delivered);
+        _RemoveDuplicatesAndCheckKeys(newRecords, definitions, delivered);
         _ConfirmDeletions(newRecords, type, &delivered);
         delivered.Clear();
         _SetPreSynchroniseStates(records);

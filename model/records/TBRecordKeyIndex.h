@@ -22,6 +22,8 @@ public:
     void Add(ITBRecord* record);
 
     size_t Size() const { return fRecords.size(); }
+    // Some key was added more than once.
+    bool HasRepeatedKeys() const { return fRepeatedKeys; }
     bool Empty() const { return fRecords.empty(); }
     // In the order they were added.
     const std::vector<ITBRecord*>& Records() const { return fRecords; }

@@ -737,6 +737,20 @@ TEST_F(TBProjectCompareTest, RecordCleanUpsBeforeComparing)
     EXPECT_EQ(HeadlessUser::Get().GetRecord(UserEventKind::kAlert).size(), 1u) << "the duplicate was announced";
 }
 
+TEST_F(TBProjectCompareTest, ARowWhoseKeyFieldIsFilledDownToAnEqualRowsIsItsDuplicate)
+{
+    // The second row's key was made before its empty key field was filled down: the keys
+    // differ, the records do not.
+    Fill({{"SKU", "Group"}}, {"SKU"});
+    Definition("SKU")->SetFillDownOnSynchronize(kTrue);
+    TestProviderScript().fTable = {{"SKU", "Group"}, {"1", "A"}, {"", "A"}, {"2", "B"}};
+    HeadlessUser::Get().QueueAlertAnswer(1);
+    const Counts c = Run();
+    EXPECT_EQ(c.fCode, 0) << c.fError;
+    EXPECT_EQ(Dump(), "def SKU key\ndef Group\n1 [0] 1 A\n2 [0] 2 B\nsync 1 revision 2\n");
+    EXPECT_EQ(HeadlessUser::Get().GetRecord(UserEventKind::kAlert).size(), 1u) << "the duplicate was announced";
+}
+
 TEST_F(TBProjectCompareTest, OnlyTheFirstOfEachGroupOfEqualRecordsStaysInItsPlace)
 {
     // Equal records anywhere in the source, three of one; records equal but in one field stay.
