@@ -177,11 +177,18 @@ void PrefetchAt(const Scratch<T*>& items, size_t at)
     if (at < items.size() && items[at]) Prefetch(items[at]);
 }
 
-// A record's number lies in its store, one more load away: asked for once the record itself
-// has arrived.
-void PrefetchNumberAt(const Scratch<const ITBRecord*>& records, size_t at, int32 field)
+// A row's type and record lie on two cache lines of half the rows (40 bytes, aligned to 16).
+void PrefetchRowAt(TBTableRow* const* rows, size_t count, size_t at)
 {
-    if (at < records.size() && records[at]) TBRecordNumbers::PrefetchNumber(records[at], field);
+    if (at >= count) return;
+    const char* row = reinterpret_cast<const char*>(rows[at]);
+    Prefetch(row);
+    Prefetch(row + sizeof(TBRecordRow) - 1);
+}
+
+void PrefetchRecordAt(const Scratch<const ITBRecord*>& records, size_t at)
+{
+    if (at < records.size()) TBRecordNumbers::PrefetchRecord(records[at]);
 }
 
 // The text keys of one criterion, written one after another into large blocks of the
@@ -292,19 +299,33 @@ struct Keys {
 
 // The prefix of a numeric criterion. Numbers are read where the records keep them, without
 // making field objects.
-uint64 NumberPrefix(const Criterion& criterion, const ITBRecord* record)
+uint64 NumberPrefix(const Criterion& criterion, const ITBRecord* record, const TBRecordNumbers::Cell& cell)
 {
-    int64 number = NumberKey(TBRecordNumbers::ContentAsReal(record, criterion.fField));
-    if (criterion.fEmptyLast && TBRecordNumbers::FormattedContentIsEmpty(record, criterion.fField))
+    int64 number = NumberKey(TBRecordNumbers::ContentAsReal(record, cell, criterion.fField));
+    if (criterion.fEmptyLast && TBRecordNumbers::FormattedContentIsEmpty(record, cell, criterion.fField))
         number = kEmptyNumber;
     const uint64 prefix = static_cast<uint64>(number) ^ (uint64{1} << 63);
     return criterion.fAscending ? prefix : ~prefix;
 }
 
+// A record's cell is found in one pass over the records (`cells`), its number read in
+// another: in a single pass the number's load waits on the record's, the loads of the
+// records ahead cannot start meanwhile, and a million scattered records took four times
+// as long.
+void NumberPrefixes(const Criterion& criterion, const Scratch<const ITBRecord*>& records,
+                    const Scratch<TBRecordNumbers::Cell>& cells, Scratch<uint64>& prefixes)
+{
+    const size_t count = records.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (i + kAhead < count) TBRecordNumbers::PrefetchNumber(cells[i + kAhead], criterion.fField);
+        prefixes[i] = NumberPrefix(criterion, records[i], cells[i]);
+    }
+}
+
 // `fieldsOf`: the field whose object `fields` holds for every record (-1: none); text
 // criteria leave theirs there.
 Keys MakeKeys(const Criterion& criterion, const Scratch<const ITBRecord*>& records, const Scratch<uint64>& tieBreaks,
-              Scratch<const ITBField*>& fields, int32& fieldsOf)
+              Scratch<const ITBField*>& fields, int32& fieldsOf, Scratch<TBRecordNumbers::Cell>& cells)
 {
     const size_t count = records.size();
     Keys keys(criterion, count);
@@ -314,14 +335,14 @@ Keys MakeKeys(const Criterion& criterion, const Scratch<const ITBRecord*>& recor
     }
     if (criterion.fNumeric) {
         for (size_t i = 0; i < count; ++i) {
-            PrefetchAt(records, i + 2 * kAhead);
-            PrefetchNumberAt(records, i + kAhead, criterion.fField);
-            keys.fPrefix[i] = NumberPrefix(criterion, records[i]);
+            PrefetchRecordAt(records, i + kAhead);
+            cells[i] = TBRecordNumbers::CellOf(records[i], criterion.fField);
         }
+        NumberPrefixes(criterion, records, cells, keys.fPrefix);
         return keys;
     }
     for (size_t i = 0; i < count && fieldsOf != criterion.fField; ++i) {
-        PrefetchAt(records, i + kAhead);
+        PrefetchRecordAt(records, i + kAhead);
         fields[i] = FieldOf(records[i], criterion.fField);
     }
     fieldsOf = criterion.fField;
@@ -384,30 +405,33 @@ std::vector<size_t> SortIntoRuns(TBTableRow** first, TBTableRow** last, const st
     const ScratchMemory::Lease lease;
     Scratch<const ITBRecord*> records(count);
     for (size_t i = 0; i < count; ++i) {
-        if (i + kAhead < count) Prefetch(first[i + kAhead]);
+        PrefetchRowAt(first, count, i + kAhead);
         records[i] = RecordOf(first[i]);
     }
     // A record is far bigger than the cache once there are many: its data-source index and
-    // the first criterion's field or number are read in one visit, not in two passes that
+    // the first criterion's field or cell are read in one visit, not in two passes that
     // each miss.
     Scratch<uint64> tieBreaks(count);
     Scratch<const ITBField*> fields(count);
+    Scratch<TBRecordNumbers::Cell> cells(count);
     const bool firstUsesField = !criteria.empty() && criteria.front().fField >= 0;
     const bool firstIsNumber = firstUsesField && criteria.front().fNumeric;
     const bool firstIsText = firstUsesField && !firstIsNumber;
     int32 fieldsOf = firstIsText ? criteria.front().fField : -1;
     std::vector<Keys> keys;
     keys.reserve(criteria.size());
-    if (firstIsNumber) keys.emplace_back(criteria.front(), count);
     for (size_t i = 0; i < count; ++i) {
-        PrefetchAt(records, i + 2 * kAhead);
-        if (firstIsNumber) PrefetchNumberAt(records, i + kAhead, criteria.front().fField);
+        PrefetchRecordAt(records, i + kAhead);
         tieBreaks[i] = TieBreak(records[i], i);
         if (firstIsText) fields[i] = FieldOf(records[i], fieldsOf);
-        if (firstIsNumber) keys[0].fPrefix[i] = NumberPrefix(criteria.front(), records[i]);
+        if (firstIsNumber) cells[i] = TBRecordNumbers::CellOf(records[i], criteria.front().fField);
+    }
+    if (firstIsNumber) {
+        keys.emplace_back(criteria.front(), count);
+        NumberPrefixes(criteria.front(), records, cells, keys[0].fPrefix);
     }
     for (size_t c = keys.size(); c < criteria.size(); ++c)
-        keys.push_back(MakeKeys(criteria[c], records, tieBreaks, fields, fieldsOf));
+        keys.push_back(MakeKeys(criteria[c], records, tieBreaks, fields, fieldsOf, cells));
 
     Scratch<Entry> entries(count);
     for (size_t i = 0; i < count; ++i)
@@ -450,7 +474,7 @@ std::vector<size_t> SortIntoRuns(TBTableRow** first, TBTableRow** last, const st
     // The fields read for a text criterion serve when it is the run's field.
     if (fieldsOf != runField) {
         for (size_t i = 0; i < count; ++i) {
-            PrefetchAt(records, i + kAhead);
+            PrefetchRecordAt(records, i + kAhead);
             fields[i] = FieldOf(records[i], runField);
         }
     }

@@ -21,6 +21,7 @@
 #include "base/WideString.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <typeinfo>
@@ -893,33 +894,19 @@ const ITBField* FieldAtIndex(const ITBRecord* record, int32 index)
 
 double TBRecord::ContentAsRealAt(const ITBRecord* record, int32 index)
 {
-    const TBRecord* plain = PlainRecordOf(record);
-    if (plain && plain->IsStoredCell(index)) {
-        // As a field object loaded with the cell answers (TBField::GetContentAsReal).
-        const bool valid = (plain->fStore->GetFlags(plain->fRow, index) & ITBField::kRealValid) != 0;
-        return valid ? plain->fStore->GetReal(plain->fRow, index) : 0.0;
-    }
-    const ITBField* field = FieldAtIndex(record, index);
-    return field ? field->GetContentAsReal().GetValue() : 0.0;
+    return TBRecordNumbers::ContentAsReal(record, CellAt(record, index), index);
 }
 
 bool TBRecord::FormattedContentIsEmptyAt(const ITBRecord* record, int32 index)
 {
+    return TBRecordNumbers::FormattedContentIsEmpty(record, CellAt(record, index), index);
+}
+
+TBRecordNumbers::Cell TBRecord::CellAt(const ITBRecord* record, int32 index)
+{
     const TBRecord* plain = PlainRecordOf(record);
-    if (plain && plain->IsStoredCell(index)) {
-        // As TBField::GetFormattedContent chooses between the formatted text and the content.
-        const TBValueStore& store = *plain->fStore;
-        const ITBField::Flags flags = store.GetFlags(plain->fRow, index);
-        if (flags & ITBField::kErroneous) return true;
-        if (!(flags & ITBField::kFormattedValid)) return store.GetContent(plain->fRow, index).Length() == 0;
-        switch (store.GetFormattedState(plain->fRow, index)) {
-            case TBValueStore::kFormattedIsContent: return store.GetContent(plain->fRow, index).Length() == 0;
-            case TBValueStore::kFormattedAside: return store.GetFormattedText(plain->fRow, index).Length() == 0;
-            default: return true;
-        }
-    }
-    const ITBField* field = FieldAtIndex(record, index);
-    return !field || field->GetFormattedContent().IsEmpty();
+    if (plain && plain->IsStoredCell(index)) return {plain->fStore, plain->fRow};
+    return {};
 }
 
 double TBRecordNumbers::ContentAsReal(const ITBRecord* record, int32 index)
@@ -932,15 +919,53 @@ bool TBRecordNumbers::FormattedContentIsEmpty(const ITBRecord* record, int32 ind
     return TBRecord::FormattedContentIsEmptyAt(record, index);
 }
 
-void TBRecordNumbers::PrefetchNumber(const ITBRecord* record, int32 index)
+TBRecordNumbers::Cell TBRecordNumbers::CellOf(const ITBRecord* record, int32 index)
 {
-    TBRecord::PrefetchNumberAt(record, index);
+    return TBRecord::CellAt(record, index);
 }
 
-void TBRecord::PrefetchNumberAt(const ITBRecord* record, int32 index)
+double TBRecordNumbers::ContentAsReal(const ITBRecord* record, const Cell& cell, int32 index)
 {
-    const TBRecord* plain = PlainRecordOf(record);
-    if (plain && plain->IsStoredCell(index)) plain->fStore->PrefetchNumber(plain->fRow, index);
+    if (cell.fStore) {
+        // As a field object loaded with the cell answers (TBField::GetContentAsReal).
+        const bool valid = (cell.fStore->GetFlags(cell.fRow, index) & ITBField::kRealValid) != 0;
+        return valid ? cell.fStore->GetReal(cell.fRow, index) : 0.0;
+    }
+    const ITBField* field = FieldAtIndex(record, index);
+    return field ? field->GetContentAsReal().GetValue() : 0.0;
+}
+
+bool TBRecordNumbers::FormattedContentIsEmpty(const ITBRecord* record, const Cell& cell, int32 index)
+{
+    if (cell.fStore) {
+        // As TBField::GetFormattedContent chooses between the formatted text and the content.
+        const TBValueStore& store = *cell.fStore;
+        const ITBField::Flags flags = store.GetFlags(cell.fRow, index);
+        if (flags & ITBField::kErroneous) return true;
+        if (!(flags & ITBField::kFormattedValid)) return store.GetContent(cell.fRow, index).Length() == 0;
+        switch (store.GetFormattedState(cell.fRow, index)) {
+            case TBValueStore::kFormattedIsContent: return store.GetContent(cell.fRow, index).Length() == 0;
+            case TBValueStore::kFormattedAside: return store.GetFormattedText(cell.fRow, index).Length() == 0;
+            default: return true;
+        }
+    }
+    const ITBField* field = FieldAtIndex(record, index);
+    return !field || field->GetFormattedContent().IsEmpty();
+}
+
+void TBRecordNumbers::PrefetchRecord(const ITBRecord* record)
+{
+    // CellOf reads the record's type, its field objects, store and row, which lie on two cache
+    // lines of most records: a record is 80 bytes, aligned to 16.
+    if (!record) return;
+    const auto at = reinterpret_cast<uintptr_t>(record);
+    for (uintptr_t line = at & ~uintptr_t{63}; line < at + sizeof(TBRecord); line += 64)
+        __builtin_prefetch(reinterpret_cast<const void*>(line));
+}
+
+void TBRecordNumbers::PrefetchNumber(const Cell& cell, int32 index)
+{
+    if (cell.fStore) cell.fStore->PrefetchNumber(cell.fRow, index);
 }
 
 ITBField::Flags TBRecord::FlagsAt(const ITBRecord* record, int32 index)
