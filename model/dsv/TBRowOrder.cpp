@@ -14,13 +14,14 @@
 #include <sys/mman.h>
 
 #include <algorithm>
-#include <array>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <memory>
 #include <new>
+#include <numeric>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -361,37 +362,108 @@ Keys MakeKeys(const Criterion& criterion, const Scratch<const ITBRecord*>& recor
     return keys;
 }
 
-struct Entry {
-    uint64 fPrefix;
-    uint32 fPosition;
-};
-
 // Below this many rows a comparison sort is quicker than the radix sort's passes.
 constexpr size_t kRadixFrom = 2048;
 
-// Orders the entries by prefix alone, stably: a radix sort a byte at a time from the lowest,
-// skipping the bytes that every prefix shares.
-void SortByPrefix(Scratch<Entry>& entries)
+// The widest digit of a radix pass: the 2048 places a pass writes to stay in the core's own
+// cache, and a prefix of 40 bits takes four passes instead of five a byte at a time (digits
+// of 8 and of 14 bits took a third longer over a million rows).
+constexpr int kDigitBits = 11;
+
+// Orders [from, from + count) stably by the bits [low, low + bits) of key(entry), from the
+// lowest digit up; a digit that every entry shares takes no pass. Answers where the ordered
+// entries are: `from` or `to`.
+template <class T, class Key>
+T* RadixSort(T* from, T* to, size_t count, int low, int bits, Key key)
 {
-    const size_t count = entries.size();
-    std::vector<std::array<uint32, 256>> counts(8);
-    for (const Entry& entry : entries)
-        for (size_t b = 0; b < 8; ++b) ++counts[b][(entry.fPrefix >> (8 * b)) & 0xff];
-    Scratch<Entry> other(count);
-    Entry* from = entries.begin();
-    Entry* to = other.begin();
-    for (size_t b = 0; b < 8; ++b) {
-        std::array<uint32, 256>& offsets = counts[b];
-        if (std::find(offsets.begin(), offsets.end(), static_cast<uint32>(count)) != offsets.end()) continue;
+    const int passes = (bits + kDigitBits - 1) / kDigitBits;
+    const int width = (bits + passes - 1) / passes;
+    const size_t digits = size_t{1} << width;
+    const uint64 mask = digits - 1;
+    std::vector<uint32> counts(static_cast<size_t>(passes) * digits);
+    for (size_t i = 0; i < count; ++i) {
+        const uint64 k = key(from[i]) >> low;
+        for (int p = 0; p < passes; ++p) ++counts[static_cast<size_t>(p) * digits + ((k >> (p * width)) & mask)];
+    }
+    for (int p = 0; p < passes; ++p) {
+        uint32* offsets = counts.data() + static_cast<size_t>(p) * digits;
+        const int shift = low + p * width;
+        if (offsets[(key(from[0]) >> shift) & mask] == count) continue;
         uint32 sum = 0;
-        for (uint32& offset : offsets) sum += std::exchange(offset, sum);
-        for (size_t i = 0; i < count; ++i) {
-            const Entry& entry = from[i];
-            to[offsets[(entry.fPrefix >> (8 * b)) & 0xff]++] = entry;
-        }
+        for (size_t d = 0; d < digits; ++d) sum += std::exchange(offsets[d], sum);
+        for (size_t i = 0; i < count; ++i) to[offsets[(key(from[i]) >> shift) & mask]++] = from[i];
         std::swap(from, to);
     }
-    if (from != entries.begin()) std::copy(from, from + count, entries.begin());
+    return from;
+}
+
+// The positions of the ordered entries into `order`, and the stretches of `order` whose
+// entries have equal keys into `ties`, as [begin, end).
+template <class T, class Key, class Position>
+void TakeOrder(const T* sorted, size_t count, Key key, Position position, Scratch<uint32>& order,
+               std::vector<std::pair<size_t, size_t>>& ties)
+{
+    size_t run = 0;
+    for (size_t i = 0; i < count; ++i) {
+        order[i] = position(sorted[i]);
+        if (i == 0 || key(sorted[i]) == key(sorted[run])) continue;
+        if (i - run > 1) ties.emplace_back(run, i);
+        run = i;
+    }
+    if (count - run > 1) ties.emplace_back(run, count);
+}
+
+// The positions [0, count) in the order of their prefixes, equal prefixes in position order,
+// into `order`; the stretches of equal prefixes into `ties`. Only the bits in which the
+// prefixes differ are sorted (a price field's span up to 10,000 in steps of 1e-8 takes 40 of
+// the 64), and when they leave room for the position beside them, prefix and position are
+// one word of 8 bytes: half the memory each pass moves of the two apart.
+void SortByPrefix(const Scratch<uint64>& prefixes, Scratch<uint32>& order, std::vector<std::pair<size_t, size_t>>& ties)
+{
+    const size_t count = prefixes.size();
+    uint64 lowest = prefixes[0];
+    uint64 highest = lowest;
+    uint64 differing = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const uint64 prefix = prefixes[i];
+        lowest = std::min(lowest, prefix);
+        highest = std::max(highest, prefix);
+        differing |= prefix ^ prefixes[0];
+    }
+    if (differing == 0) {
+        std::iota(order.begin(), order.end(), uint32{0});
+        ties.emplace_back(0, count);
+        return;
+    }
+    // Low bits that every prefix shares are left out; taking the lowest off keeps the order.
+    const int shared = std::countr_zero(differing);
+    const int bits = std::bit_width((highest - lowest) >> shared);
+    const int positionBits = std::bit_width(count - 1);
+    const auto keyOf = [&](size_t i) { return (prefixes[i] - lowest) >> shared; };
+    if (bits + positionBits <= 64) {
+        Scratch<uint64> words(count);
+        Scratch<uint64> other(count);
+        for (size_t i = 0; i < count; ++i) words[i] = keyOf(i) << positionBits | i;
+        const uint64* sorted =
+            RadixSort(words.begin(), other.begin(), count, positionBits, bits, [](uint64 word) { return word; });
+        const uint64 positionMask = (uint64{1} << positionBits) - 1;
+        TakeOrder(
+            sorted, count, [&](uint64 word) { return word >> positionBits; },
+            [&](uint64 word) { return static_cast<uint32>(word & positionMask); }, order, ties);
+        return;
+    }
+    struct Entry {
+        uint64 fKey;
+        uint32 fPosition;
+    };
+    Scratch<Entry> entries(count);
+    Scratch<Entry> other(count);
+    for (size_t i = 0; i < count; ++i) entries[i] = {keyOf(i), static_cast<uint32>(i)};
+    const Entry* sorted =
+        RadixSort(entries.begin(), other.begin(), count, 0, bits, [](const Entry& entry) { return entry.fKey; });
+    TakeOrder(
+        sorted, count, [](const Entry& entry) { return entry.fKey; },
+        [](const Entry& entry) { return entry.fPosition; }, order, ties);
 }
 
 }  // namespace
@@ -433,41 +505,30 @@ std::vector<size_t> SortIntoRuns(TBTableRow** first, TBTableRow** last, const st
     for (size_t c = keys.size(); c < criteria.size(); ++c)
         keys.push_back(MakeKeys(criteria[c], records, tieBreaks, fields, fieldsOf, cells));
 
-    Scratch<Entry> entries(count);
-    for (size_t i = 0; i < count; ++i)
-        entries[i] = {keys.empty() ? tieBreaks[i] : keys[0].fPrefix[i], static_cast<uint32>(i)};
-
-    const auto before = [&](const Entry& a, const Entry& b) {
-        if (a.fPrefix != b.fPrefix) return a.fPrefix < b.fPrefix;
-        for (size_t c = 0; c < keys.size(); ++c) {
-            const Keys& k = keys[c];
-            if (c > 0) {
-                const uint64 p = k.fPrefix[a.fPosition];
-                const uint64 q = k.fPrefix[b.fPosition];
-                if (p != q) return p < q;
-            }
+    const auto before = [&](uint32 a, uint32 b) {
+        for (const Keys& k : keys) {
+            if (k.fPrefix[a] != k.fPrefix[b]) return k.fPrefix[a] < k.fPrefix[b];
             if (k.fText.size() == 0) continue;
-            const int result = k.fText[a.fPosition].compare(k.fText[b.fPosition]);
+            const int result = k.fText[a].compare(k.fText[b]);
             if (result != 0) return (result < 0) == k.fCriterion->fAscending;
         }
-        return tieBreaks[a.fPosition] < tieBreaks[b.fPosition];
+        if (tieBreaks[a] != tieBreaks[b]) return tieBreaks[a] < tieBreaks[b];
+        return a < b;
     };
+    Scratch<uint32> order(count);
     if (count < kRadixFrom) {
-        std::sort(entries.begin(), entries.end(), before);
+        std::iota(order.begin(), order.end(), uint32{0});
+        std::sort(order.begin(), order.end(), before);
     } else {
         // The prefixes decide almost every pair: they are put in order without comparisons,
         // and only rows sharing one are compared further.
-        SortByPrefix(entries);
-        for (size_t run = 0; run < count;) {
-            size_t end = run + 1;
-            while (end < count && entries[end].fPrefix == entries[run].fPrefix) ++end;
-            if (end - run > 1) std::sort(entries.begin() + run, entries.begin() + end, before);
-            run = end;
-        }
+        std::vector<std::pair<size_t, size_t>> ties;
+        SortByPrefix(keys.empty() ? tieBreaks : keys[0].fPrefix, order, ties);
+        for (const auto& [begin, end] : ties) std::sort(order.begin() + begin, order.begin() + end, before);
     }
 
     Scratch<TBTableRow*> sorted(count);
-    for (size_t i = 0; i < count; ++i) sorted[i] = first[entries[i].fPosition];
+    for (size_t i = 0; i < count; ++i) sorted[i] = first[order[i]];
     std::copy(sorted.begin(), sorted.end(), first);
 
     if (runField < 0) return {count};
@@ -480,14 +541,14 @@ std::vector<size_t> SortIntoRuns(TBTableRow** first, TBTableRow** last, const st
     }
     static const PMString kEmpty;
     auto textAt = [&](size_t k) -> const PMString& {
-        const ITBField* field = fields[entries[k].fPosition];
+        const ITBField* field = fields[order[k]];
         return field ? field->GetFormattedContent() : kEmpty;
     };
     std::vector<size_t> ends;
     const PMString* current = &textAt(0);
     for (size_t k = 1; k < count; ++k) {
         if (k + kAhead < count) {
-            if (const ITBField* ahead = fields[entries[k + kAhead].fPosition]) Prefetch(ahead);
+            if (const ITBField* ahead = fields[order[k + kAhead]]) Prefetch(ahead);
         }
         const PMString& text = textAt(k);
         if (SameFolded(text, *current)) continue;

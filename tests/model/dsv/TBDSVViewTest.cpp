@@ -235,8 +235,9 @@ TEST_F(DSVViewTest, EmptyNumbersComeLastInAscendingGroupingSorts)
 }
 
 // Thousands of rows take another way through the sort than a handful: equal numbers, texts
-// sharing long beginnings and letter case, negative numbers and empty cells must come out in
-// the order of the criteria with ties in data-source order all the same.
+// sharing long beginnings and letter case, negative numbers, empty cells and a field whose
+// every value is the same must come out in the order of the criteria with ties in data-source
+// order all the same.
 TEST_F(DSVViewTest, AViewOfThousandsOfRowsSortsAsTheCriteriaSay)
 {
     constexpr int kCount = 5000;
@@ -267,9 +268,9 @@ TEST_F(DSVViewTest, AViewOfThousandsOfRowsSortsAsTheCriteriaSay)
     }
     // The strings are all in place before their texts are taken.
     for (size_t r = 0; r < cells.size(); r += 3) {
-        rows.push_back({cells[r].c_str(), cells[r + 1].c_str(), cells[r + 2].c_str()});
+        rows.push_back({cells[r].c_str(), cells[r + 1].c_str(), cells[r + 2].c_str(), "Same"});
     }
-    MakeView({{"Id"}, kPrice, {"Name"}}, rows);
+    MakeView({{"Id"}, kPrice, {"Name"}, {"Kind"}}, rows);
     const auto order = [&] {
         std::string out;
         for (const Expected& e : expected) out += (out.empty() ? "" : " ") + std::to_string(e.fId);
@@ -286,6 +287,8 @@ TEST_F(DSVViewTest, AViewOfThousandsOfRowsSortsAsTheCriteriaSay)
          }},
         {{{2, true}}, [](const Expected& a, const Expected& b) { return a.fName < b.fName; }},
         {{{1, false}}, [](const Expected& a, const Expected& b) { return a.fPrice > b.fPrice; }},
+        {{{3, true}, {1, false}}, [](const Expected& a, const Expected& b) { return a.fPrice > b.fPrice; }},
+        {{{3, false}}, [](const Expected&, const Expected&) { return false; }},
     };
     for (const auto& c : kCases) {
         SortBy(c.fCriteria);
