@@ -22,6 +22,7 @@
 #include <memory>
 #include <new>
 #include <numeric>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -466,18 +467,27 @@ void SortByPrefix(const Scratch<uint64>& prefixes, Scratch<uint32>& order, std::
         [](const Entry& entry) { return entry.fPosition; }, order, ties);
 }
 
-}  // namespace
+// A row that a sort of the table takes out first (a group or a component row) is not plain.
+bool IsPlain(const TBTableRow* row)
+{
+    return !row || row->GetRowType() == TBTableRow::kPlainRow;
+}
 
-std::vector<size_t> SortIntoRuns(TBTableRow** first, TBTableRow** last, const std::vector<Criterion>& criteria,
-                                 int32 runField)
+// SortIntoRuns; with `onlyPlain`, nothing when a row is not plain (the rows left as they are).
+std::optional<std::vector<size_t>> SortRows(TBTableRow** first, TBTableRow** last,
+                                            const std::vector<Criterion>& criteria, int32 runField, bool onlyPlain)
 {
     const size_t count = static_cast<size_t>(last - first);
-    if (count == 0) return {};
-    if (count == 1) return {1};
+    if (count == 0) return std::vector<size_t>{};
+    if (count == 1) {
+        if (onlyPlain && !IsPlain(*first)) return std::nullopt;
+        return std::vector<size_t>{1};
+    }
     const ScratchMemory::Lease lease;
     Scratch<const ITBRecord*> records(count);
     for (size_t i = 0; i < count; ++i) {
         PrefetchRowAt(first, count, i + kAhead);
+        if (onlyPlain && !IsPlain(first[i])) return std::nullopt;
         records[i] = RecordOf(first[i]);
     }
     // A record is far bigger than the cache once there are many: its data-source index and
@@ -531,7 +541,7 @@ std::vector<size_t> SortIntoRuns(TBTableRow** first, TBTableRow** last, const st
     for (size_t i = 0; i < count; ++i) sorted[i] = first[order[i]];
     std::copy(sorted.begin(), sorted.end(), first);
 
-    if (runField < 0) return {count};
+    if (runField < 0) return std::vector<size_t>{count};
     // The fields read for a text criterion serve when it is the run's field.
     if (fieldsOf != runField) {
         for (size_t i = 0; i < count; ++i) {
@@ -559,9 +569,22 @@ std::vector<size_t> SortIntoRuns(TBTableRow** first, TBTableRow** last, const st
     return ends;
 }
 
+}  // namespace
+
+std::vector<size_t> SortIntoRuns(TBTableRow** first, TBTableRow** last, const std::vector<Criterion>& criteria,
+                                 int32 runField)
+{
+    return *SortRows(first, last, criteria, runField, false);
+}
+
 void Sort(TBTableRow** first, TBTableRow** last, const std::vector<Criterion>& criteria)
 {
-    SortIntoRuns(first, last, criteria, -1);
+    SortRows(first, last, criteria, -1, false);
+}
+
+bool SortPlainRows(TBTableRow** first, TBTableRow** last, const std::vector<Criterion>& criteria)
+{
+    return SortRows(first, last, criteria, -1, true).has_value();
 }
 
 const PMString& FieldText(const TBTableRow* row, int32 field)
