@@ -2,6 +2,7 @@
 
 #include "ITBField.h"
 #include "ITBRecord.h"
+#include "TBPrefetch.h"
 #include "TBRecordNumbers.h"
 #include "TBRecordRow.h"
 #include "TBTableRow.h"
@@ -163,21 +164,10 @@ private:
     size_t fCount;
 };
 
-// GCC drops a plain prefetch hint from some of these loops (the address is loaded for the
-// hint alone), which leaves every record a cache miss; the instruction is written out.
-inline void Prefetch(const void* address)
-{
-#if defined(__x86_64__) && defined(__GNUC__)
-    asm volatile("prefetcht0 (%0)" : : "r"(address));
-#else
-    __builtin_prefetch(address);
-#endif
-}
-
 template <class T>
 void PrefetchAt(const Scratch<T*>& items, size_t at)
 {
-    if (at < items.size() && items[at]) Prefetch(items[at]);
+    if (at < items.size() && items[at]) TBPrefetch(items[at]);
 }
 
 // A row's type and record lie on two cache lines of half the rows (40 bytes, aligned to 16).
@@ -185,13 +175,21 @@ void PrefetchRowAt(TBTableRow* const* rows, size_t count, size_t at)
 {
     if (at >= count) return;
     const char* row = reinterpret_cast<const char*>(rows[at]);
-    Prefetch(row);
-    Prefetch(row + sizeof(TBRecordRow) - 1);
+    TBPrefetch(row);
+    TBPrefetch(row + sizeof(TBRecordRow) - 1);
 }
 
 void PrefetchRecordAt(const Scratch<const ITBRecord*>& records, size_t at)
 {
     if (at < records.size()) TBRecordNumbers::PrefetchRecord(records[at]);
+}
+
+// The memory of the cells of `field` of the records some steps ahead: each record is asked for
+// first, and what it points to once it has arrived.
+void PrefetchCellsAhead(const Scratch<const ITBRecord*>& records, size_t at, int32 field)
+{
+    PrefetchRecordAt(records, at + 2 * kAhead);
+    if (at + kAhead < records.size()) TBRecordNumbers::PrefetchCellOf(records[at + kAhead], field);
 }
 
 // The text keys of one criterion, written one after another into large blocks of the
@@ -338,7 +336,7 @@ Keys MakeKeys(const Criterion& criterion, const Scratch<const ITBRecord*>& recor
     }
     if (criterion.fNumeric) {
         for (size_t i = 0; i < count; ++i) {
-            PrefetchRecordAt(records, i + kAhead);
+            PrefetchCellsAhead(records, i, criterion.fField);
             cells[i] = TBRecordNumbers::CellOf(records[i], criterion.fField);
         }
         NumberPrefixes(criterion, records, cells, keys.fPrefix);
@@ -354,7 +352,7 @@ Keys MakeKeys(const Criterion& criterion, const Scratch<const ITBRecord*>& recor
         PrefetchAt(fields, i + 2 * kAhead);
         const ITBField* field = fields[i];
         if (i + kAhead < count && fields[i + kAhead])
-            Prefetch(fields[i + kAhead]->GetFormattedContent().Units().data());
+            TBPrefetch(fields[i + kAhead]->GetFormattedContent().Units().data());
         const PMString& content = field ? field->GetFormattedContent() : kEmpty;
         keys.fText[i] = criterion.fCollator ? CollationKey(keys.fArena, criterion.fCollator, content)
                                             : FoldedKey(keys.fArena, content);
@@ -551,7 +549,10 @@ std::optional<std::vector<size_t>> SortRows(TBTableRow** first, TBTableRow** las
     std::vector<Keys> keys;
     keys.reserve(criteria.size());
     for (size_t i = 0; i < count; ++i) {
-        PrefetchRecordAt(records, i + kAhead);
+        if (firstIsNumber)
+            PrefetchCellsAhead(records, i, criteria.front().fField);
+        else
+            PrefetchRecordAt(records, i + kAhead);
         tieBreaks[i] = TieBreak(records[i], positions[i]);
         if (firstIsText) fields[i] = FieldOf(records[i], fieldsOf);
         if (firstIsNumber) cells[i] = TBRecordNumbers::CellOf(records[i], criteria.front().fField);
@@ -604,7 +605,7 @@ std::optional<std::vector<size_t>> SortRows(TBTableRow** first, TBTableRow** las
     const PMString* current = &textAt(0);
     for (size_t k = 1; k < count; ++k) {
         if (k + kAhead < count) {
-            if (const ITBField* ahead = fields[order[k + kAhead]]) Prefetch(ahead);
+            if (const ITBField* ahead = fields[order[k + kAhead]]) TBPrefetch(ahead);
         }
         const PMString& text = textAt(k);
         if (SameFolded(text, *current)) continue;

@@ -29,8 +29,11 @@ Cell CellOf(const ITBRecord* record, int32 index);
 double ContentAsReal(const ITBRecord* record, const Cell& cell, int32 index);
 bool FormattedContentIsEmpty(const ITBRecord* record, const Cell& cell, int32 index);
 // Ask for the memory that CellOf and ContentAsReal will read, without waiting for it: a
-// pass over many records calls them some records ahead.
+// pass over many records calls them some records ahead. PrefetchCellOf asks for what CellOf
+// reads beyond the record itself (whether the field has an object, in the record's list of
+// them) and reads the record: it comes between PrefetchRecord and CellOf.
 void PrefetchRecord(const ITBRecord* record);
+void PrefetchCellOf(const ITBRecord* record, int32 index);
 void PrefetchNumber(const Cell& cell, int32 index);
 
 }  // namespace TBRecordNumbers

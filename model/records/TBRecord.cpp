@@ -9,6 +9,7 @@
 #include "TBField.h"
 #include "TBID.h"
 #include "TBPlaceHolderField.h"
+#include "TBPrefetch.h"
 #include "TBRecordFieldUtils.h"
 #include "TBRecordNumbers.h"
 #include "TBStreamBlocks.h"
@@ -909,6 +910,12 @@ TBRecordNumbers::Cell TBRecord::CellAt(const ITBRecord* record, int32 index)
     return {};
 }
 
+void TBRecord::PrefetchCellAt(const ITBRecord* record, int32 index)
+{
+    const TBRecord* plain = PlainRecordOf(record);
+    if (plain && index >= 0 && index < plain->fFields.Length()) TBPrefetch(plain->fFields.begin() + index);
+}
+
 double TBRecordNumbers::ContentAsReal(const ITBRecord* record, int32 index)
 {
     return TBRecord::ContentAsRealAt(record, index);
@@ -961,6 +968,14 @@ void TBRecordNumbers::PrefetchRecord(const ITBRecord* record)
     const auto at = reinterpret_cast<uintptr_t>(record);
     for (uintptr_t line = at & ~uintptr_t{63}; line < at + sizeof(TBRecord); line += 64)
         __builtin_prefetch(reinterpret_cast<const void*>(line));
+}
+
+void TBRecordNumbers::PrefetchCellOf(const ITBRecord* record, int32 index)
+{
+    // A record whose fields have been asked for holds a list of objects, on a heap block of
+    // its own that no prefetch of the record reaches: after a text sort had made the objects
+    // of one field, reading the list took half of a sort by a number.
+    TBRecord::PrefetchCellAt(record, index);
 }
 
 void TBRecordNumbers::PrefetchNumber(const Cell& cell, int32 index)

@@ -170,6 +170,7 @@ public:
     static double ContentAsRealAt(const ITBRecord* record, int32 index);
     static bool FormattedContentIsEmptyAt(const ITBRecord* record, int32 index);
     static TBRecordNumbers::Cell CellAt(const ITBRecord* record, int32 index);
+    static void PrefetchCellAt(const ITBRecord* record, int32 index);
     // A hash of the raw content of field `index`, the same for equal contents wherever they lie.
     static size_t HashContentAt(const ITBRecord* record, int32 index);
     size_t HashContentOf(int32 index) const;
