@@ -184,8 +184,8 @@ void PrefetchRecordAt(const Scratch<const ITBRecord*>& records, size_t at)
     if (at < records.size()) TBRecordNumbers::PrefetchRecord(records[at]);
 }
 
-// The memory of the cells of `field` of the records some steps ahead: each record is asked for
-// first, and what it points to once it has arrived.
+// The memory that CellOf and FieldOf read of the records some steps ahead for field `field`:
+// each record is asked for first, and its list of field objects once it has arrived.
 void PrefetchCellsAhead(const Scratch<const ITBRecord*>& records, size_t at, int32 field)
 {
     PrefetchRecordAt(records, at + 2 * kAhead);
@@ -343,7 +343,7 @@ Keys MakeKeys(const Criterion& criterion, const Scratch<const ITBRecord*>& recor
         return keys;
     }
     for (size_t i = 0; i < count && fieldsOf != criterion.fField; ++i) {
-        PrefetchRecordAt(records, i + kAhead);
+        PrefetchCellsAhead(records, i, criterion.fField);
         fields[i] = FieldOf(records[i], criterion.fField);
     }
     fieldsOf = criterion.fField;
@@ -549,7 +549,7 @@ std::optional<std::vector<size_t>> SortRows(TBTableRow** first, TBTableRow** las
     std::vector<Keys> keys;
     keys.reserve(criteria.size());
     for (size_t i = 0; i < count; ++i) {
-        if (firstIsNumber)
+        if (firstUsesField)
             PrefetchCellsAhead(records, i, criteria.front().fField);
         else
             PrefetchRecordAt(records, i + kAhead);
@@ -592,7 +592,7 @@ std::optional<std::vector<size_t>> SortRows(TBTableRow** first, TBTableRow** las
     // The fields read for a text criterion serve when it is the run's field.
     if (fieldsOf != runField) {
         for (size_t i = 0; i < count; ++i) {
-            PrefetchRecordAt(records, i + kAhead);
+            PrefetchCellsAhead(records, i, runField);
             fields[i] = FieldOf(records[i], runField);
         }
     }
