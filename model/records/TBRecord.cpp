@@ -967,7 +967,7 @@ void TBRecordNumbers::PrefetchRecord(const ITBRecord* record)
     if (!record) return;
     const auto at = reinterpret_cast<uintptr_t>(record);
     for (uintptr_t line = at & ~uintptr_t{63}; line < at + sizeof(TBRecord); line += 64)
-        __builtin_prefetch(reinterpret_cast<const void*>(line));
+        TBPrefetch(reinterpret_cast<const void*>(line));
 }
 
 void TBRecordNumbers::PrefetchCellOf(const ITBRecord* record, int32 index)
