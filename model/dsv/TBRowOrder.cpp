@@ -2,6 +2,7 @@
 
 #include "ITBField.h"
 #include "ITBRecord.h"
+#include "TBPrefetch.h"
 #include "TBRecordNumbers.h"
 #include "TBRecordRow.h"
 #include "TBTableRow.h"
@@ -14,13 +15,16 @@
 #include <sys/mman.h>
 
 #include <algorithm>
-#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <memory>
 #include <new>
+#include <numeric>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -160,28 +164,32 @@ private:
     size_t fCount;
 };
 
-// GCC drops a plain prefetch hint from some of these loops (the address is loaded for the
-// hint alone), which leaves every record a cache miss; the instruction is written out.
-inline void Prefetch(const void* address)
-{
-#if defined(__x86_64__) && defined(__GNUC__)
-    asm volatile("prefetcht0 (%0)" : : "r"(address));
-#else
-    __builtin_prefetch(address);
-#endif
-}
-
 template <class T>
 void PrefetchAt(const Scratch<T*>& items, size_t at)
 {
-    if (at < items.size() && items[at]) Prefetch(items[at]);
+    if (at < items.size() && items[at]) TBPrefetch(items[at]);
 }
 
-// A record's number lies in its store, one more load away: asked for once the record itself
-// has arrived.
-void PrefetchNumberAt(const Scratch<const ITBRecord*>& records, size_t at, int32 field)
+// A row's type and record lie on two cache lines of half the rows (40 bytes, aligned to 16).
+void PrefetchRowAt(TBTableRow* const* rows, size_t count, size_t at)
 {
-    if (at < records.size() && records[at]) TBRecordNumbers::PrefetchNumber(records[at], field);
+    if (at >= count) return;
+    const char* row = reinterpret_cast<const char*>(rows[at]);
+    TBPrefetch(row);
+    TBPrefetch(row + sizeof(TBRecordRow) - 1);
+}
+
+void PrefetchRecordAt(const Scratch<const ITBRecord*>& records, size_t at)
+{
+    if (at < records.size()) TBRecordNumbers::PrefetchRecord(records[at]);
+}
+
+// The memory that CellOf and FieldOf read of the records some steps ahead for field `field`:
+// each record is asked for first, and its list of field objects once it has arrived.
+void PrefetchCellsAhead(const Scratch<const ITBRecord*>& records, size_t at, int32 field)
+{
+    PrefetchRecordAt(records, at + 2 * kAhead);
+    if (at + kAhead < records.size()) TBRecordNumbers::PrefetchCellOf(records[at + kAhead], field);
 }
 
 // The text keys of one criterion, written one after another into large blocks of the
@@ -292,19 +300,33 @@ struct Keys {
 
 // The prefix of a numeric criterion. Numbers are read where the records keep them, without
 // making field objects.
-uint64 NumberPrefix(const Criterion& criterion, const ITBRecord* record)
+uint64 NumberPrefix(const Criterion& criterion, const ITBRecord* record, const TBRecordNumbers::Cell& cell)
 {
-    int64 number = NumberKey(TBRecordNumbers::ContentAsReal(record, criterion.fField));
-    if (criterion.fEmptyLast && TBRecordNumbers::FormattedContentIsEmpty(record, criterion.fField))
+    int64 number = NumberKey(TBRecordNumbers::ContentAsReal(record, cell, criterion.fField));
+    if (criterion.fEmptyLast && TBRecordNumbers::FormattedContentIsEmpty(record, cell, criterion.fField))
         number = kEmptyNumber;
     const uint64 prefix = static_cast<uint64>(number) ^ (uint64{1} << 63);
     return criterion.fAscending ? prefix : ~prefix;
 }
 
+// A record's cell is found in one pass over the records (`cells`), its number read in
+// another: in a single pass the number's load waits on the record's, the loads of the
+// records ahead cannot start meanwhile, and a million scattered records took four times
+// as long.
+void NumberPrefixes(const Criterion& criterion, const Scratch<const ITBRecord*>& records,
+                    const Scratch<TBRecordNumbers::Cell>& cells, Scratch<uint64>& prefixes)
+{
+    const size_t count = records.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (i + kAhead < count) TBRecordNumbers::PrefetchNumber(cells[i + kAhead], criterion.fField);
+        prefixes[i] = NumberPrefix(criterion, records[i], cells[i]);
+    }
+}
+
 // `fieldsOf`: the field whose object `fields` holds for every record (-1: none); text
 // criteria leave theirs there.
 Keys MakeKeys(const Criterion& criterion, const Scratch<const ITBRecord*>& records, const Scratch<uint64>& tieBreaks,
-              Scratch<const ITBField*>& fields, int32& fieldsOf)
+              Scratch<const ITBField*>& fields, int32& fieldsOf, Scratch<TBRecordNumbers::Cell>& cells)
 {
     const size_t count = records.size();
     Keys keys(criterion, count);
@@ -314,14 +336,14 @@ Keys MakeKeys(const Criterion& criterion, const Scratch<const ITBRecord*>& recor
     }
     if (criterion.fNumeric) {
         for (size_t i = 0; i < count; ++i) {
-            PrefetchAt(records, i + 2 * kAhead);
-            PrefetchNumberAt(records, i + kAhead, criterion.fField);
-            keys.fPrefix[i] = NumberPrefix(criterion, records[i]);
+            PrefetchCellsAhead(records, i, criterion.fField);
+            cells[i] = TBRecordNumbers::CellOf(records[i], criterion.fField);
         }
+        NumberPrefixes(criterion, records, cells, keys.fPrefix);
         return keys;
     }
     for (size_t i = 0; i < count && fieldsOf != criterion.fField; ++i) {
-        PrefetchAt(records, i + kAhead);
+        PrefetchCellsAhead(records, i, criterion.fField);
         fields[i] = FieldOf(records[i], criterion.fField);
     }
     fieldsOf = criterion.fField;
@@ -330,7 +352,7 @@ Keys MakeKeys(const Criterion& criterion, const Scratch<const ITBRecord*>& recor
         PrefetchAt(fields, i + 2 * kAhead);
         const ITBField* field = fields[i];
         if (i + kAhead < count && fields[i + kAhead])
-            Prefetch(fields[i + kAhead]->GetFormattedContent().Units().data());
+            TBPrefetch(fields[i + kAhead]->GetFormattedContent().Units().data());
         const PMString& content = field ? field->GetFormattedContent() : kEmpty;
         keys.fText[i] = criterion.fCollator ? CollationKey(keys.fArena, criterion.fCollator, content)
                                             : FoldedKey(keys.fArena, content);
@@ -340,130 +362,250 @@ Keys MakeKeys(const Criterion& criterion, const Scratch<const ITBRecord*>& recor
     return keys;
 }
 
-struct Entry {
-    uint64 fPrefix;
-    uint32 fPosition;
-};
-
 // Below this many rows a comparison sort is quicker than the radix sort's passes.
 constexpr size_t kRadixFrom = 2048;
 
-// Orders the entries by prefix alone, stably: a radix sort a byte at a time from the lowest,
-// skipping the bytes that every prefix shares.
-void SortByPrefix(Scratch<Entry>& entries)
+// The widest digit of a radix pass: the 2048 places a pass writes to stay in the core's own
+// cache, and a prefix of 40 bits takes four passes instead of five a byte at a time (digits
+// of 8 and of 14 bits took a third longer over a million rows).
+constexpr int kDigitBits = 11;
+
+// Orders [from, from + count) stably by the bits [low, low + bits) of key(entry), from the
+// lowest digit up; a digit that every entry shares takes no pass. Answers where the ordered
+// entries are: `from` or `to`.
+template <class T, class Key>
+T* RadixSort(T* from, T* to, size_t count, int low, int bits, Key key)
 {
-    const size_t count = entries.size();
-    std::vector<std::array<uint32, 256>> counts(8);
-    for (const Entry& entry : entries)
-        for (size_t b = 0; b < 8; ++b) ++counts[b][(entry.fPrefix >> (8 * b)) & 0xff];
-    Scratch<Entry> other(count);
-    Entry* from = entries.begin();
-    Entry* to = other.begin();
-    for (size_t b = 0; b < 8; ++b) {
-        std::array<uint32, 256>& offsets = counts[b];
-        if (std::find(offsets.begin(), offsets.end(), static_cast<uint32>(count)) != offsets.end()) continue;
+    const int passes = (bits + kDigitBits - 1) / kDigitBits;
+    const int width = (bits + passes - 1) / passes;
+    const size_t digits = size_t{1} << width;
+    const uint64 mask = digits - 1;
+    std::vector<uint32> counts(static_cast<size_t>(passes) * digits);
+    for (size_t i = 0; i < count; ++i) {
+        const uint64 k = key(from[i]) >> low;
+        for (int p = 0; p < passes; ++p) ++counts[static_cast<size_t>(p) * digits + ((k >> (p * width)) & mask)];
+    }
+    for (int p = 0; p < passes; ++p) {
+        uint32* offsets = counts.data() + static_cast<size_t>(p) * digits;
+        const int shift = low + p * width;
+        if (offsets[(key(from[0]) >> shift) & mask] == count) continue;
         uint32 sum = 0;
-        for (uint32& offset : offsets) sum += std::exchange(offset, sum);
-        for (size_t i = 0; i < count; ++i) {
-            const Entry& entry = from[i];
-            to[offsets[(entry.fPrefix >> (8 * b)) & 0xff]++] = entry;
-        }
+        for (size_t d = 0; d < digits; ++d) sum += std::exchange(offsets[d], sum);
+        for (size_t i = 0; i < count; ++i) to[offsets[(key(from[i]) >> shift) & mask]++] = from[i];
         std::swap(from, to);
     }
-    if (from != entries.begin()) std::copy(from, from + count, entries.begin());
+    return from;
 }
 
-}  // namespace
+// The positions of the ordered entries into `order`, and the stretches of `order` whose
+// entries have equal keys into `ties`, as [begin, end).
+template <class T, class Key, class Position>
+void TakeOrder(const T* sorted, size_t count, Key key, Position position, Scratch<uint32>& order,
+               std::vector<std::pair<size_t, size_t>>& ties)
+{
+    size_t run = 0;
+    for (size_t i = 0; i < count; ++i) {
+        order[i] = position(sorted[i]);
+        if (i == 0 || key(sorted[i]) == key(sorted[run])) continue;
+        if (i - run > 1) ties.emplace_back(run, i);
+        run = i;
+    }
+    if (count - run > 1) ties.emplace_back(run, count);
+}
 
-std::vector<size_t> SortIntoRuns(TBTableRow** first, TBTableRow** last, const std::vector<Criterion>& criteria,
-                                 int32 runField)
+// The positions [0, count) in the order of their prefixes, equal prefixes in position order,
+// into `order`; the stretches of equal prefixes into `ties`. Only the bits in which the
+// prefixes differ are sorted (a price field's span up to 10,000 in steps of 1e-8 takes 40 of
+// the 64), and when they leave room for the position beside them, prefix and position are
+// one word of 8 bytes: half the memory each pass moves of the two apart.
+void SortByPrefix(const Scratch<uint64>& prefixes, Scratch<uint32>& order, std::vector<std::pair<size_t, size_t>>& ties)
+{
+    const size_t count = prefixes.size();
+    uint64 lowest = prefixes[0];
+    uint64 highest = lowest;
+    uint64 differing = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const uint64 prefix = prefixes[i];
+        lowest = std::min(lowest, prefix);
+        highest = std::max(highest, prefix);
+        differing |= prefix ^ prefixes[0];
+    }
+    if (differing == 0) {
+        std::iota(order.begin(), order.end(), uint32{0});
+        ties.emplace_back(0, count);
+        return;
+    }
+    // Low bits that every prefix shares are left out; taking the lowest off keeps the order.
+    const int shared = std::countr_zero(differing);
+    const int bits = std::bit_width((highest - lowest) >> shared);
+    const int positionBits = std::bit_width(count - 1);
+    const auto keyOf = [&](size_t i) { return (prefixes[i] - lowest) >> shared; };
+    if (bits + positionBits <= 64) {
+        Scratch<uint64> words(count);
+        Scratch<uint64> other(count);
+        for (size_t i = 0; i < count; ++i) words[i] = keyOf(i) << positionBits | i;
+        const uint64* sorted =
+            RadixSort(words.begin(), other.begin(), count, positionBits, bits, [](uint64 word) { return word; });
+        const uint64 positionMask = (uint64{1} << positionBits) - 1;
+        TakeOrder(
+            sorted, count, [&](uint64 word) { return word >> positionBits; },
+            [&](uint64 word) { return static_cast<uint32>(word & positionMask); }, order, ties);
+        return;
+    }
+    struct Entry {
+        uint64 fKey;
+        uint32 fPosition;
+    };
+    Scratch<Entry> entries(count);
+    Scratch<Entry> other(count);
+    for (size_t i = 0; i < count; ++i) entries[i] = {keyOf(i), static_cast<uint32>(i)};
+    const Entry* sorted =
+        RadixSort(entries.begin(), other.begin(), count, 0, bits, [](const Entry& entry) { return entry.fKey; });
+    TakeOrder(
+        sorted, count, [](const Entry& entry) { return entry.fKey; },
+        [](const Entry& entry) { return entry.fPosition; }, order, ties);
+}
+
+// How many stretches of nearby addresses the rows are put in, as many as a radix pass has
+// places (see kDigitBits).
+constexpr size_t kMemoryStretches = size_t{1} << kDigitBits;
+
+// The rows into `rows` as they lie in memory, in stretches of nearby addresses (each in table
+// order), and their places in the table into `positions`. Once a table has been sorted its
+// rows lie scattered in table order, and so do their records and the records' cells, which
+// were made in the same order as the rows: visited in table order, every row, record and
+// cell is a cache miss on a page of its own. Visited in memory order, neighbours share lines
+// and pages: a million rows sorted by a number or by a text took a fifth less time.
+void InMemoryOrder(TBTableRow* const* first, size_t count, Scratch<TBTableRow*>& rows, Scratch<uint32>& positions)
+{
+    uintptr_t lowest = std::numeric_limits<uintptr_t>::max();
+    uintptr_t highest = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const auto address = reinterpret_cast<uintptr_t>(first[i]);
+        if (!address) continue;
+        lowest = std::min(lowest, address);
+        highest = std::max(highest, address);
+    }
+    int shift = 0;
+    while (lowest <= highest && ((highest - lowest) >> shift) >= kMemoryStretches) ++shift;
+    // Nil rows make a stretch of their own, the first.
+    const auto stretchOf = [&](const TBTableRow* row) {
+        return row ? ((reinterpret_cast<uintptr_t>(row) - lowest) >> shift) + 1 : 0;
+    };
+    std::vector<uint32> offsets(kMemoryStretches + 1);
+    for (size_t i = 0; i < count; ++i) ++offsets[stretchOf(first[i])];
+    uint32 sum = 0;
+    for (uint32& offset : offsets) sum += std::exchange(offset, sum);
+    for (size_t i = 0; i < count; ++i) {
+        const uint32 at = offsets[stretchOf(first[i])]++;
+        rows[at] = first[i];
+        positions[at] = static_cast<uint32>(i);
+    }
+}
+
+// A row that a sort of the table takes out first (a group or a component row) is not plain.
+bool IsPlain(const TBTableRow* row)
+{
+    return !row || row->GetRowType() == TBTableRow::kPlainRow;
+}
+
+// SortIntoRuns; with `onlyPlain`, nothing when a row is not plain (the rows left as they are).
+std::optional<std::vector<size_t>> SortRows(TBTableRow** first, TBTableRow** last,
+                                            const std::vector<Criterion>& criteria, int32 runField, bool onlyPlain)
 {
     const size_t count = static_cast<size_t>(last - first);
-    if (count == 0) return {};
-    if (count == 1) return {1};
+    if (count == 0) return std::vector<size_t>{};
+    if (count == 1) {
+        if (onlyPlain && !IsPlain(*first)) return std::nullopt;
+        return std::vector<size_t>{1};
+    }
     const ScratchMemory::Lease lease;
+    // From here on a row is known by where it stands in `rows`; `positions` holds its place in
+    // the table.
+    Scratch<TBTableRow*> rows(count);
+    Scratch<uint32> positions(count);
+    if (count >= kRadixFrom) {
+        InMemoryOrder(first, count, rows, positions);
+    } else {
+        std::copy(first, last, rows.begin());
+        std::iota(positions.begin(), positions.end(), uint32{0});
+    }
     Scratch<const ITBRecord*> records(count);
     for (size_t i = 0; i < count; ++i) {
-        if (i + kAhead < count) Prefetch(first[i + kAhead]);
-        records[i] = RecordOf(first[i]);
+        PrefetchRowAt(rows.begin(), count, i + kAhead);
+        if (onlyPlain && !IsPlain(rows[i])) return std::nullopt;
+        records[i] = RecordOf(rows[i]);
     }
     // A record is far bigger than the cache once there are many: its data-source index and
-    // the first criterion's field or number are read in one visit, not in two passes that
+    // the first criterion's field or cell are read in one visit, not in two passes that
     // each miss.
     Scratch<uint64> tieBreaks(count);
     Scratch<const ITBField*> fields(count);
+    Scratch<TBRecordNumbers::Cell> cells(count);
     const bool firstUsesField = !criteria.empty() && criteria.front().fField >= 0;
     const bool firstIsNumber = firstUsesField && criteria.front().fNumeric;
     const bool firstIsText = firstUsesField && !firstIsNumber;
     int32 fieldsOf = firstIsText ? criteria.front().fField : -1;
     std::vector<Keys> keys;
     keys.reserve(criteria.size());
-    if (firstIsNumber) keys.emplace_back(criteria.front(), count);
     for (size_t i = 0; i < count; ++i) {
-        PrefetchAt(records, i + 2 * kAhead);
-        if (firstIsNumber) PrefetchNumberAt(records, i + kAhead, criteria.front().fField);
-        tieBreaks[i] = TieBreak(records[i], i);
+        if (firstUsesField)
+            PrefetchCellsAhead(records, i, criteria.front().fField);
+        else
+            PrefetchRecordAt(records, i + kAhead);
+        tieBreaks[i] = TieBreak(records[i], positions[i]);
         if (firstIsText) fields[i] = FieldOf(records[i], fieldsOf);
-        if (firstIsNumber) keys[0].fPrefix[i] = NumberPrefix(criteria.front(), records[i]);
+        if (firstIsNumber) cells[i] = TBRecordNumbers::CellOf(records[i], criteria.front().fField);
+    }
+    if (firstIsNumber) {
+        keys.emplace_back(criteria.front(), count);
+        NumberPrefixes(criteria.front(), records, cells, keys[0].fPrefix);
     }
     for (size_t c = keys.size(); c < criteria.size(); ++c)
-        keys.push_back(MakeKeys(criteria[c], records, tieBreaks, fields, fieldsOf));
+        keys.push_back(MakeKeys(criteria[c], records, tieBreaks, fields, fieldsOf, cells));
 
-    Scratch<Entry> entries(count);
-    for (size_t i = 0; i < count; ++i)
-        entries[i] = {keys.empty() ? tieBreaks[i] : keys[0].fPrefix[i], static_cast<uint32>(i)};
-
-    const auto before = [&](const Entry& a, const Entry& b) {
-        if (a.fPrefix != b.fPrefix) return a.fPrefix < b.fPrefix;
-        for (size_t c = 0; c < keys.size(); ++c) {
-            const Keys& k = keys[c];
-            if (c > 0) {
-                const uint64 p = k.fPrefix[a.fPosition];
-                const uint64 q = k.fPrefix[b.fPosition];
-                if (p != q) return p < q;
-            }
+    const auto before = [&](uint32 a, uint32 b) {
+        for (const Keys& k : keys) {
+            if (k.fPrefix[a] != k.fPrefix[b]) return k.fPrefix[a] < k.fPrefix[b];
             if (k.fText.size() == 0) continue;
-            const int result = k.fText[a.fPosition].compare(k.fText[b.fPosition]);
+            const int result = k.fText[a].compare(k.fText[b]);
             if (result != 0) return (result < 0) == k.fCriterion->fAscending;
         }
-        return tieBreaks[a.fPosition] < tieBreaks[b.fPosition];
+        if (tieBreaks[a] != tieBreaks[b]) return tieBreaks[a] < tieBreaks[b];
+        return positions[a] < positions[b];
     };
+    Scratch<uint32> order(count);
     if (count < kRadixFrom) {
-        std::sort(entries.begin(), entries.end(), before);
+        std::iota(order.begin(), order.end(), uint32{0});
+        std::sort(order.begin(), order.end(), before);
     } else {
         // The prefixes decide almost every pair: they are put in order without comparisons,
         // and only rows sharing one are compared further.
-        SortByPrefix(entries);
-        for (size_t run = 0; run < count;) {
-            size_t end = run + 1;
-            while (end < count && entries[end].fPrefix == entries[run].fPrefix) ++end;
-            if (end - run > 1) std::sort(entries.begin() + run, entries.begin() + end, before);
-            run = end;
-        }
+        std::vector<std::pair<size_t, size_t>> ties;
+        SortByPrefix(keys.empty() ? tieBreaks : keys[0].fPrefix, order, ties);
+        for (const auto& [begin, end] : ties) std::sort(order.begin() + begin, order.begin() + end, before);
     }
 
-    Scratch<TBTableRow*> sorted(count);
-    for (size_t i = 0; i < count; ++i) sorted[i] = first[entries[i].fPosition];
-    std::copy(sorted.begin(), sorted.end(), first);
+    for (size_t i = 0; i < count; ++i) first[i] = rows[order[i]];
 
-    if (runField < 0) return {count};
+    if (runField < 0) return std::vector<size_t>{count};
     // The fields read for a text criterion serve when it is the run's field.
     if (fieldsOf != runField) {
         for (size_t i = 0; i < count; ++i) {
-            PrefetchAt(records, i + kAhead);
+            PrefetchCellsAhead(records, i, runField);
             fields[i] = FieldOf(records[i], runField);
         }
     }
     static const PMString kEmpty;
     auto textAt = [&](size_t k) -> const PMString& {
-        const ITBField* field = fields[entries[k].fPosition];
+        const ITBField* field = fields[order[k]];
         return field ? field->GetFormattedContent() : kEmpty;
     };
     std::vector<size_t> ends;
     const PMString* current = &textAt(0);
     for (size_t k = 1; k < count; ++k) {
         if (k + kAhead < count) {
-            if (const ITBField* ahead = fields[entries[k + kAhead].fPosition]) Prefetch(ahead);
+            if (const ITBField* ahead = fields[order[k + kAhead]]) TBPrefetch(ahead);
         }
         const PMString& text = textAt(k);
         if (SameFolded(text, *current)) continue;
@@ -474,9 +616,22 @@ std::vector<size_t> SortIntoRuns(TBTableRow** first, TBTableRow** last, const st
     return ends;
 }
 
+}  // namespace
+
+std::vector<size_t> SortIntoRuns(TBTableRow** first, TBTableRow** last, const std::vector<Criterion>& criteria,
+                                 int32 runField)
+{
+    return *SortRows(first, last, criteria, runField, false);
+}
+
 void Sort(TBTableRow** first, TBTableRow** last, const std::vector<Criterion>& criteria)
 {
-    SortIntoRuns(first, last, criteria, -1);
+    SortRows(first, last, criteria, -1, false);
+}
+
+bool SortPlainRows(TBTableRow** first, TBTableRow** last, const std::vector<Criterion>& criteria)
+{
+    return SortRows(first, last, criteria, -1, true).has_value();
 }
 
 const PMString& FieldText(const TBTableRow* row, int32 field)

@@ -31,6 +31,12 @@ struct Criterion {
 // Sorts the rows [first, last) by the criteria in turn, ties by data-source index.
 void Sort(TBTableRow** first, TBTableRow** last, const std::vector<Criterion>& criteria);
 
+// Sorts as Sort does when every row of [first, last) is nil or a plain row (none is a group or
+// component row, which a sort of the table takes out first) and answers true; answers false
+// and leaves the rows as they are otherwise. A flat table is sorted without a pass of its own
+// over its rows to find such rows.
+bool SortPlainRows(TBTableRow** first, TBTableRow** last, const std::vector<Criterion>& criteria);
+
 // Sorts as Sort does and answers where the runs of rows whose field `runField` holds equal
 // values (letter case ignored) end, as offsets from `first`, the last being the row count.
 // A negative field makes the whole range one run.

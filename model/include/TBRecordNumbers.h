@@ -6,6 +6,7 @@
 #include "base/BaseTypes.h"
 
 class ITBRecord;
+class TBValueStore;
 
 namespace TBRecordNumbers {
 
@@ -13,9 +14,26 @@ namespace TBRecordNumbers {
 double ContentAsReal(const ITBRecord* record, int32 index);
 // Whether GetFieldByIndex(index)->GetFormattedContent() is empty; true without such a field.
 bool FormattedContentIsEmpty(const ITBRecord* record, int32 index);
-// Asks for the memory that ContentAsReal(record, index) will read, without waiting for it: a
-// pass over many records calls it some records ahead. The record itself should be in the
-// cache already (prefetched earlier still), or this call waits for it.
-void PrefetchNumber(const ITBRecord* record, int32 index);
+
+// Where a record keeps field `index`: row fRow of the value store fStore, or, with a nil
+// store, a field object (or no such field). A pass over many scattered records finds every
+// record's cell first and reads the numbers after, so that a number's load never waits on
+// its record's (see TBRowOrder).
+struct Cell {
+    const TBValueStore* fStore = nullptr;
+    uint32 fRow = 0;
+};
+Cell CellOf(const ITBRecord* record, int32 index);
+// ContentAsReal and FormattedContentIsEmpty of a record whose field `index` is `cell`
+// (CellOf(record, index)); only a cell without a store reads the record.
+double ContentAsReal(const ITBRecord* record, const Cell& cell, int32 index);
+bool FormattedContentIsEmpty(const ITBRecord* record, const Cell& cell, int32 index);
+// Ask for the memory that CellOf and ContentAsReal will read, without waiting for it: a
+// pass over many records calls them some records ahead. PrefetchCellOf asks for what CellOf
+// reads beyond the record itself (whether the field has an object, in the record's list of
+// them) and reads the record: it comes between PrefetchRecord and CellOf.
+void PrefetchRecord(const ITBRecord* record);
+void PrefetchCellOf(const ITBRecord* record, int32 index);
+void PrefetchNumber(const Cell& cell, int32 index);
 
 }  // namespace TBRecordNumbers

@@ -9,6 +9,7 @@
 #include "TBField.h"
 #include "TBID.h"
 #include "TBPlaceHolderField.h"
+#include "TBPrefetch.h"
 #include "TBRecordFieldUtils.h"
 #include "TBRecordNumbers.h"
 #include "TBStreamBlocks.h"
@@ -21,6 +22,7 @@
 #include "base/WideString.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <typeinfo>
@@ -885,33 +887,25 @@ const ITBField* FieldAtIndex(const ITBRecord* record, int32 index)
 
 double TBRecord::ContentAsRealAt(const ITBRecord* record, int32 index)
 {
-    const TBRecord* plain = PlainRecordOf(record);
-    if (plain && plain->IsStoredCell(index)) {
-        // As a field object loaded with the cell answers (TBField::GetContentAsReal).
-        const bool valid = (plain->fStore->GetFlags(plain->fRow, index) & ITBField::kRealValid) != 0;
-        return valid ? plain->fStore->GetReal(plain->fRow, index) : 0.0;
-    }
-    const ITBField* field = FieldAtIndex(record, index);
-    return field ? field->GetContentAsReal().GetValue() : 0.0;
+    return TBRecordNumbers::ContentAsReal(record, CellAt(record, index), index);
 }
 
 bool TBRecord::FormattedContentIsEmptyAt(const ITBRecord* record, int32 index)
 {
+    return TBRecordNumbers::FormattedContentIsEmpty(record, CellAt(record, index), index);
+}
+
+TBRecordNumbers::Cell TBRecord::CellAt(const ITBRecord* record, int32 index)
+{
     const TBRecord* plain = PlainRecordOf(record);
-    if (plain && plain->IsStoredCell(index)) {
-        // As TBField::GetFormattedContent chooses between the formatted text and the content.
-        const TBValueStore& store = *plain->fStore;
-        const ITBField::Flags flags = store.GetFlags(plain->fRow, index);
-        if (flags & ITBField::kErroneous) return true;
-        if (!(flags & ITBField::kFormattedValid)) return store.GetContent(plain->fRow, index).Length() == 0;
-        switch (store.GetFormattedState(plain->fRow, index)) {
-            case TBValueStore::kFormattedIsContent: return store.GetContent(plain->fRow, index).Length() == 0;
-            case TBValueStore::kFormattedAside: return store.GetFormattedText(plain->fRow, index).Length() == 0;
-            default: return true;
-        }
-    }
-    const ITBField* field = FieldAtIndex(record, index);
-    return !field || field->GetFormattedContent().IsEmpty();
+    if (plain && plain->IsStoredCell(index)) return {plain->fStore, plain->fRow};
+    return {};
+}
+
+void TBRecord::PrefetchCellAt(const ITBRecord* record, int32 index)
+{
+    const TBRecord* plain = PlainRecordOf(record);
+    if (plain && index >= 0 && index < plain->fFields.Length()) TBPrefetch(plain->fFields.begin() + index);
 }
 
 double TBRecordNumbers::ContentAsReal(const ITBRecord* record, int32 index)
@@ -924,15 +918,61 @@ bool TBRecordNumbers::FormattedContentIsEmpty(const ITBRecord* record, int32 ind
     return TBRecord::FormattedContentIsEmptyAt(record, index);
 }
 
-void TBRecordNumbers::PrefetchNumber(const ITBRecord* record, int32 index)
+TBRecordNumbers::Cell TBRecordNumbers::CellOf(const ITBRecord* record, int32 index)
 {
-    TBRecord::PrefetchNumberAt(record, index);
+    return TBRecord::CellAt(record, index);
 }
 
-void TBRecord::PrefetchNumberAt(const ITBRecord* record, int32 index)
+double TBRecordNumbers::ContentAsReal(const ITBRecord* record, const Cell& cell, int32 index)
 {
-    const TBRecord* plain = PlainRecordOf(record);
-    if (plain && plain->IsStoredCell(index)) plain->fStore->PrefetchNumber(plain->fRow, index);
+    if (cell.fStore) {
+        // As a field object loaded with the cell answers (TBField::GetContentAsReal).
+        const bool valid = (cell.fStore->GetFlags(cell.fRow, index) & ITBField::kRealValid) != 0;
+        return valid ? cell.fStore->GetReal(cell.fRow, index) : 0.0;
+    }
+    const ITBField* field = FieldAtIndex(record, index);
+    return field ? field->GetContentAsReal().GetValue() : 0.0;
+}
+
+bool TBRecordNumbers::FormattedContentIsEmpty(const ITBRecord* record, const Cell& cell, int32 index)
+{
+    if (cell.fStore) {
+        // As TBField::GetFormattedContent chooses between the formatted text and the content.
+        const TBValueStore& store = *cell.fStore;
+        const ITBField::Flags flags = store.GetFlags(cell.fRow, index);
+        if (flags & ITBField::kErroneous) return true;
+        if (!(flags & ITBField::kFormattedValid)) return store.GetContent(cell.fRow, index).Length() == 0;
+        switch (store.GetFormattedState(cell.fRow, index)) {
+            case TBValueStore::kFormattedIsContent: return store.GetContent(cell.fRow, index).Length() == 0;
+            case TBValueStore::kFormattedAside: return store.GetFormattedText(cell.fRow, index).Length() == 0;
+            default: return true;
+        }
+    }
+    const ITBField* field = FieldAtIndex(record, index);
+    return !field || field->GetFormattedContent().IsEmpty();
+}
+
+void TBRecordNumbers::PrefetchRecord(const ITBRecord* record)
+{
+    // CellOf reads the record's type, its field objects, store and row, which lie on two cache
+    // lines of most records: a record is 80 bytes, aligned to 16.
+    if (!record) return;
+    const auto at = reinterpret_cast<uintptr_t>(record);
+    for (uintptr_t line = at & ~uintptr_t{63}; line < at + sizeof(TBRecord); line += 64)
+        TBPrefetch(reinterpret_cast<const void*>(line));
+}
+
+void TBRecordNumbers::PrefetchCellOf(const ITBRecord* record, int32 index)
+{
+    // A record whose fields have been asked for holds a list of objects, on a heap block of
+    // its own that no prefetch of the record reaches: after a text sort had made the objects
+    // of one field, reading the list took half of a sort by a number.
+    TBRecord::PrefetchCellAt(record, index);
+}
+
+void TBRecordNumbers::PrefetchNumber(const Cell& cell, int32 index)
+{
+    if (cell.fStore) cell.fStore->PrefetchNumber(cell.fRow, index);
 }
 
 ITBField::Flags TBRecord::FlagsAt(const ITBRecord* record, int32 index)

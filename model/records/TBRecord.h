@@ -9,6 +9,7 @@
 
 #include "ITBField.h"
 #include "ITBRecord.h"
+#include "TBRecordNumbers.h"
 #include "TBRefCountedList.h"
 #include "TBTextArena.h"
 #include "TBValueStore.h"
@@ -168,7 +169,8 @@ public:
     // without one); a cell is read where it lies (see TBRecordNumbers.h).
     static double ContentAsRealAt(const ITBRecord* record, int32 index);
     static bool FormattedContentIsEmptyAt(const ITBRecord* record, int32 index);
-    static void PrefetchNumberAt(const ITBRecord* record, int32 index);
+    static TBRecordNumbers::Cell CellAt(const ITBRecord* record, int32 index);
+    static void PrefetchCellAt(const ITBRecord* record, int32 index);
     // A hash of the raw content of field `index`, the same for equal contents wherever they lie.
     static size_t HashContentAt(const ITBRecord* record, int32 index);
     size_t HashContentOf(int32 index) const;

@@ -169,8 +169,8 @@ protected:
         group->SetCriteriaList(Levels(fields));
     }
 
-    // The table as text: records by their field `field`, groups in brackets, an
-    // indentation dot per level.
+    // The table as text: records by their field `field`, groups in brackets, a row without a
+    // record as "-", an indentation dot per level.
     std::string Rows(int32 field = 0) const
     {
         InterfacePtr<ITBTableController> table(fView, IID_ITBTABLECONTROLLER);
@@ -181,7 +181,9 @@ protected:
             out += std::string(static_cast<size_t>(row->CountParents()), '.');
             if (auto* group = dynamic_cast<const TBGroupRow*>(row)) {
                 out += "[" + group->GetGroupValue().GetUTF8String() + "]";
-            } else if (auto* record = dynamic_cast<const TBRecordRow*>(row)) {
+            } else if (auto* record = dynamic_cast<const TBRecordRow*>(row); record && !record->GetRecord()) {
+                out += "-";
+            } else if (record) {
                 out += record->GetRecord()->GetFieldByIndex(static_cast<int16>(field))->GetFormattedContent().GetUTF8String();
             }
         }

@@ -235,8 +235,9 @@ TEST_F(DSVViewTest, EmptyNumbersComeLastInAscendingGroupingSorts)
 }
 
 // Thousands of rows take another way through the sort than a handful: equal numbers, texts
-// sharing long beginnings and letter case, negative numbers and empty cells must come out in
-// the order of the criteria with ties in data-source order all the same.
+// sharing long beginnings and letter case, negative numbers, empty cells and a field whose
+// every value is the same must come out in the order of the criteria with ties in data-source
+// order all the same.
 TEST_F(DSVViewTest, AViewOfThousandsOfRowsSortsAsTheCriteriaSay)
 {
     constexpr int kCount = 5000;
@@ -267,9 +268,9 @@ TEST_F(DSVViewTest, AViewOfThousandsOfRowsSortsAsTheCriteriaSay)
     }
     // The strings are all in place before their texts are taken.
     for (size_t r = 0; r < cells.size(); r += 3) {
-        rows.push_back({cells[r].c_str(), cells[r + 1].c_str(), cells[r + 2].c_str()});
+        rows.push_back({cells[r].c_str(), cells[r + 1].c_str(), cells[r + 2].c_str(), "Same"});
     }
-    MakeView({{"Id"}, kPrice, {"Name"}}, rows);
+    MakeView({{"Id"}, kPrice, {"Name"}, {"Kind"}}, rows);
     const auto order = [&] {
         std::string out;
         for (const Expected& e : expected) out += (out.empty() ? "" : " ") + std::to_string(e.fId);
@@ -286,6 +287,8 @@ TEST_F(DSVViewTest, AViewOfThousandsOfRowsSortsAsTheCriteriaSay)
          }},
         {{{2, true}}, [](const Expected& a, const Expected& b) { return a.fName < b.fName; }},
         {{{1, false}}, [](const Expected& a, const Expected& b) { return a.fPrice > b.fPrice; }},
+        {{{3, true}, {1, false}}, [](const Expected& a, const Expected& b) { return a.fPrice > b.fPrice; }},
+        {{{3, false}}, [](const Expected&, const Expected&) { return false; }},
     };
     for (const auto& c : kCases) {
         SortBy(c.fCriteria);
@@ -293,6 +296,49 @@ TEST_F(DSVViewTest, AViewOfThousandsOfRowsSortsAsTheCriteriaSay)
         std::sort(expected.begin(), expected.end(), [](const Expected& a, const Expected& b) { return a.fId < b.fId; });
         std::stable_sort(expected.begin(), expected.end(), c.fBefore);
         EXPECT_EQ(Rows(), order());
+    }
+}
+
+// A row without a record sorts as an empty number, after the records' rows of the same value,
+// rows without a record in the order they stood in: in a small table and in one of thousands
+// of rows alike, whatever order the rows lie in in memory.
+TEST_F(DSVViewTest, RowsWithoutARecordSortAsEmptyAfterEqualRecordsInTheirTableOrder)
+{
+    for (const int count : {5, 3000}) {
+        SCOPED_TRACE(count);
+        const auto price = [](int id) { return (id * 37) % 101 - 50; };
+        std::vector<std::string> cells;
+        for (int i = 0; i < count; ++i) {
+            cells.push_back(std::to_string(i));
+            cells.push_back(std::to_string(price(i)));
+        }
+        std::vector<std::vector<const char*>> rows;
+        for (size_t r = 0; r < cells.size(); r += 2) rows.push_back({cells[r].c_str(), cells[r + 1].c_str()});
+        MakeView({{"Id"}, kPrice}, rows);
+        // Made one after the other and put among the records' rows the other way round: the
+        // table holds bare[3] first and bare[0] last.
+        std::vector<TBRecordRow*> bare;
+        for (int i = 0; i < 4; ++i) bare.push_back(new TBRecordRow(nullptr));
+        InterfacePtr<ITBTableController> table(fView, IID_ITBTABLECONTROLLER);
+        auto& tableRows = table->GetRows();
+        for (size_t i = 0; i < bare.size(); ++i) {
+            bare[i]->AddRef();
+            tableRows.insert(tableRows.begin() + static_cast<std::ptrdiff_t>((bare.size() - i) * count / 5), bare[i]);
+        }
+        SortBy({{1, true}});
+        Organise();
+        std::vector<int> ids(static_cast<size_t>(count));
+        for (int i = 0; i < count; ++i) ids[static_cast<size_t>(i)] = i;
+        std::stable_sort(ids.begin(), ids.end(), [&](int a, int b) { return price(a) < price(b); });
+        const auto firstAbove = std::find_if(ids.begin(), ids.end(), [&](int id) { return price(id) > 0; });
+        const auto firstBare = static_cast<int32>(firstAbove - ids.begin());
+        std::string expected;
+        for (auto id = ids.begin(); id != ids.end(); ++id)
+            expected += (id == firstAbove ? "- - - - " : "") + std::to_string(*id) + (id + 1 == ids.end() ? "" : " ");
+        EXPECT_EQ(Rows(), expected);
+        for (int32 i = 0; i < 4; ++i) EXPECT_EQ(table->GetRow(firstBare + i), bare[static_cast<size_t>(3 - i)]);
+        TearDown();
+        ModelHostTest::SetUp();
     }
 }
 

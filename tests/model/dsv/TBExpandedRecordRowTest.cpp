@@ -11,6 +11,7 @@
 #include "ITBDSVFieldViewList.h"
 #include "ITBDSVGroupOptions.h"
 #include "ITBDSVRecordOrganizer.h"
+#include "ITBDSVSortOptions.h"
 #include "ITBDSVUtils.h"
 #include "ITBFieldDefinitionList.h"
 #include "ITBPreferences.h"
@@ -322,6 +323,22 @@ TEST_F(ExpandedRecordRowTest, ComponentRowsFollowTheirRecordInsideItsGroupThroug
     EXPECT_EQ(Rows(), "[DE] .1* .~S0 .~S1 .~S2 .3 [FR]");
     utils->ApplySort();
     EXPECT_EQ(Rows(), "[DE] .1* .~S0 .~S1 .~S2 .3 [FR]") << "rows kept through a regrouping show once";
+}
+
+// A flat table whose records show component rows is sorted with each record's component rows
+// kept under it.
+TEST_F(ExpandedRecordRowTest, ComponentRowsOfAFlatTableFollowTheirRecordThroughASort)
+{
+    Open("1", "Sizes");
+    Open("3", "Sizes");
+    ASSERT_EQ(Rows(), "1* ~S0 ~S1 ~S2 2 3* ~S0");
+    InterfacePtr<ITBDSVSortOptions> sort(fView, IID_ITBDSVSORTOPTIONS);
+    ITBDSVSortOptions::SortCriteria byKey;
+    byKey.fIndex = 0;
+    byKey.fAscending = kFalse;
+    sort->SetCriteriaList({byKey});
+    Organizer()->Sort();
+    EXPECT_EQ(Rows(), "3* ~S0 2 1* ~S0 ~S1 ~S2");
 }
 
 TEST_F(ExpandedRecordRowTest, HidingATabularFieldClosesItUnderEveryRecord)
