@@ -21,6 +21,8 @@
 
 namespace {
 
+constexpr size_t kKeptReplaceUnits = 4096;
+
 // The target of every UTF-8 decoding step: decoding allocates nothing but its result.
 std::array<UTF16, TBStringUtils::kConversionBufferUnits> gConversionBuffer;
 
@@ -211,9 +213,10 @@ void TBStringUtils::Replace(PMString& text, const PMString& search, const PMStri
     if (at == std::u16string::npos) return;
     // Built anew rather than edited in place, so that a long text with many occurrences is
     // not moved once per occurrence. Going on after each occurrence in the original text is
-    // going on after each inserted replacement.
-    std::u16string replaced;
-    replaced.reserve(units.size());
+    // going on after each inserted replacement. The thread keeps the room of the text it
+    // swapped out for the next call: cleansing replaces in every field of every record.
+    thread_local std::u16string replaced;
+    replaced.clear();
     size_t from = 0;
     for (; at != std::u16string::npos; at = units.find(what, from)) {
         replaced.append(units, from, at - from);
@@ -221,7 +224,9 @@ void TBStringUtils::Replace(PMString& text, const PMString& search, const PMStri
         from = at + what.size();
     }
     replaced.append(units, from);
-    text.Units() = std::move(replaced);
+    text.Units().swap(replaced);
+    // A long text's room is not kept past its call.
+    if (replaced.capacity() > kKeptReplaceUnits) std::u16string().swap(replaced);
 }
 
 int32 TBStringUtils::CountParts(const PMString& text, const PMString& separator)

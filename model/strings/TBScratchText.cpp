@@ -1,0 +1,19 @@
+#include "TBScratchText.h"
+
+namespace {
+
+// A text longer than this gives its room back when it is returned, so that one long field
+// does not keep its room for the life of the thread.
+constexpr size_t kKeptUnits = 4096;
+
+thread_local TBScratchText::Pool tPool;
+
+}  // namespace
+
+TBScratchText::TBScratchText() : fPool(&tPool)
+{
+    if (fPool->fDepth == fPool->fTexts.size()) fPool->fTexts.push_back(std::make_unique<PMString>());
+    fText = fPool->fTexts[fPool->fDepth++].get();
+    if (fText->Units().capacity() > kKeptUnits) std::u16string().swap(fText->Units());
+    fText->clear();
+}

@@ -1,0 +1,32 @@
+#pragma once
+// A text of the calling thread to build an intermediate result in, borrowed for the life of
+// the object. Formatting builds a text for every field of every record; a fresh string per
+// step made allocation the largest share of it, while the thread's texts keep their room
+// from one field to the next. Borrowing nests: a formatting that formats another field on
+// the way gets a text of its own.
+
+#include "base/PMString.h"
+
+#include <memory>
+#include <vector>
+
+class TBScratchText {
+public:
+    // The text starts empty.
+    TBScratchText();
+    ~TBScratchText() { --fPool->fDepth; }
+    TBScratchText(const TBScratchText&) = delete;
+    TBScratchText& operator=(const TBScratchText&) = delete;
+
+    PMString& Text() { return *fText; }
+
+    struct Pool {
+        std::vector<std::unique_ptr<PMString>> fTexts;
+        size_t fDepth = 0;
+    };
+
+private:
+    // Looked up once per borrowing: the thread's storage is reached through a call.
+    Pool* fPool;
+    PMString* fText;
+};
