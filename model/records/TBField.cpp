@@ -15,6 +15,7 @@
 #include "TBDataField.h"
 #include "TBError.h"
 #include "TBNumericOptions.h"
+#include "TBScratchText.h"
 #include "TBStringUtils.h"
 #include "TBTabularData.h"
 #include "TBTextServices.h"
@@ -234,23 +235,22 @@ void TBField::NoteTabularChange() const
     if (fFieldDefinition && fFieldDefinition->GetType() == ITBFieldDefinition::kTabular) ++TabularTextRevision();
 }
 
-void TBField::StoreFormatted(PMString text)
+void TBField::StoreFormatted(const PMString& text)
 {
     fStorage &= static_cast<uint8>(~(kFormattedIsContent | kFormattedAside));
     if (text.IsEmpty()) {
-        fFormattedAside.reset();
+        fFormattedAside.clear();
         return;
     }
     if (text == fContent) {
-        fFormattedAside.reset();
+        fFormattedAside.clear();
         fStorage |= kFormattedIsContent;
         return;
     }
-    text.SetTranslatable(kFalse);
-    if (fFormattedAside)
-        *fFormattedAside = std::move(text);
-    else
-        fFormattedAside = std::make_unique<PMString>(std::move(text));
+    // Copied into the room the field's text already has: a field formatted again mostly gets
+    // a text of about the same length.
+    fFormattedAside.Units() = text.Units();
+    fFormattedAside.SetTranslatable(kFalse);
     fStorage |= kFormattedAside;
 }
 
@@ -259,12 +259,12 @@ void TBField::DetachFormattedFromContent()
     if (!(fStorage & kFormattedIsContent)) return;
     fStorage &= static_cast<uint8>(~kFormattedIsContent);
     fStorage |= kFormattedAside;
-    fFormattedAside = std::make_unique<PMString>(fContent);
+    fFormattedAside = fContent;
 }
 
 const PMString& TBField::GetFormattedContentText() const
 {
-    if (fStorage & kFormattedAside) return *fFormattedAside;
+    if (fStorage & kFormattedAside) return fFormattedAside;
     return (fStorage & kFormattedIsContent) ? fContent : kEmptyString;
 }
 
@@ -288,16 +288,15 @@ void TBField::LoadFromStore(const TBValueStore& store, uint32 row, int32 column)
     fStorage &= static_cast<uint8>(~(kFormattedIsContent | kFormattedAside));
     switch (store.GetFormattedState(row, column)) {
     case TBValueStore::kFormattedIsContent:
-        fFormattedAside.reset();
+        fFormattedAside.clear();
         fStorage |= kFormattedIsContent;
         break;
     case TBValueStore::kFormattedAside:
-        if (!fFormattedAside) fFormattedAside = std::make_unique<PMString>();
-        store.GetFormattedText(row, column).AssignTo(*fFormattedAside);
+        store.GetFormattedText(row, column).AssignTo(fFormattedAside);
         fStorage |= kFormattedAside;
         break;
     default:
-        fFormattedAside.reset();
+        fFormattedAside.clear();
         break;
     }
     fFlags = store.GetFlags(row, column);
@@ -319,10 +318,10 @@ void TBField::SaveToStore(TBValueStore& store, uint32 row, int32 column) const
         store.SetFormattedState(row, column, TBValueStore::kFormattedIsContent, TBTextArena::kEmpty);
     } else if (fStorage & kFormattedAside) {
         const bool kept = store.GetFormattedState(row, column) == TBValueStore::kFormattedAside &&
-                          store.GetFormattedText(row, column).Equals(fFormattedAside->Units());
+                          store.GetFormattedText(row, column).Equals(fFormattedAside.Units());
         if (!kept)
             store.SetFormattedState(row, column, TBValueStore::kFormattedAside,
-                                    store.Texts(column).Add(fFormattedAside->Units()));
+                                    store.Texts(column).Add(fFormattedAside.Units()));
     } else {
         store.SetFormattedState(row, column, TBValueStore::kFormattedNone, TBTextArena::kEmpty);
     }
@@ -565,10 +564,12 @@ void TBField::BuildFormattedContent(ITBRecord* record)
     fFlags |= kFormattedBuilt;
     if (!fFieldDefinition) return;
     // The text is built apart from the field (most often it ends up equal to the content and
-    // is not kept); FormatInto writes it whole, from the content or its cleansed form.
-    PMString formatted;
+    // is not kept), in a text of the thread that keeps its room from field to field; FormatInto
+    // writes it whole, from the content or its cleansed form.
+    TBScratchText scratch;
+    PMString& formatted = scratch.Text();
     FormatInto(record, formatted);
-    StoreFormatted(std::move(formatted));
+    StoreFormatted(formatted);
     NoteTabularChange();
 }
 
@@ -806,11 +807,18 @@ enum class SecondsText { kNoNumber, kBeyondTime, kRead };
 
 // Seconds since 1970 read from text, fractions cut off. A number no time can hold is no
 // time either.
-SecondsText SecondsFromText(PMString text, int64& seconds)
+SecondsText SecondsFromText(const PMString& given, int64& seconds)
 {
-    text.StripWhiteSpace();
     double value = 0.0;
-    if (!ParseReal(text, value)) return std::isinf(value) ? SecondsText::kBeyondTime : SecondsText::kNoNumber;
+    const std::u16string& units = given.Units();
+    // Most such texts are plain digits: read where they are.
+    const bool plain = !units.empty() && !UnicodeUtils::IsWhiteSpace(units.front()) &&
+                       !UnicodeUtils::IsWhiteSpace(units.back()) && ReadPlainDecimal(units, value);
+    if (!plain) {
+        PMString text(given);
+        text.StripWhiteSpace();
+        if (!ParseReal(text, value)) return std::isinf(value) ? SecondsText::kBeyondTime : SecondsText::kNoNumber;
+    }
     constexpr double kLimit = 9.0e18;  // well inside the range of a 64-bit number
     if (std::fabs(value) > kLimit) return SecondsText::kBeyondTime;
     seconds = static_cast<int64>(std::trunc(value));
@@ -1090,9 +1098,11 @@ void TBField::FailTime(PMString& formatted)
 void TBField::CreateTimeFormattedContent()
 {
     if (!fFieldDefinition) return;
-    PMString formatted(GetFormattedContentText());
+    TBScratchText scratch;
+    PMString& formatted = scratch.Text();
+    formatted = GetFormattedContentText();
     FormatTime(formatted);
-    StoreFormatted(std::move(formatted));
+    StoreFormatted(formatted);
 }
 
 void TBField::FormatTime(PMString& formatted)
@@ -1129,12 +1139,13 @@ void TBField::FormatTime(PMString& formatted)
 
 bool TBField::FormatTimeRead(PMString& formatted)
 {
-    const std::string input = fFieldDefinition->GetDateTimeInputFormat().GetUTF8String();
-    const std::string output = fFieldDefinition->GetDateTimeOutputFormat().GetUTF8String();
+    const PMString& inputFormat = fFieldDefinition->GetDateTimeInputFormat();
     // Dates are numbered as UTC times: the number sorts and filters the same in every zone.
     tm time{};
     int64 seconds = 0;
-    if (!input.empty()) {
+    const bool parsed = !inputFormat.IsEmpty();
+    if (parsed) {
+        const std::string input = inputFormat.GetUTF8String();
         const std::string text = formatted.GetUTF8String();
         if (!TBTextServices::strptime(text.c_str(), input.c_str(), &time)) {
             FailTime(formatted);
@@ -1159,14 +1170,12 @@ bool TBField::FormatTimeRead(PMString& formatted)
                 break;
         }
     }
-    PMString written;
-    if (TBTextServices::strftime(written, output.c_str(), &time) == 0 || written.IsEmpty()) {
+    if (!TBTextServices::FormatTime(formatted, fFieldDefinition->GetDateTimeOutputFormat(), time)) {
         FailTime(formatted);
         return false;
     }
-    formatted = NotTranslated(written);
     fFlags |= kFormattedValid | kRealValid;
-    if (input.empty()) {
+    if (!parsed) {
         fContentAsReal = static_cast<double>(seconds);
         return true;
     }

@@ -235,7 +235,7 @@ private:
 
     // The formatted text is kept only where it differs from the content: most fields show
     // their content as it is, and a project holds millions of them.
-    void StoreFormatted(PMString text);
+    void StoreFormatted(const PMString& text);
     // Called before the content changes: a formatted text that was the content keeps it.
     void DetachFormattedFromContent();
 
@@ -253,7 +253,9 @@ private:
     ITBFieldDefinition* fFieldDefinition = nullptr;
     PMString fContent;
     PMReal fContentAsReal = 0.0;
-    std::unique_ptr<PMString> fFormattedAside;
+    // Held in the object, not apart: a field formatted for the first time then allocates at
+    // most the text's room.
+    PMString fFormattedAside;
     eDocState fDocState = kDocStateNotPlaced;
     Flags fFlags = 0;
     uint8 fStorage = 0;
