@@ -221,13 +221,13 @@ const PMString& NoText()
 // False when the text is not the number being formatted (a percentage already multiplied,
 // a content changed by preprocessing or cleansing, an exponent): its digits would show
 // another value. `room` keeps the digits.
-bool RoundFieldContent(const ITBField* field, int32 precision, double magnitude, std::string& room,
-                       std::string_view& digits)
+bool RoundFieldContent(const ITBFieldDefinition* definition, const PMString& content, int32 precision, double magnitude,
+                       std::string& room, std::string_view& digits)
 {
     TBScratchText scratch;
     PMString& text = scratch.Text();
-    text = field->GetContent();
-    if (const ITBFieldDefinition* definition = field->GetFieldDefinition()) {
+    text = content;
+    if (definition) {
         TBStringUtils::Replace(text, definition->GetImportThousandsSeparator(), NoText());
         const PMString& decimal = definition->GetImportDecimalSeparator();
         if (!decimal.IsEmpty() && decimal.Units() != u".") TBStringUtils::Replace(text, decimal, DefaultDecimal());
@@ -581,7 +581,8 @@ bool16 TBNumericOptions::EvaluateAdvancedExpressions(const PMReal& number, PMStr
 {
     if (!IsCustom()) return _EvaluateAdvancedExpressionSet(fMask, number, result, record, field);
     if (fAdvancedMalformed) return kFalse;
-    return ApplyAdvancedGroups(fAdvancedGroups, number, result, record, field);
+    return ApplyAdvancedGroups(fAdvancedGroups, number, result, record, field ? field->GetFieldDefinition() : nullptr,
+                               field ? &field->GetContent() : nullptr);
 }
 
 bool16 TBNumericOptions::_EvaluateAdvancedExpressionSet(const PMString& set, const PMReal& number, PMString& result,
@@ -589,7 +590,8 @@ bool16 TBNumericOptions::_EvaluateAdvancedExpressionSet(const PMString& set, con
 {
     std::vector<AdvancedGroup> groups;
     if (!ReadAdvancedGroups(set, groups)) return kFalse;
-    return ApplyAdvancedGroups(groups, number, result, record, field);
+    return ApplyAdvancedGroups(groups, number, result, record, field ? field->GetFieldDefinition() : nullptr,
+                               field ? &field->GetContent() : nullptr);
 }
 
 bool TBNumericOptions::ReadAdvancedGroups(const PMString& set, std::vector<AdvancedGroup>& groups) const
@@ -608,7 +610,8 @@ bool TBNumericOptions::ReadAdvancedGroups(const PMString& set, std::vector<Advan
 }
 
 bool16 TBNumericOptions::ApplyAdvancedGroups(const std::vector<AdvancedGroup>& groups, const PMReal& number,
-                                             PMString& result, const ITBRecord* record, const ITBField* field) const
+                                             PMString& result, const ITBRecord* record,
+                                             const ITBFieldDefinition* definition, const PMString* content) const
 {
     AdvancedFormat format;
     const PMReal magnitude = Abs(number);
@@ -627,8 +630,8 @@ bool16 TBNumericOptions::ApplyAdvancedGroups(const std::vector<AdvancedGroup>& g
     thread_local std::string contentDigits;
     char buffer[kFixedRoom];
     std::string_view written;
-    if (!field || precision <= 0 || !format.fPrecisionApplied ||
-        !RoundFieldContent(field, precision, ToDouble(magnitude), contentDigits, written))
+    if (!content || precision <= 0 || !format.fPrecisionApplied ||
+        !RoundFieldContent(definition, *content, precision, ToDouble(magnitude), contentDigits, written))
         written = MagnitudeDigits(*this, ToDouble(magnitude), precision, buffer);
     const size_t point = written.rfind('.');
     const size_t integerLength = point == std::string_view::npos ? written.size() : point;
@@ -683,6 +686,20 @@ void TBNumericOptions::_Apply(const PMReal& number, PMString& result, const ITBR
                               const ITBField* field) const
 {
     if (IsCustom() && EvaluateAdvancedExpressions(number, result, record, field)) return;
+    ApplyPlain(number, result);
+}
+
+void TBNumericOptions::_Apply(const PMReal& number, PMString& result, const ITBRecord* record,
+                              const ITBFieldDefinition* definition, const PMString& content) const
+{
+    if (IsCustom() && !fAdvancedMalformed &&
+        ApplyAdvancedGroups(fAdvancedGroups, number, result, record, definition, &content))
+        return;
+    ApplyPlain(number, result);
+}
+
+void TBNumericOptions::ApplyPlain(const PMReal& number, PMString& result) const
+{
 
     const bool positive = ToDouble(number) >= -kTolerance;
     const PlainLayout& layout = positive ? fPositiveLayout : fNegativeLayout;

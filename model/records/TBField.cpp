@@ -564,81 +564,109 @@ void TBField::BuildFormattedContent(ITBRecord* record)
     fFlags |= kFormattedBuilt;
     if (!fFieldDefinition) return;
     // The text is built apart from the field (most often it ends up equal to the content and
-    // is not kept), in a text of the thread that keeps its room from field to field; FormatInto
+    // is not kept), in a text of the thread that keeps its room from field to field; FormatValue
     // writes it whole, from the content or its cleansed form.
     TBScratchText scratch;
     PMString& formatted = scratch.Text();
-    FormatInto(record, formatted);
+    Formatting value{*fFieldDefinition, fContent, record, this, fFlags, fContentAsReal};
+    FormatValue(value, formatted);
     StoreFormatted(formatted);
     NoteTabularChange();
 }
 
 bool TBField::FormatsAsItsContent(const ITBFieldDefinition* definition, const TBTextArena::Text& content)
 {
-    if (!definition || definition->GetPreprocessMethod() != ITBFieldDefinition::kPreprocessNone) return false;
+    switch (FormatsAsItsContent(definition)) {
+    case kAsContent:
+        return true;
+    case kAsContentUnlessWhiteSpaceAtEnds:
+        return content.IsEmpty() ||
+               !(UnicodeUtils::IsWhiteSpace(content.At(0)) || UnicodeUtils::IsWhiteSpace(content.At(content.Length() - 1)));
+    default:
+        return false;
+    }
+}
+
+TBField::eAsContent TBField::FormatsAsItsContent(const ITBFieldDefinition* definition)
+{
+    if (!definition || definition->GetPreprocessMethod() != ITBFieldDefinition::kPreprocessNone) return kNotAsContent;
     switch (definition->GetType()) {
     case ITBFieldDefinition::kNumeric:
     case ITBFieldDefinition::kDateTime:
     case ITBFieldDefinition::kTabular:  // notes each change of its text
-        return false;
+        return kNotAsContent;
     default:
         break;
     }
-    if (definition->GetStripWhiteSpace() && !content.IsEmpty() &&
-        (UnicodeUtils::IsWhiteSpace(content.At(0)) || UnicodeUtils::IsWhiteSpace(content.At(content.Length() - 1))))
-        return false;
     const ITBTextOptions& options = definition->GetTextOptions();
-    return options.BeginStringPairs() == options.EndStringPairs() && options.GetPrefix().IsEmpty() &&
-           options.GetSuffix().IsEmpty();
+    if (options.BeginStringPairs() != options.EndStringPairs() || !options.GetPrefix().IsEmpty() ||
+        !options.GetSuffix().IsEmpty())
+        return kNotAsContent;
+    return definition->GetStripWhiteSpace() ? kAsContentUnlessWhiteSpaceAtEnds : kAsContent;
 }
 
-void TBField::FormatInto(ITBRecord* record, PMString& formatted)
+bool TBField::FormatsWithoutObject(const ITBFieldDefinition* definition)
 {
-    const ITBTextOptions& textOptions = fFieldDefinition->GetTextOptions();
-    const PMString& name = fFieldDefinition->GetName();
+    if (!definition || definition->GetPreprocessMethod() != ITBFieldDefinition::kPreprocessNone) return false;
+    if (definition->GetType() == ITBFieldDefinition::kTabular) return false;
+    const TBNumericOptions& options = definition->GetNumericOptions();
+    return definition->GetType() != ITBFieldDefinition::kNumeric ||
+           !(options.GetCategory() == TBNumericOptions::kFormatCategoryCustom && options.IsCustomSet());
+}
+
+void TBField::FormatValue(Formatting& value, PMString& formatted)
+{
+    const ITBFieldDefinition& definition = value.fDefinition;
+    const ITBTextOptions& textOptions = definition.GetTextOptions();
+    const PMString& name = definition.GetName();
 
     PMString preprocessed;
-    const PMString& source = RunPreprocessor(record, preprocessed) ? preprocessed : fContent;
-    if (!textOptions.ApplyCleansing(name, record, source, formatted)) formatted = source;
+    const PMString& source =
+        value.fField && value.fField->RunPreprocessor(value.fRecord, preprocessed) ? preprocessed : value.fContent;
+    if (!textOptions.ApplyCleansing(name, value.fRecord, source, formatted)) formatted = source;
 
-    switch (fFieldDefinition->GetType()) {
+    switch (definition.GetType()) {
     case ITBFieldDefinition::kNumeric:
-        fFlags |= kFormattedValid;
+        value.fFlags |= kFormattedValid;
         // Text that is no number stays as cleansed, without prefix and suffix.
-        if (!FormatNumber(record, formatted)) return;
+        if (!FormatNumber(value, formatted)) return;
         break;
     case ITBFieldDefinition::kDateTime:
-        FormatTime(formatted);
+        FormatTime(value, formatted);
         // Text that is no date stays as cleansed, without prefix and suffix.
-        if (!HasFlag(kRealValid)) return;
+        if (!(value.fFlags & kRealValid)) return;
         break;
     default:
-        fFlags |= kFormattedValid;
-        if (fFieldDefinition->GetStripWhiteSpace()) formatted.StripWhiteSpace(PMString::kLeadingAndTrailingWhiteSpace);
+        value.fFlags |= kFormattedValid;
+        if (definition.GetStripWhiteSpace()) formatted.StripWhiteSpace(PMString::kLeadingAndTrailingWhiteSpace);
         break;
     }
-    textOptions.Apply(record, formatted, formatted, name);
+    textOptions.Apply(value.fRecord, formatted, formatted, name);
     formatted.SetTranslatable(kFalse);
 }
 
-bool16 TBField::FormatNumber(ITBRecord* record, PMString& formatted)
+bool16 TBField::FormatNumber(Formatting& value, PMString& formatted)
 {
-    const TBNumericOptions& options = fFieldDefinition->GetNumericOptions();
+    const TBNumericOptions& options = value.fDefinition.GetNumericOptions();
     PMReal real = 0.0;
-    const bool16 converted = ConvertToReal(formatted, real);
-    fContentAsReal = real;
-    SetFlag(kRealValid, converted);
+    const bool16 converted = ConvertToReal(&value.fDefinition, formatted, real);
+    value.fReal = real;
+    value.SetFlag(kRealValid, converted);
     if (options.GetCategory() == TBNumericOptions::kFormatCategoryCustom && options.IsCustomSet()) {
-        EvaluateCustomSets(record, options, formatted);
+        // Only a field object comes here (FormatsWithoutObject).
+        if (value.fField) value.fField->EvaluateCustomSets(value.fRecord, options, formatted);
         return kTrue;
     }
     if (!converted) return kFalse;
-    if (options.GetCategory() == TBNumericOptions::kFormatCategoryPercentage) fContentAsReal = fContentAsReal * 100.0;
+    if (options.GetCategory() == TBNumericOptions::kFormatCategoryPercentage) value.fReal = value.fReal * 100.0;
     if (options.GetMask().Units() == u"$$$") {
-        formatted = fContent;
+        formatted = value.fContent;
         return kTrue;
     }
-    options._Apply(fContentAsReal, formatted, record, this);
+    if (value.fField)
+        options._Apply(value.fReal, formatted, value.fRecord, value.fField);
+    else
+        options._Apply(value.fReal, formatted, value.fRecord, &value.fDefinition, value.fContent);
     return kTrue;
 }
 
@@ -855,12 +883,17 @@ bool16 TBField::StripIllegalCharsForRealConversion(PMString& text)
 
 bool16 TBField::ConvertToReal(const PMString& text, PMReal& real) const
 {
-    if (!fFieldDefinition) return kFalse;
+    return ConvertToReal(fFieldDefinition, text, real);
+}
+
+bool16 TBField::ConvertToReal(const ITBFieldDefinition* definition, const PMString& text, PMReal& real)
+{
+    if (!definition) return kFalse;
     real = 0.0;
     if (text.IsEmpty()) return kFalse;
-    const PMString& importDecimal = fFieldDefinition->GetImportDecimalSeparator();
+    const PMString& importDecimal = definition->GetImportDecimalSeparator();
     double plain = 0.0;
-    if (LeavesPlainDecimals(fFieldDefinition->GetImportThousandsSeparator()) &&
+    if (LeavesPlainDecimals(definition->GetImportThousandsSeparator()) &&
         (importDecimal.Units() == u"." || LeavesPlainDecimals(importDecimal)) &&
         ReadPlainDecimal(text.Units(), plain)) {
         real = plain;
@@ -868,12 +901,12 @@ bool16 TBField::ConvertToReal(const PMString& text, PMReal& real) const
     }
     PMString copy(text);
     copy.StripWhiteSpace();
-    const PMString& thousands = fFieldDefinition->GetImportThousandsSeparator();
+    const PMString& thousands = definition->GetImportThousandsSeparator();
     if (!thousands.IsEmpty()) {
         for (int32 at = copy.IndexOfString(thousands); at >= 0; at = copy.IndexOfString(thousands, at))
             copy.Remove(at, thousands.CharCount());
     }
-    const PMString& decimal = fFieldDefinition->GetImportDecimalSeparator();
+    const PMString& decimal = definition->GetImportDecimalSeparator();
     if (!decimal.IsEmpty() && !(decimal == PMString("."))) {
         const int32 at = copy.LastIndexOfString(decimal);
         if (at >= 0) {
@@ -1088,11 +1121,12 @@ private:
 
 }  // namespace
 
-void TBField::FailTime(PMString& formatted)
+void TBField::FailTime(Formatting& value, PMString& formatted)
 {
-    fFlags |= kFormattedValid | kRealValid;
-    formatted = PMString("???", PMString::kDontTranslateDuringCall);
-    fContentAsReal = 0.0;
+    value.fFlags |= kFormattedValid | kRealValid;
+    formatted.Units() = u"???";
+    formatted.SetTranslatable(kFalse);
+    value.fReal = 0.0;
 }
 
 void TBField::CreateTimeFormattedContent()
@@ -1101,45 +1135,46 @@ void TBField::CreateTimeFormattedContent()
     TBScratchText scratch;
     PMString& formatted = scratch.Text();
     formatted = GetFormattedContentText();
-    FormatTime(formatted);
+    Formatting value{*fFieldDefinition, fContent, nullptr, this, fFlags, fContentAsReal};
+    FormatTime(value, formatted);
     StoreFormatted(formatted);
 }
 
-void TBField::FormatTime(PMString& formatted)
+void TBField::FormatTime(Formatting& value, PMString& formatted)
 {
     if (formatted.IsEmpty()) {
-        fFlags |= kFormattedValid | kRealValid;
-        fContentAsReal = 0.0;
+        value.fFlags |= kFormattedValid | kRealValid;
+        value.fReal = 0.0;
         return;
     }
-    const PMString& inputFormat = fFieldDefinition->GetDateTimeInputFormat();
-    const PMString& outputFormat = fFieldDefinition->GetDateTimeOutputFormat();
+    const PMString& inputFormat = value.fDefinition.GetDateTimeInputFormat();
+    const PMString& outputFormat = value.fDefinition.GetDateTimeOutputFormat();
     if (!inputFormat.IsEmpty() && ParsedDates::Keeps(inputFormat, outputFormat)) {
         ParsedDates& dates = ParsedDates::OfThisThread();
         if (const ParsedDates::Outcome* kept = dates.Find(formatted, inputFormat, outputFormat)) {
-            if (!kept->fRead) return FailTime(formatted);
+            if (!kept->fRead) return FailTime(value, formatted);
             formatted.Units() = kept->fWritten;
             formatted.SetTranslatable(kFalse);
-            fFlags |= kFormattedValid | kRealValid;
-            fContentAsReal = kept->fSeconds;
+            value.fFlags |= kFormattedValid | kRealValid;
+            value.fReal = kept->fSeconds;
             return;
         }
         const PMString text(formatted);
         ParsedDates::Outcome outcome;
-        outcome.fRead = FormatTimeRead(formatted);
+        outcome.fRead = FormatTimeRead(value, formatted);
         if (outcome.fRead) {
             outcome.fWritten = formatted.Units();
-            outcome.fSeconds = ::ToDouble(fContentAsReal);
+            outcome.fSeconds = ::ToDouble(value.fReal);
         }
         dates.Keep(text, inputFormat, outputFormat, std::move(outcome));
         return;
     }
-    FormatTimeRead(formatted);
+    FormatTimeRead(value, formatted);
 }
 
-bool TBField::FormatTimeRead(PMString& formatted)
+bool TBField::FormatTimeRead(Formatting& value, PMString& formatted)
 {
-    const PMString& inputFormat = fFieldDefinition->GetDateTimeInputFormat();
+    const PMString& inputFormat = value.fDefinition.GetDateTimeInputFormat();
     // Dates are numbered as UTC times: the number sorts and filters the same in every zone.
     tm time{};
     int64 seconds = 0;
@@ -1148,40 +1183,48 @@ bool TBField::FormatTimeRead(PMString& formatted)
         const std::string input = inputFormat.GetUTF8String();
         const std::string text = formatted.GetUTF8String();
         if (!TBTextServices::strptime(text.c_str(), input.c_str(), &time)) {
-            FailTime(formatted);
+            FailTime(value, formatted);
             return false;
         }
     } else {
-        switch (SecondsFromText(GetFormattedContent(), seconds)) {
+        switch (SecondsFromText(value.Shown(), seconds)) {
             case SecondsText::kNoNumber:
                 // Text that is no date stays as it is, without a number to sort or filter by.
-                fFlags |= kFormattedValid;
-                fFlags &= static_cast<Flags>(~kRealValid);
-                fContentAsReal = 0.0;
+                value.fFlags |= kFormattedValid;
+                value.fFlags &= static_cast<Flags>(~kRealValid);
+                value.fReal = 0.0;
                 return true;
             case SecondsText::kBeyondTime:
-                FailTime(formatted);
+                FailTime(value, formatted);
                 return false;
             case SecondsText::kRead:
                 if (!TBTextServices::BreakDownUTC(seconds, &time)) {
-                    FailTime(formatted);
+                    FailTime(value, formatted);
                     return false;
                 }
                 break;
         }
     }
-    if (!TBTextServices::FormatTime(formatted, fFieldDefinition->GetDateTimeOutputFormat(), time)) {
-        FailTime(formatted);
+    if (!TBTextServices::FormatTime(formatted, value.fDefinition.GetDateTimeOutputFormat(), time)) {
+        FailTime(value, formatted);
         return false;
     }
-    fFlags |= kFormattedValid | kRealValid;
+    value.fFlags |= kFormattedValid | kRealValid;
     if (!parsed) {
-        fContentAsReal = static_cast<double>(seconds);
+        value.fReal = static_cast<double>(seconds);
         return true;
     }
     if (time.tm_year == 0) time.tm_year = 100;
-    fContentAsReal = static_cast<double>(TBTextServices::SecondsFromUTC(time));
+    value.fReal = static_cast<double>(TBTextServices::SecondsFromUTC(time));
     return true;
+}
+
+const PMString& TBField::Formatting::Shown() const
+{
+    if (fField) return fField->GetFormattedContent();
+    // A cell is formatted by a build, which has cleared the valid bit: GetFormattedContent of
+    // its field would answer the content.
+    return (fFlags & kErroneous) ? kEmptyString : fContent;
 }
 
 PMReal TBField::ConvertFormattedTimeToReal(const PMString& text) const
