@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <optional>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -224,14 +225,24 @@ const PMString& NoText()
 bool RoundFieldContent(const ITBFieldDefinition* definition, const PMString& content, int32 precision, double magnitude,
                        std::string& room, std::string_view& digits)
 {
-    TBScratchText scratch;
-    PMString& text = scratch.Text();
-    text = content;
+    // The content is read where it is unless an import separator occurs in it.
+    const PMString* source = &content;
+    std::optional<TBScratchText> scratch;
+    const auto replace = [&](const PMString& search, const PMString& replacement) {
+        if (search.IsEmpty() || !source->Contains(search)) return;
+        if (!scratch) {
+            scratch.emplace();
+            scratch->Text() = content;
+            source = &scratch->Text();
+        }
+        TBStringUtils::Replace(scratch->Text(), search, replacement);
+    };
     if (definition) {
-        TBStringUtils::Replace(text, definition->GetImportThousandsSeparator(), NoText());
+        replace(definition->GetImportThousandsSeparator(), NoText());
         const PMString& decimal = definition->GetImportDecimalSeparator();
-        if (!decimal.IsEmpty() && decimal.Units() != u".") TBStringUtils::Replace(text, decimal, DefaultDecimal());
+        if (decimal.Units() != u".") replace(decimal, DefaultDecimal());
     }
+    const PMString& text = *source;
     // Room in front for a zero before the point and a carry, behind for the places.
     room.assign(2, '0');
     size_t points = 0;
@@ -627,7 +638,7 @@ bool16 TBNumericOptions::ApplyAdvancedGroups(const std::vector<AdvancedGroup>& g
     const PMString& decimal = *format.fDecimal;
     const PMString& prefix = *format.fPrefix;
 
-    thread_local std::string contentDigits;
+    std::string contentDigits;
     char buffer[kFixedRoom];
     std::string_view written;
     if (!content || precision <= 0 || !format.fPrecisionApplied ||

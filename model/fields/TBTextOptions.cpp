@@ -4,7 +4,6 @@
 #include "ITBRegExUtils.h"
 #include "TBCleansingParser.h"
 #include "TBEmbeddedCommandParser.h"
-#include "TBScratchText.h"
 #include "TBStringUtils.h"
 #include "TBTextConversions.h"
 #include "TBUntranslatable.h"
@@ -356,15 +355,21 @@ bool16 TBTextOptions::ApplyCleansing(const PMString& fieldName, ITBRecord* recor
                                      PMString& result) const
 {
     if (fReplaceSet.empty()) return kFalse;
-    // Most texts hold none of the keys: each plain pair is searched for first, and the text is
-    // copied, into a text of the thread that keeps its room, only when one occurs.
-    TBScratchText scratch;
-    PMString& working = scratch.Text();
-    bool copied = false;
-    const auto copy = [&]() -> PMString& {
-        if (!copied) working = text;
-        copied = true;
-        return working;
+    if (&result == &text) {
+        const PMString given(text);
+        return ApplyCleansing(fieldName, record, given, result);
+    }
+    // Most texts hold none of the keys: nothing is copied until a pair occurs. The first plain
+    // pair that occurs commits the cleansing to a changed text, which is then built straight
+    // into `result`; an expression's trial, which may change nothing, goes to a text apart.
+    PMString* working = nullptr;
+    PMString apart;
+    const auto trial = [&]() -> PMString& {
+        if (!working) {
+            apart = text;
+            working = &apart;
+        }
+        return *working;
     };
     bool changed = false;
     PMString commandsOutput;
@@ -378,8 +383,8 @@ bool16 TBTextOptions::ApplyCleansing(const PMString& fieldName, ITBRecord* recor
         }
 
         if (text.IsEmpty() && key.IsEmpty()) {
-            copied = true;
-            working = *replacement;
+            if (!working) working = &result;
+            *working = *replacement;
             changed = true;
             continue;
         }
@@ -388,18 +393,25 @@ bool16 TBTextOptions::ApplyCleansing(const PMString& fieldName, ITBRecord* recor
         // A few growing pairs in a row would otherwise multiply the text until memory runs out.
         bool tooLong = false;
         if (kind == PairKind::kPlain) {
-            const PMString& current = copied ? working : text;
-            tooLong = WouldGrowBeyondBound(current, key, *replacement);
-            if (!tooLong && !key.IsEmpty() && current.Contains(key)) {
-                TBStringUtils::Replace(copy(), key, *replacement);
+            tooLong = WouldGrowBeyondBound(working ? *working : text, key, *replacement);
+            if (tooLong || key.IsEmpty()) {
+                // An empty key occurs nowhere.
+            } else if (working) {
+                if (working->Contains(key)) {
+                    TBStringUtils::Replace(*working, key, *replacement);
+                    changed = true;
+                }
+            } else if (TBStringUtils::Replace(text, key, *replacement, result)) {
+                result.SetTranslatable(text.GetTranslatable());
+                working = &result;
                 changed = true;
             }
         } else if (pattern.Units() == kSuperscriptDecimals) {
-            if (SuperscriptDecimals(copy())) changed = true;
+            if (SuperscriptDecimals(trial())) changed = true;
         } else if (Utils<ITBRegExUtils> regex; regex) {
             const bool16 replaced = kind == PairKind::kRegEx
-                                        ? regex->ProcessRegExReplacement_OLD(pattern, *replacement, copy())
-                                        : regex->ProcessRegExReplacement_NEW(pattern, *replacement, copy());
+                                        ? regex->ProcessRegExReplacement_OLD(pattern, *replacement, trial())
+                                        : regex->ProcessRegExReplacement_NEW(pattern, *replacement, trial());
             if (replaced) changed = true;
             tooLong = regex->WasLastReplacementTooLong() != kFalse;
         }
@@ -408,7 +420,7 @@ bool16 TBTextOptions::ApplyCleansing(const PMString& fieldName, ITBRecord* recor
             return kTrue;
         }
     }
-    if (changed) result = working;
+    if (changed && working != &result) result = *working;
     return changed ? kTrue : kFalse;
 }
 

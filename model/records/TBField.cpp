@@ -576,7 +576,12 @@ void TBField::BuildFormattedContent(ITBRecord* record)
 
 bool TBField::FormatsAsItsContent(const ITBFieldDefinition* definition, const TBTextArena::Text& content)
 {
-    switch (FormatsAsItsContent(definition)) {
+    return FormatsAsItsContent(FormatsAsItsContent(definition), content);
+}
+
+bool TBField::FormatsAsItsContent(eAsContent way, const TBTextArena::Text& content)
+{
+    switch (way) {
     case kAsContent:
         return true;
     case kAsContentUnlessWhiteSpaceAtEnds:
@@ -819,6 +824,27 @@ bool ReadPlainDecimal(std::u16string_view units, double& value)
         ascii[i] = static_cast<char>(c);
     }
     if (digits == 0) return false;
+    // Up to 15 digits with up to 22 decimals: the digits as a whole number and the power of
+    // ten are exact doubles, so their quotient is the correctly rounded value from_chars
+    // gives, at a fraction of its cost.
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (digits <= 15) {
+        uint64 whole = 0;
+        size_t decimals = 0;
+        bool afterPoint = false;
+        for (char16_t c : units) {
+            if (c == u'.') {
+                afterPoint = true;
+            } else if (c != u'-') {
+                whole = whole * 10 + static_cast<uint64>(c - u'0');
+                if (afterPoint) ++decimals;
+            }
+        }
+        value = static_cast<double>(whole) / kPowers[decimals];
+        if (units[0] == u'-') value = -value;
+        return true;
+    }
     const auto [end, error] = std::from_chars(ascii, ascii + units.size(), value);
     return error == std::errc() && end == ascii + units.size() && std::isfinite(value);
 }
@@ -1037,24 +1063,51 @@ public:
         double fSeconds = 0;
     };
 
-    static bool Keeps(const PMString& input, const PMString& output)
+    // The formats and locales a date's outcome depends on. Every date of a column asks with
+    // the same ones: they are compared with the last ones asked for and numbered, so that a
+    // slot compares a number instead of their texts.
+    struct Context {
+        bool fKeeps = false;  // see Keeps
+        uint32 fNumber = 0;
+        size_t fHash = 0;
+    };
+    const Context& ContextOf(const PMString& input, const PMString& output)
     {
-        const auto zoned = [](const PMString& format) {
-            return format.Units().find_first_of(u"szZ+") != std::u16string::npos;
+        const std::string& hostLocale = ObjectModel::Get().GetLocale();
+        const char* timeLocale = ThreadTimeLocale();
+        const auto same = [&](const Known& known) {
+            return known.fInput == input.Units() && known.fOutput == output.Units() &&
+                   known.fHostLocale == hostLocale && known.fTimeLocale == timeLocale;
         };
-        return !zoned(input) && !zoned(output);
+        if (fLast < fKnown.size() && same(fKnown[fLast])) return fKnown[fLast].fContext;
+        for (fLast = 0; fLast < fKnown.size(); ++fLast)
+            if (same(fKnown[fLast])) return fKnown[fLast].fContext;
+        // A thread that went through many formats starts its numbering and slots afresh.
+        if (fKnown.size() == kContexts) {
+            fKnown.clear();
+            for (Slot& slot : fSlots) slot.fUsed = false;
+        }
+        Known known;
+        known.fInput = input.Units();
+        known.fOutput = output.Units();
+        known.fHostLocale = hostLocale;
+        known.fTimeLocale = timeLocale;
+        known.fContext.fKeeps = Keeps(input, output);
+        known.fContext.fNumber = static_cast<uint32>(fKnown.size());
+        known.fContext.fHash = (std::hash<std::u16string>()(input.Units()) * 31) ^
+                               (std::hash<std::u16string>()(output.Units()) * 17);
+        fKnown.push_back(std::move(known));
+        fLast = fKnown.size() - 1;
+        return fKnown.back().fContext;
     }
 
-    // The outcome kept for `text` under these formats and the thread's locales; nil when none.
-    const Outcome* Find(const PMString& text, const PMString& input, const PMString& output)
+    // The outcome kept for `text` in the context; nil when none.
+    const Outcome* Find(const PMString& text, const Context& context)
     {
-        Slot* pair = PairOf(text, input, output);
+        Slot* pair = PairOf(text, context);
         for (int32 i = 0; i < 2; ++i) {
             Slot& slot = pair[i];
-            if (!slot.fUsed || slot.fText != text.Units() || slot.fInput != input.Units() ||
-                slot.fOutput != output.Units() || slot.fHostLocale != ObjectModel::Get().GetLocale() ||
-                slot.fTimeLocale != ThreadTimeLocale())
-                continue;
+            if (!slot.fUsed || slot.fContext != context.fNumber || slot.fText != text.Units()) continue;
             pair[i].fRecent = true;
             pair[1 - i].fRecent = false;
             return &slot.fOutcome;
@@ -1062,19 +1115,16 @@ public:
         return nullptr;
     }
 
-    void Keep(const PMString& text, const PMString& input, const PMString& output, Outcome outcome)
+    void Keep(const PMString& text, const Context& context, Outcome outcome)
     {
-        Slot* pair = PairOf(text, input, output);
+        Slot* pair = PairOf(text, context);
         // The one of the two used less lately goes.
         Slot& slot = pair[0].fRecent ? pair[1] : pair[0];
         pair[0].fRecent = &slot == &pair[0];
         pair[1].fRecent = &slot == &pair[1];
         slot.fUsed = true;
         slot.fText = text.Units();
-        slot.fInput = input.Units();
-        slot.fOutput = output.Units();
-        slot.fHostLocale = ObjectModel::Get().GetLocale();
-        slot.fTimeLocale = ThreadTimeLocale();
+        slot.fContext = context.fNumber;
         slot.fOutcome = std::move(outcome);
     }
 
@@ -1085,16 +1135,30 @@ public:
     }
 
 private:
+    // Formats naming a time zone or seconds since 1970 depend on the process's zone as well.
+    static bool Keeps(const PMString& input, const PMString& output)
+    {
+        const auto zoned = [](const PMString& format) {
+            return format.Units().find_first_of(u"szZ+") != std::u16string::npos;
+        };
+        return !zoned(input) && !zoned(output);
+    }
+
     static constexpr size_t kSlots = 4096;  // in pairs: two texts of one hash both stay
+    static constexpr size_t kContexts = 64;
     struct Slot {
         bool fUsed = false;
         bool fRecent = false;
+        uint32 fContext = 0;
         std::u16string fText;
+        Outcome fOutcome;
+    };
+    struct Known {
         std::u16string fInput;
         std::u16string fOutput;
         std::string fHostLocale;  // the locale of formats without one of their own
-        std::string fTimeLocale;
-        Outcome fOutcome;
+        std::string fTimeLocale;  // the thread's, used where a format's named one is missing
+        Context fContext;
     };
 
     // The thread's time locale, used where a format's named one is missing.
@@ -1108,15 +1172,15 @@ private:
         return name ? name : "";
     }
 
-    Slot* PairOf(const PMString& text, const PMString& input, const PMString& output)
+    Slot* PairOf(const PMString& text, const Context& context)
     {
-        const size_t hash = std::hash<std::u16string>()(text.Units()) ^
-                            (std::hash<std::u16string>()(input.Units()) * 31) ^
-                            (std::hash<std::u16string>()(output.Units()) * 17);
+        const size_t hash = std::hash<std::u16string>()(text.Units()) ^ context.fHash;
         return &fSlots[(hash % (kSlots / 2)) * 2];
     }
 
     std::vector<Slot> fSlots = std::vector<Slot>(kSlots);
+    std::vector<Known> fKnown;
+    size_t fLast = 0;
 };
 
 }  // namespace
@@ -1149,9 +1213,10 @@ void TBField::FormatTime(Formatting& value, PMString& formatted)
     }
     const PMString& inputFormat = value.fDefinition.GetDateTimeInputFormat();
     const PMString& outputFormat = value.fDefinition.GetDateTimeOutputFormat();
-    if (!inputFormat.IsEmpty() && ParsedDates::Keeps(inputFormat, outputFormat)) {
-        ParsedDates& dates = ParsedDates::OfThisThread();
-        if (const ParsedDates::Outcome* kept = dates.Find(formatted, inputFormat, outputFormat)) {
+    ParsedDates* dates = inputFormat.IsEmpty() ? nullptr : &ParsedDates::OfThisThread();
+    const ParsedDates::Context context = dates ? dates->ContextOf(inputFormat, outputFormat) : ParsedDates::Context();
+    if (dates && context.fKeeps) {
+        if (const ParsedDates::Outcome* kept = dates->Find(formatted, context)) {
             if (!kept->fRead) return FailTime(value, formatted);
             formatted.Units() = kept->fWritten;
             formatted.SetTranslatable(kFalse);
@@ -1166,7 +1231,7 @@ void TBField::FormatTime(Formatting& value, PMString& formatted)
             outcome.fWritten = formatted.Units();
             outcome.fSeconds = ::ToDouble(value.fReal);
         }
-        dates.Keep(text, inputFormat, outputFormat, std::move(outcome));
+        dates->Keep(text, context, std::move(outcome));
         return;
     }
     FormatTimeRead(value, formatted);

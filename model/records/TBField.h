@@ -111,6 +111,7 @@ public:
     // for a column.
     enum eAsContent { kNotAsContent, kAsContent, kAsContentUnlessWhiteSpaceAtEnds };
     static eAsContent FormatsAsItsContent(const ITBFieldDefinition* definition);
+    static bool FormatsAsItsContent(eAsContent way, const TBTextArena::Text& content);
     bool16 IsErroneous() const override { return HasFlag(kErroneous); }
 
     bool16 HasSelectedImage() const override;

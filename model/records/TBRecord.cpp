@@ -888,19 +888,8 @@ void TBRecord::CreateFormattedContentAt(ITBRecord* record, int32 index, Formatti
     TBRecord* plain = PlainRecordOf(record);
     if (plain && plain->IsStoredCell(index)) {
         const FormattingScratch::Way& way = scratch.WayOf(plain->fStore->GetDefinition(index));
-        bool asContent = false;
-        switch (way.fAsContent) {
-        case TBField::kAsContent:
-            asContent = true;
-            break;
-        case TBField::kAsContentUnlessWhiteSpaceAtEnds:
-            asContent = TBField::FormatsAsItsContent(plain->fStore->GetDefinition(index),
-                                                     plain->fStore->GetContent(plain->fRow, index));
-            break;
-        default:
-            break;
-        }
-        if (asContent) {
+        if (way.fAsContent != TBField::kNotAsContent &&
+            TBField::FormatsAsItsContent(way.fAsContent, plain->fStore->GetContent(plain->fRow, index))) {
             plain->FormatCellAsItsContent(index);
             return;
         }
