@@ -610,6 +610,19 @@ TBField::eAsContent TBField::FormatsAsItsContent(const ITBFieldDefinition* defin
     return definition->GetStripWhiteSpace() ? kAsContentUnlessWhiteSpaceAtEnds : kAsContent;
 }
 
+namespace {
+
+// False when neither end of the text is white space: printable ASCII never is, and asking the
+// Unicode tables for both ends of every text field was a noticeable part of formatting.
+bool MayStripAtEnds(const PMString& text)
+{
+    const std::u16string& units = text.Units();
+    const auto printable = [](char16_t c) { return c > u' ' && c < 0x7F; };
+    return !units.empty() && !(printable(units.front()) && printable(units.back()));
+}
+
+}  // namespace
+
 bool TBField::FormatsWithoutObject(const ITBFieldDefinition* definition)
 {
     if (!definition || definition->GetPreprocessMethod() != ITBFieldDefinition::kPreprocessNone) return false;
@@ -643,7 +656,8 @@ void TBField::FormatValue(Formatting& value, PMString& formatted)
         break;
     default:
         value.fFlags |= kFormattedValid;
-        if (definition.GetStripWhiteSpace()) formatted.StripWhiteSpace(PMString::kLeadingAndTrailingWhiteSpace);
+        if (definition.GetStripWhiteSpace() && MayStripAtEnds(formatted))
+            formatted.StripWhiteSpace(PMString::kLeadingAndTrailingWhiteSpace);
         break;
     }
     textOptions.Apply(value.fRecord, formatted, formatted, name);
@@ -678,6 +692,7 @@ bool16 TBField::FormatNumber(Formatting& value, PMString& formatted)
 bool16 TBField::RunPreprocessor(ITBRecord* record, PMString& out) const
 {
     const ITBFieldDefinition::ePreprocessMethod method = fFieldDefinition->GetPreprocessMethod();
+    if (method == ITBFieldDefinition::kPreprocessNone) return kFalse;
     const PMString& program = fFieldDefinition->GetPreprocess();
     const bool keep = (fFieldDefinition->GetPreprocessFlags() & kPreprocessKeepOnFailure) != 0;
     switch (method) {
@@ -811,11 +826,14 @@ bool ReadPlainDecimal(std::u16string_view units, double& value)
     if (units.empty() || units.size() > kLongest) return false;
     char ascii[kLongest];
     size_t digits = 0;
+    size_t decimals = 0;
     bool point = false;
+    uint64 whole = 0;  // the first 19 digits, enough for the quick way below
     for (size_t i = 0; i < units.size(); ++i) {
         const char16_t c = units[i];
         if (c >= u'0' && c <= u'9') {
-            ++digits;
+            if (++digits <= 19) whole = whole * 10 + static_cast<uint64>(c - u'0');
+            if (point) ++decimals;
         } else if (c == u'.' && !point) {
             point = true;
         } else if (c != u'-' || i != 0) {
@@ -830,17 +848,6 @@ bool ReadPlainDecimal(std::u16string_view units, double& value)
     static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                          1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     if (digits <= 15) {
-        uint64 whole = 0;
-        size_t decimals = 0;
-        bool afterPoint = false;
-        for (char16_t c : units) {
-            if (c == u'.') {
-                afterPoint = true;
-            } else if (c != u'-') {
-                whole = whole * 10 + static_cast<uint64>(c - u'0');
-                if (afterPoint) ++decimals;
-            }
-        }
         value = static_cast<double>(whole) / kPowers[decimals];
         if (units[0] == u'-') value = -value;
         return true;

@@ -862,14 +862,13 @@ void TBRecord::FormatCell(ITBRecord* record, int32 index)
     // formatting. The content stays as it is: nothing that may change it runs.
     TBValueStore& store = *fStore;
     const ITBFieldDefinition& definition = *store.GetDefinition(index);
-    TBScratchText contentText;
-    PMString& content = contentText.Text();
+    TBScratchText texts(2);
+    PMString& content = texts.Text(0);
     store.GetContent(fRow, index).AssignTo(content);
     const ITBField::Flags before = store.GetFlags(fRow, index);
     ITBField::Flags flags = static_cast<ITBField::Flags>((before & ~kValidBits) | ITBField::kFormattedBuilt);
     PMReal real = store.GetReal(fRow, index);
-    TBScratchText formattedText;
-    PMString& formatted = formattedText.Text();
+    PMString& formatted = texts.Text(1);
     TBField::Formatting value{definition, content, record, nullptr, flags, real};
     TBField::FormatValue(value, formatted);
     if (record && (before & ITBField::kFormattedBuilt) &&

@@ -10,10 +10,13 @@ thread_local TBScratchText::Pool tPool;
 
 }  // namespace
 
-TBScratchText::TBScratchText() : fPool(&tPool)
+TBScratchText::TBScratchText(size_t count) : fPool(&tPool), fCount(count)
 {
-    if (fPool->fDepth == fPool->fTexts.size()) fPool->fTexts.push_back(std::make_unique<PMString>());
-    fText = fPool->fTexts[fPool->fDepth++].get();
-    if (fText->Units().capacity() > kKeptUnits) std::u16string().swap(fText->Units());
-    fText->clear();
+    for (size_t i = 0; i < count; ++i) {
+        if (fPool->fDepth == fPool->fTexts.size()) fPool->fTexts.push_back(std::make_unique<PMString>());
+        PMString* text = fPool->fTexts[fPool->fDepth++].get();
+        if (text->Units().capacity() > kKeptUnits) std::u16string().swap(text->Units());
+        text->clear();
+        fTexts[i] = text;
+    }
 }

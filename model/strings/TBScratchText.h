@@ -12,13 +12,14 @@
 
 class TBScratchText {
 public:
-    // The text starts empty.
-    TBScratchText();
-    ~TBScratchText() { --fPool->fDepth; }
+    // `count` texts (at most kMostTexts), each starting empty.
+    static constexpr size_t kMostTexts = 2;
+    explicit TBScratchText(size_t count = 1);
+    ~TBScratchText() { fPool->fDepth -= fCount; }
     TBScratchText(const TBScratchText&) = delete;
     TBScratchText& operator=(const TBScratchText&) = delete;
 
-    PMString& Text() { return *fText; }
+    PMString& Text(size_t i = 0) { return *fTexts[i]; }
 
     struct Pool {
         std::vector<std::unique_ptr<PMString>> fTexts;
@@ -28,5 +29,6 @@ public:
 private:
     // Looked up once per borrowing: the thread's storage is reached through a call.
     Pool* fPool;
-    PMString* fText;
+    size_t fCount;
+    PMString* fTexts[kMostTexts];
 };
