@@ -54,6 +54,14 @@ int16 TBField::fEnablePlaceCountUpdate = 0;
 namespace {
 
 const PMString kEmptyString;
+
+// Printable ASCII is never white space: asking the Unicode tables for both ends of every text
+// of every record was a noticeable part of formatting.
+bool IsWhiteSpaceUnit(char16_t c)
+{
+    return !(c > u' ' && c < 0x7F) && UnicodeUtils::IsWhiteSpace(c);
+}
+
 const std::string kEmptySTD;
 
 // Preprocessor flag: keep what the preprocessor gave even when it failed.
@@ -585,8 +593,7 @@ bool TBField::FormatsAsItsContent(eAsContent way, const TBTextArena::Text& conte
     case kAsContent:
         return true;
     case kAsContentUnlessWhiteSpaceAtEnds:
-        return content.IsEmpty() ||
-               !(UnicodeUtils::IsWhiteSpace(content.At(0)) || UnicodeUtils::IsWhiteSpace(content.At(content.Length() - 1)));
+        return content.IsEmpty() || !(IsWhiteSpaceUnit(content.At(0)) || IsWhiteSpaceUnit(content.At(content.Length() - 1)));
     default:
         return false;
     }
@@ -612,13 +619,11 @@ TBField::eAsContent TBField::FormatsAsItsContent(const ITBFieldDefinition* defin
 
 namespace {
 
-// False when neither end of the text is white space: printable ASCII never is, and asking the
-// Unicode tables for both ends of every text field was a noticeable part of formatting.
+// False when neither end of the text is white space.
 bool MayStripAtEnds(const PMString& text)
 {
     const std::u16string& units = text.Units();
-    const auto printable = [](char16_t c) { return c > u' ' && c < 0x7F; };
-    return !units.empty() && !(printable(units.front()) && printable(units.back()));
+    return !units.empty() && (IsWhiteSpaceUnit(units.front()) || IsWhiteSpaceUnit(units.back()));
 }
 
 }  // namespace
@@ -873,8 +878,8 @@ SecondsText SecondsFromText(const PMString& given, int64& seconds)
     double value = 0.0;
     const std::u16string& units = given.Units();
     // Most such texts are plain digits: read where they are.
-    const bool plain = !units.empty() && !UnicodeUtils::IsWhiteSpace(units.front()) &&
-                       !UnicodeUtils::IsWhiteSpace(units.back()) && ReadPlainDecimal(units, value);
+    const bool plain = !units.empty() && !IsWhiteSpaceUnit(units.front()) && !IsWhiteSpaceUnit(units.back()) &&
+                       ReadPlainDecimal(units, value);
     if (!plain) {
         PMString text(given);
         text.StripWhiteSpace();
