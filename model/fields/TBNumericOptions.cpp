@@ -91,6 +91,39 @@ std::string_view RoundDecimalText(char* begin, char* end, const char* point, int
     return std::string_view(begin, static_cast<size_t>(end - begin));
 }
 
+// The shortest decimal text that reads back as `magnitude` (not negative), as to_chars writes
+// it in fixed notation, for numbers of up to about 15 digits, which most data holds: the
+// fewest decimals k whose nearest whole number m of magnitude * 10^k gives the number back as
+// m / 10^k (both exact doubles, so the division rounds correctly). Below 2^50 at most one m
+// of k decimals reads back, so it is the one to_chars chooses. Nil beyond that.
+char* ShortestDecimals(double magnitude, char* out)
+{
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,
+                                         1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17};
+    constexpr double kLimit = 1125899906842624.0;  // 2^50
+    for (size_t k = 0; k < std::size(kPowers); ++k) {
+        const double scaled = magnitude * kPowers[k];
+        if (!(scaled < kLimit)) return nullptr;
+        const double whole = std::nearbyint(scaled);
+        if (whole / kPowers[k] != magnitude) continue;
+        uint64 m = static_cast<uint64>(whole);
+        char digits[24];
+        size_t count = 0;
+        do {
+            digits[count++] = static_cast<char>('0' + m % 10);
+            m /= 10;
+        } while (m > 0);
+        // The decimals' leading zeros, and a zero before the point.
+        while (count < k + 1) digits[count++] = '0';
+        for (size_t i = count; i-- > 0;) {
+            *out++ = digits[i];
+            if (i == k && k > 0) *out++ = '.';
+        }
+        return out;
+    }
+    return nullptr;
+}
+
 // The digits and point a mask places for `magnitude` (not negative) with `precision`
 // decimals, written into `buffer` (kFixedRoom): what RealToString writes, without a text of
 // its own. Numbers are formatted for every field of every record, and this is most of it.
@@ -108,8 +141,10 @@ std::string_view MagnitudeDigits(const TBNumericOptions& options, double magnitu
     // back as the number, rounded as decimal text.
     precision = std::min(precision, kMostFixedDecimals);
     char* begin = buffer + 1;
-    char* end = std::to_chars(begin, buffer + kFixedRoom - kMostFixedDecimals - 1, std::fabs(magnitude),
-                              std::chars_format::fixed).ptr;
+    magnitude = std::fabs(magnitude);
+    char* end = ShortestDecimals(magnitude, begin);
+    if (!end)
+        end = std::to_chars(begin, buffer + kFixedRoom - kMostFixedDecimals - 1, magnitude, std::chars_format::fixed).ptr;
     char* point = std::find(begin, end, '.');
     if (point == end) *end++ = '.';
     return RoundDecimalText(begin, end, point, precision);

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <random>
 #include <string>
@@ -219,6 +220,16 @@ TEST(TBNumericOptionsTest, MaskDigitsAreTheHostsNumberText)
     std::uniform_real_distribution<double> mantissa(1.0, 10.0);
     std::uniform_int_distribution<int> exponent(-12, 20);
     for (int i = 0; i < 400; ++i) numbers.push_back(mantissa(random) * std::pow(10.0, exponent(random)));
+    // Numbers as data writes them: whole numbers of up to 18 digits with up to 17 decimals,
+    // and sums that no short decimal reads back as.
+    for (int i = 0; i < 3000; ++i) {
+        const int digits = 1 + static_cast<int>(random() % 18);
+        std::string text;
+        for (int d = 0; d < digits; ++d) text += static_cast<char>('0' + random() % 10);
+        text.insert(text.size() - static_cast<size_t>(random() % std::min(digits, 18)), ".");
+        numbers.push_back(std::strtod(text.c_str(), nullptr));
+    }
+    numbers.insert(numbers.end(), {0.1 + 0.2, 1125899906842623.5, 1125899906842624.0, 0.3, 2.5e-17, 123.456e-10});
     for (int precision : {0, 1, 2, 3, 5, 9, 12, 17, 30, 400}) {
         const std::string mask = "#." + std::string(static_cast<size_t>(precision), '#');
         TBNumericOptions options("digits", mask.c_str(), TBNumericOptions::kFormatCategoryNumber);
