@@ -103,7 +103,7 @@ public:
     void UnApplyDateTimeFormat(PMString& text) const override;
 
     void SetErroneous(bool16 erroneous) override { SetFlag(kErroneous, erroneous); }
-    // Whether FormatInto gives `content` of a field of `definition` back as it is: a text field
+    // Whether FormatValue gives `content` of a field of `definition` back as it is: a text field
     // without preprocessing, cleansing, prefix or suffix, whose content has no white space to
     // strip at its ends.
     static bool FormatsAsItsContent(const ITBFieldDefinition* definition, const TBTextArena::Text& content);
