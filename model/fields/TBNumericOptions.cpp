@@ -3,6 +3,7 @@
 #include "ITBField.h"
 #include "ITBFieldDefinition.h"
 #include "ITBRecord.h"
+#include "TBScratchText.h"
 #include "TBStringUtils.h"
 #include "TBTextConversions.h"
 #include "TBUntranslatable.h"
@@ -11,6 +12,8 @@
 #include "base/PMReal.h"
 
 #include <algorithm>
+#include <charconv>
+#include <optional>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -54,44 +57,97 @@ char ToSeparator(textchar c, char fallback)
     return c < 0x100 ? static_cast<char>(c) : fallback;
 }
 
-// The field's raw content rounded as text to `precision` decimals, so that a value held
-// exactly in the data ("0.995") rounds as written rather than as its binary neighbour.
-// False when the text is not the number being formatted (a percentage already multiplied,
-// a content changed by preprocessing or cleansing, an exponent): its digits would show
-// another value.
-bool RoundFieldContent(const ITBField* field, int32 precision, double magnitude, PMString& digits)
+// Room for a double in fixed notation (about 330 characters at most) with the most decimals
+// a mask writes, a carry in front and a point.
+constexpr int32 kMostFixedDecimals = 400;
+constexpr size_t kFixedRoom = 340 + kMostFixedDecimals;
+
+// Rounds the decimal text [begin, end), digits with the point at `point`, half up to `precision`
+// decimals on the digits as written ("0.995" to two places is "1.00") and pads the places with
+// zeros; no point is left without decimals. The room before `begin` takes a carry, the room
+// after `end` the padding. Answers the rounded text.
+std::string_view RoundDecimalText(char* begin, char* end, const char* point, int32 precision)
 {
-    PMString text = field->GetContent();
-    if (const ITBFieldDefinition* definition = field->GetFieldDefinition()) {
-        TBStringUtils::Replace(text, definition->GetImportThousandsSeparator(), PMString());
-        const PMString& decimal = definition->GetImportDecimalSeparator();
-        if (!decimal.IsEmpty() && decimal != PMString(".")) TBStringUtils::Replace(text, decimal, PMString("."));
+    char* keep = const_cast<char*>(point) + 1 + precision;
+    if (end > keep) {
+        const bool up = *keep >= '5';
+        end = keep;
+        for (char* at = end; up;) {
+            if (at == begin) {
+                *--begin = '1';
+                break;
+            }
+            --at;
+            if (*at == '.') continue;
+            if (*at != '9') {
+                ++*at;
+                break;
+            }
+            *at = '0';
+        }
     }
-    std::u16string kept;
-    for (textchar c : text.Units())
-        if (IsDigit(c) || c == u'.') kept.push_back(c);
-    if (std::count(kept.begin(), kept.end(), u'.') > 1) return false;
-    bool unreadable = false;
-    const double read = PMString(kept).GetAsDouble(&unreadable);
-    if (unreadable || std::fabs(read - magnitude) > 1e-12 * std::max(1.0, magnitude)) return false;
-    size_t point = kept.rfind(u'.');
-    if (point == std::u16string::npos) {
-        kept.push_back(u'.');
-        point = kept.size() - 1;
+    while (end < keep) *end++ = '0';
+    if (end[-1] == '.') --end;
+    return std::string_view(begin, static_cast<size_t>(end - begin));
+}
+
+// The shortest decimal text that reads back as `magnitude` (not negative), as to_chars writes
+// it in fixed notation, for numbers of up to about 15 digits, which most data holds: the
+// fewest decimals k whose nearest whole number m of magnitude * 10^k gives the number back as
+// m / 10^k (both exact doubles, so the division rounds correctly). Below 2^50 at most one m
+// of k decimals reads back, so it is the one to_chars chooses. Nil beyond that.
+char* ShortestDecimals(double magnitude, char* out)
+{
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,
+                                         1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17};
+    constexpr double kLimit = 1125899906842624.0;  // 2^50
+    for (size_t k = 0; k < std::size(kPowers); ++k) {
+        const double scaled = magnitude * kPowers[k];
+        if (!(scaled < kLimit)) return nullptr;
+        const double whole = std::nearbyint(scaled);
+        if (whole / kPowers[k] != magnitude) continue;
+        uint64 m = static_cast<uint64>(whole);
+        char digits[24];
+        size_t count = 0;
+        do {
+            digits[count++] = static_cast<char>('0' + m % 10);
+            m /= 10;
+        } while (m > 0);
+        // The decimals' leading zeros, and a zero before the point.
+        while (count < k + 1) digits[count++] = '0';
+        for (size_t i = count; i-- > 0;) {
+            *out++ = digits[i];
+            if (i == k && k > 0) *out++ = '.';
+        }
+        return out;
     }
-    if (point == 0) {
-        kept.insert(kept.begin(), u'0');
-        point = 1;
+    return nullptr;
+}
+
+// The digits and point a mask places for `magnitude` (not negative) with `precision`
+// decimals, written into `buffer` (kFixedRoom): what RealToString writes, without a text of
+// its own. Numbers are formatted for every field of every record, and this is most of it.
+std::string_view MagnitudeDigits(const TBNumericOptions& options, double magnitude, int32 precision, char* buffer)
+{
+    if (precision < 0 || !std::isfinite(magnitude)) {
+        // Rare: the mask shows all decimals; the text is ASCII.
+        PMString digits;
+        options.RealToString(magnitude, digits, precision);
+        const size_t length = std::min(digits.Units().size(), kFixedRoom);
+        for (size_t i = 0; i < length; ++i) buffer[i] = static_cast<char>(digits.Units()[i]);
+        return std::string_view(buffer, length);
     }
-    size_t leading = 0;
-    while (leading + 1 < point && kept[leading] == u'0') ++leading;
-    kept.erase(0, leading);
-    point -= leading;
-    kept.resize(point + static_cast<size_t>(precision) + 2, u'0');
-    digits = PMString(kept);
-    TBStringUtils::RoundString(digits);
-    digits.Truncate(1);
-    return true;
+    // As the host's number text with trailing zeros and rounding: the shortest form that reads
+    // back as the number, rounded as decimal text.
+    precision = std::min(precision, kMostFixedDecimals);
+    char* begin = buffer + 1;
+    magnitude = std::fabs(magnitude);
+    char* end = ShortestDecimals(magnitude, begin);
+    if (!end)
+        end = std::to_chars(begin, buffer + kFixedRoom - kMostFixedDecimals - 1, magnitude, std::chars_format::fixed).ptr;
+    char* point = std::find(begin, end, '.');
+    if (point == end) *end++ = '.';
+    return RoundDecimalText(begin, end, point, precision);
 }
 
 // One group of a set per call; the next search starts just after the "[" of this one.
@@ -194,6 +250,64 @@ const PMString& NoText()
 {
     static const PMString empty;
     return empty;
+}
+
+// The field's raw content rounded as text to `precision` decimals, so that a value held
+// exactly in the data ("0.995") rounds as written rather than as its binary neighbour.
+// False when the text is not the number being formatted (a percentage already multiplied,
+// a content changed by preprocessing or cleansing, an exponent): its digits would show
+// another value. `room` keeps the digits.
+bool RoundFieldContent(const ITBFieldDefinition* definition, const PMString& content, int32 precision, double magnitude,
+                       std::string& room, std::string_view& digits)
+{
+    // The content is read where it is unless an import separator occurs in it.
+    const PMString* source = &content;
+    std::optional<TBScratchText> scratch;
+    const auto replace = [&](const PMString& search, const PMString& replacement) {
+        if (search.IsEmpty() || !source->Contains(search)) return;
+        if (!scratch) {
+            scratch.emplace();
+            scratch->Text() = content;
+            source = &scratch->Text();
+        }
+        TBStringUtils::Replace(scratch->Text(), search, replacement);
+    };
+    if (definition) {
+        replace(definition->GetImportThousandsSeparator(), NoText());
+        const PMString& decimal = definition->GetImportDecimalSeparator();
+        if (decimal.Units() != u".") replace(decimal, DefaultDecimal());
+    }
+    const PMString& text = *source;
+    // Room in front for a zero before the point and a carry, behind for the places.
+    room.assign(2, '0');
+    size_t points = 0;
+    size_t figures = 0;
+    for (textchar c : text.Units()) {
+        if (!IsDigit(c) && c != u'.') continue;
+        room.push_back(static_cast<char>(c));
+        if (c == u'.') ++points;
+        else ++figures;
+    }
+    if (points > 1 || figures == 0) return false;
+    double read = 0.0;
+    const char* first = room.data() + 2;
+    const char* last = room.data() + room.size();
+    if (std::from_chars(first, last, read, std::chars_format::general).ec == std::errc::result_out_of_range) {
+        // As the host reads it: a whole part beyond the range is infinite, no number here.
+        const std::string_view whole(first, static_cast<size_t>(std::find(first, last, '.') - first));
+        if (whole.find_first_not_of('0') != std::string_view::npos) return false;
+        read = 0.0;
+    }
+    if (std::fabs(read - magnitude) > 1e-12 * std::max(1.0, magnitude)) return false;
+    if (points == 0) room.push_back('.');
+    size_t point = room.find('.', 2);
+    size_t start = 2;
+    if (point == start) --start;  // the zero in front
+    while (start + 1 < point && room[start] == '0') ++start;
+    room.append(static_cast<size_t>(precision) + 1, '0');
+    char* base = room.data();
+    digits = RoundDecimalText(base + start, base + room.size() - precision - 1, base + point, precision);
+    return true;
 }
 
 // What the groups of an advanced set leave behind. The texts point at the groups' values, or
@@ -513,7 +627,8 @@ bool16 TBNumericOptions::EvaluateAdvancedExpressions(const PMReal& number, PMStr
 {
     if (!IsCustom()) return _EvaluateAdvancedExpressionSet(fMask, number, result, record, field);
     if (fAdvancedMalformed) return kFalse;
-    return ApplyAdvancedGroups(fAdvancedGroups, number, result, record, field);
+    return ApplyAdvancedGroups(fAdvancedGroups, number, result, record, field ? field->GetFieldDefinition() : nullptr,
+                               field ? &field->GetContent() : nullptr);
 }
 
 bool16 TBNumericOptions::_EvaluateAdvancedExpressionSet(const PMString& set, const PMReal& number, PMString& result,
@@ -521,7 +636,8 @@ bool16 TBNumericOptions::_EvaluateAdvancedExpressionSet(const PMString& set, con
 {
     std::vector<AdvancedGroup> groups;
     if (!ReadAdvancedGroups(set, groups)) return kFalse;
-    return ApplyAdvancedGroups(groups, number, result, record, field);
+    return ApplyAdvancedGroups(groups, number, result, record, field ? field->GetFieldDefinition() : nullptr,
+                               field ? &field->GetContent() : nullptr);
 }
 
 bool TBNumericOptions::ReadAdvancedGroups(const PMString& set, std::vector<AdvancedGroup>& groups) const
@@ -540,7 +656,8 @@ bool TBNumericOptions::ReadAdvancedGroups(const PMString& set, std::vector<Advan
 }
 
 bool16 TBNumericOptions::ApplyAdvancedGroups(const std::vector<AdvancedGroup>& groups, const PMReal& number,
-                                             PMString& result, const ITBRecord* record, const ITBField* field) const
+                                             PMString& result, const ITBRecord* record,
+                                             const ITBFieldDefinition* definition, const PMString* content) const
 {
     AdvancedFormat format;
     const PMReal magnitude = Abs(number);
@@ -556,28 +673,30 @@ bool16 TBNumericOptions::ApplyAdvancedGroups(const std::vector<AdvancedGroup>& g
     const PMString& decimal = *format.fDecimal;
     const PMString& prefix = *format.fPrefix;
 
-    PMString digits;
-    if (!field || precision <= 0 || !format.fPrecisionApplied ||
-        !RoundFieldContent(field, precision, ToDouble(magnitude), digits))
-        RealToString(magnitude, digits, precision);
-    const std::u16string& written = digits.Units();
-    const size_t point = written.rfind(u'.');
-    const size_t integerLength = point == std::u16string::npos ? written.size() : point;
+    std::string contentDigits;
+    char buffer[kFixedRoom];
+    std::string_view written;
+    if (!content || precision <= 0 || !format.fPrecisionApplied ||
+        !RoundFieldContent(definition, *content, precision, ToDouble(magnitude), contentDigits, written))
+        written = MagnitudeDigits(*this, ToDouble(magnitude), precision, buffer);
+    const size_t point = written.rfind('.');
+    const size_t integerLength = point == std::string_view::npos ? written.size() : point;
 
-    PMString text;
+    // Written where the result goes: nothing of it is read on the way.
+    PMString& text = result;
     text.SetTranslatable(kFalse);
     std::u16string& units = text.Units();
-    units.reserve(prefix.Units().size() + 2 * written.size() + decimal.Units().size() + 2);
     units = prefix.Units();
     if (negative) units.push_back(u'-');
     // A separator before every third digit from the right.
     for (size_t i = 0; i < integerLength; ++i) {
         if (i > 0 && (integerLength - i) % 3 == 0) units += thousands.Units();
-        units.push_back(written[i]);
+        units.push_back(static_cast<char16_t>(written[i]));
     }
     if (precision > 0) {
         units += decimal.Units();
-        if (point != std::u16string::npos) units.append(written, point + 1);
+        if (point != std::string_view::npos)
+            for (char c : written.substr(point + 1)) units.push_back(static_cast<char16_t>(c));
     }
 
     TBStringUtils::Replace(text, *format.fRemove, PMString());
@@ -606,7 +725,6 @@ bool16 TBNumericOptions::ApplyAdvancedGroups(const std::vector<AdvancedGroup>& g
                               *format.fDecimalGlyphs);
 
     units += format.fSuffix->Units();
-    result = std::move(text);
     return kTrue;
 }
 
@@ -614,22 +732,35 @@ void TBNumericOptions::_Apply(const PMReal& number, PMString& result, const ITBR
                               const ITBField* field) const
 {
     if (IsCustom() && EvaluateAdvancedExpressions(number, result, record, field)) return;
+    ApplyPlain(number, result);
+}
+
+void TBNumericOptions::_Apply(const PMReal& number, PMString& result, const ITBRecord* record,
+                              const ITBFieldDefinition* definition, const PMString& content) const
+{
+    if (IsCustom() && !fAdvancedMalformed &&
+        ApplyAdvancedGroups(fAdvancedGroups, number, result, record, definition, &content))
+        return;
+    ApplyPlain(number, result);
+}
+
+void TBNumericOptions::ApplyPlain(const PMReal& number, PMString& result) const
+{
 
     const bool positive = ToDouble(number) >= -kTolerance;
     const PlainLayout& layout = positive ? fPositiveLayout : fNegativeLayout;
     const int32 precision = positive ? fPositivePrecision : fNegativePrecision;
 
-    PMString digits;
-    RealToString(Abs(number), digits, precision);
-    const std::u16string& written = digits.Units();
-    const size_t point = written.rfind(u'.');
-    const size_t integerLength = point == std::u16string::npos ? written.size() : point;
-    const std::u16string_view decimals = point == std::u16string::npos
-                                             ? std::u16string_view()
-                                             : std::u16string_view(written).substr(point + 1);
+    char buffer[kFixedRoom];
+    const std::string_view written = MagnitudeDigits(*this, ToDouble(Abs(number)), precision, buffer);
+    const size_t point = written.rfind('.');
+    const size_t integerLength = point == std::string_view::npos ? written.size() : point;
+    const std::string_view decimals =
+        point == std::string_view::npos ? std::string_view() : written.substr(point + 1);
 
-    std::u16string text;
-    text.reserve(1 + layout.fPrefix.size() + 2 * written.size() + layout.fDecimals.size() + 1);
+    // Written where the result goes, keeping its room: nothing of it is read on the way.
+    std::u16string& text = result.Units();
+    text.clear();
     if (!positive && !fHasNegativePart) text.push_back(u'-');
     text += layout.fPrefix;
     // The digit positions are walked from the right, the digits left over go in front; the
@@ -639,14 +770,14 @@ void TBNumericOptions::_Apply(const PMReal& number, PMString& result, const ITBR
     size_t d = integerLength;
     while (m > 0 && d > 0) {
         const char16_t c = layout.fDigits[--m];
-        text.push_back(c == u'#' ? written[--d] : c);
+        text.push_back(c == u'#' ? static_cast<char16_t>(written[--d]) : c);
     }
-    while (d > 0) text.push_back(written[--d]);
+    while (d > 0) text.push_back(static_cast<char16_t>(written[--d]));
     std::reverse(text.begin() + static_cast<std::ptrdiff_t>(merged), text.end());
 
     const size_t separator = text.size();
     text.push_back(static_cast<char16_t>(static_cast<unsigned char>(fDecimalSeparator)));
-    if (layout.fDashForZeroDecimals && decimals == u"00") {
+    if (layout.fDashForZeroDecimals && decimals == "00") {
         text.push_back(u'-');
     } else {
         size_t next = 0;
@@ -654,12 +785,11 @@ void TBNumericOptions::_Apply(const PMReal& number, PMString& result, const ITBR
             if (c == u'#') {
                 if (next >= decimals.size()) {
                     text.push_back(u'0');
-                } else if (IsDigit(decimals[next++])) {
-                    text.push_back(decimals[next - 1]);
+                } else if (IsDigit(static_cast<char16_t>(decimals[next++]))) {
+                    text.push_back(static_cast<char16_t>(decimals[next - 1]));
                 }
             } else if (c == u'*') {
-                if (next < decimals.size()) text.append(decimals.substr(next));
-                next = decimals.size();
+                for (; next < decimals.size(); ++next) text.push_back(static_cast<char16_t>(decimals[next]));
             } else {
                 text.push_back(c);
             }
@@ -667,7 +797,6 @@ void TBNumericOptions::_Apply(const PMReal& number, PMString& result, const ITBR
     }
     // No decimal part: no separator either.
     if (text.size() == separator + 1) text.pop_back();
-    result.Units() = std::move(text);
     result.SetTranslatable(kFalse);
 }
 

@@ -23,6 +23,7 @@
 
 class IPMStream;
 class ITBField;
+class ITBFieldDefinition;
 class ITBRecord;
 
 class TBNumericOptions {
@@ -55,6 +56,10 @@ public:
     // Writes `number` formatted by the mask to `result`. `record` and `field` may be nil;
     // they serve the field-based keywords and the textual rounding of advanced sets.
     virtual void _Apply(const PMReal& number, PMString& result, const ITBRecord* record, const ITBField* field) const;
+    // The same for a value without a field object: the definition and raw content the
+    // field would have.
+    void _Apply(const PMReal& number, PMString& result, const ITBRecord* record, const ITBFieldDefinition* definition,
+                const PMString& content) const;
 
     // Category, mask and name through the setters, then SetupInternals.
     TBNumericOptions& operator=(const TBNumericOptions& other);
@@ -111,8 +116,11 @@ private:
     };
     // The groups of `set`; false when a group is malformed.
     bool ReadAdvancedGroups(const PMString& set, std::vector<AdvancedGroup>& groups) const;
+    // `content` is nil where no field's text is known.
     bool16 ApplyAdvancedGroups(const std::vector<AdvancedGroup>& groups, const PMReal& number, PMString& result,
-                               const ITBRecord* record, const ITBField* field) const;
+                               const ITBRecord* record, const ITBFieldDefinition* definition,
+                               const PMString* content) const;
+    void ApplyPlain(const PMReal& number, PMString& result) const;
     // How one sign's plain part writes a number: the text before the first digit position,
     // the digit positions and literals after it (a whole grouping pattern widened to any
     // length), and the decimal part's positions.

@@ -148,17 +148,6 @@ bool RunCommands(const PMString& fieldName, ITBRecord* record, const PMString& t
     return parser.ParseAndExecuteRecordOnlyCommands(nullptr, record, text, out, &error) != kFalse;
 }
 
-// A prefix or suffix as placed: caret codes converted, field commands run for `record`.
-// Failing commands contribute nothing.
-PMString Decoration(const PMString& fieldName, ITBRecord* record, const PMString& typed)
-{
-    const PMString converted = MetaConverted(typed);
-    if (!record || !TBEmbeddedCommandParser::ContainsEmbeddedFunctions(converted)) return converted;
-    PMString out;
-    if (!RunCommands(fieldName, record, converted, out)) return PMString();
-    return out;
-}
-
 ITBPreferences* QueryApplicationPreferences()
 {
     ISession* session = GetExecutionContextSession();
@@ -275,6 +264,26 @@ void TBTextOptions::SetCleansingOptions(const PMString& options)
     BuildReplaceSet();
 }
 
+void TBTextOptions::SetPrefix(const PMString& prefix)
+{
+    SetText(fPrefix, prefix);
+    PlaceDecorations();
+}
+
+void TBTextOptions::SetSuffix(const PMString& suffix)
+{
+    SetText(fSuffix, suffix);
+    PlaceDecorations();
+}
+
+void TBTextOptions::PlaceDecorations()
+{
+    fPrefixPlaced = MetaConverted(fPrefix);
+    fSuffixPlaced = MetaConverted(fSuffix);
+    fPrefixHasCommands = TBEmbeddedCommandParser::ContainsEmbeddedFunctions(fPrefixPlaced) != kFalse;
+    fSuffixHasCommands = TBEmbeddedCommandParser::ContainsEmbeddedFunctions(fSuffixPlaced) != kFalse;
+}
+
 void TBTextOptions::SetWhiteSpaceMetaList(const PMString& list)
 {
     SetMetaList(fWhiteSpaceMetaList, fIgnoreWhitespaceChars, list);
@@ -346,16 +355,36 @@ bool16 TBTextOptions::ApplyCleansing(const PMString& fieldName, ITBRecord* recor
                                      PMString& result) const
 {
     if (fReplaceSet.empty()) return kFalse;
-    PMString working = text;
+    if (&result == &text) {
+        const PMString given(text);
+        return ApplyCleansing(fieldName, record, given, result);
+    }
+    // Most texts hold none of the keys: nothing is copied until a pair occurs. The first plain
+    // pair that occurs commits the cleansing to a changed text, which is then built straight
+    // into `result`; an expression's trial, which may change nothing, goes to a text apart.
+    PMString* working = nullptr;
+    PMString apart;
+    const auto trial = [&]() -> PMString& {
+        if (!working) {
+            apart = text;
+            working = &apart;
+        }
+        return *working;
+    };
     bool changed = false;
+    PMString commandsOutput;
     for (const StringPair& pair : fReplaceSet) {
         const PMString& key = pair.first;
-        PMString replacement = pair.second;
-        if (record && fReplaceSetHasEmbeddedFunctions && TBEmbeddedCommandParser::ContainsEmbeddedFunctions(pair.second))
-            RunCommands(fieldName, record, pair.second, replacement);
+        const PMString* replacement = &pair.second;
+        if (record && fReplaceSetHasEmbeddedFunctions && TBEmbeddedCommandParser::ContainsEmbeddedFunctions(pair.second)) {
+            commandsOutput = pair.second;
+            RunCommands(fieldName, record, pair.second, commandsOutput);
+            replacement = &commandsOutput;
+        }
 
         if (text.IsEmpty() && key.IsEmpty()) {
-            working = replacement;
+            if (!working) working = &result;
+            *working = *replacement;
             changed = true;
             continue;
         }
@@ -364,14 +393,25 @@ bool16 TBTextOptions::ApplyCleansing(const PMString& fieldName, ITBRecord* recor
         // A few growing pairs in a row would otherwise multiply the text until memory runs out.
         bool tooLong = false;
         if (kind == PairKind::kPlain) {
-            tooLong = WouldGrowBeyondBound(working, key, replacement);
-            if (!tooLong && ReplaceAll(working, key, replacement)) changed = true;
+            tooLong = WouldGrowBeyondBound(working ? *working : text, key, *replacement);
+            if (tooLong || key.IsEmpty()) {
+                // An empty key occurs nowhere.
+            } else if (working) {
+                if (working->Contains(key)) {
+                    TBStringUtils::Replace(*working, key, *replacement);
+                    changed = true;
+                }
+            } else if (TBStringUtils::Replace(text, key, *replacement, result)) {
+                result.SetTranslatable(text.GetTranslatable());
+                working = &result;
+                changed = true;
+            }
         } else if (pattern.Units() == kSuperscriptDecimals) {
-            if (SuperscriptDecimals(working)) changed = true;
+            if (SuperscriptDecimals(trial())) changed = true;
         } else if (Utils<ITBRegExUtils> regex; regex) {
             const bool16 replaced = kind == PairKind::kRegEx
-                                        ? regex->ProcessRegExReplacement_OLD(pattern, replacement, working)
-                                        : regex->ProcessRegExReplacement_NEW(pattern, replacement, working);
+                                        ? regex->ProcessRegExReplacement_OLD(pattern, *replacement, trial())
+                                        : regex->ProcessRegExReplacement_NEW(pattern, *replacement, trial());
             if (replaced) changed = true;
             tooLong = regex->WasLastReplacementTooLong() != kFalse;
         }
@@ -380,7 +420,7 @@ bool16 TBTextOptions::ApplyCleansing(const PMString& fieldName, ITBRecord* recor
             return kTrue;
         }
     }
-    if (changed) result = working;
+    if (changed && working != &result) result = *working;
     return changed ? kTrue : kFalse;
 }
 
@@ -417,12 +457,27 @@ void TBTextOptions::Apply(ITBRecord* record, const PMString& text, PMString& res
         result = text;
         return;
     }
-    PMString out;
-    out.SetTranslatable(kFalse);
-    if (!fPrefix.IsEmpty()) out.Append(Decoration(fieldName, record, fPrefix));
-    out.Append(text);
-    if (!fSuffix.IsEmpty()) out.Append(Decoration(fieldName, record, fSuffix));
-    result = out;
+    // Decorated where the text is when the caller builds it in place (formatting does, for
+    // every field): no text of its own per field.
+    const auto decoration = [&](const PMString& placed, bool hasCommands, PMString& out) -> const PMString& {
+        if (!record || !hasCommands) return placed;
+        if (!RunCommands(fieldName, record, placed, out)) out.clear();
+        return out;
+    };
+    PMString prefixOutput;
+    PMString suffixOutput;
+    const PMString& prefix = decoration(fPrefixPlaced, fPrefixHasCommands, prefixOutput);
+    const PMString& suffix = decoration(fSuffixPlaced, fSuffixHasCommands, suffixOutput);
+    std::u16string& units = result.Units();
+    if (&result == &text) {
+        units.insert(0, prefix.Units());
+    } else {
+        units.reserve(prefix.Units().size() + text.Units().size() + suffix.Units().size());
+        units = prefix.Units();
+        units += text.Units();
+    }
+    units += suffix.Units();
+    result.SetTranslatable(kFalse);
 }
 
 bool16 TBTextOptions::IsFormatted() const
@@ -443,6 +498,7 @@ void TBTextOptions::ReadWrite(IPMStream* stream)
         for (PMString* text : {&fCharacterStyle, &fCleansingOptions, &fPrefix, &fSuffix})
             text->SetTranslatable(kFalse);
         BuildReplaceSet();
+        PlaceDecorations();
     }
     if (version > 1) {
         fLanguage.ReadWrite(stream);

@@ -32,9 +32,9 @@ public:
     const PMString& GetCharacterStyle() const override { return fCharacterStyle; }
     void SetCleansingOptions(const PMString& options) override;
     const PMString& GetCleansingOptions() const override { return fCleansingOptions; }
-    void SetPrefix(const PMString& prefix) override { SetText(fPrefix, prefix); }
+    void SetPrefix(const PMString& prefix) override;
     const PMString& GetPrefix() const override { return fPrefix; }
-    void SetSuffix(const PMString& suffix) override { SetText(fSuffix, suffix); }
+    void SetSuffix(const PMString& suffix) override;
     const PMString& GetSuffix() const override { return fSuffix; }
     void SetLanguage(const PMString& language) override { SetText(fLanguage, language); }
     const PMString& GetLanguage() const override { return fLanguage; }
@@ -92,6 +92,8 @@ private:
     void SetFlag(bool16& member, bool16 value);
     void SetMetaList(PMString& list, PMString& characters, const PMString& value);
     void BuildReplaceSet(bool16 convert);
+    // The prefix and suffix as placed, derived whenever they change (see Apply).
+    void PlaceDecorations();
 
     bool16 fDirty = kFalse;
     int32 fRevisionNumber = 0;
@@ -105,6 +107,12 @@ private:
     PMString fCleansingOptions;
     PMString fPrefix;
     PMString fSuffix;
+    // The prefix and suffix with their caret codes converted, and whether they hold field
+    // commands, which run for each record: formatting places them on every field.
+    PMString fPrefixPlaced;
+    PMString fSuffixPlaced;
+    bool fPrefixHasCommands = false;
+    bool fSuffixHasCommands = false;
     PMString fLanguage;
     StringPairList fReplaceSet;
     bool fReplaceSetHasEmbeddedFunctions = false;

@@ -15,6 +15,7 @@
 #include "TBDataField.h"
 #include "TBError.h"
 #include "TBNumericOptions.h"
+#include "TBScratchText.h"
 #include "TBStringUtils.h"
 #include "TBTabularData.h"
 #include "TBTextServices.h"
@@ -53,6 +54,14 @@ int16 TBField::fEnablePlaceCountUpdate = 0;
 namespace {
 
 const PMString kEmptyString;
+
+// Printable ASCII is never white space: asking the Unicode tables for both ends of every text
+// of every record was a noticeable part of formatting.
+bool IsWhiteSpaceUnit(char16_t c)
+{
+    return !(c > u' ' && c < 0x7F) && UnicodeUtils::IsWhiteSpace(c);
+}
+
 const std::string kEmptySTD;
 
 // Preprocessor flag: keep what the preprocessor gave even when it failed.
@@ -234,23 +243,22 @@ void TBField::NoteTabularChange() const
     if (fFieldDefinition && fFieldDefinition->GetType() == ITBFieldDefinition::kTabular) ++TabularTextRevision();
 }
 
-void TBField::StoreFormatted(PMString text)
+void TBField::StoreFormatted(const PMString& text)
 {
     fStorage &= static_cast<uint8>(~(kFormattedIsContent | kFormattedAside));
     if (text.IsEmpty()) {
-        fFormattedAside.reset();
+        fFormattedAside.clear();
         return;
     }
     if (text == fContent) {
-        fFormattedAside.reset();
+        fFormattedAside.clear();
         fStorage |= kFormattedIsContent;
         return;
     }
-    text.SetTranslatable(kFalse);
-    if (fFormattedAside)
-        *fFormattedAside = std::move(text);
-    else
-        fFormattedAside = std::make_unique<PMString>(std::move(text));
+    // Copied into the room the field's text already has: a field formatted again mostly gets
+    // a text of about the same length.
+    fFormattedAside.Units() = text.Units();
+    fFormattedAside.SetTranslatable(kFalse);
     fStorage |= kFormattedAside;
 }
 
@@ -259,12 +267,12 @@ void TBField::DetachFormattedFromContent()
     if (!(fStorage & kFormattedIsContent)) return;
     fStorage &= static_cast<uint8>(~kFormattedIsContent);
     fStorage |= kFormattedAside;
-    fFormattedAside = std::make_unique<PMString>(fContent);
+    fFormattedAside = fContent;
 }
 
 const PMString& TBField::GetFormattedContentText() const
 {
-    if (fStorage & kFormattedAside) return *fFormattedAside;
+    if (fStorage & kFormattedAside) return fFormattedAside;
     return (fStorage & kFormattedIsContent) ? fContent : kEmptyString;
 }
 
@@ -288,16 +296,15 @@ void TBField::LoadFromStore(const TBValueStore& store, uint32 row, int32 column)
     fStorage &= static_cast<uint8>(~(kFormattedIsContent | kFormattedAside));
     switch (store.GetFormattedState(row, column)) {
     case TBValueStore::kFormattedIsContent:
-        fFormattedAside.reset();
+        fFormattedAside.clear();
         fStorage |= kFormattedIsContent;
         break;
     case TBValueStore::kFormattedAside:
-        if (!fFormattedAside) fFormattedAside = std::make_unique<PMString>();
-        store.GetFormattedText(row, column).AssignTo(*fFormattedAside);
+        store.GetFormattedText(row, column).AssignTo(fFormattedAside);
         fStorage |= kFormattedAside;
         break;
     default:
-        fFormattedAside.reset();
+        fFormattedAside.clear();
         break;
     }
     fFlags = store.GetFlags(row, column);
@@ -319,10 +326,10 @@ void TBField::SaveToStore(TBValueStore& store, uint32 row, int32 column) const
         store.SetFormattedState(row, column, TBValueStore::kFormattedIsContent, TBTextArena::kEmpty);
     } else if (fStorage & kFormattedAside) {
         const bool kept = store.GetFormattedState(row, column) == TBValueStore::kFormattedAside &&
-                          store.GetFormattedText(row, column).Equals(fFormattedAside->Units());
+                          store.GetFormattedText(row, column).Equals(fFormattedAside.Units());
         if (!kept)
             store.SetFormattedState(row, column, TBValueStore::kFormattedAside,
-                                    store.Texts(column).Add(fFormattedAside->Units()));
+                                    store.Texts(column).Add(fFormattedAside.Units()));
     } else {
         store.SetFormattedState(row, column, TBValueStore::kFormattedNone, TBTextArena::kEmpty);
     }
@@ -565,85 +572,132 @@ void TBField::BuildFormattedContent(ITBRecord* record)
     fFlags |= kFormattedBuilt;
     if (!fFieldDefinition) return;
     // The text is built apart from the field (most often it ends up equal to the content and
-    // is not kept); FormatInto writes it whole, from the content or its cleansed form.
-    PMString formatted;
-    FormatInto(record, formatted);
-    StoreFormatted(std::move(formatted));
+    // is not kept), in a text of the thread that keeps its room from field to field; FormatValue
+    // writes it whole, from the content or its cleansed form.
+    TBScratchText scratch;
+    PMString& formatted = scratch.Text();
+    Formatting value{*fFieldDefinition, fContent, record, this, fFlags, fContentAsReal};
+    FormatValue(value, formatted);
+    StoreFormatted(formatted);
     NoteTabularChange();
 }
 
 bool TBField::FormatsAsItsContent(const ITBFieldDefinition* definition, const TBTextArena::Text& content)
 {
-    if (!definition || definition->GetPreprocessMethod() != ITBFieldDefinition::kPreprocessNone) return false;
+    return FormatsAsItsContent(FormatsAsItsContent(definition), content);
+}
+
+bool TBField::FormatsAsItsContent(eAsContent way, const TBTextArena::Text& content)
+{
+    switch (way) {
+    case kAsContent:
+        return true;
+    case kAsContentUnlessWhiteSpaceAtEnds:
+        return content.IsEmpty() || !(IsWhiteSpaceUnit(content.At(0)) || IsWhiteSpaceUnit(content.At(content.Length() - 1)));
+    default:
+        return false;
+    }
+}
+
+TBField::eAsContent TBField::FormatsAsItsContent(const ITBFieldDefinition* definition)
+{
+    if (!definition || definition->GetPreprocessMethod() != ITBFieldDefinition::kPreprocessNone) return kNotAsContent;
     switch (definition->GetType()) {
     case ITBFieldDefinition::kNumeric:
     case ITBFieldDefinition::kDateTime:
     case ITBFieldDefinition::kTabular:  // notes each change of its text
-        return false;
+        return kNotAsContent;
     default:
         break;
     }
-    if (definition->GetStripWhiteSpace() && !content.IsEmpty() &&
-        (UnicodeUtils::IsWhiteSpace(content.At(0)) || UnicodeUtils::IsWhiteSpace(content.At(content.Length() - 1))))
-        return false;
     const ITBTextOptions& options = definition->GetTextOptions();
-    return options.BeginStringPairs() == options.EndStringPairs() && options.GetPrefix().IsEmpty() &&
-           options.GetSuffix().IsEmpty();
+    if (options.BeginStringPairs() != options.EndStringPairs() || !options.GetPrefix().IsEmpty() ||
+        !options.GetSuffix().IsEmpty())
+        return kNotAsContent;
+    return definition->GetStripWhiteSpace() ? kAsContentUnlessWhiteSpaceAtEnds : kAsContent;
 }
 
-void TBField::FormatInto(ITBRecord* record, PMString& formatted)
+namespace {
+
+// False when neither end of the text is white space.
+bool MayStripAtEnds(const PMString& text)
 {
-    const ITBTextOptions& textOptions = fFieldDefinition->GetTextOptions();
-    const PMString& name = fFieldDefinition->GetName();
+    const std::u16string& units = text.Units();
+    return !units.empty() && (IsWhiteSpaceUnit(units.front()) || IsWhiteSpaceUnit(units.back()));
+}
+
+}  // namespace
+
+bool TBField::FormatsWithoutObject(const ITBFieldDefinition* definition)
+{
+    if (!definition || definition->GetPreprocessMethod() != ITBFieldDefinition::kPreprocessNone) return false;
+    if (definition->GetType() == ITBFieldDefinition::kTabular) return false;
+    const TBNumericOptions& options = definition->GetNumericOptions();
+    return definition->GetType() != ITBFieldDefinition::kNumeric ||
+           !(options.GetCategory() == TBNumericOptions::kFormatCategoryCustom && options.IsCustomSet());
+}
+
+void TBField::FormatValue(Formatting& value, PMString& formatted)
+{
+    const ITBFieldDefinition& definition = value.fDefinition;
+    const ITBTextOptions& textOptions = definition.GetTextOptions();
+    const PMString& name = definition.GetName();
 
     PMString preprocessed;
-    const PMString& source = RunPreprocessor(record, preprocessed) ? preprocessed : fContent;
-    if (!textOptions.ApplyCleansing(name, record, source, formatted)) formatted = source;
+    const PMString& source =
+        value.fField && value.fField->RunPreprocessor(value.fRecord, preprocessed) ? preprocessed : value.fContent;
+    if (!textOptions.ApplyCleansing(name, value.fRecord, source, formatted)) formatted = source;
 
-    switch (fFieldDefinition->GetType()) {
+    switch (definition.GetType()) {
     case ITBFieldDefinition::kNumeric:
-        fFlags |= kFormattedValid;
+        value.fFlags |= kFormattedValid;
         // Text that is no number stays as cleansed, without prefix and suffix.
-        if (!FormatNumber(record, formatted)) return;
+        if (!FormatNumber(value, formatted)) return;
         break;
     case ITBFieldDefinition::kDateTime:
-        FormatTime(formatted);
+        FormatTime(value, formatted);
         // Text that is no date stays as cleansed, without prefix and suffix.
-        if (!HasFlag(kRealValid)) return;
+        if (!(value.fFlags & kRealValid)) return;
         break;
     default:
-        fFlags |= kFormattedValid;
-        if (fFieldDefinition->GetStripWhiteSpace()) formatted.StripWhiteSpace(PMString::kLeadingAndTrailingWhiteSpace);
+        value.fFlags |= kFormattedValid;
+        if (definition.GetStripWhiteSpace() && MayStripAtEnds(formatted))
+            formatted.StripWhiteSpace(PMString::kLeadingAndTrailingWhiteSpace);
         break;
     }
-    textOptions.Apply(record, formatted, formatted, name);
+    textOptions.Apply(value.fRecord, formatted, formatted, name);
     formatted.SetTranslatable(kFalse);
 }
 
-bool16 TBField::FormatNumber(ITBRecord* record, PMString& formatted)
+bool16 TBField::FormatNumber(Formatting& value, PMString& formatted)
 {
-    const TBNumericOptions& options = fFieldDefinition->GetNumericOptions();
+    const TBNumericOptions& options = value.fDefinition.GetNumericOptions();
     PMReal real = 0.0;
-    const bool16 converted = ConvertToReal(formatted, real);
-    fContentAsReal = real;
-    SetFlag(kRealValid, converted);
+    const bool16 converted = ConvertToReal(&value.fDefinition, formatted, real);
+    value.fReal = real;
+    value.SetFlag(kRealValid, converted);
     if (options.GetCategory() == TBNumericOptions::kFormatCategoryCustom && options.IsCustomSet()) {
-        EvaluateCustomSets(record, options, formatted);
+        // Only a field object comes here (FormatsWithoutObject).
+        if (value.fField) value.fField->EvaluateCustomSets(value.fRecord, options, formatted);
         return kTrue;
     }
     if (!converted) return kFalse;
-    if (options.GetCategory() == TBNumericOptions::kFormatCategoryPercentage) fContentAsReal = fContentAsReal * 100.0;
+    if (options.GetCategory() == TBNumericOptions::kFormatCategoryPercentage) value.fReal = value.fReal * 100.0;
     if (options.GetMask().Units() == u"$$$") {
-        formatted = fContent;
+        formatted = value.fContent;
         return kTrue;
     }
-    options._Apply(fContentAsReal, formatted, record, this);
+    if (value.fField)
+        options._Apply(value.fReal, formatted, value.fRecord, value.fField);
+    else
+        options._Apply(value.fReal, formatted, value.fRecord, &value.fDefinition, value.fContent);
     return kTrue;
 }
 
 bool16 TBField::RunPreprocessor(ITBRecord* record, PMString& out) const
 {
     const ITBFieldDefinition::ePreprocessMethod method = fFieldDefinition->GetPreprocessMethod();
+    if (method == ITBFieldDefinition::kPreprocessNone) return kFalse;
     const PMString& program = fFieldDefinition->GetPreprocess();
     const bool keep = (fFieldDefinition->GetPreprocessFlags() & kPreprocessKeepOnFailure) != 0;
     switch (method) {
@@ -777,11 +831,14 @@ bool ReadPlainDecimal(std::u16string_view units, double& value)
     if (units.empty() || units.size() > kLongest) return false;
     char ascii[kLongest];
     size_t digits = 0;
+    size_t decimals = 0;
     bool point = false;
+    uint64 whole = 0;  // the first 19 digits, enough for the quick way below
     for (size_t i = 0; i < units.size(); ++i) {
         const char16_t c = units[i];
         if (c >= u'0' && c <= u'9') {
-            ++digits;
+            if (++digits <= 19) whole = whole * 10 + static_cast<uint64>(c - u'0');
+            if (point) ++decimals;
         } else if (c == u'.' && !point) {
             point = true;
         } else if (c != u'-' || i != 0) {
@@ -790,6 +847,16 @@ bool ReadPlainDecimal(std::u16string_view units, double& value)
         ascii[i] = static_cast<char>(c);
     }
     if (digits == 0) return false;
+    // Up to 15 digits with up to 22 decimals: the digits as a whole number and the power of
+    // ten are exact doubles, so their quotient is the correctly rounded value from_chars
+    // gives, at a fraction of its cost.
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (digits <= 15) {
+        value = static_cast<double>(whole) / kPowers[decimals];
+        if (units[0] == u'-') value = -value;
+        return true;
+    }
     const auto [end, error] = std::from_chars(ascii, ascii + units.size(), value);
     return error == std::errc() && end == ascii + units.size() && std::isfinite(value);
 }
@@ -806,11 +873,18 @@ enum class SecondsText { kNoNumber, kBeyondTime, kRead };
 
 // Seconds since 1970 read from text, fractions cut off. A number no time can hold is no
 // time either.
-SecondsText SecondsFromText(PMString text, int64& seconds)
+SecondsText SecondsFromText(const PMString& given, int64& seconds)
 {
-    text.StripWhiteSpace();
     double value = 0.0;
-    if (!ParseReal(text, value)) return std::isinf(value) ? SecondsText::kBeyondTime : SecondsText::kNoNumber;
+    const std::u16string& units = given.Units();
+    // Most such texts are plain digits: read where they are.
+    const bool plain = !units.empty() && !IsWhiteSpaceUnit(units.front()) && !IsWhiteSpaceUnit(units.back()) &&
+                       ReadPlainDecimal(units, value);
+    if (!plain) {
+        PMString text(given);
+        text.StripWhiteSpace();
+        if (!ParseReal(text, value)) return std::isinf(value) ? SecondsText::kBeyondTime : SecondsText::kNoNumber;
+    }
     constexpr double kLimit = 9.0e18;  // well inside the range of a 64-bit number
     if (std::fabs(value) > kLimit) return SecondsText::kBeyondTime;
     seconds = static_cast<int64>(std::trunc(value));
@@ -847,12 +921,17 @@ bool16 TBField::StripIllegalCharsForRealConversion(PMString& text)
 
 bool16 TBField::ConvertToReal(const PMString& text, PMReal& real) const
 {
-    if (!fFieldDefinition) return kFalse;
+    return ConvertToReal(fFieldDefinition, text, real);
+}
+
+bool16 TBField::ConvertToReal(const ITBFieldDefinition* definition, const PMString& text, PMReal& real)
+{
+    if (!definition) return kFalse;
     real = 0.0;
     if (text.IsEmpty()) return kFalse;
-    const PMString& importDecimal = fFieldDefinition->GetImportDecimalSeparator();
+    const PMString& importDecimal = definition->GetImportDecimalSeparator();
     double plain = 0.0;
-    if (LeavesPlainDecimals(fFieldDefinition->GetImportThousandsSeparator()) &&
+    if (LeavesPlainDecimals(definition->GetImportThousandsSeparator()) &&
         (importDecimal.Units() == u"." || LeavesPlainDecimals(importDecimal)) &&
         ReadPlainDecimal(text.Units(), plain)) {
         real = plain;
@@ -860,12 +939,12 @@ bool16 TBField::ConvertToReal(const PMString& text, PMReal& real) const
     }
     PMString copy(text);
     copy.StripWhiteSpace();
-    const PMString& thousands = fFieldDefinition->GetImportThousandsSeparator();
+    const PMString& thousands = definition->GetImportThousandsSeparator();
     if (!thousands.IsEmpty()) {
         for (int32 at = copy.IndexOfString(thousands); at >= 0; at = copy.IndexOfString(thousands, at))
             copy.Remove(at, thousands.CharCount());
     }
-    const PMString& decimal = fFieldDefinition->GetImportDecimalSeparator();
+    const PMString& decimal = definition->GetImportDecimalSeparator();
     if (!decimal.IsEmpty() && !(decimal == PMString("."))) {
         const int32 at = copy.LastIndexOfString(decimal);
         if (at >= 0) {
@@ -996,24 +1075,51 @@ public:
         double fSeconds = 0;
     };
 
-    static bool Keeps(const PMString& input, const PMString& output)
+    // The formats and locales a date's outcome depends on. Every date of a column asks with
+    // the same ones: they are compared with the last ones asked for and numbered, so that a
+    // slot compares a number instead of their texts.
+    struct Context {
+        bool fKeeps = false;  // see Keeps
+        uint32 fNumber = 0;
+        size_t fHash = 0;
+    };
+    const Context& ContextOf(const PMString& input, const PMString& output)
     {
-        const auto zoned = [](const PMString& format) {
-            return format.Units().find_first_of(u"szZ+") != std::u16string::npos;
+        const std::string& hostLocale = ObjectModel::Get().GetLocale();
+        const char* timeLocale = ThreadTimeLocale();
+        const auto same = [&](const Known& known) {
+            return known.fInput == input.Units() && known.fOutput == output.Units() &&
+                   known.fHostLocale == hostLocale && known.fTimeLocale == timeLocale;
         };
-        return !zoned(input) && !zoned(output);
+        if (fLast < fKnown.size() && same(fKnown[fLast])) return fKnown[fLast].fContext;
+        for (fLast = 0; fLast < fKnown.size(); ++fLast)
+            if (same(fKnown[fLast])) return fKnown[fLast].fContext;
+        // A thread that went through many formats starts its numbering and slots afresh.
+        if (fKnown.size() == kContexts) {
+            fKnown.clear();
+            for (Slot& slot : fSlots) slot.fUsed = false;
+        }
+        Known known;
+        known.fInput = input.Units();
+        known.fOutput = output.Units();
+        known.fHostLocale = hostLocale;
+        known.fTimeLocale = timeLocale;
+        known.fContext.fKeeps = Keeps(input, output);
+        known.fContext.fNumber = static_cast<uint32>(fKnown.size());
+        known.fContext.fHash = (std::hash<std::u16string>()(input.Units()) * 31) ^
+                               (std::hash<std::u16string>()(output.Units()) * 17);
+        fKnown.push_back(std::move(known));
+        fLast = fKnown.size() - 1;
+        return fKnown.back().fContext;
     }
 
-    // The outcome kept for `text` under these formats and the thread's locales; nil when none.
-    const Outcome* Find(const PMString& text, const PMString& input, const PMString& output)
+    // The outcome kept for `text` in the context; nil when none.
+    const Outcome* Find(const PMString& text, const Context& context)
     {
-        Slot* pair = PairOf(text, input, output);
+        Slot* pair = PairOf(text, context);
         for (int32 i = 0; i < 2; ++i) {
             Slot& slot = pair[i];
-            if (!slot.fUsed || slot.fText != text.Units() || slot.fInput != input.Units() ||
-                slot.fOutput != output.Units() || slot.fHostLocale != ObjectModel::Get().GetLocale() ||
-                slot.fTimeLocale != ThreadTimeLocale())
-                continue;
+            if (!slot.fUsed || slot.fContext != context.fNumber || slot.fText != text.Units()) continue;
             pair[i].fRecent = true;
             pair[1 - i].fRecent = false;
             return &slot.fOutcome;
@@ -1021,19 +1127,16 @@ public:
         return nullptr;
     }
 
-    void Keep(const PMString& text, const PMString& input, const PMString& output, Outcome outcome)
+    void Keep(const PMString& text, const Context& context, Outcome outcome)
     {
-        Slot* pair = PairOf(text, input, output);
+        Slot* pair = PairOf(text, context);
         // The one of the two used less lately goes.
         Slot& slot = pair[0].fRecent ? pair[1] : pair[0];
         pair[0].fRecent = &slot == &pair[0];
         pair[1].fRecent = &slot == &pair[1];
         slot.fUsed = true;
         slot.fText = text.Units();
-        slot.fInput = input.Units();
-        slot.fOutput = output.Units();
-        slot.fHostLocale = ObjectModel::Get().GetLocale();
-        slot.fTimeLocale = ThreadTimeLocale();
+        slot.fContext = context.fNumber;
         slot.fOutcome = std::move(outcome);
     }
 
@@ -1044,16 +1147,30 @@ public:
     }
 
 private:
+    // Formats naming a time zone or seconds since 1970 depend on the process's zone as well.
+    static bool Keeps(const PMString& input, const PMString& output)
+    {
+        const auto zoned = [](const PMString& format) {
+            return format.Units().find_first_of(u"szZ+") != std::u16string::npos;
+        };
+        return !zoned(input) && !zoned(output);
+    }
+
     static constexpr size_t kSlots = 4096;  // in pairs: two texts of one hash both stay
+    static constexpr size_t kContexts = 64;
     struct Slot {
         bool fUsed = false;
         bool fRecent = false;
+        uint32 fContext = 0;
         std::u16string fText;
+        Outcome fOutcome;
+    };
+    struct Known {
         std::u16string fInput;
         std::u16string fOutput;
         std::string fHostLocale;  // the locale of formats without one of their own
-        std::string fTimeLocale;
-        Outcome fOutcome;
+        std::string fTimeLocale;  // the thread's, used where a format's named one is missing
+        Context fContext;
     };
 
     // The thread's time locale, used where a format's named one is missing.
@@ -1067,112 +1184,124 @@ private:
         return name ? name : "";
     }
 
-    Slot* PairOf(const PMString& text, const PMString& input, const PMString& output)
+    Slot* PairOf(const PMString& text, const Context& context)
     {
-        const size_t hash = std::hash<std::u16string>()(text.Units()) ^
-                            (std::hash<std::u16string>()(input.Units()) * 31) ^
-                            (std::hash<std::u16string>()(output.Units()) * 17);
+        const size_t hash = std::hash<std::u16string>()(text.Units()) ^ context.fHash;
         return &fSlots[(hash % (kSlots / 2)) * 2];
     }
 
     std::vector<Slot> fSlots = std::vector<Slot>(kSlots);
+    std::vector<Known> fKnown;
+    size_t fLast = 0;
 };
 
 }  // namespace
 
-void TBField::FailTime(PMString& formatted)
+void TBField::FailTime(Formatting& value, PMString& formatted)
 {
-    fFlags |= kFormattedValid | kRealValid;
-    formatted = PMString("???", PMString::kDontTranslateDuringCall);
-    fContentAsReal = 0.0;
+    value.fFlags |= kFormattedValid | kRealValid;
+    formatted.Units() = u"???";
+    formatted.SetTranslatable(kFalse);
+    value.fReal = 0.0;
 }
 
 void TBField::CreateTimeFormattedContent()
 {
     if (!fFieldDefinition) return;
-    PMString formatted(GetFormattedContentText());
-    FormatTime(formatted);
-    StoreFormatted(std::move(formatted));
+    TBScratchText scratch;
+    PMString& formatted = scratch.Text();
+    formatted = GetFormattedContentText();
+    Formatting value{*fFieldDefinition, fContent, nullptr, this, fFlags, fContentAsReal};
+    FormatTime(value, formatted);
+    StoreFormatted(formatted);
 }
 
-void TBField::FormatTime(PMString& formatted)
+void TBField::FormatTime(Formatting& value, PMString& formatted)
 {
     if (formatted.IsEmpty()) {
-        fFlags |= kFormattedValid | kRealValid;
-        fContentAsReal = 0.0;
+        value.fFlags |= kFormattedValid | kRealValid;
+        value.fReal = 0.0;
         return;
     }
-    const PMString& inputFormat = fFieldDefinition->GetDateTimeInputFormat();
-    const PMString& outputFormat = fFieldDefinition->GetDateTimeOutputFormat();
-    if (!inputFormat.IsEmpty() && ParsedDates::Keeps(inputFormat, outputFormat)) {
-        ParsedDates& dates = ParsedDates::OfThisThread();
-        if (const ParsedDates::Outcome* kept = dates.Find(formatted, inputFormat, outputFormat)) {
-            if (!kept->fRead) return FailTime(formatted);
+    const PMString& inputFormat = value.fDefinition.GetDateTimeInputFormat();
+    const PMString& outputFormat = value.fDefinition.GetDateTimeOutputFormat();
+    ParsedDates* dates = inputFormat.IsEmpty() ? nullptr : &ParsedDates::OfThisThread();
+    const ParsedDates::Context context = dates ? dates->ContextOf(inputFormat, outputFormat) : ParsedDates::Context();
+    if (dates && context.fKeeps) {
+        if (const ParsedDates::Outcome* kept = dates->Find(formatted, context)) {
+            if (!kept->fRead) return FailTime(value, formatted);
             formatted.Units() = kept->fWritten;
             formatted.SetTranslatable(kFalse);
-            fFlags |= kFormattedValid | kRealValid;
-            fContentAsReal = kept->fSeconds;
+            value.fFlags |= kFormattedValid | kRealValid;
+            value.fReal = kept->fSeconds;
             return;
         }
         const PMString text(formatted);
         ParsedDates::Outcome outcome;
-        outcome.fRead = FormatTimeRead(formatted);
+        outcome.fRead = FormatTimeRead(value, formatted);
         if (outcome.fRead) {
             outcome.fWritten = formatted.Units();
-            outcome.fSeconds = ::ToDouble(fContentAsReal);
+            outcome.fSeconds = ::ToDouble(value.fReal);
         }
-        dates.Keep(text, inputFormat, outputFormat, std::move(outcome));
+        dates->Keep(text, context, std::move(outcome));
         return;
     }
-    FormatTimeRead(formatted);
+    FormatTimeRead(value, formatted);
 }
 
-bool TBField::FormatTimeRead(PMString& formatted)
+bool TBField::FormatTimeRead(Formatting& value, PMString& formatted)
 {
-    const std::string input = fFieldDefinition->GetDateTimeInputFormat().GetUTF8String();
-    const std::string output = fFieldDefinition->GetDateTimeOutputFormat().GetUTF8String();
+    const PMString& inputFormat = value.fDefinition.GetDateTimeInputFormat();
     // Dates are numbered as UTC times: the number sorts and filters the same in every zone.
     tm time{};
     int64 seconds = 0;
-    if (!input.empty()) {
+    const bool parsed = !inputFormat.IsEmpty();
+    if (parsed) {
+        const std::string input = inputFormat.GetUTF8String();
         const std::string text = formatted.GetUTF8String();
         if (!TBTextServices::strptime(text.c_str(), input.c_str(), &time)) {
-            FailTime(formatted);
+            FailTime(value, formatted);
             return false;
         }
     } else {
-        switch (SecondsFromText(GetFormattedContent(), seconds)) {
+        switch (SecondsFromText(value.Shown(), seconds)) {
             case SecondsText::kNoNumber:
                 // Text that is no date stays as it is, without a number to sort or filter by.
-                fFlags |= kFormattedValid;
-                fFlags &= static_cast<Flags>(~kRealValid);
-                fContentAsReal = 0.0;
+                value.fFlags |= kFormattedValid;
+                value.fFlags &= static_cast<Flags>(~kRealValid);
+                value.fReal = 0.0;
                 return true;
             case SecondsText::kBeyondTime:
-                FailTime(formatted);
+                FailTime(value, formatted);
                 return false;
             case SecondsText::kRead:
                 if (!TBTextServices::BreakDownUTC(seconds, &time)) {
-                    FailTime(formatted);
+                    FailTime(value, formatted);
                     return false;
                 }
                 break;
         }
     }
-    PMString written;
-    if (TBTextServices::strftime(written, output.c_str(), &time) == 0 || written.IsEmpty()) {
-        FailTime(formatted);
+    if (!TBTextServices::FormatTime(formatted, value.fDefinition.GetDateTimeOutputFormat(), time)) {
+        FailTime(value, formatted);
         return false;
     }
-    formatted = NotTranslated(written);
-    fFlags |= kFormattedValid | kRealValid;
-    if (input.empty()) {
-        fContentAsReal = static_cast<double>(seconds);
+    value.fFlags |= kFormattedValid | kRealValid;
+    if (!parsed) {
+        value.fReal = static_cast<double>(seconds);
         return true;
     }
     if (time.tm_year == 0) time.tm_year = 100;
-    fContentAsReal = static_cast<double>(TBTextServices::SecondsFromUTC(time));
+    value.fReal = static_cast<double>(TBTextServices::SecondsFromUTC(time));
     return true;
+}
+
+const PMString& TBField::Formatting::Shown() const
+{
+    if (fField) return fField->GetFormattedContent();
+    // A cell is formatted by a build, which has cleared the valid bit: GetFormattedContent of
+    // its field would answer the content.
+    return (fFlags & kErroneous) ? kEmptyString : fContent;
 }
 
 PMReal TBField::ConvertFormattedTimeToReal(const PMString& text) const

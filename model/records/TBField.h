@@ -103,10 +103,15 @@ public:
     void UnApplyDateTimeFormat(PMString& text) const override;
 
     void SetErroneous(bool16 erroneous) override { SetFlag(kErroneous, erroneous); }
-    // Whether FormatInto gives `content` of a field of `definition` back as it is: a text field
+    // Whether FormatValue gives `content` of a field of `definition` back as it is: a text field
     // without preprocessing, cleansing, prefix or suffix, whose content has no white space to
     // strip at its ends.
     static bool FormatsAsItsContent(const ITBFieldDefinition* definition, const TBTextArena::Text& content);
+    // The part of that which depends on the definition alone, for passes that decide it once
+    // for a column.
+    enum eAsContent { kNotAsContent, kAsContent, kAsContentUnlessWhiteSpaceAtEnds };
+    static eAsContent FormatsAsItsContent(const ITBFieldDefinition* definition);
+    static bool FormatsAsItsContent(eAsContent way, const TBTextArena::Text& content);
     bool16 IsErroneous() const override { return HasFlag(kErroneous); }
 
     bool16 HasSelectedImage() const override;
@@ -165,6 +170,7 @@ public:
     // Text to number by the definition's import separators; fails without a definition
     // (leaving `real` alone) and for empty text (real 0).
     bool16 ConvertToReal(const PMString& text, PMReal& real) const;
+    static bool16 ConvertToReal(const ITBFieldDefinition* definition, const PMString& text, PMReal& real);
     bool16 ConvertToReal(PMReal& real) const { return ConvertToReal(GetFormattedContent(), real); }
     // Rewrites what data writes around a number into the form the number reader takes:
     // currency signs and blanks go, and so do the codes USD and GBP before or after the
@@ -175,6 +181,37 @@ public:
     // One "<condition>format" set of a custom mask from `position` on; false when there is
     // none. `position` becomes the index of the next "<", or -1.
     static bool16 GetNextSets(const PMString& mask, int32& position, PMString& condition, PMString& text);
+
+    // One build of a formatted text, by a field object or straight from a cell of a value store
+    // into it: both run FormatValue, so that they give the same text, flags and number. The
+    // flags and number are the field's own while an object builds: what the build runs on the
+    // way (a prefix's field commands) sees them as the build goes.
+    struct Formatting {
+        const ITBFieldDefinition& fDefinition;
+        const PMString& fContent;
+        ITBRecord* fRecord;
+        // The field object built, for its preprocessing and custom sets; nil for a cell, whose
+        // definition has neither (FormatsWithoutObject).
+        TBField* fField;
+        Flags& fFlags;
+        PMReal& fReal;
+
+        void SetFlag(Flags flag, bool16 on)
+        {
+            if (on)
+                fFlags |= flag;
+            else
+                fFlags &= static_cast<Flags>(~flag);
+        }
+        // What GetFormattedContent of the field answers.
+        const PMString& Shown() const;
+    };
+    // Writes the formatted text whole into `formatted`, from the content or its cleansed form,
+    // and sets the flags and number; the caller has cleared the valid bits.
+    static void FormatValue(Formatting& value, PMString& formatted);
+    // Cells of the definition are formatted without a field object: no preprocessing, no custom
+    // sets, and no tabular text, which notes its changes through its object.
+    static bool FormatsWithoutObject(const ITBFieldDefinition* definition);
 
     Flags GetFlags() const { return fFlags; }
     bool16 IsComplex() const { return IsComplexField(); }
@@ -225,17 +262,16 @@ private:
     int32 FillTabularData(ITBTabularData* data, ITBProject* project, ITBRecord* record, PMString& error);
 
     void BuildFormattedContent(ITBRecord* record);
-    void FormatInto(ITBRecord* record, PMString& formatted);
     // False when the text is no number and the build stops with the cleansed text.
-    bool16 FormatNumber(ITBRecord* record, PMString& formatted);
-    void FormatTime(PMString& formatted);
+    static bool16 FormatNumber(Formatting& value, PMString& formatted);
+    static void FormatTime(Formatting& value, PMString& formatted);
     // FormatTime through the C library; false when the text is failed as no date.
-    bool FormatTimeRead(PMString& formatted);
-    void FailTime(PMString& formatted);
+    static bool FormatTimeRead(Formatting& value, PMString& formatted);
+    static void FailTime(Formatting& value, PMString& formatted);
 
     // The formatted text is kept only where it differs from the content: most fields show
     // their content as it is, and a project holds millions of them.
-    void StoreFormatted(PMString text);
+    void StoreFormatted(const PMString& text);
     // Called before the content changes: a formatted text that was the content keeps it.
     void DetachFormattedFromContent();
 
@@ -253,7 +289,9 @@ private:
     ITBFieldDefinition* fFieldDefinition = nullptr;
     PMString fContent;
     PMReal fContentAsReal = 0.0;
-    std::unique_ptr<PMString> fFormattedAside;
+    // Held in the object, not apart: a field formatted for the first time then allocates at
+    // most the text's room.
+    PMString fFormattedAside;
     eDocState fDocState = kDocStateNotPlaced;
     Flags fFlags = 0;
     uint8 fStorage = 0;

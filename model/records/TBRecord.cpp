@@ -14,6 +14,7 @@
 #include "TBRecordNumbers.h"
 #include "TBStreamBlocks.h"
 #include "TBRefCountedPtr.h"
+#include "TBScratchText.h"
 #include "TBStringUtils.h"
 #include "TBValueStore.h"
 
@@ -836,14 +837,59 @@ void TBRecord::FormatCellAsItsContent(int32 index)
                                                   ITBField::kFormattedBuilt | ITBField::kFormattedValid));
 }
 
+const TBRecord::FormattingScratch::Way& TBRecord::FormattingScratch::WayOf(const ITBFieldDefinition* definition)
+{
+    const int32 revision = definition ? definition->GetRevisionNumber() : 0;
+    if (definition != fDefinition || revision != fRevision || !definition) {
+        fDefinition = definition;
+        fRevision = revision;
+        fWay.fAsContent = TBField::FormatsAsItsContent(definition);
+        fWay.fWithoutObject = TBField::FormatsWithoutObject(definition);
+    }
+    return fWay;
+}
+
+void TBRecord::FormatCell(ITBRecord* record, int32 index)
+{
+    // What loading a field object with the cell, CreateFormattedContent, SetErroneous(kFalse)
+    // and SaveToStore did; the object's load and save were a sixth of the first load's
+    // formatting. The content stays as it is: nothing that may change it runs.
+    TBValueStore& store = *fStore;
+    const ITBFieldDefinition& definition = *store.GetDefinition(index);
+    TBScratchText texts(2);
+    PMString& content = texts.Text(0);
+    store.GetContent(fRow, index).AssignTo(content);
+    const ITBField::Flags before = store.GetFlags(fRow, index);
+    ITBField::Flags flags = static_cast<ITBField::Flags>((before & ~kValidBits) | ITBField::kFormattedBuilt);
+    PMReal real = store.GetReal(fRow, index);
+    PMString& formatted = texts.Text(1);
+    TBField::Formatting value{definition, content, record, nullptr, flags, real};
+    TBField::FormatValue(value, formatted);
+    if (record && (before & ITBField::kFormattedBuilt) &&
+        ((flags & kValidBits) != (before & kValidBits) ||
+         !store.GetFormattedText(fRow, index).Equals(formatted.Units())))
+        record->SetTimeStampAsNow();
+    // The formatting may have asked for the field by name and made its object meanwhile.
+    if (!IsStoredCell(index)) return;
+    store.SetFormattedText(fRow, index, formatted.Units());
+    store.SetFlags(fRow, index, static_cast<ITBField::Flags>(flags & ~ITBField::kErroneous));
+    store.SetReal(fRow, index, ToDouble(real));
+}
+
 void TBRecord::CreateFormattedContentAt(ITBRecord* record, int32 index, FormattingScratch& scratch)
 {
     TBRecord* plain = PlainRecordOf(record);
-    if (plain && plain->IsStoredCell(index) &&
-        TBField::FormatsAsItsContent(plain->fStore->GetDefinition(index),
-                                     plain->fStore->GetContent(plain->fRow, index))) {
-        plain->FormatCellAsItsContent(index);
-        return;
+    if (plain && plain->IsStoredCell(index)) {
+        const FormattingScratch::Way& way = scratch.WayOf(plain->fStore->GetDefinition(index));
+        if (way.fAsContent != TBField::kNotAsContent &&
+            TBField::FormatsAsItsContent(way.fAsContent, plain->fStore->GetContent(plain->fRow, index))) {
+            plain->FormatCellAsItsContent(index);
+            return;
+        }
+        if (way.fWithoutObject) {
+            plain->FormatCell(record, index);
+            return;
+        }
     }
     if (plain && plain->IsStoredCell(index)) {
         // The scratch's object is used again unless a formatting under way has it (one cell's

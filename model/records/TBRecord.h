@@ -9,6 +9,7 @@
 
 #include "ITBField.h"
 #include "ITBRecord.h"
+#include "TBField.h"
 #include "TBRecordNumbers.h"
 #include "TBRefCountedList.h"
 #include "TBTextArena.h"
@@ -190,8 +191,19 @@ public:
 
     private:
         friend class TBRecord;
+        // How the cells of a definition are formatted, decided once for a column (at the
+        // definition's revision) rather than for each of its cells.
+        struct Way {
+            TBField::eAsContent fAsContent = TBField::kNotAsContent;
+            bool fWithoutObject = false;  // TBField::FormatsWithoutObject
+        };
+        const Way& WayOf(const ITBFieldDefinition* definition);
+
         TBField* fField = nullptr;  // one reference
         bool fBusy = false;
+        const ITBFieldDefinition* fDefinition = nullptr;
+        int32 fRevision = 0;
+        Way fWay;
     };
     static void CreateFormattedContentAt(ITBRecord* record, int32 index, FormattingScratch& scratch);
     // Links field i of every record in [first, last) to definitions[i] and builds its key. A store
@@ -280,6 +292,9 @@ private:
     ITBField* FieldForDefinition(int32 index, ITBFieldDefinition* definition);
     // Builds the formatted content of cell `index`, whose formatting keeps its content.
     void FormatCellAsItsContent(int32 index);
+    // Builds the formatted content of cell `index` of `record` (this record, as the caller has
+    // it) straight from the store into it, as a field object loaded with the cell would.
+    void FormatCell(ITBRecord* record, int32 index);
     // Reads a version-3 entry into cell `index`; `units` is room for its text.
     void ReadStoredEntry(TBStreamBlockReader& reader, int32 index, bool16 keepValidBits, std::u16string& units);
     // The version-3 entry of field `index`.

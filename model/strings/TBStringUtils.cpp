@@ -21,6 +21,8 @@
 
 namespace {
 
+constexpr size_t kKeptReplaceUnits = 4096;
+
 // The target of every UTF-8 decoding step: decoding allocates nothing but its result.
 std::array<UTF16, TBStringUtils::kConversionBufferUnits> gConversionBuffer;
 
@@ -204,16 +206,27 @@ void TBStringUtils::GetParts(const PMString& text, UTF32TextChar separator, Stri
 
 void TBStringUtils::Replace(PMString& text, const PMString& search, const PMString& replacement)
 {
-    if (search.IsEmpty()) return;
+    // Built anew rather than edited in place, so that a long text with many occurrences is
+    // not moved once per occurrence. The thread keeps the room of the text it swapped out for
+    // the next call: cleansing replaces in every field of every record.
+    thread_local PMString replaced;
+    if (!Replace(text, search, replacement, replaced)) return;
+    text.Units().swap(replaced.Units());
+    // A long text's room is not kept past its call.
+    if (replaced.Units().capacity() > kKeptReplaceUnits) std::u16string().swap(replaced.Units());
+}
+
+bool16 TBStringUtils::Replace(const PMString& text, const PMString& search, const PMString& replacement, PMString& out)
+{
+    if (search.IsEmpty()) return kFalse;
     const std::u16string& units = text.Units();
     const std::u16string& what = search.Units();
     size_t at = units.find(what);
-    if (at == std::u16string::npos) return;
-    // Built anew rather than edited in place, so that a long text with many occurrences is
-    // not moved once per occurrence. Going on after each occurrence in the original text is
-    // going on after each inserted replacement.
-    std::u16string replaced;
-    replaced.reserve(units.size());
+    if (at == std::u16string::npos) return kFalse;
+    // Going on after each occurrence in the original text is going on after each inserted
+    // replacement.
+    std::u16string& replaced = out.Units();
+    replaced.clear();
     size_t from = 0;
     for (; at != std::u16string::npos; at = units.find(what, from)) {
         replaced.append(units, from, at - from);
@@ -221,7 +234,7 @@ void TBStringUtils::Replace(PMString& text, const PMString& search, const PMStri
         from = at + what.size();
     }
     replaced.append(units, from);
-    text.Units() = std::move(replaced);
+    return kTrue;
 }
 
 int32 TBStringUtils::CountParts(const PMString& text, const PMString& separator)

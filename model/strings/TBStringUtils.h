@@ -75,6 +75,9 @@ public:
     // The search resumes after each inserted replacement, so the replacement is never
     // searched itself. An empty search text changes nothing.
     static void Replace(PMString& text, const PMString& search, const PMString& replacement);
+    // `text` with every `search` replaced into `out` (not `text` itself), whose translatable
+    // flag stays; false, `out` untouched, when `search` is empty or does not occur.
+    static bool16 Replace(const PMString& text, const PMString& search, const PMString& replacement, PMString& out);
     static void Replace(PMString& text, const UTF32TextChar& search, const PMString& replacement);
     static void Replace(PMString& text, const char* search, const char* replacement);
     static void Replace(WideString& text, const WideString& search, const WideString& replacement);

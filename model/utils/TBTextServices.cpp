@@ -224,6 +224,205 @@ std::string TimeTextToUTF8(const char* text, size_t count)
     return result;
 }
 
+// ---- Dates written by hand ----
+
+// A format of date fields read once: literal ASCII text and the conversions whose text is digits
+// or a name of the format's locale. Anything else (another conversion, a modifier, a width,
+// other characters, which strftime hands to the locale's character set) is left to strftime.
+class HandFormat {
+public:
+    // False when the format is not one this writes.
+    bool Read(const std::u16string& format)
+    {
+        fSteps.clear();
+        fNamesLocale = nullptr;
+        size_t at = 0;
+        std::string_view prefix;
+        std::string prefixBytes;
+        bool prefixed = false;
+        if (!format.empty() && format[0] == u'[') {
+            const size_t close = format.find(u']', 1);
+            if (close != std::u16string::npos) {
+                for (size_t i = 1; i < close; ++i) {
+                    if (format[i] >= 0x80) return false;
+                    prefixBytes.push_back(static_cast<char>(format[i]));
+                }
+                prefix = prefixBytes;
+                prefixed = true;
+                at = close + 1;
+            }
+        }
+        bool names = false;
+        for (; at < format.size(); ++at) {
+            const char16_t c = format[at];
+            if (c >= 0x80 || c == 0) return false;
+            if (c != u'%') {
+                fSteps.push_back(static_cast<char>(c));
+                continue;
+            }
+            if (++at == format.size()) return false;
+            switch (format[at]) {
+                case u'd': case u'm': case u'Y': case u'H': case u'M': case u'S': case u'y': case u'j':
+                    break;
+                case u'B': case u'b': case u'A': case u'a':
+                    names = true;
+                    break;
+                case u'%':
+                    fSteps.push_back('%');
+                    continue;
+                default:
+                    return false;
+            }
+            fSteps.push_back('\0');
+            fSteps.push_back(static_cast<char>(format[at]));
+        }
+        if (fSteps.empty()) return false;
+        if (!names) return true;
+        // Names come from the locale strftime would take; without one of ours the thread's own
+        // applies, which may change under us.
+        fNamesLocale = FormatLocale(prefix, prefixed);
+        return fNamesLocale != nullptr && ReadNames();
+    }
+
+    // False when the time lies beyond what this writes (years of other than four digits) or
+    // the text would not fit strftime's room.
+    bool Write(const tm& time, std::u16string& out) const
+    {
+        if (time.tm_year < 1000 - 1900 || time.tm_year > 9999 - 1900 || time.tm_mon < 0 || time.tm_mon > 11 ||
+            time.tm_mday < 1 || time.tm_mday > 31 || time.tm_hour < 0 || time.tm_hour > 23 || time.tm_min < 0 ||
+            time.tm_min > 59 || time.tm_sec < 0 || time.tm_sec > 60 || time.tm_wday < 0 || time.tm_wday > 6 ||
+            time.tm_yday < 0 || time.tm_yday > 365)
+            return false;
+        out.clear();
+        size_t bytes = 0;
+        const auto digits = [&](int value, int count) {
+            char16_t written[4];
+            for (int i = count; i-- > 0; value /= 10) written[i] = static_cast<char16_t>(u'0' + value % 10);
+            out.append(written, static_cast<size_t>(count));
+            bytes += static_cast<size_t>(count);
+        };
+        const auto name = [&](const Name& n) {
+            out += n.fUnits;
+            bytes += n.fBytes;
+        };
+        for (size_t i = 0; i < fSteps.size(); ++i) {
+            if (fSteps[i] != '\0') {
+                out.push_back(static_cast<char16_t>(fSteps[i]));
+                ++bytes;
+                continue;
+            }
+            switch (fSteps[++i]) {
+                case 'd': digits(time.tm_mday, 2); break;
+                case 'm': digits(time.tm_mon + 1, 2); break;
+                case 'Y': digits(time.tm_year + 1900, 4); break;
+                case 'y': digits((time.tm_year + 1900) % 100, 2); break;
+                case 'H': digits(time.tm_hour, 2); break;
+                case 'M': digits(time.tm_min, 2); break;
+                case 'S': digits(time.tm_sec, 2); break;
+                case 'j': digits(time.tm_yday + 1, 3); break;
+                case 'B': name(fMonths[time.tm_mon]); break;
+                case 'b': name(fShortMonths[time.tm_mon]); break;
+                case 'A': name(fDays[time.tm_wday]); break;
+                default: name(fShortDays[time.tm_wday]); break;
+            }
+        }
+        // strftime writes at most 254 bytes.
+        return bytes < 255 && !out.empty();
+    }
+
+private:
+    struct Name {
+        std::u16string fUnits;
+        size_t fBytes = 0;  // as strftime writes it
+    };
+
+    // Each name as strftime writes it under the locale, as TBTextServices::strftime hands it on.
+    bool ReadNames()
+    {
+        const locale_t previous = uselocale(fNamesLocale);
+        bool read = true;
+        const auto one = [&](const char* conversion, tm& time, Name& n) {
+            char buffer[255];
+            const size_t count = ::strftime(buffer, sizeof buffer, conversion, &time);
+            const std::string utf8 = TimeTextToUTF8(buffer, count);
+            n.fBytes = count;
+            n.fUnits = UTF16Of(utf8);
+            read = read && count > 0;
+        };
+        for (int i = 0; i < 12; ++i) {
+            tm time{};
+            time.tm_year = 100;
+            time.tm_mday = 1;
+            time.tm_mon = i;
+            one("%B", time, fMonths[static_cast<size_t>(i)]);
+            one("%b", time, fShortMonths[static_cast<size_t>(i)]);
+        }
+        for (int i = 0; i < 7; ++i) {
+            tm time{};
+            time.tm_year = 100;
+            time.tm_mday = 1;
+            time.tm_wday = i;
+            one("%A", time, fDays[static_cast<size_t>(i)]);
+            one("%a", time, fShortDays[static_cast<size_t>(i)]);
+        }
+        uselocale(previous);
+        return read;
+    }
+
+    static std::u16string UTF16Of(const std::string& utf8)
+    {
+        PMString text;
+        text.SetUTF8String(utf8);
+        return text.Units();
+    }
+
+    // Literal characters, and for each conversion a NUL and its letter.
+    std::string fSteps;
+    locale_t fNamesLocale = nullptr;
+    std::array<Name, 12> fMonths;
+    std::array<Name, 12> fShortMonths;
+    std::array<Name, 7> fDays;
+    std::array<Name, 7> fShortDays;
+};
+
+// The formats the calling thread last read, with the host's locale they were read under (the
+// names of a format without a locale of its own follow it).
+class HandFormats {
+public:
+    // Nil when the format is not one HandFormat writes.
+    const HandFormat* Find(const PMString& format)
+    {
+        const std::string& hostLocale = ObjectModel::Get().GetLocale();
+        for (Entry& entry : fEntries)
+            if (entry.fUsed && entry.fFormat == format.Units() && entry.fHostLocale == hostLocale)
+                return entry.fWritten ? &entry.fHand : nullptr;
+        Entry& entry = fEntries[fNext];
+        fNext = (fNext + 1) % fEntries.size();
+        entry.fUsed = true;
+        entry.fFormat = format.Units();
+        entry.fHostLocale = hostLocale;
+        entry.fWritten = entry.fHand.Read(entry.fFormat);
+        return entry.fWritten ? &entry.fHand : nullptr;
+    }
+
+    static HandFormats& OfThisThread()
+    {
+        thread_local HandFormats formats;
+        return formats;
+    }
+
+private:
+    struct Entry {
+        bool fUsed = false;
+        bool fWritten = false;
+        std::u16string fFormat;
+        std::string fHostLocale;
+        HandFormat fHand;
+    };
+    std::array<Entry, 8> fEntries;
+    size_t fNext = 0;
+};
+
 // Floor division and remainder: dates before 1970 (and before year 0) count down, not
 // towards zero.
 int64 FloorDiv(int64 a, int64 b)
@@ -298,6 +497,14 @@ size_t TBTextServices::strftime(PMString& out, const char* format, const tm* tim
     if (count == 0) return 0;
     out.SetUTF8String(TimeTextToUTF8(buffer, count));
     return count;
+}
+
+bool16 TBTextServices::FormatTime(PMString& out, const PMString& format, const tm& time)
+{
+    out.SetTranslatable(kFalse);
+    if (const HandFormat* hand = HandFormats::OfThisThread().Find(format); hand && hand->Write(time, out.Units()))
+        return kTrue;
+    return strftime(out, format.GetUTF8String().c_str(), &time) != 0 && !out.IsEmpty() ? kTrue : kFalse;
 }
 
 char* TBTextServices::strptime(const char* text, const char* format, tm* time)

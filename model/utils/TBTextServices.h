@@ -35,6 +35,11 @@ public:
     // Formats `time` (at most 254 bytes) into `out` as UTF-8 and answers the byte count;
     // 0 and an empty `out` when the result does not fit or is empty.
     static size_t strftime(PMString& out, const char* format, const tm* time);
+    // The same of a format as the host holds it: `out` is what strftime of the format's UTF-8
+    // form gives, and false stands for its 0 (an empty `out`). The formats of date fields,
+    // numbers and names of day and month, are written without the C library: formatted
+    // content formats every date of every record.
+    static bool16 FormatTime(PMString& out, const PMString& format, const tm& time);
     // Parses `text` into `time`, then normalises it as a UTC time (fields out of range carry
     // over, the weekday and day of the year are set); answers the position after the
     // parsed part, or null when parsing failed.

@@ -11,8 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <memory>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -202,6 +206,43 @@ TEST(TBNumericOptionsTest, MasksWriteTheSameTextsOverAGridOfNumbers)
             texts += result.GetUTF8String() + "|";
         }
         EXPECT_EQ(texts, mask.fTexts) << mask.fMask;
+    }
+}
+
+// Masks write their digits themselves: they are the host's number text of the magnitude with
+// the mask's decimals, rounded half up on its shortest decimal form, for numbers of every size.
+TEST(TBNumericOptionsTest, MaskDigitsAreTheHostsNumberText)
+{
+    std::vector<double> numbers = {0,     1,      0.5,    0.125,  0.995, 1.005,   2.675,  9.995,  99999.5,
+                                   1e-7,  5e-324, 1e-300, 1e22,   1e300, 1.7976931348623157e308, 4503599627370496.5,
+                                   123456789.123456789, 0.045, 0.0449999, 999999999999999.9};
+    std::mt19937_64 random(36);
+    std::uniform_real_distribution<double> mantissa(1.0, 10.0);
+    std::uniform_int_distribution<int> exponent(-12, 20);
+    for (int i = 0; i < 400; ++i) numbers.push_back(mantissa(random) * std::pow(10.0, exponent(random)));
+    // Numbers as data writes them: whole numbers of up to 18 digits with up to 17 decimals,
+    // and sums that no short decimal reads back as.
+    for (int i = 0; i < 3000; ++i) {
+        const int digits = 1 + static_cast<int>(random() % 18);
+        std::string text;
+        for (int d = 0; d < digits; ++d) text += static_cast<char>('0' + random() % 10);
+        text.insert(text.size() - static_cast<size_t>(random() % std::min(digits, 18)), ".");
+        numbers.push_back(std::strtod(text.c_str(), nullptr));
+    }
+    numbers.insert(numbers.end(), {0.1 + 0.2, 1125899906842623.5, 1125899906842624.0, 0.3, 2.5e-17, 123.456e-10});
+    for (int precision : {0, 1, 2, 3, 5, 9, 12, 17, 30, 400}) {
+        const std::string mask = "#." + std::string(static_cast<size_t>(precision), '#');
+        TBNumericOptions options("digits", mask.c_str(), TBNumericOptions::kFormatCategoryNumber);
+        for (double magnitude : numbers) {
+            for (double number : {magnitude, -magnitude}) {
+                PMString result("untouched");
+                options._Apply(number, result, nullptr, nullptr);
+                // Within the real tolerance of 0 a number counts as positive.
+                const std::string expected = (number < -1e-8 ? "-" : "") +
+                                             PMString::AsNumber(magnitude, precision, kTrue, kTrue).GetUTF8String();
+                ASSERT_EQ(result.GetUTF8String(), expected) << magnitude << " to " << precision;
+            }
+        }
     }
 }
 

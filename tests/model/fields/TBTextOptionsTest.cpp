@@ -97,6 +97,22 @@ TEST(TBTextOptionsTest, PlainPairsTakeTheTextLiterally)
     ExpectCleansed(cases);
 }
 
+// Each pair works on the output of the ones before, whichever kind changed it first, and a
+// text no pair changes leaves the result alone.
+TEST(TBTextOptionsTest, PairsOfEveryKindWorkOnTheOutputOfTheOnesBefore)
+{
+    const CleansingCase cases[] = {
+        {"cm=mm;REGEX:SUPERSCRIPTDECIMALS=;", "5cm,25", true, "5mm\u201D%"},
+        {"REGEX:SUPERSCRIPTDECIMALS=;cm=mm;", "5cm,25", true, "5mm\u201D%"},
+        {"REGEX:SUPERSCRIPTDECIMALS=;cm=mm;", "5cm", true, "5mm"},
+        {"REGEX:SUPERSCRIPTDECIMALS=;cm=mm;", "5", false, "untouched"},
+        {"=N/A;N/A=n. a.;", "", true, "n. a."},
+        {"x=y;cm=mm;mm=m;", "1cm 2mm", true, "1m 2m"},
+        {"x=y;z=w;", "1cm", false, "untouched"},
+    };
+    ExpectCleansed(cases);
+}
+
 TEST(TBTextOptionsTest, SuperscriptDecimalsRaisesTheDigitsAfterTheComma)
 {
     struct Case {

@@ -24,10 +24,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 #include <filesystem>
@@ -274,6 +276,32 @@ TEST_F(TBFieldTest, PlainDecimalsReadAsTheFullReadingDoes)
             EXPECT_EQ(fField->ConvertToReal(PMString(c.raw), real) != 0, c.converted);
             EXPECT_EQ(real, PMReal(c.real));
         }
+    }
+}
+
+// Short plain decimals are read by a quicker way than long ones: both give the correctly
+// rounded number, to the last bit, on either side of the bound (15 digits, 22 decimals).
+TEST_F(TBFieldTest, PlainDecimalsOfEveryLengthReadAsTheNearestNumber)
+{
+    Numeric("#.##");
+    std::mt19937_64 random(15);
+    std::vector<std::string> texts = {"0", "-0", "9007199254740993", "999999999999999", "0.1", "-0.0000000000000000000001",
+                                      "1.0000000000000000000000001", "123456789012345.6", "5e-324"};
+    for (int i = 0; i < 3000; ++i) {
+        const int digits = 1 + static_cast<int>(random() % 18);
+        const int decimals = static_cast<int>(random() % 25) % (digits + 1);
+        std::string text = random() % 2 ? "-" : "";
+        for (int d = 0; d < digits; ++d) {
+            if (d == digits - decimals && decimals > 0) text += d == 0 ? "0." : ".";
+            text += static_cast<char>('0' + random() % 10);
+        }
+        texts.push_back(text);
+    }
+    for (const std::string& text : texts) {
+        PMReal real = 99.0;
+        ASSERT_TRUE(fField->ConvertToReal(PMString(text), real)) << text;
+        EXPECT_EQ(ToDouble(real), std::strtod(text.c_str(), nullptr)) << text;
+        EXPECT_EQ(std::signbit(ToDouble(real)), std::signbit(std::strtod(text.c_str(), nullptr))) << text;
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "TBRecordKeyIndex.h"
 #include "TBRecordNumbers.h"
+#include "TBNumericOptions.h"
 #include "TBValueStore.h"
 
 #include "base/MemoryStream.h"
@@ -167,6 +168,29 @@ TEST_F(StoredRecordsTest, FormattingACellLeavesWhatFormattingItsFieldObjectLeave
              d->GetTextOptionsPtr()->SetCleansingOptions(PMString("oak=Oak;"));
          }},
         {"number", [](ITBFieldDefinition* d) { d->SetType(ITBFieldDefinition::kNumeric); }},
+        // Digits rounded from the content as written.
+        {"advanced number",
+         [](ITBFieldDefinition* d) {
+             d->SetNumericOptions(TBNumericOptions(PMString("t"), PMString("[PRECISION=2][THOUSANDS=.][DECIMAL=,]"),
+                                                   TBNumericOptions::kFormatCategoryCustom));
+         }},
+        {"percentage",
+         [](ITBFieldDefinition* d) {
+             d->SetNumericOptions(
+                 TBNumericOptions(PMString("t"), PMString("#.#%"), TBNumericOptions::kFormatCategoryPercentage));
+         }},
+        {"custom sets",
+         [](ITBFieldDefinition* d) {
+             d->SetNumericOptions(TBNumericOptions(PMString("t"), PMString("<^1>[PRECISION=1]<>[PRECISION=3]"),
+                                                   TBNumericOptions::kFormatCategoryCustom));
+         }},
+        {"date from seconds",
+         [](ITBFieldDefinition* d) {
+             d->SetType(ITBFieldDefinition::kDateTime);
+             d->SetDateTimeOutputFormat(PMString("%d.%m.%Y %H:%M:%S"));
+         }},
+        {"parsed date", [](ITBFieldDefinition* d) { d->SetDateTimeInputFormat(PMString("%Y-%m-%d")); }},
+        {"named date", [](ITBFieldDefinition* d) { d->SetDateTimeOutputFormat(PMString("%d %B %Y")); }},
     };
     for (const Setup& setup : setups) {
         SCOPED_TRACE(setup.fWhat);
@@ -178,6 +202,11 @@ TEST_F(StoredRecordsTest, FormattingACellLeavesWhatFormattingItsFieldObjectLeave
         AddRow({{"TB-3", nullptr, 0}, {"oak\t", "Earlier", 0}, {"1", nullptr, 0}});
         AddRow({{"TB-5", nullptr, 0}, {"lamp", "Earlier", 0}, {"1", nullptr, 0}});
         AddRow({{"TB-4", nullptr, 0}, {"", "", 0}, {"1", nullptr, 0}});
+        // A number whose text rounds otherwise than its binary value, a date, and seconds
+        // beyond any date.
+        AddRow({{"TB-6", nullptr, 0}, {"0.9949999999999999999", nullptr, 0}, {"1", nullptr, 0}});
+        AddRow({{"TB-7", nullptr, 0}, {"2024-02-29", "Earlier", 0}, {"1", nullptr, 0}});
+        AddRow({{"TB-8", nullptr, 0}, {"1e300", nullptr, 0}, {"1", nullptr, 0}});
         for (size_t r = 0; r < fObjects.size(); ++r) {
             SCOPED_TRACE(r);
             for (int pass = 0; pass < 2; ++pass) {
@@ -189,9 +218,12 @@ TEST_F(StoredRecordsTest, FormattingACellLeavesWhatFormattingItsFieldObjectLeave
                 EXPECT_EQ(WrittenBy([&](IPMStream* s) { fStored[r]->Write_V5(s); }),
                           WrittenBy([&](IPMStream* s) { fObjects[r]->Write_V5(s); }));
                 EXPECT_EQ(fStored[r]->FlagsOf(1), fObjects[r]->FlagsOf(1));
+                EXPECT_EQ(TBRecord::ContentAsRealAt(fStored[r], 1), TBRecord::ContentAsRealAt(fObjects[r], 1));
                 EXPECT_EQ(fStored[r]->GetTimeStamp() == 1, fObjects[r]->GetTimeStamp() == 1) << "pass " << pass;
             }
             EXPECT_EQ(fStored[r]->GetFieldObject(1), nullptr) << "no object is left behind";
+            EXPECT_EQ(fStored[r]->GetFieldByIndex(1)->GetFormattedContent().GetUTF8String(),
+                      fObjects[r]->GetFieldByIndex(1)->GetFormattedContent().GetUTF8String());
         }
         ReleaseRecords();
     }

@@ -350,6 +350,39 @@ TEST_F(LocaleTest, DatesKeepTheirTextsAcrossFormatsLocalesAndHostLanguages)
     }
 }
 
+// Date fields write their dates through FormatTime, which writes the formats of digits and
+// names itself: every text is the one strftime of the format gives, in every locale, for dates
+// across leap years, before 1970 and beyond four-digit years, and formats it leaves to strftime.
+TEST_F(LocaleTest, FormatTimeWritesWhatStrftimeWrites)
+{
+    const char* const formats[] = {
+        "%d.%m.%Y", "%Y-%m-%d %H:%M", "%d %B %Y", "%d %b %y, %H:%M:%S", "%A %j %a %%", "[fr_FR]%d %B %Y",
+        "[de_DE]%A, %d. %B %Y", "[fr_FR.ISO-8859-1]%B", "[ru_RU.KOI8-R]%B %Y", "[xx_YY]%B", "[]%Y",
+        "%e.%m.%Y", "%-d %B", "%OB", "%Ey", "%c", "Datum: %d", "%", "plain", "", "%d\xC3\xA9",
+        "%Y%Y%Y%Y%Y%Y%Y%Y%Y%Y%Y%Y%Y%Y%Y%Y%Y%Y%Y%Y%Y%Y%Y%Y%Y%Y%Y%Y%Y%Y%Y%Y%Y%Y%Y%Y%Y%Y%Y%Y%Y%Y%Y%Y%Y%Y%Y%Y%Y%Y%Y%Y"
+        "%Y%Y%Y%Y%Y%Y%Y%Y%Y%Y%Y%Y%Y",  // 260 bytes: more than strftime's room
+    };
+    const int64 seconds[] = {0,           -1,          86399,        951782400,     951868799,   1709208000,
+                             -34560000,   -2208988800, 253402300799, 253402300800, -62135596800, -62135596801,
+                             -30610224000, 1700000000 + 61 * 99999, 4107542400, 68256000};
+    for (const char* host : {"en_US", "de_DE", "fr_FR", "sv_SE", "", "xx_XX"}) {
+        ObjectModel::Get().SetLocale(host);
+        for (const char* format : formats) {
+            for (int64 second : seconds) {
+                tm time{};
+                ASSERT_TRUE(TBTextServices::BreakDownUTC(second, &time));
+                PMString expected("left over");
+                const bool wrote = TBTextServices::strftime(expected, format, &time) != 0 && !expected.IsEmpty();
+                PMString written("left over");
+                EXPECT_EQ(TBTextServices::FormatTime(written, PMString(format), time) != kFalse, wrote)
+                    << host << " " << format << " " << second;
+                if (wrote) EXPECT_EQ(written.GetUTF8String(), expected.GetUTF8String()) << host << " " << format << " " << second;
+                EXPECT_FALSE(written.IsTranslatable());
+            }
+        }
+    }
+}
+
 TEST(TextServicesDates, UTCSecondsAndBrokenDownTimesAreOneAnother)
 {
     struct Case {
