@@ -46,10 +46,16 @@ const ITBRecord* RecordOf(const TBTableRow* row)
     return recordRow ? recordRow->GetRecord() : nullptr;
 }
 
-const ITBField* FieldOf(const ITBRecord* record, int32 field)
+// The formatted text of the record's field `field` found at `cell` (TBRecordNumbers::CellOf)
+// into `units`: a stored cell's text is copied from its store, so that sorting a view makes no
+// field objects (a million of them took longer than the sort and stayed).
+const std::u16string& ShownText(const ITBRecord* record, const TBRecordNumbers::Cell& cell, int32 field,
+                                std::u16string& units)
 {
-    if (!record || field < 0 || field > std::numeric_limits<int16>::max()) return nullptr;
-    return record->GetFieldByIndex(static_cast<int16>(field));
+    units.clear();
+    if (record && field >= 0 && field <= std::numeric_limits<int16>::max())
+        TBRecordNumbers::AppendFormattedContent(record, cell, field, units);
+    return units;
 }
 
 // Rows, records and fields lie scattered over the heap once a table has been sorted, and
@@ -184,7 +190,7 @@ void PrefetchRecordAt(const Scratch<const ITBRecord*>& records, size_t at)
     if (at < records.size()) TBRecordNumbers::PrefetchRecord(records[at]);
 }
 
-// The memory that CellOf and FieldOf read of the records some steps ahead for field `field`:
+// The memory that CellOf reads of the records some steps ahead for field `field`:
 // each record is asked for first, and its list of field objects once it has arrived.
 void PrefetchCellsAhead(const Scratch<const ITBRecord*>& records, size_t at, int32 field)
 {
@@ -243,9 +249,8 @@ constexpr int64 kEmptyNumber = std::numeric_limits<int64>::max();
 
 // The case-folded text as big-endian UTF-16 units, which keeps the order of the folded text
 // under byte comparison.
-std::string_view FoldedKey(KeyArena& keys, const PMString& text)
+std::string_view FoldedKey(KeyArena& keys, const std::u16string& units)
 {
-    const std::u16string& units = text.Units();
     const int32_t length = static_cast<int32_t>(units.size());
     // Folding maps a code point to one code point, at most two units.
     char* at = keys.Room(4 * units.size());
@@ -265,9 +270,8 @@ std::string_view FoldedKey(KeyArena& keys, const PMString& text)
     return keys.Commit(static_cast<size_t>(at - start));
 }
 
-std::string_view CollationKey(KeyArena& keys, const icu::Collator* collator, const PMString& text)
+std::string_view CollationKey(KeyArena& keys, const icu::Collator* collator, const std::u16string& units)
 {
-    const std::u16string& units = text.Units();
     const icu::UnicodeString alias(false, units.data(), static_cast<int32_t>(units.size()));
     const size_t room = std::max<size_t>(64, 4 * units.size() + 16);
     int32_t length =
@@ -323,10 +327,10 @@ void NumberPrefixes(const Criterion& criterion, const Scratch<const ITBRecord*>&
     }
 }
 
-// `fieldsOf`: the field whose object `fields` holds for every record (-1: none); text
-// criteria leave theirs there.
+// `textsOf`: the field whose cell `texts` holds for every record (-1: none); text criteria
+// leave theirs there.
 Keys MakeKeys(const Criterion& criterion, const Scratch<const ITBRecord*>& records, const Scratch<uint64>& tieBreaks,
-              Scratch<const ITBField*>& fields, int32& fieldsOf, Scratch<TBRecordNumbers::Cell>& cells)
+              Scratch<TBRecordNumbers::Cell>& texts, int32& textsOf, Scratch<TBRecordNumbers::Cell>& cells)
 {
     const size_t count = records.size();
     Keys keys(criterion, count);
@@ -342,18 +346,14 @@ Keys MakeKeys(const Criterion& criterion, const Scratch<const ITBRecord*>& recor
         NumberPrefixes(criterion, records, cells, keys.fPrefix);
         return keys;
     }
-    for (size_t i = 0; i < count && fieldsOf != criterion.fField; ++i) {
+    for (size_t i = 0; i < count && textsOf != criterion.fField; ++i) {
         PrefetchCellsAhead(records, i, criterion.fField);
-        fields[i] = FieldOf(records[i], criterion.fField);
+        texts[i] = TBRecordNumbers::CellOf(records[i], criterion.fField);
     }
-    fieldsOf = criterion.fField;
-    static const PMString kEmpty;
+    textsOf = criterion.fField;
+    std::u16string units;
     for (size_t i = 0; i < count; ++i) {
-        PrefetchAt(fields, i + 2 * kAhead);
-        const ITBField* field = fields[i];
-        if (i + kAhead < count && fields[i + kAhead])
-            TBPrefetch(fields[i + kAhead]->GetFormattedContent().Units().data());
-        const PMString& content = field ? field->GetFormattedContent() : kEmpty;
+        const std::u16string& content = ShownText(records[i], texts[i], criterion.fField, units);
         keys.fText[i] = criterion.fCollator ? CollationKey(keys.fArena, criterion.fCollator, content)
                                             : FoldedKey(keys.fArena, content);
         const uint64 prefix = Prefix(keys.fText[i]);
@@ -540,12 +540,12 @@ std::optional<std::vector<size_t>> SortRows(TBTableRow** first, TBTableRow** las
     // the first criterion's field or cell are read in one visit, not in two passes that
     // each miss.
     Scratch<uint64> tieBreaks(count);
-    Scratch<const ITBField*> fields(count);
+    Scratch<TBRecordNumbers::Cell> texts(count);
     Scratch<TBRecordNumbers::Cell> cells(count);
     const bool firstUsesField = !criteria.empty() && criteria.front().fField >= 0;
     const bool firstIsNumber = firstUsesField && criteria.front().fNumeric;
     const bool firstIsText = firstUsesField && !firstIsNumber;
-    int32 fieldsOf = firstIsText ? criteria.front().fField : -1;
+    int32 textsOf = firstIsText ? criteria.front().fField : -1;
     std::vector<Keys> keys;
     keys.reserve(criteria.size());
     for (size_t i = 0; i < count; ++i) {
@@ -554,7 +554,7 @@ std::optional<std::vector<size_t>> SortRows(TBTableRow** first, TBTableRow** las
         else
             PrefetchRecordAt(records, i + kAhead);
         tieBreaks[i] = TieBreak(records[i], positions[i]);
-        if (firstIsText) fields[i] = FieldOf(records[i], fieldsOf);
+        if (firstIsText) texts[i] = TBRecordNumbers::CellOf(records[i], textsOf);
         if (firstIsNumber) cells[i] = TBRecordNumbers::CellOf(records[i], criteria.front().fField);
     }
     if (firstIsNumber) {
@@ -562,7 +562,7 @@ std::optional<std::vector<size_t>> SortRows(TBTableRow** first, TBTableRow** las
         NumberPrefixes(criteria.front(), records, cells, keys[0].fPrefix);
     }
     for (size_t c = keys.size(); c < criteria.size(); ++c)
-        keys.push_back(MakeKeys(criteria[c], records, tieBreaks, fields, fieldsOf, cells));
+        keys.push_back(MakeKeys(criteria[c], records, tieBreaks, texts, textsOf, cells));
 
     const auto before = [&](uint32 a, uint32 b) {
         for (const Keys& k : keys) {
@@ -589,28 +589,24 @@ std::optional<std::vector<size_t>> SortRows(TBTableRow** first, TBTableRow** las
     for (size_t i = 0; i < count; ++i) first[i] = rows[order[i]];
 
     if (runField < 0) return std::vector<size_t>{count};
-    // The fields read for a text criterion serve when it is the run's field.
-    if (fieldsOf != runField) {
+    // The cells read for a text criterion serve when it is the run's field.
+    if (textsOf != runField) {
         for (size_t i = 0; i < count; ++i) {
             PrefetchCellsAhead(records, i, runField);
-            fields[i] = FieldOf(records[i], runField);
+            texts[i] = TBRecordNumbers::CellOf(records[i], runField);
         }
     }
-    static const PMString kEmpty;
-    auto textAt = [&](size_t k) -> const PMString& {
-        const ITBField* field = fields[order[k]];
-        return field ? field->GetFormattedContent() : kEmpty;
+    const auto textAt = [&](size_t k, std::u16string& units) -> const std::u16string& {
+        return ShownText(records[order[k]], texts[order[k]], runField, units);
     };
     std::vector<size_t> ends;
-    const PMString* current = &textAt(0);
+    std::u16string current;
+    std::u16string text;
+    textAt(0, current);
     for (size_t k = 1; k < count; ++k) {
-        if (k + kAhead < count) {
-            if (const ITBField* ahead = fields[order[k + kAhead]]) TBPrefetch(ahead);
-        }
-        const PMString& text = textAt(k);
-        if (SameFolded(text, *current)) continue;
+        if (SameFolded(textAt(k, text), current)) continue;
         ends.push_back(k);
-        current = &text;
+        std::swap(current, text);
     }
     ends.push_back(count);
     return ends;
@@ -634,17 +630,23 @@ bool SortPlainRows(TBTableRow** first, TBTableRow** last, const std::vector<Crit
     return SortRows(first, last, criteria, -1, true).has_value();
 }
 
-const PMString& FieldText(const TBTableRow* row, int32 field)
+PMString FieldText(const TBTableRow* row, int32 field)
 {
-    static const PMString kEmpty;
-    const ITBField* found = FieldOf(RecordOf(row), field);
-    return found ? found->GetFormattedContent() : kEmpty;
+    const ITBRecord* record = RecordOf(row);
+    std::u16string units;
+    ShownText(record, TBRecordNumbers::CellOf(record, field), field, units);
+    PMString text(units);
+    text.SetTranslatable(kFalse);
+    return text;
 }
 
 bool SameFolded(const PMString& a, const PMString& b)
 {
-    const std::u16string& x = a.Units();
-    const std::u16string& y = b.Units();
+    return SameFolded(a.Units(), b.Units());
+}
+
+bool SameFolded(const std::u16string& x, const std::u16string& y)
+{
     if (x == y) return true;
     const int32_t xLength = static_cast<int32_t>(x.size());
     const int32_t yLength = static_cast<int32_t>(y.size());

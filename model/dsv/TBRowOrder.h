@@ -44,10 +44,11 @@ std::vector<size_t> SortIntoRuns(TBTableRow** first, TBTableRow** last, const st
                                  int32 runField);
 
 // The formatted content of the row's record's field; empty without one.
-const PMString& FieldText(const TBTableRow* row, int32 field);
+PMString FieldText(const TBTableRow* row, int32 field);
 
 // Whether the texts are equal without regard to case (their case-folded forms are equal),
 // as groups tell their values apart. Makes no copies.
 bool SameFolded(const PMString& a, const PMString& b);
+bool SameFolded(const std::u16string& a, const std::u16string& b);
 
 }  // namespace TBRowOrder

@@ -1,9 +1,11 @@
 #pragma once
-// A field's number and whether its formatted content is empty, read where its record keeps
-// them. A stored record's cell is read in its value store without making the field's
+// A field's number, its formatted content and whether that is empty, read where its record
+// keeps them. A stored record's cell is read in its value store without making the field's
 // object, which a pass over every record (a view's sort) would otherwise make for each.
 
 #include "base/BaseTypes.h"
+
+#include <string>
 
 class ITBRecord;
 class TBValueStore;
@@ -28,6 +30,9 @@ Cell CellOf(const ITBRecord* record, int32 index);
 // (CellOf(record, index)); only a cell without a store reads the record.
 double ContentAsReal(const ITBRecord* record, const Cell& cell, int32 index);
 bool FormattedContentIsEmpty(const ITBRecord* record, const Cell& cell, int32 index);
+// Appends what GetFieldByIndex(index)->GetFormattedContent() answers (nothing without such a
+// field); a cell's text is copied from its store, and no field object is made for it.
+void AppendFormattedContent(const ITBRecord* record, const Cell& cell, int32 index, std::u16string& units);
 // Ask for the memory that CellOf and ContentAsReal will read, without waiting for it: a
 // pass over many records calls them some records ahead. PrefetchCellOf asks for what CellOf
 // reads beyond the record itself (whether the field has an object, in the record's list of

@@ -204,15 +204,7 @@ void TBRecord::AppendContentOf(int32 index, std::u16string& out) const
         out += field->GetContent().Units();
         return;
     }
-    if (!IsStoredCell(index)) return;
-    const TBTextArena::Text text = fStore->GetContent(fRow, index);
-    const size_t at = out.size();
-    out.resize(at + text.Length());
-    if (text.IsWide()) {
-        std::memcpy(out.data() + at, text.Bytes(), 2 * size_t{text.Length()});
-        return;
-    }
-    for (uint32 i = 0; i < text.Length(); ++i) out[at + i] = text.Bytes()[i];
+    if (IsStoredCell(index)) fStore->GetContent(fRow, index).AppendTo(out);
 }
 
 ITBFieldDefinition* TBRecord::DefinitionOf(int32 index) const
@@ -996,6 +988,16 @@ bool TBRecordNumbers::FormattedContentIsEmpty(const ITBRecord* record, const Cel
     }
     const ITBField* field = FieldAtIndex(record, index);
     return !field || field->GetFormattedContent().IsEmpty();
+}
+
+void TBRecordNumbers::AppendFormattedContent(const ITBRecord* record, const Cell& cell, int32 index,
+                                             std::u16string& units)
+{
+    if (cell.fStore) {
+        RecordShownText(*cell.fStore, cell.fRow, index).AppendTo(units);
+        return;
+    }
+    if (const ITBField* field = FieldAtIndex(record, index)) units += field->GetFormattedContent().Units();
 }
 
 void TBRecordNumbers::PrefetchRecord(const ITBRecord* record)

@@ -58,13 +58,19 @@ char16_t TBTextArena::Text::At(uint32 index) const
 
 void TBTextArena::Text::AssignTo(PMString& text) const
 {
-    std::u16string& units = text.Units();
-    units.resize(fLength);
-    if (fWide)
-        std::memcpy(units.data(), fBytes, 2 * size_t{fLength});
-    else
-        for (uint32 i = 0; i < fLength; ++i) units[i] = fBytes[i];
+    text.Units().clear();
+    AppendTo(text.Units());
     text.SetTranslatable(kFalse);
+}
+
+void TBTextArena::Text::AppendTo(std::u16string& units) const
+{
+    const size_t at = units.size();
+    units.resize(at + fLength);
+    if (fWide)
+        std::memcpy(units.data() + at, fBytes, 2 * size_t{fLength});
+    else
+        for (uint32 i = 0; i < fLength; ++i) units[at + i] = fBytes[i];
 }
 
 std::u16string TBTextArena::Text::Units() const

@@ -40,6 +40,7 @@ public:
 
         // Replaces the units of `text` (its translatable flag is cleared, as for every content).
         void AssignTo(PMString& text) const;
+        void AppendTo(std::u16string& units) const;
         std::u16string Units() const;
         bool Equals(const Text& other) const;
         bool Equals(std::u16string_view units) const;

@@ -33,6 +33,7 @@
 #include "TBPlaceHolderField.h"
 #include "TBID.h"
 #include "TBProject.h"
+#include "TBRecordBatch.h"
 #include "TBRecord.h"
 #include "TBRecordRow.h"
 #include "TBTableSelection.h"
@@ -65,6 +66,10 @@ struct FieldSetup {
     const char* fLanguage = "";
 };
 
+// How a fixture project's records keep their values: as field objects, or as rows of one value
+// store, as a data source delivers them.
+enum class FixtureRecords { kObjects, kStored };
+
 class DSVViewFixture : public ModelHostTest {
 protected:
     explicit DSVViewFixture(const char* name) : ModelHostTest(name) {}
@@ -81,11 +86,11 @@ protected:
     // A project "Products" of these fields and rows (the first field is the key), and a
     // view of it showing every field.
     void MakeView(const std::vector<FieldSetup>& fields, const std::vector<std::vector<const char*>>& rows,
-                  ClassID projectClass = kTBProjectBoss)
+                  ClassID projectClass = kTBProjectBoss, FixtureRecords kept = FixtureRecords::kObjects)
     {
         fProject = InterfacePtr<ITBProject>(OpenTestProject("Products", projectClass), IID_ITBPROJECT);
         ASSERT_TRUE(fProject);
-        FillProject(fields, rows);
+        FillProject(fields, rows, kept);
         fView = NewTestView("Products");
         InterfacePtr<ITBDSVFieldViewList> columns(fView, IID_ITBDSVFIELDVIEWLIST);
         for (const FieldSetup& field : fields) columns->Append(new TBDSVFieldView(field.fName));
@@ -93,7 +98,8 @@ protected:
     }
 
     // Replaces the project's fields and records, as a synchronisation does.
-    void FillProject(const std::vector<FieldSetup>& fields, const std::vector<std::vector<const char*>>& rows)
+    void FillProject(const std::vector<FieldSetup>& fields, const std::vector<std::vector<const char*>>& rows,
+                     FixtureRecords kept = FixtureRecords::kObjects)
     {
         InterfacePtr<ITBFieldDefinitionList> definitions(fProject, IID_ITBFIELDDEFINITIONLIST);
         InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
@@ -107,6 +113,20 @@ protected:
             definitions->Append(definition);
         }
         int32 index = 0;
+        if (kept == FixtureRecords::kStored) {
+            std::vector<ITBFieldDefinition*> columns;
+            for (int32 i = 0; i < definitions->Length(); ++i) columns.push_back(definitions->GetByIndex(static_cast<uint32>(i)));
+            TBRecordBatch batch(columns);
+            for (const auto& row : rows) {
+                const std::vector<std::string_view> cells(row.begin(), row.end());
+                ITBRecord* record = batch.NewRecordFromUTF8(cells);
+                record->SetUniqueIdentifier(row[0]);
+                record->SetIndex(index++);
+                records->Append(record);
+            }
+            fProject->RecreateFormattedContent(0);
+            return;
+        }
         for (const auto& row : rows) {
             auto* record = new TBRecord;
             record->SetUniqueIdentifier(row[0]);

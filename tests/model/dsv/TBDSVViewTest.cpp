@@ -238,7 +238,14 @@ TEST_F(DSVViewTest, EmptyNumbersComeLastInAscendingGroupingSorts)
 // sharing long beginnings and letter case, negative numbers, empty cells and a field whose
 // every value is the same must come out in the order of the criteria with ties in data-source
 // order all the same.
-TEST_F(DSVViewTest, AViewOfThousandsOfRowsSortsAsTheCriteriaSay)
+// Records of field objects, and rows of a value store: a sort reads a row's cells where they lie
+// and makes no field object.
+class DSVViewSortTest : public DSVViewTest, public ::testing::WithParamInterface<FixtureRecords> {};
+
+INSTANTIATE_TEST_SUITE_P(Records, DSVViewSortTest,
+                         ::testing::Values(FixtureRecords::kObjects, FixtureRecords::kStored));
+
+TEST_P(DSVViewSortTest, AViewOfThousandsOfRowsSortsAsTheCriteriaSay)
 {
     constexpr int kCount = 5000;
     std::vector<std::string> cells;
@@ -270,7 +277,7 @@ TEST_F(DSVViewTest, AViewOfThousandsOfRowsSortsAsTheCriteriaSay)
     for (size_t r = 0; r < cells.size(); r += 3) {
         rows.push_back({cells[r].c_str(), cells[r + 1].c_str(), cells[r + 2].c_str(), "Same"});
     }
-    MakeView({{"Id"}, kPrice, {"Name"}, {"Kind"}}, rows);
+    MakeView({{"Id"}, kPrice, {"Name"}, {"Kind"}}, rows, kTBProjectBoss, GetParam());
     const auto order = [&] {
         std::string out;
         for (const Expected& e : expected) out += (out.empty() ? "" : " ") + std::to_string(e.fId);
@@ -297,6 +304,12 @@ TEST_F(DSVViewTest, AViewOfThousandsOfRowsSortsAsTheCriteriaSay)
         std::stable_sort(expected.begin(), expected.end(), c.fBefore);
         EXPECT_EQ(Rows(), order());
     }
+    if (GetParam() != FixtureRecords::kStored) return;
+    // The table shows the records by their Id, whose objects that makes; the sorted fields
+    // stay cells.
+    InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
+    for (ITBRecord* record : *records)
+        for (int32 field : {1, 2, 3}) ASSERT_FALSE(TBRecord::PlainOf(record)->GetFieldObject(field)) << field;
 }
 
 // A row without a record sorts as an empty number, after the records' rows of the same value,
