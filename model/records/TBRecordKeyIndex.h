@@ -20,6 +20,8 @@ public:
     void Clear();
     void Reserve(size_t records);
     void Add(ITBRecord* record);
+    // The same as Add for each record in turn (null ones left out), in one pass.
+    void Add(ITBRecord* const* first, ITBRecord* const* last);
 
     size_t Size() const { return fRecords.size(); }
     bool Empty() const { return fRecords.empty(); }
@@ -51,6 +53,9 @@ private:
     int64 FindKey(const Key& key, size_t hash) const;
     // Room for `records` (or those held) in slots at most half full; every record placed again.
     void Grow(size_t records = 0);
+    // The record at `position` (its hash in fHashes) in the first free slot along its probe.
+    void Place(size_t position);
+    void Append(ITBRecord* record, uint32 hash);
 
     // Position + 1 of a record (0: a free slot) beside the low 32 bits of its key's hash, so
     // that a probe reads other records only for an equal hash.

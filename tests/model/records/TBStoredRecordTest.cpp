@@ -358,16 +358,31 @@ TEST_F(StoredRecordsTest, TheKeyIndexFindsStoredAndObjectKeysAlikeAndTheFirstOfA
         const std::string sku = r == 5 ? "Schlüssel→5" : "TB-" + std::to_string(r);
         AddRow({{sku.c_str(), nullptr, 0}, {"Name", nullptr, 0}, {"1", nullptr, 0}});
     }
-    TBRecordKeyIndex index;
-    for (TBRecord* record : fStored) index.Add(record);
-    for (TBRecord* record : fObjects) index.Add(record);
-    ASSERT_EQ(index.Size(), 600u);
-    for (size_t r = 0; r < fStored.size(); ++r) {
-        EXPECT_EQ(index.Find(fStored[r]->GetUniqueIdentifier().Units()), fStored[r]) << r;
-        EXPECT_EQ(index.Find(fObjects[r]), fStored[r]) << "a record of objects finds the stored one added first";
+    // Record by record, all in one pass (a null left out), and one pass after records added
+    // one by one.
+    std::vector<ITBRecord*> all(fStored.begin(), fStored.end());
+    all.push_back(nullptr);
+    all.insert(all.end(), fObjects.begin(), fObjects.end());
+    for (int way = 0; way < 3; ++way) {
+        TBRecordKeyIndex index;
+        if (way == 0) {
+            for (ITBRecord* record : all) index.Add(record);
+        } else if (way == 1) {
+            index.Add(all.data(), all.data() + all.size());
+        } else {
+            for (TBRecord* record : fStored) index.Add(record);
+            index.Add(all.data() + fStored.size(), all.data() + all.size());
+        }
+        ASSERT_EQ(index.Size(), 600u) << way;
+        EXPECT_EQ(index.Records()[300], fObjects[0]) << way;
+        for (size_t r = 0; r < fStored.size(); ++r) {
+            EXPECT_EQ(index.Find(fStored[r]->GetUniqueIdentifier().Units()), fStored[r]) << way << " " << r;
+            EXPECT_EQ(index.Find(fObjects[r]), fStored[r]) << "a record of objects finds the stored one added first";
+            EXPECT_EQ(index.PositionOf(fObjects[r], 300 + r), static_cast<int64>(r)) << way << " " << r;
+        }
+        EXPECT_EQ(index.Find(u"TB-300"), nullptr);
+        EXPECT_EQ(index.Find(u"tb-1"), nullptr) << "keys compare exactly";
     }
-    EXPECT_EQ(index.Find(u"TB-300"), nullptr);
-    EXPECT_EQ(index.Find(u"tb-1"), nullptr) << "keys compare exactly";
 
     TBRecordKeyIndex objectsOnly;
     for (TBRecord* record : fObjects) objectsOnly.Add(record);
