@@ -144,6 +144,50 @@ TEST(TBStreamBlocksTest, ATextIsMatchedWhereItLiesAndAMismatchLeavesTheReaderWhe
     }
 }
 
+// Stored texts against streamed ones that differ in one byte of one unit, narrow and wide,
+// short and longer than a vector of units, in either byte order.
+TEST(TBStreamBlocksTest, ATextDifferingInAnyByteOfAnyUnitIsNoMatch)
+{
+    const std::u16string longNarrow = u"Oak lamp with a linen shade, 40 cm, natural " + std::u16string(40, u'x');
+    const std::u16string longWide = longNarrow + u"\u4e2d";
+    struct Case {
+        std::u16string fStored;
+        std::u16string fStreamed;
+    };
+    std::vector<Case> cases = {
+        {u"Oak", u"Oa\u016b"},  // the high byte only
+        {u"Oak", u"Oal"},
+        {u"\u4e2dk", u"\u4e2e" u"k"},  // the low byte of a wide unit
+        {u"\u4e2dk", u"\u4f2d" u"k"},  // its high byte
+    };
+    for (size_t at : {size_t{0}, size_t{17}, longNarrow.size() - 1}) {
+        std::u16string streamed = longNarrow;
+        streamed[at] = static_cast<char16_t>(streamed[at] + 0x100);
+        cases.push_back({longNarrow, streamed});
+        streamed = longWide;
+        streamed[at] = static_cast<char16_t>(streamed[at] + 1);
+        cases.push_back({longWide, streamed});
+    }
+    TBArenaTexts texts;
+    for (bool swapped : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(swapped ? "swapped " : "big-endian ") + PMString(c.fStreamed).GetUTF8String());
+            MemoryStream out;
+            out.SetSwapping(swapped ? kTrue : kFalse);
+            for (const std::u16string* units : {&c.fStreamed, &c.fStored}) {
+                PMString text(*units);
+                text.ReadWrite(&out);
+            }
+            MemoryStream in(out.GetBytes());
+            in.SetSwapping(swapped ? kTrue : kFalse);
+            TBStreamBlockReader reader(&in);
+            EXPECT_FALSE(reader.TextMatches(texts.Of(c.fStored)));
+            reader.SkipText();
+            EXPECT_TRUE(reader.TextMatches(texts.Of(c.fStored)));
+        }
+    }
+}
+
 TEST(TBStreamBlocksTest, ACutStreamOrACountPastItsEndReadsAsItsEnd)
 {
     struct Case {
