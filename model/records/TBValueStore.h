@@ -71,6 +71,8 @@ public:
 
     // A new row of empty cells without flags; answers its number.
     uint32 AddRow();
+    // `count` such rows; answers the number of the first.
+    uint32 AddRows(uint32 count);
     void ReserveRows(uint32 rows);
     uint32 CountRows() const { return fRows; }
     // The record of the row went: its texts are no longer needed.
