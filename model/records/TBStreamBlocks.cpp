@@ -103,46 +103,6 @@ bool TBStreamBlockReader::Fill(size_t count)
     return false;
 }
 
-template <class T>
-T TBStreamBlockReader::Integer()
-{
-    using U = std::make_unsigned_t<T>;
-    constexpr size_t n = sizeof(T);
-    if (!Fill(n)) {
-        fAt = fLength;
-        return T{0};
-    }
-    const uint8* bytes = fBuffer.data() + fAt;
-    fAt += n;
-    U u = 0;
-    for (size_t i = 0; i < n; ++i)
-        u = static_cast<U>(u | static_cast<U>(static_cast<U>(bytes[i]) << (8 * (fSwapped ? i : n - 1 - i))));
-    return static_cast<T>(u);
-}
-
-uint8 TBStreamBlockReader::Byte()
-{
-    return Integer<uint8>();
-}
-
-int16 TBStreamBlockReader::Int16()
-{
-    return Integer<int16>();
-}
-
-int32 TBStreamBlockReader::Int32()
-{
-    return Integer<int32>();
-}
-
-double TBStreamBlockReader::Real()
-{
-    const uint64 bits = Integer<uint64>();
-    double value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
-
 void TBStreamBlockReader::Bytes(uint8* out, size_t count)
 {
     if (!Fill(count)) {
