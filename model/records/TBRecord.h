@@ -267,6 +267,8 @@ private:
     }
     static ITBField::Flags ObjectFlagsOf(const ITBField* field);
     void SetKey(std::u16string_view key);
+    // The key of the contents of fields `columns` (key fields, in order).
+    void BuildKeyOf(const std::vector<int32>& columns);
     // The name field `index` answers, object or cell.
     const PMString& NameOf(int32 index) const;
     bool16 AnyFieldHasFlag(ITBField::Flags flag) const;

@@ -351,6 +351,41 @@ TEST_F(StoredRecordsTest, ChangingTheFieldListMovesTheRecordOutOfItsStore)
     ReleaseRecords();
 }
 
+// Linked to definitions with other key fields, stored rows get the keys field objects get,
+// whether a row has field objects of its own or none.
+TEST_F(StoredRecordsTest, LinkingToDefinitionsBuildsTheKeysOfStoredRowsAsOfFieldObjects)
+{
+    AddRow({{"TB-1", nullptr, 0}, {"Oak lamp", nullptr, 0}, {"12.5", nullptr, 0}});
+    AddRow({{"TB-2", nullptr, 0}, {"Mug", nullptr, 0}, {"", nullptr, 0}});
+    AddRow({{"", nullptr, 0}, {"Caf\xc3\xa9 \xe2\x82\xac", nullptr, 0}, {"3", nullptr, 0}});
+    ASSERT_NE(fStored[1]->GetFieldByIndex(1), nullptr);  // a field object of its own
+    struct Case {
+        std::vector<bool> fKeys;
+        std::vector<const char*> fExpected;
+    };
+    const std::vector<Case> cases = {
+        {{true, false, true}, {"TB-1||12.5", "TB-2||", "||3"}},
+        {{false, true, false}, {"Oak lamp", "Mug", "Caf\xc3\xa9 \xe2\x82\xac"}},
+        {{false, false, false}, {"", "", ""}},
+        {{true, true, true}, {"TB-1||Oak lamp||12.5", "TB-2||Mug||", "||Caf\xc3\xa9 \xe2\x82\xac||3"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<ITBFieldDefinition*> definitions;
+        for (size_t f = 0; f < fColumns.size(); ++f)
+            definitions.push_back(fFixture.Definition(
+                {fColumns[f]->GetName().GetUTF8String().c_str(), "", c.fKeys[f], ITBFieldDefinition::kAlpha}));
+        std::vector<ITBRecord*> stored(fStored.begin(), fStored.end());
+        std::vector<ITBRecord*> objects(fObjects.begin(), fObjects.end());
+        TBRecord::SetDefinitionsAndBuildKeys(stored.data(), stored.data() + stored.size(), definitions);
+        TBRecord::SetDefinitionsAndBuildKeys(objects.data(), objects.data() + objects.size(), definitions);
+        for (size_t r = 0; r < fStored.size(); ++r) {
+            EXPECT_EQ(fStored[r]->GetUniqueIdentifier(), PMString(c.fExpected[r])) << r;
+            EXPECT_EQ(fStored[r]->GetUniqueIdentifier(), fObjects[r]->GetUniqueIdentifier()) << r;
+        }
+    }
+    ReleaseRecords();
+}
+
 TEST_F(StoredRecordsTest, TheKeyIndexFindsStoredAndObjectKeysAlikeAndTheFirstOfARepeatedOne)
 {
     // Enough rows for the table to grow several times; one key beyond Latin-1 is kept wide.
