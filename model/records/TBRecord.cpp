@@ -137,6 +137,11 @@ const TBRecord* TBRecord::PlainOf(const ITBRecord* record)
     return PlainRecordOf(record);
 }
 
+TBRecord* TBRecord::PlainOf(ITBRecord* record)
+{
+    return PlainRecordOf(record);
+}
+
 TBRecord::TBRecord(TBValueStore* store, uint32 row) : fStore(store), fRow(row)
 {
     if (fStore) fStore->AddRef();

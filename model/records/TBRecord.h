@@ -209,6 +209,7 @@ public:
     static void LeaveSparseStores(ITBRecord* const* first, ITBRecord* const* last);
     // `record` as a TBRecord (or a class made from it); nil for any other record.
     static const TBRecord* PlainOf(const ITBRecord* record);
+    static TBRecord* PlainOf(ITBRecord* record);
     // The store and row of a stored record; nil for one that holds all its fields as objects.
     TBValueStore* GetStore() const { return fStore; }
     uint32 GetRow() const { return fRow; }
