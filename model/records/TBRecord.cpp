@@ -1317,9 +1317,9 @@ void TBRecord::ReadStoredEntry(TBStreamBlockReader& reader, int32 index, bool16 
     uchar flags = reader.Byte();
     reader.Byte();  // reserved
     const int32 state = reader.Int32();
-    reader.Text(units);
+    const TBTextArena::Ref content = reader.Text(fStore->Texts(index), units);
     if (!keepValidBits) flags = static_cast<uchar>(flags & ~kValidBits);
-    fStore->SetContent(fRow, index, units);
+    fStore->SetContentRef(fRow, index, content);
     fStore->SetFlags(fRow, index, flags);
     if (state == 0) return;
     // A placed state is kept by the field's object, as a cell has none.

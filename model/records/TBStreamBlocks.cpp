@@ -164,6 +164,29 @@ void TBStreamBlockReader::Text(std::u16string& units)
     }
 }
 
+TBTextArena::Ref TBStreamBlockReader::Text(TBTextArena& arena, std::u16string& units)
+{
+    // A text within the read-ahead goes from the stream's bytes into the arena: through the
+    // units, every content of a snapshot was converted twice.
+    if (fLength - fAt >= 4) {
+        const uint8* at = fBuffer.data() + fAt;
+        uint32 stored = 0;
+        for (int b = 0; b < 4; ++b) stored |= uint32{at[b]} << (8 * (fSwapped ? b : 3 - b));
+        const auto length = static_cast<int32>(stored);
+        if (length <= 0) {
+            fAt += 4;
+            return TBTextArena::kEmpty;
+        }
+        if (4 + 2 * size_t(length) <= fLength - fAt) {
+            const TBTextArena::Ref ref = arena.AddStreamUnits(at + 4, static_cast<uint32>(length), fSwapped);
+            fAt += 4 + 2 * size_t(length);
+            return ref;
+        }
+    }
+    Text(units);
+    return arena.Add(units);
+}
+
 bool TBStreamBlockReader::TextMatches(const TBTextArena::Text& text)
 {
     const size_t bytes = 4 + 2 * size_t{text.Length()};

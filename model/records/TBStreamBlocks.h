@@ -48,6 +48,8 @@ public:
     // past the end takes nothing and leaves the reader short: no stored count sizes memory
     // before its bytes are known to be there.
     void Text(std::u16string& units);
+    // The same text added to `arena` (`units` is room for one that reaches past the read-ahead).
+    TBTextArena::Ref Text(TBTextArena& arena, std::u16string& units);
     void SkipText();
     // Whether the next text holds the units of `text`: then it is passed over, else the reader
     // stays where it was.
