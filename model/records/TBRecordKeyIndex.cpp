@@ -34,7 +34,7 @@ void TBRecordKeyIndex::Clear()
     // The memory goes too: a closed or rebuilt index of a large project should not keep it.
     std::vector<ITBRecord*>().swap(fRecords);
     std::vector<uint32>().swap(fHashes);
-    std::vector<Slot>().swap(fSlots);
+    decltype(fSlots)().swap(fSlots);
     fRepeatedKeys = false;
 }
 

@@ -7,6 +7,7 @@
 // The index borrows its records: whoever fills it keeps them alive, and their keys unchanged,
 // while it is used.
 
+#include "TBLargeBlockAllocator.h"
 #include "TBTextArena.h"
 #include "base/BaseTypes.h"
 
@@ -66,8 +67,9 @@ private:
 
     std::vector<ITBRecord*> fRecords;
     std::vector<uint32> fHashes;  // the low 32 bits of each record's key hash
-    // A power of two long, at most half full.
-    std::vector<Slot> fSlots;
+    // A power of two long, at most half full; a large table in huge pages (one fault per
+    // 2 MB where its first fill faulted every 4 KB).
+    std::vector<Slot, TBLargeBlockAllocator<Slot>> fSlots;
     // Some key was added more than once: only the table knows which record came first.
     bool fRepeatedKeys = false;
 };
