@@ -133,6 +133,17 @@ size_t FileStream::ReadRaw(void* buffer, size_t count)
             if (fReadPosition >= fSize) break;
             if (fFilePosition != fReadPosition && std::fseek(fFile, static_cast<long>(fReadPosition), SEEK_SET) != 0)
                 break;
+            fFilePosition = fReadPosition;
+            if (count - done >= kPendingLimit) {
+                // A read of a buffer or more goes straight into the caller's memory: through the
+                // buffer its bytes were copied once more.
+                const size_t read = std::fread(out + done, 1, count - done, fFile);
+                fReadPosition += static_cast<int64>(read);
+                fFilePosition = fReadPosition;
+                done += read;
+                if (read == 0) break;
+                continue;
+            }
             fPending.resize(kPendingLimit);
             fPending.resize(std::fread(fPending.data(), 1, kPendingLimit, fFile));
             fPendingAt = fReadPosition;

@@ -132,7 +132,9 @@ bool16 TBProject::_ReadFormattedContent_Stream(ITBProject* project, IPMStream* s
         // second pass does.
         TBStreamBlockReader reader(stream);
         for (ITBRecord* record : *records) {
-            for (int32 i = 0; i < record->GetNumberOfFields() && reader.Good(); ++i) {
+            // Asked once a record: a call per field was a thirtieth of the load.
+            const int32 fields = record->GetNumberOfFields();
+            for (int32 i = 0; i < fields && reader.Good(); ++i) {
                 reader.SkipText();
                 reader.Skip(8 + 1);  // the number and the flag byte
             }
@@ -158,7 +160,7 @@ bool16 TBProject::_ReadFormattedContent_Stream(ITBProject* project, IPMStream* s
     PMString text;
     for (ITBRecord* record : *records) {
         // A plain record reads its entries into its cells or objects itself.
-        if (auto* plain = dynamic_cast<TBRecord*>(record)) {
+        if (TBRecord* plain = TBRecord::PlainOf(record)) {
             plain->Read_V5(reader);
             if (!reader.Good()) return kFalse;
             continue;
@@ -195,7 +197,7 @@ void TBProject::RecreateFormattedContentForErroneousFields()
     TBRefCountedList<ITBFieldDefinition> erroneous;
     std::unordered_set<const ITBFieldDefinition*> seen;
     for (ITBRecord* record : *records) {
-        const auto* plain = dynamic_cast<const TBRecord*>(record);
+        const TBRecord* plain = TBRecord::PlainOf(record);
         const int32 count = record->GetNumberOfFields();
         for (int32 i = 0; i < count; ++i) {
             const ITBField::Flags flags = plain ? plain->FlagsOf(i) : TBRecord::FlagsAt(record, i);

@@ -66,12 +66,8 @@ void TBProject::BuildIndex()
     ReleaseIndex();
     FlushProductCache();
     if (!records) return;
-    fRecordIndex.Reserve(static_cast<size_t>(records->Length()));
-    for (ITBRecord* record : *records) {
-        if (!record) continue;
-        record->AddRef();
-        fRecordIndex.Add(record);
-    }
+    fRecordIndex.Add(records->begin(), records->end());
+    for (ITBRecord* record : fRecordIndex.Records()) record->AddRef();
     ReleaseExternalDataIndex();
     if (!IsCombined()) return;
     InterfacePtr<ITBRecordList> sources(this, IID_ITBPRIMARYSOURCERECORDLIST);

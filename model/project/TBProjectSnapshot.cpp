@@ -297,10 +297,13 @@ void TBProject::_ReadSnapshotRecords(IPMStream* stream, int32 fieldCount, const 
         TBStreamBlockReader reader(stream);
         // Room for the records the remaining bytes can hold at most, not for a damaged count.
         const auto room = static_cast<int32>(std::min<int64>(count, reader.Remaining() / kSmallestSnapshotRecord));
-        if (store) store->ReserveRows(static_cast<uint32>(room));
+        // Their rows are made at once, a column at a time: row by row, every row wrote to some
+        // thirty arrays in turn.
+        const uint32 firstRow = store ? store->AddRows(static_cast<uint32>(room)) : 0;
         read.Reserve(room);
         for (int32 i = 0; i < count; ++i) {
-            TBRefCountedPtr<TBRecord> record(store ? new TBRecord(store, store->AddRow()) : new TBRecord, kTrue);
+            const auto row = [&] { return i < room ? firstRow + static_cast<uint32>(i) : store->AddRow(); };
+            TBRefCountedPtr<TBRecord> record(store ? new TBRecord(store, row()) : new TBRecord, kTrue);
             if (version >= 3) {
                 record->Read_V3(reader);
             } else {

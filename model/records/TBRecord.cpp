@@ -140,6 +140,11 @@ const TBRecord* TBRecord::PlainOf(const ITBRecord* record)
     return PlainRecordOf(record);
 }
 
+TBRecord* TBRecord::PlainOf(ITBRecord* record)
+{
+    return PlainRecordOf(record);
+}
+
 TBRecord::TBRecord(TBValueStore* store, uint32 row) : fStore(store), fRow(row)
 {
     if (fStore) fStore->AddRef();
@@ -271,17 +276,24 @@ void TBRecord::SetKey(std::u16string_view key)
 
 void TBRecord::BuildUniqueIdentifier()
 {
-    // One buffer per thread: the key goes into the store or the record's own string at once.
-    thread_local std::u16string key;
-    key.clear();
-    bool first = true;
+    thread_local std::vector<int32> columns;
+    columns.clear();
     const int32 count = GetNumberOfFields();
     for (int32 i = 0; i < count; ++i) {
         ITBFieldDefinition* definition = DefinitionOf(i);
-        if (!definition || !definition->IsKeyField()) continue;
-        if (!first) key += u"||";
-        AppendContentOf(i, key);
-        first = false;
+        if (definition && definition->IsKeyField()) columns.push_back(i);
+    }
+    BuildKeyOf(columns);
+}
+
+void TBRecord::BuildKeyOf(const std::vector<int32>& columns)
+{
+    // One buffer per thread: the key goes into the store or the record's own string at once.
+    thread_local std::u16string key;
+    key.clear();
+    for (size_t c = 0; c < columns.size(); ++c) {
+        if (c > 0) key += u"||";
+        AppendContentOf(columns[c], key);
     }
     SetKey(key);
 }
@@ -683,25 +695,38 @@ ITBField* TBRecord::FieldForDefinition(int32 index, ITBFieldDefinition* definiti
 void TBRecord::SetDefinitionsAndBuildKeys(ITBRecord* const* first, ITBRecord* const* last,
                                           const std::vector<ITBFieldDefinition*>& definitions)
 {
-    // The rows of each store met, each once.
+    // The rows of each store met, each once. Records of one store mostly follow each other.
     std::unordered_map<TBValueStore*, std::vector<bool>> rows;
+    TBValueStore* lastStore = nullptr;
+    std::vector<bool>* lastSeen = nullptr;
     for (ITBRecord* const* at = first; at != last; ++at) {
-        auto* plain = dynamic_cast<TBRecord*>(*at);
+        TBRecord* plain = PlainRecordOf(*at);
         if (!plain || !plain->fStore) continue;
-        std::vector<bool>& seen = rows[plain->fStore];
-        seen.resize(plain->fStore->CountRows());
-        seen[plain->fRow] = true;
+        if (plain->fStore != lastStore) {
+            lastStore = plain->fStore;
+            lastSeen = &rows[lastStore];
+            lastSeen->resize(lastStore->CountRows());
+        }
+        (*lastSeen)[plain->fRow] = true;
     }
     for (auto& [store, seen] : rows) {
         if (static_cast<uint32>(std::count(seen.begin(), seen.end(), true)) != store->CountLiveRows()) continue;
         const int32 columns = std::min(store->CountColumns(), static_cast<int32>(definitions.size()));
         for (int32 c = 0; c < columns; ++c) store->SetDefinition(c, definitions[static_cast<size_t>(c)]);
     }
+    // The key fields of the list, asked once: asked of every field of every record, they were
+    // a call per cell. A stored record without field objects linked to the whole list has its
+    // key fields where the list has them.
+    std::vector<int32> keyColumns;
+    for (size_t c = 0; c < definitions.size(); ++c)
+        if (definitions[c] && definitions[c]->IsKeyField()) keyColumns.push_back(static_cast<int32>(c));
+    const auto linkedWhole = static_cast<int32>(definitions.size());
     for (ITBRecord* const* at = first; at != last; ++at) {
         ITBRecord* record = *at;
         if (!record) continue;
-        auto* plain = dynamic_cast<TBRecord*>(record);
-        const int32 count = std::min(record->GetNumberOfFields(), static_cast<int32>(definitions.size()));
+        TBRecord* plain = PlainRecordOf(record);
+        const int32 fields = record->GetNumberOfFields();
+        const int32 count = std::min(fields, linkedWhole);
         for (int32 i = 0; i < count; ++i) {
             ITBFieldDefinition* definition = definitions[static_cast<size_t>(i)];
             if (!plain) {
@@ -710,7 +735,12 @@ void TBRecord::SetDefinitionsAndBuildKeys(ITBRecord* const* first, ITBRecord* co
                 field->SetFieldDefinition(definition);
             }
         }
-        record->BuildUniqueIdentifier();
+        // A kind of record of its own may build its key its own way.
+        if (plain && plain->fStore && plain->fFields.Length() == 0 && fields == linkedWhole &&
+            typeid(*record) == typeid(TBRecord))
+            plain->BuildKeyOf(keyColumns);
+        else
+            record->BuildUniqueIdentifier();
     }
 }
 
@@ -1367,9 +1397,9 @@ void TBRecord::ReadStoredEntry(TBStreamBlockReader& reader, int32 index, bool16 
     uchar flags = reader.Byte();
     reader.Byte();  // reserved
     const int32 state = reader.Int32();
-    reader.Text(units);
+    const TBTextArena::Ref content = reader.Text(fStore->Texts(index), units);
     if (!keepValidBits) flags = static_cast<uchar>(flags & ~kValidBits);
-    fStore->SetContent(fRow, index, units);
+    fStore->SetContentRef(fRow, index, content);
     fStore->SetFlags(fRow, index, flags);
     if (state == 0) return;
     // A placed state is kept by the field's object, as a cell has none.

@@ -223,6 +223,7 @@ public:
     static void LeaveSparseStores(ITBRecord* const* first, ITBRecord* const* last);
     // `record` as a TBRecord (or a class made from it); nil for any other record.
     static const TBRecord* PlainOf(const ITBRecord* record);
+    static TBRecord* PlainOf(ITBRecord* record);
     // The store and row of a stored record; nil for one that holds all its fields as objects.
     TBValueStore* GetStore() const { return fStore; }
     uint32 GetRow() const { return fRow; }
@@ -281,6 +282,8 @@ private:
     }
     static ITBField::Flags ObjectFlagsOf(const ITBField* field);
     void SetKey(std::u16string_view key);
+    // The key of the contents of fields `columns` (key fields, in order).
+    void BuildKeyOf(const std::vector<int32>& columns);
     // The name field `index` answers, object or cell.
     const PMString& NameOf(int32 index) const;
     bool16 AnyFieldHasFlag(ITBField::Flags flag) const;

@@ -34,7 +34,7 @@ void TBRecordKeyIndex::Clear()
     // The memory goes too: a closed or rebuilt index of a large project should not keep it.
     std::vector<ITBRecord*>().swap(fRecords);
     std::vector<uint32>().swap(fHashes);
-    std::vector<Slot>().swap(fSlots);
+    decltype(fSlots)().swap(fSlots);
     fRepeatedKeys = false;
 }
 
@@ -59,23 +59,58 @@ void TBRecordKeyIndex::Grow(size_t records)
     }
 }
 
-void TBRecordKeyIndex::Add(ITBRecord* record)
+void TBRecordKeyIndex::Append(ITBRecord* record, uint32 hash)
 {
-    if (!record) return;
     if (fRecords.size() >= 0xFFFFFFFEu) throw std::length_error("too many records for the key index");
-    if (2 * (fRecords.size() + 1) > fSlots.size()) Grow(fRecords.size() + 1);
-    const KeyOf key(record);
-    const auto hash = static_cast<uint32>(key.Hash());
+    fRecords.push_back(record);
+    fHashes.push_back(hash);
+}
+
+void TBRecordKeyIndex::Place(size_t position)
+{
+    const uint32 hash = fHashes[position];
     const size_t mask = fSlots.size() - 1;
     size_t slot = hash & mask;
     // Every record added before under the same hash lies along this run of slots.
     for (; fSlots[slot].fPosition; slot = (slot + 1) & mask) {
-        if (!fRepeatedKeys && fSlots[slot].fHash == hash && KeyOf(fRecords[fSlots[slot].fPosition - 1]).Equals(key))
+        if (!fRepeatedKeys && fSlots[slot].fHash == hash &&
+            KeyOf(fRecords[fSlots[slot].fPosition - 1]).Equals(KeyOf(fRecords[position])))
             fRepeatedKeys = true;
     }
-    fRecords.push_back(record);
-    fHashes.push_back(hash);
-    fSlots[slot] = {static_cast<uint32>(fRecords.size()), hash};
+    fSlots[slot] = {static_cast<uint32>(position + 1), hash};
+}
+
+void TBRecordKeyIndex::Add(ITBRecord* record)
+{
+    if (!record) return;
+    if (2 * (fRecords.size() + 1) > fSlots.size()) Grow(fRecords.size() + 1);
+    Append(record, static_cast<uint32>(KeyOf(record).Hash()));
+    Place(fRecords.size() - 1);
+}
+
+void TBRecordKeyIndex::Add(ITBRecord* const* first, ITBRecord* const* last)
+{
+    // Record by record, each insertion waited for its record, its stored key and a random slot
+    // in turn. The hashes are taken first, walking the records and their keys in the order
+    // they were read; then each record is placed while the slot of one some places ahead is
+    // fetched.
+    const size_t start = fRecords.size();
+    size_t count = 0;
+    for (ITBRecord* const* at = first; at != last; ++at)
+        if (*at) ++count;
+    if (start + count > 0xFFFFFFFEu) throw std::length_error("too many records for the key index");
+    if (2 * (start + count + 1) > fSlots.size()) Grow(start + count);
+    fRecords.reserve(start + count);
+    fHashes.reserve(start + count);
+    for (ITBRecord* const* at = first; at != last; ++at)
+        if (*at) Append(*at, static_cast<uint32>(KeyOf(*at).Hash()));
+    constexpr size_t kAhead = 16;
+    const size_t mask = fSlots.size() - 1;
+    const size_t end = fRecords.size();
+    for (size_t i = start; i < end; ++i) {
+        if (i + kAhead < end) __builtin_prefetch(&fSlots[fHashes[i + kAhead] & mask], 1);
+        Place(i);
+    }
 }
 
 template <typename Key>

@@ -7,6 +7,7 @@
 // The index borrows its records: whoever fills it keeps them alive, and their keys unchanged,
 // while it is used.
 
+#include "TBLargeBlockAllocator.h"
 #include "TBTextArena.h"
 #include "base/BaseTypes.h"
 
@@ -20,6 +21,8 @@ public:
     void Clear();
     void Reserve(size_t records);
     void Add(ITBRecord* record);
+    // The same as Add for each record in turn (null ones left out), in one pass.
+    void Add(ITBRecord* const* first, ITBRecord* const* last);
 
     size_t Size() const { return fRecords.size(); }
     // Some key was added more than once.
@@ -53,6 +56,9 @@ private:
     int64 FindKey(const Key& key, size_t hash) const;
     // Room for `records` (or those held) in slots at most half full; every record placed again.
     void Grow(size_t records = 0);
+    // The record at `position` (its hash in fHashes) in the first free slot along its probe.
+    void Place(size_t position);
+    void Append(ITBRecord* record, uint32 hash);
 
     // Position + 1 of a record (0: a free slot) beside the low 32 bits of its key's hash, so
     // that a probe reads other records only for an equal hash.
@@ -63,8 +69,9 @@ private:
 
     std::vector<ITBRecord*> fRecords;
     std::vector<uint32> fHashes;  // the low 32 bits of each record's key hash
-    // A power of two long, at most half full.
-    std::vector<Slot> fSlots;
+    // A power of two long, at most half full; a large table in huge pages (one fault per
+    // 2 MB where its first fill faulted every 4 KB).
+    std::vector<Slot, TBLargeBlockAllocator<Slot>> fSlots;
     // Some key was added more than once: only the table knows which record came first.
     bool fRepeatedKeys = false;
 };

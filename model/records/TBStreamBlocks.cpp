@@ -5,9 +5,47 @@
 #include <limits>
 #include <type_traits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr size_t kReadAhead = size_t{1} << 18;
+
+// Whether the stream's units at `at` (their high byte at kHigh) are those of a stored text.
+// Most formatted texts of the cache are compared this way, and a compare byte by byte took a
+// tenth of a reopen: eight units are compared at once, the whole block before deciding.
+template <int kHigh>
+bool StreamUnitsMatchNarrow(const uint8* at, const uint8* narrow, uint32 units)
+{
+    uint32 i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 8 <= units; i += 8) {
+        const __m128i streamed = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 2 * size_t{i}));
+        const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(narrow + i));
+        // Each byte beside a zero byte, in the stream's order of the two.
+        const __m128i expected = kHigh ? _mm_unpacklo_epi8(bytes, zero) : _mm_unpacklo_epi8(zero, bytes);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(streamed, expected)) != 0xFFFF) return false;
+    }
+#endif
+    uint8 differ = 0;
+    for (; i < units; ++i) differ |= at[2 * i + kHigh] | (at[2 * i + 1 - kHigh] ^ narrow[i]);
+    return differ == 0;
+}
+
+template <int kHigh>
+bool StreamUnitsMatchWide(const uint8* at, const uint8* wide, uint32 units)
+{
+    uint16 differ = 0;
+    for (uint32 i = 0; i < units; ++i) {
+        char16_t unit;
+        std::memcpy(&unit, wide + 2 * size_t{i}, 2);
+        differ |= static_cast<uint16>(unit ^ ((at[2 * i + kHigh] << 8) | at[2 * i + 1 - kHigh]));
+    }
+    return differ == 0;
+}
 
 }  // namespace
 
@@ -63,46 +101,6 @@ bool TBStreamBlockReader::Fill(size_t count)
     if (fLength >= count) return true;
     fShort = true;
     return false;
-}
-
-template <class T>
-T TBStreamBlockReader::Integer()
-{
-    using U = std::make_unsigned_t<T>;
-    constexpr size_t n = sizeof(T);
-    if (!Fill(n)) {
-        fAt = fLength;
-        return T{0};
-    }
-    const uint8* bytes = fBuffer.data() + fAt;
-    fAt += n;
-    U u = 0;
-    for (size_t i = 0; i < n; ++i)
-        u = static_cast<U>(u | static_cast<U>(static_cast<U>(bytes[i]) << (8 * (fSwapped ? i : n - 1 - i))));
-    return static_cast<T>(u);
-}
-
-uint8 TBStreamBlockReader::Byte()
-{
-    return Integer<uint8>();
-}
-
-int16 TBStreamBlockReader::Int16()
-{
-    return Integer<int16>();
-}
-
-int32 TBStreamBlockReader::Int32()
-{
-    return Integer<int32>();
-}
-
-double TBStreamBlockReader::Real()
-{
-    const uint64 bits = Integer<uint64>();
-    double value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
 }
 
 void TBStreamBlockReader::Bytes(uint8* out, size_t count)
@@ -166,27 +164,48 @@ void TBStreamBlockReader::Text(std::u16string& units)
     }
 }
 
+TBTextArena::Ref TBStreamBlockReader::Text(TBTextArena& arena, std::u16string& units)
+{
+    // A text within the read-ahead goes from the stream's bytes into the arena: through the
+    // units, every content of a snapshot was converted twice.
+    if (fLength - fAt >= 4) {
+        const uint8* at = fBuffer.data() + fAt;
+        uint32 stored = 0;
+        for (int b = 0; b < 4; ++b) stored |= uint32{at[b]} << (8 * (fSwapped ? b : 3 - b));
+        const auto length = static_cast<int32>(stored);
+        if (length <= 0) {
+            fAt += 4;
+            return TBTextArena::kEmpty;
+        }
+        if (4 + 2 * size_t(length) <= fLength - fAt) {
+            const TBTextArena::Ref ref = arena.AddStreamUnits(at + 4, static_cast<uint32>(length), fSwapped);
+            fAt += 4 + 2 * size_t(length);
+            return ref;
+        }
+    }
+    Text(units);
+    return arena.Add(units);
+}
+
 bool TBStreamBlockReader::TextMatches(const TBTextArena::Text& text)
 {
     const size_t bytes = 4 + 2 * size_t{text.Length()};
+    if (fEnd < 0) return false;
     // A text longer than a read-ahead, or longer than what is left, is compared the ordinary
     // way: looking ahead must never leave the reader short.
-    if (fEnd < 0 || bytes > kReadAhead || static_cast<int64>(bytes) > Remaining() || !Fill(bytes)) return false;
+    if (fLength - fAt < bytes && (bytes > kReadAhead || static_cast<int64>(bytes) > Remaining() || !Fill(bytes)))
+        return false;
     const uint8* at = fBuffer.data() + fAt;
     uint32 length = 0;
     for (int b = 0; b < 4; ++b) length |= uint32{at[b]} << (8 * (fSwapped ? b : 3 - b));
     if (length != text.Length()) return false;
     at += 4;
-    const int hi = fSwapped ? 1 : 0;
     const uint8* stored = text.Bytes();
-    for (uint32 i = 0; i < length; ++i) {
-        char16_t unit;
-        if (text.IsWide())
-            std::memcpy(&unit, stored + 2 * size_t{i}, 2);
-        else
-            unit = stored[i];
-        if (at[2 * i + hi] != (unit >> 8) || at[2 * i + 1 - hi] != (unit & 0xFF)) return false;
-    }
+    const bool same = text.IsWide() ? (fSwapped ? StreamUnitsMatchWide<1>(at, stored, length)
+                                                : StreamUnitsMatchWide<0>(at, stored, length))
+                                    : (fSwapped ? StreamUnitsMatchNarrow<1>(at, stored, length)
+                                                : StreamUnitsMatchNarrow<0>(at, stored, length));
+    if (!same) return false;
     fAt += bytes;
     return true;
 }

@@ -7,8 +7,10 @@
 #include "TBTextArena.h"
 #include "base/IPMStream.h"
 
+#include <cstring>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 // Reads ahead of the stream and gives the unread bytes back when detached (or destroyed):
@@ -29,16 +31,25 @@ public:
     // that cannot tell its end).
     int64 Remaining() const;
 
-    uint8 Byte();
-    int16 Int16();
-    int32 Int32();
-    double Real();
+    // A value per cell of a cache: the read-ahead is asked without a call.
+    uint8 Byte() { return Integer<uint8>(); }
+    int16 Int16() { return Integer<int16>(); }
+    int32 Int32() { return Integer<int32>(); }
+    double Real()
+    {
+        const uint64 bits = Integer<uint64>();
+        double value;
+        std::memcpy(&value, &bits, sizeof value);
+        return value;
+    }
     void Bytes(uint8* out, size_t count);
     void Skip(int64 count);
     // A text in PMString's stream form (a unit count, then the units). A count that reaches
     // past the end takes nothing and leaves the reader short: no stored count sizes memory
     // before its bytes are known to be there.
     void Text(std::u16string& units);
+    // The same text added to `arena` (`units` is room for one that reaches past the read-ahead).
+    TBTextArena::Ref Text(TBTextArena& arena, std::u16string& units);
     void SkipText();
     // Whether the next text holds the units of `text`: then it is passed over, else the reader
     // stays where it was.
@@ -52,7 +63,21 @@ private:
     // At least `count` unread bytes at fAt, or as many as the stream still has.
     bool Fill(size_t count);
     template <class T>
-    T Integer();
+    T Integer()
+    {
+        using U = std::make_unsigned_t<T>;
+        constexpr size_t n = sizeof(T);
+        if (fLength - fAt < n && !Fill(n)) {
+            fAt = fLength;
+            return T{0};
+        }
+        const uint8* bytes = fBuffer.data() + fAt;
+        fAt += n;
+        U u = 0;
+        for (size_t i = 0; i < n; ++i)
+            u = static_cast<U>(u | static_cast<U>(static_cast<U>(bytes[i]) << (8 * (fSwapped ? i : n - 1 - i))));
+        return static_cast<T>(u);
+    }
 
     IPMStream* fStream;
     bool fSwapped;

@@ -1,5 +1,7 @@
 #include "TBTextArena.h"
 
+#include "TBLargeBlockAllocator.h"
+
 #include "base/PMString.h"
 #include "base/UnicodeUtils.h"
 
@@ -173,10 +175,22 @@ bool TBTextArena::Text::IsAllWhiteSpace() const
 // ---------------------------------------------------------------------------------------
 // Arena
 
+void TBTextArena::FreeChunk::operator()(uint8* chunk) const
+{
+    TBLargeBlocks::Free(chunk, fBytes);
+}
+
+void TBTextArena::NewChunk(size_t bytes)
+{
+    fChunks.reserve(fChunks.size() + 1);
+    fChunks.emplace_back(static_cast<uint8*>(TBLargeBlocks::Allocate(bytes)), FreeChunk{bytes});
+}
+
 TBTextArena::TBTextArena()
 {
+    static_assert(kLargestChunk == TBLargeBlocks::kHugePage, "a largest chunk is one huge page");
     // Reference 0 is the empty text: a prefix of 0 at the start of the first chunk.
-    fChunks.emplace_back(new uint8[kSmallestChunk]);
+    NewChunk(kSmallestChunk);
     fChunks.back()[0] = 0;
     fUsed = 1;
     fSize = kSmallestChunk;
@@ -200,7 +214,7 @@ uint8* TBTextArena::Reserve(uint32 bytes, Ref& ref)
     // than that gets a chunk of exactly its size.
     uint32 size = std::min<uint64>(uint64{fSize} * 2, kLargestChunk);
     if (bytes > size) size = bytes;
-    fChunks.emplace_back(new uint8[size]);
+    NewChunk(size);
     fCapacity += size;
     fSize = size;
     fUsed = bytes;

@@ -6,9 +6,10 @@
 //
 // A text whose UTF-16 code units all lie below 256 takes one byte per unit, any other two
 // (the units as they are, surrogates included); a short length prefix says which. A
-// reference is the chunk's number (12 bits) and the offset in it (20 bits): chunks grow from
-// 4 KB to 1 MB, a longer text gets a chunk of its own, and an arena holds at most 4096
-// chunks (4 GB), beyond which Add throws std::length_error.
+// reference is the chunk's number (11 bits) and the offset in it (21 bits): chunks grow from
+// 4 KB to 2 MB, a longer text gets a chunk of its own, and an arena holds at most 2048
+// chunks (4 GB), beyond which Add throws std::length_error. The 2 MB chunks are large blocks
+// (TBLargeBlockAllocator.h), each one huge page.
 
 #include "base/BaseTypes.h"
 
@@ -69,7 +70,7 @@ public:
     TBTextArena& operator=(const TBTextArena&) = delete;
 
     // A reference is the chunk's number and the offset in it.
-    static constexpr uint32 kRefOffsetBits = 20;
+    static constexpr uint32 kRefOffsetBits = 21;
 
     Ref Add(std::u16string_view units);
     // Valid UTF-8 (as a checked reader delivers it); code points beyond the BMP become
@@ -113,7 +114,12 @@ private:
     uint8* Reserve(uint32 bytes, Ref& ref);
     Ref AddWide(std::u16string_view units);
 
-    std::vector<std::unique_ptr<uint8[]>> fChunks;
+    struct FreeChunk {
+        size_t fBytes = 0;
+        void operator()(uint8* chunk) const;
+    };
+    std::vector<std::unique_ptr<uint8[], FreeChunk>> fChunks;
+    void NewChunk(size_t bytes);
     uint32 fUsed = 0;  // bytes used in the last chunk
     uint32 fSize = 0;  // size of the last chunk
     size_t fCapacity = 0;

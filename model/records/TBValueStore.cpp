@@ -45,6 +45,24 @@ uint32 TBValueStore::AddRow()
     return fRows++;
 }
 
+uint32 TBValueStore::AddRows(uint32 count)
+{
+    const uint32 first = fRows;
+    const size_t rows = size_t{fRows} + count;
+    ReserveRows(static_cast<uint32>(rows));
+    for (Column& column : fColumns) {
+        column.fContent.resize(rows, TBTextArena::kEmpty);
+        if (!column.fFormatted.empty()) column.fFormatted.resize(rows, TBTextArena::kEmpty);
+        column.fFlags.resize(rows, 0);
+        column.fState.resize(rows, kFormattedNone);
+        if (!column.fReal.empty()) column.fReal.resize(rows, 0.0);
+    }
+    fKeyRefs.resize(rows, TBTextArena::kEmpty);
+    fLiveRows += count;
+    fRows += count;
+    return first;
+}
+
 void TBValueStore::ReserveRows(uint32 rows)
 {
     for (Column& column : fColumns) {

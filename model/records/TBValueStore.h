@@ -43,6 +43,7 @@
 //   field objects, so a cell without an object is unplaced and not in the document.
 
 #include "ITBField.h"
+#include "TBLargeBlockAllocator.h"
 #include "TBTextArena.h"
 
 #include <string_view>
@@ -70,6 +71,8 @@ public:
 
     // A new row of empty cells without flags; answers its number.
     uint32 AddRow();
+    // `count` such rows; answers the number of the first.
+    uint32 AddRows(uint32 count);
     void ReserveRows(uint32 rows);
     uint32 CountRows() const { return fRows; }
     // The record of the row went: its texts are no longer needed.
@@ -135,16 +138,18 @@ private:
     static constexpr uint8 kFormattedMask = 0x03;
     static constexpr uint8 kHeldByObject = 0x04;
 
+    template <typename T>
+    using Cells = std::vector<T, TBLargeBlockAllocator<T>>;
     struct Column {
         ITBFieldDefinition* fDefinition = nullptr;
         TBTextArena fTexts;
-        std::vector<TBTextArena::Ref> fContent;
+        Cells<TBTextArena::Ref> fContent;
         // Made when the first formatted text of the column differs from its content.
-        std::vector<TBTextArena::Ref> fFormatted;
-        std::vector<ITBField::Flags> fFlags;
-        std::vector<uint8> fState;
+        Cells<TBTextArena::Ref> fFormatted;
+        Cells<ITBField::Flags> fFlags;
+        Cells<uint8> fState;
         // Made when the first number of the column is set.
-        std::vector<double> fReal;
+        Cells<double> fReal;
     };
     Column& Col(int32 column) { return fColumns[static_cast<size_t>(column)]; }
     const Column& Col(int32 column) const { return fColumns[static_cast<size_t>(column)]; }
@@ -154,5 +159,5 @@ private:
     uint32 fLiveRows = 0;
     std::vector<Column> fColumns;
     TBTextArena fKeys;
-    std::vector<TBTextArena::Ref> fKeyRefs;
+    Cells<TBTextArena::Ref> fKeyRefs;
 };

@@ -383,6 +383,41 @@ TEST_F(StoredRecordsTest, ChangingTheFieldListMovesTheRecordOutOfItsStore)
     ReleaseRecords();
 }
 
+// Linked to definitions with other key fields, stored rows get the keys field objects get,
+// whether a row has field objects of its own or none.
+TEST_F(StoredRecordsTest, LinkingToDefinitionsBuildsTheKeysOfStoredRowsAsOfFieldObjects)
+{
+    AddRow({{"TB-1", nullptr, 0}, {"Oak lamp", nullptr, 0}, {"12.5", nullptr, 0}});
+    AddRow({{"TB-2", nullptr, 0}, {"Mug", nullptr, 0}, {"", nullptr, 0}});
+    AddRow({{"", nullptr, 0}, {"Caf\xc3\xa9 \xe2\x82\xac", nullptr, 0}, {"3", nullptr, 0}});
+    ASSERT_NE(fStored[1]->GetFieldByIndex(1), nullptr);  // a field object of its own
+    struct Case {
+        std::vector<bool> fKeys;
+        std::vector<const char*> fExpected;
+    };
+    const std::vector<Case> cases = {
+        {{true, false, true}, {"TB-1||12.5", "TB-2||", "||3"}},
+        {{false, true, false}, {"Oak lamp", "Mug", "Caf\xc3\xa9 \xe2\x82\xac"}},
+        {{false, false, false}, {"", "", ""}},
+        {{true, true, true}, {"TB-1||Oak lamp||12.5", "TB-2||Mug||", "||Caf\xc3\xa9 \xe2\x82\xac||3"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<ITBFieldDefinition*> definitions;
+        for (size_t f = 0; f < fColumns.size(); ++f)
+            definitions.push_back(fFixture.Definition(
+                {fColumns[f]->GetName().GetUTF8String().c_str(), "", c.fKeys[f], ITBFieldDefinition::kAlpha}));
+        std::vector<ITBRecord*> stored(fStored.begin(), fStored.end());
+        std::vector<ITBRecord*> objects(fObjects.begin(), fObjects.end());
+        TBRecord::SetDefinitionsAndBuildKeys(stored.data(), stored.data() + stored.size(), definitions);
+        TBRecord::SetDefinitionsAndBuildKeys(objects.data(), objects.data() + objects.size(), definitions);
+        for (size_t r = 0; r < fStored.size(); ++r) {
+            EXPECT_EQ(fStored[r]->GetUniqueIdentifier(), PMString(c.fExpected[r])) << r;
+            EXPECT_EQ(fStored[r]->GetUniqueIdentifier(), fObjects[r]->GetUniqueIdentifier()) << r;
+        }
+    }
+    ReleaseRecords();
+}
+
 TEST_F(StoredRecordsTest, TheKeyIndexFindsStoredAndObjectKeysAlikeAndTheFirstOfARepeatedOne)
 {
     // Enough rows for the table to grow several times; one key beyond Latin-1 is kept wide.
@@ -390,16 +425,31 @@ TEST_F(StoredRecordsTest, TheKeyIndexFindsStoredAndObjectKeysAlikeAndTheFirstOfA
         const std::string sku = r == 5 ? "Schlüssel→5" : "TB-" + std::to_string(r);
         AddRow({{sku.c_str(), nullptr, 0}, {"Name", nullptr, 0}, {"1", nullptr, 0}});
     }
-    TBRecordKeyIndex index;
-    for (TBRecord* record : fStored) index.Add(record);
-    for (TBRecord* record : fObjects) index.Add(record);
-    ASSERT_EQ(index.Size(), 600u);
-    for (size_t r = 0; r < fStored.size(); ++r) {
-        EXPECT_EQ(index.Find(fStored[r]->GetUniqueIdentifier().Units()), fStored[r]) << r;
-        EXPECT_EQ(index.Find(fObjects[r]), fStored[r]) << "a record of objects finds the stored one added first";
+    // Record by record, all in one pass (a null left out), and one pass after records added
+    // one by one.
+    std::vector<ITBRecord*> all(fStored.begin(), fStored.end());
+    all.push_back(nullptr);
+    all.insert(all.end(), fObjects.begin(), fObjects.end());
+    for (int way = 0; way < 3; ++way) {
+        TBRecordKeyIndex index;
+        if (way == 0) {
+            for (ITBRecord* record : all) index.Add(record);
+        } else if (way == 1) {
+            index.Add(all.data(), all.data() + all.size());
+        } else {
+            for (TBRecord* record : fStored) index.Add(record);
+            index.Add(all.data() + fStored.size(), all.data() + all.size());
+        }
+        ASSERT_EQ(index.Size(), 600u) << way;
+        EXPECT_EQ(index.Records()[300], fObjects[0]) << way;
+        for (size_t r = 0; r < fStored.size(); ++r) {
+            EXPECT_EQ(index.Find(fStored[r]->GetUniqueIdentifier().Units()), fStored[r]) << way << " " << r;
+            EXPECT_EQ(index.Find(fObjects[r]), fStored[r]) << "a record of objects finds the stored one added first";
+            EXPECT_EQ(index.PositionOf(fObjects[r], 300 + r), static_cast<int64>(r)) << way << " " << r;
+        }
+        EXPECT_EQ(index.Find(u"TB-300"), nullptr);
+        EXPECT_EQ(index.Find(u"tb-1"), nullptr) << "keys compare exactly";
     }
-    EXPECT_EQ(index.Find(u"TB-300"), nullptr);
-    EXPECT_EQ(index.Find(u"tb-1"), nullptr) << "keys compare exactly";
 
     TBRecordKeyIndex objectsOnly;
     for (TBRecord* record : fObjects) objectsOnly.Add(record);

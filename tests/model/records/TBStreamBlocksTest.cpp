@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -141,6 +142,93 @@ TEST(TBStreamBlocksTest, ATextIsMatchedWhereItLiesAndAMismatchLeavesTheReaderWhe
         EXPECT_EQ(units, u"Oak");
         EXPECT_TRUE(reader.Good());
         EXPECT_EQ(reader.Remaining(), 0);
+    }
+}
+
+// Texts read into an arena: narrow, wide, empty, with a negative count, and longer than the
+// read-ahead, in either byte order, each the text the units read, and the reader after it.
+TEST(TBStreamBlocksTest, ATextReadIntoAnArenaIsTheTextItsUnitsAre)
+{
+    const std::vector<std::u16string> texts = {u"Oak lamp", kWide, u"", std::u16string(300000, u'y'), u"\u00ff\u0100",
+                                               u"x"};
+    for (bool swapped : {false, true}) {
+        SCOPED_TRACE(swapped ? "swapped" : "big-endian");
+        MemoryStream out;
+        out.SetSwapping(swapped ? kTrue : kFalse);
+        for (const std::u16string& units : texts) {
+            PMString text(units);
+            text.ReadWrite(&out);
+        }
+        int32 negative = -5;
+        out.XferInt32(negative);
+        int32 marker = 77;
+        out.XferInt32(marker);
+        MemoryStream in(out.GetBytes());
+        in.SetSwapping(swapped ? kTrue : kFalse);
+        TBStreamBlockReader reader(&in);
+        TBTextArena arena;
+        std::u16string room;
+        for (const std::u16string& units : texts) {
+            const TBTextArena::Ref ref = reader.Text(arena, room);
+            EXPECT_EQ(arena.Get(ref).Units(), units);
+            // One byte a unit where every unit allows it, as for a text added as units.
+            EXPECT_EQ(arena.Get(ref).IsWide(),
+                      std::any_of(units.begin(), units.end(), [](char16_t unit) { return unit > 0xFF; }));
+        }
+        EXPECT_EQ(reader.Text(arena, room), TBTextArena::kEmpty);
+        EXPECT_EQ(reader.Int32(), marker);
+        EXPECT_TRUE(reader.Good());
+    }
+    // Cut inside its units: the empty text, and the reader short.
+    MemoryStream cut(std::vector<uint8>{0, 0, 0, 3, 0, 'a', 0});
+    TBStreamBlockReader reader(&cut);
+    TBTextArena arena;
+    std::u16string room;
+    EXPECT_EQ(reader.Text(arena, room), TBTextArena::kEmpty);
+    EXPECT_FALSE(reader.Good());
+}
+
+// Stored texts against streamed ones that differ in one byte of one unit, narrow and wide,
+// short and longer than a vector of units, in either byte order.
+TEST(TBStreamBlocksTest, ATextDifferingInAnyByteOfAnyUnitIsNoMatch)
+{
+    const std::u16string longNarrow = u"Oak lamp with a linen shade, 40 cm, natural " + std::u16string(40, u'x');
+    const std::u16string longWide = longNarrow + u"\u4e2d";
+    struct Case {
+        std::u16string fStored;
+        std::u16string fStreamed;
+    };
+    std::vector<Case> cases = {
+        {u"Oak", u"Oa\u016b"},  // the high byte only
+        {u"Oak", u"Oal"},
+        {u"\u4e2dk", u"\u4e2e" u"k"},  // the low byte of a wide unit
+        {u"\u4e2dk", u"\u4f2d" u"k"},  // its high byte
+    };
+    for (size_t at : {size_t{0}, size_t{17}, longNarrow.size() - 1}) {
+        std::u16string streamed = longNarrow;
+        streamed[at] = static_cast<char16_t>(streamed[at] + 0x100);
+        cases.push_back({longNarrow, streamed});
+        streamed = longWide;
+        streamed[at] = static_cast<char16_t>(streamed[at] + 1);
+        cases.push_back({longWide, streamed});
+    }
+    TBArenaTexts texts;
+    for (bool swapped : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(swapped ? "swapped " : "big-endian ") + PMString(c.fStreamed).GetUTF8String());
+            MemoryStream out;
+            out.SetSwapping(swapped ? kTrue : kFalse);
+            for (const std::u16string* units : {&c.fStreamed, &c.fStored}) {
+                PMString text(*units);
+                text.ReadWrite(&out);
+            }
+            MemoryStream in(out.GetBytes());
+            in.SetSwapping(swapped ? kTrue : kFalse);
+            TBStreamBlockReader reader(&in);
+            EXPECT_FALSE(reader.TextMatches(texts.Of(c.fStored)));
+            reader.SkipText();
+            EXPECT_TRUE(reader.TextMatches(texts.Of(c.fStored)));
+        }
     }
 }
 

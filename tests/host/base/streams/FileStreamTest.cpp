@@ -112,6 +112,8 @@ TEST_F(FileStreamTest, BufferedReadingAnswersAsReadingWhole)
     } steps[] = {
         {0, IPMStream::kSeekFromCurrent, 70000}, {-69990, IPMStream::kSeekFromCurrent, 20},
         {131070, IPMStream::kSeekFromStart, 9}, {-3, IPMStream::kSeekFromEnd, 8},
+        // A read of more than the buffer that starts in it, and goes on past it.
+        {1000, IPMStream::kSeekFromStart, 10},  {0, IPMStream::kSeekFromCurrent, 150000},
         {5, IPMStream::kSeekFromStart, 200001},
     };
     for (const auto& step : steps) {
