@@ -76,18 +76,13 @@ void TBProject::_RemoveDuplicatesAndCheckKeys(ITBRecordList* records, ITBFieldDe
         const ITBFieldDefinition* definition = definitions->GetByIndex(static_cast<uint32>(i));
         keysTell = definition && !(definition->IsKeyField() && definition->GetFillDownOnSynchronize());
     }
+    const int32 fields = definitions->Length();
+    for (auto at = records->begin(); keysTell && at != records->end(); ++at)
+        keysTell = *at && (*at)->GetNumberOfFields() == fields;
     if (keysTell) {
         byKey.Clear();
-        byKey.Reserve(static_cast<size_t>(records->Length()));
-        const int32 fields = definitions->Length();
-        for (ITBRecord* record : *records) {
-            if (!record || record->GetNumberOfFields() != fields) {
-                keysTell = false;
-                break;
-            }
-            byKey.Add(record);
-        }
-        if (keysTell && !byKey.HasRepeatedKeys()) return;
+        byKey.Add(records->begin(), records->end());
+        if (!byKey.HasRepeatedKeys()) return;
         byKey.Clear();
     }
     _HandleRemoveDuplicates(records);

@@ -203,7 +203,9 @@ TBTextArena::~TBTextArena() = default;
 
 uint8* TBTextArena::Reserve(uint32 bytes, Ref& ref)
 {
-    if (bytes <= fSize - fUsed) {
+    // A chunk made for one text longer than the largest chunks holds others once that text is
+    // taken back: only starts a reference can hold are given out there.
+    if (bytes <= fSize - fUsed && fUsed < kLargestChunk) {
         ref = static_cast<Ref>(((fChunks.size() - 1) << kOffsetBits) | fUsed);
         uint8* at = fChunks.back().get() + fUsed;
         fUsed += bytes;

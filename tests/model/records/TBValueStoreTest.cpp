@@ -96,6 +96,24 @@ TEST(TBTextArenaTest, TextsCompareAsTheHostStringAndStayPutWhileTheArenaGrows)
     }
 }
 
+TEST(TBTextArenaTest, TextsAfterALongTextTakenBackReadBackAsAdded)
+{
+    // The room of a text longer than the largest chunk, taken back, takes the texts that follow,
+    // more of them than a reference's offset reaches within one chunk.
+    TBTextArena arena;
+    arena.Add(u"first");
+    const TBTextArena::Mark mark = arena.GetMark();
+    arena.Add(std::u16string(3u << 20, u'x'));
+    arena.TakeBack(mark);
+    std::vector<std::pair<TBTextArena::Ref, std::u16string>> added;
+    for (int i = 0; i < 400000; ++i) {
+        std::u16string text = u"text number ";
+        for (char c : std::to_string(i)) text.push_back(static_cast<char16_t>(c));
+        added.emplace_back(arena.Add(text), text);
+    }
+    for (const auto& [ref, text] : added) ASSERT_TRUE(arena.Get(ref).Equals(text)) << std::string(text.begin(), text.end());
+}
+
 TEST(TBTextArenaTest, AControlUnitIsFoundWhereverItStandsAndOnlyThen)
 {
     // Narrow texts are looked at eight bytes at a time: every place in and around a word, the
