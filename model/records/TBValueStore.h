@@ -32,13 +32,16 @@
 // - Keys: a row's key is a text of the key arena. Records are found by key through
 //   TBRecordKeyIndex, one hash table of record positions that compares the keys where the
 //   stores hold them; no key string is made for a stored record unless someone asks for it.
-// - Memory given back: when the last record of a large store goes, malloc_trim returns the
-//   freed chunks to the system. A synchronisation lets go of the source's rows it did not take,
+// - Memory given back: a column's arrays and its texts' largest chunks, 2 MB or more each, are
+//   mapped apart in huge pages (TBLargeBlockAllocator.h) and unmapped when the store goes; when
+//   the last record of a large store goes, malloc_trim returns the rest of the freed heap. A synchronisation lets go of the source's rows it did not take,
 //   and the few it took leave the source's store (TBRecord::LeaveSparseStores), so that it goes.
 // - Bulk paths make no field objects: the File provider adds each row's UTF-8 cells as it reads
 //   them (TBRecordBatch::NewRecordFromUTF8); the snapshot and the formatted-content cache go
 //   through TBStreamBlockReader and TBStreamBlockWriter, straight between the stream's bytes
-//   and the cells, a block of bytes per transfer.
+//   and the cells, a block of bytes per transfer; formatting reads a cell and writes its text,
+//   flags and number back through the routine field objects use (TBField::FormatValue); a view's
+//   sort reads numbers and texts where the cells hold them.
 // - Placed counts and document states are not kept in the columns: they only ever change through
 //   field objects, so a cell without an object is unplaced and not in the document.
 
