@@ -2,6 +2,7 @@
 
 #include "ITBField.h"
 #include "ITBRecord.h"
+#include "TBLargeBlockAllocator.h"
 #include "TBPrefetch.h"
 #include "TBRecordNumbers.h"
 #include "TBRecordRow.h"
@@ -11,8 +12,6 @@
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 #include <unicode/utf16.h>
-
-#include <sys/mman.h>
 
 #include <algorithm>
 #include <bit>
@@ -113,11 +112,12 @@ public:
 
 private:
     static constexpr size_t kAlign = 64;
-    static constexpr size_t kHugePage = size_t{2} << 20;
-    static constexpr size_t kBlock = 8 * kHugePage;
+    static constexpr size_t kBlock = 8 * TBLargeBlocks::kHugePage;
 
+    // A block is mapped apart in huge pages, as a value store's large blocks are.
     struct Free {
-        void operator()(char* data) const { std::free(data); }
+        size_t fSize = 0;
+        void operator()(char* data) const { TBLargeBlocks::Free(data, fSize); }
     };
     struct Block {
         std::unique_ptr<char, Free> fData;
@@ -127,13 +127,8 @@ private:
 
     static std::unique_ptr<char, Free> Allocate(size_t& size)
     {
-        size = (size + kHugePage - 1) & ~(kHugePage - 1);
-        auto* data = static_cast<char*>(std::aligned_alloc(kHugePage, size));
-        if (!data) throw std::bad_alloc();
-#ifdef MADV_HUGEPAGE
-        madvise(data, size, MADV_HUGEPAGE);
-#endif
-        return std::unique_ptr<char, Free>(data);
+        size = (size + TBLargeBlocks::kHugePage - 1) & ~(TBLargeBlocks::kHugePage - 1);
+        return std::unique_ptr<char, Free>(static_cast<char*>(TBLargeBlocks::Allocate(size)), Free{size});
     }
 
     void Rewind()
