@@ -20,6 +20,8 @@
 #include "ITBTagUtils.h"
 #include "ITBTextUtils.h"
 #include "ITBUtils.h"
+#include "TBAbortableCmdSequenceContext.h"
+#include "TBError.h"
 #include "TBFrameProcessorManager.h"
 #include "TBShowFieldTagProcessor.h"
 #include "TBTableSelection.h"
@@ -28,12 +30,13 @@
 #include "TBUpdateDocumentTagProcessor.h"
 #include "TBUpdatePasses.h"
 
-#include "commands/CmdUtils.h"
-#include "commands/ICommandSequence.h"
+#include "commands/ErrorUtils.h"
 #include "layout/DocumentManager.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
 #include "user/CAlert.h"
+
+#include <new>
 
 namespace {
 
@@ -49,6 +52,36 @@ bool IsUsableDocument(const UIDRef& document)
 void CheckForErrors(const UIDRef& document)
 {
     if (Utils<ITBUtils> utils; utils) utils->AutoCheckForErrorsIfNeeded(document);
+}
+
+// `work` as one undo step named `name`. A pass that throws leaves no half-changed document
+// and no sequence open behind it: what it did is rolled back and the user is told why.
+// False when it threw.
+template <class Work>
+bool RunAsOneStep(const PMString& name, Work work)
+{
+    PMString failure;
+    {
+        TBAbortableCmdSequenceContext sequence(kFailure);
+        sequence.SetName(name);
+        try {
+            work();
+            sequence.SetState(kSuccess);
+            return true;
+        } catch (const TBError& error) {
+            failure = error.GetErrorText();
+        } catch (const std::bad_alloc&) {
+            failure = TBError(kTBNotEnoughMemoryErr).GetErrorText();
+        } catch (...) {
+            failure = TBError(__FILE__, __LINE__).GetErrorText();
+        }
+        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    }
+    // Shown once the changes are taken back, so that the document under the alert is the
+    // one the user keeps.
+    failure.SetTranslatable(kFalse);
+    CAlert::ErrorAlert(failure);
+    return false;
 }
 
 // Every selected field of the tree takes `content`, the children of unselected groups too.
@@ -121,16 +154,14 @@ void TBDSVUtils::UpdateDocumentTabularData(const UIDRef& document, TBRefCountedL
 {
     InterfacePtr<ITBProject> project(QueryProject());
     if (!IsUsableDocument(document) || !project) return;
-    ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
-    if (!sequence) return;
-    sequence->SetName(PMString("0x53500kTBUpdateDocumentMenuNameKey"));
     TBUpdateDocumentStats stats;
-    TBUpdateDocumentTagProcessor update(cells, &stats);
-    update.SetReapplyRuleSets(kFalse);
-    TBUpdatePasses(document).Run(nullptr, 0, nullptr, update, pagination);
-    CheckForErrors(document);
-    CmdUtils::EndCommandSequence(sequence);
-    CAlert::InformationAlert(stats.GetDocumentMessage());
+    const bool done = RunAsOneStep(PMString("0x53500kTBUpdateDocumentMenuNameKey"), [&] {
+        TBUpdateDocumentTagProcessor update(cells, &stats);
+        update.SetReapplyRuleSets(kFalse);
+        TBUpdatePasses(document).Run(nullptr, 0, nullptr, update, pagination);
+        CheckForErrors(document);
+    });
+    if (done) CAlert::InformationAlert(stats.GetDocumentMessage());
 }
 
 void TBDSVUtils::UpdateDocumentTabularField(const UIDRef& document, const PMString& fieldName,
@@ -239,13 +270,11 @@ bool16 TBDSVUtils::CanRemoveFieldMarkersFromPanelSelection() const
 
 void TBDSVUtils::DoRemoveFieldMarkersFromPanelSelection(const UIDRef& document) const
 {
-    ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
-    if (!sequence) return;
-    sequence->SetName(PMString("0x53500kTBRemoveFieldMarkersKey"));
-    InterfacePtr<ITBProductGroupWrapper> wrapper(QueryProductGroupWrapper(1));
-    Utils<ITBTagUtils> tags;
-    if (wrapper && tags) tags->DoRemoveFieldMarkers(document, wrapper);
-    CmdUtils::EndCommandSequence(sequence);
+    RunAsOneStep(PMString("0x53500kTBRemoveFieldMarkersKey"), [&] {
+        InterfacePtr<ITBProductGroupWrapper> wrapper(QueryProductGroupWrapper(1));
+        Utils<ITBTagUtils> tags;
+        if (wrapper && tags) tags->DoRemoveFieldMarkers(document, wrapper);
+    });
 }
 
 bool16 TBDSVUtils::Reveal(const UIDRef& document, const PMString& projectName, const PMString& recordKey,

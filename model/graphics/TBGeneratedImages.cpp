@@ -19,8 +19,10 @@
 #include "scripting/IScript.h"
 #include "scripting/IScriptLabel.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <system_error>
 
 namespace TBGeneratedImages {
@@ -76,11 +78,19 @@ TemporaryFile::~TemporaryFile()
 
 void WriteFileWithThrow(const IDFile& file, const char* bytes, size_t size)
 {
+    const PMString path = FileUtils::SysFileToPMString(file);
+    if (size > static_cast<size_t>(std::numeric_limits<int32>::max())) throw TBError(kTBBarcodeEPSFileError, path);
     InterfacePtr<IPMStream> stream(StreamUtil::CreateFileStreamWrite(file.GetPath()));
-    if (!stream) throw TBError(kTBBarcodeEPSFileError, FileUtils::SysFileToPMString(file));
-    stream->XferBytes(const_cast<char*>(bytes), static_cast<int32>(size));
-    stream->Flush();
+    if (!stream) throw TBError(kTBBarcodeEPSFileError, path);
+    const int32 written = stream->XferBytes(const_cast<char*>(bytes), static_cast<int32>(size));
     stream->Close();
+    // A full disk shows only in the stream's state after the close, or in a file shorter
+    // than the bytes: a cut image would be placed and embedded as if it were whole.
+    std::error_code failed;
+    const std::uintmax_t onDisk = std::filesystem::file_size(file.GetPath(), failed);
+    if (written != static_cast<int32>(size) || stream->GetStreamState() == IPMStream::kStreamStateFailure || failed ||
+        onDisk != size)
+        throw TBError(kTBBarcodeEPSFileError, path);
 }
 
 UIDRef PlaceWithThrow(const UIDRef& frame, bool replace, const IDFile& file, ErrorCode placeFailedCode)

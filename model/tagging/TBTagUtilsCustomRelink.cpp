@@ -79,8 +79,8 @@ void TBTagUtils::DoCustomRelink(ITBProject* project, const UIDRef& document, Lin
     list = processor.GetLinks();
 }
 
-// The links the script failed on stay as they are; the user learns of the last failure and
-// every other link is applied.
+// A script that fails on any link relinks nothing: the user learns of the last failure and
+// the document stays as it was, so that no half of a relink is left to sort out by hand.
 void TBTagUtils::DoCustomRelinkMenuOption(ITBProject* project, const UIDRef& document, const IDFile& file)
 {
     TBAbortableCmdSequenceContext sequence(kSuccess);
@@ -92,13 +92,21 @@ void TBTagUtils::DoCustomRelinkMenuOption(ITBProject* project, const UIDRef& doc
     if (!error.IsEmpty()) {
         error.SetTranslatable(kFalse);
         CAlert::ErrorAlert(error);
+        return;
     }
     Apply(project, document, links, script);
 }
 
 bool16 TBTagUtils::DoCustomRelink(ITBProject* project, const UIDRef& target, const PMString& script, PMString& error)
 {
-    if (!target.GetDataBase()) return kFalse;
+    // A script asking for nothing to be relinked hears so; a quiet "done" would read as a
+    // relink that found nothing to change.
+    if (!target.GetDataBase() || target.GetUID() == kInvalidUID) {
+        error = PMString("0x53500kTBCustomRelinkNoTargetKey");
+        error.Translate();
+        error.SetTranslatable(kFalse);
+        return kTrue;
+    }
     TBAbortableCmdSequenceContext sequence(kSuccess);
     PMString failure;
     Links links = DryRun(project, target, script, failure);

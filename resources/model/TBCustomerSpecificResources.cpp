@@ -1,4 +1,4 @@
-// The messages of inline image fields and the custom relink's progress.
+// The messages of inline image fields and the custom relink's progress and target.
 
 #include "TBResourceParts.h"
 
@@ -12,6 +12,7 @@ void AddCustomerSpecificResources(PlugInResources& r)
                         {"0x53500kTBFieldNotFoundTextKey", "The field \"^1\" was not found."},
                         {"0x53500kTBFactoryDialogTitleTextKey", "Custom Relink"},
                         {"0x53500kTBCustomProcessingTextKey", "Relinking ^1 of ^2"},
+                        {"0x53500kTBCustomRelinkNoTargetKey", "There is no document or page item to relink."},
                     });
 }
 

@@ -14,6 +14,7 @@ const StringTable& TBUIEnglishStrings()
             {"0x53500kTBLoggingTurnedOnWarningStringKey",
              "The debug log is switched on, which slows everything down. Switch it off for this session?"},
             {"0x53500kTBDataSourceLoadFailed", "The data source could not be loaded."},
+            {"0x53500kTBHeaderScriptFailedKey", "The drawing script of the column \"~1\" failed: ~2"},
             {"0x53500kTBEnterNumericValueErrorKey", "Please enter a number."},
             {"0x53500kTBDefineHomeFolderErrorTextKey", "Please choose a workspace folder."},
             {"0x53500kTBWhereIsYourFolderName", "Where is your workspace folder?"},

@@ -19,6 +19,7 @@
 #include "TBUIDrawing.h"
 #include "TBUIID.h"
 #include "TBUITableControlView.h"
+#include "base/WideString.h"
 #include "drawing/IGraphicsContext.h"
 #include "drawing/IGraphicsPort.h"
 #include "drawing/PNGIcon.h"
@@ -28,6 +29,10 @@
 #include "objectmodel/ObjectModelIDs.h"
 #include "objectmodel/Utils.h"
 #include "session/ISession.h"
+#include "user/CAlert.h"
+
+#include <set>
+#include <string>
 
 namespace {
 
@@ -99,6 +104,31 @@ void Disc(IGraphicsPort* port, const PMReal& cx, const PMReal& cy, const PMReal&
     port->quadto(cx + r, cy - r, cx + r, cy);
     port->quadto(cx + r, cy + r, cx, cy + r);
     port->quadto(cx - r, cy + r, cx - r, cy);
+}
+
+// The header is painted again at every scroll and redraw: a script that fails is shown once
+// for the session, with the column it draws and the script's own message, and a script
+// changed since is shown again when it fails.
+void ShowHeaderScriptFailureOnce(const PMString& title, const PMString& commands, const PMString& failure)
+{
+    static std::set<std::u16string> shown;
+    if (!shown.insert(commands.Units()).second) return;
+    PMString text("0x53500kTBHeaderScriptFailedKey");
+    text.Translate();
+    // One pass over the template, so that a "~2" in the title stays the title's.
+    const std::u16string& units = text.Units();
+    std::u16string out;
+    for (size_t i = 0; i < units.size(); ++i) {
+        if (units[i] == u'~' && i + 1 < units.size() && (units[i + 1] == u'1' || units[i + 1] == u'2')) {
+            out += (units[i + 1] == u'1' ? title : failure).Units();
+            ++i;
+            continue;
+        }
+        out += units[i];
+    }
+    PMString message{WideString(out)};
+    message.SetTranslatable(kFalse);
+    CAlert::ErrorAlert(message);
 }
 
 }  // namespace
@@ -243,14 +273,19 @@ int32 TBUITableControlView::DrawHeaderCell(const Paint& paint, int32 column, int
         variables.push_back({PMString("height"), PMReal(PMReal(kRowHeight) - fOnePixel)});
         port->gsave();
         ClipTo(port, PMRect(x + fOnePixel, y, x + fOnePixel + w - 1, y + kRowHeight));
-        utils->RunLUACommand(commands, variables, nullptr, nullptr, nullptr, nullptr,
-                             static_cast<ITBUtils::Availability>(0xc6));
+        PMString failure;
+        const int16 ran = utils->RunLUACommand(commands, variables, nullptr, nullptr, nullptr, &failure,
+                                               static_cast<ITBUtils::Availability>(0xc6));
         port->grestore();
-        // The script may claim space at the cell's start by moving x: by as much as it
-        // moved the value it was given.
-        const int32 moved = Whole(variables[0].fReal) - Whole(x + fOnePixel);
-        x += moved;
-        w -= moved;
+        if (ran) {
+            // The script may claim space at the cell's start by moving x: by as much as it
+            // moved the value it was given.
+            const int32 moved = Whole(variables[0].fReal) - Whole(x + fOnePixel);
+            x += moved;
+            w -= moved;
+        } else {
+            ShowHeaderScriptFailureOnce(title, commands, failure);
+        }
     }
 
     if (!title.IsEmpty()) {

@@ -3,6 +3,7 @@
 // records (a failed save shown), and a key field refused as a markup target.
 
 #include "ModelHostTest.h"
+#include "TBError.h"
 
 #include "../project/TBTestProjects.h"
 #include "ITBDSV.h"
@@ -19,6 +20,7 @@
 #include "TBFieldDefinition.h"
 #include "TBProject.h"
 #include "TBRecord.h"
+#include "TBTabularData.h"
 #include "text/MarkerData.h"
 
 #include "base/FileUtils.h"
@@ -36,6 +38,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,6 +49,75 @@ PMString Plain(const char* text)
 {
     return PMString(text, PMString::kDontTranslateDuringCall);
 }
+
+// A fault that strikes once, part way through a pass over the document: the first check
+// goes through, the next one throws what the test chose.
+struct PassFault {
+    std::function<void()> fThrow;
+    int32 fChecks = 0;
+    bool fStruck = false;
+    void Check()
+    {
+        if (!fThrow || fStruck || ++fChecks < 2) return;
+        fStruck = true;
+        fThrow();
+    }
+};
+
+// A tabular field's table holding every marker the update asks about, until the fault.
+class FaultyTable : public TBTabularData {
+public:
+    explicit FaultyTable(PassFault& fault) : fFault(fault) {}
+    bool16 Contains(const TBProjectProductFieldString&) override
+    {
+        fFault.Check();
+        return kTrue;
+    }
+    void ClipToField(const PMString&) override {}
+    int32 RowCount() const override { return 1; }
+
+private:
+    PassFault& fFault;
+};
+
+class FaultyTableField : public TBField {
+public:
+    FaultyTableField(const PMString& name, PassFault& fault) : TBField(name, PMString()), fFault(fault) {}
+    ITBTabularData* QueryTabularData(ITBProject*, ITBRecord*, int32& status, PMString&, int16) override
+    {
+        status = 0;
+        auto* table = new FaultyTable(fFault);
+        table->AddRef();
+        return table;
+    }
+
+private:
+    PassFault& fFault;
+};
+
+// A record whose key cannot be read once the fault is armed and the story has lost a
+// character: the removal walk fails after its first removal.
+class FaultyRecord : public TBRecord {
+public:
+    FaultyRecord(const PMString& key, PassFault& fault, const UIDRef& story, int32& length)
+        : TBRecord(key), fFault(fault), fStory(story), fLength(length)
+    {
+    }
+    const PMString& GetUniqueIdentifier() const override
+    {
+        InterfacePtr<ITextModel> story(fStory, IID_ITEXTMODEL);
+        if (fFault.fThrow && !fFault.fStruck && story && story->TotalLength() < fLength) {
+            fFault.fStruck = true;
+            fFault.fThrow();
+        }
+        return TBRecord::GetUniqueIdentifier();
+    }
+
+private:
+    PassFault& fFault;
+    const UIDRef& fStory;
+    const int32& fLength;
+};
 
 // Data source "Cat": Code is the key, k1's Price is 14.00, k2's 9.00. The document shows
 // both Prices as "5" from an older synchronise. A view shows Code and Price.
@@ -68,7 +140,7 @@ protected:
             definitions->Append(definition);
         }
         for (const auto& [key, price] : {std::pair{"k1", "14.00"}, std::pair{"k2", "9.00"}}) {
-            auto* record = new TBRecord(Plain(key));
+            auto* record = new FaultyRecord(Plain(key), fFault, fFaultStory, fFaultLength);
             int16 position = 0;
             for (const char* content : {key, price}) {
                 ITBFieldDefinition* definition = definitions->GetByIndex(static_cast<uint32>(position++));
@@ -138,6 +210,9 @@ protected:
     }
     static std::vector<UserEvent> Alerts() { return HeadlessUser::Get().GetRecord(UserEventKind::kAlert); }
 
+    PassFault fFault;
+    UIDRef fFaultStory;
+    int32 fFaultLength = 0;
     InterfacePtr<ITBProject> fProject;
     UIDRef fView;
     std::vector<std::unique_ptr<DocumentBuilder>> fBuilders;
@@ -303,6 +378,64 @@ TEST_F(DSVDocumentUpdateTest, ACustomReportSeesTheDocumentAndTheSelection)
     const std::filesystem::path missing = fSandbox / "missing.lua";
     EXPECT_FALSE(tags->DoCustomReportMenuOption(Utils_().get(), fDocument, IDFile(missing), error));
     EXPECT_EQ(error.GetUTF8String(), "Error reading file " + missing.string());
+}
+
+// A pass that throws part way through an update from the panel or a removal of the panel's
+// markers: what it did is taken back, no step is left open or recorded, and the user is told
+// why. The document is updated and cleaned as usual afterwards.
+TEST_F(DSVDocumentUpdateTest, APassThatThrowsTakesItsChangesBackAndSaysWhy)
+{
+    struct Case {
+        const char* fWhat;
+        std::function<void()> fThrow;
+        const char* fShown;
+    };
+    const Case cases[] = {
+        {"an error of the plug-in's", [] { throw TBError(kFailure, Plain("The sizes went away.")); },
+         "The sizes went away."},
+        {"no memory", [] { throw std::bad_alloc(); }, "There is not enough memory to complete the operation."},
+    };
+    InterfacePtr<ITBFieldDefinitionList> definitions(fProject, IID_ITBFIELDDEFINITIONLIST);
+    auto* sizes = new TBFieldDefinition;
+    sizes->SetName(Plain("Sizes"));
+    sizes->SetType(ITBFieldDefinition::kTabular);
+    definitions->Append(sizes);
+    auto* field = new FaultyTableField(Plain("Sizes"), fFault);
+    field->SetFieldDefinition(sizes);
+    dynamic_cast<TBProject*>(fProject.get())->FindRecord(Plain("k1"))->AddField(field);
+    fFaultStory = fBuilders.front()->GetStory(0);
+    InterfacePtr<ITextModel> story(fFaultStory, IID_ITEXTMODEL);
+    fFaultLength = story->TotalLength();
+    Select({0, 1}, {1});
+    IDataBase* db = fDocument.GetDataBase();
+    const std::string before = DocumentDumper::Dump(fDocument);
+    const int32 steps = CmdUtils::GetUndoStepCount(db);
+
+    for (const Case& c : cases) {
+        for (const bool removal : {false, true}) {
+            SCOPED_TRACE(std::string(c.fWhat) + (removal ? ", removing markers" : ", updating"));
+            fFault = PassFault{c.fThrow};
+            HeadlessUser::Get().ClearRecord();
+            if (removal)
+                Utils_()->DoRemoveFieldMarkersFromPanelSelection(fDocument);
+            else
+                Utils_()->UpdateDocumentTabularField(fDocument, Plain("Sizes"), Plain("Size"));
+            EXPECT_TRUE(fFault.fStruck);
+            EXPECT_EQ(DocumentDumper::Dump(fDocument), before);
+            EXPECT_EQ(CmdUtils::GetUndoStepCount(db), steps);
+            const auto alerts = Alerts();
+            ASSERT_EQ(alerts.size(), 1u) << "the failure alone, no summary";
+            EXPECT_EQ(alerts[0].fText.GetUTF8String(), c.fShown);
+        }
+    }
+
+    fFault = PassFault{};
+    Utils_()->UpdateDocumentTabularField(fDocument, Plain("Sizes"), Plain("Size"));
+    EXPECT_EQ(Shown(), "A: <FEFF>14.00<FEFF> B: <FEFF>9.00<FEFF>");
+    EXPECT_EQ(CmdUtils::GetUndoStepCount(db), steps + 1);
+    Utils_()->DoRemoveFieldMarkersFromPanelSelection(fDocument);
+    EXPECT_EQ(Shown(), "A: 14.00 B: 9.00");
+    EXPECT_EQ(CmdUtils::GetUndoStepCount(db), steps + 2);
 }
 
 }  // namespace

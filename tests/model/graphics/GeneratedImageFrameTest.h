@@ -23,6 +23,9 @@
 #include "testing/DocumentBuilder.h"
 #include "testing/DocumentDumper.h"
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -32,6 +35,34 @@ inline PMString Text(const std::string& text)
 {
     return PMString(text.c_str(), PMString::kDontTranslateDuringCall);
 }
+
+// Files of this process cannot grow past `bytes` while it lives: writes beyond fail part way,
+// as on a full disk (a read-only folder would not stop a test run as root).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        fArmed = ::getrlimit(RLIMIT_FSIZE, &fSaved) == 0;
+        if (!fArmed) return;
+        fOldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = fSaved;
+        small.rlim_cur = bytes;
+        fArmed = ::setrlimit(RLIMIT_FSIZE, &small) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &fSaved);
+        std::signal(SIGXFSZ, fOldHandler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    bool Armed() const { return fArmed; }
+
+private:
+    rlimit fSaved{};
+    void (*fOldHandler)(int) = SIG_DFL;
+    bool fArmed = false;
+};
 
 class GeneratedImageFrameTest : public ModelHostTest {
 protected:

@@ -82,6 +82,30 @@ TEST_F(TBBarcodeFramesTest, ImportReplacesTheContentAndUpdateRedrawsItInPlace)
     EXPECT_TRUE(Barcodes()->IsInError(fFrame, fField));
 }
 
+// A disk that fills while the barcode is drawn to its file: the frame keeps the barcode it
+// had and the import says why, whether it places anew or redraws in place.
+TEST_F(TBBarcodeFramesTest, ABarcodeWrittenShortIsNotPlaced)
+{
+    ASSERT_EQ(Barcodes()->ImportBarcode(fFrame, fField), kSuccess);
+    const std::string placed = Dump();
+    const std::set<std::string> files = Files();
+    const int32 steps = CmdUtils::GetUndoStepCount(DB());
+    SetData("4006381333931");
+    for (const bool update : {false, true}) {
+        ErrorCode result = kSuccess;
+        {
+            FileSizeLimit full(512);
+            ASSERT_TRUE(full.Armed());
+            result = update ? Barcodes()->UpdateBarcode(fFrame, fField) : Barcodes()->ImportBarcode(fFrame, fField);
+        }
+        EXPECT_EQ(result, kTBBarcodeEPSFileError) << (update ? "update" : "import");
+        EXPECT_EQ(Dump(), placed);
+        EXPECT_EQ(CmdUtils::GetUndoStepCount(DB()), steps);
+        EXPECT_EQ(Files(), files) << "the cut file goes";
+    }
+    EXPECT_EQ(Label(kDataKey), "590123412345");
+}
+
 TEST_F(TBBarcodeFramesTest, WhatTheFrameShowsIsJudgedByItsLabels)
 {
     const UID red = AddSwatch("Red", ISwatch::kCMYKSpace, {0, 1, 1, 0});

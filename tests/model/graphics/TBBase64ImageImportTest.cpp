@@ -86,6 +86,31 @@ TEST_F(TBBase64ImageImportTest, TheSameContentLeavesOneImageAndAChangeReplacesIt
     EXPECT_EQ(Files(), files);
 }
 
+// A disk that fills while the decoded image is written: the frame keeps its image and the
+// import says why, whether it places anew or replaces in place.
+TEST_F(TBBase64ImageImportTest, AnImageWrittenShortIsNotPlaced)
+{
+    SetPicture(20);
+    ASSERT_EQ(Images()->ImportImage(fFrame, fField), 0);
+    const std::string placed = Dump();
+    const std::set<std::string> files = Files();
+    const int32 steps = CmdUtils::GetUndoStepCount(DB());
+    SetPicture(40);
+    for (const bool update : {false, true}) {
+        int32 result = kSuccess;
+        {
+            FileSizeLimit full(40);
+            ASSERT_TRUE(full.Armed());
+            result = update ? Images()->UpdateImage(fFrame, fField) : Images()->ImportImage(fFrame, fField);
+        }
+        EXPECT_EQ(result, kTBBarcodeEPSFileError) << (update ? "update" : "import");
+        EXPECT_EQ(Dump(), placed);
+        EXPECT_EQ(CmdUtils::GetUndoStepCount(DB()), steps);
+        EXPECT_EQ(Files(), files) << "the cut file goes";
+    }
+    EXPECT_EQ(Images()->NeedsUpdating(fFrame, fField), 1);
+}
+
 TEST_F(TBBase64ImageImportTest, OnlyImagesOfBase64ContentAreJudged)
 {
     SetPicture(20);

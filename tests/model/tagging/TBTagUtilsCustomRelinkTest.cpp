@@ -51,10 +51,10 @@ TEST_F(TBTagUtilsCustomRelinkTest, TheDialogCollectsWorksOutAndAppliesTheLinks)
     EXPECT_EQ(Field("TB-100", "Name")->GetPlacedCount(), 0);
 }
 
-// The menu's script file: the last failure is shown once and every other link applied, as
-// one undo step. An empty file relinks nothing; a file that cannot be read does nothing and
-// says nothing.
-TEST_F(TBTagUtilsCustomRelinkTest, TheMenuAppliesTheFileAndShowsTheLastFailure)
+// The menu's script file relinks as one undo step. A script that fails on any link shows
+// its last failure and relinks nothing. An empty file relinks nothing; a file that cannot be
+// read does nothing and says nothing.
+TEST_F(TBTagUtilsCustomRelinkTest, TheMenuAppliesTheFileOrShowsTheFailureAndChangesNothing)
 {
     ASSERT_NO_FATAL_FAILURE(BuildFields());
     const std::string before = DocumentDumper::Dump(fDocument);
@@ -64,6 +64,7 @@ TEST_F(TBTagUtilsCustomRelinkTest, TheMenuAppliesTheFileAndShowsTheLastFailure)
     EXPECT_TRUE(Alerts().empty());
 
     // UTF-8, with a byte-order mark.
+    const int32 steps = CmdUtils::GetUndoStepCount(fDocument.GetDataBase());
     Tags()->DoCustomRelinkMenuOption(fProject, fDocument,
                                      IDFile(ScriptFile("\xEF\xBB\xBF-- Verknüpfung\n"
                                                        "if fieldname == 'Price' then error('Preis ' .. key) end\n"
@@ -71,6 +72,14 @@ TEST_F(TBTagUtilsCustomRelinkTest, TheMenuAppliesTheFileAndShowsTheLastFailure)
     const std::vector<std::string> alerts = Alerts();
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_NE(alerts[0].find("Preis TB-100"), std::string::npos) << alerts[0];
+    EXPECT_EQ(DocumentDumper::Dump(fDocument), before);
+    EXPECT_EQ(CmdUtils::GetUndoStepCount(fDocument.GetDataBase()), steps);
+    EXPECT_EQ(Field("K9", "Name")->GetPlacedCount(), 0);
+    EXPECT_EQ(Field("TB-100", "Name")->GetPlacedCount(), 1);
+
+    Tags()->DoCustomRelinkMenuOption(fProject, fDocument,
+                                     IDFile(ScriptFile("if fieldname == 'Name' then key = 'K9' end\n")));
+    EXPECT_EQ(Alerts().size(), 1u) << "no new alert";
     EXPECT_EQ(NamesAt(fStory, 3), "Products/K9/Name");
     EXPECT_EQ(NamesAt(fStory, 13), "Products/K9/Name");
     EXPECT_EQ(NamesAt(fStory, 26), "Products/TB-100/Price");
@@ -83,8 +92,8 @@ TEST_F(TBTagUtilsCustomRelinkTest, TheMenuAppliesTheFileAndShowsTheLastFailure)
     EXPECT_EQ(Field("TB-100", "Name")->GetPlacedCount(), 1);
 }
 
-// A script text on one tagged frame relinks that frame alone; a dry run that fails answers
-// true with its message and applies nothing.
+// A script text on one tagged frame relinks that frame alone; a dry run that fails, or a
+// target that is no document or page item, answers true with its message and applies nothing.
 TEST_F(TBTagUtilsCustomRelinkTest, AScriptTextRelinksOneItemOrReportsItsFailure)
 {
     ASSERT_NO_FATAL_FAILURE(BuildFields());
@@ -103,7 +112,17 @@ TEST_F(TBTagUtilsCustomRelinkTest, AScriptTextRelinksOneItemOrReportsItsFailure)
     EXPECT_NE(error.GetUTF8String().find("not this one"), std::string::npos) << error.GetUTF8String();
     EXPECT_EQ(DocumentDumper::Dump(fDocument), before);
 
+    // Nothing to relink is not a relink done.
+    for (const UIDRef& nowhere : {UIDRef(), UIDRef(fDocument.GetDataBase(), kInvalidUID)}) {
+        error = PMString();
+        EXPECT_TRUE(Tags()->DoCustomRelink(fProject, nowhere, PMString("key = 'TB-300'"), error));
+        EXPECT_EQ(error.GetUTF8String(), "There is no document or page item to relink.");
+    }
+    EXPECT_EQ(DocumentDumper::Dump(fDocument), before);
+
+    error = PMString();
     EXPECT_FALSE(Tags()->DoCustomRelink(fProject, root, PMString("key = 'TB-300'"), error));
+    EXPECT_TRUE(error.IsEmpty());
     EXPECT_EQ(NamesAt(fStory, 13), "Products/TB-300/Name");
     EXPECT_EQ(Field("TB-300", "Name")->GetPlacedCount(), 3) << "A, B and the frame";
     EXPECT_EQ(Field("TB-300", "Price")->GetPlacedCount(), 1);

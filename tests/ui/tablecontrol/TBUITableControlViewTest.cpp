@@ -116,4 +116,22 @@ TEST_F(TBUITableControlViewTest, HeaderCellsShowSortRanksKeyMarksAndScriptedSpac
     EXPECT_FALSE(Has(lines, "icon 0x8cc00 20134 16x16 at 142 -3"));
 }
 
+// A header script that fails is shown once, naming its column, however often the header is
+// painted; the cell is laid out as if it had no script.
+TEST_F(TBUITableControlViewTest, AHeaderScriptThatFailsIsShownOnceAndClaimsNoSpace)
+{
+    TableUnderTest table(false, 300, 110);
+    table.Fill(2, 3, 80, 18);
+    table.fModel->SetDrawCommands(2, PMString("x = x + 30\nerror('out of ink')"));
+    HeadlessUser::Get().ClearRecord();
+    const auto lines = DrawLines(table.Paint());
+    table.Paint();
+    EXPECT_TRUE(Has(lines, "text 164 14 \"Column 3\"")) << "the title where it would be without a script";
+    const auto alerts = HeadlessUser::Get().GetRecord(UserEventKind::kAlert);
+    ASSERT_EQ(alerts.size(), 1u);
+    const std::string text = alerts[0].fText.GetUTF8String();
+    EXPECT_EQ(text.rfind("The drawing script of the column \"Column 3\" failed: ", 0), 0u) << text;
+    EXPECT_NE(text.find(":2: out of ink"), std::string::npos) << text;
+}
+
 }  // namespace
