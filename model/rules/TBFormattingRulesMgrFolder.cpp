@@ -33,6 +33,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -78,6 +79,15 @@ using TBRuleFolderText::Lowered;
 using TBRuleFolderText::Message;
 using TBRuleFolderText::PathOf;
 using TBRuleFolderText::TextOf;
+
+// A rule's file is one of its storage: a name that names a folder on the way (as "../x"
+// would) resolves to no rule, and neither does one holding U+0000, where the file system
+// would cut the name short and reach another rule's file.
+bool NamesRuleFile(std::u16string_view name)
+{
+    if (name.empty() || name == u"." || name == u"..") return false;
+    return name.find_first_of(std::u16string_view(u"/\\\0", 3)) == std::u16string_view::npos;
+}
 
 bool16 SameFile(const fs::path& a, const fs::path& b)
 {
@@ -151,7 +161,8 @@ PMString TBFormattingRulesMgr::GetRuleSetFolder(const PMString* storage) const
     // document someone sent) names no storage, so nothing outside the rule folder is listed,
     // written or deleted.
     const std::string storageName = name.GetUTF8String();
-    if (storageName.find_first_of("/\\:") != std::string::npos || storageName == "." || storageName == "..")
+    if (storageName.find_first_of(std::string_view("/\\:\0", 4)) != std::string::npos || storageName == "." ||
+        storageName == "..")
         return PMString();
     // Every lookup asks for the folder: resolving it again each time would cost more than
     // reading the cached rule, so it is kept while the workspace and storage stay.
@@ -204,11 +215,9 @@ bool16 TBFormattingRulesMgr::F_GetRuleFile(const WideString& name, IDFile& file,
 {
     const PMString text = GetRuleSetFolder(storage);
     const fs::path folder = text.IsEmpty() ? fs::path() : text == fFolderText ? fFolderPath : PathOf(text);
-    // A name is a file of the storage itself: one that names a folder on the way (as "../x"
-    // would) resolves to no rule, so no lookup, rename or delete can reach outside it.
-    const std::string utf8 = name.GetUTF8String();
-    const bool leavesFolder = utf8.find_first_of("/\\") != std::string::npos || utf8 == "." || utf8 == "..";
-    file = folder.empty() || leavesFolder ? IDFile() : IDFile(folder / (utf8 + ".rule"));
+    // No lookup, rename or delete reaches outside the storage.
+    file =
+        folder.empty() || !NamesRuleFile(name.Units()) ? IDFile() : IDFile(folder / (name.GetUTF8String() + ".rule"));
     if (file.IsEmpty()) return kFalse;
     std::error_code failed;
     return fs::is_regular_file(file.GetPath(), failed) ? kTrue : kFalse;
@@ -217,8 +226,12 @@ bool16 TBFormattingRulesMgr::F_GetRuleFile(const WideString& name, IDFile& file,
 bool16 TBFormattingRulesMgr::F_NameIsVald(const WideString& name)
 {
     if (name.empty()) return kFalse;
-    for (const char16_t unit : name.Units())
+    for (const char16_t unit : name.Units()) {
         if (unit == u':' || unit == u'.' || unit == u'/' || unit == u'\\') return kFalse;
+        // Control characters: U+0000 cuts a file's name short, so "Card\0" would be written
+        // as "Card"; the others show as nothing in a list of names.
+        if (unit < 0x20 || (unit >= 0x7F && unit <= 0x9F)) return kFalse;
+    }
     return kTrue;
 }
 
@@ -246,6 +259,7 @@ void TBFormattingRulesMgr::F_CacheRule(const IDFile& file, ITBRuleData* rule, co
 ITBRuleData* TBFormattingRulesMgr::F_QueryRuleByName(const WideString& name, PMString* error, const PMString* storage)
 {
     try {
+        if (!NamesRuleFile(name.Units())) throw TBError(kFailure, FailedToReadRuleFileError(name), kTrue);
         auto found = fRuleCache.end();
         if (!storage) {
             TBRuleFolderText::LowerInto(name, fKeyBuffer);

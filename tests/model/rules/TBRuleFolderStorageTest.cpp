@@ -21,6 +21,10 @@
 #include "session/LazyNotifier.h"
 #include "session/SessionIDs.h"
 #include "testing/DocumentBuilder.h"
+#include "testing/DocumentDumper.h"
+
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -28,6 +32,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -90,6 +95,14 @@ protected:
         std::string out;
         for (size_t i = 0; i < names.size(); ++i) out += (i ? "," : "") + names[i].GetUTF8String();
         return out;
+    }
+    // Every file of the storage with its bytes: what a refused step must leave.
+    std::map<std::string, std::string> StorageFiles() const
+    {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : fs::recursive_directory_iterator(fStorage))
+            files[fs::relative(entry.path(), fStorage).string()] = entry.is_directory() ? "/" : Bytes(entry.path());
+        return files;
     }
     static std::string Bytes(const fs::path& file)
     {
@@ -389,6 +402,88 @@ TEST_F(TBRuleFolderStorageTest, AStorageRuleUpdatedUnderItsOwnNameTellsTheWorksp
         ASSERT_EQ(Rules()->UpdateRuleData(rule, edited, error), kSuccess) << error.GetUTF8String();
     }));
     EXPECT_EQ(Function("Price"), "changed");
+}
+
+// A name with U+0000 would be cut short where the file system reads it, and "Card\0" would
+// write, rename onto or read "Card"; other control characters show as nothing in a list.
+TEST_F(TBRuleFolderStorageTest, NamesHoldingControlCharactersAreRefusedAndReachNoOtherRulesFile)
+{
+    ASSERT_NO_FATAL_FAILURE(Create("Card", "card"));
+    fs::create_directories(fStorage / "Cards");
+    Write(fStorage / "Cards" / "Card", "Formatting Rule");
+    const auto before = StorageFiles();
+    const std::u16string_view names[] = {std::u16string_view(u"Card\0", 5),
+                                         std::u16string_view(u"Card\0x", 6),
+                                         std::u16string_view(u"\0", 1),
+                                         u"Card\t",
+                                         u"Ca\x7Frd",
+                                         u"Card\x85"};
+    for (const std::u16string_view units : names) {
+        const WideString name(units);
+        const std::string shown = DocumentDumper::EscapeText(name);
+        PMString error;
+        EXPECT_FALSE(InterfacePtr<ITBRuleData>(Rules()->QueryNewFunctionRule(name, error))) << shown;
+        EXPECT_NE(error.GetUTF8String().find("is no valid name"), std::string::npos)
+            << shown << ": " << error.GetUTF8String();
+        error.clear();
+        EXPECT_FALSE(InterfacePtr<ITBRuleData>(Rules()->QueryDuplicateRule(WideString("Card"), name, error))) << shown;
+        EXPECT_NE(error.GetUTF8String().find("is no valid name"), std::string::npos) << shown;
+        // Renaming "Card" onto the name would write "Card" and then delete the rule's file.
+        {
+            InterfacePtr<ITBRuleData> rule(Rules()->QueryRuleByName(PMString("Card"), nullptr, nullptr));
+            ASSERT_TRUE(rule) << shown;
+            InterfacePtr<ITBRuleData> edited(Free("Card", "renamed"));
+            edited->SetName(name);
+            error.clear();
+            EXPECT_NE(Rules()->UpdateRuleData(rule, edited, error), kSuccess) << shown;
+            EXPECT_NE(error.GetUTF8String().find("is no valid name"), std::string::npos) << shown;
+        }
+        EXPECT_TRUE(StorageFiles() == before) << shown;
+    }
+    // A lookup under a name holding U+0000 does not read the file of the name it is cut to.
+    PMString error;
+    InterfacePtr<ITBRuleData> cut(Rules()->QueryRuleByName(PMString(WideString(names[0])), &error, nullptr));
+    EXPECT_FALSE(cut) << (cut ? cut->GetName().GetUTF8String() : std::string());
+    EXPECT_NE(error.GetUTF8String().find("could not be read"), std::string::npos) << error.GetUTF8String();
+    EXPECT_EQ(Listed(), "Card");
+    EXPECT_EQ(Function("Card"), "card");
+}
+
+// A name from a document that leads out of the storage opens no file there or beside it.
+TEST_F(TBRuleFolderStorageTest, ALookupByANameLeadingOutOfTheStorageOpensNoFileThereOrBeside)
+{
+    ASSERT_NO_FATAL_FAILURE(Create("Price", "price"));
+    const fs::path elsewhere = fSandbox / "Elsewhere";
+    fs::create_directories(elsewhere);
+    fs::copy_file(fStorage / "Price.rule", fStorage.parent_path() / "Outside.rule");
+    fs::copy_file(fStorage / "Price.rule", elsewhere / "Price.rule");
+    Rules()->F_RefreshRulesAndRuleSets();
+    // The kernel tells every opening of a file in the watched folders, by the file's name.
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, fStorage.parent_path().c_str(), IN_OPEN), 0);
+    ASSERT_GE(::inotify_add_watch(watch, elsewhere.c_str(), IN_OPEN), 0);
+    const PMString shop("Shop");
+    for (const char* name : {"../Outside", "../../Elsewhere/Price", "./Price", "..", "."}) {
+        for (const PMString* storage : {static_cast<const PMString*>(nullptr), &shop}) {
+            PMString error;
+            InterfacePtr<ITBRuleData> rule(Rules()->QueryRuleByName(PMString(name), &error, storage));
+            EXPECT_FALSE(rule) << name;
+            EXPECT_NE(error.GetUTF8String().find("could not be read"), std::string::npos)
+                << name << ": " << error.GetUTF8String();
+        }
+    }
+    std::string opened;
+    alignas(inotify_event) char events[4096];
+    for (ssize_t length; (length = ::read(watch, events, sizeof events)) > 0;)
+        for (const char* at = events; at < events + length;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(at);
+            if (event->len > 0 && !(event->mask & IN_ISDIR)) opened += std::string(event->name) + " ";
+            at += sizeof(inotify_event) + event->len;
+        }
+    ::close(watch);
+    EXPECT_EQ(opened, "") << "files outside the storage were opened";
+    EXPECT_EQ(Function("Price"), "price");
 }
 
 }  // namespace
