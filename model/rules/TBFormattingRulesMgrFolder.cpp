@@ -11,6 +11,7 @@
 #include "ITBRuleData.h"
 #include "TBError.h"
 
+#include "base/FileReplacer.h"
 #include "base/FileUtils.h"
 #include "base/IDFile.h"
 #include "base/IPMStream.h"
@@ -334,8 +335,12 @@ bool16 TBFormattingRulesMgr::SaveFileRule(ITBRuleData* rule, bool16 cacheIt)
     if (!rule || !::GetDataBase(this)) return kFalse;
     IDFile file;
     F_GetRuleFile(rule->GetName(), file, nullptr);
+    if (file.IsEmpty()) return kFalse;
     {
-        InterfacePtr<IPMStream> stream(StreamUtil::CreateFileStreamWrite(file.GetPath()));
+        // Written beside and moved over the old file only when whole: a save failing part
+        // way (a full disk) leaves the rule as it was.
+        FileReplacer replacer(file);
+        IPMStream* stream = replacer.GetStream();
         if (!stream) return kFalse;
         char marker[kMarkerLength] = {};
         std::memcpy(marker, fFileRuleMarkerString, kMarkerLength - 1);
@@ -344,8 +349,8 @@ bool16 TBFormattingRulesMgr::SaveFileRule(ITBRuleData* rule, bool16 cacheIt)
         bool16 paginated = kFalse;
         stream->XferBool(paginated);
         stream->Flush();
-        stream->Close();
         if (stream->GetStreamState() == IPMStream::kStreamStateFailure) return kFalse;
+        if (replacer.Commit() != kSuccess) return kFalse;
     }
     if (cacheIt) F_CacheRule(file, rule);
     return kTrue;
@@ -562,9 +567,23 @@ ErrorCode TBFormattingRulesMgr::F_UpdateRule(ITBRuleData* rule, ITBRuleData* new
         const WideString oldName = rule->GetName();
         IDFile oldFile;
         F_GetRuleFile(oldName, oldFile, nullptr);
+        if (newName != oldName) {
+            // Saving under a name another rule's file has would replace that rule. On a
+            // case-blind volume a name differing in case only is the rule's own file.
+            IDFile newFile;
+            if (F_GetRuleFile(newName, newFile, nullptr) && !SameFile(oldFile.GetPath(), newFile.GetPath()))
+                throw TBError(kFailure, FormattingRuleAlreadyExistsError(newName), kTrue);
+        }
+        // The rule is the one the cache hands out: a save that fails leaves it what its file holds.
+        InterfacePtr<ITBRuleData> before(static_cast<ITBRuleData*>(CreateObject(kTBFreeRuleBoss, IID_ITBRULEDATA)));
+        if (!before) throw TBError(__FILE__, __LINE__);
+        before->Copy(rule);
         CopyRuleData(newData, rule);
         rule->TimeStampAsNow();
-        if (!SaveFileRule(rule, kTrue)) throw TBError(kFailure, FailedToSaveFormatingRuleError(rule->GetName()), kTrue);
+        if (!SaveFileRule(rule, kTrue)) {
+            rule->Copy(before);
+            throw TBError(kFailure, FailedToSaveFormatingRuleError(newName), kTrue);
+        }
         if (rule->GetName() != oldName) {
             InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kTBRenameRuleInDocumentCmdBoss,
                                                                    UIDList(::GetUIDRef(this))));

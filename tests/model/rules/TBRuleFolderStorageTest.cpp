@@ -24,10 +24,12 @@
 #include "testing/DocumentDumper.h"
 
 #include <sys/inotify.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -484,6 +486,64 @@ TEST_F(TBRuleFolderStorageTest, ALookupByANameLeadingOutOfTheStorageOpensNoFileT
     ::close(watch);
     EXPECT_EQ(opened, "") << "files outside the storage were opened";
     EXPECT_EQ(Function("Price"), "price");
+}
+
+// Renaming onto the name of another rule would write over that rule's file.
+TEST_F(TBRuleFolderStorageTest, RenamingOntoAnotherRulesNameIsRefusedAndBothRulesStay)
+{
+    ASSERT_NO_FATAL_FAILURE(Create("Price", "price"));
+    ASSERT_NO_FATAL_FAILURE(Create("Stock", "stock"));
+    ASSERT_NO_FATAL_FAILURE(Create("price", "lower"));
+    const auto before = StorageFiles();
+    // "price" is another rule on this volume: a case-only rename is refused onto it as well.
+    for (const char* target : {"Stock", "price"}) {
+        PMString error;
+        InterfacePtr<ITBRuleData> rule(Rules()->QueryRuleByName(PMString("Price"), nullptr, nullptr));
+        ASSERT_TRUE(rule);
+        InterfacePtr<ITBRuleData> edited(Free(target, "renamed"));
+        EXPECT_NE(Rules()->UpdateRuleData(rule, edited, error), kSuccess) << target;
+        EXPECT_NE(error.GetUTF8String().find("already exists"), std::string::npos)
+            << target << ": " << error.GetUTF8String();
+        EXPECT_TRUE(StorageFiles() == before) << target;
+        EXPECT_EQ(rule->GetName(), WideString("Price")) << "the rule in memory is what its file holds";
+    }
+    EXPECT_EQ(Function("Price"), "price");
+    EXPECT_EQ(Function("Stock"), "stock");
+    EXPECT_EQ(Function("price"), "lower");
+    InterfacePtr<ITBRuleData> stock = Reread("Stock");
+    ASSERT_TRUE(stock);
+    EXPECT_EQ(stock->GetFunction(), WideString("stock"));
+}
+
+// A full disk stands in as a cap on the size of any file this process writes.
+TEST_F(TBRuleFolderStorageTest, ASaveThatFailsPartWayLeavesTheRuleFileAndTheRuleAsTheyWere)
+{
+    ASSERT_NO_FATAL_FAILURE(Create("Price", "short"));
+    const auto before = StorageFiles();
+    const std::string longer(20000, 'x');
+    PMString error;
+    ErrorCode saved = kSuccess;
+    {
+        InterfacePtr<ITBRuleData> rule(Rules()->QueryRuleByName(PMString("Price"), nullptr, nullptr));
+        ASSERT_TRUE(rule);
+        InterfacePtr<ITBRuleData> edited(Free("Price", longer.c_str()));
+        rlimit limit{};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        rlimit small = limit;
+        small.rlim_cur = static_cast<rlim_t>(fs::file_size(fStorage / "Price.rule") + 100);
+        const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+        setrlimit(RLIMIT_FSIZE, &small);
+        saved = Rules()->UpdateRuleData(rule, edited, error);
+        setrlimit(RLIMIT_FSIZE, &limit);
+        std::signal(SIGXFSZ, previous);
+    }
+    EXPECT_NE(saved, kSuccess);
+    EXPECT_NE(error.GetUTF8String().find("could not be written"), std::string::npos) << error.GetUTF8String();
+    EXPECT_TRUE(StorageFiles() == before) << "no cut file and nothing left beside it";
+    EXPECT_EQ(Function("Price"), "short") << "the cache hands out what the file holds";
+    InterfacePtr<ITBRuleData> reread = Reread("Price");
+    ASSERT_TRUE(reread);
+    EXPECT_EQ(reread->GetFunction(), WideString("short"));
 }
 
 }  // namespace
