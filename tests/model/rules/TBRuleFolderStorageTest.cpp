@@ -556,15 +556,18 @@ TEST_F(TBRuleFolderStorageTest, AStorageNameThatLeadsOutOfTheRuleFolderNamesNoSt
     fs::create_directories(elsewhere);
     fs::copy_file(fStorage / "Price.rule", elsewhere / "Price.rule");
     InterfacePtr<ITBFormattingRuleSetMgr> sets(fDocument, IID_ITBFORMATTINGRULESETMGR);
-    for (const char* name : {"../Elsewhere", "..", "Shop/../../Elsewhere"}) {
-        ASSERT_EQ(sets->ProcessSetRuleSetCmd(PMString(name)), kSuccess);
-        EXPECT_EQ(Function("Price"), "none") << name;
-        EXPECT_EQ(Listed(), "") << name;
+    // "Shop\0x" would be cut to "Shop" where the file system reads it: another storage's name.
+    const PMString cut{WideString(std::u16string_view(u"Shop\0x", 6))};
+    for (const PMString& name : {PMString("../Elsewhere"), PMString(".."), PMString("Shop/../../Elsewhere"), cut}) {
+        const std::string shown = DocumentDumper::EscapeText(WideString(name));
+        ASSERT_EQ(sets->ProcessSetRuleSetCmd(name), kSuccess);
+        EXPECT_EQ(Function("Price"), "none") << shown;
+        EXPECT_EQ(Listed(), "") << shown;
         PMString error;
         K2Vector<WideString> names;
         names.push_back(WideString("Price"));
         Rules()->DeleteRules(names, error);
-        EXPECT_TRUE(fs::exists(elsewhere / "Price.rule")) << name;
+        EXPECT_TRUE(fs::exists(elsewhere / "Price.rule")) << shown;
+        EXPECT_TRUE(fs::exists(fStorage / "Price.rule")) << shown;
     }
-    EXPECT_TRUE(fs::exists(fStorage / "Price.rule"));
 }
