@@ -10,6 +10,7 @@
 #include "ITBFormattingRulesMgr.h"
 #include "ITBRuleData.h"
 #include "TBAbortableCmdSequenceContext.h"
+#include "TBError.h"
 #include "TBStringUtils.h"
 #include "database/IDataBase.h"
 #include "objectmodel/Boss.h"
@@ -166,12 +167,15 @@ ErrorCode TBFormattingRuleSetMgr::ImportFormattingRules(const UIDRef& document, 
                 return Alerted(result, error);
     }
     for (const WideString& name : names) {
+        // A rule the document lists but cannot give, or one the store cannot take (a name a
+        // storage refuses), fails the import: the user is told which, and nothing stays half
+        // brought in.
         InterfacePtr<ITBRuleData> source(sourceRules->P_QueryRuleByName(name));
-        if (!source) break;
+        if (!source) return Alerted(kFailure, rules->FormattingRuleNotFoundError(name));
         InterfacePtr<ITBRuleData> target(rules->QueryRuleByName(PMString(source->GetName()), nullptr, nullptr));
         if (target && !overwrite) continue;
         if (!target) target = InterfacePtr<ITBRuleData>(rules->QueryNewRule(name, error));
-        if (!target) continue;
+        if (!target) return Alerted(kFailure, error.IsEmpty() ? TBError(__FILE__, __LINE__).GetErrorText() : error);
         if (const ErrorCode result = rules->UpdateRuleData(target, source, error); result != kSuccess)
             return Alerted(result, error);
     }

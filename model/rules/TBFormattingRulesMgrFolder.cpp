@@ -11,6 +11,7 @@
 #include "ITBRuleData.h"
 #include "TBError.h"
 
+#include "base/FileReplacer.h"
 #include "base/FileUtils.h"
 #include "base/IDFile.h"
 #include "base/IPMStream.h"
@@ -33,6 +34,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -78,6 +80,15 @@ using TBRuleFolderText::Lowered;
 using TBRuleFolderText::Message;
 using TBRuleFolderText::PathOf;
 using TBRuleFolderText::TextOf;
+
+// A rule's file is one of its storage: a name that names a folder on the way (as "../x"
+// would) resolves to no rule, and neither does one holding U+0000, where the file system
+// would cut the name short and reach another rule's file.
+bool NamesRuleFile(std::u16string_view name)
+{
+    if (name.empty() || name == u"." || name == u"..") return false;
+    return name.find_first_of(std::u16string_view(u"/\\\0", 3)) == std::u16string_view::npos;
+}
 
 bool16 SameFile(const fs::path& a, const fs::path& b)
 {
@@ -151,7 +162,8 @@ PMString TBFormattingRulesMgr::GetRuleSetFolder(const PMString* storage) const
     // document someone sent) names no storage, so nothing outside the rule folder is listed,
     // written or deleted.
     const std::string storageName = name.GetUTF8String();
-    if (storageName.find_first_of("/\\:") != std::string::npos || storageName == "." || storageName == "..")
+    if (storageName.find_first_of(std::string_view("/\\:\0", 4)) != std::string::npos || storageName == "." ||
+        storageName == "..")
         return PMString();
     // Every lookup asks for the folder: resolving it again each time would cost more than
     // reading the cached rule, so it is kept while the workspace and storage stay.
@@ -204,11 +216,9 @@ bool16 TBFormattingRulesMgr::F_GetRuleFile(const WideString& name, IDFile& file,
 {
     const PMString text = GetRuleSetFolder(storage);
     const fs::path folder = text.IsEmpty() ? fs::path() : text == fFolderText ? fFolderPath : PathOf(text);
-    // A name is a file of the storage itself: one that names a folder on the way (as "../x"
-    // would) resolves to no rule, so no lookup, rename or delete can reach outside it.
-    const std::string utf8 = name.GetUTF8String();
-    const bool leavesFolder = utf8.find_first_of("/\\") != std::string::npos || utf8 == "." || utf8 == "..";
-    file = folder.empty() || leavesFolder ? IDFile() : IDFile(folder / (utf8 + ".rule"));
+    // No lookup, rename or delete reaches outside the storage.
+    file =
+        folder.empty() || !NamesRuleFile(name.Units()) ? IDFile() : IDFile(folder / (name.GetUTF8String() + ".rule"));
     if (file.IsEmpty()) return kFalse;
     std::error_code failed;
     return fs::is_regular_file(file.GetPath(), failed) ? kTrue : kFalse;
@@ -217,8 +227,12 @@ bool16 TBFormattingRulesMgr::F_GetRuleFile(const WideString& name, IDFile& file,
 bool16 TBFormattingRulesMgr::F_NameIsVald(const WideString& name)
 {
     if (name.empty()) return kFalse;
-    for (const char16_t unit : name.Units())
+    for (const char16_t unit : name.Units()) {
         if (unit == u':' || unit == u'.' || unit == u'/' || unit == u'\\') return kFalse;
+        // Control characters: U+0000 cuts a file's name short, so "Card\0" would be written
+        // as "Card"; the others show as nothing in a list of names.
+        if (unit < 0x20 || (unit >= 0x7F && unit <= 0x9F)) return kFalse;
+    }
     return kTrue;
 }
 
@@ -246,6 +260,7 @@ void TBFormattingRulesMgr::F_CacheRule(const IDFile& file, ITBRuleData* rule, co
 ITBRuleData* TBFormattingRulesMgr::F_QueryRuleByName(const WideString& name, PMString* error, const PMString* storage)
 {
     try {
+        if (!NamesRuleFile(name.Units())) throw TBError(kFailure, FailedToReadRuleFileError(name), kTrue);
         auto found = fRuleCache.end();
         if (!storage) {
             TBRuleFolderText::LowerInto(name, fKeyBuffer);
@@ -320,8 +335,12 @@ bool16 TBFormattingRulesMgr::SaveFileRule(ITBRuleData* rule, bool16 cacheIt)
     if (!rule || !::GetDataBase(this)) return kFalse;
     IDFile file;
     F_GetRuleFile(rule->GetName(), file, nullptr);
+    if (file.IsEmpty()) return kFalse;
     {
-        InterfacePtr<IPMStream> stream(StreamUtil::CreateFileStreamWrite(file.GetPath()));
+        // Written beside and moved over the old file only when whole: a save failing part
+        // way (a full disk) leaves the rule as it was.
+        FileReplacer replacer(file);
+        IPMStream* stream = replacer.GetStream();
         if (!stream) return kFalse;
         char marker[kMarkerLength] = {};
         std::memcpy(marker, fFileRuleMarkerString, kMarkerLength - 1);
@@ -330,8 +349,8 @@ bool16 TBFormattingRulesMgr::SaveFileRule(ITBRuleData* rule, bool16 cacheIt)
         bool16 paginated = kFalse;
         stream->XferBool(paginated);
         stream->Flush();
-        stream->Close();
         if (stream->GetStreamState() == IPMStream::kStreamStateFailure) return kFalse;
+        if (replacer.Commit() != kSuccess) return kFalse;
     }
     if (cacheIt) F_CacheRule(file, rule);
     return kTrue;
@@ -548,9 +567,23 @@ ErrorCode TBFormattingRulesMgr::F_UpdateRule(ITBRuleData* rule, ITBRuleData* new
         const WideString oldName = rule->GetName();
         IDFile oldFile;
         F_GetRuleFile(oldName, oldFile, nullptr);
+        if (newName != oldName) {
+            // Saving under a name another rule's file has would replace that rule. On a
+            // case-blind volume a name differing in case only is the rule's own file.
+            IDFile newFile;
+            if (F_GetRuleFile(newName, newFile, nullptr) && !SameFile(oldFile.GetPath(), newFile.GetPath()))
+                throw TBError(kFailure, FormattingRuleAlreadyExistsError(newName), kTrue);
+        }
+        // The rule is the one the cache hands out: a save that fails leaves it what its file holds.
+        InterfacePtr<ITBRuleData> before(static_cast<ITBRuleData*>(CreateObject(kTBFreeRuleBoss, IID_ITBRULEDATA)));
+        if (!before) throw TBError(__FILE__, __LINE__);
+        before->Copy(rule);
         CopyRuleData(newData, rule);
         rule->TimeStampAsNow();
-        if (!SaveFileRule(rule, kTrue)) throw TBError(kFailure, FailedToSaveFormatingRuleError(rule->GetName()), kTrue);
+        if (!SaveFileRule(rule, kTrue)) {
+            rule->Copy(before);
+            throw TBError(kFailure, FailedToSaveFormatingRuleError(newName), kTrue);
+        }
         if (rule->GetName() != oldName) {
             InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kTBRenameRuleInDocumentCmdBoss,
                                                                    UIDList(::GetUIDRef(this))));

@@ -68,6 +68,8 @@ public:
         : fNames(names), fCounter(counter), fBar(bar)
     {
     }
+    // The first placed rule's code that could not be placed again; 0 while every one was.
+    ErrorCode GetFailure() const { return fFailure; }
     int32 ManipulateItem(IHierarchy* item) override
     {
         InterfacePtr<ITBRulePersistData> data(item, IID_ITBRULEPERSISTDATA);
@@ -84,7 +86,8 @@ public:
         if (!facade || !rules) return kTrue;
         UIDList list(ref);
         PMString message;
-        rules->UpdatePlacedRule(ref, list, message, nullptr, kTrue, kTrue);
+        const ErrorCode result = rules->UpdatePlacedRule(ref, list, message, nullptr, kTrue, kTrue);
+        if (result != kSuccess && fFailure == kSuccess) fFailure = result;
         return kTrue;
     }
 
@@ -92,6 +95,7 @@ private:
     K2Vector<WideString> fNames;
     int32* fCounter;
     RangeProgressBar* fBar;
+    ErrorCode fFailure = kSuccess;
 };
 
 }  // namespace
@@ -348,21 +352,25 @@ ErrorCode TBFormattingRulesMgr::UpdateNamedRules(const K2Vector<WideString>& nam
     InterfacePtr<IStoryList> stories(this, IID_ISTORYLIST);
     if (!stories) return 1;
     auto pass = [&](int32& count, RangeProgressBar* bar) -> ErrorCode {
+        ErrorCode failure = kSuccess;
         for (int32 i = 0; i < stories->GetAllTextModelCount(); ++i) {
             InterfacePtr<ITextModel> story(stories->GetNthTextModelUID(i), IID_ITEXTMODEL);
             if (!story) continue;
             const ErrorCode result = UpdateNamedRulesInRange(names, story, 0, story->TotalLength() - 1, count, bar);
-            if (result != kSuccess) return result;
+            if (failure == kSuccess) failure = result;
         }
-        return UpdateNamedRulesAssignedToFrames(names, count, bar);
+        const ErrorCode framed = UpdateNamedRulesAssignedToFrames(names, count, bar);
+        return failure != kSuccess ? failure : framed;
     };
     int32 count = 0;
     if (const ErrorCode counted = pass(count, nullptr); counted != kSuccess) return counted;
     if (count == 0) return kSuccess;
     RangeProgressBar bar(PMString("0x53500kTBUpatingFormattingRules"), 0, count);
     count = 0;
-    if (const ErrorCode done = pass(count, &bar); done != kSuccess) return done;
-    return kSuccess;
+    // A rule that stays as it was is no success: the others are still placed again, and the
+    // answer is the first one's code (kTBRuleSetNotReappliedErr for a rule in a story
+    // whose rule set cannot be applied again in this build).
+    return pass(count, &bar);
 }
 
 ErrorCode TBFormattingRulesMgr::UpdateNamedRulesInRange(const K2Vector<WideString>& names, ITextModel* story,
@@ -373,6 +381,7 @@ ErrorCode TBFormattingRulesMgr::UpdateNamedRulesInRange(const K2Vector<WideStrin
     K2Vector<RangeData> ranges;
     if (!markers || markers->GetRecordMarkersInRange(story, start, length, ranges, kFalse) != kSuccess)
         return kSuccess;
+    ErrorCode failure = kSuccess;
     for (const RangeData& range : ranges) {
         InterfacePtr<ITBRecordMarkerAttrData> marker(markers->QueryRecordMarkerDataAt(story, range.Start()));
         InterfacePtr<ITBRulePersistData> data(marker, IID_ITBRULEPERSISTDATA);
@@ -380,9 +389,10 @@ ErrorCode TBFormattingRulesMgr::UpdateNamedRulesInRange(const K2Vector<WideStrin
         ++count;
         if (!bar) continue;
         bar->SetPosition(count);
-        UpdateRule(data->GetRuleName(), story, range);
+        const ErrorCode result = UpdateRule(data->GetRuleName(), story, range);
+        if (result != kSuccess && failure == kSuccess) failure = result;
     }
-    return kSuccess;
+    return failure;
 }
 
 ErrorCode TBFormattingRulesMgr::UpdateRule(const WideString& name, ITextModel* story, const RangeData& range)
@@ -406,5 +416,5 @@ ErrorCode TBFormattingRulesMgr::UpdateNamedRulesAssignedToFrames(const K2Vector<
     if (!layout || !document) return kSuccess;
     UpdateRulesItemManipulator manipulator(names, &count, bar);
     layout->ForEachItemIncGroupsAndAnchoredItems(document, manipulator, nullptr);
-    return kSuccess;
+    return manipulator.GetFailure();
 }

@@ -176,6 +176,9 @@ bool16 TBRuleSetFacade::InsertRuleIntoText(ITBRuleData* rule, ITBProductGroupWra
     InterfacePtr<ITextModel> story(this, IID_ITEXTMODEL);
     InterfacePtr<ITBFormattingRulesMgr> rules(QueryRulesOf(this));
     if (!rule || !story || !rules) return kFalse;
+    // One undo step: a rule that cannot be placed gives the text it was to replace back.
+    IAbortableCmdSeq* sequence = CmdUtils::BeginAbortableCmdSeq();
+    if (!sequence) return kFalse;
     try {
         if (length > 0) {
             InterfacePtr<ITextModelCmds> edits(story, IID_ITEXTMODELCMDS);
@@ -187,12 +190,19 @@ bool16 TBRuleSetFacade::InsertRuleIntoText(ITBRuleData* rule, ITBProductGroupWra
             }
         }
         int32 inserted = 0;
-        rules->InsertFormattingRuleIntoText_ObeyingPaginationRules(PMString(rule->GetName()), wrapper, story, start,
-                                                                   &inserted, kFalse, nullptr);
+        if (const ErrorCode placed = rules->InsertFormattingRuleIntoText_ObeyingPaginationRules(
+                PMString(rule->GetName()), wrapper, story, start, &inserted, kFalse, nullptr);
+            placed != kSuccess)
+            throw TBError(placed);
+        CmdUtils::EndCommandSequence(sequence);
         length = inserted;
         return kTrue;
     } catch (const TBError& failure) {
+        CmdUtils::AbortCommandSequence(sequence);
         errorText = failure.GetErrorText();
+        return kFalse;
+    } catch (...) {
+        CmdUtils::AbortCommandSequence(sequence);
         return kFalse;
     }
 }

@@ -3,6 +3,7 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
@@ -29,7 +30,11 @@ TBRuleStorageSnapshot::~TBRuleStorageSnapshot()
 
 bool TBRuleStorageSnapshot::Keep(const std::string& name)
 {
-    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos) return false;
+    // U+0000 would cut the name where the file system reads it: "\0.rule" would keep, and on
+    // restoring remove, the whole storage.
+    if (name.empty() || name == "." || name == ".." ||
+        name.find_first_of(std::string_view("/\0", 2)) != std::string::npos)
+        return false;
     if (std::any_of(fKept.begin(), fKept.end(), [&](const Kept& kept) { return kept.fName == name; })) return true;
     std::error_code failed;
     if (fCopies.empty()) {

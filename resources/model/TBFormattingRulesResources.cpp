@@ -69,7 +69,8 @@ void AddFormattingRulesResources(PlugInResources& r)
                      {"0x53500kTBSetRuleStorageKey", "Set Rule Storage"},
                      {"0x53500kTBSetRulesDocDataKey", "Set Rule Settings"},
                      {"0x53500kTBFormattingRuleNameInvalidKey",
-                      "\"~1\" is no valid name: it must not be empty or contain \":\", \".\", \"/\" or \"\\\"."},
+                      "\"~1\" is no valid name: it must not be empty or contain \":\", \".\", \"/\", \"\\\" or a control "
+                      "character."},
                      {"0x53500kTBFormattingRuleExistsKey", "A formatting rule named \"~1\" already exists."},
                      {"0x53500kTBFormattingFailedToWriteKey", "The formatting rule \"~1\" could not be written to \"~2\"."},
                      {"0x53500kTBFormattingRuleFolderNotFoundKey", "The rule storage \"~1\" cannot be reached."},

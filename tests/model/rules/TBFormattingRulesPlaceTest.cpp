@@ -838,6 +838,50 @@ TEST_F(TBFormattingRulesTextTest, ARuleReplacesATextRangeAsOneUndoStep)
     EXPECT_EQ(CmdUtils::GetUndoStepCount(DB()), steps);
 }
 
+// A rule put over the selected text: the text makes way for it in the same undo step, and a
+// rule that cannot be placed gives the text back.
+TEST_F(TBFormattingRulesTextTest, ARuleInsertedOverSelectedTextIsOneUndoStepAndAFailureKeepsTheText)
+{
+    MakeContentsRule();
+    const UIDRef graphic = PageItemUtils::CreateSplineItem(fLayer, PMRect(0, 0, 20, 20));
+    {
+        CmdUtils::SequenceContext sequence;
+        PaginationModuleDouble::Of(graphic)->SetStringAttribute(ITBPaginationPageItemAttributes::kPaginateAs,
+                                                                ITBPaginationPageItemAttributes::kPaginateAsContents);
+    }
+    MakeRule("NoText", SnippetOf(UIDList(graphic)));
+    InterfacePtr<ITextModel> story(fStory, IID_ITEXTMODEL);
+    InterfacePtr<ITBRuleSetFacade> facade(fStory, IID_ITBRULESETFACADE);
+    ASSERT_TRUE(facade);
+    auto text = [&] { return story->GetText(0, story->TotalLength() - 1).GetUTF8String(); };
+    ASSERT_EQ(text(), "Before after");
+    const int32 steps = CmdUtils::GetUndoStepCount(DB());
+
+    InterfacePtr<ITBRuleData> missing(static_cast<ITBRuleData*>(CreateObject(kTBFreeRuleBoss, IID_ITBRULEDATA)));
+    missing->SetName(WideString("Missing"));
+    const InterfacePtr<ITBRuleData> noText = Rule("NoText");
+    for (ITBRuleData* rule : {missing.get(), noText.get()}) {
+        int32 start = 7;
+        int32 length = 5;
+        PMString error;
+        EXPECT_FALSE(facade->InsertRuleIntoText(rule, nullptr, start, length, error))
+            << rule->GetName().GetUTF8String();
+        EXPECT_EQ(text(), "Before after") << rule->GetName().GetUTF8String();
+        EXPECT_EQ(CmdUtils::GetUndoStepCount(DB()), steps) << rule->GetName().GetUTF8String();
+        EXPECT_EQ(DocumentDumper::Dump(fDocument).find("SnippetImport"), std::string::npos);
+    }
+
+    int32 start = 7;
+    int32 length = 5;
+    PMString error;
+    ASSERT_TRUE(facade->InsertRuleIntoText(Rule("Text").get(), nullptr, start, length, error)) << error.GetUTF8String();
+    EXPECT_EQ(text(), "Before Content");
+    EXPECT_EQ(length, 7);
+    EXPECT_EQ(CmdUtils::GetUndoStepCount(DB()), steps + 1);
+    ASSERT_EQ(CmdUtils::Undo(DB()), kSuccess);
+    EXPECT_EQ(text(), "Before after");
+}
+
 }  // namespace
 
 TZ_DEFINE_IMPLEMENTATION_(TemplateFactoryList, TwoItemTemplate, kTwoItemTemplateImpl, nullptr)

@@ -255,6 +255,12 @@ TEST_F(TBFormattingRulesUpdateTest, NamedRulesArePlacedAgainAsFramesLockedOnesAn
         if (data && data->GetRuleName() == WideString("Card")) ++cards;
     }
     EXPECT_EQ(cards, 2);
+
+    // A rule that cannot be placed again leaves its frames, and the update says it failed.
+    SetRule("Card", "not a snippet");
+    EXPECT_NE(Rules()->UpdateNamedRules({WideString("Card")}), kSuccess);
+    EXPECT_EQ(layer->GetChildCount(), before);
+    EXPECT_TRUE(Exists(locked));
 }
 
 // A rule placed in text: its record range names the rule. Re-applying the story's rule set
@@ -335,7 +341,7 @@ TEST_F(TBFormattingRulesInTextUpdateTest, ARuleInTextWhoseRecordsCannotBeReadIsR
     HeadlessUser::Get().ClearRecord();
 
     InterfacePtr<ITBFormattingRulesMgr> rules(fTextDocument, IID_ITBFORMATTINGRULESMGR);
-    EXPECT_EQ(rules->UpdateNamedRules({WideString("Card")}), kSuccess);
+    EXPECT_NE(rules->UpdateNamedRules({WideString("Card")}), kSuccess) << "nothing was placed again";
     const std::vector<std::string> shown = Alerts();
     ASSERT_EQ(shown.size(), 1u) << "the one range, asked once";
     EXPECT_NE(shown[0].find("could not be found or opened"), std::string::npos) << shown[0];

@@ -21,13 +21,20 @@
 #include "session/LazyNotifier.h"
 #include "session/SessionIDs.h"
 #include "testing/DocumentBuilder.h"
+#include "testing/DocumentDumper.h"
+
+#include <sys/inotify.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -90,6 +97,14 @@ protected:
         std::string out;
         for (size_t i = 0; i < names.size(); ++i) out += (i ? "," : "") + names[i].GetUTF8String();
         return out;
+    }
+    // Every file of the storage with its bytes: what a refused step must leave.
+    std::map<std::string, std::string> StorageFiles() const
+    {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : fs::recursive_directory_iterator(fStorage))
+            files[fs::relative(entry.path(), fStorage).string()] = entry.is_directory() ? "/" : Bytes(entry.path());
+        return files;
     }
     static std::string Bytes(const fs::path& file)
     {
@@ -391,6 +406,146 @@ TEST_F(TBRuleFolderStorageTest, AStorageRuleUpdatedUnderItsOwnNameTellsTheWorksp
     EXPECT_EQ(Function("Price"), "changed");
 }
 
+// A name with U+0000 would be cut short where the file system reads it, and "Card\0" would
+// write, rename onto or read "Card"; other control characters show as nothing in a list.
+TEST_F(TBRuleFolderStorageTest, NamesHoldingControlCharactersAreRefusedAndReachNoOtherRulesFile)
+{
+    ASSERT_NO_FATAL_FAILURE(Create("Card", "card"));
+    fs::create_directories(fStorage / "Cards");
+    Write(fStorage / "Cards" / "Card", "Formatting Rule");
+    const auto before = StorageFiles();
+    const std::u16string_view names[] = {std::u16string_view(u"Card\0", 5),
+                                         std::u16string_view(u"Card\0x", 6),
+                                         std::u16string_view(u"\0", 1),
+                                         u"Card\t",
+                                         u"Ca\x7Frd",
+                                         u"Card\x85"};
+    for (const std::u16string_view units : names) {
+        const WideString name(units);
+        const std::string shown = DocumentDumper::EscapeText(name);
+        PMString error;
+        EXPECT_FALSE(InterfacePtr<ITBRuleData>(Rules()->QueryNewFunctionRule(name, error))) << shown;
+        EXPECT_NE(error.GetUTF8String().find("is no valid name"), std::string::npos)
+            << shown << ": " << error.GetUTF8String();
+        error.clear();
+        EXPECT_FALSE(InterfacePtr<ITBRuleData>(Rules()->QueryDuplicateRule(WideString("Card"), name, error))) << shown;
+        EXPECT_NE(error.GetUTF8String().find("is no valid name"), std::string::npos) << shown;
+        // Renaming "Card" onto the name would write "Card" and then delete the rule's file.
+        {
+            InterfacePtr<ITBRuleData> rule(Rules()->QueryRuleByName(PMString("Card"), nullptr, nullptr));
+            ASSERT_TRUE(rule) << shown;
+            InterfacePtr<ITBRuleData> edited(Free("Card", "renamed"));
+            edited->SetName(name);
+            error.clear();
+            EXPECT_NE(Rules()->UpdateRuleData(rule, edited, error), kSuccess) << shown;
+            EXPECT_NE(error.GetUTF8String().find("is no valid name"), std::string::npos) << shown;
+        }
+        EXPECT_TRUE(StorageFiles() == before) << shown;
+    }
+    // A lookup under a name holding U+0000 does not read the file of the name it is cut to.
+    PMString error;
+    InterfacePtr<ITBRuleData> cut(Rules()->QueryRuleByName(PMString(WideString(names[0])), &error, nullptr));
+    EXPECT_FALSE(cut) << (cut ? cut->GetName().GetUTF8String() : std::string());
+    EXPECT_NE(error.GetUTF8String().find("could not be read"), std::string::npos) << error.GetUTF8String();
+    EXPECT_EQ(Listed(), "Card");
+    EXPECT_EQ(Function("Card"), "card");
+}
+
+// A name from a document that leads out of the storage opens no file there or beside it.
+TEST_F(TBRuleFolderStorageTest, ALookupByANameLeadingOutOfTheStorageOpensNoFileThereOrBeside)
+{
+    ASSERT_NO_FATAL_FAILURE(Create("Price", "price"));
+    const fs::path elsewhere = fSandbox / "Elsewhere";
+    fs::create_directories(elsewhere);
+    fs::copy_file(fStorage / "Price.rule", fStorage.parent_path() / "Outside.rule");
+    fs::copy_file(fStorage / "Price.rule", elsewhere / "Price.rule");
+    Rules()->F_RefreshRulesAndRuleSets();
+    // The kernel tells every opening of a file in the watched folders, by the file's name.
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, fStorage.parent_path().c_str(), IN_OPEN), 0);
+    ASSERT_GE(::inotify_add_watch(watch, elsewhere.c_str(), IN_OPEN), 0);
+    const PMString shop("Shop");
+    for (const char* name : {"../Outside", "../../Elsewhere/Price", "./Price", "..", "."}) {
+        for (const PMString* storage : {static_cast<const PMString*>(nullptr), &shop}) {
+            PMString error;
+            InterfacePtr<ITBRuleData> rule(Rules()->QueryRuleByName(PMString(name), &error, storage));
+            EXPECT_FALSE(rule) << name;
+            EXPECT_NE(error.GetUTF8String().find("could not be read"), std::string::npos)
+                << name << ": " << error.GetUTF8String();
+        }
+    }
+    std::string opened;
+    alignas(inotify_event) char events[4096];
+    for (ssize_t length; (length = ::read(watch, events, sizeof events)) > 0;)
+        for (const char* at = events; at < events + length;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(at);
+            if (event->len > 0 && !(event->mask & IN_ISDIR)) opened += std::string(event->name) + " ";
+            at += sizeof(inotify_event) + event->len;
+        }
+    ::close(watch);
+    EXPECT_EQ(opened, "") << "files outside the storage were opened";
+    EXPECT_EQ(Function("Price"), "price");
+}
+
+// Renaming onto the name of another rule would write over that rule's file.
+TEST_F(TBRuleFolderStorageTest, RenamingOntoAnotherRulesNameIsRefusedAndBothRulesStay)
+{
+    ASSERT_NO_FATAL_FAILURE(Create("Price", "price"));
+    ASSERT_NO_FATAL_FAILURE(Create("Stock", "stock"));
+    ASSERT_NO_FATAL_FAILURE(Create("price", "lower"));
+    const auto before = StorageFiles();
+    // "price" is another rule on this volume: a case-only rename is refused onto it as well.
+    for (const char* target : {"Stock", "price"}) {
+        PMString error;
+        InterfacePtr<ITBRuleData> rule(Rules()->QueryRuleByName(PMString("Price"), nullptr, nullptr));
+        ASSERT_TRUE(rule);
+        InterfacePtr<ITBRuleData> edited(Free(target, "renamed"));
+        EXPECT_NE(Rules()->UpdateRuleData(rule, edited, error), kSuccess) << target;
+        EXPECT_NE(error.GetUTF8String().find("already exists"), std::string::npos)
+            << target << ": " << error.GetUTF8String();
+        EXPECT_TRUE(StorageFiles() == before) << target;
+        EXPECT_EQ(rule->GetName(), WideString("Price")) << "the rule in memory is what its file holds";
+    }
+    EXPECT_EQ(Function("Price"), "price");
+    EXPECT_EQ(Function("Stock"), "stock");
+    EXPECT_EQ(Function("price"), "lower");
+    InterfacePtr<ITBRuleData> stock = Reread("Stock");
+    ASSERT_TRUE(stock);
+    EXPECT_EQ(stock->GetFunction(), WideString("stock"));
+}
+
+// A full disk stands in as a cap on the size of any file this process writes.
+TEST_F(TBRuleFolderStorageTest, ASaveThatFailsPartWayLeavesTheRuleFileAndTheRuleAsTheyWere)
+{
+    ASSERT_NO_FATAL_FAILURE(Create("Price", "short"));
+    const auto before = StorageFiles();
+    const std::string longer(20000, 'x');
+    PMString error;
+    ErrorCode saved = kSuccess;
+    {
+        InterfacePtr<ITBRuleData> rule(Rules()->QueryRuleByName(PMString("Price"), nullptr, nullptr));
+        ASSERT_TRUE(rule);
+        InterfacePtr<ITBRuleData> edited(Free("Price", longer.c_str()));
+        rlimit limit{};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        rlimit small = limit;
+        small.rlim_cur = static_cast<rlim_t>(fs::file_size(fStorage / "Price.rule") + 100);
+        const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+        setrlimit(RLIMIT_FSIZE, &small);
+        saved = Rules()->UpdateRuleData(rule, edited, error);
+        setrlimit(RLIMIT_FSIZE, &limit);
+        std::signal(SIGXFSZ, previous);
+    }
+    EXPECT_NE(saved, kSuccess);
+    EXPECT_NE(error.GetUTF8String().find("could not be written"), std::string::npos) << error.GetUTF8String();
+    EXPECT_TRUE(StorageFiles() == before) << "no cut file and nothing left beside it";
+    EXPECT_EQ(Function("Price"), "short") << "the cache hands out what the file holds";
+    InterfacePtr<ITBRuleData> reread = Reread("Price");
+    ASSERT_TRUE(reread);
+    EXPECT_EQ(reread->GetFunction(), WideString("short"));
+}
+
 }  // namespace
 
 // A document names its storage: one that leads out of the rule folder reaches no file there.
@@ -401,15 +556,18 @@ TEST_F(TBRuleFolderStorageTest, AStorageNameThatLeadsOutOfTheRuleFolderNamesNoSt
     fs::create_directories(elsewhere);
     fs::copy_file(fStorage / "Price.rule", elsewhere / "Price.rule");
     InterfacePtr<ITBFormattingRuleSetMgr> sets(fDocument, IID_ITBFORMATTINGRULESETMGR);
-    for (const char* name : {"../Elsewhere", "..", "Shop/../../Elsewhere"}) {
-        ASSERT_EQ(sets->ProcessSetRuleSetCmd(PMString(name)), kSuccess);
-        EXPECT_EQ(Function("Price"), "none") << name;
-        EXPECT_EQ(Listed(), "") << name;
+    // "Shop\0x" would be cut to "Shop" where the file system reads it: another storage's name.
+    const PMString cut{WideString(std::u16string_view(u"Shop\0x", 6))};
+    for (const PMString& name : {PMString("../Elsewhere"), PMString(".."), PMString("Shop/../../Elsewhere"), cut}) {
+        const std::string shown = DocumentDumper::EscapeText(WideString(name));
+        ASSERT_EQ(sets->ProcessSetRuleSetCmd(name), kSuccess);
+        EXPECT_EQ(Function("Price"), "none") << shown;
+        EXPECT_EQ(Listed(), "") << shown;
         PMString error;
         K2Vector<WideString> names;
         names.push_back(WideString("Price"));
         Rules()->DeleteRules(names, error);
-        EXPECT_TRUE(fs::exists(elsewhere / "Price.rule")) << name;
+        EXPECT_TRUE(fs::exists(elsewhere / "Price.rule")) << shown;
+        EXPECT_TRUE(fs::exists(fStorage / "Price.rule")) << shown;
     }
-    EXPECT_TRUE(fs::exists(fStorage / "Price.rule"));
 }

@@ -351,6 +351,64 @@ TEST_F(TBRuleSetFolderTest, RemovingAStorageAsksNamingWhatGoesAndTheOneInUseGive
     EXPECT_FALSE(InterfacePtr<ITBRuleData>(fRules->QueryRuleByName(PMString("Price"), nullptr, nullptr)));
 }
 
+// U+0000 cuts a name short where the file system reads it: "Sale\0x" would make "Sale", and
+// removing "Shop\0x" would take "Shop". Every such name is refused, a yes to a question
+// included, and touches nothing.
+TEST_F(TBRuleSetFolderTest, StorageSetAndMemberNamesHoldingControlCharactersAreRefusedAndTouchNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(CreateRule("Price"));
+    PMString added;
+    ASSERT_EQ(fSets->AddRuleSet(WideString("Cards"), List({"Price"}), added), kSuccess);
+    const std::string before = Tree();
+    const PMString saleCut{WideString(std::u16string_view(u"Sale\0x", 6))};
+    const PMString shopCut{WideString(std::u16string_view(u"Shop\0x", 6))};
+    const WideString cardsCut(std::u16string_view(u"Cards\0x", 7));
+    const WideString priceCut(std::u16string_view(u"Price\0", 6));
+    struct Case {
+        const char* what;
+        std::function<bool(PMString&)> run;
+    } cases[] = {
+        {"testing a storage name", [&](PMString& e) { return !fRules->F_CanCreateSet(saleCut, e); }},
+        {"creating a storage", [&](PMString& e) { return !fRules->F_CreateStorage(saleCut, e); }},
+        {"creating a storage with a tab", [&](PMString& e) { return !fRules->F_CreateStorage(PMString("Sale\t"), e); }},
+        {"removing a storage", [&](PMString& e) { return !fRules->F_RemoveStorage(shopCut, e); }},
+        {"adding a set", [&](PMString& e) { return fRules->F_AddRuleSet(cardsCut, List({"Price"}), e) != kSuccess; }},
+        {"adding a member",
+         [&](PMString& e) { return fRules->F_AddRuleInRuleSet(WideString("Cards"), priceCut, e) != kSuccess; }},
+        {"removing a member",
+         [&](PMString& e) { return fRules->F_RemoveRuleInRuleSet(WideString("Cards"), priceCut, e) != kSuccess; }},
+        {"removing a set",
+         [&](PMString& e) {
+             K2Vector<WideString> sets;
+             sets.push_back(cardsCut);
+             return fRules->F_RemoveRuleSets(sets, e) != kSuccess;
+         }},
+    };
+    for (const Case& c : cases) {
+        HeadlessUser::Get().QueueAlertAnswer(1);
+        PMString error;
+        EXPECT_TRUE(c.run(error)) << c.what;
+        EXPECT_NE(error.GetUTF8String().find("is no valid name"), std::string::npos)
+            << c.what << ": " << error.GetUTF8String();
+        EXPECT_EQ(Tree(), before) << c.what;
+        HeadlessUser::Get().Reset();
+    }
+    EXPECT_EQ(Sets(), "Cards:Price;");
+}
+
+// "\0" names the rule folder itself where the file system reads it: its removal would walk
+// the folder within itself until the process died.
+TEST_F(TBRuleSetFolderTest, RemovingAStorageNamedWithOnlyAZeroIsRefusedAndTheRuleFolderStays)
+{
+    ASSERT_NO_FATAL_FAILURE(CreateRule("Price"));
+    const std::string before = Tree();
+    HeadlessUser::Get().QueueAlertAnswer(1);
+    PMString error;
+    EXPECT_FALSE(fRules->F_RemoveStorage(PMString(WideString(std::u16string_view(u"\0", 1))), error));
+    EXPECT_NE(error.GetUTF8String().find("is no valid name"), std::string::npos) << error.GetUTF8String();
+    EXPECT_EQ(Tree(), before);
+}
+
 }  // namespace
 
 // A storage's rules and sets brought into the document's own store: what would be overwritten

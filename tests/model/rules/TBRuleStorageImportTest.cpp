@@ -20,6 +20,8 @@
 #include "user/HeadlessUser.h"
 #include "user/UserEvent.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -245,6 +247,57 @@ TEST_F(TBRuleStorageImportTest, AnotherStoragesSetsComeAlongAndOneUnreadableRule
     EXPECT_EQ(Script("A"), "a");
     EXPECT_EQ(Script("B"), "b");
     EXPECT_EQ(SetsDump(), "Letters:A,B;");
+}
+
+// A document's rule may bear a name no storage takes ("Bad.Rule", from another program): the
+// import fails naming it, rather than answering success without it.
+TEST_F(TBRuleStorageImportTest, ADocumentRuleTheStorageCannotTakeFailsTheImportAndLeavesTheFiles)
+{
+    ASSERT_NO_FATAL_FAILURE(FillSource());
+    ASSERT_EQ(Rules(fSource)->P_ProcessNewRuleCmd(WideString("Bad.Rule"), nullptr), kSuccess);
+    ASSERT_NO_FATAL_FAILURE(AddRule(fDocument, "Own", "mine"));
+    const auto before = Files();
+    HeadlessUser::Get().ClearRecord();
+
+    EXPECT_NE(Sets(fDocument)->ImportFormattingRules(fSource, kFalse), kSuccess);
+    const std::vector<std::string> alerts = Alerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_NE(alerts[0].find("\"Bad.Rule\" is no valid name"), std::string::npos) << alerts[0];
+    EXPECT_TRUE(Files() == before) << Paths(Files());
+    EXPECT_EQ(Script("Kitchen"), "none");
+    EXPECT_EQ(Script("Own"), "mine");
+
+    // Through the document's file the same.
+    DocumentManager& documents = DocumentManager::Get();
+    const IDFile file(fSandbox / "source.tzd");
+    ASSERT_EQ(documents.SaveDocumentAs(fSource, file), kSuccess);
+    ASSERT_EQ(documents.CloseDocument(fSource), kSuccess);
+    PMString error;
+    EXPECT_NE(Rules(fDocument)->ImportDocumentRules(fDocument, file, error), kSuccess);
+    EXPECT_TRUE(Files() == before) << Paths(Files());
+}
+
+// U+0000 cuts a name where the file system reads it: a rule "\0" would name the storage
+// folder itself, which a failed import would then remove and copy back.
+TEST_F(TBRuleStorageImportTest, ADocumentRuleNamedWithAZeroIsRefusedBeforeTheStorageIsTouched)
+{
+    ASSERT_NO_FATAL_FAILURE(FillSource());
+    ASSERT_EQ(Rules(fSource)->P_ProcessNewRuleCmd(WideString(std::u16string_view(u"\0", 1)), nullptr), kSuccess);
+    ASSERT_NO_FATAL_FAILURE(AddRule(fDocument, "Own", "mine"));
+    const auto before = Files();
+    struct stat folder {};
+    ASSERT_EQ(::stat(fStorage.c_str(), &folder), 0);
+    HeadlessUser::Get().ClearRecord();
+
+    EXPECT_NE(Sets(fDocument)->ImportFormattingRules(fSource, kFalse), kSuccess);
+    const std::vector<std::string> alerts = Alerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_NE(alerts[0].find("nothing was imported"), std::string::npos) << alerts[0];
+    EXPECT_TRUE(Files() == before) << Paths(Files());
+    struct stat after {};
+    ASSERT_EQ(::stat(fStorage.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, folder.st_ino) << "the storage folder is the one the user had";
+    EXPECT_EQ(Script("Own"), "mine");
 }
 
 // The file is opened for the import alone; one the user has open stays open.
