@@ -111,6 +111,13 @@ public:
     // Runs without the libraries that reach outside the state: no os, io, package, debug,
     // dofile, loadfile or require. For code that comes with the data, not from the user.
     void SetWithoutSystemAccess(bool16 without) { fWithoutSystemAccess = without; }
+    // Confines the run to code that comes as text with the data: it loads text chunks only
+    // (the command and `load` alike; no `string.dump`, no debug library), is stopped after
+    // kConfinedInstructions instructions and gets at most kConfinedMemory bytes. Either limit
+    // fails the run with the script error "<chunk>:<line>: ..." of the line it reached.
+    void SetConfined(bool16 confined) { fConfined = confined; }
+    static constexpr int64 kConfinedInstructions = 20000000;
+    static constexpr size_t kConfinedMemory = 32 * 1024 * 1024;
     ITBProject* GetProject() const { return fProject; }
     ITBRecord* GetRecord() const { return fRecord; }
     ITBField* GetField() const { return fField; }
@@ -172,4 +179,5 @@ private:
     ITBLUAExecutionContext* fContext = nullptr;
     ITBProductGroupWrapper* fWrapper = nullptr;
     bool16 fWithoutSystemAccess = kFalse;
+    bool16 fConfined = kFalse;
 };

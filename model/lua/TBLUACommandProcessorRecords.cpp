@@ -823,7 +823,10 @@ int RecordToString(lua_State* state)
 
 int DataDestroy(lua_State* state)
 {
-    auto** slot = static_cast<TBLUAData**>(lua_touserdata(state, 1));
+    // Scripts reach the finalizer as RECORD.__gc and FIELD.__gc and may hand it any value.
+    void* object = luaL_testudata(state, 1, kRecordType);
+    if (!object) object = luaL_testudata(state, 1, kFieldType);
+    auto** slot = static_cast<TBLUAData**>(object);
     if (slot && *slot) {
         delete *slot;
         *slot = nullptr;

@@ -3,7 +3,8 @@
 // setting "StartMarker" of scope "Tabrova") and the end marker ("]]", "EndMarker"): each
 // block, markers included, is replaced by what its code returns, for the record of a
 // product/group wrapper. The text comes with the data, so the code runs without the
-// libraries that reach outside its state.
+// libraries that reach outside its state, loads text chunks only and is stopped at its
+// limits of instructions and memory.
 
 #include "TBLUACommandProcessor.h"
 

@@ -162,6 +162,18 @@ TEST_F(TBLUARecordObjectsTest, CallsGotWrongFailWithTheirMessageAndChangeNothing
     }
 }
 
+TEST_F(TBLUARecordObjectsTest, TheRecordAndFieldFinalizerLeavesOtherObjectsAlone)
+{
+    const auto run = Run(R"(
+        RECORD.__gc(records)
+        FIELD.__gc(RECORDSET.new())
+        RECORD.__gc(42)
+        collectgarbage()
+        return records:size() .. ' ' .. records:getrecord(1):field('Name'):content())");
+    EXPECT_TRUE(run.first) << run.second;
+    EXPECT_EQ(run.second, "3 Lamp");
+}
+
 // A script run for one record and field of a data source finds the records that agree with
 // it, sorts bound sets in place and is called back once per group, in group order.
 TEST_F(TBLUARecordObjectsTest, InContextScriptsFindRelatedRecordsSortThemAndVisitGroups)
