@@ -14,15 +14,21 @@
 #include <utility>
 #include <vector>
 
+class ITBField;
 class ITBFieldDefinition;
 class ITBRecordList;
+class RangeData;
 
-// One marker to insert: the record's key, the field's name, start (2) or end (3).
+// One marker to insert: the record's key, the field's name, start (2) or end (3). The
+// record and field (the project's, borrowed) are counted as placed once the start marker
+// is in.
 struct TBAutoPickupMarkerData {
     int32 fPosition = 0;
     PMString fKey;
     PMString fFieldName;
     int32 fBoundsType = 0;
+    ITBRecord* fRecord = nullptr;
+    ITBField* fField = nullptr;
 };
 using TBAutoPickupMarkers = std::vector<TBAutoPickupMarkerData>;
 
@@ -46,9 +52,14 @@ public:
     static WideString GetMarkedUpString(ITextModel* story, const RangeData& range);
     // The story offset (from the range start) of an index of a marked-up string, or -1.
     static int32 StringIndexToTextIndex(const WideString& markedUp, int32 index);
-    // Sorted by position and inserted from the highest down; the first failure stops it.
-    // The number of markers that could not be inserted (0 when all were).
-    static int32 ApplyMarkers(ITextModel* story, const PMString& projectName, TBAutoPickupMarkers& markers);
+    // Whether the range of the story may be made a field: it holds no marker and no anchor
+    // of an owned item (table, inline, note) and lies inside no field. A field around an
+    // anchor would take the table or frame with it when its content is next replaced.
+    static bool16 MayBecomeField(ITextModel* story, const RangeData& range);
+    // Sorted by position and inserted from the highest down, each field's placement
+    // counted once its start marker is in; the first failure stops it. The number of
+    // markers that could not be inserted or counted (0 when all were).
+    static int32 ApplyMarkers(ITextModel* story, ITBProject* project, TBAutoPickupMarkers& markers);
 
     // Shared by the regular-expression and character-style kinds.
     static std::vector<ITBRecord*> InitialiseRecordList(ITBRecordList* records);
@@ -73,7 +84,7 @@ private:
                                const RangeData& range, const K2Vector<PMString>& names,
                                const std::vector<std::pair<PMString, int32>>& keyPairs, bool charStyles,
                                bool logging);
-    void ShowAlertOnce(const char* key);
+    void ShowAlertOnce(const char* key, const PMString& detail = PMString());
 
     // Character styles (TBAutoPickupCharStyles.cpp).
     ErrorCode Pickup_CHARSTYLES(ITBProject* project, ITextModel* story, const RangeData& range);

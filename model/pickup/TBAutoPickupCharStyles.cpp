@@ -180,11 +180,12 @@ private:
         if (!keyUsed || candidates.size() != 1) return;
         ITBRecord* record = candidates.front();
         for (size_t p = pairs.size(); p-- > 0;) {
-            if (!usable[p]) continue;
+            if (!usable[p] || !TBAutoPickup::MayBecomeField(fStory, pairs[p].second)) continue;
+            ITBField* field = record->GetFieldByName(pairs[p].first);
             markers.push_back({pairs[p].second.Start(), record->GetUniqueIdentifier(), pairs[p].first,
-                               ITBTagBoundsAttrData::eFieldStart});
+                               ITBTagBoundsAttrData::eFieldStart, record, field});
             markers.push_back({pairs[p].second.End(), record->GetUniqueIdentifier(), pairs[p].first,
-                               ITBTagBoundsAttrData::eFieldEnd});
+                               ITBTagBoundsAttrData::eFieldEnd, record, field});
         }
     }
 
@@ -204,5 +205,5 @@ ErrorCode TBAutoPickup::Pickup_CHARSTYLES(ITBProject* project, ITextModel* story
     if (!pickup.Usable()) return kSuccess;
     TBAutoPickupMarkers markers;
     pickup.ProcessTextRange(range, markers);
-    return ApplyMarkers(story, project->GetProjectName(), markers) == 0 ? kSuccess : kFailure;
+    return ApplyMarkers(story, project, markers) == 0 ? kSuccess : kFailure;
 }

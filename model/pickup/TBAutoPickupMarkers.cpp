@@ -1,17 +1,23 @@
-// The text operations the regular-expression and character-style pickups share: the
-// character-style runs of a range, a range's text with those runs as tags, and inserting
-// the markers they collect.
+// The text operations the pickups share: the character-style runs of a range, a range's
+// text with those runs as tags, which ranges may become fields, and inserting the markers
+// the regular-expression and character-style pickups collect.
 
 #include "TBAutoPickup.h"
 #include "TBAutoPickupStyleRuns.h"
 
+#include "ITBCommands.h"
+#include "ITBProject.h"
 #include "ITBTagBoundsAttrData.h"
 #include "ITBTextMarkers.h"
+#include "TBTextUtils.h"
 
+#include "commands/ICommand.h"
 #include "database/IDataBase.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
+#include "tables/ITableFrame.h"
 #include "text/IAttributeStrand.h"
+#include "text/IItemStrand.h"
 #include "text/IStyleGroupManager.h"
 #include "text/IStyleInfo.h"
 #include "text/ITextModel.h"
@@ -108,7 +114,26 @@ int32 TBAutoPickup::StringIndexToTextIndex(const WideString& markedUp, int32 ind
     return i == index ? count : -1;
 }
 
-int32 TBAutoPickup::ApplyMarkers(ITextModel* story, const PMString& projectName, TBAutoPickupMarkers& markers)
+bool16 TBAutoPickup::MayBecomeField(ITextModel* story, const RangeData& range)
+{
+    if (!story || range.Start() < 0 || range.End() > story->TotalLength()) return kFalse;
+    if (TBTextUtils::RangeContainsTags(story, range) ||
+        TBTextUtils::IsRangeInsideOfTag(story, range.Start(), range.Length()))
+        return kFalse;
+    if (range.Length() <= 0) return kTrue;
+    InterfacePtr<IItemStrand> items(
+        static_cast<IItemStrand*>(story->QueryStrand(kOwnedItemStrandBoss, IID_IITEMSTRAND)));
+    OwnedItemDataList owned;
+    if (items) items->CollectOwnedItems(range.Start(), range.Length(), &owned);
+    if (!owned.empty()) return kFalse;
+    // A table's anchor holds the table even where the strand is not asked.
+    const WideString text = story->GetText(range.Start(), range.Length());
+    for (const textchar c : text.Units())
+        if (c == kTextChar_TableAnchor) return kFalse;
+    return kTrue;
+}
+
+int32 TBAutoPickup::ApplyMarkers(ITextModel* story, ITBProject* project, TBAutoPickupMarkers& markers)
 {
     // Stable, so that of equal positions the one collected later goes in first and so stands
     // after: a field's start before its end, one field's end before the next one's start.
@@ -117,11 +142,23 @@ int32 TBAutoPickup::ApplyMarkers(ITextModel* story, const PMString& projectName,
         return a.fPosition < b.fPosition;
     });
     Utils<ITBTextMarkers> text;
+    Utils<ITBCommands> commands;
+    IDataBase* db = story ? story->GetUIDRef().GetDataBase() : nullptr;
+    const PMString projectName = project ? project->GetProjectName() : PMString();
     for (auto it = markers.rbegin(); it != markers.rend(); ++it) {
+        const int32 left = static_cast<int32>(markers.rend() - it);
         if (!text || !text->InsertFieldMarker(story, it->fPosition,
                                               static_cast<ITBTagBoundsAttrData::eBoundsType>(it->fBoundsType),
                                               projectName, it->fKey, it->fFieldName))
-            return static_cast<int32>(markers.rend() - it);
+            return left;
+        if (it->fBoundsType != ITBTagBoundsAttrData::eFieldStart || !it->fRecord || !it->fField) continue;
+        // The same count the regular pickup and placing raise: without it the placement
+        // reads as unplaced and the next synchronisation takes the field for gone.
+        InterfacePtr<ICommand> count(commands && db
+                                         ? commands->QueryTBIncrementPlacedCountCmd(
+                                               UIDRef(db, db->GetRootUID()), project, it->fRecord, it->fField, nullptr)
+                                         : nullptr);
+        if (!count || commands->ProcessCommand(count) == kFailure) return left - 1;
     }
     return 0;
 }

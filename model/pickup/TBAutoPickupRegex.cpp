@@ -85,11 +85,17 @@ void TBAutoPickup::FilterRecordList(std::vector<ITBRecord*>& candidates, int32 f
     });
 }
 
-void TBAutoPickup::ShowAlertOnce(const char* key)
+void TBAutoPickup::ShowAlertOnce(const char* key, const PMString& detail)
 {
     if (fAlertShown) return;
     fAlertShown = kTrue;
-    CAlert::ErrorAlert(PMString(key));
+    PMString message(key);
+    message.Translate();
+    std::u16string units = message.Units();
+    if (const size_t at = units.find(u"~1"); at != std::u16string::npos) units.replace(at, 2, detail.Units());
+    PMString filled{WideString(std::u16string_view(units))};
+    filled.SetTranslatable(kFalse);
+    CAlert::ErrorAlert(filled);
 }
 
 ErrorCode TBAutoPickup::Pickup_REGEX(const PMString& pattern, ITBProject* project, ITextModel* story,
@@ -116,6 +122,12 @@ ErrorCode TBAutoPickup::Pickup_REGEX(const PMString& pattern, ITBProject* projec
     TBAutoPickupRegex::GetPotentialFieldNames(expression, names);
     if (names.empty()) {
         ShowAlertOnce("0x53500kTBPickupNoFieldNamesSpecifiedError");
+        return kFailure;
+    }
+    try {
+        const boost::wregex compiled(Widen(expression.Units()));
+    } catch (const std::exception& error) {
+        ShowAlertOnce("0x53500kTBPickupInvalidRegexError", PMString(error.what(), PMString::kDontTranslateDuringCall));
         return kFailure;
     }
     Utils<ITBDebugUtils> debug;
@@ -225,14 +237,17 @@ int32 TBAutoPickup::Pickup_REGEX_Process(const PMString& expression, ITBProject*
                     end = StringIndexToTextIndex(searched, end);
                 }
                 if (start < 0 || end < 0) continue;
+                if (!MayBecomeField(story, RangeData(range.Start() + start, range.Start() + end))) continue;
                 markers.push_back({range.Start() + start, record->GetUniqueIdentifier(), field->GetName(),
-                                   ITBTagBoundsAttrData::eFieldStart});
+                                   ITBTagBoundsAttrData::eFieldStart, record, field});
                 markers.push_back({range.Start() + end, record->GetUniqueIdentifier(), field->GetName(),
-                                   ITBTagBoundsAttrData::eFieldEnd});
+                                   ITBTagBoundsAttrData::eFieldEnd, record, field});
             }
         }
-    } catch (const std::exception&) {
-        return 0;  // an expression that cannot be compiled or run leaves the range untagged
+    } catch (const std::exception& error) {
+        // Compiled already: what is left is the matcher giving up on this text (too complex).
+        ShowAlertOnce("0x53500kTBPickupInvalidRegexError", PMString(error.what(), PMString::kDontTranslateDuringCall));
+        return -1;
     }
-    return ApplyMarkers(story, project->GetProjectName(), markers);
+    return ApplyMarkers(story, project, markers);
 }

@@ -15,7 +15,6 @@
 #include "ITBRecordList.h"
 #include "ITBTagBoundsAttrData.h"
 #include "ITBTextMarkers.h"
-#include "TBTextUtils.h"
 
 #include "commands/ICommand.h"
 #include "database/IDataBase.h"
@@ -170,9 +169,7 @@ int32 TBAutoPickup::ProcessInReverseOrder(ITextModel* story, ITBProject* project
         TBParsedField& field = parsed.fFields[entry.fField];
         if (!parsed.fRecord || !field.fField) continue;
         const RangeData range(field.fPosition, field.fPosition + field.fLength);
-        if (TBTextUtils::RangeContainsTags(story, range) ||
-            TBTextUtils::IsRangeInsideOfTag(story, range.Start(), range.Length()))
-            continue;
+        if (!MayBecomeField(story, range)) continue;
         if (!markers ||
             !markers->InsertFieldMarker(story, range.End(), ITBTagBoundsAttrData::eFieldEnd, project, parsed.fRecord,
                                         field.fField, 0) ||

@@ -1,16 +1,20 @@
 #include "TBTableUpdateSuiteCSB.h"
 
 #include "ITBCellSelectionPickup.h"
+#include "ITBDSV.h"
 #include "ITBFormattingRulesMgr.h"
 #include "ITBFormattingRulesUtils.h"
+#include "ITBProductGroupWrapper.h"
+#include "ITBProductGroupWrapperFactory.h"
 #include "ITBRecordSetsPersistData.h"
 #include "ITBRuleFacade.h"
 #include "ITBRuleSetFacade.h"
 #include "ITBTablePopulationData.h"
+#include "ITBTableUtils.h"
 #include "ITBUtils.h"
 #include "TBError.h"
 #include "TBPreUpdateTagProcessor.h"
-#include "ITBTableUtils.h"
+#include "TBRefCountedPtr.h"
 #include "TBTableUtils.h"
 #include "TBTextUtils.h"
 #include "TBUpdateDocumentStats.h"
@@ -264,11 +268,25 @@ ErrorCode TBTableUpdateSuiteCSB::DoTorvickPickup(const PMString& firstLanguage, 
     if (!first) return kFailure;
     InterfacePtr<IHierarchy> owner(QueryOwnerRule(first));
     if (!owner) return kFailure;
+    // The features come from the records the rule box was placed from: without them the
+    // table would be translated against nothing and its values emptied.
+    InterfacePtr<ITBRecordSetsPersistData> stored(owner, IID_ITBRECORDSETSPERSISTDATA);
+    Utils<ITBUtils> utils;
+    TBError failure(0);
+    InterfacePtr<ITBDSV> view(utils ? utils->QueryNonPersistentDSV(::GetUIDRef(owner.get()), failure, stored.get())
+                                    : nullptr);
+    InterfacePtr<ITBProductGroupWrapperFactory> factory(view, IID_ITBPRODUCTGROUPWRAPPERFACTORY);
+    TBRefCountedPtr<ITBProductGroupWrapper> records(factory ? factory->QueryWrapperForAll() : nullptr, kFalse);
+    if (!records || records->TotalLength() == 0) {
+        ShowError(!view && !failure.GetErrorText().IsEmpty() ? failure.GetErrorText()
+                                                             : PMString("0x53500kTBTableUpdateNoRecordsKey"));
+        return kFailure;
+    }
     InterfacePtr<ITBTablePopulationData> population(
         static_cast<ITBTablePopulationData*>(CreateObject(kTBTablePopulationDataBoss, IID_ITBTABLEPOPULATIONDATA)));
     if (!population) return kFailure;
     try {
-        population->UpdateTORVICK(firstLanguage, secondLanguage, table, nullptr);
+        if (!population->UpdateTORVICK(firstLanguage, secondLanguage, table, records.get())) return kFailure;
     } catch (const TBError& error) {
         ShowError(error.GetErrorText());
         return kFailure;

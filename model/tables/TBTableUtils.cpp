@@ -24,6 +24,9 @@
 #include "commands/CmdUtils.h"
 #include "commands/ErrorUtils.h"
 #include "commands/ICommand.h"
+#include "database/IDataBase.h"
+#include "layout/ISwatch.h"
+#include "layout/ISwatchList.h"
 #include "objectmodel/Boss.h"
 #include "objectmodel/IIntData.h"
 #include "objectmodel/IRealNumberData.h"
@@ -42,6 +45,9 @@
 #include <boost/make_shared.hpp>
 
 #include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 namespace {
@@ -60,6 +66,42 @@ ErrorCode ProcessResetting(ICommand* command)
     const ErrorCode result = ProcessTableCommand(command);
     if (result != kSuccess) ErrorUtils::PMSetGlobalErrorCode(kSuccess);
     return result;
+}
+
+// A colour value as the cell options write one: "#rrggbb" or "cNmNyNkN" (percentages).
+bool IsColourValue(const PMString& text)
+{
+    const std::string value = text.GetUTF8String();
+    if (value.size() == 7 && value[0] == '#')
+        return std::all_of(value.begin() + 1, value.end(),
+                           [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; });
+    PMString lower(text);
+    lower.ToLower();
+    int c = 0, m = 0, y = 0, k = 0;
+    char rest = 0;
+    if (std::sscanf(lower.GetUTF8String().c_str(), "c%dm%dy%dk%d%c", &c, &m, &y, &k, &rest) != 4) return false;
+    for (const int part : {c, m, y, k})
+        if (part < 0 || part > 100) return false;
+    return true;
+}
+
+// A stroke colour is a swatch of the document or a colour value: any other name would
+// draw nothing the user chose. Swatches by name or by the name they are shown by, letter
+// case aside, as the cell options' swatches are found.
+bool NamesColour(IDataBase* db, const PMString& name)
+{
+    if (name.IsEmpty()) return false;
+    if (IsColourValue(name)) return true;
+    InterfacePtr<ISwatchList> swatches(db ? SwatchUtils::QuerySwatchList(db) : nullptr);
+    if (!swatches) return false;
+    if (swatches->FindSwatch(name).IsValid()) return true;
+    for (int32 n = 0; n < swatches->GetSwatchCount(); ++n) {
+        InterfacePtr<ISwatch> swatch(db, swatches->GetNthSwatchUID(n), IID_ISWATCH);
+        if (swatch &&
+            (swatch->GetName().Compare(kFalse, name) == 0 || swatch->GetDisplayName().Compare(kFalse, name) == 0))
+            return true;
+    }
+    return false;
 }
 
 // One stretch of a cell's text with the character attributes it carries.
@@ -442,7 +484,7 @@ ErrorCode TBTableUtils::TurnOffColumnVerticalStrokes(ITableModel* table, int32 r
 ErrorCode TBTableUtils::SetCellStrokeSwatch(ITableModel* table, const PMString& swatch, const GridArea& area,
                                             int32 sides)
 {
-    if (!table) return kFailure;
+    if (!table || !NamesColour(::GetDataBase(table), swatch)) return kFailure;
     return ProcessTableCommand(TableCommandUtils::CreateApplyCellStrokeCmd(::GetUIDRef(table), area, sides,
                                                               ITableCellAttributes::kStrokeColor, swatch));
 }
@@ -692,7 +734,7 @@ bool16 TBTableUtils::CallTagProcessor(ITableModel* table, ITBTagProcessor* proce
             const UIDRef frame = CellContentUtils::GetPageItem(table, cell);
             InterfacePtr<ITBPageItemData> data(frame, IID_ITBPAGEITEMDATA);
             if (data && data->GetType() != ITBPageItemData::kUntagged && !processor->ProcessAdornedFrame(frame, data))
-                return kTrue;
+                return kFalse;
             continue;
         }
         int32 start = 0, length = 0;

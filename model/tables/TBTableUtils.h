@@ -73,7 +73,9 @@ public:
     // Turns the cell's text by `angle` degrees, as one undoable step.
     static ErrorCode ApplyCellRotation(ITableModel* table, const GridAddress& cell, const PMReal& angle);
     // Gives the lines of `area` that `sides` (Tables::ESelectionSides) names a stroke weight,
-    // colour (a swatch name or colour value) or tint, each as one undoable step.
+    // colour (the name of a swatch of the table's document, letter case aside, or a colour
+    // value "#rrggbb" or "cNmNyNkN"; kFailure and no change for any other name) or tint,
+    // each as one undoable step.
     static ErrorCode SetCellStrokeWeight(ITableModel* table, const PMReal& weight, const GridArea& area, int32 sides);
     static ErrorCode SetCellStrokeSwatch(ITableModel* table, const PMString& swatch, const GridArea& area, int32 sides);
     static ErrorCode SetCellStrokeTint(ITableModel* table, const PMReal& tint, const GridArea& area, int32 sides);

@@ -17,7 +17,10 @@
 #include "objectmodel/Boss.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
+#include "user/CAlert.h"
 #include "user/RangeProgressBar.h"
+
+#include <string>
 
 namespace {
 
@@ -72,6 +75,7 @@ bool16 TBIterateBookContent::Process()
     const int32 count = all ? contents->GetContentCount() : static_cast<int32>(fDocumentIndices.size());
     RangeProgressBar progress(PMString("0x53500kTBUpdatingBookKey"), 0, count, kFalse, kTrue);
     fCancelled = kFalse;
+    fUnopened.clear();
     for (int32 i = 0; i < count; ++i) {
         if (progress.WasCancelled()) {
             fCancelled = kTrue;
@@ -88,12 +92,12 @@ bool16 TBIterateBookContent::Process()
         }
 
         InterfacePtr<IBookContent> chapter(bookDB, content, IID_IBOOKCONTENT);
-        if (!chapter) break;
+        if (!chapter) continue;
         chapter->GetContentFile(file);
         InterfacePtr<ICommand> openCommand(host->CreateOpenDocCommand(file));
-        if (!openCommand) break;
-        if (commands->ProcessCommand(openCommand) != kSuccess) {
+        if (!openCommand || commands->ProcessCommand(openCommand) != kSuccess) {
             ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+            fUnopened.push_back(chapter->GetShortName());
             continue;
         }
 
@@ -115,7 +119,30 @@ bool16 TBIterateBookContent::Process()
         }
         CloseUnsaved(document, fProcessImmediately);
     }
+    ReportUnopenedChapters();
     return kFalse;
+}
+
+const char* TBIterateBookContent::GetUnopenedChaptersMessageKey() const
+{
+    return "0x53500kTBBookChaptersNotOpenedKey";
+}
+
+void TBIterateBookContent::ReportUnopenedChapters() const
+{
+    if (fUnopened.empty()) return;
+    std::u16string names;
+    for (const PMString& name : fUnopened) {
+        if (!names.empty()) names += u", ";
+        names += name.Units();
+    }
+    PMString message(GetUnopenedChaptersMessageKey());
+    message.Translate();
+    std::u16string units = message.Units();
+    if (const size_t at = units.find(u"~1"); at != std::u16string::npos) units.replace(at, 2, names);
+    PMString filled{WideString(std::u16string_view(units))};
+    filled.SetTranslatable(kFalse);
+    CAlert::WarningAlert(filled);
 }
 
 bool16 TBIterateBookContent::ProcessDocument(const UIDRef&)

@@ -3,9 +3,12 @@
 // progress bar, opens the ones that are not open, hands each to ProcessDocument, and saves
 // and closes (or only closes) what it opened itself. Chapters open before the run are
 // processed in place and never saved or closed by it. A chapter it opened whose processing
-// throws is closed unsaved before the error goes on to the caller.
+// throws is closed unsaved before the error goes on to the caller. Chapters that cannot be
+// opened are left out; the run goes on with the others and names them in one alert at its
+// end. A chapter whose save fails stays open in a window (see ITBBookUtils).
 
 #include "base/K2Vector.h"
+#include "base/PMString.h"
 #include "base/UID.h"
 
 class IBook;
@@ -28,6 +31,8 @@ public:
 
     // The user stopped the last Process before its last chapter.
     bool16 WasCancelled() const { return fCancelled; }
+    // The chapters the last Process could not open, by the names the book lists them by.
+    const K2Vector<PMString>& GetUnopenedChapters() const { return fUnopened; }
 
 protected:
     IBook* fBook;
@@ -36,6 +41,12 @@ protected:
     // idle slice; kTrue: each runs before the next chapter opens.
     bool16 fProcessImmediately = kFalse;
 
+    // The string key of the alert naming the chapters that could not be opened ("~1").
+    virtual const char* GetUnopenedChaptersMessageKey() const;
+
 private:
+    void ReportUnopenedChapters() const;
+
     bool16 fCancelled = kFalse;
+    K2Vector<PMString> fUnopened;
 };

@@ -58,8 +58,15 @@ TBUpdatePageNumbersForBook::~TBUpdatePageNumbersForBook()
 bool16 TBUpdatePageNumbersForBook::Process()
 {
     const bool16 result = TBIterateBookContent::Process();
-    if (!WasCancelled()) fProcessor->PopulatePageNumberFields();
+    if (WasCancelled()) return result;
+    if (!GetUnopenedChapters().empty()) fProcessor->KeepListsOfRecordsNotFound();
+    fProcessor->PopulatePageNumberFields();
     return result;
+}
+
+const char* TBUpdatePageNumbersForBook::GetUnopenedChaptersMessageKey() const
+{
+    return "0x53500kTBBookPageNumbersChaptersNotOpenedKey";
 }
 
 bool16 TBUpdatePageNumbersForBook::ProcessDocument(const UIDRef& document)

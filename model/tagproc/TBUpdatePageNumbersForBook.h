@@ -2,7 +2,9 @@
 // Page-number fields filled from the pages of a whole book: one processor collects over every
 // chosen chapter in turn, so that a record placed in several chapters gets one list, and the
 // fields are written once after the last chapter. The chapters keep their own page strings.
-// A run the user cancels writes nothing: the fields keep the pages they had.
+// A run the user cancels writes nothing: the fields keep the pages they had. When a chapter
+// cannot be opened, the records found in no other chapter keep the pages they had: they may
+// stand in the one that was not read.
 
 #include "ITBTagUtils.h"
 #include "TBIterateBookContent.h"
@@ -31,6 +33,9 @@ public:
     bool16 Process() override;
     // Collects only: no chapter changes, so every chapter the run opened closes unsaved.
     bool16 ProcessDocument(const UIDRef& document) override;
+
+protected:
+    const char* GetUnopenedChaptersMessageKey() const override;
 
 private:
     void Setup(bool16 collateInGroups, const UIDRef& view);

@@ -64,6 +64,13 @@ public:
     void SetPagePositionFieldNames(const PMString& x, const PMString& y, const PMString& width,
                                    const PMString& height);
     void SetCollectAllInstances(bool16 all) { fCollectAll = all; }
+    // For walks that could not read every document: nothing is cleared before writing, and
+    // a record found nowhere keeps its list, since it may stand where nothing was read.
+    void KeepListsOfRecordsNotFound()
+    {
+        fCleared = kTrue;
+        fAllowUpdateWithEmpty = kFalse;
+    }
     // Drops what was learnt of frames and stories before the next document is walked: a
     // book run meets the same UIDs, and even a database address again, in every chapter.
     void ForgetDocumentFacts()

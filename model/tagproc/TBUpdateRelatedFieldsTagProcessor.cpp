@@ -6,13 +6,16 @@
 #include "ITBProjectUtils.h"
 #include "ITBRecord.h"
 #include "ITBTagBoundsAttrData.h"
+#include "ITBUtils.h"
 #include "TBProjectRecordHelper.h"
 
 #include "objectmodel/InterfacePtr.h"
+#include "objectmodel/Utils.h"
 #include "text/ITextModel.h"
+#include "user/CAlert.h"
 
 #include <algorithm>
-#include <memory>
+#include <string>
 
 TBUpdateRelatedFieldsTagProcessor::~TBUpdateRelatedFieldsTagProcessor()
 {
@@ -30,6 +33,28 @@ bool16 TBUpdateRelatedFieldsTagProcessor::ProcessTag(ITextModel* story, int32 st
     fFields.push_back(TBProjectProductField(names.GetProject(), names.GetRecord(), names.GetField()));
     fRanges.emplace_back(story, start + 1, length - 2);
     return kTrue;
+}
+
+void TBUpdateRelatedFieldsTagProcessor::RefuseOnce(ITBField* edited, const char* key, const PMString& first,
+                                                   const PMString& second)
+{
+    if (std::find(fRefused.begin(), fRefused.end(), edited) != fRefused.end()) return;
+    fRefused.push_back(edited);
+    PMString message(key);
+    message.Translate();
+    std::u16string filled;
+    const std::u16string& units = message.Units();
+    for (size_t i = 0; i < units.size(); ++i) {
+        if (units[i] == u'~' && i + 1 < units.size() && (units[i + 1] == u'1' || units[i + 1] == u'2')) {
+            filled += (units[i + 1] == u'1' ? first : second).Units();
+            ++i;
+        } else {
+            filled.push_back(units[i]);
+        }
+    }
+    PMString text{WideString(std::u16string_view(filled))};
+    text.SetTranslatable(kFalse);
+    CAlert::WarningAlert(text);
 }
 
 bool16 TBUpdateRelatedFieldsTagProcessor::IsClassedAsKeyField(const ITBFieldDefinition* definition) const
@@ -67,13 +92,20 @@ void TBUpdateRelatedFieldsTagProcessor::RecreateFormattedContentForAffectedRecor
 
 void TBUpdateRelatedFieldsTagProcessor::UpdateFields()
 {
+    Utils<ITBUtils> utils;
     for (int32 i = 0; i < fFields.Length(); ++i) {
         ITBField* edited = fFields[i].GetField();
         const ITBFieldDefinition* definition = edited ? edited->GetFieldDefinition() : nullptr;
         if (!definition || IsClassedAsKeyField(definition)) continue;
         const InDesign::TextRange& range = fRanges[static_cast<size_t>(i)];
         if (!range.GetModel()) continue;
-        const std::unique_ptr<WideString> text(GetTextContent(range.GetModel(), range.Start(), range.Length()));
+        // Styled content is read with its style codes, as the write-back of a field reads it;
+        // where the document keeps none, the field keeps its content.
+        PMString shown;
+        if (_GetContentForField(range.GetModel(), edited, range.Start(), range.Length(), shown) != kSuccess) {
+            RefuseOnce(edited, "0x53500kTBWriteBackStyleCodesLostKey", definition->GetName(), PMString());
+            continue;
+        }
         for (const TBProjectProductField& key : fFields) {
             if (!key.GetField() || !IsClassedAsKeyField(key.GetField()->GetFieldDefinition()) || !key.GetProject() ||
                 !key.GetProduct())
@@ -82,8 +114,11 @@ void TBUpdateRelatedFieldsTagProcessor::UpdateFields()
             if (!target.Initialise(key.GetProject()->GetProjectName(), key.GetProduct()->GetUniqueIdentifier(),
                                    definition->GetName(), 0))
                 continue;
-            PMString candidate = text ? PMString(*text) : PMString();
-            PrepareDocContentForFieldUpdate(target.GetRecord(), target.GetField(), candidate);
+            PMString candidate(shown);
+            if (!utils || !utils->PrepareDocContentForWriteBack(target.GetRecord(), target.GetField(), candidate)) {
+                RefuseOnce(edited, "0x53500kTBWriteBackNotANumberKey", shown, definition->GetName());
+                continue;
+            }
             if (target.GetField()->GetContent() == candidate) continue;
             target.GetField()->SetContent(candidate, ITBField::kContentSourceRelatedFields, nullptr);
             target.GetField()->SetUpdatedByUser(kTrue);

@@ -2,7 +2,9 @@
 // Writes edited document text back into the data where the edited markers do not name the
 // right record themselves: the field markers of a piece of text are collected, and the text of
 // every field that is not a key field goes into the same-named field of every record a key
-// field marker of the collection names (a key field, or the field named "vartnr").
+// field marker of the collection names (a key field, or the field named "vartnr"). The text
+// is read back as a field's write-back reads it: with its style codes, and a number through
+// the field's mask; text that cannot be read so is refused with a warning, once per field.
 
 #include "TBProjectProductField.h"
 #include "TBTagProcessor.h"
@@ -12,6 +14,7 @@
 
 #include <vector>
 
+class ITBField;
 class ITBFieldDefinition;
 class ITBRecord;
 
@@ -39,7 +42,11 @@ public:
     const K2Vector<TBProjectProductField>& GetFields() const { return fFields; }
 
 private:
+    // Warns of `edited`'s text, fills "~1" and "~2", once per field.
+    void RefuseOnce(ITBField* edited, const char* key, const PMString& first, const PMString& second);
+
     K2Vector<TBProjectProductField> fFields;
+    std::vector<ITBField*> fRefused;
     std::vector<InDesign::TextRange> fRanges;
     std::vector<ITBRecord*> fAffectedRecords;  // one reference each
 };

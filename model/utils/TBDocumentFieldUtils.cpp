@@ -33,33 +33,97 @@
 
 #include <unicode/uchar.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
 
-// Text a numeric format can have written: digits with signs, parentheses, separators and
-// white space, and the literal text of the format's mask (a currency, a unit). Empty text
-// empties the field and counts as a number; text without a digit is none.
-bool IsNumberTextForFieldUpdate(const ITBFieldDefinition& definition, const PMString& text)
+// Text a numeric format can have written, read back through the format's mask: around
+// one run of digits only white space, one sign (a minus, a plus, or parentheses around
+// it all) and the literal text of the mask (a currency, a unit); inside the run only the
+// mask's thousands separator between digits and one decimal separator. `number` is the
+// run as plain text, a minus first and the decimal separator kept, without grouping.
+// Empty text empties the field and counts as a number; text without a digit is none.
+bool ReadNumberTextForFieldUpdate(const ITBFieldDefinition& definition, const PMString& text, PMString& number)
 {
     const TBNumericOptions& options = definition.GetNumericOptions();
     const std::u16string& mask = options.GetMask().Units();
-    const std::u16string known = std::u16string(u"-+()%") + static_cast<char16_t>(options.GetDecimalSeparator()) +
-                                 static_cast<char16_t>(options.GetThousandsSeparator()) +
-                                 definition.GetImportDecimalSeparator().Units() +
-                                 definition.GetImportThousandsSeparator().Units();
-    bool digit = false;
-    bool empty = true;
-    for (const char16_t c : text.Units()) {
-        const bool space = u_isUWhiteSpace(c) != 0;
-        empty = empty && space;
-        if (c >= u'0' && c <= u'9') {
-            digit = true;
-        } else if (!space && known.find(c) == std::u16string::npos && mask.find(c) == std::u16string::npos) {
+    const char16_t decimal = static_cast<unsigned char>(options.GetDecimalSeparator());
+    const char16_t thousands = static_cast<unsigned char>(options.GetThousandsSeparator());
+    const std::u16string& units = text.Units();
+    const auto isDigit = [](char16_t c) { return c >= u'0' && c <= u'9'; };
+    size_t first = units.size();
+    size_t last = 0;
+    for (size_t i = 0; i < units.size(); ++i) {
+        if (!isDigit(units[i])) continue;
+        first = std::min(first, i);
+        last = i;
+    }
+    number.Clear();
+    // ".50" starts at its decimal separator, "12." ends at it.
+    if (first != units.size() && first > 0 && decimal != 0 && units[first - 1] == decimal) --first;
+    if (first != units.size() && last + 1 < units.size() && decimal != 0 && units[last + 1] == decimal) ++last;
+    if (first == units.size()) {
+        for (const char16_t c : units)
+            if (u_isUWhiteSpace(c) == 0) return false;
+        return true;
+    }
+
+    // What stands around the digits: a sign once, the mask's own text, white space.
+    int32 signs = 0;
+    bool negative = false;
+    bool opened = false;
+    bool closed = false;
+    const auto around = [&](size_t from, size_t to, bool before) {
+        for (size_t i = from; i < to; ++i) {
+            const char16_t c = units[i];
+            if (u_isUWhiteSpace(c) != 0 || c == u'%') continue;
+            if (before && c == u'(') {
+                opened = true;
+                ++signs;
+                negative = true;
+            } else if (!before && c == u')') {
+                closed = true;
+            } else if (c == u'-' || c == u'+') {
+                ++signs;
+                negative = negative || c == u'-';
+            } else if (c == decimal || c == thousands || mask.find(c) == std::u16string::npos || c == u'#' ||
+                       c == u';') {
+                return false;
+            }
+        }
+        return true;
+    };
+    if (!around(0, first, true) || !around(last + 1, units.size(), false)) return false;
+    if (signs > 1 || opened != closed) return false;
+
+    // The digits: groups of three after the first in the whole part, one decimal separator.
+    // "12,5" typed for 12.5 is no grouping of 125.
+    std::u16string plain;
+    bool inDecimals = false;
+    bool grouped = false;
+    int32 group = 0;
+    for (size_t i = first; i <= last; ++i) {
+        const char16_t c = units[i];
+        if (isDigit(c)) {
+            plain.push_back(c);
+            ++group;
+        } else if (c == decimal && decimal != 0 && !inDecimals) {
+            if (grouped && group != 3) return false;
+            inDecimals = true;
+            plain.push_back(c);
+        } else if (c == thousands && thousands != 0 && !inDecimals && group > 0 &&
+                   (grouped ? group == 3 : group <= 3)) {
+            grouped = true;
+            group = 0;
+        } else {
             return false;
         }
     }
-    return digit || empty;
+    if (grouped && !inDecimals && group != 3) return false;
+    if (negative) plain.insert(plain.begin(), u'-');
+    number = PMString(std::u16string_view(plain));
+    return true;
 }
 
 // A prefix or suffix as the document shows it for `record`: meta-characters converted and
@@ -173,9 +237,14 @@ bool16 TBDocumentFieldUtils::PrepareDocContentForWriteBack(ITBRecord* record, IT
         return kTrue;
     }
     StripDocDecorationForFieldUpdate(record, *definition, content);
-    // The format's mask keeps only what it knows: "N/A" would become "" and "1e3" 13.
-    if (!IsNumberTextForFieldUpdate(*definition, content)) return kFalse;
-    field->UnApplyNumericFormat(content);
+    // Undoing the format alone keeps what it knows and drops the rest: "N/A" would become
+    // "", "1e3" 13 and "10-20" a number. Read through the mask, or refused whole.
+    PMString number;
+    if (!ReadNumberTextForFieldUpdate(*definition, content, number)) return kFalse;
+    // The number in the mask's separators, ungrouped: undoing the format then gives the
+    // data's own separators (and the percentage its fraction).
+    field->UnApplyNumericFormat(number);
+    content = number;
     return kTrue;
 }
 

@@ -38,8 +38,10 @@ public:
     // A field without a definition keeps its text.
     static void PrepareDocContentForFieldUpdate(ITBRecord* record, ITBField* field, PMString& content);
     // The same for text to be written into the field, false when that text is no value of
-    // it: a numeric field's text that is not a number (`content` then holds it without its
-    // decoration, no format undone).
+    // it: a numeric field's text is read back through the field's mask (the mask's literal
+    // text, one sign, its thousands separator in groups of three, one decimal separator)
+    // and anything else is no number (`content` then holds it without its decoration, no
+    // format undone). A number is given ungrouped, in the data's separators.
     static bool16 PrepareDocContentForWriteBack(ITBRecord* record, ITBField* field, PMString& content);
 
     // Writes the document's text of one field of one record back into the data source:

@@ -19,6 +19,13 @@ void AddBookResources(PlugInResources& r)
                          "every document of the book?"},
                         {"0x53500kTBNoMasterDocumentInBookKey",
                          "The book's master document could not be opened: no formatting rules were synchronised."},
+                        {"0x53500kTBBookChaptersNotOpenedKey",
+                         "These chapters could not be opened and were left as they are: ~1."},
+                        {"0x53500kTBBookPageNumbersChaptersNotOpenedKey",
+                         "These chapters could not be opened and were left as they are: ~1. Records placed in no "
+                         "other chapter keep the page numbers they had."},
+                        {"0x53500kTBBookChaptersNotSavedKey",
+                         "These chapters could not be saved and stay open, with their changes, for you to save: ~1."},
                     });
 }
 

@@ -61,6 +61,9 @@ void AddDocumentUpdateResources(PlugInResources& r)
                          "These formatting rules are missing or could not be applied: "},
                         {"0x53500kTBWriteBackNotANumberKey",
                          "The text \"~1\" of the numeric field \"~2\" is not a number: the field keeps its value."},
+                        {"0x53500kTBWriteBackStyleCodesLostKey",
+                         "The field \"~1\" holds styled content whose style codes the document does not keep: "
+                         "the field keeps its value."},
                         {"0x53500kTBWriteBackPlacementsDisagreeKey",
                          "The field \"~1\" is placed more than once and its placements were edited differently: "
                          "\"~2\" was written back, \"~3\" was not."},

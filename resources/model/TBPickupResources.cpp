@@ -15,6 +15,10 @@ void AddPickupResources(PlugInResources& r)
                          "The regular expression names no field: give each field a named group, as in (?<Code>...)."},
                         {"0x53500kTBPickupMissingKeyFieldFromRegex",
                          "The regular expression has no group for a key field of the data source, nor a search field (SF:...)."},
+                        {"0x53500kTBPickupInvalidRegexError",
+                         "The regular expression cannot be used: ~1."},
+                        {"0x53500kTBTableUpdateNoRecordsKey",
+                         "The table was placed from no records: there are no features to update it from."},
                     });
 }
 

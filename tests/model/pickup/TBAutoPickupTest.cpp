@@ -9,12 +9,15 @@
 #include "ITBAutoPickup.h"
 #include "ITBAutoPickupData.h"
 #include "TBAutoPickupParse.h"
+#include "TBTableUtils.h"
 
 #include "base/IDFile.h"
 #include "commands/CmdUtils.h"
 #include "commands/ICommand.h"
 #include "layout/DocumentManager.h"
 #include "objectmodel/ObjectModel.h"
+#include "tables/ITableModel.h"
+#include "tables/TableAnchorUtils.h"
 #include "text/IStyleInfo.h"
 #include "text/StyleUtils.h"
 
@@ -226,6 +229,9 @@ TEST_F(TBAutoPickupTest, RegularExpressionsTagExistingRecords)
     EXPECT_EQ(Pickup("REGEX:(?<Code>\\w+)\\t(?<Price>[\\d.]+)", "", 0), kSuccess);
     EXPECT_EQ(Marked(), "<A1.Code>A1</>^t<A1.Price>9.99</>^pZ9^t1.00^p<B2.Code>B2</>^t<B2.Price>12.5</>^p");
     EXPECT_EQ(Content("A1", "Price"), "1.00");
+    for (const char* key : {"A1", "B2"})
+        for (const char* name : {"Code", "Price"})
+            EXPECT_EQ(Record(key)->GetFieldByName(PMString(name))->GetPlacedCount(), 1) << key << "." << name;
 
     // Every span perl finds (of the records the data has) lies between a start and an end
     // marker: each marker before the span shifts it by one.
@@ -249,7 +255,14 @@ TEST_F(TBAutoPickupTest, RegularExpressionsTagExistingRecords)
                             "The regular expression names no field: give each field a named group, as in (?<Code>...)."}));
     EXPECT_EQ(Pickup("REGEX:(?<Code>\\w+) (?<Prix_\xC3\xA9>\\w+)", "", 0), kSuccess);
     EXPECT_EQ(Marked(), "<A1.Code>A1</> <A1.Prix_\xC3\xA9>x</>^p");
-    EXPECT_EQ(Pickup("REGEX:(?<Code>[\\w+) (", "", 0), kSuccess) << "an invalid expression tags nothing";
+    const std::string before = Marked();
+    EXPECT_EQ(Pickup("REGEX:(?<Code>[\\w+) (", "", 0), kFailure);
+    EXPECT_EQ(Marked(), before) << "an invalid expression tags nothing";
+    const std::vector<std::string> refused = Alerts();
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_EQ(refused[0].rfind("The regular expression cannot be used: ", 0), 0u) << refused[0];
+    EXPECT_EQ(Pickup("REGEX<charstyles>:(?<Code>(\\w+)", "", 0), kFailure) << "nor with character styles";
+    EXPECT_EQ(Alerts().size(), 1u);
 }
 
 // Each paragraph is one record of the runs in its fields' character styles: A1 is tagged
@@ -272,6 +285,35 @@ TEST_F(TBAutoPickupTest, CharacterStylesMakeTheFields)
     EXPECT_EQ(Pickup("USECHARSTYLES anything", "", 0), kSuccess);
     EXPECT_EQ(Marked(), "<A1||S.Code>A1</> EUR <A1||S.Price>9.50</> net^pA2 7.00^p<A3||S.Code>A3</> n/a^p");
     EXPECT_TRUE(Alerts().empty());
+    EXPECT_EQ(Record("A1||S")->GetFieldByName(PMString("Code"))->GetPlacedCount(), 1);
+    EXPECT_EQ(Record("A1||S")->GetFieldByName(PMString("Price"))->GetPlacedCount(), 1);
+    EXPECT_EQ(Record("A3||S")->GetFieldByName(PMString("Price"))->GetPlacedCount(), 0);
+}
+
+// A field never holds an anchor: the table anchored in "Red" stays outside every pickup's
+// fields, so that replacing the field's content later cannot take the table with it.
+TEST_F(TBAutoPickupTest, NoPickupMakesAFieldAroundATablesAnchor)
+{
+    DefineColours();
+    const std::pair<const char*, const char*> patterns[] = {
+        {"[Code]^t[Colour]", "^p"},
+        {"REGEX:(?<Code>\\w+)\\t(?<Colour>\\S+)", ""},
+    };
+    for (const auto& [pattern, recordEnd] : patterns) {
+        SCOPED_TRACE(pattern);
+        ASSERT_NO_FATAL_FAILURE(Build({u"A1\tRed\r"}));
+        const UIDRef table = TableAnchorUtils::CreateAnchoredTable(fStories[0], 4, 1, 1);
+        ASSERT_NE(table, UIDRef::gNull);
+        EXPECT_EQ(Pickup(pattern, recordEnd, 0), kSuccess);
+        EXPECT_EQ(Marked(),
+                  "<A1.Code>A1</>^tR\x16"
+                  "ed^p")
+            << (Alerts().empty() ? "" : Alerts()[0]);
+        EXPECT_EQ(Content("A1", "Colour"), "Old");
+        EXPECT_EQ(Record("A1")->GetFieldByName(PMString("Colour"))->GetPlacedCount(), 0);
+        EXPECT_EQ(TBTableUtils::GetAnchorIndex(InterfacePtr<ITableModel>(table, IID_ITABLEMODEL).get()), 6)
+            << "after the two markers of the code";
+    }
 }
 
 // A hand-tagged line reads back as its template; untagged text after a break is "[*]".

@@ -9,6 +9,7 @@
 #include "ITBFieldDefinition.h"
 #include "ITBFieldDefinitionList.h"
 #include "ITBFormattingRulesMgr.h"
+#include "ITBRecordSetsPersistData.h"
 #include "ITBRuleData.h"
 #include "ITBRuleFacade.h"
 #include "ITBRulePersistData.h"
@@ -20,6 +21,7 @@
 #include "TBID.h"
 #include "TBProject.h"
 #include "TBRecord.h"
+#include "TBRecordSets.h"
 #include "TBTextUpdateSuiteCSB.h"
 #include "TBTextUtils.h"
 
@@ -412,6 +414,35 @@ TEST_F(TBUpdateSuiteTest, TheTableSuiteWorksOnTheSelectedCellsOnly)
               kSuccess);
     EXPECT_TRUE(Alerts().empty());
     EXPECT_EQ(Shown(fStories[1]), before);
+}
+
+// The feature table update needs the records the rule box around the table was placed
+// from: a box whose records cannot be had is refused with a message, and the table keeps
+// what it shows.
+TEST_F(TBUpdateSuiteTest, TheFeatureTableUpdateRefusesATableWithoutItsRecords)
+{
+    ASSERT_NO_FATAL_FAILURE(Build({{"Cells", {}}}));
+    const UIDRef table = TableAnchorUtils::CreateAnchoredTable(fStories[0], 0, 2, 2);
+    ASSERT_NE(table, UIDRef::gNull);
+    {
+        TBRecordSet product;
+        product.AddTrait(TBRecordTrait(TBRecordTrait::eKeyMatch, WideString("TB-100")));
+        TBRecordSets sets;
+        sets.AddRecordSet(product);
+        InterfacePtr<ITBRecordSetsPersistData> stored(fFrames[0], IID_ITBRECORDSETSPERSISTDATA);
+        ASSERT_TRUE(stored);
+        CmdUtils::SequenceContext step;
+        stored->SetRecordSetsData(&sets);
+    }
+    ASSERT_TRUE(Utils<ISelectionUtils>()->SelectCells(table, GridArea(0, 0, 2, 2)));
+    ASSERT_TRUE(Suite());
+    const std::string before = DocumentDumper::Dump(fDocument);
+    HeadlessUser::Get().ClearRecord();
+    EXPECT_EQ(fSuite->DoTorvickPickup(PMString("EN"), PMString("NL")), kFailure);
+    EXPECT_EQ(
+        Alerts(),
+        (std::vector<std::string>{"The table was placed from no records: there are no features to update it from."}));
+    EXPECT_EQ(DocumentDumper::Dump(fDocument), before);
 }
 
 // A table in a frame holding an applied formatting rule: with formatting rules the rule is

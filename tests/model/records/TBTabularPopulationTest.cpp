@@ -558,6 +558,10 @@ TEST_F(TBTabularPopulationTest, StrokesJustificationAndRowOptionsGoToTheTableCel
     EXPECT_EQ(options->GetStrokeWeightCount(), 2);
 
     InterfacePtr<ITableModel> table = Table(2, 2, 0, 0);
+    // A stroke colour names one of the document's swatches.
+    InterfacePtr<ICommand> blue(
+        SwatchUtils::CreateNewSwatchCmd(fDocument.GetDataBase(), PopulationText("Blue"), ISwatch::Color{}));
+    ASSERT_EQ(CmdUtils::ProcessCommand(blue), kSuccess);
     const std::string before = DocumentDumper::Dump(fDocument);
     int32 populated = 0;
     ICommandSequence* sequence = CmdUtils::BeginCommandSequence();

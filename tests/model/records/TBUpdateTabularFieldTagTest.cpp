@@ -5,9 +5,11 @@
 #include "ModelHostTest.h"
 #include "SizesTable.h"
 
+#include "../project/TBTestProjects.h"
 #include "ITBCommands.h"
 #include "ITBPageItemData.h"
 #include "ITBTablePopulationData.h"
+#include "ITBTableUtils.h"
 #include "ITBTagBoundsAttrData.h"
 #include "ITBTagUtils.h"
 #include "ITBTextMarkers.h"
@@ -20,9 +22,8 @@
 #include "TBTableUtils.h"
 #include "TBTabularData.h"
 #include "TBTagProcessor.h"
-#include "TBUpdateTabularFieldTag.h"
 #include "TBTextUtils.h"
-#include "../project/TBTestProjects.h"
+#include "TBUpdateTabularFieldTag.h"
 
 #include "commands/CmdUtils.h"
 #include "commands/ErrorUtils.h"
@@ -313,12 +314,13 @@ TEST_F(TBTabularFrameTest, TableWalksHandOnTaggedFramesOfGraphicCellsOnce)
     ASSERT_EQ(Process(CellContentUtils::CreateConvertToGraphicCellCmd(tableRef, GridAddress(1, 1), second)), kSuccess);
 
     FrameRecorder all;
-    TBTableUtils::CallTagProcessor(table.get(), &all, nullptr, &all.fCell);
+    EXPECT_TRUE(Utils<ITBTableUtils>()->CallTagProcessor(table.get(), &all, nullptr, &all.fCell));
     EXPECT_EQ(all.fFrames, (std::vector<UIDRef>{first, second})) << "an untagged frame is passed over";
     EXPECT_EQ(all.fCells, (std::vector<GridAddress>{GridAddress(0, 1), GridAddress(1, 1)}));
 
     FrameRecorder stopping(1);
-    TBTableUtils::CallTagProcessor(table.get(), &stopping, nullptr, nullptr);
+    EXPECT_FALSE(Utils<ITBTableUtils>()->CallTagProcessor(table.get(), &stopping, nullptr, nullptr))
+        << "a stopped walk is no completed one";
     EXPECT_EQ(stopping.fFrames.size(), 1u) << "a callback answering 0 ends the walk";
 
     FrameRecorder story;

@@ -12,9 +12,12 @@
 #include "TBTextUtils.h"
 
 #include "commands/CmdUtils.h"
+#include "commands/ErrorUtils.h"
 #include "commands/ICommand.h"
 #include "layout/FrameUtils.h"
 #include "layout/IHierarchy.h"
+#include "layout/ISwatch.h"
+#include "layout/ISwatchList.h"
 #include "layout/PageItemUtils.h"
 #include "objectmodel/Boss.h"
 #include "objectmodel/InterfacePtr.h"
@@ -194,6 +197,40 @@ TEST_F(TBTableUtilsTest, StrokesGoAtFrameBreaksAtTheOuterEdgesAndBelowSpanningCe
     EXPECT_EQ(Attribute(table.get(), GridAddress(5, 0), leftStroke), Str("0"));
     EXPECT_EQ(Attribute(table.get(), GridAddress(5, 4), rightStroke), Str("0"));
     EXPECT_EQ(Attribute(table.get(), GridAddress(5, 1), leftStroke), PMString());
+}
+
+// A stroke colour names a swatch of the document, letter case aside, or is a colour value;
+// any other name is refused and the strokes stay as they were.
+TEST_F(TBTableUtilsTest, AStrokeColourMustNameASwatchOfTheDocument)
+{
+    InterfacePtr<ITableModel> table = NewTable(1, 2);
+    IDataBase* db = ::GetDataBase(table.get());
+    InterfacePtr<ICommand> blue(SwatchUtils::CreateNewSwatchCmd(db, Str("Blue"), ISwatch::Color{}));
+    ASSERT_EQ(CmdUtils::ProcessCommand(blue), kSuccess);
+    const auto topColour =
+        ITableCellAttributes::StrokeAttribute(ITableCellAttributes::kStrokeColor, ITableCellAttributes::kTopEdge);
+    Utils<ITBTableUtils> utils;
+    const struct {
+        const char* fName;
+        int32 fColumn;
+        ErrorCode fResult;
+        const char* fShown;
+    } cases[] = {{"Blue", 0, kSuccess, "Blue"},
+                 {"blue", 1, kSuccess, "blue"},
+                 {"Navy", 0, kFailure, "Blue"},
+                 {"", 1, kFailure, "blue"},
+                 {"#0000ff", 0, kSuccess, "#0000ff"},
+                 {"#00F", 0, kFailure, "#0000ff"},
+                 {"c100m0y0k0", 1, kSuccess, "c100m0y0k0"},
+                 {"c100m0y0k0x", 1, kFailure, "c100m0y0k0"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fName);
+        EXPECT_EQ(utils->SetCellStrokeSwatch(table.get(), Str(c.fName), GridArea(0, c.fColumn, 1, c.fColumn + 1),
+                                             Tables::eTopSide),
+                  c.fResult);
+        EXPECT_EQ(Attribute(table.get(), GridAddress(0, c.fColumn), topColour), Str(c.fShown));
+        EXPECT_EQ(ErrorUtils::PMGetGlobalErrorCode(), kSuccess);
+    }
 }
 
 TEST_F(TBTableUtilsTest, JustificationRowsShareTheRoomBelowTheTablesOfTheirFrame)

@@ -48,6 +48,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <set>
 
@@ -191,71 +192,126 @@ TEST_F(TBBookRunsTest, AChapterThatCannotBeOpenedIsSkippedAndTheRunGoesOn)
                       .Build("Book.indb");
     ASSERT_TRUE(book);
     std::filesystem::remove(fSandbox / "Chapter2.indd");
+    std::ofstream(fSandbox / "Chapter3.indd", std::ios::trunc) << "not a document";
+    HeadlessUser::Get().ClearRecord();
     RecordingRun run(book, K2Vector<int32>{}, {});
     run.Process();
-    EXPECT_EQ(run.fSeen, (std::vector<std::string>{"Chapter1.indd", "Chapter3.indd"}));
+    EXPECT_EQ(run.fSeen, (std::vector<std::string>{"Chapter1.indd"}));
     EXPECT_EQ(ErrorUtils::PMGetGlobalErrorCode(), kSuccess);
+    const auto alerts = HeadlessUser::Get().GetRecord(UserEventKind::kAlert);
+    ASSERT_EQ(alerts.size(), 1u) << "one alert for the run";
+    EXPECT_EQ(alerts[0].fText.GetUTF8String(),
+              "These chapters could not be opened and were left as they are: Chapter2.indd, Chapter3.indd.");
 }
 
-TEST_F(TBBookRunsTest, AConvertedChapterStaysOpenUnsavedAndCancellingLeavesTheRestUntouched)
+// Puts a folder where a chapter's file was, once the run has changed the chapter: its save
+// then fails as a full or read-only disk would make it fail.
+class BreakingRun : public ImmediateRun {
+public:
+    BreakingRun(IBook* book, std::filesystem::path broken, std::set<std::string> changed)
+        : ImmediateRun(book, K2Vector<int32>{}, std::move(changed)), fBroken(std::move(broken))
+    {
+    }
+    bool16 ProcessDocument(const UIDRef& document) override
+    {
+        const bool16 changed = ImmediateRun::ProcessDocument(document);
+        if (NameOf(document) == fBroken.filename().string()) {
+            std::filesystem::remove(fBroken);
+            std::filesystem::create_directories(fBroken / "inside");
+        }
+        return changed;
+    }
+
+private:
+    std::filesystem::path fBroken;
+};
+
+// A chapter whose save fails stays open with its changes, in a window, and is named; the
+// chapters saved beside it keep their results. The same whether the saves wait for idle
+// time or not.
+TEST_F(TBBookRunsTest, AChapterThatCannotBeSavedStaysOpenInAWindowAndIsNamed)
 {
-    IBook* book = BookBuilder(fSandbox)
-                      .Chapter("Chapter1.indd", Chapter(1, 1))
-                      .Chapter("Chapter2.indd", Chapter(1, 1))
-                      .Chapter("Chapter3.indd", Chapter(1, 1))
-                      .Build("Book.indb");
-    ASSERT_TRUE(book);
-    DocumentManager::Get().SetOlderFormat(IDFile(fSandbox / "Chapter1.indd"), true);
-    HeadlessUser::Get().QueueProgressCancel(1);
-    RecordingRun run(book, K2Vector<int32>{}, {"Chapter1.indd", "Chapter2.indd", "Chapter3.indd"});
-    run.Process();
-    IdlePump::RunUntilQuiet();
-
-    EXPECT_EQ(run.fSeen, (std::vector<std::string>{"Chapter1.indd", "Chapter2.indd"}));
-    ASSERT_EQ(DocumentManager::Get().GetDocumentCount(), 1);
-    const UIDRef converted = DocumentManager::Get().GetNthDocument(0);
-    EXPECT_FALSE(converted.GetDataBase()->HasFile());
-    EXPECT_EQ(LayoutWindows::CountWindows(converted), 1) << "left open for the user";
-    EXPECT_EQ(CountPages(book, 1), 2);
-    EXPECT_EQ(CountPages(book, 2), 1) << "after the cancel nothing opened the third chapter";
-
-    // A book that converts automatically saves the converted chapter over its own file.
-    DocumentManager::Get().Reset();
-    DocumentManager::Get().SetOlderFormat(IDFile(fSandbox / "Chapter1.indd"), true);
-    book->SetAutoConvert(kTrue);
-    RecordingRun converting(book, K2Vector<int32>{0}, {"Chapter1.indd"});
-    converting.Process();
-    IdlePump::RunUntilQuiet();
-    EXPECT_EQ(DocumentManager::Get().GetDocumentCount(), 0);
-    DocumentManager::Get().SetOlderFormat(IDFile(fSandbox / "Chapter1.indd"), false);
-    EXPECT_EQ(CountPages(book, 0), 2) << "saved as the chapter's file";
+    for (const bool immediately : {false, true}) {
+        SCOPED_TRACE(immediately ? "at once" : "at idle time");
+        const std::filesystem::path folder = fSandbox / (immediately ? "now" : "idle");
+        std::filesystem::create_directories(folder);
+        IBook* book = BookBuilder(folder)
+                          .Chapter("Chapter1.indd", Chapter(1, 1))
+                          .Chapter("Chapter2.indd", Chapter(1, 1))
+                          .Chapter("Chapter3.indd", Chapter(1, 1))
+                          .Build("Book.indb");
+        ASSERT_TRUE(book);
+        HeadlessUser::Get().ClearRecord();
+        BreakingRun run(book, folder / "Chapter2.indd", {"Chapter2.indd", "Chapter3.indd"});
+        if (immediately) run.ProcessNowAndThen();
+        run.Process();
+        IdlePump::RunUntilQuiet();
+        EXPECT_EQ(DumpBook(book),
+                  "book Book convert=0 master=0\n"
+                  "  0 Chapter1.indd closed\n"
+                  "  1 Chapter2.indd open windows=1 modified pages=1,2\n"
+                  "  2 Chapter3.indd closed\n");
+        EXPECT_EQ(CountPages(book, 2), 2) << "saved";
+        const auto alerts = HeadlessUser::Get().GetRecord(UserEventKind::kAlert);
+        ASSERT_EQ(alerts.size(), 1u);
+        EXPECT_EQ(alerts[0].fText.GetUTF8String(),
+                  "These chapters could not be saved and stay open, with their changes, for you to save: "
+                  "Chapter2.indd.");
+        DocumentManager::Get().Reset();
+    }
 }
 
-TEST_F(TBBookRunsTest, PageNumbersCoverEveryChapterAndACancelledRunWritesNothing)
+// A chapter that cannot be opened leaves its records' page numbers as they were, and the
+// run says which chapter it was; the records of the other chapters get their new pages.
+// Limited to a selection too, whose records the run would otherwise empty first.
+TEST_F(TBBookRunsTest, PageNumbersOfAChapterThatCannotBeOpenedAreKept)
 {
     IBook* book = BookBuilder(fSandbox)
                       .Chapter("Chapter1.indd", Chapter(2, 1, {{1, 0}}))
-                      .Chapter("Chapter2.indd", Chapter(2, 6, {{1, 0}}))
-                      .Chapter("Chapter3.indd", Chapter(1, 1))
+                      .Chapter("Chapter2.indd", Chapter(2, 6, {{1, 1}}))
                       .Build("Book.indb");
     ASSERT_TRUE(book);
     const K2Vector<PMString> names{PMString("Catalogue")};
-    const auto run = [&] {
-        Utils<ITBTagUtils>()->UpdatePageNumbersFromBook(kFalse, kFalse, UIDRef::gNull, book, K2Vector<int32>(), names,
-                                                        PMString("Pages"), ITBTagUtils::kAllOccurrences,
-                                                        ITBTagUtils::kAnyTag, PMString());
+    InterfacePtr<ITBProductGroupWrapperFactory> factory(fProject, IID_ITBPRODUCTGROUPWRAPPERFACTORY);
+    InterfacePtr<ITBProductGroupWrapper> desk(
+        factory->QueryWrapperForRecordAndField(Record(1), Record(1)->GetFieldByName(PMString("Pages"))));
+    ASSERT_TRUE(desk);
+    Utils<ITBTagUtils> tags;
+    const auto byNames = [&] {
+        tags->UpdatePageNumbersFromBook(kFalse, kFalse, UIDRef::gNull, book, K2Vector<int32>(), names,
+                                        PMString("Pages"), ITBTagUtils::kAllOccurrences, ITBTagUtils::kAnyTag,
+                                        PMString());
     };
+    const auto bySelection = [&] {
+        tags->UpdatePageNumbersFromBook(kFalse, kFalse, UIDRef::gNull, book, K2Vector<int32>(), desk.get(),
+                                        PMString("Pages"), ITBTagUtils::kAllOccurrences, ITBTagUtils::kAnyTag,
+                                        PMString());
+    };
+    byNames();
+    ASSERT_EQ(Pages(0), "2");
+    ASSERT_EQ(Pages(1), "7");
 
-    // Cancelled after the second chapter: the third is never read.
-    HeadlessUser::Get().QueueProgressCancel(1);
-    run();
-    EXPECT_EQ(Pages(0), "old");
-    EXPECT_EQ(Pages(1), "old");
-
-    run();
-    EXPECT_EQ(Pages(0), "2,7");
-    EXPECT_EQ(Pages(1), "") << "placed nowhere in the book";
-    EXPECT_EQ(DocumentManager::Get().GetDocumentCount(), 0) << "each chapter closed, unsaved, as the run went";
+    std::ofstream(fSandbox / "Chapter2.indd", std::ios::trunc) << "damaged";
+    const struct {
+        const char* fName;
+        std::function<void()> fRun;
+        const char* fFirst;
+    } runs[] = {{"by names", byNames, "2"}, {"the selection of the second record", bySelection, "stale"}};
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.fName);
+        Record(0)
+            ->GetFieldByName(PMString("Pages"))
+            ->SetContent(PMString("stale"), ITBField::kContentSourceRelatedFields, Record(0));
+        HeadlessUser::Get().ClearRecord();
+        run.fRun();
+        EXPECT_EQ(Pages(0), run.fFirst) << "recomputed from the chapter that opened, where the run covers it";
+        EXPECT_EQ(Pages(1), "7") << "kept: it may stand in the chapter that did not open";
+        const auto alerts = HeadlessUser::Get().GetRecord(UserEventKind::kAlert);
+        ASSERT_EQ(alerts.size(), 1u);
+        EXPECT_EQ(alerts[0].fText.GetUTF8String(),
+                  "These chapters could not be opened and were left as they are: Chapter2.indd. Records placed in "
+                  "no other chapter keep the page numbers they had.");
+    }
 }
 
 // Records where it would import from instead of importing.

@@ -14,6 +14,7 @@
 #include "TBField.h"
 #include "TBFieldDefinition.h"
 #include "TBFrameProcessorManager.h"
+#include "TBNumericOptions.h"
 #include "TBProject.h"
 #include "TBRecord.h"
 #include "TBRuleFieldData.h"
@@ -30,6 +31,7 @@
 #include "testing/DocumentBuilder.h"
 #include "text/IStoryLockData.h"
 #include "text/ITextModel.h"
+#include "user/HeadlessUser.h"
 
 #include <gtest/gtest.h>
 
@@ -140,6 +142,55 @@ TEST_F(TBRelatedAndComputedFieldsTest, EditedValuesGoIntoTheRecordsTheKeysBeside
         EXPECT_EQ(Price("B")->GetContent().GetUTF8String(), row.b) << row.name;
         EXPECT_EQ(Price("A")->UpdatedByUser() || Price("B")->UpdatedByUser(), row.updated) << row.name;
     }
+}
+
+// The edited text is read back as the write-back of a field reads it: a number through
+// the price's mask, or refused with a warning; styled content only with its style codes.
+// What is refused leaves the record's value as it was.
+TEST_F(TBRelatedAndComputedFieldsTest, EditedValuesAreReadThroughTheFieldsMaskOrRefused)
+{
+    ITBFieldDefinition* price = Price("A")->GetFieldDefinition();
+    price->SetType(ITBFieldDefinition::kNumeric);
+    price->SetNumericOptions(
+        TBNumericOptions(Text("Price"), Text("$###,###.##;-$###,###.##"), TBNumericOptions::kFormatCategoryCurrency));
+    const struct {
+        const char* fShown;
+        const char* fStored;
+        bool fRefused;
+    } rows[] = {
+        {"$1,234.50", "1234.50", false},
+        {"-$5.00", "-5.00", false},
+        {"12", "12", false},
+        {"N/A", "20", true},
+        {"1e3", "20", true},
+        {"10-20", "20", true},
+        {"$1,23.4", "20", true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.fShown);
+        HeadlessUser::Get().ClearRecord();
+        Price("B")->SetContent(Text("20"), ITBField::kContentSourceDefault, nullptr);
+        TBUpdateRelatedFieldsTagProcessor processor;
+        Walk({{"B", "VARTNR", "B"}, {"A", "Price", row.fShown}}, &processor);
+        processor.UpdateFields();
+        EXPECT_EQ(Price("B")->GetContent().GetUTF8String(), row.fStored);
+        const auto alerts = HeadlessUser::Get().GetRecord(UserEventKind::kAlert);
+        ASSERT_EQ(alerts.size(), row.fRefused ? 1u : 0u);
+        if (row.fRefused)
+            EXPECT_EQ(alerts[0].fText.GetUTF8String(), std::string("The text \"") + row.fShown +
+                                                           "\" of the numeric field \"Price\" is not a number: "
+                                                           "the field keeps its value.");
+    }
+
+    // Styled content whose codes the document does not keep: its plain text would replace it.
+    price->SetType(ITBFieldDefinition::kAlpha);
+    price->GetTextOptionsPtr()->SetContentHasStyleTags(kTrue);
+    HeadlessUser::Get().ClearRecord();
+    TBUpdateRelatedFieldsTagProcessor styled;
+    Walk({{"B", "VARTNR", "B"}, {"A", "Price", "bold"}}, &styled);
+    styled.UpdateFields();
+    EXPECT_EQ(Price("B")->GetContent().GetUTF8String(), "20");
+    EXPECT_EQ(HeadlessUser::Get().GetRecord(UserEventKind::kAlert).size(), 1u);
 }
 
 TEST_F(TBRelatedAndComputedFieldsTest, InstancesOfTheFieldTakeTheNewCommandWithTheirCounts)

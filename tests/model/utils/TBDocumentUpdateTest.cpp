@@ -568,7 +568,8 @@ TEST_F(TBWriteBackTest, NumericTextThatIsNoNumberKeepsTheValue)
         std::u16string fShown;
         const char* fStored;
     };
-    const Case cases[] = {{u"N/A", "12.50"}, {u"call us", "12.50"}, {u"1e3", "12.50"}, {u"14", "14"}, {u"", ""}};
+    const Case cases[] = {{u"N/A", "12.50"},   {u"call us", "12.50"}, {u"1e3", "12.50"}, {u"10-20", "12.50"},
+                          {u"1.2.3", "12.50"}, {u"(7)", "-7"},        {u"14", "14"},     {u"", ""}};
     for (const Case& c : cases) {
         const std::string shown = PMString(WideString(c.fShown)).GetUTF8String();
         SCOPED_TRACE(shown);
