@@ -29,6 +29,7 @@
 #include "testing/DocumentBuilder.h"
 #include "text/ITextModel.h"
 #include "text/ITextModelCmds.h"
+#include "user/HeadlessUser.h"
 
 #include <boost/make_shared.hpp>
 
@@ -138,6 +139,8 @@ bool ShowPanelPaste(std::ostream& out)
         out << "The price table could not be copied and pasted.\n";
         return false;
     }
+    // The paste asks before it changes and saves the two prices: the demo agrees.
+    HeadlessUser::Get().QueueAlertAnswer(1);
     utils->PasteSelection();
     IdlePump::RunUntilQuiet();
     out << "Pasted a two-row table over TB-200 and TB-400 Price: " << CataloguePrice(catalogue, "TB-200") << " "

@@ -154,6 +154,45 @@ bool16 TBXMLFDEF::Merge(const IDFile& file, ITBProject* project, ITBFieldDefinit
     return kTrue;
 }
 
+TBXMLFDEF::Merge3Changes TBXMLFDEF::PlanMerge3(ITBProject* project, ITBFieldDefinitionList* list, bool16 removeMissing)
+{
+    Merge3Changes changes;
+    InterfacePtr<ITBFieldDefinitionList> projectList(project, IID_ITBFIELDDEFINITIONLIST);
+    Utils<ITBClassFactory> factory;
+    if (!project || !list || !projectList || !factory) return changes;
+
+    for (int32 i = 0; i < projectList->Length(); ++i) {
+        const ITBFieldDefinition* target = projectList->GetByIndex(static_cast<uint32>(i));
+        if (!target) continue;
+        const ITBFieldDefinition* source = list->GetByName(target->GetName());
+        if (!Matches(target, source)) continue;
+        // The update made on a copy: what differs after it is what the merge would change.
+        TBRefCountedPtr<ITBFieldDefinition> updated(factory->NewFieldDefinition(), kTrue);
+        if (!updated) continue;
+        updated->Clone(target);
+        UpdateTarget(updated.get(), source, false);
+        if (!updated->Compare(target)) changes.fChanged.push_back(target->GetName());
+    }
+
+    std::vector<PMString> kept;
+    for (int32 i = 0; i < list->Length(); ++i) {
+        const ITBFieldDefinition* definition = list->GetByIndex(static_cast<uint32>(i));
+        if (!definition || !definition->IsCustomField()) continue;
+        PMString upper(definition->GetName());
+        upper.ToUpper();
+        kept.push_back(upper);
+        if (!projectList->GetByName(definition->GetName())) changes.fAdded.push_back(definition->GetName());
+    }
+    for (int32 i = 0; removeMissing && i < projectList->Length(); ++i) {
+        const ITBFieldDefinition* definition = projectList->GetByIndex(static_cast<uint32>(i));
+        if (!definition || !definition->IsCustomField()) continue;
+        PMString upper(definition->GetName());
+        upper.ToUpper();
+        if (std::find(kept.begin(), kept.end(), upper) == kept.end()) changes.fRemoved.push_back(definition->GetName());
+    }
+    return changes;
+}
+
 bool16 TBXMLFDEF::Merge3(ITBProject* project, ITBFieldDefinitionList* list, int32& count, bool16 removeMissing)
 {
     count = 0;

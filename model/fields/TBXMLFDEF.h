@@ -4,6 +4,9 @@
 // Applying never changes which fields are key fields or where they stand. Stateless.
 
 #include "base/BaseTypes.h"
+#include "base/PMString.h"
+
+#include <vector>
 
 class IDFile;
 class ITBFieldDefinitionList;
@@ -27,4 +30,15 @@ public:
     // project when it changed.
     static bool16 Merge3(ITBProject* project, ITBFieldDefinitionList* list, int32& count,
                          bool16 removeMissing = kTrue);
+
+    // What Merge3 would change, by field name, in the project's own spelling for fields it
+    // has: the custom fields it would add and remove, and the fields whose settings would
+    // differ afterwards. Changes nothing.
+    struct Merge3Changes {
+        std::vector<PMString> fAdded;
+        std::vector<PMString> fRemoved;
+        std::vector<PMString> fChanged;
+        bool IsEmpty() const { return fAdded.empty() && fRemoved.empty() && fChanged.empty(); }
+    };
+    static Merge3Changes PlanMerge3(ITBProject* project, ITBFieldDefinitionList* list, bool16 removeMissing = kTrue);
 };

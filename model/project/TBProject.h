@@ -563,12 +563,23 @@ public:
     ErrorCode SaveViewToStream(const UIDRef& view, PMString& errorText, IXMLOutStream* out, int32 flags);
     ErrorCode SaveView(ITBDSV* view, const IDFile& file, PMString& errorText, int32 flags);
     ErrorCode SaveView(const UIDRef& view, const IDFile& file, PMString& errorText, int32 flags) override;
+    // A view file or a package applies its view sections only: the project's sections (field
+    // definitions, text tags, pagination) of a panel file, a package or the view defaults
+    // leave the data source as it is.
     ErrorCode LoadView(const UIDRef& view, const IDFile& file, PMString& errorText, bool16 redraw) override;
     ErrorCode LoadBBView(ITBDSVUtils* viewUtils, ITBXMLParser* parser, PMString& errorText) override;
+    enum eProjectSections { kViewSectionsOnly, kAskForProjectSections };
+    // LoadView; with kAskForProjectSections, for a view file the user loads, the project's
+    // sections too, once the user agreed to the changes they make, named in the question.
+    ErrorCode LoadViewFile(const UIDRef& view, const IDFile& file, PMString& errorText, bool16 redraw,
+                           eProjectSections projectSections);
     // The sections in their fixed order: field definitions merged into the view's project,
     // then grouping, columns, current filter, status filters and sort through the view's
-    // adopting, the saved filters, text tags and pagination (saved at once). Raises TBError.
-    void _LoadView(ITBDSVUtils* viewUtils, ITBXMLParser* parser, const PMString& sourcePath, bool16 adoptByCommand);
+    // adopting, the saved filters, text tags and pagination (saved at once); the project's
+    // sections only as `projectSections` says, the question naming the file `fileName`.
+    // Raises TBError.
+    void _LoadView(ITBDSVUtils* viewUtils, ITBXMLParser* parser, const PMString& sourcePath, bool16 adoptByCommand,
+                   eProjectSections projectSections, const PMString& fileName);
     // The section read into the scratch view's I and handed to the view; nothing when the
     // document lacks it. `beforeAdopt` runs between the two.
     template <class I, class BeforeAdopt>

@@ -165,8 +165,14 @@ private:
     // CheckReplaceableStorage, then for a stored data source the question naming it; a
     // declined question answers kCancel with an empty error. Deletes nothing.
     ErrorCode ConfirmReplaceStorage(const PMString& projectName, bool16& replace, PMString& error) const;
-    // The loaded project of that name closed; one that a view shows is refused (0x53526).
+    // The loaded project of that name closed; one that a view shows is refused (0x53526), and
+    // so, before anything is closed, is a name that differs only in letter case from that of
+    // another data source, open or stored (0x53506, naming that one).
     ErrorCode CloseUnshownProject(const PMString& fullName, PMString& error) const;
+    // The name of an open or stored data source that differs from `fullName` in letter case
+    // only; empty when there is none.
+    PMString NameDifferingOnlyInCase(const PMString& fullName) const;
+    PMString StoredNameDifferingOnlyInCase(const PMString& fullName) const;
     // CloseUnshownProject, then ConfirmReplaceStorage: the name may be taken by a data source
     // that replaces the stored one once it stands. Deletes nothing.
     ErrorCode ConfirmProjectName(const PMString& fullName, PMString& error) const;

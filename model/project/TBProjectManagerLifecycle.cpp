@@ -16,6 +16,10 @@
 #include "TBID.h"
 #include "TBProject.h"
 #include "TBStagedDataSource.h"
+#include "TBUntranslatable.h"
+#include "base/FileUtils.h"
+#include "base/IDFile.h"
+#include "base/WideString.h"
 #include "commands/ErrorUtils.h"
 #include "commands/ICommand.h"
 #include "database/IDataBase.h"
@@ -24,9 +28,14 @@
 #include "objectmodel/Utils.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <string>
+#include <system_error>
 #include <vector>
 
 namespace {
+
+namespace fs = std::filesystem;
 
 TBProject* AsProject(const UIDRef& ref)
 {
@@ -157,8 +166,77 @@ UIDRef TBProjectManager::CreateProject(const PMString& providerName, const PMStr
     return project;
 }
 
+PMString TBProjectManager::NameDifferingOnlyInCase(const PMString& fullName) const
+{
+    IDataBase* db = GetDataBase();
+    for (UID uid : fProjects) {
+        InterfacePtr<ITBProject> project(db, uid, IID_ITBPROJECT);
+        if (!project) continue;
+        const PMString name = project->GetProjectName();
+        if (name.IsEqual(fullName, false) && name != fullName) return name;
+    }
+    return StoredNameDifferingOnlyInCase(fullName);
+}
+
+PMString TBProjectManager::StoredNameDifferingOnlyInCase(const PMString& fullName) const
+{
+    PMString base;
+    if (fullName.IsEmpty() || !GetBaseFolder(false, base)) return PMString();
+    IDFile root;
+    if (!FileUtils::PMStringToIDFile(base, root)) return PMString();
+
+    // The folders each level of the name may be stored in, the name spelt as each is.
+    struct Candidate {
+        fs::path fFolder;
+        std::u16string fName;
+    };
+    std::vector<Candidate> candidates{{root.GetPath(), std::u16string()}};
+    const auto descend = [&candidates](const PMString& level, const std::u16string& separator, bool viaSources) {
+        std::vector<Candidate> next;
+        for (const Candidate& at : candidates) {
+            const fs::path folder = viaSources ? at.fFolder / "Data" / "Data Sources" : at.fFolder;
+            std::error_code error;
+            for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+                std::error_code kind;
+                if (!it->is_directory(kind)) continue;
+                const PMString entry = Untranslatable(it->path().filename().string());
+                if (!entry.IsEqual(level, false)) continue;
+                const std::u16string prefix = at.fName.empty() ? std::u16string() : at.fName + separator;
+                next.push_back({it->path(), prefix + entry.Units()});
+            }
+        }
+        candidates = std::move(next);
+    };
+
+    PMString parent, child;
+    SplitName(fullName, parent, child);
+    const std::u16string& units = parent.Units();
+    for (size_t start = 0; start <= units.size() && !candidates.empty();) {
+        size_t end = units.find(u':', start);
+        if (end == std::u16string::npos) end = units.size();
+        if (end > start) descend(PMString(WideString(units.substr(start, end - start))), u":", false);
+        start = end + 1;
+    }
+    if (!child.IsEmpty() && !candidates.empty()) descend(child, u"/", true);
+
+    for (const Candidate& found : candidates) {
+        const PMString name(WideString(found.fName));
+        if (name == fullName || !name.IsEqual(fullName, false)) continue;
+        // Only a data source takes the name: a folder of the user's with a like name does not.
+        if (IsStoredProject(Untranslatable(name), kTrue, eDatasourceFile)) return Untranslatable(name);
+    }
+    return PMString();
+}
+
 ErrorCode TBProjectManager::CloseUnshownProject(const PMString& fullName, PMString& error) const
 {
+    // Every lookup finds a name in any case: a second spelling would take the first's place.
+    const PMString taken = NameDifferingOnlyInCase(fullName);
+    if (!taken.IsEmpty()) {
+        const TBError exists(kTBProjectExistsErr, taken);
+        error = exists.GetErrorText();
+        return kTBProjectExistsErr;
+    }
     InterfacePtr<ITBProject> open(QueryProjectByName(fullName, 0));
     if (!open) return kSuccess;
     if (IsShownByAView(open)) {

@@ -515,6 +515,9 @@ int32 TBProjectManager::ImportFromPackage(const IDFile& chosenFolder, PMString& 
             addMain(manifest.fMain.fFolder, manifest.fMain.fName);
             for (const ManifestEntry& linked : manifest.fLinked) {
                 PMString message;
+                // Found in any case, a second spelling would be offered as the data source it is not.
+                const PMString taken = NameDifferingOnlyInCase(linked.fName);
+                if (!taken.IsEmpty()) throw TBError(kTBProjectExistsErr, taken);
                 bool16 exists = kFalse;
                 const ErrorCode checked = CheckReplaceableStorage(linked.fName, exists, message);
                 if (checked != kSuccess) throw TBError(checked, message, kTrue);

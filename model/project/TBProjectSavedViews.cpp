@@ -1,7 +1,9 @@
 // View files: the sections of a data source view (and, when asked, the project's field
 // definitions, text tags and pagination options) as an XML document, and such a document
 // applied to a view again. The view sections are read into a scratch view that belongs to
-// no panel and handed to the view, which fits them to itself.
+// no panel and handed to the view, which fits them to itself. The project's sections change
+// the data source itself, custom fields and their contents included: only a view file the
+// user loads applies them, once the user agreed to the changes named.
 
 #include "TBProject.h"
 
@@ -22,6 +24,7 @@
 #include "TBError.h"
 #include "TBID.h"
 #include "TBRefCountedPtr.h"
+#include "TBStringUtils.h"
 #include "TBUntranslatable.h"
 #include "TBXMLFDEF.h"
 #include "TBXMLHelpers.h"
@@ -40,6 +43,7 @@
 
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 namespace {
 
@@ -75,6 +79,47 @@ PMString SavedFrom(ITBXMLParser* parser)
     } catch (...) {
         return PMString();
     }
+}
+
+// The translated text of `key`, "~1" to "~3" replaced.
+PMString TextOf(const char* key, const PMString& first = PMString(), const PMString& second = PMString(),
+                const PMString& third = PMString())
+{
+    PMString text(key);
+    text.Translate();
+    TBStringUtils::Replace(text, Untranslatable("~1"), first);
+    TBStringUtils::Replace(text, Untranslatable("~2"), second);
+    TBStringUtils::Replace(text, Untranslatable("~3"), third);
+    return Untranslatable(text);
+}
+
+// "A", "B": the names, each quoted.
+PMString QuotedList(const std::vector<PMString>& names)
+{
+    PMString list;
+    for (const PMString& name : names) {
+        if (!list.IsEmpty()) list.Append(", ");
+        list.Append("\"");
+        list.Append(name);
+        list.Append("\"");
+    }
+    return Untranslatable(list);
+}
+
+// One line of the question per kind of change the file would make.
+PMString DescribeProjectChanges(const TBXMLFDEF::Merge3Changes& fields, bool tags, bool pagination)
+{
+    PMString lines;
+    const auto line = [&lines](const PMString& text) {
+        lines.Append("\r");
+        lines.Append(text);
+    };
+    if (!fields.fRemoved.empty()) line(TextOf("0x53500kTBViewFileRemovesFieldsKey", QuotedList(fields.fRemoved)));
+    if (!fields.fAdded.empty()) line(TextOf("0x53500kTBViewFileAddsFieldsKey", QuotedList(fields.fAdded)));
+    if (!fields.fChanged.empty()) line(TextOf("0x53500kTBViewFileChangesFieldsKey", QuotedList(fields.fChanged)));
+    if (tags) line(TextOf("0x53500kTBViewFileReplacesTextTagsKey"));
+    if (pagination) line(TextOf("0x53500kTBViewFileReplacesPaginationKey"));
+    return Untranslatable(lines);
 }
 
 }  // namespace
@@ -151,6 +196,12 @@ ErrorCode TBProject::SaveView(const UIDRef& view, const IDFile& file, PMString& 
 
 ErrorCode TBProject::LoadView(const UIDRef& view, const IDFile& file, PMString& errorText, bool16 redraw)
 {
+    return LoadViewFile(view, file, errorText, redraw, kViewSectionsOnly);
+}
+
+ErrorCode TBProject::LoadViewFile(const UIDRef& view, const IDFile& file, PMString& errorText, bool16 redraw,
+                                  eProjectSections projectSections)
+{
     const PMString path = PathText(file);
     try {
         InterfacePtr<ITBDSVUtils> utils(view, IID_ITBDSVUTILS);
@@ -162,7 +213,7 @@ ErrorCode TBProject::LoadView(const UIDRef& view, const IDFile& file, PMString& 
         {
             // The view's options change as one step the user can undo.
             CmdUtils::SequenceContext sequence;
-            _LoadView(utils, parser, path, kTrue);
+            _LoadView(utils, parser, path, kTrue, projectSections, Untranslatable(file.GetPath().filename().string()));
             utils->FlushCache();
         }
         utils->StartupPanel(kTrue, redraw, kTrue);
@@ -176,7 +227,7 @@ ErrorCode TBProject::LoadView(const UIDRef& view, const IDFile& file, PMString& 
 ErrorCode TBProject::LoadBBView(ITBDSVUtils* viewUtils, ITBXMLParser* parser, PMString& errorText)
 {
     try {
-        _LoadView(viewUtils, parser, PMString(), kFalse);
+        _LoadView(viewUtils, parser, PMString(), kFalse, kViewSectionsOnly, PMString());
         return kSuccess;
     } catch (const TBError& failure) {
         errorText = failure.GetErrorText();
@@ -185,21 +236,48 @@ ErrorCode TBProject::LoadBBView(ITBDSVUtils* viewUtils, ITBXMLParser* parser, PM
 }
 
 void TBProject::_LoadView(ITBDSVUtils* viewUtils, ITBXMLParser* parser, const PMString& sourcePath,
-                          bool16 adoptByCommand)
+                          bool16 adoptByCommand, eProjectSections projectSections, const PMString& fileName)
 {
     if (!viewUtils || !parser) throw TBError(__FILE__, __LINE__);
-    if (CanReadTopLevelNode(parser, Untranslatable("fielddefinitions"))) {
+
+    // The project's sections are read and weighed before anything is applied: the user
+    // answers for all of them at once, and a "No" leaves the data source as it is.
+    InterfacePtr<ITBFieldDefinitionList> loaded;
+    TBXMLFDEF::Merge3Changes fieldChanges;
+    bool16 removeMissing = kFalse;
+    bool tags = false, pagination = false;
+    if (projectSections == kAskForProjectSections) {
         InterfacePtr<ITBProject> project(viewUtils->QueryProject());
-        InterfacePtr<ITBFieldDefinitionList> loaded(
-            static_cast<ITBFieldDefinitionList*>(CreateObject(kTBRecordListBoss, IID_ITBFIELDDEFINITIONLIST)));
-        if (!project || !loaded) throw TBError(__FILE__, __LINE__);
-        _ReadInterfaceFromXML<ITBFieldDefinitionList>(parser, loaded, "fielddefinitions", sourcePath);
-        // A file of another data source knows nothing of this one's custom fields: it may
-        // add and change fields, never remove them.
-        const PMString from = SavedFrom(parser);
-        const bool16 sameSource = from.IsEmpty() || from == project->GetProjectName() ? kTrue : kFalse;
-        int32 changes = 0;
-        TBXMLFDEF::Merge3(project, loaded, changes, sameSource);
+        if (!project) throw TBError(__FILE__, __LINE__);
+        if (CanReadTopLevelNode(parser, Untranslatable("fielddefinitions"))) {
+            loaded.reset(
+                static_cast<ITBFieldDefinitionList*>(CreateObject(kTBRecordListBoss, IID_ITBFIELDDEFINITIONLIST)));
+            if (!loaded) throw TBError(__FILE__, __LINE__);
+            _ReadInterfaceFromXML<ITBFieldDefinitionList>(parser, loaded, "fielddefinitions", sourcePath);
+            // A file of another data source knows nothing of this one's custom fields: it may
+            // add and change fields, never remove them.
+            const PMString from = SavedFrom(parser);
+            removeMissing = from.IsEmpty() || from == project->GetProjectName() ? kTrue : kFalse;
+            fieldChanges = TBXMLFDEF::PlanMerge3(project, loaded, removeMissing);
+        }
+        tags = CanReadTopLevelNode(parser, Untranslatable("texttags")) != kFalse;
+        pagination = CanReadTopLevelNode(parser, Untranslatable("pagination")) != kFalse;
+        if (!fieldChanges.IsEmpty() || tags || pagination) {
+            const PMString question =
+                TextOf("0x53500kTBConfirmViewFileProjectChangesKey", fileName, project->GetProjectName(),
+                       DescribeProjectChanges(fieldChanges, tags, pagination));
+            // "No", the default, applies the view alone.
+            const int16 answer =
+                CAlert::ModalAlert(question, PMString("Yes"), PMString("No"), PMString(), 2, CAlert::kQuestionIcon);
+            if (answer != 1) {
+                fieldChanges = TBXMLFDEF::Merge3Changes();
+                tags = pagination = false;
+            }
+        }
+        if (!fieldChanges.IsEmpty()) {
+            int32 changes = 0;
+            TBXMLFDEF::Merge3(project, loaded, changes, removeMissing);
+        }
     }
 
     InterfacePtr<IPMUnknown> scratch(static_cast<IPMUnknown*>(CreateObject(kTBDSVBoss, IID_ITBDSVUTILS)));
@@ -225,11 +303,11 @@ void TBProject::_LoadView(ITBDSVUtils* viewUtils, ITBXMLParser* parser, const PM
     }
 
     int32 parts = 0;
-    if (CanReadTopLevelNode(parser, Untranslatable("texttags"))) {
+    if (tags) {
         _ReadInterfaceFromXML<ITBTextTagCollection>(parser, this, "texttags", sourcePath);
         parts |= kTagsPart;
     }
-    if (CanReadTopLevelNode(parser, Untranslatable("pagination"))) {
+    if (pagination) {
         _ReadInterfaceFromXML<ITBPaginationOptions>(parser, this, "pagination", sourcePath);
         parts |= kPaginationPart;
     }

@@ -101,7 +101,9 @@ ErrorCode TBProject::LoadViewPreset(const PMString& name, const UIDRef& view, PM
         errorText = Untranslatable("No such preset.");
         return kTBFileNotFoundErr;
     }
-    return LoadView(view, IDFile(folder.GetPath() / fs::path(name.GetUTF8String())), errorText, redraw);
+    // A preset is a view file the user picks: it may change the data source, when the user agrees.
+    return LoadViewFile(view, IDFile(folder.GetPath() / fs::path(name.GetUTF8String())), errorText, redraw,
+                        kAskForProjectSections);
 }
 
 ErrorCode TBProject::GetListOfPresets(K2Vector<PMString>& names) const

@@ -26,8 +26,12 @@ void AddDSVLifecycleResources(PlugInResources& r)
                       "The data taken from the document could not be saved to the data source."},
                      {"0x53500kTBMultipleFiltersCreatedKey", " filters were made."},
                      {"0x53500kTBRemoveOneSelectionStringKey", "Remove the selected record from this panel?"},
-                     {"0x53500kTBRemoveMultipleSelectionStringKey",
-                      "Remove the ~1 selected records from this panel?"}});
+                     {"0x53500kTBRemoveMultipleSelectionStringKey", "Remove the ~1 selected records from this panel?"},
+                     {"0x53500kTBConfirmPasteKey",
+                      "The paste changes ~1 field(s) in ~2 record(s) and saves them at once: it cannot be undone. "
+                      "Paste?"},
+                     {"0x53500kTBPasteNotANumberKey",
+                      "The text \"~1\" pasted into the numeric field \"~2\" is not a number: nothing was pasted."}});
 }
 
 }  // namespace

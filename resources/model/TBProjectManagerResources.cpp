@@ -31,6 +31,16 @@ void AddProjectManagerResources(PlugInResources& r)
                      {"0x53500kTBMissingProjectString", "The data source \"^1\" is not in the workspace."}});
     // The step of checking a document against its data sources.
     AddTBStrings(r, {{"0x53500kTBUpdateTableMenuNameKey", "Check Document Against Data"}});
+    // The question before a view file the user loads changes its data source.
+    AddTBStrings(r,
+                 {{"0x53500kTBConfirmViewFileProjectChangesKey",
+                   "The view \"~1\" also changes the data source \"~2\":~3\rChange the data source too? "
+                   "No applies the view alone."},
+                  {"0x53500kTBViewFileRemovesFieldsKey", "Custom fields removed with their contents: ~1"},
+                  {"0x53500kTBViewFileAddsFieldsKey", "Custom fields added: ~1"},
+                  {"0x53500kTBViewFileChangesFieldsKey", "Fields whose settings change: ~1"},
+                  {"0x53500kTBViewFileReplacesTextTagsKey", "The text tags are replaced by the view's."},
+                  {"0x53500kTBViewFileReplacesPaginationKey", "The pagination options are replaced by the view's."}});
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Pasting the host clipboard into a panel's selected records: a copied table cell by cell
 // over the selected records and columns, copied text into every selected field, key fields
-// refused, and what was pasted saved at once. The single selected field of a combined row.
+// refused, numeric fields taking numbers only, and what is pasted saved at once once the user
+// agreed to the count of changes. The single selected field of a combined row.
 
 #include "DSVViewFixture.h"
 
@@ -19,6 +20,7 @@
 #include "text/ITextModel.h"
 
 #include <fstream>
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -31,11 +33,15 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(DSVViewFixture::SetUp());
         MakeView({{"Key"}, {"Name"}, {"Price"}}, {{"1", "Mug", "3"}, {"2", "Cup", "4"}, {"3", "Jug", "5"}});
+        KeyAndPositions();
+        HeadlessUser::Get().ClearRecord();
+    }
+    void KeyAndPositions()
+    {
         InterfacePtr<ITBFieldDefinitionList> definitions(fProject, IID_ITBFIELDDEFINITIONLIST);
         definitions->GetByIndex(0)->SetKeyField(kTrue);
         // Where each field stands in the records, as a data source's load numbers them.
         for (uint32 i = 0; i < 3; ++i) definitions->GetByIndex(i)->SetLogicalPosition(static_cast<int16>(i));
-        HeadlessUser::Get().ClearRecord();
     }
 
     InterfacePtr<ITBDSVUtils> Utils_() const { return InterfacePtr<ITBDSVUtils>(fView, IID_ITBDSVUTILS); }
@@ -102,6 +108,37 @@ protected:
     }
 
     static std::vector<UserEvent> Alerts() { return HeadlessUser::Get().GetRecord(UserEventKind::kAlert); }
+    static std::string Question(int fields, int records)
+    {
+        return "The paste changes " + std::to_string(fields) + " field(s) in " + std::to_string(records) +
+               " record(s) and saves them at once: it cannot be undone. Paste?";
+    }
+    // The texts of the alerts shown since the record was last cleared.
+    static std::vector<std::string> AlertTexts()
+    {
+        std::vector<std::string> texts;
+        for (const UserEvent& alert : Alerts()) texts.push_back(alert.fText.GetUTF8String());
+        return texts;
+    }
+    void CopyTable(const std::vector<std::vector<const char*>>& cells)
+    {
+        UIDRef table;
+        Story("", 0, cells, &table);
+        InterfacePtr<ITableModel> model(table, IID_ITABLEMODEL);
+        ASSERT_EQ(Clipboard()->CopyTable(table, model->GetTotalArea()), kSuccess);
+    }
+    // Every file of the sandbox with its bytes: what a save would have changed.
+    std::string StoredFiles() const
+    {
+        std::string all;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(fSandbox)) {
+            if (!entry.is_regular_file()) continue;
+            std::ifstream in(entry.path(), std::ios::binary);
+            all += entry.path().string() + "\n" +
+                   std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()) + "\n";
+        }
+        return all;
+    }
 
     std::vector<std::unique_ptr<DocumentBuilder>> fBuilders;
 };
@@ -140,7 +177,7 @@ TEST_F(DSVPasteTest, ACopiedTableFillsTheSelectedRecordsCellByCell)
         EXPECT_EQ(Paste(), 1u);
         EXPECT_EQ(Contents(), "1 Bowl 7.5 | 2 Pan 8 | 3 Jug 5");
     }
-    EXPECT_TRUE(Alerts().empty()) << "saved";
+    EXPECT_EQ(AlertTexts(), (std::vector<std::string>{Question(4, 2), Question(4, 2)})) << "asked, then saved";
 }
 
 // Copied text without a table goes into every selected field, U+FEFF taken out; a key field
@@ -160,15 +197,69 @@ TEST_F(DSVPasteTest, CopiedTextFillsEverySelectedFieldButKeys)
     InterfacePtr<ITBPreferences> preferences(QuerySessionPreferences<ITBPreferences>());
     preferences->SetProjectHome(FileUtils::SysFileToPMString(IDFile(fSandbox / "blocked")));
     Select({1}, {1});
+    HeadlessUser::Get().ClearRecord();
     EXPECT_EQ(Paste(), 1u);
-    ASSERT_EQ(Alerts().size(), 1u) << "the save that failed";
-    EXPECT_NE(Alerts()[0].fText.GetUTF8String().find("could not be written"), std::string::npos);
+    ASSERT_EQ(Alerts().size(), 2u) << "the question and the save that failed";
+    EXPECT_EQ(Alerts()[0].fText.GetUTF8String(), Question(1, 1));
+    EXPECT_NE(Alerts()[1].fText.GetUTF8String().find("could not be written"), std::string::npos);
 
     HeadlessUser::Get().ClearRecord();
     Select({0, 1}, {0});
     EXPECT_EQ(Paste(), 0u) << "only the key is selected";
     EXPECT_EQ(Contents(), "1 New New | 2 New 4 | 3 New New");
-    EXPECT_TRUE(Alerts().empty()) << "nothing to save";
+    EXPECT_TRUE(Alerts().empty()) << "nothing to ask or save";
+}
+
+// The paste asks first, counting only the fields it changes (not a key, not a field that
+// holds the pasted value already) and their records; "No" changes and saves nothing.
+TEST_F(DSVPasteTest, APasteAsksFirstNamingTheCountOfFieldsAndRecordsItChanges)
+{
+    CopyTable({{"Mug", "9"}, {"Pan", "4"}, {"Jug", "5"}});
+    Select({0, 1, 2}, {1, 2});
+    const std::string stored = StoredFiles();
+    HeadlessUser::Get().QueueAlertAnswer(2);
+    EXPECT_EQ(Paste(), 0u);
+    EXPECT_EQ(AlertTexts(), std::vector<std::string>{Question(2, 2)});
+    EXPECT_EQ(Contents(), "1 Mug 3 | 2 Cup 4 | 3 Jug 5");
+    EXPECT_EQ(StoredFiles(), stored) << "nothing saved";
+
+    HeadlessUser::Get().ClearRecord();
+    HeadlessUser::Get().QueueAlertAnswer(1);
+    EXPECT_EQ(Paste(), 1u);
+    EXPECT_EQ(AlertTexts(), std::vector<std::string>{Question(2, 2)});
+    EXPECT_EQ(Contents(), "1 Mug 9 | 2 Pan 4 | 3 Jug 5");
+
+    HeadlessUser::Get().ClearRecord();
+    EXPECT_EQ(Paste(), 0u) << "the same paste again changes nothing";
+    EXPECT_TRUE(Alerts().empty());
+}
+
+// A numeric field takes only what write-back takes: a pasted value that is no number stops
+// the whole paste, naming the text and the field, before anything is asked or changed.
+TEST_F(DSVPasteTest, APastedValueANumericFieldCannotTakeStopsThePasteWithNothingChanged)
+{
+    FillProject({{"Key"}, {"Name"}, {"Price", ITBFieldDefinition::kNumeric}},
+                {{"1", "Mug", "3"}, {"2", "Cup", "4"}, {"3", "Jug", "5"}});
+    KeyAndPositions();
+    Start();
+    const std::string stored = StoredFiles();
+    for (const char* bad : {"N/A", "1e3", "ten"}) {
+        SCOPED_TRACE(bad);
+        HeadlessUser::Get().ClearRecord();
+        CopyTable({{"Bowl", "7.5"}, {"Pan", bad}});
+        Select({0, 1}, {1, 2});
+        EXPECT_EQ(Paste(), 0u);
+        EXPECT_EQ(AlertTexts(), std::vector<std::string>{std::string("The text \"") + bad +
+                                                         "\" pasted into the numeric field \"Price\" is not a "
+                                                         "number: nothing was pasted."});
+        EXPECT_EQ(Contents(), "1 Mug 3 | 2 Cup 4 | 3 Jug 5");
+        EXPECT_EQ(StoredFiles(), stored);
+    }
+    HeadlessUser::Get().ClearRecord();
+    CopyTable({{"Bowl", "7.5"}, {"Pan", "-8"}});
+    EXPECT_EQ(Paste(), 1u);
+    EXPECT_EQ(AlertTexts(), std::vector<std::string>{Question(4, 2)});
+    EXPECT_EQ(Contents(), "1 Bowl 7.5 | 2 Pan -8 | 3 Jug 5");
 }
 
 // A combined row's field is held by the source record it came from: that record is the

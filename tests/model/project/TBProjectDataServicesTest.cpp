@@ -807,8 +807,8 @@ TEST_F(TBProjectSavedViewTest, AViewFileHoldsTheSectionsItsFlagsNameAfterTheDecl
     EXPECT_EQ(DescribeViews(fProject), before);
 }
 
-// A view file fits itself to the view it is loaded onto; one of another data source adds
-// and changes custom fields but removes none, one of this data source also removes them.
+// A view file fits itself to the view it is loaded onto; its field definitions are no part
+// of a view and leave the data source's as they are.
 TEST_F(TBProjectSavedViewTest, AViewFileIsFittedToTheViewAndUndoesAsOneStep)
 {
     ArrangeView(fView, "Stock", "Colour", 1);
@@ -846,7 +846,7 @@ TEST_F(TBProjectSavedViewTest, AViewFileIsFittedToTheViewAndUndoesAsOneStep)
     const std::string before = DescribeViews(fProject);
 
     ASSERT_EQ(fProject->LoadView(fView, IDFile(other), error, kFalse), kSuccess) << error.GetUTF8String();
-    EXPECT_TRUE(Definition("Label")) << "another data source's file removes no custom field";
+    EXPECT_TRUE(Definition("Label"));
     EXPECT_EQ(DescribeViews(fProject), "Main: SKU Colour Sizes [Stock] [Label] | Colour@1 down\n");
     InterfacePtr<ITBDSVFieldViewList> columns(fView, IID_ITBDSVFIELDVIEWLIST);
     EXPECT_EQ(columns->GetByName(PMString("SKU"))->GetWidth(), 2000);
@@ -867,11 +867,13 @@ TEST_F(TBProjectSavedViewTest, AViewFileIsFittedToTheViewAndUndoesAsOneStep)
     EXPECT_EQ(group->GetCriteriaList().Length(), 0);
 
     ASSERT_EQ(fProject->LoadView(fView, IDFile(own), error, kFalse), kSuccess) << error.GetUTF8String();
-    EXPECT_FALSE(Definition("Label")) << "this data source's own file says which custom fields it has";
+    EXPECT_TRUE(Definition("Label")) << "not even this data source's own file removes a custom field";
+    EXPECT_TRUE(HeadlessUser::Get().GetRecord(UserEventKind::kAlert).empty()) << "nothing to ask";
 }
 
-// Text tags and pagination travel as the project's: applied, they are saved at once. A
-// document parsed already is applied straight into the view.
+// Text tags and pagination travel as the project's: a preset the user agrees to applies
+// them, and they are saved at once; a view file does not. A document parsed already is
+// applied straight into the view.
 TEST_F(TBProjectSavedViewTest, AViewFilesProjectSectionsAreSavedAtOnceAndAParsedOneIsAppliedDirectly)
 {
     const fs::path file = fSandbox / "project.xml";
@@ -883,6 +885,11 @@ TEST_F(TBProjectSavedViewTest, AViewFilesProjectSectionsAreSavedAtOnceAndAParsed
     fs::remove(data / "Tags.xml");
     fs::remove(data / "Pagination.xml");
     ASSERT_EQ(fProject->LoadView(fView, IDFile(file), error, kFalse), kSuccess) << error.GetUTF8String();
+    EXPECT_FALSE(fs::exists(data / "Tags.xml"));
+    EXPECT_FALSE(fs::exists(data / "Pagination.xml"));
+    WriteBytes(fSandbox / "Workspace/Shop/Configurations/Tagged", xml);
+    HeadlessUser::Get().QueueAlertAnswer(1);
+    ASSERT_EQ(fProject->LoadViewPreset(PMString("Tagged"), fView, error, kFalse), kSuccess) << error.GetUTF8String();
     EXPECT_TRUE(fs::is_regular_file(data / "Tags.xml"));
     EXPECT_TRUE(fs::is_regular_file(data / "Pagination.xml"));
 
@@ -897,6 +904,99 @@ TEST_F(TBProjectSavedViewTest, AViewFilesProjectSectionsAreSavedAtOnceAndAParsed
     ASSERT_EQ(fProject->LoadBBView(utils, parser, error), kSuccess) << error.GetUTF8String();
     EXPECT_EQ(DescribeViews(fProject), arranged);
     EXPECT_EQ(CmdUtils::GetUndoStepCount(fView.GetDataBase()), steps) << "no command";
+}
+
+// A view file, a panel file and a package (on a page item, or put by a script) change the
+// view and never the data source: a custom field their definitions lack keeps its typed
+// contents, and nothing of the data source is written. A preset the user loads names every
+// change it would make to the data source and makes them only after a "Yes"; "No" (the
+// default) applies the view alone. A file of another data source removes no custom field.
+TEST_F(TBProjectSavedViewTest, OnlyAPresetTheUserAgreesToChangesTheDataSourcesDefinitions)
+{
+    ArrangeView(fView, "Stock", "Colour", 1);
+    const fs::path own = fSandbox / "own.xml";
+    PMString error;
+    ASSERT_EQ(fProject->SaveView(fView, IDFile(own), error, 0x3F | 0x40 | 0x100), kSuccess) << error.GetUTF8String();
+    std::string xml = ReadBytes(own);
+    const fs::path presets = fSandbox / "Workspace/Shop/Configurations";
+    WriteBytes(presets / "Own", xml);
+    const size_t name = xml.find("<datasource name = \"Shop\"/>");
+    ASSERT_NE(name, std::string::npos);
+    WriteBytes(presets / "Other", std::string(xml).replace(name, 28, "<datasource name = \"Elsewhere\"/>"));
+    const std::string arranged = DescribeViews(fProject);
+
+    // A custom field the files do not know, its contents typed by the user, then stored.
+    TBRefCountedPtr<ITBFieldDefinition> notes(Utils<ITBClassFactory>()->NewFieldDefinition(), kTrue);
+    notes->Clone(Definition("Colour"));
+    notes->SetName(PMString("Notes"));
+    notes->SetIsCustomField(kTrue);
+    ASSERT_EQ(fProject->AddCustomField(notes.get()), 0);
+    ASSERT_TRUE(fProject->UpdateFieldContent(Record("1"), Field("1", "Notes"), PMString("fragile")));
+    ASSERT_EQ(fProject->Save(TBProject::eAllParts, error, kTrue), 0) << error.GetUTF8String();
+    const fs::path data = fSandbox / "Workspace/Shop";
+    const std::string stored = Tree(data);
+    const auto kept = [&](const char* how) {
+        ASSERT_TRUE(Definition("Notes")) << how;
+        EXPECT_EQ(Field("1", "Notes")->GetContent().GetUTF8String(), "fragile") << how;
+        EXPECT_EQ(Tree(data), stored) << how << ": nothing of the data source written";
+    };
+    HeadlessUser::Get().ClearRecord();
+
+    ArrangeView(fView, "Colour", "SKU", 0);
+    ASSERT_EQ(fProject->LoadView(fView, IDFile(own), error, kFalse), kSuccess) << error.GetUTF8String();
+    kept("a view or panel file");
+    EXPECT_EQ(DescribeViews(fProject).substr(0, arranged.find('|')), arranged.substr(0, arranged.find('|')));
+
+    ArrangeView(fView, "Colour", "SKU", 0);
+    InterfacePtr<ITBXMLParser> parser(NewParser());
+    ASSERT_TRUE(parser->ParseFile(IDFile(own)));
+    InterfacePtr<ITBDSVUtils> utils(fView, IID_ITBDSVUTILS);
+    ASSERT_EQ(fProject->LoadBBView(utils, parser, error), kSuccess) << error.GetUTF8String();
+    kept("a package");
+    EXPECT_TRUE(HeadlessUser::Get().GetRecord(UserEventKind::kAlert).empty()) << "nothing asked";
+
+    const std::string question =
+        "The view \"Own\" also changes the data source \"Shop\":\rCustom fields removed with their contents: "
+        "\"Notes\"\rThe text tags are replaced by the view's.\rChange the data source too? No applies the view "
+        "alone.";
+    ArrangeView(fView, "Colour", "SKU", 0);
+    ASSERT_EQ(fProject->LoadViewPreset(PMString("Own"), fView, error, kFalse), kSuccess) << error.GetUTF8String();
+    kept("a preset declined by default");
+    auto alerts = HeadlessUser::Get().GetRecord(UserEventKind::kAlert);
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].fText.GetUTF8String(), question);
+    EXPECT_EQ(DescribeViews(fProject).substr(0, arranged.find('|')), arranged.substr(0, arranged.find('|')))
+        << "the view applied alone";
+
+    // Another data source's preset: its definitions remove nothing, so only the tags are named.
+    HeadlessUser::Get().ClearRecord();
+    HeadlessUser::Get().QueueAlertAnswer(2);
+    ASSERT_EQ(fProject->LoadViewPreset(PMString("Other"), fView, error, kFalse), kSuccess);
+    kept("another data source's preset declined");
+    alerts = HeadlessUser::Get().GetRecord(UserEventKind::kAlert);
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].fText.GetUTF8String().find("Notes"), std::string::npos) << alerts[0].fText.GetUTF8String();
+
+    HeadlessUser::Get().QueueAlertAnswer(1);
+    ASSERT_EQ(fProject->LoadViewPreset(PMString("Own"), fView, error, kFalse), kSuccess) << error.GetUTF8String();
+    EXPECT_FALSE(Definition("Notes")) << "removed once the user agreed";
+
+    // A preset of view sections only, or one whose definitions change nothing, asks nothing.
+    HeadlessUser::Get().ClearRecord();
+    ASSERT_EQ(fProject->SaveViewPreset(PMString("Plain"), fView, error, 0x3F | 0x40), kSuccess);
+    ASSERT_EQ(fProject->SaveViewPreset(PMString("View"), fView, error, 0x3F), kSuccess);
+    for (const char* preset : {"Plain", "View"})
+        ASSERT_EQ(fProject->LoadViewPreset(PMString(preset), fView, error, kFalse), kSuccess) << preset;
+    EXPECT_TRUE(HeadlessUser::Get().GetRecord(UserEventKind::kAlert).empty());
+
+    // A field whose settings the preset would change is named.
+    Definition("Colour")->SetStripWhiteSpace(!Definition("Colour")->GetStripWhiteSpace());
+    HeadlessUser::Get().QueueAlertAnswer(2);
+    ASSERT_EQ(fProject->LoadViewPreset(PMString("Plain"), fView, error, kFalse), kSuccess);
+    alerts = HeadlessUser::Get().GetRecord(UserEventKind::kAlert);
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_NE(alerts[0].fText.GetUTF8String().find("\rFields whose settings change: \"Colour\"\r"), std::string::npos)
+        << alerts[0].fText.GetUTF8String();
 }
 
 TEST_F(TBProjectSavedViewTest, PresetsAreSavedListedLoadedAndNeverNamedOutsideTheirFolder)

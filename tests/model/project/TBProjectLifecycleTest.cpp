@@ -167,6 +167,48 @@ TEST_F(TBProjectLifecycleTest, FailuresUndoWhatTheyStartedAndNamesAreChecked)
     EXPECT_TRUE(fs::exists(Folder("Copy")));
 }
 
+// Every lookup finds a data source by its name in any case, so a name that differs from an
+// open or stored data source's in letter case only is refused, naming that one, before the
+// other is closed or anything is written. A like-named folder that is no data source does
+// not take the name.
+TEST_F(TBProjectLifecycleTest, ANameDifferingOnlyInLetterCaseFromAnotherDataSourceIsRefused)
+{
+    UIDRef shop = NewProject();
+    ASSERT_EQ(SaveAs(shop, "Shop").first, kSuccess);
+    WriteBytes(Folder("Notes/todo.txt"), "mine");
+    const std::string before = Tree(Workspace());
+    HeadlessUser::Get().ClearRecord();
+
+    UIDRef second = NewProject();
+    for (const char* name : {"shop", "SHOP"}) {
+        EXPECT_EQ(SaveAs(second, name),
+                  std::make_pair(kTBProjectExistsErr, std::string("A data source named \"Shop\" already exists.")))
+            << name;
+        EXPECT_EQ(Tree(Workspace()), before) << name;
+    }
+    EXPECT_EQ(fManager->CountProjects(), 2) << "the open one stays open";
+    InterfacePtr<ITBProject> found(fManager->QueryProjectByName(PMString("Shop"), 0));
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->GetProjectName().GetUTF8String(), "Shop");
+    EXPECT_EQ(::GetUIDRef(found), shop);
+    found.reset();
+
+    // Stored only: closed, it still holds the name in every case.
+    fManager->CloseProject(shop);
+    PMString error;
+    EXPECT_EQ(fManager->CanCreateProject(PMString("sHoP"), error), kTBProjectExistsErr);
+    EXPECT_EQ(error.GetUTF8String(), "A data source named \"Shop\" already exists.");
+    ASSERT_EQ(SaveAs(second, "Other").first, kSuccess);
+    InterfacePtr<ITBProject> other(second, IID_ITBPROJECT);
+    EXPECT_EQ(fManager->DoCommandSaveAs(other, PMString("shop"), error), kTBProjectExistsErr);
+    EXPECT_EQ(other->GetProjectName().GetUTF8String(), "Other");
+    EXPECT_FALSE(fs::exists(Folder("shop")) && !fs::equivalent(Folder("shop"), Folder("Shop")));
+    EXPECT_TRUE(HeadlessUser::Get().GetRecord(UserEventKind::kAlert).empty()) << "nothing was offered to replace";
+
+    EXPECT_EQ(fManager->DoCommandSaveAs(other, PMString("notes"), error), kSuccess) << error.GetUTF8String();
+    EXPECT_TRUE(fs::exists(Folder("Notes/todo.txt")));
+}
+
 // A data source the user agreed to replace stays as it was until its replacement stands: a
 // new data source whose first read fails, or a save-as that cannot make its folders, leaves
 // the stored one whole; one that succeeds takes its place and leaves no staging folder.

@@ -353,6 +353,39 @@ TEST_F(TBProjectPackagesTest, AnImportThatFailsKeepsTheDataSourcesItWouldHaveRep
     EXPECT_NE(alerts[1].fText.GetUTF8String().find("\"Other\""), std::string::npos) << alerts[1].fText.GetUTF8String();
 }
 
+// A packaged data source, or one it links, whose name differs only in letter case from a
+// stored one's is refused naming that one, before anything is installed.
+TEST_F(TBProjectPackagesTest, APackagedNameDifferingOnlyInLetterCaseFromAStoredOneIsRefused)
+{
+    ASSERT_NO_FATAL_FAILURE(PackageStoredShop(kFalse));
+    StoreProject("Other");
+    fManager->CloseAllOpenProjects();
+    fs::copy(Package() / "Workspace/Shop", Package() / "Workspace/other", fs::copy_options::recursive);
+    const std::string before = Tree(First());
+    const struct {
+        const char* fMain;
+        const char* fLinked;
+        const char* fTaken;
+    } cases[] = {{"SHOP", nullptr, "Shop"}, {"Shop", "other", "Other"}};
+    for (const auto& c : cases) {
+        std::string manifest =
+            std::string("<?xml version=\"1.0\"?><tabrova major=\"17\"><manifest><datasource name=\"") + c.fMain +
+            "\" packagepath=\":Workspace:Shop\"/>";
+        if (c.fLinked)
+            manifest += std::string("<linkeddatasources><datasource name=\"") + c.fLinked +
+                        "\" packagepath=\":Workspace:other\"/></linkeddatasources>";
+        WriteBytes(Package() / "manifest.xml", manifest + "</manifest></tabrova>");
+        // Replacing the stored "Shop" is agreed to; the linked name is refused after it.
+        if (c.fLinked) HeadlessUser::Get().QueueAlertAnswer(1);
+        std::string error;
+        EXPECT_EQ(Import(Package(), error), kTBProjectExistsErr) << c.fMain;
+        EXPECT_EQ(HeadlessUser::Get().CountPendingAnswers(), 0u) << c.fMain;
+        EXPECT_EQ(error, std::string("A data source named \"") + c.fTaken + "\" already exists.");
+        EXPECT_EQ(Tree(First()), before) << c.fMain;
+        EXPECT_EQ(fManager->CountProjects(), 0) << c.fMain;
+    }
+}
+
 TEST_F(TBProjectPackagesTest, InAMultiUserWorkspaceTheLocalFilesAreReplacedTogetherWithTheRest)
 {
     ASSERT_NO_FATAL_FAILURE(PackageStoredShop(kFalse));
