@@ -201,6 +201,9 @@ ErrorCode TBPIUpdateSuiteCSB::UpdatePanel(K2Vector<PMString>& fieldNames) const
     if (!target) return kFailure;
     const UIDList selected = target->GetItemList();
     std::vector<UIDRef> ruleSetStories;
+    // The other frames are still written back when a rule set cannot be placed again; the
+    // answer then says that its story was left as it was.
+    ErrorCode ruleSetResult = kSuccess;
     for (int32 i = 0; i < selected.Length(); ++i) {
         const UIDRef item = selected.GetRef(i);
         const UIDRef story = StoryFromSpline(item);
@@ -209,7 +212,8 @@ ErrorCode TBPIUpdateSuiteCSB::UpdatePanel(K2Vector<PMString>& fieldNames) const
             // Its rule set places the story's content: re-applied once, however many of its
             // frames are selected.
             if (std::find(ruleSetStories.begin(), ruleSetStories.end(), story) == ruleSetStories.end()) {
-                ruleSet->ReApplyRuleSet(nullptr, nullptr, nullptr);
+                const ErrorCode result = ruleSet->ReApplyRuleSet(nullptr, nullptr, nullptr);
+                if (result != kSuccess && ruleSetResult == kSuccess) ruleSetResult = result;
                 ruleSetStories.push_back(story);
             }
             continue;
@@ -218,7 +222,8 @@ ErrorCode TBPIUpdateSuiteCSB::UpdatePanel(K2Vector<PMString>& fieldNames) const
         TBScriptLabelPositionUpdate positions;
         positions.ProcessHierarchy(item);
     }
-    return ProcessStories(&processor);
+    const ErrorCode written = ProcessStories(&processor);
+    return written != kSuccess ? written : ruleSetResult;
 }
 
 ErrorCode TBPIUpdateSuiteCSB::DoVessamarkPriceUpdate() const

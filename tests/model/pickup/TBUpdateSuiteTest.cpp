@@ -359,7 +359,8 @@ TEST_F(TBUpdateSuiteTest, UpdatePanelWritesTheSelectedFramesTextBack)
     ASSERT_EQ(ruleSet->ProcessSetAppliedRuleSetCmd(WideString("Shelf")), kSuccess);
     ASSERT_TRUE(Utils<ISelectionUtils>()->SelectItems(UIDList(fFrames[1])));
     ASSERT_TRUE(Suite());
-    EXPECT_EQ(fSuite->UpdatePanel(every), kSuccess);
+    // A rule set that cannot be placed again leaves its story as it was, and says so.
+    EXPECT_EQ(fSuite->UpdatePanel(every), kTBRuleSetNotReappliedErr);
     EXPECT_EQ(Field("TB-200", "Name")->GetContent().GetUTF8String(), "Sofa");
 }
 
@@ -395,9 +396,10 @@ TEST_F(TBUpdateSuiteTest, TheTableSuiteWorksOnTheSelectedCellsOnly)
 
     InterfacePtr<ITBRuleSetFacade> ruleSet(fStories[1], IID_ITBRULESETFACADE);
     ASSERT_EQ(ruleSet->ProcessSetAppliedRuleSetCmd(WideString("Shelf")), kSuccess);
-    EXPECT_EQ(Update(kApplyFormattingRules, kTrue), kSuccess);
+    EXPECT_EQ(Update(kApplyFormattingRules, kTrue), kTBRuleSetNotReappliedErr);
     EXPECT_EQ(Shown(fStories[1]), placed);
     EXPECT_TRUE(Alerts().empty());
+    ErrorUtils::PMSetGlobalErrorCode(kSuccess);
     ASSERT_EQ(ruleSet->ProcessSetAppliedRuleSetCmd(WideString()), kSuccess);
 
     EXPECT_EQ(Update(kApplyFormattingRules, kTrue), kSuccess);
