@@ -61,14 +61,14 @@ PMString DecodeLoadedFile(const std::string& bytes)
             const uchar second = data[3 + 2 * i];
             units.push_back(static_cast<char16_t>(little ? (second << 8) | first : (first << 8) | second));
         }
-        return PMString(units.c_str());
+        return PMString(std::u16string_view(units));
     }
     if (bytes.empty()) return PMString();
     std::unique_ptr<PMString> text(TBStringUtils::ConvertUTF8ToPMString(data, bytes.size()));
     if (text) return *text;
     std::u16string units(bytes.size(), u'\0');
     for (size_t i = 0; i < bytes.size(); ++i) units[i] = static_cast<char16_t>(data[i]);
-    return PMString(units.c_str());
+    return PMString(std::u16string_view(units));
 }
 
 // A regular file that record data may name, open for reading.

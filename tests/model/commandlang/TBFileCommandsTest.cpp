@@ -71,6 +71,26 @@ TEST_F(FileCommandsTest, LoadFileDecodesTheFileBesideTheDataSource)
     for (const auto& c : cases) EXPECT_EQ(Run(c.fText), c.fExpected) << c.fText;
 }
 
+TEST_F(FileCommandsTest, LoadFileKeepsWhatFollowsAZeroCharacter)
+{
+    Write(fSources / "utf16le.txt", std::string("\xFF\xFE"
+                                                "A\0\0\0B\0",
+                                                8));
+    Write(fSources / "utf16be.txt", std::string("\xFE\xFF\0A\0\0\0B", 8));
+    Write(fSources / "latin.txt", std::string("\xE9\0z", 3));
+    Write(fSources / "utf8.txt", std::string("a\0b", 3));
+    const struct {
+        const char* fText;
+        std::string fExpected;
+    } cases[] = {
+        {"LOADFILE('utf16le.txt')", std::string("A\0B", 3)},
+        {"LOADFILE('utf16be.txt')", std::string("A\0B", 3)},
+        {"LOADFILE('latin.txt')", std::string("\xC3\xA9\0z", 4)},
+        {"LOADFILE('utf8.txt')", std::string("a\0b", 3)},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Run(c.fText), c.fExpected) << c.fText;
+}
+
 TEST_F(FileCommandsTest, LoadFileReadsNothingOutsideTheDataSourceNorAnythingButAFile)
 {
     Write(fSandbox / "Outside" / "secret.txt", "secret");
