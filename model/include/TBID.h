@@ -578,6 +578,7 @@ constexpr ErrorCode kTBCmdNotDuringStartupErr = 0x53583;        // ~1: a command
 constexpr ErrorCode kTBCmdDecimalPlacesErr = 0x1915A3;          // ~1: a number of decimal places past the most a command gives (number of our choosing)
 constexpr ErrorCode kTBCmdNotAvailableYetErr = 0x1915A2;        // ~1: a command whose handler is not part of this build (number of our choosing)
 constexpr ErrorCode kTBCmdTableTooLargeErr = 0x1915BA;          // ~1: the most rows, ~2: the most columns a table built by a command may take (number of our choosing)
+constexpr ErrorCode kTBCmdOutOfMemoryErr = 0x1915BB;            // ~1: the field whose commands ran out of memory (number of our choosing)
 constexpr ErrorCode kTBStyleNotFoundErr = 0x53591;             // a style name that matches no style of the document
 constexpr ErrorCode kTBXMLModuleNotAvailableErr = 0x53592;      // the XML services are missing
 constexpr ErrorCode kTBRelationalModuleNotAvailableErr = 0x53593;  // the relational module is not installed
