@@ -27,6 +27,7 @@
 #include <ctime>
 #include <functional>
 #include <mutex>
+#include <new>
 
 namespace {
 
@@ -631,10 +632,23 @@ void TBEmbeddedCommandParser::WriteErrorIntoField(ITBRecord* record, const PMStr
     field->SetCustomFieldContent(message);
 }
 
+TBError TBEmbeddedCommandParser::OutOfMemory() const
+{
+    return TBError(kTBCmdOutOfMemoryErr, fFieldName);
+}
+
 bool16 TBEmbeddedCommandParser::ParseAndExecuteRecordOnlyCommands(ITBProject* project, ITBRecord* record,
                                                                   const PMString& text, PMString& result,
                                                                   PMString* error)
 {
+    const auto fail = [&](const TBError& failure) {
+        if (error) {
+            *error = failure.GetErrorText();
+            return kFalse;
+        }
+        WriteErrorIntoField(record, failure.GetErrorText());
+        return kFalse;
+    };
     try {
         HoldProject(project);
         fRowIdentifier.clear();
@@ -646,17 +660,21 @@ bool16 TBEmbeddedCommandParser::ParseAndExecuteRecordOnlyCommands(ITBProject* pr
         result.SetTranslatable(kFalse);
         return kTrue;
     } catch (const TBError& failure) {
-        if (error) {
-            *error = failure.GetErrorText();
-            return kFalse;
-        }
-        WriteErrorIntoField(record, failure.GetErrorText());
-        return kFalse;
+        return fail(failure);
+    } catch (const std::bad_alloc&) {
+        // What the failed command held is given back by now: the error can be made and shown.
+        return fail(OutOfMemory());
     }
 }
 
 bool16 TBEmbeddedCommandParser::ParseAndExecuteProjectWideCommands(const PMString& text)
 {
+    const auto fail = [this](const TBError& failure) {
+        if (fDependencyCollection) return kFalse;
+        for (RecordIterator at = fRecordsBegin; at != fRecordsEnd; ++at)
+            if (*at) WriteErrorIntoField(*at, failure.GetErrorText());
+        return kFalse;
+    };
     try {
         TBCommandSequence sequence;
         Compile(text, sequence);
@@ -664,10 +682,11 @@ bool16 TBEmbeddedCommandParser::ParseAndExecuteProjectWideCommands(const PMStrin
         ProcessRecordCommandList(fRecordCommandMap);
         return kTrue;
     } catch (const TBError& failure) {
-        if (fDependencyCollection) return kFalse;
-        for (RecordIterator at = fRecordsBegin; at != fRecordsEnd; ++at)
-            if (*at) WriteErrorIntoField(*at, failure.GetErrorText());
-        return kFalse;
+        return fail(failure);
+    } catch (const std::bad_alloc&) {
+        // The records' compiled texts are given back first, so that the errors can be written.
+        fRecordCommandMap.clear();
+        return fail(OutOfMemory());
     }
 }
 

@@ -26,6 +26,7 @@ class IGraphicsPort;
 class ITBField;
 class ITBProject;
 class ITBRecord;
+class TBError;
 class TBOutsideDataState;
 namespace InDesign {
 class TextRange;
@@ -186,6 +187,8 @@ private:
     TBCommandSequence& SequenceOf(RecordCommands& entry);
     void ProcessRecordCommandList(RecordCommandMap& map);
     void WriteErrorIntoField(ITBRecord* record, const PMString& message);
+    // The error that stands for a command that asked for more memory than there is.
+    TBError OutOfMemory() const;
 
     InDesign::TextRange* fTextRange = nullptr;
     IGraphicsPort* fGraphicsPort = nullptr;

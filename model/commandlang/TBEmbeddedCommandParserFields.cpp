@@ -17,6 +17,7 @@
 #include "objectmodel/Utils.h"
 
 #include <memory>
+#include <new>
 
 namespace {
 
@@ -33,6 +34,8 @@ int32 TBEmbeddedCommandParser::FindFields(const PMString& text, StringList& name
         Compile(copy, sequence);
         FindFields(sequence, names);
     } catch (const TBError&) {
+        return 1;
+    } catch (const std::bad_alloc&) {
         return 1;
     }
     return 0;

@@ -61,14 +61,14 @@ PMString DecodeLoadedFile(const std::string& bytes)
             const uchar second = data[3 + 2 * i];
             units.push_back(static_cast<char16_t>(little ? (second << 8) | first : (first << 8) | second));
         }
-        return PMString(units.c_str());
+        return PMString(std::u16string_view(units));
     }
     if (bytes.empty()) return PMString();
     std::unique_ptr<PMString> text(TBStringUtils::ConvertUTF8ToPMString(data, bytes.size()));
     if (text) return *text;
     std::u16string units(bytes.size(), u'\0');
     for (size_t i = 0; i < bytes.size(); ++i) units[i] = static_cast<char16_t>(data[i]);
-    return PMString(units.c_str());
+    return PMString(std::u16string_view(units));
 }
 
 // A regular file that record data may name, open for reading.
@@ -154,7 +154,12 @@ void HandleLOADFILE(const TBCommandCall& call)
 void HandleFILESIZE(const TBCommandCall& call)
 {
     const IDFile file = FileFromCommandText(call.Param(0));
-    const int64 size = file.IsEmpty() ? -1 : AFile(file).GetSize();
+    int64 size = file.IsEmpty() ? -1 : AFile(file).GetSize();
+    // A file the data may not name is answered as one that is not there.
+    if (size >= 0 && !call.fParser.GetOutsideData().MayReadDataFile(file)) {
+        TBDataPathRule::LogRefusal("FILESIZE", call.Param(0));
+        size = -1;
+    }
     if (size < 0) {
         call.SetResult(Untranslatable("-1"));
         return;
@@ -175,6 +180,11 @@ void HandleDOESFILEEXIST(const TBCommandCall& call)
         IDFile file;
         if (utils) utils->PMStringToIDFile(path, file);
         if (file.IsEmpty() || !AFile(file).Exists()) {
+            call.SetResult(kTBFalse);
+            return;
+        }
+        if (!call.fParser.GetOutsideData().MayReadDataFile(file)) {
+            TBDataPathRule::LogRefusal("DOESFILEEXIST", path);
             call.SetResult(kTBFalse);
             return;
         }
@@ -235,9 +245,19 @@ void SearchFolder(const TBCommandCall& call, bool recursive)
         call.SetResult(PMString());
         return;
     }
-    const PMString folder = call.Param(0).IsEmpty() ? ImageFolderOfComputedField(call) : call.Param(0);
-    const TBOutsideDataState::FolderListing& listing =
-        call.fParser.GetOutsideData().GetFolderListing(folder, recursive);
+    // The computed field's image folder is the user's setting, so the data may list it too.
+    const PMString imageFolder = ImageFolderOfComputedField(call);
+    const PMString folder = call.Param(0).IsEmpty() ? imageFolder : call.Param(0);
+    TBOutsideDataState& state = call.fParser.GetOutsideData();
+    IDFile folderFile;
+    bool refused = false;
+    if (folder.IsEmpty() || !FileUtils::PMStringToIDFile(folder, folderFile) ||
+        !state.MayListDataFolder(folderFile, imageFolder, refused)) {
+        if (refused) TBDataPathRule::LogRefusal(recursive ? "FOLDERDEEPSEARCH" : "FOLDERSEARCH", folder);
+        call.SetResult(PMString());
+        return;
+    }
+    const TBOutsideDataState::FolderListing& listing = state.GetFolderListing(folder, recursive);
 
     PMString last = call.Param(call.Count() - 1);
     last.ToUpper();

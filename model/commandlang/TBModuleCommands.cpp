@@ -374,12 +374,16 @@ PMString TBModuleCommands::PrepareString(const PMString& text)
             case u'\\':
                 out += u"\\\\";
                 break;
+            // Written as an escape: the script text holds no character that could end it early.
+            case u'\0':
+                out += u"\\u0000";
+                break;
             default:
                 out.push_back(unit);
         }
     }
     out.push_back(u'"');
-    return Untranslatable(PMString(out.c_str()));
+    return Untranslatable(PMString(std::u16string_view(out)));
 }
 
 void TBModuleCommands::Register(TBCommandHandler* table)

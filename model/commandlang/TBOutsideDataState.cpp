@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <system_error>
 
 namespace {
 
@@ -44,6 +45,14 @@ int OpenRegularFile(int at, const char* name, const struct stat& judged, std::ui
     }
     if (descriptor >= 0) ::close(descriptor);
     return -1;
+}
+
+// Entries below the listed folder name their folders in the host's form, joined by ":";
+// listings leave hidden files out, so a component starting with "." is a hidden folder.
+bool IsInHiddenFolder(const PMString& entry)
+{
+    const std::u16string& units = entry.Units();
+    return (!units.empty() && units[0] == u'.') || units.find(u":.") != std::u16string::npos;
 }
 
 }  // namespace
@@ -149,6 +158,10 @@ const TBOutsideDataState::FolderListing& TBOutsideDataState::GetFolderListing(co
     if (files && !folder.IsEmpty() && FileUtils::PMStringToIDFile(folder, file) &&
         !files->GetFileList(file, listing.fEntries, recursive ? kTrue : kFalse))
         listing.fEntries.clear();
+    // A hidden folder is no place a search looks into, as a hidden file is no match.
+    if (recursive)
+        listing.fEntries.erase(std::remove_if(listing.fEntries.begin(), listing.fEntries.end(), IsInHiddenFolder),
+                               listing.fEntries.end());
     listing.fUpperNames.reserve(listing.fEntries.size());
     for (const PMString& entry : listing.fEntries) {
         // Entries of sub-folders hold "/" between their parts; the name is the last part.
@@ -213,6 +226,20 @@ bool TBOutsideDataState::MayReadDataFile(const IDFile& file)
                                                    GetDataSourceFolders());
     const DataFolder& folder = GetDataFolder(path.parent_path());
     return !folder.fReal.empty() && folder.fAllowed;
+}
+
+bool TBOutsideDataState::MayListDataFolder(const IDFile& folder, const PMString& alsoOwned, bool& refused)
+{
+    refused = false;
+    if (folder.IsEmpty()) return false;
+    const DataFolder& data = GetDataFolder(folder.GetPath());
+    std::error_code error;
+    if (data.fReal.empty() || !std::filesystem::is_directory(data.fReal, error)) return false;
+    if (data.fAllowed) return true;
+    const std::filesystem::path own = TBDataPathRule::RealFolder(alsoOwned);
+    if (!own.empty() && (data.fReal == own || TBDataPathRule::LiesInside(data.fReal, own))) return true;
+    refused = true;
+    return false;
 }
 
 int TBOutsideDataState::OpenDataFile(const IDFile& file, bool& refused, std::uintmax_t& size)

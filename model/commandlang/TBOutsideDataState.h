@@ -51,6 +51,10 @@ public:
     // size, else -1; `refused` tells a file that is there but that the rule keeps out.
     // Folders, FIFOs and devices are never opened. The caller closes the descriptor.
     int OpenDataFile(const IDFile& file, bool& refused, std::uintmax_t& size);
+    // Whether record data may have `folder` listed: it is, or lies inside, a folder the data
+    // source owns or the folder `alsoOwned` names (a setting, not data), or the setting lets
+    // data name any file. `refused` tells a folder that is there but that the rule keeps out.
+    bool MayListDataFolder(const IDFile& folder, const PMString& alsoOwned, bool& refused);
     // The folder of the data source's file, read from its provider once per parser; empty
     // without one.
     const std::filesystem::path& GetDataFileFolder();

@@ -2,21 +2,22 @@
 
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
 
 #include <exception>
 
-// Read by the library so that every way of storing the count (object streams,
-// linearisation, compressed cross-references, an empty user password) is understood.
+// Read by the library so that every way of storing the pages (object streams,
+// linearisation, compressed cross-references, an empty user password) is understood. The
+// pages are counted as the library walks the page tree: the tree's stated /Count is written
+// by whoever made the file and need not agree with the pages it holds.
 long long TBPDFPages::CountPages(const std::string& path)
 {
     try {
         QPDF pdf;
         pdf.setSuppressWarnings(true);
         pdf.processFile(path.c_str(), "");
-        QPDFObjectHandle pages = pdf.getRoot().getKey("/Pages");
-        QPDFObjectHandle count = pages.isDictionary() ? pages.getKey("/Count") : QPDFObjectHandle::newNull();
-        if (count.isInteger()) return count.getIntValue();
-        return -1;
+        if (!pdf.getRoot().getKey("/Pages").isDictionary()) return -1;
+        return static_cast<long long>(QPDFPageDocumentHelper(pdf).getAllPages().size());
     } catch (const std::exception&) {
         return -1;
     }

@@ -5,6 +5,6 @@
 #include <string>
 
 namespace TBPDFPages {
-// The page count of the file's page tree; -1 when the file cannot be read as a PDF.
+// The pages the file's page tree holds; -1 when the file cannot be read as a PDF.
 long long CountPages(const std::string& path);
 }  // namespace TBPDFPages

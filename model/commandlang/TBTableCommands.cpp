@@ -4,8 +4,10 @@
 
 #include "ITBField.h"
 #include "ITBFieldDefinition.h"
-#include "ITBTabularData.h"
+#include "ITBHTMLTable.h"
+#include "ITBPreferenceManager.h"
 #include "ITBTableUtils.h"
+#include "ITBTabularData.h"
 #include "ITBTextUtils.h"
 #include "ITBUtils.h"
 #include "TBError.h"
@@ -13,6 +15,7 @@
 #include "base/TableTypes.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
+#include "session/ISession.h"
 #include "tables/ITableModel.h"
 #include "text/ITextModel.h"
 #include "text/TextRange.h"
@@ -137,6 +140,20 @@ int32 TableCommandCount(const TBCommandCall& call, int32 index)
     return unreadable || value < 0 || value > 1000 ? 0 : value;
 }
 
+// A whole number of at least 1 from the scope "Tabrova", else `fallback`.
+int32 TableLimitSetting(const char* key, int32 fallback)
+{
+    InterfacePtr<ITBPreferenceManager> store(QuerySessionPreferences<ITBPreferenceManager>());
+    int32 value = 0;
+    if (!store || !store->GetKeyValueAsInt(TableCommandText(key), value, TableCommandText("Tabrova"))) return fallback;
+    return value >= 1 ? value : fallback;
+}
+
+[[noreturn]] void RefuseTableTooLarge(int32 rows, int32 columns)
+{
+    throw TBError(kTBCmdTableTooLargeErr, TBErrorNumberParameter(rows), TBErrorNumberParameter(columns));
+}
+
 void HandleFORMATASTABLE(const TBCommandCall& call)
 {
     call.SetResult(PMString());
@@ -144,12 +161,18 @@ void HandleFORMATASTABLE(const TBCommandCall& call)
     const int32 headerRows = call.Count() > 3 ? call.Param(3).GetAsNumber() : 0;
     const int32 outputColumns = TableCommandCount(call, 4);
     int32 fillIndex = TableCommandCount(call, 5);
+    // Every row is padded to the widest: the grid, not the text, is what the limits bound.
+    const int32 maxRows = TableLimitSetting("Maximum Table Rows", ITBHTMLTable::kDefaultMaxRows);
+    const int32 maxColumns = TableLimitSetting("Maximum Table Columns", ITBHTMLTable::kDefaultMaxColumns);
+    if (outputColumns > maxColumns) RefuseTableTooLarge(maxRows, maxColumns);
     using Cells = TBStringUtils::StringList;
     std::vector<Cells> rows;
     size_t width = 0;
     for (const PMString& line : TBStringUtils::GetItems(call.Param(0), call.Param(1))) {
+        if (rows.size() >= static_cast<size_t>(maxRows)) RefuseTableTooLarge(maxRows, maxColumns);
         rows.push_back(TBStringUtils::GetItems(line, call.Param(2)));
         width = std::max(width, rows.back().size());
+        if (width > static_cast<size_t>(maxColumns)) RefuseTableTooLarge(maxRows, maxColumns);
     }
     fillIndex = std::min<int32>(fillIndex, static_cast<int32>(width));
     const size_t insertAt = width - static_cast<size_t>(fillIndex);

@@ -312,6 +312,10 @@ int32 TBTablePopulationData::PrepareQuery(const PMString& query, PMString& prepa
         } else if (!value.IsEmpty() && !IsPlainNumber(value)) {
             error = WithName("The value of field '~1' is not a number and cannot stand unquoted in a query", name);
             return 1;
+        } else if (!value.IsEmpty() && (value[0] == u'-' || value[0] == u'+')) {
+            // Its sign could join one of the query: "0-{Min}" with -5 would read "0--5", and "--"
+            // starts a comment that takes the rest of the line.
+            value = Untranslatable("(") + value + Untranslatable(")");
         }
         prepared.Insert(value, open);
         scan = open + value.CharCount();

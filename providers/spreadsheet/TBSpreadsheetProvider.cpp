@@ -25,6 +25,38 @@ PMString ProviderText(const std::string& text)
     return PMString(text, PMString::kDontTranslateDuringCall);
 }
 
+bool IsHexDigit(char16_t unit)
+{
+    return (unit >= u'0' && unit <= u'9') || (unit >= u'a' && unit <= u'f') || (unit >= u'A' && unit <= u'F');
+}
+
+// A cell's text as the library takes it, a C string. U+0000 would end that string and the
+// sheet's XML cannot hold it, so it is written in the workbook's escape for characters XML
+// cannot hold, "_x0000_", as the library writes the other control characters; a text that
+// reads as such an escape gets its "_" escaped in turn, so that every text reads back as it was.
+std::string WorkbookCellText(const PMString& content)
+{
+    const std::u16string& units = content.Units();
+    std::u16string escaped;
+    escaped.reserve(units.size());
+    for (size_t i = 0; i < units.size(); ++i) {
+        const char16_t unit = units[i];
+        if (unit == u'\0') {
+            escaped += u"_x0000_";
+            continue;
+        }
+        const bool readsAsEscape = unit == u'_' && i + 6 < units.size() && (units[i + 1] == u'x') &&
+                                   IsHexDigit(units[i + 2]) && IsHexDigit(units[i + 3]) && IsHexDigit(units[i + 4]) &&
+                                   IsHexDigit(units[i + 5]) && units[i + 6] == u'_';
+        if (readsAsEscape) {
+            escaped += u"_x005F_";
+            continue;
+        }
+        escaped.push_back(unit);
+    }
+    return PMString(std::u16string_view(escaped)).GetUTF8String();
+}
+
 class TBSpreadsheetServiceProvider : public CServiceProvider {
 public:
     explicit TBSpreadsheetServiceProvider(IPMUnknown* boss) : CServiceProvider(boss) {}
@@ -77,7 +109,7 @@ public:
                 const ITBTabularData::ICell* cell = data->CanGetCell(r, c) ? data->GetCell(r, c) : nullptr;
                 if (!cell || cell->GetContent().IsEmpty()) continue;
                 written = worksheet_write_string(sheet, static_cast<lxw_row_t>(r), static_cast<lxw_col_t>(c),
-                                                 cell->GetContent().GetUTF8String().c_str(), nullptr) == LXW_NO_ERROR;
+                                                 WorkbookCellText(cell->GetContent()).c_str(), nullptr) == LXW_NO_ERROR;
             }
         if (workbook) written = workbook_close(workbook) == LXW_NO_ERROR && written;
         std::error_code failed;

@@ -29,6 +29,11 @@ void AddFieldCommandsResources(PlugInResources& r)
                         {"0x53500kTBCmdNotAvailableYetErrKey", "The command ~1 is not available yet."},
                         {"0x53500kTBCmdDecimalPlacesErrKey",
                          "\"~1\" decimal places are more than a number can be rounded to (at most 100)."},
+                        {"0x53500kTBCmdTableTooLargeErrKey",
+                         "The table would take more than ~1 rows or ~2 columns (the settings \"Maximum Table "
+                         "Rows\" and \"Maximum Table Columns\")."},
+                        {"0x53500kTBCmdOutOfMemoryErrKey",
+                         "There is not enough memory to run the commands of the field \"~1\"."},
                     });
     for (ErrorStringTable& table : r.fErrorStringTables) {
         if (table.fID != kTBErrorStringTableRsrcID) continue;
@@ -46,6 +51,8 @@ void AddFieldCommandsResources(PlugInResources& r)
         table.fEntries.push_back({kTBCmdNotDuringStartupErr, "0x53500kTBCmdNotDuringStartupErrKey"});
         table.fEntries.push_back({kTBCmdNotAvailableYetErr, "0x53500kTBCmdNotAvailableYetErrKey"});
         table.fEntries.push_back({kTBCmdDecimalPlacesErr, "0x53500kTBCmdDecimalPlacesErrKey"});
+        table.fEntries.push_back({kTBCmdTableTooLargeErr, "0x53500kTBCmdTableTooLargeErrKey"});
+        table.fEntries.push_back({kTBCmdOutOfMemoryErr, "0x53500kTBCmdOutOfMemoryErrKey"});
     }
 }
 

@@ -120,6 +120,22 @@ TEST_F(DocumentCommandsTest, PDFPageCountAgreesWithQpdf)
         EXPECT_EQ(Run("PDFPAGECOUNT('" + path + "')"), "0") << path;
 }
 
+TEST_F(DocumentCommandsTest, PDFPageCountCountsThePagesNotTheStatedCount)
+{
+    const fs::path folder = fProjectImages;
+    for (const char* stated : {"2147483647", "1", "-4", "(three)"}) {
+        std::string pdf =
+            "%PDF-1.4\n1 0 obj <</Type/Catalog/Pages 2 0 R>> endobj\n"
+            "2 0 obj <</Type/Pages/Kids[3 0 R 4 0 R 5 0 R]/Count " +
+            std::string(stated) + ">> endobj\n";
+        for (int page = 3; page <= 5; ++page)
+            pdf += std::to_string(page) + " 0 obj <</Type/Page/Parent 2 0 R/MediaBox[0 0 200 200]>> endobj\n";
+        pdf += "trailer <</Root 1 0 R/Size 6>>\n%%EOF\n";
+        WriteDocumentFile(folder / "stated.pdf", pdf);
+        EXPECT_EQ(Run("PDFPAGECOUNT('" + (folder / "stated.pdf").string() + "')"), "3") << stated;
+    }
+}
+
 TEST_F(DocumentCommandsTest, AScratchDocumentIsMadeOncePerParserAndClosedWithIt)
 {
     DocumentManager& documents = DocumentManager::Get();

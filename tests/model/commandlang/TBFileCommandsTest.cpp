@@ -71,6 +71,26 @@ TEST_F(FileCommandsTest, LoadFileDecodesTheFileBesideTheDataSource)
     for (const auto& c : cases) EXPECT_EQ(Run(c.fText), c.fExpected) << c.fText;
 }
 
+TEST_F(FileCommandsTest, LoadFileKeepsWhatFollowsAZeroCharacter)
+{
+    Write(fSources / "utf16le.txt", std::string("\xFF\xFE"
+                                                "A\0\0\0B\0",
+                                                8));
+    Write(fSources / "utf16be.txt", std::string("\xFE\xFF\0A\0\0\0B", 8));
+    Write(fSources / "latin.txt", std::string("\xE9\0z", 3));
+    Write(fSources / "utf8.txt", std::string("a\0b", 3));
+    const struct {
+        const char* fText;
+        std::string fExpected;
+    } cases[] = {
+        {"LOADFILE('utf16le.txt')", std::string("A\0B", 3)},
+        {"LOADFILE('utf16be.txt')", std::string("A\0B", 3)},
+        {"LOADFILE('latin.txt')", std::string("\xC3\xA9\0z", 4)},
+        {"LOADFILE('utf8.txt')", std::string("a\0b", 3)},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Run(c.fText), c.fExpected) << c.fText;
+}
+
 TEST_F(FileCommandsTest, LoadFileReadsNothingOutsideTheDataSourceNorAnythingButAFile)
 {
     Write(fSandbox / "Outside" / "secret.txt", "secret");
@@ -157,7 +177,10 @@ TEST_F(FileCommandsTest, SizesAndExistence)
 
 TEST_F(FileCommandsTest, FolderSearches)
 {
-    for (const char* name : {"a.txt", "Bolt.jpg", "cable.PNG", "sub/bag.tif", ".b-hidden"}) Write(fSources / name, "");
+    fs::create_directories(fSources / ".hidden" / "inner");
+    for (const char* name :
+         {"a.txt", "Bolt.jpg", "cable.PNG", "sub/bag.tif", ".b-hidden", ".hidden/bag.tif", ".hidden/inner/bag.png"})
+        Write(fSources / name, "");
     const std::string folder = "'" + fSources.string() + "'";
     const struct {
         std::string fText;
@@ -170,11 +193,58 @@ TEST_F(FileCommandsTest, FolderSearches)
         // Entries below the folder are named in the host's form.
         {"FOLDERDEEPSEARCH(" + folder + ",'bag')", "sub:bag.tif"},
         {"FOLDERDEEPSEARCH(" + folder + ",'^SUB')", ""},
+        // Nothing of a hidden folder is found, as no hidden file is.
+        {"FOLDERDEEPSEARCH(" + folder + ",'bag','TRUE')", "sub:bag.tif"},
         {"FOLDERSEARCH(" + folder + ",'')", ""},
         {"FOLDERSEARCH(" + folder + ",'TRUE')", ""},
         {"FOLDERSEARCH('" + (fSources / "nowhere").string() + "','b')", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(Run(c.fText), c.fExpected) << c.fText;
+}
+
+TEST_F(FileCommandsTest, FileAndFolderQuestionsAnswerNothingOutsideTheDataSource)
+{
+    Write(fSandbox / "Outside" / "secret.txt", "secret");
+    Write(fSources / "five.txt", "12345");
+    fs::create_symlink(fSandbox / "Outside" / "secret.txt", fSources / "link.txt");
+    fs::create_directory_symlink(fSandbox / "Outside", fSources / "linked");
+    const std::string outside = (fSandbox / "Outside" / "secret.txt").string();
+    const std::string climbing = fSources.string() + "/../Outside/secret.txt";
+    const std::string five = (fSources / "five.txt").string();
+    const std::string link = (fSources / "link.txt").string();
+    const struct {
+        std::string fText;
+        const char* fExpected;
+        const char* fWithTheSetting;
+    } cases[] = {
+        {"FILESIZE('" + five + "')", "5", "5"},
+        {"FILESIZE('" + outside + "')", "-1", "6"},
+        {"FILESIZE('" + climbing + "')", "-1", "6"},
+        {"FILESIZE('" + link + "')", "-1", "6"},
+        {"DOESFILEEXIST('" + five + "')", "TRUE", "TRUE"},
+        {"DOESFILEEXIST('" + outside + "')", "FALSE", "TRUE"},
+        {"DOESFILEEXIST('" + five + "','" + link + "')", "FALSE", "TRUE"},
+        {"FOLDERSEARCH('" + (fSandbox / "Outside").string() + "','SECRET')", "", "secret.txt"},
+        {"FOLDERSEARCH('" + (fSources / "linked").string() + "','SECRET')", "", "secret.txt"},
+        {"FOLDERSEARCH('" + fSources.string() + "/../Outside','SECRET')", "", "secret.txt"},
+        {"FOLDERDEEPSEARCH('" + fSandbox.string() + "','SECRET')", "", "Outside:secret.txt"},
+        {"FOLDERSEARCH('" + fSources.string() + "','FIVE')", "five.txt", "five.txt"},
+    };
+    Utils<ITBDebugUtils> log;
+    log->SetLogging(kTrue);
+    for (const auto& c : cases) EXPECT_EQ(Run(c.fText), c.fExpected) << c.fText;
+    log->SetLogging(kFalse);
+    std::ostringstream logged;
+    logged << std::ifstream(fSandbox / "Workspace Folder" / "Tabrova Zodi Log.txt").rdbuf();
+    for (const std::string& refusal :
+         {"FILESIZE: '" + outside + "' lies outside", "DOESFILEEXIST: '" + link + "' lies outside",
+          "FOLDERDEEPSEARCH: '" + fSandbox.string() + "' lies outside"})
+        EXPECT_NE(logged.str().find(refusal), std::string::npos) << refusal << "\n" << logged.str();
+
+    InterfacePtr<ITBPreferenceManager> settings(QuerySessionPreferences<ITBPreferenceManager>());
+    settings->SetKeyValue(PMString("AllowImagePathsOutsideImageFolders"), PMString("true"), PMString("Tabrova"),
+                          kFalse);
+    for (const auto& c : cases) EXPECT_EQ(Run(c.fText), c.fWithTheSetting) << c.fText;
 }
 
 TEST_F(FileCommandsTest, AnEmptyFolderIsTheImageFolderOfTheComputedField)
@@ -185,6 +255,13 @@ TEST_F(FileCommandsTest, AnEmptyFolderIsTheImageFolderOfTheComputedField)
     InterfacePtr<ITBFieldDefinitionList> definitions(fProject, IID_ITBFIELDDEFINITIONLIST);
     definitions->GetByName(PMString("Result"))->SetPictureOptions(options);
     EXPECT_EQ(Run("FOLDERSEARCH('','OLT')"), "Bolt.jpg");
+
+    // The image folder is the user's setting: it may lie outside the data source's folders.
+    Write(fSandbox / "Outside" / "Nut.jpg", "");
+    options.SetImagePath(PMString((fSandbox / "Outside").string()));
+    definitions->GetByName(PMString("Result"))->SetPictureOptions(options);
+    EXPECT_EQ(Run("FOLDERSEARCH('','UT')"), "Nut.jpg");
+    EXPECT_EQ(Run("FOLDERSEARCH('" + (fSandbox / "Outside").string() + "','UT')"), "Nut.jpg");
 }
 
 TEST_F(FileCommandsTest, AFolderIsListedOncePerParser)

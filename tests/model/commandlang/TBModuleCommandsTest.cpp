@@ -249,9 +249,11 @@ TEST(ScriptStringTest, QuotesEveryLineBreakAndSpecialCharacter)
         {u"a\"b", u"\"a\\\"b\""},
         {u"t\tc\rl\nu\u2028p\u2029", u"\"t\\tc\\rl\\ru\\rp\\r\""},
         {u"it's? \\", u"\"it\\'s\\? \\\\\""},
+        // U+0000 and what follows it stay inside the literal.
+        {std::u16string(u"a\0b\"", 4), u"\"a\\u0000b\\\"\""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(TBModuleCommands::PrepareString(PMString(c.fText.c_str())).Units(), c.fExpected);
+        EXPECT_EQ(TBModuleCommands::PrepareString(PMString(std::u16string_view(c.fText))).Units(), c.fExpected);
 }
 
 class ScriptCommandTest : public ModuleCommandsTest {
@@ -286,6 +288,14 @@ TEST_F(ScriptCommandTest, AThrowNamesTheMessageAndTheWholeScript)
         "error: Error: boom\r\nvar myRecord = {\"Name\":\"Bolt\",\"Note\":\"tab\\there\\r\\rline\\rpara\\r\\\"q\\\" "
         "\\'a\\' \\? back\\\\slash\"};\r#include \"boom.jsx\"";
     EXPECT_EQ(Run("CALLSCRIPT('boom.jsx')"), golden);
+}
+
+TEST_F(ScriptCommandTest, AFieldHoldingUPlus0000ReachesTheScriptWholeAndTheNextFieldStaysData)
+{
+    fProject = MakeProject("Zeroed", {"Name", "Note", "Code"}, {{"Bolt", std::string("x\0y", 3), "+(hit=1)+"}});
+    Write(FolderOf("Zeroed", ITBProjectManager::eScriptsFolder) / "fields.jsx",
+          "typeof hit + '|' + myRecord.Note.length + '|' + myRecord.Note.charCodeAt(1) + '|' + myRecord.Code;\n");
+    EXPECT_EQ(Run("CALLSCRIPT('fields.jsx')"), "undefined|3|0|+(hit=1)+");
 }
 
 TEST_F(ScriptCommandTest, NamesThatLeaveTheScriptsFolderAreRefusedUnrun)

@@ -4,6 +4,7 @@
 #include "../records/SizesTable.h"
 #include "CatalogueFixture.h"
 
+#include "ITBPreferenceManager.h"
 #include "ITBTabularData.h"
 #include "ITBUtils.h"
 #include "TBFieldDefinition.h"
@@ -92,6 +93,49 @@ TEST_F(TableCommandsTest, ListsAsHTMLRowsAndTheSizeOfHTMLTables)
         {"HTMLROWCOUNT('no table here')", "0"},
     };
     for (const CommandCase& c : cases) EXPECT_EQ(RunFor(0, c.fText), c.fExpected) << c.fText;
+}
+
+// Every row is padded to the widest, so a few bytes of data could ask for billions of cells:
+// the table a list becomes stays within the settings' rows and columns.
+TEST_F(TableCommandsTest, AListTableStaysWithinTheTableLimits)
+{
+    const auto repeated = [](const char* part, int count) {
+        std::string text;
+        for (int i = 0; i < count; ++i) text += part;
+        return text;
+    };
+    const auto table = [](const std::string& list, const std::string& more = "") {
+        return "FORMATASTABLE('" + list + "','\n','~'" + more + ")";
+    };
+    const std::string tooLarge =
+        "error: The table would take more than ~1 rows or ~2 columns (the settings "
+        "\"Maximum Table Rows\" and \"Maximum Table Columns\").";
+    // A wrong answer is a table of thousands of cells: its start says enough.
+    const auto run = [this](const std::string& text) { return RunFor(0, text.c_str()).substr(0, 400); };
+    const auto refusal = [&tooLarge](const char* rows, const char* columns) {
+        std::string message = tooLarge;
+        message.replace(message.find("~1"), 2, rows);
+        message.replace(message.find("~2"), 2, columns);
+        return message;
+    };
+    const std::string wide = repeated("a~", 255) + "a";  // 256 cells
+    const std::string widest = RunFor(0, table(wide + "\nb").c_str());
+    EXPECT_TRUE(widest ==
+                "<tr>" + repeated("<td>a</td>", 256) + "</tr><tr><td>b</td>" + repeated("<td></td>", 255) + "</tr>")
+        << "a table as wide as the limits: " << widest.substr(0, 400);
+    EXPECT_EQ(run(table(wide + "~a")), refusal("10000", "256"));
+    EXPECT_EQ(run(table("a", ",0,257")), refusal("10000", "256")) << "asked for by its parameter";
+    const std::string tallest = RunFor(0, table(repeated("a\n", 9999) + "a").c_str());
+    EXPECT_TRUE(tallest == repeated("<tr><td>a</td></tr>", 10000)) << "as tall: " << tallest.substr(0, 400);
+    EXPECT_EQ(run(table(repeated("a\n", 10000) + "a")), refusal("10000", "256"));
+
+    InterfacePtr<ITBPreferenceManager> settings(QuerySessionPreferences<ITBPreferenceManager>());
+    settings->SetKeyValue(PMString("Maximum Table Rows"), PMString("2"), PMString("Tabrova"), kFalse);
+    settings->SetKeyValue(PMString("Maximum Table Columns"), PMString("3"), PMString("Tabrova"), kFalse);
+    EXPECT_EQ(RunFor(0, table("a~b~c\nd").c_str()),
+              "<tr><td>a</td><td>b</td><td>c</td></tr><tr><td>d</td><td></td><td></td></tr>");
+    EXPECT_EQ(run(table("a\nb\nc")), refusal("2", "3"));
+    EXPECT_EQ(run(table("a~b~c~d")), refusal("2", "3"));
 }
 
 // A 3 x 3 table in a story; the field stands in the middle cell.

@@ -235,6 +235,24 @@ TEST_F(TBHTMLTableSortTest, WorkbooksHoldTheSameValues)
     EXPECT_FALSE(error.IsEmpty());
 }
 
+// A cell goes into the workbook whole: U+0000, which the sheet's XML cannot hold, in the
+// workbook's own escape, and a text that reads as that escape with its "_" escaped.
+TEST_F(TBHTMLTableSortTest, WorkbookCellsKeepWhatFollowsAZeroCharacter)
+{
+    auto table = Table({{"zero", "escape"}});
+    table->GetCell(0, 0).fText.Units() = std::u16string(u"x\0y", 3);
+    table->GetCell(1, 0).fText.Units() = u"_x0041_ and _x00e9";
+    const fs::path file = fSandbox / "t.xlsx";
+    PMString error;
+    ASSERT_TRUE(table->ExportToExcel(Text(file.string()), error)) << error.GetUTF8String();
+    const std::string strings = CommandOutput(
+        "/usr/bin/python3 -c \"import zipfile,sys; "
+        "print(zipfile.ZipFile(sys.argv[1]).read('xl/sharedStrings.xml').decode())\" " +
+        file.string());
+    EXPECT_NE(strings.find("<t>x_x0000_y</t>"), std::string::npos) << strings;
+    EXPECT_NE(strings.find("<t>_x005F_x0041_ and _x00e9</t>"), std::string::npos) << strings;
+}
+
 class TBHTMLTableWithoutProviderTest : public TBHTMLTableSortTest {
 protected:
     TBHTMLTableWithoutProviderTest() { fWithProvider = false; }

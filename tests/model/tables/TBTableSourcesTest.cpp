@@ -152,8 +152,15 @@ protected:
 
 TEST_F(TBTableSourcesTest, PlaceholdersTakeFieldContentSafely)
 {
-    auto product = Product({{"Name", "Bolt"}, {"Quoted", "'x'"}, {"One", "'"}, {"Brace", "{Name}"},
-                            {"Owner", "O'Brien"}, {"Qty", "4"}, {"Attack", "1 OR 1=1"}});
+    auto product = Product({{"Name", "Bolt"},
+                            {"Quoted", "'x'"},
+                            {"One", "'"},
+                            {"Brace", "{Name}"},
+                            {"Owner", "O'Brien"},
+                            {"Qty", "4"},
+                            {"Attack", "1 OR 1=1"},
+                            {"Min", "-5"},
+                            {"Plus", "+2.5"}});
     const struct {
         const char* fQuery;
         int32 fCode;
@@ -166,6 +173,10 @@ TEST_F(TBTableSourcesTest, PlaceholdersTakeFieldContentSafely)
         {"WHERE n = '{Brace}' AND m = '{Name}'", 0, "WHERE n = '{Name}' AND m = 'Bolt'"},
         {"WHERE o = '{Owner}'", 0, "WHERE o = 'O''Brien'"},
         {"WHERE q = {Qty}", 0, "WHERE q = 4"},
+        // A signed number cannot join a sign of the query into a comment ("--").
+        {"WHERE q > 0-{Min} AND o = 'Smith'", 0, "WHERE q > 0-(-5) AND o = 'Smith'"},
+        {"WHERE q > {Min}", 0, "WHERE q > (-5)"},
+        {"WHERE q = 1-{Plus}", 0, "WHERE q = 1-(+2.5)"},
         {"WHERE q = {Attack}", 1, "The value of field 'Attack' is not a number and cannot stand unquoted in a query"},
         {"WHERE n = '{Name'", 1, "Illegal tokenized string"},
         {"WHERE n = '{}'", 1, "Illegal tokenized string"},
@@ -182,6 +193,19 @@ TEST_F(TBTableSourcesTest, PlaceholdersTakeFieldContentSafely)
     PMString error;
     EXPECT_EQ(TBTablePopulationData::PrepareQuery(Text("n = '{Name}'"), prepared, nullptr, error), 0);
     EXPECT_EQ(Str(prepared), "n = ''") << "without a wrapper the value is empty";
+}
+
+// A negative number after a minus of the query keeps the conditions that follow it.
+TEST_F(TBTableSourcesTest, ANegativeNumberKeepsTheRestOfTheQuery)
+{
+    auto product = Product({{"Min", "-5"}});
+    Settings().fSourceType = 2;
+    Settings().fQuery = Text("SELECT Name FROM parts WHERE Qty > 0-{Min} AND Owner = 'Smith' ORDER BY Name");
+    PMString html;
+    PMString error;
+    ASSERT_EQ(fData->GetSourceXML(product.get(), html, error), 0) << Str(error);
+    EXPECT_NE(Str(html).find("<td>Nut</td>"), std::string::npos) << Str(html);
+    for (const char* other : {"Bolt", "Rivet"}) EXPECT_EQ(Str(html).find(other), std::string::npos) << Str(html);
 }
 
 // The relational module gets the prepared query: an apostrophe of the data finds its row,
