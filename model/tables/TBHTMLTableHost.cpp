@@ -543,8 +543,9 @@ ITBRecord* TBHTMLTable::QueryRecordForRow(int32 row, int32 column)
 void TBHTMLTable::ApplyCellFormattingOptions(ITBProject* project, ITBRecord* record, ITBFieldDefinition*,
                                              ITableModel* table, const GridAddress& address, Cell& cell, int32 row)
 {
+    // The cell's text is data (record content, a source's output): it is placed as it reads.
+    // Commands come only from the host cell's own label, which the template's author wrote.
     PMString& text = cell.fText;
-    if (TBEmbeddedCommandParser::ContainsEmbeddedFunctions(text)) RunCommands(project, record, PMString(text), text);
     const PMString label = TBTableUtils::GetCellScriptLabel(table, address);
     if (label.IsEmpty()) return;
     InterfacePtr<ITBTablePopulationData> data(
