@@ -42,8 +42,8 @@ constexpr int32 kMostXMLBytes = 64 * 1024 * 1024;
 
 TBXMLModuleLimits& Limits()
 {
-    // A document held in memory takes some four times its text: a run may hold that much of
-    // an output as long as the inputs, and the output's text is checked against them after.
+    // A document held in memory takes several times its text, so a run may hold four times
+    // what an input may be; the output's text is held to the inputs' cap once it is written.
     static TBXMLModuleLimits limits{4 * static_cast<size_t>(kMostXMLBytes), 10'000'000, 100'000'000};
     return limits;
 }
