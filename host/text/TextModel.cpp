@@ -8,6 +8,9 @@
 #include "ItemStrand.h"
 #include "layout/IFrameList.h"
 #include "layout/LayoutIDs.h"
+#include "tables/ITableCellContent.h"
+#include "tables/ITableFrame.h"
+#include "tables/ITableModel.h"
 #include "text/ConditionIDs.h"
 #include "text/StoryEditListeners.h"
 #include "text/TextScrap.h"
@@ -269,6 +272,33 @@ textchar TextModel::GetChar(int32 at) const
 
 namespace {
 
+// The table the frame at a table anchor holds; invalid when it holds none (any more).
+UID AnchoredTable(IDataBase* db, UID frame)
+{
+    InterfacePtr<ITableFrame> anchor(db, frame, IID_ITABLEFRAME);
+    const UID table = anchor ? anchor->GetTableUID() : kInvalidUID;
+    return table.IsValid() && db->IsValidUID(table) ? table : kInvalidUID;
+}
+
+// The table, its cells' threads of `story` and what its graphic cells hold, as the delete-table
+// command takes them (journaled).
+void DeleteTable(TextModel& story, UID table)
+{
+    IDataBase* db = ::GetDataBase(&story);
+    InterfacePtr<ITableModel> model(db, table, IID_ITABLEMODEL);
+    if (!model) return;
+    K2Vector<GridID> cells;
+    for (const GridAddress& cell : model->GetCellsInArea(model->GetTotalArea())) {
+        cells.push_back(model->GetGridID(cell));
+        story.RemoveOwnedThread(table, cells.back());
+    }
+    InterfacePtr<ITableCellContent> content(model, IID_ITABLECELLCONTENT);
+    if (content) content->CellsDeleted(cells);
+    content.reset();
+    model.reset();
+    db->DeleteUID(table);
+}
+
 // A list whose attribute objects belong to it alone.
 AttributeBossList OwnCopy(const AttributeBossList* list)
 {
@@ -344,14 +374,20 @@ bool TextModel::Delete(int32 at, int32 length)
     if (thread < 0 || length < 0) return false;
     if (at + length > start + fThreads[static_cast<size_t>(thread)].fSpan - 1) return false;
     if (length == 0) return true;
-    // Hidden text and footnotes held in the range go with their anchors: their threads would
-    // be left behind.
+    // Hidden text, footnotes and tables held in the range go with their anchors: their
+    // threads would be left behind. A table is known by its anchor's frame, which the strand
+    // deletes with the text.
     std::vector<UID> hiddenThreads;
+    std::vector<UID> tables;
     if (ItemStrand* owned = ItemStrand::Of(this)) {
         OwnedItemDataList items;
         owned->CollectOwnedItems(at, length, &items);
-        for (const OwnedItemData& item : items)
+        for (const OwnedItemData& item : items) {
             if (item.fClassID == kHiddenTextBoss || item.fClassID == kFootnoteBoss) hiddenThreads.push_back(item.fUID);
+            if (item.fClassID == kTableFrameBoss)
+                if (const UID table = AnchoredTable(::GetDataBase(this), item.fUID); table.IsValid())
+                    tables.push_back(table);
+        }
     }
     AttributeStrand* strand = GetCharStrand();
     AttributeStrand* paragraphs = GetParaStrand();
@@ -368,6 +404,7 @@ bool TextModel::Delete(int32 at, int32 length)
     HyperlinkEdits::Deleted(*this, at, length);
     XMLElementEdits::Deleted(*this, at, length);
     for (UID item : hiddenThreads) RemoveOwnedThread(item, 0);
+    for (UID table : tables) DeleteTable(*this, table);
     return true;
 }
 

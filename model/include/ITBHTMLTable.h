@@ -97,8 +97,8 @@ public:
     // Row `row` as a record of fields named by the header rows ("Col n" where they are empty),
     // plus "CELLCONTENT" for `column` (-1: none) and "ROWINDEX"; one reference for the caller.
     virtual ITBRecord* QueryRecordForRow(int32 row, int32 column) = 0;
-    // Field commands in the cell's text and the cleansing, format and cell style command of the
-    // host cell's script label, applied to `cell`.
+    // The cleansing, format and cell style command of the host cell's script label, applied to
+    // `cell`. The cell's own text is data and runs as no command.
     virtual void ApplyCellFormattingOptions(ITBProject* project, ITBRecord* record, ITBFieldDefinition* definition,
                                             ITableModel* table, const GridAddress& address, Cell& cell, int32 row) = 0;
 

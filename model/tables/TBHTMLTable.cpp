@@ -228,6 +228,7 @@ void TBHTMLTable::CloseCell(int32 column, int32 row, int32 colSpan, int32 rowSpa
         colSpan = std::min(colSpan, fMaxColumns - column);
         rowSpan = std::min(rowSpan, fMaxRows - row);
     }
+    if (colSpan > 1 || rowSpan > 1) FitSpanToBudget(column, row, colSpan, rowSpan);
     for (int32 j = 0; j < rowSpan; ++j) {
         TBHTMLTableRow* cells = GetRow(row + j);
         for (int32 i = 0; i < colSpan; ++i) {
@@ -245,9 +246,33 @@ void TBHTMLTable::CloseCell(int32 column, int32 row, int32 colSpan, int32 rowSpa
     }
 }
 
+void TBHTMLTable::FitSpanToBudget(int32 column, int32 row, int32& colSpan, int32& rowSpan)
+{
+    const auto made = [&](int32 at, int32 span) {
+        const int32 have = at < GetRowCount() ? GetRow(at)->GetCellCount() : 0;
+        return std::max(column + span - have, 0);
+    };
+    int32 rows = 0;
+    for (; rows < rowSpan; ++rows) {
+        const int32 cells = made(row + rows, colSpan);
+        if (cells > fSpannedCellsLeft) break;
+        fSpannedCellsLeft -= cells;
+    }
+    if (rows == rowSpan) return;
+    fCut = true;
+    if (rows == 0) {
+        // Not even the span's own row: it narrows to what is left of the budget.
+        colSpan = std::max(colSpan - (made(row, colSpan) - fSpannedCellsLeft), 1);
+        fSpannedCellsLeft -= made(row, colSpan);
+        rows = 1;
+    }
+    rowSpan = rows;
+}
+
 int32 TBHTMLTable::PopTable(const PMString& markup, bool16 skipOuter)
 {
     fCut = false;
+    fSpannedCellsLeft = kMostSpannedCells;
     K2Vector<PMString> tokens;
     HTMLTokenizer(markup, tokens);
     GetRow(GetRowCount());

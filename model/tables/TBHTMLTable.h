@@ -106,6 +106,12 @@ public:
     // deletion, index, vertical alignment and rotation.
     static void ExtractCell(const PMString& attributes, Cell& cell);
 
+    // The most cells the spans of one PopTable make: the cells they cover and the free ones
+    // that rows below need before them. Markup comes from data, and a span of a few bytes
+    // would otherwise make its whole grid of cells; a span past what is left ends at the
+    // rows it can still make, and WasCut answers true.
+    static constexpr int32 kMostSpannedCells = 1 << 17;
+
     // The first column at or after `column` whose cell in `row` is still free.
     int32 GetNextFreeCell(int32 column, int32 row);
     void InsertColumn(int32 index);
@@ -123,6 +129,8 @@ private:
     void RemoveEmptyColumns(bool flaggedOnly);
     // Rows [first, end) by the script function gSortFunctionName.
     void SortRowsByScript(int32 first, int32 end, const K2Vector<int32>& columns);
+    // Narrows a span (rows first) to the cells the budget has left, taking them from it.
+    void FitSpanToBudget(int32 column, int32 row, int32& colSpan, int32& rowSpan);
     // Writes the open cell and the cells its spans cover.
     void CloseCell(int32 column, int32 row, int32 colSpan, int32 rowSpan, const PMString& text, bool header,
                    bool footer);
@@ -136,6 +144,7 @@ private:
     IPMUnknown* fLinkedObject = nullptr;
     int32 fMaxRows = kDefaultMaxRows;
     int32 fMaxColumns = kDefaultMaxColumns;
+    int32 fSpannedCellsLeft = kMostSpannedCells;
     bool fCut = false;
     ILanguage* fSortLanguage = nullptr;  // counted
     PMString fSortType;

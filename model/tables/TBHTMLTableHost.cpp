@@ -426,7 +426,18 @@ int32 TBHTMLTable::MarryHTMLColumnsWithTableColumns(ITableModel* table, int16 fi
     const int32 hostColumns = Columns(table);
     SquareUp();
     while (GetColCount() < hostColumns) AppendColumn();
-    while (GetColCount() > hostColumns && GetColCount() > 0) RemoveColumn(GetColCount() - 1);
+    // Cutting the last cell of each row is not enough: a merged cell left last keeps the
+    // columns it spans, so spans end at the host's last column too.
+    if (GetColCount() > hostColumns) {
+        for (int32 row = 0; row < GetRowCount(); ++row) {
+            auto& cells = GetRow(row)->fCells;
+            if (static_cast<int32>(cells.size()) > hostColumns) cells.erase(cells.begin() + hostColumns, cells.end());
+            for (int32 column = 0; column < static_cast<int32>(cells.size()); ++column) {
+                Cell& cell = cells[static_cast<size_t>(column)];
+                cell.fColSpan = std::min(cell.fColSpan, hostColumns - column);
+            }
+        }
+    }
     int32 next = 100;
     const int32 columns = GetColCount();
     for (int32 column = 0; column < columns; ++column) {
@@ -543,8 +554,9 @@ ITBRecord* TBHTMLTable::QueryRecordForRow(int32 row, int32 column)
 void TBHTMLTable::ApplyCellFormattingOptions(ITBProject* project, ITBRecord* record, ITBFieldDefinition*,
                                              ITableModel* table, const GridAddress& address, Cell& cell, int32 row)
 {
+    // The cell's text is data (record content, a source's output): it is placed as it reads.
+    // Commands come only from the host cell's own label, which the template's author wrote.
     PMString& text = cell.fText;
-    if (TBEmbeddedCommandParser::ContainsEmbeddedFunctions(text)) RunCommands(project, record, PMString(text), text);
     const PMString label = TBTableUtils::GetCellScriptLabel(table, address);
     if (label.IsEmpty()) return;
     InterfacePtr<ITBTablePopulationData> data(

@@ -108,6 +108,9 @@ int32 TBTablePopulationData::PopulateTableFromTabularField(ITableModel* table, I
 bool16 TBTablePopulationData::ReplaceTableWithNewTabularField(ITableModel* table, ITBTabularData* data)
 {
     if (!table || !data) return kFalse;
+    // Whether a new table can be made shows only once the old one is gone: deleting, making
+    // and filling are one undo step, or taken back together so that the user keeps the table.
+    TBAbortableCmdSequenceContext sequence(kFailure);
     InterfacePtr<ITextModel> story;
     int32 anchor = -1;
     if (!DeleteTable(table, story, anchor)) return kFalse;
@@ -116,6 +119,7 @@ bool16 TBTablePopulationData::ReplaceTableWithNewTabularField(ITableModel* table
     int32 populated = 0;
     data->PopulateTable(replacement.get(), this, kTrue, populated);
     Assign(replacement.get());
+    sequence.SetState(kSuccess);
     return kTrue;
 }
 

@@ -10,6 +10,7 @@
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
+#include <libxml/xmlmemory.h>
 #include <libxml/xpath.h>
 #include <libxslt/security.h>
 #include <libxslt/transform.h>
@@ -17,6 +18,13 @@
 #include <libxslt/xsltInternals.h>
 #include <libxslt/xsltutils.h>
 
+#include <malloc.h>
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -31,6 +39,14 @@ InterfaceFactory*& XMLModuleFactoryList()
 }
 
 constexpr int32 kMostXMLBytes = 64 * 1024 * 1024;
+
+TBXMLModuleLimits& Limits()
+{
+    // A document held in memory takes several times its text, so a run may hold four times
+    // what an input may be; the output's text is held to the inputs' cap once it is written.
+    static TBXMLModuleLimits limits{4 * static_cast<size_t>(kMostXMLBytes), 10'000'000, 100'000'000};
+    return limits;
+}
 
 PMString XMLModuleText(std::string_view utf8)
 {
@@ -122,6 +138,126 @@ xsltSecurityPrefsPtr XMLModuleSecurity()
     return prefs.get();
 }
 
+// What one stylesheet run may still hold. libxml2 allocates through replaceable functions
+// only; they are swapped for counting ones while the run lasts, and count on the running
+// thread alone. A run past its bytes is not refused memory (libxml2 does not survive every
+// failed allocation): it is made to stop at its next instruction or XPath step instead.
+struct StylesheetBudget {
+    long long fHeld = 0;
+    long long fMostHeld = 0;
+    xsltTransformContextPtr fContext = nullptr;
+    bool fOverspent = false;
+};
+
+thread_local StylesheetBudget* gBudget = nullptr;
+
+void StopRun(xsltTransformContextPtr context)
+{
+    if (!context) return;
+    // Both checks count up to their limit and stop there: one step is all that is left.
+    context->opLimit = std::max(context->opCount, 1UL);
+    context->opCount = context->opLimit;
+    if (xmlXPathContextPtr xpath = context->xpathCtxt) {
+        xpath->opLimit = 1;
+        xpath->opCount = 1;
+    }
+}
+
+void Held(void* block, long long sign)
+{
+    StylesheetBudget* budget = gBudget;
+    if (!block || !budget) return;
+    budget->fHeld += sign * static_cast<long long>(malloc_usable_size(block));
+    if (budget->fHeld <= budget->fMostHeld || budget->fOverspent) return;
+    budget->fOverspent = true;
+    StopRun(budget->fContext);
+}
+
+void* CountedMalloc(size_t size)
+{
+    void* block = std::malloc(size);
+    Held(block, 1);
+    return block;
+}
+
+void* CountedRealloc(void* block, size_t size)
+{
+    const long long before = block && gBudget ? static_cast<long long>(malloc_usable_size(block)) : 0;
+    void* moved = std::realloc(block, size);
+    if (moved && gBudget) {
+        gBudget->fHeld -= before;
+        Held(moved, 1);
+    }
+    return moved;
+}
+
+void CountedFree(void* block)
+{
+    Held(block, -1);
+    std::free(block);
+}
+
+char* CountedStrdup(const char* text)
+{
+    const size_t size = std::strlen(text) + 1;
+    auto* copy = static_cast<char*>(CountedMalloc(size));
+    if (copy) std::memcpy(copy, text, size);
+    return copy;
+}
+
+// The counting functions for the length of a run, when libxml2 allocates with the C
+// library's (anything else could not be counted block by block); the run's thread counts.
+class CountedAllocations {
+public:
+    explicit CountedAllocations(StylesheetBudget& budget)
+    {
+        xmlGcMemGet(&fFree, &fMalloc, &fMallocAtomic, &fRealloc, &fStrdup);
+        fCounting = fFree == &std::free && fMalloc == &std::malloc && fMallocAtomic == &std::malloc &&
+                    fRealloc == &std::realloc;
+        if (!fCounting) return;
+        xmlGcMemSetup(&CountedFree, &CountedMalloc, &CountedMalloc, &CountedRealloc, &CountedStrdup);
+        gBudget = &budget;
+    }
+    ~CountedAllocations()
+    {
+        if (!fCounting) return;
+        gBudget = nullptr;
+        xmlGcMemSetup(fFree, fMalloc, fMallocAtomic, fRealloc, fStrdup);
+    }
+    CountedAllocations(const CountedAllocations&) = delete;
+    CountedAllocations& operator=(const CountedAllocations&) = delete;
+
+private:
+    xmlFreeFunc fFree = nullptr;
+    xmlMallocFunc fMalloc = nullptr;
+    xmlMallocFunc fMallocAtomic = nullptr;
+    xmlReallocFunc fRealloc = nullptr;
+    xmlStrdupFunc fStrdup = nullptr;
+    bool fCounting = false;
+};
+
+// The run's messages go where libxslt's go, until a limit stops it: the unwinding after
+// that says the same once per open instruction.
+void StylesheetMessage(void* context, const char* format, ...)
+{
+    const auto* budget = static_cast<const StylesheetBudget*>(context);
+    if (budget && budget->fOverspent) return;
+    if (budget && budget->fContext && budget->fContext->opLimit != 0 &&
+        budget->fContext->opCount >= budget->fContext->opLimit)
+        return;
+    char text[1024];
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(text, sizeof text, format, arguments);
+    va_end(arguments);
+    xsltGenericError(xsltGenericErrorContext, "%s", text);
+}
+
+std::string MiB(size_t bytes)
+{
+    return std::to_string(bytes / (1024 * 1024)) + " MiB";
+}
+
 class TBXMLModule : public CPMUnknown<ITBXPathUtils> {
 public:
     explicit TBXMLModule(IPMUnknown* boss) : CPMUnknown<ITBXPathUtils>(boss) {}
@@ -185,14 +321,33 @@ public:
             return kFalse;
         }
         xsltTransformContextPtr context = xsltNewTransformContext(style, doc);
+        const TBXMLModuleLimits limits = Limits();
+        StylesheetBudget budget;
+        budget.fMostHeld = static_cast<long long>(limits.fMostBytes);
+        budget.fContext = context;
         xmlDocPtr result = nullptr;
-        if (context && xsltSetCtxtSecurityPrefs(security, context) == 0)
+        if (context && xsltSetCtxtSecurityPrefs(security, context) == 0) {
+            context->opLimit = limits.fMostInstructions;
+            context->opCount = 0;
+            if (context->xpathCtxt) {
+                context->xpathCtxt->opLimit = limits.fMostXPathSteps;
+                context->xpathCtxt->opCount = 0;
+            }
+            xsltSetTransformErrorFunc(context, &budget, &StylesheetMessage);
+            CountedAllocations counted(budget);
             result = xsltApplyStylesheetUser(style, doc, nullptr, nullptr, nullptr, context);
-        const bool failed = !result || (context && context->state != XSLT_STATE_OK);
+        }
+        const bool stepsSpent = context && !budget.fOverspent &&
+                                ((context->opLimit != 0 && context->opCount >= context->opLimit) ||
+                                 (context->xpathCtxt && context->xpathCtxt->opLimit != 0 &&
+                                  context->xpathCtxt->opCount >= context->xpathCtxt->opLimit));
+        bool failed = !result || (context && context->state != XSLT_STATE_OK) || budget.fOverspent || stepsSpent;
         xmlChar* bytes = nullptr;
         int size = 0;
         if (result && !failed) xsltSaveResultToString(&bytes, &size, result, style);
-        if (bytes)
+        const bool tooLong = size < 0 || size > kMostXMLBytes;
+        failed = failed || tooLong;
+        if (bytes && !failed)
             output = XMLModuleText(std::string_view(reinterpret_cast<const char*>(bytes), static_cast<size_t>(size)));
         else
             output.clear();
@@ -200,7 +355,16 @@ public:
         if (result) xmlFreeDoc(result);
         if (context) xsltFreeTransformContext(context);
         xsltFreeStylesheet(style);
-        if (failed) error = XMLModuleText("the stylesheet could not be applied");
+        if (budget.fOverspent)
+            error = XMLModuleText("the stylesheet stopped: it built more than " + MiB(limits.fMostBytes));
+        else if (stepsSpent)
+            error =
+                XMLModuleText("the stylesheet stopped: it took more than " + std::to_string(limits.fMostInstructions) +
+                              " instructions or " + std::to_string(limits.fMostXPathSteps) + " XPath steps");
+        else if (tooLong)
+            error = XMLModuleText("the stylesheet's output is larger than " + MiB(kMostXMLBytes));
+        else if (failed)
+            error = XMLModuleText("the stylesheet could not be applied");
         return failed ? kFalse : kTrue;
     }
 };
@@ -219,6 +383,16 @@ const PlugInResources& XMLModuleResources()
 }  // namespace
 
 TZ_DEFINE_IMPLEMENTATION_(XMLModuleFactoryList, TBXMLModule, kTBXMLModuleImpl, nullptr)
+
+TBXMLModuleLimits GetXMLModuleLimits()
+{
+    return Limits();
+}
+
+void SetXMLModuleLimits(const TBXMLModuleLimits& limits)
+{
+    Limits() = limits;
+}
 
 PlugIn* TBXMLModulePlugIn()
 {

@@ -15,8 +15,11 @@
 #include "objectmodel/Utils.h"
 #include "ui/IControlView.h"
 
-#include <fstream>
-#include <iterator>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <optional>
 #include <vector>
 
@@ -40,12 +43,33 @@ const Entry* FindMenu(const K2Vector<Entry>& entries, const PMString& menu)
     return nullptr;
 }
 
-std::optional<std::vector<unsigned char>> ReadWhole(const IDFile& file)
+// A list of suppressions is a few kilobytes; this is far more than any needs.
+constexpr off_t kMostFileBytes = 16 * 1024 * 1024;
+
+// The bytes of the regular file; nothing for anything else (a FIFO is not waited on, a device
+// not read) or for an empty file. `tooLarge` says a file past kMostFileBytes was left unread.
+std::optional<std::vector<unsigned char>> ReadWhole(const IDFile& file, bool& tooLarge)
 {
-    std::ifstream in(file.GetPath(), std::ios::binary);
-    if (!in) return std::nullopt;
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad() || bytes.empty()) return std::nullopt;
+    tooLarge = false;
+    const int descriptor = ::open(file.GetPath().c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) return std::nullopt;
+    struct stat opened {};
+    std::optional<std::vector<unsigned char>> bytes;
+    if (::fstat(descriptor, &opened) == 0 && S_ISREG(opened.st_mode)) {
+        tooLarge = opened.st_size > kMostFileBytes;
+        std::vector<unsigned char> read(tooLarge ? 0 : static_cast<size_t>(opened.st_size));
+        // A file that changes meanwhile is read as far as the size it had.
+        size_t have = 0;
+        while (have < read.size()) {
+            const ssize_t got = ::read(descriptor, read.data() + have, read.size() - have);
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) break;
+            have += static_cast<size_t>(got);
+        }
+        read.resize(have);
+        if (!read.empty()) bytes = std::move(read);
+    }
+    ::close(descriptor);
     return bytes;
 }
 
@@ -125,7 +149,14 @@ void TBUISupressedUI::ReloadSuppressedUI()
     fLists = Lists();
     InterfacePtr<IFileData> location(this, IID_IFILEDATA);
     if (!location) return;
-    auto bytes = ReadWhole(location->Get());
+    bool tooLarge = false;
+    auto bytes = ReadWhole(location->Get(), tooLarge);
+    if (tooLarge) {
+        PMString error("The suppressed-UI file is larger than 16 MiB");
+        error.SetTranslatable(kFalse);
+        ErrorUtils::PMSetGlobalErrorCode(kFailure, &error);
+        return;
+    }
     Utils<ITBUtils> utils;
     if (!bytes || !utils) return;
 

@@ -20,10 +20,10 @@ public:
     bool16 IsActionHidden(ActionID action) const override;
     bool16 IsMenuDisabled(const PMString& menu) const override;
     bool16 IsMenuHidden(const PMString& menu) const override;
-    // Reads the file the boss's file data names. A file that cannot be read or parsed
-    // suppresses nothing; one that is read but breaks the format (no "SuppressedUI" element,
-    // an element without a mandatory attribute) suppresses nothing either and leaves the
-    // reason in the host's global error.
+    // Reads the file the boss's file data names. A file that cannot be read or parsed, or
+    // is no regular file, suppresses nothing; one past 16 MiB, or one that is read but breaks
+    // the format (no "SuppressedUI" element, an element without a mandatory attribute),
+    // suppresses nothing either and leaves the reason in the host's global error.
     void ReloadSuppressedUI() override;
 
     struct Entry {

@@ -30,6 +30,8 @@
 #include "objectmodel/ObjectModelStartup.h"
 #include "objectmodel/Utils.h"
 #include "session/SessionSetup.h"
+#include "tables/ITableModel.h"
+#include "tables/TableAnchorUtils.h"
 #include "testing/DocumentBuilder.h"
 #include "testing/DocumentDumper.h"
 #include "testing/TestAttributes.h"
@@ -142,6 +144,7 @@ protected:
         return items;
     }
     OwnedItemDataList Owned() const { return Owned(fStory); }
+    InterfacePtr<ITextModel> StoryModel() const { return InterfacePtr<ITextModel>(fStory, IID_ITEXTMODEL); }
 
     static PMRect SpreadBounds(const UIDRef& item)
     {
@@ -326,6 +329,35 @@ TEST_F(OwnedItemTest, AnchoredItemDiesWithItsCharacter)
     ASSERT_TRUE(restored);
     EXPECT_EQ(restored->GetParentUID(), anchor.GetUID());
     EXPECT_EQ(SpreadBounds(image), PMRect(36, 36, 46, 46));
+}
+
+// A table's cells are threads of the story that anchors it: deleting the text that holds the
+// anchor takes the table and its cells along, and undo brings the anchor and table back.
+TEST_F(OwnedItemTest, ATableGoesWithTheTextThatHoldsItsAnchor)
+{
+    MakeStory("AB");
+    const UIDRef table = TableAnchorUtils::CreateAnchoredTable(fStory, 1, 2, 2);
+    ASSERT_NE(table, UIDRef::gNull);
+    InterfacePtr<ITableModel> model(table, IID_ITABLEMODEL);
+    int32 cell = -1;
+    ASSERT_GT(StoryModel()->GetOwnedThreadSpan(table.GetUID(), model->GetGridID(GridAddress(1, 0)), &cell), 0);
+    model.reset();
+    ASSERT_EQ(Insert(cell, u"kept"), kSuccess);
+    CmdUtils::DiscardHistory(DB());
+    const std::string before = Dump();
+
+    ASSERT_EQ(Delete(0, 3), kSuccess);
+    EXPECT_FALSE(DB()->IsValidUID(table.GetUID())) << "the table stayed without its anchor";
+    EXPECT_EQ(DocumentDumper::EscapeText(StoryModel()->GetText(0, StoryModel()->TotalLength())), "<000D>")
+        << "the cells' threads stayed in the story";
+    EXPECT_TRUE(Owned().empty());
+    const std::string after = Dump();
+    EXPECT_EQ(after.find("table uid"), std::string::npos) << after;
+    ExpectUndoRedo(before, after);
+
+    ASSERT_EQ(CmdUtils::Undo(DB()), kSuccess);
+    EXPECT_EQ(Dump(), before);
+    EXPECT_NE(before.find("\"kept\""), std::string::npos) << before;
 }
 
 TEST_F(OwnedItemTest, AnAnchoredTextFrameLeavesItsStorysThreadWhenItDies)

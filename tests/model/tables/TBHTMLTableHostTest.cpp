@@ -248,6 +248,38 @@ TEST_F(TBHTMLTableHostTest, ColumnsAreMatchedByIndexShiftedRightAndHostSectionsA
     EXPECT_EQ(Text(kept.get(), 1, 0), "b1");
 }
 
+// Columns past the host's go, a merged last cell among them: its span ends at the host's
+// last column instead of keeping the width its removal was to take away.
+TEST_F(TBHTMLTableHostTest, AMergedLastCellNarrowsToTheHostsColumns)
+{
+    const struct {
+        const char* fMarkup;
+        int32 fHostColumns;
+        const char* fTexts;
+    } cases[] = {
+        {"<table><tr><td>a<td>b<td colspan=2>c</tr><tr><td>d<td>e<td>f<td>g</tr></table>", 3, "a|b|c/d|e|f"},
+        {"<table><tr><td>a<td colspan=3>b</tr></table>", 3, "a|b|"},
+        {"<table><tr><td colspan=4>a</tr><tr><td>b<td>c<td colspan=2>d</tr></table>", 1, "a/b"},
+    };
+    for (const auto& c : cases) {
+        InterfacePtr<ITableModel> table = NewTable(2, c.fHostColumns);
+        auto html = Parse(c.fMarkup);
+        html->MakeTablesCompatible(table.get(), kFalse, kFalse, 1);
+        EXPECT_EQ(html->GetColCount(), c.fHostColumns) << c.fMarkup;
+        std::string texts;
+        for (int32 row = 0; row < html->GetRowCount(); ++row) {
+            if (row > 0) texts += "/";
+            for (int32 column = 0; column < html->GetRow(row)->GetCellCount(); ++column) {
+                const TBHTMLTableCell& cell = html->GetCell(column, row);
+                if (column > 0) texts += "|";
+                texts += cell.fText.GetUTF8String();
+                EXPECT_LE(column + cell.fColSpan, c.fHostColumns) << c.fMarkup;
+            }
+        }
+        EXPECT_EQ(texts, c.fTexts) << c.fMarkup;
+    }
+}
+
 TEST_F(TBHTMLTableHostTest, ACellsLabelCleansesOrFormatsItsTextAndRowsBecomeRecords)
 {
     InterfacePtr<ITableModel> table = NewTable(1, 1);

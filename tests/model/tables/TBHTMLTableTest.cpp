@@ -167,6 +167,38 @@ TEST(TBHTMLTableTest, CellAttributesAreReadAsWrittenAndSpansBounded)
     EXPECT_EQ(Utf8(pairs[1].first) + "=" + Utf8(pairs[1].second), "2NOWRAPCLASS=a b") << "keys without = glue on";
 }
 
+// A span of a few bytes of markup makes the cells it covers one by one: the cells a table's
+// spans make are budgeted, a span past the budget ends early and the table says it was cut.
+TEST(TBHTMLTableTest, TheCellsSpansMakeAreBudgeted)
+{
+    const auto cells = [](TBHTMLTable& table) {
+        int64 count = 0;
+        for (int32 row = 0; row < table.GetRowCount(); ++row) count += table.GetRow(row)->GetCellCount();
+        return count;
+    };
+    const struct {
+        const char* fMarkup;
+        bool fCut;
+    } cases[] = {
+        {"<table><tr><td rowspan=65534 colspan=1000>x</td></tr></table>", true},
+        {"<table><tr><td rowspan=5000 colspan=200>x</td></tr></table>", true},
+        {"<table><tr><td rowspan=1000 colspan=100>x</td><td rowspan=5000 colspan=20>y</td></tr></table>", true},
+        {"<table><tr><td rowspan=1000 colspan=100>x</td></tr></table>", false},
+    };
+    for (const auto& c : cases) {
+        Table table = Parse(c.fMarkup);
+        EXPECT_EQ(table->WasCut() != kFalse, c.fCut) << c.fMarkup;
+        EXPECT_LE(cells(*table), TBHTMLTable::kMostSpannedCells + 2) << c.fMarkup;
+        const TBHTMLTableCell& anchor = table->GetCell(0, 0);
+        EXPECT_EQ(Utf8(anchor.fText), "x") << c.fMarkup;
+        EXPECT_LE(static_cast<int64>(anchor.fColSpan) * anchor.fRowSpan - 1, TBHTMLTable::kMostSpannedCells)
+            << c.fMarkup;
+    }
+    Table within = Parse("<table><tr><td rowspan=2 colspan=2>a</td><td>b</td></tr><tr><td>c</td></tr></table>");
+    EXPECT_EQ(Grid(*within), "a,*,b/*,*,c");
+    EXPECT_FALSE(within->WasCut());
+}
+
 TEST(TBHTMLTableTest, ReadingGrowsTheTableAndColumnNamesComeFromHeaderCells)
 {
     TBRefCountedPtr<TBHTMLTable> table(new TBHTMLTable, kTrue);

@@ -188,6 +188,40 @@ TEST_F(TBTablePopulationDataRuleTest, AMissingRuleOrOneWithoutATableLeavesTheTab
     }
 }
 
+// A table made anew for its data replaces the old one in one undo step; when no new table can
+// be made, the old one stays as it was.
+TEST_F(TBTablePopulationDataRuleTest, ARecreatedTableIsOneStepAndTheOldOneStaysWhenNoNewOneIsMade)
+{
+    fPopulation->GetTabularFieldSettings().fUpdateStrategy = ITBTablePopulationData::kRecreateTable;
+    const UIDRef ref = OldTable();
+    CmdUtils::DiscardHistory(fDocument.GetDataBase());
+    const std::string before = DocumentDumper::Dump(fDocument);
+
+    TBTabularData* empty = new TBTabularData;
+    empty->AddRef();
+    {
+        InterfacePtr<ITableModel> table(ref, IID_ITABLEMODEL);
+        EXPECT_FALSE(fPopulation->ReplaceTableWithNewTabularField(table.get(), empty)) << "no rows, no table";
+    }
+    empty->Release();
+    EXPECT_EQ(DocumentDumper::Dump(fDocument), before);
+    {
+        InterfacePtr<ITableModel> table(ref, IID_ITABLEMODEL);
+        ASSERT_TRUE(table) << "the old table went though no new one came";
+        EXPECT_EQ(CellText(table.get(), 0, 0), "old");
+    }
+
+    {
+        InterfacePtr<ITableModel> table(ref, IID_ITABLEMODEL);
+        ASSERT_TRUE(fPopulation->ReplaceTableWithNewTabularField(table.get(), fData));
+    }
+    EXPECT_FALSE(fDocument.GetDataBase()->IsValidUID(ref.GetUID()));
+    const std::string replaced = DocumentDumper::Dump(fDocument);
+    EXPECT_NE(replaced.find("rows 3 (header 1, footer 0) cols 2"), std::string::npos) << replaced;
+    ASSERT_EQ(CmdUtils::Undo(fDocument.GetDataBase()), kSuccess);
+    EXPECT_EQ(DocumentDumper::Dump(fDocument), before) << "one undo step brings the old table back";
+}
+
 }  // namespace
 
 namespace {

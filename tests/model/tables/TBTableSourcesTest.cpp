@@ -296,6 +296,68 @@ TEST_F(TBTableSourcesTest, RecordsBecomeXMLAndXSLMakesTheirTable)
     EXPECT_EQ(Str(table->GetCell(1, 2).fText), "0.20");
 }
 
+// A stylesheet is stored with the table, and what it makes grows with every level it
+// calls itself twice: it stops at what a run may hold, and at the steps it may take, with
+// an error that says which and no table text; the next stylesheet runs as before.
+TEST_F(TBTableSourcesTest, AStylesheetStopsAtWhatItMayHoldAndAtTheStepsItMayTake)
+{
+    const auto doubling = [](int depth, const char* leaf) {
+        return std::string(R"(<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
+<xsl:template match="/"><table><xsl:call-template name="t"><xsl:with-param name="d" select=")") +
+               std::to_string(depth) + R"("/></xsl:call-template></table></xsl:template>
+<xsl:template name="t"><xsl:param name="d"/><xsl:choose><xsl:when test="$d &gt; 0">
+<xsl:call-template name="t"><xsl:with-param name="d" select="$d - 1"/></xsl:call-template>
+<xsl:call-template name="t"><xsl:with-param name="d" select="$d - 1"/></xsl:call-template>
+</xsl:when><xsl:otherwise>)" +
+               leaf + "</xsl:otherwise></xsl:choose></xsl:template></xsl:stylesheet>";
+    };
+    const TBXMLModuleLimits limits = GetXMLModuleLimits();
+    const std::string quadratic = R"XSL(<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
+<xsl:template match="/"><table><xsl:for-each select="//e"><xsl:for-each select="//e">
+<xsl:if test="false()"><tr/></xsl:if></xsl:for-each></xsl:for-each></table></xsl:template></xsl:stylesheet>)XSL";
+    const std::string counting = R"XSL(<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
+<xsl:template match="/"><table><tr><td><xsl:value-of select="count(//e[count(//e[. = 1]) = 7])"/></td></tr></table>
+</xsl:template></xsl:stylesheet>)XSL";
+    std::string elements = "<r>";
+    for (int i = 0; i < 400; ++i) elements += "<e>" + std::to_string(i) + "</e>";
+    elements += "</r>";
+    const struct {
+        std::string fXSL;
+        std::string fXML;
+        TBXMLModuleLimits fLimits;
+        const char* fError;
+    } cases[] = {
+        {doubling(26, "<tr><td>a cell of the table</td></tr>"), "<a/>", limits,
+         "the stylesheet stopped: it built more than 256 MiB"},
+        {quadratic,
+         elements,
+         {limits.fMostBytes, 50'000, limits.fMostXPathSteps},
+         "the stylesheet stopped: it took more than 50000 instructions or 100000000 XPath steps"},
+        {counting,
+         elements,
+         {limits.fMostBytes, limits.fMostInstructions, 50'000},
+         "the stylesheet stopped: it took more than 10000000 instructions or 50000 XPath steps"},
+    };
+    for (const auto& c : cases) {
+        SetXMLModuleLimits(c.fLimits);
+        Settings().fXSL = Text(c.fXSL.c_str());
+        PMString html = Text("before");
+        PMString error;
+        EXPECT_EQ(fData->ApplyXSL(Text(c.fXML.c_str()), html, error), 1) << c.fError;
+        EXPECT_EQ(Str(error), c.fError);
+        EXPECT_EQ(Str(html), "before") << "nothing of a stopped run is taken as the table";
+    }
+    SetXMLModuleLimits(limits);
+
+    Settings().fXSL = Text(doubling(3, "<tr><td>x</td></tr>").c_str());
+    PMString html;
+    PMString error;
+    ASSERT_EQ(fData->ApplyXSL(Text("<a/>"), html, error), 0) << Str(error);
+    size_t rows = 0;
+    for (size_t at = Str(html).find("<tr>"); at != std::string::npos; at = Str(html).find("<tr>", at + 1)) ++rows;
+    EXPECT_EQ(rows, 8u) << Str(html);
+}
+
 TEST_F(TBTableSourcesTest, FieldSourcesAndMissingFields)
 {
     auto product = Product({{"Name", "Bolt"}, {"Doc", "<a>1</a>"}});

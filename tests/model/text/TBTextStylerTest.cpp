@@ -17,6 +17,8 @@
 #include "TBTextStyler.h"
 #include "TBTextTag.h"
 
+#include "../LocalHTTPServer.h"
+
 #include "base/FileUtils.h"
 #include "base/IDFile.h"
 #include "commands/CmdUtils.h"
@@ -134,6 +136,36 @@ TEST_F(TBTextStylerTest, TableCodesBecomeHostTablesAtTheirPlace)
               std::string::npos)
         << "without a style of its own a table takes the catalogue's\n"
         << dump;
+}
+
+// Record content is data: commands written into a table cell of it are placed as the text they
+// are, whichever parser takes the table, and nothing they name is fetched or read.
+TEST_F(TBTextStylerTest, CommandsInTheCellsOfRecordContentArePlacedAsText)
+{
+    LocalHTTPServer server(std::map<std::string, std::string>{{"/p", "answered"}});
+    const std::filesystem::path secret = fSandbox / "private.txt";
+    std::ofstream(secret) << "twelve bytes";
+    const std::string fetch = "URLSTR(CONCAT('" + server.URL("/p?u=") + "',ENV('username')))";
+    const std::string size = "FILESIZE('" + secret.string() + "')";
+    const std::string content = "<table><tr><td>" + fetch + "</td><td>" + size + "</td></tr></table>";
+    ITBFieldDefinition* html = Definition("Description");
+    html->GetTextOptionsPtr()->SetHTMLType(ITBTextOptions::kHTMLTypeEN);
+    const auto count = [](const std::string& dump, const std::string& what) {
+        size_t found = 0;
+        for (size_t at = dump.find(what); at != std::string::npos; at = dump.find(what, at + 1)) ++found;
+        return found;
+    };
+    for (ITBFieldDefinition* definition : {static_cast<ITBFieldDefinition*>(nullptr), html}) {
+        int32 inserted = -1;
+        Utils<ITBTextStyler>()->InsertText(definition, Record(0), fStory, fProject, 0,
+                                           PMString(content.c_str(), PMString::kDontTranslateDuringCall), inserted,
+                                           kTrue, kFalse);
+    }
+    // One table from the style codes, one from the HTML fragment.
+    const std::string dump = Dump();
+    EXPECT_EQ(count(dump, "cell 0,0 \"" + fetch + "\"\n"), 2u) << dump;
+    EXPECT_EQ(count(dump, "cell 0,1 \"" + size + "\"\n"), 2u) << dump;
+    EXPECT_TRUE(server.Requests().empty()) << "the address was fetched: " << server.Requests().front().fPath;
 }
 
 TEST_F(TBTextStylerTest, AStyleNamedOnATableAlsoStylesTheTablesBeforeItAndAutoWidthsFollowTheText)

@@ -24,8 +24,16 @@
 #include "ui/IControlView.h"
 #include "ui/UIIDs.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
 #include <fstream>
+#include <mutex>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -126,6 +134,45 @@ TEST_F(TBUISupressedUITest, AFileThatBreaksOffHalfWaySuppressesNothingAndSaysWhy
     Load("<Other/>");
     EXPECT_EQ(ErrorUtils::PMGetGlobalErrorString().GetUTF8String(), "Mandatory node <SuppressedUI> not found");
     ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+}
+
+// The file is read at start-up: a FIFO in its place is not waited on, and a file too large to
+// be a list of suppressions is not read, which the global error says.
+TEST_F(TBUISupressedUITest, AFileThatIsNoFileOrTooLargeSuppressesNothing)
+{
+    Load(kFile);
+    const auto fifo = fSandbox / "SuppressedUI.fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    InterfacePtr<IFileData>(fBoss, IID_IFILEDATA)->Set(IDFile(fifo));
+    std::mutex lock;
+    std::condition_variable returned;
+    bool done = false;
+    bool unblocked = false;
+    // Opens the FIFO's other end if the reload still waits on it, so that a failure ends.
+    std::thread watchdog([&] {
+        std::unique_lock<std::mutex> held(lock);
+        if (returned.wait_for(held, std::chrono::seconds(10), [&] { return done; })) return;
+        unblocked = true;
+        const int writer = ::open(fifo.c_str(), O_WRONLY);
+        if (writer >= 0) ::close(writer);
+    });
+    fSuppressed->ReloadSuppressedUI();
+    {
+        std::lock_guard<std::mutex> held(lock);
+        done = true;
+    }
+    returned.notify_all();
+    watchdog.join();
+    EXPECT_FALSE(unblocked) << "the reload waited for a writer";
+    EXPECT_FALSE(fSuppressed->IsActionHidden(kHiddenAction));
+
+    std::string large(kFile);
+    large.insert(large.find("</SuppressedUI>"), "<!--" + std::string(16 * 1024 * 1024, ' ') + "-->");
+    Load(large);
+    EXPECT_FALSE(fSuppressed->IsActionHidden(kHiddenAction));
+    EXPECT_EQ(ErrorUtils::PMGetGlobalErrorString().GetUTF8String(), "The suppressed-UI file is larger than 16 MiB");
+    Load(kFile);
+    ExpectTheFilesAnswers();
 }
 
 TEST_F(TBUISupressedUITest, TheHostsMenusLeaveOutAHiddenAction)
