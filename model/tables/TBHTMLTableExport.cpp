@@ -16,11 +16,12 @@
 #include "objectmodel/ObjectModel.h"
 #include "objectmodel/Utils.h"
 
+#include "base/FileReplacer.h"
 #include "base/FileUtils.h"
 #include "base/IDFile.h"
+#include "base/IPMStream.h"
 
 #include <algorithm>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -131,10 +132,19 @@ bool16 TBHTMLTable::ExportToCSV(const PMString& path, PMString& error)
         error = ExportFailed();
         return kFalse;
     }
-    std::ofstream stream(file.GetPath(), std::ios::binary | std::ios::trunc);
-    if (stream) stream.write(bytes.get(), out - bytes.get());
-    if (stream) stream.close();
-    if (!stream) {
+    // An earlier export of the same name stays whole until this one is: a full disk half-way
+    // would otherwise leave neither.
+    const size_t size = static_cast<size_t>(out - bytes.get());
+    FileReplacer replacer(file);
+    IPMStream* stream = replacer.GetStream();
+    bool written = stream != nullptr;
+    for (size_t done = 0; written && done < size;) {
+        const int32 part = static_cast<int32>(std::min<size_t>(size - done, 1u << 30));
+        written = stream->XferBytes(bytes.get() + done, part) == part &&
+                  stream->GetStreamState() != IPMStream::kStreamStateFailure;
+        done += static_cast<size_t>(part);
+    }
+    if (!written || replacer.Commit() != kSuccess) {
         error = ExportFailed();
         return kFalse;
     }

@@ -21,8 +21,10 @@
 #include "text/ILanguageList.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <array>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -205,6 +207,30 @@ TEST_F(TBHTMLTableSortTest, CSVIsReadBackByStrictCSV)
     error.Clear();
     EXPECT_FALSE(empty->ExportToCSV(Text(file.string()), error));
     EXPECT_FALSE(error.IsEmpty());
+}
+
+// A disk that fills up half-way leaves the earlier export of the same name whole.
+TEST_F(TBHTMLTableSortTest, ACSVExportThatCannotBeWrittenWholeLeavesTheEarlierFile)
+{
+    const fs::path file = fSandbox / "t.csv";
+    PMString error;
+    ASSERT_TRUE(Table({{"old"}})->ExportToCSV(Text(file.string()), error));
+    auto large = Table({{std::string(4096, 'x')}, {"y"}});
+    const auto entries = [&] { return std::distance(fs::directory_iterator(fSandbox), fs::directory_iterator()); };
+    const auto before = entries();
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = 1000;
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &small);
+    const bool16 exported = large->ExportToCSV(Text(file.string()), error);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_FALSE(exported);
+    EXPECT_EQ(error.GetUTF8String(), "The table could not be exported.");
+    EXPECT_EQ(FileBytes(file), "\"old\"\r\n");
+    EXPECT_EQ(entries(), before) << "nothing left beside";
 }
 
 // A short row is filled up to the table's width; texts take one to four bytes a character,
