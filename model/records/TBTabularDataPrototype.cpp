@@ -12,7 +12,6 @@
 #include "ITBTableUtils.h"
 #include "TBError.h"
 #include "TBProductStyle.h"
-#include "TBTableUtils.h"
 #include "TBUpdateTabularFieldTag.h"
 
 #include "commands/CmdUtils.h"
