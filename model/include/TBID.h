@@ -145,6 +145,11 @@ constexpr PMIID IID_ITBGENERICTAGPROCESSORSUITE{0x5353E};  // tag processors run
 constexpr PMIID IID_ITBCELLSELECTIONPICKUP{0x5356D};  // picking selected table cells up into records, on its own object
 constexpr PMIID IID_ITBAUTOPICKUPDATA{0x5354B};  // a document's last auto pickup settings (also the set command's data)
 
+// Services of later subsystems that earlier ones call, each on the utility boss (numbers of
+// our choosing).
+constexpr PMIID IID_ITBTABLEFILL{0x191788};           // filling a table down from template rows
+constexpr PMIID IID_ITBTABLEATTRTEXTGUARD{0x19178A};  // suspending the table attributes' text command guard
+
 // Boss classes.
 constexpr ClassID kTBAutoPickupBoss{0x53591};          // the standard auto pickup, made for each pickup run
 constexpr ClassID kTBKestrelbyAutoPickupBoss{0x53592};  // the customer auto pickup, chosen by the setting UseKestrelbyAutoPickup
@@ -508,6 +513,9 @@ constexpr ImplementationID kTBGenericTagProcessorDefaultCSBImpl{0x19151D};  // I
 constexpr ImplementationID kTBAutoPickupImpl{0x535E9};                 // ITBAutoPickup of the standard pickup
 constexpr ImplementationID kTBAutoPickupDataImpl{0x535E7};             // ITBAutoPickupData (persistent, on documents)
 constexpr ImplementationID kTBKestrelbyAutoPickupImpl{0x1915E5};       // ITBAutoPickup of the customer pickup (number of our choosing)
+
+constexpr ImplementationID kTBTableFillImpl{0x191789};           // ITBTableFill (number of our choosing)
+constexpr ImplementationID kTBTableAttrTextGuardImpl{0x19178B};  // ITBTableAttrTextGuard (number of our choosing)
 
 // Resources.
 constexpr RsrcID kTBErrorStringTableRsrcID{650};  // error code to string key, for the host's error strings

@@ -7,10 +7,10 @@
 #include "ITBCommands.h"
 #include "ITBDebugUtils.h"
 #include "ITBRecordMarkerFacade.h"
+#include "ITBTableAttrTextGuard.h"
 #include "ITBTagBoundsAttrData.h"
 #include "TBDocumentReportTagProcessor.h"
 #include "TBID.h"
-#include "TBTableAttrTextCommandPreProcess.h"
 #include "TBTextCommandPostProcessDisabler.h"
 #include "TBTextCommandPreProcessDisabler.h"
 
@@ -47,6 +47,18 @@
 #include <vector>
 
 namespace {
+
+// The table attributes' guard suspended for the life of the scope.
+class SuspendedTableAttrGuard {
+public:
+    explicit SuspendedTableAttrGuard(const ITBTableAttrTextGuard* guard) : fGuard(guard) { fGuard->Suspend(); }
+    ~SuspendedTableAttrGuard() { fGuard->Resume(); }
+    SuspendedTableAttrGuard(const SuspendedTableAttrGuard&) = delete;
+    SuspendedTableAttrGuard& operator=(const SuspendedTableAttrGuard&) = delete;
+
+private:
+    const ITBTableAttrTextGuard* fGuard;
+};
 
 IItemStrand* QueryItemStrand(ITextModel* story)
 {
@@ -184,10 +196,11 @@ void TBTextUtils::RemoveAllZeroWidthCharacters(const UIDRef& storyRef)
 {
     InterfacePtr<ITextModel> story(storyRef, IID_ITEXTMODEL);
     Utils<ITBCommands> commands;
-    if (!story || !commands) return;
+    Utils<ITBTableAttrTextGuard> tableAttributes;
+    if (!story || !commands || !tableAttributes) return;
     // Marker characters go without any marker bookkeeping: with the field markers' hooks
     // running, a lone marker taken out would take its whole field along and change counts.
-    TBTableAttrTextCommandPreProcess::Suspend suspend;
+    const SuspendedTableAttrGuard suspend(tableAttributes.get());
     TBTextCommandPreProcessDisabler markersPreProcessOff;
     TBTextCommandPostProcessDisabler markersPostProcessOff;
 
