@@ -147,6 +147,7 @@ constexpr PMIID IID_ITBAUTOPICKUPDATA{0x5354B};  // a document's last auto picku
 
 // Services of later subsystems that earlier ones call, each on the utility boss (numbers of
 // our choosing).
+constexpr PMIID IID_ITBUPDATERULESETS{0x191780};      // re-applying the rule sets of stories
 constexpr PMIID IID_ITBTABLEFILL{0x191788};           // filling a table down from template rows
 constexpr PMIID IID_ITBTABLEATTRTEXTGUARD{0x19178A};  // suspending the table attributes' text command guard
 
@@ -514,6 +515,7 @@ constexpr ImplementationID kTBAutoPickupImpl{0x535E9};                 // ITBAut
 constexpr ImplementationID kTBAutoPickupDataImpl{0x535E7};             // ITBAutoPickupData (persistent, on documents)
 constexpr ImplementationID kTBKestrelbyAutoPickupImpl{0x1915E5};       // ITBAutoPickup of the customer pickup (number of our choosing)
 
+constexpr ImplementationID kTBUpdateRuleSetsServiceImpl{0x191781};  // ITBUpdateRuleSets (number of our choosing)
 constexpr ImplementationID kTBTableFillImpl{0x191789};           // ITBTableFill (number of our choosing)
 constexpr ImplementationID kTBTableAttrTextGuardImpl{0x19178B};  // ITBTableAttrTextGuard (number of our choosing)
 
