@@ -148,6 +148,9 @@ constexpr PMIID IID_ITBAUTOPICKUPDATA{0x5354B};  // a document's last auto picku
 // Services of later subsystems that earlier ones call, each on the utility boss (numbers of
 // our choosing).
 constexpr PMIID IID_ITBUPDATERULESETS{0x191780};      // re-applying the rule sets of stories
+constexpr PMIID IID_ITBSYNCWITHDOCUMENT{0x191782};    // checking a document's placed fields against the data
+constexpr PMIID IID_ITBSCRIPTLABELUPDATE{0x191784};   // writing page-item geometry named by script labels into records
+constexpr PMIID IID_ITBFOREIGNLINKMIGRATION{0x191786};  // taking over the other vendor's catalogue links in a document
 constexpr PMIID IID_ITBTABLEFILL{0x191788};           // filling a table down from template rows
 constexpr PMIID IID_ITBTABLEATTRTEXTGUARD{0x19178A};  // suspending the table attributes' text command guard
 
@@ -516,6 +519,9 @@ constexpr ImplementationID kTBAutoPickupDataImpl{0x535E7};             // ITBAut
 constexpr ImplementationID kTBKestrelbyAutoPickupImpl{0x1915E5};       // ITBAutoPickup of the customer pickup (number of our choosing)
 
 constexpr ImplementationID kTBUpdateRuleSetsServiceImpl{0x191781};  // ITBUpdateRuleSets (number of our choosing)
+constexpr ImplementationID kTBSyncWithDocumentImpl{0x191783};       // ITBSyncWithDocument (number of our choosing)
+constexpr ImplementationID kTBScriptLabelUpdateImpl{0x191785};      // ITBScriptLabelUpdate (number of our choosing)
+constexpr ImplementationID kTBForeignLinkMigrationImpl{0x191787};   // ITBForeignLinkMigration (number of our choosing)
 constexpr ImplementationID kTBTableFillImpl{0x191789};           // ITBTableFill (number of our choosing)
 constexpr ImplementationID kTBTableAttrTextGuardImpl{0x19178B};  // ITBTableAttrTextGuard (number of our choosing)
 

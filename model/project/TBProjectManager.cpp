@@ -10,12 +10,11 @@
 #include "ITBPreferences.h"
 #include "ITBProject.h"
 #include "ITBRecordList.h"
+#include "ITBSyncWithDocument.h"
 #include "ITBUtils.h"
-#include "TBFrameProcessorManager.h"
+#include "TBError.h"
 #include "TBID.h"
 #include "TBPlacedCountSnapshot.h"
-#include "TBSyncWithDocProcessor.h"
-#include "TBTextUtils.h"
 #include "base/FileUtils.h"
 #include "base/IDFile.h"
 #include "base/PMString.h"
@@ -29,6 +28,7 @@
 #include "session/ISession.h"
 #include "session/ISubject.h"
 #include "session/IWorkspace.h"
+#include "user/CAlert.h"
 
 #include <filesystem>
 #include <iterator>
@@ -350,12 +350,10 @@ void TBProjectManager::NewSynchroniseWithDocument(const UIDRef& document) const
     if (document == UIDRef::gNull || !document.GetDataBase()) return;
     ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
     if (sequence) sequence->SetName(PMString("0x53500kTBUpdateTableMenuNameKey"));
-    {
-        TBSyncWithDocProcessor processor;
-        TBTextUtils::ProcessAllDocumentStories(document, &processor);
-        TBFrameProcessorManager frames(document);
-        frames.ProcessFrames(&processor);
-    }
+    if (Utils<ITBSyncWithDocument> sync; sync)
+        sync->SyncWithDocument(document);
+    else
+        CAlert::ErrorAlert(TBError(__FILE__, __LINE__).GetErrorText());
     counts.CommitDifferences(document);
     if (sequence) CmdUtils::EndCommandSequence(sequence);
 }

@@ -5,13 +5,15 @@
 
 #include "TBAdjustPlaceCountProcessor.h"
 #include "TBTextUtils.h"
-#include "TBFrameProcessorManager.h"
-#include "TBSyncWithDocProcessor.h"
 #include "ITBProjectUtils.h"
+#include "ITBSyncWithDocument.h"
+#include "TBError.h"
 
 #include "base/UID.h"
 #include "objectmodel/InterfacePtr.h"
+#include "objectmodel/Utils.h"
 #include "text/ITextModel.h"
+#include "user/CAlert.h"
 
 void TBProjectManager::StoryDeleted(const UIDList& stories) const
 {
@@ -35,9 +37,10 @@ void TBProjectManager::StoryCreatedOrDeleted(const UIDList& stories, bool16 crea
 void TBProjectManager::RefreshProductPlacedStatuses(const UIDRef& document) const
 {
     if (!SetAllRecordsUnplaced() || document == UIDRef::gNull || !document.GetDataBase()) return;
-    TBSyncWithDocProcessor processor;
-    TBTextUtils::ProcessAllDocumentStories(document, &processor);
-    TBFrameProcessorManager(document).ProcessFrames(&processor);
+    if (Utils<ITBSyncWithDocument> sync; sync)
+        sync->SyncWithDocument(document);
+    else
+        CAlert::ErrorAlert(TBError(__FILE__, __LINE__).GetErrorText());
 }
 
 void TBProjectManager::DoSynchroniseAll(const UIDRef& document) const

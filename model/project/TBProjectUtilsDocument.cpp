@@ -4,9 +4,11 @@
 #include "TBProjectUtils.h"
 
 #include "ITBDebugUtils.h"
+#include "ITBForeignLinkMigration.h"
 #include "ITBProductGroupWrapper.h"
 #include "ITBProductGroupWrapperFactory.h"
 #include "ITBProjectHighLevel.h"
+#include "ITBScriptLabelUpdate.h"
 #include "ITBTextUtils.h"
 #include "ITBUpdateSuite.h"
 #include "TBAbortableCmdSequenceContext.h"
@@ -15,7 +17,6 @@
 #include "TBFrameProcessorManager.h"
 #include "TBPreUpdateTagProcessor.h"
 #include "TBProject.h"
-#include "TBScriptLabelPositionUpdate.h"
 #include "TBTabularFieldUpdateCriteria.h"
 #include "TBTextUtils.h"
 #include "TBUpdateDocumentStats.h"
@@ -23,7 +24,6 @@
 #include "TBUpdateListFromDocumentTagProcessor.h"
 #include "TBUpdatePasses.h"
 #include "TBAdoptFieldsTagProcessor.h"
-#include "TBMigrateDidizEdoruriLinks.h"
 #include "ITBClassFactory.h"
 #include "ITBField.h"
 #include "ITBFieldDefinition.h"
@@ -207,8 +207,10 @@ void TBProjectUtils::UpdateFromDocumentAll(const UIDRef& document, bool16 showEr
     } catch (const TBError& error) {
         ShowFailure(error);
     }
-    TBScriptLabelPositionUpdate labels;
-    if (labels.ProcessDocument(document) != kSuccess) ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    if (Utils<ITBScriptLabelUpdate> labels; !labels)
+        ShowFailure(TBError(__FILE__, __LINE__));
+    else if (labels->ProcessDocument(document) != kSuccess)
+        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
     SaveWrittenBack(highLevel, showErrors);
     TBDocumentUpdate::AutoCheckForErrorsIfNeeded(document);
     RunEvent(project, "PostUpdateSnapshot");
@@ -261,7 +263,9 @@ void TBProjectUtils::AdoptFields(const UIDRef& document, bool16 skipUnmatchedFie
     try {
         TBAbortableCmdSequenceContext sequence(kFailure);
         sequence.SetName(PMString("0x53500kTBAdoptFieldsCmdName"));
-        TBMigrateDidizEdoruriLinks().MigrateLinks(document, project->GetProjectName(), allLayers ? 1 : 0);
+        Utils<ITBForeignLinkMigration> foreignLinks;
+        if (!foreignLinks) throw TBError(__FILE__, __LINE__);
+        foreignLinks->MigrateLinks(document, project->GetProjectName(), allLayers ? 1 : 0);
         TBAdoptFieldsTagProcessor processor(project, skipUnmatchedFields ? 1 : 0, allLayers ? 1 : 0, wrapper);
         processor.SetCreateMissingRecords(ask ? 1 : 0, create ? 1 : 0);
         TBTextUtils::ProcessAllDocumentStories(document, &processor);
