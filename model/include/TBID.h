@@ -153,6 +153,9 @@ constexpr PMIID IID_ITBSCRIPTLABELUPDATE{0x191784};   // writing page-item geome
 constexpr PMIID IID_ITBFOREIGNLINKMIGRATION{0x191786};  // taking over the other vendor's catalogue links in a document
 constexpr PMIID IID_ITBTABLEFILL{0x191788};           // filling a table down from template rows
 constexpr PMIID IID_ITBTABLEATTRTEXTGUARD{0x19178A};  // suspending the table attributes' text command guard
+constexpr PMIID IID_ITBCUSTOMERSPECIFICUTILS{0x19178C};  // image fields placed as inline graphics
+constexpr PMIID IID_ITBCUSTOMERTABLEPICKUP{0x19178E};    // the customer table pickups
+constexpr PMIID IID_ITBCUSTOMRELINK{0x191790};           // the passes of the custom relink
 
 // Boss classes.
 constexpr ClassID kTBAutoPickupBoss{0x53591};          // the standard auto pickup, made for each pickup run
@@ -524,6 +527,10 @@ constexpr ImplementationID kTBScriptLabelUpdateImpl{0x191785};      // ITBScript
 constexpr ImplementationID kTBForeignLinkMigrationImpl{0x191787};   // ITBForeignLinkMigration (number of our choosing)
 constexpr ImplementationID kTBTableFillImpl{0x191789};           // ITBTableFill (number of our choosing)
 constexpr ImplementationID kTBTableAttrTextGuardImpl{0x19178B};  // ITBTableAttrTextGuard (number of our choosing)
+constexpr ImplementationID kTBCustomerSpecificUtilsServiceImpl{
+    0x19178D};                                                    // ITBCustomerSpecificUtils (number of our choosing)
+constexpr ImplementationID kTBCustomerTablePickupImpl{0x19178F};  // ITBCustomerTablePickup (number of our choosing)
+constexpr ImplementationID kTBCustomRelinkImpl{0x191791};         // ITBCustomRelink (number of our choosing)
 
 // Resources.
 constexpr RsrcID kTBErrorStringTableRsrcID{650};  // error code to string key, for the host's error strings
