@@ -4,12 +4,10 @@
 #include "TBTagUtils.h"
 
 #include "ITBDSVUtilities.h"
-#include "ITBLogFile.h"
 #include "ITBProjectManager.h"
+#include "ITBReports.h"
 #include "TBBookWideRuns.h"
-#include "TBDocumentReportTagProcessor.h"
-#include "TBLogFile.h"
-#include "TBReportForBook.h"
+#include "TBError.h"
 #include "TBUpdatePageNumbersForBook.h"
 
 #include "layout/DocumentManager.h"
@@ -122,17 +120,9 @@ void TBTagUtils::AdoptForBook(IBook* book, const Documents& documents, ITBProjec
 void TBTagUtils::ReportForBook(IBook* book)
 {
     if (!book) return;
-    const PMString name = book->GetBookTitleName();
-    TBLogFile log(name);
-    TBDocumentReportTagProcessor processor(UIDRef(), &log);
-    processor.SetBookMode(kTrue);
-    {
-        TBReportForBook run(book, &processor);
-        run.Process();
-    }
-    PMString fileName(name);
-    fileName.Append(".xml");
-    if (log.WriteToWorkspaceReportsFolder(fileName)) log.OpenInBrowser();
+    Utils<ITBReports> reports;
+    if (!reports) throw TBError(__FILE__, __LINE__);
+    reports->ReportBookTags(book);
 
     InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
     if (manager) manager->RefreshProductPlacedStatuses(DocumentManager::Get().GetFrontDocument());

@@ -8,7 +8,8 @@
 
 #include "ITBDSV.h"
 #include "ITBProject.h"
-#include "TBDocumentReportTagProcessor.h"
+#include "ITBReports.h"
+#include "TBError.h"
 #include "TBFrameProcessorManager.h"
 #include "TBKeyExchangeTagProcessor.h"
 #include "TBKeyExchangeTagProcessor2.h"
@@ -18,6 +19,7 @@
 #include "commands/ICommandSequence.h"
 #include "layout/IDocument.h"
 #include "objectmodel/InterfacePtr.h"
+#include "objectmodel/Utils.h"
 
 namespace {
 
@@ -50,9 +52,9 @@ bool16 TBTagUtils::ChangeKeys(const UIDRef& document, const UIDRef& project, con
 bool16 TBTagUtils::ReportTags(const UIDRef& document, const IDFile& report, bool16 visibleLayersOnly)
 {
     if (!IsUsableDocument(document)) return kFalse;
-    TBDocumentReportTagProcessor processor(document, report, visibleLayersOnly);
-    DocumentRunWalk(document, processor);
-    return processor.IsFileOpened();
+    Utils<ITBReports> reports;
+    if (!reports) throw TBError(__FILE__, __LINE__);
+    return reports->ReportDocumentTags(document, report, visibleLayersOnly);
 }
 
 int32 TBTagUtils::ProcessPageLevelFormattingTagProcessor(ITBProductGroupWrapper* wrapper, const UIDRef& dsv,

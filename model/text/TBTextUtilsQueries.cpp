@@ -5,7 +5,7 @@
 #include "TBTextUtils.h"
 
 #include "ITBCommands.h"
-#include "TBDocumentReportTagProcessor.h"
+#include "ITBReports.h"
 #include "TBFrameProcessorManager.h"
 #include "TBProjectProductField.h"
 #include "TBSelectedFieldsTagProcessor.h"
@@ -193,7 +193,9 @@ bool16 TBTextUtils::ComputeFrameDimensions(ITextModel* story, int32 index, PMPoi
 
 int32 TBTextUtils::GetPageTypeForTextIndex(ITextModel* story, int32 index)
 {
-    InterfacePtr<IMultiColumnTextFrame> frame(TBDocumentReportTagProcessor::QueryTextFrameContaining(story, index));
+    Utils<ITBReports> reports;
+    if (!reports) return -1;
+    InterfacePtr<IMultiColumnTextFrame> frame(reports->QueryTextFrameContaining(story, index));
     InterfacePtr<IHierarchy> hierarchy(frame, IID_IHIERARCHY);
     Utils<ILayoutUtils> layout;
     if (!hierarchy || !layout) return -1;
