@@ -137,6 +137,9 @@ constexpr PMIID IID_ITBPAGINATIONUTILS{
 // (ITBPaginationPageItemAttributes on the command); there only when the module is installed.
 constexpr ClassID kTBPaginationAttributesCmdBoss{0x92102};
 constexpr PMIID IID_ITBRELATIONALMODULE{0xFA712};  // SQL over data sources, on the relational module's object
+// The doors of the Lua integration, the reports and pagination for the subsystems below them.
+constexpr PMIID IID_ITBLUARUNS{
+    0x1917A0};  // Lua runs for lower subsystems, on the utility boss (number of our choosing)
 
 constexpr PMIID IID_ITBSELECTIONSUITE{0x53507};  // operations on the active selection (abstract and concrete suites)
 constexpr PMIID IID_ITBAUTOPICKUP{0x5354C};      // picking untagged text up into fields
@@ -298,6 +301,7 @@ constexpr ImplementationID kTBRecordMarkerAttrDataImpl{0x535AD};     // ITBRecor
 constexpr ImplementationID kETBRecordMarkerFacadeImpl{0x535AE};      // ITBRecordMarkerFacade on the utility boss
 constexpr ImplementationID kTBTagBoundsAttrStateCopyImpl{0x191608};  // IAttrStateCopy: copies keep the error flag (number of our choosing)
 constexpr ImplementationID kTBReportsImpl{0x1915D2};                 // ITBReports (number of our choosing)
+constexpr ImplementationID kTBLUARunsImpl{0x1917A1};                 // ITBLUARuns (number of our choosing)
 constexpr ImplementationID kTBTableRowUtilsImpl{0x1915D3};           // ITBTableRowUtils (number of our choosing)
 constexpr ImplementationID kTBTagBoundsAttrReportImpl{0x191664};  // IAttrReport of the field-marker attribute (number of our choosing)
 constexpr ImplementationID kTBMergeCellsCellAttribImpl{0x53508};        // ITBMergeCellsCellAttrib (persistent)
