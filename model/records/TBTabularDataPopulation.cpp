@@ -10,6 +10,7 @@
 #include "ITBCellFormattingOptions.h"
 #include "ITBCommands.h"
 #include "ITBField.h"
+#include "ITBProductStyle.h"
 #include "ITBProject.h"
 #include "ITBRecord.h"
 #include "ITBTableAttributeUtils.h"
@@ -21,7 +22,6 @@
 #include "ITBUtils.h"
 #include "TBFieldContentContext.h"
 #include "TBID.h"
-#include "TBProductStyle.h"
 #include "TBRefCountedPtr.h"
 #include "TBError.h"
 #include "TBRuleFieldData.h"
@@ -535,8 +535,10 @@ int32 TBTabularData::PopulateTableHorizontally(ITableModel* table, ITBTablePopul
     InterfacePtr<ITableSpans> spans(table, IID_ITABLESPANS);
     if (!story || !spans) return 1;
     if (RowCount() > table->GetTotalCols().count) {
-        TBProductStyle style;
-        if (style.CreateMatrixTable2(table, RowCount() - table->GetTotalCols().count, 0) != kSuccess)
+        InterfacePtr<ITBProductStyle> style(
+            static_cast<ITBProductStyle*>(CreateObject(kTBProductStyleBoss, IID_ITBPRODUCTSTYLE)));
+        if (!style) return 1;
+        if (style->CreateMatrixTable2(table, RowCount() - table->GetTotalCols().count, 0) != kSuccess)
             ErrorUtils::PMSetGlobalErrorCode(kSuccess);
     }
     const int32 columns = table->GetTotalCols().count;
