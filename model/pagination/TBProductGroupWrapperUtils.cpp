@@ -4,8 +4,14 @@
 #include "ITBProductGroupWrapper.h"
 #include "ITBRecord.h"
 
+#include "objectmodel/InterfaceFactory.h"
+
+TBProductGroupWrapperUtils::TBProductGroupWrapperUtils(IPMUnknown* boss) : CPMUnknown<ITBProductGroupWrapperUtils>(boss)
+{
+}
+
 ITBProductGroupWrapper* TBProductGroupWrapperUtils::FindWrapperContaintingRealField(ITBProductGroupWrapper* wrapper,
-                                                                                   const PMString& fieldName)
+                                                                                    const PMString& fieldName) const
 {
     if (!wrapper) return nullptr;
     if (wrapper->GetType() == ITBProductGroupWrapper::kRecordWrapper) {
@@ -20,3 +26,5 @@ ITBProductGroupWrapper* TBProductGroupWrapperUtils::FindWrapperContaintingRealFi
             return found;
     return nullptr;
 }
+
+REGISTER_IMPLEMENTATION(TBProductGroupWrapperUtils, kTBProductGroupWrapperUtilsImpl)

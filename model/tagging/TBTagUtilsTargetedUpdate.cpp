@@ -5,8 +5,10 @@
 #include "TBTagUtils.h"
 
 #include "TBFrameProcessorManager.h"
-#include "TBPostLibraryDragIdler.h"
+#include "ITBIdleProcess.h"
+#include "ITBProductPopulation.h"
 #include "ITBTableUtils.h"
+#include "TBError.h"
 #include "TBTextUtils.h"
 #include "TBUpdateDocumentTagProcessor.h"
 
@@ -14,6 +16,8 @@
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
 #include "text/ITextModel.h"
+
+#include <memory>
 
 namespace {
 
@@ -66,6 +70,8 @@ bool16 TBTagUtils::UpdatePageItemsAndStories(const UIDList& items)
 void TBTagUtils::Paginate(const UIDList& items, ITBProductGroupWrapper* wrapper, const UIDRef& reference, PMString&)
 {
     // Run at once, not queued: the caller goes on with the items filled.
-    TBPostLibraryDragIdler idler(items, wrapper, reference);
-    idler.Process();
+    Utils<ITBProductPopulation> population;
+    if (!population) throw TBError(__FILE__, __LINE__);
+    const std::unique_ptr<ITBIdleProcess> idler(population->NewLibraryDropProcess(items, wrapper, reference));
+    idler->Process();
 }
