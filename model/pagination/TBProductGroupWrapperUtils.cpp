@@ -3,8 +3,14 @@
 #include "ITBField.h"
 #include "ITBProductGroupWrapper.h"
 #include "ITBRecord.h"
+#include "TBFieldSourceWrapper.h"
+
+#include "ITBWrapperFieldSource.h"
 
 #include "objectmodel/InterfaceFactory.h"
+
+#include <memory>
+#include <utility>
 
 TBProductGroupWrapperUtils::TBProductGroupWrapperUtils(IPMUnknown* boss) : CPMUnknown<ITBProductGroupWrapperUtils>(boss)
 {
@@ -25,6 +31,12 @@ ITBProductGroupWrapper* TBProductGroupWrapperUtils::FindWrapperContaintingRealFi
                 FindWrapperContaintingRealField(wrapper->GetByIndex(static_cast<uint32>(i)), fieldName))
             return found;
     return nullptr;
+}
+
+ITBProductGroupWrapper* TBProductGroupWrapperUtils::NewFieldSourceWrapper(ITBWrapperFieldSource* source) const
+{
+    std::unique_ptr<ITBWrapperFieldSource> owned(source);
+    return owned ? new TBFieldSourceWrapper(std::move(owned)) : nullptr;
 }
 
 REGISTER_IMPLEMENTATION(TBProductGroupWrapperUtils, kTBProductGroupWrapperUtilsImpl)

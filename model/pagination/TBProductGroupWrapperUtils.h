@@ -10,4 +10,5 @@ public:
 
     ITBProductGroupWrapper* FindWrapperContaintingRealField(ITBProductGroupWrapper* wrapper,
                                                             const PMString& fieldName) const override;
+    ITBProductGroupWrapper* NewFieldSourceWrapper(ITBWrapperFieldSource* source) const override;
 };
