@@ -5,6 +5,9 @@
 
 #include "base/UID.h"
 
+#include <unordered_set>
+#include <vector>
+
 class IHierarchy;
 class ITBTagProcessor;
 
@@ -18,16 +21,26 @@ public:
     // Replaces the collected items by those of `document`, leaving out the items (and
     // everything inside them) that `leaveOut` lists; `leaveOut` may be null.
     void GetAllFramesForDocument(const UIDRef& document, UIDList* leaveOut);
-    // Appends `item` and the items below it, pre-order in child order, but for those
-    // `leaveOut` lists and what lies inside them. A multi-state object's inactive states come before its
-    // active one; the walk leaves the active state as it found it.
+    // Appends `item` and the items below it, pre-order in child order and each once, but for
+    // those `leaveOut` lists and what lies inside them. A multi-state object's inactive states
+    // come before its active one; the walk leaves the active state as it found it.
     void WalkHierarchy(UID item, UIDList* leaveOut);
     void ProcessFrames(ITBTagProcessor* processor) const;
 
     const UIDList& GetFrameList() const { return fItems; }
+    // Whether a walk met an item a second time (the tree of a damaged document goes round
+    // in a loop or holds an item in two places); the item was taken the first time only,
+    // and the user was told the document is damaged.
+    bool IsDamaged() const { return fDamaged; }
 
 private:
-    void WalkChildren(IHierarchy* hierarchy, UIDList* leaveOut);
+    // True when the walk met an item of `walked` again.
+    bool Walk(UID top, UIDList* leaveOut, std::unordered_set<uint32>& walked);
+    void ReportDamage() const;
+    // The item's children in walk order: those of each inactive state first.
+    void AppendChildren(UID item, std::vector<UID>& children) const;
+    static void AppendChildren(IHierarchy* hierarchy, std::vector<UID>& children);
 
     UIDList fItems;
+    bool fDamaged = false;
 };
