@@ -62,7 +62,6 @@ TBFrameProcessorManager::TBFrameProcessorManager(const UIDList& items) : fItems(
 void TBFrameProcessorManager::GetAllFramesForDocument(const UIDRef& document, UIDList* leaveOut)
 {
     fItems = UIDList(document.GetDataBase());
-    fDamaged = false;
     // One set for every spread: an item met under two of them is damage as much as a loop.
     std::unordered_set<uint32> walked;
     bool damaged = false;
@@ -104,7 +103,6 @@ bool TBFrameProcessorManager::Walk(UID top, UIDList* leaveOut, std::unordered_se
         // Taken from the back: the first child is walked next.
         pending.insert(pending.end(), children.rbegin(), children.rend());
     }
-    fDamaged = fDamaged || damaged;
     return damaged;
 }
 

@@ -28,19 +28,16 @@ public:
     void ProcessFrames(ITBTagProcessor* processor) const;
 
     const UIDList& GetFrameList() const { return fItems; }
-    // Whether a walk met an item a second time (the tree of a damaged document goes round
-    // in a loop or holds an item in two places); the item was taken the first time only,
-    // and the user was told the document is damaged.
-    bool IsDamaged() const { return fDamaged; }
 
 private:
-    // True when the walk met an item of `walked` again.
+    // True when the walk met an item of `walked` again: the tree of a damaged document goes
+    // round in a loop or holds an item in two places. The item is taken the first time only.
     bool Walk(UID top, UIDList* leaveOut, std::unordered_set<uint32>& walked);
+    // Tells the user that the document is damaged.
     void ReportDamage() const;
     // The item's children in walk order: those of each inactive state first.
     void AppendChildren(UID item, std::vector<UID>& children) const;
     static void AppendChildren(IHierarchy* hierarchy, std::vector<UID>& children);
 
     UIDList fItems;
-    bool fDamaged = false;
 };

@@ -271,7 +271,6 @@ TEST_F(TBFrameProcessorManagerTest, ALoopInAStoredTreeIsWalkedOnceAndReportedAsD
               "t:all t:label t:unadorned g:all g:label g:adorned u:all u:label u:unadorned o:all o:label o:adorned "
               "i:all i:label i:adorned b:all b:label b:form b:adorned s0:all s0:label s0:adorned s2:all s2:label "
               "s2:adorned s1:all s1:label s1:adorned m:all m:label m:adorned ");
-    EXPECT_TRUE(manager.IsDamaged());
     const std::vector<UserEvent> alerts = HeadlessUser::Get().GetRecord(UserEventKind::kAlert);
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_EQ(alerts[0].fText.GetUTF8String(),
@@ -279,9 +278,10 @@ TEST_F(TBFrameProcessorManagerTest, ALoopInAStoredTreeIsWalkedOnceAndReportedAsD
               "Each item is taken once, where it is first met.");
 
     // Walked from inside the loop, the same.
+    HeadlessUser::Get().ClearRecord();
     TBFrameProcessorManager fromInner(UIDRef(fDB, inner));
     EXPECT_EQ(fromInner.GetFrameList().Length(), 2);
-    EXPECT_TRUE(fromInner.IsDamaged());
+    EXPECT_EQ(HeadlessUser::Get().GetRecord(UserEventKind::kAlert).size(), 1u);
 }
 
 TEST_F(TBFrameProcessorManagerTest, ATreeDeeperThanTheStackIsWalkedWhole)
@@ -298,7 +298,6 @@ TEST_F(TBFrameProcessorManagerTest, ATreeDeeperThanTheStackIsWalkedWhole)
     HeadlessUser::Get().ClearRecord();
     TBFrameProcessorManager manager(layer);
     EXPECT_EQ(manager.GetFrameList().Length(), before + kDepth);
-    EXPECT_FALSE(manager.IsDamaged());
     EXPECT_TRUE(HeadlessUser::Get().GetRecord(UserEventKind::kAlert).empty());
 }
 
