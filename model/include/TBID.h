@@ -27,6 +27,9 @@ constexpr PMIID IID_ITBTEXTMARKERS{0x53508};              // the field marker se
 constexpr PMIID IID_ITBRECORDMARKERFACADE{0x53597};        // the record marker service, on the utility boss
 constexpr PMIID IID_ITBRECORDMARKERATTRDATA{0x53596};      // the record-marker attribute's data
 constexpr PMIID IID_ITBTAGUTILS{0x5354A};                 // the tag toolbox, on the utility boss
+constexpr PMIID IID_ITBTAGPROCESSORFACTORY{0x191740};     // the tag processor maker, on the utility boss (number of our choosing)
+constexpr PMIID IID_ITBDOCUMENTRUNS{0x191742};            // the tag processors' document runs, on the utility boss (number of our choosing)
+constexpr PMIID IID_ITBBOOKRUNS{0x191744};                // the tag processors' book runs, on the utility boss (number of our choosing)
 constexpr PMIID IID_ITBBOOKUTILS{0x535B4};                // opening, saving and closing chapters of books, on the utility boss
 constexpr PMIID IID_ITBBOOKUPDATERULESETS{0x535D2};       // IIntData on a book: its update re-applies rule sets and rules (non-zero)
 constexpr PMIID IID_ITBLIBRARYUTILS{0x53541};             // object libraries and their assets, on the utility boss
@@ -326,6 +329,9 @@ constexpr ImplementationID kTBTextUtilsImpl{0x535D2};                    // ITBT
 constexpr ImplementationID kTBBookUtilsImpl{0x191520};                   // ITBBookUtils
 constexpr ImplementationID kTBTextMarkersImpl{0x53530};                  // ITBTextMarkers
 constexpr ImplementationID kTBTagUtilsImpl{0x535E4};                     // ITBTagUtils
+constexpr ImplementationID kTBTagProcessorFactoryImpl{0x191741};         // ITBTagProcessorFactory (number of our choosing)
+constexpr ImplementationID kTBDocumentRunsImpl{0x191743};                // ITBDocumentRuns (number of our choosing)
+constexpr ImplementationID kTBBookRunsImpl{0x191745};                    // ITBBookRuns (number of our choosing)
 constexpr ImplementationID kTBLibraryUtilsImpl{0x535D1};                 // ITBLibraryUtils
 constexpr ImplementationID kTBDiscardHistoryCmdImpl{0x535BE};            // the discard-history command
 constexpr ImplementationID kTBRecordListImpl{0x53541};                   // ITBRecordList

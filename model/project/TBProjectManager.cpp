@@ -5,13 +5,14 @@
 
 #include "ITBCommands.h"
 #include "ITBDebugUtils.h"
+#include "ITBDocumentRuns.h"
 #include "ITBFieldDefinitionList.h"
 #include "ITBFileUtils.h"
 #include "ITBPreferences.h"
 #include "ITBProject.h"
 #include "ITBRecordList.h"
 #include "ITBUtils.h"
-#include "TBFrameProcessorManager.h"
+#include "TBError.h"
 #include "TBID.h"
 #include "TBPlacedCountSnapshot.h"
 #include "TBSyncWithDocProcessor.h"
@@ -348,13 +349,14 @@ void TBProjectManager::NewSynchroniseWithDocument(const UIDRef& document) const
     const TBPlacedCountSnapshot counts(this);
     SetAllRecordsUnplaced();
     if (document == UIDRef::gNull || !document.GetDataBase()) return;
+    Utils<ITBDocumentRuns> runs;
+    if (!runs) throw TBError(__FILE__, __LINE__);
     ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
     if (sequence) sequence->SetName(PMString("0x53500kTBUpdateTableMenuNameKey"));
     {
         TBSyncWithDocProcessor processor;
         TBTextUtils::ProcessAllDocumentStories(document, &processor);
-        TBFrameProcessorManager frames(document);
-        frames.ProcessFrames(&processor);
+        runs->ProcessFrames(document, &processor);
     }
     counts.CommitDifferences(document);
     if (sequence) CmdUtils::EndCommandSequence(sequence);

@@ -3,8 +3,8 @@
 // the table's field, with its command as marker data and its placement counted.
 
 #include "TBTabularData.h"
-#include "TBPopulateFieldSpecProcessor.h"
 #include "ITBClassFactory.h"
+#include "ITBDocumentRuns.h"
 #include "ITBProductGroupWrapper.h"
 
 #include "ITBCellFormattingOptions.h"
@@ -16,6 +16,7 @@
 #include "ITBTablePopulationData.h"
 #include "ITBTableUtils.h"
 #include "ITBTagBoundsAttrData.h"
+#include "ITBTagProcessorFactory.h"
 #include "ITBTextMarkers.h"
 #include "ITBTextStyler.h"
 #include "ITBUtils.h"
@@ -28,7 +29,6 @@
 #include "TBTableUtils.h"
 #include "TBTextCommandPostProcess.h"
 #include "TBTextUtils.h"
-#include "TBUpdateDocumentTagProcessor.h"
 
 #include "base/RangeData.h"
 #include "commands/CmdUtils.h"
@@ -57,10 +57,12 @@
 #include "text/ITextModel.h"
 #include "text/ITextModelCmds.h"
 #include "text/StyleUtils.h"
+#include "text/TextRange.h"
 
 #include <boost/make_shared.hpp>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -172,14 +174,15 @@ int32 TBTabularData::DynamicCell::InsertContent(ITBTabularData* table, ITextMode
     const ITBCellFormattingOptions* options = GetFormattingOptions();
     const TBProjectProductFieldString* linked = options ? options->GetLinkedFieldReference() : nullptr;
     if (linked && !linked->GetFieldName().IsEmpty()) {
+        Utils<ITBDocumentRuns> runs;
+        if (!runs) return 1;
         InterfacePtr<ITBTagBoundsAttrData> marker(markers->QueryMarkerDataAt(story, index));
         TBFieldContentContext context(story, index, project, record, field);
-        TBUpdateDocumentTagProcessor populator(nullptr);
         InDesign::TextRange range(story, index + 1, inserted);
         bool16 changed = kFalse;
         bool16 removeMarkers = kFalse;
-        populator.PopulateFieldContent(range, project, record, field, marker.get(), kFalse, changed, &context,
-                                       removeMarkers, nullptr);
+        runs->PopulateFieldContent(range, project, record, field, marker.get(), kFalse, changed, &context,
+                                   removeMarkers, nullptr);
     }
     // Whoever suspended the hooks counts the placement (or means it not to count).
     if (TBTextCommandPostProcess::IsSuspended()) return 0;
@@ -389,6 +392,8 @@ int32 TBTabularData::PopulateTableRows_Range(ITableModel* table, int32 tableRow,
     const int32 dataColumns = ColCount();
     K2Vector<int32> removed;
     Utils<ITBClassFactory> factory;
+    Utils<ITBTagProcessorFactory> processors;
+    if (!processors) return 1;
     for (int32 j = tableRow; j < tableRow + rowCount && j < rows; ++j) {
         const int32 i = designRows ? dataRow : dataRow + (j - tableRow);
         // The row's record: template text around field specifiers is filled from it rather
@@ -403,9 +408,10 @@ int32 TBTabularData::PopulateTableRows_Range(ITableModel* table, int32 tableRow,
         TBRefCountedPtr<ITBProductGroupWrapper> wrapper(factory ? factory->NewProductWrapper(fProject, fRecord, 0)
                                                                 : nullptr,
                                                         kTrue);
-        TBPopulateFieldSpecProcessor specifiers(wrapper.get(), recordID, 1);
+        const std::unique_ptr<ITBTagProcessor> specifiers(
+            processors->NewFieldSpecifierFiller(wrapper.get(), recordID, 1));
         const auto fillSpecifiers = [&](int32 start, int32 length) {
-            if (length > 1) TBTextUtils::ProcessTextModelRange(story, start, start + length - 1, &specifiers, 31);
+            if (length > 1) TBTextUtils::ProcessTextModelRange(story, start, start + length - 1, specifiers.get(), 31);
         };
         for (int32 c = 0; c < columns; ++c) {
             const int32 t = GetColumnIndex(c, removed);
