@@ -16,6 +16,7 @@
 #include "ITBTablePopulationData.h"
 #include "ITBTableUtils.h"
 #include "ITBTagBoundsAttrData.h"
+#include "ITBTextCommandHooks.h"
 #include "ITBTextMarkers.h"
 #include "ITBTextStyler.h"
 #include "ITBUtils.h"
@@ -26,7 +27,6 @@
 #include "TBError.h"
 #include "TBRuleFieldData.h"
 #include "TBTableUtils.h"
-#include "TBTextCommandPostProcess.h"
 #include "TBTextUtils.h"
 #include "TBUpdateDocumentTagProcessor.h"
 
@@ -182,7 +182,9 @@ int32 TBTabularData::DynamicCell::InsertContent(ITBTabularData* table, ITextMode
                                        removeMarkers, nullptr);
     }
     // Whoever suspended the hooks counts the placement (or means it not to count).
-    if (TBTextCommandPostProcess::IsSuspended()) return 0;
+    Utils<ITBTextCommandHooks> hooks;
+    if (!hooks) return 1;
+    if (hooks->IsPostProcessSuspended()) return 0;
 
     Utils<ITBCommands> factory;
     IDataBase* db = ::GetUIDRef(story).GetDataBase();
