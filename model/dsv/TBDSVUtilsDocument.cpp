@@ -25,7 +25,6 @@
 #include "TBFrameProcessorManager.h"
 #include "TBShowFieldTagProcessor.h"
 #include "TBTableSelection.h"
-#include "TBTextUtils.h"
 #include "TBUpdateDocumentStats.h"
 #include "TBUpdateDocumentTagProcessor.h"
 #include "TBUpdatePasses.h"
@@ -280,12 +279,13 @@ void TBDSVUtils::DoRemoveFieldMarkersFromPanelSelection(const UIDRef& document) 
 bool16 TBDSVUtils::Reveal(const UIDRef& document, const PMString& projectName, const PMString& recordKey,
                           const PMString& fieldName, const PMString& text, int16 errorsOnly)
 {
-    if (!IsUsableDocument(document)) return kFalse;
+    Utils<ITBTextUtils> walks;
+    if (!walks || !IsUsableDocument(document)) return kFalse;
     TBFrameProcessorManager frames(document);
     TBShowFieldTagProcessor show(projectName, recordKey, fieldName, text, errorsOnly);
     show.SetCollectMatches();
     const auto walk = [&] {
-        TBTextUtils::ProcessAllDocumentStories(document, &show);
+        walks->ProcessAllDocumentStories(document, &show);
         if (show.ShownTag()) return true;
         frames.ProcessFrames(&show);
         return show.ShownTag() != 0;

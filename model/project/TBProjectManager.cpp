@@ -10,12 +10,12 @@
 #include "ITBPreferences.h"
 #include "ITBProject.h"
 #include "ITBRecordList.h"
+#include "ITBTextUtils.h"
 #include "ITBUtils.h"
 #include "TBFrameProcessorManager.h"
 #include "TBID.h"
 #include "TBPlacedCountSnapshot.h"
 #include "TBSyncWithDocProcessor.h"
-#include "TBTextUtils.h"
 #include "base/FileUtils.h"
 #include "base/IDFile.h"
 #include "base/PMString.h"
@@ -343,6 +343,8 @@ bool16 TBProjectManager::SetAllRecordsUnplaced() const
 
 void TBProjectManager::NewSynchroniseWithDocument(const UIDRef& document) const
 {
+    Utils<ITBTextUtils> walks;
+    if (!walks) return;
     // The counts are set anew outside any command: what they were goes into the step, so
     // that undoing it gives them back.
     const TBPlacedCountSnapshot counts(this);
@@ -352,7 +354,7 @@ void TBProjectManager::NewSynchroniseWithDocument(const UIDRef& document) const
     if (sequence) sequence->SetName(PMString("0x53500kTBUpdateTableMenuNameKey"));
     {
         TBSyncWithDocProcessor processor;
-        TBTextUtils::ProcessAllDocumentStories(document, &processor);
+        walks->ProcessAllDocumentStories(document, &processor);
         TBFrameProcessorManager frames(document);
         frames.ProcessFrames(&processor);
     }

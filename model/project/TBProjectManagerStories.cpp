@@ -4,13 +4,14 @@
 #include "TBProjectManager.h"
 
 #include "TBAdjustPlaceCountProcessor.h"
-#include "TBTextUtils.h"
 #include "TBFrameProcessorManager.h"
 #include "TBSyncWithDocProcessor.h"
 #include "ITBProjectUtils.h"
+#include "ITBTextUtils.h"
 
 #include "base/UID.h"
 #include "objectmodel/InterfacePtr.h"
+#include "objectmodel/Utils.h"
 #include "text/ITextModel.h"
 
 void TBProjectManager::StoryDeleted(const UIDList& stories) const
@@ -24,19 +25,22 @@ void TBProjectManager::StoryCreatedOrDeleted(const UIDList& stories, bool16 crea
     // when it ends.
     TBAdjustPlaceCountProcessor processor(created ? TBAdjustPlaceCountProcessor::kIncrement
                                                   : TBAdjustPlaceCountProcessor::kDecrement);
+    Utils<ITBTextUtils> walks;
+    if (!walks) return;
     for (int32 i = 0; i < stories.Length(); ++i) {
         InterfacePtr<ITextModel> story(stories.GetRef(i), IID_ITEXTMODEL);
         // An entry without text holds no fields; the stories after it still count.
         if (!story) continue;
-        TBTextUtils::ProcessTextModel(story, &processor, 4);
+        walks->ProcessTextModel(story, &processor, ITBTextUtils::eTables);
     }
 }
 
 void TBProjectManager::RefreshProductPlacedStatuses(const UIDRef& document) const
 {
-    if (!SetAllRecordsUnplaced() || document == UIDRef::gNull || !document.GetDataBase()) return;
+    Utils<ITBTextUtils> walks;
+    if (!walks || !SetAllRecordsUnplaced() || document == UIDRef::gNull || !document.GetDataBase()) return;
     TBSyncWithDocProcessor processor;
-    TBTextUtils::ProcessAllDocumentStories(document, &processor);
+    walks->ProcessAllDocumentStories(document, &processor);
     TBFrameProcessorManager(document).ProcessFrames(&processor);
 }
 

@@ -17,7 +17,6 @@
 #include "TBProject.h"
 #include "TBScriptLabelPositionUpdate.h"
 #include "TBTabularFieldUpdateCriteria.h"
-#include "TBTextUtils.h"
 #include "TBUpdateDocumentStats.h"
 #include "TBUpdateDocumentTagProcessor.h"
 #include "TBUpdateListFromDocumentTagProcessor.h"
@@ -173,11 +172,13 @@ int32 TBProjectUtils::UpdateTabularFields(const UIDRef& document, const K2Vector
         sequence.SetName(PMString("0x53500kTBUpdateDocumentMenuNameKey"));
         TBFrameProcessorManager frames(document);
         TBUpdateDocumentTagProcessor update(criteria);
+        Utils<ITBTextUtils> walks;
+        if (!walks) throw TBError(__FILE__, __LINE__);
         // A story with a rule set applied, and what it holds, is its rule set's to rebuild:
         // the update processor would walk its markers one by one, so the walk leaves it out.
-        TBTextUtils::ProcessAllDocumentStories(document, &update, [&update](ITextModel* story) {
-            InterfacePtr<ITextModel> ruleSetStory(TBTextUtils::QueryTopmostRuleSetStory(story));
-            if (!ruleSetStory) TBTextUtils::ProcessTextModel(story, &update, TBTextUtils::eFrames | TBTextUtils::eTables);
+        walks->ProcessAllDocumentStories(document, &update, [&update, &walks](ITextModel* story) {
+            InterfacePtr<ITextModel> ruleSetStory(walks->QueryTopmostRuleSetStory(story));
+            if (!ruleSetStory) walks->ProcessTextModel(story, &update, ITBTextUtils::eFrames | ITBTextUtils::eTables);
         });
         frames.ProcessFrames(&update);
         sequence.SetState(kSuccess);
@@ -202,7 +203,9 @@ void TBProjectUtils::UpdateFromDocumentAll(const UIDRef& document, bool16 showEr
         // The processor rebuilds what the written fields compute when it goes: before the
         // save, once.
         TBUpdateListFromDocumentTagProcessor writeBack(names);
-        TBTextUtils::ProcessAllDocumentStories(document, &writeBack);
+        Utils<ITBTextUtils> walks;
+        if (!walks) throw TBError(__FILE__, __LINE__);
+        walks->ProcessAllDocumentStories(document, &writeBack);
         TBFrameProcessorManager(document).ProcessFrames(&writeBack);
     } catch (const TBError& error) {
         ShowFailure(error);
@@ -245,7 +248,9 @@ void TBProjectUtils::AdoptXMLTags(const UIDRef& document, bool16 allLayers, bool
         TBAbortableCmdSequenceContext sequence(kFailure);
         sequence.SetName(PMString("0x53500kTBAdoptFieldsCmdName"));
         TBAdoptFieldsTagProcessor processor(project, 0, allLayers ? 1 : 0, wrapper);
-        TBTextUtils::ProcessAllDocumentStories(document, &processor);
+        Utils<ITBTextUtils> walks;
+        if (!walks) throw TBError(__FILE__, __LINE__);
+        walks->ProcessAllDocumentStories(document, &processor);
         processor.AdoptVZK(document, script);
         sequence.SetState(kSuccess);
     } catch (const TBError& error) {
@@ -264,7 +269,9 @@ void TBProjectUtils::AdoptFields(const UIDRef& document, bool16 skipUnmatchedFie
         TBMigrateDidizEdoruriLinks().MigrateLinks(document, project->GetProjectName(), allLayers ? 1 : 0);
         TBAdoptFieldsTagProcessor processor(project, skipUnmatchedFields ? 1 : 0, allLayers ? 1 : 0, wrapper);
         processor.SetCreateMissingRecords(ask ? 1 : 0, create ? 1 : 0);
-        TBTextUtils::ProcessAllDocumentStories(document, &processor);
+        Utils<ITBTextUtils> walks;
+        if (!walks) throw TBError(__FILE__, __LINE__);
+        walks->ProcessAllDocumentStories(document, &processor);
         TBFrameProcessorManager(document).ProcessFrames(&processor);
         sequence.SetState(kSuccess);
     } catch (const TBError& error) {
