@@ -25,6 +25,7 @@
 #include "database/IDataBase.h"
 #include "layout/IDocument.h"
 #include "layout/ILayoutUIUtils.h"
+#include "objectmodel/Boss.h"
 #include "objectmodel/IIntData.h"
 #include "objectmodel/IRealNumberData.h"
 #include "objectmodel/IStringData.h"

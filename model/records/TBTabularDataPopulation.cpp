@@ -24,6 +24,7 @@
 #include "TBFieldContentContext.h"
 #include "TBID.h"
 #include "TBProductStyle.h"
+#include "TBProjectProductFieldString.h"
 #include "TBRefCountedPtr.h"
 #include "TBError.h"
 #include "TBRuleFieldData.h"

@@ -26,6 +26,7 @@
 #include "layout/IMultiColumnTextFrame.h"
 #include "layout/LayoutIDs.h"
 #include "objectmodel/Boss.h"
+#include "objectmodel/ObjectModel.h"
 #include "objectmodel/Utils.h"
 #include "objectmodel/InterfacePtr.h"
 #include "tables/CellContentUtils.h"
