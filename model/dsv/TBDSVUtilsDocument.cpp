@@ -24,7 +24,6 @@
 #include "TBAbortableCmdSequenceContext.h"
 #include "TBError.h"
 #include "TBTableSelection.h"
-#include "TBTextUtils.h"
 #include "TBUpdateDocumentStats.h"
 
 #include "commands/ErrorUtils.h"

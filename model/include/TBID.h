@@ -24,6 +24,7 @@ constexpr PMIID IID_ITBPREFERENCES{0x5351B};              // the application pre
 constexpr PMIID IID_ITBCOMMANDS{0x5353D};                 // the command factory, on the utility boss
 constexpr PMIID IID_ITBTEXTUTILS{0x53542};                // the text utilities service, on the utility boss
 constexpr PMIID IID_ITBTEXTMARKERS{0x53508};              // the field marker service, on the utility boss
+constexpr PMIID IID_ITBTEXTCOMMANDHOOKS{0x191762};        // suspending the field markers' text command hooks, on the utility boss (number of our choosing)
 constexpr PMIID IID_ITBRECORDMARKERFACADE{0x53597};        // the record marker service, on the utility boss
 constexpr PMIID IID_ITBRECORDMARKERATTRDATA{0x53596};      // the record-marker attribute's data
 constexpr PMIID IID_ITBTAGUTILS{0x5354A};                 // the tag toolbox, on the utility boss
@@ -85,6 +86,7 @@ constexpr PMIID IID_ITBIMAGEURLCACHING{0x5356B};         // the image URL cache:
 constexpr PMIID IID_ITBIMAGEFIELDIMPORT{0x535BC};         // placing a field's picture into a frame, on the utility boss
 constexpr PMIID IID_ITBBASE64IMAGEIMPORT{0x535DC};       // images held as base64 in a field's content, on the utility boss
 constexpr PMIID IID_ITBBARCODEUTILS{0x535C4};             // barcode frames, on the utility boss
+constexpr PMIID IID_ITBGRAPHICUTILS{0x191760};            // graphic frames, their links and swatches, on the utility boss (number of our choosing)
 constexpr PMIID IID_ITBSPLINEPOPULATIONDATA{0x1915E7};     // a form field's population settings as text (number of our choosing)
 constexpr PMIID IID_ITBLAYOUTDEBUGUTILS{0x1915E8};         // debug drawings on layout, on the utility boss (number of our choosing)
 constexpr PMIID IID_ITBLAYOUTUTILS{0x535AF};              // page-item walks, pages, layers and strokes, on the utility boss
@@ -114,6 +116,7 @@ constexpr PMIID IID_ITBDSVADVANCEDFILTEROPTIONS{0x53518}; // the status filters 
 constexpr PMIID IID_ITBDSVGROUPOPTIONS{0x53530};          // the group criteria of a view, on the view and the set-group command
 constexpr PMIID IID_ITBXPATHUTILS{0x535A7};               // XPath over XML content, on the utility boss when the XML data provider is installed
 constexpr PMIID IID_ITBREGEXUTILS{0x53560};               // the regular-expression service, on the utility boss
+constexpr PMIID IID_ITBCOMMANDLANGUAGE{0x191766};         // parsers of the field command language for one task each, on the utility boss (number of our choosing)
 constexpr PMIID IID_ITBLOGICUTILS{0x1915C5};              // the "@@if" logic and Lua code of story ranges, on the utility boss (number of our choosing)
 constexpr PMIID IID_ITBDSVUTILITIES{0x53562};             // the views service, on the utility boss
 constexpr PMIID IID_ITBUSERDATAPROVIDERDATA{0x53570};    // the named parameters of a data source, on the project
@@ -124,6 +127,7 @@ constexpr PMIID IID_ITBRECORDSETSPERSISTDATA{0x53598};    // the record sets a p
 constexpr PMIID IID_ITBFIELDDEFINITIONLIST{0x53515};      // the ordered field definitions, on projects and record-list bosses
 constexpr PMIID IID_ITBTEXTTAGCOLLECTION{0x53548};        // the project's text tags ("Tags.xml"), on the project boss
 constexpr PMIID IID_ITBTEXTSTYLER{0x53545};               // the text styler: style codes of field content, on the utility boss and its own boss
+constexpr PMIID IID_ITBHTMLTEXTUTILS{0x191764};           // HTML field content read by the HTML text parser, on the utility boss (number of our choosing)
 constexpr PMIID IID_ITBPAGINATIONOPTIONS{0x53533};        // the project's pagination options ("Pagination.xml"), on the project boss
 constexpr PMIID IID_ITBDYNAMICDATA{0x53594};              // the dynamic-data configuration, on the project boss
 constexpr PMIID IID_ITBPROJECTHIGHLEVEL{0x53568};         // the project operations menus, commands and scripts call as one step, on the project boss
@@ -332,6 +336,7 @@ constexpr ImplementationID kTBTagUtilsImpl{0x535E4};                     // ITBT
 constexpr ImplementationID kTBTagProcessorFactoryImpl{0x191741};         // ITBTagProcessorFactory (number of our choosing)
 constexpr ImplementationID kTBDocumentRunsImpl{0x191743};                // ITBDocumentRuns (number of our choosing)
 constexpr ImplementationID kTBBookRunsImpl{0x191745};                    // ITBBookRuns (number of our choosing)
+constexpr ImplementationID kTBTextCommandHooksImpl{0x191763};           // ITBTextCommandHooks (number of our choosing)
 constexpr ImplementationID kTBLibraryUtilsImpl{0x535D1};                 // ITBLibraryUtils
 constexpr ImplementationID kTBDiscardHistoryCmdImpl{0x535BE};            // the discard-history command
 constexpr ImplementationID kTBRecordListImpl{0x53541};                   // ITBRecordList
@@ -438,6 +443,7 @@ constexpr ImplementationID kTBGeometryFacadeImpl{0x19154F};      // ITBGeometryF
 constexpr ImplementationID kTBAddOverrideCmdImpl{0x191530};      // the add-override command
 constexpr ImplementationID kTBBase64ImageImportImpl{0x191550};  // ITBBase64ImageImport
 constexpr ImplementationID kTBBarcodeUtilsImpl{0x191534};       // ITBBarcodeUtils
+constexpr ImplementationID kTBGraphicUtilsImpl{0x191761};       // ITBGraphicUtils (number of our choosing)
 constexpr ImplementationID kTBURLAccessImpl{0x53580};            // ITBURLAccess
 constexpr ImplementationID kTBCookieListImpl{0x191523};          // ITBCookieList
 constexpr ImplementationID kTBFileSpiderImpl{0x535F5};           // ITBFileSpider
@@ -465,6 +471,7 @@ constexpr ImplementationID kTBSetDataFilterCreatorCmdImpl{0x5353C};   // the set
 constexpr ImplementationID kTBDSVDirtyFieldViewListCmdImpl{0x53548};  // the dirty-field-view-list command
 constexpr ImplementationID kTBRegExUtilsImpl{0x53559};          // ITBRegExUtils
 constexpr ImplementationID kTBLogicUtilsImpl{0x1915C5};         // ITBLogicUtils (number of our choosing)
+constexpr ImplementationID kTBCommandLanguageImpl{0x191767};    // ITBCommandLanguage (number of our choosing)
 constexpr ImplementationID kTBDSVUtilitiesImpl{0x535F4};        // ITBDSVUtilities
 constexpr ImplementationID kTBFieldFormatListImpl{0x53566};      // ITBFieldFormatList (persistent: the user-defined formats)
 constexpr ImplementationID kTBNewExampleFormatCmdImpl{0x535F8};  // the new-example-format command
@@ -474,6 +481,7 @@ constexpr ImplementationID kTBRecordSetsPersistDataImpl{0x535B0};  // ITBRecordS
 constexpr ImplementationID kTBFieldDefinitionListImpl{0x53547};  // ITBFieldDefinitionList
 constexpr ImplementationID kTBTextTagCollectionImpl{0x535D9};    // ITBTextTagCollection
 constexpr ImplementationID kTBTextStylerImpl{0x535D4};           // ITBTextStyler
+constexpr ImplementationID kTBHTMLTextUtilsImpl{0x191765};        // ITBHTMLTextUtils (number of our choosing)
 constexpr ImplementationID kTBPaginationOptionsImpl{0x535D3};    // ITBPaginationOptions
 constexpr ImplementationID kTBPanelImportFilterImpl{0x53546};  // IImportProvider of saved data source panel files
 constexpr ImplementationID kTBUserDataProviderDataImpl{0x535C5}; // ITBUserDataProviderData

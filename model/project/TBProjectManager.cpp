@@ -11,12 +11,12 @@
 #include "ITBPreferences.h"
 #include "ITBProject.h"
 #include "ITBRecordList.h"
+#include "ITBTextUtils.h"
 #include "ITBUtils.h"
 #include "TBError.h"
 #include "TBID.h"
 #include "TBPlacedCountSnapshot.h"
 #include "TBSyncWithDocProcessor.h"
-#include "TBTextUtils.h"
 #include "base/FileUtils.h"
 #include "base/IDFile.h"
 #include "base/PMString.h"
@@ -344,6 +344,8 @@ bool16 TBProjectManager::SetAllRecordsUnplaced() const
 
 void TBProjectManager::NewSynchroniseWithDocument(const UIDRef& document) const
 {
+    Utils<ITBTextUtils> walks;
+    if (!walks) return;
     // The counts are set anew outside any command: what they were goes into the step, so
     // that undoing it gives them back.
     const TBPlacedCountSnapshot counts(this);
@@ -355,7 +357,7 @@ void TBProjectManager::NewSynchroniseWithDocument(const UIDRef& document) const
     if (sequence) sequence->SetName(PMString("0x53500kTBUpdateTableMenuNameKey"));
     {
         TBSyncWithDocProcessor processor;
-        TBTextUtils::ProcessAllDocumentStories(document, &processor);
+        walks->ProcessAllDocumentStories(document, &processor);
         runs->ProcessFrames(document, &processor);
     }
     counts.CommitDifferences(document);

@@ -6,9 +6,9 @@
 #include "ITBDocumentRuns.h"
 #include "ITBTagProcessorFactory.h"
 #include "TBError.h"
-#include "TBTextUtils.h"
 #include "TBSyncWithDocProcessor.h"
 #include "ITBProjectUtils.h"
+#include "ITBTextUtils.h"
 
 #include "base/UID.h"
 #include "objectmodel/InterfacePtr.h"
@@ -30,21 +30,24 @@ void TBProjectManager::StoryCreatedOrDeleted(const UIDList& stories, bool16 crea
     // when it ends.
     const std::unique_ptr<ITBTagProcessor> processor(factory->NewPlacedCountAdjuster(
         created ? ITBTagProcessorFactory::kCountUp : ITBTagProcessorFactory::kCountDown));
+    Utils<ITBTextUtils> walks;
+    if (!walks) return;
     for (int32 i = 0; i < stories.Length(); ++i) {
         InterfacePtr<ITextModel> story(stories.GetRef(i), IID_ITEXTMODEL);
         // An entry without text holds no fields; the stories after it still count.
         if (!story) continue;
-        TBTextUtils::ProcessTextModel(story, processor.get(), 4);
+        walks->ProcessTextModel(story, processor.get(), ITBTextUtils::eTables);
     }
 }
 
 void TBProjectManager::RefreshProductPlacedStatuses(const UIDRef& document) const
 {
-    if (!SetAllRecordsUnplaced() || document == UIDRef::gNull || !document.GetDataBase()) return;
+    Utils<ITBTextUtils> walks;
+    if (!walks || !SetAllRecordsUnplaced() || document == UIDRef::gNull || !document.GetDataBase()) return;
     Utils<ITBDocumentRuns> runs;
     if (!runs) throw TBError(__FILE__, __LINE__);
     TBSyncWithDocProcessor processor;
-    TBTextUtils::ProcessAllDocumentStories(document, &processor);
+    walks->ProcessAllDocumentStories(document, &processor);
     runs->ProcessFrames(document, &processor);
 }
 

@@ -17,7 +17,6 @@
 #include "TBProject.h"
 #include "TBScriptLabelPositionUpdate.h"
 #include "TBTabularFieldUpdateCriteria.h"
-#include "TBTextUtils.h"
 #include "TBUpdateDocumentStats.h"
 #include "TBMigrateDidizEdoruriLinks.h"
 #include "ITBClassFactory.h"
@@ -186,12 +185,14 @@ int32 TBProjectUtils::UpdateTabularFields(const UIDRef& document, const K2Vector
         sequence.SetName(PMString("0x53500kTBUpdateDocumentMenuNameKey"));
         const UIDList frames = runs->CollectFrames(document);
         const std::unique_ptr<ITBTagProcessor> update(TagProcessors()->NewTabularFieldUpdater(criteria));
+        Utils<ITBTextUtils> walks;
+        if (!walks) throw TBError(__FILE__, __LINE__);
         // A story with a rule set applied, and what it holds, is its rule set's to rebuild:
         // the update processor would walk its markers one by one, so the walk leaves it out.
-        TBTextUtils::ProcessAllDocumentStories(document, update.get(), [&update](ITextModel* story) {
-            InterfacePtr<ITextModel> ruleSetStory(TBTextUtils::QueryTopmostRuleSetStory(story));
+        walks->ProcessAllDocumentStories(document, update.get(), [&update, &walks](ITextModel* story) {
+            InterfacePtr<ITextModel> ruleSetStory(walks->QueryTopmostRuleSetStory(story));
             if (!ruleSetStory)
-                TBTextUtils::ProcessTextModel(story, update.get(), TBTextUtils::eFrames | TBTextUtils::eTables);
+                walks->ProcessTextModel(story, update.get(), ITBTextUtils::eFrames | ITBTextUtils::eTables);
         });
         runs->ProcessFrames(frames, update.get());
         sequence.SetState(kSuccess);
@@ -217,7 +218,9 @@ void TBProjectUtils::UpdateFromDocumentAll(const UIDRef& document, bool16 showEr
         // save, once.
         const Utils<ITBDocumentRuns> runs = DocumentRuns();
         const std::unique_ptr<ITBTagProcessor> writeBack(TagProcessors()->NewWriteBack(names));
-        TBTextUtils::ProcessAllDocumentStories(document, writeBack.get());
+        Utils<ITBTextUtils> walks;
+        if (!walks) throw TBError(__FILE__, __LINE__);
+        walks->ProcessAllDocumentStories(document, writeBack.get());
         runs->ProcessFrames(document, writeBack.get());
     } catch (const TBError& error) {
         ShowFailure(error);
@@ -280,7 +283,9 @@ void TBProjectUtils::AdoptFields(const UIDRef& document, bool16 skipUnmatchedFie
         TBMigrateDidizEdoruriLinks().MigrateLinks(document, project->GetProjectName(), allLayers ? 1 : 0);
         const std::unique_ptr<ITBTagProcessor> processor(processors->NewFieldAdopter(
             project, skipUnmatchedFields ? 1 : 0, allLayers ? 1 : 0, wrapper, ask ? 1 : 0, create ? 1 : 0));
-        TBTextUtils::ProcessAllDocumentStories(document, processor.get());
+        Utils<ITBTextUtils> walks;
+        if (!walks) throw TBError(__FILE__, __LINE__);
+        walks->ProcessAllDocumentStories(document, processor.get());
         runs->ProcessFrames(document, processor.get());
         sequence.SetState(kSuccess);
     } catch (const TBError& error) {

@@ -1,7 +1,9 @@
 #include "TBImageURLCaching.h"
 
+#include "ITBCommandLanguage.h"
 #include "ITBDataProvider.h"
 #include "ITBDebugUtils.h"
+#include "ITBEmbeddedCommandParser.h"
 #include "ITBField.h"
 #include "ITBFieldDefinition.h"
 #include "ITBFieldDefinitionList.h"
@@ -13,7 +15,6 @@
 #include "ITBURLAccess.h"
 #include "ITBUserDataProviderData.h"
 #include "ITBUtils.h"
-#include "TBEmbeddedCommandParser.h"
 #include "TBField.h"
 #include "TBLogFile.h"
 #include "TBPictureOptions.h"
@@ -36,6 +37,7 @@
 #include <map>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <set>
 
 TBLogFile* TBImageURLCaching::fLogFile = nullptr;
@@ -360,11 +362,16 @@ PMString TBImageURLCaching::GetStringToEvaluateFromField(ITBProject* project, IT
     const ITBFieldDefinition* definition = field->GetFieldDefinition();
     PMString answer = field->GetFormattedContent();
     if (definition && record && !definition->GetPictureOptions().GetImagePath().IsEmpty()) {
-        TBEmbeddedCommandParser parser(project, definition->GetName(), 0);
+        // Without the command language the path names nothing: no answer is better than the
+        // field's own content standing for a path it does not give.
+        Utils<ITBCommandLanguage> language;
+        const std::unique_ptr<ITBEmbeddedCommandParser> parser(
+            language ? language->NewParser(project, definition->GetName(), 0) : nullptr);
         PMString result;
         PMString error;
-        parser.ParseAndExecuteRecordOnlyCommands(project, record, definition->GetPictureOptions().GetImagePath(),
-                                                 result, &error);
+        if (parser)
+            parser->ParseAndExecuteRecordOnlyCommands(project, record, definition->GetPictureOptions().GetImagePath(),
+                                                      result, &error);
         answer = result;
     }
     WithCacheLog([&](ITBDebugUtils* log) {

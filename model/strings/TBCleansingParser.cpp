@@ -1,9 +1,11 @@
 #include "TBCleansingParser.h"
 
-#include "../utils/TBTextConversions.h"
+#include "ITBUtils.h"
+#include "TBError.h"
 #include "TBStringUtils.h"
 
 #include "base/PMString.h"
+#include "objectmodel/Utils.h"
 
 #include <string_view>
 
@@ -58,8 +60,12 @@ bool16 TBCleansingParser::GetNextPairNoConversion(PMString& lhs, PMString& rhs)
 
 bool16 TBCleansingParser::GetNextPair(PMString& lhs, PMString& rhs)
 {
+    if (fPosition >= fLength) return kFalse;
+    // The caret codes are the general utilities' notation of settings fields.
+    Utils<ITBUtils> utils;
+    if (!utils) throw TBError(__FILE__, __LINE__);
     if (!GetNextPairNoConversion(lhs, rhs)) return kFalse;
-    TBTextConversions::ConvertFromUI(lhs);
-    TBTextConversions::ConvertFromUI(rhs);
+    utils->ConvertFromUI(lhs);
+    utils->ConvertFromUI(rhs);
     return kTrue;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The static table of the field command language's commands: name, parameter pattern,
 // number, the texts the command listing shows and four flags. The one source of command
-// names and numbers; compiled into both plug-ins.
+// names and numbers; compiled into both plug-ins, and read without the language itself by
+// the subsystems that only ask whether a text calls commands.
 //
 // Parameter patterns: one letter per parameter ("F" field name, "I" non-negative integer,
 // "i" integer, "C" any text), optionally ended by "*" (the last letter one or more times)
@@ -62,6 +63,11 @@ public:
     // space, or with `anyWhiteSpace` every Unicode white space. The end of the name (just
     // before the white space) goes to `nameEnd`. 0 when no call starts there.
     static int32 CommandAt(const std::u16string& text, size_t position, bool anyWhiteSpace, size_t* nameEnd = nullptr);
+    // Whether a command call (any Unicode white space before its "(") starts anywhere in `text`.
+    static bool16 ContainsEmbeddedFunctions(const PMString& text);
+    // Whether `text` calls a command that cannot run while the host starts. Only the first
+    // occurrence of each name counts.
+    static bool16 ContainsCommandsThatCantBeExecutedAtStartup(const PMString& text);
 
     // The name index's ordering: whether `name` sorts before the command text at `text`
     // (to its end), a name followed by white space and "(" never sorting before it.

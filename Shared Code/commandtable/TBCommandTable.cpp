@@ -322,6 +322,32 @@ int32 TBCommandTable::CommandAt(const std::u16string& text, size_t position, boo
     return found->fNumber;
 }
 
+bool16 TBCommandTable::ContainsEmbeddedFunctions(const PMString& text)
+{
+    // The shortest call, a name and "(", needs more than two characters.
+    const int32 count = text.CharCount();
+    if (count <= 2) return kFalse;
+    for (int32 position = 0; count - position > 2; ++position)
+        if (CommandAt(text.Units(), static_cast<size_t>(position), true) != 0) return kTrue;
+    return kFalse;
+}
+
+bool16 TBCommandTable::ContainsCommandsThatCantBeExecutedAtStartup(const PMString& text)
+{
+    if (text.CharCount() <= 2) return kFalse;
+    const std::u16string& units = text.Units();
+    for (const TBCommandTableEntry* row = gCommandTable; row->fParameterPattern; ++row) {
+        if (row->fCanExecuteDuringStartup == 1) continue;
+        const std::u16string wanted = PMString(row->fName).Units();
+        size_t at = units.find(wanted);
+        if (at == std::u16string::npos) continue;
+        at += wanted.size();
+        while (at < units.size() && UnicodeUtils::IsWhiteSpace(units[at])) ++at;
+        if (at < units.size() && units[at] == u'(') return kTrue;
+    }
+    return kFalse;
+}
+
 void TBCommandTable::GetAvailableFunctionList(StringList& names, StringList& descriptions, StringList& parameters,
                                               StringList& examples, int16 context)
 {
