@@ -1,15 +1,16 @@
 #include "TBStartupShutdownService.h"
 
+#include "ITBPasteWarning.h"
 #include "ITBPreferences.h"
 #include "TBID.h"
 #include "TBIdleTaskManager.h"
-#include "TBPasteWarningIdler.h"
 #include "TBPlaceCountInvalHandler.h"
 #include "TBPostStartupIdler.h"
 #include "commands/ICommandInterceptor.h"
 #include "database/DBUtils.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
+#include "objectmodel/Utils.h"
 #include "session/IObserver.h"
 #include "session/ISession.h"
 #include "session/IWorkspace.h"
@@ -59,7 +60,8 @@ void TBStartupShutdownService::Startup()
     InterfacePtr<ICommandInterceptor> interceptor(session, IID_ITBCOMMANDINTERCEPTOR);
     if (interceptor) interceptor->InstallSelf();
 
-    TBPasteWarningIdler::Setup();
+    Utils<ITBPasteWarning> pasteWarning;
+    if (pasteWarning) pasteWarning->Setup();
 }
 
 void TBStartupShutdownService::Shutdown()
