@@ -1,10 +1,10 @@
 #include "TBStartupShutdownService.h"
 
+#include "ITBClassFactory.h"
 #include "ITBPasteWarning.h"
 #include "ITBPreferences.h"
 #include "TBID.h"
 #include "TBIdleTaskManager.h"
-#include "TBPlaceCountInvalHandler.h"
 #include "TBPostStartupIdler.h"
 #include "commands/ICommandInterceptor.h"
 #include "database/DBUtils.h"
@@ -21,7 +21,8 @@ namespace {
 
 void AttachWorkspaceInvalHandler(IDataBase* db)
 {
-    DBUtils::AttachInvalHandler(db, new TBPlaceCountInvalHandler(), kTBPlaceCountInvalHandlerID);
+    Utils<ITBClassFactory> factory;
+    if (factory) DBUtils::AttachInvalHandler(db, factory->NewPlaceCountInvalHandler(), kTBPlaceCountInvalHandlerID);
 }
 
 void DetachWorkspaceInvalHandler(IDataBase* db)

@@ -15,7 +15,7 @@ constexpr PMIID IID_ITBFILEUTILS{0x5355E};                // the file-system ser
 constexpr PMIID IID_ITBDEBUGUTILS{0x53540};               // the debug log, on the utility boss
 constexpr PMIID IID_ITBERRORUTILS{0x53569};               // error-code texts, on the utility boss
 constexpr PMIID IID_ITBPASTEWARNING{0x191700};            // the paste warning of tagged content, on the utility boss
-constexpr PMIID IID_ITBXMLOBJECTSTREAMS{0x191701};        // whole objects as XML documents on streams, on the utility boss
+constexpr PMIID IID_ITBXMLOBJECTSTREAMS{0x191701};        // objects as XML documents on streams, on the utility boss
 constexpr PMIID IID_ITBREFCOUNTEDOBJECTHOLDER{0x535C8};   // one reference-counted object carried by a host object
 constexpr PMIID IID_ITBTAGBOUNDSATTRDATA{0x5350F};        // the field-marker attribute's data
 constexpr PMIID IID_ITBTABULARFIELDIDS{0x535D3};          // the tabular cell a field specifier marker names
