@@ -14,6 +14,8 @@ constexpr PMIID IID_ITBPROJECTMANAGER{0x53556};           // the project manager
 constexpr PMIID IID_ITBFILEUTILS{0x5355E};                // the file-system service, on the utility boss
 constexpr PMIID IID_ITBDEBUGUTILS{0x53540};               // the debug log, on the utility boss
 constexpr PMIID IID_ITBERRORUTILS{0x53569};               // error-code texts, on the utility boss
+constexpr PMIID IID_ITBPASTEWARNING{0x191700};            // the paste warning of tagged content, on the utility boss
+constexpr PMIID IID_ITBXMLOBJECTSTREAMS{0x191701};        // objects as XML documents on streams, on the utility boss
 constexpr PMIID IID_ITBREFCOUNTEDOBJECTHOLDER{0x535C8};   // one reference-counted object carried by a host object
 constexpr PMIID IID_ITBTAGBOUNDSATTRDATA{0x5350F};        // the field-marker attribute's data
 constexpr PMIID IID_ITBTABULARFIELDIDS{0x535D3};          // the tabular cell a field specifier marker names
@@ -432,6 +434,8 @@ constexpr ImplementationID kTBObjectRegistryImpl{0x191542};       // ITBObjectRe
 constexpr ImplementationID kTBBuildInfoImpl{0x535C4};             // ITBBuildInfo
 constexpr ImplementationID kTBWStringListDataImpl{0x535CB};       // ITBWStringListData
 constexpr ImplementationID kTBClassFactoryImpl{0x5355F};         // ITBClassFactory
+constexpr ImplementationID kTBPasteWarningImpl{0x191702};        // ITBPasteWarning
+constexpr ImplementationID kTBXMLObjectStreamsImpl{0x191703};    // ITBXMLObjectStreams
 constexpr ImplementationID kTBImageURLCachingImpl{0x535F3};      // ITBImageURLCaching
 constexpr ImplementationID kTBImageFieldImportImpl{0x19152B};    // ITBImageFieldImport
 constexpr ImplementationID kTBLayoutUtilsImpl{0x191519};         // ITBLayoutUtils
