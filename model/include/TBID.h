@@ -145,6 +145,10 @@ constexpr PMIID IID_ITBGENERICTAGPROCESSORSUITE{0x5353E};  // tag processors run
 constexpr PMIID IID_ITBCELLSELECTIONPICKUP{0x5356D};  // picking selected table cells up into records, on its own object
 constexpr PMIID IID_ITBAUTOPICKUPDATA{0x5354B};  // a document's last auto pickup settings (also the set command's data)
 
+// The utility service's families whose work lies in later subsystems, each on the utility
+// boss, reached by the general utility service and the subsystems below them.
+constexpr PMIID IID_ITBTAGPROCESSORRUNS{0x191720};  // runs of a tag processor over documents, items, ranges and cells
+
 // Boss classes.
 constexpr ClassID kTBAutoPickupBoss{0x53591};          // the standard auto pickup, made for each pickup run
 constexpr ClassID kTBKestrelbyAutoPickupBoss{0x53592};  // the customer auto pickup, chosen by the setting UseKestrelbyAutoPickup
@@ -508,6 +512,9 @@ constexpr ImplementationID kTBGenericTagProcessorDefaultCSBImpl{0x19151D};  // I
 constexpr ImplementationID kTBAutoPickupImpl{0x535E9};                 // ITBAutoPickup of the standard pickup
 constexpr ImplementationID kTBAutoPickupDataImpl{0x535E7};             // ITBAutoPickupData (persistent, on documents)
 constexpr ImplementationID kTBKestrelbyAutoPickupImpl{0x1915E5};       // ITBAutoPickup of the customer pickup (number of our choosing)
+
+// The implementations of those families.
+constexpr ImplementationID kTBTagProcessorRunsImpl{0x191730};  // ITBTagProcessorRuns
 
 // Resources.
 constexpr RsrcID kTBErrorStringTableRsrcID{650};  // error code to string key, for the host's error strings

@@ -2,33 +2,32 @@
 
 #include "ITBField.h"
 #include "ITBPreferences.h"
+#include "ITBTagProcessorRuns.h"
+#include "ITBTextMarkers.h"
 #include "ITBTextStyler.h"
+#include "TBAbortableCmdSequenceContext.h"
+#include "TBComputedContent.h"
+#include "TBCustomerSpecificUtils.h"
+#include "TBDeletedRecordItems.h"
 #include "TBDocumentFieldUtils.h"
 #include "TBDocumentUpdate.h"
 #include "TBEncryption.h"
 #include "TBError.h"
 #include "TBFieldCommands.h"
-#include "TBGraphicUtils.h"
-#include "TBComputedContent.h"
-#include "TBCustomerSpecificUtils.h"
 #include "TBFieldContentContext.h"
-#include "TBAbortableCmdSequenceContext.h"
-#include "TBPageTaggedContent.h"
-#include "TBSelectedFields.h"
-#include "ITBTextMarkers.h"
-#include "TBMasterOverrides.h"
-#include "TBNonPersistentDSV.h"
+#include "TBGraphicUtils.h"
 #include "TBID.h"
 #include "TBLUAScriptFile.h"
-#include "TBPictureImport.h"
-#include "TBDeletedRecordItems.h"
+#include "TBMasterOverrides.h"
+#include "TBNonPersistentDSV.h"
 #include "TBPageItemGeometry.h"
 #include "TBPageItemIteration.h"
+#include "TBPageTaggedContent.h"
+#include "TBPictureImport.h"
 #include "TBScripts.h"
+#include "TBSelectedFields.h"
 #include "TBSnippetExport.h"
 #include "TBStylesAndFiles.h"
-#include "TBTagProcessor.h"
-#include "TBTagProcessorRuns.h"
 #include "TBTextConversions.h"
 #include "TBTextServices.h"
 
@@ -57,6 +56,16 @@ namespace {
     message.Append(operation);
     message.Append(" is not available yet.");
     throw TBError(kTBUnexpectedErr, message, kTrue);
+}
+
+// A family whose work lies in a later subsystem, on the utility boss. Its absence is a
+// broken installation: it fails as an internal error instead of answering for the family.
+template <class Family>
+Utils<Family> Service()
+{
+    Utils<Family> family;
+    if (!family) throw TBError(__FILE__, __LINE__);
+    return family;
 }
 
 }  // namespace
@@ -90,22 +99,22 @@ bool16 TBUtils::GetAspectRatio(IDFile& file, PMReal& ratio) const
 
 ErrorCode TBUtils::DoTagProcessor(const UIDList& items, TBTagProcessor* processor, bool16 cleanUpTags) const
 {
-    return TBTagProcessorRuns::RunOverItems(items, processor, cleanUpTags);
+    return Service<ITBTagProcessorRuns>()->DoTagProcessor(items, processor, cleanUpTags);
 }
 
 void TBUtils::DoTagProcessor(IDocument* document, TBTagProcessor* processor) const
 {
-    TBTagProcessorRuns::RunOverDocument(document, processor);
+    Service<ITBTagProcessorRuns>()->DoTagProcessor(document, processor);
 }
 
 void TBUtils::DoTagProcessor(ITextModel* story, const RangeData& range, TBTagProcessor* processor) const
 {
-    TBTagProcessorRuns::RunOverRange(story, range, processor);
+    Service<ITBTagProcessorRuns>()->DoTagProcessor(story, range, processor);
 }
 
 ErrorCode TBUtils::DoTagProcessorTableTarget(ITableTarget* target, TBTagProcessor* processor) const
 {
-    return TBTagProcessorRuns::RunOverTableTarget(target, processor);
+    return Service<ITBTagProcessorRuns>()->DoTagProcessorTableTarget(target, processor);
 }
 
 ITBDSV* TBUtils::QueryNonPersistentDSV_Versions(const UIDRef& item, ITBProject* project, TBError& error,
