@@ -1,12 +1,12 @@
 #include "TBPageItemIteration.h"
 
+#include "ITBGraphicFrameUtils.h"
 #include "ITBPageItemData.h"
 #include "ITBProject.h"
 #include "ITBProjectManager.h"
 #include "ITBTagBoundsAttrData.h"
 #include "ITBTagProcessorRuns.h"
 #include "TBError.h"
-#include "TBPageItemUtils.h"
 
 #include "base/UID.h"
 #include "database/IDataBase.h"
@@ -186,5 +186,7 @@ bool16 TBPageItemIteration::FindUniqueKeys(K2Vector<PMString>& keys, IHierarchy*
 
 void TBPageItemIteration::GetOutermostGroup(UIDRef& item)
 {
-    TBPageItemUtils::GetOutermostGroup(item);
+    Utils<ITBGraphicFrameUtils> graphics;
+    if (!graphics) throw TBError(__FILE__, __LINE__);
+    graphics->GetOutermostGroup(item);
 }

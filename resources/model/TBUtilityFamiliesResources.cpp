@@ -9,7 +9,15 @@ namespace {
 
 void AddUtilityFamiliesResources(PlugInResources& r)
 {
-    r.fAddIns.push_back({kUtilsBoss, {{IID_ITBTAGPROCESSORRUNS, kTBTagProcessorRunsImpl}}});
+    r.fAddIns.push_back({kUtilsBoss,
+                         {{IID_ITBTAGPROCESSORRUNS, kTBTagProcessorRunsImpl},
+                          {IID_ITBDOCUMENTFIELDUTILS, kTBDocumentFieldUtilsImpl},
+                          {IID_ITBGRAPHICFRAMEUTILS, kTBGraphicFrameUtilsImpl},
+                          {IID_ITBDSVPACKAGEREADER, kTBDSVPackageReaderImpl},
+                          {IID_ITBLUASCRIPTLOADER, kTBLUAScriptLoaderImpl},
+                          {IID_ITBCOMPUTEDFIELDIMAGE, kTBComputedFieldImageImpl},
+                          {IID_ITBFIELDCOMMANDS, kTBFieldCommandsImpl},
+                          {IID_ITBHTMLTEXTPARSING, kTBHTMLTextParsingImpl}}});
 }
 
 }  // namespace

@@ -74,7 +74,7 @@ TEST(TBPlugInTest, EveryRecordHasItsOwnIDAndOnlyPersistentDataStreams)
         EXPECT_TRUE(record->fCreate && record->fDestroy && record->fSizeOf);
         EXPECT_EQ(record->IsPersistent(), persistent.count(record->fImpl) == 1);
         const uint32 id = record->fImpl.Get();
-        EXPECT_TRUE((id >= 0x53500 && id <= 0x535FF) || (id >= 0x191500 && id <= 0x1916FF))
+        EXPECT_TRUE((id >= 0x53500 && id <= 0x535FF) || (id >= 0x191500 && id <= 0x1917FF))
             << "outside the plug-in's blocks";
     }
     EXPECT_EQ(DontDeadStrip(), count);
