@@ -49,4 +49,8 @@ public:
     // and the frames inside it), then those of the stories that the collected text frames
     // show.
     virtual void CollectFieldSourcesOfFrames(const UIDRef& item, FieldSources& fields) const = 0;
+    // The data source with the most fields placed in the items (the item-list run, no
+    // clean-up), the first in name order of equals; empty when the items show none. The
+    // run's code: `name` is left alone when it is not 0.
+    virtual ErrorCode GetMostUsedDataSource(const UIDList& items, PMString& name) const = 0;
 };

@@ -3,6 +3,7 @@
 #include "ITBTagProcessor.h"
 #include "TBFieldSourceCollector.h"
 #include "TBFrameProcessorManager.h"
+#include "TBMostUsedDataSourceTagProcessor.h"
 #include "TBTagProcessor.h"
 #include "TBTextUtils.h"
 
@@ -209,6 +210,14 @@ void TBTagProcessorRuns::CollectFieldSourcesOfFrames(const UIDRef& item, FieldSo
         if (story) TBTextUtils::ProcessTextModel(story, &collector, kFieldWalkFlags);
     }
     fields.insert(fields.end(), collector.fFields.begin(), collector.fFields.end());
+}
+
+ErrorCode TBTagProcessorRuns::GetMostUsedDataSource(const UIDList& items, PMString& name) const
+{
+    TBMostUsedDataSourceTagProcessor processor;
+    const ErrorCode run = RunOverItems(items, &processor, kFalse);
+    if (run == kSuccess) name = processor.GetMostUsedDataSource();
+    return run;
 }
 
 REGISTER_IMPLEMENTATION(TBTagProcessorRuns, kTBTagProcessorRunsImpl)

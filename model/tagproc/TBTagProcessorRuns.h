@@ -60,4 +60,5 @@ public:
     ErrorCode DoTagProcessorTableTarget(ITableTarget* target, TBTagProcessor* processor) const override;
     void CollectFieldSources(IHierarchy* item, FieldSources& fields) const override;
     void CollectFieldSourcesOfFrames(const UIDRef& item, FieldSources& fields) const override;
+    ErrorCode GetMostUsedDataSource(const UIDList& items, PMString& name) const override;
 };

@@ -17,7 +17,8 @@ void AddUtilityFamiliesResources(PlugInResources& r)
                           {IID_ITBLUASCRIPTLOADER, kTBLUAScriptLoaderImpl},
                           {IID_ITBCOMPUTEDFIELDIMAGE, kTBComputedFieldImageImpl},
                           {IID_ITBFIELDCOMMANDS, kTBFieldCommandsImpl},
-                          {IID_ITBHTMLTEXTPARSING, kTBHTMLTextParsingImpl}}});
+                          {IID_ITBHTMLTEXTPARSING, kTBHTMLTextParsingImpl},
+                          {IID_ITBDOCUMENTUPDATEPASSES, kTBDocumentUpdatePassesImpl}}});
 }
 
 }  // namespace
