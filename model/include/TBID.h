@@ -154,6 +154,18 @@ constexpr PMIID IID_ITBGENERICTAGPROCESSORSUITE{0x5353E};  // tag processors run
 constexpr PMIID IID_ITBCELLSELECTIONPICKUP{0x5356D};  // picking selected table cells up into records, on its own object
 constexpr PMIID IID_ITBAUTOPICKUPDATA{0x5354B};  // a document's last auto pickup settings (also the set command's data)
 
+// The utility service's families whose work lies in later subsystems, each on the utility
+// boss, reached by the general utility service and the subsystems below them.
+constexpr PMIID IID_ITBTAGPROCESSORRUNS{0x191720};      // tag processor runs over documents, items, ranges and cells
+constexpr PMIID IID_ITBDOCUMENTUPDATEPASSES{0x191721};  // the passes of a whole document's update from the data
+constexpr PMIID IID_ITBDOCUMENTFIELDUTILS{0x191722};    // the field state of documents: names, selections, write-back
+constexpr PMIID IID_ITBFIELDCOMMANDS{0x191723};         // the utility service's entry points into the command language
+constexpr PMIID IID_ITBHTMLTEXTPARSING{0x191724};       // HTML field content cleaned up, HTML tables measured
+constexpr PMIID IID_ITBGRAPHICFRAMEUTILS{0x191725};     // frames' content and image paths, aspect ratios, Data Matrix
+constexpr PMIID IID_ITBDSVPACKAGEREADER{0x191726};      // the data source named by a page item's view package
+constexpr PMIID IID_ITBLUASCRIPTLOADER{0x191728};       // Lua script files read into text
+constexpr PMIID IID_ITBCOMPUTEDFIELDIMAGE{0x191729};    // a field's image placed inline with its computing command
+
 // Boss classes.
 constexpr ClassID kTBAutoPickupBoss{0x53591};          // the standard auto pickup, made for each pickup run
 constexpr ClassID kTBKestrelbyAutoPickupBoss{0x53592};  // the customer auto pickup, chosen by the setting UseKestrelbyAutoPickup
@@ -526,6 +538,17 @@ constexpr ImplementationID kTBGenericTagProcessorDefaultCSBImpl{0x19151D};  // I
 constexpr ImplementationID kTBAutoPickupImpl{0x535E9};                 // ITBAutoPickup of the standard pickup
 constexpr ImplementationID kTBAutoPickupDataImpl{0x535E7};             // ITBAutoPickupData (persistent, on documents)
 constexpr ImplementationID kTBKestrelbyAutoPickupImpl{0x1915E5};       // ITBAutoPickup of the customer pickup (number of our choosing)
+
+// The implementations of those families.
+constexpr ImplementationID kTBTagProcessorRunsImpl{0x191730};      // ITBTagProcessorRuns
+constexpr ImplementationID kTBDocumentUpdatePassesImpl{0x191731};  // ITBDocumentUpdatePasses
+constexpr ImplementationID kTBDocumentFieldUtilsImpl{0x191732};    // ITBDocumentFieldUtils
+constexpr ImplementationID kTBFieldCommandsImpl{0x191733};         // ITBFieldCommands
+constexpr ImplementationID kTBHTMLTextParsingImpl{0x191734};       // ITBHTMLTextParsing
+constexpr ImplementationID kTBGraphicFrameUtilsImpl{0x191735};     // ITBGraphicFrameUtils
+constexpr ImplementationID kTBDSVPackageReaderImpl{0x191736};      // ITBDSVPackageReader
+constexpr ImplementationID kTBLUAScriptLoaderImpl{0x191738};       // ITBLUAScriptLoader
+constexpr ImplementationID kTBComputedFieldImageImpl{0x191739};    // ITBComputedFieldImage
 
 // Resources.
 constexpr RsrcID kTBErrorStringTableRsrcID{650};  // error code to string key, for the host's error strings

@@ -1,7 +1,10 @@
 #include "TBTagProcessorRuns.h"
 
 #include "ITBTagProcessor.h"
+#include "TBFieldSourceCollector.h"
 #include "TBFrameProcessorManager.h"
+#include "TBMostUsedDataSourceTagProcessor.h"
+#include "TBTagProcessor.h"
 #include "TBTextUtils.h"
 
 #include "base/RangeData.h"
@@ -10,6 +13,7 @@
 #include "layout/IHierarchy.h"
 #include "layout/IMultiColumnTextFrame.h"
 #include "objectmodel/Boss.h"
+#include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
 #include "tables/ITableModel.h"
 #include "tables/ITableTarget.h"
@@ -20,6 +24,8 @@ namespace {
 
 constexpr int32 kWalkFlags = TBTextUtils::eAllButTablesInsideFields;
 constexpr ErrorCode kRunFailed = 1;
+// Every story of a field walk whole, tables included.
+constexpr int32 kFieldWalkFlags = 31;
 
 enum class TextFrameStory { kNotTextFrame, kWalked, kTextMissing };
 
@@ -147,3 +153,71 @@ ErrorCode TBTagProcessorRuns::RunOverTableTarget(ITableTarget* target, ITBTagPro
     }
     return kSuccess;
 }
+
+void TBTagProcessorRuns::ProcessFieldsOfItem(IHierarchy* item, ITBTagProcessor* processor)
+{
+    if (!item || !processor) return;
+    const UIDRef ref = ::GetUIDRef(item);
+    TBFrameProcessorManager(ref).ProcessFrames(processor);
+    UIDList textFrames(ref.GetDataBase());
+    item->GetDescendents(&textFrames, IID_IMULTICOLUMNTEXTFRAME, kTrue);
+    for (int32 i = 0; i < textFrames.Length(); ++i) {
+        InterfacePtr<IMultiColumnTextFrame> textFrame(textFrames.GetRef(i), IID_IMULTICOLUMNTEXTFRAME);
+        InterfacePtr<ITextModel> story(textFrame ? textFrame->GetTextModelRef() : UIDRef::gNull, IID_ITEXTMODEL);
+        if (story) TBTextUtils::ProcessTextModel(story, processor, kFieldWalkFlags);
+    }
+}
+
+ErrorCode TBTagProcessorRuns::DoTagProcessor(const UIDList& items, TBTagProcessor* processor, bool16 cleanUpTags) const
+{
+    return RunOverItems(items, processor, cleanUpTags);
+}
+
+void TBTagProcessorRuns::DoTagProcessor(IDocument* document, TBTagProcessor* processor) const
+{
+    RunOverDocument(document, processor);
+}
+
+void TBTagProcessorRuns::DoTagProcessor(ITextModel* story, const RangeData& range, TBTagProcessor* processor) const
+{
+    RunOverRange(story, range, processor);
+}
+
+ErrorCode TBTagProcessorRuns::DoTagProcessorTableTarget(ITableTarget* target, TBTagProcessor* processor) const
+{
+    return RunOverTableTarget(target, processor);
+}
+
+void TBTagProcessorRuns::CollectFieldSources(IHierarchy* item, FieldSources& fields) const
+{
+    TBFieldSourceCollector collector;
+    ProcessFieldsOfItem(item, &collector);
+    fields.insert(fields.end(), collector.fFields.begin(), collector.fFields.end());
+}
+
+void TBTagProcessorRuns::CollectFieldSourcesOfFrames(const UIDRef& item, FieldSources& fields) const
+{
+    TBFieldSourceCollector collector;
+    TBFrameProcessorManager frames(item);
+    frames.ProcessFrames(&collector);
+    const UIDList& collected = frames.GetFrameList();
+    for (int32 i = 0; i < collected.Length(); ++i) {
+        InterfacePtr<IGraphicFrameData> frameData(collected.GetRef(i), IID_IGRAPHICFRAMEDATA);
+        if (!frameData || frameData->GetTextContentUID() == kInvalidUID) continue;
+        InterfacePtr<IMultiColumnTextFrame> textFrame(collected.GetDataBase(), frameData->GetTextContentUID(),
+                                                      IID_IMULTICOLUMNTEXTFRAME);
+        InterfacePtr<ITextModel> story(textFrame ? textFrame->GetTextModelRef() : UIDRef::gNull, IID_ITEXTMODEL);
+        if (story) TBTextUtils::ProcessTextModel(story, &collector, kFieldWalkFlags);
+    }
+    fields.insert(fields.end(), collector.fFields.begin(), collector.fFields.end());
+}
+
+ErrorCode TBTagProcessorRuns::GetMostUsedDataSource(const UIDList& items, PMString& name) const
+{
+    TBMostUsedDataSourceTagProcessor processor;
+    const ErrorCode run = RunOverItems(items, &processor, kFalse);
+    if (run == kSuccess) name = processor.GetMostUsedDataSource();
+    return run;
+}
+
+REGISTER_IMPLEMENTATION(TBTagProcessorRuns, kTBTagProcessorRunsImpl)

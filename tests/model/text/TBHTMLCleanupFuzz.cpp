@@ -2,7 +2,7 @@
 // away, and so does what the clean-up wrote: unbalanced and deeply nested tags, stray
 // entities, comments and broken UTF-8 included.
 
-#include "TBTextConversions.h"
+#include "TBHTMLTextParsing.h"
 
 #include "base/PMString.h"
 
@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     PMString text;
     text.SetUTF8String(std::string_view(reinterpret_cast<const char*>(data), size));
-    TBTextConversions::CleanUpHTML(text);
-    TBTextConversions::CleanUpHTML(text);
+    TBHTMLTextParsing::CleanUp(text);
+    TBHTMLTextParsing::CleanUp(text);
     return 0;
 }

@@ -2,15 +2,16 @@
 
 #include "TBEmbeddedCommandParser.h"
 
-#include "TBHTMLTextFragment.h"
+#include "objectmodel/InterfaceFactory.h"
 
 void TBFieldCommands::GetAvailableFunctionList(StringList& names, StringList& descriptions, StringList& parameters,
-                                               StringList& examples, int16 kind)
+                                               StringList& examples, int16 kind) const
 {
     TBEmbeddedCommandParser::GetAvailableFunctionList(names, descriptions, parameters, examples, kind);
 }
 
-void TBFieldCommands::ProcessCommands(ITBProject* project, ITBRecord* record, const PMString& text, PMString& result)
+void TBFieldCommands::ProcessCommands(ITBProject* project, ITBRecord* record, const PMString& text,
+                                      PMString& result) const
 {
     if (!record || !TBEmbeddedCommandParser::ContainsEmbeddedFunctions(text)) {
         result = text;
@@ -22,7 +23,7 @@ void TBFieldCommands::ProcessCommands(ITBProject* project, ITBRecord* record, co
 }
 
 bool16 TBFieldCommands::ExecuteCommands(ITBProject* project, ITBRecord* record, const PMString& text, PMString& result,
-                                        PMString* error)
+                                        PMString* error) const
 {
     TBEmbeddedCommandParser parser;
     return parser.ParseAndExecuteRecordOnlyCommands(project, record, text, result, error);
@@ -31,7 +32,7 @@ bool16 TBFieldCommands::ExecuteCommands(ITBProject* project, ITBRecord* record, 
 bool16 TBFieldCommands::ParseAndExecuteRecordOnlyCommands(InDesign::TextRange& range, ITBProject* project,
                                                           ITBRecord* record, const PMString& fieldName,
                                                           const PMString& text, PMString& result, PMString* error,
-                                                          PMString& row)
+                                                          PMString& row) const
 {
     TBEmbeddedCommandParser parser;
     parser.SetFieldName(fieldName);
@@ -44,19 +45,10 @@ bool16 TBFieldCommands::ParseAndExecuteRecordOnlyCommands(InDesign::TextRange& r
 bool16 TBFieldCommands::ParseAndExecuteRecordOnlyCommands(IGraphicsPort* port, const PMRect& bounds,
                                                           ITBProject* project, ITBRecord* record,
                                                           const PMString& fieldName, const PMString& text,
-                                                          PMString& result, PMString* error)
+                                                          PMString& result, PMString* error) const
 {
     TBEmbeddedCommandParser parser(project, fieldName, port, bounds);
     return parser.ParseAndExecuteRecordOnlyCommands(project, record, text, result, error);
 }
 
-bool16 TBFieldCommands::ParseForTABLE(const WideString& html, int& columns, int& rows)
-{
-    TBHTMLTextFragment fragment(0);
-    int32 foundColumns = 0;
-    int32 foundRows = 0;
-    const bool16 found = fragment.ParseForTABLE(html, foundColumns, foundRows);
-    columns = foundColumns;
-    rows = foundRows;
-    return found;
-}
+REGISTER_IMPLEMENTATION(TBFieldCommands, kTBFieldCommandsImpl)

@@ -7,16 +7,18 @@
 #include "ITBProductGroupWrapperFactory.h"
 #include "ITBProject.h"
 #include "ITBFieldDefinition.h"
+#include "ITBGraphicFrameUtils.h"
 #include "ITBTextOptions.h"
 #include "ITBPageItemData.h"
 #include "ITBSetPageItemDataCmdData.h"
 #include "ITBTagBoundsAttrData.h"
 #include "TBGetFieldNameListTagProcessor.h"
 #include "TBEmbeddedCommandParser.h"
+#include "TBError.h"
 #include "TBFrameProcessorManager.h"
-#include "TBGraphicUtils.h"
 #include "TBProjectRecordHelper.h"
 #include "TBRefCountedPtr.h"
+#include "TBSelectedFields.h"
 #include "TBUpdateListFromDocumentTagProcessor.h"
 #include "TBTextConversions.h"
 #include "TBTextUtils.h"
@@ -28,6 +30,7 @@
 #include "commands/ICommand.h"
 #include "layout/IDocument.h"
 #include "objectmodel/Boss.h"
+#include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
 
@@ -180,14 +183,14 @@ void StripDocDecorationForFieldUpdate(ITBRecord* record, const ITBFieldDefinitio
 
 }  // namespace
 
-K2Vector<PMString> TBDocumentFieldUtils::GetFieldNamesInDocument(IDocument* document)
+K2Vector<PMString> TBDocumentFieldUtils::GetFieldNamesInDocument(IDocument* document) const
 {
     TBGetFieldNameListTagProcessor processor;
     return Gather(document, processor);
 }
 
 K2Vector<PMString> TBDocumentFieldUtils::GetFieldNamesInDocument(IDocument* document,
-                                                                 const K2Vector<PMString>& projectNames)
+                                                                 const K2Vector<PMString>& projectNames) const
 {
     TBGetFieldNameListTagProcessor processor(projectNames);
     return Gather(document, processor);
@@ -199,7 +202,7 @@ int32 TBDocumentFieldUtils::GetMarkerCharType(ITextModel* story, int32 index)
     return marker ? static_cast<int32>(marker->GetType()) : static_cast<int32>(ITBTagBoundsAttrData::eUnspecified);
 }
 
-bool16 TBDocumentFieldUtils::SetPageItemHelper(const UIDRef& item, ITBPageItemData* data, bool16 locked)
+bool16 TBDocumentFieldUtils::SetPageItemHelper(const UIDRef& item, ITBPageItemData* data, bool16 locked) const
 {
     if (!data) return kTrue;
     const ITBPageItemData::eType type = data->GetType();
@@ -220,7 +223,8 @@ bool16 TBDocumentFieldUtils::SetPageItemHelper(const UIDRef& item, ITBPageItemDa
     return kTrue;
 }
 
-void TBDocumentFieldUtils::PrepareDocContentForFieldUpdate(ITBRecord* record, ITBField* field, PMString& content)
+void TBDocumentFieldUtils::PrepareDocContentForFieldUpdate(ITBRecord* record, ITBField* field,
+                                                           PMString& content) const
 {
     ITBFieldDefinition* definition = field ? field->GetFieldDefinition() : nullptr;
     if (!definition) return;
@@ -229,7 +233,8 @@ void TBDocumentFieldUtils::PrepareDocContentForFieldUpdate(ITBRecord* record, IT
     if (definition->GetType() == ITBFieldDefinition::kDateTime) field->UnApplyDateTimeFormat(content);
 }
 
-bool16 TBDocumentFieldUtils::PrepareDocContentForWriteBack(ITBRecord* record, ITBField* field, PMString& content)
+bool16 TBDocumentFieldUtils::PrepareDocContentForWriteBack(ITBRecord* record, ITBField* field,
+                                                           PMString& content) const
 {
     ITBFieldDefinition* definition = field ? field->GetFieldDefinition() : nullptr;
     if (!definition || definition->GetType() != ITBFieldDefinition::kNumeric) {
@@ -249,7 +254,7 @@ bool16 TBDocumentFieldUtils::PrepareDocContentForWriteBack(ITBRecord* record, IT
 }
 
 bool16 TBDocumentFieldUtils::UpdateFieldFromDocument(const UIDRef& document, const PMString& dataSourceName,
-                                                     const PMString& fieldName, const PMString& recordKey)
+                                                     const PMString& fieldName, const PMString& recordKey) const
 {
     if (!document.GetDataBase() || document.GetUID() == kInvalidUID) return kFalse;
     TBProjectRecordHelper helper;
@@ -267,16 +272,27 @@ bool16 TBDocumentFieldUtils::UpdateFieldFromDocument(const UIDRef& document, con
     return kTrue;
 }
 
-void TBDocumentFieldUtils::ReapplyFitting(const UIDRef& frame)
+void TBDocumentFieldUtils::ReapplyFitting(const UIDRef& frame) const
 {
     InterfacePtr<ITBPageItemData> tag(frame, IID_ITBPAGEITEMDATA);
     if (!tag) return;
     TBProjectRecordHelper helper;
     if (!helper.Initialise(tag->GetProjectName(), tag->GetUniqueIdentifier(), tag->GetFieldName(), 0)) return;
+    Utils<ITBGraphicFrameUtils> graphics;
+    if (!graphics) throw TBError(__FILE__, __LINE__);
     UIDRef content;
-    if (!TBGraphicUtils::GetContentUIDRef(frame, content)) return;
+    if (!graphics->GetContentUIDRef(frame, content)) return;
     Utils<ITBImageFieldImport> import;
     if (!import) return;
     import->ApplyPictureOptions(helper.GetRecord(), helper.GetField(), frame, content,
                                 ITBImageFieldImport::kImportContext, nullptr);
 }
+
+ErrorCode TBDocumentFieldUtils::GetSelectedFieldsFromTextSelection(K2Vector<TBProjectProductFieldString>& fields,
+                                                                   ITextModel* story, const RangeData& range) const
+{
+    TBSelectedFields::GetSelectedFieldsFromTextSelection(fields, story, range);
+    return kSuccess;
+}
+
+REGISTER_IMPLEMENTATION(TBDocumentFieldUtils, kTBDocumentFieldUtilsImpl)

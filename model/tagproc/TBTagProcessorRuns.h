@@ -1,22 +1,29 @@
 #pragma once
 // Runs of one tag processor over a document, a list of page items, a range of a story or
-// the selected cells of a table, for the utilities and for the selection suites. Each
-// story is walked once per run. The runs open no command sequence and show nothing:
-// callers wrap them as they need; the processor's callbacks do the work, and their
-// exceptions pass through. Where a run cleans up, the stray and unmatched field markers
-// of the text it is about to walk are repaired first.
+// the selected cells of a table, for the selection suites and the document update and,
+// through ITBTagProcessorRuns, for the subsystems below. Each story is walked once per run.
+// The runs open no command sequence and show nothing: callers wrap them as they need; the
+// processor's callbacks do the work, and their exceptions pass through. Where a run cleans
+// up, the stray and unmatched field markers of the text it is about to walk are repaired
+// first.
+
+#include "ITBTagProcessorRuns.h"
 
 #include "base/BaseTypes.h"
 #include "base/UID.h"
+#include "objectmodel/CPMUnknown.h"
 
 class IDocument;
+class IHierarchy;
 class ITableTarget;
 class ITBTagProcessor;
 class ITextModel;
 class RangeData;
 
-class TBTagProcessorRuns {
+class TBTagProcessorRuns : public CPMUnknown<ITBTagProcessorRuns> {
 public:
+    explicit TBTagProcessorRuns(IPMUnknown* boss) : CPMUnknown<ITBTagProcessorRuns>(boss) {}
+
     // Frames first, then every story.
     static void RunOverDocument(IDocument* document, ITBTagProcessor* processor);
     // Every story first (cleaned up from the last to the first beforehand when `cleanUp`),
@@ -43,4 +50,15 @@ public:
     // when `cleanUp`. 0 on success; 1 when nothing is selected, the table or its story is
     // missing, or a cell's text cannot be found (the cells after it are not walked).
     static ErrorCode RunOverTableTarget(ITableTarget* target, ITBTagProcessor* processor, bool16 cleanUp = kFalse);
+    // The tagged frames of `item` and its descendants, then the stories of every text frame
+    // among them (tables included, the whole story each).
+    static void ProcessFieldsOfItem(IHierarchy* item, ITBTagProcessor* processor);
+
+    ErrorCode DoTagProcessor(const UIDList& items, TBTagProcessor* processor, bool16 cleanUpTags) const override;
+    void DoTagProcessor(IDocument* document, TBTagProcessor* processor) const override;
+    void DoTagProcessor(ITextModel* story, const RangeData& range, TBTagProcessor* processor) const override;
+    ErrorCode DoTagProcessorTableTarget(ITableTarget* target, TBTagProcessor* processor) const override;
+    void CollectFieldSources(IHierarchy* item, FieldSources& fields) const override;
+    void CollectFieldSourcesOfFrames(const UIDRef& item, FieldSources& fields) const override;
+    ErrorCode GetMostUsedDataSource(const UIDList& items, PMString& name) const override;
 };
