@@ -9,6 +9,7 @@
 #include "TBError.h"
 
 #include "ITBClassFactory.h"
+#include "ITBCommandLanguage.h"
 #include "ITBCommands.h"
 #include "ITBDSVUtils.h"
 #include "ITBProjectManager.h"
@@ -20,7 +21,7 @@
 #include "ITBFieldDefinitionList.h"
 #include "ITBRecordList.h"
 #include "ITBUtils.h"
-#include "TBEmbeddedCommandParser.h"
+#include "ITBEmbeddedCommandParser.h"
 #include "ITBLUAExecutionContext.h"
 #include "TBRecord.h"
 #include "TBRefCountedPtr.h"
@@ -317,7 +318,8 @@ void TBProject::CreateFormattedContentForTheseFields(TBRefCountedList<ITBFieldDe
                                                      bool16 dropPlainFieldsAtStartup)
 {
     InterfacePtr<ITBFieldDefinitionList> list(this, IID_ITBFIELDDEFINITIONLIST);
-    if (!list) return;
+    Utils<ITBCommandLanguage> language;
+    if (!list || !language) return;
     // Commands that need the running host cannot run while it starts: rather than a partial
     // build now, the whole build waits for idle time.
     bool doNow = true;
@@ -342,13 +344,13 @@ void TBProject::CreateFormattedContentForTheseFields(TBRefCountedList<ITBFieldDe
         }
     }
     if (fields.Length() == 0) doNow = false;
-    TBEmbeddedCommandParser dependencies(this, PMString(), 1);
+    const std::unique_ptr<ITBEmbeddedCommandParser> dependencies(language->NewParser(this, PMString(), 1));
     TBRefCountedList<ITBFieldDefinition> ordered(fields);
     ITBFieldDefinitionList::ErrorList errors;
-    list->ReorderFieldsBasedOnDependencies(ordered, &errors, &dependencies);
+    list->ReorderFieldsBasedOnDependencies(ordered, &errors, dependencies.get());
     // A collecting parser reads every branch and stores no field; the texts run normally,
     // over the whole range at once, so that group commands see every record of it.
-    TBEmbeddedCommandParser parser(this, first, last, PMString(), 0);
+    const std::unique_ptr<ITBEmbeddedCommandParser> parser(language->NewParser(this, first, last, PMString(), 0));
     // One set of variables and one context serve the pass: what one Lua field sets, the next
     // one reads.
     K2Vector<TBLUACommandProcessor::Variable> luaVariables;
@@ -381,8 +383,8 @@ void TBProject::CreateFormattedContentForTheseFields(TBRefCountedList<ITBFieldDe
             continue;
         }
         if (!cycle && definition->IsCustomField() && !program.IsEmpty() && runProgram) {
-            parser.SetFieldName(definition->GetName());
-            parser.ParseAndExecuteProjectWideCommands(program);
+            parser->SetFieldName(definition->GetName());
+            parser->ParseAndExecuteProjectWideCommands(program);
             continue;
         }
         for (ITBRecord* const* at = first; at != last; ++at) {
@@ -398,7 +400,7 @@ void TBProject::CreateFormattedContentForTheseFields(TBRefCountedList<ITBFieldDe
             }
         }
     }
-    for (const PMString& name : parser.GetExternalSources())
+    for (const PMString& name : parser->GetExternalSources())
         if (std::find(fExternalDataSourcesUsed.begin(), fExternalDataSourcesUsed.end(), name) ==
             fExternalDataSourcesUsed.end())
             fExternalDataSourcesUsed.push_back(name);

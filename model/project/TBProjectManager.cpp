@@ -5,17 +5,18 @@
 
 #include "ITBCommands.h"
 #include "ITBDebugUtils.h"
+#include "ITBDocumentRuns.h"
 #include "ITBFieldDefinitionList.h"
 #include "ITBFileUtils.h"
 #include "ITBPreferences.h"
 #include "ITBProject.h"
 #include "ITBRecordList.h"
+#include "ITBTextUtils.h"
 #include "ITBUtils.h"
-#include "TBFrameProcessorManager.h"
+#include "TBError.h"
 #include "TBID.h"
 #include "TBPlacedCountSnapshot.h"
 #include "TBSyncWithDocProcessor.h"
-#include "TBTextUtils.h"
 #include "base/FileUtils.h"
 #include "base/IDFile.h"
 #include "base/PMString.h"
@@ -343,18 +344,21 @@ bool16 TBProjectManager::SetAllRecordsUnplaced() const
 
 void TBProjectManager::NewSynchroniseWithDocument(const UIDRef& document) const
 {
+    Utils<ITBTextUtils> walks;
+    if (!walks) return;
     // The counts are set anew outside any command: what they were goes into the step, so
     // that undoing it gives them back.
     const TBPlacedCountSnapshot counts(this);
     SetAllRecordsUnplaced();
     if (document == UIDRef::gNull || !document.GetDataBase()) return;
+    Utils<ITBDocumentRuns> runs;
+    if (!runs) throw TBError(__FILE__, __LINE__);
     ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
     if (sequence) sequence->SetName(PMString("0x53500kTBUpdateTableMenuNameKey"));
     {
         TBSyncWithDocProcessor processor;
-        TBTextUtils::ProcessAllDocumentStories(document, &processor);
-        TBFrameProcessorManager frames(document);
-        frames.ProcessFrames(&processor);
+        walks->ProcessAllDocumentStories(document, &processor);
+        runs->ProcessFrames(document, &processor);
     }
     counts.CommitDifferences(document);
     if (sequence) CmdUtils::EndCommandSequence(sequence);

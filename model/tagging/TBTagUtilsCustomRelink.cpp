@@ -3,11 +3,11 @@
 
 #include "TBTagUtils.h"
 
+#include "ITBDocumentRuns.h"
 #include "ITBUtils.h"
 #include "TBAbortableCmdSequenceContext.h"
 #include "TBCustomRelinkTagProcessor.h"
 #include "TBError.h"
-#include "TBFrameProcessorManager.h"
 #include "TBTextUtils.h"
 
 #include "base/IDFile.h"
@@ -22,7 +22,7 @@ using Links = TBRefCountedList<TBCustomRelinkTagData>;
 // Frames first, then the stories.
 void RelinkWalk(const UIDRef& document, TBCustomRelinkTagProcessor& processor)
 {
-    TBFrameProcessorManager(document).ProcessFrames(&processor);
+    TBTagUtils::DocumentRuns()->ProcessFrames(document, &processor);
     TBTextUtils::ProcessAllDocumentStories(document, &processor);
 }
 

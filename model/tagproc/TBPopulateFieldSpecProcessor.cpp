@@ -3,6 +3,7 @@
 #include "ITBCommands.h"
 #include "ITBField.h"
 #include "ITBFieldDefinition.h"
+#include "ITBGraphicUtils.h"
 #include "ITBImageFieldImport.h"
 #include "ITBPageItemData.h"
 #include "ITBPreferenceManager.h"
@@ -17,7 +18,6 @@
 #include "ITBUtils.h"
 #include "TBAbortableCmdSequenceContext.h"
 #include "TBFieldContentContext.h"
-#include "TBGraphicUtils.h"
 #include "TBPreferences.h"
 #include "TBProjectRecordHelper.h"
 #include "TBRuleFieldData.h"
@@ -255,9 +255,11 @@ bool16 TBPopulateFieldSpecProcessor::ProcessAdornedFrame(const UIDRef& frame, IT
         return kFalse;
     }
     if (fIgnoreUnknownFields) return kTrue;
+    Utils<ITBGraphicUtils> graphics;
+    if (!graphics) return kFalse;
     TBAbortableCmdSequenceContext sequence(1);
     UIDRef content;
-    if (TBGraphicUtils::GetContentUIDRef(frame, content)) TBGraphicUtils::DeleteGraphic(frame);
+    if (graphics->GetContentUIDRef(frame, content)) graphics->DeleteGraphic(frame);
     bool done = true;
     if (TBPreferences::IsTagging()) {
         if (record) {

@@ -28,6 +28,7 @@
 #include "layout/ISpread.h"
 #include "layout/ISpreadList.h"
 #include "layout/PageCommandUtils.h"
+#include "objectmodel/Boss.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/ObjectModel.h"
 #include "objectmodel/Utils.h"

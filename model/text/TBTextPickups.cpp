@@ -20,7 +20,6 @@
 #include "TBError.h"
 #include "TBID.h"
 #include "TBTextUtils.h"
-#include "TBUpdateListFromDocumentTagProcessor.h"
 
 #include "base/IDFile.h"
 #include "commands/ErrorUtils.h"
@@ -42,6 +41,7 @@
 #include "user/RangeProgressBar.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -256,7 +256,7 @@ void CreateRangesAroundTables(ITextModel* story, const RangeData& range, K2Vecto
 }
 
 ErrorCode MarkupTextRange(ITextModel* story, int32 start, int32 length, ITBProject* project, ITBRecord* record,
-                          ITBField* field, TBUpdateListFromDocumentTagProcessor* updater)
+                          ITBField* field, ITBTagProcessorFactory::TextWriteBack* updater)
 {
     Utils<ITBTextMarkers> markers;
     if (!markers ||
@@ -306,7 +306,9 @@ int16 PickupUntaggedText(ITextModel* story, int32 start, int32 length, ITBProjec
     // records made so far.
     TBAbortableCmdSequenceContext sequence(kFailure);
     const int32 recordsBefore = records->Length();
-    TBUpdateListFromDocumentTagProcessor updater;
+    Utils<ITBTagProcessorFactory> processors;
+    if (!processors) return 1;
+    const std::unique_ptr<ITBTagProcessorFactory::TextWriteBack> updater(processors->NewTextWriteBack());
     const FramePlaces places(story);
     const auto fail = [&](const PMString& why) -> int16 {
         RemoveRecords(project, records, recordsBefore);
@@ -338,7 +340,8 @@ int16 PickupUntaggedText(ITextModel* story, int32 start, int32 length, ITBProjec
             SetIfPresent(record, "Text_Dateiname", documentName);
             SetIfPresent(record, "Layer Name", layer);
         }
-        if (MarkupTextRange(story, stretch.Start(), stretch.Length(), project, record, field, &updater) != kSuccess) {
+        if (MarkupTextRange(story, stretch.Start(), stretch.Length(), project, record, field, updater.get()) !=
+            kSuccess) {
             ErrorUtils::PMSetGlobalErrorCode(kSuccess);
             return fail(PMString("Nothing was picked up: the text of \"") + key + PMString("\" could not be marked up."));
         }

@@ -2,6 +2,7 @@
 
 #include "ITBClassFactory.h"
 #include "ITBFieldDefinition.h"
+#include "ITBGraphicUtils.h"
 #include "ITBHTMLTable.h"
 #include "ITBLogFile.h"
 #include "ITBProject.h"
@@ -13,7 +14,6 @@
 #include "ITBTextTag.h"
 #include "ITBTextTagCollection.h"
 #include "ITBUtils.h"
-#include "TBGraphicUtils.h"
 #include "TBHTMLEntities.h"
 #include "TBHTMLTagTable.h"
 #include "TBHTMLTextFragment.h"
@@ -603,11 +603,13 @@ UID TBTextStyler::ResolveSwatch(IDataBase* db, const PMString& value)
     }
     // A colour written in capitals ("C0M100Y100K0") makes none: only "#rrggbb" and the
     // lower-case CMYK form do.
-    if (units.front() == u'#') return TBGraphicUtils::AquireNamedSwatch(db, name);
-    if (units.front() != u'c') return kInvalidUID;
+    if (units.front() != u'#' && units.front() != u'c') return kInvalidUID;
+    Utils<ITBGraphicUtils> graphics;
+    if (!graphics) return kInvalidUID;
+    if (units.front() == u'#') return graphics->AquireNamedSwatch(db, name);
     PMString lowered(name);
     lowered.ToLower();
-    return TBGraphicUtils::AquireNamedSwatch(db, lowered);
+    return graphics->AquireNamedSwatch(db, lowered);
 }
 
 void TBTextStyler::ApplyFontSize(ITextModel* story, int32 start, int32 length, const PMString& value)

@@ -8,11 +8,10 @@
 #include "ITBDebugUtils.h"
 #include "ITBRecordMarkerFacade.h"
 #include "ITBReports.h"
+#include "ITBTextCommandHooks.h"
 #include "ITBTagBoundsAttrData.h"
 #include "TBID.h"
 #include "TBTableAttrTextCommandPreProcess.h"
-#include "TBTextCommandPostProcessDisabler.h"
-#include "TBTextCommandPreProcessDisabler.h"
 
 #include "commands/CmdUtils.h"
 #include "commands/ErrorUtils.h"
@@ -188,8 +187,8 @@ void TBTextUtils::RemoveAllZeroWidthCharacters(const UIDRef& storyRef)
     // Marker characters go without any marker bookkeeping: with the field markers' hooks
     // running, a lone marker taken out would take its whole field along and change counts.
     TBTableAttrTextCommandPreProcess::Suspend suspend;
-    TBTextCommandPreProcessDisabler markersPreProcessOff;
-    TBTextCommandPostProcessDisabler markersPostProcessOff;
+    TBTextCommandHooksSuspension markersHooksOff(TBTextCommandHooksSuspension::kBoth);
+    if (!markersHooksOff.Suspended()) return;
 
     std::vector<int32> found;
     const int32 end = story->TotalLength() - 1;

@@ -1,8 +1,10 @@
 #include "TBImageURLCaching.h"
 
 #include "ITBClassFactory.h"
+#include "ITBCommandLanguage.h"
 #include "ITBDataProvider.h"
 #include "ITBDebugUtils.h"
+#include "ITBEmbeddedCommandParser.h"
 #include "ITBField.h"
 #include "ITBFieldDefinition.h"
 #include "ITBFieldDefinitionList.h"
@@ -15,7 +17,6 @@
 #include "ITBURLAccess.h"
 #include "ITBUserDataProviderData.h"
 #include "ITBUtils.h"
-#include "TBEmbeddedCommandParser.h"
 #include "TBError.h"
 #include "TBField.h"
 #include "TBPictureOptions.h"
@@ -38,6 +39,7 @@
 #include <map>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <set>
 
 ITBLogFile* TBImageURLCaching::fLogFile = nullptr;
@@ -362,11 +364,16 @@ PMString TBImageURLCaching::GetStringToEvaluateFromField(ITBProject* project, IT
     const ITBFieldDefinition* definition = field->GetFieldDefinition();
     PMString answer = field->GetFormattedContent();
     if (definition && record && !definition->GetPictureOptions().GetImagePath().IsEmpty()) {
-        TBEmbeddedCommandParser parser(project, definition->GetName(), 0);
+        // Without the command language the path names nothing: no answer is better than the
+        // field's own content standing for a path it does not give.
+        Utils<ITBCommandLanguage> language;
+        const std::unique_ptr<ITBEmbeddedCommandParser> parser(
+            language ? language->NewParser(project, definition->GetName(), 0) : nullptr);
         PMString result;
         PMString error;
-        parser.ParseAndExecuteRecordOnlyCommands(project, record, definition->GetPictureOptions().GetImagePath(),
-                                                 result, &error);
+        if (parser)
+            parser->ParseAndExecuteRecordOnlyCommands(project, record, definition->GetPictureOptions().GetImagePath(),
+                                                      result, &error);
         answer = result;
     }
     WithCacheLog([&](ITBDebugUtils* log) {
