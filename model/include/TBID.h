@@ -146,6 +146,12 @@ constexpr PMIID IID_ITBPAGINATIONUTILS{
 // (ITBPaginationPageItemAttributes on the command); there only when the module is installed.
 constexpr ClassID kTBPaginationAttributesCmdBoss{0x92102};
 constexpr PMIID IID_ITBRELATIONALMODULE{0xFA712};  // SQL over data sources, on the relational module's object
+// The doors of the Lua integration and pagination for the subsystems below them (numbers of
+// our choosing, the wrapper utilities' aside).
+constexpr PMIID IID_ITBLUARUNS{0x1917A0};                  // Lua runs for lower subsystems, on the utility boss
+constexpr PMIID IID_ITBLUASCRIPTOPTIONS{0x1917A2};         // a data source's script options, on the project boss
+constexpr PMIID IID_ITBPRODUCTPOPULATION{0x1917A4};        // text and items filled from products, on the utility boss
+constexpr PMIID IID_ITBPRODUCTGROUPWRAPPERUTILS{0x535D1};  // searches over wrapper trees, on the utility boss
 
 constexpr PMIID IID_ITBSELECTIONSUITE{0x53507};  // operations on the active selection (abstract and concrete suites)
 constexpr PMIID IID_ITBAUTOPICKUP{0x5354C};      // picking untagged text up into fields
@@ -319,6 +325,10 @@ constexpr ImplementationID kTBRecordMarkerAttrDataImpl{0x535AD};     // ITBRecor
 constexpr ImplementationID kETBRecordMarkerFacadeImpl{0x535AE};      // ITBRecordMarkerFacade on the utility boss
 constexpr ImplementationID kTBTagBoundsAttrStateCopyImpl{0x191608};  // IAttrStateCopy: copies keep the error flag (number of our choosing)
 constexpr ImplementationID kTBReportsImpl{0x1915D2};                 // ITBReports (number of our choosing)
+constexpr ImplementationID kTBLUARunsImpl{0x1917A1};                 // ITBLUARuns (number of our choosing)
+constexpr ImplementationID kTBLUAScriptOptionsImpl{0x1917A3};        // ITBLUAScriptOptions (number of our choosing)
+constexpr ImplementationID kTBProductPopulationImpl{0x1917A5};       // ITBProductPopulation (number of our choosing)
+constexpr ImplementationID kTBProductGroupWrapperUtilsImpl{0x191548};  // ITBProductGroupWrapperUtils
 constexpr ImplementationID kTBTableRowUtilsImpl{0x1915D3};           // ITBTableRowUtils (number of our choosing)
 constexpr ImplementationID kTBTagBoundsAttrReportImpl{0x191664};  // IAttrReport of the field-marker attribute (number of our choosing)
 constexpr ImplementationID kTBMergeCellsCellAttribImpl{0x53508};        // ITBMergeCellsCellAttrib (persistent)

@@ -20,9 +20,9 @@
 #include "ITBFieldDefinition.h"
 #include "ITBFieldDefinitionList.h"
 #include "ITBRecordList.h"
+#include "ITBUtils.h"
 #include "ITBEmbeddedCommandParser.h"
 #include "ITBLUAExecutionContext.h"
-#include "TBLUACommandProcessor.h"
 #include "TBRecord.h"
 #include "TBRefCountedPtr.h"
 #include "TBIdleTaskManager.h"
@@ -45,23 +45,20 @@ constexpr int32 kLuaFieldCommands = 0x90DC6;
 
 // Runs a Lua custom field's chunk for every record: its result, or its error message with the
 // field in error, becomes the field's content.
-void RunLuaCustomField(ITBProject* project, const PMString& program, int32 index,
+void RunLuaCustomField(const ITBUtils* utils, ITBProject* project, const PMString& program, int32 index,
                        K2Vector<TBLUACommandProcessor::Variable>& variables, ITBLUAExecutionContext* context)
 {
     InterfacePtr<ITBRecordList> records(project, IID_ITBRECORDLIST);
     if (!records) return;
+    if (!utils) throw TBError(__FILE__, __LINE__);
     // A Lua field reads other records freely, so it is built over every record, whatever the
     // range of the pass.
     for (ITBRecord* record : *records) {
         ITBField* field = record ? record->GetFieldByIndex(static_cast<int16>(index)) : nullptr;
         if (!field) continue;
-        TBLUACommandProcessor processor(static_cast<TBLUACommandProcessor::eCommandAvailability>(kLuaFieldCommands));
-        processor.SetProject(project);
-        processor.SetRecord(record);
-        processor.SetField(field);
-        processor.SetExecutionContext(context);
         PMString result;
-        const int16 ran = processor.RunCommand(program, variables, &result);
+        const int16 ran = utils->RunLUACommand(program, variables, project, record, field, &result,
+                                               static_cast<ITBUtils::Availability>(kLuaFieldCommands), context);
         // A failing chunk leaves its message as the field's content, in this record only.
         field->SetErroneous(ran ? kFalse : kTrue);
         field->SetCustomFieldContent(result);
@@ -359,6 +356,7 @@ void TBProject::CreateFormattedContentForTheseFields(TBRefCountedList<ITBFieldDe
     K2Vector<TBLUACommandProcessor::Variable> luaVariables;
     Utils<ITBClassFactory> factory;
     std::unique_ptr<ITBLUAExecutionContext> luaContext(factory ? factory->NewLUAExecutionContext(this, 0) : nullptr);
+    Utils<ITBUtils> utils;
     TBRecord::FormattingScratch scratch;
 
     for (int32 k = 0; doNow && k < ordered.Length(); ++k) {
@@ -381,7 +379,7 @@ void TBProject::CreateFormattedContentForTheseFields(TBRefCountedList<ITBFieldDe
                                 (includeOnRequestFields && update == kCustomFieldOnRequest);
         if (!cycle && definition->IsCustomField() && !program.IsEmpty() && runProgram &&
             definition->GetCustomFieldType() == ITBFieldDefinition::kCustomFieldAdvanced) {
-            RunLuaCustomField(this, program, index, luaVariables, luaContext.get());
+            RunLuaCustomField(utils.get(), this, program, index, luaVariables, luaContext.get());
             continue;
         }
         if (!cycle && definition->IsCustomField() && !program.IsEmpty() && runProgram) {

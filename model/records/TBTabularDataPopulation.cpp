@@ -10,6 +10,7 @@
 #include "ITBCellFormattingOptions.h"
 #include "ITBCommands.h"
 #include "ITBField.h"
+#include "ITBProductStyle.h"
 #include "ITBProject.h"
 #include "ITBRecord.h"
 #include "ITBTableAttributeUtils.h"
@@ -24,7 +25,6 @@
 #include "ITBUtils.h"
 #include "TBFieldContentContext.h"
 #include "TBID.h"
-#include "TBProductStyle.h"
 #include "TBProjectProductFieldString.h"
 #include "TBRefCountedPtr.h"
 #include "TBError.h"
@@ -550,8 +550,10 @@ int32 TBTabularData::PopulateTableHorizontally(ITableModel* table, ITBTablePopul
     Utils<ITBTextUtils> textUtils;
     if (!story || !spans || !textUtils) return 1;
     if (RowCount() > table->GetTotalCols().count) {
-        TBProductStyle style;
-        if (style.CreateMatrixTable2(table, RowCount() - table->GetTotalCols().count, 0) != kSuccess)
+        InterfacePtr<ITBProductStyle> style(
+            static_cast<ITBProductStyle*>(CreateObject(kTBProductStyleBoss, IID_ITBPRODUCTSTYLE)));
+        if (!style) return 1;
+        if (style->CreateMatrixTable2(table, RowCount() - table->GetTotalCols().count, 0) != kSuccess)
             ErrorUtils::PMSetGlobalErrorCode(kSuccess);
     }
     const int32 columns = table->GetTotalCols().count;

@@ -5,13 +5,13 @@
 #include "TBTextSelectionSuiteCSB.h"
 
 #include "ITBAutoPickup.h"
+#include "ITBProductPopulation.h"
 #include "ITBProject.h"
 #include "ITBTabularData.h"
 #include "ITBTagBoundsAttrData.h"
 #include "ITBTagUtils.h"
 #include "ITBTextMarkers.h"
 #include "TBAbortableCmdSequenceContext.h"
-#include "TBCopyAndRepeat.h"
 #include "TBDocumentFieldUtils.h"
 #include "TBError.h"
 #include "TBFillTable.h"
@@ -334,7 +334,9 @@ ErrorCode TBTextSelectionSuiteCSB::CopyAndRepeat(ITBProductGroupWrapper* wrapper
                 .FillDown(wrapper);
         }
         if (!story) return kFailure;
-        return TBCopyAndRepeat::Repeat(InDesign::TextRange(story, GetTextRange()), wrapper);
+        Utils<ITBProductPopulation> population;
+        if (!population) throw TBError(__FILE__, __LINE__);
+        return population->CopyAndRepeat(InDesign::TextRange(story, GetTextRange()), wrapper);
     } catch (const TBError& error) {
         return TBSelectionSuiteFailure::Report(error);
     }

@@ -4,11 +4,9 @@
 
 #include "ITBBookRuns.h"
 #include "ITBDSVUtilities.h"
-#include "ITBLogFile.h"
 #include "ITBProjectManager.h"
-#include "TBDocumentReportTagProcessor.h"
-#include "TBLogFile.h"
-#include "TBReportForBook.h"
+#include "ITBReports.h"
+#include "TBError.h"
 
 #include "layout/DocumentManager.h"
 #include "layout/ILayoutUIUtils.h"
@@ -107,17 +105,9 @@ void TBTagUtils::AdoptForBook(IBook* book, const Documents& documents, ITBProjec
 void TBTagUtils::ReportForBook(IBook* book)
 {
     if (!book) return;
-    const PMString name = book->GetBookTitleName();
-    TBLogFile log(name);
-    TBDocumentReportTagProcessor processor(UIDRef(), &log);
-    processor.SetBookMode(kTrue);
-    {
-        TBReportForBook run(book, &processor);
-        run.Process();
-    }
-    PMString fileName(name);
-    fileName.Append(".xml");
-    if (log.WriteToWorkspaceReportsFolder(fileName)) log.OpenInBrowser();
+    Utils<ITBReports> reports;
+    if (!reports) throw TBError(__FILE__, __LINE__);
+    reports->ReportBookTags(book);
 
     InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
     if (manager) manager->RefreshProductPlacedStatuses(DocumentManager::Get().GetFrontDocument());

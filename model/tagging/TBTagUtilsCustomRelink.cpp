@@ -7,7 +7,7 @@
 #include "ITBUtils.h"
 #include "TBAbortableCmdSequenceContext.h"
 #include "TBCustomRelinkTagProcessor.h"
-#include "TBLUAScriptFile.h"
+#include "TBError.h"
 #include "TBTextUtils.h"
 
 #include "base/IDFile.h"
@@ -84,8 +84,10 @@ void TBTagUtils::DoCustomRelink(ITBProject* project, const UIDRef& document, Lin
 void TBTagUtils::DoCustomRelinkMenuOption(ITBProject* project, const UIDRef& document, const IDFile& file)
 {
     TBAbortableCmdSequenceContext sequence(kSuccess);
+    Utils<ITBUtils> utils;
+    if (!utils) throw TBError(__FILE__, __LINE__);
     PMString script;
-    if (!TBLUAScriptFile::Load(file, script)) return;
+    if (!utils->LoadLuaFile(file, script)) return;
     if (!IsUsableDocument(document)) return;
     PMString error;
     Links links = DryRun(project, document, script, error);

@@ -7,12 +7,14 @@
 #include "ITBDSV.h"
 #include "ITBDocumentRuns.h"
 #include "ITBProject.h"
+#include "ITBReports.h"
+#include "TBError.h"
 #include "ITBTagProcessorFactory.h"
-#include "TBDocumentReportTagProcessor.h"
 #include "TBTextUtils.h"
 
 #include "layout/IDocument.h"
 #include "objectmodel/InterfacePtr.h"
+#include "objectmodel/Utils.h"
 
 #include <memory>
 
@@ -46,9 +48,9 @@ bool16 TBTagUtils::ChangeKeys(const UIDRef& document, const UIDRef& project, con
 bool16 TBTagUtils::ReportTags(const UIDRef& document, const IDFile& report, bool16 visibleLayersOnly)
 {
     if (!IsUsableDocument(document)) return kFalse;
-    TBDocumentReportTagProcessor processor(document, report, visibleLayersOnly);
-    DocumentRunWalk(document, processor);
-    return processor.IsFileOpened();
+    Utils<ITBReports> reports;
+    if (!reports) throw TBError(__FILE__, __LINE__);
+    return reports->ReportDocumentTags(document, report, visibleLayersOnly);
 }
 
 int32 TBTagUtils::ProcessPageLevelFormattingTagProcessor(ITBProductGroupWrapper* wrapper, const UIDRef& dsv,

@@ -4,10 +4,12 @@
 
 #include "TBTagUtils.h"
 
+#include "ITBIdleProcess.h"
+#include "ITBProductPopulation.h"
 #include "ITBDocumentRuns.h"
 #include "ITBTagProcessorFactory.h"
-#include "TBPostLibraryDragIdler.h"
 #include "ITBTableUtils.h"
+#include "TBError.h"
 #include "TBTextUtils.h"
 
 #include "base/GridAddress.h"
@@ -70,6 +72,8 @@ bool16 TBTagUtils::UpdatePageItemsAndStories(const UIDList& items)
 void TBTagUtils::Paginate(const UIDList& items, ITBProductGroupWrapper* wrapper, const UIDRef& reference, PMString&)
 {
     // Run at once, not queued: the caller goes on with the items filled.
-    TBPostLibraryDragIdler idler(items, wrapper, reference);
-    idler.Process();
+    Utils<ITBProductPopulation> population;
+    if (!population) throw TBError(__FILE__, __LINE__);
+    const std::unique_ptr<ITBIdleProcess> idler(population->NewLibraryDropProcess(items, wrapper, reference));
+    idler->Process();
 }

@@ -19,7 +19,6 @@
 #include "TBAbortableCmdSequenceContext.h"
 #include "TBFieldContentContext.h"
 #include "TBPreferences.h"
-#include "TBProductGroupWrapperUtils.h"
 #include "TBProjectRecordHelper.h"
 #include "TBRuleFieldData.h"
 #include "TBTabularData.h"
@@ -102,9 +101,15 @@ void TBPopulateFieldSpecProcessor::Initialise()
 ITBProductGroupWrapper* TBPopulateFieldSpecProcessor::FindLevel(const PMString& fieldName) const
 {
     if (!fProductGroupWrapper) return nullptr;
-    if (fCombinedProject)
-        return TBProductGroupWrapperUtils::FindWrapperContaintingRealField(fProductGroupWrapper, fieldName);
+    if (fCombinedProject) return FindRealFieldLevel(fieldName);
     return fProductGroupWrapper->GetFirstRecordWrapper();
+}
+
+ITBProductGroupWrapper* TBPopulateFieldSpecProcessor::FindRealFieldLevel(const PMString& fieldName) const
+{
+    if (!fWrapperUtils) fWrapperUtils.emplace();
+    if (!*fWrapperUtils) throw TBError(__FILE__, __LINE__);
+    return (*fWrapperUtils)->FindWrapperContaintingRealField(fProductGroupWrapper, fieldName);
 }
 
 bool16 TBPopulateFieldSpecProcessor::ProcessTag(ITextModel* story, int32 start, int32 length,
@@ -303,8 +308,7 @@ bool16 TBPopulateFieldSpecProcessor::ProcessFormField(const UIDRef& frame, IForm
     }
     // Without a product there is no field content to show.
     if (options.fFieldName.empty() || !fProductGroupWrapper) return kTrue;
-    ITBProductGroupWrapper* level =
-        TBProductGroupWrapperUtils::FindWrapperContaintingRealField(fProductGroupWrapper, options.fFieldName);
+    ITBProductGroupWrapper* level = FindRealFieldLevel(options.fFieldName);
     ITBField* field = level ? level->GetFieldByName(options.fFieldName) : nullptr;
     if (!field) return kTrue;
     const PMString content = field->GetFormattedContent();

@@ -11,12 +11,12 @@
 #include "ITBProjectUtils.h"
 #include "ITBRecord.h"
 #include "ITBRecordList.h"
+#include "ITBReports.h"
 #include "ITBTagBoundsAttrData.h"
 #include "ITBTextMarkers.h"
 #include "ITBTextUtils.h"
 #include "ITBUtils.h"
 #include "TBAbortableCmdSequenceContext.h"
-#include "TBDocumentReportTagProcessor.h"
 #include "TBError.h"
 #include "TBID.h"
 #include "TBTextUtils.h"
@@ -282,7 +282,8 @@ int16 PickupUntaggedText(ITextModel* story, int32 start, int32 length, ITBProjec
     InterfacePtr<ITBRecordList> records(project, IID_ITBRECORDLIST);
     InterfacePtr<ITBProjectUtils> utils(project, IID_ITBPROJECTUTILS);
     Utils<ITBTextUtils> text;
-    if (!records || !utils || !text) return 1;
+    Utils<ITBReports> reports;
+    if (!records || !utils || !text || !reports) return 1;
 
     // The text the frames show; the cells of tables lie after it in threads of their own.
     const int32 end = std::min(start + length, story->GetPrimaryStoryThreadSpan());
@@ -298,7 +299,7 @@ int16 PickupUntaggedText(ITextModel* story, int32 start, int32 length, ITBProjec
     if (current < end) CreateRangesAroundTables(story, RangeData(current, end), stretches);
 
     PMString documentName;
-    TBDocumentReportTagProcessor::GetDocumentName(document, documentName);
+    reports->GetDocumentName(document, documentName);
     const PMString storyUID = PMString::AsNumber(static_cast<int32>(story->GetUIDRef().GetUID().Get()));
 
     // All stretches or none: a failure takes back the markers (the step is aborted) and the

@@ -5,9 +5,9 @@
 #include "TBTextUtils.h"
 
 #include "ITBCommands.h"
+#include "ITBReports.h"
 #include "ITBDocumentRuns.h"
 #include "ITBTagProcessorFactory.h"
-#include "TBDocumentReportTagProcessor.h"
 #include "TBError.h"
 #include "TBProjectProductField.h"
 
@@ -216,7 +216,9 @@ bool16 TBTextUtils::ComputeFrameDimensions(ITextModel* story, int32 index, PMPoi
 
 int32 TBTextUtils::GetPageTypeForTextIndex(ITextModel* story, int32 index)
 {
-    InterfacePtr<IMultiColumnTextFrame> frame(TBDocumentReportTagProcessor::QueryTextFrameContaining(story, index));
+    Utils<ITBReports> reports;
+    if (!reports) return -1;
+    InterfacePtr<IMultiColumnTextFrame> frame(reports->QueryTextFrameContaining(story, index));
     InterfacePtr<IHierarchy> hierarchy(frame, IID_IHIERARCHY);
     Utils<ILayoutUtils> layout;
     if (!hierarchy || !layout) return -1;

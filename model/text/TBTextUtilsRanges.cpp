@@ -7,9 +7,9 @@
 #include "ITBCommands.h"
 #include "ITBDebugUtils.h"
 #include "ITBRecordMarkerFacade.h"
+#include "ITBReports.h"
 #include "ITBTextCommandHooks.h"
 #include "ITBTagBoundsAttrData.h"
-#include "TBDocumentReportTagProcessor.h"
 #include "TBID.h"
 #include "TBTableAttrTextCommandPreProcess.h"
 
@@ -263,9 +263,9 @@ bool16 TBTextUtils::GetPageInfoForTextRange(const TextRange& range, int32& pageI
     InterfacePtr<IPageList> pages(db, db ? db->GetRootUID() : kInvalidUID, IID_IPAGELIST);
     InterfacePtr<IFrameList> frames(range.fStory ? range.fStory->QueryFrameList() : nullptr);
     Utils<ILayoutUtils> layout;
-    if (!pages || !frames || !layout) return kFalse;
-    InterfacePtr<IMultiColumnTextFrame> frame(
-        TBDocumentReportTagProcessor::QueryTextFrameContaining(range.fStory, range.fStart));
+    Utils<ITBReports> reports;
+    if (!pages || !frames || !layout || !reports) return kFalse;
+    InterfacePtr<IMultiColumnTextFrame> frame(reports->QueryTextFrameContaining(range.fStory, range.fStart));
     InterfacePtr<IHierarchy> hierarchy(frame, IID_IHIERARCHY);
     if (!hierarchy) return kFalse;
     const UID owner = layout->GetOwnerPageUID(hierarchy);

@@ -1,5 +1,6 @@
 #include "TBImageURLCaching.h"
 
+#include "ITBClassFactory.h"
 #include "ITBCommandLanguage.h"
 #include "ITBDataProvider.h"
 #include "ITBDebugUtils.h"
@@ -8,6 +9,7 @@
 #include "ITBFieldDefinition.h"
 #include "ITBFieldDefinitionList.h"
 #include "ITBFileUtils.h"
+#include "ITBLogFile.h"
 #include "ITBProductGroupWrapper.h"
 #include "ITBProject.h"
 #include "ITBRecord.h"
@@ -15,8 +17,8 @@
 #include "ITBURLAccess.h"
 #include "ITBUserDataProviderData.h"
 #include "ITBUtils.h"
+#include "TBError.h"
 #include "TBField.h"
-#include "TBLogFile.h"
 #include "TBPictureOptions.h"
 #include "TBRefCountedPtr.h"
 #include "TBStringUtils.h"
@@ -40,7 +42,7 @@
 #include <memory>
 #include <set>
 
-TBLogFile* TBImageURLCaching::fLogFile = nullptr;
+ITBLogFile* TBImageURLCaching::fLogFile = nullptr;
 int32 TBImageURLCaching::fSessionFailureCount = 0;
 int32 TBImageURLCaching::fSessionDownloadSuccessCount = 0;
 
@@ -567,11 +569,15 @@ int32 TBImageURLCaching::Download(K2Vector<TBURLRequest>& requests, bool16 check
     if (result == 0 && std::none_of(requests.begin(), requests.end(),
                                     [](const TBURLRequest& r) { return r.fStatus != 0 && r.fStatus != 2; }))
         return 0;
+    Utils<ITBClassFactory> factory;
     for (const TBURLRequest& request : requests) {
         if (request.fStatus == 0 || request.fStatus == 2) continue;
         ++fSessionFailureCount;
         if (!fInteractive) continue;
-        if (!fLogFile) fLogFile = new TBLogFile(PMString("0x53500kTBDownloadErrorsLogFileTitleKey"));
+        if (!fLogFile) {
+            if (!factory) throw TBError(__FILE__, __LINE__);
+            fLogFile = factory->NewLogFile(PMString("0x53500kTBDownloadErrorsLogFileTitleKey"));
+        }
         fLogFile->NewEntry(nullptr);
         const auto add = [](const char* key, const std::string& value) {
             fLogFile->AppendToEntry(Untranslatable(key), Untranslatable(value));
