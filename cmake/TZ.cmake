@@ -132,4 +132,5 @@ endfunction()
 set(TZ_HOST_LIBRARIES host_testing host_scripting host_selection host_ui host_actions host_user host_snippets host_libraries host_links host_drawing host_tables host_layout host_services host_text host_compose host_commands host_session host_database
     host_objectmodel host_base)
 
+include(${CMAKE_CURRENT_LIST_DIR}/Layers.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/TZModel.cmake)

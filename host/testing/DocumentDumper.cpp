@@ -81,6 +81,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -258,11 +259,18 @@ private:
 
     void Item(UID uid, int32 depth)
     {
+        // A damaged file may hold an item inside itself: the loop is shown where it closes,
+        // not followed.
+        if (!fOnPath.insert(uid.Get()).second) {
+            fOut << Indent(depth) << "loop back to " << Uid(uid) << "\n";
+            return;
+        }
         fOut << Indent(depth) << Describe(uid) << "\n";
         if (fDB->GetClass(uid) == kPageBoss) PageDetails(uid, depth + 1);
         if (fDB->GetClass(uid) == kQRCodeItemBoss) QRCodeModules(uid, depth + 1);
         InterfacePtr<IHierarchy> hierarchy(fDB, uid, IID_IHIERARCHY);
         for (int32 i = 0; hierarchy && i < hierarchy->GetChildCount(); ++i) Item(hierarchy->GetChildUID(i), depth + 1);
+        fOnPath.erase(uid.Get());
     }
 
     std::string Describe(UID uid)
@@ -716,6 +724,8 @@ private:
 
     IDataBase* fDB;
     std::ostringstream fOut;
+    // The items whose dump is under way, so that a loop in the tree ends.
+    std::set<uint32> fOnPath;
 };
 
 }  // namespace

@@ -1,13 +1,13 @@
 #include "TBBarcodeCommands.h"
 
+#include "ITBBarcodeUtils.h"
 #include "ITBPreferenceManager.h"
 #include "TBError.h"
 #include "TBID.h"
 #include "base/FileUtils.h"
 #include "objectmodel/InterfacePtr.h"
+#include "objectmodel/Utils.h"
 #include "session/ISession.h"
-
-#include "../graphics/TBBarcodeSymbols.h"
 
 #include <array>
 #include <cstdio>
@@ -65,10 +65,20 @@ void CheckBarcodeMap(const std::u16string& map, size_t length)
     if (map.size() != length || map.front() != u'{') throw TBError(kTBCmdBadBarcodeGlyphMapErr, BarcodeText(map));
 }
 
+// The symbologies' check digits, parities and symbol values are the barcode frames' service's:
+// font barcodes and drawn ones spell the same data alike.
+Utils<ITBBarcodeUtils> Symbologies()
+{
+    Utils<ITBBarcodeUtils> barcodes;
+    if (!barcodes) throw TBError(__FILE__, __LINE__);
+    return barcodes;
+}
+
 // The digits of `text` when it has `count` - 1 or `count` characters, all of them digits
 // (the last, which stands for the check digit, replaced by the one computed); otherwise
 // none. The check digit weights the digits at even positions by `evenWeight`.
-bool BarcodeDigits(const std::u16string& text, size_t count, int evenWeight, int oddWeight, std::vector<int>& digits)
+bool BarcodeDigits(const ITBBarcodeUtils& symbologies, const std::u16string& text, size_t count, int evenWeight,
+                   int oddWeight, std::vector<int>& digits)
 {
     if (text.size() != count - 1 && text.size() != count) return false;
     digits.clear();
@@ -77,7 +87,7 @@ bool BarcodeDigits(const std::u16string& text, size_t count, int evenWeight, int
         digits.push_back(c - u'0');
     }
     digits.resize(count - 1);
-    digits.push_back(TBBarcodeSymbols::CheckDigit(digits, evenWeight, oddWeight));
+    digits.push_back(symbologies.CheckDigit(digits, evenWeight, oddWeight));
     return true;
 }
 
@@ -85,12 +95,13 @@ void HandleEAN13(const TBCommandCall& call)
 {
     const std::u16string map = BarcodeMapOf(call, kEanBwrP36Tt);
     CheckBarcodeMap(map, kEANMapLength);
+    const Utils<ITBBarcodeUtils> symbologies = Symbologies();
     std::vector<int> digits;
-    if (!BarcodeDigits(call.Param(0).Units(), 13, 1, 3, digits)) {
+    if (!BarcodeDigits(*symbologies.get(), call.Param(0).Units(), 13, 1, 3, digits)) {
         call.SetResult(PMString());
         return;
     }
-    const char* parity = TBBarcodeSymbols::EAN13Parity(digits[0]);
+    const char* parity = symbologies->EAN13Parity(digits[0]);
     std::u16string glyphs;
     glyphs += map[kLeadingGroup + static_cast<size_t>(digits[0])];
     glyphs += map[kGuards + 1];
@@ -107,7 +118,7 @@ void HandleEAN8(const TBCommandCall& call)
     const std::u16string map = BarcodeMapOf(call, kEanBwrP36Tt);
     CheckBarcodeMap(map, kEANMapLength);
     std::vector<int> digits;
-    if (!BarcodeDigits(call.Param(0).Units(), 8, 3, 1, digits)) {
+    if (!BarcodeDigits(*Symbologies().get(), call.Param(0).Units(), 8, 3, 1, digits)) {
         call.SetResult(PMString());
         return;
     }
@@ -127,7 +138,7 @@ void HandleUPC(const TBCommandCall& call)
     const std::u16string map = BarcodeMapOf(call, kCarolinaBarUPC);
     CheckBarcodeMap(map, kUPCMapLength);
     std::vector<int> digits;
-    if (!BarcodeDigits(call.Param(0).Units(), 12, 3, 1, digits)) {
+    if (!BarcodeDigits(*Symbologies().get(), call.Param(0).Units(), 12, 3, 1, digits)) {
         call.SetResult(PMString());
         return;
     }
@@ -166,8 +177,7 @@ void HandleCODE128(const TBCommandCall& call)
         throw TBError(1, message, kTrue);
     }
     std::u16string glyphs;
-    TBBarcodeSymbols::Problem unused;
-    for (int value : TBBarcodeSymbols::Code128Values(content, false, unused)) glyphs += Code128Glyph(value);
+    for (int value : Symbologies()->Code128Values(content, kFalse)) glyphs += Code128Glyph(value);
     glyphs += Code128Glyph(106);
     call.SetResult(BarcodeText(glyphs));
 }
@@ -182,7 +192,7 @@ void HandleI2OF5(const TBCommandCall& call)
         if (c < u'0' || c > u'9') throw TBError(kTBCmdInterleavedNotDigitsErr, call.Param(0));
         digits.push_back(c - u'0');
     }
-    if (digits.size() % 2 == 1) digits.push_back(TBBarcodeSymbols::CheckDigit(digits, 3, 1));
+    if (digits.size() % 2 == 1) digits.push_back(Symbologies()->CheckDigit(digits, 3, 1));
     std::u16string glyphs = u"NnNn";
     for (size_t i = 0; i + 1 < digits.size(); i += 2) {
         const char* bars = kDigitElements[static_cast<size_t>(digits[i])];

@@ -17,7 +17,6 @@
 #include "TBError.h"
 #include "TBID.h"
 #include "TBRefCountedPtr.h"
-#include "base/UnicodeUtils.h"
 #include "objectmodel/InterfacePtr.h"
 #include "session/IApplication.h"
 #include "session/ISession.h"
@@ -700,28 +699,12 @@ int32 TBEmbeddedCommandParser::CommandCallAt(const PMString& text, int32 positio
 
 bool16 TBEmbeddedCommandParser::ContainsEmbeddedFunctions(const PMString& text)
 {
-    // The shortest call, a name and "(", needs more than two characters.
-    const int32 count = text.CharCount();
-    if (count <= 2) return kFalse;
-    for (int32 position = 0; count - position > 2; ++position)
-        if (CommandCallAt(text, position) != 0) return kTrue;
-    return kFalse;
+    return TBCommandTable::ContainsEmbeddedFunctions(text);
 }
 
 bool16 TBEmbeddedCommandParser::ContainsCommandsThatCantBeExecutedAtStartup(const PMString& text)
 {
-    if (text.CharCount() <= 2) return kFalse;
-    const std::u16string& units = text.Units();
-    for (const TBCommandTableEntry* row = gCommandTable; row->fParameterPattern; ++row) {
-        if (row->fCanExecuteDuringStartup == 1) continue;
-        const std::u16string wanted = PMString(row->fName).Units();
-        size_t at = units.find(wanted);
-        if (at == std::u16string::npos) continue;
-        at += wanted.size();
-        while (at < units.size() && UnicodeUtils::IsWhiteSpace(units[at])) ++at;
-        if (at < units.size() && units[at] == u'(') return kTrue;
-    }
-    return kFalse;
+    return TBCommandTable::ContainsCommandsThatCantBeExecutedAtStartup(text);
 }
 
 void TBEmbeddedCommandParser::GetAvailableFunctionList(StringList& names, StringList& descriptions,

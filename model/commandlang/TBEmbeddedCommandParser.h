@@ -8,6 +8,7 @@
 // data sources opened by cross-references. Handlers raise TBError; the entry points turn it
 // into the caller's error text or the field's error content.
 
+#include "ITBEmbeddedCommandParser.h"
 #include "TBCommandAndParams.h"
 #include "TBCommandSequence.h"
 #include "TBRecordListCache.h"
@@ -32,9 +33,9 @@ namespace InDesign {
 class TextRange;
 }
 
-class TBEmbeddedCommandParser {
+class TBEmbeddedCommandParser final : public ITBEmbeddedCommandParser {
 public:
-    using StringList = K2Vector<PMString, K2Allocator<PMString>>;
+    using StringList = ITBEmbeddedCommandParser::StringList;
     using RecordIterator = ITBRecord* const*;
 
     TBEmbeddedCommandParser();
@@ -48,23 +49,23 @@ public:
     // The same over all records of the project's record list, when it has one.
     TBEmbeddedCommandParser(ITBProject* project, const PMString& fieldName, int16 collectDependencies);
     TBEmbeddedCommandParser(ITBProject* project, const PMString& fieldName, IGraphicsPort* port, const PMRect& bounds);
-    ~TBEmbeddedCommandParser();
+    ~TBEmbeddedCommandParser() override;
     TBEmbeddedCommandParser(const TBEmbeddedCommandParser&) = delete;
     TBEmbeddedCommandParser& operator=(const TBEmbeddedCommandParser&) = delete;
 
     // The field whose content is computed; a command error without an error text goes there.
-    void SetFieldName(const PMString& name) { fFieldName = name; }
+    void SetFieldName(const PMString& name) override { fFieldName = name; }
     const PMString& GetFieldName() const { return fFieldName; }
     // The text of the placed field, for commands that act on it (borrowed).
     void SetTextRange(InDesign::TextRange* range) { fTextRange = range; }
     InDesign::TextRange* GetTextRange() const { return fTextRange; }
     // The row argument of the last table-string or tabular-value command run; empty when none ran.
-    const PMString& GetRowIdentifier() const { return fRowIdentifier; }
+    const PMString& GetRowIdentifier() const override { return fRowIdentifier; }
     PMString& GetFirstCellID() { return fRowIdentifier; }
 
     // Field names read in dependency-collection mode, in order of first use.
-    const StringList& GetFieldNamesFound() const { return fFieldNamesFound; }
-    void ResetFieldNames() { fFieldNamesFound.clear(); }
+    const StringList& GetFieldNamesFound() const override { return fFieldNamesFound; }
+    void ResetFieldNames() override { fFieldNamesFound.clear(); }
     // In dependency-collection mode appends the name unless it is there already.
     void AddFieldToDependencyList(const PMString& name);
     bool IsCollectingDependencies() const { return fDependencyCollection != 0; }
@@ -73,11 +74,11 @@ public:
     // command error `result` keeps what it held, the message goes to `error` when given, else
     // into the record's field being computed with its error mark, and false comes back.
     bool16 ParseAndExecuteRecordOnlyCommands(ITBProject* project, ITBRecord* record, const PMString& text,
-                                             PMString& result, PMString* error);
+                                             PMString& result, PMString* error) override;
     // Runs `text` for every record of the range and stores each result as the custom content
     // of the record's field being computed; group commands see all records. On an error the
     // message goes into that field of every record of the range and false comes back.
-    bool16 ParseAndExecuteProjectWideCommands(const PMString& text);
+    bool16 ParseAndExecuteProjectWideCommands(const PMString& text) override;
 
     // Whether a command call starts anywhere in `text`.
     static bool16 ContainsEmbeddedFunctions(const PMString& text);
@@ -115,7 +116,7 @@ public:
     // internal error without a workspace, project manager or field definition list.
     ITBProject* QueryExternalDataSource(const PMString& name);
     // Names of the other data sources the commands opened, each once, in order of first use.
-    const StringList& GetExternalSources() const { return fExternalSourceNames; }
+    const StringList& GetExternalSources() const override { return fExternalSourceNames; }
     // Adds a data source another module read on the commands' behalf, once.
     void AddExternalSource(const PMString& name);
     // What the commands reaching outside the record keep while the parser lives: folder

@@ -3,7 +3,13 @@
 
 #include "TBEmbeddedCommandParser.h"
 
-#include "../reports/TBLogFile.h"
+#include "ITBClassFactory.h"
+#include "ITBLogFile.h"
+#include "TBError.h"
+
+#include "objectmodel/Utils.h"
+
+#include <memory>
 
 namespace {
 
@@ -23,16 +29,18 @@ void TBEmbeddedCommandParser::ReportCommands()
     StringList parameters;
     StringList examples;
     GetAvailableFunctionList(names, descriptions, parameters, examples, 0);
-    TBLogFile report(CommandReportText("Commands"));
+    Utils<ITBClassFactory> factory;
+    if (!factory) throw TBError(__FILE__, __LINE__);
+    const std::unique_ptr<ITBLogFile> report(factory->NewLogFile(CommandReportText("Commands")));
     // The first entry stays empty.
-    report.NewEntry(nullptr);
+    report->NewEntry(nullptr);
     for (size_t i = 0; i < names.size(); ++i) {
         for (StringList* list : {&names, &descriptions, &parameters, &examples}) (*list)[i].SetTranslatable(kFalse);
-        report.NewEntry(nullptr);
-        report.AppendToEntry(CommandReportText("Command"), names[i]);
-        report.AppendToEntry(CommandReportText("Description"), descriptions[i]);
-        report.AppendToEntry(CommandReportText("Parameters"), parameters[i]);
-        report.AppendToEntry(CommandReportText("Example"), examples[i]);
+        report->NewEntry(nullptr);
+        report->AppendToEntry(CommandReportText("Command"), names[i]);
+        report->AppendToEntry(CommandReportText("Description"), descriptions[i]);
+        report->AppendToEntry(CommandReportText("Parameters"), parameters[i]);
+        report->AppendToEntry(CommandReportText("Example"), examples[i]);
     }
-    if (report.WriteToWorkspaceReportsFolder(CommandReportText("Commands.xml"))) report.OpenInBrowser();
+    if (report->WriteToWorkspaceReportsFolder(CommandReportText("Commands.xml"))) report->OpenInBrowser();
 }

@@ -1,7 +1,7 @@
 #include "TBFileCommands.h"
 
+#include "../fields/TBDataPathRule.h"
 #include "../strings/TBStringUtils.h"
-#include "../utils/TBDataPathRule.h"
 #include "TBCommandTable.h"
 #include "TBEmbeddedCommandParser.h"
 #include "TBOutsideDataState.h"

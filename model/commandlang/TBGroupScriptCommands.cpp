@@ -12,11 +12,11 @@
 #include "ITBRecord.h"
 #include "ITBRecordList.h"
 #include "ITBTabularData.h"
+#include "ITBUtils.h"
 #include "TBError.h"
 #include "TBID.h"
 #include "TBRefCountedPtr.h"
 
-#include "../lua/TBLUACommandProcessor.h"
 #include "../strings/TBStringUtils.h"
 
 #include "objectmodel/InterfacePtr.h"
@@ -91,7 +91,8 @@ TBLUACommandProcessor::Variable ScriptTextVariable(const PMString& name, const P
     return variable;
 }
 
-void RunGroupScript(const TBCommandCall& call, const PMString& script, RecordIterator first, RecordIterator end)
+void RunGroupScript(const TBCommandCall& call, const ITBUtils* utils, const PMString& script, RecordIterator first,
+                    RecordIterator end)
 {
     if (first == end) return;
     ITBProject* project = call.fParser.GetProject();
@@ -119,10 +120,7 @@ void RunGroupScript(const TBCommandCall& call, const PMString& script, RecordIte
         for (RecordIterator at = first; at != end; ++at) keys.push_back((*at)->GetUniqueIdentifier());
         project->CachePersistentTabularData(call.fParser.GetFieldName(), keys, table.get());
     } else {
-        TBLUACommandProcessor processor(kGroupScriptAvailability);
-        processor.SetProject(project);
-        processor.SetField(field);
-        processor.RunCommand(script, variables, &result);
+        utils->RunLUACommand(script, variables, project, nullptr, field, &result, kGroupScriptAvailability);
     }
     TBGroupRun::StoreOnAll(call, first, end, result);
 }
@@ -137,8 +135,10 @@ void HandleGroupScript(const TBCommandCall& call)
         return;
     }
     const PMString script = ReadGroupScript(call);
+    Utils<ITBUtils> utils;
+    if (!utils) throw TBError(__FILE__, __LINE__);
     TBGroupRun::ProcessGroups(call, call.Param(0), call.Param(1), [&](RecordIterator first, RecordIterator end) {
-        RunGroupScript(call, script, first, end);
+        RunGroupScript(call, utils.get(), script, first, end);
     });
 }
 

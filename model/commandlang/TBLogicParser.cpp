@@ -2,9 +2,11 @@
 
 #include "ITBField.h"
 #include "ITBFieldDefinition.h"
+#include "ITBLUARuns.h"
 #include "ITBPreferenceManager.h"
 #include "ITBProductGroupWrapper.h"
 #include "ITBTextUtils.h"
+#include "TBError.h"
 #include "commands/CmdUtils.h"
 #include "commands/ErrorUtils.h"
 #include "commands/IAbortableCmdSeq.h"
@@ -16,7 +18,6 @@
 #include "text/ITextModelCmds.h"
 #include "user/CAlert.h"
 
-#include "../lua/TBLUATextProcessor.h"
 #include "../strings/TBStringUtils.h"
 
 #include <array>
@@ -467,11 +468,15 @@ int32 TBLogicParser::ParseLUA(int16& processed)
 {
     processed = kFalse;
     if (!gLogicProcessingLua || !fModel) return GetError();
-    TBLUATextProcessor processor(fLuaWrapper, fModel, fCurrent, fEnd - fCurrent, 0);
+    Utils<ITBLUARuns> lua;
     int32 delta = 0;
     PMString error;
-    if (processor.ProcessText(delta, error) != 0) SetLastError(ParseException(kGivenMessage, error));
+    int16 found = kFalse;
+    if (!lua)
+        SetLastError(ParseException(kGivenMessage, TBError(__FILE__, __LINE__).GetErrorText()));
+    else if (lua->ProcessText(fLuaWrapper, fModel, fCurrent, fEnd - fCurrent, 0, delta, error, found) != 0)
+        SetLastError(ParseException(kGivenMessage, error));
     fEnd += delta;
-    processed = processor.GetProcessed();
+    processed = found;
     return GetError();
 }

@@ -1,92 +1,91 @@
 #include "TBClassFactory.h"
 
-#include "TBComplexField.h"
-#include "TBField.h"
+#include "TBClassMakers.h"
+#include "TBError.h"
 #include "TBID.h"
-#include "TBRecord.h"
-#include "TBRecordBatch.h"
-#include "TBTabularData.h"
-#include "TBTextTag.h"
-#include "TBXMLClassMapper.h"
-#include "TBXMLNode.h"
-
-// The core links none of these subsystems (the tables build on the core, and a link
-// would close a cycle): their classes are reached by path.
-#include "../dsv/TBDSVFieldView.h"
-#include "../fields/TBFieldDefinition.h"
-#include "../fields/TBNumericOptions.h"
-#include "../fields/TBTextOptions.h"
-#include "../lua/TBLUAExecutionContext.h"
-#include "../lua/TBLUAProcessor.h"
-#include "../pagination/TBGroupWrapper.h"
-#include "../pagination/TBProductWrapper.h"
-#include "../pagination/TBTopLevelGroupWrapper.h"
-#include "../reports/TBLogFile.h"
-#include "../tables/TBCellFormattingOptions.h"
-#include "../tables/TBHTMLTable.h"
 #include "TBRecordRow.h"
 #include "TBUIImageCache.h"
 
 #include "objectmodel/InterfaceFactory.h"
 
+namespace {
+
+// A kind without a maker is a fault of the build (the subsystem that owns the class is not
+// in it), never of the caller's data: an internal error naming the factory's line.
+template <class Maker>
+Maker RegisteredMaker(Maker maker, int32 line)
+{
+    if (!maker) throw TBError(__FILE__, line);
+    return maker;
+}
+
+}  // namespace
+
+TBClassMakers& ClassMakers()
+{
+    static TBClassMakers makers;
+    return makers;
+}
+
 TBClassFactory::TBClassFactory(IPMUnknown* boss) : CPMUnknown<ITBClassFactory>(boss) {}
 
 ITBRecord* TBClassFactory::NewRecord() const
 {
-    return new TBRecord;
+    return RegisteredMaker(ClassMakers().fNewRecord, __LINE__)();
 }
 
 ITBRecordBatch* TBClassFactory::NewRecordBatch(const std::vector<ITBFieldDefinition*>& columns) const
 {
-    return new TBRecordBatch(columns);
+    return RegisteredMaker(ClassMakers().fNewRecordBatch, __LINE__)(columns);
 }
 
 ITBField* TBClassFactory::NewField() const
 {
-    return new TBField;
+    return RegisteredMaker(ClassMakers().fNewField, __LINE__)();
 }
 
 ITBField* TBClassFactory::NewComplexField() const
 {
-    return new TBComplexField;
+    return RegisteredMaker(ClassMakers().fNewComplexField, __LINE__)();
 }
 
 ITBFieldDefinition* TBClassFactory::NewFieldDefinition() const
 {
-    return new TBFieldDefinition;
+    return RegisteredMaker(ClassMakers().fNewFieldDefinition, __LINE__)();
 }
 
 ITBDSVFieldView* TBClassFactory::NewFieldView() const
 {
-    return new TBDSVFieldView;
+    return RegisteredMaker(ClassMakers().fNewFieldView, __LINE__)();
 }
 
 ITBProductGroupWrapper* TBClassFactory::NewTopLevelGroupWrapper(ITBProject* project) const
 {
-    return new TBTopLevelGroupWrapper(kFalse, project);
+    return RegisteredMaker(ClassMakers().fNewTopLevelGroupWrapper, __LINE__)(project);
 }
 
 ITBProductGroupWrapper* TBClassFactory::NewGroupWrapper(int16 wrapperFlag) const
 {
-    return new TBGroupWrapper(wrapperFlag);
+    return RegisteredMaker(ClassMakers().fNewGroupWrapper, __LINE__)(wrapperFlag);
 }
 
 ITBProductGroupWrapper* TBClassFactory::NewProductWrapper(ITBProject* project, ITBRecord* record,
                                                           int16 wrapperFlag) const
 {
-    return new TBProductWrapper(project, record, wrapperFlag);
+    return RegisteredMaker(ClassMakers().fNewProductWrapper, __LINE__)(project, record, wrapperFlag);
 }
 
 ITBXMLNode* TBClassFactory::NewXMLNode() const
 {
-    return new TBXMLNode;
+    return RegisteredMaker(ClassMakers().fNewXMLNode, __LINE__)();
 }
 
 ITBTextTag* TBClassFactory::NewTextTag() const
 {
-    return new TBTextTag;
+    return RegisteredMaker(ClassMakers().fNewTextTag, __LINE__)();
 }
 
+// The panel rows and the image cache are compiled into both plug-ins, below the core.
 TBRecordRow* TBClassFactory::NewRecordRow(ITBRecord* record) const
 {
     return new TBRecordRow(record);
@@ -94,53 +93,53 @@ TBRecordRow* TBClassFactory::NewRecordRow(ITBRecord* record) const
 
 TBNumericOptions* TBClassFactory::NewNumericOptions() const
 {
-    return new TBNumericOptions;
+    return RegisteredMaker(ClassMakers().fNewNumericOptions, __LINE__)();
 }
 
 ITBTextOptions* TBClassFactory::NewTextOptions() const
 {
-    return new TBTextOptions;
+    return RegisteredMaker(ClassMakers().fNewTextOptions, __LINE__)();
 }
 
 ITBXMLClassMapper* TBClassFactory::NewXMLClassMapper(ITBXMLClassMapper* parent, const PMString& name) const
 {
-    return new TBXMLClassMapper(parent, name);
+    return RegisteredMaker(ClassMakers().fNewXMLClassMapperOfParent, __LINE__)(parent, name);
 }
 
 ITBXMLClassMapper* TBClassFactory::NewXMLClassMapper(ITBXMLParser* parser, const PMString& name,
                                                      ITBXMLClassMapper::eMode mode) const
 {
-    return new TBXMLClassMapper(parser, name, mode);
+    return RegisteredMaker(ClassMakers().fNewXMLClassMapperOfParser, __LINE__)(parser, name, mode);
 }
 
 ITBXMLClassMapper* TBClassFactory::NewXMLClassMapper(ITBXMLNode* node, ITBXMLClassMapper::eMode mode) const
 {
-    return new TBXMLClassMapper(node, mode);
+    return RegisteredMaker(ClassMakers().fNewXMLClassMapperOfNode, __LINE__)(node, mode);
 }
 
 ITBXMLClassMapper* TBClassFactory::NewXMLClassMapper() const
 {
-    return new TBXMLClassMapper;
+    return RegisteredMaker(ClassMakers().fNewXMLClassMapper, __LINE__)();
 }
 
 ITBLogFile* TBClassFactory::NewLogFile(const PMString& title) const
 {
-    return new TBLogFile(title);
+    return RegisteredMaker(ClassMakers().fNewLogFile, __LINE__)(title);
 }
 
 ITBHTMLTable* TBClassFactory::NewHTMLTable() const
 {
-    return new TBHTMLTable;
+    return RegisteredMaker(ClassMakers().fNewHTMLTable, __LINE__)();
 }
 
 ITBTabularData* TBClassFactory::NewTabularData() const
 {
-    return new TBTabularData;
+    return RegisteredMaker(ClassMakers().fNewTabularData, __LINE__)();
 }
 
 ITBCellFormattingOptions* TBClassFactory::NewCellFormattingOptions() const
 {
-    return new TBCellFormattingOptions;
+    return RegisteredMaker(ClassMakers().fNewCellFormattingOptions, __LINE__)();
 }
 
 TBUIImageCache* TBClassFactory::NewImageCache() const
@@ -150,12 +149,17 @@ TBUIImageCache* TBClassFactory::NewImageCache() const
 
 ITBLUAProcessor* TBClassFactory::NewLUAProcessor() const
 {
-    return new TBLUAProcessor;
+    return RegisteredMaker(ClassMakers().fNewLUAProcessor, __LINE__)();
 }
 
 ITBLUAExecutionContext* TBClassFactory::NewLUAExecutionContext(ITBProject* project, int16 flag) const
 {
-    return new TBLUAExecutionContext(project, flag);
+    return RegisteredMaker(ClassMakers().fNewLUAExecutionContext, __LINE__)(project, flag);
+}
+
+IInvalHandler* TBClassFactory::NewPlaceCountInvalHandler() const
+{
+    return RegisteredMaker(ClassMakers().fNewPlaceCountInvalHandler, __LINE__)();
 }
 
 REGISTER_IMPLEMENTATION(TBClassFactory, kTBClassFactoryImpl)

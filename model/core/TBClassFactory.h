@@ -1,5 +1,6 @@
 #pragma once
-// ITBClassFactory on the utility boss. Stateless: each operation is one allocation.
+// ITBClassFactory on the utility boss. Stateless: each operation is one allocation, by the
+// maker its subsystem registered (TBClassMakers.h).
 
 #include "ITBClassFactory.h"
 #include "objectmodel/CPMUnknown.h"
@@ -34,4 +35,5 @@ public:
     TBUIImageCache* NewImageCache() const override;
     ITBLUAProcessor* NewLUAProcessor() const override;
     ITBLUAExecutionContext* NewLUAExecutionContext(ITBProject* project, int16 flag) const override;
+    IInvalHandler* NewPlaceCountInvalHandler() const override;
 };

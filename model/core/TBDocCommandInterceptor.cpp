@@ -1,9 +1,8 @@
 #include "TBDocCommandInterceptor.h"
 
+#include "ITBPasteWarning.h"
 #include "ITBRuleSetFacade.h"
 #include "TBID.h"
-#include "TBIdleTaskManager.h"
-#include "TBPasteWarningIdler.h"
 #include "commands/CommandProcessor.h"
 #include "commands/ICommand.h"
 #include "database/DBUtils.h"
@@ -12,6 +11,7 @@
 #include "objectmodel/IUIDData.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
+#include "objectmodel/Utils.h"
 #include "session/IObserver.h"
 #include "session/ISession.h"
 #include "session/ISubject.h"
@@ -107,15 +107,10 @@ ICommandInterceptor::InterceptResult TBDocCommandInterceptor::InterceptRedoImmed
     return kCmdNotHandled;
 }
 
-// One warning process waits at a time, however many pastes come before the host is idle.
 void TBDocCommandInterceptor::QueuePasteWarning()
 {
-    if (!TBPasteWarningIdler::fIsOperative || TBPasteWarningIdler::fPasteWarningIdlerIsRegistered) return;
-    auto* idler = new TBPasteWarningIdler();
-    if (TBIdleTaskManager::AddIdler(idler)) return;
-    // Not queued (no idle tasks): the next paste may try again.
-    delete idler;
-    TBPasteWarningIdler::fPasteWarningIdlerIsRegistered = kFalse;
+    Utils<ITBPasteWarning> warning;
+    if (warning) warning->QueueAfterPaste();
 }
 
 void TBDocCommandInterceptor::PrepareTable(ICommand* command, ClassID commandClass)

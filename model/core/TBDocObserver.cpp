@@ -3,14 +3,17 @@
 #include "ITBDebugUtils.h"
 
 #include "ITBCommands.h"
+#include "ITBField.h"
 #include "ITBPageItemData.h"
 #include "ITBPlacedCountCmdData.h"
 #include "ITBProject.h"
+#include "ITBProjectManager.h"
+#include "ITBRecord.h"
 #include "ITBUtils.h"
 #include "ITBVersionData.h"
 #include "TBID.h"
 #include "TBPreferences.h"
-#include "TBProjectRecordHelper.h"
+#include "TBRefCountedPtr.h"
 #include "commands/CommandsIDs.h"
 #include "commands/ErrorUtils.h"
 #include "commands/ICommand.h"
@@ -48,6 +51,13 @@ bool IsProjectRefreshChange(MessageID message)
 {
     return message == kTBDeletedRecordsPurgedMessage || message == kTBProjectSynchronisedMessage ||
            message == kTBFieldDefinitionsAdoptedMessage;
+}
+
+InterfacePtr<ITBProjectManager> QueryProjectManager()
+{
+    ISession* session = GetExecutionContextSession();
+    InterfacePtr<IWorkspace> workspace(session ? session->QueryWorkspace() : nullptr);
+    return InterfacePtr<ITBProjectManager>(workspace, IID_ITBPROJECTMANAGER);
 }
 
 // The rule-field command of a tagged frame; empty when it has none.
@@ -148,15 +158,22 @@ void TBDocObserver::IncrementPlacedCount(const UIDList& items)
     InterfacePtr<ITBPlacedCountCmdData> data(command, IID_ITBPLACEDCOUNTCMDDATA);
     if (!command || !data) return;
 
+    // Each frame's field is looked up by the exact names it was tagged with; a frame whose
+    // project, record or field is not there is not counted.
+    InterfacePtr<ITBProjectManager> projects(QueryProjectManager());
     int32 added = 0;
-    for (int32 i = 0; i < items.Length(); ++i) {
+    for (int32 i = 0; projects && i < items.Length(); ++i) {
         const UIDRef item = items.GetRef(i);
         InterfacePtr<ITBPageItemData> tag(item, IID_ITBPAGEITEMDATA);
         if (!tag || tag->GetType() != ITBPageItemData::kFieldFrame) continue;
-        TBProjectRecordHelper helper;
-        if (!helper.Initialise(tag->GetProjectName(), tag->GetUniqueIdentifier(), tag->GetFieldName(), 0)) continue;
+        InterfacePtr<ITBProject> project(projects->QueryProjectByName(tag->GetProjectName(), 0));
+        if (!project) continue;
+        TBRefCountedPtr<ITBRecord> record(project->QueryRecord(tag->GetUniqueIdentifier()), kFalse);
+        if (!record) continue;
+        TBRefCountedPtr<ITBField> field(record->QueryFieldByName(tag->GetFieldName()), kFalse);
+        if (!field) continue;
         const PMString text = ComputedFieldCommand(item);
-        data->Add(helper.GetProject(), helper.GetRecord(), helper.GetField(), text.IsEmpty() ? nullptr : &text);
+        data->Add(project.get(), record.get(), field.get(), text.IsEmpty() ? nullptr : &text);
         ++added;
     }
     if (added == 0) return;

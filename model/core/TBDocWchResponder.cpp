@@ -1,11 +1,12 @@
 #include "TBDocWchResponder.h"
 
+#include "ITBClassFactory.h"
 #include "ITBVersionData.h"
 #include "TBID.h"
-#include "TBPlaceCountInvalHandler.h"
 #include "database/DBUtils.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
+#include "objectmodel/Utils.h"
 #include "session/IDocumentSignalData.h"
 #include "session/IObserver.h"
 #include "session/ISignalMgr.h"
@@ -45,8 +46,9 @@ void TBDocWchResponder::AttachDocumentObserver(const UIDRef& document)
 void TBDocWchResponder::AttachDocumentInvalHandler(const UIDRef& document)
 {
     IDataBase* db = document.GetDataBase();
-    if (!db) return;
-    DBUtils::AttachInvalHandler(db, new TBPlaceCountInvalHandler(), kTBPlaceCountInvalHandlerID);
+    Utils<ITBClassFactory> factory;
+    if (!db || !factory) return;
+    DBUtils::AttachInvalHandler(db, factory->NewPlaceCountInvalHandler(), kTBPlaceCountInvalHandlerID);
 }
 
 void TBDocWchResponder::DetachDocumentObserver(const UIDRef& document)

@@ -1,7 +1,6 @@
 #include "TBErrorUtils.h"
 
 #include "TBID.h"
-#include "TBStringUtils.h"
 #include "TBUntranslatable.h"
 #include "base/PMString.h"
 #include "objectmodel/InterfaceFactory.h"
@@ -142,9 +141,23 @@ int32 TBErrorUtils::GetErrorString(int32 code, PMString& message, const PMString
     return code;
 }
 
+// Every occurrence, left to right; the search goes on after each inserted value, so the
+// value is never searched itself.
 void TBErrorUtils::ReplaceParameter(const char* tag, const PMString& value, PMString& message) const
 {
-    TBStringUtils::Replace(message, PMString(tag), Untranslatable(value));
+    const std::u16string what = PMString(tag).Units();
+    std::u16string& units = message.Units();
+    size_t at = what.empty() ? std::u16string::npos : units.find(what);
+    if (at == std::u16string::npos) return;
+    std::u16string replaced;
+    size_t from = 0;
+    for (; at != std::u16string::npos; at = units.find(what, from)) {
+        replaced.append(units, from, at - from);
+        replaced += value.Units();
+        from = at + what.size();
+    }
+    replaced.append(units, from);
+    units = std::move(replaced);
 }
 
 REGISTER_IMPLEMENTATION(TBErrorUtils, kTBErrorUtilsImpl)

@@ -1,12 +1,12 @@
 #include "TBFileUtils.h"
 
+#include "ConvertUTF.h"
 #include "ITBDebugUtils.h"
 #include "ITBPreferences.h"
 #include "ITBProjectManager.h"
 #include "ITBUtils.h"
 #include "TBError.h"
 #include "TBID.h"
-#include "TBStringUtils.h"
 #include "TBUntranslatable.h"
 #include "base/AFile.h"
 #include "base/CoreFileUtils.h"
@@ -132,6 +132,22 @@ bool WriteAll(IPMStream* stream, const char* data, size_t length)
         written += chunk;
     }
     return stream->GetStreamState() != IPMStream::kStreamStateFailure;
+}
+
+// The bytes as strict UTF-8 (no surrogates, nothing past U+10FFFF, no sequence cut off at
+// the end); false, `units` unspecified, when they are not. UTF-8 never takes more UTF-16
+// units than it has bytes, so one conversion into that much room is the whole text.
+bool DecodeUTF8(const std::vector<uint8>& bytes, std::u16string& units)
+{
+    units.assign(bytes.size(), u'\0');
+    const UTF8* source = bytes.data();
+    UTF16* const begin = reinterpret_cast<UTF16*>(units.data());
+    UTF16* target = begin;
+    if (ConvertUTF8toUTF16(&source, source + bytes.size(), &target, begin + units.size(), strictConversion) !=
+        conversionOK)
+        return false;
+    units.resize(static_cast<size_t>(target - begin));
+    return true;
 }
 
 }  // namespace
@@ -543,9 +559,7 @@ ErrorCode TBFileUtils::LoadUnicodeFile(const IDFile& file, PMString& text) const
             units.push_back(littleEndianMark ? static_cast<char16_t>(first | (second << 8))
                                              : static_cast<char16_t>((first << 8) | second));
         }
-    } else if (std::unique_ptr<PMString> utf8{TBStringUtils::ConvertUTF8ToPMString(bytes.data(), bytes.size())}) {
-        units = utf8->Units();
-    } else {
+    } else if (!DecodeUTF8(bytes, units)) {
         // Not UTF-8: the platform's single-byte encoding, taken here as Latin-1.
         units.assign(bytes.begin(), bytes.end());
     }

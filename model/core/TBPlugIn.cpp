@@ -1,10 +1,12 @@
 #include "TBPlugIn.h"
 
+#include "ITBDebugUtils.h"
+#include "ITBTextUtils.h"
 #include "TBResources.h"
-#include "TBTextUtils.h"
 #include "base/PMString.h"
 #include "objectmodel/ForeignFactory.h"
 #include "objectmodel/InterfaceFactory.h"
+#include "objectmodel/Utils.h"
 #include "user/CAlert.h"
 
 namespace {
@@ -22,7 +24,15 @@ TBPlugIn::~TBPlugIn() = default;
 
 void TBPlugIn::FixUpData(IDocument* document)
 {
-    if (TBTextUtils::DocumentContainsTags(document) != kTrue) return;
+    Utils<ITBTextUtils> text;
+    if (!text) {
+        // Without the text utilities the markers cannot be looked for: said in the log rather
+        // than warned about on a guess.
+        Utils<ITBDebugUtils> log;
+        if (log) log->SuperLog(ITBDebugUtils::kLogError, "Documents edited without the plug-in: no text utilities\n");
+        return;
+    }
+    if (text->DocumentContainsTags(document) != kTrue) return;
     CAlert::WarningAlert(PMString("0x53500kTBEditedWithoutPlugin"));
 }
 

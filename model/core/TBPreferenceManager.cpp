@@ -4,12 +4,12 @@
 #include "ITBFileUtils.h"
 #include "ITBProjectManager.h"
 #include "ITBXMLClassMapper.h"
+#include "ITBXMLObjectStreams.h"
 #include "TBID.h"
 #include "TBRefCountedList.h"
 #include "TBRefCountedPtr.h"
 #include "TBTabrovaSettings.h"
 #include "TBUntranslatable.h"
-#include "TBXMLObjectStream.h"
 #include "base/AFile.h"
 #include "base/FileReplacer.h"
 #include "base/IDFile.h"
@@ -196,6 +196,37 @@ bool IsLogging(Utils<ITBDebugUtils>& log)
     return log && log->IsLogging();
 }
 
+// The store as an XML document, through the XML persistence on the utility boss; without
+// it nothing is read or written and the reason says so.
+const PMString& NoXMLPersistence()
+{
+    static const PMString reason = Untranslatable("No XML persistence");
+    return reason;
+}
+
+bool16 ReadStoreDocument(IPMStream* stream, ITBPreferenceManager* store, PMString& errorText)
+{
+    Utils<ITBXMLObjectStreams> xml;
+    if (!xml) {
+        errorText = NoXMLPersistence();
+        return kFalse;
+    }
+    return xml->Read(
+        stream, [store](ITBXMLClassMapper* mapper) { store->ReadWriteXML(mapper); }, errorText);
+}
+
+bool16 WriteStoreDocument(IPMStream* stream, ITBPreferenceManager* store, PMString& errorText)
+{
+    Utils<ITBXMLObjectStreams> xml;
+    if (!xml) {
+        errorText = NoXMLPersistence();
+        return kFalse;
+    }
+    // The store's own file keeps its attributes on the document element.
+    return xml->Write(
+        stream, [store](ITBXMLClassMapper* mapper) { store->ReadWriteXML(mapper); }, errorText, kTrue);
+}
+
 }  // namespace
 
 TBPreferenceManager::TBPreferenceManager(IPMUnknown* boss) : CPMUnknown<ITBPreferenceManager>(boss) {}
@@ -335,7 +366,7 @@ bool16 TBPreferenceManager::Load(const IDFile& file, PMString* error)
     InterfacePtr<IPMStream> stream(StreamUtil::CreateFileStreamRead(file.GetPath()));
     if (!stream || stream->GetStreamState() != IPMStream::kStreamStateGood) return kFalse;
     PMString errorText;
-    const bool16 read = ReadInterfaceFromXMLStream(stream.get(), this, errorText);
+    const bool16 read = ReadStoreDocument(stream.get(), this, errorText);
     if (!read && error) *error = errorText;
     stream->Close();
     return read;
@@ -351,7 +382,7 @@ bool16 TBPreferenceManager::WriteFile(const IDFile& file, PMString* error,
         return kFalse;
     }
     PMString errorText;
-    if (!WriteInterfaceToXMLStream(replacer.GetStream(), this, errorText, kTrue)) {
+    if (!WriteStoreDocument(replacer.GetStream(), this, errorText)) {
         if (error) *error = errorText;
         return kFalse;
     }

@@ -1,15 +1,16 @@
 #include "TBStartupShutdownService.h"
 
+#include "ITBClassFactory.h"
+#include "ITBPasteWarning.h"
 #include "ITBPreferences.h"
 #include "TBID.h"
 #include "TBIdleTaskManager.h"
-#include "TBPasteWarningIdler.h"
-#include "TBPlaceCountInvalHandler.h"
 #include "TBPostStartupIdler.h"
 #include "commands/ICommandInterceptor.h"
 #include "database/DBUtils.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
+#include "objectmodel/Utils.h"
 #include "session/IObserver.h"
 #include "session/ISession.h"
 #include "session/IWorkspace.h"
@@ -20,7 +21,8 @@ namespace {
 
 void AttachWorkspaceInvalHandler(IDataBase* db)
 {
-    DBUtils::AttachInvalHandler(db, new TBPlaceCountInvalHandler(), kTBPlaceCountInvalHandlerID);
+    Utils<ITBClassFactory> factory;
+    if (factory) DBUtils::AttachInvalHandler(db, factory->NewPlaceCountInvalHandler(), kTBPlaceCountInvalHandlerID);
 }
 
 void DetachWorkspaceInvalHandler(IDataBase* db)
@@ -59,7 +61,8 @@ void TBStartupShutdownService::Startup()
     InterfacePtr<ICommandInterceptor> interceptor(session, IID_ITBCOMMANDINTERCEPTOR);
     if (interceptor) interceptor->InstallSelf();
 
-    TBPasteWarningIdler::Setup();
+    Utils<ITBPasteWarning> pasteWarning;
+    if (pasteWarning) pasteWarning->Setup();
 }
 
 void TBStartupShutdownService::Shutdown()

@@ -2,7 +2,6 @@
 
 #include "ITBPreferenceManager.h"
 #include "TBUntranslatable.h"
-#include "TBXMLClassMapper.h"
 #include "objectmodel/InterfacePtr.h"
 #include "session/ISession.h"
 
@@ -15,6 +14,12 @@ constexpr char kCategory[] = "Security";
 constexpr char kXMLAttributeKeySetting[] = "XMLAttributeKey";
 constexpr char kDefaultEncryptionKeySetting[] = "DefaultEncryptionKey";
 constexpr int32 kXMLAttributeKeyLength = 128;
+
+// The key of encrypted XML attributes in files written without the setting. Any printable
+// ASCII works; the value only has to stay the same for reading and writing.
+constexpr char kBuiltInXMLAttributeKey[] =
+    "{(BCBPj8DG,6<S@]vy3<3oK%(frC~auy,nx0,gVL#wlaAB0#@]H)v=$nuqOhA$<O"
+    "ZvFzP^=h?s$fMIl-i0J3_-xD0=BX:</V-7}#O^,AeU8dixizD#J(w$Pm{#=&UXX+";
 
 // The key that files scrambled without a key of their own were written with; files
 // already written with it must keep reading back, so it may be moved but not changed.
@@ -51,7 +56,12 @@ PMString TBTabrovaSettings::GetXMLAttributeKey()
 {
     const std::optional<PMString> setting = ReadSetting(kXMLAttributeKeySetting);
     if (setting && IsXMLAttributeKey(*setting)) return *setting;
-    return Untranslatable(TBXMLClassMapper::fKey);
+    return Untranslatable(GetBuiltInXMLAttributeKey());
+}
+
+PMString TBTabrovaSettings::GetBuiltInXMLAttributeKey()
+{
+    return PMString(kBuiltInXMLAttributeKey, PMString::kDontTranslateDuringCall);
 }
 
 PMString TBTabrovaSettings::GetDefaultEncryptionKey()
@@ -70,7 +80,7 @@ bool16 TBTabrovaSettings::HoldsKey(const PMString& name)
 void TBTabrovaSettings::AppendOptions(K2Vector<ITBDataProvider::Option>& options)
 {
     options.push_back(ITBDataProvider::Option(
-        Wide(kXMLAttributeKeySetting), WideString(TBXMLClassMapper::fKey),
+        Wide(kXMLAttributeKeySetting), WideString(GetBuiltInXMLAttributeKey()),
         Wide("Key of encrypted attributes in configuration files: 128 printable ASCII characters. Files written "
              "with another key cannot be read."),
         Wide(kCategory)));

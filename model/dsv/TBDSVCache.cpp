@@ -17,6 +17,7 @@
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/ObjectModel.h"
 
+#include <algorithm>
 #include <limits>
 
 REGISTER_PERSISTENT_IMPLEMENTATION(TBDSVCache, kTBDSVCacheImpl)
@@ -26,6 +27,18 @@ namespace {
 constexpr int16 kSchema = 1;
 // A saved block larger than this is taken for damage, not read.
 constexpr int32 kMaximumBlock = 1 << 30;
+constexpr int32 kReadStep = 1 << 16;
+
+// What the stream holds after its position; -1 when it cannot tell.
+int64 BytesLeft(IPMStream* stream)
+{
+    const IPMStream::StreamState state = stream->GetStreamState();
+    const int64 here = stream->GetPosition();
+    const int64 end = stream->Seek(0, IPMStream::kSeekFromEnd);
+    stream->Seek(here, IPMStream::kSeekFromStart);
+    stream->SetStreamState(state);
+    return here < 0 || end < here ? -1 : end - here;
+}
 
 }  // namespace
 
@@ -219,7 +232,25 @@ void TBDSVCache::ReadWrite(IPMStream* stream, ImplementationID)
     }
     fBlock.clear();
     if (length <= 0 || length > kMaximumBlock || stream->GetStreamState() != IPMStream::kStreamStateGood) return;
-    fBlock.resize(static_cast<size_t>(length));
-    // A stream that ran dry gave fewer bytes than it promised: nothing of it is trusted.
-    if (stream->XferBytes(fBlock.data(), length) != length) fBlock.clear();
+    // The length is only the stream's word: room is made for no more than the stream still
+    // holds, so that a damaged length cannot ask for a gigabyte. A block the stream cannot
+    // hold is damage; it is passed over as a short read would be.
+    const int64 left = BytesLeft(stream);
+    if (left >= 0 && length > left) {
+        stream->Seek(0, IPMStream::kSeekFromEnd);
+        stream->SetStreamState(IPMStream::kStreamStateEOF);
+        return;
+    }
+    // A stream that cannot tell its end is read in steps, the room growing with what arrives.
+    const int32 step = left >= 0 ? length : kReadStep;
+    for (int32 read = 0; read < length;) {
+        const int32 count = std::min(length - read, step);
+        fBlock.resize(static_cast<size_t>(read) + static_cast<size_t>(count));
+        // A stream that ran dry gave fewer bytes than it promised: nothing of it is trusted.
+        if (stream->XferBytes(fBlock.data() + read, count) != count) {
+            fBlock = std::vector<uint8>();
+            return;
+        }
+        read += count;
+    }
 }

@@ -4,11 +4,11 @@
 #include "ITBDSVAdvancedFilterOptions.h"
 #include "ITBDSVBossList.h"
 #include "ITBProductGroupWrapper.h"
+#include "ITBProductPopulation.h"
 #include "ITBTableController.h"
 #include "ITBVersionData.h"
 #include "TBError.h"
 #include "TBIdleTaskManager.h"
-#include "TBPostLibraryDragIdler.h"
 #include "TBTableSelection.h"
 #include "ITBDSVUtils.h"
 #include "ITBField.h"
@@ -436,7 +436,9 @@ void TBDSVUtilities::ShowMe(ITBProject* project, const int16& synchroniseStatus,
 
 void TBDSVUtilities::PopulateUsingIdler(const UIDList& items, ITBProductGroupWrapper* wrapper, const UIDRef& target)
 {
-    TBIdleTaskManager::AddIdler(new TBPostLibraryDragIdler(items, wrapper, target));
+    Utils<ITBProductPopulation> population;
+    if (!population) throw TBError(__FILE__, __LINE__);
+    TBIdleTaskManager::AddIdler(population->NewLibraryDropProcess(items, wrapper, target));
 }
 
 ITBTableController* TBDSVUtilities::QueryTableControllerWithSelection() const

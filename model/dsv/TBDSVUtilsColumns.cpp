@@ -6,6 +6,7 @@
 #include "ITBDSV.h"
 #include "ITBDSVFieldView.h"
 #include "ITBDSVFieldViewList.h"
+#include "ITBDocumentRuns.h"
 #include "ITBField.h"
 #include "ITBImageURLCaching.h"
 #include "ITBProject.h"
@@ -16,14 +17,11 @@
 #include "ITBUtils.h"
 #include "TBAbortableCmdSequenceContext.h"
 #include "TBApplyRulesPrefs.h"
+#include "TBError.h"
 #include "TBGroupRow.h"
 #include "TBRecord.h"
 #include "TBRecordRow.h"
-#include "TBFindRulesToUpdateTagProcessor.h"
-#include "TBPreUpdateTagProcessor.h"
 #include "TBUpdateDocumentStats.h"
-#include "TBUpdateDocumentTagProcessor.h"
-#include "TBUpdatePasses.h"
 
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
@@ -168,19 +166,16 @@ void TBDSVUtils::UpdateGivenFields(const UIDRef& document, K2Vector<PMString>& n
     InterfacePtr<ITBProjectUtils> projectUtils(project, IID_ITBPROJECTUTILS);
     const bool runRules = projectUtils && projectUtils->GetApplyFormattingRulesPrefs() == kApplyFormattingRules;
     const PMString projectName = project->GetProjectName();
+    Utils<ITBDocumentRuns> runs;
+    if (!runs) throw TBError(__FILE__, __LINE__);
     TBUpdateDocumentStats stats;
     {
         // One step for every field; a pass that throws leaves no half-updated document.
         TBAbortableCmdSequenceContext sequence(kFailure);
         sequence.SetName(PMString("0x53500kTBUpdateDocumentMenuNameKey"));
-        for (const PMString& name : names) {
-            TBPreUpdateTagProcessor preUpdate(projectName, name);
-            TBFindRulesToUpdateTagProcessor rules(projectName, name, &stats);
-            TBUpdateDocumentTagProcessor update(projectName, name, &stats);
-            update.SetReapplyRuleSets(kFalse);
-            TBUpdatePasses(document).Run(&preUpdate, download, runRules ? &rules : nullptr, update,
-                                         kDontApplyPaginationRules);
-        }
+        for (const PMString& name : names)
+            runs->RunUpdatePasses(document, projectName, name, download, runRules ? kTrue : kFalse, kFalse,
+                                  kDontApplyPaginationRules, &stats);
         // Inside the step, as every document update does: undoing it gives back the counts
         // it began with.
         if (Utils<ITBUtils> utils; utils) utils->AutoCheckForErrorsIfNeeded(document);

@@ -4,6 +4,7 @@
 
 #include "TBDSVUtils.h"
 
+#include "ITBDocumentRuns.h"
 #include "ITBField.h"
 #include "ITBFieldDefinition.h"
 #include "ITBImageURLCaching.h"
@@ -22,13 +23,8 @@
 #include "ITBUtils.h"
 #include "TBAbortableCmdSequenceContext.h"
 #include "TBError.h"
-#include "TBFrameProcessorManager.h"
-#include "TBShowFieldTagProcessor.h"
 #include "TBTableSelection.h"
-#include "TBTextUtils.h"
 #include "TBUpdateDocumentStats.h"
-#include "TBUpdateDocumentTagProcessor.h"
-#include "TBUpdatePasses.h"
 
 #include "commands/ErrorUtils.h"
 #include "layout/DocumentManager.h"
@@ -156,9 +152,9 @@ void TBDSVUtils::UpdateDocumentTabularData(const UIDRef& document, TBRefCountedL
     if (!IsUsableDocument(document) || !project) return;
     TBUpdateDocumentStats stats;
     const bool done = RunAsOneStep(PMString("0x53500kTBUpdateDocumentMenuNameKey"), [&] {
-        TBUpdateDocumentTagProcessor update(cells, &stats);
-        update.SetReapplyRuleSets(kFalse);
-        TBUpdatePasses(document).Run(nullptr, 0, nullptr, update, pagination);
+        Utils<ITBDocumentRuns> runs;
+        if (!runs) throw TBError(__FILE__, __LINE__);
+        runs->RunUpdatePasses(document, cells, pagination, &stats);
         CheckForErrors(document);
     });
     if (done) CAlert::InformationAlert(stats.GetDocumentMessage());
@@ -281,20 +277,7 @@ bool16 TBDSVUtils::Reveal(const UIDRef& document, const PMString& projectName, c
                           const PMString& fieldName, const PMString& text, int16 errorsOnly)
 {
     if (!IsUsableDocument(document)) return kFalse;
-    TBFrameProcessorManager frames(document);
-    TBShowFieldTagProcessor show(projectName, recordKey, fieldName, text, errorsOnly);
-    show.SetCollectMatches();
-    const auto walk = [&] {
-        TBTextUtils::ProcessAllDocumentStories(document, &show);
-        if (show.ShownTag()) return true;
-        frames.ProcessFrames(&show);
-        return show.ShownTag() != 0;
-    };
-    if (walk() || show.SelectNextOrPrevious()) return kTrue;
-    if (!errorsOnly) return kFalse;
-    // No field in error: any placement of the field will do.
-    show.SetShowFirstErrorField(0);
-    if (walk()) return kTrue;
-    show.SelectNextOrPrevious();
-    return kFalse;
+    Utils<ITBDocumentRuns> runs;
+    if (!runs) throw TBError(__FILE__, __LINE__);
+    return runs->RevealField(document, projectName, recordKey, fieldName, text, errorsOnly);
 }

@@ -14,13 +14,13 @@
 #include "ITBRecord.h"
 #include "ITBTableController.h"
 #include "ITBTableUtils.h"
+#include "ITBTextUtils.h"
 #include "ITBUtils.h"
 #include "TBRecordRow.h"
 #include "TBRefCountedList.h"
 #include "TBRefCountedPtr.h"
 #include "TBStringUtils.h"
 #include "TBTableRow.h"
-#include "TBTextUtils.h"
 #include "TBUntranslatable.h"
 
 #include "database/IDataBase.h"
@@ -109,8 +109,9 @@ int16 TBDSVUtils::PasteSelection()
     InterfacePtr<ITBDSVFieldViewList> columns(this, IID_ITBDSVFIELDVIEWLIST);
     InterfacePtr<ITBTableController> table(QueryTableController());
     Utils<ITBTableUtils> tables;
+    Utils<ITBTextUtils> textUtils;
     Utils<ITBClassFactory> factory;
-    if (!project || !projectUtils || !columns || !table || !tables || !factory) return 0;
+    if (!project || !projectUtils || !columns || !table || !tables || !textUtils || !factory) return 0;
 
     TBRefCountedList<TBTableRow> rows;
     table->GetSelectedRows(rows, nullptr, nullptr, -1);
@@ -141,7 +142,7 @@ int16 TBDSVUtils::PasteSelection()
         const int32 length = story->TotalLength();
         if (tables->ExtractTableFromClipboard(story.get(), RangeData(0, length), *copied) != 0) {
             plainText = true;
-            std::unique_ptr<WideString> content(TBTextUtils::GetTextContent(story.get(), 0, length - 1, 0));
+            std::unique_ptr<WideString> content(textUtils->GetTextContent(story.get(), 0, length - 1, 0));
             std::u16string& units = content->Units();
             units.erase(std::remove(units.begin(), units.end(), u'\uFEFF'), units.end());
             text = PMString(*content);

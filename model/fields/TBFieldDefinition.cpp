@@ -1,6 +1,6 @@
 #include "TBFieldDefinition.h"
 
-#include "../commandlang/TBEmbeddedCommandParser.h"
+#include "TBCommandTable.h"
 #include "TBStringUtils.h"
 
 namespace {
@@ -48,7 +48,7 @@ bool16 SameTextOptions(const TBTextOptions& mine, const ITBTextOptions& other)
 
 bool16 StartupUnsafe(const PMString& text)
 {
-    return !text.empty() && TBEmbeddedCommandParser::ContainsCommandsThatCantBeExecutedAtStartup(text);
+    return !text.empty() && TBCommandTable::ContainsCommandsThatCantBeExecutedAtStartup(text);
 }
 
 }  // namespace
@@ -368,7 +368,7 @@ bool16 TBFieldDefinition::Compare(const ITBFieldDefinition* other) const
 
 bool16 TBFieldDefinition::TextHoldsFunctions(const PMString& text) const
 {
-    return !text.empty() && TBEmbeddedCommandParser::ContainsEmbeddedFunctions(text);
+    return !text.empty() && TBCommandTable::ContainsEmbeddedFunctions(text);
 }
 
 bool16 TBFieldDefinition::UsesCustomFieldFunctions(bool16* cannotRunAtStartup) const

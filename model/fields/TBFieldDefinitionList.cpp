@@ -1,14 +1,16 @@
 #include "TBFieldDefinitionList.h"
 
 #include "ITBClassFactory.h"
+#include "ITBCommandLanguage.h"
 #include "ITBDebugUtils.h"
+#include "ITBEmbeddedCommandParser.h"
 #include "ITBFieldDefinition.h"
 #include "ITBPreferenceManager.h"
 #include "ITBProject.h"
 #include "ITBTextOptions.h"
 #include "ITBXMLClassMapper.h"
 #include "ITBXMLNode.h"
-#include "TBEmbeddedCommandParser.h"
+#include "TBError.h"
 #include "TBPictureOptions.h"
 #include "TBRefCountedPtr.h"
 #include "TBStringUtils.h"
@@ -30,6 +32,16 @@ REGISTER_IMPLEMENTATION(TBFieldDefinitionList, kTBFieldDefinitionListImpl)
 namespace {
 
 constexpr int32 kMaximumCollection = 0x7FFFFFFF;
+
+// A parser that only learns which fields the texts of definitions read. The command language
+// is a later subsystem's, reached through its service; a list that cannot read dependencies
+// would order its fields wrongly, so a missing service is an error.
+std::unique_ptr<ITBEmbeddedCommandParser> NewDependencyParser(ITBProject* project)
+{
+    Utils<ITBCommandLanguage> language;
+    if (!language) throw TBError(__FILE__, __LINE__);
+    return std::unique_ptr<ITBEmbeddedCommandParser>(language->NewParser(project, PMString(), 1));
+}
 
 PMString Lowered(const PMString& text)
 {
@@ -491,7 +503,8 @@ void TBFieldDefinitionList::RebuildDependenciesForChangedFieldDefinitions()
 void TBFieldDefinitionList::RebuildDependencyGraph()
 {
     InterfacePtr<ITBProject> project(this, IID_ITBPROJECT);
-    TBEmbeddedCommandParser parser(project.get(), PMString(), 1);
+    // One parser for every definition; without a project no definition's texts are read.
+    const std::unique_ptr<ITBEmbeddedCommandParser> parser(project ? NewDependencyParser(project.get()) : nullptr);
     TBRefCountedList<ITBFieldDefinition> snapshot;
     for (ITBFieldDefinition* definition : fFieldDefinitions) snapshot.Append(definition);
     const int32 count = std::min(fDependencyMap.Length(), snapshot.Length());
@@ -501,7 +514,7 @@ void TBFieldDefinitionList::RebuildDependencyGraph()
         ITBFieldDefinition* definition = snapshot.GetAt(static_cast<uint32>(i));
         node.fIndex = i;
         node.fRevisionNumber = definition ? definition->GetRevisionNumber() : 0;
-        if (definition) GetIndexOfDependentFields(snapshot, definition, node.fDependencies, &parser);
+        if (definition) GetIndexOfDependentFields(snapshot, definition, node.fDependencies, parser.get());
     }
 }
 
@@ -526,14 +539,14 @@ void TBFieldDefinitionList::RebuildDependenciesForFields(const K2Vector<PMString
 
 void TBFieldDefinitionList::GetIndexOfDependentFields(TBRefCountedList<ITBFieldDefinition>& fields,
                                                       ITBFieldDefinition* definition, K2Vector<int32>& out,
-                                                      TBEmbeddedCommandParser* parser)
+                                                      ITBEmbeddedCommandParser* parser)
 {
     if (!definition) return;
     InterfacePtr<ITBProject> project(this, IID_ITBPROJECT);
     if (!project) return;
-    std::unique_ptr<TBEmbeddedCommandParser> own;
+    std::unique_ptr<ITBEmbeddedCommandParser> own;
     if (!parser) {
-        own = std::make_unique<TBEmbeddedCommandParser>(project.get(), PMString(), 1);
+        own = NewDependencyParser(project.get());
         parser = own.get();
     }
     parser->ResetFieldNames();
@@ -646,7 +659,7 @@ K2Vector<PMString> TBFieldDefinitionList::GetFieldsAffectedByTheseFieldsChanging
 // ---- Reorder ----
 
 void TBFieldDefinitionList::ReorderFieldsBasedOnDependencies(TBRefCountedList<ITBFieldDefinition>& fields,
-                                                             ErrorList* errors, TBEmbeddedCommandParser* parser)
+                                                             ErrorList* errors, ITBEmbeddedCommandParser* parser)
 {
     if (fEnhancedDependencyChecking)
         EnhancedReorder(fields, errors);
@@ -736,7 +749,7 @@ void TBFieldDefinitionList::EnhancedReorder(TBRefCountedList<ITBFieldDefinition>
 }
 
 void TBFieldDefinitionList::LegacyReorder(TBRefCountedList<ITBFieldDefinition>& fields, ErrorList* errors,
-                                          TBEmbeddedCommandParser* parser)
+                                          ITBEmbeddedCommandParser* parser)
 {
     using Pair = std::pair<int32, int32>;
     K2Vector<Pair> pairs;

@@ -50,7 +50,7 @@ public:
     int32 GetIndexByNameFast(const PMString& name) const override;
     K2Vector<int32> GetKeyFieldIndexes() const override;
     void ReorderFieldsBasedOnDependencies(TBRefCountedList<ITBFieldDefinition>& fields, ErrorList* errors,
-                                          TBEmbeddedCommandParser* parser) override;
+                                          ITBEmbeddedCommandParser* parser) override;
     void GetFieldsUsingEmbeddedFunctions(TBRefCountedList<ITBFieldDefinition>& out) override;
     bool16 Compare(ITBFieldDefinitionList* other) override;
     iterator begin() override { return fFieldDefinitions.begin(); }
@@ -74,7 +74,7 @@ public:
     // Appends to `out` the positions within `fields` of the fields `definition` uses. With a
     // nil parser one is made for the call.
     void GetIndexOfDependentFields(TBRefCountedList<ITBFieldDefinition>& fields, ITBFieldDefinition* definition,
-                                   K2Vector<int32>& out, TBEmbeddedCommandParser* parser);
+                                   K2Vector<int32>& out, ITBEmbeddedCommandParser* parser);
 
     const DependencyMap& GetDependencyMap() const { return fDependencyMap; }
     bool16 IsEnhancedDependencyChecking() const { return fEnhancedDependencyChecking; }
@@ -90,7 +90,7 @@ private:
 
     void EnhancedReorder(TBRefCountedList<ITBFieldDefinition>& fields, ErrorList* errors);
     void LegacyReorder(TBRefCountedList<ITBFieldDefinition>& fields, ErrorList* errors,
-                       TBEmbeddedCommandParser* parser);
+                       ITBEmbeddedCommandParser* parser);
     void Resolve(int32 index, K2Vector<int32>& path, K2Vector<int32>& placed) const;
     bool ChainWalk(int32 node, int32 target, PMString& text, K2Vector<int32>& stack,
                    K2Vector<int32>& explored) const;

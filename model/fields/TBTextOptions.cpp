@@ -1,9 +1,12 @@
 #include "TBTextOptions.h"
 
+#include "ITBCommandLanguage.h"
+#include "ITBEmbeddedCommandParser.h"
 #include "ITBPreferences.h"
 #include "ITBRegExUtils.h"
 #include "TBCleansingParser.h"
-#include "TBEmbeddedCommandParser.h"
+#include "TBCommandTable.h"
+#include "TBError.h"
 #include "TBStringUtils.h"
 #include "TBTextConversions.h"
 #include "TBUntranslatable.h"
@@ -16,6 +19,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -121,7 +125,7 @@ bool IsExactlyReversible(const ITBTextOptions::StringPair& pair)
     const std::u16string& key = pair.first.Units();
     const std::u16string& target = pair.second.Units();
     if (key.empty() || target.compare(0, key.size(), key) != 0) return false;
-    return TBEmbeddedCommandParser::ContainsEmbeddedFunctions(pair.second) == kFalse;
+    return TBCommandTable::ContainsEmbeddedFunctions(pair.second) == kFalse;
 }
 
 // Whether `later`, applied after a pair and not undone, can neither make nor break any of
@@ -131,7 +135,7 @@ bool LeavesTargetsAlone(const ITBTextOptions::StringPair& later, const PMString&
 {
     PMString pattern;
     if (KindOf(later.first, pattern) != PairKind::kPlain || later.second.IsEmpty()) return false;
-    if (TBEmbeddedCommandParser::ContainsEmbeddedFunctions(later.second)) return false;
+    if (TBCommandTable::ContainsEmbeddedFunctions(later.second)) return false;
     const std::u16string& characters = target.Units();
     const auto shares = [&](const PMString& side) {
         return side.Units().find_first_of(characters) != std::u16string::npos;
@@ -139,13 +143,23 @@ bool LeavesTargetsAlone(const ITBTextOptions::StringPair& later, const PMString&
     return !shares(later.first) && !shares(later.second);
 }
 
-// `text` with its field commands run for `record`; false, with `out` untouched, when they fail.
-bool RunCommands(const PMString& fieldName, ITBRecord* record, const PMString& text, PMString& out)
+// The field command language runs the commands of decorations and replacements: a later
+// subsystem, reached through its service, asked for once per use of the options. Without it
+// no command can run, which is an error rather than a text left as written.
+Utils<ITBCommandLanguage> TextOptionsCommandLanguage()
 {
-    TBEmbeddedCommandParser parser;
-    parser.SetFieldName(fieldName);
+    Utils<ITBCommandLanguage> language;
+    if (!language) throw TBError(__FILE__, __LINE__);
+    return language;
+}
+
+// `text` with its field commands run for `record`; false, with `out` untouched, when they fail.
+bool RunCommands(const ITBCommandLanguage& language, const PMString& fieldName, ITBRecord* record, const PMString& text,
+                 PMString& out)
+{
+    const std::unique_ptr<ITBEmbeddedCommandParser> parser(language.NewParser(fieldName));
     PMString error;  // a failed command only costs its output here
-    return parser.ParseAndExecuteRecordOnlyCommands(nullptr, record, text, out, &error) != kFalse;
+    return parser->ParseAndExecuteRecordOnlyCommands(nullptr, record, text, out, &error) != kFalse;
 }
 
 ITBPreferences* QueryApplicationPreferences()
@@ -280,8 +294,8 @@ void TBTextOptions::PlaceDecorations()
 {
     fPrefixPlaced = MetaConverted(fPrefix);
     fSuffixPlaced = MetaConverted(fSuffix);
-    fPrefixHasCommands = TBEmbeddedCommandParser::ContainsEmbeddedFunctions(fPrefixPlaced) != kFalse;
-    fSuffixHasCommands = TBEmbeddedCommandParser::ContainsEmbeddedFunctions(fSuffixPlaced) != kFalse;
+    fPrefixHasCommands = TBCommandTable::ContainsEmbeddedFunctions(fPrefixPlaced) != kFalse;
+    fSuffixHasCommands = TBCommandTable::ContainsEmbeddedFunctions(fSuffixPlaced) != kFalse;
 }
 
 void TBTextOptions::SetWhiteSpaceMetaList(const PMString& list)
@@ -344,10 +358,16 @@ void TBTextOptions::BuildReplaceSet(bool16 convert)
     TBCleansingParser parser(units.data(), static_cast<int32>(units.size()));
     PMString key;
     PMString value;
-    while (convert ? parser.GetNextPair(key, value) : parser.GetNextPairNoConversion(key, value)) {
+    // The caret codes are converted here, as the options' other settings are, rather than by
+    // the parser's GetNextPair, which asks a running host's general utilities for the same.
+    while (parser.GetNextPairNoConversion(key, value)) {
+        if (convert) {
+            TBTextConversions::ConvertFromUI(key);
+            TBTextConversions::ConvertFromUI(value);
+        }
         fReplaceSet.emplace_back(key, value);
         if (!fReplaceSetHasEmbeddedFunctions)
-            fReplaceSetHasEmbeddedFunctions = TBEmbeddedCommandParser::ContainsEmbeddedFunctions(value) != kFalse;
+            fReplaceSetHasEmbeddedFunctions = TBCommandTable::ContainsEmbeddedFunctions(value) != kFalse;
     }
 }
 
@@ -373,12 +393,14 @@ bool16 TBTextOptions::ApplyCleansing(const PMString& fieldName, ITBRecord* recor
     };
     bool changed = false;
     PMString commandsOutput;
+    std::optional<Utils<ITBCommandLanguage>> language;
     for (const StringPair& pair : fReplaceSet) {
         const PMString& key = pair.first;
         const PMString* replacement = &pair.second;
-        if (record && fReplaceSetHasEmbeddedFunctions && TBEmbeddedCommandParser::ContainsEmbeddedFunctions(pair.second)) {
+        if (record && fReplaceSetHasEmbeddedFunctions && TBCommandTable::ContainsEmbeddedFunctions(pair.second)) {
+            if (!language) language.emplace(TextOptionsCommandLanguage());
             commandsOutput = pair.second;
-            RunCommands(fieldName, record, pair.second, commandsOutput);
+            RunCommands(*language->get(), fieldName, record, pair.second, commandsOutput);
             replacement = &commandsOutput;
         }
 
@@ -459,9 +481,11 @@ void TBTextOptions::Apply(ITBRecord* record, const PMString& text, PMString& res
     }
     // Decorated where the text is when the caller builds it in place (formatting does, for
     // every field): no text of its own per field.
+    std::optional<Utils<ITBCommandLanguage>> language;
     const auto decoration = [&](const PMString& placed, bool hasCommands, PMString& out) -> const PMString& {
         if (!record || !hasCommands) return placed;
-        if (!RunCommands(fieldName, record, placed, out)) out.clear();
+        if (!language) language.emplace(TextOptionsCommandLanguage());
+        if (!RunCommands(*language->get(), fieldName, record, placed, out)) out.clear();
         return out;
     };
     PMString prefixOutput;

@@ -197,6 +197,22 @@ bool16 TBBarcodeUtils::IsBarcodeFrame(const UIDRef& item) const
     return TBGeneratedImages::GetScriptLabel(item, kContentDescriptionKey).GetUTF8String() == kBarcode ? kTrue : kFalse;
 }
 
+int TBBarcodeUtils::CheckDigit(const std::vector<int>& digits, int evenWeight, int oddWeight) const
+{
+    return TBBarcodeSymbols::CheckDigit(digits, evenWeight, oddWeight);
+}
+
+const char* TBBarcodeUtils::EAN13Parity(int leading) const
+{
+    return TBBarcodeSymbols::EAN13Parity(leading);
+}
+
+std::vector<int> TBBarcodeUtils::Code128Values(const std::u16string& data, bool16 withFNC1) const
+{
+    TBBarcodeSymbols::Problem problem = TBBarcodeSymbols::Problem::kNone;
+    return TBBarcodeSymbols::Code128Values(data, withFNC1 != kFalse, problem);
+}
+
 TBBarcodeSymbols::Pattern TBBarcodeUtils::PatternWithThrow(eBarcodeType type, const PMString& data)
 {
     const std::u16string& text = data.Units();

@@ -10,6 +10,7 @@
 #include "objectmodel/CPMUnknown.h"
 
 #include <string>
+#include <vector>
 
 class IDataBase;
 class PMString;
@@ -25,6 +26,9 @@ public:
     bool16 IsInError(const UIDRef& frame, ITBField* field) const override;
     UIDRef GetSwatchUIDRefOrDefault(IDataBase* db, const PMString& swatchName) const override;
     bool16 IsBarcodeFrame(const UIDRef& item) const override;
+    int CheckDigit(const std::vector<int>& digits, int evenWeight, int oddWeight) const override;
+    const char* EAN13Parity(int leading) const override;
+    std::vector<int> Code128Values(const std::u16string& data, bool16 withFNC1) const override;
 
     // The EPS text of `data` in `type`, its bars in the swatch's colour (none for the null
     // reference). Throws TBError for data the symbology cannot encode, a type that names

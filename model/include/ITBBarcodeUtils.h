@@ -8,6 +8,9 @@
 #include "base/BaseTypes.h"
 #include "objectmodel/IPMUnknown.h"
 
+#include <string>
+#include <vector>
+
 class IDataBase;
 class ITBField;
 class PMString;
@@ -37,4 +40,15 @@ public:
     virtual UIDRef GetSwatchUIDRefOrDefault(IDataBase* db, const PMString& swatchName) const = 0;
     // True for a graphic frame whose own label says it shows a drawn barcode.
     virtual bool16 IsBarcodeFrame(const UIDRef& item) const = 0;
+
+    // ---- The symbologies' arithmetic, which the command language's font barcodes share.
+    // The modulo-10 check digit of `digits` (each 0 to 9), weighting a digit `evenWeight` at
+    // the even positions counted from 0 and `oddWeight` at the odd ones.
+    virtual int CheckDigit(const std::vector<int>& digits, int evenWeight, int oddWeight) const = 0;
+    // The sets of digits 2 to 7 of an EAN-13 symbol whose leading digit is `leading`: six
+    // letters, each 'L' or 'G'; "" for another value.
+    virtual const char* EAN13Parity(int leading) const = 0;
+    // The Code 128 symbol values of `data`: the start code, FNC1 when asked, the data's values
+    // and the check value; none for data that code set B cannot hold.
+    virtual std::vector<int> Code128Values(const std::u16string& data, bool16 withFNC1) const = 0;
 };

@@ -6,7 +6,8 @@
 // objects come with a count of 0 and the caller takes the first reference; the option
 // objects, log documents and Lua execution contexts are not counted and the caller deletes
 // them. Pointer arguments are passed on as they are, without a reference. A failing
-// allocation or constructor throws to the caller and leaves nothing behind.
+// allocation or constructor throws to the caller and leaves nothing behind; a kind whose
+// subsystem is missing from the build throws a TBError (an internal error).
 
 #include "ITBXMLClassMapper.h"
 #include "TBID.h"
@@ -17,6 +18,7 @@
 
 #include <vector>
 
+class IInvalHandler;
 class ITBCellFormattingOptions;
 class ITBDSVFieldView;
 class ITBField;
@@ -80,4 +82,7 @@ public:
     virtual ITBLUAProcessor* NewLUAProcessor() const = 0;
     // Not counted: the caller deletes it.
     virtual ITBLUAExecutionContext* NewLUAExecutionContext(ITBProject* project, int16 flag) const = 0;
+    // The handler that keeps placed counts in the undo steps of one database; the host owns
+    // it once it is attached (kTBPlaceCountInvalHandlerID).
+    virtual IInvalHandler* NewPlaceCountInvalHandler() const = 0;
 };

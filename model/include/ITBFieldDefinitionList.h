@@ -19,7 +19,7 @@
 class IPMStream;
 class ITBFieldDefinition;
 class ITBXMLClassMapper;
-class TBEmbeddedCommandParser;
+class ITBEmbeddedCommandParser;
 
 class ITBFieldDefinitionList : public IPMUnknown {
 public:
@@ -74,7 +74,7 @@ public:
     // Reorders `fields` (definitions of this list) so that each follows the fields it uses;
     // every field caught in a cycle goes to the end and gets one entry in `errors`.
     virtual void ReorderFieldsBasedOnDependencies(TBRefCountedList<ITBFieldDefinition>& fields, ErrorList* errors,
-                                                  TBEmbeddedCommandParser* parser) = 0;
+                                                  ITBEmbeddedCommandParser* parser) = 0;
     virtual void GetFieldsUsingEmbeddedFunctions(TBRefCountedList<ITBFieldDefinition>& out) = 0;
     // Every definition here has an equal namesake in `other`.
     virtual bool16 Compare(ITBFieldDefinitionList* other) = 0;

@@ -178,6 +178,10 @@ public:
     // to the document's database and receives what replaced updated rules. 0, or the code of
     // the first placed rule that could not be updated (each such rule is named in `stats`).
     virtual ErrorCode UpdateAllRules(UIDList& updated, TBUpdateDocumentStats* stats) = 0;
+    // The rule set of every story of the document that carries one applied again to the
+    // whole story, each once; a set the document does not hold is named in `stats`. The
+    // first failure's code, else 0.
+    virtual ErrorCode UpdateAllRuleSets(TBUpdateDocumentStats* stats) = 0;
     // Places the item's rule again (`replace`: a new item in its place, else the item kept)
     // and, with `populate`, fills it from its stored records; `items` then holds what stands
     // in its place. A rule on a locked layer is counted and left. One undo step; a failure

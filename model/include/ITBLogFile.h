@@ -4,7 +4,7 @@
 // list of key/value pairs. Not reference-counted: its creator owns it and deletes it.
 //
 // Only what the subsystems built so far call is declared; the reports subsystem gives it
-// the rest of its operations (tabular outputs, stylesheets, the browser).
+// the rest of its operations (tabular outputs, stylesheets).
 
 #include "base/BaseTypes.h"
 #include "base/PMString.h"
@@ -42,4 +42,6 @@ public:
     // of `name` only, so no name leads outside it; in the browser format with the report
     // stylesheet beside it, which the XML names. False when nothing was written.
     virtual bool16 WriteToWorkspaceReportsFolder(const PMString& name) = 0;
+    // Opens the file written last in the browser; nothing before a write.
+    virtual void OpenInBrowser() const = 0;
 };

@@ -8,6 +8,7 @@
 #include "objectmodel/IPMUnknown.h"
 
 class IHierarchy;
+class ITableModel;
 class ITBProductGroupWrapper;
 class PMString;
 
@@ -38,6 +39,19 @@ public:
     virtual ErrorCode PopulateAndApplyPaginationRules(PMString& message);
     // The page items that make up the populated product.
     virtual UIDList GetUIDList() const { return UIDList(); }
+
+    // Fills every field specifier in the table's cells that names a tabular cell with that
+    // cell's content from the wrapper's tabular data, adding no row or column: the number of
+    // specifiers filled. A template without tables fills none.
+    virtual int32 PopulateTableNoExpansion(ITableModel*, ITBProductGroupWrapper*, int16 /*collapse*/, int16 /*merge*/,
+                                           void* /*attributes*/)
+    {
+        return 0;
+    }
+    // Widens the table by `copies` copies of its body columns (those after the
+    // `headerColumns` left header columns) at its end: 0, or the error code of a failed copy.
+    // A template without tables changes nothing and answers 1.
+    virtual ErrorCode CreateMatrixTable2(ITableModel*, int32 /*copies*/, int16 /*headerColumns*/) { return 1; }
 };
 
 inline ErrorCode ITBProductStyle::PopulateAndApplyPaginationRules(PMString& message)

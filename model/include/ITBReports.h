@@ -1,11 +1,18 @@
 #pragma once
 // The reports service on the utility boss: references and reports written as XML files into
-// the workspace's reports folder and opened. Only the reports built so far are declared.
+// the workspace's reports folder and opened, and what the reports know that other subsystems
+// share: where text is shown, a document's display name and the browser. Only the reports
+// built so far are declared.
 
 #include "TBID.h"
 #include "base/BaseTypes.h"
 #include "objectmodel/IPMUnknown.h"
 
+class IBook;
+class IDFile;
+class IMultiColumnTextFrame;
+class ITextModel;
+class PMString;
 class UIDRef;
 
 class ITBReports : public IPMUnknown {
@@ -18,4 +25,22 @@ public:
     // by name with its content) as "<project> Records.xml", opened when `open` says; nothing
     // for a reference that names no project.
     virtual void ReportDatasourceRecords(const UIDRef& project, bool16 open) const = 0;
+
+    // The document's tag report as a text file `report`: one line per field marker pair and
+    // tagged frame, stories first, then frames; with `visibleLayersOnly` the tags on hidden
+    // layers are left out. Whether the file could be created.
+    virtual bool16 ReportDocumentTags(const UIDRef& document, const IDFile& report,
+                                      bool16 visibleLayersOnly) const = 0;
+    // The tag report of every document of the book, each entry naming its document, as
+    // "<book title>.xml" in the workspace's reports folder, opened once written.
+    virtual void ReportBookTags(IBook* book) const = 0;
+
+    // The text frame showing the text index (one reference for the caller); nil when no
+    // frame shows it (overset text, or an index of another thread).
+    virtual IMultiColumnTextFrame* QueryTextFrameContaining(ITextModel* story, int32 index) const = 0;
+    // The document's display name: its name once it has a file, else "Not Saved".
+    virtual void GetDocumentName(const UIDRef& document, PMString& name) const = 0;
+    // Opens a web or file address in the application the system has for HTML files. A text
+    // that is no address (no scheme) is ignored without a report.
+    virtual void OpenURLInBrowser(const PMString& url) const = 0;
 };

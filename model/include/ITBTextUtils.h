@@ -27,6 +27,8 @@
 #include "objectmodel/IPMUnknown.h"
 #include "text/TextTypes.h"
 
+#include <functional>
+
 class IDocument;
 class ILanguage;
 class IScrapSuite;
@@ -36,6 +38,7 @@ class ITBProject;
 class ITBRecord;
 class ITBSelectionSuite;
 class ITBTagBoundsAttrData;
+class ITBTagProcessor;
 class TBProjectProductField;
 class ITextModel;
 class ITextSelectionSuite;
@@ -157,4 +160,38 @@ public:
     virtual bool16 RangeContainsTags(ITextModel* story, int32 start, int32 length) = 0;
     virtual bool16 RangeIsInsideATag(ITextModel* story, int32 start, int32 length) = 0;
     virtual bool16 RangeIsInsideAFormattingRule(ITextModel* story, int32 start, int32 end) = 0;
+
+    // ---- Story walks and text of the text utilities, for the subsystems below them.
+
+    // What a story or range walk visits besides the fields of its range; the values are the
+    // text utilities' own.
+    enum eProcess : int32 {
+        eNone = 0,
+        eFrames = 0x01,              // frames nested in owned items: frame callbacks
+        eFrameText = 0x02,           // frames nested in owned items: their stories
+        eTables = 0x04,              // tables anchored in the range and their cells' text
+        eRuleSets = 0x08,            // a rule-set story's range goes to the rule-set callback first
+        eFormattingRules = 0x10,     // nested frames are offered to the formatting-rule callback first
+        eTablesInsideFields = 0x20,  // tables anchored inside a field too
+        eAllButTablesInsideFields = 0x1F,
+    };
+    // Every story of the document, in story order, each once, under the walk's progress; a
+    // processor asking for rule sets first gets each outermost rule-set story once.
+    virtual void ProcessAllDocumentStories(const UIDRef& document, ITBTagProcessor* processor) = 0;
+    // The same stories and progress, each story walked by `walk` instead.
+    virtual void ProcessAllDocumentStories(const UIDRef& document, ITBTagProcessor* processor,
+                                           const std::function<void(ITextModel*)>& walk) = 0;
+    // The story whose rule set counts for `story` (one reference), or nil when it has none.
+    virtual ITextModel* QueryTopmostRuleSetStory(ITextModel* story) = 0;
+    // The primary thread of the story, between PreProcessStory and PostProcessStory.
+    virtual void ProcessTextModel(ITextModel* story, ITBTagProcessor* processor, int32 flags) = 0;
+    // The fields of [start, end] of the story, with what `flags` asks for.
+    virtual void ProcessTextModelRange(ITextModel* story, int32 start, int32 end, ITBTagProcessor* processor,
+                                       int32 flags) = 0;
+    // The characters of [start, start + length) as a new string the caller deletes: flag 1
+    // turns the default language's typographer's quotes into straight ones; with any flag an
+    // automatic page number becomes the string of the page showing it.
+    virtual WideString* GetTextContent(ITextModel* story, int32 start, int32 length, int16 flag) = 0;
+    // The paragraph alignment `alignment` (the host's) over the paragraphs of the range.
+    virtual void ApplyJustifyParagraph(ITextModel* story, int32 start, int32 length, int16 alignment) = 0;
 };

@@ -14,6 +14,8 @@ constexpr PMIID IID_ITBPROJECTMANAGER{0x53556};           // the project manager
 constexpr PMIID IID_ITBFILEUTILS{0x5355E};                // the file-system service, on the utility boss
 constexpr PMIID IID_ITBDEBUGUTILS{0x53540};               // the debug log, on the utility boss
 constexpr PMIID IID_ITBERRORUTILS{0x53569};               // error-code texts, on the utility boss
+constexpr PMIID IID_ITBPASTEWARNING{0x191700};            // the paste warning of tagged content, on the utility boss
+constexpr PMIID IID_ITBXMLOBJECTSTREAMS{0x191701};        // objects as XML documents on streams, on the utility boss
 constexpr PMIID IID_ITBREFCOUNTEDOBJECTHOLDER{0x535C8};   // one reference-counted object carried by a host object
 constexpr PMIID IID_ITBTAGBOUNDSATTRDATA{0x5350F};        // the field-marker attribute's data
 constexpr PMIID IID_ITBTABULARFIELDIDS{0x535D3};          // the tabular cell a field specifier marker names
@@ -24,9 +26,13 @@ constexpr PMIID IID_ITBPREFERENCES{0x5351B};              // the application pre
 constexpr PMIID IID_ITBCOMMANDS{0x5353D};                 // the command factory, on the utility boss
 constexpr PMIID IID_ITBTEXTUTILS{0x53542};                // the text utilities service, on the utility boss
 constexpr PMIID IID_ITBTEXTMARKERS{0x53508};              // the field marker service, on the utility boss
+constexpr PMIID IID_ITBTEXTCOMMANDHOOKS{0x191762};        // suspending the field markers' text command hooks, on the utility boss (number of our choosing)
 constexpr PMIID IID_ITBRECORDMARKERFACADE{0x53597};        // the record marker service, on the utility boss
 constexpr PMIID IID_ITBRECORDMARKERATTRDATA{0x53596};      // the record-marker attribute's data
 constexpr PMIID IID_ITBTAGUTILS{0x5354A};                 // the tag toolbox, on the utility boss
+constexpr PMIID IID_ITBTAGPROCESSORFACTORY{0x191740};     // the tag processor maker, on the utility boss (number of our choosing)
+constexpr PMIID IID_ITBDOCUMENTRUNS{0x191742};            // the tag processors' document runs, on the utility boss (number of our choosing)
+constexpr PMIID IID_ITBBOOKRUNS{0x191744};                // the tag processors' book runs, on the utility boss (number of our choosing)
 constexpr PMIID IID_ITBBOOKUTILS{0x535B4};                // opening, saving and closing chapters of books, on the utility boss
 constexpr PMIID IID_ITBBOOKUPDATERULESETS{0x535D2};       // IIntData on a book: its update re-applies rule sets and rules (non-zero)
 constexpr PMIID IID_ITBLIBRARYUTILS{0x53541};             // object libraries and their assets, on the utility boss
@@ -82,6 +88,7 @@ constexpr PMIID IID_ITBIMAGEURLCACHING{0x5356B};         // the image URL cache:
 constexpr PMIID IID_ITBIMAGEFIELDIMPORT{0x535BC};         // placing a field's picture into a frame, on the utility boss
 constexpr PMIID IID_ITBBASE64IMAGEIMPORT{0x535DC};       // images held as base64 in a field's content, on the utility boss
 constexpr PMIID IID_ITBBARCODEUTILS{0x535C4};             // barcode frames, on the utility boss
+constexpr PMIID IID_ITBGRAPHICUTILS{0x191760};            // graphic frames, their links and swatches, on the utility boss (number of our choosing)
 constexpr PMIID IID_ITBSPLINEPOPULATIONDATA{0x1915E7};     // a form field's population settings as text (number of our choosing)
 constexpr PMIID IID_ITBLAYOUTDEBUGUTILS{0x1915E8};         // debug drawings on layout, on the utility boss (number of our choosing)
 constexpr PMIID IID_ITBLAYOUTUTILS{0x535AF};              // page-item walks, pages, layers and strokes, on the utility boss
@@ -111,6 +118,7 @@ constexpr PMIID IID_ITBDSVADVANCEDFILTEROPTIONS{0x53518}; // the status filters 
 constexpr PMIID IID_ITBDSVGROUPOPTIONS{0x53530};          // the group criteria of a view, on the view and the set-group command
 constexpr PMIID IID_ITBXPATHUTILS{0x535A7};               // XPath over XML content, on the utility boss when the XML data provider is installed
 constexpr PMIID IID_ITBREGEXUTILS{0x53560};               // the regular-expression service, on the utility boss
+constexpr PMIID IID_ITBCOMMANDLANGUAGE{0x191766};         // parsers of the field command language for one task each, on the utility boss (number of our choosing)
 constexpr PMIID IID_ITBLOGICUTILS{0x1915C5};              // the "@@if" logic and Lua code of story ranges, on the utility boss (number of our choosing)
 constexpr PMIID IID_ITBDSVUTILITIES{0x53562};             // the views service, on the utility boss
 constexpr PMIID IID_ITBUSERDATAPROVIDERDATA{0x53570};    // the named parameters of a data source, on the project
@@ -121,6 +129,7 @@ constexpr PMIID IID_ITBRECORDSETSPERSISTDATA{0x53598};    // the record sets a p
 constexpr PMIID IID_ITBFIELDDEFINITIONLIST{0x53515};      // the ordered field definitions, on projects and record-list bosses
 constexpr PMIID IID_ITBTEXTTAGCOLLECTION{0x53548};        // the project's text tags ("Tags.xml"), on the project boss
 constexpr PMIID IID_ITBTEXTSTYLER{0x53545};               // the text styler: style codes of field content, on the utility boss and its own boss
+constexpr PMIID IID_ITBHTMLTEXTUTILS{0x191764};           // HTML field content read by the HTML text parser, on the utility boss (number of our choosing)
 constexpr PMIID IID_ITBPAGINATIONOPTIONS{0x53533};        // the project's pagination options ("Pagination.xml"), on the project boss
 constexpr PMIID IID_ITBDYNAMICDATA{0x53594};              // the dynamic-data configuration, on the project boss
 constexpr PMIID IID_ITBPROJECTHIGHLEVEL{0x53568};         // the project operations menus, commands and scripts call as one step, on the project boss
@@ -137,6 +146,12 @@ constexpr PMIID IID_ITBPAGINATIONUTILS{
 // (ITBPaginationPageItemAttributes on the command); there only when the module is installed.
 constexpr ClassID kTBPaginationAttributesCmdBoss{0x92102};
 constexpr PMIID IID_ITBRELATIONALMODULE{0xFA712};  // SQL over data sources, on the relational module's object
+// The doors of the Lua integration and pagination for the subsystems below them (numbers of
+// our choosing, the wrapper utilities' aside).
+constexpr PMIID IID_ITBLUARUNS{0x1917A0};                  // Lua runs for lower subsystems, on the utility boss
+constexpr PMIID IID_ITBLUASCRIPTOPTIONS{0x1917A2};         // a data source's script options, on the project boss
+constexpr PMIID IID_ITBPRODUCTPOPULATION{0x1917A4};        // text and items filled from products, on the utility boss
+constexpr PMIID IID_ITBPRODUCTGROUPWRAPPERUTILS{0x535D1};  // searches over wrapper trees, on the utility boss
 
 constexpr PMIID IID_ITBSELECTIONSUITE{0x53507};  // operations on the active selection (abstract and concrete suites)
 constexpr PMIID IID_ITBAUTOPICKUP{0x5354C};      // picking untagged text up into fields
@@ -144,6 +159,18 @@ constexpr PMIID IID_ITBUPDATESUITE{0x53525};     // updates of the active select
 constexpr PMIID IID_ITBGENERICTAGPROCESSORSUITE{0x5353E};  // tag processors run over the active selection (abstract and concrete suites)
 constexpr PMIID IID_ITBCELLSELECTIONPICKUP{0x5356D};  // picking selected table cells up into records, on its own object
 constexpr PMIID IID_ITBAUTOPICKUPDATA{0x5354B};  // a document's last auto pickup settings (also the set command's data)
+
+// The utility service's families whose work lies in later subsystems, each on the utility
+// boss, reached by the general utility service and the subsystems below them.
+constexpr PMIID IID_ITBTAGPROCESSORRUNS{0x191720};      // tag processor runs over documents, items, ranges and cells
+constexpr PMIID IID_ITBDOCUMENTUPDATEPASSES{0x191721};  // the passes of a whole document's update from the data
+constexpr PMIID IID_ITBDOCUMENTFIELDUTILS{0x191722};    // the field state of documents: names, selections, write-back
+constexpr PMIID IID_ITBFIELDCOMMANDS{0x191723};         // the utility service's entry points into the command language
+constexpr PMIID IID_ITBHTMLTEXTPARSING{0x191724};       // HTML field content cleaned up, HTML tables measured
+constexpr PMIID IID_ITBGRAPHICFRAMEUTILS{0x191725};     // frames' content and image paths, aspect ratios, Data Matrix
+constexpr PMIID IID_ITBDSVPACKAGEREADER{0x191726};      // the data source named by a page item's view package
+constexpr PMIID IID_ITBLUASCRIPTLOADER{0x191728};       // Lua script files read into text
+constexpr PMIID IID_ITBCOMPUTEDFIELDIMAGE{0x191729};    // a field's image placed inline with its computing command
 
 // Services of later subsystems that earlier ones call, each on the utility boss (numbers of
 // our choosing).
@@ -310,6 +337,10 @@ constexpr ImplementationID kTBRecordMarkerAttrDataImpl{0x535AD};     // ITBRecor
 constexpr ImplementationID kETBRecordMarkerFacadeImpl{0x535AE};      // ITBRecordMarkerFacade on the utility boss
 constexpr ImplementationID kTBTagBoundsAttrStateCopyImpl{0x191608};  // IAttrStateCopy: copies keep the error flag (number of our choosing)
 constexpr ImplementationID kTBReportsImpl{0x1915D2};                 // ITBReports (number of our choosing)
+constexpr ImplementationID kTBLUARunsImpl{0x1917A1};                 // ITBLUARuns (number of our choosing)
+constexpr ImplementationID kTBLUAScriptOptionsImpl{0x1917A3};        // ITBLUAScriptOptions (number of our choosing)
+constexpr ImplementationID kTBProductPopulationImpl{0x1917A5};       // ITBProductPopulation (number of our choosing)
+constexpr ImplementationID kTBProductGroupWrapperUtilsImpl{0x191548};  // ITBProductGroupWrapperUtils
 constexpr ImplementationID kTBTableRowUtilsImpl{0x1915D3};           // ITBTableRowUtils (number of our choosing)
 constexpr ImplementationID kTBTagBoundsAttrReportImpl{0x191664};  // IAttrReport of the field-marker attribute (number of our choosing)
 constexpr ImplementationID kTBMergeCellsCellAttribImpl{0x53508};        // ITBMergeCellsCellAttrib (persistent)
@@ -338,6 +369,10 @@ constexpr ImplementationID kTBTextUtilsImpl{0x535D2};                    // ITBT
 constexpr ImplementationID kTBBookUtilsImpl{0x191520};                   // ITBBookUtils
 constexpr ImplementationID kTBTextMarkersImpl{0x53530};                  // ITBTextMarkers
 constexpr ImplementationID kTBTagUtilsImpl{0x535E4};                     // ITBTagUtils
+constexpr ImplementationID kTBTagProcessorFactoryImpl{0x191741};         // ITBTagProcessorFactory (number of our choosing)
+constexpr ImplementationID kTBDocumentRunsImpl{0x191743};                // ITBDocumentRuns (number of our choosing)
+constexpr ImplementationID kTBBookRunsImpl{0x191745};                    // ITBBookRuns (number of our choosing)
+constexpr ImplementationID kTBTextCommandHooksImpl{0x191763};           // ITBTextCommandHooks (number of our choosing)
 constexpr ImplementationID kTBLibraryUtilsImpl{0x535D1};                 // ITBLibraryUtils
 constexpr ImplementationID kTBDiscardHistoryCmdImpl{0x535BE};            // the discard-history command
 constexpr ImplementationID kTBRecordListImpl{0x53541};                   // ITBRecordList
@@ -433,6 +468,8 @@ constexpr ImplementationID kTBObjectRegistryImpl{0x191542};       // ITBObjectRe
 constexpr ImplementationID kTBBuildInfoImpl{0x535C4};             // ITBBuildInfo
 constexpr ImplementationID kTBWStringListDataImpl{0x535CB};       // ITBWStringListData
 constexpr ImplementationID kTBClassFactoryImpl{0x5355F};         // ITBClassFactory
+constexpr ImplementationID kTBPasteWarningImpl{0x191702};        // ITBPasteWarning
+constexpr ImplementationID kTBXMLObjectStreamsImpl{0x191703};    // ITBXMLObjectStreams
 constexpr ImplementationID kTBImageURLCachingImpl{0x535F3};      // ITBImageURLCaching
 constexpr ImplementationID kTBImageFieldImportImpl{0x19152B};    // ITBImageFieldImport
 constexpr ImplementationID kTBLayoutUtilsImpl{0x191519};         // ITBLayoutUtils
@@ -444,6 +481,7 @@ constexpr ImplementationID kTBGeometryFacadeImpl{0x19154F};      // ITBGeometryF
 constexpr ImplementationID kTBAddOverrideCmdImpl{0x191530};      // the add-override command
 constexpr ImplementationID kTBBase64ImageImportImpl{0x191550};  // ITBBase64ImageImport
 constexpr ImplementationID kTBBarcodeUtilsImpl{0x191534};       // ITBBarcodeUtils
+constexpr ImplementationID kTBGraphicUtilsImpl{0x191761};       // ITBGraphicUtils (number of our choosing)
 constexpr ImplementationID kTBURLAccessImpl{0x53580};            // ITBURLAccess
 constexpr ImplementationID kTBCookieListImpl{0x191523};          // ITBCookieList
 constexpr ImplementationID kTBFileSpiderImpl{0x535F5};           // ITBFileSpider
@@ -471,6 +509,7 @@ constexpr ImplementationID kTBSetDataFilterCreatorCmdImpl{0x5353C};   // the set
 constexpr ImplementationID kTBDSVDirtyFieldViewListCmdImpl{0x53548};  // the dirty-field-view-list command
 constexpr ImplementationID kTBRegExUtilsImpl{0x53559};          // ITBRegExUtils
 constexpr ImplementationID kTBLogicUtilsImpl{0x1915C5};         // ITBLogicUtils (number of our choosing)
+constexpr ImplementationID kTBCommandLanguageImpl{0x191767};    // ITBCommandLanguage (number of our choosing)
 constexpr ImplementationID kTBDSVUtilitiesImpl{0x535F4};        // ITBDSVUtilities
 constexpr ImplementationID kTBFieldFormatListImpl{0x53566};      // ITBFieldFormatList (persistent: the user-defined formats)
 constexpr ImplementationID kTBNewExampleFormatCmdImpl{0x535F8};  // the new-example-format command
@@ -480,6 +519,7 @@ constexpr ImplementationID kTBRecordSetsPersistDataImpl{0x535B0};  // ITBRecordS
 constexpr ImplementationID kTBFieldDefinitionListImpl{0x53547};  // ITBFieldDefinitionList
 constexpr ImplementationID kTBTextTagCollectionImpl{0x535D9};    // ITBTextTagCollection
 constexpr ImplementationID kTBTextStylerImpl{0x535D4};           // ITBTextStyler
+constexpr ImplementationID kTBHTMLTextUtilsImpl{0x191765};        // ITBHTMLTextUtils (number of our choosing)
 constexpr ImplementationID kTBPaginationOptionsImpl{0x535D3};    // ITBPaginationOptions
 constexpr ImplementationID kTBPanelImportFilterImpl{0x53546};  // IImportProvider of saved data source panel files
 constexpr ImplementationID kTBUserDataProviderDataImpl{0x535C5}; // ITBUserDataProviderData
@@ -520,6 +560,17 @@ constexpr ImplementationID kTBGenericTagProcessorDefaultCSBImpl{0x19151D};  // I
 constexpr ImplementationID kTBAutoPickupImpl{0x535E9};                 // ITBAutoPickup of the standard pickup
 constexpr ImplementationID kTBAutoPickupDataImpl{0x535E7};             // ITBAutoPickupData (persistent, on documents)
 constexpr ImplementationID kTBKestrelbyAutoPickupImpl{0x1915E5};       // ITBAutoPickup of the customer pickup (number of our choosing)
+
+// The implementations of those families.
+constexpr ImplementationID kTBTagProcessorRunsImpl{0x191730};      // ITBTagProcessorRuns
+constexpr ImplementationID kTBDocumentUpdatePassesImpl{0x191731};  // ITBDocumentUpdatePasses
+constexpr ImplementationID kTBDocumentFieldUtilsImpl{0x191732};    // ITBDocumentFieldUtils
+constexpr ImplementationID kTBFieldCommandsImpl{0x191733};         // ITBFieldCommands
+constexpr ImplementationID kTBHTMLTextParsingImpl{0x191734};       // ITBHTMLTextParsing
+constexpr ImplementationID kTBGraphicFrameUtilsImpl{0x191735};     // ITBGraphicFrameUtils
+constexpr ImplementationID kTBDSVPackageReaderImpl{0x191736};      // ITBDSVPackageReader
+constexpr ImplementationID kTBLUAScriptLoaderImpl{0x191738};       // ITBLUAScriptLoader
+constexpr ImplementationID kTBComputedFieldImageImpl{0x191739};    // ITBComputedFieldImage
 
 constexpr ImplementationID kTBUpdateRuleSetsServiceImpl{0x191781};  // ITBUpdateRuleSets (number of our choosing)
 constexpr ImplementationID kTBSyncWithDocumentImpl{0x191783};       // ITBSyncWithDocument (number of our choosing)
@@ -643,6 +694,7 @@ constexpr ErrorCode kTBErrorCreatingFileErr = 0x535E9;          // a file could 
 constexpr ErrorCode kTBPackageDataSourceNotFoundErr = 0x535E6;  // ~1: a chosen folder without a manifest or a data source
 constexpr ErrorCode kTBPackageInsideWorkspaceErr = 0x535E8;     // ~1: a package folder that is or lies inside the workspace folder
 constexpr ErrorCode kTBDataSourceKeyMismatchErr = 0x1915A0;    // ~1: a data source whose SuppressedUI.xml no longer gives its key (number of our choosing)
+constexpr ErrorCode kTBDocumentItemLoopErr = 0x1915C0;         // ~1: a document whose page items lie inside themselves or in two places (number of our choosing)
 
 // Record markers, deletion tracking and the field-marker attribute's host companions.
 constexpr PMIID IID_ITBRULEDATA{0x5359A};                      // a formatting rule's data, on rule objects

@@ -15,6 +15,9 @@ public:
 
     // The key of encrypted XML attributes (TBXMLClassMapper): 128 printable ASCII characters.
     static PMString GetXMLAttributeKey();
+    // Its built-in value (TBXMLClassMapper::fKey), the one files are written with when the
+    // setting is not made.
+    static PMString GetBuiltInXMLAttributeKey();
     // The default key of file and data encryption (TBEncryption): any text but the empty one.
     static PMString GetDefaultEncryptionKey();
 

@@ -3,9 +3,21 @@
 #include "ITBField.h"
 #include "ITBProductGroupWrapper.h"
 #include "ITBRecord.h"
+#include "TBFieldSourceWrapper.h"
+
+#include "ITBWrapperFieldSource.h"
+
+#include "objectmodel/InterfaceFactory.h"
+
+#include <memory>
+#include <utility>
+
+TBProductGroupWrapperUtils::TBProductGroupWrapperUtils(IPMUnknown* boss) : CPMUnknown<ITBProductGroupWrapperUtils>(boss)
+{
+}
 
 ITBProductGroupWrapper* TBProductGroupWrapperUtils::FindWrapperContaintingRealField(ITBProductGroupWrapper* wrapper,
-                                                                                   const PMString& fieldName)
+                                                                                    const PMString& fieldName) const
 {
     if (!wrapper) return nullptr;
     if (wrapper->GetType() == ITBProductGroupWrapper::kRecordWrapper) {
@@ -20,3 +32,11 @@ ITBProductGroupWrapper* TBProductGroupWrapperUtils::FindWrapperContaintingRealFi
             return found;
     return nullptr;
 }
+
+ITBProductGroupWrapper* TBProductGroupWrapperUtils::NewFieldSourceWrapper(ITBWrapperFieldSource* source) const
+{
+    std::unique_ptr<ITBWrapperFieldSource> owned(source);
+    return owned ? new TBFieldSourceWrapper(std::move(owned)) : nullptr;
+}
+
+REGISTER_IMPLEMENTATION(TBProductGroupWrapperUtils, kTBProductGroupWrapperUtilsImpl)

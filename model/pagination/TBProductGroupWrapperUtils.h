@@ -1,15 +1,14 @@
 #pragma once
-// Searches over product-group wrapper trees.
+// Searches over product-group wrapper trees (see ITBProductGroupWrapperUtils).
 
-#include "base/PMString.h"
+#include "ITBProductGroupWrapperUtils.h"
+#include "objectmodel/CPMUnknown.h"
 
-class ITBProductGroupWrapper;
-
-class TBProductGroupWrapperUtils {
+class TBProductGroupWrapperUtils : public CPMUnknown<ITBProductGroupWrapperUtils> {
 public:
-    // The record level that really holds the named field: the wrapper itself when it is a
-    // record whose record has the field (not a placeholder), else the first such level below it depth first;
-    // null when none does. No reference is added.
-    static ITBProductGroupWrapper* FindWrapperContaintingRealField(ITBProductGroupWrapper* wrapper,
-                                                                   const PMString& fieldName);
+    explicit TBProductGroupWrapperUtils(IPMUnknown* boss);
+
+    ITBProductGroupWrapper* FindWrapperContaintingRealField(ITBProductGroupWrapper* wrapper,
+                                                            const PMString& fieldName) const override;
+    ITBProductGroupWrapper* NewFieldSourceWrapper(ITBWrapperFieldSource* source) const override;
 };

@@ -4,6 +4,7 @@
 #include "ITBUtils.h"
 #include "TBID.h"
 #include "TBPopulateFieldSpecProcessor.h"
+#include "TBProductStyle.h"
 #include "TBUpdateDocumentTagProcessor.h"
 
 #include "base/PMString.h"
@@ -45,4 +46,15 @@ ErrorCode TBProductTemplate::PopulateAndApplyPaginationRules(PMString& message)
     // The template's own placeholders: specifiers that name a field of the product.
     TBPopulateFieldSpecProcessor specifiers(fWrapper, 1);
     return utils->DoTagProcessor(fItems, &specifiers, kFalse);
+}
+
+int32 TBProductTemplate::PopulateTableNoExpansion(ITableModel* table, ITBProductGroupWrapper* wrapper, int16 collapse,
+                                                  int16 merge, void* attributes)
+{
+    return TBProductStyle().PopulateTableNoExpansion(table, wrapper, collapse, merge, attributes);
+}
+
+ErrorCode TBProductTemplate::CreateMatrixTable2(ITableModel* table, int32 copies, int16 headerColumns)
+{
+    return TBProductStyle().CreateMatrixTable2(table, copies, headerColumns);
 }

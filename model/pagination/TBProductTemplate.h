@@ -21,6 +21,10 @@ public:
     // `message` when there are no items or no wrapper.
     ErrorCode PopulateAndApplyPaginationRules(PMString& message) override;
     UIDList GetUIDList() const override { return fItems; }
+    // The tables' operations are the product style's (TBProductStyle).
+    int32 PopulateTableNoExpansion(ITableModel* table, ITBProductGroupWrapper* wrapper, int16 collapse, int16 merge,
+                                   void* attributes) override;
+    ErrorCode CreateMatrixTable2(ITableModel* table, int32 copies, int16 headerColumns) override;
 
 private:
     UIDList fItems;

@@ -7,6 +7,7 @@
 #include "ITBDataProvider.h"
 #include "ITBDebugUtils.h"
 #include "ITBFieldDefinition.h"
+#include "ITBGraphicUtils.h"
 #include "ITBImageFieldImport.h"
 #include "ITBTagUtils.h"
 #include "ITBTextUtils.h"
@@ -20,7 +21,6 @@
 #include "ITBTagBoundsAttrData.h"
 #include "ITBTextOptions.h"
 #include "TBFieldContentContext.h"
-#include "TBGraphicUtils.h"
 #include "TBPictureOptions.h"
 #include "TBProjectRecordHelper.h"
 #include "ITBTextMarkers.h"
@@ -355,9 +355,11 @@ TBSyncWithDocProcessor::FrameOutcome TBSyncWithDocProcessor::CheckFrame(const UI
 {
     const ITBFieldDefinition* definition = field->GetFieldDefinition();
     InterfacePtr<IGraphicFrameData> graphicFrame(frame, IID_IGRAPHICFRAMEDATA);
+    Utils<ITBGraphicUtils> graphics;
+    if (!graphics) return FrameOutcome::kDiffers;
     UIDRef content;
-    const bool16 holdsGraphic = !graphicFrame->IsTextFrame() && graphicFrame->HasContent() &&
-                                TBGraphicUtils::GetContentUIDRef(frame, content);
+    const bool16 holdsGraphic =
+        !graphicFrame->IsTextFrame() && graphicFrame->HasContent() && graphics->GetContentUIDRef(frame, content);
     if (!holdsGraphic) {
         const bool16 emptyIsRight =
             field->GetFormattedContent().IsEmpty() && definition && !definition->GetMissingImageContentIsError();
@@ -389,14 +391,14 @@ TBSyncWithDocProcessor::FrameOutcome TBSyncWithDocProcessor::CheckFrame(const UI
     if (field->GetImagePath(project, record, file, &usedSubstitute, nullptr, nullptr)) {
         PMString linked;
         // The substitute shown for a missing image is the image's absence, even at its path.
-        if (!TBGraphicUtils::GetGraphicPath(frame, linked) ||
-            !TBGraphicUtils::ArePathsEqual(linked, FileUtils::SysFileToPMString(file)) || usedSubstitute)
+        if (!graphics->GetGraphicPath(frame, linked) ||
+            !graphics->ArePathsEqual(linked, FileUtils::SysFileToPMString(file)) || usedSubstitute)
             return FrameOutcome::kDiffers;
     } else if (!data->GetSpiderImport()) {
         return FrameOutcome::kDiffers;
     }
     bool16 upToDate = kFalse;
-    return outcome(TBGraphicUtils::IsLinkAvailableAndUpToDate(content, upToDate) == kSuccess && upToDate);
+    return outcome(graphics->IsLinkAvailableAndUpToDate(content, upToDate) == kSuccess && upToDate);
 }
 
 bool16 TBSyncWithDocProcessor::LiveURLMatches(const UIDRef& frame, ITBProject* project, ITBRecord* record,
@@ -405,7 +407,8 @@ bool16 TBSyncWithDocProcessor::LiveURLMatches(const UIDRef& frame, ITBProject* p
     bool16 usable = kFalse, outOfDate = kFalse, missing = kFalse, embedded = kFalse;
     WideString name;
     URI linked;
-    if (TBGraphicUtils::GetURILinkStatus(frame, usable, outOfDate, missing, embedded, name, linked) != kSuccess)
+    Utils<ITBGraphicUtils> graphics;
+    if (!graphics || graphics->GetURILinkStatus(frame, usable, outOfDate, missing, embedded, name, linked) != kSuccess)
         return kFalse;
     InterfacePtr<ITBDataProvider> provider(project, IID_ITBDATAPROVIDER);
     if (!provider) return kFalse;

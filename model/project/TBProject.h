@@ -9,7 +9,6 @@
 #include "ITBFieldDefinition.h"
 #include "ITBProjectManager.h"
 #include "ITBRecord.h"
-#include "TBLUADataOptions.h"
 #include "TBRecordKeyIndex.h"
 #include "TBRefCountedList.h"
 #include "TBTabularDataCacheMap.h"
@@ -36,6 +35,7 @@ class ITBXMLParser;
 class RangeProgressBar;
 class TBError;
 class TBDeliveredKeys;
+class TBLUADataOptions;
 class TBValueStore;
 struct TBSynchronisedRow;
 
@@ -496,7 +496,8 @@ public:
     // SetNeedToRefreshOptions(true) (TBProjectScriptOptions.cpp).
     bool16 LUAGetOption(PMString& name, PMString& value) override;
     void SetNeedToRefreshOptions(bool16 refresh) override { fNeedToRefreshOptions = refresh; }
-    TBLUADataOptions* GetLUADataOptions() { return &fLUADataOptions; }
+    // The Lua data options of the project object's script options; they live as long as it.
+    TBLUADataOptions* GetLUADataOptions();
     // "Info.pif" of the "Data" folder, joined with the platform's separator; empty without a
     // project manager.
     PMString GetPIFPath() const;
@@ -759,7 +760,6 @@ private:
     std::map<PMString, std::map<PMString, TBTabularFieldPlacedState>> fTabularPlacedStates;
     static PMString TabularCellIdentity(ITBRecord* record, ITBField* field, const PMString& cellKey);
     int32 fPendingViewUpdates = 0;
-    TBLUADataOptions fLUADataOptions;
     bool16 fNeedToRefreshOptions = kFalse;
     bool16 fRecordViewerListBuilt = kFalse;
     ITBDSVFieldViewList* fRecordViewerList = nullptr;  // one reference

@@ -9,6 +9,7 @@
 #include "TBError.h"
 
 #include "ITBClassFactory.h"
+#include "ITBCommandLanguage.h"
 #include "ITBCommands.h"
 #include "ITBDSVUtils.h"
 #include "ITBProjectManager.h"
@@ -19,9 +20,9 @@
 #include "ITBFieldDefinition.h"
 #include "ITBFieldDefinitionList.h"
 #include "ITBRecordList.h"
-#include "TBEmbeddedCommandParser.h"
+#include "ITBUtils.h"
+#include "ITBEmbeddedCommandParser.h"
 #include "ITBLUAExecutionContext.h"
-#include "TBLUACommandProcessor.h"
 #include "TBRecord.h"
 #include "TBRefCountedPtr.h"
 #include "TBIdleTaskManager.h"
@@ -44,23 +45,20 @@ constexpr int32 kLuaFieldCommands = 0x90DC6;
 
 // Runs a Lua custom field's chunk for every record: its result, or its error message with the
 // field in error, becomes the field's content.
-void RunLuaCustomField(ITBProject* project, const PMString& program, int32 index,
+void RunLuaCustomField(const ITBUtils* utils, ITBProject* project, const PMString& program, int32 index,
                        K2Vector<TBLUACommandProcessor::Variable>& variables, ITBLUAExecutionContext* context)
 {
     InterfacePtr<ITBRecordList> records(project, IID_ITBRECORDLIST);
     if (!records) return;
+    if (!utils) throw TBError(__FILE__, __LINE__);
     // A Lua field reads other records freely, so it is built over every record, whatever the
     // range of the pass.
     for (ITBRecord* record : *records) {
         ITBField* field = record ? record->GetFieldByIndex(static_cast<int16>(index)) : nullptr;
         if (!field) continue;
-        TBLUACommandProcessor processor(static_cast<TBLUACommandProcessor::eCommandAvailability>(kLuaFieldCommands));
-        processor.SetProject(project);
-        processor.SetRecord(record);
-        processor.SetField(field);
-        processor.SetExecutionContext(context);
         PMString result;
-        const int16 ran = processor.RunCommand(program, variables, &result);
+        const int16 ran = utils->RunLUACommand(program, variables, project, record, field, &result,
+                                               static_cast<ITBUtils::Availability>(kLuaFieldCommands), context);
         // A failing chunk leaves its message as the field's content, in this record only.
         field->SetErroneous(ran ? kFalse : kTrue);
         field->SetCustomFieldContent(result);
@@ -320,7 +318,8 @@ void TBProject::CreateFormattedContentForTheseFields(TBRefCountedList<ITBFieldDe
                                                      bool16 dropPlainFieldsAtStartup)
 {
     InterfacePtr<ITBFieldDefinitionList> list(this, IID_ITBFIELDDEFINITIONLIST);
-    if (!list) return;
+    Utils<ITBCommandLanguage> language;
+    if (!list || !language) return;
     // Commands that need the running host cannot run while it starts: rather than a partial
     // build now, the whole build waits for idle time.
     bool doNow = true;
@@ -345,18 +344,19 @@ void TBProject::CreateFormattedContentForTheseFields(TBRefCountedList<ITBFieldDe
         }
     }
     if (fields.Length() == 0) doNow = false;
-    TBEmbeddedCommandParser dependencies(this, PMString(), 1);
+    const std::unique_ptr<ITBEmbeddedCommandParser> dependencies(language->NewParser(this, PMString(), 1));
     TBRefCountedList<ITBFieldDefinition> ordered(fields);
     ITBFieldDefinitionList::ErrorList errors;
-    list->ReorderFieldsBasedOnDependencies(ordered, &errors, &dependencies);
+    list->ReorderFieldsBasedOnDependencies(ordered, &errors, dependencies.get());
     // A collecting parser reads every branch and stores no field; the texts run normally,
     // over the whole range at once, so that group commands see every record of it.
-    TBEmbeddedCommandParser parser(this, first, last, PMString(), 0);
+    const std::unique_ptr<ITBEmbeddedCommandParser> parser(language->NewParser(this, first, last, PMString(), 0));
     // One set of variables and one context serve the pass: what one Lua field sets, the next
     // one reads.
     K2Vector<TBLUACommandProcessor::Variable> luaVariables;
     Utils<ITBClassFactory> factory;
     std::unique_ptr<ITBLUAExecutionContext> luaContext(factory ? factory->NewLUAExecutionContext(this, 0) : nullptr);
+    Utils<ITBUtils> utils;
     TBRecord::FormattingScratch scratch;
 
     for (int32 k = 0; doNow && k < ordered.Length(); ++k) {
@@ -379,12 +379,12 @@ void TBProject::CreateFormattedContentForTheseFields(TBRefCountedList<ITBFieldDe
                                 (includeOnRequestFields && update == kCustomFieldOnRequest);
         if (!cycle && definition->IsCustomField() && !program.IsEmpty() && runProgram &&
             definition->GetCustomFieldType() == ITBFieldDefinition::kCustomFieldAdvanced) {
-            RunLuaCustomField(this, program, index, luaVariables, luaContext.get());
+            RunLuaCustomField(utils.get(), this, program, index, luaVariables, luaContext.get());
             continue;
         }
         if (!cycle && definition->IsCustomField() && !program.IsEmpty() && runProgram) {
-            parser.SetFieldName(definition->GetName());
-            parser.ParseAndExecuteProjectWideCommands(program);
+            parser->SetFieldName(definition->GetName());
+            parser->ParseAndExecuteProjectWideCommands(program);
             continue;
         }
         for (ITBRecord* const* at = first; at != last; ++at) {
@@ -400,7 +400,7 @@ void TBProject::CreateFormattedContentForTheseFields(TBRefCountedList<ITBFieldDe
             }
         }
     }
-    for (const PMString& name : parser.GetExternalSources())
+    for (const PMString& name : parser->GetExternalSources())
         if (std::find(fExternalDataSourcesUsed.begin(), fExternalDataSourcesUsed.end(), name) ==
             fExternalDataSourcesUsed.end())
             fExternalDataSourcesUsed.push_back(name);

@@ -5,12 +5,14 @@
 
 #include "ITBCommands.h"
 #include "ITBDebugUtils.h"
+#include "ITBDocumentRuns.h"
 #include "ITBFieldDefinitionList.h"
 #include "ITBFileUtils.h"
 #include "ITBPreferences.h"
 #include "ITBProject.h"
 #include "ITBRecordList.h"
 #include "ITBSyncWithDocument.h"
+#include "ITBTextUtils.h"
 #include "ITBUtils.h"
 #include "TBError.h"
 #include "TBID.h"
@@ -343,6 +345,12 @@ bool16 TBProjectManager::SetAllRecordsUnplaced() const
 
 void TBProjectManager::NewSynchroniseWithDocument(const UIDRef& document) const
 {
+    // Without the check nothing is marked unplaced: the counts stay as they were.
+    Utils<ITBSyncWithDocument> sync;
+    if (!sync) {
+        CAlert::ErrorAlert(TBError(__FILE__, __LINE__).GetErrorText());
+        return;
+    }
     // The counts are set anew outside any command: what they were goes into the step, so
     // that undoing it gives them back.
     const TBPlacedCountSnapshot counts(this);
@@ -350,10 +358,7 @@ void TBProjectManager::NewSynchroniseWithDocument(const UIDRef& document) const
     if (document == UIDRef::gNull || !document.GetDataBase()) return;
     ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
     if (sequence) sequence->SetName(PMString("0x53500kTBUpdateTableMenuNameKey"));
-    if (Utils<ITBSyncWithDocument> sync; sync)
-        sync->SyncWithDocument(document);
-    else
-        CAlert::ErrorAlert(TBError(__FILE__, __LINE__).GetErrorText());
+    sync->SyncWithDocument(document);
     counts.CommitDifferences(document);
     if (sequence) CmdUtils::EndCommandSequence(sequence);
 }

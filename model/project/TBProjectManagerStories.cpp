@@ -3,17 +3,21 @@
 
 #include "TBProjectManager.h"
 
-#include "TBAdjustPlaceCountProcessor.h"
-#include "TBTextUtils.h"
+#include "ITBDocumentRuns.h"
+#include "ITBTagProcessorFactory.h"
+#include "TBError.h"
 #include "ITBProjectUtils.h"
 #include "ITBSyncWithDocument.h"
 #include "TBError.h"
+#include "ITBTextUtils.h"
 
 #include "base/UID.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
 #include "text/ITextModel.h"
 #include "user/CAlert.h"
+
+#include <memory>
 
 void TBProjectManager::StoryDeleted(const UIDList& stories) const
 {
@@ -22,25 +26,31 @@ void TBProjectManager::StoryDeleted(const UIDList& stories) const
 
 void TBProjectManager::StoryCreatedOrDeleted(const UIDList& stories, bool16 created) const
 {
+    Utils<ITBTagProcessorFactory> factory;
+    if (!factory) throw TBError(__FILE__, __LINE__);
     // One processor for all the stories: it gathers every field into one command, processed
     // when it ends.
-    TBAdjustPlaceCountProcessor processor(created ? TBAdjustPlaceCountProcessor::kIncrement
-                                                  : TBAdjustPlaceCountProcessor::kDecrement);
+    const std::unique_ptr<ITBTagProcessor> processor(factory->NewPlacedCountAdjuster(
+        created ? ITBTagProcessorFactory::kCountUp : ITBTagProcessorFactory::kCountDown));
+    Utils<ITBTextUtils> walks;
+    if (!walks) return;
     for (int32 i = 0; i < stories.Length(); ++i) {
         InterfacePtr<ITextModel> story(stories.GetRef(i), IID_ITEXTMODEL);
         // An entry without text holds no fields; the stories after it still count.
         if (!story) continue;
-        TBTextUtils::ProcessTextModel(story, &processor, 4);
+        walks->ProcessTextModel(story, processor.get(), ITBTextUtils::eTables);
     }
 }
 
 void TBProjectManager::RefreshProductPlacedStatuses(const UIDRef& document) const
 {
-    if (!SetAllRecordsUnplaced() || document == UIDRef::gNull || !document.GetDataBase()) return;
-    if (Utils<ITBSyncWithDocument> sync; sync)
-        sync->SyncWithDocument(document);
-    else
+    Utils<ITBSyncWithDocument> sync;
+    if (!sync) {
         CAlert::ErrorAlert(TBError(__FILE__, __LINE__).GetErrorText());
+        return;
+    }
+    if (!SetAllRecordsUnplaced() || document == UIDRef::gNull || !document.GetDataBase()) return;
+    sync->SyncWithDocument(document);
 }
 
 void TBProjectManager::DoSynchroniseAll(const UIDRef& document) const

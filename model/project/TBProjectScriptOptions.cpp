@@ -3,7 +3,9 @@
 
 #include "TBProject.h"
 
+#include "ITBLUAScriptOptions.h"
 #include "ITBProjectManager.h"
+#include "TBError.h"
 #include "TBUntranslatable.h"
 #include "base/FileUtils.h"
 #include "base/IDFile.h"
@@ -19,12 +21,20 @@ bool16 TBProject::LUAGetOption(PMString& name, PMString& value)
         value.clear();
         return kFalse;
     }
-    fLUADataOptions.Init(Untranslatable(FileUtils::SysFileToPMString(folder)), kTrue);
+    InterfacePtr<ITBLUAScriptOptions> options(this, IID_ITBLUASCRIPTOPTIONS);
+    if (!options) throw TBError(__FILE__, __LINE__);
+    options->Init(Untranslatable(FileUtils::SysFileToPMString(folder)), kTrue);
     if (fNeedToRefreshOptions) {
-        fLUADataOptions.SetReloadCache();
+        options->SetReloadCache();
         fNeedToRefreshOptions = kFalse;
     }
-    return fLUADataOptions.GetOption(name, value);
+    return options->GetOption(name, value);
+}
+
+TBLUADataOptions* TBProject::GetLUADataOptions()
+{
+    InterfacePtr<ITBLUAScriptOptions> options(this, IID_ITBLUASCRIPTOPTIONS);
+    return options ? options->GetDataOptions() : nullptr;
 }
 
 PMString TBProject::GetPIFPath() const

@@ -17,7 +17,6 @@
 #include "ITBUtils.h"
 #include "ITBFieldDefinition.h"
 #include "ITBRecord.h"
-#include "TBLUACommandProcessor.h"
 #include "TBRecord.h"
 #include "TBUntranslatable.h"
 #include "base/IDFile.h"
@@ -235,12 +234,11 @@ void TBProject::_ExecuteCreateContentLUA(ITBRecordList* newRecords, ITBFieldDefi
         }
     }
 
-    TBLUACommandProcessor processor(TBLUACommandProcessor::kAllCommands);
-    processor.SetProject(this);
     ITBUtils::Variables variables;
     variables.push_back(TBLUACommandProcessor::Variable(Untranslatable("records"), newRecords, newDefinitions));
     PMString error;
-    if (processor.RunCommand(program, variables, &error)) return;
+    if (utils->RunLUACommand(program, variables, this, nullptr, nullptr, &error, TBLUACommandProcessor::kAllCommands))
+        return;
     PMString message("Error in createcontent.lua:\n\n", PMString::kDontTranslateDuringCall);
     message.Append(error);
     throw TBError(kTBMessageErr, message, kTrue);

@@ -5,25 +5,20 @@
 
 #include "ITBDebugUtils.h"
 #include "ITBForeignLinkMigration.h"
+#include "ITBDocumentRuns.h"
 #include "ITBProductGroupWrapper.h"
 #include "ITBProductGroupWrapperFactory.h"
 #include "ITBProjectHighLevel.h"
 #include "ITBScriptLabelUpdate.h"
+#include "ITBTagProcessorFactory.h"
 #include "ITBTextUtils.h"
 #include "ITBUpdateSuite.h"
 #include "TBAbortableCmdSequenceContext.h"
 #include "TBDocumentUpdate.h"
 #include "TBError.h"
-#include "TBFrameProcessorManager.h"
-#include "TBPreUpdateTagProcessor.h"
 #include "TBProject.h"
 #include "TBTabularFieldUpdateCriteria.h"
-#include "TBTextUtils.h"
 #include "TBUpdateDocumentStats.h"
-#include "TBUpdateDocumentTagProcessor.h"
-#include "TBUpdateListFromDocumentTagProcessor.h"
-#include "TBUpdatePasses.h"
-#include "TBAdoptFieldsTagProcessor.h"
 #include "ITBClassFactory.h"
 #include "ITBField.h"
 #include "ITBFieldDefinition.h"
@@ -42,6 +37,7 @@
 #include "text/ITextModel.h"
 #include "user/CAlert.h"
 
+#include <memory>
 #include <optional>
 
 namespace {
@@ -84,6 +80,22 @@ void ShowFailure(const TBError& error)
     const int32 code = error.GetErrorCode();
     if (code == kSuccess || code == kCancel || code == kTBSilentErr) return;
     CAlert::ErrorAlert(error.GetErrorText());
+}
+
+// The tag processor framework's services; without them the operation fails with an
+// internal error rather than doing nothing.
+Utils<ITBDocumentRuns> DocumentRuns()
+{
+    Utils<ITBDocumentRuns> runs;
+    if (!runs) throw TBError(__FILE__, __LINE__);
+    return runs;
+}
+
+Utils<ITBTagProcessorFactory> TagProcessors()
+{
+    Utils<ITBTagProcessorFactory> factory;
+    if (!factory) throw TBError(__FILE__, __LINE__);
+    return factory;
 }
 
 }  // namespace
@@ -131,9 +143,8 @@ void TBProjectUtils::UpdateDocument(const UIDRef& document, ITBProductGroupWrapp
     if (showStatistics) stats.emplace();
     try {
         // The passes find the wrapper's fields through the document's placement index.
-        TBPreUpdateTagProcessor images(wrapper);
-        TBUpdateDocumentTagProcessor update(wrapper, stats ? &*stats : nullptr);
-        TBUpdatePasses(document).Run(&images, checkImageMetadata, nullptr, update, kDontApplyPaginationRules);
+        DocumentRuns()->RunUpdatePasses(document, wrapper, checkImageMetadata, kFalse, kTrue, kDontApplyPaginationRules,
+                                        stats ? &*stats : nullptr);
     } catch (const TBError& error) {
         // The caller's sequence decides what becomes of a half-done update.
         ShowFailure(error);
@@ -169,17 +180,21 @@ int32 TBProjectUtils::UpdateTabularFields(const UIDRef& document, const K2Vector
     // No criteria match no field; the processor would take an empty list as no filter.
     if (criteria.empty()) return 0;
     try {
+        const Utils<ITBDocumentRuns> runs = DocumentRuns();
         TBAbortableCmdSequenceContext sequence(kFailure);
         sequence.SetName(PMString("0x53500kTBUpdateDocumentMenuNameKey"));
-        TBFrameProcessorManager frames(document);
-        TBUpdateDocumentTagProcessor update(criteria);
+        const UIDList frames = runs->CollectFrames(document);
+        const std::unique_ptr<ITBTagProcessor> update(TagProcessors()->NewTabularFieldUpdater(criteria));
+        Utils<ITBTextUtils> walks;
+        if (!walks) throw TBError(__FILE__, __LINE__);
         // A story with a rule set applied, and what it holds, is its rule set's to rebuild:
         // the update processor would walk its markers one by one, so the walk leaves it out.
-        TBTextUtils::ProcessAllDocumentStories(document, &update, [&update](ITextModel* story) {
-            InterfacePtr<ITextModel> ruleSetStory(TBTextUtils::QueryTopmostRuleSetStory(story));
-            if (!ruleSetStory) TBTextUtils::ProcessTextModel(story, &update, TBTextUtils::eFrames | TBTextUtils::eTables);
+        walks->ProcessAllDocumentStories(document, update.get(), [&update, &walks](ITextModel* story) {
+            InterfacePtr<ITextModel> ruleSetStory(walks->QueryTopmostRuleSetStory(story));
+            if (!ruleSetStory)
+                walks->ProcessTextModel(story, update.get(), ITBTextUtils::eFrames | ITBTextUtils::eTables);
         });
-        frames.ProcessFrames(&update);
+        runs->ProcessFrames(frames, update.get());
         sequence.SetState(kSuccess);
     } catch (const TBError& error) {
         ShowFailure(error);
@@ -201,9 +216,12 @@ void TBProjectUtils::UpdateFromDocumentAll(const UIDRef& document, bool16 showEr
     try {
         // The processor rebuilds what the written fields compute when it goes: before the
         // save, once.
-        TBUpdateListFromDocumentTagProcessor writeBack(names);
-        TBTextUtils::ProcessAllDocumentStories(document, &writeBack);
-        TBFrameProcessorManager(document).ProcessFrames(&writeBack);
+        const Utils<ITBDocumentRuns> runs = DocumentRuns();
+        const std::unique_ptr<ITBTagProcessor> writeBack(TagProcessors()->NewWriteBack(names));
+        Utils<ITBTextUtils> walks;
+        if (!walks) throw TBError(__FILE__, __LINE__);
+        walks->ProcessAllDocumentStories(document, writeBack.get());
+        runs->ProcessFrames(document, writeBack.get());
     } catch (const TBError& error) {
         ShowFailure(error);
     }
@@ -244,11 +262,10 @@ void TBProjectUtils::AdoptXMLTags(const UIDRef& document, bool16 allLayers, bool
     InterfacePtr<ITBProject> project(this, IID_ITBPROJECT);
     if (!IsValidDocument(document) || !project) return;
     try {
+        const Utils<ITBDocumentRuns> runs = DocumentRuns();
         TBAbortableCmdSequenceContext sequence(kFailure);
         sequence.SetName(PMString("0x53500kTBAdoptFieldsCmdName"));
-        TBAdoptFieldsTagProcessor processor(project, 0, allLayers ? 1 : 0, wrapper);
-        TBTextUtils::ProcessAllDocumentStories(document, &processor);
-        processor.AdoptVZK(document, script);
+        runs->AdoptXMLTags(document, project, allLayers ? 1 : 0, wrapper, script);
         sequence.SetState(kSuccess);
     } catch (const TBError& error) {
         ShowFailure(error);
@@ -261,15 +278,19 @@ void TBProjectUtils::AdoptFields(const UIDRef& document, bool16 skipUnmatchedFie
     InterfacePtr<ITBProject> project(this, IID_ITBPROJECT);
     if (!IsValidDocument(document) || !project) return;
     try {
+        const Utils<ITBDocumentRuns> runs = DocumentRuns();
+        const Utils<ITBTagProcessorFactory> processors = TagProcessors();
         TBAbortableCmdSequenceContext sequence(kFailure);
         sequence.SetName(PMString("0x53500kTBAdoptFieldsCmdName"));
         Utils<ITBForeignLinkMigration> foreignLinks;
         if (!foreignLinks) throw TBError(__FILE__, __LINE__);
         foreignLinks->MigrateLinks(document, project->GetProjectName(), allLayers ? 1 : 0);
-        TBAdoptFieldsTagProcessor processor(project, skipUnmatchedFields ? 1 : 0, allLayers ? 1 : 0, wrapper);
-        processor.SetCreateMissingRecords(ask ? 1 : 0, create ? 1 : 0);
-        TBTextUtils::ProcessAllDocumentStories(document, &processor);
-        TBFrameProcessorManager(document).ProcessFrames(&processor);
+        const std::unique_ptr<ITBTagProcessor> processor(processors->NewFieldAdopter(
+            project, skipUnmatchedFields ? 1 : 0, allLayers ? 1 : 0, wrapper, ask ? 1 : 0, create ? 1 : 0));
+        Utils<ITBTextUtils> walks;
+        if (!walks) throw TBError(__FILE__, __LINE__);
+        walks->ProcessAllDocumentStories(document, processor.get());
+        runs->ProcessFrames(document, processor.get());
         sequence.SetState(kSuccess);
     } catch (const TBError& error) {
         ShowFailure(error);

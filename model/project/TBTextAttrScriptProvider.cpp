@@ -11,11 +11,11 @@
 #include "ITBRecordSetsPersistData.h"
 #include "ITBRulePersistData.h"
 #include "ITBTagBoundsAttrData.h"
+#include "ITBTextCommandHooks.h"
 #include "ITBTextMarkers.h"
 #include "TBAbortableCmdSequenceContext.h"
 #include "TBID.h"
 #include "TBProjectRecordHelper.h"
-#include "TBTextCommandPostProcess.h"
 
 #include "base/IPMStream.h"
 #include "base/MemoryStream.h"
@@ -25,6 +25,7 @@
 #include "database/IDataBase.h"
 #include "layout/IDocument.h"
 #include "layout/ILayoutUIUtils.h"
+#include "objectmodel/Boss.h"
 #include "objectmodel/IIntData.h"
 #include "objectmodel/IRealNumberData.h"
 #include "objectmodel/IStringData.h"
@@ -242,9 +243,10 @@ ErrorCode TBTextAttrScriptProvider::AccessTagProperty(ScriptID property, IScript
             IDataBase* db = fPending->GetTargetDataBase();
             if (front && db && ::GetDataBase(front) == db) {
                 InterfacePtr<ITBPreferences> preferences(QuerySessionPreferences<ITBPreferences>());
+                Utils<ITBTextCommandHooks> hooks;
                 // Without the preferences nothing can say whether placements are counted.
-                if (!preferences) return kFailure;
-                if (preferences->IsContentTracking() && !TBTextCommandPostProcess::IsSuspended())
+                if (!preferences || !hooks) return kFailure;
+                if (preferences->IsContentTracking() && !hooks->IsPostProcessSuspended())
                     fPendingCount.reset(new PendingCount{UIDRef(db, db->GetRootUID()), project, key, field});
             }
         }

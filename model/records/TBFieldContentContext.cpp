@@ -1,9 +1,11 @@
 #include "TBFieldContentContext.h"
 
+#include "ITBCommandLanguage.h"
+#include "ITBEmbeddedCommandParser.h"
 #include "ITBField.h"
 #include "ITBPageItemData.h"
 #include "ITBPaginationPageItemAttributes.h"
-#include "TBEmbeddedCommandParser.h"
+#include "TBCommandTable.h"
 #include "TBField.h"
 #include "TBProjectRecordHelper.h"
 #include "ITBTextMarkers.h"
@@ -14,6 +16,8 @@
 #include "objectmodel/Utils.h"
 #include "scripting/IScriptLabel.h"
 
+#include <memory>
+
 namespace {
 
 constexpr int32 kPaginationCommandAttribute = 17;
@@ -21,6 +25,14 @@ constexpr int32 kPaginationCommandAttribute = 17;
 TBField* Fields(ITBField* field)
 {
     return dynamic_cast<TBField*>(field);
+}
+
+// A parser of the field command language, a later subsystem reached through its service; nil
+// without the service.
+ITBEmbeddedCommandParser* NewContextParser(const PMString& fieldName)
+{
+    Utils<ITBCommandLanguage> language;
+    return language ? language->NewParser(fieldName) : nullptr;
 }
 
 }  // namespace
@@ -67,13 +79,13 @@ PMString TBFieldContentContext::GetCommand() const
 
 PMString TBFieldContentContext::Run(ITBProject* project, ITBRecord* record, ITBField* field, const PMString& command)
 {
-    TBEmbeddedCommandParser parser;
-    parser.SetFieldName(field->GetName());
+    // A command that fails shows nothing; its error is not the placed field's business. Nor
+    // does one without the command language to run it.
+    const std::unique_ptr<ITBEmbeddedCommandParser> parser(NewContextParser(field->GetName()));
     PMString result;
     PMString error;
-    // A command that fails shows nothing; its error is not the placed field's business.
-    parser.ParseAndExecuteRecordOnlyCommands(project, record, command, result, &error);
-    fFirstCellID = parser.GetFirstCellID();
+    if (parser) parser->ParseAndExecuteRecordOnlyCommands(project, record, command, result, &error);
+    fFirstCellID = parser ? parser->GetRowIdentifier() : PMString();
     const int32 length = result.CharCount();
     if (length >= 2 && result[0] == u'{' && result[length - 1] == u'}') {
         result.Remove(length - 1, 1);
@@ -99,8 +111,7 @@ void TBFieldContentContext::Init(IHierarchy* hierarchy, ITBProject* project, ITB
                    attributes) {
             PMString paginated = attributes->GetStringAttribute(kPaginationCommandAttribute);
             paginated.StripWhiteSpace(PMString::kLeadingAndTrailingWhiteSpace);
-            if (!paginated.IsEmpty() && TBEmbeddedCommandParser::ContainsEmbeddedFunctions(paginated))
-                working = paginated;
+            if (!paginated.IsEmpty() && TBCommandTable::ContainsEmbeddedFunctions(paginated)) working = paginated;
         }
     }
     TBProjectProductField reference(project, record, field);
@@ -123,12 +134,11 @@ void TBFieldContentContext::InitFromMarker(ITextModel* story, int32 position, IT
     if (data.IsEmpty() || !fRuleFieldData.SetFromString(data) || !fRuleFieldData.HasCommand()) return;
     const PMString command(fRuleFieldData.GetCommand());
     // The marker's result is shown as the command gives it, braces included.
-    TBEmbeddedCommandParser parser;
-    parser.SetFieldName(field->GetName());
+    const std::unique_ptr<ITBEmbeddedCommandParser> parser(NewContextParser(field->GetName()));
     PMString result;
     PMString error;
-    parser.ParseAndExecuteRecordOnlyCommands(project, record, command, result, &error);
-    fFirstCellID = parser.GetFirstCellID();
+    if (parser) parser->ParseAndExecuteRecordOnlyCommands(project, record, command, result, &error);
+    fFirstCellID = parser ? parser->GetRowIdentifier() : PMString();
     result.SetTranslatable(kFalse);
     Override(field, result, &result);
     fLinkedField = TBProjectProductField(project, record, field);

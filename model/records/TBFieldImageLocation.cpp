@@ -13,8 +13,9 @@
 
 #include "TBField.h"
 
-#include "../commandlang/TBEmbeddedCommandParser.h"
+#include "ITBCommandLanguage.h"
 #include "ITBDebugUtils.h"
+#include "ITBEmbeddedCommandParser.h"
 #include "ITBFieldDefinition.h"
 #include "ITBFieldDefinitionList.h"
 #include "ITBFileUtils.h"
@@ -38,6 +39,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <initializer_list>
+#include <memory>
 #include <system_error>
 
 namespace {
@@ -121,10 +123,13 @@ bool EvaluateSetting(ITBProject* project, ITBRecord* record, const PMString& fie
         result = setting;
         return true;
     }
-    TBEmbeddedCommandParser parser(fieldName);
-    PMString error;
     result.Clear();
-    parser.ParseAndExecuteRecordOnlyCommands(project, record, setting, result, &error);
+    // Without the command language the setting cannot be read: it is not searched either.
+    Utils<ITBCommandLanguage> language;
+    if (!language) return false;
+    const std::unique_ptr<ITBEmbeddedCommandParser> parser(language->NewParser(fieldName));
+    PMString error;
+    parser->ParseAndExecuteRecordOnlyCommands(project, record, setting, result, &error);
     if (Climbs(result) <= Climbs(setting)) return true;
     LogRefusal("setting", result);
     return false;

@@ -3,31 +3,32 @@
 // the table's field, with its command as marker data and its placement counted.
 
 #include "TBTabularData.h"
-#include "TBPopulateFieldSpecProcessor.h"
 #include "ITBClassFactory.h"
+#include "ITBDocumentRuns.h"
 #include "ITBProductGroupWrapper.h"
 
 #include "ITBCellFormattingOptions.h"
 #include "ITBCommands.h"
 #include "ITBField.h"
+#include "ITBProductStyle.h"
 #include "ITBProject.h"
 #include "ITBRecord.h"
 #include "ITBTableAttributeUtils.h"
 #include "ITBTablePopulationData.h"
 #include "ITBTableUtils.h"
 #include "ITBTagBoundsAttrData.h"
+#include "ITBTagProcessorFactory.h"
+#include "ITBTextCommandHooks.h"
 #include "ITBTextMarkers.h"
 #include "ITBTextStyler.h"
+#include "ITBTextUtils.h"
 #include "ITBUtils.h"
 #include "TBFieldContentContext.h"
 #include "TBID.h"
-#include "TBProductStyle.h"
+#include "TBProjectProductFieldString.h"
 #include "TBRefCountedPtr.h"
 #include "TBError.h"
 #include "TBRuleFieldData.h"
-#include "TBTextCommandPostProcess.h"
-#include "TBTextUtils.h"
-#include "TBUpdateDocumentTagProcessor.h"
 
 #include "base/RangeData.h"
 #include "commands/CmdUtils.h"
@@ -56,10 +57,12 @@
 #include "text/ITextModel.h"
 #include "text/ITextModelCmds.h"
 #include "text/StyleUtils.h"
+#include "text/TextRange.h"
 
 #include <boost/make_shared.hpp>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -171,17 +174,20 @@ int32 TBTabularData::DynamicCell::InsertContent(ITBTabularData* table, ITextMode
     const ITBCellFormattingOptions* options = GetFormattingOptions();
     const TBProjectProductFieldString* linked = options ? options->GetLinkedFieldReference() : nullptr;
     if (linked && !linked->GetFieldName().IsEmpty()) {
+        Utils<ITBDocumentRuns> runs;
+        if (!runs) return 1;
         InterfacePtr<ITBTagBoundsAttrData> marker(markers->QueryMarkerDataAt(story, index));
         TBFieldContentContext context(story, index, project, record, field);
-        TBUpdateDocumentTagProcessor populator(nullptr);
         InDesign::TextRange range(story, index + 1, inserted);
         bool16 changed = kFalse;
         bool16 removeMarkers = kFalse;
-        populator.PopulateFieldContent(range, project, record, field, marker.get(), kFalse, changed, &context,
-                                       removeMarkers, nullptr);
+        runs->PopulateFieldContent(range, project, record, field, marker.get(), kFalse, changed, &context,
+                                   removeMarkers, nullptr);
     }
     // Whoever suspended the hooks counts the placement (or means it not to count).
-    if (TBTextCommandPostProcess::IsSuspended()) return 0;
+    Utils<ITBTextCommandHooks> hooks;
+    if (!hooks) return 1;
+    if (hooks->IsPostProcessSuspended()) return 0;
 
     Utils<ITBCommands> factory;
     IDataBase* db = ::GetUIDRef(story).GetDataBase();
@@ -260,8 +266,9 @@ void TBTabularData::DynamicCell::ApplyFormattingOptions(ITableModel* table, cons
         // A cell whose text cannot be found takes none of the options that follow.
         int32 start = 0, length = 0;
         InterfacePtr<ITextModel> story(tables->QueryTextModel(table));
-        if (!story || !TBTextUtils::GetTableCellStartLength(address, table, start, length)) return;
-        TBTextUtils::ApplyJustifyParagraph(story, start, length, static_cast<int16>(options->GetParagraphAlignment()));
+        Utils<ITBTextUtils> textUtils;
+        if (!story || !textUtils || !textUtils->GetTableCellStartLength(address, table, start, length)) return;
+        textUtils->ApplyJustifyParagraph(story, start, length, static_cast<int16>(options->GetParagraphAlignment()));
         clearError();
     }
     const TBTableCellOptions& merges = options->GetCellOptions();
@@ -332,12 +339,13 @@ int32 TBTabularData::DeleteCellContent(ITableModel* table, const GridArea& area)
 {
     if (area.IsEmpty()) return 1;
     InterfacePtr<ITextModel> story(Utils<ITBTableUtils>()->QueryTextModel(table));
-    if (!story) return 1;
+    Utils<ITBTextUtils> textUtils;
+    if (!story || !textUtils) return 1;
     InterfacePtr<ITableSpans> spans(table, IID_ITABLESPANS);
     for (const GridAddress& cell : table->GetCellsInArea(area)) {
         if (spans && !spans->IsAnchor(cell)) continue;
         int32 start = 0, length = 0;
-        if (TBTextUtils::GetTableCellStartLength(cell, table, start, length)) ClearCellText(story, start, length - 1);
+        if (textUtils->GetTableCellStartLength(cell, table, start, length)) ClearCellText(story, start, length - 1);
     }
     return 0;
 }
@@ -381,7 +389,8 @@ int32 TBTabularData::PopulateTableRows_Range(ITableModel* table, int32 tableRow,
 {
     InterfacePtr<ITextModel> story(Utils<ITBTableUtils>()->QueryTextModel(table));
     InterfacePtr<ITableSpans> spans(table, IID_ITABLESPANS);
-    if (!story || !spans) return 1;
+    Utils<ITBTextUtils> textUtils;
+    if (!story || !spans || !textUtils) return 1;
     const int32 columns = table->GetTotalCols().count;
     const int32 rows = table->GetTotalRows().count;
     // The data's shape is read once: counting its columns walks every row.
@@ -389,6 +398,8 @@ int32 TBTabularData::PopulateTableRows_Range(ITableModel* table, int32 tableRow,
     const int32 dataColumns = ColCount();
     K2Vector<int32> removed;
     Utils<ITBClassFactory> factory;
+    Utils<ITBTagProcessorFactory> processors;
+    if (!processors) return 1;
     for (int32 j = tableRow; j < tableRow + rowCount && j < rows; ++j) {
         const int32 i = designRows ? dataRow : dataRow + (j - tableRow);
         // The row's record: template text around field specifiers is filled from it rather
@@ -403,9 +414,12 @@ int32 TBTabularData::PopulateTableRows_Range(ITableModel* table, int32 tableRow,
         TBRefCountedPtr<ITBProductGroupWrapper> wrapper(factory ? factory->NewProductWrapper(fProject, fRecord, 0)
                                                                 : nullptr,
                                                         kTrue);
-        TBPopulateFieldSpecProcessor specifiers(wrapper.get(), recordID, 1);
+        const std::unique_ptr<ITBTagProcessor> specifiers(
+            processors->NewFieldSpecifierFiller(wrapper.get(), recordID, 1));
         const auto fillSpecifiers = [&](int32 start, int32 length) {
-            if (length > 1) TBTextUtils::ProcessTextModelRange(story, start, start + length - 1, &specifiers, 31);
+            if (length > 1)
+                textUtils->ProcessTextModelRange(story, start, start + length - 1, specifiers.get(),
+                                                 ITBTextUtils::eAllButTablesInsideFields);
         };
         for (int32 c = 0; c < columns; ++c) {
             const int32 t = GetColumnIndex(c, removed);
@@ -414,7 +428,7 @@ int32 TBTabularData::PopulateTableRows_Range(ITableModel* table, int32 tableRow,
             int32 start = 0, length = 0;
             if (i < 0 || i >= dataRows || t >= dataColumns) {
                 // A template cell the data does not reach keeps its text; its specifiers are filled.
-                if (TBTextUtils::GetTableCellStartLength(address, table, start, length)) fillSpecifiers(start, length);
+                if (textUtils->GetTableCellStartLength(address, table, start, length)) fillSpecifiers(start, length);
                 continue;
             }
             ICell* cell = GetCell(i, c);
@@ -422,7 +436,7 @@ int32 TBTabularData::PopulateTableRows_Range(ITableModel* table, int32 tableRow,
             if (!designRows)
                 for (int32 lost = 1, count = MergeSpan(table, address, cell); lost <= count; ++lost)
                     removed.push_back(c + lost);
-            if (!TBTextUtils::GetTableCellStartLength(address, table, start, length)) continue;
+            if (!textUtils->GetTableCellStartLength(address, table, start, length)) continue;
             ++populatedCells;
             auto* dynamic = static_cast<DynamicCell*>(cell);
             if (deleteContent) {
@@ -533,10 +547,13 @@ int32 TBTabularData::PopulateTableHorizontally(ITableModel* table, ITBTablePopul
     if (!table || !fProject || !fRecord || !fField) return 1;
     InterfacePtr<ITextModel> story(Utils<ITBTableUtils>()->QueryTextModel(table));
     InterfacePtr<ITableSpans> spans(table, IID_ITABLESPANS);
-    if (!story || !spans) return 1;
+    Utils<ITBTextUtils> textUtils;
+    if (!story || !spans || !textUtils) return 1;
     if (RowCount() > table->GetTotalCols().count) {
-        TBProductStyle style;
-        if (style.CreateMatrixTable2(table, RowCount() - table->GetTotalCols().count, 0) != kSuccess)
+        InterfacePtr<ITBProductStyle> style(
+            static_cast<ITBProductStyle*>(CreateObject(kTBProductStyleBoss, IID_ITBPRODUCTSTYLE)));
+        if (!style) return 1;
+        if (style->CreateMatrixTable2(table, RowCount() - table->GetTotalCols().count, 0) != kSuccess)
             ErrorUtils::PMSetGlobalErrorCode(kSuccess);
     }
     const int32 columns = table->GetTotalCols().count;
@@ -549,7 +566,7 @@ int32 TBTabularData::PopulateTableHorizontally(ITableModel* table, ITBTablePopul
             const GridAddress address(j, i);
             int32 start = 0, length = 0;
             if (!cell || !spans->IsAnchor(address) ||
-                !TBTextUtils::GetTableCellStartLength(address, table, start, length))
+                !textUtils->GetTableCellStartLength(address, table, start, length))
                 continue;
             // The old text goes first, as in vertical population: otherwise every
             // repopulation would add the content once more.

@@ -7,11 +7,11 @@
 #include "ITBClassFactory.h"
 #include "ITBField.h"
 #include "ITBProductGroupWrapper.h"
+#include "ITBProductStyle.h"
 #include "ITBTableAttributeUtils.h"
 #include "ITBTablePopulationData.h"
 #include "ITBTableUtils.h"
 #include "TBError.h"
-#include "TBProductStyle.h"
 #include "TBUpdateTabularFieldTag.h"
 
 #include "commands/CmdUtils.h"
@@ -19,6 +19,7 @@
 #include "commands/ICommand.h"
 #include "objectmodel/Boss.h"
 #include "objectmodel/InterfacePtr.h"
+#include "objectmodel/ObjectModel.h"
 #include "objectmodel/Utils.h"
 #include "scripting/IScriptLabel.h"
 #include "tables/ITableModel.h"
@@ -115,12 +116,14 @@ int32 TBTabularData::PopulateTableProtoype(ITableModel* table, ITBTablePopulatio
         RelinkTableContentByRow(table, table->GetFooterRows().start, footer.count, h + b, footer.count, cellIDs, 1);
     ApplyCellOptions(table, cellIDs);
 
+    InterfacePtr<ITBProductStyle> style(
+        static_cast<ITBProductStyle*>(CreateObject(kTBProductStyleBoss, IID_ITBPRODUCTSTYLE)));
+    if (!style) throw TBError(__FILE__, __LINE__);
     Utils<ITBClassFactory> factory;
     ITBProductGroupWrapper* wrapper = factory ? factory->NewProductWrapper(fProject, fRecord, 0) : nullptr;
     if (!wrapper) throw TBError(__FILE__, __LINE__);
     wrapper->AddRef();
-    TBProductStyle style;
-    style.PopulateTableNoExpansion(table, wrapper, 1, 1, nullptr);
+    style->PopulateTableNoExpansion(table, wrapper, 1, 1, nullptr);
     wrapper->Release();
     return 0;
 }

@@ -10,6 +10,7 @@
 #include "ITBFieldDefinition.h"
 #include "ITBFieldDefinitionList.h"
 #include "ITBHTMLTable.h"
+#include "ITBHTMLTextUtils.h"
 #include "ITBPreferenceManager.h"
 #include "ITBProject.h"
 #include "ITBProjectManager.h"
@@ -20,7 +21,6 @@
 #include "ITBXPathUtils.h"
 #include "TBDelimitedTableSplitter.h"
 #include "TBError.h"
-#include "TBHTMLTextFragment.h"
 #include "TBID.h"
 #include "TBProjectProductFieldString.h"
 #include "TBRefCountedPtr.h"
@@ -244,13 +244,18 @@ int32 TBTabularData::Initialize_HTML(const ITBFieldDefinition* definition, ITBPr
         // without one leaves the table empty.
         const int32 rows = TabularSourcesSetting("Maximum Table Rows", ITBHTMLTable::kDefaultMaxRows);
         const int32 columns = TabularSourcesSetting("Maximum Table Columns", ITBHTMLTable::kDefaultMaxColumns);
-        TBHTMLTextFragment fragment(definition ? definition->GetTextOptions().GetHTMLFlags() : 0);
-        fragment.SetTableGridLimits(rows, columns);
-        if (!fragment.ParseForTabularField(content)) return Fail(1, PMString(fragment.GetErrorText()), &error);
-        ITBHTMLTable* table = fragment.GetFirstHTMLTable();
+        Utils<ITBHTMLTextUtils> html;
+        if (!html) throw TBError(__FILE__, __LINE__);
+        ITBHTMLTable* first = nullptr;
+        bool16 cut = kFalse;
+        PMString parseError;
+        if (!html->ParseFirstHTMLTable(content, definition ? definition->GetTextOptions().GetHTMLFlags() : 0, rows,
+                                       columns, first, cut, parseError))
+            return Fail(1, parseError, &error);
+        TBRefCountedPtr<ITBHTMLTable> table(first, kFalse);
         if (!table) return 0;
-        if (fragment.WasTableCut()) ThrowTableCut(rows, columns);
-        FinishFromHTMLTable(definition, table);
+        if (cut) ThrowTableCut(rows, columns);
+        FinishFromHTMLTable(definition, table.get());
         return 0;
     } catch (const TBError& failure) {
         return Fail(failure.GetErrorCode(), failure.GetErrorText(), &error);

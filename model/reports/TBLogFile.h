@@ -39,8 +39,7 @@ public:
     // of another version of ours; a copy the user edited (or any other file) stays as it is.
     // False when it had to be written and could not be.
     static bool16 WriteStylesheet(const IDFile& file);
-    // Opens the file written last in the browser; nothing before a write.
-    void OpenInBrowser() const;
+    void OpenInBrowser() const override;
     // The local date in the host's short form, ", ", and the time.
     static void GetDateTimeString(PMString& text);
     // Appends the characters of `in` that XML 1.0 can carry to `out`.

@@ -2,13 +2,20 @@
 
 #include "../commandlang/TBEmbeddedCommandParser.h"
 
+#include "TBDocumentReportTagProcessor.h"
 #include "TBLogFile.h"
+#include "TBOpenURLInBrowser.h"
+#include "TBReportForBook.h"
 
 #include "ITBField.h"
 #include "ITBProject.h"
 #include "ITBRecord.h"
 #include "ITBRecordList.h"
+#include "TBFrameProcessorManager.h"
+#include "TBTextUtils.h"
+#include "base/IDFile.h"
 #include "base/UID.h"
+#include "links/IBook.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
 
@@ -49,6 +56,45 @@ void TBReports::ReportDatasourceRecords(const UIDRef& projectRef, bool16 open) c
     fileName.Append(" Records.xml");
     fileName.SetTranslatable(kFalse);
     if (report.WriteToWorkspaceReportsFolder(fileName) && open) report.OpenInBrowser();
+}
+
+bool16 TBReports::ReportDocumentTags(const UIDRef& document, const IDFile& report, bool16 visibleLayersOnly) const
+{
+    TBDocumentReportTagProcessor processor(document, report, visibleLayersOnly);
+    TBTextUtils::ProcessAllDocumentStories(document, &processor);
+    TBFrameProcessorManager(document).ProcessFrames(&processor);
+    return processor.IsFileOpened();
+}
+
+void TBReports::ReportBookTags(IBook* book) const
+{
+    if (!book) return;
+    const PMString name = book->GetBookTitleName();
+    TBLogFile log(name);
+    TBDocumentReportTagProcessor processor(UIDRef(), &log);
+    processor.SetBookMode(kTrue);
+    {
+        TBReportForBook run(book, &processor);
+        run.Process();
+    }
+    PMString fileName(name);
+    fileName.Append(".xml");
+    if (log.WriteToWorkspaceReportsFolder(fileName)) log.OpenInBrowser();
+}
+
+IMultiColumnTextFrame* TBReports::QueryTextFrameContaining(ITextModel* story, int32 index) const
+{
+    return TBDocumentReportTagProcessor::QueryTextFrameContaining(story, index);
+}
+
+void TBReports::GetDocumentName(const UIDRef& document, PMString& name) const
+{
+    TBDocumentReportTagProcessor::GetDocumentName(document, name);
+}
+
+void TBReports::OpenURLInBrowser(const PMString& url) const
+{
+    ::OpenURLInBrowser(url);
 }
 
 REGISTER_IMPLEMENTATION(TBReports, kTBReportsImpl)

@@ -10,4 +10,9 @@ public:
 
     void ReportCommands() const override;
     void ReportDatasourceRecords(const UIDRef& project, bool16 open) const override;
+    bool16 ReportDocumentTags(const UIDRef& document, const IDFile& report, bool16 visibleLayersOnly) const override;
+    void ReportBookTags(IBook* book) const override;
+    IMultiColumnTextFrame* QueryTextFrameContaining(ITextModel* story, int32 index) const override;
+    void GetDocumentName(const UIDRef& document, PMString& name) const override;
+    void OpenURLInBrowser(const PMString& url) const override;
 };

@@ -108,6 +108,19 @@ K2Vector<WideString> Joined(const K2Vector<WideString>& a, const K2Vector<WideSt
     return all;
 }
 
+// The names of `names` that another of them matches but for letter case, each once.
+K2Vector<WideString> CaseClashes(const K2Vector<WideString>& names)
+{
+    K2Vector<WideString> clashing;
+    for (size_t i = 0; i < names.size(); ++i)
+        for (size_t j = 0; j < names.size(); ++j)
+            if (i != j && TBStringUtils::IsEqual(names[i], names[j], kFalse, kFalse)) {
+                clashing.push_back(names[i]);
+                break;
+            }
+    return clashing;
+}
+
 ErrorCode Alerted(ErrorCode result, const PMString& error)
 {
     if (result != kSuccess && !error.IsEmpty()) CAlert::ErrorAlert(error);
@@ -209,6 +222,16 @@ ErrorCode TBFormattingRuleSetMgr::ImportFormattingRuleSet(const PMString& storag
         error.Append("\" cannot be read.");
         error.SetTranslatable(kFalse);
         return listed;
+    }
+    // A storage on a volume that tells letter case apart may hold names that differ in case
+    // only: two rules or sets there, one here (rule names are one in the document, set names
+    // in every store). The import would bring one and pass over the other, so it brings none.
+    PMString clashing;
+    Join(clashing, "Rules: ", fSetName.IsEmpty() ? CaseClashes(names) : K2Vector<WideString>());
+    Join(clashing, "Rule sets: ", CaseClashes(sets));
+    if (!clashing.IsEmpty()) {
+        error = Message("0x53500kTBRuleStorageImportCaseClashKey", storage, clashing);
+        return kFailure;
     }
     K2Vector<WideString> clashingRules, clashingSets;
     for (const WideString& name : names) {

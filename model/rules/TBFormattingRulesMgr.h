@@ -95,6 +95,7 @@ public:
     ErrorCode UpdatePageItemIfNecesary(UIDList& items, bool16& replaced, PMString& error,
                                        TBUpdateDocumentStats* stats) override;
     ErrorCode UpdateAllRules(UIDList& updated, TBUpdateDocumentStats* stats) override;
+    ErrorCode UpdateAllRuleSets(TBUpdateDocumentStats* stats) override;
     ErrorCode UpdatePlacedRule(const UIDRef& item, UIDList& items, PMString& error, TBUpdateDocumentStats* stats,
                                bool16 populate, bool16 replace) override;
     ErrorCode ProcessMarkForUpdateCmd(const UIDList& items) override;

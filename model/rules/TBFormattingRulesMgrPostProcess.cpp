@@ -5,6 +5,7 @@
 #include "TBFormattingRulesMgr.h"
 
 #include "ITBCommands.h"
+#include "ITBLUARuns.h"
 #include "ITBProductGroupWrapper.h"
 #include "ITBRecord.h"
 #include "ITBRecordList.h"
@@ -12,7 +13,6 @@
 #include "ITBScriptingModuleUtils.h"
 #include "TBError.h"
 #include "TBGraphicUtils.h"
-#include "TBLUACommandProcessor.h"
 #include "TBRuleDataSaver.h"
 
 #include "commands/ErrorUtils.h"
@@ -29,8 +29,7 @@
 namespace {
 
 // The command availability of rule scripts.
-constexpr TBLUACommandProcessor::eCommandAvailability kRuleScriptAvailability =
-    static_cast<TBLUACommandProcessor::eCommandAvailability>(0xF4DEE);
+constexpr ITBLUARuns::Availability kRuleScriptAvailability = static_cast<ITBLUARuns::Availability>(0xF4DEE);
 
 // Every page item below the spread, in walk order (parents before their children).
 void CollectItems(IHierarchy* node, UIDList& items)
@@ -60,10 +59,14 @@ UIDRef SpreadOf(const UIDRef& item)
     return spread;
 }
 
-void PrepareLua(TBLUACommandProcessor& lua, ITBProductGroupWrapper* wrapper)
+// The rule's script runs with the wrapper as its context and the wrapper's root project.
+int16 RunRuleScript(const PMString& script, ITBLUARuns::Variables& variables, ITBProductGroupWrapper* wrapper,
+                    PMString* result)
 {
-    lua.AddToContext(wrapper);
-    if (wrapper) lua.SetProject(wrapper->GetRootProject());
+    Utils<ITBLUARuns> lua;
+    if (!lua) throw TBError(__FILE__, __LINE__);
+    return lua->RunCommandInWrapperContext(script, variables, wrapper, wrapper ? wrapper->GetRootProject() : nullptr,
+                                           result, kRuleScriptAvailability);
 }
 
 // The records behind the wrapper's record nodes, each once, one reference.
@@ -124,9 +127,7 @@ ErrorCode TBFormattingRulesMgr::PerformPostProcessing_Lua(const UIDRef& item, UI
     K2Vector<TBLUACommandProcessor::Variable> variables;
     variables.push_back(TBLUACommandProcessor::Variable(PMString("formattingrule", PMString::kDontTranslateDuringCall),
                                                         item, style));
-    TBLUACommandProcessor lua(kRuleScriptAvailability);
-    PrepareLua(lua, wrapper);
-    if (!lua.RunCommand(PMString(rule->GetFunction()), variables, &error)) return kFailure;
+    if (!RunRuleScript(PMString(rule->GetFunction()), variables, wrapper, &error)) return kFailure;
     const UIDList after = SpreadItems(spread);
     DiffUIDList(before, after, results);
     if (after.Location(item.GetUID()) >= 0) results.Append(item.GetUID());
@@ -215,11 +216,9 @@ ErrorCode TBFormattingRulesMgr::RunUpdateKeyGenerationScript(WideString& key, IT
                                                              ITBRuleData* rule)
 {
     if (!rule || !rule->IsSnippetRule() || rule->GetRegenerationKeyGenerationScript().empty()) return kSuccess;
-    TBLUACommandProcessor lua(kRuleScriptAvailability);
-    PrepareLua(lua, wrapper);
-    K2Vector<TBLUACommandProcessor::Variable> none;
+    ITBLUARuns::Variables none;
     PMString result;
-    const bool16 ran = lua.RunCommand(PMString(rule->GetRegenerationKeyGenerationScript()), none, &result);
+    const bool16 ran = RunRuleScript(PMString(rule->GetRegenerationKeyGenerationScript()), none, wrapper, &result);
     key = WideString(result);
     return ran ? kSuccess : kFailure;
 }

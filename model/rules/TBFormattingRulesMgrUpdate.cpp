@@ -22,6 +22,7 @@
 #include "TBRulePaginationData.h"
 #include "TBScratchSpreadProvider.h"
 #include "TBUpdateDocumentStats.h"
+#include "TBUpdateRuleSets.h"
 
 #include "base/RangeData.h"
 #include "commands/CmdUtils.h"
@@ -298,6 +299,11 @@ ErrorCode TBFormattingRulesMgr::UpdateAllRules(UIDList& updated, TBUpdateDocumen
     for (int32 i = 0; i < spreads->GetSpreadCount(); ++i)
         UpdateAllRules_WalkHierarchy(UIDRef(db, spreads->GetNthSpreadUID(i)), updated, stats, failure);
     return failure;
+}
+
+ErrorCode TBFormattingRulesMgr::UpdateAllRuleSets(TBUpdateDocumentStats* stats)
+{
+    return TBUpdateRuleSets::UpdateAllRuleSets(::GetUIDRef(this), stats);
 }
 
 ErrorCode TBFormattingRulesMgr::UpdateAllRules_WalkHierarchy(const UIDRef& item, UIDList& updated,

@@ -7,14 +7,15 @@
 #include "ITBUtils.h"
 #include "layout/FrameUtils.h"
 #include "ITBImageURLCaching.h"
+#include "ITBIdleProcess.h"
 #include "ITBPageItemData.h"
+#include "ITBProductPopulation.h"
 #include "ITBProject.h"
 #include "ITBRecord.h"
 #include "ITBVersionData.h"
 #include "TBAbortableCmdSequenceContext.h"
 #include "TBError.h"
 #include "TBIdleTaskManager.h"
-#include "TBPostLibraryDragIdler.h"
 #include "TBSelectionSuiteFailure.h"
 
 #include "commands/ICommand.h"
@@ -197,7 +198,9 @@ ErrorCode TBLayoutSelectionSuiteCSB::NewPopulatePageItems(const UIDRef& target, 
                 return kSuccess;
             }
         }
-        auto idler = std::make_unique<TBPostLibraryDragIdler>(items, wrapper, target);
+        Utils<ITBProductPopulation> population;
+        if (!population) throw TBError(__FILE__, __LINE__);
+        std::unique_ptr<ITBIdleProcess> idler(population->NewLibraryDropProcess(items, wrapper, target));
         if (!TBIdleTaskManager::AddIdler(idler.get())) return kFailure;
         idler.release();
         return kSuccess;

@@ -8,12 +8,12 @@
 #include "ITBField.h"
 #include "ITBPageItemData.h"
 #include "ITBProductGroupWrapper.h"
+#include "ITBProductPopulation.h"
 #include "ITBProject.h"
 #include "ITBRecord.h"
 #include "ITBTextUtils.h"
 #include "TBTextUtils.h"
 #include "TBAbortableCmdSequenceContext.h"
-#include "TBCopyAndRepeat.h"
 #include "TBError.h"
 #include "TBSelectionSuiteFailure.h"
 #include "TBUpdateListFromDocumentTagProcessor.h"
@@ -193,7 +193,9 @@ ErrorCode TBLayoutSelectionSuiteCSB::CopyAndRepeat(ITBProductGroupWrapper* wrapp
     InterfacePtr<ITextModel> story(QueryStoryOfFrame(last));
     if (!story) return kFailure;
     try {
-        return TBCopyAndRepeat::Repeat(InDesign::TextRange(story, 0, story->TotalLength() - 1), wrapper);
+        Utils<ITBProductPopulation> population;
+        if (!population) throw TBError(__FILE__, __LINE__);
+        return population->CopyAndRepeat(InDesign::TextRange(story, 0, story->TotalLength() - 1), wrapper);
     } catch (const TBError& error) {
         return TBSelectionSuiteFailure::Report(error);
     }

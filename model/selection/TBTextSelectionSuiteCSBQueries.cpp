@@ -5,6 +5,7 @@
 #include "TBTextSelectionSuiteCSB.h"
 
 #include "ITBAutoPickup.h"
+#include "ITBProductPopulation.h"
 #include "ITBProject.h"
 #include "ITBTableFill.h"
 #include "ITBTabularData.h"
@@ -12,7 +13,6 @@
 #include "ITBTagUtils.h"
 #include "ITBTextMarkers.h"
 #include "TBAbortableCmdSequenceContext.h"
-#include "TBCopyAndRepeat.h"
 #include "TBDocumentFieldUtils.h"
 #include "TBError.h"
 #include "TBProjectProductField.h"
@@ -335,7 +335,9 @@ ErrorCode TBTextSelectionSuiteCSB::CopyAndRepeat(ITBProductGroupWrapper* wrapper
                                   ColRange(area.Left(), area.GetColCount()), wrapper);
         }
         if (!story) return kFailure;
-        return TBCopyAndRepeat::Repeat(InDesign::TextRange(story, GetTextRange()), wrapper);
+        Utils<ITBProductPopulation> population;
+        if (!population) throw TBError(__FILE__, __LINE__);
+        return population->CopyAndRepeat(InDesign::TextRange(story, GetTextRange()), wrapper);
     } catch (const TBError& error) {
         return TBSelectionSuiteFailure::Report(error);
     }

@@ -6,10 +6,11 @@
 
 #include "TBHTMLTable.h"
 
+#include "ITBLUARuns.h"
 #include "TBError.h"
-#include "TBLUACommandProcessor.h"
 #include "TBUntranslatable.h"
 
+#include "objectmodel/Utils.h"
 #include "text/ILanguage.h"
 
 #include <unicode/coll.h>
@@ -44,6 +45,14 @@ public:
     SortGuard(const SortGuard&) = delete;
     SortGuard& operator=(const SortGuard&) = delete;
 };
+
+// The compare of script functions, asked for once per sort.
+ITBLUARuns::ScriptCompare ScriptCompareOfSort()
+{
+    Utils<ITBLUARuns> lua;
+    if (!lua) throw TBError(__FILE__, __LINE__);
+    return lua->GetScriptCompare();
+}
 
 bool TypeStartsWith(const PMString& text, const char16_t* prefix)
 {
@@ -160,7 +169,7 @@ std::vector<size_t> SortPositions(size_t count, const Less& less)
 // A column sort type that names a script function; a "-" at its end, which the script layer
 // appends for a descending direction, asks for the function's order reversed.
 struct ScriptOrder {
-    explicit ScriptOrder(const PMString& type)
+    ScriptOrder(const PMString& type, ITBLUARuns::ScriptCompare compare) : fCompare(compare)
     {
         fName = type.GetUTF8String();
         fDescending = !fName.empty() && fName.back() == '-';
@@ -168,11 +177,11 @@ struct ScriptOrder {
     }
     bool Less(const PMString& a, const PMString& b) const
     {
-        return fDescending ? TBLUACommandProcessor::LUA_COMPAREPROC(fName, b, a) != kFalse
-                           : TBLUACommandProcessor::LUA_COMPAREPROC(fName, a, b) != kFalse;
+        return fDescending ? fCompare(fName, b, a) != kFalse : fCompare(fName, a, b) != kFalse;
     }
     std::string fName;
     bool fDescending = false;
+    ITBLUARuns::ScriptCompare fCompare = nullptr;
 };
 
 }  // namespace
@@ -204,7 +213,8 @@ void TBHTMLTable::SortRowsByColumns(int32 first, int32 end, const K2Vector<int32
         int32 fColumn;
     };
     std::vector<Key> keys;
-    std::vector<ScriptOrder> scripts(columns.size(), ScriptOrder(PMString()));
+    std::vector<ScriptOrder> scripts(columns.size(), ScriptOrder(PMString(), nullptr));
+    ITBLUARuns::ScriptCompare scriptCompare = nullptr;
     for (size_t k = 0; k < columns.size(); ++k) {
         const PMString type = k < types.size() ? types[k] : PMString("alphanumeric");
         if (TypeStartsWith(type, u"numeric"))
@@ -213,7 +223,8 @@ void TBHTMLTable::SortRowsByColumns(int32 first, int32 end, const K2Vector<int32
             keys.push_back({Key::kText, Descending(type), columns[k]});
         else {
             keys.push_back({Key::kScript, false, columns[k]});
-            scripts[k] = ScriptOrder(type);
+            if (!scriptCompare) scriptCompare = ScriptCompareOfSort();
+            scripts[k] = ScriptOrder(type, scriptCompare);
         }
     }
     const bool byScript =
@@ -310,6 +321,7 @@ void TBHTMLTable::SortRowsByColumns(int32 first, int32 end, const K2Vector<int32
 void TBHTMLTable::SortRowsByScript(int32 first, int32 end, const K2Vector<int32>& columns)
 {
     if (first >= end) return;
+    const ITBLUARuns::ScriptCompare compare = ScriptCompareOfSort();
     const size_t count = static_cast<size_t>(end - first);
     std::vector<TBHTMLTableRow*> rows(fRows.begin() + first, fRows.begin() + end);
     for (TBHTMLTableRow* row : rows)
@@ -318,8 +330,7 @@ void TBHTMLTable::SortRowsByScript(int32 first, int32 end, const K2Vector<int32>
         for (int32 column : columns) {
             const PMString& textA = rows[a]->GetCell(column).fText;
             const PMString& textB = rows[b]->GetCell(column).fText;
-            if (textA != textB)
-                return TBLUACommandProcessor::LUA_COMPAREPROC(gSortFunctionName, textA, textB) != kFalse;
+            if (textA != textB) return compare(gSortFunctionName, textA, textB) != kFalse;
         }
         return false;
     });
@@ -344,10 +355,10 @@ void TBHTMLTable::SortColumnsByRow(int32 row, int32 first, int32 end)
     auto stop = sortRow->fCells.begin() + end;
     if (!fSortFunction.IsEmpty()) {
         gSortFunctionName = fSortFunction.GetUTF8String();
+        const ITBLUARuns::ScriptCompare compare = ScriptCompareOfSort();
         const std::vector<size_t> positions = SortPositions(static_cast<size_t>(end - first), [&](size_t a, size_t b) {
-            return TBLUACommandProcessor::LUA_COMPAREPROC(gSortFunctionName,
-                                                          begin[static_cast<std::ptrdiff_t>(a)].fText,
-                                                          begin[static_cast<std::ptrdiff_t>(b)].fText) != kFalse;
+            return compare(gSortFunctionName, begin[static_cast<std::ptrdiff_t>(a)].fText,
+                           begin[static_cast<std::ptrdiff_t>(b)].fText) != kFalse;
         });
         std::vector<Cell> sorted;
         sorted.reserve(positions.size());

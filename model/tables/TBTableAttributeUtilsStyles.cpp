@@ -4,13 +4,13 @@
 #include "TBTableAttributeUtils.h"
 
 #include "ITBField.h"
+#include "ITBGraphicUtils.h"
 #include "ITBProductGroupWrapper.h"
 #include "ITBRecord.h"
 #include "ITBUtils.h"
 #include "TBError.h"
 #include "TBID.h"
 #include "TBTableUtils.h"
-#include "../graphics/TBGraphicUtils.h"
 #include "base/TableTypes.h"
 #include "commands/CmdUtils.h"
 #include "commands/ErrorUtils.h"
@@ -181,6 +181,8 @@ ErrorCode TBTableAttributeUtils::ApplyCellStyle(ITableModel* table, const GridAd
         if (!hasCodes) items = {cellStyleText};
 
         IDataBase* db = ::GetDataBase(table);
+        Utils<ITBGraphicUtils> graphics;
+        if (!graphics) throw TBError(__FILE__, __LINE__);
         for (const PMString& item : items) {
             PMString argument;
             if (const Code* code = AsCode(item, argument)) {
@@ -190,7 +192,7 @@ ErrorCode TBTableAttributeUtils::ApplyCellStyle(ITableModel* table, const GridAd
                 case CodeKind::kTint: ApplyCellTint(table, area, PMReal(argument.GetAsDouble())); break;
                 case CodeKind::kFill: ApplyCellColor(table, area, argument); break;
                 case CodeKind::kStrokeSwatch:
-                    if (TBGraphicUtils::AquireNamedSwatch(db, argument).IsValid())
+                    if (graphics->AquireNamedSwatch(db, argument).IsValid())
                         TBTableUtils::SetCellStrokeSwatch(table, argument, area, code->fSides);
                     break;
                 case CodeKind::kStrokeWeight:
@@ -267,8 +269,9 @@ ErrorCode TBTableAttributeUtils::ApplyCellColor(ITableModel* table, const GridAd
 
 ErrorCode TBTableAttributeUtils::ApplyCellColor(ITableModel* table, const GridArea& area, const PMString& swatchName)
 {
-    if (!table) return kFailure;
-    const UID swatch = TBGraphicUtils::AquireNamedSwatch(::GetDataBase(table), swatchName);
+    Utils<ITBGraphicUtils> graphics;
+    if (!table || !graphics) return kFailure;
+    const UID swatch = graphics->AquireNamedSwatch(::GetDataBase(table), swatchName);
     if (!swatch.IsValid()) return kFailure;
     return ProcessStyleCommand(TableCommandUtils::CreateApplyCellAttributeCmd(::GetUIDRef(table), area, ITableCellAttributes::kFill,
                                                                   swatchName));

@@ -6,10 +6,13 @@
 #include "ITBTagUtils.h"
 
 #include "objectmodel/CPMUnknown.h"
+#include "objectmodel/Utils.h"
 
-class TBFindRulesToUpdateTagProcessor;
-class TBPreUpdateTagProcessor;
-class TBUpdateDocumentTagProcessor;
+#include <functional>
+
+class ITBBookRuns;
+class ITBDocumentRuns;
+class ITBTagProcessorFactory;
 
 class TBTagUtils : public CPMUnknown<ITBTagUtils> {
 public:
@@ -153,12 +156,11 @@ public:
                                  int32 position, int32 length) override;
 
     // The passes of the update entry points, for the project of that name (nothing without it
-    // or without its utilities): images first, then formatting rules unless skipped or not
-    // wanted by the project, then the update. Opens no command sequence.
-    void UpdateDocumentWithTagProcessors(const UIDRef& document, const PMString& projectName, int16 downloadImages,
-                                         eApplyPaginationRulesPrefs prefs, int16 skipRulesPass,
-                                         TBPreUpdateTagProcessor& preUpdate, TBFindRulesToUpdateTagProcessor& rules,
-                                         TBUpdateDocumentTagProcessor& update);
+    // or without its utilities): `passes` runs images first, then formatting rules when it is
+    // told to (unless skipped or not wanted by the project), then the update. Opens no command
+    // sequence.
+    using UpdatePasses = std::function<void(bool16 runRules)>;
+    void UpdateDocumentWithTagProcessors(const PMString& projectName, int16 skipRulesPass, const UpdatePasses& passes);
 
     // Every open data source brought in step with the document, and its views redrawn.
     static void DoSynchroniseAllProjects(const UIDRef& document);
@@ -167,12 +169,15 @@ public:
     static bool IsUsableDocument(const UIDRef& document);
     // Raises the "not available yet" TBError for an operation whose family is not built.
     [[noreturn]] static void NotAvailable(const char* operation);
+    // The tag processor framework's services on the utility boss; an operation that finds
+    // one missing fails with an internal error instead of doing nothing.
+    static Utils<ITBDocumentRuns> DocumentRuns();
+    static Utils<ITBTagProcessorFactory> TagProcessors();
+    static Utils<ITBBookRuns> BookRuns();
 
     // UpdateDocumentWithTagProcessors and the error check as one undo step named for the
     // update, then the run's statistics shown. A pass that throws takes the whole step back
     // before the exception goes on.
-    void UpdateInOneStep(const UIDRef& document, const PMString& projectName, int16 downloadImages,
-                         eApplyPaginationRulesPrefs prefs, int16 skipRulesPass, TBPreUpdateTagProcessor& preUpdate,
-                         TBFindRulesToUpdateTagProcessor& rules, TBUpdateDocumentTagProcessor& update,
-                         const TBUpdateDocumentStats& stats);
+    void UpdateInOneStep(const UIDRef& document, const PMString& projectName, int16 skipRulesPass,
+                         const UpdatePasses& passes, const TBUpdateDocumentStats& stats);
 };

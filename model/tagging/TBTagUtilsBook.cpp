@@ -1,16 +1,12 @@
-// The tag toolbox's book runs: each builds one run over the book driver, runs it once and
-// reads back what it needs.
+// The tag toolbox's book runs: each is the framework's book run of the same job, run once.
 
 #include "TBTagUtils.h"
 
+#include "ITBBookRuns.h"
 #include "ITBDSVUtilities.h"
-#include "ITBLogFile.h"
 #include "ITBProjectManager.h"
-#include "TBBookWideRuns.h"
-#include "TBDocumentReportTagProcessor.h"
-#include "TBLogFile.h"
-#include "TBReportForBook.h"
-#include "TBUpdatePageNumbersForBook.h"
+#include "ITBReports.h"
+#include "TBError.h"
 
 #include "layout/DocumentManager.h"
 #include "layout/ILayoutUIUtils.h"
@@ -37,9 +33,8 @@ void TBTagUtils::UpdatePagePositionsForBook(IBook* book, const Documents& docume
                                             eTagType tagType, const PMString& countedField, eTagOrigin origin) const
 {
     if (!book) return;
-    TBUpdatePagePositionsForBook run(book, documents, dsv, wrapper, x, y, width, height, occurrence, tagType,
-                                     countedField, origin);
-    run.Process();
+    BookRuns()->UpdatePagePositions(book, documents, dsv, wrapper, x, y, width, height, occurrence, tagType,
+                                    countedField, origin);
 }
 
 void TBTagUtils::UpdatePagePositionsForBook(IBook* book, const Documents& documents, const UIDRef& dsv,
@@ -48,9 +43,8 @@ void TBTagUtils::UpdatePagePositionsForBook(IBook* book, const Documents& docume
                                             eTagType tagType, const PMString& countedField, eTagOrigin origin) const
 {
     if (!book) return;
-    TBUpdatePagePositionsForBook run(book, documents, dsv, keys, x, y, width, height, occurrence, tagType,
-                                     countedField, origin);
-    run.Process();
+    BookRuns()->UpdatePagePositions(book, documents, dsv, keys, x, y, width, height, occurrence, tagType, countedField,
+                                    origin);
 }
 
 void TBTagUtils::UpdatePageNumbersFromBook(bool16 allowEmpty, bool16 collate, const UIDRef&, IBook* book,
@@ -59,9 +53,8 @@ void TBTagUtils::UpdatePageNumbersFromBook(bool16 allowEmpty, bool16 collate, co
                                            eTagType tagType, const PMString& countedField)
 {
     if (!book) return;
-    TBUpdatePageNumbersForBook run(allowEmpty, collate, book, documents, wrapper, pageNumberField, occurrence,
-                                   tagType, countedField, UIDRef());
-    run.Process();
+    BookRuns()->UpdatePageNumbers(allowEmpty, collate, book, documents, wrapper, pageNumberField, occurrence, tagType,
+                                  countedField, UIDRef());
 }
 
 void TBTagUtils::UpdatePageNumbersFromBook(bool16 allowEmpty, bool16 collate, const UIDRef& dsv, IBook* book,
@@ -70,18 +63,15 @@ void TBTagUtils::UpdatePageNumbersFromBook(bool16 allowEmpty, bool16 collate, co
                                            eTagType tagType, const PMString& countedField)
 {
     if (!book) return;
-    TBUpdatePageNumbersForBook run(allowEmpty, collate, book, documents, keys, pageNumberField, occurrence, tagType,
-                                   countedField, dsv);
-    run.Process();
+    BookRuns()->UpdatePageNumbers(allowEmpty, collate, book, documents, keys, pageNumberField, occurrence, tagType,
+                                  countedField, dsv);
 }
 
 void TBTagUtils::UpdateBook(IBook* book, const Documents& documents, PMString& message)
 {
     message.clear();
     if (!book) return;
-    TBUpdateBook run(book, documents, BookUpdatesRuleSets(book));
-    run.Process();
-    run.GetUpdateMessage(message);
+    BookRuns()->UpdateBook(book, documents, BookUpdatesRuleSets(book), message);
 }
 
 void TBTagUtils::UpdateBookPanelSelection(ITBProductGroupWrapper* wrapper, IBook* book, const Documents& documents,
@@ -89,50 +79,35 @@ void TBTagUtils::UpdateBookPanelSelection(ITBProductGroupWrapper* wrapper, IBook
 {
     message.clear();
     if (!book) return;
-    TBUpdateBook run(book, documents, wrapper);
-    run.Process();
-    run.GetUpdateMessage(message);
+    BookRuns()->UpdateBook(book, documents, wrapper, message);
 }
 
 void TBTagUtils::ReplaceFieldsForBook(IBook* book, ITBProject* project, const Keys& oldFieldNames,
                                       const Keys& newFieldNames, const Documents& documents, PMString& info)
 {
     if (!book) return;
-    TBReplaceFieldForBook run(book, documents, project, oldFieldNames, newFieldNames);
-    run.Process();
-    info = run.GetInfoString();
+    info = BookRuns()->ReplaceFields(book, documents, project, oldFieldNames, newFieldNames);
 }
 
 void TBTagUtils::UpdateFurnitureForBook(IBook* book, const Documents& documents, const bool16* removeOverridden)
 {
     if (!book) return;
-    TBUpdateFurnitureForBook run(book, documents);
-    if (removeOverridden) run.SetRemoveOverriddenFurniture(*removeOverridden);
-    run.Process();
+    BookRuns()->UpdateFurniture(book, documents, removeOverridden);
 }
 
 void TBTagUtils::AdoptForBook(IBook* book, const Documents& documents, ITBProject* project, bool16 first,
                               bool16 second)
 {
     if (!book) return;
-    TBAdoptForBook run(book, documents, project, first, second);
-    run.Process();
+    BookRuns()->AdoptFields(book, documents, project, first, second);
 }
 
 void TBTagUtils::ReportForBook(IBook* book)
 {
     if (!book) return;
-    const PMString name = book->GetBookTitleName();
-    TBLogFile log(name);
-    TBDocumentReportTagProcessor processor(UIDRef(), &log);
-    processor.SetBookMode(kTrue);
-    {
-        TBReportForBook run(book, &processor);
-        run.Process();
-    }
-    PMString fileName(name);
-    fileName.Append(".xml");
-    if (log.WriteToWorkspaceReportsFolder(fileName)) log.OpenInBrowser();
+    Utils<ITBReports> reports;
+    if (!reports) throw TBError(__FILE__, __LINE__);
+    reports->ReportBookTags(book);
 
     InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
     if (manager) manager->RefreshProductPlacedStatuses(DocumentManager::Get().GetFrontDocument());
@@ -142,24 +117,19 @@ void TBTagUtils::ReportForBook(IBook* book)
 void TBTagUtils::SpaceUsageReportForBook(IBook* book)
 {
     if (!book) return;
-    TBSpaceUsageReportForBook run(book);
-    run.Process();
+    BookRuns()->SpaceUsageReport(book);
 }
 
 void TBTagUtils::SynchronizeFormattingRules(IBook* book)
 {
     if (!book) return;
-    TBSynchronizeFormattingRulesInBook run(book);
-    run.Process();
+    BookRuns()->SynchronizeFormattingRules(book);
 }
 
 void TBTagUtils::UpdatePanelForBook(IBook* book, const Documents& documents, const UIDRef&, const Keys& names) const
 {
     if (!book) return;
-    {
-        TBUpdatePanelForBook run(book, documents, names);
-        run.Process();
-    }
+    BookRuns()->UpdatePanel(book, documents, names);
     Utils<ILayoutUIUtils> layout;
     const UIDRef front = DocumentManager::Get().GetFrontDocument();
     if (layout && front.GetDataBase()) DoSynchroniseAllProjects(front);
@@ -168,7 +138,5 @@ void TBTagUtils::UpdatePanelForBook(IBook* book, const Documents& documents, con
 void TBTagUtils::RemoveFieldMarkersForBook(IBook* book, const Documents& documents, ITBProductGroupWrapper* wrapper)
 {
     if (!book) return;
-    TBRemoveFieldMarkersForBook run(book, documents, wrapper);
-    run.Process();
-    run.GetProcessor().ShowResults();
+    BookRuns()->RemoveFieldMarkers(book, documents, wrapper);
 }

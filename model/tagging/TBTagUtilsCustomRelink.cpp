@@ -4,9 +4,9 @@
 #include "TBTagUtils.h"
 
 #include "ITBCustomRelink.h"
+#include "ITBUtils.h"
 #include "TBAbortableCmdSequenceContext.h"
 #include "TBError.h"
-#include "TBLUAScriptFile.h"
 
 #include "base/IDFile.h"
 #include "database/IDataBase.h"
@@ -84,8 +84,10 @@ void TBTagUtils::DoCustomRelink(ITBProject* project, const UIDRef& document, Lin
 void TBTagUtils::DoCustomRelinkMenuOption(ITBProject* project, const UIDRef& document, const IDFile& file)
 {
     TBAbortableCmdSequenceContext sequence(kSuccess);
+    Utils<ITBUtils> utils;
+    if (!utils) throw TBError(__FILE__, __LINE__);
     PMString script;
-    if (!TBLUAScriptFile::Load(file, script)) return;
+    if (!utils->LoadLuaFile(file, script)) return;
     if (!IsUsableDocument(document)) return;
     Utils<ITBCustomRelink> relink;
     if (!relink) {

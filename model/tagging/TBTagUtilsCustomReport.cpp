@@ -5,12 +5,13 @@
 #include "ITBDSVUtils.h"
 #include "ITBProductGroupWrapper.h"
 #include "ITBProject.h"
-#include "TBLUACommandProcessor.h"
-#include "TBLUAScriptFile.h"
+#include "ITBUtils.h"
+#include "TBError.h"
 
 #include "base/IDFile.h"
 #include "layout/IDocument.h"
 #include "objectmodel/InterfacePtr.h"
+#include "objectmodel/Utils.h"
 
 namespace {
 
@@ -25,8 +26,10 @@ bool16 TBTagUtils::DoCustomReportMenuOption(ITBDSVUtils* viewUtilities, const UI
     error = PMString("Error reading file ", PMString::kDontTranslateDuringCall);
     error.Append(PMString(script.GetPathString().c_str(), PMString::kDontTranslateDuringCall));
     error.SetTranslatable(kFalse);
+    Utils<ITBUtils> utils;
+    if (!utils) throw TBError(__FILE__, __LINE__);
     PMString text;
-    if (!TBLUAScriptFile::Load(script, text)) return kFalse;
+    if (!utils->LoadLuaFile(script, text)) return kFalse;
 
     K2Vector<TBLUACommandProcessor::Variable> variables;
     if (InterfacePtr<IDocument>(document, IID_IDOCUMENT))
@@ -37,11 +40,9 @@ bool16 TBTagUtils::DoCustomReportMenuOption(ITBDSVUtils* viewUtilities, const UI
 
     InterfacePtr<ITBProject> project(viewUtilities ? viewUtilities->QueryProject() : nullptr);
     if (!project) return kFalse;
-    TBLUACommandProcessor processor(kReportAvailability);
-    processor.SetProject(project);
     // What a script returns is no error: only a failed run's message replaces the text.
     PMString result;
-    if (!processor.RunCommand(text, variables, &result)) {
+    if (!utils->RunLUACommand(text, variables, project, nullptr, nullptr, &result, kReportAvailability)) {
         error = result;
         return kFalse;
     }

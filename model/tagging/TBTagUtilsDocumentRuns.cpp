@@ -4,28 +4,27 @@
 
 #include "TBTagUtils.h"
 
-#include "TBPageLevelFormattingTagProcessor.h"
-
 #include "ITBDSV.h"
+#include "ITBDocumentRuns.h"
 #include "ITBProject.h"
-#include "TBDocumentReportTagProcessor.h"
-#include "TBFrameProcessorManager.h"
-#include "TBKeyExchangeTagProcessor.h"
-#include "TBKeyExchangeTagProcessor2.h"
+#include "ITBReports.h"
+#include "TBError.h"
+#include "ITBTagProcessorFactory.h"
 #include "TBTextUtils.h"
 
-#include "commands/CmdUtils.h"
-#include "commands/ICommandSequence.h"
 #include "layout/IDocument.h"
 #include "objectmodel/InterfacePtr.h"
+#include "objectmodel/Utils.h"
+
+#include <memory>
 
 namespace {
 
 // Stories first, then frames.
-void DocumentRunWalk(const UIDRef& document, TBTagProcessor& processor)
+void DocumentRunWalk(const UIDRef& document, ITBTagProcessor& processor)
 {
     TBTextUtils::ProcessAllDocumentStories(document, &processor);
-    TBFrameProcessorManager(document).ProcessFrames(&processor);
+    TBTagUtils::DocumentRuns()->ProcessFrames(document, &processor);
 }
 
 }  // namespace
@@ -33,26 +32,25 @@ void DocumentRunWalk(const UIDRef& document, TBTagProcessor& processor)
 bool16 TBTagUtils::ExchangeTags(const UIDRef& document, const IDFile& keyLookup, const IDFile& log)
 {
     if (!IsUsableDocument(document)) return kFalse;
-    TBKeyExchangeTagProcessor processor(document, keyLookup, log);
-    DocumentRunWalk(document, processor);
-    return processor.IsReady();
+    return DocumentRuns()->ExchangeKeys(document, keyLookup, log);
 }
 
 bool16 TBTagUtils::ChangeKeys(const UIDRef& document, const UIDRef& project, const Keys& oldKeyFieldNames,
                               bool16 keepGoing, const IDFile* log)
 {
     if (!IsUsableDocument(document)) return kFalse;
-    TBKeyExchangeTagProcessor2 processor(document, project, oldKeyFieldNames, keepGoing, log);
-    DocumentRunWalk(document, processor);
+    const std::unique_ptr<ITBTagProcessor> processor(
+        TagProcessors()->NewKeyChanger(document, project, oldKeyFieldNames, keepGoing, log));
+    DocumentRunWalk(document, *processor);
     return kTrue;
 }
 
 bool16 TBTagUtils::ReportTags(const UIDRef& document, const IDFile& report, bool16 visibleLayersOnly)
 {
     if (!IsUsableDocument(document)) return kFalse;
-    TBDocumentReportTagProcessor processor(document, report, visibleLayersOnly);
-    DocumentRunWalk(document, processor);
-    return processor.IsFileOpened();
+    Utils<ITBReports> reports;
+    if (!reports) throw TBError(__FILE__, __LINE__);
+    return reports->ReportDocumentTags(document, report, visibleLayersOnly);
 }
 
 int32 TBTagUtils::ProcessPageLevelFormattingTagProcessor(ITBProductGroupWrapper* wrapper, const UIDRef& dsv,
@@ -60,17 +58,7 @@ int32 TBTagUtils::ProcessPageLevelFormattingTagProcessor(ITBProductGroupWrapper*
 {
     InterfacePtr<ITBDSV> view(dsv, IID_ITBDSV);
     if (!IsUsableDocument(document) || !view || !InterfacePtr<IDocument>(document, IID_IDOCUMENT)) return 0;
-    TBPageLevelFormattingTagProcessor processor(wrapper, document, view);
-    ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
-    if (sequence) sequence->SetName(PMString("Update Page Level Formatted Fields", PMString::kDontTranslateDuringCall));
-    // Recorded in the first walk, decided page by page, written in the second.
-    processor.SetPass(1);
-    TBTextUtils::ProcessAllDocumentStories(document, &processor);
-    processor.SetPass(2);
-    processor.WorkOutNewContent();
-    TBTextUtils::ProcessAllDocumentStories(document, &processor);
-    processor.RemoveOverridesForDeletedItems();
-    CmdUtils::EndCommandSequence(sequence);
+    DocumentRuns()->ApplyPageLevelFormatting(wrapper, document, view);
     return 0;
 }
 

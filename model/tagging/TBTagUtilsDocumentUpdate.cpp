@@ -4,50 +4,39 @@
 
 #include "TBTagUtils.h"
 
+#include "ITBDocumentRuns.h"
 #include "ITBImageURLCaching.h"
 #include "ITBProductGroupWrapper.h"
 #include "ITBProductGroupWrapperFactory.h"
 #include "ITBProjectUtils.h"
 #include "ITBUtils.h"
 #include "TBAbortableCmdSequenceContext.h"
-#include "TBFindRulesToUpdateTagProcessor.h"
-#include "TBPreUpdateTagProcessor.h"
 #include "TBProjectRecordHelper.h"
 #include "TBUpdateDocumentStats.h"
-#include "TBUpdateDocumentTagProcessor.h"
-#include "TBUpdatePasses.h"
 
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
 #include "user/CAlert.h"
 
-void TBTagUtils::UpdateDocumentWithTagProcessors(const UIDRef& document, const PMString& projectName,
-                                                 int16 downloadImages, eApplyPaginationRulesPrefs prefs,
-                                                 int16 skipRulesPass, TBPreUpdateTagProcessor& preUpdate,
-                                                 TBFindRulesToUpdateTagProcessor& rules,
-                                                 TBUpdateDocumentTagProcessor& update)
+void TBTagUtils::UpdateDocumentWithTagProcessors(const PMString& projectName, int16 skipRulesPass,
+                                                 const UpdatePasses& passes)
 {
     TBProjectRecordHelper names;
     if (!names.Initialise(projectName)) return;
     InterfacePtr<ITBProjectUtils> utilities(names.GetProject(), IID_ITBPROJECTUTILS);
     if (!utilities) return;
-    const bool16 runRules = !skipRulesPass && utilities->GetApplyFormattingRulesPrefs() == kApplyFormattingRules;
-    update.SetReapplyRuleSets(kFalse);
-    TBUpdatePasses(document).Run(&preUpdate, downloadImages, runRules ? &rules : nullptr, update, prefs);
+    passes(!skipRulesPass && utilities->GetApplyFormattingRulesPrefs() == kApplyFormattingRules);
 }
 
-void TBTagUtils::UpdateInOneStep(const UIDRef& document, const PMString& projectName, int16 downloadImages,
-                                 eApplyPaginationRulesPrefs prefs, int16 skipRulesPass,
-                                 TBPreUpdateTagProcessor& preUpdate, TBFindRulesToUpdateTagProcessor& rules,
-                                 TBUpdateDocumentTagProcessor& update, const TBUpdateDocumentStats& stats)
+void TBTagUtils::UpdateInOneStep(const UIDRef& document, const PMString& projectName, int16 skipRulesPass,
+                                 const UpdatePasses& passes, const TBUpdateDocumentStats& stats)
 {
     {
         // Kept only once every pass has come back: a pass that throws leaves no half-updated
         // document and no open sequence behind.
         TBAbortableCmdSequenceContext sequence(kFailure);
         sequence.SetName(PMString("0x53500kTBUpdateDocumentMenuNameKey"));
-        UpdateDocumentWithTagProcessors(document, projectName, downloadImages, prefs, skipRulesPass, preUpdate, rules,
-                                        update);
+        UpdateDocumentWithTagProcessors(projectName, skipRulesPass, passes);
         // Inside the step: the check recounts every placement, and undoing the update must
         // give back the counts it began with.
         if (Utils<ITBUtils> utils; utils) utils->AutoCheckForErrorsIfNeeded(document);
@@ -61,20 +50,26 @@ void TBTagUtils::UpdateDocumentWithWrapperContents(const UIDRef& document, const
                                                    eApplyPaginationRulesPrefs prefs, int16 skipRulesPass)
 {
     TBUpdateDocumentStats stats;
-    TBPreUpdateTagProcessor preUpdate(wrapper);
-    TBFindRulesToUpdateTagProcessor rules(wrapper, &stats);
-    TBUpdateDocumentTagProcessor update(wrapper, &stats);
-    UpdateInOneStep(document, projectName, downloadImages, prefs, skipRulesPass, preUpdate, rules, update, stats);
+    const Utils<ITBDocumentRuns> runs = DocumentRuns();
+    UpdateInOneStep(
+        document, projectName, skipRulesPass,
+        [&](bool16 runRules) {
+            runs->RunUpdatePasses(document, wrapper, downloadImages, runRules, kFalse, prefs, &stats);
+        },
+        stats);
 }
 
 void TBTagUtils::UpdateSingleField(const UIDRef& document, const PMString& projectName, const PMString& fieldName,
                                    int16 downloadImages, eApplyPaginationRulesPrefs prefs, int16 skipRulesPass)
 {
     TBUpdateDocumentStats stats;
-    TBPreUpdateTagProcessor preUpdate(projectName, fieldName);
-    TBFindRulesToUpdateTagProcessor rules(projectName, fieldName, &stats);
-    TBUpdateDocumentTagProcessor update(projectName, fieldName, &stats);
-    UpdateInOneStep(document, projectName, downloadImages, prefs, skipRulesPass, preUpdate, rules, update, stats);
+    const Utils<ITBDocumentRuns> runs = DocumentRuns();
+    UpdateInOneStep(
+        document, projectName, skipRulesPass,
+        [&](bool16 runRules) {
+            runs->RunUpdatePasses(document, projectName, fieldName, downloadImages, runRules, kFalse, prefs, &stats);
+        },
+        stats);
 }
 
 void TBTagUtils::UpdateSingleFieldByKey(const UIDRef& document, const PMString& projectName, const PMString& fieldName,

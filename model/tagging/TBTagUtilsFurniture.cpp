@@ -2,19 +2,16 @@
 
 #include "TBTagUtils.h"
 
+#include "ITBDocumentRuns.h"
 #include "ITBProjectManager.h"
 #include "ITBProjectUtils.h"
-#include "TBFrameProcessorManager.h"
 #include "TBPreferences.h"
-#include "TBTextUtils.h"
-#include "TBUpdateFurnitureTagProcessor.h"
 
 #include "commands/CmdUtils.h"
 #include "layout/IDocument.h"
 #include "layout/IPageList.h"
 #include "objectmodel/InterfacePtr.h"
 #include "session/ISession.h"
-#include "user/CAlert.h"
 
 void TBTagUtils::UpdateFurniture(const UIDRef& document, int32 firstPage, int32 lastPage,
                                  const K2Vector<int32>* pages, const bool16* removeOverridden)
@@ -29,20 +26,7 @@ void TBTagUtils::UpdateFurniture(const UIDRef& document, int32 firstPage, int32 
         for (int32 index : *pages)
             if (pageOrder && pageOrder->GetNthPageUID(index).IsValid()) pageList.Append(pageOrder->GetNthPageUID(index));
     }
-    TBUpdateFurnitureTagProcessor processor(document, firstPage, lastPage, pages ? &pageList : nullptr);
-    if (!removeOverridden) {
-        if (processor.HasOverriddenFurniture()) {
-            const int16 answer = CAlert::WarningAlertWithDontShowAgain(
-                PMString("0x53500kTBRemoveFurnitureStringKey"), 0x53514, 1, 4, PMString(), PMString("Yes"),
-                PMString("No"), 4);
-            if (answer == 1 || answer == 2) processor.DeleteOverriddenFurniture();
-        }
-    } else if (*removeOverridden && processor.HasOverriddenFurniture()) {
-        processor.DeleteOverriddenFurniture();
-    }
-    TBTextUtils::ProcessAllDocumentStories(document, &processor);
-    TBFrameProcessorManager(document).ProcessFrames(&processor);
-    processor.UpdateFurniture(doc);
+    DocumentRuns()->UpdateFurniture(document, firstPage, lastPage, pages ? &pageList : nullptr, removeOverridden);
     if (TBPreferences::IsTaggingAndTracking()) DoSynchroniseAllProjects(document);
 }
 

@@ -6,11 +6,13 @@
 
 #include "ITBCommands.h"
 #include "ITBCustomerSpecificUtils.h"
+#include "ITBDocumentRuns.h"
 #include "ITBField.h"
 #include "ITBFieldDefinition.h"
 #include "ITBProjectUtils.h"
 #include "ITBSetPageItemDataCmdData.h"
 #include "ITBTagBoundsAttrData.h"
+#include "ITBTagProcessorFactory.h"
 #include "ITBTextMarkers.h"
 #include "ITBTextOptions.h"
 #include "ITBTextUtils.h"
@@ -19,7 +21,6 @@
 #include "TBPictureOptions.h"
 #include "TBPreferences.h"
 #include "TBTextUtils.h"
-#include "TBUpdateDocumentTagProcessor.h"
 
 #include "commands/CmdUtils.h"
 #include "commands/ErrorUtils.h"
@@ -126,11 +127,10 @@ bool16 TBTagUtils::InsertContentForField(ITBProject* project, ITBRecord* record,
     InDesign::TextRange range(story, position + 1, length);
     InterfacePtr<ITBTagBoundsAttrData> marker(
         static_cast<ITBTagBoundsAttrData*>(CreateObject(kTBTagBoundsAttrBoss, IID_ITBTAGBOUNDSATTRDATA)));
-    TBUpdateDocumentTagProcessor populator(nullptr);
     bool16 changed = kFalse;
     bool16 removeMarkers = kFalse;
-    populator.PopulateFieldContent(range, project, record, field, marker.get(), kFalse, changed, nullptr,
-                                   removeMarkers, nullptr);
+    DocumentRuns()->PopulateFieldContent(range, project, record, field, marker.get(), kFalse, changed, nullptr,
+                                         removeMarkers, nullptr);
     if (!changed) return kFalse;
     Utils<ITBTextUtils> text;
     if (!text || !text->DeleteText(story, position, 1, nullptr)) return kFalse;
@@ -142,8 +142,7 @@ bool16 TBTagUtils::ProcessSingleTextTag(ITextModel* story, int32 start, int32 le
 {
     InterfacePtr<ITBTagBoundsAttrData> marker(TBTextUtils::QueryBoundsData(story, start));
     if (!marker) return kFalse;
-    TBUpdateDocumentTagProcessor updater(nullptr);
-    updater.ProcessTag(story, start, length, marker, nullptr, kTrue);
+    TagProcessors()->NewDocumentUpdater(nullptr)->ProcessTag(story, start, length, marker, nullptr, kTrue);
     return kTrue;
 }
 
@@ -151,8 +150,7 @@ bool16 TBTagUtils::ProcessSingleFrameTag(const UIDRef& item)
 {
     InterfacePtr<ITBPageItemData> data(item, IID_ITBPAGEITEMDATA);
     if (!data) return kFalse;
-    TBUpdateDocumentTagProcessor updater(nullptr);
-    updater.ProcessAdornedFrame(item, data);
+    TagProcessors()->NewDocumentUpdater(nullptr)->ProcessAdornedFrame(item, data);
     return kTrue;
 }
 

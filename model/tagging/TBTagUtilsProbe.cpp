@@ -4,7 +4,7 @@
 #include "TBTagUtils.h"
 #include "TBTextUtils.h"
 
-#include "TBFrameProcessorManager.h"
+#include "ITBDocumentRuns.h"
 #include "layout/IGraphicFrameData.h"
 #include "layout/IHierarchy.h"
 #include "layout/IMultiColumnTextFrame.h"
@@ -33,10 +33,10 @@ bool16 TBTagUtils::HasAnyTaggedContent(IHierarchy* item)
 {
     if (!item) return kFalse;
     TBSpecialTagProcessor probe;
-    TBFrameProcessorManager frames(::GetUIDRef(item));
-    frames.ProcessFrames(&probe);
+    const Utils<ITBDocumentRuns> runs = DocumentRuns();
+    const UIDList collected = runs->CollectFrames(::GetUIDRef(item));
+    runs->ProcessFrames(collected, &probe);
     if (probe.found) return kTrue;
-    const UIDList& collected = frames.GetFrameList();
     for (int32 i = 0; i < collected.Length(); ++i) {
         const UIDRef story = StoryOfTextFrame(collected.GetRef(i));
         if (story.GetDataBase() == nullptr) continue;

@@ -3,51 +3,26 @@
 
 #include "TBTagUtils.h"
 
-#include "ITBUtils.h"
+#include "ITBDocumentRuns.h"
+#include "ITBTagProcessorFactory.h"
 #include "TBAbortableCmdSequenceContext.h"
-#include "TBFrameProcessorManager.h"
-#include "TBReplaceFieldsTagProcessor.h"
-#include "TBRelinkRecordsTagProcessor.h"
-#include "TBReplaceRecordsTagProcessor.h"
-#include "TBReplaceTabularFieldTagProcessor.h"
 #include "TBTextUtils.h"
 
-#include "layout/IDocument.h"
-#include "objectmodel/InterfacePtr.h"
-#include "objectmodel/Utils.h"
-
-namespace {
-
-// Frames first, then stories: a frame retagged is not met again as text.
-void ReplacementWalk(const UIDRef& document, TBTagProcessor& processor)
-{
-    TBFrameProcessorManager(document).ProcessFrames(&processor);
-    TBTextUtils::ProcessAllDocumentStories(document, &processor);
-}
-
-}  // namespace
+#include <memory>
 
 void TBTagUtils::ReplaceFields(const UIDRef& documentOrItem, ITBProject* project, const Keys& oldFieldNames,
                                const Keys& newFieldNames, eReplaceFieldsLayerType layerType, const PMString& layerName,
                                PMString& info)
 {
     if (!IsUsableDocument(documentOrItem) || !project) return;
-    TBReplaceFieldsTagProcessor processor(project, oldFieldNames, newFieldNames, kFalse);
-    processor.SetLayerRestriction(layerType, layerName);
-    if (InterfacePtr<IDocument>(documentOrItem, IID_IDOCUMENT))
-        ReplacementWalk(documentOrItem, processor);
-    else if (Utils<ITBUtils> utils; utils)
-        utils->DoTagProcessor(UIDList(documentOrItem), &processor, kFalse);
-    info = processor.GetInfoString();
+    info = DocumentRuns()->ReplaceFields(documentOrItem, project, oldFieldNames, newFieldNames, layerType, layerName);
 }
 
 void TBTagUtils::ReplaceRecords(const UIDRef& document, ITBProject* project, const Keys& oldKeys, const Keys& newKeys,
                                 PMString& info)
 {
     if (!IsUsableDocument(document) || !project) return;
-    TBReplaceRecordsTagProcessor processor(project, oldKeys, newKeys);
-    ReplacementWalk(document, processor);
-    info = processor.GetInfoString();
+    info = DocumentRuns()->ReplaceRecords(document, project, oldKeys, newKeys);
 }
 
 void TBTagUtils::RelinkRecords(const UIDRef& document, const PMString& projectName,
@@ -55,12 +30,13 @@ void TBTagUtils::RelinkRecords(const UIDRef& document, const PMString& projectNa
 {
     // One step: a tag that cannot be relinked takes only its own change back, a walk that
     // throws takes the whole step back.
+    const Utils<ITBDocumentRuns> runs = DocumentRuns();
     TBAbortableCmdSequenceContext sequence(kFailure);
     sequence.SetName(PMString());
-    TBRelinkRecordsTagProcessor processor(projectName, records);
+    const std::unique_ptr<ITBTagProcessor> processor(TagProcessors()->NewRecordRelinker(projectName, records));
     // Stories first: the keys are numbered in the order the walk meets them.
-    TBTextUtils::ProcessAllDocumentStories(document, &processor);
-    TBFrameProcessorManager(document).ProcessFrames(&processor);
+    TBTextUtils::ProcessAllDocumentStories(document, processor.get());
+    runs->ProcessFrames(document, processor.get());
     sequence.SetState(kSuccess);
 }
 
@@ -69,6 +45,10 @@ void TBTagUtils::UpdateTabularFieldChildField(const UIDRef& document, ITBProject
                                               const PMString& newRecordID, const PMString& newFieldID)
 {
     if (!IsUsableDocument(document) || !project) return;
-    TBReplaceTabularFieldTagProcessor processor(project, fieldName, oldRecordID, oldFieldID, newRecordID, newFieldID);
-    ReplacementWalk(document, processor);
+    const Utils<ITBDocumentRuns> runs = DocumentRuns();
+    const std::unique_ptr<ITBTagProcessor> processor(
+        TagProcessors()->NewTabularChildReplacer(project, fieldName, oldRecordID, oldFieldID, newRecordID, newFieldID));
+    // Frames first, then stories: a frame retagged is not met again as text.
+    runs->ProcessFrames(document, processor.get());
+    TBTextUtils::ProcessAllDocumentStories(document, processor.get());
 }

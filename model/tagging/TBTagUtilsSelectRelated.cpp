@@ -3,10 +3,9 @@
 
 #include "TBTagUtils.h"
 
+#include "ITBDocumentRuns.h"
 #include "ItemManipulator.h"
-#include "TBFrameProcessorManager.h"
 #include "TBPageItemIteration.h"
-#include "TBSelectedFieldsTagProcessor2.h"
 #include "TBTextUtils.h"
 
 #include "database/IDataBase.h"
@@ -30,30 +29,37 @@ namespace {
 // whole story of each text frame.
 class TBItemManipulatorX : public ItemManipulator {
 public:
+    TBItemManipulatorX() : fRuns(TBTagUtils::DocumentRuns()) {}
+
     bool16 ManipulateItem(IHierarchy* item) override
     {
         const UIDRef ref = ::GetUIDRef(item);
-        TBSelectedFieldsTagProcessor2 collector;
-        TBFrameProcessorManager(ref).ProcessFrames(&collector);
-        InterfacePtr<IGraphicFrameData> frame(item, IID_IGRAPHICFRAMEDATA);
-        if (frame && frame->GetTextContentUID().IsValid()) {
-            InterfacePtr<IMultiColumnTextFrame> columns(ref.GetDataBase(), frame->GetTextContentUID(),
-                                                        IID_IMULTICOLUMNTEXTFRAME);
-            InterfacePtr<ITextModel> story(columns ? InterfacePtr<ITextModel>(columns->GetTextModelRef(), IID_ITEXTMODEL)
-                                                   : InterfacePtr<ITextModel>());
-            if (story && story->TotalLength() > 1)
-                TBTextUtils::ProcessTextModelRange(story, 0, story->TotalLength() - 1, &collector,
-                                                   TBTextUtils::eAllButTablesInsideFields);
-        }
-        for (size_t i = 0; i < collector.GetFieldNames().size(); ++i) {
-            fProjectNames.push_back(collector.GetProjectNames()[i]);
-            fKeys.push_back(collector.GetRecordKeys()[i]);
-            fFieldNames.push_back(collector.GetFieldNames()[i]);
-            fItems.push_back(collector.GetFrameUIDs()[i]);
+        ITBDocumentRuns::FieldsMet met;
+        fRuns->CollectFields(
+            [&](ITBTagProcessor* collector) {
+                fRuns->ProcessFrames(ref, collector);
+                InterfacePtr<IGraphicFrameData> frame(item, IID_IGRAPHICFRAMEDATA);
+                if (!frame || !frame->GetTextContentUID().IsValid()) return;
+                InterfacePtr<IMultiColumnTextFrame> columns(ref.GetDataBase(), frame->GetTextContentUID(),
+                                                            IID_IMULTICOLUMNTEXTFRAME);
+                InterfacePtr<ITextModel> story(
+                    columns ? InterfacePtr<ITextModel>(columns->GetTextModelRef(), IID_ITEXTMODEL)
+                            : InterfacePtr<ITextModel>());
+                if (story && story->TotalLength() > 1)
+                    TBTextUtils::ProcessTextModelRange(story, 0, story->TotalLength() - 1, collector,
+                                                       TBTextUtils::eAllButTablesInsideFields);
+            },
+            met);
+        for (size_t i = 0; i < met.fFieldNames.size(); ++i) {
+            fProjectNames.push_back(met.fProjectNames[i]);
+            fKeys.push_back(met.fRecordKeys[i]);
+            fFieldNames.push_back(met.fFieldNames[i]);
+            fItems.push_back(met.fFrames[i]);
         }
         return kTrue;
     }
 
+    const Utils<ITBDocumentRuns> fRuns;
     K2Vector<PMString> fProjectNames;
     K2Vector<PMString> fKeys;
     K2Vector<PMString> fFieldNames;

@@ -4,16 +4,20 @@
 
 #include "TBTagUtils.h"
 
-#include "TBFrameProcessorManager.h"
-#include "TBPostLibraryDragIdler.h"
+#include "ITBIdleProcess.h"
+#include "ITBProductPopulation.h"
+#include "ITBDocumentRuns.h"
+#include "ITBTagProcessorFactory.h"
 #include "ITBTableUtils.h"
+#include "TBError.h"
 #include "TBTextUtils.h"
-#include "TBUpdateDocumentTagProcessor.h"
 
 #include "base/GridAddress.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
 #include "text/ITextModel.h"
+
+#include <memory>
 
 namespace {
 
@@ -29,29 +33,31 @@ ErrorCode TBTagUtils::UpdateTableCell(ITableModel* table, int32 row, int32 colum
     int32 length = 0;
     if (!story || !Utils<ITBTableUtils>()->GetCellTextModelStartAndLength(table, GridAddress(row, column), start, length))
         return kFailure;
-    TBUpdateDocumentTagProcessor update(nullptr);
-    TBTextUtils::ProcessTextModelRange(story, start, start + length - 1, &update, kTargetedUpdateWalk);
+    const std::unique_ptr<ITBTagProcessor> update(TagProcessors()->NewDocumentUpdater(nullptr));
+    TBTextUtils::ProcessTextModelRange(story, start, start + length - 1, update.get(), kTargetedUpdateWalk);
     return kSuccess;
 }
 
 bool16 TBTagUtils::UpdateStories(const UIDList& items)
 {
-    TBUpdateDocumentTagProcessor update(nullptr);
+    const std::unique_ptr<ITBTagProcessor> update(TagProcessors()->NewDocumentUpdater(nullptr));
     for (int32 i = 0; i < items.Length(); ++i) {
         UIDList stories(items.GetDataBase());
         // An item whose stories cannot be told is passed over for the next.
         if (!TBTextUtils::GetStoriesForBox(items.GetRef(i), stories)) continue;
         for (int32 s = 0; s < stories.Length(); ++s)
-            TBTextUtils::ProcessTextModel(stories.GetRef(s), &update, kTargetedUpdateWalk);
+            TBTextUtils::ProcessTextModel(stories.GetRef(s), update.get(), kTargetedUpdateWalk);
     }
     return kTrue;
 }
 
 bool16 TBTagUtils::UpdatePageItems(const UIDList& items)
 {
+    const Utils<ITBDocumentRuns> runs = DocumentRuns();
+    const Utils<ITBTagProcessorFactory> processors = TagProcessors();
     for (int32 i = 0; i < items.Length(); ++i) {
-        TBUpdateDocumentTagProcessor update(nullptr);
-        TBFrameProcessorManager(items.GetRef(i)).ProcessFrames(&update);
+        const std::unique_ptr<ITBTagProcessor> update(processors->NewDocumentUpdater(nullptr));
+        runs->ProcessFrames(items.GetRef(i), update.get());
     }
     return kTrue;
 }
@@ -66,6 +72,8 @@ bool16 TBTagUtils::UpdatePageItemsAndStories(const UIDList& items)
 void TBTagUtils::Paginate(const UIDList& items, ITBProductGroupWrapper* wrapper, const UIDRef& reference, PMString&)
 {
     // Run at once, not queued: the caller goes on with the items filled.
-    TBPostLibraryDragIdler idler(items, wrapper, reference);
-    idler.Process();
+    Utils<ITBProductPopulation> population;
+    if (!population) throw TBError(__FILE__, __LINE__);
+    const std::unique_ptr<ITBIdleProcess> idler(population->NewLibraryDropProcess(items, wrapper, reference));
+    idler->Process();
 }

@@ -2,16 +2,18 @@
 
 #include "TBTagUtils.h"
 
-#include "TBFrameProcessorManager.h"
+#include "ITBDocumentRuns.h"
+#include "ITBTagProcessorFactory.h"
 #include "TBTextUtils.h"
-#include "TBUpdateListFromDocumentTagProcessor.h"
+
+#include <memory>
 
 // Every story, then every frame; the processor's end rebuilds what was written.
 void TBTagUtils::UpdateFromDocument(const UIDRef& document, ITBProductGroupWrapper* wrapper)
 {
     if (!document.GetDataBase()) return;
-    TBUpdateListFromDocumentTagProcessor processor(wrapper);
-    TBTextUtils::ProcessAllDocumentStories(document, &processor);
-    TBFrameProcessorManager frames(document);
-    frames.ProcessFrames(&processor);
+    const Utils<ITBDocumentRuns> runs = DocumentRuns();
+    const std::unique_ptr<ITBTagProcessor> processor(TagProcessors()->NewWriteBack(wrapper));
+    TBTextUtils::ProcessAllDocumentStories(document, processor.get());
+    runs->ProcessFrames(document, processor.get());
 }

@@ -3,11 +3,11 @@
 
 #include "TBTagUtils.h"
 
+#include "ITBDocumentRuns.h"
 #include "ITBRecord.h"
 #include "ITBTagBoundsAttrData.h"
 #include "ITBTextUtils.h"
 #include "StoryIterator.h"
-#include "TBUpdateDocumentTagProcessor.h"
 
 #include "commands/CmdUtils.h"
 #include "commands/ErrorUtils.h"
@@ -25,8 +25,9 @@ namespace {
 
 class UpdateTagCallback : public IXMLUtils::IXMLCallback {
 public:
-    UpdateTagCallback(ITBRecord* record, ITBProject* project, const UIDRef& document, int16 deleteUnmatched)
-        : fRecord(record), fProject(project), fDocument(document), fDeleteUnmatched(deleteUnmatched)
+    UpdateTagCallback(ITBRecord* record, ITBProject* project, const UIDRef& document, int16 deleteUnmatched,
+                      ITBDocumentRuns* runs)
+        : fRecord(record), fProject(project), fDocument(document), fDeleteUnmatched(deleteUnmatched), fRuns(runs)
     {
     }
 
@@ -51,10 +52,9 @@ public:
         InDesign::TextRange range(story, start + 1, 0);
         InterfacePtr<ITBTagBoundsAttrData> marker(
             static_cast<ITBTagBoundsAttrData*>(CreateObject(kTBTagBoundsAttrBoss, IID_ITBTAGBOUNDSATTRDATA)));
-        TBUpdateDocumentTagProcessor populator(nullptr);
         bool16 changed = kFalse, removeMarkers = kFalse;
-        populator.PopulateFieldContent(range, fProject, fRecord, field, marker.get(), kFalse, changed, nullptr,
-                                       removeMarkers, nullptr);
+        fRuns->PopulateFieldContent(range, fProject, fRecord, field, marker.get(), kFalse, changed, nullptr,
+                                    removeMarkers, nullptr);
         return 0;
     }
 
@@ -63,6 +63,7 @@ private:
     ITBProject* fProject;
     UIDRef fDocument;
     int16 fDeleteUnmatched;
+    ITBDocumentRuns* fRuns;
 };
 
 }  // namespace
@@ -70,8 +71,9 @@ private:
 int32 TBTagUtils::UpdateXMLTags(const UIDRef& document, ITBProject* project, ITBRecord* record,
                                 bool16 deleteUnmatched)
 {
+    const Utils<ITBDocumentRuns> runs = DocumentRuns();
     ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
-    UpdateTagCallback callback(record, project, document, deleteUnmatched ? 1 : 0);
+    UpdateTagCallback callback(record, project, document, deleteUnmatched ? 1 : 0, runs.get());
     // The story that failed is left as the host left it; the caller hears of no error.
     if (VisitStoryElements(document, &callback) != kSuccess) ErrorUtils::PMSetGlobalErrorCode(kSuccess);
     if (sequence) CmdUtils::EndCommandSequence(sequence);

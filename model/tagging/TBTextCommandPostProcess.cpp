@@ -1,7 +1,7 @@
 #include "TBTextCommandPostProcess.h"
 
+#include "ITBTagProcessorFactory.h"
 #include "ITBTextMarkers.h"
-#include "TBAdjustPlaceCountProcessor.h"
 #include "TBID.h"
 #include "TBTextCommandPreProcess.h"
 #include "TBTextUtils.h"
@@ -19,6 +19,7 @@
 #include "text/TextIDs.h"
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -78,8 +79,11 @@ void TBTextCommandPostProcess::Placed(ITextModel* model, int32 start, int32 leng
     if (!model || length <= 0 || IsSuspended()) return;
     if (!TBTextCommandPreProcess::IsOfFrontDocument(model, kFalse)) return;
     if (TBTextUtils::IsRangeInsideOfTag(model, start, length)) return;
-    TBAdjustPlaceCountProcessor processor(TBAdjustPlaceCountProcessor::kIncrement);
-    TBTextUtils::ProcessTextModelRange(model, start, start + length - 1, &processor, 31);
+    // A hook must not throw into the host's edit: without the factory nothing is counted.
+    Utils<ITBTagProcessorFactory> factory;
+    if (!factory) return;
+    const std::unique_ptr<ITBTagProcessor> processor(factory->NewPlacedCountAdjuster(ITBTagProcessorFactory::kCountUp));
+    TBTextUtils::ProcessTextModelRange(model, start, start + length - 1, processor.get(), 31);
 }
 
 void TBTextCommandPostProcess::InsertPostProcess(ITextModel* model, int32 position, int32 length)
@@ -132,9 +136,10 @@ void TBTextCommandPostProcess::PastePostProcess(ITextModel* model, int32 positio
         if (TBTextUtils::IsRangeInsideOfTag(model, position, pasted)) {
             // A field pasted into another one becomes plain content of that field.
             TBTextUtils::DeleteMarkersInRange(model, position, position + pasted - 1);
-        } else {
-            TBAdjustPlaceCountProcessor processor(TBAdjustPlaceCountProcessor::kIncrement);
-            TBTextUtils::ProcessTextModelRange(model, position, position + pasted - 1, &processor, 0);
+        } else if (Utils<ITBTagProcessorFactory> factory; factory) {
+            const std::unique_ptr<ITBTagProcessor> processor(
+                factory->NewPlacedCountAdjuster(ITBTagProcessorFactory::kCountUp));
+            TBTextUtils::ProcessTextModelRange(model, position, position + pasted - 1, processor.get(), 0);
         }
     }
     CTextCommandPostProcess::PastePostProcess(model, position, data, index);

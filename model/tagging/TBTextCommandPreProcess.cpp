@@ -1,7 +1,7 @@
 #include "TBTextCommandPreProcess.h"
 
 #include "ITBTagBoundsAttrData.h"
-#include "TBAdjustPlaceCountProcessor.h"
+#include "ITBTagProcessorFactory.h"
 #include "TBID.h"
 #include "TBTextUtils.h"
 
@@ -14,6 +14,8 @@
 #include "objectmodel/Utils.h"
 #include "text/AttributeBossList.h"
 #include "text/ITextModel.h"
+
+#include <memory>
 
 REGISTER_IMPLEMENTATION(TBTextCommandPreProcess, kTBTextPreProcessImpl)
 
@@ -31,8 +33,12 @@ void TBTextCommandPreProcess::Unplaced(ITextModel* model, int32 start, int32 len
     if (!IsOfFrontDocument(model, kTrue)) return;
     // An edit that takes no marker changes content, not what is placed.
     if (!TBTextUtils::RangeContainsTags(model, RangeData(start, start + length))) return;
-    TBAdjustPlaceCountProcessor processor(TBAdjustPlaceCountProcessor::kDecrement);
-    TBTextUtils::ProcessTextModelRange(model, start, start + length - 1, &processor, 0);
+    // A hook must not throw into the host's edit: without the factory nothing is counted.
+    Utils<ITBTagProcessorFactory> factory;
+    if (!factory) return;
+    const std::unique_ptr<ITBTagProcessor> processor(
+        factory->NewPlacedCountAdjuster(ITBTagProcessorFactory::kCountDown));
+    TBTextUtils::ProcessTextModelRange(model, start, start + length - 1, processor.get(), 0);
 }
 
 void TBTextCommandPreProcess::TakeWholeFields(ITextModel* model, int32& start, int32& length)

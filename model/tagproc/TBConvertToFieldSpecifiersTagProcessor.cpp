@@ -3,13 +3,13 @@
 #include "ITBCommands.h"
 #include "ITBField.h"
 #include "ITBFieldDefinition.h"
+#include "ITBGraphicUtils.h"
 #include "ITBPageItemData.h"
 #include "ITBTagBoundsAttrData.h"
 #include "ITBTextMarkers.h"
 #include "ITBUtils.h"
 #include "TBAbortableCmdSequenceContext.h"
 #include "TBFieldContentContext.h"
-#include "TBGraphicUtils.h"
 #include "TBPreferences.h"
 #include "TBProjectRecordHelper.h"
 #include "TBTextUtils.h"
@@ -64,14 +64,15 @@ bool16 TBConvertToFieldSpecifiersTagProcessor::ProcessAdornedFrame(const UIDRef&
 {
     if (!tag) return kFalse;
     if (tag->GetType() == ITBPageItemData::kFieldSpecifierFrame || IsOnLockedLayer(frame)) return kTrue;
+    Utils<ITBGraphicUtils> graphics;
+    if (!graphics) return kFalse;
     TBAbortableCmdSequenceContext sequence(kFailure);
     UIDRef content;
-    if (TBGraphicUtils::GetContentUIDRef(frame, content) && !TBGraphicUtils::DeleteGraphic(frame)) return kTrue;
+    if (graphics->GetContentUIDRef(frame, content) && !graphics->DeleteGraphic(frame)) return kTrue;
     TBProjectRecordHelper names;
     if (names.Initialise(tag->GetProjectName(), tag->GetUniqueIdentifier(), tag->GetFieldName(), 0)) {
         ITBFieldDefinition* definition = names.GetField()->GetFieldDefinition();
-        if (definition && definition->GetType() == ITBFieldDefinition::kHyperlink)
-            TBGraphicUtils::RemoveHyperlink(frame);
+        if (definition && definition->GetType() == ITBFieldDefinition::kHyperlink) graphics->RemoveHyperlink(frame);
     }
     PMString command;
     Utils<ITBUtils> utilities;

@@ -2,6 +2,7 @@
 
 #include "TBTextUtils.h"
 
+#include "ITBErrorUtils.h"
 #include "ITBPageItemData.h"
 #include "ITBRuleFacade.h"
 #include "ITBRulePersistData.h"
@@ -17,7 +18,12 @@
 #include "layout/IMasterSpreadList.h"
 #include "layout/ISpreadList.h"
 #include "objectmodel/InterfacePtr.h"
+#include "objectmodel/Utils.h"
 #include "scripting/IScriptLabel.h"
+#include "user/CAlert.h"
+
+#include <unordered_set>
+#include <vector>
 
 namespace {
 
@@ -56,19 +62,67 @@ TBFrameProcessorManager::TBFrameProcessorManager(const UIDList& items) : fItems(
 void TBFrameProcessorManager::GetAllFramesForDocument(const UIDRef& document, UIDList* leaveOut)
 {
     fItems = UIDList(document.GetDataBase());
+    // One set for every spread: an item met under two of them is damage as much as a loop.
+    std::unordered_set<uint32> walked;
+    bool damaged = false;
     if (InterfacePtr<ISpreadList> spreads(document, IID_ISPREADLIST); spreads) {
-        for (int32 i = 0; i < spreads->GetSpreadCount(); ++i) WalkHierarchy(spreads->GetNthSpreadUID(i), leaveOut);
+        for (int32 i = 0; i < spreads->GetSpreadCount(); ++i)
+            damaged |= Walk(spreads->GetNthSpreadUID(i), leaveOut, walked);
     }
     if (InterfacePtr<IMasterSpreadList> masters(document, IID_IMASTERSPREADLIST); masters) {
         for (int32 i = 0; i < masters->GetMasterSpreadCount(); ++i)
-            WalkHierarchy(masters->GetNthMasterSpreadUID(i), leaveOut);
+            damaged |= Walk(masters->GetNthMasterSpreadUID(i), leaveOut, walked);
     }
+    if (damaged) ReportDamage();
 }
 
 void TBFrameProcessorManager::WalkHierarchy(UID item, UIDList* leaveOut)
 {
-    if (leaveOut && leaveOut->Location(item) >= 0) return;
-    fItems.Append(item);
+    std::unordered_set<uint32> walked;
+    if (Walk(item, leaveOut, walked)) ReportDamage();
+}
+
+// A stored document's tree is whatever its file says: it may go round in a loop or be deeper
+// than any stack, so the walk keeps its own stack and passes no item twice.
+bool TBFrameProcessorManager::Walk(UID top, UIDList* leaveOut, std::unordered_set<uint32>& walked)
+{
+    bool damaged = false;
+    std::vector<UID> pending{top};
+    std::vector<UID> children;
+    while (!pending.empty()) {
+        const UID item = pending.back();
+        pending.pop_back();
+        if (leaveOut && leaveOut->Location(item) >= 0) continue;
+        if (!walked.insert(item.Get()).second) {
+            damaged = true;
+            continue;
+        }
+        fItems.Append(item);
+        children.clear();
+        AppendChildren(item, children);
+        // Taken from the back: the first child is walked next.
+        pending.insert(pending.end(), children.rbegin(), children.rend());
+    }
+    return damaged;
+}
+
+// Told to the user rather than to the callers: every walk over a document goes through here,
+// and each goes on over the items it met once.
+void TBFrameProcessorManager::ReportDamage() const
+{
+    IDataBase* db = fItems.GetDataBase();
+    InterfacePtr<IDocument> document(db, db ? db->GetRootUID() : kInvalidUID, IID_IDOCUMENT);
+    const PMString name = document ? document->GetName() : PMString();
+    Utils<ITBErrorUtils> errors;
+    if (!errors) return;
+    PMString message;
+    errors->GetErrorString(kTBDocumentItemLoopErr, message, &name);
+    message.SetTranslatable(kFalse);
+    CAlert::ErrorAlert(message);
+}
+
+void TBFrameProcessorManager::AppendChildren(UID item, std::vector<UID>& children) const
+{
     IDataBase* db = fItems.GetDataBase();
     InterfacePtr<IHierarchy> hierarchy(db, item, IID_IHIERARCHY);
     if (!hierarchy) return;
@@ -78,15 +132,15 @@ void TBFrameProcessorManager::WalkHierarchy(UID item, UIDList* leaveOut)
             const UID state = states->GetNthStateUID(i);
             if (state == active) continue;
             TemporaryState shown(states, state);
-            WalkChildren(hierarchy, leaveOut);
+            AppendChildren(hierarchy, children);
         }
     }
-    WalkChildren(hierarchy, leaveOut);
+    AppendChildren(hierarchy, children);
 }
 
-void TBFrameProcessorManager::WalkChildren(IHierarchy* hierarchy, UIDList* leaveOut)
+void TBFrameProcessorManager::AppendChildren(IHierarchy* hierarchy, std::vector<UID>& children)
 {
-    for (int32 i = 0; i < hierarchy->GetChildCount(); ++i) WalkHierarchy(hierarchy->GetChildUID(i), leaveOut);
+    for (int32 i = 0; i < hierarchy->GetChildCount(); ++i) children.push_back(hierarchy->GetChildUID(i));
 }
 
 void TBFrameProcessorManager::ProcessFrames(ITBTagProcessor* processor) const

@@ -5,6 +5,9 @@
 
 #include "base/UID.h"
 
+#include <unordered_set>
+#include <vector>
+
 class IHierarchy;
 class ITBTagProcessor;
 
@@ -18,16 +21,23 @@ public:
     // Replaces the collected items by those of `document`, leaving out the items (and
     // everything inside them) that `leaveOut` lists; `leaveOut` may be null.
     void GetAllFramesForDocument(const UIDRef& document, UIDList* leaveOut);
-    // Appends `item` and the items below it, pre-order in child order, but for those
-    // `leaveOut` lists and what lies inside them. A multi-state object's inactive states come before its
-    // active one; the walk leaves the active state as it found it.
+    // Appends `item` and the items below it, pre-order in child order and each once, but for
+    // those `leaveOut` lists and what lies inside them. A multi-state object's inactive states
+    // come before its active one; the walk leaves the active state as it found it.
     void WalkHierarchy(UID item, UIDList* leaveOut);
     void ProcessFrames(ITBTagProcessor* processor) const;
 
     const UIDList& GetFrameList() const { return fItems; }
 
 private:
-    void WalkChildren(IHierarchy* hierarchy, UIDList* leaveOut);
+    // True when the walk met an item of `walked` again: the tree of a damaged document goes
+    // round in a loop or holds an item in two places. The item is taken the first time only.
+    bool Walk(UID top, UIDList* leaveOut, std::unordered_set<uint32>& walked);
+    // Tells the user that the document is damaged.
+    void ReportDamage() const;
+    // The item's children in walk order: those of each inactive state first.
+    void AppendChildren(UID item, std::vector<UID>& children) const;
+    static void AppendChildren(IHierarchy* hierarchy, std::vector<UID>& children);
 
     UIDList fItems;
 };

@@ -3,6 +3,7 @@
 #include "ITBCommands.h"
 #include "ITBField.h"
 #include "ITBFieldDefinition.h"
+#include "ITBGraphicUtils.h"
 #include "ITBImageFieldImport.h"
 #include "ITBPageItemData.h"
 #include "ITBPreferenceManager.h"
@@ -17,9 +18,7 @@
 #include "ITBUtils.h"
 #include "TBAbortableCmdSequenceContext.h"
 #include "TBFieldContentContext.h"
-#include "TBGraphicUtils.h"
 #include "TBPreferences.h"
-#include "TBProductGroupWrapperUtils.h"
 #include "TBProjectRecordHelper.h"
 #include "TBRuleFieldData.h"
 #include "TBTabularData.h"
@@ -102,9 +101,15 @@ void TBPopulateFieldSpecProcessor::Initialise()
 ITBProductGroupWrapper* TBPopulateFieldSpecProcessor::FindLevel(const PMString& fieldName) const
 {
     if (!fProductGroupWrapper) return nullptr;
-    if (fCombinedProject)
-        return TBProductGroupWrapperUtils::FindWrapperContaintingRealField(fProductGroupWrapper, fieldName);
+    if (fCombinedProject) return FindRealFieldLevel(fieldName);
     return fProductGroupWrapper->GetFirstRecordWrapper();
+}
+
+ITBProductGroupWrapper* TBPopulateFieldSpecProcessor::FindRealFieldLevel(const PMString& fieldName) const
+{
+    if (!fWrapperUtils) fWrapperUtils.emplace();
+    if (!*fWrapperUtils) throw TBError(__FILE__, __LINE__);
+    return (*fWrapperUtils)->FindWrapperContaintingRealField(fProductGroupWrapper, fieldName);
 }
 
 bool16 TBPopulateFieldSpecProcessor::ProcessTag(ITextModel* story, int32 start, int32 length,
@@ -250,9 +255,11 @@ bool16 TBPopulateFieldSpecProcessor::ProcessAdornedFrame(const UIDRef& frame, IT
         return kFalse;
     }
     if (fIgnoreUnknownFields) return kTrue;
+    Utils<ITBGraphicUtils> graphics;
+    if (!graphics) return kFalse;
     TBAbortableCmdSequenceContext sequence(1);
     UIDRef content;
-    if (TBGraphicUtils::GetContentUIDRef(frame, content)) TBGraphicUtils::DeleteGraphic(frame);
+    if (graphics->GetContentUIDRef(frame, content)) graphics->DeleteGraphic(frame);
     bool done = true;
     if (TBPreferences::IsTagging()) {
         if (record) {
@@ -301,8 +308,7 @@ bool16 TBPopulateFieldSpecProcessor::ProcessFormField(const UIDRef& frame, IForm
     }
     // Without a product there is no field content to show.
     if (options.fFieldName.empty() || !fProductGroupWrapper) return kTrue;
-    ITBProductGroupWrapper* level =
-        TBProductGroupWrapperUtils::FindWrapperContaintingRealField(fProductGroupWrapper, options.fFieldName);
+    ITBProductGroupWrapper* level = FindRealFieldLevel(options.fFieldName);
     ITBField* field = level ? level->GetFieldByName(options.fFieldName) : nullptr;
     if (!field) return kTrue;
     const PMString content = field->GetFormattedContent();

@@ -7,7 +7,12 @@
 
 #include "TBTagProcessor.h"
 
+#include "ITBProductGroupWrapperUtils.h"
+
 #include "base/PMString.h"
+#include "objectmodel/Utils.h"
+
+#include <optional>
 
 class ITBField;
 class ITBProductGroupWrapper;
@@ -38,6 +43,8 @@ private:
     // The wrapper level that holds the field: the one that really holds it in a combined
     // data source, else the first record.
     ITBProductGroupWrapper* FindLevel(const PMString& fieldName) const;
+    // The level of the wrapper tree that really holds the field (combined data sources).
+    ITBProductGroupWrapper* FindRealFieldLevel(const PMString& fieldName) const;
     // The marker's handling; false when it stopped before its end and is to be undone.
     bool HandleMarker(ITextModel* story, int32 start, int32 length, ITBTagBoundsAttrData* startMarker);
 
@@ -47,4 +54,6 @@ private:
     bool16 fIgnoreUnknownFields = kFalse;
     bool16 fCombinedProject = kFalse;
     PMString fTabularCellID;
+    // Asked for at the first search only: most fills never search.
+    mutable std::optional<Utils<ITBProductGroupWrapperUtils>> fWrapperUtils;
 };

@@ -11,8 +11,6 @@
 #include "TBError.h"
 #include "TBFieldContentContext.h"
 #include "TBID.h"
-#include "TBLUACommandProcessor.h"
-#include "TBLUATextProcessor.h"
 #include "TBProjectRecordHelper.h"
 #include "TBTextUtils.h"
 
@@ -257,10 +255,10 @@ void TBRelinkRecordsTagProcessor::RunCustomScript(IDataBase* db, PMString& dataS
         variables[2].fText = versionKey;
     }
     variables.push_back(TextVariable("fieldcontent", fieldContent));
+    if (!fLua) throw TBError(__FILE__, __LINE__);
     PMString error;
     // A failing script raises its error: the run stops there, for text and frames alike.
-    TBLUATextProcessor text(nullptr, story, start, length, 0);
-    text.ProcessLUA(fCustomRelinkScript, error, variables);
+    fLua->ProcessLUA(nullptr, story, start, length, 0, fCustomRelinkScript, error, variables);
     dataSource = ReadBack(variables, "datasource", dataSource);
     key = ReadBack(variables, "key", key);
     fieldName = ReadBack(variables, "fieldname", fieldName);

@@ -10,11 +10,13 @@
 
 #include "TBTagProcessor.h"
 
+#include "ITBLUARuns.h"
 #include "ITBRecord.h"
 #include "TBRefCountedList.h"
 
 #include "base/K2Vector.h"
 #include "base/PMString.h"
+#include "objectmodel/Utils.h"
 
 #include <map>
 #include <string>
@@ -77,4 +79,6 @@ private:
     std::map<std::u16string, K2Vector<PMString>> fOldKeys;
     PMString fCustomRelinkScript;
     PMString fVersionName;
+    // Asked for once: a custom script runs for every tag.
+    Utils<ITBLUARuns> fLua;
 };

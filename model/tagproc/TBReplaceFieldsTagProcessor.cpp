@@ -3,6 +3,7 @@
 #include "ITBCommands.h"
 #include "ITBField.h"
 #include "ITBFieldDefinition.h"
+#include "ITBGraphicUtils.h"
 #include "ITBPageItemData.h"
 #include "ITBProject.h"
 #include "ITBRecord.h"
@@ -13,7 +14,6 @@
 #include "ITBUtils.h"
 #include "TBAbortableCmdSequenceContext.h"
 #include "TBFieldContentContext.h"
-#include "TBGraphicUtils.h"
 #include "TBProjectRecordHelper.h"
 #include "TBTextCommandPreProcessDisabler.h"
 #include "TBTextUtils.h"
@@ -233,11 +233,13 @@ bool16 TBReplaceFieldsTagProcessor::ReplaceField(const PMString& newField, const
 
 bool16 TBReplaceFieldsTagProcessor::ReplaceFieldSpecifier(const PMString& newField, const UIDRef& frame)
 {
+    Utils<ITBGraphicUtils> graphics;
+    if (!graphics) return kFalse;
     TBAbortableCmdSequenceContext sequence(kFailure);
     // A specifier frame shows no content of the old field; one whose content cannot go is
     // counted without being retagged.
     UIDRef content;
-    if (!TBGraphicUtils::GetContentUIDRef(frame, content) || TBGraphicUtils::DeleteGraphic(frame)) {
+    if (!graphics->GetContentUIDRef(frame, content) || graphics->DeleteGraphic(frame)) {
         Utils<ITBUtils> utils;
         Utils<ITBCommands> commands;
         PMString command;

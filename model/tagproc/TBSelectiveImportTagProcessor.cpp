@@ -3,10 +3,10 @@
 #include "ITBCommands.h"
 #include "ITBField.h"
 #include "ITBFieldDefinition.h"
+#include "ITBGraphicUtils.h"
 #include "ITBImageFieldImport.h"
 #include "ITBPageItemData.h"
 #include "TBAbortableCmdSequenceContext.h"
-#include "TBGraphicUtils.h"
 #include "TBPictureOptions.h"
 #include "TBProjectRecordHelper.h"
 
@@ -107,16 +107,18 @@ int16 TBSelectiveImportTagProcessor::FindAndImportPicture(const UIDRef& frame, I
         definition ? definition->GetPictureOptions().GetExtensions() : K2Vector<PMString>();
     const IDFile* found = FindFile(names.GetField()->GetFormattedContent(), extensions);
     if (!found) return 0;
+    Utils<ITBGraphicUtils> graphics;
+    if (!graphics) return 2;
     // The old content goes only with the new one in place: both in one step, or neither.
     TBAbortableCmdSequenceContext sequence(kFailure);
     UIDRef content;
-    if (TBGraphicUtils::GetContentUIDRef(frame, content)) {
+    if (graphics->GetContentUIDRef(frame, content)) {
         if (!tag->GetSpiderImport()) return 1;
         PMString path;
-        if (TBGraphicUtils::GetGraphicPath(frame, path) &&
-            TBGraphicUtils::ArePathsEqual(path, FileUtils::SysFileToPMString(*found)))
+        if (graphics->GetGraphicPath(frame, path) &&
+            graphics->ArePathsEqual(path, FileUtils::SysFileToPMString(*found)))
             return 1;
-        if (!TBGraphicUtils::DeleteGraphic(frame)) return 2;
+        if (!graphics->DeleteGraphic(frame)) return 2;
     }
     Utils<ITBImageFieldImport> images;
     IDFile file(*found);
@@ -128,8 +130,8 @@ int16 TBSelectiveImportTagProcessor::FindAndImportPicture(const UIDRef& frame, I
     // The image import takes a picture it cannot have as no failure; here it is one, and the
     // aborted step brings the old content back.
     PMString placed;
-    if (!TBGraphicUtils::GetGraphicPath(frame, placed) ||
-        !TBGraphicUtils::ArePathsEqual(placed, FileUtils::SysFileToPMString(*found))) {
+    if (!graphics->GetGraphicPath(frame, placed) ||
+        !graphics->ArePathsEqual(placed, FileUtils::SysFileToPMString(*found))) {
         ErrorUtils::PMSetGlobalErrorCode(kSuccess);
         return 2;
     }

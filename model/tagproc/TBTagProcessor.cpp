@@ -98,66 +98,6 @@ PMString TBTagProcessor::WithoutCharacters(const PMString& text, const PMString&
     return out;
 }
 
-bool16 TBTagProcessor::ProcessFormattingRule(const UIDRef&)
-{
-    return kFalse;
-}
-
-int32 TBTagProcessor::ProcessRuleBox(const UIDRef&, ITBRulePersistData*)
-{
-    return 0;
-}
-
-bool16 TBTagProcessor::ProcessFormField(const UIDRef&, IFormField*)
-{
-    return kFalse;
-}
-
-bool16 TBTagProcessor::ProcessTable(ITableModel*)
-{
-    return kTrue;
-}
-
-bool16 TBTagProcessor::ProcessUnadornedFrame(const UIDRef&)
-{
-    return kTrue;
-}
-
-bool16 TBTagProcessor::ProcessScriptLabelFrame(const UIDRef&, const PMString&)
-{
-    return kFalse;
-}
-
-bool16 TBTagProcessor::ProcessAllFrame(const UIDRef&)
-{
-    return kFalse;
-}
-
-void TBTagProcessor::PreProcessStory(const UIDRef&) {}
-
-void TBTagProcessor::PostProcessStory(const UIDRef&) {}
-
-void TBTagProcessor::PreProcessStoryRange(const UIDRef&, int32, int32) {}
-
-void TBTagProcessor::PostProcessStoryRange(const UIDRef&, int32, int32) {}
-
-void TBTagProcessor::ProgressCallback(int32, int32) {}
-
-bool16 TBTagProcessor::RequiresRuleSetProcessing()
-{
-    return kFalse;
-}
-
-bool16 TBTagProcessor::ProcessRuleSetStory(ITextModel*, RangeData*)
-{
-    return kFalse;
-}
-
-bool16 TBTagProcessor::ShouldProcessIndividualTags(ITextModel*)
-{
-    return kTrue;
-}
-
 void TBTagProcessor::LogMessage(const PMString& message)
 {
     if (!fLogFile) return;

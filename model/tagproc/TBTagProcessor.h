@@ -1,7 +1,8 @@
 #pragma once
-// Base of every tag processor: a default for each walk callback, so that a processor
-// overrides only what it handles, and the first-error record processors share. A derived
-// processor supplies ProcessTag, ProcessAdornedStory and ProcessAdornedFrame.
+// Base of every tag processor of the framework: the log, the first-error record processors
+// share and the helpers of their work; each walk callback keeps the interface's default, so
+// that a processor overrides only what it handles. A derived processor supplies ProcessTag,
+// ProcessAdornedStory and ProcessAdornedFrame.
 
 #include "ITBTagProcessor.h"
 
@@ -33,21 +34,6 @@ public:
     TBTagProcessor(const TBTagProcessor&) = delete;
     TBTagProcessor& operator=(const TBTagProcessor&) = delete;
 
-    bool16 ProcessFormattingRule(const UIDRef& item) override;
-    int32 ProcessRuleBox(const UIDRef& frame, ITBRulePersistData* ruleData) override;
-    bool16 ProcessFormField(const UIDRef& item, IFormField* formField) override;
-    bool16 ProcessTable(ITableModel* table) override;
-    bool16 ProcessUnadornedFrame(const UIDRef& frame) override;
-    bool16 ProcessScriptLabelFrame(const UIDRef& item, const PMString& label) override;
-    bool16 ProcessAllFrame(const UIDRef& item) override;
-    void PreProcessStory(const UIDRef& story) override;
-    void PostProcessStory(const UIDRef& story) override;
-    void PreProcessStoryRange(const UIDRef& story, int32 start, int32 length) override;
-    void PostProcessStoryRange(const UIDRef& story, int32 start, int32 length) override;
-    void ProgressCallback(int32 done, int32 total) override;
-    bool16 RequiresRuleSetProcessing() override;
-    bool16 ProcessRuleSetStory(ITextModel* story, RangeData* range) override;
-    bool16 ShouldProcessIndividualTags(ITextModel* story) override;
     void LogMessage(const PMString& message) override;
     void LogMessage(int32 line) override;
     ~TBTagProcessor() override = default;

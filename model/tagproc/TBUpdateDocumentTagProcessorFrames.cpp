@@ -11,6 +11,7 @@
 #include "ITBCommands.h"
 #include "ITBField.h"
 #include "ITBFieldDefinition.h"
+#include "ITBGraphicUtils.h"
 #include "ITBImageFieldImport.h"
 #include "ITBPageItemData.h"
 #include "ITBProductGroupWrapper.h"
@@ -19,7 +20,6 @@
 #include "ITBTextUtils.h"
 #include "TBFieldContentContext.h"
 #include "TBError.h"
-#include "TBGraphicUtils.h"
 #include "TBPictureOptions.h"
 #include "TBProjectRecordHelper.h"
 #include "TBUpdateDocumentStats.h"
@@ -118,7 +118,7 @@ bool16 TBUpdateDocumentTagProcessor::_ProcessAdornedFrame(const UIDRef& frame, I
             LogTag(data, "Field is flagged not to update");
             return kTrue;
         }
-        TBGraphicUtils::ConvertFrameToGraphicContentType(frame);
+        if (Utils<ITBGraphicUtils> graphics; graphics) graphics->ConvertFrameToGraphicContentType(frame);
         ApplyShowHideActions(frame, reference.GetProject(), reference.GetRecord());
         bool16 changed = kFalse;
         ok = ImportCorrectPicture(frame, data, reference, context, changed);
@@ -160,9 +160,11 @@ bool16 TBUpdateDocumentTagProcessor::ImportCorrectPicture(const UIDRef& frame, I
     if (!project || !record || !field) return kFalse;
     ITBFieldDefinition* definition = field->GetFieldDefinition();
     const TBPictureOptions options = PictureOptionsOf(field);
+    Utils<ITBGraphicUtils> graphics;
+    if (!graphics) return kFalse;
 
     UIDRef graphic;
-    const bool16 hasContent = TBGraphicUtils::GetContentUIDRef(frame, graphic);
+    const bool16 hasContent = graphics->GetContentUIDRef(frame, graphic);
     bool16 anyChanged = kFalse;
 
     if (definition) {
@@ -171,7 +173,7 @@ bool16 TBUpdateDocumentTagProcessor::ImportCorrectPicture(const UIDRef& frame, I
         Utils<ITBTextUtils> textUtils;
         if (textUtils)
             textUtils->BuildHyperlinkComponent(record, field, definition->GetHyperlinkDestination(), hyperlink, markup);
-        if (hyperlink.IsEmpty() ? TBGraphicUtils::RemoveHyperlink(frame) : TBGraphicUtils::InsertHyperlink(frame, hyperlink))
+        if (hyperlink.IsEmpty() ? graphics->RemoveHyperlink(frame) : graphics->InsertHyperlink(frame, hyperlink))
             anyChanged = kTrue;
     }
 
@@ -187,7 +189,7 @@ bool16 TBUpdateDocumentTagProcessor::ImportCorrectPicture(const UIDRef& frame, I
         if (!imported) return kFalse;
         // The import goes through when no picture was found too: what tells is what the frame holds.
         UIDRef placed;
-        if (!TBGraphicUtils::GetContentUIDRef(frame, placed)) return kFalse;
+        if (!graphics->GetContentUIDRef(frame, placed)) return kFalse;
         ImageBoxUpdated(frame);
         changed = kTrue;
         return missing ? kFalse : kTrue;
@@ -226,7 +228,7 @@ bool16 TBUpdateDocumentTagProcessor::ImportCorrectPicture(const UIDRef& frame, I
             } else {
                 result = generator.Import(frame, field);
                 int16 applied = 0;
-                if (result == kSuccess && import && TBGraphicUtils::GetContentUIDRef(frame, graphic))
+                if (result == kSuccess && import && graphics->GetContentUIDRef(frame, graphic))
                     import->ApplyPictureOptions(record, field, frame, graphic, ITBImageFieldImport::kImportContext,
                                                 &applied);
             }
@@ -247,14 +249,13 @@ bool16 TBUpdateDocumentTagProcessor::ImportCorrectPicture(const UIDRef& frame, I
         WideString name;
         URI linkedURI;
         if (!hasContent ||
-            TBGraphicUtils::GetURILinkStatus(graphic, available, outOfDate, isMissing, embedded, name, linkedURI) !=
-                kSuccess)
+            graphics->GetURILinkStatus(graphic, available, outOfDate, isMissing, embedded, name, linkedURI) != kSuccess)
             return finalImport();
         Utils<IURIUtils> uris;
         const URI fieldURI(field->GetFormattedContent().GetUTF8String());
         if (!uris || !(uris->NormalizeURI(fieldURI) == uris->NormalizeURI(linkedURI))) return finalImport();
         bool16 ok = available;
-        if (outOfDate && TBGraphicUtils::UpdateLink(graphic)) {
+        if (outOfDate && graphics->UpdateLink(graphic)) {
             ok = kTrue;
             anyChanged = kTrue;
         }
@@ -272,8 +273,7 @@ bool16 TBUpdateDocumentTagProcessor::ImportCorrectPicture(const UIDRef& frame, I
     if (!field->GetImagePath(project, record, file, &missing, nullptr, nullptr)) {
         // No file: a field that names no image loses the frame's old one; one that names an
         // image that cannot be reached (an image folder offline) keeps it, in error.
-        if (hasContent && field->GetFormattedContent().IsEmpty() && TBGraphicUtils::DeleteGraphic(frame))
-            anyChanged = kTrue;
+        if (hasContent && field->GetFormattedContent().IsEmpty() && graphics->DeleteGraphic(frame)) anyChanged = kTrue;
         if (anyChanged) {
             ImageBoxUpdated(frame);
             changed = kTrue;
@@ -281,34 +281,34 @@ bool16 TBUpdateDocumentTagProcessor::ImportCorrectPicture(const UIDRef& frame, I
         return kFalse;
     }
     PMString linkedPath;
-    if (!hasContent || !TBGraphicUtils::GetGraphicPath(frame, linkedPath)) return finalImport();
+    if (!hasContent || !graphics->GetGraphicPath(frame, linkedPath)) return finalImport();
     IDFile missingImage;
     const bool16 linkedIsMissing = field->GetMissingImagePath(project, record, missingImage) &&
-                                   TBGraphicUtils::ArePathsEqual(linkedPath, FileUtils::SysFileToPMString(missingImage));
+                                   graphics->ArePathsEqual(linkedPath, FileUtils::SysFileToPMString(missingImage));
     bool16 upToDate = kFalse;
     bool16 outOfDate = kFalse;
-    const bool16 samePath = TBGraphicUtils::ArePathsEqual(linkedPath, FileUtils::SysFileToPMString(file));
-    if (TBGraphicUtils::IsLinkAvailableAndUpToDate(graphic, upToDate) != kSuccess ||
-        TBGraphicUtils::IsLinkOutOfDate(graphic, outOfDate) != kSuccess || !samePath) {
-        if (options.GetUpdatesPreserveScaleAndAlign() && !TBGraphicUtils::IsSnippetImport(graphic) &&
-            !linkedIsMissing && !missing) {
+    const bool16 samePath = graphics->ArePathsEqual(linkedPath, FileUtils::SysFileToPMString(file));
+    if (graphics->IsLinkAvailableAndUpToDate(graphic, upToDate) != kSuccess ||
+        graphics->IsLinkOutOfDate(graphic, outOfDate) != kSuccess || !samePath) {
+        if (options.GetUpdatesPreserveScaleAndAlign() && !graphics->IsSnippetImport(graphic) && !linkedIsMissing &&
+            !missing) {
             ImageBoxUpdated(frame);
             changed = kTrue;
-            return TBGraphicUtils::RelinkGraphic(graphic, file);
+            return graphics->RelinkGraphic(graphic, file);
         }
         return finalImport();
     }
     bool16 ok = kFalse;
     if (upToDate) {
         ok = missing ? kFalse : kTrue;
-    } else if (outOfDate && TBGraphicUtils::IsSnippetImport(graphic)) {
+    } else if (outOfDate && graphics->IsSnippetImport(graphic)) {
         const bool16 imported = import && import->ImportPicture(frame, project, record, field, nullptr, nullptr,
                                                                 nullptr, nullptr, kFalse, nullptr);
         if (imported) ImageBoxUpdated(frame);
         changed = imported;
         return imported;
     } else {
-        ok = TBGraphicUtils::UpdateLink(graphic);
+        ok = graphics->UpdateLink(graphic);
         if (ok) anyChanged = kTrue;
     }
     int16 applied = 0;
@@ -323,12 +323,13 @@ bool16 TBUpdateDocumentTagProcessor::ImportCorrectPicture(const UIDRef& frame, I
 
 bool16 TBUpdateDocumentTagProcessor::IsContentTheMissingImage(const UIDRef& graphic, TBProjectRecordHelper& reference)
 {
+    Utils<ITBGraphicUtils> graphics;
     PMString linked;
     IDFile missing;
     ITBField* field = reference.GetField();
-    if (!field || !TBGraphicUtils::GetGraphicPath(graphic, linked)) return kFalse;
+    if (!graphics || !field || !graphics->GetGraphicPath(graphic, linked)) return kFalse;
     if (!field->GetMissingImagePath(reference.GetProject(), reference.GetRecord(), missing)) return kFalse;
-    return TBGraphicUtils::ArePathsEqual(linked, FileUtils::SysFileToPMString(missing));
+    return graphics->ArePathsEqual(linked, FileUtils::SysFileToPMString(missing));
 }
 
 bool16 TBUpdateDocumentTagProcessor::ShowHideSpline(const UIDRef& spline, bool16 show)

@@ -7,6 +7,8 @@
 #include "ITBDebugUtils.h"
 #include "ITBLayoutUtils.h"
 #include "ITBPaginationPageItemAttributes.h"
+#include "ITBProductGroupWrapper.h"
+#include "ITBProductGroupWrapperUtils.h"
 #include "ITBProductStyle.h"
 #include "ITBUtils.h"
 #include "TBTextUtils.h"
@@ -26,6 +28,7 @@
 #include "layout/ISpread.h"
 #include "layout/ISpreadList.h"
 #include "layout/PageCommandUtils.h"
+#include "objectmodel/Boss.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/ObjectModel.h"
 #include "objectmodel/Utils.h"
@@ -360,7 +363,10 @@ bool16 TBUpdateFurnitureTagProcessor::ProcessFurnitureUID(const UIDRef& frame)
     InterfacePtr<ITBProductStyle> style(static_cast<ITBProductStyle*>(CreateObject(kTBProductStyleBoss,
                                                                                    IID_ITBPRODUCTSTYLE)));
     if (!style) return kFalse;
-    auto* wrapper = new TBUpdateFurnitureTagProcessorWrapper(positions);
+    Utils<ITBProductGroupWrapperUtils> wrappers;
+    ITBProductGroupWrapper* wrapper =
+        wrappers ? wrappers->NewFieldSourceWrapper(new TBUpdateFurnitureTagProcessorWrapper(positions)) : nullptr;
+    if (!wrapper) return kFalse;
     wrapper->AddRef();
     style->Initialise(UIDList(frame), wrapper, 0, 13, kFalse, 0);
     PMString error;

@@ -6,7 +6,7 @@
 #include "TBUpdateFurnitureTagProcessor.h"
 
 TBUpdateFurnitureTagProcessorWrapper::TBUpdateFurnitureTagProcessorWrapper(const K2Vector<PositionInfo*>& positions)
-    : TBProductGroupWrapperCommon(kFalse), fPositions(positions)
+    : fPositions(positions)
 {
 }
 

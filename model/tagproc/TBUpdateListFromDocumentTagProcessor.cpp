@@ -3,6 +3,7 @@
 #include "ITBDebugUtils.h"
 #include "ITBField.h"
 #include "ITBFieldDefinition.h"
+#include "ITBGraphicUtils.h"
 #include "ITBPageItemData.h"
 #include "ITBProductGroupWrapper.h"
 #include "ITBProjectManager.h"
@@ -13,7 +14,6 @@
 #include "ITBTextMarkers.h"
 #include "ITBTextOptions.h"
 #include "ITBUtils.h"
-#include "TBGraphicUtils.h"
 #include "TBPictureOptions.h"
 #include "TBProjectProductField.h"
 #include "TBProjectRecordHelper.h"
@@ -382,11 +382,12 @@ bool16 TBUpdateListFromDocumentTagProcessor::UpdateFieldFromPictureContent(ITBPr
     const ITBFieldDefinition* definition = field ? field->GetFieldDefinition() : nullptr;
     if (!definition || !project || !InterfacePtr<IGraphicFrameData>(frame, IID_IGRAPHICFRAMEDATA)) return kFalse;
     InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
+    Utils<ITBGraphicUtils> graphics;
     UIDRef content;
     PMString hostPath;
     IDFile file;
-    if (!manager || !TBGraphicUtils::GetContentUIDRef(frame, content) ||
-        !TBGraphicUtils::GetGraphicPath(frame, hostPath) || !FileUtils::PMStringToIDFile(hostPath, file))
+    if (!manager || !graphics || !graphics->GetContentUIDRef(frame, content) ||
+        !graphics->GetGraphicPath(frame, hostPath) || !FileUtils::PMStringToIDFile(hostPath, file))
         return kFalse;
 
     const int32 pathType = GetPathType(project, record, field);
@@ -422,9 +423,10 @@ bool16 TBUpdateListFromDocumentTagProcessor::UpdateFieldFromURLIVE(ITBProject* p
 {
     if (!field || !field->GetFieldDefinition() || !InterfacePtr<IGraphicFrameData>(frame, IID_IGRAPHICFRAMEDATA))
         return kFalse;
+    Utils<ITBGraphicUtils> graphics;
     UIDRef content;
-    if (!TBGraphicUtils::GetContentUIDRef(frame, content)) return kFalse;
-    InterfacePtr<ILink> link(TBGraphicUtils::QueryLink(content));
+    if (!graphics || !graphics->GetContentUIDRef(frame, content)) return kFalse;
+    InterfacePtr<ILink> link(graphics->QueryLink(content));
     IDataBase* db = frame.GetDataBase();
     InterfacePtr<ILinkManager> links(db, db ? db->GetRootUID() : kInvalidUID, IID_ILINKMANAGER);
     InterfacePtr<ILinkResource> resource(link && links ? links->QueryResource(link->GetResource()) : nullptr);
@@ -438,9 +440,11 @@ bool16 TBUpdateListFromDocumentTagProcessor::UpdateFieldFromURLIVE(ITBProject* p
 bool16 TBUpdateListFromDocumentTagProcessor::UpdateFieldsReleatedToPictureContent(ITBRecord* record, ITBField* field,
                                                                                   const UIDRef& frame)
 {
+    Utils<ITBGraphicUtils> graphics;
+    if (!graphics) return kFalse;
     int16 changed = kFalse;
     int16 keyAttempt = kFalse;
-    TBGraphicUtils::UpdateFieldsReleatedToPictureContent(record, field, frame, changed, keyAttempt);
+    graphics->UpdateFieldsReleatedToPictureContent(record, field, frame, changed, keyAttempt);
     if (keyAttempt) WarnAboutKeyUpdates();
     return changed;
 }

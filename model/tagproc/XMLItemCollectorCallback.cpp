@@ -4,8 +4,9 @@
 #include "ITBProject.h"
 #include "ITBTagBoundsAttrData.h"
 #include "ITBTextMarkers.h"
+#include "ITBUtils.h"
 #include "TBAbortableCmdSequenceContext.h"
-#include "TBLUACommandProcessor.h"
+#include "TBError.h"
 #include "TBProjectRecordHelper.h"
 #include "TBTextUtils.h"
 
@@ -35,6 +36,8 @@ TBLUACommandProcessor::Variable TextVariable(const PMString& name, const PMStrin
 }  // namespace
 
 XMLItemCollectorCallback::XMLItemCollectorCallback(const IDFile& script) : fScriptFile(script) {}
+
+XMLItemCollectorCallback::~XMLItemCollectorCallback() = default;
 
 void XMLItemCollectorCallback::SetContext(ITBProject* target, const UIDRef& document)
 {
@@ -77,8 +80,9 @@ int32 XMLItemCollectorCallback::Visit(IIDXMLElement* element)
     for (int32 n = 0; n < element->GetAttributeCount(); ++n)
         variables.push_back(TextVariable(element->GetAttributeNameAt(n), element->GetAttributeValueAt(n)));
     PMString errorText;
-    TBLUACommandProcessor processor(TBLUACommandProcessor::kAllCommands);
-    if (!processor.RunCommand(fScript, variables, &errorText)) {
+    if (!fUtils) errorText = TBError(__FILE__, __LINE__).GetErrorText();
+    if (!fUtils || !fUtils->RunLUACommand(fScript, variables, nullptr, nullptr, nullptr, &errorText,
+                                          TBLUACommandProcessor::kAllCommands)) {
         CAlert::ErrorAlert(errorText);
         fStop = 1;
         return 2;

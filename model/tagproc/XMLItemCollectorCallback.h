@@ -5,13 +5,18 @@
 #include "base/IDFile.h"
 #include "base/PMString.h"
 #include "base/UID.h"
+#include "objectmodel/Utils.h"
 #include "text/IXMLUtils.h"
 
 class ITBProject;
+class ITBUtils;
 
 class XMLItemCollectorCallback : public IXMLUtils::IXMLCallback {
 public:
     explicit XMLItemCollectorCallback(const IDFile& script);
+    ~XMLItemCollectorCallback() override;
+    XMLItemCollectorCallback(const XMLItemCollectorCallback&) = delete;
+    XMLItemCollectorCallback& operator=(const XMLItemCollectorCallback&) = delete;
 
     void SetContext(ITBProject* target, const UIDRef& document);
     // 0 when the script file was read, 2 otherwise (the script stays empty).
@@ -30,4 +35,6 @@ private:
     IDFile fScriptFile;
     PMString fScript;
     int16 fStop = 0;
+    // Asked for once: the script runs for every element.
+    Utils<ITBUtils> fUtils;
 };

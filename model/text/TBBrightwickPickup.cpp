@@ -10,13 +10,13 @@
 #include "ITBFieldDefinition.h"
 #include "ITBFieldDefinitionList.h"
 #include "ITBClassFactory.h"
+#include "ITBGraphicUtils.h"
 #include "ITBProject.h"
 #include "ITBProjectManager.h"
 #include "ITBProjectUtils.h"
 #include "ITBRecord.h"
 #include "ITBRecordList.h"
 #include "TBAbortableCmdSequenceContext.h"
-#include "TBGraphicUtils.h"
 #include "TBRefCountedPtr.h"
 #include "TBStringUtils.h"
 #include "TBID.h"
@@ -162,10 +162,12 @@ void PickUpGraphics(ITBProject* project, ITBRecord* record, ITextModel* story, c
     }
     int32 number = 0;
     Utils<ITBCommands> commands;
+    Utils<ITBGraphicUtils> graphicUtils;
+    if (!graphicUtils) return;
     for (const UIDRef& frame : graphics) {
         UIDRef content;
         PMString path;
-        if (!TBGraphicUtils::GetContentUIDRef(frame, content) || !TBGraphicUtils::GetGraphicPath(frame, path) ||
+        if (!graphicUtils->GetContentUIDRef(frame, content) || !graphicUtils->GetGraphicPath(frame, path) ||
             path.IsEmpty())
             continue;
         PMString name("Graphic ");

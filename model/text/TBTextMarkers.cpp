@@ -1,6 +1,6 @@
 #include "TBTextMarkers.h"
 
-#include "TBTextCommandPreProcessDisabler.h"
+#include "ITBTextCommandHooks.h"
 
 #include "ITBField.h"
 #include "ITBProject.h"
@@ -184,7 +184,8 @@ bool16 TBTextMarkers::ClearAttribute(ITextModel* story, int32 position, int32 le
     InterfacePtr<ICommand> command(commands->ClearOverridesCmd(position, length, classes));
     // The pre-process keeps markers from clearing overrides; this is the one clearing meant
     // to take them.
-    TBTextCommandPreProcessDisabler markersMayGo;
+    TBTextCommandHooksSuspension markersMayGo(TBTextCommandHooksSuspension::kPreProcess);
+    if (!markersMayGo.Suspended()) return kFalse;
     return Run(command.get()) == kSuccess ? kTrue : kFalse;
 }
 

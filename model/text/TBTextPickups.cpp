@@ -11,16 +11,15 @@
 #include "ITBProjectUtils.h"
 #include "ITBRecord.h"
 #include "ITBRecordList.h"
+#include "ITBReports.h"
 #include "ITBTagBoundsAttrData.h"
 #include "ITBTextMarkers.h"
 #include "ITBTextUtils.h"
 #include "ITBUtils.h"
 #include "TBAbortableCmdSequenceContext.h"
-#include "TBDocumentReportTagProcessor.h"
 #include "TBError.h"
 #include "TBID.h"
 #include "TBTextUtils.h"
-#include "TBUpdateListFromDocumentTagProcessor.h"
 
 #include "base/IDFile.h"
 #include "commands/ErrorUtils.h"
@@ -42,6 +41,7 @@
 #include "user/RangeProgressBar.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -256,7 +256,7 @@ void CreateRangesAroundTables(ITextModel* story, const RangeData& range, K2Vecto
 }
 
 ErrorCode MarkupTextRange(ITextModel* story, int32 start, int32 length, ITBProject* project, ITBRecord* record,
-                          ITBField* field, TBUpdateListFromDocumentTagProcessor* updater)
+                          ITBField* field, ITBTagProcessorFactory::TextWriteBack* updater)
 {
     Utils<ITBTextMarkers> markers;
     if (!markers ||
@@ -282,7 +282,8 @@ int16 PickupUntaggedText(ITextModel* story, int32 start, int32 length, ITBProjec
     InterfacePtr<ITBRecordList> records(project, IID_ITBRECORDLIST);
     InterfacePtr<ITBProjectUtils> utils(project, IID_ITBPROJECTUTILS);
     Utils<ITBTextUtils> text;
-    if (!records || !utils || !text) return 1;
+    Utils<ITBReports> reports;
+    if (!records || !utils || !text || !reports) return 1;
 
     // The text the frames show; the cells of tables lie after it in threads of their own.
     const int32 end = std::min(start + length, story->GetPrimaryStoryThreadSpan());
@@ -298,14 +299,16 @@ int16 PickupUntaggedText(ITextModel* story, int32 start, int32 length, ITBProjec
     if (current < end) CreateRangesAroundTables(story, RangeData(current, end), stretches);
 
     PMString documentName;
-    TBDocumentReportTagProcessor::GetDocumentName(document, documentName);
+    reports->GetDocumentName(document, documentName);
     const PMString storyUID = PMString::AsNumber(static_cast<int32>(story->GetUIDRef().GetUID().Get()));
 
     // All stretches or none: a failure takes back the markers (the step is aborted) and the
     // records made so far.
     TBAbortableCmdSequenceContext sequence(kFailure);
     const int32 recordsBefore = records->Length();
-    TBUpdateListFromDocumentTagProcessor updater;
+    Utils<ITBTagProcessorFactory> processors;
+    if (!processors) return 1;
+    const std::unique_ptr<ITBTagProcessorFactory::TextWriteBack> updater(processors->NewTextWriteBack());
     const FramePlaces places(story);
     const auto fail = [&](const PMString& why) -> int16 {
         RemoveRecords(project, records, recordsBefore);
@@ -337,7 +340,8 @@ int16 PickupUntaggedText(ITextModel* story, int32 start, int32 length, ITBProjec
             SetIfPresent(record, "Text_Dateiname", documentName);
             SetIfPresent(record, "Layer Name", layer);
         }
-        if (MarkupTextRange(story, stretch.Start(), stretch.Length(), project, record, field, &updater) != kSuccess) {
+        if (MarkupTextRange(story, stretch.Start(), stretch.Length(), project, record, field, updater.get()) !=
+            kSuccess) {
             ErrorUtils::PMSetGlobalErrorCode(kSuccess);
             return fail(PMString("Nothing was picked up: the text of \"") + key + PMString("\" could not be marked up."));
         }

@@ -4,6 +4,7 @@
 // untagged-text pickup that makes records of text stretches, and the customer's product
 // table pickup.
 
+#include "ITBTagProcessorFactory.h"
 #include "ITBUpdateSuite.h"
 
 #include "base/GridArea.h"
@@ -17,7 +18,6 @@ class ITBField;
 class ITBProject;
 class ITBRecord;
 class ITextModel;
-class TBUpdateListFromDocumentTagProcessor;
 
 namespace TBTextPickups {
 
@@ -35,7 +35,7 @@ void CreateRangesAroundTables(ITextModel* story, const RangeData& range, K2Vecto
 // written into the field when an updater is given, and the placement counted: 0, else 1 or
 // the count's code.
 ErrorCode MarkupTextRange(ITextModel* story, int32 start, int32 length, ITBProject* project, ITBRecord* record,
-                          ITBField* field, TBUpdateListFromDocumentTagProcessor* updater);
+                          ITBField* field, ITBTagProcessorFactory::TextWriteBack* updater);
 
 // The customer's product pages (TBBrightwickPickup.cpp).
 void DoBrightwickPickup(const UIDRef& document, ITBProject* project);

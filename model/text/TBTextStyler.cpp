@@ -2,7 +2,9 @@
 
 #include "ITBClassFactory.h"
 #include "ITBFieldDefinition.h"
+#include "ITBGraphicUtils.h"
 #include "ITBHTMLTable.h"
+#include "ITBLogFile.h"
 #include "ITBProject.h"
 #include "ITBProjectHighLevel.h"
 #include "ITBRecord.h"
@@ -12,11 +14,9 @@
 #include "ITBTextTag.h"
 #include "ITBTextTagCollection.h"
 #include "ITBUtils.h"
-#include "TBGraphicUtils.h"
 #include "TBHTMLEntities.h"
 #include "TBHTMLTagTable.h"
 #include "TBHTMLTextFragment.h"
-#include "TBLogFile.h"
 #include "TBRefCountedPtr.h"
 #include "TBStringUtils.h"
 #include "TBTextUtils.h"
@@ -44,6 +44,7 @@
 #include <unicode/uchar.h>
 
 #include <algorithm>
+#include <memory>
 
 REGISTER_IMPLEMENTATION(TBTextStyler, kTBTextStylerImpl)
 
@@ -427,26 +428,28 @@ void TBTextStyler::ApplyFace(ITextModel* story, int32 start, int32 length, const
 
 bool16 TBTextStyler::ReportHTMLTags(bool16 open) const
 {
-    TBLogFile report(PMString("Supported HTML Tags"));
+    Utils<ITBClassFactory> factory;
+    if (!factory) return kFalse;
+    const std::unique_ptr<ITBLogFile> report(factory->NewLogFile(PMString("Supported HTML Tags")));
     const auto text = [](std::string_view value) {
         PMString converted(std::string(value).c_str());
         converted.SetTranslatable(kFalse);
         return converted;
     };
     for (const TBHTMLEntity& entity : kTBHTMLEntities) {
-        ITBXMLNode* entry = report.NewEntry(nullptr);
-        report.SetAttribute(text("Tag"), text(entity.fName), entry);
-        report.SetAttribute(text("Unicode"), text(entity.fUnicode), entry);
+        ITBXMLNode* entry = report->NewEntry(nullptr);
+        report->SetAttribute(text("Tag"), text(entity.fName), entry);
+        report->SetAttribute(text("Unicode"), text(entity.fUnicode), entry);
     }
     for (const TBHTMLTagEntry& tag : gHTMLTagTable) {
         if (tag.fTagText.empty()) break;
-        ITBXMLNode* entry = report.NewEntry(nullptr);
+        ITBXMLNode* entry = report->NewEntry(nullptr);
         PMString tagText(std::u16string(tag.fTagText));
         tagText.SetTranslatable(kFalse);
-        report.SetAttribute(text("Tag"), tagText, entry);
+        report->SetAttribute(text("Tag"), tagText, entry);
     }
-    if (!report.WriteToWorkspaceReportsFolder(text("Supported HTML Tags.xml"))) return kFalse;
-    if (open) report.OpenInBrowser();
+    if (!report->WriteToWorkspaceReportsFolder(text("Supported HTML Tags.xml"))) return kFalse;
+    if (open) report->OpenInBrowser();
     return kTrue;
 }
 
@@ -600,11 +603,13 @@ UID TBTextStyler::ResolveSwatch(IDataBase* db, const PMString& value)
     }
     // A colour written in capitals ("C0M100Y100K0") makes none: only "#rrggbb" and the
     // lower-case CMYK form do.
-    if (units.front() == u'#') return TBGraphicUtils::AquireNamedSwatch(db, name);
-    if (units.front() != u'c') return kInvalidUID;
+    if (units.front() != u'#' && units.front() != u'c') return kInvalidUID;
+    Utils<ITBGraphicUtils> graphics;
+    if (!graphics) return kInvalidUID;
+    if (units.front() == u'#') return graphics->AquireNamedSwatch(db, name);
     PMString lowered(name);
     lowered.ToLower();
-    return TBGraphicUtils::AquireNamedSwatch(db, lowered);
+    return graphics->AquireNamedSwatch(db, lowered);
 }
 
 void TBTextStyler::ApplyFontSize(ITextModel* story, int32 start, int32 length, const PMString& value)

@@ -9,6 +9,7 @@
 #include "ITBField.h"
 #include "ITBFieldDefinition.h"
 #include "ITBFormattingRulesMgr.h"
+#include "ITBGraphicUtils.h"
 #include "ITBImageFieldImport.h"
 #include "ITBImageURLCaching.h"
 #include "ITBRecord.h"
@@ -17,7 +18,6 @@
 #include "ITBUtils.h"
 #include "TBAbortableCmdSequenceContext.h"
 #include "TBError.h"
-#include "TBGraphicUtils.h"
 #include "TBPictureOptions.h"
 #include "TBStringUtils.h"
 
@@ -156,7 +156,8 @@ ErrorCode TBTextStyler::InsertImage(const PMString& source, ITextModel* story, i
     frame = UIDRef::gNull;
     IDataBase* db = story ? story->GetUIDRef().GetDataBase() : nullptr;
     Utils<ITBCommands> commands;
-    if (!db || !commands || !field) return kFailure;
+    Utils<ITBGraphicUtils> graphics;
+    if (!db || !commands || !graphics || !field) return kFailure;
     // Any failure takes the whole image back: no stray frame, no anchor character.
     TBAbortableCmdSequenceContext sequence(kFailure);
     IDFile file;
@@ -186,20 +187,20 @@ ErrorCode TBTextStyler::InsertImage(const PMString& source, ITextModel* story, i
     if (found && !downloadFailed) {
         if (!url.IsEmpty()) {
             PMString why;
-            imported = TBGraphicUtils::ImportURIImage(made, url, &why);
+            imported = graphics->ImportURIImage(made, url, &why);
             if (!imported) {
                 notFetched = kTrue;
                 StylerLog("TBTextStyler::InsertImage", why);
             }
         } else {
             std::error_code missing;
-            imported = std::filesystem::exists(file.GetPath(), missing) &&
-                       TBGraphicUtils::ImportGraphic(made, file, 0, nullptr);
+            imported =
+                std::filesystem::exists(file.GetPath(), missing) && graphics->ImportGraphic(made, file, 0, nullptr);
         }
     }
     if (imported) {
         UIDRef content;
-        if (!TBGraphicUtils::GetContentUIDRef(made, content)) return kFailure;
+        if (!graphics->GetContentUIDRef(made, content)) return kFailure;
         if (StylerSizeGiven(width) && StylerSizeGiven(height)) {
             if (!StylerProcess(commands.get(), commands->QueryFitContentProportionallyCmd(made))) return kFailure;
         } else {
@@ -284,8 +285,10 @@ bool16 TBTextStyler::SetInlineOffset(ITBField* field, const UIDRef& frame) const
 
 void TBTextStyler::ApplyImageObjectStyle(const UIDRef& frame, const PMString& style) const
 {
+    Utils<ITBGraphicUtils> graphics;
     PMString error;
-    if (!TBGraphicUtils::ApplyObjectStyle(frame, style, 0, &error)) StylerLog("TBTextStyler::ApplyImageObjectStyle", error);
+    if (!graphics || !graphics->ApplyObjectStyle(frame, style, 0, &error))
+        StylerLog("TBTextStyler::ApplyImageObjectStyle", error);
 }
 
 bool16 TBTextStyler::HTMLFragment_InsertImage(ITextModel* story, int32 position, const PMString& source,
@@ -301,7 +304,9 @@ bool16 TBTextStyler::HTMLFragment_InsertImage(ITextModel* story, int32 position,
         return kFalse;
     }
     // What follows dresses the frame; a step the host refuses leaves the frame as it is.
-    if (!link.IsEmpty()) TBGraphicUtils::InsertHyperlink(placed, link);
+    Utils<ITBGraphicUtils> graphics;
+    if (!graphics) return kFalse;
+    if (!link.IsEmpty()) graphics->InsertHyperlink(placed, link);
     if (!style.IsEmpty()) ApplyImageObjectStyle(placed, style);
     const auto upper = [](const PMString& text) {
         PMString upperCased(text);
@@ -319,7 +324,7 @@ bool16 TBTextStyler::HTMLFragment_InsertImage(ITextModel* story, int32 position,
     if (const UID swatch = ResolveSwatch(placed.GetDataBase(), fill); swatch.IsValid())
         StylerProcessQuietly(ObjectStyleUtils::CreateSetFillSwatchCmd(UIDList(placed), swatch));
     UIDRef content;
-    const bool16 hasContent = TBGraphicUtils::GetContentUIDRef(placed, content);
+    const bool16 hasContent = graphics->GetContentUIDRef(placed, content);
     if (upper(clipping) == u"PHOTOSHOP" && hasContent) {
         Utils<ITBImageFieldImport> images;
         if (images) images->ApplyClippingOptions_Photoshop(content);
@@ -331,7 +336,7 @@ bool16 TBTextStyler::HTMLFragment_InsertImage(ITextModel* story, int32 position,
         if (command) commands->ProcessCommand(command, kFalse, nullptr);
     } else if (commands && fit == u"CONTENTAWARE" && hasContent) {
         InterfacePtr<ICommand> command(commands->QueryContentAwareFitCmd(content));
-        TBGraphicUtils::ClearCrops(placed);
+        graphics->ClearCrops(placed);
         if (command) commands->ProcessCommand(command, kFalse, nullptr);
     }
     ErrorUtils::PMSetGlobalErrorCode(kSuccess);

@@ -4,7 +4,7 @@
 #include "TBTextStyler.h"
 
 #include "ITBCommands.h"
-#include "TBGraphicUtils.h"
+#include "ITBGraphicUtils.h"
 #include "TBStringUtils.h"
 #include "TBTextUtils.h"
 
@@ -132,14 +132,16 @@ void TBTextStyler::HandleImageTag(const TBTagInstance& instance, ITextModel* sto
         ErrorUtils::PMSetGlobalErrorCode(kSuccess);
     // A formatting rule placed in the image's stead, or a failure, leaves no frame to dress.
     if (frame == UIDRef::gNull) return;
-    if (!url.IsEmpty()) TBGraphicUtils::InsertHyperlink(frame, url);
+    Utils<ITBGraphicUtils> graphics;
+    if (!graphics) return;
+    if (!url.IsEmpty()) graphics->InsertHyperlink(frame, url);
     if (!style.IsEmpty()) ApplyImageObjectStyle(frame, style);
-    TBGraphicUtils::FitContentProportionally(frame, 0);
+    graphics->FitContentProportionally(frame, 0);
     PMString upper(fitting);
     upper.ToUpper();
     UIDRef content;
     Utils<ITBCommands> commands;
-    if (commands && upper == PMString("FRAMETOCONTENT") && TBGraphicUtils::GetContentUIDRef(frame, content)) {
+    if (commands && upper == PMString("FRAMETOCONTENT") && graphics->GetContentUIDRef(frame, content)) {
         InterfacePtr<ICommand> fit(commands->QueryFitFrameToContentCmd(frame));
         if (fit) commands->ProcessCommand(fit, kFalse, nullptr);
     }

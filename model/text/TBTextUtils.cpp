@@ -1,8 +1,7 @@
 #include "TBStoryRuns.h"
 #include "TBTextUtils.h"
 
-#include "TBTextCommandPostProcessDisabler.h"
-#include "TBTextCommandPreProcessDisabler.h"
+#include "ITBTextCommandHooks.h"
 
 #include "base/RangeData.h"
 
@@ -27,6 +26,7 @@
 #include "layout/IMultiColumnTextFrame.h"
 #include "layout/LayoutIDs.h"
 #include "objectmodel/Boss.h"
+#include "objectmodel/ObjectModel.h"
 #include "objectmodel/Utils.h"
 #include "objectmodel/InterfacePtr.h"
 #include "tables/CellContentUtils.h"
@@ -796,8 +796,8 @@ bool16 TBTextUtils::CleanUpTags(const UIDRef& storyRef, int32 start, int32 lengt
     if (!story) return kFalse;
     if (length == -1) length = story->TotalLength();
     // Repairs are no edits of placed fields: the hooks neither count nor re-examine them.
-    TBTextCommandPreProcessDisabler preProcessOff;
-    TBTextCommandPostProcessDisabler postProcessOff;
+    TBTextCommandHooksSuspension hooksOff(TBTextCommandHooksSuspension::kBoth);
+    if (!hooksOff.Suspended()) return kFalse;
     // From the end: every change lies at or after the positions still to be visited.
     int32 p = start + length - 1;
     while (p >= start) {
@@ -838,8 +838,8 @@ bool16 TBTextUtils::CleanUpTags(const UIDRef& storyRef, int32 start, int32 lengt
 bool16 TBTextUtils::DeleteMarkersInRange(ITextModel* story, int32 first, int32 last)
 {
     const UIDRef storyRef = story->GetUIDRef();
-    TBTextCommandPreProcessDisabler preProcessOff;
-    TBTextCommandPostProcessDisabler postProcessOff;
+    TBTextCommandHooksSuspension hooksOff(TBTextCommandHooksSuspension::kBoth);
+    if (!hooksOff.Suspended()) return kFalse;
     int32 p = last;
     while (p >= first) {
         int32 at = -1;

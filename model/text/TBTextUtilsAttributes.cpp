@@ -3,7 +3,7 @@
 #include "TBTextUtils.h"
 
 #include "ITBCommands.h"
-#include "TBGraphicUtils.h"
+#include "ITBGraphicUtils.h"
 
 #include "commands/CmdUtils.h"
 #include "commands/ErrorUtils.h"
@@ -111,8 +111,9 @@ void TBTextUtils::ApplyJustifyParagraph(ITextModel* story, int32 start, int32 le
 
 ErrorCode TBTextUtils::ApplySwatchToText(ITextModel* story, int32 start, int32 length, const PMString& swatch)
 {
-    if (!story) return kFailure;
-    const UID uid = TBGraphicUtils::AquireNamedSwatch(story->GetUIDRef().GetDataBase(), swatch);
+    Utils<ITBGraphicUtils> graphics;
+    if (!story || !graphics) return kFailure;
+    const UID uid = graphics->AquireNamedSwatch(story->GetUIDRef().GetDataBase(), swatch);
     if (!uid.IsValid()) return kFailure;
     auto list = ListWith<ITextAttrUID>(kTextAttrColorBoss, IID_ITEXTATTRUID, uid);
     return list ? ApplyOverrides(story, start, length, list, kCharAttrStrandBoss) : kFailure;

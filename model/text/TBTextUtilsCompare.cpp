@@ -2,7 +2,7 @@
 
 #include "TBTextUtils.h"
 
-#include "TBGraphicUtils.h"
+#include "ITBGraphicUtils.h"
 
 #include "database/IDataBase.h"
 #include "layout/IGraphicFrameData.h"
@@ -200,11 +200,13 @@ bool16 TBTextUtils::CompareTextRangesCompareGraphicContent(IDataBase* db, UID fr
     InterfacePtr<IHierarchy> b(db, frameB, IID_IHIERARCHY);
     if (!a || !b || a->GetChildCount() != b->GetChildCount()) return kFalse;
     if (a->GetChildCount() == 0) return kTrue;
+    Utils<ITBGraphicUtils> graphics;
+    if (!graphics) return kFalse;
     PMString pathA, pathB;
-    const bool linkedA = TBGraphicUtils::GetGraphicPath(UIDRef(db, frameA), pathA);
-    const bool linkedB = TBGraphicUtils::GetGraphicPath(UIDRef(db, frameB), pathB);
+    const bool linkedA = graphics->GetGraphicPath(UIDRef(db, frameA), pathA);
+    const bool linkedB = graphics->GetGraphicPath(UIDRef(db, frameB), pathB);
     if (!linkedA && !linkedB) return kTrue;
     // A linked graphic and an unlinked one are different content.
     if (linkedA != linkedB) return kFalse;
-    return TBGraphicUtils::ArePathsEqual(pathA, pathB);
+    return graphics->ArePathsEqual(pathA, pathB);
 }

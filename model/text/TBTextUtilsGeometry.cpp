@@ -4,8 +4,8 @@
 #include "TBTextUtils.h"
 
 #include "ITBCommands.h"
+#include "ITBGraphicUtils.h"
 #include "ITBPageItemData.h"
-#include "TBGraphicUtils.h"
 
 #include "base/RangeData.h"
 #include "commands/ErrorUtils.h"
@@ -186,6 +186,8 @@ bool16 TBTextUtils::ReduceTextRangeToSingleAnchoredItem(const TextRange& range, 
 {
     const OwnedItemDataList items = CollectOwnedItems(range.fStory, range.fStart, range.Length());
     if (items.empty()) return kFalse;
+    Utils<ITBGraphicUtils> graphics;
+    if (!graphics) return kFalse;
     fieldName.clear();
     IDataBase* db = range.fStory->GetUIDRef().GetDataBase();
     for (const OwnedItemData& owned : items) {
@@ -205,7 +207,7 @@ bool16 TBTextUtils::ReduceTextRangeToSingleAnchoredItem(const TextRange& range, 
             InterfacePtr<ITBPageItemData> data(frame, IID_ITBPAGEITEMDATA);
             if (data && data->GetType() != 0) fieldName = data->GetFieldName();
             UIDRef content;
-            if (TBGraphicUtils::GetContentUIDRef(frame, content) && !TBGraphicUtils::DeleteGraphic(frame)) break;
+            if (graphics->GetContentUIDRef(frame, content) && !graphics->DeleteGraphic(frame)) break;
         }
         DeleteText(range.fStory, at + span, range.fEnd - (at + span) - 1);
         return kTrue;

@@ -52,6 +52,19 @@
 
 namespace {
 
+// The walks' flags are the text utilities' own: callers through the service name them there.
+constexpr bool SameWalkFlag(ITBTextUtils::eProcess service, TBTextUtils::eProcess utilities)
+{
+    return static_cast<int32>(service) == static_cast<int32>(utilities);
+}
+static_assert(SameWalkFlag(ITBTextUtils::eFrames, TBTextUtils::eFrames) &&
+              SameWalkFlag(ITBTextUtils::eFrameText, TBTextUtils::eFrameText) &&
+              SameWalkFlag(ITBTextUtils::eTables, TBTextUtils::eTables) &&
+              SameWalkFlag(ITBTextUtils::eRuleSets, TBTextUtils::eRuleSets) &&
+              SameWalkFlag(ITBTextUtils::eFormattingRules, TBTextUtils::eFormattingRules) &&
+              SameWalkFlag(ITBTextUtils::eTablesInsideFields, TBTextUtils::eTablesInsideFields) &&
+              SameWalkFlag(ITBTextUtils::eAllButTablesInsideFields, TBTextUtils::eAllButTablesInsideFields));
+
 // One step of the import: a failure code (the command's, else 1) or 0.
 ErrorCode RunInterfaceCommand(ICommand* command)
 {
@@ -557,6 +570,37 @@ public:
             if (rule && rule->HasAppliedRule() == 1) return kTrue;
         }
         return kFalse;
+    }
+
+    void ProcessAllDocumentStories(const UIDRef& document, ITBTagProcessor* processor) override
+    {
+        TBTextUtils::ProcessAllDocumentStories(document, processor);
+    }
+    void ProcessAllDocumentStories(const UIDRef& document, ITBTagProcessor* processor,
+                                   const std::function<void(ITextModel*)>& walk) override
+    {
+        TBTextUtils::ProcessAllDocumentStories(document, processor, walk);
+    }
+    ITextModel* QueryTopmostRuleSetStory(ITextModel* story) override
+    {
+        return TBTextUtils::QueryTopmostRuleSetStory(story);
+    }
+    void ProcessTextModel(ITextModel* story, ITBTagProcessor* processor, int32 flags) override
+    {
+        TBTextUtils::ProcessTextModel(story, processor, flags);
+    }
+    void ProcessTextModelRange(ITextModel* story, int32 start, int32 end, ITBTagProcessor* processor,
+                               int32 flags) override
+    {
+        TBTextUtils::ProcessTextModelRange(story, start, end, processor, flags);
+    }
+    WideString* GetTextContent(ITextModel* story, int32 start, int32 length, int16 flag) override
+    {
+        return TBTextUtils::GetTextContent(story, start, length, flag);
+    }
+    void ApplyJustifyParagraph(ITextModel* story, int32 start, int32 length, int16 alignment) override
+    {
+        TBTextUtils::ApplyJustifyParagraph(story, start, length, alignment);
     }
 
 private:

@@ -5,11 +5,11 @@
 #include "TBTextUtils.h"
 
 #include "ITBCommands.h"
-#include "TBDocumentReportTagProcessor.h"
-#include "TBFrameProcessorManager.h"
+#include "ITBReports.h"
+#include "ITBDocumentRuns.h"
+#include "ITBTagProcessorFactory.h"
+#include "TBError.h"
 #include "TBProjectProductField.h"
-#include "TBSelectedFieldsTagProcessor.h"
-#include "TBSelectedFieldsTagProcessor2.h"
 
 #include "commands/CmdUtils.h"
 #include "commands/ErrorUtils.h"
@@ -45,6 +45,7 @@
 #include "text/TextIDs.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -59,21 +60,38 @@ bool TextOfFrame(const UIDRef& item, InterfacePtr<IMultiColumnTextFrame>& column
     return true;
 }
 
-// The fields recorded in [0, start) of the range's story.
-void CollectBefore(const TBTextUtils::TextRange& range, TBSelectedFieldsTagProcessor2& collector)
+// The tag processor framework's services; without them the query fails with an internal
+// error rather than finding nothing.
+Utils<ITBDocumentRuns> DocumentRuns()
 {
-    if (range.fStory && range.fStart - 1 >= 0)
-        TBTextUtils::ProcessTextModelRange(range.fStory, 0, range.fStart - 1, &collector,
-                                           TBTextUtils::eAllButTablesInsideFields);
+    Utils<ITBDocumentRuns> runs;
+    if (!runs) throw TBError(__FILE__, __LINE__);
+    return runs;
+}
+
+// The fields recorded in [0, start) of the range's story.
+ITBDocumentRuns::FieldsMet CollectBefore(const TBTextUtils::TextRange& range)
+{
+    ITBDocumentRuns::FieldsMet met;
+    DocumentRuns()->CollectFields(
+        [&range](ITBTagProcessor* collector) {
+            if (range.fStory && range.fStart - 1 >= 0)
+                TBTextUtils::ProcessTextModelRange(range.fStory, 0, range.fStart - 1, collector,
+                                                   TBTextUtils::eAllButTablesInsideFields);
+        },
+        met);
+    return met;
 }
 
 }  // namespace
 
 ErrorCode TBTextUtils::ProcessItemsAndTheirText(const UIDList& items, ITBTagProcessor* processor)
 {
+    Utils<ITBDocumentRuns> runs;
+    if (!runs) return kFailure;
     for (int32 i = 0; i < items.Length(); ++i) {
         const UIDRef item = items.GetRef(i);
-        TBFrameProcessorManager(item).ProcessFrames(processor);
+        runs->ProcessFrames(item, processor);
         InterfacePtr<IMultiColumnTextFrame> columns;
         InterfacePtr<ITextModel> story;
         if (!TextOfFrame(item, columns, story)) continue;
@@ -87,41 +105,47 @@ ErrorCode TBTextUtils::ProcessItemsAndTheirText(const UIDList& items, ITBTagProc
 
 ErrorCode TBTextUtils::GetFields(const UIDList& items, K2Vector<TBProjectProductField>& fields)
 {
-    TBSelectedFieldsTagProcessor collector(fields);
-    return ProcessItemsAndTheirText(items, &collector);
+    Utils<ITBTagProcessorFactory> processors;
+    if (!processors) return kFailure;
+    const std::unique_ptr<ITBTagProcessor> collector(processors->NewFieldReferenceCollector(fields));
+    return ProcessItemsAndTheirText(items, collector.get());
 }
 
 ErrorCode TBTextUtils::GetFields2(const UIDList& items, K2Vector<PMString>& names, K2Vector<int32>& pages,
                                   K2Vector<PMRect>& bounds)
 {
-    TBSelectedFieldsTagProcessor2 collector;
-    for (int32 i = 0; i < items.Length(); ++i) {
-        TBFrameProcessorManager manager(items.GetRef(i));
-        manager.ProcessFrames(&collector);
-        const UIDList& frames = manager.GetFrameList();
-        for (int32 f = 0; f < frames.Length(); ++f) {
-            InterfacePtr<IMultiColumnTextFrame> columns;
-            InterfacePtr<ITextModel> story;
-            if (TextOfFrame(frames.GetRef(f), columns, story) && columns && story)
-                ProcessTextModel(story, &collector, eAllButTablesInsideFields);
-        }
-    }
-    for (size_t f = 0; f < collector.GetFieldNames().size(); ++f) {
-        names.push_back(collector.GetProjectNames()[f]);
-        names.push_back(collector.GetRecordKeys()[f]);
-        names.push_back(collector.GetFieldNames()[f]);
-        pages.push_back(collector.GetPageIndexes()[f]);
-        bounds.push_back(collector.GetBounds()[f]);
+    Utils<ITBDocumentRuns> runs;
+    if (!runs) return kFailure;
+    ITBDocumentRuns::FieldsMet met;
+    runs->CollectFields(
+        [&](ITBTagProcessor* collector) {
+            for (int32 i = 0; i < items.Length(); ++i) {
+                const UIDList frames = runs->CollectFrames(items.GetRef(i));
+                runs->ProcessFrames(frames, collector);
+                for (int32 f = 0; f < frames.Length(); ++f) {
+                    InterfacePtr<IMultiColumnTextFrame> columns;
+                    InterfacePtr<ITextModel> story;
+                    if (TextOfFrame(frames.GetRef(f), columns, story) && columns && story)
+                        ProcessTextModel(story, collector, eAllButTablesInsideFields);
+                }
+            }
+        },
+        met);
+    for (size_t f = 0; f < met.fFieldNames.size(); ++f) {
+        names.push_back(met.fProjectNames[f]);
+        names.push_back(met.fRecordKeys[f]);
+        names.push_back(met.fFieldNames[f]);
+        pages.push_back(met.fPageIndexes[f]);
+        bounds.push_back(met.fBounds[f]);
     }
     return kSuccess;
 }
 
 int32 TBTextUtils::GetTagInstance(const TextRange& range, const PMString& fieldName)
 {
-    TBSelectedFieldsTagProcessor2 collector;
-    CollectBefore(range, collector);
+    const ITBDocumentRuns::FieldsMet met = CollectBefore(range);
     int32 instance = 1;
-    for (const PMString& name : collector.GetFieldNames())
+    for (const PMString& name : met.fFieldNames)
         if (name == fieldName) ++instance;
     return instance;
 }
@@ -134,11 +158,10 @@ int32 TBTextUtils::GetTagInstanceInFrame(const TextRange& range, const PMString&
     InterfacePtr<IFrameList> frames(range.fStory ? range.fStory->QueryFrameList() : nullptr);
     const int32 frameIndex = companion && frames ? companion->GetFrameIndex(range.fStart) : -1;
     const UID frame = frameIndex >= 0 ? frames->GetNthFrameUID(frameIndex) : kInvalidUID;
-    TBSelectedFieldsTagProcessor2 collector;
-    CollectBefore(range, collector);
+    const ITBDocumentRuns::FieldsMet met = CollectBefore(range);
     int32 instance = 1;
-    for (size_t f = 0; f < collector.GetFieldNames().size(); ++f) {
-        if (collector.GetFrameUIDs()[f] == frame && collector.GetFieldNames()[f] == fieldName) ++instance;
+    for (size_t f = 0; f < met.fFieldNames.size(); ++f) {
+        if (met.fFrames[f] == frame && met.fFieldNames[f] == fieldName) ++instance;
     }
     return instance;
 }
@@ -193,7 +216,9 @@ bool16 TBTextUtils::ComputeFrameDimensions(ITextModel* story, int32 index, PMPoi
 
 int32 TBTextUtils::GetPageTypeForTextIndex(ITextModel* story, int32 index)
 {
-    InterfacePtr<IMultiColumnTextFrame> frame(TBDocumentReportTagProcessor::QueryTextFrameContaining(story, index));
+    Utils<ITBReports> reports;
+    if (!reports) return -1;
+    InterfacePtr<IMultiColumnTextFrame> frame(reports->QueryTextFrameContaining(story, index));
     InterfacePtr<IHierarchy> hierarchy(frame, IID_IHIERARCHY);
     Utils<ILayoutUtils> layout;
     if (!hierarchy || !layout) return -1;

@@ -8,11 +8,10 @@
 #include "ITBDebugUtils.h"
 #include "ITBRecordMarkerFacade.h"
 #include "ITBTableAttrTextGuard.h"
+#include "ITBReports.h"
+#include "ITBTextCommandHooks.h"
 #include "ITBTagBoundsAttrData.h"
-#include "TBDocumentReportTagProcessor.h"
 #include "TBID.h"
-#include "TBTextCommandPostProcessDisabler.h"
-#include "TBTextCommandPreProcessDisabler.h"
 
 #include "commands/CmdUtils.h"
 #include "commands/ErrorUtils.h"
@@ -201,8 +200,8 @@ void TBTextUtils::RemoveAllZeroWidthCharacters(const UIDRef& storyRef)
     // Marker characters go without any marker bookkeeping: with the field markers' hooks
     // running, a lone marker taken out would take its whole field along and change counts.
     const SuspendedTableAttrGuard suspend(tableAttributes.get());
-    TBTextCommandPreProcessDisabler markersPreProcessOff;
-    TBTextCommandPostProcessDisabler markersPostProcessOff;
+    TBTextCommandHooksSuspension markersHooksOff(TBTextCommandHooksSuspension::kBoth);
+    if (!markersHooksOff.Suspended()) return;
 
     std::vector<int32> found;
     const int32 end = story->TotalLength() - 1;
@@ -277,9 +276,9 @@ bool16 TBTextUtils::GetPageInfoForTextRange(const TextRange& range, int32& pageI
     InterfacePtr<IPageList> pages(db, db ? db->GetRootUID() : kInvalidUID, IID_IPAGELIST);
     InterfacePtr<IFrameList> frames(range.fStory ? range.fStory->QueryFrameList() : nullptr);
     Utils<ILayoutUtils> layout;
-    if (!pages || !frames || !layout) return kFalse;
-    InterfacePtr<IMultiColumnTextFrame> frame(
-        TBDocumentReportTagProcessor::QueryTextFrameContaining(range.fStory, range.fStart));
+    Utils<ITBReports> reports;
+    if (!pages || !frames || !layout || !reports) return kFalse;
+    InterfacePtr<IMultiColumnTextFrame> frame(reports->QueryTextFrameContaining(range.fStory, range.fStart));
     InterfacePtr<IHierarchy> hierarchy(frame, IID_IHIERARCHY);
     if (!hierarchy) return kFalse;
     const UID owner = layout->GetOwnerPageUID(hierarchy);

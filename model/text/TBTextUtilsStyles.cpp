@@ -4,9 +4,9 @@
 
 #include "ITBCommands.h"
 #include "ITBFieldDefinition.h"
+#include "ITBGraphicUtils.h"
 #include "ITBTextOptions.h"
 #include "ITBUtils.h"
-#include "TBGraphicUtils.h"
 #include "TBID.h"
 
 #include "commands/CmdUtils.h"
@@ -181,8 +181,9 @@ RangeData TBTextUtils::FindSurroundingParagraph(ITextModel* story, int32 positio
 
 ErrorCode TBTextUtils::SetParaShading(ITextModel* story, int32 position, const PMString& swatch)
 {
-    if (!story) return kFailure;
-    const UID colour = TBGraphicUtils::AquireNamedSwatch(story->GetUIDRef().GetDataBase(), swatch);
+    Utils<ITBGraphicUtils> graphics;
+    if (!story || !graphics) return kFailure;
+    const UID colour = graphics->AquireNamedSwatch(story->GetUIDRef().GetDataBase(), swatch);
     if (!colour.IsValid()) return kFailure;
     return ApplyList(story, position, 1,
                      {Attribute<ITextAttrUID>(kTextAttrShadingColorBoss, IID_ITEXTATTRUID, colour),

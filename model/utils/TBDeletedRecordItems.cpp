@@ -1,39 +1,28 @@
 #include "TBDeletedRecordItems.h"
 
-#include "TBFieldSourceCollector.h"
 #include "ITBCommands.h"
-#include "ITBPageItemData.h"
 #include "ITBProject.h"
 #include "ITBProjectManager.h"
 #include "ITBRecord.h"
 #include "ITBRuleFacade.h"
-#include "ITBTagBoundsAttrData.h"
-#include "TBFrameProcessorManager.h"
-#include "TBTagProcessor.h"
-#include "TBTextUtils.h"
+#include "ITBTagProcessorRuns.h"
+#include "TBError.h"
 
 #include "base/PMString.h"
 #include "base/UID.h"
 #include "commands/ErrorUtils.h"
 #include "commands/ICommand.h"
-#include "layout/IGraphicFrameData.h"
 #include "layout/IHierarchy.h"
 #include "layout/IMasterSpreadList.h"
-#include "layout/IMultiColumnTextFrame.h"
 #include "layout/ISpreadList.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
 #include "session/ISession.h"
 #include "session/IWorkspace.h"
-#include "text/ITextModel.h"
 
-#include <utility>
 #include <vector>
 
 namespace {
-
-constexpr int32 kAllStoryWalkFlags = 31;
-
 
 ITBProject* QueryOpenDataSource(const PMString& name)
 {
@@ -43,19 +32,13 @@ ITBProject* QueryOpenDataSource(const PMString& name)
     return manager ? manager->QueryProjectByName(name, 0) : nullptr;
 }
 
-void CollectFields(const UIDRef& item, TBFieldSourceCollector& collector)
+ITBTagProcessorRuns::FieldSources CollectFields(const UIDRef& item)
 {
-    TBFrameProcessorManager frames(item);
-    frames.ProcessFrames(&collector);
-    const UIDList& collected = frames.GetFrameList();
-    for (int32 i = 0; i < collected.Length(); ++i) {
-        InterfacePtr<IGraphicFrameData> frameData(collected.GetRef(i), IID_IGRAPHICFRAMEDATA);
-        if (!frameData || frameData->GetTextContentUID() == kInvalidUID) continue;
-        InterfacePtr<IMultiColumnTextFrame> textFrame(collected.GetDataBase(), frameData->GetTextContentUID(),
-                                                      IID_IMULTICOLUMNTEXTFRAME);
-        InterfacePtr<ITextModel> story(textFrame ? textFrame->GetTextModelRef() : UIDRef::gNull, IID_ITEXTMODEL);
-        if (story) TBTextUtils::ProcessTextModel(story, &collector, kAllStoryWalkFlags);
-    }
+    Utils<ITBTagProcessorRuns> runs;
+    if (!runs) throw TBError(__FILE__, __LINE__);
+    ITBTagProcessorRuns::FieldSources fields;
+    runs->CollectFieldSourcesOfFrames(item, fields);
+    return fields;
 }
 
 // A failure is told by the result alone: the global error code is left at success.
@@ -123,10 +106,8 @@ bool16 TBDeletedRecordItems::DeletePageItemIfNecessary(const UIDRef& item, const
 {
     InterfacePtr<ITBProject> dataSource(QueryOpenDataSource(dataSourceName));
     if (!dataSource) return kFalse;
-    TBFieldSourceCollector collector;
-    CollectFields(item, collector);
     bool deadFieldFound = false;
-    for (const auto& [source, key] : collector.fFields) {
+    for (const auto& [source, key] : CollectFields(item)) {
         if (source != dataSourceName) continue;
         ITBRecord* record = dataSource->FindRecord(key);
         if (record && record->GetSynchroniseStatus() != ITBRecord::kDeleted) return kFalse;

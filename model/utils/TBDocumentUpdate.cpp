@@ -1,5 +1,6 @@
 #include "TBDocumentUpdate.h"
 
+#include "ITBDocumentUpdatePasses.h"
 #include "ITBField.h"
 #include "ITBFieldDefinition.h"
 #include "ITBPreferences.h"
@@ -7,20 +8,13 @@
 #include "ITBProject.h"
 #include "ITBProjectHighLevel.h"
 #include "ITBProjectManager.h"
+#include "ITBTagProcessorRuns.h"
 #include "ITBTextUtils.h"
 #include "ITBUpdateSuite.h"
 #include "TBAbortableCmdSequenceContext.h"
 #include "TBError.h"
 #include "TBID.h"
-#include "TBMostUsedDataSourceTagProcessor.h"
-#include "TBTagProcessorRuns.h"
-#include "TBFrameProcessorManager.h"
-#include "TBPreUpdateTagProcessor.h"
-#include "TBTextUtils.h"
 #include "TBUpdateDocumentStats.h"
-#include "TBUpdateDocumentTagProcessor.h"
-#include "TBUpdateRuleSets.h"
-#include "ITBFormattingRulesMgr.h"
 
 #include "base/UID.h"
 #include "commands/ErrorUtils.h"
@@ -127,37 +121,12 @@ void TBDocumentUpdate::RunDocumentUpdate(const UIDRef& document, const K2Vector<
     std::optional<TBUpdateDocumentStats> stats;
     if (showStatistics) stats.emplace();
     try {
+        Utils<ITBDocumentUpdatePasses> passes;
+        if (!passes) throw TBError(__FILE__, __LINE__);
         TBAbortableCmdSequenceContext sequence(kFailure);
         sequence.SetName(PMString("0x53500kTBUpdateDocumentMenuNameKey"));
-        TBFrameProcessorManager frames(document);
-        {
-            TBPreUpdateTagProcessor images(names);
-            TBTextUtils::ProcessAllDocumentStories(document, &images);
-            frames.ProcessFrames(&images);
-            images.DownloadImages(checkImageMetadata);
-        }
-        TBUpdateDocumentTagProcessor update(names, stats ? &*stats : nullptr);
-        update.SetWantToApplyPaginationRules(paginationRules == kApplyPaginationRules ? kTrue : kFalse);
-        update.SetForceApplyPaginationRules(paginationRules == kForceApplyPaginationRules ? kTrue : kFalse);
-        update.SetUpdateRules(formattingRules == kApplyFormattingRules ? kTrue : kFalse);
-        TBTextUtils::ProcessAllDocumentStories(document, &update);
-        if (formattingRules == kApplyFormattingRules) {
-            // A document without a rules manager has no rules to update; its frames are
-            // still updated.
-            InterfacePtr<ITBFormattingRulesMgr> rules(document, IID_ITBFORMATTINGRULESMGR);
-            if (rules) {
-                TBUpdateRuleSets::UpdateAllRuleSets(document, stats ? &*stats : nullptr);
-                UIDList rebuilt(document.GetDataBase());
-                rules->UpdateAllRules(rebuilt, stats ? &*stats : nullptr);
-                if (!rebuilt.IsEmpty()) frames.GetAllFramesForDocument(document, &rebuilt);
-                // Every placed rule has just been offered once; the frame pass would offer
-                // the rest a second time.
-                update.SetUpdateRules(kFalse);
-            }
-        }
-        if (update.GetWantToApplyPaginationRules() || update.GetForceApplyPaginationRules())
-            update.ApplyPaginationRules();
-        frames.ProcessFrames(&update);
+        passes->RunDocumentPasses(document, names, paginationRules, formattingRules, checkImageMetadata,
+                                  stats ? &*stats : nullptr);
         // Inside the step: the check recounts every placement, and undoing the update must
         // give back the counts it began with.
         AutoCheckForErrorsIfNeeded(document);
@@ -221,9 +190,11 @@ PMString TBDocumentUpdate::GetMostUsedDataSourceOnSpread(ISpread* spread)
     if (!hierarchy) return PMString();
     UIDList frames(::GetDataBase(spread));
     hierarchy->GetDescendents(&frames, IID_IGRAPHICFRAMEDATA, kFalse);
-    TBMostUsedDataSourceTagProcessor processor;
-    if (TBTagProcessorRuns::RunOverItems(frames, &processor, kFalse) != kSuccess) return PMString();
-    return processor.GetMostUsedDataSource();
+    Utils<ITBTagProcessorRuns> runs;
+    if (!runs) throw TBError(__FILE__, __LINE__);
+    PMString name;
+    if (runs->GetMostUsedDataSource(frames, name) != kSuccess) return PMString();
+    return name;
 }
 
 void TBDocumentUpdate::FindProjectsAndRecordsFromWrapper(ITBProductGroupWrapper* wrapper,

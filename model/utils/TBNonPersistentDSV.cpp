@@ -1,13 +1,13 @@
 #include "TBNonPersistentDSV.h"
 
-#include "../dsv/TBDSVBlackBox.h"
-#include "../dsv/TBDSVFieldView.h"
-
+#include "ITBClassFactory.h"
 #include "ITBDSV.h"
 #include "ITBDSVBlackBox.h"
 #include "ITBDSVBossID.h"
 #include "ITBDSVData.h"
+#include "ITBDSVFieldView.h"
 #include "ITBDSVFieldViewList.h"
+#include "ITBDSVPackageReader.h"
 #include "ITBDSVRecordSet.h"
 #include "ITBDSVUtils.h"
 #include "ITBFieldDefinition.h"
@@ -21,6 +21,7 @@
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/ObjectModel.h"
+#include "objectmodel/Utils.h"
 #include "session/ISession.h"
 
 namespace {
@@ -41,11 +42,15 @@ void AddFieldViews(ITBProject* project, IPMUnknown* view)
 {
     InterfacePtr<ITBFieldDefinitionList> definitions(project, IID_ITBFIELDDEFINITIONLIST);
     InterfacePtr<ITBDSVFieldViewList> columns(view, IID_ITBDSVFIELDVIEWLIST);
-    if (!definitions || !columns) throw TBError(__FILE__, __LINE__);
+    Utils<ITBClassFactory> factory;
+    if (!definitions || !columns || !factory) throw TBError(__FILE__, __LINE__);
     columns->EmptyList();
     for (ITBFieldDefinition* definition : *definitions) {
         if (!definition) throw TBError(__FILE__, __LINE__);
-        columns->Append(new TBDSVFieldView(definition->GetName()));
+        ITBDSVFieldView* column = factory->NewFieldView();
+        if (!column) throw TBError(__FILE__, __LINE__);
+        column->SetName(definition->GetName());
+        columns->Append(column);
     }
 }
 
@@ -71,13 +76,22 @@ ITBDSV* BuildFromPackage(const UIDRef& item, ITBProject* project, ITBRecordSetsP
     return view.forget();
 }
 
+// The data source name at the head of the package kept with `item`; the package's error
+// code when it has none.
+ErrorCode GetPackageDataSourceName(const UIDRef& item, WideString& name)
+{
+    Utils<ITBDSVPackageReader> packages;
+    if (!packages) throw TBError(__FILE__, __LINE__);
+    return packages->GetDataSourceName(item, name);
+}
+
 // The open project the package kept with `item` names (one reference).
 ITBProject* QueryPackageProject(const UIDRef& item)
 {
     InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
     if (!manager) throw TBError(__FILE__, __LINE__);
     WideString name;
-    if (TBDSVBlackBox::GetDataSourceName(item, name) != kSuccess)
+    if (GetPackageDataSourceName(item, name) != kSuccess)
         throw TBError(kTBErrorLoadingRuleDataErr, PMString(name), kTrue);
     ITBProject* project = manager->QueryProjectByName(PMString(name), kTrue);
     if (!project) throw TBError(kTBErrorLoadingRuleDataErr, PMString(name), kTrue);
@@ -129,6 +143,6 @@ ITBDSV* TBNonPersistentDSV::QueryNonPersistentDSV2(ITBProject* project, TBError&
 WideString TBNonPersistentDSV::GetBlackBoxDataSource(const UIDRef& item)
 {
     WideString name;
-    if (TBDSVBlackBox::GetDataSourceName(item, name) != kSuccess) return WideString();
+    if (GetPackageDataSourceName(item, name) != kSuccess) return WideString();
     return name;
 }

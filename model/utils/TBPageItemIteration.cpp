@@ -1,15 +1,12 @@
 #include "TBPageItemIteration.h"
 
-#include "TBFieldSourceCollector.h"
+#include "ITBGraphicFrameUtils.h"
 #include "ITBPageItemData.h"
 #include "ITBProject.h"
 #include "ITBProjectManager.h"
 #include "ITBTagBoundsAttrData.h"
+#include "ITBTagProcessorRuns.h"
 #include "TBError.h"
-#include "TBPageItemUtils.h"
-#include "TBFrameProcessorManager.h"
-#include "TBTagProcessor.h"
-#include "TBTextUtils.h"
 
 #include "base/UID.h"
 #include "database/IDataBase.h"
@@ -119,8 +116,6 @@ bool RecordReachable(const PMString& dataSourceName, const PMString& key)
     return dataSource && dataSource->FindRecord(key);
 }
 
-constexpr int32 kIterationStoryWalkFlags = 31;
-
 }  // namespace
 
 bool16 TBPageItemIteration::ForEachItemIncGroupsAndAnchoredItems(IHierarchy* item, ItemManipulator& manipulator)
@@ -175,27 +170,15 @@ void TBPageItemIteration::GetTextModels(const UIDList& frames, UIDList& stories)
     }
 }
 
-void TBPageItemIteration::ProcessFieldsOfItem(IHierarchy* item, TBTagProcessor* processor)
-{
-    if (!item || !processor) return;
-    const UIDRef ref = ::GetUIDRef(item);
-    TBFrameProcessorManager(ref).ProcessFrames(processor);
-    UIDList textFrames(ref.GetDataBase());
-    item->GetDescendents(&textFrames, IID_IMULTICOLUMNTEXTFRAME, kTrue);
-    for (int32 i = 0; i < textFrames.Length(); ++i) {
-        InterfacePtr<IMultiColumnTextFrame> textFrame(textFrames.GetRef(i), IID_IMULTICOLUMNTEXTFRAME);
-        InterfacePtr<ITextModel> story(textFrame ? textFrame->GetTextModelRef() : UIDRef::gNull, IID_ITEXTMODEL);
-        if (story) TBTextUtils::ProcessTextModel(story, processor, kIterationStoryWalkFlags);
-    }
-}
-
 bool16 TBPageItemIteration::FindUniqueKeys(K2Vector<PMString>& keys, IHierarchy* item)
 {
     keys.clear();
     if (!item) return kTrue;
-    TBFieldSourceCollector collector;
-    ProcessFieldsOfItem(item, &collector);
-    for (const auto& [dataSourceName, key] : collector.fFields) {
+    Utils<ITBTagProcessorRuns> runs;
+    if (!runs) throw TBError(__FILE__, __LINE__);
+    ITBTagProcessorRuns::FieldSources fields;
+    runs->CollectFieldSources(item, fields);
+    for (const auto& [dataSourceName, key] : fields) {
         if (RecordReachable(dataSourceName, key)) keys.push_back(key);
     }
     return kTrue;
@@ -203,5 +186,7 @@ bool16 TBPageItemIteration::FindUniqueKeys(K2Vector<PMString>& keys, IHierarchy*
 
 void TBPageItemIteration::GetOutermostGroup(UIDRef& item)
 {
-    TBPageItemUtils::GetOutermostGroup(item);
+    Utils<ITBGraphicFrameUtils> graphics;
+    if (!graphics) throw TBError(__FILE__, __LINE__);
+    graphics->GetOutermostGroup(item);
 }

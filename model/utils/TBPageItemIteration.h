@@ -9,7 +9,6 @@
 #include "base/PMString.h"
 
 class IHierarchy;
-class TBTagProcessor;
 class UIDList;
 class UIDRef;
 
@@ -29,9 +28,6 @@ public:
     // The record keys of the fields placed in the item whose records can be reached, as met
     // (repeats included).
     static bool16 FindUniqueKeys(K2Vector<PMString>& keys, IHierarchy* item);
-    // Runs `processor` over the tagged frames of `item` and its descendants, then over the
-    // stories of every text frame among them (tables included, the whole story each).
-    static void ProcessFieldsOfItem(IHierarchy* item, TBTagProcessor* processor);
     // The outermost group in the unbroken chain of groups above the item; the item itself
     // when its parent is no group.
     static void GetOutermostGroup(UIDRef& item);

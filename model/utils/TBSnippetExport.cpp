@@ -1,13 +1,12 @@
 #include "TBSnippetExport.h"
 
+#include "ITBClassFactory.h"
 #include "ITBFileUtils.h"
-#include "ITBPageItemData.h"
-#include "ITBTagBoundsAttrData.h"
+#include "ITBLogFile.h"
+#include "ITBTagProcessorRuns.h"
 #include "TBError.h"
-#include "TBLogFile.h"
 #include "TBPageItemGeometry.h"
 #include "TBPageItemIteration.h"
-#include "TBTagProcessor.h"
 
 #include "base/FileReplacer.h"
 #include "base/FileUtils.h"
@@ -30,6 +29,7 @@
 #include "user/SDKFolderChooser.h"
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -95,13 +95,15 @@ PMString Centimetres(PMReal points)
 
 bool WriteSizeFile(const IDFile& file, const PMString& snippetName, const PMPoint& size)
 {
-    TBLogFile log(Plain("Snippet Export"));
-    ITBXMLNode* entry = log.NewEntry(nullptr);
+    Utils<ITBClassFactory> factory;
+    std::unique_ptr<ITBLogFile> log(factory ? factory->NewLogFile(Plain("Snippet Export")) : nullptr);
+    if (!log) return false;
+    ITBXMLNode* entry = log->NewEntry(nullptr);
     if (!entry) return false;
-    log.SetAttribute(Plain("filename"), snippetName, entry);
-    log.SetAttribute(Plain("width"), Centimetres(size.X()), entry);
-    log.SetAttribute(Plain("height"), Centimetres(size.Y()), entry);
-    return log.Write(file, kTrue, kFalse) != kFalse;
+    log->SetAttribute(Plain("filename"), snippetName, entry);
+    log->SetAttribute(Plain("width"), Centimetres(size.X()), entry);
+    log->SetAttribute(Plain("height"), Centimetres(size.Y()), entry);
+    return log->Write(file, kTrue, kFalse) != kFalse;
 }
 
 // Each file is written beside its target and takes the target's place only once complete:
@@ -129,41 +131,17 @@ bool WritePreview(const IDFile& file, const UIDList& items, const PMRect& bounds
 
 // The record keys of the fields placed in a frame, as met: on the frame itself and in the
 // stories of its text frames. A record placed twice gives its key twice.
-class RecordKeyCollector : public TBTagProcessor {
-public:
-    bool16 ProcessTag(ITextModel*, int32, int32, ITBTagBoundsAttrData* startMarker, ITBTagBoundsAttrData*,
-                      bool16) override
-    {
-        if (startMarker && startMarker->IsFieldOrLockedFieldMarker()) Add(startMarker->GetUniqueIdentifier());
-        return kTrue;
-    }
-    bool16 ProcessAdornedStory(ITextModel*, int32, ITBPageItemData* data) override
-    {
-        if (data && data->IsFieldOrLockedField()) Add(data->GetUniqueIdentifier());
-        return kTrue;
-    }
-    bool16 ProcessAdornedFrame(const UIDRef&, ITBPageItemData* data) override
-    {
-        if (data && data->IsFieldOrLockedField()) Add(data->GetUniqueIdentifier());
-        return kTrue;
-    }
-
-    const K2Vector<PMString>& GetKeys() const { return fKeys; }
-
-private:
-    void Add(const PMString& key)
-    {
-        if (!key.IsEmpty()) fKeys.push_back(key);
-    }
-
-    K2Vector<PMString> fKeys;
-};
-
 K2Vector<PMString> FindRecordKeys(IHierarchy* item)
 {
-    RecordKeyCollector collector;
-    TBPageItemIteration::ProcessFieldsOfItem(item, &collector);
-    return collector.GetKeys();
+    Utils<ITBTagProcessorRuns> runs;
+    if (!runs) throw TBError(__FILE__, __LINE__);
+    ITBTagProcessorRuns::FieldSources fields;
+    runs->CollectFieldSources(item, fields);
+    K2Vector<PMString> keys;
+    for (const auto& field : fields) {
+        if (!field.second.IsEmpty()) keys.push_back(field.second);
+    }
+    return keys;
 }
 
 // The page's name as the document's page list gives it, "??" on the pasteboard.

@@ -1,8 +1,6 @@
 #include "TBTextConversions.h"
 
 #include "ITBDebugUtils.h"
-#include "TBHTMLTextFragment.h"
-#include "TBTextStyler.h"
 #include "TBUIMetaCharacters.h"
 
 #include "base/PMString.h"
@@ -212,22 +210,6 @@ UTF32TextChar TBTextConversions::FindMetaCharFromActualChar(UTF32TextChar actual
         if (row.fActual == actual) return row.fMeta;
     }
     return 0;
-}
-
-void TBTextConversions::EncodeEntities(PMString& text)
-{
-    TBTextStyler::EncodeReferences(text);
-}
-
-void TBTextConversions::DecodeEntities(PMString& text)
-{
-    TBTextStyler::DecodeReferences(text);
-}
-
-void TBTextConversions::CleanUpHTML(PMString& text)
-{
-    TBHTMLTextFragment fragment(0);
-    text.Units() = fragment.ParseForCleanup(WideString(text)) ? fragment.GetText().Units() : std::u16string();
 }
 
 bool16 TBTextConversions::RemoveIllegalFieldNameChars(PMString& name)

@@ -1,9 +1,9 @@
 #pragma once
 // The text conversions of the general utility service (which forwards its operations of
-// the same names here): the caret notation of settings fields, named and numeric HTML
-// character references, HTML clean-up, control characters in field names and JSON to XML.
-// None of them throws or reports an error; each leaves its input alone when it finds
-// nothing to do.
+// the same names here): the caret notation of settings fields, control characters in field
+// names and JSON to XML. None of them throws or reports an error; each leaves its input
+// alone when it finds nothing to do. The service's character references and HTML clean-up
+// are the text styling's (the text styler and TBHTMLTextParsing).
 
 #include "base/BaseTypes.h"
 
@@ -24,20 +24,6 @@ public:
     // The first row's answer, or 0 when no row has the character.
     static UTF32TextChar FindActualCharFromMetaChar(UTF32TextChar meta);
     static UTF32TextChar FindMetaCharFromActualChar(UTF32TextChar actual);
-
-    // Every character with a named reference becomes "&name;", except the Swedish and
-    // Finnish letters å, Å, ä, Ä, ö and Ö, which stay as they are.
-    static void EncodeEntities(PMString& text);
-    // "&name;", "&#65;" and "&#x41;" with one to twelve characters between "&" and ";"
-    // become their characters; anything else (an unknown name, a number that is no
-    // character) stays.
-    static void DecodeEntities(PMString& text);
-
-    // The HTML re-serialised from its parsed body: text cleaned by the HTML white-space
-    // rules, comments kept, a carriage return at the edges of headings, paragraphs, lists
-    // and list items (none trailing behind nothing but tags) and a line feed after each
-    // br start tag. Empty when the text cannot be parsed.
-    static void CleanUpHTML(PMString& text);
 
     // Removes control characters, walking from the end; logs each removed code when the
     // debug log is on. True when anything was removed.

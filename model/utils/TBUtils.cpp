@@ -1,51 +1,44 @@
 #include "TBUtils.h"
 
+#include "ITBComputedFieldImage.h"
+#include "ITBDocumentFieldUtils.h"
 #include "ITBField.h"
+#include "ITBFieldCommands.h"
+#include "ITBGraphicFrameUtils.h"
+#include "ITBHTMLTextParsing.h"
+#include "ITBLUAScriptLoader.h"
 #include "ITBPreferences.h"
+#include "ITBTagProcessorRuns.h"
+#include "ITBTextMarkers.h"
 #include "ITBTextStyler.h"
-#include "TBDocumentFieldUtils.h"
+#include "TBComputedContent.h"
+#include "TBDeletedRecordItems.h"
 #include "TBDocumentUpdate.h"
 #include "TBEncryption.h"
 #include "TBError.h"
-#include "TBFieldCommands.h"
-#include "TBGraphicUtils.h"
-#include "TBComputedContent.h"
-#include "TBCustomerSpecificUtils.h"
-#include "TBFieldContentContext.h"
-#include "TBAbortableCmdSequenceContext.h"
-#include "TBPageTaggedContent.h"
-#include "TBSelectedFields.h"
-#include "ITBTextMarkers.h"
+#include "TBID.h"
 #include "TBMasterOverrides.h"
 #include "TBNonPersistentDSV.h"
-#include "TBID.h"
-#include "TBLUAScriptFile.h"
-#include "TBPictureImport.h"
-#include "TBDeletedRecordItems.h"
 #include "TBPageItemGeometry.h"
 #include "TBPageItemIteration.h"
+#include "TBPageTaggedContent.h"
+#include "TBPictureImport.h"
 #include "TBScripts.h"
 #include "TBSnippetExport.h"
 #include "TBStylesAndFiles.h"
-#include "TBTagProcessor.h"
-#include "TBTagProcessorRuns.h"
 #include "TBTextConversions.h"
 #include "TBTextServices.h"
 
 #include "base/IDFile.h"
 #include "base/RangeData.h"
-#include "commands/ErrorUtils.h"
 #include "commands/ICommandHistory.h"
 #include "objectmodel/InterfaceFactory.h"
-#include "objectmodel/Utils.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/ObjectModel.h"
+#include "objectmodel/Utils.h"
 #include "session/ISession.h"
 #include "session/IWorkspace.h"
 #include "text/ITextModel.h"
-#include "user/CAlert.h"
-
-#include <optional>
 
 namespace {
 
@@ -57,6 +50,16 @@ namespace {
     message.Append(operation);
     message.Append(" is not available yet.");
     throw TBError(kTBUnexpectedErr, message, kTrue);
+}
+
+// A family whose work lies in a later subsystem, on the utility boss. Its absence is a
+// broken installation: it fails as an internal error instead of answering for the family.
+template <class Family>
+Utils<Family> Service()
+{
+    Utils<Family> family;
+    if (!family) throw TBError(__FILE__, __LINE__);
+    return family;
 }
 
 }  // namespace
@@ -85,27 +88,27 @@ void TBUtils::DiscardCommandHistory(const UIDRef& document) const
 
 bool16 TBUtils::GetAspectRatio(IDFile& file, PMReal& ratio) const
 {
-    return TBGraphicUtils::GetAspectRatio(file, ratio);
+    return Service<ITBGraphicFrameUtils>()->GetAspectRatio(file, ratio);
 }
 
 ErrorCode TBUtils::DoTagProcessor(const UIDList& items, TBTagProcessor* processor, bool16 cleanUpTags) const
 {
-    return TBTagProcessorRuns::RunOverItems(items, processor, cleanUpTags);
+    return Service<ITBTagProcessorRuns>()->DoTagProcessor(items, processor, cleanUpTags);
 }
 
 void TBUtils::DoTagProcessor(IDocument* document, TBTagProcessor* processor) const
 {
-    TBTagProcessorRuns::RunOverDocument(document, processor);
+    Service<ITBTagProcessorRuns>()->DoTagProcessor(document, processor);
 }
 
 void TBUtils::DoTagProcessor(ITextModel* story, const RangeData& range, TBTagProcessor* processor) const
 {
-    TBTagProcessorRuns::RunOverRange(story, range, processor);
+    Service<ITBTagProcessorRuns>()->DoTagProcessor(story, range, processor);
 }
 
 ErrorCode TBUtils::DoTagProcessorTableTarget(ITableTarget* target, TBTagProcessor* processor) const
 {
-    return TBTagProcessorRuns::RunOverTableTarget(target, processor);
+    return Service<ITBTagProcessorRuns>()->DoTagProcessorTableTarget(target, processor);
 }
 
 ITBDSV* TBUtils::QueryNonPersistentDSV_Versions(const UIDRef& item, ITBProject* project, TBError& error,
@@ -117,7 +120,7 @@ ITBDSV* TBUtils::QueryNonPersistentDSV_Versions(const UIDRef& item, ITBProject* 
 void TBUtils::GetAvailableFunctionList(StringList& names, StringList& descriptions, StringList& parameters,
                                        StringList& examples, int16 kind) const
 {
-    TBFieldCommands::GetAvailableFunctionList(names, descriptions, parameters, examples, kind);
+    Service<ITBFieldCommands>()->GetAvailableFunctionList(names, descriptions, parameters, examples, kind);
 }
 
 void TBUtils::ConvertFromUI(PMString& text) const
@@ -190,7 +193,7 @@ WideString TBUtils::GetBlackBoxDataSource(const UIDRef& item) const
 void TBUtils::ProcessCommands(ITBProject* project, ITBRecord* record, const PMString& commands,
                               PMString& result) const
 {
-    TBFieldCommands::ProcessCommands(project, record, commands, result);
+    Service<ITBFieldCommands>()->ProcessCommands(project, record, commands, result);
 }
 
 TBScriptEventResult TBUtils::RunScript(const IDFile& script,
@@ -202,7 +205,7 @@ TBScriptEventResult TBUtils::RunScript(const IDFile& script,
 
 void TBUtils::ReapplyFitting(const UIDRef& frame) const
 {
-    TBDocumentFieldUtils::ReapplyFitting(frame);
+    Service<ITBDocumentFieldUtils>()->ReapplyFitting(frame);
 }
 
 void TBUtils::OpenFileInBrowser(const PMString& path) const
@@ -269,20 +272,20 @@ bool16 TBUtils::GetRectsForCollisionDetection(const UIDList& items, K2Vector<PMR
 
 void TBUtils::CleanUpHTML(PMString& text) const
 {
-    TBTextConversions::CleanUpHTML(text);
+    Service<ITBHTMLTextParsing>()->CleanUpHTML(text);
 }
 
 bool16 TBUtils::ParseAndExecuteRecordOnlyCommands(InDesign::TextRange& range, ITBProject* project, ITBRecord* record,
                                                   const PMString& fieldName, const PMString& text, PMString& result,
                                                   PMString* error, PMString& row) const
 {
-    return TBFieldCommands::ParseAndExecuteRecordOnlyCommands(range, project, record, fieldName, text, result, error,
-                                                              row);
+    return Service<ITBFieldCommands>()->ParseAndExecuteRecordOnlyCommands(range, project, record, fieldName, text,
+                                                                          result, error, row);
 }
 
 bool16 TBUtils::ParseForTABLE(const WideString& html, int& columns, int& rows) const
 {
-    return TBFieldCommands::ParseForTABLE(html, columns, rows);
+    return Service<ITBHTMLTextParsing>()->ParseForTABLE(html, columns, rows);
 }
 
 std::string TBUtils::SHA1Encode(std::string& data, int16 hex) const
@@ -309,8 +312,7 @@ void TBUtils::DecodeEntities(PMString& text) const
 ErrorCode TBUtils::GetSelectedFieldsFromTextSelection(K2Vector<TBProjectProductFieldString>& fields,
                                                       ITextModel* story, const RangeData& range) const
 {
-    TBSelectedFields::GetSelectedFieldsFromTextSelection(fields, story, range);
-    return kSuccess;
+    return Service<ITBDocumentFieldUtils>()->GetSelectedFieldsFromTextSelection(fields, story, range);
 }
 
 void TBUtils::GetOutermostGroup(UIDRef& item) const
@@ -322,8 +324,8 @@ bool16 TBUtils::ParseAndExecuteRecordOnlyCommands(IGraphicsPort* port, const PMR
                                                   ITBRecord* record, const PMString& fieldName, const PMString& text,
                                                   PMString& result, PMString* error) const
 {
-    return TBFieldCommands::ParseAndExecuteRecordOnlyCommands(port, bounds, project, record, fieldName, text, result,
-                                                              error);
+    return Service<ITBFieldCommands>()->ParseAndExecuteRecordOnlyCommands(port, bounds, project, record, fieldName,
+                                                                          text, result, error);
 }
 
 int16 TBUtils::RunLUACommand(const IDFile& script, Variables& variables, ITBProject* project, ITBRecord* record,
@@ -420,27 +422,7 @@ int16 TBUtils::GetComputedFieldCommand(const UIDRef& item, PMString& command) co
 ErrorCode TBUtils::InsertComputedFieldImage(ITextModel* model, const RangeData& range, ITBProject* project,
                                             ITBRecord* record, ITBField* field, const PMString& command) const
 {
-    // A half-made inline (a stray frame on the first spread, an empty anchor) would stand in
-    // the document unseen: any failure takes the whole insertion back.
-    TBAbortableCmdSequenceContext sequence(kFailure);
-    try {
-        if (!model || !field || !record) throw TBError(__FILE__, __LINE__);
-        // While the command's context lives the field reads as what the command computes (a
-        // table cell's content), so its picture settings find that image.
-        std::optional<TBFieldContentContext> computed;
-        if (!command.IsEmpty()) computed.emplace(nullptr, project, record, field, &command);
-        IDFile file;
-        if (!field->GetImagePath(project, record, file, nullptr, nullptr, nullptr)) throw TBError(__FILE__, __LINE__);
-        PMString error;
-        TBCustomerSpecificUtils::Corlander_InsertImage(model, RangeData(range.Start(), range.Start()), project,
-                                                       record, field, error, &command);
-    } catch (const TBError&) {
-        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
-        CAlert::ErrorAlert(PMString("0x53500kTBFailedToInsertInlineErrorKey"));
-        return kFailure;
-    }
-    sequence.SetState(kSuccess);
-    return kSuccess;
+    return Service<ITBComputedFieldImage>()->InsertComputedFieldImage(model, range, project, record, field, command);
 }
 
 void TBUtils::ReportLUA() const
@@ -488,22 +470,22 @@ std::string TBUtils::ConvertJSONtoXML(const std::string& json) const
 
 K2Vector<PMString> TBUtils::GetFieldNamesInDocument(IDocument* document) const
 {
-    return TBDocumentFieldUtils::GetFieldNamesInDocument(document);
+    return Service<ITBDocumentFieldUtils>()->GetFieldNamesInDocument(document);
 }
 
 K2Vector<PMString> TBUtils::GetFieldNamesInDocument(IDocument* document, const K2Vector<PMString>& projectNames) const
 {
-    return TBDocumentFieldUtils::GetFieldNamesInDocument(document, projectNames);
+    return Service<ITBDocumentFieldUtils>()->GetFieldNamesInDocument(document, projectNames);
 }
 
 void TBUtils::PrepareDocContentForFieldUpdate(ITBRecord* record, ITBField* field, PMString& content) const
 {
-    TBDocumentFieldUtils::PrepareDocContentForFieldUpdate(record, field, content);
+    Service<ITBDocumentFieldUtils>()->PrepareDocContentForFieldUpdate(record, field, content);
 }
 
 bool16 TBUtils::PrepareDocContentForWriteBack(ITBRecord* record, ITBField* field, PMString& content) const
 {
-    return TBDocumentFieldUtils::PrepareDocContentForWriteBack(record, field, content);
+    return Service<ITBDocumentFieldUtils>()->PrepareDocContentForWriteBack(record, field, content);
 }
 
 int16 TBUtils::PreprocessRecordsLUA(const PMString&, ITBFieldDefinitionList*, ITBRecordList*, PMString&,
@@ -555,7 +537,7 @@ PMReal TBUtils::RoundHeightForFittingUsingMultiple(const PMReal& height, const P
 bool16 TBUtils::ExecuteCommands(ITBProject* project, ITBRecord* record, const PMString& commands, PMString& result,
                                 PMString* error) const
 {
-    return TBFieldCommands::ExecuteCommands(project, record, commands, result, error);
+    return Service<ITBFieldCommands>()->ExecuteCommands(project, record, commands, result, error);
 }
 
 int TBUtils::LinguisticCompare(const PMString& a, const PMString& b, ILanguage* language) const
@@ -642,7 +624,7 @@ void TBUtils::AutoCheckForErrorsIfNeeded(const UIDRef& document) const
 
 int16 TBUtils::LoadLuaFile(const IDFile& script, PMString& text) const
 {
-    return TBLUAScriptFile::Load(script, text);
+    return Service<ITBLUAScriptLoader>()->LoadLuaFile(script, text);
 }
 
 void TBUtils::ExecuteAllScriptsInFolder(IDFile& folder) const
@@ -657,18 +639,18 @@ bool16 TBUtils::RemoveIllegalFieldNameChars(PMString& name) const
 
 bool16 TBUtils::GetGraphicPath(const UIDRef& frame, PMString& path) const
 {
-    return TBGraphicUtils::GetGraphicPath(frame, path);
+    return Service<ITBGraphicFrameUtils>()->GetGraphicPath(frame, path);
 }
 
 bool16 TBUtils::GetContentUIDRef(const UIDRef& frame, UIDRef& content) const
 {
-    return TBGraphicUtils::GetContentUIDRef(frame, content);
+    return Service<ITBGraphicFrameUtils>()->GetContentUIDRef(frame, content);
 }
 
 bool16 TBUtils::UpdateFieldFromDocument(const UIDRef& document, const PMString& dataSourceName,
                                         const PMString& fieldName, const PMString& recordKey) const
 {
-    return TBDocumentFieldUtils::UpdateFieldFromDocument(document, dataSourceName, fieldName, recordKey);
+    return Service<ITBDocumentFieldUtils>()->UpdateFieldFromDocument(document, dataSourceName, fieldName, recordKey);
 }
 
 bool16 TBUtils::ApplyCharAttributeHelper(ITextModel* story, int32 index, int32 markerType, const PMString& projectName,
@@ -680,7 +662,7 @@ bool16 TBUtils::ApplyCharAttributeHelper(ITextModel* story, int32 index, int32 m
 
 bool16 TBUtils::SetPageItemHelper(const UIDRef& item, ITBPageItemData* data, bool16 locked) const
 {
-    return TBDocumentFieldUtils::SetPageItemHelper(item, data, locked);
+    return Service<ITBDocumentFieldUtils>()->SetPageItemHelper(item, data, locked);
 }
 
 bool16 TBUtils::GetComputedContent(ITextModel* story, int32 index, PMString& command) const

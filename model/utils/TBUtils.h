@@ -1,8 +1,11 @@
 #pragma once
 // The general utility service. Operations of a family are carried out by that family's
-// class (TBTagProcessorRuns, TBEncryption, TBScripts, ...); this class only forwards,
-// and answers the few operations too small for a family of their own. An operation
-// whose family is not part of the plug-in yet throws a TBError that says so.
+// class (TBEncryption, TBScripts, ...); this class only forwards, and answers the few
+// operations too small for a family of their own. A family whose work lies in a later
+// subsystem (tag processor runs, document fields, field commands, graphic frames, ...) is
+// reached through its interface on the utility boss, queried once per call; without it
+// the call fails as an internal error. An operation whose family is not part of the
+// plug-in yet throws a TBError that says so.
 
 #include "ITBUtils.h"
 

@@ -132,11 +132,7 @@ void AppendCodePoint(std::u16string& out, char32_t codePoint)
 
 }  // namespace
 
-// Any printable ASCII works; the value only has to stay the same for reading and writing.
-const PMString TBXMLClassMapper::fKey(
-    "{(BCBPj8DG,6<S@]vy3<3oK%(frC~auy,nx0,gVL#wlaAB0#@]H)v=$nuqOhA$<O"
-    "ZvFzP^=h?s$fMIl-i0J3_-xD0=BX:</V-7}#O^,AeU8dixizD#J(w$Pm{#=&UXX+",
-    PMString::kDontTranslateDuringCall);
+const PMString TBXMLClassMapper::fKey(TBTabrovaSettings::GetBuiltInXMLAttributeKey());
 
 TBXMLClassMapper::RuleViolationException::RuleViolationException(const PMString& message)
     : fMessage(Untranslatable(message))

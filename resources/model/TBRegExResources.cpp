@@ -1,4 +1,4 @@
-// The regular-expression and logic services on the utility boss.
+// The regular-expression, logic and command language services on the utility boss.
 
 #include "TBID.h"
 #include "TBResourceParts.h"
@@ -8,7 +8,10 @@ namespace {
 
 void AddRegExResources(PlugInResources& r)
 {
-    r.fAddIns.push_back({kUtilsBoss, {{IID_ITBREGEXUTILS, kTBRegExUtilsImpl}, {IID_ITBLOGICUTILS, kTBLogicUtilsImpl}}});
+    r.fAddIns.push_back({kUtilsBoss,
+                         {{IID_ITBREGEXUTILS, kTBRegExUtilsImpl},
+                          {IID_ITBLOGICUTILS, kTBLogicUtilsImpl},
+                          {IID_ITBCOMMANDLANGUAGE, kTBCommandLanguageImpl}}});
 }
 
 }  // namespace

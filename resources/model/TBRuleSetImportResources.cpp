@@ -36,6 +36,9 @@ void AddRuleSetImportResources(PlugInResources& r)
                       "The import first removes every formatting rule and rule set of this document:\r~1\rRemove them?"},
                      {"0x53500kTBFormattingRulesImportReplacesSetsKey",
                       "The import replaces the rule sets of this document; these would be lost: ~1\rReplace them?"},
+                     {"0x53500kTBRuleStorageImportCaseClashKey",
+                      "The rule storage \"~1\" holds names that differ only in letter case, which the import "
+                      "cannot keep apart:\r~2\rNothing was imported."},
                      {"0x53500kTBRuleStorageImportNotKeptKey",
                       "The rule storage \"~1\" could not be prepared for the import: nothing was imported."},
                      {"0x53500kTBRuleStorageImportNotRestoredKey",

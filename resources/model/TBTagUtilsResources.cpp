@@ -19,6 +19,8 @@ void AddTagUtilsResources(PlugInResources& r)
                           kInvalidClass,
                           {{IID_IK2SERVICEPROVIDER, kTBTextPostProcessProviderImpl},
                            {IID_ITEXTCOMMANDPOSTPROCESS, kTBTextPostProcessImpl}}});
+    // Their suspension, for the code before the field markers that edits tagged text itself.
+    r.fAddIns.push_back({kUtilsBoss, {{IID_ITBTEXTCOMMANDHOOKS, kTBTextCommandHooksImpl}}});
     // After the field markers' hooks, so that record markers cut what those have widened.
     r.fClasses.push_back({kTBRecordMarkerPreProcessBoss,
                           kInvalidClass,

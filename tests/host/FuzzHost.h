@@ -6,6 +6,7 @@
 // made are destroyed.
 
 #include "base/BaseTypes.h"
+#include "layout/DocumentManager.h"
 #include "testing/HeadlessHost.h"
 
 #include <cstdlib>
@@ -24,6 +25,10 @@ inline std::filesystem::path StartFuzzHost(const std::string& name, HeadlessHost
     std::filesystem::remove_all(sandbox);
     std::filesystem::create_directories(sandbox);
     options.fSandboxRoot = sandbox;
+    // The document list outlives the host that empties it when it quits: made before the
+    // handler is registered, it is destroyed after the handler ran, also when the first
+    // document of the session comes only after the start.
+    DocumentManager::Get();
     static HeadlessHost* host = nullptr;
     host = new HeadlessHost(std::move(options));
     if (host->Start() != kSuccess) std::abort();

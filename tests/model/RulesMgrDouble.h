@@ -4,8 +4,10 @@
 
 #include "ITBFormattingRulesMgr.h"
 #include "TBError.h"
+#include "TBUpdateRuleSets.h"
 #include "base/PMString.h"
 #include "base/UID.h"
+#include "objectmodel/Boss.h"
 #include "objectmodel/CPMUnknown.h"
 
 class RulesMgrDouble : public CPMUnknown<ITBFormattingRulesMgr> {
@@ -71,6 +73,12 @@ public:
     ErrorCode ReadWriteXML(ITBXMLClassMapper*) override { return kFailure; }
     ErrorCode UpdatePageItemIfNecesary(UIDList&, bool16&, PMString&, TBUpdateDocumentStats*) override { return 1; }
     ErrorCode UpdateAllRules(UIDList&, TBUpdateDocumentStats*) override { return 0; }
+    // The rule sets are the stories' own: re-applying them is the document's walk, as with the
+    // real manager.
+    ErrorCode UpdateAllRuleSets(TBUpdateDocumentStats* stats) override
+    {
+        return TBUpdateRuleSets::UpdateAllRuleSets(::GetUIDRef(this), stats);
+    }
     ErrorCode UpdatePlacedRule(const UIDRef&, UIDList&, PMString&, TBUpdateDocumentStats*, bool16, bool16) override
     {
         return kFailure;

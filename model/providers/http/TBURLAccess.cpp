@@ -4,8 +4,8 @@
 #include "ITBDebugUtils.h"
 #include "ITBPreferenceManager.h"
 #include "ITBPreferences.h"
+#include "ITBReports.h"
 #include "TBOAuthRedirectListener.h"
-#include "TBOpenURLInBrowser.h"
 #include "TBURLRequest.h"
 #include "TBUntranslatable.h"
 
@@ -986,6 +986,14 @@ int32 TBURLAccess::oathgetauthrorizationcode(const std::string& authorizationURL
                                              const std::string& redirectURL)
 {
     received.clear();
+    Utils<ITBReports> reports;
+    if (!reports) {
+        WithLog([&](ITBDebugUtils* log) {
+            log->SuperLog(ITBDebugUtils::kLogError,
+                          "TBURLAccess::oathgetauthrorizationcode has no reports service to open the browser with\r\n");
+        });
+        return -1;
+    }
     std::unique_ptr<TBOAuthRedirectListener> listener;
     try {
         // Listening starts before the browser opens, so its redirect cannot come too early.
@@ -998,7 +1006,7 @@ int32 TBURLAccess::oathgetauthrorizationcode(const std::string& authorizationURL
         });
         return -1;
     }
-    OpenURLInBrowser(Untranslatable(authorizationURL));
+    reports->OpenURLInBrowser(Untranslatable(authorizationURL));
     fLastHTTPErrorCode = 200;
 
     RangeProgressBar bar(Untranslatable("Waiting for authorisation"), 0, std::max<int32>(waitSeconds, 0), kFalse, kTrue);

@@ -1,11 +1,15 @@
 #include "TBImageURLCaching.h"
 
+#include "ITBClassFactory.h"
+#include "ITBCommandLanguage.h"
 #include "ITBDataProvider.h"
 #include "ITBDebugUtils.h"
+#include "ITBEmbeddedCommandParser.h"
 #include "ITBField.h"
 #include "ITBFieldDefinition.h"
 #include "ITBFieldDefinitionList.h"
 #include "ITBFileUtils.h"
+#include "ITBLogFile.h"
 #include "ITBProductGroupWrapper.h"
 #include "ITBProject.h"
 #include "ITBRecord.h"
@@ -13,9 +17,8 @@
 #include "ITBURLAccess.h"
 #include "ITBUserDataProviderData.h"
 #include "ITBUtils.h"
-#include "TBEmbeddedCommandParser.h"
+#include "TBError.h"
 #include "TBField.h"
-#include "TBLogFile.h"
 #include "TBPictureOptions.h"
 #include "TBRefCountedPtr.h"
 #include "TBStringUtils.h"
@@ -36,9 +39,10 @@
 #include <map>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <set>
 
-TBLogFile* TBImageURLCaching::fLogFile = nullptr;
+ITBLogFile* TBImageURLCaching::fLogFile = nullptr;
 int32 TBImageURLCaching::fSessionFailureCount = 0;
 int32 TBImageURLCaching::fSessionDownloadSuccessCount = 0;
 
@@ -360,11 +364,16 @@ PMString TBImageURLCaching::GetStringToEvaluateFromField(ITBProject* project, IT
     const ITBFieldDefinition* definition = field->GetFieldDefinition();
     PMString answer = field->GetFormattedContent();
     if (definition && record && !definition->GetPictureOptions().GetImagePath().IsEmpty()) {
-        TBEmbeddedCommandParser parser(project, definition->GetName(), 0);
+        // Without the command language the path names nothing: no answer is better than the
+        // field's own content standing for a path it does not give.
+        Utils<ITBCommandLanguage> language;
+        const std::unique_ptr<ITBEmbeddedCommandParser> parser(
+            language ? language->NewParser(project, definition->GetName(), 0) : nullptr);
         PMString result;
         PMString error;
-        parser.ParseAndExecuteRecordOnlyCommands(project, record, definition->GetPictureOptions().GetImagePath(),
-                                                 result, &error);
+        if (parser)
+            parser->ParseAndExecuteRecordOnlyCommands(project, record, definition->GetPictureOptions().GetImagePath(),
+                                                      result, &error);
         answer = result;
     }
     WithCacheLog([&](ITBDebugUtils* log) {
@@ -560,11 +569,15 @@ int32 TBImageURLCaching::Download(K2Vector<TBURLRequest>& requests, bool16 check
     if (result == 0 && std::none_of(requests.begin(), requests.end(),
                                     [](const TBURLRequest& r) { return r.fStatus != 0 && r.fStatus != 2; }))
         return 0;
+    Utils<ITBClassFactory> factory;
     for (const TBURLRequest& request : requests) {
         if (request.fStatus == 0 || request.fStatus == 2) continue;
         ++fSessionFailureCount;
         if (!fInteractive) continue;
-        if (!fLogFile) fLogFile = new TBLogFile(PMString("0x53500kTBDownloadErrorsLogFileTitleKey"));
+        if (!fLogFile) {
+            if (!factory) throw TBError(__FILE__, __LINE__);
+            fLogFile = factory->NewLogFile(PMString("0x53500kTBDownloadErrorsLogFileTitleKey"));
+        }
         fLogFile->NewEntry(nullptr);
         const auto add = [](const char* key, const std::string& value) {
             fLogFile->AppendToEntry(Untranslatable(key), Untranslatable(value));

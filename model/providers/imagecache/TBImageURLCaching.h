@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-class TBLogFile;
+class ITBLogFile;
 
 class TBImageURLCaching : public CPMUnknown<ITBImageURLCaching> {
 public:
@@ -67,7 +67,7 @@ private:
     std::vector<TBImageURLCacheProjectURLList> fLists;
     bool16 fInteractive = kTrue;
 
-    static TBLogFile* fLogFile;
+    static ITBLogFile* fLogFile;
     static int32 fSessionFailureCount;
     static int32 fSessionDownloadSuccessCount;
 };

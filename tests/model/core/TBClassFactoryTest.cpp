@@ -21,8 +21,10 @@
 #include "ITBXMLNode.h"
 #include "ITBXMLParser.h"
 #include "TBCellFormattingOptions.h"
+#include "TBClassMakers.h"
 #include "TBComplexField.h"
 #include "TBDSVFieldView.h"
+#include "TBError.h"
 #include "TBField.h"
 #include "TBFieldDefinition.h"
 #include "TBGroupWrapper.h"
@@ -31,6 +33,7 @@
 #include "TBLUAProcessor.h"
 #include "TBLogFile.h"
 #include "TBNumericOptions.h"
+#include "TBPlaceCountInvalHandler.h"
 #include "TBProductWrapper.h"
 #include "TBRecord.h"
 #include "TBRecordRow.h"
@@ -155,12 +158,44 @@ TEST_F(TBClassFactoryTest, UncountedKindsBelongToTheCaller)
     ASSERT_NE(dynamic_cast<TBLogFile*>(log.get()), nullptr);
     EXPECT_EQ(log->GetTitle(), PMString("Report"));
 
+    std::unique_ptr<IInvalHandler> handler(fFactory->NewPlaceCountInvalHandler());
+    ASSERT_NE(dynamic_cast<TBPlaceCountInvalHandler*>(handler.get()), nullptr);
+    EXPECT_EQ(handler->GetID(), kTBPlaceCountInvalHandlerID);
+    EXPECT_EQ(handler->EndCollectingInvals(), nullptr) << "nothing collected, nothing for the host";
+
     std::unique_ptr<ITBLUAExecutionContext> context(fFactory->NewLUAExecutionContext(&project, 7));
     auto* concrete = dynamic_cast<TBLUAExecutionContext*>(context.get());
     ASSERT_NE(concrete, nullptr);
     EXPECT_EQ(concrete->GetProject(), &project);
     EXPECT_EQ(concrete->GetFlag(), 7);
     EXPECT_EQ(project.fCount, 1) << "the context does not hold its project";
+}
+
+// A build whose subsystem left a kind without its maker: the factory says so instead of
+// handing out nil.
+TEST_F(TBClassFactoryTest, AKindWithoutItsMakerIsAnInternalError)
+{
+    struct MakerTakenAway {
+        TBClassMakers& fMakers = ClassMakers();
+        decltype(TBClassMakers::fNewTextTag) fSaved = fMakers.fNewTextTag;
+        MakerTakenAway() { fMakers.fNewTextTag = nullptr; }
+        ~MakerTakenAway() { fMakers.fNewTextTag = fSaved; }
+    };
+    {
+        const MakerTakenAway away;
+        try {
+            fFactory->NewTextTag();
+            ADD_FAILURE() << "no maker, yet something was made";
+        } catch (const TBError& error) {
+            EXPECT_EQ(error.GetErrorCode(), kTBUnhandledExceptionErr);
+            EXPECT_NE(error.GetErrorText().GetUTF8String().find("TBClassFactory.cpp"), std::string::npos)
+                << error.GetErrorText().GetUTF8String();
+        }
+        const std::unique_ptr<ITBTextOptions> options(fFactory->NewTextOptions());
+        EXPECT_NE(options, nullptr) << "the other kinds are still made";
+    }
+    TBRefCountedPtr<ITBTextTag> tag(fFactory->NewTextTag(), kTrue);
+    EXPECT_NE(tag.get(), nullptr) << "made again once its maker is back";
 }
 
 TEST_F(TBClassFactoryTest, FieldsDefinitionsColumnsAndTagsStartInTheirDefaults)

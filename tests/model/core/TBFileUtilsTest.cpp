@@ -244,6 +244,9 @@ TEST_F(TBFileUtilsTest, LoadUnicodeFileReadsEveryEncoding)
         {"odd byte dropped", std::string("\xFE\xFF\0A\0", 5), u"A"},
         {"UTF-8", "Gr\xC3\xBC\xC3\x9F" "e\r\n", u"Gr\u00fc\u00dfe\r\n"},
         {"not UTF-8", "caf\xE9", u"caf\u00e9"},
+        {"UTF-8 beyond the first plane", "\xF0\x9F\x98\x80!", u"\U0001F600!"},
+        {"UTF-8 cut off at the end", "caf\xC3", u"caf\u00c3"},
+        {"a surrogate written as UTF-8", "\xED\xA0\x80", u"\u00ed\u00a0\u0080"},
         {"empty", "", u""},
     };
     for (const Case& c : cases) {

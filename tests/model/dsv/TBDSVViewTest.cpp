@@ -4,6 +4,12 @@
 
 #include "DSVViewFixture.h"
 
+#include "TBDSVCache.h"
+
+#include "base/MemoryStream.h"
+
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -13,6 +19,16 @@
 #include <vector>
 
 namespace {
+
+// The memory this process holds in RAM, in bytes.
+int64 ResidentBytes()
+{
+    std::ifstream statm("/proc/self/statm");
+    int64 size = 0;
+    int64 resident = 0;
+    statm >> size >> resident;
+    return resident * ::sysconf(_SC_PAGESIZE);
+}
 
 class DSVViewTest : public DSVViewFixture {
 protected:
@@ -670,6 +686,48 @@ TEST_F(DSVViewTest, TheRowCacheBringsBackGroupedRowsAndALockedViewsRecords)
     ASSERT_EQ(Utils<ITBCommands>()->ProcessCommand(flush.get()), kSuccess);
     EXPECT_FALSE(cache->IsActive());
     EXPECT_TRUE(cache->IsEmpty());
+}
+
+// A stored row cache is believed only as far as the stream's bytes go: a block longer than
+// what follows it reads as no cache and takes no room, whatever length it states.
+TEST_F(DSVViewTest, AStoredRowCacheIsReadOnlyAsFarAsTheBytesGo)
+{
+    MakeView({{"Key"}}, {{"1"}, {"2"}, {"5"}});
+    dynamic_cast<TBProject*>(fProject.get())->BuildIndex();
+    InterfacePtr<ITBDSVCache> held(fView, IID_ITBDSVCACHE);
+    auto* cache = dynamic_cast<TBDSVCache*>(held.get());
+    ASSERT_TRUE(cache);
+    auto read = [cache](std::vector<uint8> bytes) {
+        MemoryStream in(std::move(bytes));
+        cache->ReadWrite(&in, kTBDSVCacheImpl);
+    };
+    auto cachedKeys = [cache] {
+        InterfacePtr<ITBRecordList> records(cache->QueryCachedProducts());
+        std::string keys;
+        for (int32 i = 0; records && i < records->Length(); ++i)
+            keys += records->GetAt(static_cast<uint32>(i))->GetUniqueIdentifier().GetUTF8String();
+        return keys;
+    };
+
+    // Schema 1, state 0x0535, a length of 0x3e000015 and then the 21 bytes of three records.
+    const std::vector<uint8> damaged = {0x00, 0x01, 0x05, 0x35, 0x3e, 0x00, 0x00, 0x15, 0x70, 0x01,
+                                        0x00, 0x00, 0x00, 0x31, 0x00, 0x70, 0x01, 0x00, 0x00, 0x00,
+                                        0x32, 0x00, 0x70, 0x01, 0x00, 0x00, 0x00, 0x35, 0x00};
+    const int64 before = ResidentBytes();
+    read(damaged);
+    EXPECT_LT(ResidentBytes() - before, int64{64} << 20) << "room made for the stated length";
+    EXPECT_TRUE(cache->IsEmpty());
+
+    // The same records with their true length read back; one byte short, nothing does.
+    std::vector<uint8> whole = damaged;
+    whole[4] = whole[5] = whole[6] = 0;
+    whole[7] = 21;
+    read(whole);
+    EXPECT_EQ(cachedKeys(), "125");
+    whole[7] = 22;
+    read(whole);
+    EXPECT_TRUE(cache->IsEmpty());
+    EXPECT_EQ(cachedKeys(), "");
 }
 
 // The rows a quick search shows are not the view's: the row cache cannot take them, and the

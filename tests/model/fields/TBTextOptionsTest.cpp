@@ -74,7 +74,14 @@ void ExpectCleansed(const CleansingCase (&cases)[N], Cleansing cleanse = Cleanse
     }
 }
 
-TEST(TBTextOptionsTest, ParsesTheAcceptancePairsAndAppliesThemInOrder)
+// The field commands of pairs and decorations run through the command language's service,
+// which a running host offers.
+class TBTextOptionsTest : public ModelHostTest {
+protected:
+    TBTextOptionsTest() : ModelHostTest("textoptionsrun") {}
+};
+
+TEST_F(TBTextOptionsTest, ParsesTheAcceptancePairsAndAppliesThemInOrder)
 {
     EXPECT_EQ(Pairs(WithCleansing("a=b;;c;x==y=z;")), "[a|b;c][x=y|z]");
     const TBTextOptions units = WithCleansing("cm=mm;mm=m;");
@@ -82,7 +89,7 @@ TEST(TBTextOptionsTest, ParsesTheAcceptancePairsAndAppliesThemInOrder)
     EXPECT_EQ(Cleansed(units, "5 inch"), std::make_pair(false, std::string("untouched")));
 }
 
-TEST(TBTextOptionsTest, PlainPairsTakeTheTextLiterally)
+TEST_F(TBTextOptionsTest, PlainPairsTakeTheTextLiterally)
 {
     const CleansingCase cases[] = {
         {"a = b;", "ab", false, "untouched"},
@@ -99,7 +106,7 @@ TEST(TBTextOptionsTest, PlainPairsTakeTheTextLiterally)
 
 // Each pair works on the output of the ones before, whichever kind changed it first, and a
 // text no pair changes leaves the result alone.
-TEST(TBTextOptionsTest, PairsOfEveryKindWorkOnTheOutputOfTheOnesBefore)
+TEST_F(TBTextOptionsTest, PairsOfEveryKindWorkOnTheOutputOfTheOnesBefore)
 {
     const CleansingCase cases[] = {
         {"cm=mm;REGEX:SUPERSCRIPTDECIMALS=;", "5cm,25", true, "5mm\u201D%"},
@@ -113,7 +120,7 @@ TEST(TBTextOptionsTest, PairsOfEveryKindWorkOnTheOutputOfTheOnesBefore)
     ExpectCleansed(cases);
 }
 
-TEST(TBTextOptionsTest, SuperscriptDecimalsRaisesTheDigitsAfterTheComma)
+TEST_F(TBTextOptionsTest, SuperscriptDecimalsRaisesTheDigitsAfterTheComma)
 {
     struct Case {
         const char* fText;
@@ -142,7 +149,7 @@ TEST(TBTextOptionsTest, SuperscriptDecimalsRaisesTheDigitsAfterTheComma)
 
 // Taking cleansing back must never change text the user left alone: a pair is undone only
 // where every target in the text can have come from its key alone.
-TEST(TBTextOptionsTest, UnApplyReversesOnlyPairsWhoseTargetsCanComeFromNothingElse)
+TEST_F(TBTextOptionsTest, UnApplyReversesOnlyPairsWhoseTargetsCanComeFromNothingElse)
 {
     const CleansingCase cases[] = {
         // Escaping: a target that begins with its key is rewritten wherever it stood before.
@@ -173,7 +180,7 @@ TEST(TBTextOptionsTest, UnApplyReversesOnlyPairsWhoseTargetsCanComeFromNothingEl
     ExpectCleansed(cases, Uncleansed);
 }
 
-TEST(TBTextOptionsTest, ApplyPutsConvertedPrefixAndSuffixAroundNonEmptyText)
+TEST_F(TBTextOptionsTest, ApplyPutsConvertedPrefixAndSuffixAroundNonEmptyText)
 {
     TBTextOptions options;
     PMString result("old");
@@ -195,7 +202,7 @@ TEST(TBTextOptionsTest, ApplyPutsConvertedPrefixAndSuffixAroundNonEmptyText)
     EXPECT_EQ(result.GetUTF8String(), "UPPER(Name) x,-");
 }
 
-TEST(TBTextOptionsTest, SettersMarkDirtyOnlyOnChangeAndKeepListsConverted)
+TEST_F(TBTextOptionsTest, SettersMarkDirtyOnlyOnChangeAndKeepListsConverted)
 {
     TBTextOptions options;
     EXPECT_FALSE(options.GetDirty());
@@ -220,7 +227,7 @@ TEST(TBTextOptionsTest, SettersMarkDirtyOnlyOnChangeAndKeepListsConverted)
     EXPECT_EQ(options.GetRevisionNumber(), 2) << "clearing never counts";
 }
 
-TEST(TBTextOptionsTest, CopiesCompareEqualAndOnlyRealChangesCount)
+TEST_F(TBTextOptionsTest, CopiesCompareEqualAndOnlyRealChangesCount)
 {
     TBTextOptions source;
     source.SetCleansingOptions(PMString("a=b;"));
@@ -266,7 +273,7 @@ TEST(TBTextOptionsTest, CopiesCompareEqualAndOnlyRealChangesCount)
     }
 }
 
-TEST(TBTextOptionsTest, StreamFormRoundTripsAndOldVersionsClearTheWhiteSpaceFlag)
+TEST_F(TBTextOptionsTest, StreamFormRoundTripsAndOldVersionsClearTheWhiteSpaceFlag)
 {
     TBTextOptions source;
     source.SetCharacterStyle(PMString("Bold"));
@@ -311,7 +318,7 @@ TEST(TBTextOptionsTest, StreamFormRoundTripsAndOldVersionsClearTheWhiteSpaceFlag
     EXPECT_EQ(Pairs(fromOld), "[a|b]");
 }
 
-TEST(TBTextOptionsTest, FieldCommandsRunForTheRecordAndFailingOnesAreKeptOrDropped)
+TEST_F(TBTextOptionsTest, FieldCommandsRunForTheRecordAndFailingOnesAreKeptOrDropped)
 {
     TBRecord* record = new TBRecord(PMString("A1"));
     record->AddRef();

@@ -300,6 +300,59 @@ TEST_F(TBRuleStorageImportTest, ADocumentRuleNamedWithAZeroIsRefusedBeforeTheSto
     EXPECT_EQ(Script("Own"), "mine");
 }
 
+// On a volume that tells letter case apart a storage may hold "Living" and "LIVING", or sets
+// "Rooms" and "rooms": the document keeps rules apart by name without case, and every store
+// keeps sets so. The import would pass one of each pair over: it brings nothing and says why.
+TEST_F(TBRuleStorageImportTest, NamesThatDifferOnlyInCaseStopTheImportBeforeAnythingChanges)
+{
+    const fs::path other = fRuleFolder / "Other";
+    fs::create_directories(other);
+    ASSERT_EQ(Sets(fDocument)->ProcessSetRuleSetCmd(PMString("Other")), kSuccess);
+    ASSERT_NO_FATAL_FAILURE(AddRule(fDocument, "Living", "living"));
+    ASSERT_NO_FATAL_FAILURE(AddSet(fDocument, "Rooms", {"Living"}));
+    ASSERT_EQ(Sets(fDocument)->ProcessSetRuleSetCmd(PMString("Shop")), kSuccess);
+    const PMString storage("Other");
+    // The listing's order of names equal but for case is the folder's.
+    const auto names = [](const PMString& error, const char* label, const char* one, const char* other) {
+        const std::string text = error.GetUTF8String();
+        return text.find(std::string(label) + one + ", " + other) != std::string::npos ||
+               text.find(std::string(label) + other + ", " + one) != std::string::npos;
+    };
+    const struct {
+        const char* fCopy;
+        const char* fAs;
+        const char* fLabel;
+        const char* fOne;
+        const char* fOther;
+    } cases[] = {
+        {"Living.rule", "LIVING.rule", "Rules: ", "Living", "LIVING"},
+        {"Rooms", "rooms", "Rule sets: ", "Rooms", "rooms"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fAs);
+        fs::copy(other / c.fCopy, other / c.fAs, fs::copy_options::recursive);
+        const UIDRef embedded = DocumentBuilder().Pages(1).Build();
+        PMString error;
+        EXPECT_NE(Sets(embedded)->ImportFormattingRuleSet(storage, error), kSuccess);
+        EXPECT_TRUE(names(error, c.fLabel, c.fOne, c.fOther)) << error.GetUTF8String();
+        EXPECT_NE(error.GetUTF8String().find("Nothing was imported."), std::string::npos) << error.GetUTF8String();
+        K2Vector<WideString> rules;
+        Rules(embedded)->GetRulesList(rules, nullptr);
+        EXPECT_TRUE(rules.empty());
+        EXPECT_EQ(Sets(embedded)->P_GetRuleSetCount(), 0);
+        fs::remove_all(other / c.fAs);
+    }
+
+    // Into a storage, rules of both cases are two files there too; sets are not.
+    fs::copy(other / "Rooms", other / "rooms", fs::copy_options::recursive);
+    const auto before = Files();
+    PMString error;
+    EXPECT_NE(Sets(fDocument)->ImportFormattingRuleSet(storage, error), kSuccess);
+    EXPECT_TRUE(names(error, "Rule sets: ", "Rooms", "rooms")) << error.GetUTF8String();
+    EXPECT_EQ(error.GetUTF8String().find("Rules: "), std::string::npos) << "two rule files there as here";
+    EXPECT_TRUE(Files() == before) << Paths(Files());
+}
+
 // The file is opened for the import alone; one the user has open stays open.
 TEST_F(TBRuleStorageImportTest, ADocumentFilesRulesComeInAndTheFileIsClosedUnlessItWasOpen)
 {

@@ -1,3 +1,5 @@
+#include "ModelHostTest.h"
+
 #include "TBCleansingParser.h"
 
 #include "base/PMString.h"
@@ -21,7 +23,13 @@ std::string Pairs(const char* options, bool convert)
     return out;
 }
 
-TEST(TBCleansingParserTest, ReadsPairsWithDoubledSeparatorsAndNoTrimming)
+// The caret codes of GetNextPair are converted by the general utilities of a running host.
+class TBCleansingParserTest : public ModelHostTest {
+protected:
+    TBCleansingParserTest() : ModelHostTest("cleansing") {}
+};
+
+TEST_F(TBCleansingParserTest, ReadsPairsWithDoubledSeparatorsAndNoTrimming)
 {
     const std::pair<const char*, const char*> cases[] = {
         {"a=b;;c;x==y=z;", "[a|b;c][x=y|z]"},
@@ -37,13 +45,13 @@ TEST(TBCleansingParserTest, ReadsPairsWithDoubledSeparatorsAndNoTrimming)
     for (const auto& [options, expected] : cases) EXPECT_EQ(Pairs(options, false), expected) << options;
 }
 
-TEST(TBCleansingParserTest, GetNextPairAlsoConvertsCaretCodes)
+TEST_F(TBCleansingParserTest, GetNextPairAlsoConvertsCaretCodes)
 {
     EXPECT_EQ(Pairs("^t=^p;", true), "[\t|\r]");
     EXPECT_EQ(Pairs("^t=^p;", false), "[^t|^p]");
 }
 
-TEST(TBCleansingParserTest, AnEmptyBufferHasNoPairs)
+TEST_F(TBCleansingParserTest, AnEmptyBufferHasNoPairs)
 {
     TBCleansingParser parser(nullptr, 5);
     PMString lhs("l");

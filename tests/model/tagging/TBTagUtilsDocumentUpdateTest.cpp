@@ -30,6 +30,7 @@
 #include "TBTextUtils.h"
 #include "TBUpdateDocumentStats.h"
 #include "TBUpdateDocumentTagProcessor.h"
+#include "TBUpdatePasses.h"
 #include "text/MarkerData.h"
 
 #include "commands/CmdUtils.h"
@@ -347,8 +348,11 @@ TEST_F(TBTagUtilsDocumentUpdateTest, AFrameAPassMakesIsLeftToTheNextUpdate)
         TBPreUpdateTagProcessor preUpdate(Text("Cat"), Text("Price"));
         FrameMakingRulesPass rules([this] { return TaggedFrame(); }, &stats);
         TBUpdateDocumentTagProcessor update(Text("Cat"), Text("Price"), &stats);
-        Tags().UpdateDocumentWithTagProcessors(fDocument, Text("Cat"), kFalse, kDontApplyPaginationRules, skip,
-                                               preUpdate, rules, update);
+        Tags().UpdateDocumentWithTagProcessors(Text("Cat"), skip, [&](bool16 runRules) {
+            update.SetReapplyRuleSets(kFalse);
+            TBUpdatePasses(fDocument).Run(&preUpdate, kFalse, runRules ? &rules : nullptr, update,
+                                          kDontApplyPaginationRules);
+        });
         EXPECT_NE(Error(earlier), untouched) << "the frame there from the start is updated";
         if (skip) {
             EXPECT_EQ(rules.fMade, UIDRef::gNull) << "skipped, the rules pass does not run";
@@ -380,8 +384,13 @@ TEST_F(TBTagUtilsDocumentUpdateTest, APassThatThrowsTakesTheWholeStepBack)
     TBPreUpdateTagProcessor preUpdate(Text("Cat"), Text("Price"));
     TBFindRulesToUpdateTagProcessor rules(Text("Cat"), Text("Price"), &stats);
     FailingOnFramesUpdate update(&stats);
-    EXPECT_THROW(Tags().UpdateInOneStep(fDocument, Text("Cat"), kFalse, kDontApplyPaginationRules, kTrue, preUpdate,
-                                        rules, update, stats),
+    EXPECT_THROW(Tags().UpdateInOneStep(
+                     fDocument, Text("Cat"), kTrue,
+                     [&](bool16 runRules) {
+                         TBUpdatePasses(fDocument).Run(&preUpdate, kFalse, runRules ? &rules : nullptr, update,
+                                                       kDontApplyPaginationRules);
+                     },
+                     stats),
                  TBError);
     EXPECT_EQ(DocumentDumper::Dump(fDocument), before) << "the stories the pass had updated are back";
     EXPECT_EQ(Alerts(), 0u);

@@ -9,10 +9,12 @@
 #include "TBFrameProcessorManager.h"
 #include "TBTagProcessor.h"
 
+#include "base/IDFile.h"
 #include "commands/CmdUtils.h"
 #include "commands/ICommand.h"
 #include "base/WideString.h"
 #include "database/IDataBase.h"
+#include "layout/DocumentManager.h"
 #include "layout/IAppearanceList.h"
 #include "layout/IFormField.h"
 #include "layout/IHierarchy.h"
@@ -29,6 +31,8 @@
 #include "objectmodel/Utils.h"
 #include "testing/DocumentBuilder.h"
 #include "text/ITextModel.h"
+#include "user/HeadlessUser.h"
+#include "user/UserEvent.h"
 
 #include <map>
 #include <stdexcept>
@@ -236,6 +240,65 @@ TEST_F(TBFrameProcessorManagerTest, LeftOutSpreadsAndListsCollectNoMore)
     below.ProcessFrames(&withStates);
     EXPECT_EQ(withStates.fCalls,
               "b:all b:label b:form b:adorned s0:all s0:label s0:adorned s2:all s2:label s2:adorned s1:all s1:label s1:adorned ");
+}
+
+// A file may hold a tree that goes round in a loop (as only a damaged file can: no command
+// leaves one) or is deeper than any stack: each item is walked once, and the user is told
+// the document is damaged.
+TEST_F(TBFrameProcessorManagerTest, ALoopInAStoredTreeIsWalkedOnceAndReportedAsDamage)
+{
+    ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
+    const UID outer = NewFrame(LayerOf(fSpreads[0]));
+    const UID inner = NewFrame(outer);
+    Tag(outer, "o", ITBPageItemData::kFieldFrame);
+    Tag(inner, "i", ITBPageItemData::kFieldFrame);
+    CmdUtils::EndCommandSequence(sequence);
+    // The outer frame inside the inner one, and still where it was: a loop below the layer.
+    InterfacePtr<IHierarchy>(fDB, inner, IID_IHIERARCHY)->AddChild(outer);
+    InterfacePtr<IHierarchy>(fDB, outer, IID_IHIERARCHY)->SetParentUID(LayerOf(fSpreads[0]));
+    InterfacePtr<IHierarchy>(fDB, LayerOf(fSpreads[0]), IID_IHIERARCHY)->AddChild(outer);
+    const IDFile file(fSandbox / "loop.tbdoc");
+    ASSERT_EQ(DocumentManager::Get().SaveDocumentAs(fDocument, file), kSuccess);
+    ASSERT_EQ(DocumentManager::Get().CloseDocument(fDocument), kSuccess);
+    ASSERT_EQ(DocumentManager::Get().OpenDocument(file, &fDocument), kSuccess);
+    fDB = fDocument.GetDataBase();
+    HeadlessUser::Get().ClearRecord();
+
+    TBFrameProcessorManager manager(fDocument);
+    CallbackRecorder recorder;
+    manager.ProcessFrames(&recorder);
+    EXPECT_EQ(recorder.fCalls,
+              "t:all t:label t:unadorned g:all g:label g:adorned u:all u:label u:unadorned o:all o:label o:adorned "
+              "i:all i:label i:adorned b:all b:label b:form b:adorned s0:all s0:label s0:adorned s2:all s2:label "
+              "s2:adorned s1:all s1:label s1:adorned m:all m:label m:adorned ");
+    const std::vector<UserEvent> alerts = HeadlessUser::Get().GetRecord(UserEventKind::kAlert);
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].fText.GetUTF8String(),
+              "The document \"loop.tbdoc\" is damaged: a page item lies inside itself or in two places. "
+              "Each item is taken once, where it is first met.");
+
+    // Walked from inside the loop, the same.
+    HeadlessUser::Get().ClearRecord();
+    TBFrameProcessorManager fromInner(UIDRef(fDB, inner));
+    EXPECT_EQ(fromInner.GetFrameList().Length(), 2);
+    EXPECT_EQ(HeadlessUser::Get().GetRecord(UserEventKind::kAlert).size(), 1u);
+}
+
+TEST_F(TBFrameProcessorManagerTest, ATreeDeeperThanTheStackIsWalkedWhole)
+{
+    constexpr int32 kDepth = 200000;
+    const UIDRef layer(fDB, LayerOf(fSpreads[0]));
+    const int32 before = TBFrameProcessorManager(layer).GetFrameList().Length();
+    UID parent = layer.GetUID();
+    for (int32 i = 0; i < kDepth; ++i) {
+        const UID group = fDB->NewUID(kGroupItemBoss);
+        InterfacePtr<IHierarchy>(fDB, parent, IID_IHIERARCHY)->AddChild(group);
+        parent = group;
+    }
+    HeadlessUser::Get().ClearRecord();
+    TBFrameProcessorManager manager(layer);
+    EXPECT_EQ(manager.GetFrameList().Length(), before + kDepth);
+    EXPECT_TRUE(HeadlessUser::Get().GetRecord(UserEventKind::kAlert).empty());
 }
 
 // A path carrying text on it hands that text to the processor instead of being reported

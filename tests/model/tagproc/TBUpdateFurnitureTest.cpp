@@ -7,12 +7,15 @@
 #include "ITBCommands.h"
 #include "ITBPageItemData.h"
 #include "ITBPlaceFieldCmdData.h"
+#include "ITBProductGroupWrapper.h"
+#include "ITBProductGroupWrapperUtils.h"
 #include "ITBTagBoundsAttrData.h"
 #include "ITBTextMarkers.h"
 #include "ITBTagUtils.h"
 #include "TBFrameProcessorManager.h"
 #include "TBPreferences.h"
 #include "TBProject.h"
+#include "TBRefCountedPtr.h"
 #include "TBTextUtils.h"
 #include "TBUpdateFurnitureTagProcessor.h"
 #include "TBUpdateFurnitureTagProcessorWrapper.h"
@@ -29,6 +32,7 @@
 #include "layout/IPageList.h"
 #include "links/IBook.h"
 #include "links/IBookContentMgr.h"
+#include "objectmodel/Utils.h"
 #include "layout/LayerCommandUtils.h"
 #include "layout/PageCommandUtils.h"
 #include "tables/ITableModel.h"
@@ -222,11 +226,14 @@ TEST_F(TBUpdateFurnitureTest, EachKindChoosesItsPositionAndAnEmptyPageTakesThePr
     EXPECT_EQ(Chosen(both, 0, A::kFirstItemOnPage), "K1");
 
     // The wrapper over the chosen positions answers with their records.
-    TBUpdateFurnitureTagProcessorWrapper wrapper(processor.RelationalGetFurnitureValue(1, 1, A::kFirstItemOnPage));
-    wrapper.AddRef();
-    ASSERT_TRUE(wrapper.GetFieldByName(PMString("Name")));
-    EXPECT_EQ(wrapper.GetFieldByName(PMString("Name"))->GetContent().GetUTF8String(), "Desk");
-    EXPECT_EQ(wrapper.GetFieldByName(PMString("Colour")), nullptr);
+    TBRefCountedPtr<ITBProductGroupWrapper> wrapper(
+        Utils<ITBProductGroupWrapperUtils>()->NewFieldSourceWrapper(
+            new TBUpdateFurnitureTagProcessorWrapper(processor.RelationalGetFurnitureValue(1, 1, A::kFirstItemOnPage))),
+        kTrue);
+    ASSERT_TRUE(wrapper);
+    ASSERT_TRUE(wrapper->GetFieldByName(PMString("Name")));
+    EXPECT_EQ(wrapper->GetFieldByName(PMString("Name"))->GetContent().GetUTF8String(), "Desk");
+    EXPECT_EQ(wrapper->GetFieldByName(PMString("Colour")), nullptr);
 }
 
 // Text no frame shows counts at its thread's anchor only when it carries conditions.
