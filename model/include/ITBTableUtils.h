@@ -151,4 +151,14 @@ public:
     // The table style's cell styles applied to its regions' cells, later regions over earlier
     // ones (the columns over the header and footer rows). Always true.
     virtual bool16 ApplyCellStylesFromTableStyle(ITableModel* table, UID tableStyle) = 0;
+
+    // Stroke weight of the lines of `area` that `sides` (Tables::ESelectionSides) names. The
+    // host's error code; the global error code is left as the command left it.
+    virtual int32 SetCellStrokeWeight(ITableModel* table, const PMReal& weight, const GridArea& area,
+                                      int32 sides) const = 0;
+    // `count` columns from `first` made `width` wide each; the error code as above.
+    virtual int32 ApplyColumnWidth(ITableModel* table, int32 first, int32 count, const PMReal& width) const = 0;
+    // The index of the table's anchor character in the story holding its cells; -1 when the
+    // table stands in no text.
+    virtual int32 GetAnchorIndex(ITableModel* table) const = 0;
 };

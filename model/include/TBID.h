@@ -172,6 +172,18 @@ constexpr PMIID IID_ITBDSVPACKAGEREADER{0x191726};      // the data source named
 constexpr PMIID IID_ITBLUASCRIPTLOADER{0x191728};       // Lua script files read into text
 constexpr PMIID IID_ITBCOMPUTEDFIELDIMAGE{0x191729};    // a field's image placed inline with its computing command
 
+// Services of later subsystems that earlier ones call, each on the utility boss (numbers of
+// our choosing).
+constexpr PMIID IID_ITBUPDATERULESETS{0x191780};      // re-applying the rule sets of stories
+constexpr PMIID IID_ITBSYNCWITHDOCUMENT{0x191782};    // checking a document's placed fields against the data
+constexpr PMIID IID_ITBSCRIPTLABELUPDATE{0x191784};   // writing page-item geometry named by script labels into records
+constexpr PMIID IID_ITBFOREIGNLINKMIGRATION{0x191786};  // taking over the other vendor's catalogue links in a document
+constexpr PMIID IID_ITBTABLEFILL{0x191788};           // filling a table down from template rows
+constexpr PMIID IID_ITBTABLEATTRTEXTGUARD{0x19178A};  // suspending the table attributes' text command guard
+constexpr PMIID IID_ITBCUSTOMERSPECIFICUTILS{0x19178C};  // image fields placed as inline graphics
+constexpr PMIID IID_ITBCUSTOMERTABLEPICKUP{0x19178E};    // the customer table pickups
+constexpr PMIID IID_ITBCUSTOMRELINK{0x191790};           // the passes of the custom relink
+
 // Boss classes.
 constexpr ClassID kTBAutoPickupBoss{0x53591};          // the standard auto pickup, made for each pickup run
 constexpr ClassID kTBKestrelbyAutoPickupBoss{0x53592};  // the customer auto pickup, chosen by the setting UseKestrelbyAutoPickup
@@ -559,6 +571,17 @@ constexpr ImplementationID kTBGraphicFrameUtilsImpl{0x191735};     // ITBGraphic
 constexpr ImplementationID kTBDSVPackageReaderImpl{0x191736};      // ITBDSVPackageReader
 constexpr ImplementationID kTBLUAScriptLoaderImpl{0x191738};       // ITBLUAScriptLoader
 constexpr ImplementationID kTBComputedFieldImageImpl{0x191739};    // ITBComputedFieldImage
+
+constexpr ImplementationID kTBUpdateRuleSetsServiceImpl{0x191781};  // ITBUpdateRuleSets (number of our choosing)
+constexpr ImplementationID kTBSyncWithDocumentImpl{0x191783};       // ITBSyncWithDocument (number of our choosing)
+constexpr ImplementationID kTBScriptLabelUpdateImpl{0x191785};      // ITBScriptLabelUpdate (number of our choosing)
+constexpr ImplementationID kTBForeignLinkMigrationImpl{0x191787};   // ITBForeignLinkMigration (number of our choosing)
+constexpr ImplementationID kTBTableFillImpl{0x191789};           // ITBTableFill (number of our choosing)
+constexpr ImplementationID kTBTableAttrTextGuardImpl{0x19178B};  // ITBTableAttrTextGuard (number of our choosing)
+constexpr ImplementationID kTBCustomerSpecificUtilsServiceImpl{
+    0x19178D};                                                    // ITBCustomerSpecificUtils (number of our choosing)
+constexpr ImplementationID kTBCustomerTablePickupImpl{0x19178F};  // ITBCustomerTablePickup (number of our choosing)
+constexpr ImplementationID kTBCustomRelinkImpl{0x191791};         // ITBCustomRelink (number of our choosing)
 
 // Resources.
 constexpr RsrcID kTBErrorStringTableRsrcID{650};  // error code to string key, for the host's error strings

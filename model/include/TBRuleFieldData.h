@@ -1,6 +1,8 @@
 #pragma once
 // The data of a rule field marker: rule name, command, revision, source data and the
 // fields it depends on, packed to one string to travel with a marker or a page item.
+// Every subsystem that reads or writes a rule field marker keeps one by value, so the type
+// is declared here; its packing and content check are built with the formatting rules.
 
 #include "base/BaseTypes.h"
 #include "base/K2Vector.h"

@@ -2,7 +2,9 @@
 // What one update run (a document, or every document of a book) did, counted by the tag
 // processors, rule updaters and table populators it hands its address to, and the one
 // summary message the user sees when the run ends. A plain value: the run owns it; every
-// worker accepts a null pointer and then counts nothing.
+// worker accepts a null pointer and then counts nothing. Declared here for the subsystems
+// that run or count into an update; its summary texts are built with the document pickup
+// and update suites.
 
 #include "base/BaseTypes.h"
 #include "base/PMString.h"

@@ -1,5 +1,6 @@
 #include "TBCellSelectionPickup.h"
 
+#include "ITBCustomerTablePickup.h"
 #include "ITBField.h"
 #include "ITBFieldDefinition.h"
 #include "ITBFieldDefinitionList.h"
@@ -9,8 +10,8 @@
 #include "ITBProjectUtils.h"
 #include "ITBRecord.h"
 #include "ITBRecordList.h"
-#include "MarlowfenTablePickup.h"
 #include "TBAbortableCmdSequenceContext.h"
+#include "TBError.h"
 #include "TBID.h"
 #include "TBStringUtils.h"
 #include "TBTextUtils.h"
@@ -26,6 +27,7 @@
 #include "objectmodel/Boss.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
+#include "objectmodel/Utils.h"
 #include "session/ISession.h"
 #include "tables/ITableFrame.h"
 #include "tables/ITableModel.h"
@@ -242,7 +244,9 @@ bool TBCellSelectionPickup::ProcessTableCell(ITableModel* table, const GridArea&
         settings->GetKeyValueAsBool(PMString("MarlowfenTableHeaderPickup", PMString::kDontTranslateDuringCall),
                                     headers, PMString("Tabrova", PMString::kDontTranslateDuringCall));
     if (headers) {
-        MarlowfenTablePickup(fProject).PickupTableHeader(table, record);
+        Utils<ITBCustomerTablePickup> tablePickup;
+        if (!tablePickup) throw TBError(__FILE__, __LINE__);
+        tablePickup->PickupTableHeader(fProject, table, record);
         record = FindFieldInText(table, address, match, value);
         if (!record) return false;
     }

@@ -3,6 +3,7 @@
 #include "ITBFormattingRulesMgr.h"
 #include "ITBRulePersistData.h"
 #include "ITBRuleSetFacade.h"
+#include "ITBUpdateRuleSets.h"
 #include "TBFrameProcessorManager.h"
 #include "TBPreUpdateTagProcessor.h"
 #include "TBScriptLabelPositionUpdate.h"
@@ -11,7 +12,6 @@
 #include "TBUpdateDocumentTagProcessor.h"
 #include "TBUpdateListFromDocumentTagProcessor.h"
 #include "TBUpdateRelatedFieldsTagProcessor.h"
-#include "TBUpdateRuleSets.h"
 #include "TBUpdateSummary.h"
 
 #include "database/IDataBase.h"
@@ -21,6 +21,7 @@
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/Boss.h"
 #include "objectmodel/InterfacePtr.h"
+#include "objectmodel/Utils.h"
 #include "selection/ILayoutTarget.h"
 #include "text/ITextModel.h"
 #include "text/TextRange.h"
@@ -134,21 +135,23 @@ ErrorCode TBPIUpdateSuiteCSB::_Update(const K2Vector<PMString>& fieldNames, eApp
     InterfacePtr<ILayoutTarget> target(QueryLayoutTarget());
     if (!target) return kFailure;
 
+    Utils<ITBUpdateRuleSets> ruleSets;
+    if (!ruleSets) return kFailure;
     const UIDList complete = GetCompleteUIDList();
     bool16 impliedRule = kFalse;
     if (complete.Length() == 1) {
         InDesign::TextRange range;
-        if (TBUpdateRuleSets::IsImpliedRuleSelection(complete.GetRef(0), range)) {
+        if (ruleSets->IsImpliedRuleSelection(complete.GetRef(0), range)) {
             impliedRule = kTrue;
             InterfacePtr<ITextModel> story(range.QueryModel());
             bool16 handled = kFalse;
             const ErrorCode result =
-                TBUpdateRuleSets::UpdateRuleSetForTextRange(story, range.Start(), range.Length(), &handled, stats);
+                ruleSets->UpdateRuleSetForTextRange(story, range.Start(), range.Length(), &handled, stats);
             if (result != kSuccess) return result;
             if (handled) return kSuccess;
         }
     }
-    if (!impliedRule) TBUpdateRuleSets::UpdateRuleSetForSplines(complete, stats);
+    if (!impliedRule) ruleSets->UpdateRuleSetForSplines(complete, stats);
 
     // Every rule frame in or below the selection is offered once; below one the manager
     // handled, what it placed is its own.

@@ -3,6 +3,7 @@
 #include "ITBBarcodeUtils.h"
 #include "ITBBase64ImageImport.h"
 #include "ITBCommands.h"
+#include "ITBCustomerSpecificUtils.h"
 #include "ITBDataProvider.h"
 #include "ITBDebugUtils.h"
 #include "ITBFieldDefinition.h"
@@ -19,7 +20,6 @@
 #include "ITBRecord.h"
 #include "ITBTagBoundsAttrData.h"
 #include "ITBTextOptions.h"
-#include "TBCustomerSpecificUtils.h"
 #include "TBFieldContentContext.h"
 #include "TBPictureOptions.h"
 #include "TBProjectRecordHelper.h"
@@ -164,7 +164,9 @@ ITBField::eDocState TBSyncWithDocProcessor::CheckStatus(ITextModel* story, const
             state = tags ? StateOf(!tags->ShouldUpdateFormattingRuleField(text, definition, project, record, field))
                          : ITBField::kDocStateNotPlaced;
         } else if (IsPlacedAsInlineImages(definition)) {
-            state = StateOf(TBCustomerSpecificUtils::InlineImageFieldContentMatches(story, range, project, record, field));
+            Utils<ITBCustomerSpecificUtils> inlineImages;
+            if (!inlineImages) throw TBError(__FILE__, __LINE__);
+            state = StateOf(inlineImages->InlineImageFieldContentMatches(story, range, project, record, field));
         } else if (check == TextCheck::kHyperlink) {
             Utils<ITBTextUtils> textUtils;
             PMString link;

@@ -15,7 +15,6 @@
 #include "TBError.h"
 #include "TBPreUpdateTagProcessor.h"
 #include "TBRefCountedPtr.h"
-#include "TBTableUtils.h"
 #include "TBTextUtils.h"
 #include "TBUpdateDocumentStats.h"
 #include "TBUpdateDocumentTagProcessor.h"
@@ -123,9 +122,10 @@ ErrorCode TBTableUpdateSuiteCSB::Update_RuleSet() const
 {
     GridArea area;
     InterfacePtr<ITableModel> table(QueryTableModel(area));
-    InterfacePtr<ITextModel> story(table ? Utils<ITBTableUtils>()->QueryTextModel(table) : nullptr);
+    Utils<ITBTableUtils> tables;
+    InterfacePtr<ITextModel> story(table && tables ? tables->QueryTextModel(table) : nullptr);
     if (!story || !InterfacePtr<ITBRuleSetFacade>(story, IID_ITBRULESETFACADE)) return kFailure;
-    int32 start = TBTableUtils::GetAnchorIndex(table);
+    int32 start = tables->GetAnchorIndex(table);
     int32 span = 1;
     if (start < 0) return kFailure;
     // The rule around the table, when the table lies in a formatting rule placed in text.
@@ -150,8 +150,9 @@ UIDRef TBTableUpdateSuiteCSB::GetRuleSplineForSelection() const
     GridArea area;
     InterfacePtr<ITableModel> table(QueryTableModel(area));
     InterfacePtr<ITextModel> story(table ? TBTextUtils::QueryTextModelForTableModel(table) : nullptr);
-    if (!story) return UIDRef::gNull;
-    InterfacePtr<IHierarchy> column(QueryAnchorFrame(story, TBTableUtils::GetAnchorIndex(table)));
+    Utils<ITBTableUtils> tables;
+    if (!story || !tables) return UIDRef::gNull;
+    InterfacePtr<IHierarchy> column(QueryAnchorFrame(story, tables->GetAnchorIndex(table)));
     Utils<ITBFormattingRulesUtils> rules;
     if (!column || !rules) return UIDRef::gNull;
     const UIDRef holder = rules->FindRuleSpline(column);

@@ -3,13 +3,13 @@
 #include "ITBFormattingRulesUtils.h"
 #include "ITBRuleFacade.h"
 #include "ITBRuleSetFacade.h"
+#include "ITBUpdateRuleSets.h"
 #include "TBPreUpdateTagProcessor.h"
 #include "TBTextUtils.h"
 #include "TBUpdateDocumentStats.h"
 #include "TBUpdateDocumentTagProcessor.h"
 #include "TBUpdateListFromDocumentTagProcessor.h"
 #include "TBUpdateRelatedFieldsTagProcessor.h"
-#include "TBUpdateRuleSets.h"
 #include "TBUpdateSummary.h"
 
 #include "layout/IFrameList.h"
@@ -161,10 +161,12 @@ ErrorCode TBTextUpdateSuiteCSB::_Update(const K2Vector<PMString>& fieldNames,
         InterfacePtr<ITextTarget> target(this, IID_ITEXTTARGET);
         InterfacePtr<ITextModel> story(target ? target->QueryTextModel() : nullptr);
         if (!story) return kFailure;
+        Utils<ITBUpdateRuleSets> ruleSets;
+        if (!ruleSets) return kFailure;
         const RangeData range = target->GetRange();
         bool16 handled = kFalse;
         const ErrorCode result =
-            TBUpdateRuleSets::UpdateRuleSetForTextRange(story, range.Start(), range.Length(), &handled, stats);
+            ruleSets->UpdateRuleSetForTextRange(story, range.Start(), range.Length(), &handled, stats);
         const bool16 standard = result == kTBNoRuleSetErr || (result == kSuccess && !handled);
         if (!standard) return result;
     }

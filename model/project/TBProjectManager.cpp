@@ -11,12 +11,12 @@
 #include "ITBPreferences.h"
 #include "ITBProject.h"
 #include "ITBRecordList.h"
+#include "ITBSyncWithDocument.h"
 #include "ITBTextUtils.h"
 #include "ITBUtils.h"
 #include "TBError.h"
 #include "TBID.h"
 #include "TBPlacedCountSnapshot.h"
-#include "TBSyncWithDocProcessor.h"
 #include "base/FileUtils.h"
 #include "base/IDFile.h"
 #include "base/PMString.h"
@@ -30,6 +30,7 @@
 #include "session/ISession.h"
 #include "session/ISubject.h"
 #include "session/IWorkspace.h"
+#include "user/CAlert.h"
 
 #include <filesystem>
 #include <iterator>
@@ -344,22 +345,20 @@ bool16 TBProjectManager::SetAllRecordsUnplaced() const
 
 void TBProjectManager::NewSynchroniseWithDocument(const UIDRef& document) const
 {
-    Utils<ITBTextUtils> walks;
-    if (!walks) return;
+    // Without the check nothing is marked unplaced: the counts stay as they were.
+    Utils<ITBSyncWithDocument> sync;
+    if (!sync) {
+        CAlert::ErrorAlert(TBError(__FILE__, __LINE__).GetErrorText());
+        return;
+    }
     // The counts are set anew outside any command: what they were goes into the step, so
     // that undoing it gives them back.
     const TBPlacedCountSnapshot counts(this);
     SetAllRecordsUnplaced();
     if (document == UIDRef::gNull || !document.GetDataBase()) return;
-    Utils<ITBDocumentRuns> runs;
-    if (!runs) throw TBError(__FILE__, __LINE__);
     ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
     if (sequence) sequence->SetName(PMString("0x53500kTBUpdateTableMenuNameKey"));
-    {
-        TBSyncWithDocProcessor processor;
-        walks->ProcessAllDocumentStories(document, &processor);
-        runs->ProcessFrames(document, &processor);
-    }
+    sync->SyncWithDocument(document);
     counts.CommitDifferences(document);
     if (sequence) CmdUtils::EndCommandSequence(sequence);
 }

@@ -6,14 +6,16 @@
 #include "ITBDocumentRuns.h"
 #include "ITBTagProcessorFactory.h"
 #include "TBError.h"
-#include "TBSyncWithDocProcessor.h"
 #include "ITBProjectUtils.h"
+#include "ITBSyncWithDocument.h"
+#include "TBError.h"
 #include "ITBTextUtils.h"
 
 #include "base/UID.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
 #include "text/ITextModel.h"
+#include "user/CAlert.h"
 
 #include <memory>
 
@@ -42,13 +44,13 @@ void TBProjectManager::StoryCreatedOrDeleted(const UIDList& stories, bool16 crea
 
 void TBProjectManager::RefreshProductPlacedStatuses(const UIDRef& document) const
 {
-    Utils<ITBTextUtils> walks;
-    if (!walks || !SetAllRecordsUnplaced() || document == UIDRef::gNull || !document.GetDataBase()) return;
-    Utils<ITBDocumentRuns> runs;
-    if (!runs) throw TBError(__FILE__, __LINE__);
-    TBSyncWithDocProcessor processor;
-    walks->ProcessAllDocumentStories(document, &processor);
-    runs->ProcessFrames(document, &processor);
+    Utils<ITBSyncWithDocument> sync;
+    if (!sync) {
+        CAlert::ErrorAlert(TBError(__FILE__, __LINE__).GetErrorText());
+        return;
+    }
+    if (!SetAllRecordsUnplaced() || document == UIDRef::gNull || !document.GetDataBase()) return;
+    sync->SyncWithDocument(document);
 }
 
 void TBProjectManager::DoSynchroniseAll(const UIDRef& document) const

@@ -4,10 +4,12 @@
 #include "TBProjectUtils.h"
 
 #include "ITBDebugUtils.h"
+#include "ITBForeignLinkMigration.h"
 #include "ITBDocumentRuns.h"
 #include "ITBProductGroupWrapper.h"
 #include "ITBProductGroupWrapperFactory.h"
 #include "ITBProjectHighLevel.h"
+#include "ITBScriptLabelUpdate.h"
 #include "ITBTagProcessorFactory.h"
 #include "ITBTextUtils.h"
 #include "ITBUpdateSuite.h"
@@ -15,10 +17,8 @@
 #include "TBDocumentUpdate.h"
 #include "TBError.h"
 #include "TBProject.h"
-#include "TBScriptLabelPositionUpdate.h"
 #include "TBTabularFieldUpdateCriteria.h"
 #include "TBUpdateDocumentStats.h"
-#include "TBMigrateDidizEdoruriLinks.h"
 #include "ITBClassFactory.h"
 #include "ITBField.h"
 #include "ITBFieldDefinition.h"
@@ -225,8 +225,10 @@ void TBProjectUtils::UpdateFromDocumentAll(const UIDRef& document, bool16 showEr
     } catch (const TBError& error) {
         ShowFailure(error);
     }
-    TBScriptLabelPositionUpdate labels;
-    if (labels.ProcessDocument(document) != kSuccess) ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    if (Utils<ITBScriptLabelUpdate> labels; !labels)
+        ShowFailure(TBError(__FILE__, __LINE__));
+    else if (labels->ProcessDocument(document) != kSuccess)
+        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
     SaveWrittenBack(highLevel, showErrors);
     TBDocumentUpdate::AutoCheckForErrorsIfNeeded(document);
     RunEvent(project, "PostUpdateSnapshot");
@@ -280,7 +282,9 @@ void TBProjectUtils::AdoptFields(const UIDRef& document, bool16 skipUnmatchedFie
         const Utils<ITBTagProcessorFactory> processors = TagProcessors();
         TBAbortableCmdSequenceContext sequence(kFailure);
         sequence.SetName(PMString("0x53500kTBAdoptFieldsCmdName"));
-        TBMigrateDidizEdoruriLinks().MigrateLinks(document, project->GetProjectName(), allLayers ? 1 : 0);
+        Utils<ITBForeignLinkMigration> foreignLinks;
+        if (!foreignLinks) throw TBError(__FILE__, __LINE__);
+        foreignLinks->MigrateLinks(document, project->GetProjectName(), allLayers ? 1 : 0);
         const std::unique_ptr<ITBTagProcessor> processor(processors->NewFieldAdopter(
             project, skipUnmatchedFields ? 1 : 0, allLayers ? 1 : 0, wrapper, ask ? 1 : 0, create ? 1 : 0));
         Utils<ITBTextUtils> walks;

@@ -29,7 +29,6 @@
 #include "TBRefCountedPtr.h"
 #include "TBError.h"
 #include "TBRuleFieldData.h"
-#include "TBTableUtils.h"
 
 #include "base/RangeData.h"
 #include "commands/CmdUtils.h"
@@ -207,7 +206,8 @@ void TBTabularData::DynamicCell::ApplyFormattingOptions(ITableModel* table, cons
 {
     const ITBCellFormattingOptions* options = GetFormattingOptions();
     Utils<ITBTableAttributeUtils> attributes;
-    if (!options || !table || !attributes) return;
+    Utils<ITBTableUtils> tables;
+    if (!options || !table || !attributes || !tables) return;
     const auto clearError = [] { ErrorUtils::PMSetGlobalErrorCode(kSuccess); };
     if (!options->GetCellStyleName().IsEmpty()) {
         attributes->ApplyCellStyle(table, address, options->GetCellStyleName(), kTrue, nullptr, nullptr, kTrue, kTrue);
@@ -223,49 +223,49 @@ void TBTabularData::DynamicCell::ApplyFormattingOptions(ITableModel* table, cons
         PMReal weight;
         // Keys from 5 on hold the panels' display colour, which is no stroke.
         if (!options->GetStrokeWeight(i, key, weight) || key < 0 || key > ITBCellFormattingOptions::kAllEdges) continue;
-        TBTableUtils::SetCellStrokeWeight(table, weight, cell, StrokeSides(key));
+        tables->SetCellStrokeWeight(table, weight, cell, StrokeSides(key));
         clearError();
     }
     for (int32 i = 0; i < options->GetStrokeSwatchCount(); ++i) {
         int32 key = 0;
         PMString swatch;
         if (!options->GetStrokeSwatch(i, key, swatch) || key < 0 || key > ITBCellFormattingOptions::kAllEdges) continue;
-        Utils<ITBTableUtils>()->SetCellStrokeSwatch(table, swatch, cell, StrokeSides(key));
+        tables->SetCellStrokeSwatch(table, swatch, cell, StrokeSides(key));
         clearError();
     }
     for (int32 i = 0; i < options->GetStrokeTintCount(); ++i) {
         int32 key = 0;
         PMReal tint;
         if (!options->GetStrokeTint(i, key, tint) || key < 0 || key > ITBCellFormattingOptions::kAllEdges) continue;
-        Utils<ITBTableUtils>()->SetCellStrokeTint(table, tint, cell, TintSides(key));
+        tables->SetCellStrokeTint(table, tint, cell, TintSides(key));
         clearError();
     }
     constexpr double kTolerance = 1e-8;
     if (options->GetCellHeight() > PMReal(kTolerance)) {
-        Utils<ITBTableUtils>()->ApplyRowExactHeight(table, RowRange(address.Row(), 1), options->GetCellHeight());
+        tables->ApplyRowExactHeight(table, RowRange(address.Row(), 1), options->GetCellHeight());
         clearError();
     }
     if (options->GetRowFlags() & ITBCellFormattingOptions::kKeepWithNextRow) {
-        Utils<ITBTableUtils>()->ApplyRowKeepWithNext(table, RowRange(address.Row(), 1), 1);
+        tables->ApplyRowKeepWithNext(table, RowRange(address.Row(), 1), 1);
         clearError();
     }
     if (options->GetCellWidth() > PMReal(kTolerance) && GetColSpan() > 0) {
-        TBTableUtils::ApplyColumnWidth(table, address.Col(), GetColSpan(), options->GetCellWidth() / GetColSpan());
+        tables->ApplyColumnWidth(table, address.Col(), GetColSpan(), options->GetCellWidth() / GetColSpan());
         clearError();
     }
     if (options->GetVerticalJustification() >= 0) {
-        Utils<ITBTableUtils>()->ApplyCellVerticalJustification(table, address, options->GetVerticalJustification());
+        tables->ApplyCellVerticalJustification(table, address, options->GetVerticalJustification());
         clearError();
     }
     // A minimum of 0 is a minimum; only the unset -1 is left out.
     if (options->GetMinimumHeight() >= PMReal(-kTolerance)) {
-        Utils<ITBTableUtils>()->ApplyRowMinimumHeight(table, RowRange(address.Row(), 1), options->GetMinimumHeight());
+        tables->ApplyRowMinimumHeight(table, RowRange(address.Row(), 1), options->GetMinimumHeight());
         clearError();
     }
     if (options->GetParagraphAlignment() >= 0) {
         // A cell whose text cannot be found takes none of the options that follow.
         int32 start = 0, length = 0;
-        InterfacePtr<ITextModel> story(Utils<ITBTableUtils>()->QueryTextModel(table));
+        InterfacePtr<ITextModel> story(tables->QueryTextModel(table));
         Utils<ITBTextUtils> textUtils;
         if (!story || !textUtils || !textUtils->GetTableCellStartLength(address, table, start, length)) return;
         textUtils->ApplyJustifyParagraph(story, start, length, static_cast<int16>(options->GetParagraphAlignment()));
@@ -281,7 +281,7 @@ void TBTabularData::DynamicCell::ApplyFormattingOptions(ITableModel* table, cons
         clearError();
     }
     if (!options->GetScriptLabel().IsEmpty()) {
-        Utils<ITBTableUtils>()->SetCellScriptLabel(table, address, options->GetScriptLabel());
+        tables->SetCellScriptLabel(table, address, options->GetScriptLabel());
         clearError();
     }
 }

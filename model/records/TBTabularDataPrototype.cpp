@@ -12,7 +12,6 @@
 #include "ITBTablePopulationData.h"
 #include "ITBTableUtils.h"
 #include "TBError.h"
-#include "TBTableUtils.h"
 #include "TBUpdateTabularFieldTag.h"
 
 #include "commands/CmdUtils.h"

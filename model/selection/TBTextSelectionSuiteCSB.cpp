@@ -14,7 +14,6 @@
 #include "ITBTextOptions.h"
 #include "TBAbortableCmdSequenceContext.h"
 #include "TBError.h"
-#include "TBFillTable.h"
 #include "TBSelectionSuiteFailure.h"
 #include "TBStringUtils.h"
 #include "TBTextUtils.h"
@@ -112,7 +111,13 @@ ErrorCode TBTextSelectionSuiteCSB::InsertFieldIntoTableCell(ITBProject* project,
                                                             const GridAddress& cell, ITableModel* table,
                                                             PMString& errorText) const
 {
-    return TBFillTable::InsertFieldIntoTableCell(project, record, field, cell, table, errorText);
+    if (!project || !record || !field || !table) return kFailure;
+    InterfacePtr<ITextModel> story(TBTextUtils::QueryTextModelForTableModel(table));
+    int32 start = 0;
+    int32 length = 0;
+    if (!story || !TBTextUtils::GetTableCellStartLength(cell, table, start, length)) return kFailure;
+    // The cell keeps its closing character.
+    return PlaceField(story, RangeData(start, start + length - 1), project, record, field, errorText);
 }
 
 ErrorCode TBTextSelectionSuiteCSB::InsertFieldSpecifier(ITBFieldDefinition* definition) const

@@ -7,6 +7,7 @@
 #include "ITBAutoPickup.h"
 #include "ITBProductPopulation.h"
 #include "ITBProject.h"
+#include "ITBTableFill.h"
 #include "ITBTabularData.h"
 #include "ITBTagBoundsAttrData.h"
 #include "ITBTagUtils.h"
@@ -14,7 +15,6 @@
 #include "TBAbortableCmdSequenceContext.h"
 #include "TBDocumentFieldUtils.h"
 #include "TBError.h"
-#include "TBFillTable.h"
 #include "TBProjectProductField.h"
 #include "TBProjectProductFieldString.h"
 #include "TBProjectRecordHelper.h"
@@ -329,9 +329,10 @@ ErrorCode TBTextSelectionSuiteCSB::CopyAndRepeat(ITBProductGroupWrapper* wrapper
         InterfacePtr<ITableModel> table(QueryTableModel());
         if (table && cells && !story) {
             const GridArea area = cells->GetRange();
-            return TBFillTable(table, RowRange(area.Top(), area.GetRowCount()),
-                               ColRange(area.Left(), area.GetColCount()))
-                .FillDown(wrapper);
+            Utils<ITBTableFill> fill;
+            if (!fill) throw TBError(__FILE__, __LINE__);
+            return fill->FillDown(table, RowRange(area.Top(), area.GetRowCount()),
+                                  ColRange(area.Left(), area.GetColCount()), wrapper);
         }
         if (!story) return kFailure;
         Utils<ITBProductPopulation> population;

@@ -9,7 +9,6 @@
 #include "ITBProject.h"
 #include "ITBRecord.h"
 #include "ITBTagBoundsAttrData.h"
-#include "ITBTagUtils.h"
 #include "TBFrameProcessorManager.h"
 #include "TBPopulateFieldSpecProcessor.h"
 #include "TBProjectRecordHelper.h"
@@ -280,17 +279,4 @@ bool16 TBFillTable::TBFindKeyFieldTagProcessor::ProcessAdornedFrame(const UIDRef
     if (data && data->GetType() == ITBPageItemData::kFieldFrame)
         Test(data->GetProjectName(), data->GetUniqueIdentifier(), data->GetFieldName());
     return kTrue;
-}
-
-ErrorCode TBFillTable::InsertFieldIntoTableCell(ITBProject* project, ITBRecord* record, ITBField* field,
-                                                const GridAddress& cell, ITableModel* table, PMString& errorText)
-{
-    if (!project || !record || !field || !table) return kFailure;
-    InterfacePtr<ITextModel> story(TBTextUtils::QueryTextModelForTableModel(table));
-    int32 start = 0;
-    int32 length = 0;
-    if (!story || !TBTextUtils::GetTableCellStartLength(cell, table, start, length)) return kFailure;
-    Utils<ITBTagUtils> tags;
-    return tags ? tags->InsertField(story, RangeData(start, start + length - 1), project, record, field, &errorText)
-                : kFailure;
 }

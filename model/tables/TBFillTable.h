@@ -14,10 +14,8 @@
 #include "base/TableTypes.h"
 
 class ITableModel;
-class ITBField;
 class ITBProductGroupWrapper;
 class ITBProject;
-class ITBRecord;
 class ITBTagProcessor;
 class ITextModel;
 
@@ -66,10 +64,6 @@ public:
     GridArea GetGridArea(int32 row, const ColRange* columns) const;
     ITextModel* QueryTextModel() const;
     bool16 GetCellTextModelStartAndLength(const GridAddress& cell, int32& start, int32& length) const;
-
-    // The field into the cell, replacing its text: 0, or 1 for a cell or field that cannot be.
-    static ErrorCode InsertFieldIntoTableCell(ITBProject* project, ITBRecord* record, ITBField* field,
-                                              const GridAddress& cell, ITableModel* table, PMString& errorText);
 
 private:
     bool IsTemplateRow(int32 row) const { return row >= fRows.start && row < fRows.start + fRows.count; }

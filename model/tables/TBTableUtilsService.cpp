@@ -346,3 +346,19 @@ bool16 TBTableUtilsService::IsMatrixTable(ITableModel* table) const
 {
     return TBTableUtils::IsMatrixTable(table);
 }
+
+int32 TBTableUtilsService::SetCellStrokeWeight(ITableModel* table, const PMReal& weight, const GridArea& area,
+                                               int32 sides) const
+{
+    return TBTableUtils::SetCellStrokeWeight(table, weight, area, sides);
+}
+
+int32 TBTableUtilsService::ApplyColumnWidth(ITableModel* table, int32 first, int32 count, const PMReal& width) const
+{
+    return TBTableUtils::ApplyColumnWidth(table, first, count, width);
+}
+
+int32 TBTableUtilsService::GetAnchorIndex(ITableModel* table) const
+{
+    return TBTableUtils::GetAnchorIndex(table);
+}

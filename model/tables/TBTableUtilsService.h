@@ -69,4 +69,8 @@ public:
     int32 ExtractTableFromClipboard(ITableModel* host, ITBHTMLTable& table) const override;
     bool16 IsMatrixTable(ITableModel* table) const override;
     bool16 ApplyCellStylesFromTableStyle(ITableModel* table, UID tableStyle) override;
+    int32 SetCellStrokeWeight(ITableModel* table, const PMReal& weight, const GridArea& area,
+                              int32 sides) const override;
+    int32 ApplyColumnWidth(ITableModel* table, int32 first, int32 count, const PMReal& width) const override;
+    int32 GetAnchorIndex(ITableModel* table) const override;
 };

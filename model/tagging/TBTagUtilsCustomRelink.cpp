@@ -3,12 +3,10 @@
 
 #include "TBTagUtils.h"
 
-#include "ITBDocumentRuns.h"
+#include "ITBCustomRelink.h"
 #include "ITBUtils.h"
 #include "TBAbortableCmdSequenceContext.h"
-#include "TBCustomRelinkTagProcessor.h"
 #include "TBError.h"
-#include "TBTextUtils.h"
 
 #include "base/IDFile.h"
 #include "database/IDataBase.h"
@@ -19,41 +17,36 @@ namespace {
 
 using Links = TBRefCountedList<TBCustomRelinkTagData>;
 
-// Frames first, then the stories.
-void RelinkWalk(const UIDRef& document, TBCustomRelinkTagProcessor& processor)
+// The passes are the customer-specific processing's. A build without it cannot relink, and
+// says so rather than pass for a relink that found nothing to change.
+PMString RelinkUnavailable()
 {
-    TBTagUtils::DocumentRuns()->ProcessFrames(document, &processor);
-    TBTextUtils::ProcessAllDocumentStories(document, &processor);
+    return TBError(__FILE__, __LINE__).GetErrorText();
 }
 
 // The target is the document when it is its database's root, else one page item or story.
-void RelinkTarget(const UIDRef& target, TBCustomRelinkTagProcessor& processor)
+Links RelinkTarget(const ITBCustomRelink& relink, ITBProject* project, ITBCustomRelink::ePass pass, Links& links,
+                   const PMString& script, const UIDRef& target, PMString& error)
 {
-    if (target.GetUID() == target.GetDataBase()->GetRootUID()) {
-        RelinkWalk(target, processor);
-        return;
-    }
-    Utils<ITBUtils> utilities;
-    if (utilities) utilities->DoTagProcessor(UIDList(target), &processor, kFalse);
+    if (target.GetUID() == target.GetDataBase()->GetRootUID())
+        return relink.RunPassOverDocument(project, pass, links, script, 0, 1, target, error);
+    return relink.RunPassOverItem(project, pass, links, script, 0, 1, target, error);
 }
 
 // A dry run of the script over the target, whose error (when any) is `error`, and the
 // links it worked out.
-Links DryRun(ITBProject* project, const UIDRef& target, const PMString& script, PMString& error)
+Links DryRun(const ITBCustomRelink& relink, ITBProject* project, const UIDRef& target, const PMString& script,
+             PMString& error)
 {
     Links none;
-    TBCustomRelinkTagProcessor dryRun(project, TBCustomRelinkTagProcessor::eDryRunLinkChanges, none, script, 0);
-    dryRun.SetScriptedRun(1);
-    RelinkTarget(target, dryRun);
-    error = dryRun.GetError();
-    return dryRun.GetLinks();
+    return RelinkTarget(relink, project, ITBCustomRelink::kDryRunLinkChanges, none, script, target, error);
 }
 
-void Apply(ITBProject* project, const UIDRef& target, Links& links, const PMString& script)
+void Apply(const ITBCustomRelink& relink, ITBProject* project, const UIDRef& target, Links& links,
+           const PMString& script)
 {
-    TBCustomRelinkTagProcessor apply(project, TBCustomRelinkTagProcessor::eApplyLinkChanges, links, script, 0);
-    apply.SetScriptedRun(1);
-    RelinkTarget(target, apply);
+    PMString ignored;
+    RelinkTarget(relink, project, ITBCustomRelink::kApplyLinkChanges, links, script, target, ignored);
 }
 
 }  // namespace
@@ -61,22 +54,29 @@ void Apply(ITBProject* project, const UIDRef& target, Links& links, const PMStri
 void TBTagUtils::DoCollectCustomRelinkTagData(ITBProject* project, const UIDRef& document, Links& list)
 {
     if (!IsUsableDocument(document)) return;
-    TBCustomRelinkTagProcessor collect(project, TBCustomRelinkTagProcessor::eCollectingLinkInformation, list,
-                                       PMString(), 0);
-    RelinkWalk(document, collect);
-    list = collect.GetLinks();
+    Utils<ITBCustomRelink> relink;
+    if (!relink) {
+        CAlert::ErrorAlert(RelinkUnavailable());
+        return;
+    }
+    PMString ignored;
+    list = relink->RunPassOverDocument(project, ITBCustomRelink::kCollectLinkInformation, list, PMString(), 0, 0,
+                                       document, ignored);
 }
 
 void TBTagUtils::DoCustomRelink(ITBProject* project, const UIDRef& document, Links& list, int16 dryRun,
                                 const PMString& script, int32 total)
 {
     if (!IsUsableDocument(document)) return;
-    TBCustomRelinkTagProcessor processor(
-        project,
-        dryRun ? TBCustomRelinkTagProcessor::eDryRunLinkChanges : TBCustomRelinkTagProcessor::eApplyLinkChanges, list,
-        script, total);
-    RelinkWalk(document, processor);
-    list = processor.GetLinks();
+    Utils<ITBCustomRelink> relink;
+    if (!relink) {
+        CAlert::ErrorAlert(RelinkUnavailable());
+        return;
+    }
+    PMString ignored;
+    list = relink->RunPassOverDocument(
+        project, dryRun ? ITBCustomRelink::kDryRunLinkChanges : ITBCustomRelink::kApplyLinkChanges, list, script, total,
+        0, document, ignored);
 }
 
 // A script that fails on any link relinks nothing: the user learns of the last failure and
@@ -89,14 +89,19 @@ void TBTagUtils::DoCustomRelinkMenuOption(ITBProject* project, const UIDRef& doc
     PMString script;
     if (!utils->LoadLuaFile(file, script)) return;
     if (!IsUsableDocument(document)) return;
+    Utils<ITBCustomRelink> relink;
+    if (!relink) {
+        CAlert::ErrorAlert(RelinkUnavailable());
+        return;
+    }
     PMString error;
-    Links links = DryRun(project, document, script, error);
+    Links links = DryRun(*relink.get(), project, document, script, error);
     if (!error.IsEmpty()) {
         error.SetTranslatable(kFalse);
         CAlert::ErrorAlert(error);
         return;
     }
-    Apply(project, document, links, script);
+    Apply(*relink.get(), project, document, links, script);
 }
 
 bool16 TBTagUtils::DoCustomRelink(ITBProject* project, const UIDRef& target, const PMString& script, PMString& error)
@@ -109,13 +114,18 @@ bool16 TBTagUtils::DoCustomRelink(ITBProject* project, const UIDRef& target, con
         error.SetTranslatable(kFalse);
         return kTrue;
     }
+    Utils<ITBCustomRelink> relink;
+    if (!relink) {
+        error = RelinkUnavailable();
+        return kTrue;
+    }
     TBAbortableCmdSequenceContext sequence(kSuccess);
     PMString failure;
-    Links links = DryRun(project, target, script, failure);
+    Links links = DryRun(*relink.get(), project, target, script, failure);
     if (!failure.IsEmpty()) {
         error = failure;
         return kTrue;
     }
-    Apply(project, target, links, script);
+    Apply(*relink.get(), project, target, links, script);
     return kFalse;
 }

@@ -5,6 +5,7 @@
 #include "TBTagUtils.h"
 
 #include "ITBCommands.h"
+#include "ITBCustomerSpecificUtils.h"
 #include "ITBDocumentRuns.h"
 #include "ITBField.h"
 #include "ITBFieldDefinition.h"
@@ -16,7 +17,6 @@
 #include "ITBTextOptions.h"
 #include "ITBTextUtils.h"
 #include "TBAbortableCmdSequenceContext.h"
-#include "TBCustomerSpecificUtils.h"
 #include "TBID.h"
 #include "TBPictureOptions.h"
 #include "TBPreferences.h"
@@ -86,10 +86,12 @@ int32 TBTagUtils::InsertField(ITextModel* story, const RangeData& requested, ITB
         }
         // The old text is gone: the inlines go in at the caret that is left, not over the
         // characters that followed it.
+        Utils<ITBCustomerSpecificUtils> inlineImages;
+        if (!inlineImages) throw TBError(__FILE__, __LINE__);
         PMString localError;
         const int32 result =
-            TBCustomerSpecificUtils::InsertInlineImageField(story, RangeData(range.Start(), range.Start()), project,
-                                                            record, field, countPlacement, error ? *error : localError);
+            inlineImages->InsertInlineImageField(story, RangeData(range.Start(), range.Start()), project, record, field,
+                                                 countPlacement, error ? *error : localError);
         sequence.SetState(result);
         return result;
     }

@@ -4,10 +4,11 @@
 #include "ITBFormattingRuleSetMgr.h"
 #include "ITBFormattingRulesMgr.h"
 #include "ITBProductGroupWrapper.h"
+#include "ITBUpdateRuleSets.h"
+#include "TBError.h"
 #include "TBFrameProcessorManager.h"
 #include "TBTextUtils.h"
 #include "TBUpdateFurnitureTagProcessor.h"
-#include "TBUpdateRuleSets.h"
 
 #include "base/UIFlags.h"
 #include "commands/CmdUtils.h"
@@ -190,7 +191,9 @@ TBUpdateBook::TBUpdateBook(IBook* book, const K2Vector<int32>& indices, ITBProdu
 bool16 TBUpdateBook::ProcessDocument(const UIDRef& document)
 {
     if (fUpdateRules) {
-        TBUpdateRuleSets::UpdateAllRuleSets(document, &fStats);
+        Utils<ITBUpdateRuleSets> ruleSets;
+        if (!ruleSets) throw TBError(__FILE__, __LINE__);
+        ruleSets->UpdateAllRuleSets(document, &fStats);
         if (InterfacePtr<ITBFormattingRulesMgr> rules(document, IID_ITBFORMATTINGRULESMGR); rules) {
             UIDList updated(document.GetDataBase());
             rules->UpdateAllRules(updated, &fStats);

@@ -5,7 +5,7 @@
 #include "ITBPageItemData.h"
 #include "ITBRuleSetFacade.h"
 #include "ITBTagBoundsAttrData.h"
-#include "TBUpdateRuleSets.h"
+#include "ITBUpdateRuleSets.h"
 
 #include "database/IDataBase.h"
 #include "layout/IHierarchy.h"
@@ -236,5 +236,6 @@ ErrorCode TBFindRulesToUpdateTagProcessor::UpdatePageItemIfNecessary(UIDList& ru
 ErrorCode TBFindRulesToUpdateTagProcessor::UpdateRuleSetForTextRange(ITextModel* story, int32 start, int32 length,
                                                                      TBUpdateDocumentStats* stats)
 {
-    return TBUpdateRuleSets::UpdateRuleSetForTextRange(story, start, length, nullptr, stats);
+    Utils<ITBUpdateRuleSets> ruleSets;
+    return ruleSets ? ruleSets->UpdateRuleSetForTextRange(story, start, length, nullptr, stats) : kFailure;
 }

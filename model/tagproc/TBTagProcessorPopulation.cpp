@@ -3,6 +3,7 @@
 
 #include "TBTagProcessor.h"
 
+#include "ITBCustomerSpecificUtils.h"
 #include "ITBField.h"
 #include "ITBFieldDefinition.h"
 #include "ITBTagBoundsAttrData.h"
@@ -11,7 +12,6 @@
 #include "ITBTextOptions.h"
 #include "ITBTextStyler.h"
 #include "ITBTextUtils.h"
-#include "TBCustomerSpecificUtils.h"
 #include "TBError.h"
 #include "TBFieldContentContext.h"
 #include "TBPictureOptions.h"
@@ -135,10 +135,15 @@ int32 TBTagProcessor::PopulateFieldContent(InDesign::TextRange& range, ITBProjec
     }
     if (definition->GetPictureOptions().InsertAsInline() && definition->HasPictureSettings() &&
         type != ITBFieldDefinition::kFormattingRule) {
+        Utils<ITBCustomerSpecificUtils> inlineImages;
+        if (!inlineImages) {
+            LogError(definition->GetName(), Unavailable("Placing inline images"));
+            return finish();
+        }
         changed = Logged(*this, definition, [&](PMString& error) {
             bool16 rebuilt = kFalse;
-            return TBCustomerSpecificUtils::UpdateInlineImageField(startMarker, story, RangeData(start, start + length),
-                                                                   dataSource, record, field, &rebuilt, error);
+            return inlineImages->UpdateInlineImageField(startMarker, story, RangeData(start, start + length),
+                                                        dataSource, record, field, &rebuilt, error);
         });
         return finish();
     }

@@ -25,7 +25,6 @@
 #include "TBFieldContentContext.h"
 #include "TBProjectRecordHelper.h"
 #include "ITBTableUtils.h"
-#include "TBTableUtils.h"
 #include "TBTextCommandPreProcessDisabler.h"
 #include "TBTextUtils.h"
 #include "TBUpdateDocumentStats.h"
@@ -412,9 +411,10 @@ bool16 TBUpdateDocumentTagProcessor::ProcessTable(ITableModel* table)
     // Answering true leaves the table to the walk: its cells' markers are updated one by one.
     // An update restricted to tabular-field criteria is about those cells, never whole tables.
     if (!table || HasTabularFieldCriteria()) return kTrue;
-    InterfacePtr<ITextModel> story(Utils<ITBTableUtils>()->QueryTextModel(table));
+    Utils<ITBTableUtils> tables;
+    InterfacePtr<ITextModel> story(tables ? tables->QueryTextModel(table) : nullptr);
     if (!story || TBTextUtils::IsTextModelLocked(story)) return kTrue;
-    const int32 anchor = TBTableUtils::GetAnchorIndex(table);
+    const int32 anchor = tables->GetAnchorIndex(table);
     if (anchor < 0 || IsOnLockedLayer(story, anchor, 1)) return kTrue;
 
     InterfacePtr<ITBTablePopulationData> population;

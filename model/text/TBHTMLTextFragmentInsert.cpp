@@ -10,7 +10,6 @@
 #include "TBConditionalTextProcessor.h"
 #include "TBHTMLTableCell.h"
 #include "TBStringUtils.h"
-#include "TBTableUtils.h"
 #include "TBTextUtils.h"
 
 #include "base/PMPoint.h"

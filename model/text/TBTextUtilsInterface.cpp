@@ -5,13 +5,13 @@
 #include "ITBTextUtils.h"
 
 #include "ITBCommands.h"
+#include "ITBCustomerTablePickup.h"
 #include "ITBPageItemData.h"
 #include "ITBRuleFacade.h"
 #include "ITBSelectionSuite.h"
 #include "ITBTagBoundsAttrData.h"
 #include "TBError.h"
 #include "TBID.h"
-#include "TBLumivarTablePickup.h"
 #include "TBProjectProductField.h"
 #include "TBStoryRuns.h"
 #include "ITBUpdateSuite.h"
@@ -336,7 +336,9 @@ public:
     }
     bool16 DoLumivarTablePickup(const UIDRef& item, ITBProject* project) override
     {
-        TBLumivarTablePickup().Pickup(item, project);
+        Utils<ITBCustomerTablePickup> tablePickup;
+        if (!tablePickup) return kFalse;
+        tablePickup->PickupDocumentTables(item, project);
         return kTrue;
     }
     ErrorCode GetFields(const UIDList& items, K2Vector<TBProjectProductField>& fields) override

@@ -7,11 +7,11 @@
 #include "ITBCommands.h"
 #include "ITBDebugUtils.h"
 #include "ITBRecordMarkerFacade.h"
+#include "ITBTableAttrTextGuard.h"
 #include "ITBReports.h"
 #include "ITBTextCommandHooks.h"
 #include "ITBTagBoundsAttrData.h"
 #include "TBID.h"
-#include "TBTableAttrTextCommandPreProcess.h"
 
 #include "commands/CmdUtils.h"
 #include "commands/ErrorUtils.h"
@@ -46,6 +46,18 @@
 #include <vector>
 
 namespace {
+
+// The table attributes' guard suspended for the life of the scope.
+class SuspendedTableAttrGuard {
+public:
+    explicit SuspendedTableAttrGuard(const ITBTableAttrTextGuard* guard) : fGuard(guard) { fGuard->Suspend(); }
+    ~SuspendedTableAttrGuard() { fGuard->Resume(); }
+    SuspendedTableAttrGuard(const SuspendedTableAttrGuard&) = delete;
+    SuspendedTableAttrGuard& operator=(const SuspendedTableAttrGuard&) = delete;
+
+private:
+    const ITBTableAttrTextGuard* fGuard;
+};
 
 IItemStrand* QueryItemStrand(ITextModel* story)
 {
@@ -183,10 +195,11 @@ void TBTextUtils::RemoveAllZeroWidthCharacters(const UIDRef& storyRef)
 {
     InterfacePtr<ITextModel> story(storyRef, IID_ITEXTMODEL);
     Utils<ITBCommands> commands;
-    if (!story || !commands) return;
+    Utils<ITBTableAttrTextGuard> tableAttributes;
+    if (!story || !commands || !tableAttributes) return;
     // Marker characters go without any marker bookkeeping: with the field markers' hooks
     // running, a lone marker taken out would take its whole field along and change counts.
-    TBTableAttrTextCommandPreProcess::Suspend suspend;
+    const SuspendedTableAttrGuard suspend(tableAttributes.get());
     TBTextCommandHooksSuspension markersHooksOff(TBTextCommandHooksSuspension::kBoth);
     if (!markersHooksOff.Suspended()) return;
 

@@ -1,11 +1,19 @@
-// The messages of inline image fields and the custom relink's progress and target.
+// The customer-specific services on the utility boss (inline image fields, the table pickups,
+// the custom relink's passes), and the messages of inline image fields and of the custom
+// relink's progress and target.
 
+#include "TBID.h"
 #include "TBResourceParts.h"
+#include "objectmodel/ObjectModelIDs.h"
 
 namespace {
 
 void AddCustomerSpecificResources(PlugInResources& r)
 {
+    r.fAddIns.push_back({kUtilsBoss,
+                         {{IID_ITBCUSTOMERSPECIFICUTILS, kTBCustomerSpecificUtilsServiceImpl},
+                          {IID_ITBCUSTOMERTABLEPICKUP, kTBCustomerTablePickupImpl},
+                          {IID_ITBCUSTOMRELINK, kTBCustomRelinkImpl}}});
     AddTBStrings(r, {
                         {"0x53500kTBObjectStyleNotFoundErrorStringKey",
                          "The object style \"~1\" named by the field \"~2\" was not found."},

@@ -1,5 +1,5 @@
 // The document's formatting rules manager, its rule objects and rule commands, and the
-// formatting-rule search on the utility boss.
+// formatting-rule search and the rule sets' re-application on the utility boss.
 
 #include "ITBWStringListData.h"
 #include "TBID.h"
@@ -16,7 +16,9 @@ void AddFormattingRulesResources(PlugInResources& r)
                          {{IID_ITBFORMATTINGRULESMGR, kTBFormattingRulesMgrImpl},
                           {IID_ITBFORMATTINGRULESETMGR, kTBFormattingRuleSetMgrImpl},
                           {IID_ITBFORMATTINGRULESDOCDATA, kTBFormattingRulesDocDataImpl}}});
-    r.fAddIns.push_back({kUtilsBoss, {{IID_ITBFORMATTINGRULESUTILS, kTBFormattingRulesUtilsImpl}}});
+    r.fAddIns.push_back({kUtilsBoss,
+                         {{IID_ITBFORMATTINGRULESUTILS, kTBFormattingRulesUtilsImpl},
+                          {IID_ITBUPDATERULESETS, kTBUpdateRuleSetsServiceImpl}}});
     r.fClasses.push_back({kTBRuleBoss, kInvalidClass, {{IID_ITBRULEDATA, kTBRuleDataImpl}}});
     r.fClasses.push_back({kTBFreeRuleBoss, kInvalidClass, {{IID_ITBRULEDATA, kTBRuleDataImpl}}});
     r.fClasses.push_back({kTBAddRuleCmdBoss,

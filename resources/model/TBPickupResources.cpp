@@ -1,15 +1,20 @@
-// The auto pickup settings every document keeps, and the messages of the pickups.
+// The auto pickup settings every document keeps, the document check and the script-label
+// geometry update on the utility boss, and the messages of the pickups.
 
 #include "TBID.h"
 #include "TBResourceParts.h"
 
 #include "layout/LayoutIDs.h"
+#include "objectmodel/ObjectModelIDs.h"
 
 namespace {
 
 void AddPickupResources(PlugInResources& r)
 {
     r.fAddIns.push_back({kDocBoss, {{IID_ITBAUTOPICKUPDATA, kTBAutoPickupDataImpl}}});
+    r.fAddIns.push_back(
+        {kUtilsBoss,
+         {{IID_ITBSYNCWITHDOCUMENT, kTBSyncWithDocumentImpl}, {IID_ITBSCRIPTLABELUPDATE, kTBScriptLabelUpdateImpl}}});
     AddTBStrings(r, {
                         {"0x53500kTBPickupNoFieldNamesSpecifiedError",
                          "The regular expression names no field: give each field a named group, as in (?<Code>...)."},

@@ -5,6 +5,7 @@
 #include "TBID.h"
 #include "TBResourceParts.h"
 
+#include "objectmodel/ObjectModelIDs.h"
 #include "selection/SelectionIDs.h"
 
 namespace {
@@ -17,6 +18,8 @@ void AddSelectionResources(PlugInResources& r)
     // Selected cells are served by the text suite too: it reads the table target.
     r.fAddIns.push_back({kTableSuiteBoss, {{IID_ITBSELECTIONSUITE, kTBTextSelectionSuiteCSBImpl}}});
     r.fAddIns.push_back({kDefaultSuiteBoss, {{IID_ITBSELECTIONSUITE, kTBDefaultSelectionSuiteCSBImpl}}});
+    // The adoption of the other vendor's catalogue links, for the project's adoption of fields.
+    r.fAddIns.push_back({kUtilsBoss, {{IID_ITBFOREIGNLINKMIGRATION, kTBForeignLinkMigrationImpl}}});
     r.fClasses.push_back({kTBAutoPickupBoss, kInvalidClass, {{IID_ITBAUTOPICKUP, kTBAutoPickupImpl}}});
     r.fClasses.push_back({kTBKestrelbyAutoPickupBoss, kInvalidClass, {{IID_ITBAUTOPICKUP, kTBKestrelbyAutoPickupImpl}}});
     AddTBStrings(r, {

@@ -1,7 +1,7 @@
 // The text attributes that keep the row, column and cell options of a table on a cell's
 // attribute character: one class per option, each with its value, equality and description
 // (the column options' as table attributes too), and the hook that keeps them out of text
-// taken from a story.
+// taken from a story, with the service that suspends that hook.
 
 #include "TBID.h"
 #include "TBResourceParts.h"
@@ -39,6 +39,8 @@ void AddTableAttributesResources(PlugInResources& r)
                           kInvalidClass,
                           {{IID_IK2SERVICEPROVIDER, kTBTableAttrPreProcessProviderImpl},
                            {IID_ITEXTCOMMANDPREPROCESS, kTBTableAttrTextCommandPreProcessImpl}}});
+    // Suspending that hook, for edits of earlier subsystems that strip attribute characters.
+    r.fAddIns.push_back({kUtilsBoss, {{IID_ITBTABLEATTRTEXTGUARD, kTBTableAttrTextGuardImpl}}});
 }
 
 }  // namespace

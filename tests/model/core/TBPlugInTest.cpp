@@ -14,8 +14,10 @@
 #include "database/IDataBase.h"
 #include "layout/DocumentManager.h"
 #include "objectmodel/InterfaceFactory.h"
+#include "objectmodel/InterfacePtr.h"
 #include "objectmodel/ObjectModel.h"
 #include "objectmodel/PlugInManager.h"
+#include "objectmodel/UtilsBoss.h"
 #include "testing/DocumentBuilder.h"
 #include "testing/HeadlessHost.h"
 #include "user/HeadlessUser.h"
@@ -79,6 +81,24 @@ TEST(TBPlugInTest, EveryRecordHasItsOwnIDAndOnlyPersistentDataStreams)
     }
     EXPECT_EQ(DontDeadStrip(), count);
     EXPECT_TRUE(seen.count(kTBErrorUtilsImpl) && seen.count(kTBErrorStringServiceImpl));
+}
+
+// The services through which earlier subsystems reach later ones: each one missing from the
+// utility boss would leave its callers failing where they once worked.
+class TBPlugInServicesTest : public ModelHostTest {
+protected:
+    TBPlugInServicesTest() : ModelHostTest("services") {}
+};
+
+TEST_F(TBPlugInServicesTest, EveryServiceOfALaterSubsystemIsOnTheUtilityBoss)
+{
+    for (const PMIID iid : {IID_ITBUPDATERULESETS, IID_ITBSYNCWITHDOCUMENT, IID_ITBSCRIPTLABELUPDATE,
+                            IID_ITBFOREIGNLINKMIGRATION, IID_ITBTABLEFILL, IID_ITBTABLEATTRTEXTGUARD,
+                            IID_ITBCUSTOMERSPECIFICUTILS, IID_ITBCUSTOMERTABLEPICKUP, IID_ITBCUSTOMRELINK}) {
+        SCOPED_TRACE(iid.Get());
+        InterfacePtr<IPMUnknown> service(UtilsBoss::QueryUtils(iid));
+        EXPECT_NE(service.get(), nullptr);
+    }
 }
 
 // Two U+FEFF marker characters around a price.

@@ -1,6 +1,8 @@
 #pragma once
 // A record panel row that shows one slice of an image preview: an image taller than a row
-// takes as many rows as it needs, each showing the slice at its depth into the image.
+// takes as many rows as it needs, each showing the slice at its depth into the image. It
+// stands with the other panel table rows because the table control that draws the record
+// panel's table tells these rows apart as well.
 
 #include "TBTableRow.h"
 
