@@ -134,3 +134,4 @@ set(TZ_HOST_LIBRARIES host_testing host_scripting host_selection host_ui host_ac
 
 include(${CMAKE_CURRENT_LIST_DIR}/Layers.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/TZModel.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/TZUI.cmake)

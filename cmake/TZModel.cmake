@@ -1,9 +1,16 @@
 # The model plug-in is made of one object library per subsystem folder; each folder's
 # CMakeLists.txt declares it with tz_model_subsystem, which also enters it in the list
-# the plug-in library and the model's tests link.
+# the plug-in library and the model's tests link. DEPENDS names every folder whose headers
+# the folder includes, each of an earlier subsystem (cmake/Layers.cmake); the sources compile
+# with their own folder and what those folders hand out on the include path, so an include
+# of a folder not declared does not compile.
 #   tz_model_subsystem(<name> SOURCES ... DEPENDS ...)   -> target tz_model_<name>
 function(tz_model_subsystem name)
   cmake_parse_arguments(M "" "" "SOURCES;DEPENDS" ${ARGN})
+  # The resources are no subsystem folder of their own.
+  if(CMAKE_CURRENT_SOURCE_DIR STREQUAL "${PROJECT_SOURCE_DIR}/model/${name}")
+    tz_check_layers(model/${name} ${M_DEPENDS})
+  endif()
   tz_plugin_subsystem(tz_model_${name} SOURCES ${M_SOURCES} DEPENDS tz_model_interfaces ${M_DEPENDS})
   target_include_directories(tz_model_${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
   tz_model_objects_visible(tz_model_${name})

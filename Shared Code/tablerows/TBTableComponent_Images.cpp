@@ -8,7 +8,7 @@
 #include "TBPanelImagePreviewSize.h"
 #include "TBRefCountedPtr.h"
 
-#include "../../model/fields/TBPictureOptions.h"
+#include "TBPictureOptions.h"
 
 #include "objectmodel/InterfacePtr.h"
 #include "session/ISession.h"

@@ -4,7 +4,7 @@
 // answers tool tips and hit tests, prepares the drag of one image and makes a double-clicked
 // image the field's selected one.
 
-#include "../../model/records/TBProjectProductField.h"
+#include "TBProjectProductField.h"
 #include "TBRefCountedList.h"
 #include "TBTableComponent.h"
 #include "TBUIImageCache.h"

@@ -10,7 +10,7 @@
 #include "ITBTabularData.h"
 #include "ITBUITableController.h"
 #include "TBComponentRow.h"
-#include "../../model/records/TBProjectRecordHelper.h"
+#include "TBProjectRecordHelper.h"
 
 #include "base/WideString.h"
 #include "layout/DocumentManager.h"

@@ -1,6 +1,6 @@
 #include "TBDataGrid.h"
 
-#include "../strings/TBStringUtils.h"
+#include "TBStringUtils.h"
 
 #include "base/IPMStream.h"
 #include "base/MemoryStream.h"

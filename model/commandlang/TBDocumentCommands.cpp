@@ -1,6 +1,6 @@
 #include "TBDocumentCommands.h"
 
-#include "../fields/TBDataPathRule.h"
+#include "TBDataPathRule.h"
 #include "TBCommandTable.h"
 #include "TBEmbeddedCommandParser.h"
 #include "TBOutsideDataState.h"

@@ -5,8 +5,8 @@
 #include "TBNumberCommands.h"
 #include "TBOutsideDataState.h"
 
-#include "../records/TBComboCustomField.h"
-#include "../utils/TBTextConversions.h"
+#include "TBComboCustomField.h"
+#include "TBTextConversions.h"
 #include "ITBField.h"
 #include "ITBFieldDefinitionList.h"
 #include "ITBPreferenceManager.h"

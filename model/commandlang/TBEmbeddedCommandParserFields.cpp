@@ -11,7 +11,7 @@
 #include "TBError.h"
 #include "TBID.h"
 
-#include "../strings/TBStringUtils.h"
+#include "TBStringUtils.h"
 
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"

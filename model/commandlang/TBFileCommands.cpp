@@ -1,12 +1,12 @@
 #include "TBFileCommands.h"
 
-#include "../fields/TBDataPathRule.h"
-#include "../strings/TBStringUtils.h"
+#include "TBDataPathRule.h"
+#include "TBStringUtils.h"
 #include "TBCommandTable.h"
 #include "TBEmbeddedCommandParser.h"
 #include "TBOutsideDataState.h"
 
-#include "../fields/TBPictureOptions.h"
+#include "TBPictureOptions.h"
 #include "ITBDataProvider.h"
 #include "ITBDebugUtils.h"
 #include "ITBField.h"

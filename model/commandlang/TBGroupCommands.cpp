@@ -14,7 +14,7 @@
 #include "TBError.h"
 #include "TBID.h"
 
-#include "../strings/TBStringUtils.h"
+#include "TBStringUtils.h"
 
 #include <algorithm>
 #include <memory>

@@ -17,7 +17,7 @@
 #include "TBID.h"
 #include "TBRefCountedPtr.h"
 
-#include "../strings/TBStringUtils.h"
+#include "TBStringUtils.h"
 
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/ObjectModel.h"
@@ -37,7 +37,7 @@ namespace {
 
 using RecordIterator = TBGroupRun::RecordIterator;
 
-constexpr auto kGroupScriptAvailability = static_cast<TBLUACommandProcessor::eCommandAvailability>(0x90DC6);
+constexpr auto kGroupScriptAvailability = static_cast<TBLUARunValues::eCommandAvailability>(0x90DC6);
 
 PMString ScriptMessage(const char* text, const PMString& name)
 {
@@ -82,11 +82,11 @@ PMString ReadGroupScript(const TBCommandCall& call)
     return script;
 }
 
-TBLUACommandProcessor::Variable ScriptTextVariable(const PMString& name, const PMString& text)
+TBLUARunValues::Variable ScriptTextVariable(const PMString& name, const PMString& text)
 {
-    TBLUACommandProcessor::Variable variable;
+    TBLUARunValues::Variable variable;
     variable.fName = name;
-    variable.fType = TBLUACommandProcessor::kVariableText;
+    variable.fType = TBLUARunValues::kVariableText;
     variable.fText = text;
     return variable;
 }
@@ -101,8 +101,8 @@ void RunGroupScript(const TBCommandCall& call, const ITBUtils* utils, const PMSt
     if (!records) throw TBError(__FILE__, __LINE__);
     for (RecordIterator at = first; at != end; ++at) records->Append(*at);
     InterfacePtr<ITBFieldDefinitionList> definitions(project, IID_ITBFIELDDEFINITIONLIST);
-    K2Vector<TBLUACommandProcessor::Variable> variables;
-    variables.push_back(TBLUACommandProcessor::Variable(PMString("recordset"), records.get(), definitions.get()));
+    K2Vector<TBLUARunValues::Variable> variables;
+    variables.push_back(TBLUARunValues::Variable(PMString("recordset"), records.get(), definitions.get()));
     for (int32 i = 3; i < call.Count(); ++i) {
         PMString name("arg");
         name.AppendNumber(i - 2);

@@ -10,7 +10,7 @@
 #include "TBError.h"
 #include "TBID.h"
 
-#include "../strings/TBStringUtils.h"
+#include "TBStringUtils.h"
 
 #include "objectmodel/InterfacePtr.h"
 

@@ -13,7 +13,7 @@
 #include "TBError.h"
 #include "TBRefCountedPtr.h"
 
-#include "../strings/TBStringUtils.h"
+#include "TBStringUtils.h"
 
 #include "objectmodel/Utils.h"
 
@@ -26,7 +26,7 @@ namespace {
 using RecordIterator = TBGroupRun::RecordIterator;
 using TablePtr = TBRefCountedPtr<ITBTabularData>;
 
-constexpr auto kGroupTableLuaAvailability = static_cast<TBLUACommandProcessor::eCommandAvailability>(0x90DC6);
+constexpr auto kGroupTableLuaAvailability = static_cast<TBLUARunValues::eCommandAvailability>(0x90DC6);
 
 // The record's table of the named tabular field; `code` 0 gives the failure the field's own
 // code, else that code with `prefix` before the field's message.
@@ -62,9 +62,9 @@ ITBHTMLTable* QueryScriptedTable(const TBCommandCall& call, ITBRecord* record, I
     Utils<ITBUtils> utils;
     if (!utils) throw TBError(__FILE__, __LINE__);
     ITBUtils::Variables variables;
-    TBLUACommandProcessor::Variable variable;
+    TBLUARunValues::Variable variable;
     variable.fName = PMString("table");
-    variable.fType = TBLUACommandProcessor::kVariableTable;
+    variable.fType = TBLUARunValues::kVariableTable;
     variable.fTable = table;
     variables.push_back(variable);
     return utils->QueryLUATable(definition->GetTabularLua(), call.fParser.GetProject(), record, field, &error,

@@ -18,7 +18,7 @@
 #include "text/ITextModelCmds.h"
 #include "user/CAlert.h"
 
-#include "../strings/TBStringUtils.h"
+#include "TBStringUtils.h"
 
 #include <array>
 #include <mutex>

@@ -1,6 +1,6 @@
 #include "TBModuleCommands.h"
 
-#include "../strings/TBStringUtils.h"
+#include "TBStringUtils.h"
 #include "TBCommandTable.h"
 #include "TBEmbeddedCommandParser.h"
 #include "TBOutsideDataState.h"

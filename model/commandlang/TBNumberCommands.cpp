@@ -9,7 +9,7 @@
 #include "TBID.h"
 #include "objectmodel/Utils.h"
 
-#include "../strings/TBStringUtils.h"
+#include "TBStringUtils.h"
 
 #include <cmath>
 #include <cstdint>

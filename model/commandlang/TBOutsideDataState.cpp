@@ -1,6 +1,6 @@
 #include "TBOutsideDataState.h"
 
-#include "../fields/TBDataPathRule.h"
+#include "TBDataPathRule.h"
 #include "TBEmbeddedCommandParser.h"
 
 #include "ITBDataProvider.h"

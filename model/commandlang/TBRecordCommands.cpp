@@ -25,7 +25,7 @@
 #include "TBDataGrid.h"
 #include "TBGroupCommands.h"
 
-#include "../strings/TBStringUtils.h"
+#include "TBStringUtils.h"
 
 #include <algorithm>
 #include <cstdio>

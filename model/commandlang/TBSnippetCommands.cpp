@@ -1,6 +1,6 @@
 #include "TBSnippetCommands.h"
 
-#include "../fields/TBDataPathRule.h"
+#include "TBDataPathRule.h"
 #include "TBEmbeddedCommandParser.h"
 #include "TBOutsideDataState.h"
 #include "TBRecordListCache.h"

@@ -12,7 +12,7 @@
 #include "base/UnicodeUtils.h"
 #include "objectmodel/Utils.h"
 
-#include "../strings/TBStringUtils.h"
+#include "TBStringUtils.h"
 
 #include <boost/format.hpp>
 

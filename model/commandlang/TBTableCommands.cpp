@@ -20,7 +20,7 @@
 #include "text/ITextModel.h"
 #include "text/TextRange.h"
 
-#include "../strings/TBStringUtils.h"
+#include "TBStringUtils.h"
 
 #include <algorithm>
 #include <memory>

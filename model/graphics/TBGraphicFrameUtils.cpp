@@ -113,16 +113,6 @@ bool EncodeAndPlace(std::string& data, const UIDRef& frame, std::string& error)
 
 }  // namespace
 
-bool16 TBGraphicFrameUtils::GetContentUIDRef(const UIDRef& frame, UIDRef& content) const
-{
-    return TBGraphicUtils::GetContentUIDRef(frame, content);
-}
-
-bool16 TBGraphicFrameUtils::GetGraphicPath(const UIDRef& frame, PMString& path) const
-{
-    return TBGraphicUtils::GetGraphicPath(frame, path);
-}
-
 bool16 TBGraphicFrameUtils::GetAspectRatio(IDFile& file, PMReal& ratio) const
 {
     return TBGraphicUtils::GetAspectRatio(file, ratio);

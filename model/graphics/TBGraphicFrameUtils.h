@@ -11,8 +11,6 @@ class TBGraphicFrameUtils : public CPMUnknown<ITBGraphicFrameUtils> {
 public:
     explicit TBGraphicFrameUtils(IPMUnknown* boss) : CPMUnknown<ITBGraphicFrameUtils>(boss) {}
 
-    bool16 GetContentUIDRef(const UIDRef& frame, UIDRef& content) const override;
-    bool16 GetGraphicPath(const UIDRef& frame, PMString& path) const override;
     bool16 GetAspectRatio(IDFile& file, PMReal& ratio) const override;
     void GetOutermostGroup(UIDRef& item) const override;
     // The symbol is written as "DataMatrix.BMP" in the roaming data folder, imported into

@@ -1,8 +1,9 @@
 #pragma once
-// What the general utility service asks of graphic frames (on the utility boss): the
-// content item a frame holds, the path of its linked image, the aspect ratio of an image
-// file, the outermost group around an item, and a Data Matrix symbol placed as a frame's
-// content. The utility service hands its operations of the same names on to here.
+// What the general utility service asks of the graphics subsystem beyond its graphic
+// utilities (ITBGraphicUtils, which answer a frame's content and image path), on the utility
+// boss: the aspect ratio of an image file, the outermost group around an item, and a Data
+// Matrix symbol placed as a frame's content. The utility service hands its operations of
+// the same names on to here.
 
 #include "TBID.h"
 
@@ -20,10 +21,6 @@ class ITBGraphicFrameUtils : public IPMUnknown {
 public:
     static constexpr PMIID kDefaultIID = IID_ITBGRAPHICFRAMEUTILS;
 
-    // True when the frame holds content, with the content's reference.
-    virtual bool16 GetContentUIDRef(const UIDRef& frame, UIDRef& content) const = 0;
-    // True when the frame has a linked image, with its path.
-    virtual bool16 GetGraphicPath(const UIDRef& frame, PMString& path) const = 0;
     // True when the image file's width over height was found.
     virtual bool16 GetAspectRatio(IDFile& file, PMReal& ratio) const = 0;
     // The outermost group in the unbroken chain of groups above the item; the item itself

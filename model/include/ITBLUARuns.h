@@ -13,8 +13,11 @@
 
 #include <string>
 
+class ITBField;
+class ITBLUAExecutionContext;
 class ITBProductGroupWrapper;
 class ITBProject;
+class ITBRecord;
 class ITextModel;
 
 class ITBLUARuns : public IPMUnknown {
@@ -27,6 +30,13 @@ public:
     // this thread. Throws TBError (code 1) when there is no such run or function, when the
     // function fails or answers no boolean (TBLUACommandProcessor::LUA_COMPAREPROC).
     using ScriptCompare = bool16 (*)(const std::string& name, const PMString& a, const PMString& b);
+
+    // Runs `command` with `variables` as globals for `project`, `record`, `field` and
+    // `context` (each nil accepted), as the utility service's Lua entry points do. 1 on
+    // success with `result` (nil accepted) as below; 0 with the error message.
+    virtual int16 RunCommand(const PMString& command, Variables& variables, ITBProject* project, ITBRecord* record,
+                             ITBField* field, ITBLUAExecutionContext* context, PMString* result,
+                             Availability availability) const = 0;
 
     // Runs `command` with `variables` as globals, `wrapper` (borrowed; nil accepted) as the
     // run's context wrapper, the one its FORMATTINGRULE objects place rules for, and

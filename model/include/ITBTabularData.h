@@ -5,7 +5,7 @@
 // and the command TABLESTR('field ID','record ID') that names it to the field command
 // language, the document markers and the update machinery.
 
-#include "../lua/TBLUACommandProcessor.h"
+#include "TBLUARunValues.h"
 #include "ITBRefCountedObject.h"
 #include "TBTableColumnOptions.h"
 #include "base/K2Vector.h"
@@ -149,7 +149,7 @@ public:
         virtual bool16 CellsMarkedAsHidden() const = 0;
     };
 
-    using Variables = K2Vector<TBLUACommandProcessor::Variable>;
+    using Variables = K2Vector<TBLUARunValues::Variable>;
 
     // Building from a source: 0 on success, otherwise the code of the error that stopped it,
     // with its text in `error` and the table turned into the error table. The int16

@@ -5,7 +5,7 @@
 // temporary data source views, master overrides and picture import. It keeps no state.
 // Both plug-ins reach it with Utils<ITBUtils>() and share this order of operations.
 
-#include "../lua/TBLUACommandProcessor.h"
+#include "TBLUARunValues.h"
 #include "TBApplyRulesPrefs.h"
 #include "TBID.h"
 
@@ -60,8 +60,8 @@ public:
     static constexpr PMIID kDefaultIID = IID_ITBUTILS;
 
     using StringList = K2Vector<PMString, K2Allocator<PMString>>;
-    using Variables = K2Vector<TBLUACommandProcessor::Variable>;
-    using Availability = TBLUACommandProcessor::eCommandAvailability;
+    using Variables = K2Vector<TBLUARunValues::Variable>;
+    using Availability = TBLUARunValues::eCommandAvailability;
 
     // A view of `project` set up from the view package of `item`; null with `error` set.
     virtual ITBDSV* QueryNonPersistentDSV_Versions(const UIDRef& item, ITBProject* project, TBError& error,

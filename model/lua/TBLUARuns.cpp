@@ -7,6 +7,18 @@
 
 TBLUARuns::TBLUARuns(IPMUnknown* boss) : CPMUnknown<ITBLUARuns>(boss) {}
 
+int16 TBLUARuns::RunCommand(const PMString& command, Variables& variables, ITBProject* project, ITBRecord* record,
+                            ITBField* field, ITBLUAExecutionContext* context, PMString* result,
+                            Availability availability) const
+{
+    TBLUACommandProcessor processor(availability);
+    processor.SetProject(project);
+    processor.SetRecord(record);
+    processor.SetField(field);
+    processor.SetExecutionContext(context);
+    return processor.RunCommand(command, variables, result);
+}
+
 int16 TBLUARuns::RunCommandInWrapperContext(const PMString& command, Variables& variables,
                                             ITBProductGroupWrapper* wrapper, ITBProject* project, PMString* result,
                                             Availability availability) const

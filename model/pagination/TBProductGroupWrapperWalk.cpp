@@ -1,6 +1,6 @@
 // The wrapper tree written as XML, the source document of XSL tables.
 
-#include "../strings/TBStringUtils.h"
+#include "TBStringUtils.h"
 #include "TBProductGroupWrapperCommon.h"
 #include "TBTopLevelGroupWrapper.h"
 

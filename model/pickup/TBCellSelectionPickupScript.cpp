@@ -72,11 +72,11 @@ void TBCellSelectionPickup::RunScriptIfSpecified(ITableModel* table, const Range
                                            range.Start(), range.End(), kFalse, kFalse, story->TotalLength(), frame,
                                            story->GetUIDRef());
         ITBUtils::Variables variables;
-        variables.push_back(TBLUACommandProcessor::Variable(PMString("foundcell"), record ? 1 : 0));
-        variables.push_back(TBLUACommandProcessor::Variable(PMString("LINK"), &link));
+        variables.push_back(TBLUARunValues::Variable(PMString("foundcell"), record ? 1 : 0));
+        variables.push_back(TBLUARunValues::Variable(PMString("LINK"), &link));
         PMString result;
         ran = utils->RunLUACommand(fScript, variables, fProject, record, lookup, &result,
-                                   TBLUACommandProcessor::kAllCommands) == 1;
+                                   TBLUARunValues::kAllCommands) == 1;
         if (!ran && !result.IsEmpty()) error = result;
     }
     if (ran || fScriptFailureShown) return;

@@ -269,9 +269,9 @@ TBError TBProject::ExecuteScriptEvent(const PMString& eventName, ITBRecord* reco
     PMString message;
     try {
         const int16 ran =
-            wrapper ? utils->RunLUACommand(script, variables, wrapper, &message, TBLUACommandProcessor::kAllCommands)
+            wrapper ? utils->RunLUACommand(script, variables, wrapper, &message, TBLUARunValues::kAllCommands)
                     : utils->RunLUACommand(script, variables, this, record, field, &message,
-                                           TBLUACommandProcessor::kAllCommands);
+                                           TBLUARunValues::kAllCommands);
         // Whatever the run reported, a failed Lua event has status 1.
         return ran ? none : TBError(1, Untranslatable(message), kTrue);
     } catch (const TBError& error) {

@@ -46,7 +46,7 @@ constexpr int32 kLuaFieldCommands = 0x90DC6;
 // Runs a Lua custom field's chunk for every record: its result, or its error message with the
 // field in error, becomes the field's content.
 void RunLuaCustomField(const ITBUtils* utils, ITBProject* project, const PMString& program, int32 index,
-                       K2Vector<TBLUACommandProcessor::Variable>& variables, ITBLUAExecutionContext* context)
+                       K2Vector<TBLUARunValues::Variable>& variables, ITBLUAExecutionContext* context)
 {
     InterfacePtr<ITBRecordList> records(project, IID_ITBRECORDLIST);
     if (!records) return;
@@ -353,7 +353,7 @@ void TBProject::CreateFormattedContentForTheseFields(TBRefCountedList<ITBFieldDe
     const std::unique_ptr<ITBEmbeddedCommandParser> parser(language->NewParser(this, first, last, PMString(), 0));
     // One set of variables and one context serve the pass: what one Lua field sets, the next
     // one reads.
-    K2Vector<TBLUACommandProcessor::Variable> luaVariables;
+    K2Vector<TBLUARunValues::Variable> luaVariables;
     Utils<ITBClassFactory> factory;
     std::unique_ptr<ITBLUAExecutionContext> luaContext(factory ? factory->NewLUAExecutionContext(this, 0) : nullptr);
     Utils<ITBUtils> utils;

@@ -235,9 +235,9 @@ void TBProject::_ExecuteCreateContentLUA(ITBRecordList* newRecords, ITBFieldDefi
     }
 
     ITBUtils::Variables variables;
-    variables.push_back(TBLUACommandProcessor::Variable(Untranslatable("records"), newRecords, newDefinitions));
+    variables.push_back(TBLUARunValues::Variable(Untranslatable("records"), newRecords, newDefinitions));
     PMString error;
-    if (utils->RunLUACommand(program, variables, this, nullptr, nullptr, &error, TBLUACommandProcessor::kAllCommands))
+    if (utils->RunLUACommand(program, variables, this, nullptr, nullptr, &error, TBLUARunValues::kAllCommands))
         return;
     PMString message("Error in createcontent.lua:\n\n", PMString::kDontTranslateDuringCall);
     message.Append(error);

@@ -706,9 +706,9 @@ bool16 TBField::RunPreprocessor(ITBRecord* record, PMString& out) const
         if (!utils) return kFalse;
         InterfacePtr<ITBProject> project(QueryProjectOf(fFieldDefinition));
         ITBUtils::Variables variables;
-        TBLUACommandProcessor::Variable content;
+        TBLUARunValues::Variable content;
         content.fName = PMString("content");
-        content.fType = TBLUACommandProcessor::kVariableText;
+        content.fType = TBLUARunValues::kVariableText;
         content.fText = fContent;
         variables.push_back(content);
         PMString result;

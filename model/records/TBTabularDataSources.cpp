@@ -34,8 +34,8 @@
 
 namespace {
 
-constexpr TBLUACommandProcessor::eCommandAvailability kTabularLuaAvailability =
-    static_cast<TBLUACommandProcessor::eCommandAvailability>(0x90DC6);
+constexpr TBLUARunValues::eCommandAvailability kTabularLuaAvailability =
+    static_cast<TBLUARunValues::eCommandAvailability>(0x90DC6);
 
 // A new HTML table held for the length of a build.
 ITBHTMLTable* NewHTMLTable()
@@ -156,9 +156,9 @@ void TBTabularData::FinishFromHTMLTable(const ITBFieldDefinition* definition, IT
     Utils<ITBUtils> utils;
     if (!utils) throw TBError(__FILE__, __LINE__);
     ITBUtils::Variables variables;
-    TBLUACommandProcessor::Variable variable;
+    TBLUARunValues::Variable variable;
     variable.fName = Untranslatable("table");
-    variable.fType = TBLUACommandProcessor::kVariableTable;
+    variable.fType = TBLUARunValues::kVariableTable;
     variable.fTable = table;
     variables.push_back(variable);
     PMString error;

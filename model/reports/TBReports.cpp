@@ -1,6 +1,6 @@
 #include "TBReports.h"
 
-#include "../commandlang/TBEmbeddedCommandParser.h"
+#include "TBEmbeddedCommandParser.h"
 
 #include "TBDocumentReportTagProcessor.h"
 #include "TBLogFile.h"

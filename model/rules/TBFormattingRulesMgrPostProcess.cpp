@@ -124,8 +124,8 @@ ErrorCode TBFormattingRulesMgr::PerformPostProcessing_Lua(const UIDRef& item, UI
     results = UIDList(item.GetDataBase());
     const UIDRef spread = SpreadOf(item);
     const UIDList before = SpreadItems(spread);
-    K2Vector<TBLUACommandProcessor::Variable> variables;
-    variables.push_back(TBLUACommandProcessor::Variable(PMString("formattingrule", PMString::kDontTranslateDuringCall),
+    K2Vector<TBLUARunValues::Variable> variables;
+    variables.push_back(TBLUARunValues::Variable(PMString("formattingrule", PMString::kDontTranslateDuringCall),
                                                         item, style));
     if (!RunRuleScript(PMString(rule->GetFunction()), variables, wrapper, &error)) return kFailure;
     const UIDList after = SpreadItems(spread);

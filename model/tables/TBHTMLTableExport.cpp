@@ -2,7 +2,7 @@
 
 #include "TBHTMLTable.h"
 
-#include "../providers/TBDataProviderHelper.h"
+#include "TBDataProviderHelper.h"
 
 #include "ITBClassFactory.h"
 #include "ITBDataProvider.h"

@@ -1,8 +1,8 @@
 // Where an HTML table's markup comes from: the wrapper's records as XML, a field, or a query;
 // the XSL that turns the source into markup; the browser view of a source.
 
-#include "../strings/TBStringUtils.h"
-#include "../providers/TBDataProviderHelper.h"
+#include "TBStringUtils.h"
+#include "TBDataProviderHelper.h"
 #include "TBSelectWriter.h"
 #include "TBTablePopulationData.h"
 

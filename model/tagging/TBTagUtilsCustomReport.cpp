@@ -16,7 +16,7 @@
 namespace {
 
 // The objects and functions a report script is offered.
-constexpr auto kReportAvailability = static_cast<TBLUACommandProcessor::eCommandAvailability>(0x85FDEE);
+constexpr auto kReportAvailability = static_cast<TBLUARunValues::eCommandAvailability>(0x85FDEE);
 
 }  // namespace
 
@@ -31,12 +31,12 @@ bool16 TBTagUtils::DoCustomReportMenuOption(ITBDSVUtils* viewUtilities, const UI
     PMString text;
     if (!utils->LoadLuaFile(script, text)) return kFalse;
 
-    K2Vector<TBLUACommandProcessor::Variable> variables;
+    K2Vector<TBLUARunValues::Variable> variables;
     if (InterfacePtr<IDocument>(document, IID_IDOCUMENT))
-        variables.push_back(TBLUACommandProcessor::Variable(PMString("document"), document));
+        variables.push_back(TBLUARunValues::Variable(PMString("document"), document));
     InterfacePtr<ITBProductGroupWrapper> selection(viewUtilities ? viewUtilities->QueryProductGroupWrapper(1)
                                                                  : nullptr);
-    variables.push_back(TBLUACommandProcessor::Variable(PMString("selection"), selection.get()));
+    variables.push_back(TBLUARunValues::Variable(PMString("selection"), selection.get()));
 
     InterfacePtr<ITBProject> project(viewUtilities ? viewUtilities->QueryProject() : nullptr);
     if (!project) return kFalse;

@@ -7,7 +7,7 @@
 #include "ITBProductGroupWrapperFactory.h"
 #include "ITBProject.h"
 #include "ITBFieldDefinition.h"
-#include "ITBGraphicFrameUtils.h"
+#include "ITBGraphicUtils.h"
 #include "ITBTextOptions.h"
 #include "ITBPageItemData.h"
 #include "ITBSetPageItemDataCmdData.h"
@@ -278,7 +278,7 @@ void TBDocumentFieldUtils::ReapplyFitting(const UIDRef& frame) const
     if (!tag) return;
     TBProjectRecordHelper helper;
     if (!helper.Initialise(tag->GetProjectName(), tag->GetUniqueIdentifier(), tag->GetFieldName(), 0)) return;
-    Utils<ITBGraphicFrameUtils> graphics;
+    Utils<ITBGraphicUtils> graphics;
     if (!graphics) throw TBError(__FILE__, __LINE__);
     UIDRef content;
     if (!graphics->GetContentUIDRef(frame, content)) return;

@@ -35,18 +35,18 @@ PMString RelinkCommandAt(ITextModel* story, int32 start, const TBProjectRecordHe
     return context.GetCommand();
 }
 
-TBLUACommandProcessor::Variable TextVariable(const char* name, const PMString& value)
+TBLUARunValues::Variable TextVariable(const char* name, const PMString& value)
 {
-    TBLUACommandProcessor::Variable variable;
+    TBLUARunValues::Variable variable;
     variable.fName = PMString(name);
-    variable.fType = TBLUACommandProcessor::kVariableText;
+    variable.fType = TBLUARunValues::kVariableText;
     variable.fText = value;
     return variable;
 }
 
-PMString ReadBack(const K2Vector<TBLUACommandProcessor::Variable>& variables, const char* name, const PMString& was)
+PMString ReadBack(const K2Vector<TBLUARunValues::Variable>& variables, const char* name, const PMString& was)
 {
-    for (const TBLUACommandProcessor::Variable& variable : variables)
+    for (const TBLUARunValues::Variable& variable : variables)
         if (variable.fName == PMString(name)) return variable.fText;
     return was;
 }
@@ -241,8 +241,8 @@ void TBRelinkRecordsTagProcessor::RunCustomScript(IDataBase* db, PMString& dataS
 {
     InterfacePtr<ITBRecordList> records(static_cast<ITBRecordList*>(CreateObject(kTBRecordListBoss, IID_ITBRECORDLIST)));
     for (int32 i = 0; records && i < fRecords.Length(); ++i) records->Append(fRecords.GetAt(static_cast<uint32>(i)));
-    K2Vector<TBLUACommandProcessor::Variable> variables;
-    variables.push_back(TBLUACommandProcessor::Variable(PMString("records"), records.get(), nullptr));
+    K2Vector<TBLUARunValues::Variable> variables;
+    variables.push_back(TBLUARunValues::Variable(PMString("records"), records.get(), nullptr));
     variables.push_back(TextVariable("datasource", dataSource));
     variables.push_back(TextVariable("key", key));
     variables.push_back(TextVariable("fieldname", fieldName));

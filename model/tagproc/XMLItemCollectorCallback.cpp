@@ -24,11 +24,11 @@
 
 namespace {
 
-TBLUACommandProcessor::Variable TextVariable(const PMString& name, const PMString& value)
+TBLUARunValues::Variable TextVariable(const PMString& name, const PMString& value)
 {
-    TBLUACommandProcessor::Variable variable;
+    TBLUARunValues::Variable variable;
     variable.fName = name;
-    variable.fType = TBLUACommandProcessor::kVariableText;
+    variable.fType = TBLUARunValues::kVariableText;
     variable.fText = value;
     return variable;
 }
@@ -72,7 +72,7 @@ int32 XMLItemCollectorCallback::Visit(IIDXMLElement* element)
     if (!story) return 0;
 
     // Attributes come after the presets, so one of the same name replaces its preset.
-    K2Vector<TBLUACommandProcessor::Variable> variables;
+    K2Vector<TBLUARunValues::Variable> variables;
     variables.push_back(TextVariable(PMString("datasource"), fTargetProject ? fTargetProject->GetProjectName() : PMString()));
     variables.push_back(TextVariable(PMString("key"), PMString()));
     variables.push_back(TextVariable(PMString("field"), PMString()));
@@ -82,7 +82,7 @@ int32 XMLItemCollectorCallback::Visit(IIDXMLElement* element)
     PMString errorText;
     if (!fUtils) errorText = TBError(__FILE__, __LINE__).GetErrorText();
     if (!fUtils || !fUtils->RunLUACommand(fScript, variables, nullptr, nullptr, nullptr, &errorText,
-                                          TBLUACommandProcessor::kAllCommands)) {
+                                          TBLUARunValues::kAllCommands)) {
         CAlert::ErrorAlert(errorText);
         fStop = 1;
         return 2;

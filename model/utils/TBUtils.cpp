@@ -5,7 +5,9 @@
 #include "ITBField.h"
 #include "ITBFieldCommands.h"
 #include "ITBGraphicFrameUtils.h"
+#include "ITBGraphicUtils.h"
 #include "ITBHTMLTextParsing.h"
+#include "ITBLUARuns.h"
 #include "ITBLUAScriptLoader.h"
 #include "ITBPreferences.h"
 #include "ITBTagProcessorRuns.h"
@@ -346,12 +348,9 @@ int16 TBUtils::RunLUACommand(const PMString& script, Variables& variables, ITBPr
                              ITBField* field, PMString* result, Availability availability,
                              ITBLUAExecutionContext* context) const
 {
-    TBLUACommandProcessor processor(availability);
-    processor.SetProject(project);
-    processor.SetRecord(record);
-    processor.SetField(field);
-    processor.SetExecutionContext(context);
-    return processor.RunCommand(script, variables, result);
+    Utils<ITBLUARuns> runs;
+    if (!runs) NotAvailable("RunLUACommand");
+    return runs->RunCommand(script, variables, project, record, field, context, result, availability);
 }
 
 int16 TBUtils::RunLUACommand(const IDFile&, Variables&, ITBProductGroupWrapper*, PMString*, Availability) const
@@ -639,12 +638,12 @@ bool16 TBUtils::RemoveIllegalFieldNameChars(PMString& name) const
 
 bool16 TBUtils::GetGraphicPath(const UIDRef& frame, PMString& path) const
 {
-    return Service<ITBGraphicFrameUtils>()->GetGraphicPath(frame, path);
+    return Service<ITBGraphicUtils>()->GetGraphicPath(frame, path);
 }
 
 bool16 TBUtils::GetContentUIDRef(const UIDRef& frame, UIDRef& content) const
 {
-    return Service<ITBGraphicFrameUtils>()->GetContentUIDRef(frame, content);
+    return Service<ITBGraphicUtils>()->GetContentUIDRef(frame, content);
 }
 
 bool16 TBUtils::UpdateFieldFromDocument(const UIDRef& document, const PMString& dataSourceName,

@@ -1,6 +1,6 @@
 #include "TBXMLParser.h"
 
-#include "../utils/TBEncryption.h"
+#include "TBEncryption.h"
 #include "ITBXMLNode.h"
 #include "TBGrowMemoryXferBytes.h"
 #include "TBID.h"

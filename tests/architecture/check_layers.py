@@ -6,6 +6,8 @@ CMakeLists.txt and every include line of model/, ui/, "Shared Code/" and host/, 
   - an include of another folder's own header that the folder's CMakeLists.txt does not declare,
   - a declared dependency on a folder of a later subsystem (or across the two plug-ins),
   - a folder's CMakeLists.txt that puts another folder on a target's include path,
+  - an include of another folder's header by a relative path (it would pass the build unchecked),
+  - an interface of model/include or ui/include including a folder's own header,
   - a cycle between folders,
   - shared code or the host stand-in including a plug-in folder's own headers (the companion
     modules the host stand-in holds may use the plug-ins' interfaces, as a companion plug-in does).
@@ -21,12 +23,16 @@ import sys
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 SOURCE_SUFFIXES = ('.cpp', '.h', '.hpp', '.cc')
 INTERFACE_FOLDERS = ('model/include', 'ui/include')
-# "Shared Code/" folders and the targets that hand out their headers.
+# "Shared Code/" folders hand out their headers through the target of their name
+# (tz_shared_<folder>); these have further targets that do.
 SHARED_TARGETS = {
-    'Shared Code/providers': {'tz_shared_providers'},
-    'Shared Code/tablerows': {'tz_shared_tablerows', 'tz_shared_tablerow_base'},
-    'Shared Code/htmltable': {'tz_shared_htmltable', 'tz_model_interfaces'},
+    'Shared Code/tablerows': {'tz_shared_tablerow_base'},
+    'Shared Code/htmltable': {'tz_model_interfaces'},
 }
+
+
+def shared_targets(folder):
+    return {'tz_shared_' + folder.split('/', 1)[1]} | SHARED_TARGETS.get(folder, set())
 
 
 def read_layers(root):
@@ -165,7 +171,7 @@ def main():
                         allowed.append(plugin in ('ui', 'model', 'Shared Code'))
                     elif t.startswith('Shared Code/'):
                         allowed.append(f.startswith('Shared Code/') or
-                                       bool(SHARED_TARGETS.get(t, set()) & deps_of.get(f, set())))
+                                       bool(shared_targets(t) & deps_of.get(f, set())))
                     elif f.startswith('Shared Code/'):
                         allowed.append(False)
                     else:
@@ -173,6 +179,11 @@ def main():
                         ordered = t.split('/')[0] == plugin and layers.get(t, 99) <= layers.get(f, 0)
                         allowed.append(declared_ok and ordered)
                 if any(allowed):
+                    if os.path.exists(beside) and '/' in h:
+                        # A path reaches past the include path, so the build would not stop
+                        # an include its folder does not declare.
+                        faults.append(f'{rel} includes {h} by its path into {sorted(targets)[0]}: '
+                                      'include another folder\'s header by its name')
                     continue
                 t = sorted(targets)[0]
                 if f.startswith('Shared Code/'):
@@ -184,6 +195,19 @@ def main():
                                   'reach it through its interface in model/include')
                 else:
                     faults.append(f'{rel} includes {h} of {t}, which {f}/CMakeLists.txt does not declare')
+
+    # The interfaces stand below every folder: they include no folder's own header.
+    for f in INTERFACE_FOLDERS:
+        for path in walk_sources(root, f):
+            text = open(path, encoding='utf-8', errors='replace').read()
+            for h in INCLUDE.findall(text):
+                beside = os.path.normpath(os.path.join(os.path.dirname(path), h))
+                targets = ({folder_of_path(beside)} if os.path.exists(beside)
+                           else owner.get(os.path.basename(h), set())) - {None}
+                if targets and not targets & set(INTERFACE_FOLDERS) and not any(
+                        t.startswith('Shared Code/') for t in targets):
+                    faults.append(f'{os.path.relpath(path, root)} includes {h} of {sorted(targets)[0]}: '
+                                  'the interfaces include no folder\'s own header')
 
     # The host stand-in stands below both plug-ins.
     for path in walk_sources(root, 'host'):

@@ -6,7 +6,7 @@
 #include "TBExternalDataSource.h"
 #include "TBRefCountedList.h"
 #include "TBRefCountedPtr.h"
-#include "../../strings/TBStringUtils.h"
+#include "TBStringUtils.h"
 #include "objectmodel/InterfaceFactory.h"
 
 #include <algorithm>

@@ -879,16 +879,16 @@ TEST_F(TBFieldHostTest, LuaRunnerGivesResultAndReadsVariablesBack)
     Utils<ITBUtils> utils;
     ASSERT_TRUE(utils);
     ITBUtils::Variables variables;
-    TBLUACommandProcessor::Variable text;
+    TBLUARunValues::Variable text;
     text.fName = PMString("name");
-    text.fType = TBLUACommandProcessor::kVariableText;
+    text.fType = TBLUARunValues::kVariableText;
     text.fText = PMString("lamp");
     variables.push_back(text);
-    variables.push_back(TBLUACommandProcessor::Variable(PMString("price"), PMReal(2.5)));
+    variables.push_back(TBLUARunValues::Variable(PMString("price"), PMReal(2.5)));
 
     PMString result("kept");
     EXPECT_EQ(utils->RunLUACommand(PMString("name = name .. 's'; price = price * 2; return 42"), variables, nullptr,
-                                   nullptr, nullptr, &result, TBLUACommandProcessor::kAllCommands, nullptr),
+                                   nullptr, nullptr, &result, TBLUARunValues::kAllCommands, nullptr),
               1);
     EXPECT_EQ(Text(result), "42");
     EXPECT_EQ(Text(variables[0].fText), "lamps");
@@ -896,11 +896,11 @@ TEST_F(TBFieldHostTest, LuaRunnerGivesResultAndReadsVariablesBack)
 
     result = PMString("kept");
     EXPECT_EQ(utils->RunLUACommand(PMString("return {}"), variables, nullptr, nullptr, nullptr, &result,
-                                   TBLUACommandProcessor::kAllCommands, nullptr),
+                                   TBLUARunValues::kAllCommands, nullptr),
               1);
     EXPECT_EQ(Text(result), "kept");
     EXPECT_EQ(utils->RunLUACommand(PMString("this is not lua"), variables, nullptr, nullptr, nullptr, &result,
-                                   TBLUACommandProcessor::kAllCommands, nullptr),
+                                   TBLUARunValues::kAllCommands, nullptr),
               0);
     EXPECT_NE(Text(result).find("syntax error"), std::string::npos) << Text(result);
 }
