@@ -35,7 +35,10 @@ std::vector<ClassDeclaration> WidgetClasses()
 {
     return {
         {kButtonWidgetBoss, kInvalidClass,
-         WidgetInterfaces({kText, {IID_IBOOLEANCONTROLDATA, kBooleanControlDataImpl}, kStandardClicks})},
+         WidgetInterfaces({kText,
+                           {IID_IBOOLEANCONTROLDATA, kBooleanControlDataImpl},
+                           {IID_ITARGETWIDGETDATA, kIntDataImpl},
+                           kStandardClicks})},
         {kCancelButtonWidgetBoss, kButtonWidgetBoss, {}},
         {kIconButtonWidgetBoss, kButtonWidgetBoss, {}},
         {kStaticTextWidgetBoss, kInvalidClass,
@@ -91,6 +94,10 @@ std::vector<ClassDeclaration> WidgetClasses()
                            {IID_IEVENTHANDLER, kBookListEHImpl}})},
         {kLibraryListWidgetBoss, kListBoxWidgetBoss, {{IID_ILIBRARYPANELDATA, kLibraryPanelDataImpl}}},
         {kSwatchDropDownWidgetBoss, kDropDownListWidgetBoss, {{IID_ISWATCHDROPDOWNDATA, kSwatchDropDownDataImpl}}},
+        {kSelectableDialogTreeViewWidgetBoss,
+         kTreeViewWidgetBoss,
+         {{IID_ITREEVIEWHIERARCHYADAPTER, kSelectablePanelsTreeAdapterImpl},
+          {IID_ITREEVIEWWIDGETMGR, kSelectablePanelsTreeRowsImpl}}},
     };
 }
 

@@ -29,6 +29,7 @@ constexpr PMIID IID_ISTATICTEXTATTRIBUTES{0x64F};      // IStaticTextAttributes:
 constexpr PMIID IID_ICOLLAPSIBLEAREADATA{0x69F};       // ICollapsibleAreaData: a collapsible area's state
 constexpr PMIID IID_ICOLLAPSIBLEAREACONTROLLER{0x6A0};  // ICollapsibleAreaController: lays a collapsible area out
 constexpr PMIID IID_ILINKTARGETDATA{0x6D3};             // ITextControlData: a hyperlink text's target
+constexpr PMIID IID_ITARGETWIDGETDATA{0x675};           // IIntData: the widget ID of the widget a button serves
 constexpr PMIID IID_IWIDGETUTILS{0x680};                // IWidgetUtils (utility): widgets' display scale
 constexpr PMIID IID_ICURSORMGR{0x7501};                 // ICursorMgr: the session's cursor
 constexpr PMIID IID_IDIALOGUTILS{0x17E02};      // IDialogUtils: host dialogs, re-layout after showing and hiding
@@ -106,6 +107,7 @@ constexpr ClassID kPanelActionBoss{0xF11013};             // shows the panel of 
 constexpr ClassID kBookListWidgetBoss{0x2F7105};          // a book panel's list of one book's chapters
 constexpr ClassID kLibraryListWidgetBoss{0x2F710A};       // an object library panel's list of one library's assets
 constexpr ClassID kSwatchDropDownWidgetBoss{0x2F710D};    // a drop-down of a document's swatches
+constexpr ClassID kSelectableDialogTreeViewWidgetBoss{0x2F7113};  // a selectable dialog's panels as a tree view
 
 // --- Services.
 constexpr ServiceID kSelectableDialogService{0x698};    // dialog creators, found by their class
@@ -163,3 +165,5 @@ constexpr ImplementationID kBookPanelUtilsImpl{0x2F7106};            // IBookPan
 constexpr ImplementationID kBookListEHImpl{0x2F710C};                // IEventHandler of book lists
 constexpr ImplementationID kLibraryPanelDataImpl{0x2F710B};          // ILibraryPanelData
 constexpr ImplementationID kSwatchDropDownDataImpl{0x2F710F};        // ISwatchDropDownData
+constexpr ImplementationID kSelectablePanelsTreeAdapterImpl{0x2F7114};  // ITreeViewHierarchyAdapter of that tree
+constexpr ImplementationID kSelectablePanelsTreeRowsImpl{0x2F7115};     // ITreeViewWidgetMgr of that tree

@@ -32,6 +32,7 @@ constexpr RsrcID kStyledTreeDialogRsrc{700};  // a tree whose rows come from row
 constexpr RsrcID kStyledLeafRowRsrc{701};     // a row with the node's name
 constexpr RsrcID kStyledHeadingRowRsrc{702};  // a taller row with the name and the count of children
 constexpr RsrcID kBookPanelDialogRsrc{800};   // a book list in a group, a menu button beside the group
+constexpr RsrcID kTreeSelectableDialogRsrc{900};  // the host's selectable dialog, its panels in a tree view
 
 // Widgets of the test dialog.
 constexpr WidgetID kNameLabelWidget{0x75101};
@@ -72,7 +73,7 @@ constexpr WidgetID kRowCountWidget{0x75712};
 
 // The book panel dialog.
 constexpr WidgetID kBookListWidget{0x75801};
-constexpr WidgetID kBookMenuButtonWidget{0x75802};
+constexpr WidgetID kBookMenuButtonWidget{0x75802};  // serves the book list
 
 // Classes the tests make or find.
 constexpr ClassID kTestSelectableDialogBoss{0x75011};  // also its own dialog creator
