@@ -26,6 +26,9 @@ const PlugInResources& GetResources()
             ClassDeclaration{kCompoundCommandBoss,
                              kInvalidClass,
                              {{IID_ICOMMAND, kCompoundCommandImpl}, {IID_ICOMMANDLIST, kCommandListImpl}}},
+            ClassDeclaration{kSetBoolCmdBoss,
+                             kInvalidClass,
+                             {{IID_ICOMMAND, kSetBoolCmdImpl}, {IID_ISETBOOLCMDDATA, kSetBoolCmdDataImpl}}},
         },
         {
             AddInDeclaration{kSessionBoss, {{IID_ICOMMANDHISTORY, kCommandHistoryImpl}}},

@@ -45,6 +45,7 @@ const PlugInResources& DrawingResources()
              kInvalidClass,
              {{IID_IDRAGDROPSOURCE, kLibraryAssetDragSourceImpl},
               {IID_ILIBRARYASSETDRAGDATA, kLibraryAssetDragDataImpl}}},
+            {kLayoutSelectionDragSourceBoss, kInvalidClass, {{IID_IDRAGDROPSOURCE, kLayoutSelectionDragSourceImpl}}},
         };
         r.fAddIns = {
             {kSessionBoss,

@@ -1,6 +1,6 @@
 // The layout view drops land on: the front document's view with its layout data, the
 // drop target that places page items and asks the flavour helpers for what it does not
-// know, and object-library assets as drag sources.
+// know, and object-library assets and the layout's selected page items as drag sources.
 
 #include "drawing/CDragDropSource.h"
 #include "drawing/DataObjectIterator.h"
@@ -32,7 +32,9 @@
 #include "objectmodel/ObjectModel.h"
 #include "objectmodel/ServiceRegistry.h"
 #include "objectmodel/Utils.h"
+#include "selection/ISelectionManager.h"
 #include "selection/ISelectionUtils.h"
+#include "snippets/ISnippetExport.h"
 #include "snippets/ISnippetImport.h"
 #include "text/ITextModelCmds.h"
 
@@ -201,7 +203,48 @@ public:
     }
 };
 
+// The page items selected in the front layout when the drag begins: a target gets their
+// snippet (placing copies) and their list (acting on the items themselves).
+class LayoutSelectionDragSource : public CDragDropSource {
+public:
+    explicit LayoutSelectionDragSource(IPMUnknown* boss) : CDragDropSource(boss) {}
+
+    bool16 WillDrag(const PMPoint&) const override { return SelectedItems().IsEmpty() ? kFalse : kTrue; }
+
+    bool16 DoAddDragContent(IDragDropController* controller) override
+    {
+        const UIDList items = SelectedItems();
+        Utils<ISnippetExport> exporter;
+        IDataExchangeHandler* handler = controller ? controller->QueryHandler(kPageItemFlavor) : nullptr;
+        if (items.IsEmpty() || !exporter || !handler) return kFalse;
+        MemoryStream snippet;
+        if (exporter->ExportToStream(&snippet, items) != kSuccess) return kFalse;
+        controller->SetSourceHandler(handler);
+        IPMDataObject* item = controller->AddDragItem();
+        if (!item) return kFalse;
+        FlavorData content;
+        content.fBytes = snippet.GetBytes();
+        content.fItems = items;
+        item->SetFlavorData(kPageItemFlavor, content);
+        return kTrue;
+    }
+
+private:
+    static UIDList SelectedItems()
+    {
+        Utils<ISelectionUtils> selection;
+        InterfacePtr<ISelectionManager> active(selection ? selection->QueryActiveSelection() : nullptr);
+        if (!active || active->GetSelectionKind() != ISelectionManager::kLayoutSelection) return UIDList();
+        return active->GetSelectedItems();
+    }
+};
+
 }  // namespace
+
+IPMUnknown* DrawingUtils::QueryLayoutSelectionDragSource()
+{
+    return CreateObject(kLayoutSelectionDragSourceBoss, IID_IDRAGDROPSOURCE);
+}
 
 IPMUnknown* DrawingUtils::QueryFrontLayoutView()
 {
@@ -242,3 +285,4 @@ REGISTER_HOST_IMPLEMENTATION(LayoutControlData, kLayoutControlDataImpl)
 REGISTER_HOST_IMPLEMENTATION(LayoutDropTarget, kLayoutDropTargetImpl)
 REGISTER_HOST_IMPLEMENTATION(LibraryAssetDragData, kLibraryAssetDragDataImpl)
 REGISTER_HOST_IMPLEMENTATION(LibraryAssetDragSource, kLibraryAssetDragSourceImpl)
+REGISTER_HOST_IMPLEMENTATION(LayoutSelectionDragSource, kLayoutSelectionDragSourceImpl)

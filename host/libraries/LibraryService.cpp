@@ -161,6 +161,15 @@ public:
         return PMString(fFile.GetPath().stem().string().c_str(), PMString::kDontTranslateDuringCall);
     }
     const IDFile& GetLibraryFile() const override { return fFile; }
+    // The permission bits tell, not whether a write would go through: the locked state is
+    // the user's, whoever the application runs as.
+    bool16 IsLocked() const override
+    {
+        std::error_code error;
+        const auto status = std::filesystem::status(fFile.GetPath(), error);
+        if (error || !std::filesystem::exists(status)) return kFalse;
+        return (status.permissions() & std::filesystem::perms::owner_write) == std::filesystem::perms::none;
+    }
 
     void Open(const IDFile& file, LibraryContent content)
     {
@@ -246,6 +255,7 @@ public:
     {
         Library* library = LibraryOf(this);
         if (!library) return kFailure;
+        if (library->IsLocked()) return kLibraryLockedError;
         int32 next = 0;
         for (const StoredAsset& asset : library->Content().fAssets) next = std::max(next, asset.fID + 1);
         if (!library->Change([&](LibraryContent& content) {
@@ -265,6 +275,7 @@ public:
     {
         Library* library = LibraryOf(this);
         if (!library) return kFailure;
+        if (library->IsLocked()) return kLibraryLockedError;
         const bool written = library->Change(
             [&](LibraryContent& content) { content.fValues[key.GetUTF8String()] = value.GetUTF8String(); });
         return written ? kSuccess : kFailure;

@@ -4,6 +4,7 @@
 #include "selection/IClipboardController.h"
 
 #include "commands/CmdUtils.h"
+#include "commands/IAbortableCmdSeq.h"
 #include "commands/ICommand.h"
 #include "database/IDataBase.h"
 #include "objectmodel/Boss.h"
@@ -149,7 +150,7 @@ public:
             if (table && !CopyCells(table, table->GetTotalArea(), story, copy->GetPrimaryStoryThreadSpan() - 1))
                 return kFailure;
         }
-        return Take(std::move(scrap), kPMTextFlavor, story);
+        return Take(std::move(scrap), kPMTextFlavor, story, story);
     }
 
     ErrorCode CopyTable(const UIDRef& tableRef, const GridArea& area) override
@@ -163,7 +164,7 @@ public:
         auto scrap = NewScrap();
         const UIDRef story = StoryUtils::CreateStory(scrap.get());
         if (story == UIDRef::gNull || !CopyCells(table, cut, story, 0)) return kFailure;
-        return Take(std::move(scrap), kPMTableFlavor, UIDRef::gNull);
+        return Take(std::move(scrap), kPMTableFlavor, UIDRef::gNull, story);
     }
 
     UIDRef BeginTextCopy() override
@@ -185,13 +186,29 @@ public:
         const UIDRef story = fPendingStory;
         fPendingStory = UIDRef::gNull;
         if (!keep) return kSuccess;
-        return Take(std::move(scrap), kPMTextFlavor, story);
+        return Take(std::move(scrap), kPMTextFlavor, story, story);
+    }
+
+    ErrorCode PasteText(const UIDRef& storyRef, int32 at) override
+    {
+        InterfacePtr<ITextModel> target(storyRef, IID_ITEXTMODEL);
+        InterfacePtr<ITextModel> held(fHeldStory, IID_ITEXTMODEL);
+        if (!fScrap || !target || !held || at < 0 || at >= target->GetPrimaryStoryThreadSpan()) return kFailure;
+        // One step in the document; a paste that fails half way leaves the story as it was.
+        IAbortableCmdSeq* step = CmdUtils::BeginAbortableCmdSeq();
+        if (step) step->SetName(PMString("Paste", PMString::kDontTranslateDuringCall));
+        if (!PasteStory(held, storyRef, at)) {
+            CmdUtils::AbortCommandSequence(step);
+            return kFailure;
+        }
+        return CmdUtils::EndCommandSequence(step);
     }
 
     void Clear() override
     {
         MakeHandlers();
         Holding(kNoFlavor, UIDRef::gNull);
+        fHeldStory = UIDRef::gNull;
         fScrap.reset();
     }
 
@@ -207,12 +224,40 @@ private:
         return scrap;
     }
 
-    ErrorCode Take(std::unique_ptr<IDataBase> scrap, PMFlavor flavor, const UIDRef& story)
+    // `textStory` is what the text handler names; `held` the scrap story of either flavour.
+    ErrorCode Take(std::unique_ptr<IDataBase> scrap, PMFlavor flavor, const UIDRef& textStory, const UIDRef& held)
     {
         MakeHandlers();
-        Holding(flavor, story);
+        Holding(flavor, textStory);
         fScrap = std::move(scrap);
+        fHeldStory = held;
         return kSuccess;
+    }
+
+    // The held story's text at `at` of `target`, each table anchored in it again as a
+    // table of its cells.
+    static bool PasteStory(ITextModel* held, const UIDRef& target, int32 at)
+    {
+        InterfacePtr<ITextModel> into(target, IID_ITEXTMODEL);
+        InterfacePtr<IItemStrand> items(
+            static_cast<IItemStrand*>(held->QueryStrand(kOwnedItemStrandBoss, IID_IITEMSTRAND)));
+        const int32 length = held->GetPrimaryStoryThreadSpan() - 1;
+        int32 from = 0;
+        for (int32 pos = 0; pos <= length; ++pos) {
+            const bool end = pos == length;
+            const UID frameUID = end || !items ? kInvalidUID : items->GetOwnedUID(pos, kTableFrameBoss);
+            if (!end && !frameUID.IsValid()) continue;
+            const WideString text = held->GetText(from, pos - from);
+            if (!Insert(into, at, text)) return false;
+            at += text.Length();
+            from = pos + 1;
+            if (end) break;
+            InterfacePtr<ITableFrame> frame(::GetDataBase(held), frameUID, IID_ITABLEFRAME);
+            InterfacePtr<ITableModel> table(frame ? frame->QueryModel() : nullptr);
+            if (!table || !CopyCells(table, table->GetTotalArea(), target, at)) return false;
+            ++at;
+        }
+        return true;
     }
 
     void Holding(PMFlavor flavor, const UIDRef& story)
@@ -236,6 +281,8 @@ private:
     mutable InterfacePtr<IClipboardScrapHandler> fText;
     mutable InterfacePtr<IClipboardScrapHandler> fTable;
     std::unique_ptr<IDataBase> fScrap;
+    // The scrap story of what the clipboard holds (text or table flavour).
+    UIDRef fHeldStory;
     // A copy the caller is writing, not yet what the clipboard holds.
     std::unique_ptr<IDataBase> fPending;
     UIDRef fPendingStory;

@@ -22,7 +22,8 @@ const PlugInResources& SelectionResources()
              {{IID_ISELECTIONMANAGER, kSelectionManagerImpl},
               {IID_IINTEGRATORTARGET, kIntegratorTargetImpl},
               {IID_ISUBJECT, kCSubjectImpl},
-              {IID_ISELECTIONEDITOBSERVER, kSelectionEditObserverImpl}}},
+              {IID_ISELECTIONEDITOBSERVER, kSelectionEditObserverImpl},
+              {IID_ISCRAPSUITE, kScrapSuiteImpl}}},
             // Every concrete boss knows its selection's document (IUIDData: the root).
             {kLayoutSuiteBoss, kInvalidClass, {{IID_ILAYOUTTARGET, kLayoutTargetImpl}, {IID_IUIDDATA, kUIDDataImpl}}},
             {kTextSuiteBoss,

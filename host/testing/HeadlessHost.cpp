@@ -117,6 +117,12 @@ void HeadlessHost::Quit()
 {
     if (fRunning) {
         fRunning = false;
+        // The palettes' places go into the workspace while the panels are all still there.
+        if (ISession* session = GetExecutionContextSession()) {
+            InterfacePtr<IApplication> application(session->QueryApplication());
+            InterfacePtr<IPanelMgr> panels(application, IID_IPANELMGR);
+            if (panels) panels->RememberPalettePlaces();
+        }
         StartupShutdown::RunShutdown();
         DocumentManager::Get().Reset();
         if (ISession* session = GetExecutionContextSession()) session->SaveWorkspace();

@@ -230,7 +230,8 @@ bool16 EventDispatcher::MoveKeyFocus(IWindow* window, bool16 forward)
     WalkWidgetTree(windowView, [&takers](IControlView* widget) {
         if (!widget->IsVisible() || !widget->IsEnabled()) return true;
         InterfacePtr<IEventHandler> handler(widget, IID_IEVENTHANDLER);
-        if (handler && handler->CanHaveKeyFocus() && IsShowing(widget) && IsEnabledWithHolders(widget))
+        if (handler && handler->CanHaveKeyFocus() && handler->WantsTabKeyFocus() && IsShowing(widget) &&
+            IsEnabledWithHolders(widget))
             takers.push_back(widget);
         return true;
     });

@@ -15,8 +15,10 @@
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/ObjectModel.h"
 #include "objectmodel/ServiceRegistry.h"
+#include "session/ISession.h"
 #include "ui/EventDispatcher.h"
 #include "ui/IControlView.h"
+#include "ui/IPalettePlaces.h"
 #include "ui/IPanelControlData.h"
 #include "ui/IPanelMgr.h"
 #include "ui/IPanelRegister.h"
@@ -128,9 +130,11 @@ public:
     {
         IControlView* panel = GetPanelFromWidgetID(widget);
         if (!panel) return RefusePanel("No panel " + PanelHex(widget.Get()) + " is registered.");
-        if (!GroupOf(widget)) AddPanelToTabGroup(panel, NewTabGroup(NewContainerPalette(kTrue)));
+        const bool newPalette = GroupOf(widget) == nullptr;
+        if (newPalette) AddPanelToTabGroup(panel, NewTabGroup(NewContainerPalette(kTrue)));
         TabGroup* group = GroupOf(widget);
         Container* container = ContainerOf(widget);
+        if (newPalette) PutBackInPlace(*container, panel, GetPanelName(widget));
         group->fActive = widget;
         SuppressedWidgets::Apply(panel);
         Layout(*container);
@@ -178,6 +182,11 @@ public:
             InterfacePtr<IPanelRegister> hook(provider, IID_IPANELREGISTER);
             if (hook) hook->Register(this);
         }
+    }
+
+    void RememberPalettePlaces() override
+    {
+        for (const Registration& r : fRegistrations) RememberPlace(r.fWidget);
     }
 
     PaletteRef NewContainerPalette(bool16 floating) override
@@ -328,6 +337,7 @@ private:
         Container* container = ContainerOf(widget);
         TabGroup* group = GroupOf(widget);
         if (!container || !group) return;
+        RememberPlace(widget);
         std::erase(group->fPanels, widget);
         if (group->fActive == widget)
             group->fActive = group->fPanels.empty() ? kInvalidWidgetID : group->fPanels.front();
@@ -341,6 +351,28 @@ private:
             return;
         }
         Layout(*container);
+    }
+
+    void RememberPlace(const WidgetID& widget)
+    {
+        const Container* container = ContainerOf(widget);
+        IControlView* panel = GetPanelFromWidgetID(widget);
+        InterfacePtr<IPalettePlaces> places(QuerySessionPreferences<IPalettePlaces>());
+        if (!container || !panel || !places) return;
+        const PMRect frame = panel->GetFrame();
+        places->SetPlace(GetPanelName(widget),
+                         {container->fWindow->GetOrigin(), PMPoint(frame.Width(), frame.Height())});
+    }
+
+    // A panel alone in a new palette goes back where it was: its size (as the panel allows)
+    // and the palette's top left.
+    void PutBackInPlace(Container& container, IControlView* panel, const PMString& name)
+    {
+        InterfacePtr<IPalettePlaces> places(QuerySessionPreferences<IPalettePlaces>());
+        IPalettePlaces::Place place;
+        if (!places || !places->GetPlace(name, place)) return;
+        panel->Resize(place.fDimensions, kFalse);
+        container.fWindow->SetOrigin(place.fOrigin);
     }
 
     // The tab groups one below the other, each showing its active panel; the window takes

@@ -83,3 +83,13 @@ ScriptedDragUser::DragResult ScriptedDragUser::DragAssetToLayout(ILibraryAsset* 
     }
     return DragToPage(source, PMPoint(), "asset " + QuoteForRecord(asset->GetName()), pageIndex, onPage);
 }
+
+ScriptedDragUser::DragResult ScriptedDragUser::DragSelectionToWidget(IControlView* target, const PMPoint& to)
+{
+    if (!IsUsable(target, "target")) return DragResult::kNoDrag;
+    auto controller = QueryController();
+    InterfacePtr<IPMUnknown> source(DrawingUtils::QueryLayoutSelectionDragSource());
+    if (!controller || !source) return DragResult::kNoDrag;
+    return controller->RunDrag(source, PMPoint(), "layout selection", target, target->ViewToGlobal(to),
+                               WidgetName(target));
+}

@@ -5,11 +5,13 @@
 
 #include "objectmodel/CPMUnknown.h"
 #include "objectmodel/InterfaceFactory.h"
+#include "ui/CCursorRegion.h"
 #include "ui/CursorUtils.h"
 #include "ui/EventDispatcher.h"
 #include "ui/IControlView.h"
 #include "ui/ICursorMgr.h"
 #include "ui/ICursorProvider.h"
+#include "ui/ICursorRegion.h"
 #include "ui/ITip.h"
 #include "ui/IWidgetParent.h"
 #include "ui/TipUtils.h"
@@ -84,9 +86,48 @@ private:
     std::vector<std::string> fRecord;
 };
 
+// The widget's provider for the mouse at `global`: a widget with a cursor region has a
+// say only inside the region.
+InterfacePtr<ICursorProvider> QueryProviderAt(const IPMUnknown* widget, const PMPoint& global)
+{
+    InterfacePtr<ICursorRegion> region(widget, IID_ICURSORREGION);
+    if (!region) return InterfacePtr<ICursorProvider>(widget, IID_ICURSORPROVIDER);
+    return InterfacePtr<ICursorProvider>(region->IsInRegion(global) ? region->QueryCursorProvider() : nullptr);
+}
+
+// The provider of the widget under the mouse, or of the nearest widget holding it that has
+// a say there; with that widget.
+InterfacePtr<ICursorProvider> QueryProviderUnderMouse(const PMPoint& global, InterfacePtr<IControlView>& owner)
+{
+    for (IPMUnknown* widget = EventDispatcher::FindWidgetAt(global); widget;) {
+        if (InterfacePtr<ICursorProvider> found = QueryProviderAt(widget, global)) {
+            owner = InterfacePtr<IControlView>(widget, IID_ICONTROLVIEW);
+            return found;
+        }
+        InterfacePtr<IWidgetParent> parent(widget, IID_IWIDGETPARENT);
+        widget = parent ? parent->GetParent() : nullptr;
+    }
+    return InterfacePtr<ICursorProvider>();
+}
+
 }  // namespace
 
 REGISTER_HOST_IMPLEMENTATION(CursorMgr, kCursorMgrImpl)
+REGISTER_HOST_IMPLEMENTATION(CCursorRegion, kCursorRegionImpl)
+
+bool16 CCursorRegion::IsInRegion(const PMPoint& global) const
+{
+    InterfacePtr<IControlView> view(this, IID_ICONTROLVIEW);
+    if (!view) return kFalse;
+    const PMRect box = view->GetBBox();
+    const PMPoint where = view->GlobalToWindow(global);
+    return where.X() >= box.Left() && where.X() < box.Right() && where.Y() >= box.Top() && where.Y() < box.Bottom();
+}
+
+ICursorProvider* CCursorRegion::QueryCursorProvider() const
+{
+    return static_cast<ICursorProvider*>(QueryInterface(IID_ICURSORPROVIDER));
+}
 
 std::string CursorSpec::Describe() const
 {
@@ -119,7 +160,7 @@ PMString TipUtils::GetTipTextAt(const PMPoint& global)
 CursorSpec CursorUtils::UpdateCursorAt(const PMPoint& global, uint32 modifiers)
 {
     InterfacePtr<IControlView> owner;
-    InterfacePtr<ICursorProvider> provider = QueryUnderMouse<ICursorProvider>(global, owner);
+    InterfacePtr<ICursorProvider> provider = QueryProviderUnderMouse(global, owner);
     const CursorSpec cursor = provider ? provider->GetCursor(owner, global, modifiers) : kDefaultCursor;
     if (ICursorMgr* manager = GetCursorMgr()) manager->SetCursor(cursor);
     return cursor;

@@ -16,8 +16,10 @@
 #include "ui/ITreeViewHierarchyAdapter.h"
 #include "ui/ITreeViewMgr.h"
 #include "ui/IWidgetParent.h"
+#include "ui/WidgetBuilder.h"
 
 #include <algorithm>
+#include <charconv>
 #include <set>
 
 namespace {
@@ -217,18 +219,76 @@ REGISTER_HOST_IMPLEMENTATION(CTreeViewWidgetMgr, kTreeViewWidgetMgrImpl)
 REGISTER_HOST_IMPLEMENTATION(TreeNodeData, kTreeNodeDataImpl)
 REGISTER_HOST_IMPLEMENTATION(TreeNodeEventHandler, kTreeNodeEHImpl)
 
-IControlView* CTreeViewWidgetMgr::CreateWidgetForNode(const NodeID&)
+NodeID IntNodeID::Make(int32 value)
 {
-    return static_cast<IControlView*>(CreateObject(kTreeNodeWidgetBoss, IID_ICONTROLVIEW));
+    return NodeID(PMString(std::to_string(value), PMString::kDontTranslateDuringCall));
+}
+
+int32 IntNodeID::Get(const NodeID& node, int32 fallback)
+{
+    if (!node.IsValid()) return fallback;
+    const std::string key = node.GetKey().GetUTF8String();
+    int32 value = 0;
+    const auto [end, error] = std::from_chars(key.data(), key.data() + key.size(), value);
+    return error == std::errc() && end == key.data() + key.size() && !key.empty() ? value : fallback;
+}
+
+void CTreeViewWidgetMgr::RegisterStyleWidget(int32 style, RsrcID resource, PluginID plugin)
+{
+    fStyles[style] = RsrcSpec("", plugin, kViewRsrcType, resource);
+}
+
+void CTreeViewWidgetMgr::RegisterStylesOnce() const
+{
+    if (fStylesRegistered) return;
+    fStylesRegistered = true;
+    // Registering is the derived manager's business, not a change of the manager's state.
+    const_cast<CTreeViewWidgetMgr*>(this)->RegisterStyles();
+}
+
+int32 CTreeViewWidgetMgr::GetWidgetTypeForNode(const NodeID&) const
+{
+    RegisterStylesOnce();
+    return fStyles.empty() ? kPlainRowStyle : fStyles.begin()->first;
+}
+
+IControlView* CTreeViewWidgetMgr::CreateWidgetForNode(const NodeID& node)
+{
+    RegisterStylesOnce();
+    const int32 style = GetWidgetTypeForNode(node);
+    auto found = fStyles.find(style);
+    if (found == fStyles.end()) return static_cast<IControlView*>(CreateObject(kTreeNodeWidgetBoss, IID_ICONTROLVIEW));
+    InterfacePtr<IControlView> row(WidgetBuilder::BuildFromResource(found->second));
+    // A row that cannot say which node it shows would take no clicks: it is no row.
+    InterfacePtr<ITreeNodeData> data(row, IID_ITREENODEDATA);
+    if (!data) return nullptr;
+    fStyleHeights.try_emplace(style, row->GetFrame().Height());
+    return row.forget();
+}
+
+PMReal CTreeViewWidgetMgr::GetRowHeight(const NodeID& node) const
+{
+    auto found = fStyleHeights.find(GetWidgetTypeForNode(node));
+    return found == fStyleHeights.end() ? PMReal(20) : found->second;
 }
 
 bool16 CTreeViewWidgetMgr::ApplyNodeIDToWidget(const NodeID& node, IControlView* row, int32 depth)
 {
     InterfacePtr<ITreeNodeData> data(row, IID_ITREENODEDATA);
-    InterfacePtr<ITextControlData> text(row, IID_ITEXTCONTROLDATA);
-    if (!data || !text) return kFalse;
+    if (!data) return kFalse;
     data->SetNode(node, depth);
-    PMString shown = GetNodeText(node);
-    text->SetString(shown, kFalse, kFalse);
+    return SetNodeName(row, GetNodeText(node));
+}
+
+bool16 CTreeViewWidgetMgr::SetNodeName(IControlView* row, const PMString& name, const WidgetID& nameWidget) const
+{
+    IControlView* shows = row;
+    if (nameWidget.IsValid()) {
+        InterfacePtr<IPanelControlData> parts(row, IID_IPANELCONTROLDATA);
+        shows = parts ? parts->FindWidget(nameWidget) : nullptr;
+    }
+    InterfacePtr<ITextControlData> text(shows, IID_ITEXTCONTROLDATA);
+    if (!text) return kFalse;
+    text->SetString(name, kFalse, kFalse);
     return kTrue;
 }

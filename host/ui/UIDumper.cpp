@@ -4,6 +4,7 @@
 #include "UIAccess.h"
 #include "WidgetKinds.h"
 
+#include "objectmodel/IIntData.h"
 #include "ui/ICollapsibleAreaData.h"
 #include "ui/IControlView.h"
 #include "ui/ICounterControlData.h"
@@ -107,6 +108,8 @@ std::string StateOf(IControlView* widget)
     if (InterfacePtr<ICollapsibleAreaData> area(widget, IID_ICOLLAPSIBLEAREADATA); area)
         line += std::string(area->IsCollapsed() ? " collapsed" : " expanded") + " split " +
                 std::to_string(area->GetSplitPosition());
+    if (InterfacePtr<IIntData> target(widget, IID_ITARGETWIDGETDATA); target && target->Get() != 0)
+        line += " serves " + DumpHex(static_cast<uint32>(target->Get()));
     if (InterfacePtr<ITreeNodeData> node(widget, IID_ITREENODEDATA); node) {
         line += " depth " + std::to_string(node->GetDepth());
         InterfacePtr<IWidgetParent> parent(widget, IID_IWIDGETPARENT);

@@ -35,7 +35,10 @@ std::vector<ClassDeclaration> WidgetClasses()
 {
     return {
         {kButtonWidgetBoss, kInvalidClass,
-         WidgetInterfaces({kText, {IID_IBOOLEANCONTROLDATA, kBooleanControlDataImpl}, kStandardClicks})},
+         WidgetInterfaces({kText,
+                           {IID_IBOOLEANCONTROLDATA, kBooleanControlDataImpl},
+                           {IID_ITARGETWIDGETDATA, kIntDataImpl},
+                           kStandardClicks})},
         {kCancelButtonWidgetBoss, kButtonWidgetBoss, {}},
         {kIconButtonWidgetBoss, kButtonWidgetBoss, {}},
         {kStaticTextWidgetBoss, kInvalidClass,
@@ -78,10 +81,23 @@ std::vector<ClassDeclaration> WidgetClasses()
                            {IID_ITREEVIEWCONTROLLER, kTreeViewControllerImpl},
                            {IID_ITREEVIEWWIDGETMGR, kTreeViewWidgetMgrImpl}})},
         {kTreeNodeWidgetBoss, kInvalidClass,
-         WidgetInterfaces({kText, {IID_ITREENODEDATA, kTreeNodeDataImpl}, {IID_IEVENTHANDLER, kTreeNodeEHImpl}})},
+         WidgetInterfaces(
+             {kText, kPanel, {IID_ITREENODEDATA, kTreeNodeDataImpl}, {IID_IEVENTHANDLER, kTreeNodeEHImpl}})},
         {kGenericPanelWidgetBoss, kInvalidClass, WidgetInterfaces({kText, kPanel})},
         {kDVControlWidgetBoss, kInvalidClass, WidgetInterfaces({{IID_IFLAVORHOLDER, kFlavorHolderImpl}})},
         {kPalettePanelWidgetBoss, kInvalidClass, WidgetInterfaces({kText, kPanel}, kPalettePanelViewImpl)},
+        // The book is named by its file; the selected chapters are the list of positions.
+        {kBookListWidgetBoss, kInvalidClass,
+         WidgetInterfaces({kEntries,
+                           {IID_IFILEDATA, kFileDataImpl},
+                           {IID_IINTLISTDATA, kIntListDataImpl},
+                           {IID_IEVENTHANDLER, kBookListEHImpl}})},
+        {kLibraryListWidgetBoss, kListBoxWidgetBoss, {{IID_ILIBRARYPANELDATA, kLibraryPanelDataImpl}}},
+        {kSwatchDropDownWidgetBoss, kDropDownListWidgetBoss, {{IID_ISWATCHDROPDOWNDATA, kSwatchDropDownDataImpl}}},
+        {kSelectableDialogTreeViewWidgetBoss,
+         kTreeViewWidgetBoss,
+         {{IID_ITREEVIEWHIERARCHYADAPTER, kSelectablePanelsTreeAdapterImpl},
+          {IID_ITREEVIEWWIDGETMGR, kSelectablePanelsTreeRowsImpl}}},
     };
 }
 
@@ -151,9 +167,18 @@ const PlugInResources& UserInterfaceResources()
               {IID_IDRAWPASS, kDrawPassImpl},
               {IID_IDRAWPASSTASK, kDrawPassTaskImpl}}},
             {kSessionBoss, {{IID_ICURSORMGR, kCursorMgrImpl}}},
-            {kUtilsBoss, {{IID_IDIALOGUTILS, kDialogUtilsImpl}, {IID_IWIDGETUTILS, kWidgetUtilsImpl}}},
+            {kWorkspaceBoss, {{IID_IPALETTEPLACES, kPalettePlacesImpl}}},
+            {kUtilsBoss,
+             {{IID_IDIALOGUTILS, kDialogUtilsImpl},
+              {IID_IWIDGETUTILS, kWidgetUtilsImpl},
+              {IID_IBOOKPANELUTILS, kBookPanelUtilsImpl}}},
         };
         r.fViews = {{kPreferencesDialogRsrcID, std::string(), PreferencesDialogView()}};
+        r.fStringTables = {
+            {"en_US",
+             {{"kHostLibraryLockedAlertKey",
+               "The library \"~1\" is locked against changes. Unlock it to add items to it."}}},
+        };
         return r;
     }();
     return resources;

@@ -3,6 +3,7 @@
 #include "base/UID.h"
 #include "database/IDataBase.h"
 #include "objectmodel/Boss.h"
+#include "objectmodel/IIntData.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/ObjectModel.h"
 #include "ui/ICollapsibleAreaController.h"
@@ -79,6 +80,8 @@ void FillWidgetData(IControlView* view, const ViewWidget& decl)
     }
     if (InterfacePtr<IStaticTextAttributes> attributes(view, IID_ISTATICTEXTATTRIBUTES); attributes && decl.fAlignment)
         attributes->SetAlignment(decl.fAlignment);
+    if (InterfacePtr<IIntData> target(view, IID_ITARGETWIDGETDATA); target && decl.fTargetWidget.IsValid())
+        target->Set(static_cast<int32>(decl.fTargetWidget.Get()));
 }
 
 IControlView* BuildWidget(const ViewWidget& decl, PluginID plugin, RsrcID resource, IDataBase* db)

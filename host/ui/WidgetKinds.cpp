@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr std::array<std::pair<ClassID, const char*>, 25> kWidgetKindNames{{
+constexpr std::array<std::pair<ClassID, const char*>, 28> kWidgetKindNames{{
     {kButtonWidgetBoss, "button"},
     {kCancelButtonWidgetBoss, "button"},
     {kIconButtonWidgetBoss, "icon-button"},
@@ -35,6 +35,9 @@ constexpr std::array<std::pair<ClassID, const char*>, 25> kWidgetKindNames{{
     {kPalettePanelWidgetBoss, "palette-panel"},
     {kDialogWindowBoss, "dialog-window"},
     {kPaletteWindowBoss, "palette-window"},
+    {kBookListWidgetBoss, "book-list"},
+    {kLibraryListWidgetBoss, "library-list"},
+    {kSwatchDropDownWidgetBoss, "swatch-drop-down"},
 }};
 
 }  // namespace

@@ -43,7 +43,8 @@ public:
     {
         if (!fOpen) return;
         fOpen = kFalse;
-        ReleaseFocus();
+        InterfacePtr<IEventHandler> gaveUp(ReleaseFocus());
+        if (gaveUp) gaveUp->PostGiveUpKeyFocus();
         if (auto windows = QueryApplicationInterface<IWindowList>()) windows->RemoveWindow(this);
         DrawPass::Forget(this);
     }
@@ -57,20 +58,26 @@ public:
         if (widget && (!next || !next->CanHaveKeyFocus())) return kFalse;
         InterfacePtr<IEventHandler> current(fFocus, IID_IEVENTHANDLER);
         if (current && widget && !current->WillingToGiveUpKeyFocus()) return kFalse;
-        ReleaseFocus();
-        if (!widget) return kTrue;
-        widget->AddRef();
-        fFocus.reset(widget);
-        next->GetKeyFocus();
+        InterfacePtr<IEventHandler> gaveUp(ReleaseFocus());
+        if (widget) {
+            widget->AddRef();
+            fFocus.reset(widget);
+            next->GetKeyFocus();
+        }
+        // Both hear once the move is complete, the one that gave the keys up first.
+        if (gaveUp) gaveUp->PostGiveUpKeyFocus();
+        if (widget) next->PostGetKeyFocus();
         return kTrue;
     }
 
 private:
-    void ReleaseFocus()
+    // The handler of the widget that gave the focus up (one reference), or null.
+    IEventHandler* ReleaseFocus()
     {
         InterfacePtr<IControlView> old(fFocus.forget());
         InterfacePtr<IEventHandler> handler(old, IID_IEVENTHANDLER);
         if (handler) handler->GiveUpKeyFocus();
+        return handler.forget();
     }
 
     PMString fTitle;

@@ -13,9 +13,11 @@ constexpr PMIID IID_ICOMMANDINTERCEPTOR{0xF04003};   // ICommandInterceptor: see
 constexpr PMIID IID_ICOMMANDMGR{0x1012};
 constexpr PMIID IID_ICOMMANDHISTORY{0x101A};         // ICommandHistory on the session: history per document
 constexpr PMIID IID_ICOMMANDLIST{0x100F};            // ICommandList: the commands a compound command runs
+constexpr PMIID IID_ISETBOOLCMDDATA{0xBF6F};         // ISetBoolCmdData: the object, flag and value to set
 
 // Boss classes.
 constexpr ClassID kCompoundCommandBoss{0x1017};  // runs, in order, the commands of its ICommandList
+constexpr ClassID kSetBoolCmdBoss{0xBFAD};       // sets one flag of an object (ISetBoolCmdData)
 
 // Messages on IID_ICOMMANDMGR; the changedBy pointer is the ICommand*.
 constexpr MessageID kBeforeDoMessage{0x1005};  // a command is about to be processed
@@ -30,3 +32,6 @@ constexpr ImplementationID kCommandHistoryImpl{0xF04011};  // ICommandHistory, f
 constexpr ImplementationID kCompoundCommandImpl{0xF04012}; // ICommand of kCompoundCommandBoss
 constexpr ImplementationID kCommandListImpl{0xF04013};     // ICommandList of kCompoundCommandBoss
 constexpr ImplementationID kErrorStringServiceProviderImpl{0xF04014};  // provider of a plug-in's error-string service boss
+constexpr ImplementationID kSetBoolCmdImpl{0x2F7107};                  // ICommand of kSetBoolCmdBoss
+constexpr ImplementationID kSetBoolCmdDataImpl{0x2F7108};              // ISetBoolCmdData
+constexpr ImplementationID kPersistBoolDataImpl{0x2F7109};  // IBoolData that journals: flags the command sets

@@ -13,6 +13,7 @@ constexpr ClassID kUnicodeTextExchangeHandlerBoss{0xF18004};  // exchange handle
 constexpr ClassID kPageItemExchangeHandlerBoss{0xF18005};     // exchange handler of page items
 constexpr ClassID kLayoutViewBoss{0xF18006};                  // the view of the front layout document
 constexpr ClassID kLibraryAssetDragSourceBoss{0xF18007};      // an object library's asset as a drag source
+constexpr ClassID kLayoutSelectionDragSourceBoss{0x2F7111};   // the front layout's selected page items as a drag source
 
 // Interfaces.
 constexpr PMIID IID_IINTERFACEFONTS{0x154};          // IInterfaceFonts (session): the interface's fonts
@@ -65,6 +66,7 @@ constexpr ImplementationID kTextHitImpl{0xF1801F};
 constexpr ImplementationID kLayoutViewImpl{0xF18020};
 constexpr ImplementationID kLibraryAssetDragSourceImpl{0xF18021};
 constexpr ImplementationID kLibraryAssetDragDataImpl{0xF18022};
+constexpr ImplementationID kLayoutSelectionDragSourceImpl{0x2F7112};
 
 // Icons of host plug-ins the plug-ins draw with; the host has no bytes for them.
 constexpr PluginID kHostIconsPluginA{0x16401};

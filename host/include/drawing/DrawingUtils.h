@@ -20,4 +20,8 @@ IPMUnknown* QueryFrontLayoutView();
 bool PagePointToPasteboard(int32 pageIndex, const PMPoint& onPage, PMPoint& onPasteboard);
 // A drag source that gives `asset`'s page items (one reference), or null without an asset.
 IPMUnknown* QueryLibraryAssetDragSource(ILibraryAsset* asset);
+// A drag source that gives the page items selected in the front layout (one reference):
+// their snippet and their list, in the page-item flavour. It will not drag while no page
+// item is selected there.
+IPMUnknown* QueryLayoutSelectionDragSource();
 }  // namespace DrawingUtils

@@ -14,4 +14,7 @@ public:
     // The file's name without its extension.
     virtual PMString GetName() const = 0;
     virtual const IDFile& GetLibraryFile() const = 0;
+    // Whether the library is locked against changes: its file is read-only, as the user
+    // locked it. A locked library takes no asset and no stored text.
+    virtual bool16 IsLocked() const = 0;
 };

@@ -18,7 +18,7 @@ public:
     // caller; null when there is none.
     virtual ILibraryAsset* QueryNthAsset(int32 index) const = 0;
     virtual ILibraryAsset* QueryAsset(const LibraryAssetID& id) const = 0;
-    // A new asset of the snippet bytes under `name`; its ID in `id`. kFailure, library
-    // unchanged, when the file cannot be written.
+    // A new asset of the snippet bytes under `name`; its ID in `id`. kLibraryLockedError
+    // for a locked library, kFailure when the file cannot be written: the library unchanged.
     virtual ErrorCode AddAsset(const PMString& name, const std::vector<uint8>& data, LibraryAssetID* id) = 0;
 };

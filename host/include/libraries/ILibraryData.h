@@ -11,7 +11,8 @@ class ILibraryData : public IPMUnknown {
 public:
     static constexpr PMIID kDefaultIID = IID_ILIBRARYDATA;
 
-    // kFailure, value unchanged, when the file cannot be written.
+    // kLibraryLockedError for a locked library, kFailure when the file cannot be written:
+    // the value unchanged.
     virtual ErrorCode SetValue(const PMString& key, const PMString& value) = 0;
     virtual PMString GetValue(const PMString& key, const PMString& defaultValue) const = 0;
 };

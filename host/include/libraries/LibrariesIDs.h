@@ -30,3 +30,4 @@ constexpr ImplementationID kLibraryAssetImpl{0xF15113};
 // Error codes.
 constexpr ErrorCode kLibraryNotALibraryError = 0xF15101;  // the file is missing or holds no library
 constexpr ErrorCode kLibraryExistsError = 0xF15102;       // a library is not created over an existing file
+constexpr ErrorCode kLibraryLockedError = 0x2F7101;       // the library is locked against changes

@@ -76,6 +76,8 @@ struct ViewWidget {
     int32 fSelected = -1;
     int32 fAlignment = 0;
     std::vector<ViewWidget> fChildren = {};
+    // The widget a button serves (a menu button's edit box), where the class keeps one.
+    WidgetID fTargetWidget = {};
 };
 // A widget tree under a resource ID, for one locale or (empty locale) for every locale.
 struct ViewResource {

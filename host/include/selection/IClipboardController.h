@@ -5,7 +5,7 @@
 // text, with copies of the tables anchored in it (cell texts). Copied table cells are the
 // table flavour: one scrap story holding just a table of those cells. Each copy replaces
 // what the clipboard held. A plug-in can also write a text copy itself into a scrap story
-// the clipboard prepares for it.
+// the clipboard prepares for it. What it holds pastes into any story, tables and all.
 
 #include "base/GridArea.h"
 #include "base/UID.h"
@@ -63,5 +63,10 @@ public:
     // `keep`: the story becomes what the clipboard holds (text flavour); otherwise (a copy
     // that failed) it goes and the clipboard stays as it was. kFailure without a copy begun.
     virtual ErrorCode EndTextCopy(bool16 keep) = 0;
+    // Inserts what the clipboard holds at `at` of `story`'s primary thread, in one step of
+    // the story's document: the copied text with each table anchored in it again, cells and
+    // all; copied cells as a table of their own. kFailure, the story as it was, when the
+    // clipboard is empty or `at` lies outside the thread. The clipboard keeps its copy.
+    virtual ErrorCode PasteText(const UIDRef& story, int32 at) = 0;
     virtual void Clear() = 0;
 };

@@ -27,6 +27,7 @@ constexpr PMIID IID_ISELECTIONEDITOBSERVER{0xF12005};  // the selection hearing 
 constexpr PMIID IID_ICLIPBOARDCONTROLLER{0x7514};      // IClipboardController (session): the clipboard
 constexpr PMIID IID_ITEXTSCRAPDATA{0x227};             // ITextScrapData: the clipboard's scrap story
 constexpr PMIID IID_ICLIPBOARDSCRAPHANDLER{0xF12006};  // IClipboardScrapHandler: one flavour of the clipboard
+constexpr PMIID IID_ISCRAPSUITE{0x116};                // IScrapSuite (abstract selection): copy, paste, clear
 
 // Messages. Every change of a selection is told once on the session's subject, protocol
 // IID_IACTIVECONTEXT (0x122); the changer is the ISelectionManager (null when an edit of
@@ -47,3 +48,4 @@ constexpr ImplementationID kSelectionEditObserverImpl{0xF12016};
 constexpr ImplementationID kClipboardControllerImpl{0xF12017};
 constexpr ImplementationID kClipboardScrapHandlerImpl{0xF12018};
 constexpr ImplementationID kTextScrapDataImpl{0xF12019};
+constexpr ImplementationID kScrapSuiteImpl{0x2F7110};

@@ -1,5 +1,6 @@
 #pragma once
-// Base of event handlers: handles nothing, takes no key focus, gives it up when asked.
+// Base of event handlers: handles nothing, takes no key focus, gives it up when asked; Tab
+// stops at a handler that takes the focus.
 
 #include "objectmodel/CPMUnknown.h"
 #include "ui/IEventHandler.h"
@@ -20,7 +21,10 @@ public:
     bool16 KeyUp(IEvent*) override { return kFalse; }
     bool16 KeyCmd(IEvent*) override { return kFalse; }
     bool16 CanHaveKeyFocus() const override { return kFalse; }
+    bool16 WantsTabKeyFocus() const override { return CanHaveKeyFocus(); }
     bool16 WillingToGiveUpKeyFocus() override { return kTrue; }
     void GetKeyFocus() override {}
     void GiveUpKeyFocus() override {}
+    void PostGetKeyFocus() override {}
+    void PostGiveUpKeyFocus() override {}
 };

@@ -28,7 +28,7 @@ public:
     // The front window the keys go to (borrowed), or null.
     static IWindow* GetKeyWindow();
     // Moves `window`'s key focus to the next (or previous) shown, enabled widget that
-    // takes it, in the order of the widget tree; false when none does.
+    // takes it and wants it from Tab, in the order of the widget tree; false when none does.
     static bool16 MoveKeyFocus(IWindow* window, bool16 forward = kTrue);
     // Whether `widget` and every widget that holds it are shown, and its window is open.
     static bool16 IsShowing(const IControlView* widget);

@@ -27,7 +27,14 @@ public:
 
     // Key focus: whether the widget takes it, lets it go, and hears of both.
     virtual bool16 CanHaveKeyFocus() const = 0;
+    // Whether Tab and Shift-Tab stop at the widget (a widget may take the keys on a click
+    // only).
+    virtual bool16 WantsTabKeyFocus() const = 0;
     virtual bool16 WillingToGiveUpKeyFocus() = 0;
     virtual void GetKeyFocus() = 0;
     virtual void GiveUpKeyFocus() = 0;
+    // Told once the focus has moved: the window's focus already names the new widget (or,
+    // for the widget that gave it up, no longer names it), so a widget may redraw itself.
+    virtual void PostGetKeyFocus() = 0;
+    virtual void PostGiveUpKeyFocus() = 0;
 };

@@ -51,8 +51,8 @@ public:
     virtual IControlView* GetPanelFromWidgetID(const WidgetID& widget) const = 0;
     virtual PMString GetPanelName(const WidgetID& widget) const = 0;
     // Makes the panel the active one of its tab group (a new floating palette when it is in
-    // none) and opens its palette; with `takeFocus` its first widget that takes the keys
-    // gets them.
+    // none, put where the workspace's palette places keep it from an earlier session) and
+    // opens its palette; with `takeFocus` its first widget that takes the keys gets them.
     virtual ErrorCode ShowPanelByWidgetID(const WidgetID& widget, bool16 takeFocus = kTrue) = 0;
     // Unregisters the panel, takes it out of its tab group (closing an emptied palette),
     // removes its action and deletes it from the database. kFailure for an unknown UID.
@@ -60,6 +60,10 @@ public:
     virtual IDataBase* GetUserInterfaceDataBase() = 0;
     // Host side: calls every panel registration hook (kPanelRegisterService) once.
     virtual void RunPanelRegisters() = 0;
+    // Host side: keeps where each panel in a palette is (the palette's top left, the
+    // panel's size) in the workspace's palette places, under the panel's name, as the
+    // session ends. A panel taken out of its palette has its place kept then.
+    virtual void RememberPalettePlaces() = 0;
 
     // --- Palettes (PaletteRefUtils is the usual way in).
     virtual PaletteRef NewContainerPalette(bool16 floating) = 0;

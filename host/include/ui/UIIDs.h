@@ -29,6 +29,7 @@ constexpr PMIID IID_ISTATICTEXTATTRIBUTES{0x64F};      // IStaticTextAttributes:
 constexpr PMIID IID_ICOLLAPSIBLEAREADATA{0x69F};       // ICollapsibleAreaData: a collapsible area's state
 constexpr PMIID IID_ICOLLAPSIBLEAREACONTROLLER{0x6A0};  // ICollapsibleAreaController: lays a collapsible area out
 constexpr PMIID IID_ILINKTARGETDATA{0x6D3};             // ITextControlData: a hyperlink text's target
+constexpr PMIID IID_ITARGETWIDGETDATA{0x675};           // IIntData: the widget ID of the widget a button serves
 constexpr PMIID IID_IWIDGETUTILS{0x680};                // IWidgetUtils (utility): widgets' display scale
 constexpr PMIID IID_ICURSORMGR{0x7501};                 // ICursorMgr: the session's cursor
 constexpr PMIID IID_IDIALOGUTILS{0x17E02};      // IDialogUtils: host dialogs, re-layout after showing and hiding
@@ -48,6 +49,11 @@ constexpr PMIID IID_ITREEVIEWCONTROLLER{0xF1100D};        // ITreeViewController
 constexpr PMIID IID_ITREENODEDATA{0xF1100E};              // ITreeNodeData: the node a tree row shows
 constexpr PMIID IID_IDRAWPASS{0xF1100F};                  // IDrawPass (application): what waits to be drawn
 constexpr PMIID IID_IDRAWPASSTASK{0xF11010};              // IIdleTask (application): draws at idle
+constexpr PMIID IID_ICURSORREGION{0x2F7101};              // ICursorRegion: where a widget's cursor provider answers
+constexpr PMIID IID_IPALETTEPLACES{0x2F7103};             // IPalettePlaces (workspace): where panels' palettes were
+constexpr PMIID IID_IBOOKPANELUTILS{0x10019};             // IBookPanelUtils (utility): the book panel's chapters
+constexpr PMIID IID_ILIBRARYPANELDATA{0x8601};            // ILibraryPanelData: the library a library panel shows
+constexpr PMIID IID_ISWATCHDROPDOWNDATA{0x2F710E};        // ISwatchDropDownData: the swatches a drop-down lists
 
 // --- Messages (changes of widget data, each on its data interface's protocol).
 constexpr MessageID kTextControlChangedMessage{0};        // a text control's text was set (0x603)
@@ -98,6 +104,10 @@ constexpr ClassID kDialogWindowBoss{0xF11010};            // the window of a dia
 constexpr ClassID kPaletteWindowBoss{0xF11011};           // the window of a floating palette
 constexpr ClassID kPreferencesDialogBoss{0xF11012};       // the host's Preferences dialog
 constexpr ClassID kPanelActionBoss{0xF11013};             // shows the panel of a panel's action
+constexpr ClassID kBookListWidgetBoss{0x2F7105};          // a book panel's list of one book's chapters
+constexpr ClassID kLibraryListWidgetBoss{0x2F710A};       // an object library panel's list of one library's assets
+constexpr ClassID kSwatchDropDownWidgetBoss{0x2F710D};    // a drop-down of a document's swatches
+constexpr ClassID kSelectableDialogTreeViewWidgetBoss{0x2F7113};  // a selectable dialog's panels as a tree view
 
 // --- Services.
 constexpr ServiceID kSelectableDialogService{0x698};    // dialog creators, found by their class
@@ -149,3 +159,11 @@ constexpr ImplementationID kPreferencesDialogCreatorImpl{0xF11035};  // IDialogC
 constexpr ImplementationID kDrawPassImpl{0xF11036};                  // IDrawPass on the application
 constexpr ImplementationID kDrawPassTaskImpl{0xF11037};              // IIdleTask: the idle draw pass
 constexpr ImplementationID kWidgetUtilsImpl{0xF11038};               // IWidgetUtils on the utility boss
+constexpr ImplementationID kCursorRegionImpl{0x2F7102};              // ICursorRegion: CCursorRegion as it is
+constexpr ImplementationID kPalettePlacesImpl{0x2F7104};             // IPalettePlaces, persistent
+constexpr ImplementationID kBookPanelUtilsImpl{0x2F7106};            // IBookPanelUtils on the utility boss
+constexpr ImplementationID kBookListEHImpl{0x2F710C};                // IEventHandler of book lists
+constexpr ImplementationID kLibraryPanelDataImpl{0x2F710B};          // ILibraryPanelData
+constexpr ImplementationID kSwatchDropDownDataImpl{0x2F710F};        // ISwatchDropDownData
+constexpr ImplementationID kSelectablePanelsTreeAdapterImpl{0x2F7114};  // ITreeViewHierarchyAdapter of that tree
+constexpr ImplementationID kSelectablePanelsTreeRowsImpl{0x2F7115};     // ITreeViewWidgetMgr of that tree

@@ -120,6 +120,7 @@ const PlugInResources& TestResources()
                              kInvalidClass,
                              {{IID_ISUBJECT, kCSubjectImpl},
                               {ITestCounter::kDefaultIID, kTestCounterImpl},
+                              {kTestFlagIID, kPersistBoolDataImpl},
                               {IID_ICOMMANDMGR, kCommandMgrImpl}}},
             ClassDeclaration{kTestItemBoss, kInvalidClass, {{ITestCounter::kDefaultIID, kTestCounterImpl}}},
             ClassDeclaration{kSetCounterCmdBoss, kInvalidClass,

@@ -1,6 +1,6 @@
 #pragma once
 // What the command tests build on: a document database whose root carries a subject, a
-// persistent counter and the command manager; items with a counter; and commands declared
+// persistent counter and flag and the command manager; items with a counter; and commands declared
 // here as a plug-in would declare them.
 //   kSetCounterCmdBoss  sets the counter of every item to its IIntData value; a negative
 //                       value is set and then reported as a failure (code -value).
@@ -25,6 +25,9 @@ public:
     virtual int32 Get() const = 0;
     virtual void Set(int32 value) = 0;
 };
+
+// A persistent flag of the document's root, as the set-boolean command sets it.
+constexpr PMIID kTestFlagIID{0x7102};
 
 constexpr PluginID kCommandsTestPlugin{0x7100};
 constexpr ClassID kTestDocBoss{0x7100};

@@ -124,4 +124,24 @@ TEST_F(LibraryServiceTest, AssetsAndStoredTextsStayWithTheLibraryFile)
     EXPECT_EQ(fService->OpenLibrary(file, &none), kLibraryNotALibraryError);
 }
 
+TEST_F(LibraryServiceTest, ALibraryLockedAgainstChangesTakesNoAssetAndNoText)
+{
+    ILibrary* made = nullptr;
+    ASSERT_EQ(fService->CreateLibrary(File("Locked.indl"), &made), kSuccess);
+    InterfacePtr<ILibrary> library(made);
+    InterfacePtr<ILibraryData> data(library, IID_ILIBRARYDATA);
+    InterfacePtr<ILibraryAssetCollection> assets(library, IID_ILIBRARYASSETCOLLECTION);
+    ASSERT_EQ(data->SetValue(PMString("mark"), PMString("Y")), kSuccess);
+    EXPECT_FALSE(library->IsLocked());
+
+    const auto path = library->GetLibraryFile().GetPath();
+    std::filesystem::permissions(path, std::filesystem::perms::owner_write, std::filesystem::perm_options::remove);
+    EXPECT_TRUE(library->IsLocked());
+    EXPECT_EQ(data->SetValue(PMString("mark"), PMString("N")), kLibraryLockedError);
+    EXPECT_EQ(data->GetValue(PMString("mark"), PMString()), PMString("Y"));
+    EXPECT_EQ(assets->AddAsset(PMString("Bolt"), {1, 2, 3}, nullptr), kLibraryLockedError);
+    EXPECT_EQ(assets->GetAssetCount(), 0);
+    std::filesystem::permissions(path, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+}
+
 }  // namespace

@@ -156,8 +156,13 @@ public:
 protected:
     ErrorCode DoDrop(IDataExchangeHandler* handler, const PMPoint& where) override
     {
-        DragLog().push_back(Name() + " drop " + FlavorName(handler->GetFlavor()) + " \"" +
-                            handler->GetScrap().fText.GetUTF8String() + "\" at " + PointText(where));
+        const FlavorData& scrap = handler->GetScrap();
+        std::string items;
+        if (!scrap.fItems.IsEmpty() || !scrap.fBytes.empty())
+            items = " with " + std::to_string(scrap.fItems.Length()) + " items in " +
+                    std::to_string(scrap.fBytes.size()) + " snippet bytes";
+        DragLog().push_back(Name() + " drop " + FlavorName(handler->GetFlavor()) + " \"" + scrap.fText.GetUTF8String() +
+                            "\" at " + PointText(where) + items);
         return kSuccess;
     }
 

@@ -223,4 +223,32 @@ TEST_F(DragDropTest, ADropThatFailsHalfWayLeavesTheDocumentAndItsHistory)
     CloseLibrary();
 }
 
+TEST_F(DragDropTest, PageItemsSelectedInTheLayoutDraggedOntoAWidgetGiveItTheirFlavour)
+{
+    DocumentBuilder builder;
+    fDocument = builder.Pages(1).TextFrame(0, PMRect(36, 36, 136, 86), "Box").Build();
+    ASSERT_TRUE(fDocument.GetDataBase());
+    DocumentManager::Get().SetFrontDocument(fDocument);
+    InterfacePtr<IFlavorHolder> takes(Widget(kDropTargetWidget), IID_IFLAVORHOLDER);
+    takes->AddFlavor(kPageItemFlavor);
+    IControlView* target = Widget(kDropTargetWidget);
+
+    // Nothing selected in the layout: no drag.
+    EXPECT_EQ(ScriptedDragUser::DragSelectionToWidget(target, PMPoint(10, 10)), ScriptedDragUser::DragResult::kNoDrag);
+    EXPECT_TRUE(DragLog().empty());
+
+    const UIDList frame(builder.GetFrame(0));
+    ASSERT_TRUE(Utils<ISelectionUtils>()->SelectItems(frame));
+    MemoryStream snippet;
+    ASSERT_EQ(Utils<ISnippetExport>()->ExportToStream(&snippet, frame), kSuccess);
+    EXPECT_EQ(ScriptedDragUser::DragSelectionToWidget(target, PMPoint(10, 10)), ScriptedDragUser::DragResult::kDropped);
+    const PMPoint to = target->ViewToGlobal(PMPoint(10, 10));
+    ASSERT_FALSE(DragLog().empty());
+    EXPECT_EQ(DragLog().back(), "target 0x78104 drop " + FlavorName(kPageItemFlavor) + " \"\" at " + At(to) +
+                                    " with 1 items in " + std::to_string(snippet.GetBytes().size()) + " snippet bytes");
+    const std::vector<std::string> record = RecordOf(UserEventKind::kDrag);
+    EXPECT_EQ(record.front(), "drag will-not-drag layout selection at (0,0)");
+    EXPECT_NE(std::find(record.begin(), record.end(), "drag will-drag layout selection at (0,0)"), record.end());
+}
+
 }  // namespace

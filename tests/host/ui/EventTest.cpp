@@ -228,4 +228,66 @@ TEST_F(EventTest, TipsAndCursorsComeFromTheWidgetUnderTheMouseButNotUnderAModalD
     EXPECT_TRUE(UITestLog().empty());
 }
 
+// The focus dialog, 300 x 200, centred on the screen: its top left.
+const PMPoint kFocusDialogOrigin(810, 440);
+
+class FocusTest : public UITest {
+protected:
+    void SetUp() override
+    {
+        UITest::SetUp();
+        fDialog = MakeDialog(kFocusDialogRsrc, IDialog::kModeless);
+        ASSERT_NE(fDialog, nullptr);
+        ASSERT_TRUE(fDialog->Open());
+        fWindow = InterfacePtr<IWindow>(fDialog, IID_IWINDOW);
+        UITestLog().clear();
+    }
+
+    WidgetID Focus() const { return fWindow->GetKeyFocus() ? fWindow->GetKeyFocus()->GetWidgetID() : WidgetID(); }
+    static void Tab(uint32 modifiers = 0)
+    {
+        HostEvent down = HostEvent::Key(IEvent::kKeyDown, kVirtualTabKey, modifiers);
+        EventDispatcher::Dispatch(&down);
+    }
+
+    IDialog* fDialog = nullptr;
+    InterfacePtr<IWindow> fWindow;
+};
+
+TEST_F(FocusTest, TabStopsOnlyWhereAWidgetWantsItAndTheNoticesComeAfterTheMove)
+{
+    ASSERT_EQ(Focus(), kFocusFirstEditWidget);
+    Tab();
+    EXPECT_EQ(Focus(), kFocusTabPadWidget);  // the click pad is passed over
+    Tab();
+    EXPECT_EQ(Focus(), kFocusLastEditWidget);
+    Tab(ModifierKeys::kShift);
+    EXPECT_EQ(Focus(), kFocusTabPadWidget);
+
+    // A click still gives the keys to the pad that takes them on a click only.
+    HostEvent click = HostEvent::Mouse(IEvent::kLButtonDn, kFocusDialogOrigin + PMPoint(20, 50));
+    EventDispatcher::Dispatch(&click);
+    EXPECT_EQ(Focus(), kFocusClickPadWidget);
+    fDialog->Close();
+    EXPECT_EQ(UITestLog(), (std::vector<std::string>{"0x75603 got, focus 0x75603", "0x75603 gave up, focus 0x75604",
+                                                     "0x75603 got, focus 0x75603", "0x75603 gave up, focus 0x75602",
+                                                     "0x75602 got, focus 0x75602", "0x75602 gave up, focus 0x0"}));
+}
+
+TEST_F(FocusTest, AWidgetWithACursorRegionAnswersOnlyInsideIt)
+{
+    // The tab pad (10,70)-(290,90) asks for its cursor over its left half only.
+    const struct {
+        PMPoint fWhere;
+        CursorSpec fCursor;
+    } points[] = {
+        {PMPoint(20, 75), {371, kUITestPluginID}}, {PMPoint(149, 89), {371, kUITestPluginID}},
+        {PMPoint(151, 75), kDefaultCursor},        {PMPoint(280, 75), kDefaultCursor},
+        {PMPoint(20, 95), kDefaultCursor},
+    };
+    for (const auto& p : points)
+        EXPECT_EQ(CursorUtils::UpdateCursorAt(kFocusDialogOrigin + p.fWhere), p.fCursor)
+            << ToDouble(p.fWhere.X()) << "," << ToDouble(p.fWhere.Y());
+}
+
 }  // namespace

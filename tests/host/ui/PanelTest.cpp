@@ -6,12 +6,16 @@
 #include "actions/IActionManager.h"
 #include "database/IDataBase.h"
 #include "objectmodel/Boss.h"
+#include "testing/HeadlessHost.h"
 #include "ui/IPanelMgr.h"
 #include "ui/IWindow.h"
+#include "ui/IWindowList.h"
 #include "ui/PaletteRefUtils.h"
 #include "ui/UIDumper.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -126,6 +130,53 @@ TEST_F(PanelTest, TheRegistrationHooksRunOnce)
     EXPECT_EQ(std::count(UITestLog().begin(), UITestLog().end(), "panel register"), 1);
     EXPECT_EQ(std::count(UITestLog().begin(), UITestLog().end(), "panel post-create"), 1);
     EXPECT_TRUE(fPanels->DoesPanelExist(kRegisteredPanelWidget));
+}
+
+// Each session a run of the host from start to quit, on one sandbox: what the workspace
+// keeps is what the next run finds.
+class PalettePlacesTest : public UITest {
+protected:
+    void SetUp() override
+    {
+        UITest::SetUp();
+        StopHost();
+    }
+    void TearDown() override
+    {
+        StartHost({UITestPlugIn()}, false);
+        UITest::TearDown();
+    }
+
+    // Runs one session: shows the registration hook's panel, lets `during` act on it, quits.
+    // Answers the windows as they were just before quitting.
+    std::string RunSession(const std::function<void(IPanelMgr*)>& during)
+    {
+        HeadlessHost host({.fSandboxRoot = fSandbox, .fStaticPlugIns = {UITestPlugIn()}});
+        if (host.Start() != kSuccess) return "host did not start";
+        auto panels = QueryApplication<IPanelMgr>();
+        if (!panels || panels->ShowPanelByWidgetID(kRegisteredPanelWidget, kFalse) != kSuccess) return "no panel";
+        during(panels);
+        std::string windows = UIDumper::DumpWindows();
+        host.Quit();
+        return windows.substr(0, windows.find('\n'));
+    }
+};
+
+TEST_F(PalettePlacesTest, APaletteReopensWhereItWasInTheLastSession)
+{
+    std::string before;
+    EXPECT_EQ(RunSession([&before](IPanelMgr* panels) {
+                  // No place kept yet: the palette cascades from the screen's top left.
+                  before = UIDumper::DumpWindows();
+                  PaletteRefUtils::ResizePalette(panels->GetContainerOfPanel(kRegisteredPanelWidget),
+                                                 PMPoint(260, 320));
+                  // The user drags the palette away.
+                  QueryApplication<IWindowList>()->GetNthWindow(0)->SetOrigin(PMPoint(300, 200));
+              }),
+              "window \"Registered\" palette at (300,200) size 260x320");
+    EXPECT_EQ(before.substr(0, before.find('\n')), "window \"Registered\" palette at (40,80) size 220x200");
+    // The next session shows it at that place and size, before anything moves it.
+    EXPECT_EQ(RunSession([](IPanelMgr*) {}), "window \"Registered\" palette at (300,200) size 260x320");
 }
 
 }  // namespace

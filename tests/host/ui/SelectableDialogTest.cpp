@@ -5,13 +5,17 @@
 #include "objectmodel/IK2ServiceProvider.h"
 #include "objectmodel/ServiceRegistry.h"
 #include "objectmodel/Utils.h"
+#include "ui/EventDispatcher.h"
 #include "ui/IDialogCreator.h"
 #include "ui/IDialogUtils.h"
+#include "ui/IEvent.h"
 #include "ui/ISelectableDialogSwitcher.h"
 #include "ui/IStringListControlData.h"
 #include "ui/ITextControlData.h"
+#include "ui/ITreeViewController.h"
 #include "ui/IWindow.h"
 #include "ui/ScriptedDialogUser.h"
+#include "ui/UIDumper.h"
 
 #include <gtest/gtest.h>
 
@@ -124,6 +128,35 @@ TEST_F(SelectableDialogTest, APreferencesPageAppearsAndTheDialogOpensAtIt)
     EXPECT_EQ(listed, PMString("Test Page"));
     EXPECT_EQ(preferences->GetClosedBy(), kOKButtonWidgetID);
     EXPECT_NE(std::find(UITestLog().begin(), UITestLog().end(), "tab 0x75320 apply"), UITestLog().end());
+}
+
+TEST_F(UITest, ASelectableDialogListsItsPanelsInATreeViewWhoseRowsSwitchThem)
+{
+    IDialog* dialog = MakeDialog(kTreeSelectableDialogRsrc);
+    ASSERT_NE(dialog, nullptr);
+    InterfacePtr<ISelectableDialogSwitcher> switcher(dialog->GetDialogPanel(), IID_ISELECTABLEDIALOGSWITCHER);
+    switcher->SetDialogServiceID(kTestTabService);
+    ASSERT_TRUE(dialog->Open());
+    IControlView* tree = FindIn(dialog, kSelectableDialogSelectionListWidgetID);
+    EXPECT_EQ(UIDumper::DumpWidget(tree),
+              "tree-view 0x607 (10,10,150,420)\n"
+              "  tree-node 0x0 (0,0,140,20) \"Tab A\" depth 0 selected\n"
+              "  tree-node 0x0 (0,20,140,40) \"Tab B\" depth 0\n"
+              "  tree-node 0x0 (0,40,140,60) \"Tab C\" depth 0\n");
+    EXPECT_EQ(switcher->GetCurrentPanelWidgetID(), kTabAWidget);
+
+    // A click on the third row shows the third panel.
+    InterfacePtr<IPanelControlData> rows(tree, IID_IPANELCONTROLDATA);
+    HostEvent click = HostEvent::Mouse(IEvent::kLButtonDn, rows->GetWidget(2)->ViewToGlobal(PMPoint(5, 5)));
+    EventDispatcher::Dispatch(&click);
+    EXPECT_EQ(switcher->GetCurrentPanelWidgetID(), kTabCWidget);
+    EXPECT_EQ(Data<ITextControlData>(dialog, kSelectableDialogTitleWidgetID)->GetString(), PMString("Tab C"));
+
+    // A panel switched to by its ID is the one selected in the tree.
+    ASSERT_TRUE(switcher->SwitchDialogPanelByID(kTabBWidget));
+    InterfacePtr<ITreeViewController> selection(tree, IID_ITREEVIEWCONTROLLER);
+    EXPECT_EQ(selection->GetSelectedItems(), NodeIDList{IntNodeID::Make(1)});
+    dialog->CancelDialog();
 }
 
 }  // namespace

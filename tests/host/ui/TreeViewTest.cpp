@@ -2,6 +2,8 @@
 
 #include "UITestFixture.h"
 
+#include "ui/EventDispatcher.h"
+#include "ui/IEvent.h"
 #include "ui/ITreeViewController.h"
 #include "ui/ITreeViewMgr.h"
 #include "ui/ScriptedDialogUser.h"
@@ -93,6 +95,65 @@ TEST_F(TreeViewTest, ClickingARowSelectsItAndADoubleClickOpensIt)
     EventDispatcher::Dispatch(&twice);
     EXPECT_TRUE(fTree->IsNodeExpanded(Node("Tools")));
     EXPECT_EQ(fTree->GetShownNodes(), (NodeIDList{Node("Fruit"), Node("Tools"), Node("Saw")}));
+}
+
+TEST(IntNodeIDTest, ANumberNodeGivesItsNumberBack)
+{
+    for (int32 value : {-2, -1, 0, 7, 123456}) EXPECT_EQ(IntNodeID::Get(IntNodeID::Make(value)), value) << value;
+    EXPECT_EQ(IntNodeID::Get(Node("Fruit"), -9), -9);
+    EXPECT_EQ(IntNodeID::Get(Node("12a"), -9), -9);
+    EXPECT_EQ(IntNodeID::Get(NodeID(), -9), -9);
+}
+
+// Rows made from the row resources their manager registered, one style per node.
+class StyledTreeViewTest : public UITest {
+protected:
+    void SetUp() override
+    {
+        UITest::SetUp();
+        UITestTree() = {{"", {"Fruit", "Tools"}}, {"Fruit", {"Apple", "Pear"}}};
+        fDialog = MakeDialog(kStyledTreeDialogRsrc, IDialog::kModeless);
+        ASSERT_NE(fDialog, nullptr);
+        ASSERT_TRUE(fDialog->Open());
+        fTree = Data<ITreeViewMgr>(fDialog, kStyledTreeWidget);
+        ASSERT_TRUE(fTree);
+    }
+
+    IDialog* fDialog = nullptr;
+    InterfacePtr<ITreeViewMgr> fTree;
+};
+
+TEST_F(StyledTreeViewTest, EachNodeGetsTheRowOfItsStyleFilledByName)
+{
+    fTree->RefreshTree();
+    fTree->ExpandNode(Node("Fruit"));
+    EXPECT_EQ(UIDumper::DumpWidget(FindIn(fDialog, kStyledTreeWidget)),
+              "tree-view 0x75701 (10,10,290,290)\n"
+              "  tree-node 0x0 (0,0,280,24) \"Fruit\" depth 0 expanded\n"
+              "    static-text 0x75711 (4,4,180,20) \"Fruit\"\n"
+              "    static-text 0x75712 (190,4,276,20) \"2 below\"\n"
+              "  tree-node 0x0 (0,24,280,40) \"Apple\" depth 1\n"
+              "    static-text 0x75711 (20,0,200,16) \"Apple\"\n"
+              "  tree-node 0x0 (0,40,280,56) \"Pear\" depth 1\n"
+              "    static-text 0x75711 (20,0,200,16) \"Pear\"\n"
+              "  tree-node 0x0 (0,56,280,72) \"Tools\" depth 0\n"
+              "    static-text 0x75711 (20,0,200,16) \"Tools\"\n");
+
+    // A click on the name inside a row selects the row's node.
+    InterfacePtr<IPanelControlData> rows(FindIn(fDialog, kStyledTreeWidget), IID_IPANELCONTROLDATA);
+    InterfacePtr<IPanelControlData> pear(rows->GetWidget(2), IID_IPANELCONTROLDATA);
+    HostEvent down = HostEvent::Mouse(IEvent::kLButtonDn, pear->GetWidget(0)->ViewToGlobal(PMPoint(2, 2)));
+    EventDispatcher::Dispatch(&down);
+    EXPECT_TRUE(Data<ITreeViewController>(fDialog, kStyledTreeWidget)->IsSelected(Node("Pear")));
+
+    // A node that gains children takes the heading row on the next refresh.
+    UITestTree()["Tools"] = {"Saw"};
+    fTree->RefreshTree();
+    EXPECT_NE(UIDumper::DumpWidget(FindIn(fDialog, kStyledTreeWidget))
+                  .find("  tree-node 0x0 (0,56,280,80) \"Tools\" depth 0\n"
+                        "    static-text 0x75711 (4,4,180,20) \"Tools\"\n"
+                        "    static-text 0x75712 (190,4,276,20) \"1 below\"\n"),
+              std::string::npos);
 }
 
 }  // namespace

@@ -14,10 +14,12 @@
 #include "session/ISubject.h"
 #include "ui/AbstractDialogObserver.h"
 #include "ui/CCursorProvider.h"
+#include "ui/CCursorRegion.h"
 #include "ui/CDialogController.h"
 #include "ui/CDialogCreator.h"
 #include "ui/CDialogObserver.h"
 #include "ui/CPanelCreator.h"
+#include "ui/CTreeViewWidgetMgr.h"
 #include "ui/DVControlEventHandler.h"
 #include "ui/IControlView.h"
 #include "ui/IDialogMgr.h"
@@ -46,6 +48,9 @@ constexpr ClassID kTestTabPanelBoss{0x75004};
 constexpr ClassID kTestPreferencesPageCreatorBoss{0x75005};
 constexpr ClassID kTestPanelBoss{0x75006};
 constexpr ClassID kTestPanelRegisterBoss{0x75007};
+constexpr ClassID kTestFocusClickPadBoss{0x75008};
+constexpr ClassID kTestFocusTabPadBoss{0x75009};
+constexpr ClassID kTestStyledTreeBoss{0x7500A};
 
 constexpr ImplementationID kTestDialogControllerImpl{0x75201};
 constexpr ImplementationID kTestDialogObserverImpl{0x75202};
@@ -62,6 +67,10 @@ constexpr ImplementationID kTestTabObserverImpl{0x7520C};
 constexpr ImplementationID kTestPanelViewImpl{0x7520D};
 constexpr ImplementationID kTestPanelRegisterImpl{0x7520E};
 constexpr ImplementationID kTestTreeAdapterImpl{0x7520F};
+constexpr ImplementationID kTestFocusHandlerImpl{0x75210};
+constexpr ImplementationID kTestHalfCursorRegionImpl{0x75211};
+constexpr ImplementationID kTestStyledRowsImpl{0x75212};
+constexpr ImplementationID kTestPadCursorImpl{0x75213};
 
 std::string TestHex(uint32 value)
 {
@@ -354,6 +363,79 @@ public:
     }
 };
 
+// Takes the keys on a click; Tab stops at it only on the tab pad. Logs each focus notice
+// with the widget the window's focus names by then.
+class TestFocusHandler : public DVControlEventHandler {
+public:
+    explicit TestFocusHandler(IPMUnknown* boss) : DVControlEventHandler(boss) {}
+
+    bool16 WantsTabKeyFocus() const override { return GetClass(this) == kTestFocusTabPadBoss; }
+    void PostGetKeyFocus() override { Log("got"); }
+    void PostGiveUpKeyFocus() override { Log("gave up"); }
+
+private:
+    void Log(const char* what) const
+    {
+        InterfacePtr<IWidgetParent> parent(this, IID_IWIDGETPARENT);
+        InterfacePtr<IWindow> window(parent ? static_cast<IWindow*>(parent->QueryParentFor(IID_IWINDOW)) : nullptr);
+        IControlView* focus = window ? window->GetKeyFocus() : nullptr;
+        UITestLog().push_back(TestHex(WidgetIDOf(this).Get()) + " " + what + ", focus " +
+                              TestHex(focus ? focus->GetWidgetID().Get() : 0));
+    }
+};
+
+class TestPadCursor : public CCursorProvider {
+public:
+    explicit TestPadCursor(IPMUnknown* boss) : CCursorProvider(boss) {}
+
+    CursorSpec GetCursor(IPMUnknown*, const PMPoint&, uint32) override { return {371, kUITestPluginID}; }
+};
+
+// The widget's left half only.
+class TestHalfCursorRegion : public CCursorRegion {
+public:
+    explicit TestHalfCursorRegion(IPMUnknown* boss) : CCursorRegion(boss) {}
+
+    bool16 IsInRegion(const PMPoint& global) const override
+    {
+        InterfacePtr<IControlView> view(this, IID_ICONTROLVIEW);
+        return CCursorRegion::IsInRegion(global) && view->GlobalToView(global).X() < view->GetFrame().Width() / 2;
+    }
+};
+
+// Nodes with children get the heading row (style 2) showing their count, the others the
+// leaf row (style 1).
+class TestStyledRows : public CTreeViewWidgetMgr {
+public:
+    explicit TestStyledRows(IPMUnknown* boss) : CTreeViewWidgetMgr(boss, 0) {}
+
+    bool16 ApplyNodeIDToWidget(const NodeID& node, IControlView* row, int32 depth) override
+    {
+        if (!CTreeViewWidgetMgr::ApplyNodeIDToWidget(node, row, depth)) return kFalse;
+        SetNodeName(row, node.GetKey(), kRowNameWidget);
+        const int32 children = ChildCount(node);
+        if (children > 0)
+            SetNodeName(row, PMString(std::to_string(children) + " below", PMString::kDontTranslateDuringCall),
+                        kRowCountWidget);
+        return kTrue;
+    }
+
+protected:
+    void RegisterStyles() override
+    {
+        RegisterStyleWidget(1, kStyledLeafRowRsrc, kUITestPluginID);
+        RegisterStyleWidget(2, kStyledHeadingRowRsrc, kUITestPluginID);
+    }
+    int32 GetWidgetTypeForNode(const NodeID& node) const override { return ChildCount(node) > 0 ? 2 : 1; }
+
+private:
+    int32 ChildCount(const NodeID& node) const
+    {
+        InterfacePtr<ITreeViewHierarchyAdapter> adapter(this, IID_ITREEVIEWHIERARCHYADAPTER);
+        return adapter ? adapter->GetNumChildren(node) : 0;
+    }
+};
+
 ViewWidget Button(WidgetID id, ViewFrame frame, const char* title)
 {
     return {.fClass = id == kCancelButtonWidgetID ? kCancelButtonWidgetBoss : kButtonWidgetBoss,
@@ -497,6 +579,15 @@ const PlugInResources& TestResources()
              kInvalidClass,
              {{IID_IK2SERVICEPROVIDER, kTestProviderImpl}, {IID_IPANELREGISTER, kTestPanelRegisterImpl}}},
             {kTestTreeBoss, kTreeViewWidgetBoss, {{IID_ITREEVIEWHIERARCHYADAPTER, kTestTreeAdapterImpl}}},
+            {kTestFocusClickPadBoss, kDVControlWidgetBoss, {{IID_IEVENTHANDLER, kTestFocusHandlerImpl}}},
+            {kTestFocusTabPadBoss,
+             kDVControlWidgetBoss,
+             {{IID_IEVENTHANDLER, kTestFocusHandlerImpl},
+              {IID_ICURSORPROVIDER, kTestPadCursorImpl},
+              {IID_ICURSORREGION, kTestHalfCursorRegionImpl}}},
+            {kTestStyledTreeBoss,
+             kTreeViewWidgetBoss,
+             {{IID_ITREEVIEWHIERARCHYADAPTER, kTestTreeAdapterImpl}, {IID_ITREEVIEWWIDGETMGR, kTestStyledRowsImpl}}},
         },
         {},
         {},
@@ -532,6 +623,71 @@ const PlugInResources& TestResources()
               .fChildren = {{.fClass = kTestTreeBoss, .fID = kTreeWidget, .fFrame = {10, 10, 290, 290}},
                             Button(kCancelButtonWidgetID, {110, 310, 190, 330}, "Cancel"),
                             Button(kOKButtonWidgetID, {200, 310, 280, 330}, "OK")}}},
+            {kFocusDialogRsrc,
+             "",
+             {.fClass = kDialogBoss,
+              .fID = WidgetID(0x75600),
+              .fFrame = {0, 0, 300, 200},
+              .fText = "Focus",
+              .fChildren =
+                  {{.fClass = kEditBoxWidgetBoss, .fID = kFocusFirstEditWidget, .fFrame = {10, 10, 290, 30}},
+                   {.fClass = kTestFocusClickPadBoss, .fID = kFocusClickPadWidget, .fFrame = {10, 40, 290, 60}},
+                   {.fClass = kTestFocusTabPadBoss, .fID = kFocusTabPadWidget, .fFrame = {10, 70, 290, 90}},
+                   {.fClass = kEditBoxWidgetBoss, .fID = kFocusLastEditWidget, .fFrame = {10, 100, 290, 120}},
+                   Button(kOKButtonWidgetID, {200, 170, 280, 190}, "OK")}}},
+            {kStyledTreeDialogRsrc,
+             "",
+             {.fClass = kDialogBoss,
+              .fID = WidgetID(0x75700),
+              .fFrame = {0, 0, 300, 340},
+              .fText = "Styled Tree",
+              .fChildren = {{.fClass = kTestStyledTreeBoss, .fID = kStyledTreeWidget, .fFrame = {10, 10, 290, 290}},
+                            Button(kOKButtonWidgetID, {200, 310, 280, 330}, "OK")}}},
+            {kBookPanelDialogRsrc,
+             "",
+             {.fClass = kDialogBoss,
+              .fID = WidgetID(0x75800),
+              .fFrame = {0, 0, 300, 240},
+              .fText = "Book",
+              .fChildren = {{.fClass = kGroupPanelWidgetBoss,
+                             .fID = WidgetID(0x75803),
+                             .fFrame = {0, 0, 300, 200},
+                             .fChildren = {{.fClass = kBookListWidgetBoss,
+                                            .fID = kBookListWidget,
+                                            .fFrame = {10, 10, 290, 190}}}},
+                            {.fClass = kButtonWidgetBoss,
+                             .fID = kBookMenuButtonWidget,
+                             .fFrame = {10, 210, 90, 230},
+                             .fText = "Menu",
+                             .fTargetWidget = kBookListWidget}}}},
+            {kTreeSelectableDialogRsrc,
+             "",
+             {.fClass = kSelectableDialogBoss,
+              .fID = WidgetID(0x75900),
+              .fFrame = {0, 0, 640, 480},
+              .fText = "Tree Options",
+              .fChildren = {{.fClass = kSelectableDialogTreeViewWidgetBoss,
+                             .fID = kSelectableDialogSelectionListWidgetID,
+                             .fFrame = {10, 10, 150, 420}},
+                            {.fClass = kStaticTextWidgetBoss,
+                             .fID = kSelectableDialogTitleWidgetID,
+                             .fFrame = {160, 10, 630, 30}},
+                            {.fClass = kGenericPanelWidgetBoss,
+                             .fID = kSelectableDialogGroupPanelWidgetID,
+                             .fFrame = {160, 40, 630, 420}},
+                            Button(kCancelButtonWidgetID, {450, 440, 530, 460}, "Cancel"),
+                            Button(kOKButtonWidgetID, {540, 440, 620, 460}, "OK")}}},
+            {kStyledLeafRowRsrc,
+             "",
+             {.fClass = kTreeNodeWidgetBoss,
+              .fFrame = {0, 0, 280, 16},
+              .fChildren = {{.fClass = kStaticTextWidgetBoss, .fID = kRowNameWidget, .fFrame = {20, 0, 200, 16}}}}},
+            {kStyledHeadingRowRsrc,
+             "",
+             {.fClass = kTreeNodeWidgetBoss,
+              .fFrame = {0, 0, 280, 24},
+              .fChildren = {{.fClass = kStaticTextWidgetBoss, .fID = kRowNameWidget, .fFrame = {4, 4, 180, 20}},
+                            {.fClass = kStaticTextWidgetBoss, .fID = kRowCountWidget, .fFrame = {190, 4, 276, 20}}}}},
         },
     };
     return resources;
@@ -559,6 +715,10 @@ REGISTER_IMPLEMENTATION(TestTabObserver, kTestTabObserverImpl)
 REGISTER_PERSISTENT_IMPLEMENTATION(TestPanelView, kTestPanelViewImpl)
 REGISTER_IMPLEMENTATION(TestPanelRegister, kTestPanelRegisterImpl)
 REGISTER_IMPLEMENTATION(TestTreeAdapter, kTestTreeAdapterImpl)
+REGISTER_IMPLEMENTATION(TestFocusHandler, kTestFocusHandlerImpl)
+REGISTER_IMPLEMENTATION(TestPadCursor, kTestPadCursorImpl)
+REGISTER_IMPLEMENTATION(TestHalfCursorRegion, kTestHalfCursorRegionImpl)
+REGISTER_IMPLEMENTATION(TestStyledRows, kTestStyledRowsImpl)
 
 PlugIn* UITestPlugIn()
 {

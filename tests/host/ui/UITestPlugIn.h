@@ -27,6 +27,12 @@ constexpr RsrcID kTabCRsrc{303};
 constexpr RsrcID kPreferencesPageRsrc{310};
 constexpr RsrcID kTestPanelRsrc{400};
 constexpr RsrcID kTestTreeDialogRsrc{500};
+constexpr RsrcID kFocusDialogRsrc{600};       // two edit boxes and two owner-drawn pads between them
+constexpr RsrcID kStyledTreeDialogRsrc{700};  // a tree whose rows come from row resources
+constexpr RsrcID kStyledLeafRowRsrc{701};     // a row with the node's name
+constexpr RsrcID kStyledHeadingRowRsrc{702};  // a taller row with the name and the count of children
+constexpr RsrcID kBookPanelDialogRsrc{800};   // a book list in a group, a menu button beside the group
+constexpr RsrcID kTreeSelectableDialogRsrc{900};  // the host's selectable dialog, its panels in a tree view
 
 // Widgets of the test dialog.
 constexpr WidgetID kNameLabelWidget{0x75101};
@@ -52,6 +58,22 @@ constexpr WidgetID kTabEditWidget{0x75310};  // in each tab: "bad" is refused
 constexpr WidgetID kPreferencesPageWidget{0x75320};
 constexpr WidgetID kTreeWidget{0x75501};
 constexpr WidgetID kRegisteredPanelWidget{0xF69FF};  // made by the panel registration hook
+
+// Widgets of the focus dialog, in tree order. The pads log their focus notices; the click
+// pad takes the keys on a click only; the tab pad asks for cursor 371 over its left half.
+constexpr WidgetID kFocusFirstEditWidget{0x75601};
+constexpr WidgetID kFocusClickPadWidget{0x75602};
+constexpr WidgetID kFocusTabPadWidget{0x75603};
+constexpr WidgetID kFocusLastEditWidget{0x75604};
+
+// The styled tree and the parts of its rows.
+constexpr WidgetID kStyledTreeWidget{0x75701};
+constexpr WidgetID kRowNameWidget{0x75711};
+constexpr WidgetID kRowCountWidget{0x75712};
+
+// The book panel dialog.
+constexpr WidgetID kBookListWidget{0x75801};
+constexpr WidgetID kBookMenuButtonWidget{0x75802};  // serves the book list
 
 // Classes the tests make or find.
 constexpr ClassID kTestSelectableDialogBoss{0x75011};  // also its own dialog creator

@@ -2,6 +2,8 @@
 
 #include "UITestFixture.h"
 
+#include "objectmodel/IIntData.h"
+
 #include "objectmodel/CPMUnknown.h"
 #include "objectmodel/ObjectModel.h"
 #include "session/IObserver.h"
@@ -182,6 +184,22 @@ TEST_F(WidgetDataTest, ASeparatorOrAMissingEntryCannotBeChosen)
     InterfacePtr<IStringListControlData> entries(sizes, IID_ISTRINGLISTCONTROLDATA);
     entries->RemoveString(3);
     EXPECT_EQ(sizes->GetSelected(), -1);
+}
+
+TEST_F(UITest, AButtonKnowsTheWidgetItServesFromItsResource)
+{
+    IDialog* dialog = MakeDialog(kBookPanelDialogRsrc, IDialog::kModeless);
+    ASSERT_NE(dialog, nullptr);
+    InterfacePtr<IIntData> serves(FindIn(dialog, kBookMenuButtonWidget), IID_ITARGETWIDGETDATA);
+    ASSERT_TRUE(serves);
+    EXPECT_EQ(WidgetID(static_cast<uint32>(serves->Get())), kBookListWidget);
+    EXPECT_EQ(UIDumper::DumpWidget(FindIn(dialog, kBookMenuButtonWidget)),
+              "button 0x75802 (10,210,90,230) \"Menu\" serves 0x75801\n");
+    // A button declared without one serves none.
+    IDialog* other = MakeDialog(kTestDialogRsrc, IDialog::kModeless);
+    InterfacePtr<IIntData> none(FindIn(other, kOKButtonWidgetID), IID_ITARGETWIDGETDATA);
+    ASSERT_TRUE(none);
+    EXPECT_EQ(none->Get(), 0);
 }
 
 }  // namespace
