@@ -23,5 +23,5 @@ public:
     int16 found = 0;
 
 private:
-    const PMString fNoError;
+    const PMString fNoError{};
 };
