@@ -139,7 +139,8 @@ bool ShowSnippetExport(const UIDRef& frame, std::ostream& out)
 
 }  // namespace
 
-int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, std::ostream& out)
+int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, const PictureOptions& pictures,
+               std::ostream& out)
 {
     if (!std::filesystem::exists(example / "products.csv")) {
         out << "No products.csv in " << example.string() << "\n";

@@ -7,7 +7,8 @@
 
 #include <ostream>
 
-int RunDumpJob(const std::filesystem::path& document, const JobOptions& options, std::ostream& out)
+int RunDumpJob(const std::filesystem::path& document, const JobOptions& options, const PictureOptions& pictures,
+               std::ostream& out)
 {
     auto host = StartHostForJob(options, out);
     if (!host->IsRunning()) return 1;
