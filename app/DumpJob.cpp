@@ -1,3 +1,4 @@
+#include "DocumentPictures.h"
 #include "HostRun.h"
 #include "Jobs.h"
 
@@ -19,6 +20,9 @@ int RunDumpJob(const std::filesystem::path& document, const JobOptions& options,
     }
     host->RunIdle();
     out << host->Summary() << "\nDocument dump:\n" << DocumentDumper::Dump(opened);
+    bool drawn = true;
+    if (!pictures.fPNG.empty()) drawn = WriteSpreadPictures(opened, pictures.fPNG, out) && drawn;
+    if (!pictures.fPDF.empty()) drawn = ExportDocumentPDF(opened, pictures.fPDF, out) && drawn;
     host->Quit();
-    return 0;
+    return drawn ? 0 : 1;
 }
