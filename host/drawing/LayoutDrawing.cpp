@@ -19,6 +19,7 @@
 #include "layout/IGraphicStyle.h"
 #include "layout/IHierarchy.h"
 #include "layout/IMasterItemUtils.h"
+#include "layout/IMasterPage.h"
 #include "layout/IMasterPageTransform.h"
 #include "layout/IMultiColumnTextFrame.h"
 #include "layout/IObjectStyle.h"
@@ -141,9 +142,14 @@ public:
         IDataBase* db = spread.GetDataBase();
         InterfacePtr<IHierarchy> hierarchy(spread, IID_IHIERARCHY);
         InterfacePtr<ISpread> pages(spread, IID_ISPREAD);
+        // Items place themselves on the pasteboard, where later spreads lie further down;
+        // pictures are of the spread's own space, the one its pages' bounds are given in.
+        fPort->gsave();
+        if (hierarchy) fPort->concat(InnerToPasteboardMatrix(hierarchy).Inverse());
         // The master items of each page stand behind the page's own items.
         for (int32 p = 0; pages && p < pages->GetNumPages(); ++p) MasterItems(UIDRef(db, pages->GetNthPageUID(p)));
         for (int32 i = 0; hierarchy && i < hierarchy->GetChildCount(); ++i) Item(UIDRef(db, hierarchy->GetChildUID(i)));
+        fPort->grestore();
     }
 
     void Item(const UIDRef& item)
@@ -196,11 +202,15 @@ private:
     {
         Utils<IMasterItemUtils> masters;
         InterfacePtr<IMasterPageTransform> transform(page, IID_IMASTERPAGETRANSFORM);
-        if (!masters) return;
+        InterfacePtr<IMasterPage> master(page, IID_IMASTERPAGE);
+        if (!masters || !master) return;
         const UIDList items = masters->GetMasterItems(page, kFalse);
         if (items.IsEmpty()) return;
+        InterfacePtr<IHierarchy> masterSpread(page.GetDataBase(), master->GetMasterSpreadUID(), IID_IHIERARCHY);
         fPort->gsave();
+        // Master spread space onto the page's spread, as the spread's own items are drawn.
         if (transform) fPort->concat(transform->GetMasterToPageMatrix());
+        if (masterSpread) fPort->concat(InnerToPasteboardMatrix(masterSpread).Inverse());
         for (int32 i = 0; i < items.Length(); ++i) Item(items.GetRef(i));
         fPort->grestore();
     }
@@ -376,7 +386,9 @@ private:
         record.byteWidth = picture->fWidth * 4;
         record.bitsPerPixel = 32;
         const double sx = ToDouble(box.Width()) / picture->fWidth, sy = ToDouble(box.Height()) / picture->fHeight;
-        fPort->image(&record, PMMatrix(sx, 0, 0, sy, box.Left(), box.Top()), 0);
+        // From the box's corner, so that the display list tells where the pixels start.
+        fPort->translate(box.Left(), box.Top());
+        fPort->image(&record, PMMatrix(sx, 0, 0, sy, 0, 0), 0);
         fPort->grestore();
     }
 
