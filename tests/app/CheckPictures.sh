@@ -4,6 +4,10 @@
 #   CheckPictures.sh panel <host> <example>
 #     The panel job with --png: tesseract finds the SKU and product name of every row the
 #     job printed from the panel's draw.
+#   CheckPictures.sh demo-pdf <host> <example>
+#     The demo with --pdf: the PDF has the pages it says; its text holds every product name
+#     and price of the catalogue's story; the barcodes of its rendered pages read back to
+#     the data the demo printed for them.
 set -u
 folder=$(mktemp -d "${TMPDIR:-/tmp}/tz-pictures-XXXXXX") || exit 1
 trap 'rm -rf "$folder"' EXIT
@@ -28,6 +32,37 @@ panel)
         grep -qF "$text" "$folder/read.txt" || fail "\"$text\" is not in the picture; tesseract read: $(cat "$folder/read.txt")"
     done <"$folder/expected.txt"
     echo "Every printed row is in the picture: $(tr '\n' ' ' <"$folder/expected.txt")"
+    ;;
+demo-pdf)
+    host=$1 example=$2
+    "$host" --sandbox "$folder/sandbox" demo "$example" --pdf "$folder/c.pdf" >"$folder/out.txt" ||
+        fail "the demo failed: $(tail -3 "$folder/out.txt")"
+    said=$(sed -n 's/^PDF written: .*, \([0-9]*\) page(s) (.*/\1/p' "$folder/out.txt")
+    pages=$(pdfinfo "$folder/c.pdf" | sed -n 's/^Pages: *//p')
+    [ -n "$said" ] && [ "$said" = "$pages" ] || fail "pdfinfo counts $pages pages, the demo said \"$said\""
+    # The catalogue's story as the final dump shows it: "Name<0009>Price<000D>...".
+    sed -n '/^Document dump:/,$p' "$folder/out.txt" | sed -n 's/^  text "\(.*<0009>.*\)"$/\1/p' | head -1 |
+        sed 's/<000D>/\n/g; s/<0009>/\n/g' | sed 's/<[0-9A-F]\{4\}>//g; /^$/d' >"$folder/placed.txt"
+    [ "$(wc -l <"$folder/placed.txt")" -ge 6 ] || fail "no product names and prices in the dump"
+    pdftotext "$folder/c.pdf" "$folder/c.txt" || fail "pdftotext cannot read the PDF"
+    while IFS= read -r text; do
+        grep -qF "$text" "$folder/c.txt" || fail "\"$text\" is not in the PDF's text: $(cat "$folder/c.txt")"
+    done <"$folder/placed.txt"
+    sed -n 's/^    barcode [A-Za-z0-9]* "\([^"]*\)" .*/\1/p' "$folder/out.txt" >"$folder/codes.txt"
+    [ -s "$folder/codes.txt" ] || fail "the demo printed no barcodes"
+    symbols=$(grep -c '^    barcode DataMatrix ' "$folder/out.txt")
+    pdftoppm -r 100 -png "$folder/c.pdf" "$folder/page" || fail "pdftoppm cannot render the PDF"
+    # dmtxread searches a page without symbols for long: it stops once it found as many as
+    # there are, or after two seconds a page.
+    for page in "$folder"/page-*.png; do
+        zbarimg --quiet --raw "$page" 2>/dev/null
+        dmtxread -N "$symbols" -m 2000 "$page" 2>/dev/null
+        echo
+    done >"$folder/read.txt"
+    while IFS= read -r code; do
+        grep -qF "$code" "$folder/read.txt" || fail "the barcode \"$code\" does not read back; read: $(cat "$folder/read.txt")"
+    done <"$folder/codes.txt"
+    echo "PDF of $pages pages: every placed name and price in its text, every barcode read back: $(tr '\n' ' ' <"$folder/codes.txt")"
     ;;
 *)
     echo "CheckPictures.sh: unknown mode $mode"
