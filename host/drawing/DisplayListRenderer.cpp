@@ -287,6 +287,39 @@ bool DisplayListRenderer::WritePNG(const IDisplayList* list, const PMRect& area,
     return false;
 }
 
+bool DisplayListRenderer::RenderRGB(const IDisplayList* list, const PMRect& area, double pixelsPerPoint, int32 width,
+                                    int32 height, std::vector<uint8>& rgb)
+{
+    if (width <= 0 || height <= 0 || static_cast<double>(width) * height > 400e6) return false;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    cairo_scale(cr, pixelsPerPoint, pixelsPerPoint);
+    cairo_translate(cr, -ToDouble(area.Left()), -ToDouble(area.Top()));
+    DrawList(cr, list);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    const bool drawn = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
+    if (drawn) {
+        const unsigned char* data = cairo_image_surface_get_data(surface);
+        const int stride = cairo_image_surface_get_stride(surface);
+        rgb.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
+        uint8* out = rgb.data();
+        for (int32 y = 0; y < height; ++y) {
+            const auto* row =
+                reinterpret_cast<const uint32*>(data + static_cast<size_t>(y) * static_cast<size_t>(stride));
+            for (int32 x = 0; x < width; ++x) {
+                *out++ = static_cast<uint8>(row[x] >> 16);
+                *out++ = static_cast<uint8>(row[x] >> 8);
+                *out++ = static_cast<uint8>(row[x]);
+            }
+        }
+    }
+    cairo_surface_destroy(surface);
+    return drawn;
+}
+
 bool DisplayListRenderer::WritePortPNG(IGraphicsPort* port, const PMRect& area, const std::filesystem::path& file,
                                        std::string& error)
 {

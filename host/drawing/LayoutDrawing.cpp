@@ -40,6 +40,7 @@
 #include "objectmodel/Boss.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
+#include "snippets/SnippetPreview.h"
 #include "tables/ITableCellAttributes.h"
 #include "tables/ITableColumnWidths.h"
 #include "tables/ITableFrame.h"
@@ -665,6 +666,20 @@ UIDRef SpreadOf(const UIDRef& page)
     return spread ? ::GetUIDRef(spread) : UIDRef::gNull;
 }
 
+// Snippet previews and image exports of page items show what the items hold.
+bool PaintPreview(const UIDList& items, const PMRect& bounds, double pixelsPerPoint, int32 width, int32 height,
+                  std::vector<uint8>& rgb)
+{
+    InterfacePtr<IGraphicsPort> port(DrawingUtils::NewRecordingPort());
+    if (!port) return false;
+    DrawSession session;
+    for (int32 i = 0; i < items.Length(); ++i) DrawPageItem(items.GetRef(i), port, session);
+    InterfacePtr<IDisplayList> list(port, IID_IDISPLAYLIST);
+    return DisplayListRenderer::RenderRGB(list.get(), bounds, pixelsPerPoint, width, height, rgb);
+}
+
+[[maybe_unused]] const bool gPreviewPainterSet = (SnippetPreview::SetContentPainter(&PaintPreview), true);
+
 }  // namespace
 
 void DrawSpread(const UIDRef& spread, IGraphicsPort* port, DrawSession& session)
@@ -676,7 +691,14 @@ void DrawSpread(const UIDRef& spread, IGraphicsPort* port, DrawSession& session)
 void DrawPageItem(const UIDRef& item, IGraphicsPort* port, DrawSession& session)
 {
     if (!port) return;
+    // From the pasteboard into the item's spread's space, where the spread draws it.
+    InterfacePtr<IHierarchy> hierarchy(item, IID_IHIERARCHY);
+    PMMatrix toSpread = hierarchy ? InnerToPasteboardMatrix(hierarchy).Inverse() : PMMatrix();
+    if (hierarchy) toSpread.Concat(InnerToSpreadMatrix(hierarchy));
+    port->gsave();
+    port->concat(toSpread);
     Drawer(port, session).Item(item);
+    port->grestore();
 }
 
 PMRect GetSpreadPagesBounds(const UIDRef& spread)

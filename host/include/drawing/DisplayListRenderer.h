@@ -5,11 +5,13 @@
 // where the composer and the measuring put it. The text dump stays what tests compare;
 // pictures are for people.
 
+#include "base/BaseTypes.h"
 #include "base/PMRect.h"
 
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 class IDisplayList;
 class IGraphicsPort;
@@ -19,6 +21,9 @@ namespace DisplayListRenderer {
 // false with the reason in `error` when the area is empty or the file cannot be written.
 bool WritePNG(const IDisplayList* list, const PMRect& area, double pixelsPerPoint, const std::filesystem::path& file,
               std::string& error);
+// The same into memory: `width` x `height` pixels, three bytes (red, green, blue) each.
+bool RenderRGB(const IDisplayList* list, const PMRect& area, double pixelsPerPoint, int32 width, int32 height,
+               std::vector<uint8>& rgb);
 // The same for a recording port, at its view port's display scale.
 bool WritePortPNG(IGraphicsPort* port, const PMRect& area, const std::filesystem::path& file, std::string& error);
 }  // namespace DisplayListRenderer
