@@ -73,6 +73,9 @@ struct DrawSession::Caches {
         WideString fText;
         std::vector<LineComposer::Unit> fUnits;
         K2Vector<PMRect> fBoxes;  // from index 0, up to the first character no column shows
+        K2Vector<IFrameListCompanion::FrameTextRange> fFrames;  // what each frame of the thread shows
+        // The tables anchored in the story, by anchor index, with their composed rows.
+        std::map<int32, std::pair<UID, K2Vector<IFrameListCompanion::ComposedRow>>> fTables;
     };
     std::map<std::pair<IDataBase*, uint32>, ComposedStory> fStories;
 };
@@ -444,6 +447,16 @@ private:
         composed.fUnits = MeasureStoryRange(story, 0, span);
         InterfacePtr<IFrameListCompanion> companion(story, IID_IFRAMELISTCOMPANION);
         if (companion) companion->GetCharBounds(0, span, &composed.fBoxes);
+        if (companion) composed.fFrames = companion->GetFrameTextRanges();
+        InterfacePtr<IItemStrand> strand(
+            static_cast<IItemStrand*>(story->QueryStrand(kOwnedItemStrandBoss, IID_IITEMSTRAND)));
+        OwnedItemDataList items;
+        if (strand) strand->CollectOwnedItems(0, span, &items);
+        for (const OwnedItemData& item : items) {
+            InterfacePtr<ITableFrame> table(ref.GetDataBase(), item.fUID, IID_ITABLEFRAME);
+            if (!table || !companion) continue;
+            composed.fTables[item.fAt] = {table->GetTableUID(), companion->GetComposedRows(item.fAt)};
+        }
         return composed;
     }
 
@@ -503,8 +516,13 @@ private:
                                        IID_ITEXTMODEL);
         if (story) {
             const DrawSession::Caches::ComposedStory& composed = Composed(story);
-            const int32 start = columns->GetTextStart();
-            const int32 end = std::min(start + columns->GetTextSpan(), static_cast<int32>(composed.fBoxes.size()));
+            // From the story's one composition: asking the frame would compose the whole
+            // thread again for each of its frames.
+            const int32 index = columns->GetFrameIndex();
+            const bool listed = index >= 0 && index < static_cast<int32>(composed.fFrames.size());
+            const int32 start = listed ? composed.fFrames[static_cast<size_t>(index)].fStart : 0;
+            const int32 span = listed ? composed.fFrames[static_cast<size_t>(index)].fSpan : 0;
+            const int32 end = std::min(start + span, static_cast<int32>(composed.fBoxes.size()));
             if (start >= 0 && start < end) {
                 TextRuns(story, composed.fText, 0, composed.fUnits, composed.fBoxes, start, end);
                 DrawTextAdornments(frame, start, end - start);
@@ -517,25 +535,19 @@ private:
     void Tables(ITextModel* story, const UIDRef& frame, int32 start, int32 end)
     {
         if (start >= end) return;
-        InterfacePtr<IItemStrand> strand(
-            static_cast<IItemStrand*>(story->QueryStrand(kOwnedItemStrandBoss, IID_IITEMSTRAND)));
-        InterfacePtr<IFrameListCompanion> companion(story, IID_IFRAMELISTCOMPANION);
         InterfacePtr<IMultiColumnTextFrame> columns(frame, IID_IMULTICOLUMNTEXTFRAME);
         InterfacePtr<IHierarchy> hierarchy(frame, IID_IHIERARCHY);
         InterfacePtr<IHierarchy> spline(hierarchy ? hierarchy->QueryParent() : nullptr);
-        if (!strand || !companion || !columns || !spline) return;
-        OwnedItemDataList items;
+        if (!columns || !spline) return;
+        const int32 frameIndex = columns->GetFrameIndex();
         // A table's rows may go on in this frame after its anchor stood in an earlier one.
-        strand->CollectOwnedItems(0, story->GetPrimaryStoryThreadSpan(), &items);
-        for (const OwnedItemData& item : items) {
-            InterfacePtr<ITableFrame> table(story->GetUIDRef().GetDataBase(), item.fUID, IID_ITABLEFRAME);
-            if (!table || item.fAt >= end) continue;
-            InterfacePtr<ITableModel> model(table->QueryModel());
-            if (!model) continue;
+        for (const auto& [at, table] : Composed(story).fTables) {
+            if (at >= end) break;
             std::map<int32, PMRect> rows;
-            for (const IFrameListCompanion::ComposedRow& row : companion->GetComposedRows(item.fAt))
-                if (row.fFrameIndex == columns->GetFrameIndex()) rows[row.fRow] = row.fBounds;
-            if (rows.empty()) continue;
+            for (const IFrameListCompanion::ComposedRow& row : table.second)
+                if (row.fFrameIndex == frameIndex) rows[row.fRow] = row.fBounds;
+            InterfacePtr<ITableModel> model(story->GetUIDRef().GetDataBase(), table.first, IID_ITABLEMODEL);
+            if (rows.empty() || !model) continue;
             fPort->gsave();
             fPort->concat(InnerToPasteboardMatrix(spline));
             Table(story, model, rows);
