@@ -251,6 +251,22 @@ void DrawPaint(cairo_t* cr, const IDisplayList::Paint& paint)
     cairo_restore(cr);
 }
 
+// Pictures are written beside their file and put in its place once complete, so that a
+// failed write leaves what was there.
+std::filesystem::path PartialFile(const std::filesystem::path& file)
+{
+    return file.parent_path() / ("." + file.filename().string() + ".partial");
+}
+
+bool Replace(const std::filesystem::path& partial, const std::filesystem::path& file, std::string& error)
+{
+    std::error_code failed;
+    std::filesystem::rename(partial, file, failed);
+    if (!failed) return true;
+    error = file.string() + " cannot be written: " + failed.message();
+    return false;
+}
+
 // The list's paints onto `cr`, whose user space is already the page's.
 void DrawList(cairo_t* cr, const IDisplayList* list)
 {
@@ -280,10 +296,14 @@ bool DisplayListRenderer::WritePNG(const IDisplayList* list, const PMRect& area,
     cairo_translate(cr, -ToDouble(area.Left()), -ToDouble(area.Top()));
     DrawList(cr, list);
     cairo_destroy(cr);
-    const cairo_status_t status = cairo_surface_write_to_png(surface, file.c_str());
+    const std::filesystem::path partial = PartialFile(file);
+    const cairo_status_t status = cairo_surface_write_to_png(surface, partial.c_str());
     cairo_surface_destroy(surface);
-    if (status == CAIRO_STATUS_SUCCESS) return true;
-    error = std::string(file.string() + " cannot be written: ") + cairo_status_to_string(status);
+    if (status == CAIRO_STATUS_SUCCESS && Replace(partial, file, error)) return true;
+    if (status != CAIRO_STATUS_SUCCESS)
+        error = std::string(file.string() + " cannot be written: ") + cairo_status_to_string(status);
+    std::error_code ignored;
+    std::filesystem::remove(partial, ignored);
     return false;
 }
 
@@ -335,19 +355,28 @@ bool DisplayListRenderer::WritePortPNG(IGraphicsPort* port, const PMRect& area, 
 struct DisplayListPDFWriter::Surface {
     cairo_surface_t* fSurface = nullptr;
     cairo_t* fContext = nullptr;
+    std::filesystem::path fFile;
+    std::filesystem::path fPartial;
 };
 
 DisplayListPDFWriter::DisplayListPDFWriter(const std::filesystem::path& file) : fSurface(std::make_unique<Surface>())
 {
+    fSurface->fFile = file;
+    fSurface->fPartial = PartialFile(file);
     // Each page sets its own size; this one is replaced before anything is drawn.
-    fSurface->fSurface = cairo_pdf_surface_create(file.c_str(), 612, 792);
+    fSurface->fSurface = cairo_pdf_surface_create(fSurface->fPartial.c_str(), 612, 792);
     fSurface->fContext = cairo_create(fSurface->fSurface);
 }
 
+// Left without Finish, the file is not written: what was there stays.
 DisplayListPDFWriter::~DisplayListPDFWriter()
 {
-    std::string ignored;
-    Finish(ignored);
+    if (!fSurface->fSurface) return;
+    cairo_destroy(fSurface->fContext);
+    cairo_surface_finish(fSurface->fSurface);
+    cairo_surface_destroy(fSurface->fSurface);
+    std::error_code ignored;
+    std::filesystem::remove(fSurface->fPartial, ignored);
 }
 
 void DisplayListPDFWriter::AddPage(const IDisplayList* list, const PMRect& area)
@@ -377,7 +406,10 @@ bool DisplayListPDFWriter::Finish(std::string& error)
     cairo_surface_destroy(fSurface->fSurface);
     fSurface->fSurface = nullptr;
     fSurface->fContext = nullptr;
-    if (status == CAIRO_STATUS_SUCCESS) return true;
-    error = std::string("the PDF file cannot be written: ") + cairo_status_to_string(status);
+    if (status == CAIRO_STATUS_SUCCESS && Replace(fSurface->fPartial, fSurface->fFile, error)) return true;
+    if (status != CAIRO_STATUS_SUCCESS)
+        error = std::string("the PDF file cannot be written: ") + cairo_status_to_string(status);
+    std::error_code ignored;
+    std::filesystem::remove(fSurface->fPartial, ignored);
     return false;
 }

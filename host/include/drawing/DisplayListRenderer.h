@@ -28,7 +28,8 @@ bool RenderRGB(const IDisplayList* list, const PMRect& area, double pixelsPerPoi
 bool WritePortPNG(IGraphicsPort* port, const PMRect& area, const std::filesystem::path& file, std::string& error);
 }  // namespace DisplayListRenderer
 
-// A PDF file made page by page from display lists; the file is complete after Finish.
+// A PDF file made page by page from display lists. The file is written (replacing one of
+// its name) only by a Finish that succeeds; until then it is kept beside it.
 class DisplayListPDFWriter {
 public:
     explicit DisplayListPDFWriter(const std::filesystem::path& file);

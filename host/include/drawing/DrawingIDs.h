@@ -1,7 +1,7 @@
 #pragma once
 // IDs of the drawing module: graphics ports and their drawing state, interface fonts and
 // colours, icons, drag and drop. Numbers the plug-ins use keep their value; the module's
-// own come from 0xF18000-0xF18FFF.
+// own come from 0xF18000-0xF18FFF, those of PDF export from 0x2F7200-0x2F72FF.
 
 #include "objectmodel/IDs.h"
 

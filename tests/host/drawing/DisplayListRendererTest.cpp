@@ -9,6 +9,8 @@
 
 #include <array>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <vector>
 
@@ -147,6 +149,32 @@ TEST_F(DisplayListRendererTest, AnEmptyAreaOrAnUnwritableFileIsAnError)
     EXPECT_FALSE(
         DisplayListRenderer::WritePortPNG(fPort, PMRect(0, 0, 10, 10), fSandbox / "no folder" / "p.png", error));
     EXPECT_NE(error.find("cannot be written"), std::string::npos) << error;
+}
+
+// A PDF replaces the file of its name only once it is complete.
+TEST_F(DisplayListRendererTest, APDFLeftUnfinishedLeavesTheFileThatWasThere)
+{
+    const std::filesystem::path file = fSandbox / "kept.pdf";
+    std::ofstream(file) << "what was there";
+    fPort->fillrect(0, 0, 10, 10);
+    {
+        DisplayListPDFWriter abandoned(file);
+        abandoned.AddPage(List().get(), PMRect(0, 0, 100, 100));
+    }
+    EXPECT_EQ(std::filesystem::file_size(file), 14u);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(fSandbox), std::filesystem::directory_iterator()), 1)
+        << "nothing left beside it";
+
+    DisplayListPDFWriter writer(file);
+    writer.AddPage(List().get(), PMRect(0, 0, 100, 100));
+    writer.AddPage(List().get(), PMRect(0, 0, 200, 50));
+    std::string error;
+    ASSERT_TRUE(writer.Finish(error)) << error;
+    EXPECT_EQ(writer.GetPageCount(), 2);
+    std::ifstream in(file);
+    std::string start(4, ' ');
+    in.read(start.data(), 4);
+    EXPECT_EQ(start, "%PDF");
 }
 
 }  // namespace
