@@ -15,9 +15,11 @@
 #include "layout/IFrameListCompanion.h"
 #include "layout/IGraphicAttributeUtils.h"
 #include "layout/IObjectStyle.h"
+#include "layout/IPageItemVisibilityFacade.h"
 #include "layout/IPageList.h"
 #include "layout/ISpreadList.h"
 #include "layout/ISwatchList.h"
+#include "layout/LayerCommandUtils.h"
 #include "layout/PageItemUtils.h"
 #include "links/LinkUtils.h"
 #include "objectmodel/IFileData.h"
@@ -200,8 +202,42 @@ TEST_F(LayoutDrawingTest, ASpreadDrawsFramesTextAndImagesWhereTheLayoutPutsThem)
                                                          " " + DisplayListNumber(ToDouble(placed.Top()))}));
 }
 
-// Hidden items show nothing; a damaged PNG, a damaged EPS and a missing file each become a
-// crossed box and a problem naming the item, while a sound EPS is drawn by Ghostscript.
+// What is hidden, by its layer or on its own, is not drawn (an export per layer relies on it).
+TEST_F(LayoutDrawingTest, HiddenLayersAndItemsAreLeftOut)
+{
+    fDocument = DocumentBuilder().Pages(1).Build();
+    Utils<IGraphicAttributeUtils> strokes;
+    const auto stroked = [&](const UIDRef& parent, const PMRect& bounds) {
+        const UIDRef item = FrameUtils::CreateSpline(parent, bounds);
+        Process(strokes->CreateStrokeWeightCmd(UIDList(item), 1));
+        return item;
+    };
+    stroked(Layer(), PMRect(0, 0, 10, 10));
+    const UIDRef hidden = stroked(Layer(), PMRect(20, 0, 30, 10));
+    ASSERT_EQ(Utils<IPageItemVisibilityFacade>()->Hide(UIDList(hidden)), kSuccess);
+    InterfacePtr<ICommand> layer(LayerCommandUtils::CreateNewLayerCmd(fDocument, PMString("Version B")));
+    ASSERT_EQ(CmdUtils::ProcessCommand(layer), kSuccess);
+    const UIDRef versionB = layer->GetItemList()->GetRef(0);
+    InterfacePtr<IPageList> pages(fDocument, IID_IPAGELIST);
+    stroked(
+        PageItemUtils::GetPageItemParent(UIDRef(fDocument.GetDataBase(), pages->GetNthPageUID(0)), versionB.GetUID()),
+        PMRect(40, 0, 50, 10));
+
+    const auto drawnStrokes = [&] {
+        List()->Clear();
+        LayoutDrawing::DrawSession session;
+        LayoutDrawing::DrawSpread(Spread(), fPort, session);
+        std::vector<std::string> lefts;
+        for (const IDisplayList::Paint& paint : Paints("stroke")) lefts.push_back(paint.fPath[0]);
+        return lefts;
+    };
+    EXPECT_EQ(drawnStrokes(), (std::vector<std::string>{"M 0 0", "M 40 0"}));
+    Process(LayerCommandUtils::CreateShowLayerCmd(UIDList(versionB), kFalse));
+    EXPECT_EQ(drawnStrokes(), (std::vector<std::string>{"M 0 0"}));
+}
+
+// A damaged PNG, a damaged EPS and a missing file each become a crossed box and a problem
+// naming the item, while a sound EPS is drawn by Ghostscript.
 TEST_F(LayoutDrawingTest, ContentThatCannotBeDrawnBecomesANamedPlaceholder)
 {
     fDocument = DocumentBuilder().Pages(1).Build();
