@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -59,11 +60,18 @@ bool ReadPNGSize(const unsigned char* bytes, size_t size, int32& width, int32& h
 }
 
 // The icon's pixels for pictures of the display list, decoded once per icon's bytes; null
-// for bytes libpng cannot read.
+// for bytes libpng cannot read. Keyed by where the bytes lie, and checked against a copy:
+// a plug-in loaded again may put other bytes there.
 std::shared_ptr<const IDisplayList::Pixels> DecodeIcon(const IconResource& icon)
 {
-    static std::map<const unsigned char*, std::shared_ptr<const IDisplayList::Pixels>> decoded;
-    if (auto known = decoded.find(icon.fBytes); known != decoded.end()) return known->second;
+    struct Decoded {
+        std::vector<unsigned char> fBytes;
+        std::shared_ptr<const IDisplayList::Pixels> fPixels;
+    };
+    static std::map<const unsigned char*, Decoded> decoded;
+    if (auto known = decoded.find(icon.fBytes); known != decoded.end() && known->second.fBytes.size() == icon.fSize &&
+                                                std::memcmp(known->second.fBytes.data(), icon.fBytes, icon.fSize) == 0)
+        return known->second.fPixels;
     std::shared_ptr<IDisplayList::Pixels> pixels;
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
@@ -83,7 +91,7 @@ std::shared_ptr<const IDisplayList::Pixels> DecodeIcon(const IconResource& icon)
         }
         png_image_free(&image);
     }
-    decoded[icon.fBytes] = pixels;
+    decoded[icon.fBytes] = Decoded{std::vector<unsigned char>(icon.fBytes, icon.fBytes + icon.fSize), pixels};
     return pixels;
 }
 

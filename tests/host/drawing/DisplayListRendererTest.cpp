@@ -4,6 +4,7 @@
 
 #include "drawing/AGMImageRecord.h"
 #include "drawing/DisplayListRenderer.h"
+#include "drawing/PNGIcon.h"
 
 #include <png.h>
 
@@ -139,6 +140,23 @@ TEST_F(DisplayListRendererTest, ImagesAndTextAreDrawnAndUnsoundPaintsAreLeftOut)
         for (uint32 x = 0; x < 36; ++x) inked += picture.At(x, y)[0] < 128;
     EXPECT_GT(inked, 40) << "the letters' ink on their baseline";
     EXPECT_EQ(picture.At(50, 50), kWhite) << "a path with a point that is no number is not drawn";
+}
+
+// The test plug-in's marker icon is red-brown (200, 60, 40) along its top row.
+TEST_F(DisplayListRendererTest, IconsShowTheirPixelsAndDimmedOnesFadeTowardsWhite)
+{
+    PNGIcon icon;
+    ASSERT_TRUE(icon.LoadIcon(kDrawingTestPluginID, kMarkerIconRsrc));
+    fPort->translate(10, 0);
+    icon.Draw(ViewPort(), PMRect(0, 10, 24, 26));
+    icon.Draw(ViewPort(), PMRect(30, 10, 54, 26), kFalse, kFalse);
+    const Picture picture = Render(PMRect(0, 0, 80, 40));
+    const struct {
+        uint32 fX;
+        RGB fColour;
+    } cases[] = {{12, {200, 60, 40}}, {42, {227, 157, 147}}, {5, kWhite}};
+    for (const auto& c : cases)
+        for (int k = 0; k < 3; ++k) EXPECT_NEAR(picture.At(c.fX, 10)[k], c.fColour[k], 2) << c.fX;
 }
 
 TEST_F(DisplayListRendererTest, AnEmptyAreaOrAnUnwritableFileIsAnError)
