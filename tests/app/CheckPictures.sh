@@ -63,6 +63,14 @@ demo-pdf)
         grep -qF "$code" "$folder/read.txt" || fail "the barcode \"$code\" does not read back; read: $(cat "$folder/read.txt")"
     done <"$folder/codes.txt"
     echo "PDF of $pages pages: every placed name and price in its text, every barcode read back: $(tr '\n' ' ' <"$folder/codes.txt")"
+    # The saved catalogue dumped with a picture of its spread and a PDF through the export command.
+    "$host" --sandbox "$folder/sandbox" dump "$folder/sandbox/Documents/Catalogue.tzdoc" --png "$folder/spreads" \
+        --pdf "$folder/d.pdf" >"$folder/dump.txt" || fail "the dump failed: $(tail -3 "$folder/dump.txt")"
+    grep -q '^Spread pictures in .*: Spread 1[.]png$' "$folder/dump.txt" || fail "no spread picture: $(tail -3 "$folder/dump.txt")"
+    [ "$(head -c 4 "$folder/spreads/Spread 1.png" | tail -c 3)" = "PNG" ] || fail "Spread 1.png is no PNG"
+    grep -q "^PDF written: .*d[.]pdf, $(pdfinfo "$folder/d.pdf" | sed -n 's/^Pages: *//p') page(s)$" "$folder/dump.txt" ||
+        fail "the dump's PDF does not have the pages it says: $(tail -2 "$folder/dump.txt")"
+    echo "The dump wrote Spread 1.png and a PDF of the pages it said"
     ;;
 *)
     echo "CheckPictures.sh: unknown mode $mode"
