@@ -255,7 +255,10 @@ void DrawPaint(cairo_t* cr, const IDisplayList::Paint& paint)
 // failed write leaves what was there.
 std::filesystem::path PartialFile(const std::filesystem::path& file)
 {
-    return file.parent_path() / ("." + file.filename().string() + ".partial");
+    std::string name = ".";
+    name += file.filename().string();
+    name += ".partial";
+    return file.parent_path() / name;
 }
 
 bool Replace(const std::filesystem::path& partial, const std::filesystem::path& file, std::string& error)

@@ -55,7 +55,10 @@ namespace {
 std::string PortCall(const char* name, std::initializer_list<double> values)
 {
     std::string out(name);
-    for (double value : values) out += " " + DisplayListNumber(value);
+    for (double value : values) {
+        out += ' ';
+        out += DisplayListNumber(value);
+    }
     return out;
 }
 
@@ -176,7 +179,10 @@ public:
         std::vector<double> dash;
         for (int32 i = 0; lengths && i < count; ++i) dash.push_back(ToDouble(lengths[i]));
         std::string call = "dash [";
-        for (size_t i = 0; i < dash.size(); ++i) call += (i ? " " : "") + DisplayListNumber(dash[i]);
+        for (size_t i = 0; i < dash.size(); ++i) {
+            if (i) call += ' ';
+            call += DisplayListNumber(dash[i]);
+        }
         Note(call + "] " + DisplayListNumber(ToDouble(offset)));
         State().fDash = std::move(dash);
         State().fDashOffset = ToDouble(offset);
@@ -318,7 +324,10 @@ private:
         for (auto value = values.begin(); value != values.end() && value + 1 != values.end(); value += 2)
             placed.push_back(ToPage(*value, *(value + 1)));
         for (const PMPoint& point : placed) {
-            text += " " + DisplayListNumber(ToDouble(point.X())) + " " + DisplayListNumber(ToDouble(point.Y()));
+            text += ' ';
+            text += DisplayListNumber(ToDouble(point.X()));
+            text += ' ';
+            text += DisplayListNumber(ToDouble(point.Y()));
             fPoints.push_back(point);
         }
         fPath.push_back(text);
