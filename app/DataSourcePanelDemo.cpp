@@ -30,6 +30,7 @@
 #include "ui/ITextControlData.h"
 #include "ui/RsrcSpec.h"
 #include "ui/UIDumper.h"
+#include "ui/WindowPicture.h"
 
 #include <map>
 #include <ostream>
@@ -96,7 +97,7 @@ IDialog* OpenCataloguePanel(IControlView*& table, std::ostream& out)
 
 }  // namespace
 
-bool ShowDataSourcePanel(std::int32_t first, std::int32_t rows, std::ostream& out)
+bool ShowDataSourcePanel(std::int32_t first, std::int32_t rows, std::ostream& out, const std::filesystem::path& picture)
 {
     ListedView view(kCatalogue);
     InterfacePtr<ITBDSV> dsv = view.Part<ITBDSV>();
@@ -123,6 +124,14 @@ bool ShowDataSourcePanel(std::int32_t first, std::int32_t rows, std::ostream& ou
         out << "\n";
         ++printed;
     }
+    std::string error;
+    // Three times the screen's size: a picture to read, as a screenshot zoomed in would be.
+    if (!picture.empty() && !WindowPicture::WritePNG(table, picture, error, 3)) {
+        out << "The panel's picture could not be written: " << error << "\n";
+        panel->Close();
+        return false;
+    }
+    if (!picture.empty()) out << "The panel's picture: " << picture.string() << "\n";
     panel->Close();
     return true;
 }
@@ -197,7 +206,8 @@ bool ShowOpenedField(const PMString& key, const PMString& fieldName, std::ostrea
     return true;
 }
 
-int RunPanelJob(const std::filesystem::path& example, std::int32_t first, const JobOptions& options, std::ostream& out)
+int RunPanelJob(const std::filesystem::path& example, std::int32_t first, const JobOptions& options,
+                const PictureOptions& pictures, std::ostream& out)
 {
     if (!std::filesystem::exists(example / "products.csv")) {
         out << "No products.csv in " << example.string() << "\n";
@@ -214,7 +224,7 @@ int RunPanelJob(const std::filesystem::path& example, std::int32_t first, const 
     CatalogueLines lines;
     if (copyError || !UseWorkspace(workspace, out) || !CreateCatalogue(workspace / "products.csv", lines, out))
         return 1;
-    const bool shown = ShowDataSourcePanel(first, 1000, out);
+    const bool shown = ShowDataSourcePanel(first, 1000, out, pictures.fPNG);
     host->Quit();
     return shown ? 0 : 1;
 }

@@ -9,6 +9,7 @@
 #include "ComputedFields.h"
 #include "DataSourcePanelDemo.h"
 #include "DeleteTrackingDemo.h"
+#include "DocumentPictures.h"
 #include "FieldWalkDemo.h"
 #include "ForeignLinksDemo.h"
 #include "HTMLFieldDemo.h"
@@ -19,21 +20,21 @@
 #include "MenuTreeDemo.h"
 #include "PageNumbersDemo.h"
 #include "PanelDemo.h"
-#include "PictureFieldsDemo.h"
-#include "RuleSetsDemo.h"
-#include "RuleUpdateDemo.h"
-#include "ShowMeAndViewPackageDemo.h"
 #include "PanelPasteDemo.h"
+#include "PictureFieldsDemo.h"
 #include "PlaceFieldsDemo.h"
 #include "PlacedRulesDemo.h"
-#include "ProjectUtilitiesDemo.h"
 #include "ProductTablesDemo.h"
+#include "ProjectUtilitiesDemo.h"
+#include "RuleSetsDemo.h"
+#include "RuleUpdateDemo.h"
 #include "SelectionDemo.h"
+#include "ShowMeAndViewPackageDemo.h"
 #include "SizesTable.h"
+#include "SuiteMarkerRemovalDemo.h"
 #include "TableOptionsDemo.h"
 #include "TableSectionsDemo.h"
 #include "UpdateDocumentDemo.h"
-#include "SuiteMarkerRemovalDemo.h"
 #include "UpdateSuiteDemo.h"
 #include "ViewPresetsDemo.h"
 #include "XSLTableDemo.h"
@@ -139,7 +140,8 @@ bool ShowSnippetExport(const UIDRef& frame, std::ostream& out)
 
 }  // namespace
 
-int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, std::ostream& out)
+int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, const PictureOptions& pictures,
+               std::ostream& out)
 {
     if (!std::filesystem::exists(example / "products.csv")) {
         out << "No products.csv in " << example.string() << "\n";
@@ -286,6 +288,17 @@ int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, 
         << "\n\n";
     out << host->Summary() << "\n";
     out << "Document dump:\n" << dump;
+    bool exported = true;
+    if (!pictures.fPDF.empty()) {
+        // The catalogue with the barcode sheet the demo made for its products.
+        UIDRef barcodes;
+        if (manager.OpenDocument(IDFile(documents.GetPath() / "Barcodes.tzdoc"), &barcodes) != kSuccess) {
+            out << "The barcode document could not be opened for the PDF.\n";
+            exported = false;
+        } else {
+            exported = ExportDocumentsPDF({reopened, barcodes}, pictures.fPDF, out);
+        }
+    }
     host->Quit();
-    return succeeded ? 0 : 1;
+    return succeeded && exported ? 0 : 1;
 }

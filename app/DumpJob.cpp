@@ -1,3 +1,4 @@
+#include "DocumentPictures.h"
 #include "HostRun.h"
 #include "Jobs.h"
 
@@ -7,7 +8,8 @@
 
 #include <ostream>
 
-int RunDumpJob(const std::filesystem::path& document, const JobOptions& options, std::ostream& out)
+int RunDumpJob(const std::filesystem::path& document, const JobOptions& options, const PictureOptions& pictures,
+               std::ostream& out)
 {
     auto host = StartHostForJob(options, out);
     if (!host->IsRunning()) return 1;
@@ -18,6 +20,9 @@ int RunDumpJob(const std::filesystem::path& document, const JobOptions& options,
     }
     host->RunIdle();
     out << host->Summary() << "\nDocument dump:\n" << DocumentDumper::Dump(opened);
+    bool drawn = true;
+    if (!pictures.fPNG.empty()) drawn = WriteSpreadPictures(opened, pictures.fPNG, out) && drawn;
+    if (!pictures.fPDF.empty()) drawn = ExportDocumentPDF(opened, pictures.fPDF, out) && drawn;
     host->Quit();
-    return 0;
+    return drawn ? 0 : 1;
 }

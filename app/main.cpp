@@ -22,11 +22,15 @@ void PrintUsage(std::ostream& out)
 {
     out << "usage: tabrova-host [--sandbox DIR | --keep-sandbox] [--plugin LIBRARY]... [--user FILE] JOB ARGS\n"
            "jobs:\n"
-           "  demo EXAMPLE-FOLDER   build a document from the example's products, save, reopen, dump\n"
-           "  dump DOCUMENT         open a saved document and dump it\n"
-           "  panel EXAMPLE-FOLDER [--row N]\n"
+           "  demo EXAMPLE-FOLDER [--pdf FILE]\n"
+           "                        build a document from the example's products, save, reopen, dump;\n"
+           "                        with --pdf also export the catalogue it built as a PDF file\n"
+           "  dump DOCUMENT [--png FOLDER] [--pdf FILE]\n"
+           "                        open a saved document and dump it; --png writes a picture of\n"
+           "                        each spread into FOLDER, --pdf the document as a PDF file\n"
+           "  panel EXAMPLE-FOLDER [--row N] [--png FILE]\n"
            "                        open the example catalogue's data source panel, scrolled to row N,\n"
-           "                        and print the texts of the rows it draws\n"
+           "                        and print the texts of the rows it draws; --png writes its picture\n"
            "options:\n"
            "  --sandbox DIR         keep the host's folders (documents, preferences, ...) in DIR,\n"
            "                        which is left as it is after the run\n"
@@ -103,9 +107,19 @@ int main(int argc, char** argv)
     const std::filesystem::path target = argv[i + 1];
     if (job != "demo" && job != "dump" && job != "panel") return Usage();
     int32_t row = 0;
-    if (job == "panel" && i + 2 < argc) {
-        if (std::string(argv[i + 2]) != "--row" || i + 3 >= argc) return Usage();
-        row = std::atoi(argv[i + 3]);
+    PictureOptions pictures;
+    for (int k = i + 2; k < argc; k += 2) {
+        const std::string option = argv[k];
+        if (k + 1 >= argc) return Usage();
+        const std::string value = argv[k + 1];
+        if (option == "--row" && job == "panel")
+            row = std::atoi(value.c_str());
+        else if (option == "--png" && job != "demo")
+            pictures.fPNG = value;
+        else if (option == "--pdf" && job != "panel")
+            pictures.fPDF = value;
+        else
+            return Usage();
     }
     if (!userFile.empty() && !LoadUserAnswers(userFile)) return 2;
 
@@ -115,9 +129,12 @@ int main(int argc, char** argv)
         std::cerr << "tabrova-host: no sandbox folder could be made in the temporary folder\n";
         return 1;
     }
-    const int status = job == "demo"    ? RunDemoJob(target, options, std::cout)
-                       : job == "panel" ? RunPanelJob(target, row, options, std::cout)
-                                        : RunDumpJob(target, options, std::cout);
+    // Pictures are written where the user named them, not in the sandbox.
+    if (!pictures.fPNG.empty()) pictures.fPNG = std::filesystem::absolute(pictures.fPNG);
+    if (!pictures.fPDF.empty()) pictures.fPDF = std::filesystem::absolute(pictures.fPDF);
+    const int status = job == "demo"    ? RunDemoJob(target, options, pictures, std::cout)
+                       : job == "panel" ? RunPanelJob(target, row, options, pictures, std::cout)
+                                        : RunDumpJob(target, options, pictures, std::cout);
     if (!userFile.empty()) PrintUserRecord(std::cout);
     return status;
 }

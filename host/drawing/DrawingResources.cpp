@@ -1,9 +1,12 @@
 // The drawing module's classes: the recording port with its drawing mode, display list and
 // view port; a drag's items; the host's exchange handlers; the layout view drops land on;
-// library assets as drag sources; and the session's interface fonts, colours and drag and
-// drop controller.
+// library assets as drag sources; the PDF export commands; the session's interface fonts,
+// colours and drag and drop controller, and the workspace's PDF export presets.
 
 #include "drawing/DrawingIDs.h"
+
+#include "commands/CommandsIDs.h"
+#include "layout/LayoutIDs.h"
 
 #include "objectmodel/ObjectModelIDs.h"
 #include "objectmodel/ObjectModelStartup.h"
@@ -17,6 +20,19 @@ ClassDeclaration ExchangeHandler(ClassID cls, ImplementationID handler)
     return {cls,
             kInvalidClass,
             {{IID_IK2SERVICEPROVIDER, kExchangeHandlerProviderImpl}, {IID_IDATAEXCHANGEHANDLER, handler}}};
+}
+
+// Both export commands take the same data: the preset's settings are the caller's to copy in.
+ClassDeclaration PDFExportCommand(ClassID cls)
+{
+    return {cls,
+            kInvalidClass,
+            {{IID_ICOMMAND, kPDFExportCmdImpl},
+             {IID_IOUTPUTPAGES, kOutputPagesImpl},
+             {IID_IPDFEXPORTPREFS, kPDFExportPrefsImpl},
+             {IID_IPDFEXPORTRESULT, kPDFExportResultImpl},
+             {IID_IFILEDATA, kFileDataImpl},
+             {IID_IUIFLAGDATA, kIntDataImpl}}};
 }
 
 const PlugInResources& DrawingResources()
@@ -41,6 +57,8 @@ const PlugInResources& DrawingResources()
              {{IID_ILAYOUTCONTROLDATA, kLayoutControlDataImpl},
               {IID_IDRAGDROPTARGET, kLayoutDropTargetImpl},
               {IID_ITEXTHIT, kTextHitImpl}}},
+            PDFExportCommand(kPDFExportCmdBoss),
+            PDFExportCommand(kPDFExportNoPresetCmdBoss),
             {kLibraryAssetDragSourceBoss,
              kInvalidClass,
              {{IID_IDRAGDROPSOURCE, kLibraryAssetDragSourceImpl},
@@ -52,6 +70,7 @@ const PlugInResources& DrawingResources()
              {{IID_IINTERFACEFONTS, kInterfaceFontsImpl},
               {IID_IINTERFACECOLORS, kInterfaceColorsImpl},
               {IID_IDRAGDROPCONTROLLER, kDragDropControllerImpl}}},
+            {kWorkspaceBoss, {{IID_IPDFEXPORTSTYLELIST, kPDFExportStyleListImpl}}},
         };
         return r;
     }();

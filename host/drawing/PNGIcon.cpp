@@ -11,7 +11,10 @@
 
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -54,6 +57,42 @@ bool ReadPNGSize(const unsigned char* bytes, size_t size, int32& width, int32& h
     }
     png_destroy_read_struct(&png, &info, nullptr);
     return read;
+}
+
+// The icon's pixels for pictures of the display list, decoded once per icon's bytes; null
+// for bytes libpng cannot read. Keyed by where the bytes lie, and checked against a copy:
+// a plug-in loaded again may put other bytes there.
+std::shared_ptr<const IDisplayList::Pixels> DecodeIcon(const IconResource& icon)
+{
+    struct Decoded {
+        std::vector<unsigned char> fBytes;
+        std::shared_ptr<const IDisplayList::Pixels> fPixels;
+    };
+    static std::map<const unsigned char*, Decoded> decoded;
+    if (auto known = decoded.find(icon.fBytes); known != decoded.end() && known->second.fBytes.size() == icon.fSize &&
+                                                std::memcmp(known->second.fBytes.data(), icon.fBytes, icon.fSize) == 0)
+        return known->second.fPixels;
+    std::shared_ptr<IDisplayList::Pixels> pixels;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (png_image_begin_read_from_memory(&image, icon.fBytes, icon.fSize)) {
+        image.format = PNG_FORMAT_RGBA;
+        std::vector<uint8> rgba(PNG_IMAGE_SIZE(image));
+        if (png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) {
+            pixels = std::make_shared<IDisplayList::Pixels>();
+            pixels->fWidth = static_cast<int32>(image.width);
+            pixels->fHeight = static_cast<int32>(image.height);
+            pixels->fARGB.resize(static_cast<size_t>(image.width) * image.height);
+            for (size_t i = 0; i < pixels->fARGB.size(); ++i) {
+                const uint32 a = rgba[4 * i + 3];
+                pixels->fARGB[i] = a << 24 | (rgba[4 * i] * a / 255) << 16 | (rgba[4 * i + 1] * a / 255) << 8 |
+                                   (rgba[4 * i + 2] * a / 255);
+            }
+        }
+        png_image_free(&image);
+    }
+    decoded[icon.fBytes] = Decoded{std::vector<unsigned char>(icon.fBytes, icon.fBytes + icon.fSize), pixels};
+    return pixels;
 }
 
 std::string IconName(PluginID plugin, RsrcID id)
@@ -99,8 +138,9 @@ void PNGIcon::Draw(IViewPort* viewPort, const PMRect& frame, bool16 highlighted,
         return;
     }
     const IDisplayList::State& state = list->GetState();
-    const double left = ToDouble(frame.Left()) + state.fOriginX;
-    const double top = ToDouble(frame.Top()) + state.fOriginY;
+    const PMPoint corner = state.fMatrix.Transform(frame.LeftTop());
+    const double left = ToDouble(corner.X());
+    const double top = ToDouble(corner.Y());
     std::string call = "icon " + IconName(fPlugin, fID) + " " + std::to_string(fWidth) + "x" + std::to_string(fHeight) +
                        " at " + DisplayListNumber(ToDouble(frame.Left())) + " " +
                        DisplayListNumber(ToDouble(frame.Top()));
@@ -112,5 +152,10 @@ void PNGIcon::Draw(IViewPort* viewPort, const PMRect& frame, bool16 highlighted,
     paint.fPath = {IconName(fPlugin, fID) + " at " + DisplayListNumber(left) + " " + DisplayListNumber(top)};
     paint.fOpacity = enabled ? state.fOpacity : state.fOpacity * 0.5;
     paint.fClipped = state.fClipped;
+    paint.fClip = state.fClip;
+    paint.fMatrix = state.fMatrix;
+    paint.fX = ToDouble(frame.Left());
+    paint.fY = ToDouble(frame.Top());
+    if (const IconResource* icon = ObjectModel::Get().FindIcon(fPlugin, fID); icon) paint.fPixels = DecodeIcon(*icon);
     list->AddPaint(std::move(paint));
 }

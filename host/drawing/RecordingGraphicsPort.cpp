@@ -1,5 +1,6 @@
 // The recording port: every call noted as text in the port's display list, every paint
-// with the graphics state it was painted in. Nothing is rasterised.
+// with the graphics state it was painted in. Pictures are made from the list on request
+// (DisplayListRenderer).
 
 #include "drawing/AGMImageRecord.h"
 #include "drawing/DrawingUtils.h"
@@ -14,8 +15,10 @@
 #include "objectmodel/ObjectModel.h"
 #include "user/UserEvent.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -52,7 +55,10 @@ namespace {
 std::string PortCall(const char* name, std::initializer_list<double> values)
 {
     std::string out(name);
-    for (double value : values) out += " " + DisplayListNumber(value);
+    for (double value : values) {
+        out += ' ';
+        out += DisplayListNumber(value);
+    }
     return out;
 }
 
@@ -92,6 +98,7 @@ public:
 
     void AddCall(std::string call) override { fCalls.push_back(std::move(call)); }
     void AddPaint(Paint paint) override { fPaints.push_back(std::move(paint)); }
+    Paint& GetLastPaint() override { return fPaints.back(); }
 
 private:
     std::vector<std::string> fCalls;
@@ -172,7 +179,10 @@ public:
         std::vector<double> dash;
         for (int32 i = 0; lengths && i < count; ++i) dash.push_back(ToDouble(lengths[i]));
         std::string call = "dash [";
-        for (size_t i = 0; i < dash.size(); ++i) call += (i ? " " : "") + DisplayListNumber(dash[i]);
+        for (size_t i = 0; i < dash.size(); ++i) {
+            if (i) call += ' ';
+            call += DisplayListNumber(dash[i]);
+        }
         Note(call + "] " + DisplayListNumber(ToDouble(offset)));
         State().fDash = std::move(dash);
         State().fDashOffset = ToDouble(offset);
@@ -181,6 +191,8 @@ public:
     {
         Note("newpath");
         fPath.clear();
+        fElements.clear();
+        fPoints.clear();
     }
     void moveto(const PMReal& x, const PMReal& y) override { AddToPath("M", {ToDouble(x), ToDouble(y)}); }
     void lineto(const PMReal& x, const PMReal& y) override { AddToPath("L", {ToDouble(x), ToDouble(y)}); }
@@ -197,7 +209,7 @@ public:
     void rectpath(const PMReal& x, const PMReal& y, const PMReal& width, const PMReal& height) override
     {
         Note(PortCall("rectpath", {ToDouble(x), ToDouble(y), ToDouble(width), ToDouble(height)}));
-        AppendRectangle(fPath, ToDouble(x), ToDouble(y), ToDouble(width), ToDouble(height));
+        AppendRectangle(fPath, ToDouble(x), ToDouble(y), ToDouble(width), ToDouble(height), fElements);
     }
     void fill() override { Paint("fill"); }
     void stroke() override { Paint("stroke"); }
@@ -213,20 +225,40 @@ public:
         }
         state.fClipped = true;
         fPath.clear();
+        fElements.clear();
         fPoints.clear();
     }
     void fillrect(const PMReal& x, const PMReal& y, const PMReal& width, const PMReal& height) override
     {
         Note(PortCall("fillrect", {ToDouble(x), ToDouble(y), ToDouble(width), ToDouble(height)}));
         std::vector<std::string> rectangle;
-        AppendRectangle(rectangle, ToDouble(x), ToDouble(y), ToDouble(width), ToDouble(height), false);
-        Record("fillrect", std::move(rectangle));
+        std::vector<IDisplayList::PathElement> elements;
+        AppendRectangle(rectangle, ToDouble(x), ToDouble(y), ToDouble(width), ToDouble(height), elements, false);
+        Record("fillrect", std::move(rectangle)).fElements = std::move(elements);
     }
     void translate(const PMReal& x, const PMReal& y) override
     {
         Note(PortCall("translate", {ToDouble(x), ToDouble(y)}));
-        State().fOriginX += ToDouble(x);
-        State().fOriginY += ToDouble(y);
+        Transform(PMMatrix(1, 0, 0, 1, x, y));
+    }
+    void scale(const PMReal& sx, const PMReal& sy) override
+    {
+        Note(PortCall("scale", {ToDouble(sx), ToDouble(sy)}));
+        Transform(PMMatrix(sx, 0, 0, sy, 0, 0));
+    }
+    void rotate(const PMReal& degrees) override
+    {
+        Note(PortCall("rotate", {ToDouble(degrees)}));
+        PMMatrix rotation;
+        rotation.Rotate(degrees);
+        Transform(rotation);
+    }
+    void concat(const PMMatrix& matrix) override
+    {
+        Note(PortCall("concat", {ToDouble(matrix[PMMatrix::kA]), ToDouble(matrix[PMMatrix::kB]),
+                                 ToDouble(matrix[PMMatrix::kC]), ToDouble(matrix[PMMatrix::kD]),
+                                 ToDouble(matrix[PMMatrix::kTX]), ToDouble(matrix[PMMatrix::kTY])}));
+        Transform(matrix);
     }
     void image(const AGMImageRecord* picture, const PMMatrix& matrix, int32 flags) override
     {
@@ -234,8 +266,11 @@ public:
         const int32 height = picture ? picture->bounds[3] - picture->bounds[1] : 0;
         Note("image " + std::to_string(width) + "x" + std::to_string(height) +
              (matrix.IsIdentity() ? " identity" : " transformed") + " flags " + std::to_string(flags));
-        Record("image", {std::to_string(width) + " x " + std::to_string(height) + " at " +
-                         DisplayListNumber(State().fOriginX) + " " + DisplayListNumber(State().fOriginY)});
+        IDisplayList::Paint& paint =
+            Record("image", {std::to_string(width) + " x " + std::to_string(height) + " at " +
+                             DisplayListNumber(State().fOriginX) + " " + DisplayListNumber(State().fOriginY)});
+        paint.fPixels = CopyPixels(picture);
+        paint.fImageMatrix = matrix;
     }
     void selectfont(const PMString& name, const PMReal& size) override
     {
@@ -248,8 +283,12 @@ public:
     {
         const std::string quoted = QuoteForRecord(text);
         Note(PortCall("text", {ToDouble(x), ToDouble(y)}) + " " + quoted);
-        Record("text", {DisplayListNumber(ToDouble(x) + State().fOriginX) + " " +
-                        DisplayListNumber(ToDouble(y) + State().fOriginY) + " " + quoted});
+        const PMPoint at = State().fMatrix.Transform(PMPoint(x, y));
+        IDisplayList::Paint& paint = Record(
+            "text", {DisplayListNumber(ToDouble(at.X())) + " " + DisplayListNumber(ToDouble(at.Y())) + " " + quoted});
+        paint.fText = text.GetUTF8String();
+        paint.fX = ToDouble(x);
+        paint.fY = ToDouble(y);
     }
 
 private:
@@ -262,37 +301,79 @@ private:
     }
 
     void Note(std::string call) const { List()->AddCall(std::move(call)); }
-    // Path elements are kept in page coordinates: the translation in force when they were added.
+    // The transformation `then` applies before the one in force.
+    void Transform(const PMMatrix& then)
+    {
+        IDisplayList::State& state = State();
+        PMMatrix matrix = then;
+        matrix.Concat(state.fMatrix);
+        state.fMatrix = matrix;
+        state.fOriginX = ToDouble(matrix[PMMatrix::kTX]);
+        state.fOriginY = ToDouble(matrix[PMMatrix::kTY]);
+    }
+    PMPoint ToPage(double x, double y) { return State().fMatrix.Transform(PMPoint(x, y)); }
+
+    // Path elements are kept in page coordinates: the transformation in force when they were added.
     void AddToPath(const char* element, std::initializer_list<double> values)
     {
         Note(PortCall(element, values));
         std::string text(element);
-        bool isX = true;
-        double x = 0;
-        for (double value : values) {
-            const double placed = value + (isX ? State().fOriginX : State().fOriginY);
-            text += " " + DisplayListNumber(placed);
-            if (isX)
-                x = placed;
-            else
-                fPoints.emplace_back(x, placed);
-            isX = !isX;
+        IDisplayList::PathElement shape;
+        shape.fKind = *element;
+        std::vector<PMPoint> placed;
+        for (auto value = values.begin(); value != values.end() && value + 1 != values.end(); value += 2)
+            placed.push_back(ToPage(*value, *(value + 1)));
+        for (const PMPoint& point : placed) {
+            text += ' ';
+            text += DisplayListNumber(ToDouble(point.X()));
+            text += ' ';
+            text += DisplayListNumber(ToDouble(point.Y()));
+            fPoints.push_back(point);
         }
         fPath.push_back(text);
+        if (shape.fKind == 'Q' && placed.size() == 2) {
+            // The cubic through the same curve: control points two thirds of the way to the
+            // quadratic's from each end.
+            const PMPoint from = fCurrent;
+            shape.fKind = 'C';
+            const double cx = ToDouble(placed[0].X()), cy = ToDouble(placed[0].Y());
+            const double ex = ToDouble(placed[1].X()), ey = ToDouble(placed[1].Y());
+            const double sx = ToDouble(from.X()), sy = ToDouble(from.Y());
+            const double points[6] = {sx + 2.0 / 3.0 * (cx - sx),
+                                      sy + 2.0 / 3.0 * (cy - sy),
+                                      ex + 2.0 / 3.0 * (cx - ex),
+                                      ey + 2.0 / 3.0 * (cy - ey),
+                                      ex,
+                                      ey};
+            std::copy(points, points + 6, shape.fPoints);
+        } else {
+            for (size_t i = 0; i < placed.size() && i < 3; ++i) {
+                shape.fPoints[2 * i] = ToDouble(placed[i].X());
+                shape.fPoints[2 * i + 1] = ToDouble(placed[i].Y());
+            }
+        }
+        if (shape.fKind == 'M') fStart = placed.empty() ? fStart : placed.front();
+        fCurrent = shape.fKind == 'Z' ? fStart : placed.empty() ? fCurrent : placed.back();
+        fElements.push_back(shape);
     }
     void AppendRectangle(std::vector<std::string>& path, double x, double y, double width, double height,
-                         bool ofPath = true)
+                         std::vector<IDisplayList::PathElement>& elements, bool ofPath = true)
     {
-        const double left = x + State().fOriginX;
-        const double top = y + State().fOriginY;
-        path.push_back("M " + DisplayListNumber(left) + " " + DisplayListNumber(top));
-        path.push_back("L " + DisplayListNumber(left + width) + " " + DisplayListNumber(top));
-        path.push_back("L " + DisplayListNumber(left + width) + " " + DisplayListNumber(top + height));
-        path.push_back("L " + DisplayListNumber(left) + " " + DisplayListNumber(top + height));
+        const PMPoint corners[4] = {ToPage(x, y), ToPage(x + width, y), ToPage(x + width, y + height),
+                                    ToPage(x, y + height)};
+        for (int i = 0; i < 4; ++i) {
+            path.push_back(std::string(i ? "L " : "M ") + DisplayListNumber(ToDouble(corners[i].X())) + " " +
+                           DisplayListNumber(ToDouble(corners[i].Y())));
+            IDisplayList::PathElement shape;
+            shape.fKind = i ? 'L' : 'M';
+            shape.fPoints[0] = ToDouble(corners[i].X());
+            shape.fPoints[1] = ToDouble(corners[i].Y());
+            elements.push_back(shape);
+            if (ofPath) fPoints.push_back(corners[i]);
+        }
         path.push_back("Z");
-        if (!ofPath) return;
-        fPoints.emplace_back(left, top);
-        fPoints.emplace_back(left + width, top + height);
+        elements.push_back(IDisplayList::PathElement{'Z', {}});
+        if (ofPath) fStart = fCurrent = corners[0];
     }
     // The control points' bounds: enough for the rectangles clips are made of.
     PMRect PathBounds() const
@@ -305,11 +386,12 @@ private:
     void Paint(const char* operation)
     {
         Note(operation);
-        Record(operation, std::move(fPath));
+        Record(operation, std::move(fPath)).fElements = std::move(fElements);
         fPath.clear();
+        fElements.clear();
         fPoints.clear();
     }
-    void Record(const char* operation, std::vector<std::string> path) const
+    IDisplayList::Paint& Record(const char* operation, std::vector<std::string> path) const
     {
         InterfacePtr<IDrawingMode> mode(this, IID_IDRAWINGMODE);
         const IDisplayList::State& state = List()->GetState();
@@ -323,12 +405,51 @@ private:
         paint.fLineWidth = state.fLineWidth;
         paint.fDrawingMode = mode ? mode->GetDrawingMode() : 0;
         paint.fClipped = state.fClipped;
+        paint.fMatrix = state.fMatrix;
+        paint.fDash = state.fDash;
+        paint.fDashOffset = state.fDashOffset;
+        paint.fClip = state.fClip;
+        paint.fFontName = state.fFontName;
+        paint.fFontSize = state.fFontSize;
         List()->AddPaint(std::move(paint));
+        return List()->GetLastPaint();
+    }
+    // The image's pixels as a paint keeps them; gray and RGB of 8 bits a channel, with
+    // or without a fourth (alpha) channel.
+    static std::shared_ptr<const IDisplayList::Pixels> CopyPixels(const AGMImageRecord* picture)
+    {
+        if (!picture || !picture->baseAddr) return nullptr;
+        const int32 width = picture->bounds[2] - picture->bounds[0];
+        const int32 height = picture->bounds[3] - picture->bounds[1];
+        const int32 channels = picture->bitsPerPixel / 8;
+        const bool gray = picture->colorSpace == AGMImageRecord::kGray;
+        if (width <= 0 || height <= 0 || picture->bitsPerPixel % 8 != 0 || channels < (gray ? 1 : 3) || channels > 4 ||
+            picture->byteWidth < width * channels)
+            return nullptr;
+        auto pixels = std::make_shared<IDisplayList::Pixels>();
+        pixels->fWidth = width;
+        pixels->fHeight = height;
+        pixels->fARGB.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+        const auto* rows = static_cast<const uint8*>(picture->baseAddr);
+        for (int32 y = 0; y < height; ++y) {
+            const uint8* in = rows + static_cast<size_t>(y) * static_cast<size_t>(picture->byteWidth);
+            for (int32 x = 0; x < width; ++x, in += channels) {
+                const uint32 r = in[0], g = gray ? in[0] : in[1], b = gray ? in[0] : in[2];
+                const bool hasAlpha = channels == (gray ? 2 : 4);
+                const uint32 a = hasAlpha ? in[channels - 1] : 255;
+                pixels->fARGB[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] =
+                    a << 24 | (r * a / 255) << 16 | (g * a / 255) << 8 | (b * a / 255);
+            }
+        }
+        return pixels;
     }
 
     mutable IDisplayList* fList = nullptr;
     std::vector<std::string> fPath;
+    std::vector<IDisplayList::PathElement> fElements;
     std::vector<PMPoint> fPoints;
+    // Where the path stands and where its subpath began, for curves and closing.
+    PMPoint fCurrent, fStart;
 };
 
 }  // namespace

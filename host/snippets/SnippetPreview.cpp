@@ -181,22 +181,45 @@ void FlushBytes(png_structp png)
     static_cast<IPMStream*>(png_get_io_ptr(png))->Flush();
 }
 
+// Rows of grey (one byte a pixel) or RGB (three) pixels.
+struct Rows {
+    int32 fWidth;
+    int32 fHeight;
+    int32 fChannels;
+    const uint8* fData;
+};
+
 // Only plain C data lives in this frame: libpng leaves it through longjmp on errors.
-bool Encode(png_structp png, png_infop info, const Raster& raster, IPMStream* stream)
+bool Encode(png_structp png, png_infop info, const Rows& rows, IPMStream* stream)
 {
     if (setjmp(png_jmpbuf(png))) return false;
     png_set_write_fn(png, stream, WriteBytes, FlushBytes);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(raster.Width()), static_cast<png_uint_32>(raster.Height()), 8,
-                 PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(rows.fWidth), static_cast<png_uint_32>(rows.fHeight), 8,
+                 rows.fChannels == 3 ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
-    for (int32 y = 0; y < raster.Height(); ++y) png_write_row(png, const_cast<png_bytep>(raster.Row(y)));
+    const size_t stride = static_cast<size_t>(rows.fWidth) * static_cast<size_t>(rows.fChannels);
+    for (int32 y = 0; y < rows.fHeight; ++y)
+        png_write_row(png, const_cast<png_bytep>(rows.fData + static_cast<size_t>(y) * stride));
     png_write_end(png, info);
     return true;
 }
 
+SnippetPreview::ContentPainter gContentPainter = nullptr;
+
 }  // namespace
 
 namespace SnippetPreview {
+
+void SetContentPainter(ContentPainter painter)
+{
+    gContentPainter = painter;
+}
+
+ContentPainter GetContentPainter()
+{
+    return gContentPainter;
+}
 
 void GetPixelSize(const PMRect& bounds, PMReal resolution, int32& width, int32& height)
 {
@@ -211,12 +234,22 @@ ErrorCode WritePNG(IPMStream* stream, const UIDList& items, const PMRect& bounds
     if (!stream || !stream->IsWriting() || resolution <= 0.0) return kFailure;
     int32 width = 0, height = 0;
     GetPixelSize(bounds, resolution, width, height);
-    Raster raster(bounds, resolution.GetValue() / 72.0, width, height);
-    for (int32 i = 0; i < items.Length(); ++i) DrawItem(raster, items.GetRef(i));
+    const double scale = resolution.GetValue() / 72.0;
+    std::vector<uint8> rgb;
+    Raster raster(bounds, scale, gContentPainter ? 1 : width, gContentPainter ? 1 : height);
+    Rows rows{width, height, 3, nullptr};
+    if (gContentPainter && gContentPainter(items, bounds, scale, width, height, rgb) &&
+        rgb.size() == static_cast<size_t>(width) * static_cast<size_t>(height) * 3) {
+        rows.fData = rgb.data();
+    } else {
+        raster = Raster(bounds, scale, width, height);
+        for (int32 i = 0; i < items.Length(); ++i) DrawItem(raster, items.GetRef(i));
+        rows = Rows{width, height, 1, raster.Row(0)};
+    }
 
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
-    const bool written = info && Encode(png, info, raster, stream);
+    const bool written = info && Encode(png, info, rows, stream);
     png_destroy_write_struct(&png, &info);
     return written && stream->GetStreamState() == IPMStream::kStreamStateGood ? kSuccess : kFailure;
 }

@@ -120,6 +120,12 @@ public:
         return list ? list->GetCalls() : none;
     }
 
+    IGraphicsPort* GetLastDrawPort(const IWindow* window) const override
+    {
+        auto found = fWindows.find(window);
+        return found == fWindows.end() ? nullptr : found->second.fPort.get();
+    }
+
     void Forget(const IWindow* window) override { fWindows.erase(window); }
 
 private:

@@ -10,6 +10,7 @@
 #include <vector>
 
 class IControlView;
+class IGraphicsPort;
 class IWindow;
 
 class IDrawPass : public IPMUnknown {
@@ -24,6 +25,8 @@ public:
     virtual int32 RunPass() = 0;
     // The calls of the window's last draw; none before its first.
     virtual const std::vector<std::string>& GetLastDraw(const IWindow* window) const = 0;
+    // The port the window's last draw went to (borrowed), or null before its first.
+    virtual IGraphicsPort* GetLastDrawPort(const IWindow* window) const = 0;
     virtual void Forget(const IWindow* window) = 0;
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 // IDs of the drawing module: graphics ports and their drawing state, interface fonts and
 // colours, icons, drag and drop. Numbers the plug-ins use keep their value; the module's
-// own come from 0xF18000-0xF18FFF.
+// own come from 0xF18000-0xF18FFF, those of PDF export from 0x2F7200-0x2F72FF.
 
 #include "objectmodel/IDs.h"
 
@@ -14,6 +14,8 @@ constexpr ClassID kPageItemExchangeHandlerBoss{0xF18005};     // exchange handle
 constexpr ClassID kLayoutViewBoss{0xF18006};                  // the view of the front layout document
 constexpr ClassID kLibraryAssetDragSourceBoss{0xF18007};      // an object library's asset as a drag source
 constexpr ClassID kLayoutSelectionDragSourceBoss{0x2F7111};   // the front layout's selected page items as a drag source
+constexpr ClassID kPDFExportCmdBoss{0x2505};  // command: a document's pages as a PDF file, with a preset's settings
+constexpr ClassID kPDFExportNoPresetCmdBoss{0x25E8};  // command: the same with the default settings
 
 // Interfaces.
 constexpr PMIID IID_IINTERFACEFONTS{0x154};          // IInterfaceFonts (session): the interface's fonts
@@ -32,6 +34,10 @@ constexpr PMIID IID_IPMDATAOBJECT{0xF18007};         // IPMDataObject: an item o
 constexpr PMIID IID_IDATAEXCHANGEHANDLER{0xF18008};  // IDataExchangeHandler: a flavour taken in
 constexpr PMIID IID_IDRAGDROPTARGETFLAVORHELPER{0xF18009};  // IDragDropTargetFlavorHelper: flavours a target lacks
 constexpr PMIID IID_ILIBRARYASSETDRAGDATA{0xF1800A};        // ILibraryAssetDragData: the asset a library drag carries
+constexpr PMIID IID_IPDFEXPORTSTYLELIST{0x2513};            // IPDFExportStyleList (workspace): the PDF export presets
+constexpr PMIID IID_IOUTPUTPAGES{0x2F7201};                 // IOutputPages (export command): the pages to export
+constexpr PMIID IID_IPDFEXPORTPREFS{0x2F7202};   // IPDFExportPrefs (export command, presets): the PDF's settings
+constexpr PMIID IID_IPDFEXPORTRESULT{0x2F7203};  // IPDFExportResult (export command): what the export wrote
 // The protocol drags are told on: the session's cursor interface (the user-interface
 // module's IID_ICURSORMGR), which is not an interface of the drag's own objects.
 constexpr PMIID IID_IDRAGDROPSTATEPROTOCOL{0x7501};
@@ -67,6 +73,11 @@ constexpr ImplementationID kLayoutViewImpl{0xF18020};
 constexpr ImplementationID kLibraryAssetDragSourceImpl{0xF18021};
 constexpr ImplementationID kLibraryAssetDragDataImpl{0xF18022};
 constexpr ImplementationID kLayoutSelectionDragSourceImpl{0x2F7112};
+constexpr ImplementationID kPDFExportCmdImpl{0x2F7201};
+constexpr ImplementationID kOutputPagesImpl{0x2F7202};
+constexpr ImplementationID kPDFExportPrefsImpl{0x2F7203};
+constexpr ImplementationID kPDFExportResultImpl{0x2F7204};
+constexpr ImplementationID kPDFExportStyleListImpl{0x2F7205};
 
 // Icons of host plug-ins the plug-ins draw with; the host has no bytes for them.
 constexpr PluginID kHostIconsPluginA{0x16401};

@@ -1,9 +1,10 @@
 #pragma once
 // A port drawn on in points: a current path built by the path calls, painted by fill and
 // stroke (either empties the path), and a graphics state saved and restored as a stack:
-// colour, opacity, line width, dash, font, the clip and the transformation (translations
-// add up). A new port draws black, opaque, with solid lines 1 point wide, unclipped and
-// untranslated, in no font.
+// colour, opacity, line width, dash, font, the clip and the transformation. Each
+// transformation call applies before the ones already in force (what is drawn next is
+// first scaled, then placed by the earlier translation). A new port draws black, opaque,
+// with solid lines 1 point wide, unclipped and untransformed, in no font.
 
 #include "base/BaseTypes.h"
 #include "base/PMMatrix.h"
@@ -48,6 +49,10 @@ public:
     virtual void fillrect(const PMReal& x, const PMReal& y, const PMReal& width, const PMReal& height) = 0;
 
     virtual void translate(const PMReal& x, const PMReal& y) = 0;
+    virtual void scale(const PMReal& sx, const PMReal& sy) = 0;
+    // In degrees, counter-clockwise as seen on the page, as page items' angles are.
+    virtual void rotate(const PMReal& degrees) = 0;
+    virtual void concat(const PMMatrix& matrix) = 0;
     // Draws the image's pixels with their top-left corner at the origin, through `matrix`.
     virtual void image(const AGMImageRecord* image, const PMMatrix& matrix, int32 flags) = 0;
 

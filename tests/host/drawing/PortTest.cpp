@@ -78,6 +78,49 @@ TEST_F(PortTest, ClipsNarrowAndARestoreWidensThemAgain)
     EXPECT_TRUE(List()->GetState().fClipped);
 }
 
+// Each transformation applies before those in force; gsave and grestore keep it with the
+// rest of the state.
+TEST_F(PortTest, TransformationsComposeAndARestoreUndoesThem)
+{
+    fPort->translate(10, 20);
+    fPort->gsave();
+    fPort->scale(2, 3);
+    fPort->rotate(90);
+    fPort->moveto(1, 0);
+    fPort->lineto(0, 1);
+    fPort->stroke();
+    fPort->grestore();
+    fPort->gsave();
+    fPort->concat(PMMatrix(1, 0, 0.5, 1, 4, 0));
+    fPort->rectpath(0, 0, 2, 2);
+    fPort->fill();
+    fPort->grestore();
+    fPort->show(1, 1, PMString("after"));
+
+    EXPECT_EQ(List()->Dump(),
+              "translate 10 20\n"
+              "gsave\n"
+              "scale 2 3\n"
+              "rotate 90\n"
+              "M 1 0\n"
+              "L 0 1\n"
+              "stroke\n"
+              "grestore\n"
+              "gsave\n"
+              "concat 1 0 0.5 1 4 0\n"
+              "rectpath 0 0 2 2\n"
+              "fill\n"
+              "grestore\n"
+              "text 1 1 \"after\"\n");
+    const auto& paints = List()->GetPaints();
+    ASSERT_EQ(paints.size(), 3u);
+    // Rotated a quarter turn (x turns to -y on the page), then scaled, then moved.
+    EXPECT_EQ(paints[0].fPath, (std::vector<std::string>{"M 10 17", "L 12 20"}));
+    EXPECT_EQ(paints[1].fPath, (std::vector<std::string>{"M 14 20", "L 16 20", "L 17 22", "L 15 22", "Z"}));
+    EXPECT_EQ(paints[2].fPath, (std::vector<std::string>{"11 21 \"after\""}));
+    EXPECT_EQ(List()->GetState().fMatrix, PMMatrix(1, 0, 0, 1, 10, 20));
+}
+
 TEST_F(PortTest, AViewPortRecordsAScaleOnlyWhenItChanges)
 {
     ViewPort()->SetDisplayScale(2);

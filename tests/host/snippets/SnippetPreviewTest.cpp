@@ -1,5 +1,6 @@
 // Previews: a valid PNG (pngcheck agrees) of the bounds' pixel size at the resolution asked,
-// showing frames and their text, the same bytes every time.
+// showing frames and their text, the same bytes every time: drawn by the layout draw pass
+// when the drawing module is there, as a plain raster of frames and text bars without it.
 
 #include "SnippetTestFixture.h"
 
@@ -52,6 +53,9 @@ TEST_F(SnippetTest, PreviewIsAValidPNGOfTheItemsAtTheResolutionAsked)
     PMRect bounds = frame;
     bounds.Inset(-10, -10);
 
+    // Without the drawing module's painter first.
+    const SnippetPreview::ContentPainter painter = SnippetPreview::GetContentPainter();
+    SnippetPreview::SetContentPainter(nullptr);
     const std::vector<uint8> bytes = Preview(items, bounds, 72);
     ASSERT_FALSE(bytes.empty());
     EXPECT_EQ(Preview(items, bounds, 72), bytes) << "the same items give the same bytes";
@@ -73,6 +77,21 @@ TEST_F(SnippetTest, PreviewIsAValidPNGOfTheItemsAtTheResolutionAsked)
     EXPECT_EQ(image.At(10 + 2 + 40, 10 + 2 + 3), 0x99) << "13 characters of 6 points: a bar 78 points long";
     EXPECT_EQ(image.At(10 + 2 + 90, 10 + 2 + 3), 0xEE);
     EXPECT_EQ(image.At(100, 100), 0xEE);
+
+    // With it, the frame shows its text in ink where the composer put it, and nothing else:
+    // the frame has neither fill nor stroke.
+    SnippetPreview::SetContentPainter(painter);
+    ASSERT_TRUE(painter) << "the drawing module is linked";
+    const std::vector<uint8> drawn = Preview(items, bounds, 72);
+    EXPECT_EQ(Preview(items, bounds, 72), drawn);
+    const Image content = Decode(drawn);
+    ASSERT_EQ(content.fWidth, 248);
+    int32 ink = 0;
+    for (int32 y = 10; y < 10 + 15; ++y)
+        for (int32 x = 10; x < 10 + 80; ++x) ink += content.At(x, y) < 0x80;
+    EXPECT_GT(ink, 60) << "\"Hello snippet\" on the first line";
+    EXPECT_EQ(content.At(10, 50), 0xFF);
+    EXPECT_EQ(content.At(100, 100), 0xFF);
 
     // The size follows the resolution, rounded up to whole pixels.
     const Image fine = Decode(Preview(items, frame, 150));

@@ -1,0 +1,18 @@
+#pragma once
+// Pictures of documents on request: a PNG per spread, and PDF files written through the
+// host's PDF export command. Each prints what it wrote, one warning line per item that could
+// not be drawn (shown as a placeholder), and the reason when nothing could be written.
+
+#include "base/UID.h"
+
+#include <filesystem>
+#include <iosfwd>
+#include <vector>
+
+// False when a picture could not be written; items drawn as placeholders do not fail it.
+bool WriteSpreadPictures(const UIDRef& document, const std::filesystem::path& folder, std::ostream& out);
+// The document through the host's PDF export command (its default settings).
+bool ExportDocumentPDF(const UIDRef& document, const std::filesystem::path& file, std::ostream& out);
+// Several documents' pages one after the other in one PDF file, each document's page count
+// printed.
+bool ExportDocumentsPDF(const std::vector<UIDRef>& documents, const std::filesystem::path& file, std::ostream& out);

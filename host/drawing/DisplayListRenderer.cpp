@@ -1,0 +1,418 @@
+#include "drawing/DisplayListRenderer.h"
+
+#include "compose/TextMetric.h"
+#include "drawing/IDisplayList.h"
+#include "drawing/IGraphicsPort.h"
+#include "drawing/IViewPort.h"
+#include "objectmodel/InterfacePtr.h"
+
+#include <cairo-ft.h>
+#include <cairo-pdf.h>
+#include <cairo.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+// fonts-dejavu-core puts its files here; the host ships no font of its own.
+constexpr const char* kRegularFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* kBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+// A font face of the bundled font, loaded once for the process; cairo's own sans-serif
+// when the file cannot be read, so that a picture still shows its text.
+struct BundledFace {
+    FT_Face fFace = nullptr;
+    cairo_font_face_t* fCairo = nullptr;
+};
+
+FT_Library FreeType()
+{
+    static FT_Library library = [] {
+        FT_Library made = nullptr;
+        return FT_Init_FreeType(&made) == 0 ? made : nullptr;
+    }();
+    return library;
+}
+
+const BundledFace& Face(bool bold)
+{
+    static BundledFace faces[2];
+    static bool loaded[2] = {false, false};
+    BundledFace& face = faces[bold ? 1 : 0];
+    if (loaded[bold ? 1 : 0]) return face;
+    loaded[bold ? 1 : 0] = true;
+    if (FT_Library library = FreeType();
+        library && FT_New_Face(library, bold ? kBoldFont : kRegularFont, 0, &face.fFace) == 0)
+        face.fCairo = cairo_ft_font_face_create_for_ft_face(face.fFace, 0);
+    else
+        face.fCairo = cairo_toy_font_face_create("sans-serif", CAIRO_FONT_SLANT_NORMAL,
+                                                 bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+    return face;
+}
+
+bool IsBold(const std::string& fontName)
+{
+    return fontName.find("Bold") != std::string::npos || fontName.find("bold") != std::string::npos;
+}
+
+// Code points of UTF-8 text with the length of each in bytes; a broken sequence counts as
+// one replacement character per byte.
+void DecodeUTF8(const std::string& text, std::vector<char32_t>& points, std::vector<int>& lengths)
+{
+    for (size_t i = 0; i < text.size();) {
+        const unsigned char lead = static_cast<unsigned char>(text[i]);
+        const int length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
+        bool sound = length > 0 && i + static_cast<size_t>(length) <= text.size();
+        char32_t point = length == 1 ? lead : length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 0x07;
+        for (int k = 1; sound && k < length; ++k) {
+            const unsigned char next = static_cast<unsigned char>(text[i + static_cast<size_t>(k)]);
+            sound = (next & 0xC0) == 0x80;
+            point = point << 6 | (next & 0x3F);
+        }
+        points.push_back(sound ? point : 0xFFFD);
+        lengths.push_back(sound ? length : 1);
+        i += sound ? static_cast<size_t>(length) : 1;
+    }
+}
+
+bool Finite(std::initializer_list<double> values)
+{
+    for (double value : values)
+        if (!std::isfinite(value)) return false;
+    return true;
+}
+
+bool SoundMatrix(const PMMatrix& m)
+{
+    return Finite({ToDouble(m[PMMatrix::kA]), ToDouble(m[PMMatrix::kB]), ToDouble(m[PMMatrix::kC]),
+                   ToDouble(m[PMMatrix::kD]), ToDouble(m[PMMatrix::kTX]), ToDouble(m[PMMatrix::kTY])});
+}
+
+cairo_matrix_t ToCairo(const PMMatrix& m)
+{
+    cairo_matrix_t out;
+    cairo_matrix_init(&out, ToDouble(m[PMMatrix::kA]), ToDouble(m[PMMatrix::kB]), ToDouble(m[PMMatrix::kC]),
+                      ToDouble(m[PMMatrix::kD]), ToDouble(m[PMMatrix::kTX]), ToDouble(m[PMMatrix::kTY]));
+    return out;
+}
+
+// How much the paint's transformation enlarges lengths (line widths, dashes).
+double LengthScale(const PMMatrix& m)
+{
+    const double det =
+        ToDouble(m[PMMatrix::kA]) * ToDouble(m[PMMatrix::kD]) - ToDouble(m[PMMatrix::kB]) * ToDouble(m[PMMatrix::kC]);
+    return std::sqrt(std::fabs(det));
+}
+
+void BuildPath(cairo_t* cr, const IDisplayList::Paint& paint)
+{
+    cairo_new_path(cr);
+    for (const IDisplayList::PathElement& element : paint.fElements) {
+        const double* p = element.fPoints;
+        if (!Finite({p[0], p[1], p[2], p[3], p[4], p[5]})) continue;
+        switch (element.fKind) {
+            case 'M':
+                cairo_move_to(cr, p[0], p[1]);
+                break;
+            case 'L':
+                cairo_line_to(cr, p[0], p[1]);
+                break;
+            case 'C':
+                cairo_curve_to(cr, p[0], p[1], p[2], p[3], p[4], p[5]);
+                break;
+            case 'Z':
+                cairo_close_path(cr);
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+cairo_surface_t* PixelSurface(const IDisplayList::Pixels& pixels)
+{
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixels.fWidth, pixels.fHeight);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) return surface;
+    cairo_surface_flush(surface);
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (int32 y = 0; y < pixels.fHeight; ++y) {
+        auto* row = reinterpret_cast<uint32*>(data + static_cast<size_t>(y) * static_cast<size_t>(stride));
+        const uint32* in = pixels.fARGB.data() + static_cast<size_t>(y) * static_cast<size_t>(pixels.fWidth);
+        std::copy(in, in + pixels.fWidth, row);
+    }
+    cairo_surface_mark_dirty(surface);
+    return surface;
+}
+
+void DrawText(cairo_t* cr, const IDisplayList::Paint& paint)
+{
+    if (paint.fText.empty() || !(paint.fFontSize > 0) || !Finite({paint.fX, paint.fY, paint.fFontSize})) return;
+    const bool bold = IsBold(paint.fFontName);
+    cairo_save(cr);
+    cairo_matrix_t matrix = ToCairo(paint.fMatrix);
+    cairo_transform(cr, &matrix);
+    cairo_set_font_face(cr, Face(bold).fCairo);
+    cairo_set_font_size(cr, paint.fFontSize);
+    cairo_scaled_font_t* font = cairo_get_scaled_font(cr);
+    std::vector<char32_t> points;
+    std::vector<int> lengths;
+    DecodeUTF8(paint.fText, points, lengths);
+    std::vector<cairo_glyph_t> glyphs;
+    std::vector<cairo_text_cluster_t> clusters;
+    double x = paint.fX;
+    const FT_Face face = Face(bold).fFace;
+    FT_Face locked = face ? cairo_ft_scaled_font_lock_face(font) : nullptr;
+    for (size_t i = 0; i < points.size(); ++i) {
+        const char32_t point = points[i];
+        const unsigned long index = locked ? FT_Get_Char_Index(locked, point) : 0;
+        // Characters that take no room (breaks, markers) and those the font lacks show nothing.
+        const double advance =
+            TextMetric::CharWidth(point > 0xFFFF ? 0x4E00 : static_cast<textchar>(point), paint.fFontSize, 100.0, bold);
+        if (locked && index != 0 && advance > 0 && point != ' ') {
+            glyphs.push_back(cairo_glyph_t{index, x, paint.fY});
+            clusters.push_back(cairo_text_cluster_t{lengths[i], 1});
+        } else {
+            clusters.push_back(cairo_text_cluster_t{lengths[i], 0});
+        }
+        x += advance;
+    }
+    if (locked) cairo_ft_scaled_font_unlock_face(font);
+    if (!locked) {
+        cairo_move_to(cr, paint.fX, paint.fY);
+        cairo_show_text(cr, paint.fText.c_str());
+    } else if (!glyphs.empty()) {
+        // The clusters tie each glyph to its characters, so a PDF reader finds the text.
+        cairo_show_text_glyphs(cr, paint.fText.c_str(), static_cast<int>(paint.fText.size()), glyphs.data(),
+                               static_cast<int>(glyphs.size()), clusters.data(), static_cast<int>(clusters.size()),
+                               cairo_text_cluster_flags_t(0));
+    }
+    cairo_restore(cr);
+}
+
+void DrawPixels(cairo_t* cr, const IDisplayList::Paint& paint, bool isIcon)
+{
+    if (!paint.fPixels || paint.fPixels->fWidth <= 0 || paint.fPixels->fHeight <= 0) return;
+    if (!SoundMatrix(paint.fImageMatrix) || !Finite({paint.fX, paint.fY})) return;
+    cairo_save(cr);
+    cairo_matrix_t matrix = ToCairo(paint.fMatrix);
+    cairo_transform(cr, &matrix);
+    if (isIcon) cairo_translate(cr, paint.fX, paint.fY);
+    cairo_matrix_t image = ToCairo(paint.fImageMatrix);
+    if (!isIcon) cairo_transform(cr, &image);
+    cairo_surface_t* surface = PixelSurface(*paint.fPixels);
+    cairo_set_source_surface(cr, surface, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_paint_with_alpha(cr, paint.fOpacity);
+    cairo_surface_destroy(surface);
+    cairo_restore(cr);
+}
+
+void DrawPaint(cairo_t* cr, const IDisplayList::Paint& paint)
+{
+    if (!SoundMatrix(paint.fMatrix)) return;
+    cairo_save(cr);
+    if (paint.fClipped) {
+        if (paint.fClip.IsEmpty()) {
+            cairo_restore(cr);
+            return;
+        }
+        cairo_rectangle(cr, ToDouble(paint.fClip.Left()), ToDouble(paint.fClip.Top()), ToDouble(paint.fClip.Width()),
+                        ToDouble(paint.fClip.Height()));
+        cairo_clip(cr);
+    }
+    cairo_set_source_rgba(cr, paint.fRed, paint.fGreen, paint.fBlue, paint.fOpacity);
+    const std::string& operation = paint.fOperation;
+    if (operation == "fill" || operation == "fillrect") {
+        BuildPath(cr, paint);
+        cairo_fill(cr);
+    } else if (operation == "stroke") {
+        BuildPath(cr, paint);
+        const double scale = LengthScale(paint.fMatrix);
+        cairo_set_line_width(cr, paint.fLineWidth * scale);
+        std::vector<double> dash;
+        bool drawn = false;
+        for (double length : paint.fDash) {
+            dash.push_back(std::fabs(length) * scale);
+            drawn = drawn || length != 0;
+        }
+        if (drawn) cairo_set_dash(cr, dash.data(), static_cast<int>(dash.size()), paint.fDashOffset * scale);
+        cairo_stroke(cr);
+    } else if (operation == "text") {
+        DrawText(cr, paint);
+    } else if (operation == "image") {
+        DrawPixels(cr, paint, false);
+    } else if (operation == "icon") {
+        DrawPixels(cr, paint, true);
+    }
+    cairo_restore(cr);
+}
+
+// Pictures are written beside their file and put in its place once complete, so that a
+// failed write leaves what was there.
+std::filesystem::path PartialFile(const std::filesystem::path& file)
+{
+    std::string name = ".";
+    name += file.filename().string();
+    name += ".partial";
+    return file.parent_path() / name;
+}
+
+bool Replace(const std::filesystem::path& partial, const std::filesystem::path& file, std::string& error)
+{
+    std::error_code failed;
+    std::filesystem::rename(partial, file, failed);
+    if (!failed) return true;
+    error = file.string() + " cannot be written: " + failed.message();
+    return false;
+}
+
+// The list's paints onto `cr`, whose user space is already the page's.
+void DrawList(cairo_t* cr, const IDisplayList* list)
+{
+    if (!list) return;
+    for (const IDisplayList::Paint& paint : list->GetPaints()) DrawPaint(cr, paint);
+}
+
+}  // namespace
+
+bool DisplayListRenderer::WritePNG(const IDisplayList* list, const PMRect& area, double pixelsPerPoint,
+                                   const std::filesystem::path& file, std::string& error)
+{
+    const double width = std::ceil(ToDouble(area.Width()) * pixelsPerPoint);
+    const double height = std::ceil(ToDouble(area.Height()) * pixelsPerPoint);
+    // Beyond this a picture would need gigabytes: nobody asks for that on purpose.
+    constexpr double kMostPixels = 400e6;
+    if (!(width >= 1 && height >= 1) || width * height > kMostPixels) {
+        error = "the picture would be " + std::to_string(width) + " x " + std::to_string(height) + " pixels";
+        return false;
+    }
+    cairo_surface_t* surface =
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(width), static_cast<int>(height));
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    cairo_scale(cr, pixelsPerPoint, pixelsPerPoint);
+    cairo_translate(cr, -ToDouble(area.Left()), -ToDouble(area.Top()));
+    DrawList(cr, list);
+    cairo_destroy(cr);
+    const std::filesystem::path partial = PartialFile(file);
+    const cairo_status_t status = cairo_surface_write_to_png(surface, partial.c_str());
+    cairo_surface_destroy(surface);
+    if (status == CAIRO_STATUS_SUCCESS && Replace(partial, file, error)) return true;
+    if (status != CAIRO_STATUS_SUCCESS)
+        error = std::string(file.string() + " cannot be written: ") + cairo_status_to_string(status);
+    std::error_code ignored;
+    std::filesystem::remove(partial, ignored);
+    return false;
+}
+
+bool DisplayListRenderer::RenderRGB(const IDisplayList* list, const PMRect& area, double pixelsPerPoint, int32 width,
+                                    int32 height, std::vector<uint8>& rgb)
+{
+    if (width <= 0 || height <= 0 || static_cast<double>(width) * height > 400e6) return false;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    cairo_scale(cr, pixelsPerPoint, pixelsPerPoint);
+    cairo_translate(cr, -ToDouble(area.Left()), -ToDouble(area.Top()));
+    DrawList(cr, list);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    const bool drawn = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
+    if (drawn) {
+        const unsigned char* data = cairo_image_surface_get_data(surface);
+        const int stride = cairo_image_surface_get_stride(surface);
+        rgb.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
+        uint8* out = rgb.data();
+        for (int32 y = 0; y < height; ++y) {
+            const auto* row =
+                reinterpret_cast<const uint32*>(data + static_cast<size_t>(y) * static_cast<size_t>(stride));
+            for (int32 x = 0; x < width; ++x) {
+                *out++ = static_cast<uint8>(row[x] >> 16);
+                *out++ = static_cast<uint8>(row[x] >> 8);
+                *out++ = static_cast<uint8>(row[x]);
+            }
+        }
+    }
+    cairo_surface_destroy(surface);
+    return drawn;
+}
+
+bool DisplayListRenderer::WritePortPNG(IGraphicsPort* port, const PMRect& area, const std::filesystem::path& file,
+                                       std::string& error)
+{
+    InterfacePtr<IDisplayList> list(port, IID_IDISPLAYLIST);
+    InterfacePtr<IViewPort> view(port, IID_IVIEWPORT);
+    if (!list) {
+        error = "the port keeps no display list";
+        return false;
+    }
+    return WritePNG(list.get(), area, view ? ToDouble(view->GetDisplayScale()) : 1.0, file, error);
+}
+
+struct DisplayListPDFWriter::Surface {
+    cairo_surface_t* fSurface = nullptr;
+    cairo_t* fContext = nullptr;
+    std::filesystem::path fFile;
+    std::filesystem::path fPartial;
+};
+
+DisplayListPDFWriter::DisplayListPDFWriter(const std::filesystem::path& file) : fSurface(std::make_unique<Surface>())
+{
+    fSurface->fFile = file;
+    fSurface->fPartial = PartialFile(file);
+    // Each page sets its own size; this one is replaced before anything is drawn.
+    fSurface->fSurface = cairo_pdf_surface_create(fSurface->fPartial.c_str(), 612, 792);
+    fSurface->fContext = cairo_create(fSurface->fSurface);
+}
+
+// Left without Finish, the file is not written: what was there stays.
+DisplayListPDFWriter::~DisplayListPDFWriter()
+{
+    if (!fSurface->fSurface) return;
+    cairo_destroy(fSurface->fContext);
+    cairo_surface_finish(fSurface->fSurface);
+    cairo_surface_destroy(fSurface->fSurface);
+    std::error_code ignored;
+    std::filesystem::remove(fSurface->fPartial, ignored);
+}
+
+void DisplayListPDFWriter::AddPage(const IDisplayList* list, const PMRect& area)
+{
+    if (!fSurface->fContext) return;
+    const double width = std::max(1.0, ToDouble(area.Width()));
+    const double height = std::max(1.0, ToDouble(area.Height()));
+    cairo_pdf_surface_set_size(fSurface->fSurface, width, height);
+    cairo_t* cr = fSurface->fContext;
+    cairo_save(cr);
+    cairo_rectangle(cr, 0, 0, width, height);
+    cairo_clip(cr);
+    cairo_translate(cr, -ToDouble(area.Left()), -ToDouble(area.Top()));
+    DrawList(cr, list);
+    cairo_restore(cr);
+    cairo_show_page(cr);
+    ++fPages;
+}
+
+bool DisplayListPDFWriter::Finish(std::string& error)
+{
+    if (!fSurface->fSurface) return true;
+    cairo_status_t status = cairo_status(fSurface->fContext);
+    cairo_destroy(fSurface->fContext);
+    cairo_surface_finish(fSurface->fSurface);
+    if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(fSurface->fSurface);
+    cairo_surface_destroy(fSurface->fSurface);
+    fSurface->fSurface = nullptr;
+    fSurface->fContext = nullptr;
+    if (status == CAIRO_STATUS_SUCCESS && Replace(fSurface->fPartial, fSurface->fFile, error)) return true;
+    if (status != CAIRO_STATUS_SUCCESS)
+        error = std::string("the PDF file cannot be written: ") + cairo_status_to_string(status);
+    std::error_code ignored;
+    std::filesystem::remove(fSurface->fPartial, ignored);
+    return false;
+}

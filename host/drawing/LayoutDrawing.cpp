@@ -1,0 +1,816 @@
+#include "drawing/LayoutDrawing.h"
+
+#include "PlacedImageDecoder.h"
+
+#include "base/IDFile.h"
+#include "base/WideString.h"
+#include "compose/LineComposer.h"
+#include "compose/TextMetric.h"
+#include "database/IDataBase.h"
+#include "drawing/AGMImageRecord.h"
+#include "drawing/DisplayListRenderer.h"
+#include "drawing/DrawingUtils.h"
+#include "drawing/IDisplayList.h"
+#include "drawing/IGraphicsPort.h"
+#include "layout/IDocumentLayer.h"
+#include "layout/IFrameListCompanion.h"
+#include "layout/IGeometry.h"
+#include "layout/IGraphicAttributes.h"
+#include "layout/IGraphicStyle.h"
+#include "layout/IHierarchy.h"
+#include "layout/IMasterItemUtils.h"
+#include "layout/IMasterPage.h"
+#include "layout/IMasterPageTransform.h"
+#include "layout/IMultiColumnTextFrame.h"
+#include "layout/IObjectStyle.h"
+#include "layout/IPageItemVisibility.h"
+#include "layout/IPageList.h"
+#include "layout/IPathGeometry.h"
+#include "layout/IQRCodeData.h"
+#include "layout/ISpread.h"
+#include "layout/ISpreadLayer.h"
+#include "layout/ISpreadList.h"
+#include "layout/ISwatch.h"
+#include "layout/LayoutIDs.h"
+#include "layout/PageItemUtils.h"
+#include "layout/TransformUtils.h"
+#include "links/ILink.h"
+#include "links/ILinkResource.h"
+#include "links/LinkUtils.h"
+#include "objectmodel/Boss.h"
+#include "objectmodel/InterfacePtr.h"
+#include "objectmodel/Utils.h"
+#include "snippets/SnippetPreview.h"
+#include "tables/ITableCellAttributes.h"
+#include "tables/ITableColumnWidths.h"
+#include "tables/ITableFrame.h"
+#include "tables/ITableModel.h"
+#include "tables/ITableSpans.h"
+#include "tables/TablesIDs.h"
+#include "text/IItemStrand.h"
+#include "text/ITextAttrUID.h"
+#include "text/ITextModel.h"
+#include "text/StoryMeasure.h"
+#include "text/StyleUtils.h"
+#include "text/TextIDs.h"
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
+
+namespace LayoutDrawing {
+
+struct DrawSession::Caches {
+    struct Picture {
+        std::shared_ptr<PlacedImageDecoder::Image> fImage;  // null: it could not be read
+        std::string fError;
+    };
+    std::map<std::string, Picture> fPictures;
+    // A story composed once for all the frames it runs through.
+    struct ComposedStory {
+        WideString fText;
+        std::vector<LineComposer::Unit> fUnits;
+        K2Vector<PMRect> fBoxes;  // from index 0, up to the first character no column shows
+        K2Vector<IFrameListCompanion::FrameTextRange> fFrames;  // what each frame of the thread shows
+        // The tables anchored in the story, by anchor index, with their composed rows.
+        std::map<int32, std::pair<UID, K2Vector<IFrameListCompanion::ComposedRow>>> fTables;
+    };
+    std::map<std::pair<IDataBase*, uint32>, ComposedStory> fStories;
+};
+
+DrawSession::DrawSession() : fCaches(std::make_unique<Caches>()) {}
+DrawSession::~DrawSession() = default;
+
+void DrawSession::AddProblem(UID item, std::string text)
+{
+    fProblems.push_back(Problem{item, std::move(text)});
+}
+
+namespace {
+
+constexpr double kDefaultCellInset = 4.0;
+constexpr double kDefaultCellStroke = 1.0;
+
+struct RGB {
+    double fRed = 0, fGreen = 0, fBlue = 0;
+};
+
+// The swatch's colour on screen, its tint mixed with white; false for no swatch or "None".
+bool SwatchColour(IDataBase* db, UID uid, RGB& colour)
+{
+    InterfacePtr<ISwatch> swatch(db, uid, IID_ISWATCH);
+    if (!swatch || swatch->GetName() == PMString("None", PMString::kDontTranslateDuringCall)) return false;
+    const ISwatch::Color color = swatch->GetColor();
+    double rgb[3];
+    if (color.fModel == ISwatch::kCMYK) {
+        const double k = 1.0 - color.fValues[3] / 100.0;
+        for (int i = 0; i < 3; ++i) rgb[i] = (1.0 - color.fValues[i] / 100.0) * k;
+    } else {
+        for (int i = 0; i < 3; ++i) rgb[i] = color.fValues[i] / 255.0;
+    }
+    const double tint = std::clamp(swatch->GetTint() / 100.0, 0.0, 1.0);
+    for (double& value : rgb) value = 1.0 - tint * (1.0 - std::clamp(value, 0.0, 1.0));
+    colour = RGB{rgb[0], rgb[1], rgb[2]};
+    return true;
+}
+
+void SetColour(IGraphicsPort* port, const RGB& colour)
+{
+    port->setrgbcolor(colour.fRed, colour.fGreen, colour.fBlue);
+}
+
+bool IsHidden(const UIDRef& item)
+{
+    InterfacePtr<IPageItemVisibility> visibility(item, IID_IPAGEITEMVISIBILITY);
+    return visibility && visibility->IsHidden();
+}
+
+// The characters a reader sees; markers, anchors and breaks show nothing.
+bool Shows(textchar c)
+{
+    if (c < 0x20 || (c >= 0x7F && c < 0xA0)) return false;
+    if (c == 0xFEFF || c == 0xFFFC || c == 0xFFFD || c == 0x00AD) return false;
+    if ((c >= 0x200B && c <= 0x200F) || c == 0x2028 || c == 0x2029) return false;
+    if ((c >= 0xD800 && c <= 0xDFFF) || (c >= 0xE000 && c <= 0xF8FF)) return false;
+    return true;
+}
+
+class Drawer {
+public:
+    Drawer(IGraphicsPort* port, DrawSession& session) : fPort(port), fSession(session) {}
+
+    void Spread(const UIDRef& spread)
+    {
+        IDataBase* db = spread.GetDataBase();
+        InterfacePtr<IHierarchy> hierarchy(spread, IID_IHIERARCHY);
+        InterfacePtr<ISpread> pages(spread, IID_ISPREAD);
+        // Items place themselves on the pasteboard, where later spreads lie further down;
+        // pictures are of the spread's own space, the one its pages' bounds are given in.
+        fPort->gsave();
+        if (hierarchy) fPort->concat(InnerToPasteboardMatrix(hierarchy).Inverse());
+        // The master items of each page stand behind the page's own items.
+        for (int32 p = 0; pages && p < pages->GetNumPages(); ++p) MasterItems(UIDRef(db, pages->GetNthPageUID(p)));
+        for (int32 i = 0; hierarchy && i < hierarchy->GetChildCount(); ++i) Item(UIDRef(db, hierarchy->GetChildUID(i)));
+        fPort->grestore();
+    }
+
+    void Item(const UIDRef& item)
+    {
+        IDataBase* db = item.GetDataBase();
+        if (!db || !fOnPath.insert(item.GetUID().Get()).second) return;
+        const ClassID cls = db->GetClass(item.GetUID());
+        if (cls == kSpreadLayerBoss) {
+            InterfacePtr<ISpreadLayer> layer(item, IID_ISPREADLAYER);
+            InterfacePtr<IDocumentLayer> shown(db, layer ? layer->GetDocLayerUID() : kInvalidUID, IID_IDOCUMENTLAYER);
+            if ((layer && !layer->IsPagesLayer() && !layer->IsVisible()) || (shown && !shown->IsVisible())) {
+                fOnPath.erase(item.GetUID().Get());
+                return;
+            }
+        }
+        if (cls != kPageBoss && !IsHidden(item)) {
+            DrawAdornments(item, kBeforeItem);
+            if (cls == kSplineItemBoss)
+                Spline(item);
+            else if (cls == kImageItemBoss)
+                Image(item);
+            else if (cls == kQRCodeItemBoss)
+                QRCode(item);
+            else if (cls == kMultiColumnItemBoss)
+                TextFrame(item);
+            else
+                Children(item);
+            DrawAdornments(item, kAfterItem);
+        }
+        fOnPath.erase(item.GetUID().Get());
+    }
+
+private:
+    // Where page-item and text adornments will be drawn, in their draw order: behind an
+    // item (kBeforeItem), over its content before its stroke (kAfterContent), over the
+    // whole item (kAfterItem), and over each composed line of text (DrawTextAdornments).
+    // The pass draws none of its own yet.
+    enum AdornmentStage { kBeforeItem, kAfterContent, kAfterItem };
+    void DrawAdornments(const UIDRef&, AdornmentStage) {}
+    void DrawTextAdornments(const UIDRef&, int32 /*start*/, int32 /*length*/) {}
+
+    void Children(const UIDRef& item)
+    {
+        InterfacePtr<IHierarchy> hierarchy(item, IID_IHIERARCHY);
+        for (int32 i = 0; hierarchy && i < hierarchy->GetChildCount(); ++i)
+            Item(UIDRef(item.GetDataBase(), hierarchy->GetChildUID(i)));
+    }
+
+    void MasterItems(const UIDRef& page)
+    {
+        Utils<IMasterItemUtils> masters;
+        InterfacePtr<IMasterPageTransform> transform(page, IID_IMASTERPAGETRANSFORM);
+        InterfacePtr<IMasterPage> master(page, IID_IMASTERPAGE);
+        if (!masters || !master) return;
+        const UIDList items = masters->GetMasterItems(page, kFalse);
+        if (items.IsEmpty()) return;
+        InterfacePtr<IHierarchy> masterSpread(page.GetDataBase(), master->GetMasterSpreadUID(), IID_IHIERARCHY);
+        fPort->gsave();
+        // Master spread space onto the page's spread, as the spread's own items are drawn.
+        if (transform) fPort->concat(transform->GetMasterToPageMatrix());
+        if (masterSpread) fPort->concat(InnerToPasteboardMatrix(masterSpread).Inverse());
+        for (int32 i = 0; i < items.Length(); ++i) Item(items.GetRef(i));
+        fPort->grestore();
+    }
+
+    // The spline's shape in its inner space, as the current path.
+    void ShapePath(const UIDRef& spline, const PMRect& box)
+    {
+        InterfacePtr<IPathGeometry> path(spline, IID_IPATHGEOMETRY);
+        const IPathGeometry::PathKind kind = path ? path->GetPathKind() : IPathGeometry::kRectangle;
+        const double left = ToDouble(box.Left()), top = ToDouble(box.Top());
+        const double right = ToDouble(box.Right()), bottom = ToDouble(box.Bottom());
+        const double cx = (left + right) / 2, cy = (top + bottom) / 2, rx = (right - left) / 2, ry = (bottom - top) / 2;
+        fPort->newpath();
+        switch (kind) {
+            case IPathGeometry::kOval: {
+                // Four quarter arcs, each a cubic with the usual 0.5523 handle.
+                constexpr double k = 0.5522847498;
+                fPort->moveto(right, cy);
+                fPort->curveto(right, cy + k * ry, cx + k * rx, bottom, cx, bottom);
+                fPort->curveto(cx - k * rx, bottom, left, cy + k * ry, left, cy);
+                fPort->curveto(left, cy - k * ry, cx - k * rx, top, cx, top);
+                fPort->curveto(cx + k * rx, top, right, cy - k * ry, right, cy);
+                fPort->closepath();
+                break;
+            }
+            case IPathGeometry::kLine:
+                fPort->moveto(left, top);
+                fPort->lineto(right, bottom);
+                break;
+            case IPathGeometry::kTriangle:
+                fPort->moveto(cx, top);
+                fPort->lineto(right, bottom);
+                fPort->lineto(left, bottom);
+                fPort->closepath();
+                break;
+            case IPathGeometry::kPolygon: {
+                const int32 sides = std::max<int32>(3, path->GetPolygonSides());
+                for (int32 s = 0; s < sides; ++s) {
+                    const double angle = -M_PI / 2 + 2 * M_PI * s / sides;
+                    const double x = cx + rx * std::cos(angle), y = cy + ry * std::sin(angle);
+                    if (s == 0)
+                        fPort->moveto(x, y);
+                    else
+                        fPort->lineto(x, y);
+                }
+                fPort->closepath();
+                break;
+            }
+            default:
+                fPort->rectpath(left, top, right - left, bottom - top);
+                break;
+        }
+    }
+
+    void Spline(const UIDRef& spline)
+    {
+        IDataBase* db = spline.GetDataBase();
+        InterfacePtr<IGeometry> geometry(spline, IID_IGEOMETRY);
+        InterfacePtr<IPathGeometry> path(spline, IID_IPATHGEOMETRY);
+        const PMRect box = geometry ? geometry->GetPathBoundingBox() : PMRect();
+        const bool isLine = path && path->GetPathKind() == IPathGeometry::kLine;
+        fPort->gsave();
+        fPort->concat(InnerToPasteboardMatrix(InterfacePtr<IHierarchy>(spline, IID_IHIERARCHY).get()));
+        InterfacePtr<IPageItemAppearance> appearance(spline, IID_IPAGEITEMAPPEARANCE);
+        RGB fill;
+        if (!isLine && appearance && SwatchColour(db, appearance->GetFillSwatch(), fill)) {
+            SetColour(fPort, fill);
+            ShapePath(spline, box);
+            fPort->fill();
+        }
+        // The content (an image, a text frame) shows only inside its frame.
+        fPort->gsave();
+        if (!isLine) {
+            fPort->rectpath(box.Left(), box.Top(), box.Width(), box.Height());
+            fPort->clip();
+        }
+        fPort->concat(InnerToPasteboardMatrix(InterfacePtr<IHierarchy>(spline, IID_IHIERARCHY).get()).Inverse());
+        Children(spline);
+        fPort->grestore();
+        DrawAdornments(spline, kAfterContent);
+        Stroke(spline, box);
+        fPort->grestore();
+    }
+
+    void Stroke(const UIDRef& spline, const PMRect& box)
+    {
+        InterfacePtr<IGraphicStyle> style(spline, IID_IGRAPHICSTYLE);
+        const double weight = style ? ToDouble(style->GetStrokeWeight()) : 0.0;
+        if (!(weight > 0)) return;
+        RGB colour;
+        UID swatch;
+        InterfacePtr<IGraphicAttributes> attributes(spline, IID_IGRAPHICATTRIBUTES);
+        if (attributes && attributes->GetUID(kStrokeSwatchAttrBoss, swatch) &&
+            !SwatchColour(spline.GetDataBase(), swatch, colour))
+            return;
+        // Inside or outside the path: the path moved in or out by half the weight.
+        PMRect edge = box;
+        const double half = weight / 2;
+        if (style->GetStrokeAlignment() == IGraphicStyle::kStrokeInside) edge.Inset(half, half);
+        if (style->GetStrokeAlignment() == IGraphicStyle::kStrokeOutside) edge.Inset(-half, -half);
+        SetColour(fPort, colour);
+        fPort->setlinewidth(weight);
+        ShapePath(spline, edge);
+        fPort->stroke();
+    }
+
+    // The bytes of the image's link: kept in the document, or read from its file.
+    static bool ImageBytes(const UIDRef& image, std::string& key, std::vector<uint8>& bytes, std::string& error)
+    {
+        IDataBase* db = image.GetDataBase();
+        InterfacePtr<ILink> link(db, LinkUtils::GetLinkOf(image), IID_ILINK);
+        InterfacePtr<ILinkResource> resource(db, link ? link->GetResource() : kInvalidUID, IID_ILINKRESOURCE);
+        if (!resource) {
+            error = "it has no link";
+            return false;
+        }
+        if (resource->IsEmbedded()) {
+            key = "embedded " + std::to_string(reinterpret_cast<uintptr_t>(db)) + " " +
+                  std::to_string(link->GetResource().Get());
+            bytes = resource->GetEmbeddedData();
+            return true;
+        }
+        IDFile file;
+        if (!resource->GetURI().ToFile(file)) {
+            error = "its link " + resource->GetURI().GetURI() + " names no file";
+            return false;
+        }
+        key = "file " + file.GetPath().string() + " " + std::to_string(resource->GetStampSize());
+        std::ifstream in(file.GetPath(), std::ios::binary);
+        if (!in) {
+            error = "its file " + file.GetPath().string() + " cannot be read";
+            return false;
+        }
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        return true;
+    }
+
+    std::shared_ptr<PlacedImageDecoder::Image> Picture(const UIDRef& image, std::string& error)
+    {
+        std::string key;
+        std::vector<uint8> bytes;
+        if (!ImageBytes(image, key, bytes, error)) return nullptr;
+        auto& pictures = fSession.GetCaches().fPictures;
+        if (auto known = pictures.find(key); known != pictures.end()) {
+            error = known->second.fError;
+            return known->second.fImage;
+        }
+        auto decoded = std::make_shared<PlacedImageDecoder::Image>();
+        if (!PlacedImageDecoder::Decode(bytes, fSession.GetImageResolution(), *decoded, error)) decoded.reset();
+        pictures[key] = {decoded, error};
+        return decoded;
+    }
+
+    void Image(const UIDRef& image)
+    {
+        InterfacePtr<IGeometry> geometry(image, IID_IGEOMETRY);
+        const PMRect box = geometry ? geometry->GetPathBoundingBox() : PMRect();
+        std::string error;
+        const std::shared_ptr<PlacedImageDecoder::Image> picture = Picture(image, error);
+        fPort->gsave();
+        fPort->concat(InnerToPasteboardMatrix(InterfacePtr<IHierarchy>(image, IID_IHIERARCHY).get()));
+        if (!picture || picture->fWidth <= 0 || picture->fHeight <= 0) {
+            Placeholder(box);
+            fPort->grestore();
+            fSession.AddProblem(image.GetUID(), "the image uid " + std::to_string(image.GetUID().Get()) +
+                                                    " is drawn as a placeholder: " + error);
+            return;
+        }
+        AGMImageRecord record;
+        record.bounds[2] = static_cast<int16>(std::min<int32>(picture->fWidth, 32767));
+        record.bounds[3] = static_cast<int16>(std::min<int32>(picture->fHeight, 32767));
+        record.baseAddr = picture->fRGBA.data();
+        record.byteWidth = picture->fWidth * 4;
+        record.bitsPerPixel = 32;
+        const double sx = ToDouble(box.Width()) / picture->fWidth, sy = ToDouble(box.Height()) / picture->fHeight;
+        // From the box's corner, so that the display list tells where the pixels start.
+        fPort->translate(box.Left(), box.Top());
+        fPort->image(&record, PMMatrix(sx, 0, 0, sy, 0, 0), 0);
+        fPort->grestore();
+    }
+
+    // A grey box, crossed, where content could not be drawn: seen on the page, so nobody
+    // takes the gap for an empty frame.
+    void Placeholder(const PMRect& box)
+    {
+        const double left = ToDouble(box.Left()), top = ToDouble(box.Top());
+        const double width = ToDouble(box.Width()), height = ToDouble(box.Height());
+        fPort->setrgbcolor(0.85, 0.85, 0.85);
+        fPort->fillrect(left, top, width, height);
+        fPort->setrgbcolor(0.8, 0, 0);
+        fPort->setlinewidth(1);
+        fPort->newpath();
+        fPort->rectpath(left, top, width, height);
+        fPort->moveto(left, top);
+        fPort->lineto(left + width, top + height);
+        fPort->moveto(left + width, top);
+        fPort->lineto(left, top + height);
+        fPort->stroke();
+    }
+
+    void QRCode(const UIDRef& item)
+    {
+        InterfacePtr<IQRCodeData> code(item, IID_IQRCODEDATA);
+        InterfacePtr<IGeometry> geometry(item, IID_IGEOMETRY);
+        if (!code || !geometry || code->GetSize() <= 0) return;
+        const PMRect box = geometry->GetPathBoundingBox();
+        const double module = std::min(ToDouble(box.Width()), ToDouble(box.Height())) / code->GetSize();
+        RGB colour;
+        if (!SwatchColour(item.GetDataBase(), code->GetSwatch(), colour)) colour = RGB();
+        fPort->gsave();
+        fPort->concat(InnerToPasteboardMatrix(InterfacePtr<IHierarchy>(item, IID_IHIERARCHY).get()));
+        SetColour(fPort, colour);
+        for (int32 y = 0; y < code->GetSize(); ++y)
+            for (int32 x = 0; x < code->GetSize(); ++x)
+                if (code->GetModule(x, y))
+                    fPort->fillrect(ToDouble(box.Left()) + x * module, ToDouble(box.Top()) + y * module, module,
+                                    module);
+        fPort->grestore();
+    }
+
+    const DrawSession::Caches::ComposedStory& Composed(ITextModel* story)
+    {
+        auto& stories = fSession.GetCaches().fStories;
+        const UIDRef ref = story->GetUIDRef();
+        const auto key = std::make_pair(ref.GetDataBase(), ref.GetUID().Get());
+        if (auto known = stories.find(key); known != stories.end()) return known->second;
+        DrawSession::Caches::ComposedStory& composed = stories[key];
+        const int32 span = story->GetPrimaryStoryThreadSpan();
+        composed.fText = story->GetText(0, span);
+        composed.fUnits = MeasureStoryRange(story, 0, span);
+        InterfacePtr<IFrameListCompanion> companion(story, IID_IFRAMELISTCOMPANION);
+        if (companion) companion->GetCharBounds(0, span, &composed.fBoxes);
+        if (companion) composed.fFrames = companion->GetFrameTextRanges();
+        InterfacePtr<IItemStrand> strand(
+            static_cast<IItemStrand*>(story->QueryStrand(kOwnedItemStrandBoss, IID_IITEMSTRAND)));
+        OwnedItemDataList items;
+        if (strand) strand->CollectOwnedItems(0, span, &items);
+        for (const OwnedItemData& item : items) {
+            InterfacePtr<ITableFrame> table(ref.GetDataBase(), item.fUID, IID_ITABLEFRAME);
+            if (!table || !companion) continue;
+            composed.fTables[item.fAt] = {table->GetTableUID(), companion->GetComposedRows(item.fAt)};
+        }
+        return composed;
+    }
+
+    // Text as runs of one line, size and face whose characters follow each other by the
+    // metric's advances: each run is one show, which the renderer spaces by that metric.
+    void TextRuns(ITextModel* story, const WideString& text, int32 textOffset,
+                  const std::vector<LineComposer::Unit>& units, const K2Vector<PMRect>& boxes, int32 start, int32 end)
+    {
+        int32 at = start;
+        while (at < end) {
+            const textchar c = text[at - textOffset];
+            if (!Shows(c) || c == ' ') {
+                ++at;
+                continue;
+            }
+            const LineComposer::Unit& first = units[static_cast<size_t>(at - textOffset)];
+            const double size = first.fHeight / TextMetric::kAutoLeadingFactor;
+            const bool bold = IsBoldUnit(c, first, size);
+            const PMRect& box = boxes[static_cast<size_t>(at - textOffset)];
+            double x = ToDouble(box.Left()) + TextMetric::CharWidth(c, size, 100.0, bold);
+            int32 stop = at + 1;
+            for (; stop < end; ++stop) {
+                const textchar next = text[stop - textOffset];
+                const PMRect& nextBox = boxes[static_cast<size_t>(stop - textOffset)];
+                const LineComposer::Unit& unit = units[static_cast<size_t>(stop - textOffset)];
+                if (!Shows(next) || nextBox.Top() != box.Top() || std::fabs(ToDouble(nextBox.Left()) - x) > 0.01) break;
+                if (next != ' ' && (std::fabs(unit.fHeight / TextMetric::kAutoLeadingFactor - size) > 1e-6 ||
+                                    IsBoldUnit(next, unit, size) != bold))
+                    break;
+                x += TextMetric::CharWidth(next, size, 100.0, bold);
+            }
+            RGB colour;
+            if (InterfacePtr<ITextAttrUID> fill(static_cast<ITextAttrUID*>(
+                    StyleUtils::QueryEffectiveAttribute(story, at, kTextAttrColorBoss, IID_ITEXTATTRUID)));
+                !fill || !SwatchColour(story->GetUIDRef().GetDataBase(), fill->Get(), colour))
+                colour = RGB();
+            SetColour(fPort, colour);
+            fPort->selectfont(PMString(bold ? "Bundled Bold" : "Bundled", PMString::kDontTranslateDuringCall), size);
+            // The baseline leaves a quarter of the size below it for descenders.
+            const double baseline = ToDouble(box.Bottom()) - 0.25 * size;
+            fPort->show(box.Left(), baseline, PMString(text.Substring(at - textOffset, stop - at)));
+            at = stop;
+        }
+    }
+
+    static bool IsBoldUnit(textchar c, const LineComposer::Unit& unit, double size)
+    {
+        const double plain = TextMetric::CharWidth(c, size, 100.0, false);
+        return plain > 0 && std::fabs(unit.fWidth - TextMetric::CharWidth(c, size, 100.0, true)) < 1e-6 &&
+               std::fabs(unit.fWidth - plain) > 1e-6;
+    }
+
+    void TextFrame(const UIDRef& frame)
+    {
+        InterfacePtr<IMultiColumnTextFrame> columns(frame, IID_IMULTICOLUMNTEXTFRAME);
+        InterfacePtr<ITextModel> story(frame.GetDataBase(), columns ? columns->GetTextModelUID() : kInvalidUID,
+                                       IID_ITEXTMODEL);
+        if (story) {
+            const DrawSession::Caches::ComposedStory& composed = Composed(story);
+            // From the story's one composition: asking the frame would compose the whole
+            // thread again for each of its frames.
+            const int32 index = columns->GetFrameIndex();
+            const bool listed = index >= 0 && index < static_cast<int32>(composed.fFrames.size());
+            const int32 start = listed ? composed.fFrames[static_cast<size_t>(index)].fStart : 0;
+            const int32 span = listed ? composed.fFrames[static_cast<size_t>(index)].fSpan : 0;
+            const int32 end = std::min(start + span, static_cast<int32>(composed.fBoxes.size()));
+            if (start >= 0 && start < end) {
+                TextRuns(story, composed.fText, 0, composed.fUnits, composed.fBoxes, start, end);
+                DrawTextAdornments(frame, start, end - start);
+            }
+            Tables(story, frame, start, end);
+        }
+        Children(frame);
+    }
+
+    void Tables(ITextModel* story, const UIDRef& frame, int32 start, int32 end)
+    {
+        if (start >= end) return;
+        InterfacePtr<IMultiColumnTextFrame> columns(frame, IID_IMULTICOLUMNTEXTFRAME);
+        InterfacePtr<IHierarchy> hierarchy(frame, IID_IHIERARCHY);
+        InterfacePtr<IHierarchy> spline(hierarchy ? hierarchy->QueryParent() : nullptr);
+        if (!columns || !spline) return;
+        const int32 frameIndex = columns->GetFrameIndex();
+        // A table's rows may go on in this frame after its anchor stood in an earlier one.
+        for (const auto& [at, table] : Composed(story).fTables) {
+            if (at >= end) break;
+            std::map<int32, PMRect> rows;
+            for (const IFrameListCompanion::ComposedRow& row : table.second)
+                if (row.fFrameIndex == frameIndex) rows[row.fRow] = row.fBounds;
+            InterfacePtr<ITableModel> model(story->GetUIDRef().GetDataBase(), table.first, IID_ITABLEMODEL);
+            if (rows.empty() || !model) continue;
+            fPort->gsave();
+            fPort->concat(InnerToPasteboardMatrix(spline));
+            Table(story, model, rows);
+            fPort->grestore();
+        }
+    }
+
+    void Table(ITextModel* story, ITableModel* table, const std::map<int32, PMRect>& rows)
+    {
+        InterfacePtr<ITableColumnWidths> widths(table, IID_ITABLECOLUMNWIDTHS);
+        InterfacePtr<ITableSpans> spans(table, IID_ITABLESPANS);
+        InterfacePtr<ITableCellAttributes> attributes(table, IID_ITABLECELLATTRIBUTES);
+        const int32 columnCount = table->GetTotalCols().count;
+        std::vector<double> lefts(static_cast<size_t>(columnCount) + 1, 0.0);
+        for (int32 c = 0; c < columnCount; ++c)
+            lefts[static_cast<size_t>(c) + 1] =
+                lefts[static_cast<size_t>(c)] + (widths ? ToDouble(widths->GetColumnWidth(c)) : 0.0);
+        const UID tableUID = ::GetUID(table);
+        for (const GridAddress& cell : table->GetCellsInArea(table->GetTotalArea())) {
+            if (spans && !spans->IsAnchor(cell)) continue;
+            const GridArea area =
+                spans ? spans->GetCellArea(cell) : GridArea(cell.Row(), cell.Col(), cell.Row() + 1, cell.Col() + 1);
+            // The part of the cell this frame shows: its rows composed here.
+            double top = 0, bottom = 0, left = 0;
+            bool found = false;
+            for (int32 r = area.Top(); r < area.Bottom(); ++r) {
+                auto row = rows.find(r);
+                if (row == rows.end()) continue;
+                if (!found) top = ToDouble(row->second.Top()), left = ToDouble(row->second.Left());
+                bottom = ToDouble(row->second.Bottom());
+                found = true;
+            }
+            if (!found) continue;
+            const double x0 = left + lefts[static_cast<size_t>(std::clamp(area.Left(), 0, columnCount))];
+            const double x1 = left + lefts[static_cast<size_t>(std::clamp(area.Right(), 0, columnCount))];
+            const GridID id = table->GetGridID(cell);
+            CellStrokes(attributes, id, x0, top, x1, bottom);
+            int32 threadStart = 0;
+            const int32 span = story->GetOwnedThreadSpan(tableUID, id, &threadStart);
+            if (span > 1) CellText(story, attributes, id, threadStart, span - 1, x0, top, x1, bottom);
+        }
+    }
+
+    static double CellValue(ITableCellAttributes* attributes, GridID id, int32 attribute, double fallback)
+    {
+        if (!attributes) return fallback;
+        const PMString value = attributes->Get(id, static_cast<ITableCellAttributes::eAttribute>(attribute));
+        if (value.IsEmpty()) return fallback;
+        char* stop = nullptr;
+        const std::string text = value.GetUTF8String();
+        const double number = std::strtod(text.c_str(), &stop);
+        return stop != text.c_str() && std::isfinite(number) ? number : fallback;
+    }
+
+    void CellStrokes(ITableCellAttributes* attributes, GridID id, double x0, double y0, double x1, double y1)
+    {
+        const struct {
+            ITableCellAttributes::eEdge fEdge;
+            double fFromX, fFromY, fToX, fToY;
+        } edges[] = {{ITableCellAttributes::kLeftEdge, x0, y0, x0, y1},
+                     {ITableCellAttributes::kRightEdge, x1, y0, x1, y1},
+                     {ITableCellAttributes::kTopEdge, x0, y0, x1, y0},
+                     {ITableCellAttributes::kBottomEdge, x0, y1, x1, y1}};
+        fPort->setrgbcolor(0, 0, 0);
+        for (const auto& edge : edges) {
+            const double weight = CellValue(
+                attributes, id, ITableCellAttributes::StrokeAttribute(ITableCellAttributes::kStrokeWeight, edge.fEdge),
+                kDefaultCellStroke);
+            if (!(weight > 0)) continue;
+            fPort->setlinewidth(weight);
+            fPort->newpath();
+            fPort->moveto(edge.fFromX, edge.fFromY);
+            fPort->lineto(edge.fToX, edge.fToY);
+            fPort->stroke();
+        }
+    }
+
+    // The cell's text broken into lines of the cell's width inside its insets.
+    void CellText(ITextModel* story, ITableCellAttributes* attributes, GridID id, int32 start, int32 length, double x0,
+                  double y0, double x1, double y1)
+    {
+        const auto inset = [&](ITableCellAttributes::eEdge edge) {
+            return CellValue(attributes, id, ITableCellAttributes::StrokeAttribute(ITableCellAttributes::kInset, edge),
+                             kDefaultCellInset);
+        };
+        const double left = x0 + inset(ITableCellAttributes::kLeftEdge);
+        const double top = y0 + inset(ITableCellAttributes::kTopEdge);
+        const double width = x1 - inset(ITableCellAttributes::kRightEdge) - left;
+        const double height = y1 - inset(ITableCellAttributes::kBottomEdge) - top;
+        if (!(width > 0)) return;
+        const std::vector<LineComposer::Unit> units = MeasureStoryRange(story, start, length);
+        // Rows are as high as the table says, not as their text: text deeper than its row
+        // still shows, as it would in an overset cell's preview, rather than vanishing.
+        const double depth = std::max(height, 1e6);
+        const LineComposer::Result composed = LineComposer::Compose(units, {LineComposer::Column{0, width, depth}});
+        K2Vector<PMRect> boxes;
+        boxes.resize(units.size());
+        for (const LineComposer::Line& line : composed.fLines) {
+            double x = left;
+            for (int32 at = line.fStart; at < line.fStart + line.fSpan; ++at) {
+                const double advance = units[static_cast<size_t>(at)].fWidth;
+                boxes[static_cast<size_t>(at)] =
+                    PMRect(x, top + line.fTop, x + advance, top + line.fTop + line.fHeight);
+                x += advance;
+            }
+        }
+        TextRuns(story, story->GetText(start, length), start, units, boxes, start,
+                 start + std::min(composed.fOversetFrom, static_cast<int32>(units.size())));
+    }
+
+    IGraphicsPort* fPort;
+    DrawSession& fSession;
+    std::set<uint32> fOnPath;
+};
+
+PMRect PageBounds(const UIDRef& page)
+{
+    return PageItemUtils::GetPasteboardBounds(page);
+}
+
+// A page's spread: the page lies in the spread's pages layer.
+UIDRef SpreadOf(const UIDRef& page)
+{
+    InterfacePtr<IHierarchy> pageItem(page, IID_IHIERARCHY);
+    InterfacePtr<IHierarchy> layer(pageItem ? pageItem->QueryParent() : nullptr);
+    InterfacePtr<IHierarchy> spreadItem(layer ? layer->QueryParent() : nullptr);
+    InterfacePtr<ISpread> spread(spreadItem, IID_ISPREAD);
+    return spread ? ::GetUIDRef(spread) : UIDRef::gNull;
+}
+
+// Snippet previews and image exports of page items show what the items hold.
+bool PaintPreview(const UIDList& items, const PMRect& bounds, double pixelsPerPoint, int32 width, int32 height,
+                  std::vector<uint8>& rgb)
+{
+    InterfacePtr<IGraphicsPort> port(DrawingUtils::NewRecordingPort());
+    if (!port) return false;
+    DrawSession session;
+    for (int32 i = 0; i < items.Length(); ++i) DrawPageItem(items.GetRef(i), port, session);
+    InterfacePtr<IDisplayList> list(port, IID_IDISPLAYLIST);
+    return DisplayListRenderer::RenderRGB(list.get(), bounds, pixelsPerPoint, width, height, rgb);
+}
+
+[[maybe_unused]] const bool gPreviewPainterSet = (SnippetPreview::SetContentPainter(&PaintPreview), true);
+
+}  // namespace
+
+void DrawSpread(const UIDRef& spread, IGraphicsPort* port, DrawSession& session)
+{
+    if (!port) return;
+    Drawer(port, session).Spread(spread);
+}
+
+void DrawPageItem(const UIDRef& item, IGraphicsPort* port, DrawSession& session)
+{
+    if (!port) return;
+    // From the pasteboard into the item's spread's space, where the spread draws it.
+    InterfacePtr<IHierarchy> hierarchy(item, IID_IHIERARCHY);
+    PMMatrix toSpread = hierarchy ? InnerToPasteboardMatrix(hierarchy).Inverse() : PMMatrix();
+    if (hierarchy) toSpread.Concat(InnerToSpreadMatrix(hierarchy));
+    port->gsave();
+    port->concat(toSpread);
+    Drawer(port, session).Item(item);
+    port->grestore();
+}
+
+PMRect GetSpreadPagesBounds(const UIDRef& spread)
+{
+    InterfacePtr<ISpread> pages(spread, IID_ISPREAD);
+    PMRect bounds;
+    for (int32 p = 0; pages && p < pages->GetNumPages(); ++p) {
+        const PMRect page = PageBounds(UIDRef(spread.GetDataBase(), pages->GetNthPageUID(p)));
+        bounds = p == 0 ? page : (bounds.Union(page), bounds);
+    }
+    return bounds;
+}
+
+UIDList GetAllPages(const UIDRef& document)
+{
+    UIDList pages(document.GetDataBase());
+    InterfacePtr<IPageList> list(document, IID_IPAGELIST);
+    for (int32 p = 0; list && p < list->GetPageCount(); ++p) pages.Append(list->GetNthPageUID(p));
+    return pages;
+}
+
+std::vector<std::filesystem::path> WriteSpreadPNGs(const UIDRef& document, const std::filesystem::path& folder,
+                                                   double pixelsPerPoint, DrawSession& session, std::string& error)
+{
+    std::vector<std::filesystem::path> written;
+    std::error_code made;
+    std::filesystem::create_directories(folder, made);
+    if (made) {
+        error = "the folder " + folder.string() + " cannot be made: " + made.message();
+        return written;
+    }
+    IDataBase* db = document.GetDataBase();
+    InterfacePtr<ISpreadList> spreads(document, IID_ISPREADLIST);
+    for (int32 s = 0; spreads && s < spreads->GetSpreadCount(); ++s) {
+        const UIDRef spread(db, spreads->GetNthSpreadUID(s));
+        InterfacePtr<IGraphicsPort> port(DrawingUtils::NewRecordingPort());
+        if (!port) {
+            error = "no graphics port can be made";
+            return written;
+        }
+        // A little pasteboard round the pages, so that their edges show.
+        PMRect area = GetSpreadPagesBounds(spread);
+        area.Inset(-12, -12);
+        port->setrgbcolor(0.8, 0.8, 0.8);
+        port->fillrect(area.Left(), area.Top(), area.Width(), area.Height());
+        InterfacePtr<ISpread> pages(spread, IID_ISPREAD);
+        for (int32 p = 0; pages && p < pages->GetNumPages(); ++p) {
+            const PMRect page = PageBounds(UIDRef(db, pages->GetNthPageUID(p)));
+            port->setrgbcolor(1, 1, 1);
+            port->fillrect(page.Left(), page.Top(), page.Width(), page.Height());
+        }
+        DrawSpread(spread, port, session);
+        const std::filesystem::path file = folder / ("Spread " + std::to_string(s + 1) + ".png");
+        InterfacePtr<IDisplayList> list(port, IID_IDISPLAYLIST);
+        if (!DisplayListRenderer::WritePNG(list.get(), area, pixelsPerPoint, file, error)) return written;
+        written.push_back(file);
+    }
+    return written;
+}
+
+bool WritePDF(const UIDRef& document, const UIDList& pages, bool asSpreads, const std::filesystem::path& file,
+              DrawSession& session, std::string& error, int32* written)
+{
+    UIDList ofDocument(document.GetDataBase());
+    for (int32 i = 0; i < pages.Length(); ++i) ofDocument.Append(pages[i]);
+    return WritePDF(std::vector<UIDList>{ofDocument}, asSpreads, file, session, error, written);
+}
+
+bool WritePDF(const std::vector<UIDList>& pagesOfDocuments, bool asSpreads, const std::filesystem::path& file,
+              DrawSession& session, std::string& error, int32* written)
+{
+    DisplayListPDFWriter writer(file);
+    for (const UIDList& pages : pagesOfDocuments) {
+        IDataBase* db = pages.GetDataBase();
+        std::set<uint32> spreadsDone;
+        for (int32 i = 0; db && i < pages.Length(); ++i) {
+            const UIDRef page(db, pages[i]);
+            const UIDRef spreadRef = SpreadOf(page);
+            if (!spreadRef.GetDataBase()) {
+                session.AddProblem(page.GetUID(),
+                                   "the page uid " + std::to_string(page.GetUID().Get()) + " is on no spread");
+                continue;
+            }
+            if (asSpreads && !spreadsDone.insert(spreadRef.GetUID().Get()).second) continue;
+            InterfacePtr<IGraphicsPort> port(DrawingUtils::NewRecordingPort());
+            if (!port) {
+                error = "no graphics port can be made";
+                return false;
+            }
+            // Only the page's own area is kept: the spread's other pages are other PDF pages.
+            const PMRect area = asSpreads ? GetSpreadPagesBounds(spreadRef) : PageBounds(page);
+            port->rectpath(area.Left(), area.Top(), area.Width(), area.Height());
+            port->clip();
+            DrawSpread(spreadRef, port, session);
+            InterfacePtr<IDisplayList> list(port, IID_IDISPLAYLIST);
+            writer.AddPage(list.get(), area);
+        }
+    }
+    if (written) *written = writer.GetPageCount();
+    return writer.Finish(error);
+}
+
+}  // namespace LayoutDrawing

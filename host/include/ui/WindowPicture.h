@@ -1,0 +1,15 @@
+#pragma once
+// A picture of a window as its user would see it: the whole window drawn again and its draw
+// written as a PNG (drawing/DisplayListRenderer.h).
+
+#include <filesystem>
+#include <string>
+
+class IControlView;
+
+namespace WindowPicture {
+// The window holding `widget`, at `magnification` times the window's display scale; false
+// with the reason in `error` when the widget is in no open window or the file cannot be
+// written.
+bool WritePNG(IControlView* widget, const std::filesystem::path& file, std::string& error, double magnification = 1);
+}  // namespace WindowPicture

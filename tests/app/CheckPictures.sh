@@ -1,0 +1,79 @@
+#!/bin/sh
+# The host program's pictures read back as a person would read them, in a folder of this
+# run's own, removed when it ends.
+#   CheckPictures.sh panel <host> <example>
+#     The panel job with --png: tesseract finds the SKU and product name of every row the
+#     job printed from the panel's draw.
+#   CheckPictures.sh demo-pdf <host> <example>
+#     The demo with --pdf: the PDF has the pages it says; its text holds every product name
+#     and price of the catalogue's story; the barcodes of its rendered pages read back to
+#     the data the demo printed for them.
+set -u
+folder=$(mktemp -d "${TMPDIR:-/tmp}/tz-pictures-XXXXXX") || exit 1
+trap 'rm -rf "$folder"' EXIT
+
+fail() {
+    echo "CheckPictures.sh: $*"
+    exit 1
+}
+
+mode=$1
+shift
+case $mode in
+panel)
+    host=$1 example=$2
+    "$host" --sandbox "$folder/sandbox" panel "$example" --png "$folder/panel.png" >"$folder/out.txt" ||
+        fail "the panel job failed: $(tail -3 "$folder/out.txt")"
+    tesseract "$folder/panel.png" "$folder/read" >/dev/null 2>&1 || fail "tesseract cannot read the picture"
+    # The rows after the "from row" line: "  SKU | Name | Price | ...".
+    sed -n '/^The catalogue.s panel, from row/,$p' "$folder/out.txt" | sed -n 's/^  \(TB-[0-9]*\) | \([^|]*\) | .*/\1\n\2/p' >"$folder/expected.txt"
+    [ -s "$folder/expected.txt" ] || fail "the job printed no rows"
+    while IFS= read -r text; do
+        grep -qF "$text" "$folder/read.txt" || fail "\"$text\" is not in the picture; tesseract read: $(cat "$folder/read.txt")"
+    done <"$folder/expected.txt"
+    echo "Every printed row is in the picture: $(tr '\n' ' ' <"$folder/expected.txt")"
+    ;;
+demo-pdf)
+    host=$1 example=$2
+    "$host" --sandbox "$folder/sandbox" demo "$example" --pdf "$folder/c.pdf" >"$folder/out.txt" ||
+        fail "the demo failed: $(tail -3 "$folder/out.txt")"
+    said=$(sed -n 's/^PDF written: .*, \([0-9]*\) page(s) (.*/\1/p' "$folder/out.txt")
+    pages=$(pdfinfo "$folder/c.pdf" | sed -n 's/^Pages: *//p')
+    [ -n "$said" ] && [ "$said" = "$pages" ] || fail "pdfinfo counts $pages pages, the demo said \"$said\""
+    # The catalogue's story as the final dump shows it: "Name<0009>Price<000D>...".
+    sed -n '/^Document dump:/,$p' "$folder/out.txt" | sed -n 's/^  text "\(.*<0009>.*\)"$/\1/p' | head -1 |
+        sed 's/<000D>/\n/g; s/<0009>/\n/g' | sed 's/<[0-9A-F]\{4\}>//g; /^$/d' >"$folder/placed.txt"
+    [ "$(wc -l <"$folder/placed.txt")" -ge 6 ] || fail "no product names and prices in the dump"
+    pdftotext "$folder/c.pdf" "$folder/c.txt" || fail "pdftotext cannot read the PDF"
+    while IFS= read -r text; do
+        grep -qF "$text" "$folder/c.txt" || fail "\"$text\" is not in the PDF's text: $(cat "$folder/c.txt")"
+    done <"$folder/placed.txt"
+    sed -n 's/^    barcode [A-Za-z0-9]* "\([^"]*\)" .*/\1/p' "$folder/out.txt" >"$folder/codes.txt"
+    [ -s "$folder/codes.txt" ] || fail "the demo printed no barcodes"
+    symbols=$(grep -c '^    barcode DataMatrix ' "$folder/out.txt")
+    pdftoppm -r 100 -png "$folder/c.pdf" "$folder/page" || fail "pdftoppm cannot render the PDF"
+    # dmtxread searches a page without symbols for long: it stops once it found as many as
+    # there are, or after two seconds a page.
+    for page in "$folder"/page-*.png; do
+        zbarimg --quiet --raw "$page" 2>/dev/null
+        dmtxread -N "$symbols" -m 2000 "$page" 2>/dev/null
+        echo
+    done >"$folder/read.txt"
+    while IFS= read -r code; do
+        grep -qF "$code" "$folder/read.txt" || fail "the barcode \"$code\" does not read back; read: $(cat "$folder/read.txt")"
+    done <"$folder/codes.txt"
+    echo "PDF of $pages pages: every placed name and price in its text, every barcode read back: $(tr '\n' ' ' <"$folder/codes.txt")"
+    # The saved catalogue dumped with a picture of its spread and a PDF through the export command.
+    "$host" --sandbox "$folder/sandbox" dump "$folder/sandbox/Documents/Catalogue.tzdoc" --png "$folder/spreads" \
+        --pdf "$folder/d.pdf" >"$folder/dump.txt" || fail "the dump failed: $(tail -3 "$folder/dump.txt")"
+    grep -q '^Spread pictures in .*: Spread 1[.]png$' "$folder/dump.txt" || fail "no spread picture: $(tail -3 "$folder/dump.txt")"
+    [ "$(head -c 4 "$folder/spreads/Spread 1.png" | tail -c 3)" = "PNG" ] || fail "Spread 1.png is no PNG"
+    grep -q "^PDF written: .*d[.]pdf, $(pdfinfo "$folder/d.pdf" | sed -n 's/^Pages: *//p') page(s)$" "$folder/dump.txt" ||
+        fail "the dump's PDF does not have the pages it says: $(tail -2 "$folder/dump.txt")"
+    echo "The dump wrote Spread 1.png and a PDF of the pages it said"
+    ;;
+*)
+    echo "CheckPictures.sh: unknown mode $mode"
+    exit 2
+    ;;
+esac
