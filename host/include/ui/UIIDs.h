@@ -149,3 +149,9 @@ constexpr ImplementationID kPreferencesDialogCreatorImpl{0xF11035};  // IDialogC
 constexpr ImplementationID kDrawPassImpl{0xF11036};                  // IDrawPass on the application
 constexpr ImplementationID kDrawPassTaskImpl{0xF11037};              // IIdleTask: the idle draw pass
 constexpr ImplementationID kWidgetUtilsImpl{0xF11038};               // IWidgetUtils on the utility boss
+
+// The multi-line edit box (numbers of the toolkit's third part, 0x2F7000-0x2F70FF).
+constexpr ClassID kMultilineEditBoxWidgetBoss{0x2F7001};       // edit box of several lines that scrolls
+constexpr PMIID IID_IMULTILINEEDITBOX{0x2F7001};               // IMultilineEditBox: its lines and scrolling
+constexpr ImplementationID kMultilineEditBoxImpl{0x2F7001};    // IMultilineEditBox
+constexpr ImplementationID kMultilineEditBoxEHImpl{0x2F7002};  // IEventHandler of multi-line edit boxes

@@ -532,6 +532,15 @@ const PlugInResources& TestResources()
               .fChildren = {{.fClass = kTestTreeBoss, .fID = kTreeWidget, .fFrame = {10, 10, 290, 290}},
                             Button(kCancelButtonWidgetID, {110, 310, 190, 330}, "Cancel"),
                             Button(kOKButtonWidgetID, {200, 310, 280, 330}, "OK")}}},
+            {kNotesDialogRsrc,
+             "",
+             {.fClass = kDialogBoss,
+              .fID = WidgetID(0x75600),
+              .fFrame = {0, 0, 300, 120},
+              .fText = "Notes",
+              .fChildren = {{.fClass = kMultilineEditBoxWidgetBoss, .fID = kNotesWidget, .fFrame = {10, 10, 290, 50}},
+                            Button(kCancelButtonWidgetID, {110, 90, 190, 110}, "Cancel"),
+                            Button(kOKButtonWidgetID, {200, 90, 280, 110}, "OK")}}},
         },
     };
     return resources;

@@ -27,6 +27,7 @@ constexpr RsrcID kTabCRsrc{303};
 constexpr RsrcID kPreferencesPageRsrc{310};
 constexpr RsrcID kTestPanelRsrc{400};
 constexpr RsrcID kTestTreeDialogRsrc{500};
+constexpr RsrcID kNotesDialogRsrc{600};  // a multi-line box, OK and Cancel
 
 // Widgets of the test dialog.
 constexpr WidgetID kNameLabelWidget{0x75101};
@@ -51,6 +52,7 @@ constexpr WidgetID kTabCWidget{0x75303};
 constexpr WidgetID kTabEditWidget{0x75310};  // in each tab: "bad" is refused
 constexpr WidgetID kPreferencesPageWidget{0x75320};
 constexpr WidgetID kTreeWidget{0x75501};
+constexpr WidgetID kNotesWidget{0x75601};            // multi-line box, three lines high
 constexpr WidgetID kRegisteredPanelWidget{0xF69FF};  // made by the panel registration hook
 
 // Classes the tests make or find.
