@@ -67,7 +67,8 @@ TEST_F(TBUISelectionWatchTest, ASelectionOverTheAttributeCharacterIsMovedOffItAn
         EXPECT_EQ(Selected(), c.fAfter);
     }
 
-    ASSERT_TRUE(Utils<ISelectionUtils>()->UserSelectsText(fStory, at, 0));
+    // Typing over the character would take the row's options with it.
+    ASSERT_TRUE(Utils<ISelectionUtils>()->UserSelectsText(fStory, at, 1));
     ASSERT_EQ(Utils<ISelectionUtils>()->UserTypes(PMString("Total")), kSuccess);
     EXPECT_EQ(Text().substr(fAttributeChar, 6), u"\uFEFFTotal");
     EXPECT_EQ(Utils<ITBTableAttributeUtils>()->GetRowType(fTable.get(), 1), TBTableRowOptions::kRowTypeFooter);
