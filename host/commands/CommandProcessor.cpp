@@ -9,8 +9,11 @@
 #include "database/ChangeJournal.h"
 #include "database/DBUtils.h"
 #include "database/IDataBase.h"
+#include "objectmodel/Boss.h"
 #include "objectmodel/InterfacePtr.h"
+#include "session/ISession.h"
 #include "session/ISubject.h"
+#include "session/IWorkspace.h"
 #include "session/IdlePump.h"
 #include "session/LazyNotifier.h"
 #include "session/SessionIDs.h"
@@ -262,6 +265,14 @@ void Announce(const InterfacePtr<ISubject>& subject, MessageID message, ICommand
     if (subject) subject->Change(message, IID_ICOMMANDMGR, command);
 }
 
+void TellWorkspace(ICommand* command)
+{
+    ISession* session = GetExecutionContextSession();
+    InterfacePtr<IWorkspace> workspace(session ? session->QueryWorkspace() : nullptr);
+    InterfacePtr<ISubject> subject(workspace, IID_ISUBJECT);
+    if (subject) subject->Change(MessageID{::GetClass(command).Get()}, IID_IPROCESSEDCOMMAND_PROTOCOL, command);
+}
+
 }  // namespace
 
 ErrorCode CommandProcessor::ProcessCommand(ICommand* command)
@@ -332,6 +343,7 @@ ErrorCode CommandProcessor::Run(ICommand* command)
     RunGuarded([command] { command->DoNotify(); });
     // Still inside the command's step: what observers do in answer joins it.
     Announce(subject, kAfterDoMessage, command);
+    TellWorkspace(command);
     fState->CloseSequencesAbove(index);
 
     Scope& own = *fState->fScopes.back();

@@ -35,6 +35,27 @@ bool IsLowSurrogate(char16_t unit)
 
 namespace StringUtils {
 
+void ReplaceStringParameters(PMString* text, const PMString& p1, const PMString& p2, const PMString& p3,
+                             const PMString& p4, const PMString& p5, const PMString& p6, const PMString& p7)
+{
+    if (!text) return;
+    const PMString* parameters[] = {&p1, &p2, &p3, &p4, &p5, &p6, &p7};
+    const std::u16string& units = text->Units();
+    std::u16string filled;
+    filled.reserve(units.size());
+    for (size_t i = 0; i < units.size(); ++i) {
+        const char16_t next = i + 1 < units.size() ? units[i + 1] : u'\0';
+        if ((units[i] == u'^' || units[i] == u'~') && next >= u'1' && next <= u'7') {
+            filled += parameters[next - u'1']->Units();
+            ++i;
+            continue;
+        }
+        filled.push_back(units[i]);
+    }
+    text->Units() = std::move(filled);
+    text->SetTranslatable(kFalse);
+}
+
 PMPoint PMMeasureString(IGraphicsContext*, const PMString& text, const InterfaceFontInfo& font, bool16 translate)
 {
     const PMString shown = Shown(text, translate);

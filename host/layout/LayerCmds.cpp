@@ -1,4 +1,6 @@
-// The layer commands: new, show or hide, lock, delete, make active.
+// The layer commands: new, show or hide, lock, colour, delete, make active. Each tells, once
+// done, that the document's layers changed: lazily, on the document's subject (protocol
+// IID_ILAYERLIST, message the command's class), so that a burst of them is heard once.
 
 #include "LayoutStructure.h"
 #include "PageItemDeleter.h"
@@ -13,10 +15,13 @@
 #include "commands/Command.h"
 #include "commands/ErrorUtils.h"
 #include "database/IDataBase.h"
+#include "objectmodel/Boss.h"
 #include "objectmodel/IBoolData.h"
+#include "objectmodel/IIntData.h"
 #include "objectmodel/IStringData.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
+#include "session/ISubject.h"
 
 #include <vector>
 
@@ -41,9 +46,23 @@ bool NameInUse(ILayerList* layers, IDataBase* db, const PMString& name)
     return false;
 }
 
-class NewLayerCmd : public Command {
+// Commands whose Do changes the document's layers.
+class LayerCommand : public Command {
 public:
-    explicit NewLayerCmd(IPMUnknown* boss) : Command(boss) {}
+    explicit LayerCommand(IPMUnknown* boss) : Command(boss) {}
+
+protected:
+    void DoNotify() override
+    {
+        IDataBase* db = GetItemListReference().GetDataBase();
+        InterfacePtr<ISubject> subject(db, db ? db->GetRootUID() : kInvalidUID, IID_ISUBJECT);
+        if (subject) subject->ModelChange(MessageID{::GetClass(this).Get()}, IID_ILAYERLIST, this);
+    }
+};
+
+class NewLayerCmd : public LayerCommand {
+public:
+    explicit NewLayerCmd(IPMUnknown* boss) : LayerCommand(boss) {}
 
 protected:
     PMString CreateName() override { return PMString("New Layer", PMString::kDontTranslateDuringCall); }
@@ -69,9 +88,9 @@ protected:
 };
 
 template <bool kLock>
-class LayerFlagCmd : public Command {
+class LayerFlagCmd : public LayerCommand {
 public:
-    explicit LayerFlagCmd(IPMUnknown* boss) : Command(boss) {}
+    explicit LayerFlagCmd(IPMUnknown* boss) : LayerCommand(boss) {}
 
 protected:
     PMString CreateName() override
@@ -102,9 +121,9 @@ protected:
 using ShowLayerCmd = LayerFlagCmd<false>;
 using LockLayerCmd = LayerFlagCmd<true>;
 
-class DeleteLayerCmd : public Command {
+class DeleteLayerCmd : public LayerCommand {
 public:
-    explicit DeleteLayerCmd(IPMUnknown* boss) : Command(boss) {}
+    explicit DeleteLayerCmd(IPMUnknown* boss) : LayerCommand(boss) {}
 
 protected:
     PMString CreateName() override { return PMString("Delete Layer", PMString::kDontTranslateDuringCall); }
@@ -152,9 +171,30 @@ private:
     }
 };
 
-class SetActiveLayerCmd : public Command {
+class SetLayerColorCmd : public LayerCommand {
 public:
-    explicit SetActiveLayerCmd(IPMUnknown* boss) : Command(boss) {}
+    explicit SetLayerColorCmd(IPMUnknown* boss) : LayerCommand(boss) {}
+
+protected:
+    PMString CreateName() override { return PMString("Layer Color", PMString::kDontTranslateDuringCall); }
+
+    void Do() override
+    {
+        const UIDList& layers = GetItemListReference();
+        InterfacePtr<IIntData> color(this, IID_IINTDATA);
+        if (!color || !AllDocLayers(layers) || color->Get() < 0 || color->Get() >= LayerColorUtils::GetUIColorCount())
+            return Fail();
+        for (int32 i = 0; i < layers.Length(); ++i) {
+            InterfacePtr<IDocumentLayer> layer(layers.GetRef(i), IID_IDOCUMENTLAYER);
+            if (!layer) return Fail();
+            if (layer->GetUIColor() != color->Get()) layer->SetUIColor(color->Get());
+        }
+    }
+};
+
+class SetActiveLayerCmd : public LayerCommand {
+public:
+    explicit SetActiveLayerCmd(IPMUnknown* boss) : LayerCommand(boss) {}
 
 protected:
     PMString CreateName() override { return PMString("Set Active Layer", PMString::kDontTranslateDuringCall); }
@@ -176,3 +216,4 @@ REGISTER_HOST_IMPLEMENTATION(ShowLayerCmd, kShowLayerCmdImpl)
 REGISTER_HOST_IMPLEMENTATION(LockLayerCmd, kLockLayerCmdImpl)
 REGISTER_HOST_IMPLEMENTATION(DeleteLayerCmd, kDeleteLayerCmdImpl)
 REGISTER_HOST_IMPLEMENTATION(SetActiveLayerCmd, kSetActiveLayerCmdImpl)
+REGISTER_HOST_IMPLEMENTATION(SetLayerColorCmd, kSetLayerColorCmdImpl)

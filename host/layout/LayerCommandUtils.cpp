@@ -6,6 +6,7 @@
 #include "commands/CmdUtils.h"
 #include "commands/ICommand.h"
 #include "objectmodel/IBoolData.h"
+#include "objectmodel/IIntData.h"
 #include "objectmodel/IStringData.h"
 #include "objectmodel/InterfacePtr.h"
 
@@ -28,6 +29,15 @@ ICommand* CreateShowLayerCmd(const UIDList& layers, bool16 show)
 ICommand* CreateLockLayerCmd(const UIDList& layers, bool16 lock)
 {
     return CreateFlagCommand(kLockLayerCmdBoss, layers, lock);
+}
+
+ICommand* CreateSetLayerColorCmd(const UIDList& layers, int32 color)
+{
+    InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kSetLayerColorCmdBoss, layers));
+    InterfacePtr<IIntData> data(command, IID_IINTDATA);
+    if (!data) return nullptr;
+    data->Set(color);
+    return command.forget();
 }
 
 ICommand* CreateDeleteLayerCmd(const UIDList& layers)

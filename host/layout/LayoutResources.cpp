@@ -60,6 +60,9 @@ PlugInResources MakeResources()
         {kNewPageItemCmdBoss,
          kInvalidClass,
          {{IID_ICOMMAND, kNewPageItemCmdImpl}, {IID_INEWPAGEITEMCMDDATA, kNewPageItemCmdDataImpl}}},
+        {kThreadTextFrameCmdBoss,
+         kInvalidClass,
+         {{IID_ICOMMAND, kThreadTextFrameCmdImpl}, {IID_IUIDDATA, kUIDDataImpl}, {IID_IINTDATA, kIntDataImpl}}},
     };
     r.fAddIns = {{kUtilsBoss, {{IID_IDOCUMENTCOMMANDS, kDocumentCommandsImpl}}}};
     return r;

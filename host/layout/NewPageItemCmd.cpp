@@ -6,10 +6,15 @@
 #include "layout/IPathGeometry.h"
 #include "layout/ITransform.h"
 
+#include "commands/CmdUtils.h"
 #include "commands/Command.h"
 #include "commands/ErrorUtils.h"
+#include "commands/ICommand.h"
 #include "database/IDataBase.h"
+#include "objectmodel/Boss.h"
 #include "objectmodel/CPMUnknown.h"
+#include "objectmodel/IIntData.h"
+#include "objectmodel/IUIDData.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
 
@@ -83,16 +88,59 @@ protected:
             InterfacePtr<IHierarchy> itemHierarchy(db, item, IID_IHIERARCHY);
             InterfacePtr<IHierarchy> textHierarchy(db, textFrame, IID_IHIERARCHY);
             if (!mcf || !itemHierarchy || !textHierarchy) return Fail();
-            mcf->SetTextModelUID(data->GetStory());
             itemHierarchy->AddChild(textFrame);
             // Its one column (more come with the column command).
             textHierarchy->AddChild(db->NewUID(kTextColumnItemBoss));
-            frames->InsertFrame(textFrame, data->GetThreadIndex());
+            if (ThreadIntoStory(UIDRef(db, item), UIDRef(db, data->GetStory()), data->GetThreadIndex()) != kSuccess)
+                return Fail();
         }
 
         UIDList created(db);
         created.Append(item);
         SetItemList(created);
+    }
+
+private:
+    void Fail() { ErrorUtils::PMSetGlobalErrorCode(kFailure); }
+
+    // Through its own command, which observers of threading hear.
+    static ErrorCode ThreadIntoStory(const UIDRef& item, const UIDRef& story, int32 index)
+    {
+        InterfacePtr<ICommand> thread(CmdUtils::CreateCommand(kThreadTextFrameCmdBoss, UIDList(item)));
+        InterfacePtr<IUIDData> storyData(thread, IID_IUIDDATA);
+        InterfacePtr<IIntData> indexData(thread, IID_IINTDATA);
+        if (!storyData || !indexData) return kFailure;
+        storyData->Set(story);
+        indexData->Set(index);
+        return CmdUtils::ProcessCommand(thread);
+    }
+};
+
+// The listed page item's text frame, not yet in any story, joins the story's thread at the
+// index. Fails, changing nothing, for an item without a text frame, a frame already in a
+// thread or a story without a frame list.
+class ThreadTextFrameCmd : public Command {
+public:
+    explicit ThreadTextFrameCmd(IPMUnknown* boss) : Command(boss) {}
+
+protected:
+    PMString CreateName() override { return PMString("Thread Text Frame", PMString::kDontTranslateDuringCall); }
+
+    void Do() override
+    {
+        const UIDList& items = GetItemListReference();
+        InterfacePtr<IUIDData> storyData(this, IID_IUIDDATA);
+        InterfacePtr<IIntData> indexData(this, IID_IINTDATA);
+        if (items.Length() != 1 || !storyData || !indexData) return Fail();
+        InterfacePtr<IHierarchy> item(items.GetRef(0), IID_IHIERARCHY);
+        InterfacePtr<IHierarchy> child(item && item->GetChildCount() > 0 ? item->QueryChild(0) : nullptr);
+        InterfacePtr<IMultiColumnTextFrame> frame(child, IID_IMULTICOLUMNTEXTFRAME);
+        const UIDRef story = storyData->Get();
+        InterfacePtr<IFrameList> frames(story.GetDataBase() == items.GetDataBase() ? story : UIDRef::gNull,
+                                        IID_IFRAMELIST);
+        if (!frame || !frames || frame->GetTextModelUID().IsValid()) return Fail();
+        frame->SetTextModelUID(story.GetUID());
+        frames->InsertFrame(::GetUID(frame.get()), indexData->Get());
     }
 
 private:
@@ -103,3 +151,4 @@ private:
 
 REGISTER_HOST_IMPLEMENTATION(NewPageItemCmdData, kNewPageItemCmdDataImpl)
 REGISTER_HOST_IMPLEMENTATION(NewPageItemCmd, kNewPageItemCmdImpl)
+REGISTER_HOST_IMPLEMENTATION(ThreadTextFrameCmd, kThreadTextFrameCmdImpl)

@@ -2,6 +2,7 @@
 
 #include "selection/ILayoutTarget.h"
 #include "selection/ITextTarget.h"
+#include "selection/SelectionMessage.h"
 
 #include "database/IDataBase.h"
 #include "layout/IGeometry.h"
@@ -199,15 +200,22 @@ void SelectionManager::Change(eSelectionKind kind)
         fCellIDs.clear();
     }
     if (Current() == fTold) return;
-    Tell();
+    Tell(kFalse);
 }
 
-void SelectionManager::Tell()
+void SelectionManager::Tell(bool16 causedByEdit)
 {
+    const Shown before = fTold;
     fTold = Current();
+    std::vector<PMIID> changed;
+    if (before.fItems != fTold.fItems) changed.push_back(IID_ILAYOUTTARGET);
+    if (before.fStory != fTold.fStory || before.fRange != fTold.fRange) changed.push_back(IID_ITEXTTARGET);
+    if (before.fTable != fTold.fTable || before.fCells != fTold.fCells) changed.push_back(IID_ITABLETARGET);
+    // Told from a copy: an observer may select again while it is being told.
+    SelectionMessage message(this, fTold.fKind, std::move(changed), causedByEdit);
     ISession* session = GetExecutionContextSession();
     InterfacePtr<ISubject> subject(session, IID_ISUBJECT);
-    if (subject) subject->Change(kSelectionChangedMessage, IID_IACTIVECONTEXT, static_cast<ISelectionManager*>(this));
+    if (subject) subject->Change(kSelectionChangedMessage, IID_IACTIVECONTEXT, &message);
 }
 
 std::vector<IPMUnknown*> SelectionManager::GetConcreteBosses() const
@@ -283,7 +291,7 @@ void SelectionManager::EditDone()
 {
     fCheckQueued = false;
     if (Current() == fTold) return;
-    Tell();
+    Tell(kTrue);
 }
 
 REGISTER_HOST_IMPLEMENTATION(SelectionManager, kSelectionManagerImpl)

@@ -62,7 +62,7 @@ private:
     Shown Current() const;
     void Change(eSelectionKind kind);
     void EditTouched();
-    void Tell();
+    void Tell(bool16 causedByEdit);
 
     IDataBase* fDataBase = nullptr;
     // What was selected.

@@ -6,6 +6,9 @@
 #include "selection/ISelectionUtils.h"
 
 #include "base/MemoryStream.h"
+#include "base/WideString.h"
+#include "commands/CmdUtils.h"
+#include "commands/ICommand.h"
 #include "database/IDataBase.h"
 #include "layout/DocumentManager.h"
 #include "libraries/ILibraryAsset.h"
@@ -16,7 +19,10 @@
 #include "session/ISession.h"
 #include "snippets/ISnippetImport.h"
 #include "text/ITextModel.h"
+#include "text/ITextModelCmds.h"
 #include "user/HeadlessUser.h"
+
+#include <boost/make_shared.hpp>
 
 #include <sstream>
 
@@ -114,6 +120,33 @@ public:
         event.fDetail = where.str();
         HeadlessUser::Get().Record(std::move(event));
         return SelectText(story, start, length);
+    }
+
+    ErrorCode UserTypes(const PMString& text) override
+    {
+        InterfacePtr<ISelectionManager> selection(QueryActiveSelection());
+        if (!selection || selection->GetSelectionKind() != ISelectionManager::kTextSelection) return kFailure;
+        const UIDRef story = selection->GetStory();
+        const RangeData range = selection->GetTextRange();
+        UserEvent event;
+        event.fKind = UserEventKind::kSelection;
+        event.fAction = "typed";
+        event.fText = text;
+        std::ostringstream where;
+        where << "story " << story.GetUID().Get() << " [" << range.Start() << ", " << range.End() << ")";
+        event.fDetail = where.str();
+        HeadlessUser::Get().Record(std::move(event));
+        InterfacePtr<ITextModelCmds> commands(story, IID_ITEXTMODELCMDS);
+        if (!commands) return kFailure;
+        InterfacePtr<ICommand> replace(
+            commands->ReplaceCmd(range.Start(), range.Length(), boost::make_shared<WideString>(WideString(text))));
+        if (!replace) return kFailure;
+        replace->SetName(PMString("Typing", PMString::kDontTranslateDuringCall));
+        const ErrorCode result = CmdUtils::ProcessCommand(replace);
+        if (result != kSuccess) return result;
+        const int32 caret = range.Start() + static_cast<int32>(WideString(text).Length());
+        selection->SelectText(story, RangeData(caret, caret));
+        return kSuccess;
     }
 
     ErrorCode DropLibraryAsset(ILibraryAsset* asset, const UIDRef& parent, const PMPoint& where,

@@ -12,6 +12,7 @@
 #include "ui/IDropDownListController.h"
 #include "ui/IEditBoxSelection.h"
 #include "ui/IListBoxController.h"
+#include "ui/IMultilineEditBox.h"
 #include "ui/IPanelControlData.h"
 #include "ui/IPanelMgr.h"
 #include "ui/IStaticTextAttributes.h"
@@ -98,6 +99,8 @@ std::string StateOf(IControlView* widget)
         selection->GetSelection(start, end);
         line += " selection " + std::to_string(start) + "-" + std::to_string(end);
     }
+    if (InterfacePtr<IMultilineEditBox> box(widget, IID_IMULTILINEEDITBOX); box)
+        line += " lines " + std::to_string(box->GetLineCount()) + " from " + std::to_string(box->GetFirstVisibleLine());
     if (InterfacePtr<IStaticTextAttributes> attributes(widget, IID_ISTATICTEXTATTRIBUTES); attributes) {
         const int32 align = attributes->GetAlignment();
         if (align == IStaticTextAttributes::kAlignCenter) line += " centred";

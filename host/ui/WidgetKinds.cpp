@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr std::array<std::pair<ClassID, const char*>, 28> kWidgetKindNames{{
+constexpr std::array<std::pair<ClassID, const char*>, 29> kWidgetKindNames{{
     {kButtonWidgetBoss, "button"},
     {kCancelButtonWidgetBoss, "button"},
     {kIconButtonWidgetBoss, "icon-button"},
@@ -17,6 +17,7 @@ constexpr std::array<std::pair<ClassID, const char*>, 28> kWidgetKindNames{{
     {kHyperlinkTextWidgetBoss, "hyperlink"},
     {kEditBoxWidgetBoss, "edit-box"},
     {kPasswordEditBoxWidgetBoss, "password-box"},
+    {kMultilineEditBoxWidgetBoss, "multi-line-box"},
     {kNumberEditBoxWidgetBoss, "number-box"},
     {kCheckBoxWidgetBoss, "check-box"},
     {kRadioButtonWidgetBoss, "radio-button"},

@@ -43,6 +43,11 @@ void HeadlessUser::QueueChooserCancel()
     fChooserAnswers.push_back({true, PMString()});
 }
 
+void HeadlessUser::QueueChooserAcceptOffered()
+{
+    fChooserAnswers.push_back({false, PMString(), true});
+}
+
 void HeadlessUser::QueueProgressCancel(int32 position)
 {
     fProgressCancels.push_back({std::nullopt, position});

@@ -4,6 +4,8 @@
 #include "user/HeadlessUser.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -82,12 +84,33 @@ std::string SDKFileChooser::DescribeFilter(const Filter& filter, const PMString&
     return text;
 }
 
+IDFile SDKFileChooser::OpeningFolder() const
+{
+    std::error_code error;
+    if (!fStartFolder.IsEmpty() && std::filesystem::is_directory(fStartFolder.GetPath(), error)) return fStartFolder;
+    IDFile documents;
+    return FileUtils::GetDocumentsFolder(documents) ? documents : IDFile();
+}
+
+PMString SDKFileChooser::OfferedPath() const
+{
+    const IDFile folder = OpeningFolder();
+    if (folder.IsEmpty()) return PMString();
+    if (fKind == Kind::kFolder) return FileUtils::SysFileToPMString(folder);
+    if (fDefaultName.IsEmpty()) return PMString();
+    return FileUtils::SysFileToPMString(FileUtils::AppendPath(folder, fDefaultName));
+}
+
 void SDKFileChooser::ShowDialog()
 {
     auto& user = HeadlessUser::Get();
     auto answer = user.TakeChooserAnswer();
     fChosen = answer && !answer->fCancel;
     fPath = fChosen ? answer->fPath : PMString();
+    if (fChosen && answer->fAcceptOffered) {
+        fPath = OfferedPath();
+        fChosen = !fPath.IsEmpty();
+    }
 
     UserEvent event;
     event.fKind = UserEventKind::kChooser;
@@ -98,6 +121,9 @@ void SDKFileChooser::ShowDialog()
         event.fDetail += (event.fDetail.empty() ? "filters " : "; ") + DescribeFilter(filter, name);
         event.fChoices.push_back(name);
     }
+    if (!fStartFolder.IsEmpty())
+        event.fDetail += (event.fDetail.empty() ? "" : " ") + std::string("in ") +
+                         QuoteForRecord(FileUtils::SysFileToPMString(OpeningFolder()));
     if (!fDefaultName.IsEmpty())
         event.fDetail += (event.fDetail.empty() ? "" : " ") + std::string("name ") + QuoteForRecord(fDefaultName);
     event.fAnswer = fChosen ? 1 : 0;

@@ -81,11 +81,13 @@ bool ParseAlertLine(const std::vector<ScriptToken>& words, QueueAnswer& answer, 
 bool ParseChooserLine(const std::vector<ScriptToken>& words, QueueAnswer& answer, std::string& error)
 {
     if (words.size() != 2) {
-        error = "a chooser answer is a quoted path or \"cancel\"";
+        error = "a chooser answer is a quoted path, \"cancel\" or \"offered\"";
         return false;
     }
     if (!words[1].fQuoted && words[1].fText == "cancel") {
         answer = [](HeadlessUser& user) { user.QueueChooserCancel(); };
+    } else if (!words[1].fQuoted && words[1].fText == "offered") {
+        answer = [](HeadlessUser& user) { user.QueueChooserAcceptOffered(); };
     } else {
         const PMString path(words[1].fText);
         answer = [path](HeadlessUser& user) { user.QueueChooserAnswer(path); };

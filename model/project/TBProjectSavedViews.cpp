@@ -36,6 +36,7 @@
 #include "base/XMLStreamUtils.h"
 #include "commands/CmdUtils.h"
 #include "database/IDataBase.h"
+#include "drawing/StringUtils.h"
 #include "objectmodel/Boss.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/ObjectModel.h"
@@ -81,16 +82,15 @@ PMString SavedFrom(ITBXMLParser* parser)
     }
 }
 
-// The translated text of `key`, "~1" to "~3" replaced.
+// The translated text of `key`, "~1" to "~3" replaced in one pass (a name holding "~2"
+// stays as it is).
 PMString TextOf(const char* key, const PMString& first = PMString(), const PMString& second = PMString(),
                 const PMString& third = PMString())
 {
     PMString text(key);
     text.Translate();
-    TBStringUtils::Replace(text, Untranslatable("~1"), first);
-    TBStringUtils::Replace(text, Untranslatable("~2"), second);
-    TBStringUtils::Replace(text, Untranslatable("~3"), third);
-    return Untranslatable(text);
+    StringUtils::ReplaceStringParameters(&text, first, second, third);
+    return text;
 }
 
 // "A", "B": the names, each quoted.

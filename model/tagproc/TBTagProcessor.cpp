@@ -19,6 +19,7 @@
 #include "commands/ErrorUtils.h"
 #include "commands/ICommand.h"
 #include "database/IDataBase.h"
+#include "drawing/StringUtils.h"
 #include "layout/IDocumentLayer.h"
 #include "layout/IHierarchy.h"
 #include "layout/ILayerList.h"
@@ -37,22 +38,6 @@ namespace {
 
 // The alert whose "don't show again" choice silences every processor's key-update warning.
 constexpr int32 kKeyUpdateWarningID = 0x53506;
-
-// Replaces "~1" and "~2" of `text` in one pass, so that a value holding "~2" stays as it is.
-PMString FillParameters(const PMString& text, const PMString& first, const PMString& second)
-{
-    PMString out;
-    const std::u16string& units = text.Units();
-    for (size_t i = 0; i < units.size(); ++i) {
-        if (units[i] == u'~' && i + 1 < units.size() && (units[i + 1] == u'1' || units[i + 1] == u'2')) {
-            out.Append(units[i + 1] == u'1' ? first : second);
-            ++i;
-            continue;
-        }
-        out.Units().push_back(units[i]);
-    }
-    return out;
-}
 
 // The frame holding the parcel a text range is judged by: the last parcel the range touches,
 // the first when no last is reported, the story's last parcel when the range is not
@@ -129,8 +114,8 @@ void TBTagProcessor::LogError(const PMString& fieldName, const PMString& message
     if (fHasError) return;
     PMString text("0x53500kTBErrorPopulatingFieldKey");
     text.Translate();
-    fErrorMessage = FillParameters(text, fieldName, message);
-    fErrorMessage.SetTranslatable(kFalse);
+    StringUtils::ReplaceStringParameters(&text, fieldName, message);
+    fErrorMessage = text;
     fHasError = kTrue;
 }
 

@@ -27,6 +27,7 @@
 #include "base/URI.h"
 #include "base/WideString.h"
 #include "database/IDataBase.h"
+#include "drawing/StringUtils.h"
 #include "layout/IGraphicFrameData.h"
 #include "links/ILink.h"
 #include "links/ILinkManager.h"
@@ -82,24 +83,6 @@ WideString FieldOwnTextForWriteBack(ITextModel* story, int32 start, int32 length
         p = endAt + 1;
     }
     return WideString(std::u16string_view(own));
-}
-
-// Fills "~1".."~3" in one pass, so that no inserted text is searched again.
-PMString FillWriteBackMessage(const PMString& message, const std::array<const PMString*, 3>& values)
-{
-    std::u16string filled;
-    const std::u16string& units = message.Units();
-    for (size_t i = 0; i < units.size(); ++i) {
-        if (units[i] == u'~' && i + 1 < units.size() && units[i + 1] >= u'1' && units[i + 1] <= u'3') {
-            filled += values[static_cast<size_t>(units[i + 1] - u'1')]->Units();
-            ++i;
-        } else {
-            filled.push_back(units[i]);
-        }
-    }
-    PMString out{WideString(std::u16string_view(filled))};
-    out.SetTranslatable(kFalse);
-    return out;
 }
 
 // A file's path as the path type writes it: the host's ":" form for type 3, the POSIX path
@@ -491,5 +474,6 @@ void TBUpdateListFromDocumentTagProcessor::Refuse(WrittenField& written, const c
     written.fReported = true;
     PMString message(key);
     message.Translate();
-    CAlert::WarningAlert(FillWriteBackMessage(message, {&first, &second, &third}));
+    StringUtils::ReplaceStringParameters(&message, first, second, third);
+    CAlert::WarningAlert(message);
 }

@@ -222,6 +222,8 @@ void TBUIPreferencePanelObserver::ChooseWorkspaceFolder()
     PMString prompt("0x53500kTBWhereIsYourFolderName");
     prompt.Translate();
     chooser.SetTitle(prompt);
+    const PMString current = utils->GetText(kFolder);
+    if (!current.IsEmpty()) chooser.SetStartFolder(FileUtils::PMStringToSysFile(current));
     chooser.ShowDialog();
     if (!chooser.IsChosen() || chooser.GetPath().IsEmpty()) return;
     const IDFile folder = chooser.GetIDFile();

@@ -9,7 +9,7 @@ public:
     explicit TBUISelectionObserver(IPMUnknown* boss) : ActiveSelectionObserver(boss, IID_IOBSERVER) {}
 
 protected:
-    void HandleActiveContextChanged(const IActiveContext::ContextChange&) override { ExcludeTableAttributeCharacter(); }
+    void HandleSelectionChanged(const SelectionMessage*) override { ExcludeTableAttributeCharacter(); }
 
 private:
     void ExcludeTableAttributeCharacter();

@@ -3,6 +3,7 @@
 // Numbers the plug-ins use keep their value; the module's own come from 0xF04000-0xF04FFF.
 
 #include "objectmodel/IDs.h"
+#include "objectmodel/ObjectModelIDs.h"
 
 // Interfaces.
 constexpr PMIID IID_ICOMMAND{0xF04001};              // ICommand: what every command boss carries
@@ -22,6 +23,12 @@ constexpr ClassID kSetBoolCmdBoss{0xBFAD};       // sets one flag of an object (
 // Messages on IID_ICOMMANDMGR; the changedBy pointer is the ICommand*.
 constexpr MessageID kBeforeDoMessage{0x1005};  // a command is about to be processed
 constexpr MessageID kAfterDoMessage{0x1006};   // a command has been processed (or has failed)
+
+// The session workspace's subject hears of every command processed, once it is done (not
+// of failed ones, nor of undo and redo): change = the command's class ID, changedBy = the
+// ICommand*. The plug-ins know this protocol by the number of IIntData's interface (0x1002),
+// so it is that constant under a second name, not a number of its own.
+constexpr PMIID IID_IPROCESSEDCOMMAND_PROTOCOL = IID_IINTDATA;
 
 // Services.
 constexpr ServiceID kErrorStringService{0xF04001};  // providers answering IErrorStringService

@@ -29,6 +29,15 @@ PMPoint PMMeasureStringDroverized(IGraphicsContext* context, const PMString& tex
 bool16 PMEllipsizeString(IGraphicsContext* context, const PMReal& maxWidth, PMString& text,
                          const InterfaceFontInfo& font, bool16* truncated = nullptr, bool16 translate = kFalse);
 
+// Puts the parameters into an alert or dialog text: each "^n" and each "~n" (n from 1 to 7)
+// becomes the n-th parameter, a parameter not given counting as empty. One pass: what a
+// parameter brings in (a name holding "^2") is not replaced again. Any other "^" or "~"
+// stays. The result is a text to show as it is: not translatable.
+void ReplaceStringParameters(PMString* text, const PMString& p1 = PMString(), const PMString& p2 = PMString(),
+                             const PMString& p3 = PMString(), const PMString& p4 = PMString(),
+                             const PMString& p5 = PMString(), const PMString& p6 = PMString(),
+                             const PMString& p7 = PMString());
+
 // Draws `text` with its baseline starting at `where` in `font` and interface colour
 // `colorID` on the context's port.
 void PMDrawString(IGraphicsContext* context, const PMPoint& where, const PMString& text, const InterfaceFontInfo& font,

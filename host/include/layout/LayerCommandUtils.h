@@ -22,6 +22,9 @@ ICommand* CreateLockLayerCmd(const UIDList& layers, bool16 lock);
 // their items (deleted as by kDeletePageItemCmdBoss). A document keeps at least one layer:
 // deleting them all fails.
 ICommand* CreateDeleteLayerCmd(const UIDList& layers);
+// kSetLayerColorCmdBoss: item list = document layers; IIntData = the index of an interface
+// colour (LayerColorUtils), one out of range failing the command.
+ICommand* CreateSetLayerColorCmd(const UIDList& layers, int32 color);
 // kSetActiveLayerCmdBoss (0x322): item list = the layer to make active.
 ICommand* CreateSetActiveLayerCmd(const UIDRef& layer);
 }  // namespace LayerCommandUtils

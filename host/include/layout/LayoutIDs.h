@@ -377,3 +377,10 @@ constexpr ImplementationID kSaveDocCmdImpl{0xF07911};
 constexpr ImplementationID kSaveAsDocCmdImpl{0xF07912};
 constexpr ImplementationID kCloseDocCmdImpl{0xF07913};
 constexpr ImplementationID kLayoutWindowCountImpl{0xF07914};
+
+// Numbers of the toolkit's third part (0x2F7000-0x2F70FF) and the host numbers it names.
+constexpr ClassID kThreadTextFrameCmdBoss{0x2C01};  // command: a text frame (the listed page item) joins a story's
+                                                    // thread (IUIDData story, IIntData index, -1 the end)
+constexpr ClassID kSetLayerColorCmdBoss{0x2F7010};  // command: the interface colour of document layers (IIntData)
+constexpr ImplementationID kThreadTextFrameCmdImpl{0x2F7010};
+constexpr ImplementationID kSetLayerColorCmdImpl{0x2F7011};

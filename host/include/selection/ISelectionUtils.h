@@ -6,6 +6,7 @@
 
 #include "base/GridArea.h"
 #include "base/PMPoint.h"
+#include "base/PMString.h"
 #include "base/RangeData.h"
 #include "base/UID.h"
 #include "objectmodel/IPMUnknown.h"
@@ -48,6 +49,10 @@ public:
     // The headless user selects text, as a person would with the mouse: recorded in the
     // user's record (a "selection" event), then selected as SelectText does.
     virtual bool16 UserSelectsText(const UIDRef& story, int32 start, int32 length) = 0;
+    // The headless user types `text` into the active text selection: recorded (a
+    // "selection" event "typed"), then the selected range replaced by it, as one undo step,
+    // the caret after it. kFailure, and nothing changed, without a text selection.
+    virtual ErrorCode UserTypes(const PMString& text) = 0;
 
     // An object-library asset dropped on the front document's layout: its items placed
     // under `parent` (a spread, spread layer or page item) with their top-left at `where`,

@@ -30,8 +30,8 @@ constexpr PMIID IID_ICLIPBOARDSCRAPHANDLER{0xF12006};  // IClipboardScrapHandler
 constexpr PMIID IID_ISCRAPSUITE{0x116};                // IScrapSuite (abstract selection): copy, paste, clear
 
 // Messages. Every change of a selection is told once on the session's subject, protocol
-// IID_IACTIVECONTEXT (0x122); the changer is the ISelectionManager (null when an edit of
-// the document moved it, told at the end of the edit).
+// IID_IACTIVECONTEXT (0x122); the changer is a SelectionMessage (selection/SelectionMessage.h)
+// naming the selection, its kind and the targets that changed.
 constexpr MessageID kSelectionChangedMessage{0xF12001};
 // On the selection's own subject, protocol IID_ISELECTIONMANAGER: an edit touched what the
 // selection shows; it checks itself when the edit is done.

@@ -167,3 +167,9 @@ constexpr ImplementationID kLibraryPanelDataImpl{0x2F710B};          // ILibrary
 constexpr ImplementationID kSwatchDropDownDataImpl{0x2F710F};        // ISwatchDropDownData
 constexpr ImplementationID kSelectablePanelsTreeAdapterImpl{0x2F7114};  // ITreeViewHierarchyAdapter of that tree
 constexpr ImplementationID kSelectablePanelsTreeRowsImpl{0x2F7115};     // ITreeViewWidgetMgr of that tree
+
+// The multi-line edit box (numbers of the toolkit's third part, 0x2F7000-0x2F70FF).
+constexpr ClassID kMultilineEditBoxWidgetBoss{0x2F7001};       // edit box of several lines that scrolls
+constexpr PMIID IID_IMULTILINEEDITBOX{0x2F7001};               // IMultilineEditBox: its lines and scrolling
+constexpr ImplementationID kMultilineEditBoxImpl{0x2F7001};    // IMultilineEditBox
+constexpr ImplementationID kMultilineEditBoxEHImpl{0x2F7002};  // IEventHandler of multi-line edit boxes

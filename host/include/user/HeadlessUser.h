@@ -27,10 +27,12 @@ public:
         int16 fButton = 1;
         bool fTicked = false;
     };
-    // A scripted chooser answer: a path, or the cancel button.
+    // A scripted chooser answer: a path, the cancel button, or OK on what the chooser offers
+    // (its start folder, with its default file name for a file).
     struct ChooserAnswer {
         bool fCancel = true;
         PMString fPath;
+        bool fAcceptOffered = false;
     };
     // Where the mouse is at one poll of a tracking loop, and whether its button is down.
     struct MouseSample {
@@ -49,6 +51,7 @@ public:
     void QueueAlertAnswer(int16 button, bool tickCheckBox = false);
     void QueueChooserAnswer(const PMString& path);
     void QueueChooserCancel();
+    void QueueChooserAcceptOffered();
     // The next cancellable, visible progress bar is cancelled once its position reaches
     // `position`. With a title, the next such bar whose title (the key or its translation)
     // equals it; titled entries are matched before untitled ones.

@@ -1,8 +1,9 @@
 #pragma once
-// What the file and folder choosers share: a title, filters, showing the dialog and the
-// choice. Showing asks the headless user for the next scripted chooser answer (a path, or
-// cancel); with nothing scripted the dialog is cancelled. Filters are recorded only: the
-// headless user's answer is taken as given.
+// What the file and folder choosers share: a title, filters, the folder the dialog opens in,
+// showing the dialog and the choice. Showing asks the headless user for the next scripted
+// chooser answer (a path, cancel, or OK on what the dialog offers: the start folder, with
+// the default file name for a file); with nothing scripted the dialog is cancelled. Filters
+// are recorded only: the headless user's answer is taken as given.
 
 #include "base/BaseTypes.h"
 #include "base/IDFile.h"
@@ -17,6 +18,9 @@ public:
 
     // A string key or text, translated when the dialog is shown.
     void SetTitle(const PMString& title) { fTitle = title; }
+    // The folder the dialog opens in. Without one, or when it is not an existing folder,
+    // the dialog opens in the documents folder.
+    void SetStartFolder(const IDFile& folder) { fStartFolder = folder; }
     // Asks and records; afterwards IsChosen and GetPath tell the outcome.
     void ShowDialog();
     bool16 IsChosen() const { return fChosen ? kTrue : kFalse; }
@@ -49,8 +53,15 @@ private:
     };
     static std::string DescribeFilter(const Filter& filter, const PMString& shownName);
 
+    // The folder the dialog opens in, as ShowDialog finds it.
+    IDFile OpeningFolder() const;
+    // What OK on the dialog as it opens gives; empty when OK is not possible (a file
+    // chooser without a default name).
+    PMString OfferedPath() const;
+
     Kind fKind;
     PMString fTitle;
+    IDFile fStartFolder;
     PMString fDefaultName;
     std::vector<Filter> fFilters;
     bool fChosen = false;

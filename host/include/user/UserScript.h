@@ -6,6 +6,7 @@
 //   alert 1 ticked              ... with its check box ticked
 //   chooser "/path/to/file"     the next file or folder chooser: this path
 //   chooser cancel              ... cancelled
+//   chooser offered             ... OK on what it offers: its start folder (and default name)
 //   progress-cancel 40          the next cancellable progress bar: cancelled at position 40
 //   dialog 480: set 0xa4208 "12.5"; ok
 //                               the next dialog of resource 480 (or "*" for any dialog):

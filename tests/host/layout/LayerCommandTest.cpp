@@ -9,6 +9,8 @@
 #include "layout/ISpread.h"
 #include "layout/LayerCommandUtils.h"
 #include "layout/PageCommandUtils.h"
+#include "session/IObserver.h"
+#include "session/ISubject.h"
 #include "text/IStoryList.h"
 
 #include <gmock/gmock.h>
@@ -114,4 +116,74 @@ TEST_F(LayerCommandTest, DeletingALayerTakesItsItemsOnSpreadsAndMasters)
     EXPECT_NE(Run(LayerCommandUtils::CreateDeleteLayerCmd(UIDList(UIDRef(fDB, fLayers->GetNthLayerUID(0))))), kSuccess)
         << "the last layer stays";
     EXPECT_EQ(DocumentDumper::Dump(fDB), oneLayer);
+}
+
+namespace {
+
+// What a subject tells lazily on one protocol while it lives.
+class LazyNotices : public IObserver {
+public:
+    LazyNotices(ISubject* subject, PMIID protocol) : fSubject(subject), fProtocol(protocol)
+    {
+        fSubject->AttachObserver(this, fProtocol);
+    }
+    ~LazyNotices() override { fSubject->DetachObserver(this, fProtocol); }
+    IPMUnknown* QueryInterface(PMIID) const override { return nullptr; }
+    void AddRef() const override {}
+    void Release() const override {}
+    void AutoAttach() override {}
+    void AutoDetach() override {}
+    void Update(MessageID, ISubject*, PMIID, void*) override {}
+    void LazyUpdate(ISubject*, PMIID, MessageID message) override { fMessages.push_back(message); }
+    PMIID GetAttachIID() const override { return IID_IOBSERVER; }
+
+    std::vector<MessageID> fMessages;
+
+private:
+    ISubject* fSubject;
+    PMIID fProtocol;
+};
+
+}  // namespace
+
+// Each layer command tells the document, lazily, that its layers changed, naming itself; a
+// burst of them in one sequence is told once per kind. Recolouring is undoable and refuses
+// a colour the host does not have.
+TEST_F(LayerCommandTest, LayerChangesAreToldLazilyOnTheDocumentOncePerBurst)
+{
+    InterfacePtr<ISubject> subject(fDocument, IID_ISUBJECT);
+    ASSERT_TRUE(subject);
+    LazyNotices notices(subject, IID_ILAYERLIST);
+    const UIDList made = RunForItems(LayerCommandUtils::CreateNewLayerCmd(fDocument, PMString("Top")));
+    ASSERT_EQ(made.Length(), 1);
+    InterfacePtr<IDocumentLayer> top(made.GetRef(0), IID_IDOCUMENTLAYER);
+    const int32 colour = top->GetUIColor();
+    const int32 other = (colour + 1) % LayerColorUtils::GetUIColorCount();
+    {
+        CmdUtils::SequenceContext burst(PMString("Burst", PMString::kDontTranslateDuringCall));
+        ASSERT_EQ(Run(LayerCommandUtils::CreateSetLayerColorCmd(made, other)), kSuccess);
+        ASSERT_EQ(Run(LayerCommandUtils::CreateSetLayerColorCmd(made, colour)), kSuccess);
+        ASSERT_EQ(Run(LayerCommandUtils::CreateSetLayerColorCmd(made, other)), kSuccess);
+        ASSERT_EQ(Run(LayerCommandUtils::CreateShowLayerCmd(made, kFalse)), kSuccess);
+        EXPECT_EQ(notices.fMessages.size(), 1u) << "nothing more before the burst ends";
+    }
+    ASSERT_EQ(Run(LayerCommandUtils::CreateLockLayerCmd(made, kTrue)), kSuccess);
+    ASSERT_EQ(Run(LayerCommandUtils::CreateDeleteLayerCmd(made)), kSuccess);
+    EXPECT_EQ(notices.fMessages,
+              (std::vector<MessageID>{MessageID{kNewLayerCmdBoss.Get()}, MessageID{kSetLayerColorCmdBoss.Get()},
+                                      MessageID{kShowLayerCmdBoss.Get()}, MessageID{kLockLayerCmdBoss.Get()},
+                                      MessageID{kDeleteLayerCmdBoss.Get()}}));
+
+    ASSERT_EQ(CmdUtils::Undo(fDB), kSuccess);  // the deletion
+    ASSERT_EQ(CmdUtils::Undo(fDB), kSuccess);  // the lock
+    ASSERT_EQ(CmdUtils::Undo(fDB), kSuccess);  // the burst
+    // The layer that came back is a new object.
+    top = InterfacePtr<IDocumentLayer>(made.GetRef(0), IID_IDOCUMENTLAYER);
+    ASSERT_TRUE(top);
+    EXPECT_EQ(top->GetUIColor(), colour);
+    const std::string before = DocumentDumper::Dump(fDB);
+    EXPECT_NE(Run(LayerCommandUtils::CreateSetLayerColorCmd(made, LayerColorUtils::GetUIColorCount())), kSuccess);
+    EXPECT_NE(Run(LayerCommandUtils::CreateSetLayerColorCmd(UIDList(UIDRef(fDB, SpreadAt(fDB, 0))), 0)), kSuccess);
+    EXPECT_EQ(top->GetUIColor(), colour);
+    EXPECT_EQ(DocumentDumper::Dump(fDB), before);
 }

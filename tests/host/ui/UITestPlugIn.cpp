@@ -688,6 +688,15 @@ const PlugInResources& TestResources()
               .fFrame = {0, 0, 280, 24},
               .fChildren = {{.fClass = kStaticTextWidgetBoss, .fID = kRowNameWidget, .fFrame = {4, 4, 180, 20}},
                             {.fClass = kStaticTextWidgetBoss, .fID = kRowCountWidget, .fFrame = {190, 4, 276, 20}}}}},
+            {kNotesDialogRsrc,
+             "",
+             {.fClass = kDialogBoss,
+              .fID = WidgetID(0x75A00),
+              .fFrame = {0, 0, 300, 120},
+              .fText = "Notes",
+              .fChildren = {{.fClass = kMultilineEditBoxWidgetBoss, .fID = kNotesWidget, .fFrame = {10, 10, 290, 50}},
+                            Button(kCancelButtonWidgetID, {110, 90, 190, 110}, "Cancel"),
+                            Button(kOKButtonWidgetID, {200, 90, 280, 110}, "OK")}}},
         },
     };
     return resources;

@@ -33,6 +33,7 @@ constexpr RsrcID kStyledLeafRowRsrc{701};     // a row with the node's name
 constexpr RsrcID kStyledHeadingRowRsrc{702};  // a taller row with the name and the count of children
 constexpr RsrcID kBookPanelDialogRsrc{800};   // a book list in a group, a menu button beside the group
 constexpr RsrcID kTreeSelectableDialogRsrc{900};  // the host's selectable dialog, its panels in a tree view
+constexpr RsrcID kNotesDialogRsrc{1000};  // a multi-line box, OK and Cancel
 
 // Widgets of the test dialog.
 constexpr WidgetID kNameLabelWidget{0x75101};
@@ -57,6 +58,7 @@ constexpr WidgetID kTabCWidget{0x75303};
 constexpr WidgetID kTabEditWidget{0x75310};  // in each tab: "bad" is refused
 constexpr WidgetID kPreferencesPageWidget{0x75320};
 constexpr WidgetID kTreeWidget{0x75501};
+constexpr WidgetID kNotesWidget{0x75A01};            // multi-line box, three lines high
 constexpr WidgetID kRegisteredPanelWidget{0xF69FF};  // made by the panel registration hook
 
 // Widgets of the focus dialog, in tree order. The pads log their focus notices; the click

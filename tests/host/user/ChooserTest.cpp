@@ -4,6 +4,10 @@
 #include "user/SDKFileSaveChooser.h"
 #include "user/SDKFolderChooser.h"
 
+#include "base/FileUtils.h"
+
+#include <filesystem>
+
 namespace {
 
 using ChooserTest = UserTest;
@@ -61,6 +65,54 @@ TEST_F(ChooserTest, ShowingAgainAsksAgain)
     folder.ShowDialog();
     EXPECT_EQ(folder.IsChosen(), kFalse);
     EXPECT_TRUE(folder.GetPath().IsEmpty());
+}
+
+// OK on the chooser as it opens gives what it offers: the start folder and, for a file, the
+// default name in it. A start folder that is not there opens the documents folder; a file
+// chooser without a default name cannot be answered with OK and stays cancelled.
+TEST_F(ChooserTest, OKOnWhatIsOfferedGivesTheStartFolderWithTheDefaultName)
+{
+    const auto root = std::filesystem::temp_directory_path() / "tz-chooser-offered";
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root / "Exports");
+    const IDFile previousRoot = FileUtils::GetSandboxRoot();
+    FileUtils::SetSandboxRoot(root);
+    IDFile documents;
+    ASSERT_TRUE(FileUtils::GetDocumentsFolder(documents));
+    std::filesystem::create_directories(documents.GetPath());
+    const IDFile exports(root / "Exports");
+    struct Case {
+        const char* fName;
+        IDFile fStart;
+        const char* fDefaultName;
+        IDFile fExpected;  // empty: cancelled
+    } cases[] = {
+        {"save in a folder", exports, "report.txt", FileUtils::AppendPath(exports, "report.txt")},
+        {"save, no folder", IDFile(), "report.txt", FileUtils::AppendPath(documents, "report.txt")},
+        {"save, folder gone", IDFile(root / "Gone"), "report.txt", FileUtils::AppendPath(documents, "report.txt")},
+        {"save, no name", exports, "", IDFile()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fName);
+        User().QueueChooserAcceptOffered();
+        SDKFileSaveChooser save;
+        if (!c.fStart.IsEmpty()) save.SetStartFolder(c.fStart);
+        save.SetFilename(c.fDefaultName);
+        save.ShowDialog();
+        EXPECT_EQ(bool(save.IsChosen()), !c.fExpected.IsEmpty());
+        EXPECT_EQ(save.GetIDFile(), c.fExpected);
+    }
+
+    User().ClearRecord();
+    User().QueueChooserAcceptOffered();
+    SDKFolderChooser folder;
+    folder.SetStartFolder(exports);
+    folder.ShowDialog();
+    EXPECT_EQ(folder.GetIDFile(), exports);
+    EXPECT_EQ(User().Dump(), "chooser folder \"\" in \"" + FileUtils::SysFileToPMString(exports).GetUTF8String() +
+                                 "\" -> \"" + FileUtils::SysFileToPMString(exports).GetUTF8String() + "\" (queued)\n");
+    FileUtils::SetSandboxRoot(previousRoot.GetPath());
+    std::filesystem::remove_all(root);
 }
 
 }  // namespace

@@ -18,12 +18,13 @@ TEST_F(UserScriptTest, EveryKindOfLineQueuesItsAnswer)
                          "\n"
                          "chooser \"/tmp/a file.csv\"\n"
                          "chooser cancel\n"
+                         "chooser offered\n"
                          "progress-cancel 40\n"
                          "dialog 480: set 0xa4208 \"12.5\"; ok\n"
                          "dialog *: cancel\n",
                          error))
         << error;
-    EXPECT_EQ(User().CountPendingAnswers(), 6u);
+    EXPECT_EQ(User().CountPendingAnswers(), 7u);
     const auto alert = User().TakeAlertAnswer();
     ASSERT_TRUE(alert);
     EXPECT_EQ(alert->fButton, 2);
@@ -33,6 +34,7 @@ TEST_F(UserScriptTest, EveryKindOfLineQueuesItsAnswer)
     EXPECT_FALSE(file->fCancel);
     EXPECT_EQ(file->fPath, PMString("/tmp/a file.csv"));
     EXPECT_TRUE(User().TakeChooserAnswer()->fCancel);
+    EXPECT_TRUE(User().TakeChooserAnswer()->fAcceptOffered);
     // Any dialog's script waits while the one of its own resource is taken first.
     const auto own = User().TakeDialogScript(480);
     ASSERT_TRUE(own);

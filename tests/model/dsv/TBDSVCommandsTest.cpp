@@ -794,8 +794,11 @@ TEST_F(DSVCommandsTest, LockAndPanelFileAreSetAsOneStepEach)
     InterfacePtr<ICommand> locking(Commands()->QueryTBDSVSetLockCmd(const_cast<UIDRef&>(view), 1));
     ASSERT_EQ(Commands()->ProcessCommand(locking), kSuccess);
     EXPECT_EQ(lock->Get(), 1);
-    ASSERT_EQ(heard.Immediate().size(), 1u);
-    EXPECT_EQ(heard.Immediate()[0].fMessage, MessageID{kTBDSVSetLockCmdBoss.Get()});
+    // Twice: from the command itself, and from the host, which tells the workspace of every
+    // processed command on the same protocol.
+    ASSERT_EQ(heard.Immediate().size(), 2u);
+    for (const SubjectRecorder::Heard& notice : heard.Immediate())
+        EXPECT_EQ(notice.fMessage, MessageID{kTBDSVSetLockCmdBoss.Get()});
     ASSERT_EQ(CmdUtils::Undo(DataBase()), kSuccess);
     EXPECT_EQ(lock->Get(), 0);
 

@@ -10,6 +10,7 @@
 #include "TestPlugIns.h"
 #include "UIHostTest.h"
 #include "base/CoreFileUtils.h"
+#include "base/FileUtils.h"
 #include "commands/CmdUtils.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
@@ -20,6 +21,7 @@
 #include "ui/UIIDs.h"
 #include "user/DialogScript.h"
 
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -151,6 +153,23 @@ TEST_F(TBUIPreferencePanelTest, AFolderOnAServerSuggestsTheMultiUserWorkspace)
     ASSERT_TRUE(Show({StepOf(Step::Kind::kClick, kChooseFolder), StepOf(Step::Kind::kCancel)}));
     ASSERT_EQ(Alerts().size(), 1u) << HeadlessUser::Get().Dump();
     EXPECT_NE(Alerts()[0].find("lies on a server"), std::string::npos);
+}
+
+// The chooser opens in the folder the field names: OK there keeps it.
+TEST_F(TBUIPreferencePanelTest, ChoosingTheFolderStartsInTheFolderOfTheField)
+{
+    const auto other = fSandbox / "Other Workspace";
+    std::filesystem::create_directories(other);
+    const PMString otherPath = FileUtils::SysFileToPMString(IDFile(other));
+    HeadlessUser::Get().QueueChooserAcceptOffered();
+    ASSERT_TRUE(Show({StepOf(Step::Kind::kSet, kFolder, otherPath), StepOf(Step::Kind::kClick, kChooseFolder),
+                      StepOf(Step::Kind::kOK)}));
+    EXPECT_EQ(Preferences()->GetProjectHome(), otherPath);
+    const std::string record = HeadlessUser::Get().Dump();
+    EXPECT_NE(
+        record.find("chooser folder \"Where is your workspace folder?\" in \"" + otherPath.GetUTF8String() + "\""),
+        std::string::npos)
+        << record;
 }
 
 }  // namespace
