@@ -78,7 +78,7 @@ TEST_F(MultilineEditBoxTest, ReturnAddsALineAndTheBoxScrollsWhileEnterStillPress
     EXPECT_EQ(Text(), PMString("One\nTwo\nThree\nFour"));
     EXPECT_EQ(fBox->GetLineCount(), 4);
     EXPECT_EQ(fBox->GetFirstVisibleLine(), 1) << "the caret's line came into view";
-    EXPECT_NE(UIDumper::DumpWindows().find("multi-line-box 0x75A01 (10,10,290,50) \"One\\nTwo\\nThree\\nFour\" "
+    EXPECT_NE(UIDumper::DumpWindows().find("multi-line-box 0x75a01 (10,10,290,50) \"One\\nTwo\\nThree\\nFour\" "
                                            "selection 18-18 lines 4 from 1"),
               std::string::npos)
         << UIDumper::DumpWindows();
