@@ -55,6 +55,7 @@ const PlugInResources& DrawingResources()
             {kLayoutViewBoss,
              kInvalidClass,
              {{IID_ILAYOUTCONTROLDATA, kLayoutControlDataImpl},
+              {IID_ISUBJECT, kCSubjectImpl},
               {IID_IDRAGDROPTARGET, kLayoutDropTargetImpl},
               {IID_ITEXTHIT, kTextHitImpl}}},
             PDFExportCommand(kPDFExportCmdBoss),

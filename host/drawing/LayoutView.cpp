@@ -19,6 +19,7 @@
 #include "commands/CmdUtils.h"
 #include "commands/ErrorUtils.h"
 #include "commands/ICommand.h"
+#include "layout/DocumentManager.h"
 #include "layout/IDocument.h"
 #include "layout/ILayoutUIUtils.h"
 #include "layout/IPageList.h"
@@ -34,6 +35,8 @@
 #include "objectmodel/Utils.h"
 #include "selection/ISelectionManager.h"
 #include "selection/ISelectionUtils.h"
+#include "session/ISubject.h"
+#include "session/SessionIDs.h"
 #include "snippets/ISnippetExport.h"
 #include "snippets/ISnippetImport.h"
 #include "text/ITextModelCmds.h"
@@ -49,7 +52,15 @@ public:
     IDocument* GetDocument() const override { return fDocument.get(); }
     void SetDocument(const UIDRef& document) override { fDocument = InterfacePtr<IDocument>(document, IID_IDOCUMENT); }
     UIDRef GetSpreadRef() const override { return fSpread; }
-    void SetSpreadRef(const UIDRef& spread) override { fSpread = spread; }
+    // Observers of the view hear at idle, once for a burst of changes, that it shows
+    // another spread.
+    void SetSpreadRef(const UIDRef& spread) override
+    {
+        if (spread == fSpread) return;
+        fSpread = spread;
+        InterfacePtr<ISubject> subject(this, IID_ISUBJECT);
+        if (subject) subject->ModelChange(kLayoutViewSpreadChangedMessage, IID_ILAYOUTVIEWLAZY_PROTOCOL, this);
+    }
 
 private:
     InterfacePtr<IDocument> fDocument;
@@ -251,10 +262,16 @@ IPMUnknown* DrawingUtils::QueryFrontLayoutView()
     Utils<ILayoutUIUtils> layout;
     InterfacePtr<IDocument> document(layout ? layout->QueryFrontDocument() : nullptr);
     if (!document) return nullptr;
+    // An open document keeps one view, which its observers watch; a document the manager
+    // does not hold gets a view of its own at every call.
+    IDataBase* db = ::GetDataBase(document.get());
+    DocumentManager& documents = DocumentManager::Get();
+    if (IPMUnknown* kept = documents.QueryLayoutView(db)) return kept;
     InterfacePtr<ILayoutControlData> view(
         static_cast<ILayoutControlData*>(CreateObject(kLayoutViewBoss, IID_ILAYOUTCONTROLDATA)));
     if (!view) return nullptr;
     view->SetDocument(::GetUIDRef(document));
+    documents.SetLayoutView(db, view.get());
     return view.forget();
 }
 

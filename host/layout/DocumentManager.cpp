@@ -21,6 +21,8 @@
 
 struct DocumentManager::Entry {
     std::unique_ptr<IDataBase> fDataBase;
+    // After the database: it goes first, while the document it holds is still there.
+    InterfacePtr<IPMUnknown> fLayoutView;
 };
 
 namespace {
@@ -199,6 +201,22 @@ void DocumentManager::Reset()
     while (!fDocuments.empty()) fDocuments.pop_back();
     fFront = nullptr;
     fUntitledCount = 0;
+}
+
+IPMUnknown* DocumentManager::QueryLayoutView(const IDataBase* db) const
+{
+    const int32 index = FindDocument(db);
+    if (index < 0 || !fDocuments[index]->fLayoutView) return nullptr;
+    fDocuments[index]->fLayoutView->AddRef();
+    return fDocuments[index]->fLayoutView.get();
+}
+
+void DocumentManager::SetLayoutView(const IDataBase* db, IPMUnknown* view)
+{
+    const int32 index = FindDocument(db);
+    if (index < 0) return;
+    if (view) view->AddRef();
+    fDocuments[index]->fLayoutView = InterfacePtr<IPMUnknown>(view);
 }
 
 int32 DocumentManager::GetDocumentCount() const

@@ -17,6 +17,7 @@
 
 class IDataBase;
 class IDocument;
+class IPMUnknown;
 
 class DocumentManager {
 public:
@@ -49,6 +50,12 @@ public:
     void SetFrontDocument(const UIDRef& document);
     // The IDocument of the front document (one reference), or null.
     IDocument* QueryFrontDocument() const;
+    // The document's one layout view (one reference), or null until SetLayoutView gave it
+    // one. The manager holds it for the document and lets it go before the document's
+    // database goes, at a close as at a reset, so that observers of the view hear the
+    // view of the document, and only while it is open.
+    IPMUnknown* QueryLayoutView(const IDataBase* db) const;
+    void SetLayoutView(const IDataBase* db, IPMUnknown* view);
 
 private:
     DocumentManager();

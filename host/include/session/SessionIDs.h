@@ -26,6 +26,7 @@ constexpr PMIID IID_IDOCUMENTLIST_PROTOCOL{0xE01};      // documents opened and 
 constexpr PMIID IID_IPAGEITEMCHANGE_PROTOCOL{0x244};    // page-item and rule changes
 constexpr PMIID IID_IDOCUMENTOPEN_PROTOCOL{0x23C};      // a document being opened
 constexpr PMIID IID_ILAYOUTVIEWLAZY_PROTOCOL{0x1D04A};  // lazy notifications of a layout view
+constexpr MessageID kLayoutViewSpreadChangedMessage{0x1D04A};  // on that protocol: the view shows another spread
 
 // Interfaces of the application and session named here, implemented by other modules.
 constexpr PMIID IID_IAPPLICATIONPANELCALL{0x10B};  // the application's panel-related call
