@@ -284,7 +284,7 @@ ITBProductGroupWrapper* TBGroupRow::NewWrapper(int32 index, int32 rowNumber) con
     ITBProductGroupWrapper* wrapper = factory ? factory->NewGroupWrapper(fHasGeometry) : nullptr;
     if (!wrapper) return nullptr;
     wrapper->SetGroupName(fFieldName);
-    wrapper->SetIndex(index);
+    wrapper->SetIndexInParent(index);
     wrapper->SetDSVRowID(rowNumber);
     return wrapper;
 }

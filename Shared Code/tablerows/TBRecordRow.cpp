@@ -66,7 +66,7 @@ void TBRecordRow::AddToWrapper(ITBTableController* table, ITBProject* project, I
     wrapper->SetDSV(view.get());
     wrapper->SetDSVRowID(rowNumber);
     wrapper->SetSelected(IsSelected() ? kTrue : kFalse);
-    wrapper->SetIndex(index);
+    wrapper->SetIndexInParent(index);
     parent->Append(wrapper.get());
 }
 

@@ -127,6 +127,19 @@ public:
     // Borrowed elements in order; valid until the list changes.
     T* const* begin() const { return fElements.data(); }
     T* const* end() const { return fElements.data() + fElements.size(); }
+    // Rearranging through these leaves every count as it was.
+    T** begin() { return fElements.data(); }
+    T** end() { return fElements.data() + fElements.size(); }
+
+    // Takes the element at `position` out without releasing it: its reference passes to the
+    // caller. Answers the position after it (end() for a position outside the list).
+    T** Erase(T** position)
+    {
+        if (position < begin() || position >= end()) return end();
+        const auto index = static_cast<int32>(position - begin());
+        fElements.Remove(index);
+        return begin() + index;
+    }
 
     // Releases every element, first to last, then leaves the list empty.
     void EmptyList()

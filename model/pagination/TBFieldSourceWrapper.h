@@ -36,6 +36,10 @@ public:
     ITBProject* GetProjectForFieldByIndex(uint32 index) const override;
     ITBRecord* GetRecordForFieldByIndex(uint32 index) const override;
     ITBField* GetNthSelectedField(int32) const override { return nullptr; }
+    ITBRecord* GetNthSelectedFieldRecord(int32) const override { return nullptr; }
+    ITBProject* GetNthSelectedFieldProject(int32) const override { return nullptr; }
+    // The source belongs to this node alone: there is no copy to make.
+    ITBProductGroupWrapper* Clone() const override { return nullptr; }
 
 private:
     const std::unique_ptr<ITBWrapperFieldSource> fSource;

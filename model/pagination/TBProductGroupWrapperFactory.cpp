@@ -2,8 +2,8 @@
 
 #include "ITBClassFactory.h"
 #include "ITBDSV.h"
-#include "ITBDSVCache.h"
 #include "ITBDSVAdvancedFilterOptions.h"
+#include "ITBDSVCache.h"
 #include "ITBDSVFieldViewList.h"
 #include "ITBDSVGroupOptions.h"
 #include "ITBDSVSearchResults.h"
@@ -41,7 +41,7 @@ ITBProductGroupWrapper* NewRootOverRecords(ITBClassFactory* factory, ITBProject*
             root->Release();
             return nullptr;
         }
-        leaf->SetIndex(static_cast<int32>(at - first));
+        leaf->SetIndexInParent(static_cast<int32>(at - first));
         leaf->SetSelected(kTrue);
         root->Append(leaf);  // the root holds the leaf's only reference
     }
@@ -88,7 +88,7 @@ ITBProductGroupWrapper* TBProductGroupWrapperFactory::QueryWrapperForRecord(ITBR
     if (!project || !factory || !record) return nullptr;
     ITBProductGroupWrapper* root = NewRootOverRecords(factory.get(), project, {}, &record, &record + 1);
     // A single record keeps no position among others.
-    if (root && root->Length() > 0) root->GetByIndex(0)->SetIndex(-1);
+    if (root && root->Length() > 0) root->GetByIndex(0)->SetIndexInParent(-1);
     return root;
 }
 
@@ -129,7 +129,7 @@ ITBProductGroupWrapper* TBProductGroupWrapperFactory::QueryWrapperFor(eQueryWrap
         ITBProductGroupWrapper* matched = factory->NewGroupWrapper(0);
         if (!matched) break;
         matched->SetGroupName(levels[static_cast<size_t>(i)].fField);
-        matched->SetIndex(0);
+        matched->SetIndexInParent(0);
         matched->SetDSV(view);
         last->Append(matched);
         last = matched;

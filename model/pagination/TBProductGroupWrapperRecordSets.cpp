@@ -7,6 +7,7 @@
 #include "TBRecordSets.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -15,81 +16,105 @@ ITBProductGroupWrapper* WrapperChild(const ITBProductGroupWrapper* node, int32 i
     return node->GetByIndex(static_cast<uint32>(i));
 }
 
-// A record is known by its key; a group by the field it groups by and that field's value.
-TBRecordTrait WrapperOwnTrait(const ITBProductGroupWrapper* node)
+bool IsSetGroup(const ITBProductGroupWrapper* node)
 {
-    if (node->GetType() == ITBProductGroupWrapper::kRecordWrapper)
-        return TBRecordTrait(TBRecordTrait::eKeyMatch, WideString(node->GetName()));
+    return node->GetType() == ITBProductGroupWrapper::kGroupWrapper;
+}
+
+// A record is known by its key; a group by the field it groups by and that field's value.
+TBRecordTrait OwnTrait(const ITBProductGroupWrapper* node)
+{
+    if (!IsSetGroup(node)) return TBRecordTrait(TBRecordTrait::eKeyMatch, WideString(node->GetName()));
     return TBRecordTrait(TBRecordTrait::eFieldMatch, WideString(node->GetGroupName()), WideString(node->GetName()));
 }
 
-// The traits of the groups around `node`, outermost first; the top-level node, the one
-// without a parent, stands for the whole selection and adds none.
-void AddWrapperParentGroups(const ITBProductGroupWrapper* node, TBRecordSet& set)
+// The records of the subtree: a marker compares this with the records it was placed from.
+int32 CountRecords(const ITBProductGroupWrapper* node)
 {
-    const ITBProductGroupWrapper* parent = node->GetParent();
-    if (!parent || !parent->GetParent()) return;
-    AddWrapperParentGroups(parent, set);
-    set.AddTrait(WrapperOwnTrait(parent));
-}
-
-TBRecordSet WrapperRecordSet(const ITBProductGroupWrapper* node)
-{
-    TBRecordSet set;
-    AddWrapperParentGroups(node, set);
-    if (node->GetParent() || node->GetType() == ITBProductGroupWrapper::kRecordWrapper)
-        set.AddTrait(WrapperOwnTrait(node));
-    return set;
-}
-
-// A selected node stands for all below it; an unselected group for its selected parts.
-void AddWrapperSelection(const ITBProductGroupWrapper* node, TBRecordSets& sets)
-{
-    if (node->GetSelected()) {
-        sets.AddRecordSet(WrapperRecordSet(node));
-        return;
-    }
-    for (int32 i = 0; i < node->Length(); ++i) AddWrapperSelection(WrapperChild(node, i), sets);
+    int32 count = IsSetGroup(node) ? 0 : 1;
+    for (int32 i = 0; i < node->Length(); ++i) count += CountRecords(WrapperChild(node, i));
+    return count;
 }
 
 }  // namespace
 
-int32 TBProductGroupWrapperCommon::TotalLength() const
+void TBProductGroupWrapperCommon::GetRecordSets_AddParentGroups(TBRecordSet& set) const
 {
-    // Records, not nodes: a marker compares this with the records it was placed from, and
-    // the groups around them are no records.
-    int32 total = GetType() == kRecordWrapper ? 1 : 0;
-    for (int32 i = 0; i < Length(); ++i) total += WrapperChild(this, i)->TotalLength();
-    return total;
+    if (GetParent()) GetParent()->GetRecordSets_AddParentGroups(set);
+    set.AddTrait(TBRecordTrait(TBRecordTrait::eFieldMatch, WideString(GetGroupName()), WideString(GetName())));
+}
+
+TBRecordSet* TBProductGroupWrapperCommon::GetRecordSet() const
+{
+    auto set = std::make_unique<TBRecordSet>();
+    if (IsSetGroup(this)) {
+        if (GetParent()) GetParent()->GetRecordSets_AddParentGroups(*set);
+        set->AddTrait(OwnTrait(this));
+    } else {
+        set->AddTrait(OwnTrait(this));
+    }
+    return set.release();
+}
+
+void TBProductGroupWrapperCommon::GetRecordSets_AddThisAndChildren(TBRecordSet& set) const
+{
+    set.AddTrait(OwnTrait(this));
+    if (!IsSetGroup(this) || GetSelected()) return;
+    for (int32 i = 0; i < Length(); ++i) WrapperChild(this, i)->GetRecordSets_AddThisAndChildren(set);
+}
+
+int32 TBProductGroupWrapperCommon::GetRecordSetsHasSelection(TBRecordSets& sets) const
+{
+    if (!IsSetGroup(this)) {
+        if (GetSelected()) {
+            TBRecordSet set;
+            set.AddTrait(OwnTrait(this));
+            sets.AddRecordSet(set);
+        }
+        return 0;
+    }
+    if (GetSelected()) {
+        std::unique_ptr<TBRecordSet> set(GetRecordSet());
+        sets.AddRecordSet(*set);
+        return 0;
+    }
+    for (int32 i = 0; i < Length(); ++i) WrapperChild(this, i)->GetRecordSetsHasSelection(sets);
+    return 0;
+}
+
+TBRecordSets* TBProductGroupWrapperCommon::GetRecordSetsForSelection()
+{
+    auto sets = std::make_unique<TBRecordSets>();
+    sets->SetNumberOfRecords(CountRecords(this));
+    sets->SetLatestModificationTime(GetLatestModificationTime());
+    if (!IsSetGroup(this) || GetAllChildrenWereSelected() || !FindFirstSelectedWrapper()) {
+        std::unique_ptr<TBRecordSet> set(GetRecordSet());
+        sets->AddRecordSet(*set);
+    } else {
+        GetRecordSetsHasSelection(*sets);
+    }
+    return sets.release();
 }
 
 uint64 TBProductGroupWrapperCommon::GetLatestModificationTime() const
 {
     uint64 latest = 0;
-    // A group answers for its first record's fields; its other records come in as children.
-    if (GetType() == kRecordWrapper) {
-        for (int32 i = GetNumberOfFields() - 1; i >= 0; --i) {
-            const ITBRecord* record = GetRecordForFieldByIndex(static_cast<uint32>(i));
-            latest = std::max<uint64>(latest, record ? record->GetTimeStamp() : 0);
-        }
+    for (int32 i = GetNumberOfFields() - 1; i >= 0; --i) {
+        const ITBRecord* record = GetRecordForFieldByIndex(static_cast<uint32>(i));
+        latest = std::max<uint64>(latest, record ? record->GetTimeStamp() : 0);
     }
     for (int32 i = 0; i < Length(); ++i) latest = std::max(latest, WrapperChild(this, i)->GetLatestModificationTime());
     return latest;
 }
 
-TBRecordSet* TBProductGroupWrapperCommon::GetRecordSet() const
+ITBProductGroupWrapper* TBProductGroupWrapperCommon::QueryWrapperForRecordSet(const TBRecordSet& set)
 {
-    return new TBRecordSet(WrapperRecordSet(this));
-}
-
-TBRecordSets* TBProductGroupWrapperCommon::GetRecordSetsForSelection()
-{
-    auto* sets = new TBRecordSets;
-    sets->SetNumberOfRecords(TotalLength());
-    sets->SetLatestModificationTime(GetLatestModificationTime());
-    if (GetType() == kRecordWrapper || !FindFirstSelectedWrapper())
-        sets->AddRecordSet(WrapperRecordSet(this));
-    else
-        AddWrapperSelection(this, *sets);
-    return sets;
+    std::unique_ptr<TBRecordSet> own(GetRecordSet());
+    if (*own == set) {
+        AddRef();
+        return this;
+    }
+    for (int32 i = 0; i < Length(); ++i)
+        if (ITBProductGroupWrapper* found = WrapperChild(this, i)->QueryWrapperForRecordSet(set)) return found;
+    return nullptr;
 }

@@ -1,7 +1,7 @@
 // The wrapper tree written as XML, the source document of XSL tables.
 
-#include "TBStringUtils.h"
 #include "TBProductGroupWrapperCommon.h"
+#include "TBStringUtils.h"
 #include "TBTopLevelGroupWrapper.h"
 
 #include "ITBField.h"
@@ -62,8 +62,10 @@ void TBProductGroupWrapperCommon::WalkWrapper(ITBXMLNode* node)
         if (name != PMString(TBTopLevelGroupWrapper::kGroupName)) element->SetAttribute(Untranslatable("name"), name);
     } else if (type == kRelationalGroupWrapper) {
         PMString name = GetGroupName();
-        if (name != PMString(TBTopLevelGroupWrapper::kGroupName)) TBStringUtils::MakeXMLNodeFriendly(name);
-        else name.Clear();
+        if (name != PMString(TBTopLevelGroupWrapper::kGroupName))
+            TBStringUtils::MakeXMLNodeFriendly(name);
+        else
+            name.Clear();
         if (!name.IsEmpty()) element = node->NewChild(name);
     } else {
         element = node->NewChild(Untranslatable("record"));
@@ -80,8 +82,10 @@ void TBProductGroupWrapperCommon::WalkWrapper(ITBXMLNode* node)
                 continue;
             }
             const PMString legal = TBStringUtils::StripIllegalXMLContent(content);
-            if (TBStringUtils::ContainsIllegalXMLNodeContent(legal)) value->SetCDATAContent(legal);
-            else value->SetContent(legal);
+            if (TBStringUtils::ContainsIllegalXMLNodeContent(legal))
+                value->SetCDATAContent(legal);
+            else
+                value->SetContent(legal);
         }
     }
     for (int32 i = 0; i < Length(); ++i)

@@ -3,6 +3,8 @@
 #include "ITBProject.h"
 #include "ITBRecord.h"
 
+#include "base/IDFile.h"
+
 #include <cstdint>
 
 TBProductWrapper::TBProductWrapper(ITBProject* project, ITBRecord* record, bool16 hasGeometry)
@@ -10,6 +12,19 @@ TBProductWrapper::TBProductWrapper(ITBProject* project, ITBRecord* record, bool1
 {
     if (fRecord) fRecord->AddRef();
     if (fProject) fProject->AddRef();
+}
+
+TBProductWrapper::TBProductWrapper(const TBProductWrapper* other)
+    : TBProductGroupWrapperCommon(other), fRecord(other->fRecord), fProject(other->fProject)
+{
+    if (fRecord) fRecord->AddRef();
+    if (fProject) fProject->AddRef();
+}
+
+bool16 TBProductWrapper::GetGeometryFile(ITBProject* project, IDFile& file, bool16) const
+{
+    PMString error;
+    return project && fRecord && project->GetRecordsAssetFile(fRecord, file, error) == kSuccess ? kTrue : kFalse;
 }
 
 TBProductWrapper::~TBProductWrapper()

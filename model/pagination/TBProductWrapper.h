@@ -6,6 +6,8 @@
 class TBProductWrapper : public TBProductGroupWrapperCommon {
 public:
     TBProductWrapper(ITBProject* project, ITBRecord* record, bool16 hasGeometry);
+    // A copy for a clone: the same record and project, the context copied.
+    explicit TBProductWrapper(const TBProductWrapper* other);
     ~TBProductWrapper() override;
 
     int32 GetType() const override { return kRecordWrapper; }
@@ -14,6 +16,10 @@ public:
     ITBProductGroupWrapper* GetByIndex(uint32) const override { return nullptr; }
     void Append(ITBProductGroupWrapper*) override {}
     bool16 RemoveByIndex(int32) override { return kFalse; }
+    bool16 GetGeometryFile(ITBProject* project, IDFile& file, bool16 create) const override;
+    ITBProductGroupWrapper* Clone() const override { return new TBProductWrapper(this); }
+    ITBRecord* GetNthSelectedFieldRecord(int32) const override { return fRecord; }
+    ITBProject* GetNthSelectedFieldProject(int32) const override { return fProject; }
     ITBProductGroupWrapper* GetFirstRecordWrapper() override { return this; }
     PMString GetGroupName() const override { return PMString(); }
     void SetGroupName(const PMString&) override {}

@@ -14,6 +14,9 @@ public:
 
     PMString GetGroupName() const override { return PMString(kGroupName, PMString::kDontTranslateDuringCall); }
     PMString GetName() const override { return PMString(); }
+    void Trace(int32 indent) const override;
     // Its own project only: the root ends every walk upwards.
     ITBProject* GetRootProject() const override { return GetOwnRootProject(); }
+    // The whole selection: record sets of groups start with the first group level.
+    void GetRecordSets_AddParentGroups(TBRecordSet&) const override {}
 };

@@ -192,8 +192,10 @@ ErrorCode TBRecordMarkerFacade::UpdateMarkerData(ITextModel* story, int32 positi
     if (sets && sets->HasRecordSetsData()) {
         if (!wrapper) return kFailure;
         TBRecordSets* held = sets->GetRecordSetsData();
+        // The count of records, as the sets were made with: TotalLength counts the groups too.
+        std::unique_ptr<TBRecordSets> fresh(wrapper->GetRecordSetsForSelection());
         held->SetLatestModificationTime(wrapper->GetLatestModificationTime());
-        held->SetNumberOfRecords(wrapper->TotalLength());
+        held->SetNumberOfRecords(fresh ? fresh->GetNumberOfRecords() : 0);
     }
     InterfacePtr<ITBRulePersistData> ruleData(copy, IID_ITBRULEPERSISTDATA);
     if (ruleData) {

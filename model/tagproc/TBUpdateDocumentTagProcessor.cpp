@@ -353,7 +353,7 @@ bool16 TBUpdateDocumentTagProcessor::ApplyShowHideActions(const UIDRef& spline, 
         return kFalse;
     }
     product->SetSelected(kTrue);
-    product->SetIndex(0);
+    product->SetIndexInParent(0);
     group->Append(product);
 
     K2Vector<int16> actions;

@@ -103,7 +103,7 @@ TEST_F(LogicParserTest, MessagesNameWhatFailed)
         const char* fText;
         const char* fMessage;
     } cases[] = {
-        {"@@if {Nowhere} = 'x'@@x@@endif@@", "GetSpecialFieldNameContent is not available yet"},
+        {"@@if {Nowhere} = 'x'@@x@@endif@@", "\"Nowhere\" is neither a field nor a special field name."},
         {"@@if {Loose} = 'x'@@x@@endif@@", "The field \"Loose\" was not found."},
         {"@@if {Price} > 1@@x", "an @@if has no @@endif.\n\n@@if {Price} > 1"},
     };

@@ -449,12 +449,12 @@ TEST_F(DSVUtilsTest, RecordLeavesAreNumberedByTheirPlaceWithoutGeometry)
     ASSERT_TRUE(all);
     ASSERT_EQ(all->Length(), 3);
     for (uint32 i = 0; i < 3; ++i) {
-        EXPECT_EQ(all->GetByIndex(i)->GetIndex(), static_cast<int32>(i));
+        EXPECT_EQ(all->GetByIndex(i)->GetIndexInParent(), static_cast<int32>(i));
         EXPECT_FALSE(all->GetByIndex(i)->HasGeometry());
     }
     InterfacePtr<ITBProductGroupWrapper> one(factory->QueryWrapperForRecord(records->GetAt(2)));
     ASSERT_TRUE(one);
-    EXPECT_EQ(one->GetByIndex(0)->GetIndex(), -1);
+    EXPECT_EQ(one->GetByIndex(0)->GetIndexInParent(), -1);
 }
 
 // Named filters made from a field's values: one per value, letter case ignored as the list

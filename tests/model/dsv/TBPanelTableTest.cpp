@@ -458,7 +458,7 @@ protected:
             const ITBProductGroupWrapper* child = node->GetByIndex(static_cast<uint32>(i));
             if (!out.empty()) out += " ";
             const std::string mark = (child->GetSelected() ? "*@" : "@") + std::to_string(child->GetDSVRowID()) + "#" +
-                                     std::to_string(child->GetIndex());
+                                     std::to_string(child->GetIndexInParent());
             if (child->GetType() == ITBProductGroupWrapper::kGroupWrapper)
                 out += "(" + child->GetGroupName().GetUTF8String() + mark + " " + Describe(child) + ")";
             else
