@@ -10,6 +10,7 @@
 #include "drawing/AGMImageRecord.h"
 #include "drawing/DisplayListRenderer.h"
 #include "drawing/DrawingUtils.h"
+#include "drawing/GraphicsData.h"
 #include "drawing/IDisplayList.h"
 #include "drawing/IGraphicsPort.h"
 #include "layout/IDocumentLayer.h"
@@ -23,6 +24,7 @@
 #include "layout/IMasterPageTransform.h"
 #include "layout/IMultiColumnTextFrame.h"
 #include "layout/IObjectStyle.h"
+#include "layout/IPageItemAdornmentList.h"
 #include "layout/IPageItemVisibility.h"
 #include "layout/IPageList.h"
 #include "layout/IPathGeometry.h"
@@ -32,13 +34,16 @@
 #include "layout/ISpreadList.h"
 #include "layout/ISwatch.h"
 #include "layout/LayoutIDs.h"
+#include "layout/PageItemAdornmentUtils.h"
 #include "layout/PageItemUtils.h"
 #include "layout/TransformUtils.h"
 #include "links/ILink.h"
 #include "links/ILinkResource.h"
 #include "links/LinkUtils.h"
 #include "objectmodel/Boss.h"
+#include "objectmodel/IK2ServiceProvider.h"
 #include "objectmodel/InterfacePtr.h"
+#include "objectmodel/ServiceRegistry.h"
 #include "objectmodel/Utils.h"
 #include "snippets/SnippetPreview.h"
 #include "tables/ITableCellAttributes.h"
@@ -47,6 +52,7 @@
 #include "tables/ITableModel.h"
 #include "tables/ITableSpans.h"
 #include "tables/TablesIDs.h"
+#include "text/IGlobalTextAdornment.h"
 #include "text/IItemStrand.h"
 #include "text/ITextAttrUID.h"
 #include "text/ITextModel.h"
@@ -74,6 +80,9 @@ struct DrawSession::Caches {
         std::vector<LineComposer::Unit> fUnits;
         K2Vector<PMRect> fBoxes;  // from index 0, up to the first character no column shows
         K2Vector<IFrameListCompanion::FrameTextRange> fFrames;  // what each frame of the thread shows
+        // Every frame's lines in text order: only for text adornments, so made when first asked.
+        bool fLinesKnown = false;
+        K2Vector<IFrameListCompanion::ComposedLine> fLines;
         // The tables anchored in the story, by anchor index, with their composed rows.
         std::map<int32, std::pair<UID, K2Vector<IFrameListCompanion::ComposedRow>>> fTables;
     };
@@ -181,19 +190,140 @@ public:
                 TextFrame(item);
             else
                 Children(item);
+            // A spline draws these itself, before its stroke.
+            if (cls != kSplineItemBoss) DrawAdornments(item, kAfterContent);
             DrawAdornments(item, kAfterItem);
         }
         fOnPath.erase(item.GetUID().Get());
     }
 
+    // What the frame's lines cover, with what the text adornments paint over them.
+    PMRect TextInkBounds(const UIDRef& frame)
+    {
+        PMRect bounds;
+        bool found = false;
+        ForEachLine(frame, [&](const TextLine& line, const LineRenderData&) {
+            PMRect ink = line.GetInkBounds();
+            for (IGlobalTextAdornment* adornment : ActiveTextAdornments(frame))
+                if (adornment->WantsLine(line, FrameObject(frame)))
+                    adornment->GetInkBounds(ink, line, FrameObject(frame));
+            if (ink.IsEmpty()) return;
+            bounds = found ? (bounds.Union(ink), bounds) : ink;
+            found = true;
+        });
+        return bounds;
+    }
+
 private:
-    // Where page-item and text adornments will be drawn, in their draw order: behind an
-    // item (kBeforeItem), over its content before its stroke (kAfterContent), over the
-    // whole item (kAfterItem), and over each composed line of text (DrawTextAdornments).
-    // The pass draws none of its own yet.
+    // Where page-item and text adornments are drawn, in their draw order: behind an item
+    // (kBeforeItem), over its content before its stroke (kAfterContent), over the whole
+    // item (kAfterItem), and over each composed line of text (DrawTextAdornments).
     enum AdornmentStage { kBeforeItem, kAfterContent, kAfterItem };
-    void DrawAdornments(const UIDRef&, AdornmentStage) {}
-    void DrawTextAdornments(const UIDRef&, int32 /*start*/, int32 /*length*/) {}
+
+    // The adornments draw in the item's inner space; a spline's content stage comes while
+    // the port is in it already.
+    void DrawAdornments(const UIDRef& item, AdornmentStage stage)
+    {
+        const int32 order = stage == kBeforeItem     ? kAdornmentBeforeShape
+                            : stage == kAfterContent ? kAdornmentAfterContent
+                                                     : kAdornmentAfterShape;
+        const std::vector<InterfacePtr<IAdornmentShape>> adornments =
+            PageItemAdornmentUtils::GetAdornments(item, order);
+        if (adornments.empty()) return;
+        InterfacePtr<IHierarchy> shape(item, IID_IHIERARCHY);
+        const bool inInnerSpace =
+            stage == kAfterContent && item.GetDataBase()->GetClass(item.GetUID()) == kSplineItemBoss;
+        InterfacePtr<IDrawingMode> mode(fPort, IID_IDRAWINGMODE);
+        GraphicsData graphics(fPort, mode.get());
+        fPort->gsave();
+        if (!inInnerSpace) fPort->concat(InnerToPasteboardMatrix(shape.get()));
+        for (const InterfacePtr<IAdornmentShape>& adornment : adornments)
+            adornment->DrawAdornment(shape, order, &graphics, fSession.GetDrawFlags());
+        fPort->grestore();
+    }
+
+    void DrawTextAdornments(const UIDRef& frame, int32 start, int32 length)
+    {
+        const std::vector<IGlobalTextAdornment*>& adornments = ActiveTextAdornments(frame);
+        if (adornments.empty()) return;
+        InterfacePtr<IDrawingMode> mode(fPort, IID_IDRAWINGMODE);
+        GraphicsData graphics(fPort, mode.get());
+        IPMUnknown* frameObject = FrameObject(frame);
+        fPort->gsave();
+        ForEachLine(frame, [&](const TextLine& line, const LineRenderData& render) {
+            if (line.GetTextStart() + line.GetCharCount() <= start || line.GetTextStart() >= start + length) return;
+            for (IGlobalTextAdornment* adornment : adornments)
+                if (adornment->WantsLine(line, frameObject))
+                    adornment->Draw(&graphics, fSession.GetDrawFlags(), &line, frameObject, &render);
+        });
+        fPort->grestore();
+    }
+
+    IPMUnknown* FrameObject(const UIDRef& frame)
+    {
+        fFrameObject = InterfacePtr<IHierarchy>(frame, IID_IHIERARCHY);
+        return fFrameObject.get();
+    }
+
+    // The providers of the service, by priority (then as registered), that say they draw in
+    // this pass for the frame's document.
+    const std::vector<IGlobalTextAdornment*>& ActiveTextAdornments(const UIDRef& frame)
+    {
+        if (!fTextAdornmentsKnown) {
+            fTextAdornmentsKnown = true;
+            ServiceRegistry& registry = ServiceRegistry::Get();
+            for (int32 i = 0; i < registry.GetServiceProviderCount(kGlobalTextAdornmentService); ++i) {
+                InterfacePtr<IK2ServiceProvider> provider(
+                    registry.QueryNthServiceProvider(kGlobalTextAdornmentService, i));
+                InterfacePtr<IGlobalTextAdornment> adornment(provider, IID_IGLOBALTEXTADORNMENT);
+                if (adornment) fTextAdornments.push_back(std::move(adornment));
+            }
+            std::stable_sort(fTextAdornments.begin(), fTextAdornments.end(),
+                             [](const auto& a, const auto& b) { return a->GetDrawPriority() < b->GetDrawPriority(); });
+        }
+        fActive.clear();
+        for (const InterfacePtr<IGlobalTextAdornment>& adornment : fTextAdornments)
+            if (adornment->IsActive(FrameObject(frame), fSession.GetDrawFlags())) fActive.push_back(adornment.get());
+        return fActive;
+    }
+
+    // Each composed line the frame shows, with its glyphs where the composer put them.
+    template <typename Visit>
+    void ForEachLine(const UIDRef& frame, Visit&& visit)
+    {
+        InterfacePtr<IMultiColumnTextFrame> columns(frame, IID_IMULTICOLUMNTEXTFRAME);
+        InterfacePtr<ITextModel> story(frame.GetDataBase(), columns ? columns->GetTextModelUID() : kInvalidUID,
+                                       IID_ITEXTMODEL);
+        if (!story) return;
+        DrawSession::Caches::ComposedStory& composed = const_cast<DrawSession::Caches::ComposedStory&>(Composed(story));
+        if (!composed.fLinesKnown) {
+            composed.fLinesKnown = true;
+            InterfacePtr<IFrameListCompanion> companion(story, IID_IFRAMELISTCOMPANION);
+            if (companion) composed.fLines = companion->GetComposedLines(-1);
+        }
+        const int32 storyEnd = story->GetPrimaryStoryThreadSpan() - 1;
+        const int32 frameIndex = columns->GetFrameIndex();
+        const int32 boxCount = static_cast<int32>(composed.fBoxes.size());
+        for (const IFrameListCompanion::ComposedLine& line : composed.fLines) {
+            if (line.fFrameIndex != frameIndex) continue;
+            std::vector<LineRenderData::Glyph> glyphs;
+            PMRect ink;
+            bool inked = false;
+            for (int32 k = 0; k < line.fSpan && line.fStart + k < boxCount; ++k) {
+                const int32 at = line.fStart + k;
+                const textchar c = composed.fText[at];
+                if (c >= 0xDC00 && c <= 0xDFFF && k > 0) continue;  // the second half of a pair
+                const PMRect& box = composed.fBoxes[static_cast<size_t>(at)];
+                glyphs.push_back(
+                    {k, PMMatrix(1, 0, 0, 1, box.Left() - line.fBounds.Left(), 0), box.Width(), box.Height()});
+                if (!Shows(c) || c == ' ') continue;
+                ink = inked ? (ink.Union(box), ink) : box;
+                inked = true;
+            }
+            const TextLine text(story->GetUIDRef(), frame, line.fStart, line.fSpan, line.fBounds, ink, storyEnd);
+            visit(text, LineRenderData(std::move(glyphs)));
+        }
+    }
 
     void Children(const UIDRef& item)
     {
@@ -661,6 +791,10 @@ private:
     IGraphicsPort* fPort;
     DrawSession& fSession;
     std::set<uint32> fOnPath;
+    bool fTextAdornmentsKnown = false;
+    std::vector<InterfacePtr<IGlobalTextAdornment>> fTextAdornments;
+    std::vector<IGlobalTextAdornment*> fActive;
+    InterfacePtr<IHierarchy> fFrameObject;
 };
 
 PMRect PageBounds(const UIDRef& page)
@@ -685,6 +819,7 @@ bool PaintPreview(const UIDList& items, const PMRect& bounds, double pixelsPerPo
     InterfacePtr<IGraphicsPort> port(DrawingUtils::NewRecordingPort());
     if (!port) return false;
     DrawSession session;
+    session.SetDrawFlags(kDrawProxy);
     for (int32 i = 0; i < items.Length(); ++i) DrawPageItem(items.GetRef(i), port, session);
     InterfacePtr<IDisplayList> list(port, IID_IDISPLAYLIST);
     return DisplayListRenderer::RenderRGB(list.get(), bounds, pixelsPerPoint, width, height, rgb);
@@ -711,6 +846,11 @@ void DrawPageItem(const UIDRef& item, IGraphicsPort* port, DrawSession& session)
     port->concat(toSpread);
     Drawer(port, session).Item(item);
     port->grestore();
+}
+
+PMRect GetTextInkBounds(const UIDRef& frame, DrawSession& session)
+{
+    return Drawer(nullptr, session).TextInkBounds(frame);
 }
 
 PMRect GetSpreadPagesBounds(const UIDRef& spread)
@@ -783,6 +923,14 @@ bool WritePDF(const std::vector<UIDList>& pagesOfDocuments, bool asSpreads, cons
               DrawSession& session, std::string& error, int32* written)
 {
     DisplayListPDFWriter writer(file);
+    // Printed pages: adornments that only belong on screen stay off them.
+    const int32 flags = session.GetDrawFlags();
+    session.SetDrawFlags(kDrawForPrint);
+    struct Restore {
+        DrawSession& fSession;
+        int32 fFlags;
+        ~Restore() { fSession.SetDrawFlags(fFlags); }
+    } restore{session, flags};
     for (const UIDList& pages : pagesOfDocuments) {
         IDataBase* db = pages.GetDataBase();
         std::set<uint32> spreadsDone;

@@ -3,8 +3,10 @@
 #include "base/IPMStream.h"
 #include "objectmodel/CPMUnknown.h"
 #include "objectmodel/InterfaceFactory.h"
+#include "objectmodel/ObjectModel.h"
 
 #include <algorithm>
+#include <map>
 
 namespace {
 
@@ -20,6 +22,21 @@ public:
     bool16 HasAdornment(ClassID adornment) const override
     {
         return std::find(fAdornments.begin(), fAdornments.end(), adornment) != fAdornments.end() ? kTrue : kFalse;
+    }
+
+    std::vector<InterfacePtr<IAdornmentShape>> QueryAdornments(int32 drawOrder) const override
+    {
+        std::vector<InterfacePtr<IAdornmentShape>> found;
+        for (ClassID adornment : fAdornments) {
+            auto made = fObjects.find(adornment.Get());
+            if (made == fObjects.end())
+                made = fObjects
+                           .emplace(adornment.Get(), InterfacePtr<IAdornmentShape>(static_cast<IAdornmentShape*>(
+                                                         CreateObject(adornment, IID_IADORNMENTSHAPE))))
+                           .first;
+            if (made->second && (made->second->GetDrawOrderBits() & drawOrder) != 0) found.push_back(made->second);
+        }
+        return found;
     }
 
     void AddAdornment(ClassID adornment) override
@@ -59,6 +76,8 @@ public:
 
 private:
     K2Vector<ClassID> fAdornments;
+    // Not persistent: an undone removal finds its class's object again.
+    mutable std::map<uint32, InterfacePtr<IAdornmentShape>> fObjects;
 };
 
 }  // namespace

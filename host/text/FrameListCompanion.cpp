@@ -114,6 +114,23 @@ public:
         return appended;
     }
 
+    K2Vector<ComposedLine> GetComposedLines(int32 frameIndex) const override
+    {
+        const Layout layout = Compose();
+        const std::vector<PMMatrix> toPasteboard = FrameMatrices(layout);
+        K2Vector<ComposedLine> lines;
+        for (const LineComposer::Line& line : layout.fComposed.fLines) {
+            const ColumnSlot& slot = layout.fSlots[static_cast<size_t>(line.fColumn)];
+            if (frameIndex >= 0 && slot.fFrame != frameIndex) continue;
+            const double top = ToDouble(slot.fBounds.Top()) + line.fTop;
+            const PMRect inner(slot.fBounds.Left(), top, slot.fBounds.Right(), top + line.fHeight);
+            const size_t frame = static_cast<size_t>(slot.fFrame);
+            lines.push_back(ComposedLine{line.fStart, line.fSpan, slot.fFrame, slot.fColumn,
+                                         frame < toPasteboard.size() ? toPasteboard[frame].Transform(inner) : inner});
+        }
+        return lines;
+    }
+
     K2Vector<ComposedRow> GetComposedRows(int32 at) const override
     {
         const Layout layout = Compose();

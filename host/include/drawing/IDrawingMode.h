@@ -12,4 +12,11 @@ public:
 
     virtual int32 GetDrawingMode() const = 0;
     virtual void SetDrawingMode(int32 mode) = 0;
+    // Sets `mode` and gives back the mode that was in force through it.
+    void ExchangeDrawingMode(int32& mode)
+    {
+        const int32 was = GetDrawingMode();
+        SetDrawingMode(mode);
+        mode = was;
+    }
 };

@@ -5,7 +5,9 @@
 // Ghostscript: barcodes, Data Matrix symbols); QR codes; tables with their cells' strokes
 // and text; master items on the pages that show them. Hidden items and items of hidden
 // layers are left out. An item whose content cannot be drawn (a damaged image) shows a
-// placeholder box, crossed, and is named among the problems.
+// placeholder box, crossed, and is named among the problems. Page-item adornments
+// (layout/IAdornmentShape.h) are drawn with their items, at their stages and by priority,
+// and global text adornments (text/IGlobalTextAdornment.h) over each composed line.
 //
 // Spreads become PNG pictures and documents PDF files through the display list renderer
 // (drawing/DisplayListRenderer.h), so both show the same drawing.
@@ -13,6 +15,7 @@
 #include "base/BaseTypes.h"
 #include "base/PMRect.h"
 #include "base/UID.h"
+#include "layout/IAdornmentShape.h"
 
 #include <filesystem>
 #include <map>
@@ -42,6 +45,10 @@ public:
     // Pixels per point EPS files are drawn at; also the sharpness of their pictures.
     void SetImageResolution(double pixelsPerPoint) { fImagePixelsPerPoint = pixelsPerPoint; }
     double GetImageResolution() const { return fImagePixelsPerPoint; }
+    // What the pass draws for (AdornmentDrawFlags), told to the adornments it draws: on
+    // screen unless set; PDF pages are drawn for print, previews as proxies.
+    void SetDrawFlags(int32 flags) { fDrawFlags = flags; }
+    int32 GetDrawFlags() const { return fDrawFlags; }
     const std::vector<Problem>& GetProblems() const { return fProblems; }
 
     struct Caches;
@@ -50,6 +57,7 @@ public:
 
 private:
     double fImagePixelsPerPoint = 300.0 / 72.0;
+    int32 fDrawFlags = kDrawScreenExtras;
     std::unique_ptr<Caches> fCaches;
     std::vector<Problem> fProblems;
 };
@@ -58,6 +66,9 @@ private:
 void DrawSpread(const UIDRef& spread, IGraphicsPort* port, DrawSession& session);
 // One page item and what it holds, as the spread would draw it.
 void DrawPageItem(const UIDRef& item, IGraphicsPort* port, DrawSession& session);
+// What the text frame's (a multi-column frame item's) composed lines cover, with what the
+// text adornments active in the session's pass paint over them; empty when it shows nothing.
+PMRect GetTextInkBounds(const UIDRef& frame, DrawSession& session);
 // The bounds of the spread's pages together, in pasteboard coordinates.
 PMRect GetSpreadPagesBounds(const UIDRef& spread);
 

@@ -52,6 +52,17 @@ public:
     // up to the first character no column shows. Answers how many boxes were appended.
     virtual int32 GetCharBounds(int32 start, int32 length, K2Vector<PMRect>* boxes) const = 0;
 
+    // One composed line of the primary thread.
+    struct ComposedLine {
+        int32 fStart = 0;
+        int32 fSpan = 0;
+        int32 fFrameIndex = -1;
+        UID fColumn;
+        PMRect fBounds;  // in pasteboard coordinates: across its column, its height from the top of the line
+    };
+    // The lines the n-th frame of the list shows, in text order; with -1 every frame's.
+    virtual K2Vector<ComposedLine> GetComposedLines(int32 frameIndex) const = 0;
+
     // One row of an inline table, where the composer stacked it.
     struct ComposedRow {
         int32 fRow = 0;

@@ -289,6 +289,7 @@ constexpr PMIID IID_IPAGEITEMADORNMENTLIST{0xF07900};         // IPageItemAdornm
 constexpr ImplementationID kPageItemAdornmentListImpl{0xF07900};       // IPageItemAdornmentList (persistent)
 constexpr ImplementationID kAddPageItemAdornmentCmdImpl{0xF07901};     // ICommand of kAddPageItemAdornmentCmdBoss
 constexpr ImplementationID kRemovePageItemAdornmentCmdImpl{0xF07902};  // ICommand of kRemovePageItemAdornmentCmdBoss
+constexpr PMIID IID_IADORNMENTSHAPE{0xF07908};  // IAdornmentShape: an adornment object drawn with a page item
 
 // What a frame is for and where it links to: an empty frame made a graphic frame, and a
 // page item's hyperlink to a URL. Invented numbers of this part come from 0xF07E80-0xF07EFF

@@ -131,6 +131,8 @@ constexpr ImplementationID kAddFontFamilyCmdImpl{0xF08155};
 constexpr PMIID IID_IDELETEDTEXTDATA{0xF08E00};   // IDeletedTextData: a thread kept as tracked deleted text
 constexpr PMIID IID_ISTORYLOCKDATA{0xF08E01};     // IStoryLockData: a story's insert and attribute locks
 constexpr PMIID IID_ITEXTEDITPREFS{0xF08E02};     // ITextEditPrefs: a workspace's text-editing preferences
+constexpr PMIID IID_IGLOBALTEXTADORNMENT{0xF08F00};  // IGlobalTextAdornment: drawn over every composed line
+constexpr ServiceID kGlobalTextAdornmentService{0xF08F00};  // global text adornments, one per provider
 constexpr ImplementationID kDeletedTextDataImpl{0xF08E00};
 constexpr ImplementationID kStoryLockDataImpl{0xF08E01};
 constexpr ImplementationID kTextEditPrefsImpl{0xF08E02};

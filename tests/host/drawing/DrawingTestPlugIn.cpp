@@ -1,5 +1,7 @@
 #include "DrawingTestPlugIn.h"
 
+#include "AdornmentTestPlugIn.h"
+
 #include "objectmodel/InterfaceFactory.h"
 #include "session/IObserver.h"
 
@@ -38,6 +40,7 @@ const PlugInResources& TestResources()
         r.fPluginID = kDrawingTestPluginID;
         r.fName = "drawing test";
         r.fClasses = {{kNotingObserverBoss, kInvalidClass, {{IID_IOBSERVER, kNotingObserverImpl}}}};
+        for (const ClassDeclaration& adornment : AdornmentTestClasses()) r.fClasses.push_back(adornment);
         r.fIcons = {{kMarkerIconRsrc, Marker24x16_png, Marker24x16_png_size},
                     {kBrokenIconRsrc, NotAPicture_png, NotAPicture_png_size}};
         return r;
