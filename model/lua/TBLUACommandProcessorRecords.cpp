@@ -1,9 +1,5 @@
 // The RECORDSET, RECORD and FIELD script objects: how a script reads, reworks and hands back
 // the records it is given.
-//
-// Lua reports errors by a long jump, which would skip the destructors of C++ locals. Every
-// handler therefore runs inside Guarded: a failure is thrown as a LuaFailure, caught there,
-// and raised as a Lua error only once the handler's own frame is gone.
 
 #include "TBLUACommandProcessor.h"
 
@@ -17,6 +13,7 @@
 #include "ITBRecordListOrganizer.h"
 #include "TBError.h"
 #include "TBLUAData.h"
+#include "TBLUAGuarded.h"
 #include "TBLUARECORDSET.h"
 #include "TBRecordListCache.h"
 #include "TBRefCountedPtr.h"
@@ -38,17 +35,7 @@ constexpr const char* kRecordSetType = "Tabrova RECORDSET";
 constexpr const char* kRecordType = "Tabrova RECORD";
 constexpr const char* kFieldType = "Tabrova FIELD";
 
-constexpr int32 kFieldBit = 0x2;
-constexpr int32 kRecordBit = 0x4;
-constexpr int32 kRecordSetBit = 0x800;
-constexpr int32 kSetFieldContentBit = 0x800000;
-
-// A Lua error to raise: at an argument position (Lua words it "bad argument #n to ..."), or
-// plain when the position is 0.
-struct LuaFailure {
-    int fPosition;
-    std::string fMessage;
-};
+}  // namespace
 
 [[noreturn]] void Fail(const std::string& message)
 {
@@ -60,21 +47,13 @@ struct LuaFailure {
     throw LuaFailure{position, message};
 }
 
-std::string Quoted(const char* format, const std::string& name)
-{
-    std::vector<char> text(std::strlen(format) + name.size() + 1);
-    std::snprintf(text.data(), text.size(), format, name.c_str());
-    return text.data();
-}
-
-template <int (*Handler)(lua_State*)>
-int Guarded(lua_State* state)
+int GuardedCall(lua_State* state, int (*handler)(lua_State*))
 {
     // Trivially destructible, so the long jump below skips nothing.
     char message[1024];
     int position = 0;
     try {
-        return Handler(state);
+        return handler(state);
     } catch (const LuaFailure& failure) {
         std::snprintf(message, sizeof message, "%s", failure.fMessage.c_str());
         position = failure.fPosition;
@@ -85,6 +64,31 @@ int Guarded(lua_State* state)
     }
     if (position > 0) return luaL_argerror(state, position, message);
     return luaL_error(state, "%s", message);
+}
+
+namespace {
+
+std::string Quoted(const char* format, const std::string& name)
+{
+    std::vector<char> text(std::strlen(format) + name.size() + 1);
+    std::snprintf(text.data(), text.size(), format, name.c_str());
+    return text.data();
+}
+
+extern const luaL_Reg kRecordSetFunctions[];
+extern const luaL_Reg kRecordFunctions[];
+extern const luaL_Reg kFieldFunctions[];
+
+// The type's metatable on the stack, made and filled in the first time.
+void PushMetatable(lua_State* state, const char* type)
+{
+    if (!luaL_newmetatable(state, type)) return;
+    const luaL_Reg* functions = std::strcmp(type, kRecordSetType) == 0 ? kRecordSetFunctions
+                                : std::strcmp(type, kRecordType) == 0  ? kRecordFunctions
+                                                                       : kFieldFunctions;
+    luaL_setfuncs(state, functions, 0);
+    lua_pushvalue(state, -1);
+    lua_setfield(state, -2, "__index");
 }
 
 // ---- Arguments
@@ -157,7 +161,10 @@ void PushObject(lua_State* state, T* data, const char* type)
 {
     auto** slot = static_cast<T**>(lua_newuserdata(state, sizeof(T*)));
     *slot = data;
-    luaL_setmetatable(state, type);
+    // The object frees its data in __gc, which only its type's metatable holds: an object
+    // pushed where the availability did not register the type still gets it.
+    PushMetatable(state, type);
+    lua_setmetatable(state, -2);
 }
 
 void PushRecordSet(lua_State* state, TBLUARECORDSET* set)
@@ -871,7 +878,7 @@ int FieldSetContent(lua_State* state)
     TBLUAData* data = CheckData(state, kFieldType);
     ITBField* field = CheckFieldOf(state, "invalid field");
     TBLUACommandProcessor* processor = TBLUACommandProcessor::GetCurrent();
-    if (!processor || !(processor->GetAvailability() & kSetFieldContentBit))
+    if (!processor || !processor->Offers(TBLUACommandProcessor::kSetFieldContentBit))
         Fail("setting field content is illegal here");
     if (data->GetProject())
         // Part of a data source: the change must go through it to be kept and shown.
@@ -894,12 +901,10 @@ int FieldToString(lua_State* state)
 
 // ---- Registration
 
-void RegisterType(lua_State* state, const char* type, const char* global, const luaL_Reg* functions)
+// A state that has the type already keeps it as it is.
+void RegisterType(lua_State* state, const char* type, const char* global)
 {
-    luaL_newmetatable(state, type);
-    luaL_setfuncs(state, functions, 0);
-    lua_pushvalue(state, -1);
-    lua_setfield(state, -2, "__index");
+    PushMetatable(state, type);
     lua_setglobal(state, global);
 }
 
@@ -953,12 +958,19 @@ const luaL_Reg kFieldFunctions[] = {
 
 }  // namespace
 
-void TBLUACommandProcessor::RegisterRecordObjects(lua_State* state) const
+void TBLUACommandProcessor::RegisterFIELD(lua_State* state)
 {
-    const auto offered = [this](int32 bit) { return (static_cast<int32>(fAvailability) & bit) != 0; };
-    if (offered(kFieldBit)) RegisterType(state, kFieldType, "FIELD", kFieldFunctions);
-    if (offered(kRecordBit)) RegisterType(state, kRecordType, "RECORD", kRecordFunctions);
-    if (offered(kRecordSetBit)) RegisterType(state, kRecordSetType, "RECORDSET", kRecordSetFunctions);
+    RegisterType(state, kFieldType, "FIELD");
+}
+
+void TBLUACommandProcessor::RegisterRECORD(lua_State* state)
+{
+    RegisterType(state, kRecordType, "RECORD");
+}
+
+void TBLUACommandProcessor::RegisterRECORDSET(lua_State* state)
+{
+    RegisterType(state, kRecordSetType, "RECORDSET");
 }
 
 int32 TBLUACommandProcessor::l_RECORDSET_constructor(lua_State* state, ITBProject* project, ITBRecordList* records,
@@ -966,6 +978,11 @@ int32 TBLUACommandProcessor::l_RECORDSET_constructor(lua_State* state, ITBProjec
 {
     PushRecordSet(state, new TBLUARECORDSET(project, records, definitions));
     return 1;
+}
+
+void TBLUACommandProcessor::PushRecordSetObject(lua_State* state, TBLUARECORDSET* set)
+{
+    PushRecordSet(state, set);
 }
 
 TBLUARECORDSET* TBLUACommandProcessor::l_CheckRECORDSET(lua_State* state, int32 index)

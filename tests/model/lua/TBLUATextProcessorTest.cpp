@@ -132,7 +132,6 @@ TEST_F(LuaTextProcessorTest, TheCodeGetsNoMoreMemoryThanItsCap)
 TEST_F(LuaTextProcessorTest, OtherRunsKeepBinaryChunksAndTheirMemory)
 {
     TBLUACommandProcessor processor(TBLUACommandProcessor::kAllCommands);
-    processor.SetWithoutSystemAccess(kTrue);
     K2Vector<TBLUACommandProcessor::Variable> variables;
     PMString result;
     ASSERT_EQ(processor.RunCommand(PMString("local f = string.dump(function() return 7 end) "
