@@ -9,21 +9,30 @@
 #include "ITBProject.h"
 #include "ITBProjectManager.h"
 #include "ITBRecordList.h"
+#include "ITBUtils.h"
 #include "TBID.h"
 #include "TBLUAExecutionContext.h"
 #include "TBLUAGuarded.h"
 #include "TBLUARECORDSET.h"
+#include "TBStringUtils.h"
+#include "base/FileUtils.h"
 #include "base/IDFile.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/ObjectModel.h"
 #include "objectmodel/Utils.h"
+#include "scripting/IScriptRunner.h"
+#include "scripting/IScriptUtils.h"
+#include "scripting/RunScriptParams.h"
 #include "session/ISession.h"
 
 #include <lua.hpp>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 thread_local TBLUACommandProcessor* TBLUACommandProcessor::fCurrent = nullptr;
@@ -777,8 +786,112 @@ int TBLUACommandProcessor::GetVariables(lua_State* state, K2Vector<Variable>& va
     return lua_pcall(state, 1, 0, 0);
 }
 
-int16 TBLUACommandProcessor::RunCommand(const PMString& command, K2Vector<Variable>& variables, PMString* result)
+namespace {
+
+// The value at `index` as text when it is a string or a number, as Lua's tostring writes it,
+// without converting it in place (which could raise outside protected mode).
+bool ValueText(lua_State* state, int index, PMString& text)
 {
+    if (lua_type(state, index) == LUA_TSTRING) {
+        text = FromLua(state, index);
+        return true;
+    }
+    if (lua_type(state, index) != LUA_TNUMBER) return false;
+    char buffer[64];
+    if (lua_isinteger(state, index))
+        std::snprintf(buffer, sizeof buffer, LUA_INTEGER_FMT, static_cast<LUAI_UACINT>(lua_tointeger(state, index)));
+    else {
+        std::snprintf(buffer, sizeof buffer, "%.14g", static_cast<double>(lua_tonumber(state, index)));
+        // Lua marks a float that reads like an integer.
+        if (std::strpbrk(buffer, ".eni") == nullptr) std::strcat(buffer, ".0");
+    }
+    text = PMString(buffer, PMString::kDontTranslateDuringCall);
+    return true;
+}
+
+bool IsValidUTF8(std::string_view bytes)
+{
+    for (size_t at = 0; at < bytes.size();) {
+        const auto lead = static_cast<unsigned char>(bytes[at]);
+        const size_t length = lead < 0x80           ? 1
+                              : (lead >> 5) == 0x6  ? 2
+                              : (lead >> 4) == 0xE  ? 3
+                              : (lead >> 3) == 0x1E ? 4
+                                                    : 0;
+        if (length == 0 || at + length > bytes.size() || (length == 2 && lead < 0xC2)) return false;
+        uint32_t code = length == 1 ? lead : lead & (0x7F >> length);
+        for (size_t i = 1; i < length; ++i) {
+            const auto next = static_cast<unsigned char>(bytes[at + i]);
+            if ((next & 0xC0) != 0x80) return false;
+            code = (code << 6) | (next & 0x3F);
+        }
+        if ((length == 3 && (code < 0x800 || (code >= 0xD800 && code <= 0xDFFF))) ||
+            (length == 4 && (code < 0x10000 || code > 0x10FFFF)))
+            return false;
+        at += length;
+    }
+    return true;
+}
+
+// A new thread of `shared`, left on its stack, naming `processor` in `__this__`.
+int NewRunThread(lua_State* shared)
+{
+    void* processor = lua_touserdata(shared, 1);
+    lua_pushlightuserdata(shared, processor);
+    lua_setglobal(shared, "__this__");
+    lua_newthread(shared);
+    return 1;
+}
+
+}  // namespace
+
+std::string TBLUACommandProcessor::PrepareText(const PMString& command)
+{
+    PMString text(command);
+    Utils<ITBUtils> utils;
+    if (utils) utils->DecryptDataInline(text, nullptr, nullptr);
+    TBStringUtils::ReplaceSmartQuotes(text);
+    return text.GetUTF8String();
+}
+
+int TBLUACommandProcessor::LoadAndCall(lua_State* state, const std::string& text)
+{
+    // Named after its text, so that errors show where the script begins.
+    const int status = luaL_loadbufferx(state, text.data(), text.size(), text.c_str(), "t");
+    if (status != LUA_OK) return status;
+    return lua_pcall(state, 0, LUA_MULTRET, 0);
+}
+
+void TBLUACommandProcessor::PrettyUpError(PMString& message)
+{
+    std::string text = message.GetUTF8String();
+    for (size_t snip = text.find("snip("); snip != std::string::npos; snip = text.find("snip(")) {
+        const size_t close = text.find(')', snip);
+        if (close == std::string::npos) {
+            message.SetUTF8String(text);
+            return;
+        }
+        text.replace(snip, close - snip + 1, "...");
+    }
+    const size_t open = text.find('[');
+    const size_t name = text.rfind("\"]:");
+    if (open != std::string::npos && name != std::string::npos && open < name) {
+        std::string prefix = text.substr(0, name);
+        text.erase(0, name + 3);
+        if (prefix.size() > 2) {
+            if (prefix.rfind("[string \"", 0) == 0) prefix.erase(0, 9);
+            text += "\n\n" + prefix;
+        }
+    }
+    message.SetUTF8String(text);
+    message.SetTranslatable(kFalse);
+}
+
+int16 TBLUACommandProcessor::RunCommand(const PMString& command, K2Vector<Variable>& variables, PMString* result,
+                                        bool16)
+{
+    auto* context = dynamic_cast<TBLUAExecutionContext*>(fContext);
+    if (context && fWantThreads && !fConfined) return RunInContextThread(*context, command, variables, result);
     // Declared before the state, which uses it until it is closed.
     RunLimits limits;
     LuaState lua = fConfined ? LuaState(limits) : LuaState();
@@ -793,12 +906,8 @@ int16 TBLUACommandProcessor::RunCommand(const PMString& command, K2Vector<Variab
         return 0;
     }
     if (fConfined) ConfineToText(state);
-    if (AddVariables(state, variables) != LUA_OK) {
-        if (result) *result = FromLua(state, -1);
-        return 0;
-    }
+    if (AddVariables(state, variables) != LUA_OK) return Failed(state, result, LUA_ERRRUN);
 
-    const std::string text = command.GetUTF8String();
     const int top = lua_gettop(state);
     if (fConfined) {
         SealScriptObjects(state);
@@ -806,29 +915,241 @@ int16 TBLUACommandProcessor::RunCommand(const PMString& command, K2Vector<Variab
         limits.fCap = kConfinedMemory;
         lua_sethook(state, StopRunawayCode, LUA_MASKCOUNT, kHookInterval);
     }
-    int status = luaL_loadbufferx(state, text.data(), text.size(), "command", fConfined ? "t" : nullptr);
-    if (status == LUA_OK) status = lua_pcall(state, 0, LUA_MULTRET, 0);
+    const int status = RunText(state, context, command);
     if (fConfined) {
-        // Reading the results may allocate, unprotected; a collection now could run the
-        // script's finalizers there. lua_close runs them protected, under the hook and the
-        // cap again.
+        // Reading the results may allocate; a collection now could run the script's
+        // finalizers there. lua_close runs them protected, under the hook and the cap again.
         lua_gc(state, LUA_GCSTOP, 0);
         limits.fCap = SIZE_MAX;
     }
     if (status != LUA_OK) {
-        if (result) {
-            *result = FromLua(state, -1);
-            if (status == LUA_ERRMEM && !limits.fRefusedAt.empty())
-                result->SetUTF8String(limits.fRefusedAt + " not enough memory (the code may use " +
-                                      std::to_string(kConfinedMemory / (1024 * 1024)) + " MB)");
+        const int16 failed = Failed(state, result, status);
+        if (result && status == LUA_ERRMEM && !limits.fRefusedAt.empty()) {
+            result->SetUTF8String(limits.fRefusedAt + " not enough memory (the code may use " +
+                                  std::to_string(kConfinedMemory / (1024 * 1024)) + " MB)");
+            PrettyUpError(*result);
         }
-        return 0;
+        return failed;
     }
-    if (result && lua_gettop(state) > top && (lua_type(state, -1) == LUA_TSTRING || lua_type(state, -1) == LUA_TNUMBER))
-        *result = FromLua(state, -1);
-    if (GetVariables(state, variables) != LUA_OK) {
-        if (result) *result = FromLua(state, -1);
-        return 0;
+    return Succeeded(state, top, variables, result);
+}
+
+int TBLUACommandProcessor::RunText(lua_State* state, TBLUAExecutionContext* context, const PMString& command)
+{
+    if (!context) return LoadAndCall(state, PrepareText(command));
+    if (context->CanDoCachedString(&command)) return context->DoCachedString(state, &command);
+    return context->DoStringAndCache(state, &command, PrepareText(command));
+}
+
+int16 TBLUACommandProcessor::Failed(lua_State* state, PMString* result, int)
+{
+    if (result) {
+        ValueText(state, -1, *result);
+        PrettyUpError(*result);
     }
+    return 0;
+}
+
+int16 TBLUACommandProcessor::Succeeded(lua_State* state, int top, K2Vector<Variable>& variables, PMString* result)
+{
+    PMString text;
+    const bool returned = lua_gettop(state) > top && ValueText(state, -1, text);
+    if (GetVariables(state, variables) != LUA_OK) return Failed(state, result, LUA_ERRRUN);
+    if (result && returned) *result = text;
     return 1;
+}
+
+int16 TBLUACommandProcessor::RunInContextThread(TBLUAExecutionContext& context, const PMString& command,
+                                                K2Vector<Variable>& variables, PMString* result)
+{
+    lua_State* shared = context.GetLuaState();
+    if (!shared) {
+        shared = New_lua_State(kFalse);
+        if (!shared) {
+            if (result) *result = PMString("Lua state could not be created", PMString::kDontTranslateDuringCall);
+            return 0;
+        }
+        context.SetLuaState(shared);
+    }
+    const int sharedTop = lua_gettop(shared);
+    lua_pushcfunction(shared, NewRunThread);
+    lua_pushlightuserdata(shared, this);
+    if (lua_pcall(shared, 1, 1, 0) != LUA_OK) {
+        if (result) ValueText(shared, -1, *result);
+        lua_settop(shared, sharedTop);
+        return 0;
+    }
+    lua_State* thread = lua_tothread(shared, -1);
+    int16 outcome = 0;
+    {
+        CurrentRun current(fCurrent, fL, this, thread);
+        if (AddVariables(thread, variables) != LUA_OK) {
+            outcome = Failed(thread, result, LUA_ERRRUN);
+        } else {
+            const int top = lua_gettop(thread);
+            const int status = RunText(thread, &context, command);
+            outcome = status == LUA_OK ? Succeeded(thread, top, variables, result) : Failed(thread, result, status);
+        }
+    }
+    // The shared state and its globals live on in the context; the thread goes.
+    lua_settop(shared, sharedTop);
+    return outcome;
+}
+
+int16 TBLUACommandProcessor::RunCommandNoClose(const PMString& command, K2Vector<Variable>& variables, PMString* result)
+{
+    lua_State* state = New_lua_State(kFalse);
+    if (!state) {
+        if (result) *result = PMString("Lua state could not be created", PMString::kDontTranslateDuringCall);
+        return 0;
+    }
+    // Stays the run's state for the caller, which calls into it later and closes it.
+    fCurrent = this;
+    fL = state;
+    if (AddVariables(state, variables) != LUA_OK) return Failed(state, result, LUA_ERRRUN);
+    const int top = lua_gettop(state);
+    const int status = LoadAndCall(state, PrepareText(command));
+    if (status != LUA_OK) return Failed(state, result, status);
+    return Succeeded(state, top, variables, result);
+}
+
+int16 TBLUACommandProcessor::RunStandAloneScript(lua_State* parent, const PMString& script,
+                                                 K2Vector<Variable>& variables, PMString* result)
+{
+    lua_State* state = nullptr;
+    int parentTop = 0;
+    if (parent) {
+        parentTop = lua_gettop(parent);
+        lua_pushcfunction(parent, NewRunThread);
+        lua_pushlightuserdata(parent, this);
+        if (lua_pcall(parent, 1, 1, 0) != LUA_OK) {
+            if (result) ValueText(parent, -1, *result);
+            lua_settop(parent, parentTop);
+            return 0;
+        }
+        state = lua_tothread(parent, -1);
+    } else {
+        state = New_lua_State(kFalse);
+        if (!state) {
+            if (result) *result = PMString("Lua state could not be created", PMString::kDontTranslateDuringCall);
+            return 0;
+        }
+    }
+    int16 outcome = 0;
+    {
+        CurrentRun current(fCurrent, fL, this, state);
+        if (AddVariables(state, variables) != LUA_OK) {
+            outcome = Failed(state, result, LUA_ERRRUN);
+        } else {
+            const int top = lua_gettop(state);
+            // The file's own text: no sections to decrypt, no quotes to straighten.
+            const int status = LoadAndCall(state, script.GetUTF8String());
+            outcome = status == LUA_OK ? Succeeded(state, top, variables, result) : Failed(state, result, status);
+        }
+    }
+    if (parent)
+        lua_settop(parent, parentTop);
+    else
+        lua_close(state);
+    return outcome;
+}
+
+int16 TBLUACommandProcessor::RunStandAloneScript(lua_State* parent, const IDFile& file, K2Vector<Variable>& variables,
+                                                 PMString* result)
+{
+    std::ifstream in(file.GetPath(), std::ios::binary);
+    if (!in) return 0;
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return 0;
+    return RunStandAloneScript(parent, DecodeScriptBytes(bytes), variables, result);
+}
+
+PMString TBLUACommandProcessor::DecodeScriptBytes(const std::string& bytes)
+{
+    PMString text;
+    text.SetTranslatable(kFalse);
+    const auto byte = [&](size_t at) { return static_cast<unsigned char>(bytes[at]); };
+    if (bytes.size() >= 2 && ((byte(0) == 0xFF && byte(1) == 0xFE) || (byte(0) == 0xFE && byte(1) == 0xFF))) {
+        const bool little = byte(0) == 0xFF;
+        std::u16string units;
+        for (size_t at = 2; at + 1 < bytes.size(); at += 2)
+            units.push_back(
+                static_cast<char16_t>(little ? byte(at) | (byte(at + 1) << 8) : (byte(at) << 8) | byte(at + 1)));
+        text = PMString(std::u16string_view(units));
+        text.SetTranslatable(kFalse);
+        return text;
+    }
+    std::string_view utf8(bytes);
+    if (utf8.size() >= 3 && byte(0) == 0xEF && byte(1) == 0xBB && byte(2) == 0xBF) utf8.remove_prefix(3);
+    if (IsValidUTF8(utf8)) {
+        text.SetUTF8String(utf8);
+        return text;
+    }
+    // Not UTF-8: each byte is its ISO 8859-1 character.
+    std::u16string units;
+    for (const char c : utf8) units.push_back(static_cast<unsigned char>(c));
+    text = PMString(std::u16string_view(units));
+    text.SetTranslatable(kFalse);
+    return text;
+}
+
+bool TBLUACommandProcessor::FindBlockBounds(const PMString& text, int& start, int& end)
+{
+    const std::u16string& units = text.Units();
+    const std::u16string startMarker = MarkerSetting("StartMarker", "[[").Units();
+    const std::u16string endMarker = MarkerSetting("EndMarker", "]]").Units();
+    const size_t open = units.find(startMarker);
+    if (open == std::u16string::npos) return false;
+    const size_t close = units.find(endMarker, open + 2);
+    if (close == std::u16string::npos) return false;
+    start = static_cast<int>(open);
+    end = static_cast<int>(close);
+    return start < end;
+}
+
+bool16 TBLUACommandProcessor::ProcessSubCommmandBlocks(PMString& text)
+{
+    lua_State* state = fL;
+    int start = 0;
+    int end = 0;
+    while (state && FindBlockBounds(text, start, end)) {
+        std::u16string units = text.Units();
+        PMString code(std::u16string_view(units).substr(start + 2, end - start - 2));
+        TBStringUtils::ReplaceSmartQuotes(code);
+        PMString replacement;
+        replacement.SetTranslatable(kFalse);
+        const int top = lua_gettop(state);
+        const int status = LoadAndCall(state, code.GetUTF8String());
+        if (status != LUA_OK || lua_gettop(state) > top) ValueText(state, -1, replacement);
+        units.replace(start, end + 2 - start, replacement.Units());
+        text = PMString(std::u16string_view(units));
+        text.SetTranslatable(kFalse);
+    }
+    return kTrue;
+}
+
+PMString TBLUACommandProcessor::MarkerSetting(const char* key, const char* fallback)
+{
+    InterfacePtr<ITBPreferenceManager> store(QuerySessionPreferences<ITBPreferenceManager>());
+    PMString value;
+    if (store &&
+        store->GetKeyValue(PMString(key, PMString::kDontTranslateDuringCall), value,
+                           PMString("Tabrova", PMString::kDontTranslateDuringCall)) &&
+        !value.IsEmpty())
+        return value;
+    return PMString(fallback, PMString::kDontTranslateDuringCall);
+}
+
+int32 TBLUACommandProcessor::RunJSXScript(const PMString& path, bool16 flag)
+{
+    IDFile file;
+    FileUtils::PMStringToIDFile(path, file);
+    Utils<IScriptUtils> scripts;
+    if (!scripts) return 1;
+    InterfacePtr<IScriptRunner> runner(scripts->QueryScriptRunner(file));
+    if (!runner || !runner->CanHandleFile(file)) return 1;
+    RunScriptParams params;
+    params.SetShowErrorAlert(kTrue);
+    params.SetInvokeDebugger(flag);
+    return runner->RunFile(file, params);
 }

@@ -120,11 +120,36 @@ public:
     // Tests only: the settings are read again by the next processor made.
     static void ForgetSettings() { fSocketsOrNot = kFalse; }
 
-    // Runs `command` in a new state with `variables` as globals. Success (1): `result`
-    // gets the last value the command returned when it is a string or a number, and the
-    // text and number variables are read back. Failure (0): `result` gets the error
-    // message. `result` may be nil. The state is closed before returning.
-    int16 RunCommand(const PMString& command, K2Vector<Variable>& variables, PMString* result);
+    // Runs `command` with `variables` as globals: in a new state, or with an execution context
+    // in a thread of the context's state (setting "UseThreads"), its compiled chunk kept by
+    // the context. The text's encrypted sections are decrypted and its typographic quotes
+    // straightened first. Success (1): `result` (may be nil) gets the last value the command
+    // returned when it is a string or a number, and the text, number and record-set
+    // variables are read back. Failure (0): `result` gets the error rewritten by
+    // PrettyUpError; the variables keep their values. The flag changes nothing.
+    int16 RunCommand(const PMString& command, K2Vector<Variable>& variables, PMString* result, bool16 flag = kFalse);
+    // As RunCommand in a new state that stays open as the run's state (GetCurrentState) for
+    // the caller, which calls into it later and closes it.
+    int16 RunCommandNoClose(const PMString& command, K2Vector<Variable>& variables, PMString* result);
+    // Runs a script file's text as it is, in a thread of `parent` or (nil) a new state.
+    int16 RunStandAloneScript(lua_State* parent, const PMString& script, K2Vector<Variable>& variables,
+                              PMString* result);
+    // False, `result` untouched, when the file cannot be read. UTF-16 with either byte-order
+    // mark, UTF-8 (a mark dropped) and otherwise ISO 8859-1.
+    int16 RunStandAloneScript(lua_State* parent, const IDFile& file, K2Vector<Variable>& variables, PMString* result);
+    static PMString DecodeScriptBytes(const std::string& bytes);
+    // "[string \"<excerpt>\"]:<line>: <message>" becomes "<line>: <message>", two line feeds and
+    // the excerpt; snip calls become "...".
+    static void PrettyUpError(PMString& message);
+    // The first block between the start and end markers of the Lua text settings.
+    static bool FindBlockBounds(const PMString& text, int& start, int& end);
+    // Replaces every block by what its code returns in the run's state (its error message
+    // when it fails, nothing when it returns neither a string nor a number).
+    bool16 ProcessSubCommmandBlocks(PMString& text);
+    // Runs a host script file with the host's runner for it: the runner's error code, 1 when
+    // no runner takes the file.
+    static int32 RunJSXScript(const PMString& path, bool16 flag);
+    static lua_State* GetCurrentState() { return fL; }
 
     // The processor of the run in progress (for functions that need its context), or nil.
     static TBLUACommandProcessor* GetCurrent() { return fCurrent; }
@@ -150,6 +175,8 @@ public:
     static void PushFrame(lua_State* state, const UIDRef& item);
     // Pushes a DATASOURCE over the project (one reference taken; nil allowed).
     static int32 l_DATASOURCE_constructor(lua_State* state, ITBProject* project);
+    // Pushes a DATASOURCE that owns `data`.
+    static int32 l_DATASOURCE_constructor(lua_State* state, class TBLUAData* data);
     static class TBLUAData* l_CheckDATASOURCE(lua_State* state, int32 index);
     // Pushes a RECORDSET object that owns `set`.
     static void PushRecordSetObject(lua_State* state, TBLUARECORDSET* set);
@@ -184,6 +211,14 @@ public:
     static void PushNotYetMetatable(lua_State* state, const char* type);
 
 private:
+    static std::string PrepareText(const PMString& command);
+    static int LoadAndCall(lua_State* state, const std::string& text);
+    static PMString MarkerSetting(const char* key, const char* fallback);
+    int RunText(lua_State* state, class TBLUAExecutionContext* context, const PMString& command);
+    int16 RunInContextThread(class TBLUAExecutionContext& context, const PMString& command,
+                             K2Vector<Variable>& variables, PMString* result);
+    static int16 Failed(lua_State* state, PMString* result, int status);
+    int16 Succeeded(lua_State* state, int top, K2Vector<Variable>& variables, PMString* result);
     // Steps of New_lua_State, run in protected mode.
     static int PrepareState(lua_State* state);
     bool16 PrepareNewState(lua_State* state, bool16 addRequireFolder);

@@ -43,8 +43,13 @@ void TBLUACommandProcessor::RegisterDATASOURCE(lua_State* state)
 
 int32 TBLUACommandProcessor::l_DATASOURCE_constructor(lua_State* state, ITBProject* project)
 {
+    return l_DATASOURCE_constructor(state, new TBLUAData(project, nullptr, nullptr));
+}
+
+int32 TBLUACommandProcessor::l_DATASOURCE_constructor(lua_State* state, TBLUAData* data)
+{
     auto** slot = static_cast<TBLUAData**>(lua_newuserdata(state, sizeof(TBLUAData*)));
-    *slot = new TBLUAData(project, nullptr, nullptr);
+    *slot = data;
     PushDataSourceMetatable(state);
     lua_setmetatable(state, -2);
     return 1;

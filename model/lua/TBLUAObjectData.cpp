@@ -4,6 +4,7 @@
 
 #include "ITBClassFactory.h"
 #include "ITBHTMLTable.h"
+#include "ITBProject.h"
 #include "TBLUACommandProcessor.h"
 #include "TBLUAData.h"
 #include "objectmodel/Utils.h"

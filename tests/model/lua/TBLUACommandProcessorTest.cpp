@@ -11,6 +11,7 @@
 #include "TBCustomReportAttribute.h"
 #include "TBID.h"
 #include "TBLUACommandProcessor.h"
+#include "TBLUAExecutionContext.h"
 #include "base/FileUtils.h"
 #include "base/IDFile.h"
 #include "objectmodel/InterfacePtr.h"
@@ -19,6 +20,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <lua.hpp>
 
 #include <filesystem>
 #include <fstream>
@@ -28,7 +30,7 @@
 
 namespace {
 
-using ::testing::EndsWith;
+using ::testing::StartsWith;
 
 const char* const kAllTypes[] = {"FIELD",          "RECORD",    "SELECTION",  "TEXT",    "FRAME",
                                  "TABLE",          "CELL",      "DATASOURCE", "CONTENT", "XML",
@@ -119,7 +121,7 @@ TEST_F(LuaProcessorTest, EachMaskRegistersExactlyItsObjectTypes)
 
 TEST_F(LuaProcessorTest, TypesNotBuiltYetRaiseForEveryMethod)
 {
-    EXPECT_THAT(Run(-1, "return TABLE.new()"), EndsWith("]:1: TABLE:new is not available yet."));
+    EXPECT_THAT(Run(-1, "return TABLE.new()"), StartsWith("error: 1: TABLE:new is not available yet.\n\n"));
     EXPECT_EQ(Run(-1, "return pcall(function() return MENU.additem end) and 'got' or 'raised'"), "raised");
 }
 
@@ -128,7 +130,7 @@ TEST_F(LuaProcessorTest, OsExitEndsTheRunUnderEveryMask)
     SetPreference("EnableSockets", "true");
     for (const int32 mask : {0, 0xC6, 0x90DC6, 0x2000, -1}) {
         SCOPED_TRACE(mask);
-        EXPECT_THAT(Run(mask, "os.exit(3) return 'went on'"), EndsWith("]:1: Execution Terminated"));
+        EXPECT_THAT(Run(mask, "os.exit(3) return 'went on'"), StartsWith("error: 1: Execution Terminated\n\n"));
     }
     // The host is still here to run another script.
     EXPECT_EQ(Run(0, "return 1 + 1"), "2");
@@ -189,7 +191,7 @@ TEST_F(LuaProcessorTest, ModulePathLeavesOutTheWorkingFolderAndCModules)
 
 TEST_F(LuaProcessorTest, TBRequireRunsTheProjectModuleOnlyWithAProject)
 {
-    EXPECT_THAT(Run(-1, "tbrequire('helpers')"), EndsWith("]:1: command called out of context"));
+    EXPECT_THAT(Run(-1, "tbrequire('helpers')"), StartsWith("error: 1: command called out of context\n\n"));
 
     ASSERT_NE(OpenTestProject(PMString("Shop")), UIDRef::gNull);
     InterfacePtr<ITBProject> project(QueryTestProject(PMString("Shop")));
@@ -307,6 +309,170 @@ TEST_F(LuaProcessorTest, VariablesComeBackByKindAndOnlyAfterSuccess)
     twice.push_back(Variable(PMString("seen"), PMString()));
     ASSERT_TRUE(run("seen = v", twice));
     EXPECT_EQ(twice[2].fText.GetUTF8String(), "second");
+}
+
+TEST_F(LuaProcessorTest, ResultIsTheLastStringOrNumberReturned)
+{
+    struct Case {
+        const char* fScript;
+        const char* fResult;
+    };
+    const Case cases[] = {
+        {"return 'a', 'b'", "b"},
+        {"return 12", "12"},
+        {"return 1.5", "1.5"},
+        {"return 2.0", "2.0"},
+        {"return {}", "before"},
+        {"local x = 1", "before"},
+        {"return \u201Ca\u201D .. \u2018b\u2019", "ab"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fScript);
+        TBLUACommandProcessor processor(TBLUACommandProcessor::kAllCommands);
+        K2Vector<TBLUACommandProcessor::Variable> variables;
+        PMString result("before", PMString::kDontTranslateDuringCall);
+        PMString script;
+        script.SetUTF8String(c.fScript);
+        EXPECT_EQ(processor.RunCommand(script, variables, &result), 1) << result.GetUTF8String();
+        EXPECT_EQ(result.GetUTF8String(), c.fResult);
+    }
+}
+
+TEST_F(LuaProcessorTest, ErrorsReadLineFirstAndTheScriptLast)
+{
+    EXPECT_EQ(Run(0, "local a = 1\nlocal b = 2\nerror('boom')"), "error: 3: boom\n\nlocal a = 1...");
+    EXPECT_EQ(Run(0, "return +"), "error: 1: unexpected symbol near '+'\n\nreturn +");
+    struct Case {
+        const char* fMessage;
+        const char* fRewritten;
+    };
+    const Case cases[] = {
+        {"[string \"x = snip(2)\"]:1: bad", "1: bad\n\nx = ..."},
+        {"failed in snip(2) here", "failed in ... here"},
+        {"[string \"snip(2\"]:1: bad", "[string \"snip(2\"]:1: bad"},
+        {"no chunk name", "no chunk name"},
+        {"[x\"]:4: short", "4: short"},
+    };
+    for (const Case& c : cases) {
+        PMString message;
+        message.SetUTF8String(c.fMessage);
+        TBLUACommandProcessor::PrettyUpError(message);
+        EXPECT_EQ(message.GetUTF8String(), c.fRewritten);
+    }
+}
+
+TEST_F(LuaProcessorTest, AContextCompilesOnceAndSharesItsStateByThreads)
+{
+    const PMString count("counter = (counter or 0) + 1 return counter", PMString::kDontTranslateDuringCall);
+    K2Vector<TBLUACommandProcessor::Variable> variables;
+    PMString result;
+    {
+        TBLUAExecutionContext context(nullptr, 1);
+        for (int i = 0; i < 100000; ++i) {
+            TBLUACommandProcessor processor(static_cast<TBLUACommandProcessor::eCommandAvailability>(0x90DC6));
+            processor.SetExecutionContext(&context);
+            ASSERT_EQ(processor.RunCommand(count, variables, &result), 1) << result.GetUTF8String();
+        }
+        EXPECT_EQ(result.GetUTF8String(), "100000");
+        EXPECT_EQ(context.GetCompileCount(), 1);
+        ASSERT_NE(context.GetLuaState(), nullptr);
+        EXPECT_EQ(lua_gettop(context.GetLuaState()), 0) << "every thread is popped";
+
+        // Another text in the same object is compiled for itself.
+        PMString reused(count);
+        TBLUACommandProcessor processor(TBLUACommandProcessor::kAllCommands);
+        processor.SetExecutionContext(&context);
+        ASSERT_EQ(processor.RunCommand(reused, variables, &result), 1);
+        reused = PMString("return 'new text'", PMString::kDontTranslateDuringCall);
+        ASSERT_EQ(processor.RunCommand(reused, variables, &result), 1);
+        EXPECT_EQ(result.GetUTF8String(), "new text");
+        EXPECT_EQ(context.GetCompileCount(), 2);
+    }
+
+    SetPreference("UseThreads", "false");
+    TBLUAExecutionContext context(nullptr, 1);
+    for (int i = 0; i < 3; ++i) {
+        TBLUACommandProcessor processor(TBLUACommandProcessor::kAllCommands);
+        processor.SetExecutionContext(&context);
+        ASSERT_EQ(processor.RunCommand(count, variables, &result), 1);
+    }
+    EXPECT_EQ(result.GetUTF8String(), "1") << "a fresh state for every run";
+    EXPECT_EQ(context.GetCompileCount(), 1);
+    EXPECT_EQ(context.GetLuaState(), nullptr);
+    SetPreference("UseThreads", "true");
+}
+
+TEST_F(LuaProcessorTest, NestedRunsRestoreTheStateOfTheOuterOne)
+{
+    TBLUACommandProcessor outer(TBLUACommandProcessor::kAllCommands);
+    K2Vector<TBLUACommandProcessor::Variable> variables;
+    PMString result;
+    ASSERT_EQ(
+        outer.RunCommandNoClose(PMString("marker = 'outer'", PMString::kDontTranslateDuringCall), variables, &result),
+        1);
+    lua_State* state = TBLUACommandProcessor::GetCurrentState();
+    ASSERT_NE(state, nullptr);
+    EXPECT_EQ(Run(0, "os.exit()").rfind("error: 1: Execution Terminated", 0), 0u);
+    EXPECT_EQ(Run(0, "return 'inner'"), "inner");
+    EXPECT_EQ(TBLUACommandProcessor::GetCurrentState(), state);
+
+    // Sub-command blocks run in that state.
+    struct Case {
+        const char* fText;
+        const char* fExpanded;
+    };
+    const Case cases[] = {
+        {"x [[return 1 + 1]] y", "x 2 y"},
+        {"[[return nil]]-[[return marker]]", "-outer"},
+        {"a [[return +]] b", "a [string \"return +\"]:1: unexpected symbol near '+' b"},
+        {"open [[return 1", "open [[return 1"},
+        {"[[return string.char(91, 91) .. 'return 5' .. string.char(93, 93)]]", "5"},
+    };
+    for (const Case& c : cases) {
+        PMString text(c.fText, PMString::kDontTranslateDuringCall);
+        EXPECT_TRUE(outer.ProcessSubCommmandBlocks(text));
+        EXPECT_EQ(text.GetUTF8String(), c.fExpanded);
+    }
+    TBLUACommandProcessor::luaClose(state);
+}
+
+TEST_F(LuaProcessorTest, ScriptFilesAreReadInTheirEncoding)
+{
+    struct Case {
+        const char* fName;
+        std::string fBytes;
+        const char* fResult;
+    };
+    const std::string utf16le(
+        "\xFF\xFE"
+        "r\0e\0t\0u\0r\0n\0 \0'\0\xE9\0'\0",
+        22);
+    const std::string utf16be(
+        "\xFE\xFF"
+        "\0r\0e\0t\0u\0r\0n\0 \0'\0\xE9\0'",
+        22);
+    const Case cases[] = {
+        {"le.lua", utf16le + "\x01", "\xC3\xA9"},
+        {"be.lua", utf16be, "\xC3\xA9"},
+        {"mark.lua", "\xEF\xBB\xBFreturn 'ok'", "ok"},
+        {"latin.lua", "return '\xE9'", "\xC3\xA9"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fName);
+        const std::filesystem::path file = fSandbox / c.fName;
+        std::ofstream(file, std::ios::binary) << c.fBytes;
+        TBLUACommandProcessor processor(TBLUACommandProcessor::kAllCommands);
+        K2Vector<TBLUACommandProcessor::Variable> variables;
+        PMString result;
+        EXPECT_EQ(processor.RunStandAloneScript(nullptr, IDFile(file), variables, &result), 1)
+            << result.GetUTF8String();
+        EXPECT_EQ(result.GetUTF8String(), c.fResult);
+    }
+    TBLUACommandProcessor processor(TBLUACommandProcessor::kAllCommands);
+    K2Vector<TBLUACommandProcessor::Variable> variables;
+    PMString result("untouched", PMString::kDontTranslateDuringCall);
+    EXPECT_EQ(processor.RunStandAloneScript(nullptr, IDFile(fSandbox / "missing.lua"), variables, &result), 0);
+    EXPECT_EQ(result.GetUTF8String(), "untouched");
 }
 
 }  // namespace
