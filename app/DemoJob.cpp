@@ -16,24 +16,25 @@
 #include "HostRun.h"
 #include "Jobs.h"
 #include "KeyFinderDemo.h"
+#include "LuaRunsDemo.h"
 #include "MenuTreeDemo.h"
 #include "PageNumbersDemo.h"
 #include "PanelDemo.h"
-#include "PictureFieldsDemo.h"
-#include "RuleSetsDemo.h"
-#include "RuleUpdateDemo.h"
-#include "ShowMeAndViewPackageDemo.h"
 #include "PanelPasteDemo.h"
+#include "PictureFieldsDemo.h"
 #include "PlaceFieldsDemo.h"
 #include "PlacedRulesDemo.h"
-#include "ProjectUtilitiesDemo.h"
 #include "ProductTablesDemo.h"
+#include "ProjectUtilitiesDemo.h"
+#include "RuleSetsDemo.h"
+#include "RuleUpdateDemo.h"
 #include "SelectionDemo.h"
+#include "ShowMeAndViewPackageDemo.h"
 #include "SizesTable.h"
+#include "SuiteMarkerRemovalDemo.h"
 #include "TableOptionsDemo.h"
 #include "TableSectionsDemo.h"
 #include "UpdateDocumentDemo.h"
-#include "SuiteMarkerRemovalDemo.h"
 #include "UpdateSuiteDemo.h"
 #include "ViewPresetsDemo.h"
 #include "XSLTableDemo.h"
@@ -244,6 +245,7 @@ int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, 
     if (!ShowTableSections(document, sizesTable, out)) return 1;
     const std::string built = DocumentDumper::Dump(document);
     if (!ShowSnippetExport(builder.GetFrame(0), out)) return 1;
+    if (!ShowLuaRuns(example, out)) return 1;
 
     // The round trip checks what is stored: content tracking would mark the reopened front
     // document's markers against the data first. Off from here, and so after the restart.

@@ -622,6 +622,7 @@ int TBLUACommandProcessor::PrepareState(lua_State* state)
     lua_pushlightuserdata(state, processor);
     lua_setglobal(state, "__this__");
     processor->RegisterObjectTypes(state);
+    RegisterGlobalFunctions(state);
     if (textContent) {
         KeepClockOnly(state);
         for (const char* name : kTextContentRefused) {

@@ -150,6 +150,12 @@ public:
     // no runner takes the file.
     static int32 RunJSXScript(const PMString& path, bool16 flag);
     static lua_State* GetCurrentState() { return fL; }
+    // Takes the RECORDSET a script left on top of the run's state (RunCommandNoClose): its
+    // records are copied into `records` and its field definitions into `definitions` (each
+    // may be nil). False with `error` (may be nil) set when the top value is nil or no
+    // RECORDSET.
+    static bool16 GetRecordsAndDefinitionsList(ITBRecordList* records, ITBFieldDefinitionList* definitions,
+                                               PMString* error);
 
     // The processor of the run in progress (for functions that need its context), or nil.
     static TBLUACommandProcessor* GetCurrent() { return fCurrent; }
@@ -223,6 +229,7 @@ private:
     static int PrepareState(lua_State* state);
     bool16 PrepareNewState(lua_State* state, bool16 addRequireFolder);
     void RegisterObjectTypes(lua_State* state) const;
+    static void RegisterGlobalFunctions(lua_State* state);
     static int TBRequire(lua_State* state);
     // Push every variable as its global, and read back the kinds that come back; each in
     // protected mode: a Lua status, the message on the stack when it is not 0.

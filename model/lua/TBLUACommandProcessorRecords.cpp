@@ -1251,6 +1251,23 @@ int32 TBLUACommandProcessor::l_RECORDSET_constructor(lua_State* state, ITBProjec
     return 1;
 }
 
+bool16 TBLUACommandProcessor::GetRecordsAndDefinitionsList(ITBRecordList* records, ITBFieldDefinitionList* definitions,
+                                                           PMString* error)
+{
+    lua_State* state = fL;
+    const auto fail = [error](const char* message) {
+        if (error) *error = PMString(message, PMString::kDontTranslateDuringCall);
+        return kFalse;
+    };
+    if (!state || lua_isnoneornil(state, -1)) return fail("Unexpected return from Script was NULL");
+    TBLUARECORDSET* set = l_CheckRECORDSET(state, -1);
+    if (!set) return fail("Unexpected return from Script, expected new RECORDSET but was NULL");
+    if (records && set->GetRecords() && set->GetRecords() != records) records->Copy(set->GetRecords(), kFalse);
+    if (definitions && set->GetFieldDefinitions() && set->GetFieldDefinitions() != definitions)
+        definitions->Replace(set->GetFieldDefinitions());
+    return kTrue;
+}
+
 void TBLUACommandProcessor::PushRecordSetObject(lua_State* state, TBLUARECORDSET* set)
 {
     PushRecordSet(state, set);

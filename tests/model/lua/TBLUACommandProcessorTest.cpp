@@ -475,4 +475,38 @@ TEST_F(LuaProcessorTest, ScriptFilesAreReadInTheirEncoding)
     EXPECT_EQ(result.GetUTF8String(), "untouched");
 }
 
+TEST_F(LuaProcessorTest, ARecordSetReturnedByAScriptReplacesTheCallersRecords)
+{
+    InterfacePtr<ITBRecordList> records(
+        static_cast<ITBRecordList*>(CreateObject(kTBRecordListBoss, IID_ITBRECORDLIST)));
+    InterfacePtr<ITBFieldDefinitionList> definitions(records, IID_ITBFIELDDEFINITIONLIST);
+    ASSERT_TRUE(records && definitions);
+    struct Case {
+        const char* fScript;
+        const char* fError;
+        int32 fRecords;
+    };
+    const Case cases[] = {
+        {"return nil", "Unexpected return from Script was NULL", 0},
+        {"return 'records'", "Unexpected return from Script, expected new RECORDSET but was NULL", 0},
+        {"return RECORDSET.new({{name = 'SKU'}, {name = 'Name'}}, {{'1', 'Lamp'}, {'2', 'Mug'}})", "", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fScript);
+        TBLUACommandProcessor processor(TBLUACommandProcessor::kAllCommands);
+        K2Vector<TBLUACommandProcessor::Variable> variables;
+        PMString result;
+        ASSERT_EQ(
+            processor.RunCommandNoClose(PMString(c.fScript, PMString::kDontTranslateDuringCall), variables, &result), 1)
+            << result.GetUTF8String();
+        PMString error;
+        const bool taken =
+            TBLUACommandProcessor::GetRecordsAndDefinitionsList(records.get(), definitions.get(), &error);
+        TBLUACommandProcessor::luaClose(TBLUACommandProcessor::GetCurrentState());
+        EXPECT_EQ(taken, *c.fError == '\0');
+        EXPECT_EQ(error.GetUTF8String(), c.fError);
+        EXPECT_EQ(records->Length(), c.fRecords);
+    }
+}
+
 }  // namespace

@@ -11,9 +11,12 @@
 #include "TBLUACommandProcessor.h"
 #include "TBRecordTableBuilder.h"
 #include "objectmodel/InterfacePtr.h"
+#include "session/ISession.h"
+#include "session/ISessionEnvironment.h"
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <string>
 
 namespace {
@@ -129,6 +132,44 @@ TEST_F(LuaFieldRecordTest, ContentIsSetOnlyWhereTheRunMay)
     EXPECT_EQ(Run("RECORD.get('TB-200'):field('Price'):setcontent({})"),
               "error: 1: bad argument #1 to 'setcontent' (invalid string)");
     EXPECT_EQ(Price("TB-200"), "30");
+}
+
+TEST_F(LuaFieldRecordTest, DataSourceEnvironmentNamesTheRunningSystem)
+{
+    InterfacePtr<ISessionEnvironment> environment(GetExecutionContextSession(), IID_ISESSIONENVIRONMENT);
+    ASSERT_TRUE(environment);
+    environment->SetUserName(PMString("Ada", PMString::kDontTranslateDuringCall));
+    environment->SetLocaleFeatureSet(ISessionEnvironment::kEditorFeatureSet);
+    const std::time_t yesterday = std::time(nullptr) - 86400;
+    std::tm utc{};
+    gmtime_r(&yesterday, &utc);
+    const std::string date =
+        std::to_string(utc.tm_mday) + "/" + std::to_string(utc.tm_mon + 1) + "/" + std::to_string(utc.tm_year + 1900);
+    struct Case {
+        const char* fScript;
+        std::string fResult;
+    };
+    const Case cases[] = {
+        {"return ds:env('UserName') .. '=' .. ds:env('username')", "Ada=Ada"},
+        {"return ds:env('date', -1)", date},
+        {"return ds:env('date')", "error: 1: bad argument #2 to 'env' (number has no integer representation)"},
+        {"return ds:env('Platform') .. ' ' .. ds:env('version')", "Linux 17.0.0"},
+        {"return ds:env('datasourcename')", "Shop"},
+        {"return ds:env('applicationname')", "Tabrova host (editor)"},
+        {"return ds:env('nosuch')", "error: 1: uknown environment variable"},
+        {"return ds:getoption('x')", "error: 1: DATASOURCE:getoption is not available yet."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fScript);
+        TBLUACommandProcessor processor(TBLUACommandProcessor::kAllCommands);
+        K2Vector<TBLUACommandProcessor::Variable> variables;
+        variables.push_back(TBLUACommandProcessor::Variable(PMString("ds"), fProject.get()));
+        PMString result;
+        const bool ran =
+            processor.RunCommand(PMString(c.fScript, PMString::kDontTranslateDuringCall), variables, &result) != 0;
+        const std::string text = result.GetUTF8String();
+        EXPECT_EQ(ran ? text : "error: " + text.substr(0, text.find('\n')), c.fResult);
+    }
 }
 
 }  // namespace
