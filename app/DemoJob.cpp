@@ -17,6 +17,7 @@
 #include "HostRun.h"
 #include "Jobs.h"
 #include "KeyFinderDemo.h"
+#include "LuaRunsDemo.h"
 #include "MenuTreeDemo.h"
 #include "PageNumbersDemo.h"
 #include "PanelDemo.h"
@@ -246,6 +247,7 @@ int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, 
     if (!ShowTableSections(document, sizesTable, out)) return 1;
     const std::string built = DocumentDumper::Dump(document);
     if (!ShowSnippetExport(builder.GetFrame(0), out)) return 1;
+    if (!ShowLuaRuns(example, out)) return 1;
 
     // The round trip checks what is stored: content tracking would mark the reopened front
     // document's markers against the data first. Off from here, and so after the restart.

@@ -150,6 +150,7 @@ constexpr PMIID IID_ITBRELATIONALMODULE{0xFA712};  // SQL over data sources, on 
 // our choosing, the wrapper utilities' aside).
 constexpr PMIID IID_ITBLUARUNS{0x1917A0};                  // Lua runs for lower subsystems, on the utility boss
 constexpr PMIID IID_ITBLUASCRIPTOPTIONS{0x1917A2};         // a data source's script options, on the project boss
+constexpr PMIID IID_ITBLUACACHE{0x535C2};  // the Lua modules a data source's scripts require, on the project boss
 constexpr PMIID IID_ITBPRODUCTPOPULATION{0x1917A4};        // text and items filled from products, on the utility boss
 constexpr PMIID IID_ITBPRODUCTGROUPWRAPPERUTILS{0x535D1};  // searches over wrapper trees, on the utility boss
 
@@ -339,6 +340,7 @@ constexpr ImplementationID kTBTagBoundsAttrStateCopyImpl{0x191608};  // IAttrSta
 constexpr ImplementationID kTBReportsImpl{0x1915D2};                 // ITBReports (number of our choosing)
 constexpr ImplementationID kTBLUARunsImpl{0x1917A1};                 // ITBLUARuns (number of our choosing)
 constexpr ImplementationID kTBLUAScriptOptionsImpl{0x1917A3};        // ITBLUAScriptOptions (number of our choosing)
+constexpr ImplementationID kTBLuaCacheImpl{0x1917B9};                // ITBLuaCache (number of our choosing)
 constexpr ImplementationID kTBProductPopulationImpl{0x1917A5};       // ITBProductPopulation (number of our choosing)
 constexpr ImplementationID kTBProductGroupWrapperUtilsImpl{0x191548};  // ITBProductGroupWrapperUtils
 constexpr ImplementationID kTBTableRowUtilsImpl{0x1915D3};           // ITBTableRowUtils (number of our choosing)

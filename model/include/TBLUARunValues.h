@@ -13,6 +13,7 @@ class ITBFieldDefinitionList;
 class ITBHTMLTable;
 class ITBProductGroupWrapper;
 class ITBProductStyle;
+class ITBProject;
 class ITBRecordList;
 class TBCustomReportAttribute;
 
@@ -22,21 +23,31 @@ public:
     // everything. Callers pass masks as numbers (0x90DC6, 0xFF7FFFFF, ...).
     enum eCommandAvailability : int32 { kAllCommands = -1 };
 
-    // Kinds of a variable: how it is pushed and whether it comes back after a run.
-    static constexpr int32 kVariableInteger = 0;         // pushed as an integer
+    // Kinds of a variable: how it is pushed and whether it comes back after a run. Kinds 12
+    // to 14 push nothing; a kind outside 0 to 16 fails the run.
+    static constexpr int32 kVariableBoolean = 0;         // a boolean
     static constexpr int32 kVariableText = 1;            // a string; read back
-    static constexpr int32 kVariableNumber = 2;          // a number; read back
-    static constexpr int32 kVariableTable = 5;           // an HTML table
+    static constexpr int32 kVariableNumber = 2;          // a number; read back (0 when the global is none)
+    static constexpr int32 kVariableInteger = 3;         // an integer
+    static constexpr int32 kVariablePointer = 4;         // a light userdata
+    static constexpr int32 kVariableTable = 5;           // a TABLE over an HTML table
+    static constexpr int32 kVariablePageItem = 6;        // a FRAME over a page item
     static constexpr int32 kVariableRecordSet = 7;       // a RECORDSET over a record list; read back
     static constexpr int32 kVariableDocument = 8;        // a DOCUMENT naming a document
-    static constexpr int32 kVariableSelection = 10;      // a SELECTION over a product-group wrapper
     static constexpr int32 kVariableFormattingRule = 9;  // a FORMATTINGRULE over a placed rule item
+    static constexpr int32 kVariableSelection = 10;      // a SELECTION over a product-group wrapper
+    static constexpr int32 kVariableProject = 11;        // a DATASOURCE over a data source
+    static constexpr int32 kVariableScriptObject = 15;   // a host scripting object
     static constexpr int32 kVariableLink = 16;           // a LINK over a copy of a report attribute
 
     // One named value handed between a Lua run and its caller.
     struct Variable {
         Variable() = default;
         Variable(const PMString& name, int32 value) : fName(name), fType(kVariableInteger), fInteger(value) {}
+        Variable(const PMString& name, bool value) : fName(name), fType(kVariableBoolean), fFlag(value) {}
+        Variable(const PMString& name, const PMString& text) : fName(name), fType(kVariableText), fText(text) {}
+        // Borrowed; the DATASOURCE takes its own reference.
+        Variable(const PMString& name, ITBProject* project) : fName(name), fType(kVariableProject), fProject(project) {}
         Variable(const PMString& name, const PMReal& value) : fName(name), fType(kVariableNumber), fReal(value) {}
         // The script works on these very lists: records it removes or adds and fields it
         // adds are the caller's. A set the script puts in the global's place is copied back.
@@ -70,7 +81,12 @@ public:
         int32 fType = 0;
         PMString fText;
         int32 fInteger = 0;
+        bool fFlag = false;
         PMReal fReal = 0.0;
+        // The value of a kVariablePointer variable.
+        void* fPointer = nullptr;
+        // The data source of a kVariableProject variable; borrowed.
+        ITBProject* fProject = nullptr;
         K2Vector<Variable> fValues;
         // The table of a kVariableTable variable; borrowed.
         ITBHTMLTable* fTable = nullptr;
@@ -79,7 +95,7 @@ public:
         ITBFieldDefinitionList* fDefinitions = nullptr;
         // The attribute of a kVariableLink variable; borrowed.
         const TBCustomReportAttribute* fLink = nullptr;
-        // The document of a kVariableDocument variable.
+        // The document of a kVariableDocument variable, the item of a kVariablePageItem one.
         UIDRef fDocument;
         // The wrapper of a kVariableSelection variable; borrowed (the SELECTION takes a reference).
         ITBProductGroupWrapper* fWrapper = nullptr;

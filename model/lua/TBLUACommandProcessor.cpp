@@ -1,23 +1,52 @@
 #include "TBLUACommandProcessor.h"
 
+#include "ITBClassFactory.h"
 #include "ITBFieldDefinitionList.h"
+#include "ITBHTMLTable.h"
+#include "ITBLuaCache.h"
+#include "ITBPreferenceManager.h"
+#include "ITBProductGroupWrapper.h"
+#include "ITBProject.h"
+#include "ITBProjectManager.h"
 #include "ITBRecordList.h"
+#include "ITBUtils.h"
+#include "TBID.h"
+#include "TBLUAExecutionContext.h"
+#include "TBLUAGuarded.h"
 #include "TBLUARECORDSET.h"
+#include "TBStringUtils.h"
+#include "base/FileUtils.h"
+#include "base/IDFile.h"
+#include "objectmodel/InterfacePtr.h"
+#include "objectmodel/ObjectModel.h"
+#include "objectmodel/Utils.h"
+#include "scripting/IScriptRunner.h"
+#include "scripting/IScriptUtils.h"
+#include "scripting/RunScriptParams.h"
+#include "session/ISession.h"
 
 #include <lua.hpp>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 thread_local TBLUACommandProcessor* TBLUACommandProcessor::fCurrent = nullptr;
 thread_local lua_State* TBLUACommandProcessor::fL = nullptr;
+bool16 TBLUACommandProcessor::fSocketsOrNot = kFalse;
+bool16 TBLUACommandProcessor::fWantSockets = kFalse;
+bool16 TBLUACommandProcessor::fWantThreads = kTrue;
+
+extern "C" {
+int luaopen_cjson(lua_State* state);
+int luaopen_socket_core(lua_State* state);
+}
 
 namespace {
-
-// The availability bit of FORMATTINGRULE objects.
-constexpr int32 kFormattingRuleBit = 0x20000;
 
 PMString FromLua(lua_State* state, int index)
 {
@@ -265,56 +294,466 @@ private:
     RunLimits* fLimits = nullptr;
 };
 
+// A script ending the process would take every open document with it: os.exit ends the
+// run instead, as an error the caller sees.
+int TerminateRun(lua_State* state)
+{
+    return luaL_error(state, "Execution Terminated");
+}
+
+// The functions of text content that reach the host or the file system.
+int RefuseInTextContent(lua_State* state)
+{
+    return luaL_error(state, "%s is not available in text content", lua_tostring(state, lua_upvalueindex(1)));
+}
+
+constexpr const char* kTextContentRefused[] = {"doscript", "encryptdecryptfile", "showsaveasdialog", "getdom"};
+
+int RaiseNotYet(lua_State* state)
+{
+    const char* method = lua_tostring(state, 2);
+    return luaL_error(state, "%s:%s is not available yet.", lua_tostring(state, lua_upvalueindex(1)),
+                      method ? method : "?");
+}
+
+// Lua's default module path, without the entries of the working folder: a module there
+// would shadow the project's own.
+void DropWorkingFolderPaths(lua_State* state)
+{
+    lua_getglobal(state, "package");
+    if (!lua_istable(state, -1)) {
+        lua_pop(state, 1);
+        return;
+    }
+    lua_getfield(state, -1, "path");
+    const char* path = lua_tostring(state, -1);
+    luaL_Buffer kept;
+    luaL_buffinit(state, &kept);
+    bool first = true;
+    for (const char* at = path ? path : ""; *at;) {
+        const char* end = std::strchr(at, ';');
+        const size_t length = end ? static_cast<size_t>(end - at) : std::strlen(at);
+        if (length > 0 && !(length >= 2 && at[0] == '.' && (at[1] == '/' || at[1] == '\\'))) {
+            if (!first) luaL_addchar(&kept, ';');
+            luaL_addlstring(&kept, at, length);
+            first = false;
+        }
+        at += length;
+        if (*at == ';') ++at;
+    }
+    luaL_pushresult(&kept);
+    lua_setfield(state, -3, "path");
+    lua_pop(state, 1);
+    // The C modules scripts use are linked in; nothing is loaded from a file.
+    lua_pushliteral(state, "");
+    lua_setfield(state, -2, "cpath");
+    lua_pop(state, 1);
+}
+
+void Preload(lua_State* state, const char* name, lua_CFunction opener)
+{
+    luaL_getsubtable(state, LUA_REGISTRYINDEX, LUA_PRELOAD_TABLE);
+    lua_pushcfunction(state, opener);
+    lua_setfield(state, -2, name);
+    lua_pop(state, 1);
+}
+
+// Text content keeps the parts of os that only read the clock.
+void KeepClockOnly(lua_State* state)
+{
+    lua_getglobal(state, "os");
+    lua_createtable(state, 0, 4);
+    for (const char* name : {"time", "date", "clock", "difftime"}) {
+        lua_getfield(state, -2, name);
+        lua_setfield(state, -2, name);
+    }
+    lua_setglobal(state, "os");
+    lua_pop(state, 1);
+    for (const char* name : {"io", "debug", "package", "require", "dofile", "loadfile"}) {
+        lua_pushnil(state);
+        lua_setglobal(state, name);
+    }
+    luaL_getsubtable(state, LUA_REGISTRYINDEX, LUA_LOADED_TABLE);
+    for (const char* name : {"io", "debug", "package"}) {
+        lua_pushnil(state);
+        lua_setfield(state, -2, name);
+    }
+    lua_pop(state, 1);
+    // Binary chunks are not checked by the loader: text chunks only.
+    lua_getglobal(state, "load");
+    lua_pushcclosure(state, LoadText, 1);
+    lua_setglobal(state, "load");
+    if (lua_getglobal(state, "string") == LUA_TTABLE) {
+        lua_pushnil(state);
+        lua_setfield(state, -2, "dump");
+    }
+    lua_pop(state, 1);
+}
+
+std::string ScriptsFolderOf(const PMString& projectName)
+{
+    InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
+    if (!manager) return {};
+    PMString path;
+    IDFile folder;
+    manager->GetPathToFolder(projectName, ITBProjectManager::eScriptsFolder, &path, &folder);
+    return folder.IsEmpty() ? path.GetUTF8String() : folder.GetPathString();
+}
+
+void AppendPathText(lua_State* state, const std::string& folder)
+{
+    if (folder.empty()) return;
+    lua_getglobal(state, "package");
+    if (!lua_istable(state, -1)) {
+        lua_pop(state, 1);
+        return;
+    }
+    lua_getfield(state, -1, "path");
+    const char* old = lua_tostring(state, -1);
+    lua_pushfstring(state, "%s;%s/?.lua", old ? old : "", folder.c_str());
+    lua_setfield(state, -3, "path");
+    lua_pop(state, 2);
+}
+
 }  // namespace
 
-void TBLUACommandProcessor::SetVariables(lua_State* state, const K2Vector<Variable>& variables) const
+TBLUACommandProcessor::TBLUACommandProcessor(eCommandAvailability availability) : fAvailability(availability)
 {
-    for (const Variable& variable : variables) {
-        switch (variable.fType) {
-            case kVariableText:
-                PushText(state, variable.fText);
-                break;
-            case kVariableNumber:
-                lua_pushnumber(state, variable.fReal.GetValue());
-                break;
-            case kVariableInteger:
-                lua_pushinteger(state, variable.fInteger);
-                break;
-            case kVariableRecordSet:
-                // Free of the data source: the records are the caller's, not yet the project's.
-                l_RECORDSET_constructor(state, nullptr, variable.fRecords, variable.fDefinitions);
-                break;
-            case kVariableLink:
-                if (!variable.fLink) continue;
-                l_LINK_constructor(state, variable.fLink);
-                break;
-            case kVariableDocument:
-                if (!PushDocument(state, variable.fDocument)) continue;
-                break;
-            case kVariableSelection:
-                if (!PushSelection(state, variable.fWrapper)) continue;
-                break;
-            case kVariableFormattingRule:
-                if (!(static_cast<int32>(fAvailability) & kFormattingRuleBit)) continue;
-                l_FORMATTINGRULE_constructor(state, variable.fItem, variable.fProductStyle);
-                break;
-            default:
-                // Kinds whose script objects are not part of this runner are left out.
-                continue;
+    if (fSocketsOrNot) return;
+    fSocketsOrNot = kTrue;
+    fWantSockets = kFalse;
+    fWantThreads = kTrue;
+    InterfacePtr<ITBPreferenceManager> store(QuerySessionPreferences<ITBPreferenceManager>());
+    if (!store) return;
+    const PMString scope("Tabrova", PMString::kDontTranslateDuringCall);
+    bool16 value = kFalse;
+    if (store->GetKeyValueAsBool(PMString("EnableSockets", PMString::kDontTranslateDuringCall), value, scope))
+        fWantSockets = value;
+    value = kTrue;
+    if (store->GetKeyValueAsBool(PMString("UseThreads", PMString::kDontTranslateDuringCall), value, scope))
+        fWantThreads = value;
+}
+
+TBLUACommandProcessor::~TBLUACommandProcessor()
+{
+    if (fResultTable) fResultTable->Release();
+    if (fConsole) fConsole->Release();
+    if (fWrapper) fWrapper->Release();
+}
+
+void TBLUACommandProcessor::AddToContext(ITBProductGroupWrapper* wrapper)
+{
+    if (wrapper) wrapper->AddRef();
+    if (fWrapper) fWrapper->Release();
+    fWrapper = wrapper;
+}
+
+void TBLUACommandProcessor::RegisterExternalDataSource(const PMString& name)
+{
+    for (const PMString& known : fExternalDataSources)
+        if (known == name) return;
+    fExternalDataSources.push_back(name);
+}
+
+ITBHTMLTable* TBLUACommandProcessor::GetConsole()
+{
+    if (!fConsole) {
+        Utils<ITBClassFactory> factory;
+        if (factory) fConsole = factory->NewHTMLTable();
+        if (fConsole) fConsole->AddRef();
+    }
+    return fConsole;
+}
+
+void TBLUACommandProcessor::SetResultTable(ITBHTMLTable* table)
+{
+    if (fConsole) fConsole->Release();
+    fConsole = nullptr;
+    if (table) table->AddRef();
+    if (fResultTable) fResultTable->Release();
+    fResultTable = table;
+}
+
+TBLUACommandProcessor* TBLUACommandProcessor::Get_this(lua_State* state)
+{
+    if (!state) return nullptr;
+    lua_getglobal(state, "__this__");
+    auto* processor = static_cast<TBLUACommandProcessor*>(lua_touserdata(state, -1));
+    lua_pop(state, 1);
+    return processor;
+}
+
+void TBLUACommandProcessor::luaClose(lua_State* state)
+{
+    if (state) lua_close(state);
+}
+
+void TBLUACommandProcessor::AppendRequirePath(lua_State* state, const IDFile& folder)
+{
+    AppendPathText(state, folder.GetPathString());
+}
+
+void TBLUACommandProcessor::AddProjectScriptsPath(lua_State* state) const
+{
+    if (!fProject) return;
+    if (auto* context = dynamic_cast<TBLUAExecutionContext*>(fContext)) {
+        IDFile folder;
+        if (context->GetProjectScriptFolder(folder)) {
+            AppendRequirePath(state, folder);
+            return;
         }
-        const std::string name = variable.fName.GetUTF8String();
-        lua_setglobal(state, name.c_str());
+    }
+    AppendPathText(state, ScriptsFolderOf(fProject->GetProjectName()));
+}
+
+void TBLUACommandProcessor::AddWorkspaceScriptsPath(lua_State* state) const
+{
+    AppendPathText(state, ScriptsFolderOf(PMString()));
+}
+
+void TBLUACommandProcessor::RegisterNotYetType(lua_State* state, const char* type)
+{
+    PushNotYetMetatable(state, type);
+    lua_setglobal(state, type);
+}
+
+void TBLUACommandProcessor::PushNotYetMetatable(lua_State* state, const char* type)
+{
+    lua_pushfstring(state, "Tabrova %s", type);
+    const bool made = luaL_newmetatable(state, lua_tostring(state, -1));
+    lua_remove(state, -2);
+    if (made) {
+        lua_pushvalue(state, -1);
+        lua_setfield(state, -2, "__index");
+        // Any method of the type, looked up on the type or an object, raises.
+        lua_createtable(state, 0, 1);
+        lua_pushstring(state, type);
+        lua_pushcclosure(state, RaiseNotYet, 1);
+        lua_setfield(state, -2, "__index");
+        lua_setmetatable(state, -2);
     }
 }
 
-void TBLUACommandProcessor::GetVariables(lua_State* state, K2Vector<Variable>& variables) const
+void TBLUACommandProcessor::RegisterObjectTypes(lua_State* state) const
 {
-    for (Variable& variable : variables) {
+    struct Type {
+        int32 fBit;
+        void (*fRegister)(lua_State*);
+        const char* fNotYet;
+    };
+    static const Type kTypes[] = {
+        {kFieldBit, RegisterFIELD, nullptr},
+        {kRecordBit, RegisterRECORD, nullptr},
+        {kSelectionBit, RegisterSELECTION, nullptr},
+        {kTextBit, nullptr, "TEXT"},
+        {kFrameBit, nullptr, "FRAME"},
+        {kTableBit, nullptr, "TABLE"},
+        {kCellBit, nullptr, "CELL"},
+        {kDataSourceBit, RegisterDATASOURCE, nullptr},
+        {kContentBit, nullptr, "CONTENT"},
+        {kXMLBit, nullptr, "XML"},
+        {kXMLBit, nullptr, "XMLNODE"},
+        {kRecordSetBit, RegisterRECORDSET, nullptr},
+        {kDocumentBit, RegisterDOCUMENT, nullptr},
+        {kLinkBit, RegisterLINK, nullptr},
+        {kProgressBarBit, nullptr, "PROGRESSBAR"},
+        {kFormattingRuleBit, RegisterFORMATTINGRULE, nullptr},
+        {kDialogBit, nullptr, "DIALOG"},
+        {kHTTPBit, nullptr, "HTTP"},
+        {kMenuBit, nullptr, "MENU"},
+        {kVersionsBit, nullptr, "VERSIONS"},
+    };
+    for (const Type& type : kTypes) {
+        if (!Offers(type.fBit)) continue;
+        if (type.fRegister)
+            type.fRegister(state);
+        else
+            RegisterNotYetType(state, type.fNotYet);
+    }
+}
+
+int TBLUACommandProcessor::TBRequire(lua_State* state)
+{
+    return GuardedCall(state, [](lua_State* L) -> int {
+        if (lua_type(L, 1) != LUA_TSTRING) FailArgument(1, "string expected");
+        const std::string name = lua_tostring(L, 1);
+        TBLUACommandProcessor* processor = Get_this(L);
+        ITBProject* project = processor ? processor->GetProject() : nullptr;
+        InterfacePtr<ITBLuaCache> cache(project, IID_ITBLUACACHE);
+        if (!cache) Fail("command called out of context");
+        cache->SetProject(project);
+        PMString error;
+        if (!cache->PerformTBRequire(L, name, kTrue, error)) Fail(error.GetUTF8String());
+        return 0;
+    });
+}
+
+int TBLUACommandProcessor::PrepareState(lua_State* state)
+{
+    auto* processor = static_cast<TBLUACommandProcessor*>(lua_touserdata(state, 1));
+    lua_settop(state, 0);
+    const bool textContent = processor->fProfile == kTextContentLibraries;
+    luaL_openlibs(state);
+    lua_pushcfunction(state, TBRequire);
+    lua_setglobal(state, "tbrequire");
+    DropWorkingFolderPaths(state);
+    if (processor->Offers(kJSONBit)) {
+        Preload(state, "cjson", luaopen_cjson);
+        luaL_requiref(state, "cjson", luaopen_cjson, 1);
+        lua_pop(state, 1);
+    }
+    if (!textContent && (fWantSockets || processor->Offers(kSocketsBit))) {
+        Preload(state, "socket.core", luaopen_socket_core);
+        luaL_requiref(state, "socket.core", luaopen_socket_core, 0);
+        lua_pop(state, 1);
+        if (processor->fAddRequireFolder) {
+            InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
+            if (manager) {
+                const std::string templates = manager->GetTemplateFolderPath().GetUTF8String();
+                if (!templates.empty()) AppendPathText(state, templates + "/require");
+            }
+        }
+    }
+    if (lua_getglobal(state, "os") == LUA_TTABLE) {
+        lua_pushcfunction(state, TerminateRun);
+        lua_setfield(state, -2, "exit");
+    }
+    lua_pop(state, 1);
+    lua_pushlightuserdata(state, processor);
+    lua_setglobal(state, "__this__");
+    processor->RegisterObjectTypes(state);
+    RegisterGlobalFunctions(state);
+    if (textContent) {
+        KeepClockOnly(state);
+        for (const char* name : kTextContentRefused) {
+            lua_pushstring(state, name);
+            lua_pushcclosure(state, RefuseInTextContent, 1);
+            lua_setglobal(state, name);
+        }
+    } else {
+        processor->AddProjectScriptsPath(state);
+        processor->AddWorkspaceScriptsPath(state);
+    }
+    return 0;
+}
+
+bool16 TBLUACommandProcessor::PrepareNewState(lua_State* state, bool16 addRequireFolder)
+{
+    if (!state) return kFalse;
+    fAddRequireFolder = addRequireFolder;
+    lua_pushcfunction(state, PrepareState);
+    lua_pushlightuserdata(state, this);
+    if (lua_pcall(state, 1, 0, 0) != LUA_OK) {
+        lua_settop(state, 0);
+        return kFalse;
+    }
+    return kTrue;
+}
+
+lua_State* TBLUACommandProcessor::New_lua_State(bool16 addRequireFolder)
+{
+    lua_State* state = luaL_newstate();
+    if (state && !PrepareNewState(state, addRequireFolder)) {
+        lua_close(state);
+        return nullptr;
+    }
+    return state;
+}
+
+namespace {
+
+// What the protected pushing and reading of the variables works on.
+struct VariablesCall {
+    const TBLUACommandProcessor* fProcessor;
+    K2Vector<TBLUARunValues::Variable>* fVariables;
+};
+
+}  // namespace
+
+int TBLUACommandProcessor::PushVariables(lua_State* state)
+{
+    auto* call = static_cast<VariablesCall*>(lua_touserdata(state, 1));
+    lua_settop(state, 0);
+    for (const Variable& variable : *call->fVariables) {
+        if (!call->fProcessor->PushVariable(state, variable)) continue;
+        lua_setglobal(state, variable.fName.GetUTF8String().c_str());
+    }
+    return 0;
+}
+
+bool TBLUACommandProcessor::PushVariable(lua_State* state, const Variable& variable) const
+{
+    switch (variable.fType) {
+        case kVariableBoolean:
+            lua_pushboolean(state, variable.fFlag ? 1 : 0);
+            return true;
+        case kVariableText:
+            PushText(state, variable.fText);
+            return true;
+        case kVariableNumber:
+            lua_pushnumber(state, variable.fReal.GetValue());
+            return true;
+        case kVariableInteger:
+            lua_pushinteger(state, variable.fInteger);
+            return true;
+        case kVariablePointer:
+            lua_pushlightuserdata(state, variable.fPointer);
+            return true;
+        case kVariableTable:
+            if (!Get_this(state)) return false;
+            Push_TBHTMLTable(state, variable.fTable, nullptr);
+            return true;
+        case kVariablePageItem:
+            PushFrame(state, variable.fDocument);
+            return true;
+        case kVariableRecordSet:
+            if (variable.fRecords) {
+                // Free of the data source: the records are the caller's, not yet the project's.
+                l_RECORDSET_constructor(state, nullptr, variable.fRecords, variable.fDefinitions);
+            } else {
+                auto* set = new TBLUARECORDSET(fProject);
+                if (variable.fDefinitions) set->ForceGetFieldDefinitions()->Replace(variable.fDefinitions);
+                PushRecordSetObject(state, set);
+            }
+            return true;
+        case kVariableDocument:
+            return PushDocument(state, variable.fDocument);
+        case kVariableFormattingRule:
+            if (!Offers(kFormattingRuleBit)) return false;
+            l_FORMATTINGRULE_constructor(state, variable.fItem, variable.fProductStyle);
+            return true;
+        case kVariableSelection:
+            return PushSelection(state, variable.fWrapper);
+        case kVariableProject:
+            l_DATASOURCE_constructor(state, variable.fProject);
+            return true;
+        case kVariableScriptObject:
+            luaL_error(state, "getdom is not available yet");
+            return false;
+        case kVariableLink:
+            if (!variable.fLink) return false;
+            l_LINK_constructor(state, variable.fLink);
+            return true;
+        case 12:
+        case 13:
+        case 14:
+            return false;
+        default:
+            luaL_error(state, "variable '%s' has the unknown kind %d", variable.fName.GetUTF8String().c_str(),
+                       static_cast<int>(variable.fType));
+            return false;
+    }
+}
+
+int TBLUACommandProcessor::ReadVariables(lua_State* state)
+{
+    auto* call = static_cast<VariablesCall*>(lua_touserdata(state, 1));
+    lua_settop(state, 0);
+    for (Variable& variable : *call->fVariables) {
         if (variable.fType != kVariableText && variable.fType != kVariableNumber &&
             variable.fType != kVariableRecordSet)
             continue;
-        const std::string name = variable.fName.GetUTF8String();
-        lua_getglobal(state, name.c_str());
+        lua_getglobal(state, variable.fName.GetUTF8String().c_str());
         if (variable.fType == kVariableRecordSet) {
             TBLUARECORDSET* set = l_CheckRECORDSET(state, -1);
             if (set && variable.fRecords && set->GetRecords() && set->GetRecords() != variable.fRecords)
@@ -329,10 +768,131 @@ void TBLUACommandProcessor::GetVariables(lua_State* state, K2Vector<Variable>& v
         }
         lua_pop(state, 1);
     }
+    return 0;
 }
 
-int16 TBLUACommandProcessor::RunCommand(const PMString& command, K2Vector<Variable>& variables, PMString* result)
+int TBLUACommandProcessor::AddVariables(lua_State* state, K2Vector<Variable>& variables) const
 {
+    VariablesCall call{this, &variables};
+    lua_pushcfunction(state, PushVariables);
+    lua_pushlightuserdata(state, &call);
+    return lua_pcall(state, 1, 0, 0);
+}
+
+int TBLUACommandProcessor::GetVariables(lua_State* state, K2Vector<Variable>& variables) const
+{
+    VariablesCall call{this, &variables};
+    lua_pushcfunction(state, ReadVariables);
+    lua_pushlightuserdata(state, &call);
+    return lua_pcall(state, 1, 0, 0);
+}
+
+namespace {
+
+// The value at `index` as text when it is a string or a number, as Lua's tostring writes it,
+// without converting it in place (which could raise outside protected mode).
+bool ValueText(lua_State* state, int index, PMString& text)
+{
+    if (lua_type(state, index) == LUA_TSTRING) {
+        text = FromLua(state, index);
+        return true;
+    }
+    if (lua_type(state, index) != LUA_TNUMBER) return false;
+    char buffer[64];
+    if (lua_isinteger(state, index))
+        std::snprintf(buffer, sizeof buffer, LUA_INTEGER_FMT, static_cast<LUAI_UACINT>(lua_tointeger(state, index)));
+    else {
+        std::snprintf(buffer, sizeof buffer, "%.14g", static_cast<double>(lua_tonumber(state, index)));
+        // Lua marks a float that reads like an integer.
+        if (std::strpbrk(buffer, ".eni") == nullptr) std::strcat(buffer, ".0");
+    }
+    text = PMString(buffer, PMString::kDontTranslateDuringCall);
+    return true;
+}
+
+bool IsValidUTF8(std::string_view bytes)
+{
+    for (size_t at = 0; at < bytes.size();) {
+        const auto lead = static_cast<unsigned char>(bytes[at]);
+        const size_t length = lead < 0x80           ? 1
+                              : (lead >> 5) == 0x6  ? 2
+                              : (lead >> 4) == 0xE  ? 3
+                              : (lead >> 3) == 0x1E ? 4
+                                                    : 0;
+        if (length == 0 || at + length > bytes.size() || (length == 2 && lead < 0xC2)) return false;
+        uint32_t code = length == 1 ? lead : lead & (0x7F >> length);
+        for (size_t i = 1; i < length; ++i) {
+            const auto next = static_cast<unsigned char>(bytes[at + i]);
+            if ((next & 0xC0) != 0x80) return false;
+            code = (code << 6) | (next & 0x3F);
+        }
+        if ((length == 3 && (code < 0x800 || (code >= 0xD800 && code <= 0xDFFF))) ||
+            (length == 4 && (code < 0x10000 || code > 0x10FFFF)))
+            return false;
+        at += length;
+    }
+    return true;
+}
+
+// A new thread of `shared`, left on its stack, naming `processor` in `__this__`.
+int NewRunThread(lua_State* shared)
+{
+    void* processor = lua_touserdata(shared, 1);
+    lua_pushlightuserdata(shared, processor);
+    lua_setglobal(shared, "__this__");
+    lua_newthread(shared);
+    return 1;
+}
+
+}  // namespace
+
+std::string TBLUACommandProcessor::PrepareText(const PMString& command)
+{
+    PMString text(command);
+    Utils<ITBUtils> utils;
+    if (utils) utils->DecryptDataInline(text, nullptr, nullptr);
+    TBStringUtils::ReplaceSmartQuotes(text);
+    return text.GetUTF8String();
+}
+
+int TBLUACommandProcessor::LoadAndCall(lua_State* state, const std::string& text)
+{
+    // Named after its text, so that errors show where the script begins.
+    const int status = luaL_loadbufferx(state, text.data(), text.size(), text.c_str(), "t");
+    if (status != LUA_OK) return status;
+    return lua_pcall(state, 0, LUA_MULTRET, 0);
+}
+
+void TBLUACommandProcessor::PrettyUpError(PMString& message)
+{
+    std::string text = message.GetUTF8String();
+    for (size_t snip = text.find("snip("); snip != std::string::npos; snip = text.find("snip(")) {
+        const size_t close = text.find(')', snip);
+        if (close == std::string::npos) {
+            message.SetUTF8String(text);
+            return;
+        }
+        text.replace(snip, close - snip + 1, "...");
+    }
+    const size_t open = text.find('[');
+    const size_t name = text.rfind("\"]:");
+    if (open != std::string::npos && name != std::string::npos && open < name) {
+        std::string prefix = text.substr(0, name);
+        text.erase(0, name + 3);
+        if (prefix.size() > 2) {
+            if (prefix.rfind("[string \"", 0) == 0) prefix.erase(0, 9);
+            text += "\n\n" + prefix;
+        }
+    }
+    message.SetUTF8String(text);
+    message.SetTranslatable(kFalse);
+}
+
+int16 TBLUACommandProcessor::RunCommand(const PMString& command, K2Vector<Variable>& variables, PMString* result,
+                                        bool16)
+{
+    auto* context = dynamic_cast<TBLUAExecutionContext*>(fContext);
+    if (context && fWantThreads && !fConfined) return RunInContextThread(*context, command, variables, result);
     // Declared before the state, which uses it until it is closed.
     RunLimits limits;
     LuaState lua = fConfined ? LuaState(limits) : LuaState();
@@ -342,19 +902,13 @@ int16 TBLUACommandProcessor::RunCommand(const PMString& command, K2Vector<Variab
         return 0;
     }
     CurrentRun current(fCurrent, fL, this, state);
-    luaL_openlibs(state);
-    if (fWithoutSystemAccess) {
-        for (const char* name : {"os", "io", "package", "debug", "dofile", "loadfile", "require"}) {
-            lua_pushnil(state);
-            lua_setglobal(state, name);
-        }
+    if (!PrepareNewState(state, kFalse)) {
+        if (result) *result = PMString("Lua state could not be created", PMString::kDontTranslateDuringCall);
+        return 0;
     }
     if (fConfined) ConfineToText(state);
-    RegisterRecordObjects(state);
-    RegisterDocumentObjects(state);
-    SetVariables(state, variables);
+    if (AddVariables(state, variables) != LUA_OK) return Failed(state, result, LUA_ERRRUN);
 
-    const std::string text = command.GetUTF8String();
     const int top = lua_gettop(state);
     if (fConfined) {
         SealScriptObjects(state);
@@ -362,26 +916,241 @@ int16 TBLUACommandProcessor::RunCommand(const PMString& command, K2Vector<Variab
         limits.fCap = kConfinedMemory;
         lua_sethook(state, StopRunawayCode, LUA_MASKCOUNT, kHookInterval);
     }
-    int status = luaL_loadbufferx(state, text.data(), text.size(), "command", fConfined ? "t" : nullptr);
-    if (status == LUA_OK) status = lua_pcall(state, 0, LUA_MULTRET, 0);
+    const int status = RunText(state, context, command);
     if (fConfined) {
-        // Reading the results may allocate, unprotected; a collection now could run the
-        // script's finalizers there. lua_close runs them protected, under the hook and the
-        // cap again.
+        // Reading the results may allocate; a collection now could run the script's
+        // finalizers there. lua_close runs them protected, under the hook and the cap again.
         lua_gc(state, LUA_GCSTOP, 0);
         limits.fCap = SIZE_MAX;
     }
     if (status != LUA_OK) {
-        if (result) {
-            *result = FromLua(state, -1);
-            if (status == LUA_ERRMEM && !limits.fRefusedAt.empty())
-                result->SetUTF8String(limits.fRefusedAt + " not enough memory (the code may use " +
-                                      std::to_string(kConfinedMemory / (1024 * 1024)) + " MB)");
+        const int16 failed = Failed(state, result, status);
+        if (result && status == LUA_ERRMEM && !limits.fRefusedAt.empty()) {
+            result->SetUTF8String(limits.fRefusedAt + " not enough memory (the code may use " +
+                                  std::to_string(kConfinedMemory / (1024 * 1024)) + " MB)");
+            PrettyUpError(*result);
         }
+        return failed;
+    }
+    return Succeeded(state, top, variables, result);
+}
+
+int TBLUACommandProcessor::RunText(lua_State* state, TBLUAExecutionContext* context, const PMString& command)
+{
+    if (!context) return LoadAndCall(state, PrepareText(command));
+    if (context->CanDoCachedString(&command)) return context->DoCachedString(state, &command);
+    return context->DoStringAndCache(state, &command, PrepareText(command));
+}
+
+int16 TBLUACommandProcessor::Failed(lua_State* state, PMString* result, int)
+{
+    if (result) {
+        ValueText(state, -1, *result);
+        PrettyUpError(*result);
+    }
+    return 0;
+}
+
+int16 TBLUACommandProcessor::Succeeded(lua_State* state, int top, K2Vector<Variable>& variables, PMString* result)
+{
+    PMString text;
+    const bool returned = lua_gettop(state) > top && ValueText(state, -1, text);
+    if (GetVariables(state, variables) != LUA_OK) return Failed(state, result, LUA_ERRRUN);
+    if (result && returned) *result = text;
+    return 1;
+}
+
+int16 TBLUACommandProcessor::RunInContextThread(TBLUAExecutionContext& context, const PMString& command,
+                                                K2Vector<Variable>& variables, PMString* result)
+{
+    lua_State* shared = context.GetLuaState();
+    if (!shared) {
+        shared = New_lua_State(kFalse);
+        if (!shared) {
+            if (result) *result = PMString("Lua state could not be created", PMString::kDontTranslateDuringCall);
+            return 0;
+        }
+        context.SetLuaState(shared);
+    }
+    const int sharedTop = lua_gettop(shared);
+    lua_pushcfunction(shared, NewRunThread);
+    lua_pushlightuserdata(shared, this);
+    if (lua_pcall(shared, 1, 1, 0) != LUA_OK) {
+        if (result) ValueText(shared, -1, *result);
+        lua_settop(shared, sharedTop);
         return 0;
     }
-    if (result && lua_gettop(state) > top && (lua_type(state, -1) == LUA_TSTRING || lua_type(state, -1) == LUA_TNUMBER))
-        *result = FromLua(state, -1);
-    GetVariables(state, variables);
-    return 1;
+    lua_State* thread = lua_tothread(shared, -1);
+    int16 outcome = 0;
+    {
+        CurrentRun current(fCurrent, fL, this, thread);
+        if (AddVariables(thread, variables) != LUA_OK) {
+            outcome = Failed(thread, result, LUA_ERRRUN);
+        } else {
+            const int top = lua_gettop(thread);
+            const int status = RunText(thread, &context, command);
+            outcome = status == LUA_OK ? Succeeded(thread, top, variables, result) : Failed(thread, result, status);
+        }
+    }
+    // The shared state and its globals live on in the context; the thread goes.
+    lua_settop(shared, sharedTop);
+    return outcome;
+}
+
+int16 TBLUACommandProcessor::RunCommandNoClose(const PMString& command, K2Vector<Variable>& variables, PMString* result)
+{
+    lua_State* state = New_lua_State(kFalse);
+    if (!state) {
+        if (result) *result = PMString("Lua state could not be created", PMString::kDontTranslateDuringCall);
+        return 0;
+    }
+    // Stays the run's state for the caller, which calls into it later and closes it.
+    fCurrent = this;
+    fL = state;
+    if (AddVariables(state, variables) != LUA_OK) return Failed(state, result, LUA_ERRRUN);
+    const int top = lua_gettop(state);
+    const int status = LoadAndCall(state, PrepareText(command));
+    if (status != LUA_OK) return Failed(state, result, status);
+    return Succeeded(state, top, variables, result);
+}
+
+int16 TBLUACommandProcessor::RunStandAloneScript(lua_State* parent, const PMString& script,
+                                                 K2Vector<Variable>& variables, PMString* result)
+{
+    lua_State* state = nullptr;
+    int parentTop = 0;
+    if (parent) {
+        parentTop = lua_gettop(parent);
+        lua_pushcfunction(parent, NewRunThread);
+        lua_pushlightuserdata(parent, this);
+        if (lua_pcall(parent, 1, 1, 0) != LUA_OK) {
+            if (result) ValueText(parent, -1, *result);
+            lua_settop(parent, parentTop);
+            return 0;
+        }
+        state = lua_tothread(parent, -1);
+    } else {
+        state = New_lua_State(kFalse);
+        if (!state) {
+            if (result) *result = PMString("Lua state could not be created", PMString::kDontTranslateDuringCall);
+            return 0;
+        }
+    }
+    int16 outcome = 0;
+    {
+        CurrentRun current(fCurrent, fL, this, state);
+        if (AddVariables(state, variables) != LUA_OK) {
+            outcome = Failed(state, result, LUA_ERRRUN);
+        } else {
+            const int top = lua_gettop(state);
+            // The file's own text: no sections to decrypt, no quotes to straighten.
+            const int status = LoadAndCall(state, script.GetUTF8String());
+            outcome = status == LUA_OK ? Succeeded(state, top, variables, result) : Failed(state, result, status);
+        }
+    }
+    if (parent)
+        lua_settop(parent, parentTop);
+    else
+        lua_close(state);
+    return outcome;
+}
+
+int16 TBLUACommandProcessor::RunStandAloneScript(lua_State* parent, const IDFile& file, K2Vector<Variable>& variables,
+                                                 PMString* result)
+{
+    std::ifstream in(file.GetPath(), std::ios::binary);
+    if (!in) return 0;
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return 0;
+    return RunStandAloneScript(parent, DecodeScriptBytes(bytes), variables, result);
+}
+
+PMString TBLUACommandProcessor::DecodeScriptBytes(const std::string& bytes)
+{
+    PMString text;
+    text.SetTranslatable(kFalse);
+    const auto byte = [&](size_t at) { return static_cast<unsigned char>(bytes[at]); };
+    if (bytes.size() >= 2 && ((byte(0) == 0xFF && byte(1) == 0xFE) || (byte(0) == 0xFE && byte(1) == 0xFF))) {
+        const bool little = byte(0) == 0xFF;
+        std::u16string units;
+        for (size_t at = 2; at + 1 < bytes.size(); at += 2)
+            units.push_back(
+                static_cast<char16_t>(little ? byte(at) | (byte(at + 1) << 8) : (byte(at) << 8) | byte(at + 1)));
+        text = PMString(std::u16string_view(units));
+        text.SetTranslatable(kFalse);
+        return text;
+    }
+    std::string_view utf8(bytes);
+    if (utf8.size() >= 3 && byte(0) == 0xEF && byte(1) == 0xBB && byte(2) == 0xBF) utf8.remove_prefix(3);
+    if (IsValidUTF8(utf8)) {
+        text.SetUTF8String(utf8);
+        return text;
+    }
+    // Not UTF-8: each byte is its ISO 8859-1 character.
+    std::u16string units;
+    for (const char c : utf8) units.push_back(static_cast<unsigned char>(c));
+    text = PMString(std::u16string_view(units));
+    text.SetTranslatable(kFalse);
+    return text;
+}
+
+bool TBLUACommandProcessor::FindBlockBounds(const PMString& text, int& start, int& end)
+{
+    const std::u16string& units = text.Units();
+    const std::u16string startMarker = MarkerSetting("StartMarker", "[[").Units();
+    const std::u16string endMarker = MarkerSetting("EndMarker", "]]").Units();
+    const size_t open = units.find(startMarker);
+    if (open == std::u16string::npos) return false;
+    const size_t close = units.find(endMarker, open + 2);
+    if (close == std::u16string::npos) return false;
+    start = static_cast<int>(open);
+    end = static_cast<int>(close);
+    return start < end;
+}
+
+bool16 TBLUACommandProcessor::ProcessSubCommmandBlocks(PMString& text)
+{
+    lua_State* state = fL;
+    int start = 0;
+    int end = 0;
+    while (state && FindBlockBounds(text, start, end)) {
+        std::u16string units = text.Units();
+        PMString code(std::u16string_view(units).substr(start + 2, end - start - 2));
+        TBStringUtils::ReplaceSmartQuotes(code);
+        PMString replacement;
+        replacement.SetTranslatable(kFalse);
+        const int top = lua_gettop(state);
+        const int status = LoadAndCall(state, code.GetUTF8String());
+        if (status != LUA_OK || lua_gettop(state) > top) ValueText(state, -1, replacement);
+        units.replace(start, end + 2 - start, replacement.Units());
+        text = PMString(std::u16string_view(units));
+        text.SetTranslatable(kFalse);
+    }
+    return kTrue;
+}
+
+PMString TBLUACommandProcessor::MarkerSetting(const char* key, const char* fallback)
+{
+    InterfacePtr<ITBPreferenceManager> store(QuerySessionPreferences<ITBPreferenceManager>());
+    PMString value;
+    if (store &&
+        store->GetKeyValue(PMString(key, PMString::kDontTranslateDuringCall), value,
+                           PMString("Tabrova", PMString::kDontTranslateDuringCall)) &&
+        !value.IsEmpty())
+        return value;
+    return PMString(fallback, PMString::kDontTranslateDuringCall);
+}
+
+int32 TBLUACommandProcessor::RunJSXScript(const PMString& path, bool16 flag)
+{
+    IDFile file;
+    FileUtils::PMStringToIDFile(path, file);
+    Utils<IScriptUtils> scripts;
+    if (!scripts) return 1;
+    InterfacePtr<IScriptRunner> runner(scripts->QueryScriptRunner(file));
+    if (!runner || !runner->CanHandleFile(file)) return 1;
+    RunScriptParams params;
+    params.SetShowErrorAlert(kTrue);
+    params.SetInvokeDebugger(flag);
+    return runner->RunFile(file, params);
 }

@@ -13,6 +13,7 @@
 
 #include <string>
 
+class IDFile;
 class ITBField;
 class ITBFieldDefinitionList;
 class ITBHTMLTable;
@@ -28,7 +29,39 @@ class TBCustomReportAttribute;
 
 class TBLUACommandProcessor : public TBLUARunValues {
 public:
-    explicit TBLUACommandProcessor(eCommandAvailability availability) : fAvailability(availability) {}
+    // Which of Lua's own libraries a state gets. Scripts the user keeps (menus, events, files,
+    // field programs, providers, rule scripts) get them all; Lua that comes with data (text
+    // blocks, sub-command blocks, logic expressions) gets none that reach outside the state:
+    // no io, debug, package, require, dofile, loadfile, binary chunks or sockets, and of os
+    // only time, date, clock and difftime.
+    enum eLibraryProfile : int32 { kFullLibraries = 0, kTextContentLibraries = 1 };
+
+    // The availability bits of the script object types, in the order they are registered.
+    static constexpr int32 kFieldBit = 0x2;
+    static constexpr int32 kRecordBit = 0x4;
+    static constexpr int32 kSelectionBit = 0x8;
+    static constexpr int32 kTextBit = 0x10;
+    static constexpr int32 kFrameBit = 0x20;
+    static constexpr int32 kTableBit = 0x40;
+    static constexpr int32 kCellBit = 0x80;
+    static constexpr int32 kDataSourceBit = 0x100;
+    static constexpr int32 kContentBit = 0x200;
+    static constexpr int32 kXMLBit = 0x400;
+    static constexpr int32 kRecordSetBit = 0x800;
+    static constexpr int32 kDocumentBit = 0x1000;
+    static constexpr int32 kSocketsBit = 0x2000;
+    static constexpr int32 kLinkBit = 0x4000;
+    static constexpr int32 kProgressBarBit = 0x8000;
+    static constexpr int32 kJSONBit = 0x10000;
+    static constexpr int32 kFormattingRuleBit = 0x20000;
+    static constexpr int32 kDialogBit = 0x40000;
+    static constexpr int32 kHTTPBit = 0x80000;
+    static constexpr int32 kMenuBit = 0x100000;
+    static constexpr int32 kVersionsBit = 0x400000;
+    static constexpr int32 kSetFieldContentBit = 0x800000;
+
+    explicit TBLUACommandProcessor(eCommandAvailability availability);
+    ~TBLUACommandProcessor();
     TBLUACommandProcessor(const TBLUACommandProcessor&) = delete;
     TBLUACommandProcessor& operator=(const TBLUACommandProcessor&) = delete;
 
@@ -36,12 +69,11 @@ public:
     void SetRecord(ITBRecord* record) { fRecord = record; }
     void SetField(ITBField* field) { fField = field; }
     void SetExecutionContext(ITBLUAExecutionContext* context) { fContext = context; }
-    // The product or group the run works on (borrowed; the caller keeps it alive).
-    void AddToContext(ITBProductGroupWrapper* wrapper) { fWrapper = wrapper; }
+    // The product or group the run works on; the processor holds a reference to it.
+    void AddToContext(ITBProductGroupWrapper* wrapper);
     ITBProductGroupWrapper* GetContextWrapper() const { return fWrapper; }
-    // Runs without the libraries that reach outside the state: no os, io, package, debug,
-    // dofile, loadfile or require. For code that comes with the data, not from the user.
-    void SetWithoutSystemAccess(bool16 without) { fWithoutSystemAccess = without; }
+    void SetLibraryProfile(eLibraryProfile profile) { fProfile = profile; }
+    eLibraryProfile GetLibraryProfile() const { return fProfile; }
     // Confines the run to code that comes as text with the data: it loads text chunks only
     // (the command and `load` alike; no `string.dump`, no debug library), is stopped after
     // kConfinedInstructions instructions and gets at most kConfinedMemory bytes. Either limit
@@ -53,12 +85,77 @@ public:
     ITBRecord* GetRecord() const { return fRecord; }
     ITBField* GetField() const { return fField; }
     eCommandAvailability GetAvailability() const { return fAvailability; }
+    bool16 Offers(int32 bit) const { return (static_cast<int32>(fAvailability) & bit) != 0; }
+    ITBLUAExecutionContext* GetExecutionContext() const { return fContext; }
 
-    // Runs `command` in a new state with `variables` as globals. Success (1): `result`
-    // gets the last value the command returned when it is a string or a number, and the
-    // text and number variables are read back. Failure (0): `result` gets the error
-    // message. `result` may be nil. The state is closed before returning.
-    int16 RunCommand(const PMString& command, K2Vector<Variable>& variables, PMString* result);
+    // Set by scripts that produce placeholder content; callers clear it before a run.
+    void SetPlaceholderFlag(bool16 flag) { fPlaceholder = flag; }
+    bool16 GetPlaceholderFlag() const { return fPlaceholder; }
+    // The data sources other than the run's own that the script read (exact names, once each).
+    void RegisterExternalDataSource(const PMString& name);
+    const K2Vector<PMString>& GetExternalDataSources() const { return fExternalDataSources; }
+    // The table `print` writes to, made on first use; dropped when the script presents a
+    // result table. The processor holds one reference to each.
+    ITBHTMLTable* GetConsole();
+    ITBHTMLTable* PeekConsole() const { return fConsole; }
+    void SetResultTable(ITBHTMLTable* table);
+    ITBHTMLTable* GetResultTable() const { return fResultTable; }
+
+    // A state with Lua's libraries of the processor's profile, the module path and the
+    // `tbrequire` loader, the object types of the availability, the global functions and
+    // `__this__` naming this processor. Nil when Lua could not make it. The caller closes it
+    // (luaClose), and keeps the processor alive as long as the state.
+    lua_State* New_lua_State(bool16 addRequireFolder);
+    static void luaClose(lua_State* state);
+    // The processor named by the state's `__this__`, or nil.
+    static TBLUACommandProcessor* Get_this(lua_State* state);
+    // Appends "<folder>/?.lua" to the state's module path.
+    static void AppendRequirePath(lua_State* state, const IDFile& folder);
+    void AddProjectScriptsPath(lua_State* state) const;
+    void AddWorkspaceScriptsPath(lua_State* state) const;
+    // The process-wide settings "EnableSockets" and "UseThreads" of the scope "Tabrova",
+    // read by the first processor of the process.
+    static bool16 WantsSockets() { return fWantSockets; }
+    static bool16 WantsThreads() { return fWantThreads; }
+    // Tests only: the settings are read again by the next processor made.
+    static void ForgetSettings() { fSocketsOrNot = kFalse; }
+
+    // Runs `command` with `variables` as globals: in a new state, or with an execution context
+    // in a thread of the context's state (setting "UseThreads"), its compiled chunk kept by
+    // the context. The text's encrypted sections are decrypted and its typographic quotes
+    // straightened first. Success (1): `result` (may be nil) gets the last value the command
+    // returned when it is a string or a number, and the text, number and record-set
+    // variables are read back. Failure (0): `result` gets the error rewritten by
+    // PrettyUpError; the variables keep their values. The flag changes nothing.
+    int16 RunCommand(const PMString& command, K2Vector<Variable>& variables, PMString* result, bool16 flag = kFalse);
+    // As RunCommand in a new state that stays open as the run's state (GetCurrentState) for
+    // the caller, which calls into it later and closes it.
+    int16 RunCommandNoClose(const PMString& command, K2Vector<Variable>& variables, PMString* result);
+    // Runs a script file's text as it is, in a thread of `parent` or (nil) a new state.
+    int16 RunStandAloneScript(lua_State* parent, const PMString& script, K2Vector<Variable>& variables,
+                              PMString* result);
+    // False, `result` untouched, when the file cannot be read. UTF-16 with either byte-order
+    // mark, UTF-8 (a mark dropped) and otherwise ISO 8859-1.
+    int16 RunStandAloneScript(lua_State* parent, const IDFile& file, K2Vector<Variable>& variables, PMString* result);
+    static PMString DecodeScriptBytes(const std::string& bytes);
+    // "[string \"<excerpt>\"]:<line>: <message>" becomes "<line>: <message>", two line feeds and
+    // the excerpt; snip calls become "...".
+    static void PrettyUpError(PMString& message);
+    // The first block between the start and end markers of the Lua text settings.
+    static bool FindBlockBounds(const PMString& text, int& start, int& end);
+    // Replaces every block by what its code returns in the run's state (its error message
+    // when it fails, nothing when it returns neither a string nor a number).
+    bool16 ProcessSubCommmandBlocks(PMString& text);
+    // Runs a host script file with the host's runner for it: the runner's error code, 1 when
+    // no runner takes the file.
+    static int32 RunJSXScript(const PMString& path, bool16 flag);
+    static lua_State* GetCurrentState() { return fL; }
+    // Takes the RECORDSET a script left on top of the run's state (RunCommandNoClose): its
+    // records are copied into `records` and its field definitions into `definitions` (each
+    // may be nil). False with `error` (may be nil) set when the top value is nil or no
+    // RECORDSET.
+    static bool16 GetRecordsAndDefinitionsList(ITBRecordList* records, ITBFieldDefinitionList* definitions,
+                                               PMString* error);
 
     // The processor of the run in progress (for functions that need its context), or nil.
     static TBLUACommandProcessor* GetCurrent() { return fCurrent; }
@@ -76,6 +173,19 @@ public:
     // bound to `project` when one is given. Answers the number of values pushed.
     static int32 l_RECORDSET_constructor(lua_State* state, ITBProject* project, ITBRecordList* records,
                                          ITBFieldDefinitionList* definitions);
+    // Pushes a TABLE over `table` (a new empty one when nil; one reference taken), with the
+    // project, record, field and tabular data of `context` when given. Nil and nothing pushed
+    // without a processor in the state.
+    static ITBHTMLTable* Push_TBHTMLTable(lua_State* state, ITBHTMLTable* table, const class TBLUAData* context);
+    // Pushes a FRAME naming the page item.
+    static void PushFrame(lua_State* state, const UIDRef& item);
+    // Pushes a DATASOURCE over the project (one reference taken; nil allowed).
+    static int32 l_DATASOURCE_constructor(lua_State* state, ITBProject* project);
+    // Pushes a DATASOURCE that owns `data`.
+    static int32 l_DATASOURCE_constructor(lua_State* state, class TBLUAData* data);
+    static class TBLUAData* l_CheckDATASOURCE(lua_State* state, int32 index);
+    // Pushes a RECORDSET object that owns `set`.
+    static void PushRecordSetObject(lua_State* state, TBLUARECORDSET* set);
     // Pushes a LINK (metatable "Tabrova LINK") holding its own copy of the attribute.
     static int32 l_LINK_constructor(lua_State* state, const TBCustomReportAttribute* link);
     // Push a DOCUMENT or SELECTION; false, nothing pushed, when the run does not offer the type.
@@ -90,13 +200,45 @@ public:
     // Pushes a FORMATTINGRULE (metatable "Tabrova FORMATTINGRULE") over the placed rule item.
     static int32 l_FORMATTINGRULE_constructor(lua_State* state, const UIDRef& item, ITBProductStyle* style);
 
+    // One per script object type; each makes the type's metatable "Tabrova <TYPE>" once and
+    // sets it as the global <TYPE>.
+    static void RegisterFIELD(lua_State* state);
+    static void RegisterRECORD(lua_State* state);
+    static void RegisterRECORDSET(lua_State* state);
+    static void RegisterSELECTION(lua_State* state);
+    static void RegisterDOCUMENT(lua_State* state);
+    static void RegisterDATASOURCE(lua_State* state);
+    static void RegisterLINK(lua_State* state);
+    static void RegisterFORMATTINGRULE(lua_State* state);
+    // A type whose methods are not built yet: every method raises "<TYPE>:<method> is not
+    // available yet.", so that a script never takes an empty answer for a real one.
+    static void RegisterNotYetType(lua_State* state, const char* type);
+    // That type's metatable "Tabrova <TYPE>" on the stack, made the first time.
+    static void PushNotYetMetatable(lua_State* state, const char* type);
+
 private:
-    // The RECORDSET, RECORD and FIELD objects the availability offers.
-    void RegisterRecordObjects(lua_State* state) const;
-    // The SELECTION and DOCUMENT objects the availability offers.
-    void RegisterDocumentObjects(lua_State* state) const;
-    void SetVariables(lua_State* state, const K2Vector<Variable>& variables) const;
-    void GetVariables(lua_State* state, K2Vector<Variable>& variables) const;
+    static std::string PrepareText(const PMString& command);
+    static int LoadAndCall(lua_State* state, const std::string& text);
+    static PMString MarkerSetting(const char* key, const char* fallback);
+    int RunText(lua_State* state, class TBLUAExecutionContext* context, const PMString& command);
+    int16 RunInContextThread(class TBLUAExecutionContext& context, const PMString& command,
+                             K2Vector<Variable>& variables, PMString* result);
+    static int16 Failed(lua_State* state, PMString* result, int status);
+    int16 Succeeded(lua_State* state, int top, K2Vector<Variable>& variables, PMString* result);
+    // Steps of New_lua_State, run in protected mode.
+    static int PrepareState(lua_State* state);
+    bool16 PrepareNewState(lua_State* state, bool16 addRequireFolder);
+    void RegisterObjectTypes(lua_State* state) const;
+    static void RegisterGlobalFunctions(lua_State* state);
+    static int TBRequire(lua_State* state);
+    // Push every variable as its global, and read back the kinds that come back; each in
+    // protected mode: a Lua status, the message on the stack when it is not 0.
+    int AddVariables(lua_State* state, K2Vector<Variable>& variables) const;
+    int GetVariables(lua_State* state, K2Vector<Variable>& variables) const;
+    static int PushVariables(lua_State* state);
+    static int ReadVariables(lua_State* state);
+    // False when the kind pushes nothing; raises for a kind that fails the run.
+    bool PushVariable(lua_State* state, const Variable& variable) const;
 
     // The run in progress and its state, saved and restored around every run so that runs
     // nest. Per thread: a state is only ever used by the thread running it.
@@ -109,6 +251,15 @@ private:
     ITBField* fField = nullptr;
     ITBLUAExecutionContext* fContext = nullptr;
     ITBProductGroupWrapper* fWrapper = nullptr;
-    bool16 fWithoutSystemAccess = kFalse;
+    eLibraryProfile fProfile = kFullLibraries;
     bool16 fConfined = kFalse;
+    bool16 fPlaceholder = kFalse;
+    bool16 fAddRequireFolder = kFalse;
+    ITBHTMLTable* fResultTable = nullptr;
+    ITBHTMLTable* fConsole = nullptr;
+    K2Vector<PMString> fExternalDataSources;
+
+    static bool16 fSocketsOrNot;
+    static bool16 fWantSockets;
+    static bool16 fWantThreads;
 };

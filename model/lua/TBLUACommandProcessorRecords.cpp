@@ -1,9 +1,5 @@
 // The RECORDSET, RECORD and FIELD script objects: how a script reads, reworks and hands back
 // the records it is given.
-//
-// Lua reports errors by a long jump, which would skip the destructors of C++ locals. Every
-// handler therefore runs inside Guarded: a failure is thrown as a LuaFailure, caught there,
-// and raised as a Lua error only once the handler's own frame is gone.
 
 #include "TBLUACommandProcessor.h"
 
@@ -11,18 +7,23 @@
 #include "ITBField.h"
 #include "ITBFieldDefinition.h"
 #include "ITBFieldDefinitionList.h"
+#include "ITBHTMLTable.h"
 #include "ITBProject.h"
+#include "ITBProjectManager.h"
 #include "ITBRecord.h"
 #include "ITBRecordList.h"
 #include "ITBRecordListOrganizer.h"
+#include "ITBTabularData.h"
 #include "TBError.h"
 #include "TBLUAData.h"
+#include "TBLUAGuarded.h"
 #include "TBLUARECORDSET.h"
 #include "TBRecordListCache.h"
 #include "TBRefCountedPtr.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/ObjectModel.h"
 #include "objectmodel/Utils.h"
+#include "session/ISession.h"
 
 #include <lua.hpp>
 
@@ -38,17 +39,7 @@ constexpr const char* kRecordSetType = "Tabrova RECORDSET";
 constexpr const char* kRecordType = "Tabrova RECORD";
 constexpr const char* kFieldType = "Tabrova FIELD";
 
-constexpr int32 kFieldBit = 0x2;
-constexpr int32 kRecordBit = 0x4;
-constexpr int32 kRecordSetBit = 0x800;
-constexpr int32 kSetFieldContentBit = 0x800000;
-
-// A Lua error to raise: at an argument position (Lua words it "bad argument #n to ..."), or
-// plain when the position is 0.
-struct LuaFailure {
-    int fPosition;
-    std::string fMessage;
-};
+}  // namespace
 
 [[noreturn]] void Fail(const std::string& message)
 {
@@ -60,21 +51,13 @@ struct LuaFailure {
     throw LuaFailure{position, message};
 }
 
-std::string Quoted(const char* format, const std::string& name)
-{
-    std::vector<char> text(std::strlen(format) + name.size() + 1);
-    std::snprintf(text.data(), text.size(), format, name.c_str());
-    return text.data();
-}
-
-template <int (*Handler)(lua_State*)>
-int Guarded(lua_State* state)
+int GuardedCall(lua_State* state, int (*handler)(lua_State*))
 {
     // Trivially destructible, so the long jump below skips nothing.
     char message[1024];
     int position = 0;
     try {
-        return Handler(state);
+        return handler(state);
     } catch (const LuaFailure& failure) {
         std::snprintf(message, sizeof message, "%s", failure.fMessage.c_str());
         position = failure.fPosition;
@@ -85,6 +68,31 @@ int Guarded(lua_State* state)
     }
     if (position > 0) return luaL_argerror(state, position, message);
     return luaL_error(state, "%s", message);
+}
+
+namespace {
+
+std::string Quoted(const char* format, const std::string& name)
+{
+    std::vector<char> text(std::strlen(format) + name.size() + 1);
+    std::snprintf(text.data(), text.size(), format, name.c_str());
+    return text.data();
+}
+
+extern const luaL_Reg kRecordSetFunctions[];
+extern const luaL_Reg kRecordFunctions[];
+extern const luaL_Reg kFieldFunctions[];
+
+// The type's metatable on the stack, made and filled in the first time.
+void PushMetatable(lua_State* state, const char* type)
+{
+    if (!luaL_newmetatable(state, type)) return;
+    const luaL_Reg* functions = std::strcmp(type, kRecordSetType) == 0 ? kRecordSetFunctions
+                                : std::strcmp(type, kRecordType) == 0  ? kRecordFunctions
+                                                                       : kFieldFunctions;
+    luaL_setfuncs(state, functions, 0);
+    lua_pushvalue(state, -1);
+    lua_setfield(state, -2, "__index");
 }
 
 // ---- Arguments
@@ -157,7 +165,10 @@ void PushObject(lua_State* state, T* data, const char* type)
 {
     auto** slot = static_cast<T**>(lua_newuserdata(state, sizeof(T*)));
     *slot = data;
-    luaL_setmetatable(state, type);
+    // The object frees its data in __gc, which only its type's metatable holds: an object
+    // pushed where the availability did not register the type still gets it.
+    PushMetatable(state, type);
+    lua_setmetatable(state, -2);
 }
 
 void PushRecordSet(lua_State* state, TBLUARECORDSET* set)
@@ -836,11 +847,61 @@ int DataDestroy(lua_State* state)
 
 // ---- FIELD
 
+// The field whose tabular content is being computed: its own computation asking for it again
+// would never end.
+ITBField* gTabularFieldInComputation = nullptr;
+
 ITBField* CheckFieldOf(lua_State* state, const char* message)
 {
     ITBField* field = CheckData(state, kFieldType)->GetField();
     if (!field) FailArgument(1, message);
     return field;
+}
+
+TBLUACommandProcessor* RequireProcessor(lua_State* state)
+{
+    TBLUACommandProcessor* processor = TBLUACommandProcessor::Get_this(state);
+    if (!processor) Fail("command called out of context");
+    return processor;
+}
+
+// A string or a number, as text; argument error "invalid string" otherwise.
+PMString ContentArgument(lua_State* state, int index)
+{
+    if (lua_type(state, index) != LUA_TSTRING && lua_type(state, index) != LUA_TNUMBER)
+        FailArgument(index, "invalid string");
+    lua_pushvalue(state, index);
+    PMString text = TextAt(state, -1);
+    lua_pop(state, 1);
+    return text;
+}
+
+int FieldGet(lua_State* state)
+{
+    const bool named = lua_gettop(state) >= 1;
+    PMString name;
+    if (named) {
+        if (lua_type(state, 1) != LUA_TSTRING) FailArgument(1, "string expected");
+        name = TextAt(state, 1);
+    }
+    TBLUACommandProcessor* processor = RequireProcessor(state);
+    ITBRecord* record = processor->GetRecord();
+    if (!named) {
+        if (!processor->GetField())
+            lua_pushnil(state);
+        else
+            PushField(state, processor->GetProject(), record, processor->GetField());
+        return 1;
+    }
+    if (!record) {
+        lua_pushnil(state);
+        return 1;
+    }
+    ITBField* field = record->GetFieldBySTDNameIgnoringWhiteSpace(name.GetUTF8String());
+    if (!field) Fail(Quoted("field '%s' not found", name.GetUTF8String()));
+    if (field->IsPlaceHolder()) processor->SetPlaceholderFlag(kTrue);
+    PushField(state, processor->GetProject(), record, field);
+    return 1;
 }
 
 int FieldName(lua_State* state)
@@ -851,12 +912,80 @@ int FieldName(lua_State* state)
 
 int FieldContent(lua_State* state)
 {
+    TBLUAData* data = CheckData(state, kFieldType);
     ITBField* field = CheckFieldOf(state, "command called out of context");
     ITBFieldDefinition* definition = field->GetFieldDefinition();
     if (!definition) FailArgument(1, "command called out of context");
-    if (definition->GetType() == ITBFieldDefinition::kTabular)
-        Fail(Quoted("error accessing field data: %s", "tables of tabular fields cannot be handed to scripts yet"));
-    PushRecordText(state, field->GetFormattedContent());
+    if (field == gTabularFieldInComputation) {
+        gTabularFieldInComputation = nullptr;
+        Fail("recursive field content trap");
+    }
+    if (definition->IsCustomField() && definition->GetCustomFieldType() == ITBFieldDefinition::kCustomFieldType2 &&
+        !field->HasValidFormattedContent())
+        Fail(Quoted("content for custom field %s has not been created yet", field->GetName().GetUTF8String()));
+    if (definition->GetType() != ITBFieldDefinition::kTabular) {
+        PushRecordText(state, field->GetFormattedContent());
+        return 1;
+    }
+    int32 status = 0;
+    PMString error;
+    ITBField* const outer = gTabularFieldInComputation;
+    gTabularFieldInComputation = field;
+    InterfacePtr<ITBTabularData> tabular;
+    try {
+        tabular.reset(field->QueryTabularData(data->GetProject(), data->GetRecord(), status, error, 0));
+    } catch (...) {
+        gTabularFieldInComputation = outer;
+        throw;
+    }
+    gTabularFieldInComputation = outer;
+    if (!tabular || status != 0)
+        Fail(Quoted("error accessing field data: %s", (error.IsEmpty() ? field->GetName() : error).GetUTF8String()));
+    data->SetTabularData(tabular.get());
+    RequireProcessor(state);
+    InterfacePtr<ITBHTMLTable> table(tabular->QueryHTMLTable());
+    if (!TBLUACommandProcessor::Push_TBHTMLTable(state, table.get(), data)) Fail("command called out of context");
+    return 1;
+}
+
+int FieldDimensions(lua_State* state)
+{
+    TBLUAData* data = CheckData(state, kFieldType);
+    ITBField* field = CheckFieldOf(state, "invalid field");
+    if (!data->GetRecord()) FailArgument(1, "invalid record");
+    int32 status = 0;
+    PMString error;
+    InterfacePtr<ITBTabularData> tabular(field->QueryTabularData(nullptr, data->GetRecord(), status, error, 0));
+    if (!tabular || status != 0) Fail(Quoted("Error accessing field data: %s", error.GetUTF8String()));
+    data->SetTabularData(tabular.get());
+    lua_pushinteger(state, tabular->ColCount());
+    lua_pushinteger(state, tabular->RowCount());
+    return 2;
+}
+
+int FieldGetUpdateState(lua_State* state)
+{
+    ITBField* field = CheckFieldOf(state, "invalid field");
+    lua_pushinteger(state, (field->UpdatedBySync() ? 1 : 0) + (field->UpdatedByUser() ? 2 : 0));
+    return 1;
+}
+
+int FieldSetUpdateState(lua_State* state)
+{
+    ITBField* field = CheckFieldOf(state, "invalid field");
+    if (!lua_isinteger(state, 2)) FailArgument(2, "number has no integer representation");
+    const lua_Integer flags = lua_tointeger(state, 2);
+    field->SetUpdatedByUser((flags & 2) ? kTrue : kFalse);
+    field->SetUpdatedBySync((flags & 1) ? kTrue : kFalse);
+    return 0;
+}
+
+int FieldGetDataSource(lua_State* state)
+{
+    TBLUAData* data = CheckData(state, kFieldType);
+    CheckFieldOf(state, "invalid field");
+    if (!data->GetProject()) FailArgument(1, "invalid field");
+    TBLUACommandProcessor::l_DATASOURCE_constructor(state, new TBLUAData(*data));
     return 1;
 }
 
@@ -870,15 +999,69 @@ int FieldSetContent(lua_State* state)
 {
     TBLUAData* data = CheckData(state, kFieldType);
     ITBField* field = CheckFieldOf(state, "invalid field");
-    TBLUACommandProcessor* processor = TBLUACommandProcessor::GetCurrent();
-    if (!processor || !(processor->GetAvailability() & kSetFieldContentBit))
+    TBLUACommandProcessor* processor = TBLUACommandProcessor::Get_this(state);
+    if (!processor || !processor->Offers(TBLUACommandProcessor::kSetFieldContentBit))
         Fail("setting field content is illegal here");
-    if (data->GetProject())
-        // Part of a data source: the change must go through it to be kept and shown.
-        Fail("setting the content of a data source's own field is not available yet");
-    if (lua_type(state, 2) != LUA_TSTRING && lua_type(state, 2) != LUA_TNUMBER) FailArgument(2, "invalid string");
-    field->SetContent(TextAt(state, 2), ITBField::kContentSourceDefault, nullptr);
+    ITBProject* project = data->GetProject();
+    if (!project) {
+        if (lua_type(state, 2) != LUA_TSTRING && lua_type(state, 2) != LUA_TNUMBER) {
+            if (!data->GetRecord()) Fail("invalid record");
+            Fail("setting a field from a TABLE is not available yet");
+        }
+        field->SetContent(ContentArgument(state, 2), ITBField::kContentSourceDefault, nullptr);
+        return 0;
+    }
+    ITBRecord* record = data->GetRecord();
+    if (!record) FailArgument(1, "invalid field");
+    const PMString content = ContentArgument(state, 2);
+    if (!project->UpdateFieldContent(record, field, content))
+        Fail(Quoted("the content of field '%s' cannot be set", field->GetName().GetUTF8String()));
+    project->CreateFormattedContentForCustomFields(0, 0, 1, 257);
+    InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
+    if (!manager) Fail("exception at TBLUACommandProcessor, LINE " + std::to_string(__LINE__));
+    manager->ProjectChange(project, ClassID{0x535A7});
     return 0;
+}
+
+int FieldSetFormattedContent(lua_State* state)
+{
+    TBLUAData* data = CheckData(state, kFieldType);
+    ITBField* field = CheckFieldOf(state, "command called out of context");
+    ITBFieldDefinition* definition = field->GetFieldDefinition();
+    if (!definition) FailArgument(1, "command called out of context");
+    const int32 type = definition->GetType();
+    if (type == ITBFieldDefinition::kNumeric) {
+        PMReal real;
+        PMString text;
+        if (lua_type(state, 2) == LUA_TNUMBER) {
+            real = lua_tonumber(state, 2);
+            text.AppendNumber(real, -1, kFalse, kFalse);
+        } else {
+            if (lua_type(state, 2) != LUA_TSTRING) FailArgument(2, "invalid string");
+            text = TextAt(state, 2);
+            real = text.GetAsDouble();
+        }
+        field->SetFormattedRealContent(real);
+        field->SetFormattedContentAsOK(text);
+    } else if (type == ITBFieldDefinition::kTabular && lua_type(state, 2) != LUA_TSTRING &&
+               lua_type(state, 2) != LUA_TNUMBER) {
+        Fail("setting a field from a TABLE is not available yet");
+    } else {
+        const PMString text = ContentArgument(state, 2);
+        if (type == ITBFieldDefinition::kTabular && data->GetRecord() && data->GetProject()) {
+            K2Vector<PMString> keys;
+            keys.push_back(data->GetRecord()->GetUniqueIdentifier());
+            data->GetProject()->PurgePersistedTabularOf(field->GetName(), keys);
+        }
+        field->SetFormattedContentAsOK(text);
+    }
+    return 0;
+}
+
+int FieldXML(lua_State* state)
+{
+    CheckFieldOf(state, "invalid field");
+    Fail("xml data provider not available");
 }
 
 int FieldToString(lua_State* state)
@@ -892,14 +1075,95 @@ int FieldToString(lua_State* state)
     return 1;
 }
 
+// ---- RECORD: finding records
+
+struct RecordQuery {
+    bool fKeyed = false;
+    PMString fKey;
+    InterfacePtr<ITBProject> fNamedProject;
+    bool fNamed = false;
+};
+
+RecordQuery ReadRecordQuery(lua_State* state)
+{
+    RecordQuery query;
+    const int count = lua_gettop(state);
+    if (count >= 1) {
+        if (lua_type(state, 1) != LUA_TSTRING) FailArgument(1, "string expected");
+        query.fKeyed = true;
+        query.fKey = TextAt(state, 1);
+    }
+    if (count >= 2) {
+        if (lua_type(state, 2) != LUA_TSTRING) FailArgument(2, "string expected");
+        const PMString name = TextAt(state, 2);
+        InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
+        if (!manager) Fail("exception at TBLUACommandProcessor, LINE " + std::to_string(__LINE__));
+        query.fNamed = true;
+        query.fNamedProject.reset(manager->QueryProjectByName(name, kTrue));
+        if (!query.fNamedProject) Fail(Quoted("datasource could not be loaded: %s", name.GetUTF8String()));
+    }
+    return query;
+}
+
+int RecordGet(lua_State* state)
+{
+    RecordQuery query = ReadRecordQuery(state);
+    TBLUACommandProcessor* processor = TBLUACommandProcessor::Get_this(state);
+    ITBProject* current = processor ? processor->GetProject() : nullptr;
+    ITBProject* project = query.fNamed ? query.fNamedProject.get() : (query.fKeyed ? current : nullptr);
+    if (project) {
+        ITBRecord* record = project->FindRecord(query.fKey);
+        if (!record) {
+            lua_pushnil(state);
+            return 1;
+        }
+        PushRecord(state, project, record);
+        return 1;
+    }
+    ITBRecord* record = processor ? processor->GetRecord() : nullptr;
+    if (!record) {
+        lua_pushnil(state);
+        return 1;
+    }
+    PushRecord(state, nullptr, record);
+    return 1;
+}
+
+int RecordExists(lua_State* state)
+{
+    RecordQuery query = ReadRecordQuery(state);
+    TBLUACommandProcessor* processor = TBLUACommandProcessor::Get_this(state);
+    ITBProject* project = query.fNamed ? query.fNamedProject.get() : (processor ? processor->GetProject() : nullptr);
+    lua_pushboolean(state, query.fKeyed && project && project->FindRecord(query.fKey));
+    return 1;
+}
+
+int RecordSelect(lua_State* state)
+{
+    TBLUAData* data = CheckData(state, kRecordType);
+    if (!data) FailArgument(1, "record is nil");
+    if (!data->GetRecord()) FailArgument(1, "invalid record");
+    if (!data->GetProject()) FailArgument(1, "invalid datasource");
+    // The Lua text processor binds itself to the states of its runs as "tpcontext".
+    lua_getglobal(state, "tpcontext");
+    const bool bound = lua_touserdata(state, -1) != nullptr;
+    lua_pop(state, 1);
+    if (!bound) FailArgument(1, "command called out of context");
+    Fail("selecting the record of a text run is not available yet");
+}
+
+int RecordGetDOM(lua_State* state)
+{
+    CheckData(state, kRecordType);
+    Fail("getdom is not available yet");
+}
+
 // ---- Registration
 
-void RegisterType(lua_State* state, const char* type, const char* global, const luaL_Reg* functions)
+// A state that has the type already keeps it as it is.
+void RegisterType(lua_State* state, const char* type, const char* global)
 {
-    luaL_newmetatable(state, type);
-    luaL_setfuncs(state, functions, 0);
-    lua_pushvalue(state, -1);
-    lua_setfield(state, -2, "__index");
+    PushMetatable(state, type);
     lua_setglobal(state, global);
 }
 
@@ -932,20 +1196,32 @@ const luaL_Reg kRecordSetFunctions[] = {
 
 const luaL_Reg kRecordFunctions[] = {
     {"__tostring", Guarded<RecordToString>},
+    {"get", Guarded<RecordGet>},
+    {"exists", Guarded<RecordExists>},
     {"field", Guarded<RecordField>},
     {"fieldexists", Guarded<RecordFieldExists>},
+    {"select", Guarded<RecordSelect>},
     {"key", Guarded<RecordKey>},
     {"size", Guarded<RecordSize>},
+    {"use", Guarded<RecordSelect>},
     {"getfield", Guarded<RecordField>},
+    {"getdom", Guarded<RecordGetDOM>},
     {"__gc", DataDestroy},
     {nullptr, nullptr},
 };
 
 const luaL_Reg kFieldFunctions[] = {
     {"__tostring", Guarded<FieldToString>},
+    {"get", Guarded<FieldGet>},
     {"name", Guarded<FieldName>},
     {"content", Guarded<FieldContent>},
+    {"xml", Guarded<FieldXML>},
+    {"dimensions", Guarded<FieldDimensions>},
+    {"getupdatestate", Guarded<FieldGetUpdateState>},
+    {"setupdatestate", Guarded<FieldSetUpdateState>},
+    {"getdatasource", Guarded<FieldGetDataSource>},
     {"setcontent", Guarded<FieldSetContent>},
+    {"setformattedcontent", Guarded<FieldSetFormattedContent>},
     {"getrawcontent", Guarded<FieldRawContent>},
     {"__gc", DataDestroy},
     {nullptr, nullptr},
@@ -953,12 +1229,19 @@ const luaL_Reg kFieldFunctions[] = {
 
 }  // namespace
 
-void TBLUACommandProcessor::RegisterRecordObjects(lua_State* state) const
+void TBLUACommandProcessor::RegisterFIELD(lua_State* state)
 {
-    const auto offered = [this](int32 bit) { return (static_cast<int32>(fAvailability) & bit) != 0; };
-    if (offered(kFieldBit)) RegisterType(state, kFieldType, "FIELD", kFieldFunctions);
-    if (offered(kRecordBit)) RegisterType(state, kRecordType, "RECORD", kRecordFunctions);
-    if (offered(kRecordSetBit)) RegisterType(state, kRecordSetType, "RECORDSET", kRecordSetFunctions);
+    RegisterType(state, kFieldType, "FIELD");
+}
+
+void TBLUACommandProcessor::RegisterRECORD(lua_State* state)
+{
+    RegisterType(state, kRecordType, "RECORD");
+}
+
+void TBLUACommandProcessor::RegisterRECORDSET(lua_State* state)
+{
+    RegisterType(state, kRecordSetType, "RECORDSET");
 }
 
 int32 TBLUACommandProcessor::l_RECORDSET_constructor(lua_State* state, ITBProject* project, ITBRecordList* records,
@@ -966,6 +1249,28 @@ int32 TBLUACommandProcessor::l_RECORDSET_constructor(lua_State* state, ITBProjec
 {
     PushRecordSet(state, new TBLUARECORDSET(project, records, definitions));
     return 1;
+}
+
+bool16 TBLUACommandProcessor::GetRecordsAndDefinitionsList(ITBRecordList* records, ITBFieldDefinitionList* definitions,
+                                                           PMString* error)
+{
+    lua_State* state = fL;
+    const auto fail = [error](const char* message) {
+        if (error) *error = PMString(message, PMString::kDontTranslateDuringCall);
+        return kFalse;
+    };
+    if (!state || lua_isnoneornil(state, -1)) return fail("Unexpected return from Script was NULL");
+    TBLUARECORDSET* set = l_CheckRECORDSET(state, -1);
+    if (!set) return fail("Unexpected return from Script, expected new RECORDSET but was NULL");
+    if (records && set->GetRecords() && set->GetRecords() != records) records->Copy(set->GetRecords(), kFalse);
+    if (definitions && set->GetFieldDefinitions() && set->GetFieldDefinitions() != definitions)
+        definitions->Replace(set->GetFieldDefinitions());
+    return kTrue;
+}
+
+void TBLUACommandProcessor::PushRecordSetObject(lua_State* state, TBLUARECORDSET* set)
+{
+    PushRecordSet(state, set);
 }
 
 TBLUARECORDSET* TBLUACommandProcessor::l_CheckRECORDSET(lua_State* state, int32 index)

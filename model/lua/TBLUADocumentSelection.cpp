@@ -14,26 +14,8 @@
 
 namespace {
 
-constexpr int32 kSelectionBit = 0x8;
-constexpr int32 kDocumentBit = 0x1000;
 constexpr const char* kDocumentType = "Tabrova DOCUMENT";
 constexpr const char* kSelectionType = "Tabrova SELECTION";
-
-constexpr const char* kDocumentMethods[] = {
-    "getactive",     "pagecount",    "deletepage", "insertpage",       "applymaster",      "placerule",
-    "pagehastags",   "pagewidth",    "pageheight", "pagemargins",      "pagetype",         "getlinks",
-    "getselectedlinks", "synchronize", "getpagepositions", "getactivedocname", "getdocname",
-};
-constexpr const char* kSelectionMethods[] = {
-    "new", "getrecords", "getrecordset", "size", "getcontent", "getfield", "getgroup", "root",
-    "setroot", "type", "name", "get", "cut", "select", "make",
-};
-
-int ScriptObjectNotAvailable(lua_State* state)
-{
-    return luaL_error(state, "%s:%s is not available yet.", lua_tostring(state, lua_upvalueindex(1)),
-                      lua_tostring(state, lua_upvalueindex(2)));
-}
 
 int CollectSelection(lua_State* state)
 {
@@ -43,33 +25,20 @@ int CollectSelection(lua_State* state)
     return 0;
 }
 
-template <size_t N>
-void RegisterNotYetType(lua_State* state, const char* type, const char* global, const char* const (&methods)[N],
-                  lua_CFunction collect)
-{
-    luaL_newmetatable(state, type);
-    for (const char* method : methods) {
-        lua_pushstring(state, global);
-        lua_pushstring(state, method);
-        lua_pushcclosure(state, ScriptObjectNotAvailable, 2);
-        lua_setfield(state, -2, method);
-    }
-    if (collect) {
-        lua_pushcfunction(state, collect);
-        lua_setfield(state, -2, "__gc");
-    }
-    lua_pushvalue(state, -1);
-    lua_setfield(state, -2, "__index");
-    lua_setglobal(state, global);
-}
-
 }  // namespace
 
-void TBLUACommandProcessor::RegisterDocumentObjects(lua_State* state) const
+void TBLUACommandProcessor::RegisterSELECTION(lua_State* state)
 {
-    const auto offered = [this](int32 bit) { return (static_cast<int32>(fAvailability) & bit) != 0; };
-    if (offered(kSelectionBit)) RegisterNotYetType(state, kSelectionType, "SELECTION", kSelectionMethods, CollectSelection);
-    if (offered(kDocumentBit)) RegisterNotYetType(state, kDocumentType, "DOCUMENT", kDocumentMethods, nullptr);
+    RegisterNotYetType(state, "SELECTION");
+    luaL_getmetatable(state, kSelectionType);
+    lua_pushcfunction(state, CollectSelection);
+    lua_setfield(state, -2, "__gc");
+    lua_pop(state, 1);
+}
+
+void TBLUACommandProcessor::RegisterDOCUMENT(lua_State* state)
+{
+    RegisterNotYetType(state, "DOCUMENT");
 }
 
 bool16 TBLUACommandProcessor::PushDocument(lua_State* state, const UIDRef& document)

@@ -1,17 +1,26 @@
 #pragma once
 // What one batch of Lua runs shares (see ITBLUAExecutionContext): the batch's project, not
-// counted (the creator keeps it alive), and the flag it was made with. The shared state,
-// compiled chunks and projects by name come with the Lua integration.
+// counted (the creator keeps it alive), the flag it was made with, one Lua state whose
+// threads the runs use, the compiled form of each command, the project's script folder, the
+// projects found by name and measurement texts already converted to points.
 
 #include "ITBLUAExecutionContext.h"
 #include "base/BaseTypes.h"
+#include "base/IDFile.h"
+#include "base/PMReal.h"
+
+#include <map>
+#include <string>
 
 class ITBProject;
+class PMString;
+struct lua_State;
 
 class TBLUAExecutionContext : public ITBLUAExecutionContext {
 public:
     TBLUAExecutionContext() = default;
     TBLUAExecutionContext(ITBProject* project, int16 flag) : fProject(project), fFlag(flag) {}
+    ~TBLUAExecutionContext() override;
     TBLUAExecutionContext(const TBLUAExecutionContext&) = delete;
     TBLUAExecutionContext& operator=(const TBLUAExecutionContext&) = delete;
 
@@ -19,7 +28,40 @@ public:
     ITBProject* GetProject() const { return fProject; }
     int16 GetFlag() const { return fFlag; }
 
+    // The project's "Scripts" folder, looked up once: 0 without a project or a workspace.
+    int16 GetProjectScriptFolder(IDFile& folder);
+    // An open project of that name (exact text), with a new reference, or nil; a name that
+    // found none stays unanswered until Reset.
+    ITBProject* QueryProjectByName(const std::string& name);
+
+    void SetUOMCacheValue(const std::string& text, const PMReal& points);
+    int16 GetUOMCacheValue(const std::string& text, PMReal& points) const;
+
+    // Compiled chunks are kept by the command's text: another text never runs a chunk that
+    // was compiled for an earlier one, whatever object held it.
+    int16 CanDoCachedString(const PMString* command) const;
+    // Runs the chunk kept for `command`: a Lua status (1 when none is kept).
+    int DoCachedString(lua_State* state, const PMString* command);
+    // Compiles `text` (the prepared form of `command`), keeps it under `command` and runs it.
+    int DoStringAndCache(lua_State* state, const PMString* command, const std::string& text);
+    // How many chunks were compiled (each compile of a text counts).
+    int32 GetCompileCount() const { return fCompiles; }
+
+    lua_State* GetLuaState() const { return fState; }
+    void SetLuaState(lua_State* state) { fState = state; }
+
+    // Forgets the project, the projects by name and the script folder, and closes the shared
+    // state; the points and compiled chunks stay.
+    void Reset();
+
 private:
     ITBProject* fProject = nullptr;
     int16 fFlag = 0;
+    std::map<std::string, ITBProject*> fProjects;
+    bool fFolderKnown = false;
+    IDFile fFolder;
+    lua_State* fState = nullptr;
+    std::map<std::string, PMReal> fPoints;
+    std::map<std::string, std::string> fChunks;
+    int32 fCompiles = 0;
 };

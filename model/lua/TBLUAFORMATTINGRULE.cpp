@@ -153,15 +153,9 @@ const char* const kRuleUnavailable[] = {"getbounds", "getframe",      "getframes
                                     "alignframes", "ungroup",     "positionwithin", "positionframes",
                                     "fitwithin"};
 
-}  // namespace
-
-int32 TBLUACommandProcessor::l_FORMATTINGRULE_constructor(lua_State* state, const UIDRef& item, ITBProductStyle* style)
+// Made once per state.
+void PushRuleMetatable(lua_State* state)
 {
-    void* memory = lua_newuserdata(state, sizeof(TBLUAFORMATTINGRULE));
-    auto* rule = new (memory) TBLUAFORMATTINGRULE();
-    rule->fSplineItem = item;
-    rule->fBounds = RuleBoundsOf(item);
-    rule->fProductStyle = style;
     if (luaL_newmetatable(state, kFormattingRuleType)) {
         luaL_setfuncs(state, kFormattingRuleFunctions, 0);
         for (const char* name : kRuleUnavailable) {
@@ -172,6 +166,24 @@ int32 TBLUACommandProcessor::l_FORMATTINGRULE_constructor(lua_State* state, cons
         lua_pushvalue(state, -1);
         lua_setfield(state, -2, "__index");
     }
+}
+
+}  // namespace
+
+int32 TBLUACommandProcessor::l_FORMATTINGRULE_constructor(lua_State* state, const UIDRef& item, ITBProductStyle* style)
+{
+    void* memory = lua_newuserdata(state, sizeof(TBLUAFORMATTINGRULE));
+    auto* rule = new (memory) TBLUAFORMATTINGRULE();
+    rule->fSplineItem = item;
+    rule->fBounds = RuleBoundsOf(item);
+    rule->fProductStyle = style;
+    PushRuleMetatable(state);
     lua_setmetatable(state, -2);
     return 1;
+}
+
+void TBLUACommandProcessor::RegisterFORMATTINGRULE(lua_State* state)
+{
+    PushRuleMetatable(state);
+    lua_setglobal(state, "FORMATTINGRULE");
 }

@@ -87,12 +87,9 @@ const luaL_Reg kLinkFunctions[] = {
 const char* const kUnavailable[] = {"isonpasteboard", "applycharacterstyle", "getframe", "createhyperlink",
                                     "setkey", "setfieldname", "setdatasourcename", "delete"};
 
-}  // namespace
-
-int32 TBLUACommandProcessor::l_LINK_constructor(lua_State* state, const TBCustomReportAttribute* link)
+// Made once per state.
+void PushLinkMetatable(lua_State* state)
 {
-    void* memory = lua_newuserdata(state, sizeof(TBCustomReportAttribute));
-    new (memory) TBCustomReportAttribute(*link);
     if (luaL_newmetatable(state, kLinkType)) {
         luaL_setfuncs(state, kLinkFunctions, 0);
         for (const char* name : kUnavailable) {
@@ -103,6 +100,21 @@ int32 TBLUACommandProcessor::l_LINK_constructor(lua_State* state, const TBCustom
         lua_pushvalue(state, -1);
         lua_setfield(state, -2, "__index");
     }
+}
+
+}  // namespace
+
+int32 TBLUACommandProcessor::l_LINK_constructor(lua_State* state, const TBCustomReportAttribute* link)
+{
+    void* memory = lua_newuserdata(state, sizeof(TBCustomReportAttribute));
+    new (memory) TBCustomReportAttribute(*link);
+    PushLinkMetatable(state);
     lua_setmetatable(state, -2);
     return 1;
+}
+
+void TBLUACommandProcessor::RegisterLINK(lua_State* state)
+{
+    PushLinkMetatable(state);
+    lua_setglobal(state, "LINK");
 }

@@ -80,7 +80,7 @@ int32 TBLUATextProcessor::RunBlocks(int32& delta, PMString& error)
         const PMString code(
             std::u16string_view(text).substr(open + startMarker.size(), close - open - startMarker.size()));
         TBLUACommandProcessor processor(TBLUACommandProcessor::kAllCommands);
-        processor.SetWithoutSystemAccess(kTrue);
+        processor.SetLibraryProfile(TBLUACommandProcessor::kTextContentLibraries);
         processor.SetConfined(kTrue);
         if (fWrapper) processor.SetProject(fWrapper->GetRootProject());
         if (record) processor.SetRecord(record->GetRecordForFieldByIndex(0));

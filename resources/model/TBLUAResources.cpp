@@ -11,6 +11,7 @@ void AddLUAResources(PlugInResources& r)
 {
     r.fAddIns.push_back({kUtilsBoss, {{IID_ITBLUARUNS, kTBLUARunsImpl}}});
     r.fAddIns.push_back({kTBProjectBoss, {{IID_ITBLUASCRIPTOPTIONS, kTBLUAScriptOptionsImpl}}});
+    r.fAddIns.push_back({kTBProjectBoss, {{IID_ITBLUACACHE, kTBLuaCacheImpl}}});
 }
 
 }  // namespace

@@ -143,7 +143,7 @@ TEST_F(LogicParserTest, AParseUndoesWithItsCallersStep)
 
 TEST_F(LogicParserTest, TheLuaStepRunsTheCodeOfTheRangeWithoutSystemAccess)
 {
-    MakeStory("Sum [[ return 1+1 ]], os [[ return tostring(os) ]], io [[ return tostring(io) ]].");
+    MakeStory("Sum [[ return 1+1 ]], os [[ return tostring(os.execute) ]], io [[ return tostring(io) ]].");
     TBRefCountedPtr<ITBProductGroupWrapper> wrapper = Wrapper(0);
     TBLogicParser parser(wrapper.get(), fStory.get(), 0, TextLength(), wrapper.get());
     int16 processed = kFalse;

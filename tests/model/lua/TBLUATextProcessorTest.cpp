@@ -40,7 +40,9 @@ protected:
         if (processor.ProcessText(delta, error) != 0) {
             EXPECT_EQ(StoryText(), text) << "a failing block leaves the story as it was";
             EXPECT_EQ(delta, 0);
-            return "error: " + error.GetUTF8String();
+            // The message, without the excerpt of the code after it.
+            const std::string message = error.GetUTF8String();
+            return "error: " + message.substr(0, message.find("\n\n"));
         }
         return StoryText();
     }
@@ -73,7 +75,7 @@ TEST_F(LuaTextProcessorTest, TheCodeLoadsTextChunksOnly)
         {forged.c_str(), "attempt to load a binary chunk (mode is 't')"},
         {forgedAsBinary.c_str(), "attempt to load a binary chunk (mode is '')"},
         {"[[ local f = string.dump(function() return 1 end) return load(f)() ]]",
-         "error: [string \"command\"]:1: attempt to call a nil value (field 'dump')"},
+         "error: 1: attempt to call a nil value (field 'dump')"},
         {"[[ return tostring(debug) ]]", "nil"},
         // The block itself, when it starts as a binary chunk does.
         {"[[\x1bLuaS]]", "error: attempt to load a binary chunk (mode is 't')"},
@@ -87,26 +89,24 @@ TEST_F(LuaTextProcessorTest, TheCodeLoadsTextChunksOnly)
 TEST_F(LuaTextProcessorTest, RunawayCodeIsStoppedAtTheLineItReached)
 {
     const Case cases[] = {
-        {"A [[ while true do end ]] B",
-         "error: [string \"command\"]:1: the code was stopped after 20000000 instructions"},
+        {"A [[ while true do end ]] B", "error: 1: the code was stopped after 20000000 instructions"},
         {"[[\rlocal n = 0\rwhile true do n = n + 1 end ]]",
-         "error: [string \"command\"]:3: the code was stopped after 20000000 instructions"},
+         "error: 3: the code was stopped after 20000000 instructions"},
         // Catching the error does not let the code run on.
         {"[[ while true do pcall(function() while true do end end) end ]]",
-         "error: [string \"command\"]:1: the code was stopped after 20000000 instructions"},
+         "error: 1: the code was stopped after 20000000 instructions"},
         {"[[ local co = coroutine.create(function() while true do end end)\r"
          "while true do coroutine.resume(co) end ]]",
-         "error: [string \"command\"]:2: the code was stopped after 20000000 instructions"},
+         "error: 2: the code was stopped after 20000000 instructions"},
         // Finalizers run where no hook reaches: the code makes none, nor replaces those of
         // the script objects.
         {"[[ setmetatable({}, {__gc = function() while true do end end}) return 'kept' ]]",
-         "error: [string \"command\"]:1: bad argument #2 to 'setmetatable' (a finalizer (__gc) is not available here)"},
-        {"[[ RECORDSET.__gc = function() while true do end end ]]",
-         "error: [string \"command\"]:1: Tabrova RECORDSET cannot be changed"},
+         "error: 1: bad argument #2 to 'setmetatable' (a finalizer (__gc) is not available here)"},
+        {"[[ RECORDSET.__gc = function() while true do end end ]]", "error: 1: Tabrova RECORDSET cannot be changed"},
         {"[[ RECORDSET.new().__index.__gc = function() while true do end end ]]",
-         "error: [string \"command\"]:1: Tabrova RECORDSET cannot be changed"},
+         "error: 1: Tabrova RECORDSET cannot be changed"},
         {"[[ getmetatable(RECORDSET.new()).__gc = function() while true do end end ]]",
-         "error: [string \"command\"]:1: attempt to index a boolean value"},
+         "error: 1: attempt to index a boolean value"},
         {"[[ local t = setmetatable({}, {__index = function() return 3 end}) return t.x + RECORDSET.new():size() ]]",
          "3"},
         {"Sum [[ local s = 0 for i = 1, 100000 do s = s + i end return s ]].", "Sum 5000050000."},
@@ -117,11 +117,10 @@ TEST_F(LuaTextProcessorTest, RunawayCodeIsStoppedAtTheLineItReached)
 TEST_F(LuaTextProcessorTest, TheCodeGetsNoMoreMemoryThanItsCap)
 {
     const Case cases[] = {
-        {"[[ return #('x'):rep(200 * 1024 * 1024) ]]",
-         "error: [string \"command\"]:1: not enough memory for buffer allocation"},
+        {"[[ return #('x'):rep(200 * 1024 * 1024) ]]", "error: 1: not enough memory for buffer allocation"},
         // 2^21 slots of the table are 32 MB.
         {"[[ local t = {}\rfor i = 1, 3000000 do t[i] = i end\rreturn #t ]]",
-         "error: [string \"command\"]:2: not enough memory (the code may use 32 MB)"},
+         "error: 2: not enough memory (the code may use 32 MB)"},
         // A refusal the code catches is its own business.
         {"[[ local ok = pcall(string.rep, 'x', 200 * 1024 * 1024) return tostring(ok) .. #('x'):rep(1024 * 1024) ]]",
          "false1048576"},
@@ -132,7 +131,6 @@ TEST_F(LuaTextProcessorTest, TheCodeGetsNoMoreMemoryThanItsCap)
 TEST_F(LuaTextProcessorTest, OtherRunsKeepBinaryChunksAndTheirMemory)
 {
     TBLUACommandProcessor processor(TBLUACommandProcessor::kAllCommands);
-    processor.SetWithoutSystemAccess(kTrue);
     K2Vector<TBLUACommandProcessor::Variable> variables;
     PMString result;
     ASSERT_EQ(processor.RunCommand(PMString("local f = string.dump(function() return 7 end) "

@@ -684,7 +684,7 @@ TEST_F(TBProjectCompareTest, TheCreateContentScriptReworksTheRecordsReadOrFailsC
     std::ofstream(script) << "records:removerecord(\n";
     const Counts broken = Run();
     EXPECT_EQ(broken.fCode, kTBMessageErr);
-    EXPECT_EQ(broken.fError.rfind("Error in createcontent.lua:\n\n[string \"command\"]:2:", 0), 0u) << broken.fError;
+    EXPECT_EQ(broken.fError.rfind("Error in createcontent.lua:\n\n2:", 0), 0u) << broken.fError;
     EXPECT_EQ(Dump(), before);
 }
 

@@ -131,7 +131,7 @@ TEST_F(TBUITableControlViewTest, AHeaderScriptThatFailsIsShownOnceAndClaimsNoSpa
     ASSERT_EQ(alerts.size(), 1u);
     const std::string text = alerts[0].fText.GetUTF8String();
     EXPECT_EQ(text.rfind("The drawing script of the column \"Column 3\" failed: ", 0), 0u) << text;
-    EXPECT_NE(text.find(":2: out of ink"), std::string::npos) << text;
+    EXPECT_NE(text.find("failed: 2: out of ink"), std::string::npos) << text;
 }
 
 }  // namespace

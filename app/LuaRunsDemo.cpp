@@ -1,0 +1,79 @@
+#include "LuaRunsDemo.h"
+
+#include "CatalogueProject.h"
+#include "ITBLUARuns.h"
+#include "ITBProject.h"
+#include "ITBProjectManager.h"
+#include "TBLUARunValues.h"
+#include "base/PMRect.h"
+#include "base/PMString.h"
+#include "objectmodel/InterfacePtr.h"
+#include "objectmodel/Utils.h"
+#include "session/ISession.h"
+#include "testing/DocumentBuilder.h"
+#include "text/ITextModel.h"
+
+#include <filesystem>
+#include <ostream>
+#include <string>
+
+namespace {
+
+// The example's products read by the script itself, as a user's script may, into a record
+// set whose prices it sums through RECORD and FIELD objects.
+const char* const kSumPrices =
+    "local rows = {}\n"
+    "for line in io.lines(products) do\n"
+    "  local sku, name, price = line:match('^([^,]*),([^,]*),([^,]*)')\n"
+    "  if sku and sku ~= 'SKU' then rows[#rows + 1] = {sku, name, price} end\n"
+    "end\n"
+    "local rs = RECORDSET.new({{name = 'SKU', key = true}, {name = 'Name'}, {name = 'Price'}}, rows)\n"
+    "local sum = 0\n"
+    "for i = 1, rs:size() do sum = sum + tonumber(rs:getrecord(i):field('Price'):content()) end\n"
+    "return string.format('%d records, price sum %.2f, data source %s of version %s', rs:size(), sum,\n"
+    "  catalogue:env('datasourcename'), catalogue:env('version'))";
+
+}  // namespace
+
+bool ShowLuaRuns(const std::filesystem::path& example, std::ostream& out)
+{
+    out << "Lua runs:\n";
+    InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
+    InterfacePtr<ITBProject> catalogue(manager ? manager->QueryProjectByName(kCatalogue, kTrue) : nullptr);
+    Utils<ITBLUARuns> runs;
+    if (!catalogue || !runs) {
+        out << "The catalogue could not be handed to Lua.\n";
+        return false;
+    }
+    ITBUtils::Variables variables;
+    PMString path;
+    path.SetUTF8String((example / "products.csv").string());
+    variables.push_back(TBLUARunValues::Variable(PMString("products", PMString::kDontTranslateDuringCall), path));
+    variables.push_back(
+        TBLUARunValues::Variable(PMString("catalogue", PMString::kDontTranslateDuringCall), catalogue.get()));
+    PMString result;
+    if (!runs->RunCommand(PMString(kSumPrices, PMString::kDontTranslateDuringCall), variables, catalogue.get(), nullptr,
+                          nullptr, nullptr, &result, TBLUARunValues::kAllCommands)) {
+        out << "The catalogue's script failed: " << result.GetUTF8String() << "\n";
+        return false;
+    }
+    out << "  Summed by a script: " << result.GetUTF8String() << "\n";
+
+    // Lua that comes with the text runs without the libraries that reach outside its state.
+    DocumentBuilder builder;
+    builder.Name("Lua Text").Pages(1).TextFrame(0, PMRect(36, 36, 576, 756), "Run: [[return os.execute('true')]]");
+    if (builder.Build() == UIDRef::gNull) {
+        out << "The Lua text document could not be built.\n";
+        return false;
+    }
+    InterfacePtr<ITextModel> story(builder.GetStory(0), IID_ITEXTMODEL);
+    int32 delta = 0;
+    int16 processed = 0;
+    PMString refusal;
+    const int32 failed =
+        story ? runs->ProcessText(nullptr, story.get(), 0, story->TotalLength() - 1, 0, delta, refusal, processed) : 0;
+    const std::string message = refusal.GetUTF8String();
+    out << "  A text block asking for os.execute: "
+        << (failed ? "refused, " + message.substr(0, message.find('\n')) : "ran") << "\n\n";
+    return failed != 0;
+}
