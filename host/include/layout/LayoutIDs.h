@@ -285,7 +285,7 @@ constexpr ImplementationID kBlackBoxEntryCmdDataImpl{0xF07803};  // IBlackBoxEnt
 // commands. Invented numbers of this part come from 0xF07900-0xF079FF in every space.
 constexpr ClassID kAddPageItemAdornmentCmdBoss{0x2C3B};       // command: an adornment class (IClassIDData) added to the listed items
 constexpr ClassID kRemovePageItemAdornmentCmdBoss{0xF07900};  // command: an adornment class (IClassIDData) removed from the listed items
-constexpr PMIID IID_IPAGEITEMADORNMENTLIST{0xF07900};         // IPageItemAdornmentList: an item's adornment classes
+constexpr PMIID IID_IPAGEITEMADORNMENTLIST{0x2C25};           // IPageItemAdornmentList: an item's adornment classes
 constexpr ImplementationID kPageItemAdornmentListImpl{0xF07900};       // IPageItemAdornmentList (persistent)
 constexpr ImplementationID kAddPageItemAdornmentCmdImpl{0xF07901};     // ICommand of kAddPageItemAdornmentCmdBoss
 constexpr ImplementationID kRemovePageItemAdornmentCmdImpl{0xF07902};  // ICommand of kRemovePageItemAdornmentCmdBoss
