@@ -451,7 +451,7 @@ ErrorCode TBFormattingRulesMgr::F_AssignPageItemsToRule(ITBRuleData* rule, const
 bool16 TBFormattingRulesMgr::AssignPageItemsToRule(ITBRuleData* rule, const UIDList& items, PMString& error)
 {
     if (!rule) return kFalse;
-    if (rule->IsInDataBase()) {
+    if (rule->HasDataBase()) {
         const ErrorCode result = P_ProcessSetRuleDataCmd(rule->GetName(), items);
         if (result != kSuccess) ErrorUtils::PMSetGlobalErrorCode(kSuccess);
         return result == kSuccess ? kTrue : kFalse;
@@ -550,7 +550,7 @@ ITBRuleData* TBFormattingRulesMgr::F_QueryDuplicateRule(const WideString& source
 
 ErrorCode TBFormattingRulesMgr::UpdateRuleData(ITBRuleData* rule, ITBRuleData* newData, PMString& error)
 {
-    if (rule && rule->IsInDataBase()) {
+    if (rule && rule->HasDataBase()) {
         const WideString newName = newData ? newData->GetName() : WideString();
         return P_ProcessUpdateRuleDataCmd(::GetUIDRef(rule), newData, newName.empty() ? nullptr : &newName);
     }

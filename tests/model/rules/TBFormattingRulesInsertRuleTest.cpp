@@ -3,6 +3,7 @@
 
 #include "../text/TextProjectFixture.h"
 #include "PaginationModuleDouble.h"
+#include "RuleSnippet.h"
 
 #include "ITBCommands.h"
 #include "ITBDSV.h"
@@ -73,7 +74,7 @@ protected:
         ASSERT_EQ(rules->P_ProcessNewRuleCmd(WideString(name), &rule), kSuccess);
         InterfacePtr<ITBRuleData> data(static_cast<ITBRuleData*>(CreateObject(kTBFreeRuleBoss, IID_ITBRULEDATA)));
         data->Copy(InterfacePtr<ITBRuleData>(rule, IID_ITBRULEDATA));
-        data->SetSnippet(std::string(bytes->GetBytes().begin(), bytes->GetBytes().end()));
+        SetRuleSnippet(data.get(), std::string(bytes->GetBytes().begin(), bytes->GetBytes().end()));
         ASSERT_EQ(rules->P_ProcessUpdateRuleDataCmd(rule, data, nullptr), kSuccess);
     }
 

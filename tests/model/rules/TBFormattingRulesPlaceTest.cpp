@@ -4,6 +4,7 @@
 
 #include "ModelHostTest.h"
 #include "PaginationModuleDouble.h"
+#include "RuleSnippet.h"
 
 #include "ITBClassFactory.h"
 #include "ITBCommands.h"
@@ -187,7 +188,7 @@ protected:
         InterfacePtr<ITBRuleData> data(static_cast<ITBRuleData*>(CreateObject(kTBFreeRuleBoss, IID_ITBRULEDATA)));
         InterfacePtr<ITBRuleData> current(rule, IID_ITBRULEDATA);
         data->Copy(current);
-        data->SetSnippet(snippet);
+        SetRuleSnippet(data.get(), snippet);
         data->SetType(type);
         data->SetFunction(WideString(function));
         data->SetRegenerationKeyGenerationScript(WideString(keyScript));
@@ -457,7 +458,7 @@ TEST_F(TBFormattingRulesPlaceTest, ARuleMadeFromPageItemsPlacesThemAgainAndUndoe
     ASSERT_EQ(Rules()->ProcessNewRuleFromPageItemCmdSequence(WideString("Made"), UIDList(frame), &rule), kSuccess);
     InterfacePtr<ITBRuleData> data(rule, IID_ITBRULEDATA);
     ASSERT_TRUE(data);
-    EXPECT_FALSE(data->GetSnippet().empty());
+    EXPECT_FALSE(RuleSnippet(data).empty());
     EXPECT_EQ(data->GetUsage(), ITBRuleData::eOncePerRecord);
     const UIDRef placed = PlaceCentred("Made");
     ASSERT_NE(placed, UIDRef::gNull);
@@ -554,7 +555,7 @@ TEST_F(TBFormattingRulesPlaceTest, FunctionRulesAndDuplicatesAreNewDocumentRules
     MakeRule("Card", FrameSnippet(PMRect(0, 0, 30, 30)), ITBRuleData::eSnippet, "return 1");
     ASSERT_EQ(Rules()->P_ProcessDuplicateRuleCmd(WideString("card"), WideString("Copy")), kSuccess);
     EXPECT_EQ(Rule("Copy")->GetName(), WideString("Copy"));
-    EXPECT_EQ(Rule("Copy")->GetSnippet(), Rule("Card")->GetSnippet());
+    EXPECT_EQ(RuleSnippet(Rule("Copy")), RuleSnippet(Rule("Card")));
     EXPECT_EQ(Rule("Copy")->GetFunction(), WideString("return 1"));
     const int32 count = Rules()->P_GetRuleCount();
     EXPECT_EQ(Rules()->P_ProcessDuplicateRuleCmd(WideString("Missing"), WideString("Other")), kFailure);

@@ -5,6 +5,7 @@
 #include "ModelHostTest.h"
 #include "PaginationModuleDouble.h"
 #include "RecordedRule.h"
+#include "RuleSnippet.h"
 #include "RulesMgrDouble.h"
 
 #include "../project/TBTestProjects.h"
@@ -132,7 +133,7 @@ protected:
         InterfacePtr<ITBRuleData> data(static_cast<ITBRuleData*>(CreateObject(kTBFreeRuleBoss, IID_ITBRULEDATA)));
         InterfacePtr<ITBRuleData> current(rule, IID_ITBRULEDATA);
         data->Copy(current);
-        data->SetSnippet(std::string(bytes.begin(), bytes.end()));
+        SetRuleSnippet(data.get(), std::string(bytes.begin(), bytes.end()));
         ASSERT_EQ(rules->P_ProcessUpdateRuleDataCmd(rule, data, nullptr), kSuccess);
     }
 
