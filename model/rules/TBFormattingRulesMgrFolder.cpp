@@ -433,18 +433,19 @@ ErrorCode TBFormattingRulesMgr::F_AssignPageItemsToRule(ITBRuleData* rule, const
     InterfacePtr<ITBPaginationPageItemAttributes> first(items.GetRef(0), IID_ITBPAGINATIONPAGEITEMATTRIBUTES);
     InterfacePtr<ITBPaginationPageItemAttributes> own(rule, IID_ITBPAGINATIONPAGEITEMATTRIBUTES);
     if (!first || !own) return kSuccess;
-    own->CopyFrom(first, kTrue);
-    if (first->GetStringAttribute(ITBPaginationPageItemAttributes::kItemType) ==
+    own->CopyAttributes(first, kTrue);
+    if (first->GetIndexedAttribute(ITBPaginationPageItemAttributes::kItemType) ==
         PMString(ITBPaginationPageItemAttributes::kTypeValueGroup)) {
         rule->SetUsage(ITBRuleData::eOncePerGroup);
-        rule->SetGroupUsageName(WideString(first->GetStringAttribute(ITBPaginationPageItemAttributes::kGroupUsageName)));
+        rule->SetGroupUsageName(
+            WideString(first->GetIndexedAttribute(ITBPaginationPageItemAttributes::kGroupUsageName)));
         return kSuccess;
     }
     rule->SetUsage(ITBRuleData::eOncePerRecord);
     rule->SetGroupUsageName(WideString());
-    own->SetStringAttribute(ITBPaginationPageItemAttributes::kItemType,
-                            PMString(ITBPaginationPageItemAttributes::kTypeValueItem));
-    own->SetStringAttribute(ITBPaginationPageItemAttributes::kGroupUsageName, PMString());
+    own->SetIndexedAttribute(ITBPaginationPageItemAttributes::kItemType,
+                             PMString(ITBPaginationPageItemAttributes::kTypeValueItem));
+    own->SetIndexedAttribute(ITBPaginationPageItemAttributes::kGroupUsageName, PMString());
     return kSuccess;
 }
 

@@ -1,5 +1,6 @@
 #include "TBRuleData.h"
 
+#include "ITBPaginationPageItemAttributes.h"
 #include "ITBXMLClassMapper.h"
 #include "ITBXMLNode.h"
 #include "TBRefCountedList.h"
@@ -409,15 +410,19 @@ void TBRuleData::ReadWriteXMLItems(ITBXMLClassMapper* mapper)
 ErrorCode TBRuleData::ReadWriteXML(ITBXMLClassMapper* mapper)
 {
     if (!mapper) return kFailure;
-    if (!mapper->IsReading()) {
+    // The pagination attributes of the rule object share its element, after its own items.
+    InterfacePtr<ITBPaginationPageItemAttributes> attributes(this, IID_ITBPAGINATIONPAGEITEMATTRIBUTES);
+    if (mapper->IsWriting()) {
         try {
             ReadWriteXMLItems(mapper);
+            if (attributes) attributes->ReadWriteXML(mapper);
         } catch (const TBXMLClassMapper::RuleViolationException&) {
-            return mapper->IsWriting() ? kWritingXMLError : kSuccess;
+            return kWritingXMLError;
         }
         return kSuccess;
     }
-    // A rule element that cannot be read leaves the rule as it was.
+    // A rule element that cannot be read leaves the rule as it was; the description mode
+    // visits a scratch copy.
     InterfacePtr<ITBRuleData> scratch(static_cast<ITBRuleData*>(CreateObject(kTBFreeRuleBoss, IID_ITBRULEDATA)));
     auto* read = dynamic_cast<TBRuleData*>(scratch.get());
     if (!read) return kFailure;
@@ -427,8 +432,10 @@ ErrorCode TBRuleData::ReadWriteXML(ITBXMLClassMapper* mapper)
     try {
         read->ReadWriteXMLItems(mapper);
     } catch (const TBXMLClassMapper::RuleViolationException&) {
-        return kReadingXMLError;
+        return mapper->IsReading() ? kReadingXMLError : kSuccess;
     }
+    if (!mapper->IsReading()) return kSuccess;
     Copy(read);
+    if (attributes) attributes->ReadWriteXML(mapper);
     return kSuccess;
 }

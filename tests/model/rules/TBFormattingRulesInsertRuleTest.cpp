@@ -63,8 +63,8 @@ protected:
         ASSERT_EQ(CmdUtils::ProcessCommand(place), kSuccess);
         {
             CmdUtils::SequenceContext sequence;
-            PaginationModuleDouble::Of(frame)->SetStringAttribute(ITBPaginationPageItemAttributes::kPaginateAs,
-                                                                  ITBPaginationPageItemAttributes::kPaginateAsContents);
+            PaginationModuleDouble::Of(frame)->SetIndexedAttribute(
+                ITBPaginationPageItemAttributes::kPaginateAs, ITBPaginationPageItemAttributes::kPaginateAsContents);
         }
         InterfacePtr<MemoryStream> bytes(StreamUtil::CreateMemoryStreamWrite());
         ASSERT_EQ(Utils<ISnippetExport>()->ExportToStream(bytes.get(), UIDList(frame)), kSuccess);

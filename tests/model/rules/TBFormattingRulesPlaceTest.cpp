@@ -661,11 +661,11 @@ protected:
             CmdUtils::SequenceContext sequence;
             PaginationModuleDouble* attributes = PaginationModuleDouble::Of(frame);
             ASSERT_TRUE(attributes);
-            attributes->SetStringAttribute(ITBPaginationPageItemAttributes::kPaginateAs,
-                                           ITBPaginationPageItemAttributes::kPaginateAsInline);
-            attributes->SetStringAttribute(ITBPaginationPageItemAttributes::kReturnAfterInline,
-                                           ITBPaginationPageItemAttributes::kReturnAfterInlineYes);
-            attributes->SetStringAttribute(ITBPaginationPageItemAttributes::kInlineParagraphStyle, style);
+            attributes->SetIndexedAttribute(ITBPaginationPageItemAttributes::kPaginateAs,
+                                            ITBPaginationPageItemAttributes::kPaginateAsInline);
+            attributes->SetIndexedAttribute(ITBPaginationPageItemAttributes::kReturnAfterInline,
+                                            ITBPaginationPageItemAttributes::kReturnAfterInlineYes);
+            attributes->SetIndexedAttribute(ITBPaginationPageItemAttributes::kInlineParagraphStyle, style);
         }
         MakeRule(name, SnippetOf(UIDList(frame)));
     }
@@ -675,8 +675,8 @@ protected:
         {
             CmdUtils::SequenceContext sequence;
             PaginationModuleDouble::Of(fContentFrame)
-                ->SetStringAttribute(ITBPaginationPageItemAttributes::kPaginateAs,
-                                     ITBPaginationPageItemAttributes::kPaginateAsContents);
+                ->SetIndexedAttribute(ITBPaginationPageItemAttributes::kPaginateAs,
+                                      ITBPaginationPageItemAttributes::kPaginateAsContents);
         }
         MakeRule("Text", SnippetOf(UIDList(fContentFrame)));
     }
@@ -729,14 +729,15 @@ TEST_F(TBFormattingRulesTextTest, WhatCannotGoIntoTextLeavesTheStoryAndNoScratch
     const UIDRef frame = PageItemUtils::CreateSplineItem(fLayer, PMRect(0, 0, 20, 20));
     {
         CmdUtils::SequenceContext sequence;
-        PaginationModuleDouble::Of(frame)->SetStringAttribute(ITBPaginationPageItemAttributes::kPaginateAs, "sideways");
+        PaginationModuleDouble::Of(frame)->SetIndexedAttribute(ITBPaginationPageItemAttributes::kPaginateAs,
+                                                               "sideways");
     }
     MakeRule("Sideways", SnippetOf(UIDList(frame)));
     const UIDRef graphic = PageItemUtils::CreateSplineItem(fLayer, PMRect(0, 0, 20, 20));
     {
         CmdUtils::SequenceContext sequence;
-        PaginationModuleDouble::Of(graphic)->SetStringAttribute(ITBPaginationPageItemAttributes::kPaginateAs,
-                                                                ITBPaginationPageItemAttributes::kPaginateAsContents);
+        PaginationModuleDouble::Of(graphic)->SetIndexedAttribute(ITBPaginationPageItemAttributes::kPaginateAs,
+                                                                 ITBPaginationPageItemAttributes::kPaginateAsContents);
     }
     MakeRule("NoText", SnippetOf(UIDList(graphic)));
     InterfacePtr<ITextModel> story(fStory, IID_ITEXTMODEL);
@@ -847,8 +848,8 @@ TEST_F(TBFormattingRulesTextTest, ARuleInsertedOverSelectedTextIsOneUndoStepAndA
     const UIDRef graphic = PageItemUtils::CreateSplineItem(fLayer, PMRect(0, 0, 20, 20));
     {
         CmdUtils::SequenceContext sequence;
-        PaginationModuleDouble::Of(graphic)->SetStringAttribute(ITBPaginationPageItemAttributes::kPaginateAs,
-                                                                ITBPaginationPageItemAttributes::kPaginateAsContents);
+        PaginationModuleDouble::Of(graphic)->SetIndexedAttribute(ITBPaginationPageItemAttributes::kPaginateAs,
+                                                                 ITBPaginationPageItemAttributes::kPaginateAsContents);
     }
     MakeRule("NoText", SnippetOf(UIDList(graphic)));
     InterfacePtr<ITextModel> story(fStory, IID_ITEXTMODEL);

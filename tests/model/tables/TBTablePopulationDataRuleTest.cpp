@@ -117,8 +117,8 @@ protected:
     {
         {
             CmdUtils::SequenceContext sequence;
-            PaginationModuleDouble::Of(frame)->SetStringAttribute(ITBPaginationPageItemAttributes::kPaginateAs,
-                                                                  ITBPaginationPageItemAttributes::kPaginateAsContents);
+            PaginationModuleDouble::Of(frame)->SetIndexedAttribute(
+                ITBPaginationPageItemAttributes::kPaginateAs, ITBPaginationPageItemAttributes::kPaginateAsContents);
         }
         InterfacePtr<MemoryStream> stream(StreamUtil::CreateMemoryStreamWrite());
         ASSERT_EQ(Utils<ISnippetExport>()->ExportToStream(stream.get(), UIDList(frame)), kSuccess);
