@@ -756,4 +756,7 @@ constexpr ClassID kTBFormattingRulesSetPopulateOnDragNDropCmdBoss{0x535E4};  // 
 constexpr MessageID kTBRuleContentSetMsg{0x535BF};  // a rule took page items or a pagination attribute (workspace)
 constexpr MessageID kTBRulePIDataSetMsg{0x535D0};   // placed rule items took rule data
 constexpr MessageID kTBRuleStorageSetMsg{0x535F4};  // the document's rule storage was chosen (session)
+// Copies the plug-in's black-box data of one object onto others.
+constexpr ClassID kTBFormattingRulesCopyBlackBoxDataCmdBoss{0x535D7};
+constexpr ImplementationID kTBFormattingRulesCopyBlackBoxDataCmdImpl{0x191515};
 constexpr ImplementationID kTBFormattingRulesSetPopulateOnDragNDropCmdImpl{0x19152C};

@@ -17,13 +17,16 @@
 #include "commands/ErrorUtils.h"
 #include "commands/ICommand.h"
 #include "database/IDataBase.h"
+#include "layout/IBlackBoxData.h"
 #include "layout/IDocument.h"
 #include "objectmodel/IPointerData.h"
 #include "objectmodel/IStringData.h"
 #include "objectmodel/IStringListData.h"
+#include "objectmodel/IUIDData.h"
 #include "objectmodel/IUIDListData.h"
 #include "objectmodel/IWideStringData.h"
 #include "objectmodel/InterfacePtr.h"
+#include "objectmodel/ObjectModel.h"
 #include "session/ISession.h"
 #include "session/ISubject.h"
 #include "session/SessionIDs.h"
@@ -230,6 +233,80 @@ TEST_F(TBRuleDataCmdTest, ChoosingTheStorageIsAnnouncedToTheSessionAndTheDocumen
     EXPECT_EQ(ModelChanges(rules), std::vector<uint32>{0x535B6});
     EXPECT_EQ(ModelChanges(sets), std::vector<uint32>{0x535BC});
     EXPECT_TRUE(Rules()->EmbedInDocument());
+}
+
+TEST_F(TBRuleDataCmdTest, RenamingARuleReachesItsSetsAndPlacedItemsAsOneStep)
+{
+    K2Vector<WideString> members;
+    members.push_back(WideString("Card"));
+    InterfacePtr<ITBFormattingRuleSetMgr> sets(fDocument, IID_ITBFORMATTINGRULESETMGR);
+    ASSERT_EQ(sets->P_UpdateRuleSet(-1, WideString("Cards"), members), kSuccess);
+    {
+        InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kTBSetRulePageItemDataCmdBoss, Frames(1)));
+        InterfacePtr<ITBRulePersistData>(command, IID_ITBRULEPERSISTDATA)->SetRuleName(WideString("Card"));
+        ASSERT_EQ(CmdUtils::ProcessCommand(command), kSuccess);
+    }
+    auto state = [&] {
+        K2Vector<WideString> listed;
+        sets->P_GetRuleSetRulesList(WideString("Cards"), listed);
+        InterfacePtr<ITBRulePersistData> placed(fBuilder.GetFrame(0), IID_ITBRULEPERSISTDATA);
+        return Rule()->GetName().GetUTF8String() + "|" + (listed.empty() ? "" : listed[0].GetUTF8String()) + "|" +
+               placed->GetRuleName().GetUTF8String();
+    };
+    ASSERT_EQ(state(), "Card|Card|Card");
+    const struct {
+        const char* newName;
+        std::vector<uint32> onSets;
+        std::string after;
+    } cases[] = {{nullptr, {}, "Card|Card|Card"}, {"Cost", {0x535B9}, "Cost|Cost|Cost"}};
+    for (const auto& c : cases) {
+        SubjectRecorder rules(InterfacePtr<ISubject>(fDocument, IID_ISUBJECT).get(), IID_ITBFORMATTINGRULESMGR);
+        SubjectRecorder setsHeard(InterfacePtr<ISubject>(fDocument, IID_ISUBJECT).get(), IID_ITBFORMATTINGRULESETMGR);
+        SubjectRecorder workspace(Workspace(), IID_IPAGEITEMCHANGE_PROTOCOL);
+        InterfacePtr<ITBRuleData> data(static_cast<ITBRuleData*>(CreateObject(kTBFreeRuleBoss, IID_ITBRULEDATA)));
+        data->Copy(Rule());
+        data->SetFunction(WideString("post()"));
+        const WideString name(c.newName ? c.newName : "");
+        ASSERT_EQ(Rules()->P_ProcessUpdateRuleDataCmd(fRule, data, c.newName ? &name : nullptr), kSuccess);
+        EXPECT_EQ(state(), c.after);
+        EXPECT_EQ(ModelChanges(rules), std::vector<uint32>{0x535B9});
+        EXPECT_EQ(ModelChanges(setsHeard), c.onSets);
+        EXPECT_EQ(Messages(workspace), std::vector<uint32>{0x535B9});
+    }
+    ASSERT_EQ(CmdUtils::Undo(DB()), kSuccess);
+    EXPECT_EQ(state(), "Card|Card|Card");
+    EXPECT_EQ(Rule()->GetFunction(), WideString("post()"));
+}
+
+TEST_F(TBRuleDataCmdTest, BlackBoxDataOfAStoryIsCopiedOntoFramesUnlessTheSourceIsGone)
+{
+    constexpr uint32 kKey = 0x53500;
+    const UIDRef story = fBuilder.GetStory(0);
+    InterfacePtr<IBlackBoxData> source(story, IID_IBLACKBOXDATA);
+    ASSERT_TRUE(source);
+    const std::vector<uint8> packed{1, 2, 0, 255, 7};
+    source->SetEntry(kKey, packed);
+    auto copy = [&](const UIDRef& from, const UIDList& to) {
+        InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kTBFormattingRulesCopyBlackBoxDataCmdBoss, to));
+        InterfacePtr<IUIDData>(command, IID_IUIDDATA)->Set(from);
+        return CmdUtils::ProcessCommand(command);
+    };
+    UIDList frames(DB());
+    frames.Append(fBuilder.GetFrame(1).GetUID());
+    frames.Append(fBuilder.GetFrame(2).GetUID());
+    ASSERT_EQ(copy(story, frames), kSuccess);
+    for (int32 i = 0; i < frames.Length(); ++i)
+        EXPECT_EQ(InterfacePtr<IBlackBoxData>(frames.GetRef(i), IID_IBLACKBOXDATA)->GetEntry(kKey), packed);
+
+    // A source that is gone changes nothing; one without data clears the targets'.
+    EXPECT_EQ(copy(UIDRef(DB(), UID(0x7ffffff0)), frames), kSuccess);
+    EXPECT_EQ(InterfacePtr<IBlackBoxData>(frames.GetRef(0), IID_IBLACKBOXDATA)->GetEntry(kKey), packed);
+    ASSERT_EQ(copy(fBuilder.GetFrame(0), frames), kSuccess);
+    EXPECT_FALSE(InterfacePtr<IBlackBoxData>(frames.GetRef(0), IID_IBLACKBOXDATA)->HasEntry(kKey));
+    ASSERT_EQ(CmdUtils::Undo(DB()), kSuccess);
+    EXPECT_EQ(InterfacePtr<IBlackBoxData>(frames.GetRef(1), IID_IBLACKBOXDATA)->GetEntry(kKey), packed);
+    EXPECT_EQ(copy(UIDRef(nullptr, UID(5)), frames), kFailure);
+    ErrorUtils::PMSetGlobalErrorCode(kSuccess);
 }
 
 }  // namespace
