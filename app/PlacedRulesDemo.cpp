@@ -98,8 +98,8 @@ bool ShowPlacedRules(std::ostream& out)
     // Put into text, the rule gives its text rather than its frame.
     if (PaginationModuleStandIn* module = PaginationModuleStandIn::Of(frame)) {
         CmdUtils::SequenceContext sequence;
-        module->SetStringAttribute(ITBPaginationPageItemAttributes::kPaginateAs,
-                                   ITBPaginationPageItemAttributes::kPaginateAsContents);
+        module->SetIndexedAttribute(ITBPaginationPageItemAttributes::kPaginateAs,
+                                    ITBPaginationPageItemAttributes::kPaginateAsContents);
     }
     if (!place || CmdUtils::ProcessCommand(place) != kSuccess ||
         rules->ProcessNewRuleFromPageItemCmdSequence(WideString("Name Card"), UIDList(frame), nullptr) != kSuccess) {

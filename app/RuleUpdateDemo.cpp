@@ -109,8 +109,6 @@ bool ShowRuleUpdate(std::ostream& out)
             !EditRule(rules, card[0], [&](ITBRuleData* data) {
                 data->SetUsage(ITBRuleData::eOncePerRecord);
                 data->AddFilter(WideString("Category"), ITBDSVFilter::kEquals, WideString(card[1]));
-                // The kitchen card also serves whatever fits no card.
-                data->SetDefaultRule(std::string(card[1]) == "Kitchen" ? kTrue : kFalse);
             })) {
             out << "The rule \"" << card[0] << "\" could not be made.\n";
             return false;

@@ -118,7 +118,6 @@ public:
             InterfacePtr<ITBRuleData> data(static_cast<ITBRuleData*>(CreateObject(kTBFreeRuleBoss, IID_ITBRULEDATA)));
             data->SetName(name);
             data->SetUsage(ITBRuleData::eOncePerRecord);
-            data->SetDefaultRule(RuleIsDefault(k) ? kTrue : kFalse);
             data->AddFilter(WideString("Brand"), ITBDSVFilter::kEquals, WideString(RuleBrand(k).c_str()));
             data->AddFilter(WideString("Colour"), ITBDSVFilter::kEquals, WideString(RuleColour(k).c_str()));
             data->AddFilter(WideString("Size"), ITBDSVFilter::kGreaterThan,

@@ -18,6 +18,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -38,15 +40,18 @@ ITBFormattingRulesMgr* Rules()
         InterfacePtr<ITBFormattingRuleSetMgr>(document, IID_ITBFORMATTINGRULESETMGR)->ProcessSetRuleSetCmd(PMString("Bench"));
         auto* manager = static_cast<ITBFormattingRulesMgr*>(
             InstantiateInterface(document.GetDataBase(), document.GetUID(), IID_ITBFORMATTINGRULESMGR));
+        const std::filesystem::path snippet = std::filesystem::temp_directory_path() / "tz-bench-rule-snippet.idms";
+        std::ofstream(snippet, std::ios::binary) << std::string(4096, 'x');
         for (int32 i = 0; i < kRules; ++i) {
             PMString error;
             const WideString name(("Rule " + std::to_string(i)).c_str());
             InterfacePtr<ITBRuleData> rule(manager->QueryNewRule(name, error));
             InterfacePtr<ITBRuleData> data(static_cast<ITBRuleData*>(CreateObject(kTBFreeRuleBoss, IID_ITBRULEDATA)));
             data->SetName(name);
-            data->SetSnippet(std::string(4096, 'x'));
+            data->ImportFromFile(IDFile(snippet));
             manager->UpdateRuleData(rule, data, error);
         }
+        std::filesystem::remove(snippet);
         gRules = manager;
         return manager;
     }();

@@ -4,6 +4,7 @@
 #include "objectmodel/ObjectModelIDs.h"
 #include "objectmodel/ObjectModelStartup.h"
 #include "objectmodel/Resources.h"
+#include "text/TextIDs.h"
 
 namespace {
 
@@ -22,6 +23,7 @@ const PlugInResources& GetBlackBoxResources()
             {kUtilsBoss, {{IID_IBLACKBOXCOMMANDS, kBlackBoxCommandsImpl}}},
             {kSplineItemBoss, {{IID_IBLACKBOXDATA, kBlackBoxDataImpl}}},
             {kGroupItemBoss, {{IID_IBLACKBOXDATA, kBlackBoxDataImpl}}},
+            {kTextStoryBoss, {{IID_IBLACKBOXDATA, kBlackBoxDataImpl}}},
         };
         return r;
     }();

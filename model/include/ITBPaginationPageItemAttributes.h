@@ -12,6 +12,7 @@
 
 class IPMStream;
 class ITBProductGroupWrapper;
+class ITBXMLClassMapper;
 
 class ITBPaginationPageItemAttributes : public IPMUnknown {
 public:
@@ -52,14 +53,21 @@ public:
     static constexpr const char* kFirstItemOnDocument = "0x92100kFirstLastItemOnPageValueFirstOnDoc";
     static constexpr const char* kLastItemOnDocument = "0x92100kFirstLastItemOnPageValueLastOnDoc";
 
-    // The string attribute `index`; empty when it is not set.
-    virtual PMString GetStringAttribute(int32 index) const = 0;
+    // An attribute by key (a "0x92100k..." string key); an empty value is a value like any.
+    virtual void SetAttribute(const PMString& key, const PMString& value) = 0;
+    // False when the key is not set; else true with `value` filled in.
+    virtual bool16 GetAttribute(const PMString& key, PMString& value) const = 0;
+    // The numbered attribute `number`; empty when it is not set.
+    virtual PMString GetIndexedAttribute(int16 number) const = 0;
     // Changes (inside commands: journaled for undo).
-    virtual void SetStringAttribute(int32 index, const PMString& value) = 0;
+    virtual void SetIndexedAttribute(int16 number, const PMString& value) = 0;
+    // Takes copies of all of `other`'s attributes (`all` true in every call of the plug-ins).
+    virtual void CopyAttributes(const ITBPaginationPageItemAttributes* other, bool16 all) = 0;
+    // The attributes as children of the element the mapper stands on (a rule's element); what
+    // a read does not find is not set.
+    virtual void ReadWriteXML(ITBXMLClassMapper* mapper) = 0;
     // Every attribute back to not set.
     virtual void Reset() = 0;
-    // Takes copies of `from`'s attributes (`flag` true in every call of the plug-ins).
-    virtual void CopyFrom(const ITBPaginationPageItemAttributes* from, bool16 flag) = 0;
     // Reads or writes the attributes on the stream, in the module's own form.
     virtual void ReadWriteAttributes(IPMStream* stream) = 0;
 
@@ -80,7 +88,7 @@ public:
     // The actions the item's show/hide rules give for the wrapper's record, in the order
     // they are to be carried out; non-zero with `error` set when they cannot be evaluated,
     // and then nothing is to be shown or hidden.
-    virtual int32 EvaluateShowHideActions(ITBProductGroupWrapper*, K2Vector<int16>& actions, PMString&)
+    virtual int32 EvaluateActions(ITBProductGroupWrapper*, K2Vector<int16>& actions, PMString&)
     {
         actions.clear();
         return 0;

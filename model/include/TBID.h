@@ -758,4 +758,10 @@ constexpr ClassID kTBRemoveRulesFromRuleSetCmdBoss{0x535BA};   // takes rules ou
 constexpr ImplementationID kTBRemoveRulesFromRuleSetCmdImpl{0x5358D};
 constexpr MessageID kTBRulesLeftRuleSetMsg{0x535BA};           // on IID_ITBFORMATTINGRULESETMGR: rules left a rule set
 constexpr ClassID kTBFormattingRulesSetPopulateOnDragNDropCmdBoss{0x535E4};  // whether dropped items are populated with rules
+constexpr MessageID kTBRuleContentSetMsg{0x535BF};  // a rule took page items or a pagination attribute (workspace)
+constexpr MessageID kTBRulePIDataSetMsg{0x535D0};   // placed rule items took rule data
+constexpr MessageID kTBRuleStorageSetMsg{0x535F4};  // the document's rule storage was chosen (session)
+// Copies the plug-in's black-box data of one object onto others.
+constexpr ClassID kTBFormattingRulesCopyBlackBoxDataCmdBoss{0x535D7};
+constexpr ImplementationID kTBFormattingRulesCopyBlackBoxDataCmdImpl{0x191515};
 constexpr ImplementationID kTBFormattingRulesSetPopulateOnDragNDropCmdImpl{0x19152C};

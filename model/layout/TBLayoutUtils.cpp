@@ -86,7 +86,7 @@ ErrorCode ProcessHeld(ICommand* made)
 bool IsFurniture(const ITBPaginationPageItemAttributes* attributes)
 {
     return attributes &&
-           attributes->GetStringAttribute(ITBPaginationPageItemAttributes::kItemType) ==
+           attributes->GetIndexedAttribute(ITBPaginationPageItemAttributes::kItemType) ==
                PMString(ITBPaginationPageItemAttributes::kTypeValueFurniture, PMString::kDontTranslateDuringCall);
 }
 

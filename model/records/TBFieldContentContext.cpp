@@ -109,7 +109,7 @@ void TBFieldContentContext::Init(IHierarchy* hierarchy, ITBProject* project, ITB
         } else if (InterfacePtr<ITBPaginationPageItemAttributes> attributes(hierarchy,
                                                                             IID_ITBPAGINATIONPAGEITEMATTRIBUTES);
                    attributes) {
-            PMString paginated = attributes->GetStringAttribute(kPaginationCommandAttribute);
+            PMString paginated = attributes->GetIndexedAttribute(kPaginationCommandAttribute);
             paginated.StripWhiteSpace(PMString::kLeadingAndTrailingWhiteSpace);
             if (!paginated.IsEmpty() && TBCommandTable::ContainsEmbeddedFunctions(paginated)) working = paginated;
         }

@@ -47,7 +47,7 @@ struct TBFormattingRuleSetMgr::MatchCache {
 
     struct Member {
         ITBRuleData::eRuleType fType = ITBRuleData::eSnippet;
-        ITBRuleData::eUsage fUsage = ITBRuleData::eUsageUnknown;
+        ITBRuleData::eRuleUsage fUsage = ITBRuleData::eUsageUnknown;
         bool16 fDefault = kFalse;
         PMString fGroupUsageName;
         // The rule's own filters; a rule of another implementation is asked for its count.
@@ -101,9 +101,8 @@ void TBFormattingRuleSetMgr::MatchCache::Read(ITBRuleData* rule, Member& member)
     // of this class.
     member.fOwnFilters = dynamic_cast<TBRuleData*>(rule) != nullptr;
     if (!member.fOwnFilters) return;
-    for (int32 i = 0; i < rule->GetFilterCount(); ++i)
-        member.fFilters.push_back(const_cast<TBFormattingRulesFilter*>(
-            static_cast<const TBFormattingRulesFilter*>(rule->GetNthFilter(i))));
+    for (auto filter = rule->begin_filter(); filter != rule->end_filter(); ++filter)
+        member.fFilters.push_back(static_cast<TBFormattingRulesFilter*>(filter->get()));
 }
 
 // The host hears of the listener only while a cache lives: the plug-in may be unloaded once

@@ -433,25 +433,26 @@ ErrorCode TBFormattingRulesMgr::F_AssignPageItemsToRule(ITBRuleData* rule, const
     InterfacePtr<ITBPaginationPageItemAttributes> first(items.GetRef(0), IID_ITBPAGINATIONPAGEITEMATTRIBUTES);
     InterfacePtr<ITBPaginationPageItemAttributes> own(rule, IID_ITBPAGINATIONPAGEITEMATTRIBUTES);
     if (!first || !own) return kSuccess;
-    own->CopyFrom(first, kTrue);
-    if (first->GetStringAttribute(ITBPaginationPageItemAttributes::kItemType) ==
+    own->CopyAttributes(first, kTrue);
+    if (first->GetIndexedAttribute(ITBPaginationPageItemAttributes::kItemType) ==
         PMString(ITBPaginationPageItemAttributes::kTypeValueGroup)) {
         rule->SetUsage(ITBRuleData::eOncePerGroup);
-        rule->SetGroupUsageName(WideString(first->GetStringAttribute(ITBPaginationPageItemAttributes::kGroupUsageName)));
+        rule->SetGroupUsageName(
+            WideString(first->GetIndexedAttribute(ITBPaginationPageItemAttributes::kGroupUsageName)));
         return kSuccess;
     }
     rule->SetUsage(ITBRuleData::eOncePerRecord);
     rule->SetGroupUsageName(WideString());
-    own->SetStringAttribute(ITBPaginationPageItemAttributes::kItemType,
-                            PMString(ITBPaginationPageItemAttributes::kTypeValueItem));
-    own->SetStringAttribute(ITBPaginationPageItemAttributes::kGroupUsageName, PMString());
+    own->SetIndexedAttribute(ITBPaginationPageItemAttributes::kItemType,
+                             PMString(ITBPaginationPageItemAttributes::kTypeValueItem));
+    own->SetIndexedAttribute(ITBPaginationPageItemAttributes::kGroupUsageName, PMString());
     return kSuccess;
 }
 
 bool16 TBFormattingRulesMgr::AssignPageItemsToRule(ITBRuleData* rule, const UIDList& items, PMString& error)
 {
     if (!rule) return kFalse;
-    if (rule->IsInDataBase()) {
+    if (rule->HasDataBase()) {
         const ErrorCode result = P_ProcessSetRuleDataCmd(rule->GetName(), items);
         if (result != kSuccess) ErrorUtils::PMSetGlobalErrorCode(kSuccess);
         return result == kSuccess ? kTrue : kFalse;
@@ -550,7 +551,7 @@ ITBRuleData* TBFormattingRulesMgr::F_QueryDuplicateRule(const WideString& source
 
 ErrorCode TBFormattingRulesMgr::UpdateRuleData(ITBRuleData* rule, ITBRuleData* newData, PMString& error)
 {
-    if (rule && rule->IsInDataBase()) {
+    if (rule && rule->HasDataBase()) {
         const WideString newName = newData ? newData->GetName() : WideString();
         return P_ProcessUpdateRuleDataCmd(::GetUIDRef(rule), newData, newName.empty() ? nullptr : &newName);
     }

@@ -150,7 +150,7 @@ ErrorCode TBFormattingRulesMgr::ProcessPlaceRuleInDocumentCmd(const PMString& ru
     if (!rule) return kFailure;
     UIDList items(parent.GetDataBase());
     PMString message;
-    const ErrorCode imported = rule->ImportFromStream(parent, position, reference, items, message);
+    const ErrorCode imported = rule->ImportFromStream(parent, position, reference, items, &message);
     if (imported != kSuccess) {
         if (error) *error = message;
         return imported;

@@ -215,7 +215,7 @@ ErrorCode TBFormattingRulesMgr::PerformPostProcessing_JavaScript(PMString& error
 ErrorCode TBFormattingRulesMgr::RunUpdateKeyGenerationScript(WideString& key, ITBProductGroupWrapper* wrapper,
                                                              ITBRuleData* rule)
 {
-    if (!rule || !rule->IsSnippetRule() || rule->GetRegenerationKeyGenerationScript().empty()) return kSuccess;
+    if (!rule || !rule->IsSnippet() || rule->GetRegenerationKeyGenerationScript().empty()) return kSuccess;
     ITBLUARuns::Variables none;
     PMString result;
     const bool16 ran = RunRuleScript(PMString(rule->GetRegenerationKeyGenerationScript()), none, wrapper, &result);

@@ -145,7 +145,7 @@ ErrorCode TBFormattingRulesMgr::InsertFormattingRuleIntoText_ObeyingPaginationRu
         InterfacePtr<ITBPaginationPageItemAttributes> attributes(item, IID_ITBPAGINATIONPAGEITEMATTRIBUTES);
         if (!attributes) throw TBError(__FILE__, __LINE__);
         const int32 before = StoryLength(story);
-        const PMString mode = attributes->GetStringAttribute(ITBPaginationPageItemAttributes::kPaginateAs);
+        const PMString mode = attributes->GetIndexedAttribute(ITBPaginationPageItemAttributes::kPaginateAs);
         if (removeFieldMarkers) {
             Utils<ITBTagUtils> tags;
             if (tags) tags->DoRemoveFieldMarkers(item, kFalse);
@@ -159,11 +159,12 @@ ErrorCode TBFormattingRulesMgr::InsertFormattingRuleIntoText_ObeyingPaginationRu
         }
         if (mode == PMString(ITBPaginationPageItemAttributes::kPaginateAsInline)) {
             const bool16 returnAfter =
-                attributes->GetStringAttribute(ITBPaginationPageItemAttributes::kReturnAfterInline) ==
+                attributes->GetIndexedAttribute(ITBPaginationPageItemAttributes::kReturnAfterInline) ==
                         PMString(ITBPaginationPageItemAttributes::kReturnAfterInlineYes)
                     ? kTrue
                     : kFalse;
-            const PMString style = attributes->GetStringAttribute(ITBPaginationPageItemAttributes::kInlineParagraphStyle);
+            const PMString style =
+                attributes->GetIndexedAttribute(ITBPaginationPageItemAttributes::kInlineParagraphStyle);
             attributes.reset();
             if (const ErrorCode result = AnchorFormattingRule(item, story, at, returnAfter); result != kSuccess)
                 throw TBError(result);

@@ -283,7 +283,7 @@ void TBFormattingRulesMgr::_CopyPlacedRulePaginationAttributesToNewRule(const UI
     InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kTBPaginationAttributesCmdBoss, UIDList(to)));
     InterfacePtr<ITBPaginationPageItemAttributes> carried(command, IID_ITBPAGINATIONPAGEITEMATTRIBUTES);
     if (!command || !carried) throw TBError(__FILE__, __LINE__);
-    carried->CopyFrom(attributes, kTrue);
+    carried->CopyAttributes(attributes, kTrue);
     if (const ErrorCode result = CmdUtils::ProcessCommand(command); result != kSuccess)
         throw TBError(UpdateCleared(result), FixedText("Failed to copy existing rule data to new rule using command"),
                       kTrue);

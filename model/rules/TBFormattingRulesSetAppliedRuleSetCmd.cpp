@@ -4,6 +4,7 @@
 
 #include "ITBAppliedRuleSet.h"
 #include "TBID.h"
+#include "TBRuleNotification.h"
 #include "commands/Command.h"
 #include "commands/ErrorUtils.h"
 #include "database/IDataBase.h"
@@ -15,9 +16,6 @@
 #include "session/SessionIDs.h"
 
 namespace {
-
-// The rule-data command's class: the frames showing rule data redraw on it.
-constexpr MessageID kTBRuleDataChangedMsg{0x535BF};
 
 class TBFormattingRulesSetAppliedRuleSetCmd : public Command {
 public:
@@ -35,8 +33,9 @@ protected:
         InterfacePtr<IWideStringData> data(this, IID_IWIDESTRINGDATA);
         const WideString name = data ? data->Get() : WideString();
         for (int32 i = 0; db && i < items.Length(); ++i) {
-            // A story gone by the time a scheduled copy runs ends the command quietly.
-            if (!db->IsValidUID(items[i])) return ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+            // A story gone by the time a scheduled copy runs is passed over: the stories after
+            // it are still named.
+            if (!db->IsValidUID(items[i])) continue;
             InterfacePtr<ITBAppliedRuleSet> applied(items.GetRef(i), IID_ITBAPPLIEDRULESET);
             if (!applied) return ErrorUtils::PMSetGlobalErrorCode(kFailure);
             applied->SetRuleSetName(name);
@@ -45,12 +44,8 @@ protected:
 
     void DoNotify() override
     {
-        const UIDList& items = GetItemListReference();
-        IDataBase* db = items.GetDataBase();
-        if (!db || items.IsEmpty()) return;
-        InterfacePtr<IDocument> document(db, db->GetRootUID(), IID_IDOCUMENT);
-        InterfacePtr<ISubject> workspace(document ? document->GetDocWorkSpace() : UIDRef(), IID_ISUBJECT);
-        if (workspace) workspace->Change(kTBRuleDataChangedMsg, IID_IPAGEITEMCHANGE_PROTOCOL, this);
+        // The frames showing rule data redraw on the rule-content change.
+        NotifyPageItemDataChange(GetItemListReference(), kTBRuleContentSetMsg, this);
     }
 };
 

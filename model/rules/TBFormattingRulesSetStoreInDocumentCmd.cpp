@@ -1,5 +1,6 @@
 // The store-in-document command: gives the document's rule-set manager the storage name it
-// carries (empty: the document keeps its rules itself). Nothing is copied between stores.
+// carries (empty: the document keeps its rules itself). Nothing is copied between stores;
+// an item without a rule-set manager is left alone.
 
 #include "ITBFormattingRuleSetMgr.h"
 #include "ITBFormattingRulesMgr.h"
@@ -18,21 +19,22 @@ public:
     explicit TBFormattingRulesSetStoreInDocumentCmd(IPMUnknown* boss) : Command(boss) {}
 
 protected:
-    PMString CreateName() override { return PMString("0x53500kTBSetRuleStorageKey"); }
-
     void Do() override
     {
         InterfacePtr<IStringData> storage(this, IID_ISTRINGDATA);
         const UIDList& items = GetItemListReference();
         InterfacePtr<ITBFormattingRuleSetMgr> sets(items.IsEmpty() ? UIDRef::gNull : items.GetRef(0),
                                                    IID_ITBFORMATTINGRULESETMGR);
-        if (!storage || !sets) return ErrorUtils::PMSetGlobalErrorCode(kFailure);
-        sets->SetSetName(storage->Get());
+        if (storage && sets) sets->SetSetName(storage->Get());
     }
     void DoNotify() override
     {
-        NotifyRulesModelChange(GetItemListReference(), kTBRulesChangedMsg, IID_ITBFORMATTINGRULESMGR, this);
-        NotifyRulesModelChange(GetItemListReference(), kTBRuleSetsDeletedMsg, IID_ITBFORMATTINGRULESETMGR, this);
+        const UIDList& items = GetItemListReference();
+        InterfacePtr<ISubject> subject(items.IsEmpty() ? UIDRef::gNull : items.GetRef(0), IID_ISUBJECT);
+        if (!subject) return;
+        NotifySessionChange(kTBRuleStorageSetMsg, IID_ITBFORMATTINGRULESETMGR, this);
+        subject->ModelChange(kTBRulesChangedMsg, IID_ITBFORMATTINGRULESMGR, this);
+        subject->ModelChange(kTBRuleSetAddedMsg, IID_ITBFORMATTINGRULESETMGR, this);
     }
 };
 

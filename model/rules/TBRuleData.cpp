@@ -1,24 +1,35 @@
 #include "TBRuleData.h"
 
+#include "ITBPaginationPageItemAttributes.h"
 #include "ITBXMLClassMapper.h"
+#include "ITBXMLNode.h"
 #include "TBRefCountedList.h"
 #include "TBRefCountedPtr.h"
+#include "TBXMLClassMapper.h"
 #include "base/IDFile.h"
 #include "base/IPMStream.h"
 #include "objectmodel/Boss.h"
 #include "objectmodel/InterfaceFactory.h"
+#include "objectmodel/InterfacePtr.h"
+#include "objectmodel/ObjectModel.h"
 
 #include <chrono>
-#include <filesystem>
-#include <fstream>
-#include <system_error>
+#include <cstdlib>
 #include <string>
 
 REGISTER_PERSISTENT_IMPLEMENTATION(TBRuleData, kTBRuleDataImpl)
 
 namespace {
 
-constexpr int16 kRuleDataVersion = 1;
+// Versions: 1 is the first stored layout; 2 adds the preview; 3 the size; 4 the script of a
+// snippet rule; 5 the update flags and the key script; 6 the update and metadata scripts
+// and the metadata.
+constexpr int16 kFirstVersion = 1;
+constexpr int16 kBaseVersion = 3;
+constexpr int16 kLastVersion = 6;
+
+constexpr ErrorCode kReadingXMLError = 0x53528;
+constexpr ErrorCode kWritingXMLError = 0x5359A;
 
 uint64& RevisionSlot()
 {
@@ -35,64 +46,64 @@ int64 Remaining(IPMStream* stream)
     return here < 0 || end < here ? -1 : end - here;
 }
 
-// A length read from a file is only believed when the bytes it names are there: a damaged
-// or foreign file must not make a huge allocation.
-bool16 XferLength(IPMStream* stream, int32& length, int32 unitSize)
+// A length read is only believed when the bytes it names are there: a damaged or foreign
+// stream must not make a huge allocation.
+bool XferLength(IPMStream* stream, int32& length, int32 unitSize)
 {
     stream->XferInt32(length);
-    if (!stream->IsReading()) return kTrue;
+    if (!stream->IsReading()) return true;
     if (stream->GetStreamState() != IPMStream::kStreamStateGood || length < 0 ||
         static_cast<int64>(length) * unitSize > Remaining(stream)) {
         stream->SetStreamState(IPMStream::kStreamStateFailure);
         length = 0;
-        return kFalse;
+        return false;
     }
-    return kTrue;
+    return true;
 }
 
-void XferText(IPMStream* stream, WideString& text)
+// The host's wide-string form (int32 length, then the UTF-16 units), with a checked length.
+bool XferText(IPMStream* stream, WideString& text)
 {
     int32 length = text.Length();
-    if (!XferLength(stream, length, 2)) return;
+    if (!XferLength(stream, length, 2)) return false;
     if (stream->IsReading()) text.Units().assign(static_cast<size_t>(length), u'\0');
     for (int32 i = 0; i < length; ++i) {
         auto unit = static_cast<int16>(text.Units()[static_cast<size_t>(i)]);
         stream->XferInt16(unit);
         text.Units()[static_cast<size_t>(i)] = static_cast<char16_t>(unit);
     }
+    return stream->GetStreamState() == IPMStream::kStreamStateGood;
 }
 
-void XferBytes(IPMStream* stream, std::string& bytes)
+bool XferBytes(IPMStream* stream, std::string& bytes)
 {
     int32 length = static_cast<int32>(bytes.size());
-    if (!XferLength(stream, length, 1)) return;
+    if (!XferLength(stream, length, 1)) return false;
     if (stream->IsReading()) bytes.assign(static_cast<size_t>(length), '\0');
     if (length > 0) stream->XferBytes(bytes.data(), length);
+    return stream->GetStreamState() == IPMStream::kStreamStateGood;
 }
 
-void XferEnum(IPMStream* stream, int32& value) { stream->XferInt32(value); }
-
-// Scripts are element content, so that their lines stay readable in the file.
-void ReadWriteScript(ITBXMLClassMapper* mapper, const char* element, WideString& script)
+bool XferFilters(IPMStream* stream, ITBRuleData::FilterList& filters)
 {
-    if (mapper->IsWriting() && script.empty()) return;
-    TBRefCountedPtr<ITBXMLClassMapper> child(mapper->IsWriting() ? mapper->CreateChildNodeMapper(PMString(element))
-                                                                 : mapper->GetChildNodeMapper(PMString(element), kFalse),
-                                             kFalse);
-    if (child) child->ReadWriteContent(script);
+    // A filter takes at least 14 bytes, so a count beyond what is left is a damaged stream.
+    int32 count = static_cast<int32>(filters.size());
+    if (!XferLength(stream, count, 14)) return false;
+    if (stream->IsReading()) {
+        filters.clear();
+        for (int32 i = 0; i < count; ++i) filters.push_back(std::make_shared<TBFormattingRulesFilter>());
+    }
+    for (const auto& filter : filters) filter->ReadWrite(stream);
+    return stream->GetStreamState() == IPMStream::kStreamStateGood;
+}
+
+void NormaliseBreaks(WideString& text)
+{
+    for (char16_t& unit : text.Units())
+        if (unit == u'\u2029' || unit == u'\u2028') unit = u'\r';
 }
 
 }  // namespace
-
-template <class T>
-void TBRuleData::Change(T& member, const T& value)
-{
-    if (member == value) return;
-    PreDirty();
-    member = value;
-}
-
-void TBRuleData::SetName(const WideString& name) { Change(fName, name); }
 
 uint64 TBRuleData::Revision() { return RevisionSlot(); }
 
@@ -102,36 +113,83 @@ void TBRuleData::PreDirty() const
     CPMUnknown<ITBRuleData>::PreDirty();
 }
 
-void TBRuleData::SetTimeStamp(uint64 stamp) { Change(fTimeStamp, stamp); }
-void TBRuleData::SetType(eRuleType type) { Change(fType, type); }
-void TBRuleData::SetUsage(eUsage usage) { Change(fUsage, usage); }
-void TBRuleData::SetGroupUsageName(const WideString& name) { Change(fGroupUsageName, name); }
-void TBRuleData::SetDefaultRule(bool16 isDefault) { Change(fDefault, isDefault ? kTrue : kFalse); }
-void TBRuleData::SetFunction(const WideString& script) { Change(fFunction, script); }
-void TBRuleData::SetRegenerationKeyGenerationScript(const WideString& script) { Change(fKeyScript, script); }
-void TBRuleData::SetRegenerateFlags(int32 flags) { Change(fRegenerateFlags, flags); }
-void TBRuleData::SetSnippet(const std::string& bytes) { Change(fSnippet, bytes); }
-
-void TBRuleData::AddFilter(const WideString& field, ITBDSVFilter::eOperand operand, const WideString& value)
+bool16 TBRuleData::HasDataBase() const
 {
-    PreDirty();
-    auto filter = std::make_shared<TBFormattingRulesFilter>();
-    filter->SetField(field);
-    filter->SetOperand(operand);
-    filter->SetValue(value);
-    fFilters.push_back(filter);
+    return ::GetDataBase(this) ? kTrue : kFalse;
 }
 
-const ITBFormattingRulesFilter* TBRuleData::GetNthFilter(int32 n) const
+void TBRuleData::DeleteMemberData()
 {
-    return n < 0 || n >= GetFilterCount() ? nullptr : fFilters[static_cast<size_t>(n)].get();
+    fSnippet.clear();
+    fSnippet.shrink_to_fit();
+    fPreview.clear();
+    fPreview.shrink_to_fit();
 }
 
-void TBRuleData::RemoveAllFilters()
+void TBRuleData::ResetMembers(bool16 clearName)
 {
-    if (fFilters.empty()) return;
-    PreDirty();
+    fType = eSnippet;
+    fUsage = eOncePerRecord;
+    fRegenerateFlags = kDefaultRegenerateFlags;
+    fGroupUsageName = WideString();
+    fKeyScript = WideString();
+    fFunction = WideString();
+    fMetadataScript = WideString();
+    if (clearName) fName = WideString();
+    DeleteMemberData();
     fFilters.clear();
+}
+
+void TBRuleData::Reset(bool16 clearName)
+{
+    PreDirty();
+    ResetMembers(clearName);
+}
+
+void TBRuleData::Copy(const ITBRuleData* source)
+{
+    if (!source) return;
+    PreDirty();
+    ResetMembers(kFalse);
+    fType = source->GetType();
+    fUsage = source->GetUsage();
+    fName = source->GetName();
+    fGroupUsageName = source->GetGroupUsageName();
+    fTimeStamp = source->GetTimeStamp();
+    if (const auto* own = dynamic_cast<const TBRuleData*>(source)) {
+        fSnippet = own->fSnippet;
+        fPreview = own->fPreview;
+    } else {
+        InterfacePtr<IPMStream> snippet(source->QuerySnippetStream());
+        InterfacePtr<IPMStream> preview(source->QueryPreview());
+        for (auto [stream, bytes] : {std::pair{snippet.get(), &fSnippet}, std::pair{preview.get(), &fPreview}}) {
+            if (!stream) continue;
+            char buffer[4096];
+            for (int32 got; (got = stream->XferBytes(buffer, sizeof buffer)) > 0;) bytes->append(buffer, got);
+        }
+    }
+    for (auto filter = source->begin_filter(); filter != source->end_filter(); ++filter)
+        fFilters.push_back(std::make_shared<TBFormattingRulesFilter>(**filter));
+    fFunction = source->GetFunction();
+    fRegenerateFlags = source->GetRegenerateFlags();
+    fKeyScript = source->GetRegenerationKeyGenerationScript();
+    fMetadataScript = source->GetMetadataScript();
+    fMetadata = source->GetMetadata();
+    fUpdateScript = source->GetUpdateScript();
+    const PMPoint size = source->GetSize();
+    fWidth = size.X();
+    fHeight = size.Y();
+}
+
+void TBRuleData::TimeStampAsNow()
+{
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    auto stamp = static_cast<uint64>(std::chrono::duration_cast<std::chrono::microseconds>(now).count());
+    // Two changes within one clock tick must still tell apart: placed rules compare stamps.
+    if (stamp <= fTimeStamp) stamp = fTimeStamp + 1;
+    // What is read from the rules is kept while the revision stands still.
+    ++RevisionSlot();
+    fTimeStamp = stamp;
 }
 
 int32 TBRuleData::FilterCriteriaMatchCount(ITBProductGroupWrapper* wrapper) const
@@ -141,167 +199,243 @@ int32 TBRuleData::FilterCriteriaMatchCount(ITBProductGroupWrapper* wrapper) cons
     return GetFilterCount();
 }
 
-void TBRuleData::TimeStampAsNow()
-{
-    const auto now = std::chrono::system_clock::now().time_since_epoch();
-    auto stamp = static_cast<uint64>(std::chrono::duration_cast<std::chrono::microseconds>(now).count());
-    // Two changes within one clock tick must still tell apart: placed rules compare stamps.
-    if (stamp <= fTimeStamp) stamp = fTimeStamp + 1;
-    SetTimeStamp(stamp);
-}
-
-void TBRuleData::Copy(const ITBRuleData* other)
-{
-    if (!other) return;
-    PreDirty();
-    fName = other->GetName();
-    fType = other->GetType();
-    fUsage = other->GetUsage();
-    fGroupUsageName = other->GetGroupUsageName();
-    fDefault = other->IsDefaultRule();
-    fFunction = other->GetFunction();
-    fKeyScript = other->GetRegenerationKeyGenerationScript();
-    fRegenerateFlags = other->GetRegenerateFlags();
-    fSnippet = other->GetSnippet();
-    fTimeStamp = other->GetTimeStamp();
-    fFilters.clear();
-    for (int32 i = 0; i < other->GetFilterCount(); ++i)
-        fFilters.push_back(std::make_shared<TBFormattingRulesFilter>(*other->GetNthFilter(i)));
-}
-
-void TBRuleData::Reset(bool16 keepName)
+void TBRuleData::AddFilter(const WideString& field, ITBDSVFilter::eOperand op, const WideString& value)
 {
     PreDirty();
-    const WideString name = fName;
-    fName = keepName ? name : WideString();
-    fType = eSnippet;
-    fUsage = eUsageUnknown;
-    fGroupUsageName = WideString();
-    fDefault = kFalse;
-    fFunction = WideString();
-    fKeyScript = WideString();
-    fRegenerateFlags = kDefaultRegenerateFlags;
-    fSnippet.clear();
-    fTimeStamp = 0;
-    fFilters.clear();
+    auto filter = std::make_shared<TBFormattingRulesFilter>();
+    filter->SetField(field);
+    filter->SetOperand(op);
+    filter->SetValue(value);
+    fFilters.push_back(filter);
 }
 
-bool16 TBRuleData::IsInDataBase() const { return ::GetDataBase(this) ? kTrue : kFalse; }
+int32 TBRuleData::GetFilterIndex(const WideString& field, ITBDSVFilter::eOperand op, const WideString* value) const
+{
+    for (size_t i = 0; i < fFilters.size(); ++i) {
+        const auto& filter = fFilters[i];
+        if (filter->GetField() == field && filter->GetOperand() == op && (!value || filter->GetValue() == *value))
+            return static_cast<int32>(i);
+    }
+    return -1;
+}
+
+void TBRuleData::RemoveFilterByIndex(int32 index)
+{
+    if (index < 0 || index >= GetFilterCount()) return;
+    PreDirty();
+    fFilters.erase(fFilters.begin() + index);
+}
+
+bool16 TBRuleData::GetNthFilter(int32 index, WideString& field, ITBDSVFilter::eOperand& op, WideString& value) const
+{
+    if (index < 0 || index >= GetFilterCount()) return kFalse;
+    const auto& filter = fFilters[static_cast<size_t>(index)];
+    field = filter->GetField();
+    op = filter->GetOperand();
+    value = filter->GetValue();
+    return kTrue;
+}
 
 void TBRuleData::ReadWriteToStream(IPMStream* stream)
 {
-    if (!stream) return;
-    if (stream->IsReading()) Reset(kFalse);
-    ReadWrite(stream, kTBRuleDataImpl);
-    if (stream->IsReading() && stream->GetStreamState() == IPMStream::kStreamStateFailure) Reset(kFalse);
+    if (stream) ReadWrite(stream, kTBRuleDataImpl);
 }
 
 void TBRuleData::ReadWrite(IPMStream* stream, ImplementationID)
 {
+    // The lowest version that carries everything the rule holds. A Function rule keeps its
+    // function in the base items; what else any rule holds raises the version too, so that
+    // saving a document loses none of it.
+    int16 version = kBaseVersion;
+    if (stream->IsWriting()) {
+        if (fType != eFunction && !fFunction.empty()) version = 4;
+        if (fRegenerateFlags != kDefaultRegenerateFlags || !fKeyScript.empty()) version = 5;
+        if (!fUpdateScript.empty() || !fMetadataScript.empty() || !fMetadata.empty()) version = 6;
+    }
     if (stream->IsReading()) PreDirty();
-    int16 version = kRuleDataVersion;
     stream->XferInt16(version);
-    XferText(stream, fName);
-    int32 type = fType, usage = fUsage;
-    XferEnum(stream, type);
-    XferEnum(stream, usage);
+    if (stream->IsReading()) {
+        ResetMembers(kTrue);
+        if (stream->GetStreamState() != IPMStream::kStreamStateGood || version < kFirstVersion ||
+            version > kLastVersion) {
+            stream->SetStreamState(IPMStream::kStreamStateFailure);
+            return;
+        }
+    }
+    const bool whole = version == kFirstVersion ? ReadVersion1(stream) : ReadWriteBody(stream, version);
+    if (stream->IsReading() && !whole) {
+        stream->SetStreamState(IPMStream::kStreamStateFailure);
+        ResetMembers(kTrue);
+    }
+}
+
+bool TBRuleData::ReadWriteBody(IPMStream* stream, int16 version)
+{
+    auto type = static_cast<int16>(fType), usage = static_cast<int16>(fUsage);
+    stream->XferInt16(type);
+    stream->XferInt16(usage);
     fType = static_cast<eRuleType>(type);
-    fUsage = static_cast<eUsage>(usage);
-    XferText(stream, fGroupUsageName);
-    stream->XferBool(fDefault);
-    XferText(stream, fFunction);
-    XferText(stream, fKeyScript);
-    stream->XferInt32(fRegenerateFlags);
+    fUsage = static_cast<eRuleUsage>(usage);
+    if (!XferText(stream, fName) || !XferText(stream, fGroupUsageName)) return false;
     auto stamp = static_cast<int64>(fTimeStamp);
     stream->XferInt64(stamp);
     fTimeStamp = static_cast<uint64>(stamp);
-    XferBytes(stream, fSnippet);
-    // A filter takes at least 14 bytes, so a count beyond what is left is a damaged stream.
-    int32 filters = GetFilterCount();
-    if (!XferLength(stream, filters, 14)) return;
-    if (stream->IsReading()) {
-        fFilters.clear();
-        for (int32 i = 0; i < filters; ++i) fFilters.push_back(std::make_shared<TBFormattingRulesFilter>());
+    if (fType == eFunction) {
+        if (!XferText(stream, fFunction)) return false;
+    } else {
+        if (!XferBytes(stream, fSnippet) || !XferBytes(stream, fPreview)) return false;
+        if (version > 2) {
+            double width = ::ToDouble(fWidth), height = ::ToDouble(fHeight);
+            stream->XferReal(width);
+            stream->XferReal(height);
+            fWidth = width;
+            fHeight = height;
+        }
     }
-    for (const auto& filter : fFilters) filter->ReadWrite(stream);
+    if (!XferFilters(stream, fFilters)) return false;
+    if (version >= 4 && !XferText(stream, fFunction)) return false;
+    if (version >= 5) {
+        stream->XferInt32(fRegenerateFlags);
+        if (!XferText(stream, fKeyScript)) return false;
+    }
+    if (version >= 6 &&
+        (!XferText(stream, fUpdateScript) || !XferText(stream, fMetadataScript) || !XferText(stream, fMetadata)))
+        return false;
+    return stream->GetStreamState() == IPMStream::kStreamStateGood;
 }
 
-void TBRuleData::ReadWriteFilters(ITBXMLClassMapper* mapper)
+bool TBRuleData::ReadVersion1(IPMStream* stream)
+{
+    if (!XferText(stream, fName)) return false;
+    int32 type = 0, usage = 0;
+    stream->XferInt32(type);
+    stream->XferInt32(usage);
+    fType = static_cast<eRuleType>(type);
+    fUsage = static_cast<eRuleUsage>(usage);
+    if (!XferText(stream, fGroupUsageName)) return false;
+    // The default flag of that layout: a rule without filters is the default rule now.
+    bool16 isDefault = kFalse;
+    stream->XferBool(isDefault);
+    if (!XferText(stream, fFunction) || !XferText(stream, fKeyScript)) return false;
+    stream->XferInt32(fRegenerateFlags);
+    int64 stamp = 0;
+    stream->XferInt64(stamp);
+    fTimeStamp = static_cast<uint64>(stamp);
+    if (!XferBytes(stream, fSnippet)) return false;
+    return XferFilters(stream, fFilters);
+}
+
+void TBRuleData::ReadWriteXMLScript(ITBXMLClassMapper* mapper, const char* element, WideString& text, bool16 normalise)
 {
     if (mapper->IsWriting()) {
-        if (fFilters.empty()) return;
+        if (text.empty()) return;
+        TBRefCountedPtr<ITBXMLClassMapper> child(mapper->GetChildNodeMapper(PMString(element), kFalse), kFalse);
+        if (child) child->ReadWriteContent(text);
+        return;
+    }
+    if (!mapper->IsReading()) return;
+    TBRefCountedPtr<ITBXMLClassMapper> child(mapper->GetChildNodeMapper(PMString(element), kFalse), kFalse);
+    text = WideString();
+    if (!child) return;
+    child->ReadWriteContent(text);
+    if (normalise) NormaliseBreaks(text);
+}
+
+void TBRuleData::ReadWriteXMLItems(ITBXMLClassMapper* mapper)
+{
+    mapper->ReadWriteAttribute(PMString("name"), fName, kTrue, kFalse);
+    mapper->ReadWriteAttribute(PMString("groupusage"), fGroupUsageName, kTrue, kFalse);
+    mapper->ReadWriteAttribute(PMString("lastupdated"), fTimeStamp, kTrue);
+    mapper->ReadWriteAttribute(PMString("width"), fWidth, kTrue);
+    mapper->ReadWriteAttribute(PMString("height"), fHeight, kTrue);
+
+    int32 type = fType, usage = fUsage;
+    mapper->ClearEnumerations();
+    mapper->AddEnumeration(eSnippet, PMString("Snippet"));
+    mapper->AddEnumeration(eFunction, PMString("Function"));
+    mapper->AddEnumeration(eDidizEdoruri, PMString("DidizEdoruri"));
+    mapper->AddEnumeration(eSnippetJavascript, PMString("SnippetJavascript"));
+    mapper->ReadWriteAttribute(PMString("ruletype"), type, kFalse);
+    fType = static_cast<eRuleType>(type);
+    mapper->ClearEnumerations();
+    mapper->AddEnumeration(eUsageUnknown, PMString("Unknown"));
+    mapper->AddEnumeration(eOncePerRecord, PMString("Once Per Record"));
+    mapper->AddEnumeration(eOncePerGroup, PMString("Once Per Group"));
+    mapper->ReadWriteAttribute(PMString("usage"), usage, kFalse);
+    fUsage = static_cast<eRuleUsage>(usage);
+    mapper->ClearEnumerations();
+
+    if (!mapper->IsWriting() || fRegenerateFlags != kDefaultRegenerateFlags) {
+        mapper->ReadWriteAttribute(PMString("updateflags"), fRegenerateFlags, kFalse);
+        if (fRegenerateFlags & kRegenerateWithKeyScript)
+            ReadWriteXMLScript(mapper, "regenerationscript", fKeyScript, kTrue);
+    }
+    ReadWriteXMLScript(mapper, "updatescript", fUpdateScript, kTrue);
+    ReadWriteXMLScript(mapper, "metadatascript", fMetadataScript, kTrue);
+    ReadWriteXMLScript(mapper, "metadata", fMetadata, kFalse);
+    ReadWriteXMLScript(mapper, "functionscript", fFunction, kTrue);
+
+    if (mapper->IsWriting()) {
         TBRefCountedPtr<ITBXMLClassMapper> list(mapper->CreateChildNodeMapper(PMString("filters")), kFalse);
         for (const auto& filter : fFilters) {
             TBRefCountedPtr<ITBXMLClassMapper> element(list->CreateChildNodeMapper(PMString("filter")), kFalse);
             filter->ReadWriteXML(element.get());
         }
+        for (auto [name, bytes] : {std::pair{"preview", &fPreview}, std::pair{"snippet", &fSnippet}}) {
+            if (bytes->empty()) continue;
+            TBRefCountedPtr<ITBXMLClassMapper> child(mapper->CreateChildNodeMapper(PMString(name)), kFalse);
+            child->GetNode()->EncodeBase64Content(reinterpret_cast<const uchar*>(bytes->data()),
+                                                  static_cast<int32>(bytes->size()));
+        }
         return;
     }
-    fFilters.clear();
+    TBRefCountedPtr<ITBXMLClassMapper> list(mapper->GetChildNodeMapper(PMString("filters"), kTrue), kFalse);
     TBRefCountedList<ITBXMLClassMapper> elements;
-    mapper->ReadCollectionOf(elements, PMString("filters"), PMString("filter"), kFalse, 0, 0x7fffffff);
+    if (list) list->ReadCollectionOf(elements, PMString("filter"), 0, 0x7fffffff);
     for (int32 i = 0; i < elements.Length(); ++i) {
         auto filter = std::make_shared<TBFormattingRulesFilter>();
         filter->ReadWriteXML(elements.GetAt(static_cast<uint32>(i)));
         fFilters.push_back(filter);
+    }
+    for (auto [name, bytes] : {std::pair{"preview", &fPreview}, std::pair{"snippet", &fSnippet}}) {
+        TBRefCountedPtr<ITBXMLClassMapper> child(mapper->GetChildNodeMapper(PMString(name), kFalse), kFalse);
+        if (!child || !child->GetNode()) continue;
+        uchar* decoded = nullptr;
+        const int32 length = child->GetNode()->DecodeBase64Content(&decoded);
+        if (decoded && length > 0) bytes->assign(reinterpret_cast<const char*>(decoded), static_cast<size_t>(length));
+        std::free(decoded);
     }
 }
 
 ErrorCode TBRuleData::ReadWriteXML(ITBXMLClassMapper* mapper)
 {
     if (!mapper) return kFailure;
-    if (mapper->IsReading()) PreDirty();
-    mapper->ReadWriteAttribute(PMString("name"), fName, kFalse);
-    int32 type = fType, usage = fUsage;
-    mapper->ClearEnumerations();
-    mapper->AddEnumeration(eSnippet, PMString("Snippet"));
-    mapper->AddEnumeration(eDidizEdoruri, PMString("DidizEdoruri"));
-    mapper->AddEnumeration(eFunction, PMString("Function"));
-    mapper->AddEnumeration(eSnippetJavascript, PMString("SnippetJavascript"));
-    mapper->ReadWriteAttribute(PMString("type"), type, kFalse);
-    mapper->ClearEnumerations();
-    mapper->AddEnumeration(eUsageUnknown, PMString("Unknown"));
-    mapper->AddEnumeration(eOncePerRecord, PMString("Once Per Record"));
-    mapper->AddEnumeration(eOncePerGroup, PMString("Once Per Group"));
-    mapper->ReadWriteAttribute(PMString("usage"), usage, kFalse);
-    mapper->ClearEnumerations();
-    fType = static_cast<eRuleType>(type);
-    fUsage = static_cast<eUsage>(usage);
-    mapper->ReadWriteAttribute(PMString("groupusagename"), fGroupUsageName, kFalse);
-    mapper->ReadWriteAttribute(PMString("default"), fDefault, kFalse);
-    mapper->ReadWriteAttribute(PMString("updateflags"), fRegenerateFlags, kFalse);
-    mapper->ReadWriteAttribute(PMString("timestamp"), fTimeStamp, kFalse);
-    mapper->ReadWriteAttributeEncoded(PMString("snippet"), fSnippet, kFalse);
-    ReadWriteFilters(mapper);
-    ReadWriteScript(mapper, "Function", fFunction);
-    ReadWriteScript(mapper, "UpdateKeyScript", fKeyScript);
-    return kSuccess;
-}
-
-ErrorCode TBRuleData::Export(const IDFile& folder) const
-{
-    namespace fs = std::filesystem;
-    const std::string name = fName.GetUTF8String();
-    // The name is the user's: it must not lead the file out of the chosen folder.
-    if (name.empty() || name == "." || name == ".." || name.find_first_of(std::string("/\\:\0", 4)) != std::string::npos)
-        return kFailure;
-    const fs::path target = folder.GetPath() / (name + ".idms");
-    fs::path partial = target;
-    partial += ".partial";
-    {
-        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-        if (!out) return kFailure;
-        out.write(fSnippet.data(), static_cast<std::streamsize>(fSnippet.size()));
-        out.close();
-        if (!out) {
-            std::error_code ignored;
-            fs::remove(partial, ignored);
-            return kFailure;
+    // The pagination attributes of the rule object share its element, after its own items.
+    InterfacePtr<ITBPaginationPageItemAttributes> attributes(this, IID_ITBPAGINATIONPAGEITEMATTRIBUTES);
+    if (mapper->IsWriting()) {
+        try {
+            ReadWriteXMLItems(mapper);
+            if (attributes) attributes->ReadWriteXML(mapper);
+        } catch (const TBXMLClassMapper::RuleViolationException&) {
+            return kWritingXMLError;
         }
+        return kSuccess;
     }
-    std::error_code failed;
-    fs::rename(partial, target, failed);
-    if (!failed) return kSuccess;
-    fs::remove(partial, failed);
-    return kFailure;
+    // A rule element that cannot be read leaves the rule as it was; the description mode
+    // visits a scratch copy.
+    InterfacePtr<ITBRuleData> scratch(static_cast<ITBRuleData*>(CreateObject(kTBFreeRuleBoss, IID_ITBRULEDATA)));
+    auto* read = dynamic_cast<TBRuleData*>(scratch.get());
+    if (!read) return kFailure;
+    read->fUpdateScript = fUpdateScript;
+    read->fMetadata = fMetadata;
+    read->ResetMembers(kTrue);
+    try {
+        read->ReadWriteXMLItems(mapper);
+    } catch (const TBXMLClassMapper::RuleViolationException&) {
+        return mapper->IsReading() ? kReadingXMLError : kSuccess;
+    }
+    if (!mapper->IsReading()) return kSuccess;
+    Copy(read);
+    if (attributes) attributes->ReadWriteXML(mapper);
+    return kSuccess;
 }

@@ -64,7 +64,7 @@ void RuleDataSaver::RestoreTo(const UIDRef& target)
     if (CmdUtils::ProcessCommand(fRecordSetsCmd) != kSuccess) ErrorUtils::PMSetGlobalErrorCode(kSuccess);
     InterfacePtr<ITBPaginationPageItemAttributes> saved(fAttributes, IID_ITBPAGINATIONPAGEITEMATTRIBUTES);
     InterfacePtr<ITBPaginationPageItemAttributes> attributes(target, IID_ITBPAGINATIONPAGEITEMATTRIBUTES);
-    if (saved && attributes) attributes->CopyFrom(saved, kTrue);
+    if (saved && attributes) attributes->CopyAttributes(saved, kTrue);
 }
 
 void DiffUIDList(const UIDList& first, const UIDList& second, UIDList& result)

@@ -6,6 +6,7 @@
 #include "database/IDataBase.h"
 #include "layout/IDocument.h"
 #include "objectmodel/InterfacePtr.h"
+#include "session/ISession.h"
 #include "session/ISubject.h"
 #include "session/SessionIDs.h"
 
@@ -25,4 +26,11 @@ inline void NotifyPageItemDataChange(const UIDList& items, MessageID change, voi
     InterfacePtr<IDocument> document(db, db->GetRootUID(), IID_IDOCUMENT);
     InterfacePtr<ISubject> workspace(document ? document->GetDocWorkSpace() : UIDRef(), IID_ISUBJECT);
     if (workspace) workspace->Change(change, IID_IPAGEITEMCHANGE_PROTOCOL, command);
+}
+
+inline void NotifySessionChange(MessageID change, PMIID protocol, void* command)
+{
+    ISession* session = GetExecutionContextSession();
+    InterfacePtr<ISubject> subject(session, IID_ISUBJECT);
+    if (subject) subject->Change(change, protocol, command);
 }

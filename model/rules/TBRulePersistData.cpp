@@ -5,6 +5,18 @@
 
 REGISTER_PERSISTENT_IMPLEMENTATION(TBRulePersistData, kTBRulePersistDataImpl)
 
+namespace {
+
+bool AtEnd(IPMStream* stream)
+{
+    const int64 here = stream->GetPosition();
+    const int64 end = stream->Seek(0, IPMStream::kSeekFromEnd);
+    stream->Seek(here, IPMStream::kSeekFromStart);
+    return here >= 0 && end == here;
+}
+
+}  // namespace
+
 void TBRulePersistData::SetRuleName(const WideString& name)
 {
     if (fRuleName == name) return;
@@ -64,6 +76,14 @@ void TBRulePersistData::Clear()
 void TBRulePersistData::ReadWrite(IPMStream* stream, ImplementationID)
 {
     if (stream->IsWriting() && !fAllowReadWrite) return;
+    // A record written while writing was switched off is empty: it holds no rule.
+    if (stream->IsReading() && AtEnd(stream)) {
+        fFlags = 0;
+        fRuleName = WideString();
+        fRevisionNo = 0;
+        fUpdateKey = WideString();
+        return;
+    }
     uint8 version = stream->IsWriting() && !fUpdateKey.empty() ? 2 : 1;
     stream->XferByte(version);
     // A version this build does not know is not rule data: the reader stops there.

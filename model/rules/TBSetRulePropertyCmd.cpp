@@ -1,6 +1,6 @@
 // The set-rule-property command: gives the rule of its item list the rule data it carries
 // and, when it carries one, a new name; a changed name follows into the document's record
-// markers and page items.
+// markers, page items and rule sets. A rule without its managers is left alone.
 
 #include "ITBFormattingRuleSetMgr.h"
 #include "ITBFormattingRulesMgr.h"
@@ -25,6 +25,7 @@ protected:
 
     void Do() override
     {
+        fRenamed = kFalse;
         const UIDList& items = GetItemListReference();
         IDataBase* db = items.GetDataBase();
         InterfacePtr<ITBRuleData> data(this, IID_ITBRULEDATA);
@@ -32,20 +33,28 @@ protected:
         InterfacePtr<ITBFormattingRulesMgr> rules(db ? UIDRef(db, db->GetRootUID()) : UIDRef::gNull,
                                                   IID_ITBFORMATTINGRULESMGR);
         InterfacePtr<ITBRuleData> rule(items.IsEmpty() ? UIDRef::gNull : items.GetRef(0), IID_ITBRULEDATA);
-        if (!data || !rules || !rule) return ErrorUtils::PMSetGlobalErrorCode(kFailure);
+        InterfacePtr<ITBFormattingRuleSetMgr> sets(rules, IID_ITBFORMATTINGRULESETMGR);
+        if (!data || !rules || !sets || !rule) return;
         const WideString oldName = rule->GetName();
         rules->CopyRuleData(data, rule);
         if (newName && !newName->Get().empty()) rule->SetName(newName->Get());
         if (rule->GetName() == oldName) return;
         const ErrorCode synced = rules->SyncOnRuleNameChange(oldName, rule->GetName());
         if (synced != kSuccess) return ErrorUtils::PMSetGlobalErrorCode(synced);
-        InterfacePtr<ITBFormattingRuleSetMgr> sets(rules, IID_ITBFORMATTINGRULESETMGR);
-        if (sets) sets->SyncOnRuleNameChange(oldName, rule->GetName());
+        sets->SyncOnRuleNameChange(oldName, rule->GetName());
+        fRenamed = kTrue;
     }
     void DoNotify() override
     {
-        NotifyRulesModelChange(GetItemListReference(), kTBRulePropertyChangedMsg, IID_ITBFORMATTINGRULESMGR, this);
+        const UIDList& items = GetItemListReference();
+        NotifyRulesModelChange(items, kTBRulePropertyChangedMsg, IID_ITBFORMATTINGRULESMGR, this);
+        if (fRenamed) NotifyRulesModelChange(items, kTBRulePropertyChangedMsg, IID_ITBFORMATTINGRULESETMGR, this);
+        NotifyPageItemDataChange(items, kTBRulePropertyChangedMsg, this);
     }
+
+private:
+    // Whether Do renamed the rule, for DoNotify.
+    bool16 fRenamed = kFalse;
 };
 
 }  // namespace

@@ -358,7 +358,7 @@ bool16 TBUpdateDocumentTagProcessor::ApplyShowHideActions(const UIDRef& spline, 
 
     K2Vector<int16> actions;
     PMString error;
-    const int32 failed = attributes->EvaluateShowHideActions(group, actions, error);
+    const int32 failed = attributes->EvaluateActions(group, actions, error);
     group->Release();
     if (failed != 0) return kFalse;
 

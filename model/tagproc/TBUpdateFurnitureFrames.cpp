@@ -342,7 +342,7 @@ bool16 TBUpdateFurnitureTagProcessor::ProcessFurnitureUID(const UIDRef& frame)
     if (!attributes) return kFalse;
     int32 page = -1, spread = -1;
     GetFramesPageAndSpread(frame, page, spread);
-    const PMString kind = attributes->GetStringAttribute(ITBPaginationPageItemAttributes::kFurnitureKind);
+    const PMString kind = attributes->GetIndexedAttribute(ITBPaginationPageItemAttributes::kFurnitureKind);
     // A kind this build does not know (misspelt, or a newer module's) is no reason to lose
     // the frame: it is left as it is.
     if (ChoiceOf(kind) == kNoChoice) return kTrue;

@@ -43,7 +43,7 @@ namespace {
 
 bool16 IsFurnitureType(ITBPaginationPageItemAttributes* attributes)
 {
-    return attributes->GetStringAttribute(ITBPaginationPageItemAttributes::kItemType) ==
+    return attributes->GetIndexedAttribute(ITBPaginationPageItemAttributes::kItemType) ==
                    PMString(ITBPaginationPageItemAttributes::kTypeValueFurniture)
                ? kTrue
                : kFalse;

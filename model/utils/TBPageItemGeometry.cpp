@@ -73,7 +73,7 @@ bool OptsOutOfCollisionDetection(const IPMUnknown* item)
     InterfacePtr<ITBPaginationPageItemAttributes> attributes(item, IID_ITBPAGINATIONPAGEITEMATTRIBUTES);
     if (!attributes) return false;
     const PMString value =
-        attributes->GetStringAttribute(ITBPaginationPageItemAttributes::kIncludeInCollisionDetection);
+        attributes->GetIndexedAttribute(ITBPaginationPageItemAttributes::kIncludeInCollisionDetection);
     return !value.IsEmpty() && !(value == PMString(kIncludeInCollisionDetectionYes));
 }
 

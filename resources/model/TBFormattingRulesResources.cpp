@@ -37,7 +37,8 @@ void AddFormattingRulesResources(PlugInResources& r)
                           kInvalidClass,
                           {{IID_ICOMMAND, kTBFormattingRulesSetRuleDataCmdImpl},
                            {IID_IUIDLISTDATA, kUIDListDataImpl},
-                           {IID_IPOINTERDATA, kPointerDataImpl}}});
+                           {IID_IPOINTERDATA, kPointerDataImpl},
+                           {IID_ISTRINGLISTDATA, kStringListDataImpl}}});
     r.fClasses.push_back({kTBFormattingRuleSortCmdBoss, kInvalidClass, {{IID_ICOMMAND, kTBFormattingRuleSortCmdImpl}}});
     r.fClasses.push_back(
         {kTBFormattingRuleMoveRuleCmdBoss, kInvalidClass, {{IID_ICOMMAND, kTBFormattingRuleMoveRuleCmdImpl}}});

@@ -12,45 +12,60 @@
 // change nothing.
 class RuleDataDouble : public ITBRuleData {
 public:
+    bool16 HasDataBase() const override { return kFalse; }
+    void ReadWriteToStream(IPMStream*) override {}
+    bool16 IsSnippet() const override { return kTrue; }
     void SetName(const WideString&) override {}
-    void SetTimeStamp(uint64) override {}
-    void TimeStampAsNow() override {}
     eRuleType GetType() const override { return eSnippet; }
     void SetType(eRuleType) override {}
-    bool16 IsSnippetRule() const override { return kTrue; }
-    eUsage GetUsage() const override { return eUsageUnknown; }
-    void SetUsage(eUsage) override {}
-    WideString GetGroupUsageName() const override { return WideString(); }
-    void SetGroupUsageName(const WideString&) override {}
-    bool16 IsDefaultRule() const override { return kFalse; }
-    void SetDefaultRule(bool16) override {}
-    WideString GetFunction() const override { return WideString(); }
+    const WideString& GetFunction() const override { return fNothing; }
     void SetFunction(const WideString&) override {}
-    WideString GetRegenerationKeyGenerationScript() const override { return WideString(); }
-    void SetRegenerationKeyGenerationScript(const WideString&) override {}
     int32 GetRegenerateFlags() const override { return kDefaultRegenerateFlags; }
     void SetRegenerateFlags(int32) override {}
-    const std::string& GetSnippet() const override { return fNoSnippet; }
-    void SetSnippet(const std::string&) override {}
-    void AddFilter(const WideString&, ITBDSVFilter::eOperand, const WideString&) override {}
-    int32 GetFilterCount() const override { return 0; }
-    const ITBFormattingRulesFilter* GetNthFilter(int32) const override { return nullptr; }
-    void RemoveAllFilters() override {}
-    int32 FilterCriteriaMatchCount(ITBProductGroupWrapper*) const override { return 0; }
+    const WideString& GetRegenerationKeyGenerationScript() const override { return fNothing; }
+    void SetRegenerationKeyGenerationScript(const WideString&) override {}
+    const WideString& GetMetadataScript() const override { return fNothing; }
+    void SetMetadataScript(const WideString&) override {}
+    const WideString& GetMetadata() const override { return fNothing; }
+    void SetMetadata(const WideString&) override {}
+    const WideString& GetUpdateScript() const override { return fNothing; }
+    void SetUpdateScript(const WideString&) override {}
+    eRuleUsage GetUsage() const override { return eUsageUnknown; }
+    void SetUsage(eRuleUsage) override {}
+    void SetGroupUsageName(const WideString&) override {}
+    const WideString& GetGroupUsageName() const override { return fNothing; }
     void Copy(const ITBRuleData*) override {}
-    void Reset(bool16) override {}
-    bool16 IsInDataBase() const override { return kFalse; }
-    void ReadWriteToStream(IPMStream*) override {}
-    ErrorCode ReadWriteXML(ITBXMLClassMapper*) override { return kFailure; }
-    ErrorCode Export(const IDFile&) const override { return kFailure; }
     ErrorCode Assign(const UIDList&) override { return kFailure; }
-    ErrorCode ImportFromStream(const UIDRef&, const PMPoint*, PMRect::PointIndex, UIDList&, PMString&) const override
+    IPMStream* QueryPreview() const override { return nullptr; }
+    void Reset(bool16) override {}
+    ErrorCode ImportFromStream(const UIDRef&, const PMPoint*, PMRect::PointIndex, UIDList&, PMString*) const override
     {
         return kFailure;
     }
+    IPMStream* QuerySnippetStream() const override { return nullptr; }
+    void TimeStampAsNow() override {}
+    ErrorCode GetListOfFieldsUsed(K2Vector<WideString>&) const override { return kFailure; }
+    bool16 IsDefaultRule() const override { return kTrue; }
+    bool16 HasSnippetFunction() const override { return kFalse; }
+    int32 FilterCriteriaMatchCount(ITBProductGroupWrapper*) const override { return 0; }
+    void AddFilter(const WideString&, ITBDSVFilter::eOperand, const WideString&) override {}
+    int32 GetFilterIndex(const WideString&, ITBDSVFilter::eOperand, const WideString*) const override { return -1; }
+    void RemoveFilterByIndex(int32) override {}
+    bool16 GetNthFilter(int32, WideString&, ITBDSVFilter::eOperand&, WideString&) const override { return kFalse; }
+    int32 GetFilterCount() const override { return 0; }
+    filter_iterator begin_filter() const override { return fNoFilters.begin(); }
+    filter_iterator end_filter() const override { return fNoFilters.end(); }
+    ErrorCode Export(const IDFile&) const override { return kFailure; }
+    ErrorCode ExportToFile(const IDFile&) const override { return kFailure; }
+    ErrorCode ImportFromFile(const IDFile&) override { return kFailure; }
+    ErrorCode ReadWriteXML(ITBXMLClassMapper*) override { return kFailure; }
+    bool16 HasSnippet() const override { return kFalse; }
+    ErrorCode CreatePageItems(const UIDRef&) override { return kFailure; }
+    PMPoint GetSize() const override { return PMPoint(); }
 
 private:
-    std::string fNoSnippet;
+    WideString fNothing;
+    FilterList fNoFilters;
 };
 
 class RecordedRule : public RuleDataDouble {

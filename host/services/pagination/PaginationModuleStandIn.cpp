@@ -4,6 +4,10 @@
 
 #include "ITBProductGroupWrapper.h"
 #include "ITBRecord.h"
+#include "ITBXMLClassMapper.h"
+#include "TBID.h"
+#include "TBRefCountedList.h"
+#include "TBRefCountedPtr.h"
 
 #include "base/IPMStream.h"
 #include "commands/Command.h"
@@ -39,6 +43,8 @@ const PlugInResources& Resources()
           {{IID_ICOMMAND, kPaginationModuleAttributesCmdImpl},
            {IID_ITBPAGINATIONPAGEITEMATTRIBUTES, kPaginationModuleAttributesImpl}}}},
         {{kSplineItemBoss, {{IID_ITBPAGINATIONPAGEITEMATTRIBUTES, kPaginationModuleAttributesImpl}}},
+         {kGroupItemBoss, {{IID_ITBPAGINATIONPAGEITEMATTRIBUTES, kPaginationModuleAttributesImpl}}},
+         {kTBRuleBoss, {{IID_ITBPAGINATIONPAGEITEMATTRIBUTES, kPaginationModuleAttributesImpl}}},
          {kUtilsBoss, {{IID_ITBPAGINATIONUTILS, kPaginationModuleUtilsImpl}}}},
         {},
         {}};
@@ -61,7 +67,7 @@ protected:
         const UIDList& items = GetItemListReference();
         for (int32 i = 0; carried && i < items.Length(); ++i) {
             InterfacePtr<ITBPaginationPageItemAttributes> target(items.GetRef(i), IID_ITBPAGINATIONPAGEITEMATTRIBUTES);
-            if (target) target->CopyFrom(carried, kTrue);
+            if (target) target->CopyAttributes(carried, kTrue);
         }
         ErrorUtils::PMSetGlobalErrorCode(carried ? kSuccess : kFailure);
     }
@@ -82,10 +88,69 @@ PlugIn* PaginationModuleStandIn::GetPlugIn()
     return &plugIn;
 }
 
-PMString PaginationModuleStandIn::GetStringAttribute(int32 index) const
+PMString PaginationModuleStandIn::GetIndexedAttribute(int16 number) const
 {
-    const auto found = fStrings.find(index);
+    const auto found = fStrings.find(number);
     return found == fStrings.end() ? PMString() : PMString(found->second, PMString::kDontTranslateDuringCall);
+}
+
+bool16 PaginationModuleStandIn::GetAttribute(const PMString& key, PMString& value) const
+{
+    const auto found = fKeyed.find(key.GetUTF8String());
+    if (found == fKeyed.end()) return kFalse;
+    value = PMString(found->second, PMString::kDontTranslateDuringCall);
+    return kTrue;
+}
+
+void PaginationModuleStandIn::ReadWriteXML(ITBXMLClassMapper* mapper)
+{
+    if (!mapper) return;
+    const PMString container("paginationattributes");
+    if (mapper->IsWriting()) {
+        if (fStrings.empty() && fKeyed.empty()) return;
+        TBRefCountedPtr<ITBXMLClassMapper> list(mapper->CreateChildNodeMapper(container), kFalse);
+        for (auto& [number, value] : fStrings) {
+            TBRefCountedPtr<ITBXMLClassMapper> entry(list->CreateChildNodeMapper(PMString("indexed")), kFalse);
+            int32 at = number;
+            PMString text(value, PMString::kDontTranslateDuringCall);
+            entry->ReadWriteAttribute(PMString("number"), at, kTrue);
+            entry->ReadWriteAttribute(PMString("value"), text, kTrue);
+        }
+        for (auto& [key, value] : fKeyed) {
+            TBRefCountedPtr<ITBXMLClassMapper> entry(list->CreateChildNodeMapper(PMString("keyed")), kFalse);
+            PMString name(key, PMString::kDontTranslateDuringCall), text(value, PMString::kDontTranslateDuringCall);
+            entry->ReadWriteAttribute(PMString("key"), name, kTrue);
+            entry->ReadWriteAttribute(PMString("value"), text, kTrue);
+        }
+        return;
+    }
+    if (!mapper->IsReading()) return;
+    TBRefCountedPtr<ITBXMLClassMapper> list(mapper->GetChildNodeMapper(container, kFalse), kFalse);
+    std::map<int32, std::string> numbered;
+    std::map<std::string, std::string> keyed;
+    if (list) {
+        TBRefCountedList<ITBXMLClassMapper> entries;
+        list->ReadCollectionOf(entries, PMString("indexed"), 0, 0x7fffffff);
+        for (int32 i = 0; i < entries.Length(); ++i) {
+            int32 number = 0;
+            PMString value;
+            entries.GetAt(static_cast<uint32>(i))->ReadWriteAttribute(PMString("number"), number, kTrue);
+            entries.GetAt(static_cast<uint32>(i))->ReadWriteAttribute(PMString("value"), value, kTrue);
+            numbered[number] = value.GetUTF8String();
+        }
+        TBRefCountedList<ITBXMLClassMapper> named;
+        list->ReadCollectionOf(named, PMString("keyed"), 0, 0x7fffffff);
+        for (int32 i = 0; i < named.Length(); ++i) {
+            PMString key, value;
+            named.GetAt(static_cast<uint32>(i))->ReadWriteAttribute(PMString("key"), key, kTrue);
+            named.GetAt(static_cast<uint32>(i))->ReadWriteAttribute(PMString("value"), value, kTrue);
+            keyed[key.GetUTF8String()] = value.GetUTF8String();
+        }
+    }
+    if (numbered == fStrings && keyed == fKeyed) return;
+    PreDirty();
+    fStrings = std::move(numbered);
+    fKeyed = std::move(keyed);
 }
 
 ITBPaginationPageItemAttributes::ActionEntry PaginationModuleStandIn::GetActionEntry(int32 index) const
@@ -95,8 +160,8 @@ ITBPaginationPageItemAttributes::ActionEntry PaginationModuleStandIn::GetActionE
     return entry;
 }
 
-int32 PaginationModuleStandIn::EvaluateShowHideActions(ITBProductGroupWrapper* wrapper, K2Vector<int16>& actions,
-                                                       PMString& error)
+int32 PaginationModuleStandIn::EvaluateActions(ITBProductGroupWrapper* wrapper, K2Vector<int16>& actions,
+                                               PMString& error)
 {
     actions.clear();
     ++fEvaluations;
@@ -158,6 +223,32 @@ void PaginationModuleStandIn::ReadWrite(IPMStream* stream, ImplementationID)
         }
     }
     stream->XferBool(fFailEvaluation);
+    // The keyed attributes came later: a record without them holds none.
+    int32 named = static_cast<int32>(fKeyed.size());
+    if (stream->IsReading()) {
+        fKeyed.clear();
+        named = 0;
+        if (stream->GetStreamState() == IPMStream::kStreamStateGood) {
+            const int64 here = stream->GetPosition();
+            if (stream->Seek(0, IPMStream::kSeekFromEnd) > here) {
+                stream->Seek(here, IPMStream::kSeekFromStart);
+                stream->XferInt32(named);
+            }
+        }
+        for (int32 i = 0; i < named && stream->GetStreamState() == IPMStream::kStreamStateGood; ++i) {
+            std::string key, value;
+            XferText(stream, key);
+            XferText(stream, value);
+            fKeyed[key] = value;
+        }
+        return;
+    }
+    stream->XferInt32(named);
+    for (auto& [key, value] : fKeyed) {
+        std::string name = key;
+        XferText(stream, name);
+        XferText(stream, value);
+    }
 }
 
 TZ_DEFINE_READWRITE_(PaginationModuleStandIn, kPaginationModuleAttributesImpl)

@@ -3,6 +3,7 @@
 // data, their summaries, rule sets and rule frames, and the write-back into the data.
 
 #include "ModelHostTest.h"
+#include "RuleSnippet.h"
 
 #include "../project/TBTestProjects.h"
 #include "ITBClassFactory.h"
@@ -470,7 +471,7 @@ TEST_F(TBUpdateSuiteTest, ATableInARuleFrameStopsAtTheRulesManagersFailure)
         ASSERT_EQ(rules->P_ProcessNewRuleCmd(WideString("Shelf label"), &rule), kSuccess);
         InterfacePtr<ITBRuleData> data(static_cast<ITBRuleData*>(CreateObject(kTBFreeRuleBoss, IID_ITBRULEDATA)));
         data->Copy(InterfacePtr<ITBRuleData>(rule, IID_ITBRULEDATA));
-        data->SetSnippet("not a snippet");
+        SetRuleSnippet(data.get(), "not a snippet");
         ASSERT_EQ(rules->P_ProcessUpdateRuleDataCmd(rule, data, nullptr), kSuccess);
         ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
         InterfacePtr<ITBRuleFacade>(fFrames[0], IID_ITBRULEFACADE)->SetAppliedRule(WideString("Shelf label"));

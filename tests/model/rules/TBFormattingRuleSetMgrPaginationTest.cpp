@@ -70,7 +70,6 @@ protected:
         InterfacePtr<ITBRuleData> data(static_cast<ITBRuleData*>(CreateObject(kTBFreeRuleBoss, IID_ITBRULEDATA)));
         data->SetName(WideString(name));
         data->SetUsage(ITBRuleData::eOncePerRecord);
-        data->SetDefaultRule(isDefault ? kTrue : kFalse);
         for (const char* brand : brands) data->AddFilter(WideString("Brand"), ITBDSVFilter::kEquals, WideString(brand));
         ASSERT_EQ(fRules->P_ProcessUpdateRuleDataCmd(rule, data, nullptr), kSuccess);
     }

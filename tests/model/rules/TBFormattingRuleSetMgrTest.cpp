@@ -2,6 +2,7 @@
 // nothing, a rename carries the stories that use the set along, and undo restores.
 
 #include "ModelHostTest.h"
+#include "RuleSnippet.h"
 #include "SubjectRecorder.h"
 
 #include "ITBFormattingRuleSetMgr.h"
@@ -170,7 +171,7 @@ TEST_F(TBFormattingRuleSetMgrTest, ExportingASetWritesOneSnippetFilePerRule)
         InterfacePtr<ITBRuleData> edited(static_cast<ITBRuleData*>(CreateObject(kTBFreeRuleBoss, IID_ITBRULEDATA)));
         ASSERT_TRUE(data && edited);
         edited->Copy(data);
-        edited->SetSnippet(std::string("<snippet ") + name + ">" + std::string("\0\x01", 2));
+        SetRuleSnippet(edited.get(), std::string("<snippet ") + name + ">" + std::string("\0\x01", 2));
         ASSERT_EQ(rules->P_ProcessUpdateRuleDataCmd(rule, edited, nullptr), kSuccess);
     }
     const fs::path folder = fSandbox / "export";

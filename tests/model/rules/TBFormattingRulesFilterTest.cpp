@@ -85,8 +85,8 @@ TEST_F(TBFormattingRulesFilterTest, EachOperatorTestsTheNamedFieldOfTheProduct)
     for (const auto& c : cases) {
         InterfacePtr<ITBRuleData> rule(NewRule());
         rule->AddFilter(WideString(c.field), static_cast<ITBDSVFilter::eOperand>(c.operand), WideString(c.value));
-        EXPECT_EQ(rule->GetNthFilter(0)->GetOperand(), c.operand);
-        EXPECT_EQ(const_cast<ITBFormattingRulesFilter*>(rule->GetNthFilter(0))->CanApply(fWrapper), c.applies ? kTrue : kFalse)
+        EXPECT_EQ((*(rule->begin_filter() + 0))->GetOperand(), c.operand);
+        EXPECT_EQ((*(rule->begin_filter() + 0))->CanApply(fWrapper), c.applies ? kTrue : kFalse)
             << c.field << " " << c.operand << " " << c.value;
     }
 }
@@ -105,7 +105,7 @@ TEST_F(TBFormattingRulesFilterTest, ARuleMatchesWithItsFilterCountOnlyWhenAllApp
     MemoryStream in(out.GetBytes());
     read->ReadWriteToStream(&in);
     ASSERT_EQ(read->GetFilterCount(), 2);
-    EXPECT_EQ(read->GetNthFilter(1)->GetField(), WideString("Size"));
+    EXPECT_EQ((*(read->begin_filter() + 1))->GetField(), WideString("Size"));
     EXPECT_EQ(read->FilterCriteriaMatchCount(fWrapper), 2);
 
     read->AddFilter(WideString("Size"), ITBDSVFilter::kGreaterThan, WideString("10"));
@@ -124,13 +124,12 @@ TEST_F(TBFormattingRulesFilterTest, ARuleSetRanksItsFittingRulesAndRefusesToUpda
     InterfacePtr<ITBFormattingRuleSetMgr> sets(DB(), DB()->GetRootUID(), IID_ITBFORMATTINGRULESETMGR);
     ASSERT_TRUE(rules && sets);
     auto make = [&](const char* name, std::vector<std::pair<const char*, const char*>> filters, bool isDefault,
-                    ITBRuleData::eUsage usage) {
+                    ITBRuleData::eRuleUsage usage) {
         UIDRef rule;
         ASSERT_EQ(rules->P_ProcessNewRuleCmd(WideString(name), &rule), kSuccess);
         InterfacePtr<ITBRuleData> data(NewRule());
         data->SetName(WideString(name));
         data->SetUsage(usage);
-        data->SetDefaultRule(isDefault ? kTrue : kFalse);
         for (const auto& [field, value] : filters)
             data->AddFilter(WideString(field), std::string(field) == "Size" ? ITBDSVFilter::kGreaterThan : ITBDSVFilter::kEquals,
                             WideString(value));
@@ -156,9 +155,9 @@ TEST_F(TBFormattingRulesFilterTest, ARuleSetRanksItsFittingRulesAndRefusesToUpda
     sets->GetMatchedRuleList(WideString("Cards"), product, matched);
     std::string order;
     for (const WideString& name : matched) order += name.GetUTF8String() + " ";
-    // Defaults whose filters fail still stand behind the matches, in the order of the set; a
-    // name differing in case finds the rule all the same.
-    EXPECT_EQ(order, "Two one Default Missed ");
+    // Rules without filters stand behind the matches, in the order of the set; a rule whose
+    // filter fails is no default; a name differing in case finds the rule all the same.
+    EXPECT_EQ(order, "Two one Default Plain ");
     InterfacePtr<ITBRuleData> best(sets->QueryBestRule(WideString("Cards"), product));
     ASSERT_TRUE(best);
     EXPECT_EQ(best->GetName(), WideString("Two"));
@@ -191,7 +190,6 @@ TEST_F(TBFormattingRulesFilterTest, ARuleSetMatchesItsRulesAsTheyAreNowAfterEdit
         InterfacePtr<ITBRuleData> made(NewRule());
         made->SetName(WideString(name));
         made->SetUsage(ITBRuleData::eOncePerRecord);
-        made->SetDefaultRule(isDefault ? kTrue : kFalse);
         for (const char* brand : brands) made->AddFilter(WideString("Brand"), ITBDSVFilter::kEquals, WideString(brand));
         return made;
     };
@@ -226,7 +224,8 @@ TEST_F(TBFormattingRulesFilterTest, ARuleSetMatchesItsRulesAsTheyAreNowAfterEdit
 
     InterfacePtr<ITBRuleData> wide(rules->P_QueryRuleByName(WideString("Wide")));
     ASSERT_TRUE(wide);
-    wide->RemoveAllFilters();
+    wide->RemoveFilterByIndex(0);
+    wide->AddFilter(WideString("Brand"), ITBDSVFilter::kEquals, WideString("other"));
     EXPECT_EQ(order(), "Narrow Fallback ");
     InterfacePtr<ITBRuleData> narrow(rules->P_QueryRuleByName(WideString("Narrow")));
     ASSERT_TRUE(narrow);
@@ -250,7 +249,7 @@ TEST_F(TBFormattingRulesFilterTest, ARuleSetMatchesItsRulesAsTheyAreNowAfterEdit
     EXPECT_EQ(order(), "Fallback ");
     InterfacePtr<ITBRuleData> best(sets->QueryBestRule(WideString("Cards"), product));
     ASSERT_TRUE(best);
-    EXPECT_TRUE(best->IsInDataBase());
+    EXPECT_TRUE(best->HasDataBase());
     EXPECT_EQ(::GetUIDRef(best), rules->P_GetRuleUIDRef(WideString("Fallback")));
 }
 
@@ -278,7 +277,6 @@ TEST_F(TBFormattingRulesFilterTest, AStorageSetRanksTheRulesOfItsFolder)
         InterfacePtr<ITBRuleData> data(NewRule());
         data->SetName(WideString(name));
         data->SetUsage(ITBRuleData::eOncePerRecord);
-        data->SetDefaultRule(isDefault ? kTrue : kFalse);
         for (const char* brand : brands) data->AddFilter(WideString("Brand"), ITBDSVFilter::kEquals, WideString(brand));
         ASSERT_EQ(rules->UpdateRuleData(rule, data, error), kSuccess) << error.GetUTF8String();
     };
@@ -298,7 +296,7 @@ TEST_F(TBFormattingRulesFilterTest, AStorageSetRanksTheRulesOfItsFolder)
     sets->GetMatchedRuleList(WideString("Cards"), product, matched);
     std::string order;
     for (const WideString& name : matched) order += name.GetUTF8String() + " ";
-    EXPECT_EQ(order, "Two One Default ");
+    EXPECT_EQ(order, "Two One Default Plain ");
     InterfacePtr<ITBRuleData> best(sets->QueryBestRule(WideString("Cards"), product));
     ASSERT_TRUE(best);
     EXPECT_EQ(best->GetName(), WideString("Two"));

@@ -3,6 +3,7 @@
 
 #include "../text/TextProjectFixture.h"
 #include "PaginationModuleDouble.h"
+#include "RuleSnippet.h"
 
 #include "ITBCommands.h"
 #include "ITBDSV.h"
@@ -62,8 +63,8 @@ protected:
         ASSERT_EQ(CmdUtils::ProcessCommand(place), kSuccess);
         {
             CmdUtils::SequenceContext sequence;
-            PaginationModuleDouble::Of(frame)->SetStringAttribute(ITBPaginationPageItemAttributes::kPaginateAs,
-                                                                  ITBPaginationPageItemAttributes::kPaginateAsContents);
+            PaginationModuleDouble::Of(frame)->SetIndexedAttribute(
+                ITBPaginationPageItemAttributes::kPaginateAs, ITBPaginationPageItemAttributes::kPaginateAsContents);
         }
         InterfacePtr<MemoryStream> bytes(StreamUtil::CreateMemoryStreamWrite());
         ASSERT_EQ(Utils<ISnippetExport>()->ExportToStream(bytes.get(), UIDList(frame)), kSuccess);
@@ -73,7 +74,7 @@ protected:
         ASSERT_EQ(rules->P_ProcessNewRuleCmd(WideString(name), &rule), kSuccess);
         InterfacePtr<ITBRuleData> data(static_cast<ITBRuleData*>(CreateObject(kTBFreeRuleBoss, IID_ITBRULEDATA)));
         data->Copy(InterfacePtr<ITBRuleData>(rule, IID_ITBRULEDATA));
-        data->SetSnippet(std::string(bytes->GetBytes().begin(), bytes->GetBytes().end()));
+        SetRuleSnippet(data.get(), std::string(bytes->GetBytes().begin(), bytes->GetBytes().end()));
         ASSERT_EQ(rules->P_ProcessUpdateRuleDataCmd(rule, data, nullptr), kSuccess);
     }
 

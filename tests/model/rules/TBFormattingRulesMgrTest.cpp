@@ -3,6 +3,7 @@
 // its XML and a save and reopen.
 
 #include "ModelHostTest.h"
+#include "RuleSnippet.h"
 #include "SubjectRecorder.h"
 
 #include "ITBFormattingRulesFilter.h"
@@ -168,8 +169,8 @@ TEST_F(TBFormattingRulesMgrTest, RulesMadeFromPageItemsAndAsFunctionsInTheDocume
         InterfacePtr<ITBRuleData> card(
             Rules()->QueryNewRuleFromPageItems(WideString("Card"), UIDList(builder.GetFrame(0)), error));
         ASSERT_TRUE(card) << error.GetUTF8String();
-        EXPECT_TRUE(card->IsInDataBase());
-        EXPECT_FALSE(card->GetSnippet().empty());
+        EXPECT_TRUE(card->HasDataBase());
+        EXPECT_FALSE(RuleSnippet(card).empty());
         InterfacePtr<ITBRuleData> pick(Rules()->QueryNewFunctionRule(WideString("Pick"), error));
         ASSERT_TRUE(pick) << error.GetUTF8String();
         EXPECT_EQ(pick->GetType(), ITBRuleData::eFunction);
@@ -312,7 +313,7 @@ TEST_F(TBFormattingRulesMgrTest, RulesSurviveSaveAndReopenAndTheirXMLAppendsToAn
         edited->SetUsage(ITBRuleData::eOncePerGroup);
         edited->SetGroupUsageName(WideString("Category"));
         edited->SetFunction(WideString("return 1 < 2 & \"x\""));
-        edited->SetSnippet(std::string("IDMS\0bytes", 10));
+        SetRuleSnippet(edited.get(), std::string("IDMS\0bytes", 10));
         edited->AddFilter(WideString("Category"), ITBDSVFilter::kEquals, WideString("Kitchen"));
         ASSERT_EQ(Rules()->P_ProcessUpdateRuleDataCmd(::GetUIDRef(kitchen), edited, nullptr), kSuccess);
     }
@@ -321,8 +322,9 @@ TEST_F(TBFormattingRulesMgrTest, RulesSurviveSaveAndReopenAndTheirXMLAppendsToAn
         if (!rule) return std::string("none");
         return std::to_string(rule->GetType()) + " " + std::to_string(rule->GetUsage()) + " " +
                rule->GetGroupUsageName().GetUTF8String() + " " + rule->GetFunction().GetUTF8String() + " " +
-               std::to_string(rule->GetSnippet().size()) + " " +
-               (rule->GetFilterCount() == 1 ? rule->GetNthFilter(0)->GetValue().GetUTF8String() : std::string("-"));
+               std::to_string(RuleSnippet(rule).size()) + " " +
+               (rule->GetFilterCount() == 1 ? (*(rule->begin_filter() + 0))->GetValue().GetUTF8String()
+                                            : std::string("-"));
     };
     const std::string expected = "1 2 Category return 1 < 2 & \"x\" 10 Kitchen";
     ASSERT_EQ(kitchen(fDocument), expected);

@@ -4,6 +4,7 @@
 
 #include "ModelHostTest.h"
 #include "PaginationModuleDouble.h"
+#include "RuleSnippet.h"
 
 #include "ITBClassFactory.h"
 #include "ITBCommands.h"
@@ -187,7 +188,7 @@ protected:
         InterfacePtr<ITBRuleData> data(static_cast<ITBRuleData*>(CreateObject(kTBFreeRuleBoss, IID_ITBRULEDATA)));
         InterfacePtr<ITBRuleData> current(rule, IID_ITBRULEDATA);
         data->Copy(current);
-        data->SetSnippet(snippet);
+        SetRuleSnippet(data.get(), snippet);
         data->SetType(type);
         data->SetFunction(WideString(function));
         data->SetRegenerationKeyGenerationScript(WideString(keyScript));
@@ -457,7 +458,7 @@ TEST_F(TBFormattingRulesPlaceTest, ARuleMadeFromPageItemsPlacesThemAgainAndUndoe
     ASSERT_EQ(Rules()->ProcessNewRuleFromPageItemCmdSequence(WideString("Made"), UIDList(frame), &rule), kSuccess);
     InterfacePtr<ITBRuleData> data(rule, IID_ITBRULEDATA);
     ASSERT_TRUE(data);
-    EXPECT_FALSE(data->GetSnippet().empty());
+    EXPECT_FALSE(RuleSnippet(data).empty());
     EXPECT_EQ(data->GetUsage(), ITBRuleData::eOncePerRecord);
     const UIDRef placed = PlaceCentred("Made");
     ASSERT_NE(placed, UIDRef::gNull);
@@ -554,7 +555,7 @@ TEST_F(TBFormattingRulesPlaceTest, FunctionRulesAndDuplicatesAreNewDocumentRules
     MakeRule("Card", FrameSnippet(PMRect(0, 0, 30, 30)), ITBRuleData::eSnippet, "return 1");
     ASSERT_EQ(Rules()->P_ProcessDuplicateRuleCmd(WideString("card"), WideString("Copy")), kSuccess);
     EXPECT_EQ(Rule("Copy")->GetName(), WideString("Copy"));
-    EXPECT_EQ(Rule("Copy")->GetSnippet(), Rule("Card")->GetSnippet());
+    EXPECT_EQ(RuleSnippet(Rule("Copy")), RuleSnippet(Rule("Card")));
     EXPECT_EQ(Rule("Copy")->GetFunction(), WideString("return 1"));
     const int32 count = Rules()->P_GetRuleCount();
     EXPECT_EQ(Rules()->P_ProcessDuplicateRuleCmd(WideString("Missing"), WideString("Other")), kFailure);
@@ -660,11 +661,11 @@ protected:
             CmdUtils::SequenceContext sequence;
             PaginationModuleDouble* attributes = PaginationModuleDouble::Of(frame);
             ASSERT_TRUE(attributes);
-            attributes->SetStringAttribute(ITBPaginationPageItemAttributes::kPaginateAs,
-                                           ITBPaginationPageItemAttributes::kPaginateAsInline);
-            attributes->SetStringAttribute(ITBPaginationPageItemAttributes::kReturnAfterInline,
-                                           ITBPaginationPageItemAttributes::kReturnAfterInlineYes);
-            attributes->SetStringAttribute(ITBPaginationPageItemAttributes::kInlineParagraphStyle, style);
+            attributes->SetIndexedAttribute(ITBPaginationPageItemAttributes::kPaginateAs,
+                                            ITBPaginationPageItemAttributes::kPaginateAsInline);
+            attributes->SetIndexedAttribute(ITBPaginationPageItemAttributes::kReturnAfterInline,
+                                            ITBPaginationPageItemAttributes::kReturnAfterInlineYes);
+            attributes->SetIndexedAttribute(ITBPaginationPageItemAttributes::kInlineParagraphStyle, style);
         }
         MakeRule(name, SnippetOf(UIDList(frame)));
     }
@@ -674,8 +675,8 @@ protected:
         {
             CmdUtils::SequenceContext sequence;
             PaginationModuleDouble::Of(fContentFrame)
-                ->SetStringAttribute(ITBPaginationPageItemAttributes::kPaginateAs,
-                                     ITBPaginationPageItemAttributes::kPaginateAsContents);
+                ->SetIndexedAttribute(ITBPaginationPageItemAttributes::kPaginateAs,
+                                      ITBPaginationPageItemAttributes::kPaginateAsContents);
         }
         MakeRule("Text", SnippetOf(UIDList(fContentFrame)));
     }
@@ -728,14 +729,15 @@ TEST_F(TBFormattingRulesTextTest, WhatCannotGoIntoTextLeavesTheStoryAndNoScratch
     const UIDRef frame = PageItemUtils::CreateSplineItem(fLayer, PMRect(0, 0, 20, 20));
     {
         CmdUtils::SequenceContext sequence;
-        PaginationModuleDouble::Of(frame)->SetStringAttribute(ITBPaginationPageItemAttributes::kPaginateAs, "sideways");
+        PaginationModuleDouble::Of(frame)->SetIndexedAttribute(ITBPaginationPageItemAttributes::kPaginateAs,
+                                                               "sideways");
     }
     MakeRule("Sideways", SnippetOf(UIDList(frame)));
     const UIDRef graphic = PageItemUtils::CreateSplineItem(fLayer, PMRect(0, 0, 20, 20));
     {
         CmdUtils::SequenceContext sequence;
-        PaginationModuleDouble::Of(graphic)->SetStringAttribute(ITBPaginationPageItemAttributes::kPaginateAs,
-                                                                ITBPaginationPageItemAttributes::kPaginateAsContents);
+        PaginationModuleDouble::Of(graphic)->SetIndexedAttribute(ITBPaginationPageItemAttributes::kPaginateAs,
+                                                                 ITBPaginationPageItemAttributes::kPaginateAsContents);
     }
     MakeRule("NoText", SnippetOf(UIDList(graphic)));
     InterfacePtr<ITextModel> story(fStory, IID_ITEXTMODEL);
@@ -846,8 +848,8 @@ TEST_F(TBFormattingRulesTextTest, ARuleInsertedOverSelectedTextIsOneUndoStepAndA
     const UIDRef graphic = PageItemUtils::CreateSplineItem(fLayer, PMRect(0, 0, 20, 20));
     {
         CmdUtils::SequenceContext sequence;
-        PaginationModuleDouble::Of(graphic)->SetStringAttribute(ITBPaginationPageItemAttributes::kPaginateAs,
-                                                                ITBPaginationPageItemAttributes::kPaginateAsContents);
+        PaginationModuleDouble::Of(graphic)->SetIndexedAttribute(ITBPaginationPageItemAttributes::kPaginateAs,
+                                                                 ITBPaginationPageItemAttributes::kPaginateAsContents);
     }
     MakeRule("NoText", SnippetOf(UIDList(graphic)));
     InterfacePtr<ITextModel> story(fStory, IID_ITEXTMODEL);

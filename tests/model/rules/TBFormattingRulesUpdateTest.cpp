@@ -2,6 +2,7 @@
 // rule's item becomes after an update, and what the update's statistics say.
 
 #include "ModelHostTest.h"
+#include "RuleSnippet.h"
 
 #include "ITBFormattingRulesMgr.h"
 #include "ITBRecordMarkerAttrData.h"
@@ -81,7 +82,7 @@ protected:
         InterfacePtr<ITBRuleData> data(static_cast<ITBRuleData*>(CreateObject(kTBFreeRuleBoss, IID_ITBRULEDATA)));
         InterfacePtr<ITBRuleData> current(rule, IID_ITBRULEDATA);
         data->Copy(current);
-        data->SetSnippet(snippet);
+        SetRuleSnippet(data.get(), snippet);
         ASSERT_EQ(Rules()->P_ProcessUpdateRuleDataCmd(rule, data, nullptr), kSuccess);
     }
 

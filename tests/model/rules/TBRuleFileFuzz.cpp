@@ -4,6 +4,7 @@
 // that keeps its rules in the storage "Shop" run for the whole session.
 
 #include "FuzzHost.h"
+#include "RuleSnippet.h"
 
 #include "ITBFormattingRuleSetMgr.h"
 #include "ITBFormattingRulesMgr.h"
@@ -89,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!gStore->SaveFileRule(rule, kFalse)) __builtin_trap();
     const std::string saved = Bytes(file);
     InterfacePtr<ITBRuleData> again = Read(&error);
-    if (!again || again->GetFunction() != rule->GetFunction() || again->GetSnippet() != rule->GetSnippet() ||
+    if (!again || again->GetFunction() != rule->GetFunction() || RuleSnippet(again) != RuleSnippet(rule) ||
         again->GetFilterCount() != rule->GetFilterCount())
         __builtin_trap();
     if (!gStore->SaveFileRule(again, kFalse) || Bytes(file) != saved) __builtin_trap();

@@ -2,6 +2,7 @@
 // cache, listed, filtered, renamed, duplicated and deleted, and the bad files that are refused.
 
 #include "ModelHostTest.h"
+#include "RuleSnippet.h"
 #include "SubjectRecorder.h"
 
 #include "ITBFormattingRuleSetMgr.h"
@@ -178,8 +179,9 @@ TEST_F(TBRuleFolderStorageTest, ShortOrDamagedFilesGiveTheBadFileMessage)
     ASSERT_NO_FATAL_FAILURE(Create("Good", "kept"));
     const std::string good = Bytes(fStorage / "Good.rule");
     std::string huge = good;
-    // The name's length field right after the marker and version, set far past the end.
-    huge[21] = '\x7f';
+    // The name's length field after the marker, the version, the type and the usage, set far
+    // past the end.
+    huge[25] = '\x7f';
     const struct {
         const char* name;
         std::string bytes;
@@ -315,11 +317,11 @@ TEST_F(TBRuleFolderStorageTest, ARuleMadeFromPageItemsIsWrittenWithTheirSnippet)
     {
         InterfacePtr<ITBRuleData> rule(Rules()->QueryNewRuleFromPageItems(WideString("Card"), UIDList(fFrame), error));
         ASSERT_TRUE(rule) << error.GetUTF8String();
-        EXPECT_FALSE(rule->IsInDataBase());
+        EXPECT_FALSE(rule->HasDataBase());
     }
     InterfacePtr<ITBRuleData> read = Reread("Card");
     ASSERT_TRUE(read);
-    EXPECT_FALSE(read->GetSnippet().empty());
+    EXPECT_FALSE(RuleSnippet(read).empty());
     const std::string written = Bytes(fStorage / "Card.rule");
 
     // A taken name, no page items and a bad name: each says why and writes nothing.
@@ -347,9 +349,9 @@ TEST_F(TBRuleFolderStorageTest, PageItemsAssignedToAStorageRuleRewriteItsFileAnd
     PMString error;
     InterfacePtr<ITBRuleData> rule(Rules()->QueryRuleByName(PMString("Price"), nullptr, nullptr));
     ASSERT_TRUE(rule);
-    ASSERT_TRUE(rule->GetSnippet().empty());
+    ASSERT_TRUE(RuleSnippet(rule).empty());
     ASSERT_TRUE(Rules()->AssignPageItemsToRule(rule, UIDList(fFrame), error)) << error.GetUTF8String();
-    const std::string snippet = Reread("Price")->GetSnippet();
+    const std::string snippet = RuleSnippet(Reread("Price"));
     EXPECT_FALSE(snippet.empty());
     EXPECT_EQ(Reread("Price")->GetFunction(), WideString("p")) << "only the content changes";
 
@@ -363,11 +365,11 @@ TEST_F(TBRuleFolderStorageTest, PageItemsAssignedToAStorageRuleRewriteItsFileAnd
     // A file that cannot be written: the rule in memory stays what the file held.
     const fs::path aside = fStorage.parent_path() / "aside";
     fs::rename(fStorage, aside);
-    rule->SetSnippet("held before");
+    SetRuleSnippet(rule.get(), "held before");
     error.clear();
     EXPECT_FALSE(Rules()->AssignPageItemsToRule(rule, UIDList(fFrame), error));
     EXPECT_NE(error.GetUTF8String().find("could not be written"), std::string::npos) << error.GetUTF8String();
-    EXPECT_EQ(rule->GetSnippet(), "held before");
+    EXPECT_EQ(RuleSnippet(rule), "held before");
     fs::rename(aside, fStorage);
 }
 

@@ -5,6 +5,7 @@
 #include "ModelHostTest.h"
 #include "PaginationModuleDouble.h"
 #include "RecordedRule.h"
+#include "RuleSnippet.h"
 #include "RulesMgrDouble.h"
 
 #include "../project/TBTestProjects.h"
@@ -116,8 +117,8 @@ protected:
     {
         {
             CmdUtils::SequenceContext sequence;
-            PaginationModuleDouble::Of(frame)->SetStringAttribute(ITBPaginationPageItemAttributes::kPaginateAs,
-                                                                  ITBPaginationPageItemAttributes::kPaginateAsContents);
+            PaginationModuleDouble::Of(frame)->SetIndexedAttribute(
+                ITBPaginationPageItemAttributes::kPaginateAs, ITBPaginationPageItemAttributes::kPaginateAsContents);
         }
         InterfacePtr<MemoryStream> stream(StreamUtil::CreateMemoryStreamWrite());
         ASSERT_EQ(Utils<ISnippetExport>()->ExportToStream(stream.get(), UIDList(frame)), kSuccess);
@@ -132,7 +133,7 @@ protected:
         InterfacePtr<ITBRuleData> data(static_cast<ITBRuleData*>(CreateObject(kTBFreeRuleBoss, IID_ITBRULEDATA)));
         InterfacePtr<ITBRuleData> current(rule, IID_ITBRULEDATA);
         data->Copy(current);
-        data->SetSnippet(std::string(bytes.begin(), bytes.end()));
+        SetRuleSnippet(data.get(), std::string(bytes.begin(), bytes.end()));
         ASSERT_EQ(rules->P_ProcessUpdateRuleDataCmd(rule, data, nullptr), kSuccess);
     }
 

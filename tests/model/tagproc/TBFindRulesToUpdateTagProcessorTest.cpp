@@ -3,6 +3,7 @@
 // rule services are a recording double that knows where the test put its rules.
 
 #include "ModelHostTest.h"
+#include "RuleSnippet.h"
 
 #include "ITBFormattingRulesMgr.h"
 #include "ITBPageItemData.h"
@@ -295,7 +296,7 @@ TEST_F(TBRulesPassTest, AStandAloneRuleIsAskedOnceForAllItsFieldsAndFailsVisibly
         ASSERT_EQ(rules->P_ProcessNewRuleCmd(WideString(name), &rule), kSuccess);
         InterfacePtr<ITBRuleData> data(static_cast<ITBRuleData*>(CreateObject(kTBFreeRuleBoss, IID_ITBRULEDATA)));
         data->Copy(InterfacePtr<ITBRuleData>(rule, IID_ITBRULEDATA));
-        data->SetSnippet("not a snippet");
+        SetRuleSnippet(data.get(), "not a snippet");
         ASSERT_EQ(rules->P_ProcessUpdateRuleDataCmd(rule, data, nullptr), kSuccess);
     }
     MakeRuleBox(0, "Shelf label", true);
