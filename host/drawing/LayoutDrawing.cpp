@@ -178,7 +178,10 @@ public:
                 return;
             }
         }
-        if (cls != kPageBoss && !IsHidden(item)) {
+        if (cls != kPageBoss && IsHidden(item)) {
+            // Only adornments that draw for hidden items: the item and its children stay out.
+            for (AdornmentStage stage : {kBeforeItem, kAfterContent, kAfterItem}) DrawAdornments(item, stage, true);
+        } else if (cls != kPageBoss) {
             DrawAdornments(item, kBeforeItem);
             if (cls == kSplineItemBoss)
                 Spline(item);
@@ -204,9 +207,14 @@ public:
         bool found = false;
         ForEachLine(frame, [&](const TextLine& line, const LineRenderData&) {
             PMRect ink = line.GetInkBounds();
-            for (IGlobalTextAdornment* adornment : ActiveTextAdornments(frame))
-                if (adornment->WantsLine(line, FrameObject(frame)))
-                    adornment->GetInkBounds(ink, line, FrameObject(frame));
+            for (IGlobalTextAdornment* adornment : ActiveTextAdornments(frame)) {
+                if (!adornment->WantsLine(line, FrameObject(frame), nullptr)) continue;
+                PMRect own = line.GetInkBounds();
+                if (const PMReal outset = adornment->GetInkOutset(); outset > 0 && !own.IsEmpty())
+                    own.Inset(-outset, -outset);
+                adornment->GetInkBounds(own, line, FrameObject(frame), nullptr);
+                if (!own.IsEmpty()) ink = ink.IsEmpty() ? own : (ink.Union(own), ink);
+            }
             if (ink.IsEmpty()) return;
             bounds = found ? (bounds.Union(ink), bounds) : ink;
             found = true;
@@ -221,16 +229,20 @@ private:
     enum AdornmentStage { kBeforeItem, kAfterContent, kAfterItem };
 
     // The adornments draw in the item's inner space; a spline's content stage comes while
-    // the port is in it already.
-    void DrawAdornments(const UIDRef& item, AdornmentStage stage)
+    // the port is in it already. Printed pages hold only adornments that print.
+    void DrawAdornments(const UIDRef& item, AdornmentStage stage, bool hiddenItem = false)
     {
         const int32 order = stage == kBeforeItem     ? kAdornmentBeforeShape
                             : stage == kAfterContent ? kAdornmentAfterContent
                                                      : kAdornmentAfterShape;
-        const std::vector<InterfacePtr<IAdornmentShape>> adornments =
-            PageItemAdornmentUtils::GetAdornments(item, order);
-        if (adornments.empty()) return;
+        std::vector<InterfacePtr<IAdornmentShape>> adornments = PageItemAdornmentUtils::GetAdornments(item, order);
         InterfacePtr<IHierarchy> shape(item, IID_IHIERARCHY);
+        const int32 flags = fSession.GetDrawFlags();
+        std::erase_if(adornments, [&](const InterfacePtr<IAdornmentShape>& adornment) {
+            return ((flags & kDrawForPrint) && !adornment->WillPrint(shape)) ||
+                   (hiddenItem && !adornment->WillDraw(shape, flags));
+        });
+        if (adornments.empty()) return;
         const bool inInnerSpace =
             stage == kAfterContent && item.GetDataBase()->GetClass(item.GetUID()) == kSplineItemBoss;
         InterfacePtr<IDrawingMode> mode(fPort, IID_IDRAWINGMODE);
@@ -242,21 +254,36 @@ private:
         fPort->grestore();
     }
 
-    void DrawTextAdornments(const UIDRef& frame, int32 start, int32 length)
+    // Each adornment of the stage in turn, the lower priority first, over every line of the
+    // frame's range; one that keeps to the frame is clipped to its box.
+    void DrawTextAdornments(const UIDRef& frame, int32 start, int32 length, TextAdornmentStage stage)
     {
-        const std::vector<IGlobalTextAdornment*>& adornments = ActiveTextAdornments(frame);
+        std::vector<IGlobalTextAdornment*> adornments = ActiveTextAdornments(frame);
+        std::erase_if(adornments, [&](IGlobalTextAdornment* adornment) { return adornment->GetDrawStage() != stage; });
         if (adornments.empty()) return;
         InterfacePtr<IDrawingMode> mode(fPort, IID_IDRAWINGMODE);
         GraphicsData graphics(fPort, mode.get());
         IPMUnknown* frameObject = FrameObject(frame);
-        fPort->gsave();
-        ForEachLine(frame, [&](const TextLine& line, const LineRenderData& render) {
-            if (line.GetTextStart() + line.GetCharCount() <= start || line.GetTextStart() >= start + length) return;
-            for (IGlobalTextAdornment* adornment : adornments)
-                if (adornment->WantsLine(line, frameObject))
-                    adornment->Draw(&graphics, fSession.GetDrawFlags(), &line, frameObject, &render);
-        });
-        fPort->grestore();
+        const int32 flags = fSession.GetDrawFlags();
+        InterfacePtr<IGeometry> geometry(frame, IID_IGEOMETRY);
+        const PMRect box =
+            InnerToPasteboardMatrix(frameObject).Transform(geometry ? geometry->GetPathBoundingBox() : PMRect());
+        for (IGlobalTextAdornment* adornment : adornments) {
+            fPort->gsave();
+            if (geometry && !adornment->DrawsBeyondFrame()) {
+                fPort->newpath();
+                fPort->rectpath(box.Left(), box.Top(), box.Width(), box.Height());
+                fPort->clip();
+            }
+            adornment->BeginFrame(&graphics, flags, frameObject);
+            ForEachLine(frame, [&](const TextLine& line, const LineRenderData& render) {
+                if (line.GetTextStart() + line.GetCharCount() <= start || line.GetTextStart() >= start + length) return;
+                if (adornment->WantsLine(line, frameObject, nullptr))
+                    adornment->Draw(&graphics, flags, &line, frameObject, &render);
+            });
+            adornment->EndFrame(&graphics, flags, frameObject);
+            fPort->grestore();
+        }
     }
 
     IPMUnknown* FrameObject(const UIDRef& frame)
@@ -283,7 +310,8 @@ private:
         }
         fActive.clear();
         for (const InterfacePtr<IGlobalTextAdornment>& adornment : fTextAdornments)
-            if (adornment->IsActive(FrameObject(frame), fSession.GetDrawFlags())) fActive.push_back(adornment.get());
+            if (adornment->IsActive(FrameObject(frame), nullptr, fSession.GetDrawFlags()))
+                fActive.push_back(adornment.get());
         return fActive;
     }
 
@@ -654,8 +682,9 @@ private:
             const int32 span = listed ? composed.fFrames[static_cast<size_t>(index)].fSpan : 0;
             const int32 end = std::min(start + span, static_cast<int32>(composed.fBoxes.size()));
             if (start >= 0 && start < end) {
+                DrawTextAdornments(frame, start, end - start, kTextAdornmentUnderText);
                 TextRuns(story, composed.fText, 0, composed.fUnits, composed.fBoxes, start, end);
-                DrawTextAdornments(frame, start, end - start);
+                DrawTextAdornments(frame, start, end - start, kTextAdornmentOverText);
             }
             Tables(story, frame, start, end);
         }

@@ -1,10 +1,13 @@
 // The layer commands: new, show or hide, lock, colour, delete, make active. Each tells, once
 // done, that the document's layers changed: lazily, on the document's subject (protocol
-// IID_ILAYERLIST, message the command's class), so that a burst of them is heard once.
+// IID_ILAYERLIST, message the command's class), so that a burst of them is heard once; and
+// on the subject of the document's layout view (IID_ILAYOUTVIEWLAYERS_PROTOCOL), for
+// observers of what the view shows.
 
 #include "LayoutStructure.h"
 #include "PageItemDeleter.h"
 #include "SpreadBuilder.h"
+#include "layout/DocumentManager.h"
 #include "layout/IDocumentLayer.h"
 #include "layout/IHierarchy.h"
 #include "layout/ILayerList.h"
@@ -22,6 +25,7 @@
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
 #include "session/ISubject.h"
+#include "session/SessionIDs.h"
 
 #include <vector>
 
@@ -57,6 +61,11 @@ protected:
         IDataBase* db = GetItemListReference().GetDataBase();
         InterfacePtr<ISubject> subject(db, db ? db->GetRootUID() : kInvalidUID, IID_ISUBJECT);
         if (subject) subject->ModelChange(MessageID{::GetClass(this).Get()}, IID_ILAYERLIST, this);
+        // A document not open in the manager has no view.
+        InterfacePtr<IPMUnknown> view(db ? DocumentManager::Get().QueryLayoutView(db) : nullptr);
+        InterfacePtr<ISubject> viewSubject(view, IID_ISUBJECT);
+        if (viewSubject)
+            viewSubject->ModelChange(MessageID{::GetClass(this).Get()}, IID_ILAYOUTVIEWLAYERS_PROTOCOL, this);
     }
 };
 

@@ -1,7 +1,9 @@
 // Adding and removing an adornment class (IClassIDData) on every item of the item list.
-// An item that cannot carry adornments fails the command before anything changes.
+// An item that cannot carry adornments fails the command before anything changes. Once done,
+// the items' adornments hear that their look is to be drawn again.
 
 #include "layout/IPageItemAdornmentList.h"
+#include "layout/PageItemAdornmentUtils.h"
 
 #include "commands/Command.h"
 #include "commands/ErrorUtils.h"
@@ -26,8 +28,7 @@ protected:
         InterfacePtr<IClassIDData> adornment(this, IID_ICLASSIDDATA);
         const UIDList& items = GetItemListReference();
         std::vector<InterfacePtr<IPageItemAdornmentList>> lists;
-        for (int32 i = 0; i < items.Length(); ++i)
-            lists.emplace_back(items.GetRef(i), IID_IPAGEITEMADORNMENTLIST);
+        for (int32 i = 0; i < items.Length(); ++i) lists.emplace_back(items.GetRef(i), IID_IPAGEITEMADORNMENTLIST);
         const bool allLists = std::all_of(lists.begin(), lists.end(), [](const auto& list) { return bool(list); });
         if (!adornment || adornment->Get() == kInvalidClass || lists.empty() || !allLists) {
             ErrorUtils::PMSetGlobalErrorCode(kFailure);
@@ -39,6 +40,12 @@ protected:
             else
                 list->RemoveAdornment(adornment->Get());
         }
+    }
+
+    void DoNotify() override
+    {
+        const UIDList& items = GetItemListReference();
+        for (int32 i = 0; i < items.Length(); ++i) PageItemAdornmentUtils::InvalidateAdornments(items.GetRef(i));
     }
 
 private:

@@ -39,9 +39,12 @@ PMRect AdornmentBounds(const UIDRef& item, const PMMatrix& innerToView, bool pri
     InterfacePtr<IHierarchy> shape(item, IID_IHIERARCHY);
     PMRect bounds = itemBounds;
     for (int32 stage : kStages)
-        for (const InterfacePtr<IAdornmentShape>& adornment : GetAdornments(item, stage))
+        for (const InterfacePtr<IAdornmentShape>& adornment : GetAdornments(item, stage)) {
+            if (printed && !adornment->WillPrint(shape)) continue;
             bounds.Union(printed ? adornment->GetPrintedAdornmentBounds(shape, stage, itemBounds, innerToView)
                                  : adornment->GetPaintedAdornmentBounds(shape, stage, itemBounds, innerToView));
+            if (!printed) adornment->AddToContentInkBounds(shape, bounds, innerToView);
+        }
     return bounds;
 }
 
@@ -90,6 +93,15 @@ PMRect GetPaintedBounds(const UIDRef& item, const PMMatrix& innerToView)
 PMRect GetPrintedBounds(const UIDRef& item, const PMMatrix& innerToView)
 {
     return AdornmentBounds(item, innerToView, true);
+}
+
+void InvalidateAdornments(const UIDRef& item)
+{
+    InterfacePtr<IHierarchy> shape(item, IID_IHIERARCHY);
+    const PMMatrix innerToPasteboard = InnerToPasteboardMatrix(shape.get());
+    for (int32 stage : kStages)
+        for (const InterfacePtr<IAdornmentShape>& adornment : GetAdornments(item, stage))
+            adornment->Invalidate(shape, stage, innerToPasteboard);
 }
 
 bool HitTest(const UIDRef& spread, const PMPoint& where, AdornmentHit& hit)

@@ -47,8 +47,18 @@ public:
                                              const PMMatrix& innerToView) = 0;
     virtual PMRect GetPrintedAdornmentBounds(IPMUnknown* shape, int32 drawOrder, const PMRect& itemBounds,
                                              const PMMatrix& innerToView) = 0;
+    // The item's look changed (an adornment came or went): what the adornment paints is to be
+    // drawn again. Painted bounds are redrawn anyway; this is for what they do not cover.
+    virtual void Invalidate(IPMUnknown* shape, int32 drawOrder, const PMMatrix& innerToView) = 0;
     // Among adornments of one stage: the lower is drawn first (under the higher).
     virtual PMReal GetPriority() = 0;
+    // Widens `bounds` (the item's content ink, through `innerToView`) by what the adornment
+    // paints as part of the content; left alone by one that paints none.
+    virtual void AddToContentInkBounds(IPMUnknown* shape, PMRect& bounds, const PMMatrix& innerToView) = 0;
+    // Whether the adornment is drawn on printed and exported pages (kDrawForPrint passes).
+    virtual bool16 WillPrint(IPMUnknown* shape) = 0;
+    // Whether the adornment is drawn for a hidden item, which the layout itself leaves out.
+    virtual bool16 WillDraw(IPMUnknown* shape, int32 drawFlags) = 0;
     // Whether `where` (inner coordinates) lies on what the adornment draws.
     virtual bool16 HitTest(IPMUnknown* shape, int32 drawOrder, const PMPoint& where) = 0;
 };

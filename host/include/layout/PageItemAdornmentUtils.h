@@ -19,9 +19,14 @@ namespace PageItemAdornmentUtils {
 std::vector<InterfacePtr<IAdornmentShape>> GetAdornments(const UIDRef& item, int32 stage);
 
 // The item's path box through `innerToView`, united with what its adornments of every stage
-// paint on screen (or in print).
+// paint on screen (and with what they add to its content's ink), or with what those that
+// print paint in print.
 PMRect GetPaintedBounds(const UIDRef& item, const PMMatrix& innerToView);
 PMRect GetPrintedBounds(const UIDRef& item, const PMMatrix& innerToView);
+
+// Tells each adornment of the item, at each stage it draws at, that the item's look is to be
+// drawn again (its adornments came or went).
+void InvalidateAdornments(const UIDRef& item);
 
 struct AdornmentHit {
     UIDRef fItem;

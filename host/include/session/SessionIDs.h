@@ -27,6 +27,8 @@ constexpr PMIID IID_IPAGEITEMCHANGE_PROTOCOL{0x244};    // page-item and rule ch
 constexpr PMIID IID_IDOCUMENTOPEN_PROTOCOL{0x23C};      // a document being opened
 constexpr PMIID IID_ILAYOUTVIEWLAZY_PROTOCOL{0x1D04A};  // lazy notifications of a layout view
 constexpr MessageID kLayoutViewSpreadChangedMessage{0x1D04A};  // on that protocol: the view shows another spread
+// The layers the view shows changed (message: the layer command's class), lazily.
+constexpr PMIID IID_ILAYOUTVIEWLAYERS_PROTOCOL{0x305};
 
 // Interfaces of the application and session named here, implemented by other modules.
 constexpr PMIID IID_IAPPLICATIONPANELCALL{0x10B};  // the application's panel-related call

@@ -87,20 +87,38 @@ private:
     std::vector<Glyph> fGlyphs;
 };
 
+// Where a text adornment is drawn (GetDrawStage).
+enum TextAdornmentStage : int32 {
+    kTextAdornmentOverText = 0,   // after the line's glyphs, over them
+    kTextAdornmentUnderText = 1,  // before them, under them
+};
+
+// `view` is the layout view being drawn into; null for passes that draw for no view
+// (printing, export, pictures of pages).
 class IGlobalTextAdornment : public IPMUnknown {
 public:
     static constexpr PMIID kDefaultIID = IID_IGLOBALTEXTADORNMENT;
 
     virtual PMReal GetDrawPriority() = 0;
+    // A TextAdornmentStage.
+    virtual int32 GetDrawStage() = 0;
     // Whether the adornment draws in this pass: `inDocument` is an object of the document
     // being drawn (the text frame), `drawFlags` the pass's AdornmentDrawFlags.
-    virtual bool16 IsActive(IPMUnknown* inDocument, int32 drawFlags) = 0;
+    virtual bool16 IsActive(IPMUnknown* inDocument, IPMUnknown* view, int32 drawFlags) = 0;
+    // How far beyond a line's glyphs the adornment may paint, on every side: the line's ink
+    // bounds are widened by it before GetInkBounds is asked.
+    virtual PMReal GetInkOutset() = 0;
     // Whether the line is one the adornment draws over (asked before each line is drawn).
-    virtual bool16 WantsLine(const TextLine& line, IPMUnknown* frame) = 0;
+    virtual bool16 WantsLine(const TextLine& line, IPMUnknown* frame, IPMUnknown* view) = 0;
+    // False: what the adornment draws is clipped to the frame's box.
+    virtual bool16 DrawsBeyondFrame() = 0;
     // What the adornment paints over the line: written into `bounds`, which holds the line's
     // ink bounds when asked; left alone when it paints nothing there.
-    virtual void GetInkBounds(PMRect& bounds, const TextLine& line, IPMUnknown* frame) = 0;
+    virtual void GetInkBounds(PMRect& bounds, const TextLine& line, IPMUnknown* frame, IPMUnknown* view) = 0;
     // Draws over the line, onto the graphics data's port, in pasteboard coordinates.
     virtual void Draw(GraphicsData* graphics, int32 drawFlags, const TextLine* line, IPMUnknown* frame,
                       const LineRenderData* render) = 0;
+    // Around the lines of one frame at each stage: before the first line is offered, after the last.
+    virtual void BeginFrame(GraphicsData* graphics, int32 drawFlags, IPMUnknown* frame) = 0;
+    virtual void EndFrame(GraphicsData* graphics, int32 drawFlags, IPMUnknown* frame) = 0;
 };

@@ -82,7 +82,12 @@ TEST_F(AdornmentDrawingTest, PageItemAdornmentsDrawAtTheirStagesByPriorityInTheI
     // Listed out of draw order: the stages and then the priorities decide.
     Adorn(box, kOverAdornmentBoss);
     Adorn(box, kLabelAdornmentBoss);
+    AdornmentCalls().clear();
     Adorn(box, kBehindAdornmentBoss);
+    EXPECT_EQ(AdornmentCalls(), (std::vector<std::string>{"invalidate behind 0x2", "invalidate over 0x20",
+                                                          "invalidate label 0x100", "invalidate over 0x100"}))
+        << "each adornment of the item, at each of its stages, hears its look is to be drawn again";
+    AdornmentCalls().clear();
 
     LayoutDrawing::DrawSession session;
     LayoutDrawing::DrawSpread(Spread(), fPort, session);
@@ -100,11 +105,15 @@ TEST_F(AdornmentDrawingTest, PageItemAdornmentsDrawAtTheirStagesByPriorityInTheI
     EXPECT_EQ(AdornmentCalls()[0], "behind 0x2 0x800") << "on screen unless told otherwise";
 }
 
-// Screen pictures and PDF pages each tell the adornments what they draw for.
+// Screen pictures and PDF pages each tell the adornments what they draw for; printed pages
+// hold only adornments that print.
 TEST_F(AdornmentDrawingTest, TheDrawFlagsSayWhetherThePassIsForScreenOrPrint)
 {
     fDocument = DocumentBuilder().Pages(1).Build();
-    Adorn(FrameUtils::CreateSpline(Layer(), PMRect(36, 36, 136, 86)), kLabelAdornmentBoss);
+    const UIDRef item = FrameUtils::CreateSpline(Layer(), PMRect(36, 36, 136, 86));
+    Adorn(item, kLabelAdornmentBoss);
+    Adorn(item, kBehindAdornmentBoss);
+    AdornmentCalls().clear();
 
     LayoutDrawing::DrawSession session;
     LayoutDrawing::DrawSpread(Spread(), fPort, session);
@@ -112,8 +121,24 @@ TEST_F(AdornmentDrawingTest, TheDrawFlagsSayWhetherThePassIsForScreenOrPrint)
     ASSERT_TRUE(LayoutDrawing::WritePDF(fDocument, LayoutDrawing::GetAllPages(fDocument), false, fSandbox / "out.pdf",
                                         session, error))
         << error;
-    EXPECT_EQ(AdornmentCalls(), (std::vector<std::string>{"label 0x100 0x800", "label 0x100 0x200"}));
+    EXPECT_EQ(AdornmentCalls(),
+              (std::vector<std::string>{"behind 0x2 0x800", "label 0x100 0x800", "label 0x100 0x200"}));
     EXPECT_EQ(session.GetDrawFlags(), kDrawScreenExtras) << "the session is left as it was";
+}
+
+// The layout leaves a hidden item out, with its adornments but for those that draw for it.
+TEST_F(AdornmentDrawingTest, AHiddenItemShowsOnlyAdornmentsThatDrawForHiddenItems)
+{
+    fDocument = DocumentBuilder().Pages(1).Build();
+    const UIDRef item = FrameUtils::CreateSpline(Layer(), PMRect(36, 36, 136, 86));
+    for (ClassID adornment : {kLabelAdornmentBoss, kOverAdornmentBoss, kBehindAdornmentBoss}) Adorn(item, adornment);
+    ASSERT_EQ(Utils<IPageItemVisibilityFacade>()->Hide(UIDList(item)), kSuccess);
+    AdornmentCalls().clear();
+
+    LayoutDrawing::DrawSession session;
+    LayoutDrawing::DrawSpread(Spread(), fPort, session);
+    EXPECT_EQ(AdornmentCalls(), std::vector<std::string>{"behind 0x2 0x800"});
+    EXPECT_EQ(PaintOrder(), std::vector<std::string>{"text:behind 0x2"}) << "no fill or stroke of the item itself";
 }
 
 // Global text adornments: over each line the frame shows, after its text, the lower priority
@@ -135,23 +160,31 @@ TEST_F(AdornmentDrawingTest, TextAdornmentsDrawOverEachComposedLineAtItsGlyphs)
     LayoutDrawing::DrawSession session;
     LayoutDrawing::DrawSpread(Spread(), fPort, session);
 
-    // Per line: the tint (0.2), then the bars (0.6) where the line has a marker.
-    std::vector<std::string> expected;
+    // The tint (0.2, under the text) over every line, then the bars (0.6, over it) where the
+    // line has a marker, each between its frame's begin and end.
+    std::vector<std::string> expected{"tint begin"}, barCalls{"bars begin"};
     for (const auto& line : lines) {
         char start[16];
         std::snprintf(start, sizeof start, "0x%x", static_cast<unsigned>(line.fStart));
         expected.push_back(std::string("tint line ") + start + " 0x800");
         const bool marked = (3 >= line.fStart && 3 < line.fStart + line.fSpan) ||
                             (second >= line.fStart && second < line.fStart + line.fSpan);
-        if (marked) expected.push_back(std::string("bars line ") + start + " 0x800");
+        if (marked) barCalls.push_back(std::string("bars line ") + start + " 0x800");
     }
+    expected.push_back("tint end");
+    barCalls.push_back("bars end");
+    expected.insert(expected.end(), barCalls.begin(), barCalls.end());
     EXPECT_EQ(AdornmentCalls(), expected);
 
     const std::vector<std::string> order = PaintOrder();
-    const auto firstTint = std::find(order.begin(), order.end(), "fillrect");
-    ASSERT_NE(firstTint, order.end());
-    EXPECT_TRUE(std::all_of(order.begin(), firstTint, [](const std::string& p) { return p.rfind("text:", 0) == 0; }))
-        << "the text is drawn before its adornments";
+    const auto firstText =
+        std::find_if(order.begin(), order.end(), [](const std::string& p) { return p.rfind("text:", 0) == 0; });
+    const auto firstBar = std::find(order.begin(), order.end(), "fill");
+    ASSERT_NE(firstText, order.end());
+    ASSERT_NE(firstBar, order.end());
+    EXPECT_TRUE(std::all_of(order.begin(), firstText, [](const std::string& p) { return p == "fillrect"; }))
+        << "the tint is drawn before the text";
+    EXPECT_GT(firstBar, firstText) << "the bars after it";
     std::vector<IDisplayList::Paint> bars;
     for (const IDisplayList::Paint& paint : List()->GetPaints())
         if (paint.fOperation == "fill") bars.push_back(paint);
@@ -162,6 +195,7 @@ TEST_F(AdornmentDrawingTest, TextAdornmentsDrawOverEachComposedLineAtItsGlyphs)
         EXPECT_NEAR(bar.fElements[0].fPoints[0], ToDouble(box.Left()), 1e-6) << at;
         EXPECT_NEAR(bar.fElements[0].fPoints[1], ToDouble(box.Top()), 1e-6) << at;
         EXPECT_NEAR(bar.fElements[2].fPoints[1], ToDouble(box.Bottom()), 1e-6) << at;
+        EXPECT_TRUE(bar.fClipped) << "the bars keep to their frame";
     }
 
     // What the lines cover, with the two points the tint claims above each.
@@ -169,7 +203,7 @@ TEST_F(AdornmentDrawingTest, TextAdornmentsDrawOverEachComposedLineAtItsGlyphs)
     const UIDRef frame(fDocument.GetDataBase(), spline->GetChildUID(0));
     const PMRect ink = LayoutDrawing::GetTextInkBounds(frame, session);
     EXPECT_EQ(ink.Top(), boxes[0].Top() - 2);
-    EXPECT_EQ(ink.Left(), boxes[0].Left());
+    EXPECT_EQ(ink.Left(), boxes[0].Left() - 1) << "the bars' outset on the first line, which has a marker";
     EXPECT_EQ(ink.Bottom(), boxes[text.Length() - 1].Bottom());
 }
 
@@ -214,8 +248,10 @@ TEST_F(AdornmentDrawingTest, PaintedBoundsReachOverAdornmentsAndPrintedBoundsAsT
     InterfacePtr<IHierarchy> hierarchy(item, IID_IHIERARCHY);
     const PMMatrix toPasteboard = InnerToPasteboardMatrix(hierarchy.get());
     const PMRect own = PageItemUtils::GetPasteboardBounds(item);
+    Adorn(item, kBehindAdornmentBoss);
     PMRect painted = own;
     painted.Bottom(own.Bottom() + 8);
+    painted.Left(own.Left() - 3);  // what the behind adornment adds to the content's ink
     EXPECT_EQ(PageItemAdornmentUtils::GetPaintedBounds(item, toPasteboard), painted);
     EXPECT_EQ(PageItemAdornmentUtils::GetPrintedBounds(item, toPasteboard), own);
 }

@@ -74,7 +74,19 @@ public:
     {
         return itemBounds;
     }
+    // Behind: draws for hidden items too, never prints, and claims 3 points left of the
+    // content's ink.
+    void Invalidate(IPMUnknown*, int32 drawOrder, const PMMatrix&) override
+    {
+        AdornmentCalls().push_back("invalidate " + Name() + " " + Hex(drawOrder));
+    }
     PMReal GetPriority() override { return Is(kOverAdornmentBoss) ? 1 : 0; }
+    void AddToContentInkBounds(IPMUnknown*, PMRect& bounds, const PMMatrix&) override
+    {
+        if (Is(kBehindAdornmentBoss)) bounds.Left(bounds.Left() - 3);
+    }
+    bool16 WillPrint(IPMUnknown*) override { return !Is(kBehindAdornmentBoss); }
+    bool16 WillDraw(IPMUnknown*, int32) override { return Is(kBehindAdornmentBoss); }
     bool16 HitTest(IPMUnknown* shape, int32, const PMPoint& where) override
     {
         if (!Is(kLabelAdornmentBoss)) return kFalse;
@@ -92,15 +104,31 @@ class TestTextAdornment : public CPMUnknown<IGlobalTextAdornment> {
 public:
     explicit TestTextAdornment(IPMUnknown* boss) : CPMUnknown<IGlobalTextAdornment>(boss) {}
 
+    // The tint lies under the text and may leave its frame; the bars lie over it, kept to
+    // the frame, and reach a point beyond the glyphs.
     PMReal GetDrawPriority() override { return IsBars() ? 0.6 : 0.2; }
-    bool16 IsActive(IPMUnknown* inDocument, int32 drawFlags) override
+    int32 GetDrawStage() override { return IsBars() ? kTextAdornmentOverText : kTextAdornmentUnderText; }
+    bool16 IsActive(IPMUnknown* inDocument, IPMUnknown*, int32 drawFlags) override
     {
         return inDocument && (drawFlags & kDrawProxy) == 0;
     }
-    bool16 WantsLine(const TextLine& line, IPMUnknown*) override { return !IsBars() || MarkerIn(line) >= 0; }
-    void GetInkBounds(PMRect& bounds, const TextLine&, IPMUnknown*) override
+    PMReal GetInkOutset() override { return IsBars() ? 1 : 0; }
+    bool16 WantsLine(const TextLine& line, IPMUnknown*, IPMUnknown*) override
+    {
+        return !IsBars() || MarkerIn(line) >= 0;
+    }
+    bool16 DrawsBeyondFrame() override { return !IsBars(); }
+    void GetInkBounds(PMRect& bounds, const TextLine&, IPMUnknown*, IPMUnknown*) override
     {
         if (!IsBars()) bounds.Top(bounds.Top() - 2);
+    }
+    void BeginFrame(GraphicsData*, int32, IPMUnknown*) override
+    {
+        AdornmentCalls().push_back(std::string(IsBars() ? "bars" : "tint") + " begin");
+    }
+    void EndFrame(GraphicsData*, int32, IPMUnknown*) override
+    {
+        AdornmentCalls().push_back(std::string(IsBars() ? "bars" : "tint") + " end");
     }
     void Draw(GraphicsData* graphics, int32 drawFlags, const TextLine* line, IPMUnknown*,
               const LineRenderData* render) override

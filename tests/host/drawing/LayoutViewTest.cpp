@@ -1,12 +1,18 @@
 // The layout view of the front document: one view per open document, which tells its
-// observers lazily when it shows another spread, and goes with its document.
+// observers lazily when it shows another spread or its document's layers change, and goes
+// with its document.
 
 #include "DrawingTest.h"
 
+#include "commands/CmdUtils.h"
 #include "drawing/ILayoutControlData.h"
 #include "layout/DocumentManager.h"
 #include "layout/IDocument.h"
+#include "layout/IDocumentLayer.h"
+#include "layout/ILayerList.h"
 #include "layout/ISpreadList.h"
+#include "layout/LayerCommandUtils.h"
+#include "layout/LayoutIDs.h"
 #include "objectmodel/Boss.h"
 #include "session/IObserver.h"
 #include "session/ISubject.h"
@@ -19,13 +25,14 @@ namespace {
 
 class LazyNotices : public IObserver {
 public:
-    explicit LazyNotices(ISubject* subject) : fSubject(subject)
+    explicit LazyNotices(ISubject* subject, PMIID protocol = IID_ILAYOUTVIEWLAZY_PROTOCOL)
+        : fSubject(subject), fProtocol(protocol)
     {
-        fSubject->AttachObserver(this, IID_ILAYOUTVIEWLAZY_PROTOCOL);
+        fSubject->AttachObserver(this, fProtocol);
     }
     ~LazyNotices() override
     {
-        if (fSubject) fSubject->DetachObserver(this, IID_ILAYOUTVIEWLAZY_PROTOCOL);
+        if (fSubject) fSubject->DetachObserver(this, fProtocol);
     }
     IPMUnknown* QueryInterface(PMIID) const override { return nullptr; }
     void AddRef() const override {}
@@ -38,6 +45,7 @@ public:
 
     std::vector<MessageID> fMessages;
     ISubject* fSubject;
+    PMIID fProtocol;
 };
 
 UIDRef NewDocument(int32 pages)
@@ -110,4 +118,28 @@ TEST_F(LayoutViewTest, EachDocumentHasItsOwnViewWhichGoesWithIt)
     InterfacePtr<ILayoutControlData> thirdView = FrontView();
     ASSERT_TRUE(thirdView);
     EXPECT_EQ(::GetUIDRef(thirdView->GetDocument()), third);
+}
+
+TEST_F(LayoutViewTest, ALayerRecolouredIsToldOnTheDocumentsViewOnceAtIdle)
+{
+    const UIDRef document = NewDocument(1);
+    InterfacePtr<ILayoutControlData> view = FrontView();
+    InterfacePtr<ISubject> subject(view, IID_ISUBJECT);
+    ASSERT_TRUE(subject);
+    LazyNotices notices(subject, IID_ILAYOUTVIEWLAYERS_PROTOCOL);
+    InterfacePtr<ILayerList> layers(document, IID_ILAYERLIST);
+    ASSERT_TRUE(layers);
+    const UIDList layer(UIDRef(document.GetDataBase(), layers->GetNthLayerUID(0)));
+    InterfacePtr<IDocumentLayer> first(layer.GetRef(0), IID_IDOCUMENTLAYER);
+    ASSERT_TRUE(first);
+    const int32 colour = first->GetUIColor();
+    {
+        CmdUtils::SequenceContext burst(PMString("Recolour", PMString::kDontTranslateDuringCall));
+        for (int32 other : {colour + 1, colour + 2})
+            ASSERT_EQ(CmdUtils::ProcessCommand(InterfacePtr<ICommand>(LayerCommandUtils::CreateSetLayerColorCmd(
+                          layer, other % LayerColorUtils::GetUIColorCount()))),
+                      kSuccess);
+    }
+    LazyNotifier::Flush();
+    EXPECT_EQ(notices.fMessages, std::vector<MessageID>{MessageID{kSetLayerColorCmdBoss.Get()}});
 }
