@@ -367,15 +367,26 @@ TEST_F(ProductGroupWrapperTest, GeometryFoldersStayInsideTheAssetFolderAndNeverC
     EXPECT_LE(one.CharCount(), 128);
     EXPECT_NE(one, two);
 
+    IDFile assets;
+    InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
+    manager->GetPathToFolder(fProject->GetProjectName(), ITBProjectManager::eAssetsFolder, nullptr, &assets);
+    auto entries = [&] {
+        std::error_code error;
+        if (!std::filesystem::exists(assets.GetPath(), error)) return 0;
+        int count = 0;
+        for (auto at = std::filesystem::recursive_directory_iterator(assets.GetPath(), error);
+             at != std::filesystem::recursive_directory_iterator(); at.increment(error))
+            ++count;
+        return count;
+    };
+    const int before = entries();
     IDFile file;
     EXPECT_FALSE(fA->GetGeometryFile(fProject.get(), file, kFalse));
     EXPECT_TRUE(file.IsEmpty());
-    for (const char* value : {"..", "a/b"}) {
+    EXPECT_EQ(entries(), before) << "nothing made without create";
+    for (const std::string& value : {std::string(".."), std::string("a/b"), std::string(200, 'v')}) {
         fA->GetByIndex(0)->GetFieldByName(PMString("Brand"))->SetFormattedContent(PMString(value));
         ASSERT_TRUE(fA->GetGeometryFile(fProject.get(), file, kTrue)) << value;
-        IDFile assets;
-        InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
-        manager->GetPathToFolder(fProject->GetProjectName(), ITBProjectManager::eAssetsFolder, nullptr, &assets);
         const auto inside = std::filesystem::weakly_canonical(file.GetPath().parent_path());
         const auto root = std::filesystem::weakly_canonical(assets.GetPath());
         EXPECT_NE(inside, root) << value;
