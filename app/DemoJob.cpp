@@ -38,6 +38,7 @@
 #include "UpdateDocumentDemo.h"
 #include "UpdateSuiteDemo.h"
 #include "ViewPresetsDemo.h"
+#include "WrapperTreeDemo.h"
 #include "XSLTableDemo.h"
 
 #include "ITBPreferenceManager.h"
@@ -206,6 +207,7 @@ int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, 
     if (!ShowSelectionSuite(out)) return 1;
     if (!ShowProductTables(out)) return 1;
     if (!ShowXSLTable(out)) return 1;
+    if (!ShowWrapperTree(out)) return 1;
 
     if (!ShowUpdateSuite(out)) return 1;
     if (!ShowSuiteMarkerRemoval(out)) return 1;

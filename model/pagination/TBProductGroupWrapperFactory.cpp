@@ -11,6 +11,7 @@
 #include "ITBField.h"
 #include "ITBFieldDefinitionList.h"
 #include "ITBProductGroupWrapper.h"
+#include "ITBProductGroupWrapperUtils.h"
 #include "ITBProject.h"
 #include "ITBRecordList.h"
 #include "ITBTableController.h"
@@ -68,7 +69,10 @@ ITBProductGroupWrapper* TBProductGroupWrapperFactory::QueryWrapperForRecordAndFi
 
     K2Vector<int32> columns;
     columns.push_back(column);
-    return NewRootOverRecords(factory.get(), project, columns, &record, &record + 1);
+    ITBProductGroupWrapper* root = NewRootOverRecords(factory.get(), project, columns, &record, &record + 1);
+    // A single record keeps no position among others.
+    if (root && root->Length() > 0) root->GetByIndex(0)->SetIndexInParent(-1);
+    return root;
 }
 
 ITBProductGroupWrapper* TBProductGroupWrapperFactory::QueryWrapperForRecords(ITBRecordList* records)
@@ -120,7 +124,10 @@ ITBProductGroupWrapper* TBProductGroupWrapperFactory::QueryWrapperFor(eQueryWrap
     root->AddRef();  // the caller's
     K2Vector<int32> selected = table->GetSelectedColumns();
     columns->MapPhysicalToLogicalIndexes(selected, definitions);
+    K2Vector<int32> widths;
+    table->GetSelectedColumnWidths(widths);
     root->SetSelectedColumns(selected);
+    root->SetSelectedColumnWidths(widths);
     root->SetDSV(view);
     // One group per leading matched level: the rows' own groups hang below the innermost.
     ITBProductGroupWrapper* last = root;
@@ -134,17 +141,35 @@ ITBProductGroupWrapper* TBProductGroupWrapperFactory::QueryWrapperFor(eQueryWrap
         last->Append(matched);
         last = matched;
     }
+    // The rows stand for every record of the view only when nothing hides some of them: a
+    // search, or, ungrouped, a cache or status filter narrowing what the panel shows.
+    bool16 allSelected = kTrue;
+    InterfacePtr<ITBDSVSearchResults> search(this, IID_ITBDSVSEARCHRESULTS);
+    if (search && search->IsApplied()) allSelected = kFalse;
+    if (allSelected && !utils->IsGrouped()) {
+        InterfacePtr<ITBDSVCache> cache(this, IID_ITBDSVCACHE);
+        InterfacePtr<ITBDSVAdvancedFilterOptions> filters(this, IID_ITBDSVADVANCEDFILTEROPTIONS);
+        if ((cache && cache->GetState() == 1) || (filters && filters->IsFunctional())) allSelected = kFalse;
+    }
     for (int32 k = 0; TBTableRow* row = table->GetRow(k); ++k) {
         if (row->GetParent()) continue;
+        if (!row->IsSelected()) allSelected = kFalse;
         int32 rowNumber = k;
         if (useSelection)
             row->AddToWrapperIfSelected(table, project, last, flags, k, rowNumber, includeCollapsed);
         else
             row->AddToWrapper(table, project, last, k, rowNumber);
     }
+    last->SetAllChildrenWereSelected(allSelected);
     if (last->Length() == 0) {
         root->Release();
         return nullptr;
+    }
+    // A combined row holds placeholders where a source gives nothing: columns of those say
+    // nothing of the records and are not handed on.
+    if (project->IsCombined()) {
+        Utils<ITBProductGroupWrapperUtils> wrapperUtils;
+        if (wrapperUtils) wrapperUtils->RemoveSelectedColumnsContainingPlaceholderFields(root);
     }
     return root;
 }

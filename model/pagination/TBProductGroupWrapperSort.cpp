@@ -30,12 +30,16 @@ struct SortLevel {
     std::shared_ptr<icu::Collator> fCollator;
 };
 
-// What one child shows of one criterion's field.
+// What one child shows of one criterion's field. A number keeps its field rather than a copy
+// of its text, which it needs only against a text of another field kind.
 struct SortKey {
     bool fPresent = false;
     bool fNumber = false;  // numbers and dates compare by value
     double fValue = 0;
     PMString fText;
+    const ITBField* fField = nullptr;
+
+    PMString Text() const { return fNumber && fField ? fField->GetFormattedContent() : fText; }
 };
 
 std::shared_ptr<icu::Collator> CollatorFor(const ILanguage* language)
@@ -69,8 +73,11 @@ SortKey KeyOf(const ITBProductGroupWrapper* node, const PMString& fieldName)
     const ITBFieldDefinition* definition = field->GetFieldDefinition();
     const int32 type = definition ? definition->GetType() : ITBFieldDefinition::kAlpha;
     key.fNumber = type == ITBFieldDefinition::kNumeric || type == ITBFieldDefinition::kDateTime;
-    if (key.fNumber) key.fValue = ::ToDouble(field->GetContentAsReal());
-    key.fText = field->GetFormattedContent();
+    key.fField = field;
+    if (key.fNumber)
+        key.fValue = ::ToDouble(field->GetContentAsReal());
+    else
+        key.fText = field->GetFormattedContent();
     return key;
 }
 
@@ -79,19 +86,27 @@ int Sign(int value)
     return (value > 0) - (value < 0);
 }
 
+int CompareTexts(const PMString& a, const PMString& b, const icu::Collator* collator);
+
 // Ascending three-way comparison: a missing field first, numbers by value, texts by
 // collation. Numbers compare exactly: a tolerance band would make equality intransitive.
 int CompareKeys(const SortKey& a, const SortKey& b, const icu::Collator* collator)
 {
     if (!a.fPresent || !b.fPresent) return (a.fPresent ? 1 : 0) - (b.fPresent ? 1 : 0);
     if (a.fNumber && b.fNumber) return (a.fValue > b.fValue) - (a.fValue < b.fValue);
-    if (!collator) return Sign(a.fText.Compare(kFalse, b.fText));
+    if (a.fNumber || b.fNumber) return CompareTexts(a.Text(), b.Text(), collator);
+    return CompareTexts(a.fText, b.fText, collator);
+}
+
+int CompareTexts(const PMString& a, const PMString& b, const icu::Collator* collator)
+{
+    if (!collator) return Sign(a.Compare(kFalse, b));
     UErrorCode status = U_ZERO_ERROR;
-    const std::u16string& left = a.fText.Units();
-    const std::u16string& right = b.fText.Units();
+    const std::u16string& left = a.Units();
+    const std::u16string& right = b.Units();
     const UCollationResult result = collator->compare(left.data(), static_cast<int32_t>(left.size()), right.data(),
                                                       static_cast<int32_t>(right.size()), status);
-    if (U_FAILURE(status)) return Sign(a.fText.Compare(kFalse, b.fText));
+    if (U_FAILURE(status)) return Sign(a.Compare(kFalse, b));
     return result == UCOL_LESS ? -1 : result == UCOL_GREATER ? 1 : 0;
 }
 
@@ -99,20 +114,21 @@ void SortChildren(ITBProductGroupWrapper* node, const std::vector<SortLevel>& le
 {
     const int32 count = node->Length();
     if (count < 2 || levels.empty()) return;
+    const size_t width = levels.size();
     std::vector<ITBProductGroupWrapper*> children(static_cast<size_t>(count));
-    std::vector<std::vector<SortKey>> keys(static_cast<size_t>(count));
+    // Child i's key of level l at i * width + l.
+    std::vector<SortKey> keys;
+    keys.reserve(static_cast<size_t>(count) * width);
     for (int32 i = 0; i < count; ++i) {
         ITBProductGroupWrapper* child = node->GetByIndex(static_cast<uint32>(i));
         children[static_cast<size_t>(i)] = child;
-        auto& own = keys[static_cast<size_t>(i)];
-        own.reserve(levels.size());
-        for (const SortLevel& level : levels) own.push_back(KeyOf(child, level.fField));
+        for (const SortLevel& level : levels) keys.push_back(KeyOf(child, level.fField));
     }
     std::vector<size_t> order(static_cast<size_t>(count));
     std::iota(order.begin(), order.end(), size_t{0});
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-        for (size_t l = 0; l < levels.size(); ++l) {
-            const int compared = CompareKeys(keys[a][l], keys[b][l], levels[l].fCollator.get());
+        for (size_t l = 0; l < width; ++l) {
+            const int compared = CompareKeys(keys[a * width + l], keys[b * width + l], levels[l].fCollator.get());
             if (compared != 0) return levels[l].fAscending ? compared < 0 : compared > 0;
         }
         return false;

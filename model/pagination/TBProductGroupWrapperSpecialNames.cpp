@@ -12,6 +12,9 @@
 
 #include "objectmodel/Utils.h"
 
+#include <algorithm>
+#include <string>
+
 namespace {
 
 const PMString kFirst("first", PMString::kDontTranslateDuringCall);
@@ -30,8 +33,51 @@ const PMString kGroupIndex("groupindex", PMString::kDontTranslateDuringCall);
 const PMString kGroupsBelow("groupsbelow", PMString::kDontTranslateDuringCall);
 const PMString kFirstInGroup("firstingroup", PMString::kDontTranslateDuringCall);
 
-// The name with a "next " or "prev " prefix (in any case) taken off, and the sibling
-// position it points at; without a prefix the node's own position.
+// The special names are ASCII words: a name of ASCII units alone compares with them by its
+// letters' ASCII case, which answers as the Unicode case folding does without building folded
+// copies per question. Any other name takes the folding.
+bool IsASCII(const std::u16string& units)
+{
+    return std::all_of(units.begin(), units.end(), [](char16_t unit) { return unit < 0x80; });
+}
+
+char16_t ASCIILower(char16_t unit)
+{
+    return unit >= u'A' && unit <= u'Z' ? static_cast<char16_t>(unit - u'A' + u'a') : unit;
+}
+
+// `keyword` is lower case.
+bool EqualsIgnoringCase(const PMString& name, const PMString& keyword)
+{
+    const std::u16string& units = name.Units();
+    if (!IsASCII(units)) return name.IsEqual(keyword, false);
+    const std::u16string& word = keyword.Units();
+    if (units.size() != word.size()) return false;
+    for (size_t i = 0; i < units.size(); ++i)
+        if (ASCIILower(units[i]) != word[i]) return false;
+    return true;
+}
+
+bool StartsWithExactly(const PMString& name, const PMString& prefix)
+{
+    return name.Units().compare(0, prefix.Units().size(), prefix.Units()) == 0;
+}
+
+// Whether the name begins with `prefix` (lower case) in any case. No unit outside ASCII
+// lowers to a letter of "next " or "prev ", so a name whose first units are not ASCII has
+// neither prefix.
+bool StartsWithIgnoringCase(const PMString& name, const PMString& prefix)
+{
+    const std::u16string& units = name.Units();
+    const std::u16string& word = prefix.Units();
+    if (units.size() < word.size()) return false;
+    for (size_t i = 0; i < word.size(); ++i)
+        if (ASCIILower(units[i]) != word[i]) return false;
+    return true;
+}
+
+// The name with a "next " or "prev " prefix (in any case) taken off and lower-cased, and the
+// sibling position it points at; without a prefix the node's own position `own`.
 struct SiblingName {
     PMString fRest;
     int32 fOwn = -1;
@@ -39,20 +85,20 @@ struct SiblingName {
     bool HasPrefix() const { return fIndex != fOwn; }
 };
 
-SiblingName SplitSiblingPrefix(const ITBProductGroupWrapper* node, const PMString& name, bool trim)
+SiblingName SplitSiblingPrefix(int32 own, const PMString& name, bool trim)
 {
     SiblingName split;
-    split.fOwn = node->IndexPosition();
-    split.fIndex = split.fOwn;
-    split.fRest = name;
-    split.fRest.ToLower();
-    if (split.fRest.StartsWith(kNext)) {
-        split.fRest.Remove(0, kNext.CharCount());
-        ++split.fIndex;
-    } else if (split.fRest.StartsWith(kPrev)) {
-        split.fRest.Remove(0, kPrev.CharCount());
-        --split.fIndex;
-    }
+    split.fOwn = own;
+    split.fIndex = own;
+    const bool next = StartsWithIgnoringCase(name, kNext);
+    if (!next && !StartsWithIgnoringCase(name, kPrev)) return split;
+    split.fIndex = next ? own + 1 : own - 1;
+    split.fRest = name.Substring(kNext.CharCount());
+    std::u16string& rest = split.fRest.Units();
+    if (IsASCII(rest))
+        std::transform(rest.begin(), rest.end(), rest.begin(), ASCIILower);
+    else
+        split.fRest.ToLower();
     if (trim) split.fRest.StripWhiteSpace();
     return split;
 }
@@ -128,7 +174,8 @@ int32 GroupIndex(const ITBProductGroupWrapper* node)
 
 void SpecialContent(const ITBProductGroupWrapper* node, const PMString& name, PMString& text, PMReal& number)
 {
-    const SiblingName split = SplitSiblingPrefix(node, name, true);
+    const int32 position = node->IndexPosition();
+    const SiblingName split = SplitSiblingPrefix(position, name, true);
     if (split.HasPrefix() && node->GetFieldByName(split.fRest)) {
         const ITBProductGroupWrapper* parent = node->GetParent();
         if (!parent || split.fIndex < 0 || split.fIndex >= parent->Length()) {
@@ -144,30 +191,31 @@ void SpecialContent(const ITBProductGroupWrapper* node, const PMString& name, PM
         number = field->GetContentAsReal();
         return;
     }
-    const int32 position = node->IndexPosition();
-    if (name.IsEqual(kFirst, false)) return SetTruth(node->IsFirstIndexPosition() != 0, text, number);
-    if (name.IsEqual(kLast, false)) return SetTruth(node->IsLastIndexPosition() != 0, text, number);
+    if (EqualsIgnoringCase(name, kFirst)) return SetTruth(node->IsFirstIndexPosition() != 0, text, number);
+    if (EqualsIgnoringCase(name, kLast)) return SetTruth(node->IsLastIndexPosition() != 0, text, number);
     // -1 counts as odd, as the parentless node's position.
-    if (name.IsEqual(kOdd, false)) return SetTruth(position % 2 != 0, text, number);
-    if (name.IsEqual(kEven, false)) return SetTruth(position % 2 == 0, text, number);
-    if (name.IsEqual(kOnlyRecord, false)) return SetTruth(!node->HasSiblings() && node->Length() < 2, text, number);
-    if (name.StartsWith(kFirstInGroup)) {
+    if (EqualsIgnoringCase(name, kOdd)) return SetTruth(position % 2 != 0, text, number);
+    if (EqualsIgnoringCase(name, kEven)) return SetTruth(position % 2 == 0, text, number);
+    if (EqualsIgnoringCase(name, kOnlyRecord))
+        return SetTruth(!node->HasSiblings() && node->Length() < 2, text, number);
+    if (StartsWithExactly(name, kFirstInGroup)) {
         text = FirstInGroup(node, name);
         number = text == PMString("yes") ? 1 : 0;
         return;
     }
-    if (name.StartsWith(kIndex) || name.StartsWith(kPositionInGroup)) return SetNumber(position + 1, text, number);
-    if (name.IsEqual(kGroupIndex, false)) return SetNumber(GroupIndex(node), text, number);
-    if (name.IsEqual(kGroupsBelow, false))
+    if (StartsWithExactly(name, kIndex) || StartsWithExactly(name, kPositionInGroup))
+        return SetNumber(position + 1, text, number);
+    if (EqualsIgnoringCase(name, kGroupIndex)) return SetNumber(GroupIndex(node), text, number);
+    if (EqualsIgnoringCase(name, kGroupsBelow))
         return SetNumber(TBProductGroupWrapperCommon::CountLevelsBelowWithSameName(node, node->GetGroupName()), text,
                          number);
-    if (name.StartsWith(kGroupCount)) {
+    if (StartsWithExactly(name, kGroupCount)) {
         int32 count = node->Length();
         if (node->GetType() != ITBProductGroupWrapper::kGroupWrapper)
             count = node->GetParent() ? node->GetParent()->Length() : 0;
         return SetNumber(count, text, number);
     }
-    if (name.StartsWith(kCountUnique)) {
+    if (StartsWithExactly(name, kCountUnique)) {
         const PMString field = FieldAfter(name, kCountUnique);
         const ITBProductGroupWrapper* counted = node;
         if (node->GetType() != ITBProductGroupWrapper::kGroupWrapper && node->GetParent()) counted = node->GetParent();
@@ -177,7 +225,7 @@ void SpecialContent(const ITBProductGroupWrapper* node, const PMString& name, PM
         utils->GetUniqueValues(const_cast<ITBProductGroupWrapper*>(counted), field, values);
         return SetNumber(values.Length(), text, number);
     }
-    if (name.StartsWith(kLength)) {
+    if (StartsWithExactly(name, kLength)) {
         const PMString fieldName = FieldAfter(name, kLength);
         const ITBField* field = node->GetFieldByName(fieldName);
         if (!field) throw TBError(kTBSpecialNameNoFieldErr, fieldName);
@@ -203,10 +251,10 @@ int32 TBProductGroupWrapperCommon::GetSpecialFieldNameContent(const PMString& na
 int32 TBProductGroupWrapperCommon::GetFieldType(const PMString& name, bool16) const
 {
     if (const ITBField* field = GetFieldByName(name)) return FieldTypeOf(field);
-    const SiblingName split = SplitSiblingPrefix(this, name, false);
+    const SiblingName split = SplitSiblingPrefix(IndexPosition(), name, false);
     if (!split.HasPrefix()) {
-        const bool numeric = name.StartsWith(kIndex) || name.StartsWith(kGroupCount) || name.StartsWith(kCountUnique) ||
-                             name.StartsWith(kLength);
+        const bool numeric = StartsWithExactly(name, kIndex) || StartsWithExactly(name, kGroupCount) ||
+                             StartsWithExactly(name, kCountUnique) || StartsWithExactly(name, kLength);
         return numeric ? ITBFieldDefinition::kNumeric : ITBFieldDefinition::kAlpha;
     }
     const ITBProductGroupWrapper* sibling = Sibling(this, split.fIndex);

@@ -5,24 +5,43 @@
 #include "commandlang/CatalogueFixture.h"
 
 #include "ITBDSVFilter.h"
+#include "ITBDebugUtils.h"
 #include "ITBProductGroupWrapper.h"
 #include "ITBProductGroupWrapperUtils.h"
 #include "ITBProjectManager.h"
 #include "ITBRecord.h"
+#include "ITBTagBoundsAttrData.h"
+#include "ITBTextMarkers.h"
 #include "ITBXMLNode.h"
+#include "ITBXMLParser.h"
 #include "TBError.h"
 #include "TBGeometryFolders.h"
+#include "TBLogicParser.h"
+#include "TBPlaceHolderField.h"
 #include "TBProductGroupWrapperIterator.h"
 #include "TBRecordSets.h"
 #include "TBRefCountedList.h"
 #include "TBRefCountedPtr.h"
+#include "TBTableUtils.h"
+#include "TBXMLHelpers.h"
 #include "TBXMLNode.h"
 
+#include "../CommandOutput.h"
+
+#include "base/FileUtils.h"
+#include "objectmodel/Boss.h"
 #include "objectmodel/ObjectModel.h"
+#include "tables/ITableModel.h"
+#include "tables/TableUtils.h"
+#include "testing/DocumentBuilder.h"
 #include "text/ILanguage.h"
 #include "text/ILanguageList.h"
+#include "text/ITextModel.h"
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -348,15 +367,26 @@ TEST_F(ProductGroupWrapperTest, GeometryFoldersStayInsideTheAssetFolderAndNeverC
     EXPECT_LE(one.CharCount(), 128);
     EXPECT_NE(one, two);
 
+    IDFile assets;
+    InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
+    manager->GetPathToFolder(fProject->GetProjectName(), ITBProjectManager::eAssetsFolder, nullptr, &assets);
+    auto entries = [&] {
+        std::error_code error;
+        if (!std::filesystem::exists(assets.GetPath(), error)) return 0;
+        int count = 0;
+        for (auto at = std::filesystem::recursive_directory_iterator(assets.GetPath(), error);
+             at != std::filesystem::recursive_directory_iterator(); at.increment(error))
+            ++count;
+        return count;
+    };
+    const int before = entries();
     IDFile file;
     EXPECT_FALSE(fA->GetGeometryFile(fProject.get(), file, kFalse));
     EXPECT_TRUE(file.IsEmpty());
-    for (const char* value : {"..", "a/b"}) {
+    EXPECT_EQ(entries(), before) << "nothing made without create";
+    for (const std::string& value : {std::string(".."), std::string("a/b"), std::string(200, 'v')}) {
         fA->GetByIndex(0)->GetFieldByName(PMString("Brand"))->SetFormattedContent(PMString(value));
         ASSERT_TRUE(fA->GetGeometryFile(fProject.get(), file, kTrue)) << value;
-        IDFile assets;
-        InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
-        manager->GetPathToFolder(fProject->GetProjectName(), ITBProjectManager::eAssetsFolder, nullptr, &assets);
         const auto inside = std::filesystem::weakly_canonical(file.GetPath().parent_path());
         const auto root = std::filesystem::weakly_canonical(assets.GetPath());
         EXPECT_NE(inside, root) << value;
@@ -392,6 +422,140 @@ TEST_F(ProductGroupWrapperTest, WalkWrapperWritesOneElementPerNodeAndParsesField
         EXPECT_EQ(failure.GetErrorCode(), 1);
         EXPECT_FALSE(failure.GetErrorText().IsEmpty());
     }
+}
+
+// Conditional text asks the tree for its special names as it asks for fields.
+TEST_F(ProductGroupWrapperTest, TheLogicParserReadsSpecialNamesOfTheTree)
+{
+    Wrapper* group = AddGroup(fTop, 0, 3);
+    for (const auto& [at, expected] : {std::pair{0, "other"}, std::pair{1, "second"}, std::pair{2, "other"}}) {
+        DocumentBuilder builder;
+        ASSERT_NE(
+            builder.TextFrame(0, PMRect(36, 36, 576, 756), "@@if {index} = 2@@second@@else@@other@@endif@@").Build(),
+            UIDRef::gNull);
+        InterfacePtr<ITextModel> story(builder.GetStory(0), IID_ITEXTMODEL);
+        TBLogicParser parser(group->GetByIndex(static_cast<uint32>(at)), story.get(), 0, story->TotalLength() - 1,
+                             nullptr);
+        ASSERT_EQ(parser.Parse(), 0) << parser.GetUserError().GetUTF8String();
+        EXPECT_EQ(PMString(story->GetText(0, story->TotalLength() - 1)).GetUTF8String(), expected) << at;
+    }
+}
+
+// Trace writes one line per node indented by its level, Log nests the nodes' elements;
+// both to the debug log while logging is on, nothing while it is off.
+TEST_F(ProductGroupWrapperTest, TraceAndLogWriteTheTreeToTheDebugLog)
+{
+    const std::filesystem::path home = fSandbox / "Log Home";
+    std::filesystem::create_directories(home);
+    InterfacePtr<ITBPreferences> preferences(QuerySessionPreferences<ITBPreferences>());
+    preferences->SetProjectHome(FileUtils::SysFileToPMString(IDFile(home)));
+    const std::filesystem::path file = home / "Tabrova Zodi Log.txt";
+    auto logged = [&] {
+        std::ostringstream text;
+        text << std::ifstream(file).rdbuf();
+        return text.str();
+    };
+    fTop->Trace(0);
+    EXPECT_EQ(logged(), "") << "logging is off";
+
+    fTop->SetSelectedColumns({1});
+    Utils<ITBDebugUtils> log;
+    log->SetLogging(kTrue);
+    fTop->Trace(0);
+    log->SetLogging(kFalse);
+    std::vector<std::string> lines;
+    {
+        std::istringstream in(logged());
+        for (std::string line; std::getline(in, line);)
+            if (line.find("<") != std::string::npos) lines.push_back(line);
+    }
+    ASSERT_EQ(lines.size(), 7u) << logged();
+    EXPECT_NE(lines[0].find("<TBTopLevelGroupWrapper selectedfields='1'>"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find("    <group name='Brand' value='A' "), std::string::npos) << lines[1];
+    EXPECT_NE(lines[2].find("        <record key='1' Brand='A' Name='Oak' "), std::string::npos) << lines[2];
+    EXPECT_NE(lines[4].find("    <group name='Brand' value='B' "), std::string::npos) << lines[4];
+    EXPECT_NE(lines[6].find("</TBTopLevelGroupWrapper>"), std::string::npos) << lines[6];
+
+    std::filesystem::remove(file);
+    fA->SetSelected(kTrue);
+    log->SetLogging(kTrue);
+    fA->Log();
+    log->SetLogging(kFalse);
+    const std::string text = logged();
+    const size_t open = text.find("<TBGroupWrapper refcount=1  name='Brand' selected='yes' index = 0");
+    const size_t record = text.find("<TBProductWrapper refcount=1  key='2' selected='no' index = 1");
+    const size_t close = text.find("</TBGroupWrapper>");
+    ASSERT_NE(open, std::string::npos) << text;
+    ASSERT_NE(record, std::string::npos) << text;
+    EXPECT_LT(open, record);
+    EXPECT_LT(record, close);
+    EXPECT_EQ(text.find("key='3'"), std::string::npos) << "only the node's own subtree";
+}
+
+// A table's copy keeps the records that really hold every field the table uses.
+TEST_F(ProductGroupWrapperTest, ATableKeepsTheRecordsHoldingTheFieldsItUses)
+{
+    DocumentBuilder builder;
+    ASSERT_NE(builder.TextFrame(0, PMRect(36, 36, 576, 756), "").Build(), UIDRef::gNull);
+    InterfacePtr<ITextModel> story(builder.GetStory(0), IID_ITEXTMODEL);
+    InterfacePtr<ITableModel> table(TableUtils::CreateTable(::GetUIDRef(story.get()), 1, 2), IID_ITABLEMODEL);
+    ASSERT_TRUE(table);
+    auto specifier = [&](ITableModel* in, int32 column, const char* field) {
+        int32 start = 0, length = 0;
+        ASSERT_TRUE(TBTableUtils::GetCellTextModelStartAndLength(in, GridAddress(0, column), start, length));
+        Utils<ITBTextMarkers> markers;
+        ASSERT_TRUE(
+            markers->InsertFieldMarker(story.get(), start, ITBTagBoundsAttrData::eSpecifierStart, PMString(field)));
+        ASSERT_TRUE(
+            markers->InsertFieldMarker(story.get(), start + 1, ITBTagBoundsAttrData::eSpecifierEnd, PMString(field)));
+    };
+    specifier(table.get(), 0, "Name");
+    specifier(table.get(), 1, "Price");
+    // Record 2's price comes from no source.
+    ITBField* price = Record(1)->GetFieldByName(PMString("Price"));
+    auto* stand = new TBPlaceHolderField;
+    stand->SetFieldDefinition(price->GetFieldDefinition());
+    Record(1)->Replace(price, stand);
+
+    Utils<ITBProductGroupWrapperUtils> utils;
+    TBRefCountedPtr<Wrapper> kept(utils->QueryWrapperContainingOnlyUsedFields(table.get(), fTop, nullptr), kFalse);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(Children(kept.get()), "A,B");
+    EXPECT_EQ(Children(kept->GetByIndex(0)), "1");
+    EXPECT_EQ(fA->Length(), 2) << "the tree itself is untouched";
+
+    InterfacePtr<ITableModel> other(TableUtils::CreateTable(::GetUIDRef(story.get()), 1, 1), IID_ITABLEMODEL);
+    specifier(other.get(), 0, "Colour");
+    EXPECT_EQ(utils->QueryWrapperContainingOnlyUsedFields(other.get(), fTop, nullptr), nullptr);
+}
+
+// Field names that are no XML names and contents with markup characters still give a
+// document xmllint accepts.
+TEST_F(ProductGroupWrapperTest, TheXMLOfATreeIsWellFormed)
+{
+    InterfacePtr<ITBProject> odd = MakeProject("Odd", {"Unit Price", "1st", "a:b&c"},
+                                               {{"<5 & >2",
+                                                 "\x01"
+                                                 "bell",
+                                                 "\"q\" 'a'"},
+                                                {"]]>", "", "x"}});
+    InterfacePtr<ITBRecordList> records(odd, IID_ITBRECORDLIST);
+    ASSERT_TRUE(records);
+    TBRefCountedPtr<Wrapper> top(Utils<ITBClassFactory>()->NewTopLevelGroupWrapper(odd.get()), kTrue);
+    Wrapper* group = Utils<ITBClassFactory>()->NewGroupWrapper(0);
+    group->SetGroupName(PMString("Unit Price"));
+    top->Append(group);
+    for (int32 i = 0; i < records->Length(); ++i)
+        group->Append(Utils<ITBClassFactory>()->NewProductWrapper(odd.get(), records->GetAt(i), 0));
+
+    InterfacePtr<ITBXMLParser> parser = NewParser();
+    ITBXMLNode* root = parser->ResetRoot();
+    ASSERT_TRUE(root);
+    top->WalkWrapper(root);
+    const std::filesystem::path file = fSandbox / "tree.xml";
+    ASSERT_TRUE(parser->WriteToFile(IDFile(file)));
+    EXPECT_EQ(CommandOutput("xmllint --noout '" + file.string() + "' 2>&1"), "") << FileBytes(file);
+    EXPECT_NE(FileBytes(file).find("&lt;5 &amp; &gt;2"), std::string::npos) << FileBytes(file);
 }
 
 }  // namespace
