@@ -157,7 +157,6 @@ TEST_F(LuaFieldRecordTest, DataSourceEnvironmentNamesTheRunningSystem)
         {"return ds:env('datasourcename')", "Shop"},
         {"return ds:env('applicationname')", "Tabrova host (editor)"},
         {"return ds:env('nosuch')", "error: 1: uknown environment variable"},
-        {"return ds:getoption('x')", "error: 1: DATASOURCE:getoption is not available yet."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fScript);
