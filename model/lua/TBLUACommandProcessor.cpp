@@ -938,7 +938,8 @@ int16 TBLUACommandProcessor::RunCommand(const PMString& command, K2Vector<Variab
 int TBLUACommandProcessor::RunText(lua_State* state, TBLUAExecutionContext* context, const PMString& command)
 {
     if (!context) return LoadAndCall(state, PrepareText(command));
-    if (context->CanDoCachedString(&command)) return context->DoCachedString(state, &command);
+    int status = LUA_OK;
+    if (context->RunKept(state, command.GetUTF8String(), status)) return status;
     return context->DoStringAndCache(state, &command, PrepareText(command));
 }
 
