@@ -934,7 +934,9 @@ int FieldDimensions(lua_State* state)
     if (!data->GetRecord()) FailArgument(1, "invalid record");
     int32 status = 0;
     PMString error;
-    InterfacePtr<ITBTabularData> tabular(field->QueryTabularData(nullptr, data->GetRecord(), status, error, 0));
+    // The records' tables are kept by their data source, which the query cannot do without.
+    InterfacePtr<ITBTabularData> tabular(
+        field->QueryTabularData(data->GetProject(), data->GetRecord(), status, error, 0));
     if (!tabular || status != 0) Fail(Quoted("Error accessing field data: %s", error.GetUTF8String()));
     data->SetTabularData(tabular.get());
     lua_pushinteger(state, tabular->ColCount());

@@ -142,6 +142,10 @@ TEST_F(LuaDataSourceTest, RecordsTablesAndFieldsOfTheDataSource)
         EXPECT_EQ(Run(c.fScript), c.fResult);
     }
     EXPECT_EQ(Run("return DATASOURCE.get()", nullptr), "error: 1: data source not available");
+    // The data source has no provider to synchronise with: the command's own failure.
+    const std::string synchronised = Run("ds:synchronizewithsource() return 'synchronised'");
+    EXPECT_EQ(synchronised.rfind("error: 1: ", 0), 0u) << synchronised;
+    EXPECT_NE(synchronised.find("TBProjectSynchronize"), std::string::npos) << synchronised;
 }
 
 TEST_F(LuaDataSourceTest, ARunWithAContextOpensANamedDataSourceOnce)
