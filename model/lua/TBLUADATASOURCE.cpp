@@ -123,7 +123,9 @@ ITBFieldDefinitionList* DefinitionsOf(ITBProject* project, int line)
 int Get(lua_State* state)
 {
     const bool named = lua_gettop(state) >= 1;
-    const PMString name = named ? Untranslated(luaL_checkstring(state, 1)) : PMString();
+    if (named && lua_type(state, 1) != LUA_TSTRING)
+        FailArgument(1, std::string("string expected, got ") + luaL_typename(state, 1));
+    const PMString name = named ? Untranslated(lua_tostring(state, 1)) : PMString();
     TBLUACommandProcessor* processor = TBLUACommandProcessor::Get_this(state);
     if (!processor) Fail("data source not available");
     InterfacePtr<ITBProject> project;

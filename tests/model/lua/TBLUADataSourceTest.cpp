@@ -17,6 +17,7 @@
 #include "TBLUAExecutionContext.h"
 #include "TBRecordTableBuilder.h"
 #include "TBTabrovaSettings.h"
+#include "TBTestDataProvider.h"
 #include "base/FileUtils.h"
 #include "base/IDFile.h"
 #include "objectmodel/InterfacePtr.h"
@@ -117,6 +118,7 @@ TEST_F(LuaDataSourceTest, RecordsTablesAndFieldsOfTheDataSource)
         {"return DATASOURCE.get():size()", "3"},
         {"return DATASOURCE.get('shop'):env('datasourcename')", "Shop"},
         {"return DATASOURCE.get('Nowhere')", "error: 1: datasource could not be loaded: Nowhere"},
+        {"return DATASOURCE.get(5)", "error: 1: bad argument #1 to 'get' (string expected, got number)"},
         {"return ds:getfieldindex('name') .. ' ' .. ds:getfieldindex('Colour')", "1 -1"},
         {"return ds:getfieldindex({})", "error: 1: bad argument #1 to 'getfieldindex' (invalid string)"},
         {"return ds:xreffield('SKU', 'TB-200', ' Name'):content()", "Mug"},
@@ -204,6 +206,25 @@ TEST_F(LuaDataSourceTest, OptionsComeFromParametersThenTheOptionFile)
     EXPECT_EQ(written.find("region"), std::string::npos) << "the parameter took it: " << written;
     EXPECT_NE(written.find("limit"), std::string::npos) << written;
     EXPECT_EQ(std::system(("xmllint --noout '" + file.string() + "'").c_str()), 0) << written;
+}
+
+TEST_F(LuaDataSourceTest, AProviderTakesTheOptionsItAcceptsAndNamesItself)
+{
+    RegisterTestDataProviders({"Test"});
+    ASSERT_NE(OpenTestProject(PMString("Feed"), TestProviderClass(0)), UIDRef::gNull);
+    InterfacePtr<ITBProject> feed(QueryTestProject(PMString("Feed")));
+    ASSERT_TRUE(feed);
+    InterfacePtr<ITBUserDataProviderData> user(feed, IID_ITBUSERDATAPROVIDERDATA);
+    ASSERT_TRUE(user);
+    ITBUserDataProviderData::Parameter region;
+    region.fName = PMString("region");
+    region.fValue = PMString("north");
+    user->AddParameter(region);
+    EXPECT_EQ(Run("local feed = DATASOURCE.get('Feed') feed:setoption('limit', 5) "
+                  "return feed:getoption('provider') .. ' ' .. feed:getoption('region')"),
+              "Test north");
+    EXPECT_EQ(TestProviderScript().fOptions["limit"], "5") << "the provider accepts every option";
+    EXPECT_FALSE(std::filesystem::exists(DataFolder() / "Options.xml"));
 }
 
 TEST_F(LuaDataSourceTest, ScriptsOfTheDataSourceAreEncryptedAndDecryptedWithTheKey)
