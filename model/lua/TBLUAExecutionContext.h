@@ -52,6 +52,9 @@ public:
     int32 GetCompileCount() const { return fCompiles; }
 
     lua_State* GetLuaState() const { return fState; }
+    // Whether a run uses the thread the shared state keeps for runs.
+    bool GetThreadBusy() const { return fThreadBusy; }
+    void SetThreadBusy(bool busy) { fThreadBusy = busy; }
     void SetLuaState(lua_State* state)
     {
         fState = state;
@@ -74,4 +77,5 @@ private:
     // Registry references in fState to the functions loaded from fChunks.
     std::map<std::string, int> fFunctions;
     int32 fCompiles = 0;
+    bool fThreadBusy = false;
 };
