@@ -27,7 +27,7 @@ const char* const kSumPrices =
     "  local sku, name, price = line:match('^([^,]*),([^,]*),([^,]*)')\n"
     "  if sku and sku ~= 'SKU' then rows[#rows + 1] = {sku, name, price} end\n"
     "end\n"
-    "local rs = RECORDSET.new({{name = 'SKU', key = true}, {name = 'Name'}, {name = 'Price'}}, rows)\n"
+    "local rs = RECORDSET.new({{name = 'SKU', key = 'true'}, {name = 'Name'}, {name = 'Price'}}, rows)\n"
     "local sum = 0\n"
     "for i = 1, rs:size() do sum = sum + tonumber(rs:getrecord(i):field('Price'):content()) end\n"
     "return string.format('%d records, price sum %.2f, data source %s of version %s', rs:size(), sum,\n"

@@ -14,6 +14,7 @@
 #include <string>
 
 class ITBField;
+class ITBHTMLTable;
 class ITBLUAExecutionContext;
 class ITBProductGroupWrapper;
 class ITBProject;
@@ -37,6 +38,14 @@ public:
     virtual int16 RunCommand(const PMString& command, Variables& variables, ITBProject* project, ITBRecord* record,
                              ITBField* field, ITBLUAExecutionContext* context, PMString* result,
                              Availability availability) const = 0;
+
+    // As RunCommand, for the table the script made: the console its print calls wrote when
+    // there is one, else the table it presented, with one reference for the caller; nil when
+    // it made neither. A failed run answers nil with the error message in `error` (nil
+    // accepted).
+    virtual ITBHTMLTable* QueryTable(const PMString& command, Variables& variables, ITBProject* project,
+                                     ITBRecord* record, ITBField* field, PMString* error,
+                                     Availability availability) const = 0;
 
     // Runs `command` with `variables` as globals, `wrapper` (borrowed; nil accepted) as the
     // run's context wrapper, the one its FORMATTINGRULE objects place rules for, and

@@ -834,13 +834,26 @@ bool IsValidUTF8(std::string_view bytes)
     return true;
 }
 
-// A new thread of `shared`, left on its stack, naming `processor` in `__this__`.
+// The key of the thread a context's state keeps for its next run.
+char gRunThreadKey;
+
+// A thread of `shared` for a run, left on its stack, naming `processor` in `__this__`: the
+// one the state keeps when argument 2 is true (made the first time), else a new one.
 int NewRunThread(lua_State* shared)
 {
     void* processor = lua_touserdata(shared, 1);
+    const bool kept = lua_toboolean(shared, 2) != 0;
     lua_pushlightuserdata(shared, processor);
     lua_setglobal(shared, "__this__");
+    if (kept && lua_rawgetp(shared, LUA_REGISTRYINDEX, &gRunThreadKey) == LUA_TTHREAD &&
+        lua_status(lua_tothread(shared, -1)) == LUA_OK)
+        return 1;
+    if (kept) lua_pop(shared, 1);
     lua_newthread(shared);
+    if (kept) {
+        lua_pushvalue(shared, -1);
+        lua_rawsetp(shared, LUA_REGISTRYINDEX, &gRunThreadKey);
+    }
     return 1;
 }
 
@@ -938,7 +951,8 @@ int16 TBLUACommandProcessor::RunCommand(const PMString& command, K2Vector<Variab
 int TBLUACommandProcessor::RunText(lua_State* state, TBLUAExecutionContext* context, const PMString& command)
 {
     if (!context) return LoadAndCall(state, PrepareText(command));
-    if (context->CanDoCachedString(&command)) return context->DoCachedString(state, &command);
+    int status = LUA_OK;
+    if (context->RunKept(state, command.GetUTF8String(), status)) return status;
     return context->DoStringAndCache(state, &command, PrepareText(command));
 }
 
@@ -973,14 +987,18 @@ int16 TBLUACommandProcessor::RunInContextThread(TBLUAExecutionContext& context, 
         context.SetLuaState(shared);
     }
     const int sharedTop = lua_gettop(shared);
+    // The state's kept thread serves one run at a time; a run inside it takes a new one.
+    const bool kept = !context.GetThreadBusy();
     lua_pushcfunction(shared, NewRunThread);
     lua_pushlightuserdata(shared, this);
-    if (lua_pcall(shared, 1, 1, 0) != LUA_OK) {
+    lua_pushboolean(shared, kept ? 1 : 0);
+    if (lua_pcall(shared, 2, 1, 0) != LUA_OK) {
         if (result) ValueText(shared, -1, *result);
         lua_settop(shared, sharedTop);
         return 0;
     }
     lua_State* thread = lua_tothread(shared, -1);
+    if (kept) context.SetThreadBusy(true);
     int16 outcome = 0;
     {
         CurrentRun current(fCurrent, fL, this, thread);
@@ -992,7 +1010,10 @@ int16 TBLUACommandProcessor::RunInContextThread(TBLUAExecutionContext& context, 
             outcome = status == LUA_OK ? Succeeded(thread, top, variables, result) : Failed(thread, result, status);
         }
     }
-    // The shared state and its globals live on in the context; the thread goes.
+    // The shared state and its globals live on in the context; a new thread goes, the kept
+    // one is emptied for the next run.
+    lua_settop(thread, 0);
+    if (kept) context.SetThreadBusy(false);
     lua_settop(shared, sharedTop);
     return outcome;
 }

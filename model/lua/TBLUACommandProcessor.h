@@ -10,11 +10,14 @@
 #include "base/PMString.h"
 #include "base/UID.h"
 #include "TBLUARunValues.h"
+#include "TBRefCountedList.h"
 
 #include <string>
 
+class IDataBase;
 class IDFile;
 class ITBField;
+class ITBFieldDefinition;
 class ITBFieldDefinitionList;
 class ITBHTMLTable;
 class ITBProductGroupWrapper;
@@ -169,14 +172,54 @@ public:
     // jump would skip: the object method that started the sort raises it in the script.
     static bool16 LUA_COMPAREPROC(const std::string& name, const PMString& a, const PMString& b);
 
-    // Pushes a RECORDSET over the lists (referenced, not copied; `definitions` may be nil),
-    // bound to `project` when one is given. Answers the number of values pushed.
+    // Pushes a RECORDSET of its own list holding the records of `records` (none when nil) and
+    // the definitions `definitions` (referenced; nil for none), bound to `project` when one is
+    // given. Answers the number of values pushed.
     static int32 l_RECORDSET_constructor(lua_State* state, ITBProject* project, ITBRecordList* records,
                                          ITBFieldDefinitionList* definitions);
+    // As above over the records of `records`, without field definitions.
+    static int32 l_RECORDSET_constructor(lua_State* state, ITBProject* project,
+                                         const TBRefCountedList<ITBRecord>& records);
+    // Pushes a RECORD over the record, bound to `project` (nil allowed).
+    static int32 push_RECORD(lua_State* state, ITBProject* project, ITBRecord* record);
+    // Sets the field of a record that belongs to no data source from the value at `index`: a
+    // text or number as its content, a TABLE as its tabular data (a plain field is replaced in
+    // the record by a data field that can keep it). The field that holds the value now.
+    static ITBField* l_FIELD_setcontent_helper(ITBRecord* record, ITBField* field, lua_State* state, int32 index);
+    // The data of the TABLE at `index`; Lua's type error for anything else.
+    static class TBLUAData* l_CheckTABLE(lua_State* state, int32 index);
+    // Pushes an XML object over the UTF-8 text, parsed by the XML module's XPath utilities:
+    // raises "xml data provider not available" without the module, "error parsing xml - ..."
+    // for text that is no XML.
+    static int32 l_XML_constructor(lua_State* state, const char* bytes, size_t length);
+    // Pushes a FIELD over the field of the record, bound to `project` (nil allowed).
+    static int32 push_FIELD(lua_State* state, ITBProject* project, ITBRecord* record, ITBField* field);
+    // A field definition (one reference for the caller) from the table on top of the stack:
+    // its keys are the attribute names of a definition's XML element, with "tabularxsl" and
+    // "tabularlua" its two child elements; what it leaves out keeps its default. `index` is
+    // not used. Raises "invalid string" for a key or value that is no text.
+    static ITBFieldDefinition* NewFieldDefintion(lua_State* state, int32 index);
+    // A record (one reference for the caller) with one field per definition, filled from the
+    // table that lua_next(state, index) walks (-2 for the table on top before the call): a
+    // definition takes the value named after it, else the value at its 1-based position, else
+    // stays empty. Booleans become "true"/"false", other non-texts "<type> not allowed here";
+    // a key that is neither a string nor an integer raises "unexpected index type provided".
+    // The record's key is not built.
+    static ITBRecord* NewRecord(ITBFieldDefinitionList* definitions, lua_State* state, int32 index);
     // Pushes a TABLE over `table` (a new empty one when nil; one reference taken), with the
     // project, record, field and tabular data of `context` when given. Nil and nothing pushed
     // without a processor in the state.
     static ITBHTMLTable* Push_TBHTMLTable(lua_State* state, ITBHTMLTable* table, const class TBLUAData* context);
+    // A measurement at `index`: a number as points, a text in the workspace's horizontal unit
+    // or any of the host's units. False, `points` untouched, when no unit reads the text;
+    // raises "invalid string" for a value that is neither.
+    static bool Get_UOM2(lua_State* state, int index, PMReal& points);
+    // As Get_UOM2 with the units of the document of `database` (the workspace's when nil), its
+    // horizontal or vertical unit first.
+    static bool Get_UOM(lua_State* state, IDataBase* database, int index, bool16 horizontal, PMReal& points);
+    // As Get_UOM2, a text converted once per execution context; raises "cannot convert <text>
+    // to points" when no unit reads it.
+    static PMReal GetCachedParamPoints(lua_State* state, int index);
     // Pushes a FRAME naming the page item.
     static void PushFrame(lua_State* state, const UIDRef& item);
     // Pushes a DATASOURCE over the project (one reference taken; nil allowed).
@@ -263,3 +306,6 @@ private:
     static bool16 fWantSockets;
     static bool16 fWantThreads;
 };
+
+// The value held to [low, high].
+PMReal clamp(const PMReal& value, const PMReal& low, const PMReal& high);

@@ -14,10 +14,13 @@
 #include "ITBRecordList.h"
 #include "ITBRecordListOrganizer.h"
 #include "ITBTabularData.h"
+#include "ITBXMLClassMapper.h"
+#include "ITBXMLNode.h"
 #include "TBError.h"
 #include "TBLUAData.h"
 #include "TBLUAGuarded.h"
 #include "TBLUARECORDSET.h"
+#include "TBDataField.h"
 #include "TBRecordListCache.h"
 #include "TBRefCountedPtr.h"
 #include "objectmodel/InterfacePtr.h"
@@ -31,6 +34,7 @@
 #include <cstring>
 #include <exception>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -195,56 +199,23 @@ Utils<ITBClassFactory> Factory()
 
 // ---- Records and definitions built from script tables
 
-ITBFieldDefinition* NewDefinitionFromTable(lua_State* state, int index, int position)
+// The text of a record table's value: strings and numbers as they are, booleans as words,
+// anything else named by its type, so that a bad value shows in the field instead of
+// stopping the whole table.
+PMString RecordValueText(lua_State* state, int index)
 {
-    if (!lua_istable(state, index)) FailArgument(position, "invalid table");
-    TBRefCountedPtr<ITBFieldDefinition> definition(Factory()->NewFieldDefinition(), kTrue);
-    lua_pushnil(state);
-    while (lua_next(state, index) != 0) {
-        const std::string key = lua_type(state, -2) == LUA_TSTRING ? lua_tostring(state, -2) : std::string();
-        if (key == "name") {
-            definition->SetName(CheckText(state, lua_gettop(state)));
-        } else if (key == "key") {
-            definition->SetKeyField(lua_toboolean(state, -1) ? kTrue : kFalse);
-        } else if (key == "type") {
-            const PMString type = CheckText(state, lua_gettop(state));
-            definition->SetType(type == PMString("numeric") || type == PMString("2") ? ITBFieldDefinition::kNumeric
-                                                                                     : ITBFieldDefinition::kAlpha);
-        } else {
-            // Settings this runner does not know would be dropped without a word.
-            Fail(Quoted("field definition setting '%s' is not supported", key));
+    switch (lua_type(state, index)) {
+        case LUA_TSTRING:
+        case LUA_TNUMBER:
+            return TextAt(state, index);
+        case LUA_TBOOLEAN:
+            return PMString(lua_toboolean(state, index) ? "true" : "false", PMString::kDontTranslateDuringCall);
+        default: {
+            PMString text(luaL_typename(state, index), PMString::kDontTranslateDuringCall);
+            text.Append(PMString(" not allowed here", PMString::kDontTranslateDuringCall));
+            return text;
         }
-        lua_pop(state, 1);
     }
-    definition->AddRef();
-    return definition.get();
-}
-
-// A record with one field per definition, from a table whose string keys are field names and
-// whose integer keys are 1-based field positions.
-ITBRecord* NewRecordFromTable(lua_State* state, ITBFieldDefinitionList* definitions, int index, int position)
-{
-    if (!lua_istable(state, index)) FailArgument(position, "invalid table");
-    TBRefCountedPtr<ITBRecord> record(Factory()->NewRecord(), kTrue);
-    for (int32 i = 0; i < definitions->Length(); ++i)
-        record->AddNewField()->SetFieldDefinition(definitions->GetByIndex(static_cast<uint32>(i)));
-    lua_pushnil(state);
-    while (lua_next(state, index) != 0) {
-        ITBField* field = nullptr;
-        if (lua_type(state, -2) == LUA_TNUMBER) {
-            field = record->GetFieldByIndex(static_cast<int16>(lua_tointeger(state, -2) - 1));
-            if (!field) Fail("field index out of range");
-        } else {
-            const PMString name = TextAt(state, -2);
-            field = record->GetFieldByName(name);
-            if (!field) Fail(Quoted("field '%s' not found", name.GetUTF8String()));
-        }
-        field->SetContent(CheckText(state, lua_gettop(state)), ITBField::kContentSourceDefault, nullptr);
-        lua_pop(state, 1);
-    }
-    record->BuildUniqueIdentifier();
-    record->AddRef();
-    return record.get();
 }
 
 // ---- RECORDSET
@@ -261,7 +232,8 @@ int RecordSetNew(lua_State* state)
     if (!lua_istable(state, 1)) FailArgument(1, "invalid table");
     lua_pushnil(state);
     for (int16 position = 0; lua_next(state, 1) != 0; ++position) {
-        TBRefCountedPtr<ITBFieldDefinition> definition(NewDefinitionFromTable(state, lua_gettop(state), 1), kFalse);
+        if (!lua_istable(state, -1)) FailArgument(1, "invalid table");
+        TBRefCountedPtr<ITBFieldDefinition> definition(TBLUACommandProcessor::NewFieldDefintion(state, -1), kFalse);
         definition->SetLogicalPosition(position);
         definitions->Append(definition.get());
         lua_pop(state, 1);
@@ -270,7 +242,10 @@ int RecordSetNew(lua_State* state)
         if (!lua_istable(state, 2)) FailArgument(2, "invalid table");
         lua_pushnil(state);
         while (lua_next(state, 2) != 0) {
-            TBRefCountedPtr<ITBRecord> record(NewRecordFromTable(state, definitions, lua_gettop(state), 2), kFalse);
+            if (!lua_istable(state, -1)) FailArgument(2, "invalid table");
+            TBRefCountedPtr<ITBRecord> record(TBLUACommandProcessor::NewRecord(definitions, state, -2), kFalse);
+            // Records of a script's own set are found by key, as a data source's are.
+            record->BuildUniqueIdentifier();
             records->Append(record.get());
             lua_pop(state, 1);
         }
@@ -425,7 +400,10 @@ int RecordSetAddField(lua_State* state)
         created->AddRef();
         created->SetName(TextAt(state, 2));
     } else {
-        created = NewDefinitionFromTable(state, 2, 2);
+        if (!lua_istable(state, 2)) FailArgument(2, "invalid table");
+        lua_pushvalue(state, 2);
+        created = TBLUACommandProcessor::NewFieldDefintion(state, -1);
+        lua_pop(state, 1);
     }
     TBRefCountedPtr<ITBFieldDefinition> definition(created, kFalse);
     const PMString name = definition->GetName();
@@ -485,7 +463,8 @@ int RecordSetAddRecord(lua_State* state)
     ITBFieldDefinitionList* definitions = RequireDefinitions(set, "invalid field defintions");
     ITBRecord* created = nullptr;
     if (lua_istable(state, 2)) {
-        created = NewRecordFromTable(state, definitions, 2, 2);
+        created = TBLUACommandProcessor::NewRecord(definitions, state, 2);
+        created->BuildUniqueIdentifier();
     } else {
         created = Factory()->NewRecord();
         created->AddRef();
@@ -955,7 +934,9 @@ int FieldDimensions(lua_State* state)
     if (!data->GetRecord()) FailArgument(1, "invalid record");
     int32 status = 0;
     PMString error;
-    InterfacePtr<ITBTabularData> tabular(field->QueryTabularData(nullptr, data->GetRecord(), status, error, 0));
+    // The records' tables are kept by their data source, which the query cannot do without.
+    InterfacePtr<ITBTabularData> tabular(
+        field->QueryTabularData(data->GetProject(), data->GetRecord(), status, error, 0));
     if (!tabular || status != 0) Fail(Quoted("Error accessing field data: %s", error.GetUTF8String()));
     data->SetTabularData(tabular.get());
     lua_pushinteger(state, tabular->ColCount());
@@ -1004,11 +985,8 @@ int FieldSetContent(lua_State* state)
         Fail("setting field content is illegal here");
     ITBProject* project = data->GetProject();
     if (!project) {
-        if (lua_type(state, 2) != LUA_TSTRING && lua_type(state, 2) != LUA_TNUMBER) {
-            if (!data->GetRecord()) Fail("invalid record");
-            Fail("setting a field from a TABLE is not available yet");
-        }
-        field->SetContent(ContentArgument(state, 2), ITBField::kContentSourceDefault, nullptr);
+        ITBField* holder = TBLUACommandProcessor::l_FIELD_setcontent_helper(data->GetRecord(), field, state, 2);
+        if (holder != field) data->SetField(holder);
         return 0;
     }
     ITBRecord* record = data->GetRecord();
@@ -1021,6 +999,16 @@ int FieldSetContent(lua_State* state)
     if (!manager) Fail("exception at TBLUACommandProcessor, LINE " + std::to_string(__LINE__));
     manager->ProjectChange(project, ClassID{0x535A7});
     return 0;
+}
+
+// A new tabular data object over the TABLE's table, one reference for the caller.
+ITBTabularData* NewTabularDataOf(ITBProject* project, ITBRecord* record, ITBField* field, ITBHTMLTable* table)
+{
+    TBRefCountedPtr<ITBTabularData> tabular(Factory()->NewTabularData(), kTrue);
+    if (!tabular) Fail("exception at TBLUACommandProcessor, LINE " + std::to_string(__LINE__));
+    tabular->Initialize_TBHTMLTable(project, record, field, table);
+    tabular->AddRef();
+    return tabular.get();
 }
 
 int FieldSetFormattedContent(lua_State* state)
@@ -1045,7 +1033,16 @@ int FieldSetFormattedContent(lua_State* state)
         field->SetFormattedContentAsOK(text);
     } else if (type == ITBFieldDefinition::kTabular && lua_type(state, 2) != LUA_TSTRING &&
                lua_type(state, 2) != LUA_TNUMBER) {
-        Fail("setting a field from a TABLE is not available yet");
+        ITBProject* project = data->GetProject();
+        ITBRecord* record = data->GetRecord();
+        if (!project || !record) FailArgument(1, "command called out of context");
+        TBLUAData* table = TBLUACommandProcessor::l_CheckTABLE(state, 2);
+        if (!table || !table->GetTable()) FailArgument(2, "invalid table");
+        TBRefCountedPtr<ITBTabularData> tabular(NewTabularDataOf(project, record, field, table->GetTable()), kFalse);
+        K2Vector<PMString> keys;
+        keys.push_back(record->GetUniqueIdentifier());
+        project->PurgePersistedTabularOf(field->GetName(), keys);
+        project->CachePersistentTabularData(field->GetName(), keys, tabular.get());
     } else {
         const PMString text = ContentArgument(state, 2);
         if (type == ITBFieldDefinition::kTabular && data->GetRecord() && data->GetProject()) {
@@ -1060,8 +1057,8 @@ int FieldSetFormattedContent(lua_State* state)
 
 int FieldXML(lua_State* state)
 {
-    CheckFieldOf(state, "invalid field");
-    Fail("xml data provider not available");
+    const std::string utf8 = CheckFieldOf(state, "invalid field")->GetContent().GetUTF8String();
+    return TBLUACommandProcessor::l_XML_constructor(state, utf8.data(), utf8.size());
 }
 
 int FieldToString(lua_State* state)
@@ -1247,8 +1244,150 @@ void TBLUACommandProcessor::RegisterRECORDSET(lua_State* state)
 int32 TBLUACommandProcessor::l_RECORDSET_constructor(lua_State* state, ITBProject* project, ITBRecordList* records,
                                                      ITBFieldDefinitionList* definitions)
 {
-    PushRecordSet(state, new TBLUARECORDSET(project, records, definitions));
+    auto* set = new TBLUARECORDSET(project);
+    PushRecordSet(state, set);  // owned by Lua from here on
+    if (records && set->GetRecords()) set->GetRecords()->Copy(records, kFalse);
+    set->SetFieldDefinitions(definitions);
     return 1;
+}
+
+int32 TBLUACommandProcessor::l_RECORDSET_constructor(lua_State* state, ITBProject* project,
+                                                     const TBRefCountedList<ITBRecord>& records)
+{
+    auto* set = new TBLUARECORDSET(project);
+    PushRecordSet(state, set);
+    if (set->GetRecords()) set->GetRecords()->Append(records);
+    return 1;
+}
+
+int32 TBLUACommandProcessor::push_RECORD(lua_State* state, ITBProject* project, ITBRecord* record)
+{
+    PushRecord(state, project, record);
+    return 1;
+}
+
+ITBField* TBLUACommandProcessor::l_FIELD_setcontent_helper(ITBRecord* record, ITBField* field, lua_State* state,
+                                                           int32 index)
+{
+    if (lua_type(state, index) == LUA_TSTRING || lua_type(state, index) == LUA_TNUMBER) {
+        field->SetContent(TextAt(state, index), ITBField::kContentSourceDefault, nullptr);
+        return field;
+    }
+    if (!record) Fail("invalid record");
+    TBLUAData* table = l_CheckTABLE(state, index);
+    if (!table || !table->GetTable()) FailArgument(index, "invalid table");
+    ITBField* holder = field;
+    auto* dataField = dynamic_cast<TBDataField*>(field);
+    if (!dataField) {
+        // Only a data field keeps a table; the record takes one in the plain field's place.
+        TBRefCountedPtr<TBDataField> made(new TBDataField, kTrue);
+        made->SetFieldDefinition(field->GetFieldDefinition());
+        record->Replace(field, made.get());
+        dataField = made.get();
+        holder = made.get();
+    }
+    TBRefCountedPtr<ITBTabularData> tabular(NewTabularDataOf(nullptr, record, holder, table->GetTable()), kFalse);
+    dataField->SetTabularData(tabular.get());
+    return holder;
+}
+
+TBLUAData* TBLUACommandProcessor::l_CheckTABLE(lua_State* state, int32 index)
+{
+    return *static_cast<TBLUAData**>(luaL_checkudata(state, index, "Tabrova TABLE"));
+}
+
+int32 TBLUACommandProcessor::push_FIELD(lua_State* state, ITBProject* project, ITBRecord* record, ITBField* field)
+{
+    PushField(state, project, record, field);
+    return 1;
+}
+
+ITBFieldDefinition* TBLUACommandProcessor::NewFieldDefintion(lua_State* state, int32 /*index*/)
+{
+    const int table = lua_gettop(state);
+    Utils<ITBClassFactory> factory = Factory();
+    TBRefCountedPtr<ITBFieldDefinition> definition(factory->NewFieldDefinition(), kTrue);
+    TBRefCountedPtr<ITBXMLNode> node(factory->NewXMLNode(), kTrue);
+    TBRefCountedPtr<ITBXMLClassMapper> mapper(
+        node ? factory->NewXMLClassMapper(node.get(), ITBXMLClassMapper::eWrite) : nullptr, kTrue);
+    if (!definition || !mapper) Fail("exception at TBLUACommandProcessor, LINE " + std::to_string(__LINE__));
+    // The defaults first, so that what the table leaves out reads back as it was.
+    definition->ReadWriteXML(mapper.get());
+    lua_pushnil(state);
+    while (lua_next(state, table) != 0) {
+        const int type = lua_type(state, -1);
+        if (type != LUA_TSTRING && type != LUA_TNUMBER) FailArgument(2, "invalid string");
+        if (lua_type(state, -2) != LUA_TSTRING && lua_type(state, -2) != LUA_TNUMBER)
+            FailArgument(lua_gettop(state) - 1, "invalid string");
+        // A copy: converting the key itself in place would confuse lua_next.
+        lua_pushvalue(state, -2);
+        const PMString key = TextAt(state, -1);
+        lua_pop(state, 1);
+        const PMString value = TextAt(state, -1);
+        const std::string name = key.GetUTF8String();
+        if (name == "tabularxsl" || name == "tabularlua") {
+            TBRefCountedPtr<ITBXMLClassMapper> child(mapper->GetChildNodeMapper(key, kFalse), kFalse);
+            if (child && child->GetNode()) child->GetNode()->SetContent(value);
+        } else {
+            node->SetAttribute(key, value);
+        }
+        lua_pop(state, 1);
+    }
+    mapper->SetReadMode();
+    try {
+        definition->ReadWriteXML(mapper.get());
+    } catch (const TBError&) {
+        throw;
+    } catch (...) {
+        // The mapper's own complaint about the element's structure.
+        Fail("invalid field definition");
+    }
+    definition->AddRef();
+    return definition.get();
+}
+
+ITBRecord* TBLUACommandProcessor::NewRecord(ITBFieldDefinitionList* definitions, lua_State* state, int32 index)
+{
+    // `index` is where the table is once the first key is pushed; the caller's -2 is the table
+    // on top before the call.
+    const int table = index < 0 ? lua_gettop(state) + 2 + index : index;
+    TBRefCountedPtr<ITBRecord> record(Factory()->NewRecord(), kTrue);
+    std::vector<std::pair<PMString, PMString>> named;
+    std::vector<std::pair<lua_Integer, PMString>> positional;
+    lua_pushnil(state);
+    while (lua_next(state, table) != 0) {
+        const PMString text = RecordValueText(state, -1);
+        if (lua_type(state, -2) == LUA_TSTRING) {
+            named.emplace_back(TextAt(state, -2), text);
+        } else if (lua_isinteger(state, -2)) {
+            positional.emplace_back(lua_tointeger(state, -2) - 1, text);
+        } else {
+            Fail("unexpected index type provided");
+        }
+        lua_pop(state, 1);
+    }
+    const int32 count = definitions ? definitions->Length() : 0;
+    for (int32 i = 0; i < count; ++i) {
+        ITBFieldDefinition* definition = definitions->GetByIndex(static_cast<uint32>(i));
+        TBRefCountedPtr<ITBField> field(Factory()->NewField(), kTrue);
+        field->SetFieldDefinition(definition);
+        const PMString* content = nullptr;
+        for (const auto& entry : named)
+            if (entry.first == definition->GetName()) {
+                content = &entry.second;
+                break;
+            }
+        if (!content)
+            for (const auto& entry : positional)
+                if (entry.first == i) {
+                    content = &entry.second;
+                    break;
+                }
+        if (content) field->SetContent(*content, ITBField::kContentSourceDefault, nullptr);
+        record->AddField(field.get());
+    }
+    record->AddRef();
+    return record.get();
 }
 
 bool16 TBLUACommandProcessor::GetRecordsAndDefinitionsList(ITBRecordList* records, ITBFieldDefinitionList* definitions,

@@ -16,6 +16,16 @@ int AppendChunk(lua_State*, const void* bytes, size_t size, void* data)
     return 0;
 }
 
+// Whether `state` is `main` or one of its threads.
+bool SharesState(lua_State* state, lua_State* main)
+{
+    if (state == main) return true;
+    lua_rawgeti(state, LUA_REGISTRYINDEX, LUA_RIDX_MAINTHREAD);
+    const bool same = lua_tothread(state, -1) == main;
+    lua_pop(state, 1);
+    return same;
+}
+
 }  // namespace
 
 TBLUAExecutionContext::~TBLUAExecutionContext()
@@ -80,6 +90,29 @@ int TBLUAExecutionContext::DoCachedString(lua_State* state, const PMString* comm
     return lua_pcall(state, 0, LUA_MULTRET, 0);
 }
 
+bool16 TBLUAExecutionContext::RunKept(lua_State* state, const std::string& key, int& status)
+{
+    const auto chunk = fChunks.find(key);
+    if (chunk == fChunks.end()) return kFalse;
+    const bool shared = fState && SharesState(state, fState);
+    if (shared) {
+        const auto function = fFunctions.find(key);
+        if (function != fFunctions.end()) {
+            lua_rawgeti(state, LUA_REGISTRYINDEX, function->second);
+            status = lua_pcall(state, 0, LUA_MULTRET, 0);
+            return kTrue;
+        }
+    }
+    status = luaL_loadbufferx(state, chunk->second.data(), chunk->second.size(), "bytecode", "b");
+    if (status != LUA_OK) return kTrue;
+    if (shared) {
+        lua_pushvalue(state, -1);
+        fFunctions[key] = luaL_ref(state, LUA_REGISTRYINDEX);
+    }
+    status = lua_pcall(state, 0, LUA_MULTRET, 0);
+    return kTrue;
+}
+
 int TBLUAExecutionContext::DoStringAndCache(lua_State* state, const PMString* command, const std::string& text)
 {
     int status = luaL_loadbufferx(state, text.data(), text.size(), text.c_str(), "t");
@@ -108,4 +141,5 @@ void TBLUAExecutionContext::Reset()
     fFolder = IDFile();
     if (fState) lua_close(fState);
     fState = nullptr;
+    fFunctions.clear();
 }

@@ -42,13 +42,24 @@ public:
     int16 CanDoCachedString(const PMString* command) const;
     // Runs the chunk kept for `command`: a Lua status (1 when none is kept).
     int DoCachedString(lua_State* state, const PMString* command);
+    // Runs the chunk kept under the command's text `key` when there is one (`status` gets the
+    // Lua status); false when none is kept. In the shared state and its threads the loaded
+    // function itself is kept, so a chunk is loaded once per state.
+    bool16 RunKept(lua_State* state, const std::string& key, int& status);
     // Compiles `text` (the prepared form of `command`), keeps it under `command` and runs it.
     int DoStringAndCache(lua_State* state, const PMString* command, const std::string& text);
     // How many chunks were compiled (each compile of a text counts).
     int32 GetCompileCount() const { return fCompiles; }
 
     lua_State* GetLuaState() const { return fState; }
-    void SetLuaState(lua_State* state) { fState = state; }
+    // Whether a run uses the thread the shared state keeps for runs.
+    bool GetThreadBusy() const { return fThreadBusy; }
+    void SetThreadBusy(bool busy) { fThreadBusy = busy; }
+    void SetLuaState(lua_State* state)
+    {
+        fState = state;
+        fFunctions.clear();
+    }
 
     // Forgets the project, the projects by name and the script folder, and closes the shared
     // state; the points and compiled chunks stay.
@@ -63,5 +74,8 @@ private:
     lua_State* fState = nullptr;
     std::map<std::string, PMReal> fPoints;
     std::map<std::string, std::string> fChunks;
+    // Registry references in fState to the functions loaded from fChunks.
+    std::map<std::string, int> fFunctions;
     int32 fCompiles = 0;
+    bool fThreadBusy = false;
 };

@@ -252,13 +252,11 @@ int Split(lua_State* state)
 int ToPoints(lua_State* state)
 {
     PMReal points;
-    if (lua_type(state, 1) == LUA_TNUMBER) {
-        lua_pushnumber(state, lua_tonumber(state, 1));
-        return 1;
+    if (!TBLUACommandProcessor::Get_UOM2(state, 1, points)) {
+        lua_pushvalue(state, 1);
+        const std::string text = lua_tostring(state, -1);
+        Fail(Quote("failed to convert %s to points", text));
     }
-    const PMString text = CheckString(state, 1);
-    if (!TBStringUtils::ConvertStringToPoints(text, points))
-        Fail(Quote("failed to convert %s to points", text.GetUTF8String()));
     lua_pushnumber(state, points.GetValue());
     return 1;
 }

@@ -30,6 +30,11 @@ void TBLUARECORDSET::SetRecords(ITBRecordList* records)
     fRecords->Copy(records, kFalse);
 }
 
+void TBLUARECORDSET::SetFieldDefinitions(ITBFieldDefinitionList* definitions)
+{
+    fDefinitions = InterfacePtr<ITBFieldDefinitionList>(definitions, IID_ITBFIELDDEFINITIONLIST);
+}
+
 ITBFieldDefinitionList* TBLUARECORDSET::ForceGetFieldDefinitions()
 {
     if (!fDefinitions)

@@ -26,6 +26,8 @@ public:
     // The records of `records`, the same record objects, in order.
     void SetRecords(ITBRecordList* records);
     ITBFieldDefinitionList* GetFieldDefinitions() const { return fDefinitions.get(); }
+    // Referenced; nil for none.
+    void SetFieldDefinitions(ITBFieldDefinitionList* definitions);
     // The set's definitions, an empty list made on first use.
     ITBFieldDefinitionList* ForceGetFieldDefinitions();
 

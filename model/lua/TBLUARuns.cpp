@@ -3,6 +3,8 @@
 #include "TBLUACommandProcessor.h"
 #include "TBLUATextProcessor.h"
 
+#include "ITBHTMLTable.h"
+
 #include "objectmodel/InterfaceFactory.h"
 
 TBLUARuns::TBLUARuns(IPMUnknown* boss) : CPMUnknown<ITBLUARuns>(boss) {}
@@ -17,6 +19,24 @@ int16 TBLUARuns::RunCommand(const PMString& command, Variables& variables, ITBPr
     processor.SetField(field);
     processor.SetExecutionContext(context);
     return processor.RunCommand(command, variables, result);
+}
+
+ITBHTMLTable* TBLUARuns::QueryTable(const PMString& command, Variables& variables, ITBProject* project,
+                                   ITBRecord* record, ITBField* field, PMString* error,
+                                   Availability availability) const
+{
+    TBLUACommandProcessor processor(availability);
+    processor.SetProject(project);
+    processor.SetRecord(record);
+    processor.SetField(field);
+    PMString result;
+    if (!processor.RunCommand(command, variables, &result)) {
+        if (error) *error = result;
+        return nullptr;
+    }
+    ITBHTMLTable* table = processor.PeekConsole() ? processor.PeekConsole() : processor.GetResultTable();
+    if (table) table->AddRef();
+    return table;
 }
 
 int16 TBLUARuns::RunCommandInWrapperContext(const PMString& command, Variables& variables,

@@ -11,6 +11,8 @@ public:
     int16 RunCommand(const PMString& command, Variables& variables, ITBProject* project, ITBRecord* record,
                      ITBField* field, ITBLUAExecutionContext* context, PMString* result,
                      Availability availability) const override;
+    ITBHTMLTable* QueryTable(const PMString& command, Variables& variables, ITBProject* project, ITBRecord* record,
+                             ITBField* field, PMString* error, Availability availability) const override;
     int16 RunCommandInWrapperContext(const PMString& command, Variables& variables, ITBProductGroupWrapper* wrapper,
                                      ITBProject* project, PMString* result, Availability availability) const override;
     int32 ProcessText(ITBProductGroupWrapper* wrapper, ITextModel* story, int32 start, int32 length, int32 flags,

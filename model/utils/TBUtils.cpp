@@ -385,17 +385,13 @@ int16 TBUtils::RunLUACommand(const IDFile&, Variables&, ITBRecordList*, ITBField
     NotAvailable("RunLUACommand");
 }
 
-// Scripts hand tables back as TABLE objects, which the Lua object API brings; until then a
-// script runs for its effects and errors, and gives no table back.
 ITBHTMLTable* TBUtils::QueryLUATable(const PMString& script, ITBProject* project, ITBRecord* record, ITBField* field,
                                      PMString* error, Variables* variables, Availability availability) const
 {
+    Utils<ITBLUARuns> runs;
+    if (!runs) NotAvailable("QueryLUATable");
     Variables none;
-    PMString result;
-    if (!RunLUACommand(script, variables ? *variables : none, project, record, field, &result, availability, nullptr)) {
-        if (error) *error = result;
-    }
-    return nullptr;
+    return runs->QueryTable(script, variables ? *variables : none, project, record, field, error, availability);
 }
 
 ITBHTMLTable* TBUtils::QueryLUATableBasic(const PMString&, PMString*, Variables*, Availability) const

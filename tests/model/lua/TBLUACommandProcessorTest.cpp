@@ -402,6 +402,49 @@ TEST_F(LuaProcessorTest, AContextCompilesOnceAndSharesItsStateByThreads)
     SetPreference("UseThreads", "true");
 }
 
+TBLUAExecutionContext* gNestingContext = nullptr;
+
+// Another run of the same context, from inside a run: its result.
+int RunNested(lua_State* state)
+{
+    TBLUACommandProcessor inner(TBLUACommandProcessor::kAllCommands);
+    inner.SetExecutionContext(gNestingContext);
+    K2Vector<TBLUACommandProcessor::Variable> none;
+    PMString result;
+    inner.RunCommand(PMString("return tostring(coroutine.running())", PMString::kDontTranslateDuringCall), none,
+                     &result);
+    lua_pushstring(state, result.GetUTF8String().c_str());
+    return 1;
+}
+
+TEST_F(LuaProcessorTest, AContextsRunsReuseOneThreadAndARunInsideOneTakesItsOwn)
+{
+    TBLUAExecutionContext context(nullptr, 1);
+    gNestingContext = &context;
+    const auto run = [&context](const char* script) {
+        TBLUACommandProcessor processor(TBLUACommandProcessor::kAllCommands);
+        processor.SetExecutionContext(&context);
+        K2Vector<TBLUACommandProcessor::Variable> none;
+        PMString result;
+        processor.RunCommand(PMString(script, PMString::kDontTranslateDuringCall), none, &result);
+        return result.GetUTF8String();
+    };
+    const std::string first = run("return tostring(coroutine.running())");
+    EXPECT_EQ(run("error('a failed run')"), "1: a failed run\n\nerror('a failed run')");
+    EXPECT_EQ(run("return tostring(coroutine.running())"), first) << "the kept thread serves the next run";
+    lua_State* shared = context.GetLuaState();
+    ASSERT_TRUE(shared);
+    lua_pushcfunction(shared, RunNested);
+    lua_setglobal(shared, "nested");
+    const std::string both = run("return nested() .. ' ' .. tostring(coroutine.running())");
+    const size_t space = both.find(' ', both.find(':') + 2);
+    ASSERT_NE(space, std::string::npos) << both;
+    EXPECT_NE(both.substr(0, space), first) << "the run inside takes a thread of its own";
+    EXPECT_EQ(both.substr(space + 1), first);
+    EXPECT_EQ(run("return tostring(coroutine.running())"), first);
+    gNestingContext = nullptr;
+}
+
 TEST_F(LuaProcessorTest, NestedRunsRestoreTheStateOfTheOuterOne)
 {
     TBLUACommandProcessor outer(TBLUACommandProcessor::kAllCommands);

@@ -2,7 +2,9 @@
 // fields by name and position, and writing content only where the run may.
 
 #include "../project/TBTestProjects.h"
+#include "ITBClassFactory.h"
 #include "ITBField.h"
+#include "ITBFieldDefinition.h"
 #include "ITBFieldDefinitionList.h"
 #include "ITBProject.h"
 #include "ITBRecord.h"
@@ -10,7 +12,9 @@
 #include "ModelHostTest.h"
 #include "TBLUACommandProcessor.h"
 #include "TBRecordTableBuilder.h"
+#include "TBRefCountedPtr.h"
 #include "objectmodel/InterfacePtr.h"
+#include "objectmodel/Utils.h"
 #include "session/ISession.h"
 #include "session/ISessionEnvironment.h"
 
@@ -134,6 +138,34 @@ TEST_F(LuaFieldRecordTest, ContentIsSetOnlyWhereTheRunMay)
     EXPECT_EQ(Price("TB-200"), "30");
 }
 
+TEST_F(LuaFieldRecordTest, ATabularFieldsContentIsATableThatItsOwnProgramCannotAsk)
+{
+    InterfacePtr<ITBFieldDefinitionList> definitions(fProject, IID_ITBFIELDDEFINITIONLIST);
+    ITBRecord* record = fProject->FindRecord(PMString("TB-200"));
+    ASSERT_TRUE(definitions && record);
+    const char* const programs[][2] = {{"Sizes", "print('S', 'M') print('1', '2')"},
+                                       {"Loop", "print(FIELD.get():content())"}};
+    for (const auto& program : programs) {
+        TBRefCountedPtr<ITBFieldDefinition> definition(Utils<ITBClassFactory>()->NewFieldDefinition(), kTrue);
+        definition->SetName(PMString(program[0]));
+        definition->SetType(ITBFieldDefinition::kTabular);
+        definition->SetTabularSourceType(ITBFieldDefinition::kTabularSourceLua);
+        definition->SetTabularLua(PMString(program[1]));
+        definitions->Append(definition.get());
+        record->AddNewField()->SetFieldDefinition(definition.get());
+    }
+    EXPECT_EQ(Run("local t = RECORD.get('TB-200'):field('Sizes'):content() return getmetatable(t).__name"),
+              "Tabrova TABLE");
+    const std::string trapped = Run("return RECORD.get('TB-200'):field('Loop'):content()");
+    EXPECT_EQ(trapped.rfind("error: 1: error accessing field data: ", 0), 0u) << trapped;
+    EXPECT_NE(trapped.find("recursive field content trap"), std::string::npos) << trapped;
+    EXPECT_EQ(Run("local t = RECORD.get('TB-200'):field('Sizes'):content() return 'again'"), "again")
+        << "the guard is clear after the trap";
+    EXPECT_EQ(
+        Run("local columns, rows = RECORD.get('TB-200'):field('Sizes'):dimensions() return columns .. 'x' .. rows"),
+        "2x2");
+}
+
 TEST_F(LuaFieldRecordTest, DataSourceEnvironmentNamesTheRunningSystem)
 {
     InterfacePtr<ISessionEnvironment> environment(GetExecutionContextSession(), IID_ISESSIONENVIRONMENT);
@@ -157,7 +189,6 @@ TEST_F(LuaFieldRecordTest, DataSourceEnvironmentNamesTheRunningSystem)
         {"return ds:env('datasourcename')", "Shop"},
         {"return ds:env('applicationname')", "Tabrova host (editor)"},
         {"return ds:env('nosuch')", "error: 1: uknown environment variable"},
-        {"return ds:getoption('x')", "error: 1: DATASOURCE:getoption is not available yet."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fScript);

@@ -3,12 +3,18 @@
 // idle time.
 
 #include "ITBHTMLTable.h"
+#include "ITBUtils.h"
 #include "ModelHostTest.h"
 #include "TBLUACommandProcessor.h"
+#include "TBLUAExecutionContext.h"
+#include "TBLUAGuarded.h"
+#include "TBRefCountedPtr.h"
+#include "base/PMReal.h"
 #include "objectmodel/Utils.h"
 #include "scripting/IScriptArgs.h"
 
 #include <gtest/gtest.h>
+#include <lua.hpp>
 
 #include <array>
 #include <cstdio>
@@ -68,6 +74,7 @@ TEST_F(LuaGlobalsTest, EachFunctionAnswersAsItsReferenceDoes)
         {"return topoints('1in')", "72.0"},
         {"return topoints(5)", "5.0"},
         {"return topoints('lots')", "error: 1: failed to convert lots to points"},
+        {"return topoints({})", "error: 1: bad argument #1 to 'topoints' (invalid string)"},
         {"return toupper('\xC3\xA4' .. 'bC') .. tolower('\xC3\x84' .. 'Bc')",
          "\xC3\x84"
          "BC\xC3\xA4"
@@ -146,6 +153,68 @@ TEST_F(LuaGlobalsTest, EncryptDecryptFileTogglesAndRefusesAnEmptyPassword)
     EXPECT_EQ(Run(call + "'secret') return 'done'"), "done");
     std::ifstream open(file, std::ios::binary);
     EXPECT_EQ(std::string((std::istreambuf_iterator<char>(open)), std::istreambuf_iterator<char>()), "plain words");
+}
+
+int CachedPoints(lua_State* state)
+{
+    lua_pushnumber(state, TBLUACommandProcessor::GetCachedParamPoints(state, 1).GetValue());
+    return 1;
+}
+
+TEST_F(LuaGlobalsTest, MeasurementsConvertOncePerExecutionContext)
+{
+    TBLUAExecutionContext context(nullptr, 1);
+    TBLUACommandProcessor processor(TBLUACommandProcessor::kAllCommands);
+    processor.SetExecutionContext(&context);
+    lua_State* state = processor.New_lua_State(kFalse);
+    ASSERT_TRUE(state);
+    lua_pushcfunction(state, Guarded<CachedPoints>);
+    lua_setglobal(state, "points");
+    const auto run = [state](const char* script) {
+        const int status = luaL_dostring(state, script);
+        std::string out = lua_tostring(state, -1) ? lua_tostring(state, -1) : "";
+        lua_settop(state, 0);
+        return (status == LUA_OK ? "" : "error: ") + out;
+    };
+    PMReal cached;
+    EXPECT_EQ(run("return points(12)"), "12.0");
+    EXPECT_FALSE(context.GetUOMCacheValue("12", cached)) << "numbers need no converting";
+    EXPECT_EQ(run("return points('1in')"), "72.0");
+    ASSERT_TRUE(context.GetUOMCacheValue("1in", cached));
+    EXPECT_EQ(cached, PMReal(72));
+    context.SetUOMCacheValue("2in", PMReal(7));
+    EXPECT_EQ(run("return points('2in')"), "7.0") << "the context's answer, not converted again";
+    EXPECT_EQ(run("return points('lots')"),
+              "error: [string \"return points('lots')\"]:1: cannot convert lots to points");
+    EXPECT_EQ(run("return points({})"),
+              "error: [string \"return points({})\"]:1: bad argument #1 to 'points' (invalid string)");
+    TBLUACommandProcessor::luaClose(state);
+
+    EXPECT_EQ(clamp(PMReal(5), PMReal(5), PMReal(9)), PMReal(5));
+    EXPECT_EQ(clamp(PMReal(10), PMReal(5), PMReal(9)), PMReal(9));
+    EXPECT_EQ(clamp(PMReal(1), PMReal(5), PMReal(9)), PMReal(5));
+}
+
+TEST_F(LuaGlobalsTest, ATableQueryTakesTheConsoleTheScriptPrinted)
+{
+    Utils<ITBUtils> utils;
+    ASSERT_TRUE(utils);
+    PMString error;
+    TBRefCountedPtr<ITBHTMLTable> console(
+        utils->QueryLUATable(PMString("print('a', 2) print('b')"), nullptr, nullptr, nullptr, &error, nullptr,
+                             TBLUACommandProcessor::kAllCommands),
+        kFalse);
+    ASSERT_TRUE(console) << error.GetUTF8String();
+    EXPECT_EQ(console->GetRowCount(), 2);
+    EXPECT_EQ(console->GetCell(1, 0).fText.GetUTF8String(), "2");
+    EXPECT_EQ(console->GetCell(0, 1).fText.GetUTF8String(), "b");
+
+    EXPECT_FALSE(utils->QueryLUATable(PMString("return 1"), nullptr, nullptr, nullptr, &error, nullptr,
+                                      TBLUACommandProcessor::kAllCommands));
+    EXPECT_TRUE(error.IsEmpty());
+    EXPECT_FALSE(utils->QueryLUATable(PMString("print('x') error('no table')"), nullptr, nullptr, nullptr, &error,
+                                      nullptr, TBLUACommandProcessor::kAllCommands));
+    EXPECT_NE(error.GetUTF8String().find("no table"), std::string::npos) << error.GetUTF8String();
 }
 
 }  // namespace

@@ -1,19 +1,27 @@
 // A record list handed to Lua as a RECORDSET: what a script reads, what its changes leave
 // in the caller's lists, and the errors of calls it gets wrong.
 
+#include "ITBClassFactory.h"
 #include "ITBField.h"
 #include "ITBFieldDefinition.h"
 #include "ITBFieldDefinitionList.h"
+#include "ITBHTMLTable.h"
 #include "ITBProject.h"
 #include "ITBRecord.h"
 #include "ITBRecordList.h"
+#include "ITBTabularData.h"
 #include "ModelHostTest.h"
 #include "../project/TBTestProjects.h"
+#include "TBDataField.h"
 #include "TBID.h"
 #include "TBLUACommandProcessor.h"
+#include "TBNumericOptions.h"
+#include "TBXMLModule.h"
 #include "TBRecordTableBuilder.h"
+#include "TBRefCountedPtr.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/ObjectModel.h"
+#include "objectmodel/Utils.h"
 
 #include <gtest/gtest.h>
 
@@ -48,11 +56,19 @@ protected:
     }
 
     // Runs the script with the lists as "records"; the script's result or error text.
-    std::pair<bool, std::string> Run(const std::string& script)
+    // With a table, the script has it as the TABLE "t".
+    std::pair<bool, std::string> Run(const std::string& script, ITBHTMLTable* table = nullptr)
     {
         TBLUACommandProcessor processor(TBLUACommandProcessor::kAllCommands);
         K2Vector<TBLUACommandProcessor::Variable> variables;
         variables.push_back(TBLUACommandProcessor::Variable(PMString("records"), fRecords.get(), fDefinitions.get()));
+        if (table) {
+            TBLUACommandProcessor::Variable t;
+            t.fName = PMString("t");
+            t.fType = TBLUACommandProcessor::kVariableTable;
+            t.fTable = table;
+            variables.push_back(t);
+        }
         PMString result;
         const bool ran =
             processor.RunCommand(PMString(script.c_str(), PMString::kDontTranslateDuringCall), variables, &result) != 0;
@@ -110,7 +126,7 @@ TEST_F(TBLUARecordObjectsTest, ChangesLandInTheHandedListsAndAReplacedSetIsTaken
               "3: SKU=3 Cost=4 Label=new\n");
 
     const auto replaced = Run(R"(
-        local made = RECORDSET.new({{name = "Code", key = true}, {name = "Title"}},
+        local made = RECORDSET.new({{name = "Code", key = "true"}, {name = "Title"}},
                                    {{Code = "A", Title = "Bowl"}, {"B", "Jug"}})
         made:addrecord({Code = "C"})
         made:merge(RECORDSET.new({{name = "Code"}, {name = "Colour"}}, {{"D", "red"}}))
@@ -142,7 +158,6 @@ TEST_F(TBLUARecordObjectsTest, CallsGotWrongFailWithTheirMessageAndChangeNothing
         {"RECORDSET.size(42)", "Tabrova RECORDSET expected, got number"},
         {"records:getrecord(1):field('Colour')", "field 'Colour' not found"},
         {"records:getrecord(1):field(9)", "field index out of range"},
-        {"RECORDSET.new({{name = 'A', colour = 'red'}}, {})", "field definition setting 'colour' is not supported"},
         {"records:sort('Name')", "function not allowed here"},
         {"RECORDSET.relatedrecords('Name')", "command called out of context"},
         {"RECORDSET.getgroup()", "command called out of context"},
@@ -160,6 +175,113 @@ TEST_F(TBLUARecordObjectsTest, CallsGotWrongFailWithTheirMessageAndChangeNothing
         EXPECT_NE(run.second.find(row.fMessage), std::string::npos) << row.fScript << ": " << run.second;
         EXPECT_EQ(Dump(), before) << row.fScript;
     }
+}
+
+TEST_F(TBLUARecordObjectsTest, ScriptTablesBecomeDefinitionsAndRecords)
+{
+    struct Row {
+        const char* fRecords;  // the record tables, against the definitions Name, Code, Price
+        const char* fDump;     // or the error
+    };
+    const Row rows[] = {
+        {"{{'a', 'b', Price = 5}}", ": Name=a Code=b Price=5\n"},
+        {"{{'x', Name = 'y'}}", ": Name=y Code= Price=\n"},
+        {"{{Name = {}, Code = true, Price = false}}", ": Name=table not allowed here Code=true Price=false\n"},
+        {"{{Colour = 'red', [4] = 'past the end', Name = 'n'}}", ": Name=n Code= Price=\n"},
+        {"{{[1.5] = 'a'}}", "unexpected index type provided"},
+        {"{{'a'}, 'b'}", "bad argument #2 to 'new' (invalid table)"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.fRecords);
+        const auto run = Run(std::string("records = RECORDSET.new({{name = 'Name'}, {name = 'Code'}, {name = 'Price'}}, ") +
+                             row.fRecords + ")");
+        if (run.first) {
+            std::string dump = Dump();
+            EXPECT_EQ(dump.substr(dump.find('\n') + 1), row.fDump);
+        } else {
+            EXPECT_NE(run.second.find(row.fDump), std::string::npos) << run.second;
+        }
+    }
+
+    const auto typed = Run(R"(records = RECORDSET.new({{name = 'Only'}, {name = 'Cost', type = 'numeric', key = 'true',
+        mask = '0.00', colour = 'red'}, {name = 'Sizes', type = 'tabular', tabularlua = 'return 1'}, {name = 7}}))");
+    ASSERT_TRUE(typed.first) << typed.second;
+    ASSERT_EQ(fDefinitions->Length(), 4);
+    TBRefCountedPtr<ITBFieldDefinition> plain(Utils<ITBClassFactory>()->NewFieldDefinition(), kTrue);
+    plain->SetName(PMString("Only"));
+    EXPECT_TRUE(plain->Compare(fDefinitions->GetByIndex(0))) << "every other setting at its default";
+    ITBFieldDefinition* cost = fDefinitions->GetByIndex(1);
+    EXPECT_EQ(cost->GetType(), ITBFieldDefinition::kNumeric);
+    EXPECT_TRUE(cost->IsKeyField());
+    EXPECT_EQ(cost->GetNumericOptions().GetMask().GetUTF8String(), "0.00");
+    EXPECT_EQ(fDefinitions->GetByIndex(2)->GetTabularLua().GetUTF8String(), "return 1");
+    EXPECT_EQ(fDefinitions->GetByIndex(3)->GetName().GetUTF8String(), "7");
+
+    const std::string before = Dump();
+    for (const char* script : {"RECORDSET.new({{name = 'A', key = true}})", "RECORDSET.new({{name = {}}})"}) {
+        const auto refused = Run(script);
+        EXPECT_FALSE(refused.first) << script;
+        EXPECT_NE(refused.second.find("bad argument #2 to 'new' (invalid string)"), std::string::npos)
+            << refused.second;
+        EXPECT_EQ(Dump(), before);
+    }
+}
+
+TEST_F(TBLUARecordObjectsTest, ATableSetIntoAFieldOfAFreeRecordIsKeptByADataField)
+{
+    TBRefCountedPtr<ITBHTMLTable> table(Utils<ITBClassFactory>()->NewHTMLTable(), kTrue);
+    table->GetCell(0, 0).fText = PMString("S");
+    table->GetCell(1, 0).fText = PMString("M");
+    table->GetCell(0, 1).fText = PMString("10");
+    const auto run = Run(R"(
+        records = RECORDSET.new({{name = 'Code'}, {name = 'Sizes', type = 'tabular'}}, {{'A', 'plain'}})
+        local f = records:getrecord(1):field('Sizes')
+        f:setcontent(t)
+        return f:name() .. '[' .. f:getrawcontent() .. ']'
+    )",
+                         table.get());
+    ASSERT_TRUE(run.first) << run.second;
+    EXPECT_EQ(run.second, "Sizes[]") << "the object reads the field that took the table";
+    ASSERT_EQ(fRecords->Length(), 1);
+    ITBField* sizes = fRecords->GetAt(0)->GetFieldByName(PMString("Sizes"));
+    ASSERT_TRUE(sizes);
+    EXPECT_TRUE(sizes->IsDataField());
+    auto* kept = dynamic_cast<TBDataField*>(sizes);
+    ASSERT_TRUE(kept);
+    TBRefCountedPtr<ITBTabularData> stored(kept->GetTabularData(), kTrue);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->ColCount(), 2);
+    EXPECT_EQ(stored->RowCount(), 2);
+    EXPECT_EQ(fRecords->GetAt(0)->GetFieldByIndex(1), sizes) << "in the plain field's place";
+
+    const auto refused = Run("RECORDSET.new({{name = 'Sizes'}}, {{'x'}}):getrecord(1):field(1):setcontent({})");
+    EXPECT_FALSE(refused.first);
+    EXPECT_NE(refused.second.find("Tabrova TABLE expected"), std::string::npos) << refused.second;
+}
+
+class TBLUAFieldXMLTest : public TBLUARecordObjectsTest {
+protected:
+    std::vector<PlugIn*> ExtraPlugIns() const override { return {TBXMLModulePlugIn()}; }
+};
+
+TEST_F(TBLUAFieldXMLTest, AFieldsContentIsParsedAsXML)
+{
+    const char* const make = "local docs = RECORDSET.new({{name = 'Doc'}}, {{'<a><b>1</b></a>'}, {'<a>'}}) ";
+    const auto parsed = Run(std::string(make) + "return tostring(docs:getrecord(1):field('Doc'):xml())");
+    EXPECT_TRUE(parsed.first) << parsed.second;
+    EXPECT_EQ(parsed.second, "<a><b>1</b></a>");
+    const auto broken = Run(std::string(make) + "return docs:getrecord(2):field('Doc'):xml()");
+    EXPECT_FALSE(broken.first);
+    EXPECT_NE(broken.second.find("1: error parsing xml - "), std::string::npos) << broken.second;
+    const auto query = Run(std::string(make) + "return docs:getrecord(1):field('Doc'):xml():getnodes('/a')");
+    EXPECT_NE(query.second.find("XML:getnodes is not available yet."), std::string::npos) << query.second;
+}
+
+TEST_F(TBLUARecordObjectsTest, WithoutTheXMLModuleAFieldCannotBeParsed)
+{
+    const auto run = Run("return records:getrecord(1):field('Name'):xml()");
+    EXPECT_FALSE(run.first);
+    EXPECT_NE(run.second.find("xml data provider not available"), std::string::npos) << run.second;
 }
 
 TEST_F(TBLUARecordObjectsTest, TheRecordAndFieldFinalizerLeavesOtherObjectsAlone)
