@@ -29,6 +29,7 @@ TBKeyExchangeTagProcessor2::TBKeyExchangeTagProcessor2(const UIDRef&, const UIDR
         ITBRecord* record = records->GetAt(i);
         if (!record) continue;
         std::u16string key;
+        bool anyValue = false;
         for (const PMString& name : keyFieldNames) {
             ITBField* field = record->GetFieldByName(name);
             if (!field) {
@@ -36,10 +37,22 @@ TBKeyExchangeTagProcessor2::TBKeyExchangeTagProcessor2(const UIDRef&, const UIDR
                 if (!fAllowPartialKeys) break;
                 continue;
             }
+            if (field->GetContent().IsEmpty())
+                LogThis("Record " + record->GetUniqueIdentifier().GetUTF8String() + " Has An Empty Key Field " +
+                        name.GetUTF8String());
+            else
+                anyValue = true;
             key += u"||";
             key += field->GetContent().Units();
         }
         LogThis("OLDKEY = '" + PMString(WideString(std::u16string_view(key))).GetUTF8String() + "'");
+        // A key of nothing but empty values names no placement: it would match the empty key
+        // of every field specifier.
+        if (!anyValue) {
+            LogThis("Record " + record->GetUniqueIdentifier().GetUTF8String() +
+                    " Has No Old Key: Its Placements Keep Their Keys");
+            continue;
+        }
         key += u"||";
         fOldKeys.push_back(key);
         fRecords.push_back(record);
@@ -73,7 +86,9 @@ bool16 TBKeyExchangeTagProcessor2::FindNewKey(const PMString& markerKey, PMStrin
 bool16 TBKeyExchangeTagProcessor2::ProcessTag(ITextModel* story, int32 start, int32 length,
                                               ITBTagBoundsAttrData* startMarker, ITBTagBoundsAttrData*, bool16)
 {
-    if (!startMarker) return kTrue;
+    // Only placed fields carry a key; a specifier names a field of no record and stays one.
+    if (!startMarker || !startMarker->IsFieldOrLockedFieldMarker() || startMarker->GetUniqueIdentifier().IsEmpty())
+        return kTrue;
     const PMString oldKey = startMarker->GetUniqueIdentifier();
     const PMString field = startMarker->GetFieldName();
     const PMString source = startMarker->GetProjectName();
@@ -104,6 +119,9 @@ bool16 TBKeyExchangeTagProcessor2::ProcessTag(ITextModel* story, int32 start, in
 bool16 TBKeyExchangeTagProcessor2::ProcessAdornedFrame(const UIDRef& frame, ITBPageItemData* tag)
 {
     if (!tag) return kFalse;
+    if ((tag->GetType() != ITBPageItemData::kFieldFrame && tag->GetType() != ITBPageItemData::kLockedFieldFrame) ||
+        tag->GetUniqueIdentifier().IsEmpty())
+        return kFalse;
     const PMString oldKey = tag->GetUniqueIdentifier();
     const PMString field = tag->GetFieldName();
     const PMString source = tag->GetProjectName();
