@@ -43,14 +43,14 @@ protected:
         return marker ? std::to_string(marker->GetType()) + ":" + marker->GetUniqueIdentifier().GetUTF8String()
                       : "none";
     }
-    // Re-keys the document from the old key field Name; answers the log.
-    std::string ChangeKeys()
+    // Re-keys the document from the old key fields (Name alone unless told); answers the log.
+    std::string ChangeKeys(std::vector<const char*> fields = {"Name"}, int16 partial = 0)
     {
         const IDFile log(fSandbox / "keys.log");
         K2Vector<PMString> names;
-        names.push_back(PMString("Name"));
+        for (const char* field : fields) names.push_back(PMString(field));
         {
-            TBKeyExchangeTagProcessor2 processor(fDocument, ::GetUIDRef(fProject.get()), names, 0, &log);
+            TBKeyExchangeTagProcessor2 processor(fDocument, ::GetUIDRef(fProject.get()), names, partial, &log);
             TBTextUtils::ProcessAllDocumentStories(fDocument, &processor);
         }
         std::ostringstream text;
@@ -71,6 +71,29 @@ TEST_F(TBKeyChangeTagProcessorTest, AnEmptyOldKeyLeavesSpecifiersAsTheyAre)
     EXPECT_EQ(MarkerAt(4), std::to_string(ITBTagBoundsAttrData::eSpecifierStart) + ":");
     EXPECT_EQ(MarkerAt(6), std::to_string(ITBTagBoundsAttrData::eSpecifierEnd) + ":");
     EXPECT_NE(log.find("Record K2 Has An Empty Key Field Name"), std::string::npos) << log;
+}
+
+// With partial keys a placed key may hold the composed old key at its start or its end.
+TEST_F(TBKeyChangeTagProcessorTest, PartialKeysMatchAtEitherEnd)
+{
+    struct Case {
+        const char* placed;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"Lamp||10", "K1"},         // the whole old key
+        {"Lamp||10||extra", "K1"},  // the old key, then more
+        {"x||Lamp||10", "K1"},      // more, then the old key
+        {"||99", "K2"},             // an empty Name and its Price
+        {"Lamp", "Lamp"},           // only a part of an old key: kept
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.placed);
+        MakeStory("ab");
+        Markers(1, ITBTagBoundsAttrData::eFieldStart, c.placed, "Price");
+        ChangeKeys({"Name", "Price"}, 1);
+        EXPECT_EQ(MarkerAt(1), std::to_string(ITBTagBoundsAttrData::eFieldStart) + ":" + c.expected);
+    }
 }
 
 }  // namespace
