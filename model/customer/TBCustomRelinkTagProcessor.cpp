@@ -58,6 +58,21 @@ bool16 ScriptMentions(const PMString& text, const char* word)
     return text.GetUTF8String().find(word) != std::string::npos ? kTrue : kFalse;
 }
 
+// The old values of a link as one text, each part after its length: no two sets of values
+// give the same text.
+std::u16string LinkIndexKey(const PMString& dataSource, const PMString& key, const PMString& field,
+                            const PMString& recordID, const PMString& fieldID)
+{
+    std::u16string text;
+    for (const PMString* part : {&dataSource, &key, &field, &recordID, &fieldID}) {
+        const std::u16string& units = part->Units();
+        for (const char16_t c : std::to_string(units.size())) text.push_back(c);
+        text.push_back(u':');
+        text.append(units);
+    }
+    return text;
+}
+
 // (record ID, field ID) of the tabular cell the marker or frame shows; both empty for none.
 std::pair<PMString, PMString> CellIDsOf(ITextModel* story, int32 start)
 {
@@ -171,12 +186,20 @@ TBCustomRelinkTagData* TBCustomRelinkTagProcessor::FindLink(const PMString& data
                                                             const PMString& field, const PMString& recordID,
                                                             const PMString& fieldID)
 {
-    TBRefCountedList<TBCustomRelinkTagData> probeHolder;
-    probeHolder.Append(new TBCustomRelinkTagData(1, dataSource, key, field, recordID, fieldID, 0));
-    const TBCustomRelinkTagData& probe = *probeHolder.GetAt(0);
-    for (TBCustomRelinkTagData* link : fLinks)
-        if (link->Matches(probe)) return link;
-    return nullptr;
+    // The list only grows while the processor runs; one that shrank is indexed anew.
+    if (fLinks.Length() < fLinksIndexed) {
+        fLinkIndex.clear();
+        fLinksIndexed = 0;
+    }
+    for (; fLinksIndexed < fLinks.Length(); ++fLinksIndexed) {
+        TBCustomRelinkTagData* link = fLinks.GetAt(static_cast<uint32>(fLinksIndexed));
+        if (!link) continue;
+        fLinkIndex.try_emplace(LinkIndexKey(link->GetProjectName(), link->GetKey(), link->GetFieldName(),
+                                            link->GetRecordID(), link->GetFieldID()),
+                               link);
+    }
+    const auto found = fLinkIndex.find(LinkIndexKey(dataSource, key, field, recordID, fieldID));
+    return found == fLinkIndex.end() ? nullptr : found->second;
 }
 
 int32 TBCustomRelinkTagProcessor::GetState(TBProjectRecordHelper& reference, const PMString& recordID,
@@ -212,10 +235,12 @@ bool16 TBCustomRelinkTagProcessor::ExecuteLUA(TBCustomRelinkTagData* link, const
     if (fUsesFieldContent) variables.push_back(RelinkVariable("fieldcontent", fieldContent));
     if (fUsesLayerName) variables.push_back(RelinkVariable("layername", layerName));
 
-    TBLUACommandProcessor lua(TBLUACommandProcessor::kAllCommands);
-    lua.SetProject(fProject);
+    if (!fLua) {
+        fLua = std::make_unique<TBLUACommandProcessor>(TBLUACommandProcessor::kAllCommands);
+        fLua->SetProject(fProject);
+    }
     PMString result;
-    if (!lua.RunCommand(fScript, variables, &result)) {
+    if (!fLua->RunCommand(fScript, variables, &result)) {
         link->SetScriptError(result);
         link->SetScriptFailed(1);
         fError = result;

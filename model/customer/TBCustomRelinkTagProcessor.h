@@ -14,9 +14,12 @@
 #include "base/PMString.h"
 
 #include <memory>
+#include <string>
+#include <unordered_map>
 
 class ITBProject;
 class RangeProgressBar;
+class TBLUACommandProcessor;
 class TBProjectRecordHelper;
 
 class TBCustomRelinkTagProcessor : public TBTagProcessor {
@@ -84,4 +87,9 @@ private:
     int16 fUsesFieldContent = 0;
     int16 fUsesLayerName = 0;
     ITBProject* fProject = nullptr;
+    // One processor for every link of the run: each script run still gets a state of its own.
+    std::unique_ptr<TBLUACommandProcessor> fLua;
+    // The first link of each set of old values, for the links listed so far.
+    std::unordered_map<std::u16string, TBCustomRelinkTagData*> fLinkIndex;
+    int32 fLinksIndexed = 0;
 };

@@ -18,6 +18,7 @@ class ITBField;
 class ITBFieldDefinition;
 class ITBRecordList;
 class RangeData;
+class TBPickupRecordCandidates;
 
 // One marker to insert: the record's key, the field's name, start (2) or end (3). The
 // record and field (the project's, borrowed) are counted as placed once the start marker
@@ -61,10 +62,6 @@ public:
     // markers that could not be inserted or counted (0 when all were).
     static int32 ApplyMarkers(ITextModel* story, ITBProject* project, TBAutoPickupMarkers& markers);
 
-    // Shared by the regular-expression and character-style kinds.
-    static std::vector<ITBRecord*> InitialiseRecordList(ITBRecordList* records);
-    static void FilterRecordList(std::vector<ITBRecord*>& candidates, int32 fieldIndex, const PMString& value);
-
 private:
     ErrorCode Pickup_Regular(const PMString& pattern, const PMString& recordEnd, int16 addNewRecords,
                              ITBProject* project, ITextModel* story, const RangeData& range);
@@ -82,8 +79,8 @@ private:
     ErrorCode Pickup_REGEX(const PMString& pattern, ITBProject* project, ITextModel* story, const RangeData& range);
     int32 Pickup_REGEX_Process(const PMString& expression, ITBProject* project, ITextModel* story,
                                const RangeData& range, const K2Vector<PMString>& names,
-                               const std::vector<std::pair<PMString, int32>>& keyPairs, bool charStyles,
-                               bool logging);
+                               const std::vector<std::pair<PMString, int32>>& keyPairs,
+                               TBPickupRecordCandidates& candidates, bool charStyles, bool logging);
     void ShowAlertOnce(const char* key, const PMString& detail = PMString());
 
     // Character styles (TBAutoPickupCharStyles.cpp).

@@ -4,6 +4,7 @@
 
 #include "TBAutoPickup.h"
 #include "TBAutoPickupStyleRuns.h"
+#include "TBPickupRecordCandidates.h"
 
 #include "ITBDebugUtils.h"
 #include "ITBField.h"
@@ -47,8 +48,12 @@ ITBFieldDefinition* FindFieldByCharStyleSheet(ITBFieldDefinitionList* definition
 class CharStylePickup {
 public:
     CharStylePickup(ITBProject* project, ITextModel* story)
-        : fProject(project), fStory(story), fRuns(story),
-          fDefinitions(project, IID_ITBFIELDDEFINITIONLIST), fRecords(project, IID_ITBRECORDLIST)
+        : fProject(project),
+          fStory(story),
+          fRuns(story),
+          fDefinitions(project, IID_ITBFIELDDEFINITIONLIST),
+          fRecords(project, IID_ITBRECORDLIST),
+          fCandidates(fRecords.get())
     {
         if (Utils<ITBDebugUtils> debug; debug && debug->IsLogging()) fDebug = debug.get();
     }
@@ -149,7 +154,8 @@ private:
     void Transform(NamePositions pairs, TBAutoPickupMarkers& markers)
     {
         if (fDebug) fDebug->SuperLog(ITBDebugUtils::kLogNormal, "Starting new record list\r\n");
-        std::vector<ITBRecord*> candidates = TBAutoPickup::InitialiseRecordList(fRecords);
+        TBPickupRecordCandidates& candidates = fCandidates;
+        candidates.Restart();
         bool keyUsed = false;
         std::vector<bool> usable(pairs.size(), true);
         for (size_t p = 0; p < pairs.size(); ++p) {
@@ -174,11 +180,11 @@ private:
                 if (fDebug)
                     fDebug->SuperLog(ITBDebugUtils::kLogNormal, "Filtering record list for field '%s' by value '%s'\r\n",
                                      definition->GetName().GetUTF8String().c_str(), value.GetUTF8String().c_str());
-                TBAutoPickup::FilterRecordList(candidates, fDefinitions->GetIndexByName(name), value);
+                candidates.Narrow(fDefinitions->GetIndexByName(name), value);
             }
         }
-        if (!keyUsed || candidates.size() != 1) return;
-        ITBRecord* record = candidates.front();
+        if (!keyUsed || candidates.Size() != 1) return;
+        ITBRecord* record = candidates.Get().front();
         for (size_t p = pairs.size(); p-- > 0;) {
             if (!usable[p] || !TBAutoPickup::MayBecomeField(fStory, pairs[p].second)) continue;
             ITBField* field = record->GetFieldByName(pairs[p].first);
@@ -194,6 +200,8 @@ private:
     TBAutoPickupStyleRuns fRuns;
     InterfacePtr<ITBFieldDefinitionList> fDefinitions;
     InterfacePtr<ITBRecordList> fRecords;
+    // The records by their key values, gathered once for every paragraph and row.
+    TBPickupRecordCandidates fCandidates;
     ITBDebugUtils* fDebug = nullptr;
 };
 

@@ -3,6 +3,7 @@
 // group that names a field of it is tagged. Nothing is created and no content changes.
 
 #include "TBAutoPickup.h"
+#include "TBPickupRecordCandidates.h"
 
 #include "ITBDebugUtils.h"
 #include "ITBField.h"
@@ -67,23 +68,6 @@ bool IsSearchForField(const PMString& name) { return name.CharCount() > 3 && nam
 PMString SearchForFieldToRegularFieldName(const PMString& name) { return name.Substring(3); }
 
 }  // namespace TBAutoPickupRegex
-
-std::vector<ITBRecord*> TBAutoPickup::InitialiseRecordList(ITBRecordList* records)
-{
-    std::vector<ITBRecord*> candidates;
-    if (!records) return candidates;
-    candidates.reserve(static_cast<size_t>(records->Length()));
-    for (int32 i = 0; i < records->Length(); ++i) candidates.push_back(records->GetAt(i));
-    return candidates;
-}
-
-void TBAutoPickup::FilterRecordList(std::vector<ITBRecord*>& candidates, int32 fieldIndex, const PMString& value)
-{
-    std::erase_if(candidates, [&](ITBRecord* record) {
-        ITBField* field = record ? record->GetFieldByIndex(static_cast<int16>(fieldIndex)) : nullptr;
-        return !field || !(field->GetFormattedContent() == value);
-    });
-}
 
 void TBAutoPickup::ShowAlertOnce(const char* key, const PMString& detail)
 {
@@ -164,8 +148,11 @@ ErrorCode TBAutoPickup::Pickup_REGEX(const PMString& pattern, ITBProject* projec
         return kFailure;
     }
 
+    // The records by their key values, gathered once for every paragraph's matches.
+    TBPickupRecordCandidates candidates(records);
     if (!multiline) {
-        const int32 failed = Pickup_REGEX_Process(expression, project, story, range, names, keyPairs, charStyles, logging);
+        const int32 failed =
+            Pickup_REGEX_Process(expression, project, story, range, names, keyPairs, candidates, charStyles, logging);
         return failed == 0 ? kSuccess : kFailure;
     }
     // Paragraphs from the last to the first, so that the ones still to come keep their
@@ -174,7 +161,8 @@ ErrorCode TBAutoPickup::Pickup_REGEX(const PMString& pattern, ITBProject* projec
     int32 failed = 0;
     for (int32 index = range.End() - 1; index >= range.Start() && failed == 0;) {
         const RangeData paragraph = ParagraphAt(text, index);
-        failed = Pickup_REGEX_Process(expression, project, story, paragraph, names, keyPairs, charStyles, logging);
+        failed = Pickup_REGEX_Process(expression, project, story, paragraph, names, keyPairs, candidates, charStyles,
+                                      logging);
         index = paragraph.Start() - 1;
         if (index < range.Start()) break;
     }
@@ -183,11 +171,9 @@ ErrorCode TBAutoPickup::Pickup_REGEX(const PMString& pattern, ITBProject* projec
 
 int32 TBAutoPickup::Pickup_REGEX_Process(const PMString& expression, ITBProject* project, ITextModel* story,
                                          const RangeData& range, const K2Vector<PMString>& names,
-                                         const std::vector<std::pair<PMString, int32>>& keyPairs, bool charStyles,
-                                         bool logging)
+                                         const std::vector<std::pair<PMString, int32>>& keyPairs,
+                                         TBPickupRecordCandidates& candidates, bool charStyles, bool logging)
 {
-    InterfacePtr<ITBRecordList> records(project, IID_ITBRECORDLIST);
-    if (!records) return 0;
     const WideString searched = charStyles ? GetMarkedUpString(story, range) : GetTextContentString(story, range);
     const std::wstring text = Widen(searched.Units());
     Utils<ITBDebugUtils> debug;
@@ -198,9 +184,9 @@ int32 TBAutoPickup::Pickup_REGEX_Process(const PMString& expression, ITBProject*
     try {
         const boost::wregex regex(Widen(expression.Units()));
         for (boost::wsregex_iterator match(text.begin(), text.end(), regex), last; match != last; ++match) {
-            std::vector<ITBRecord*> candidates = InitialiseRecordList(records);
+            candidates.Restart();
             for (const auto& [name, index] : keyPairs) {
-                if (candidates.empty()) break;
+                if (candidates.IsEmpty()) break;
                 const std::wstring group = Widen(name.Units());
                 const auto& sub = (*match)[group];
                 if (logging && debug)
@@ -209,16 +195,16 @@ int32 TBAutoPickup::Pickup_REGEX_Process(const PMString& expression, ITBProject*
                                     static_cast<long>(sub.length()));
                 if (!sub.matched) {
                     if (logging && debug) debug->SuperLog(ITBDebugUtils::kLogNormal, "NO CONTENT\r\n");
-                    candidates.clear();
+                    candidates.Clear();
                     break;
                 }
                 const PMString value(searched.Units().substr(static_cast<size_t>(match->position(group)),
                                                              static_cast<size_t>(sub.length())));
                 if (logging && debug) debug->SuperLog(ITBDebugUtils::kLogNormal, "\"%s\"\r\n", Utf8(value).c_str());
-                FilterRecordList(candidates, index, value);
+                candidates.Narrow(index, value);
             }
-            if (candidates.empty()) continue;
-            ITBRecord* record = candidates.front();
+            if (candidates.IsEmpty()) continue;
+            ITBRecord* record = candidates.Get().front();
             for (const PMString& name : names) {
                 const std::wstring group = Widen(name.Units());
                 const auto& sub = (*match)[group];

@@ -6,9 +6,12 @@
 #include "ITBPlacedCountCmdData.h"
 #include "ITBTagBoundsAttrData.h"
 #include "ITBUtils.h"
+#include "TBError.h"
 #include "TBPasteWarningIdler.h"
 #include "TBPreferences.h"
 #include "TBProjectRecordHelper.h"
+#include "TBRuleFieldData.h"
+#include "TBUntranslatable.h"
 
 #include "commands/ErrorUtils.h"
 #include "commands/ICommand.h"
@@ -16,6 +19,25 @@
 #include "objectmodel/Utils.h"
 #include "text/ITextAttrString.h"
 #include "text/ITextModel.h"
+
+namespace {
+
+// A tabular cell's placed status is kept under its marker's command, as the document check
+// counts it, not under the whole packed data the marker carries: its revision and source
+// data change with every placement and would name another cell.
+PMString CommandOf(const PMString& markerData)
+{
+    if (markerData.IsEmpty()) return PMString();
+    TBRuleFieldData data;
+    try {
+        if (!data.SetFromString(markerData) || !data.HasCommand()) return PMString();
+    } catch (const TBError&) {
+        return PMString();
+    }
+    return Untranslatable(PMString(data.GetCommand()));
+}
+
+}  // namespace
 
 TBAdjustPlaceCountProcessor::TBAdjustPlaceCountProcessor(eProcessorType type) : fType(type) {}
 
@@ -75,7 +97,7 @@ bool16 TBAdjustPlaceCountProcessor::ProcessTag(ITextModel* story, int32, int32, 
     if (TBPasteWarningIdler::fIsOperative && startMarker->IsFieldMarker()) ++TBPasteWarningIdler::gGlobalTagCopyCount;
     // The walk hands over a copy of the start marker, additional data included.
     InterfacePtr<ITextAttrString> data(startMarker, IID_ITEXTATTRSTRING);
-    const PMString text = data ? data->Get() : PMString();
+    const PMString text = CommandOf(data ? data->Get() : PMString());
     Add(story->GetUIDRef().GetDataBase(), startMarker->GetProjectName(), startMarker->GetUniqueIdentifier(),
         startMarker->GetFieldName(), text);
     return kTrue;

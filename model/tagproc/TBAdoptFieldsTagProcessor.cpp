@@ -309,35 +309,44 @@ int16 TBAdoptFieldsTagProcessor::AdoptField(ITextModel* story, int32 start, int3
         }
     }
     if (fIgnoreUnknownFields && resolved.GetRecord() && !field) return 1;
+    // A record made for the marker is named by it from now on and counts it like any other.
+    ITBRecord* made = nullptr;
     if (!field) {
         if (fSkipUnmatchedFields == 1) return 1;
         if (!resolved.GetRecord() && ItIsPossibleToCreateANewRecordWithThisField(resolved.GetProject(), markerField)) {
             newKey = markerKey;
             if (ITBRecord* record = MissingRecord(resolved.GetProject(), newKey)) {
-                ITBField* made = record->GetFieldByName(markerField);
-                ITBFieldDefinition* definition = made ? made->GetFieldDefinition() : nullptr;
+                ITBField* madeField = record->GetFieldByName(markerField);
+                ITBFieldDefinition* definition = madeField ? madeField->GetFieldDefinition() : nullptr;
                 if (definition && !definition->IsKeyField()) {
                     TBUpdateListFromDocumentTagProcessor writer;
-                    writer.UpdateFieldFromTextContent(resolved.GetProject(), record, made, story, start + 1,
+                    writer.UpdateFieldFromTextContent(resolved.GetProject(), record, madeField, story, start + 1,
                                                       length - 2);
+                }
+                if (madeField) {
+                    made = record;
+                    field = madeField;
                 }
             }
         }
     }
     const PMString fieldName = field ? field->GetName() : markerField;
-    if (newKey == markerKey && targetName == currentName && fieldName == markerField) return 1;
+    if (!made && newKey == markerKey && targetName == currentName && fieldName == markerField) return 1;
 
     IDataBase* db = story->GetUIDRef().GetDataBase();
     if (field) {
-        const PMString command = CommandOf(story, start, resolved);
-        if (!IncrementPlacedCountViaCommand(db, resolved.GetProject(), resolved.GetRecord(), field,
+        ITBRecord* record = made ? made : resolved.GetRecord();
+        const TBFieldContentContext context(story, start, resolved.GetProject(), record, field);
+        const PMString command = context.GetCommand();
+        if (!IncrementPlacedCountViaCommand(db, resolved.GetProject(), record, field,
                                             command.IsEmpty() ? nullptr : &command)) {
             sequence.SetState(kFailure);
             return 0;
         }
     }
+    // The marker named no record before the one made for it: nothing to count out.
     TBProjectRecordHelper old;
-    if (old.Initialise(currentName, markerKey, markerField, 0) && Resolves(old)) {
+    if (old.Initialise(currentName, markerKey, markerField, 0) && Resolves(old) && old.GetRecord() != made) {
         const PMString command = CommandOf(story, start, old);
         if (!DecrementPlacedCountViaCommand(db, old.GetProject(), old.GetRecord(), old.GetField(),
                                             command.IsEmpty() ? nullptr : &command)) {
@@ -372,6 +381,8 @@ int16 TBAdoptFieldsTagProcessor::AdoptField(const UIDRef& item, ITBPageItemData*
     ITBField* field = Resolves(resolved) ? resolved.GetField() : nullptr;
     PMString newKey = resolved.GetRecord() ? resolved.GetRecord()->GetUniqueIdentifier() : tagKey;
     if (fIgnoreUnknownFields && resolved.GetRecord() && !field) return 1;
+    ITBRecord* madeRecord = nullptr;
+    ITBField* madeField = nullptr;
     if (!field) {
         if (fSkipUnmatchedFields == 1) return 1;
         newKey = tagKey;
@@ -383,13 +394,25 @@ int16 TBAdoptFieldsTagProcessor::AdoptField(const UIDRef& item, ITBPageItemData*
                     TBUpdateListFromDocumentTagProcessor writer;
                     writer.UpdateFieldFromPictureContent(resolved.GetProject(), record, made, item);
                 }
+                if (made) {
+                    madeRecord = record;
+                    madeField = made;
+                }
             }
         }
     }
     const PMString fieldName = field ? field->GetName() : tagField;
-    if (newKey == tagKey && targetName == currentName && fieldName == tagField) return 1;
     PMString command;
     Utils<ITBUtils> utilities;
+    if (newKey == tagKey && targetName == currentName && fieldName == tagField) {
+        // The frame keeps its names: only a record made for it has a count to take it in.
+        if (!madeRecord || tag->GetType() != ITBPageItemData::kFieldFrame) return 1;
+        if (utilities) utilities->GetComputedFieldCommand(item, command);
+        return IncrementPlacedCountViaCommand(item.GetDataBase(), resolved.GetProject(), madeRecord, madeField,
+                                              command.IsEmpty() ? nullptr : &command)
+                   ? 1
+                   : 0;
+    }
     if (utilities) utilities->GetComputedFieldCommand(item, command);
     // The command moves the frame's placed count itself.
     Utils<ITBCommands> commands;

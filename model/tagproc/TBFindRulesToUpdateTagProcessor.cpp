@@ -126,22 +126,40 @@ void TBFindRulesToUpdateTagProcessor::StoreTextRange(ITextModel* story, int32 st
 {
     const UID storyUID = story ? story->GetUIDRef().GetUID() : kInvalidUID;
     const int32 end = start + length;
-    for (const InDesign::TextRange& stored : fRuleTextRanges)
-        if (StoryUID(stored) == storyUID && stored.Start() <= start && end <= stored.End()) return;
+    std::map<int32, size_t>& stored = fRangesByStory[storyUID.Get()];
+    // The walk meets a story's rules mostly in order: the last one is looked at first.
+    auto after = !stored.empty() && stored.rbegin()->first <= start ? stored.end() : stored.upper_bound(start);
+    if (after != stored.begin() && end <= fStoredRanges[std::prev(after)->second].End()) return;
     RemoveRangesInsideOfThisOne(story, start, length);
-    fRuleTextRanges.push_back(InDesign::TextRange(story, start, length));
+    stored.emplace_hint(stored.end(), start, fStoredRanges.size());
+    fStoredRanges.push_back(InDesign::TextRange(story, start, length));
+    fRemoved.push_back(false);
+    fRuleTextRangesStale = true;
 }
 
 void TBFindRulesToUpdateTagProcessor::RemoveRangesInsideOfThisOne(ITextModel* story, int32 start, int32 length)
 {
     const UID storyUID = story ? story->GetUIDRef().GetUID() : kInvalidUID;
+    const auto found = fRangesByStory.find(storyUID.Get());
+    if (found == fRangesByStory.end() || found->second.empty()) return;
+    std::map<int32, size_t>& stored = found->second;
+    if (stored.rbegin()->first < start) return;
     const int32 end = start + length;
-    fRuleTextRanges.erase(std::remove_if(fRuleTextRanges.begin(), fRuleTextRanges.end(),
-                                         [&](const InDesign::TextRange& stored) {
-                                             return StoryUID(stored) == storyUID && stored.Start() >= start &&
-                                                    stored.End() <= end;
-                                         }),
-                          fRuleTextRanges.end());
+    for (auto range = stored.lower_bound(start); range != stored.end() && fStoredRanges[range->second].End() <= end;) {
+        fRemoved[range->second] = true;
+        fRuleTextRangesStale = true;
+        range = stored.erase(range);
+    }
+}
+
+const K2Vector<InDesign::TextRange>& TBFindRulesToUpdateTagProcessor::GetRuleTextRanges() const
+{
+    if (!fRuleTextRangesStale) return fRuleTextRanges;
+    fRuleTextRanges.clear();
+    for (size_t i = 0; i < fStoredRanges.size(); ++i)
+        if (!fRemoved[i]) fRuleTextRanges.push_back(fStoredRanges[i]);
+    fRuleTextRangesStale = false;
+    return fRuleTextRanges;
 }
 
 void TBFindRulesToUpdateTagProcessor::StoreRuleSpline(const UIDRef& frame)
@@ -149,16 +167,17 @@ void TBFindRulesToUpdateTagProcessor::StoreRuleSpline(const UIDRef& frame)
     if (!frame.GetDataBase()) return;
     if (!fRuleFrames.GetDataBase()) {
         fRuleFrames = UIDList(frame);
+        fRuleFrameUIDs.insert(frame.GetUID().Get());
         return;
     }
-    if (fRuleFrames.GetDataBase() != frame.GetDataBase() || fRuleFrames.Location(frame.GetUID()) >= 0) return;
+    if (fRuleFrames.GetDataBase() != frame.GetDataBase() || !fRuleFrameUIDs.insert(frame.GetUID().Get()).second) return;
     fRuleFrames.Append(frame.GetUID());
 }
 
 void TBFindRulesToUpdateTagProcessor::UpdateRules()
 {
     if (!fRuleFrames.IsEmpty()) UpdateStandaloneRules();
-    if (!fRuleTextRanges.empty()) UpdateRulesInRuleSets();
+    if (!GetRuleTextRanges().empty()) UpdateRulesInRuleSets();
 }
 
 void TBFindRulesToUpdateTagProcessor::UpdateStandaloneRules()
@@ -172,7 +191,7 @@ void TBFindRulesToUpdateTagProcessor::UpdateStandaloneRules()
 
 void TBFindRulesToUpdateTagProcessor::UpdateRulesInRuleSets()
 {
-    K2Vector<InDesign::TextRange> sorted = fRuleTextRanges;
+    K2Vector<InDesign::TextRange> sorted = GetRuleTextRanges();
     std::stable_sort(sorted.begin(), sorted.end(), SortCompareProc);
     for (auto range = sorted.rbegin(); range != sorted.rend(); ++range) UpdateRuleTextRange(*range);
 }

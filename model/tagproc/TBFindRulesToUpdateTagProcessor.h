@@ -12,6 +12,11 @@
 #include "base/UID.h"
 #include "text/TextRange.h"
 
+#include <map>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
 class IHierarchy;
 class ITBProductGroupWrapper;
 class TBUpdateDocumentStats;
@@ -54,7 +59,7 @@ public:
     static bool SortCompareProc(const InDesign::TextRange& a, const InDesign::TextRange& b);
 
     const UIDList& GetRuleFrames() const { return fRuleFrames; }
-    const K2Vector<InDesign::TextRange>& GetRuleTextRanges() const { return fRuleTextRanges; }
+    const K2Vector<InDesign::TextRange>& GetRuleTextRanges() const;
 
 protected:
     // The formatting-rule services. The story (one reference) and range of the rule placed
@@ -75,6 +80,17 @@ protected:
 
 private:
     UIDList fRuleFrames;
-    K2Vector<InDesign::TextRange> fRuleTextRanges;
+    std::unordered_set<uint32> fRuleFrameUIDs;
+    // Every range ever stored, in the order stored, each flagged once it is taken out, so
+    // that taking one out moves none of the others; the list of those kept is made from it
+    // when next asked for.
+    std::vector<InDesign::TextRange> fStoredRanges;
+    std::vector<bool> fRemoved;
+    mutable K2Vector<InDesign::TextRange> fRuleTextRanges;
+    mutable bool fRuleTextRangesStale = false;
+    // Each story's kept ranges by start, to their places in fStoredRanges. As none holds
+    // another, their ends grow with their starts: the range starting last at or before a
+    // position is the only one that may hold what starts there.
+    std::unordered_map<uint32, std::map<int32, size_t>> fRangesByStory;
     TBUpdateDocumentStats* fStats = nullptr;
 };

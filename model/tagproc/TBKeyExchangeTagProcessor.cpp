@@ -146,9 +146,10 @@ bool16 TBKeyExchangeTagProcessor::ReadKeyLookupFile(const IDFile& file)
         ++lineNumber;
         PMString oldKey;
         PMString newKey;
-        if (ParseKeyPair(line, oldKey, newKey))
+        if (ParseKeyPair(line, oldKey, newKey)) {
             fKeyPairs.emplace_back(oldKey, newKey);
-        else if (!line.empty())
+            fPairOfKey.try_emplace(oldKey.Units(), fKeyPairs.size() - 1);
+        } else if (!line.empty())
             fBadLines.push_back("Line " + std::to_string(lineNumber) + " Gives No Key Pair: " +
                                 KeyExchangeBytes(line).GetUTF8String());
         if (end == std::string::npos) break;
@@ -159,12 +160,10 @@ bool16 TBKeyExchangeTagProcessor::ReadKeyLookupFile(const IDFile& file)
 
 bool16 TBKeyExchangeTagProcessor::FindNewKey(const PMString& oldKey, PMString& newKey) const
 {
-    for (const auto& [from, to] : fKeyPairs) {
-        if (from != oldKey) continue;
-        newKey = to;
-        return kTrue;
-    }
-    return kFalse;
+    const auto found = fPairOfKey.find(oldKey.Units());
+    if (found == fPairOfKey.end()) return kFalse;
+    newKey = fKeyPairs[found->second].second;
+    return kTrue;
 }
 
 void TBKeyExchangeTagProcessor::LogThis(const std::string& line)

@@ -13,6 +13,7 @@
 
 #include <fstream>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -45,6 +46,7 @@ private:
     int16 fReady = kFalse;
     UIDRef fDocument;
     std::vector<std::pair<PMString, PMString>> fKeyPairs;
+    std::unordered_map<std::u16string, size_t> fPairOfKey;  // each old key's first pair
     std::ofstream fLog;
     std::string fSourceFileName;
     K2Vector<PMString> fKeysNotReplaced;

@@ -17,6 +17,8 @@
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
 
+#include <algorithm>
+
 TBKeyExchangeTagProcessor2::TBKeyExchangeTagProcessor2(const UIDRef&, const UIDRef& project,
                                                        const K2Vector<PMString>& keyFieldNames, int16 allowPartialKeys,
                                                        const IDFile* logFile)
@@ -29,6 +31,7 @@ TBKeyExchangeTagProcessor2::TBKeyExchangeTagProcessor2(const UIDRef&, const UIDR
         ITBRecord* record = records->GetAt(i);
         if (!record) continue;
         std::u16string key;
+        bool anyValue = false;
         for (const PMString& name : keyFieldNames) {
             ITBField* field = record->GetFieldByName(name);
             if (!field) {
@@ -36,11 +39,24 @@ TBKeyExchangeTagProcessor2::TBKeyExchangeTagProcessor2(const UIDRef&, const UIDR
                 if (!fAllowPartialKeys) break;
                 continue;
             }
+            if (field->GetContent().IsEmpty())
+                LogThis("Record " + record->GetUniqueIdentifier().GetUTF8String() + " Has An Empty Key Field " +
+                        name.GetUTF8String());
+            else
+                anyValue = true;
             key += u"||";
             key += field->GetContent().Units();
         }
         LogThis("OLDKEY = '" + PMString(WideString(std::u16string_view(key))).GetUTF8String() + "'");
+        // A key of nothing but empty values names no placement: it would match the empty key
+        // of every field specifier.
+        if (!anyValue) {
+            LogThis("Record " + record->GetUniqueIdentifier().GetUTF8String() +
+                    " Has No Old Key: Its Placements Keep Their Keys");
+            continue;
+        }
         key += u"||";
+        fFirstOfKey.try_emplace(key, fOldKeys.size());
         fOldKeys.push_back(key);
         fRecords.push_back(record);
     }
@@ -51,18 +67,32 @@ void TBKeyExchangeTagProcessor2::LogThis(const std::string& line)
     if (fLog.is_open()) fLog << line << '\n';
 }
 
+size_t TBKeyExchangeTagProcessor2::FirstPlaceOf(const std::u16string& key) const
+{
+    const auto found = fFirstOfKey.find(key);
+    return found == fFirstOfKey.end() ? fOldKeys.size() : found->second;
+}
+
+// Every old key begins and ends with "||": a part of the probe can only be one where the
+// probe has "||" at that part's ends, so those parts alone are looked up.
 bool16 TBKeyExchangeTagProcessor2::FindNewKey(const PMString& markerKey, PMString& newKey) const
 {
     const std::u16string probe = u"||" + markerKey.Units() + u"||";
-    size_t found = fOldKeys.size();
-    for (size_t i = 0; i < fOldKeys.size() && found == fOldKeys.size(); ++i)
-        if (fOldKeys[i] == probe) found = i;
+    const auto bars = [&probe](size_t at) {
+        return at + 1 < probe.size() && probe[at] == u'|' && probe[at + 1] == u'|';
+    };
+    size_t found = FirstPlaceOf(probe);
     if (found == fOldKeys.size() && fAllowPartialKeys) {
-        for (size_t i = 0; i < fOldKeys.size() && found == fOldKeys.size(); ++i)
-            if (probe.compare(0, fOldKeys[i].size(), fOldKeys[i]) == 0) found = i;
-        for (size_t i = 0; i < fOldKeys.size() && found == fOldKeys.size(); ++i) {
-            const size_t at = probe.find(fOldKeys[i]);
-            if (at != std::u16string::npos && at + fOldKeys[i].size() == probe.size()) found = i;
+        // The first old key the probe begins with.
+        for (size_t end = 2; end <= probe.size(); ++end)
+            if (bars(end - 2)) found = std::min(found, FirstPlaceOf(probe.substr(0, end)));
+    }
+    if (found == fOldKeys.size() && fAllowPartialKeys) {
+        // The first old key the probe ends with, met there first.
+        for (size_t start = 0; start + 2 <= probe.size(); ++start) {
+            if (!bars(start)) continue;
+            const std::u16string tail = probe.substr(start);
+            if (probe.find(tail) == start) found = std::min(found, FirstPlaceOf(tail));
         }
     }
     if (found == fOldKeys.size()) return kFalse;
@@ -73,7 +103,9 @@ bool16 TBKeyExchangeTagProcessor2::FindNewKey(const PMString& markerKey, PMStrin
 bool16 TBKeyExchangeTagProcessor2::ProcessTag(ITextModel* story, int32 start, int32 length,
                                               ITBTagBoundsAttrData* startMarker, ITBTagBoundsAttrData*, bool16)
 {
-    if (!startMarker) return kTrue;
+    // Only placed fields carry a key; a specifier names a field of no record and stays one.
+    if (!startMarker || !startMarker->IsFieldOrLockedFieldMarker() || startMarker->GetUniqueIdentifier().IsEmpty())
+        return kTrue;
     const PMString oldKey = startMarker->GetUniqueIdentifier();
     const PMString field = startMarker->GetFieldName();
     const PMString source = startMarker->GetProjectName();
@@ -104,6 +136,9 @@ bool16 TBKeyExchangeTagProcessor2::ProcessTag(ITextModel* story, int32 start, in
 bool16 TBKeyExchangeTagProcessor2::ProcessAdornedFrame(const UIDRef& frame, ITBPageItemData* tag)
 {
     if (!tag) return kFalse;
+    if ((tag->GetType() != ITBPageItemData::kFieldFrame && tag->GetType() != ITBPageItemData::kLockedFieldFrame) ||
+        tag->GetUniqueIdentifier().IsEmpty())
+        return kFalse;
     const PMString oldKey = tag->GetUniqueIdentifier();
     const PMString field = tag->GetFieldName();
     const PMString source = tag->GetProjectName();

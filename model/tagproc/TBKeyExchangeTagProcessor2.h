@@ -14,6 +14,7 @@
 
 #include <fstream>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class ITBRecord;
@@ -38,4 +39,8 @@ private:
     int16 fAllowPartialKeys = kFalse;
     std::vector<std::u16string> fOldKeys;
     std::vector<ITBRecord*> fRecords;  // the data source's; same index as fOldKeys
+    std::unordered_map<std::u16string, size_t> fFirstOfKey;  // each old key's first place
+
+    // The first place of `key` among the old keys; fOldKeys.size() when it is none.
+    size_t FirstPlaceOf(const std::u16string& key) const;
 };

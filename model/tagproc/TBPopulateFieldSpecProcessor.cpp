@@ -142,6 +142,12 @@ bool TBPopulateFieldSpecProcessor::HandleMarker(ITextModel* story, int32 start, 
     const PMString command = context.GetCommand();
     const UIDRef document(story->GetUIDRef().GetDataBase(), story->GetUIDRef().GetDataBase()->GetRootUID());
 
+    // A field the new product lacks, with unknown fields ignored, keeps its marker and so its
+    // link: its count stays with it.
+    if (!field && fIgnoreUnknownFields) {
+        fProcessedTag = kTrue;
+        return true;
+    }
     if (TBPreferences::IsTaggingAndTracking() && !TBTextCommandPostProcess::IsSuspended() &&
         startMarker->IsFieldMarker() && fPlacedCountMode == 1) {
         TBProjectRecordHelper old;
@@ -155,10 +161,6 @@ bool TBPopulateFieldSpecProcessor::HandleMarker(ITextModel* story, int32 start, 
     Utils<ITBTextMarkers> markers;
     if (!markers) return false;
     if (!field) {
-        if (fIgnoreUnknownFields) {
-            fProcessedTag = kTrue;
-            return true;
-        }
         const bool16 tagging = TBPreferences::IsTagging();
         const PMString projectName = project ? project->GetProjectName() : PMString();
         const PMString key = record ? record->GetUniqueIdentifier() : PMString();

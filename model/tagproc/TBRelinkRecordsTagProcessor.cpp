@@ -91,12 +91,8 @@ ITBRecord* TBRelinkRecordsTagProcessor::FindNewRecord(const PMString& dataSource
 {
     PMString folded(dataSource);
     folded.ToLower();
-    K2Vector<PMString>& keys = fOldKeys[folded.Units()];
-    int32 at = keys.Location(oldKey);
-    if (at < 0) {
-        keys.push_back(oldKey);
-        at = keys.Length() - 1;
-    }
+    std::unordered_map<std::u16string, int32>& keys = fOldKeys[folded.Units()];
+    const int32 at = keys.try_emplace(oldKey.Units(), static_cast<int32>(keys.size())).first->second;
     return at < fRecords.Length() ? fRecords.GetAt(static_cast<uint32>(at)) : nullptr;
 }
 

@@ -20,6 +20,7 @@
 
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -75,8 +76,8 @@ private:
     PMString fDataSourceName;
     int16 fVersionRelink = 0;
     int16 fCustomRelink = 0;
-    // The old keys of each data source, in the order the walk first met them.
-    std::map<std::u16string, K2Vector<PMString>> fOldKeys;
+    // The old keys of each data source, each by its number in the order the walk first met them.
+    std::map<std::u16string, std::unordered_map<std::u16string, int32>> fOldKeys;
     PMString fCustomRelinkScript;
     PMString fVersionName;
     // Asked for once: a custom script runs for every tag.

@@ -19,13 +19,14 @@ TBReplaceRecordsTagProcessor::TBReplaceRecordsTagProcessor(ITBProject* project, 
                                                            K2Vector<PMString> newKeys)
     : TBReplaceFieldsTagProcessor(project, std::move(oldKeys), std::move(newKeys), kFalse)
 {
+    for (int32 i = 0; i < fFieldNames.Length(); ++i) fPlaceOfKey.try_emplace(fFieldNames[i].Units(), i);
 }
 
 bool16 TBReplaceRecordsTagProcessor::NewKeyFor(const PMString& key, PMString& newKey) const
 {
-    const int32 at = fFieldNames.Location(key);
-    if (at < 0 || at >= fReplacements.Length()) return kFalse;
-    newKey = fReplacements[at];
+    const auto found = fPlaceOfKey.find(key.Units());
+    if (found == fPlaceOfKey.end() || found->second >= fReplacements.Length()) return kFalse;
+    newKey = fReplacements[found->second];
     return kTrue;
 }
 

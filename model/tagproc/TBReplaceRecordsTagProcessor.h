@@ -5,6 +5,9 @@
 
 #include "TBReplaceFieldsTagProcessor.h"
 
+#include <string>
+#include <unordered_map>
+
 class TBReplaceRecordsTagProcessor : public TBReplaceFieldsTagProcessor {
 public:
     TBReplaceRecordsTagProcessor(ITBProject* project, K2Vector<PMString> oldKeys, K2Vector<PMString> newKeys);
@@ -16,4 +19,7 @@ public:
 private:
     // The new key paired with `key`; false when `key` is not listed or has no pair.
     bool16 NewKeyFor(const PMString& key, PMString& newKey) const;
+
+    // Each old key by its first place in the list.
+    std::unordered_map<std::u16string, int32> fPlaceOfKey;
 };

@@ -45,6 +45,7 @@ TBSelectiveImportTagProcessor::TBSelectiveImportTagProcessor(const K2Vector<IDFi
         PMString name;
         FileUtils::GetFileName(file, name);
         fFilesByName.emplace_back(Upper(name), file);
+        fPlaceOfName.try_emplace(fFilesByName.back().first.Units(), fFilesByName.size() - 1);
     }
 }
 
@@ -84,9 +85,8 @@ const IDFile* TBSelectiveImportTagProcessor::FindFile(const PMString& content, c
             if (extension.Units().front() != u'.') candidate.Append(PMString(".", PMString::kDontTranslateDuringCall));
             candidate.Append(extension);
         }
-        const PMString upper = Upper(candidate);
-        for (const auto& [name, file] : fFilesByName)
-            if (name == upper) return &file;
+        if (const auto found = fPlaceOfName.find(Upper(candidate).Units()); found != fPlaceOfName.end())
+            return &fFilesByName[found->second].second;
     }
     if (fPartialMatch != 1) return nullptr;
     // An empty content would be contained in every name: it names no file.

@@ -11,6 +11,8 @@
 #include "base/K2Vector.h"
 #include "base/PMString.h"
 
+#include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -37,6 +39,7 @@ private:
     const IDFile* FindFile(const PMString& content, const K2Vector<PMString>& extensions) const;
 
     std::vector<std::pair<PMString, IDFile>> fFilesByName;  // upper-cased name with extension
+    std::unordered_map<std::u16string, size_t> fPlaceOfName;  // the first file of each name
     int32 fFirstPage;
     int32 fLastPage;
     int16 fPartialMatch;

@@ -15,6 +15,7 @@
 #include "TBError.h"
 #include "TBFieldContentContext.h"
 #include "TBPictureOptions.h"
+#include "TBPlaceCountSuspension.h"
 #include "TBProjectProductField.h"
 #include "TBTextUtils.h"
 
@@ -127,7 +128,10 @@ int32 TBTagProcessor::PopulateFieldContent(InDesign::TextRange& range, ITBProjec
             LogError(definition->GetName(), Unavailable("Placing imported text files"));
             return finish();
         }
-        // The file's text takes the place of the markers and content, with markers of its own.
+        // The file's text takes the place of the markers and content, with markers of its own:
+        // the old markers are not counted out, as the new ones are not counted in. The caller
+        // moves the count where the field changes.
+        const TBPlaceCountSuspension sameField(0);
         result = markers->InsertTag_ImportedText(dataSource, record, field, story,
                                                  RangeData(start - 1, start + length + 1), kTrue);
         changed = kTrue;

@@ -8,6 +8,7 @@
 #include "ITBRecordList.h"
 #include "ITBTableAttributeUtils.h"
 #include "ITBTablePopulationData.h"
+#include "PlacedCountRecount.h"
 #include "TBAbortableCmdSequenceContext.h"
 #include "TBAdoptFieldsTagProcessor.h"
 #include "TBFrameProcessorManager.h"
@@ -159,6 +160,23 @@ TEST_F(TBAdoptFieldsTagProcessorTest, MissingRecordsAreAskedForOnceAndMadeOnce)
                   Field(c.key, "Name")->GetContent().GetUTF8String());
         EXPECT_EQ(made->GetFieldByName(PMString("Key"))->GetContent().GetUTF8String(), c.key);
     }
+}
+
+// A record made on the user's word counts the markers and frames that name it from then
+// on, as a recount of the document does.
+TEST_F(TBAdoptFieldsTagProcessorTest, AMadeRecordCountsTheFieldsThatNameIt)
+{
+    BuildDocument(u"A:  B: ");
+    Place(fStory, 7, "TB-300", "Name");
+    Place(fStory, 3, "TB-300", "Name");
+    const UIDRef frame = TaggedFrame("TB-300", "Name");
+    ASSERT_EQ(Field("TB-300", "Name")->GetPlacedCount(), 3);
+    DialogsDouble::gAnswer = 3;
+    Adopt(0, 1, 1, 0, frame);
+    ASSERT_NE(Target("TB-300"), nullptr);
+    EXPECT_EQ(TargetCount("TB-300", "Name"), 3);
+    EXPECT_EQ(Field("TB-300", "Name")->GetPlacedCount(), 0);
+    EXPECT_EQ(placedcounts::RecountDifferences(fDocument), "");
 }
 
 // Without all layers only what the active layer shows is adopted.

@@ -177,6 +177,18 @@ TEST_F(TBFindRulesToUpdateTagProcessorTest, AnEnclosedRuleIsNeverStoredBesideThe
     }
 }
 
+// A rule met late that holds several stored ones takes their place, in the order the rules
+// were first met; rules inside it met afterwards, and rules beside it, are kept apart.
+TEST_F(TBFindRulesToUpdateTagProcessorTest, ARuleAroundSeveralStoredOnesTakesTheirPlace)
+{
+    RecordingRulesFinder finder(Text("Cat"), Text("Price"), nullptr);
+    finder.fTextRules = {{300, 310}, {10, 20}, {30, 40}, {0, 100}, {100, 120}};
+    for (const int32 at : {302, 12, 32, 50, 15, 105, 305}) Marker(finder, at, 2);
+    EXPECT_EQ(Ranges(finder), (std::vector<std::string>{"300+10", "0+100", "100+20"}));
+    finder.UpdateRules();
+    EXPECT_EQ(finder.fUpdates, (std::vector<std::string>{"text 300+10", "text 100+20", "text 0+100"}));
+}
+
 TEST_F(TBFindRulesToUpdateTagProcessorTest, MarkersOutsideTheRestrictionAddNothingAndAreLogged)
 {
     TBLogFile log(Text("Update"));
