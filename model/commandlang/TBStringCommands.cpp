@@ -41,11 +41,44 @@ PMString StringIntegerText(int32 value)
     return out;
 }
 
+// Positions and lengths given to and answered by the commands count characters, a surrogate
+// pair as one, so that a cut never leaves half of a character behind.
+bool StartsPair(const std::u16string& units, size_t at)
+{
+    return at + 1 < units.size() && units[at] >= 0xD800 && units[at] <= 0xDBFF && units[at + 1] >= 0xDC00 &&
+           units[at + 1] <= 0xDFFF;
+}
+
+int32 CharacterCount(const std::u16string& units)
+{
+    int32 count = 0;
+    for (size_t at = 0; at < units.size(); at += StartsPair(units, at) ? 2 : 1) ++count;
+    return count;
+}
+
+// The code unit at which character `index` starts, the text's end for an index past it.
+size_t UnitOffset(const std::u16string& units, int32 index)
+{
+    size_t at = 0;
+    for (; index > 0 && at < units.size(); --index) at += StartsPair(units, at) ? 2 : 1;
+    return std::min(at, units.size());
+}
+
+int32 CharacterIndex(const std::u16string& units, size_t offset)
+{
+    int32 index = 0;
+    for (size_t at = 0; at < offset && at < units.size(); at += StartsPair(units, at) ? 2 : 1) ++index;
+    return index;
+}
+
 PMString Part(const PMString& text, int32 start, int32 length)
 {
-    const int32 size = text.CharCount();
+    const std::u16string& units = text.Units();
+    const int32 size = CharacterCount(units);
     if (length <= 0 || start < 0 || start >= size) return PMString();
-    return text.Substring(start, std::min(length, size - start));
+    const size_t from = UnitOffset(units, start);
+    const size_t to = UnitOffset(units, start + std::min(length, size - start));
+    return text.Substring(static_cast<int32>(from), static_cast<int32>(to - from));
 }
 
 // Items 0, 1, 2 ... of a text cut at the separator, until there is none.
@@ -84,20 +117,22 @@ void HandleRIGHTSTR(const TBCommandCall& call)
         call.SetResult(PMString());
         return;
     }
-    call.SetResult(n >= text.CharCount() ? text : text.Substring(text.CharCount() - n));
+    const int32 size = CharacterCount(text.Units());
+    call.SetResult(n >= size ? text : text.Substring(static_cast<int32>(UnitOffset(text.Units(), size - n))));
 }
 
 void HandleTRUNCATESTR(const TBCommandCall& call)
 {
     PMString text = call.Param(0);
     const int32 n = call.Param(1).GetAsNumber();
-    if (n > 0 && n <= text.CharCount()) text = text.Substring(0, text.CharCount() - n);
+    const int32 size = CharacterCount(text.Units());
+    if (n > 0 && n <= size) text = text.Substring(0, static_cast<int32>(UnitOffset(text.Units(), size - n)));
     call.SetResult(text);
 }
 
 void HandleLENGTH(const TBCommandCall& call)
 {
-    call.SetResult(StringIntegerText(call.Param(0).CharCount()));
+    call.SetResult(StringIntegerText(CharacterCount(call.Param(0).Units())));
 }
 
 void HandleLOWER(const TBCommandCall& call)
@@ -168,8 +203,10 @@ int32 ClampedStart(const TBCommandCall& call, int32 length)
 void HandleINDEXOF(const TBCommandCall& call)
 {
     const PMString& text = call.Param(0);
-    const int32 start = call.Count() > 2 ? ClampedStart(call, text.CharCount()) : 0;
-    call.SetResult(StringIntegerText(text.IndexOfString(call.Param(1), std::max(start, 0))));
+    const int32 start = call.Count() > 2 ? ClampedStart(call, CharacterCount(text.Units())) : 0;
+    const int32 found =
+        text.IndexOfString(call.Param(1), static_cast<int32>(UnitOffset(text.Units(), std::max(start, 0))));
+    call.SetResult(StringIntegerText(found < 0 ? -1 : CharacterIndex(text.Units(), static_cast<size_t>(found))));
 }
 
 void HandleLASTINDEXOF(const TBCommandCall& call)
@@ -180,12 +217,15 @@ void HandleLASTINDEXOF(const TBCommandCall& call)
         call.SetResult(StringIntegerText(-1));
         return;
     }
-    int64 start = call.Count() > 2 ? ClampedStart(call, static_cast<int32>(text.size()))
-                                   : static_cast<int64>(text.size()) - static_cast<int64>(find.size());
+    int64 start = static_cast<int64>(text.size()) - static_cast<int64>(find.size());
+    if (call.Count() > 2) {
+        const int32 given = ClampedStart(call, CharacterCount(text));
+        start = given < 0 ? -1 : static_cast<int64>(UnitOffset(text, given));
+    }
     for (int64 at = start; at >= 0; --at) {
         if (static_cast<size_t>(at) + find.size() > text.size()) continue;
         if (text.compare(static_cast<size_t>(at), find.size(), find) == 0) {
-            call.SetResult(StringIntegerText(static_cast<int32>(at)));
+            call.SetResult(StringIntegerText(CharacterIndex(text, static_cast<size_t>(at))));
             return;
         }
     }
@@ -197,7 +237,7 @@ void HandleCOUNTOF(const TBCommandCall& call)
     const std::u16string& text = call.Param(0).Units();
     const std::u16string& find = call.Param(1).Units();
     if (find.empty()) {
-        call.SetResult(StringIntegerText(static_cast<int32>(text.size())));
+        call.SetResult(StringIntegerText(CharacterCount(text)));
         return;
     }
     int32 count = 0;
@@ -396,14 +436,20 @@ void HandleWORDWRAP(const TBCommandCall& call)
     std::u16string text = call.Param(0).Units();
     const int32 width = call.Param(1).GetAsNumber();
     const std::u16string lineBreak = call.Count() > 2 ? call.Param(2).Units() : std::u16string(1, u'\n');
-    if (static_cast<int64>(text.size()) < width || width < 1) {
+    if (CharacterCount(text) < width || width < 1) {
         call.SetResult(call.Param(0));
         return;
     }
+    // Characters from `from` up to `to` (negative when `to` lies before it).
+    const auto charactersBetween = [&text](size_t from, size_t to) -> int64 {
+        if (to < from) return -static_cast<int64>(CharacterCount(text.substr(to, from - to)));
+        return CharacterCount(text.substr(from, to - from));
+    };
     int64 length = 0;
     int64 breakAt = -1;
     for (size_t i = 0; i < text.size(); ++i) {
         const char16_t c = text[i];
+        if (i > 0 && StartsPair(text, i - 1)) continue;
         if (length > 0 && (c == u'.' || c == u',' || c == u' ')) {
             breakAt = static_cast<int64>(i);
             ++length;
@@ -422,7 +468,7 @@ void HandleWORDWRAP(const TBCommandCall& call)
         }
         text.insert(b, lineBreak);
         i += lineBreak.size();
-        length = static_cast<int64>(i) - static_cast<int64>(b);
+        length = charactersBetween(b, i);
         breakAt = -1;
     }
     call.SetResult(PMString(text));

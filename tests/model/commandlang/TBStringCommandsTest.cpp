@@ -18,6 +18,33 @@ TEST_F(StringCommandsTest, Cutting)
     Check(cases);
 }
 
+// A character outside the basic plane is one character to every position and length.
+TEST_F(StringCommandsTest, PositionsAndLengthsCountCharactersNotCodeUnits)
+{
+    const CommandCase cases[] = {
+        {"LEFTSTR(LITERAL('\U0001F600 Lamp'),1)", "\U0001F600"},
+        {"LENGTH('\U0001F600')", "1"},
+        {"LENGTH('a\U0001F600b\U0001F600')", "4"},
+        {"SUBSTR(LITERAL('a\U0001F600b\U0001F600c'),1,3)", "\U0001F600b\U0001F600"},
+        {"SUBSTR(LITERAL('\U0001F600\U0001F600'),1,5)", "\U0001F600"},
+        {"SUBSTR(LITERAL('\U0001F600\U0001F600'),2,1)", ""},
+        {"RIGHTSTR(LITERAL('\U0001F600 Lamp\U0001F600'),2)", "p\U0001F600"},
+        {"RIGHTSTR(LITERAL('\U0001F600'),1)", "\U0001F600"},
+        {"TRUNCATESTR('Lamp\U0001F600',1)", "Lamp"},
+        {"TRUNCATESTR('\U0001F600ab',2)", "\U0001F600"},
+        {"INDEXOF('\U0001F600a\U0001F600a','a')", "1"},
+        {"INDEXOF('\U0001F600a\U0001F600a','a',2)", "3"},
+        {"INDEXOF('\U0001F600a\U0001F600a','\U0001F600',1)", "2"},
+        {"LASTINDEXOF('\U0001F600a\U0001F600a','a')", "3"},
+        {"LASTINDEXOF('\U0001F600a\U0001F600a','a',2)", "1"},
+        {"COUNTOF('\U0001F600\U0001F600','')", "2"},
+        {"WORDWRAP('\U0001F600\U0001F600 a',4)", "\U0001F600\U0001F600 a"},
+        {"WORDWRAP('\U0001F600\U0001F600\U0001F600',2)", "\U0001F600\U0001F600\U0001F600"},
+        {"WORDWRAP('\U0001F600\U0001F600 ab \U0001F600d',4)", "\U0001F600\U0001F600 \nab \n\U0001F600d"},
+    };
+    Check(cases);
+}
+
 TEST_F(StringCommandsTest, Case)
 {
     const CommandCase cases[] = {
