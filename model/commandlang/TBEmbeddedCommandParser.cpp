@@ -499,7 +499,9 @@ void TBEmbeddedCommandParser::CallGroupCommand(ITBRecord* record, TBCommandAndPa
     const TBCommandHandler handler = TBCommandHandlers::Get(number);
     // The key by which the group's results find this call in every record's copy.
     TBCommandAndParams key(element);
-    const int32 index = fRangeRunning && !fDependencyCollection ? RangeIndexOf(record) : -1;
+    // A group command reached while another one's results are being kept (a script's) runs
+    // as it is: the kept list belongs to the outer run.
+    const int32 index = fRangeRunning && !fDependencyCollection && !fCollectingGroupRun ? RangeIndexOf(record) : -1;
     if (index < 0) {
         handler(TBCommandCall{*this, nullptr, key, texts, number});
         return;
@@ -532,10 +534,15 @@ void TBEmbeddedCommandParser::CallGroupCommand(ITBRecord* record, TBCommandAndPa
         run.fResults.resize(fRecordCommandMap.size());
         run.fGiven.resize(fRecordCommandMap.size());
         fCollectingGroupRun = &run;
+        fCollectingCommand = &key;
         struct EndCollecting {
-            GroupRunResults*& fRun;
-            ~EndCollecting() { fRun = nullptr; }
-        } endCollecting{fCollectingGroupRun};
+            TBEmbeddedCommandParser& fParser;
+            ~EndCollecting()
+            {
+                fParser.fCollectingGroupRun = nullptr;
+                fParser.fCollectingCommand = nullptr;
+            }
+        } endCollecting{*this};
         try {
             handler(TBCommandCall{*this, nullptr, key, texts, number});
         } catch (...) {
@@ -569,7 +576,7 @@ void TBEmbeddedCommandParser::SetFunctionResult(ITBRecord* record, const TBComma
     const int32 index = RangeIndexOf(record);
     if (index < 0) return;
     RecordCommands& entry = fRecordCommandMap[static_cast<size_t>(index)];
-    if (fCollectingGroupRun && !entry.fDone) {
+    if (fCollectingGroupRun && &command == fCollectingCommand && !entry.fDone) {
         fCollectingGroupRun->fResults[static_cast<size_t>(index)] = result;
         fCollectingGroupRun->fGiven[static_cast<size_t>(index)] = true;
     }

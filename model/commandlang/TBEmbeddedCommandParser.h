@@ -222,6 +222,7 @@ private:
     std::unordered_set<std::u16string> fGroupRunsSeen;
     std::deque<GroupRunResults> fGroupRuns;
     GroupRunResults* fCollectingGroupRun = nullptr;
+    const TBCommandAndParams* fCollectingCommand = nullptr;  // the key its handler stores under
     RecordIterator fRecordsBegin = nullptr;
     RecordIterator fRecordsEnd = nullptr;
     int16 fDependencyCollection = 0;
