@@ -1,7 +1,8 @@
 // How the command language's group and list commands grow: a group command whose parameters
 // hold a command, the cross reference inside the record's group, the distinct values of one
 // group of all records, the listed order and the ranges of a long list, and word wrapping of
-// a long text. Each over three sizes a decade apart; the "per item" time has to stay flat.
+// a long text. Each over three sizes a decade apart; the "per item" time has to stay flat. A
+// run that only reads a field shows what a record costs without any of them.
 
 #include "../tests/model/project/TBTestProjects.h"
 #include "ITBClassFactory.h"
@@ -89,6 +90,12 @@ void RunProjectWide(benchmark::State& state, const char* text)
         if (!parser.ParseAndExecuteProjectWideCommands(PMString(text))) state.SkipWithError("the text failed");
     }
     PerItem(state, count);
+}
+
+// What a project-wide run costs per record without any group: the yardstick for the others.
+void BM_FieldOnlyBaseline(benchmark::State& state)
+{
+    RunProjectWide(state, "FIELDSTR(Name)");
 }
 
 void BM_GroupListWithANestedSeparator(benchmark::State& state)
@@ -212,6 +219,7 @@ void BM_WordWrapOfALongText(benchmark::State& state)
 
 }  // namespace
 
+BENCHMARK(BM_FieldOnlyBaseline)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GroupListWithANestedSeparator)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GroupCountWithANestedGroupPath)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GroupXRefFieldInTheRecordsGroup)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
