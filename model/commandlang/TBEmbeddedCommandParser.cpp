@@ -487,12 +487,80 @@ void TBEmbeddedCommandParser::CallCommand(ITBRecord* record, TBCommandAndParams&
     const TBCommandHandler handler = TBCommandHandlers::Get(number);
     if (!handler) return;
     if (TBCommandHandlers::IsGroupCommand(number)) {
-        // The key by which the group's results find this call in every record's copy.
-        TBCommandAndParams key(element);
-        handler(TBCommandCall{*this, nullptr, key, texts, number});
+        CallGroupCommand(record, element, texts, number);
         return;
     }
     handler(TBCommandCall{*this, record, element, texts, number});
+}
+
+void TBEmbeddedCommandParser::CallGroupCommand(ITBRecord* record, TBCommandAndParams& element, const StringList& texts,
+                                               int32 number)
+{
+    const TBCommandHandler handler = TBCommandHandlers::Get(number);
+    // The key by which the group's results find this call in every record's copy.
+    TBCommandAndParams key(element);
+    // A group command reached while another one's results are being kept (a script's) runs
+    // as it is: the kept list belongs to the outer run.
+    const int32 index = fRangeRunning && !fDependencyCollection && !fCollectingGroupRun ? RangeIndexOf(record) : -1;
+    if (index < 0) {
+        handler(TBCommandCall{*this, nullptr, key, texts, number});
+        return;
+    }
+    // Each text after its length, so that no two lists of texts make the same key.
+    const auto appendNumber = [](std::u16string& key, uint32 value) {
+        key.push_back(static_cast<char16_t>(value >> 16));
+        key.push_back(static_cast<char16_t>(value & 0xFFFF));
+    };
+    std::u16string runKey;
+    appendNumber(runKey, static_cast<uint32>(number));
+    for (const PMString& text : texts) {
+        appendNumber(runKey, static_cast<uint32>(text.Units().size()));
+        runKey += text.Units();
+    }
+    const auto kept = std::find_if(fGroupRuns.begin(), fGroupRuns.end(),
+                                   [&](const GroupRunResults& run) { return run.fKey == runKey; });
+    if (kept != fGroupRuns.end() && kept->fGiven[static_cast<size_t>(index)]) {
+        SetFunctionResult(record, key, kept->fResults[static_cast<size_t>(index)]);
+        return;
+    }
+    // A first run has stored its results in the copies that could take them; a call that
+    // comes again could not find its own, so this run's results are kept for the next ones.
+    if (kept != fGroupRuns.end() || !fGroupRunsSeen.insert(runKey).second) {
+        constexpr size_t kKeptRuns = 4;
+        if (kept != fGroupRuns.end()) fGroupRuns.erase(kept);
+        if (fGroupRuns.size() >= kKeptRuns) fGroupRuns.pop_front();
+        GroupRunResults& run = fGroupRuns.emplace_back();
+        run.fKey = std::move(runKey);
+        run.fResults.resize(fRecordCommandMap.size());
+        run.fGiven.resize(fRecordCommandMap.size());
+        fCollectingGroupRun = &run;
+        fCollectingCommand = &key;
+        struct EndCollecting {
+            TBEmbeddedCommandParser& fParser;
+            ~EndCollecting()
+            {
+                fParser.fCollectingGroupRun = nullptr;
+                fParser.fCollectingCommand = nullptr;
+            }
+        } endCollecting{*this};
+        try {
+            handler(TBCommandCall{*this, nullptr, key, texts, number});
+        } catch (...) {
+            fGroupRuns.pop_back();
+            throw;
+        }
+        return;
+    }
+    handler(TBCommandCall{*this, nullptr, key, texts, number});
+}
+
+int32 TBEmbeddedCommandParser::RangeIndexOf(ITBRecord* record) const
+{
+    const auto found =
+        std::lower_bound(fRecordCommandMap.begin(), fRecordCommandMap.end(), record,
+                         [](const RecordCommands& entry, ITBRecord* wanted) { return entry.fRecord < wanted; });
+    if (found == fRecordCommandMap.end() || found->fRecord != record) return -1;
+    return static_cast<int32>(found - fRecordCommandMap.begin());
 }
 
 void TBEmbeddedCommandParser::HandleFieldDependency(TBCommandAndParams& element, const StringList& texts)
@@ -505,11 +573,16 @@ void TBEmbeddedCommandParser::SetFunctionResult(ITBRecord* record, const TBComma
                                                 const PMString& result)
 {
     if (!fRangeRunning) return;
-    const auto found = std::lower_bound(fRecordCommandMap.begin(), fRecordCommandMap.end(), record,
-                                        [](const RecordCommands& entry, ITBRecord* wanted) { return entry.fRecord < wanted; });
+    const int32 index = RangeIndexOf(record);
+    if (index < 0) return;
+    RecordCommands& entry = fRecordCommandMap[static_cast<size_t>(index)];
+    if (fCollectingGroupRun && &command == fCollectingCommand && !entry.fDone) {
+        fCollectingGroupRun->fResults[static_cast<size_t>(index)] = result;
+        fCollectingGroupRun->fGiven[static_cast<size_t>(index)] = true;
+    }
     // A record whose field is written already takes no more results.
-    if (found == fRecordCommandMap.end() || found->fRecord != record || found->fDone) return;
-    TBCommandSequence& sequence = SequenceOf(*found);
+    if (entry.fDone) return;
+    TBCommandSequence& sequence = SequenceOf(entry);
     for (int32 i = sequence.Length() - 1; i >= 0; --i) {
         TBCommandAndParams& element = sequence[static_cast<size_t>(i)];
         if (!element.IsPending()) continue;
@@ -547,10 +620,17 @@ TBCommandSequence& TBEmbeddedCommandParser::SequenceOf(RecordCommands& entry)
 void TBEmbeddedCommandParser::ProcessRecordCommandList(RecordCommandMap& map)
 {
     fRangeRunning = true;
+    fGroupRunsSeen.clear();
+    fGroupRuns.clear();
     struct EndRun {
-        bool& fRunning;
-        ~EndRun() { fRunning = false; }
-    } endRun{fRangeRunning};
+        TBEmbeddedCommandParser& fParser;
+        ~EndRun()
+        {
+            fParser.fRangeRunning = false;
+            fParser.fGroupRunsSeen.clear();
+            fParser.fGroupRuns.clear();
+        }
+    } endRun{*this};
     for (RecordCommands& entry : map) {
         ITBRecord* record = entry.fRecord;
         if (fDependencyCollection) {

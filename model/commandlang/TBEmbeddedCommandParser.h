@@ -18,8 +18,10 @@
 #include "base/PMRect.h"
 #include "base/PMString.h"
 
+#include <deque>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -166,6 +168,16 @@ private:
         bool fDone = false;
     };
     using RecordCommandMap = std::vector<RecordCommands>;
+    // What one run of a group command gave each record of a range run (by the record's place
+    // in the map), kept under the command and its evaluated parameters. A call whose
+    // parameters hold a command (CHAR(13)) cannot find its result waiting in the other
+    // records' copies, which still hold the unevaluated parameter: without this, every
+    // record would run the group command over all records again.
+    struct GroupRunResults {
+        std::u16string fKey;
+        std::vector<PMString> fResults;
+        std::vector<bool> fGiven;
+    };
 
     void HoldProject(ITBProject* project);
     void SetUp();
@@ -182,6 +194,8 @@ private:
     void ExecuteNEWIF(ITBRecord* record, TBCommandAndParams& element);
     void ExecuteCollectingDependencies(ITBRecord* record, TBCommandSequence& sequence);
     void CallCommand(ITBRecord* record, TBCommandAndParams& element);
+    void CallGroupCommand(ITBRecord* record, TBCommandAndParams& element, const StringList& texts, int32 number);
+    int32 RangeIndexOf(ITBRecord* record) const;
     void HandleFieldDependency(TBCommandAndParams& element, const StringList& texts);
 
     void BuildRecordCommandSequenceMap(const TBCommandSequence& sequence);
@@ -203,6 +217,12 @@ private:
     RecordCommandMap fRecordCommandMap;
     TBCommandSequence fRangeSequence;  // the compiled text every record's copy starts from
     bool fRangeRunning = false;
+    // Group runs met a second time are kept, the last few only: a parameter that differs
+    // per record would otherwise keep a result list per record.
+    std::unordered_set<std::u16string> fGroupRunsSeen;
+    std::deque<GroupRunResults> fGroupRuns;
+    GroupRunResults* fCollectingGroupRun = nullptr;
+    const TBCommandAndParams* fCollectingCommand = nullptr;  // the key its handler stores under
     RecordIterator fRecordsBegin = nullptr;
     RecordIterator fRecordsEnd = nullptr;
     int16 fDependencyCollection = 0;

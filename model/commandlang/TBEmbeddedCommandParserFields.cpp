@@ -76,12 +76,11 @@ K2Vector<int32> TBEmbeddedCommandParser::GetMatchingFieldIndexes(const PMString*
 int32 TBEmbeddedCommandParser::DelimitedStringToK2Vector(const PMString& text, const PMString& delimiter,
                                                          StringList& out, bool16 strip) const
 {
-    for (int32 i = 0;; ++i) {
-        const std::unique_ptr<PMString> item(TBStringUtils::GetItem(text, delimiter, i));
-        if (!item) break;
-        if (item->IsEmpty()) continue;
-        if (strip) TBStringUtils::StripWhiteSpace(*item);
-        out.push_back(*item);
+    // Split once: asking for each item by its index would split the text again every time.
+    for (PMString& item : TBStringUtils::GetItems(text, delimiter)) {
+        if (item.IsEmpty()) continue;
+        if (strip) TBStringUtils::StripWhiteSpace(item);
+        out.push_back(std::move(item));
     }
     return static_cast<int32>(out.size());
 }

@@ -18,6 +18,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -113,10 +115,10 @@ void Count(const TBCommandCall& call, RecordIterator first, RecordIterator end)
 
 void CountUnique(const TBCommandCall& call, RecordIterator first, RecordIterator end)
 {
-    std::vector<PMString> seen;
+    std::unordered_set<std::u16string> seen;
     for (RecordIterator at = first; at != end; ++at) {
         const PMString& value = TBGroupRun::RequireField(call, *at, call.Param(1))->GetFormattedContent();
-        if (!value.IsEmpty() && std::find(seen.begin(), seen.end(), value) == seen.end()) seen.push_back(value);
+        if (!value.IsEmpty()) seen.insert(value.Units());
     }
     TBGroupRun::StoreOnAll(call, first, end, TBGroupRun::Integer(static_cast<int32>(seen.size())));
 }
@@ -150,10 +152,11 @@ void List(const TBCommandCall& call, RecordIterator first, RecordIterator end)
     const bool addAll = TBGroupRun::IsTrue(call.Param(6));
     const bool addEmpty = TBGroupRun::IsTrue(call.Param(7));
     TBStringUtils::StringList values;
+    std::unordered_set<std::u16string> listed;
     for (RecordIterator at = first; at != end; ++at) {
         const PMString& value = TBGroupRun::RequireField(call, *at, call.Param(2))->GetFormattedContent();
         if (value.IsEmpty() && !addEmpty) continue;
-        if (!addAll && std::find(values.begin(), values.end(), value) != values.end()) continue;
+        if (!addAll && !listed.insert(value.Units()).second) continue;
         values.push_back(value);
     }
     TBGroupRun::StoreOnAll(call, first, end,

@@ -423,9 +423,7 @@ const TBRecordListGroup* GroupOf(const TBCommandCall& call, ITBRecordList*& reco
     returnIndex = first->GetFieldIndexByName(call.Param(4));
     if (returnIndex < 0) throw TBError(kTBFieldNotFoundErr, call.Param(4));
     records = all.get();
-    for (const TBRecordListGroup& group : cache.GetGroupsFromCache(call.Param(0), call.Param(1)))
-        if (group.Contains(call.fRecord)) return &group;
-    return nullptr;
+    return cache.FindGroupOfRecordFromCache(call.Param(0), call.Param(1), call.fRecord);
 }
 
 PMString ContentAt(ITBRecord* record, int32 index)

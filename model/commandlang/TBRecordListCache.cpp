@@ -35,6 +35,17 @@ ITBRecordList* TBRecordListCacheObject::QueryRecordList() const
     return fRecords;
 }
 
+const TBRecordListGroup* TBRecordListCacheObject::FindGroupOf(const ITBRecord* record) const
+{
+    if (!fGroupOfRecordMade) {
+        for (size_t i = 0; i < fGroups.size(); ++i)
+            for (ITBRecord* const* at = fGroups[i].fBegin; at != fGroups[i].fEnd; ++at) fGroupOfRecord.emplace(*at, i);
+        fGroupOfRecordMade = true;
+    }
+    const auto found = fGroupOfRecord.find(record);
+    return found == fGroupOfRecord.end() ? nullptr : &fGroups[found->second];
+}
+
 bool TBRecordListCache::GetEscapedItem(const PMString& text, int32 index, PMString& item)
 {
     const std::u16string& units = text.Units();
@@ -207,6 +218,14 @@ const TBRecordListCache::GroupList& TBRecordListCache::GetGroupsFromCache(const 
     static const GroupList kNoGroups;
     const TBRecordListCacheObject* entry = Find(groupConfig, sortField);
     return entry ? entry->GetGroupList() : kNoGroups;
+}
+
+const TBRecordListGroup* TBRecordListCache::FindGroupOfRecordFromCache(const PMString& groupConfig,
+                                                                       const PMString& sortField,
+                                                                       const ITBRecord* record)
+{
+    const TBRecordListCacheObject* entry = Find(groupConfig, sortField);
+    return entry ? entry->FindGroupOf(record) : nullptr;
 }
 
 ITBRecordList* TBRecordListCache::QueryGroupedRecordListFromCache(const PMString& groupConfig,

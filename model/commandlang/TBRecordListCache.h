@@ -12,8 +12,10 @@
 #include "base/PMString.h"
 
 #include <list>
+#include <unordered_map>
 
 class ITBFieldDefinitionList;
+class ITBRecord;
 class ITBRecordList;
 class TBEmbeddedCommandParser;
 
@@ -34,12 +36,17 @@ public:
     const GroupList& GetGroupList() const { return fGroups; }
     // The list with a new reference for the caller, or nil.
     ITBRecordList* QueryRecordList() const;
+    // The group holding the record, or nil: looked up, the index made on the first question,
+    // since every record of a run may ask for its own group.
+    const TBRecordListGroup* FindGroupOf(const ITBRecord* record) const;
 
 private:
     PMString fGroupConfig;
     PMString fSortField;
     ITBRecordList* fRecords = nullptr;
     GroupList fGroups;
+    mutable std::unordered_map<const ITBRecord*, size_t> fGroupOfRecord;
+    mutable bool fGroupOfRecordMade = false;
 };
 
 class TBRecordListCache {
@@ -55,6 +62,9 @@ public:
     // The groups for the two texts; a shared empty list when no grouped list can be built.
     // Raises the field-not-found error for a name the project does not define.
     const GroupList& GetGroupsFromCache(const PMString& groupConfig, const PMString& sortField);
+    // The group of those that holds the record, or nil.
+    const TBRecordListGroup* FindGroupOfRecordFromCache(const PMString& groupConfig, const PMString& sortField,
+                                                        const ITBRecord* record);
     // The sorted list with a new reference and a copy of its groups, or nil.
     ITBRecordList* QueryGroupedRecordListFromCache(const PMString& groupConfig, const PMString& sortField,
                                                    GroupList& groups);

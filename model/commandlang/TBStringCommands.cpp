@@ -21,6 +21,8 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -41,11 +43,44 @@ PMString StringIntegerText(int32 value)
     return out;
 }
 
+// Positions and lengths given to and answered by the commands count characters, a surrogate
+// pair as one, so that a cut never leaves half of a character behind.
+bool StartsPair(const std::u16string& units, size_t at)
+{
+    return at + 1 < units.size() && units[at] >= 0xD800 && units[at] <= 0xDBFF && units[at + 1] >= 0xDC00 &&
+           units[at + 1] <= 0xDFFF;
+}
+
+int32 CharacterCount(const std::u16string& units)
+{
+    int32 count = 0;
+    for (size_t at = 0; at < units.size(); at += StartsPair(units, at) ? 2 : 1) ++count;
+    return count;
+}
+
+// The code unit at which character `index` starts, the text's end for an index past it.
+size_t UnitOffset(const std::u16string& units, int32 index)
+{
+    size_t at = 0;
+    for (; index > 0 && at < units.size(); --index) at += StartsPair(units, at) ? 2 : 1;
+    return std::min(at, units.size());
+}
+
+int32 CharacterIndex(const std::u16string& units, size_t offset)
+{
+    int32 index = 0;
+    for (size_t at = 0; at < offset && at < units.size(); at += StartsPair(units, at) ? 2 : 1) ++index;
+    return index;
+}
+
 PMString Part(const PMString& text, int32 start, int32 length)
 {
-    const int32 size = text.CharCount();
+    const std::u16string& units = text.Units();
+    const int32 size = CharacterCount(units);
     if (length <= 0 || start < 0 || start >= size) return PMString();
-    return text.Substring(start, std::min(length, size - start));
+    const size_t from = UnitOffset(units, start);
+    const size_t to = UnitOffset(units, start + std::min(length, size - start));
+    return text.Substring(static_cast<int32>(from), static_cast<int32>(to - from));
 }
 
 // Items 0, 1, 2 ... of a text cut at the separator, until there is none.
@@ -84,20 +119,22 @@ void HandleRIGHTSTR(const TBCommandCall& call)
         call.SetResult(PMString());
         return;
     }
-    call.SetResult(n >= text.CharCount() ? text : text.Substring(text.CharCount() - n));
+    const int32 size = CharacterCount(text.Units());
+    call.SetResult(n >= size ? text : text.Substring(static_cast<int32>(UnitOffset(text.Units(), size - n))));
 }
 
 void HandleTRUNCATESTR(const TBCommandCall& call)
 {
     PMString text = call.Param(0);
     const int32 n = call.Param(1).GetAsNumber();
-    if (n > 0 && n <= text.CharCount()) text = text.Substring(0, text.CharCount() - n);
+    const int32 size = CharacterCount(text.Units());
+    if (n > 0 && n <= size) text = text.Substring(0, static_cast<int32>(UnitOffset(text.Units(), size - n)));
     call.SetResult(text);
 }
 
 void HandleLENGTH(const TBCommandCall& call)
 {
-    call.SetResult(StringIntegerText(call.Param(0).CharCount()));
+    call.SetResult(StringIntegerText(CharacterCount(call.Param(0).Units())));
 }
 
 void HandleLOWER(const TBCommandCall& call)
@@ -168,8 +205,10 @@ int32 ClampedStart(const TBCommandCall& call, int32 length)
 void HandleINDEXOF(const TBCommandCall& call)
 {
     const PMString& text = call.Param(0);
-    const int32 start = call.Count() > 2 ? ClampedStart(call, text.CharCount()) : 0;
-    call.SetResult(StringIntegerText(text.IndexOfString(call.Param(1), std::max(start, 0))));
+    const int32 start = call.Count() > 2 ? ClampedStart(call, CharacterCount(text.Units())) : 0;
+    const int32 found =
+        text.IndexOfString(call.Param(1), static_cast<int32>(UnitOffset(text.Units(), std::max(start, 0))));
+    call.SetResult(StringIntegerText(found < 0 ? -1 : CharacterIndex(text.Units(), static_cast<size_t>(found))));
 }
 
 void HandleLASTINDEXOF(const TBCommandCall& call)
@@ -180,12 +219,15 @@ void HandleLASTINDEXOF(const TBCommandCall& call)
         call.SetResult(StringIntegerText(-1));
         return;
     }
-    int64 start = call.Count() > 2 ? ClampedStart(call, static_cast<int32>(text.size()))
-                                   : static_cast<int64>(text.size()) - static_cast<int64>(find.size());
+    int64 start = static_cast<int64>(text.size()) - static_cast<int64>(find.size());
+    if (call.Count() > 2) {
+        const int32 given = ClampedStart(call, CharacterCount(text));
+        start = given < 0 ? -1 : static_cast<int64>(UnitOffset(text, given));
+    }
     for (int64 at = start; at >= 0; --at) {
         if (static_cast<size_t>(at) + find.size() > text.size()) continue;
         if (text.compare(static_cast<size_t>(at), find.size(), find) == 0) {
-            call.SetResult(StringIntegerText(static_cast<int32>(at)));
+            call.SetResult(StringIntegerText(CharacterIndex(text, static_cast<size_t>(at))));
             return;
         }
     }
@@ -197,7 +239,7 @@ void HandleCOUNTOF(const TBCommandCall& call)
     const std::u16string& text = call.Param(0).Units();
     const std::u16string& find = call.Param(1).Units();
     if (find.empty()) {
-        call.SetResult(StringIntegerText(static_cast<int32>(text.size())));
+        call.SetResult(StringIntegerText(CharacterCount(text)));
         return;
     }
     int32 count = 0;
@@ -391,19 +433,72 @@ void HandleREMOVEBLANKLINES(const TBCommandCall& call)
     call.SetResult(PMString(text));
 }
 
+// The text being wrapped: what lies before the latest break is written out, the rest is read
+// from the original, so that a break costs its own length and not the text's.
+class WrappedText {
+public:
+    explicit WrappedText(const std::u16string& original) : fOriginal(original) { fDone.reserve(original.size()); }
+
+    size_t size() const { return fDone.size() + fOriginal.size() - fRead; }
+    char16_t operator[](size_t at) const
+    {
+        return at < fDone.size() ? fDone[at] : fOriginal[fRead + (at - fDone.size())];
+    }
+    bool StartsPair(size_t at) const
+    {
+        if (at + 1 >= size()) return false;
+        const char16_t high = (*this)[at];
+        const char16_t low = (*this)[at + 1];
+        return high >= 0xD800 && high <= 0xDBFF && low >= 0xDC00 && low <= 0xDFFF;
+    }
+    // Breaks come in order: one before the written part's end lands in the break just
+    // written, which is as long as the break at most.
+    void Insert(size_t at, const std::u16string& lineBreak)
+    {
+        if (at < fDone.size()) {
+            fDone.insert(at, lineBreak);
+            return;
+        }
+        const size_t taken = at - fDone.size();
+        fDone.append(fOriginal, fRead, taken);
+        fRead += taken;
+        fDone += lineBreak;
+    }
+    std::u16string Text() &&
+    {
+        fDone.append(fOriginal, fRead);
+        return std::move(fDone);
+    }
+
+private:
+    const std::u16string& fOriginal;
+    size_t fRead = 0;
+    std::u16string fDone;
+};
+
 void HandleWORDWRAP(const TBCommandCall& call)
 {
-    std::u16string text = call.Param(0).Units();
+    const std::u16string& original = call.Param(0).Units();
     const int32 width = call.Param(1).GetAsNumber();
     const std::u16string lineBreak = call.Count() > 2 ? call.Param(2).Units() : std::u16string(1, u'\n');
-    if (static_cast<int64>(text.size()) < width || width < 1) {
+    if (CharacterCount(original) < width || width < 1) {
         call.SetResult(call.Param(0));
         return;
     }
+    WrappedText text(original);
+    // Characters from `from` up to `to` (negative when `to` lies before it).
+    const auto charactersBetween = [&text](size_t from, size_t to) -> int64 {
+        const size_t low = std::min(from, to);
+        const size_t high = std::max(from, to);
+        int64 count = 0;
+        for (size_t at = low; at < high; at += text.StartsPair(at) ? 2 : 1) ++count;
+        return to < from ? -count : count;
+    };
     int64 length = 0;
     int64 breakAt = -1;
     for (size_t i = 0; i < text.size(); ++i) {
         const char16_t c = text[i];
+        if (i > 0 && text.StartsPair(i - 1)) continue;
         if (length > 0 && (c == u'.' || c == u',' || c == u' ')) {
             breakAt = static_cast<int64>(i);
             ++length;
@@ -420,12 +515,12 @@ void HandleWORDWRAP(const TBCommandCall& call)
             ++b;
             while (b < last && text[b] == u' ') ++b;
         }
-        text.insert(b, lineBreak);
+        text.Insert(b, lineBreak);
         i += lineBreak.size();
-        length = static_cast<int64>(i) - static_cast<int64>(b);
+        length = charactersBetween(b, i);
         breakAt = -1;
     }
-    call.SetResult(PMString(text));
+    call.SetResult(PMString(std::move(text).Text()));
 }
 
 // ---- Lists and sorting -------------------------------------------------------------------
@@ -494,12 +589,72 @@ StringList NonEmptyItems(const TBCommandCall& call, int32 from, const PMString& 
     return items;
 }
 
-// Orders that may not be consistent (listed and unlisted items met) are applied by
-// insertion, which ends and stays within the list whatever the order says.
-void InsertionSort(StringList& items, const auto& before)
+// The place of each value of a list of known values, the first where one is listed twice.
+class ListedPlaces {
+public:
+    static constexpr size_t kUnlisted = static_cast<size_t>(-1);
+
+    explicit ListedPlaces(const StringList& order)
+    {
+        fPlaces.reserve(order.size());
+        for (size_t i = 0; i < order.size(); ++i) fPlaces.emplace(std::u16string_view(order[i].Units()), i);
+    }
+    size_t Count() const { return fPlaces.size(); }
+    size_t PlaceOf(std::u16string_view value) const
+    {
+        const auto found = fPlaces.find(value);
+        return found == fPlaces.end() ? kUnlisted : found->second;
+    }
+
+private:
+    std::unordered_map<std::u16string_view, size_t> fPlaces;
+};
+
+// Listed items (compared without their surrounding white space) in the order of the list,
+// the others by SortCompare, and the two merged by SortCompare. Where the list's order
+// agrees with SortCompare this is the one strict order of the comparison; where it does not,
+// listed and unlisted items make no consistent order, and the merge still gives every item
+// once. Listed items are placed by counting, in time linear in the items and the list.
+void SortByListedOrder(StringList& items, const StringList& order, const ListedPlaces& places)
 {
-    for (size_t i = 1; i < items.size(); ++i)
-        for (size_t j = i; j > 0 && before(items[j], items[j - 1]); --j) std::swap(items[j], items[j - 1]);
+    if (order.empty()) {
+        std::stable_sort(items.begin(), items.end(), &TBStringCommands::SortCompare);
+        return;
+    }
+    std::vector<std::pair<size_t, size_t>> listed;      // (place, item)
+    std::vector<std::pair<PMString, size_t>> unlisted;  // (item without white space, item)
+    for (size_t i = 0; i < items.size(); ++i) {
+        PMString stripped = items[i];
+        stripped.StripWhiteSpace();
+        const size_t place = places.PlaceOf(stripped.Units());
+        if (place == ListedPlaces::kUnlisted)
+            unlisted.emplace_back(std::move(stripped), i);
+        else
+            listed.emplace_back(place, i);
+    }
+    std::vector<size_t> starts(order.size() + 1, 0);
+    for (const auto& entry : listed) ++starts[entry.first + 1];
+    for (size_t place = 1; place < starts.size(); ++place) starts[place] += starts[place - 1];
+    std::vector<size_t> byPlace(listed.size());
+    for (const auto& entry : listed) byPlace[starts[entry.first]++] = entry.second;
+    std::stable_sort(unlisted.begin(), unlisted.end(),
+                     [](const auto& a, const auto& b) { return TBStringCommands::SortCompare(a.first, b.first); });
+
+    StringList sorted;
+    sorted.reserve(items.size());
+    size_t a = 0;
+    size_t b = 0;
+    while (a < byPlace.size() && b < unlisted.size()) {
+        PMString listedStripped = items[byPlace[a]];
+        listedStripped.StripWhiteSpace();
+        if (TBStringCommands::SortCompare(unlisted[b].first, listedStripped))
+            sorted.push_back(std::move(items[unlisted[b++].second]));
+        else
+            sorted.push_back(std::move(items[byPlace[a++]]));
+    }
+    while (a < byPlace.size()) sorted.push_back(std::move(items[byPlace[a++]]));
+    while (b < unlisted.size()) sorted.push_back(std::move(items[unlisted[b++].second]));
+    items = std::move(sorted);
 }
 
 void JoinSorted(const TBCommandCall& call, StringList& items)
@@ -515,24 +670,6 @@ void HandleSORT(const TBCommandCall& call)
     JoinSorted(call, items);
 }
 
-// The order of a list of known values, texts outside it by SortCompare.
-struct ListedOrder {
-    const StringList& fOrder;
-
-    bool operator()(const PMString& a, const PMString& b) const
-    {
-        if (fOrder.empty()) return TBStringCommands::SortCompare(a, b);
-        PMString x = a;
-        PMString y = b;
-        x.StripWhiteSpace();
-        y.StripWhiteSpace();
-        const auto p = std::find(fOrder.begin(), fOrder.end(), x);
-        const auto q = std::find(fOrder.begin(), fOrder.end(), y);
-        if (p != fOrder.end() && q != fOrder.end()) return p < q;
-        return TBStringCommands::SortCompare(x, y);
-    }
-};
-
 StringList NonEmptyItemsOf(const TBCommandCall& call, const PMString& text, const PMString& separator)
 {
     StringList items;
@@ -544,7 +681,7 @@ void HandleSORTSPECIAL(const TBCommandCall& call)
 {
     const StringList order = NonEmptyItemsOf(call, call.Param(2), call.Param(1));
     StringList items = NonEmptyItems(call, 3, call.Param(1));
-    InsertionSort(items, ListedOrder{order});
+    SortByListedOrder(items, order, ListedPlaces(order));
     JoinSorted(call, items);
 }
 
@@ -553,13 +690,15 @@ void HandleCREATERANGES(const TBCommandCall& call)
     const PMString& separator = call.Param(0);
     const StringList valid = NonEmptyItemsOf(call, call.Param(1), separator);
     StringList values = NonEmptyItemsOf(call, call.Param(4), separator);
-    InsertionSort(values, ListedOrder{valid});
+    const ListedPlaces places(valid);
+    SortByListedOrder(values, valid, places);
     PMString out;
     for (size_t i = 0; i < values.size(); ++i) {
         if (!out.IsEmpty()) out.Append(call.Param(2));
         out.Append(values[i]);
-        const auto listed = std::find(valid.begin(), valid.end(), values[i]);
-        if (listed == valid.end()) continue;
+        const size_t place = places.PlaceOf(values[i].Units());
+        if (place == ListedPlaces::kUnlisted) continue;
+        const auto listed = valid.begin() + static_cast<std::ptrdiff_t>(place);
         size_t run = 0;
         for (auto next = listed + 1; next != valid.end() && i + run + 1 < values.size() && values[i + run + 1] == *next;
              ++next)

@@ -82,6 +82,22 @@ bool IsXMLChar(UTF32TextChar c)
            (c >= 0x10000 && c <= 0x10FFFF);
 }
 
+// The name characters of XML 1.0 (fifth edition), without the colon that namespaces take.
+bool IsXMLNameStartChar(UTF32TextChar c)
+{
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_' || (c >= 0xC0 && c <= 0xD6) ||
+           (c >= 0xD8 && c <= 0xF6) || (c >= 0xF8 && c <= 0x2FF) || (c >= 0x370 && c <= 0x37D) ||
+           (c >= 0x37F && c <= 0x1FFF) || (c >= 0x200C && c <= 0x200D) || (c >= 0x2070 && c <= 0x218F) ||
+           (c >= 0x2C00 && c <= 0x2FEF) || (c >= 0x3001 && c <= 0xD7FF) || (c >= 0xF900 && c <= 0xFDCF) ||
+           (c >= 0xFDF0 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0xEFFFF);
+}
+
+bool IsXMLNameChar(UTF32TextChar c)
+{
+    return IsXMLNameStartChar(c) || c == u'-' || c == u'.' || (c >= u'0' && c <= u'9') || c == 0xB7 ||
+           (c >= 0x300 && c <= 0x36F) || (c >= 0x203F && c <= 0x2040);
+}
+
 // One character of a case-insensitive comparison: both sides folded to their simple lower case.
 bool EqualIgnoringCase(char16_t a, char16_t b)
 {
@@ -323,18 +339,27 @@ bool16 TBStringUtils::ContainsIllegalXMLNodeContent(const PMString& text)
 
 void TBStringUtils::MakeXMLNodeFriendly(PMString& text)
 {
+    // Stylesheets name the elements this makes, so a character that was dropped or replaced
+    // before stays dropped or replaced; only what could not stand in a name changes.
     const std::u16string& units = text.Units();
     std::u16string name;
     for (size_t i = 0; i < units.size();) {
         size_t used = 1;
         const UTF32TextChar c = UnicodeUtils::CodePointAt(units, i, &used);
-        if (i == 0 && IsAnyNumber(static_cast<UChar32>(c))) name += u"N_";
         i += used;
         if (std::u16string_view(u"/:=@*?>< ").find(static_cast<char16_t>(c)) != std::u16string_view::npos && c < 0x80)
             name += u'_';
         else if (c == u'_' || c == u'-' || c == u'.' || IsAnyNumber(static_cast<UChar32>(c)) ||
                  u_isalpha(static_cast<UChar32>(c)))
-            UnicodeUtils::AppendCodePoint(name, c);
+            UnicodeUtils::AppendCodePoint(name, IsXMLNameChar(c) ? c : UTF32TextChar(u'_'));
+    }
+    if (!name.empty()) {
+        size_t used = 1;
+        const UTF32TextChar first = UnicodeUtils::CodePointAt(name, 0, &used);
+        if (IsAnyNumber(static_cast<UChar32>(first)))
+            name.insert(0, u"N_");
+        else if (!IsXMLNameStartChar(first))
+            name.insert(0, u"_");
     }
     text.Units() = std::move(name);
 }

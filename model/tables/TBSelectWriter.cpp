@@ -1,5 +1,7 @@
 #include "TBSelectWriter.h"
 
+#include "TBStringUtils.h"
+
 #include "base/IXMLOutStream.h"
 
 void SelectWriter::Put(const char* markup, bool16 lineEnd)
@@ -22,6 +24,16 @@ void XMLSelectWriter::EndQuery()
     Put("</query>", kTrue);
 }
 
+void XMLSelectWriter::Headers(const K2Vector<WideString>& names)
+{
+    fElementNames.clear();
+    for (const WideString& name : names) {
+        PMString element{std::u16string_view(name.Units())};
+        TBStringUtils::MakeXMLNodeFriendly(element);
+        fElementNames.push_back(element.IsEmpty() ? WideString("_") : WideString(element));
+    }
+}
+
 void XMLSelectWriter::BeginRow()
 {
     Put("<row>", kTrue);
@@ -34,7 +46,8 @@ void XMLSelectWriter::EndRow()
 
 void XMLSelectWriter::Column(uint32 index, const WideString& content, const K2Vector<WideString>& names)
 {
-    const WideString name = index < static_cast<uint32>(names.size()) ? names[index] : WideString();
+    if (fElementNames.size() != names.size()) Headers(names);
+    const WideString name = index < static_cast<uint32>(fElementNames.size()) ? fElementNames[index] : WideString("_");
     Put("<", kFalse);
     Put(name, kFalse, kTrue);
     Put(">", kFalse);

@@ -31,16 +31,20 @@ private:
 };
 
 // <query><row><name>content</name>...</row></query>; a content that is an XML document
-// goes in as markup.
+// goes in as markup. A column's name ("COUNT(*)", "Part Name") becomes an element name as a
+// record field's does, "_" where nothing of it can stand in one.
 class XMLSelectWriter : public SelectWriter {
 public:
     using SelectWriter::SelectWriter;
     void BeginQuery() override;
     void EndQuery() override;
-    void Headers(const K2Vector<WideString>&) override {}
+    void Headers(const K2Vector<WideString>& names) override;
     void BeginRow() override;
     void EndRow() override;
     void Column(uint32 index, const WideString& content, const K2Vector<WideString>& names) override;
+
+private:
+    K2Vector<WideString> fElementNames;
 };
 
 // <table>, a row of <th> names, then <tr><td> rows.

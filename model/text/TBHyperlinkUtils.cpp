@@ -35,9 +35,9 @@ UIDRef RootOf(IDataBase* db)
     return UIDRef(db, db->GetRootUID());
 }
 
-// The page whose page string is `text`; with `byPosition`, else the page at that position
-// (from 1).
-UID FindPage(IDataBase* db, const PMString& text, bool byPosition)
+// The page whose page string is `text`. A page is never taken by its position: with sections
+// the third page may be "7" while "3" is a page of another chapter, or of none.
+UID FindPage(IDataBase* db, const PMString& text)
 {
     InterfacePtr<IPageList> pages(db, db->GetRootUID(), IID_IPAGELIST);
     if (!pages) return kInvalidUID;
@@ -46,10 +46,7 @@ UID FindPage(IDataBase* db, const PMString& text, bool byPosition)
         pages->GetPageString(pages->GetNthPageUID(i), &name);
         if (name == text) return pages->GetNthPageUID(i);
     }
-    const std::string digits = text.GetUTF8String();
-    if (!byPosition || digits.empty() || digits.size() > 6 || digits.find_first_not_of("0123456789") != std::string::npos)
-        return kInvalidUID;
-    return pages->GetNthPageUID(std::stoi(digits) - 1);
+    return kInvalidUID;
 }
 
 // The destination of that name in the document, made when there is none.
@@ -108,8 +105,6 @@ UIDRef OpenAndList(IBook* book, UID content, K2Vector<IDFileUIDRefPair>& opened)
     return document;
 }
 
-// Both passes look for the page string alone: another chapter's page is never taken by
-// its position.
 int32 FindChapterInBookByPage(IBook* book, const PMString& page, K2Vector<IDFileUIDRefPair>& opened)
 {
     InterfacePtr<IBookContentMgr> contents(book, IID_IBOOKCONTENTMGR);
@@ -117,14 +112,14 @@ int32 FindChapterInBookByPage(IBook* book, const PMString& page, K2Vector<IDFile
     for (int32 i = 0; i < contents->GetContentCount(); ++i) {
         IDFile file;
         const UIDRef document = OpenChapter(book, contents->GetNthContent(i), file);
-        if (document.GetDataBase() && FindPage(document.GetDataBase(), page, false).IsValid()) return i;
+        if (document.GetDataBase() && FindPage(document.GetDataBase(), page).IsValid()) return i;
     }
     for (int32 i = 0; i < contents->GetContentCount(); ++i) {
         IDFile file;
         UIDRef document = OpenChapter(book, contents->GetNthContent(i), file);
         if (document.GetDataBase()) continue;
         document = OpenAndList(book, contents->GetNthContent(i), opened);
-        if (document.GetDataBase() && FindPage(document.GetDataBase(), page, false).IsValid()) return i;
+        if (document.GetDataBase() && FindPage(document.GetDataBase(), page).IsValid()) return i;
     }
     return -1;
 }
@@ -152,11 +147,11 @@ UIDRef CreateHyperlinkDestinationForPage(IDocument* document, const PMString& ur
 {
     IDataBase* db = ::GetDataBase(document);
     if (name.empty() || name == document->GetName()) {
-        UID found = FindPage(db, page, true);
+        UID found = FindPage(db, page);
         if (!found.IsValid()) {
             PMString stripped(page);
             TBStringUtils::StripWhiteSpace(stripped);
-            found = FindPage(db, stripped, true);
+            found = FindPage(db, stripped);
         }
         if (found.IsValid()) return PageDestination(db, url, found);
     }
@@ -171,7 +166,7 @@ UIDRef CreateHyperlinkDestinationForPage(IDocument* document, const PMString& ur
     IDFile file;
     UIDRef chapter = OpenChapter(book, content, file);
     if (!chapter.GetDataBase()) chapter = OpenAndList(book, content, opened);
-    const UID target = chapter.GetDataBase() ? FindPage(chapter.GetDataBase(), page, false) : kInvalidUID;
+    const UID target = chapter.GetDataBase() ? FindPage(chapter.GetDataBase(), page) : kInvalidUID;
     if (!target.IsValid()) {
         TBHyperlinkUtils::ScheduleSaveAndCloseDocumentsInBook(opened);
         return UIDRef::gNull;

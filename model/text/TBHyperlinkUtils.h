@@ -1,9 +1,11 @@
 #pragma once
 // Hyperlink destinations made from the URL texts of field content. "TBPAGE://" followed by a
-// page string (or the number from 1) of a page of this document names that page;
-// "TBPAGE://" page "@" document names a page of another chapter of the book holding this
-// document, and a page this document lacks is looked for in the book's chapters. Any other
-// text becomes a URL destination. A destination is named with its URL text, and one of that
+// page string of a page of this document names that page; "TBPAGE://" page "@" document
+// names a page of another chapter of the book holding this document, and a page this
+// document lacks is looked for in the book's chapters. Pages are found by their page strings
+// only: a page string that the named chapter (or, without one, every chapter) lacks leaves
+// the link unresolved, never a page at that position. Any other text becomes a URL
+// destination. A destination is named with its URL text, and one of that
 // name already in the document is used again.
 //
 // Chapters opened to reach a page stay open while the caller inserts its hyperlinks; they

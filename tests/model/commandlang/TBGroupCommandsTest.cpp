@@ -74,6 +74,30 @@ TEST_F(GroupCommandsTest, CallbacksOfTheAggregateCommands)
     for (const auto& c : cases) EXPECT_EQ(RunOverAll(c.fText), c.fExpected) << c.fText;
 }
 
+// A command among the parameters is evaluated per record, yet each record gets what the
+// same call with the evaluated texts as literals gives it, also where the texts differ from
+// record to record.
+TEST_F(GroupCommandsTest, AGroupCommandWithANestedCallGivesWhatItsLiteralFormGives)
+{
+    MakeCatalogue({"Name", "Group", "Tag", "Path"}, {{"a", "g", "x", "Group"},
+                                                     {"b", "g", "y", "Tag"},
+                                                     {"c", "h", "x", "Group"},
+                                                     {"d", "h", "x", "Name"},
+                                                     {"e", "g", "y", "Tag"},
+                                                     {"f", "h", "y", "Path"}});
+    const std::pair<const char*, const char*> pairs[] = {
+        {"GROUPLIST(Group,Name,Tag,CHAR(45),CHAR(44),CHAR(43),TRUE)", "GROUPLIST(Group,Name,Tag,-,',',+,TRUE)"},
+        {"GROUPCOUNT(CONCAT('Gro','up'))", "GROUPCOUNT(Group)"},
+        {"GROUPSERIES(Group,Name,SUM(1),SUM(5,5))", "GROUPSERIES(Group,Name,1,10)"},
+        {"GROUPLIST(Group,Name,Name) GROUPLIST(Group,Name,Tag,CHAR(45))",
+         "GROUPLIST(Group,Name,Name) GROUPLIST(Group,Name,Tag,-)"},
+    };
+    for (const auto& [nested, literal] : pairs) EXPECT_EQ(RunOverAll(nested), RunOverAll(literal)) << nested;
+    EXPECT_EQ(RunOverAll("GROUPCOUNT(FIELDSTR(Path))"), (Results{"3", "3", "3", "1", "3", "1"}));
+    EXPECT_EQ(RunOverAll("GROUPLIST(FIELDSTR(Path),Name,Name,CHAR(47),CHAR(47),CHAR(47))"),
+              (Results{"a/b/e", "b/e/f", "c/d/f", "d", "b/e/f", "f"}));
+}
+
 TEST_F(GroupCommandsTest, SeriesAndListEdgesOfThePart)
 {
     MakeCatalogue({"Name", "Group", "Tag"}, {{"a", "g", "x"}, {"b", "g", "y"}, {"c", "g", "x"}, {"d", "g", ""}});

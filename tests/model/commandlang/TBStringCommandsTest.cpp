@@ -2,6 +2,9 @@
 
 #include "CommandCases.h"
 
+#include <random>
+#include <string>
+
 namespace {
 
 class StringCommandsTest : public CommandCasesTest {};
@@ -14,6 +17,99 @@ TEST_F(StringCommandsTest, Cutting)
         {"LEFTSTR(LITERAL('abc'),5)", "abc"},         {"RIGHTSTR(LITERAL('abc'),2)", "bc"},         {"RIGHTSTR(LITERAL('abc'),0)", ""},
         {"TRUNCATESTR('abcdef',2)", "abcd"}, {"TRUNCATESTR('ab',2)", ""},         {"TRUNCATESTR('ab',3)", "ab"},
         {"TRUNCATESTR('ab',0)", "ab"},       {"LENGTH('abc')", "3"},
+    };
+    Check(cases);
+}
+
+// A character outside the basic plane is one character to every position and length.
+TEST_F(StringCommandsTest, PositionsAndLengthsCountCharactersNotCodeUnits)
+{
+    const CommandCase cases[] = {
+        {"LEFTSTR(LITERAL('\U0001F600 Lamp'),1)", "\U0001F600"},
+        {"LENGTH('\U0001F600')", "1"},
+        {"LENGTH('a\U0001F600b\U0001F600')", "4"},
+        {"SUBSTR(LITERAL('a\U0001F600b\U0001F600c'),1,3)", "\U0001F600b\U0001F600"},
+        {"SUBSTR(LITERAL('\U0001F600\U0001F600'),1,5)", "\U0001F600"},
+        {"SUBSTR(LITERAL('\U0001F600\U0001F600'),2,1)", ""},
+        {"RIGHTSTR(LITERAL('\U0001F600 Lamp\U0001F600'),2)", "p\U0001F600"},
+        {"RIGHTSTR(LITERAL('\U0001F600'),1)", "\U0001F600"},
+        {"TRUNCATESTR('Lamp\U0001F600',1)", "Lamp"},
+        {"TRUNCATESTR('\U0001F600ab',2)", "\U0001F600"},
+        {"INDEXOF('\U0001F600a\U0001F600a','a')", "1"},
+        {"INDEXOF('\U0001F600a\U0001F600a','a',2)", "3"},
+        {"INDEXOF('\U0001F600a\U0001F600a','\U0001F600',1)", "2"},
+        {"LASTINDEXOF('\U0001F600a\U0001F600a','a')", "3"},
+        {"LASTINDEXOF('\U0001F600a\U0001F600a','a',2)", "1"},
+        {"COUNTOF('\U0001F600\U0001F600','')", "2"},
+        {"WORDWRAP('\U0001F600\U0001F600 a',4)", "\U0001F600\U0001F600 a"},
+        {"WORDWRAP('\U0001F600\U0001F600\U0001F600',2)", "\U0001F600\U0001F600\U0001F600"},
+        {"WORDWRAP('\U0001F600\U0001F600 ab \U0001F600d',4)", "\U0001F600\U0001F600 \nab \n\U0001F600d"},
+    };
+    Check(cases);
+}
+
+// Wrapping as it was done by inserting each break into the whole text, for texts of one
+// code unit per character.
+std::string WrapByInsertion(std::string text, int width, const std::string& lineBreak)
+{
+    if (static_cast<int>(text.size()) < width || width < 1) return text;
+    long length = 0;
+    long breakAt = -1;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (length > 0 && (c == '.' || c == ',' || c == ' ')) {
+            breakAt = static_cast<long>(i);
+            ++length;
+        } else if (c == '\r' || c == '\n') {
+            length = 0;
+            breakAt = -1;
+        } else {
+            ++length;
+        }
+        if (length <= width || breakAt < 0) continue;
+        auto b = static_cast<size_t>(breakAt);
+        const size_t last = text.size() - 1;
+        if (b != last) {
+            ++b;
+            while (b < last && text[b] == ' ') ++b;
+        }
+        text.insert(b, lineBreak);
+        i += lineBreak.size();
+        length = static_cast<long>(i) - static_cast<long>(b);
+        breakAt = -1;
+    }
+    return text;
+}
+
+TEST_F(StringCommandsTest, WrappingALongTextBreaksWhereInsertingEachBreakDid)
+{
+    std::mt19937 random(5);
+    std::uniform_int_distribution<int> pick(0, 15);
+    std::string text;
+    for (int i = 0; i < 3000; ++i) {
+        const int c = pick(random);
+        text.push_back(c < 10 ? static_cast<char>('a' + c) : c < 13 ? ' ' : c == 13 ? ',' : c == 14 ? '.' : '\n');
+    }
+    for (const int width : {1, 4, 9, 30})
+        for (const std::string lineBreak : {"\n", "<br/>", ", ", " . "}) {
+            const std::string call = "WORDWRAP('" + text + "'," + std::to_string(width) + ",'" + lineBreak + "')";
+            EXPECT_EQ(RunFor(0, call.c_str()), WrapByInsertion(text, width, lineBreak))
+                << "width " << width << ", break '" << lineBreak << "'";
+        }
+}
+
+// Listed items keep the list's order, the others sort among them; where the two orders
+// disagree every item still comes out once.
+TEST_F(StringCommandsTest, ListedOrdersOfLongAndMixedLists)
+{
+    const CommandCase cases[] = {
+        {"SORTSPECIAL(TRUE,',','S,M,L,XL',' XL,L,S,M,S')", "S,S,M,L, XL"},
+        {"SORTSPECIAL(FALSE,',','S,M,L','L,S,M')", "L,M,S"},
+        {"SORTSPECIAL(TRUE,',','1,2,3','3,b,10,2,a')", "2,3,10,a,b"},
+        {"SORTSPECIAL(TRUE,',','','b,10,a,2')", "2,10,a,b"},
+        {"SORTSPECIAL(TRUE,',','c,a','b,a,c')", "b,c,a"},
+        {"CREATERANGES(',','S,M,L,XL,XXL',',','-','XL,S,M,L,S')", "S,S-XL"},
+        {"CREATERANGES(',','1,2,3,4,5,6',',','-','6,1,2,4,5,9')", "1,2,4-6,9"},
     };
     Check(cases);
 }

@@ -1,9 +1,11 @@
+#include "CommandOutput.h"
 #include "TBString.h"
 #include "TBStringUtils.h"
 #include "base/PMString.h"
 #include "base/WideString.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <cstring>
 #include <limits>
@@ -385,6 +387,54 @@ TEST(TBStringUtilsXML, NamesAndContentBecomeXMLSafe)
     EXPECT_TRUE(TBStringUtils::ContainsIllegalXMLNodeContent(PMString(u"a\u2022")));
     EXPECT_TRUE(TBStringUtils::ContainsIllegalXMLNodeContent(PMString("a|b")));
     EXPECT_FALSE(TBStringUtils::ContainsIllegalXMLNodeContent(PMString("a-b")));
+}
+
+// Field names with units, signs and symbols become names every XML parser takes; what was a
+// valid name before keeps the form stylesheets know it by.
+TEST(TBStringUtilsXML, EveryNameMadeIsOneXMLLintAccepts)
+{
+    const std::pair<std::u16string_view, std::u16string_view> names[] = {
+        {u"Area m\u00B2", u"Area_m_"},
+        {u"Length \u00B5m", u"Length__m"},
+        {u"-Discount", u"_-Discount"},
+        {u".Net", u"_.Net"},
+        {u"\u00BD Price", u"__Price"},
+        {u"COUNT(*)", u"COUNT_"},
+        {u"Part Name", u"Part_Name"},
+        {u"#1abc", u"N_1abc"},
+        {u"1st item/a&b", u"N_1st_item_ab"},
+        {u"\u0663 items", u"N_\u0663_items"},
+        {u"\u216B", u"N_\u216B"},
+        {u"\u00AA", u"_"},
+        {u"\u00B3\u221Ax", u"_x"},
+        {u"x\u00B7y", u"xy"},
+        {u"e\u0301", u"e"},
+        {u"\U0001F600 Lamp", u"_Lamp"},
+        {u"Preis \u20AC", u"Preis_"},
+        {u"xml:lang", u"xml_lang"},
+        {u"Gr\u00F6\u00DFe", u"Gr\u00F6\u00DFe"},
+        {u"\u5BB9\u91CF", u"\u5BB9\u91CF"},
+        {u"\U00010400x", u"\U00010400x"},
+        {u"-", u"_-"},
+        {u"_", u"_"},
+        {u"a-b.c_d9", u"a-b.c_d9"},
+    };
+    std::string folder = (std::filesystem::temp_directory_path() / "tbnames-XXXXXX").string();
+    ASSERT_TRUE(mkdtemp(folder.data()));
+    const std::filesystem::path file = std::filesystem::path(folder) / "names.xml";
+    for (const auto& [in, out] : names) {
+        PMString name(in);
+        const std::string given = name.GetUTF8String();
+        TBStringUtils::MakeXMLNodeFriendly(name);
+        EXPECT_TRUE(name.Units() == out) << given << " became " << name.GetUTF8String();
+        {
+            std::ofstream xml(file, std::ios::binary | std::ios::trunc);
+            xml << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<r><" << name.GetUTF8String() << ">v</"
+                << name.GetUTF8String() << "></r>\n";
+        }
+        EXPECT_EQ(CommandOutput("xmllint --noout " + file.string() + " 2>&1"), "") << given;
+    }
+    std::filesystem::remove_all(folder);
 }
 
 TEST(TBStringUtilsParse, IntegersAsWcstolReadsThem)

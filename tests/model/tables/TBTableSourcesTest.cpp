@@ -254,6 +254,41 @@ TEST_F(TBTableSourcesTest, ExternalQueriesWriteRowsByResultType)
         << Str(result);
 }
 
+// Column names of a query ("COUNT(*)", "Part Name") and field names with units or signs
+// become element names that parse, so a stylesheet over them runs.
+TEST_F(TBTableSourcesTest, NamesOfColumnsAndFieldsBecomeElementNamesThatParse)
+{
+    RegisterTestDataProviders<SQLiteQueryProvider>({"ODBC"});
+    Settings().fSourceType = 2;
+    Settings().fResultType = 1;
+    Settings().fQuery =
+        Text(("[" + fDatabase.string() +
+              "]SELECT COUNT(*), MIN(Name) AS \"Part Name\", MAX(Qty) AS \"-Max\", 1 AS \"#\" FROM parts")
+                 .c_str());
+    PMString result;
+    PMString error;
+    ASSERT_EQ(fData->ExecuteQuery(nullptr, result, error), 0) << Str(error);
+    EXPECT_NE(
+        Str(result).find("<row>\n<COUNT_>3</COUNT_>\n<Part_Name>Bolt</Part_Name>\n<_-Max>9</_-Max>\n<_>1</_>\n</row>"),
+        std::string::npos)
+        << Str(result);
+    const fs::path rows = fSandbox / "rows.xml";
+    WriteFile(rows, Str(result));
+    EXPECT_EQ(CommandOutput("xmllint --noout " + rows.string() + " 2>&1"), "");
+
+    auto product =
+        Product({{"Name", "Bolt"}, {"Area m\u00B2", "4"}, {"-Discount", "5"}, {".Net", "6"}, {"\u00BD Price", "7"}});
+    Settings().fSourceType = 0;
+    PMString xml;
+    ASSERT_EQ(fData->GetSourceXML(product.get(), xml, error), 0) << Str(error);
+    const fs::path source = fSandbox / "fields.xml";
+    WriteFile(source, Str(xml));
+    EXPECT_EQ(CommandOutput("xmllint --noout " + source.string() + " 2>&1"), "");
+    for (const char* element :
+         {"<Area_m_>4</Area_m_>", "<_-Discount>5</_-Discount>", "<_.Net>6</_.Net>", "<__Price>7</__Price>"})
+        EXPECT_NE(Str(xml).find(element), std::string::npos) << element << " in " << Str(xml);
+}
+
 // The source of records is the wrapper tree as XML; the XSL's output is what xsltproc makes of
 // the same files, and it reads as an HTML table.
 TEST_F(TBTableSourcesTest, RecordsBecomeXMLAndXSLMakesTheirTable)

@@ -8,6 +8,9 @@
 #include "commands/CmdUtils.h"
 #include "layout/DocumentManager.h"
 #include "layout/IDocument.h"
+#include "layout/IPageList.h"
+#include "layout/ISection.h"
+#include "layout/PageCommandUtils.h"
 #include "links/IBook.h"
 #include "session/IdlePump.h"
 #include "testing/BookBuilder.h"
@@ -146,6 +149,29 @@ protected:
         DocumentManager::Get().CloseDocument(document);
         return dump;
     }
+    // This document's pages numbered from `first` on.
+    void NumberPagesFrom(int32 first)
+    {
+        InterfacePtr<IPageList> pages(DB(), DB()->GetRootUID(), IID_IPAGELIST);
+        ASSERT_TRUE(pages);
+        SectionNumbering numbering;
+        numbering.fStartNumber = first;
+        UIDList firstPage(DB());
+        firstPage.Append(pages->GetNthPageUID(0));
+        InterfacePtr<ICommand> section(PageCommandUtils::CreateNewSectionCmd(firstPage, numbering));
+        ASSERT_EQ(CmdUtils::ProcessCommand(section), kSuccess);
+    }
+    // The page string of the page a link's destination names, "" for no destination.
+    static std::string PageStringOf(const UIDRef& destination)
+    {
+        InterfacePtr<IHyperlinkObject> object(destination, IID_IHYPERLINKOBJECT);
+        if (!object) return "";
+        IDataBase* db = destination.GetDataBase();
+        InterfacePtr<IPageList> pages(db, db->GetRootUID(), IID_IPAGELIST);
+        PMString name;
+        pages->GetPageString(object->GetPageUID(), &name);
+        return name.GetUTF8String();
+    }
     IBook* fBook = nullptr;
 };
 
@@ -192,6 +218,49 @@ TEST_F(TBChapterLinkTest, APageInNoChapterListsEveryClosedChapterAndClosesThemUn
     EXPECT_TRUE(opened[0].fGivenDestination);
     TBHyperlinkUtils::ScheduleSaveAndCloseDocumentsInBook(opened);
     IdlePump::RunUntilQuiet();
+}
+
+// This document's three pages are numbered 5 to 7: "3" names the third page of the second
+// chapter, and a page string that the named chapter lacks resolves to nothing.
+TEST_F(TBChapterLinkTest, APageIsFoundByItsPageStringNeverByItsPosition)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeStory("see page 3", 3));
+    ASSERT_NO_FATAL_FAILURE(NumberPagesFrom(5));
+    fBook = BookBuilder(fSandbox)
+                .Chapter("Chapter1.indd", fDocument, BookBuilder::kKeepOpen)
+                .Chapter("Chapter2.indd", DocumentBuilder().Pages(3).Build())
+                .Chapter("Chapter3.indd", DocumentBuilder().Pages(2).Build())
+                .Build("Book.indb");
+    ASSERT_TRUE(fBook);
+    InterfacePtr<IDocument> document(fDocument, IID_IDOCUMENT);
+    const std::string own = document->GetName().GetUTF8String();
+    const struct {
+        std::string fLink;
+        IDataBase* fIn;  // null: in a chapter other than this document
+        const char* fPage;
+    } cases[] = {
+        {"TBPAGE://7", DB(), "7"},
+        {"TBPAGE://6@" + own, DB(), "6"},
+        {"TBPAGE://3@" + own, nullptr, ""},
+        {"TBPAGE://3@Chapter3", nullptr, ""},
+        {"TBPAGE://9@Chapter2", nullptr, ""},
+        {"TBPAGE://3", nullptr, "3"},
+    };
+    for (const auto& c : cases) {
+        K2Vector<IDFileUIDRefPair> opened;
+        const std::string before = Dump();
+        const UIDRef found =
+            TBHyperlinkUtils::CreateHyperlinkDestination(document, PMString(c.fLink.c_str()), opened, nullptr);
+        EXPECT_EQ(PageStringOf(found), c.fPage) << c.fLink;
+        if (*c.fPage == 0) {
+            EXPECT_EQ(found, UIDRef::gNull) << c.fLink;
+            EXPECT_EQ(Dump(), before) << c.fLink << ": nothing made in this document";
+        } else {
+            EXPECT_EQ(found.GetDataBase() == DB(), c.fIn == DB()) << c.fLink;
+        }
+        TBHyperlinkUtils::ScheduleSaveAndCloseDocumentsInBook(opened);
+        IdlePump::RunUntilQuiet();
+    }
 }
 
 }  // namespace
