@@ -8,6 +8,8 @@
 #include "ITBRecordSetsPersistData.h"
 #include "ITBRuleData.h"
 #include "ITBRulePersistData.h"
+#include "ITBTagBoundsAttrData.h"
+#include "ITBTextMarkers.h"
 #include "ITBXMLNode.h"
 #include "ITBXMLParser.h"
 #include "TBID.h"
@@ -19,6 +21,7 @@
 #include "commands/CmdUtils.h"
 #include "commands/ICommand.h"
 #include "database/IDataBase.h"
+#include "layout/DocumentManager.h"
 #include "layout/IGeometryFacade.h"
 #include "layout/IHierarchy.h"
 #include "layout/TransformTypes.h"
@@ -30,6 +33,7 @@
 #include "snippets/ISnippetImport.h"
 #include "testing/DocumentBuilder.h"
 #include "testing/DocumentDumper.h"
+#include "text/ITextModel.h"
 
 #include <cmath>
 #include <cstdio>
@@ -451,6 +455,39 @@ TEST_F(TBRuleDataPageItemsTest, AssignOfOneItemCapturesThatItem)
     EXPECT_NE(rule->Assign(UIDList(fDocument.GetDataBase())), kSuccess);
     EXPECT_FALSE(rule->HasSnippet());
     EXPECT_FALSE(InterfacePtr<IPMStream>(rule->QueryPreview()));
+}
+
+TEST_F(TBRuleDataPageItemsTest, FieldsUsedAreTheSnippetsFieldNamesEachOnceAndLeaveNothingBehind)
+{
+    Utils<ITBTextMarkers> markers;
+    const char* fields[] = {"Name", "Name", "Price"};
+    for (int32 i = 0; i < 3; ++i) {
+        InterfacePtr<ITextModel> story(fBuilder.GetStory(i), IID_ITEXTMODEL);
+        ASSERT_TRUE(markers->InsertFieldMarker(story, 0, ITBTagBoundsAttrData::eFieldEnd, PMString("Cat"),
+                                               PMString("k1"), PMString(fields[i])));
+        ASSERT_TRUE(markers->InsertFieldMarker(story, 0, ITBTagBoundsAttrData::eFieldStart, PMString("Cat"),
+                                               PMString("k1"), PMString(fields[i])));
+    }
+    InterfacePtr<ITBRuleData> rule(NewRule());
+    ASSERT_EQ(rule->Assign(Frames(3)), kSuccess);
+    const std::string before = DocumentDumper::Dump(fDocument);
+    const int32 documents = DocumentManager::Get().GetDocumentCount();
+
+    K2Vector<WideString> names;
+    names.push_back(WideString("stale"));
+    ASSERT_EQ(rule->GetListOfFieldsUsed(names), kSuccess);
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_EQ(names[0], WideString("Name"));
+    EXPECT_EQ(names[1], WideString("Price"));
+    EXPECT_EQ(DocumentManager::Get().GetDocumentCount(), documents);
+    EXPECT_EQ(DocumentDumper::Dump(fDocument), before);
+
+    // A snippet that is no snippet: the import's failure, and no names.
+    InterfacePtr<ITBRuleData> broken(NewRule());
+    ASSERT_TRUE(SetRuleSnippet(broken.get(), "not a snippet"));
+    EXPECT_NE(broken->GetListOfFieldsUsed(names), kSuccess);
+    EXPECT_TRUE(names.empty());
+    EXPECT_EQ(DocumentManager::Get().GetDocumentCount(), documents);
 }
 
 TEST_F(TBRuleDataTest, SnippetFilesKeepToTheirFolder)
