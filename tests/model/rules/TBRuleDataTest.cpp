@@ -315,6 +315,90 @@ TEST_F(TBRuleDataXMLTest, DefaultsAreLeftOutAndTheSnippetIsPlainBase64)
     EXPECT_TRUE(read->GetRegenerationKeyGenerationScript().empty());
 }
 
+// The rule element (below the document element the XML writer adds): its attributes, its
+// children in their order, and base64 contents. What the filters and pagination attributes
+// write of their own is theirs to check.
+constexpr const char* kRuleSchema = R"(<?xml version="1.0"?>
+<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema">
+  <xs:simpleType name="script"><xs:restriction base="xs:string"/></xs:simpleType>
+  <xs:element name="tabrova">
+    <xs:complexType>
+      <xs:sequence><xs:element ref="Rule"/></xs:sequence>
+      <xs:anyAttribute processContents="skip"/>
+    </xs:complexType>
+  </xs:element>
+  <xs:element name="Rule">
+    <xs:complexType>
+      <xs:sequence>
+        <xs:element name="regenerationscript" type="script" minOccurs="0"/>
+        <xs:element name="updatescript" type="script" minOccurs="0"/>
+        <xs:element name="metadatascript" type="script" minOccurs="0"/>
+        <xs:element name="metadata" type="script" minOccurs="0"/>
+        <xs:element name="functionscript" type="script" minOccurs="0"/>
+        <xs:element name="filters">
+          <xs:complexType>
+            <xs:sequence>
+              <xs:element name="filter" minOccurs="0" maxOccurs="unbounded">
+                <xs:complexType><xs:anyAttribute processContents="skip"/></xs:complexType>
+              </xs:element>
+            </xs:sequence>
+          </xs:complexType>
+        </xs:element>
+        <xs:element name="preview" type="xs:base64Binary" minOccurs="0"/>
+        <xs:element name="snippet" type="xs:base64Binary" minOccurs="0"/>
+      </xs:sequence>
+      <xs:attribute name="name" type="xs:string" use="required"/>
+      <xs:attribute name="groupusage" type="xs:string" use="required"/>
+      <xs:attribute name="lastupdated" type="xs:unsignedLong" use="required"/>
+      <xs:attribute name="width" type="xs:double" use="required"/>
+      <xs:attribute name="height" type="xs:double" use="required"/>
+      <xs:attribute name="ruletype">
+        <xs:simpleType>
+          <xs:restriction base="xs:string">
+            <xs:enumeration value="Snippet"/><xs:enumeration value="DidizEdoruri"/>
+            <xs:enumeration value="Function"/><xs:enumeration value="SnippetJavascript"/>
+          </xs:restriction>
+        </xs:simpleType>
+      </xs:attribute>
+      <xs:attribute name="usage">
+        <xs:simpleType>
+          <xs:restriction base="xs:string">
+            <xs:enumeration value="Unknown"/><xs:enumeration value="Once Per Record"/>
+            <xs:enumeration value="Once Per Group"/>
+          </xs:restriction>
+        </xs:simpleType>
+      </xs:attribute>
+      <xs:attribute name="updateflags" type="xs:int"/>
+      <xs:anyAttribute processContents="skip"/>
+    </xs:complexType>
+  </xs:element>
+</xs:schema>
+)";
+
+TEST_F(TBRuleDataXMLTest, WrittenElementsAreValidAgainstTheRulesSchema)
+{
+    const std::filesystem::path xsd = fSandbox / "rule.xsd";
+    std::ofstream(xsd) << kRuleSchema;
+    InterfacePtr<ITBRuleData> full(Full(ITBRuleData::eSnippet));
+    full->SetRegenerateFlags(14);
+    full->SetRegenerationKeyGenerationScript(WideString("key()"));
+    full->SetUpdateScript(WideString("update()"));
+    full->SetMetadataScript(WideString("meta()"));
+    full->SetMetadata(WideString("a < b & c"));
+    full->SetFunction(WideString("post()"));
+    full->TimeStampAsNow();
+    InterfacePtr<ITBRuleData> function(Full(ITBRuleData::eFunction));
+    InterfacePtr<ITBRuleData> bare(NewRule());
+    bare->SetName(WideString("Bare"));
+    for (ITBRuleData* rule : {full.get(), function.get(), bare.get()}) {
+        const std::string xml = WriteXML(rule);
+        std::ofstream(fSandbox / "valid.xml") << xml;
+        const std::string command = "xmllint --noout --schema '" + xsd.string() + "' '" +
+                                    (fSandbox / "valid.xml").string() + "' >/dev/null 2>&1";
+        EXPECT_EQ(std::system(command.c_str()), 0) << xml;
+    }
+}
+
 TEST_F(TBRuleDataXMLTest, ScriptsTakeCarriageReturnsForSeparatorsButMetadataKeepsThem)
 {
     InterfacePtr<ITBRuleData> rule(Full(ITBRuleData::eSnippet));
