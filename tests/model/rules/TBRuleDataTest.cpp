@@ -628,6 +628,9 @@ TEST_F(TBRuleDataTest, PlacementDataWritesNothingWhileSwitchedOffAndAnEmptyRecor
     ASSERT_TRUE(data);
     data->SetRuleName(WideString("Card"));
     data->SetRevisionNo(5);
+    MemoryStream plain;
+    data->ReadWrite(&plain, kTBRulePersistDataImpl);
+    EXPECT_EQ(plain.GetBytes().at(0), 1) << "without an update key";
     MemoryStream keyed;
     data->SetUpdateKey(WideString("k"));
     data->ReadWrite(&keyed, kTBRulePersistDataImpl);
