@@ -12,6 +12,7 @@
 #include "ITBTextMarkers.h"
 #include "ITBXMLNode.h"
 #include "ITBXMLParser.h"
+#include "TBError.h"
 #include "TBID.h"
 #include "TBRefCountedPtr.h"
 #include "TBXMLClassMapper.h"
@@ -26,8 +27,12 @@
 #include "layout/IHierarchy.h"
 #include "layout/TransformTypes.h"
 #include "objectmodel/Boss.h"
+#include "objectmodel/CPMUnknown.h"
+#include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/ObjectModel.h"
+#include "objectmodel/PlugIn.h"
+#include "objectmodel/Resources.h"
 #include "objectmodel/Utils.h"
 #include "snippets/ISnippetExport.h"
 #include "snippets/ISnippetImport.h"
@@ -39,6 +44,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -572,6 +578,95 @@ TEST_F(TBRuleDataPageItemsTest, FieldsUsedAreTheSnippetsFieldNamesEachOnceAndLea
     EXPECT_NE(broken->GetListOfFieldsUsed(names), kSuccess);
     EXPECT_TRUE(names.empty());
     EXPECT_EQ(DocumentManager::Get().GetDocumentCount(), documents);
+}
+
+// Page items of a test plug-in's class carry data that fails to be written while asked to:
+// the snippet export of a rule's capture then throws.
+bool gFailWriting = false;
+bool gFailAsTBError = false;
+
+class IFailingData : public IPMUnknown {
+public:
+    static constexpr PMIID kDefaultIID{0x1916D1};
+    virtual void Touch() = 0;
+};
+
+class FailingData : public CPMUnknown<IFailingData> {
+public:
+    explicit FailingData(IPMUnknown* boss) : CPMUnknown<IFailingData>(boss) {}
+    void Touch() override {}
+    void ReadWrite(IPMStream* stream, ImplementationID)
+    {
+        if (gFailWriting && !stream->IsReading()) {
+            if (gFailAsTBError) throw TBError(7);
+            throw std::runtime_error("the disk is full");
+        }
+        stream->XferInt32(fValue);
+    }
+
+private:
+    int32 fValue = 0;
+};
+
+InterfaceFactory*& FailingDataFactoryList()
+{
+    static InterfaceFactory* head = nullptr;
+    return head;
+}
+
+constexpr PluginID kFailingDataPluginID{0x1916D0};
+constexpr ImplementationID kFailingDataImpl{0x1916D2};
+
+PlugIn* FailingDataPlugIn()
+{
+    static const PlugInResources resources{kFailingDataPluginID,
+                                           "failing-data-test",
+                                           {},
+                                           {{kSplineItemBoss, {{IFailingData::kDefaultIID, kFailingDataImpl}}}},
+                                           {},
+                                           {}};
+    static PlugIn plugIn([]() -> const PlugInResources& { return resources; }, &FailingDataFactoryList);
+    return &plugIn;
+}
+
+}  // namespace
+
+TZ_DEFINE_READWRITE_(FailingData, kFailingDataImpl)
+TZ_DEFINE_IMPLEMENTATION_(FailingDataFactoryList, FailingData, kFailingDataImpl, &ReadWritekFailingDataImpl_Entry_)
+
+namespace {
+
+class TBRuleDataFailingExportTest : public TBRuleDataPageItemsTest {
+protected:
+    std::vector<PlugIn*> ExtraPlugIns() const override { return {FailingDataPlugIn()}; }
+    void TearDown() override
+    {
+        gFailWriting = false;
+        TBRuleDataPageItemsTest::TearDown();
+    }
+};
+
+TEST_F(TBRuleDataFailingExportTest, AnExportThatThrowsLeavesThePlacementDataSwitchesOn)
+{
+    InterfacePtr<ITBRulePersistData> own(fBuilder.GetFrame(0), IID_ITBRULEPERSISTDATA);
+    InterfacePtr<ITBRecordSetsPersistData> sets(fBuilder.GetFrame(0), IID_ITBRECORDSETSPERSISTDATA);
+    ASSERT_TRUE(InterfacePtr<IFailingData>(fBuilder.GetFrame(0), IFailingData::kDefaultIID));
+    const std::string before = DocumentDumper::Dump(fDocument);
+    for (const bool asTBError : {true, false}) {
+        SCOPED_TRACE(asTBError ? "a TBError" : "another exception");
+        gFailWriting = true;
+        gFailAsTBError = asTBError;
+        InterfacePtr<ITBRuleData> rule(NewRule());
+        if (asTBError)
+            EXPECT_EQ(rule->Assign(Frames(3)), 7);
+        else
+            EXPECT_THROW(rule->Assign(Frames(3)), std::runtime_error);
+        gFailWriting = false;
+        EXPECT_FALSE(rule->HasSnippet());
+        EXPECT_TRUE(own->IsReadWriteAllowed());
+        EXPECT_EQ(sets->GetAllowReadWrite(), 1);
+        EXPECT_EQ(DocumentDumper::Dump(fDocument), before);
+    }
 }
 
 TEST_F(TBRuleDataTest, SnippetFilesKeepToTheirFolder)
