@@ -2,10 +2,13 @@
 
 #include "ITBFormattingRuleSetMgr.h"
 #include "ITBFormattingRulesMgr.h"
+#include "ITBRuleData.h"
 #include "TBID.h"
 
+#include "base/MemoryStream.h"
 #include "base/PMRect.h"
 #include "base/WideString.h"
+#include "commands/CmdUtils.h"
 #include "layout/DocumentManager.h"
 #include "objectmodel/InterfacePtr.h"
 #include "testing/DocumentBuilder.h"
@@ -13,6 +16,7 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -39,6 +43,72 @@ std::string AppliedOf(const UIDRef& frame)
     WideString name;
     ScriptRequests::Get(frame, kAppliedRuleSetProperty).fValue.GetWideString(name);
     return name.GetUTF8String();
+}
+
+std::string RuleNames(ITBFormattingRulesMgr* rules)
+{
+    std::string out;
+    for (int32 i = 0; i < rules->P_GetRuleCount(); ++i) {
+        InterfacePtr<ITBRuleData> rule(rules->P_GetNthRuleUIDRef(i), IID_ITBRULEDATA);
+        out += (i ? ", " : "") + (rule ? rule->GetName().GetUTF8String() : std::string("?"));
+    }
+    return out;
+}
+
+// A card of two frames captured as the rule "Card", its rules carried as XML into another
+// document, where the rule is renamed and the rename undone.
+bool ShowCapturedCard(std::ostream& out)
+{
+    DocumentBuilder builder;
+    const UIDRef document = builder.Name("Rule Card")
+                                .Pages(1)
+                                .TextFrame(0, PMRect(36, 36, 236, 66), "Oak Desk Lamp")
+                                .TextFrame(0, PMRect(36, 70, 236, 96), "49.90")
+                                .Build();
+    InterfacePtr<ITBFormattingRulesMgr> rules(document, IID_ITBFORMATTINGRULESMGR);
+    UIDList card(builder.GetFrame(0));
+    card.Append(builder.GetFrame(1).GetUID());
+    PMString error;
+    InterfacePtr<ITBRuleData> rule(rules ? rules->QueryNewRuleFromPageItems(WideString("Card"), card, error) : nullptr);
+    if (!rule) {
+        out << "The card could not be captured as a rule: " << error.GetUTF8String() << "\n";
+        return false;
+    }
+    MemoryStream stream;
+    rule->ReadWriteToStream(&stream);
+    const std::vector<uint8>& bytes = stream.GetBytes();
+    const int32 version = bytes.size() < 2 ? 0 : (bytes[0] << 8) | bytes[1];
+    out << "Card group captured as rule \"Card\": stream version " << version << ", " << bytes.size() << " bytes, size "
+        << ::ToDouble(rule->GetSize().X()) << " x " << ::ToDouble(rule->GetSize().Y()) << " pt\n";
+
+    DocumentBuilder otherBuilder;
+    const UIDRef other = otherBuilder.Name("Rule Card Copy").Pages(1).Build();
+    InterfacePtr<ITBFormattingRulesMgr> otherRules(other, IID_ITBFORMATTINGRULESMGR);
+    const ScriptRequests::Answer xml = ScriptRequests::Get(document, kDocumentRulesProperty);
+    bool shown = false;
+    if (!otherRules || xml.fCode != kSuccess ||
+        ScriptRequests::Put(other, kDocumentRulesProperty, xml.fValue).fCode != kSuccess) {
+        out << "The card's rules could not be imported into another document.\n";
+    } else {
+        out << "Its rules XML imported into another document: " << RuleNames(otherRules) << "\n";
+        InterfacePtr<ITBRuleData> imported(otherRules->P_QueryRuleByName(WideString("Card")));
+        const WideString renamed("Product Card");
+        if (!imported || otherRules->P_ProcessUpdateRuleDataCmd(otherRules->P_GetRuleUIDRef(WideString("Card")),
+                                                                imported, &renamed) != kSuccess) {
+            out << "The imported rule \"Card\" could not be renamed.\n";
+        } else {
+            out << "Renamed there: " << RuleNames(otherRules) << "\n";
+            if (CmdUtils::Undo(other.GetDataBase()) != kSuccess) {
+                out << "The rename could not be undone.\n";
+            } else {
+                out << "After undo: " << RuleNames(otherRules) << "\n";
+                shown = true;
+            }
+        }
+    }
+    DocumentManager::Get().CloseDocument(other);
+    DocumentManager::Get().CloseDocument(document);
+    return shown;
 }
 
 }  // namespace
@@ -86,10 +156,11 @@ bool ShowRuleSets(std::ostream& out)
         return false;
     }
     out << "Carried as XML into another document: " << copiedRules->P_GetRuleCount() << " rules, rule sets "
-        << SetsOf(copiedSets) << "\nIts frame's story has \"" << AppliedOf(copyBuilder.GetFrame(0))
-        << "\" applied\n\n";
+        << SetsOf(copiedSets) << "\nIts frame's story has \"" << AppliedOf(copyBuilder.GetFrame(0)) << "\" applied\n";
+    const bool captured = ShowCapturedCard(out);
+    out << "\n";
     // Later steps update every open document: these two have nothing for them.
     DocumentManager::Get().CloseDocument(copy);
     DocumentManager::Get().CloseDocument(document);
-    return true;
+    return captured;
 }

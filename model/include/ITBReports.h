@@ -6,6 +6,8 @@
 
 #include "TBID.h"
 #include "base/BaseTypes.h"
+#include "base/K2Vector.h"
+#include "base/WideString.h"
 #include "objectmodel/IPMUnknown.h"
 
 class IBook;
@@ -34,6 +36,9 @@ public:
     // The tag report of every document of the book, each entry naming its document, as
     // "<book title>.xml" in the workspace's reports folder, opened once written.
     virtual void ReportBookTags(IBook* book) const = 0;
+    // The names of the fields the document's markers and tagged frames show, each once,
+    // first met first: stories first, then frames. Nothing is written.
+    virtual void GetFieldNamesUsed(const UIDRef& document, K2Vector<WideString>& names) const = 0;
 
     // The text frame showing the text index (one reference for the caller); nil when no
     // frame shows it (overset text, or an index of another thread).

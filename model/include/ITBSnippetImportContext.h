@@ -9,12 +9,15 @@
 #include "TBError.h"
 #include "TBID.h"
 
+#include "base/PMPoint.h"
 #include "base/PMRect.h"
 #include "base/UID.h"
 #include "base/WideString.h"
 #include "objectmodel/IPMUnknown.h"
 
 class IDFile;
+class IPMStream;
+class ITBPaginationPageItemAttributes;
 class ITBProductGroupWrapper;
 
 class ITBSnippetImportContext : public IPMUnknown {
@@ -30,4 +33,20 @@ public:
     // answers the text of the story it makes. Code 0 on success; kTBSnippetFileErr with the
     // path for a file that does not exist.
     virtual TBError ImportFileAndExtractText(const IDFile& file, WideString& text) = 0;
+
+    // The snippet bytes of `stream` placed below `parent` (a document, spread, layer or
+    // page item) where they were exported. Code 0 on success.
+    virtual TBError ImportSnippet(IPMStream* stream, const UIDRef& parent) = 0;
+    // As ImportSnippet, with the point `anchor` of the items' joint bounds on `position`
+    // (pasteboard coordinates; where they were exported when nil); `placed` gets the items.
+    // Attributes to give the placed items are the pagination's: asked for here, the import
+    // answers kTBCmdNotAvailableYetErr and places nothing.
+    virtual TBError ImportSnippetIntoPosition(IPMStream* stream, const UIDRef& parent, PMPoint* position,
+                                              ITBPaginationPageItemAttributes* attributes, UIDList& placed,
+                                              PMRect::PointIndex anchor) = 0;
+    // The snippet placed into the context's scratch document, out of any document of the
+    // user's. Code 0 on success.
+    virtual TBError ImportScratchRule(IPMStream* stream) = 0;
+    // The top-level items the last import placed.
+    virtual UIDList GetUIDList() const = 0;
 };

@@ -138,6 +138,7 @@ constexpr PMIID IID_ITBRULEPERSISTDATA{0x53599};          // the formatting-rule
 constexpr PMIID IID_ITBFORMATTINGRULESMGR{0x5359F};       // the formatting rules manager, on the document
 constexpr PMIID IID_ITBSCRIPTINGMODULEUTILS{0xA4203};      // the companion scripting module's utilities, on the utility boss when it is installed
 constexpr PMIID IID_ITBFORMATTINGRULESUTILS{0x535B3};     // finding the formatting rule around a text range or page item, on the utility boss
+constexpr PMIID IID_ITBRULESETUTILS{0x535BA};             // the rule set applied to a text frame's story, on the utility boss
 constexpr PMIID IID_ITBPAGINATIONPAGEITEMATTRIBUTES{
     0x92100};  // the companion pagination module's attributes, on page items when it is installed
 constexpr PMIID IID_ITBPAGINATIONUTILS{
@@ -542,6 +543,7 @@ constexpr ImplementationID kTBStringDataAttrCompareImpl{0x53569};       // IAttr
 constexpr ImplementationID kTBRulePersistDataImpl{0x191630};     // ITBRulePersistData, on page items (number of our choosing)
 constexpr ImplementationID kTBFormattingRulesMgrImpl{0x53598};     // ITBFormattingRulesMgr, on the document (persistent)
 constexpr ImplementationID kTBFormattingRulesUtilsImpl{0x19151F};  // ITBFormattingRulesUtils
+constexpr ImplementationID kTBRuleSetUtilsImpl{0x191529};          // ITBRuleSetUtils
 
 constexpr ImplementationID kTBSelectionSuiteASBImpl{0x53526};        // ITBSelectionSuite on the abstract selection boss
 constexpr ImplementationID kTBUpdateSuiteASBImpl{0x5357A};           // ITBUpdateSuite on the abstract selection boss

@@ -106,6 +106,7 @@ TBError TBSnippetImportContext::ImportSnippet(const PMString& path, ITBProductGr
             code != kSuccess)
             ThrowSnippetContextHostError(code);
         fItems = imported;
+        fImported = imported;
         // Filling the items with the wrapper's records belongs to the pagination, which this
         // build does not hold: a snippet without fields measures the same either way.
         Utils<ITBTextUtils> textUtils;
@@ -142,6 +143,54 @@ TBError TBSnippetImportContext::ImportFileAndExtractText(const IDFile& file, Wid
         if (!story) throw TBError(1);
         // The story's final paragraph mark is the host's, not the file's.
         text = story->GetText(0, std::max(story->TotalLength() - 1, 0));
+        return TBError(0);
+    } catch (const TBError& failure) {
+        return failure;
+    }
+}
+
+TBError TBSnippetImportContext::ImportSnippet(IPMStream* stream, const UIDRef& parent)
+{
+    UIDList placed(parent.GetDataBase());
+    return ImportSnippetIntoPosition(stream, parent, nullptr, nullptr, placed, PMRect::kTopLeft);
+}
+
+TBError TBSnippetImportContext::ImportSnippetIntoPosition(IPMStream* stream, const UIDRef& parent, PMPoint* position,
+                                                          ITBPaginationPageItemAttributes* attributes, UIDList& placed,
+                                                          PMRect::PointIndex anchor)
+{
+    placed = UIDList(parent.GetDataBase());
+    try {
+        if (attributes) throw TBError(kTBCmdNotAvailableYetErr, PMString("ImportSnippetIntoPosition"));
+        Utils<ISnippetImport> importer;
+        if (!stream || !parent.GetDataBase() || !importer) throw TBError(__FILE__, __LINE__);
+        UIDList imported(parent.GetDataBase());
+        const ErrorCode code =
+            position ? importer->ImportFromStreamAt(stream, parent, *position, anchor, &imported)
+                     : importer->ImportFromStream(stream, parent, kSnippetImportPolicy, nullptr, nullptr, &imported);
+        if (code != kSuccess) ThrowSnippetContextHostError(code);
+        fImported = imported;
+        placed = imported;
+        return TBError(0);
+    } catch (const TBError& failure) {
+        return failure;
+    }
+}
+
+TBError TBSnippetImportContext::ImportScratchRule(IPMStream* stream)
+{
+    try {
+        // The scratch area is the context's own document; one of the caller's is not scratch.
+        if (fDocument.GetDataBase() && !fCloseDocument) throw TBError(__FILE__, __LINE__);
+        if (!fDocument.GetDataBase()) CreateScratchDocument();
+        Utils<ISnippetImport> importer;
+        if (!stream || !importer) throw TBError(__FILE__, __LINE__);
+        UIDList imported(fDocument.GetDataBase());
+        if (const ErrorCode code =
+                importer->ImportFromStream(stream, fDocument, kSnippetImportPolicy, nullptr, nullptr, &imported);
+            code != kSuccess)
+            ThrowSnippetContextHostError(code);
+        fImported = imported;
         return TBError(0);
     } catch (const TBError& failure) {
         return failure;

@@ -17,6 +17,12 @@ public:
     TBError ImportSnippet(const PMString& path, ITBProductGroupWrapper* wrapper, PMRect& bounds,
                           const UIDRef& document) override;
     TBError ImportFileAndExtractText(const IDFile& file, WideString& text) override;
+    TBError ImportSnippet(IPMStream* stream, const UIDRef& parent) override;
+    TBError ImportSnippetIntoPosition(IPMStream* stream, const UIDRef& parent, PMPoint* position,
+                                      ITBPaginationPageItemAttributes* attributes, UIDList& placed,
+                                      PMRect::PointIndex anchor) override;
+    TBError ImportScratchRule(IPMStream* stream) override;
+    UIDList GetUIDList() const override { return fImported; }
 
 private:
     void CreateScratchDocument();
@@ -24,5 +30,6 @@ private:
 
     bool fCloseDocument = true;
     UIDRef fDocument;
-    UIDList fItems;
+    UIDList fItems;     // measured in a caller's document, and taken out again
+    UIDList fImported;  // what the last import placed
 };

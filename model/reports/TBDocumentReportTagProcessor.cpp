@@ -18,6 +18,7 @@
 #include "objectmodel/Utils.h"
 #include "text/ITextModel.h"
 
+#include <algorithm>
 #include <ctime>
 #include <memory>
 
@@ -65,8 +66,14 @@ TBDocumentReportTagProcessor::TBDocumentReportTagProcessor(const UIDRef& documen
 }
 
 TBDocumentReportTagProcessor::TBDocumentReportTagProcessor(const UIDRef& document, ITBLogFile* log)
-    : fDocument(document), fLog(log)
+    : fDocument(document), fLog(log), fNamesOnly(log ? kFalse : kTrue)
 {
+}
+
+void TBDocumentReportTagProcessor::KeepFieldName(const PMString& field)
+{
+    const WideString name(field);
+    if (std::find(fFieldNames.begin(), fFieldNames.end(), name) == fFieldNames.end()) fFieldNames.push_back(name);
 }
 
 void TBDocumentReportTagProcessor::WriteLine(const std::string& page, const PMString& source, const PMString& key,
@@ -97,6 +104,10 @@ bool16 TBDocumentReportTagProcessor::ProcessTag(ITextModel* story, int32 start, 
                                                 ITBTagBoundsAttrData* startMarker, ITBTagBoundsAttrData*, bool16)
 {
     if (!story || !startMarker) return kTrue;
+    if (fNamesOnly) {
+        KeepFieldName(startMarker->GetFieldName());
+        return kTrue;
+    }
     if (fVisibleLayersOnly && !IsOnVisibleLayer(story, start, length)) return kTrue;
     InterfacePtr<IMultiColumnTextFrame> frame(QueryTextFrameContaining(story, start));
     InterfacePtr<IHierarchy> column(frame, IID_IHIERARCHY);
@@ -110,6 +121,10 @@ bool16 TBDocumentReportTagProcessor::ProcessTag(ITextModel* story, int32 start, 
 bool16 TBDocumentReportTagProcessor::ProcessAdornedFrame(const UIDRef& frame, ITBPageItemData* data)
 {
     if (!data || data->GetType() == ITBPageItemData::kUntagged) return kTrue;
+    if (fNamesOnly) {
+        KeepFieldName(data->GetFieldName());
+        return kTrue;
+    }
     if (fVisibleLayersOnly) {
         InterfacePtr<IHierarchy> item(frame, IID_IHIERARCHY);
         InterfacePtr<ISpreadLayer> layer(frame.GetDataBase(), item ? item->GetLayerUID() : kInvalidUID,

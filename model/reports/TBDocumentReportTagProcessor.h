@@ -8,6 +8,8 @@
 
 #include "base/BaseTypes.h"
 #include "base/IDFile.h"
+#include "base/K2Vector.h"
+#include "base/WideString.h"
 
 #include <fstream>
 #include <string>
@@ -20,7 +22,8 @@ class TBDocumentReportTagProcessor : public TBTagProcessor {
 public:
     TBDocumentReportTagProcessor(const UIDRef& document, const IDFile& report, bool16 visibleLayersOnly);
     // Writes one "entry" per tag into the log instead (not owned; it outlives the processor).
-    // In book mode every entry names its document.
+    // In book mode every entry names its document. Without a log nothing is written: the
+    // processor only keeps the names of the fields met, each once, first met first.
     TBDocumentReportTagProcessor(const UIDRef& document, ITBLogFile* log);
 
     void SetDocument(const UIDRef& document) { fDocument = document; }
@@ -33,6 +36,8 @@ public:
 
     // The report file could be created.
     bool16 IsFileOpened() const { return fFileOpened; }
+    // The fields met, when the processor has neither log nor file.
+    const K2Vector<WideString>& GetFieldNames() const { return fFieldNames; }
 
     // The text frame showing the text index (one reference for the caller); nil when no
     // frame shows it (overset text, or an index of another thread).
@@ -43,6 +48,7 @@ public:
 private:
     void WriteLine(const std::string& page, const PMString& source, const PMString& key, const PMString& field,
                    const std::string& content);
+    void KeepFieldName(const PMString& field);
 
     UIDRef fDocument;
     ITBLogFile* fLog = nullptr;
@@ -50,4 +56,6 @@ private:
     std::ofstream fReport;
     bool16 fFileOpened = kFalse;
     bool16 fVisibleLayersOnly = kFalse;
+    bool16 fNamesOnly = kFalse;
+    K2Vector<WideString> fFieldNames;
 };

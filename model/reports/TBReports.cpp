@@ -82,6 +82,14 @@ void TBReports::ReportBookTags(IBook* book) const
     if (log.WriteToWorkspaceReportsFolder(fileName)) log.OpenInBrowser();
 }
 
+void TBReports::GetFieldNamesUsed(const UIDRef& document, K2Vector<WideString>& names) const
+{
+    TBDocumentReportTagProcessor processor(document, nullptr);
+    TBTextUtils::ProcessAllDocumentStories(document, &processor);
+    TBFrameProcessorManager(document).ProcessFrames(&processor);
+    names = processor.GetFieldNames();
+}
+
 IMultiColumnTextFrame* TBReports::QueryTextFrameContaining(ITextModel* story, int32 index) const
 {
     return TBDocumentReportTagProcessor::QueryTextFrameContaining(story, index);

@@ -12,6 +12,7 @@ public:
     void ReportDatasourceRecords(const UIDRef& project, bool16 open) const override;
     bool16 ReportDocumentTags(const UIDRef& document, const IDFile& report, bool16 visibleLayersOnly) const override;
     void ReportBookTags(IBook* book) const override;
+    void GetFieldNamesUsed(const UIDRef& document, K2Vector<WideString>& names) const override;
     IMultiColumnTextFrame* QueryTextFrameContaining(ITextModel* story, int32 index) const override;
     void GetDocumentName(const UIDRef& document, PMString& name) const override;
     void OpenURLInBrowser(const PMString& url) const override;

@@ -43,14 +43,6 @@ namespace {
 
 bool16 SameIgnoringCase(const WideString& a, const WideString& b) { return TBStringUtils::IsEqual(a, b, kFalse, kFalse); }
 
-// Appends each name the list does not hold yet (letter case ignored).
-void AddRuleList(std::vector<WideString>& list, const K2Vector<WideString>& rules)
-{
-    for (const WideString& rule : rules)
-        if (std::none_of(list.begin(), list.end(), [&](const WideString& held) { return SameIgnoringCase(held, rule); }))
-            list.push_back(rule);
-}
-
 }  // namespace
 
 void TBFormattingRuleSetMgr::SetSetError(PMString& error, const WideString& name, const char* tail)
@@ -71,29 +63,29 @@ TBFormattingRuleSetMgr::TBFormattingRuleSetMgr(IPMUnknown* boss) : CPMUnknown<IT
 
 WideString TBFormattingRuleSetMgr::P_GetNthRuleSetName(int32 index) const
 {
-    return index < 0 || index >= P_GetRuleSetCount() ? WideString() : fStoredSets[static_cast<size_t>(index)].fName;
+    return index < 0 || index >= P_GetRuleSetCount() ? WideString()
+                                                     : fStoredSets[static_cast<size_t>(index)].GetRuleSetName();
 }
 
 int32 TBFormattingRuleSetMgr::P_GetRuleSetIndex(const WideString& name) const
 {
     for (int32 i = 0; i < P_GetRuleSetCount(); ++i)
-        if (TBStringUtils::IsEqual(fStoredSets[static_cast<size_t>(i)].fName, name, kTrue, kFalse)) return i;
+        if (TBStringUtils::IsEqual(fStoredSets[static_cast<size_t>(i)].GetRuleSetName(), name, kTrue, kFalse)) return i;
     return -1;
 }
 
-TBFormattingRuleSetMgr::StoredSet* TBFormattingRuleSetMgr::FindSetIgnoringCase(const WideString& name)
+TBRuleSet* TBFormattingRuleSetMgr::FindSetIgnoringCase(const WideString& name)
 {
-    for (StoredSet& set : fStoredSets)
-        if (SameIgnoringCase(set.fName, name)) return &set;
+    for (TBRuleSet& set : fStoredSets)
+        if (SameIgnoringCase(set.GetRuleSetName(), name)) return &set;
     return nullptr;
 }
 
 ErrorCode TBFormattingRuleSetMgr::P_GetRuleSetRulesList(const WideString& name, K2Vector<WideString>& rules) const
 {
-    for (const StoredSet& set : fStoredSets) {
-        if (!SameIgnoringCase(set.fName, name)) continue;
-        rules.clear();
-        for (const WideString& rule : set.fRules) rules.push_back(rule);
+    for (const TBRuleSet& set : fStoredSets) {
+        if (!SameIgnoringCase(set.GetRuleSetName(), name)) continue;
+        set.GetRuleList(rules);
         return kSuccess;
     }
     return kFailure;
@@ -121,27 +113,28 @@ ErrorCode TBFormattingRuleSetMgr::P_UpdateRuleSet(int32 index, const WideString&
 void TBFormattingRuleSetMgr::P_AddRulesToRuleSet(const WideString& name, const K2Vector<WideString>& rules)
 {
     PreDirty();
-    if (StoredSet* set = FindSetIgnoringCase(name)) return AddRuleList(set->fRules, rules);
-    StoredSet added{name, {}};
-    AddRuleList(added.fRules, rules);
+    if (TBRuleSet* set = FindSetIgnoringCase(name)) return set->AddRuleList(rules);
+    TBRuleSet added(name);
+    added.AddRuleList(rules);
     fStoredSets.push_back(added);
 }
 
 void TBFormattingRuleSetMgr::P_UpdateRuleSetRulesList(const WideString& name, const K2Vector<WideString>& rules)
 {
-    StoredSet* set = FindSetIgnoringCase(name);
+    TBRuleSet* set = FindSetIgnoringCase(name);
     if (!set) return;
     PreDirty();
-    set->fRules.assign(rules.begin(), rules.end());
+    set->UpdateRuleList(rules);
 }
 
 void TBFormattingRuleSetMgr::P_UpdateRuleSetName(int32 index, const WideString& name)
 {
-    if (index < 0 || index >= P_GetRuleSetCount() || fStoredSets[static_cast<size_t>(index)].fName == name) return;
+    if (index < 0 || index >= P_GetRuleSetCount() || fStoredSets[static_cast<size_t>(index)].GetRuleSetName() == name)
+        return;
     PreDirty();
     // A story that cannot follow keeps the old name; the set is renamed all the same.
-    RenameRuleSetInDocument(fStoredSets[static_cast<size_t>(index)].fName, name);
-    fStoredSets[static_cast<size_t>(index)].fName = name;
+    RenameRuleSetInDocument(fStoredSets[static_cast<size_t>(index)].GetRuleSetName(), name);
+    fStoredSets[static_cast<size_t>(index)].SetRuleSetName(name);
 }
 
 void TBFormattingRuleSetMgr::P_RemoveRuleSet(const WideString& name)
@@ -215,7 +208,7 @@ ErrorCode TBFormattingRuleSetMgr::RenameRuleSet(const WideString& oldName, const
     // The renamed set's rules are written to the first set of the new name (letter case
     // ignored): another set of that name would lose its own rules.
     for (int32 i = 0; i < P_GetRuleSetCount(); ++i)
-        if (i != index && SameIgnoringCase(fStoredSets[static_cast<size_t>(i)].fName, newName)) {
+        if (i != index && SameIgnoringCase(fStoredSets[static_cast<size_t>(i)].GetRuleSetName(), newName)) {
             SetSetError(error, newName, "\" exists already.");
             return kFailure;
         }
@@ -293,8 +286,6 @@ ErrorCode TBFormattingRuleSetMgr::ProcessSetRuleSetCmd(const PMString& storage)
     return result;
 }
 
-// Rule sets themselves are not kept by this build, but a stored document's sets are read and
-// written back unchanged, so that saving it loses none.
 void TBFormattingRuleSetMgr::ReadWrite(IPMStream* stream, ImplementationID)
 {
     int32 version = 3;
@@ -304,23 +295,13 @@ void TBFormattingRuleSetMgr::ReadWrite(IPMStream* stream, ImplementationID)
     if (stream->IsReading()) {
         ++fSetsRevision;
         fStoredSets.clear();
-        for (int32 i = 0; i < count && stream->GetStreamState() == IPMStream::kStreamStateGood; ++i)
+        // One set at a time, each read into a new one: a damaged count ends with the stream.
+        for (int32 i = 0; i < count && stream->GetStreamState() == IPMStream::kStreamStateGood; ++i) {
             fStoredSets.emplace_back();
-    }
-    for (StoredSet& set : fStoredSets) {
-        set.fName.ReadWrite(stream);
-        int32 rules = static_cast<int32>(set.fRules.size());
-        stream->XferInt32(rules);
-        if (!stream->IsReading()) {
-            for (WideString& rule : set.fRules) rule.ReadWrite(stream);
-            continue;
+            fStoredSets.back().ReadWrite(stream);
         }
-        // One name at a time: a damaged count ends with the stream, not with one allocation.
-        set.fRules.clear();
-        for (int32 r = 0; r < rules && stream->GetStreamState() == IPMStream::kStreamStateGood; ++r) {
-            set.fRules.emplace_back();
-            set.fRules.back().ReadWrite(stream);
-        }
+    } else {
+        for (TBRuleSet& set : fStoredSets) set.ReadWrite(stream);
     }
     if (version > 1) stream->XferBool(fPopulateOnDrop);
     if (version > 2) fSetName.ReadWrite(stream);
@@ -345,18 +326,19 @@ WideString TBFormattingRuleSetMgr::GetNewUniqueRuleSetName(const WideString* bas
 
 bool16 TBFormattingRuleSetMgr::P_DoesRuleSetExist(const WideString& name) const
 {
-    for (const StoredSet& set : fStoredSets)
-        if (set.fName == name) return kTrue;
+    for (const TBRuleSet& set : fStoredSets)
+        if (set.GetRuleSetName() == name) return kTrue;
     return kFalse;
 }
 
 ErrorCode TBFormattingRuleSetMgr::GetRuleSetsUsingRules(const K2Vector<WideString>& rules, K2Vector<WideString>& sets)
 {
-    for (const StoredSet& set : fStoredSets) {
-        const bool uses = std::any_of(set.fRules.begin(), set.fRules.end(), [&](const WideString& rule) {
+    for (const TBRuleSet& set : fStoredSets) {
+        const bool uses = std::any_of(set.GetRules().begin(), set.GetRules().end(), [&](const WideString& rule) {
             return std::find(rules.begin(), rules.end(), rule) != rules.end();
         });
-        if (uses && std::find(sets.begin(), sets.end(), set.fName) == sets.end()) sets.push_back(set.fName);
+        if (uses && std::find(sets.begin(), sets.end(), set.GetRuleSetName()) == sets.end())
+            sets.push_back(set.GetRuleSetName());
     }
     return kSuccess;
 }
@@ -418,28 +400,25 @@ bool16 TBFormattingRuleSetMgr::IsRuleSetApplied(const WideString& set) const
     return kFalse;
 }
 
-void TBFormattingRuleSetMgr::RemoveInvalidRules(StoredSet& set) const
+void TBFormattingRuleSetMgr::RemoveInvalidRules(TBRuleSet& set) const
 {
     InterfacePtr<ITBFormattingRulesMgr> rules(this, IID_ITBFORMATTINGRULESMGR);
-    for (size_t i = set.fRules.size(); i-- > 0;) {
-        InterfacePtr<ITBRuleData> rule(rules ? rules->P_QueryRuleByName(set.fRules[i]) : nullptr);
-        if (!rule) set.fRules.erase(set.fRules.begin() + static_cast<std::ptrdiff_t>(i));
+    for (int32 i = set.GetRuleCount(); i-- > 0;) {
+        InterfacePtr<ITBRuleData> rule(rules ? rules->P_QueryRuleByName(set.GetRules()[static_cast<size_t>(i)])
+                                             : nullptr);
+        if (!rule) set.RemoveRuleByIndex(i);
     }
 }
 
 ErrorCode TBFormattingRuleSetMgr::P_ReadWriteXML(ITBXMLClassMapper* mapper)
 {
     if (!mapper) return kFailure;
-    const PMString setElement("RuleSet"), ruleElement("Rule"), nameAttribute("name");
+    const PMString setElement("RuleSet");
     if (mapper->IsWriting()) {
         TBRefCountedPtr<ITBXMLClassMapper> sets(mapper->CreateChildNodeMapper(PMString("RuleSets")), kFalse);
-        for (StoredSet& set : fStoredSets) {
+        for (TBRuleSet& set : fStoredSets) {
             TBRefCountedPtr<ITBXMLClassMapper> element(sets->CreateChildNodeMapper(setElement), kFalse);
-            element->ReadWriteAttribute(nameAttribute, set.fName, kTrue);
-            for (WideString& rule : set.fRules) {
-                TBRefCountedPtr<ITBXMLClassMapper> entry(element->CreateChildNodeMapper(ruleElement), kFalse);
-                entry->ReadWriteAttribute(nameAttribute, rule, kTrue);
-            }
+            if (const int32 result = set.ReadWriteXML(element.get()); result != kSuccess) return result;
         }
         return kSuccess;
     }
@@ -450,15 +429,8 @@ ErrorCode TBFormattingRuleSetMgr::P_ReadWriteXML(ITBXMLClassMapper* mapper)
     sets->ReadCollectionOf(elements, setElement, 0, 0x7fffffff);
     for (int32 i = 0; i < elements.Length(); ++i) {
         ITBXMLClassMapper* element = elements.GetAt(static_cast<uint32>(i));
-        StoredSet set;
-        element->ReadWriteAttribute(nameAttribute, set.fName, kTrue);
-        TBRefCountedList<ITBXMLClassMapper> entries;
-        element->ReadCollectionOf(entries, ruleElement, 0, 0x7fffffff);
-        for (int32 r = 0; r < entries.Length(); ++r) {
-            WideString rule;
-            entries.GetAt(static_cast<uint32>(r))->ReadWriteAttribute(nameAttribute, rule, kFalse);
-            set.fRules.push_back(rule);
-        }
+        TBRuleSet set;
+        if (const int32 result = set.ReadWriteXML(element); result != kSuccess) return result;
         RemoveInvalidRules(set);
         fStoredSets.push_back(std::move(set));
     }
@@ -468,11 +440,7 @@ ErrorCode TBFormattingRuleSetMgr::P_ReadWriteXML(ITBXMLClassMapper* mapper)
 ErrorCode TBFormattingRuleSetMgr::P_RemoveRuleFromAllSets(const WideString& rule)
 {
     PreDirty();
-    for (StoredSet& set : fStoredSets) {
-        auto found = std::find_if(set.fRules.begin(), set.fRules.end(),
-                                  [&](const WideString& held) { return SameIgnoringCase(held, rule); });
-        if (found != set.fRules.end()) set.fRules.erase(found);
-    }
+    for (TBRuleSet& set : fStoredSets) set.RemoveRule(rule);
     return kSuccess;
 }
 
@@ -485,12 +453,10 @@ void TBFormattingRuleSetMgr::SyncOnRuleNameChange(const WideString& oldName, con
         F_SyncOnRuleNameChange(oldName, newName, ignored);
         return;
     }
-    for (StoredSet& set : fStoredSets) {
-        auto found = std::find_if(set.fRules.begin(), set.fRules.end(),
-                                  [&](const WideString& held) { return SameIgnoringCase(held, oldName); });
-        if (found == set.fRules.end()) continue;
+    for (TBRuleSet& set : fStoredSets) {
+        if (set.GetRuleIndex(PMString(oldName)) < 0) continue;
         PreDirty();
-        *found = newName;
+        set.SyncOnRuleNameChange(oldName, newName);
     }
 }
 
@@ -544,11 +510,7 @@ ErrorCode TBFormattingRuleSetMgr::P_RemoveRuleInRuleSet(const WideString& set, c
 void TBFormattingRuleSetMgr::P_RemoveRulesFromRuleSet(const WideString& name, const K2Vector<WideString>& rules)
 {
     PreDirty();
-    StoredSet* set = FindSetIgnoringCase(name);
+    TBRuleSet* set = FindSetIgnoringCase(name);
     if (!set) return;
-    for (const WideString& rule : rules) {
-        auto found = std::find_if(set->fRules.begin(), set->fRules.end(),
-                                  [&](const WideString& held) { return SameIgnoringCase(held, rule); });
-        if (found != set->fRules.end()) set->fRules.erase(found);
-    }
+    for (const WideString& rule : rules) set->RemoveRule(rule);
 }

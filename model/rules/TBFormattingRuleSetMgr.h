@@ -3,6 +3,7 @@
 // sets). A storage's sets are its folders (TBFormattingRuleSetMgrFolder.cpp).
 
 #include "ITBFormattingRuleSetMgr.h"
+#include "TBRuleSet.h"
 #include "objectmodel/CPMUnknown.h"
 #include "objectmodel/InterfacePtr.h"
 
@@ -105,15 +106,9 @@ private:
     // Shared so that the header needs the type only by name.
     std::shared_ptr<MatchCache> fMatchCache;
 
-    struct StoredSet;
-    StoredSet* FindSetIgnoringCase(const WideString& name);
+    TBRuleSet* FindSetIgnoringCase(const WideString& name);
     // Drops the names that name no rule of the document.
-    void RemoveInvalidRules(StoredSet& set) const;
-
-    struct StoredSet {
-        WideString fName;
-        std::vector<WideString> fRules;
-    };
+    void RemoveInvalidRules(TBRuleSet& set) const;
 
     // Every change of the sets comes here first; reading the stream (undo, redo) moves the
     // revision on too. Matching keeps what a set's names found while it stands still.
@@ -124,7 +119,7 @@ private:
     }
     mutable uint64 fSetsRevision = 0;
 
-    std::vector<StoredSet> fStoredSets;
+    std::vector<TBRuleSet> fStoredSets;
     bool16 fPopulateOnDrop = kFalse;
     PMString fSetName;
 };

@@ -66,7 +66,7 @@ struct TBFormattingRuleSetMgr::MatchCache {
     uint64 fRevision = 0;
     // The set the names were read from, and the sets' revision then: the set another name
     // finds, or any change of the sets, reads them again.
-    const StoredSet* fSet = nullptr;
+    const TBRuleSet* fSet = nullptr;
     uint64 fSetsRevision = 0;
 
     static std::vector<MatchCache*>& LiveCaches();
@@ -201,7 +201,8 @@ template <class Sets>
 auto FindStoredSet(Sets& sets, const WideString& name) -> decltype(&sets.front())
 {
     for (auto& set : sets)
-        if (set.fName == name || TBStringUtils::IsEqual(set.fName, name, kFalse, kFalse)) return &set;
+        if (set.GetRuleSetName() == name || TBStringUtils::IsEqual(set.GetRuleSetName(), name, kFalse, kFalse))
+            return &set;
     return nullptr;
 }
 
@@ -321,7 +322,7 @@ const TBFormattingRuleSetMgr::MatchCache* TBFormattingRuleSetMgr::FindRulesOfSet
     MatchCache& cache = *fMatchCache;
     const UIDList* list = manager->EmbedInDocument() ? manager->GetRuleUIDList() : nullptr;
     if (list && !list->GetDataBase()) list = nullptr;
-    const StoredSet* stored = fSetName.IsEmpty() ? FindStoredSet(fStoredSets, set) : nullptr;
+    const TBRuleSet* stored = fSetName.IsEmpty() ? FindStoredSet(fStoredSets, set) : nullptr;
     if (cache.fValid && list && stored && cache.fRevision == TBRuleData::Revision() &&
         cache.fSetsRevision == fSetsRevision && cache.fSet == stored && *list == cache.fList) {
         for (size_t i = 0; i < cache.fMembers.size(); ++i)

@@ -7,7 +7,9 @@
 
 #include "ITBCommands.h"
 #include "ITBRecordSetsPersistData.h"
+#include "ITBReports.h"
 #include "ITBRulePersistData.h"
+#include "ITBSnippetImportContext.h"
 #include "TBAbortableCmdSequenceContext.h"
 #include "base/IDFile.h"
 #include "base/IPMStream.h"
@@ -17,11 +19,13 @@
 #include "base/UID.h"
 #include "commands/ErrorUtils.h"
 #include "commands/ICommand.h"
+#include "database/IDataBase.h"
 #include "layout/IGeometryFacade.h"
 #include "layout/IHierarchy.h"
 #include "layout/ISpread.h"
 #include "layout/PageItemUtils.h"
 #include "layout/TransformTypes.h"
+#include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
 #include "snippets/ISnippetExport.h"
@@ -201,7 +205,23 @@ ErrorCode TBRuleData::Assign(const UIDList& items)
 ErrorCode TBRuleData::GetListOfFieldsUsed(K2Vector<WideString>& names) const
 {
     names.clear();
-    return kFailure;
+    try {
+        InterfacePtr<IPMStream> stream(ReadStreamOver(fSnippet));
+        // The context's scratch document goes with it: the user's documents never see the items.
+        InterfacePtr<ITBSnippetImportContext> context(static_cast<ITBSnippetImportContext*>(
+            ::CreateObject(kTBSnippetImportContextBoss, IID_ITBSNIPPETIMPORTCONTEXT)));
+        if (!stream || !context) throw TBError(__FILE__, __LINE__);
+        const TBError imported = context->ImportScratchRule(stream.get());
+        const UIDList items = context->GetUIDList();
+        IDataBase* db = items.GetDataBase();
+        if (!db) throw TBError(__FILE__, __LINE__);
+        Utils<ITBReports> reports;
+        if (!reports) throw TBError(__FILE__, __LINE__);
+        reports->GetFieldNamesUsed(UIDRef(db, db->GetRootUID()), names);
+        return imported.GetErrorCode();
+    } catch (const TBError& failure) {
+        return failure.GetErrorCode();
+    }
 }
 
 ErrorCode TBRuleData::Export(const IDFile& folder) const

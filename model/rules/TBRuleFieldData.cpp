@@ -4,6 +4,16 @@
 #include "ITBTagUtils.h"
 #include "TBError.h"
 
+#include "ITBClassFactory.h"
+#include "ITBXMLClassMapper.h"
+#include "ITBXMLNode.h"
+#include "ITBXMLParser.h"
+#include "TBRefCountedPtr.h"
+
+#include "base/MemoryStream.h"
+#include "base/StreamUtil.h"
+#include "objectmodel/InterfacePtr.h"
+#include "objectmodel/ObjectModel.h"
 #include "objectmodel/Utils.h"
 
 #include <stdexcept>
@@ -13,14 +23,9 @@
 
 namespace {
 
-constexpr std::string_view kTag = "TBRFD1;";
-
-void Put(std::string& out, const std::string& part)
-{
-    out += std::to_string(part.size());
-    out += ':';
-    out += part;
-}
+// The packed form of earlier builds: a version tag, then each part as its UTF-8 byte count,
+// ":" and its bytes. Only read now.
+constexpr std::string_view kPackedTag = "TBRFD1;";
 
 // Reads "<bytes>:<text>" at `at`; throws when the text is not of that form.
 std::string Take(const std::string& in, size_t& at)
@@ -44,54 +49,139 @@ PMString FromUTF8(const std::string& text)
     return out;
 }
 
+uint64 RevisionOf(const std::string& text)
+{
+    if (text.empty() || text.size() > 20 || text.find_first_not_of("0123456789") != std::string::npos) return 0;
+    try {
+        return static_cast<uint64>(std::stoull(text));
+    } catch (const std::out_of_range&) {
+        return 0;
+    }
+}
+
+// Paragraph and line separators are what the text model holds for CR and LF.
+PMString WithBreaks(const PMString& text)
+{
+    std::string utf8 = text.GetUTF8String();
+    const auto replace = [&](const std::string& from, char to) {
+        for (size_t at = utf8.find(from); at != std::string::npos; at = utf8.find(from, at + 1))
+            utf8.replace(at, from.size(), 1, to);
+    };
+    replace("\xE2\x80\xA9", '\r');
+    replace("\xE2\x80\xA8", '\n');
+    return FromUTF8(utf8);
+}
+
+const PMString kFieldDataRoot("tbscript", PMString::kDontTranslateDuringCall);
+
 }  // namespace
 
 PMString TBRuleFieldData::GetAsString() const
 {
-    std::string out(kTag);
-    Put(out, fRuleName.GetUTF8String());
-    Put(out, fCommand.GetUTF8String());
-    Put(out, fRevision.GetUTF8String());
-    Put(out, fSourceData.GetUTF8String());
-    Put(out, std::to_string(fDependentFields.size()));
-    for (const PMString& field : fDependentFields) Put(out, field.GetUTF8String());
-    return FromUTF8(out);
+    PMString out;
+    GetAsString(out);
+    return out;
+}
+
+bool16 TBRuleFieldData::GetAsString(PMString& out) const
+{
+    InterfacePtr<ITBXMLParser> parser(static_cast<ITBXMLParser*>(CreateObject(kTBXMLParserBoss, IID_ITBXMLPARSER)));
+    Utils<ITBClassFactory> factory;
+    InterfacePtr<MemoryStream> bytes(StreamUtil::CreateMemoryStreamWrite());
+    if (!parser || !factory || !bytes) throw TBError(__FILE__, __LINE__);
+    ITBXMLNode* root = parser->ResetRoot();
+    ITBXMLNode* element = root ? root->GetUniqueChildNode(kFieldDataRoot, kTrue) : nullptr;
+    if (!element) throw TBError(__FILE__, __LINE__);
+    {
+        TBRefCountedPtr<ITBXMLClassMapper> mapper(factory->NewXMLClassMapper(element, ITBXMLClassMapper::eWrite),
+                                                  kFalse);
+        if (!mapper) throw TBError(__FILE__, __LINE__);
+        PMString rule(fRuleName);
+        WideString command(fCommand);
+        uint64 revision = fRevision;
+        mapper->ReadWriteAttribute(PMString("rulename"), rule, kFalse, kFalse);
+        mapper->ReadWriteAttribute(PMString("command"), command, kFalse, kFalse);
+        mapper->ReadWriteAttribute(PMString("revision"), revision, kFalse);
+    }
+    ITBXMLNode* source = element->GetUniqueChildNode(PMString("sourcedata"), kTrue);
+    if (!source) throw TBError(__FILE__, __LINE__);
+    source->SetContent(fSourceData);
+    if (!fDependentFields.empty()) {
+        ITBXMLNode* depends = element->GetUniqueChildNode(PMString("depends"), kTrue);
+        if (!depends) throw TBError(__FILE__, __LINE__);
+        for (int32 i = 0; i < CountDependencies(); ++i) {
+            ITBXMLNode* field = depends->NewChild(PMString("field"));
+            if (!field) throw TBError(__FILE__, __LINE__);
+            field->SetAttribute(PMString("name"), GetDependencyName(i), PMString::kDontTranslateDuringCall);
+            field->SetContent(GetDependencyValue(i));
+        }
+    }
+    if (!parser->WriteToStream(bytes.get(), kTrue)) throw TBError(__FILE__, __LINE__);
+    out = FromUTF8(std::string(bytes->GetBytes().begin(), bytes->GetBytes().end()));
+    return kTrue;
 }
 
 bool16 TBRuleFieldData::SetFromString(const PMString& text)
 {
     if (text.IsEmpty()) return kFalse;
     const std::string in = text.GetUTF8String();
-    if (in.compare(0, kTag.size(), kTag) != 0) throw TBError(__FILE__, __LINE__);
-    size_t at = kTag.size();
-    TBRuleFieldData read;
-    read.fRuleName = FromUTF8(Take(in, at));
-    read.fCommand = WideString(FromUTF8(Take(in, at)));
-    read.fRevision = FromUTF8(Take(in, at));
-    read.fSourceData = FromUTF8(Take(in, at));
-    const std::string count = Take(in, at);
-    if (count.empty() || count.size() > 6 || count.find_first_not_of("0123456789") != std::string::npos)
-        throw TBError(__FILE__, __LINE__);
-    for (int32 i = 0, n = std::stoi(count); i < n; ++i) read.fDependentFields.push_back(FromUTF8(Take(in, at)));
-    if (at != in.size()) throw TBError(__FILE__, __LINE__);
+    // Read into a copy: a text that cannot be read leaves this one as it was.
+    TBRuleFieldData read(*this);
+    if (in.compare(0, kPackedTag.size(), kPackedTag) == 0) {
+        size_t at = kPackedTag.size();
+        read.fRuleName = FromUTF8(Take(in, at));
+        read.fCommand = WideString(FromUTF8(Take(in, at)));
+        read.fRevision = RevisionOf(Take(in, at));
+        read.fSourceData = FromUTF8(Take(in, at));
+        const std::string count = Take(in, at);
+        if (count.empty() || count.size() > 6 || count.find_first_not_of("0123456789") != std::string::npos)
+            throw TBError(__FILE__, __LINE__);
+        read.fDependentFields.clear();
+        for (int32 i = 0, n = std::stoi(count); i < n; ++i) read.fDependentFields.push_back(FromUTF8(Take(in, at)));
+        if (at != in.size()) throw TBError(__FILE__, __LINE__);
+        *this = read;
+        return kTrue;
+    }
+    InterfacePtr<ITBXMLParser> parser(static_cast<ITBXMLParser*>(CreateObject(kTBXMLParserBoss, IID_ITBXMLPARSER)));
+    Utils<ITBClassFactory> factory;
+    if (!parser || !factory) throw TBError(__FILE__, __LINE__);
+    if (!parser->ParseBuffer(reinterpret_cast<const uchar*>(in.data()), static_cast<int32>(in.size()))) {
+        PMString message;
+        parser->GetErrorString(message);
+        message.SetTranslatable(kFalse);
+        throw TBError(1, message, kTrue);
+    }
+    ITBXMLNode* root = parser->GetRootNode();
+    ITBXMLNode* element = root ? root->GetUniqueChildNode(kFieldDataRoot, kFalse) : nullptr;
+    if (!element) throw TBError(__FILE__, __LINE__);
+    {
+        TBRefCountedPtr<ITBXMLClassMapper> mapper(factory->NewXMLClassMapper(element, ITBXMLClassMapper::eRead),
+                                                  kFalse);
+        if (!mapper) throw TBError(__FILE__, __LINE__);
+        mapper->ReadWriteAttribute(PMString("rulename"), read.fRuleName, kFalse, kFalse);
+        mapper->ReadWriteAttribute(PMString("command"), read.fCommand, kFalse, kFalse);
+        mapper->ReadWriteAttribute(PMString("revision"), read.fRevision, kFalse);
+    }
+    ITBXMLNode* source = element->GetUniqueChildNode(PMString("sourcedata"), kTrue);
+    read.fSourceData = source ? WithBreaks(source->GetContent()) : PMString();
+    read.fDependentFields.clear();
+    if (ITBXMLNode* depends = element->GetUniqueChildNode(PMString("depends"), kFalse)) {
+        for (int32 i = 0; i < depends->NoOfChildren(PMString("field")); ++i) {
+            ITBXMLNode* field = depends->GetNthChild(i, PMString("field"));
+            PMString name;
+            if (!field || !field->GetAttributeValueByName(PMString("name"), name)) continue;
+            read.AddDependency(name, WithBreaks(field->GetContent()));
+        }
+    }
     *this = read;
     return kTrue;
 }
 
-void TBRuleFieldData::SetRevision(uint64 revision)
+const PMString* TBRuleFieldData::FindFieldData(const PMString& fieldName) const
 {
-    fRevision = PMString(std::to_string(revision).c_str(), PMString::kDontTranslateDuringCall);
-}
-
-uint64 TBRuleFieldData::GetRevision() const
-{
-    const std::string text = fRevision.GetUTF8String();
-    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || text.size() > 20) return 0;
-    try {
-        return static_cast<uint64>(std::stoull(text));
-    } catch (const std::out_of_range&) {
-        return 0;
-    }
+    for (int32 i = 0; i < CountDependencies(); ++i)
+        if (GetDependencyName(i) == fieldName) return &GetDependencyValue(i);
+    return nullptr;
 }
 
 void TBRuleFieldData::AddDependency(const PMString& fieldName, const PMString& value)

@@ -18,7 +18,8 @@ void AddFormattingRulesResources(PlugInResources& r)
                           {IID_ITBFORMATTINGRULESDOCDATA, kTBFormattingRulesDocDataImpl}}});
     r.fAddIns.push_back({kUtilsBoss,
                          {{IID_ITBFORMATTINGRULESUTILS, kTBFormattingRulesUtilsImpl},
-                          {IID_ITBUPDATERULESETS, kTBUpdateRuleSetsServiceImpl}}});
+                          {IID_ITBUPDATERULESETS, kTBUpdateRuleSetsServiceImpl},
+                          {IID_ITBRULESETUTILS, kTBRuleSetUtilsImpl}}});
     r.fClasses.push_back({kTBRuleBoss, kInvalidClass, {{IID_ITBRULEDATA, kTBRuleDataImpl}}});
     r.fClasses.push_back({kTBFreeRuleBoss, kInvalidClass, {{IID_ITBRULEDATA, kTBRuleDataImpl}}});
     r.fClasses.push_back({kTBAddRuleCmdBoss,

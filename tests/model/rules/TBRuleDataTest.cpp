@@ -8,8 +8,11 @@
 #include "ITBRecordSetsPersistData.h"
 #include "ITBRuleData.h"
 #include "ITBRulePersistData.h"
+#include "ITBTagBoundsAttrData.h"
+#include "ITBTextMarkers.h"
 #include "ITBXMLNode.h"
 #include "ITBXMLParser.h"
+#include "TBError.h"
 #include "TBID.h"
 #include "TBRefCountedPtr.h"
 #include "TBXMLClassMapper.h"
@@ -19,22 +22,29 @@
 #include "commands/CmdUtils.h"
 #include "commands/ICommand.h"
 #include "database/IDataBase.h"
+#include "layout/DocumentManager.h"
 #include "layout/IGeometryFacade.h"
 #include "layout/IHierarchy.h"
 #include "layout/TransformTypes.h"
 #include "objectmodel/Boss.h"
+#include "objectmodel/CPMUnknown.h"
+#include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/ObjectModel.h"
+#include "objectmodel/PlugIn.h"
+#include "objectmodel/Resources.h"
 #include "objectmodel/Utils.h"
 #include "snippets/ISnippetExport.h"
 #include "snippets/ISnippetImport.h"
 #include "testing/DocumentBuilder.h"
 #include "testing/DocumentDumper.h"
+#include "text/ITextModel.h"
 
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -311,6 +321,90 @@ TEST_F(TBRuleDataXMLTest, DefaultsAreLeftOutAndTheSnippetIsPlainBase64)
     EXPECT_TRUE(read->GetRegenerationKeyGenerationScript().empty());
 }
 
+// The rule element (below the document element the XML writer adds): its attributes, its
+// children in their order, and base64 contents. What the filters and pagination attributes
+// write of their own is theirs to check.
+constexpr const char* kRuleSchema = R"(<?xml version="1.0"?>
+<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema">
+  <xs:simpleType name="script"><xs:restriction base="xs:string"/></xs:simpleType>
+  <xs:element name="tabrova">
+    <xs:complexType>
+      <xs:sequence><xs:element ref="Rule"/></xs:sequence>
+      <xs:anyAttribute processContents="skip"/>
+    </xs:complexType>
+  </xs:element>
+  <xs:element name="Rule">
+    <xs:complexType>
+      <xs:sequence>
+        <xs:element name="regenerationscript" type="script" minOccurs="0"/>
+        <xs:element name="updatescript" type="script" minOccurs="0"/>
+        <xs:element name="metadatascript" type="script" minOccurs="0"/>
+        <xs:element name="metadata" type="script" minOccurs="0"/>
+        <xs:element name="functionscript" type="script" minOccurs="0"/>
+        <xs:element name="filters">
+          <xs:complexType>
+            <xs:sequence>
+              <xs:element name="filter" minOccurs="0" maxOccurs="unbounded">
+                <xs:complexType><xs:anyAttribute processContents="skip"/></xs:complexType>
+              </xs:element>
+            </xs:sequence>
+          </xs:complexType>
+        </xs:element>
+        <xs:element name="preview" type="xs:base64Binary" minOccurs="0"/>
+        <xs:element name="snippet" type="xs:base64Binary" minOccurs="0"/>
+      </xs:sequence>
+      <xs:attribute name="name" type="xs:string" use="required"/>
+      <xs:attribute name="groupusage" type="xs:string" use="required"/>
+      <xs:attribute name="lastupdated" type="xs:unsignedLong" use="required"/>
+      <xs:attribute name="width" type="xs:double" use="required"/>
+      <xs:attribute name="height" type="xs:double" use="required"/>
+      <xs:attribute name="ruletype">
+        <xs:simpleType>
+          <xs:restriction base="xs:string">
+            <xs:enumeration value="Snippet"/><xs:enumeration value="DidizEdoruri"/>
+            <xs:enumeration value="Function"/><xs:enumeration value="SnippetJavascript"/>
+          </xs:restriction>
+        </xs:simpleType>
+      </xs:attribute>
+      <xs:attribute name="usage">
+        <xs:simpleType>
+          <xs:restriction base="xs:string">
+            <xs:enumeration value="Unknown"/><xs:enumeration value="Once Per Record"/>
+            <xs:enumeration value="Once Per Group"/>
+          </xs:restriction>
+        </xs:simpleType>
+      </xs:attribute>
+      <xs:attribute name="updateflags" type="xs:int"/>
+      <xs:anyAttribute processContents="skip"/>
+    </xs:complexType>
+  </xs:element>
+</xs:schema>
+)";
+
+TEST_F(TBRuleDataXMLTest, WrittenElementsAreValidAgainstTheRulesSchema)
+{
+    const std::filesystem::path xsd = fSandbox / "rule.xsd";
+    std::ofstream(xsd) << kRuleSchema;
+    InterfacePtr<ITBRuleData> full(Full(ITBRuleData::eSnippet));
+    full->SetRegenerateFlags(14);
+    full->SetRegenerationKeyGenerationScript(WideString("key()"));
+    full->SetUpdateScript(WideString("update()"));
+    full->SetMetadataScript(WideString("meta()"));
+    full->SetMetadata(WideString("a < b & c"));
+    full->SetFunction(WideString("post()"));
+    full->TimeStampAsNow();
+    InterfacePtr<ITBRuleData> function(Full(ITBRuleData::eFunction));
+    InterfacePtr<ITBRuleData> bare(NewRule());
+    bare->SetName(WideString("Bare"));
+    for (ITBRuleData* rule : {full.get(), function.get(), bare.get()}) {
+        const std::string xml = WriteXML(rule);
+        std::ofstream(fSandbox / "valid.xml") << xml;
+        const std::string command = "xmllint --noout --schema '" + xsd.string() + "' '" +
+                                    (fSandbox / "valid.xml").string() + "' >/dev/null 2>&1";
+        EXPECT_EQ(std::system(command.c_str()), 0) << xml;
+    }
+}
+
 TEST_F(TBRuleDataXMLTest, ScriptsTakeCarriageReturnsForSeparatorsButMetadataKeepsThem)
 {
     InterfacePtr<ITBRuleData> rule(Full(ITBRuleData::eSnippet));
@@ -453,6 +547,128 @@ TEST_F(TBRuleDataPageItemsTest, AssignOfOneItemCapturesThatItem)
     EXPECT_FALSE(InterfacePtr<IPMStream>(rule->QueryPreview()));
 }
 
+TEST_F(TBRuleDataPageItemsTest, FieldsUsedAreTheSnippetsFieldNamesEachOnceAndLeaveNothingBehind)
+{
+    Utils<ITBTextMarkers> markers;
+    const char* fields[] = {"Name", "Name", "Price"};
+    for (int32 i = 0; i < 3; ++i) {
+        InterfacePtr<ITextModel> story(fBuilder.GetStory(i), IID_ITEXTMODEL);
+        ASSERT_TRUE(markers->InsertFieldMarker(story, 0, ITBTagBoundsAttrData::eFieldEnd, PMString("Cat"),
+                                               PMString("k1"), PMString(fields[i])));
+        ASSERT_TRUE(markers->InsertFieldMarker(story, 0, ITBTagBoundsAttrData::eFieldStart, PMString("Cat"),
+                                               PMString("k1"), PMString(fields[i])));
+    }
+    InterfacePtr<ITBRuleData> rule(NewRule());
+    ASSERT_EQ(rule->Assign(Frames(3)), kSuccess);
+    const std::string before = DocumentDumper::Dump(fDocument);
+    const int32 documents = DocumentManager::Get().GetDocumentCount();
+
+    K2Vector<WideString> names;
+    names.push_back(WideString("stale"));
+    ASSERT_EQ(rule->GetListOfFieldsUsed(names), kSuccess);
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_EQ(names[0], WideString("Name"));
+    EXPECT_EQ(names[1], WideString("Price"));
+    EXPECT_EQ(DocumentManager::Get().GetDocumentCount(), documents);
+    EXPECT_EQ(DocumentDumper::Dump(fDocument), before);
+
+    // A snippet that is no snippet: the import's failure, and no names.
+    InterfacePtr<ITBRuleData> broken(NewRule());
+    ASSERT_TRUE(SetRuleSnippet(broken.get(), "not a snippet"));
+    EXPECT_NE(broken->GetListOfFieldsUsed(names), kSuccess);
+    EXPECT_TRUE(names.empty());
+    EXPECT_EQ(DocumentManager::Get().GetDocumentCount(), documents);
+}
+
+// Page items of a test plug-in's class carry data that fails to be written while asked to:
+// the snippet export of a rule's capture then throws.
+bool gFailWriting = false;
+bool gFailAsTBError = false;
+
+class IFailingData : public IPMUnknown {
+public:
+    static constexpr PMIID kDefaultIID{0x1916D1};
+    virtual void Touch() = 0;
+};
+
+class FailingData : public CPMUnknown<IFailingData> {
+public:
+    explicit FailingData(IPMUnknown* boss) : CPMUnknown<IFailingData>(boss) {}
+    void Touch() override {}
+    void ReadWrite(IPMStream* stream, ImplementationID)
+    {
+        if (gFailWriting && !stream->IsReading()) {
+            if (gFailAsTBError) throw TBError(7);
+            throw std::runtime_error("the disk is full");
+        }
+        stream->XferInt32(fValue);
+    }
+
+private:
+    int32 fValue = 0;
+};
+
+InterfaceFactory*& FailingDataFactoryList()
+{
+    static InterfaceFactory* head = nullptr;
+    return head;
+}
+
+constexpr PluginID kFailingDataPluginID{0x1916D0};
+constexpr ImplementationID kFailingDataImpl{0x1916D2};
+
+PlugIn* FailingDataPlugIn()
+{
+    static const PlugInResources resources{kFailingDataPluginID,
+                                           "failing-data-test",
+                                           {},
+                                           {{kSplineItemBoss, {{IFailingData::kDefaultIID, kFailingDataImpl}}}},
+                                           {},
+                                           {}};
+    static PlugIn plugIn([]() -> const PlugInResources& { return resources; }, &FailingDataFactoryList);
+    return &plugIn;
+}
+
+}  // namespace
+
+TZ_DEFINE_READWRITE_(FailingData, kFailingDataImpl)
+TZ_DEFINE_IMPLEMENTATION_(FailingDataFactoryList, FailingData, kFailingDataImpl, &ReadWritekFailingDataImpl_Entry_)
+
+namespace {
+
+class TBRuleDataFailingExportTest : public TBRuleDataPageItemsTest {
+protected:
+    std::vector<PlugIn*> ExtraPlugIns() const override { return {FailingDataPlugIn()}; }
+    void TearDown() override
+    {
+        gFailWriting = false;
+        TBRuleDataPageItemsTest::TearDown();
+    }
+};
+
+TEST_F(TBRuleDataFailingExportTest, AnExportThatThrowsLeavesThePlacementDataSwitchesOn)
+{
+    InterfacePtr<ITBRulePersistData> own(fBuilder.GetFrame(0), IID_ITBRULEPERSISTDATA);
+    InterfacePtr<ITBRecordSetsPersistData> sets(fBuilder.GetFrame(0), IID_ITBRECORDSETSPERSISTDATA);
+    ASSERT_TRUE(InterfacePtr<IFailingData>(fBuilder.GetFrame(0), IFailingData::kDefaultIID));
+    const std::string before = DocumentDumper::Dump(fDocument);
+    for (const bool asTBError : {true, false}) {
+        SCOPED_TRACE(asTBError ? "a TBError" : "another exception");
+        gFailWriting = true;
+        gFailAsTBError = asTBError;
+        InterfacePtr<ITBRuleData> rule(NewRule());
+        if (asTBError)
+            EXPECT_EQ(rule->Assign(Frames(3)), 7);
+        else
+            EXPECT_THROW(rule->Assign(Frames(3)), std::runtime_error);
+        gFailWriting = false;
+        EXPECT_FALSE(rule->HasSnippet());
+        EXPECT_TRUE(own->IsReadWriteAllowed());
+        EXPECT_EQ(sets->GetAllowReadWrite(), 1);
+        EXPECT_EQ(DocumentDumper::Dump(fDocument), before);
+    }
+}
+
 TEST_F(TBRuleDataTest, SnippetFilesKeepToTheirFolder)
 {
     InterfacePtr<ITBRuleData> rule(Full(ITBRuleData::eSnippet));
@@ -507,6 +723,9 @@ TEST_F(TBRuleDataTest, PlacementDataWritesNothingWhileSwitchedOffAndAnEmptyRecor
     ASSERT_TRUE(data);
     data->SetRuleName(WideString("Card"));
     data->SetRevisionNo(5);
+    MemoryStream plain;
+    data->ReadWrite(&plain, kTBRulePersistDataImpl);
+    EXPECT_EQ(plain.GetBytes().at(0), 1) << "without an update key";
     MemoryStream keyed;
     data->SetUpdateKey(WideString("k"));
     data->ReadWrite(&keyed, kTBRulePersistDataImpl);

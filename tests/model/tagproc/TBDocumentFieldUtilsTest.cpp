@@ -424,7 +424,8 @@ TEST_F(TBDocumentFieldUtilsTest, ComputedFieldCommandIsReadFromTheFramesLabel)
     EXPECT_EQ(command.GetUTF8String(), "left as it was");
 }
 
-TEST(TBRuleFieldDataTest, PackedFormRoundTripsAndRejectsDamage)
+// The text form is an XML document: it needs the plug-in's XML parser, so the host.
+TEST_F(TBDocumentFieldUtilsTest, RuleFieldDataRoundTripsAndRejectsDamage)
 {
     TBRuleFieldData data;
     EXPECT_FALSE(data.HasCommand());
@@ -435,7 +436,7 @@ TEST(TBRuleFieldDataTest, PackedFormRoundTripsAndRejectsDamage)
     EXPECT_EQ(PMString(read.GetCommand()).GetUTF8String(), "sum(a;b)");
 
     const std::string packed = data.GetAsString().GetUTF8String();
-    for (const std::string& damaged : {packed.substr(0, packed.size() - 1), packed + "x", std::string("junk"),
+    for (const std::string& damaged : {packed.substr(0, packed.size() / 2), packed + "x", std::string("junk"),
                                        std::string("TBRFD1;99:short")}) {
         SCOPED_TRACE(damaged);
         PMString text;
