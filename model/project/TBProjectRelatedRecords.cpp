@@ -165,8 +165,8 @@ const std::vector<ITBRecord*>* TBProject::RowsUsing(ITBRecord* source, ITBRecord
         made.fLastRow = last;
         for (ITBRecord* row : *rows) {
             if (!row) continue;
+            made.fRows.Append(row);
             if (const auto* proxy = dynamic_cast<const TBProxyRecord*>(row)) {
-                made.fRows.Append(row);
                 for (ITBRecord* backing : proxy->GetBackingRecords()) made.fBySource[backing].push_back(row);
                 continue;
             }
