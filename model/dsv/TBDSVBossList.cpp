@@ -1,5 +1,7 @@
 #include "TBDSVBossList.h"
 
+#include "ITBDSVFilterList.h"
+#include "TBDSVFilterList.h"
 #include "TBID.h"
 #include "base/IPMStream.h"
 #include "database/IDataBase.h"
@@ -38,7 +40,14 @@ void TBDSVBossList::Delete(const UID& uid)
     if (at < 0) return;
     PreDirty();
     fList.Remove(at);
-    if (IDataBase* db = GetDataBase()) db->DeleteUID(uid);
+    IDataBase* db = GetDataBase();
+    if (!db) return;
+    // The view's named filters are objects of their own: they go with it.
+    K2Vector<UID> filters;
+    if (InterfacePtr<ITBDSVFilterList> list(UIDRef(db, uid), IID_ITBDSVFILTERLIST); list)
+        for (int32 i = 0; i < list->Length(); ++i) filters.push_back(list->GetNthUID(i));
+    TBDSVFilterList::DeleteFilterObjects(db, filters);
+    db->DeleteUID(uid);
 }
 
 void TBDSVBossList::Delete(const UIDList& list)

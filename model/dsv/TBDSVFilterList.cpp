@@ -29,6 +29,25 @@ void ReadFilterElements(ITBXMLClassMapper* mapper, TBRefCountedList<ITBXMLClassM
 
 }  // namespace
 
+void TBDSVFilterList::DeleteFilterObjects(IDataBase* db, const K2Vector<UID>& filters)
+{
+    if (!db) return;
+    // Only filter objects: a damaged list may name anything, and nothing else is the list's.
+    for (const UID uid : filters)
+        if (uid != kInvalidUID && db->IsValidUID(uid) && db->GetClass(uid) == kTBDSVFilterBoss) db->DeleteUID(uid);
+}
+
+void TBDSVFilterList::ReplaceAllDeletingOld()
+{
+    if (fUIDs.empty()) return;
+    // The list's filters are objects of their own in the database: dropped from the list
+    // without being deleted, they would stay in the saved workspace for good.
+    const K2Vector<UID> dropped = fUIDs;
+    PreDirty();
+    fUIDs.clear();
+    DeleteFilterObjects(GetDataBase(), dropped);
+}
+
 TBDSVFilterList::TBDSVFilterList(IPMUnknown* boss) : CPMUnknown<ITBDSVFilterList>(boss) {}
 
 IDataBase* TBDSVFilterList::GetDataBase() const
@@ -150,10 +169,7 @@ void TBDSVFilterList::ReadWriteXML(ITBXMLClassMapper* mapper)
         return;
     }
     if (!mapper->IsReading()) return;
-    if (!fUIDs.empty()) {
-        PreDirty();
-        fUIDs.clear();
-    }
+    ReplaceAllDeletingOld();
     TBRefCountedList<ITBXMLClassMapper> elements;
     ReadFilterElements(mapper, elements);
     IDataBase* db = GetDataBase();
@@ -171,10 +187,7 @@ void TBDSVFilterList::Clone(const ITBDSVFilterList* other)
 {
     IDataBase* db = GetDataBase();
     if (!other || other == this || !db || ::GetUID(this) == kInvalidUID) return;
-    if (!fUIDs.empty()) {
-        PreDirty();
-        fUIDs.clear();
-    }
+    ReplaceAllDeletingOld();
     const int32 count = std::min(other->Length(), kMaxFilters);
     for (int32 i = 0; i < count; ++i) {
         InterfacePtr<ITBDSVFilter> source(other->QueryNth(i));

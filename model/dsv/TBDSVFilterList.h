@@ -30,8 +30,13 @@ public:
 
     void ReadWrite(IPMStream* stream, ImplementationID implementation);
 
+    // Deletes those of `filters` that are filter objects of `db`.
+    static void DeleteFilterObjects(IDataBase* db, const K2Vector<UID>& filters);
+
 private:
     IDataBase* GetDataBase() const;
+    // Empties the list for new contents, deleting the filter objects it held.
+    void ReplaceAllDeletingOld();
 
     K2Vector<UID> fUIDs;
 };

@@ -33,7 +33,6 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 REGISTER_IMPLEMENTATION(TBDSVRecordOrganizer, kTBDSVRecordOrganizerImpl)
@@ -472,10 +471,12 @@ void TBDSVRecordOrganizer::PurgeSingletonGroups()
     K2Vector<TBTableRow*> removed;
     auto& rows = table->GetRows();
     // Only top-level groups changed show their rows anew; the others keep theirs as they are.
-    std::unordered_set<const TBTableRow*> changed;
-    for (TBTableRow* row : rows) {
+    // Marked by position: a set of a million rows would cost more than the dissolving.
+    std::vector<bool> changed(rows.size(), false);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        TBTableRow* row = rows[i];
         if (!row) break;
-        if (!row->GetParent() && ProcessChildAssimilation(row, removed, true)) changed.insert(row);
+        if (!row->GetParent() && ProcessChildAssimilation(row, removed, true)) changed[i] = true;
     }
     if (removed.empty()) return;
     K2Vector<TBTableRow*> shown;
@@ -492,7 +493,7 @@ void TBDSVRecordOrganizer::PurgeSingletonGroups()
             continue;
         }
         shown.push_back(row);
-        skipping = changed.count(row) > 0;
+        skipping = changed[i];
         if (!skipping) continue;
         TBGroupRow* group = AsGroup(row);
         if (group->IsExpanded()) table->GetExposedChildren(group, shown);

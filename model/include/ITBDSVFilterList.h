@@ -38,14 +38,14 @@ public:
     virtual void RemoveAll() = 0;
     // Both lists hold equal filters at equal positions.
     virtual bool16 Compare(const ITBDSVFilterList* other) const = 0;
-    // The list as "filter" elements under the mapper's node, in list order; reading makes
-    // new filter objects in the list's database for the first kMaxFilters of them, in the
-    // file's order.
+    // The list as "filter" elements under the mapper's node, in list order; reading deletes
+    // the filter objects the list held and makes new ones in the list's database for the
+    // first kMaxFilters of them, in the file's order.
     virtual void ReadWriteXML(ITBXMLClassMapper* mapper) = 0;
     // Whether a reading mapper's "filter" elements hold exactly the list's filters, matched
     // by name without regard to case and in any order; false for a mapper that is not reading.
     virtual bool16 Compare(ITBXMLClassMapper* mapper) const = 0;
     // The list becomes a copy of `other`'s: new filter objects in the list's database, at
-    // most kMaxFilters; a list of no database keeps what it has.
+    // most kMaxFilters, the ones it held deleted; a list of no database keeps what it has.
     virtual void Clone(const ITBDSVFilterList* other) = 0;
 };

@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <string>
 #include <tuple>
 #include <unordered_map>
 #include <utility>
@@ -384,8 +385,17 @@ public:
         PMString fRecordKey;
         std::vector<TBFieldUpdate> fUpdates;
     };
-    std::vector<TBRecordFieldUpdates>& GetTabularLocalUpdates() { return fLocalUpdates; }
-    void FreeTabularLocalUpdate() { fLocalUpdates.clear(); }
+    // Whoever takes the list may change it: the lookup index is made again at the next lookup.
+    std::vector<TBRecordFieldUpdates>& GetTabularLocalUpdates()
+    {
+        fLocalUpdateIndex.fValid = false;
+        return fLocalUpdates;
+    }
+    void FreeTabularLocalUpdate()
+    {
+        fLocalUpdateIndex.fValid = false;
+        fLocalUpdates.clear();
+    }
     // Writes the list, or appends the stream's entries to it.
     int16 ReadWriteLocalChanges(IPMStream* stream);
 
@@ -748,10 +758,41 @@ private:
     // reference each, sorted by it.
     using IndexEntry = std::pair<PMString, ITBRecord*>;
     std::vector<IndexEntry> fExternalDataIndex;
-    // Group-path key to its related records; one reference per list.
-    std::map<PMString, ITBRecordList*> fRelatedRecords;
+    // Group path and values to their related records; one reference per list.
+    std::unordered_map<std::u16string, ITBRecordList*> fRelatedRecords;
     std::vector<std::pair<PMString, ITBXMLParser*>> fViewCache;  // one reference per parser
     std::vector<TBRecordFieldUpdates> fLocalUpdates;
+    // Where each record's entries and each cell's updates stand in fLocalUpdates, by a hash
+    // of their keys (TBProjectDocumentUpdates.cpp). Made for the list's storage and length of
+    // that time: a list replaced or grown from outside is indexed again.
+    struct LocalUpdateIndex {
+        bool fValid = false;
+        const void* fData = nullptr;
+        size_t fSize = 0;
+        std::unordered_multimap<uint64, size_t> fRecords;
+        std::unordered_multimap<uint64, std::pair<size_t, size_t>> fCells;
+    };
+    LocalUpdateIndex fLocalUpdateIndex;
+    void IndexLocalUpdates();
+    size_t FindLocalUpdateEntry(const PMString& recordKey);
+    // The first update of the cell in list order, its place in `where` when asked.
+    TBFieldUpdate* FindLocalUpdate(const PMString& recordKey, const PMString& fieldName, const PMString& cellKey,
+                                   std::pair<size_t, size_t>* where = nullptr);
+    // A combined project's rows by the source records behind them, in row order
+    // (TBProjectRelatedRecords.cpp). Each row is held, so that no row made later can take a
+    // listed one's address: the length and the first and last rows tell the index current.
+    struct SourceRowIndex {
+        bool fValid = false;
+        bool fUsable = false;
+        int32 fRowCount = 0;
+        const ITBRecord* fFirstRow = nullptr;
+        const ITBRecord* fLastRow = nullptr;
+        TBRefCountedList<ITBRecord> fRows;
+        std::unordered_map<const ITBRecord*, std::vector<ITBRecord*>> fBySource;
+    };
+    SourceRowIndex fSourceRowIndex;
+    // The rows using `source`, in row order; nil when the rows cannot be indexed.
+    const std::vector<ITBRecord*>* RowsUsing(ITBRecord* source, ITBRecordList* rows);
     struct TBTabularFieldPlacedState {
         int32 fCount = 0;
         int16 fStatus = 0;

@@ -196,6 +196,7 @@ void TBProject::_RestoreArchive(ITBProject* source)
     fPersistedTabularData.CopyFrom(from->fPersistedTabularData);
     fExternalDataSourcesUsed = from->fExternalDataSourcesUsed;
     fLocalUpdates = from->fLocalUpdates;
+    fLocalUpdateIndex.fValid = false;
     _ReplaceTBRecordFieldDefinitionsAndBuildKeys(records, definitions);
     if (ShouldCacheFormattedData()) RecreateFormattedContent(kTrue);
     BuildIndex();

@@ -9,32 +9,89 @@
 #include "ITBTabularData.h"
 
 #include <algorithm>
+#include <string>
+#include <utility>
 
 namespace {
 
-TBProject::TBRecordFieldUpdates* FindRecordUpdates(std::vector<TBProject::TBRecordFieldUpdates>& all,
-                                                   const PMString& key)
+// FNV-1a over the keys, each ended by its length, so that no two key triples run together.
+uint64 Mix(uint64 hash, const PMString& text)
 {
-    const auto found =
-        std::find_if(all.begin(), all.end(), [&key](const auto& entry) { return entry.fRecordKey == key; });
-    return found == all.end() ? nullptr : &*found;
+    for (const char16_t unit : text.Units()) hash = (hash ^ unit) * 0x100000001B3ull;
+    return (hash ^ (text.Units().size() + 0x10000)) * 0x100000001B3ull;
 }
 
-// A snapshot read into a list that held entries already may give one record several entries:
-// the first matching update in list order is the one that counts, whichever entry holds it.
-TBProject::TBFieldUpdate* FindLocalUpdateAcrossEntries(std::vector<TBProject::TBRecordFieldUpdates>& all,
-                                                       const PMString& recordKey, const PMString& fieldName,
-                                                       const PMString& cellKey)
+uint64 RecordHash(const PMString& recordKey)
 {
-    for (TBProject::TBRecordFieldUpdates& entry : all) {
-        if (entry.fRecordKey != recordKey) continue;
-        for (TBProject::TBFieldUpdate& update : entry.fUpdates)
-            if (update.fFieldName == fieldName && update.fCellKey == cellKey) return &update;
-    }
-    return nullptr;
+    return Mix(0xCBF29CE484222325ull, recordKey);
+}
+
+uint64 CellHash(const PMString& recordKey, const PMString& fieldName, const PMString& cellKey)
+{
+    return Mix(Mix(RecordHash(recordKey), fieldName), cellKey);
 }
 
 }  // namespace
+
+// A snapshot read into a list that held entries already may give one record several entries:
+// the first matching update in list order is the one that counts, whichever entry holds it.
+void TBProject::IndexLocalUpdates()
+{
+    LocalUpdateIndex& index = fLocalUpdateIndex;
+    if (index.fValid && index.fData == fLocalUpdates.data() && index.fSize == fLocalUpdates.size()) return;
+    index.fRecords.clear();
+    index.fCells.clear();
+    size_t cells = 0;
+    for (const TBRecordFieldUpdates& entry : fLocalUpdates) cells += entry.fUpdates.size();
+    index.fRecords.reserve(fLocalUpdates.size());
+    index.fCells.reserve(cells);
+    for (size_t e = 0; e < fLocalUpdates.size(); ++e) {
+        const TBRecordFieldUpdates& entry = fLocalUpdates[e];
+        index.fRecords.emplace(RecordHash(entry.fRecordKey), e);
+        for (size_t u = 0; u < entry.fUpdates.size(); ++u) {
+            const TBFieldUpdate& update = entry.fUpdates[u];
+            index.fCells.emplace(CellHash(entry.fRecordKey, update.fFieldName, update.fCellKey), std::make_pair(e, u));
+        }
+    }
+    index.fValid = true;
+    index.fData = fLocalUpdates.data();
+    index.fSize = fLocalUpdates.size();
+}
+
+// The position of the record's first entry; the list's length when it has none.
+size_t TBProject::FindLocalUpdateEntry(const PMString& recordKey)
+{
+    IndexLocalUpdates();
+    size_t first = fLocalUpdates.size();
+    const auto [from, to] = fLocalUpdateIndex.fRecords.equal_range(RecordHash(recordKey));
+    for (auto at = from; at != to; ++at) {
+        const size_t e = at->second;
+        if (e < first && e < fLocalUpdates.size() && fLocalUpdates[e].fRecordKey == recordKey) first = e;
+    }
+    return first;
+}
+
+TBProject::TBFieldUpdate* TBProject::FindLocalUpdate(const PMString& recordKey, const PMString& fieldName,
+                                                     const PMString& cellKey, std::pair<size_t, size_t>* where)
+{
+    IndexLocalUpdates();
+    TBFieldUpdate* first = nullptr;
+    std::pair<size_t, size_t> firstAt;
+    const auto [from, to] = fLocalUpdateIndex.fCells.equal_range(CellHash(recordKey, fieldName, cellKey));
+    for (auto at = from; at != to; ++at) {
+        const auto [e, u] = at->second;
+        if (first && at->second > firstAt) continue;
+        if (e >= fLocalUpdates.size() || !(fLocalUpdates[e].fRecordKey == recordKey) ||
+            u >= fLocalUpdates[e].fUpdates.size())
+            continue;
+        TBFieldUpdate& update = fLocalUpdates[e].fUpdates[u];
+        if (!(update.fFieldName == fieldName) || !(update.fCellKey == cellKey)) continue;
+        first = &update;
+        firstAt = at->second;
+    }
+    if (first && where) *where = firstAt;
+    return first;
+}
 
 void TBProject::AddFieldToUpdatedQueue(const PMString& fieldName)
 {
@@ -55,26 +112,34 @@ void TBProject::RegisterTabularLocalUpdate(ITBRecord* record, ITBField* field, c
                                            const PMString& text)
 {
     if (!record || !field) return;
-    TBRecordFieldUpdates* updates = FindRecordUpdates(fLocalUpdates, record->GetUniqueIdentifier());
-    if (!updates) {
-        fLocalUpdates.push_back(TBRecordFieldUpdates{record->GetUniqueIdentifier(), {}});
-        updates = &fLocalUpdates.back();
+    const PMString& recordKey = record->GetUniqueIdentifier();
+    const PMString& fieldName = field->GetName();
+    // The record's first entry takes the update: a later entry's update of the same cell
+    // then no longer counts.
+    const size_t e = FindLocalUpdateEntry(recordKey);
+    if (e == fLocalUpdates.size()) {
+        fLocalUpdates.push_back(TBRecordFieldUpdates{recordKey, {}});
+        fLocalUpdateIndex.fRecords.emplace(RecordHash(recordKey), e);
+        fLocalUpdateIndex.fData = fLocalUpdates.data();
+        fLocalUpdateIndex.fSize = fLocalUpdates.size();
     }
-    for (TBFieldUpdate& update : updates->fUpdates) {
-        if (update.fFieldName != field->GetName() || update.fCellKey != command) continue;
-        update.fContent = text;
-        update.fRemoved = kFalse;
+    std::vector<TBFieldUpdate>& updates = fLocalUpdates[e].fUpdates;
+    std::pair<size_t, size_t> where;
+    TBFieldUpdate* update = FindLocalUpdate(recordKey, fieldName, command, &where);
+    if (update && where.first == e) {
+        update->fContent = text;
+        update->fRemoved = kFalse;
         return;
     }
-    updates->fUpdates.push_back(TBFieldUpdate{field->GetName(), command, text, kFalse});
+    updates.push_back(TBFieldUpdate{fieldName, command, text, kFalse});
+    fLocalUpdateIndex.fCells.emplace(CellHash(recordKey, fieldName, command), std::make_pair(e, updates.size() - 1));
 }
 
 void TBProject::RemoveTabularLocalUpdate(ITBRecord* record, ITBField* field, const PMString& command)
 {
     if (!record || !field) return;
-    TBFieldUpdate* update =
-        FindLocalUpdateAcrossEntries(fLocalUpdates, record->GetUniqueIdentifier(), field->GetName(), command);
-    if (update) update->fRemoved = kTrue;
+    if (TBFieldUpdate* update = FindLocalUpdate(record->GetUniqueIdentifier(), field->GetName(), command))
+        update->fRemoved = kTrue;
 }
 
 // A removed update answers too, with its content and flag 1: the caller decides what a
@@ -83,9 +148,9 @@ bool16 TBProject::GetLocalUpdateContent(ITBRecord* record, ITBField* field, cons
                                         int16& flag) const
 {
     if (!record || !field) return kFalse;
-    auto& all = const_cast<std::vector<TBRecordFieldUpdates>&>(fLocalUpdates);
+    // The lookup index is the only thing a question changes.
     const TBFieldUpdate* update =
-        FindLocalUpdateAcrossEntries(all, record->GetUniqueIdentifier(), field->GetName(), command);
+        const_cast<TBProject*>(this)->FindLocalUpdate(record->GetUniqueIdentifier(), field->GetName(), command);
     if (!update) return kFalse;
     content = update->fContent;
     flag = update->fRemoved ? 1 : 0;
@@ -98,8 +163,10 @@ void TBProject::RemoveTemporaryTabularData(ITBRecord* record, ITBField* field)
     if (!record || !definition) return;
     PMString key = record->GetUniqueIdentifier();
     PMString error;
-    if (!definition->GetTabularFieldOptions().GetGroupPath().IsEmpty() &&
-        !field->GetGroupPathCriteriaKey(record, key, error))
-        return;
+    if (!definition->GetTabularFieldOptions().GetGroupPath().IsEmpty()) {
+        // The group's table is kept under the criteria alone, as the field made it.
+        key.Clear();
+        if (!field->GetGroupPathCriteriaKey(record, key, error)) return;
+    }
     fTransientTabularData.Remove(key, field->GetName(), true);
 }

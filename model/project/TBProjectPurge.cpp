@@ -28,6 +28,8 @@ int32 TBProject::PurgeDeleted(PMString& error)
             // Only the records change: the configuration in memory, saved or not, stays.
             _SaveThese(eRecords | eFormattedContent, kFalse);
         }
+        // Groups of related records may still hold the records that went.
+        ClearRelatedRecordsCache();
         BuildIndex();
         _ExecuteScriptEvent(PMString("PostPurgeDeleted", PMString::kDontTranslateDuringCall));
     } catch (const TBError& failure) {
@@ -60,6 +62,7 @@ void TBProject::PurgeDeletedRecords(TBRefCountedList<ITBRecord>& purged)
         // The configuration in memory, saved or not, stays as it is: reading it again from its
         // files would drop the edits not saved yet.
         _SaveThese(eRecords | eFormattedContent, kFalse);
+        ClearRelatedRecordsCache();
         BuildIndex();
         _ExecuteScriptEvent(PMString("PostPurgeDeleted", PMString::kDontTranslateDuringCall));
         InterfacePtr<ITBProjectUtils> utils(this, IID_ITBPROJECTUTILS);
@@ -67,6 +70,7 @@ void TBProject::PurgeDeletedRecords(TBRefCountedList<ITBRecord>& purged)
         utils->RebuildDSVs();
     } catch (const TBError& failure) {
         CAlert::ErrorAlert(failure.GetErrorText());
+        ClearRelatedRecordsCache();
         BuildIndex();
     }
 }

@@ -9,6 +9,8 @@
 #include "ITBRecord.h"
 #include "ITBRecordList.h"
 #include "TBID.h"
+#include "TBProxyRecord.h"
+#include "TBRecord.h"
 #include "TBRefCountedList.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/ObjectModel.h"
@@ -20,17 +22,38 @@
 #include <utility>
 #include <vector>
 
+namespace {
+
+void AppendCounted(std::u16string& key, const PMString& text)
+{
+    key += static_cast<char16_t>(text.Units().size() & 0xFFFF);
+    key += static_cast<char16_t>(text.Units().size() >> 16);
+    key += text.Units();
+}
+
+// A group is told by the fields of its path and their exact values, each with its length:
+// values may hold any separator, and the same values under another path are another group.
+std::u16string GroupKey(const K2Vector<PMString>& names, const K2Vector<PMString>& values)
+{
+    std::u16string key;
+    key += static_cast<char16_t>(names.size() & 0xFFFF);
+    for (const PMString& name : names) AppendCounted(key, name);
+    for (const PMString& value : values) AppendCounted(key, value);
+    return key;
+}
+
+}  // namespace
+
 ITBRecordList* TBProject::GetRelatedRecords(ITBRecord* record, ITBField* field, PMString& error)
 {
     if (!record || !field) return nullptr;
-    PMString key;
-    if (!field->GetGroupPathCriteriaKey(record, key, error)) return nullptr;
-    const auto cached = fRelatedRecords.find(key);
-    if (cached != fRelatedRecords.end()) return cached->second;
-
     K2Vector<PMString> names;
     K2Vector<PMString> values;
     if (!field->GetGroupPathCriteria(record, &names, &values, error)) return nullptr;
+    const std::u16string key = GroupKey(names, values);
+    const auto cached = fRelatedRecords.find(key);
+    if (cached != fRelatedRecords.end()) return cached->second;
+
     std::vector<int32> positions;
     for (const PMString& name : names) {
         const int32 position = record->GetFieldIndexByNameIgnoringWhiteSpace(name);
@@ -41,18 +64,8 @@ ITBRecordList* TBProject::GetRelatedRecords(ITBRecord* record, ITBField* field, 
     if (!records) return nullptr;
 
     // One walk over the records sorts every one of them into its group, so that asking for
-    // each record's group costs one walk in all rather than one per group. A group is told
-    // by its exact values (each with its length: values may hold the key's separator).
-    const auto groupOf = [](const K2Vector<PMString>& criteria) {
-        std::u16string group;
-        for (const PMString& value : criteria) {
-            group += std::u16string(u"") + static_cast<char16_t>(value.Units().size() & 0xFFFF) +
-                     static_cast<char16_t>(value.Units().size() >> 16);
-            group += value.Units();
-        }
-        return group;
-    };
-    std::unordered_map<std::u16string, std::pair<K2Vector<PMString>, TBRefCountedList<ITBRecord>>> groups;
+    // each record's group costs one walk in all rather than one per group.
+    std::unordered_map<std::u16string, TBRefCountedList<ITBRecord>> groups;
     K2Vector<PMString> criteria(positions.size());
     for (ITBRecord* candidate : *records) {
         if (!candidate || candidate->GetSynchroniseStatus() == ITBRecord::kDeleted) continue;
@@ -63,13 +76,9 @@ ITBRecordList* TBProject::GetRelatedRecords(ITBRecord* record, ITBField* field, 
             if (!value) return nullptr;
             criteria[static_cast<int32>(c)] = value->GetFormattedContent();
         }
-        auto& group = groups[groupOf(criteria)];
-        if (group.second.Length() == 0) group.first = criteria;
-        group.second.Append(candidate);
+        groups[GroupKey(names, criteria)].Append(candidate);
     }
-    // The asked record's group first, so that it stands under its key whatever other group
-    // would write the same key.
-    const auto keep = [this](const PMString& groupKey, const TBRefCountedList<ITBRecord>* members) {
+    const auto keep = [this](const std::u16string& groupKey, const TBRefCountedList<ITBRecord>* members) {
         if (fRelatedRecords.count(groupKey)) return;
         InterfacePtr<ITBRecordList> list(
             static_cast<ITBRecordList*>(CreateObject(kTBRecordListObjectBoss, IID_ITBRECORDLIST)));
@@ -77,16 +86,9 @@ ITBRecordList* TBProject::GetRelatedRecords(ITBRecord* record, ITBField* field, 
         if (members) list->Append(*members);
         fRelatedRecords.emplace(groupKey, list.forget());
     };
-    const auto own = groups.find(groupOf(values));
-    keep(key, own != groups.end() ? &own->second.second : nullptr);
-    for (const auto& [unused, group] : groups) {
-        PMString groupKey;
-        for (const PMString& value : group.first) {
-            groupKey.Append(PMString("\xC2\xA7\xC2\xA7"));
-            groupKey.Append(value);
-        }
-        keep(groupKey, &group.second);
-    }
+    // The asked record may be outside the list (or deleted): its group is then empty.
+    if (!groups.count(key)) keep(key, nullptr);
+    for (const auto& [groupKey, members] : groups) keep(groupKey, &members);
     const auto kept = fRelatedRecords.find(key);
     return kept != fRelatedRecords.end() ? kept->second : nullptr;
 }
@@ -96,6 +98,8 @@ bool16 TBProject::ClearRelatedRecordsCache()
     auto cache = std::move(fRelatedRecords);
     fRelatedRecords.clear();
     for (auto& [unused, list] : cache) list->Release();
+    // The rows behind the source records are made again by the same synchronisations.
+    fSourceRowIndex = SourceRowIndex();
     return kTrue;
 }
 
@@ -146,16 +150,56 @@ ITBRecord* TBProject::FindInExternalDataIndex(const PMString& key) const
     return at != fExternalDataIndex.end() && at->first == key ? at->second : nullptr;
 }
 
+const std::vector<ITBRecord*>* TBProject::RowsUsing(ITBRecord* source, ITBRecordList* rows)
+{
+    SourceRowIndex& index = fSourceRowIndex;
+    const int32 count = rows->Length();
+    const ITBRecord* first = count > 0 ? rows->GetAt(0) : nullptr;
+    const ITBRecord* last = count > 0 ? rows->GetAt(count - 1) : nullptr;
+    if (!index.fValid || index.fRowCount != count || index.fFirstRow != first || index.fLastRow != last) {
+        SourceRowIndex made;
+        made.fValid = true;
+        made.fUsable = true;
+        made.fRowCount = count;
+        made.fFirstRow = first;
+        made.fLastRow = last;
+        for (ITBRecord* row : *rows) {
+            if (!row) continue;
+            made.fRows.Append(row);
+            if (const auto* proxy = dynamic_cast<const TBProxyRecord*>(row)) {
+                for (ITBRecord* backing : proxy->GetBackingRecords()) made.fBySource[backing].push_back(row);
+                continue;
+            }
+            // A plain record is backed by none; a row of another kind is asked one by one.
+            if (!dynamic_cast<const TBRecord*>(row) || row->IsProxy()) made.fUsable = false;
+        }
+        index = std::move(made);
+    }
+    if (!index.fUsable) return nullptr;
+    static const std::vector<ITBRecord*> kNone;
+    const auto found = index.fBySource.find(source);
+    return found != index.fBySource.end() ? &found->second : &kNone;
+}
+
 ITBRecord* TBProject::FindProxyRecordContainingActualRecord(ITBRecord* record, const PMString& fieldName)
 {
     if (!record) return nullptr;
     if (!IsCombined()) return record;
     InterfacePtr<ITBRecordList> rows(this, IID_ITBRECORDLIST);
     if (rows) {
-        for (ITBRecord* row : *rows) {
-            if (!row || !row->UsesBackingRecord(record)) continue;
+        // The rows using the record, found by index instead of a walk over every row for
+        // every sibling field.
+        const auto accepts = [record, &fieldName](ITBRecord* row) {
+            if (!row || !row->UsesBackingRecord(record)) return false;
             ITBField* field = row->GetFieldByName(fieldName);
-            if (field && !field->IsPlaceHolder()) return row;
+            return field && !field->IsPlaceHolder();
+        };
+        if (const std::vector<ITBRecord*>* using_ = RowsUsing(record, rows)) {
+            for (ITBRecord* row : *using_)
+                if (accepts(row)) return row;
+        } else {
+            for (ITBRecord* row : *rows)
+                if (accepts(row)) return row;
         }
     }
     return record->GetFieldByName(fieldName) ? record : nullptr;

@@ -125,10 +125,15 @@ int32 TBProject::DoSynchronize(int16& fieldsChanged, uint32& unchanged, uint32& 
 {
     LogStamped("Starting synchronize of " + fName.GetUTF8String() + "\r\n");
     // Tables of tabular fields were made from records as they were, this project's and those
-    // that other projects' tables read: none may outlive the synchronisation.
+    // that other projects' tables read, and so were the groups of related records: none may
+    // outlive the synchronisation.
     struct TabularTablesDropper {
         TBProject* fProject;
-        ~TabularTablesDropper() { fProject->FlushAllTabularDataCaches(); }
+        ~TabularTablesDropper()
+        {
+            fProject->FlushAllTabularDataCaches();
+            fProject->ClearRelatedRecordsCache();
+        }
     } dropTables{this};
     try {
         // What another machine changed is read first; the records then follow it whole.

@@ -27,6 +27,8 @@ public:
     ITBRecord* GetBackingRecord(int32 fieldIndex) const override;
     void ReplaceProxyField(ITBField* oldField, ITBField* newField, ITBRecord* backing) override;
     bool16 UsesBackingRecord(ITBRecord* record) const override;
+    // Every record UsesBackingRecord answers true for, in the order they were added.
+    const TBRefCountedList<ITBRecord>& GetBackingRecords() const { return fBackingRecords; }
 
     // Where a field entry of the proxy form comes from.
     enum eOrigin : int16 { kOwnField = 1, kBorrowedField = 2 };

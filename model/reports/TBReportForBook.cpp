@@ -22,5 +22,6 @@ bool16 TBReportForBook::ProcessDocument(const UIDRef& document)
     if (!document.GetDataBase()) return kFalse;
     TBTextUtils::ProcessAllDocumentStories(document, fProcessor);
     TBFrameProcessorManager(document).ProcessFrames(fProcessor);
-    return kTrue;
+    // A report changes no chapter: the ones it opened close unsaved, as they were.
+    return kFalse;
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The tag report of a whole book: one log whose entries name their chapter.
+// The tag report of a whole book: one log whose entries name their chapter. It saves no
+// chapter: those it had to open are closed unsaved.
 
 #include "TBIterateBookContent.h"
 

@@ -71,7 +71,9 @@ void TBUIDocumentListObserver::Update(MessageID message, ISubject*, PMIID, void*
     if (!front) return;
     const UIDRef document = GetUIDRef(front);
     if (document == fTracked) return;
-    projects->NewSynchroniseWithDocument(document);
+    // Bringing a document to front is no edit of it: the counts are taken anew without the
+    // undoable step the user's own check against the data makes.
+    projects->RefreshProductPlacedStatuses(document);
     fTracked = document;
     RebuildViewsAfterFocusChange(projects);
 }

@@ -7,6 +7,7 @@
 #include "ITBCommands.h"
 #include "ITBDSV.h"
 #include "ITBDSVAdvancedFilterOptions.h"
+#include "ITBDSVBossList.h"
 #include "ITBDSVCache.h"
 #include "ITBDSVData.h"
 #include "ITBDSVFieldView.h"
@@ -16,6 +17,7 @@
 #include "ITBDSVFilterList.h"
 #include "ITBDSVGroupOptions.h"
 #include "ITBDSVSortOptions.h"
+#include "ITBDSVUtils.h"
 #include "ITBTableController.h"
 #include "TBDSVFieldView.h"
 #include "TBDSVFieldViewList.h"
@@ -25,6 +27,9 @@
 #include "TBID.h"
 #include "TBPlugIn.h"
 #include "TBRecordRow.h"
+#include "TBRefCountedPtr.h"
+#include "TBXMLClassMapper.h"
+#include "TBXMLNode.h"
 
 #include "base/MemoryStream.h"
 #include "base/UID.h"
@@ -861,6 +866,91 @@ TEST_F(DSVCommandsTest, FinalisingASelectionClearsTheOtherTables)
     EXPECT_EQ(kept->CountSelectedColumns(), 1);
     EXPECT_EQ(other->CountSelectedRows(), 0);
     EXPECT_EQ(other->CountSelectedColumns(), 0);
+}
+
+// The filter objects in the workspace's database, as the saved workspace holds them.
+int32 StoredFilterObjects(IDataBase* db)
+{
+    int32 count = 0;
+    for (const UID uid : db->GetUIDs()) count += db->GetClass(uid) == kTBDSVFilterBoss ? 1 : 0;
+    return count;
+}
+
+// Each way a view's named filters are replaced leaves the saved workspace with the filters
+// the views hold and no more, however often it is repeated.
+TEST_F(DSVCommandsTest, ReplacingAViewsNamedFiltersDeletesTheOldOnesFromTheSavedWorkspace)
+{
+    struct Step {
+        const char* fName;
+        std::function<void(const UIDRef& source, const UIDRef& target)> fRun;
+    };
+    const std::vector<Step> steps = {
+        {"view copy",
+         [&](const UIDRef& source, const UIDRef& target) {
+             InterfacePtr<ICommand> copy(Commands()->QueryTBDSVCopyBossCmd(source, target));
+             ASSERT_TRUE(copy);
+             ASSERT_EQ(Commands()->ProcessCommand(copy), kSuccess);
+         }},
+        {"filter-list adopt",
+         [](const UIDRef& source, const UIDRef& target) {
+             InterfacePtr<ITBDSVUtils> utils(target, IID_ITBDSVUTILS);
+             InterfacePtr<ITBDSVFilterList> filters(source, IID_ITBDSVFILTERLIST);
+             utils->Adopt(filters, kFalse);
+         }},
+        {"view file read",
+         [](const UIDRef& source, const UIDRef& target) {
+             TBRefCountedPtr<ITBXMLNode> node(new TBXMLNode("filters"), kTrue);
+             TBXMLClassMapper writer(node.get(), ITBXMLClassMapper::eWrite);
+             InterfacePtr<ITBDSVFilterList>(source, IID_ITBDSVFILTERLIST)->ReadWriteXML(&writer);
+             TBXMLClassMapper reader(node.get(), ITBXMLClassMapper::eRead);
+             InterfacePtr<ITBDSVFilterList>(target, IID_ITBDSVFILTERLIST)->ReadWriteXML(&reader);
+         }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.fName);
+        const UIDRef made = NewView();
+        AddNamedFilter(made, "Red");
+        const UID source = made.GetUID();
+        const UID target = NewView().GetUID();
+        const auto runAndRestart = [&] {
+            step.fRun(UIDRef(DataBase(), source), UIDRef(DataBase(), target));
+            Restart();
+            return StoredFilterObjects(DataBase());
+        };
+        const int32 once = runAndRestart();
+        ASSERT_FALSE(HasFatalFailure());
+        const int32 twice = runAndRestart();
+        EXPECT_EQ(twice, once);
+        InterfacePtr<ITBDSVFilterList> copied(UIDRef(DataBase(), target), IID_ITBDSVFILTERLIST);
+        ASSERT_TRUE(copied);
+        EXPECT_EQ(copied->Length(), 2);
+        InterfacePtr<ITBDSVFilter> second(copied->QueryNth(1));
+        ASSERT_TRUE(second);
+        EXPECT_EQ(second->GetName(), PMString("Red"));
+    }
+}
+
+TEST_F(DSVCommandsTest, DeletingAViewDeletesItsNamedFiltersAndUndoBringsThemBack)
+{
+    const int32 before = StoredFilterObjects(DataBase());
+    UIDRef view = NewView();
+    AddNamedFilter(view, "Red");
+    const UID uid = view.GetUID();
+    InterfacePtr<IWorkspace> workspace(GetExecutionContextSession()->QueryWorkspace());
+    InterfacePtr<ITBDSVBossList>(workspace, IID_ITBDSVBOSSLIST)->Append(uid);
+    const std::string dump = DumpView(view);
+
+    InterfacePtr<ICommand> remove(Commands()->QueryTBDSVDeleteBossCmd(view));
+    ASSERT_TRUE(remove);
+    ASSERT_EQ(Commands()->ProcessCommand(remove), kSuccess);
+    EXPECT_EQ(StoredFilterObjects(DataBase()), before);
+    ASSERT_EQ(CmdUtils::Undo(DataBase()), kSuccess);
+    EXPECT_EQ(DumpView(UIDRef(DataBase(), uid)), dump);
+    ASSERT_EQ(CmdUtils::Redo(DataBase()), kSuccess);
+
+    workspace.reset();
+    Restart();
+    EXPECT_EQ(StoredFilterObjects(DataBase()), before);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "ITBDSVGroupOptions.h"
 #include "ITBDSVSortOptions.h"
 #include "ITBDSVUtils.h"
+#include "ITBExternalDataManager.h"
 #include "ITBField.h"
 #include "ITBFieldDefinition.h"
 #include "ITBFieldDefinitionList.h"
@@ -22,9 +23,14 @@
 #include "SubjectRecorder.h"
 #include "TBProject.h"
 #include "TBDataField.h"
+#include "TBField.h"
+#include "TBFieldDefinition.h"
 #include "TBPictureOptions.h"
 #include "TBPlaceHolderField.h"
+#include "TBProxyRecord.h"
+#include "TBRecord.h"
 #include "TBRecordTableBuilder.h"
+#include "TBRefCountedList.h"
 #include "TBRefCountedPtr.h"
 #include "TBTestDataProvider.h"
 #include "TBTestProjects.h"
@@ -386,6 +392,152 @@ TEST_F(TBProjectDataServicesTest, RelatedRecordsShareTheGroupsValuesAndStayTheSa
     error.Clear();
     EXPECT_FALSE(fProject->GetRelatedRecords(Record("1"), Field("1", "Sizes"), error));
     EXPECT_FALSE(error.IsEmpty());
+}
+
+// The keys of the records of `field`'s group for `key`'s record, as "1 3 ".
+std::string RelatedKeys(TBProject* project, ITBRecord* record, ITBField* field)
+{
+    PMString error;
+    ITBRecordList* related = project->GetRelatedRecords(record, field, error);
+    if (!related) return "none: " + error.GetUTF8String();
+    std::string keys;
+    for (ITBRecord* member : *related) keys += member->GetUniqueIdentifier().GetUTF8String() + " ";
+    return keys;
+}
+
+TEST_F(TBProjectDataServicesTest, RelatedRecordsOfTwoGroupPathsWithTheSameValuesAreTwoGroups)
+{
+    // Sizes grouped by Colour, Stock by its own (empty) content: record 2 has no colour, so
+    // both of its groups are told by one empty value.
+    TBTabularFieldOptions byColour;
+    byColour.SetGroupPath(PMString("Colour"));
+    Definition("Sizes")->SetTabularFieldOptions(byColour);
+    TBTabularFieldOptions byStock;
+    byStock.SetGroupPath(PMString("Stock"));
+    Definition("Stock")->SetTabularFieldOptions(byStock);
+    Field("2", "Colour")->SetFormattedContentAsOK(PMString(""));
+
+    EXPECT_EQ(RelatedKeys(fProject, Record("1"), Field("1", "Stock")), "1 2 3 ");
+    EXPECT_EQ(RelatedKeys(fProject, Record("2"), Field("2", "Sizes")), "2 ");
+    EXPECT_EQ(RelatedKeys(fProject, Record("1"), Field("1", "Sizes")), "1 3 ");
+
+    // A value holding what once separated the values is not two values.
+    TBTabularFieldOptions byColourAndSKU;
+    byColourAndSKU.SetGroupPath(PMString("Colour:SKU"));
+    Definition("Stock")->SetTabularFieldOptions(byColourAndSKU);
+    const std::string separated = std::string("Red\xC2\xA7\xC2\xA7") + "1";
+    Field("3", "Colour")->SetFormattedContentAsOK(PMString(separated.c_str()));
+    fProject->ClearRelatedRecordsCache();
+    EXPECT_EQ(RelatedKeys(fProject, Record("1"), Field("1", "Stock")), "1 ");
+    EXPECT_EQ(RelatedKeys(fProject, Record("3"), Field("3", "Sizes")), "3 ");
+}
+
+TEST_F(TBProjectDataServicesTest, RelatedRecordsAreFoundAfreshWhenASynchroniseOrAPurgeEnds)
+{
+    TBTabularFieldOptions options;
+    options.SetGroupPath(PMString("Colour"));
+    Definition("Sizes")->SetTabularFieldOptions(options);
+    ASSERT_EQ(RelatedKeys(fProject, Record("1"), Field("1", "Sizes")), "1 3 ");
+
+    TestProviderScript().fTable = {{"SKU", "Colour", "Sizes", "Stock"},
+                                   {"1", "Red", "S:10;M:12", ""},
+                                   {"2", "Blue", "L:14", ""},
+                                   {"3", "Blue", "XL:16", ""}};
+    ASSERT_EQ(Synchronise(), 0);
+    EXPECT_EQ(RelatedKeys(fProject, Record("1"), Field("1", "Sizes")), "1 ");
+    EXPECT_EQ(RelatedKeys(fProject, Record("2"), Field("2", "Sizes")), "2 3 ");
+
+    Record("3")->SetSynchroniseStatus(ITBRecord::kDeleted);
+    PMString error;
+    ASSERT_EQ(fProject->PurgeDeleted(error), 0) << error.GetUTF8String();
+    ASSERT_FALSE(Record("3"));
+    EXPECT_EQ(RelatedKeys(fProject, Record("2"), Field("2", "Sizes")), "2 ");
+}
+
+TEST_F(TBProjectDataServicesTest, RemovingAGroupsTemporaryTableMakesTheNextOneAnew)
+{
+    TBTabularFieldOptions options;
+    options.SetGroupPath(PMString("Colour"));
+    Definition("Sizes")->SetTabularFieldOptions(options);
+    TBRefCountedPtr<ITBTabularData> first(QueryTable("1", "Sizes"), kFalse);
+    ASSERT_TRUE(first);
+    TBRefCountedPtr<ITBTabularData> shared(QueryTable("3", "Sizes"), kFalse);
+    EXPECT_EQ(shared.get(), first.get()) << "one table for the group";
+
+    fProject->RemoveTemporaryTabularData(Record("1"), Field("1", "Sizes"));
+    TBRefCountedPtr<ITBTabularData> again(QueryTable("1", "Sizes"), kFalse);
+    ASSERT_TRUE(again);
+    EXPECT_NE(again.get(), first.get());
+}
+
+// A combined project's rows, each of its own source record and some of a shared one: the
+// row that holds a source record's field is the first, in row order, using the record whose
+// field is not a placeholder, however the rows change.
+TEST_F(TBProjectDataServicesTest, TheRowOfASourceRecordsFieldIsTheFirstUsingItAsTheRowsChange)
+{
+    InterfacePtr<ITBProject> combined(OpenTestProject(PMString("Joined"), kTBCombinedProjectBoss), IID_ITBPROJECT);
+    ASSERT_TRUE(combined);
+    InterfacePtr<ITBExternalDataManager> sources(combined, IID_ITBEXTERNALDATAMANAGER);
+    sources->AddExternalDataSource(sources->NewExternalDataSource());
+    ASSERT_TRUE(combined->IsCombined());
+    InterfacePtr<ITBFieldDefinitionList> definitions(combined, IID_ITBFIELDDEFINITIONLIST);
+    InterfacePtr<ITBRecordList> rows(combined, IID_ITBRECORDLIST);
+    std::vector<ITBFieldDefinition*> fields;
+    for (const char* name : {"Code", "Maker"}) {
+        auto* definition = new TBFieldDefinition;
+        definition->SetName(PMString(name));
+        definitions->Append(definition);
+        fields.push_back(definition);
+    }
+    const auto field = [&fields](int32 at, const char* content) {
+        auto* made = new TBField(fields[static_cast<size_t>(at)]->GetName(), PMString(content));
+        made->SetFieldDefinition(fields[static_cast<size_t>(at)]);
+        return made;
+    };
+    TBRefCountedPtr<ITBRecord> maker(new TBRecord(PMString("M")), kTrue);
+    maker->AddField(field(1, "Acme"));
+    TBRefCountedPtr<ITBField> none(new TBPlaceHolderField, kTrue);
+    none->SetFieldDefinition(fields[1]);
+    TBRefCountedList<ITBRecord> ownRecords;
+    TBRefCountedList<ITBRecord> madeRows;
+    // Row 0 has no maker; rows 1 and 2 have M's.
+    const auto addRow = [&](int32 i, bool withMaker) {
+        TBRefCountedPtr<ITBRecord> record(new TBRecord(PMString(std::to_string(i).c_str())), kTrue);
+        record->AddField(field(0, std::to_string(i).c_str()));
+        TBRefCountedPtr<ITBRecord> row(new TBProxyRecord, kTrue);
+        row->AddProxyField(record.get(), record->GetFieldByIndex(0));
+        if (withMaker)
+            row->AddProxyField(maker.get(), maker->GetFieldByIndex(0));
+        else
+            row->AddProxyField(nullptr, none.get());
+        row->SetUniqueIdentifier(record->GetUniqueIdentifier());
+        rows->Append(row.get());
+        ownRecords.Append(record.get());
+        madeRows.Append(row.get());
+    };
+    const auto own = [&ownRecords](uint32 i) { return ownRecords.GetAt(i); };
+    const auto made = [&madeRows](uint32 i) { return madeRows.GetAt(i); };
+    addRow(0, false);
+    addRow(1, true);
+    addRow(2, true);
+    const PMString code("Code"), makerName("Maker");
+
+    EXPECT_EQ(combined->FindProxyRecordContainingActualRecord(maker.get(), makerName), made(1));
+    EXPECT_EQ(combined->FindRecordForSiblingField(own(1), makerName), maker.get());
+    EXPECT_EQ(combined->FindProxyRecordContainingActualRecord(own(2), code), made(2));
+    EXPECT_EQ(combined->FindProxyRecordContainingActualRecord(own(0), makerName), nullptr)
+        << "its row's maker is a placeholder and the record has none";
+    TBRefCountedPtr<ITBRecord> alone(new TBRecord(PMString("9")), kTrue);
+    alone->AddField(field(0, "9"));
+    EXPECT_EQ(combined->FindProxyRecordContainingActualRecord(alone.get(), code), alone.get()) << "in no row";
+
+    // A row added, and the first rows gone.
+    addRow(3, true);
+    EXPECT_EQ(combined->FindProxyRecordContainingActualRecord(own(3), code), made(3));
+    rows->Remove(0);
+    rows->Remove(0);
+    EXPECT_EQ(combined->FindProxyRecordContainingActualRecord(maker.get(), makerName), made(2));
+    EXPECT_EQ(combined->FindProxyRecordContainingActualRecord(own(1), code), own(1)) << "its row is gone";
 }
 
 // Source records of the previous load against the new ones, field by field, and the rows

@@ -4,14 +4,19 @@
 // and cleared when the tracked document closes.
 
 #include "FileSource.h"
+#include "ITBDSVAdvancedFilterOptions.h"
+#include "ITBDSVUtils.h"
 #include "ITBField.h"
 #include "ITBPreferences.h"
+#include "ITBProjectUtils.h"
 #include "ITBRecord.h"
 #include "ITBRecordList.h"
+#include "ITBTableController.h"
 #include "TBID.h"
 #include "TBUIID.h"
 #include "UIHostTest.h"
 #include "base/IDFile.h"
+#include "commands/CmdUtils.h"
 #include "layout/DocumentManager.h"
 #include "layout/IDocument.h"
 #include "layout/LayoutIDs.h"
@@ -85,6 +90,7 @@ protected:
     void MakeSource()
     {
         const UIDRef project = MakeFileSource(fSandbox, "Items", "Code,Name\n1,Chair\n");
+        fProject = project;
         InterfacePtr<ITBRecordList> records(project, IID_ITBRECORDLIST);
         ASSERT_TRUE(records);
         ITBRecord* record = records->GetByUniqueIdentifier(PMString("1"));
@@ -97,6 +103,7 @@ protected:
     bool IsPlaced() const { return Name()->IsPlaced(); }
 
     InterfacePtr<ITBRecord> fRecord;
+    UIDRef fProject;
 };
 
 TEST_F(TBUIDocumentWatchTest, TheDocumentObserverIsAttachedOnNewAndOpenAndDetachedBeforeClose)
@@ -150,6 +157,35 @@ TEST_F(TBUIDocumentWatchTest, WithoutTrackingDocumentsChangeNoPlacedStatus)
     const UIDRef document = NewDocument();
     ASSERT_EQ(DocumentManager::Get().CloseDocument(document), kSuccess);
     EXPECT_TRUE(IsPlaced());
+}
+
+TEST_F(TBUIDocumentWatchTest, AFrontDocumentSwitchAddsNoUndoStepAndFillsThePanelsAgain)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeSource());
+    SetTracking(kTrue);
+    // A panel of the placed records only, showing the one record while it is placed.
+    InterfacePtr<ITBProjectUtils> utils(fProject, IID_ITBPROJECTUTILS);
+    const UIDRef view = utils->NewDSV(PMString("Items"), kTrue, 1);
+    InterfacePtr<ITBDSVUtils> panel(view, IID_ITBDSVUTILS);
+    ASSERT_TRUE(panel);
+    InterfacePtr<ITBDSVAdvancedFilterOptions>(view, IID_ITBDSVADVANCEDFILTEROPTIONS)->SetPlacedFilter(2);
+    const UIDRef first = NewDocument();
+    NewDocument();
+    fHost->RunIdle();
+    MarkPlaced();
+    panel->StartupPanel(kFalse, kFalse, kFalse);
+    const auto rows = [&panel] {
+        InterfacePtr<ITBTableController> table(panel->QueryTableController());
+        return table ? table->GetRows().Length() : -1;
+    };
+    ASSERT_EQ(rows(), 1);
+    ASSERT_FALSE(CmdUtils::CanUndo(first.GetDataBase()));
+
+    DocumentManager::Get().SetFrontDocument(first);
+    EXPECT_FALSE(IsPlaced());
+    EXPECT_FALSE(CmdUtils::CanUndo(first.GetDataBase())) << "bringing a document to front is no step of it";
+    fHost->RunIdle();
+    EXPECT_EQ(rows(), 0) << "the panel is filled again from the new counts";
 }
 
 }  // namespace
