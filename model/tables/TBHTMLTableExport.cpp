@@ -215,18 +215,24 @@ bool16 TBHTMLTable::ExportToXML(const PMString& name)
     Utils<ITBClassFactory> factory;
     std::unique_ptr<ITBLogFile> report(factory ? factory->NewLogFile(Untranslatable(name)) : nullptr);
     if (!report) return kFalse;
-    for (int32 r = 0; r < GetRowCount(); ++r) {
+    // The width and the keys once: each walks every row.
+    const int32 columns = GetColCount();
+    std::vector<PMString> keys(static_cast<size_t>(columns));
+    for (int32 c = 0; c < columns; ++c) {
+        GetHeaderRowColumnData(c, keys[static_cast<size_t>(c)]);
+        keys[static_cast<size_t>(c)] = ExportedCellText(keys[static_cast<size_t>(c)]);
+    }
+    const int32 rows = GetRowCount();
+    for (int32 r = 0; r < rows; ++r) {
         bool entry = false;
-        for (int32 c = 0; c < GetColCount(); ++c) {
+        for (int32 c = 0; c < columns; ++c) {
             const Cell* cell = PeekCell(c, r);
             if (!cell || cell->fHeader) continue;
             if (!entry) {
                 if (!report->NewEntry(nullptr)) return kFalse;
                 entry = true;
             }
-            PMString key;
-            GetHeaderRowColumnData(c, key);
-            ITBXMLNode* pair = report->AppendToEntry(ExportedCellText(key), ExportedCellText(cell->fText));
+            ITBXMLNode* pair = report->AppendToEntry(keys[static_cast<size_t>(c)], ExportedCellText(cell->fText));
             if (pair && !cell->fStyleName.IsEmpty())
                 report->SetAttribute(Untranslatable("style"), cell->fStyleName, pair);
         }
@@ -252,8 +258,10 @@ bool16 TBHTMLTable::ExportToExcel(const PMString& path, PMString& error)
     }
     data->IngestTable(this);
     // The workbook holds what the cells show, not their markup.
-    for (int32 r = 0; r < GetRowCount(); ++r)
-        for (int32 c = 0; c < GetColCount(); ++c) {
+    const int32 rows = GetRowCount();
+    const int32 columns = GetColCount();
+    for (int32 r = 0; r < rows; ++r)
+        for (int32 c = 0; c < columns; ++c) {
             const Cell* cell = PeekCell(c, r);
             ITBTabularData::ICell* exported = cell ? data->GetCell(r, c) : nullptr;
             if (exported && cell->fText.Units().find_first_of(u"<&") != std::u16string::npos)
