@@ -148,3 +148,53 @@ TEST_F(TBTableDeletedCellsCountTest, CollapsedRowsAndATableCollapsedWholeCountTh
     EXPECT_EQ(Placed(2, "Name"), 0);
     EXPECT_EQ(Recounted(), left);
 }
+
+// A run of empty rows goes at once, the rows around it stay; a body emptied whole, with a
+// footer left, takes the table with it, and its counts.
+TEST_F(TBTableDeletedCellsCountTest, RunsOfEmptyRowsCollapseAndAnEmptiedBodyTakesTheTable)
+{
+    Utils<ITBTableAttributeUtils> attributes;
+    const UIDRef table = ::GetUIDRef(fTable.get());
+    // Rows: K1, K2, K3 (empty); two more empty K3 rows before the last, and a footer of K1.
+    for (int32 copy = 0; copy < 3; ++copy)
+        ASSERT_EQ(Process(TableCommandUtils::CreateInsertRowsCmd(table, 2 + copy, 1, Tables::eAfter)), kSuccess);
+    ASSERT_EQ(fTable->GetTotalRows().count, 6);
+    for (int32 row = 3; row < 6; ++row)
+        for (int32 col = 1; col >= 0; --col) {
+            int32 start = 0, length = 0;
+            ASSERT_TRUE(TBTextUtils::GetTableCellStartLength(GridAddress(row, col), fTable.get(), start, length));
+            ASSERT_EQ(PlaceField(row == 5 ? 0 : 2, kNames[col], start), kSuccess);
+        }
+    ASSERT_EQ(Process(TableCommandUtils::CreateSetTableSectionsCmd(table, 0, 1)), kSuccess);
+    for (int32 row = 0; row < 6; ++row)
+        ASSERT_EQ(attributes->SetDeleteRowOption(fTable.get(), row, TBTableRowOptions::kDeleteRowIfFieldsEmpty),
+                  kSuccess);
+    const std::string before = Dump();
+    const std::string all = "K1/Name=2 K1/Price=2 K2/Name=1 K2/Price=1 K3/Name=3 K3/Price=3 ";
+    ASSERT_EQ(Counts(), all);
+    ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
+    EXPECT_FALSE(attributes->HandleCollapsing(fTable.get()));
+    CmdUtils::EndCommandSequence(sequence);
+    EXPECT_EQ(fTable->GetTotalRows().count, 3);
+    EXPECT_EQ(fTable->GetBodyRows(), RowRange(0, 2));
+    EXPECT_EQ(Counts(), "K1/Name=2 K1/Price=2 K2/Name=1 K2/Price=1 ");
+    ASSERT_EQ(CmdUtils::Undo(DB()), kSuccess);
+    EXPECT_EQ(Dump(), before);
+    EXPECT_EQ(Counts(), all);
+
+    // A body of empty rows under a footer: the table goes, with the counts of all its cells.
+    fTable = InterfacePtr<ITableModel>(TableAnchorUtils::CreateAnchoredTable(::GetUIDRef(fStory.get()), 0, 3, 1),
+                                       IID_ITABLEMODEL);
+    for (int32 row = 2; row >= 0; --row) {
+        int32 start = 0, length = 0;
+        ASSERT_TRUE(TBTextUtils::GetTableCellStartLength(GridAddress(row, 0), fTable.get(), start, length));
+        ASSERT_EQ(PlaceField(row == 2 ? 0 : 2, "Name", start), kSuccess);
+        ASSERT_EQ(attributes->SetDeleteRowOption(fTable.get(), row, TBTableRowOptions::kDeleteRowIfFieldsEmpty),
+                  kSuccess);
+    }
+    ASSERT_EQ(Process(TableCommandUtils::CreateSetTableSectionsCmd(::GetUIDRef(fTable.get()), 0, 1)), kSuccess);
+    ASSERT_EQ(Counts(), "K1/Name=3 K1/Price=2 K2/Name=1 K2/Price=1 K3/Name=5 K3/Price=3 ");
+    EXPECT_TRUE(attributes->HandleCollapsing(fTable.get()));
+    EXPECT_EQ(Counts(), all);
+    EXPECT_EQ(Recounted(), all);
+}
