@@ -1,7 +1,8 @@
 // Collapsing a populated table by its row options: a table of six columns with a delete
 // option ("when cells are empty") on every row and width options on every column, every
 // other row left empty. HandleCollapsing deletes the empty half, beside the bare host
-// deleting the same rows by commands; and reading one option of every cell. Each run is
+// deleting the same rows by commands; the same with the empty rows in runs of ten, which a
+// collapse deletes a run at a time; and reading one option of every cell. Each run is
 // undone while the clock is stopped, so every iteration meets the same table.
 
 #include "ITBTableAttributeUtils.h"
@@ -38,8 +39,14 @@ struct OptionTable {
     InterfacePtr<ITableModel> fTable;
 };
 
-// `rows` rows; odd rows hold text in every cell, even rows none.
-std::unique_ptr<OptionTable> MakeTable(int32 rows)
+// Whether row `row` is left empty: runs of `run` empty rows and `run` full ones, the first empty.
+bool IsEmptyRow(int32 row, int32 run)
+{
+    return (row / run) % 2 == 0;
+}
+
+// `rows` rows; runs of `run` rows hold text in every cell or none.
+std::unique_ptr<OptionTable> MakeTable(int32 rows, int32 run)
 {
     auto made = std::make_unique<OptionTable>();
     made->fDocument = made->fBuilder.TextFrame(0, PMRect(36, 36, 576, 756), "").Build();
@@ -52,7 +59,7 @@ std::unique_ptr<OptionTable> MakeTable(int32 rows)
     InterfacePtr<ITextModel> cells(TBTableUtils::QueryTextModel(table));
     InterfacePtr<ITextModelCmds> commands(cells, IID_ITEXTMODELCMDS);
     for (int32 row = rows - 1; row >= 0; --row) {
-        if (row % 2 == 0) continue;
+        if (IsEmptyRow(row, run)) continue;
         for (int32 col = kColumns - 1; col >= 0; --col) {
             int32 start = 0, length = 0;
             TBTableUtils::GetCellTextModelStartAndLength(table, GridAddress(row, col), start, length);
@@ -71,28 +78,28 @@ std::unique_ptr<OptionTable> MakeTable(int32 rows)
 
 // One table per size for the whole program: building one takes far longer than a run. They
 // go before the host does.
-std::map<int32, std::unique_ptr<OptionTable>>& OptionTables()
+std::map<std::pair<int32, int32>, std::unique_ptr<OptionTable>>& OptionTables()
 {
-    static std::map<int32, std::unique_ptr<OptionTable>> tables;
+    static std::map<std::pair<int32, int32>, std::unique_ptr<OptionTable>> tables;
     return tables;
 }
 
-OptionTable* TableOf(int32 rows)
+OptionTable* TableOf(int32 rows, int32 run = 1)
 {
-    auto& slot = OptionTables()[rows];
-    if (!slot) slot = MakeTable(rows);
+    auto& slot = OptionTables()[{rows, run}];
+    if (!slot) slot = MakeTable(rows, run);
     return slot.get();
 }
 
 template <typename Run>
-void Measure(benchmark::State& state, Run run)
+void Measure(benchmark::State& state, Run run, int32 runLength = 1)
 {
     if (!ProgramHost("tablecollapse").Started()) {
         state.SkipWithError("the host did not start");
         return;
     }
     const int32 rows = static_cast<int32>(state.range(0));
-    OptionTable* made = TableOf(rows);
+    OptionTable* made = TableOf(rows, runLength);
     if (!made) {
         state.SkipWithError("the table was not made");
         return;
@@ -116,13 +123,19 @@ void BM_HandleCollapsing(benchmark::State& state)
     Measure(state, [](ITableModel* table, int32) { Utils<ITBTableAttributeUtils>()->HandleCollapsing(table); });
 }
 
+void BM_HandleCollapsingRunsOfTen(benchmark::State& state)
+{
+    Measure(
+        state, [](ITableModel* table, int32) { Utils<ITBTableAttributeUtils>()->HandleCollapsing(table); }, 10);
+}
+
 // The same rows deleted by the host's commands alone, last first, as the collapse does.
 void BM_BareRowDeletes(benchmark::State& state)
 {
     Measure(state, [](ITableModel* table, int32 rows) {
         const UIDRef ref = ::GetUIDRef(table);
         for (int32 row = rows - 1; row >= 0; --row) {
-            if (row % 2 != 0) continue;
+            if (!IsEmptyRow(row, 1)) continue;
             InterfacePtr<ICommand> remove(TableCommandUtils::CreateDeleteRowsCmd(ref, row, 1));
             CmdUtils::ProcessCommand(remove);
         }
@@ -157,6 +170,7 @@ void BM_ReadOneOptionOfEveryCell(benchmark::State& state)
 }  // namespace
 
 BENCHMARK(BM_HandleCollapsing)->Arg(100)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_HandleCollapsingRunsOfTen)->Arg(100)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_BareRowDeletes)->Arg(100)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_ReadOneOptionOfEveryCell)->Arg(100)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)->Complexity();
 

@@ -6,16 +6,75 @@
 #include "base/StreamUtil.h"
 #include "objectmodel/CPMUnknown.h"
 #include "objectmodel/InterfaceFactory.h"
+#include "objectmodel/JournalEdit.h"
 
 #include <algorithm>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
 namespace {
 
+class TableModel;
+
+// The table's changes are journaled as edits: imaging the whole grid before each command made
+// every row deleted or inserted cost the table's size. Rows coming or going keep only
+// their grid IDs; every other change keeps the whole state, as an image would.
+class TableModelEdit final : public JournalEdit {
+public:
+    enum Kind { kWhole, kRows };
+    void Revert(IPMUnknown* implementation) override;
+
+    Kind fKind = kWhole;
+    // The state to swap in (kWhole: all of it; kRows: all but the grid IDs and row count).
+    int32 fRows = 0;
+    int32 fCols = 0;
+    int32 fHeader = 0;
+    int32 fFooter = 0;
+    bool16 fSkipFirstHeader = kFalse;
+    bool16 fSkipLastFooter = kFalse;
+    GridID fNextGridID = 1;
+    std::vector<GridID> fGridIDs;
+    // kRows: rows [fAt, fAt + fCount), standing now or not; fGridIDs holds theirs while not.
+    int32 fAt = 0;
+    int32 fCount = 0;
+    bool fRowsStand = false;
+};
+
 class TableModel : public CPMUnknown<ITableModel> {
 public:
     explicit TableModel(IPMUnknown* boss) : CPMUnknown<ITableModel>(boss) {}
+
+    void Revert(TableModelEdit& edit)
+    {
+        fCellOfID.clear();
+        std::swap(fHeader, edit.fHeader);
+        std::swap(fFooter, edit.fFooter);
+        std::swap(fSkipFirstHeader, edit.fSkipFirstHeader);
+        std::swap(fSkipLastFooter, edit.fSkipLastFooter);
+        std::swap(fNextGridID, edit.fNextGridID);
+        if (edit.fKind == TableModelEdit::kWhole) {
+            std::swap(fRows, edit.fRows);
+            std::swap(fCols, edit.fCols);
+            std::swap(fGridIDs, edit.fGridIDs);
+            return;
+        }
+        const auto at = fGridIDs.begin() + static_cast<std::ptrdiff_t>(edit.fAt) * std::max(fCols, edit.fCols);
+        if (edit.fRowsStand) {
+            const auto end = at + static_cast<std::ptrdiff_t>(edit.fCount) * fCols;
+            edit.fGridIDs.assign(at, end);
+            fGridIDs.erase(at, end);
+            fRows -= edit.fCount;
+            std::swap(fCols, edit.fCols);
+        } else {
+            std::swap(fCols, edit.fCols);
+            fGridIDs.insert(fGridIDs.begin() + static_cast<std::ptrdiff_t>(edit.fAt) * fCols, edit.fGridIDs.begin(),
+                            edit.fGridIDs.end());
+            edit.fGridIDs.clear();
+            fRows += edit.fCount;
+        }
+        edit.fRowsStand = !edit.fRowsStand;
+    }
 
     RowRange GetTotalRows() const override { return RowRange(0, fRows); }
     ColRange GetTotalCols() const override { return ColRange(0, fCols); }
@@ -55,7 +114,7 @@ public:
 
     void SetGrid(int32 rows, int32 cols) override
     {
-        PreDirty();
+        Journal(TableModelEdit::kWhole);
         fCellOfID.clear();
         fRows = std::max(rows, 0);
         fCols = std::max(cols, 0);
@@ -66,7 +125,7 @@ public:
     void InsertRows(int32 at, int32 count) override
     {
         if (at < 0 || at > fRows || count <= 0) return;
-        PreDirty();
+        Journal(TableModelEdit::kRows, at, count, true);
         fCellOfID.clear();
         std::vector<GridID> added(static_cast<size_t>(count * fCols));
         for (GridID& id : added) id = fNextGridID++;
@@ -79,7 +138,7 @@ public:
     void DeleteRows(int32 at, int32 count) override
     {
         if (at < 0 || count <= 0 || at + count > fRows) return;
-        PreDirty();
+        Journal(TableModelEdit::kRows, at, count, false);
         fCellOfID.clear();
         fGridIDs.erase(fGridIDs.begin() + static_cast<std::ptrdiff_t>(at * fCols),
                        fGridIDs.begin() + static_cast<std::ptrdiff_t>((at + count) * fCols));
@@ -97,7 +156,7 @@ public:
     void InsertColumns(int32 at, int32 count) override
     {
         if (at < 0 || at > fCols || count <= 0) return;
-        PreDirty();
+        Journal(TableModelEdit::kWhole);
         fCellOfID.clear();
         std::vector<GridID> grown;
         grown.reserve(static_cast<size_t>(fRows * (fCols + count)));
@@ -114,7 +173,7 @@ public:
     void DeleteColumns(int32 at, int32 count) override
     {
         if (at < 0 || count <= 0 || at + count > fCols) return;
-        PreDirty();
+        Journal(TableModelEdit::kWhole);
         fCellOfID.clear();
         std::vector<GridID> kept;
         kept.reserve(static_cast<size_t>(fRows * (fCols - count)));
@@ -134,7 +193,7 @@ public:
 
     void SetSectionRows(int32 header, int32 footer) override
     {
-        PreDirty();
+        Journal(TableModelEdit::kWhole);
         fHeader = std::clamp(header, 0, fRows);
         fFooter = std::clamp(footer, 0, fRows - fHeader);
     }
@@ -143,7 +202,7 @@ public:
     bool16 GetSkipLastFooter() const override { return fSkipLastFooter; }
     void SetSkipHeaderFooter(bool16 skipFirstHeader, bool16 skipLastFooter) override
     {
-        PreDirty();
+        Journal(TableModelEdit::kWhole);
         fSkipFirstHeader = skipFirstHeader ? kTrue : kFalse;
         fSkipLastFooter = skipLastFooter ? kTrue : kFalse;
     }
@@ -169,6 +228,33 @@ public:
     }
 
 private:
+    // Hands the journal the edit that takes back the change about to be made: the state as
+    // it stands (for rows, all but the grid), and for rows coming (`rowsStandAfter`) or
+    // going, which rows.
+    void Journal(TableModelEdit::Kind kind, int32 at = 0, int32 count = 0, bool rowsStandAfter = false) const
+    {
+        auto edit = std::make_unique<TableModelEdit>();
+        edit->fKind = kind;
+        edit->fRows = fRows;
+        edit->fCols = fCols;
+        edit->fHeader = fHeader;
+        edit->fFooter = fFooter;
+        edit->fSkipFirstHeader = fSkipFirstHeader;
+        edit->fSkipLastFooter = fSkipLastFooter;
+        edit->fNextGridID = fNextGridID;
+        if (kind == TableModelEdit::kWhole) {
+            edit->fGridIDs = fGridIDs;
+        } else {
+            edit->fAt = at;
+            edit->fCount = count;
+            edit->fRowsStand = rowsStandAfter;
+            if (!rowsStandAfter)
+                edit->fGridIDs.assign(fGridIDs.begin() + static_cast<std::ptrdiff_t>(at) * fCols,
+                                      fGridIDs.begin() + static_cast<std::ptrdiff_t>(at + count) * fCols);
+        }
+        PreDirty(std::move(edit));
+    }
+
     int32 fRows = 0;
     int32 fCols = 0;
     int32 fHeader = 0;
@@ -180,6 +266,11 @@ private:
     // Position in fGridIDs of each grid ID; empty until asked for after a change.
     mutable std::unordered_map<GridID, int32> fCellOfID;
 };
+
+void TableModelEdit::Revert(IPMUnknown* implementation)
+{
+    static_cast<TableModel*>(implementation)->Revert(*this);
+}
 
 }  // namespace
 

@@ -35,6 +35,11 @@
 
 #include <boost/make_shared.hpp>
 
+#include <algorithm>
+#include <functional>
+#include <utility>
+#include <vector>
+
 namespace {
 
 class TableCommand : public Command {
@@ -359,6 +364,23 @@ private:
     UIDRef fStory;
 };
 
+// The cells' threads out of the story, last in the story first: a thread going moves only
+// those after it, so each next one is found where it was, whatever the story's length.
+bool RemoveCellThreads(ITextModel* story, UID table, const K2Vector<GridID>& cells)
+{
+    std::vector<std::pair<int32, GridID>> byStart;
+    byStart.reserve(cells.size());
+    for (GridID cell : cells) {
+        int32 start = -1;
+        if (story->GetOwnedThreadSpan(table, cell, &start) <= 0) return false;
+        byStart.emplace_back(start, cell);
+    }
+    std::sort(byStart.begin(), byStart.end(), std::greater<>());
+    for (const auto& [start, cell] : byStart)
+        if (!story->RemoveOwnedThread(table, cell)) return false;
+    return true;
+}
+
 // Deleting whole rows or columns: the cells of the band take their text (and the items
 // anchored in it) and their attributes with them; a table must keep at least one of each,
 // so deleting every row or column is refused, which is the delete-table command's job.
@@ -374,10 +396,8 @@ protected:
         InterfacePtr<ITableCellAttributes> attributes(table, IID_ITABLECELLATTRIBUTES);
         const UID tableUID = ::GetUID(table);
         K2Vector<GridID> cells;
-        for (const GridAddress& cell : table->GetCellsInArea(band)) {
-            cells.push_back(table->GetGridID(cell));
-            if (!story->RemoveOwnedThread(tableUID, cells.back())) return false;
-        }
+        for (const GridAddress& cell : table->GetCellsInArea(band)) cells.push_back(table->GetGridID(cell));
+        if (!RemoveCellThreads(story, tableUID, cells)) return false;
         if (attributes) attributes->CellsDeleted(cells);
         InterfacePtr<ITableStyles> styles(table, IID_ITABLESTYLES);
         if (styles) styles->CellsDeleted(cells);
@@ -471,10 +491,9 @@ protected:
         if (!story) return Fail();
         const UIDRef tableRef = ::GetUIDRef(table.get());
         K2Vector<GridID> cells;
-        for (const GridAddress& cell : table->GetCellsInArea(table->GetTotalArea())) {
+        for (const GridAddress& cell : table->GetCellsInArea(table->GetTotalArea()))
             cells.push_back(table->GetGridID(cell));
-            if (!story->RemoveOwnedThread(tableRef.GetUID(), cells.back())) return Fail();
-        }
+        if (!RemoveCellThreads(story.get(), tableRef.GetUID(), cells)) return Fail();
         // The graphic cells' page items go with the table.
         InterfacePtr<ITableCellContent> content(table, IID_ITABLECELLCONTENT);
         if (content) content->CellsDeleted(cells);

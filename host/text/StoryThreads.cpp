@@ -43,7 +43,18 @@ int32 StoryThreads::FindOwned(UID owner, int32 key, int32* threadStart) const
 size_t StoryThreads::LookUpOwned(UID owner, int32 key) const
 {
     const auto found = fOwned.find(OwnedKey(owner, key));
-    return found == fOwned.end() ? kNone : found->second;
+    if (found == fOwned.end()) return kNone;
+    if (found->second < fOwnedRightBelow) return found->second;
+    // It moved back by as many threads as went before it: it lies at or before its entry.
+    const size_t from = std::min(found->second, fThreads.size() - 1);
+    for (size_t i = from; i >= 1 && i + 1 > fOwnedRightBelow; --i)
+        if (fThreads[i].fOwner == owner && fThreads[i].fKey == key) return i;
+    // Not where it could be: the map is made again by the walks.
+    fOwned.clear();
+    fOwnedKnown = false;
+    fOwnedRightBelow = kNone;
+    fScannedSinceStale = 0;
+    return ScanOwned(owner, key);
 }
 
 size_t StoryThreads::ScanOwned(UID owner, int32 key) const
@@ -56,6 +67,7 @@ size_t StoryThreads::ScanOwned(UID owner, int32 key) const
         for (size_t i = 1; i < fThreads.size(); ++i)
             fOwned.try_emplace(OwnedKey(fThreads[i].fOwner, fThreads[i].fKey), i);
         fOwnedKnown = true;
+        fOwnedRightBelow = kNone;
         return LookUpOwned(owner, key);
     }
     for (size_t i = 1; i < fThreads.size(); ++i) {
@@ -86,6 +98,7 @@ void StoryThreads::ForgetOwned()
 {
     fOwned.clear();
     fOwnedKnown = false;
+    fOwnedRightBelow = kNone;
     fScannedSinceStale = 0;
 }
 
@@ -128,13 +141,10 @@ void StoryThreads::Erase(size_t index)
     fThreads.erase(fThreads.begin() + static_cast<std::ptrdiff_t>(index));
     ForgetStartsFrom(index);
     if (!fOwnedKnown) return;
-    // The last thread goes without moving any other (tables remove their cells from the back).
-    if (index != fThreads.size()) {
-        ForgetOwned();
-        return;
-    }
-    const auto found = fOwned.find(OwnedKey(erased.fOwner, erased.fKey));
-    if (found != fOwned.end() && found->second == index) fOwned.erase(found);
+    // The threads after it move back by one: their entries are no longer sure to be right.
+    // An owner and key name one thread only (AddOwnedThread refuses a second).
+    fOwned.erase(OwnedKey(erased.fOwner, erased.fKey));
+    fOwnedRightBelow = std::min(fOwnedRightBelow, index);
 }
 
 void StoryThreads::Assign(std::vector<Thread> threads)

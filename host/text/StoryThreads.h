@@ -58,6 +58,10 @@ private:
     mutable std::vector<int32> fStarts;
     mutable std::unordered_map<uint64_t, size_t> fOwned;
     mutable bool fOwnedKnown = false;
+    // Entries of fOwned below this index are right; those at or above it may have moved
+    // since a thread before them went. Removing threads from the back to the front, as a
+    // table's rows go, keeps every look-up below it.
+    mutable size_t fOwnedRightBelow = static_cast<size_t>(-1);
     // Threads walked by look-ups since the map went stale.
     mutable size_t fScannedSinceStale = 0;
 };

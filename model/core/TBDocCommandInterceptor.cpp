@@ -32,10 +32,15 @@ constexpr ClassID kTableCmdB670Class{0xB670};
 constexpr ClassID kTableToTextCmdClass{0xB6A5};
 constexpr ClassID kStoryCopyCmdClass{0xBF57};
 
+bool DeletesCells(ClassID cls)
+{
+    return cls == kDeleteRowsCmdBoss || cls == kDeleteColsCmdBoss || cls == kDeleteTableCmdBoss;
+}
+
 bool IsTableCommand(ClassID cls)
 {
     return cls == kInsertRowsCmdClass || cls == kInsertColumnsCmdClass || cls == kSplitCellCmdClass ||
-           cls == kMergeCellsCmdClass || cls == kTableCmdB670Class || cls == kTableToTextCmdClass;
+           cls == kMergeCellsCmdClass || cls == kTableCmdB670Class || cls == kTableToTextCmdClass || DeletesCells(cls);
 }
 
 // What the table model observer hears before the command changes the table; invalid for
@@ -45,6 +50,9 @@ MessageID AnnouncementOf(ClassID cls)
     if (cls == kMergeCellsCmdClass) return kTBBeforeMergeCellsMessage;
     if (cls == kTableCmdB670Class) return kTBBeforeTableCommandMessage;
     if (cls == kTableToTextCmdClass) return kTBBeforeTableToTextMessage;
+    // The host takes the cells' text out of the story without a text command, so no text
+    // hook sees the placed fields go.
+    if (DeletesCells(cls)) return kTBBeforeDeleteCellsMessage;
     return MessageID();
 }
 

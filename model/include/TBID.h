@@ -314,6 +314,7 @@ constexpr MessageID kTBPreferencesChangedMessage{0x5353D};  // on IID_ITBPREFERE
 constexpr MessageID kTBBeforeMergeCellsMessage{0x5350E};     // on the table protocol: cells are about to be merged
 constexpr MessageID kTBBeforeTableCommandMessage{0x5350D};   // on the table protocol: host table command 0xB670 is about to run
 constexpr MessageID kTBBeforeTableToTextMessage{0x53510};    // on the table protocol: the table is about to become text
+constexpr MessageID kTBBeforeDeleteCellsMessage{0x5350C};    // on the table protocol: rows, columns or the whole table are about to go with their cells' text
 constexpr MessageID kTBDeletedRecordsPurgedMessage{0x5350A};  // on IID_ITBPROJECTMANAGER: a project's deleted records were purged
 constexpr MessageID kTBProjectSynchronisedMessage{0x5352C};   // on IID_ITBPROJECTMANAGER: a project was synchronised
 constexpr MessageID kTBFieldDefinitionsAdoptedMessage{0x535A7};  // on IID_ITBPROJECTMANAGER: all views adopted the field definitions

@@ -10,6 +10,7 @@
 #include "ITBTabularData.h"
 #include "ITBXMLNode.h"
 #include "TBRefCountedPtr.h"
+#include "TBTextStyler.h"
 #include "TBUntranslatable.h"
 
 #include "objectmodel/InterfacePtr.h"
@@ -22,6 +23,8 @@
 #include "base/IPMStream.h"
 
 #include <algorithm>
+#include <cctype>
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -68,6 +71,53 @@ char* WriteQuotedUTF8(std::u16string_view units, char* out)
     return out;
 }
 
+bool IsExportedWhite(char16_t c)
+{
+    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\f';
+}
+
+// Whether the tag starting at `at` (after its "<") is a line break.
+bool IsExportedLineBreak(std::u16string_view units, size_t at)
+{
+    if (at < units.size() && units[at] == u'/') ++at;
+    if (at + 2 > units.size() || (units[at] != u'b' && units[at] != u'B') ||
+        (units[at + 1] != u'r' && units[at + 1] != u'R'))
+        return false;
+    return at + 2 == units.size() || units[at + 2] == u'>' || units[at + 2] == u'/' || IsExportedWhite(units[at + 2]);
+}
+
+// What a cell read from markup shows: its tags left out (a line break tag gives a line
+// feed), character references decoded, white space at either end trimmed. Markup that is
+// not a tag ("a < b" or a "<" never closed) stays as written.
+PMString ExportedCellText(const PMString& markup)
+{
+    const std::u16string& units = markup.Units();
+    if (units.find_first_of(u"<&") == std::u16string::npos) return markup;
+    std::u16string text;
+    text.reserve(units.size());
+    for (size_t i = 0; i < units.size(); ++i) {
+        const char16_t c = units[i];
+        const char16_t next = i + 1 < units.size() ? units[i + 1] : u'\0';
+        const bool opensTag = c == u'<' && (next == u'/' || next == u'!' || (next < 0x80 && std::isalpha(next)));
+        const size_t close = opensTag ? units.find(u'>', i) : std::u16string::npos;
+        if (close == std::u16string::npos) {
+            text.push_back(c);
+            continue;
+        }
+        if (IsExportedLineBreak(units, i + 1)) text.push_back(u'\n');
+        i = close;
+    }
+    PMString plain(std::move(text));
+    TBTextStyler::DecodeReferences(plain);
+    std::u16string& out = plain.Units();
+    size_t first = 0;
+    while (first < out.size() && IsExportedWhite(out[first])) ++first;
+    size_t last = out.size();
+    while (last > first && IsExportedWhite(out[last - 1])) --last;
+    out = out.substr(first, last - first);
+    return plain;
+}
+
 }  // namespace
 
 bool16 TBHTMLTable::ExportToCSV(const PMString& path, PMString& error)
@@ -80,6 +130,8 @@ bool16 TBHTMLTable::ExportToCSV(const PMString& path, PMString& error)
     std::vector<std::u16string_view> texts;
     texts.reserve(static_cast<size_t>(rows) * 2);
     std::vector<size_t> rowEnds(static_cast<size_t>(rows));
+    // The texts of cells that hold markup, as they show.
+    std::deque<PMString> converted;
     int32 columns = 0;
     size_t room = 0;
     constexpr int32 kRowsAhead = 8;
@@ -96,7 +148,14 @@ bool16 TBHTMLTable::ExportToCSV(const PMString& path, PMString& error)
         }
         const TBHTMLTableRow* row = fRows.GetAt(static_cast<uint32>(r));
         for (const Cell& cell : row->fCells) {
-            texts.push_back(cell.fText.Units());
+            const std::u16string& units = cell.fText.Units();
+            if (units.find_first_of(u"<&") == std::u16string::npos) {
+                texts.push_back(units);
+            } else {
+                // Stable addresses for the views: a deque never moves what it holds.
+                converted.push_back(ExportedCellText(cell.fText));
+                texts.push_back(converted.back().Units());
+            }
             room += texts.back().size() * 3 + 2;
         }
         rowEnds[static_cast<size_t>(r)] = texts.size();
@@ -156,18 +215,24 @@ bool16 TBHTMLTable::ExportToXML(const PMString& name)
     Utils<ITBClassFactory> factory;
     std::unique_ptr<ITBLogFile> report(factory ? factory->NewLogFile(Untranslatable(name)) : nullptr);
     if (!report) return kFalse;
-    for (int32 r = 0; r < GetRowCount(); ++r) {
+    // The width and the keys once: each walks every row.
+    const int32 columns = GetColCount();
+    std::vector<PMString> keys(static_cast<size_t>(columns));
+    for (int32 c = 0; c < columns; ++c) {
+        GetHeaderRowColumnData(c, keys[static_cast<size_t>(c)]);
+        keys[static_cast<size_t>(c)] = ExportedCellText(keys[static_cast<size_t>(c)]);
+    }
+    const int32 rows = GetRowCount();
+    for (int32 r = 0; r < rows; ++r) {
         bool entry = false;
-        for (int32 c = 0; c < GetColCount(); ++c) {
+        for (int32 c = 0; c < columns; ++c) {
             const Cell* cell = PeekCell(c, r);
             if (!cell || cell->fHeader) continue;
             if (!entry) {
                 if (!report->NewEntry(nullptr)) return kFalse;
                 entry = true;
             }
-            PMString key;
-            GetHeaderRowColumnData(c, key);
-            ITBXMLNode* pair = report->AppendToEntry(key, cell->fText);
+            ITBXMLNode* pair = report->AppendToEntry(keys[static_cast<size_t>(c)], ExportedCellText(cell->fText));
             if (pair && !cell->fStyleName.IsEmpty())
                 report->SetAttribute(Untranslatable("style"), cell->fStyleName, pair);
         }
@@ -192,6 +257,16 @@ bool16 TBHTMLTable::ExportToExcel(const PMString& path, PMString& error)
         return kFalse;
     }
     data->IngestTable(this);
+    // The workbook holds what the cells show, not their markup.
+    const int32 rows = GetRowCount();
+    const int32 columns = GetColCount();
+    for (int32 r = 0; r < rows; ++r)
+        for (int32 c = 0; c < columns; ++c) {
+            const Cell* cell = PeekCell(c, r);
+            ITBTabularData::ICell* exported = cell ? data->GetCell(r, c) : nullptr;
+            if (exported && cell->fText.Units().find_first_of(u"<&") != std::u16string::npos)
+                exported->SetData(ExportedCellText(cell->fText));
+        }
     if (provider->ExportTabularData(file, data.get(), error)) return kTrue;
     if (error.IsEmpty()) error = ExportFailed();
     return kFalse;

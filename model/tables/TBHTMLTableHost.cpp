@@ -164,8 +164,11 @@ bool16 TBHTMLTable::Insert(ITextModel* story, int32 index)
         TBTableUtils::CreateNewTable(story, index, header, body, footer, columns, 0.0, columnWidth));
     if (!table) return kFalse;
     const UIDRef tableRef = ::GetUIDRef(table.get());
-    if (const UID style = FindTableStyle(tableRef.GetDataBase(), fTableStyle); style.IsValid())
-        Run(TableStyleUtils::CreateApplyTableStyleCmd(tableRef, UIDRef(tableRef.GetDataBase(), style), kFalse, kFalse));
+    // The style's regions give their cells their cell styles; the cells' own styles, applied
+    // by the fill, win over them.
+    if (const UID style = FindTableStyle(tableRef.GetDataBase(), fTableStyle); style.IsValid() &&
+        Run(TableStyleUtils::CreateApplyTableStyleCmd(tableRef, UIDRef(tableRef.GetDataBase(), style), kFalse, kFalse)))
+        TBTableUtils::ApplyCellStylesFromTableStyle(table, style);
     if (InterfacePtr<ITableLastBodyRow> told(table, IID_ITABLELASTBODYROW); told) told->Set(header + body - 1);
     // A fill that failed somewhere still leaves a table the user can see and undo.
     if (const int32 failed = FillTable(nullptr, nullptr, nullptr, table, fColumnSizing, kFalse, kFalse, 1, kFalse))
@@ -397,8 +400,11 @@ int32 TBHTMLTable::AutoSizeTable(ITableModel* table)
             cell.fMeasuredWidth = 0.0;
             GridAddress address(j, i);
             PMReal measured;
-            if (spans && spans->IsAnchor(address) && TBTableUtils::GetCellTextWidth(table, address, measured) == 0)
-                cell.fMeasuredWidth = measured;
+            // The column holds the cell's insets and strokes beside its text; an empty cell
+            // asks for nothing.
+            if (spans && spans->IsAnchor(address) && TBTableUtils::GetCellTextWidth(table, address, measured) == 0 &&
+                measured > 0.0)
+                cell.fMeasuredWidth = measured + TBTableUtils::GetCellSideRoom(table, address);
         }
     }
     for (int32 k = 0; k < columns; ++k) {

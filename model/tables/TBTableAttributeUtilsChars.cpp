@@ -91,15 +91,20 @@ bool16 TBTableAttributeUtils::CharacterHasTableAttribute(ITextModel* story, int3
     if (!story || index < 0 || index >= story->TotalLength()) return kFalse;
     InterfacePtr<IAttributeStrand> strand(QueryCharAttrStrand(story));
     if (!strand) return kFalse;
-    const auto overrides = strand->GetLocalOverrides(index);
-    if (!overrides) return kFalse;
+    // Asked of every attribute character of every cell a fill touches: the run's attributes
+    // are asked for by class, as copying the run's whole list costs far more.
+    const auto holds = [&](ClassID cls) {
+        return InterfacePtr<IPMUnknown>(strand->QueryAttributeByClass(index, 1, cls, IID_IBOSS)) != nullptr;
+    };
     // Field and record markers are U+FEFF too: only their attributes tell them apart. A field
     // marker attribute of the unspecified kind marks nothing.
-    InterfacePtr<ITBTagBoundsAttrData> marker(
-        static_cast<ITBTagBoundsAttrData*>(overrides->QueryByClassID(kTBTagBoundsAttrBoss, IID_ITBTAGBOUNDSATTRDATA)));
+    InterfacePtr<ITBTagBoundsAttrData> marker(static_cast<ITBTagBoundsAttrData*>(
+        strand->QueryAttributeByClass(index, 1, kTBTagBoundsAttrBoss, IID_ITBTAGBOUNDSATTRDATA)));
     if (marker && marker->GetType() != ITBTagBoundsAttrData::eUnspecified) return kFalse;
-    if (overrides->ContainsAttribute(kTBRecordMarkerAttrBoss)) return kFalse;
-    return OverridesHoldAnyOf(*overrides, kAllTableAttrClasses) ? kTrue : kFalse;
+    if (holds(kTBRecordMarkerAttrBoss)) return kFalse;
+    for (ClassID cls : kAllTableAttrClasses)
+        if (holds(cls)) return kTrue;
+    return kFalse;
 }
 
 bool16 TBTableAttributeUtils::IsTableAttributeChar(ITextModel* story, int32 index)

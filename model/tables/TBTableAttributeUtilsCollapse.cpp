@@ -22,6 +22,8 @@
 #include "tables/TableCommandUtils.h"
 #include "text/ITextModel.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr textchar kCollapseMarkerChar = 0xFEFF;
@@ -192,12 +194,35 @@ bool16 TBTableAttributeUtils::CollapseRows(ITableModel* table, bool16& tableDele
     InterfacePtr<ITextModel> story(TBTableUtils::QueryTextModel(table));
     if (!widths || !story) return kFalse;
     const UIDRef tableRef = ::GetUIDRef(table);
-    for (int32 row = table->GetTotalRows().count - 1; row >= 0; --row) {
-        if (!ShouldCollapseRow(story, table, row)) continue;
-        if (table->GetBodyRows() == RowRange(row, 1)) return DeleteTable(table, tableDeleted);
-        if (ProcessCollapseCommand(TableCommandUtils::CreateDeleteRowsCmd(tableRef, row, 1)) != kSuccess) return kFalse;
+    const int32 total = table->GetTotalRows().count;
+    // Each delete command costs the whole table, so a run of collapsing rows goes in one. A
+    // row's test looks at its own cells only, so the rows below going first changes no answer.
+    int32 runStart = total;  // the run is [runStart, runEnd): rows found to collapse, not deleted yet
+    int32 runEnd = total;
+    const auto deleteRun = [&]() -> bool {
+        if (runStart == runEnd) return true;
+        int32 first = runStart;
+        // The host keeps at least one row: one by one, the last delete would be refused.
+        const bool everyRow = runEnd - runStart == table->GetTotalRows().count;
+        if (everyRow) ++first;
+        const bool deleted = first == runEnd || ProcessCollapseCommand(TableCommandUtils::CreateDeleteRowsCmd(
+                                                     tableRef, first, runEnd - first)) == kSuccess;
+        runStart = runEnd = first;
+        return deleted && !everyRow;
+    };
+    for (int32 row = total - 1; row >= 0; --row) {
+        if (!ShouldCollapseRow(story, table, row)) {
+            if (!deleteRun()) return kFalse;
+            runStart = runEnd = row;
+            continue;
+        }
+        // The last body row goes with the table: the body as it stands once the run has gone.
+        const RowRange body = table->GetBodyRows();
+        const int32 overlap = std::max(0, std::min(body.End(), runEnd) - std::max(body.start, runStart));
+        if (body.start == row && body.count - overlap == 1) return DeleteTable(table, tableDeleted);
+        runStart = row;
     }
-    return kTrue;
+    return deleteRun() ? kTrue : kFalse;
 }
 
 bool16 TBTableAttributeUtils::HandleCollapsing(ITableModel* table)

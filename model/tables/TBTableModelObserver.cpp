@@ -2,10 +2,14 @@
 
 #include "ITBCommands.h"
 #include "ITBTableAttributeUtils.h"
+#include "ITBTagProcessor.h"
+#include "ITBTagProcessorFactory.h"
 #include "TBDocObserver.h"
 #include "TBID.h"
 #include "TBTableAttrTextCommandPreProcess.h"
 #include "TBTableModelObserverEnabler.h"
+#include "TBTextCommandPreProcess.h"
+#include "TBTextUtils.h"
 
 #include "commands/CmdUtils.h"
 #include "commands/ErrorUtils.h"
@@ -23,8 +27,10 @@
 #include "tables/ITableSpans.h"
 #include "tables/TableCommandUtils.h"
 #include "tables/TablesIDs.h"
+#include "text/ITextModel.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 REGISTER_IMPLEMENTATION(TBTableModelObserver, kTBTableModelObserverImpl)
@@ -77,10 +83,13 @@ void TBTableModelObserver::AutoDetach()
 
 void TBTableModelObserver::Update(MessageID message, ISubject*, PMIID protocol, void* changedBy)
 {
-    if (!TBTableModelObserverEnabler::IsEnabled() || protocol != IID_ITABLEMODEL) return;
+    if (protocol != IID_ITABLEMODEL) return;
     auto* command = static_cast<ICommand*>(changedBy);
     if (!command) return;
     const ICommand::CommandState state = command->GetCommandState();
+    // Counts follow the cells whether or not options are being looked after.
+    if (state == ICommand::kNotDone && message == kTBBeforeDeleteCellsMessage) PreDeleteCellsCmdBoss(command);
+    if (!TBTableModelObserverEnabler::IsEnabled()) return;
     const uint32 change = message.Get();
     if (state == ICommand::kDone) {
         if (change == kInsertRowsChange) ProcessInsertRowsCmdBoss(command);
@@ -186,4 +195,41 @@ void TBTableModelObserver::PreTableToTextCmdBoss(ICommand* command)
     Utils<ITBTableAttributeUtils> attributes;
     if (!table || !attributes) return;
     attributes->RemoveTableAttributes(table.get(), table->GetTotalArea(), kFalse, ICommand::kRegularUndo);
+}
+
+void TBTableModelObserver::PreDeleteCellsCmdBoss(ICommand* command)
+{
+    InterfacePtr<ITableModel> table = QueryCommandTable(command);
+    if (!table) return;
+    const GridArea total = table->GetTotalArea();
+    GridArea going = total;
+    const ClassID commandClass = ::GetClass(command);
+    if (commandClass != kDeleteTableCmdBoss) {
+        InterfacePtr<ITwoIntData> band(command, IID_ITWOINTDATA);
+        if (!band) return;
+        const int32 first = band->GetFirst();
+        const int32 count = band->GetSecond();
+        const bool rows = commandClass == kDeleteRowsCmdBoss;
+        const int32 extent = rows ? total.GetRowCount() : total.GetColCount();
+        // The host refuses these; nothing goes, so nothing is counted down.
+        if (first < 0 || count <= 0 || first + count > extent || count == extent) return;
+        going = rows ? GridArea(first, total.Left(), first + count, total.Right())
+                     : GridArea(total.Top(), first, total.Bottom(), first + count);
+    }
+    // The same rule as the field markers' own hook for text that goes.
+    if (TBTextCommandPreProcess::IsSuspended() || TBTextCommandPreProcess::IsPlaceCountTrackingSuspended()) return;
+    InterfacePtr<ITextModel> story(TBTextUtils::QueryTextModelForTableModel(table));
+    if (!story || !TBTextCommandPreProcess::IsOfFrontDocument(story, kTrue)) return;
+    Utils<ITBTagProcessorFactory> factory;
+    if (!factory) return;
+    // One adjuster for every cell: its changes go in one placed-count command when it goes.
+    std::unique_ptr<ITBTagProcessor> processor;
+    for (const GridAddress& cell : table->GetCellsInArea(going)) {
+        int32 start = 0, length = 0;
+        if (!TBTextUtils::GetTableCellStartLength(cell, table.get(), start, length) || length <= 1) continue;
+        if (!TBTextUtils::RangeContainsTags(story, RangeData(start, start + length - 1))) continue;
+        if (!processor) processor = factory->NewPlacedCountAdjuster(ITBTagProcessorFactory::kCountDown);
+        if (!processor) return;
+        TBTextUtils::ProcessTextModelRange(story, start, start + length - 2, processor.get(), 0);
+    }
 }

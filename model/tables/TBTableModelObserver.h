@@ -7,7 +7,9 @@
 // command), new columns their rows' options, the new part of a split cell the options of its
 // columns (cut across) or rows (cut down), unmerged cells their columns' options again;
 // cells merged away, and a table turned into text, lose their attribute characters first.
-// While a TBTableModelObserverEnabler of state 0 lives it does nothing.
+// Rows, columns or a table about to be deleted lower the placed counts of the fields their
+// cells hold, as deleting the text would. While a TBTableModelObserverEnabler of state 0
+// lives it does nothing but that.
 
 #include "session/IObserver.h"
 
@@ -32,4 +34,5 @@ private:
     void PostUnmergeCellCmdBoss(ICommand* command);
     void PreMergeCellsCmdBoss(ICommand* command);
     void PreTableToTextCmdBoss(ICommand* command);
+    void PreDeleteCellsCmdBoss(ICommand* command);
 };

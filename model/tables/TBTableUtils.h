@@ -95,8 +95,9 @@ public:
     // The widest text of the column's cells as the host composes it: `widest` the widest
     // line, `widestWithOffset` the same counting each line's indent; `hasLines` 1 when some
     // cell's text made a line. Body rows, and header rows with `includeHeaders`; cells
-    // spanning columns are left out. The text is set at the column's width, or 720 points
-    // with `wideFrame`; `addInsets` adds each cell's side insets and half its side strokes.
+    // spanning columns are left out. The text is set at the column's width within each
+    // cell's side insets, or 720 points with `wideFrame`; `addInsets` adds each cell's side
+    // insets and half its side strokes.
     // Changes nothing; always 0.
     static int32 GetWidestTextInColumn(ITableModel* table, int32 column, PMReal& widest, PMReal& widestWithOffset,
                                        int16& hasLines, int16 addInsets, int16 includeHeaders, int16 wideFrame);
@@ -123,6 +124,9 @@ public:
     static PMRect GetRowRectFromTextIndex(ITextModel* story, int32 index);
     // The widest line of the cell's text set in a frame 720 points wide; always 0.
     static int32 GetCellTextWidth(ITableModel* table, const GridAddress& cell, PMReal& width);
+    // What the cell's sides take of its column's width beside the text: both side insets
+    // and half of each side stroke.
+    static PMReal GetCellSideRoom(ITableModel* table, const GridAddress& cell);
     // Makes the column as wide as its widest header or body text with its insets and half its
     // side strokes (0 points for empty cells): 0, or the resize's error code.
     static ErrorCode ResizeColumnToFitContent(ITableModel* table, int32 column, int16 wideFrame);

@@ -55,6 +55,23 @@ double EdgeInset(ITableCellAttributes* attributes, GridID cell, ITableCellAttrib
     return inset.IsEmpty() ? 0.0 : inset.GetAsDouble();
 }
 
+// The room the cell's sides take from its text: both side insets and half of each side
+// stroke.
+double CellSideRoomOf(ITableCellAttributes* attributes, GridID cell)
+{
+    return (EdgeStroke(attributes, cell, ITableCellAttributes::kLeftEdge) +
+            EdgeStroke(attributes, cell, ITableCellAttributes::kRightEdge)) /
+               2.0 +
+           EdgeInset(attributes, cell, ITableCellAttributes::kLeftEdge) +
+           EdgeInset(attributes, cell, ITableCellAttributes::kRightEdge);
+}
+
+double CellSideInsetsOf(ITableCellAttributes* attributes, GridID cell)
+{
+    return EdgeInset(attributes, cell, ITableCellAttributes::kLeftEdge) +
+           EdgeInset(attributes, cell, ITableCellAttributes::kRightEdge);
+}
+
 // The widest line of the cell's text composed in `frame`, spaces at line ends hanging out;
 // false when the cell's text is not in the story.
 bool WidestLineOfCell(ITextModel* story, ITableModel* table, const GridAddress& cell,
@@ -113,6 +130,13 @@ int32 TBTableUtils::GetCellTextWidth(ITableModel* table, const GridAddress& cell
     bool lines = false;
     if (WidestLineOfCell(story, table, cell, {{0, kWideFrameWidth, 1e9}}, widest, lines)) width = widest;
     return 0;
+}
+
+PMReal TBTableUtils::GetCellSideRoom(ITableModel* table, const GridAddress& cell)
+{
+    InterfacePtr<ITableCellAttributes> attributes(table, IID_ITABLECELLATTRIBUTES);
+    if (!attributes || !table->IsValidGridAddress(cell)) return 0;
+    return CellSideRoomOf(attributes, table->GetGridID(cell));
 }
 
 ErrorCode TBTableUtils::ResizeColumnToFitContent(ITableModel* table, int32 column, int16 wideFrame)
@@ -241,24 +265,20 @@ int32 TBTableUtils::GetWidestTextInColumn(ITableModel* table, int32 column, PMRe
     const RowRange body = table->GetBodyRows();
     int32 top = body.start;
     if (includeHeaders && table->GetHeaderRows().count > 0) top = table->GetHeaderRows().start;
-    const std::vector<LineComposer::Column> frame{
-        {0, wideFrame ? kWideFrameWidth : ToDouble(widths->GetColumnWidth(column)), 1e9}};
+    const double columnWidth = ToDouble(widths->GetColumnWidth(column));
 
     double widestLine = 0.0;
     for (const GridAddress& cell : table->GetCellsInArea(GridArea(top, column, body.start + body.count, column + 1))) {
         if (spans && (!spans->IsAnchor(cell) || spans->GetCellArea(cell).GetColCount() != 1)) continue;
+        const GridID id = table->GetGridID(cell);
+        // The text is set where the cell sets it: within its insets.
+        const double textWidth =
+            wideFrame ? kWideFrameWidth : std::max(columnWidth - CellSideInsetsOf(attributes, id), 0.0);
         bool composedLines = false;
         double cellWidest = 0.0;
-        if (!WidestLineOfCell(story, table, cell, frame, cellWidest, composedLines)) continue;
+        if (!WidestLineOfCell(story, table, cell, {{0, textWidth, 1e9}}, cellWidest, composedLines)) continue;
         if (composedLines) hasLines = 1;
-        if (addInsets) {
-            const GridID id = table->GetGridID(cell);
-            cellWidest += (EdgeStroke(attributes, id, ITableCellAttributes::kLeftEdge) +
-                           EdgeStroke(attributes, id, ITableCellAttributes::kRightEdge)) /
-                              2.0 +
-                          EdgeInset(attributes, id, ITableCellAttributes::kLeftEdge) +
-                          EdgeInset(attributes, id, ITableCellAttributes::kRightEdge);
-        }
+        if (addInsets) cellWidest += CellSideRoomOf(attributes, id);
         if (cellWidest > widestLine + kMeasureTolerance) widestLine = cellWidest;
     }
     // Lines stand at the frame's left edge: the stand-in has no indents to offset them.

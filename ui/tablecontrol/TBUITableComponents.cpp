@@ -197,7 +197,12 @@ void TBUITableControlView::DrawComponentRows(const Paint& paint) const
     const int32 right = Whole(b.Right());
 
     std::set<const ITBTableComponent*> drawn;
-    std::vector<std::pair<ITBTableComponent*, TBComponentRow*>> deferred;
+    struct Deferred {
+        ITBTableComponent* fComponent;
+        TBComponentRow* fRow;
+        int32 fFirstRow;
+    };
+    std::vector<Deferred> deferred;
     int32 index = fViewTopRow;
     for (PMReal y = b.Top() + fHeaderHeight; y < b.Bottom(); ++index, y += fCellHeight) {
         TBTableRow* row = model->GetRow(index);
@@ -213,10 +218,12 @@ void TBUITableControlView::DrawComponentRows(const Paint& paint) const
                 PMRect rect(left, yi, right, Whole(y + fCellHeight));
                 rect.MoveRel(0, -PMReal(component->GetRowHeight()) * entry->GetRow());
                 component->SetDrawRect(rect);
+                // The component's rows run on from its owner: this row shows its entry->GetRow()-th.
+                const int32 firstRow = index - entry->GetRow();
                 if (component->IsPartOfPanelFixedHeader(model))
-                    deferred.emplace_back(component, components);
+                    deferred.push_back({component, components, firstRow});
                 else
-                    DrawComponent(paint, components, component);
+                    DrawComponent(paint, components, component, firstRow);
             }
             if (rowHeader > 0) {
                 port->gsave();
@@ -244,14 +251,15 @@ void TBUITableControlView::DrawComponentRows(const Paint& paint) const
         if (fCellHeight <= PMReal(0)) break;
     }
     // Components of the fixed header columns lie over those that scroll beneath them.
-    for (const auto& [component, row] : deferred) DrawComponent(paint, row, component);
+    for (const Deferred& later : deferred) DrawComponent(paint, later.fRow, later.fComponent, later.fFirstRow);
 }
 
-void TBUITableControlView::DrawComponent(const Paint& paint, TBComponentRow* row, ITBTableComponent* component) const
+void TBUITableControlView::DrawComponent(const Paint& paint, TBComponentRow* row, ITBTableComponent* component,
+                                         int32 firstRow) const
 {
     switch (component->GetComponentType()) {
         case ITBTableComponent::kTabular:
-            DrawTabularComponent(paint, row, component);
+            DrawTabularComponent(paint, row, component, firstRow);
             break;
         case ITBTableComponent::kImageStrip:
             DrawImageComponent(paint, row, component);
@@ -310,7 +318,7 @@ void TBUITableControlView::DrawImageComponent(const Paint& paint, TBComponentRow
 }
 
 void TBUITableControlView::DrawTabularComponent(const Paint& paint, TBComponentRow* row,
-                                                ITBTableComponent* component) const
+                                                ITBTableComponent* component, int32 firstRow) const
 {
     IGraphicsPort* port = paint.fPort;
     ITBTableController* model = paint.fModel;
@@ -367,8 +375,11 @@ void TBUITableControlView::DrawTabularComponent(const Paint& paint, TBComponentR
                              h,
                              owner && owner->IsSelected() != 0,
                              columnSelected};
-    // Without an owner the component is the whole table: its rows start at the top.
-    const int32 first = model->IndexOfRow(owner) + 1;
+    // Without an owner the component is the whole table: its rows start at the top. The row
+    // walk's index is taken when the row before it is the owner, so a paint need not look the
+    // owner up among all rows once per component.
+    const bool walked = firstRow >= 0 && (owner ? firstRow > 0 && model->GetRow(firstRow - 1) == owner : firstRow == 0);
+    const int32 first = walked ? firstRow : model->IndexOfRow(owner) + 1;
     const PMReal headerBottom = b.Top() + model->GetHeaderHeight();
     for (int32 j = 0; data && j < rows; ++j) {
         TBTableRow* shown = model->GetRow(first + j);

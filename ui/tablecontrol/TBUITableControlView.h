@@ -80,9 +80,12 @@ private:
 
     // The cell components of expanded records (TBUITableComponents.cpp).
     void DrawComponentRows(const Paint& paint) const;
-    void DrawComponent(const Paint& paint, TBComponentRow* row, ITBTableComponent* component) const;
+    // `firstRow`: the index of the component's first row, as the row walk found it; -1 when
+    // it could not tell.
+    void DrawComponent(const Paint& paint, TBComponentRow* row, ITBTableComponent* component, int32 firstRow) const;
     void DrawImageComponent(const Paint& paint, TBComponentRow* row, ITBTableComponent* component) const;
-    void DrawTabularComponent(const Paint& paint, TBComponentRow* row, ITBTableComponent* component) const;
+    void DrawTabularComponent(const Paint& paint, TBComponentRow* row, ITBTableComponent* component,
+                              int32 firstRow) const;
 
     PMReal fCellHeight = 0;
     PMReal fHeaderHeight = 0;

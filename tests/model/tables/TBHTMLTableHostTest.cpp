@@ -13,12 +13,15 @@
 #include "TBRefCountedPtr.h"
 
 #include "commands/CmdUtils.h"
+#include "commands/ICommand.h"
 #include "objectmodel/ObjectModel.h"
 #include "objectmodel/Utils.h"
 #include "tables/ITableColumnWidths.h"
 #include "tables/ITableRowHeights.h"
 #include "tables/ITableCellAttributes.h"
 #include "tables/ITableSpans.h"
+#include "tables/ITableStyleRegions.h"
+#include "tables/TableCommandUtils.h"
 #include "tables/TableStyleUtils.h"
 #include "testing/DocumentDumper.h"
 
@@ -149,6 +152,26 @@ TEST_F(TBHTMLTableHostTest, CellWidthsAndHeightsResizeOnlyWithinTheirBounds)
     EXPECT_DOUBLE_EQ(Height(table.get(), 1), 20.0);
 }
 
+// Columns sized to their text hold the cells' side insets too: "Lamp" is 30 points wide at
+// 12 points, its cell's insets 3 and 5; "12.50" 27.36 without any.
+TEST_F(TBHTMLTableHostTest, ColumnsSizedToTheirTextHoldTheCellsInsets)
+{
+    InterfacePtr<ITableModel> table = TableOfColumns(1, 2, 100.0);
+    for (const auto& [edge, inset] :
+         {std::pair{ITableCellAttributes::kLeftEdge, "3"}, std::pair{ITableCellAttributes::kRightEdge, "5"}}) {
+        InterfacePtr<ICommand> apply(TableCommandUtils::CreateApplyCellAttributeCmd(
+            ::GetUIDRef(table.get()), GridArea(0, 0, 1, 1),
+            ITableCellAttributes::StrokeAttribute(ITableCellAttributes::kInset, edge), Str(inset)));
+        ASSERT_EQ(CmdUtils::ProcessCommand(apply), kSuccess);
+    }
+    auto html = Parse("<table><tr><td>Lamp</td><td>12.50</td></tr></table>");
+    EXPECT_EQ(html->FillTable(nullptr, nullptr, nullptr, table.get(), ITBHTMLTable::kColumnsAuto, kFalse, kFalse, 1,
+                              kFalse),
+              0);
+    EXPECT_NEAR(Width(table.get(), 0), 38.0, 1e-6);
+    EXPECT_NEAR(Width(table.get(), 1), 27.36, 1e-6);
+}
+
 TEST_F(TBHTMLTableHostTest, SpansAreClampedToTheHostTableBeforeMerging)
 {
     InterfacePtr<ITableModel> table = NewTable(2, 3);
@@ -189,6 +212,43 @@ TEST_F(TBHTMLTableHostTest, CellStylesApplyAndCellsMergeOnlyWhereTheirOptionsAsk
     InterfacePtr<ITableSpans> acrossSpans(across, IID_ITABLESPANS);
     EXPECT_EQ(acrossSpans->GetCellArea(GridAddress(0, 0)).GetColCount(), 2);
     EXPECT_EQ(acrossSpans->GetCellArea(GridAddress(1, 0)).GetColCount(), 1);
+}
+
+// An inserted table's style brings the cell styles of its regions; a cell's own style wins.
+TEST_F(TBHTMLTableHostTest, AnInsertedTablesStyleBringsItsRegionsCellStyles)
+{
+    using R = ITableStyleRegions;
+    IDataBase* db = fDocument.GetDataBase();
+    const UID body = TableStyleUtils::CreateCellStyle(db, Str("Body"), {{ITableCellAttributes::kFill, Str("Blue")}});
+    const UID head = TableStyleUtils::CreateCellStyle(db, Str("Head"), {{ITableCellAttributes::kFill, Str("Red")}});
+    const UID price = TableStyleUtils::CreateCellStyle(db, Str("Price"), {{ITableCellAttributes::kFillTint, Str("50")}});
+    const UID grid = TableStyleUtils::CreateTableStyle(db, Str("Grid"), {});
+    ASSERT_TRUE(body.IsValid() && head.IsValid() && price.IsValid() && grid.IsValid());
+    for (const auto& [region, style] : {std::pair{R::kBodyRegion, body}, std::pair{R::kHeaderRegion, head}}) {
+        InterfacePtr<ICommand> set(
+            TableStyleUtils::CreateSetTableStyleRegionCmd(UIDRef(db, grid), region, UIDRef(db, style), kFalse));
+        ASSERT_EQ(CmdUtils::ProcessCommand(set), kSuccess);
+    }
+    auto html = Parse("<table><thead><tr><th>Size</th><th>Price</th></tr></thead>"
+                      "<tr><td>S</td><td cellstyle=\"Price\">3</td></tr><tr><td>M</td><td>4</td></tr></table>");
+    html->SetTableStyle(Str("Grid"));
+    const std::string before = DocumentDumper::Dump(fDocument);
+    ASSERT_TRUE(html->Insert(Story(), 0));
+    InterfacePtr<ITableModel> table = FirstTable();
+    ASSERT_TRUE(table);
+    std::string styles;
+    for (int32 row = 0; row < 3; ++row) {
+        if (row > 0) styles += "/";
+        for (int32 col = 0; col < 2; ++col) {
+            const UID style = TableStyleUtils::GetCellStyle(table.get(), GridAddress(row, col));
+            styles += style == body ? "B" : style == head ? "H" : style == price ? "P" : "-";
+        }
+    }
+    EXPECT_EQ(styles, "HH/BP/BB");
+    EXPECT_EQ(TableStyleUtils::GetTableStyle(table.get()), grid);
+    table.reset();
+    ASSERT_EQ(CmdUtils::Undo(db), kSuccess);
+    EXPECT_EQ(DocumentDumper::Dump(fDocument), before) << "styles and all, one step";
 }
 
 TEST_F(TBHTMLTableHostTest, ColumnsAreMatchedByIndexShiftedRightAndHostSectionsAreSizedOrKept)

@@ -261,6 +261,43 @@ TEST_F(TBHTMLTableSortTest, WorkbooksHoldTheSameValues)
     EXPECT_FALSE(error.IsEmpty());
 }
 
+// A table read from markup exports what its cells show: no tags, references decoded, a
+// line break tag as a line feed; a "<" that opens no tag stays.
+TEST_F(TBHTMLTableSortTest, ExportsOfMarkupHoldTheCellsText)
+{
+    auto table = Table({});
+    table->PopTable(Text("<table><tr><th>Maker</th><th>Part</th></tr>"
+                         "<tr><td>Bolt &amp; Co</td><td><b>M8</b> &lt;steel&gt;</td></tr>"
+                         "<tr><td>a < b</td><td>Line<br/>two <i>&eacute;</i></td></tr></table>"),
+                    kTrue);
+    ASSERT_EQ(table->GetCell(1, 1).fText.GetUTF8String(), "<b>M8</b> &lt;steel&gt;") << "the table keeps its markup";
+    const fs::path csv = fSandbox / "t.csv";
+    PMString error;
+    ASSERT_TRUE(table->ExportToCSV(Text(csv.string()), error)) << error.GetUTF8String();
+    EXPECT_EQ(FileBytes(csv),
+              "\"Maker\",\"Part\"\r\n\"Bolt & Co\",\"M8 <steel>\"\r\n\"a < b\",\"Line\ntwo \xc3\xa9\"\r\n");
+
+    const fs::path workbook = fSandbox / "t.xlsx";
+    ASSERT_TRUE(table->ExportToExcel(Text(workbook.string()), error)) << error.GetUTF8String();
+    const std::string read = CommandOutput(
+        "/usr/bin/python3 -c \"import openpyxl,json,sys; s=openpyxl.load_workbook(sys.argv[1]).active; "
+        "print(json.dumps([[c.value for c in r] for r in s.iter_rows()]))\" " +
+        workbook.string());
+    EXPECT_EQ(read, "[[\"Maker\", \"Part\"], [\"Bolt & Co\", \"M8 <steel>\"], [\"a < b\", \"Line\\ntwo \\u00e9\"]]\n");
+
+    InterfacePtr<ITBPreferences> preferences(QuerySessionPreferences<ITBPreferences>());
+    const fs::path home = fSandbox / "workspace";
+    fs::create_directories(home);
+    preferences->SetProjectHome(FileUtils::SysFileToPMString(IDFile(home)));
+    ASSERT_TRUE(table->ExportToXML(Text("parts.xml")));
+    const std::string report = CommandOutput(
+        "/usr/bin/python3 -c \"import xml.etree.ElementTree as E,json,sys; "
+        "print(json.dumps([(k.get('key'), k.get('value')) for k in E.parse(sys.argv[1]).iter('keyvalue')]))\" " +
+        (home / "Reports" / "parts.xml").string());
+    EXPECT_EQ(report, "[[\"Maker\", \"Bolt & Co\"], [\"Part\", \"M8 <steel>\"], [\"Maker\", \"a < b\"], "
+                      "[\"Part\", \"Line\\ntwo \\u00e9\"]]\n");
+}
+
 // A cell goes into the workbook whole: U+0000, which the sheet's XML cannot hold, in the
 // workbook's own escape, and a text that reads as that escape with its "_" escaped.
 TEST_F(TBHTMLTableSortTest, WorkbookCellsKeepWhatFollowsAZeroCharacter)

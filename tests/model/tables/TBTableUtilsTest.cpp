@@ -86,6 +86,7 @@ TEST_F(TBTableUtilsTest, TableLabelsUnderTheDefaultKeyAndOthersAndCellLabelsOver
     EXPECT_EQ(DocumentDumper::Dump(fDocument), before);
 }
 
+// The widths are the stand-in's metric at 12 points: "1,234.50" is 42.72 wide, "88 " 15.
 TEST_F(TBTableUtilsTest, BlockAlignedColumnsCentreTheirWidestBodyText)
 {
     InterfacePtr<ITableModel> table = NewTable(4, 2);
@@ -94,10 +95,7 @@ TEST_F(TBTableUtilsTest, BlockAlignedColumnsCentreTheirWidestBodyText)
     SetText(table.get(), GridAddress(0, 1), "Heading that is long");
     SetText(table.get(), GridAddress(1, 1), "12.50");
     SetText(table.get(), GridAddress(2, 1), "1,234.50");
-    PMReal widest, withOffset;
-    int16 lines = 0;
-    TBTableUtils::GetWidestTextInColumn(table.get(), 1, widest, withOffset, lines, 0, 0, 0);
-    ASSERT_GT(widest, PMReal(0));
+    const PMReal widest(42.72);
 
     const std::string unaligned = DocumentDumper::Dump(fDocument);
     EXPECT_EQ(TBTableUtils::ApplyBlockAlign(table.get()), kSuccess);
@@ -121,6 +119,40 @@ TEST_F(TBTableUtilsTest, BlockAlignedColumnsCentreTheirWidestBodyText)
     // Text wider than its column (a word the host cannot break) centres with negative insets.
     ASSERT_EQ(TBTableUtils::ReapplyInsetsForBlockAlign(table.get(), 1, widest + PMReal(26)), kSuccess);
     insetsOfColumn1(-3.0);
+
+    // "88 1,234.50" (57.72) fits the 60 point column but not within the 2 point insets the
+    // alignment starts from: it breaks, and its widest line is centred.
+    SetText(table.get(), GridAddress(2, 1), "88 1,234.50");
+    InterfacePtr<ICommand> narrower(TableCommandUtils::CreateResizeColumnsCmd(::GetUIDRef(table.get()), 1, 1, PMReal(60)));
+    ASSERT_EQ(CmdUtils::ProcessCommand(narrower), kSuccess);
+    ASSERT_EQ(TBTableUtils::ApplyBlockAlign(table.get()), kSuccess);
+    insetsOfColumn1(8.64);
+}
+
+// Measured text is set within the cell's side insets, and a column sized to its text holds
+// them: insets of 3 and 5 points by hand.
+TEST_F(TBTableUtilsTest, MeasuringSetsCellTextWithinItsInsetsAndCountsThem)
+{
+    InterfacePtr<ITableModel> table = NewTable(2, 1);
+    SetText(table.get(), GridAddress(0, 0), "88 1,234.50");
+    SetText(table.get(), GridAddress(1, 0), "12.50");
+    for (const auto& [edge, inset] : {std::pair{ITableCellAttributes::kLeftEdge, "3"}, std::pair{ITableCellAttributes::kRightEdge, "5"}}) {
+        InterfacePtr<ICommand> apply(TableCommandUtils::CreateApplyCellAttributeCmd(
+            ::GetUIDRef(table.get()), GridArea(0, 0, 1, 1), Inset(edge), Str(inset)));
+        ASSERT_EQ(CmdUtils::ProcessCommand(apply), kSuccess);
+    }
+    InterfacePtr<ICommand> resize(TableCommandUtils::CreateResizeColumnsCmd(::GetUIDRef(table.get()), 0, 1, PMReal(60)));
+    ASSERT_EQ(CmdUtils::ProcessCommand(resize), kSuccess);
+    PMReal widest, withOffset;
+    int16 lines = 0;
+    TBTableUtils::GetWidestTextInColumn(table.get(), 0, widest, withOffset, lines, 0, 0, 0);
+    EXPECT_NEAR(::ToDouble(widest), 42.72, 1e-6) << "52 points of room: the text breaks after \"88\"";
+    TBTableUtils::GetWidestTextInColumn(table.get(), 0, widest, withOffset, lines, 1, 0, 0);
+    EXPECT_NEAR(::ToDouble(widest), 50.72, 1e-6) << "with the cell's insets";
+    TBTableUtils::GetWidestTextInColumn(table.get(), 0, widest, withOffset, lines, 1, 0, 1);
+    EXPECT_NEAR(::ToDouble(widest), 65.72, 1e-6) << "on one line in the wide frame, with the insets";
+    EXPECT_NEAR(::ToDouble(TBTableUtils::GetCellSideRoom(table.get(), GridAddress(0, 0))), 8.0, 1e-6);
+    EXPECT_NEAR(::ToDouble(TBTableUtils::GetCellSideRoom(table.get(), GridAddress(1, 0))), 0.0, 1e-6);
 }
 
 TEST_F(TBTableUtilsTest, MergeContentTestsAndEmptyingTheCellsMergedAway)
