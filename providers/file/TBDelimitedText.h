@@ -67,4 +67,11 @@ struct RowSink {
 };
 bool ReadRows(std::string_view bytes, char delimiter, const RowSink& sink, Error& error);
 
+// The field names alone, as Read would give them, from the file's first bytes: `bytes` is the
+// whole file (`whole`) or its beginning, cut anywhere. kNeedMore when a beginning does not yet
+// hold the header line; kFailed with the error. Nothing past the header line is checked.
+enum class HeaderRead { kRead, kNeedMore, kFailed };
+HeaderRead ReadHeader(std::string_view bytes, bool whole, char delimiter, std::vector<std::string>& header,
+                      Error& error);
+
 }  // namespace TBDelimitedText

@@ -157,18 +157,39 @@ bool TBFileDataProvider::CheckReadable(PMString& error) const
     return false;
 }
 
-bool TBFileDataProvider::ReadTable(TBDelimitedText::Table& table, PMString& error) const
+bool TBFileDataProvider::ReadHeader(std::vector<std::string>& header, PMString& error) const
 {
     try {
-        std::string bytes, why;
-        if (!ReadSourceFile(FileSystemPath(), bytes, why)) {
+        std::string why;
+        SourceFile file = OpenSourceFile(FileSystemPath(), why);
+        if (!file) {
             error = FileError(": the file cannot be read: " + why);
             return false;
         }
-        TBDelimitedText::Error failure;
-        if (TBDelimitedText::Read(bytes, DelimiterChar(), table, failure)) return true;
-        error = FileError(", line " + std::to_string(failure.fLine) + ", column " + std::to_string(failure.fColumn) +
-                          ": " + failure.fWhat);
+        // The header line is in the first few kilobytes; only a header beyond them (blank lines,
+        // a long quoted name) makes the part read grow, by four each time.
+        std::string bytes;
+        for (size_t want = size_t{1} << 16;; want *= 4) {
+            const size_t before = bytes.size();
+            bytes.resize(want);
+            const size_t read = std::fread(bytes.data() + before, 1, want - before, file.get());
+            bytes.resize(before + read);
+            if (std::ferror(file.get())) {
+                error = FileError(std::string(": the file cannot be read: ") + std::strerror(errno));
+                return false;
+            }
+            TBDelimitedText::Error failure;
+            switch (TBDelimitedText::ReadHeader(bytes, bytes.size() < want, DelimiterChar(), header, failure)) {
+            case TBDelimitedText::HeaderRead::kRead:
+                return true;
+            case TBDelimitedText::HeaderRead::kFailed:
+                error = FileError(", line " + std::to_string(failure.fLine) + ", column " +
+                                  std::to_string(failure.fColumn) + ": " + failure.fWhat);
+                return false;
+            case TBDelimitedText::HeaderRead::kNeedMore:
+                break;
+            }
+        }
     } catch (const std::bad_alloc&) {
         error = FileError(": not enough memory to read the file");
     } catch (const std::exception& failure) {
