@@ -143,7 +143,8 @@ bool DecodeToUTF8(std::string_view bytes, std::string& utf8, Error& error)
 // One pass over the text, row by row.
 class Reader {
 public:
-    Reader(std::string_view text, Table& table, const RowSink* sink = nullptr) : fText(text), fTable(table), fSink(sink)
+    Reader(std::string_view text, Table& table, const RowSink* sink = nullptr)
+        : fText(text), fTable(table), fSink(sink), fViewing(sink && sink->fCells)
     {
     }
 
@@ -192,7 +193,11 @@ public:
             }
             while (fTable.fEnds.size() - before < fTable.fColumns) fTable.fEnds.push_back(fTable.fText.size());
             if (!fSink) continue;
-            fSink->fRow(fTable);
+            if (fViewing) {
+                GiveCells();
+            } else {
+                fSink->fRow(fTable);
+            }
             fTable.fText.clear();
             fTable.fEnds.clear();
         }
@@ -259,14 +264,28 @@ private:
     // delimiter, the line end or the end of the text.
     bool ReadField(std::string* out, Error& error)
     {
+        // Cells handed on as they lie in the text are not copied: only a field with doubled
+        // quotes is written out, into the row's text.
+        const bool viewing = !out && fViewing;
         std::string& sink = out ? *out : fTable.fText;
+        const size_t written = sink.size();
         if (fAt < fText.size() && fText[fAt] == '"') {
             const size_t opening = fAt++;
+            bool asItLies = viewing;
             while (true) {
                 const size_t quote = fText.find('"', fAt);
                 if (quote == std::string_view::npos) {
                     error = PlaceOf(fText, opening, kQuoteNotClosed);
                     return false;
+                }
+                if (asItLies && !(quote + 1 < fText.size() && fText[quote + 1] == '"')) {
+                    fCells.push_back({fText.data() + fAt, quote - fAt});
+                    fAt = quote + 1;
+                    break;
+                }
+                if (asItLies) {
+                    asItLies = false;
+                    fCells.push_back({nullptr, written});
                 }
                 sink.append(fText.data() + fAt, quote - fAt);
                 fAt = quote + 1;
@@ -277,6 +296,7 @@ private:
                 }
                 break;
             }
+            if (viewing && fCells.back().fData == nullptr) fCells.back().fLength = sink.size() - written;
             if (fAt < fText.size() && fText[fAt] != fDelimiter && !AtLineEnd(fAt)) {
                 error = PlaceOf(fText, fAt, "text after the closing quote of a field");
                 return false;
@@ -292,7 +312,10 @@ private:
             if (c == fDelimiter || c == '\n' || c == '\r') break;
             ++i;
         }
-        sink.append(data + start, i - start);
+        if (viewing)
+            fCells.push_back({data + start, i - start});
+        else
+            sink.append(data + start, i - start);
         fAt = i;
         return true;
     }
@@ -321,9 +344,37 @@ private:
         }
     }
 
+    // The row's cells to the sink: where they lie in the text, or in the row's text.
+    void GiveCells()
+    {
+        fViews.resize(fTable.fColumns);
+        for (size_t c = 0; c < fTable.fColumns; ++c) {
+            if (c >= fCells.size()) {
+                fViews[c] = std::string_view();
+                continue;
+            }
+            const CellAt& cell = fCells[c];
+            fViews[c] = cell.fData ? std::string_view(cell.fData, cell.fLength)
+                                   : std::string_view(fTable.fText).substr(cell.fOffset, cell.fLength);
+        }
+        fSink->fCells(fViews);
+        fCells.clear();
+    }
+
+    struct CellAt {
+        CellAt(const char* data, size_t length) : fData(data), fLength(length) {}
+        CellAt(std::nullptr_t, size_t offset) : fOffset(offset) {}
+        const char* fData = nullptr;  // nil: at fOffset in the row's text
+        size_t fLength = 0;
+        size_t fOffset = 0;
+    };
+
     std::string_view fText;
     Table& fTable;
     const RowSink* fSink;
+    bool fViewing;
+    std::vector<CellAt> fCells;
+    std::vector<std::string_view> fViews;
     size_t fAt = 0;
     char fDelimiter = ',';
     bool fHeaderEnded = false;

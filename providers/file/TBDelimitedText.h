@@ -61,9 +61,12 @@ bool Read(std::string_view bytes, char delimiter, Table& table, Error& error);
 // at once: `header` takes the field names, then `row` each row as a table of that row alone
 // (as wide as the header, valid during the call). False with the error, which may come after
 // rows were given.
+// With `cells` given, each row goes there instead, as the row's texts (valid during the call),
+// most of them where they lie in `bytes`.
 struct RowSink {
     std::function<void(const std::vector<std::string>& header)> fHeader;
     std::function<void(const Table& row)> fRow;
+    std::function<void(const std::vector<std::string_view>& cells)> fCells;
 };
 bool ReadRows(std::string_view bytes, char delimiter, const RowSink& sink, Error& error);
 

@@ -211,7 +211,6 @@ int32 TBFileDataProvider::LoadRecords(ITBRecordList* records, ITBFieldDefinition
             // records' store, and no table of the whole file is held beside it.
             std::unique_ptr<TBRecordTableBuilder> builder;
             PMString refused;
-            std::vector<std::string_view> cells;
             TBDelimitedText::RowSink sink;
             sink.fHeader = [&](const std::vector<std::string>& names) {
                 std::vector<PMString> header;
@@ -219,11 +218,9 @@ int32 TBFileDataProvider::LoadRecords(ITBRecordList* records, ITBFieldDefinition
                 builder = std::make_unique<TBRecordTableBuilder>(std::move(header), KeyFields());
                 if (!builder->Begin(refused, records)) builder.reset();
             };
-            sink.fRow = [&](const TBDelimitedText::Table& row) {
-                if (!builder) return;
-                cells.resize(row.Columns());
-                for (size_t c = 0; c < row.Columns(); ++c) cells[c] = row.Cell(0, c);
-                builder->AddCells(cells);
+            // The cells go from where they lie in the file's text into the store.
+            sink.fCells = [&](const std::vector<std::string_view>& cells) {
+                if (builder) builder->AddCells(cells);
             };
             TBDelimitedText::Error parse;
             if (!TBDelimitedText::ReadRows(bytes, DelimiterChar(), sink, parse)) {

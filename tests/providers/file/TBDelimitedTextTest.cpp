@@ -48,6 +48,8 @@ const std::vector<Case>& Cases()
         {"ExplicitDelimiterWinsOverTheHeader", "a,b;c\n1,2;3\n", ';', {{"a,b", "c"}, {"1,2", "3"}}, ""},
         {"QuotedDelimitersQuotesAndLineBreaks", "SKU,Text\n1,\"a, \"\"b\"\"\r\nc\"\n2,\"\"\n", ',',
          {{"SKU", "Text"}, {"1", "a, \"b\"\r\nc"}, {"2", ""}}, ""},
+        {"DoubledQuotesBesidePlainFields", "a,b,c,d\n\"x\"\"y\",plain,\"\"\"q\",\"\"\n", ',',
+         {{"a", "b", "c", "d"}, {"x\"y", "plain", "\"q", ""}}, ""},
         {"BlankLinesAreSkippedAndShortRowsPadded", "\n\nSKU,Name,Price\n\n1,Lamp\r\n\r\n2\n", ',',
          {{"SKU", "Name", "Price"}, {"1", "Lamp", ""}, {"2", "", ""}}, ""},
         {"UTF8ByteOrderMark", "\xEF\xBB\xBFSKU,Name\n1,L\xC3\xA4mpe\n", ',', {{"SKU", "Name"}, {"1", "L\xC3\xA4mpe"}}, ""},
@@ -112,11 +114,23 @@ TEST_P(TBDelimitedTextTest, ReadsOrStopsAtTheFault)
     TBDelimitedText::Error rowError;
     const bool readRows = TBDelimitedText::ReadRows(c.fBytes, c.fDelimiter, sink, rowError);
 
+    // And as the cells of each row, most where they lie in the text.
+    Rows viewed;
+    TBDelimitedText::RowSink cellSink;
+    cellSink.fHeader = [&viewed](const std::vector<std::string>& header) { viewed.push_back(header); };
+    cellSink.fCells = [&viewed](const std::vector<std::string_view>& cells) {
+        viewed.emplace_back(cells.begin(), cells.end());
+    };
+    TBDelimitedText::Error cellError;
+    const bool readCells = TBDelimitedText::ReadRows(c.fBytes, c.fDelimiter, cellSink, cellError);
+
     if (!c.fError.empty()) {
         ASSERT_FALSE(read);
         EXPECT_EQ(Where(error), c.fError);
         ASSERT_FALSE(readRows);
         EXPECT_EQ(Where(rowError), c.fError);
+        ASSERT_FALSE(readCells);
+        EXPECT_EQ(Where(cellError), c.fError);
         return;
     }
     ASSERT_TRUE(read) << Where(error);
@@ -128,6 +142,8 @@ TEST_P(TBDelimitedTextTest, ReadsOrStopsAtTheFault)
     EXPECT_EQ(rows, c.fRows);
     ASSERT_TRUE(readRows) << Where(rowError);
     EXPECT_EQ(streamed, c.fRows);
+    ASSERT_TRUE(readCells) << Where(cellError);
+    EXPECT_EQ(viewed, c.fRows);
 }
 
 // The header alone from every beginning of the bytes: a beginning either asks for more or
