@@ -6,7 +6,9 @@
 // - FirstLoad: opening by name without Snapshot.dat and SnapshotFormatting.dat, so the
 //   records are read from the file, formatted and saved (the save is inside the load);
 // - Save: writing the loaded records again, the part of FirstLoad that is the save;
-// - Reopen: opening by name from the snapshot, the data source not read.
+// - Reopen: opening by name from the snapshot, the data source not read;
+// - CreateProject: making a new data source over the file, which reads its header line
+//   ("MB added" is the peak above what the process held before).
 //
 // Each case reports records/s and its peak memory (VmHWM, started over after the setup and
 // the project closed): run one case per process (--benchmark_filter=FirstLoad/1000000/) so
@@ -39,7 +41,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -126,6 +130,7 @@ public:
         else
             fs::rename(fSandbox.Path() / "products.hidden", fSandbox.Path() / "products.csv", error);
     }
+    fs::path SourceFile() const { return fSandbox.Path() / "products.csv"; }
     // Open by name; records loaded, or nil.
     ITBProject* Open()
     {
@@ -265,9 +270,42 @@ void BM_Reopen(benchmark::State& state)
     Report(state, cpu);
 }
 
+double ResidentMegabytes()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+    return 0;
+}
+
+void BM_CreateProject(benchmark::State& state)
+{
+    Catalogue& catalogue = Catalogue::For(state.range(0));
+    if (!catalogue.Ready()) return state.SkipWithError(catalogue.Error().c_str());
+    catalogue.Close();
+    RestartPeakResident();
+    const double before = ResidentMegabytes();
+    InterfacePtr<ITBProjectManager> manager = catalogue.Manager();
+    const PMString file = FileUtils::SysFileToPMString(IDFile(catalogue.SourceFile()));
+    double cpu = 0;
+    for (auto _ : state) {
+        const double start = ProcessCPUSeconds();
+        const UIDRef made = manager->CreateProject(PMString("File"), PMString(), file);
+        cpu += ProcessCPUSeconds() - start;
+        if (!made.GetDataBase()) return state.SkipWithError("the data source was not made");
+        state.PauseTiming();
+        manager->CloseProject(made);
+        state.ResumeTiming();
+    }
+    state.counters["peak MB"] = PeakResidentMegabytes();
+    state.counters["MB added"] = PeakResidentMegabytes() - before;
+    state.counters["CPU s"] = cpu / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+}
+
 BENCHMARK(BM_FirstLoad)->Arg(100000)->Arg(1000000)->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Save)->Arg(100000)->Arg(1000000)->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Reopen)->Arg(100000)->Arg(1000000)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CreateProject)->Arg(1000000)->Iterations(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -123,11 +123,17 @@ bool16 TBProject::_ReadFormattedContent_Stream(ITBProject* project, IPMStream* s
 
     // The form keeps no field count: a cache cut short, or written for records with other
     // fields, shows as a stream that ends early or holds bytes past its blocks. Until the
-    // whole form is accepted the records keep what they had, so the entries are read twice:
-    // once to check the form, then again to apply them. Holding them in between would take
-    // a second copy of every formatted text.
+    // whole form is accepted the records keep what they had. Records whose fields are all
+    // cells of one store read their entries once, aside, and take them with the whole form;
+    // for any others the entries are read twice: once to check the form, then again to apply
+    // them.
+    const bool aside = TBRecord::FormattedEntries::Fits(records->begin(), records->end());
+    TBRecord::FormattedEntries read;
     const int64 entries = stream->GetPosition();
-    {
+    if (aside) {
+        TBStreamBlockReader reader(stream);
+        if (!read.Read(reader, records->begin(), records->end())) return kFalse;
+    } else {
         // The check passes over each text by its length: reading it would cost as much as the
         // second pass does.
         TBStreamBlockReader reader(stream);
@@ -155,6 +161,12 @@ bool16 TBProject::_ReadFormattedContent_Stream(ITBProject* project, IPMStream* s
     auto* target = dynamic_cast<TBProject*>(project);
     if (!target) return kFalse;
 
+    if (aside) {
+        read.Apply();
+        target->fPersistedTabularData.Swap(persisted);
+        target->fExternalDataSourcesUsed = externalNames;
+        return kTrue;
+    }
     if (stream->Seek(entries, IPMStream::kSeekFromStart) != entries) return kFalse;
     TBStreamBlockReader reader(stream);
     PMString text;

@@ -304,12 +304,10 @@ void TBProject::_ReadSnapshotRecords(IPMStream* stream, int32 fieldCount, const 
         for (int32 i = 0; i < count; ++i) {
             const auto row = [&] { return i < room ? firstRow + static_cast<uint32>(i) : store->AddRow(); };
             TBRefCountedPtr<TBRecord> record(store ? new TBRecord(store, row()) : new TBRecord, kTrue);
-            if (version >= 3) {
+            if (version >= 3)
                 record->Read_V3(reader);
-            } else {
-                reader.Detach();
-                record->ReadWrite(stream);
-            }
+            else
+                record->Read_V2(reader);
             // A cut file reads as records full of nothing: the stream says so.
             if (!reader.Good() || !SnapshotStreamIsGood(stream)) throw failed();
             record->ResetAllFieldsPlacedStatus();
@@ -320,12 +318,9 @@ void TBProject::_ReadSnapshotRecords(IPMStream* stream, int32 fieldCount, const 
                 throw SnapshotFieldCountMismatch(record->GetNumberOfFields(), fieldCount);
             read.Append(record.get());
         }
-    }
-    if (version == 2) {
-        for (int32 i = 0; i < read.Length(); ++i) {
-            uint32 stamp = 0;
-            stream->XferUInt32(stamp);
-            read.GetAt(static_cast<uint32>(i))->SetTimeStamp(stamp);
+        if (version == 2) {
+            for (ITBRecord* record : read) record->SetTimeStamp(static_cast<uint32>(reader.Int32()));
+            if (!reader.Good()) throw failed();
         }
     }
     std::vector<TBRecordFieldUpdates> updates;

@@ -1345,6 +1345,45 @@ void TBRecord::ReadWrite(IPMStream* stream)
     if (version >= 2) stream->XferInt32(fIndex);
 }
 
+void TBRecord::Read_V2(TBStreamBlockReader& reader)
+{
+    const int16 version = reader.Int16();
+    const int32 status = reader.Int32();
+    const int16 flags = reader.Int16();
+    const bool intoCells = fStore && fFields.Length() == 0;
+    if (!intoCells) LeaveStore();
+    fSynchroniseStatus = static_cast<eSynchroniseStatus>(status);
+    fProductStateFlags = flags;
+    const int32 count = ReadFieldCount(reader, kMinV2FieldBytes);
+    if (intoCells && count == fStore->CountColumns()) {
+        // As ReadWrite reads TBField's own form: the formatted state is built again.
+        constexpr ITBField::Flags kRebuilt = kValidBits | ITBField::kFormattedBuilt | ITBField::kDataField;
+        std::u16string& units = RecordReadBuffer();
+        for (int32 i = 0; i < count; ++i) {
+            reader.Int16();  // the field's version
+            const uint8 flag = reader.Byte();
+            const int32 state = reader.Int32();
+            fStore->SetContentRef(fRow, i, reader.Text(fStore->Texts(i), units));
+            fStore->SetFlags(fRow, i, static_cast<ITBField::Flags>(flag & ~kRebuilt));
+            if (state == 0) continue;
+            if (ITBField* field = Materialize(i)) field->SetDocState(static_cast<ITBField::eDocState>(state));
+        }
+        if (version >= 2) fIndex = reader.Int32();
+        return;
+    }
+    // Entries that are field objects read themselves from the stream.
+    reader.Detach();
+    IPMStream* stream = reader.Stream();
+    if (intoCells) RecordLeaveStoreEmpty(fStore, fRow);
+    fFields.Reserve(count);
+    for (int32 i = 0; i < count; ++i) {
+        ITBField* field = new TBField;
+        field->ReadWrite(stream);
+        AddField(field);
+    }
+    if (version >= 2) stream->XferInt32(fIndex);
+}
+
 void TBRecord::Write_V3(IPMStream* stream, int32 recordPosition, DataFieldPositions& dataFields)
 {
     TBStreamBlockWriter writer(stream);
@@ -1502,6 +1541,100 @@ void TBRecord::Read_V5(TBStreamBlockReader& reader)
         fStore->SetReal(fRow, i, real);
         fStore->SetFlags(fRow, i, static_cast<ITBField::Flags>((flags & ~kKindBits) | (FlagsOf(i) & kKindBits)));
     }
+}
+
+bool TBRecord::FormattedEntries::Fits(ITBRecord* const* first, ITBRecord* const* last)
+{
+    const TBValueStore* store = nullptr;
+    for (ITBRecord* const* at = first; at != last; ++at) {
+        const TBRecord* plain = PlainOf(*at);
+        if (!plain || !plain->fStore || plain->fFields.Length() != 0) return false;
+        if (!store) store = plain->fStore;
+        if (plain->fStore != store) return false;
+    }
+    if (!store) return false;
+    for (int32 c = 0; c < store->CountColumns(); ++c) {
+        const ITBFieldDefinition* definition = store->GetDefinition(c);
+        // A tabular cell notes the change of its text through its object.
+        if (definition && definition->GetType() == ITBFieldDefinition::kTabular) return false;
+    }
+    return true;
+}
+
+bool TBRecord::FormattedEntries::Read(TBStreamBlockReader& reader, ITBRecord* const* first, ITBRecord* const* last)
+{
+    const auto count = static_cast<size_t>(last - first);
+    if (count == 0) return true;
+    fStore = PlainOf(*first)->fStore;
+    const int32 columns = fStore->CountColumns();
+    fRows.reserve(count);
+    fColumns.resize(static_cast<size_t>(columns));
+    for (int32 c = 0; c < columns; ++c) {
+        Column& column = fColumns[static_cast<size_t>(c)];
+        column.fMark = fStore->Texts(c).GetMark();
+        column.fState.resize(count, TBValueStore::kFormattedNone);
+        column.fFlags.resize(count, 0);
+    }
+    std::u16string& units = RecordReadBuffer();
+    for (size_t p = 0; p < count; ++p) {
+        const uint32 row = PlainOf(first[p])->fRow;
+        fRows.push_back(row);
+        for (int32 c = 0; c < columns; ++c) {
+            Column& column = fColumns[static_cast<size_t>(c)];
+            TBTextArena& texts = fStore->Texts(c);
+            // Most formatted texts are their content: those are compared where they lie, not read.
+            const TBTextArena::Text content = fStore->GetContent(row, c);
+            if (!content.IsEmpty() && reader.TextMatches(content)) {
+                column.fState[p] = TBValueStore::kFormattedIsContent;
+            } else {
+                const TBTextArena::Ref ref = reader.Text(texts, units);
+                const TBTextArena::Text text = texts.Get(ref);
+                if (text.IsEmpty()) {
+                    column.fState[p] = TBValueStore::kFormattedNone;
+                } else if (text.Equals(content)) {
+                    column.fState[p] = TBValueStore::kFormattedIsContent;
+                } else {
+                    if (column.fFormatted.empty()) column.fFormatted.resize(count, TBTextArena::kEmpty);
+                    column.fFormatted[p] = ref;
+                    column.fState[p] = TBValueStore::kFormattedAside;
+                }
+            }
+            const double real = reader.Real();
+            if (real != 0.0 && column.fReal.empty()) column.fReal.resize(count, 0.0);
+            if (!column.fReal.empty()) column.fReal[p] = real;
+            column.fFlags[p] = reader.Byte();
+        }
+        if (!reader.Good()) return false;
+    }
+    return true;
+}
+
+void TBRecord::FormattedEntries::Apply()
+{
+    fApplied = true;
+    if (!fStore) return;
+    // The kind bits belong to the cell, not to the file, as Read_V5 keeps them.
+    constexpr ITBField::Flags kKindBits = ITBField::kComplexField | ITBField::kDataField;
+    for (size_t c = 0; c < fColumns.size(); ++c) {
+        const Column& column = fColumns[c];
+        const auto index = static_cast<int32>(c);
+        for (size_t p = 0; p < fRows.size(); ++p) {
+            const uint32 row = fRows[p];
+            const auto state = static_cast<TBValueStore::eFormatted>(column.fState[p]);
+            fStore->SetFormattedState(row, index, state,
+                                      state == TBValueStore::kFormattedAside ? column.fFormatted[p] : TBTextArena::kEmpty);
+            fStore->SetReal(row, index, column.fReal.empty() ? 0.0 : column.fReal[p]);
+            fStore->SetFlags(row, index,
+                             static_cast<ITBField::Flags>((column.fFlags[p] & ~kKindBits) |
+                                                          (fStore->GetFlags(row, index) & kKindBits)));
+        }
+    }
+}
+
+TBRecord::FormattedEntries::~FormattedEntries()
+{
+    if (fApplied || !fStore) return;
+    for (size_t c = 0; c < fColumns.size(); ++c) fStore->Texts(static_cast<int32>(c)).TakeBack(fColumns[c].fMark);
 }
 
 void TBRecord::Write_V10(IPMStream* stream)

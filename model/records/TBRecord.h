@@ -133,6 +133,8 @@ public:
     void Read_V3X(IPMStream* stream);
     // Read_V3 and Read_V5 through a reader that serves many records in turn.
     void Read_V3(TBStreamBlockReader& reader);
+    // ReadWrite's reading, through such a reader.
+    void Read_V2(TBStreamBlockReader& reader);
     void Read_V5(TBStreamBlockReader& reader);
 
     // Field i takes definitions[i]. Both throw TBError kTBUnexpectedErr, changing nothing, when
@@ -181,6 +183,38 @@ public:
     // Builds the formatted content of field `index` of `record` and clears its erroneous mark; a
     // cell is built by a field object that holds its value for the while, and none stays.
     static void CreateFormattedContentAt(ITBRecord* record, int32 index);
+    // The formatted-content cache's entries of a list of records, read in one pass aside from
+    // the records and taken whole, so that a cache cut short or written for other records
+    // leaves them as they were. Only records whose fields are all cells of one store, none of
+    // them tabular, are read this way (Fits); Read_V5 serves the others.
+    class FormattedEntries {
+    public:
+        FormattedEntries() = default;
+        FormattedEntries(const FormattedEntries&) = delete;
+        FormattedEntries& operator=(const FormattedEntries&) = delete;
+        // Texts read but not taken give their room back.
+        ~FormattedEntries();
+
+        static bool Fits(ITBRecord* const* first, ITBRecord* const* last);
+        // The records' entries in turn; false when the stream gives out before the last.
+        bool Read(TBStreamBlockReader& reader, ITBRecord* const* first, ITBRecord* const* last);
+        // The records take what Read read.
+        void Apply();
+
+    private:
+        struct Column {
+            std::vector<uint8> fState;                  // TBValueStore::eFormatted
+            std::vector<ITBField::Flags> fFlags;        // as stored, kind bits included
+            std::vector<TBTextArena::Ref> fFormatted;   // made with the first text aside
+            std::vector<double> fReal;                  // made with the first number
+            TBTextArena::Mark fMark;
+        };
+        TBValueStore* fStore = nullptr;
+        std::vector<uint32> fRows;
+        std::vector<Column> fColumns;
+        bool fApplied = false;
+    };
+
     // The field object a pass over many cells formats them with, one for the whole pass.
     class FormattingScratch {
     public:

@@ -9,6 +9,10 @@
 #include <cstring>
 #include <stdexcept>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr uint32 kOffsetBits = TBTextArena::kRefOffsetBits;
@@ -275,22 +279,59 @@ TBTextArena::Ref TBTextArena::AddUTF8(std::string_view utf8)
 TBTextArena::Ref TBTextArena::AddStreamUnits(const uint8* bytes, uint32 units, bool swapped)
 {
     if (units == 0) return kEmpty;
+    // Every text of a snapshot and a formatted-content cache comes this way: a byte at a time,
+    // the check and the copies took a fifth of a reopen, so they go eight units at a time.
     const int high = swapped ? 1 : 0;
+    const size_t count = units;
+    size_t i = 0;
     bool narrow = true;
-    for (uint32 i = 0; i < units && narrow; ++i) narrow = bytes[2 * size_t{i} + high] == 0;
+#if defined(__SSE2__)
+    {
+        // The high bytes of the units, as the lanes (little-endian) hold them.
+        const __m128i highBytes = _mm_set1_epi16(static_cast<short>(swapped ? 0xFF00 : 0x00FF));
+        const __m128i zero = _mm_setzero_si128();
+        for (; i + 8 <= count; i += 8) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 2 * i));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(v, highBytes), zero)) != 0xFFFF) {
+                narrow = false;
+                break;
+            }
+        }
+    }
+#endif
+    for (; i < count && narrow; ++i) narrow = bytes[2 * i + high] == 0;
     const uint64 prefix = (uint64{units} << 1) | (narrow ? 0 : 1);
     const uint64 size = ArenaPrefixSize(prefix) + (narrow ? 1 : 2) * uint64{units};
     if (size > UINT32_MAX) throw std::length_error("a text too long for the store");
     Ref ref = kEmpty;
     uint8* at = ArenaWritePrefix(Reserve(static_cast<uint32>(size), ref), prefix);
+    i = 0;
     if (narrow) {
-        for (uint32 i = 0; i < units; ++i) at[i] = bytes[2 * size_t{i} + 1 - high];
+#if defined(__SSE2__)
+        const __m128i lowBytes = _mm_set1_epi16(0x00FF);
+        for (; i + 8 <= count; i += 8) {
+            __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 2 * i));
+            v = swapped ? _mm_and_si128(v, lowBytes) : _mm_srli_epi16(v, 8);
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(at + i), _mm_packus_epi16(v, v));
+        }
+#endif
+        for (; i < count; ++i) at[i] = bytes[2 * i + 1 - high];
         return ref;
     }
-    for (uint32 i = 0; i < units; ++i) {
-        const char16_t unit =
-            static_cast<char16_t>((bytes[2 * size_t{i} + high] << 8) | bytes[2 * size_t{i} + 1 - high]);
-        std::memcpy(at + 2 * size_t{i}, &unit, 2);
+    if (swapped) {
+        // The stream's order is the units' own.
+        std::memcpy(at, bytes, 2 * count);
+        return ref;
+    }
+#if defined(__SSE2__)
+    for (; i + 8 <= count; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 2 * i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(at + 2 * i), _mm_or_si128(_mm_slli_epi16(v, 8), _mm_srli_epi16(v, 8)));
+    }
+#endif
+    for (; i < count; ++i) {
+        const char16_t unit = static_cast<char16_t>((bytes[2 * i + high] << 8) | bytes[2 * i + 1 - high]);
+        std::memcpy(at + 2 * i, &unit, 2);
     }
     return ref;
 }

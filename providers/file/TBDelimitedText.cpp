@@ -43,6 +43,8 @@ Error PlaceOf(std::string_view text, size_t at, const char* what)
     return error;
 }
 
+constexpr const char* kNoHeaderLine = "the file has no header line";
+constexpr const char* kQuoteNotClosed = "a quoted field is not closed";
 constexpr const char* kNulCharacter = "a NUL character: the file is not text, or UTF-16 without its byte order mark";
 
 // Any zero byte among the eight.
@@ -51,7 +53,8 @@ bool HasZeroByte(uint64_t word)
     return ((word - 0x0101010101010101ull) & ~word & 0x8080808080808080ull) != 0;
 }
 
-bool CheckUTF8(std::string_view text, Error& error)
+// `valid`, when given, takes the length of the text before the fault.
+bool CheckUTF8(std::string_view text, Error& error, size_t* valid = nullptr)
 {
     const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
     const int32_t length = static_cast<int32_t>(std::min<size_t>(text.size(), INT32_MAX));
@@ -73,6 +76,7 @@ bool CheckUTF8(std::string_view text, Error& error)
         UChar32 c;
         U8_NEXT(bytes, i, length, c);
         if (c <= 0) {
+            if (valid) *valid = static_cast<size_t>(start);
             error = PlaceOf(text, static_cast<size_t>(start), c == 0 ? kNulCharacter : "invalid UTF-8");
             return false;
         }
@@ -139,24 +143,34 @@ bool DecodeToUTF8(std::string_view bytes, std::string& utf8, Error& error)
 // One pass over the text, row by row.
 class Reader {
 public:
-    Reader(std::string_view text, Table& table, const RowSink* sink = nullptr) : fText(text), fTable(table), fSink(sink)
+    Reader(std::string_view text, Table& table, const RowSink* sink = nullptr)
+        : fText(text), fTable(table), fSink(sink), fViewing(sink && sink->fCells)
     {
     }
 
-    bool Run(char delimiter, Error& error)
+    // The first line that is not blank, as the table's header.
+    bool RunHeader(char delimiter, Error& error)
     {
-        if (!fSink) fTable.fText.reserve(fText.size());
         SkipBlankLines();
         if (fAt >= fText.size()) {
-            error = Error{1, 1, "the file has no header line"};
+            error = Error{1, 1, kNoHeaderLine};
             return false;
         }
         fDelimiter = delimiter == kAuto ? GuessDelimiter() : delimiter;
         fTable.fDelimiter = fDelimiter;
         std::vector<std::string> header;
-        if (!ReadRow(&header, error)) return false;
+        if (!ReadRow(&header, error, &fHeaderEnded)) return false;
         fTable.fHeader = std::move(header);
         fTable.fColumns = fTable.fHeader.size();
+        return true;
+    }
+    // A line break ended the header line.
+    bool HeaderEnded() const { return fHeaderEnded; }
+
+    bool Run(char delimiter, Error& error)
+    {
+        if (!fSink) fTable.fText.reserve(fText.size());
+        if (!RunHeader(delimiter, error)) return false;
         if (fSink)
             fSink->fHeader(fTable.fHeader);
         else
@@ -179,7 +193,11 @@ public:
             }
             while (fTable.fEnds.size() - before < fTable.fColumns) fTable.fEnds.push_back(fTable.fText.size());
             if (!fSink) continue;
-            fSink->fRow(fTable);
+            if (fViewing) {
+                GiveCells();
+            } else {
+                fSink->fRow(fTable);
+            }
             fTable.fText.clear();
             fTable.fEnds.clear();
         }
@@ -246,14 +264,28 @@ private:
     // delimiter, the line end or the end of the text.
     bool ReadField(std::string* out, Error& error)
     {
+        // Cells handed on as they lie in the text are not copied: only a field with doubled
+        // quotes is written out, into the row's text.
+        const bool viewing = !out && fViewing;
         std::string& sink = out ? *out : fTable.fText;
+        const size_t written = sink.size();
         if (fAt < fText.size() && fText[fAt] == '"') {
             const size_t opening = fAt++;
+            bool asItLies = viewing;
             while (true) {
                 const size_t quote = fText.find('"', fAt);
                 if (quote == std::string_view::npos) {
-                    error = PlaceOf(fText, opening, "a quoted field is not closed");
+                    error = PlaceOf(fText, opening, kQuoteNotClosed);
                     return false;
+                }
+                if (asItLies && !(quote + 1 < fText.size() && fText[quote + 1] == '"')) {
+                    fCells.push_back({fText.data() + fAt, quote - fAt});
+                    fAt = quote + 1;
+                    break;
+                }
+                if (asItLies) {
+                    asItLies = false;
+                    fCells.push_back({nullptr, written});
                 }
                 sink.append(fText.data() + fAt, quote - fAt);
                 fAt = quote + 1;
@@ -264,6 +296,7 @@ private:
                 }
                 break;
             }
+            if (viewing && fCells.back().fData == nullptr) fCells.back().fLength = sink.size() - written;
             if (fAt < fText.size() && fText[fAt] != fDelimiter && !AtLineEnd(fAt)) {
                 error = PlaceOf(fText, fAt, "text after the closing quote of a field");
                 return false;
@@ -279,7 +312,10 @@ private:
             if (c == fDelimiter || c == '\n' || c == '\r') break;
             ++i;
         }
-        sink.append(data + start, i - start);
+        if (viewing)
+            fCells.push_back({data + start, i - start});
+        else
+            sink.append(data + start, i - start);
         fAt = i;
         return true;
     }
@@ -308,11 +344,40 @@ private:
         }
     }
 
+    // The row's cells to the sink: where they lie in the text, or in the row's text.
+    void GiveCells()
+    {
+        fViews.resize(fTable.fColumns);
+        for (size_t c = 0; c < fTable.fColumns; ++c) {
+            if (c >= fCells.size()) {
+                fViews[c] = std::string_view();
+                continue;
+            }
+            const CellAt& cell = fCells[c];
+            fViews[c] = cell.fData ? std::string_view(cell.fData, cell.fLength)
+                                   : std::string_view(fTable.fText).substr(cell.fOffset, cell.fLength);
+        }
+        fSink->fCells(fViews);
+        fCells.clear();
+    }
+
+    struct CellAt {
+        CellAt(const char* data, size_t length) : fData(data), fLength(length) {}
+        CellAt(std::nullptr_t, size_t offset) : fOffset(offset) {}
+        const char* fData = nullptr;  // nil: at fOffset in the row's text
+        size_t fLength = 0;
+        size_t fOffset = 0;
+    };
+
     std::string_view fText;
     Table& fTable;
     const RowSink* fSink;
+    bool fViewing;
+    std::vector<CellAt> fCells;
+    std::vector<std::string_view> fViews;
     size_t fAt = 0;
     char fDelimiter = ',';
+    bool fHeaderEnded = false;
 };
 
 bool Parse(std::string_view utf8, char delimiter, Table& table, Error& error)
@@ -356,6 +421,83 @@ bool ReadRows(std::string_view bytes, char delimiter, const RowSink& sink, Error
         Reader reader(utf8, row, &sink);
         return reader.Run(delimiter, error);
     });
+}
+
+namespace {
+
+bool IsUTF16(std::string_view bytes, bool& bigEndian)
+{
+    if (bytes.size() < 2) return false;
+    const auto first = static_cast<uint8_t>(bytes[0]), second = static_cast<uint8_t>(bytes[1]);
+    bigEndian = first == 0xFE && second == 0xFF;
+    return bigEndian || (first == 0xFF && second == 0xFE);
+}
+
+// The length of `bytes` up to and with its last line break, 0 without one: a part cut there
+// ends neither inside a character nor inside a line.
+size_t EndOfLastLine(std::string_view bytes)
+{
+    bool bigEndian = false;
+    if (!IsUTF16(bytes, bigEndian)) {
+        const size_t last = bytes.find_last_of("\r\n");
+        return last == std::string_view::npos ? 0 : last + 1;
+    }
+    const auto* raw = reinterpret_cast<const uint8_t*>(bytes.data());
+    for (size_t units = (bytes.size() - 2) / 2; units > 0; --units) {
+        const size_t at = 2 + 2 * (units - 1);
+        const uint16_t unit = bigEndian ? static_cast<uint16_t>(raw[at] << 8 | raw[at + 1])
+                                        : static_cast<uint16_t>(raw[at + 1] << 8 | raw[at]);
+        if (unit == u'\n' || unit == u'\r') return at + 2;
+    }
+    return 0;
+}
+
+}  // namespace
+
+HeaderRead ReadHeader(std::string_view bytes, bool whole, char delimiter, std::vector<std::string>& header,
+                      Error& error)
+{
+    if (!whole) {
+        const size_t end = EndOfLastLine(bytes);
+        if (end == 0) return HeaderRead::kNeedMore;
+        bytes = bytes.substr(0, end);
+    }
+    // The text up to its first fault is read: a fault past the header line is the rows' own.
+    Error fault;
+    bool faulty = false;
+    std::string converted;
+    std::string_view text;
+    bool bigEndian = false;
+    if (IsUTF16(bytes, bigEndian)) {
+        // The conversion keeps everything before a bad unit.
+        faulty = !UTF16ToUTF8(bytes.substr(2), bigEndian, converted, fault);
+        text = converted;
+    } else {
+        if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+        size_t valid = bytes.size();
+        faulty = !CheckUTF8(bytes, fault, &valid);
+        text = bytes.substr(0, valid);
+    }
+    Table table;
+    Reader reader(text, table);
+    const bool read = reader.RunHeader(delimiter, error);
+    if (faulty) {
+        if (read && reader.HeaderEnded()) {
+            header = table.Header();
+            return HeaderRead::kRead;
+        }
+        // The fault lies in the header line (or before it): Read would stop there too.
+        error = fault;
+        return HeaderRead::kFailed;
+    }
+    if (read) {
+        header = table.Header();
+        return HeaderRead::kRead;
+    }
+    // Only these two can come of the part's end: a header line, or a quoted name's line
+    // break, may lie beyond it.
+    if (!whole && (error.fWhat == kNoHeaderLine || error.fWhat == kQuoteNotClosed)) return HeaderRead::kNeedMore;
+    return HeaderRead::kFailed;
 }
 
 }  // namespace TBDelimitedText

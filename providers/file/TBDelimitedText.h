@@ -61,10 +61,20 @@ bool Read(std::string_view bytes, char delimiter, Table& table, Error& error);
 // at once: `header` takes the field names, then `row` each row as a table of that row alone
 // (as wide as the header, valid during the call). False with the error, which may come after
 // rows were given.
+// With `cells` given, each row goes there instead, as the row's texts (valid during the call),
+// most of them where they lie in `bytes`.
 struct RowSink {
     std::function<void(const std::vector<std::string>& header)> fHeader;
     std::function<void(const Table& row)> fRow;
+    std::function<void(const std::vector<std::string_view>& cells)> fCells;
 };
 bool ReadRows(std::string_view bytes, char delimiter, const RowSink& sink, Error& error);
+
+// The field names alone, as Read would give them, from the file's first bytes: `bytes` is the
+// whole file (`whole`) or its beginning, cut anywhere. kNeedMore when a beginning does not yet
+// hold the header line; kFailed with the error. Nothing past the header line is checked.
+enum class HeaderRead { kRead, kNeedMore, kFailed };
+HeaderRead ReadHeader(std::string_view bytes, bool whole, char delimiter, std::vector<std::string>& header,
+                      Error& error);
 
 }  // namespace TBDelimitedText

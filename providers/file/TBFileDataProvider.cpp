@@ -157,18 +157,39 @@ bool TBFileDataProvider::CheckReadable(PMString& error) const
     return false;
 }
 
-bool TBFileDataProvider::ReadTable(TBDelimitedText::Table& table, PMString& error) const
+bool TBFileDataProvider::ReadHeader(std::vector<std::string>& header, PMString& error) const
 {
     try {
-        std::string bytes, why;
-        if (!ReadSourceFile(FileSystemPath(), bytes, why)) {
+        std::string why;
+        SourceFile file = OpenSourceFile(FileSystemPath(), why);
+        if (!file) {
             error = FileError(": the file cannot be read: " + why);
             return false;
         }
-        TBDelimitedText::Error failure;
-        if (TBDelimitedText::Read(bytes, DelimiterChar(), table, failure)) return true;
-        error = FileError(", line " + std::to_string(failure.fLine) + ", column " + std::to_string(failure.fColumn) +
-                          ": " + failure.fWhat);
+        // The header line is in the first few kilobytes; only a header beyond them (blank lines,
+        // a long quoted name) makes the part read grow, by four each time.
+        std::string bytes;
+        for (size_t want = size_t{1} << 16;; want *= 4) {
+            const size_t before = bytes.size();
+            bytes.resize(want);
+            const size_t read = std::fread(bytes.data() + before, 1, want - before, file.get());
+            bytes.resize(before + read);
+            if (std::ferror(file.get())) {
+                error = FileError(std::string(": the file cannot be read: ") + std::strerror(errno));
+                return false;
+            }
+            TBDelimitedText::Error failure;
+            switch (TBDelimitedText::ReadHeader(bytes, bytes.size() < want, DelimiterChar(), header, failure)) {
+            case TBDelimitedText::HeaderRead::kRead:
+                return true;
+            case TBDelimitedText::HeaderRead::kFailed:
+                error = FileError(", line " + std::to_string(failure.fLine) + ", column " +
+                                  std::to_string(failure.fColumn) + ": " + failure.fWhat);
+                return false;
+            case TBDelimitedText::HeaderRead::kNeedMore:
+                break;
+            }
+        }
     } catch (const std::bad_alloc&) {
         error = FileError(": not enough memory to read the file");
     } catch (const std::exception& failure) {
@@ -190,7 +211,6 @@ int32 TBFileDataProvider::LoadRecords(ITBRecordList* records, ITBFieldDefinition
             // records' store, and no table of the whole file is held beside it.
             std::unique_ptr<TBRecordTableBuilder> builder;
             PMString refused;
-            std::vector<std::string_view> cells;
             TBDelimitedText::RowSink sink;
             sink.fHeader = [&](const std::vector<std::string>& names) {
                 std::vector<PMString> header;
@@ -198,11 +218,9 @@ int32 TBFileDataProvider::LoadRecords(ITBRecordList* records, ITBFieldDefinition
                 builder = std::make_unique<TBRecordTableBuilder>(std::move(header), KeyFields());
                 if (!builder->Begin(refused, records)) builder.reset();
             };
-            sink.fRow = [&](const TBDelimitedText::Table& row) {
-                if (!builder) return;
-                cells.resize(row.Columns());
-                for (size_t c = 0; c < row.Columns(); ++c) cells[c] = row.Cell(0, c);
-                builder->AddCells(cells);
+            // The cells go from where they lie in the file's text into the store.
+            sink.fCells = [&](const std::vector<std::string_view>& cells) {
+                if (builder) builder->AddCells(cells);
             };
             TBDelimitedText::Error parse;
             if (!TBDelimitedText::ReadRows(bytes, DelimiterChar(), sink, parse)) {

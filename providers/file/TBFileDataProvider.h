@@ -39,9 +39,9 @@ public:
     // Whether the file can be opened for reading; false with the error text, which names the
     // file and why.
     bool CheckReadable(PMString& error) const;
-    // The file's text as a table; false with the error text, which names the file and why
-    // or where reading stopped.
-    bool ReadTable(TBDelimitedText::Table& table, PMString& error) const;
+    // The field names of the file's header line, read from its beginning alone; false with the
+    // error text, which names the file and why or where reading stopped.
+    bool ReadHeader(std::vector<std::string>& header, PMString& error) const;
     // The key field names the options give; empty for the first column.
     std::vector<PMString> KeyFields() const;
     // The path as a file of the file system; empty when the specifier names none.

@@ -53,10 +53,11 @@ int32 TBFileUIDataProvider::ConfigureNewDataSource()
     if (!file || !definitions || !records) return 6;
     PMString error;
     try {
-        TBDelimitedText::Table table;
-        if (!file->ReadTable(table, error)) return RefuseNewDataSource(file, error);
+        // The header alone: the rows are read by the first load, which reports their faults.
+        std::vector<std::string> names;
+        if (!file->ReadHeader(names, error)) return RefuseNewDataSource(file, error);
         std::vector<PMString> header;
-        for (const std::string& name : table.Header()) header.push_back(UntranslatableUI(name));
+        for (const std::string& name : names) header.push_back(UntranslatableUI(name));
         // Only the header: no record is appended to the project's (empty) list.
         TBRecordTableBuilder builder(std::move(header), file->KeyFields());
         if (!builder.CanDeliver(error)) return RefuseNewDataSource(file, error);

@@ -6,6 +6,7 @@
 
 #include "TBRecordKeyIndex.h"
 #include "TBRecordNumbers.h"
+#include "TBStreamBlocks.h"
 #include "TBNumericOptions.h"
 #include "TBValueStore.h"
 
@@ -229,6 +230,66 @@ TEST_F(StoredRecordsTest, FormattingACellLeavesWhatFormattingItsFieldObjectLeave
     }
 }
 
+// The formatted-content entries of a whole list read aside in one pass: a cut stream leaves
+// the rows as they were, a whole one leaves what reading each record's entries leaves.
+TEST_F(StoredRecordsTest, FormattedEntriesReadAsideAreTakenWholeOrNotAtAll)
+{
+    AddRow({{"TB-1", nullptr, 0}, {"Oak lamp", "Lamp", 0}, {"12.5", nullptr, 0}});
+    AddRow({{"TB-2", nullptr, 0}, {"Caf\xc3\xa9 mug \xe2\x82\xac", nullptr, 0}, {"", nullptr, 0}});
+    // Texts that are the content, aside (narrow and wide) and empty, with and without numbers.
+    const char* texts[2][3] = {{"TB-1", "", "$12.50"}, {"TB-2", "Caf\xc3\xa9 mug \xe2\x82\xac", "\xe2\x82\xac 0"}};
+    const std::vector<uint8> cache = WrittenBy([&](IPMStream* s) {
+        for (const auto& row : texts) {
+            TBRecord written;
+            for (int c = 0; c < 3; ++c) {
+                auto* field = new TBField;
+                field->SetContent_Raw(PMString("x"));
+                field->SetFormattedContentAsOK(PMString(row[c]));
+                field->SetFormattedRealContent(PMReal(c == 2 ? 12.5 : 0.0));
+                field->SetFormattedContentValid();
+                written.AddField(field);
+            }
+            written.Write_V5(s);
+        }
+    });
+    std::vector<ITBRecord*> stored(fStored.begin(), fStored.end());
+    ITBRecord* const* first = stored.data();
+    ITBRecord* const* last = stored.data() + stored.size();
+    ASSERT_TRUE(TBRecord::FormattedEntries::Fits(first, last));
+    const auto writtenBy = [](const std::vector<TBRecord*>& records) {
+        std::vector<std::vector<uint8>> written;
+        for (TBRecord* record : records) written.push_back(WrittenBy([&](IPMStream* s) { record->Write_V5(s); }));
+        return written;
+    };
+    const auto before = writtenBy(fStored);
+
+    for (size_t cut : {cache.size() - 1, cache.size() / 2, size_t{3}}) {
+        SCOPED_TRACE(cut);
+        MemoryStream in(std::vector<uint8>(cache.begin(), cache.begin() + static_cast<std::ptrdiff_t>(cut)));
+        TBRecord::FormattedEntries entries;
+        TBStreamBlockReader reader(&in);
+        EXPECT_FALSE(entries.Read(reader, first, last));
+        EXPECT_EQ(writtenBy(fStored), before);
+    }
+
+    {
+        MemoryStream in(cache);
+        for (TBRecord* record : fObjects) record->Read_V5(&in);
+    }
+    MemoryStream in(cache);
+    TBRecord::FormattedEntries entries;
+    {
+        TBStreamBlockReader reader(&in);
+        ASSERT_TRUE(entries.Read(reader, first, last));
+    }
+    EXPECT_EQ(writtenBy(fStored), before) << "nothing is taken before Apply";
+    entries.Apply();
+    EXPECT_EQ(writtenBy(fStored), writtenBy(fObjects));
+    EXPECT_EQ(fStored[1]->GetFieldByName(PMString("Price"))->GetFormattedContent().GetUTF8String(), "\xe2\x82\xac 0");
+    EXPECT_FALSE(TBRecord::FormattedEntries::Fits(first, last)) << "a field object reads its own entry";
+    ReleaseRecords();
+}
+
 TEST_F(StoredRecordsTest, AFreshRowReadsEachPlainFormAsANewRecordOfObjectsDoes)
 {
     AddRow({{"TB-1", nullptr, 0}, {"Caf\xc3\xa9 \xe2\x82\xac", nullptr, 0}, {"12.5", "$12.50", 12.5}});
@@ -241,6 +302,11 @@ TEST_F(StoredRecordsTest, AFreshRowReadsEachPlainFormAsANewRecordOfObjectsDoes)
     const Form forms[] = {
         {"version 2", [](TBRecord* r, IPMStream* s) { r->ReadWrite(s); },
          [](TBRecord* r, IPMStream* s) { r->ReadWrite(s); }},
+        {"version 2 through a reader", [](TBRecord* r, IPMStream* s) { r->ReadWrite(s); },
+         [](TBRecord* r, IPMStream* s) {
+             TBStreamBlockReader reader(s);
+             r->Read_V2(reader);
+         }},
         {"version 3",
          [](TBRecord* r, IPMStream* s) {
              ITBRecord::DataFieldPositions positions;

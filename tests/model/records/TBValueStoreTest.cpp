@@ -31,6 +31,11 @@ std::vector<TextCase> StoreTextCases()
         {"lone surrogate", u"x\xd800y"},
         {"NUL and controls", std::u16string(u"a\0\x0b\x1f", 4)},
         {"longer than a chunk", std::u16string(3u << 20, u'z') + u"\u0100"},
+        // Texts are checked and copied eight units at a time, the rest one by one.
+        {"Latin-1 over blocks and a rest", u"\u00e9\u00ff\u0080abcdefghijklmnopq"},
+        {"wide at the end of the first block", u"abcdefg\u0100ijklmnop"},
+        {"wide in the second block", u"abcdefghij\u4e2dlmnop"},
+        {"wide in the rest", u"abcdefghijklmnopq\u20ac"},
     };
 }
 

@@ -48,6 +48,8 @@ const std::vector<Case>& Cases()
         {"ExplicitDelimiterWinsOverTheHeader", "a,b;c\n1,2;3\n", ';', {{"a,b", "c"}, {"1,2", "3"}}, ""},
         {"QuotedDelimitersQuotesAndLineBreaks", "SKU,Text\n1,\"a, \"\"b\"\"\r\nc\"\n2,\"\"\n", ',',
          {{"SKU", "Text"}, {"1", "a, \"b\"\r\nc"}, {"2", ""}}, ""},
+        {"DoubledQuotesBesidePlainFields", "a,b,c,d\n\"x\"\"y\",plain,\"\"\"q\",\"\"\n", ',',
+         {{"a", "b", "c", "d"}, {"x\"y", "plain", "\"q", ""}}, ""},
         {"BlankLinesAreSkippedAndShortRowsPadded", "\n\nSKU,Name,Price\n\n1,Lamp\r\n\r\n2\n", ',',
          {{"SKU", "Name", "Price"}, {"1", "Lamp", ""}, {"2", "", ""}}, ""},
         {"UTF8ByteOrderMark", "\xEF\xBB\xBFSKU,Name\n1,L\xC3\xA4mpe\n", ',', {{"SKU", "Name"}, {"1", "L\xC3\xA4mpe"}}, ""},
@@ -112,11 +114,23 @@ TEST_P(TBDelimitedTextTest, ReadsOrStopsAtTheFault)
     TBDelimitedText::Error rowError;
     const bool readRows = TBDelimitedText::ReadRows(c.fBytes, c.fDelimiter, sink, rowError);
 
+    // And as the cells of each row, most where they lie in the text.
+    Rows viewed;
+    TBDelimitedText::RowSink cellSink;
+    cellSink.fHeader = [&viewed](const std::vector<std::string>& header) { viewed.push_back(header); };
+    cellSink.fCells = [&viewed](const std::vector<std::string_view>& cells) {
+        viewed.emplace_back(cells.begin(), cells.end());
+    };
+    TBDelimitedText::Error cellError;
+    const bool readCells = TBDelimitedText::ReadRows(c.fBytes, c.fDelimiter, cellSink, cellError);
+
     if (!c.fError.empty()) {
         ASSERT_FALSE(read);
         EXPECT_EQ(Where(error), c.fError);
         ASSERT_FALSE(readRows);
         EXPECT_EQ(Where(rowError), c.fError);
+        ASSERT_FALSE(readCells);
+        EXPECT_EQ(Where(cellError), c.fError);
         return;
     }
     ASSERT_TRUE(read) << Where(error);
@@ -128,6 +142,56 @@ TEST_P(TBDelimitedTextTest, ReadsOrStopsAtTheFault)
     EXPECT_EQ(rows, c.fRows);
     ASSERT_TRUE(readRows) << Where(rowError);
     EXPECT_EQ(streamed, c.fRows);
+    ASSERT_TRUE(readCells) << Where(cellError);
+    EXPECT_EQ(viewed, c.fRows);
+}
+
+// The header alone from every beginning of the bytes: a beginning either asks for more or
+// reads what the whole file reads; the whole file gives the header, or the fault when it lies
+// in the header line, with the place Read gives it.
+TEST_P(TBDelimitedTextTest, TheHeaderAloneReadsFromAnyBeginningOfTheFile)
+{
+    const Case& c = GetParam();
+    std::vector<std::string> whole;
+    TBDelimitedText::Error wholeError;
+    const TBDelimitedText::HeaderRead read =
+        TBDelimitedText::ReadHeader(c.fBytes, true, c.fDelimiter, whole, wholeError);
+    ASSERT_NE(read, TBDelimitedText::HeaderRead::kNeedMore);
+    if (c.fError.empty()) {
+        ASSERT_EQ(read, TBDelimitedText::HeaderRead::kRead) << Where(wholeError);
+        EXPECT_EQ(whole, c.fRows.front());
+    } else if (read == TBDelimitedText::HeaderRead::kFailed) {
+        EXPECT_EQ(Where(wholeError), c.fError);
+    }
+    for (size_t length = 0; length < c.fBytes.size(); ++length) {
+        SCOPED_TRACE("the first " + std::to_string(length) + " bytes");
+        std::vector<std::string> header;
+        TBDelimitedText::Error error;
+        const TBDelimitedText::HeaderRead part =
+            TBDelimitedText::ReadHeader(std::string_view(c.fBytes).substr(0, length), false, c.fDelimiter, header, error);
+        if (part == TBDelimitedText::HeaderRead::kNeedMore) continue;
+        ASSERT_EQ(part, read);
+        if (part == TBDelimitedText::HeaderRead::kRead)
+            EXPECT_EQ(header, whole);
+        else
+            EXPECT_EQ(Where(error), Where(wholeError));
+    }
+}
+
+TEST(TBDelimitedTextHeader, LooksNoFurtherThanTheHeaderLine)
+{
+    const std::string bytes = "\n\n\"Long\nname\";Price\r\n1;2;3\n\xC3\x28\n" + std::string(1, '\0');
+    std::vector<std::string> header;
+    TBDelimitedText::Error error;
+    ASSERT_EQ(TBDelimitedText::ReadHeader(bytes, true, TBDelimitedText::kAuto, header, error),
+              TBDelimitedText::HeaderRead::kRead);
+    EXPECT_EQ(header, (std::vector<std::string>{"Long\nname", "Price"}));
+    header.clear();
+    EXPECT_EQ(TBDelimitedText::ReadHeader(std::string_view(bytes).substr(0, 9), false, TBDelimitedText::kAuto, header,
+                                          error),
+              TBDelimitedText::HeaderRead::kNeedMore)
+        << "the quoted name's line break is not its end";
+    EXPECT_TRUE(header.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TBDelimitedTextTest, ::testing::ValuesIn(Cases()),

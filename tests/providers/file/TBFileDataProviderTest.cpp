@@ -315,6 +315,36 @@ TEST_F(TBFileDataProviderTest, TheHeadlessUserInterfaceSidePreparesAndConfigures
     EXPECT_EQ(Dump(fresh, freshDefinitions), (std::vector<std::string>{"SKU Name*", "Lamp: 1|Lamp"}));
 }
 
+// Configuring reads the header line alone, wherever in the file it ends: a fault in a row
+// is the first load's to report, with its place.
+TEST_F(TBFileDataProviderTest, ConfiguringReadsTheHeaderLineAloneAndTheLoadFindsTheRowsFaults)
+{
+    InterfacePtr<ITBDataProvider> provider(QueryFileProvider());
+    InterfacePtr<ITBUIDataProvider> ui(provider, IID_ITBUIDATAPROVIDER);
+    InterfacePtr<ITBFieldDefinitionList> definitions(provider, IID_ITBFIELDDEFINITIONLIST);
+    InterfacePtr<ITBRecordList> records(provider, IID_ITBRECORDLIST);
+    ASSERT_TRUE(ui && definitions && records);
+    const std::string blanks(100000, '\n');
+    const std::string longName = "L" + std::string(300000, 'o') + "ng";
+    const PMString file = Write("far.csv", blanks + "SKU,\"" + longName + "\"\n1,Lamp\n2,\xC3\x28\n");
+    provider->SetSpecifier(file);
+    ASSERT_EQ(ui->ConfigureNewDataSource(), 0) << PMString(provider->GetLastErrorText()).GetUTF8String();
+    EXPECT_EQ(Dump(records, definitions), (std::vector<std::string>{"SKU* " + longName}));
+
+    InterfacePtr<ITBRecordList> fresh(static_cast<ITBRecordList*>(CreateObject(kTBRecordListBoss, IID_ITBRECORDLIST)));
+    InterfacePtr<ITBFieldDefinitionList> freshDefinitions(fresh, IID_ITBFIELDDEFINITIONLIST);
+    HeadlessUser::Get().ClearRecord();
+    EXPECT_EQ(ui->LoadRecordsWithUI(fresh, freshDefinitions, ITBProject::eNormal, 0), 2);
+    EXPECT_EQ(PMString(provider->GetLastErrorText()).GetUTF8String(),
+              file.GetUTF8String() + ", line 100003, column 3: invalid UTF-8");
+    EXPECT_EQ(fresh->Length(), 0);
+
+    provider->SetSpecifier(Write("open.csv", blanks + "SKU,\"Name\n1,Lamp\n"));
+    EXPECT_EQ(ui->ConfigureNewDataSource(), 6);
+    EXPECT_EQ(PMString(provider->GetLastErrorText()).GetUTF8String(),
+              PMString(provider->GetSpecifier()).GetUTF8String() + ", line 100001, column 5: a quoted field is not closed");
+}
+
 // A data source made from `csv` under `name` in the sandbox's workspace, with masked numbers
 // and cleansed texts (dates are left plain: the time locales a date loads stay with the
 // plug-in's library for the process's life, which the leak checker counts once the library
