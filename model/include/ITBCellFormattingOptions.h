@@ -86,6 +86,10 @@ public:
     // heading); not applied to documents and not streamed.
     virtual void SetCellKind(int32 kind) = 0;
     virtual int32 GetCellKind() const = 0;
+    // How a spreadsheet shows the cell (1 header, 2 out of date, 3 placed, 6 group heading;
+    // 0 none): set by the tabular reports, read only by the spreadsheet writer; not stored.
+    virtual void SetStyleCode(int32 code) = 0;
+    virtual int32 GetStyleCode() const = 0;
     // "horizontalmerge" or "verticalmerge" by "none", "ifcontentmatches" or
     // "ifpopulatedcontentmatches"; false, changing nothing, for any other name.
     virtual bool16 SetMergeOptionByName(const PMString& name, const PMString& value) = 0;

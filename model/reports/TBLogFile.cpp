@@ -2,12 +2,12 @@
 
 #include "ITBPreferences.h"
 #include "ITBXMLNode.h"
-#include "TBOpenURLInBrowser.h"
 #include "TBID.h"
+#include "TBOpenURLInBrowser.h"
 #include "TBUntranslatable.h"
 
-#include "base/GlobalTime.h"
 #include "base/FileUtils.h"
+#include "base/GlobalTime.h"
 #include "base/IDFile.h"
 #include "base/URI.h"
 #include "session/ISession.h"
@@ -52,16 +52,19 @@ TBLogFile::TBLogFile(const PMString& title) : fTitle(title), fXSLTFileName(Untra
     fRoot = root;
 }
 
+ITBXMLNode* TBLogFile::CurrentCollection()
+{
+    if (!fEntries && fRoot) fEntries = fRoot->GetUniqueChildNode(Untranslatable("logentries"), kTrue);
+    return fEntries;
+}
+
 ITBXMLNode* TBLogFile::NewEntry(ITBXMLNode* parent)
 {
-    if (!fRoot) return nullptr;
-    if (!parent) {
-        if (!fEntries) fEntries = fRoot->GetUniqueChildNode(Untranslatable("logentries"), kTrue);
-        parent = fEntries;
-    }
-    ITBXMLNode* entry = parent->NewChild(Untranslatable("entry"));
-    entry->SetAttribute(Untranslatable("index"), fNextIndex++);
+    ITBXMLNode* collection = CurrentCollection();
+    if (!collection) return nullptr;
+    ITBXMLNode* entry = (parent ? parent : collection)->NewChild(Untranslatable("entry"));
     fEntry = entry;
+    SetAttribute(Untranslatable("index"), PMString::AsNumber(fNextIndex++), entry);
     return entry;
 }
 
@@ -74,37 +77,70 @@ ITBXMLNode* TBLogFile::NewEntriesCollection(ITBXMLNode* parent)
     return collection;
 }
 
+ITBXMLNode* TBLogFile::AppendPair(const PMString& key, const PMString& value)
+{
+    if (!fRoot || !fEntries || !fEntry) return nullptr;
+    ITBXMLNode* pair = fEntry->NewChild(Untranslatable("keyvalue"));
+    PMString shownKey(key), shownValue(value);
+    if (shownKey.IsTranslatable()) shownKey.Translate();
+    if (shownValue.IsTranslatable()) shownValue.Translate();
+    // A character XML cannot carry would make the whole file unreadable.
+    SetAttribute(Untranslatable("key"), shownKey, pair);
+    SetAttribute(Untranslatable("value"), shownValue, pair);
+    return pair;
+}
+
+ITBXMLNode* TBLogFile::AppendToEntry(const char* key, const PMString& value)
+{
+    return AppendPair(Untranslatable(key ? key : ""), value);
+}
+
 ITBXMLNode* TBLogFile::AppendToEntry(const PMString& key, const PMString& value)
 {
-    if (!fEntry) return nullptr;
-    ITBXMLNode* pair = fEntry->NewChild(Untranslatable("keyvalue"));
-    SetAttribute(Untranslatable("key"), key, pair);
-    SetAttribute(Untranslatable("value"), value, pair);
-    return pair;
+    return AppendPair(key, value);
 }
 
 ITBXMLNode* TBLogFile::AppendToEntry(const PMString& key, int32 value)
 {
-    return AppendToEntry(key, PMString::AsNumber(value));
+    return AppendPair(key, Untranslatable(PMString::AsNumber(value)));
 }
 
 void TBLogFile::SetAttribute(const PMString& name, const PMString& value, ITBXMLNode* node)
 {
-    ITBXMLNode* target = node ? node : fEntry;
-    if (!fRoot || !target) return;
+    if (!fRoot || !fEntries) return;
     PMString clean;
     StripInvalid(value, clean);
-    target->SetAttribute(name, clean);
+    (node ? node : fEntries)->SetAttribute(name, clean, PMString::kDontTranslateDuringCall);
+}
+
+void TBLogFile::SetAttribute(const char* name, const char* value, ITBXMLNode* node)
+{
+    SetAttribute(Untranslatable(name ? name : ""), Untranslatable(value ? value : ""), node);
+}
+
+void TBLogFile::SetAttribute(const char* name, const PMString& value, ITBXMLNode* node)
+{
+    SetAttribute(Untranslatable(name ? name : ""), value, node);
 }
 
 bool16 TBLogFile::Write(const IDFile& file, bool16 withStylesheet, bool16 content)
 {
+    PMString error;
+    return Write(file, withStylesheet, content, error);
+}
+
+bool16 TBLogFile::Write(const IDFile& file, bool16 withStylesheet, bool16 content, PMString& error)
+{
+    if (fFormat == kExcel) return WriteExcel(file, error);
+    if (fFormat == kCSV) return WriteCSV(file, error);
+    return WriteXML(file, withStylesheet, content);
+}
+
+bool16 TBLogFile::WriteXML(const IDFile& file, bool16 withStylesheet, bool16 content)
+{
     if (!fDocument) return kFalse;
-    // The spreadsheet and comma-separated forms belong to the tabular outputs, which are
-    // not part of the plug-in yet: writing XML under their name would mislead the reader.
-    if (fFormat == kExcel || fFormat == kCSV) return kFalse;
     if (!withStylesheet) return fDocument->WriteToFile(file);
-    PMString instructions("<?xml-stylesheet type=\"text/xsl\" href=\"", PMString::kDontTranslateDuringCall);
+    PMString instructions = Untranslatable("<?xml-stylesheet type=\"text/xsl\" href=\"");
     instructions.Append(fXSLTFileName);
     instructions.Append("\"?>");
     return fDocument->WriteToFileWithIntructions(file, instructions, content);
@@ -137,7 +173,7 @@ bool16 TBLogFile::WriteToWorkspaceReportsFolder(const PMString& name)
     return kTrue;
 }
 
-void TBLogFile::OpenInBrowser() const
+void TBLogFile::OpenInBrowser()
 {
     if (!fWrittenFile.HasPath()) return;
     OpenURLInBrowser(PMString(URI::FromFile(fWrittenFile).GetURI(), PMString::kDontTranslateDuringCall));

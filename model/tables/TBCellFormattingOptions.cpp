@@ -150,6 +150,7 @@ void TBCellFormattingOptions::Copy(const ITBCellFormattingOptions* other)
     fParagraphAlignment = other->GetParagraphAlignment();
     fVerticalJustification = other->GetVerticalJustification();
     fCellKind = other->GetCellKind();
+    fStyleCode = other->GetStyleCode();
     fCellOptions.Copy(other->GetCellOptions());
     fMinimumHeight = other->GetMinimumHeight();
     fFill = other->GetFill();

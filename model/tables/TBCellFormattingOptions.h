@@ -71,6 +71,8 @@ public:
     bool16 GetUIRGBValues(PMReal& red, PMReal& green, PMReal& blue) const override;
     void SetCellKind(int32 kind) override { fCellKind = kind; }
     int32 GetCellKind() const override { return fCellKind; }
+    void SetStyleCode(int32 code) override { fStyleCode = code; }
+    int32 GetStyleCode() const override { return fStyleCode; }
     bool16 SetMergeOptionByName(const PMString& name, const PMString& value) override
     {
         return fCellOptions.SetByName(name, value);
@@ -117,4 +119,5 @@ private:
     PMString fScriptLabel;
     TBProjectProductFieldString fLinkedField;
     int32 fCellKind = 0;
+    int32 fStyleCode = 0;
 };

@@ -3,6 +3,7 @@
 #include "TBCDataProvider.h"
 #include "TBSpreadsheetProviderID.h"
 
+#include "ITBCellFormattingOptions.h"
 #include "ITBTabularData.h"
 #include "TBID.h"
 
@@ -57,6 +58,48 @@ std::string WorkbookCellText(const PMString& content)
     return PMString(std::u16string_view(escaped)).GetUTF8String();
 }
 
+// The look of the style codes the tabular reports give their cells: headers and group
+// headings bold on grey, placed values on green, out-of-date values on red.
+struct CellFormats {
+    lxw_format* fHeader = nullptr;
+    lxw_format* fGroup = nullptr;
+    lxw_format* fPlaced = nullptr;
+    lxw_format* fOutOfDate = nullptr;
+
+    explicit CellFormats(lxw_workbook* workbook)
+    {
+        if (!workbook) return;
+        const auto make = [workbook](bool bold, lxw_color_t fill) {
+            lxw_format* format = workbook_add_format(workbook);
+            if (!format) return format;
+            if (bold) format_set_bold(format);
+            format_set_pattern(format, LXW_PATTERN_SOLID);
+            format_set_bg_color(format, fill);
+            return format;
+        };
+        fHeader = make(true, 0xC0C0C0);
+        fGroup = make(true, 0xE0E0E0);
+        fPlaced = make(false, 0xC6EFCE);
+        fOutOfDate = make(false, 0xFFC7CE);
+    }
+    lxw_format* For(const ITBTabularData::ICell* cell) const
+    {
+        const ITBCellFormattingOptions* options = cell ? cell->GetFormattingOptions() : nullptr;
+        switch (options ? options->GetStyleCode() : 0) {
+            case 1:
+                return fHeader;
+            case 2:
+                return fOutOfDate;
+            case 3:
+                return fPlaced;
+            case 6:
+                return fGroup;
+            default:
+                return nullptr;
+        }
+    }
+};
+
 class TBSpreadsheetServiceProvider : public CServiceProvider {
 public:
     explicit TBSpreadsheetServiceProvider(IPMUnknown* boss) : CServiceProvider(boss) {}
@@ -90,8 +133,8 @@ public:
     bool16 Reserved3() override { return kFalse; }
     void Reserved4(bool16) override {}
 
-    // One sheet, every cell as text. The workbook is written beside the file and moved over
-    // it only when complete, so a failed export leaves an earlier file as it was.
+    // One sheet, every cell as text in the look of its style code. The workbook is written beside the file and moved
+    // over it only when complete, so a failed export leaves an earlier file as it was.
     bool16 ExportTabularData(const IDFile& file, ITBTabularData* data, PMString& error) override
     {
         namespace fs = std::filesystem;
@@ -104,12 +147,18 @@ public:
         lxw_workbook* workbook = workbook_new(partial.c_str());
         lxw_worksheet* sheet = workbook ? workbook_add_worksheet(workbook, nullptr) : nullptr;
         bool written = sheet != nullptr;
+        const CellFormats formats(workbook);
         for (int32 r = 0; written && r < data->RowCount(); ++r)
             for (int32 c = 0; written && c < data->ColCount(); ++c) {
                 const ITBTabularData::ICell* cell = data->CanGetCell(r, c) ? data->GetCell(r, c) : nullptr;
-                if (!cell || cell->GetContent().IsEmpty()) continue;
-                written = worksheet_write_string(sheet, static_cast<lxw_row_t>(r), static_cast<lxw_col_t>(c),
-                                                 WorkbookCellText(cell->GetContent()).c_str(), nullptr) == LXW_NO_ERROR;
+                lxw_format* format = formats.For(cell);
+                const auto row = static_cast<lxw_row_t>(r);
+                const auto column = static_cast<lxw_col_t>(c);
+                if (cell && !cell->GetContent().IsEmpty())
+                    written = worksheet_write_string(sheet, row, column, WorkbookCellText(cell->GetContent()).c_str(),
+                                                     format) == LXW_NO_ERROR;
+                else if (format)
+                    written = worksheet_write_blank(sheet, row, column, format) == LXW_NO_ERROR;
             }
         if (workbook) written = workbook_close(workbook) == LXW_NO_ERROR && written;
         std::error_code failed;
@@ -149,7 +198,8 @@ const PlugInResources& SpreadsheetProviderResources()
 
 }  // namespace
 
-TZ_DEFINE_IMPLEMENTATION_(SpreadsheetFactoryList, TBSpreadsheetServiceProvider, kTBSpreadsheetServiceProviderImpl, nullptr)
+TZ_DEFINE_IMPLEMENTATION_(SpreadsheetFactoryList, TBSpreadsheetServiceProvider, kTBSpreadsheetServiceProviderImpl,
+                          nullptr)
 TZ_DEFINE_IMPLEMENTATION_(SpreadsheetFactoryList, TBSpreadsheetDataProvider, kTBSpreadsheetDataProviderImpl, nullptr)
 
 PlugIn* TBSpreadsheetProviderPlugIn()

@@ -399,7 +399,9 @@ TEST_F(TBClassFactoryTest, LogDocumentsNumberTheirEntriesAndWriteXML)
         << "the control character is left out of the value";
 
     log->SetOutputFormat(ITBLogFile::kCSV);
-    EXPECT_FALSE(log->Write(IDFile(fSandbox / "report.csv"), kFalse, kTrue)) << "no tabular output yet";
+    ASSERT_TRUE(log->Write(IDFile(fSandbox / "report.csv"), kFalse, kTrue));
+    EXPECT_EQ(ReadBytes(fSandbox / "report.csv"), "\"Field\"\r\n\r\n\"Price\"\r\n\"3\"\r\n")
+        << "the heading, the collection's empty row, the entries";
 }
 
 TEST_F(TBClassFactoryTest, LuaProcessorsOfferTheProviderObjects)

@@ -4,6 +4,7 @@
 #include "ModelHostTest.h"
 
 #include "ITBPreferences.h"
+#include "ITBXMLNode.h"
 #include "TBLogFile.h"
 
 #include "base/FileUtils.h"
@@ -59,8 +60,8 @@ protected:
     {
         TBLogFile log(Text("Prices & Sizes"));
         log.SetOutputFormat(format);
-        log.NewEntry(nullptr);
-        log.SetAttribute(Text("document"), Text("Chapter<1>.indd"), nullptr);
+        ITBXMLNode* entry = log.NewEntry(nullptr);
+        log.SetAttribute(Text("document"), Text("Chapter<1>.indd"), entry);
         log.AppendToEntry(Text("Message"), Text("Price updated"));
         return log.WriteToWorkspaceReportsFolder(Text("Report.xml"));
     }
