@@ -97,20 +97,9 @@ AdoptDocument* DocumentFor(int fields)
     DocumentBuilder builder;
     builder.Pages(1);
     for (int s = 0; s < stories; ++s) {
-        std::u16string text;
-        std::vector<std::pair<int, int32>> placed;
-        for (int f = 0; f < kPerStory; ++f) {
-            const int record = (s * kPerStory + f) % records;
-            placed.emplace_back(record, static_cast<int32>(text.size()));
-            const std::string shown = Price(record);
-            text += u'\uFEFF';
-            text += std::u16string(shown.begin(), shown.end());
-            text += u'\uFEFF';
-            text += u' ';
-        }
-        builder.TextFrame(0, PMRect(36, 36, 576, 756), WideString(text));
-        for (const auto& [record, start] : placed)
-            MarkPriceField(builder, document.fA, record, start, static_cast<int32>(Price(record).size()));
+        std::vector<int> placed;
+        for (int f = 0; f < kPerStory; ++f) placed.push_back((s * kPerStory + f) % records);
+        AddPriceStory(builder, document.fA, placed, Price);
     }
     document.fDocument = builder.Build();
     if (document.fDocument == UIDRef::gNull) return nullptr;

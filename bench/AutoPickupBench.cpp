@@ -187,11 +187,7 @@ BENCHMARK(BM_UntaggedTextPickup)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillis
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    Shop() = InterfacePtr<ITBProject>();
-    ProgramHostSlot().reset();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksWithProgramHost(argc, argv, [] {
+        Shop() = InterfacePtr<ITBProject>();
+    });
 }

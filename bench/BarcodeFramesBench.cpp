@@ -188,9 +188,5 @@ BENCHMARK(BM_UpdateAfterATenthChanged)->Arg(100)->Arg(1000)->Arg(10000)->Iterati
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    ProgramHostSlot().reset();
-    return 0;
+    return RunBenchmarksWithProgramHost(argc, argv);
 }

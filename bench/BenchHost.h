@@ -14,6 +14,9 @@
 #include "testing/HeadlessHost.h"
 #include "text/ITextModel.h"
 
+#include <benchmark/benchmark.h>
+
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -51,6 +54,20 @@ inline BenchHost& ProgramHost(const std::string& name)
 {
     if (!ProgramHostSlot()) ProgramHostSlot() = std::make_unique<BenchHost>(name);
     return *ProgramHostSlot();
+}
+
+// The main of a benchmark program with a program host: runs the benchmarks asked for, lets
+// `release` drop what they kept of the host's objects, then ends the host before the
+// benchmark library and the host's singletons go.
+inline int RunBenchmarksWithProgramHost(int argc, char** argv, const std::function<void()>& release = {})
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    if (release) release();
+    ProgramHostSlot().reset();
+    benchmark::Shutdown();
+    return 0;
 }
 
 // The story of a new one-page document whose one text frame holds `text`; null when the

@@ -60,19 +60,9 @@ RelinkDocument* DocumentFor(int fields)
     DocumentBuilder builder;
     builder.Pages(1);
     for (int first = 0; first < fields; first += kPerStory) {
-        std::u16string text;
-        std::vector<std::pair<int, int32>> placed;
-        for (int i = first; i < fields && i < first + kPerStory; ++i) {
-            placed.emplace_back(i, static_cast<int32>(text.size()));
-            const std::string shown = Price(i);
-            text += u'\uFEFF';
-            text += std::u16string(shown.begin(), shown.end());
-            text += u'\uFEFF';
-            text += u' ';
-        }
-        builder.TextFrame(0, PMRect(36, 36, 576, 756), WideString(text));
-        for (const auto& [record, start] : placed)
-            MarkPriceField(builder, document.fA, record, start, static_cast<int32>(Price(record).size()));
+        std::vector<int> records;
+        for (int i = first; i < fields && i < first + kPerStory; ++i) records.push_back(i);
+        AddPriceStory(builder, document.fA, records, Price);
     }
     document.fDocument = builder.Build();
     if (document.fDocument == UIDRef::gNull) return nullptr;
@@ -146,11 +136,7 @@ BENCHMARK(BM_CustomRelinkApply)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    Documents().clear();
-    ProgramHostSlot().reset();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksWithProgramHost(argc, argv, [] {
+        Documents().clear();
+    });
 }

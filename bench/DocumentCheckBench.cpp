@@ -147,10 +147,5 @@ BENCHMARK(BM_UpdateWithLockedFrames)->Arg(200)->Arg(2000)->Unit(benchmark::kMill
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    ProgramHostSlot().reset();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksWithProgramHost(argc, argv);
 }

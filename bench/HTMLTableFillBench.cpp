@@ -184,9 +184,7 @@ BENCHMARK(BM_HostCommandsAlone)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillise
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    TemplateSlot().reset();
-    ProgramHostSlot().reset();
-    return 0;
+    return RunBenchmarksWithProgramHost(argc, argv, [] {
+        TemplateSlot().reset();
+    });
 }

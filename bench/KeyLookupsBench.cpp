@@ -74,19 +74,9 @@ KeyedDocument* DocumentFor(int fields)
     DocumentBuilder builder;
     builder.Pages(1);
     for (int first = 0; first < fields; first += kPerStory) {
-        std::u16string text;
-        std::vector<std::pair<int, int32>> placed;
-        for (int i = first; i < fields && i < first + kPerStory; ++i) {
-            placed.emplace_back(i, static_cast<int32>(text.size()));
-            const std::string shown = Same(i);
-            text += u'\uFEFF';
-            text += std::u16string(shown.begin(), shown.end());
-            text += u'\uFEFF';
-            text += u' ';
-        }
-        builder.TextFrame(0, PMRect(36, 36, 576, 756), WideString(text));
-        for (const auto& [record, start] : placed)
-            MarkPriceField(builder, document.fName, record, start, static_cast<int32>(Same(record).size()));
+        std::vector<int> records;
+        for (int i = first; i < fields && i < first + kPerStory; ++i) records.push_back(i);
+        AddPriceStory(builder, document.fName, records, Same);
     }
     document.fDocument = builder.Build();
     if (document.fDocument == UIDRef::gNull) return nullptr;
@@ -198,11 +188,7 @@ BENCHMARK(BM_SelectiveImportLookup)->Arg(160)->Arg(1600)->Arg(16000)->Unit(bench
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    Documents().clear();
-    ProgramHostSlot().reset();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksWithProgramHost(argc, argv, [] {
+        Documents().clear();
+    });
 }

@@ -157,10 +157,7 @@ BENCHMARK(BM_BareHostDeletions)->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMilli
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    LogicSlot().reset();
-    ProgramHostSlot().reset();
-    return 0;
+    return RunBenchmarksWithProgramHost(argc, argv, [] {
+        LogicSlot().reset();
+    });
 }

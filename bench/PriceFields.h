@@ -54,6 +54,26 @@ inline void MarkPriceField(DocumentBuilder& builder, const PMString& name, int k
                 {MakeMarkerData(ITBTagBoundsAttrData::eFieldEnd, PMString("Price"), record, name)});
 }
 
+// A frame on page 0 whose story shows the Price field of each of `records` (record i showing
+// price(i)), a space after each, between the field's markers of data source `name`.
+inline void AddPriceStory(DocumentBuilder& builder, const PMString& name, const std::vector<int>& records,
+                          const std::function<std::string(int)>& price)
+{
+    std::u16string text;
+    std::vector<int32> starts;
+    for (int record : records) {
+        starts.push_back(static_cast<int32>(text.size()));
+        const std::string shown = price(record);
+        text += u'\uFEFF';
+        text += std::u16string(shown.begin(), shown.end());
+        text += u'\uFEFF';
+        text += u' ';
+    }
+    builder.TextFrame(0, PMRect(36, 36, 576, 756), WideString(text));
+    for (size_t i = 0; i < records.size(); ++i)
+        MarkPriceField(builder, name, records[i], starts[i], static_cast<int32>(price(records[i]).size()));
+}
+
 // One story of `count` Price fields of data source `name` showing price(i), `perFrame` to a
 // frame (a frame break ends each frame's text), threaded through a page per frame; `ranges`
 // (when given) receives the start and length of the text between each field's markers.

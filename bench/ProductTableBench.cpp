@@ -232,11 +232,7 @@ BENCHMARK(BM_GetSelectedFields)->Arg(1000)->Arg(5000)->Arg(10000)->Unit(benchmar
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    CatalogueSlot().reset();
-    ProgramHostSlot().reset();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksWithProgramHost(argc, argv, [] {
+        CatalogueSlot().reset();
+    });
 }

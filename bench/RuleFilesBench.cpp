@@ -90,10 +90,7 @@ BENCHMARK(BM_CachedLookupPass)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    if (gRules) gRules->Release();
-    ProgramHostSlot().reset();
-    return 0;
+    return RunBenchmarksWithProgramHost(argc, argv, [] {
+        if (gRules) gRules->Release();
+    });
 }

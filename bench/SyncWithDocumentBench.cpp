@@ -248,10 +248,5 @@ BENCHMARK(BM_BareHostReadsTheSame)->Arg(2000)->Arg(20000)->Arg(50000)->Unit(benc
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    ProgramHostSlot().reset();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksWithProgramHost(argc, argv);
 }

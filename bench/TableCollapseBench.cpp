@@ -176,9 +176,7 @@ BENCHMARK(BM_ReadOneOptionOfEveryCell)->Arg(100)->Arg(1000)->Arg(4000)->Unit(ben
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    OptionTables().clear();
-    ProgramHostSlot().reset();
-    return 0;
+    return RunBenchmarksWithProgramHost(argc, argv, [] {
+        OptionTables().clear();
+    });
 }

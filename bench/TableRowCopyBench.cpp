@@ -145,9 +145,7 @@ BENCHMARK(BM_BareInsertAndCopyCells)->Arg(200)->Arg(1000)->Arg(2000)->Unit(bench
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    TableSlot().reset();
-    ProgramHostSlot().reset();
-    return 0;
+    return RunBenchmarksWithProgramHost(argc, argv, [] {
+        TableSlot().reset();
+    });
 }

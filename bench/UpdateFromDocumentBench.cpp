@@ -207,13 +207,9 @@ BENCHMARK(BM_OneCustomFieldRebuild)->Unit(benchmark::kMillisecond)->Iterations(3
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    Documents().clear();
-    Project(kName).reset();
-    Project(kComputedName).reset();
-    ProgramHostSlot().reset();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksWithProgramHost(argc, argv, [] {
+        Documents().clear();
+        Project(kName).reset();
+        Project(kComputedName).reset();
+    });
 }
