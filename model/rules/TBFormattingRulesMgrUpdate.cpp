@@ -186,8 +186,9 @@ ErrorCode TBFormattingRulesMgr::RepointPlacedRule(ITBRuleFacade* facade, UIDList
         Utils<ITBUtils> utils;
         if (script && utils) {
             PMString packed;
-            pagination.GetAsString(packed);
-            UpdateCleared(utils->SetScriptLabel(script, PMString(TBRulePaginationData::kScriptLabelKey), packed));
+            if (pagination.GetAsString(packed))
+                UpdateCleared(
+                    utils->SetScriptLabel(script, PMString(TBRulePaginationData::kScriptLabelKey), packed));
             if (pagination.HasSize())
                 result = UpdateCleared(
                     utils->ResizeToPageitems(placed, pagination.GetWidth(), pagination.GetHeight(), kTrue));
