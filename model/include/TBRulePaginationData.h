@@ -17,8 +17,9 @@ public:
     // Both set: the placed item takes that size.
     bool16 HasSize() const;
 
-    // KEY:::VALUE$$$ pairs: the field name always, width and height when set.
-    void GetAsString(PMString& out) const;
+    // KEY:::VALUE$$$ pairs: the field name always, width and height when set. False, and
+    // `out` as it was, for a field name holding ":::" or "$$$", which would not read back.
+    bool16 GetAsString(PMString& out) const;
     // The field name keeps its value when the text has none; width and height are -1 unless
     // the text gives them.
     void SetFromString(const PMString& in);

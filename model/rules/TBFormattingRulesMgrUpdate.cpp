@@ -110,25 +110,24 @@ ErrorCode TBFormattingRulesMgr::UpdatePageItemIfNecesary(UIDList& items, bool16&
     try {
         InterfacePtr<ITBRuleFacade> facade(item, IID_ITBRULEFACADE);
         if (!facade) return 1;
-        facade->ComputeStatus(nullptr);
-        const int32 status = facade->GetStatusFlags();
-        if (status == 0 || (status & ITBRuleFacade::kNoRulePersistData)) return kSuccess;
-        if (status & ITBRuleFacade::kFieldNamesOtherRule) {
+        const int32 status = facade->ComputeStatus(nullptr);
+        if (status == 0 || (status & ITBRuleFacade::kRuleStatusNotARule)) return kSuccess;
+        if (status & ITBRuleFacade::kRuleStatusFieldRuleChanged) {
             const ErrorCode result = RepointPlacedRule(facade, items, error, stats);
             if (result == kSuccess) replaced = kTrue;
             return result;
         }
-        if (status & ITBRuleFacade::kLocked) {
+        if (status & ITBRuleFacade::kRuleStatusLocked) {
             if (stats) stats->RuleNotUpdatedAsLocked();
             return kSuccess;
         }
-        if (status & ITBRuleFacade::kRuleMissing) {
+        if (status & ITBRuleFacade::kRuleStatusRuleMissing) {
             Utils<ITBCommands> commands;
             InterfacePtr<ICommand> remove(commands ? commands->QueryDeleteCmd(UIDList(item)) : nullptr);
             if (!remove) return 1;
             return UpdateCleared(commands->ProcessCommand(remove));
         }
-        if (status & (ITBRuleFacade::kRuleChanged | ITBRuleFacade::kDataChanged | ITBRuleFacade::kUpdateKeyChanged)) {
+        if (status & (ITBRuleFacade::kRuleStatusRuleChanged | ITBRuleFacade::kRuleStatusDataChanged | ITBRuleFacade::kRuleStatusKeyChanged)) {
             PMString message;
             const ErrorCode result = UpdatePlacedRule(item, items, message, stats, kTrue, kTrue);
             if (result != kSuccess) {
@@ -186,8 +185,9 @@ ErrorCode TBFormattingRulesMgr::RepointPlacedRule(ITBRuleFacade* facade, UIDList
         Utils<ITBUtils> utils;
         if (script && utils) {
             PMString packed;
-            pagination.GetAsString(packed);
-            UpdateCleared(utils->SetScriptLabel(script, PMString(TBRulePaginationData::kScriptLabelKey), packed));
+            if (pagination.GetAsString(packed))
+                UpdateCleared(
+                    utils->SetScriptLabel(script, PMString(TBRulePaginationData::kScriptLabelKey), packed));
             if (pagination.HasSize())
                 result = UpdateCleared(
                     utils->ResizeToPageitems(placed, pagination.GetWidth(), pagination.GetHeight(), kTrue));

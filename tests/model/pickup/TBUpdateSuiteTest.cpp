@@ -474,7 +474,7 @@ TEST_F(TBUpdateSuiteTest, ATableInARuleFrameStopsAtTheRulesManagersFailure)
         SetRuleSnippet(data.get(), "not a snippet");
         ASSERT_EQ(rules->P_ProcessUpdateRuleDataCmd(rule, data, nullptr), kSuccess);
         ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
-        InterfacePtr<ITBRuleFacade>(fFrames[0], IID_ITBRULEFACADE)->SetAppliedRule(WideString("Shelf label"));
+        InterfacePtr<ITBRulePersistData>(fFrames[0], IID_ITBRULEPERSISTDATA)->SetRuleName(WideString("Shelf label"));
         InterfacePtr<ITBRulePersistData>(fFrames[0], IID_ITBRULEPERSISTDATA)->SetRuleName(WideString("Shelf label"));
         CmdUtils::EndCommandSequence(sequence);
     }

@@ -167,8 +167,7 @@ TEST_F(TBFormattingRulesInsertRuleTest, AnUpdatedRuleIsRefilledFromTheRecordsIts
     PMString error;
     auto status = [](const UIDRef& item) {
         InterfacePtr<ITBRuleFacade> facade(item, IID_ITBRULEFACADE);
-        facade->ComputeStatus(nullptr);
-        return facade->GetStatusFlags();
+        return facade->ComputeStatus(nullptr);
     };
     ASSERT_EQ(status(placed), 0) << "records and rule as placed";
 
@@ -189,7 +188,7 @@ TEST_F(TBFormattingRulesInsertRuleTest, AnUpdatedRuleIsRefilledFromTheRecordsIts
     sets.SetNumberOfRecords(sets.GetNumberOfRecords() + 1);
     ASSERT_EQ(InterfacePtr<ITBRuleFacade>(fresh, IID_ITBRULEFACADE)->ProcessSetRecordSetsDataCmd(sets, nullptr),
               kSuccess);
-    EXPECT_EQ(status(fresh), ITBRuleFacade::kDataChanged);
+    EXPECT_EQ(status(fresh), ITBRuleFacade::kRuleStatusDataChanged);
 }
 
 TEST_F(TBFormattingRulesInsertRuleTest, TheRuleIsFilledForTheRecordAndItsTextGoesIntoTheStory)
@@ -220,8 +219,7 @@ TEST_F(TBFormattingRulesInsertRuleTest, APlacedRuleWhoseFieldNamesAnotherRuleIsR
     InterfacePtr<ITBFormattingRulesMgr> rules(fDocument, IID_ITBFORMATTINGRULESMGR);
     auto status = [](const UIDRef& item) {
         InterfacePtr<ITBRuleFacade> facade(item, IID_ITBRULEFACADE);
-        facade->ComputeStatus(nullptr);
-        return facade->GetStatusFlags();
+        return facade->ComputeStatus(nullptr);
     };
     auto label = [](const UIDRef& item, const char* text) {
         return Utils<ITBUtils>()->SetScriptLabel(InterfacePtr<IScript>(item, IID_ISCRIPT),
@@ -236,7 +234,7 @@ TEST_F(TBFormattingRulesInsertRuleTest, APlacedRuleWhoseFieldNamesAnotherRuleIsR
     ASSERT_NE(placed, UIDRef::gNull);
     ASSERT_EQ(status(placed), 0);
     ASSERT_EQ(label(placed, "FIELDNAME:::Name$$$"), kSuccess);
-    EXPECT_EQ(status(placed), ITBRuleFacade::kFieldNamesOtherRule) << "the Name field reads Table";
+    EXPECT_EQ(status(placed), ITBRuleFacade::kRuleStatusFieldRuleChanged) << "the Name field reads Table";
     ASSERT_EQ(label(placed, kLabel), kSuccess);
     {
         // Locked, it is re-pointed all the same.
@@ -246,7 +244,7 @@ TEST_F(TBFormattingRulesInsertRuleTest, APlacedRuleWhoseFieldNamesAnotherRuleIsR
         data->SetFlags(ITBRulePersistData::kRulePersistDataLocked);
         ASSERT_EQ(CmdUtils::ProcessCommand(lock), kSuccess);
     }
-    EXPECT_EQ(status(placed), ITBRuleFacade::kFieldNamesOtherRule | ITBRuleFacade::kLocked);
+    EXPECT_EQ(status(placed), ITBRuleFacade::kRuleStatusFieldRuleChanged | ITBRuleFacade::kRuleStatusLocked);
     TBRulePaginationData read;
     EXPECT_EQ(InterfacePtr<ITBRuleFacade>(placed, IID_ITBRULEFACADE)->GetRuleNameFromField(read), PMString("Wide"));
     EXPECT_EQ(read.fFieldName, PMString("Layout"));
@@ -287,7 +285,7 @@ TEST_F(TBFormattingRulesInsertRuleTest, APlacedRuleWhoseFieldNamesAnotherRuleIsR
     EXPECT_EQ(others.GetRef(0), orphaned);
     EXPECT_EQ(ruleName(orphaned), "Card");
     EXPECT_EQ(failed.GetRulesNotUpdated().count(WideString("Card")), 1u);
-    EXPECT_EQ(status(orphaned), ITBRuleFacade::kFieldNamesOtherRule);
+    EXPECT_EQ(status(orphaned), ITBRuleFacade::kRuleStatusFieldRuleChanged);
 }
 
 }  // namespace

@@ -92,8 +92,8 @@ protected:
         PMReal y = 60.0;
         UIDRef placed;
         PMString error;
-        EXPECT_EQ(Rules()->PlaceRuleOnSpread(WideString(name), nullptr, fSpread, x, y, PMRect::kTopLeft, placed,
-                                             error, kTrue),
+        EXPECT_EQ(Rules()->PlaceRuleOnSpread(WideString(name), nullptr, fSpread, x, y, PMRect::kTopLeft, placed, error,
+                                             kTrue),
                   kSuccess)
             << error.GetUTF8String();
         return placed;
@@ -119,8 +119,7 @@ protected:
     int32 Status(const UIDRef& item) const
     {
         InterfacePtr<ITBRuleFacade> facade(item, IID_ITBRULEFACADE);
-        facade->ComputeStatus(nullptr);
-        return facade->GetStatusFlags();
+        return facade->ComputeStatus(nullptr);
     }
 
     UIDRef fDocument;
@@ -134,11 +133,11 @@ TEST_F(TBFormattingRulesUpdateTest, AnEditedRuleIsReplacedInPlaceCountedOnceAndT
     const UIDRef first = Place("Card");
     const UIDRef second = Place("Card");
     // Without records the data check has nothing to compare: that alone asks for nothing.
-    constexpr int32 kNoRecords = ITBRuleFacade::kNoRecordSets;
+    constexpr int32 kNoRecords = ITBRuleFacade::kRuleStatusNoRecordSets;
     ASSERT_EQ(Status(first), kNoRecords);
     const int32 index = IndexOnLayer(first);
     SetRule("Card", FrameSnippet(PMRect(0, 0, 120, 70)));
-    EXPECT_EQ(Status(first), ITBRuleFacade::kRuleChanged | kNoRecords);
+    EXPECT_EQ(Status(first), ITBRuleFacade::kRuleStatusRuleChanged | kNoRecords);
     // One item by hand: the other is still out of date for the run below.
     UIDList items(first);
     bool16 replaced = kFalse;
@@ -160,6 +159,55 @@ TEST_F(TBFormattingRulesUpdateTest, AnEditedRuleIsReplacedInPlaceCountedOnceAndT
     EXPECT_FALSE(Exists(second));
     EXPECT_TRUE(Exists(fresh));
     EXPECT_NE(run.GetDocumentMessage().GetUTF8String().find("1 formatting rule was updated."), std::string::npos);
+}
+
+// The status word: nothing for an item whose rule name is empty, only the lock for a rule
+// that asks for no checks, the record sets missing even when only the rule's edits are
+// checked, and the rule missing beside the lock; every command starts it over.
+TEST_F(TBFormattingRulesUpdateTest, TheStatusWordFollowsTheChecksTheRuleAsksFor)
+{
+    SetRule("Card", FrameSnippet(PMRect(0, 0, 100, 50)));
+    const UIDRef item = Place("Card");
+    InterfacePtr<ITBRuleFacade> facade(item, IID_ITBRULEFACADE);
+    ASSERT_TRUE(facade);
+    EXPECT_EQ(facade->GetStatus(), ITBRuleFacade::kRuleStatusNotComputed);
+    const auto checks = [&](int32 flags) {
+        const UIDRef rule = Rules()->P_GetRuleUIDRef(WideString("Card"));
+        InterfacePtr<ITBRuleData> data(static_cast<ITBRuleData*>(CreateObject(kTBFreeRuleBoss, IID_ITBRULEDATA)));
+        data->Copy(InterfacePtr<ITBRuleData>(rule, IID_ITBRULEDATA));
+        data->SetRegenerateFlags(flags);
+        ASSERT_EQ(Rules()->P_ProcessUpdateRuleDataCmd(rule, data, nullptr), kSuccess);
+        // Placed from the rule as it now stands.
+        const uint64 stamp = InterfacePtr<ITBRuleData>(rule, IID_ITBRULEDATA)->GetTimeStamp();
+        ChangeRuleData(item, [&](ITBRulePersistData* placed) { placed->SetRevisionNo(stamp); });
+    };
+    ChangeRuleData(item, [](ITBRulePersistData* data) { data->SetRuleName(WideString()); });
+    EXPECT_EQ(facade->ComputeStatus(nullptr), 0);
+    EXPECT_EQ(facade->GetStatus(), 0) << "kept as answered";
+    EXPECT_FALSE(facade->HasAppliedRule());
+    ChangeRuleData(item, [](ITBRulePersistData* data) { data->SetRuleName(WideString("Card")); });
+
+    checks(0);
+    EXPECT_EQ(facade->ComputeStatus(nullptr), 0);
+    ChangeRuleData(item, [](ITBRulePersistData* data) { data->SetFlags(ITBRulePersistData::kRulePersistDataLocked); });
+    EXPECT_EQ(facade->ComputeStatus(nullptr), ITBRuleFacade::kRuleStatusLocked) << "no checks: only the lock";
+    checks(0x2);
+    EXPECT_EQ(facade->ComputeStatus(nullptr),
+              ITBRuleFacade::kRuleStatusLocked | ITBRuleFacade::kRuleStatusNoRecordSets);
+    SetRule("Card", FrameSnippet(PMRect(0, 0, 120, 70)));
+    EXPECT_EQ(facade->ComputeStatus(nullptr), ITBRuleFacade::kRuleStatusLocked |
+                                                  ITBRuleFacade::kRuleStatusNoRecordSets |
+                                                  ITBRuleFacade::kRuleStatusRuleChanged);
+    EXPECT_FALSE(facade->PopulatedWithData());
+    EXPECT_FALSE(facade->IsAssignedDataUpToDate());
+
+    TBRecordSets sets;
+    TBRecordSet level;
+    ASSERT_EQ(facade->ProcessSetRecordSetsDataCmd(sets, &level), kSuccess);
+    EXPECT_EQ(facade->GetStatus(), ITBRuleFacade::kRuleStatusNotComputed) << "a command starts it over";
+
+    ASSERT_EQ(Rules()->P_ProcessDeleteRulesCmd({WideString("Card")}), kSuccess);
+    EXPECT_EQ(facade->ComputeStatus(nullptr), ITBRuleFacade::kRuleStatusLocked | ITBRuleFacade::kRuleStatusRuleMissing);
 }
 
 TEST_F(TBFormattingRulesUpdateTest, WhatTheStatusAsksForIsDoneToTheItem)
@@ -191,9 +239,12 @@ TEST_F(TBFormattingRulesUpdateTest, WhatTheStatusAsksForIsDoneToTheItem)
         const char* counted;
     };
     const Case cases[] = {
-        {locked, ITBRuleFacade::kLocked | ITBRuleFacade::kRuleChanged | ITBRuleFacade::kNoRecordSets, kSuccess, true, "1 formatting rule is locked"},
-        {orphan, ITBRuleFacade::kRuleMissing, kSuccess, false, nullptr},
-        {noView, ITBRuleFacade::kNoDataSourceView, 1, true, nullptr},
+        {locked,
+         ITBRuleFacade::kRuleStatusLocked | ITBRuleFacade::kRuleStatusRuleChanged |
+             ITBRuleFacade::kRuleStatusNoRecordSets,
+         kSuccess, true, "1 formatting rule is locked"},
+        {orphan, ITBRuleFacade::kRuleStatusRuleMissing, kSuccess, false, nullptr},
+        {noView, ITBRuleFacade::kRuleStatusNoDataSource, 1, true, nullptr},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Status(c.item), c.status);
@@ -241,7 +292,8 @@ TEST_F(TBFormattingRulesUpdateTest, NamedRulesArePlacedAgainAsFramesLockedOnesAn
     const UIDRef card = Place("Card");
     const UIDRef locked = Place("Card");
     const UIDRef tag = Place("Tag");
-    ChangeRuleData(locked, [](ITBRulePersistData* data) { data->SetFlags(ITBRulePersistData::kRulePersistDataLocked); });
+    ChangeRuleData(locked,
+                   [](ITBRulePersistData* data) { data->SetFlags(ITBRulePersistData::kRulePersistDataLocked); });
     InterfacePtr<IHierarchy> layer(fLayer, IID_IHIERARCHY);
     const int32 before = layer->GetChildCount();
 
@@ -273,12 +325,17 @@ protected:
         ASSERT_NO_FATAL_FAILURE(TBFormattingRulesUpdateTest::SetUp());
         SetRule("Card", FrameSnippet(PMRect(0, 0, 100, 50)));
         DocumentBuilder builder;
-        builder.Pages(1).TextFrame(0, PMRect(36, 36, 300, 200), "\xEF\xBB\xBF" "Chair" "\xEF\xBB\xBF" " end");
+        builder.Pages(1).TextFrame(0, PMRect(36, 36, 300, 200),
+                                   "\xEF\xBB\xBF"
+                                   "Chair"
+                                   "\xEF\xBB\xBF"
+                                   " end");
         for (const int32 at : {0, 6}) {
             InterfacePtr<ITBRecordMarkerAttrData> marker(static_cast<ITBRecordMarkerAttrData*>(
                 CreateObject(kTBRecordMarkerAttrBoss, IID_ITBRECORDMARKERATTRDATA)));
             marker->SetType(at == 0 ? ITBRecordMarkerAttrData::eStartMarker : ITBRecordMarkerAttrData::eEndMarker);
-            if (at == 0) InterfacePtr<ITBRulePersistData>(marker, IID_ITBRULEPERSISTDATA)->SetRuleName(WideString("Card"));
+            if (at == 0)
+                InterfacePtr<ITBRulePersistData>(marker, IID_ITBRULEPERSISTDATA)->SetRuleName(WideString("Card"));
             builder.Run(at, 1, {InterfacePtr<IPMUnknown>(marker, IID_ITBRECORDMARKERATTRDATA)});
         }
         fTextDocument = builder.Build();

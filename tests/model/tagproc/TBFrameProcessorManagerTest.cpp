@@ -5,6 +5,7 @@
 
 #include "ITBPageItemData.h"
 #include "ITBRuleFacade.h"
+#include "ITBRulePersistData.h"
 #include "ITBTextMarkers.h"
 #include "TBFrameProcessorManager.h"
 #include "TBTagProcessor.h"
@@ -192,7 +193,7 @@ TEST_F(TBFrameProcessorManagerTest, RuleBoxesGoToTheProcessorFirstAndAreDoneWhen
     ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
     InterfacePtr<ITBRuleFacade> rule(graphic, IID_ITBRULEFACADE);
     ASSERT_TRUE(rule);
-    rule->SetAppliedRule(WideString("Prices"));
+    InterfacePtr<ITBRulePersistData>(rule, IID_ITBRULEPERSISTDATA)->SetRuleName(WideString("Prices"));
     CmdUtils::EndCommandSequence(sequence);
 
     CallbackRecorder recorder;

@@ -6,6 +6,7 @@
 #include "ModelHostTest.h"
 
 #include "ITBRuleFacade.h"
+#include "ITBRulePersistData.h"
 #include "ITBTextUtils.h"
 
 #include "commands/CmdUtils.h"
@@ -285,7 +286,7 @@ TEST_F(TBTextUtilsServiceTest, ARangeIsInsideAFormattingRuleWhenAFrameShowingItC
     EXPECT_FALSE((*fUtils)->RangeIsInsideAFormattingRule(fStory, 0, 0)) << "no rule applied anywhere";
     InterfacePtr<ITBRuleFacade> rule(builder.GetFrame(1), IID_ITBRULEFACADE);
     ASSERT_TRUE(rule);
-    rule->SetAppliedRule(WideString(std::u16string_view(u"Product")));
+    InterfacePtr<ITBRulePersistData>(rule, IID_ITBRULEPERSISTDATA)->SetRuleName(WideString(std::u16string_view(u"Product")));
     const struct {
         int32 fStart;
         int32 fEnd;

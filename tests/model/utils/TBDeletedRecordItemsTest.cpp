@@ -7,6 +7,7 @@
 #include "ITBPageItemData.h"
 #include "ITBProject.h"
 #include "ITBRuleFacade.h"
+#include "ITBRulePersistData.h"
 #include "ITBTagBoundsAttrData.h"
 #include "TBDeletedRecordItems.h"
 #include "TBField.h"
@@ -162,7 +163,7 @@ protected:
     {
         InterfacePtr<ITBRuleFacade> rules(item, IID_ITBRULEFACADE);
         ASSERT_TRUE(rules);
-        rules->SetAppliedRule(WideString(std::u16string_view(u"Product")));
+        InterfacePtr<ITBRulePersistData>(rules, IID_ITBRULEPERSISTDATA)->SetRuleName(WideString(std::u16string_view(u"Product")));
     }
     bool Exists(const UIDRef& item) const { return DB()->IsValidUID(item.GetUID()); }
     int32 Remove(bool16 countOnly, int32 count = 0)
