@@ -67,4 +67,9 @@ public:
     // The provider's own code and `error` text when it could not save itself; kFailure, and
     // the file as it was, for no project or provider or a write that failed.
     virtual ErrorCode ReportDatasourceAsXML(const UIDRef& project, const IDFile& file, PMString& error) const = 0;
+    // Checks the documents for tagged fields without content and fields in overset text and,
+    // when there is any, shows them as the "Merged Document Data Error Report" in the
+    // browser. No error: nothing is written or shown. References that are no documents are
+    // passed over.
+    virtual void ReportMergedDocumentData(const K2Vector<UIDRef>& documents) const = 0;
 };

@@ -19,4 +19,5 @@ public:
     ErrorCode ReportViewToFile(const UIDRef& view, const IDFile& file, eReportFileFormat format) const override;
     ErrorCode ReportViewToCSVFile(const UIDRef& view, const IDFile& file, int16 formatted) const override;
     ErrorCode ReportDatasourceAsXML(const UIDRef& project, const IDFile& file, PMString& error) const override;
+    void ReportMergedDocumentData(const K2Vector<UIDRef>& documents) const override;
 };
