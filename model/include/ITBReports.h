@@ -48,4 +48,28 @@ public:
     // Opens a web or file address in the application the system has for HTML files. A text
     // that is no address (no scheme) is ignored without a report.
     virtual void OpenURLInBrowser(const PMString& url) const = 0;
+
+    // What ReportViewToFile writes: the XML form for kViewAsXML, comma-separated text for any
+    // other value.
+    enum eReportFileFormat : int32 { kViewAsCSV = 0, kViewAsXML = 1 };
+    // The view's records written to `file`, nothing shown. Comma-separated: a heading line of
+    // the first record's field names, then every field of every record, raw, line breaks as
+    // spaces; a view without records gives an empty file. XML: the log document's root with
+    // one "record" per record holding one "field" per visible column. kFailure, and the file
+    // as it was, for a reference that is no view or a write that failed.
+    virtual ErrorCode ReportViewToFile(const UIDRef& view, const IDFile& file, eReportFileFormat format) const = 0;
+    // The visible columns of the view's records as comma-separated text in `file`: a heading
+    // line of the fields' names, then each record's contents, formatted or raw, line breaks
+    // kept inside the quotes. kFailure, and the file as it was, for no view, no records or a
+    // write that failed.
+    virtual ErrorCode ReportViewToCSVFile(const UIDRef& view, const IDFile& file, int16 formatted) const = 0;
+    // The project's data source in its own XML form, written by its data provider, in `file`.
+    // The provider's own code and `error` text when it could not save itself; kFailure, and
+    // the file as it was, for no project or provider or a write that failed.
+    virtual ErrorCode ReportDatasourceAsXML(const UIDRef& project, const IDFile& file, PMString& error) const = 0;
+    // Checks the documents for tagged fields without content and fields in overset text and,
+    // when there is any, shows them as the "Merged Document Data Error Report" in the
+    // browser. No error: nothing is written or shown. References that are no documents are
+    // passed over.
+    virtual void ReportMergedDocumentData(const K2Vector<UIDRef>& documents) const = 0;
 };

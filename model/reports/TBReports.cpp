@@ -4,6 +4,7 @@
 
 #include "TBDocumentReportTagProcessor.h"
 #include "TBLogFile.h"
+#include "TBMergedDocDataReportTagProcessor.h"
 #include "TBOpenURLInBrowser.h"
 #include "TBReportForBook.h"
 
@@ -103,6 +104,12 @@ void TBReports::GetDocumentName(const UIDRef& document, PMString& name) const
 void TBReports::OpenURLInBrowser(const PMString& url) const
 {
     ::OpenURLInBrowser(url);
+}
+
+void TBReports::ReportMergedDocumentData(const K2Vector<UIDRef>& documents) const
+{
+    TBMergedDocDataReportTagProcessor processor;
+    processor.DoProcessor(documents);
 }
 
 REGISTER_IMPLEMENTATION(TBReports, kTBReportsImpl)

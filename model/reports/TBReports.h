@@ -16,4 +16,8 @@ public:
     IMultiColumnTextFrame* QueryTextFrameContaining(ITextModel* story, int32 index) const override;
     void GetDocumentName(const UIDRef& document, PMString& name) const override;
     void OpenURLInBrowser(const PMString& url) const override;
+    ErrorCode ReportViewToFile(const UIDRef& view, const IDFile& file, eReportFileFormat format) const override;
+    ErrorCode ReportViewToCSVFile(const UIDRef& view, const IDFile& file, int16 formatted) const override;
+    ErrorCode ReportDatasourceAsXML(const UIDRef& project, const IDFile& file, PMString& error) const override;
+    void ReportMergedDocumentData(const K2Vector<UIDRef>& documents) const override;
 };
