@@ -510,8 +510,9 @@ void TBPaginationOptions::ReadXML(ITBXMLClassMapper* mapper)
 void TBPaginationOptions::WriteXML(ITBXMLClassMapper* mapper)
 {
     ITBXMLNode* node = mapper->GetNode();
+    if (!node) return;
     const bool writing = mapper->IsWriting();
-    if (writing && node) node->RemoveAllChildren();
+    if (writing) node->RemoveAllChildren();
     ChildMappers children;
     for (int32 e = kPositional; e < kElementCount; ++e) children.Open(mapper, static_cast<Element>(e), kFalse);
     Values written = fValues;
@@ -520,7 +521,7 @@ void TBPaginationOptions::WriteXML(ITBXMLClassMapper* mapper)
         ITBXMLClassMapper* target = option.element == kPagination ? mapper : children[option.element];
         if (target) Transfer(target, option, written);
     }
-    if (writing && node && fKept) RestoreUnknown(*fKept, *node, true);
+    if (writing && fKept) RestoreUnknown(*fKept, *node, true);
 }
 
 ErrorCode TBPaginationOptions::SetPaginationOptionUsingKey(const PMString&, const PMString&)
