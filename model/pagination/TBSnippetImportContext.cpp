@@ -7,11 +7,13 @@
 #include "base/IDFile.h"
 #include "base/IPMStream.h"
 #include "base/StreamUtil.h"
+#include "commands/CmdUtils.h"
 #include "commands/ErrorUtils.h"
 #include "commands/ICommand.h"
 #include "layout/IDocumentCommands.h"
 #include "layout/IGeometryFacade.h"
 #include "layout/NewDocumentSettings.h"
+#include "layout/PageCommandUtils.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
@@ -37,23 +39,81 @@ bool SnippetContextFileExists(const IDFile& file)
     throw TBError(static_cast<int32>(code));
 }
 
+// A host command that failed: the host's text when it gave one, the cancel code as itself.
+[[noreturn]] void ThrowSnippetContextCommandFailure(ErrorCode code, int32 line)
+{
+    const PMString text = ErrorUtils::PMGetGlobalErrorString();
+    ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    if (code == 2) throw TBError(2);
+    if (text.IsEmpty()) throw TBError(__FILE__, line);
+    throw TBError(kTBMessageErr, text);
+}
+
 }  // namespace
 
 TBSnippetImportContext::TBSnippetImportContext(IPMUnknown* boss) : CPMUnknown<ITBSnippetImportContext>(boss) {}
 
 TBSnippetImportContext::~TBSnippetImportContext()
 {
+    // The scratch spread goes with everything still on it; a caller's document gets back what
+    // it had.
+    DeleteSpread();
+    if (!fCloseDocument) {
+        try {
+            DeleteItems();
+        } catch (const TBError&) {
+            ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+        }
+    }
     if (fCloseDocument) {
         Utils<IDocumentCommands> documents;
         if (documents && fDocument.GetDataBase()) documents->Close(fDocument);
+    }
+}
+
+void TBSnippetImportContext::CreateScratchSpread(const UIDRef& document)
+{
+    InterfacePtr<ICommand> command(
+        PageCommandUtils::CreateNewMasterSpreadCmd(document, 4, PMString("QJ", PMString::kDontTranslateDuringCall),
+                                                   PMString("SnippetImport", PMString::kDontTranslateDuringCall)));
+    if (!command) throw TBError(__FILE__, __LINE__);
+    if (const ErrorCode code = CmdUtils::ProcessCommand(command.get()); code != kSuccess)
+        ThrowSnippetContextCommandFailure(code, __LINE__);
+    if (command->GetItemListReference().Length() < 1) throw TBError(__FILE__, __LINE__);
+    fScratchSpread = command->GetItemListReference().GetRef(0);
+}
+
+void TBSnippetImportContext::PrePlaceSnippet(const UIDRef& document)
+{
+    if (!fScratchSpread.GetDataBase()) CreateScratchSpread(document);
+}
+
+void TBSnippetImportContext::PlaceSnippetInDocument(IPMStream* stream)
+{
+    Utils<ISnippetImport> importer;
+    if (!stream || !importer || !fScratchSpread.GetDataBase()) throw TBError(__FILE__, __LINE__);
+    UIDList imported(fScratchSpread.GetDataBase());
+    CmdUtils::SequencePtr sequence;
+    const ErrorCode code =
+        importer->ImportFromStream(stream, fScratchSpread, kSnippetImportPolicy, nullptr, nullptr, &imported);
+    if (code != kSuccess) ThrowSnippetContextCommandFailure(code, __LINE__);
+    // Only what this import brought: the items of an earlier import stay the caller's to
+    // delete or keep.
+    fItems = imported;
+    fImported = imported;
+}
+
+void TBSnippetImportContext::DeleteSpread()
+{
+    if (!fScratchSpread.GetDataBase()) return;
+    InterfacePtr<ICommand> command(PageCommandUtils::CreateDeleteSpreadCmd(UIDList(fScratchSpread)));
+    if (!command) return;
+    if (CmdUtils::ProcessCommand(command.get()) != kSuccess) {
+        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
         return;
     }
-    // A caller's document gets back what it had.
-    try {
-        DeleteItems();
-    } catch (const TBError&) {
-        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
-    }
+    fScratchSpread = UIDRef();
+    fItems = UIDList();
 }
 
 void TBSnippetImportContext::CreateScratchDocument()
@@ -85,28 +145,29 @@ TBError TBSnippetImportContext::ImportSnippet(const PMString& path, ITBProductGr
                                               const UIDRef& document)
 {
     try {
+        // Nothing to import is no measurement of nothing.
+        if (path.IsEmpty()) throw TBError(__FILE__, __LINE__);
         if (document.GetDataBase()) {
             if (fCloseDocument && fDocument.GetDataBase()) throw TBError(__FILE__, __LINE__);
+            if (fDocument.GetDataBase() && !(fDocument == document)) throw TBError(__FILE__, __LINE__);
             fDocument = document;
             fCloseDocument = false;
         } else if (!fDocument.GetDataBase()) {
             CreateScratchDocument();
         }
-        DeleteItems();
-        IDFile file;
-        FileUtils::PMStringToIDFile(path, file);
-        InterfacePtr<IPMStream> stream(SnippetContextFileExists(file) ? StreamUtil::CreateFileStreamRead(file.GetPath())
-                                                                      : nullptr);
-        if (!stream.get()) throw TBError(kTBSnippetFileErr, path);
-        Utils<ISnippetImport> importer;
-        if (!importer) throw TBError(__FILE__, __LINE__);
-        UIDList imported(fDocument.GetDataBase());
-        if (const ErrorCode code =
-                importer->ImportFromStream(stream.get(), fDocument, kSnippetImportPolicy, nullptr, nullptr, &imported);
-            code != kSuccess)
-            ThrowSnippetContextHostError(code);
-        fItems = imported;
-        fImported = imported;
+        // The same snippet again is measured where it lies.
+        if (!(path == fLastSnippetName) || fItems.IsEmpty()) {
+            DeleteItems();
+            fLastSnippetName = PMString();
+            IDFile file;
+            FileUtils::PMStringToIDFile(path, file);
+            InterfacePtr<IPMStream> stream(
+                SnippetContextFileExists(file) ? StreamUtil::CreateFileStreamRead(file.GetPath()) : nullptr);
+            if (!stream.get()) throw TBError(kTBSnippetFileErr, path);
+            PrePlaceSnippet(fDocument);
+            PlaceSnippetInDocument(stream.get());
+            fLastSnippetName = path;
+        }
         // Filling the items with the wrapper's records belongs to the pagination, which this
         // build does not hold: a snippet without fields measures the same either way.
         Utils<ITBTextUtils> textUtils;
@@ -183,14 +244,8 @@ TBError TBSnippetImportContext::ImportScratchRule(IPMStream* stream)
         // The scratch area is the context's own document; one of the caller's is not scratch.
         if (fDocument.GetDataBase() && !fCloseDocument) throw TBError(__FILE__, __LINE__);
         if (!fDocument.GetDataBase()) CreateScratchDocument();
-        Utils<ISnippetImport> importer;
-        if (!stream || !importer) throw TBError(__FILE__, __LINE__);
-        UIDList imported(fDocument.GetDataBase());
-        if (const ErrorCode code =
-                importer->ImportFromStream(stream, fDocument, kSnippetImportPolicy, nullptr, nullptr, &imported);
-            code != kSuccess)
-            ThrowSnippetContextHostError(code);
-        fImported = imported;
+        PrePlaceSnippet(fDocument);
+        PlaceSnippetInDocument(stream);
         return TBError(0);
     } catch (const TBError& failure) {
         return failure;

@@ -26,10 +26,20 @@ public:
 
 private:
     void CreateScratchDocument();
+    // The master spread imports land on, made once, in the first document placed into.
+    void CreateScratchSpread(const UIDRef& document);
+    void PrePlaceSnippet(const UIDRef& document);
+    // The stream's items on the scratch spread; fItems becomes what the import brought.
+    void PlaceSnippetInDocument(IPMStream* stream);
+    // Never throws; a spread that cannot be deleted stays.
+    void DeleteSpread();
     void DeleteItems();
 
     bool fCloseDocument = true;
     UIDRef fDocument;
-    UIDList fItems;     // measured in a caller's document, and taken out again
+    UIDRef fScratchSpread;
+    // The snippet file the items on the scratch spread came from.
+    PMString fLastSnippetName;
+    UIDList fItems;     // the items of the last import onto the scratch spread
     UIDList fImported;  // what the last import placed
 };

@@ -6,6 +6,7 @@
 
 #include "ITBDataProvider.h"
 #include "ITBFieldDefinitionList.h"
+#include "ITBPaginationOptions.h"
 #include "ITBProjectManager.h"
 #include "ITBRecordList.h"
 #include "TBError.h"
@@ -114,9 +115,15 @@ int32 TBProject::_ReadFromOldPIF()
         if (record->GetIndex() == -1) missingIndex = true;
         read.Append(record.get());
     }
-    // The pagination options follow in files of a later revision; their binary form has no
-    // reader here, and converting without them would lose the project's pagination.
-    if (revision > 0) return kTBErrorLoadingProjectErr;
+    // Files of a later revision carry the pagination options after the records. They are
+    // read last and change nothing when the stream ends inside them, so a damaged file
+    // leaves the project as it was.
+    if (revision > 0) {
+        InterfacePtr<ITBPaginationOptions> options(this, IID_ITBPAGINATIONOPTIONS);
+        if (!options) return kTBErrorLoadingProjectErr;
+        options->ReadWrite(stream, kTBPaginationOptionsImpl);
+        if (!OldFileStreamIsGood(stream)) return kTBErrorLoadingProjectErr;
+    }
 
     records->EmptyList();
     records->Reserve(count);

@@ -67,7 +67,9 @@ TEST(TBPlugInTest, EveryRecordHasItsOwnIDAndOnlyPersistentDataStreams)
         // the values of table option attributes that no host data keeps
         kTBMergeCellsCellAttribImpl, kTBTableAttrBoolDataImpl, kTBTableAttrRealDataImpl,
         // a page's page-level formatting overrides
-        kTBPageLevelFormattingDataImpl};
+        kTBPageLevelFormattingDataImpl,
+        // a data source's pagination options
+        kTBPaginationOptionsImpl};
     std::set<ImplementationID> seen;
     int32 count = 0;
     for (const InterfaceFactory* record = PlugInFactoryList(); record; record = record->fNext, ++count) {

@@ -25,8 +25,10 @@
 #include "TBTestDataProvider.h"
 #include "TBTestProjects.h"
 #include "TBXMLFDEF.h"
+#include "commands/CmdUtils.h"
 #include "commands/ErrorUtils.h"
 #include "commands/ICommand.h"
+#include "database/IDataBase.h"
 #include "objectmodel/Boss.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/ObjectModel.h"
@@ -268,7 +270,7 @@ TEST_F(TBProjectLifecycleTest, TagsAndPaginationOptionsAreKeptWithTheConfigurati
         tag->SetStylesheetName(PMString("Bold"));
         tags->AppendTag(tag.get());
     }
-    // Settings the pagination model does not read yet come back as they were written.
+    // Settings of no pagination option come back as they were written.
     const std::string pagination =
         "<?xml version=\"1.0\"?><tabrova major=\"17\"><pagination type=\"3\" library=\"Shop.lib\">"
         "<guides style=\"Heading\"><guide at=\"12\"/></guides></pagination></tabrova>";
@@ -302,8 +304,8 @@ TEST_F(TBProjectLifecycleTest, TagsAndPaginationOptionsAreKeptWithTheConfigurati
     EXPECT_TRUE(fs::exists(Folder("Shop/Data/Tags.xml")));
     std::ifstream in(Folder("Shop/Data/Pagination.xml"), std::ios::binary);
     const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    for (const char* kept : {"<pagination type = \"3\" library = \"Shop.lib\">", "<guides style = \"Heading\">",
-                             "<guide at = \"12\""})
+    for (const char* kept :
+         {"type = \"3\"", "library = \"Shop.lib\"", "<guides style = \"Heading\">", "<guide at = \"12\""})
         EXPECT_NE(written.find(kept), std::string::npos) << kept << " in " << written;
     fManager->CloseProject(::GetUIDRef(full));
     full.reset();
@@ -709,6 +711,59 @@ TEST_F(TBProjectLifecycleTest, RecordAssetFilesAreNamedSafelyAndFollowedByTheGeo
     EXPECT_EQ(shop->SynchronizeAssets(), kSuccess);
     EXPECT_TRUE(mug->HasGeometry());
     EXPECT_FALSE(lamp->HasGeometry());
+}
+
+}  // namespace
+
+namespace {
+
+// A new project's pagination options are the defaults; an equal value changes nothing, a
+// saved value comes back when the project is opened again.
+TEST_F(TBProjectLifecycleTest, PaginationOptionsStartAtTheDefaultsAndSurviveSaveAndReopen)
+{
+    UIDRef project = NewProject();
+    ASSERT_EQ(SaveAs(project, "Shop").first, kSuccess);
+    {
+        InterfacePtr<ITBPaginationOptions> options(project, IID_ITBPAGINATIONOPTIONS);
+        ASSERT_TRUE(options);
+        EXPECT_EQ(options->GetPaginationType(), 0);
+        EXPECT_EQ(options->GetPaginationLogic(), 1);
+        EXPECT_EQ(options->GetRelativeTo(), 1);
+        EXPECT_EQ(options->GetXMeasurementSystem(), ClassID(0x1201));
+
+        IDataBase* db = project.GetDataBase();
+        const int32 steps = CmdUtils::GetUndoStepCount(db);
+        const bool modified = db->IsModified();
+        options->SetPaginationLogic(ITBPaginationOptions::ePaginationLogic(1));
+        options->SetXFieldName(PMString());
+        options->SetCollisionOffset(PMReal(0.0));
+        EXPECT_EQ(CmdUtils::GetUndoStepCount(db), steps);
+        EXPECT_EQ(db->IsModified(), modified);
+
+        options->SetPaginationType(ITBPaginationOptions::ePaginationType(2));
+        options->SetSnippetFolderLocation(PMString("Cards"));
+        options->SetCollisionOffset(PMReal(4.5));
+        options->SetHeightMeasurementSystem(ClassID(0x1203));
+        options->SetTemplateOutputPDF(kFalse);
+        options->SetMasterOverrideMethod(3);
+        options->SetImportTemplateUseIDMSRoot(kFalse);
+        InterfacePtr<ITBProject> shop(project, IID_ITBPROJECT);
+        PMString error;
+        ASSERT_EQ(shop->Save(TBProject::ePagination, error, kFalse), kSuccess) << error.GetUTF8String();
+    }
+    fManager->CloseProject(project);
+
+    InterfacePtr<ITBProject> opened(fManager->QueryProjectByName(PMString("Shop"), 1));
+    ASSERT_TRUE(opened);
+    InterfacePtr<ITBPaginationOptions> options(opened, IID_ITBPAGINATIONOPTIONS);
+    EXPECT_EQ(options->GetPaginationType(), 2);
+    EXPECT_EQ(options->GetSnippetFolderLocation(), PMString("Cards"));
+    EXPECT_EQ(ToDouble(options->GetCollisionOffset()), 4.5);
+    EXPECT_EQ(options->GetHeightMeasurementSystem(), ClassID(0x1203));
+    EXPECT_EQ(options->GetTemplateOutputPDF(), kFalse);
+    EXPECT_EQ(options->GetMasterOverrideMethod(), 3);
+    EXPECT_EQ(options->GetImportTemplateUseIDMSRoot(), kFalse);
+    fManager->CloseProject(::GetUIDRef(opened));
 }
 
 }  // namespace

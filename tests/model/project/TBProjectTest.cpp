@@ -1032,7 +1032,9 @@ TEST_F(TBProjectLoadTest, AStoredProjectOpensFromItsSnapshotWithoutReadingTheSou
 // "Info.pif" as the older generation wrote it: signature, byte-order marker, the project
 // block, the provider's configuration, the field definitions and the records, here taken
 // from the stored project itself.
-std::string OldProjectFile(ITBProject* project, bool swapped, uint32 revision)
+// Files of a revision above 0 carry the pagination options after the records: those of
+// `options`, when given.
+std::string OldProjectFile(ITBProject* project, bool swapped, uint32 revision, ITBPaginationOptions* options = nullptr)
 {
     InterfacePtr<MemoryStream> out(StreamUtil::CreateMemoryStreamWrite());
     out->SetSwapping(swapped ? kTrue : kFalse);
@@ -1055,6 +1057,7 @@ std::string OldProjectFile(ITBProject* project, bool swapped, uint32 revision)
     int32 count = records->Length();
     out->XferInt32(count);
     for (int32 i = 0; i < count; ++i) records->GetAt(i)->ReadWrite(out);
+    if (options) options->ReadWrite(out, kTBPaginationOptionsImpl);
     return std::string(out->GetBytes().begin(), out->GetBytes().end());
 }
 
@@ -1089,6 +1092,23 @@ TEST_F(TBProjectLoadTest, AProjectOfTheOlderGenerationIsConvertedOnItsFirstLoad)
     EXPECT_TRUE(fs::is_regular_file(DataFile("Datasource.xml")));
     EXPECT_FALSE(fs::exists(DataFile("Info.pif")));
 
+    // A later revision converts with the pagination options it carries.
+    {
+        InterfacePtr<ITBPaginationOptions> options(
+            static_cast<ITBPaginationOptions*>(CreateObject(kTBPaginationOptionsBoss, IID_ITBPAGINATIONOPTIONS)));
+        options->SetPaginationType(ITBPaginationOptions::ePaginationType(2));
+        options->SetSnippetFolderLocation(PMString("Cards"));
+        oldGeneration(OldProjectFile(fProject, false, 1, options.get()));
+        EXPECT_EQ(Reopen(), std::make_pair(0, std::string()));
+        EXPECT_FALSE(fs::exists(DataFile("Info.pif")));
+        InterfacePtr<ITBPaginationOptions> converted(fProject, IID_ITBPAGINATIONOPTIONS);
+        EXPECT_EQ(converted->GetPaginationType(), 2);
+        EXPECT_EQ(converted->GetSnippetFolderLocation(), PMString("Cards"));
+        EXPECT_NE(ReadBytes(DataFile("Pagination.xml")).find("snippetfolderlocation = \"Cards\""), std::string::npos);
+        converted->SetSnippetFolderLocation(PMString());
+        converted->SetPaginationType(ITBPaginationOptions::ePaginationType(0));
+    }
+
     // A file that cannot be read whole is neither converted nor deleted.
     const std::string laterRevision = OldProjectFile(fProject, false, 1);
     struct Case {
@@ -1098,7 +1118,7 @@ TEST_F(TBProjectLoadTest, AProjectOfTheOlderGenerationIsConvertedOnItsFirstLoad)
     const Case cases[] = {
         {"another signature", "PIF2" + big.substr(4)},
         {"cut inside the last record", big.substr(0, big.size() - 3)},
-        {"pagination options of a later revision", laterRevision},
+        {"a later revision without its pagination options", laterRevision},
     };
     for (const Case& c : cases) {
         oldGeneration(c.bytes);
