@@ -658,6 +658,8 @@ public:
     bool16 _ReadFormattedContent();
     bool16 _ReadFormattedContent_Stream(ITBProject* project, IPMStream* stream);
     void RecreateFormattedContentForErroneousFields();
+    // RecreateFormattedContent(1) leaving out the stored cells whose formatting is current.
+    void RecreateFormattedContentKeepingCurrentCells();
 
     // ---- Configuration changed on disk (multi-user workspaces). Times are compared strictly.
     // Datasource.xml or Fields.xml newer than Snapshot.dat; false without a project manager.
@@ -694,8 +696,9 @@ private:
     // first when it asks for it) and joined into the rows the project shows; the counters
     // compare the new rows with the old ones by key.
     // The end both drivers share: index, formatted content, counters and revision renewed,
-    // everything saved.
-    void _FinishSynchronize();
+    // everything saved. `keepCurrentCells` leaves the cells whose formatting is current as they
+    // are (a synchronise whose field sets matched: the definitions are the project's own).
+    void _FinishSynchronize(bool keepCurrentCells = false);
     void _DoSynchronize_Combined(int16& fieldsChanged, uint32& unchanged, uint32& newCount, uint32& updated,
                                  uint32& deleted, eSynchronizeType type, int16 flag);
     // Gathers the external sources into the lists, then stamps the records and gives them keys
@@ -731,11 +734,13 @@ private:
     // While the host starts up, a list with a field whose commands cannot run yet is built
     // whole at idle time instead; `dropPlainFieldsAtStartup` leaves out the fields that use no
     // embedded functions meanwhile. Afterwards the panels are rebuilt with `rebuildPanels`, and the parts `saveAfterwards`
-    // saved when it is not 0 (the save's outcome is not the caller's concern).
+    // saved when it is not 0 (the save's outcome is not the caller's concern). With
+    // `keepCurrentCells`, stored cells whose formatting is current are left out (TBValueStore.h).
     void CreateFormattedContentForTheseFields(TBRefCountedList<ITBFieldDefinition>& fields, ITBRecord* const* first,
                                               ITBRecord* const* last, bool16 includeOnRequestFields = kTrue,
                                               bool16 allCustomFields = kTrue, bool16 rebuildPanels = kFalse,
-                                              int32 saveAfterwards = 0, bool16 dropPlainFieldsAtStartup = kFalse);
+                                              int32 saveAfterwards = 0, bool16 dropPlainFieldsAtStartup = kFalse,
+                                              bool16 keepCurrentCells = kFalse);
 
     // The key of the session's security settings for this project's name.
     PMString ConfigurationKey() const;

@@ -209,6 +209,20 @@ void TBProject::RecreateFormattedContent(int16 includeOnRequestFields)
     CreateFormattedContentForTheseFields(all, records->begin(), records->end(), includeOnRequestFields, kFalse);
 }
 
+void TBProject::RecreateFormattedContentKeepingCurrentCells()
+{
+    // As RecreateFormattedContent(1): every custom field's program still runs over every
+    // record, since what it reads may have changed whatever its own record holds.
+    InterfacePtr<ITBFieldDefinitionList> list(this, IID_ITBFIELDDEFINITIONLIST);
+    InterfacePtr<ITBRecordList> records(this, IID_ITBRECORDLIST);
+    fExternalDataSourcesUsed.clear();
+    if (!list || !records) return;
+    TBRefCountedList<ITBFieldDefinition> all;
+    for (int32 i = 0; i < list->Length(); ++i) all.Append(list->GetByIndex(static_cast<uint32>(i)));
+    CreateFormattedContentForTheseFields(all, records->begin(), records->end(), kTrue, kFalse, kFalse, 0, kFalse,
+                                         kTrue);
+}
+
 void TBProject::CreateFormattedContentForCustomFields(int16 includeOnRequestFields, int16 allCustomFields,
                                                       int16 rebuildPanels, int32 saveAfterwards)
 {
@@ -315,7 +329,7 @@ void TBProject::CreateFormattedContentForTheseFields(TBRefCountedList<ITBFieldDe
                                                      ITBRecord* const* first, ITBRecord* const* last,
                                                      bool16 includeOnRequestFields, bool16 allCustomFields,
                                                      bool16 rebuildPanels, int32 saveAfterwards,
-                                                     bool16 dropPlainFieldsAtStartup)
+                                                     bool16 dropPlainFieldsAtStartup, bool16 keepCurrentCells)
 {
     InterfacePtr<ITBFieldDefinitionList> list(this, IID_ITBFIELDDEFINITIONLIST);
     Utils<ITBCommandLanguage> language;
@@ -358,6 +372,7 @@ void TBProject::CreateFormattedContentForTheseFields(TBRefCountedList<ITBFieldDe
     std::unique_ptr<ITBLUAExecutionContext> luaContext(factory ? factory->NewLUAExecutionContext(this, 0) : nullptr);
     Utils<ITBUtils> utils;
     TBRecord::FormattingScratch scratch;
+    if (keepCurrentCells) scratch.KeepCurrentCells();
 
     for (int32 k = 0; doNow && k < ordered.Length(); ++k) {
         ITBFieldDefinition* definition = ordered.GetAt(static_cast<uint32>(k));

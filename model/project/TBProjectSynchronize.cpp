@@ -317,6 +317,7 @@ void TBProject::_DoSynchronize(int16& fieldsChanged, uint32& unchanged, uint32& 
     if (asRead && ((type != eNormal && type != eSilent) || !_FieldSetsMatch(definitions, newDefinitions)))
         throw TBError(__FILE__, __LINE__);
 
+    bool keepCurrentCells = false;
     if (type == eForceRefresh) {
         LogSynchronise(ITBDebugUtils::kLogWarning, "pSynchronizeType == eForceRefresh");
         LogStamped("_DoSynchronizeFieldMismatch starts\r\n");
@@ -346,7 +347,7 @@ void TBProject::_DoSynchronize(int16& fieldsChanged, uint32& unchanged, uint32& 
         if (asRead) {
             _SynchroniseRowsAsRead(records, newRecords, rows.Rows(), type, unchanged, newCount, updated, deleted);
             rollback.Commit();
-            _FinishSynchronize();
+            _FinishSynchronize(true);
             return;
         }
         TBRecordKeyIndex delivered;
@@ -368,9 +369,10 @@ void TBProject::_DoSynchronize(int16& fieldsChanged, uint32& unchanged, uint32& 
             newRecords->EmptyList();
             TBRecord::LeaveSparseStores(records->begin(), records->end());
         }
+        keepCurrentCells = true;
     }
     rollback.Commit();
-    _FinishSynchronize();
+    _FinishSynchronize(keepCurrentCells);
 }
 
 void TBProject::_SynchroniseRowsAsRead(ITBRecordList* records, ITBRecordList* newRecords,
@@ -398,13 +400,16 @@ void TBProject::_SynchroniseRowsAsRead(ITBRecordList* records, ITBRecordList* ne
     TBRecord::LeaveSparseStores(records->begin(), records->end());
 }
 
-void TBProject::_FinishSynchronize()
+void TBProject::_FinishSynchronize(bool keepCurrentCells)
 {
     // The custom fields built below may read tables of tabular fields: not the old ones.
     FlushAllTabularDataCaches();
     BuildIndex();
     SetSynchroniseTimeAsNow();
-    RecreateFormattedContent(1);
+    if (keepCurrentCells)
+        RecreateFormattedContentKeepingCurrentCells();
+    else
+        RecreateFormattedContent(1);
     SetSynchroniseCount(GetSynchroniseCount() + 1);
     SetLoadState(3);
     SetRevisionNumber(GetRevisionNumber() + 1);

@@ -637,6 +637,14 @@ bool TBField::FormatsWithoutObject(const ITBFieldDefinition* definition)
            !(options.GetCategory() == TBNumericOptions::kFormatCategoryCustom && options.IsCustomSet());
 }
 
+bool TBField::FormatsFromContentAlone(const ITBFieldDefinition* definition)
+{
+    if (!FormatsWithoutObject(definition) || definition->IsCustomField() ||
+        definition->UsesCustomFieldFunctions(nullptr))
+        return false;
+    return definition->GetType() != ITBFieldDefinition::kNumeric || !definition->GetNumericOptions().IsCustom();
+}
+
 void TBField::FormatValue(Formatting& value, PMString& formatted)
 {
     const ITBFieldDefinition& definition = value.fDefinition;

@@ -212,6 +212,10 @@ public:
     // Cells of the definition are formatted without a field object: no preprocessing, no custom
     // sets, and no tabular text, which notes its changes through its object.
     static bool FormatsWithoutObject(const ITBFieldDefinition* definition);
+    // Cells of the definition format from their content and the definition alone: formatted
+    // without an object, and reading no other field, record or file (no custom field, no
+    // embedded functions or commands in the options, no keywords of custom number formats).
+    static bool FormatsFromContentAlone(const ITBFieldDefinition* definition);
 
     Flags GetFlags() const { return fFlags; }
     bool16 IsComplex() const { return IsComplexField(); }

@@ -867,6 +867,7 @@ const TBRecord::FormattingScratch::Way& TBRecord::FormattingScratch::WayOf(const
         fRevision = revision;
         fWay.fAsContent = TBField::FormatsAsItsContent(definition);
         fWay.fWithoutObject = TBField::FormatsWithoutObject(definition);
+        fWay.fFromContentAlone = TBField::FormatsFromContentAlone(definition);
     }
     return fWay;
 }
@@ -902,14 +903,21 @@ void TBRecord::CreateFormattedContentAt(ITBRecord* record, int32 index, Formatti
 {
     TBRecord* plain = PlainRecordOf(record);
     if (plain && plain->IsStoredCell(index)) {
-        const FormattingScratch::Way& way = scratch.WayOf(plain->fStore->GetDefinition(index));
+        TBValueStore& store = *plain->fStore;
+        const uint32 row = plain->fRow;
+        const FormattingScratch::Way& way = scratch.WayOf(store.GetDefinition(index));
+        const bool alone = way.fFromContentAlone;
+        const int32 revision = scratch.fRevision;
+        if (alone && scratch.fKeepCurrent && store.IsFormatCurrent(row, index, revision)) return;
         if (way.fAsContent != TBField::kNotAsContent &&
-            TBField::FormatsAsItsContent(way.fAsContent, plain->fStore->GetContent(plain->fRow, index))) {
+            TBField::FormatsAsItsContent(way.fAsContent, store.GetContent(row, index))) {
             plain->FormatCellAsItsContent(index);
+            if (alone) store.MarkFormatCurrent(row, index, revision);
             return;
         }
         if (way.fWithoutObject) {
             plain->FormatCell(record, index);
+            if (alone && plain->IsStoredCell(index)) store.MarkFormatCurrent(row, index, revision);
             return;
         }
     }

@@ -222,6 +222,8 @@ public:
         FormattingScratch(const FormattingScratch&) = delete;
         FormattingScratch& operator=(const FormattingScratch&) = delete;
         ~FormattingScratch();
+        // The pass leaves out the cells whose formatting is current (TBValueStore.h).
+        void KeepCurrentCells() { fKeepCurrent = true; }
 
     private:
         friend class TBRecord;
@@ -230,11 +232,13 @@ public:
         struct Way {
             TBField::eAsContent fAsContent = TBField::kNotAsContent;
             bool fWithoutObject = false;  // TBField::FormatsWithoutObject
+            bool fFromContentAlone = false;  // TBField::FormatsFromContentAlone
         };
         const Way& WayOf(const ITBFieldDefinition* definition);
 
         TBField* fField = nullptr;  // one reference
         bool fBusy = false;
+        bool fKeepCurrent = false;
         const ITBFieldDefinition* fDefinition = nullptr;
         int32 fRevision = 0;
         Way fWay;

@@ -26,6 +26,8 @@ void TBValueStore::SetDefinition(int32 column, ITBFieldDefinition* definition)
 {
     ITBFieldDefinition*& held = Col(column).fDefinition;
     if (held == definition) return;
+    // Another object may later stand at the old one's address: what was current goes now.
+    Col(column).fCurrentDefinition = nullptr;
     if (definition) definition->AddRef();
     if (held) held->Release();
     held = definition;
@@ -110,11 +112,14 @@ void TBValueStore::SetContent(uint32 row, int32 column, std::u16string_view unit
 {
     Column& c = Col(column);
     c.fContent[row] = c.fTexts.Add(units);
+    c.fState[row] &= static_cast<uint8>(~kFormatCurrent);
 }
 
 void TBValueStore::SetContentRef(uint32 row, int32 column, TBTextArena::Ref ref)
 {
-    Col(column).fContent[row] = ref;
+    Column& c = Col(column);
+    c.fContent[row] = ref;
+    c.fState[row] &= static_cast<uint8>(~kFormatCurrent);
 }
 
 TBValueStore::eFormatted TBValueStore::GetFormattedState(uint32 row, int32 column) const
@@ -142,7 +147,7 @@ void TBValueStore::SetFormattedState(uint32 row, int32 column, eFormatted state,
         if (c.fFormatted.empty()) c.fFormatted.assign(fRows, TBTextArena::kEmpty);
         c.fFormatted[row] = ref;
     }
-    c.fState[row] = static_cast<uint8>((c.fState[row] & ~kFormattedMask) | state);
+    c.fState[row] = static_cast<uint8>((c.fState[row] & ~(kFormattedMask | kFormatCurrent)) | state);
 }
 
 void TBValueStore::SetFormattedText(uint32 row, int32 column, std::u16string_view units)
@@ -164,6 +169,7 @@ double TBValueStore::GetReal(uint32 row, int32 column) const
 void TBValueStore::SetReal(uint32 row, int32 column, double value)
 {
     Column& c = Col(column);
+    c.fState[row] &= static_cast<uint8>(~kFormatCurrent);
     if (c.fReal.empty()) {
         if (value == 0.0) return;
         c.fReal.assign(fRows, 0.0);
@@ -173,7 +179,21 @@ void TBValueStore::SetReal(uint32 row, int32 column, double value)
 
 void TBValueStore::SetHeldByObject(uint32 row, int32 column)
 {
-    Col(column).fState[row] |= kHeldByObject;
+    Column& c = Col(column);
+    c.fState[row] = static_cast<uint8>((c.fState[row] | kHeldByObject) & ~kFormatCurrent);
+}
+
+void TBValueStore::MarkFormatCurrent(uint32 row, int32 column, int32 revision)
+{
+    Column& c = Col(column);
+    if (!c.fDefinition) return;
+    if (c.fCurrentDefinition != c.fDefinition || c.fCurrentRevision != revision) {
+        // What was marked under another definition or revision is not current under this one.
+        for (uint8& state : c.fState) state &= static_cast<uint8>(~kFormatCurrent);
+        c.fCurrentDefinition = c.fDefinition;
+        c.fCurrentRevision = revision;
+    }
+    c.fState[row] |= kFormatCurrent;
 }
 
 size_t TBValueStore::CapacityBytes() const

@@ -44,6 +44,17 @@
 //   sort reads numbers and texts where the cells hold them.
 // - Placed counts and document states are not kept in the columns: they only ever change through
 //   field objects, so a cell without an object is unplaced and not in the document.
+// - Formatted text that is current: a cell's formatted text, flags and number are current when
+//   a formatting pass built them from the cell's present content under its column's definition
+//   at the definition's present revision, and the definition's formatting reads nothing but the
+//   content and the definition (TBField::FormatsFromContentAlone: no custom field, no embedded
+//   functions or commands in its options, no preprocessing, no tabular or custom-set numbers).
+//   The pass marks such a cell (MarkFormatCurrent); the mark goes with any later change of the
+//   cell's content, formatted text, number or flags other than the synchronise and user marks,
+//   with an object made for the cell (which then holds the value), and, for the whole column,
+//   with another definition or revision. Only cells marked are left out by a pass that keeps
+//   current cells (a synchronise whose field sets match): cells read from a file or written by
+//   field objects are formatted again.
 
 #include "ITBField.h"
 #include "TBLargeBlockAllocator.h"
@@ -104,7 +115,12 @@ public:
     TBTextArena& Texts(int32 column) { return fColumns[static_cast<size_t>(column)].fTexts; }
 
     ITBField::Flags GetFlags(uint32 row, int32 column) const { return Col(column).fFlags[row]; }
-    void SetFlags(uint32 row, int32 column, ITBField::Flags flags) { Col(column).fFlags[row] = flags; }
+    void SetFlags(uint32 row, int32 column, ITBField::Flags flags)
+    {
+        Column& c = Col(column);
+        if ((c.fFlags[row] ^ flags) & ~kMarksBesideFormatting) c.fState[row] &= static_cast<uint8>(~kFormatCurrent);
+        c.fFlags[row] = flags;
+    }
 
     eFormatted GetFormattedState(uint32 row, int32 column) const;
     // The formatted text as stored, whatever the flags say (TBField::GetFormattedContentText).
@@ -128,6 +144,16 @@ public:
     bool IsHeldByObject(uint32 row, int32 column) const { return (Col(column).fState[row] & kHeldByObject) != 0; }
     void SetHeldByObject(uint32 row, int32 column);
 
+    // The cell's formatting is current (see above), built under its column's definition at
+    // `revision`; IsFormatCurrent answers whether it still is.
+    void MarkFormatCurrent(uint32 row, int32 column, int32 revision);
+    bool IsFormatCurrent(uint32 row, int32 column, int32 revision) const
+    {
+        const Column& c = Col(column);
+        return (c.fState[row] & (kFormatCurrent | kHeldByObject)) == kFormatCurrent && c.fDefinition &&
+               c.fCurrentDefinition == c.fDefinition && c.fCurrentRevision == revision;
+    }
+
     TBTextArena::Text GetKey(uint32 row) const { return fKeys.Get(fKeyRefs[row]); }
     void SetKey(uint32 row, std::u16string_view units) { fKeyRefs[row] = fKeys.Add(units); }
 
@@ -140,6 +166,9 @@ private:
     static constexpr size_t kTrimAfterBytes = size_t{32} << 20;
     static constexpr uint8 kFormattedMask = 0x03;
     static constexpr uint8 kHeldByObject = 0x04;
+    static constexpr uint8 kFormatCurrent = 0x08;
+    // Flags a formatting neither reads nor writes.
+    static constexpr ITBField::Flags kMarksBesideFormatting = ITBField::kUpdatedBySync | ITBField::kUpdatedByUser;
 
     template <typename T>
     using Cells = std::vector<T, TBLargeBlockAllocator<T>>;
@@ -153,6 +182,9 @@ private:
         Cells<uint8> fState;
         // Made when the first number of the column is set.
         Cells<double> fReal;
+        // The definition and revision the cells marked current were formatted under.
+        const ITBFieldDefinition* fCurrentDefinition = nullptr;
+        int32 fCurrentRevision = 0;
     };
     Column& Col(int32 column) { return fColumns[static_cast<size_t>(column)]; }
     const Column& Col(int32 column) const { return fColumns[static_cast<size_t>(column)]; }

@@ -13,6 +13,9 @@
 #include "TBDataField.h"
 #include "TBRecord.h"
 #include "TBValueStore.h"
+#include "TBRecordNumbers.h"
+#include "TBNumericOptions.h"
+#include "ITBTextOptions.h"
 #include "TBRefCountedPtr.h"
 #include "TBRecordTableBuilder.h"
 #include "TBTestDataProvider.h"
@@ -63,6 +66,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -662,6 +666,75 @@ TEST_F(TBProjectCompareTest, ComparingTheRowsAsTheyAreReadEndsAsComparingTheWhol
     ASSERT_EQ(asRead.size(), wholeSet.size());
     for (size_t s = 0; s < asRead.size(); ++s) EXPECT_EQ(asRead[s], wholeSet[s]);
     EXPECT_NE(wholeSet[3].find("belong to more than one record: 1, 3 "), std::string::npos) << wholeSet[3];
+}
+
+// A synchronisation of rows mostly as the project holds them formats again only the cells no
+// longer current; what every record shows after it is what formatting every record again shows,
+// whatever changed between two synchronisations: nothing, the definitions' formats, a cell's
+// formatted text or a row of the source.
+TEST_F(TBProjectCompareTest, ASynchronisationShowsWhatFormattingEveryRecordAgainShows)
+{
+    DefineShop();
+    Definition("Price")->SetType(ITBFieldDefinition::kNumeric);
+    TestProviderScript().fTable = {
+        {"SKU", "Name", "Price"}, {"1", "Lamp", "9"}, {"2", "Mug", "4.5"}, {"3", "Vase", " 3"}};
+    ASSERT_EQ(Run().fCode, 0);
+    // Each record's shown texts, numbers and valid marks, read from the cells without making
+    // field objects.
+    auto shown = [this] {
+        InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
+        std::string out;
+        for (ITBRecord* record : *records) {
+            out += KeyOf(record);
+            for (int32 i = 0; i < record->GetNumberOfFields(); ++i) {
+                std::u16string units;
+                TBRecordNumbers::AppendFormattedContent(record, TBRecordNumbers::CellOf(record, i), i, units);
+                const auto valid = TBRecord::FlagsAt(record, i) & (ITBField::kFormattedValid | ITBField::kRealValid);
+                out += " " + PMString(units).GetUTF8String() + "/" +
+                       std::to_string(TBRecord::ContentAsRealAt(record, i)) + "/" + std::to_string(valid);
+            }
+            out += "\n";
+        }
+        return out;
+    };
+    auto cellOf = [this](const char* key) {
+        auto* plain = dynamic_cast<TBRecord*>(fProject->FindRecord(PMString(key)));
+        return plain && plain->GetStore() ? std::pair<TBValueStore*, uint32>{plain->GetStore(), plain->GetRow()}
+                                          : std::pair<TBValueStore*, uint32>{nullptr, 0};
+    };
+    struct Step {
+        const char* fWhat;
+        std::function<void()> fApply;
+    };
+    const std::vector<Step> steps = {
+        {"nothing", [] {}},
+        {"the number format",
+         [this] {
+             Definition("Price")->SetNumericOptions(
+                 TBNumericOptions(PMString("t"), PMString("#.#%"), TBNumericOptions::kFormatCategoryPercentage));
+         }},
+        {"a prefix", [this] { Definition("Name")->GetTextOptionsPtr()->SetPrefix(PMString("Item: ")); }},
+        {"a formatted text",
+         [&] {
+             const auto cell = cellOf("3");
+             ASSERT_TRUE(cell.first);
+             cell.first->SetFormattedText(cell.second, 1, u"Earlier");
+         }},
+        {"a row of the source", [] { TestProviderScript().fTable[2] = {"2", "Cup", "5"}; }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.fWhat);
+        step.fApply();
+        const Counts c = Run();
+        ASSERT_EQ(c.fCode, 0) << c.fError;
+        const std::string synchronised = shown();
+        fProject->RecreateFormattedContent(1);
+        EXPECT_EQ(synchronised, shown());
+    }
+    // The unchanged records kept their rows and their cells were left as current.
+    const auto cell = cellOf("1");
+    ASSERT_TRUE(cell.first);
+    EXPECT_TRUE(cell.first->IsFormatCurrent(cell.second, 2, Definition("Price")->GetRevisionNumber()));
 }
 
 TEST_F(TBProjectCompareTest, TheCreateContentScriptReworksTheRecordsReadOrFailsClearly)

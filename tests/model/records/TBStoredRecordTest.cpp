@@ -230,6 +230,111 @@ TEST_F(StoredRecordsTest, FormattingACellLeavesWhatFormattingItsFieldObjectLeave
     }
 }
 
+// A pass that keeps current cells leaves out only the cells formatted since their last change:
+// after each change below, it leaves the rows exactly as a pass formatting every cell does.
+TEST_F(StoredRecordsTest, APassKeepingCurrentCellsFormatsEveryCellChangedSinceItsFormatting)
+{
+    fColumns[1]->SetType(ITBFieldDefinition::kAlpha);
+    struct Change {
+        const char* fWhat;
+        std::function<void(TBRecord*)> fApply;
+        bool fLeavesCurrent;  // the changed cell (Name, or Price for the number) stays current
+    };
+    ITBFieldDefinition* other = fFixture.Definition({"Name", "", false, ITBFieldDefinition::kAlpha});
+    other->GetTextOptionsPtr()->SetSuffix(PMString(" (other)"));
+    const std::vector<Change> changes = {
+        {"nothing", [](TBRecord*) {}, true},
+        {"the synchronise and user marks",
+         [](TBRecord* r) { r->SetFlagsOf(1, r->FlagsOf(1) | ITBField::kUpdatedBySync | ITBField::kUpdatedByUser); },
+         true},
+        {"content in the cell", [](TBRecord* r) { r->GetStore()->SetContent(r->GetRow(), 1, u"pine desk"); }, false},
+        {"formatted text as a cache read sets it",
+         [](TBRecord* r) { r->GetStore()->SetFormattedText(r->GetRow(), 1, u"Earlier"); }, false},
+        {"a valid bit", [](TBRecord* r) { r->SetFlagsOf(1, r->FlagsOf(1) & ~ITBField::kFormattedValid); }, false},
+        {"the number", [](TBRecord* r) { r->GetStore()->SetReal(r->GetRow(), 2, 99.0); }, false},
+        {"content through the field object",
+         [](TBRecord* r) { r->GetFieldByIndex(1)->SetContent_Raw(PMString("birch stool")); }, false},
+        {"the definition's options",
+         [this](TBRecord*) { fColumns[1]->GetTextOptionsPtr()->SetPrefix(PMString("Item: ")); }, false},
+        {"another definition for the column", [this, other](TBRecord*) { fStore->SetDefinition(1, other); }, false},
+    };
+    const auto pass = [this](bool keepCurrent) {
+        TBRecord::FormattingScratch scratch;
+        if (keepCurrent) scratch.KeepCurrentCells();
+        for (TBRecord* record : fStored)
+            for (int32 c = 0; c < 3; ++c) TBRecord::CreateFormattedContentAt(record, c, scratch);
+    };
+    const auto rows = [this] {
+        std::vector<uint8> bytes;
+        for (TBRecord* record : fStored) {
+            const std::vector<uint8> row = WrittenBy([&](IPMStream* s) { record->Write_V5(s); });
+            bytes.insert(bytes.end(), row.begin(), row.end());
+        }
+        return bytes;
+    };
+    const auto current = [this](int32 row, int32 column) {
+        const int32 revision = fStore->GetDefinition(column)->GetRevisionNumber();
+        return fStore->IsFormatCurrent(row, column, revision);
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.fWhat);
+        AddRow({{"TB-1", nullptr, 0}, {"oak lamp", nullptr, 0}, {"12.5", nullptr, 0}});
+        AddRow({{"TB-2", nullptr, 0}, {" mug ", nullptr, 0}, {"4", nullptr, 0}});
+        fStore->SetDefinition(1, fColumns[1]);
+        pass(true);
+        for (int32 c = 0; c < 3; ++c) EXPECT_TRUE(current(static_cast<int32>(fStored[1]->GetRow()), c)) << c;
+        change.fApply(fStored[0]);
+        const int32 row = static_cast<int32>(fStored[0]->GetRow());
+        const int32 column = std::string(change.fWhat) == "the number" ? 2 : 1;
+        EXPECT_EQ(current(row, column), change.fLeavesCurrent);
+        pass(true);
+        const std::vector<uint8> kept = rows();
+        pass(false);
+        EXPECT_EQ(kept, rows());
+        if (change.fLeavesCurrent) EXPECT_TRUE(current(row, column));
+        ReleaseRecords();
+    }
+}
+
+// Only definitions whose formatting reads the content and the definition alone are marked.
+TEST_F(StoredRecordsTest, OnlyCellsFormattedFromTheirContentAloneAreKeptCurrent)
+{
+    struct Setup {
+        const char* fWhat;
+        std::function<void(ITBFieldDefinition*)> fApply;
+        bool fAlone;
+    };
+    const std::vector<Setup> setups = {
+        {"text", [](ITBFieldDefinition*) {}, true},
+        {"number", [](ITBFieldDefinition* d) { d->SetType(ITBFieldDefinition::kNumeric); }, true},
+        {"advanced number",
+         [](ITBFieldDefinition* d) {
+             d->SetType(ITBFieldDefinition::kNumeric);
+             d->SetNumericOptions(TBNumericOptions(PMString("t"), PMString("[PRECISION=2]"),
+                                                   TBNumericOptions::kFormatCategoryCustom));
+         },
+         false},
+        {"custom field", [](ITBFieldDefinition* d) { d->SetIsCustomField(kTrue); }, false},
+        {"preprocessed", [](ITBFieldDefinition* d) { d->SetPreprocessMethod(ITBFieldDefinition::kPreprocessJMESPath); },
+         false},
+        {"tabular", [](ITBFieldDefinition* d) { d->SetType(ITBFieldDefinition::kTabular); }, false},
+    };
+    for (const Setup& setup : setups) {
+        SCOPED_TRACE(setup.fWhat);
+        ITBFieldDefinition* definition = fFixture.Definition({"Name", "", false, ITBFieldDefinition::kAlpha});
+        setup.fApply(definition);
+        EXPECT_EQ(TBField::FormatsFromContentAlone(definition), setup.fAlone);
+        if (definition->GetType() == ITBFieldDefinition::kTabular) continue;
+        AddRow({{"TB-1", nullptr, 0}, {"{\"a\": 1}", nullptr, 0}, {"1", nullptr, 0}});
+        fStore->SetDefinition(1, definition);
+        TBRecord::FormattingScratch scratch;
+        scratch.KeepCurrentCells();
+        TBRecord::CreateFormattedContentAt(fStored[0], 1, scratch);
+        EXPECT_EQ(fStore->IsFormatCurrent(fStored[0]->GetRow(), 1, definition->GetRevisionNumber()), setup.fAlone);
+        ReleaseRecords();
+    }
+}
+
 // The formatted-content entries of a whole list read aside in one pass: a cut stream leaves
 // the rows as they were, a whole one leaves what reading each record's entries leaves.
 TEST_F(StoredRecordsTest, FormattedEntriesReadAsideAreTakenWholeOrNotAtAll)
