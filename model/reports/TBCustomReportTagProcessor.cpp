@@ -132,38 +132,47 @@ bool16 TBCustomReportTagProcessor::ProcessAdornedFrame(const UIDRef& frame, ITBP
 {
     PMString page;
     GetPageString(frame, page);
-    InterfacePtr<IGraphicFrameData> graphic(frame, IID_IGRAPHICFRAMEDATA);
-    if (!graphic || !data) return kFalse;
-    Utils<ITBGraphicUtils> graphics;
-    PMString placed;
+    PMString placed, notes;
+    int16 outOfDate = 0;
     UIDRef content;
+    if (!GetFrameLink(frame, data, placed, notes, outOfDate, content)) return kFalse;
+    PMString spread;
+    GetSpreadString(frame, spread);
+    ReportTag(page, Untranslated(data->GetProjectName()), Untranslated(data->GetUniqueIdentifier()),
+              Untranslated(data->GetFieldName()), placed, notes, spread, 0, 0, 0, 0, outOfDate, 0, frame,
+              UIDRef::gNull);
+    return kTrue;
+}
+
+bool16 TBCustomReportTagProcessor::GetFrameLink(const UIDRef& frame, ITBPageItemData* data, PMString& placed,
+                                                PMString& notes, int16& outOfDate, UIDRef& content)
+{
+    placed.Clear();
+    notes.Clear();
+    outOfDate = 0;
+    content = UIDRef::gNull;
+    InterfacePtr<IGraphicFrameData> graphic(frame, IID_IGRAPHICFRAMEDATA);
+    if (!graphic || !data || data->GetType() == ITBPageItemData::kUntagged) return kFalse;
+    Utils<ITBGraphicUtils> graphics;
     if (graphics && !graphic->GetTextContentUID().IsValid() && graphic->HasContent() &&
         graphics->GetContentUIDRef(frame, content) && !graphics->GetGraphicPath(frame, placed))
         placed.Clear();
     placed.SetTranslatable(kFalse);
 
-    const PMString project = Untranslated(data->GetProjectName());
-    const PMString key = Untranslated(data->GetUniqueIdentifier());
-    const PMString field = Untranslated(data->GetFieldName());
     PMString specified;
-    int16 outOfDate = 0;
     TBProjectRecordHelper resolved;
-    if (resolved.Initialise(project, key, field, 0)) {
+    if (resolved.Initialise(data->GetProjectName(), data->GetUniqueIdentifier(), data->GetFieldName(), 0)) {
         IDFile file;
         resolved.GetField()->GetImagePath(resolved.GetProject(), resolved.GetRecord(), file, nullptr, nullptr,
                                           &specified);
         outOfDate = resolved.GetField()->GetDocState() == ITBField::kDocStateContentDiffers ? 1 : 0;
     }
-    PMString notes;
     if (!specified.IsEmpty() && specified != placed) {
         notes = Untranslated("Path specified by field:'");
         notes.Append(specified);
         notes.Append("'. ");
     }
     notes.SetTranslatable(kFalse);
-    PMString spread;
-    GetSpreadString(frame, spread);
-    ReportTag(page, project, key, field, placed, notes, spread, 0, 0, 0, 0, outOfDate, 0, frame, UIDRef::gNull);
     return kTrue;
 }
 
@@ -376,8 +385,11 @@ UIDRef TBCustomReportTagProcessor::GetParentFrame(const UIDRef& item)
 
 void TBCustomReportTagProcessor::GetDocumentName(const UIDRef& document, PMString& name)
 {
+    name.Clear();
     InterfacePtr<IDocument> named(document, IID_IDOCUMENT);
-    name = named ? Untranslated(named->GetName()) : PMString();
+    if (!named) return;
+    IDataBase* db = document.GetDataBase();
+    name = db && db->HasFile() ? Untranslated(named->GetName()) : Untranslated("Not Saved");
 }
 
 bool16 TBCustomReportTagProcessor::SetOutputFile(const IDFile& file)

@@ -74,8 +74,14 @@ public:
     static IMultiColumnTextFrame* QueryTextFrameContaining(ITextModel* story, int32 index);
     // The item holding `item` (for a frame anchored in text: its anchor); null without one.
     static UIDRef GetParentFrame(const UIDRef& item);
-    // The document's name; empty for a reference that is no document.
+    // The document's display name: its name once it has a file, else "Not Saved"; empty for
+    // a reference that is no document.
     static void GetDocumentName(const UIDRef& document, PMString& name);
+    // What a tagged frame shows: the path of the graphic placed in it (empty for none), a
+    // note when its field names another path, whether the field is out of date, and its
+    // content item (null for none). False for a frame without graphic frame data.
+    static bool16 GetFrameLink(const UIDRef& frame, ITBPageItemData* data, PMString& placed, PMString& notes,
+                               int16& outOfDate, UIDRef& content);
 
     // Output, none by default. The log document is not owned; the file is written as UTF-8.
     void SetReportLog(ITBLogFile* log) { fLog = log; }

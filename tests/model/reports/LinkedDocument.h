@@ -93,13 +93,14 @@ protected:
     }
 
     // A frame tagged as the field Name of `key`.
-    static UIDRef TaggedFrame(const UIDRef& layer, const PMRect& bounds, const char* key)
+    static UIDRef TaggedFrame(const UIDRef& layer, const PMRect& bounds, const char* key,
+                              const char* project = "Catalogue")
     {
         const UIDRef frame = FrameUtils::CreateSpline(layer, bounds);
         InterfacePtr<ITBPageItemData> data(frame, IID_ITBPAGEITEMDATA);
         if (!data) return UIDRef::gNull;
         ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
-        data->SetProjectName(Text("Catalogue"));
+        data->SetProjectName(Text(project));
         data->SetUniqueIdentifier(Text(key));
         data->SetFieldName(Text("Name"));
         data->SetType(ITBPageItemData::kFieldFrame);
