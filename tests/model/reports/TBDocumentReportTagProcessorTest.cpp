@@ -9,6 +9,11 @@
 #include "TBLogFile.h"
 #include "TBTextUtils.h"
 
+#include "../../host/base/ImageFiles.h"
+#include "ITBGraphicUtils.h"
+#include "TBPictureOptions.h"
+
+#include "base/FileUtils.h"
 #include "base/IDFile.h"
 #include "layout/ILayerList.h"
 #include "layout/ISpread.h"
@@ -29,7 +34,7 @@ std::string Utf8(const PMString& text)
     return text.GetUTF8String();
 }
 
-std::string Bytes(const std::filesystem::path& file)
+std::string FileBytes(const std::filesystem::path& file)
 {
     std::ifstream in(file, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -118,7 +123,7 @@ TEST_F(TBDocumentReportTagProcessorTest, TheTextFileHasItsHeaderAndAQuotedLineWi
         Walk(processor);
         EXPECT_TRUE(processor.GetFieldNames().empty());
     }
-    const std::string text = Bytes(file);
+    const std::string text = FileBytes(file);
     const std::string rule(75, '=');
     const size_t body = text.find("Page, Data Source, Key, Field Name, Content\n");
     ASSERT_NE(body, std::string::npos) << text;
@@ -154,6 +159,39 @@ TEST_F(TBDocumentReportTagProcessorTest, WithoutLogOrFileOnlyTheFieldNamesAreCol
     Walk(unwritable);
     EXPECT_EQ(unwritable.GetFieldNames().size(), 1u);
     EXPECT_FALSE(std::filesystem::exists(fSandbox / "missing"));
+}
+
+// A frame showing a graphic placed from elsewhere than where its field finds its image, the
+// placed file gone since: both are noted.
+TEST_F(TBDocumentReportTagProcessorTest, AFrameNotesThePathItsFieldNamesAndALinkThatIsGone)
+{
+    ASSERT_NO_FATAL_FAILURE(BuildLinkedDocument());
+    const std::filesystem::path images = fSandbox / "images";
+    std::filesystem::create_directories(images);
+    TBPictureOptions options;
+    options.SetLocationType(TBPictureOptions::kLocationFolder);
+    options.SetImagePath(FileUtils::SysFileToPMString(IDFile(images)));
+    Definition("Name")->SetPictureOptions(options);
+    ImageFiles::Write(images / "Lamp", ImageFiles::PNG(10, 10));
+    ImageFiles::Write(fSandbox / "placed.png", ImageFiles::PNG(12, 12));
+    const UIDRef frame = TaggedFrame(LayerOf(fSpline), PMRect(0, 0, 50, 50), "A1");
+    ASSERT_EQ(Utils<ITBGraphicUtils>()->ImportGraphic(frame, IDFile(fSandbox / "placed.png"), 0, nullptr), 1);
+    std::filesystem::remove(fSandbox / "placed.png");
+
+    TBLogFile log(Text("Tags"));
+    TBDocumentReportTagProcessor processor(fDocument, &log);
+    TBFrameProcessorManager(fDocument).ProcessFrames(&processor);
+    ITBXMLNode* entries = log.GetRootElement()->GetNthChild(0);
+    ASSERT_TRUE(entries);
+    bool seen = false;
+    for (int32 i = 0; i < entries->NoOfChildren(); ++i) {
+        const std::string entry = Entry(entries->GetNthChild(i));
+        if (entry.find("placed.png") == std::string::npos) continue;
+        seen = true;
+        EXPECT_NE(entry.find("|Path specified by field:'"), std::string::npos) << entry;
+        EXPECT_NE(entry.find("Lamp'. Link is out of date or unavailable. "), std::string::npos) << entry;
+    }
+    EXPECT_TRUE(seen);
 }
 
 }  // namespace
