@@ -72,19 +72,18 @@ const luaL_Reg kLinkFunctions[] = {
     {"getcontent", Text<&TBCustomReportAttribute::GetContent>},
     {"getspread", Text<&TBCustomReportAttribute::GetSpread>},
     {"gettextstartpos", Integer<int32, &TBCustomReportAttribute::GetTextStart>},
-    {"gettextendpos", Integer<int32, &TBCustomReportAttribute::GetTextEnd>},
+    {"gettextendpos", Integer<int32, &TBCustomReportAttribute::GetTagLength>},
     {"gettextlength", Integer<int32, &TBCustomReportAttribute::GetTextLength>},
-    {"getcomputed", Text<&TBCustomReportAttribute::GetComputed>},
-    {"istext", Flag<&TBCustomReportAttribute::GetIsText>},
-    {"isoverset", Flag<&TBCustomReportAttribute::GetOverset>},
-    {"isovermatter", Flag<&TBCustomReportAttribute::GetOverset>},
-    {"isoutofdate", Flag<&TBCustomReportAttribute::GetOutOfDate>},
+    {"istext", Flag<&TBCustomReportAttribute::IsText>},
+    {"isoverset", Flag<&TBCustomReportAttribute::IsOverset>},
+    {"isovermatter", Flag<&TBCustomReportAttribute::IsOverset>},
+    {"isoutofdate", Flag<&TBCustomReportAttribute::IsOutOfDate>},
     {"__tostring", ToString},
     {"__gc", Collect},
     {nullptr, nullptr},
 };
 
-const char* const kUnavailable[] = {"isonpasteboard", "applycharacterstyle", "getframe", "createhyperlink",
+const char* const kUnavailable[] = {"getcomputed", "isonpasteboard", "applycharacterstyle", "getframe", "createhyperlink",
                                     "setkey", "setfieldname", "setdatasourcename", "delete"};
 
 // Made once per state.

@@ -69,7 +69,7 @@ void TBCellSelectionPickup::RunScriptIfSpecified(ITableModel* table, const Range
                                  : UIDRef::gNull;
         const TBCustomReportAttribute link(page, fProject->GetProjectName(), fKeyFieldName, fLookupFieldName,
                                            lookup ? lookup->GetContent() : PMString(), PMString(), spread, kTrue,
-                                           range.Start(), range.End(), kFalse, kFalse, story->TotalLength(), frame,
+                                           range.Start(), range.Length(), kFalse, kFalse, story->TotalLength(), frame,
                                            story->GetUIDRef());
         ITBUtils::Variables variables;
         variables.push_back(TBLUARunValues::Variable(PMString("foundcell"), record ? 1 : 0));

@@ -1,160 +1,259 @@
 #include "TBDocumentReportTagProcessor.h"
 
+#include "TBCustomReportTagProcessor.h"
+#include "TBReportAttributes.h"
+
+#include "ITBField.h"
+#include "ITBGraphicUtils.h"
+#include "ITBLayoutUtils.h"
 #include "ITBLogFile.h"
 #include "ITBPageItemData.h"
+#include "ITBProject.h"
+#include "ITBProjectManager.h"
+#include "ITBRecord.h"
 #include "ITBTagBoundsAttrData.h"
+#include "ITBTextUtils.h"
+#include "TBProjectRecordHelper.h"
 
+#include "base/GlobalTime.h"
 #include "database/IDataBase.h"
-#include "layout/IDocument.h"
-#include "layout/IFrameList.h"
-#include "layout/IFrameListCompanion.h"
-#include "layout/IHierarchy.h"
-#include "layout/ILayoutUtils.h"
-#include "layout/IMultiColumnTextFrame.h"
-#include "layout/IPageList.h"
-#include "layout/ISpreadLayer.h"
-#include "objectmodel/Boss.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
+#include "session/ISession.h"
+#include "session/IWorkspace.h"
 #include "text/ITextModel.h"
 
 #include <algorithm>
-#include <ctime>
 #include <memory>
+#include <string>
 
 namespace {
 
-// The page name of what `item` lies on, or "" off the pages.
-std::string ReportPageOf(const UIDRef& item)
+InterfacePtr<ITBProjectManager> QueryWorkspaceProjectManager()
 {
-    IDataBase* db = item.GetDataBase();
-    InterfacePtr<IHierarchy> hierarchy(item, IID_IHIERARCHY);
-    InterfacePtr<IPageList> pages(db, db ? db->GetRootUID() : kInvalidUID, IID_IPAGELIST);
-    Utils<ILayoutUtils> layout;
-    if (!hierarchy || !pages || !layout) return std::string();
-    const UID page = layout->GetOwnerPageUID(hierarchy);
-    if (!page.IsValid()) return std::string();
-    PMString name;
-    pages->GetPageString(page, &name);
-    return name.GetUTF8String();
+    ISession* session = GetExecutionContextSession();
+    if (!session) return InterfacePtr<ITBProjectManager>();
+    InterfacePtr<IWorkspace> workspace(session->QueryWorkspace());
+    if (!workspace) return InterfacePtr<ITBProjectManager>();
+    return InterfacePtr<ITBProjectManager>(workspace, IID_ITBPROJECTMANAGER);
 }
 
-std::string ReportNow(const char* format)
+PMString AsIs(const PMString& text)
 {
-    const std::time_t now = std::time(nullptr);
-    char buffer[64] = {};
-    std::strftime(buffer, sizeof buffer, format, std::localtime(&now));
-    return buffer;
+    PMString out(text);
+    out.SetTranslatable(kFalse);
+    return out;
+}
+
+PMString AsIs(const char* text)
+{
+    return PMString(text, PMString::kDontTranslateDuringCall);
+}
+
+// The document at the root of the item's database: layers are the document's.
+UIDRef DocumentOf(IDataBase* db)
+{
+    return db ? UIDRef(db, db->GetRootUID()) : UIDRef::gNull;
+}
+
+// Whether the layer of that name is known to be hidden; a layer that cannot be judged is not.
+bool16 IsHidden(const UIDRef& document, const PMString& layer)
+{
+    if (layer.IsEmpty()) return kFalse;
+    Utils<ITBLayoutUtils> layout;
+    bool16 visible = kTrue;
+    return layout && layout->LayerVisible(document, layer, visible) && !visible ? kTrue : kFalse;
+}
+
+// Whether the link still finds its data: the data source (opened from the workspace when it
+// is not open), the record, the field, and the record not marked deleted.
+const char* StatusOf(ITBProjectManager* manager, const PMString& project, const PMString& key, const PMString& field)
+{
+    InterfacePtr<ITBProject> source(manager->QueryProjectByName(project, 1));
+    if (!source) return "Datasource Unavailable";
+    ITBRecord* record = source->FindRecord(key);
+    if (!record || !record->GetFieldByName(field)) return "Missing From Datasource";
+    return record->GetSynchroniseStatus() == ITBRecord::kDeleted ? "Marked As Deleted" : "Active";
 }
 
 }  // namespace
 
 TBDocumentReportTagProcessor::TBDocumentReportTagProcessor(const UIDRef& document, const IDFile& report,
-                                                           bool16 visibleLayersOnly)
-    : fDocument(document), fVisibleLayersOnly(visibleLayersOnly)
+                                                           int16 visibleLayersOnly)
+    : fFile(report), fDocument(document), fVisibleLayersOnly(visibleLayersOnly)
 {
-    fReport.open(report.GetPath(), std::ios::binary | std::ios::trunc);
-    fFileOpened = fReport.is_open() ? kTrue : kFalse;
-    if (!fFileOpened) return;
+    fStream.open(report.GetPath(), std::ios::binary | std::ios::trunc);
+    if (!fStream.is_open()) return;
+    fOutputOpen = 1;
     IDataBase* db = document.GetDataBase();
-    fReport << std::string(75, '=') << '\n'
-            << "Document           : " << (db && db->HasFile() ? db->GetFile().string() : std::string("Not Saved"))
-            << '\n'
-            << "Date               : " << ReportNow("%Y-%m-%d") << '\n'
-            << "Time               : " << ReportNow("%H:%M:%S") << '\n'
-            << "Page, Data Source, Key, Field Name, Content" << '\n';
+    const PMString path =
+        db && db->HasFile() ? PMString(db->GetFile().string(), PMString::kDontTranslateDuringCall) : AsIs("Not Saved");
+    GlobalTime now;
+    now.CurrentTime();
+    PMString date, time;
+    now.DateToString(date, kFalse);
+    now.TimeToString(time);
+    const std::string rule(75, '=');
+    WriteString(rule.c_str(), 0);
+    WriteString("\nDocument           : ", 0);
+    WriteString(path, 0);
+    WriteString("\nDate               : ", 0);
+    WriteString(date, 0);
+    WriteString("\nTime               : ", 0);
+    WriteString(time, 0);
+    WriteString("\n", 0);
+    WriteString(rule.c_str(), 0);
+    WriteString("\nPage, Data Source, Key, Field Name, Content\n", 0);
 }
 
 TBDocumentReportTagProcessor::TBDocumentReportTagProcessor(const UIDRef& document, ITBLogFile* log)
-    : fDocument(document), fLog(log), fNamesOnly(log ? kFalse : kTrue)
+    : fLog(log), fDocument(document)
 {
 }
 
-void TBDocumentReportTagProcessor::KeepFieldName(const PMString& field)
+bool16 TBDocumentReportTagProcessor::IsOnHiddenLayer(ITextModel* story, int32 start, int32 length) const
 {
-    const WideString name(field);
-    if (std::find(fFieldNames.begin(), fFieldNames.end(), name) == fFieldNames.end()) fFieldNames.push_back(name);
+    Utils<ITBTextUtils> text;
+    if (!text) return kFalse;
+    return IsHidden(DocumentOf(story->GetUIDRef().GetDataBase()), text->GetLayerName(story, start, length));
 }
 
-void TBDocumentReportTagProcessor::WriteLine(const std::string& page, const PMString& source, const PMString& key,
-                                             const PMString& field, const std::string& content)
+bool16 TBDocumentReportTagProcessor::IsOnHiddenLayer(const UIDRef& frame) const
 {
-    if (fLog) {
-        ITBXMLNode* entry = fLog->NewEntry(nullptr);
-        if (!entry) return;
-        const auto text = [](const std::string& utf8) { return PMString(utf8.c_str(), PMString::kDontTranslateDuringCall); };
-        if (fBookMode) {
-            PMString name;
-            GetDocumentName(fDocument, name);
-            fLog->SetAttribute(text("document"), name, entry);
-        }
-        fLog->SetAttribute(text("page"), text(page), entry);
-        fLog->SetAttribute(text("datasource"), source, entry);
-        fLog->SetAttribute(text("key"), key, entry);
-        fLog->SetAttribute(text("field"), field, entry);
-        fLog->SetAttribute(text("content"), text(content), entry);
-        return;
-    }
-    if (!fFileOpened) return;
-    fReport << page << ", " << source.GetUTF8String() << ", " << key.GetUTF8String() << ", " << field.GetUTF8String()
-            << ", " << content << '\n';
+    Utils<ITBLayoutUtils> layout;
+    if (!layout) return kFalse;
+    return IsHidden(DocumentOf(frame.GetDataBase()), layout->GetLayerName(frame));
 }
 
 bool16 TBDocumentReportTagProcessor::ProcessTag(ITextModel* story, int32 start, int32 length,
                                                 ITBTagBoundsAttrData* startMarker, ITBTagBoundsAttrData*, bool16)
 {
-    if (!story || !startMarker) return kTrue;
-    if (fNamesOnly) {
-        KeepFieldName(startMarker->GetFieldName());
+    if (!story || !startMarker) return kFalse;
+    if (fVisibleLayersOnly && IsOnHiddenLayer(story, start, length)) return kTrue;
+    const PMString project = AsIs(startMarker->GetProjectName());
+    const PMString key = AsIs(startMarker->GetUniqueIdentifier());
+    const PMString field = AsIs(startMarker->GetFieldName());
+    // Collecting names looks nothing up.
+    if (!fLog && !fOutputOpen) {
+        ReportTag(PMString(), project, key, field, PMString(), PMString());
         return kTrue;
     }
-    if (fVisibleLayersOnly && !IsOnVisibleLayer(story, start, length)) return kTrue;
-    InterfacePtr<IMultiColumnTextFrame> frame(QueryTextFrameContaining(story, start));
-    InterfacePtr<IHierarchy> column(frame, IID_IHIERARCHY);
-    const std::string page = column ? ReportPageOf(::GetUIDRef(column)) : std::string();
+    if (!QueryWorkspaceProjectManager()) return kFalse;
     const std::unique_ptr<WideString> text(length > 2 ? GetTextContent(story, start + 1, length - 2) : nullptr);
-    WriteLine(page, startMarker->GetProjectName(), startMarker->GetUniqueIdentifier(), startMarker->GetFieldName(),
-              text ? PMString(*text).GetUTF8String() : std::string());
+    const PMString content = AsIs(text ? PMString(*text) : PMString());
+    PMString page;
+    GetPageString(story, start, page);
+    PMString notes;
+    TBProjectRecordHelper resolved;
+    if (resolved.Initialise(project, key, field, 0)) notes = AsIs(resolved.GetField()->GetFormattedContent());
+    ReportTag(page, project, key, field, content, notes);
     return kTrue;
 }
 
 bool16 TBDocumentReportTagProcessor::ProcessAdornedFrame(const UIDRef& frame, ITBPageItemData* data)
 {
     if (!data || data->GetType() == ITBPageItemData::kUntagged) return kTrue;
-    if (fNamesOnly) {
-        KeepFieldName(data->GetFieldName());
-        return kTrue;
-    }
-    if (fVisibleLayersOnly) {
-        InterfacePtr<IHierarchy> item(frame, IID_IHIERARCHY);
-        InterfacePtr<ISpreadLayer> layer(frame.GetDataBase(), item ? item->GetLayerUID() : kInvalidUID,
-                                         IID_ISPREADLAYER);
-        if (!AnyVisibleFunc(layer)) return kTrue;
-    }
-    WriteLine(ReportPageOf(frame), data->GetProjectName(), data->GetUniqueIdentifier(), data->GetFieldName(),
-              std::string());
+    if (fVisibleLayersOnly && IsOnHiddenLayer(frame)) return kTrue;
+    PMString page;
+    GetPageString(frame, page);
+    PMString placed, notes;
+    int16 outOfDate = 0;
+    UIDRef content;
+    if (!TBCustomReportTagProcessor::GetFrameLink(frame, data, placed, notes, outOfDate, content)) return kFalse;
+    Utils<ITBGraphicUtils> graphics;
+    bool16 upToDate = kTrue;
+    if (content != UIDRef::gNull && graphics && graphics->IsLinkAvailableAndUpToDate(content, upToDate) == kSuccess &&
+        !upToDate)
+        notes.Append("Link is out of date or unavailable. ");
+    notes.SetTranslatable(kFalse);
+    ReportTag(page, AsIs(data->GetProjectName()), AsIs(data->GetUniqueIdentifier()), AsIs(data->GetFieldName()), placed,
+              notes);
     return kTrue;
+}
+
+void TBDocumentReportTagProcessor::ReportTag(const PMString& page, const PMString& project, const PMString& key,
+                                             const PMString& field, const PMString& content, const PMString& notes)
+{
+    if (fLog) {
+        if (!fLog->NewEntry(nullptr)) return;
+        fLog->AppendToEntry("Page Number", page);
+        fLog->AppendToEntry("Datasource", project);
+        fLog->AppendToEntry("Key", key);
+        fLog->AppendToEntry("Field", field);
+        ITBXMLNode* shown = fLog->AppendToEntry("Content", content);
+        fLog->AppendToEntry("Notes", notes);
+        if (fReportDocumentName) {
+            PMString name;
+            GetDocumentName(fDocument, name);
+            fLog->AppendToEntry("Document", name);
+        }
+        TBProjectRecordHelper resolved;
+        if (resolved.Initialise(project, key, field, 0))
+            TBReportAttributes::AddFieldAttributes(fLog, shown, resolved.GetField());
+        return;
+    }
+    if (fOutputOpen) {
+        WriteLine(page, project, key, field, content);
+        return;
+    }
+    const WideString name(field);
+    if (std::find(fFieldNames.begin(), fFieldNames.end(), name) == fFieldNames.end()) fFieldNames.push_back(name);
+}
+
+void TBDocumentReportTagProcessor::WriteLine(const PMString& page, const PMString& project, const PMString& key,
+                                             const PMString& field, const PMString& content)
+{
+    InterfacePtr<ITBProjectManager> manager = QueryWorkspaceProjectManager();
+    if (!manager) return;
+    const char* status = StatusOf(manager.get(), project, key, field);
+    for (const PMString* value : {&page, &project, &key, &field, &content}) {
+        WriteString(*value, 1);
+        WriteString(", ", 0);
+    }
+    WriteString(status, 1);
+    WriteString("\n", 0);
+}
+
+void TBDocumentReportTagProcessor::WriteString(const PMString& text, int16 quote)
+{
+    if (!fStream.is_open()) return;
+    PMString out;
+    if (quote == 1)
+        QuoteUpString(text, out);
+    else
+        out = text;
+    // UTF-8 whatever the platform's 8-bit encoding, so every character of the data stays.
+    const std::string bytes = out.GetUTF8String();
+    fStream.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    fStream.flush();
+}
+
+void TBDocumentReportTagProcessor::WriteString(const char* text, int16 quote)
+{
+    WriteString(PMString(text ? text : "", PMString::kDontTranslateDuringCall), quote);
+}
+
+void TBDocumentReportTagProcessor::QuoteUpString(const PMString& in, PMString& out)
+{
+    TBCustomReportTagProcessor::QuoteUpString(in, out);
+}
+
+int32 TBDocumentReportTagProcessor::GetPageString(ITextModel* story, int32 index, PMString& page) const
+{
+    return TBCustomReportTagProcessor(UIDRef::gNull).GetPageString(story, index, page);
+}
+
+int32 TBDocumentReportTagProcessor::GetPageString(const UIDRef& item, PMString& page) const
+{
+    return TBCustomReportTagProcessor(UIDRef::gNull).GetPageString(item, page);
 }
 
 IMultiColumnTextFrame* TBDocumentReportTagProcessor::QueryTextFrameContaining(ITextModel* story, int32 index)
 {
-    InterfacePtr<IFrameList> frames(story ? story->QueryFrameList() : nullptr);
-    InterfacePtr<IFrameListCompanion> companion(story, IID_IFRAMELISTCOMPANION);
-    if (!frames || !companion) return nullptr;
-    const int32 frame = companion->GetFrameIndex(index);
-    if (frame < 0) return nullptr;
-    InterfacePtr<IMultiColumnTextFrame> shown(story->GetUIDRef().GetDataBase(), frames->GetNthFrameUID(frame),
-                                              IID_IMULTICOLUMNTEXTFRAME);
-    return shown.forget();
+    return TBCustomReportTagProcessor::QueryTextFrameContaining(story, index);
 }
 
 void TBDocumentReportTagProcessor::GetDocumentName(const UIDRef& document, PMString& name)
 {
-    IDataBase* db = document.GetDataBase();
-    InterfacePtr<IDocument> named(document, IID_IDOCUMENT);
-    if (db && db->HasFile() && named) {
-        name = named->GetName();
-        return;
-    }
-    name = PMString("Not Saved", PMString::kDontTranslateDuringCall);
+    TBCustomReportTagProcessor::GetDocumentName(document, name);
 }

@@ -1,8 +1,11 @@
 #pragma once
-// The document's tag report: a text file with a header (a rule of 75 "=", the document, date
-// and time, the column line) and one line per field marker pair and tagged frame met, with
-// its page, data source, key, field and content. Asked to, it leaves out tags on hidden
-// layers. Also the frame lookup other subsystems share.
+// The links of a document listed for the user: every field marker pair and tagged frame with
+// its page, data source, key, field and content. Written one of three ways, chosen by what it
+// was given: into a log document (an entry of six pairs per link, and the document's name when
+// asked); into a UTF-8 text file under a header, each line ending in a word that says whether
+// the link still finds its data; or, with neither, only the names of the fields met, each
+// once, first met first. Asked to, it leaves out links on hidden layers. The location rules
+// (the frame showing an index, the page, the document's name) are the custom report's.
 
 #include "TBTagProcessor.h"
 
@@ -12,7 +15,6 @@
 #include "base/WideString.h"
 
 #include <fstream>
-#include <string>
 
 class IMultiColumnTextFrame;
 class ITBLogFile;
@@ -20,25 +22,36 @@ class ITextModel;
 
 class TBDocumentReportTagProcessor : public TBTagProcessor {
 public:
-    TBDocumentReportTagProcessor(const UIDRef& document, const IDFile& report, bool16 visibleLayersOnly);
-    // Writes one "entry" per tag into the log instead (not owned; it outlives the processor).
-    // In book mode every entry names its document. Without a log nothing is written: the
-    // processor only keeps the names of the fields met, each once, first met first.
+    // The text file: made anew with its header. When it cannot be made nothing is written
+    // and the processor only collects field names.
+    TBDocumentReportTagProcessor(const UIDRef& document, const IDFile& report, int16 visibleLayersOnly);
+    // Into the log (not owned; it outlives the processor), or only collecting for nil.
     TBDocumentReportTagProcessor(const UIDRef& document, ITBLogFile* log);
 
+    void SetReportDocumentName(int16 on) { fReportDocumentName = on; }
+    void SetBookMode(bool16 book) { SetReportDocumentName(book ? 1 : 0); }
     void SetDocument(const UIDRef& document) { fDocument = document; }
-    void SetBookMode(bool16 book) { fBookMode = book; }
+    // The text file could be made.
+    int16 IsOutputOpen() const { return fOutputOpen; }
+    bool16 IsFileOpened() const { return fOutputOpen ? kTrue : kFalse; }
+    const K2Vector<WideString>& GetFieldNames() const { return fFieldNames; }
 
     bool16 ProcessTag(ITextModel* story, int32 start, int32 length, ITBTagBoundsAttrData* startMarker,
                       ITBTagBoundsAttrData* endMarker, bool16 insideRange) override;
     bool16 ProcessAdornedStory(ITextModel*, int32, ITBPageItemData*) override { return kTrue; }
+    bool16 ProcessTable(ITableModel*) override { return kTrue; }
     bool16 ProcessAdornedFrame(const UIDRef& frame, ITBPageItemData* data) override;
 
-    // The report file could be created.
-    bool16 IsFileOpened() const { return fFileOpened; }
-    // The fields met, when the processor has neither log nor file.
-    const K2Vector<WideString>& GetFieldNames() const { return fFieldNames; }
+    // One link in the processor's mode.
+    void ReportTag(const PMString& page, const PMString& project, const PMString& key, const PMString& field,
+                   const PMString& content, const PMString& notes);
 
+    void WriteString(const PMString& text, int16 quote);
+    void WriteString(const char* text, int16 quote);
+    static void QuoteUpString(const PMString& in, PMString& out);
+
+    int32 GetPageString(ITextModel* story, int32 index, PMString& page) const;
+    int32 GetPageString(const UIDRef& item, PMString& page) const;
     // The text frame showing the text index (one reference for the caller); nil when no
     // frame shows it (overset text, or an index of another thread).
     static IMultiColumnTextFrame* QueryTextFrameContaining(ITextModel* story, int32 index);
@@ -46,16 +59,17 @@ public:
     static void GetDocumentName(const UIDRef& document, PMString& name);
 
 private:
-    void WriteLine(const std::string& page, const PMString& source, const PMString& key, const PMString& field,
-                   const std::string& content);
-    void KeepFieldName(const PMString& field);
+    bool16 IsOnHiddenLayer(const UIDRef& frame) const;
+    bool16 IsOnHiddenLayer(ITextModel* story, int32 start, int32 length) const;
+    void WriteLine(const PMString& page, const PMString& project, const PMString& key, const PMString& field,
+                   const PMString& content);
 
-    UIDRef fDocument;
+    IDFile fFile;
+    std::ofstream fStream;
+    int16 fOutputOpen = 0;
     ITBLogFile* fLog = nullptr;
-    bool16 fBookMode = kFalse;
-    std::ofstream fReport;
-    bool16 fFileOpened = kFalse;
-    bool16 fVisibleLayersOnly = kFalse;
-    bool16 fNamesOnly = kFalse;
+    UIDRef fDocument;
+    int16 fReportDocumentName = 0;
     K2Vector<WideString> fFieldNames;
+    int16 fVisibleLayersOnly = 0;
 };

@@ -162,7 +162,7 @@ TEST_F(TBCellSelectionPickupTest, TheCellFinderWalksEveryTable)
     std::vector<UIDRef> tables;
     for (int i = 0; i < 11; ++i) tables.push_back(AddTable({{u"A1", u"9.99"}}));
     const std::filesystem::path script = fSandbox / "finder.lua";
-    std::ofstream(script) << "if foundcell == 1 and LINK:getkey() == 'Code' then error('boom ' .. LINK:getfieldname()) end\n";
+    std::ofstream(script) << "if foundcell == 1 and LINK:getkey() == 'Code' then error('boom ' .. LINK:getfieldname() .. ' ' .. LINK:gettextendpos()) end\n";
     PMString path(script.string());
     Utils<ITBTextUtils> text;
 
@@ -175,7 +175,7 @@ TEST_F(TBCellSelectionPickupTest, TheCellFinderWalksEveryTable)
     EXPECT_EQ(moves, 3);
     const std::vector<std::string> alerts = Alerts();
     ASSERT_EQ(alerts.size(), 1u);
-    EXPECT_NE(alerts[0].find("boom Code"), std::string::npos) << alerts[0];
+    EXPECT_NE(alerts[0].find("boom Code 2"), std::string::npos) << "the link spans the cell's text" << alerts[0];
     for (const UIDRef& table : tables) EXPECT_EQ(Cells(table), "<A1.Code>A1</> | <A1.Price>9.99</>");
 
     Undo();

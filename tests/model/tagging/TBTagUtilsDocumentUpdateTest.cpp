@@ -672,10 +672,11 @@ TEST_F(TBTagUtilsDocumentUpdateTest, TheTagReportHasALinePerTagAndCanLeaveHidden
         const std::string text = ReadAll(report.GetPath());
         EXPECT_EQ(text.rfind(std::string(75, '=') + "\nDocument           : ", 0), 0u) << text;
         EXPECT_NE(text.find("Page, Data Source, Key, Field Name, Content\n"), std::string::npos);
-        EXPECT_NE(text.find("1, Cat, k2, Price, 5\n"), std::string::npos) << text;
-        EXPECT_NE(text.find("1, Cat, k1, Price, 14.00\n"), std::string::npos) << text;
+        EXPECT_NE(text.find("1, Cat, k2, Price, 5, Active\n"), std::string::npos) << text;
+        EXPECT_NE(text.find("1, Cat, k1, Price, 14.00, Active\n"), std::string::npos) << text;
+        // Two rule lines, three labelled lines and the column line, then a line per tag.
         const size_t lines = static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
-        EXPECT_EQ(lines, visibleOnly ? 5u + 3u : 5u + 4u) << "visible only " << visibleOnly << "\n" << text;
+        EXPECT_EQ(lines, visibleOnly ? 6u + 3u : 6u + 4u) << "visible only " << visibleOnly << "\n" << text;
     }
     EXPECT_FALSE(tags->ReportTags(fDocument, IDFile(fSandbox / "no" / "such" / "folder.txt"), kFalse));
 }

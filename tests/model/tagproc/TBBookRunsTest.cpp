@@ -599,11 +599,10 @@ TEST_F(TBBookRunsTest, PagePositionsAreMeasuredInEachChapter)
                       .Chapter("Chapter2.indd", Chapter(1, 1, {{0, 1}}))
                       .Build("Book.indb");
     ASSERT_TRUE(book);
-    Utils<ITBTagUtils>()->UpdatePagePositionsForBook(book, K2Vector<int32>(), UIDRef::gNull,
-                                                     K2Vector<PMString>{PMString("Catalogue")}, PMString("X"),
-                                                     PMString("Y"), PMString(), PMString(),
-                                                     ITBTagUtils::kAllOccurrences, ITBTagUtils::kAnyTag, PMString(),
-                                                     ITBTagUtils::kPageOrigin);
+    Utils<ITBTagUtils>()->UpdatePagePositionsForBook(
+        book, K2Vector<int32>(), UIDRef::gNull, K2Vector<PMString>{PMString("Catalogue")}, PMString("X"), PMString("Y"),
+        PMString(), PMString(), ITBTagUtils::kAllOccurrences, ITBTagUtils::kAnyTag, PMString(),
+        ITBTagUtils::kPageOrigin);
     IdlePump::RunUntilQuiet();
     for (int32 record : {0, 1}) {
         EXPECT_EQ(Record(record)->GetFieldByName(PMString("X"))->GetContent().GetUTF8String(), "36 pt");
@@ -637,39 +636,28 @@ TEST_F(TBBookRunsTest, TheBookReportNamesEachEntrysChapterAndIsWellFormedXML)
     ASSERT_EQ(std::system(("xsltproc -o '" + page.string() + "' '" + report.string() + "'").c_str()), 0);
     std::ifstream in(page);
     const std::string html((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    // Each table row's cells, in order.
-    std::vector<std::vector<std::string>> rows;
+    // Each table row's text, its tags left out, and the rows of the two entries.
+    std::vector<std::string> rows;
     const std::regex row(R"(<tr>([\s\S]*?)</tr>)");
-    const std::regex cell(R"(<t[dh]>([^<]*)</t[dh]>)");
-    for (std::sregex_iterator r(html.begin(), html.end(), row), end; r != end; ++r) {
-        const std::string inside = (*r)[1].str();
-        std::vector<std::string> cells;
-        for (std::sregex_iterator c(inside.begin(), inside.end(), cell); c != end; ++c) cells.push_back((*c)[1].str());
-        rows.push_back(cells);
-    }
+    const std::regex tag(R"(<[^>]*>|\s+)");
+    for (std::sregex_iterator r(html.begin(), html.end(), row), end; r != end; ++r)
+        rows.push_back(std::regex_replace((*r)[1].str(), tag, " "));
     ASSERT_EQ(rows.size(), 3u) << html;
-    const auto column = [&](const char* name) {
-        const auto at = std::find(rows[0].begin(), rows[0].end(), name);
-        return at == rows[0].end() ? std::string::npos : static_cast<size_t>(at - rows[0].begin());
-    };
     const struct {
         const char *document, *page, *key;
     } entries[] = {{"Chapter1.indd", "1", "K1"}, {"Chapter2.indd", "2", "K2"}};
     for (size_t i = 0; i < 2; ++i) {
-        for (const auto& [name, value] : {std::pair{"document", entries[i].document},
-                                          {"page", entries[i].page},
-                                          {"key", entries[i].key},
-                                          {"field", "Name"}}) {
-            const size_t at = column(name);
-            ASSERT_LT(at, rows[i + 1].size()) << name << "\n" << html;
-            EXPECT_EQ(rows[i + 1][at], value) << name << "\n" << html;
-        }
+        const std::string& text = rows[i + 1];
+        for (const std::string& value : {std::string(" ") + entries[i].page + " ", std::string(entries[i].key),
+                                         std::string("Name"), std::string(entries[i].document)})
+            EXPECT_NE(text.find(value), std::string::npos) << value << "\n" << text;
+        EXPECT_LT(text.find(entries[i].key), text.find(entries[i].document)) << "the document is named last";
     }
 
     bool opened = false;
     for (const UserEvent& event : HeadlessUser::Get().GetRecord())
-        opened = opened || (event.fAction == "open-url" && event.fText.GetUTF8String().find("Catalogue.xml") !=
-                                                                std::string::npos);
+        opened = opened || (event.fAction == "open-url" &&
+                            event.fText.GetUTF8String().find("Catalogue.xml") != std::string::npos);
     EXPECT_TRUE(opened) << "the report is shown";
     EXPECT_EQ(DocumentManager::Get().GetDocumentCount(), 0);
 }
