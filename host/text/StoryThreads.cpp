@@ -47,8 +47,15 @@ size_t StoryThreads::LookUpOwned(UID owner, int32 key) const
     if (found->second < fOwnedRightBelow) return found->second;
     // It moved back by as many threads as went before it: it lies at or before its entry.
     const size_t from = std::min(found->second, fThreads.size() - 1);
-    for (size_t i = from; i >= 1 && i + 1 > fOwnedRightBelow; --i)
-        if (fThreads[i].fOwner == owner && fThreads[i].fKey == key) return i;
+    for (size_t i = from; i >= 1 && i + 1 > fOwnedRightBelow; --i) {
+        if (fThreads[i].fOwner != owner || fThreads[i].fKey != key) continue;
+        // Each look-up after many threads went would walk back as far again: once the walks
+        // have cost as much as making the map, it is made again and every entry is right.
+        found->second = i;
+        fWalkedBack += from - i + 1;
+        if (fWalkedBack >= fThreads.size()) RemakeOwned();
+        return i;
+    }
     // Not where it could be: the map is made again by the walks.
     fOwned.clear();
     fOwnedKnown = false;
@@ -62,12 +69,7 @@ size_t StoryThreads::ScanOwned(UID owner, int32 key) const
     // The map is made again only once the walks since it went stale have cost as much as
     // making it: removing a table's cells one by one from the front costs no remaking each.
     if (fScannedSinceStale >= fThreads.size()) {
-        fOwned.clear();
-        // The first thread of an (owner, key) is the one found, as the walk finds it.
-        for (size_t i = 1; i < fThreads.size(); ++i)
-            fOwned.try_emplace(OwnedKey(fThreads[i].fOwner, fThreads[i].fKey), i);
-        fOwnedKnown = true;
-        fOwnedRightBelow = kNone;
+        RemakeOwned();
         return LookUpOwned(owner, key);
     }
     for (size_t i = 1; i < fThreads.size(); ++i) {
@@ -78,6 +80,16 @@ size_t StoryThreads::ScanOwned(UID owner, int32 key) const
     }
     fScannedSinceStale += fThreads.size();
     return kNone;
+}
+
+void StoryThreads::RemakeOwned() const
+{
+    fOwned.clear();
+    // The first thread of an (owner, key) is the one found, as the walk finds it.
+    for (size_t i = 1; i < fThreads.size(); ++i) fOwned.try_emplace(OwnedKey(fThreads[i].fOwner, fThreads[i].fKey), i);
+    fOwnedKnown = true;
+    fOwnedRightBelow = kNone;
+    fWalkedBack = 0;
 }
 
 int32 StoryThreads::StartOf(size_t index) const
@@ -100,6 +112,7 @@ void StoryThreads::ForgetOwned()
     fOwnedKnown = false;
     fOwnedRightBelow = kNone;
     fScannedSinceStale = 0;
+    fWalkedBack = 0;
 }
 
 void StoryThreads::ForgetAll()

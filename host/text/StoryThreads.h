@@ -49,6 +49,8 @@ private:
     int32 StartOf(size_t index) const;
     size_t LookUpOwned(UID owner, int32 key) const;
     size_t ScanOwned(UID owner, int32 key) const;
+    // Makes the map of owned threads from the threads as they stand.
+    void RemakeOwned() const;
     void ForgetStartsFrom(size_t index);
     void ForgetOwned();
     void ForgetAll();
@@ -64,4 +66,6 @@ private:
     mutable size_t fOwnedRightBelow = static_cast<size_t>(-1);
     // Threads walked by look-ups since the map went stale.
     mutable size_t fScannedSinceStale = 0;
+    // Threads walked back over by look-ups since the map was made.
+    mutable size_t fWalkedBack = 0;
 };

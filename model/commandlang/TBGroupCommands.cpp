@@ -17,15 +17,67 @@
 #include "TBStringUtils.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
-#include <unordered_set>
+#include <string_view>
 #include <vector>
 
 namespace {
 
 using RecordIterator = ITBRecord* const*;
 using Callback = void (*)(const TBCommandCall& call, RecordIterator first, RecordIterator end);
+
+// The distinct values of a group, as views of the fields' texts, which stay put for the
+// call. An open-addressed table of hashes and views: a group of all records of a large
+// source makes no node per value, and its probes stay in one block of memory.
+class DistinctValues {
+public:
+    explicit DistinctValues(size_t expected)
+    {
+        size_t capacity = 16;
+        while (capacity < expected * 2) capacity *= 2;
+        fSlots.resize(capacity);
+    }
+    // Whether `value` is new; it is then counted.
+    bool Insert(std::u16string_view value)
+    {
+        if ((fCount + 1) * 2 > fSlots.size()) Grow();
+        const size_t hash = std::hash<std::u16string_view>()(value);
+        return Place(hash, value);
+    }
+    size_t Count() const { return fCount; }
+
+private:
+    struct Slot {
+        size_t fHash = 0;
+        const char16_t* fData = nullptr;  // null: the slot is free
+        size_t fLength = 0;
+    };
+    bool Place(size_t hash, std::u16string_view value)
+    {
+        const size_t mask = fSlots.size() - 1;
+        for (size_t i = hash & mask;; i = (i + 1) & mask) {
+            Slot& slot = fSlots[i];
+            if (!slot.fData) {
+                slot = {hash, value.data(), value.size()};
+                ++fCount;
+                return true;
+            }
+            if (slot.fHash == hash && std::u16string_view(slot.fData, slot.fLength) == value) return false;
+        }
+    }
+    void Grow()
+    {
+        std::vector<Slot> old(fSlots.size() * 2);
+        old.swap(fSlots);
+        fCount = 0;
+        for (const Slot& slot : old)
+            if (slot.fData) Place(slot.fHash, std::u16string_view(slot.fData, slot.fLength));
+    }
+    std::vector<Slot> fSlots;
+    size_t fCount = 0;
+};
 
 void Sum(const TBCommandCall& call, RecordIterator first, RecordIterator end)
 {
@@ -115,12 +167,12 @@ void Count(const TBCommandCall& call, RecordIterator first, RecordIterator end)
 
 void CountUnique(const TBCommandCall& call, RecordIterator first, RecordIterator end)
 {
-    std::unordered_set<std::u16string> seen;
+    DistinctValues seen(static_cast<size_t>(end - first));
     for (RecordIterator at = first; at != end; ++at) {
         const PMString& value = TBGroupRun::RequireField(call, *at, call.Param(1))->GetFormattedContent();
-        if (!value.IsEmpty()) seen.insert(value.Units());
+        if (!value.IsEmpty()) seen.Insert(value.Units());
     }
-    TBGroupRun::StoreOnAll(call, first, end, TBGroupRun::Integer(static_cast<int32>(seen.size())));
+    TBGroupRun::StoreOnAll(call, first, end, TBGroupRun::Integer(static_cast<int32>(seen.Count())));
 }
 
 void Series(const TBCommandCall& call, RecordIterator first, RecordIterator end)
@@ -152,11 +204,11 @@ void List(const TBCommandCall& call, RecordIterator first, RecordIterator end)
     const bool addAll = TBGroupRun::IsTrue(call.Param(6));
     const bool addEmpty = TBGroupRun::IsTrue(call.Param(7));
     TBStringUtils::StringList values;
-    std::unordered_set<std::u16string> listed;
+    DistinctValues listed(addAll ? 0 : static_cast<size_t>(end - first));
     for (RecordIterator at = first; at != end; ++at) {
         const PMString& value = TBGroupRun::RequireField(call, *at, call.Param(2))->GetFormattedContent();
         if (value.IsEmpty() && !addEmpty) continue;
-        if (!addAll && !listed.insert(value.Units()).second) continue;
+        if (!addAll && !listed.Insert(value.Units())) continue;
         values.push_back(value);
     }
     TBGroupRun::StoreOnAll(call, first, end,

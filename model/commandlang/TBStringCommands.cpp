@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -590,24 +591,51 @@ StringList NonEmptyItems(const TBCommandCall& call, int32 from, const PMString& 
 }
 
 // The place of each value of a list of known values, the first where one is listed twice.
+// An open-addressed table of hashes and views of the list's items: a long list makes no node
+// per item, and its probes stay in one block of memory.
 class ListedPlaces {
 public:
     static constexpr size_t kUnlisted = static_cast<size_t>(-1);
 
     explicit ListedPlaces(const StringList& order)
     {
-        fPlaces.reserve(order.size());
-        for (size_t i = 0; i < order.size(); ++i) fPlaces.emplace(std::u16string_view(order[i].Units()), i);
+        size_t capacity = 16;
+        while (capacity < order.size() * 2) capacity *= 2;
+        fSlots.resize(capacity);
+        for (size_t i = 0; i < order.size(); ++i) {
+            const std::u16string_view value(order[i].Units());
+            const size_t hash = std::hash<std::u16string_view>()(value);
+            Slot& slot = fSlots[Probe(hash, value)];
+            if (slot.fData) continue;
+            slot = {hash, value.data(), value.size(), i};
+            ++fCount;
+        }
     }
-    size_t Count() const { return fPlaces.size(); }
+    size_t Count() const { return fCount; }
     size_t PlaceOf(std::u16string_view value) const
     {
-        const auto found = fPlaces.find(value);
-        return found == fPlaces.end() ? kUnlisted : found->second;
+        const Slot& slot = fSlots[Probe(std::hash<std::u16string_view>()(value), value)];
+        return slot.fData ? slot.fPlace : kUnlisted;
     }
 
 private:
-    std::unordered_map<std::u16string_view, size_t> fPlaces;
+    struct Slot {
+        size_t fHash = 0;
+        const char16_t* fData = nullptr;  // null: the slot is free
+        size_t fLength = 0;
+        size_t fPlace = kUnlisted;
+    };
+    // The slot holding `value`, or the free one where it would go (the table is never full).
+    size_t Probe(size_t hash, std::u16string_view value) const
+    {
+        const size_t mask = fSlots.size() - 1;
+        for (size_t i = hash & mask;; i = (i + 1) & mask) {
+            const Slot& slot = fSlots[i];
+            if (!slot.fData || (slot.fHash == hash && std::u16string_view(slot.fData, slot.fLength) == value)) return i;
+        }
+    }
+    std::vector<Slot> fSlots;
+    size_t fCount = 0;
 };
 
 // Listed items (compared without their surrounding white space) in the order of the list,

@@ -19,6 +19,7 @@ class ITBFieldDefinition;
 class ITBRecordList;
 class RangeData;
 class TBPickupRecordCandidates;
+class TBStoryMarkerMap;
 
 // One marker to insert: the record's key, the field's name, start (2) or end (3). The
 // record and field (the project's, borrowed) are counted as placed once the start marker
@@ -57,12 +58,17 @@ public:
     // of an owned item (table, inline, note) and lies inside no field. A field around an
     // anchor would take the table or frame with it when its content is next replaced.
     static bool16 MayBecomeField(ITextModel* story, const RangeData& range);
+    // As above, asking `markers` (gathered from the story, unchanged since) whether the range
+    // lies inside a field.
+    static bool16 MayBecomeField(ITextModel* story, const RangeData& range, const TBStoryMarkerMap& markers);
     // Sorted by position and inserted from the highest down, each field's placement
     // counted once its start marker is in; the first failure stops it. The number of
     // markers that could not be inserted or counted (0 when all were).
     static int32 ApplyMarkers(ITextModel* story, ITBProject* project, TBAutoPickupMarkers& markers);
 
 private:
+    // The range holds no marker, no anchor of an owned item and no table anchor.
+    static bool16 HoldsNoFieldOrAnchor(ITextModel* story, const RangeData& range);
     ErrorCode Pickup_Regular(const PMString& pattern, const PMString& recordEnd, int16 addNewRecords,
                              ITBProject* project, ITextModel* story, const RangeData& range);
 

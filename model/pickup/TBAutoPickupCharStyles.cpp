@@ -15,6 +15,7 @@
 #include "ITBRecordList.h"
 #include "ITBTagBoundsAttrData.h"
 #include "ITBTextOptions.h"
+#include "TBStoryMarkerMap.h"
 #include "TBTextUtils.h"
 
 #include "base/GridAddress.h"
@@ -51,6 +52,7 @@ public:
         : fProject(project),
           fStory(story),
           fRuns(story),
+          fMarkerMap(story),
           fDefinitions(project, IID_ITBFIELDDEFINITIONLIST),
           fRecords(project, IID_ITBRECORDLIST),
           fCandidates(fRecords.get())
@@ -186,7 +188,7 @@ private:
         if (!keyUsed || candidates.Size() != 1) return;
         ITBRecord* record = candidates.Get().front();
         for (size_t p = pairs.size(); p-- > 0;) {
-            if (!usable[p] || !TBAutoPickup::MayBecomeField(fStory, pairs[p].second)) continue;
+            if (!usable[p] || !TBAutoPickup::MayBecomeField(fStory, pairs[p].second, fMarkerMap)) continue;
             ITBField* field = record->GetFieldByName(pairs[p].first);
             markers.push_back({pairs[p].second.Start(), record->GetUniqueIdentifier(), pairs[p].first,
                                ITBTagBoundsAttrData::eFieldStart, record, field});
@@ -198,6 +200,8 @@ private:
     ITBProject* fProject;
     ITextModel* fStory;
     TBAutoPickupStyleRuns fRuns;
+    // The story's markers before the pickup: it adds its own only once every paragraph is read.
+    TBStoryMarkerMap fMarkerMap;
     InterfacePtr<ITBFieldDefinitionList> fDefinitions;
     InterfacePtr<ITBRecordList> fRecords;
     // The records by their key values, gathered once for every paragraph and row.

@@ -9,6 +9,7 @@
 #include "ITBProject.h"
 #include "ITBTagBoundsAttrData.h"
 #include "ITBTextMarkers.h"
+#include "TBStoryMarkerMap.h"
 #include "TBTextUtils.h"
 
 #include "commands/ICommand.h"
@@ -117,9 +118,20 @@ int32 TBAutoPickup::StringIndexToTextIndex(const WideString& markedUp, int32 ind
 bool16 TBAutoPickup::MayBecomeField(ITextModel* story, const RangeData& range)
 {
     if (!story || range.Start() < 0 || range.End() > story->TotalLength()) return kFalse;
-    if (TBTextUtils::RangeContainsTags(story, range) ||
-        TBTextUtils::IsRangeInsideOfTag(story, range.Start(), range.Length()))
-        return kFalse;
+    if (TBTextUtils::IsRangeInsideOfTag(story, range.Start(), range.Length())) return kFalse;
+    return HoldsNoFieldOrAnchor(story, range);
+}
+
+bool16 TBAutoPickup::MayBecomeField(ITextModel* story, const RangeData& range, const TBStoryMarkerMap& markers)
+{
+    if (!story || range.Start() < 0 || range.End() > story->TotalLength()) return kFalse;
+    if (markers.IsRangeInsideOfTag(range.Start(), range.Length())) return kFalse;
+    return HoldsNoFieldOrAnchor(story, range);
+}
+
+bool16 TBAutoPickup::HoldsNoFieldOrAnchor(ITextModel* story, const RangeData& range)
+{
+    if (TBTextUtils::RangeContainsTags(story, range)) return kFalse;
     if (range.Length() <= 0) return kTrue;
     InterfacePtr<IItemStrand> items(
         static_cast<IItemStrand*>(story->QueryStrand(kOwnedItemStrandBoss, IID_IITEMSTRAND)));

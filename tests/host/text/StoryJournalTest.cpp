@@ -9,6 +9,7 @@
 #include "commands/IAbortableCmdSeq.h"
 #include "testing/TestAttributes.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -330,4 +331,40 @@ TEST_F(StoryJournalTest, StepsUndoAndRedoInTurnAgainAndAgain)
             EXPECT_EQ(Dump(), states[step]) << "redone to step " << step << ", turn " << turn;
         }
     }
+}
+
+// Threads found by owner and key after many before them went, a few at a time with look-ups
+// between, stand where the story's threads put them, however far each has moved.
+TEST_F(StoryJournalTest, OwnedThreadsAreFoundWhereTheyStandAfterManyBeforeThemWent)
+{
+    const UID owner = fStoryRef.GetUID();
+    constexpr int32 kThreads = 300;
+    ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
+    for (int32 key = 1; key <= kThreads; ++key) ASSERT_TRUE(fStory->AddOwnedThread(owner, key));
+    std::vector<int32> kept;
+    for (int32 key = 1; key <= kThreads; ++key) kept.push_back(key);
+    const auto checkAll = [&](const char* when) {
+        const int32 primary = fStory->GetPrimaryStoryThreadSpan();
+        for (size_t i = 0; i < kept.size(); ++i) {
+            int32 start = -1;
+            ASSERT_EQ(fStory->GetOwnedThreadSpan(owner, kept[i], &start), 1) << when << " key " << kept[i];
+            ASSERT_EQ(start, primary + static_cast<int32>(i)) << when << " key " << kept[i];
+        }
+    };
+    checkAll("before");
+    // Every third thread from the front, with a look-up after each of the later ones.
+    for (int32 key = 1; key <= kThreads; key += 3) {
+        ASSERT_TRUE(fStory->RemoveOwnedThread(owner, key));
+        kept.erase(std::find(kept.begin(), kept.end(), key));
+        int32 start = -1;
+        EXPECT_EQ(fStory->GetOwnedThreadSpan(owner, kept.back(), &start), 1);
+        EXPECT_EQ(fStory->GetOwnedThreadSpan(owner, key, &start), 0) << key;
+    }
+    checkAll("after the front went");
+    for (int32 key = 2; key <= kThreads; key += 6) {
+        ASSERT_TRUE(fStory->RemoveOwnedThread(owner, key));
+        kept.erase(std::find(kept.begin(), kept.end(), key));
+    }
+    checkAll("after more went");
+    ASSERT_EQ(CmdUtils::EndCommandSequence(sequence), kSuccess);
 }

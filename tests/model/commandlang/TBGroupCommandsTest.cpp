@@ -7,6 +7,10 @@
 #include "ITBTextOptions.h"
 #include "TBRecordListCache.h"
 
+#include <set>
+#include <string>
+#include <vector>
+
 namespace {
 
 using Results = std::vector<std::string>;
@@ -103,6 +107,33 @@ TEST_F(GroupCommandsTest, SeriesAndListEdgesOfThePart)
     MakeCatalogue({"Name", "Group", "Tag"}, {{"a", "g", "x"}, {"b", "g", "y"}, {"c", "g", "x"}, {"d", "g", ""}});
     EXPECT_EQ(RunOverAll("GROUPLIST(Group,Name,Tag)"), Results(4, "x,y"));
     EXPECT_EQ(RunOverAll("GROUPLIST(Group,Name,Tag,',',',',',',TRUE,TRUE)"), Results(4, "x,y,x,"));
+}
+
+// Distinct values among many: repeated ones, prefixes of others and letter case told apart,
+// each kept once in the order first seen.
+TEST_F(GroupCommandsTest, ListAndCountUniqueKeepEachOfManyValuesOnce)
+{
+    std::vector<std::vector<std::string>> rows;
+    for (int i = 0; i < 600; ++i) {
+        const int v = (i * 7) % 200;
+        rows.push_back({"n" + std::to_string(1000 + i), v % 2 ? "g" : "h", (v % 3 ? "v" : "V") + std::to_string(v)});
+    }
+    MakeCatalogue({"Name", "Group", "Tag"}, rows);
+    std::string g;
+    std::string h;
+    std::set<std::string> seen;
+    for (const auto& row : rows) {
+        if (!seen.insert(row[2]).second) continue;
+        std::string& list = row[1] == "g" ? g : h;
+        list += (list.empty() ? "" : ",") + row[2];
+    }
+    const Results counts = RunOverAll("GROUPCOUNTUNIQUE(Group,Tag)");
+    const Results lists = RunOverAll("GROUPLIST(Group,Name,Tag)");
+    ASSERT_EQ(lists.size(), rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(counts[i], "100") << i;
+        EXPECT_EQ(lists[i], rows[i][1] == "g" ? g : h) << i;
+    }
 }
 
 TEST_F(GroupCommandsTest, UnknownFieldsFailBeforeAnyGroupRuns)

@@ -108,6 +108,7 @@ TEST_F(StringCommandsTest, ListedOrdersOfLongAndMixedLists)
         {"SORTSPECIAL(TRUE,',','1,2,3','3,b,10,2,a')", "2,3,10,a,b"},
         {"SORTSPECIAL(TRUE,',','','b,10,a,2')", "2,10,a,b"},
         {"SORTSPECIAL(TRUE,',','c,a','b,a,c')", "b,c,a"},
+        {"SORTSPECIAL(TRUE,',','M,S,M,L','L,M,S,M')", "M,M,S,L"},
         {"CREATERANGES(',','S,M,L,XL,XXL',',','-','XL,S,M,L,S')", "S,S-XL"},
         {"CREATERANGES(',','1,2,3,4,5,6',',','-','6,1,2,4,5,9')", "1,2,4-6,9"},
     };

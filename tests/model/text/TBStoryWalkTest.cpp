@@ -6,6 +6,7 @@
 
 #include "ITBTagBoundsAttrData.h"
 #include "TBID.h"
+#include "TBStoryMarkerMap.h"
 #include "TBTagProcessor.h"
 #include "TBTextUtils.h"
 
@@ -185,6 +186,37 @@ TEST_F(TBStoryWalkTest, AMarkerIsFoundInsideARunItsAttributeSpreadOver)
     Recorder after(fNames);
     TBTextUtils::ProcessTextModel(fStories[0], &after, TBTextUtils::eNone);
     EXPECT_EQ(after.fEvents, recorder.fEvents);
+}
+
+// The map of a story's markers gathered once answers as the walk does for every range:
+// nested fields, neighbours, a marker's attribute spread over typed text, and a zero-width
+// character that is no marker.
+TEST_F(TBStoryWalkTest, TheStorysMarkerMapAnswersAsTheWalkForEveryRange)
+{
+    DocumentBuilder builder;
+    AddStory(builder, u"x[f1 [f2] ] y[f3][f4] z", {"f1", "f2", "f3", "f4"}, 36);
+    builder.TextFrame(0, PMRect(36, 200, 300, 300),
+                      WideString(std::u16string(u"a") + kMarker + u"xy" + kMarker + u"bc" + kMarker + u"d" + kMarker +
+                                 u"e" + kMarker + u"f"));
+    builder.Run(1, 3, {Marker(ITBTagBoundsAttrData::eFieldStart, "g1")});
+    builder.Run(4, 2, {Marker(ITBTagBoundsAttrData::eFieldEnd, "g1")});
+    builder.Run(6, 2, {Marker(ITBTagBoundsAttrData::eFieldStart, "g2")});
+    builder.Run(9, 1, {Marker(ITBTagBoundsAttrData::eFieldEnd, "g2")});
+    ASSERT_NO_FATAL_FAILURE(Build(builder, 2));
+    int32 inside = 0;
+    for (const UIDRef& ref : fStories) {
+        InterfacePtr<ITextModel> story(ref, IID_ITEXTMODEL);
+        ASSERT_TRUE(story);
+        const TBStoryMarkerMap map(story);
+        const int32 total = story->TotalLength();
+        for (int32 start = -1; start <= total; ++start)
+            for (int32 length = 0; start + length <= total + 1; ++length) {
+                const bool walked = TBTextUtils::IsRangeInsideOfTag(story, start, length);
+                EXPECT_EQ(map.IsRangeInsideOfTag(start, length), walked) << start << "+" << length;
+                inside += walked ? 1 : 0;
+            }
+    }
+    EXPECT_GT(inside, 4) << "ranges inside fields were asked about";
 }
 
 }  // namespace
