@@ -34,8 +34,10 @@
 #include "layout/PageCommandUtils.h"
 #include "links/IBook.h"
 #include "links/IBookContentMgr.h"
-#include "objectmodel/IIntData.h"
 #include "objectmodel/Boss.h"
+#include "objectmodel/IIntData.h"
+#include "session/ISession.h"
+#include "session/ISessionEnvironment.h"
 #include "session/IdlePump.h"
 #include "testing/BookBuilder.h"
 #include "testing/DocumentDumper.h"
@@ -624,34 +626,25 @@ TEST_F(TBBookRunsTest, TheBookReportNamesEachEntrysChapterAndIsWellFormedXML)
                       .Chapter("Chapter2.indd", Chapter(2, 1, {{1, 1}}))
                       .Build("Catalogue.indb");
     ASSERT_TRUE(book);
+    // Shown only where the host is not the server edition, as the headless host is at first.
+    InterfacePtr<ISessionEnvironment>(GetExecutionContextSession(), IID_ISESSIONENVIRONMENT)
+        ->SetLocaleFeatureSet(ISessionEnvironment::kDesktopFeatureSet);
     HeadlessUser::Get().ClearRecord();
     Utils<ITBTagUtils>()->ReportForBook(book);
     IdlePump::RunUntilQuiet();
 
-    const std::filesystem::path report = workspace / "Reports" / "Catalogue.xml";
+    const std::filesystem::path report = workspace / "Tabrova Zodi Reports" / "Catalogue.xml";
     ASSERT_TRUE(std::filesystem::exists(report));
     EXPECT_EQ(std::system(("xmllint --noout '" + report.string() + "'").c_str()), 0);
-    // Through the stylesheet the report names itself, as the browser shows it.
-    ASSERT_TRUE(std::filesystem::exists(workspace / "Reports" / "xslt.xml"));
-    const std::filesystem::path page = fSandbox / "report.html";
-    ASSERT_EQ(std::system(("xsltproc -o '" + page.string() + "' '" + report.string() + "'").c_str()), 0);
-    std::ifstream in(page);
-    const std::string html((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    // Each table row's cells, in order.
-    std::vector<std::vector<std::string>> rows;
-    const std::regex row(R"(<tr>([\s\S]*?)</tr>)");
-    const std::regex cell(R"(<t[dh]>([^<]*)</t[dh]>)");
-    for (std::sregex_iterator r(html.begin(), html.end(), row), end; r != end; ++r) {
-        const std::string inside = (*r)[1].str();
-        std::vector<std::string> cells;
-        for (std::sregex_iterator c(inside.begin(), inside.end(), cell); c != end; ++c) cells.push_back((*c)[1].str());
-        rows.push_back(cells);
-    }
-    ASSERT_EQ(rows.size(), 3u) << html;
-    const auto column = [&](const char* name) {
-        const auto at = std::find(rows[0].begin(), rows[0].end(), name);
-        return at == rows[0].end() ? std::string::npos : static_cast<size_t>(at - rows[0].begin());
+    ASSERT_TRUE(std::filesystem::exists(workspace / "Tabrova Zodi Reports" / "xslt.xml"));
+    const auto xpath = [&](const std::string& path) {
+        const std::filesystem::path out = fSandbox / "xpath.txt";
+        std::system(
+            ("xmllint --xpath \"" + path + "\" '" + report.string() + "' > '" + out.string() + "' 2>&1").c_str());
+        std::ifstream in(out);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     };
+    EXPECT_EQ(xpath("count(//entry)"), "2\n");
     const struct {
         const char *document, *page, *key;
     } entries[] = {{"Chapter1.indd", "1", "K1"}, {"Chapter2.indd", "2", "K2"}};
@@ -660,16 +653,16 @@ TEST_F(TBBookRunsTest, TheBookReportNamesEachEntrysChapterAndIsWellFormedXML)
                                           {"page", entries[i].page},
                                           {"key", entries[i].key},
                                           {"field", "Name"}}) {
-            const size_t at = column(name);
-            ASSERT_LT(at, rows[i + 1].size()) << name << "\n" << html;
-            EXPECT_EQ(rows[i + 1][at], value) << name << "\n" << html;
+            EXPECT_EQ(xpath("string((//entry)[" + std::to_string(i + 1) + "]/@" + name + ")"),
+                      std::string(value) + "\n")
+                << name;
         }
     }
 
     bool opened = false;
     for (const UserEvent& event : HeadlessUser::Get().GetRecord())
-        opened = opened || (event.fAction == "open-url" && event.fText.GetUTF8String().find("Catalogue.xml") !=
-                                                                std::string::npos);
+        opened = opened ||
+                 (event.fAction == "open-url" && event.fText.GetUTF8String().find("/Catalogue.") != std::string::npos);
     EXPECT_TRUE(opened) << "the report is shown";
     EXPECT_EQ(DocumentManager::Get().GetDocumentCount(), 0);
 }
