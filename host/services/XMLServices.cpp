@@ -331,6 +331,12 @@ public:
                 name = std::string(reinterpret_cast<const char*>(attribute->ns->prefix)) + ":";
             name += reinterpret_cast<const char*>(attribute->name);
             fNames.emplace_back(name.c_str());
+            // Most values are one text node: read in place, without a copy.
+            const xmlNodePtr only = attribute->children;
+            if (only && !only->next && only->type == XML_TEXT_NODE) {
+                fValues.push_back(Wide(only->content));
+                continue;
+            }
             xmlChar* value = xmlNodeGetContent(reinterpret_cast<xmlNodePtr>(attribute));
             fValues.push_back(Wide(value));
             xmlFree(value);

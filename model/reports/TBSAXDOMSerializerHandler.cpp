@@ -26,9 +26,36 @@ bool IsVoidElement(const WideString& name)
     return false;
 }
 
-void Markup(const char* text)
+void Markup(const WideString& text)
 {
-    gOutStream->Write(WideString(text), kFalse, kFalse, kTrue);
+    gOutStream->Write(text, kFalse, kFalse, kTrue);
+}
+
+// Made once: a page has a few of each per cell.
+const WideString& Open()
+{
+    static const WideString text("<");
+    return text;
+}
+const WideString& Close()
+{
+    static const WideString text(">");
+    return text;
+}
+const WideString& OpenEnd()
+{
+    static const WideString text("</");
+    return text;
+}
+const WideString& Blank()
+{
+    static const WideString text(" ");
+    return text;
+}
+const WideString& Equals()
+{
+    static const WideString text(" = ");
+    return text;
 }
 
 }  // namespace
@@ -42,31 +69,32 @@ void TBSAXDOMSerializerHandler::StartElement(const WideString&, const WideString
                                              ISAXAttributeList* attributes, IIDXMLDOMNode*)
 {
     if (!gOutStream) return;
-    Markup("<");
+    Markup(Open());
     gOutStream->Write(localName, kFalse, kFalse, kTrue);
     const int32 count = attributes ? attributes->GetLength() : 0;
     for (int32 i = 0; i < count; ++i) {
-        Markup(" ");
+        Markup(Blank());
         gOutStream->WriteAttributeName(attributes->GetName(i), kFalse);
-        Markup(" = ");
+        Markup(Equals());
         gOutStream->WriteAttributeValue(attributes->GetValue(i), kFalse);
     }
-    Markup(">");
+    Markup(Close());
 }
 
 void TBSAXDOMSerializerHandler::EndElement(const WideString&, const WideString& localName, const WideString&,
                                            IIDXMLDOMNode*)
 {
     if (!gOutStream || IsVoidElement(localName)) return;
-    Markup("</");
+    Markup(OpenEnd());
     gOutStream->Write(localName, kFalse, kFalse, kTrue);
-    Markup(">");
+    Markup(Close());
 }
 
 void TBSAXDOMSerializerHandler::Characters(const WideString& text, IIDXMLDOMNode* node)
 {
     if (!gOutStream) return;
-    const bool inStyle = node && node->GetParentLocalName() == WideString("style");
+    static const WideString style("style");
+    const bool inStyle = node && node->GetParentLocalName() == style;
     gOutStream->Write(text, kFalse, inStyle ? kFalse : kTrue, kTrue);
 }
 
