@@ -213,7 +213,7 @@ bool ShowCommandReference(std::ostream& out)
         return false;
     }
     reports->ReportCommands();
-    const std::filesystem::path file = workspace.GetPath() / "Reports" / "Commands.xml";
+    const std::filesystem::path file = workspace.GetPath() / "Tabrova Zodi Reports" / "Commands.xml";
     std::ifstream in(file);
     const std::string xml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     size_t entries = 0;
@@ -222,7 +222,7 @@ bool ShowCommandReference(std::ostream& out)
         out << "The command reference was not written.\n";
         return false;
     }
-    out << "Command reference written to Reports/Commands.xml: " << entries
+    out << "Command reference written to Tabrova Zodi Reports/Commands.xml: " << entries
         << " entries (an empty one, then one per command users can call).\n\n";
     return true;
 }

@@ -3,8 +3,8 @@
 // of creation and a version, and below it collections of numbered entries, each an ordered
 // list of key/value pairs. Not reference-counted: its creator owns it and deletes it.
 //
-// The operations come in the order of the interface's table, the reports folder's opening
-// and HTML forms among them as they are built; then the accessors of this system.
+// The operations come in the order of the interface's table; then the accessors of this
+// system.
 
 #include "base/BaseTypes.h"
 #include "base/PMString.h"
@@ -39,13 +39,38 @@ public:
     virtual void SetAttribute(const PMString& name, const PMString& value, ITBXMLNode* node) = 0;
     virtual void SetAttribute(const char* name, const char* value, ITBXMLNode* node) = 0;
     virtual void SetAttribute(const char* name, const PMString& value, ITBXMLNode* node) = 0;
-    // Writes the document as XML into the workspace's reports folder under the last part
-    // of `name` only, so no name leads outside it; in the browser format with the report
-    // stylesheet beside it, which the XML names. False when nothing was written.
+    // Writes the document in its output format into the workspace's reports folder
+    // "Tabrova Zodi Reports" (made when missing) under `name` made safe (SafeFileName), and
+    // the report stylesheet beside it, which the XML names. False, and nothing to open
+    // after, when either could not be written.
     virtual bool16 WriteToWorkspaceReportsFolder(const PMString& name) = 0;
-    // Opens the file written last in the browser; nothing before a write.
+    // Shows the file written last in the browser: the HTML page its stylesheet makes (the
+    // title plus ".html" in the reports folder), or the file itself when no page could be
+    // made. Nothing before a successful write, and nothing on the server edition.
     virtual void OpenInBrowser() = 0;
+    // The same for three files of the reports folder, named by the caller.
+    virtual void OpenInBrowser(const PMString& xmlName, const PMString& stylesheetName, const PMString& htmlName) = 0;
+    // Shows the title plus ".html" of the reports folder, whether or not it is there.
+    virtual void OpenHTMLInBrowser() = 0;
+    // Writes `html` (UTF-8, up to its terminating zero) as the title plus ".html" into the
+    // reports folder. False on the server edition and when nothing could be written.
+    virtual bool16 WriteHTMLToWorkspaceReportsFolder(const char* html) = 0;
+    // As WriteToWorkspaceReportsFolder, without the stylesheet: the caller writes the one
+    // its XML names.
+    virtual bool16 WriteToWorkspaceReportsFolderBasic(const PMString& name) = 0;
+    // Writes the second stylesheet (which breaks values at every "_BR_") under the
+    // stylesheet name into the reports folder; a file there the user edited stays.
+    virtual bool16 WriteXSLT2ToWorkspaceReportsFolder() = 0;
     virtual void SetXSLTFileName(const PMString& name) = 0;
+    // Opens the file written last in the application of the output format: the browser, the
+    // text editor for XML as text, the spreadsheet application for the tabular forms.
+    virtual void OpenFileWithApp() = 0;
+    // The file written last in the editor of ".xlsx" files, respectively of ".txt" files.
+    virtual void OpenInExcel() = 0;
+    virtual void OpenInText() = 0;
+    // Opens `path` in the application the system has for `extension` (without the dot), as
+    // its editor or its viewer.
+    virtual void OpenApplicationFile(const PMString& path, const PMString& extension, bool16 editor) = 0;
     virtual void SetOutputFormat(int32 format) = 0;
 
     // The "tabrova" element, for writers that add elements of their own below it.

@@ -768,3 +768,6 @@ constexpr MessageID kTBRuleStorageSetMsg{0x535F4};  // the document's rule stora
 constexpr ClassID kTBFormattingRulesCopyBlackBoxDataCmdBoss{0x535D7};
 constexpr ImplementationID kTBFormattingRulesCopyBlackBoxDataCmdImpl{0x191515};
 constexpr ImplementationID kTBFormattingRulesSetPopulateOnDragNDropCmdImpl{0x19152C};
+// The handler that writes a report's transformed page through an XML output stream.
+constexpr ClassID kTBSAXDOMSerializerHandlerBoss{0x535E3};
+constexpr ImplementationID kTBSAXDOMSerializerHandlerImpl{0x19152A};  // ISAXDOMSerializerHandler

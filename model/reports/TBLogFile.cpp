@@ -11,13 +11,39 @@
 #include "base/IDFile.h"
 #include "base/URI.h"
 #include "session/ISession.h"
+#include "session/ISessionEnvironment.h"
+
+#include "objectmodel/ObjectModel.h"
 
 #include <filesystem>
-#include "objectmodel/ObjectModel.h"
+#include <fstream>
 
 namespace {
 
 constexpr const char* kVersion = "17.0.0.20211027(24841)";
+constexpr const char* kReportsFolderName = "Tabrova Zodi Reports";
+
+PMString HTMLName(const PMString& title)
+{
+    PMString name(title);
+    name.Append(".html");
+    name.SetTranslatable(kFalse);
+    return name;
+}
+
+// A "?" in a file name would start the URL's query.
+PMString BrowserURL(const IDFile& file)
+{
+    std::string url = URI::FromFile(file).GetURI();
+    std::string escaped;
+    for (char c : url) {
+        if (c == '?')
+            escaped += "%3F";
+        else
+            escaped += c;
+    }
+    return PMString(escaped, PMString::kDontTranslateDuringCall);
+}
 
 bool IsXMLCharacter(textchar unit)
 {
@@ -146,37 +172,188 @@ bool16 TBLogFile::WriteXML(const IDFile& file, bool16 withStylesheet, bool16 con
     return fDocument->WriteToFileWithIntructions(file, instructions, content);
 }
 
-bool16 TBLogFile::WriteToWorkspaceReportsFolder(const PMString& name)
+bool16 TBLogFile::IsServerEdition()
+{
+    InterfacePtr<ISessionEnvironment> environment(GetExecutionContextSession(), IID_ISESSIONENVIRONMENT);
+    return environment && (environment->GetLocaleFeatureSet() & ~0xFF) == ISessionEnvironment::kServerFeatureSet;
+}
+
+bool16 TBLogFile::GetReportsFolder(IDFile& folder)
 {
     InterfacePtr<ITBPreferences> preferences(QuerySessionPreferences<ITBPreferences>());
     IDFile workspace;
-    if (!preferences || !FileUtils::PMStringToIDFile(preferences->GetProjectHome(), workspace)) return kFalse;
-    // The name is a file name of the caller's, never a path.
-    const std::filesystem::path fileName = std::filesystem::path(name.GetUTF8String()).filename();
-    if (fileName.empty() || fileName == "." || fileName == "..") return kFalse;
-    const std::filesystem::path folder = workspace.GetPath() / "Reports";
-    std::error_code failed;
-    std::filesystem::create_directories(folder, failed);
-    if (failed) return kFalse;
-    const IDFile file(folder / fileName);
-    // Shown in the browser, the XML is read through the stylesheet beside it.
-    bool16 withStylesheet = kFalse;
-    if (fFormat == kBrowser) {
-        const std::filesystem::path sheetName = std::filesystem::path(fXSLTFileName.GetUTF8String()).filename();
-        if (!sheetName.empty() && sheetName != "." && sheetName != ".." && sheetName != fileName) {
-            if (!WriteStylesheet(IDFile(folder / sheetName))) return kFalse;
-            withStylesheet = kTrue;
-        }
+    if (!preferences || !FileUtils::PMStringToIDFile(preferences->GetProjectHome(), workspace) || !workspace.HasPath())
+        return kFalse;
+    folder = IDFile(workspace.GetPath() / kReportsFolderName);
+    return kTrue;
+}
+
+PMString TBLogFile::SafeFileName(const PMString& name)
+{
+    // A title with a path in it ("folder:leaf", "../x") names its last part only.
+    int32 start = 0;
+    for (int32 i = 0; i < name.CharCount(); ++i) {
+        const textchar unit = name[i];
+        if (unit == '/' || unit == '\\' || unit == ':') start = i + 1;
     }
-    if (!Write(file, withStylesheet, kTrue)) return kFalse;
+    PMString safe;
+    for (int32 i = start; i < name.CharCount(); ++i) {
+        const textchar unit = name[i];
+        // A leading dot would hide the file, and "." or ".." would name a folder.
+        if (unit < 0x20 || unit == 0x7F || (i == start && unit == '.'))
+            safe.AppendW(textchar('_'));
+        else
+            safe.AppendW(unit);
+    }
+    safe.SetTranslatable(kFalse);
+    return safe;
+}
+
+bool16 TBLogFile::ReportsFile(const PMString& name, IDFile& file)
+{
+    IDFile folder;
+    if (!GetReportsFolder(folder)) return kFalse;
+    PMString shown(name);
+    if (shown.IsTranslatable()) shown.Translate();
+    const PMString safe = SafeFileName(shown);
+    if (safe.IsEmpty()) return kFalse;
+    file = IDFile(folder.GetPath() / std::filesystem::path(safe.GetUTF8String()));
+    return kTrue;
+}
+
+bool16 TBLogFile::WriteIntoReportsFolder(const PMString& name, bool16 withStylesheet)
+{
+    fWrittenFile = IDFile();
+    IDFile file;
+    if (!ReportsFile(name, file)) return kFalse;
+    std::error_code failed;
+    std::filesystem::create_directories(file.GetPath().parent_path(), failed);
+    if (failed) return kFalse;
+    // The report never takes the place of the stylesheet its XML names.
+    IDFile sheet;
+    if (ReportsFile(fXSLTFileName, sheet) ? sheet.GetPath() == file.GetPath() : withStylesheet) return kFalse;
+    if (!Write(file, kTrue, kTrue)) return kFalse;
+    if (withStylesheet && !WriteXSLTToWorkspaceReportsFolder()) return kFalse;
     fWrittenFile = file;
     return kTrue;
 }
 
+bool16 TBLogFile::WriteToWorkspaceReportsFolder(const PMString& name)
+{
+    return WriteIntoReportsFolder(name, kTrue);
+}
+
+bool16 TBLogFile::WriteToWorkspaceReportsFolderBasic(const PMString& name)
+{
+    return WriteIntoReportsFolder(name, kFalse);
+}
+
+bool16 TBLogFile::WriteNamedStylesheet(const std::string& text)
+{
+    IDFile file;
+    if (!ReportsFile(fXSLTFileName, file)) return kFalse;
+    return WriteStylesheet(file, text);
+}
+
+bool16 TBLogFile::WriteXSLTToWorkspaceReportsFolder()
+{
+    return WriteNamedStylesheet(GetStylesheetText());
+}
+
+bool16 TBLogFile::WriteXSLT2ToWorkspaceReportsFolder()
+{
+    return WriteNamedStylesheet(GetStylesheet2Text());
+}
+
+bool16 TBLogFile::WriteHTMLToWorkspaceReportsFolder(const char* html)
+{
+    IDFile file;
+    if (!html || IsServerEdition() || !ReportsFile(HTMLName(fTitle), file)) return kFalse;
+    std::error_code failed;
+    std::filesystem::create_directories(file.GetPath().parent_path(), failed);
+    if (failed) return kFalse;
+    // Written beside and moved over: a failed write leaves the page that was there.
+    std::filesystem::path scratch = file.GetPath();
+    scratch += ".new";
+    {
+        std::ofstream out(scratch, std::ios::binary | std::ios::trunc);
+        out << html;
+        if (!out.flush()) {
+            out.close();
+            std::filesystem::remove(scratch, failed);
+            return kFalse;
+        }
+    }
+    std::filesystem::rename(scratch, file.GetPath(), failed);
+    if (failed) {
+        std::filesystem::remove(scratch, failed);
+        return kFalse;
+    }
+    return kTrue;
+}
+
+void TBLogFile::OpenInBrowser(const IDFile& xml, const IDFile& stylesheet, const IDFile& html)
+{
+    const IDFile& shown = Transform(xml, stylesheet, html) ? html : xml;
+    OpenURLInBrowser(BrowserURL(shown));
+}
+
 void TBLogFile::OpenInBrowser()
 {
-    if (!fWrittenFile.HasPath()) return;
-    OpenURLInBrowser(PMString(URI::FromFile(fWrittenFile).GetURI(), PMString::kDontTranslateDuringCall));
+    if (IsServerEdition() || !fWrittenFile.HasPath()) return;
+    IDFile stylesheet, html;
+    if (!ReportsFile(fXSLTFileName, stylesheet) || !ReportsFile(HTMLName(fTitle), html)) return;
+    OpenInBrowser(fWrittenFile, stylesheet, html);
+}
+
+void TBLogFile::OpenInBrowser(const PMString& xmlName, const PMString& stylesheetName, const PMString& htmlName)
+{
+    if (IsServerEdition() || xmlName.IsEmpty()) return;
+    IDFile xml, stylesheet, html;
+    if (!ReportsFile(xmlName, xml) || !ReportsFile(stylesheetName, stylesheet) || !ReportsFile(htmlName, html)) return;
+    OpenInBrowser(xml, stylesheet, html);
+}
+
+void TBLogFile::OpenHTMLInBrowser()
+{
+    IDFile html;
+    if (IsServerEdition() || !ReportsFile(HTMLName(fTitle), html)) return;
+    OpenURLInBrowser(BrowserURL(html));
+}
+
+void TBLogFile::OpenFileWithApp()
+{
+    switch (fFormat) {
+        case kBrowser:
+            OpenInBrowser();
+            break;
+        case kXML:
+            OpenInText();
+            break;
+        case kExcel:
+        case kCSV:
+            OpenInExcel();
+            break;
+        default:
+            break;
+    }
+}
+
+void TBLogFile::OpenInExcel()
+{
+    if (IsServerEdition() || !fWrittenFile.HasPath()) return;
+    OpenApplicationFile(FileUtils::SysFileToPMString(fWrittenFile), Untranslatable("xlsx"), kTrue);
+}
+
+void TBLogFile::OpenInText()
+{
+    if (IsServerEdition() || !fWrittenFile.HasPath()) return;
+    OpenApplicationFile(FileUtils::SysFileToPMString(fWrittenFile), Untranslatable("txt"), kTrue);
+}
+
+void TBLogFile::OpenApplicationFile(const PMString& path, const PMString& extension, bool16 editor)
+{
+    __OpenAppFile(path, extension, editor);
 }
 
 void TBLogFile::GetDateTimeString(PMString& text)

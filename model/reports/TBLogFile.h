@@ -26,13 +26,18 @@ public:
     void SetAttribute(const PMString& name, const PMString& value, ITBXMLNode* node) override;
     void SetAttribute(const char* name, const char* value, ITBXMLNode* node) override;
     void SetAttribute(const char* name, const PMString& value, ITBXMLNode* node) override;
-    // Writes the document as XML under `name` into the workspace's "Reports" folder (made
-    // when missing); false when there is no workspace folder or nothing was written. In the
-    // browser format the XML names the stylesheet, which is written beside it (see
-    // WriteStylesheet).
     bool16 WriteToWorkspaceReportsFolder(const PMString& name) override;
     void OpenInBrowser() override;
+    void OpenInBrowser(const PMString& xmlName, const PMString& stylesheetName, const PMString& htmlName) override;
+    void OpenHTMLInBrowser() override;
+    bool16 WriteHTMLToWorkspaceReportsFolder(const char* html) override;
+    bool16 WriteToWorkspaceReportsFolderBasic(const PMString& name) override;
+    bool16 WriteXSLT2ToWorkspaceReportsFolder() override;
     void SetXSLTFileName(const PMString& name) override { fXSLTFileName = name; }
+    void OpenFileWithApp() override;
+    void OpenInExcel() override;
+    void OpenInText() override;
+    void OpenApplicationFile(const PMString& path, const PMString& extension, bool16 editor) override;
     void SetOutputFormat(int32 format) override { fFormat = format; }
 
     ITBXMLNode* GetRootElement() const override { return fRoot; }
@@ -54,12 +59,29 @@ public:
     // True when anything was written.
     static bool16 ConvertXMLRootToTBHTMLTable(ITBXMLNode* documentRoot, ITBHTMLTable* table, bool16 styled);
 
-    // The report stylesheet as written: the XSLT behind a mark line with its checksum.
+    // The stylesheets as written: the XSLT behind a mark line with its checksum.
     static std::string GetStylesheetText();
-    // Writes the report stylesheet to `file` when the file is missing or is an unedited copy
+    static std::string GetStylesheet2Text();
+    // Writes a stylesheet's `text` to `file` when the file is missing or is an unedited copy
     // of another version of ours; a copy the user edited (or any other file) stays as it is.
     // False when it had to be written and could not be.
-    static bool16 WriteStylesheet(const IDFile& file);
+    static bool16 WriteStylesheet(const IDFile& file, const std::string& text);
+    // The first stylesheet under the stylesheet name into the reports folder, which must be
+    // there; true when a file of that name stays.
+    bool16 WriteXSLTToWorkspaceReportsFolder();
+    // Writes the HTML page the stylesheet in `stylesheet` makes of the XML in `xml` into
+    // `html` through the host's XML services. False, and `html` as it was, when any step
+    // fails: a missing service, an unreadable file, a broken stylesheet.
+    static bool16 Transform(const IDFile& xml, const IDFile& stylesheet, const IDFile& html);
+
+    // The workspace's reports folder; false without a workspace folder. Not made here.
+    static bool16 GetReportsFolder(IDFile& folder);
+    // A file name from a title that stays in the folder it is written to: the part after
+    // the last path separator or ":", with control characters and a leading "." made "_".
+    // Other characters ("?" among them) stay; empty when nothing is left.
+    static PMString SafeFileName(const PMString& name);
+    // True when the host runs as its server edition, which opens nothing.
+    static bool16 IsServerEdition();
     // The local date in the host's short form, ", ", and the time.
     static void GetDateTimeString(PMString& text);
     // Appends the characters of `in` that XML 1.0 can carry to `out`: tab, line feed,
@@ -67,6 +89,11 @@ public:
     static void StripInvalid(const PMString& in, PMString& out);
 
 private:
+    bool16 WriteIntoReportsFolder(const PMString& name, bool16 withStylesheet);
+    bool16 WriteNamedStylesheet(const std::string& text);
+    // The reports folder's file of a name of the caller's, made safe; false when none.
+    static bool16 ReportsFile(const PMString& name, IDFile& file);
+    void OpenInBrowser(const IDFile& xml, const IDFile& stylesheet, const IDFile& html);
     // The current collection, the root's "logentries" made when there is none yet.
     ITBXMLNode* CurrentCollection();
     ITBXMLNode* AppendPair(const PMString& key, const PMString& value);
@@ -79,5 +106,6 @@ private:
     PMString fTitle;
     PMString fXSLTFileName;
     int32 fFormat = kBrowser;
+    // The file written last into the reports folder; none after a failed write.
     IDFile fWrittenFile;
 };

@@ -1,5 +1,6 @@
-// TBLogFile's stylesheet: the XSLT beside every report written into the workspace, which
-// turns the report into an HTML page with one table per collection of entries.
+// TBLogFile's stylesheets: the XSLT beside every report written into the workspace, which
+// turns the report into an HTML page with one table, a row per named collection and per
+// entry; and the second one, which also breaks values into lines.
 
 #include "TBLogFile.h"
 
@@ -13,67 +14,252 @@
 
 namespace {
 
-// Written after the XML declaration and the mark line.
+// Written after the XML declaration and the mark line: the report stylesheet, and the
+// second one, whose cells break their values at every "_BR_" and which marks errors.
 constexpr const char* kStylesheetBody =
     R"XSLT(<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
-<xsl:output method="html" encoding="UTF-8" indent="yes"/>
-<!-- An entry's columns are the attribute names its collection's entries use, each once, in
-     the order they first appear; keyed on the collection so two collections keep apart. -->
-<xsl:key name="column" match="entry/@*[name() != 'index']" use="concat(generate-id(../..), ' ', name())"/>
-<xsl:template match="/tabrova">
+<xsl:template match="/">
 <html>
 <head>
-<title><xsl:value-of select="@title"/></title>
-<style>
-body { font-family: sans-serif; font-size: 10pt; }
-table { border-collapse: collapse; margin-bottom: 1em; }
-th, td { border: 1px solid #999; padding: 2px 6px; text-align: left; vertical-align: top; }
-th { background: #ddd; }
-.keyvalue .key { font-weight: bold; }
+<meta charset="UTF-8"/>
+<style type="text/css">
+table,td {
+    border: 1px solid #CCC;
+    border-collapse: collapse;
+    font: small/0.9 Tahoma, "Bitstream Vera Sans", Verdana, Helvetica, sans-serif;
+}
+table {
+    border: none;
+    border: 1px solid #CCC;
+}
+thead th,
+tbody th {
+    background: #DDD repeat-x;
+    color: #666;
+    padding: 2px 2px;
+    border-left: 1px solid #CCC;
+}
+tbody th {
+    background: #fafafb;
+    border-top: 1px solid #CCC;
+    text-align: left;
+    font-weight: normal;
+}
+tbody tr td {
+    padding: 5px 10px;
+    color: #666;
+}
+tbody tr:hover {
+    background: #FFF repeat;
+}
+tbody tr:hover td {
+    color: #454545;
+}
+tfoot td,
+tfoot th {
+    border-left: none;
+    border-top: 1px solid #CCC;
+    padding: 4px;
+    background: #FFF repeat;
+    color: #666;
+}
+caption {
+    text-align: left;
+    font-size: 120%;
+    padding: 10px 0;
+    color: #666;
+}
+table a:link,
+table a:visited {
+    color: #666;
+}
+table a:hover {
+    color: #000;
+    text-decoration: none;
+}
+table a:active {
+    color: #003366;
+}
+p.special {
+    color: green;
+    border: solid red;
+}
+td.uptodate {
+    background-color: #ccffcc;
+}
+td.outofdate {
+    background-color: #ffbbbb;
+}
 </style>
 </head>
 <body>
-<h1><xsl:value-of select="@title"/></h1>
-<p><xsl:value-of select="@datetime"/> (<xsl:value-of select="@version"/>)</p>
-<xsl:apply-templates select="logentries"/>
+<table border="1" width="100%">
+<caption>
+<xsl:value-of select="tabrova/@title"/>,
+    <xsl:value-of select="tabrova/@datetime"/>,
+    <xsl:value-of select="tabrova/@version"/>
+</caption>
+<thead>
+<tr>
+<xsl:for-each select="//entry[@index=1]">
+<xsl:for-each select="keyvalue">
+<th scope="col"><xsl:value-of select="@key"/></th>
+</xsl:for-each>
+</xsl:for-each>
+</tr>
+</thead>
+<xsl:for-each select="//logentries">
+<xsl:if test="@name[not(.='')]">
+<tr><td colspan="999" bgcolor="#EEE"><b><xsl:value-of select="@name"/></b></td></tr>
+</xsl:if>
+<xsl:for-each select="entry">
+<tr>
+<xsl:for-each select="keyvalue">
+<td class="{@docstate}"><xsl:value-of select="@value"/></td>
+</xsl:for-each>
+</tr>
+</xsl:for-each>
+</xsl:for-each>
+</table>
 </body>
 </html>
 </xsl:template>
-<xsl:template match="logentries">
-<xsl:if test="entry">
-<xsl:call-template name="entries"><xsl:with-param name="collection" select="."/></xsl:call-template>
-</xsl:if>
-<xsl:apply-templates select="logentries"/>
-</xsl:template>
-<xsl:template name="entries">
-<xsl:param name="collection"/>
-<xsl:variable name="columns" select="$collection/entry/@*[name() != 'index'][generate-id() = generate-id(key('column', concat(generate-id($collection), ' ', name()))[1])]"/>
-<table>
+</xsl:stylesheet>
+)XSLT";
+
+constexpr const char* kStylesheet2Body =
+    R"XSLT(<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
+<xsl:template match="/">
+<html>
+<head>
+<meta charset="UTF-8"/>
+<style type="text/css">
+table,td {
+    border: 1px solid #CCC;
+    border-collapse: collapse;
+    font: small/0.9 Tahoma, "Bitstream Vera Sans", Verdana, Helvetica, sans-serif;
+}
+table {
+    border: none;
+    border: 1px solid #CCC;
+}
+thead th,
+tbody th {
+    background: #DDD repeat-x;
+    color: #666;
+    padding: 2px 2px;
+    border-left: 1px solid #CCC;
+}
+tbody th {
+    background: #fafafb;
+    border-top: 1px solid #CCC;
+    text-align: left;
+    font-weight: normal;
+}
+tbody tr td {
+    padding: 5px 10px;
+    color: #666;
+}
+tbody tr:hover {
+    background: #FFF repeat;
+}
+tbody tr:hover td {
+    color: #454545;
+}
+tfoot td,
+tfoot th {
+    border-left: none;
+    border-top: 1px solid #CCC;
+    padding: 4px;
+    background: #FFF repeat;
+    color: #666;
+}
+caption {
+    text-align: left;
+    font-size: 120%;
+    padding: 10px 0;
+    color: #666;
+}
+table a:link,
+table a:visited {
+    color: #666;
+}
+table a:hover {
+    color: #000;
+    text-decoration: none;
+}
+table a:active {
+    color: #003366;
+}
+p.special {
+    color: green;
+    border: solid red;
+}
+td.uptodate {
+    background-color: #ccffcc;
+}
+td.outofdate {
+    background-color: #ffbbbb;
+}
+td.error {
+    background-color: #ffbbbb;
+}
+</style>
+</head>
+<body>
+<table border="1" width="100%">
+<caption>
+<xsl:value-of select="tabrova/@title"/>,
+    <xsl:value-of select="tabrova/@datetime"/>,
+    <xsl:value-of select="tabrova/@version"/>
+</caption>
+<thead>
 <tr>
-<th>#</th>
-<xsl:for-each select="$columns"><th><xsl:value-of select="name()"/></th></xsl:for-each>
-<xsl:if test="$collection/entry/keyvalue | $collection/entry/entry | $collection/entry/logentries"><th></th></xsl:if>
-</tr>
-<xsl:for-each select="$collection/entry">
-<xsl:variable name="entry" select="."/>
-<tr>
-<td><xsl:value-of select="@index"/></td>
-<xsl:for-each select="$columns">
-<xsl:variable name="name" select="name()"/>
-<td><xsl:value-of select="$entry/@*[name() = $name]"/></td>
-</xsl:for-each>
-<xsl:if test="$collection/entry/keyvalue | $collection/entry/entry | $collection/entry/logentries">
-<td>
+<xsl:for-each select="//entry[@index=1]">
 <xsl:for-each select="keyvalue">
-<div class="keyvalue"><span class="key"><xsl:value-of select="@key"/></span>: <span class="value"><xsl:value-of select="@value"/></span></div>
+<th scope="col"><xsl:value-of select="@key"/></th>
 </xsl:for-each>
-<xsl:if test="entry"><xsl:call-template name="entries"><xsl:with-param name="collection" select="."/></xsl:call-template></xsl:if>
-<xsl:apply-templates select="logentries"/>
-</td>
-</xsl:if>
+</xsl:for-each>
 </tr>
+</thead>
+<xsl:for-each select="//logentries">
+<xsl:if test="@name[not(.='')]">
+<tr><td colspan="999" bgcolor="#EEE"><b><xsl:value-of select="@name"/></b></td></tr>
+</xsl:if>
+<xsl:for-each select="entry">
+<tr>
+<xsl:for-each select="keyvalue">
+<td class="{@docstate}"><xsl:call-template name="split-text">
+<xsl:with-param name="text" select="@value"/>
+<xsl:with-param name="split_at" select="'_BR_'"/>
+</xsl:call-template></td>
+</xsl:for-each>
+</tr>
+</xsl:for-each>
 </xsl:for-each>
 </table>
+</body>
+</html>
+</xsl:template>
+<xsl:template name="split-text">
+<xsl:param name="text"/>
+<xsl:param name="split_at"/>
+<xsl:choose>
+<xsl:when test="string-length($text) = 0 or string-length($split_at) = 0">
+<xsl:value-of select="$text"/>
+</xsl:when>
+<xsl:when test="contains($text, $split_at)">
+<xsl:value-of select="substring-before($text, $split_at)"/>
+<br/>
+<xsl:call-template name="split-text">
+<xsl:with-param name="text" select="substring-after($text, $split_at)"/>
+<xsl:with-param name="split_at" select="$split_at"/>
+</xsl:call-template>
+</xsl:when>
+<xsl:otherwise>
+<xsl:value-of select="$text"/>
+</xsl:otherwise>
+</xsl:choose>
 </xsl:template>
 </xsl:stylesheet>
 )XSLT";
@@ -107,17 +293,25 @@ bool IsUneditedCopyOfOurs(const std::string& text)
     return std::stoul(found[1].str(), nullptr, 16) == Checksum(below);
 }
 
+std::string Marked(const std::string& body)
+{
+    return kDeclaration + MarkLine(Checksum(body)) + body;
+}
+
 }  // namespace
 
 std::string TBLogFile::GetStylesheetText()
 {
-    const std::string body(kStylesheetBody);
-    return kDeclaration + MarkLine(Checksum(body)) + body;
+    return Marked(kStylesheetBody);
 }
 
-bool16 TBLogFile::WriteStylesheet(const IDFile& file)
+std::string TBLogFile::GetStylesheet2Text()
 {
-    const std::string ours = GetStylesheetText();
+    return Marked(kStylesheet2Body);
+}
+
+bool16 TBLogFile::WriteStylesheet(const IDFile& file, const std::string& ours)
+{
     std::error_code failed;
     if (std::filesystem::exists(file.GetPath(), failed)) {
         std::ifstream in(file.GetPath(), std::ios::binary);

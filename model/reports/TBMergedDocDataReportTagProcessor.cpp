@@ -62,9 +62,16 @@ void TBMergedDocDataReportTagProcessor::ShowReport()
 {
     TBLogFile log(Untranslatable(kReportTitle));
     if (!BuildOutputFile(&log)) return;
-    PMString name = Untranslatable(kReportTitle);
-    name.Append(".xml");
-    if (log.WriteToWorkspaceReportsFolder(name)) log.OpenInBrowser();
+    // The second stylesheet shows the searched paths joined by "_BR_" on lines of their own.
+    const PMString stylesheet = Untranslatable("xslt2.xml");
+    log.SetXSLTFileName(stylesheet);
+    if (!log.WriteXSLT2ToWorkspaceReportsFolder()) return;
+    PMString xml = Untranslatable(kReportTitle);
+    xml.Append(".xml");
+    if (!log.WriteToWorkspaceReportsFolderBasic(xml)) return;
+    PMString html = Untranslatable(kReportTitle);
+    html.Append(".html");
+    log.OpenInBrowser(xml, stylesheet, html);
 }
 
 bool16 TBMergedDocDataReportTagProcessor::BuildOutputFile(ITBLogFile* log) const

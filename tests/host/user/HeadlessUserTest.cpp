@@ -50,6 +50,22 @@ TEST_F(HeadlessUserTest, RequestsToOpenElsewhereAreRecorded)
               "open-url \"https://example.test/a%3Fb\"\n");
 }
 
+TEST_F(HeadlessUserTest, AFileOpensInTheApplicationRegisteredForItsExtensionAndRole)
+{
+    using Apps = ExternalApplications;
+    EXPECT_TRUE(Apps::OpenFileForExtension("/sandbox/r.csv", "XLSX", Apps::kEditorRole));
+    EXPECT_FALSE(Apps::OpenFileForExtension("/sandbox/r.csv", "xlsx", Apps::kViewerRole));
+    Apps::SetApplicationFor(".txt", Apps::kEditorRole, "Notes");
+    EXPECT_TRUE(Apps::OpenFileForExtension("/sandbox/r.xml", "txt", Apps::kEditorRole));
+    Apps::SetApplicationFor("txt", Apps::kEditorRole, PMString());
+    EXPECT_FALSE(Apps::OpenFileForExtension("/sandbox/r.xml", "txt", Apps::kEditorRole));
+    Apps::SetApplicationFor("txt", Apps::kEditorRole, "Text Editor");
+    EXPECT_EQ(Apps::GetApplicationFor("html", Apps::kViewerRole), PMString("Browser"));
+    EXPECT_EQ(User().Dump(),
+              "open-file \"/sandbox/r.csv\" with \"Spreadsheet\"\n"
+              "open-file \"/sandbox/r.xml\" with \"Notes\"\n");
+}
+
 TEST_F(HeadlessUserTest, RecordKeepsOrderAcrossKindsAndStaysOnOneLinePerEvent)
 {
     User().QueueAlertAnswer(1);

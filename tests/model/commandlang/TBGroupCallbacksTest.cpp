@@ -8,6 +8,8 @@
 #include "TBFieldDefinition.h"
 #include "TBRefCountedPtr.h"
 
+#include "session/ISession.h"
+#include "session/ISessionEnvironment.h"
 #include "user/HeadlessUser.h"
 
 #include <cstdlib>
@@ -427,9 +429,12 @@ TEST_F(GroupCallbacksTest, FieldsATextReads)
 
 TEST_F(GroupCallbacksTest, TheCommandReferenceListsTheCommandsUsersCall)
 {
+    // Shown only where the host is not the server edition, as the headless host is at first.
+    InterfacePtr<ISessionEnvironment>(GetExecutionContextSession(), IID_ISESSIONENVIRONMENT)
+        ->SetLocaleFeatureSet(ISessionEnvironment::kDesktopFeatureSet);
     HeadlessUser::Get().ClearRecord();
     TBEmbeddedCommandParser::ReportCommands();
-    const std::filesystem::path report = fSandbox / "Workspace Folder" / "Reports" / "Commands.xml";
+    const std::filesystem::path report = fSandbox / "Workspace Folder" / "Tabrova Zodi Reports" / "Commands.xml";
     ASSERT_TRUE(std::filesystem::exists(report));
     EXPECT_EQ(std::system(("xmllint --noout '" + report.string() + "'").c_str()), 0);
     std::ifstream in(report);
@@ -447,7 +452,7 @@ TEST_F(GroupCallbacksTest, TheCommandReferenceListsTheCommandsUsersCall)
     EXPECT_EQ(xml.find("TAGPAGENUMBER"), std::string::npos);
     const auto opened = HeadlessUser::Get().GetRecord(UserEventKind::kExternal);
     ASSERT_EQ(opened.size(), 1u);
-    EXPECT_NE(opened[0].fText.GetUTF8String().find("Commands.xml"), std::string::npos);
+    EXPECT_NE(opened[0].fText.GetUTF8String().find("/Commands.html"), std::string::npos) << "shown as its page";
 }
 
 }  // namespace

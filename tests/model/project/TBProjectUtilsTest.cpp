@@ -49,8 +49,8 @@
 #include "objectmodel/CPMUnknown.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/ObjectModel.h"
-#include "objectmodel/PlugIn.h"
 #include "objectmodel/ObjectModelStartup.h"
+#include "objectmodel/PlugIn.h"
 #include "objectmodel/Resources.h"
 #include "objectmodel/Utils.h"
 #include "scripting/IScriptArgs.h"
@@ -58,10 +58,11 @@
 #include "selection/ISelectionUtils.h"
 #include "session/IActiveContext.h"
 #include "session/ISession.h"
+#include "session/ISessionEnvironment.h"
+#include "tables/ITableModel.h"
 #include "testing/DocumentBuilder.h"
 #include "testing/DocumentDumper.h"
 #include "text/IStoryList.h"
-#include "tables/ITableModel.h"
 #include "text/ITextModel.h"
 #include "text/TextRange.h"
 #include "user/HeadlessUser.h"
@@ -434,8 +435,11 @@ TEST_F(TBProjectUtilsTest, TheFormattingRulesPreferenceFollowsTheKeyAndTheDataSo
 // is shown once written.
 TEST_F(TBProjectUtilsTest, TheRecordsReportNamesEveryRecordWithItsFieldsAsWellFormedXML)
 {
+    // Shown only where the host is not the server edition, as the headless host is at first.
+    InterfacePtr<ISessionEnvironment>(GetExecutionContextSession(), IID_ISESSIONENVIRONMENT)
+        ->SetLocaleFeatureSet(ISessionEnvironment::kDesktopFeatureSet);
     fUtils->ReportRecords();
-    const fs::path report = fWorkspace / "Reports" / "Shop Records.xml";
+    const fs::path report = fWorkspace / "Tabrova Zodi Reports" / "Shop Records.xml";
     ASSERT_TRUE(fs::exists(report));
     const std::string quoted = "'" + report.string() + "'";
     EXPECT_EQ(std::system(("xmllint --noout " + quoted).c_str()), 0);
@@ -450,7 +454,9 @@ TEST_F(TBProjectUtilsTest, TheRecordsReportNamesEveryRecordWithItsFieldsAsWellFo
     EXPECT_EQ(xpath("count(/tabrova/logentries/entry)"), "2");
     EXPECT_EQ(xpath("string(//entry[keyvalue[@key='Key']/@value='1']/keyvalue[@key='Name']/@value)"), "Lamp");
     EXPECT_EQ(xpath("string(//entry[keyvalue[@key='Key']/@value='2']/keyvalue[@key='Price']/@value)"), "3.00");
-    EXPECT_NE(HeadlessUser::Get().Dump().find("Shop%20Records.xml\"\n"), std::string::npos) << HeadlessUser::Get().Dump();
+    // Shown as the page the stylesheet makes of it, named after the report's title.
+    EXPECT_NE(HeadlessUser::Get().Dump().find("Tabrova%20Zodi%20Reports/Shop.html\"\n"), std::string::npos)
+        << HeadlessUser::Get().Dump();
 }
 
 TEST_F(TBProjectUtilsTest, EditedContentReachesTheRecordsSurvivesARestartAndASaveFailureIsShownOnlyWhenAsked)

@@ -1,5 +1,6 @@
-// A report written into the workspace: the XML names the stylesheet beside it, which turns
-// it into HTML; a stylesheet the user edited is never replaced, an old unedited one is.
+// A report written into the workspace's reports folder: the XML names the stylesheet beside
+// it, which turns it into HTML; a stylesheet the user edited is never replaced, an old
+// unedited one is.
 
 #include "ModelHostTest.h"
 
@@ -51,7 +52,7 @@ protected:
         InterfacePtr<ITBPreferences> preferences(QuerySessionPreferences<ITBPreferences>());
         ASSERT_TRUE(preferences);
         preferences->SetProjectHome(FileUtils::SysFileToPMString(IDFile(fSandbox)));
-        fReports = fSandbox / "Reports";
+        fReports = fSandbox / "Tabrova Zodi Reports";
         fSheet = fReports / "xslt.xml";
     }
 
@@ -81,9 +82,8 @@ TEST_F(TBLogFileTest, TheReportNamesItsStylesheetWhichTurnsItIntoHTML)
     const std::filesystem::path page = fSandbox / "report.html";
     ASSERT_EQ(std::system(("xsltproc -o '" + page.string() + "' '" + report.string() + "'").c_str()), 0);
     const std::string html = Read(page);
-    for (const char* expected :
-         {"<title>Prices &amp; Sizes</title>", "<th>document</th>", "<td>Chapter&lt;1&gt;.indd</td>",
-          "<span class=\"key\">Message</span>: <span class=\"value\">Price updated</span>"})
+    for (const char* expected : {"<caption>Prices &amp; Sizes,", "<th scope=\"col\">Message</th>",
+                                 "<td class=\"\">Price updated</td>", "td.outofdate {"})
         EXPECT_NE(html.find(expected), std::string::npos) << expected << "\n" << html;
 }
 
@@ -126,11 +126,19 @@ TEST_F(TBLogFileTest, OnlyAMissingOrUneditedOlderStylesheetIsWritten)
     EXPECT_EQ(Read(fSheet), ours);
 }
 
-TEST_F(TBLogFileTest, TheXMLFormatIsWrittenWithoutAStylesheet)
+TEST_F(TBLogFileTest, TheXMLFormatIsTheBrowsersFileToBeOpenedAsText)
 {
+    ASSERT_TRUE(WriteReport(ITBLogFile::kBrowser));
+    const std::string browser = Read(fReports / "Report.xml");
     ASSERT_TRUE(WriteReport(ITBLogFile::kXML));
-    EXPECT_FALSE(std::filesystem::exists(fSheet));
-    EXPECT_EQ(Read(fReports / "Report.xml").find("xml-stylesheet"), std::string::npos);
+    const std::string xml = Read(fReports / "Report.xml");
+    // The same but for the time of writing.
+    const auto withoutTime = [](std::string text) {
+        const size_t open = text.find('"', text.find("datetime"));
+        return open == std::string::npos ? text : text.erase(open, text.find('"', open + 1) - open);
+    };
+    EXPECT_EQ(withoutTime(xml), withoutTime(browser));
+    EXPECT_TRUE(std::filesystem::exists(fSheet));
 }
 
 }  // namespace

@@ -32,6 +32,9 @@
 #include "testing/DocumentBuilder.h"
 #include "user/HeadlessUser.h"
 
+#include "session/ISession.h"
+#include "session/ISessionEnvironment.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -129,7 +132,10 @@ protected:
         CmdUtils::EndCommandSequence(sequence);
     }
 
-    fs::path Report() const { return fSandbox / "Workspace" / "Reports" / "Merged Document Data Error Report.xml"; }
+    fs::path Report() const
+    {
+        return fSandbox / "Workspace" / "Tabrova Zodi Reports" / "Merged Document Data Error Report.xml";
+    }
 
     // Each entry's values, one line per entry, and whether every pair carries docstate "error".
     std::string Entries() const
@@ -200,6 +206,9 @@ TEST_F(TBMergedDocDataReportTest, EmptyAndOversetFieldsAreReportedOnceEachAndSho
     const std::string searched = Searched();
     ASSERT_NE(searched.find("_BR_"), std::string::npos) << "two places at least: " << searched;
 
+    // Shown only where the host is not the server edition, as the headless host is at first.
+    InterfacePtr<ISessionEnvironment>(GetExecutionContextSession(), IID_ISESSIONENVIRONMENT)
+        ->SetLocaleFeatureSet(ISessionEnvironment::kDesktopFeatureSet);
     HeadlessUser::Get().ClearRecord();
     K2Vector<UIDRef> documents;
     documents.push_back(one);
@@ -217,7 +226,8 @@ TEST_F(TBMergedDocDataReportTest, EmptyAndOversetFieldsAreReportedOnceEachAndSho
     EXPECT_EQ(CommandOutput("xmllint --noout '" + Report().string() + "' 2>&1"), "");
     const std::vector<std::string> opened = Opened();
     ASSERT_EQ(opened.size(), 1u);
-    EXPECT_NE(opened[0].find("Merged%20Document%20Data%20Error%20Report"), std::string::npos) << opened[0];
+    EXPECT_NE(opened[0].find("Merged%20Document%20Data%20Error%20Report.html"), std::string::npos) << opened[0];
+    EXPECT_TRUE(fs::exists(Report().parent_path() / "xslt2.xml")) << "the stylesheet the report names";
 }
 
 TEST_F(TBMergedDocDataReportTest, DocumentsWithoutErrorsWriteAndShowNothing)

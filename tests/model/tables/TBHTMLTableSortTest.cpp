@@ -292,8 +292,8 @@ TEST_F(TBHTMLTableSortTest, ExportsOfMarkupHoldTheCellsText)
     ASSERT_TRUE(table->ExportToXML(Text("parts.xml")));
     const std::string report = CommandOutput(
         "/usr/bin/python3 -c \"import xml.etree.ElementTree as E,json,sys; "
-        "print(json.dumps([(k.get('key'), k.get('value')) for k in E.parse(sys.argv[1]).iter('keyvalue')]))\" " +
-        (home / "Reports" / "parts.xml").string());
+        "print(json.dumps([(k.get('key'), k.get('value')) for k in E.parse(sys.argv[1]).iter('keyvalue')]))\" '" +
+        (home / "Tabrova Zodi Reports" / "parts.xml").string() + "'");
     EXPECT_EQ(report, "[[\"Maker\", \"Bolt & Co\"], [\"Part\", \"M8 <steel>\"], [\"Maker\", \"a < b\"], "
                       "[\"Part\", \"Line\\ntwo \\u00e9\"]]\n");
 }
@@ -345,7 +345,7 @@ TEST_F(TBHTMLTableSortTest, ReportsKeyCellsByTheirHeaders)
     table->GetCell(1, 1).fStyleName = Text("Money");
     ASSERT_TRUE(table->ExportToXML(Text("../parts.xml")));
     EXPECT_FALSE(fs::exists(home / "parts.xml"));
-    const std::string report = FileBytes(home / "Reports" / "parts.xml");
+    const std::string report = FileBytes(home / "Tabrova Zodi Reports" / "parts.xml");
     EXPECT_NE(report.find("key = \"Name\" value = \"Bolt\""), std::string::npos) << report;
     EXPECT_NE(report.find("key = \"Price\" value = \"1.50\" style = \"Money\""), std::string::npos) << report;
     EXPECT_EQ(report.find("value = \"Name\""), std::string::npos) << "no entry for the header row";

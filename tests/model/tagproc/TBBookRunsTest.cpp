@@ -34,8 +34,10 @@
 #include "layout/PageCommandUtils.h"
 #include "links/IBook.h"
 #include "links/IBookContentMgr.h"
-#include "objectmodel/IIntData.h"
 #include "objectmodel/Boss.h"
+#include "objectmodel/IIntData.h"
+#include "session/ISession.h"
+#include "session/ISessionEnvironment.h"
 #include "session/IdlePump.h"
 #include "testing/BookBuilder.h"
 #include "testing/DocumentDumper.h"
@@ -623,15 +625,18 @@ TEST_F(TBBookRunsTest, TheBookReportNamesEachEntrysChapterAndIsWellFormedXML)
                       .Chapter("Chapter2.indd", Chapter(2, 1, {{1, 1}}))
                       .Build("Catalogue.indb");
     ASSERT_TRUE(book);
+    // Shown only where the host is not the server edition, as the headless host is at first.
+    InterfacePtr<ISessionEnvironment>(GetExecutionContextSession(), IID_ISESSIONENVIRONMENT)
+        ->SetLocaleFeatureSet(ISessionEnvironment::kDesktopFeatureSet);
     HeadlessUser::Get().ClearRecord();
     Utils<ITBTagUtils>()->ReportForBook(book);
     IdlePump::RunUntilQuiet();
 
-    const std::filesystem::path report = workspace / "Reports" / "Catalogue.xml";
+    const std::filesystem::path report = workspace / "Tabrova Zodi Reports" / "Catalogue.xml";
     ASSERT_TRUE(std::filesystem::exists(report));
     EXPECT_EQ(std::system(("xmllint --noout '" + report.string() + "'").c_str()), 0);
     // Through the stylesheet the report names itself, as the browser shows it.
-    ASSERT_TRUE(std::filesystem::exists(workspace / "Reports" / "xslt.xml"));
+    ASSERT_TRUE(std::filesystem::exists(workspace / "Tabrova Zodi Reports" / "xslt.xml"));
     const std::filesystem::path page = fSandbox / "report.html";
     ASSERT_EQ(std::system(("xsltproc -o '" + page.string() + "' '" + report.string() + "'").c_str()), 0);
     std::ifstream in(page);
@@ -656,8 +661,8 @@ TEST_F(TBBookRunsTest, TheBookReportNamesEachEntrysChapterAndIsWellFormedXML)
 
     bool opened = false;
     for (const UserEvent& event : HeadlessUser::Get().GetRecord())
-        opened = opened || (event.fAction == "open-url" &&
-                            event.fText.GetUTF8String().find("Catalogue.xml") != std::string::npos);
+        opened = opened ||
+                 (event.fAction == "open-url" && event.fText.GetUTF8String().find("/Catalogue.") != std::string::npos);
     EXPECT_TRUE(opened) << "the report is shown";
     EXPECT_EQ(DocumentManager::Get().GetDocumentCount(), 0);
 }

@@ -529,7 +529,7 @@ TEST_F(TBTextStylerRecognitionTest, TheTagReportListsEveryEntityThenEveryTag)
     ASSERT_TRUE(preferences);
     preferences->SetProjectHome(FileUtils::SysFileToPMString(IDFile(workspace)));
     ASSERT_TRUE(Styler().ReportHTMLTags(kFalse));
-    const std::filesystem::path report = workspace / "Reports" / "Supported HTML Tags.xml";
+    const std::filesystem::path report = workspace / "Tabrova Zodi Reports" / "Supported HTML Tags.xml";
     ASSERT_TRUE(std::filesystem::exists(report));
     EXPECT_EQ(std::system(("xmllint --noout '" + report.string() + "'").c_str()), 0);
     std::ifstream in(report);

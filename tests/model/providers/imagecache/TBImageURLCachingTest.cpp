@@ -20,6 +20,7 @@
 #include "base/FileUtils.h"
 #include "objectmodel/Utils.h"
 #include "session/ISession.h"
+#include "session/ISessionEnvironment.h"
 
 #include <fstream>
 #include <set>
@@ -224,6 +225,9 @@ TEST_F(TBImageURLCachingTest, FailuresAreLoggedToErrorsXMLWithoutSecretsAndCheck
 {
     LocalHTTPServer server(LocalHTTPServer::Bodies{{"/p/a.jpg", "AAAA"}});
     MakeShop({server.URL("/p/a.jpg"), server.URL("/p/missing.jpg?requestSecret=hush")});
+    // Shown only where the host is not the server edition, as the headless host is at first.
+    InterfacePtr<ISessionEnvironment>(GetExecutionContextSession(), IID_ISESSIONENVIRONMENT)
+        ->SetLocaleFeatureSet(ISessionEnvironment::kDesktopFeatureSet);
     fCache->BeginSession();
     fCache->BuildListOfUniqueImageURLs(fProject.get());
     fCache->DownloadImages(kFalse);
@@ -232,7 +236,7 @@ TEST_F(TBImageURLCachingTest, FailuresAreLoggedToErrorsXMLWithoutSecretsAndCheck
     const auto alerts = HeadlessUser::Get().GetRecord(UserEventKind::kAlert);
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_EQ(alerts[0].fText.GetUTF8String(), "1 images were downloaded.\n1 images could not be downloaded.");
-    const std::filesystem::path log = fWorkspace / "Reports" / "errors.xml";
+    const std::filesystem::path log = fWorkspace / "Tabrova Zodi Reports" / "errors.xml";
     const std::string text = ReadAll(log);
     EXPECT_NE(text.find("Shop"), std::string::npos) << text;
     EXPECT_NE(text.find("missing.jpg?requestSecret=****"), std::string::npos) << text;
