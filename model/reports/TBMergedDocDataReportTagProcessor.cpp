@@ -63,12 +63,12 @@ void TBMergedDocDataReportTagProcessor::ShowReport()
     TBLogFile log(Untranslatable(kReportTitle));
     if (!BuildOutputFile(&log)) return;
     // The second stylesheet shows the searched paths joined by "_BR_" on lines of their own.
+    // The report first: it makes the reports folder, which the stylesheet's write does not.
     const PMString stylesheet = Untranslatable("xslt2.xml");
     log.SetXSLTFileName(stylesheet);
-    if (!log.WriteXSLT2ToWorkspaceReportsFolder()) return;
     PMString xml = Untranslatable(kReportTitle);
     xml.Append(".xml");
-    if (!log.WriteToWorkspaceReportsFolderBasic(xml)) return;
+    if (!log.WriteToWorkspaceReportsFolderBasic(xml) || !log.WriteXSLT2ToWorkspaceReportsFolder()) return;
     PMString html = Untranslatable(kReportTitle);
     html.Append(".html");
     log.OpenInBrowser(xml, stylesheet, html);
