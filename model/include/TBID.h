@@ -768,3 +768,8 @@ constexpr MessageID kTBRuleStorageSetMsg{0x535F4};  // the document's rule stora
 constexpr ClassID kTBFormattingRulesCopyBlackBoxDataCmdBoss{0x535D7};
 constexpr ImplementationID kTBFormattingRulesCopyBlackBoxDataCmdImpl{0x191515};
 constexpr ImplementationID kTBFormattingRulesSetPopulateOnDragNDropCmdImpl{0x19152C};
+// The Lua engine in the host's script machinery: its manager, provider and runner on one boss.
+constexpr ClassID kTBLUAScriptManagerBoss{0x1917D6};                 // the Lua script manager (number of our choosing)
+constexpr ImplementationID kTBLUAScriptManagerProviderImpl{0x1917D7};  // provides kScriptManagerService (number of our choosing)
+constexpr ImplementationID kTLUAScriptRunnerImpl{0x191535};          // IScriptRunner for ".lua" files
+constexpr ImplementationID kTLUAScriptManagerImpl{0x191536};         // IScriptManager of the Lua engine
