@@ -280,8 +280,7 @@ duk_ret_t SetProperty(duk_context* ctx)
     // and a put that fails leaves nothing of what it began.
     IAbortableCmdSeq* step = CmdUtils::BeginAbortableCmdSeq();
     if (step) step->SetName(PMString("Set Script Property", PMString::kDontTranslateDuringCall));
-    ErrorCode result = utils->AccessProperty(script, property, request);
-    if (result == kSuccess) result = request->GetErrorReport(property);
+    const ErrorCode result = utils->AccessProperty(script, property, request);
     if (result != kSuccess) {
         CmdUtils::AbortCommandSequence(step);
         ErrorUtils::PMSetGlobalErrorCode(kSuccess);
