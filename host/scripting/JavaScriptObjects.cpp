@@ -23,7 +23,9 @@
 #include <duktape.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <limits>
 #include <string>
 #include <vector>
@@ -36,8 +38,17 @@ constexpr const char* kDataBaseKey = DUK_HIDDEN_SYMBOL("db");
 constexpr const char* kUIDKey = DUK_HIDDEN_SYMBOL("uid");
 constexpr const char* kFolderKey = DUK_HIDDEN_SYMBOL("scriptFolder");
 
-// Errors raised here name the script line that made the call, not a line of this file.
-[[noreturn]] void Throw(duk_context* ctx, duk_errcode_t type, const std::string& message)
+// An error of the script's own making, raised in the body of a function and thrown into the
+// script by Guarded once every C++ object of the body is gone: the engine unwinds with a long
+// jump, which must not pass over frames that still hold objects.
+struct ScriptError {
+    duk_errcode_t fType;
+    std::string fMessage;
+};
+
+// Throws into the script an error that names the script line that made the call, not a line
+// of this file.
+[[noreturn]] void Throw(duk_context* ctx, duk_errcode_t type, const char* message)
 {
     int32 line = 0;
     duk_inspect_callstack_entry(ctx, -2);
@@ -47,12 +58,28 @@ constexpr const char* kFolderKey = DUK_HIDDEN_SYMBOL("scriptFolder");
         duk_pop(ctx);
     }
     duk_pop(ctx);
-    duk_push_error_object(ctx, type, "%s", message.c_str());
+    duk_push_error_object(ctx, type, "%s", message);
     duk_push_string(ctx, "lineNumber");
     duk_push_int(ctx, line);
     duk_def_prop(ctx, -3, DUK_DEFPROP_HAVE_VALUE | DUK_DEFPROP_FORCE);
     (void)duk_throw(ctx);
     std::abort();  // duk_throw does not come back
+}
+
+template <duk_ret_t (*Body)(duk_context*)>
+duk_ret_t Guarded(duk_context* ctx)
+{
+    char message[512];
+    duk_errcode_t type = DUK_ERR_ERROR;
+    try {
+        return Body(ctx);
+    } catch (const ScriptError& error) {
+        type = error.fType;
+        std::snprintf(message, sizeof(message), "%s", error.fMessage.c_str());
+    } catch (const std::exception& error) {
+        std::snprintf(message, sizeof(message), "%s", error.what());
+    }
+    Throw(ctx, type, message);
 }
 
 PMString StringAt(duk_context* ctx, duk_idx_t index)
@@ -77,7 +104,7 @@ UIDRef ThisObject(duk_context* ctx)
     const UID uid(static_cast<uint32>(duk_get_uint(ctx, -1)));
     duk_pop_3(ctx);
     // A document closed since the object was made has no database any more.
-    if (!db || !DocumentManager::Get().IsOpen(db)) Throw(ctx, DUK_ERR_ERROR, "the object no longer exists");
+    if (!db || !DocumentManager::Get().IsOpen(db)) throw ScriptError{DUK_ERR_ERROR, "the object no longer exists"};
     return UIDRef(db, uid);
 }
 
@@ -151,8 +178,8 @@ struct ObjectType {
 const std::vector<ObjectType>& ObjectTypes()
 {
     static const std::vector<ObjectType> types = {
-        {"Document", {{"name", &DocumentName}}, {{"pageItems", &DocumentPageItems}}},
-        {"PageItem", {{"id", &PageItemID}, {"label", &PageItemLabel}}, {}},
+        {"Document", {{"name", &Guarded<DocumentName>}}, {{"pageItems", &Guarded<DocumentPageItems>}}},
+        {"PageItem", {{"id", &Guarded<PageItemID>}, {"label", &Guarded<PageItemLabel>}}, {}},
     };
     return types;
 }
@@ -170,7 +197,7 @@ ScriptID PropertyArgument(duk_context* ctx)
 {
     const std::string code = duk_require_string(ctx, 0);
     ScriptID id = 0;
-    if (!ScriptIDOf(code, id)) Throw(ctx, DUK_ERR_RANGE_ERROR, "a property code has four characters");
+    if (!ScriptIDOf(code, id)) throw ScriptError{DUK_ERR_RANGE_ERROR, "a property code has four characters"};
     return id;
 }
 
@@ -230,11 +257,11 @@ ScriptData ScriptDataAt(duk_context* ctx, duk_idx_t index)
     return ScriptData::String(StringAt(ctx, index));
 }
 
-[[noreturn]] void ThrowAccessError(duk_context* ctx, ErrorCode code, const std::string& property)
+[[noreturn]] void ThrowAccessError(ErrorCode code, const std::string& property)
 {
-    if (code == kScriptPropertyNotFoundErr) Throw(ctx, DUK_ERR_ERROR, "no such property");
+    if (code == kScriptPropertyNotFoundErr) throw ScriptError{DUK_ERR_ERROR, "no such property"};
     const std::string text = PMString(ErrorUtils::PMGetErrorString(code)).GetUTF8String();
-    Throw(ctx, DUK_ERR_ERROR, "property " + property + ": " + (text.empty() ? "the request failed" : text));
+    throw ScriptError{DUK_ERR_ERROR, "property " + property + ": " + (text.empty() ? "the request failed" : text)};
 }
 
 InterfacePtr<IScriptRequestData> NewRequest()
@@ -250,12 +277,12 @@ duk_ret_t GetProperty(duk_context* ctx)
     InterfacePtr<IScript> script(ThisObject(ctx), IID_ISCRIPT);
     InterfacePtr<IScriptRequestData> request(NewRequest());
     Utils<IScriptUtils> utils;
-    if (!script || !request || !utils) ThrowAccessError(ctx, kScriptPropertyNotFoundErr, code);
+    if (!script || !request || !utils) ThrowAccessError(kScriptPropertyNotFoundErr, code);
     request->SetPropertyGet(property);
     const ErrorCode result = utils->AccessProperty(script, property, request);
     if (result != kSuccess) {
         ErrorUtils::PMSetGlobalErrorCode(kSuccess);
-        ThrowAccessError(ctx, result, code);
+        ThrowAccessError(result, code);
     }
     if (request->GetReturnDataCount() == 0) {
         duk_push_undefined(ctx);
@@ -274,7 +301,7 @@ duk_ret_t SetProperty(duk_context* ctx)
     InterfacePtr<IScript> script(object, IID_ISCRIPT);
     InterfacePtr<IScriptRequestData> request(NewRequest());
     Utils<IScriptUtils> utils;
-    if (!script || !request || !utils) ThrowAccessError(ctx, kScriptPropertyNotFoundErr, code);
+    if (!script || !request || !utils) ThrowAccessError(kScriptPropertyNotFoundErr, code);
     request->SetPropertyPut(property, value);
     // However many commands the provider processes, the user undoes the put as one step,
     // and a put that fails leaves nothing of what it began.
@@ -284,7 +311,7 @@ duk_ret_t SetProperty(duk_context* ctx)
     if (result != kSuccess) {
         CmdUtils::AbortCommandSequence(step);
         ErrorUtils::PMSetGlobalErrorCode(kSuccess);
-        ThrowAccessError(ctx, result, code);
+        ThrowAccessError(result, code);
     }
     CmdUtils::EndCommandSequence(step);
     return 0;
@@ -311,8 +338,8 @@ void MakePrototypes(duk_context* ctx)
         duk_push_object(ctx);
         for (const Member& property : type.fProperties) DefineGetter(ctx, property.fName, property.fGetter);
         for (const Member& collection : type.fCollections) DefineGetter(ctx, collection.fName, collection.fGetter);
-        PutFunction(ctx, "getProperty", &GetProperty, 1);
-        PutFunction(ctx, "setProperty", &SetProperty, 2);
+        PutFunction(ctx, "getProperty", &Guarded<GetProperty>, 1);
+        PutFunction(ctx, "setProperty", &Guarded<SetProperty>, 2);
         duk_put_prop_string(ctx, -2, type.fName);
     }
     duk_pop(ctx);
@@ -358,7 +385,7 @@ duk_ret_t Open(duk_context* ctx)
     UIDRef document;
     if (DocumentManager::Get().OpenDocument(IDFile(file), &document) != kSuccess || !document.GetDataBase()) {
         ErrorUtils::PMSetGlobalErrorCode(kSuccess);
-        Throw(ctx, DUK_ERR_ERROR, "cannot open " + path);
+        throw ScriptError{DUK_ERR_ERROR, "cannot open " + path};
     }
     PushObject(ctx, "Document", document);
     return 1;
@@ -375,10 +402,10 @@ void Install(duk_context* ctx, const IDFile& scriptFolder)
     duk_pop(ctx);
 
     duk_push_global_object(ctx);
-    PutFunction(ctx, "print", &Print, DUK_VARARGS);
+    PutFunction(ctx, "print", &Guarded<Print>, DUK_VARARGS);
     duk_get_prop_string(ctx, -1, "app");
-    PutFunction(ctx, "open", &Open, 1);
-    DefineGetter(ctx, "documents", &ApplicationDocuments);
+    PutFunction(ctx, "open", &Guarded<Open>, 1);
+    DefineGetter(ctx, "documents", &Guarded<ApplicationDocuments>);
     duk_pop_2(ctx);
 }
 
