@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <iosfwd>
+#include <string>
 #include <vector>
 
 struct JobOptions {
@@ -26,3 +27,16 @@ int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, 
 // Opens a saved document and prints its dump.
 int RunDumpJob(const std::filesystem::path& document, const JobOptions& options, const PictureOptions& pictures,
                std::ostream& out);
+
+// One --data NAME=CSV of the script job.
+struct DataSourceOption {
+    std::string fName;
+    std::filesystem::path fCSV;
+};
+// Makes `workspace` the workspace folder, opens each named data source or makes it from its
+// CSV file (never replacing one that exists), and runs `script` with the host's runner for
+// it: what the script prints goes to `out`, a failure's message to `err` with status 1;
+// status 2 when no runner takes the file.
+int RunScriptJob(const std::filesystem::path& workspace, const std::filesystem::path& script,
+                 const std::vector<DataSourceOption>& data, const JobOptions& options, std::ostream& out,
+                 std::ostream& err);

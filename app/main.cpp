@@ -15,6 +15,7 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -31,6 +32,10 @@ void PrintUsage(std::ostream& out)
            "  panel EXAMPLE-FOLDER [--row N] [--png FILE]\n"
            "                        open the example catalogue's data source panel, scrolled to row N,\n"
            "                        and print the texts of the rows it draws; --png writes its picture\n"
+           "  script WORKSPACE FILE [--data NAME=CSV]...\n"
+           "                        run a .lua or .js script with WORKSPACE as the workspace folder and\n"
+           "                        print what it prints; --data opens the data source NAME, or makes it\n"
+           "                        from the CSV file (first column the key) when there is none yet\n"
            "options:\n"
            "  --sandbox DIR         keep the host's folders (documents, preferences, ...) in DIR,\n"
            "                        which is left as it is after the run\n"
@@ -73,6 +78,31 @@ void PrintUserRecord(std::ostream& out)
     out << "Scripted answers not taken: " << HeadlessUser::Get().CountPendingAnswers() << "\n";
 }
 
+// tabrova-host ... script WORKSPACE FILE [--data NAME=CSV]..., its arguments from `first` on.
+int RunScript(JobOptions& options, const std::string& userFile, int argc, char** argv, int first)
+{
+    if (first + 1 >= argc) return Usage();
+    const std::filesystem::path workspace = argv[first];
+    const std::filesystem::path script = argv[first + 1];
+    std::vector<DataSourceOption> data;
+    for (int k = first + 2; k < argc; k += 2) {
+        if (std::string(argv[k]) != "--data" || k + 1 >= argc) return Usage();
+        const std::string value = argv[k + 1];
+        const size_t equals = value.find('=');
+        if (equals == std::string::npos || equals == 0 || equals + 1 == value.size()) return Usage();
+        data.push_back({value.substr(0, equals), value.substr(equals + 1)});
+    }
+    if (!userFile.empty() && !LoadUserAnswers(userFile)) return 2;
+    TemporarySandbox sandbox(options);
+    if (!sandbox.IsReady()) {
+        std::cerr << "tabrova-host: no sandbox folder could be made in the temporary folder\n";
+        return 1;
+    }
+    const int status = RunScriptJob(workspace, script, data, options, std::cout, std::cerr);
+    if (!userFile.empty()) PrintUserRecord(std::cout);
+    return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -105,6 +135,7 @@ int main(int argc, char** argv)
     if (i + 1 >= argc) return Usage();
     const std::string job = argv[i];
     const std::filesystem::path target = argv[i + 1];
+    if (job == "script") return RunScript(options, userFile, argc, argv, i + 1);
     if (job != "demo" && job != "dump" && job != "panel") return Usage();
     int32_t row = 0;
     PictureOptions pictures;

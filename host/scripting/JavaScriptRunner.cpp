@@ -1,6 +1,7 @@
 #include "scripting/IScriptRunner.h"
 
 #include "DuktapeText.h"
+#include "JavaScriptObjects.h"
 #include "ScriptRunOutcome.h"
 
 #include "base/AFile.h"
@@ -26,7 +27,8 @@
 
 namespace {
 
-constexpr const char* kExtension = "jsx";
+// ".js" too: editors and users name plain JavaScript files so.
+constexpr const char* kExtensions[] = {"jsx", "js"};
 
 // Only uncaught errors outside a protected call end here, and every call below is
 // protected: reaching it is a fault of this file.
@@ -154,7 +156,9 @@ bool HasOurExtension(const IDFile& file)
 {
     PMString extension;
     FileUtils::GetExtension(file, extension);
-    return extension.IsEqual(PMString(kExtension), false);
+    for (const char* ours : kExtensions)
+        if (extension.IsEqual(PMString(ours), false)) return true;
+    return false;
 }
 
 bool ReadSource(const IDFile& file, std::string& source)
@@ -176,7 +180,7 @@ public:
 
     void GetFileExtensions(K2Vector<PMString>& extensions) const override
     {
-        extensions.push_back(PMString(kExtension, PMString::kDontTranslateDuringCall));
+        for (const char* ours : kExtensions) extensions.push_back(PMString(ours, PMString::kDontTranslateDuringCall));
     }
 
     bool16 CanHandleFile(const IDFile& file) const override
@@ -199,6 +203,9 @@ public:
             return ScriptRunOutcome::Failed(params, kFailure, ErrorMessage(file, "no engine could be made", 0), 0,
                                             mayAskUser);
         PushApplicationObject(ctx);
+        IDFile folder;
+        FileUtils::GetParentDirectory(file, folder);
+        JavaScriptObjects::Install(ctx, folder);
 
         duk_push_lstring(ctx, source.data(), source.size());
         duk_push_string(ctx, file.GetFileNameString().c_str());

@@ -5,6 +5,8 @@
 #include "objectmodel/CPMUnknown.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "scripting/ScriptCallbacks.h"
+#include "scripting/ScriptIcons.h"
+#include "scripting/ScriptOutput.h"
 
 #include <map>
 #include <vector>
@@ -65,6 +67,8 @@ void Reset()
 {
     Store() = ArgumentStore();
     ScriptCallbacks::Clear();
+    ScriptOutput::Clear();
+    ScriptIcons::Clear();
 }
 
 }  // namespace ScriptingState

@@ -25,6 +25,7 @@ PlugInResources MakeResources()
           {IID_ISCRIPTRUNNER, kJavaScriptRunnerImpl},
           {IID_ISCRIPTPREFERENCES, kScriptPreferencesImpl}}},
         {kJavaScriptEngineBoss, kInvalidClass, {{IID_ISCRIPTPREFERENCES, kScriptPreferencesImpl}}},
+        {kScriptEngineBoss, kInvalidClass, {{IID_ISCRIPTPREFERENCES, kScriptPreferencesImpl}}},
         {kScriptRequestDataBoss, kInvalidClass, {{IID_ISCRIPTREQUESTDATA, kScriptRequestDataImpl}}},
         {kSetScriptLabelCmdBoss,
          kInvalidClass,

@@ -771,3 +771,8 @@ constexpr ImplementationID kTBFormattingRulesSetPopulateOnDragNDropCmdImpl{0x191
 // The handler that writes a report's transformed page through an XML output stream.
 constexpr ClassID kTBSAXDOMSerializerHandlerBoss{0x535E3};
 constexpr ImplementationID kTBSAXDOMSerializerHandlerImpl{0x19152A};  // ISAXDOMSerializerHandler
+// The Lua engine in the host's script machinery: its manager, provider and runner on one boss.
+constexpr ClassID kTBLUAScriptManagerBoss{0x1917D6};                 // the Lua script manager (number of our choosing)
+constexpr ImplementationID kTBLUAScriptManagerProviderImpl{0x1917D7};  // provides kScriptManagerService (number of our choosing)
+constexpr ImplementationID kTLUAScriptRunnerImpl{0x191535};          // IScriptRunner for ".lua" files
+constexpr ImplementationID kTLUAScriptManagerImpl{0x191536};         // IScriptManager of the Lua engine

@@ -1,8 +1,10 @@
 #pragma once
 // The manager of one scripting language: a provider of kScriptManagerService, found by
 // its class through IScriptUtils or by walking the service's providers. Its boss may also
-// carry the language's IScriptRunner and IScriptPreferences.
+// carry the language's IScriptRunner and IScriptPreferences. Managers derive from
+// CScriptManager, which gives the engines and the install steps.
 
+#include "base/PMString.h"
 #include "objectmodel/IPMUnknown.h"
 #include "scripting/ScriptingIDs.h"
 
@@ -18,4 +20,13 @@ public:
     // One reference, or null out of range.
     virtual IPMUnknown* QueryNthEngine(int32 n) const = 0;
     virtual IPMUnknown* QueryDefaultEngine() const = 0;
+
+    // The language's name as the user sees it.
+    virtual PMString GetName() const = 0;
+    // Steps of the host's scripting start and end: kSuccess, or the failure that keeps
+    // the language out of the host.
+    virtual ErrorCode Install() = 0;
+    virtual ErrorCode UnInstall() = 0;
+    // The enumerations the language adds to the object model; 0 for none.
+    virtual int32 GetLanguageEnumerator() const = 0;
 };

@@ -15,6 +15,13 @@
 
 class RunScriptParams;
 
+// The icon a script panel shows beside a file: a plug-in's icon resource (none when the
+// plug-in is invalid).
+struct ScriptFileIcon {
+    PluginID fPlugin;
+    RsrcID fResource;
+};
+
 class IScriptRunner : public IPMUnknown {
 public:
     static constexpr PMIID kDefaultIID = IID_ISCRIPTRUNNER;
@@ -25,4 +32,12 @@ public:
     virtual bool16 CanHandleFile(const IDFile& file) const = 0;
     // kSuccess, or the run's failure (kScriptErrorCode for the script's own error).
     virtual ErrorCode RunFile(const IDFile& file, RunScriptParams& params) = 0;
+
+    // Runs a script given as text, as RunFile runs a file's; runners that run files only
+    // answer kFailure.
+    virtual ErrorCode RunScript(const PMString& script, RunScriptParams& params);
+    // Whether a script of this runner is running now.
+    virtual bool16 IsScriptRunning() const { return kFalse; }
+    // The icon of `file` in a script panel; the host's own runners have none.
+    virtual ScriptFileIcon GetFileIcon(const IDFile& file) const;
 };

@@ -16,6 +16,7 @@ constexpr ClassID kScriptRequestDataBoss{0xF0D002};     // what a finished scrip
 constexpr ClassID kSetScriptLabelCmdBoss{0xF0D003};     // command: sets one script label on each item of its list
 constexpr ClassID kCallbackScriptRunnerBoss{0xF0D004};  // runs the C++ callbacks that tests map to script paths
 constexpr ClassID kTextScriptBoss{0xF0D005};            // a range of a story as a script object
+constexpr ClassID kScriptEngineBoss{0xF0D006};          // an engine of a plug-in's manager and its preferences
 
 // Interfaces.
 constexpr PMIID IID_ISCRIPTMANAGER{0x7701};  // IScriptManager: a scripting language's manager and its engines

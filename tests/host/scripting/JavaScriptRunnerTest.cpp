@@ -172,7 +172,8 @@ TEST_F(JavaScriptRunnerTest, FilesTheEngineCannotRun)
     EXPECT_TRUE(runner->CanHandleFile(readable)) << "extensions match in any letter case";
     EXPECT_FALSE(runner->CanHandleFile(IDFile(fSandbox / "missing.jsx")));
     EXPECT_FALSE(runner->CanHandleFile(IDFile(fSandbox / "folder.jsx")));
-    EXPECT_FALSE(runner->CanHandleFile(WriteScript("other.js", "1")));
+    EXPECT_TRUE(runner->CanHandleFile(WriteScript("plain.JS", "1"))) << "plain JavaScript files run too";
+    EXPECT_FALSE(runner->CanHandleFile(WriteScript("other.js.txt", "1")));
 
     RunScriptParams bom;
     EXPECT_EQ(runner->RunFile(readable, bom), kSuccess) << "a byte-order mark is no character of the script";

@@ -83,6 +83,9 @@ TEST_F(ScriptRunnerLookupTest, TheJavaScriptManagerHasOneEngineWithPreferences)
     InterfacePtr<IScriptManager> manager(Utils<IScriptUtils>()->QueryScriptManager(kJavaScriptManagerBoss));
     ASSERT_TRUE(manager);
     EXPECT_TRUE(manager->IsAvailable());
+    EXPECT_EQ(manager->GetName(), PMString("JavaScript"));
+    EXPECT_EQ(manager->Install(), kSuccess);
+    EXPECT_EQ(manager->GetLanguageEnumerator(), 0);
     ASSERT_EQ(manager->GetEngineCount(), 1);
     InterfacePtr<IPMUnknown> engine(manager->QueryNthEngine(0));
     InterfacePtr<IPMUnknown> defaultEngine(manager->QueryDefaultEngine());

@@ -1,0 +1,116 @@
+#include "CatalogueProject.h"
+#include "HostRun.h"
+#include "Jobs.h"
+
+#include "ITBCommands.h"
+#include "ITBPreferenceManager.h"
+#include "ITBProject.h"
+#include "ITBProjectManager.h"
+#include "base/FileUtils.h"
+#include "base/IDFile.h"
+#include "commands/ErrorUtils.h"
+#include "commands/ICommand.h"
+#include "objectmodel/InterfacePtr.h"
+#include "objectmodel/Utils.h"
+#include "scripting/IScriptRunner.h"
+#include "scripting/IScriptUtils.h"
+#include "scripting/RunScriptParams.h"
+#include "scripting/ScriptOutput.h"
+#include "session/ISession.h"
+
+#include <ostream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+// A data source's name names its folder in the workspace: a name that would reach outside
+// it, or past one level of it, is refused.
+bool IsPlainDataSourceName(const std::string& name)
+{
+    if (name.empty() || name.find_first_of("/\\:") != std::string::npos) return false;
+    return name != "." && name != "..";
+}
+
+// Opens the data source `name`, or, when the workspace has none of that name, makes it from
+// the CSV file through the File provider (the first column the key) and saves it.
+bool ProvideDataSource(const DataSourceOption& data, std::ostream& err)
+{
+    if (!IsPlainDataSourceName(data.fName)) {
+        err << "tabrova-host: \"" << data.fName
+            << "\" is no data source name (no \"/\", \"\\\", \":\", \".\" or \"..\")\n";
+        return false;
+    }
+    InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
+    InterfacePtr<ITBPreferenceManager> settings(
+        static_cast<ITBPreferenceManager*>(QuerySessionPreferences(IID_ITBPREFERENCEMANAGER)));
+    Utils<ITBCommands> commands;
+    if (!manager || !settings || !commands) {
+        err << "tabrova-host: the project manager is not available\n";
+        return false;
+    }
+    const PMString name(data.fName.c_str(), PMString::kDontTranslateDuringCall);
+    // An existing data source is the user's: it is opened as it is, never made again.
+    InterfacePtr<ITBProject> existing(manager->QueryProjectByName(name, 1));
+    ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    if (existing) return true;
+
+    const std::filesystem::path csv = std::filesystem::absolute(data.fCSV);
+    std::error_code missing;
+    if (!std::filesystem::is_regular_file(csv, missing)) {
+        err << "tabrova-host: the data file " << data.fCSV.string() << " cannot be read\n";
+        return false;
+    }
+    // Empty key fields: the File provider keys the records by the first column.
+    settings->SetKeyValue(PMString("KeyFields"), PMString(), PMString("File"), kFalse);
+    UIDRef project = manager->CreateProject(PMString("File"), PMString(), FileUtils::SysFileToPMString(IDFile(csv)));
+    if (!project.GetDataBase()) {
+        err << "tabrova-host: no data source could be made from " << data.fCSV.string() << "\n";
+        return false;
+    }
+    InterfacePtr<ICommand> save(commands->QueryTBSaveProjectCmd(project, name, kFalse));
+    PMString error;
+    if (!save || commands->ProcessCommand(save, kFalse, &error) != kSuccess) {
+        err << "tabrova-host: the data source \"" << data.fName << "\" could not be saved: " << error.GetUTF8String()
+            << "\n";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int RunScriptJob(const std::filesystem::path& workspace, const std::filesystem::path& script,
+                 const std::vector<DataSourceOption>& data, const JobOptions& options, std::ostream& out,
+                 std::ostream& err)
+{
+    // What the script prints is the job's output; the host's own lines go with the errors.
+    auto host = StartHostForJob(options, err);
+    if (!host->IsRunning()) return 1;
+    if (!UseWorkspace(std::filesystem::absolute(workspace), err)) return 1;
+    for (const DataSourceOption& source : data)
+        if (!ProvideDataSource(source, err)) return 1;
+
+    RunScriptParams params;
+    ErrorCode result = kFailure;
+    {
+        // The runner is the plug-in's: let it go before the host unloads the plug-ins.
+        const IDFile file(std::filesystem::absolute(script));
+        Utils<IScriptUtils> utils;
+        InterfacePtr<IScriptRunner> runner(utils ? utils->QueryScriptRunner(file) : nullptr);
+        if (!runner) {
+            err << "no script runner for " << script.string() << "\n";
+            return 2;
+        }
+        ScriptOutput::SetSink([&out](const PMString& line) { out << line.GetUTF8String() << "\n" << std::flush; });
+        result = runner->RunFile(file, params);
+        ScriptOutput::SetSink(nullptr);
+    }
+    ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    host->RunIdle();
+    host->Quit();
+    if (result == kSuccess) return 0;
+    const PMString& message = params.GetErrorMessage();
+    err << (message.IsEmpty() ? std::string("the script failed") : message.GetUTF8String()) << "\n";
+    return 1;
+}

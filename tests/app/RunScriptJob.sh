@@ -1,0 +1,97 @@
+#!/bin/sh
+# The script job end to end, in a folder of this run's own, removed when it ends.
+#   RunScriptJob.sh lua <host> <example>
+#     A Lua script over a data source made from the example's products.csv, again over the
+#     saved one, and a failing script that leaves the CSV and the data source as they were.
+#   RunScriptJob.sh javascript <host> <example>
+#     A JavaScript file over a copy of the demo's saved document, a failing one, and a file
+#     that no runner takes.
+set -u
+folder=$(mktemp -d "${TMPDIR:-/tmp}/tz-script-XXXXXX") || exit 1
+trap 'rm -rf "$folder"' EXIT
+mode=$1 host=$2 example=$3
+cd "$folder" || exit 1
+
+fail() {
+    echo "FAILED: $*"
+    exit 1
+}
+
+# Runs the host's script job; its output in out.txt, its errors in err.txt, its status in $status.
+run() {
+    "$host" --sandbox "$folder/sandbox" script "$@" >out.txt 2>err.txt
+    status=$?
+}
+
+expect_output() {
+    printf '%s\n' "$@" >expected.txt
+    cmp -s expected.txt out.txt || { echo "expected:"; cat expected.txt; echo "got:"; cat out.txt err.txt; fail "output"; }
+}
+
+case $mode in
+lua)
+    cp "$example/products.csv" products.csv
+    cat >list.lua <<'LUA'
+local ds = DATASOURCE.get('Products')
+print(ds:size())
+local records = ds:getrecordset()
+for i = 1, 3 do
+  local r = records:getrecord(i)
+  print(r:key(), r:field('Name'):content())
+end
+LUA
+    tab=$(printf '\t')
+    run ws list.lua --data Products=products.csv
+    [ $status -eq 0 ] || { cat err.txt; fail "the first run ended with $status"; }
+    expect_output 3 "TB-100${tab}Oak Desk Lamp" "TB-200${tab}Linen Cushion" "TB-300${tab}Ceramic Mug"
+    [ -f ws/Products/Data/Datasource.xml ] || fail "the data source was not saved in the workspace"
+
+    run ws list.lua
+    [ $status -eq 0 ] || { cat err.txt; fail "the run over the saved source ended with $status"; }
+    expect_output 3 "TB-100${tab}Oak Desk Lamp" "TB-200${tab}Linen Cushion" "TB-300${tab}Ceramic Mug"
+
+    before=$(cat products.csv ws/Products/Data/* | cksum)
+    printf "print('first')\nerror('boom')\n" >boom.lua
+    run ws boom.lua --data Products=products.csv
+    [ $status -eq 1 ] || fail "a failing script ended with $status"
+    grep -q 'boom.lua, line 2: boom' err.txt || { cat err.txt; fail "the error does not name line 2 and boom"; }
+    expect_output first
+    [ "$(cat products.csv ws/Products/Data/* | cksum)" = "$before" ] || fail "the CSV or the data source changed"
+
+    run ws list.lua --data ../escape=products.csv
+    [ $status -eq 1 ] || fail "a data source name leaving the workspace was taken"
+    [ ! -e escape ] || fail "a data source was made outside the workspace"
+    ;;
+javascript)
+    "$host" --sandbox "$folder/demo" demo "$example" >demo.txt 2>&1 || { tail demo.txt; fail "the demo failed"; }
+    cp demo/Documents/Catalogue.tzdoc copy.tzdoc || fail "the demo saved no document"
+    cat >tags.js <<'JS'
+var doc = app.open('copy.tzdoc');
+print(doc.name, app.documents.length);
+doc.pageItems[0].setProperty('TBpi', ['2', '1', 'Catalogue', 'TB-100', 'Name', '0']);
+var items = doc.pageItems;
+for (var i = 0; i < items.length; ++i) {
+  var tag = items[i].getProperty('TBpi');
+  if (tag.length) print(tag.join(' '));
+}
+JS
+    run ws tags.js
+    [ $status -eq 0 ] || { cat err.txt; fail "the script ended with $status"; }
+    expect_output "copy.tzdoc 1" "2 1 Catalogue TB-100 Name 0"
+
+    mkdir failing
+    printf "var a = 1;\nvar b = a + 1;\nthrow new Error('x');\n" >failing/tags.js
+    run ws failing/tags.js
+    [ $status -eq 1 ] || fail "a throwing script ended with $status"
+    grep -q '^tags.js, line 3: Error: x$' err.txt || { cat err.txt; fail "the error is not tags.js, line 3: Error: x"; }
+
+    printf 'text\n' >notes.txt
+    run ws notes.txt
+    [ $status -eq 2 ] || fail "a file no runner takes ended with $status"
+    grep -q 'no script runner for notes.txt' err.txt || { cat err.txt; fail "no message for a file without runner"; }
+    ;;
+*)
+    fail "unknown mode $mode"
+    ;;
+esac
+echo "script job: $mode passed"
