@@ -208,9 +208,10 @@ TEST_F(LuaProcessorTest, TBRequireRunsTheProjectModuleOnlyWithAProject)
     TBLUACommandProcessor processor(TBLUACommandProcessor::kAllCommands);
     processor.SetProject(project.get());
     EXPECT_EQ(Run(processor, "tbrequire('helpers') return twice(21)"), "42");
-    EXPECT_NE(Run(processor, "tbrequire('missing')").find("module 'missing' not found"), std::string::npos);
-    EXPECT_NE(Run(processor, "tbrequire('../helpers')").find("module name '../helpers' is not valid"),
+    EXPECT_NE(Run(processor, "tbrequire('missing')")
+                  .find("tbrequire 'missing' failed: " + folder + "/missing.lua could not be read"),
               std::string::npos);
+    EXPECT_NE(Run(processor, "tbrequire('../helpers')").find("tbrequire '../helpers' refused"), std::string::npos);
     EXPECT_NE(Run(processor, "return package.path").find(folder + "/?.lua"), std::string::npos);
 }
 
