@@ -768,3 +768,6 @@ constexpr MessageID kTBRuleStorageSetMsg{0x535F4};  // the document's rule stora
 constexpr ClassID kTBFormattingRulesCopyBlackBoxDataCmdBoss{0x535D7};
 constexpr ImplementationID kTBFormattingRulesCopyBlackBoxDataCmdImpl{0x191515};
 constexpr ImplementationID kTBFormattingRulesSetPopulateOnDragNDropCmdImpl{0x19152C};
+// The Lua menu items of the workspace (on the session) and of each data source (on its project).
+constexpr PMIID IID_ITBLUAACTIONS{0x535C3};
+constexpr ImplementationID kTBLUAActionsImpl{0x191533};

@@ -566,7 +566,7 @@ void TBLUACommandProcessor::RegisterObjectTypes(lua_State* state) const
         {kFormattingRuleBit, RegisterFORMATTINGRULE, nullptr},
         {kDialogBit, nullptr, "DIALOG"},
         {kHTTPBit, nullptr, "HTTP"},
-        {kMenuBit, nullptr, "MENU"},
+        {kMenuBit, RegisterMENU, nullptr},
         {kVersionsBit, nullptr, "VERSIONS"},
     };
     for (const Type& type : kTypes) {
@@ -1057,6 +1057,13 @@ void TBLUACommandProcessor::CloseKeptState()
         fCurrent = fKeptPreviousCurrent;
     }
     lua_close(state);
+}
+
+void TBLUACommandProcessor::SetAsideKeptState()
+{
+    if (!fKeptState || fL != fKeptState) return;
+    fL = fKeptPreviousState;
+    fCurrent = fKeptPreviousCurrent;
 }
 
 bool TBLUACommandProcessor::ErrorText(lua_State* state, int index, PMString& text)

@@ -137,6 +137,16 @@ public:
     // Closes the state RunCommandNoClose left open, and makes the run that was in progress
     // before it the current one again. Nothing when no state is open; the destructor calls it.
     void CloseKeptState();
+    // Keeps the state RunCommandNoClose left open for later calls, but makes the run that was
+    // in progress before it the current one again (a menu file's state lives on after its
+    // load, other runs come and go).
+    void SetAsideKeptState();
+    lua_State* GetKeptState() const { return fKeptState; }
+    // The menu items MENU.add registers with while a menu file runs (borrowed); nil for runs
+    // that are no menu file's.
+    void SetLuaActions(class ITBLuaActions* actions) { fLuaActions = actions; }
+    class ITBLuaActions* GetLuaActions() const { return fLuaActions; }
+    static void RegisterMENU(lua_State* state);
     // How many values the command of the state RunCommandNoClose left open returned.
     int KeptResultCount() const { return fKeptResults; }
     // Sets each variable of an object kind (a TABLE, FRAME, RECORDSET, ...) as the global of
@@ -321,6 +331,7 @@ private:
     TBLUACommandProcessor* fKeptPreviousCurrent = nullptr;
     lua_State* fKeptPreviousState = nullptr;
     int fKeptResults = 0;
+    class ITBLuaActions* fLuaActions = nullptr;
 
     static bool16 fSocketsOrNot;
     static bool16 fWantSockets;

@@ -22,7 +22,7 @@
 
 namespace {
 
-PMString Untranslated(const std::string& text)
+PMString ModuleText(const std::string& text)
 {
     PMString message;
     message.SetUTF8String(text);
@@ -39,19 +39,19 @@ bool IsPlainModuleName(const std::string& name)
     return true;
 }
 
-std::string TopMessage(lua_State* state)
+std::string ModuleLuaMessage(lua_State* state)
 {
     const char* message = lua_type(state, -1) == LUA_TSTRING ? lua_tostring(state, -1) : nullptr;
     return message ? message : "(no message)";
 }
 
-int AppendBytes(lua_State*, const void* bytes, size_t count, void* buffer)
+int AppendModuleBytes(lua_State*, const void* bytes, size_t count, void* buffer)
 {
     static_cast<std::string*>(buffer)->append(static_cast<const char*>(bytes), count);
     return 0;
 }
 
-struct CacheEntry {
+struct ModuleCacheEntry {
     std::string fBytecode;
     bool fFailed = false;
     std::string fError;
@@ -69,9 +69,9 @@ public:
     {
         const std::string prefix = "tbrequire '" + name + "' ";
         if (!IsPlainModuleName(name)) {
-            error = Untranslated(prefix +
-                                 "refused: a module is named by its file name in the Scripts folder, "
-                                 "without folders");
+            error = ModuleText(prefix +
+                               "refused: a module is named by its file name in the Scripts folder, "
+                               "without folders");
             return kFalse;
         }
         if (!state) return kFalse;
@@ -80,30 +80,30 @@ public:
 
         std::filesystem::path folder;
         if (!GetScriptFolder(folder)) {
-            error = Untranslated(prefix + "failed: the data source has no Scripts folder");
+            error = ModuleText(prefix + "failed: the data source has no Scripts folder");
             return kFalse;
         }
         const std::filesystem::path path = folder / (name + ".lua");
         std::string bytes;
         if (!TBLUAScriptFile::ReadBytes(IDFile(path), bytes)) {
-            error = Untranslated(prefix + "failed: " + path.string() + " could not be read");
+            error = ModuleText(prefix + "failed: " + path.string() + " could not be read");
             return kFalse;
         }
         // Read as script files are (a byte-order mark does not reach Lua), then decrypted.
         std::string source = TBLUACommandProcessor::DecodeScriptBytes(bytes).GetUTF8String();
         if (Utils<ITBUtils> utils; utils) utils->DecryptDataInline(source, nullptr, nullptr);
 
-        CacheEntry entry;
+        ModuleCacheEntry entry;
         const std::string chunk = "@" + name + ".lua";
         if (luaL_loadbufferx(state, source.data(), source.size(), chunk.c_str(), "t") != LUA_OK) {
-            error = Untranslated(prefix + "failed to load lua. " + TopMessage(state));
+            error = ModuleText(prefix + "failed to load lua. " + ModuleLuaMessage(state));
             lua_pop(state, 1);
             return kFalse;
         }
-        const int dumped = lua_dump(state, AppendBytes, &entry.fBytecode, 0);
+        const int dumped = lua_dump(state, AppendModuleBytes, &entry.fBytecode, 0);
         lua_pop(state, 1);
         if (dumped != 0 || entry.fBytecode.empty()) {
-            error = Untranslated(prefix + "failed to compile lua.");
+            error = ModuleText(prefix + "failed to compile lua.");
             return kFalse;
         }
         // A module whose first load fails is not kept: the next load reads its file again.
@@ -120,26 +120,26 @@ public:
     }
 
 private:
-    bool16 Run(lua_State* state, const std::string& name, CacheEntry& entry, bool16 run, PMString& error)
+    bool16 Run(lua_State* state, const std::string& name, ModuleCacheEntry& entry, bool16 run, PMString& error)
     {
         if (entry.fFailed) {
-            error = Untranslated(entry.fError);
+            error = ModuleText(entry.fError);
             return kFalse;
         }
         const std::string chunk = "=" + name + ".lua";
         std::string failure;
         if (luaL_loadbufferx(state, entry.fBytecode.data(), entry.fBytecode.size(), chunk.c_str(), "b") != LUA_OK)
-            failure = "failed to load bytecode (luaL_loadbuffer): " + TopMessage(state);
+            failure = "failed to load bytecode (luaL_loadbuffer): " + ModuleLuaMessage(state);
         else if (!run)
             lua_pop(state, 1);
         else if (lua_pcall(state, 0, 0, 0) != LUA_OK)
-            failure = "failed to load bytecode (lua_pcall): " + TopMessage(state);
+            failure = "failed to load bytecode (lua_pcall): " + ModuleLuaMessage(state);
         if (failure.empty()) return kTrue;
         lua_pop(state, 1);
         // A kept module that fails stays failed until the cache is flushed.
         entry.fFailed = true;
         entry.fError = "tbrequire '" + name + "' " + failure;
-        error = Untranslated(entry.fError);
+        error = ModuleText(entry.fError);
         return kFalse;
     }
 
@@ -165,7 +165,7 @@ private:
 
     ITBProject* fProject = nullptr;
     std::filesystem::path fFolder;
-    std::map<std::string, CacheEntry> fModules;
+    std::map<std::string, ModuleCacheEntry> fModules;
 };
 
 REGISTER_IMPLEMENTATION(TBLuaCache, kTBLuaCacheImpl)
