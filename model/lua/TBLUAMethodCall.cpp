@@ -4,6 +4,10 @@
 
 #include <lua.hpp>
 
+#include <algorithm>
+#include <charconv>
+#include <string_view>
+
 namespace TBLUAMethodCall {
 
 namespace {
@@ -22,6 +26,26 @@ bool CopyText(lua_State* state, int index, PMString& text)
 {
     const int type = lua_type(state, index);
     if (type != LUA_TSTRING && type != LUA_TNUMBER) return false;
+    if (type == LUA_TNUMBER) {
+        // Lua's own text of the number ("%lld", or "%.14g" with ".0" after a whole float),
+        // without the formatted printing a call per record cannot afford.
+        char buffer[64];
+        std::to_chars_result written{};
+        if (lua_isinteger(state, index)) {
+            written =
+                std::to_chars(buffer, buffer + sizeof buffer, static_cast<long long>(lua_tointeger(state, index)));
+        } else {
+            written = std::to_chars(buffer, buffer + sizeof buffer - 2, static_cast<double>(lua_tonumber(state, index)),
+                                    std::chars_format::general, 14);
+            if (std::string_view(buffer, written.ptr - buffer).find_first_not_of("-0123456789") ==
+                std::string_view::npos) {
+                *written.ptr++ = '.';
+                *written.ptr++ = '0';
+            }
+        }
+        text = FromUTF8(buffer, written.ptr - buffer);
+        return true;
+    }
     lua_pushvalue(state, index);
     size_t length = 0;
     const char* bytes = lua_tolstring(state, -1, &length);
@@ -41,10 +65,26 @@ bool IsObjectKind(int32 type)
     return type >= TBLUARunValues::kVariableTable && type <= TBLUARunValues::kVariableProject;
 }
 
-void AddResult(K2Vector<Variable>& results, const char* name, Variable value)
+void SetUntranslated(PMString& text, const std::string& utf8)
 {
-    value.fName = PMString(name, PMString::kDontTranslateDuringCall);
-    results.push_back(value);
+    text.SetUTF8String(utf8);
+    text.SetTranslatable(kFalse);
+}
+
+// The result names, made once: a call per record must not build them again.
+const PMString& ResultName(int32 type)
+{
+    static const PMString kNames[] = {PMString("boolean", PMString::kDontTranslateDuringCall),
+                                      PMString("string", PMString::kDontTranslateDuringCall),
+                                      PMString("number", PMString::kDontTranslateDuringCall),
+                                      PMString("integer", PMString::kDontTranslateDuringCall)};
+    return kNames[type];
+}
+
+void AddResult(K2Vector<Variable>& results, Variable& value)
+{
+    value.fName = ResultName(value.fType);
+    results.push_back(std::move(value));
 }
 
 void ReadResult(lua_State* state, K2Vector<Variable>& results)
@@ -55,26 +95,26 @@ void ReadResult(lua_State* state, K2Vector<Variable>& results)
         Variable flag;
         flag.fType = TBLUARunValues::kVariableBoolean;
         flag.fFlag = lua_toboolean(state, at) != 0;
-        AddResult(results, "boolean", flag);
+        AddResult(results, flag);
     }
     PMString text;
     if (CopyText(state, at, text)) {
         Variable value;
         value.fType = TBLUARunValues::kVariableText;
         value.fText = text;
-        AddResult(results, "string", value);
+        AddResult(results, value);
     }
     if (lua_isinteger(state, at)) {
         Variable value;
         value.fType = TBLUARunValues::kVariableInteger;
         value.fInteger = static_cast<int32>(lua_tointeger(state, at));
-        AddResult(results, "integer", value);
+        AddResult(results, value);
     }
     if (lua_isnumber(state, at)) {
         Variable value;
         value.fType = TBLUARunValues::kVariableNumber;
         value.fReal = lua_tonumber(state, at);
-        AddResult(results, "number", value);
+        AddResult(results, value);
     }
     if (lua_type(state, at) == LUA_TTABLE) {
         lua_pushnil(state);
@@ -160,24 +200,28 @@ int16 ProcessLUASubTableEntries(lua_State* state, const Variable* variable)
 int16 RunLUAMethod(lua_State* state, const PMString& name, int reference, K2Vector<Variable>& variables,
                    PMString& error, K2Vector<Variable>* tableEntries, int16 asGlobals)
 {
-    const std::string display = reference > 0 ? std::string("function()") : name.GetUTF8String();
-    error.SetUTF8String("method " + display + " failed.");
-    error.SetTranslatable(kFalse);
-    if (!state) return kFalse;
-    if (reference <= 0 && name.empty()) return kFalse;
+    const std::string utf8Name = reference > 0 ? std::string() : name.GetUTF8String();
+    const std::string display = reference > 0 ? std::string("function()") : utf8Name;
+    // The text a failure keeps unless it says more.
+    const auto failed = [&error, &display]() {
+        SetUntranslated(error, "method " + display + " failed.");
+        return kFalse;
+    };
+    if (!state) return failed();
+    if (reference <= 0 && name.empty()) return failed();
     const int base = lua_gettop(state);
 
     // Object values are globals only, made for the context of the run that owns the state.
-    K2Vector<Variable> objects;
-    for (const Variable& variable : variables)
-        if (IsObjectKind(variable.fType)) objects.push_back(variable);
-    if (!objects.empty()) {
+    if (std::any_of(variables.begin(), variables.end(), [](const Variable& v) { return IsObjectKind(v.fType); })) {
+        K2Vector<Variable> objects;
+        for (const Variable& variable : variables)
+            if (IsObjectKind(variable.fType)) objects.push_back(variable);
         TBLUACommandProcessor* owner = TBLUACommandProcessor::Get_this(state);
         TBLUACommandProcessor stranger(TBLUACommandProcessor::kAllCommands);
         if ((owner ? owner : &stranger)->AddObjectVariables(state, objects) != LUA_OK) {
             PMString message;
             TBLUACommandProcessor::ErrorText(state, -1, message);
-            error.SetUTF8String(display + " returned error:" + message.GetUTF8String());
+            SetUntranslated(error, display + " returned error:" + message.GetUTF8String());
             lua_settop(state, base);
             return kFalse;
         }
@@ -186,7 +230,7 @@ int16 RunLUAMethod(lua_State* state, const PMString& name, int reference, K2Vect
     if (reference > 0)
         lua_rawgeti(state, LUA_REGISTRYINDEX, reference);
     else
-        lua_getglobal(state, name.GetUTF8String().c_str());
+        lua_getglobal(state, utf8Name.c_str());
     int arguments = 0;
     for (const Variable& variable : variables) {
         switch (variable.fType) {
@@ -216,7 +260,7 @@ int16 RunLUAMethod(lua_State* state, const PMString& name, int reference, K2Vect
                 continue;
             case kVariableDialog:
                 // Dialog data has no script object yet: the call fails rather than run without it.
-                error.SetUTF8String(display + " returned error:DIALOG is not available yet.");
+                SetUntranslated(error, display + " returned error:DIALOG is not available yet.");
                 lua_settop(state, base);
                 return kFalse;
             default:
@@ -234,9 +278,9 @@ int16 RunLUAMethod(lua_State* state, const PMString& name, int reference, K2Vect
             std::string text = message.GetUTF8String();
             const size_t end = text.find("\"]:");
             if (end != std::string::npos) text.erase(0, end + 3);
-            error.SetUTF8String(display + " returned error:" + text);
+            SetUntranslated(error, display + " returned error:" + text);
         } else {
-            error.SetUTF8String(display + " failed with no error");
+            SetUntranslated(error, display + " failed with no error");
         }
         lua_settop(state, base);
         return kFalse;

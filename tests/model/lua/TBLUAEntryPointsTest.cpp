@@ -254,6 +254,8 @@ TEST_F(LuaMethodTest, ArgumentsOrGlobalsReachTheFunctionAndItsResultComesBackByK
         "function globals(...) return select('#', ...) .. ':' .. s .. n end "
         "function twelve() return 12 end function twelveText() return '12' end "
         "function yes() return true end function none() end "
+        "function half() return 0.5 end function whole() return 3.0 end function tiny() return 1e-20 end "
+        "function third() return 1 / 3 end "
         "function entries() return {a = 'x', b = 2, c = {}, d = true} end");
     struct Case {
         const char* fName;
@@ -266,6 +268,10 @@ TEST_F(LuaMethodTest, ArgumentsOrGlobalsReachTheFunctionAndItsResultComesBackByK
         {"twelve", 0, "string='12';integer=12;number=12.000000;"},
         {"twelveText", 0, "string='12';number=12.000000;"},
         {"yes", 0, "boolean=true;"},
+        {"half", 0, "string='0.5';number=0.500000;"},
+        {"whole", 0, "string='3.0';number=3.000000;"},
+        {"tiny", 0, "string='1e-20';number=0.000000;"},
+        {"third", 0, "string='0.33333333333333';number=0.333333;"},
         {"none", 0, ""},
     };
     for (const Case& c : cases) {
