@@ -2,9 +2,11 @@
 
 #include "CatalogueProject.h"
 #include "ITBLUARuns.h"
+#include "ITBLuaActions.h"
 #include "ITBProject.h"
 #include "ITBProjectManager.h"
 #include "TBLUARunValues.h"
+#include "base/IDFile.h"
 #include "base/PMRect.h"
 #include "base/PMString.h"
 #include "objectmodel/InterfacePtr.h"
@@ -32,6 +34,39 @@ const char* const kSumPrices =
     "for i = 1, rs:size() do sum = sum + tonumber(rs:getrecord(i):field('Price'):content()) end\n"
     "return string.format('%d records, price sum %.2f, data source %s of version %s', rs:size(), sum,\n"
     "  catalogue:env('datasourcename'), catalogue:env('version'))";
+
+// The catalogue's menu script, put in its Scripts folder: its item's title before and after
+// the item is chosen.
+bool ShowMenuItem(const std::filesystem::path& example, ITBProject* catalogue, std::ostream& out)
+{
+    InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
+    PMString folderPath;
+    IDFile folder;
+    if (manager)
+        manager->GetPathToFolder(catalogue->GetProjectName(), ITBProjectManager::eScriptsFolder, &folderPath, &folder);
+    std::error_code copyError;
+    if (!folder.IsEmpty()) {
+        std::filesystem::create_directories(folder.GetPath(), copyError);
+        std::filesystem::copy_file(example / "Scripts" / "Menu.lua", folder.GetPath() / "Menu.lua",
+                                   std::filesystem::copy_options::overwrite_existing, copyError);
+    }
+    InterfacePtr<ITBLuaActions> actions(catalogue, IID_ITBLUAACTIONS);
+    if (folder.IsEmpty() || copyError || !actions || actions->GetMenuEntryCount() < 1) {
+        out << "The catalogue's menu script did not load: " << (actions ? actions->GetLastError().GetUTF8String() : "")
+            << "\n";
+        return false;
+    }
+    ITBLuaActions::MenuEntry* item = actions->GetMenuEntry(0);
+    PMString before, after;
+    actions->GetMenuName(item, before, nullptr);
+    const bool chosen = actions->DoMenuAction(item, nullptr) != 0;
+    actions->GetMenuName(item, after, nullptr);
+    const std::filesystem::path script(item->fScriptLocation.GetUTF8String() + item->fScriptFileName.GetUTF8String());
+    out << "  Menu item of " << (script.parent_path().filename() / script.filename()).generic_string() << ": "
+        << before.GetUTF8String() << "\n";
+    out << "  Chosen: " << (chosen ? after.GetUTF8String() : actions->GetLastError().GetUTF8String()) << "\n";
+    return chosen;
+}
 
 }  // namespace
 
@@ -74,6 +109,8 @@ bool ShowLuaRuns(const std::filesystem::path& example, std::ostream& out)
         story ? runs->ProcessText(nullptr, story.get(), 0, story->TotalLength() - 1, 0, delta, refusal, processed) : 0;
     const std::string message = refusal.GetUTF8String();
     out << "  A text block asking for os.execute: "
-        << (failed ? "refused, " + message.substr(0, message.find('\n')) : "ran") << "\n\n";
-    return failed != 0;
+        << (failed ? "refused, " + message.substr(0, message.find('\n')) : "ran") << "\n";
+    if (!failed || !ShowMenuItem(example, catalogue.get(), out)) return false;
+    out << "\n";
+    return true;
 }

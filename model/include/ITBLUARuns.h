@@ -14,12 +14,15 @@
 #include <string>
 
 class ITBField;
+class ITBFieldDefinitionList;
 class ITBHTMLTable;
 class ITBLUAExecutionContext;
 class ITBProductGroupWrapper;
 class ITBProject;
 class ITBRecord;
+class ITBRecordList;
 class ITextModel;
+struct lua_State;
 
 class ITBLUARuns : public IPMUnknown {
 public:
@@ -70,4 +73,39 @@ public:
 
     // Asked once per sort: a sort calls it for every pair.
     virtual ScriptCompare GetScriptCompare() const = 0;
+
+    // Runs `command` for the first record of `wrapper` (nil accepted): its project, record
+    // and first field, with that record's wrapper as the run's context wrapper. Without one
+    // the run has no context. As RunCommand otherwise.
+    virtual int16 RunCommandForWrapper(const PMString& command, Variables& variables, ITBProductGroupWrapper* wrapper,
+                                       PMString* result, Availability availability) const = 0;
+    // Runs `command`, which must return a RECORDSET: its records are copied into `records`
+    // and its field definitions into `definitions` (each nil accepted). 0 with "Unexpected
+    // return from Script was NULL" for nil, "Unexpected return from Script, expected new
+    // RECORDSET but was NULL" for anything else or nothing, or the run's error. The run's
+    // state is closed on every path.
+    virtual int16 RunCommandForRecords(const PMString& command, Variables& variables, ITBRecordList* records,
+                                       ITBFieldDefinitionList* definitions, PMString* result,
+                                       Availability availability) const = 0;
+    // As QueryTable without project, record and field, except that a failed run still
+    // answers the table it made (one reference for the caller) with the error in `error`.
+    virtual ITBHTMLTable* QueryTableBasic(const PMString& command, Variables& variables, PMString* error,
+                                          Availability availability) const = 0;
+    // Calls the function held by the registry reference `reference` (when above 0) or else
+    // the global `name` in `state`, with `variables` as arguments (or, with `asGlobals`, as
+    // globals) and `tableEntries` (nil accepted) written into the table of a table-reference
+    // variable first; dotted names make sub-tables. 1 with `variables` replaced by what the
+    // one result gives ("boolean", "string", "integer", "number", or one text per entry of a
+    // table); 0 with `error` saying which function failed and why. The state stays open.
+    virtual int16 RunMethod(lua_State* state, PMString& name, int reference, Variables& variables, PMString& error,
+                            Variables* tableEntries, int16 asGlobals) const = 0;
+    // Runs `command` in a state of its own, then its function `name` without arguments: 1
+    // with the result variables as one text ("{ 'string': '7' , ... }", empty for none); 0
+    // with the error. The state is closed on every path.
+    virtual int16 ExecuteMethod(const PMString& command, const PMString& name, std::string& resultText,
+                                PMString& error) const = 0;
+    // Lets `command` rewrite `records` and their `definitions` through a table. 0 always;
+    // what went wrong is in `result`.
+    virtual int16 PreprocessRecords(const PMString& command, ITBFieldDefinitionList* definitions,
+                                    ITBRecordList* records, PMString& result, Availability availability) const = 0;
 };

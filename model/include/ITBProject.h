@@ -384,4 +384,14 @@ public:
     // redrawn for each record whose flag changed), then the project is saved; 0, 2 when the
     // user cancelled, kTBInternalErr without the services it needs.
     virtual int32 SynchronizeAssets() { return kTBInternalErr; }
+    // Runs the project's host script (".jsx" only) for the pagination event `eventName` with
+    // the step's index, count and message; `found` tells whether there was one. A script's
+    // failure comes back as the error's code and message (code 0: none); nothing is thrown.
+    // A data source without scripts finds none.
+    virtual TBError ExecutePaginationScriptEvent(const PMString& /*eventName*/, int32 /*stepIndex*/,
+                                                 int32 /*stepCount*/, const PMString& /*stepMessage*/, bool16& found)
+    {
+        found = kFalse;
+        return TBError(kSuccess);
+    }
 };

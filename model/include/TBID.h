@@ -776,3 +776,6 @@ constexpr ClassID kTBLUAScriptManagerBoss{0x1917D6};                 // the Lua 
 constexpr ImplementationID kTBLUAScriptManagerProviderImpl{0x1917D7};  // provides kScriptManagerService (number of our choosing)
 constexpr ImplementationID kTLUAScriptRunnerImpl{0x191535};          // IScriptRunner for ".lua" files
 constexpr ImplementationID kTLUAScriptManagerImpl{0x191536};         // IScriptManager of the Lua engine
+// The Lua menu items of the workspace (on the session) and of each data source (on its project).
+constexpr PMIID IID_ITBLUAACTIONS{0x535C3};
+constexpr ImplementationID kTBLUAActionsImpl{0x191533};

@@ -436,6 +436,7 @@ TBLUACommandProcessor::TBLUACommandProcessor(eCommandAvailability availability) 
 
 TBLUACommandProcessor::~TBLUACommandProcessor()
 {
+    CloseKeptState();
     if (fResultTable) fResultTable->Release();
     if (fConsole) fConsole->Release();
     if (fWrapper) fWrapper->Release();
@@ -485,6 +486,11 @@ TBLUACommandProcessor* TBLUACommandProcessor::Get_this(lua_State* state)
 
 void TBLUACommandProcessor::luaClose(lua_State* state)
 {
+    // A state a processor kept open is closed once, by its processor.
+    if (state && fCurrent && fCurrent->fKeptState == state) {
+        fCurrent->CloseKeptState();
+        return;
+    }
     if (state) lua_close(state);
 }
 
@@ -560,7 +566,7 @@ void TBLUACommandProcessor::RegisterObjectTypes(lua_State* state) const
         {kFormattingRuleBit, RegisterFORMATTINGRULE, nullptr},
         {kDialogBit, nullptr, "DIALOG"},
         {kHTTPBit, nullptr, "HTTP"},
-        {kMenuBit, nullptr, "MENU"},
+        {kMenuBit, RegisterMENU, nullptr},
         {kVersionsBit, nullptr, "VERSIONS"},
     };
     for (const Type& type : kTypes) {
@@ -1026,13 +1032,52 @@ int16 TBLUACommandProcessor::RunCommandNoClose(const PMString& command, K2Vector
         return 0;
     }
     // Stays the run's state for the caller, which calls into it later and closes it.
+    CloseKeptState();
+    fKeptState = state;
+    fKeptPreviousCurrent = fCurrent;
+    fKeptPreviousState = fL;
     fCurrent = this;
     fL = state;
     if (AddVariables(state, variables) != LUA_OK) return Failed(state, result, LUA_ERRRUN);
     const int top = lua_gettop(state);
+    fKeptResults = 0;
     const int status = LoadAndCall(state, PrepareText(command));
     if (status != LUA_OK) return Failed(state, result, status);
+    fKeptResults = lua_gettop(state) - top;
     return Succeeded(state, top, variables, result);
+}
+
+void TBLUACommandProcessor::CloseKeptState()
+{
+    if (!fKeptState) return;
+    lua_State* state = fKeptState;
+    fKeptState = nullptr;
+    if (fL == state) {
+        fL = fKeptPreviousState;
+        fCurrent = fKeptPreviousCurrent;
+    }
+    lua_close(state);
+}
+
+void TBLUACommandProcessor::SetAsideKeptState()
+{
+    if (!fKeptState || fL != fKeptState) return;
+    fL = fKeptPreviousState;
+    fCurrent = fKeptPreviousCurrent;
+}
+
+bool TBLUACommandProcessor::ErrorText(lua_State* state, int index, PMString& text)
+{
+    return ValueText(state, index, text);
+}
+
+bool16 TBLUACommandProcessor::ProcessRecords(const PMString&, ITBFieldDefinitionList*, ITBRecordList*, PMString& result)
+{
+    // Rewriting records through a table needs the record sets' tables, which are not built:
+    // the caller learns it instead of getting its records back untouched as if rewritten.
+    result =
+        PMString("TBLUACommandProcessor::ProcessRecords is not available yet.", PMString::kDontTranslateDuringCall);
+    return kFalse;
 }
 
 int16 TBLUACommandProcessor::RunStandAloneScript(lua_State* parent, const PMString& script,

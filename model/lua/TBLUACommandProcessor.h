@@ -134,6 +134,31 @@ public:
     // As RunCommand in a new state that stays open as the run's state (GetCurrentState) for
     // the caller, which calls into it later and closes it.
     int16 RunCommandNoClose(const PMString& command, K2Vector<Variable>& variables, PMString* result);
+    // Closes the state RunCommandNoClose left open, and makes the run that was in progress
+    // before it the current one again. Nothing when no state is open; the destructor calls it.
+    void CloseKeptState();
+    // Keeps the state RunCommandNoClose left open for later calls, but makes the run that was
+    // in progress before it the current one again (a menu file's state lives on after its
+    // load, other runs come and go).
+    void SetAsideKeptState();
+    lua_State* GetKeptState() const { return fKeptState; }
+    // The menu items MENU.add registers with while a menu file runs (borrowed); nil for runs
+    // that are no menu file's.
+    void SetLuaActions(class ITBLuaActions* actions) { fLuaActions = actions; }
+    class ITBLuaActions* GetLuaActions() const { return fLuaActions; }
+    static void RegisterMENU(lua_State* state);
+    // How many values the command of the state RunCommandNoClose left open returned.
+    int KeptResultCount() const { return fKeptResults; }
+    // Sets each variable of an object kind (a TABLE, FRAME, RECORDSET, ...) as the global of
+    // its name in `state`, for this processor's context: a Lua status, the message on the
+    // stack when it is not 0.
+    int AddObjectVariables(lua_State* state, K2Vector<Variable>& objects) const { return AddVariables(state, objects); }
+    // What a Lua error value says, as text (false when it is no string or number).
+    static bool ErrorText(lua_State* state, int index, PMString& text);
+    // Lets `command` rewrite the records and their definitions through a table; false with
+    // `result` saying why.
+    bool16 ProcessRecords(const PMString& command, ITBFieldDefinitionList* definitions, ITBRecordList* records,
+                          PMString& result);
     // Runs a script file's text as it is, in a thread of `parent` or (nil) a new state.
     int16 RunStandAloneScript(lua_State* parent, const PMString& script, K2Vector<Variable>& variables,
                               PMString* result);
@@ -301,6 +326,12 @@ private:
     ITBHTMLTable* fResultTable = nullptr;
     ITBHTMLTable* fConsole = nullptr;
     K2Vector<PMString> fExternalDataSources;
+    // The state RunCommandNoClose left open, and the run it interrupted.
+    lua_State* fKeptState = nullptr;
+    TBLUACommandProcessor* fKeptPreviousCurrent = nullptr;
+    lua_State* fKeptPreviousState = nullptr;
+    int fKeptResults = 0;
+    class ITBLuaActions* fLuaActions = nullptr;
 
     static bool16 fSocketsOrNot;
     static bool16 fWantSockets;

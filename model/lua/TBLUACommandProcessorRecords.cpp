@@ -1398,8 +1398,8 @@ bool16 TBLUACommandProcessor::GetRecordsAndDefinitionsList(ITBRecordList* record
         if (error) *error = PMString(message, PMString::kDontTranslateDuringCall);
         return kFalse;
     };
-    if (!state || lua_isnoneornil(state, -1)) return fail("Unexpected return from Script was NULL");
-    TBLUARECORDSET* set = l_CheckRECORDSET(state, -1);
+    if (state && lua_isnil(state, -1)) return fail("Unexpected return from Script was NULL");
+    TBLUARECORDSET* set = state && lua_gettop(state) > 0 ? l_CheckRECORDSET(state, -1) : nullptr;
     if (!set) return fail("Unexpected return from Script, expected new RECORDSET but was NULL");
     if (records && set->GetRecords() && set->GetRecords() != records) records->Copy(set->GetRecords(), kFalse);
     if (definitions && set->GetFieldDefinitions() && set->GetFieldDefinitions() != definitions)

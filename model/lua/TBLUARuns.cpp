@@ -1,9 +1,11 @@
 #include "TBLUARuns.h"
 
 #include "TBLUACommandProcessor.h"
+#include "TBLUAMethodCall.h"
 #include "TBLUATextProcessor.h"
 
 #include "ITBHTMLTable.h"
+#include "ITBProductGroupWrapper.h"
 
 #include "objectmodel/InterfaceFactory.h"
 
@@ -68,6 +70,68 @@ int32 TBLUARuns::ProcessLUA(ITBProductGroupWrapper* wrapper, ITextModel* story, 
 ITBLUARuns::ScriptCompare TBLUARuns::GetScriptCompare() const
 {
     return &TBLUACommandProcessor::LUA_COMPAREPROC;
+}
+
+int16 TBLUARuns::RunCommandForWrapper(const PMString& command, Variables& variables, ITBProductGroupWrapper* wrapper,
+                                      PMString* result, Availability availability) const
+{
+    TBLUACommandProcessor processor(availability);
+    if (ITBProductGroupWrapper* first = wrapper ? wrapper->GetFirstRecordWrapper() : nullptr) {
+        processor.SetProject(first->GetProjectForFieldByIndex(0));
+        processor.SetRecord(first->GetRecordForFieldByIndex(0));
+        processor.SetField(first->GetFieldByIndex(0));
+        processor.AddToContext(first);
+    }
+    return processor.RunCommand(command, variables, result);
+}
+
+int16 TBLUARuns::RunCommandForRecords(const PMString& command, Variables& variables, ITBRecordList* records,
+                                      ITBFieldDefinitionList* definitions, PMString* result,
+                                      Availability availability) const
+{
+    TBLUACommandProcessor processor(availability);
+    int16 done = processor.RunCommandNoClose(command, variables, result);
+    if (done && processor.KeptResultCount() == 0) {
+        if (result)
+            *result = PMString("Unexpected return from Script, expected new RECORDSET but was NULL",
+                               PMString::kDontTranslateDuringCall);
+        done = 0;
+    } else if (done) {
+        done = TBLUACommandProcessor::GetRecordsAndDefinitionsList(records, definitions, result);
+    }
+    processor.CloseKeptState();
+    return done;
+}
+
+ITBHTMLTable* TBLUARuns::QueryTableBasic(const PMString& command, Variables& variables, PMString* error,
+                                         Availability availability) const
+{
+    TBLUACommandProcessor processor(availability);
+    // What the script printed before it failed is part of the answer.
+    processor.RunCommand(command, variables, error);
+    ITBHTMLTable* table = processor.PeekConsole() ? processor.PeekConsole() : processor.GetResultTable();
+    if (table) table->AddRef();
+    return table;
+}
+
+int16 TBLUARuns::RunMethod(lua_State* state, PMString& name, int reference, Variables& variables, PMString& error,
+                           Variables* tableEntries, int16 asGlobals) const
+{
+    return TBLUAMethodCall::RunLUAMethod(state, name, reference, variables, error, tableEntries, asGlobals);
+}
+
+int16 TBLUARuns::ExecuteMethod(const PMString& command, const PMString& name, std::string& resultText,
+                               PMString& error) const
+{
+    return TBLUAMethodCall::ExecuteLUAMethod(command, name, resultText, error);
+}
+
+int16 TBLUARuns::PreprocessRecords(const PMString& command, ITBFieldDefinitionList* definitions, ITBRecordList* records,
+                                   PMString& result, Availability availability) const
+{
+    TBLUACommandProcessor processor(availability);
+    processor.ProcessRecords(command, definitions, records, result);
+    return 0;
 }
 
 REGISTER_IMPLEMENTATION(TBLUARuns, kTBLUARunsImpl)

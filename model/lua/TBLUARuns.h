@@ -20,4 +20,17 @@ public:
     int32 ProcessLUA(ITBProductGroupWrapper* wrapper, ITextModel* story, int32 start, int32 length, int32 flags,
                      const PMString& script, PMString& error, Variables& variables) const override;
     ScriptCompare GetScriptCompare() const override;
+    int16 RunCommandForWrapper(const PMString& command, Variables& variables, ITBProductGroupWrapper* wrapper,
+                               PMString* result, Availability availability) const override;
+    int16 RunCommandForRecords(const PMString& command, Variables& variables, ITBRecordList* records,
+                               ITBFieldDefinitionList* definitions, PMString* result,
+                               Availability availability) const override;
+    ITBHTMLTable* QueryTableBasic(const PMString& command, Variables& variables, PMString* error,
+                                  Availability availability) const override;
+    int16 RunMethod(lua_State* state, PMString& name, int reference, Variables& variables, PMString& error,
+                    Variables* tableEntries, int16 asGlobals) const override;
+    int16 ExecuteMethod(const PMString& command, const PMString& name, std::string& resultText,
+                        PMString& error) const override;
+    int16 PreprocessRecords(const PMString& command, ITBFieldDefinitionList* definitions, ITBRecordList* records,
+                            PMString& result, Availability availability) const override;
 };

@@ -3,10 +3,10 @@
 #include "ITBDSVFieldViewList.h"
 #include "ITBField.h"
 #include "ITBFieldDefinition.h"
-#include "ITBTabularData.h"
 #include "ITBFileUtils.h"
 #include "ITBPreferences.h"
 #include "ITBProjectManager.h"
+#include "ITBTabularData.h"
 #include "ITBUtils.h"
 #include "TBError.h"
 #include "TBScriptArg.h"
@@ -16,6 +16,7 @@
 #include "base/IPMStream.h"
 #include "base/K2Vector.h"
 #include "layout/IDocument.h"
+#include "objectmodel/Boss.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
@@ -44,7 +45,10 @@ ScriptArgs MakeArguments(const PMString& projectName, ITBRecord* record, ITBFiel
     ScriptArgs arguments;
     arguments.push_back(TBScriptArg(Untranslatable("datasource"), Untranslatable(projectName)));
     if (record) arguments.push_back(TBScriptArg(Untranslatable("key"), Untranslatable(record->GetUniqueIdentifier())));
-    if (field) arguments.push_back(TBScriptArg(Untranslatable("field"), Untranslatable(field->GetName())));
+    if (field) {
+        arguments.push_back(TBScriptArg(Untranslatable("field"), Untranslatable(field->GetName())));
+        arguments.push_back(TBScriptArg(Untranslatable("fieldContent"), Untranslatable(field->GetFormattedContent())));
+    }
     if (item) {
         PMString id;
         id.AppendNumber(static_cast<int32>(item->GetUID().Get()));
@@ -261,11 +265,8 @@ TBError TBProject::ExecuteScriptEvent(const PMString& eventName, ITBRecord* reco
         }
     }
     if (!GetLUAScriptFile(eventName, script) || !utils) return none;
-    // A document is handed to Lua as a DOCUMENT object, which Lua runs cannot be given yet:
-    // a script that expects one must fail, not run without it.
-    if (document)
-        return TBError(1, Untranslatable("Lua event scripts cannot be given their document yet."), kTrue);
     ITBUtils::Variables variables;
+    if (document) variables.push_back(TBLUARunValues::Variable(Untranslatable("document"), ::GetUIDRef(document)));
     PMString message;
     try {
         const int16 ran =
@@ -276,6 +277,33 @@ TBError TBProject::ExecuteScriptEvent(const PMString& eventName, ITBRecord* reco
         return ran ? none : TBError(1, Untranslatable(message), kTrue);
     } catch (const TBError& error) {
         return TBError(1, error.GetErrorText(), kTrue);
+    }
+}
+
+TBError TBProject::ExecutePaginationScriptEvent(const PMString& eventName, int32 stepIndex, int32 stepCount,
+                                                const PMString& stepMessage, bool16& found)
+{
+    found = kFalse;
+    IDFile script;
+    if (!GetScriptFile(eventName, script)) return TBError(kSuccess);
+    found = kTrue;
+    Utils<ITBUtils> utils;
+    if (!utils) return TBError(kSuccess);
+    const auto number = [](int32 value) {
+        PMString text;
+        text.AppendNumber(value);
+        return Untranslatable(text);
+    };
+    ScriptArgs arguments;
+    arguments.push_back(TBScriptArg(Untranslatable("datasource"), Untranslatable(fName)));
+    arguments.push_back(TBScriptArg(Untranslatable("stepindex"), number(stepIndex)));
+    arguments.push_back(TBScriptArg(Untranslatable("stepcount"), number(stepCount)));
+    arguments.push_back(TBScriptArg(Untranslatable("stepmessage"), Untranslatable(stepMessage)));
+    try {
+        const TBScriptEventResult result = utils->RunScript(script, &arguments, kTrue, kFalse);
+        return result.fCode != 0 ? TBError(result.fCode, result.fMessage, kTrue) : TBError(kSuccess);
+    } catch (const TBError& error) {
+        return error;
     }
 }
 

@@ -101,9 +101,11 @@ public:
     // The same for this project and every project of the session, whose tables may read
     // this one's records.
     void FlushAllTabularDataCaches();
-    // Only host scripts (".jsx") run so far; a Lua script of the event is not looked for.
+    // The event's host script (".jsx") when there is one, else its Lua script (".lua").
     TBError ExecuteScriptEvent(const PMString& eventName, ITBRecord* record, ITBField* field, UIDRef* item,
                                IDocument* document, ITBProductGroupWrapper* wrapper, PMString* path) override;
+    TBError ExecutePaginationScriptEvent(const PMString& eventName, int32 stepIndex, int32 stepCount,
+                                         const PMString& stepMessage, bool16& found) override;
 
     // True when a ".jsx" file for the event exists, in the project's "Scripts" folder or
     // else in the workspace's; `file` then names it.

@@ -330,18 +330,29 @@ bool16 TBUtils::ParseAndExecuteRecordOnlyCommands(IGraphicsPort* port, const PMR
                                                                           text, result, error);
 }
 
+namespace {
+
+// A script file's text through the service on the boss (a replacement reads files too);
+// false, with `result` (nil accepted) saying which file, when it cannot be read.
+bool16 ReadScriptFile(const ITBUtils& utils, const IDFile& script, PMString& text, PMString* result)
+{
+    if (utils.LoadLuaFile(script, text)) return kTrue;
+    if (result) {
+        *result = PMString("The script file could not be read: ", PMString::kDontTranslateDuringCall);
+        result->Append(PMString(script.GetPathString().c_str(), PMString::kDontTranslateDuringCall));
+    }
+    return kFalse;
+}
+
+}  // namespace
+
 int16 TBUtils::RunLUACommand(const IDFile& script, Variables& variables, ITBProject* project, ITBRecord* record,
                              ITBField* field, PMString* result, Availability availability) const
 {
+    Utils<ITBUtils> utils;
     PMString text;
-    if (!LoadLuaFile(script, text)) {
-        if (result) {
-            *result = PMString("The script file could not be read: ", PMString::kDontTranslateDuringCall);
-            result->Append(PMString(script.GetPathString().c_str(), PMString::kDontTranslateDuringCall));
-        }
-        return kFalse;
-    }
-    return RunLUACommand(text, variables, project, record, field, result, availability, nullptr);
+    if (!ReadScriptFile(*utils.get(), script, text, result)) return kFalse;
+    return utils->RunLUACommand(text, variables, project, record, field, result, availability, nullptr);
 }
 
 int16 TBUtils::RunLUACommand(const PMString& script, Variables& variables, ITBProject* project, ITBRecord* record,
@@ -353,36 +364,54 @@ int16 TBUtils::RunLUACommand(const PMString& script, Variables& variables, ITBPr
     return runs->RunCommand(script, variables, project, record, field, context, result, availability);
 }
 
-int16 TBUtils::RunLUACommand(const IDFile&, Variables&, ITBProductGroupWrapper*, PMString*, Availability) const
+int16 TBUtils::RunLUACommand(const IDFile& script, Variables& variables, ITBProductGroupWrapper* wrapper,
+                             PMString* result, Availability availability) const
 {
-    NotAvailable("RunLUACommand");
+    Utils<ITBUtils> utils;
+    PMString text;
+    if (!ReadScriptFile(*utils.get(), script, text, result)) return kFalse;
+    return utils->RunLUACommand(text, variables, wrapper, result, availability);
 }
 
-int16 TBUtils::RunLUACommand(const PMString&, Variables&, ITBProductGroupWrapper*, PMString*, Availability) const
+int16 TBUtils::RunLUACommand(const PMString& script, Variables& variables, ITBProductGroupWrapper* wrapper,
+                             PMString* result, Availability availability) const
 {
-    NotAvailable("RunLUACommand");
+    Utils<ITBLUARuns> runs;
+    if (!runs) NotAvailable("RunLUACommand");
+    return runs->RunCommandForWrapper(script, variables, wrapper, result, availability);
 }
 
-int16 TBUtils::RunLUAMethod(lua_State*, PMString&, int, Variables&, PMString&, Variables*, int16) const
+int16 TBUtils::RunLUAMethod(lua_State* state, PMString& name, int reference, Variables& variables, PMString& error,
+                            Variables* tableEntries, int16 asGlobals) const
 {
-    NotAvailable("RunLUAMethod");
+    Utils<ITBLUARuns> runs;
+    if (!runs) NotAvailable("RunLUAMethod");
+    return runs->RunMethod(state, name, reference, variables, error, tableEntries, asGlobals);
 }
 
-int16 TBUtils::ExecuteLUAMethod(const PMString&, const PMString&, std::string&, PMString&) const
+int16 TBUtils::ExecuteLUAMethod(const PMString& script, const PMString& name, std::string& resultText,
+                                PMString& error) const
 {
-    NotAvailable("ExecuteLUAMethod");
+    Utils<ITBLUARuns> runs;
+    if (!runs) NotAvailable("ExecuteLUAMethod");
+    return runs->ExecuteMethod(script, name, resultText, error);
 }
 
-int16 TBUtils::RunLUACommand(const PMString&, Variables&, ITBRecordList*, ITBFieldDefinitionList*, PMString*,
-                             Availability) const
+int16 TBUtils::RunLUACommand(const PMString& script, Variables& variables, ITBRecordList* records,
+                             ITBFieldDefinitionList* definitions, PMString* result, Availability availability) const
 {
-    NotAvailable("RunLUACommand");
+    Utils<ITBLUARuns> runs;
+    if (!runs) NotAvailable("RunLUACommand");
+    return runs->RunCommandForRecords(script, variables, records, definitions, result, availability);
 }
 
-int16 TBUtils::RunLUACommand(const IDFile&, Variables&, ITBRecordList*, ITBFieldDefinitionList*, PMString*,
-                             Availability) const
+int16 TBUtils::RunLUACommand(const IDFile& script, Variables& variables, ITBRecordList* records,
+                             ITBFieldDefinitionList* definitions, PMString* result, Availability availability) const
 {
-    NotAvailable("RunLUACommand");
+    Utils<ITBUtils> utils;
+    PMString text;
+    if (!ReadScriptFile(*utils.get(), script, text, result)) return kFalse;
+    return utils->RunLUACommand(text, variables, records, definitions, result, availability);
 }
 
 ITBHTMLTable* TBUtils::QueryLUATable(const PMString& script, ITBProject* project, ITBRecord* record, ITBField* field,
@@ -394,9 +423,13 @@ ITBHTMLTable* TBUtils::QueryLUATable(const PMString& script, ITBProject* project
     return runs->QueryTable(script, variables ? *variables : none, project, record, field, error, availability);
 }
 
-ITBHTMLTable* TBUtils::QueryLUATableBasic(const PMString&, PMString*, Variables*, Availability) const
+ITBHTMLTable* TBUtils::QueryLUATableBasic(const PMString& script, PMString* result, Variables* variables,
+                                          Availability availability) const
 {
-    NotAvailable("QueryLUATableBasic");
+    Utils<ITBLUARuns> runs;
+    if (!runs) NotAvailable("QueryLUATableBasic");
+    Variables none;
+    return runs->QueryTableBasic(script, variables ? *variables : none, result, availability);
 }
 
 void TBUtils::ClearComputedFieldComamnd(const UIDRef&) const
@@ -483,10 +516,12 @@ bool16 TBUtils::PrepareDocContentForWriteBack(ITBRecord* record, ITBField* field
     return Service<ITBDocumentFieldUtils>()->PrepareDocContentForWriteBack(record, field, content);
 }
 
-int16 TBUtils::PreprocessRecordsLUA(const PMString&, ITBFieldDefinitionList*, ITBRecordList*, PMString&,
-                                    Availability) const
+int16 TBUtils::PreprocessRecordsLUA(const PMString& script, ITBFieldDefinitionList* definitions, ITBRecordList* records,
+                                    PMString& result, Availability availability) const
 {
-    NotAvailable("PreprocessRecordsLUA");
+    Utils<ITBLUARuns> runs;
+    if (!runs) NotAvailable("PreprocessRecordsLUA");
+    return runs->PreprocessRecords(script, definitions, records, result, availability);
 }
 
 ErrorCode TBUtils::SetScriptLabel(InterfacePtr<IScript> script, const PMString& key, const PMString& value) const

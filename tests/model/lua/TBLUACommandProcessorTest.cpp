@@ -122,7 +122,32 @@ TEST_F(LuaProcessorTest, EachMaskRegistersExactlyItsObjectTypes)
 TEST_F(LuaProcessorTest, TypesNotBuiltYetRaiseForEveryMethod)
 {
     EXPECT_THAT(Run(-1, "return TABLE.new()"), StartsWith("error: 1: TABLE:new is not available yet.\n\n"));
-    EXPECT_EQ(Run(-1, "return pcall(function() return MENU.additem end) and 'got' or 'raised'"), "raised");
+    EXPECT_EQ(Run(-1, "return pcall(function() return HTTP.get end) and 'got' or 'raised'"), "raised");
+}
+
+TEST_F(LuaProcessorTest, MenuAddChecksItsPropertiesAndOutsideAMenuFileRegistersNothing)
+{
+    struct Case {
+        const char* fScript;
+        const char* fResult;
+    };
+    const Case cases[] = {
+        {"MENU.add{gettitle = 't', onselect = 's'} return 'registered nothing'", "registered nothing"},
+        {"MENU.add{type = 'separator', position = 3} return select('#', MENU.new())", "0"},
+        {"MENU.add('x')", "error: 1: bad argument #1 to 'add' (table of menu properties expected)"},
+        {"MENU.add{type = 'line'}", "error: 1: unknown menu type 'line', must be either 'normal' or 'separator'."},
+        {"MENU.add{gettitle = {}, onselect = 's'}", "error: 1: invalid value for gettitle"},
+        {"MENU.add{gettitle = '', onselect = 's'}", "error: 1: gettitle missing"},
+        {"MENU.add{gettitle = 't'}", "error: 1: onselect missing"},
+        {"MENU.add{gettitle = 't', onselect = 's', position = 'top'}", "error: 1: invalid position"},
+        {"MENU.add{gettitle = 't', onselect = 's', persistence = true}", "error: 1: unknown field persistence"},
+        {"MENU.add{gettitle = 't', onselect = 's', where = 7}", "error: 1: bad argument #1 to 'add' (invalid string)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fScript);
+        const std::string out = Run(-1, c.fScript);
+        EXPECT_EQ(out.substr(0, out.find("\n\n")), c.fResult);
+    }
 }
 
 TEST_F(LuaProcessorTest, OsExitEndsTheRunUnderEveryMask)
@@ -208,9 +233,10 @@ TEST_F(LuaProcessorTest, TBRequireRunsTheProjectModuleOnlyWithAProject)
     TBLUACommandProcessor processor(TBLUACommandProcessor::kAllCommands);
     processor.SetProject(project.get());
     EXPECT_EQ(Run(processor, "tbrequire('helpers') return twice(21)"), "42");
-    EXPECT_NE(Run(processor, "tbrequire('missing')").find("module 'missing' not found"), std::string::npos);
-    EXPECT_NE(Run(processor, "tbrequire('../helpers')").find("module name '../helpers' is not valid"),
+    EXPECT_NE(Run(processor, "tbrequire('missing')")
+                  .find("tbrequire 'missing' failed: " + folder + "/missing.lua could not be read"),
               std::string::npos);
+    EXPECT_NE(Run(processor, "tbrequire('../helpers')").find("tbrequire '../helpers' refused"), std::string::npos);
     EXPECT_NE(Run(processor, "return package.path").find(folder + "/?.lua"), std::string::npos);
 }
 
