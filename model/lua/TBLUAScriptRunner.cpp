@@ -1,5 +1,6 @@
 #include "TBLUAScriptRunner.h"
 
+#include "TBLUACancellableRun.h"
 #include "TBLUACommandProcessor.h"
 
 #include "ITBHTMLTable.h"
@@ -14,12 +15,10 @@
 #include "scripting/RunScriptParams.h"
 #include "scripting/ScriptOutput.h"
 #include "user/CAlert.h"
-#include "user/RangeProgressBar.h"
 
 #include <lua.hpp>
 
 #include <cctype>
-#include <limits>
 #include <string>
 
 namespace TBLUAScriptRunnerParts {
@@ -42,31 +41,6 @@ PMString Translated(const char* key)
     text.Translate();
     return Untranslatable(text);
 }
-
-// The progress bar of the run in progress, for the count hook. Runs nest (a script may run
-// another through the host), so each run puts the outer one back.
-thread_local RangeProgressBar* gRunBar = nullptr;
-
-void PollForCancel(lua_State* state, lua_Debug*)
-{
-    if (!gRunBar) return;
-    gRunBar->SetPosition(gRunBar->GetPosition() + 1);
-    if (!gRunBar->WasCancelled()) return;
-    // Without a position: the user stopped the run, no line of the script failed.
-    lua_pushstring(state, Translated("0x53500kTBLUAScriptRunnerCancelledKey").GetUTF8String().c_str());
-    lua_error(state);
-}
-
-class RunBarScope {
-public:
-    explicit RunBarScope(RangeProgressBar* bar) : fOuter(gRunBar) { gRunBar = bar; }
-    ~RunBarScope() { gRunBar = fOuter; }
-    RunBarScope(const RunBarScope&) = delete;
-    RunBarScope& operator=(const RunBarScope&) = delete;
-
-private:
-    RangeProgressBar* fOuter;
-};
 
 // What the script printed, each row's cells joined by tabs, to the host's script output;
 // the console is emptied for the next run.
@@ -159,16 +133,14 @@ ErrorCode TBLUAScriptRunner::Run(const IDFile* file, const PMString& script, Run
     int16 outcome = 0;
     fRunning = kTrue;
     {
-        PMString title("0x53500kTBLUAScriptRunnerProgressKey");
-        RangeProgressBar bar(title, 0, std::numeric_limits<int32>::max(), kFalse, kTrue);
-        RunBarScope scope(&bar);
+        TBLUACancellableRun run("0x53500kTBLUAScriptRunnerProgressKey");
         // A state of the run's own, so that nothing one script leaves in its globals reaches
         // the next; the script runs in a thread of it, which inherits the hook.
         lua_State* state = fProcessor->New_lua_State(kFalse);
         if (!state) {
             error = Translated("0x53500kTBLUAScriptRunnerNoStateKey");
         } else {
-            lua_sethook(state, &PollForCancel, LUA_MASKCOUNT, kCancelPollInterval);
+            run.SetState(state);
             K2Vector<TBLUACommandProcessor::Variable> variables;
             outcome = file ? fProcessor->RunStandAloneScript(state, *file, variables, &error)
                            : fProcessor->RunStandAloneScript(state, script, variables, &error);

@@ -29,9 +29,6 @@ public:
     // The run's error as the user sees it, in an error alert shown even with alerts off.
     static void ShowError(const PMString& message);
 
-    // Instructions between two looks at the progress bar's cancel button.
-    static constexpr int kCancelPollInterval = 100000;
-
 private:
     void Init();
     // Runs the file (when `file` is given) or the text; the outcome as RunFile answers it.

@@ -10,6 +10,7 @@
 #include "ITBProductGroupWrapper.h"
 #include "ITBProject.h"
 #include "ITBProjectManager.h"
+#include "TBLUACancellableRun.h"
 #include "TBLUACommandProcessor.h"
 #include "TBLUAMethodCall.h"
 #include "TBLUAScriptFile.h"
@@ -461,7 +462,12 @@ private:
                                 : operation == kMenuSelect ? entry->fOnSelectRef
                                                            : 0;
         PMString error;
-        const int16 done = TBLUAMethodCall::RunLUAMethod(state, name, reference, variables, error, nullptr, kTrue);
+        // A runaway menu function must not hang the host: the user can stop it.
+        int16 done = kFalse;
+        {
+            TBLUACancellableRun run("0x53500kTBLUAScriptRunnerProgressKey", state);
+            done = TBLUAMethodCall::RunLUAMethod(state, name, reference, variables, error, nullptr, kTrue);
+        }
         if (done) {
             for (const auto& result : variables) results.push_back(result);
             return kTrue;

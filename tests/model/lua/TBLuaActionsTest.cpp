@@ -251,3 +251,20 @@ TEST_F(LuaActionsTest, AFailingFunctionGivenAsAValueIsNamedByItsRole)
 }
 
 }  // namespace
+
+// A menu function that never returns ends when the user cancels its progress bar; the item and
+// the host go on working.
+TEST_F(LuaActionsTest, ARunawayMenuFunctionEndsWhenTheUserCancelsItsProgressBar)
+{
+    Write(fScripts / "Menu.lua", "function t() return 'Loop' end function s() while true do end end "
+                                 "function ok() return 'fine' end "
+                                 "MENU.add{gettitle = 't', onselect = 's'} MENU.add{gettitle = 'ok', onselect = 'ok'}");
+    ITBLuaActions* actions = Actions();
+    ASSERT_EQ(actions->GetMenuEntryCount(), 2);
+    HeadlessUser::Get().QueueProgressCancel(40);
+    EXPECT_FALSE(actions->DoMenuAction(actions->GetMenuEntry(0), nullptr));
+    EXPECT_NE(actions->GetLastError().GetUTF8String().find("script cancelled"), std::string::npos)
+        << actions->GetLastError().GetUTF8String();
+    EXPECT_EQ(Title(actions, 1), "fine") << "the file's state goes on";
+    EXPECT_TRUE(actions->DoMenuAction(actions->GetMenuEntry(1), nullptr));
+}
