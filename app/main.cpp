@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <filesystem>
 #include <iostream>
 #include <ostream>
 #include <sstream>
@@ -121,8 +122,10 @@ int main(int argc, char** argv)
             continue;
         }
         if ((arg == "--sandbox" || arg == "--plugin" || arg == "--user") && i + 1 < argc) {
+            // Taken from where the program started, so that every path made into the sandbox
+            // names the same folder whoever reads it.
             if (arg == "--sandbox")
-                options.fSandboxRoot = argv[++i];
+                options.fSandboxRoot = std::filesystem::absolute(argv[++i]);
             else if (arg == "--user")
                 userFile = argv[++i];
             else

@@ -4,6 +4,8 @@
 #   RunDemo.sh sandbox <host> <example> [<file in the sandbox> <checker> [<checker option>...]]
 #     The demo with --sandbox in that folder; then, when given, the checker on the file the
 #     demo wrote there.
+#   RunDemo.sh relative <host> <example>
+#     The demo started in that folder with --sandbox naming a folder relative to it.
 #   RunDemo.sh temporary <expected> <host> <example> [<host option>...]
 #     The demo without --sandbox, the temporary folder (TMPDIR) being that folder; fails unless
 #     it then holds <expected> sandboxes of the host program ("tabrova-host-*"), each with the
@@ -24,6 +26,11 @@ sandbox)
         shift
         "$@" "$folder/$file" || exit $?
     fi
+    ;;
+relative)
+    host=$1 example=$2
+    (cd "$folder" && "$host" --sandbox box demo "$example") || exit $?
+    [ -f "$folder/box/Documents/Catalogue.tzdoc" ] || { echo "the sandbox does not hold the demo's document"; exit 1; }
     ;;
 temporary)
     expected=$1 host=$2 example=$3
