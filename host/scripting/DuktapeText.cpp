@@ -79,4 +79,17 @@ PMString FromCesu8(std::string_view bytes)
     return text;
 }
 
+PMString StringAt(duk_context* ctx, duk_idx_t index)
+{
+    duk_size_t length = 0;
+    const char* bytes = duk_safe_to_lstring(ctx, index, &length);
+    return FromCesu8(std::string_view(bytes, length));
+}
+
+void PushString(duk_context* ctx, const PMString& text)
+{
+    const std::string bytes = ToCesu8(text);
+    duk_push_lstring(ctx, bytes.data(), bytes.size());
+}
+
 }  // namespace DuktapeText

@@ -5,6 +5,8 @@
 
 #include "base/PMString.h"
 
+#include <duktape.h>
+
 #include <string>
 #include <string_view>
 
@@ -13,5 +15,10 @@ namespace DuktapeText {
 std::string ToCesu8(const PMString& text);
 // Bytes that are neither give U+FFFD each.
 PMString FromCesu8(std::string_view bytes);
+
+// The value at `index` as text (Duktape's own conversion, which cannot throw), and a text
+// pushed as a string.
+PMString StringAt(duk_context* ctx, duk_idx_t index);
+void PushString(duk_context* ctx, const PMString& text);
 
 }  // namespace DuktapeText

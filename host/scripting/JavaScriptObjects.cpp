@@ -82,18 +82,8 @@ duk_ret_t Guarded(duk_context* ctx)
     Throw(ctx, type, message);
 }
 
-PMString StringAt(duk_context* ctx, duk_idx_t index)
-{
-    duk_size_t length = 0;
-    const char* bytes = duk_safe_to_lstring(ctx, index, &length);
-    return DuktapeText::FromCesu8(std::string_view(bytes, length));
-}
-
-void PushString(duk_context* ctx, const PMString& text)
-{
-    const std::string bytes = DuktapeText::ToCesu8(text);
-    duk_push_lstring(ctx, bytes.data(), bytes.size());
-}
+using DuktapeText::PushString;
+using DuktapeText::StringAt;
 
 UIDRef ThisObject(duk_context* ctx)
 {
