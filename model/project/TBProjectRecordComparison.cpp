@@ -276,7 +276,7 @@ void TBProject::UpdateRecordSynchronizeStatus(ITBRecordList* projectRecords, ITB
                                               uint32& unchanged, uint32& newCount, uint32& updated, uint32& deleted)
 {
     if (!projectRecords || !newRecords) throw TBError(__FILE__, __LINE__);
-    TBSynchroniseCounts counts{unchanged, newCount, updated, deleted, 0};
+    TBSynchroniseCounts counts{unchanged, newCount, updated, deleted, 0, nullptr, {}};
     for (ITBRecord* fresh : *newRecords)
         if (fresh) _MergeDeliveredRecord(projectRecords, fresh, counts);
     _MarkUndeliveredAsDeleted(projectRecords, counts);

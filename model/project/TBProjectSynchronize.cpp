@@ -388,7 +388,7 @@ void TBProject::_SynchroniseRowsAsRead(ITBRecordList* records, ITBRecordList* ne
     }
     _SetPreSynchroniseStates(records);
     _ResetUpdatedByUserFlag(newRecords);
-    TBSynchroniseCounts counts{unchanged, newCount, updated, deleted, 0};
+    TBSynchroniseCounts counts{unchanged, newCount, updated, deleted, 0, nullptr, {}};
     for (const TBSynchronisedRow& row : taken) {
         if (row.fKnown)
             _MergeUnchangedRecord(records, row.fRecord, counts);
