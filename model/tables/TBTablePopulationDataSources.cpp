@@ -2,6 +2,7 @@
 // the XSL that turns the source into markup; the browser view of a source.
 
 #include "TBStringUtils.h"
+#include "TBStylesAndFiles.h"
 #include "TBDataProviderHelper.h"
 #include "TBSelectWriter.h"
 #include "TBTablePopulationData.h"
@@ -29,7 +30,6 @@
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/ObjectModel.h"
 #include "objectmodel/UtilsBoss.h"
-#include "user/ExternalApplications.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -174,7 +174,7 @@ bool16 TBTablePopulationData::ShowInBrowser(const PMString& fileName, const PMSt
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         out.close();
         if (!out) return kFalse;
-        ExternalApplications::OpenURL(PMString("file://" + file.string(), PMString::kDontTranslateDuringCall));
+        TBStylesAndFiles::OpenFileInBrowser(IDFile(file));
         return kTrue;
     } catch (...) {
         return kFalse;

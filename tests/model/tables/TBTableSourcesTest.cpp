@@ -2,6 +2,7 @@
 // queries with placeholders through the relational module and the ODBC provider (both over
 // SQLite), and the browser view of a source.
 
+#include "base/URI.h"
 #include "CommandOutput.h"
 #include "TableDocumentTest.h"
 #include "ModelHostTest.h"
@@ -437,14 +438,18 @@ TEST_F(TBTableSourcesTest, ShowInBrowserWritesAPrivateCopy)
     fs::create_directories(workspace);
     WriteFile(workspace / "source.xml", "user's own");
 
-    ASSERT_TRUE(fData->ShowInBrowser(Text("source.xml"), Text("<a>\xc3\xa9</a>")));
+    ASSERT_TRUE(fData->ShowInBrowser(Text("source #1.xml"), Text("<a>\xc3\xa9</a>")));
     EXPECT_EQ(FileBytes(workspace / "source.xml"), "user's own");
     const auto launches = HeadlessUser::Get().GetRecord(UserEventKind::kExternal);
     ASSERT_EQ(launches.size(), 1u);
+    // A space or "#" in the name is escaped, or the browser would look for another file.
     const std::string url = Str(launches[0].fText);
     ASSERT_EQ(url.rfind("file://", 0), 0u) << url;
-    const fs::path shown(url.substr(7));
-    EXPECT_EQ(shown.filename(), "source.xml");
+    EXPECT_NE(url.find("source%20%231.xml"), std::string::npos) << url;
+    IDFile shownFile;
+    ASSERT_TRUE(URI(url).ToFile(shownFile));
+    const fs::path shown = shownFile.GetPath();
+    EXPECT_EQ(shown.filename(), "source #1.xml");
     EXPECT_NE(shown.parent_path(), workspace);
     EXPECT_EQ(FileBytes(shown), "<a>\xc3\xa9</a>");
     EXPECT_EQ(fs::status(shown.parent_path()).permissions() & (fs::perms::group_all | fs::perms::others_all),
