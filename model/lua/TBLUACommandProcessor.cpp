@@ -565,7 +565,7 @@ void TBLUACommandProcessor::RegisterObjectTypes(lua_State* state) const
         {kProgressBarBit, nullptr, "PROGRESSBAR"},
         {kFormattingRuleBit, RegisterFORMATTINGRULE, nullptr},
         {kDialogBit, nullptr, "DIALOG"},
-        {kHTTPBit, nullptr, "HTTP"},
+        {kHTTPBit, RegisterHTTP, nullptr},
         {kMenuBit, RegisterMENU, nullptr},
         {kVersionsBit, nullptr, "VERSIONS"},
     };
