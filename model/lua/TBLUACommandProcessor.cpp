@@ -562,7 +562,7 @@ void TBLUACommandProcessor::RegisterObjectTypes(lua_State* state) const
         {kRecordSetBit, RegisterRECORDSET, nullptr},
         {kDocumentBit, RegisterDOCUMENT, nullptr},
         {kLinkBit, RegisterLINK, nullptr},
-        {kProgressBarBit, nullptr, "PROGRESSBAR"},
+        {kProgressBarBit, RegisterPROGRESSBAR, nullptr},
         {kFormattingRuleBit, RegisterFORMATTINGRULE, nullptr},
         {kDialogBit, nullptr, "DIALOG"},
         {kHTTPBit, RegisterHTTP, nullptr},

@@ -279,6 +279,7 @@ public:
     static void RegisterLINK(lua_State* state);
     static void RegisterFORMATTINGRULE(lua_State* state);
     static void RegisterHTTP(lua_State* state);
+    static void RegisterPROGRESSBAR(lua_State* state);
     // A type whose methods are not built yet: every method raises "<TYPE>:<method> is not
     // available yet.", so that a script never takes an empty answer for a real one.
     static void RegisterNotYetType(lua_State* state, const char* type);
