@@ -576,6 +576,7 @@ void TBLUACommandProcessor::RegisterObjectTypes(lua_State* state) const
         else
             RegisterNotYetType(state, type.fNotYet);
     }
+    if (Offers(kDialogBit)) RegisterDIALOGAlerts(state);
 }
 
 int TBLUACommandProcessor::TBRequire(lua_State* state)

@@ -280,6 +280,10 @@ public:
     static void RegisterFORMATTINGRULE(lua_State* state);
     static void RegisterHTTP(lua_State* state);
     static void RegisterPROGRESSBAR(lua_State* state);
+    // The DIALOG functions that need no dialog: "alert", "choosefile", "choosefolder" and
+    // "saveas", set into the DIALOG table of the state.
+    static void RegisterDIALOGAlerts(lua_State* state);
+
     // Texts given per language. Each raises its script errors as Fail does, so it is called
     // from inside a Guarded function. The name of an interface language number (1 "enUS",
     // 2 "enGB", 3 "deDE", ... 40 "enIL"); empty for any other number.
