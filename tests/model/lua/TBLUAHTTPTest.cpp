@@ -65,6 +65,19 @@ protected:
         return ran ? out : "error: " + out.substr(0, out.find("\n\n"));
     }
 
+    std::string RunInTextContent(const std::string& script)
+    {
+        TBLUACommandProcessor processor(TBLUACommandProcessor::kAllCommands);
+        processor.SetLibraryProfile(TBLUACommandProcessor::kTextContentLibraries);
+        K2Vector<TBLUACommandProcessor::Variable> variables;
+        PMString text;
+        text.SetUTF8String(script);
+        PMString result;
+        const bool ran = processor.RunCommand(text, variables, &result) != 0;
+        const std::string out = result.GetUTF8String();
+        return ran ? out : "error: " + out.substr(0, out.find("\n\n"));
+    }
+
     std::string Path(const std::string& name) const { return (fSandbox / name).string(); }
 
     LocalHTTPServer fServer;
@@ -273,6 +286,21 @@ TEST_F(LuaHTTPTest, ACancelledAuthorisationAndABadPortAreNoAnswer)
               "error: 2: bad argument #2 to 'oathgetauthrorizationcode' (invalid port)");
     EXPECT_EQ(Run("return HTTP.oathgetauthrorizationcode({}, 8080, 'x')"),
               "error: 2: bad argument #1 to 'oathgetauthrorizationcode' (invalid string)");
+}
+
+// Lua in a record's text comes with the data: it may not send the data elsewhere or write files.
+TEST_F(LuaHTTPTest, LuaThatComesWithTheDataReachesNoNetwork)
+{
+    const std::string file = Path("planted.txt");
+    for (const char* function : {"get", "post", "gettofile", "getwithheaders", "postwithheaders", "urlencode",
+                                 "getparam", "oathgetauthrorizationcode"}) {
+        SCOPED_TRACE(function);
+        EXPECT_EQ(RunInTextContent(std::string("return HTTP.") + function + "('" + fServer.URL("/hello") + "', '" +
+                                   file + "')"),
+                  std::string("error: 1: HTTP.") + function + " is not available in text content");
+    }
+    EXPECT_TRUE(fServer.Requests().empty());
+    EXPECT_FALSE(std::filesystem::exists(file));
 }
 
 }  // namespace
