@@ -301,8 +301,8 @@ public:
     // is no table.
     static bool16 l_DIALOG_get_locale_string_list(lua_State* state, int valueIndex, int tableIndex,
                                                   K2Vector<PMString>& out);
-    // Appends the numbers of the table at `valueIndex`, cut to whole numbers; other values are
-    // skipped. False, nothing appended, for a value that is no table.
+    // Appends the numbers of the table at `valueIndex`, cut to whole numbers; other values, and
+    // numbers no int holds, are skipped. False, nothing appended, for a value that is no table.
     static bool16 l_DIALOG_get_locale_int_list(lua_State* state, int valueIndex, K2Vector<int>& out);
     // A type whose methods are not built yet: every method raises "<TYPE>:<method> is not
     // available yet.", so that a script never takes an empty answer for a real one.
