@@ -309,6 +309,24 @@ int RefuseInTextContent(lua_State* state)
 
 constexpr const char* kTextContentRefused[] = {"doscript", "encryptdecryptfile", "showsaveasdialog", "getdom"};
 
+// Lua that comes with the data sends nothing over the network and writes no file through it:
+// every function of the object type's table raises instead.
+void RefuseTypeInTextContent(lua_State* state, const char* type)
+{
+    if (lua_getglobal(state, type) == LUA_TTABLE) {
+        lua_pushnil(state);
+        while (lua_next(state, -2) != 0) {
+            lua_pop(state, 1);
+            if (lua_type(state, -1) != LUA_TSTRING || std::strcmp(lua_tostring(state, -1), "__index") == 0) continue;
+            lua_pushvalue(state, -1);
+            lua_pushfstring(state, "%s.%s", type, lua_tostring(state, -1));
+            lua_pushcclosure(state, RefuseInTextContent, 1);
+            lua_rawset(state, -4);
+        }
+    }
+    lua_pop(state, 1);
+}
+
 int RaiseNotYet(lua_State* state)
 {
     const char* method = lua_tostring(state, 2);
@@ -562,10 +580,10 @@ void TBLUACommandProcessor::RegisterObjectTypes(lua_State* state) const
         {kRecordSetBit, RegisterRECORDSET, nullptr},
         {kDocumentBit, RegisterDOCUMENT, nullptr},
         {kLinkBit, RegisterLINK, nullptr},
-        {kProgressBarBit, nullptr, "PROGRESSBAR"},
+        {kProgressBarBit, RegisterPROGRESSBAR, nullptr},
         {kFormattingRuleBit, RegisterFORMATTINGRULE, nullptr},
         {kDialogBit, nullptr, "DIALOG"},
-        {kHTTPBit, nullptr, "HTTP"},
+        {kHTTPBit, RegisterHTTP, nullptr},
         {kMenuBit, RegisterMENU, nullptr},
         {kVersionsBit, nullptr, "VERSIONS"},
     };
@@ -576,6 +594,7 @@ void TBLUACommandProcessor::RegisterObjectTypes(lua_State* state) const
         else
             RegisterNotYetType(state, type.fNotYet);
     }
+    if (Offers(kDialogBit)) RegisterDIALOGAlerts(state);
 }
 
 int TBLUACommandProcessor::TBRequire(lua_State* state)
@@ -636,6 +655,7 @@ int TBLUACommandProcessor::PrepareState(lua_State* state)
             lua_pushcclosure(state, RefuseInTextContent, 1);
             lua_setglobal(state, name);
         }
+        RefuseTypeInTextContent(state, "HTTP");
     } else {
         processor->AddProjectScriptsPath(state);
         processor->AddWorkspaceScriptsPath(state);

@@ -278,6 +278,32 @@ public:
     static void RegisterDATASOURCE(lua_State* state);
     static void RegisterLINK(lua_State* state);
     static void RegisterFORMATTINGRULE(lua_State* state);
+    static void RegisterHTTP(lua_State* state);
+    static void RegisterPROGRESSBAR(lua_State* state);
+    // The DIALOG functions that need no dialog: "alert", "choosefile", "choosefolder" and
+    // "saveas", set into the DIALOG table of the state.
+    static void RegisterDIALOGAlerts(lua_State* state);
+
+    // Texts given per language. Each raises its script errors as Fail does, so it is called
+    // from inside a Guarded function. The name of an interface language number (1 "enUS",
+    // 2 "enGB", 3 "deDE", ... 40 "enIL"); empty for any other number.
+    static void l_DIALOG_convertlocalidtostring(short id, PMString& name);
+    // The text at `valueIndex`: a string or number as it is (not to be translated), or of a
+    // table keyed by locale names the entry of the host's interface language, else the first
+    // entry the walk meets. Raises "invalid argument type" for any other value, "invalid
+    // string" for an entry that is no text and an error for a key that is no locale name.
+    // `tableIndex` is the same value's position once one more value is pushed; the value is
+    // found from `valueIndex` alone.
+    static PMString l_DIALOG_get_locale_string(lua_State* state, int valueIndex, int tableIndex);
+    // Appends the texts of the table at `valueIndex`: its plain texts, and of its tables keyed
+    // by locale names the one of the interface language (names compared without case); when
+    // that gives nothing, the first such table met. False, nothing appended, for a value that
+    // is no table.
+    static bool16 l_DIALOG_get_locale_string_list(lua_State* state, int valueIndex, int tableIndex,
+                                                  K2Vector<PMString>& out);
+    // Appends the numbers of the table at `valueIndex`, cut to whole numbers; other values, and
+    // numbers no int holds, are skipped. False, nothing appended, for a value that is no table.
+    static bool16 l_DIALOG_get_locale_int_list(lua_State* state, int valueIndex, K2Vector<int>& out);
     // A type whose methods are not built yet: every method raises "<TYPE>:<method> is not
     // available yet.", so that a script never takes an empty answer for a real one.
     static void RegisterNotYetType(lua_State* state, const char* type);

@@ -10,7 +10,7 @@
 // refused HEAD (405), basic or digest (MD5, qop "auth") authentication, Set-Cookie, a
 // status of its own, a delay, a gate that holds the first answers until enough requests
 // are being answered at once.
-// Every request is recorded (method, path, headers), and the most requests served at once
+// Every request is recorded (method, path, headers, body), and the most requests served at once
 // are counted.
 
 #include <httplib.h>
@@ -36,6 +36,7 @@ public:
         std::string fMethod;
         std::string fPath;  // with the query
         std::multimap<std::string, std::string> fHeaders;
+        std::string fBody;
         std::string Header(const std::string& name) const
         {
             for (const auto& [key, value] : fHeaders)
@@ -238,6 +239,7 @@ private:
         seen.fMethod = request.method;
         seen.fPath = request.target;
         for (const auto& header : request.headers) seen.fHeaders.insert(header);
+        seen.fBody = request.body;
         std::unique_lock<std::mutex> lock(fLock);
         fRequests.push_back(seen);
         fArrived.notify_all();

@@ -122,7 +122,7 @@ TEST_F(LuaProcessorTest, EachMaskRegistersExactlyItsObjectTypes)
 TEST_F(LuaProcessorTest, TypesNotBuiltYetRaiseForEveryMethod)
 {
     EXPECT_THAT(Run(-1, "return TABLE.new()"), StartsWith("error: 1: TABLE:new is not available yet.\n\n"));
-    EXPECT_EQ(Run(-1, "return pcall(function() return HTTP.get end) and 'got' or 'raised'"), "raised");
+    EXPECT_EQ(Run(-1, "return pcall(function() return CONTENT.new end) and 'got' or 'raised'"), "raised");
 }
 
 TEST_F(LuaProcessorTest, MenuAddChecksItsPropertiesAndOutsideAMenuFileRegistersNothing)
