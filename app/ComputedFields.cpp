@@ -212,7 +212,7 @@ bool ShowCommandReference(std::ostream& out)
         out << "The command reference cannot be written: no reports service or workspace.\n";
         return false;
     }
-    reports->ReportCommands();
+    reports->ReportEmbeddedCommands();
     const std::filesystem::path file = workspace.GetPath() / "Tabrova Zodi Reports" / "Commands.xml";
     std::ifstream in(file);
     const std::string xml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
