@@ -5,6 +5,7 @@
 #include "ITBField.h"
 #include "ITBFieldDefinition.h"
 #include "ITBFieldDefinitionList.h"
+#include "ITBPreferenceManager.h"
 #include "ITBPreferences.h"
 #include "ITBProject.h"
 #include "ITBProjectManager.h"
@@ -17,9 +18,11 @@
 #include "base/IDFile.h"
 #include "base/WideString.h"
 #include "database/IDataBase.h"
+#include "objectmodel/Boss.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
 #include "session/ISession.h"
+#include "session/ISessionEnvironment.h"
 
 #include <filesystem>
 #include <fstream>
@@ -203,6 +206,65 @@ bool ShowOutsideDataFields(const std::filesystem::path& example, const std::file
     return ComputeCustomFields(example / "specs.csv", fields, "Outside data of each product:", false, out, show);
 }
 
+namespace {
+
+std::string FileText(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+size_t Occurrences(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+}
+
+// The catalogue's records report as the page the browser shows and as comma-separated values,
+// chosen by the reports setting as a user would choose them. The page is made when the report is
+// shown, which the server edition never does: the report is made as at a desktop, and the
+// session's edition and the setting are put back after.
+bool ShowRecordsReport(const std::filesystem::path& reports, std::ostream& out)
+{
+    Utils<ITBReports> service;
+    InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
+    InterfacePtr<ITBProject> catalogue(manager ? manager->QueryProjectByName(PMString("Catalogue"), 0) : nullptr);
+    InterfacePtr<ITBPreferenceManager> settings(QuerySessionPreferences<ITBPreferenceManager>());
+    InterfacePtr<ISessionEnvironment> environment(GetExecutionContextSession(), IID_ISESSIONENVIRONMENT);
+    if (!service || !catalogue || !settings || !environment) {
+        out << "The records report cannot be made: no reports service, catalogue or settings.\n";
+        return false;
+    }
+    const PMString key("ReportFormat", PMString::kDontTranslateDuringCall);
+    const PMString scope("Tabrova", PMString::kDontTranslateDuringCall);
+    PMString before("browser", PMString::kDontTranslateDuringCall);
+    settings->GetKeyValue(key, before, scope);
+    const int32 edition = environment->GetLocaleFeatureSet();
+    environment->SetLocaleFeatureSet(ISessionEnvironment::kDesktopFeatureSet);
+    for (const char* format : {"browser", "csv"}) {
+        settings->SetKeyValue(key, PMString(format, PMString::kDontTranslateDuringCall), scope, kFalse);
+        service->ReportDatasourceRecords(::GetUIDRef(catalogue.get()), 1);
+    }
+    settings->SetKeyValue(key, before, scope, kFalse);
+    environment->SetLocaleFeatureSet(edition);
+
+    const std::string page = FileText(reports / "Catalogue.html");
+    const std::string csv = FileText(reports / "Catalogue.csv");
+    // The heading row, then a row per record.
+    const size_t rows = Occurrences(page, "<tr");
+    if (rows == 0 || csv.empty()) {
+        out << "The records report was not written.\n";
+        return false;
+    }
+    out << "Records report written to Tabrova Zodi Reports/Catalogue.html (" << rows
+        << " rows: the heading, then one per record) and Tabrova Zodi Reports/Catalogue.csv ("
+        << Occurrences(csv, "\r\n") << " lines).\n\n";
+    return true;
+}
+
+}  // namespace
+
 bool ShowCommandReference(std::ostream& out)
 {
     Utils<ITBReports> reports;
@@ -212,7 +274,7 @@ bool ShowCommandReference(std::ostream& out)
         out << "The command reference cannot be written: no reports service or workspace.\n";
         return false;
     }
-    reports->ReportCommands();
+    reports->ReportEmbeddedCommands();
     const std::filesystem::path file = workspace.GetPath() / "Tabrova Zodi Reports" / "Commands.xml";
     std::ifstream in(file);
     const std::string xml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -224,5 +286,5 @@ bool ShowCommandReference(std::ostream& out)
     }
     out << "Command reference written to Tabrova Zodi Reports/Commands.xml: " << entries
         << " entries (an empty one, then one per command users can call).\n\n";
-    return true;
+    return ShowRecordsReport(workspace.GetPath() / "Tabrova Zodi Reports", out);
 }

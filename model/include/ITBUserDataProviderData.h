@@ -60,4 +60,7 @@ public:
     virtual void SetUpdateTablesStructureForTabularFields(bool16 update) = 0;
     // The preference "UpdateTabularFieldStructure" ("always" or "never") overrides the switch.
     virtual bool16 GetUpdateTablesStructureForTabularFields() const = 0;
+    // The workspace's "ReportFormat" setting (section "Tabrova") into `format`; false, and
+    // `format` untouched, without a workspace, its settings or a value.
+    virtual bool16 GetReportFormat(PMString& format) const = 0;
 };

@@ -339,7 +339,7 @@ constexpr ImplementationID kTBTagBoundsAttrDataImpl{0x53531};       // ITBTagBou
 constexpr ImplementationID kTBRecordMarkerAttrDataImpl{0x535AD};     // ITBRecordMarkerAttrData (persistent)
 constexpr ImplementationID kETBRecordMarkerFacadeImpl{0x535AE};      // ITBRecordMarkerFacade on the utility boss
 constexpr ImplementationID kTBTagBoundsAttrStateCopyImpl{0x191608};  // IAttrStateCopy: copies keep the error flag (number of our choosing)
-constexpr ImplementationID kTBReportsImpl{0x1915D2};                 // ITBReports (number of our choosing)
+constexpr ImplementationID kTBReportsImpl{0x535E6};                  // ITBReports
 constexpr ImplementationID kTBLUARunsImpl{0x1917A1};                 // ITBLUARuns (number of our choosing)
 constexpr ImplementationID kTBLUAScriptOptionsImpl{0x1917A3};        // ITBLUAScriptOptions (number of our choosing)
 constexpr ImplementationID kTBLuaCacheImpl{0x1917B9};                // ITBLuaCache (number of our choosing)

@@ -67,6 +67,8 @@ public:
     ~TBLUACommandProcessor();
     TBLUACommandProcessor(const TBLUACommandProcessor&) = delete;
     TBLUACommandProcessor& operator=(const TBLUACommandProcessor&) = delete;
+    // Writes and shows the reference of the Lua commands, through the utility service.
+    static void ReportCommands();
 
     void SetProject(ITBProject* project) { fProject = project; }
     void SetRecord(ITBRecord* record) { fRecord = record; }

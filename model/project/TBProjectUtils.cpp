@@ -359,7 +359,7 @@ bool16 TBProjectUtils::GetSuppressedUIFile(IDFile& file)
 void TBProjectUtils::ReportRecords()
 {
     Utils<ITBReports> reports;
-    if (reports) reports->ReportDatasourceRecords(::GetUIDRef(this), kTrue);
+    if (reports) reports->ReportDatasourceRecords(::GetUIDRef(this), 1);
 }
 
 bool16 TBProjectUtils::DoesDSVExist(const PMString& name)

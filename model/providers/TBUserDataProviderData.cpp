@@ -218,4 +218,16 @@ bool16 TBUserDataProviderData::GetUpdateTablesStructureForTabularFields() const
     return fUpdateTablesStructure;
 }
 
+bool16 TBUserDataProviderData::GetReportFormat(PMString& format) const
+{
+    ISession* session = GetExecutionContextSession();
+    InterfacePtr<IWorkspace> workspace(session ? session->QueryWorkspace() : nullptr);
+    InterfacePtr<ITBPreferenceManager> preferences(workspace, IID_ITBPREFERENCEMANAGER);
+    PMString value;
+    if (!preferences || !preferences->GetKeyValue(Untranslatable("ReportFormat"), value, Untranslatable("Tabrova")))
+        return kFalse;
+    format = value;
+    return kTrue;
+}
+
 REGISTER_IMPLEMENTATION(TBUserDataProviderData, kTBUserDataProviderDataImpl)

@@ -37,6 +37,7 @@ public:
     bool16 GetPreventDownload() const override { return fPreventDownload; }
     void SetUpdateTablesStructureForTabularFields(bool16 update) override { fUpdateTablesStructure = update; }
     bool16 GetUpdateTablesStructureForTabularFields() const override;
+    bool16 GetReportFormat(PMString& format) const override;
 
 private:
     const Parameter* GetParameterByName(const PMString& name) const;

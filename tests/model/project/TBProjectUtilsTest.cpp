@@ -431,15 +431,15 @@ TEST_F(TBProjectUtilsTest, TheFormattingRulesPreferenceFollowsTheKeyAndTheDataSo
     EXPECT_EQ(bare->GetApplyFormattingRulesPrefs(), kApplyFormattingRules);
 }
 
-// The records report lists every record by its key with its fields, as XML a reader takes, and
-// is shown once written.
-TEST_F(TBProjectUtilsTest, TheRecordsReportNamesEveryRecordWithItsFieldsAsWellFormedXML)
+// The records report lists every record with its state and its fields, as XML a reader takes,
+// and is shown once written.
+TEST_F(TBProjectUtilsTest, TheRecordsReportListsEveryRecordWithItsFieldsAsWellFormedXML)
 {
     // Shown only where the host is not the server edition, as the headless host is at first.
     InterfacePtr<ISessionEnvironment>(GetExecutionContextSession(), IID_ISESSIONENVIRONMENT)
         ->SetLocaleFeatureSet(ISessionEnvironment::kDesktopFeatureSet);
     fUtils->ReportRecords();
-    const fs::path report = fWorkspace / "Tabrova Zodi Reports" / "Shop Records.xml";
+    const fs::path report = fWorkspace / "Tabrova Zodi Reports" / "Shop.xml";
     ASSERT_TRUE(fs::exists(report));
     const std::string quoted = "'" + report.string() + "'";
     EXPECT_EQ(std::system(("xmllint --noout " + quoted).c_str()), 0);
@@ -452,8 +452,9 @@ TEST_F(TBProjectUtilsTest, TheRecordsReportNamesEveryRecordWithItsFieldsAsWellFo
         return text;
     };
     EXPECT_EQ(xpath("count(/tabrova/logentries/entry)"), "2");
-    EXPECT_EQ(xpath("string(//entry[keyvalue[@key='Key']/@value='1']/keyvalue[@key='Name']/@value)"), "Lamp");
-    EXPECT_EQ(xpath("string(//entry[keyvalue[@key='Key']/@value='2']/keyvalue[@key='Price']/@value)"), "3.00");
+    EXPECT_EQ(xpath("string(//entry[keyvalue[@key='SKU']/@value='1']/keyvalue[@key='Name']/@value)"), "Lamp");
+    EXPECT_EQ(xpath("string(//entry[keyvalue[@key='SKU']/@value='2']/keyvalue[@key='Price']/@value)"), "3.00");
+    EXPECT_EQ(xpath("string(//entry[keyvalue[@key='SKU']/@value='2']/@state)"), "unchanged");
     // Shown as the page the stylesheet makes of it, named after the report's title.
     EXPECT_NE(HeadlessUser::Get().Dump().find("Tabrova%20Zodi%20Reports/Shop.html\"\n"), std::string::npos)
         << HeadlessUser::Get().Dump();
