@@ -60,6 +60,7 @@
 #include "text/ICondition.h"
 #include "text/IConditionList.h"
 #include "text/IHiddenText.h"
+#include "text/INoteData.h"
 #include "text/IOwnedItem.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
@@ -453,6 +454,8 @@ private:
                 const int32 span = model->GetOwnedThreadSpan(item.fUID, 0, &threadStart);
                 fOut << " footnote text " << threadStart << "-" << threadStart + span - 1;
             }
+            if (InterfacePtr<INoteData> note(fDB, item.fUID, IID_INOTEDATA); note && item.fClassID == kNoteBoss)
+                fOut << " note \"" << DocumentDumper::EscapeText(note->GetText()) << "\"";
             fOut << "\n";
         }
     }

@@ -1,6 +1,7 @@
 // Notes: their data, the create-note command and the walks that find them.
 
 #include "text/INoteData.h"
+#include "text/INoteUtils.h"
 #include "text/NoteUtils.h"
 
 #include "AttributeStrand.h"
@@ -138,6 +139,33 @@ int32 GetAnchorPosition(const ITextModel* story, UID note)
 
 }  // namespace NoteUtils
 
+namespace {
+
+class NoteUtilsImpl : public CPMUnknown<INoteUtils> {
+public:
+    explicit NoteUtilsImpl(IPMUnknown* boss) : CPMUnknown<INoteUtils>(boss) {}
+
+    UID GetNoteAt(const ITextModel* story, int32 index) const override
+    {
+        InterfacePtr<IItemStrand> owned(
+            story ? static_cast<IItemStrand*>(story->QueryStrand(kOwnedItemStrandBoss, IID_IITEMSTRAND)) : nullptr);
+        return owned && index >= 0 ? owned->GetOwnedUID(index, kNoteBoss) : kInvalidUID;
+    }
+    ErrorCode ProcessStoryNotes(ITextModel* story) override
+    {
+        fProcessed.push_back(story ? story->GetUIDRef() : UIDRef::gNull);
+        return kSuccess;
+    }
+    K2Vector<UIDRef> GetProcessedStories() const override { return fProcessed; }
+    void ClearRecord() override { fProcessed.clear(); }
+
+private:
+    K2Vector<UIDRef> fProcessed;
+};
+
+}  // namespace
+
 REGISTER_HOST_PERSISTENT_IMPLEMENTATION(NoteData, kNoteDataImpl)
 REGISTER_HOST_IMPLEMENTATION(NoteCmdData, kNoteCmdDataImpl)
 REGISTER_HOST_IMPLEMENTATION(CreateNoteCmd, kCreateNoteCmdImpl)
+REGISTER_HOST_IMPLEMENTATION(NoteUtilsImpl, kNoteUtilsImpl)

@@ -64,7 +64,10 @@ const PlugInResources& StyleResources()
               {IID_ICHARSTYLEGROUPMANAGER, kCharStyleGroupManagerImpl},
               {IID_ITABLESTYLEGROUPMANAGER, kTableStyleGroupManagerImpl},
               {IID_ICELLSTYLEGROUPMANAGER, kCellStyleGroupManagerImpl}}},
-            {kUtilsBoss, {{IID_ITEXTUTILS, kTextUtilsImpl}, {IID_ITEXTATTRIBUTEUTILS, kTextAttributeUtilsImpl}}},
+            {kUtilsBoss,
+             {{IID_ITEXTUTILS, kTextUtilsImpl},
+              {IID_ITEXTATTRIBUTEUTILS, kTextAttributeUtilsImpl},
+              {IID_INOTEUTILS, kNoteUtilsImpl}}},
         };
         return r;
     }();

@@ -36,26 +36,49 @@ public:
     // answer is kTBRuleSetNotReappliedErr.
     virtual ErrorCode ForceReapplyRuleSet(bool16* handled, const RangeData* range,
                                           TBUpdateDocumentStats* stats) const = 0;
+    // Gives `targetStory` this story's rule set when the host next runs scheduled commands.
+    // 0 when scheduled; otherwise the error code, with the global error code reset.
+    virtual ErrorCode ScheduleCopyStoryData(const UIDRef& targetStory) const = 0;
+    // A new data source view (panel) of the records placed in [start, start + length) (-1:
+    // up to the story's end), filled from the view state the story keeps; its unique name
+    // goes into `viewName` (may be null). 0, or the error code with no view left open.
+    virtual ErrorCode CreatePopulatedDSV(int32 start, int32 length, PMString* viewName) = 0;
     // The product/group wrapper tree of the records of the record range that starts at
     // `range`'s start, read through the view the story keeps: its root (one reference for the
     // caller), with `node` (may be null) set to the range's own node (one reference, null when
     // the root no longer holds it). Null on failure, which is shown; `node` is then left.
-    virtual ITBProductGroupWrapper* QueryWrapperForRange(const RangeData& range,
-                                                         ITBProductGroupWrapper** node) const = 0;
-    // Gives `targetStory` this story's rule set when the host next runs scheduled commands.
-    // 0 when scheduled; otherwise the error code, with the global error code reset.
-    virtual ErrorCode ScheduleCopyStoryData(const UIDRef& targetStory) const = 0;
-    // Places the formatting rule, for the wrapper's products, in the story over [start,
-    // start + length), which it updates to what it placed; true on success, false with the
-    // reason in `errorText`.
-    virtual bool16 InsertRuleIntoText(ITBRuleData* rule, ITBProductGroupWrapper* wrapper, int32& start, int32& length,
-                                      PMString& errorText) const = 0;
-    // Replaces `range` of `story` with the named rule's content (`name` naming it in
-    // messages), as one undo step: a failure leaves the text as it was. `inserted` gets the
-    // number of characters placed. 0 on success, otherwise an error code with its reason in
-    // `message` when one is given. The flag removes the field markers of the placed rule.
-    virtual ErrorCode InsertFormattingRuleIntoTextRange(ITBRuleData* rule, const PMString& name,
-                                                        ITBProductGroupWrapper* wrapper, IDocument* document,
-                                                        ITextModel* story, const RangeData& range, int32& inserted,
-                                                        int16 flag, PMString* message) const = 0;
+    virtual ITBProductGroupWrapper* QueryWrapperForRange(const RangeData& range, ITBProductGroupWrapper** node) = 0;
+    // Replaces [position, position + length) of the story with a snippet rule's content for
+    // the wrapper's records, as one undo step; `length` becomes the length the content takes
+    // and `position` stays. False for a rule that is not a snippet rule (errorText left) and
+    // for a failure (its reason in errorText), both leaving the text as it was.
+    virtual bool16 InsertRuleIntoText(ITBRuleData* rule, ITBProductGroupWrapper* wrapper, int32& position,
+                                      int32& length, PMString& errorText) = 0;
+    // Replaces `range` of `text` (any story of `document`) with the rule named `ruleName`,
+    // keeping a paragraph boundary behind it meanwhile, as one undo step: a failure leaves
+    // the text as it was. `insertedLength` (may be null) gets the length placed; `rule` is
+    // not consulted. 0, or the first failing step's code (1 without a rules manager), with
+    // the reason in `errorText` when one is given.
+    virtual ErrorCode InsertFormattingRuleIntoTextRange(ITBRuleData* rule, const WideString& ruleName,
+                                                        ITBProductGroupWrapper* wrapper, const UIDRef& document,
+                                                        ITextModel* text, const RangeData& range,
+                                                        int32* insertedLength, bool16 removeMarkers,
+                                                        PMString* errorText) = 0;
+    // As InsertFormattingRuleIntoTextRange for scripts: the rule is looked up by name first,
+    // and a document without it answers 1 with "does not exist - <name>" and the text
+    // unchanged. Otherwise 0, or the failing step's code with its message in errorText.
+    virtual ErrorCode Lua_InsertFormattingRule(const WideString& ruleName, ITBProductGroupWrapper* wrapper,
+                                               const UIDRef& document, ITextModel* text, const RangeData& range,
+                                               PMString& errorText) = 0;
+    // Runs the rule's script with the wrapper's records (may be null) into `text` at
+    // `position` through the rule script runner, without system access: the script came
+    // with the document. With removeMarkers the inserted text loses its field markers and
+    // placed counts stay. 1 without a runner; the runner's code and text when it fails.
+    virtual ErrorCode InsertScriptRule(ITBRuleData* rule, ITBProductGroupWrapper* wrapper, ITextModel* text,
+                                       int32 position, bool16 removeMarkers, PMString& errorText) = 0;
+    // A host note at the record range [start, start + length) saying where it is, which
+    // record sets and level its start marker keeps, and the view opened with its records.
+    virtual void CreateDebugNote(int32 start, int32 length) = 0;
+    // CreateDebugNote for every record range of the story, nested ones included.
+    virtual void CreateDebugNotes() = 0;
 };

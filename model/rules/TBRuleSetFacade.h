@@ -14,14 +14,22 @@ public:
     WideString GetAppliedRuleSet() const override;
     ErrorCode ReApplyRuleSet(bool16* handled, const RangeData* range, TBUpdateDocumentStats* stats) const override;
     ErrorCode ForceReapplyRuleSet(bool16* handled, const RangeData* range, TBUpdateDocumentStats* stats) const override;
-    ITBProductGroupWrapper* QueryWrapperForRange(const RangeData& range, ITBProductGroupWrapper** node) const override;
     ErrorCode ScheduleCopyStoryData(const UIDRef& targetStory) const override;
-    bool16 InsertRuleIntoText(ITBRuleData* rule, ITBProductGroupWrapper* wrapper, int32& start, int32& length,
-                              PMString& errorText) const override;
-    ErrorCode InsertFormattingRuleIntoTextRange(ITBRuleData* rule, const PMString& name,
-                                                ITBProductGroupWrapper* wrapper, IDocument* document, ITextModel* story,
-                                                const RangeData& range, int32& inserted, int16 flag,
-                                                PMString* message) const override;
+    ErrorCode CreatePopulatedDSV(int32 start, int32 length, PMString* viewName) override;
+    ITBProductGroupWrapper* QueryWrapperForRange(const RangeData& range, ITBProductGroupWrapper** node) override;
+    bool16 InsertRuleIntoText(ITBRuleData* rule, ITBProductGroupWrapper* wrapper, int32& position, int32& length,
+                              PMString& errorText) override;
+    ErrorCode InsertFormattingRuleIntoTextRange(ITBRuleData* rule, const WideString& ruleName,
+                                                ITBProductGroupWrapper* wrapper, const UIDRef& document,
+                                                ITextModel* text, const RangeData& range, int32* insertedLength,
+                                                bool16 removeMarkers, PMString* errorText) override;
+    ErrorCode Lua_InsertFormattingRule(const WideString& ruleName, ITBProductGroupWrapper* wrapper,
+                                       const UIDRef& document, ITextModel* text, const RangeData& range,
+                                       PMString& errorText) override;
+    ErrorCode InsertScriptRule(ITBRuleData* rule, ITBProductGroupWrapper* wrapper, ITextModel* text, int32 position,
+                               bool16 removeMarkers, PMString& errorText) override;
+    void CreateDebugNote(int32 start, int32 length) override;
+    void CreateDebugNotes() override;
 
 private:
     ErrorCode ProcessOrScheduleSetAppliedRuleSetCmd(const WideString& name, const UIDRef& target,

@@ -155,12 +155,18 @@ ErrorCode TBTextSelectionSuiteCSB::InsertFormattingRule(ITBRuleData* rule, ITBPr
     const RangeData range = GetTextRange();
     int32 start = range.Start();
     int32 length = range.Length();
+    bool16 placed = kFalse;
     try {
-        return ruleSet->InsertRuleIntoText(rule, wrapper, start, length, errorText) ? kSuccess : kFailure;
+        placed = ruleSet->InsertRuleIntoText(rule, wrapper, start, length, errorText);
     } catch (const TBError& error) {
         errorText = error.GetErrorText();
-        return kFailure;
     }
+    if (placed) return kSuccess;
+    // The selected text is given back by the facade; the selection goes back onto it too.
+    if (!range.IsEmpty())
+        if (Utils<ISelectionUtils> selections; selections)
+            selections->SelectText(story->GetUIDRef(), range.Start(), range.Length());
+    return kFailure;
 }
 
 bool16 TBTextSelectionSuiteCSB::CharStylesheetExists(ITBFieldDefinition* definition) const

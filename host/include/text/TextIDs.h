@@ -73,6 +73,7 @@ constexpr PMIID IID_ICHARSTYLEGROUPMANAGER{0xCA0D};  // IStyleGroupManager of th
 constexpr PMIID IID_ITABLESTYLEGROUPMANAGER{0xB668};  // IStyleGroupManager of the table styles (document workspace)
 constexpr PMIID IID_ICELLSTYLEGROUPMANAGER{0xB669};   // IStyleGroupManager of the cell styles (document workspace)
 constexpr PMIID IID_INOTEDATA{0xBB0F};            // INoteData: a note's text and collapsed flag
+constexpr PMIID IID_INOTEUTILS{0xBB16};           // INoteUtils (utility): the note at a text index, story-wide note work
 constexpr PMIID IID_ISTYLECMDDATA{0xF08050};      // IStyleCmdData: what the style commands make or change
 
 // Implementations.
@@ -122,6 +123,7 @@ constexpr ImplementationID kTextAttributeUtilsImpl{0xF08071};
 constexpr ImplementationID kNoteDataImpl{0xF08072};         // persistent INoteData of a note
 constexpr ImplementationID kNoteCmdDataImpl{0xF08073};      // INoteData of the create-note command
 constexpr ImplementationID kCreateNoteCmdImpl{0xF08074};
+constexpr ImplementationID kNoteUtilsImpl{0xF08077};
 constexpr ImplementationID kCreateFootnoteCmdImpl{0xF08141};
 constexpr ImplementationID kFontMgrImpl{0xF08153};
 constexpr ImplementationID kDocFontMgrImpl{0xF08154};
