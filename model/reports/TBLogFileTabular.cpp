@@ -27,10 +27,25 @@ struct Grid {
     bool16 fStyled;
     int32 fWidth = 0;
 
+    // A cell's text is markup to the table model, which writes what it shows: a value that
+    // would read as a tag or a reference is escaped so that it shows as it was logged.
     void Put(int32 column, int32 row, const PMString& text)
     {
         fTable->AddRowsThrough(row);
-        fTable->GetCell(column, row).fText = text;
+        fTable->GetCell(column, row).fText = Escaped(text);
+    }
+    static PMString Escaped(const PMString& text)
+    {
+        const std::u16string& units = text.Units();
+        if (units.find_first_of(u"<&") == std::u16string::npos) return text;
+        std::u16string escaped;
+        escaped.reserve(units.size() + 8);
+        for (const char16_t c : units) {
+            if (c == u'<') escaped += u"&lt;";
+            else if (c == u'&') escaped += u"&amp;";
+            else escaped.push_back(c);
+        }
+        return Untranslatable(PMString(std::move(escaped)));
     }
     void Style(int32 column, int32 row, int32 code)
     {

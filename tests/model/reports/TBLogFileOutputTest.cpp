@@ -77,6 +77,7 @@ protected:
         log.SetAttribute("name", Text("Desk"), nullptr);
         log.NewEntry(nullptr);
         log.AppendToEntry("Name", Text("Pine"));
+        log.AppendToEntry("Size", Text("<b> & &amp;"));
     }
 };
 
@@ -152,7 +153,7 @@ TEST_F(TBLogFileOutputTest, CommaSeparatedValuesHoldTheHeadingsGroupsAndEntries)
               "\"Lamps\",,\r\n"
               "\"Oak\",\"3\",\"old\"\r\n"
               "\"Desk\",,\r\n"
-              "\"Pine\",,\r\n");
+              "\"Pine\",\"<b> & &amp;\",\r\n");
     const std::string read = CommandOutput(
         "/usr/bin/python3 -c \"import csv,json,sys; "
         "print(json.dumps(list(csv.reader(open(sys.argv[1], newline='', encoding='utf-8'), strict=True))))\" " +
@@ -160,7 +161,7 @@ TEST_F(TBLogFileOutputTest, CommaSeparatedValuesHoldTheHeadingsGroupsAndEntries)
     EXPECT_EQ(read,
               "[[\"Name\", \"Size\", \"Note\"], [\"\", \"\", \"\"], [\"Bolt\", \"Gr\\u00f6\\u00dfe, \\\"x\\\"\", "
               "\"two\\nlines\"], [\"Lamps\", \"\", \"\"], [\"Oak\", \"3\", \"old\"], [\"Desk\", \"\", \"\"], "
-              "[\"Pine\", \"\", \"\"]]\n");
+              "[\"Pine\", \"<b> & &amp;\", \"\"]]\n");
 
     TBLogFile empty(Text("Empty"));
     empty.NewEntry(nullptr);
@@ -192,7 +193,7 @@ TEST_F(TBLogFileOutputTest, WorkbooksShowHeadersGroupsPlacedAndOutOfDateCells)
               "Lamps:E0E0E0|None:E0E0E0|None:E0E0E0\n"
               "Oak:-|3:C6EFCE|old:FFC7CE\n"
               "Desk:E0E0E0|None:E0E0E0|None:E0E0E0\n"
-              "Pine:-|None:-|None:-\n")
+              "Pine:-|<b> & &amp;:-|None:-\n")
         << "out of date wins over placed";
 }
 
