@@ -41,9 +41,12 @@ struct Grid {
         std::u16string escaped;
         escaped.reserve(units.size() + 8);
         for (const char16_t c : units) {
-            if (c == u'<') escaped += u"&lt;";
-            else if (c == u'&') escaped += u"&amp;";
-            else escaped.push_back(c);
+            if (c == u'<')
+                escaped += u"&lt;";
+            else if (c == u'&')
+                escaped += u"&amp;";
+            else
+                escaped.push_back(c);
         }
         return Untranslatable(PMString(std::move(escaped)));
     }
