@@ -1,13 +1,15 @@
-// Fitting frames to their text and releasing anchored frames: the messages of the fitting's
-// failures.
+// Fitting frames to their text and releasing anchored frames: the service on the utility
+// boss and the messages of the fitting's failures.
 
 #include "TBID.h"
 #include "TBResourceParts.h"
+#include "objectmodel/ObjectModelIDs.h"
 
 namespace {
 
 void AddFitAndReleaseResources(PlugInResources& r)
 {
+    r.fAddIns.push_back({kUtilsBoss, {{IID_ITBFITANDRELEASE, kTBFitAndReleaseImpl}}});
     AddTBStrings(r, {
                         {"0x53500kTBFitOversetErrKey",
                          "The text does not fit in its frame, even at the largest size the frame may take."},
