@@ -18,14 +18,19 @@
 #include "layout/IGeometryFacade.h"
 #include "layout/IGraphicAttributeUtils.h"
 #include "layout/IGraphicFrameData.h"
+#include "layout/IHierarchy.h"
 #include "layout/ITextColumns.h"
 #include "layout/ITextInset.h"
 #include "layout/LayoutIDs.h"
 #include "objectmodel/IIntData.h"
+#include "objectmodel/IRangeData.h"
+#include "objectmodel/IUIDData.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
 #include "testing/DocumentBuilder.h"
 #include "testing/DocumentDumper.h"
+#include "text/IItemStrand.h"
+#include "text/IOwnedItem.h"
 #include "text/ITextFrameVerticalJustification.h"
 #include "text/TextIDs.h"
 
@@ -367,4 +372,33 @@ TEST_F(TBFitBoxToTextTest, OnlyTheLastFrameOfAThreadCanBeFitted)
     EXPECT_EQ(canFit, 0);
     ASSERT_EQ(TBFitBoxToText(builder.GetFrame(1), 0, Transform::TransformOrigin()).CanFit(canFit, message), kSuccess);
     EXPECT_EQ(canFit, 1);
+}
+
+TEST_F(TBFitBoxToTextTest, AnInlineFrameIsFittedWhereItsAnchorHoldsIt)
+{
+    // A text frame of three lines anchored inline at the start of another story.
+    std::u16string host = u"x";
+    host += kTextChar_ObjectReplacement;
+    DocumentBuilder builder;
+    fDocument = builder.Pages(1)
+                    .TextFrame(0, PMRect(36, 36, 336, 336), WideString(host))
+                    .TextFrame(0, PMRect(400, 400, 500, 600), Lines(3).c_str())
+                    .Build();
+    ASSERT_NE(fDocument, UIDRef::gNull);
+    const UIDRef frame = builder.GetFrame(1);
+    ICommand* anchor = CmdUtils::CreateCommand(kChangeILGCmdBoss);
+    InterfacePtr<IRangeData> range(anchor, IID_IRANGEDATA);
+    InterfacePtr<IUIDData> target(anchor, IID_IUIDDATA);
+    range->Set(1, 1, 0);
+    target->Set(frame);
+    anchor->SetItemList(UIDList(builder.GetStory(0)));
+    ASSERT_EQ(Process(anchor), kSuccess);
+
+    const Result result = Fit(frame, 0);
+    EXPECT_EQ(result.fCode, kSuccess) << result.fMessage.GetUTF8String();
+    EXPECT_NEAR(Height(frame), 3 * kLine, 1e-6);
+    InterfacePtr<IHierarchy> hierarchy(frame, IID_IHIERARCHY);
+    InterfacePtr<IOwnedItem> owner(fDocument.GetDataBase(), hierarchy->GetParentUID(), IID_IOWNEDITEM);
+    ASSERT_TRUE(owner) << "still anchored";
+    EXPECT_EQ(owner->GetTextIndex(), 1);
 }
