@@ -18,7 +18,8 @@ public:
     // needs is missing (a frame without text among them); a host command's code when one
     // fails. The host's global error code is clear on return.
     ErrorCode ReleaseAnchoredBoxes(const UIDRef& textFrame);
-    // The freed frames, stacked on the layer in the order of their anchors (the first lowest).
+    // The freed frames, the last anchor's first; on the layer they stack in their anchors' order,
+    // the first anchor's lowest.
     void GetReleasedBoxes(UIDList& out) const { out = fReleasedBoxes; }
 
 private:

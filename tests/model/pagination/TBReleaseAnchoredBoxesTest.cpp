@@ -22,6 +22,7 @@
 #include "objectmodel/IUIDData.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
+#include "tables/TableAnchorUtils.h"
 #include "testing/DocumentBuilder.h"
 #include "testing/DocumentDumper.h"
 #include "text/IItemStrand.h"
@@ -189,4 +190,23 @@ TEST_F(TBReleaseAnchoredBoxesTest, AFrameWithoutTextOrAnchorsAndAFailingCommand)
     ASSERT_EQ(service->ReleaseAnchoredFrames(fFrame, released), kSuccess);
     EXPECT_EQ(released.Length(), 0);
     EXPECT_EQ(released.GetDataBase(), fDocument.GetDataBase());
+}
+
+TEST_F(TBReleaseAnchoredBoxesTest, ATableInTheSameStoryIsNoFrameAndStays)
+{
+    MakeStory("a@b");
+    const UIDRef table = TableAnchorUtils::CreateAnchoredTable(fStory, 0, 2, 2);
+    ASSERT_NE(table, UIDRef::gNull);
+    CmdUtils::DiscardHistory(fDocument.GetDataBase());
+
+    TBReleaseAnchoredBoxes release;
+    ASSERT_EQ(release.ReleaseAnchoredBoxes(fFrame), kSuccess);
+    UIDList released;
+    release.GetReleasedBoxes(released);
+    ASSERT_EQ(released.Length(), 1);
+    EXPECT_EQ(released[0], fAnchored[0].GetUID());
+    InterfacePtr<ITextModel> story(fStory, IID_ITEXTMODEL);
+    InterfacePtr<IItemStrand> owned(
+        static_cast<IItemStrand*>(story->QueryStrand(kOwnedItemStrandBoss, IID_IITEMSTRAND)));
+    EXPECT_EQ(owned->GetOwnedItemCount(), 1) << "the table's anchor stays";
 }
