@@ -14,14 +14,17 @@
 #include "commands/IAbortableCmdSeq.h"
 #include "commands/ICommand.h"
 #include "database/IDataBase.h"
+#include "layout/FrameUtils.h"
 #include "layout/IGeometry.h"
 #include "layout/IGeometryFacade.h"
 #include "layout/IGraphicAttributeUtils.h"
 #include "layout/IGraphicFrameData.h"
 #include "layout/IHierarchy.h"
+#include "layout/IPageList.h"
 #include "layout/ITextColumns.h"
 #include "layout/ITextInset.h"
 #include "layout/LayoutIDs.h"
+#include "layout/PageItemUtils.h"
 #include "objectmodel/IIntData.h"
 #include "objectmodel/IRangeData.h"
 #include "objectmodel/IUIDData.h"
@@ -372,6 +375,20 @@ TEST_F(TBFitBoxToTextTest, OnlyTheLastFrameOfAThreadCanBeFitted)
     EXPECT_EQ(canFit, 0);
     ASSERT_EQ(TBFitBoxToText(builder.GetFrame(1), 0, Transform::TransformOrigin()).CanFit(canFit, message), kSuccess);
     EXPECT_EQ(canFit, 1);
+
+    // A frame without text has nothing to fit to: the internal error, by code and message.
+    InterfacePtr<IPageList> pages(fDocument, IID_IPAGELIST);
+    const UIDRef page(fDocument.GetDataBase(), pages->GetNthPageUID(0));
+    const UIDRef graphic = FrameUtils::CreateSpline(PageItemUtils::GetPageItemParent(page), PMRect(300, 300, 350, 350));
+    ASSERT_NE(graphic, UIDRef::gNull);
+    TBFitBoxToText fitting(graphic, 0, Transform::TransformOrigin());
+    canFit = -1;
+    EXPECT_EQ(fitting.CanFit(canFit, message), kTBUnhandledExceptionErr);
+    EXPECT_EQ(canFit, 0);
+    EXPECT_NE(message.GetUTF8String().find("TBFitBoxToText"), std::string::npos) << message.GetUTF8String();
+    message.clear();
+    EXPECT_EQ(fitting.Fit(message), kTBUnhandledExceptionErr);
+    EXPECT_FALSE(message.IsEmpty());
 }
 
 TEST_F(TBFitBoxToTextTest, AnInlineFrameIsFittedWhereItsAnchorHoldsIt)
