@@ -11,6 +11,7 @@
 #include "DeleteTrackingDemo.h"
 #include "DocumentPictures.h"
 #include "FieldWalkDemo.h"
+#include "FitAndReleaseDemo.h"
 #include "ForeignLinksDemo.h"
 #include "HTMLFieldDemo.h"
 #include "HTMLTableDemo.h"
@@ -208,6 +209,7 @@ int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, 
     if (!ShowProductTables(out)) return 1;
     if (!ShowXSLTable(out)) return 1;
     if (!ShowWrapperTree(out)) return 1;
+    if (!ShowFitAndRelease(records, out)) return 1;
 
     if (!ShowUpdateSuite(out)) return 1;
     if (!ShowSuiteMarkerRemoval(out)) return 1;

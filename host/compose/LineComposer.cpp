@@ -4,6 +4,10 @@
 
 namespace {
 
+// Lengths closer than this are equal (the host's tolerance): a column sized to the depth of
+// its text holds that text whatever rounding the sizes went through.
+constexpr double kTolerance = 1e-8;
+
 // The end of the line starting at `start` in a column `width` wide, and its height.
 int32 BreakLine(const std::vector<LineComposer::Unit>& units, int32 start, double width, double* height)
 {
@@ -21,7 +25,7 @@ int32 BreakLine(const std::vector<LineComposer::Unit>& units, int32 start, doubl
         }
         // Spaces hang; anything else that does not fit ends the line, unless it is the
         // line's first unit (a line always takes something).
-        if (!unit.fBreakAfter && end > start && used + unit.fWidth > width) {
+        if (!unit.fBreakAfter && end > start && used + unit.fWidth > width + kTolerance) {
             if (lastBreak >= start) end = lastBreak + 1;
             break;
         }
@@ -45,7 +49,7 @@ size_t PlaceRows(const std::vector<LineComposer::Unit>& units, int32 unit,
     const int32 columnCount = static_cast<int32>(columns.size());
     bool shown = false;
     for (size_t r = 0; r < rows.size(); ++r) {
-        while (column < columnCount && top + rows[r] > columns[column].fHeight) {
+        while (column < columnCount && top + rows[r] > columns[column].fHeight + kTolerance) {
             ++column;
             top = 0.0;
         }
@@ -87,7 +91,7 @@ LineComposer::Result LineComposer::Compose(const std::vector<Unit>& units, const
         }
         double height = 0.0;
         const int32 end = BreakLine(units, at, columns[column].fWidth, &height);
-        if (top + height > columns[column].fHeight) {
+        if (top + height > columns[column].fHeight + kTolerance) {
             ++column;
             top = 0.0;
             continue;

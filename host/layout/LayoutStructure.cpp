@@ -34,9 +34,14 @@ bool IsPageItem(const UIDRef& object)
         return false;
     InterfacePtr<IHierarchy> hierarchy(object, IID_IHIERARCHY);
     if (!hierarchy) return false;
-    // The columns inside a frame's text content are the text's, not page items.
-    for (AncestorWalk up(hierarchy); up; up.Next())
-        if (::GetClass(up.Get()) == kMultiColumnItemBoss) return false;
+    // The columns inside a frame's text content, and what their text owns (the anchors of
+    // inline and anchored items), are the text's, not page items; what such an anchor holds
+    // (an anchored frame and what lies inside it) is a page item again.
+    int32 depth = 0;
+    for (AncestorWalk up(hierarchy); up; up.Next()) {
+        ++depth;
+        if (::GetClass(up.Get()) == kMultiColumnItemBoss) return depth > 2;
+    }
     return true;
 }
 

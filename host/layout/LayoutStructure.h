@@ -12,7 +12,8 @@ class IDataBase;
 
 namespace LayoutStructure {
 // Spline items, groups and whatever else lies in a spread layer's tree below its top level
-// objects, except a frame's text content.
+// objects, except a frame's text content (its columns and the anchors their text owns); an
+// item anchored in text is a page item.
 bool IsPageItem(const UIDRef& object);
 bool IsSpread(const UIDRef& object);  // a spread or a master spread
 bool IsMasterSpread(const UIDRef& object);

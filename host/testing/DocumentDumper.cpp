@@ -36,6 +36,7 @@
 #include "layout/ITextFrameColumn.h"
 #include "layout/ITextInset.h"
 #include "text/ITextFrameAutoSizing.h"
+#include "text/ITextFrameVerticalJustification.h"
 #include "layout/ITransform.h"
 #include "objectmodel/Utils.h"
 #include "scripting/IScriptLabel.h"
@@ -315,6 +316,11 @@ private:
             if (sizing && sizing->GetType() != ITextFrameAutoSizing::kOff)
                 text += " auto-size " + std::to_string(sizing->GetType()) + " keeps " +
                         std::to_string(sizing->GetReferencePoint()) + (sizing->GetShrinks() ? " shrinks" : "");
+            InterfacePtr<ITextFrameVerticalJustification> justification(ref, IID_ITEXTFRAMEVERTICALJUSTIFICATION);
+            if (justification && justification->GetVerticalJustification() != Text::kVJTop) {
+                static const char* const kNames[] = {"top", "centre", "bottom", "justified"};
+                text += std::string(" vertically ") + kNames[justification->GetVerticalJustification()];
+            }
         } else if (cls == kTextColumnItemBoss) {
             InterfacePtr<ITextFrameColumn> column(ref, IID_ITEXTFRAMECOLUMN);
             text = "column " + Uid(uid);

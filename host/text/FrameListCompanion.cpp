@@ -8,6 +8,7 @@
 #include "layout/IHierarchy.h"
 #include "layout/ITextFrameColumn.h"
 
+#include "text/ITextFrameVerticalJustification.h"
 #include "text/ITextModel.h"
 #include "text/StoryMeasure.h"
 
@@ -126,7 +127,8 @@ public:
             const PMRect inner(slot.fBounds.Left(), top, slot.fBounds.Right(), top + line.fHeight);
             const size_t frame = static_cast<size_t>(slot.fFrame);
             lines.push_back(ComposedLine{line.fStart, line.fSpan, slot.fFrame, slot.fColumn,
-                                         frame < toPasteboard.size() ? toPasteboard[frame].Transform(inner) : inner});
+                                         frame < toPasteboard.size() ? toPasteboard[frame].Transform(inner) : inner,
+                                         inner});
         }
         return lines;
     }
@@ -223,7 +225,59 @@ private:
             return layout;
         }
         layout.fComposed = LineComposer::Compose(MeasureStoryRange(story, 0, story->GetPrimaryStoryThreadSpan()), columns);
+        Justify(layout, columns);
         return layout;
+    }
+
+    // Moves each column's lines and rows down as its frame's vertical justification says.
+    void Justify(Layout& layout, const std::vector<LineComposer::Column>& columns) const
+    {
+        IDataBase* db = ::GetDataBase(this);
+        InterfacePtr<IFrameList> frames(this, IID_IFRAMELIST);
+        std::vector<Text::VerticalJustification> byFrame;
+        bool any = false;
+        for (int32 f = 0; frames && f < frames->GetFrameCount(); ++f) {
+            InterfacePtr<ITextFrameVerticalJustification> justification(db, frames->GetNthFrameUID(f),
+                                                                        IID_ITEXTFRAMEVERTICALJUSTIFICATION);
+            byFrame.push_back(justification ? justification->GetVerticalJustification() : Text::kVJTop);
+            any = any || byFrame.back() != Text::kVJTop;
+        }
+        if (!any) return;
+        LineComposer::Result& composed = layout.fComposed;
+        for (size_t s = 0; s < layout.fSlots.size(); ++s) {
+            const size_t frame = static_cast<size_t>(layout.fSlots[s].fFrame);
+            const Text::VerticalJustification justification = frame < byFrame.size() ? byFrame[frame] : Text::kVJTop;
+            if (justification == Text::kVJTop) continue;
+            const int32 column = static_cast<int32>(s);
+            double depth = 0.0;
+            int32 lines = 0;
+            bool rows = false;
+            for (const LineComposer::Line& line : composed.fLines) {
+                if (line.fColumn != column) continue;
+                depth = std::max(depth, line.fTop + line.fHeight);
+                ++lines;
+            }
+            for (const LineComposer::Row& row : composed.fRows) {
+                if (row.fColumn != column) continue;
+                depth = std::max(depth, row.fTop + row.fHeight);
+                rows = true;
+            }
+            const double room = columns[s].fHeight - depth;
+            if (room <= 0.0 || lines == 0) continue;
+            if (justification == Text::kVJJustify) {
+                if (rows || lines < 2) continue;
+                const double gap = room / (lines - 1);
+                int32 n = 0;
+                for (LineComposer::Line& line : composed.fLines)
+                    if (line.fColumn == column) line.fTop += gap * n++;
+                continue;
+            }
+            const double shift = justification == Text::kVJCenter ? room / 2.0 : room;
+            for (LineComposer::Line& line : composed.fLines)
+                if (line.fColumn == column) line.fTop += shift;
+            for (LineComposer::Row& row : composed.fRows)
+                if (row.fColumn == column) row.fTop += shift;
+        }
     }
 };
 

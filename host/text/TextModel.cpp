@@ -251,8 +251,8 @@ UIDRef TextModel::GetUIDRef() const
 
 IPMUnknown* TextModel::QueryStrand(ClassID strand, PMIID iid) const
 {
-    // The owned-item strand is kept by the story itself.
-    if (strand == kOwnedItemStrandBoss) return QueryInterface(iid);
+    // The owned-item and composed-lines strands are kept by the story itself.
+    if (strand == kOwnedItemStrandBoss || strand == kWaxStrandBoss) return QueryInterface(iid);
     const UID uid = strand == kCharAttrStrandBoss ? fCharStrand : strand == kParaAttrStrandBoss ? fParaStrand : kInvalidUID;
     IDataBase* db = ::GetDataBase(this);
     if (!uid.IsValid() || !db || !db->IsValidUID(uid)) return nullptr;

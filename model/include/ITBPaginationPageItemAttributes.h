@@ -37,6 +37,15 @@ public:
         // Empty or "0x53500kTBPaginationIncludeInCollisionDetectionYesStringKey" when the
         // item is one other items must not overlap; any other value opts it out.
         kIncludeInCollisionDetection = 49,
+        // Names of the record's fields that give an object style for a frame, and swatches:
+        // one to apply, one for the frame, one for its text and one for its text's stroke.
+        kObjectStyleField = 29,
+        kSwatchField = 30,
+        kFrameSwatchField = 50,
+        kTextSwatchField = 51,
+        kTextStrokeSwatchField = 52,
+        // What becomes of a frame left empty: kWhenBoxIsEmptyDelete deletes it.
+        kEmptyFrameAction = 31,
     };
 
     // Values of the string attributes, compared exactly (letter case counts).
@@ -52,6 +61,34 @@ public:
     static constexpr const char* kLastItemOnSpread = "0x92100kFirstLastItemOnPageValueLastOnSpread";
     static constexpr const char* kFirstItemOnDocument = "0x92100kFirstLastItemOnPageValueFirstOnDoc";
     static constexpr const char* kLastItemOnDocument = "0x92100kFirstLastItemOnPageValueLastOnDoc";
+    static constexpr const char* kWhenBoxIsEmptyDelete = "0x92100kWhenBoxIsEmptyDeleteStringKey";
+
+    // Keys of attributes read by key, and their values. Keyed values are compared without
+    // letter case (HasKeyedValue).
+    // How a frame is fitted: grown and flowed down its page, or sized to a field's value or
+    // to its content.
+    static constexpr const char* kFittingKey = "0x92100kFittingAttributeStringKey";
+    static constexpr const char* kFittingPageFlow = "0x92100kFittingAttributeValuePageFlow";
+    static constexpr const char* kFittingFrameDepthToFieldDepth = "0x92100kFittingAttributeValueFrameDepthToFieldDepth";
+    static constexpr const char* kFittingFrameDepthToContentDepth =
+        "0x92100kFittingAttributeValueFrameDepthToContentDepth";
+    // The names of the fields that give a frame's depth and width.
+    static constexpr const char* kFittingFieldKey = "0x92100kFittingFieldStringKey";
+    static constexpr const char* kFittingFieldWidthKey = "0x92100kFittingFieldWidthStringKey";
+    // Whether the frames anchored in an item's text are to be released. The value is spelt
+    // as the module stores it.
+    static constexpr const char* kReleaseAnchoredObjectsKey = "0x92100kReleaseAnchoredObjectsStringKey";
+    static constexpr const char* kReleaseAnchoredObjectsYes = "0x92100kReleaseAnchoredObjesctsYesStringKey";
+
+    // True when `attributes` (null: an item without them) has the attribute `key` set to
+    // `value`, letter case aside.
+    static bool16 HasKeyedValue(const ITBPaginationPageItemAttributes* attributes, const char* key, const char* value)
+    {
+        PMString stored;
+        if (!attributes || !attributes->GetAttribute(PMString(key, PMString::kDontTranslateDuringCall), stored))
+            return kFalse;
+        return stored.IsEqual(PMString(value, PMString::kDontTranslateDuringCall), false) ? kTrue : kFalse;
+    }
 
     // An attribute by key (a "0x92100k..." string key); an empty value is a value like any.
     virtual void SetAttribute(const PMString& key, const PMString& value) = 0;

@@ -779,3 +779,8 @@ constexpr ImplementationID kTLUAScriptManagerImpl{0x191536};         // IScriptM
 // The Lua menu items of the workspace (on the session) and of each data source (on its project).
 constexpr PMIID IID_ITBLUAACTIONS{0x535C3};
 constexpr ImplementationID kTBLUAActionsImpl{0x191533};
+// Fitting a frame to its text and releasing the frames anchored in a text frame.
+constexpr ErrorCode kTBFitOversetErr = 0x1917F4;    // a frame's text does not fit at the largest size it may take (number of our choosing)
+constexpr ErrorCode kTBFitPageDepthErr = 0x1917F5;  // a frame's top lies at or below its page's bottom margin (number of our choosing)
+constexpr PMIID IID_ITBFITANDRELEASE{0x1917F6};     // fitting frames to text and releasing anchored frames, on the utility boss (number of our choosing)
+constexpr ImplementationID kTBFitAndReleaseImpl{0x1917F6};

@@ -25,6 +25,16 @@ void AddPaginationAttributesResources(PlugInResources& r)
                         {"0x92100kTBPaginationUpdateFurnitureMenuNameKey", "Update Page Furniture"},
                         {"0x53500kTBRemoveFurnitureStringKey",
                          "Some pages hold their own copies of master furniture. Remove them before the update?"},
+
+                        {"0x92100kFittingAttributeStringKey", "Fitting"},
+                        {"0x92100kFittingAttributeValuePageFlow", "Grow and flow down the page"},
+                        {"0x92100kFittingAttributeValueFrameDepthToFieldDepth", "Frame depth from a field"},
+                        {"0x92100kFittingAttributeValueFrameDepthToContentDepth", "Frame depth to its content"},
+                        {"0x92100kFittingFieldStringKey", "Depth field"},
+                        {"0x92100kFittingFieldWidthStringKey", "Width field"},
+                        {"0x92100kReleaseAnchoredObjectsStringKey", "Release anchored objects"},
+                        {"0x92100kReleaseAnchoredObjesctsYesStringKey", "Yes"},
+                        {"0x92100kWhenBoxIsEmptyDeleteStringKey", "Delete the frame when it is empty"},
                     });
 }
 

@@ -8,7 +8,8 @@
 // and move to the next column when the column is full. A column break (kTextChar_ColumnBreak)
 // ends a column's text, a frame or page break a frame's; the break itself is shown where
 // it stands. Text no column can take is overset. Indices of other threads (table cells,
-// notes) are shown by no frame.
+// notes) are shown by no frame. Lines sit in their column as the frame's vertical
+// justification says (text/ITextFrameVerticalJustification.h).
 
 #include "base/K2Vector.h"
 #include "base/PMRect.h"
@@ -59,6 +60,7 @@ public:
         int32 fFrameIndex = -1;
         UID fColumn;
         PMRect fBounds;  // in pasteboard coordinates: across its column, its height from the top of the line
+        PMRect fInnerBounds;  // the same in the inner space of the frame's spline
     };
     // The lines the n-th frame of the list shows, in text order; with -1 every frame's.
     virtual K2Vector<ComposedLine> GetComposedLines(int32 frameIndex) const = 0;

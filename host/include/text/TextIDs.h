@@ -196,3 +196,29 @@ constexpr ImplementationID kDocLanguageImpl{0xF08703};   // persistent ILanguage
 constexpr ImplementationID kDocLanguageListImpl{0xF08704};  // persistent ILanguageList on a document workspace
 constexpr ClassID kAddLanguageCmdBoss{0x2D08};           // command: a language added to a document's list
 constexpr ImplementationID kAddLanguageCmdImpl{0xF08705};
+
+// ---- Text layout: the parcels of text frames, the composed-lines strand of a story and the
+// vertical justification of frames. Invented numbers of this part come from
+// 0xF08500-0xF0857F in every space.
+
+// Boss classes.
+constexpr ClassID kWaxStrandBoss{0x228};  // the composed-lines strand (QueryStrand answers the story's own IWaxStrand)
+constexpr ClassID kSetFrameVertJustifyCmdBoss{0x299};  // command: the vertical justification of text frames (IIntData)
+
+// Interfaces.
+constexpr PMIID IID_IPARCEL{0x18F};              // IParcel: one column of a text frame as the composer fills it
+constexpr PMIID IID_IPARCELLIST{0x191};          // IParcelList: a text frame's parcels in order
+constexpr PMIID IID_ITEXTPARCELLIST{0x276};      // ITextParcelList: the text a frame's parcels show
+constexpr PMIID IID_IPARCELLISTCOMPOSER{0x28F};  // IParcelListComposer: composing a frame's parcels
+constexpr PMIID IID_IWAXSTRAND{0x247};           // IWaxStrand: a story's composed lines
+// ITextFrameVerticalJustification: where a frame's lines sit
+constexpr PMIID IID_ITEXTFRAMEVERTICALJUSTIFICATION{0xF08500};
+
+// Implementations.
+constexpr ImplementationID kTextFrameVerticalJustificationImpl{0xF08500};  // persistent on multi-column items
+constexpr ImplementationID kSetFrameVertJustifyCmdImpl{0xF08501};
+constexpr ImplementationID kParcelImpl{0xF08502};
+constexpr ImplementationID kParcelListImpl{0xF08503};
+constexpr ImplementationID kTextParcelListImpl{0xF08504};
+constexpr ImplementationID kParcelListComposerImpl{0xF08505};
+constexpr ImplementationID kWaxStrandImpl{0xF08506};

@@ -30,4 +30,13 @@ enum StartBreakLocation : int32 {
     kInNextEvenPage = 4,
 };
 
+// Where a text frame's lines sit in each of its columns when they do not fill it.
+enum VerticalJustification : int32 {
+    kVJTop = 0,
+    kVJCenter = 1,
+    kVJBottom = 2,
+    // The lines of a column spread evenly from its top to its bottom.
+    kVJJustify = 3,
+};
+
 }  // namespace Text

@@ -51,7 +51,8 @@ const PlugInResources& Resources()
     return resources;
 }
 
-// The attributes command: the listed items take copies of the attributes it carries.
+// The attributes command: the listed items take copies of the attributes it carries. An
+// item that cannot carry them fails the command, which then leaves every item as it was.
 class PaginationAttributesCmd : public Command {
 public:
     explicit PaginationAttributesCmd(IPMUnknown* boss) : Command(boss) {}
@@ -64,12 +65,13 @@ protected:
     void Do() override
     {
         InterfacePtr<ITBPaginationPageItemAttributes> carried(this, IID_ITBPAGINATIONPAGEITEMATTRIBUTES);
+        if (!carried) return Fail();
         const UIDList& items = GetItemListReference();
-        for (int32 i = 0; carried && i < items.Length(); ++i) {
+        for (int32 i = 0; i < items.Length(); ++i) {
             InterfacePtr<ITBPaginationPageItemAttributes> target(items.GetRef(i), IID_ITBPAGINATIONPAGEITEMATTRIBUTES);
-            if (target) target->CopyAttributes(carried, kTrue);
+            if (!target) return Fail();
+            target->CopyAttributes(carried, kTrue);
         }
-        ErrorUtils::PMSetGlobalErrorCode(carried ? kSuccess : kFailure);
     }
 };
 
