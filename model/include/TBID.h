@@ -779,3 +779,7 @@ constexpr ImplementationID kTLUAScriptManagerImpl{0x191536};         // IScriptM
 // The Lua menu items of the workspace (on the session) and of each data source (on its project).
 constexpr PMIID IID_ITBLUAACTIONS{0x535C3};
 constexpr ImplementationID kTBLUAActionsImpl{0x191533};
+// The versions model's undoable change of a document's version data (the change and the
+// protocol of its notification: this class on IID_ITBVERSIONDATA of the document).
+constexpr ClassID kTBModifyVersionDataCmdBoss{0x535E2};
+constexpr ImplementationID kTBModifyVersionDataCmdBossImpl{0x191528};
