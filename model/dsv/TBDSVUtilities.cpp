@@ -396,6 +396,7 @@ ITBProductGroupWrapper* TBDSVUtilities::QueryProductGroupWrapper(UIDRef& project
     InterfacePtr<ITBVersionData> versions(QueryFrontVersions(source));
     if (!versions) return nullptr;
     project = source;
+    // The versions' whole current content: the wrapper of no one slot.
     return VersionsReady(versions) ? versions->QueryWrapper(VersionSlot()) : nullptr;
 }
 

@@ -783,3 +783,6 @@ constexpr ImplementationID kTBLUAActionsImpl{0x191533};
 // protocol of its notification: this class on IID_ITBVERSIONDATA of the document).
 constexpr ClassID kTBModifyVersionDataCmdBoss{0x535E2};
 constexpr ImplementationID kTBModifyVersionDataCmdBossImpl{0x191528};
+// What a document's frame bank holds, on the document (numbers of our choosing).
+constexpr PMIID IID_ITBVERSIONFRAMEBANKINFO{0x1917E8};
+constexpr ImplementationID kTBVersionFrameBankInfoImpl{0x1917E8};

@@ -41,12 +41,15 @@
 #include "objectmodel/Utils.h"
 #include "scripting/IScript.h"
 #include "scripting/IScriptLabel.h"
+#include "scripting/ISetScriptLabelCmdData.h"
+#include "scripting/ScriptingIDs.h"
 #include "session/IApplication.h"
 #include "session/ISession.h"
 #include "session/ISubject.h"
 #include "text/ITextModel.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 REGISTER_PERSISTENT_IMPLEMENTATION(TBVersionData, kTBVersionDataImpl)
 
@@ -444,6 +447,16 @@ ITBVersionData::Version& TBVersionData::ForceGet(const PMString& name)
     return fVersions.back();
 }
 
+// An index past the list answers an empty entry instead of memory past its end; what a caller
+// writes into it is not kept.
+ITBVersionData::Version& TBVersionData::GetNthVersion(int32 index)
+{
+    static Version scratch;
+    if (index >= 0 && index < CountVersions()) return fVersions[index];
+    scratch = Version();
+    return scratch;
+}
+
 void TBVersionData::Remove(const PMString& name)
 {
     const PMString lowered = Lowered(name);
@@ -490,8 +503,8 @@ bool16 TBVersionData::AnyVisible(const K2Vector<PMString>& names) const
             if (fBaseVisible) return kTrue;
             continue;
         }
-        const auto* self = const_cast<TBVersionData*>(this);
-        const Version* found = const_cast<TBVersionData*>(self)->Get(name);
+        // Get finds without changing anything.
+        const Version* found = const_cast<TBVersionData*>(this)->Get(name);
         if (!found || found->fVisible) return kTrue;
     }
     return kFalse;
@@ -864,6 +877,7 @@ void TBVersionData::GetUserSelectableItems(const UIDRef& document, UIDList& item
     items = UIDList(db);
     InterfacePtr<ISpreadList> spreads(document, IID_ISPREADLIST);
     if (!spreads) return;
+    std::unordered_set<uint32> seen;
     for (int32 s = 0; s < spreads->GetSpreadCount(); ++s) {
         InterfacePtr<IHierarchy> spread(db, spreads->GetNthSpreadUID(s), IID_IHIERARCHY);
         if (!spread) continue;
@@ -874,25 +888,40 @@ void TBVersionData::GetUserSelectableItems(const UIDRef& document, UIDList& item
             if (!layer || !layerHierarchy) continue;
             for (int32 c = 0; c < layerHierarchy->GetChildCount(); ++c) {
                 const UID item = layerHierarchy->GetChildUID(c);
-                if (items.Location(item) < 0) items.Append(item);
+                if (seen.insert(item.Get()).second) items.Append(item);
             }
         }
     }
 }
 
+// Items whose labels become the same text are written by one command, so that taking a name
+// out of a whole document costs one command per distinct label, not one per item.
 bool16 TBVersionData::DeleteObjects(const K2Vector<PMString>& names)
 {
     ApplyPendingLabels();
     if (names.empty()) return kTrue;
-    UIDList items(::GetDataBase(this));
+    IDataBase* db = ::GetDataBase(this);
+    UIDList items(db);
     GetUserSelectableItems(GetDocumentRef(), items);
+    std::map<std::string, UIDList> relabelled;
     for (int32 i = 0; i < items.Length(); ++i) {
         const UIDRef item = items.GetRef(i);
-        // Only labels that hold one of the names are written.
         std::vector<PMString> entries = EntriesOf(GetLabel(item));
-        if (entries.empty()) continue;
-        for (const PMString& name : names)
-            if (std::find(entries.begin(), entries.end(), name) != entries.end()) AddRemoveVersion(item, name, 0);
+        const size_t before = entries.size();
+        for (const PMString& name : names) {
+            const auto at = std::find(entries.begin(), entries.end(), name);
+            if (at != entries.end()) entries.erase(at);
+        }
+        if (entries.size() == before) continue;
+        auto [group, added] = relabelled.try_emplace(LabelOf(entries).GetUTF8String(), UIDList(db));
+        group->second.Append(item.GetUID());
+    }
+    for (const auto& [label, group] : relabelled) {
+        InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kSetScriptLabelCmdBoss, group));
+        InterfacePtr<ISetScriptLabelCmdData> data(command, IID_ISETSCRIPTLABELCMDDATA);
+        if (!command || !data) continue;
+        data->Set(Fixed(kVersionLabelKey), PMString(label.c_str(), PMString::kDontTranslateDuringCall));
+        Utils<ITBCommands>()->ProcessCommand(command);
     }
     return kTrue;
 }

@@ -275,7 +275,7 @@ public:
     void RemoveDuplicates(K2Vector<PMString>& names) override;
     void RemoveErrorOnlyLayers() override;
     Version& ForceGet(const PMString& name) override;
-    Version& GetNthVersion(int32 index) override { return fVersions[index]; }
+    Version& GetNthVersion(int32 index) override;
 
     // Not on the interface.
     // Layers: false when done, true when making a layer failed.

@@ -1,15 +1,18 @@
-// The versions model's command: the change kind, the values it copies (a version data of its
-// own), a filter and a visibility flag; and the texts the versions model shows.
+// What a document's frame bank holds; the versions model's command: the change kind, the values
+// it copies (a version data of its own), a filter and a visibility flag; and the texts the
+// versions model shows.
 
 #include "TBID.h"
 #include "TBResourceParts.h"
 #include "commands/CommandsIDs.h"
+#include "layout/LayoutIDs.h"
 #include "objectmodel/ObjectModelIDs.h"
 
 namespace {
 
 void AddVersionsResources(PlugInResources& r)
 {
+    r.fAddIns.push_back({kDocBoss, {{IID_ITBVERSIONFRAMEBANKINFO, kTBVersionFrameBankInfoImpl}}});
     r.fClasses.push_back({kTBModifyVersionDataCmdBoss,
                           kInvalidClass,
                           {{IID_ICOMMAND, kTBModifyVersionDataCmdBossImpl},

@@ -262,6 +262,29 @@ TEST_F(VersionDataTest, LengthsPastTheStreamsEndFailTheRead)
     }
 }
 
+// Slots compare by lower-case keys of ASCII letters only; the slot maps put greater keys first.
+TEST_F(VersionDataTest, SlotsAndFrameIdentitiesAsValues)
+{
+    EXPECT_EQ(VersionSlot(PMString("DE"), PMString("Page A")), VersionSlot(PMString("de"), PMString("page a")));
+    EXPECT_NE(VersionSlot(PMString("\xC3\x89t\xC3\xA9"), PMString("1")),
+              VersionSlot(PMString("\xC3\xA9t\xC3\xA9"), PMString("1")));
+    EXPECT_TRUE(VersionSlot(PMString("b"), PMString("1")) < VersionSlot(PMString("a"), PMString("1")));
+    EXPECT_TRUE(VersionSlot(PMString("a"), PMString("2")) < VersionSlot(PMString("a"), PMString("1")));
+    VersionSlot slot(PMString("DE"), PMString("1"));
+    slot.SetSlot(PMString("X"));
+    EXPECT_EQ(slot.GetSlotKey() + slot.GetVersionKey(), "xde");
+
+    EXPECT_EQ(VersionFrameID().GetPosition(), 1);
+    VersionFrameID id(VersionSlot(PMString("FR"), PMString("2_3")), PMString("Photo"), 4);
+    MemoryStream out;
+    id.ReadWrite(&out);
+    MemoryStream in(out.GetBytes());
+    VersionFrameID back;
+    back.ReadWrite(&in);
+    EXPECT_EQ(back, id);
+    EXPECT_EQ(back.GetSlot().GetVersionKey(), "fr") << "keys rebuilt on reading";
+}
+
 TEST_F(VersionDataTest, KeywordsSetTheMorphOptionAndTheMethod)
 {
     const struct {
@@ -305,6 +328,8 @@ TEST_F(VersionDataTest, VersionsAreFoundWithoutLetterCase)
     EXPECT_EQ(fVersions->CountActive(), 2) << "DE and the error version";
     EXPECT_EQ(Text(fVersions->GetNthActive(1).fName), "Errors");
     EXPECT_TRUE(fVersions->GetNthActive(2).fName.IsEmpty()) << "past the end: the empty entry";
+    EXPECT_TRUE(fVersions->GetNthVersion(3).fName.IsEmpty());
+    EXPECT_TRUE(fVersions->GetNthVersion(-1).fName.IsEmpty());
     K2Vector<PMString> names;
     fVersions->GetVersionNames(names, kTrue);
     EXPECT_EQ(names.size(), 2u) << "without the error version";
