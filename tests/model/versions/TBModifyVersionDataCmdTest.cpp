@@ -54,7 +54,7 @@ protected:
     InterfacePtr<ICommand> fCommand;
 };
 
-TEST_F(ModifyVersionDataCmdTest, EachKindChangesWhatItNamesAsOneUndoStep)
+TEST_F(ModifyVersionDataCmdTest, EachKindChangesWhatItNamesAndStoredChangesUndoAsOneStep)
 {
     using Fill = std::function<void(ITBVersionData*, ICommand*)>;
     using Check = std::function<bool(ITBVersionData*)>;
