@@ -122,10 +122,10 @@ void TBDocObserver::AutoDetach()
 void TBDocObserver::VersionDataUpdate(MessageID message, ISubject*, PMIID, void* changedBy)
 {
     InterfacePtr<ITBVersionData> versionData(this, IID_ITBVERSIONDATA);
-    if (!versionData || !versionData->IsVersionedDocument()) return;
+    if (!versionData || !versionData->IsVersioned()) return;
     // The changer of a project change is the project; a save names its command instead,
     // which is never the linked data source.
-    ITBProject* linked = versionData->GetLinkedDataSource();
+    ITBProject* linked = versionData->GetDataSourceProject();
     if (!linked || static_cast<void*>(linked) != changedBy) return;
     if (IsProjectRefreshChange(message)) versionData->Process_RefreshInternalData();
 }

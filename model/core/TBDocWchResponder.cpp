@@ -27,6 +27,9 @@ void TBDocWchResponder::Respond(ISignalMgr* signalManager)
     if (signal == kAfterNewDocSignalResponderService || signal == kAfterOpenDocSignalResponderService) {
         AttachDocumentObserver(document);
         AttachDocumentInvalHandler(document);
+        // An opened document's version data takes in what its stored form left to do.
+        InterfacePtr<ITBVersionData> versionData(document, IID_ITBVERSIONDATA);
+        if (signal == kAfterOpenDocSignalResponderService && versionData) versionData->LoadDataIfNeeded();
     } else if (signal == kBeforeSaveDocSignalResponderService || signal == kBeforeSaveAsDocSignalResponderService) {
         HandleBeforeSaveDocForVersionedDocument(document);
     } else if (signal == kBeforeCloseDocSignalResponderService) {
@@ -67,11 +70,11 @@ void TBDocWchResponder::DetachDocumentInvalHandler(const UIDRef& document)
 void TBDocWchResponder::HandleBeforeSaveDocForVersionedDocument(const UIDRef& document)
 {
     InterfacePtr<ITBVersionData> versionData(document, IID_ITBVERSIONDATA);
-    if (versionData && versionData->IsVersionedDocument()) versionData->HandleSaveDocumentEvent();
+    if (versionData && versionData->IsVersioned()) versionData->HandleSaveDocumentEvent();
 }
 
 void TBDocWchResponder::HandleBeforeCloseDocForVersionedDocument(const UIDRef& document)
 {
     InterfacePtr<ITBVersionData> versionData(document, IID_ITBVERSIONDATA);
-    if (versionData && versionData->IsVersionedDocument()) versionData->HandleCloseDocumentEvent();
+    if (versionData && versionData->IsVersioned()) versionData->HandleCloseDocumentEvent();
 }

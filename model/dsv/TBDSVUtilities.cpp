@@ -253,10 +253,17 @@ InterfacePtr<ITBVersionData> QueryFrontVersions(UIDRef& project)
 {
     InterfacePtr<IDocument> document(DocumentManager::Get().QueryFrontDocument());
     InterfacePtr<ITBVersionData> versions(document, IID_ITBVERSIONDATA);
-    ITBProject* source = versions ? versions->GetLinkedDataSource() : nullptr;
+    ITBProject* source = versions ? versions->GetDataSourceProject() : nullptr;
     if (!source) return InterfacePtr<ITBVersionData>();
     project = ::GetUIDRef(source);
     return versions;
+}
+
+// The versions model stands in for a panel selection only when its data loaded without error.
+bool16 VersionsReady(ITBVersionData* versions)
+{
+    versions->LoadDataIfNeeded();
+    return versions->IsVersioned() && !versions->GetDataError(nullptr) ? kTrue : kFalse;
 }
 
 PMString Translated(const char* key)
@@ -389,7 +396,8 @@ ITBProductGroupWrapper* TBDSVUtilities::QueryProductGroupWrapper(UIDRef& project
     InterfacePtr<ITBVersionData> versions(QueryFrontVersions(source));
     if (!versions) return nullptr;
     project = source;
-    return versions->IsReady() ? versions->QueryWrapper(project) : nullptr;
+    // The versions' whole current content: the wrapper of no one slot.
+    return VersionsReady(versions) ? versions->QueryWrapper(VersionSlot()) : nullptr;
 }
 
 ITBProductGroupWrapper* TBDSVUtilities::QueryProductGroupWrapperAll(UIDRef& project, UIDRef& view)
@@ -469,7 +477,7 @@ bool16 TBDSVUtilities::GetSelectedProjectAndDSV(UIDRef& project, UIDRef& view) c
     InterfacePtr<ITBVersionData> versions(QueryFrontVersions(source));
     if (!versions) return kFalse;
     project = source;
-    return versions->IsReady() && versions->HasContent() ? kTrue : kFalse;
+    return VersionsReady(versions) && versions->SelectionHasSlotsWithData() ? kTrue : kFalse;
 }
 
 K2Vector<ITBDSVGroupOptions::GroupCriteria> TBDSVUtilities::GetGroupCriteria(const PMString& text,

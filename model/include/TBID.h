@@ -784,3 +784,10 @@ constexpr ErrorCode kTBFitOversetErr = 0x1917F4;    // a frame's text does not f
 constexpr ErrorCode kTBFitPageDepthErr = 0x1917F5;  // a frame's top lies at or below its page's bottom margin (number of our choosing)
 constexpr PMIID IID_ITBFITANDRELEASE{0x1917F6};     // fitting frames to text and releasing anchored frames, on the utility boss (number of our choosing)
 constexpr ImplementationID kTBFitAndReleaseImpl{0x1917F6};
+// The versions model's undoable change of a document's version data (the change and the
+// protocol of its notification: this class on IID_ITBVERSIONDATA of the document).
+constexpr ClassID kTBModifyVersionDataCmdBoss{0x535E2};
+constexpr ImplementationID kTBModifyVersionDataCmdBossImpl{0x191528};
+// What a document's frame bank holds, on the document (numbers of our choosing).
+constexpr PMIID IID_ITBVERSIONFRAMEBANKINFO{0x1917E8};
+constexpr ImplementationID kTBVersionFrameBankInfoImpl{0x1917E8};

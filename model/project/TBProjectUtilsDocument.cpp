@@ -297,5 +297,5 @@ void TBProjectUtils::AdoptFields(const UIDRef& document, bool16 skipUnmatchedFie
         return;
     }
     InterfacePtr<ITBVersionData> versions(document, IID_ITBVERSIONDATA);
-    if (versions && versions->IsVersionedDocument()) versions->Process_RefreshInternalData();
+    if (versions && versions->IsVersioned()) versions->Process_RefreshInternalData();
 }

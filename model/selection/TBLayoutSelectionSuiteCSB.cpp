@@ -193,7 +193,7 @@ ErrorCode TBLayoutSelectionSuiteCSB::NewPopulatePageItems(const UIDRef& target, 
     try {
         if (!items.IsEmpty() && db && wrapper) {
             InterfacePtr<ITBVersionData> versions(db, db->GetRootUID(), IID_ITBVERSIONDATA);
-            if (versions && versions->IsVersionedDocument()) {
+            if (versions && versions->IsVersioned()) {
                 versions->HandleLibraryDrag(items, wrapper);
                 return kSuccess;
             }

@@ -1,59 +1,365 @@
 #pragma once
-// ITBVersionData on every document: the data source its versions come from and the field
-// naming the version (persistent), and what is rebuilt in memory from that data source.
-// The version settings, slots and output options come with the versions subsystem.
+// ITBVersionData on every document (persistent) and on every modify-version-data command
+// (a carrier of the values the command copies into the document's data).
 
+#include "ITBRecord.h"
 #include "ITBVersionData.h"
+#include "TBVersionContainers.h"
+#include "TBVersionFrameBank.h"
 #include "objectmodel/CPMUnknown.h"
 
+#include <functional>
 #include <map>
-#include <set>
-#include <vector>
 
+class ICommand;
 class IPMStream;
 
 class TBVersionData : public CPMUnknown<ITBVersionData> {
 public:
-    explicit TBVersionData(IPMUnknown* boss);
+    // The stream the writer writes; readers take older ones (see ReadWrite).
+    static constexpr int16 kSchema = 54;
 
+    // The change kinds of the modify-version-data command.
+    enum eModifyVersionDataKind : int32 {
+        kModifyDataSourceName = 1,
+        kModifyPreferences = 2,
+        kModifyRefreshInternalData = 3,
+        kModifyDSVFilter = 4,
+        kModifyEnsureVersionsExist = 6,
+        kModifyRemoveVersions = 7,
+        kModifyVersionVisibleState = 8,
+        kModifyBaseVisibleState = 9,
+        kModifyOutputPreferences = 10,
+        kModifyRemoveAllVersions = 11,
+        kModifySetVersions = 12,
+        kModifyIgnoredVersions = 13,
+        kModifyCustomScript = 14,
+        kModifyUserAssetBank = 15,
+        kModifyVersionGroups = 16,
+        kModifyFrameBasedPreferences = 17,
+        kModifyFormattingRuleAssets = 18,
+        kModifySortDirection = 19
+    };
+
+    explicit TBVersionData(IPMUnknown* boss);
+    ~TBVersionData() override;
+
+    bool16 AutoVersionSelectedSlots(PMString& errorText) override;
+    bool16 CanAutoVersionSelectedSlots() override;
+    bool16 IsVersioned() const override;
+    bool16 GetDataError(PMString* message) const override;
+    TBRefCountedList<ContainerData>& GetContainers() override { return fContainers; }
+    bool16 SynchronizeAssetBank(const PMString& name) override;
+    void CallbackFromPagination(const UIDList& placedItems, ITBProductGroupWrapper* wrapper) override;
+    bool16 ConvertPlaceHolderToReal(const UIDRef& item, PlaceHolderContainerData* placeholder, const PMString& version,
+                                    const PMString& slotName) override;
+    void SetVersionGroups(const VersionGroupList& groups) override;
+    const VersionGroupList& GetVersionGroups() const override { return fVersionGroups; }
+    void GetVersionGroupsCopy(VersionGroupList& out) const override;
+    int32 ExecuteSetVersionGroupsCmd(const VersionGroupList& groups) override;
+    int32 ExecuteSetFrameBasedPreferencesCmd(const PMString& pageField, const PMString& assetField,
+                                             const PMString& positionField, const PMString& assetPath, bool16 paginate,
+                                             bool16 versionEntireSlot) override;
+    const PMString& GetPageField() const override { return fPageField; }
+    const PMString& GetAssetField() const override { return fAssetField; }
+    const PMString& GetPositionField() const override { return fPositionField; }
+    const PMString& GetAssetPath() const override { return fAssetPath; }
+    const PMString& GetMasterField() const override { return fMasterField; }
+    void SetMasterField(const PMString& field) override;
+    void SetPageField(const PMString& field) override;
+    void SetAssetField(const PMString& field) override;
+    void SetPositionField(const PMString& field) override;
+    void SetAssetPath(const PMString& path) override;
+    bool16 GetPaginate() const override { return fPaginate; }
+    void SetPaginate(bool16 paginate) override;
+    bool16 GetVersionEntireSlot() const override { return fVersionEntireSlot; }
+    void SetVersionEntireSlot(bool16 entire) override { fVersionEntireSlot = entire; }
+    void SetEnablePosition(bool16 enable) override;
+    bool16 GetEnablePosition() const override { return fEnablePosition; }
+    void SetPositionX(const PMString& field) override;
+    void SetPositionY(const PMString& field) override;
+    const PMString& GetPositionX() const override { return fPositionXField; }
+    const PMString& GetPositionY() const override { return fPositionYField; }
+    void SetMorphOption(int32 option) override { fMorphOption = option; }
+    int32 GetMorphOption() const override { return fMorphOption; }
+    bool16 SetMorphOptionFromString(const PMString& keyword) override;
+    bool16 IsCommonLayerEnabled() const override;
+    void SetCommonLayerEnabled(bool16 enabled) override { fEnableCommonLayer = enabled; }
+    void SetVersioningMethod(int32 method) override { fVersioningMethod = method; }
+    int32 GetVersioningMethod() const override { return fVersioningMethod; }
+    bool16 IsFrameBased() const override { return fVersioningMethod == kFrameBased ? kTrue : kFalse; }
+    bool16 SetVersioningMethodFromString(const PMString& keyword) override;
+    void LoadDataIfNeeded() override;
+    void RefreshInternalData(bool16 errorsOnly, bool16 refreshErrors) override;
+    void AddVersion(const PMString& name) override;
     const PMString& GetDataSourceName() const override { return fDataSourceName; }
     void SetDataSourceName(const PMString& name) override;
-    const PMString& GetVersionFieldName() const override { return fVersionFieldName; }
-    void SetVersionFieldName(const PMString& name) override;
-
-    bool16 IsVersionedDocument() const override;
-    ITBProject* GetLinkedDataSource() const override;
-
-    ErrorCode HandleSaveDocumentEvent() override;
-    ErrorCode HandleCloseDocumentEvent() override;
-
+    ITBProject* GetDataSourceProject() const override;
+    void SetupDataSource() override;
+    bool16 ValidatePreferences(ITBVersionData* preferences, PMString& message) override;
+    int32 Process_EnsureVersionsExist(const K2Vector<PMString>& names) override;
+    int32 Process_VersionVisibleState(const K2Vector<Version>& versions) override;
+    int32 Process_BaseVisibleState(bool16 visible) override;
+    int32 Process_RemoveVersions(const K2Vector<PMString>& names) override;
+    int32 Process_RemoveAllVersions() override;
+    int32 Process_SetPreferences(ITBVersionData* preferences) override;
+    int32 Process_SetOutputPreferences(ITBVersionData* preferences) override;
+    void Process_SetDataSourceName(const PMString& name) override;
+    void Process_SetCustomScript(const PMString& script) override;
     void Process_RefreshInternalData() override;
-    int32 GetRefreshCount() const override { return fRefreshCount; }
-    ErrorCode HandleLibraryDrag(const UIDList& items, ITBProductGroupWrapper* wrapper) override;
-
-    bool16 GetVersions(const UIDRef& frame, K2Vector<PMString>& names) const override;
-    void AddRemoveVersion(const UIDRef& frame, const PMString& name, int16 add) override;
-    void ClearVersions(const UIDRef& frame) override;
-    bool16 AnyVisible(const K2Vector<PMString>& names) const override;
+    void Process_UpdateDSVFilter(ITBDSVFilter* filter) override;
+    void SynchronizeWithLayers() override;
+    const RealAGMColor& GetCommonLayerColour() const override { return fBaseLayerColour; }
+    void SetCommonLayerColour(const RealAGMColor& colour) override { fBaseLayerColour = colour; }
+    bool16 HasCommonLayerColour() const override { return fBaseLayerColourFound; }
+    int32 CreateConfigurationsForAllVersions(const UIDRef& project) override;
+    void SetCommonLayerVisible(bool16 visible) override { fBaseVisible = visible; }
     void SetVersionVisible(const PMString& name, bool16 visible) override;
+    void AppendVersion(const Version& version) override { fVersions.push_back(version); }
+    void Remove(const PMString& name) override;
+    void EmptyVersionList() override { fVersions.clear(); }
+    bool16 IsCommonLayerVisible() const override { return fBaseVisible; }
+    bool16 DeleteObjects(const K2Vector<PMString>& names) override;
+    ErrorCode HandleCloseDocumentEvent() override;
+    ErrorCode HandleSaveDocumentEvent() override;
+    bool16 IsAvailable() const override { return kTrue; }
+    void SetAvailable(bool16) override {}
+    void GetHeaderFieldNames(K2Vector<PMString>& names) const override;
+    const K2Vector<PMString>& GetCommonFieldNames() const override { return fCommonFieldNames; }
+    void SetCommonFieldNames(const K2Vector<PMString>& names) override;
+    const PMString& GetVersionField() const override { return fVersionFieldName; }
+    void SetVersionField(const PMString& field) override;
+    const PMString& GetCommonLayerName() const override { return fBaseVersionName; }
+    void SetCommonLayerName(const PMString& name) override;
+    const PMString& GetPDFPreset() const override { return fPDFPresetName; }
+    void SetPDFPreset(const PMString& preset) override;
+    const PMString& GetOutputFolder() const override { return fOutputFolder; }
+    void SetOutputFolder(const PMString& folder) override;
+    const PMString& GetFileNamePattern() const override { return fFileNamePattern; }
+    void SetFileNamePattern(const PMString& pattern) override;
+    void SetUsePDFPreset(bool16 use) override;
+    bool16 GetUsePDFPreset() const override { return fOutputFlag1; }
+    bool16 GetOutputOption() const override { return fOutputFlag2; }
+    void SetOutputOption(bool16 option) override;
+    void ClonePreferences(ITBVersionData* source) override;
+    const PMString& GetCustomScript() const override { return fCustomScript; }
+    void SetCustomScript(const PMString& script) override;
+    int32 CountVersionedRecords() const override { return fRecords.Length(); }
+    void CopyUserAssetBank(ITBVersionData* source) override;
+    void CopyFormattingRuleAssets(ITBVersionData* source) override;
+    int32 CountVersions() const override { return static_cast<int32>(fVersions.size()); }
+    int32 CountActive() const override;
+    const Version& GetNthActive(int32 n) const override;
+    Version* Get(const PMString& name) override;
+    K2Vector<Version>& GetVersionList() override { return fVersions; }
+    void SetVersionList(const K2Vector<Version>& versions) override { fVersions = versions; }
+    void ShowHide(const PMString& name, int16 visible) override;
+    bool16 AnyVisible(const K2Vector<PMString>& names) const override;
+    bool16 RefreshDocument() override;
+    bool16 GetVersionForRecord(ITBRecord* record, PMString& name) const override;
+    int32 RedrawAllPanels() override;
+    void GetVersionNames(K2Vector<PMString>& names, bool16 withoutErrorLayers) const override;
+    bool16 SelectionHasSlotsWithData() override;
+    bool16 GetThreadedFrames(const UIDRef& frame, UIDList& frames) override;
+    bool16 GetThreadedFrames(ITextModel* story, UIDList& frames) override;
+    bool16 DuplicateFrame_V2(const UIDRef& frame, UIDList& copies, UID layer, PMString* errorText) override;
+    UIDList GetAllFramesInThread(const UIDRef& frame) override;
+    int32 ExportAllVersions(const UIDRef& document, PMString& error) override;
+    int32 ExportVersions(const UIDRef& document, const K2Vector<Version>& versions, PMString& error) override;
+    bool16 DiffVersionLists(const K2Vector<PMString>& a, const K2Vector<PMString>& b, K2Vector<PMString>& onlyInA,
+                            K2Vector<PMString>& onlyInB) const override;
+    bool16 ActivateAndShowLayer(const PMString& layerName, bool16 hideOthers) override;
+    PMString DescribeContainerAction(ContainerAction* action) override;
+    ContainerAction* GetActionByName(ContainerData* container, const PMString& name) override;
+    bool16 GetVersions(const UIDRef& item, K2Vector<PMString>& names) const override;
+    bool16 AddRemoveVersion(const UIDRef& item, const PMString& name, int16 add) override;
     ErrorCode AutoPerformBestAction(const UIDRef& frame, PMString& errorText, int16 single) override;
-    bool16 IsReady() const override { return kFalse; }
-    bool16 HasContent() const override { return kFalse; }
-    ITBProductGroupWrapper* QueryWrapper(UIDRef& project) override;
+    bool16 ClearVersions(const UIDRef& item) override;
+    void ShowHide(const UIDRef&) override {}
     void SelectRelated(const UIDRef& frame) override;
+    int32 ExecuteApplyVersionToFrame(const UIDRef& frame, const VersionSlot& slot) override;
+    void SetSelectedRow(int32 row) override { fPanelValue1 = row; }
+    void SetSelectedColumn(int32 column) override { fPanelValue2 = column; }
+    int32 GetSelectedRow() const override { return fPanelValue1; }
+    int32 GetSelectedColumn() const override { return fPanelValue2; }
+    void SetSelectedVersionName(const PMString& name) override { fPanelText = name; }
+    PMString GetSelectedVersionName() const override { return fPanelText; }
+    bool16 isVersionSelected(const PMString& name) const override;
+    bool16 CanPaginateOrMoveToPosition() override;
+    bool16 GetSelectedVersionAndSlots(const UIDList& items, K2Vector<PMString>& versions,
+                                      K2Vector<PMString>& slots) override;
+    void SetFirstVisibleSlot(int32 slot) override { fPanelState = slot; }
+    int32 GetFirstVisibleSlot() const override { return fPanelState; }
     bool16 GetRelink(const PMString& version, const PMString& project, PMString& key, const PMString& field) override;
+    void SetSelectedVersions(const PMString& name, bool16 replace, bool16 select) override;
+    const K2Vector<PMString>& GetSelectedVersions() const override { return fSelectedVersions; }
+    void ClearSelectedVersions() override { fSelectedVersions.clear(); }
+    void RemoveSelectedVersion(const PMString& name) override;
+    bool16 SelectSlotFrames(const VersionSlot& slot) override;
+    void HideAllVersions() override;
+    bool16 SelectSplineItems(const UIDList& items) override;
+    int32 ApplyVersionToFrame(const UIDRef& frame, const VersionSlot& slot) override;
+    int32 ApplyVersionToFrames(const UIDList& frames, const VersionSlot& slot) override;
+    bool16 SelectionHasOverrides() override;
+    int32 RemoveOverridesFromSelection() override;
+    bool16 HandleImagePreviewDeleteAddIcon(ContainerData* container) override;
+    const K2Vector<PMString>& GetSlotNames() const override { return fSlotNames; }
+    bool16 IsSlotPopulated(const VersionSlot& slot) override;
+    int32 GetSlotError2(const PMString& version, const PMString& slotName, int32& memberCount,
+                        K2Vector<int32>& positions, bool16& hasCreate, bool16& allCreate, int32& createCount,
+                        bool16& hasOverride) override;
+    bool16 IsSlotSelected(const PMString& slot) const override;
+    const K2Vector<PMString>& GetSelectedSlots() const override { return fSelectedSlots; }
+    void SelectSlot(const PMString& slot) override;
+    void DeselectSlot(const PMString& slot) override;
+    bool16 HasSlotAndVersionSelection() const override;
+    int32 CountSelectedSlots() const override { return static_cast<int32>(fSelectedSlots.size()); }
+    bool16 ContainsSelectedSlot(const PMString& slot) const override { return IsSlotSelected(slot); }
+    void ToggleSlotSelection(const PMString& slot) override;
+    void SetSelectedSlots(const K2Vector<PMString>& slots) override;
+    void ClearSelectedSlots() override { fSelectedSlots.clear(); }
+    bool16 AnySelectedSlotPopulated(const PMString& version) override;
+    void GetPopulatedSlots(const PMString& version, K2Vector<PMString>& slots) override;
+    bool16 GetSlotInfo(const VersionSlot& slot, TBRefCountedList<ITBRecord>& records,
+                       TBRefCountedList<VersionedInstance>& instances) override;
+    bool16 GetSlotRecords(const VersionSlot& slot, TBRefCountedList<ITBRecord>& records) override;
+    void GetFramesOccupyingSlot(const VersionSlot& slot, UIDList& frames, bool16 withThreads) override;
+    void SetSelectedVersionList(const K2Vector<PMString>& versions) override { fSelectedVersions = versions; }
+    bool16 GetPartOfSlotName(const PMString& slotName, const PMString& field, PMString& part) override;
+    bool16 MoveSlot(const PMString& version, const PMString& fromSlot, const PMString& toSlot,
+                    PMString& errorText) override;
+    bool16 MoveSlotInAllVersions(const PMString& fromSlot, const PMString& toSlot, PMString& errorText) override;
+    bool16 CanMoveSlots() override;
+    bool16 PaginateSlots(PMString& errorText) override;
+    bool16 RepositionPopulatedSlots(PMString& errorText) override;
+    bool16 CreateTextFrameForSlot(const VersionSlot& slot) override;
+    bool16 RegisterInstanceInContainer(VersionedInstance* instance) override;
+    ContainerData* FindContainer(const UIDRef& frame) override;
+    void GetContainersForSlot(const VersionSlot& slot, K2Vector<ContainerData*>& containers,
+                              bool16* hasOverride) override;
+    bool16 DoContainerAction(ContainerData* container, ContainerAction* action, int16 refresh) override;
+    bool16 DoContainerActions(ContainerData* container, int16 refresh) override;
+    TBUIImageCache* GetContainerPreview(ContainerData* container) override;
+    void MakeContainerSelection(ContainerData* container) override;
+    bool16 IsErrorOnAnyInstanceOf(ContainerData* container) override;
+    bool16 DuplicateToVersion(const UIDRef& frame, const VersionSlot& slot, UIDRef& copy, PMString& errorText) override;
+    bool16 AddFormattingRuleInstances(const UIDRef&, const PMString&, VersionedInstance*) override { return kFalse; }
+    VersionedFieldFamilyMember* Find(const PMString& key, const PMString& field, bool16 create) override;
+    void RefreshErrors() override;
     bool16 _GetKeyForVersionOfRecord(ITBProject* project, ITBRecord* record, const PMString& version,
                                      PMString& key) override;
+    void ReflectSelectionToDSV() override {}
+    ITBDSV* QueryTempDSV(bool16 build, const K2Vector<PMString>* versions, const K2Vector<PMString>* slots,
+                         int32 want) override;
+    ITBProductGroupWrapper* QueryWrapper(const VersionSlot& slot) override;
+    ITBDSVFilter* GetDSVFilter() const override { return fDSVFilter; }
+    void SetDSVFilter(const ITBDSVFilter* filter) override;
+    ITBDSVFilter* NewITBDSVFilter() override;
+    bool16 Export(const IDFile& file, K2Vector<PMString>& settings, K2Vector<PMString>& groups,
+                  K2Vector<PMString>& fields) override;
+    bool16 Import(const IDFile& file, K2Vector<PMString>& settings, K2Vector<PMString>& groups,
+                  K2Vector<PMString>& fields, PMString* errorMessage) override;
+    VersionRecord* FindVersionRecord(ITBRecord* record) override;
+    int32 GetVSlotMemberIndex(VersionRecord* record) override;
+    const K2Vector<PMString>& GetIgnoredVersions() const override { return fIgnoredVersions; }
+    void SetIgnoredVersions(const K2Vector<PMString>& versions) override;
+    void IgnoreVersion(const PMString& version) override;
+    bool16 IsVersionIgnored(const PMString& version) const override;
+    ErrorCode Process_IgnoreThisVersion(const PMString& version) override;
+    ErrorCode HandleLibraryDrag(const UIDList& items, ITBProductGroupWrapper* wrapper) override;
+    ErrorCode HandleFormattingRuleDrag(const UIDRef& rule, ITBProductGroupWrapper* wrapper) override;
+    int32 GetSortDirection() const override { return fSortDirection; }
+    void SetSortDirection(int32 direction) override;
+    void ChangeSortDirection() override;
+    void ResetSortDirection() override { fSortDirection = 0; }
+    void RemoveDuplicates(K2Vector<PMString>& names) override;
+    void RemoveErrorOnlyLayers() override;
+    Version& ForceGet(const PMString& name) override;
+    Version& GetNthVersion(int32 index) override;
+
+    // Not on the interface.
+    // Layers: false when done, true when making a layer failed.
+    bool16 CreateCommonLayer(const UIDRef& document);
+    bool16 CreateLayersForAllVersions(const UIDRef& document);
+    bool16 CopyThreadedFrames(const UIDRef& frame, UIDList& copies, UID layer);
+    // The document's page items that lie directly on a spread layer, once each.
+    void GetUserSelectableItems(const UIDRef& document, UIDList& items) const;
+    int32 Process_SetSortDirection(int32 direction);
+    // Case-insensitive lookups in name lists.
+    static int32 FindVersionInList(const PMString& name, const K2Vector<PMString>& list);
+    static void RemoveThisVersion(const PMString& name, K2Vector<PMString>& list);
+    static void RemoveTheseVersionsFromHere(const K2Vector<PMString>& these, K2Vector<PMString>& here);
+
+    VersionFrameCollectionBank& GetAssetBank() { return fAssetBank; }
+    const VersionFrameCollectionBank& GetAssetBank() const { return fAssetBank; }
 
     void ReadWrite(IPMStream* stream, ImplementationID implementation);
 
 private:
     ErrorCode RunScriptEvent(const char* eventName);
+    void ReadLeastForm(IPMStream* stream, int16 schema);
+    // Writes the frames' versions of a first-form document into their version labels.
+    void ApplyPendingLabels();
+    void EmptyInternalData();
+    UIDRef GetDocumentRef() const;
+    // The command's boss ready to be filled: item list = this data, the kind set. Nil (and
+    // nothing changes) when the command or one of its interfaces is missing.
+    ICommand* NewModifyCommand(int32 kind, ITBVersionData** payload) const;
+    int32 Issue(int32 kind, const std::function<void(ITBVersionData*)>& fill);
+    void SortSelectedSlots();
+    // Marks the data changed and stores, only when the value differs.
+    template <class T>
+    void SetIfDifferent(T& field, const T& value);
 
+    int32 fMorphOption = kMorphCreateNew;
+    int32 fVersioningMethod = kFieldBased;
+    int32 fPanelState = 0;
+    bool16 fHasError = kFalse;
+    PMString fErrorMessage;
+    bool16 fDataLoaded = kFalse;
     PMString fDataSourceName;
+    K2Vector<Version> fVersions;
+    bool16 fBaseVisible = kTrue;
+    K2Vector<PMString> fCommonFieldNames;
+    std::vector<std::string> fCommonFieldNamesUTF8;
     PMString fVersionFieldName;
-    int32 fRefreshCount = 0;
-    // Per frame, its versions in the order it joined them (an empty list: versioned, in none).
-    std::map<UID, std::vector<PMString>> fFrameVersions;
-    std::set<PMString> fHiddenVersions;
+    bool16 fOutputFlag1 = kTrue;
+    PMString fFileNamePattern;
+    PMString fPDFPresetName;
+    bool16 fOutputFlag2 = kFalse;
+    PMString fOutputFolder;
+    int32 fReserved = 0;
+    RealAGMColor fBaseLayerColour;
+    bool16 fBaseLayerColourFound = kFalse;
+    PMString fBaseVersionName;
+    int32 fPanelValue1 = 0;
+    int32 fPanelValue2 = 0;
+    PMString fPanelText;
+    K2Vector<PMString> fSelectedVersions;
+    TBRefCountedList<ITBRecord> fRecords;
+    TBRefCountedList<ContainerData> fContainers;
+    TBRefCountedList<VersionRecord> fAllVersionRecords;
+    TBRefCountedList<VersionRecord> fVersionRecords;
+    K2Vector<PMString> fSlotNames;
+    K2Vector<PMString> fSelectedSlots;
+    ITBDSVFilter* fDSVFilter = nullptr;
+    K2Vector<PMString> fIgnoredVersions;
+    PMString fCustomScript;
+    PMString fLastRelinkKey;
+    VersionFrameCollectionBank fAssetBank;
+    bool16 fEnableCommonLayer = kFalse;
+    PMString fAssetPath;
+    PMString fPageField;
+    PMString fAssetField;
+    PMString fPositionField;
+    VersionGroupList fVersionGroups;
+    bool16 fPaginate = kTrue;
+    bool16 fVersionEntireSlot = kFalse;
+    bool16 fEnablePosition = kFalse;
+    PMString fPositionXField;
+    PMString fPositionYField;
+    PMString fMasterField;
+    int32 fSortDirection = 0;
+    // A first-form document's frames and their versions, until they are labels.
+    std::map<UID, std::vector<PMString>> fPendingLabels;
 };

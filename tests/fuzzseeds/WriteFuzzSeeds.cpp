@@ -449,7 +449,7 @@ void Write(const fs::path& folder)
     InterfacePtr<ITBVersionData> versions(catalogue, IID_ITBVERSIONDATA);
     if (!versions) Fail("no version data");
     versions->SetDataSourceName("Products");
-    versions->SetVersionFieldName("Version");
+    versions->SetVersionField("Version");
     const IDFile catalogueFile(host.File("catalogue.tzd"));
     if (manager.SaveDocumentAs(catalogue, catalogueFile) != kSuccess) Fail("the catalogue does not save");
     manager.CloseDocument(catalogue);

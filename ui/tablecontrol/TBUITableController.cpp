@@ -344,7 +344,7 @@ ErrorCode TBUITableController::UpdateVersionsHighlight()
     Utils<ILayoutUIUtils> layout;
     InterfacePtr<IDocument> front(layout ? layout->QueryFrontDocument() : nullptr);
     InterfacePtr<ITBVersionData> versions(front, IID_ITBVERSIONDATA);
-    if (!versions || versions->GetVersionFieldName().IsEmpty()) {
+    if (!versions || versions->GetVersionField().IsEmpty()) {
         model->RemoveSprites(TBUIUnavailableSprite::kVersionsHighlighterKind);
         return kSuccess;
     }

@@ -26,6 +26,7 @@ constexpr PluginID kPaginationModulePluginID{0x92100};
 constexpr ImplementationID kPaginationModuleAttributesImpl{0x92101};
 constexpr ImplementationID kPaginationModuleAttributesCmdImpl{0x92103};
 constexpr ImplementationID kPaginationModuleUtilsImpl{0x9210C};
+constexpr ClassID kPaginationAttributesObjectBoss{0x92104};
 
 InterfaceFactory*& PaginationModuleFactoryList()
 {
@@ -41,7 +42,11 @@ const PlugInResources& Resources()
         {{kTBPaginationAttributesCmdBoss,
           kInvalidClass,
           {{IID_ICOMMAND, kPaginationModuleAttributesCmdImpl},
-           {IID_ITBPAGINATIONPAGEITEMATTRIBUTES, kPaginationModuleAttributesImpl}}}},
+           {IID_ITBPAGINATIONPAGEITEMATTRIBUTES, kPaginationModuleAttributesImpl}}},
+         // An attributes object of no page item, as banked frames keep one.
+         {kPaginationAttributesObjectBoss,
+          kInvalidClass,
+          {{IID_ITBPAGINATIONPAGEITEMATTRIBUTES, kPaginationModuleAttributesImpl}}}},
         {{kSplineItemBoss, {{IID_ITBPAGINATIONPAGEITEMATTRIBUTES, kPaginationModuleAttributesImpl}}},
          {kGroupItemBoss, {{IID_ITBPAGINATIONPAGEITEMATTRIBUTES, kPaginationModuleAttributesImpl}}},
          {kTBRuleBoss, {{IID_ITBPAGINATIONPAGEITEMATTRIBUTES, kPaginationModuleAttributesImpl}}},

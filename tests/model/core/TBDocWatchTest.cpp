@@ -161,7 +161,7 @@ protected:
         InterfacePtr<ITBVersionData> versions(document, IID_ITBVERSIONDATA);
         EXPECT_TRUE(versions);
         versions->SetDataSourceName(dataSource);
-        versions->SetVersionFieldName(versionField);
+        versions->SetVersionField(versionField);
         return document;
     }
 
@@ -214,19 +214,23 @@ TEST_F(VersionedDocumentTest, OnlyChangesOfTheLinkedDataSourceRefreshTheDocument
         const char* fName;
         ITBProject* fProject;
         uint32 fChange;
-        int32 fRefreshes;
+        bool fRefreshes;
     };
     const Case cases[] = {
-        {"purged", products, 0x5350A, 1},
-        {"synchronised", products, 0x5352C, 2},
-        {"field definitions adopted", products, 0x535A7, 3},
-        {"saved: not a refreshing change", products, 0x5357E, 3},
-        {"another data source synchronised", prices, 0x5352C, 3},
+        {"purged", products, 0x5350A, true},
+        {"synchronised", products, 0x5352C, true},
+        {"field definitions adopted", products, 0x535A7, true},
+        {"saved: not a refreshing change", products, 0x5357E, false},
+        {"another data source synchronised", prices, 0x5352C, false},
     };
+    // A full refresh of the internal data takes the versions panel back to its first slot.
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fName);
+        versions->SetFirstVisibleSlot(5);
         manager->ProjectChange(c.fProject, ClassID(c.fChange));
-        EXPECT_EQ(versions->GetRefreshCount(), c.fRefreshes);
+        EXPECT_EQ(versions->GetFirstVisibleSlot(), c.fRefreshes ? 0 : 5);
+        PMString error;
+        if (c.fRefreshes) EXPECT_TRUE(versions->GetDataError(&error) && error.Contains("not available yet"));
     }
 
     versions.reset();

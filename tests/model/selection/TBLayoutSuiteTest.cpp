@@ -7,6 +7,7 @@
 #include "ITBCommands.h"
 #include "ITBImageFieldImport.h"
 #include "ITBPreferenceManager.h"
+#include "ITBLayoutUtils.h"
 #include "ITBVersionData.h"
 #include "TBProjectProductField.h"
 #include "TBRefCountedPtr.h"
@@ -16,6 +17,7 @@
 #include "layout/IPageItemVisibilityFacade.h"
 #include "layout/PageItemCommandUtils.h"
 #include "layout/MultiStateIDs.h"
+#include "scripting/IScriptLabel.h"
 #include "selection/ISelectionManager.h"
 #include "layout/DocumentManager.h"
 
@@ -286,53 +288,60 @@ TEST_F(TBLayoutSuiteTest, RelatedItemsCarryFieldsOfTheSelectedRecords)
     (void)other;
 }
 
-// Versions of the selected frames: names in the order first met with a state each (0 all
-// frames, 1 some), unversioned frames flagged; leaving the only shown version hides a frame
-// (undone with the step); an empty name clears every selected frame.
+// Versions of the selected frames: a frame's version is its layer, listed once with a state
+// (0 all frames, 1 some); joining or leaving a version edits the frames' version labels, and
+// a frame is hidden only when its own version layer is hidden (undone with the step); an
+// empty name clears every selected frame's label.
 TEST_F(TBLayoutSuiteTest, VersionsOfTheSelectedFrames)
 {
     BuildDocument(u"Text");
+    Utils<ITBLayoutUtils> layout;
+    InterfacePtr<ITBVersionData> versions(fDocument, IID_ITBVERSIONDATA);
     const UIDRef a = GraphicFrame(0), b = GraphicFrame(1), c = GraphicFrame(2);
-    Select(List({a, b}));
-    ASSERT_TRUE(fSuite->CanGetVersions());
-    ASSERT_EQ(fSuite->AddRemoveVersion(PMString("A"), 1), kSuccess);
+    for (const char* name : {"DE", "FR"}) {
+        ASSERT_TRUE(layout->CreateNewLayer(fDocument, PMString(name), nullptr));
+        versions->AppendVersion(ITBVersionData::Version(PMString(name), kTrue, kTrue, kFalse));
+    }
+    ASSERT_EQ(layout->MoveToLayer(a, PMString("DE"), nullptr), kSuccess);
+    ASSERT_EQ(layout->MoveToLayer(b, PMString("FR"), nullptr), kSuccess);
+    const PMString ordinary = layout->GetLayerName(c);
+    ASSERT_TRUE(ordinary != PMString("DE") && ordinary != PMString("FR"));
+
     Select(List({a, b, c}));
-    ASSERT_EQ(fSuite->AddRemoveVersion(PMString("B"), 1), kSuccess);
+    ASSERT_TRUE(fSuite->CanGetVersions());
     K2Vector<PMString> names;
     K2Vector<int16> states;
     int16 unversioned = 1;
     fSuite->GetVersions(names, &states, unversioned);
-    ASSERT_EQ(names.size(), 2u);
-    EXPECT_EQ(names[0].GetUTF8String() + names[1].GetUTF8String(), "AB");
-    EXPECT_EQ(states, (K2Vector<int16>{1, 0}));
+    std::set<std::string> listed;
+    for (const PMString& name : names) listed.insert(name.GetUTF8String());
+    EXPECT_EQ(listed, (std::set<std::string>{"DE", "FR", ordinary.GetUTF8String()}));
+    EXPECT_EQ(states, (K2Vector<int16>{1, 1, 1}));
     EXPECT_EQ(unversioned, 0);
     EXPECT_FALSE(fSuite->CanSelectRelatedVersion()) << "three frames";
-    EXPECT_EQ(fSuite->SelectRelatedVersion(), kSuccess);
 
-    Select(List({a, fTextFrame}));
-    names.clear();
-    fSuite->GetVersions(names, nullptr, unversioned);
-    EXPECT_EQ(unversioned, 1);
-
-    InterfacePtr<ITBVersionData> versions(fDocument, IID_ITBVERSIONDATA);
-    {
-        ICommandSequence* hide = CmdUtils::BeginCommandSequence();
-        versions->SetVersionVisible(PMString("A"), kFalse);
-        CmdUtils::EndCommandSequence(hide);
-    }
+    ASSERT_EQ(versions->Process_VersionVisibleState(
+                  {ITBVersionData::Version(PMString("FR"), kFalse, kTrue, kFalse)}),
+              kSuccess);
+    versions->SynchronizeWithLayers();
     Utils<IPageItemVisibilityFacade> visibility;
-    Select(List({c}));
-    ASSERT_EQ(fSuite->AddRemoveVersion(PMString("B"), 0), kSuccess);
-    EXPECT_TRUE(visibility->IsHidden(c)) << "in no version now";
+    Select(List({a, b, c}));
+    ASSERT_EQ(fSuite->AddRemoveVersion(PMString("DE"), 1), kSuccess);
+    EXPECT_TRUE(visibility->IsHidden(b)) << "its version layer FR is hidden";
+    EXPECT_FALSE(visibility->IsHidden(a));
+    EXPECT_FALSE(visibility->IsHidden(c)) << "an ordinary layer hides nothing";
+    auto label = [](const UIDRef& item) {
+        InterfacePtr<IScriptLabel> labels(item, IID_ISCRIPTLABEL);
+        return labels ? labels->GetTag(PMString("TBVersionData")).GetUTF8String() : std::string("?");
+    };
+    EXPECT_EQ(label(a) + label(b) + label(c), "DE,DE,DE,");
     Undo();
-    EXPECT_FALSE(visibility->IsHidden(c));
-    Select(List({b}));
-    ASSERT_EQ(fSuite->AddRemoveVersion(PMString("B"), 0), kSuccess);
-    EXPECT_TRUE(visibility->IsHidden(b)) << "only in the hidden version A";
+    EXPECT_FALSE(visibility->IsHidden(b));
+    EXPECT_EQ(label(a), "");
+
     Select(List({a}));
     ASSERT_TRUE(fSuite->CanSelectRelatedVersion());
-    ASSERT_EQ(fSuite->AddRemoveVersion(PMString("A"), 0), kSuccess);
-    EXPECT_FALSE(visibility->IsHidden(a)) << "still in the shown version B";
+    ASSERT_EQ(fSuite->AddRemoveVersion(PMString("FR"), 1), kSuccess);
 
     // Kept with the document.
     const IDFile file(fSandbox / "versions.tzd");
@@ -344,19 +353,15 @@ TEST_F(TBLayoutSuiteTest, VersionsOfTheSelectedFrames)
     ASSERT_EQ(manager.OpenDocument(file, &fDocument), kSuccess);
     versions = InterfacePtr<ITBVersionData>(fDocument, IID_ITBVERSIONDATA);
     IDataBase* db = fDocument.GetDataBase();
+    const UIDRef a2(db, a.GetUID()), b2(db, b.GetUID());
+    EXPECT_EQ(label(a2), "FR,");
     K2Vector<PMString> kept;
-    ASSERT_TRUE(versions->GetVersions(UIDRef(db, b.GetUID()), kept));
-    ASSERT_EQ(kept.size(), 1u);
-    EXPECT_EQ(kept[0].GetUTF8String(), "A");
-    EXPECT_FALSE(versions->AnyVisible(kept)) << "A stays hidden";
+    ASSERT_TRUE(versions->GetVersions(b2, kept));
+    EXPECT_EQ(kept, (K2Vector<PMString>{PMString("FR")}));
 
-    const UIDRef a2(db, a.GetUID()), b2(db, b.GetUID()), c2(db, c.GetUID());
-    Select(List({a2, b2, c2}));
+    Select(List({a2, b2}));
     ASSERT_EQ(fSuite->AddRemoveVersion(PMString(), 0), kSuccess);
-    for (const UIDRef& frame : {a2, b2, c2}) {
-        K2Vector<PMString> left;
-        EXPECT_FALSE(versions->GetVersions(frame, left));
-    }
+    EXPECT_EQ(label(a2) + label(b2), "");
 }
 
 }  // namespace

@@ -1,0 +1,86 @@
+#pragma once
+// The reference-counted records the versions model keeps of its loaded data: a record's slot
+// (VersionRecord), a field instance (VersionedInstance), the frames of a slot and version
+// (ContainerData) and what may be done with them (ContainerAction). Only their life and
+// identity are here; the data they are built from comes with the internal data refresh.
+
+#include "ITBVersionData.h"
+
+#include "base/BaseTypes.h"
+
+#include <vector>
+
+// A count of its own: a new object starts at 0 and is freed when its last reference goes.
+class TBVersionCounted {
+public:
+    virtual ~TBVersionCounted() = default;
+    void AddRef() const { ++fRefCount; }
+    void Release() const
+    {
+        if (--fRefCount == 0) delete this;
+    }
+    int32 RefCount() const { return fRefCount; }
+
+private:
+    mutable int32 fRefCount = 0;
+};
+
+class ContainerData : public TBVersionCounted {
+public:
+    ContainerData(const UIDRef& frame, const PMString& version) : fFrame(frame), fVersion(version) {}
+
+    UIDRef fFrame;
+    PMString fVersion;
+    PMString fName;
+    int32 fPosition = 1;
+};
+
+class VersionedInstance : public TBVersionCounted {
+public:
+    VersionedInstance(const PMString& version, VersionedFieldFamilyMember* member) : fVersion(version), fMember(member)
+    {
+    }
+    virtual bool16 IsPlaceHolder() const { return kFalse; }
+
+    PMString fVersion;
+    VersionedFieldFamilyMember* fMember;
+    UIDRef fItem;
+    bool16 fError = kFalse;
+};
+
+class VersionRecord : public TBVersionCounted {
+public:
+    VersionRecord(ITBRecord* record, const PMString& version, const PMString& slot);
+    ~VersionRecord() override;
+
+    ITBRecord* fRecord;
+    VersionSlot fSlot;
+};
+
+class ContainerAction : public TBVersionCounted {
+public:
+    enum eAction : int32 {
+        kDelete = 0,
+        kMoveTo = 1,
+        kCopyTo = 2,
+        kRelinkTo = 3,
+        kRelinkAndCopyTo = 4,
+        kConflicted = 5,
+        kCreate = 6,
+        kTransformTo = 7
+    };
+    ContainerAction(eAction kind, const PMString& target, int32 value) : fValue(value), fKind(kind)
+    {
+        fTargets.push_back(target);
+    }
+    ContainerAction(eAction kind, int32 value) : fValue(value), fKind(kind) {}
+    ContainerAction(eAction kind, const K2Vector<PMString>& targets, int32 value)
+        : fValue(value), fKind(kind), fTargets(targets)
+    {
+    }
+
+    int32 fValue;
+    std::vector<PlaceHolderContainerData*> fPlaceholders;
+    eAction fKind;
+    K2Vector<PMString> fTargets;
+};

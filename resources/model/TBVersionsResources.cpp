@@ -1,0 +1,31 @@
+// What a document's frame bank holds; the versions model's command: the change kind, the values
+// it copies (a version data of its own), a filter and a visibility flag; and the texts the
+// versions model shows.
+
+#include "TBID.h"
+#include "TBResourceParts.h"
+#include "commands/CommandsIDs.h"
+#include "layout/LayoutIDs.h"
+#include "objectmodel/ObjectModelIDs.h"
+
+namespace {
+
+void AddVersionsResources(PlugInResources& r)
+{
+    r.fAddIns.push_back({kDocBoss, {{IID_ITBVERSIONFRAMEBANKINFO, kTBVersionFrameBankInfoImpl}}});
+    r.fClasses.push_back({kTBModifyVersionDataCmdBoss,
+                          kInvalidClass,
+                          {{IID_ICOMMAND, kTBModifyVersionDataCmdBossImpl},
+                           {IID_IINTDATA, kIntDataImpl},
+                           {IID_ITBVERSIONDATA, kTBVersionDataImpl},
+                           {IID_ITBDSVFILTER, kTBDSVFilterImpl},
+                           {IID_IBOOLDATA, kBoolDataImpl}}});
+    AddTBStrings(r, {
+                        {"0x53500kTBVersionsCommonTextKey", "Base"},
+                        {"0x53500kTBVersionModifyTextKey", "Change Versions"},
+                    });
+}
+
+}  // namespace
+
+TB_RESOURCE_PART(AddVersionsResources)

@@ -1,0 +1,172 @@
+// Versions as layers: a page item's version is its layer, versions are shown and hidden with
+// their layers, version labels hold whole names, frames and whole text threads are copied
+// onto a version's layer, and versions are ignored as undo steps.
+
+#include "VersionsFixture.h"
+
+#include "ITBLayoutUtils.h"
+#include "TBError.h"
+
+#include "layout/IDocumentLayer.h"
+#include "layout/ILayerList.h"
+#include "objectmodel/Utils.h"
+#include "scripting/IScriptLabel.h"
+
+namespace {
+
+using Version = ITBVersionData::Version;
+
+class VersionLayersTest : public VersionsTest {
+protected:
+    bool LayerVisible(const char* name) const
+    {
+        bool16 visible = kFalse;
+        return Utils<ITBLayoutUtils>()->LayerVisible(fDocument, PMString(name), visible) && visible;
+    }
+    bool HasLayer(const char* name) const { return Utils<ITBLayoutUtils>()->DoesLayerExist(fDocument, PMString(name)); }
+    std::string Label(const UIDRef& item) const
+    {
+        InterfacePtr<IScriptLabel> label(item, IID_ISCRIPTLABEL);
+        return label ? Text(label->GetTag(PMString("TBVersionData"))) : "?";
+    }
+    int32 LayerCount() const { return InterfacePtr<ILayerList>(fDocument, IID_ILAYERLIST)->GetLayerCount(); }
+    void ActiveVersions(std::initializer_list<const char*> names)
+    {
+        for (const char* name : names) fVersions->AppendVersion(Version(PMString(name), kTrue, kTrue, kFalse));
+    }
+};
+
+TEST_F(VersionLayersTest, VersionsAreShownAndHiddenWithTheirLayers)
+{
+    ActiveVersions({"DE", "FR"});
+    ASSERT_FALSE(Data()->CreateLayersForAllVersions(fDocument));
+    EXPECT_TRUE(HasLayer("DE") && HasLayer("FR"));
+    const int32 layers = LayerCount();
+    EXPECT_FALSE(Data()->CreateLayersForAllVersions(fDocument));
+    EXPECT_EQ(LayerCount(), layers) << "nothing made when all are there";
+
+    const UIDRef item = PageItemOnFirstPage();
+    ASSERT_EQ(Utils<ITBLayoutUtils>()->MoveToLayer(item, PMString("FR"), nullptr), kSuccess);
+    K2Vector<PMString> names;
+    EXPECT_TRUE(fVersions->GetVersions(item, names));
+    EXPECT_EQ(names, (K2Vector<PMString>{PMString("FR")}));
+
+    const int32 steps = Steps();
+    const K2Vector<Version> wanted{Version(PMString("DE"), kTrue, kTrue, kFalse),
+                                   Version(PMString("XX"), kFalse, kTrue, kFalse),
+                                   Version(PMString("FR"), kFalse, kTrue, kFalse)};
+    ASSERT_EQ(fVersions->Process_VersionVisibleState(wanted), kSuccess);
+    EXPECT_EQ(Steps(), steps + 1);
+    EXPECT_TRUE(LayerVisible("DE"));
+    EXPECT_FALSE(LayerVisible("FR")) << "a version without a layer is passed over";
+
+    fVersions->AppendVersion(Version(PMString("Gone"), kTrue, kTrue, kFalse));
+    fVersions->SynchronizeWithLayers();
+    EXPECT_EQ(Names(fVersions->GetVersionList()), "DE+ FR Gone ");
+    EXPECT_TRUE(fVersions->Get("DE")->fLayerExists);
+    EXPECT_FALSE(fVersions->Get("Gone")->fLayerExists);
+    EXPECT_TRUE(fVersions->HasCommonLayerColour() || !HasLayer("Base"));
+    const RealAGMColor& colour = fVersions->Get("FR")->fColour;
+    EXPECT_GT(colour.red + colour.green + colour.blue, 0.0) << "the layer's colour is read";
+
+    // The suite's test: an item is hidden only for a hidden version layer.
+    EXPECT_FALSE(fVersions->AnyVisible({PMString("FR")}));
+    EXPECT_TRUE(fVersions->AnyVisible({PMString("Layer 1")})) << "an ordinary layer is not a version";
+    fVersions->SetCommonLayerVisible(kFalse);
+    EXPECT_FALSE(fVersions->AnyVisible({fVersions->GetCommonLayerName()}));
+    EXPECT_FALSE(fVersions->AnyVisible({}));
+
+    Undo();
+    EXPECT_TRUE(LayerVisible("FR"));
+}
+
+TEST_F(VersionLayersTest, LabelsHoldWholeNames)
+{
+    const UIDRef a = PageItemOnFirstPage(0), b = PageItemOnFirstPage(1);
+    EXPECT_TRUE(fVersions->AddRemoveVersion(a, "DE", 1));
+    EXPECT_FALSE(fVersions->AddRemoveVersion(a, "DE", 1)) << "stored once";
+    EXPECT_TRUE(fVersions->AddRemoveVersion(a, "E", 1));
+    EXPECT_EQ(Label(a), "DE,E,");
+    EXPECT_TRUE(fVersions->AddRemoveVersion(a, "E", 0));
+    EXPECT_EQ(Label(a), "DE,") << "the entry E, not the text inside DE";
+    EXPECT_FALSE(fVersions->AddRemoveVersion(a, "E", 0));
+
+    fVersions->AddRemoveVersion(a, "FR", 1);
+    fVersions->AddRemoveVersion(b, "FR", 1);
+    ActiveVersions({"DE", "FR"});
+    const int32 steps = Steps();
+    ASSERT_EQ(fVersions->Process_RemoveVersions({PMString("FR"), PMString("XX")}), kSuccess);
+    EXPECT_EQ(Steps(), steps + 1);
+    EXPECT_EQ(Label(a) + "|" + Label(b), "DE,|");
+    EXPECT_EQ(Names(fVersions->GetVersionList()), "DE+ ");
+    Undo();
+    EXPECT_EQ(Label(a) + "|" + Label(b), "DE,FR,|FR,");
+
+    EXPECT_TRUE(fVersions->ClearVersions(a));
+    EXPECT_EQ(Label(a), "");
+}
+
+// A thread's copies are threaded among themselves; a failed duplication leaves nothing of it.
+TEST_F(VersionLayersTest, FramesAndThreadsAreCopiedOntoAVersionsLayer)
+{
+    DocumentBuilder builder;
+    builder.Pages(1)
+        .TextFrame(0, PMRect(36, 36, 300, 100), "one two three")
+        .ThreadedFrame(0, PMRect(36, 200, 300, 260))
+        .ThreadedFrame(0, PMRect(36, 300, 300, 360));
+    const UIDRef document = builder.Build();
+    ASSERT_TRUE(document.GetDataBase());
+    InterfacePtr<ITBVersionData> versions(document, IID_ITBVERSIONDATA);
+    Utils<ITBLayoutUtils> layout;
+    ASSERT_TRUE(layout->CreateNewLayer(document, PMString("FR"), nullptr));
+    const UIDRef first = builder.GetFrame(0);
+    UIDList thread(document.GetDataBase());
+    ASSERT_TRUE(versions->GetThreadedFrames(first, thread));
+    ASSERT_EQ(thread.Length(), 3);
+
+    UIDList copies(document.GetDataBase());
+    ASSERT_TRUE(versions->DuplicateFrame_V2(first, copies, layout->GetSpreadLayerUID(first, PMString("FR")), nullptr));
+    ASSERT_EQ(copies.Length(), 3);
+    UIDList copiedThread(document.GetDataBase());
+    ASSERT_TRUE(versions->GetThreadedFrames(copies.GetRef(0), copiedThread));
+    EXPECT_EQ(copiedThread.Length(), 3);
+    for (int32 i = 0; i < copies.Length(); ++i) {
+        EXPECT_EQ(copiedThread.Location(copies[i]), i);
+        EXPECT_EQ(Text(layout->GetLayerName(copies.GetRef(i))), "FR");
+    }
+    EXPECT_EQ(versions->GetAllFramesInThread(first).Length(), 3);
+
+    const UIDRef lone = PageItemOnFirstPage();
+    EXPECT_EQ(fVersions->GetAllFramesInThread(lone).Length(), 1);
+    UIDList items(fDocument.GetDataBase());
+    Data()->GetUserSelectableItems(fDocument, items);
+    const int32 before = items.Length();
+    UIDRef copy;
+    PMString errorText;
+    try {
+        fVersions->DuplicateToVersion(lone, VersionSlot(PMString("IT"), PMString("1")), copy, errorText);
+        ADD_FAILURE() << "applying a version is not in this build";
+    } catch (const TBError& error) {
+        EXPECT_TRUE(error.GetErrorText().Contains("ITBVersionData::ApplyVersionToFrame is not available yet"))
+            << Text(error.GetErrorText());
+    }
+    EXPECT_FALSE(HasLayer("IT"));
+    Data()->GetUserSelectableItems(fDocument, items);
+    EXPECT_EQ(items.Length(), before);
+}
+
+TEST_F(VersionLayersTest, IgnoringAVersionIsAnUndoStepEachTime)
+{
+    const int32 steps = Steps();
+    EXPECT_EQ(fVersions->Process_IgnoreThisVersion("FR"), kSuccess);
+    EXPECT_EQ(fVersions->Process_IgnoreThisVersion("FR"), kSuccess);
+    EXPECT_EQ(Steps(), steps + 2);
+    EXPECT_EQ(fVersions->GetIgnoredVersions(), (K2Vector<PMString>{PMString("FR")}));
+    EXPECT_FALSE(fVersions->IsVersionIgnored("fr"));
+
+    fVersions->SetDataSourceName("Nowhere");
+    fVersions->SetVersionField("Language");
+    EXPECT_EQ(fVersions->HandleCloseDocumentEvent(), 2) << "a data source the workspace does not know";
+}
+
+}  // namespace
