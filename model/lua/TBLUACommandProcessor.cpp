@@ -564,7 +564,7 @@ void TBLUACommandProcessor::RegisterObjectTypes(lua_State* state) const
         {kLinkBit, RegisterLINK, nullptr},
         {kProgressBarBit, nullptr, "PROGRESSBAR"},
         {kFormattingRuleBit, RegisterFORMATTINGRULE, nullptr},
-        {kDialogBit, nullptr, "DIALOG"},
+        {kDialogBit, RegisterDIALOG, nullptr},
         {kHTTPBit, nullptr, "HTTP"},
         {kMenuBit, RegisterMENU, nullptr},
         {kVersionsBit, nullptr, "VERSIONS"},

@@ -259,10 +259,8 @@ int16 RunLUAMethod(lua_State* state, const PMString& name, int reference, K2Vect
                 lua_setglobal(state, variable.fName.GetUTF8String().c_str());
                 continue;
             case kVariableDialog:
-                // Dialog data has no script object yet: the call fails rather than run without it.
-                SetUntranslated(error, display + " returned error:DIALOG is not available yet.");
-                lua_settop(state, base);
-                return kFalse;
+                TBLUACommandProcessor::push_DIALOG(state, static_cast<IGenericDlgData*>(variable.fPointer));
+                break;
             default:
                 continue;
         }

@@ -1,0 +1,34 @@
+#pragma once
+// The data behind a script's DIALOG object: the description of the dialog it builds. The
+// userdata owns one; a callback's DIALOG owns a copy of the shown dialog's description.
+
+#include "IGenericDlgData.h"
+#include "ITBRefCountedObject.h"
+#include "TTBRefCountedObject.h"
+
+#include <vector>
+
+struct lua_State;
+
+class ITBLUADIALOG : public ITBRefCountedObject {
+public:
+    virtual IGenericDlgData& GetData() = 0;
+};
+
+class TBLUADIALOG : public TTBRefCountedObject<ITBLUADIALOG> {
+public:
+    TBLUADIALOG() = default;
+    ~TBLUADIALOG() override;
+    TBLUADIALOG(const TBLUADIALOG&) = delete;
+    TBLUADIALOG& operator=(const TBLUADIALOG&) = delete;
+
+    IGenericDlgData& GetData() override { return fData; }
+    // A copy does not own the references it copied, but does own those it took itself for
+    // controls that stay in its own lists: they die with it.
+    void KeepReference(lua_State* state, int32 reference);
+
+private:
+    IGenericDlgData fData;
+    lua_State* fReferenceState = nullptr;
+    std::vector<int32> fOwnReferences;
+};
