@@ -231,6 +231,19 @@ void TBUIScriptDialog::Build()
     }
 }
 
+// The dialog places the OK and Cancel buttons the script did not place: at the bottom right,
+// Cancel left of OK, in the room the automatic size leaves below the widgets.
+PMRect TBUIScriptDialog::FrameOf(const D::TBUIControl& control) const
+{
+    const PMRect& bounds = control.fBounds;
+    const bool unplaced = bounds.Right() <= 0 && bounds.Bottom() <= 0;
+    if (!unplaced || (control.fKind != D::kOKButtonKind && control.fKind != D::kCancelButtonKind)) return bounds;
+    const PMRect panel = fDialog->GetDialogPanel()->GetFrame();
+    const PMReal right = panel.Width() - 8 - (control.fKind == D::kCancelButtonKind ? 90 : 0);
+    const PMReal bottom = panel.Height() - 6;
+    return PMRect(right - 80, bottom - 20, right, bottom);
+}
+
 IControlView* TBUIScriptDialog::MakeWidget(D::TBUIControl& control, int32)
 {
     const ClassID cls = ClassOf(control.fKind);
@@ -240,7 +253,7 @@ IControlView* TBUIScriptDialog::MakeWidget(D::TBUIControl& control, int32)
     view->SetWidgetID(fWidgetIDs[control.fID]);
     view->SetRsrcPluginID(kTBUIPluginID);
     view->SetRsrcID(kTBUIScriptDialogRsrcID);
-    view->SetFrame(control.fBounds, kFalse);
+    view->SetFrame(FrameOf(control), kFalse);
     if (auto* edit = dynamic_cast<D::TBUIEditControl*>(&control))
         SetText(view, edit->fContent, kFalse);
     else if (!control.fTitle.empty())
@@ -470,7 +483,8 @@ void TBUIScriptDialog::WidgetChanged(IControlView* widget, MessageID message)
         case D::kCancelButtonKind:
         case D::kHyperLinkKind:
         case D::kStaticKind:
-            run = message == kTrueStateMessage || message == kPressedMessage;
+            // A press is told twice, as pressed and as the true state: the callback runs once.
+            run = message == kTrueStateMessage;
             break;
         case D::kCheckBoxKind:
             run = message == kTrueStateMessage || message == kFalseStateMessage;

@@ -61,6 +61,7 @@ private:
 
     void Build();
     IControlView* MakeWidget(ITBGenericDlgData::TBUIControl& control, int32 position);
+    PMRect FrameOf(const ITBGenericDlgData::TBUIControl& control) const;
     void ApplyUpdate(const ITBGenericDlgData::TBUIUpdateControl& update);
     ITBGenericDlgData::TBUIControl* ControlOf(const IControlView* widget) const;
     IControlView* WidgetOf(const std::string& id) const;
