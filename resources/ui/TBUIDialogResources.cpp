@@ -17,14 +17,14 @@ std::vector<ClassDeclaration> TBUIDialogClasses()
     std::vector<ClassDeclaration> classes = TBUIPreferencePageClasses();
     for (ClassDeclaration& prefs : TBUIDefaultDataProviderPrefsClasses()) classes.push_back(std::move(prefs));
     // The dialog a script builds: its widgets are made when it is shown.
-    classes.push_back({kTBUIScriptDialogBoss,
-                       kDialogBoss,
-                       {{IID_IDIALOGCONTROLLER, kTBUIScriptDialogControllerImpl},
-                        {IID_IOBSERVER, kTBUIScriptDialogObserverImpl}}});
-    classes.push_back({kTBUIScriptListWidgetBoss,
-                       kDVControlWidgetBoss,
-                       {{IID_ICONTROLVIEW, kTBUIScriptListViewImpl},
-                        {IID_IEVENTHANDLER, kTBUIScriptListEventHandlerImpl}}});
+    classes.push_back(
+        {kTBUIScriptDialogBoss,
+         kDialogBoss,
+         {{IID_IDIALOGCONTROLLER, kTBUIScriptDialogControllerImpl}, {IID_IOBSERVER, kTBUIScriptDialogObserverImpl}}});
+    classes.push_back(
+        {kTBUIScriptListWidgetBoss,
+         kDVControlWidgetBoss,
+         {{IID_ICONTROLVIEW, kTBUIScriptListViewImpl}, {IID_IEVENTHANDLER, kTBUIScriptListEventHandlerImpl}}});
     classes.push_back({kTBUIPreferenceValueEditorBoss,
              kDialogBoss,
              {{IID_IDIALOGCONTROLLER, kTBUIEditPrefsDialogControllerImpl},
@@ -61,7 +61,9 @@ std::vector<ViewResource> TBUIDialogViews()
                       .fFrame = {0, 0, 600, 600},
                       .fText = "",
                       .fTextTranslatable = false};
-    return {{kTBUIPreferenceValueEditorRsrcID, "", editor}, TBUIPreferencePageView(), TBUIDefaultDataProviderPrefsView(),
+    return {{kTBUIPreferenceValueEditorRsrcID, "", editor},
+            TBUIPreferencePageView(),
+            TBUIDefaultDataProviderPrefsView(),
             {kTBUIScriptDialogRsrcID, "", script}};
 }
 
