@@ -17,6 +17,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -143,6 +145,15 @@ std::string KeyAt(lua_State* state, int index)
     return Bytes(state, index);
 }
 
+// The string key of a traversal, in place: a string key is never converted.
+std::string_view KeyView(lua_State* state, int index)
+{
+    if (lua_type(state, index) != LUA_TSTRING) Fail("invalid key, string expected");
+    size_t length = 0;
+    const char* bytes = lua_tolstring(state, index, &length);
+    return std::string_view(bytes, length);
+}
+
 int32 Integer(lua_State* state, int index)
 {
     return static_cast<int32>(lua_tonumber(state, index));
@@ -165,31 +176,36 @@ void ReadCallback(lua_State* state, int index, PendingReferences& references, PM
     }
 }
 
-bool IsRowIdInUse(const std::string& id, const std::vector<std::string>& live, bool shown, const IGenericDlgData& data)
+std::string RowNumberID(int64 number)
 {
-    if (shown) return std::find(live.begin(), live.end(), id) != live.end();
-    for (const D::TBUIControl* row : data.fCustomRows)
-        if (row->fKind == D::kCustomDrawKind && Lower(row->fID) == id) return true;
-    return false;
+    return "draw" + std::to_string(number);
 }
 
-// False when the given row id is taken; an empty id becomes the first free "draw<n>".
-bool CheckRowId(std::string& id, IGenericDlgData& data)
+// False when the given row id is taken; an empty id becomes the first free "draw<n>", counted
+// from 1 before the dialog is shown and from the number of its rows + 1 while it is.
+bool CheckRowId(std::string& id, TBLUADIALOG* dialog)
 {
+    IGenericDlgData& data = dialog->GetData();
     id = Lower(id);
-    std::vector<std::string> live;
-    if (data.fShown) {
-        Utils<ITBUIDialogs> service;
-        if (!service || !service->GetScriptDialogDrawIds(&data, live)) return true;
-        for (std::string& each : live) each = Lower(each);
+    if (!data.fShown) {
+        TBLUADIALOG::RowNumbering& numbering = dialog->GetRowNumbering();
+        if (!id.empty()) return numbering.fIDs.count(id) == 0;
+        int64 number = numbering.fNext;
+        for (int tries = 0; tries < kMostRowNumbers && numbering.fIDs.count(RowNumberID(number)); ++tries) ++number;
+        // Rows only come before the dialog is shown: every number below stays taken.
+        numbering.fNext = number;
+        id = RowNumberID(number);
+        return true;
     }
-    const bool shown = data.fShown != 0;
-    if (!id.empty()) return !IsRowIdInUse(id, live, shown, data);
+    std::vector<std::string> live;
+    Utils<ITBUIDialogs> service;
+    if (!service || !service->GetScriptDialogDrawIds(&data, live)) return true;
+    std::unordered_set<std::string> taken;
+    for (const std::string& each : live) taken.insert(Lower(each));
+    if (!id.empty()) return taken.count(id) == 0;
     int64 number = live.empty() ? 1 : static_cast<int64>(live.size()) + 1;
-    std::string candidate = "draw" + std::to_string(number);
-    for (int tries = 0; tries < kMostRowNumbers && IsRowIdInUse(candidate, live, shown, data); ++tries)
-        candidate = "draw" + std::to_string(++number);
-    id = candidate;
+    for (int tries = 0; tries < kMostRowNumbers && taken.count(RowNumberID(number)); ++tries) ++number;
+    id = RowNumberID(number);
     return true;
 }
 
@@ -209,7 +225,7 @@ void AddCustomDraw(lua_State* state, int table, TBLUADIALOG* dialog)
     PMReal height = 0;
     lua_pushnil(state);
     while (lua_next(state, table)) {
-        const std::string key = KeyAt(state, -2);
+        const std::string_view key = KeyView(state, -2);
         const int value = lua_gettop(state);
         if (key == "parentid")
             spec.fOwnerID = TBLUACommandProcessor::l_DIALOG_get_id(state, value, 2);
@@ -230,7 +246,7 @@ void AddCustomDraw(lua_State* state, int table, TBLUADIALOG* dialog)
     if (!data.FindControl(spec.fOwnerID)) Fail(Format("parent widget '%s' does not exist ", spec.fOwnerID));
     if (spec.fCallbackScript.empty() && spec.fCallback == 0)
         Fail(Format("missing 'drawmethod' for '%s'", spec.fOwnerID));
-    if (!CheckRowId(spec.fID, data)) Fail(Format("widget.id '%s', must be unique, example id='draw1'", spec.fID));
+    if (!CheckRowId(spec.fID, dialog)) Fail(Format("widget.id '%s', must be unique, example id='draw1'", spec.fID));
     spec.fBounds = PMRect(0, 0, 0, height);
     if (data.fShown) {
         data.fPendingChanges.push_back(new D::TBUICustomDrawAddControl(spec));
@@ -238,6 +254,7 @@ void AddCustomDraw(lua_State* state, int table, TBLUADIALOG* dialog)
         return;
     }
     data.fCustomRows.push_back(new D::TBUICustomDrawControl(spec));
+    dialog->RowAdded(spec.fID);
     references.HandOver(dialog, false);
 }
 
@@ -246,9 +263,24 @@ bool IsOneOf(const std::string& value, std::initializer_list<const char*> names)
     return std::any_of(names.begin(), names.end(), [&value](const char* name) { return value == name; });
 }
 
+bool IsCustomChild(lua_State* state, int table)
+{
+    lua_getfield(state, table, "type");
+    size_t length = 0;
+    const char* type = lua_type(state, -1) == LUA_TSTRING ? lua_tolstring(state, -1, &length) : nullptr;
+    const bool child = type && std::string_view(type, length) == "customchild";
+    lua_pop(state, 1);
+    return child;
+}
+
 void AddWidgetEntry(lua_State* state, int table, TBLUADIALOG* dialog)
 {
     if (!lua_istable(state, table)) return;
+    // A row reads its whole table itself: its other keys mean other things than a widget's.
+    if (IsCustomChild(state, table)) {
+        AddCustomDraw(state, table, dialog);
+        return;
+    }
     IGenericDlgData& data = dialog->GetData();
     PendingReferences references(state);
     Spec spec;
@@ -687,6 +719,29 @@ const luaL_Reg kDialogFunctions[] = {
 const char* const kNotYetFunctions[] = {"alert", "choosefile", "choosefolder", "saveas"};
 
 }  // namespace
+
+TBLUADIALOG::RowNumbering& TBLUADIALOG::GetRowNumbering()
+{
+    // The rows the shown dialog copied back replace the list: its identifiers are read anew.
+    const auto& rows = fData.fCustomRows;
+    const void* last = rows.empty() ? nullptr : rows.back();
+    if (fRowNumbering.fCount != rows.size() || fRowNumbering.fLast != last) {
+        fRowNumbering.fIDs.clear();
+        for (const ITBGenericDlgData::TBUIControl* row : rows)
+            if (row->fKind == ITBGenericDlgData::kCustomDrawKind) fRowNumbering.fIDs.insert(Lower(row->fID));
+        fRowNumbering.fNext = 1;
+        fRowNumbering.fCount = rows.size();
+        fRowNumbering.fLast = last;
+    }
+    return fRowNumbering;
+}
+
+void TBLUADIALOG::RowAdded(const std::string& id)
+{
+    fRowNumbering.fIDs.insert(id);
+    fRowNumbering.fCount = fData.fCustomRows.size();
+    fRowNumbering.fLast = fData.fCustomRows.empty() ? nullptr : fData.fCustomRows.back();
+}
 
 TBLUADIALOG::~TBLUADIALOG()
 {

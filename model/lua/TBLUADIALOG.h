@@ -6,6 +6,8 @@
 #include "ITBRefCountedObject.h"
 #include "TTBRefCountedObject.h"
 
+#include <string>
+#include <unordered_set>
 #include <vector>
 
 struct lua_State;
@@ -27,8 +29,20 @@ public:
     // controls that stay in its own lists: they die with it.
     void KeepReference(lua_State* state, int32 reference);
 
+    // The identifiers of the rows added before the dialog is shown, and the lowest number a
+    // generated "draw<n>" may still take: numbering a row does not look at every row again.
+    struct RowNumbering {
+        std::unordered_set<std::string> fIDs;
+        int64 fNext = 1;
+        size_t fCount = 0;
+        const void* fLast = nullptr;
+    };
+    RowNumbering& GetRowNumbering();
+    void RowAdded(const std::string& id);
+
 private:
     IGenericDlgData fData;
     lua_State* fReferenceState = nullptr;
     std::vector<int32> fOwnReferences;
+    RowNumbering fRowNumbering;
 };
