@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <charconv>
 #include <string_view>
+#include <vector>
 
 namespace TBLUAMethodCall {
 
@@ -270,7 +271,17 @@ int16 RunLUAMethod(lua_State* state, const PMString& name, int reference, K2Vect
             ++arguments;
     }
 
-    if (lua_pcall(state, arguments, 1, 0) != LUA_OK) {
+    // A drawing target lives only as long as the paint that hands it in: a later call must not
+    // draw through a port that is gone.
+    std::vector<std::string> targets;
+    for (const Variable& variable : variables)
+        if (variable.fType == kVariableGlobalPointer) targets.push_back(variable.fName.GetUTF8String());
+    const int status = lua_pcall(state, arguments, 1, 0);
+    for (const std::string& target : targets) {
+        lua_pushnil(state);
+        lua_setglobal(state, target.c_str());
+    }
+    if (status != LUA_OK) {
         PMString message;
         if (TBLUACommandProcessor::ErrorText(state, -1, message)) {
             std::string text = message.GetUTF8String();

@@ -158,6 +158,7 @@ TEST_F(TBUIScriptDialogsTest, RowsArePaintedInTheirOrderWithTheirPlaceAndDrawing
             "  drawstring(0, 12, 'a rather long row text', 30)\n"
             "end\n"
             "function add(dialog)\n"
+            "  outside = select(2, pcall(drawline, 0, 0, 1, 1))\n"
             "  dialog:addwidget{type = 'customchild', parentid = 'list', id = 'new', index = 2, height = 30,"
             " drawmethod = draw}\n"
             "end\n"
@@ -166,10 +167,11 @@ TEST_F(TBUIScriptDialogsTest, RowsArePaintedInTheirOrderWithTheirPlaceAndDrawing
             "  {type = 'button', id = 'add', title = 'Add', left = 0, top = 110, width = 60, onclick = add}}\n"
             "for i = 1, 3 do d:addwidget{type = 'customchild', parentid = 'list', height = 20, drawmethod = draw} end\n"
             "local ok = d:open()\n"
-            "return tostring(ok) .. ' ' .. table.concat(painted, ' ')");
+            "return tostring(ok) .. ' ' .. table.concat(painted, ' ') .. ' | ' .. tostring(outside)");
     EXPECT_EQ(
         "true -@1:0:200:false -@2:20:200:false -@3:40:200:false "
-        "-@1:0:200:false new@2:20:200:false -@3:50:200:false -@4:70:200:false",
+        "-@1:0:200:false new@2:20:200:false -@3:50:200:false -@4:70:200:false"
+        " | command called out of context",
         out);
     EXPECT_EQ(0u, CountAlerts()) << HeadlessUser::Get().Dump();
     // Each row's circle is a move, four curves around the square's corners and a fill, in red;
