@@ -51,6 +51,7 @@ void IGenericDlgData::Reset()
     fDialogObserver = nullptr;
     fDialog = nullptr;
     fShown = kFalse;
+    fDroppedReferences.clear();
     DeleteAll(fControls);
     DeleteAll(fPendingChanges);
     DeleteAll(fCustomRows);
@@ -69,6 +70,8 @@ void IGenericDlgData::CopyFrom(const IGenericDlgData& other)
     fValidateScript = other.fValidateScript;
     fValidateCallback = other.fValidateCallback;
     fShown = other.fShown;
+    // Handed on until an owner lets go of them.
+    fDroppedReferences = OwnsReferences() ? K2Vector<int32>() : other.fDroppedReferences;
     DeleteAll(fControls);
     for (const ITBGenericDlgData::TBUIControl* control : other.fControls)
         if (ITBGenericDlgData::TBUIControl* copy = ITBGenericDlgData::CopyWidget(*control)) fControls.push_back(copy);
@@ -78,9 +81,10 @@ void IGenericDlgData::CopyFrom(const IGenericDlgData& other)
     // An owner taking the shown dialog's outcome keeps the references that came with it (rows
     // a callback added) and lets go of those no control holds any more (rows removed).
     if (!OwnsReferences()) return;
-    const std::set<int32> after = HeldReferences();
-    for (int32 reference : before)
-        if (!after.count(reference)) fReleaseReference(fReferenceState, reference);
+    std::set<int32> going = before;
+    going.insert(other.fDroppedReferences.begin(), other.fDroppedReferences.end());
+    for (int32 reference : HeldReferences()) going.erase(reference);
+    for (int32 reference : going) fReleaseReference(fReferenceState, reference);
 }
 
 ITBGenericDlgData::TBUIControl* IGenericDlgData::FindControl(const std::string& id) const

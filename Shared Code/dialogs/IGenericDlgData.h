@@ -68,6 +68,9 @@ public:
     PMString fValidateScript;
     int32 fValidateCallback = 0;
     bool16 fShown = kFalse;
+    // The references of rows the shown dialog removed: the owner that takes the outcome lets go
+    // of them (rows a callback added while it was shown are held by no one else).
+    K2Vector<int32> fDroppedReferences;
 
 private:
     void ReleaseReferences();

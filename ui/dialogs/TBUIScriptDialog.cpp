@@ -397,6 +397,8 @@ void TBUIScriptDialog::ApplyChanges(IGenericDlgData& data)
                     if (Lower(row->fID) == Lower(request->fID)) going.push_back(row);
             for (D::TBUIControl* row : going) {
                 fLive.fCustomRows.erase(std::find(fLive.fCustomRows.begin(), fLive.fCustomRows.end(), row));
+                for (int32 reference : {row->fCallback, row->fClickCallback, row->fDoubleClickCallback, row->fRowTable})
+                    if (reference > 0) fLive.fDroppedReferences.push_back(reference);
                 delete row;
             }
             Redraw(request->fOwnerID);

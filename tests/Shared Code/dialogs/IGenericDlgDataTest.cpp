@@ -293,4 +293,37 @@ TEST(GenericDialogData, TheOwnerLetsGoOfEveryCallbackReferenceOnceAndCopiesOfNon
     lua_close(state);
 }
 
+// A row a callback added while the dialog was shown, then removed there, is held by nobody but
+// the shown dialog's list of dropped references: the owner lets go of it with the outcome, and
+// of a dropped row it held itself only once.
+TEST(GenericDialogData, TheOwnerLetsGoOfTheRowsTheShownDialogDropped)
+{
+    lua_State* state = luaL_newstate();
+    const int start = CountRegistry(state);
+    {
+        IGenericDlgData data;
+        Spec spec;
+        spec.fOwnerID = "list";
+        spec.fRowTable = NewReference(state);
+        data.fCustomRows.push_back(new D::TBUICustomDrawControl(spec));
+        data.OwnReferences(state, Unref);
+        const int32 addedWhileShown = NewReference(state);
+        EXPECT_EQ(start + 2, CountRegistry(state));
+
+        IGenericDlgData shown;
+        shown.CopyFrom(data);
+        delete shown.fCustomRows[0];
+        shown.fCustomRows.clear();
+        shown.fDroppedReferences = {spec.fRowTable, addedWhileShown};
+        IGenericDlgData relay;
+        relay.CopyFrom(shown);
+        EXPECT_EQ(2u, relay.fDroppedReferences.size()) << "a copy hands them on";
+        data.CopyFrom(relay);
+        EXPECT_EQ(start, CountRegistry(state));
+        EXPECT_TRUE(data.fDroppedReferences.empty());
+    }
+    EXPECT_EQ(start, CountRegistry(state)) << "nothing let go of twice";
+    lua_close(state);
+}
+
 }  // namespace
