@@ -39,6 +39,12 @@ public:
     static constexpr int32 kVariableProject = 11;        // a DATASOURCE over a data source
     static constexpr int32 kVariableScriptObject = 15;   // a host scripting object
     static constexpr int32 kVariableLink = 16;           // a LINK over a copy of a report attribute
+    // The kinds only a method call (ITBUtils::RunLUAMethod) takes: a DIALOG over a copy of the
+    // dialog description in fPointer; the table held by the registry reference in fInteger;
+    // a light userdata fPointer that is always set as the global fName.
+    static constexpr int32 kMethodDialogData = 12;
+    static constexpr int32 kMethodTableReference = 13;
+    static constexpr int32 kMethodGlobalPointer = 14;
 
     // One named value handed between a Lua run and its caller.
     struct Variable {

@@ -582,7 +582,7 @@ void TBLUACommandProcessor::RegisterObjectTypes(lua_State* state) const
         {kLinkBit, RegisterLINK, nullptr},
         {kProgressBarBit, RegisterPROGRESSBAR, nullptr},
         {kFormattingRuleBit, RegisterFORMATTINGRULE, nullptr},
-        {kDialogBit, nullptr, "DIALOG"},
+        {kDialogBit, RegisterDIALOG, nullptr},
         {kHTTPBit, RegisterHTTP, nullptr},
         {kMenuBit, RegisterMENU, nullptr},
         {kVersionsBit, nullptr, "VERSIONS"},

@@ -6,6 +6,7 @@
 
 #include "base/BaseTypes.h"
 #include "base/K2Vector.h"
+#include "base/PMPoint.h"
 #include "base/PMReal.h"
 #include "base/PMString.h"
 #include "base/UID.h"
@@ -270,6 +271,22 @@ public:
     // Pushes a FORMATTINGRULE (metatable "Tabrova FORMATTINGRULE") over the placed rule item.
     static int32 l_FORMATTINGRULE_constructor(lua_State* state, const UIDRef& item, ITBProductStyle* style);
 
+    // Pushes a DIALOG over its own copy of `data` (widgets and rows deep-copied, no change
+    // requests): what a dialog's callbacks are handed. The copy lets go of none of the
+    // references it copied.
+    static int32 push_DIALOG(lua_State* state, class IGenericDlgData* data);
+    // The object of the DIALOG at `index`: an argument error for anything else, "invalid
+    // dialog" for a DIALOG whose object is gone.
+    static class TBLUADIALOG* l_CheckDIALOG(lua_State* state, int index);
+    // The string identifier at `index`, lower-cased; an argument error at `position` for a
+    // value that is no string or an empty one. Inside a guarded handler only.
+    static std::string l_DIALOG_get_id(lua_State* state, int index, int position);
+    // The size a dialog gets whose width or height is not given: from the widgets' extent,
+    // with room for the OK and Cancel buttons the dialog places itself; 600 without widgets.
+    static void l_DIALOG_auto_generate_dlog_size(PMPoint& size, class IGenericDlgData* data);
+    // "<base>_<random>_id", lower-cased, drawn until no widget of `data` has it.
+    static std::string l_DIALOG_auto_generate_id(const PMString& base, class IGenericDlgData* data);
+
     // One per script object type; each makes the type's metatable "Tabrova <TYPE>" once and
     // sets it as the global <TYPE>.
     static void RegisterFIELD(lua_State* state);
@@ -306,6 +323,7 @@ public:
     // Appends the numbers of the table at `valueIndex`, cut to whole numbers; other values, and
     // numbers no int holds, are skipped. False, nothing appended, for a value that is no table.
     static bool16 l_DIALOG_get_locale_int_list(lua_State* state, int valueIndex, K2Vector<int>& out);
+    static void RegisterDIALOG(lua_State* state);
     // A type whose methods are not built yet: every method raises "<TYPE>:<method> is not
     // available yet.", so that a script never takes an empty answer for a real one.
     static void RegisterNotYetType(lua_State* state, const char* type);

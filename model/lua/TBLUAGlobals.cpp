@@ -14,6 +14,7 @@
 #include "TBHTMLTableCell.h"
 #include "TBIdleTaskManager.h"
 #include "TBLUACommandProcessor.h"
+#include "TBLUADrawing.h"
 #include "TBLUAGuarded.h"
 #include "TBStringUtils.h"
 #include "base/FileUtils.h"
@@ -405,8 +406,7 @@ const Global kGlobals[] = {
 };
 
 // Not built yet: they fail by name rather than answer nothing.
-constexpr const char* kNotYet[] = {"showsaveasdialog", "getdom",     "processjson", "drawline",     "drawrect",
-                                   "drawcircle",       "setopacity", "setcolor",    "setlinewidth", "drawstring"};
+constexpr const char* kNotYet[] = {"showsaveasdialog", "getdom", "processjson"};
 
 }  // namespace
 
@@ -421,4 +421,5 @@ void TBLUACommandProcessor::RegisterGlobalFunctions(lua_State* state)
         lua_pushcclosure(state, NotYet, 1);
         lua_setglobal(state, name);
     }
+    TBLUADrawing::Register(state);
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <charconv>
 #include <string_view>
+#include <vector>
 
 namespace TBLUAMethodCall {
 
@@ -259,10 +260,8 @@ int16 RunLUAMethod(lua_State* state, const PMString& name, int reference, K2Vect
                 lua_setglobal(state, variable.fName.GetUTF8String().c_str());
                 continue;
             case kVariableDialog:
-                // Dialog data has no script object yet: the call fails rather than run without it.
-                SetUntranslated(error, display + " returned error:DIALOG is not available yet.");
-                lua_settop(state, base);
-                return kFalse;
+                TBLUACommandProcessor::push_DIALOG(state, static_cast<IGenericDlgData*>(variable.fPointer));
+                break;
             default:
                 continue;
         }
@@ -272,7 +271,17 @@ int16 RunLUAMethod(lua_State* state, const PMString& name, int reference, K2Vect
             ++arguments;
     }
 
-    if (lua_pcall(state, arguments, 1, 0) != LUA_OK) {
+    // A drawing target lives only as long as the paint that hands it in: a later call must not
+    // draw through a port that is gone.
+    std::vector<std::string> targets;
+    for (const Variable& variable : variables)
+        if (variable.fType == kVariableGlobalPointer) targets.push_back(variable.fName.GetUTF8String());
+    const int status = lua_pcall(state, arguments, 1, 0);
+    for (const std::string& target : targets) {
+        lua_pushnil(state);
+        lua_setglobal(state, target.c_str());
+    }
+    if (status != LUA_OK) {
         PMString message;
         if (TBLUACommandProcessor::ErrorText(state, -1, message)) {
             std::string text = message.GetUTF8String();

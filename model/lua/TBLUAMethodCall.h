@@ -19,9 +19,9 @@ using Variable = TBLUARunValues::Variable;
 
 // The kinds a method call takes beyond a run's: dialog data, a table held by the registry
 // reference in fInteger, and a light userdata that is always a global.
-constexpr int32 kVariableDialog = 12;
-constexpr int32 kVariableTableReference = 13;
-constexpr int32 kVariableGlobalPointer = 14;
+constexpr int32 kVariableDialog = TBLUARunValues::kMethodDialogData;
+constexpr int32 kVariableTableReference = TBLUARunValues::kMethodTableReference;
+constexpr int32 kVariableGlobalPointer = TBLUARunValues::kMethodGlobalPointer;
 
 // See ITBLUARuns::RunMethod.
 int16 RunLUAMethod(lua_State* state, const PMString& name, int reference, K2Vector<Variable>& variables,

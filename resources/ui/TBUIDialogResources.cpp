@@ -16,6 +16,15 @@ std::vector<ClassDeclaration> TBUIDialogClasses()
 {
     std::vector<ClassDeclaration> classes = TBUIPreferencePageClasses();
     for (ClassDeclaration& prefs : TBUIDefaultDataProviderPrefsClasses()) classes.push_back(std::move(prefs));
+    // The dialog a script builds: its widgets are made when it is shown.
+    classes.push_back(
+        {kTBUIScriptDialogBoss,
+         kDialogBoss,
+         {{IID_IDIALOGCONTROLLER, kTBUIScriptDialogControllerImpl}, {IID_IOBSERVER, kTBUIScriptDialogObserverImpl}}});
+    classes.push_back(
+        {kTBUIScriptListWidgetBoss,
+         kDVControlWidgetBoss,
+         {{IID_ICONTROLVIEW, kTBUIScriptListViewImpl}, {IID_IEVENTHANDLER, kTBUIScriptListEventHandlerImpl}}});
     classes.push_back({kTBUIPreferenceValueEditorBoss,
              kDialogBoss,
              {{IID_IDIALOGCONTROLLER, kTBUIEditPrefsDialogControllerImpl},
@@ -47,7 +56,15 @@ std::vector<ViewResource> TBUIDialogViews()
         {.fClass = kCancelButtonWidgetBoss, .fID = kCancelButtonWidgetID, .fFrame = {180, 76, 260, 100},
          .fText = "Cancel"},
     };
-    return {{kTBUIPreferenceValueEditorRsrcID, "", editor}, TBUIPreferencePageView(), TBUIDefaultDataProviderPrefsView()};
+    ViewWidget script{.fClass = kTBUIScriptDialogBoss,
+                      .fID = WidgetID(0xa4230),
+                      .fFrame = {0, 0, 600, 600},
+                      .fText = "",
+                      .fTextTranslatable = false};
+    return {{kTBUIPreferenceValueEditorRsrcID, "", editor},
+            TBUIPreferencePageView(),
+            TBUIDefaultDataProviderPrefsView(),
+            {kTBUIScriptDialogRsrcID, "", script}};
 }
 
 std::vector<ClassDeclaration> TBUIDefaultDataProviderPrefsClasses()

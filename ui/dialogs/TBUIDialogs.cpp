@@ -1,6 +1,7 @@
 #include "TBUIDialogs.h"
 
 #include "TBUIID.h"
+#include "TBUIScriptDialog.h"
 #include "objectmodel/IIntData.h"
 #include "objectmodel/IStringData.h"
 #include "objectmodel/IStringListData.h"
@@ -63,4 +64,42 @@ int32 TBUIDialogs::AskCreateMissingRecords()
     const int16 answer = CAlert::ModalAlert(PMString("0x53500kTBAskCreateMissingRecordsKey"), PMString("Yes"),
                                             PMString("No"), PMString("Cancel"), 1, 3);
     return answer == 1 ? 1 : answer == 2 ? 3 : 2;
+}
+
+int32 TBUIDialogs::ShowScriptDialog(IGenericDlgData* data)
+{
+    return TBUIScriptDialog::Show(data) ? 1 : 0;
+}
+
+int32 TBUIDialogs::UpdateScriptDialog(IGenericDlgData* data)
+{
+    TBUIScriptDialog* shown = TBUIScriptDialog::Of(data);
+    if (!shown) return 0;
+    shown->ApplyChanges(*data);
+    return 1;
+}
+
+int32 TBUIDialogs::CloseScriptDialog(IGenericDlgData* data, int32 close)
+{
+    TBUIScriptDialog* shown = close > 0 ? TBUIScriptDialog::Of(data) : nullptr;
+    if (!shown) return 0;
+    shown->CloseCancelled();
+    return 1;
+}
+
+int32 TBUIDialogs::GetScriptDialogValues(IGenericDlgData* data)
+{
+    TBUIScriptDialog* shown = TBUIScriptDialog::Of(data);
+    if (!shown) return 0;
+    shown->ReadValues();
+    data->CopyFrom(shown->Live());
+    return 1;
+}
+
+int32 TBUIDialogs::GetScriptDialogDrawIds(IGenericDlgData* data, std::vector<std::string>& ids)
+{
+    TBUIScriptDialog* shown = TBUIScriptDialog::Of(data);
+    if (!shown) return 0;
+    ids = shown->RowIDs();
+    return 1;
 }

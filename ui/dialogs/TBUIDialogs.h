@@ -12,4 +12,10 @@ public:
     bool16 ShowDefaultDataProviderPreferences() override;
     // A Yes/No/Cancel question: Yes 1, No 3, Cancel 2.
     int32 AskCreateMissingRecords() override;
+
+    int32 ShowScriptDialog(IGenericDlgData* data) override;
+    int32 UpdateScriptDialog(IGenericDlgData* data) override;
+    int32 CloseScriptDialog(IGenericDlgData* data, int32 close) override;
+    int32 GetScriptDialogValues(IGenericDlgData* data) override;
+    int32 GetScriptDialogDrawIds(IGenericDlgData* data, std::vector<std::string>& ids) override;
 };

@@ -7,6 +7,11 @@
 #include "base/PMString.h"
 #include "objectmodel/IPMUnknown.h"
 
+#include <string>
+#include <vector>
+
+class IGenericDlgData;
+
 class ITBUIDialogs : public IPMUnknown {
 public:
     static constexpr PMIID kDefaultIID = IID_ITBUIDIALOGS;
@@ -22,4 +27,19 @@ public:
     // Whether records a target data source lacks are to be made: 1 makes them as records no
     // longer in the data source, 3 as new records, 2 makes none (also when it cannot ask).
     virtual int32 AskCreateMissingRecords() = 0;
+
+    // Dialogs a script builds, described by `data` (see IGenericDlgData).
+    // Shows the dialog modally: the widgets' and the validate callbacks run in the data's Lua
+    // state, each given a DIALOG over the shown dialog; the outcome (values, result) is copied
+    // back into `data`. 0, `data` unchanged, when the dialog cannot be made.
+    virtual int32 ShowScriptDialog(IGenericDlgData* data) = 0;
+    // Applies and deletes the change requests of `data` when it refers to a shown dialog
+    // (1); otherwise 0, the requests kept.
+    virtual int32 UpdateScriptDialog(IGenericDlgData* data) = 0;
+    // With a positive `close` and a shown dialog, closes it as cancelled (1); otherwise 0.
+    virtual int32 CloseScriptDialog(IGenericDlgData* data, int32 close) = 0;
+    // Copies the shown dialog's current values into `data` (1); 0 when none is shown.
+    virtual int32 GetScriptDialogValues(IGenericDlgData* data) = 0;
+    // The identifiers of the shown dialog's custom rows (1); 0 when none is shown.
+    virtual int32 GetScriptDialogDrawIds(IGenericDlgData* data, std::vector<std::string>& ids) = 0;
 };

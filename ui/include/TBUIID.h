@@ -86,3 +86,12 @@ constexpr ImplementationID kTBUIColumnHeaderRowRendererImpl{0x8ccf9};
 constexpr ImplementationID kTBUITableControlViewImpl{0x8cc04};
 constexpr ImplementationID kTBUIIconWidgetViewImpl{0x8cc84};
 constexpr ImplementationID kTBUIFittedStaticTextViewImpl{0x146c3b};
+
+// Dialogs scripts build at run time (numbers of our choosing).
+constexpr RsrcID kTBUIScriptDialogRsrcID{470};          // the dialog a script builds
+constexpr ClassID kTBUIScriptDialogBoss{0x146ca0};      // its panel: controller and observer
+constexpr ClassID kTBUIScriptListWidgetBoss{0x146ca1};  // a list whose rows the script draws
+constexpr ImplementationID kTBUIScriptDialogControllerImpl{0x146ca2};
+constexpr ImplementationID kTBUIScriptDialogObserverImpl{0x146ca3};
+constexpr ImplementationID kTBUIScriptListViewImpl{0x146ca4};
+constexpr ImplementationID kTBUIScriptListEventHandlerImpl{0x146ca5};

@@ -6,6 +6,7 @@
 #include "ITBDSVFieldView.h"
 #include "ITBDSVFieldViewList.h"
 #include "ITBDSVSortOptions.h"
+#include "ITBDebugUtils.h"
 #include "ITBFieldDefinition.h"
 #include "ITBFieldDefinitionList.h"
 #include "ITBPanelUtils.h"
@@ -19,7 +20,6 @@
 #include "TBUIDrawing.h"
 #include "TBUIID.h"
 #include "TBUITableControlView.h"
-#include "base/WideString.h"
 #include "drawing/IGraphicsContext.h"
 #include "drawing/IGraphicsPort.h"
 #include "drawing/PNGIcon.h"
@@ -29,7 +29,6 @@
 #include "objectmodel/ObjectModelIDs.h"
 #include "objectmodel/Utils.h"
 #include "session/ISession.h"
-#include "user/CAlert.h"
 
 #include <set>
 #include <string>
@@ -106,29 +105,17 @@ void Disc(IGraphicsPort* port, const PMReal& cx, const PMReal& cy, const PMReal&
     port->quadto(cx - r, cy + r, cx - r, cy);
 }
 
-// The header is painted again at every scroll and redraw: a script that fails is shown once
-// for the session, with the column it draws and the script's own message, and a script
-// changed since is shown again when it fails.
-void ShowHeaderScriptFailureOnce(const PMString& title, const PMString& commands, const PMString& failure)
+// The header is painted again at every scroll and redraw: a script that fails is written to
+// the debug log once per column, with the column it draws and the script's own message (a
+// script changed since is logged again when it fails). Painting asks nobody anything.
+void LogHeaderScriptFailureOnce(const PMString& title, const PMString& commands, const PMString& failure)
 {
-    static std::set<std::u16string> shown;
-    if (!shown.insert(commands.Units()).second) return;
-    PMString text("0x53500kTBHeaderScriptFailedKey");
-    text.Translate();
-    // One pass over the template, so that a "~2" in the title stays the title's.
-    const std::u16string& units = text.Units();
-    std::u16string out;
-    for (size_t i = 0; i < units.size(); ++i) {
-        if (units[i] == u'~' && i + 1 < units.size() && (units[i + 1] == u'1' || units[i + 1] == u'2')) {
-            out += (units[i + 1] == u'1' ? title : failure).Units();
-            ++i;
-            continue;
-        }
-        out += units[i];
-    }
-    PMString message{WideString(out)};
-    message.SetTranslatable(kFalse);
-    CAlert::ErrorAlert(message);
+    static std::set<std::u16string> logged;
+    if (!logged.insert(title.Units() + u'\n' + commands.Units()).second) return;
+    Utils<ITBDebugUtils> log;
+    if (!log || !log->IsLogging()) return;
+    log->SuperLog(ITBDebugUtils::kLogError, "The drawing script of the column \"%s\" failed: %s\n",
+                  title.GetUTF8String().c_str(), failure.GetUTF8String().c_str());
 }
 
 }  // namespace
@@ -271,6 +258,15 @@ int32 TBUITableControlView::DrawHeaderCell(const Paint& paint, int32 column, int
         variables.push_back({PMString("y"), PMReal(y)});
         variables.push_back({PMString("width"), PMReal(w - fOnePixel)});
         variables.push_back({PMString("height"), PMReal(PMReal(kRowHeight) - fOnePixel)});
+        // The drawing functions paint into the port; text goes through the context's fonts.
+        for (const auto& [name, pointer] :
+             {std::pair<const char*, void*>{"port", port}, std::pair<const char*, void*>{"context", paint.fContext}}) {
+            TBLUARunValues::Variable target;
+            target.fName = PMString(name);
+            target.fType = TBLUARunValues::kVariablePointer;
+            target.fPointer = pointer;
+            variables.push_back(target);
+        }
         port->gsave();
         ClipTo(port, PMRect(x + fOnePixel, y, x + fOnePixel + w - 1, y + kRowHeight));
         PMString failure;
@@ -284,7 +280,7 @@ int32 TBUITableControlView::DrawHeaderCell(const Paint& paint, int32 column, int
             x += moved;
             w -= moved;
         } else {
-            ShowHeaderScriptFailureOnce(title, commands, failure);
+            LogHeaderScriptFailureOnce(title, commands, failure);
         }
     }
 

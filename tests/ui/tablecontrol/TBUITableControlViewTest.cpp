@@ -3,13 +3,20 @@
 
 #include "DrawLines.h"
 #include "ITBDSVSortOptions.h"
+#include "ITBDebugUtils.h"
+#include "ITBPreferences.h"
 #include "ITBTableController.h"
 #include "ITBUITableController.h"
 #include "TableTestPlugIn.h"
 #include "UIHostTest.h"
+#include "base/FileUtils.h"
+#include "base/IDFile.h"
+#include "objectmodel/Utils.h"
+#include "session/ISession.h"
 #include "ui/IControlView.h"
 
 #include <algorithm>
+#include <fstream>
 #include <sstream>
 
 namespace {
@@ -116,22 +123,46 @@ TEST_F(TBUITableControlViewTest, HeaderCellsShowSortRanksKeyMarksAndScriptedSpac
     EXPECT_FALSE(Has(lines, "icon 0x8cc00 20134 16x16 at 142 -3"));
 }
 
-// A header script that fails is shown once, naming its column, however often the header is
-// painted; the cell is laid out as if it had no script.
-TEST_F(TBUITableControlViewTest, AHeaderScriptThatFailsIsShownOnceAndClaimsNoSpace)
+// A header script that fails is written to the debug log once, naming its column, however
+// often the header is painted; nobody is asked anything and the cell is laid out as if it had
+// no script.
+TEST_F(TBUITableControlViewTest, AHeaderScriptThatFailsIsLoggedOnceAndClaimsNoSpace)
 {
     TableUnderTest table(false, 300, 110);
     table.Fill(2, 3, 80, 18);
     table.fModel->SetDrawCommands(2, PMString("x = x + 30\nerror('out of ink')"));
     HeadlessUser::Get().ClearRecord();
+    InterfacePtr<ITBPreferences> preferences(QuerySessionPreferences<ITBPreferences>());
+    preferences->SetProjectHome(FileUtils::SysFileToPMString(IDFile(fSandbox)));
+    Utils<ITBDebugUtils> log;
+    log->SetLogging(kTrue);
     const auto lines = DrawLines(table.Paint());
     table.Paint();
+    log->SetLogging(kFalse);
     EXPECT_TRUE(Has(lines, "text 164 14 \"Column 3\"")) << "the title where it would be without a script";
-    const auto alerts = HeadlessUser::Get().GetRecord(UserEventKind::kAlert);
-    ASSERT_EQ(alerts.size(), 1u);
-    const std::string text = alerts[0].fText.GetUTF8String();
-    EXPECT_EQ(text.rfind("The drawing script of the column \"Column 3\" failed: ", 0), 0u) << text;
-    EXPECT_NE(text.find("failed: 2: out of ink"), std::string::npos) << text;
+    EXPECT_TRUE(HeadlessUser::Get().GetRecord(UserEventKind::kAlert).empty());
+    std::ostringstream text;
+    text << std::ifstream(fSandbox / "Tabrova Zodi Log.txt").rdbuf();
+    const std::string logged = text.str();
+    const std::string line = "The drawing script of the column \"Column 3\" failed: 2: out of ink";
+    const size_t first = logged.find(line);
+    EXPECT_NE(first, std::string::npos) << logged;
+    EXPECT_EQ(logged.find(line, first + 1), std::string::npos) << "logged once\n" << logged;
+}
+
+// A header script paints into its cell with the drawing functions, its text through the
+// interface fonts.
+TEST_F(TBUITableControlViewTest, AHeaderScriptDrawsInItsCell)
+{
+    TableUnderTest table(false, 300, 110);
+    table.Fill(2, 3, 80, 18);
+    table.fModel->SetDrawCommands(
+        1, PMString("setcolor(0, 0, 255) drawrect(x, y, 4, height) drawstring(x + 6, y + 14, 'scripted', width)"));
+    const auto lines = DrawLines(table.Paint());
+    EXPECT_TRUE(Has(lines, "rgb 0 0 1"));
+    EXPECT_TRUE(Has(lines, "fillrect 81 0 4 19"));
+    EXPECT_EQ(1, std::count_if(lines.begin(), lines.end(),
+                               [](const std::string& line) { return line.rfind("text 87 14 \"scripted\"", 0) == 0; }));
 }
 
 }  // namespace
