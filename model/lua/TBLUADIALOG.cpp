@@ -6,7 +6,6 @@
 
 #include "ITBUIDialogs.h"
 #include "TBLUADIALOG.h"
-#include "TBLUADIALOGLocale.h"
 #include "TBLUAGuarded.h"
 #include "objectmodel/Utils.h"
 
@@ -300,7 +299,7 @@ void AddWidgetEntry(lua_State* state, int table, TBLUADIALOG* dialog)
         } else if (key == "id") {
             spec.fID = TBLUACommandProcessor::l_DIALOG_get_id(state, value, 2);
         } else if (key == "title") {
-            spec.fTitle = TBLUADIALOGLocale::ReadString(state, value);
+            spec.fTitle = TBLUACommandProcessor::l_DIALOG_get_locale_string(state, value, value);
         } else if (key == "left") {
             spec.fBounds.Left() = lua_tonumber(state, value);
         } else if (key == "top") {
@@ -343,11 +342,11 @@ void AddWidgetEntry(lua_State* state, int table, TBLUADIALOG* dialog)
         } else if (key == "parentid") {
             spec.fParentID = TextBytes(state, value);
         } else if (key == "menuitems") {
-            TBLUADIALOGLocale::ReadStringList(state, value, spec.fMenuItems);
+            TBLUACommandProcessor::l_DIALOG_get_locale_string_list(state, value, value, spec.fMenuItems);
         } else if (key == "stepamount") {
             spec.fStepAmount = Integer(state, value);
         } else if (key == "selectedrows") {
-            TBLUADIALOGLocale::ReadIntList(state, value, spec.fSelectedRows);
+            TBLUACommandProcessor::l_DIALOG_get_locale_int_list(state, value, spec.fSelectedRows);
         }
         lua_pop(state, 1);
     }
@@ -418,7 +417,7 @@ int New(lua_State* state)
             const std::string key = KeyAt(state, -2);
             const int value = lua_gettop(state);
             if (key == "title")
-                title = TBLUADIALOGLocale::ReadString(state, value);
+                title = TBLUACommandProcessor::l_DIALOG_get_locale_string(state, value, value);
             else if (key == "width")
                 size.X() = lua_tonumber(state, value);
             else if (key == "height")
@@ -550,10 +549,10 @@ int SetWidget(lua_State* state)
                 spec.fText = Untranslated(TextBytes(state, value));
                 spec.fChangeMask |= D::kContentChange;
             } else if (key == "menuitems") {
-                TBLUADIALOGLocale::ReadStringList(state, value, spec.fMenuItems);
+                TBLUACommandProcessor::l_DIALOG_get_locale_string_list(state, value, value, spec.fMenuItems);
                 spec.fChangeMask |= D::kMenuItemsChange;
             } else if (key == "selectedrows") {
-                TBLUADIALOGLocale::ReadIntList(state, value, spec.fSelectedRows);
+                TBLUACommandProcessor::l_DIALOG_get_locale_int_list(state, value, spec.fSelectedRows);
                 spec.fChangeMask |= D::kSelectedRowsChange;
             }
             lua_pop(state, 1);
@@ -695,13 +694,6 @@ int Collect(lua_State* state)
     return 0;
 }
 
-// The stand-alone alert and chooser functions of the table are not built yet: they fail by
-// name rather than answer nothing.
-int NotYet(lua_State* state)
-{
-    return luaL_error(state, "DIALOG:%s is not available yet.", lua_tostring(state, lua_upvalueindex(1)));
-}
-
 const luaL_Reg kDialogFunctions[] = {
     {"new", Guarded<New>},
     {"open", Guarded<Open>},
@@ -715,8 +707,6 @@ const luaL_Reg kDialogFunctions[] = {
     {"__gc", Collect},
     {nullptr, nullptr},
 };
-
-const char* const kNotYetFunctions[] = {"alert", "choosefile", "choosefolder", "saveas"};
 
 }  // namespace
 
@@ -758,15 +748,6 @@ void TBLUACommandProcessor::RegisterDIALOG(lua_State* state)
 {
     if (luaL_newmetatable(state, kDialogType)) {
         luaL_setfuncs(state, kDialogFunctions, 0);
-        for (const char* name : kNotYetFunctions) {
-            lua_getfield(state, -1, name);
-            const bool taken = !lua_isnil(state, -1);
-            lua_pop(state, 1);
-            if (taken) continue;
-            lua_pushstring(state, name);
-            lua_pushcclosure(state, NotYet, 1);
-            lua_setfield(state, -2, name);
-        }
         lua_pushvalue(state, -1);
         lua_setfield(state, -2, "__index");
     }

@@ -107,7 +107,7 @@ TEST_F(LuaDialogTest, NewTakesATitleASizeAndAValidateCallbackOnly)
         {"return DIALOG.new{}",
          "error: 1: bad argument #2 to 'new' (dialog title is empty, should be widget.title = "
          "'A Title';  or  widget.title = { esES = 'A Title ES', enGB = 'A Title GB' })"},
-        {"return DIALOG.new{title = {'T'}}", "error: 1: invalid key, string expected"},
+        {"return DIALOG.new{title = {'T'}}", "error: 1: invalid locale name, texts per language are keyed as enGB or deDE"},
         {"return tostring(DIALOG.new{title = 'T', validate = 7})", "title = 'T' width = '0' height = '0' size = '0'"},
         {"return DIALOG.new{title = 'T'}:open()", "error: 1: dialog service not available"},
         {"return DIALOG.open(5)", "error: 1: bad argument #1 to 'open' (invalid dialog)"},
