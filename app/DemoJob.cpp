@@ -39,6 +39,7 @@
 #include "UpdateSuiteDemo.h"
 #include "ViewPresetsDemo.h"
 #include "WrapperTreeDemo.h"
+#include "SnippetPlacementDemo.h"
 #include "XSLTableDemo.h"
 
 #include "ITBPreferenceManager.h"
@@ -208,6 +209,7 @@ int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, 
     if (!ShowProductTables(out)) return 1;
     if (!ShowXSLTable(out)) return 1;
     if (!ShowWrapperTree(out)) return 1;
+    if (!DemoSnippetPlacement(out)) return 1;
 
     if (!ShowUpdateSuite(out)) return 1;
     if (!ShowSuiteMarkerRemoval(out)) return 1;
