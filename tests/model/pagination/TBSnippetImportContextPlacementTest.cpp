@@ -7,6 +7,7 @@
 #include "PaginationModuleDouble.h"
 
 #include "ITBClassFactory.h"
+#include "ITBPaginationOptions.h"
 #include "ITBProductGroupWrapper.h"
 #include "ITBProductStyle.h"
 #include "ITBSnippetImportContext.h"
@@ -250,6 +251,67 @@ TEST_F(TBSnippetImportContextPlacementTest, ImportingANameThatGivesNothingAnswer
     ASSERT_NO_FATAL_FAILURE(Import(WriteSnippet("Two.tzsnip", 2)));
     EXPECT_EQ(fContext->GetUIDList().Length(), 2);
     EXPECT_EQ(fContext->GetUIDList().GetDataBase(), fDocument.GetDataBase()) << "into the caller's document";
+}
+
+// A name that is no path is looked for in the options' snippet folder, never outside it.
+TEST_F(TBSnippetImportContextPlacementTest, ANameIsFoundInTheOptionsSnippetFolder)
+{
+    const fs::path folder = fSandbox / "Snippets";
+    fs::create_directories(folder);
+    fs::copy_file(WriteSnippet("Card.tzsnip", 2), folder / "Card.tzsnip");
+    WriteSnippet("Outside.tzsnip", 1);
+    ASSERT_NO_FATAL_FAILURE(MakeDocument(1));
+    InterfacePtr<ITBPaginationOptions> options(
+        static_cast<ITBPaginationOptions*>(CreateObject(kTBPaginationOptionsBoss, IID_ITBPAGINATIONOPTIONS)));
+    ASSERT_TRUE(options);
+    options->SetAssetType(static_cast<ITBPaginationOptions::eAssetType>(1));
+    options->SetSnippetFolderLocation(Path(folder));
+    ASSERT_EQ(fContext->ImportSnippetOrLibraryItem(options, nullptr, PMString("Card.tzsnip"), fDocument).GetErrorCode(),
+              kSuccess);
+    EXPECT_EQ(fContext->GetUIDList().Length(), 2);
+    EXPECT_EQ(
+        fContext->ImportSnippetOrLibraryItem(options, nullptr, PMString("../Outside.tzsnip"), fDocument).GetErrorCode(),
+        kTBSnippetFileErr);
+}
+
+// The text of the one imported text frame goes into the story in its place.
+TEST_F(TBSnippetImportContextPlacementTest, CopyingContentInsertsTheFramesTextOnly)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeDocument(1));
+    InterfacePtr<ITextModel> story = Story();
+    const int32 length = story->TotalLength();
+    ASSERT_NO_FATAL_FAILURE(Import(WriteSnippet("Two.tzsnip", 2)));
+    int32 inserted = -1;
+    EXPECT_EQ(fContext->CopyContentIntoTextFlow(story, 0, &inserted).GetErrorCode(), 1);
+    EXPECT_EQ(story->TotalLength(), length);
+
+    ASSERT_NO_FATAL_FAILURE(Import(WriteSnippet("One.tzsnip", 1)));
+    ASSERT_EQ(fContext->CopyContentIntoTextFlow(story, 7, &inserted).GetErrorCode(), kSuccess);
+    EXPECT_EQ(inserted, 4);
+    EXPECT_EQ(story->GetText(0, story->TotalLength() - 1), WideString("Price: card"));
+    EXPECT_EQ(fContext->CopyContentIntoTextFlow(story, 0, nullptr).GetErrorCode(), kSuccess);
+}
+
+// A rule's snippet: imported into the scratch spread of the caller's document, stamped and
+// centred at the top of that spread, out of the document's pages.
+TEST_F(TBSnippetImportContextPlacementTest, ARulesSnippetIsStampedAndCentredAtTheTopOfTheScratchSpread)
+{
+    const std::string bytes = Bytes(WriteSnippet("Rule.tzsnip", 2));
+    ASSERT_NO_FATAL_FAILURE(MakeDocument(1));
+    InterfacePtr<ICommand> carrier(CmdUtils::CreateCommand(kTBPaginationAttributesCmdBoss));
+    InterfacePtr<ITBPaginationPageItemAttributes> attributes(carrier, IID_ITBPAGINATIONPAGEITEMATTRIBUTES);
+    const PMString key("0x92100kTestKey", PMString::kDontTranslateDuringCall);
+    attributes->SetAttribute(key, PMString("rule", PMString::kDontTranslateDuringCall));
+    InterfacePtr<MemoryStream> stream(StreamUtil::CreatePointerStreamRead(bytes.data(), bytes.size()));
+    ASSERT_EQ(fContext->ImportAndPopulateSnippet2(stream.get(), nullptr, attributes, nullptr, fDocument).GetErrorCode(),
+              kSuccess);
+    const UIDList items = fContext->GetUIDList();
+    ASSERT_EQ(items.Length(), 2);
+    PMString value;
+    EXPECT_TRUE(PaginationModuleDouble::Of(items.GetRef(1))->GetAttribute(key, value));
+    const UIDRef spread(fDocument.GetDataBase(), SpreadOf(items.GetRef(0)));
+    EXPECT_NE(spread.GetUID(), PageSpread(0).GetUID());
+    EXPECT_EQ(Bounds(items).GetPoint(PMRect::kTopCenter), Bounds(spread).GetPoint(PMRect::kTopCenter));
 }
 
 TEST_F(TBSnippetImportContextPlacementTest, PaginationAttributesAreStampedOnEveryItemAndUndoTakesThemBack)
