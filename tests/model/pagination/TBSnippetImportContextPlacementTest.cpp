@@ -7,6 +7,7 @@
 #include "PaginationModuleDouble.h"
 
 #include "ITBClassFactory.h"
+#include "ITBLibraryUtils.h"
 #include "ITBPaginationOptions.h"
 #include "ITBProductGroupWrapper.h"
 #include "ITBProductStyle.h"
@@ -31,6 +32,9 @@
 #include "layout/ISpreadLayer.h"
 #include "layout/LayerCommandUtils.h"
 #include "layout/LayoutIDs.h"
+#include "libraries/ILibrary.h"
+#include "libraries/ILibraryAssetCollection.h"
+#include "libraries/ILibraryService.h"
 #include "objectmodel/CPMUnknown.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
@@ -272,6 +276,31 @@ TEST_F(TBSnippetImportContextPlacementTest, ANameIsFoundInTheOptionsSnippetFolde
     EXPECT_EQ(
         fContext->ImportSnippetOrLibraryItem(options, nullptr, PMString("../Outside.tzsnip"), fDocument).GetErrorCode(),
         kTBSnippetFileErr);
+}
+
+// Library items: the asset of that name in the options' library, open in the host.
+TEST_F(TBSnippetImportContextPlacementTest, ALibraryItemIsImportedFromTheOptionsLibrary)
+{
+    const std::string bytes = Bytes(WriteSnippet("Card.tzsnip", 2));
+    ASSERT_NO_FATAL_FAILURE(MakeDocument(1));
+    InterfacePtr<ILibraryService> service(Utils<ITBLibraryUtils>()->QueryLibraryService());
+    ASSERT_TRUE(service);
+    ILibrary* made = nullptr;
+    const fs::path file = fSandbox / "Cards.indl";
+    ASSERT_EQ(service->CreateLibrary(IDFile(file), &made), kSuccess);
+    InterfacePtr<ILibrary> library(made);
+    InterfacePtr<ILibraryAssetCollection> assets(library, IID_ILIBRARYASSETCOLLECTION);
+    ASSERT_EQ(assets->AddAsset(PMString("Card"), std::vector<uint8>(bytes.begin(), bytes.end()), nullptr), kSuccess);
+    InterfacePtr<ITBPaginationOptions> options(
+        static_cast<ITBPaginationOptions*>(CreateObject(kTBPaginationOptionsBoss, IID_ITBPAGINATIONOPTIONS)));
+    options->SetAssetType(static_cast<ITBPaginationOptions::eAssetType>(0));
+    options->SetLibraryLocation(Path(file));
+    ASSERT_EQ(fContext->ImportSnippetOrLibraryItem(options, nullptr, PMString("Card"), fDocument).GetErrorCode(),
+              kSuccess);
+    EXPECT_EQ(fContext->GetUIDList().Length(), 2);
+    const TBError missing = fContext->ImportSnippetOrLibraryItem(options, nullptr, PMString("Mug"), fDocument);
+    EXPECT_EQ(missing.GetErrorCode(), kTBSnippetFileErr);
+    EXPECT_NE(missing.GetErrorText().GetUTF8String().find("\"Mug\""), std::string::npos);
 }
 
 // The text of the one imported text frame goes into the story in its place.
