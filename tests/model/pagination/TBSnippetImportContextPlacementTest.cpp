@@ -711,3 +711,18 @@ TEST_F(TBSnippetImportContextPlacementTest, AWalkVisitsAFrameThenItsAnchoredObje
 }
 
 }  // namespace
+
+namespace {
+
+// Frames without tag data are passed over: the walk goes on and nothing changes.
+TEST_F(TBSnippetImportContextPlacementTest, PictureOptionsPassOverFramesWithoutTagData)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeDocument(1));
+    ASSERT_NO_FATAL_FAILURE(Import(WriteSnippet("Two.tzsnip", 2)));
+    const PMRect before = Bounds(fContext->GetUIDList());
+    TBSnippetImportContextReapplyPictureOptionsItemManipulator pictures;
+    EXPECT_TRUE(Context()->ForEachItemIncGroupsAndAnchoredItems(fContext->GetUIDList(), pictures));
+    EXPECT_EQ(Bounds(fContext->GetUIDList()), before);
+}
+
+}  // namespace
