@@ -32,6 +32,7 @@
 #include "SelectionDemo.h"
 #include "ShowMeAndViewPackageDemo.h"
 #include "SizesTable.h"
+#include "SnippetPlacementDemo.h"
 #include "SuiteMarkerRemovalDemo.h"
 #include "TableOptionsDemo.h"
 #include "TableSectionsDemo.h"
@@ -39,7 +40,6 @@
 #include "UpdateSuiteDemo.h"
 #include "ViewPresetsDemo.h"
 #include "WrapperTreeDemo.h"
-#include "SnippetPlacementDemo.h"
 #include "XSLTableDemo.h"
 
 #include "ITBPreferenceManager.h"
