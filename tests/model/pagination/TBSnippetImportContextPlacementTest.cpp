@@ -726,3 +726,21 @@ TEST_F(TBSnippetImportContextPlacementTest, PictureOptionsPassOverFramesWithoutT
 }
 
 }  // namespace
+
+namespace {
+
+// The layer preference is the workspace's: a new session of the host finds it as it was left.
+TEST_F(TBSnippetImportContextPlacementTest, TheLayerPreferenceIsKeptWithTheWorkspace)
+{
+    const auto prefs = [] {
+        InterfacePtr<IWorkspace> workspace(GetExecutionContextSession()->QueryWorkspace());
+        return InterfacePtr<ILayerPrefs>(workspace, IID_ILAYERPREFS);
+    };
+    ASSERT_TRUE(prefs());
+    prefs()->SetPasteRemembersLayers(kTrue);
+    ASSERT_NO_FATAL_FAILURE(Restart());
+    ASSERT_TRUE(prefs());
+    EXPECT_TRUE(prefs()->GetPasteRemembersLayers());
+}
+
+}  // namespace
