@@ -67,8 +67,10 @@ public:
     virtual TBError CopyContentIntoTextFlow(ITextModel* story, int32 position, int32* insertedLength) = 0;
     // Gives every item copies of the pagination page-item attributes (one undoable step).
     virtual TBError ApplyPaginationRules(ITBPaginationPageItemAttributes* attributes) = 0;
-    // Imports into the document of `spread`, stamps `attributes` when given, and moves the
-    // items onto `spread` with the point `anchor` of their joint bounds on `position`
+    // Imports into the document of `spread` (or of the spread a layer or item given there
+    // lies on), stamps `attributes` when given, and moves the items onto that spread, on the
+    // layer the workspace's layer preference chooses, with the point `anchor` of their joint
+    // bounds on `position`
     // (pasteboard coordinates; centred on the spread when null); `placed` gets the items.
     virtual TBError ImportSnippetIntoPosition(IPMStream* stream, const UIDRef& spread, PMPoint* position,
                                               ITBPaginationPageItemAttributes* attributes, UIDList& placed,

@@ -24,6 +24,7 @@
 #include "commands/CmdUtils.h"
 #include "commands/ErrorUtils.h"
 #include "commands/ICommand.h"
+#include "database/DBUtils.h"
 #include "database/IDataBase.h"
 #include "layout/IDocument.h"
 #include "layout/IDocumentCommands.h"
@@ -182,6 +183,11 @@ TBSnippetImportContext::TBSnippetImportContext(IPMUnknown* boss) : CPMUnknown<IT
 
 TBSnippetImportContext::~TBSnippetImportContext()
 {
+    // A document the caller closed first took the scratch spread with it.
+    if (fScratchSpread.GetDataBase() && !DBUtils::IsValidDataBase(fScratchSpread.GetDataBase()))
+        fScratchSpread = UIDRef();
+    if (fDocument.GetDataBase() && !DBUtils::IsValidDataBase(fDocument.GetDataBase())) fDocument = UIDRef();
+    if (!fScratchSpread.GetDataBase()) fItems = UIDList();
     // The scratch spread goes with everything still on it; a caller's document gets back what
     // it had, and keeps what was moved or anchored out of the scratch spread.
     const UIDList leftOver = fCloseDocument ? UIDList() : ItemsOnScratchSpread();
@@ -674,7 +680,12 @@ TBError TBSnippetImportContext::ImportSnippetIntoPosition(IPMStream* stream, con
 {
     placed = UIDList(spread.GetDataBase());
     try {
-        if (!stream || !InterfacePtr<ISpread>(spread, IID_ISPREAD)) throw TBError(__FILE__, __LINE__);
+        // A layer or an item of the spread names the spread it lies on.
+        UIDRef target = spread;
+        if (!InterfacePtr<ISpread>(spread, IID_ISPREAD))
+            if (InterfacePtr<IHierarchy> item(spread, IID_IHIERARCHY); item)
+                target = UIDRef(spread.GetDataBase(), item->GetSpreadUID());
+        if (!stream || !InterfacePtr<ISpread>(target, IID_ISPREAD)) throw TBError(__FILE__, __LINE__);
         const UIDRef document = RootDocument(spread.GetDataBase());
         if (fDocument.GetDataBase() && !(fDocument == document)) throw TBError(__FILE__, __LINE__);
         fDocument = document;
@@ -682,7 +693,7 @@ TBError TBSnippetImportContext::ImportSnippetIntoPosition(IPMStream* stream, con
         PrePlaceSnippet(fDocument);
         PlaceSnippetInDocument(stream);
         if (attributes) ApplyPaginationRules(attributes);
-        MoveToSpread(spread.GetUID(), position, anchor);
+        MoveToSpread(target.GetUID(), position, anchor);
         placed = fItems;
         return TBError(0);
     } catch (const TBError& failure) {

@@ -535,6 +535,13 @@ TEST_F(TBSnippetImportContextPlacementTest, MovingIntoPositionPutsTheTopLeftCorn
     EXPECT_EQ(SpreadOf(items.GetRef(0)), PageSpread(1).GetUID());
     fContext.reset();
     EXPECT_EQ(SpreadOf(items.GetRef(1)), PageSpread(1).GetUID()) << "the moved items stay when the context goes";
+
+    // A caller may close its document before it lets the context go.
+    fContext = NewContext();
+    ASSERT_NO_FATAL_FAILURE(Import(WriteSnippet("Late.tzsnip", 1)));
+    DocumentManager::Get().CloseDocument(fDocument);
+    fDocument = UIDRef();
+    fContext.reset();
 }
 
 TEST_F(TBSnippetImportContextPlacementTest, ImportingIntoPositionPutsTheChosenPointOfTheItemsOnTheTarget)
@@ -556,6 +563,20 @@ TEST_F(TBSnippetImportContextPlacementTest, ImportingIntoPositionPutsTheChosenPo
         ASSERT_EQ(placed.Length(), 2);
         EXPECT_EQ(Bounds(placed).GetPoint(c.fIndex), c.fTarget) << c.fIndex;
         EXPECT_EQ(SpreadOf(placed.GetRef(0)), spread.GetUID());
+    }
+    // A layer of the spread names the spread it lies on.
+    {
+        InterfacePtr<IHierarchy> frame(fBuilder.GetFrame(0), IID_IHIERARCHY);
+        const UIDRef layer(fDocument.GetDataBase(), frame->GetLayerUID());
+        InterfacePtr<MemoryStream> stream(StreamUtil::CreatePointerStreamRead(bytes.data(), bytes.size()));
+        PMPoint target(40, 50);
+        UIDList placed;
+        ASSERT_EQ(fContext->ImportSnippetIntoPosition(stream.get(), layer, &target, nullptr, placed, PMRect::kTopLeft)
+                      .GetErrorCode(),
+                  kSuccess);
+        EXPECT_EQ(Bounds(placed).LeftTop(), target);
+        InterfacePtr<IHierarchy> item(placed.GetRef(0), IID_IHIERARCHY);
+        EXPECT_EQ(item->GetLayerUID(), layer.GetUID());
     }
     // Without a point the items are centred on the spread.
     InterfacePtr<MemoryStream> stream(StreamUtil::CreatePointerStreamRead(bytes.data(), bytes.size()));
