@@ -33,6 +33,7 @@
 #include "SelectionDemo.h"
 #include "ShowMeAndViewPackageDemo.h"
 #include "SizesTable.h"
+#include "SnippetPlacementDemo.h"
 #include "SuiteMarkerRemovalDemo.h"
 #include "TableOptionsDemo.h"
 #include "TableSectionsDemo.h"
@@ -209,6 +210,7 @@ int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, 
     if (!ShowProductTables(out)) return 1;
     if (!ShowXSLTable(out)) return 1;
     if (!ShowWrapperTree(out)) return 1;
+    if (!DemoSnippetPlacement(out)) return 1;
     if (!ShowFitAndRelease(records, out)) return 1;
 
     if (!ShowUpdateSuite(out)) return 1;

@@ -59,7 +59,9 @@ void HandleIMPORTFILE(const TBCommandCall& call)
 }
 
 // The size of the snippet `path` filled with `records`, in `scratch` (a scratch document of the
-// parser) or, when that is null, in a scratch document made for this measurement alone.
+// parser, measured by a context of this measurement alone) or, when that is null, by the
+// parser's own context, which keeps its scratch document and the snippet last imported for
+// the measurements that follow.
 PMRect MeasureSnippet(const TBCommandCall& call, const PMString& path, ITBRecordList* records, const UIDRef& scratch)
 {
     TBEmbeddedCommandParser& parser = call.fParser;
@@ -71,10 +73,10 @@ PMRect MeasureSnippet(const TBCommandCall& call, const PMString& path, ITBRecord
     InterfacePtr<ITBSnippetImportContext> own;
     ITBSnippetImportContext* context = nullptr;
     if (scratch.GetDataBase()) {
-        context = state.GetSnippetImportContext();
-    } else {
         own = NewSnippetImportContext();
         context = own.get();
+    } else {
+        context = state.GetSnippetImportContext();
     }
     if (!context) throw TBError(__FILE__, __LINE__);
     IDFile file;

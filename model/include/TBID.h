@@ -703,6 +703,9 @@ constexpr ErrorCode kTBPackageDataSourceNotFoundErr = 0x535E6;  // ~1: a chosen 
 constexpr ErrorCode kTBPackageInsideWorkspaceErr = 0x535E8;     // ~1: a package folder that is or lies inside the workspace folder
 constexpr ErrorCode kTBDataSourceKeyMismatchErr = 0x1915A0;    // ~1: a data source whose SuppressedUI.xml no longer gives its key (number of our choosing)
 constexpr ErrorCode kTBDocumentItemLoopErr = 0x1915C0;         // ~1: a document whose page items lie inside themselves or in two places (number of our choosing)
+constexpr ErrorCode kTBSnippetPageIndexErr = 0x5356F;          // ~1: a page index the document does not have
+constexpr ErrorCode kTBSnippetPopulateErr = 0x53572;           // ~1 snippet, ~2 why: a snippet that could not be filled from its product
+constexpr ErrorCode kTBSnippetNotAlignedErr = 0x1917F3;        // items that did not reach their place (number of our choosing)
 
 // Record markers, deletion tracking and the field-marker attribute's host companions.
 constexpr PMIID IID_ITBRULEDATA{0x5359A};                      // a formatting rule's data, on rule objects

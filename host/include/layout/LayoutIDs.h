@@ -385,3 +385,7 @@ constexpr ClassID kThreadTextFrameCmdBoss{0x2C01};  // command: a text frame (th
 constexpr ClassID kSetLayerColorCmdBoss{0x2F7010};  // command: the interface colour of document layers (IIntData)
 constexpr ImplementationID kThreadTextFrameCmdImpl{0x2F7010};
 constexpr ImplementationID kSetLayerColorCmdImpl{0x2F7011};
+
+// The workspace's layer preference: whether items moved to another spread keep their layer.
+constexpr PMIID IID_ILAYERPREFS{0xF07F90};  // ILayerPrefs: the session workspace's layer preference
+constexpr ImplementationID kLayerPrefsImpl{0xF07F90};

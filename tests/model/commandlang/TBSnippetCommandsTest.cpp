@@ -136,10 +136,18 @@ TEST_F(SnippetCommandsTest, AScratchDocumentOfAnotherParserIsNotFound)
     EXPECT_EQ(Run("GROUPSNIPPETDEPTH('','','Box.tzsnip','" + text + "')"), "error: File '" + text + "' Not Found");
 }
 
-TEST_F(SnippetCommandsTest, ASnippetWithFieldsSaysPopulatingIsNotAvailable)
+// The card is filled with each record on trial: every measurement answers, and the parser's
+// one scratch document is all that opens.
+TEST_F(SnippetCommandsTest, ASnippetWithFieldsIsMeasuredFilledWithItsRecords)
 {
     WriteFrameSnippet("Field.tzsnip", true);
-    EXPECT_EQ(Run("SNIPPETDEPTH('Field.tzsnip')"), "error: The command Populate is not available yet.");
+    const int32 before = DocumentManager::Get().GetDocumentCount();
+    EXPECT_EQ(Run("SNIPPETDEPTH('Field.tzsnip')"), "100");
+    EXPECT_EQ(Run("SNIPPETDIMENSIONS('Field.tzsnip')/SNIPPETWIDTH('Field.tzsnip')", 2), "200 x 100/200");
+    EXPECT_EQ(RunOverAll("GROUPSNIPPETDEPTH('Kind','','Field.tzsnip')"),
+              (std::vector<std::string>{"100", "100", "100"}));
+    EXPECT_EQ(Run("SNIPPETDEPTH('Field.tzsnip',GETSCRATCHDOCUMENTID())"), "100");
+    EXPECT_EQ(DocumentManager::Get().GetDocumentCount(), before);
 }
 
 }  // namespace
