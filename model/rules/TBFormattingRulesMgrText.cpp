@@ -295,10 +295,9 @@ ErrorCode TBFormattingRulesMgr::InsertRule(ITBFieldDefinition* definition, ITBPr
             }
         }
         product->SetSelectedColumns(columns);
-        InterfacePtr<IDocument> document(db, db->GetRootUID(), IID_IDOCUMENT);
-        return facade->InsertFormattingRuleIntoTextRange(rule, ruleName, group.get(), document, story,
-                                                         RangeData(position, position), inserted,
-                                                         removeFieldMarkers, &error);
+        return facade->InsertFormattingRuleIntoTextRange(
+            rule, WideString(ruleName), group.get(), UIDRef(db, db->GetRootUID()), story, RangeData(position, position),
+            &inserted, removeFieldMarkers ? kTrue : kFalse, &error);
     } catch (const TBError& failure) {
         error = failure.GetErrorText();
         return failure.GetErrorCode();

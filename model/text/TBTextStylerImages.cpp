@@ -245,11 +245,10 @@ TBTextStyler::eRuleForImage TBTextStyler::InsertRuleForImage(const PMString& nam
     if (!rule) return kNoSuchRule;
     InterfacePtr<ITBRuleSetFacade> facade(story, IID_ITBRULESETFACADE);
     if (!facade) return kRuleCannotBePlaced;
-    InterfacePtr<IDocument> document(db, db->GetRootUID(), IID_IDOCUMENT);
     PMString why;
     // The rule goes in at the tag's place: nothing there is replaced.
-    if (facade->InsertFormattingRuleIntoTextRange(rule, name, nullptr, document, story, RangeData(position, position),
-                                                  placed, 0, &why) == kSuccess)
+    if (facade->InsertFormattingRuleIntoTextRange(rule, WideString(name), nullptr, UIDRef(db, db->GetRootUID()), story,
+                                                  RangeData(position, position), &placed, kFalse, &why) == kSuccess)
         return kRulePlaced;
     // The rule cannot be placed: an empty frame stands for it, as for a missing image.
     StylerLog("TBTextStyler::InsertImage", why);

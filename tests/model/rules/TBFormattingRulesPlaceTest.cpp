@@ -815,8 +815,8 @@ TEST_F(TBFormattingRulesTextTest, ARuleReplacesATextRangeAsOneUndoStep)
         const std::string text = story->GetText(0, story->TotalLength() - 1).GetUTF8String();
         int32 inserted = -1;
         PMString message;
-        ASSERT_EQ(facade->InsertFormattingRuleIntoTextRange(Rule("Text"), PMString("Text"), nullptr, document, story,
-                                                            c.range, inserted, 0, &message),
+        ASSERT_EQ(facade->InsertFormattingRuleIntoTextRange(Rule("Text"), WideString("Text"), nullptr, fDocument, story,
+                                                            c.range, &inserted, kFalse, &message),
                   kSuccess)
             << message.GetUTF8String();
         EXPECT_EQ(inserted, 7) << c.after;
@@ -830,8 +830,8 @@ TEST_F(TBFormattingRulesTextTest, ARuleReplacesATextRangeAsOneUndoStep)
     const int32 steps = CmdUtils::GetUndoStepCount(DB());
     int32 inserted = -1;
     PMString message;
-    EXPECT_NE(facade->InsertFormattingRuleIntoTextRange(nullptr, PMString("Missing"), nullptr, document, story,
-                                                        RangeData(7, 12), inserted, 0, &message),
+    EXPECT_NE(facade->InsertFormattingRuleIntoTextRange(nullptr, WideString("Missing"), nullptr, fDocument, story,
+                                                        RangeData(7, 12), &inserted, kFalse, &message),
               kSuccess);
     EXPECT_FALSE(message.IsEmpty());
     EXPECT_EQ(inserted, 0);
