@@ -11,7 +11,6 @@
 #include <vector>
 
 class TBError;
-class TBRecordSet;
 
 class TBRuleSetFacade : public CPMUnknown<ITBRuleSetFacade> {
 public:
@@ -65,12 +64,10 @@ private:
 
     ErrorCode _ReApplyRuleSet(bool16 force, bool16* changed, RangeData* range, TBUpdateDocumentStats* stats);
     // The change of the story's length the call caused; rules that could not be placed go
-    // to `unplaced`.
+    // to `unplaced`. `knownNode` (may be nil) is the range's node when its parent found it.
     int32 UpdateForMarker_ProcessRange(bool16 force, const RangeData& range, ITBProductGroupWrapper* root,
-                                       bool16* changed, TBUpdateDocumentStats* stats, Unplaced& unplaced);
-    // The pending range whose start marker stores `recordSet` as its level, or nil.
-    RangeData* FindRangeForRecordSet(RangeData* first, RangeData* last, ITextModel* text,
-                                     const TBRecordSet* recordSet) const;
+                                       ITBProductGroupWrapper* knownNode, bool16* changed, TBUpdateDocumentStats* stats,
+                                       Unplaced& unplaced);
     void CharsInsertedOrDeleted(K2Vector<RangeData>& pending, int32 position, int32 delta) const;
     void RemoveRange(K2Vector<RangeData>& pending, const RangeData& range) const;
     void RangeProcessed(K2Vector<RangeData>& pending, const RangeData& range) const;

@@ -40,6 +40,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -187,7 +188,7 @@ ErrorCode TBRuleSetFacade::_ReApplyRuleSet(bool16 force, bool16* changed, RangeD
                 const StoredMarker stored = ReadMarker(text, ranges[i].Start());
                 TBRefCountedPtr<ITBProductGroupWrapper> root(PopulateDSV(view, stored.fSets->GetRecordSetsData()),
                                                              kFalse);
-                UpdateForMarker_ProcessRange(force, ranges[i], root.get(), &textChanged, stats, unplaced);
+                UpdateForMarker_ProcessRange(force, ranges[i], root.get(), nullptr, &textChanged, stats, unplaced);
             }
             sequence.SetState(0);
         }
@@ -202,7 +203,8 @@ ErrorCode TBRuleSetFacade::_ReApplyRuleSet(bool16 force, bool16* changed, RangeD
 }
 
 int32 TBRuleSetFacade::UpdateForMarker_ProcessRange(bool16 force, const RangeData& range, ITBProductGroupWrapper* root,
-                                                    bool16* changed, TBUpdateDocumentStats* stats, Unplaced& unplaced)
+                                                    ITBProductGroupWrapper* knownNode, bool16* changed,
+                                                    TBUpdateDocumentStats* stats, Unplaced& unplaced)
 {
     InterfacePtr<ITextModel> text(this, IID_ITEXTMODEL);
     Utils<ITBRecordMarkerFacade> markers;
@@ -232,24 +234,47 @@ int32 TBRuleSetFacade::UpdateForMarker_ProcessRange(bool16 force, const RangeDat
     const uint64 storedRevision = stored.fRule->GetRevisionNo();
 
     TBTemporaryStoryContext scratchStory;
-    TBRefCountedPtr<ITBProductGroupWrapper> node(
-        root ? TBFormattingRulesMgr::QueryWrapperForRecordSet(root, *level) : nullptr, kFalse);
+    // A child range's node is the child its parent found it for; only a top-level range
+    // looks its node up in the tree.
+    TBRefCountedPtr<ITBProductGroupWrapper> node(knownNode ? knownNode
+                                                 : root ? TBFormattingRulesMgr::QueryWrapperForRecordSet(root, *level)
+                                                        : nullptr,
+                                                 knownNode ? kTrue : kFalse);
     InterfacePtr<ITBRuleData> rule(node ? sets->QueryBestRule(ruleSetName, node.get()) : nullptr);
     bool16 textChanged = kFalse;
 
     if (node && node->Length() > 0) {
+        // The pending ranges' levels, read once: each child is looked for among them, last
+        // first, where it usually is.
+        std::vector<std::unique_ptr<TBRecordSet>> levels;
+        levels.reserve(pending.size());
+        for (const RangeData& child : pending) {
+            InterfacePtr<ITBRecordMarkerAttrData> marker(markers->QueryRecordMarkerDataAt(text, child.Start()));
+            InterfacePtr<ITBRecordSetsPersistData> childSets(marker, IID_ITBRECORDSETSPERSISTDATA);
+            if (!marker || !childSets) throw TBError(__FILE__, __LINE__);
+            levels.push_back(childSets->GetPaginationLevel()
+                                 ? std::make_unique<TBRecordSet>(*childSets->GetPaginationLevel())
+                                 : nullptr);
+        }
+        auto findLevel = [&](const TBRecordSet& wanted) -> int32 {
+            for (int32 i = static_cast<int32>(levels.size()) - 1; i >= 0; --i)
+                if (levels[i] && *levels[i] == wanted) return i;
+            return -1;
+        };
         int32 insertAt = E - 1;
         for (int32 c = node->Length() - 1; c >= 0; --c) {
             ITBProductGroupWrapper* child = node->GetByIndex(static_cast<uint32>(c));
             const std::unique_ptr<TBRecordSet> childSet(child ? child->GetRecordSet() : nullptr);
             if (!childSet) throw TBError(__FILE__, __LINE__);
-            RangeData* found =
-                FindRangeForRecordSet(pending.data(), pending.data() + pending.size(), text, childSet.get());
+            const int32 index = findLevel(*childSet);
+            RangeData* found = index >= 0 ? &pending[index] : nullptr;
             if (found && found->End() == insertAt) {
                 const RangeData inPlace = *found;
-                const int32 delta = UpdateForMarker_ProcessRange(force, inPlace, root, &textChanged, stats, unplaced);
+                const int32 delta =
+                    UpdateForMarker_ProcessRange(force, inPlace, root, child, &textChanged, stats, unplaced);
                 // Done with before the others shift: the entry would move with them.
                 RangeProcessed(pending, inPlace);
+                levels.erase(levels.begin() + index);
                 CharsInsertedOrDeleted(pending, inPlace.Start(), delta);
                 insertAt = inPlace.Start();
             } else if (found) {
@@ -262,9 +287,10 @@ int32 TBRuleSetFacade::UpdateForMarker_ProcessRange(bool16 force, const RangeDat
                 else if (insertAt >= moving.End())
                     insertAt -= moving.Length();
                 RemoveRange(pending, moving);
+                levels.erase(levels.begin() + index);
                 ProcessMove(scratch, 0, moving.Length(), story, insertAt);
                 const RangeData moved(insertAt, insertAt + moving.Length());
-                const int32 delta = UpdateForMarker_ProcessRange(force, moved, root, nullptr, nullptr, unplaced);
+                const int32 delta = UpdateForMarker_ProcessRange(force, moved, root, child, nullptr, nullptr, unplaced);
                 CharsInsertedOrDeleted(pending, moved.Start(), moved.Length() + delta);
                 textChanged = kTrue;
             } else {
@@ -333,20 +359,6 @@ int32 TBRuleSetFacade::UpdateForMarker_ProcessRange(bool16 force, const RangeDat
     }
     if (changed && textChanged) *changed = kTrue;
     return text->TotalLength() - lengthBefore;
-}
-
-RangeData* TBRuleSetFacade::FindRangeForRecordSet(RangeData* first, RangeData* last, ITextModel* text,
-                                                  const TBRecordSet* recordSet) const
-{
-    Utils<ITBRecordMarkerFacade> markers;
-    if (!markers) throw TBError(__FILE__, __LINE__);
-    for (RangeData* at = first; at != last; ++at) {
-        InterfacePtr<ITBRecordMarkerAttrData> marker(markers->QueryRecordMarkerDataAt(text, at->Start()));
-        InterfacePtr<ITBRecordSetsPersistData> stored(marker, IID_ITBRECORDSETSPERSISTDATA);
-        if (!marker || !stored) throw TBError(__FILE__, __LINE__);
-        if (stored->GetPaginationLevel() && *stored->GetPaginationLevel() == *recordSet) return at;
-    }
-    return nullptr;
 }
 
 void TBRuleSetFacade::CharsInsertedOrDeleted(K2Vector<RangeData>& pending, int32 position, int32 delta) const

@@ -4,6 +4,7 @@
 
 #include "RuleSetStoryFixture.h"
 
+#include "ITBDSVSortOptions.h"
 #include "ITBRecordSetsPersistData.h"
 #include "ITBRulePersistData.h"
 #include "TBDSVBlackBox.h"
@@ -229,6 +230,36 @@ TEST_F(RuleSetReApplyTest, ANamedRuleInTextIsPlacedAgainAndOneThatCannotBeKeepsI
         << alerts[0].fText.GetUTF8String();
     EXPECT_NE(Text().find("Wok"), std::string::npos) << "the old content stays: " << Text();
     EXPECT_EQ(Outline(), "[ [Kitchen: TB-300 (Kitchen Card)] [Living: TB-100 (Living Card) TB-200 (Living Card)]]");
+}
+
+// Sorted by Name, the living room shows Lamp (TB-200) before Sofa (TB-100); the sofa renamed
+// Armchair comes first: its range is moved, and placed again there with its new name.
+TEST_F(RuleSetReApplyTest, RangesOutOfTheDatasOrderAreMovedIntoIt)
+{
+    InterfacePtr<ITBDSVSortOptions> sort(fView, IID_ITBDSVSORTOPTIONS);
+    InterfacePtr<ITBDSVUtils> utils(fView, IID_ITBDSVUTILS);
+    ASSERT_TRUE(sort && utils);
+    ITBDSVSortOptions::SortCriteria byName;
+    byName.fName = PMString("Name");
+    byName.fIndex = 2;
+    K2Vector<ITBDSVSortOptions::SortCriteria> criteria;
+    criteria.push_back(byName);
+    sort->SetCriteriaList(criteria);
+    utils->ApplySort();
+    ASSERT_NO_FATAL_FAILURE(RefreshTree());
+    PMString error;
+    ASSERT_EQ(Populate(RangeData(0, fStory->TotalLength() - 1), error), kSuccess) << error.GetUTF8String();
+    ASSERT_EQ(Outline(), "[ [Kitchen: TB-300 (Kitchen Card)] [Living: TB-200 (Living Card) TB-100 (Living Card)]]");
+    const std::string dump = Dump();
+
+    Edit(0, "Name", "Armchair");
+    bool16 changed = kFalse;
+    ASSERT_EQ(Facade()->ReApplyRuleSet(&changed, nullptr, nullptr), kSuccess);
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(Outline(), "[ [Kitchen: TB-300 (Kitchen Card)] [Living: TB-100 (Living Card) TB-200 (Living Card)]]");
+    EXPECT_LT(Text().find("Armchair"), Text().find("Lamp")) << Text();
+    ASSERT_EQ(CmdUtils::Undo(DB()), kSuccess);
+    EXPECT_EQ(Dump(), dump);
 }
 
 }  // namespace
