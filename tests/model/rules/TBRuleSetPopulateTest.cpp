@@ -184,7 +184,7 @@ TEST_F(RuleSetReApplyTest, ForcingReplacesUnchangedRecordsAndAStoryWithoutRanges
     EXPECT_EQ(Alerts(), 0u);
 }
 
-TEST_F(RuleSetReApplyTest, RecordsThatLeftGoThoseThatCameArePlacedBeforeTheirNextSibling)
+TEST_F(RuleSetReApplyTest, RecordsThatLeftGoAndThoseThatCameArePlacedInTheDatasOrder)
 {
     // TB-200 leaves (a filter-free way: it moves to the kitchen), TB-400 comes to the living room.
     Edit(1, "Category", "Kitchen");
@@ -198,18 +198,20 @@ TEST_F(RuleSetReApplyTest, RecordsThatLeftGoThoseThatCameArePlacedBeforeTheirNex
     EXPECT_NE(Text().find("Chair"), std::string::npos);
 }
 
-TEST_F(RuleSetReApplyTest, AFailingStepAbortsTheWholeUpdateAndCancellingShowsNothing)
+TEST_F(RuleSetReApplyTest, AFailingStepAbortsTheWholeUpdateWithOneAlert)
 {
+    // The living room, the last group, is brought up to date first: TB-200 is placed again.
+    // Then the kitchen's rule names no snippet rule to resolve to: the update stops with an
+    // alert, and TB-200's new text goes again with the rest of the step.
     Edit(1, "Name", "Lantern");
-    Edit(0, "Name", "Couch");
-    // The living room's rule can no longer be read: the update stops with an alert, nothing kept.
-    ASSERT_NO_FATAL_FAILURE(MakeFunctionRule("Living Card"));
+    ASSERT_NO_FATAL_FAILURE(MakeFunctionRule("Kitchen Card"));
     HeadlessUser::Get().ClearRecord();
     const std::string before = Dump();
     bool16 changed = kFalse;
     EXPECT_NE(Facade()->ReApplyRuleSet(&changed, nullptr, nullptr), kSuccess);
     EXPECT_FALSE(changed);
     EXPECT_EQ(Alerts(), 1u);
+    EXPECT_EQ(Text().find("Lantern"), std::string::npos) << Text();
     EXPECT_EQ(Dump(), before);
 }
 
