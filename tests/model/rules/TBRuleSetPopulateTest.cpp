@@ -119,6 +119,27 @@ TEST_F(RuleSetPopulateTest, ACopiedStoryGetsTheRuleSetAndTheBlackBoxWhenSchedule
     EXPECT_EQ(source, WideString("Catalogue"));
 }
 
+// A Function rule places nothing itself: each re-application resolves it to the snippet rule
+// it names, whose name the range then keeps.
+TEST_F(RuleSetPopulateTest, AFunctionRuleIsResolvedToTheRuleItNamesWhenTheSetIsApplied)
+{
+    ASSERT_NO_FATAL_FAILURE(ChangeRule("Kitchen Card", [](ITBRuleData* data) {
+        data->SetType(ITBRuleData::eFunction);
+        data->SetFunction(WideString("Living Card"));
+    }));
+    PMString error;
+    ASSERT_EQ(Populate(RangeData(0, 0), error), kSuccess) << error.GetUTF8String();
+    ASSERT_EQ(Text().find("Pan"), std::string::npos);
+    bool16 changed = kFalse;
+    ASSERT_EQ(Facade()->ReApplyRuleSet(&changed, nullptr, nullptr), kSuccess);
+    EXPECT_TRUE(changed);
+    EXPECT_NE(Text().find("Pan"), std::string::npos) << Text();
+    EXPECT_EQ(Outline(), "[ [Kitchen: TB-300 (Living Card)] [Living: TB-100 (Living Card) TB-200 (Living Card)]]");
+    changed = kFalse;
+    ASSERT_EQ(Facade()->ReApplyRuleSet(&changed, nullptr, nullptr), kSuccess);
+    EXPECT_FALSE(changed) << "resolved again, to the rule the range already shows";
+}
+
 // Re-applying after data changed: the fixture's records placed, then edited.
 class RuleSetReApplyTest : public RuleSetStoryFixture {
 protected:
