@@ -28,6 +28,7 @@
 #include "PlacedRulesDemo.h"
 #include "ProductTablesDemo.h"
 #include "ProjectUtilitiesDemo.h"
+#include "RuleSetStoryDemo.h"
 #include "RuleSetsDemo.h"
 #include "RuleUpdateDemo.h"
 #include "SelectionDemo.h"
@@ -232,6 +233,7 @@ int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, 
     if (!ShowMenuTree(out)) return 1;
     if (!ShowRuleSets(out)) return 1;
     if (!ShowRuleUpdate(out)) return 1;
+    if (!ShowRuleSetStory(out)) return 1;
     if (!ShowDataSourcePanel(0, 3, out)) return 1;
     const std::string text = CatalogueText(records);
     DocumentBuilder builder;

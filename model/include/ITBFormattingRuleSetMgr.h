@@ -122,8 +122,8 @@ public:
     virtual ErrorCode GetRuleSetsUsingRules(const K2Vector<WideString>& rules, K2Vector<WideString>& sets) = 0;
     // Names `set` as the rule set of the stories the items show (each once), undoably, and
     // applies it again when `reapply`. The first failing story's code (later ones are left
-    // unchanged); 2 when no item showed a story; kTBRuleSetNotReappliedErr, every story
-    // named, while a set's rules cannot be placed into its story.
+    // unchanged); 2 when no item showed a story; the first failed re-application's code,
+    // every story named, when the set could not be placed again into a story.
     virtual ErrorCode ApplyRuleSet(const UIDList& items, const WideString& set, bool16 reapply) = 0;
     // Appends the distinct set names applied to the stories the items show; a story without
     // one gives the empty name.

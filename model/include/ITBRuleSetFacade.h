@@ -1,6 +1,8 @@
 #pragma once
-// The formatting-rule side of a story: the rule set applied to it, and handing that on to
-// a copy of the story.
+// The formatting-rule side of a story: the rule set applied to it, the records placed into
+// its text through that set (each between a start and an end record marker that remember
+// the records and the rule), bringing them up to date, and handing the set on to a copy of
+// the story. The facade keeps nothing itself: all of it lives in the story.
 
 #include "TBID.h"
 #include "base/PMString.h"
@@ -8,12 +10,13 @@
 #include "base/WideString.h"
 #include "objectmodel/IPMUnknown.h"
 
-class IDocument;
+class ITBDSV;
 class ITBProductGroupWrapper;
-class RangeData;
-class TBUpdateDocumentStats;
-class ITextModel;
 class ITBRuleData;
+class ITextModel;
+class RangeData;
+class TBRecordSets;
+class TBUpdateDocumentStats;
 
 class ITBRuleSetFacade : public IPMUnknown {
 public:
@@ -23,26 +26,35 @@ public:
     // processed at once; an empty name detaches it. 0 when nothing had to change or the
     // command succeeded; otherwise its error code, with the global error code reset.
     virtual ErrorCode ProcessSetAppliedRuleSetCmd(const WideString& ruleSetName) const = 0;
+    // As ReApplyRuleSet, but every placed rule counts as out of date.
+    virtual ErrorCode ForceReapplyRuleSet(bool16* changed, RangeData* range, TBUpdateDocumentStats* stats) = 0;
+    // Brings the top-level record ranges inside `range` (the whole story when nil) up to date
+    // with the data kept in the story's black box, as one undo step. `changed` (may be nil)
+    // is set to true when the text changed and never back; `stats` (may be nil) counts each
+    // placed rule found out of date. A failure is shown unless the user cancelled, and its
+    // code is the answer.
+    virtual ErrorCode ReApplyRuleSet(bool16* changed, RangeData* range, TBUpdateDocumentStats* stats) = 0;
     // The name of the rule set applied to the story; empty when none.
     virtual WideString GetAppliedRuleSet() const = 0;
-    // Re-applies the story's rule set to `range` (the whole story when null); `handled` (may
-    // be null) tells whether the rule set took care of it; counts into `stats` (may be
-    // null). kTBNoRuleSetErr when the story names none. Placing the rules is not in this
-    // build: a story naming a set is left as it is, with kTBRuleSetNotReappliedErr.
-    virtual ErrorCode ReApplyRuleSet(bool16* handled, const RangeData* range, TBUpdateDocumentStats* stats) const = 0;
-    // Re-applies the story's rule set over `range` (the whole story when null) even where
-    // nothing changed; otherwise as ReApplyRuleSet. Not in this build: a story naming a set
-    // keeps its text, the failure is shown and counted into `stats` (may be null), and the
-    // answer is kTBRuleSetNotReappliedErr.
-    virtual ErrorCode ForceReapplyRuleSet(bool16* handled, const RangeData* range,
-                                          TBUpdateDocumentStats* stats) const = 0;
-    // Gives `targetStory` this story's rule set when the host next runs scheduled commands.
-    // 0 when scheduled; otherwise the error code, with the global error code reset.
+    // Replaces `range` with the wrapper's records, each placed through the best rule of the
+    // applied set, and keeps the view's state in the story's black box. A rule that cannot
+    // be placed leaves its record range empty and is named in `errorText`, the rest still
+    // placed. Otherwise 0, or an error code with its reason in `errorText`.
+    virtual ErrorCode Populate(ITBDSV* view, ITBProductGroupWrapper* wrapper, const RangeData& range,
+                               PMString& errorText) = 0;
+    // Gives `targetStory` this story's rule set and black-box data when the host next runs
+    // scheduled commands. 0 when scheduled; otherwise the error code, with the global error
+    // code reset.
     virtual ErrorCode ScheduleCopyStoryData(const UIDRef& targetStory) const = 0;
-    // A new data source view (panel) of the records placed in [start, start + length) (-1:
-    // up to the story's end), filled from the view state the story keeps; its unique name
-    // goes into `viewName` (may be null). 0, or the error code with no view left open.
+    // Keeps the view's state in the story's black box; 1 when the view cannot give it.
+    virtual ErrorCode StoreBlackBoxData(ITBDSV* view) = 0;
+    // Opens a new, uniquely named view of the records placed in [start, start + length)
+    // (length -1: to the story's end), made from the story's black box; its name goes to
+    // `viewName` (may be nil). An error code, and no view, on failure.
     virtual ErrorCode CreatePopulatedDSV(int32 start, int32 length, PMString* viewName) = 0;
+    // The record sets stored in every record range in [start, start + length), nested ones
+    // included, enclosed ranges first; duplicates stay.
+    virtual TBRecordSets CollectRecordSets(int32 start, int32 length) = 0;
     // The product/group wrapper tree of the records of the record range that starts at
     // `range`'s start, read through the view the story keeps: its root (one reference for the
     // caller), with `node` (may be null) set to the range's own node (one reference, null when

@@ -670,7 +670,6 @@ constexpr ErrorCode kTBSQLOutputFormatErr = 0x53594;           // ~1: an output 
 constexpr ErrorCode kTBErrorLoadingRuleDataErr = 0x53596;      // formatting-rule data could not be read
 constexpr ErrorCode kTBNoRuleSetErr = 0x53599;                 // the story carries no rule set
 constexpr ErrorCode kTBRuleNotFoundErr = 0x5359C;              // ~1: a formatting rule the document does not hold
-constexpr ErrorCode kTBRuleSetNotReappliedErr = 0x1915AA;      // ~1: a rule set that cannot be applied to its story again in this build (number of our choosing)
 constexpr ErrorCode kTBNoProductWrapperErr = 0x535F5;          // a data source view gives no product to place a rule for
 constexpr ErrorCode kTBRuleNotAppliedErr = 0x191560;           // ~1: a placed formatting rule that cannot be placed again in this build (number of our choosing)
 constexpr ErrorCode kTBBarcodeCannotEmbedError = 0x535EF;      // the host refuses to embed a generated image's link

@@ -140,7 +140,7 @@ ErrorCode TBTableUpdateSuiteCSB::Update_RuleSet() const
     }
     InterfacePtr<ITBRuleSetFacade> ruleSet(story, IID_ITBRULESETFACADE);
     if (!ruleSet || ruleSet->GetAppliedRuleSet().empty()) return kFailure;
-    const RangeData range(start, start + span);
+    RangeData range(start, start + span);
     // Its answer is the update's: a rule set that could not be placed again changed nothing.
     return ruleSet->ReApplyRuleSet(nullptr, &range, nullptr);
 }

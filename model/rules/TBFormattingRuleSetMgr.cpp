@@ -360,8 +360,8 @@ ErrorCode TBFormattingRuleSetMgr::ApplyRuleSet(const UIDList& items, const WideS
 {
     const UIDList stories = StoriesOf(items);
     bool faced = false;
-    // While a set's rules cannot be placed into its story, asking for it must not pass
-    // for done: the first story it failed on gives the result, after every story is named.
+    // A set that could not be placed again into a story must not pass for done: the first
+    // story it failed on gives the result, after every story is named.
     ErrorCode reapplied = kSuccess;
     for (int32 i = 0; i < stories.Length(); ++i) {
         InterfacePtr<ITBRuleSetFacade> facade(stories.GetRef(i), IID_ITBRULESETFACADE);
@@ -370,7 +370,7 @@ ErrorCode TBFormattingRuleSetMgr::ApplyRuleSet(const UIDList& items, const WideS
         if (const ErrorCode result = facade->ProcessSetAppliedRuleSetCmd(set); result != kSuccess) return result;
         if (!reapply) continue;
         const ErrorCode result = facade->ReApplyRuleSet(nullptr, nullptr, nullptr);
-        if (result == kTBRuleSetNotReappliedErr && reapplied == kSuccess) reapplied = result;
+        if (result != kSuccess && reapplied == kSuccess) reapplied = result;
     }
     // 2 (kCancel): nothing to apply the set to.
     return faced ? reapplied : kCancel;

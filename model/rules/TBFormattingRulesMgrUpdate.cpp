@@ -374,8 +374,7 @@ ErrorCode TBFormattingRulesMgr::UpdateNamedRules(const K2Vector<WideString>& nam
     RangeProgressBar bar(PMString("0x53500kTBUpatingFormattingRules"), 0, count);
     count = 0;
     // A rule that stays as it was is no success: the others are still placed again, and the
-    // answer is the first one's code (kTBRuleSetNotReappliedErr for a rule in a story
-    // whose rule set cannot be applied again in this build).
+    // answer is the first one's code (for a rule in a story, that of its failed re-apply).
     return pass(count, &bar);
 }
 
@@ -411,7 +410,8 @@ ErrorCode TBFormattingRulesMgr::UpdateRule(const WideString& name, ITextModel* s
     TBRefCountedPtr<ITBProductGroupWrapper> root(facade->QueryWrapperForRange(range, &node), kFalse);
     TBRefCountedPtr<ITBProductGroupWrapper> held(node, kFalse);
     if (!root.get()) return 1;
-    return facade->ForceReapplyRuleSet(nullptr, &range, nullptr);
+    RangeData placed(range);
+    return facade->ForceReapplyRuleSet(nullptr, &placed, nullptr);
 }
 
 ErrorCode TBFormattingRulesMgr::UpdateNamedRulesAssignedToFrames(const K2Vector<WideString>& names, int32& count,

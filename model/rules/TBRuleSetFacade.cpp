@@ -3,36 +3,52 @@
 #include "ITBAppliedRuleSet.h"
 #include "ITBCommands.h"
 #include "ITBDSV.h"
+#include "ITBDSVBlackBox.h"
 #include "ITBDSVRecordSet.h"
+#include "ITBDSVUtilities.h"
+#include "ITBDSVUtils.h"
 #include "ITBDebugUtils.h"
+#include "ITBFormattingRuleSetMgr.h"
+#include "ITBFormattingRulesMgr.h"
 #include "ITBProductGroupWrapper.h"
 #include "ITBProductGroupWrapperFactory.h"
+#include "ITBProject.h"
+#include "ITBProjectManager.h"
+#include "ITBProjectUtils.h"
 #include "ITBRecordMarkerAttrData.h"
 #include "ITBRecordMarkerFacade.h"
 #include "ITBRecordSetsPersistData.h"
-#include "ITBUtils.h"
-#include "ITBFormattingRulesMgr.h"
 #include "ITBRuleData.h"
+#include "ITBUtils.h"
+#include "TBDSVBlackBox.h"
 #include "TBError.h"
 #include "TBFormattingRulesMgr.h"
 #include "TBID.h"
+#include "TBRecordMarkerTextCommandPreProcessDisabler.h"
+#include "TBRecordSet.h"
+#include "TBRecordSets.h"
+#include "TBStringUtils.h"
 #include "TBUpdateDocumentStats.h"
 #include "base/RangeData.h"
 #include "commands/CmdUtils.h"
-#include "commands/IAbortableCmdSeq.h"
 #include "commands/ErrorUtils.h"
+#include "commands/IAbortableCmdSeq.h"
 #include "commands/ICommand.h"
+#include "database/IDataBase.h"
 #include "objectmodel/Boss.h"
+#include "objectmodel/IUIDData.h"
 #include "objectmodel/IWideStringData.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
-#include "database/IDataBase.h"
 #include "objectmodel/ObjectModel.h"
 #include "objectmodel/Utils.h"
+#include "session/ISession.h"
+#include "session/IWorkspace.h"
 #include "text/ITextModel.h"
 #include "text/ITextModelCmds.h"
 #include "user/CAlert.h"
 
+#include <algorithm>
 #include <string_view>
 
 REGISTER_IMPLEMENTATION(TBRuleSetFacade, kTBRuleSetFacadeImpl)
@@ -65,20 +81,7 @@ ErrorCode TBRuleSetFacade::ProcessSetAppliedRuleSetCmd(const WideString& ruleSet
     return Settle(ProcessOrScheduleSetAppliedRuleSetCmd(ruleSetName, ::GetUIDRef(this), kTrue));
 }
 
-ErrorCode TBRuleSetFacade::ReApplyRuleSet(bool16* handled, const RangeData*, TBUpdateDocumentStats*) const
-{
-    if (handled) *handled = kFalse;
-    if (GetAppliedRuleSet().empty()) return kTBNoRuleSetErr;
-    // Placing a rule set's rules into its story is not part of this build: the story keeps
-    // its text, and the caller says so.
-    return kTBRuleSetNotReappliedErr;
-}
-
-namespace {
-
-// The facade's failures reach the user: in the debug log when it is on, and in an alert
-// unless the user cancelled.
-void ShowFailure(const char* operation, const TBError& failure)
+void TBRuleSetFacade::ShowFailure(const char* operation, const TBError& failure)
 {
     // An error raised with an empty text still tells the user what went wrong by its code.
     const PMString text =
@@ -90,27 +93,211 @@ void ShowFailure(const char* operation, const TBError& failure)
     if (failure.GetErrorCode() != kCancel) CAlert::ErrorAlert(text);
 }
 
+namespace {
+
+IDataBase* DataBaseOf(const IPMUnknown* story)
+{
+    IDataBase* db = ::GetDataBase(story);
+    if (!db) throw TBError(__FILE__, __LINE__);
+    return db;
+}
+
+InterfacePtr<ITBFormattingRuleSetMgr> QueryRuleSets(const IPMUnknown* story)
+{
+    IDataBase* db = DataBaseOf(story);
+    InterfacePtr<ITBFormattingRuleSetMgr> sets(db, db->GetRootUID(), IID_ITBFORMATTINGRULESETMGR);
+    if (!sets) throw TBError(__FILE__, __LINE__);
+    return sets;
+}
+
+void Check(ErrorCode result)
+{
+    if (result != kSuccess) {
+        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+        throw TBError(result);
+    }
+}
+
 }  // namespace
 
-ErrorCode TBRuleSetFacade::ForceReapplyRuleSet(bool16* handled, const RangeData*, TBUpdateDocumentStats* stats) const
+PMString TBRuleSetFacade::UnplacedRulesText(const std::vector<WideString>& names)
 {
-    if (handled) *handled = kFalse;
-    const WideString name = GetAppliedRuleSet();
-    if (name.empty()) return kTBNoRuleSetErr;
-    // Placing a rule set's rules into its story comes with rule-set placement: putting the
-    // best rule over the range here would take the range's record markers, and with them what
-    // names the rule and its records, out of the story.
-    PMString message("ITBRuleSetFacade::ForceReapplyRuleSet is not available yet", PMString::kDontTranslateDuringCall);
+    PMString list;
+    for (const WideString& name : names) {
+        if (!list.IsEmpty()) list.Append(PMString(", ", PMString::kDontTranslateDuringCall));
+        list.Append(PMString(name));
+    }
+    PMString message("0x53500kTBRulesNotPlacedKey");
+    message.Translate();
+    TBStringUtils::Replace(message, PMString("~1", PMString::kDontTranslateDuringCall), list);
     message.SetTranslatable(kFalse);
-    ShowFailure("ForceReapplyRuleSet", TBError(kTBRuleSetNotReappliedErr, message, kTrue));
-    if (stats) stats->AddRuleSetNotReapplied(name);
-    return kTBRuleSetNotReappliedErr;
+    return message;
+}
+
+ErrorCode TBRuleSetFacade::Populate(ITBDSV* view, ITBProductGroupWrapper* wrapper, const RangeData& range,
+                                    PMString& errorText)
+{
+    try {
+        InterfacePtr<ITBAppliedRuleSet> applied(this, IID_ITBAPPLIEDRULESET);
+        if (!applied) throw TBError(__FILE__, __LINE__);
+        const WideString ruleSetName = applied->GetRuleSetName();
+        if (ruleSetName.empty()) throw TBError(kFailure);
+        InterfacePtr<ITBDSVBlackBox> package(view, IID_ITBDSVBLACKBOX);
+        if (!package) throw TBError(__FILE__, __LINE__);
+        PMString scratch;
+        if (const ErrorCode packaged = package->Package(::GetUIDRef(this), scratch); packaged != kSuccess)
+            throw scratch.IsEmpty() ? TBError(packaged) : TBError(packaged, scratch, kTrue);
+        InterfacePtr<ITextModel> text(this, IID_ITEXTMODEL);
+        InterfacePtr<ITextModelCmds> edits(this, IID_ITEXTMODELCMDS);
+        if (!text || !edits) throw TBError(__FILE__, __LINE__);
+        if (range.Length() >= 1) {
+            // The range goes whole, markers included: the pre-processing would keep them.
+            TBRecordMarkerTextCommandPreProcessDisabler whole;
+            InterfacePtr<ICommand> remove(edits->DeleteCmd(range.Start(), range.Length()));
+            if (!remove) throw TBError(__FILE__, __LINE__);
+            Check(CmdUtils::ProcessCommand(remove));
+        }
+        Unplaced unplaced;
+        Populate_WalkWrapper_Insert(ruleSetName, wrapper, range.Start(), &unplaced);
+        // What could be placed stays; the rules that could not are named, their ranges empty.
+        if (!unplaced.empty()) errorText = UnplacedRulesText(unplaced);
+        return kSuccess;
+    } catch (const TBError& failure) {
+        errorText = failure.GetErrorText();
+        return failure.GetErrorCode();
+    }
+}
+
+int32 TBRuleSetFacade::Populate_WalkWrapper_Insert(const WideString& ruleSetName, ITBProductGroupWrapper* node,
+                                                   int32 position, Unplaced* unplaced)
+{
+    InterfacePtr<ITextModel> text(this, IID_ITEXTMODEL);
+    Utils<ITBRecordMarkerFacade> markers;
+    if (!text || !markers || !node) throw TBError(__FILE__, __LINE__);
+    InterfacePtr<ITBFormattingRuleSetMgr> sets = QueryRuleSets(this);
+    InterfacePtr<ITBRuleData> rule(sets->QueryBestRule(ruleSetName, node));
+    if (rule) {
+        Check(markers->InsertMarkerCharacter(text, position, ITBRecordMarkerAttrData::eStartMarker, node, rule));
+        ++position;
+        // A Function rule names its snippet rule only when the range is brought up to date.
+        if (rule->GetType() != ITBRuleData::eFunction) {
+            int32 inserted = 0;
+            PMString scratch;
+            if (!InsertRuleIntoText(rule, node, position, inserted, scratch)) {
+                inserted = 0;
+                if (unplaced && std::find(unplaced->begin(), unplaced->end(), rule->GetName()) == unplaced->end())
+                    unplaced->push_back(rule->GetName());
+            }
+            position += inserted;
+        }
+        position = Populate_WalkWrapper(ruleSetName, node, position, unplaced);
+        Check(markers->InsertMarkerCharacter(text, position, ITBRecordMarkerAttrData::eEndMarker, nullptr, nullptr));
+        return position + 1;
+    }
+    const int32 start = position;
+    position = Populate_WalkWrapper(ruleSetName, node, position, unplaced);
+    if (position == start) return position;
+    Check(markers->InsertMarkerCharacter(text, start, ITBRecordMarkerAttrData::eStartMarker, node, nullptr));
+    Check(markers->InsertMarkerCharacter(text, position + 1, ITBRecordMarkerAttrData::eEndMarker, nullptr, nullptr));
+    return position + 2;
+}
+
+int32 TBRuleSetFacade::Populate_WalkWrapper(const WideString& ruleSetName, ITBProductGroupWrapper* node, int32 position,
+                                            Unplaced* unplaced)
+{
+    for (ITBProductGroupWrapper* child : *node)
+        position = Populate_WalkWrapper_Insert(ruleSetName, child, position, unplaced);
+    return position;
+}
+
+ITBProductGroupWrapper* TBRuleSetFacade::PopulateDSV(ITBDSV* view, const TBRecordSets* recordSets)
+{
+    InterfacePtr<ITBDSVRecordSet> records(view, IID_ITBDSVRECORDSET);
+    InterfacePtr<ITBDSV> dsv(view, IID_ITBDSV);
+    if (!records || !dsv) throw TBError(__FILE__, __LINE__);
+    records->SetRecordSets(recordSets);
+    records->Populate(kTrue);
+    return records->QueryTopLevelWrapper();
+}
+
+ErrorCode TBRuleSetFacade::StoreBlackBoxData(ITBDSV* view)
+{
+    InterfacePtr<ITBDSVBlackBox> package(view, IID_ITBDSVBLACKBOX);
+    if (!package) return kFailure;
+    PMString scratch;
+    return package->Package(::GetUIDRef(this), scratch);
+}
+
+ErrorCode TBRuleSetFacade::CreatePopulatedDSV(int32 start, int32 length, PMString* viewName)
+{
+    UIDRef view = UIDRef::gNull;
+    try {
+        InterfacePtr<ITBAppliedRuleSet> applied(this, IID_ITBAPPLIEDRULESET);
+        if (!applied) throw TBError(__FILE__, __LINE__);
+        const WideString ruleSetName = applied->GetRuleSetName();
+        if (ruleSetName.empty()) throw TBError(kFailure);
+        InterfacePtr<ITextModel> text(this, IID_ITEXTMODEL);
+        if (!text) throw TBError(__FILE__, __LINE__);
+        ISession* session = GetExecutionContextSession();
+        InterfacePtr<IWorkspace> workspace(session ? session->QueryWorkspace() : nullptr);
+        InterfacePtr<ITBProjectManager> manager(workspace, IID_ITBPROJECTMANAGER);
+        if (!manager) throw TBError(__FILE__, __LINE__);
+        WideString source;
+        Check(TBDSVBlackBox::GetDataSourceName(::GetUIDRef(this), source));
+        InterfacePtr<ITBProject> project(manager->QueryProjectByName(PMString(source), 1));
+        InterfacePtr<ITBProjectUtils> projectUtils(project, IID_ITBPROJECTUTILS);
+        Utils<ITBDSVUtilities> names;
+        if (!projectUtils || !names) throw TBError(__FILE__, __LINE__);
+        const PMString unique = names->GetUniqueDSVName(PMString(ruleSetName));
+        view = projectUtils->NewDSV(unique, kFalse, 1);
+        Utils<ITBDebugUtils> debug;
+        if (debug && debug->IsLogging())
+            debug->SuperLog(ITBDebugUtils::kLogNormal, "Just created '%s'\r\n", unique.GetUTF8String().c_str());
+        InterfacePtr<ITBDSVBlackBox> package(view, IID_ITBDSVBLACKBOX);
+        InterfacePtr<ITBDSVRecordSet> records(view, IID_ITBDSVRECORDSET);
+        if (!package || !records) throw TBError(__FILE__, __LINE__);
+        PMString scratch;
+        Check(package->Unpackage(::GetUIDRef(this), scratch));
+        if (length == -1) length = text->TotalLength();
+        const TBRecordSets collected = CollectRecordSets(start, length);
+        records->SetRecordSets(&collected);
+        records->Populate(kFalse);
+        if (viewName) *viewName = unique;
+        return kSuccess;
+    } catch (const TBError& failure) {
+        if (view != UIDRef::gNull) {
+            InterfacePtr<ITBDSVUtils> close(view, IID_ITBDSVUTILS);
+            if (close) close->Close(kFalse, kTrue);
+        }
+        return failure.GetErrorCode();
+    }
+}
+
+TBRecordSets TBRuleSetFacade::CollectRecordSets(int32 start, int32 length)
+{
+    TBRecordSets collected;
+    InterfacePtr<ITextModel> text(this, IID_ITEXTMODEL);
+    Utils<ITBRecordMarkerFacade> markers;
+    if (!text || !markers) return collected;
+    K2Vector<RangeData> ranges;
+    if (markers->GetRecordMarkersInRange(text, start, length, ranges, kFalse) != kSuccess) return collected;
+    for (const RangeData& range : ranges) {
+        // The walk covers the thread holding start: only ranges inside the part asked for.
+        if (range.Start() < start || range.End() > start + length) continue;
+        InterfacePtr<ITBRecordMarkerAttrData> marker(markers->QueryRecordMarkerDataAt(text, range.Start()));
+        InterfacePtr<ITBRecordSetsPersistData> stored(marker, IID_ITBRECORDSETSPERSISTDATA);
+        if (!stored || !stored->GetRecordSetsData()) continue;
+        for (const TBRecordSet& set : *stored->GetRecordSetsData()) collected.AddRecordSet(set);
+    }
+    return collected;
 }
 
 ErrorCode TBRuleSetFacade::ScheduleCopyStoryData(const UIDRef& targetStory) const
 {
-    // The story's black-box data would follow here; no story keeps any yet.
-    return Settle(ProcessOrScheduleSetAppliedRuleSetCmd(GetAppliedRuleSet(), targetStory, kFalse));
+    if (const ErrorCode named = ProcessOrScheduleSetAppliedRuleSetCmd(GetAppliedRuleSet(), targetStory, kFalse);
+        named != kSuccess)
+        return Settle(named);
+    return Settle(ProcessOrScheduleCopyBlackBoxData(targetStory, kFalse));
 }
 
 ErrorCode TBRuleSetFacade::ProcessOrScheduleSetAppliedRuleSetCmd(const WideString& name, const UIDRef& target,
@@ -121,5 +308,15 @@ ErrorCode TBRuleSetFacade::ProcessOrScheduleSetAppliedRuleSetCmd(const WideStrin
     if (!command || !data) return kFailure;
     data->Set(name);
     command->SetItemList(UIDList(target));
+    return processNow ? CmdUtils::ProcessCommand(command) : CmdUtils::ScheduleCommand(command, kCopyPriority);
+}
+
+ErrorCode TBRuleSetFacade::ProcessOrScheduleCopyBlackBoxData(const UIDRef& target, bool16 processNow) const
+{
+    InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kTBFormattingRulesCopyBlackBoxDataCmdBoss));
+    InterfacePtr<IUIDData> source(command, IID_IUIDDATA);
+    if (!command || !source) return kFailure;
+    command->SetItemList(UIDList(target));
+    source->Set(::GetUIDRef(this));
     return processNow ? CmdUtils::ProcessCommand(command) : CmdUtils::ScheduleCommand(command, kCopyPriority);
 }

@@ -1,21 +1,31 @@
 #pragma once
 // ITBRuleSetFacade on every story. It keeps nothing itself: the applied rule-set name is the
-// story's ITBAppliedRuleSet; populating, re-applying and the story's black-box data come
-// with rule placement.
+// story's ITBAppliedRuleSet, the view the records came from is the story's black-box data,
+// and the placed records are record ranges in its text.
 
 #include "ITBRuleSetFacade.h"
+#include "base/K2Vector.h"
+#include "base/RangeData.h"
 #include "objectmodel/CPMUnknown.h"
+
+#include <vector>
+
+class TBError;
 
 class TBRuleSetFacade : public CPMUnknown<ITBRuleSetFacade> {
 public:
     explicit TBRuleSetFacade(IPMUnknown* boss);
 
     ErrorCode ProcessSetAppliedRuleSetCmd(const WideString& ruleSetName) const override;
+    ErrorCode ForceReapplyRuleSet(bool16* changed, RangeData* range, TBUpdateDocumentStats* stats) override;
+    ErrorCode ReApplyRuleSet(bool16* changed, RangeData* range, TBUpdateDocumentStats* stats) override;
     WideString GetAppliedRuleSet() const override;
-    ErrorCode ReApplyRuleSet(bool16* handled, const RangeData* range, TBUpdateDocumentStats* stats) const override;
-    ErrorCode ForceReapplyRuleSet(bool16* handled, const RangeData* range, TBUpdateDocumentStats* stats) const override;
+    ErrorCode Populate(ITBDSV* view, ITBProductGroupWrapper* wrapper, const RangeData& range,
+                       PMString& errorText) override;
     ErrorCode ScheduleCopyStoryData(const UIDRef& targetStory) const override;
+    ErrorCode StoreBlackBoxData(ITBDSV* view) override;
     ErrorCode CreatePopulatedDSV(int32 start, int32 length, PMString* viewName) override;
+    TBRecordSets CollectRecordSets(int32 start, int32 length) override;
     ITBProductGroupWrapper* QueryWrapperForRange(const RangeData& range, ITBProductGroupWrapper** node) override;
     bool16 InsertRuleIntoText(ITBRuleData* rule, ITBProductGroupWrapper* wrapper, int32& position, int32& length,
                               PMString& errorText) override;
@@ -31,7 +41,34 @@ public:
     void CreateDebugNote(int32 start, int32 length) override;
     void CreateDebugNotes() override;
 
+    // The view refilled with `recordSets` and its top-level wrapper (one reference).
+    static ITBProductGroupWrapper* PopulateDSV(ITBDSV* view, const TBRecordSets* recordSets);
+    // A failure reaches the user: in the debug log when it is on, and in an alert unless the
+    // user cancelled.
+    static void ShowFailure(const char* operation, const TBError& failure);
+    // The user's text naming rules whose content could not be placed, each once.
+    static PMString UnplacedRulesText(const std::vector<WideString>& names);
+
 private:
+    // The names of rules whose content could not be placed during one populate.
+    using Unplaced = std::vector<WideString>;
+
+    // Places the node (and its children) at `position` through the set; the position after.
+    int32 Populate_WalkWrapper_Insert(const WideString& ruleSetName, ITBProductGroupWrapper* node, int32 position,
+                                      Unplaced* unplaced);
+    int32 Populate_WalkWrapper(const WideString& ruleSetName, ITBProductGroupWrapper* node, int32 position,
+                               Unplaced* unplaced);
     ErrorCode ProcessOrScheduleSetAppliedRuleSetCmd(const WideString& name, const UIDRef& target,
                                                     bool16 processNow) const;
+    ErrorCode ProcessOrScheduleCopyBlackBoxData(const UIDRef& target, bool16 processNow) const;
+
+    ErrorCode _ReApplyRuleSet(bool16 force, bool16* changed, RangeData* range, TBUpdateDocumentStats* stats);
+    // The change of the story's length the call caused; rules that could not be placed go
+    // to `unplaced`. `knownNode` (may be nil) is the range's node when its parent found it.
+    int32 UpdateForMarker_ProcessRange(bool16 force, const RangeData& range, ITBProductGroupWrapper* root,
+                                       ITBProductGroupWrapper* knownNode, bool16* changed, TBUpdateDocumentStats* stats,
+                                       Unplaced& unplaced);
+    void CharsInsertedOrDeleted(K2Vector<RangeData>& pending, int32 position, int32 delta) const;
+    void RemoveRange(K2Vector<RangeData>& pending, const RangeData& range) const;
+    void RangeProcessed(K2Vector<RangeData>& pending, const RangeData& range) const;
 };

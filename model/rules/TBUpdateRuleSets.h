@@ -1,6 +1,9 @@
 #pragma once
-// Re-applying the rule sets of stories: a story whose rule set the document does not hold
-// is left alone and the set recorded as missing in the statistics.
+// Which stories' rule sets to re-apply, for a whole document, a text range or the stories
+// of a list of frames, counted in the update statistics. A story whose rule set the
+// document does not hold, or whose data source cannot be opened, is left alone and the name
+// recorded; a re-application that failed (and was shown) is recorded as not applied again.
+// Stateless; `stats` may be null everywhere.
 
 #include "base/BaseTypes.h"
 
@@ -15,20 +18,23 @@ class TextRange;
 
 class TBUpdateRuleSets {
 public:
-    // Re-applies the story's rule set over [start, start + length). kTBNoRuleSetErr when the
-    // story carries none; kFailure, with the name recorded as a missing rule set, when the
-    // document does not hold it; otherwise the re-application's result with `handled` (may
-    // be null) set, a failure recorded as a rule set not applied again. `stats` may be null.
-    static ErrorCode UpdateRuleSetForTextRange(ITextModel* story, int32 start, int32 length, bool16* handled,
+    // 0 when the story's rule set may be re-applied; kTBNoRuleSetErr when it names none; 1,
+    // with the name recorded, when the document does not hold the set or the data source
+    // its black box names cannot be opened. Internal faults are thrown as TBError.
+    static ErrorCode UpdateStoryPreFlight(ITextModel* story, TBUpdateDocumentStats* stats);
+    // Re-applies the story's rule set over [start, start + length), the statistics handed on.
+    // The pre-flight's non-zero answer leaves the story (and `changed`) alone; otherwise
+    // `changed` (may be null) tells whether the text changed, and the answer is the
+    // re-application's; 1 on an internal fault.
+    static ErrorCode UpdateRuleSetForTextRange(ITextModel* story, int32 start, int32 length, bool16* changed,
                                                TBUpdateDocumentStats* stats);
-    // Re-applies, once each, the rule set of every story that the listed text frames show
-    // and that carries one, to the whole story; counts each the rule set handled. The first
-    // failure's code, else kSuccess.
-    static ErrorCode UpdateRuleSetForSplines(const UIDList& items, TBUpdateDocumentStats* stats);
-    // The same for every story of the document that carries a rule set, each once; the
-    // first failure's code, else kSuccess.
+    // Re-applies, once each, the rule set of every story the listed text frames show; counts
+    // each story that changed. 0, or 1 on an internal fault.
+    static ErrorCode UpdateRuleSetForSplines(const UIDList& frames, TBUpdateDocumentStats* stats);
+    // The same for every story of the document, and then for the stories the re-applications
+    // made, until a pass finds none left. 0, or 1 on an internal fault.
     static ErrorCode UpdateAllRuleSets(const UIDRef& document, TBUpdateDocumentStats* stats);
-    // Whether the page item stands for a formatting rule placed in the text of a rule-set
-    // story; `range` then holds the rule's range there.
-    static bool16 IsImpliedRuleSelection(const UIDRef& item, InDesign::TextRange& range);
+    // Whether the frame is anchored in a rule-set story as all that stands between the two
+    // markers of a record (a return after it allowed); `range` then holds the record's range.
+    static bool16 IsImpliedRuleSelection(const UIDRef& frame, InDesign::TextRange& range);
 };

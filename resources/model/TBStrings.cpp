@@ -151,6 +151,8 @@ const StringTable& TBEnglishStrings()
             {"0x53500kTBConfirmClosePanelStringKey", "Close this panel?"},
             {"0x53500kTBYesStringKey", "Yes"},
             {"0x53500kTBNoStringKey", "No"},
+            {"0x53500kTBRulesNotPlacedKey",
+             "These formatting rules could not be placed: ~1"},
         },
     };
     return table;

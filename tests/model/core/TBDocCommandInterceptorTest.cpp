@@ -243,7 +243,7 @@ TEST_F(StoryCopyTest, ACopiedStoryTakesTheSourcesRuleSetOnceTheHostIsIdle)
     ApplyRuleSet(fBuilder.GetStory(0), "Sale");
     ASSERT_EQ(Process(ItemCopyUtils::CreateStoryCopyCmd(fBuilder.GetStory(0), fBuilder.GetStory(1))), kSuccess);
     EXPECT_EQ(RuleSetOf(fBuilder.GetStory(1)), WideString("")) << "scheduled, not done in the copy";
-    EXPECT_EQ(CommandProcessor::Get().CountScheduledCommands(), 1);
+    EXPECT_EQ(CommandProcessor::Get().CountScheduledCommands(), 2) << "the rule set and the black box";
     fHost->RunIdle();
     EXPECT_EQ(RuleSetOf(fBuilder.GetStory(1)), WideString("Sale"));
 

@@ -360,8 +360,8 @@ TEST_F(TBUpdateSuiteTest, UpdatePanelWritesTheSelectedFramesTextBack)
     ASSERT_EQ(ruleSet->ProcessSetAppliedRuleSetCmd(WideString("Shelf")), kSuccess);
     ASSERT_TRUE(Utils<ISelectionUtils>()->SelectItems(UIDList(fFrames[1])));
     ASSERT_TRUE(Suite());
-    // A rule set that cannot be placed again leaves its story as it was, and says so.
-    EXPECT_EQ(fSuite->UpdatePanel(every), kTBRuleSetNotReappliedErr);
+    // The story is its rule set's: re-applied (it holds no placed records), not written back.
+    EXPECT_EQ(fSuite->UpdatePanel(every), kSuccess);
     EXPECT_EQ(Field("TB-200", "Name")->GetContent().GetUTF8String(), "Sofa");
 }
 
@@ -397,7 +397,7 @@ TEST_F(TBUpdateSuiteTest, TheTableSuiteWorksOnTheSelectedCellsOnly)
 
     InterfacePtr<ITBRuleSetFacade> ruleSet(fStories[1], IID_ITBRULESETFACADE);
     ASSERT_EQ(ruleSet->ProcessSetAppliedRuleSetCmd(WideString("Shelf")), kSuccess);
-    EXPECT_EQ(Update(kApplyFormattingRules, kTrue), kTBRuleSetNotReappliedErr);
+    EXPECT_EQ(Update(kApplyFormattingRules, kTrue), kSuccess);
     EXPECT_EQ(Shown(fStories[1]), placed);
     EXPECT_TRUE(Alerts().empty());
     ErrorUtils::PMSetGlobalErrorCode(kSuccess);

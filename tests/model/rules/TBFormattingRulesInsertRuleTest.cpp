@@ -288,4 +288,29 @@ TEST_F(TBFormattingRulesInsertRuleTest, APlacedRuleWhoseFieldNamesAnotherRuleIsR
     EXPECT_EQ(status(orphaned), ITBRuleFacade::kRuleStatusFieldRuleChanged);
 }
 
+// A placed rule whose update-key script fails asks for its key and says the script failed;
+// one that gives the key it was placed with asks for nothing.
+TEST_F(TBFormattingRulesInsertRuleTest, AFailingUpdateKeyScriptMarksThePlacedRule)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeProject({"Name"}, {{"A1", "Chair"}, {"A2", "Table"}}));
+    ASSERT_NO_FATAL_FAILURE(MakeStory("End"));
+    ASSERT_NO_FATAL_FAILURE(MakeCardRule());
+    const UIDRef placed = PlaceCardFor(1, PMReal(100.0), PMReal(100.0));
+    ASSERT_NE(placed, UIDRef::gNull);
+    InterfacePtr<ITBFormattingRulesMgr> rules(fDocument, IID_ITBFORMATTINGRULESMGR);
+    auto keyScript = [&](const char* script) {
+        const UIDRef rule = rules->P_GetRuleUIDRef(WideString("Card"));
+        InterfacePtr<ITBRuleData> data(static_cast<ITBRuleData*>(CreateObject(kTBFreeRuleBoss, IID_ITBRULEDATA)));
+        data->Copy(InterfacePtr<ITBRuleData>(rule, IID_ITBRULEDATA));
+        data->SetRegenerateFlags(0x8);
+        data->SetRegenerationKeyGenerationScript(WideString(script));
+        ASSERT_EQ(rules->P_ProcessUpdateRuleDataCmd(rule, data, nullptr), kSuccess);
+    };
+    auto status = [&]() { return InterfacePtr<ITBRuleFacade>(placed, IID_ITBRULEFACADE)->ComputeStatus(nullptr); };
+    ASSERT_NO_FATAL_FAILURE(keyScript("error('no key')"));
+    EXPECT_EQ(status(), ITBRuleFacade::kRuleStatusKeyScriptFailed | ITBRuleFacade::kRuleStatusKeyChanged);
+    ASSERT_NO_FATAL_FAILURE(keyScript("return ''"));
+    EXPECT_EQ(status(), 0) << "the key it was placed with";
+}
+
 }  // namespace

@@ -170,8 +170,8 @@ TEST_F(TBRuleSetApplyImportTest, ApplyingASetNamesItOnEachStoryOnceAndSurvivesSa
 
     // The document itself shows no story.
     EXPECT_EQ(sets->ApplyRuleSet(UIDList(fGraphic), WideString("Cards"), kTrue), kCancel);
-    // Placing the set's rules is not there yet, and that is said.
-    EXPECT_EQ(sets->ApplyRuleSet(UIDList(fFrames[1]), WideString("Shelf"), kTrue), kTBRuleSetNotReappliedErr);
+    // The story holds no placed records yet: applying the set again has nothing to do.
+    EXPECT_EQ(sets->ApplyRuleSet(UIDList(fFrames[1]), WideString("Shelf"), kTrue), kSuccess);
     EXPECT_EQ(Applied(1), "Shelf");
 
     const IDFile file(fSandbox / "applied.tzd");
@@ -227,7 +227,7 @@ TEST_F(TBRuleSetApplyImportTest, UpdatingTellsFoundSetsFromMissingOnes)
     const std::string message = stats.GetDocumentMessage().GetUTF8String();
     EXPECT_NE(message.find("These rule sets do not exist: Gone"), std::string::npos) << message;
     EXPECT_EQ(message.find("exist: Cards"), std::string::npos) << message;
-    EXPECT_NE(message.find("could not be applied again: Cards"), std::string::npos) << message;
+    EXPECT_EQ(message.find("Cards"), std::string::npos) << "found, and nothing in it to place again: " << message;
 }
 
 // Two rules into three: appended in order; the sets become the XML's, less a rule no one has.

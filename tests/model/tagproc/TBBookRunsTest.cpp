@@ -408,8 +408,9 @@ TEST_F(TBBookRunsTest, UpdateBookUpdatesTheChangedChapterSavesItAndClosesAnUncha
     IdlePump::RunUntilQuiet();
 }
 
-// A chapter whose story carries a rule set the chapter holds: only an update of the whole
-// book, on the book's own choice, goes to the rule set; the panel selection's never does.
+// A chapter whose story names a rule set the chapter does not hold: only an update of the
+// whole book, on the book's own choice, goes to the rule set (and finds it missing); the
+// panel selection's never does.
 TEST_F(TBBookRunsTest, OnlyTheWholeBookUpdateOnTheBooksChoiceUpdatesRuleSets)
 {
     const UIDRef chapter = Chapter(1, 1, {{0, 0}});
@@ -421,7 +422,7 @@ TEST_F(TBBookRunsTest, OnlyTheWholeBookUpdateOnTheBooksChoiceUpdatesRuleSets)
             << error.GetUTF8String();
         InterfacePtr<IStoryList> stories(chapter, IID_ISTORYLIST);
         InterfacePtr<ITBRuleSetFacade> ruleSet(stories->GetNthUserAccessibleStoryUID(0), IID_ITBRULESETFACADE);
-        ASSERT_EQ(ruleSet->ProcessSetAppliedRuleSetCmd(WideString("Shelf")), kSuccess);
+        ASSERT_EQ(ruleSet->ProcessSetAppliedRuleSetCmd(WideString("Gone")), kSuccess);
     }
     IBook* book = BookBuilder(fSandbox).Chapter("Chapter1.indd", chapter).Build("Book.indb");
     ASSERT_TRUE(book);
