@@ -701,6 +701,8 @@ private:
     // everything saved. `keepCurrentCells` leaves the cells whose formatting is current as they
     // are (a synchronise whose field sets matched: the definitions are the project's own).
     void _FinishSynchronize(bool keepCurrentCells = false);
+    // The save a synchronise left to the purge that ends it, made now when the purge did not.
+    void _SaveLeftToPurge();
     void _DoSynchronize_Combined(int16& fieldsChanged, uint32& unchanged, uint32& newCount, uint32& updated,
                                  uint32& deleted, eSynchronizeType type, int16 flag);
     // Gathers the external sources into the lists, then stamps the records and gives them keys
@@ -754,6 +756,10 @@ private:
     uint32 fRevisionNumber = 1;
     uint32 fSynchroniseCount = 0;
     GlobalTime fLastSynchroniseTime;
+    // Set by a synchronise whose purge follows: with records to purge, its save waits for the
+    // purge's, which then writes everything once (fSaveLeftToPurge).
+    bool fPurgeFollows = false;
+    bool fSaveLeftToPurge = false;
     // Emptied by a full build of the formatted content, filled by the builds that follow.
     K2Vector<PMString> fExternalDataSourcesUsed;
     K2Vector<PMString> fUpdatedFieldsQueue;

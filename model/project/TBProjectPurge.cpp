@@ -24,9 +24,20 @@ int32 TBProject::PurgeDeleted(PMString& error)
         for (ITBRecord* record : *records)
             if (record->GetSynchroniseStatus() != ITBRecord::kDeleted) kept.Append(record);
         if (kept.Length() != before) {
+            const bool synchronised = fSaveLeftToPurge;
+            fSaveLeftToPurge = false;
+            TBRefCountedList<ITBRecord> all;
+            if (synchronised) all = records->GetList();
             records->Copy(kept);
-            // Only the records change: the configuration in memory, saved or not, stays.
-            _SaveThese(eRecords | eFormattedContent, kFalse);
+            // Only the records change: the configuration in memory, saved or not, stays. After
+            // a synchronise this is its save too, of everything.
+            try {
+                _SaveThese(synchronised ? eAllParts : eRecords | eFormattedContent, kFalse);
+            } catch (...) {
+                // As when the synchronise's own save failed: the records marked deleted stay.
+                if (synchronised) records->Copy(all);
+                throw;
+            }
         }
         // Groups of related records may still hold the records that went.
         ClearRelatedRecordsCache();

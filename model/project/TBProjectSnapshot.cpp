@@ -160,11 +160,11 @@ int16 TBProject::_WriteSnapshot_Internal(IPMStream* stream)
         TBStreamBlockWriter writer(stream);
         for (int32 i = 0; i < count; ++i) TBRecord::Write_V3(records->GetAt(i), writer, stream, i, dataFields);
     } else {
-        for (int32 i = 0; i < count; ++i) records->GetAt(i)->ReadWrite(stream);
-        for (int32 i = 0; i < count; ++i) {
-            uint32 stamp = records->GetAt(i)->GetTimeStamp();
-            stream->XferUInt32(stamp);
-        }
+        // One writer for all records: a writer of its own, each record handed its few bytes of
+        // header and its block to the stream apart.
+        TBStreamBlockWriter writer(stream);
+        for (int32 i = 0; i < count; ++i) TBRecord::Write_V2(records->GetAt(i), writer, stream);
+        for (int32 i = 0; i < count; ++i) writer.Int32(static_cast<int32>(records->GetAt(i)->GetTimeStamp()));
     }
     if (version >= 4) ReadWriteLocalChanges(stream);
     if (version >= 6) {

@@ -32,6 +32,7 @@
 #include "session/ISession.h"
 #include "user/CAlert.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -142,21 +143,38 @@ int32 TBProject::DoSynchronize(int16& fieldsChanged, uint32& unchanged, uint32& 
         _ExecuteScriptEvent(Untranslatable("PreSynchronizeWithDataSource"));
         LogStamped("_ExecuteScriptEvent(TBScriptEventKey::kPreSynchronizeWithDataSource) ends\r\n");
         LogStamped("_DoSynchronize starts\r\n");
+        // Saving the synchronised records and then the purged ones wrote a large project twice:
+        // with records to purge, the one save is the purge's (PurgeDeleted).
+        struct PurgeFollows {
+            TBProject* fProject;
+            ~PurgeFollows() { fProject->fPurgeFollows = false; }
+        } purgeFollows{this};
+        fPurgeFollows = ShouldAutoPurgeDeleted();
+        fSaveLeftToPurge = false;
         _DoSynchronize(fieldsChanged, unchanged, newCount, updated, deleted, type, flag);
+        fPurgeFollows = false;
         LogStamped("_DoSynchronize ends\r\n");
         InterfacePtr<ITBProjectUtils> utils(this, IID_ITBPROJECTUTILS);
-        if (!utils) throw TBError(__FILE__, __LINE__);
-        LogStamped("_ExecuteScriptEvent(TBScriptEventKey::kPostSynchronizeWithDataSource) starts\r\n");
-        _ExecuteScriptEvent(Untranslatable("PostSynchronizeWithDataSource"));
-        LogStamped("_ExecuteScriptEvent(TBScriptEventKey::kPostSynchronizeWithDataSource) ends\r\n");
-        InterfacePtr<ITBUserDataProviderData> settings(this, IID_ITBUSERDATAPROVIDERDATA);
-        Utils<ITBImageURLCaching> imageCache;
-        if (settings && settings->GetDeleteOnSynchronize() && imageCache) {
-            LogStamped("Utils<ITBImageURLCaching>()->DeleteUnusedImages starts\r\n");
-            imageCache->DeleteUnusedImages(this);
-            LogStamped("Utils<ITBImageURLCaching>()->DeleteUnusedImages ends\r\n");
+        try {
+            if (!utils) throw TBError(__FILE__, __LINE__);
+            LogStamped("_ExecuteScriptEvent(TBScriptEventKey::kPostSynchronizeWithDataSource) starts\r\n");
+            _ExecuteScriptEvent(Untranslatable("PostSynchronizeWithDataSource"));
+            LogStamped("_ExecuteScriptEvent(TBScriptEventKey::kPostSynchronizeWithDataSource) ends\r\n");
+            InterfacePtr<ITBUserDataProviderData> settings(this, IID_ITBUSERDATAPROVIDERDATA);
+            Utils<ITBImageURLCaching> imageCache;
+            if (settings && settings->GetDeleteOnSynchronize() && imageCache) {
+                LogStamped("Utils<ITBImageURLCaching>()->DeleteUnusedImages starts\r\n");
+                imageCache->DeleteUnusedImages(this);
+                LogStamped("Utils<ITBImageURLCaching>()->DeleteUnusedImages ends\r\n");
+            }
+            AutoPurgeDeletedIfNeeded();
+        } catch (...) {
+            // The synchronised records are saved whatever stopped the steps after them; a failed
+            // save is what the synchronisation reports, as when it came first.
+            _SaveLeftToPurge();
+            throw;
         }
-        AutoPurgeDeletedIfNeeded();
+        _SaveLeftToPurge();
         SortRecordListByIndex();
         LogStamped("projectUtils->RedrawDSVs starts\r\n");
         utils->RedrawDSVs(0x38);
@@ -413,5 +431,21 @@ void TBProject::_FinishSynchronize(bool keepCurrentCells)
     SetSynchroniseCount(GetSynchroniseCount() + 1);
     SetLoadState(3);
     SetRevisionNumber(GetRevisionNumber() + 1);
+    if (fPurgeFollows) {
+        InterfacePtr<ITBRecordList> records(this, IID_ITBRECORDLIST);
+        if (records && std::any_of(records->begin(), records->end(), [](const ITBRecord* record) {
+                return record && record->GetSynchroniseStatus() == ITBRecord::kDeleted;
+            })) {
+            fSaveLeftToPurge = true;
+            return;
+        }
+    }
+    _SaveThese(eAllParts, kFalse);
+}
+
+void TBProject::_SaveLeftToPurge()
+{
+    if (!fSaveLeftToPurge) return;
+    fSaveLeftToPurge = false;
     _SaveThese(eAllParts, kFalse);
 }

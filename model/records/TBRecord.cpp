@@ -1295,60 +1295,44 @@ void TBRecord::WriteDataFieldForm(IPMStream* stream, ITBField* field)
 
 void TBRecord::ReadWrite(IPMStream* stream)
 {
+    if (stream->IsWriting()) {
+        TBStreamBlockWriter writer(stream);
+        WriteEntries_V2(writer, stream);
+        return;
+    }
     int16 version = fDataVersNo;
     int32 status = fSynchroniseStatus;
     int16 flags = fProductStateFlags;
     stream->XferInt16(version);
     stream->XferInt32(status);
     stream->XferInt16(flags);
-    if (stream->IsWriting()) {
-        TBStreamBlockWriter writer(stream);
-        const int32 count = GetNumberOfFields();
-        writer.Int32(count);
+    const bool intoCells = fStore && fFields.Length() == 0;
+    if (!intoCells) LeaveStore();
+    fSynchroniseStatus = static_cast<eSynchroniseStatus>(status);
+    fProductStateFlags = flags;
+    const int32 count = ReadFieldCount(stream, kMinV2FieldBytes);
+    if (intoCells && count == fStore->CountColumns()) {
+        // TBField's own form: the formatted state is built again, as TBField::ReadWrite says.
+        constexpr ITBField::Flags kRebuilt = kValidBits | ITBField::kFormattedBuilt | ITBField::kDataField;
+        std::u16string units;
         for (int32 i = 0; i < count; ++i) {
-            if (ITBField* field = GetFieldObject(i)) {
-                writer.Flush();
-                WritePlainFieldForm(stream, field);
-                continue;
-            }
-            if (!IsStoredCell(i)) continue;
-            // TBField's own form, as the field's object would write it.
-            writer.Int16(TBField::kStreamVersion);
-            writer.Byte(FlagsOf(i));
-            writer.Int32(ITBField::kDocStateNotPlaced);
-            writer.Text(StoredContentOf(i));
+            uint8 head[7] = {};  // version, flag byte, document state
+            stream->XferBytes(head, sizeof head);
+            ReadRecordStoredText(stream, units);
+            fStore->SetContent(fRow, i, units);
+            fStore->SetFlags(fRow, i, static_cast<ITBField::Flags>(head[2] & ~kRebuilt));
+            if ((head[3] | head[4] | head[5] | head[6]) == 0) continue;
+            if (ITBField* field = Materialize(i)) field->SetDocState(RecordDocStateAt(stream, head + 3));
         }
-        writer.Int32(fIndex);
+        if (version >= 2) stream->XferInt32(fIndex);
         return;
-    } else {
-        const bool intoCells = fStore && fFields.Length() == 0;
-        if (!intoCells) LeaveStore();
-        fSynchroniseStatus = static_cast<eSynchroniseStatus>(status);
-        fProductStateFlags = flags;
-        const int32 count = ReadFieldCount(stream, kMinV2FieldBytes);
-        if (intoCells && count == fStore->CountColumns()) {
-            // TBField's own form: the formatted state is built again, as TBField::ReadWrite says.
-            constexpr ITBField::Flags kRebuilt = kValidBits | ITBField::kFormattedBuilt | ITBField::kDataField;
-            std::u16string units;
-            for (int32 i = 0; i < count; ++i) {
-                uint8 head[7] = {};  // version, flag byte, document state
-                stream->XferBytes(head, sizeof head);
-                ReadRecordStoredText(stream, units);
-                fStore->SetContent(fRow, i, units);
-                fStore->SetFlags(fRow, i, static_cast<ITBField::Flags>(head[2] & ~kRebuilt));
-                if ((head[3] | head[4] | head[5] | head[6]) == 0) continue;
-                if (ITBField* field = Materialize(i)) field->SetDocState(RecordDocStateAt(stream, head + 3));
-            }
-            if (version >= 2) stream->XferInt32(fIndex);
-            return;
-        }
-        if (intoCells) RecordLeaveStoreEmpty(fStore, fRow);
-        fFields.Reserve(count);
-        for (int32 i = 0; i < count; ++i) {
-            ITBField* field = new TBField;
-            field->ReadWrite(stream);
-            AddField(field);
-        }
+    }
+    if (intoCells) RecordLeaveStoreEmpty(fStore, fRow);
+    fFields.Reserve(count);
+    for (int32 i = 0; i < count; ++i) {
+        ITBField* field = new TBField;
+        field->ReadWrite(stream);
+        AddField(field);
     }
     if (version >= 2) stream->XferInt32(fIndex);
 }
@@ -1392,6 +1376,38 @@ void TBRecord::Read_V2(TBStreamBlockReader& reader)
     if (version >= 2) stream->XferInt32(fIndex);
 }
 
+void TBRecord::Write_V2(ITBRecord* record, TBStreamBlockWriter& writer, IPMStream* stream)
+{
+    // Records of other kinds, those derived from this one too, write themselves.
+    if (record && typeid(*record) == typeid(TBRecord))
+        return static_cast<TBRecord*>(record)->WriteEntries_V2(writer, stream);
+    writer.Flush();
+    record->ReadWrite(stream);
+}
+
+void TBRecord::WriteEntries_V2(TBStreamBlockWriter& writer, IPMStream* stream)
+{
+    writer.Int16(fDataVersNo);
+    writer.Int32(fSynchroniseStatus);
+    writer.Int16(fProductStateFlags);
+    const int32 count = GetNumberOfFields();
+    writer.Int32(count);
+    for (int32 i = 0; i < count; ++i) {
+        if (ITBField* field = GetFieldObject(i)) {
+            writer.Flush();
+            WritePlainFieldForm(stream, field);
+            continue;
+        }
+        if (!IsStoredCell(i)) continue;
+        // TBField's own form, as the field's object would write it.
+        writer.Int16(TBField::kStreamVersion);
+        writer.Byte(FlagsOf(i));
+        writer.Int32(ITBField::kDocStateNotPlaced);
+        writer.Text(StoredContentOf(i));
+    }
+    writer.Int32(fIndex);
+}
+
 void TBRecord::Write_V3(IPMStream* stream, int32 recordPosition, DataFieldPositions& dataFields)
 {
     TBStreamBlockWriter writer(stream);
@@ -1401,8 +1417,7 @@ void TBRecord::Write_V3(IPMStream* stream, int32 recordPosition, DataFieldPositi
 void TBRecord::Write_V3(ITBRecord* record, TBStreamBlockWriter& writer, IPMStream* stream, int32 recordPosition,
                         DataFieldPositions& dataFields)
 {
-    if (TBRecord* plain = PlainRecordOf(record))
-        return plain->WriteSnapshotEntries(writer, recordPosition, dataFields);
+    if (TBRecord* plain = PlainRecordOf(record)) return plain->WriteSnapshotEntries(writer, recordPosition, dataFields);
     writer.Flush();
     record->Write_V3(stream, recordPosition, dataFields);
 }

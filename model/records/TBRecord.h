@@ -86,6 +86,8 @@ public:
     // to the stream in large transfers; a record of another kind writes itself to the stream
     // after the writer's bytes.
     static void Write_V5(ITBRecord* record, TBStreamBlockWriter& writer, IPMStream* stream);
+    // The record as ReadWrite writes it, into `writer`, which the records of a snapshot share.
+    static void Write_V2(ITBRecord* record, TBStreamBlockWriter& writer, IPMStream* stream);
     static void Write_V3(ITBRecord* record, TBStreamBlockWriter& writer, IPMStream* stream, int32 recordPosition,
                          DataFieldPositions& dataFields);
     void Read_V3(IPMStream* stream) override;
@@ -341,6 +343,7 @@ private:
     // The version-3 entry of field `index`.
     void WriteEntryOf(TBStreamBlockWriter& writer, int32 index) const;
     void WriteFormattedEntries(TBStreamBlockWriter& writer);
+    void WriteEntries_V2(TBStreamBlockWriter& writer, IPMStream* stream);
     void WriteSnapshotEntries(TBStreamBlockWriter& writer, int32 recordPosition, DataFieldPositions& dataFields);
 
     uint32 fTimeStamp = 0;

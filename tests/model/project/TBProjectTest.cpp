@@ -1871,6 +1871,88 @@ TEST_F(TBProjectCompareTest, APurgeThatFailsFailsTheSynchronisation)
     EXPECT_NE(c.fError.find("the archive is offline"), std::string::npos) << c.fError;
 }
 
+// With records to purge, a synchronisation saves once, after its event and the purge: what it
+// leaves stored, the order of the events and what a failed save reports stay as when it saved
+// before the event and the purge again.
+TEST_F(TBProjectCompareTest, ASynchronisationThatPurgesSavesOnceWithTheSameEventsAndFailures)
+{
+    DefineShop();
+    TestProviderScript().fTable = {{"SKU", "Name", "Price"}, {"1", "Lamp", "9"}, {"2", "Mug", "4"},
+                                   {"3", "Vase", "3"},       {"4", "Bowl", "7"}, {"5", "Jug", "2"}};
+    ASSERT_EQ(Run().fCode, 0);
+    const fs::path scripts = fSandbox / "Workspace/Scripts";
+    const fs::path log = fSandbox / "events.txt";
+    fs::create_directories(scripts);
+    const auto appender = [&log](const char* line) {
+        return "local f = assert(io.open('" + log.string() + "', 'a'))\nf:write('" + line + "\\n')\nf:close()\n";
+    };
+    const auto events = [&log] {
+        std::ifstream read(log);
+        const std::string text(std::istreambuf_iterator<char>(read), {});
+        std::error_code ignored;
+        fs::remove(log, ignored);
+        return text;
+    };
+    std::ofstream(scripts / "PostSynchronizeWithDataSource.lua") << appender("post");
+    std::ofstream(scripts / "PostPurgeDeleted.lua") << appender("purged");
+    // The project as a new session reads it from its files.
+    const auto stored = [this] {
+        UIDRef old = ::GetUIDRef(fProject);
+        fProjectInterface.reset();
+        old.GetDataBase()->DeleteUID(old.GetUID());
+        fProjectInterface = InterfacePtr<ITBProject>(OpenTestProject("Shop", TestProviderClass(0)), IID_ITBPROJECT);
+        fProject = dynamic_cast<TBProject*>(fProjectInterface.get());
+        PMString error;
+        EXPECT_EQ(fProject->Load(error), 0) << error.GetUTF8String();
+        return Dump();
+    };
+
+    TestProviderScript().fTable = {
+        {"SKU", "Name", "Price"}, {"1", "Lamp", "12"}, {"3", "Vase", "3"}, {"4", "Bowl", "7"}, {"5", "Jug", "2"}};
+    const Counts purged = Run();
+    EXPECT_EQ(purged.fCode, 0) << purged.fError;
+    EXPECT_EQ(purged.fDeleted, 1u);
+    EXPECT_EQ(events(), "post\npurged\n");
+    const std::string afterPurge = Dump();
+    EXPECT_EQ(afterPurge.find("\n2 ["), std::string::npos) << afterPurge;
+    EXPECT_EQ(stored(), afterPurge) << "saved once the purge was done, counters too";
+
+    // An event that fails after the synchronisation leaves its records saved, the deleted one
+    // still marked, and no purge.
+    std::ofstream(scripts / "PostSynchronizeWithDataSource.lua") << "error('the archive is offline')\n";
+    TestProviderScript().fTable = {
+        {"SKU", "Name", "Price"}, {"1", "Lamp", "12"}, {"4", "Bowl", "8"}, {"5", "Jug", "2"}};
+    const Counts stopped = Run();
+    EXPECT_NE(stopped.fCode, 0);
+    EXPECT_NE(stopped.fError.find("the archive is offline"), std::string::npos) << stopped.fError;
+    const std::string afterStop = Dump();
+    EXPECT_NE(afterStop.find("\n3 [3] 3 Vase 3\n"), std::string::npos) << afterStop;
+    EXPECT_NE(afterStop.find("\n4 [1] 4 Bowl 8\n"), std::string::npos) << afterStop;
+    EXPECT_EQ(events(), "");
+    EXPECT_EQ(stored(), afterStop);
+
+    // A save that fails is the synchronisation's failure, with the code and text of the save's,
+    // and the records marked deleted stay; the files stay as they were.
+    std::ofstream(scripts / "PostSynchronizeWithDataSource.lua") << appender("post");
+    const fs::path snapshot = fSandbox / "Workspace/Shop/Data/Snapshot.dat";
+    const std::string bytes = ReadBytes(snapshot);
+    fs::remove(snapshot);
+    fs::create_directories(snapshot / "in the way");
+    PMString saveError;
+    const int32 saveCode = fProject->Save(TBProject::eAllParts, saveError, kFalse);
+    ASSERT_NE(saveCode, kSuccess);
+    TestProviderScript().fTable = {{"SKU", "Name", "Price"}, {"1", "Lamp", "13"}, {"5", "Jug", "2"}};
+    const Counts failed = Run();
+    EXPECT_EQ(std::make_pair(failed.fCode, failed.fError), std::make_pair(saveCode, saveError.GetUTF8String()));
+    EXPECT_EQ(events(), "post\n") << "the purge's event follows only a saved purge";
+    const std::string afterFailure = Dump();
+    EXPECT_NE(afterFailure.find("\n4 [3] 4 Bowl 8\n"), std::string::npos) << afterFailure;
+    EXPECT_NE(afterFailure.find("\n3 [3] 3 Vase 3\n"), std::string::npos) << afterFailure;
+    fs::remove_all(snapshot);
+    WriteBytes(snapshot, bytes);
+    EXPECT_EQ(stored(), afterStop) << "the stored records are those of before";
+}
+
 TEST_F(TBProjectCompareTest, ASourceThatWouldDeleteTooManyRecordsIsAskedAboutBeforeAnythingIsPurged)
 {
     const std::vector<std::string> header{"SKU", "Name", "Price"};
