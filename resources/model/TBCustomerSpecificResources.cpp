@@ -21,6 +21,8 @@ void AddCustomerSpecificResources(PlugInResources& r)
                         {"0x53500kTBFactoryDialogTitleTextKey", "Custom Relink"},
                         {"0x53500kTBCustomProcessingTextKey", "Relinking ^1 of ^2"},
                         {"0x53500kTBCustomRelinkNoTargetKey", "There is no document or page item to relink."},
+                        {"0x53500kTBKestrelbyNoCampaignNumberKey",
+                         "The name of the document does not contain a campaign number"},
                     });
 }
 
