@@ -57,8 +57,8 @@ eVariant Current()
 {
     InterfacePtr<ITBPreferenceManager> settings(QuerySessionPreferences<ITBPreferenceManager>());
     PMString value;
-    if (!settings || !settings->GetKeyValue(PMString("CustomerVariant", PMString::kDontTranslateDuringCall), value,
-                                            Scope()))
+    if (!settings ||
+        !settings->GetKeyValue(PMString("CustomerVariant", PMString::kDontTranslateDuringCall), value, Scope()))
         return kStandard;
     return FromText(value);
 }

@@ -46,11 +46,23 @@ enum ePriceListKind : int32 { kKX = 0, kTQ = 1, kMV = 2, kNone = 3 };
 
 constexpr size_t kPriceListMessageBuffer = 512;
 
-bool PriceListDigit(textchar c) { return c >= u'0' && c <= u'9'; }
-bool PriceListPlaceholder(textchar c) { return c == u'X' || c == u'Y' || c == u'Z'; }
-bool PriceListSpace(textchar c) { return UnicodeUtils::IsWhiteSpace(c) || c == u'\r' || c == u'\n'; }
+bool PriceListDigit(textchar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+bool PriceListPlaceholder(textchar c)
+{
+    return c == u'X' || c == u'Y' || c == u'Z';
+}
+bool PriceListSpace(textchar c)
+{
+    return UnicodeUtils::IsWhiteSpace(c) || c == u'\r' || c == u'\n';
+}
 
-std::string PriceListUTF8(const WideString& text) { return PMString(text).GetUTF8String(); }
+std::string PriceListUTF8(const WideString& text)
+{
+    return PMString(text).GetUTF8String();
+}
 
 class TBKestrelbyAutoPickup : public CPMUnknown<ITBAutoPickup> {
 public:
@@ -125,8 +137,8 @@ void TBKestrelbyAutoPickup::SuperLog(const char* format, ...) const
     out << stamp << message;
 }
 
-ErrorCode TBKestrelbyAutoPickup::Pickup(const PMString&, const PMString&, int16, ITBProject* project,
-                                        ITextModel* story, const RangeData& range)
+ErrorCode TBKestrelbyAutoPickup::Pickup(const PMString&, const PMString&, int16, ITBProject* project, ITextModel* story,
+                                        const RangeData& range)
 {
     if (!project || !story) return kSuccess;
     fProject = project;
@@ -144,18 +156,26 @@ ErrorCode TBKestrelbyAutoPickup::Pickup(const PMString&, const PMString&, int16,
             ITBRecord* record = list->GetAt(i);
             if (!record) continue;
             switch (record->GetSynchroniseStatus()) {
-                case ITBRecord::kInserted: ++inserted; break;
-                case ITBRecord::kUpdated: ++updated; break;
-                case ITBRecord::kDeleted: ++deleted; break;
-                default: break;
+                case ITBRecord::kInserted:
+                    ++inserted;
+                    break;
+                case ITBRecord::kUpdated:
+                    ++updated;
+                    break;
+                case ITBRecord::kDeleted:
+                    ++deleted;
+                    break;
+                default:
+                    break;
             }
         }
     }
-    SuperLog("Starting Pickup for data source %s which contains %ld records (%ld inserted, %ld updated, %ld "
-             "deleted), %ld panels - last modified %ld/%ld/%ld %02ld:%02ld:%02ld\n",
-             project->GetProjectName().GetUTF8String().c_str(), records, inserted, updated, deleted,
-             static_cast<long>(utilities->CountDSVs()), static_cast<long>(day), static_cast<long>(month),
-             static_cast<long>(year), static_cast<long>(hour), static_cast<long>(minute), static_cast<long>(second));
+    SuperLog(
+        "Starting Pickup for data source %s which contains %ld records (%ld inserted, %ld updated, %ld "
+        "deleted), %ld panels - last modified %ld/%ld/%ld %02ld:%02ld:%02ld\n",
+        project->GetProjectName().GetUTF8String().c_str(), records, inserted, updated, deleted,
+        static_cast<long>(utilities->CountDSVs()), static_cast<long>(day), static_cast<long>(month),
+        static_cast<long>(year), static_cast<long>(hour), static_cast<long>(minute), static_cast<long>(second));
 
     if (!GetSKUSuffixFromDocumentTitle(story)) return kSuccess;
     SuperLog("Prefix/Suffix for document: %s\n", PriceListUTF8(fCampaignCode).c_str());
@@ -204,7 +224,8 @@ bool16 TBKestrelbyAutoPickup::GetSKUSuffixFromDocumentTitle(ITextModel* story)
 
 void TBKestrelbyAutoPickup::ProcessTablesInRange(ITextModel* story, const RangeData& range) const
 {
-    InterfacePtr<IItemStrand> items(static_cast<IItemStrand*>(story->QueryStrand(kOwnedItemStrandBoss, IID_IITEMSTRAND)));
+    InterfacePtr<IItemStrand> items(
+        static_cast<IItemStrand*>(story->QueryStrand(kOwnedItemStrandBoss, IID_IITEMSTRAND)));
     if (!items) return;
     OwnedItemDataList owned;
     items->CollectOwnedItems(range.Start(), range.Length(), &owned);
@@ -261,8 +282,7 @@ void TBKestrelbyAutoPickup::MarkupCellPrice(ITextModel* story, const RangeData& 
     delete key;
 }
 
-bool TBKestrelbyAutoPickup::ProcessTableRow(ITableModel* table, ITextModel* story, int32 row,
-                                            bool lastTwoColumns) const
+bool TBKestrelbyAutoPickup::ProcessTableRow(ITableModel* table, ITextModel* story, int32 row, bool lastTwoColumns) const
 {
     const ColRange columns = table->GetTotalCols();
     const int32 priceColumn = columns.End() - 1;
@@ -452,8 +472,8 @@ bool16 TBKestrelbyAutoPickup::FindXYZSKU(WideString* key) const
 bool16 TBKestrelbyAutoPickup::MarkupField(ITextModel* story, const RangeData& price, WideString* key,
                                           const PMString& fieldName) const
 {
-    SuperLog("MarkupField for %s, text range (%ld, %ld) - ", PriceListUTF8(*key).c_str(), static_cast<long>(price.Start()),
-             static_cast<long>(price.End()));
+    SuperLog("MarkupField for %s, text range (%ld, %ld) - ", PriceListUTF8(*key).c_str(),
+             static_cast<long>(price.Start()), static_cast<long>(price.End()));
     if (!FindXYZSKU(key)) return kFalse;
     if (!HasArticle(*key)) {
         ITBRecord* lower = fKind == kTQ || fKind == kKX ? fProject->FindLowerBound(PMString(*key)) : nullptr;
@@ -493,8 +513,8 @@ bool16 TBKestrelbyAutoPickup::MarkupField(ITextModel* story, const RangeData& pr
         }
         if (start)
             SuperLog("startBoundsData(key=%s, fieldName=%s, projectName=%s) - ",
-                     start->GetUniqueIdentifier().GetUTF8String().c_str(), start->GetFieldName().GetUTF8String().c_str(),
-                     start->GetProjectName().GetUTF8String().c_str());
+                     start->GetUniqueIdentifier().GetUTF8String().c_str(),
+                     start->GetFieldName().GetUTF8String().c_str(), start->GetProjectName().GetUTF8String().c_str());
         if (end)
             SuperLog("endBoundsData(key=%s, fieldName=%s, projectName=%s) - ",
                      end->GetUniqueIdentifier().GetUTF8String().c_str(), end->GetFieldName().GetUTF8String().c_str(),

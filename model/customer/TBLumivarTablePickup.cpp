@@ -114,9 +114,9 @@ void TBLumivarTablePickup::GetStyleAndRange(ITableModel* table, int32 row, K2Vec
             const int32 at = cellStart + p;
             const int32 runLength = strand ? strand->GetRunLength(at) : 0;
             const UID style = StyleUtils::GetCharacterStyle(story, at);
-            InterfacePtr<IStyleInfo> info(style.IsValid() && style != root ? InterfacePtr<IStyleInfo>(UIDRef(db, style),
-                                                                                                      IID_ISTYLEINFO)
-                                                                          : InterfacePtr<IStyleInfo>());
+            InterfacePtr<IStyleInfo> info(style.IsValid() && style != root
+                                              ? InterfacePtr<IStyleInfo>(UIDRef(db, style), IID_ISTYLEINFO)
+                                              : InterfacePtr<IStyleInfo>());
             if (!info) {
                 ++p;
                 continue;

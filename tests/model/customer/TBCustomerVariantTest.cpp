@@ -50,7 +50,7 @@ TEST_F(TBCustomerVariantTest, OneSettingChoosesTheObjectByItsExactName)
         const char* fChosen;
     };
     const Case cases[] = {
-        {"", kStandard, "000000"},          {"Kestrelby", kKestrelby, "100000"}, {"kestrelby", kStandard, "000000"},
+        {"", kStandard, "000000"},           {"Kestrelby", kKestrelby, "100000"}, {"kestrelby", kStandard, "000000"},
         {"Kestrelby ", kStandard, "000000"}, {"Lumivar", kLumivar, "001000"},     {"Marlowfen", kMarlowfen, "000100"},
         {"Wexmoor", kWexmoor, "000010"},     {"HARTOWE", kHartowe, "000001"},     {"ZELK", kZelk, "000001"},
         {"Zelk", kStandard, "000000"},       {"Other", kStandard, "000000"},

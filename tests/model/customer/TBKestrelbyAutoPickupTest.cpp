@@ -8,8 +8,8 @@
 #include "ITBPreferenceManager.h"
 #include "ITBPreferences.h"
 #include "ITBTextMarkers.h"
-#include "base/FileUtils.h"
 #include "TBLogFile.h"
+#include "base/FileUtils.h"
 
 #include "base/HostClock.h"
 #include "base/IDFile.h"
@@ -176,7 +176,7 @@ TEST_F(TBKestrelbyAutoPickupTest, TheDocumentsNameGivesTheCampaign)
         const std::vector<std::string> lines = LogLines();
         ASSERT_FALSE(lines.empty());
         EXPECT_EQ(lines[0].rfind(std::string(kStamp) + "Starting Pickup for data source Shop which contains 1 records "
-                                                        "(0 inserted, 0 updated, 0 deleted), 0 panels - last modified ",
+                                                       "(0 inserted, 0 updated, 0 deleted), 0 panels - last modified ",
                                  0),
                   0u)
             << lines[0];
@@ -265,8 +265,9 @@ TEST_F(TBKestrelbyAutoPickupTest, TheLogStampsEveryMessageAndCutsLongOnes)
     const std::string s(kStamp);
     const std::vector<std::string> lines = LogLines();
     for (const std::string& line : lines) EXPECT_EQ(line.rfind(s, 0), 0u) << line;
-    const std::string markup = s + "MarkupField for 48213, text range (22, 29) - " + s + "pTextRange.Start(nil) > 0 - " +
-                               s + "rangeContainsTags == kFalse && rangeInsideATag == kFalse - " + s + "Done";
+    const std::string markup = s + "MarkupField for 48213, text range (22, 29) - " + s +
+                               "pTextRange.Start(nil) > 0 - " + s +
+                               "rangeContainsTags == kFalse && rangeInsideATag == kFalse - " + s + "Done";
     EXPECT_NE(std::find(lines.begin(), lines.end(), markup), lines.end()) << Log();
 
     ClearLog();
