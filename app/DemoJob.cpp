@@ -25,6 +25,7 @@
 #include "PictureFieldsDemo.h"
 #include "PlaceFieldsDemo.h"
 #include "PlacedRulesDemo.h"
+#include "PriceListPickupDemo.h"
 #include "ProductTablesDemo.h"
 #include "ProjectUtilitiesDemo.h"
 #include "RuleSetsDemo.h"
@@ -303,6 +304,7 @@ int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, 
             exported = ExportDocumentsPDF({reopened, barcodes}, pictures.fPDF, out);
         }
     }
+    const bool priceList = ShowPriceListPickup(documents.GetPath(), out);
     host->Quit();
-    return succeeded && exported ? 0 : 1;
+    return succeeded && exported && priceList ? 0 : 1;
 }
