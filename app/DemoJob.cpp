@@ -26,6 +26,7 @@
 #include "PictureFieldsDemo.h"
 #include "PlaceFieldsDemo.h"
 #include "PlacedRulesDemo.h"
+#include "PriceListPickupDemo.h"
 #include "ProductTablesDemo.h"
 #include "ProjectUtilitiesDemo.h"
 #include "RuleSetStoryDemo.h"
@@ -309,6 +310,7 @@ int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, 
             exported = ExportDocumentsPDF({reopened, barcodes}, pictures.fPDF, out);
         }
     }
+    const bool priceList = ShowPriceListPickup(documents.GetPath(), out);
     host->Quit();
-    return succeeded && exported ? 0 : 1;
+    return succeeded && exported && priceList ? 0 : 1;
 }

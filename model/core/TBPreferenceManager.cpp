@@ -134,6 +134,8 @@ constexpr OptionRow kOptionRows[] = {
     {"MaxPercentDeletedBySynchronize", Option::kInteger, "", 50, "", "Miscellaneous",
      "The largest share of a data source's records, in percent, that one synchronisation deletes without asking; "
      "where nobody can be asked, a larger one stops the synchronisation"},
+    {"CustomerVariant", Option::kText, "", 0, "", "Miscellaneous",
+     "The customer whose processing stands in for the standard one; empty for the standard everywhere"},
 };
 
 Option MakeOption(const OptionRow& row)

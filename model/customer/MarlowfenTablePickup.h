@@ -1,22 +1,20 @@
 #pragma once
 // The customer's reading of a table's header rows into the record the cell-selection pickup
-// found, switched on by the setting MarlowfenTableHeaderPickup. Not in this build: the
-// pickup raises "not available yet" rather than pretend to have read anything.
+// found: the text in the character style "GREEN product" becomes the field "GREEN TEXT", the
+// text in "Table Copy" the field "BLACK TEXT", each flagged as changed by the user and marked
+// up as that field of the record.
+
+#include "TBLumivarTablePickup.h"
 
 class ITableModel;
 class ITBProject;
 class ITBRecord;
 
-class MarlowfenTablePickup {
+class MarlowfenTablePickup : public TBLumivarTablePickup {
 public:
     explicit MarlowfenTablePickup(ITBProject* project);
-    ~MarlowfenTablePickup();
-    MarlowfenTablePickup(const MarlowfenTablePickup&) = delete;
-    MarlowfenTablePickup& operator=(const MarlowfenTablePickup&) = delete;
 
-    // Raises TBError.
     void PickupTableHeader(ITableModel* table, ITBRecord* record);
-
-private:
-    ITBProject* fProject;
+    void PopulateAndTagField(ITableModel* table, int32 row, ITBRecord* record, const PMString& styleName,
+                             const PMString& fieldName);
 };

@@ -1,7 +1,7 @@
 #pragma once
-// The customer table pickups, on the utility boss: the reading of a document's tagged
-// tables into a project, and of one table's header rows into the record the cell-selection
-// pickup found there (switched on by the setting MarlowfenTableHeaderPickup).
+// The customer table pickups, on the utility boss: the prices of a document's tables tagged
+// by their character styles, and one table's header rows read into the record the
+// cell-selection pickup found there (when its customer variant is chosen).
 
 #include "TBID.h"
 #include "objectmodel/IPMUnknown.h"
@@ -16,6 +16,5 @@ public:
     static constexpr PMIID kDefaultIID = IID_ITBCUSTOMERTABLEPICKUP;
 
     virtual void PickupDocumentTables(const UIDRef& document, ITBProject* project) const = 0;
-    // Raises TBError when the header rows cannot be read.
     virtual void PickupTableHeader(ITBProject* project, ITableModel* table, ITBRecord* record) const = 0;
 };

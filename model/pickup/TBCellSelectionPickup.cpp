@@ -4,13 +4,13 @@
 #include "ITBField.h"
 #include "ITBFieldDefinition.h"
 #include "ITBFieldDefinitionList.h"
-#include "ITBPreferenceManager.h"
 #include "ITBProject.h"
 #include "ITBProjectManager.h"
 #include "ITBProjectUtils.h"
 #include "ITBRecord.h"
 #include "ITBRecordList.h"
 #include "TBAbortableCmdSequenceContext.h"
+#include "TBCustomerVariant.h"
 #include "TBError.h"
 #include "TBID.h"
 #include "TBStringUtils.h"
@@ -239,11 +239,7 @@ bool TBCellSelectionPickup::ProcessTableCell(ITableModel* table, const GridArea&
     PMString value;
     ITBRecord* record = FindFieldInText(table, address, match, value);
     if (!record) return false;
-    bool16 headers = kFalse;
-    if (InterfacePtr<ITBPreferenceManager> settings(QuerySessionPreferences<ITBPreferenceManager>()); settings)
-        settings->GetKeyValueAsBool(PMString("MarlowfenTableHeaderPickup", PMString::kDontTranslateDuringCall),
-                                    headers, PMString("Tabrova", PMString::kDontTranslateDuringCall));
-    if (headers) {
+    if (TBCustomerVariant::IsChosen(TBCustomerVariant::kTableHeaderPickup)) {
         Utils<ITBCustomerTablePickup> tablePickup;
         if (!tablePickup) throw TBError(__FILE__, __LINE__);
         tablePickup->PickupTableHeader(fProject, table, record);

@@ -1,7 +1,7 @@
 #include "TBSelectionSuiteCSB.h"
 
 #include "ITBAutoPickup.h"
-#include "ITBPreferenceManager.h"
+#include "TBCustomerVariant.h"
 #include "ITBProject.h"
 #include "TBID.h"
 #include "TBProjectProductField.h"
@@ -15,15 +15,8 @@
 
 ITBAutoPickup* TBSelectionSuiteCSB::QueryAutoPickup(bool16 standardOnly)
 {
-    bool16 customer = kFalse;
-    if (!standardOnly) {
-        InterfacePtr<ITBPreferenceManager> settings(QuerySessionPreferences<ITBPreferenceManager>());
-        if (settings)
-            settings->GetKeyValueAsBool(PMString("UseKestrelbyAutoPickup", PMString::kDontTranslateDuringCall),
-                                        customer, PMString("Tabrova", PMString::kDontTranslateDuringCall));
-    }
     return static_cast<ITBAutoPickup*>(
-        CreateObject(customer ? kTBKestrelbyAutoPickupBoss : kTBAutoPickupBoss, IID_ITBAUTOPICKUP));
+        CreateObject(TBCustomerVariant::AutoPickupBoss(standardOnly), IID_ITBAUTOPICKUP));
 }
 
 bool TBSelectionSuiteCSB::CompareSortProc(const TBProjectProductField& a, const TBProjectProductField& b)

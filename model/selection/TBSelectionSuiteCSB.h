@@ -14,8 +14,8 @@ class TBSelectionSuiteCSB : public CPMUnknown<ITBSelectionSuite> {
 public:
     explicit TBSelectionSuiteCSB(IPMUnknown* boss) : CPMUnknown<ITBSelectionSuite>(boss) {}
 
-    // A new auto pickup (one reference), or null: the customer's when the setting
-    // "UseKestrelbyAutoPickup" of the scope "Tabrova" is on and `standardOnly` is not set.
+    // A new auto pickup (one reference), or null: the customer's when its variant is chosen
+    // (TBCustomerVariant) and `standardOnly` is not set.
     static ITBAutoPickup* QueryAutoPickup(bool16 standardOnly);
     // Orders the fields by the identity of their field object, then keeps each field once
     // and, with a name, only the fields of that data source.

@@ -2,6 +2,7 @@
 // the custom relink's passes), and the messages of inline image fields and of the custom
 // relink's progress and target.
 
+#include "ITBThirdPartyUtils.h"
 #include "TBID.h"
 #include "TBResourceParts.h"
 #include "objectmodel/ObjectModelIDs.h"
@@ -13,7 +14,8 @@ void AddCustomerSpecificResources(PlugInResources& r)
     r.fAddIns.push_back({kUtilsBoss,
                          {{IID_ITBCUSTOMERSPECIFICUTILS, kTBCustomerSpecificUtilsServiceImpl},
                           {IID_ITBCUSTOMERTABLEPICKUP, kTBCustomerTablePickupImpl},
-                          {IID_ITBCUSTOMRELINK, kTBCustomRelinkImpl}}});
+                          {IID_ITBCUSTOMRELINK, kTBCustomRelinkImpl},
+                          {IID_ITBTHIRDPARTYUTILS, kTBThirdPartyUtilsImpl}}});
     AddTBStrings(r, {
                         {"0x53500kTBObjectStyleNotFoundErrorStringKey",
                          "The object style \"~1\" named by the field \"~2\" was not found."},
@@ -21,6 +23,8 @@ void AddCustomerSpecificResources(PlugInResources& r)
                         {"0x53500kTBFactoryDialogTitleTextKey", "Custom Relink"},
                         {"0x53500kTBCustomProcessingTextKey", "Relinking ^1 of ^2"},
                         {"0x53500kTBCustomRelinkNoTargetKey", "There is no document or page item to relink."},
+                        {"0x53500kTBKestrelbyNoCampaignNumberKey",
+                         "The name of the document does not contain a campaign number"},
                     });
 }
 

@@ -494,7 +494,7 @@ TEST_F(TBPreferenceManagerTest, OptionTableDeclaresTheDefaults)
 {
     K2Vector<ITBDataProvider::Option> options{ITBDataProvider::Option(WideString("Kept"), int32{1})};
     fStore->GetAvailableOptions(options);
-    ASSERT_EQ(options.size(), 43u) << "appended after what was there";
+    ASSERT_EQ(options.size(), 44u) << "appended after what was there";
     EXPECT_EQ(options[1].fName, WideString("MultiUserWorkspace"));
     EXPECT_EQ(options[30].fName, WideString("Maximum Number of Connections"));
     EXPECT_EQ(options[21].fType, ITBDataProvider::Option::kChoice);
@@ -523,6 +523,7 @@ TEST_F(TBPreferenceManagerTest, OptionTableDeclaresTheDefaults)
         {"Maximum Table Columns", "256"},
         {"AllowImagePathsOutsideImageFolders", "false"},
         {"MaxPercentDeletedBySynchronize", "50"},
+        {"CustomerVariant", ""},
         {"UpdateTabularFieldStructure", "default"},
         {"DefaultWorkspaceFolder", ""},
         {"StartMarker", "[["},

@@ -151,3 +151,35 @@ TEST_F(TBCustomerSpecificUtilsTest, TheDocumentCheckComparesTheImagesBetweenTheM
 }
 
 }  // namespace
+
+namespace {
+
+class TBInlineImageEmptyListTest : public InlineImageFieldFixture {
+protected:
+    TBInlineImageEmptyListTest() : InlineImageFieldFixture("inlineempty") {}
+};
+
+// An empty list places no image; with tagging the tag utilities are asked for a field of no
+// characters at the insertion point, and their answer is the insertion's.
+TEST_F(TBInlineImageEmptyListTest, AnEmptyListAsksATagOfNoCharacters)
+{
+    Content("");
+    ITBField* name = Record(0)->GetFieldByName(PMString("Name"));
+    const int32 before = fStory->TotalLength();
+    PMString error;
+    const int32 result = TBCustomerSpecificUtils::InsertInlineImageField(fStory.get(), RangeData(1, 1), fProject.get(),
+                                                                         Record(0), name, kTrue, error);
+    const int32 tagged = fStory->TotalLength() - before;
+    EXPECT_EQ(Inlines(), "");
+    if (result == 0) {
+        EXPECT_EQ(tagged, 2) << "a start and an end marker around nothing";
+    } else {
+        EXPECT_EQ(tagged, 0) << "a refused tag leaves nothing";
+    }
+    EXPECT_EQ(Utils<ITBTagUtils>()->CreateTextTag(fStory.get(), 0, 0, fProject->GetProjectName(), name->GetName(),
+                                                  Record(0)->GetUniqueIdentifier()),
+              result)
+        << "the tag utilities answer a range of no characters alike";
+}
+
+}  // namespace

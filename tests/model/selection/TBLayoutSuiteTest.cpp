@@ -146,8 +146,9 @@ TEST_F(TBLayoutSuiteTest, AutoPickupOfFramesUsesTheChosenPickup)
     EXPECT_EQ(Alert(), "The regular expression names no field: give each field a named group, as in (?<Code>...).");
     InterfacePtr<ITBPreferenceManager> settings(QuerySessionPreferences<ITBPreferenceManager>());
     settings->SetKeyValue(PMString("UseKestrelbyAutoPickup"), PMString("true"), PMString("Tabrova"), kFalse);
-    EXPECT_EQ(fSuite->AutoPickup(fProject, PMString("REGEX"), PMString(), 0), 1);
-    EXPECT_EQ(Alert(), "TBKestrelbyAutoPickup::Pickup is not available yet.");
+    EXPECT_EQ(fSuite->AutoPickup(fProject, PMString("REGEX"), PMString(), 0), 0);
+    EXPECT_EQ(Alert(), "The name of the document does not contain a campaign number")
+        << "the price-list pickup reads the campaign from the name";
 
     IDataBase* db = fDocument.GetDataBase();
     ICommandSequence* sequence = CmdUtils::BeginCommandSequence();

@@ -240,7 +240,8 @@ TEST_F(TBTextQueriesTest, TheSettingChoosesTheCustomersAutoPickup)
     EXPECT_EQ(pickupAlert(false), "1 The regular expression names no field: give each field a named group, as in (?<Code>...).");
     InterfacePtr<ITBPreferenceManager> settings(QuerySessionPreferences<ITBPreferenceManager>());
     settings->SetKeyValue(PMString("UseKestrelbyAutoPickup"), PMString("true"), PMString("Tabrova"), kFalse);
-    EXPECT_EQ(pickupAlert(false), "1 TBKestrelbyAutoPickup::Pickup is not available yet.");
+    EXPECT_EQ(pickupAlert(false), "0 The name of the document does not contain a campaign number")
+        << "the price-list pickup reads the campaign from the name";
     EXPECT_EQ(pickupAlert(true), "0 ") << "the prototype of untagged text is empty";
     LockStory(fStory);
     ASSERT_TRUE(Suite());
