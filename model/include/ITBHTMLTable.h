@@ -133,6 +133,7 @@ public:
     // runs throws TBError.
     virtual void SetSortLanguage(ILanguage* language) = 0;
     virtual void SetSortType(const PMString& type) = 0;
+    virtual const PMString& GetSortType() const = 0;
     virtual void SetSortAscending(bool16 ascending) = 0;
     virtual void SetSortFunction(const PMString& name) = 0;
     virtual const PMString& GetSortFunction() const = 0;

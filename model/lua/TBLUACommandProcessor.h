@@ -280,6 +280,8 @@ public:
     static void RegisterFORMATTINGRULE(lua_State* state);
     static void RegisterHTTP(lua_State* state);
     static void RegisterPROGRESSBAR(lua_State* state);
+    static void RegisterTABLE(lua_State* state);
+    static void RegisterCELL(lua_State* state);
     // The DIALOG functions that need no dialog: "alert", "choosefile", "choosefolder" and
     // "saveas", set into the DIALOG table of the state.
     static void RegisterDIALOGAlerts(lua_State* state);

@@ -58,6 +58,7 @@ public:
     void AddRowsThrough(int32 row) override;
     void SetSortLanguage(ILanguage* language) override;
     void SetSortType(const PMString& type) override { fSortType = type; }
+    const PMString& GetSortType() const override { return fSortType; }
     void SetSortAscending(bool16 ascending) override { fSortAscending = ascending ? kTrue : kFalse; }
     void SetSortFunction(const PMString& name) override { fSortFunction = name; }
     const PMString& GetSortFunction() const override { return fSortFunction; }
