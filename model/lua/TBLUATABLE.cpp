@@ -5,19 +5,28 @@
 // table as it was. Methods run Guarded: nothing here raises a Lua error while C++ objects
 // live on the stack.
 
+#include "ITBCellFormattingOptions.h"
 #include "ITBClassFactory.h"
 #include "ITBDataProvider.h"
 #include "ITBField.h"
 #include "ITBHTMLTable.h"
+#include "ITBLogFile.h"
+#include "ITBProductGroupWrapper.h"
+#include "ITBRegExUtils.h"
 #include "ITBRelationalModule.h"
+#include "ITBTablePopulationData.h"
 #include "ITBTabularData.h"
+#include "ITBUtils.h"
 #include "TBDataProviderHelper.h"
+#include "TBEmbeddedCommandParser.h"
 #include "TBError.h"
 #include "TBID.h"
 #include "TBLUACELL.h"
+#include "TBLUACONTENT.h"
 #include "TBLUACommandProcessor.h"
 #include "TBLUAData.h"
 #include "TBLUAGuarded.h"
+#include "TBLUATextProcessor.h"
 #include "TBRefCountedPtr.h"
 #include "TBStringUtils.h"
 #include "base/IXMLOutStream.h"
@@ -25,6 +34,7 @@
 #include "base/StreamUtil.h"
 #include "base/WideString.h"
 #include "base/XMLStreamUtils.h"
+#include "layout/IDocument.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/ObjectModel.h"
 #include "objectmodel/Utils.h"
@@ -38,13 +48,14 @@
 #include <cstdarg>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
-namespace {
+namespace scripttable {
 
 constexpr const char* kTableType = "Tabrova TABLE";
 using Cell = ITBHTMLTable::Cell;
@@ -1043,6 +1054,487 @@ int StackColumns(lua_State* state)
     return 0;
 }
 
+// ---- Lookups, joins and placement
+
+PMString CheckText(lua_State* state, int index)
+{
+    if (lua_type(state, index) != LUA_TSTRING && lua_type(state, index) != LUA_TNUMBER)
+        FailArgument(index, std::string("string expected, got ") + luaL_typename(state, index));
+    return CheckString(state, index);
+}
+
+int GetColIndex(lua_State* state)
+{
+    ITBHTMLTable* table = TableAt(state, 1);
+    const lua_Integer row = CheckNumber(state, 2);
+    CheckRow(row, 1, table->GetRowCount());
+    const PMString text = CheckText(state, 3);
+    const int32 columns = table->GetColCount();
+    for (int32 c = 0; c < columns; ++c)
+        if (table->GetCell(c, static_cast<int32>(row - 1)).fText == text) {
+            lua_pushinteger(state, c + 1);
+            return 1;
+        }
+    lua_pushinteger(state, -1);
+    return 1;
+}
+
+int GetRowIndex(lua_State* state)
+{
+    ITBHTMLTable* table = TableAt(state, 1);
+    const lua_Integer column = CheckNumber(state, 2);
+    CheckColumn(column, 1, table->GetColCount());
+    const PMString text = CheckText(state, 3);
+    const int32 rows = table->GetRowCount();
+    for (int32 r = 0; r < rows; ++r)
+        if (table->GetCell(static_cast<int32>(column - 1), r).fText == text) {
+            lua_pushinteger(state, r + 1);
+            return 1;
+        }
+    lua_pushinteger(state, -1);
+    return 1;
+}
+
+// vlookup and hlookup: `across` false looks down a column, true along a row.
+int Lookup(lua_State* state, bool across)
+{
+    ITBHTMLTable* table = TableAt(state, 1);
+    const int32 lines = across ? table->GetRowCount() : table->GetColCount();
+    const lua_Integer key = CheckInteger(state, 2);
+    if (across)
+        CheckRow(key, 1, lines);
+    else
+        CheckColumn(key, 1, lines);
+    const PMString value = CheckString(state, 3);
+    const lua_Integer result = CheckInteger(state, 4);
+    if (across)
+        CheckRow(result, 1, lines);
+    else
+        CheckColumn(result, 1, lines);
+    const bool exact = lua_isnone(state, 5) ? true : lua_toboolean(state, 5) != 0;
+    Utils<ITBRegExUtils> regex;
+    if (!exact && (!regex || !regex->Compile(value))) Fail("invalid regular expression");
+    const int32 count = across ? table->GetColCount() : table->GetRowCount();
+    const int32 keyIndex = static_cast<int32>(key - 1);
+    const int32 resultIndex = static_cast<int32>(result - 1);
+    for (int32 i = 0; i < count; ++i) {
+        const PMString& text = across ? table->GetCell(i, keyIndex).fText : table->GetCell(keyIndex, i).fText;
+        if (exact ? text == value : regex->Match(text) != kFalse) {
+            PushText(state, across ? table->GetCell(i, resultIndex).fText : table->GetCell(resultIndex, i).fText);
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int VLookup(lua_State* state)
+{
+    return Lookup(state, false);
+}
+
+int HLookup(lua_State* state)
+{
+    return Lookup(state, true);
+}
+
+int JoinTable(lua_State* state)
+{
+    ITBHTMLTable* table = TableAt(state, 1);
+    auto** slot = static_cast<TBLUAData**>(luaL_testudata(state, 2, kTableType));
+    if (!slot || !*slot || !(*slot)->GetTable() || (*slot)->GetTable() == table) Fail("can't join to self");
+    ITBHTMLTable* other = (*slot)->GetTable();
+    const lua_Integer key = CheckInteger(state, 3);
+    CheckColumn(key, 1, table->GetColCount());
+    const int32 otherColumns = other->GetColCount();
+    const lua_Integer otherKey = CheckInteger(state, 4);
+    CheckColumn(otherKey, 1, otherColumns);
+    // Other's keys once, first row of each key winning.
+    std::map<std::u16string, int32> rowOfKey;
+    for (int32 r = other->GetRowCount() - 1; r >= 0; --r)
+        rowOfKey[CellCopy(other, static_cast<int32>(otherKey - 1), r).fText.Units()] = r;
+    const int32 base = table->GetColCount();
+    const int32 rows = table->GetRowCount();
+    for (int32 r = 0; r < rows; ++r) {
+        const auto match = rowOfKey.find(table->GetCell(static_cast<int32>(key - 1), r).fText.Units());
+        if (match == rowOfKey.end()) continue;
+        for (int32 c = 0; c < otherColumns; ++c)
+            table->GetCell(base + c, r).fText = CellCopy(other, c, match->second).fText;
+    }
+    return 0;
+}
+
+// The text processor of the run in progress; "command called out of context" without one.
+TBLUATextProcessor* RunningTextProcessor(lua_State* state)
+{
+    const int type = lua_getglobal(state, "tpcontext");
+    auto* processor =
+        type == LUA_TLIGHTUSERDATA ? static_cast<TBLUATextProcessor*>(lua_touserdata(state, -1)) : nullptr;
+    lua_pop(state, 1);
+    if (!processor) Fail("command called out of context");
+    return processor;
+}
+
+int Insert(lua_State* state)
+{
+    ITBHTMLTable* table = TableAt(state, 1);
+    if (lua_gettop(state) >= 3) {
+        TBLUACONTENT* content = TBLUACommandProcessor::l_CheckCONTENT(state, 2);
+        TBLUATextProcessor* processor = RunningTextProcessor(state);
+        processor->InsertContentCopy(content->GetModel(), content->GetStart(), content->GetLength());
+        return 0;
+    }
+    RunningTextProcessor(state)->InsertTable(table);
+    return 0;
+}
+
+int Present(lua_State* state)
+{
+    ITBHTMLTable* table = TableAt(state, 1);
+    if (TBLUACommandProcessor* processor = TBLUACommandProcessor::Get_this(state)) processor->SetResultTable(table);
+    return 0;
+}
+
+int Select(lua_State* state)
+{
+    TBLUAData* data = TableDataAt(state, 1);
+    ITBHTMLTable* table = data->GetTable();
+    const lua_Integer row = CheckInteger(state, 2);
+    CheckRow(row, 1, table->GetRowCount());
+    ITBTabularData* tabular = data->GetTabularData();
+    if (!tabular) Fail("Not a valid table");
+    if (!tabular->GetProject()) Fail("No project");
+    if (!tabular->GetRecord()) Fail("No record");
+    auto* cell = dynamic_cast<ITBTabularData::ICell*>(table->GetCell(0, static_cast<int32>(row - 1)).GetTabularCell());
+    if (!cell) Fail("No data cell");
+    if (!cell->IsDynamic()) Fail("Not a dynamic cell");
+    TBLUATextProcessor* processor = RunningTextProcessor(state);
+    Utils<ITBClassFactory> factory;
+    TBRefCountedPtr<ITBProductGroupWrapper> wrapper(
+        factory ? factory->NewProductWrapper(tabular->GetProject(), tabular->GetRecord(), kFalse) : nullptr, kTrue);
+    processor->SetCurrentWrapper(wrapper.get());
+    processor->SetCellIdentifier(cell->GetFieldID());
+    return 0;
+}
+
+// ---- Styles and options
+
+// Lua's own string check, raised as a failure.
+PMString CheckStrictString(lua_State* state, int index)
+{
+    if (lua_type(state, index) != LUA_TSTRING && lua_type(state, index) != LUA_TNUMBER)
+        FailArgument(index, std::string("string expected, got ") + luaL_typename(state, index));
+    return CheckString(state, index);
+}
+
+ITBCellFormattingOptions* OptionsOf(Cell& cell)
+{
+    ITBCellFormattingOptions* options = cell.GetFormattingOptions();
+    if (!options) Fail("command called out of context");
+    return options;
+}
+
+int SetColType(lua_State* state)
+{
+    ITBHTMLTable* table = TableAt(state, 1);
+    const lua_Integer column = CheckNumber(state, 2);
+    CheckColumn(column, 1, table->GetColCount());
+    const PMString given = CheckStrictString(state, 3);
+    PMString type = given;
+    type.ToLower();
+    if (type != PMString("image") && type != PMString("text"))
+        Fail("invalid column type '" + given.GetUTF8String() + "', must be one of 'image', 'text'");
+    const bool16 image = type == PMString("image") ? kTrue : kFalse;
+    for (int32 r = 0; r < table->GetRowCount(); ++r) table->GetCell(static_cast<int32>(column - 1), r).fImage = image;
+    return 0;
+}
+
+int SetCols(lua_State* state)
+{
+    TableAt(state, 1);
+    return 0;
+}
+
+void Cleanse(Cell& cell, const PMString& find, const PMString& replace)
+{
+    ITBCellFormattingOptions* options = OptionsOf(cell);
+    if (find.IsEmpty() && replace.IsEmpty())
+        options->ClearRegExReplacements();
+    else
+        options->AddRegExReplacement(find, replace);
+}
+
+int SetRowCleansing(lua_State* state)
+{
+    ITBHTMLTable* table = TableAt(state, 1);
+    const lua_Integer row = CheckNumber(state, 2);
+    CheckRow(row, 1, table->GetRowCount());
+    const PMString find = CheckStrictString(state, 3);
+    const PMString replace = CheckStrictString(state, 4);
+    for (int32 c = 0; c < table->GetColCount(); ++c)
+        Cleanse(table->GetCell(c, static_cast<int32>(row - 1)), find, replace);
+    return 0;
+}
+
+int SetColCleansing(lua_State* state)
+{
+    ITBHTMLTable* table = TableAt(state, 1);
+    const lua_Integer column = CheckNumber(state, 2);
+    CheckColumn(column, 1, table->GetColCount());
+    const PMString find = CheckStrictString(state, 3);
+    const PMString replace = CheckStrictString(state, 4);
+    for (int32 r = 0; r < table->GetRowCount(); ++r)
+        Cleanse(table->GetCell(static_cast<int32>(column - 1), r), find, replace);
+    return 0;
+}
+
+int SetRowStyle(lua_State* state)
+{
+    ITBHTMLTable* table = TableAt(state, 1);
+    const lua_Integer row = CheckNumber(state, 2);
+    CheckRow(row, 1, table->GetRowCount());
+    const PMString style = CheckStrictString(state, 3);
+    for (int32 c = 0; c < table->GetColCount(); ++c)
+        OptionsOf(table->GetCell(c, static_cast<int32>(row - 1)))->SetCellStyleName(style);
+    return 0;
+}
+
+int SetCellStyleRange(lua_State* state)
+{
+    ITBHTMLTable* table = TableAt(state, 1);
+    const PMString style = CheckString(state, 2);
+    const lua_Integer firstColumn = std::max<lua_Integer>(CheckNumber(state, 3), 1);
+    const lua_Integer lastColumn = std::min<lua_Integer>(CheckNumber(state, 4), table->GetColCount());
+    const lua_Integer firstRow = std::max<lua_Integer>(CheckNumber(state, 5), 1);
+    const lua_Integer lastRow = std::min<lua_Integer>(CheckNumber(state, 6), table->GetRowCount());
+    for (lua_Integer r = firstRow; r <= lastRow; ++r)
+        for (lua_Integer c = firstColumn; c <= lastColumn; ++c)
+            OptionsOf(table->GetCell(static_cast<int32>(c - 1), static_cast<int32>(r - 1)))->SetCellStyleName(style);
+    return 0;
+}
+
+int SetRowStroke(lua_State* state)
+{
+    ITBHTMLTable* table = TableAt(state, 1);
+    const lua_Integer row = CheckNumber(state, 2);
+    CheckRow(row, 1, table->GetRowCount());
+    if (lua_type(state, 3) != LUA_TSTRING) FailArgument(3, "invalid string");
+    const PMString given = CheckString(state, 3);
+    int isNumber = 0;
+    const lua_Number weight = lua_tonumberx(state, 4, &isNumber);
+    if (!isNumber) FailArgument(4, std::string("number expected, got ") + luaL_typename(state, 4));
+    PMString edge = given;
+    edge.ToLower();
+    const char* const names[] = {"left", "right", "top", "bottom", "all"};
+    int32 code = -1;
+    for (int32 n = 0; n < 5; ++n)
+        if (edge == PMString(names[n])) code = n;
+    if (code < 0)
+        Fail("Invalid edge argument '" + given.GetUTF8String() +
+             "'. Must be one of 'top', 'bottom', 'left', 'right', 'all'");
+    for (int32 c = 0; c < table->GetColCount(); ++c)
+        OptionsOf(table->GetCell(c, static_cast<int32>(row - 1)))->SetStrokeWeight(code, PMReal(weight));
+    return 0;
+}
+
+int SetRowKeepWithNext(lua_State* state)
+{
+    ITBHTMLTable* table = TableAt(state, 1);
+    const lua_Integer row = CheckNumber(state, 2);
+    CheckRow(row, 1, table->GetRowCount());
+    const bool keep = lua_toboolean(state, 3) != 0;
+    constexpr int32 kKeepWithNext = 4;
+    for (int32 c = 0; c < table->GetColCount(); ++c) {
+        ITBCellFormattingOptions* options = OptionsOf(table->GetCell(c, static_cast<int32>(row - 1)));
+        const int32 flags = options->GetRowFlags();
+        options->SetRowFlags(keep ? flags | kKeepWithNext : flags & ~kKeepWithNext);
+    }
+    return 0;
+}
+
+int SetHeaderRowCount(lua_State* state)
+{
+    ITBHTMLTable* table = TableAt(state, 1);
+    const lua_Integer count = CheckNumber(state, 2);
+    if (count != 0) CheckRow(count, 1, table->GetRowCount());
+    table->SquareUp();
+    table->SetHeaderRowCount(static_cast<int32>(count));
+    return 0;
+}
+
+int SetFooterRowCount(lua_State* state)
+{
+    ITBHTMLTable* table = TableAt(state, 1);
+    const lua_Integer count = CheckNumber(state, 2);
+    CheckRow(count, 1, table->GetRowCount());
+    table->SquareUp();
+    table->SetFooterRowCount(static_cast<int32>(count));
+    return 0;
+}
+
+int SetStyle(lua_State* state)
+{
+    ITBHTMLTable* table = TableAt(state, 1);
+    if (lua_type(state, 2) != LUA_TSTRING && lua_type(state, 2) != LUA_TNUMBER) FailArgument(2, "invalid string");
+    table->SetTableStyle(CheckString(state, 2));
+    return 0;
+}
+
+int GetStyle(lua_State* state)
+{
+    PushText(state, TableAt(state, 1)->GetTableStyle());
+    return 1;
+}
+
+int SetScriptLabel(lua_State* state)
+{
+    ITBHTMLTable* table = TableAt(state, 1);
+    if (lua_type(state, 2) != LUA_TSTRING && lua_type(state, 2) != LUA_TNUMBER) FailArgument(2, "invalid string");
+    table->SetScriptLabel(CheckString(state, 2));
+    return 0;
+}
+
+int SetUpdateType(lua_State* state)
+{
+    ITBHTMLTable* table = TableAt(state, 1);
+    const std::string type = CheckStrictString(state, 2).GetUTF8String();
+    const int32 strategy = type == "update" ? 1 : type == "recreate" ? 2 : type == "populateasis" ? 4 : 0;
+    if (strategy == 0) Fail("invalid update type");
+    InterfacePtr<ITBTablePopulationData> data(
+        static_cast<ITBTablePopulationData*>(CreateObject(kTBTablePopulationDataBoss, IID_ITBTABLEPOPULATIONDATA)));
+    if (!data) Fail("command called out of context");
+    data->GetTabularFieldSettings().fUpdateStrategy = strategy;
+    table->SetPopulationData(data.get());
+    return 0;
+}
+
+int SetColWidthOption(lua_State* state)
+{
+    ITBHTMLTable* table = TableAt(state, 1);
+    const lua_Integer column = CheckInteger(state, 2);
+    CheckColumn(column, 1, table->GetColCount());
+    if (lua_type(state, 3) != LUA_TSTRING) FailArgument(3, "invalid string");
+    const std::string mode = lua_tostring(state, 3);
+    if (mode != "fixed" && mode != "variable" && mode != "fittotext") Fail("invalid width option");
+    K2Vector<TBTableColumnOptions> options = table->GetColumnOptions();
+    while (options.size() <= static_cast<size_t>(column - 1)) options.push_back(TBTableColumnOptions());
+    TBTableColumnOptions& chosen = options[static_cast<size_t>(column - 1)];
+    if (mode == "fittotext") {
+        constexpr double kLeast = 3;
+        constexpr double kMost = 8640;
+        double least =
+            lua_isnoneornil(state, 4) ? kLeast : ::ToDouble(TBLUACommandProcessor::GetCachedParamPoints(state, 4));
+        double most =
+            lua_isnoneornil(state, 5) ? kMost : ::ToDouble(TBLUACommandProcessor::GetCachedParamPoints(state, 5));
+        least = std::clamp(least, kLeast, kMost);
+        most = std::clamp(most, kLeast, kMost);
+        if (most < least) std::swap(least, most);
+        chosen.SetMinimumWidth(PMReal(least));
+        chosen.SetMaximumWidth(PMReal(most));
+        chosen.SetWidthOption(TBTableColumnOptions::eColumnWidthFitToText);
+    } else {
+        chosen.SetWidthOption(mode == "fixed" ? TBTableColumnOptions::eColumnWidthFixed
+                                              : TBTableColumnOptions::eColumnWidthVariable);
+    }
+    table->SetColumnOptions(options);
+    return 0;
+}
+
+int ProcessEmbeddedCommands(lua_State* state)
+{
+    ITBHTMLTable* table = TableAt(state, 1);
+    TBLUACommandProcessor* processor = TBLUACommandProcessor::Get_this(state);
+    if (!processor) Fail("command called out of context");
+    for (int32 r = 0; r < table->GetRowCount(); ++r)
+        for (int32 c = 0; c < table->GetColCount(); ++c) {
+            PMString& text = table->GetCell(c, r).fText;
+            if (!TBEmbeddedCommandParser::ContainsEmbeddedFunctions(text)) continue;
+            TBEmbeddedCommandParser parser;
+            PMString result;
+            PMString error;
+            // A command that fails leaves the cell's text as it was rather than empty.
+            if (parser.ParseAndExecuteRecordOnlyCommands(processor->GetProject(), processor->GetRecord(), text, result,
+                                                         &error))
+                text = result;
+        }
+    return 0;
+}
+
+int EncodeOrDecode(lua_State* state, bool encode)
+{
+    ITBHTMLTable* table = TableAt(state, 1);
+    Utils<ITBUtils> utils;
+    if (!utils) Fail("command called out of context");
+    for (int32 r = 0; r < table->GetRowCount(); ++r) {
+        TBHTMLTableRow* row = table->GetRow(r);
+        for (Cell& cell : row->fCells) {
+            if (encode)
+                utils->EncodeEntities(cell.fText);
+            else
+                utils->DecodeEntities(cell.fText);
+        }
+    }
+    return 0;
+}
+
+int EntityEncode(lua_State* state)
+{
+    return EncodeOrDecode(state, true);
+}
+
+int EntityDecode(lua_State* state)
+{
+    return EncodeOrDecode(state, false);
+}
+
+// A report's name joined into the reports folder: a plain file name, nothing that reaches
+// another folder.
+PMString PlainReportName(const PMString& name)
+{
+    const std::string text = name.GetUTF8String();
+    if (text.find_first_of("/\\:") != std::string::npos || text.find("..") != std::string::npos ||
+        text.find('\0') != std::string::npos)
+        Fail("invalid report name '" + text + "': a plain file name without folders or '..' is needed");
+    return name;
+}
+
+int ExportXML(lua_State* state)
+{
+    ITBHTMLTable* table = TableAt(state, 1);
+    const PMString name = CheckStrictString(state, 2);
+    if (name.IsEmpty()) return 0;
+    PMString file = PlainReportName(name);
+    file.Append(PMString(".xml"));
+    if (!table->ExportToXML(file)) Fail("export failed : " + file.GetUTF8String());
+    return 0;
+}
+
+int OpenInBrowser(lua_State* state)
+{
+    ITBHTMLTable* table = TableAt(state, 1);
+    PMString name("report");
+    if (const UIDRef* document = [&]() -> const UIDRef* {
+            lua_getglobal(state, "document");
+            const UIDRef* found = nullptr;
+            if (auto** data = static_cast<TBLUAData**>(luaL_testudata(state, -1, "Tabrova DOCUMENT")))
+                found = *data ? &(*data)->GetDocument() : nullptr;
+            lua_pop(state, 1);
+            return found;
+        }()) {
+        InterfacePtr<IDocument> open(document->GetDataBase(), document->GetUID(), IID_IDOCUMENT);
+        if (open) name = open->GetName();
+    }
+    name = PlainReportName(name);
+    PMString xml = name;
+    xml.Append(PMString(".xml"));
+    PMString html = name;
+    html.Append(PMString(".html"));
+    if (!table->ExportToXML(xml)) return 0;
+    Utils<ITBClassFactory> factory;
+    std::unique_ptr<ITBLogFile> report(factory ? factory->NewLogFile(Text("Lua")) : nullptr);
+    if (report) report->OpenInBrowser(xml, Text("xslt.xml"), html);
+    return 0;
+}
+
 // ---- Export
 
 int ExportExcel(lua_State* state)
@@ -1097,15 +1589,44 @@ const luaL_Reg kTableFunctions[] = {
     {"__tostring", Guarded<ToString>},
     {"totable", Guarded<ToTable>},
     {"exportexcel", Guarded<ExportExcel>},
+    {"getcolindex", Guarded<GetColIndex>},
+    {"getrowindex", Guarded<GetRowIndex>},
+    {"vlookup", Guarded<VLookup>},
+    {"hlookup", Guarded<HLookup>},
+    {"jointable", Guarded<JoinTable>},
+    {"insert", Guarded<Insert>},
+    {"present", Guarded<Present>},
+    {"select", Guarded<Select>},
+    {"setcoltype", Guarded<SetColType>},
+    {"setcols", Guarded<SetCols>},
+    {"setrowcleansing", Guarded<SetRowCleansing>},
+    {"setcolcleansing", Guarded<SetColCleansing>},
+    {"setupdatetype", Guarded<SetUpdateType>},
+    {"setrowstyle", Guarded<SetRowStyle>},
+    {"setrowstroke", Guarded<SetRowStroke>},
+    {"setheaderrowcount", Guarded<SetHeaderRowCount>},
+    {"setfooterrowcount", Guarded<SetFooterRowCount>},
+    {"entityencode", Guarded<EntityEncode>},
+    {"entitydecode", Guarded<EntityDecode>},
+    {"setstyle", Guarded<SetStyle>},
+    {"getstyle", Guarded<GetStyle>},
+    {"setscriptlabel", Guarded<SetScriptLabel>},
+    {"setcellstylerange", Guarded<SetCellStyleRange>},
+    {"setcolwidthoption", Guarded<SetColWidthOption>},
+    {"openinbrowser", Guarded<OpenInBrowser>},
+    {"exportxml", Guarded<ExportXML>},
+    {"processembeddedcommands", Guarded<ProcessEmbeddedCommands>},
+    {"setrowkeepwithnext", Guarded<SetRowKeepWithNext>},
+    {"userow", Guarded<Select>},
     {nullptr, nullptr},
 };
 
-}  // namespace
+}  // namespace scripttable
 
 void TBLUACommandProcessor::RegisterTABLE(lua_State* state)
 {
     // The methods not built yet keep raising "not available yet" through the type's fallback.
     PushNotYetMetatable(state, "TABLE");
-    luaL_setfuncs(state, kTableFunctions, 0);
+    luaL_setfuncs(state, scripttable::kTableFunctions, 0);
     lua_setglobal(state, "TABLE");
 }

@@ -2,26 +2,48 @@
 // read back, with every argument checked before the table changes.
 
 #include "CommandOutput.h"
+#include "ITBCellFormattingOptions.h"
 #include "ITBClassFactory.h"
 #include "ITBHTMLTable.h"
+#include "ITBPreferences.h"
+#include "ITBTablePopulationData.h"
 #include "ITBTabularData.h"
+#include "ITBUtils.h"
 #include "ModelHostTest.h"
 #include "RelationalModuleDouble.h"
+#include "TBField.h"
 #include "TBLUACommandProcessor.h"
+#include "TBLUAData.h"
+#include "TBRecord.h"
 #include "TBRefCountedPtr.h"
 #include "TBSpreadsheetProvider.h"
 #include "TBTestDataProvider.h"
+#include "base/FileUtils.h"
+#include "base/IDFile.h"
+#include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
+#include "session/ISession.h"
+#include "session/ISessionEnvironment.h"
+#include "user/HeadlessUser.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <lua.hpp>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
+
+PMString Text(const std::string& utf8)
+{
+    PMString text;
+    text.SetUTF8String(utf8);
+    return text;
+}
 
 // Lua helpers prepended to every script: a table's rows as "a b|c d".
 const char* const kPrelude =
@@ -352,9 +374,239 @@ TEST_F(LuaTableTest, RowsAndColumnsAreInsertedMovedCopiedAndFolded)
     ExpectIn(three + "t:moverow(0, 1)", "row 0 out of range (1-3)");
 }
 
-TEST_F(LuaTableTest, MethodsNotBuiltYetSaySo)
+TEST_F(LuaTableTest, CellsReadAndWriteContentSpansAndFormatting)
 {
-    ExpectIn("TABLE.new():vlookup(1, 'a', 2)", "not available yet");
+    RunCases({
+        {"local t = TABLE.new() t:cell(5, 3):setcontent('v') return t:rowcount() .. ' ' .. tostring(t:cell(5, 3)) .. ' "
+         "' "
+         ".. #t:totable()[4]",
+         "5 v 3"},
+        {"local t = TABLE.new({{'aa_xa'}}) local c = t:cell(1, 1) c:setcleansing('a', 'b') c:setcleansing('b_', '-') "
+         "c:setcleansing('a', 'c') return c:getcontent(true) .. ' ' .. c:getcontent() .. ' ' .. tostring(c)",
+         "b-xb aa_xa aa_xa"},
+        {"local c = TABLE.new({{'aa'}}):cell(1, 1) c:setcleansing('a', 'b') c:setcleansing('', '') "
+         "return c:getcontent(true)",
+         "aa"},
+        {"local c = TABLE.new():cell(1, 1) local before = c:getwidth() c:setwidth(50) local a = c:getwidth() "
+         "c:setwidth('141.73228') return tostring(before) .. ' ' .. a .. ' ' .. c:getwidth()",
+         "nil 50 pt 141.732 pt"},
+        {"local c = TABLE.new():cell(1, 1) c:setstyle('Price') c:setscriptlabel('L') c:setstrokeweight('TOP', 1) "
+         "c:setstroketint('all', 50) c:setstrokeswatch('left', 'Black') c:setfill('Red') c:setuirgb(255, 0, 0) "
+         "c:setheight(12) c:setminimumheight('10') c:setmergeoption('verticalmerge', 'ifcontentmatches') "
+         "return c:getstyle() .. ' ' .. c:getscriptlabel()",
+         "Price L"},
+        {"local t = TABLE.new() local a = t:cell(1, 1) a:setstyle('S') a:setscriptlabel('x') local b = t:cell(1, 2) "
+         "b:copyformatting(a) return b:getstyle() .. ' ' .. b:getscriptlabel() .. ' [' .. b:getcontent() .. ']'",
+         "S x []"},
+        {"local c = TABLE.new({{'a'}}):cell(1, 1) collectgarbage() collectgarbage() return c:getcontent()", "a"},
+        // The position, not the cell: what comes there later, grown back when it is gone.
+        {"local t = TABLE.new({{'a'},{'b'}}) local c = t:cell(1, 1) t:removerow(1) local now = c:getcontent() "
+         "t:removerow(1) return now .. ' [' .. c:getcontent() .. '] ' .. t:rowcount()",
+         "b [] 1"},
+        {"local t = TABLE.new({{'x'}}) local c = t:cell(1, 1) c:setrowspan('x') c:setcolspan(2) c:setheader(true) "
+         "local u = TABLE.new('<table><tr><th></th></tr></table>') return t:colcount() .. ' ' .. tostring((c:xml()))",
+         "2 nil"},
+    });
+    ExpectIn("TABLE.new():cell(1, 1):setstrokeweight('middle', 1)",
+             "Invalid type 'middle', must be one of 'top', 'bottom', 'left', 'right', 'all'");
+    ExpectIn("TABLE.new():cell(1, 1):setstroketint('middle', 1)", "'left', 'right', 'all)");
+    ExpectIn("TABLE.new():cell(1, 1):setmergeoption('verticalmerge', 'IfContentMatches')",
+             "Invalid merge option specified");
+    ExpectIn("TABLE.new():cell(1, 1):setmergeoption('diagonal', 'none')", "Invalid merge option specified");
+    ExpectIn("TABLE.new():cell(1, 1):setheader(1)", "invalid boolean");
+    ExpectIn("TABLE.new():cell(1, 1):getcontent(1)", "invalid boolean");
+    ExpectIn("TABLE.new():cell(1, 1):setwidth('wide')", "cannot convert wide to points");
+    ExpectIn("TABLE.new():cell(1, 1):setcontent({})", "invalid string");
+    ExpectIn("TABLE.new():cell(1, 1):copyformatting({})", "Tabrova CELL expected");
+    ExpectIn("CELL.getcontent({})", "Tabrova CELL expected");
+}
+
+TEST_F(LuaTableTest, LookupsFindCellsByTextOrExpression)
+{
+    const std::string prices = "local t = TABLE.new({{'A1','x','10'},{'A2','y','20'}}) ";
+    RunCases({
+        {"local t = TABLE.new({{'Name','Price','Price'}}) return t:getcolindex(1, 'Price') .. ' ' .. "
+         "t:getcolindex(1, 'price') .. ' ' .. t:getrowindex(2, 'Price')",
+         "2 -1 1"},
+        {(prices + "return t:vlookup(1, 'A2', 3)").c_str(), "20"},
+        {(prices + "return tostring((t:vlookup(1, 'A9', 3)))").c_str(), "nil"},
+        {(prices + "return t:vlookup(1, 'A[2-3]', 3, false)").c_str(), "20"},
+        {(prices + "return tostring((t:vlookup(1, 'A[2-3]', 3)))").c_str(), "nil"},
+        {"local t = TABLE.new({{'Colour','Size'},{'red','M'}}) return t:hlookup(1, 'Size', 2)", "M"},
+        {"local t = TABLE.new({{'K1','a'},{'K2','b'}}) local u = TABLE.new({{'K2','x','y'},{'K2','z','w'}}) "
+         "t:jointable(u, 1, 1) return tostring(t) .. ' ' .. g(u)",
+         "[1,1]K1[1,2]a[1,3][1,4][1,5][2,1]K2[2,2]b[2,3]K2[2,4]x[2,5]y K2 x y|K2 z w"},
+    });
+    ExpectIn(prices + "t:vlookup(1, '(', 3, false)", "invalid regular expression");
+    ExpectIn(prices + "t:vlookup(4, 'A2', 3)", "column 4 out of range (1-3)");
+    ExpectIn(prices + "t:vlookup(1, {}, 3)", "invalid string");
+    ExpectIn(prices + "t:hlookup(1, 'A2', 3)", "row 3 out of range (1-2)");
+    ExpectIn(prices + "t:jointable(t, 1, 1)", "can't join to self");
+    ExpectIn(prices + "t:jointable(TABLE.new({{'a'}}), 1, 2)", "column 2 out of range (1-1)");
+    ExpectIn(prices + "t:userow(1)", "Not a valid table");
+    ExpectIn(prices + "t:select(3)", "row 3 out of range (1-2)");
+}
+
+TEST_F(LuaTableTest, PresentMakesTheTableTheRunsResultUntilPrintingAgain)
+{
+    Utils<ITBUtils> utils;
+    ASSERT_TRUE(utils);
+    PMString error;
+    TBRefCountedPtr<ITBHTMLTable> presented(
+        utils->QueryLUATable(Text("print('before') TABLE.new({{'a','b'}}):present()"), nullptr, nullptr, nullptr,
+                             &error, nullptr, TBLUACommandProcessor::kAllCommands),
+        kFalse);
+    ASSERT_TRUE(presented) << error.GetUTF8String();
+    EXPECT_EQ(presented->GetCell(1, 0).fText.GetUTF8String(), "b");
+    TBRefCountedPtr<ITBHTMLTable> console(
+        utils->QueryLUATable(Text("TABLE.new({{'a','b'}}):present() print('after')"), nullptr, nullptr, nullptr, &error,
+                             nullptr, TBLUACommandProcessor::kAllCommands),
+        kFalse);
+    ASSERT_TRUE(console) << error.GetUTF8String();
+    EXPECT_EQ(console->GetCell(0, 0).fText.GetUTF8String(), "after");
+    ExpectIn("TABLE.new({{'a'}}):insert()", "command called out of context");
+    ExpectIn("TABLE.new({{'a'}}):insert(CONTENT.new(0, 1), 0)", "command called out of context");
+    ExpectIn("TABLE.new({{'a'}}):insert({}, 0)", "Tabrova CONTENT expected");
+}
+
+TEST_F(LuaTableTest, StylesAndOptionsAreCheckedAndKept)
+{
+    RunCases({
+        {"local t = TABLE.new({{'a','b'},{'c','d'}}) t:setcoltype(2, 'IMAGE') t:setsorttype('numeric') "
+         "t:setcoltype(2, 'text') t:setsorttype('alpha', true) t:sortcols(1) return g(t)",
+         "a b|c d"},
+        {"local t = TABLE.new({{'aa','ba'}}) t:setrowcleansing(1, 'a', 'b') t:setrowcleansing(1, 'a', 'b') "
+         "t:setrowcleansing(1, 'a', 'c') return t:cell(1, 1):getcontent(true) .. t:cell(1, 2):getcontent(true)",
+         "bbbb"},
+        {"local t = TABLE.new({{'aa'},{'xa'}}) t:setcolcleansing(1, 'a', 'b') t:setcolcleansing(1, '', '') "
+         "return t:cell(2, 1):getcontent(true)",
+         "xa"},
+        {"local t = TABLE.new({{'a','b'},{'c','d'}}) t:setrowstyle(2, 'Body') t:setcellstylerange('x', 0, 99, 0, 1) "
+         "return t:cell(1, 2):getstyle() .. t:cell(2, 2):getstyle() .. ' ' .. t:rowcount() .. t:colcount()",
+         "xBody 22"},
+        {"local t = TABLE.new({{'a'}}) t:setstyle('Grid') t:setscriptlabel('L') t:setcols() return t:getstyle()",
+         "Grid"},
+        {"local t = TABLE.new({{'a'},{'b'},{'c'}}) t:setheaderrowcount(1) t:setheaderrowcount(0) "
+         "t:setfooterrowcount(1) t:removeemptyrows() return t:rowcount()",
+         "3"},
+        {"local t = TABLE.new({{'1 &amp; 2'}}) t:entitydecode() local d = t:cell(1, 1):getcontent() t:entityencode() "
+         "return d .. ' ' .. t:cell(1, 1):getcontent()",
+         "1 & 2 1 &amp; 2"},
+        {"local t = TABLE.new({{'a','b'}}) t:setcolwidthoption(1, 'fittotext', 10000, 1) t:setcolwidthoption(2, "
+         "'fixed') "
+         "t:setupdatetype('recreate') t:setrowstroke(1, 'TOP', 2) t:setrowkeepwithnext(1, true) "
+         "t:setrowkeepwithnext(1, true) return 'ok'",
+         "ok"},
+    });
+    const std::string t = "local t = TABLE.new({{'a','b'}}) ";
+    ExpectIn(t + "t:setcoltype(1, 'date')", "invalid column type 'date', must be one of 'image', 'text'");
+    ExpectIn(t + "t:setfooterrowcount(0)", "row 0 out of range (1-1)");
+    ExpectIn(t + "t:setheaderrowcount(2)", "row 2 out of range (1-1)");
+    ExpectIn(t + "t:setrowstroke(1, 'middle', 1)",
+             "Invalid edge argument 'middle'. Must be one of 'top', 'bottom', 'left', 'right', 'all'");
+    ExpectIn(t + "t:setrowstroke(1, 2, 1)", "invalid string");
+    ExpectIn(t + "t:setupdatetype('rebuild')", "invalid update type");
+    ExpectIn(t + "t:setcolwidthoption(1, 'Fixed')", "invalid width option");
+    ExpectIn(t + "t:setcolwidthoption(1, 3)", "invalid string");
+    ExpectIn(t + "t:setstyle({})", "invalid string");
+}
+
+TEST_F(LuaTableTest, KeepWithNextAndColumnWidthsReachTheTableModel)
+{
+    TBLUACommandProcessor processor(TBLUACommandProcessor::kAllCommands);
+    lua_State* state = processor.New_lua_State(kFalse);
+    ASSERT_TRUE(state);
+    ASSERT_EQ(luaL_dostring(state,
+                            "local t = TABLE.new({{'a','b'},{'c','d'}}) "
+                            "t:setcolwidthoption(1, 'fittotext', 10000, 1) "
+                            "t:setcolwidthoption(2, 'fittotext', '20pt') t:setcolwidthoption(2, 'variable') "
+                            "t:cell(2, 1):xml() t:setrowkeepwithnext(2, true) t:setrowkeepwithnext(2, true) "
+                            "t:setupdatetype('populateasis') return t"),
+              LUA_OK)
+        << lua_tostring(state, -1);
+    ITBHTMLTable* table = TBLUACommandProcessor::l_CheckTABLE(state, -1)->GetTable();
+    const K2Vector<TBTableColumnOptions> options = table->GetColumnOptions();
+    ASSERT_EQ(options.size(), 2u);
+    EXPECT_EQ(options[0].GetWidthOption(), TBTableColumnOptions::eColumnWidthFitToText);
+    EXPECT_EQ(::ToDouble(options[0].GetMinimumWidth()), 3);
+    EXPECT_EQ(::ToDouble(options[0].GetMaximumWidth()), 8640);
+    EXPECT_EQ(options[1].GetWidthOption(), TBTableColumnOptions::eColumnWidthVariable);
+    EXPECT_EQ(::ToDouble(options[1].GetMinimumWidth()), 20);
+    ITBCellFormattingOptions* kept = table->GetCell(1, 1).GetFormattingOptions();
+    kept->SetRowFlags(kept->GetRowFlags() | 1);
+    ASSERT_EQ(luaL_dostring(state, "local t = ... return 1"), LUA_OK);
+    EXPECT_EQ(kept->GetRowFlags(), 5);
+    ASSERT_TRUE(table->GetPopulationData());
+    EXPECT_EQ(table->GetPopulationData()->GetTabularFieldSettings().fUpdateStrategy, 4);
+    TBLUACommandProcessor::luaClose(state);
+}
+
+// With the workspace's reports folder in the sandbox, and the browser's openings recorded.
+class LuaTableReportTest : public LuaTableTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(LuaTableTest::SetUp());
+        InterfacePtr<ITBPreferences> preferences(QuerySessionPreferences<ITBPreferences>());
+        ASSERT_TRUE(preferences);
+        preferences->SetProjectHome(FileUtils::SysFileToPMString(IDFile(fSandbox)));
+        fReports = fSandbox / "Tabrova Zodi Reports";
+        InterfacePtr<ISessionEnvironment> environment(GetExecutionContextSession(), IID_ISESSIONENVIRONMENT);
+        ASSERT_TRUE(environment);
+        environment->SetLocaleFeatureSet(ISessionEnvironment::kDesktopFeatureSet);
+        HeadlessUser::Get().ClearRecord();
+    }
+
+    std::filesystem::path fReports;
+};
+
+TEST_F(LuaTableReportTest, ReportsAreWrittenUnderPlainNamesOnly)
+{
+    const std::string sizes =
+        "local t = TABLE.new('<table><tr><th>Size</th><th>Price</th></tr><tr><td>S</td>"
+        "<td>10</td></tr><tr><td>M</td><td>12 &amp; up</td></tr></table>') ";
+    EXPECT_EQ(Run(sizes + "t:cell(2, 1):setstyle('Small') t:exportxml('Sizes') t:exportxml('') return 'ok'"), "ok");
+    const auto xml = fReports / "Sizes.xml";
+    ASSERT_TRUE(std::filesystem::exists(xml));
+    EXPECT_EQ(CommandOutput("xmllint --noout '" + xml.string() + "' 2>&1"), "");
+    EXPECT_EQ(CommandOutput("xmllint --xpath 'count(//entry)' '" + xml.string() + "'"), "2\n");
+    EXPECT_EQ(
+        CommandOutput("xmllint --xpath 'string(//entry[2]/keyvalue[@key=\"Price\"]/@value)' '" + xml.string() + "'"),
+        "12 & up\n");
+    EXPECT_EQ(
+        CommandOutput("xmllint --xpath 'string(//entry[1]/keyvalue[@key=\"Size\"]/@style)' '" + xml.string() + "'"),
+        "Small\n");
+    size_t written = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(fReports)) written += entry.path() != xml;
+    EXPECT_EQ(written, 1u) << "the report and its stylesheet only";
+    for (const char* name : {"../x", "a/b", "..", "c:d", "a\\\\b"}) {
+        ExpectIn(sizes + "t:exportxml('" + name + "')", "invalid report name");
+        ExpectIn(sizes + "document = nil t:exportxml('ok') return 'ok'", "ok");
+    }
+    EXPECT_FALSE(std::filesystem::exists(fSandbox / "x.xml"));
+    EXPECT_FALSE(std::filesystem::exists(fReports / "b.xml"));
+    EXPECT_EQ(Run(sizes + "t:openinbrowser() return 'shown'"), "shown");
+    EXPECT_TRUE(std::filesystem::exists(fReports / "report.xml"));
+    EXPECT_NE(HeadlessUser::Get().Dump().find("report.html"), std::string::npos) << HeadlessUser::Get().Dump();
+    ExpectIn(sizes + "t:exportxml({})", "string expected");
+}
+
+TEST_F(LuaTableTest, EmbeddedCommandsComputeCellsForTheRunsRecord)
+{
+    TBRefCountedPtr<ITBRecord> record(new TBRecord(Text("K1")), kTrue);
+    auto* field = new TBField(Text("Name"), Text("abcdef"));
+    field->SetFormattedContentAsOK(Text("abcdef"));
+    record->AddField(field);
+    TBLUACommandProcessor processor(TBLUACommandProcessor::kAllCommands);
+    processor.SetRecord(record.get());
+    K2Vector<TBLUACommandProcessor::Variable> variables;
+    PMString result;
+    ASSERT_TRUE(processor.RunCommand(
+        Text(std::string(kPrelude) + "local t = TABLE.new({{'plain', 'LEFTSTR(Name,2)', 'LEFTSTR(Name,-1)'}}) "
+                                     "t:processembeddedcommands() return g(t)"),
+        variables, &result))
+        << result.GetUTF8String();
+    EXPECT_EQ(result.GetUTF8String(), "plain ab LEFTSTR(Name,-1)") << "a failing command keeps its text";
 }
 
 }  // namespace
