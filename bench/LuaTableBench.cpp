@@ -115,7 +115,9 @@ void SortByScript(benchmark::State& state, const char* sort)
     if (luaL_loadstring(L, sort) != LUA_OK) return state.SkipWithError(lua_tostring(L, -1));
     for (auto _ : state) {
         state.PauseTiming();
-        if (luaL_dostring(L, "u = TABLE.new(t)") != LUA_OK) return state.SkipWithError(lua_tostring(L, -1));
+        // The last copy goes here, not while the next sort is timed.
+        if (luaL_dostring(L, "u = nil collectgarbage() u = TABLE.new(t)") != LUA_OK)
+            return state.SkipWithError(lua_tostring(L, -1));
         state.ResumeTiming();
         lua_pushvalue(L, -1);
         if (lua_pcall(L, 0, 0, 0) != LUA_OK) return state.SkipWithError(lua_tostring(L, -1));
