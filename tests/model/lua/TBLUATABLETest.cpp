@@ -521,7 +521,7 @@ TEST_F(LuaTableTest, KeepWithNextAndColumnWidthsReachTheTableModel)
                             "t:setcolwidthoption(1, 'fittotext', 10000, 1) "
                             "t:setcolwidthoption(2, 'fittotext', '20pt') t:setcolwidthoption(2, 'variable') "
                             "t:cell(2, 1):xml() t:setrowkeepwithnext(2, true) t:setrowkeepwithnext(2, true) "
-                            "t:setupdatetype('populateasis') return t"),
+                            "t:setupdatetype('populateasis') T = t return t"),
               LUA_OK)
         << lua_tostring(state, -1);
     ITBHTMLTable* table = TBLUACommandProcessor::l_CheckTABLE(state, -1)->GetTable();
@@ -533,9 +533,12 @@ TEST_F(LuaTableTest, KeepWithNextAndColumnWidthsReachTheTableModel)
     EXPECT_EQ(options[1].GetWidthOption(), TBTableColumnOptions::eColumnWidthVariable);
     EXPECT_EQ(::ToDouble(options[1].GetMinimumWidth()), 20);
     ITBCellFormattingOptions* kept = table->GetCell(1, 1).GetFormattingOptions();
+    EXPECT_EQ(kept->GetRowFlags(), 4);
     kept->SetRowFlags(kept->GetRowFlags() | 1);
-    ASSERT_EQ(luaL_dostring(state, "local t = ... return 1"), LUA_OK);
-    EXPECT_EQ(kept->GetRowFlags(), 5);
+    ASSERT_EQ(luaL_dostring(state, "T:setrowkeepwithnext(2, true)"), LUA_OK);
+    EXPECT_EQ(kept->GetRowFlags(), 5) << "the other bits stay";
+    ASSERT_EQ(luaL_dostring(state, "T:setrowkeepwithnext(2, false)"), LUA_OK);
+    EXPECT_EQ(kept->GetRowFlags(), 1);
     ASSERT_TRUE(table->GetPopulationData());
     EXPECT_EQ(table->GetPopulationData()->GetTabularFieldSettings().fUpdateStrategy, 4);
     TBLUACommandProcessor::luaClose(state);
