@@ -473,7 +473,8 @@ std::vector<SortKey> ReadSortKeys(lua_State* state, int index)
         return keys;
     }
     if (type == LUA_TSTRING) {
-        const std::u16string& units = CheckString(state, index).Units();
+        const PMString list = CheckString(state, index);
+        const std::u16string& units = list.Units();
         size_t start = 0;
         while (true) {
             const size_t comma = units.find(u',', start);
