@@ -20,6 +20,7 @@ class ITBProject;
 class ITBRecord;
 class ITextModel;
 class ILanguage;
+class ITBTablePopulationData;
 class GridAddress;
 
 class ITBHTMLTable : public ITBRefCountedObject {
@@ -133,6 +134,7 @@ public:
     // runs throws TBError.
     virtual void SetSortLanguage(ILanguage* language) = 0;
     virtual void SetSortType(const PMString& type) = 0;
+    virtual const PMString& GetSortType() const = 0;
     virtual void SetSortAscending(bool16 ascending) = 0;
     virtual void SetSortFunction(const PMString& name) = 0;
     virtual const PMString& GetSortFunction() const = 0;
@@ -158,6 +160,11 @@ public:
     // A workbook through the data provider registered as "Excel". False, with `error`, when
     // that provider is missing or cannot write it.
     virtual bool16 ExportToExcel(const PMString& path, PMString& error) = 0;
+
+    // How a host table made from this one is populated later (its update strategy); one
+    // reference held, nil when none. A copy of the cells does not take it.
+    virtual void SetPopulationData(ITBTablePopulationData* data) = 0;
+    virtual ITBTablePopulationData* GetPopulationData() const = 0;
     // The most rows and columns a cell of the markup may span: spans come from data.
     // Zero or less is 1.
     static constexpr int32 kMaxColSpan = 1000;

@@ -2,7 +2,9 @@
 // XPath and XSL over XML content. Offered on the utility boss by the optional XML data
 // provider; without it, callers skip their XPath work and XML tables fail.
 
+#include "ITBRefCountedObject.h"
 #include "TBID.h"
+#include "TBRefCountedList.h"
 #include "base/BaseTypes.h"
 #include "base/K2Vector.h"
 #include "base/PMString.h"
@@ -24,4 +26,19 @@ public:
     // as text in `output`, false with `error` set.
     virtual bool16 ApplyStylesheet(void* document, const char* utf8, int32 length, PMString& output,
                                    PMString& error) = 0;
+
+    // One node of a parsed document. It keeps its document alive, so a node outlives the
+    // caller's ReleaseDocument.
+    class INodeWrapper : public ITBRefCountedObject {
+    public:
+        // The element's or attribute's name; empty for text and the document itself.
+        virtual PMString GetName() const = 0;
+        // The node's string value: the text of all its descendants.
+        virtual PMString GetContent() const = 0;
+    };
+    // The nodes `expression` selects, relative to `context` (nil: the document), in document
+    // order; a result that is no node set selects none. False with `error` set when it cannot
+    // be evaluated. With a context node, `document` may be nil: the node's own is used.
+    virtual bool16 EvaluateNodes(void* document, const PMString& expression, INodeWrapper* context,
+                                 TBRefCountedList<INodeWrapper>& nodes, PMString& error) = 0;
 };

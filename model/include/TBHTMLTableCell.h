@@ -30,6 +30,9 @@ public:
     // The parsed HTML of the cell (a TBHTMLTextFragment), or nil; one reference held.
     ITBRefCountedObject* GetContentFragment() const { return fContentFragment; }
     void SetContentFragment(ITBRefCountedObject* fragment);
+    // The XML node the cell was read from by a script, or nil; one reference held.
+    ITBRefCountedObject* GetXMLNode() const { return fXMLNode; }
+    void SetXMLNode(ITBRefCountedObject* node);
 
     enum eWidthMode : int32 { kWidthFixed = 1, kWidthVariable = 2, kWidthFitToText = 3 };
     enum eDeleteMode : int32 { kDeleteNever = 1, kDeleteIfEmpty = 3 };
@@ -67,4 +70,5 @@ private:
     ITBCellFormattingOptions* fFormattingOptions = nullptr;
     ITBRefCountedObject* fTabularCell = nullptr;
     ITBRefCountedObject* fContentFragment = nullptr;
+    ITBRefCountedObject* fXMLNode = nullptr;
 };

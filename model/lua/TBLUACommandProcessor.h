@@ -4,14 +4,15 @@
 // values the script changed. The run's context (project, record, field, execution
 // context) is stored for the script objects that work on it.
 
+#include "ITBXPathUtils.h"
+#include "TBLUARunValues.h"
+#include "TBRefCountedList.h"
 #include "base/BaseTypes.h"
 #include "base/K2Vector.h"
 #include "base/PMPoint.h"
 #include "base/PMReal.h"
 #include "base/PMString.h"
 #include "base/UID.h"
-#include "TBLUARunValues.h"
-#include "TBRefCountedList.h"
 
 #include <string>
 
@@ -220,6 +221,10 @@ public:
     // raises "xml data provider not available" without the module, "error parsing xml - ..."
     // for text that is no XML.
     static int32 l_XML_constructor(lua_State* state, const char* bytes, size_t length);
+    // The CONTENT at `index`; Lua's type error for anything else. Raises as Fail does.
+    static class TBLUACONTENT* l_CheckCONTENT(lua_State* state, int32 index);
+    // Pushes an XMLNODE over the node (nil allowed) of the utilities; a reference held on both.
+    static int32 l_XMLNODE_constructor(lua_State* state, ITBXPathUtils* utilities, ITBXPathUtils::INodeWrapper* node);
     // Pushes a FIELD over the field of the record, bound to `project` (nil allowed).
     static int32 push_FIELD(lua_State* state, ITBProject* project, ITBRecord* record, ITBField* field);
     // A field definition (one reference for the caller) from the table on top of the stack:
@@ -299,6 +304,11 @@ public:
     static void RegisterFORMATTINGRULE(lua_State* state);
     static void RegisterHTTP(lua_State* state);
     static void RegisterPROGRESSBAR(lua_State* state);
+    static void RegisterTABLE(lua_State* state);
+    static void RegisterCELL(lua_State* state);
+    static void RegisterXML(lua_State* state);
+    static void RegisterXMLNODE(lua_State* state);
+    static void RegisterCONTENT(lua_State* state);
     // The DIALOG functions that need no dialog: "alert", "choosefile", "choosefolder" and
     // "saveas", set into the DIALOG table of the state.
     static void RegisterDIALOGAlerts(lua_State* state);

@@ -118,3 +118,35 @@ int32 TBLUATextProcessor::ProcessLUA(const PMString& script, PMString& error,
     }
     return 0;
 }
+
+namespace {
+
+[[noreturn]] void NotAvailableYet(const char* operation)
+{
+    PMString text;
+    text.SetUTF8String(std::string("TBLUATextProcessor::") + operation + " is not available yet");
+    text.SetTranslatable(kFalse);
+    throw TBError(1, text, kTrue);
+}
+
+}  // namespace
+
+int32 TBLUATextProcessor::InsertTable(ITBHTMLTable*)
+{
+    NotAvailableYet("InsertTable");
+}
+
+int32 TBLUATextProcessor::InsertContentCopy(ITextModel*, int32, int32)
+{
+    NotAvailableYet("InsertContentCopy");
+}
+
+void TBLUATextProcessor::SetCurrentWrapper(ITBProductGroupWrapper*)
+{
+    NotAvailableYet("SetCurrentWrapper");
+}
+
+void TBLUATextProcessor::SetCellIdentifier(const PMString&)
+{
+    NotAvailableYet("SetCellIdentifier");
+}

@@ -12,6 +12,7 @@
 #include "base/K2Vector.h"
 #include "base/PMString.h"
 
+class ITBHTMLTable;
 class ITBProductGroupWrapper;
 class ITextModel;
 
@@ -34,6 +35,14 @@ public:
     int32 ProcessLUA(const PMString& script, PMString& error, K2Vector<TBLUACommandProcessor::Variable>& variables);
     // Whether the last ProcessText found and ran Lua code.
     int16 GetProcessed() const { return fProcessed; }
+    ITextModel* GetModel() const { return fModel; }
+
+    // What scripts of a run place into the story: not built yet. Each throws TBError
+    // "TBLUATextProcessor::<operation> is not available yet".
+    int32 InsertTable(ITBHTMLTable* table);
+    int32 InsertContentCopy(ITextModel* model, int32 start, int32 length);
+    void SetCurrentWrapper(ITBProductGroupWrapper* wrapper);
+    void SetCellIdentifier(const PMString& identifier);
 
 private:
     int32 RunBlocks(int32& delta, PMString& error);

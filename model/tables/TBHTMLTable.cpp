@@ -1,5 +1,7 @@
 #include "TBHTMLTable.h"
 
+#include "ITBTablePopulationData.h"
+
 #include "ITBClassFactory.h"
 #include "ITBTextOptions.h"
 #include "TBRefCountedPtr.h"
@@ -34,6 +36,14 @@ TBHTMLTable::~TBHTMLTable()
 {
     SetLinkedObject(nullptr);
     SetSortLanguage(nullptr);
+    SetPopulationData(nullptr);
+}
+
+void TBHTMLTable::SetPopulationData(ITBTablePopulationData* data)
+{
+    if (data) data->AddRef();
+    if (fPopulationData) fPopulationData->Release();
+    fPopulationData = data;
 }
 
 void TBHTMLTable::Clear()

@@ -58,9 +58,12 @@ public:
     void AddRowsThrough(int32 row) override;
     void SetSortLanguage(ILanguage* language) override;
     void SetSortType(const PMString& type) override { fSortType = type; }
+    const PMString& GetSortType() const override { return fSortType; }
     void SetSortAscending(bool16 ascending) override { fSortAscending = ascending ? kTrue : kFalse; }
     void SetSortFunction(const PMString& name) override { fSortFunction = name; }
     const PMString& GetSortFunction() const override { return fSortFunction; }
+    void SetPopulationData(ITBTablePopulationData* data) override;
+    ITBTablePopulationData* GetPopulationData() const override { return fPopulationData; }
     void SortRowsByColumns(int32 first, int32 end, const K2Vector<int32>& columns,
                            const K2Vector<PMString>& types) override;
     void SortColumnsByRow(int32 row, int32 first, int32 end) override;
@@ -149,5 +152,6 @@ private:
     ILanguage* fSortLanguage = nullptr;  // counted
     PMString fSortType;
     PMString fSortFunction;
+    ITBTablePopulationData* fPopulationData = nullptr;  // counted
     bool16 fSortAscending = kTrue;
 };

@@ -42,6 +42,7 @@ TBHTMLTableCell::TBHTMLTableCell(const TBHTMLTableCell& other)
     Share(fFormattingOptions, other.fFormattingOptions);
     Share(fTabularCell, other.fTabularCell);
     Share(fContentFragment, other.fContentFragment);
+    Share(fXMLNode, other.fXMLNode);
 }
 
 TBHTMLTableCell& TBHTMLTableCell::operator=(const TBHTMLTableCell& other)
@@ -70,6 +71,7 @@ TBHTMLTableCell& TBHTMLTableCell::operator=(const TBHTMLTableCell& other)
     Share(fFormattingOptions, other.fFormattingOptions);
     Share(fTabularCell, other.fTabularCell);
     Share(fContentFragment, other.fContentFragment);
+    Share(fXMLNode, other.fXMLNode);
     return *this;
 }
 
@@ -78,6 +80,7 @@ TBHTMLTableCell::~TBHTMLTableCell()
     Share<ITBCellFormattingOptions>(fFormattingOptions, nullptr);
     Share<ITBRefCountedObject>(fTabularCell, nullptr);
     Share<ITBRefCountedObject>(fContentFragment, nullptr);
+    Share<ITBRefCountedObject>(fXMLNode, nullptr);
 }
 
 ITBCellFormattingOptions* TBHTMLTableCell::GetFormattingOptions()
@@ -101,4 +104,9 @@ void TBHTMLTableCell::SetTabularCell(ITBRefCountedObject* cell)
 void TBHTMLTableCell::SetContentFragment(ITBRefCountedObject* fragment)
 {
     Share(fContentFragment, fragment);
+}
+
+void TBHTMLTableCell::SetXMLNode(ITBRefCountedObject* node)
+{
+    Share(fXMLNode, node);
 }

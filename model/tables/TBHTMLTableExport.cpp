@@ -215,12 +215,15 @@ bool16 TBHTMLTable::ExportToXML(const PMString& name)
     Utils<ITBClassFactory> factory;
     std::unique_ptr<ITBLogFile> report(factory ? factory->NewLogFile(Untranslatable(name)) : nullptr);
     if (!report) return kFalse;
-    // The width and the keys once: each walks every row.
+    // The width once (it walks every row) and the keys once, straight from the first row:
+    // asking for each column's header would walk the rows again per column.
     const int32 columns = GetColCount();
     std::vector<PMString> keys(static_cast<size_t>(columns));
     for (int32 c = 0; c < columns; ++c) {
-        GetHeaderRowColumnData(c, keys[static_cast<size_t>(c)]);
-        keys[static_cast<size_t>(c)] = ExportedCellText(keys[static_cast<size_t>(c)]);
+        const Cell* header = PeekCell(c, 0);
+        PMString key("cell");
+        key.AppendNumber(c + 1);
+        keys[static_cast<size_t>(c)] = header && header->fHeader ? ExportedCellText(header->fText) : key;
     }
     const int32 rows = GetRowCount();
     for (int32 r = 0; r < rows; ++r) {

@@ -2,6 +2,7 @@
 
 #include "ITBXPathUtils.h"
 #include "TBXMLModuleID.h"
+#include "TTBRefCountedObject.h"
 
 #include "objectmodel/CPMUnknown.h"
 #include "objectmodel/InterfaceFactory.h"
@@ -253,6 +254,86 @@ void StylesheetMessage(void* context, const char* format, ...)
     xsltGenericError(xsltGenericErrorContext, "%s", text);
 }
 
+// What ParseDocument hands out: the document, shared with the nodes taken from it, so that a
+// node a caller keeps stays readable after the caller released the document.
+struct ParsedDocument {
+    std::shared_ptr<xmlDoc> fDocument;
+};
+
+xmlDocPtr DocumentOf(void* document)
+{
+    auto* parsed = static_cast<ParsedDocument*>(document);
+    return parsed ? parsed->fDocument.get() : nullptr;
+}
+
+std::string StringOf(xmlChar* text)
+{
+    std::string copy = text ? reinterpret_cast<const char*>(text) : "";
+    xmlFree(text);
+    return copy;
+}
+
+// libxml2's own words for what was wrong with an expression, kept instead of printed.
+void KeepXPathMessage(void* data, const xmlError* error)
+{
+    auto* message = static_cast<std::string*>(data);
+    if (!error || !error->message || !message->empty()) return;
+    *message = error->message;
+    while (!message->empty() && (message->back() == '\n' || message->back() == ' ')) message->pop_back();
+}
+
+// Evaluates `path` with `node` as its context (nil: the document); nil with `error` set
+// when it cannot be evaluated. The caller frees the result.
+xmlXPathObjectPtr EvaluateAt(xmlDocPtr document, xmlNodePtr node, const std::string& path, PMString& error)
+{
+    xmlXPathContextPtr context = xmlXPathNewContext(document);
+    if (!context) {
+        error = XMLModuleText("out of memory");
+        return nullptr;
+    }
+    if (node) context->node = node;
+    // The expression comes from a script: it is held to the steps a stylesheet may take.
+    context->opLimit = Limits().fMostXPathSteps;
+    std::string message;
+    context->userData = &message;
+    context->error = reinterpret_cast<xmlStructuredErrorFunc>(&KeepXPathMessage);
+    xmlXPathObjectPtr value = xmlXPathEvalExpression(reinterpret_cast<const xmlChar*>(path.c_str()), context);
+    const bool spent = context->opLimit != 0 && context->opCount >= context->opLimit;
+    xmlXPathFreeContext(context);
+    if (!value || spent) {
+        if (value) xmlXPathFreeObject(value);
+        error = XMLModuleText(spent ? "the XPath expression '" + path + "' took too many steps"
+                                    : "the XPath expression '" + path + "' cannot be evaluated" +
+                                          (message.empty() ? std::string() : ": " + message));
+        return nullptr;
+    }
+    return value;
+}
+
+class XMLNodeWrapper : public TTBRefCountedObject<ITBXPathUtils::INodeWrapper> {
+public:
+    XMLNodeWrapper(std::shared_ptr<xmlDoc> document, xmlNodePtr node) : fDocument(std::move(document)), fNode(node) {}
+
+    PMString GetName() const override
+    {
+        if (fNode->type != XML_ELEMENT_NODE && fNode->type != XML_ATTRIBUTE_NODE && fNode->type != XML_PI_NODE)
+            return PMString();
+        std::string name = fNode->name ? reinterpret_cast<const char*>(fNode->name) : "";
+        if (fNode->type != XML_PI_NODE && fNode->ns && fNode->ns->prefix)
+            name = reinterpret_cast<const char*>(fNode->ns->prefix) + (":" + name);
+        return XMLModuleText(name);
+    }
+
+    PMString GetContent() const override { return XMLModuleText(StringOf(xmlXPathCastNodeToString(fNode))); }
+
+    const std::shared_ptr<xmlDoc>& GetDocument() const { return fDocument; }
+    xmlNodePtr GetNode() const { return fNode; }
+
+private:
+    std::shared_ptr<xmlDoc> fDocument;
+    xmlNodePtr fNode;
+};
+
 std::string MiB(size_t bytes)
 {
     return std::to_string(bytes / (1024 * 1024)) + " MiB";
@@ -264,13 +345,15 @@ public:
 
     void* ParseDocument(const char* utf8, int32 length, PMString& error) override
     {
-        return ParseXMLModuleBytes(utf8, length, "content.xml", error);
+        xmlDocPtr document = ParseXMLModuleBytes(utf8, length, "content.xml", error);
+        if (!document) return nullptr;
+        return new ParsedDocument{std::shared_ptr<xmlDoc>(document, xmlFreeDoc)};
     }
 
     bool16 Evaluate(void* document, const PMString& expression, K2Vector<PMString>& results, PMString& error) override
     {
         results.clear();
-        auto* doc = static_cast<xmlDocPtr>(document);
+        xmlDocPtr doc = DocumentOf(document);
         if (!doc) {
             error = XMLModuleText("no document");
             return kFalse;
@@ -302,11 +385,42 @@ public:
         return kTrue;
     }
 
-    void ReleaseDocument(void* document) override { xmlFreeDoc(static_cast<xmlDocPtr>(document)); }
+    void ReleaseDocument(void* document) override { delete static_cast<ParsedDocument*>(document); }
+
+    bool16 EvaluateNodes(void* document, const PMString& expression, INodeWrapper* context,
+                         TBRefCountedList<INodeWrapper>& nodes, PMString& error) override
+    {
+        nodes.EmptyList();
+        auto* parsed = static_cast<ParsedDocument*>(document);
+        // A node of another document is evaluated in its own document.
+        auto* at = dynamic_cast<XMLNodeWrapper*>(context);
+        if (context && !at) {
+            error = XMLModuleText("the context node belongs to no document of this module");
+            return kFalse;
+        }
+        const std::shared_ptr<xmlDoc> doc = at ? at->GetDocument() : parsed ? parsed->fDocument : nullptr;
+        if (!doc) {
+            error = XMLModuleText("no document");
+            return kFalse;
+        }
+        xmlXPathObjectPtr value =
+            EvaluateAt(doc.get(), at ? at->GetNode() : nullptr, expression.GetUTF8String(), error);
+        if (!value) return kFalse;
+        if (value->type == XPATH_NODESET && value->nodesetval) {
+            for (int i = 0; i < value->nodesetval->nodeNr; ++i) {
+                xmlNodePtr node = value->nodesetval->nodeTab[i];
+                // Namespace nodes are copies that go with the result.
+                if (!node || node->type == XML_NAMESPACE_DECL) continue;
+                nodes.Append(new XMLNodeWrapper(doc, node));
+            }
+        }
+        xmlXPathFreeObject(value);
+        return kTrue;
+    }
 
     bool16 ApplyStylesheet(void* document, const char* utf8, int32 length, PMString& output, PMString& error) override
     {
-        auto* doc = static_cast<xmlDocPtr>(document);
+        xmlDocPtr doc = DocumentOf(document);
         if (!doc) {
             error = XMLModuleText("no document");
             return kFalse;

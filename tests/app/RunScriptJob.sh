@@ -3,6 +3,9 @@
 #   RunScriptJob.sh lua <host> <example>
 #     A Lua script over a data source made from the example's products.csv, again over the
 #     saved one, and a failing script that leaves the CSV and the data source as they were.
+#   RunScriptJob.sh prices <host> <example>
+#     The example's Prices.lua over products.csv: its table sorted by price, a lookup and the
+#     report it writes.
 #   RunScriptJob.sh javascript <host> <example>
 #     A JavaScript file over a copy of the demo's saved document, a failing one, and a file
 #     that no runner takes.
@@ -61,6 +64,20 @@ LUA
     run ws list.lua --data ../escape=products.csv
     [ $status -eq 1 ] || fail "a data source name leaving the workspace was taken"
     [ ! -e escape ] || fail "a data source was made outside the workspace"
+    ;;
+prices)
+    cp "$example/products.csv" products.csv
+    tab=$(printf '\t')
+    run ws "$example/Scripts/Prices.lua" --data catalogue=products.csv
+    [ $status -eq 0 ] || { cat err.txt; fail "Prices.lua ended with $status"; }
+    expect_output "Oak Desk Lamp${tab}49.90" "Linen Cushion${tab}24.50" "Ceramic Mug${tab}12.00" "Linen Cushion" \
+        Prices.xml
+    report="ws/Tabrova Zodi Reports/Prices.xml"
+    [ -f "$report" ] || fail "no report in the workspace's reports folder"
+    xmllint --noout "$report" || fail "the report is not well-formed"
+    [ "$(xmllint --xpath 'count(//entry)' "$report")" = 3 ] || fail "the report does not hold one entry per product"
+    [ "$(xmllint --xpath 'string(//entry[1]/keyvalue[@key="Name"]/@value)' "$report")" = "Oak Desk Lamp" ] ||
+        fail "the report does not start with the dearest product"
     ;;
 javascript)
     "$host" --sandbox "$folder/demo" demo "$example" >demo.txt 2>&1 || { tail demo.txt; fail "the demo failed"; }

@@ -273,8 +273,10 @@ TEST_F(TBLUAFieldXMLTest, AFieldsContentIsParsedAsXML)
     const auto broken = Run(std::string(make) + "return docs:getrecord(2):field('Doc'):xml()");
     EXPECT_FALSE(broken.first);
     EXPECT_NE(broken.second.find("1: error parsing xml - "), std::string::npos) << broken.second;
-    const auto query = Run(std::string(make) + "return docs:getrecord(1):field('Doc'):xml():getnodes('/a')");
-    EXPECT_NE(query.second.find("XML:getnodes is not available yet."), std::string::npos) << query.second;
+    const auto query =
+        Run(std::string(make) + "return docs:getrecord(1):field('Doc'):xml():getnodes('/a/b')[1]:content()");
+    EXPECT_TRUE(query.first) << query.second;
+    EXPECT_EQ(query.second, "1");
 }
 
 TEST_F(TBLUARecordObjectsTest, WithoutTheXMLModuleAFieldCannotBeParsed)
