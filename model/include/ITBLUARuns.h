@@ -50,13 +50,19 @@ public:
                                      ITBRecord* record, ITBField* field, PMString* error,
                                      Availability availability) const = 0;
 
+    // What a run may reach of the system: the whole standard library, or (for scripts that
+    // came with a document or with data) no files, processes, network or loaded code, as the
+    // Lua text processor's runs.
+    enum Access : int32 { kWithoutSystemAccess = 0, kSystemAccess = 1 };
+
     // Runs `command` with `variables` as globals, `wrapper` (borrowed; nil accepted) as the
     // run's context wrapper, the one its FORMATTINGRULE objects place rules for, and
-    // `project` as its project. 1 on success, with `result` (nil accepted) holding the last
-    // value the command returned when it is a string or a number; 0 with the error message.
+    // `project` as its project, with the `access` given. 1 on success, with `result` (nil
+    // accepted) holding the last value the command returned when it is a string or a number;
+    // 0 with the error message.
     virtual int16 RunCommandInWrapperContext(const PMString& command, Variables& variables,
                                              ITBProductGroupWrapper* wrapper, ITBProject* project, PMString* result,
-                                             Availability availability) const = 0;
+                                             Availability availability, Access access) const = 0;
 
     // The Lua text processor over the `length` characters from `start` of `story`, for the
     // record of `wrapper` (nil accepted): every block between the start and end markers is

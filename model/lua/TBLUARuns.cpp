@@ -43,9 +43,10 @@ ITBHTMLTable* TBLUARuns::QueryTable(const PMString& command, Variables& variable
 
 int16 TBLUARuns::RunCommandInWrapperContext(const PMString& command, Variables& variables,
                                             ITBProductGroupWrapper* wrapper, ITBProject* project, PMString* result,
-                                            Availability availability) const
+                                            Availability availability, Access access) const
 {
     TBLUACommandProcessor processor(availability);
+    if (access == kWithoutSystemAccess) processor.SetLibraryProfile(TBLUACommandProcessor::kTextContentLibraries);
     processor.AddToContext(wrapper);
     processor.SetProject(project);
     return processor.RunCommand(command, variables, result);

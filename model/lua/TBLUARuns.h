@@ -14,7 +14,8 @@ public:
     ITBHTMLTable* QueryTable(const PMString& command, Variables& variables, ITBProject* project, ITBRecord* record,
                              ITBField* field, PMString* error, Availability availability) const override;
     int16 RunCommandInWrapperContext(const PMString& command, Variables& variables, ITBProductGroupWrapper* wrapper,
-                                     ITBProject* project, PMString* result, Availability availability) const override;
+                                     ITBProject* project, PMString* result, Availability availability,
+                                     Access access) const override;
     int32 ProcessText(ITBProductGroupWrapper* wrapper, ITextModel* story, int32 start, int32 length, int32 flags,
                       int32& delta, PMString& error, int16& processed) const override;
     int32 ProcessLUA(ITBProductGroupWrapper* wrapper, ITextModel* story, int32 start, int32 length, int32 flags,

@@ -61,12 +61,12 @@ UIDRef SpreadOf(const UIDRef& item)
 
 // The rule's script runs with the wrapper as its context and the wrapper's root project.
 int16 RunRuleScript(const PMString& script, ITBLUARuns::Variables& variables, ITBProductGroupWrapper* wrapper,
-                    PMString* result)
+                    PMString* result, ITBLUARuns::Access access = ITBLUARuns::kSystemAccess)
 {
     Utils<ITBLUARuns> lua;
     if (!lua) throw TBError(__FILE__, __LINE__);
     return lua->RunCommandInWrapperContext(script, variables, wrapper, wrapper ? wrapper->GetRootProject() : nullptr,
-                                           result, kRuleScriptAvailability);
+                                           result, kRuleScriptAvailability, access);
 }
 
 // The records behind the wrapper's record nodes, each once, one reference.
@@ -218,7 +218,10 @@ ErrorCode TBFormattingRulesMgr::RunUpdateKeyGenerationScript(WideString& key, IT
     if (!rule || !rule->IsSnippet() || rule->GetRegenerationKeyGenerationScript().empty()) return kSuccess;
     ITBLUARuns::Variables none;
     PMString result;
-    const bool16 ran = RunRuleScript(PMString(rule->GetRegenerationKeyGenerationScript()), none, wrapper, &result);
+    // The key script comes with the document, and runs whenever a placed rule's status is
+    // asked for: it reaches nothing of the system.
+    const bool16 ran = RunRuleScript(PMString(rule->GetRegenerationKeyGenerationScript()), none, wrapper, &result,
+                                     ITBLUARuns::kWithoutSystemAccess);
     key = WideString(result);
     return ran ? kSuccess : kFailure;
 }

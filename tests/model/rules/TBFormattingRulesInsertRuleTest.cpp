@@ -309,6 +309,13 @@ TEST_F(TBFormattingRulesInsertRuleTest, AFailingUpdateKeyScriptMarksThePlacedRul
     auto status = [&]() { return InterfacePtr<ITBRuleFacade>(placed, IID_ITBRULEFACADE)->ComputeStatus(nullptr); };
     ASSERT_NO_FATAL_FAILURE(keyScript("error('no key')"));
     EXPECT_EQ(status(), ITBRuleFacade::kRuleStatusKeyScriptFailed | ITBRuleFacade::kRuleStatusKeyChanged);
+    // A document's key script reaches no file, process or loaded code.
+    for (const char* reaching : {"return tostring(io.open('/etc/hostname'))", "return os.getenv('HOME')",
+                                 "return require('os')"}) {
+        ASSERT_NO_FATAL_FAILURE(keyScript(reaching));
+        EXPECT_EQ(status(), ITBRuleFacade::kRuleStatusKeyScriptFailed | ITBRuleFacade::kRuleStatusKeyChanged)
+            << reaching;
+    }
     ASSERT_NO_FATAL_FAILURE(keyScript("return ''"));
     EXPECT_EQ(status(), 0) << "the key it was placed with";
 }
