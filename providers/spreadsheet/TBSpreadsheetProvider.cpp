@@ -120,6 +120,11 @@ public:
         if (error) *error = ProviderText("Reading workbooks is not available yet.");
         return 1;
     }
+    ITBTabularData* QueryTabularData(PMString& error) override
+    {
+        error = ProviderText("Reading workbooks is not available yet.");
+        return nullptr;
+    }
     int32 Reserved1(void*, void*, void*, void*) override { return 0; }
     int32 SaveRecords(ITBRecordList*, eSaveOptions) override { return 1; }
     PMString GetSpecifier() override { return fSpecifier; }

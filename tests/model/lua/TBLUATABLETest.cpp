@@ -225,6 +225,8 @@ TEST_F(LuaTableTest, ExportedWorkbooksReadBackCellForCell)
                       workbook.string()),
         "[[\"Name\", \"Price\"], [\"Bolt \\u00e9\", \"1.50\"], [null, \"x\"]]\n");
     ExpectIn("TABLE.new({{'a'}}):exportexcel('" + (fSandbox / "no" / "t.xlsx").string() + "')", "export failed : ");
+    // The workbook provider writes but does not read, and says so.
+    ExpectIn("TABLE.newexcel('" + workbook.string() + "')", "Reading workbooks is not available yet.");
 }
 
 TEST_F(LuaTableTest, SortingRowsByKeysTypesAndRanges)
