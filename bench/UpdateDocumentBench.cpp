@@ -5,7 +5,8 @@
 // outer sequence), and the undo of the update. N is 2,500, 10,000 and 40,000: the time per
 // field should stay flat. Beside them, the update of a document holding one table placed
 // from a tabular field of N rows whose every value changed, filled again in place
-// (strategy 1) or made anew (strategy 2): the time per row should stay flat for both.
+// (strategy 1) or made anew (strategy 2), at 100 to 10,000 rows: the time per row should
+// stay flat for both.
 
 #include "ITBProject.h"
 #include "ITBTableAttributeUtils.h"
@@ -289,7 +290,7 @@ void BM_UpdateTabularTable(benchmark::State& state)
 BENCHMARK(BM_UpdateRun)->Arg(2500)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_BareHostReplacements)->Arg(2500)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_UpdateTabularTable)
-    ->ArgsProduct({{100, 1000, 2000, 4000},
+    ->ArgsProduct({{100, 1000, 2000, 4000, 10000},
                    {ITBTablePopulationData::kPopulateRows, ITBTablePopulationData::kRecreateTable}})
     ->ArgNames({"rows", "strategy"})
     ->Unit(benchmark::kMillisecond)

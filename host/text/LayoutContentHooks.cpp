@@ -8,6 +8,8 @@
 #include "layout/IMultiColumnTextFrame.h"
 #include "layout/ITextFrameColumn.h"
 #include "layout/PageItemContentHooks.h"
+#include "tables/TablesIDs.h"
+#include "text/IItemStrand.h"
 #include "text/IStoryList.h"
 #include "text/ITextModel.h"
 #include "text/TextIDs.h"
@@ -16,6 +18,7 @@
 #include "objectmodel/Boss.h"
 #include "objectmodel/InterfacePtr.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 namespace {
@@ -110,12 +113,31 @@ UIDRef StoryLaidOutBy(const UIDRef& changed)
     return frame ? frame->GetTextModelRef() : UIDRef::gNull;
 }
 
+// Whether the story holds any item other than a table: a table is no page item, so nothing
+// hangs in a frame because of where a table's anchor falls.
+bool AnchorsItems(const UIDRef& story)
+{
+    InterfacePtr<ITextModel> model(story, IID_ITEXTMODEL);
+    InterfacePtr<IItemStrand> owned(
+        model ? static_cast<IItemStrand*>(model->QueryStrand(kOwnedItemStrandBoss, IID_IITEMSTRAND)) : nullptr);
+    if (!owned) return true;
+    if (owned->GetOwnedItemCount() == 0) return false;
+    OwnedItemDataList items;
+    owned->CollectOwnedItems(0, model->TotalLength(), &items);
+    return std::any_of(items.begin(), items.end(),
+                       [](const OwnedItemData& item) { return item.fClassID != kTableFrameBoss; });
+}
+
 // An anchored item hangs in whichever frame of its story shows its anchor character, so a
 // change to the story's text or thread, or to a frame's columns, can move it to any of them.
 // Each of those walks up through the anchored items it shows.
 void AddFramesOfTheStory(const UIDRef& changed, UIDList* items)
 {
-    InterfacePtr<IFrameList> frames(StoryLaidOutBy(changed), IID_IFRAMELIST);
+    const UIDRef story = StoryLaidOutBy(changed);
+    // Only an item anchored in the story hangs where its text falls: a story anchoring none
+    // (holding no items, or tables only) moves no parent, whatever changed in it.
+    if (!AnchorsItems(story)) return;
+    InterfacePtr<IFrameList> frames(story, IID_IFRAMELIST);
     for (int32 i = 0; frames && i < frames->GetFrameCount(); ++i) items->Append(frames->GetNthFrameUID(i));
 }
 

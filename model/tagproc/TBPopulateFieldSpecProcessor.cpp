@@ -66,7 +66,35 @@ bool HasProjectManager()
     return InterfacePtr<ITBProjectManager>(QuerySessionPreferences<ITBProjectManager>()) ? true : false;
 }
 
+bool16 ReadIgnoreUnknownFields()
+{
+    if (InterfacePtr<ITBPreferenceManager> store(QuerySessionPreferences<ITBPreferenceManager>()); store) {
+        bool16 value = kFalse;
+        if (store->GetKeyValueAsBool(PMString("IgnoreUnknownFields"), value, PMString("Tabrova")) == 1)
+            return value ? kTrue : kFalse;
+    }
+    return kFalse;
+}
+
+thread_local TBPopulateFieldSpecProcessor::PassSettings* gInnermostPass = nullptr;
+
+const TBPopulateFieldSpecProcessor::PassSettings* InnermostPass()
+{
+    return gInnermostPass;
+}
+
 }  // namespace
+
+TBPopulateFieldSpecProcessor::PassSettings::PassSettings()
+    : fIgnoreUnknownFields(ReadIgnoreUnknownFields()), fOuter(gInnermostPass)
+{
+    gInnermostPass = this;
+}
+
+TBPopulateFieldSpecProcessor::PassSettings::~PassSettings()
+{
+    gInnermostPass = fOuter;
+}
 
 TBPopulateFieldSpecProcessor::TBPopulateFieldSpecProcessor(ITBProductGroupWrapper* wrapper, int16 placedCountMode)
     : TBPopulateFieldSpecProcessor(wrapper, PMString(), placedCountMode)
@@ -88,12 +116,8 @@ TBPopulateFieldSpecProcessor::~TBPopulateFieldSpecProcessor()
 
 void TBPopulateFieldSpecProcessor::Initialise()
 {
-    fIgnoreUnknownFields = kFalse;
-    if (InterfacePtr<ITBPreferenceManager> store(QuerySessionPreferences<ITBPreferenceManager>()); store) {
-        bool16 value = kFalse;
-        if (store->GetKeyValueAsBool(PMString("IgnoreUnknownFields"), value, PMString("Tabrova")) == 1)
-            fIgnoreUnknownFields = value ? kTrue : kFalse;
-    }
+    const PassSettings* pass = InnermostPass();
+    fIgnoreUnknownFields = pass ? pass->fIgnoreUnknownFields : ReadIgnoreUnknownFields();
     ITBProject* root = fProductGroupWrapper ? fProductGroupWrapper->GetRootProject() : nullptr;
     fCombinedProject = root && root->IsCombined() ? kTrue : kFalse;
 }

@@ -38,6 +38,22 @@ public:
     // Points the frame's Go To URL behaviours at the field's hyperlink.
     static bool16 ProcessGotoURLBehaviour(const UIDRef& frame, ITBRecord* record, ITBField* field);
 
+    // While one lives, fillers made on this thread take the settings it read when made instead
+    // of each asking the preferences store (which looks at its file every time): a pass that
+    // fills a table makes one filler a row. Scopes nest; the innermost one answers.
+    class PassSettings {
+    public:
+        PassSettings();
+        ~PassSettings();
+        PassSettings(const PassSettings&) = delete;
+        PassSettings& operator=(const PassSettings&) = delete;
+
+    private:
+        friend class TBPopulateFieldSpecProcessor;
+        bool16 fIgnoreUnknownFields = kFalse;
+        PassSettings* fOuter = nullptr;
+    };
+
 private:
     void Initialise();
     // The wrapper level that holds the field: the one that really holds it in a combined

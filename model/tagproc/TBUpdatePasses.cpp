@@ -1,6 +1,7 @@
 #include "TBUpdatePasses.h"
 
 #include "TBFindRulesToUpdateTagProcessor.h"
+#include "TBPopulateFieldSpecProcessor.h"
 #include "TBPreUpdateTagProcessor.h"
 #include "TBTextUtils.h"
 #include "TBUpdateDocumentTagProcessor.h"
@@ -60,6 +61,8 @@ void TBUpdatePasses::Run(TBPreUpdateTagProcessor* preUpdate, int16 downloadImage
                          TBFindRulesToUpdateTagProcessor* rules, TBUpdateDocumentTagProcessor& update,
                          eApplyPaginationRulesPrefs paginationRules)
 {
+    // The fillers of every table row the passes fill see the settings as the update began.
+    const TBPopulateFieldSpecProcessor::PassSettings settings;
     // The records a wrapper restricts the update to: the image and update passes look at
     // their placements only (the image pass takes nothing from markers in text).
     std::set<TBPlacementIndex::Place> places;

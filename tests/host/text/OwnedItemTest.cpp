@@ -32,6 +32,7 @@
 #include "session/SessionSetup.h"
 #include "tables/ITableModel.h"
 #include "tables/TableAnchorUtils.h"
+#include "tables/TableUtils.h"
 #include "testing/DocumentBuilder.h"
 #include "testing/DocumentDumper.h"
 #include "testing/TestAttributes.h"
@@ -515,6 +516,27 @@ TEST_F(OwnedItemTest, NoAttributeChangeClosesALoopThroughAnchors)
     AncestorWalk up(frame, AncestorWalk::kFromItself);
     while (up) up.Next();
     EXPECT_FALSE(up.EndedInLoop());
+}
+
+TEST_F(OwnedItemTest, AStoryHoldingATableBesideItsAnchorsStillRefusesALoop)
+{
+    // As above, with a table in X and one in Y: the tables anchor no page item, the anchors do.
+    fBuilder.Pages(2)
+        .TextFrame(0, PMRect(36, 36, 336, 236), WideString(WithAnchors("A\r@")))
+        .ThreadedFrame(1, PMRect(36, 36, 336, 186))
+        .TextFrame(0, PMRect(36, 300, 286, 450), WideString(WithAnchors("@")));
+    fDocument = fBuilder.Build();
+    const UIDRef x = fBuilder.GetStory(0), x2 = fBuilder.GetFrame(1), y1 = fBuilder.GetFrame(2);
+    ASSERT_NE(TableUtils::CreateTable(x, 1, 1), UIDRef::gNull);
+    ASSERT_NE(TableUtils::CreateTable(fBuilder.GetStory(1), 1, 1), UIDRef::gNull);
+    Anchor(y1, 2, x);
+    Anchor(x2, 0, fBuilder.GetStory(1));
+    const std::string anchored = Dump();
+    InterfacePtr<ITextModelCmds> commands(x, IID_ITEXTMODELCMDS);
+    auto sizes = boost::make_shared<AttributeBossList>();
+    sizes->ApplyAttribute(TestAttributes::PointSize(50));
+    EXPECT_EQ(Run(commands->ApplyCmd(0, 1, sizes, kCharAttrStrandBoss)), kFailure);
+    EXPECT_EQ(Dump(), anchored);
 }
 
 TEST_F(OwnedItemTest, WalksUpATreeHoldingALoopEndWhereAnItemComesRound)

@@ -181,6 +181,28 @@ TEST_F(TBPopulateFieldSpecProcessorTest, AnUnknownFieldIsFlaggedRemovedOrLeftAsT
     EXPECT_EQ(MarkerAt(0), "4::0");
 }
 
+TEST_F(TBPopulateFieldSpecProcessorTest, FillersOfOnePassTakeTheSettingAsThePassBegan)
+{
+    InterfacePtr<ITBPreferenceManager> store(QuerySessionPreferences<ITBPreferenceManager>());
+    ASSERT_TRUE(store);
+    const PMString key("IgnoreUnknownFields"), scope("Tabrova");
+    store->SetKeyValue(key, PMString("false"), scope, kFalse);
+    {
+        const TBPopulateFieldSpecProcessor::PassSettings pass;
+        store->SetKeyValue(key, PMString("true"), scope, kFalse);
+        Specifier("Colour", 1, "x");
+        Fill(0);
+        EXPECT_EQ(Drawn(), "a[]b");  // flagged, as the setting was when the pass began
+        EXPECT_EQ(MarkerAt(1), "2::1");
+    }
+    // Without a pass each filler reads the store again.
+    Specifier("Colour", 0, "z");
+    Fill(0);
+    EXPECT_EQ(Drawn().substr(0, 3), "[z]");
+    EXPECT_EQ(MarkerAt(0), "4::0");
+    store->SetKeyValue(key, PMString("false"), scope, kFalse);
+}
+
 TEST_F(TBPopulateFieldSpecProcessorTest, PageNumberCharactersAreKeptAndWithoutAWrapperNothingChanges)
 {
     Specifier("Price", 1, "\x18");
