@@ -205,6 +205,23 @@ int PushOutcome(lua_State* state, int32 result, int32 status, const PMString& er
     return 2;
 }
 
+// What a transfer hands the script: the status and body (the body delivered into the file at
+// `path` instead, when one is given), then the response headers when they were asked for.
+int PushTransfer(lua_State* state, ITBURLAccess& client, int32 result, const PMString& error, std::string body,
+                 const std::string* path, K2Vector<PMString>* responseHeaders)
+{
+    const int32 status = client.GetLastHTTPErrorCode();
+    if (path) {
+        DeliverToFile(*path, result, status, body);
+        body.clear();
+    }
+    PushOutcome(state, result, status, error, body);
+    if (!responseHeaders) return 2;
+    if (result != ITBURLAccess::kSuccess) responseHeaders->clear();
+    PushResponseHeaders(state, *responseHeaders);
+    return 3;
+}
+
 // get and getwithheaders: url, headers, settings, optional file path (argument 4).
 int GetToMemory(lua_State* state, bool withHeaders)
 {
@@ -227,17 +244,8 @@ int GetToMemory(lua_State* state, bool withHeaders)
         client.HTTPGetToMemory(url, &headers, &data, &length, &error, hasSettings ? &settings : nullptr,
                                withHeaders ? &responseHeaders : nullptr);
     const Block block(data);
-    const int32 status = client.GetLastHTTPErrorCode();
-    std::string body = BlockBytes(block, length);
-    if (toFile) {
-        DeliverToFile(path, result, status, body);
-        body.clear();
-    }
-    PushOutcome(state, result, status, error, body);
-    if (!withHeaders) return 2;
-    if (result != ITBURLAccess::kSuccess) responseHeaders.clear();
-    PushResponseHeaders(state, responseHeaders);
-    return 3;
+    return PushTransfer(state, client, result, error, BlockBytes(block, length), toFile ? &path : nullptr,
+                        withHeaders ? &responseHeaders : nullptr);
 }
 
 int HTTPGet(lua_State* state)
@@ -274,17 +282,8 @@ int Post(lua_State* state, bool withHeaders)
                                          hasSettings ? &settings : nullptr, &response, &length, kFalse,
                                          withHeaders ? &responseHeaders : nullptr, kTrue);
     const Block block(response);
-    const int32 status = client.GetLastHTTPErrorCode();
-    std::string body = BlockBytes(block, length);
-    if (toFile) {
-        DeliverToFile(path, result, status, body);
-        body.clear();
-    }
-    PushOutcome(state, result, status, error, body);
-    if (!withHeaders) return 2;
-    if (result != ITBURLAccess::kSuccess) responseHeaders.clear();
-    PushResponseHeaders(state, responseHeaders);
-    return 3;
+    return PushTransfer(state, client, result, error, BlockBytes(block, length), toFile ? &path : nullptr,
+                        withHeaders ? &responseHeaders : nullptr);
 }
 
 int HTTPPost(lua_State* state)
