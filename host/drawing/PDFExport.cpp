@@ -173,7 +173,8 @@ protected:
             return Refuse("The PDF export has no pages to write.");
         if (file->Get().GetPath().empty()) return Refuse("The PDF export has no file to write.");
         if (gExportsBeforeFailure == 0)
-            return Refuse("The PDF file " + file->Get().GetPath().string() + " could not be written: the disk is full.");
+            return Refuse("The PDF file " + file->Get().GetPath().string() +
+                          " could not be written: the disk is full.");
         if (gExportsBeforeFailure > 0) --gExportsBeforeFailure;
         LayoutDrawing::DrawSession session;
         session.SetImageResolution(ToDouble(prefs ? prefs->GetImageResolution() : PMReal(kDefaultResolution)) / 72.0);
