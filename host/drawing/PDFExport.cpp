@@ -7,6 +7,7 @@
 #include "drawing/IPDFExportResult.h"
 #include "drawing/IPDFExportStyleList.h"
 #include "drawing/LayoutDrawing.h"
+#include "drawing/PDFExportTesting.h"
 
 #include "base/IDFile.h"
 #include "base/UIFlags.h"
@@ -27,6 +28,8 @@ namespace {
 constexpr double kDefaultResolution = 300.0;
 // Below this an EPS barcode no longer reads back.
 constexpr double kLeastResolution = 36.0;
+// How many more exports may write before they fail; negative: all.
+int32 gExportsBeforeFailure = -1;
 
 class OutputPages : public CPMUnknown<IOutputPages> {
 public:
@@ -169,6 +172,10 @@ protected:
         if (!db || !file || pages->GetOutputPageEntryCount() == 0)
             return Refuse("The PDF export has no pages to write.");
         if (file->Get().GetPath().empty()) return Refuse("The PDF export has no file to write.");
+        if (gExportsBeforeFailure == 0)
+            return Refuse("The PDF file " + file->Get().GetPath().string() +
+                          " could not be written: the disk is full.");
+        if (gExportsBeforeFailure > 0) --gExportsBeforeFailure;
         LayoutDrawing::DrawSession session;
         session.SetImageResolution(ToDouble(prefs ? prefs->GetImageResolution() : PMReal(kDefaultResolution)) / 72.0);
         UIDList list(db);
@@ -197,6 +204,11 @@ private:
 };
 
 }  // namespace
+
+void PDFExportTesting::FailAfter(int32 written)
+{
+    gExportsBeforeFailure = written;
+}
 
 REGISTER_HOST_IMPLEMENTATION(OutputPages, kOutputPagesImpl)
 REGISTER_HOST_IMPLEMENTATION(PDFExportPrefs, kPDFExportPrefsImpl)

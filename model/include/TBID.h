@@ -793,3 +793,5 @@ constexpr ImplementationID kTBModifyVersionDataCmdBossImpl{0x191528};
 // What a document's frame bank holds, on the document (numbers of our choosing).
 constexpr PMIID IID_ITBVERSIONFRAMEBANKINFO{0x1917E8};
 constexpr ImplementationID kTBVersionFrameBankInfoImpl{0x1917E8};
+// A version's PDF file could not be written (the message is ready: the file and why).
+constexpr ErrorCode kTBVersionPDFExportErr = 0x53559;

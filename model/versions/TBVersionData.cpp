@@ -1340,21 +1340,9 @@ bool16 TBVersionData::ConvertPlaceHolderToReal(const UIDRef&, PlaceHolderContain
 {
     NotAvailableYet("ConvertPlaceHolderToReal");
 }
-int32 TBVersionData::CreateConfigurationsForAllVersions(const UIDRef&)
-{
-    NotAvailableYet("CreateConfigurationsForAllVersions");
-}
 bool16 TBVersionData::SelectionHasSlotsWithData()
 {
     return kFalse;
-}
-int32 TBVersionData::ExportAllVersions(const UIDRef&, PMString&)
-{
-    NotAvailableYet("ExportAllVersions");
-}
-int32 TBVersionData::ExportVersions(const UIDRef&, const K2Vector<Version>&, PMString&)
-{
-    NotAvailableYet("ExportVersions");
 }
 PMString TBVersionData::DescribeContainerAction(ContainerAction*)
 {
@@ -1531,14 +1519,6 @@ ITBDSV* TBVersionData::QueryTempDSV(bool16, const K2Vector<PMString>*, const K2V
 ITBProductGroupWrapper* TBVersionData::QueryWrapper(const VersionSlot&)
 {
     NotAvailableYet("QueryWrapper");
-}
-bool16 TBVersionData::Export(const IDFile&, K2Vector<PMString>&, K2Vector<PMString>&, K2Vector<PMString>&)
-{
-    NotAvailableYet("Export");
-}
-bool16 TBVersionData::Import(const IDFile&, K2Vector<PMString>&, K2Vector<PMString>&, K2Vector<PMString>&, PMString*)
-{
-    NotAvailableYet("Import");
 }
 VersionRecord* TBVersionData::FindVersionRecord(ITBRecord*)
 {

@@ -13,6 +13,7 @@
 
 class ICommand;
 class IPMStream;
+class IPDFExportPrefs;
 
 class TBVersionData : public CPMUnknown<ITBVersionData> {
 public:
@@ -289,6 +290,18 @@ public:
     static int32 FindVersionInList(const PMString& name, const K2Vector<PMString>& list);
     static void RemoveThisVersion(const PMString& name, K2Vector<PMString>& list);
     static void RemoveTheseVersionsFromHere(const K2Vector<PMString>& these, K2Vector<PMString>& here);
+
+    // PDF output: the file name of the version's PDF (one file inside the output folder),
+    // the named preset's settings copied into `prefs` (kept without such a preset; always
+    // true), and the document as shown now written as the version's PDF: 0, else TBError.
+    PMString GetFileName(const UIDRef& document, const Version& version) const;
+    bool16 GetExportPrefs(const PMString& presetName, IPDFExportPrefs* prefs) const;
+    int32 SavePDF(const Version& version, const UIDRef& document, PMString& error);
+
+    // A group entry of the settings file's list: parameters each followed by the separator.
+    // GetParameter empties `value`, then copies the n-th (from 1) when there is one.
+    static bool16 GetParameter(const PMString& entry, PMString& value, int32 n);
+    static void AddParameter(PMString& entry, const PMString& value);
 
     VersionFrameCollectionBank& GetAssetBank() { return fAssetBank; }
     const VersionFrameCollectionBank& GetAssetBank() const { return fAssetBank; }

@@ -20,10 +20,15 @@ void AddVersionsResources(PlugInResources& r)
                            {IID_ITBVERSIONDATA, kTBVersionDataImpl},
                            {IID_ITBDSVFILTER, kTBDSVFilterImpl},
                            {IID_IBOOLDATA, kBoolDataImpl}}});
-    AddTBStrings(r, {
-                        {"0x53500kTBVersionsCommonTextKey", "Base"},
-                        {"0x53500kTBVersionModifyTextKey", "Change Versions"},
-                    });
+    AddTBStrings(
+        r, {
+               {"0x53500kTBVersionsCommonTextKey", "Base"},
+               {"0x53500kTBVersionModifyTextKey", "Change Versions"},
+               {"0x53500kTBVersionsExportAllAsPDFTextKey", "Exporting all versions as PDF"},
+               {"0x53500kTBVersionsExportSelectedAsPDFTextKey", "Exporting the selected versions as PDF"},
+               {"0x53500kTBVersionsPDFNotWrittenTextKey", "The PDF file ~1 could not be written: ~2"},
+               {"0x53500kTBVersionsNoOutputFolderTextKey", "The output folder \"~1\" cannot be used for PDF files."},
+           });
 }
 
 }  // namespace
