@@ -1,5 +1,7 @@
 #include "PlacedRulesDemo.h"
 
+#include "DemoText.h"
+
 #include "ListedView.h"
 #include "PaginationModuleStandIn.h"
 
@@ -38,8 +40,6 @@
 #include <string>
 
 namespace {
-
-PMString Plain(const char* text) { return PMString(text, PMString::kDontTranslateDuringCall); }
 
 std::string FrameText(const UIDRef& frame)
 {

@@ -1,5 +1,7 @@
 #include "RuleSetStoryDemo.h"
 
+#include "DemoText.h"
+
 #include "ListedView.h"
 #include "PaginationModuleStandIn.h"
 
@@ -50,11 +52,6 @@
 #include <string>
 
 namespace {
-
-PMString Plain(const char* text)
-{
-    return PMString(text, PMString::kDontTranslateDuringCall);
-}
 
 // The last value the level of the record range at `at` matches: a category or a SKU.
 std::string LevelName(ITextModel* story, int32 at)

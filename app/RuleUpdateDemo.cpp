@@ -1,5 +1,7 @@
 #include "RuleUpdateDemo.h"
 
+#include "DemoText.h"
+
 #include "ListedView.h"
 
 #include "ITBCommands.h"
@@ -38,8 +40,6 @@
 #include <string>
 
 namespace {
-
-PMString Plain(const char* text) { return PMString(text, PMString::kDontTranslateDuringCall); }
 
 // The rule takes a copy of its data changed by `change`, as the rule editor saves it.
 template <class Change>

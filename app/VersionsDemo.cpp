@@ -1,5 +1,7 @@
 #include "VersionsDemo.h"
 
+#include "DemoText.h"
+
 #include "ITBLayoutUtils.h"
 #include "ITBVersionData.h"
 #include "TBError.h"
@@ -25,11 +27,6 @@
 namespace {
 
 using Version = ITBVersionData::Version;
-
-PMString Plain(const char* text)
-{
-    return PMString(text, PMString::kDontTranslateDuringCall);
-}
 
 bool Visible(const UIDRef& document, const char* layer)
 {

@@ -1,5 +1,7 @@
 #include "WrapperTreeDemo.h"
 
+#include "DemoText.h"
+
 #include "ListedView.h"
 
 #include "ITBDSV.h"
@@ -21,11 +23,6 @@
 #include <string>
 
 namespace {
-
-PMString Plain(const char* text)
-{
-    return PMString(text, PMString::kDontTranslateDuringCall);
-}
 
 // The special name's answer, "-" for an empty one, or the error's text.
 std::string Special(const ITBProductGroupWrapper* node, const char* name)
