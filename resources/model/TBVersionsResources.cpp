@@ -23,6 +23,10 @@ void AddVersionsResources(PlugInResources& r)
     AddTBStrings(r, {
                         {"0x53500kTBVersionsCommonTextKey", "Base"},
                         {"0x53500kTBVersionModifyTextKey", "Change Versions"},
+                        {"0x53500kTBVersionsInvalidPageIndexTextKey", "Invalid value for page index ~1"},
+                        {"0x53500kTBVersionsInvalidPositionIndexTextKey", "Invalid position index ~1"},
+                        {"0x53500kTBVersionsRefreshBusyTextKey",
+                         "The versions are being refreshed already: the refresh asked for meanwhile was not run."},
                     });
 }
 
