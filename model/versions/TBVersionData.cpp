@@ -146,6 +146,7 @@ TBVersionData::~TBVersionData()
 {
     if (fDSVFilter) fDSVFilter->Release();
     EmptyInternalData();
+    DropTempDSV();
     if (fLinkedProject) fLinkedProject->Release();
 }
 
@@ -1495,14 +1496,6 @@ bool16 TBVersionData::IsErrorOnAnyInstanceOf(ContainerData*)
 void TBVersionData::RefreshErrors()
 {
     NotAvailableYet("RefreshErrors");
-}
-ITBDSV* TBVersionData::QueryTempDSV(bool16, const K2Vector<PMString>*, const K2Vector<PMString>*, int32)
-{
-    NotAvailableYet("QueryTempDSV");
-}
-ITBProductGroupWrapper* TBVersionData::QueryWrapper(const VersionSlot&)
-{
-    NotAvailableYet("QueryWrapper");
 }
 bool16 TBVersionData::Export(const IDFile&, K2Vector<PMString>&, K2Vector<PMString>&, K2Vector<PMString>&)
 {

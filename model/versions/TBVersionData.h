@@ -338,6 +338,7 @@ private:
     void SortVersions();
     void IndexVersionRecord(VersionRecord* versionRecord);
     void ReportFamilyError(const PMString& message);
+    void DropTempDSV();
     UIDRef GetDocumentRef() const;
     // The command's boss ready to be filled: item list = this data, the kind set. Nil (and
     // nothing changes) when the command or one of its interfaces is missing.
@@ -408,6 +409,7 @@ private:
     std::unordered_map<std::string, std::vector<VersionRecord*>> fSlotFamilies;
     std::unordered_map<std::string, int32> fMembersSoFar;
     ITBProject* fLinkedProject = nullptr;
+    ITBDSV* fTempDSV = nullptr;
     TBRefCountedList<VersionedFieldFamily> fFieldFamilies;
     std::unordered_map<std::string, VersionedFieldFamilyMember*> fMemberOf;
     std::unordered_map<std::string, ITBRecord*> fRecordByKey;

@@ -60,6 +60,7 @@ bool16 TBVersionData::CreateLiveLinkToDataSource(const PMString& name, bool16 th
         if (code != kSuccess && throwOnError) {
             if (fLinkedProject) fLinkedProject->Release();
             fLinkedProject = nullptr;
+            DropTempDSV();
             throw TBError(code, error, kTrue);
         }
         if (code == kSuccess) project = InterfacePtr<ITBProject>(ref, IID_ITBPROJECT);
@@ -67,11 +68,13 @@ bool16 TBVersionData::CreateLiveLinkToDataSource(const PMString& name, bool16 th
     if (!project) {
         if (fLinkedProject) fLinkedProject->Release();
         fLinkedProject = nullptr;
+        DropTempDSV();
         return kFalse;
     }
     if (project.get() != fLinkedProject) {
         if (fLinkedProject) fLinkedProject->Release();
         fLinkedProject = project.forget();
+        DropTempDSV();
     }
     return kTrue;
 }

@@ -1,6 +1,9 @@
 #include "VersionRecordsFixture.h"
 
+#include "ITBDSV.h"
 #include "ITBDSVFilter.h"
+#include "ITBDSVUtils.h"
+#include "ITBProductGroupWrapper.h"
 #include "PaginationUtilsStandIn.h"
 
 using RefreshTest = VersionRecordsTest;
@@ -93,4 +96,44 @@ TEST_F(RefreshTest, ARefreshAskedForDuringARefreshIsRefusedWithADataError)
     EXPECT_EQ(VersionNames(), "DE ") << "the outer refresh went on";
     Refresh();
     EXPECT_EQ(Error(), "");
+}
+
+TEST_F(RefreshTest, TheTemporaryViewShowsTheRecordsOfTheChosenVersionsAndSlots)
+{
+    Add({{"DE1", "Lampe", "DE", "1", "1"},
+         {"FR1", "Lampe", "FR", "1", "1"},
+         {"FR2", "Lampadaire", "FR", "1", "1"},
+         {"FR3", "Canape", "FR", "2", "1"}});
+    EXPECT_EQ(fVersions->QueryTempDSV(kTrue, nullptr, nullptr, ITBVersionData::kSlotWantAll), nullptr)
+        << "not linked yet";
+    Refresh();
+    ASSERT_EQ(Error(), "");
+    const K2Vector<PMString> french{PMString("FR")};
+    const K2Vector<PMString> first{PMString("1::::1")};
+    struct Case {
+        int32 want;
+        const char* shown;
+    };
+    // Nothing is placed yet: every slot is an empty one.
+    const Case cases[] = {{ITBVersionData::kSlotWantAll, "FR1 FR2 "},
+                          {ITBVersionData::kSlotWantPopulated, ""},
+                          {ITBVersionData::kSlotWantEmpty, "FR1 FR2 "}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.want);
+        InterfacePtr<ITBDSV> view(fVersions->QueryTempDSV(kTrue, &french, &first, c.want));
+        InterfacePtr<ITBDSVUtils> utils(view, IID_ITBDSVUTILS);
+        ASSERT_TRUE(utils);
+        std::string shown;
+        for (const char* key : {"DE1", "FR1", "FR2", "FR3"})
+            if (utils->ContainsRecord(PMString(key))) shown += std::string(key) + " ";
+        EXPECT_EQ(shown, c.shown);
+    }
+    InterfacePtr<ITBDSV> again(fVersions->QueryTempDSV(kFalse, nullptr, nullptr, ITBVersionData::kSlotWantAll));
+    InterfacePtr<ITBDSV> before(fVersions->QueryTempDSV(kFalse, nullptr, nullptr, ITBVersionData::kSlotWantAll));
+    EXPECT_EQ(again.get(), before.get()) << "one temporary view while the link holds";
+
+    InterfacePtr<ITBProductGroupWrapper> wrapper(
+        fVersions->QueryWrapper(VersionSlot(PMString("FR"), PMString("2::::1"))));
+    ASSERT_TRUE(wrapper);
+    EXPECT_FALSE(wrapper->GetAllChildrenWereSelected());
 }
