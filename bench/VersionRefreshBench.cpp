@@ -37,6 +37,13 @@ PMString Text(const std::string& text)
     return PMString(text.c_str(), PMString::kDontTranslateDuringCall);
 }
 
+std::string Key(int i)
+{
+    std::string key = std::to_string(i);
+    key.insert(key.begin(), 'K');
+    return key;
+}
+
 // Record i is version DE (even) or FR (odd) of slot i / 2: ten positions a page.
 bool MakeRecords()
 {
@@ -56,7 +63,7 @@ bool MakeRecords()
         const int slot = i / 2;
         const std::string values[] = {"Name " + std::to_string(i), i % 2 ? "FR" : "DE", std::to_string(slot / 10 + 1),
                                       std::to_string(slot % 10 + 1)};
-        auto* record = new TBRecord(Text("K" + std::to_string(i)));
+        auto* record = new TBRecord(Text(Key(i)));
         for (int f = 0; f < 4; ++f) {
             auto* field = new TBField(PMString(kFields[f]), Text(values[f]));
             field->SetFieldDefinition(definitions[f]);
@@ -126,7 +133,7 @@ void BM_FamilyLookups(benchmark::State& state)
     const int markers = static_cast<int>(state.range(0));
     InterfacePtr<ITBVersionData> data(VersionData());
     std::vector<PMString> keys;
-    for (int i = 0; i < markers; ++i) keys.push_back(Text("K" + std::to_string(i)));
+    for (int i = 0; i < markers; ++i) keys.push_back(Text(Key(i)));
     for (auto _ : state) {
         state.PauseTiming();
         if (!Refreshed(data)) return state.SkipWithError("refresh failed");
@@ -148,7 +155,7 @@ void BM_MarkerWalkBaseline(benchmark::State& state)
     std::unordered_map<std::string, ITBRecord*> byKey;
     for (ITBRecord* record : *records) byKey.emplace(record->GetUniqueIdentifier().GetUTF8String(), record);
     std::vector<std::string> keys;
-    for (int i = 0; i < markers; ++i) keys.push_back("K" + std::to_string(i));
+    for (int i = 0; i < markers; ++i) keys.push_back(Key(i));
     for (auto _ : state) {
         size_t length = 0;
         for (const std::string& key : keys)

@@ -648,7 +648,6 @@ void TBVersionData::EmptyInternalData()
     fSlotNameSet.clear();
     fSlotNamesSorted = true;
     fVersionRecordOf.clear();
-    fMemberIndexOf.clear();
     fSlotFamilies.clear();
     fMembersSoFar.clear();
     fMemberOf.clear();

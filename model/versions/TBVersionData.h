@@ -302,6 +302,7 @@ public:
     // outside the filter); the entries of the data in refresh order.
     void ComputeAndValidateSlotForRecordWithThrow(ITBRecord* record, PMString& slotName) const;
     VersionSlotRecords* FindOrCreateSlotEntry(VersionRecord* versionRecord);
+    VersionSlotRecords* FindOrCreateSlotEntry(VersionRecord* versionRecord, const std::string& entryKey);
     void SortUniqueSlotNames();
     VersionSlotRecords* FindVersionSlotRecords(const VersionSlot& slot) const;
     const TBRefCountedList<VersionSlotRecords>& GetSlotEntries() const { return fSlotRecords; }
@@ -405,7 +406,6 @@ private:
     std::unordered_set<std::string> fSlotNameSet;
     bool fSlotNamesSorted = true;
     std::unordered_map<const ITBRecord*, VersionRecord*> fVersionRecordOf;
-    std::unordered_map<const VersionRecord*, int32> fMemberIndexOf;
     std::unordered_map<std::string, std::vector<VersionRecord*>> fSlotFamilies;
     std::unordered_map<std::string, int32> fMembersSoFar;
     ITBProject* fLinkedProject = nullptr;

@@ -84,7 +84,9 @@ void TBVersionData::IndexVersionRecord(VersionRecord* versionRecord)
     const VersionSlot& slot = versionRecord->fSlot;
     fVersionRecordOf[versionRecord->fRecord] = versionRecord;
     fSlotFamilies[slot.GetSlotKey()].push_back(versionRecord);
-    fMemberIndexOf[versionRecord] = fMembersSoFar[TBVersionSlotNames::EntryKey(slot)]++;
+    std::string key = TBVersionSlotNames::EntryKey(slot);
+    versionRecord->fMemberIndex = fMembersSoFar[key]++;
+    FindOrCreateSlotEntry(versionRecord, key);
 }
 
 void TBVersionData::FullRefresh()
@@ -128,7 +130,6 @@ void TBVersionData::FullRefresh()
         fRecords.Append(versionRecord->fRecord);
         fVersionRecords.Append(versionRecord);
         IndexVersionRecord(versionRecord);
-        FindOrCreateSlotEntry(versionRecord);
         const PMString& version = versionRecord->fSlot.GetVersion();
         if (commonLayer && version == fBaseVersionName) continue;
         if (versionRecord->fRecord->GetSynchroniseStatus() == ITBRecord::kDeleted) continue;

@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -28,11 +30,41 @@ PMString Message(const char* key, const PMString& parameter)
     return message;
 }
 
-bool ReadNumber(const std::string& text, int32& value)
+bool ReadNumber(const PMString& text, int32& value)
 {
     bool failed = false;
-    value = Fixed(text).GetAsNumber(&failed);
+    value = text.GetAsNumber(&failed);
     return !failed;
+}
+
+bool ReadNumber(const std::string& text, int32& value)
+{
+    return ReadNumber(Fixed(text), value);
+}
+
+// A slot name read once for sorting.
+struct SortKey {
+    bool read;
+    int32 page;
+    int32 position;
+    std::string text;
+};
+
+bool KeyLess(const SortKey& a, const SortKey& b)
+{
+    if (a.read != b.read) return a.read;
+    if (a.read) {
+        if (a.page != b.page) return a.page < b.page;
+        if (a.position != b.position) return a.position < b.position;
+    }
+    return a.text < b.text;
+}
+
+SortKey KeyOf(const PMString& name)
+{
+    SortKey key{false, 0, 0, name.GetUTF8String()};
+    key.read = TBVersionSlotNames::ReadPageAndPosition(name, key.page, key.position);
+    return key;
 }
 
 }  // namespace
@@ -55,17 +87,8 @@ bool TBVersionSlotNames::ReadPageAndPosition(const PMString& slotName, int32& pa
 
 bool TBVersionSlotNames::Less(const PMString& a, const PMString& b)
 {
-    int32 pageA = 0, positionA = 0, pageB = 0, positionB = 0;
-    const bool readA = ReadPageAndPosition(a, pageA, positionA);
-    const bool readB = ReadPageAndPosition(b, pageB, positionB);
-    if (readA && readB) {
-        if (pageA != pageB) return pageA < pageB;
-        if (positionA != positionB) return positionA < positionB;
-        return a.GetUTF8String() < b.GetUTF8String();
-    }
     // A name that reads sorts before one that does not, so that the order stays consistent.
-    if (readA != readB) return readA;
-    return a.GetUTF8String() < b.GetUTF8String();
+    return KeyLess(KeyOf(a), KeyOf(b));
 }
 
 // ---- TBVersionData: slots
@@ -81,9 +104,9 @@ void TBVersionData::ComputeAndValidateSlotForRecordWithThrow(ITBRecord* record, 
         const PMString page = contentOf(fPageField);
         const PMString position = contentOf(fPositionField);
         int32 ignored = 0;
-        if (!ReadNumber(page.GetUTF8String(), ignored))
+        if (!ReadNumber(page, ignored))
             throw TBError(1, Message("0x53500kTBVersionsInvalidPageIndexTextKey", page), kTrue);
-        if (!ReadNumber(position.GetUTF8String(), ignored))
+        if (!ReadNumber(position, ignored))
             throw TBError(1, Message("0x53500kTBVersionsInvalidPositionIndexTextKey", position), kTrue);
         slotName = Fixed(page.GetUTF8String() + TBVersionSlotNames::kSeparator + position.GetUTF8String());
         return;
@@ -98,7 +121,12 @@ void TBVersionData::ComputeAndValidateSlotForRecordWithThrow(ITBRecord* record, 
 
 VersionSlotRecords* TBVersionData::FindOrCreateSlotEntry(VersionRecord* versionRecord)
 {
-    if (!versionRecord) return nullptr;
+    return versionRecord ? FindOrCreateSlotEntry(versionRecord, TBVersionSlotNames::EntryKey(versionRecord->fSlot))
+                         : nullptr;
+}
+
+VersionSlotRecords* TBVersionData::FindOrCreateSlotEntry(VersionRecord* versionRecord, const std::string& key)
+{
     const VersionSlot& slot = versionRecord->fSlot;
     if (fSlotNameSet.insert(slot.GetSlot().GetUTF8String()).second) {
         fSlotNames.push_back(slot.GetSlot());
@@ -106,7 +134,7 @@ VersionSlotRecords* TBVersionData::FindOrCreateSlotEntry(VersionRecord* versionR
     }
     const int32 member = GetVSlotMemberIndex(versionRecord);
     if (member < 0) return nullptr;
-    const auto found = fSlotEntryIndex.find(TBVersionSlotNames::EntryKey(slot));
+    const auto found = fSlotEntryIndex.find(key);
     if (found != fSlotEntryIndex.end()) {
         VersionSlotRecords* entry = found->second;
         entry->fRecords.Append(versionRecord->fRecord);
@@ -120,14 +148,20 @@ VersionSlotRecords* TBVersionData::FindOrCreateSlotEntry(VersionRecord* versionR
         return entry;
     }
     fSlotRecords.Append(entry);
-    fSlotEntryIndex.emplace(TBVersionSlotNames::EntryKey(slot), entry);
+    fSlotEntryIndex.emplace(key, entry);
     return entry;
 }
 
 void TBVersionData::SortUniqueSlotNames()
 {
     if (fSlotNamesSorted) return;
-    std::stable_sort(fSlotNames.begin(), fSlotNames.end(), TBVersionSlotNames::Less);
+    // Each name is read once, not at every comparison.
+    std::vector<std::pair<SortKey, PMString>> keyed;
+    keyed.reserve(fSlotNames.size());
+    for (const PMString& name : fSlotNames) keyed.emplace_back(KeyOf(name), name);
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return KeyLess(a.first, b.first); });
+    for (size_t i = 0; i < keyed.size(); ++i) fSlotNames[i] = keyed[i].second;
     fSlotNamesSorted = true;
 }
 
@@ -151,8 +185,7 @@ VersionRecord* TBVersionData::FindVersionRecord(ITBRecord* record)
 
 int32 TBVersionData::GetVSlotMemberIndex(VersionRecord* record)
 {
-    const auto found = fMemberIndexOf.find(record);
-    return found == fMemberIndexOf.end() ? -1 : found->second;
+    return record ? record->fMemberIndex : -1;
 }
 
 void TBVersionData::GetVRecordsInFamily(VersionRecord* record, std::vector<VersionRecord*>& out) const
