@@ -3,18 +3,39 @@
 
 #include "TBVersionFamilies.h"
 
+#include "ITBDebugUtils.h"
 #include "ITBField.h"
+#include "ITBFieldDefinitionList.h"
 #include "ITBRecord.h"
+#include "ITBRecordList.h"
+#include "ITBUtils.h"
 #include "TBError.h"
 #include "TBID.h"
 #include "TBVersionData.h"
 
+#include "objectmodel/InterfacePtr.h"
+#include "objectmodel/ObjectModel.h"
+#include "objectmodel/Utils.h"
 #include "user/CAlert.h"
 
 #include <algorithm>
 #include <string>
 
 namespace {
+
+// What a document's own script may use to choose a member's version.
+constexpr int32 kFamilyScriptAvailability = 0x90DC6;
+
+// The helpers every family script may call, before the document's script itself.
+constexpr const char* kFamilyScriptPrologue =
+    "function field()     return FIELD.get():name();end\r"
+    "function field_content(f)     return FIELD.get(f):content();end\r"
+    "function slot_same(f)     v = FIELD.get(f):content();    if records:filter(f, v):size() == records:size() "
+    "then return true end    return false;end\r"
+    "function slot_count_matching(...)     return records:filter({...}):size();end\r"
+    "function slot_versions(f,v)     return records:filter(f,v):size();end\r"
+    "function slot_getversions()     local t = {};    for i = 1, records:size() do t[i] = "
+    "records:getrecord(i):field(version_field):content() end    return t;end\r";
 
 std::string MemberKey(const PMString& fieldName, int32 memberIndex, const PMString& key)
 {
@@ -173,10 +194,37 @@ void TBVersionData::ReportFamilyError(const PMString& message)
     CAlert::ErrorAlert(message);
 }
 
-bool16 TBVersionData::DetermineOptimumVersionForFamilyMember(VersionedFieldFamily&, VersionedFieldFamilyMember&,
-                                                             PMString&)
+bool16 TBVersionData::DetermineOptimumVersionForFamilyMember(VersionedFieldFamily& family,
+                                                             VersionedFieldFamilyMember& member, PMString& version)
 {
-    return kFalse;
+    if (IsFrameBased() || fCustomScript.IsEmpty()) return kFalse;
+    Utils<ITBUtils> utils;
+    InterfacePtr<ITBRecordList> records(
+        static_cast<ITBRecordList*>(::CreateObject(kTBRecordListBoss, IID_ITBRECORDLIST)));
+    InterfacePtr<ITBFieldDefinitionList> definitions(fLinkedProject, IID_ITBFIELDDEFINITIONLIST);
+    if (!utils || !records) throw TBError(__FILE__, __LINE__);
+    for (VersionedFieldFamilyMember* each : family.fMembers) records->Append(each->GetRecord());
+    ITBUtils::Variables variables;
+    variables.push_back(TBLUARunValues::Variable(PMString("records"), records.get(), definitions.get()));
+    variables.push_back(TBLUARunValues::Variable(PMString("version_field"), fVersionFieldName));
+    // The script comes with the document: it runs with the restricted command set only.
+    const std::string script = std::string(kFamilyScriptPrologue) + fCustomScript.GetUTF8String();
+    ITBRecord* record = member.GetRecord();
+    PMString result;
+    const int16 ran =
+        utils->RunLUACommand(PMString(script.c_str(), PMString::kDontTranslateDuringCall), variables, fLinkedProject,
+                             record, record ? record->GetFieldByName(family.fFieldName) : nullptr, &result,
+                             static_cast<ITBUtils::Availability>(kFamilyScriptAvailability), nullptr);
+    // A script the document brings runs at every refresh: each run leaves a line in the log.
+    if (Utils<ITBDebugUtils> log; log && log->IsLogging())
+        log->SuperLog(ITBDebugUtils::kLogNormal,
+                      "TBVersionData::DetermineOptimumVersionForFamilyMember ran the document's script for %s/%s: %s\n",
+                      member.GetKey().GetUTF8String().c_str(), family.fFieldName.GetUTF8String().c_str(),
+                      ran ? result.GetUTF8String().c_str() : "failed");
+    if (!ran) throw TBError(1, result, kTrue);
+    if (result.IsEmpty()) return kFalse;
+    version = result;
+    return kTrue;
 }
 
 bool16 TBVersionData::GetRelink(const PMString& version, const PMString&, PMString& key, const PMString& field)

@@ -108,3 +108,43 @@ TEST_F(FamiliesTest, RelinkingToAVersionGivesTheCounterpartsKey)
 }
 
 }  // namespace
+
+namespace {
+
+class FamilyScriptTest : public FamiliesTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(FamiliesTest::SetUp());
+        Data()->SetVersioningMethod(ITBVersionData::kFieldBased);
+        K2Vector<PMString> fields;
+        fields.push_back(PMString("Page"));
+        fields.push_back(PMString("Position"));
+        Data()->SetCommonFieldNames(fields);
+    }
+    std::string MembersWithScript(const char* script)
+    {
+        Data()->SetCustomScript(PMString(script));
+        Refresh();
+        VersionedFieldFamilyMember* member = fVersions->Find(PMString("DE1"), PMString("Name"), kTrue);
+        return Members(member) + (member && member->fFamily->fDecidedByScript ? "script" : "");
+    }
+};
+
+TEST_F(FamilyScriptTest, TheDocumentsScriptChoosesTheTargetVersion)
+{
+    EXPECT_EQ(MembersWithScript("return 'FR'"), "DE1>FR FR1>FR script");
+    EXPECT_EQ(MembersWithScript("return ''"), "DE1>DE FR1>FR ");
+    EXPECT_EQ(MembersWithScript("if records:size() == 2 then return 'IT' end return ''"), "DE1>IT FR1>IT script");
+    EXPECT_TRUE(Alerts().empty());
+
+    EXPECT_EQ(MembersWithScript("error('no version')"), "none");
+    EXPECT_EQ(fVersions->Find(PMString("DE2"), PMString("Name"), kTrue), nullptr);
+    EXPECT_EQ(Alerts().size(), 1u) << "one alert for the refresh";
+    EXPECT_NE(Error().find("no version"), std::string::npos) << Error();
+
+    Data()->SetVersioningMethod(ITBVersionData::kFrameBased);
+    EXPECT_EQ(MembersWithScript("return 'FR'"), "DE1>DE FR1>FR ") << "frame-based versioning runs no script";
+}
+
+}  // namespace
