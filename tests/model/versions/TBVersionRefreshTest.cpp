@@ -137,3 +137,15 @@ TEST_F(RefreshTest, TheTemporaryViewShowsTheRecordsOfTheChosenVersionsAndSlots)
     ASSERT_TRUE(wrapper);
     EXPECT_FALSE(wrapper->GetAllChildrenWereSelected());
 }
+
+TEST_F(RefreshTest, ANewDataSourceNameIsOneUndoStepAndRefreshes)
+{
+    Add({{"K1", "Lamp", "DE", "1", "1"}, {"K2", "Lampe", "FR", "1", "1"}});
+    Data()->SetDataSourceName(PMString());
+    const int32 steps = Steps();
+    fVersions->Process_SetDataSourceName(PMString("Markets"));
+    EXPECT_EQ(Steps(), steps + 1);
+    EXPECT_EQ(VersionNames(), "DE FR ");
+    fVersions->Process_SetDataSourceName(PMString("Markets"));
+    EXPECT_EQ(Steps(), steps + 1) << "the same name is no change";
+}
