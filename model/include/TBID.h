@@ -143,6 +143,8 @@ constexpr PMIID IID_ITBPAGINATIONPAGEITEMATTRIBUTES{
     0x92100};  // the companion pagination module's attributes, on page items when it is installed
 constexpr PMIID IID_ITBPAGINATIONUTILS{
     0x9210D};  // the companion pagination module's utilities, on the utility boss when it is installed
+constexpr PMIID IID_ITBPAGINATIONHELPERUTILS{
+    0x9210C};  // the companion pagination module's run helper maker, on the utility boss when it is installed
 // The pagination module's command that gives its listed items copies of its attributes
 // (ITBPaginationPageItemAttributes on the command); there only when the module is installed.
 constexpr ClassID kTBPaginationAttributesCmdBoss{0x92102};

@@ -55,6 +55,8 @@ public:
 
     ITBRecord* fRecord;
     VersionSlot fSlot;
+    // Its place among the records of its version in its slot; -1 outside the filter.
+    int32 fMemberIndex = -1;
 };
 
 class ContainerAction : public TBVersionCounted {

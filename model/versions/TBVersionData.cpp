@@ -145,6 +145,9 @@ TBVersionData::TBVersionData(IPMUnknown* boss)
 TBVersionData::~TBVersionData()
 {
     if (fDSVFilter) fDSVFilter->Release();
+    EmptyInternalData();
+    DropTempDSV();
+    if (fLinkedProject) fLinkedProject->Release();
 }
 
 // ---- Settings
@@ -398,6 +401,11 @@ void TBVersionData::SetSortDirection(int32 direction)
     if (direction == 0) RefreshInternalData(kFalse, kTrue);
     PreDirty();
     fSortDirection = direction;
+    SortVersions();
+}
+
+void TBVersionData::SortVersions()
+{
     if (fSortDirection == 0) return;
     const bool ascending = fSortDirection == 1;
     std::stable_sort(fVersions.begin(), fVersions.end(), [ascending](const Version& a, const Version& b) {
@@ -634,6 +642,18 @@ void TBVersionData::EmptyInternalData()
     fVersions.clear();
     fRecords.EmptyList();
     fContainers.EmptyList();
+    fSlotRecords.EmptyList();
+    fDroppedSlotEntries.EmptyList();
+    fSlotEntryIndex.clear();
+    fSlotNameSet.clear();
+    fSlotNamesSorted = true;
+    fVersionRecordOf.clear();
+    fSlotFamilies.clear();
+    fMembersSoFar.clear();
+    fMemberOf.clear();
+    fFieldFamilies.EmptyList();
+    fRecordByKey.clear();
+    fFamilyErrorReported = false;
 }
 
 void TBVersionData::LoadDataIfNeeded()
@@ -645,19 +665,6 @@ void TBVersionData::LoadDataIfNeeded()
     else
         EmptyInternalData();
     fDataLoaded = kTrue;
-}
-
-// Records, slots and containers come from the data source with the internal data refresh of
-// a later build; until then a versioned document records that it has none as its data error,
-// which keeps the panels and the views from using the versions model.
-void TBVersionData::RefreshInternalData(bool16 errorsOnly, bool16)
-{
-    EmptyInternalData();
-    if (!errorsOnly) fPanelState = 0;
-    fDataLoaded = kTrue;
-    if (!IsVersioned()) return;
-    fHasError = kTrue;
-    fErrorMessage = Fixed("ITBVersionData::RefreshInternalData is not available yet");
 }
 
 void TBVersionData::SetupDataSource()
@@ -1372,11 +1379,6 @@ bool16 TBVersionData::GetSelectedVersionAndSlots(const UIDList&, K2Vector<PMStri
 {
     NotAvailableYet("GetSelectedVersionAndSlots");
 }
-bool16 TBVersionData::GetRelink(const PMString&, const PMString&, PMString&, const PMString&)
-{
-    if (!IsVersioned()) return kFalse;
-    NotAvailableYet("GetRelink");
-}
 bool16 TBVersionData::SelectSlotFrames(const VersionSlot&)
 {
     NotAvailableYet("SelectSlotFrames");
@@ -1409,31 +1411,10 @@ bool16 TBVersionData::HandleImagePreviewDeleteAddIcon(ContainerData*)
 {
     NotAvailableYet("HandleImagePreviewDeleteAddIcon");
 }
-bool16 TBVersionData::IsSlotPopulated(const VersionSlot&)
-{
-    NotAvailableYet("IsSlotPopulated");
-}
 int32 TBVersionData::GetSlotError2(const PMString&, const PMString&, int32&, K2Vector<int32>&, bool16&, bool16&, int32&,
                                    bool16&)
 {
     NotAvailableYet("GetSlotError2");
-}
-bool16 TBVersionData::AnySelectedSlotPopulated(const PMString&)
-{
-    NotAvailableYet("AnySelectedSlotPopulated");
-}
-void TBVersionData::GetPopulatedSlots(const PMString&, K2Vector<PMString>&)
-{
-    NotAvailableYet("GetPopulatedSlots");
-}
-bool16 TBVersionData::GetSlotInfo(const VersionSlot&, TBRefCountedList<ITBRecord>&,
-                                  TBRefCountedList<VersionedInstance>&)
-{
-    NotAvailableYet("GetSlotInfo");
-}
-bool16 TBVersionData::GetSlotRecords(const VersionSlot&, TBRefCountedList<ITBRecord>&)
-{
-    NotAvailableYet("GetSlotRecords");
 }
 void TBVersionData::GetFramesOccupyingSlot(const VersionSlot&, UIDList&, bool16)
 {
@@ -1499,34 +1480,9 @@ bool16 TBVersionData::IsErrorOnAnyInstanceOf(ContainerData*)
 {
     NotAvailableYet("IsErrorOnAnyInstanceOf");
 }
-VersionedFieldFamilyMember* TBVersionData::Find(const PMString&, const PMString&, bool16)
-{
-    NotAvailableYet("Find");
-}
 void TBVersionData::RefreshErrors()
 {
     NotAvailableYet("RefreshErrors");
-}
-bool16 TBVersionData::_GetKeyForVersionOfRecord(ITBProject*, ITBRecord*, const PMString&, PMString&)
-{
-    if (!IsVersioned()) return kFalse;
-    NotAvailableYet("_GetKeyForVersionOfRecord");
-}
-ITBDSV* TBVersionData::QueryTempDSV(bool16, const K2Vector<PMString>*, const K2Vector<PMString>*, int32)
-{
-    NotAvailableYet("QueryTempDSV");
-}
-ITBProductGroupWrapper* TBVersionData::QueryWrapper(const VersionSlot&)
-{
-    NotAvailableYet("QueryWrapper");
-}
-VersionRecord* TBVersionData::FindVersionRecord(ITBRecord*)
-{
-    NotAvailableYet("FindVersionRecord");
-}
-int32 TBVersionData::GetVSlotMemberIndex(VersionRecord*)
-{
-    NotAvailableYet("GetVSlotMemberIndex");
 }
 // The versions subsystem populates library drops from its version slots; until it does, a
 // drop into a versioned document is refused visibly instead of half done.

@@ -5,13 +5,20 @@
 #include "ITBRecord.h"
 #include "ITBVersionData.h"
 #include "TBVersionContainers.h"
+#include "TBVersionFamilies.h"
 #include "TBVersionFrameBank.h"
+#include "TBVersionSlots.h"
 #include "objectmodel/CPMUnknown.h"
 
 #include <functional>
 #include <map>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 class ICommand;
+class ITBPaginationHelper;
 class IPMStream;
 class IPDFExportPrefs;
 
@@ -302,6 +309,32 @@ public:
     // GetParameter empties `value`, then copies the n-th (from 1) when there is one.
     static bool16 GetParameter(const PMString& entry, PMString& value, int32 n);
     static void AddParameter(PMString& entry, const PMString& value);
+    // Slots. The slot name of a record (throws TBError: a missing field, a page or position
+    // that is not a number); the entry of the record's slot and version (nil for a record
+    // outside the filter); the entries of the data in refresh order.
+    void ComputeAndValidateSlotForRecordWithThrow(ITBRecord* record, PMString& slotName) const;
+    VersionSlotRecords* FindOrCreateSlotEntry(VersionRecord* versionRecord);
+    VersionSlotRecords* FindOrCreateSlotEntry(VersionRecord* versionRecord, const std::string& entryKey);
+    void SortUniqueSlotNames();
+    VersionSlotRecords* FindVersionSlotRecords(const VersionSlot& slot) const;
+    const TBRefCountedList<VersionSlotRecords>& GetSlotEntries() const { return fSlotRecords; }
+    // The in-filter version records whose slot equals the record's, in refresh order.
+    void GetVRecordsInFamily(VersionRecord* record, std::vector<VersionRecord*>& out) const;
+    const TBRefCountedList<VersionRecord>& GetAllVersionRecords() const { return fAllVersionRecords; }
+    // Links to the open data source of that name; false (and nothing linked) when it cannot.
+    bool16 CreateLiveLinkToDataSource(const PMString& name, bool16 throwOnError);
+    ITBProject* GetLinkedProject() const { return fLinkedProject; }
+    // Families: the record of a key among the version records, the member of a record and
+    // field (made when none), a new family of the key's record (nil when it cannot be made:
+    // the reason is shown once per refresh and kept as the data error).
+    ITBRecord* FindRecordByKey(const PMString& key) const;
+    VersionedFieldFamilyMember* FindFamilyMember(ITBRecord* record, const PMString& field);
+    VersionedFieldFamilyMember* NewVersionedFieldFamily(const PMString& key, const PMString& field, int32 memberIndex);
+    bool16 DetermineOptimumVersionForFamilyMember(VersionedFieldFamily& family, VersionedFieldFamilyMember& member,
+                                                  PMString& version);
+    const TBRefCountedList<VersionedFieldFamily>& GetFieldFamilies() const { return fFieldFamilies; }
+    // The pagination module's helper while a refresh runs; nil otherwise or without the module.
+    static ITBPaginationHelper* GetPaginationHelper();
 
     VersionFrameCollectionBank& GetAssetBank() { return fAssetBank; }
     const VersionFrameCollectionBank& GetAssetBank() const { return fAssetBank; }
@@ -314,6 +347,11 @@ private:
     // Writes the frames' versions of a first-form document into their version labels.
     void ApplyPendingLabels();
     void EmptyInternalData();
+    void FullRefresh();
+    void SortVersions();
+    void IndexVersionRecord(VersionRecord* versionRecord);
+    void ReportFamilyError(const PMString& message);
+    void DropTempDSV();
     UIDRef GetDocumentRef() const;
     // The command's boss ready to be filled: item list = this data, the kind set. Nil (and
     // nothing changes) when the command or one of its interfaces is missing.
@@ -373,6 +411,23 @@ private:
     PMString fPositionYField;
     PMString fMasterField;
     int32 fSortDirection = 0;
+    // The internal data's slot entries and the indexes the refresh keeps beside its lists.
+    TBRefCountedList<VersionSlotRecords> fSlotRecords;
+    TBRefCountedList<VersionSlotRecords> fDroppedSlotEntries;
+    std::unordered_map<std::string, VersionSlotRecords*> fSlotEntryIndex;
+    std::unordered_set<std::string> fSlotNameSet;
+    bool fSlotNamesSorted = true;
+    std::unordered_map<const ITBRecord*, VersionRecord*> fVersionRecordOf;
+    std::unordered_map<std::string, std::vector<VersionRecord*>> fSlotFamilies;
+    std::unordered_map<std::string, int32> fMembersSoFar;
+    ITBProject* fLinkedProject = nullptr;
+    ITBDSV* fTempDSV = nullptr;
+    TBRefCountedList<VersionedFieldFamily> fFieldFamilies;
+    std::unordered_map<std::string, VersionedFieldFamilyMember*> fMemberOf;
+    std::unordered_map<std::string, ITBRecord*> fRecordByKey;
+    bool fFamilyErrorReported = false;
+    bool fRefreshing = false;
+    bool fRefusedDuringRefresh = false;
     // A first-form document's frames and their versions, until they are labels.
     std::map<UID, std::vector<PMString>> fPendingLabels;
 };

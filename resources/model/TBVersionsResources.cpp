@@ -28,6 +28,10 @@ void AddVersionsResources(PlugInResources& r)
                {"0x53500kTBVersionsExportSelectedAsPDFTextKey", "Exporting the selected versions as PDF"},
                {"0x53500kTBVersionsPDFNotWrittenTextKey", "The PDF file ~1 could not be written: ~2"},
                {"0x53500kTBVersionsNoOutputFolderTextKey", "The output folder \"~1\" cannot be used for PDF files."},
+               {"0x53500kTBVersionsInvalidPageIndexTextKey", "Invalid value for page index ~1"},
+               {"0x53500kTBVersionsInvalidPositionIndexTextKey", "Invalid position index ~1"},
+               {"0x53500kTBVersionsRefreshBusyTextKey",
+                "The versions are being refreshed already: the refresh asked for meanwhile was not run."},
            });
 }
 

@@ -26,6 +26,7 @@ constexpr PluginID kPaginationModulePluginID{0x92100};
 constexpr ImplementationID kPaginationModuleAttributesImpl{0x92101};
 constexpr ImplementationID kPaginationModuleAttributesCmdImpl{0x92103};
 constexpr ImplementationID kPaginationModuleUtilsImpl{0x9210C};
+constexpr ImplementationID kPaginationModuleHelperUtilsImpl{0x9210E};
 constexpr ClassID kPaginationAttributesObjectBoss{0x92104};
 
 InterfaceFactory*& PaginationModuleFactoryList()
@@ -50,7 +51,9 @@ const PlugInResources& Resources()
         {{kSplineItemBoss, {{IID_ITBPAGINATIONPAGEITEMATTRIBUTES, kPaginationModuleAttributesImpl}}},
          {kGroupItemBoss, {{IID_ITBPAGINATIONPAGEITEMATTRIBUTES, kPaginationModuleAttributesImpl}}},
          {kTBRuleBoss, {{IID_ITBPAGINATIONPAGEITEMATTRIBUTES, kPaginationModuleAttributesImpl}}},
-         {kUtilsBoss, {{IID_ITBPAGINATIONUTILS, kPaginationModuleUtilsImpl}}}},
+         {kUtilsBoss,
+          {{IID_ITBPAGINATIONUTILS, kPaginationModuleUtilsImpl},
+           {IID_ITBPAGINATIONHELPERUTILS, kPaginationModuleHelperUtilsImpl}}}},
         {},
         {}};
     return resources;
@@ -263,3 +266,5 @@ TZ_DEFINE_IMPLEMENTATION_(PaginationModuleFactoryList, PaginationModuleStandIn, 
                           &ReadWritekPaginationModuleAttributesImpl_Entry_)
 TZ_DEFINE_IMPLEMENTATION_(PaginationModuleFactoryList, PaginationAttributesCmd, kPaginationModuleAttributesCmdImpl, nullptr)
 TZ_DEFINE_IMPLEMENTATION_(PaginationModuleFactoryList, PaginationUtilsStandIn, kPaginationModuleUtilsImpl, nullptr)
+TZ_DEFINE_IMPLEMENTATION_(PaginationModuleFactoryList, PaginationHelperUtilsStandIn, kPaginationModuleHelperUtilsImpl,
+                          nullptr)

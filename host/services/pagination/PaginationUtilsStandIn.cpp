@@ -6,9 +6,12 @@
 
 #include "base/WideString.h"
 #include "objectmodel/InterfacePtr.h"
+#include "snippets/ISnippetExport.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
+#include <system_error>
 #include <utility>
 
 namespace {
@@ -52,4 +55,59 @@ K2Vector<PMString> PaginationUtilsStandIn::GetAllowedRuleNames(const UIDRef& rul
         if (kept) allowed.push_back(PMString(member));
     }
     return allowed;
+}
+
+namespace {
+
+int32 gHelpersMade = 0;
+int32 gHelpersAlive = 0;
+std::function<void()> gWhenMade;
+
+class PaginationHelperStandIn : public ITBPaginationHelper {
+public:
+    explicit PaginationHelperStandIn(const PMString& assetPath) : fAssetPath(assetPath.GetUTF8String())
+    {
+        ++gHelpersMade;
+        ++gHelpersAlive;
+    }
+    ~PaginationHelperStandIn() override { --gHelpersAlive; }
+
+    bool16 FindAsset(const PMString& assetName, PMString& file, UIDList&) override
+    {
+        if (fAssetPath.empty() || assetName.IsEmpty()) return kFalse;
+        const std::filesystem::path path =
+            std::filesystem::path(fAssetPath) / (assetName.GetUTF8String() + "." + kSnippetFileExtension);
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(path, error)) return kFalse;
+        file = PMString(path.string().c_str(), PMString::kDontTranslateDuringCall);
+        return kTrue;
+    }
+
+private:
+    std::string fAssetPath;
+};
+
+}  // namespace
+
+ITBPaginationHelper* PaginationHelperUtilsStandIn::CreatePaginationHelper(const UIDRef&, const PMString& assetPath,
+                                                                          ITBProject*)
+{
+    auto* helper = new PaginationHelperStandIn(assetPath);
+    if (gWhenMade) gWhenMade();
+    return helper;
+}
+
+void PaginationHelperUtilsStandIn::WhenMade(std::function<void()> action)
+{
+    gWhenMade = std::move(action);
+}
+
+int32 PaginationHelperUtilsStandIn::HelpersMade()
+{
+    return gHelpersMade;
+}
+
+int32 PaginationHelperUtilsStandIn::HelpersAlive()
+{
+    return gHelpersAlive;
 }

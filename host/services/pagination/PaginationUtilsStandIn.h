@@ -4,10 +4,12 @@
 // every product or for the product of one record key, set through AllowRules; a set that
 // has none allows every rule it lists. No item needs a story prepared.
 
+#include "ITBPaginationHelperUtils.h"
 #include "ITBPaginationUtils.h"
 
 #include "objectmodel/CPMUnknown.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,4 +34,20 @@ public:
     // rules allow for the wrapper's product.
     K2Vector<PMString> GetAllowedRuleNames(const UIDRef& ruleSetManager, const PMString& setName,
                                            ITBProductGroupWrapper* wrapper, int32 flag) override;
+};
+
+// The stand-in module's run helper maker: its helpers find an asset as the snippet file of
+// that name in the asset folder; they place nothing. Counts of the helpers made and alive
+// are kept for the process, so that a caller's use of them can be seen.
+class PaginationHelperUtilsStandIn : public CPMUnknown<ITBPaginationHelperUtils> {
+public:
+    explicit PaginationHelperUtilsStandIn(IPMUnknown* boss) : CPMUnknown<ITBPaginationHelperUtils>(boss) {}
+
+    ITBPaginationHelper* CreatePaginationHelper(const UIDRef& document, const PMString& assetPath,
+                                                ITBProject* project) override;
+
+    static int32 HelpersMade();
+    static int32 HelpersAlive();
+    // Runs once a helper is made (nil: nothing), so that a test can act during a caller's run.
+    static void WhenMade(std::function<void()> action);
 };

@@ -230,7 +230,9 @@ TEST_F(VersionedDocumentTest, OnlyChangesOfTheLinkedDataSourceRefreshTheDocument
         manager->ProjectChange(c.fProject, ClassID(c.fChange));
         EXPECT_EQ(versions->GetFirstVisibleSlot(), c.fRefreshes ? 0 : 5);
         PMString error;
-        if (c.fRefreshes) EXPECT_TRUE(versions->GetDataError(&error) && error.Contains("not available yet"));
+        // The records of Products have no field Version: what the refresh tells.
+        if (c.fRefreshes)
+            EXPECT_TRUE(versions->GetDataError(&error) && error.Contains("\"Version\" is neither a field"));
     }
 
     versions.reset();

@@ -76,8 +76,8 @@ TEST_F(ModifyVersionDataCmdTest, EachKindChangesWhatItNamesAndStoredChangesUndoA
          [](ITBVersionData* p, ICommand*) { p->SetDataSourceName("Prices"); },
          [](ITBVersionData* t) {
              PMString error;
-             return Text(t->GetDataSourceName()) == "Prices" && t->GetDataError(&error) &&
-                    error.Contains("RefreshInternalData is not available yet");
+             // No data source "Prices" opens: the refresh keeps the manager's reason.
+             return Text(t->GetDataSourceName()) == "Prices" && t->GetDataError(&error) && !error.IsEmpty();
          },
          true},
         {2,
@@ -245,7 +245,7 @@ TEST_F(ModifyVersionDataCmdTest, RequestsIssueTheCommandOnlyForAChange)
     EXPECT_EQ(Text(fVersions->GetDataSourceName()) + Text(fVersions->GetVersionField()), "ProductsLanguage");
     PMString error;
     EXPECT_TRUE(fVersions->GetDataError(&error));
-    EXPECT_EQ(Text(error), "ITBVersionData::RefreshInternalData is not available yet");
+    EXPECT_EQ(Text(error), "The file is not in a format that can be read.") << "no data source Products opens";
     Undo();
     EXPECT_EQ(Text(fVersions->GetFileNamePattern()), "[DOCUMENT]-[VERSION]");
 }

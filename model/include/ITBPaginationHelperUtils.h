@@ -1,0 +1,30 @@
+#pragma once
+// The first utility of the companion pagination module, on the utility boss only when the
+// module is installed: it makes the helper that a versions run keeps while it lasts. The
+// helper finds a library asset by name: its file in the asset folder and the page items it
+// placed. Without the module a run goes on with no helper.
+
+#include "TBID.h"
+#include "base/BaseTypes.h"
+#include "base/PMString.h"
+#include "base/UID.h"
+#include "objectmodel/IPMUnknown.h"
+
+class ITBProject;
+class UIDList;
+
+class ITBPaginationHelper {
+public:
+    virtual ~ITBPaginationHelper() = default;
+    // The asset's file and the page items it placed; false when the asset folder has none.
+    virtual bool16 FindAsset(const PMString& assetName, PMString& file, UIDList& placedItems) = 0;
+};
+
+class ITBPaginationHelperUtils : public IPMUnknown {
+public:
+    static constexpr PMIID kDefaultIID = IID_ITBPAGINATIONHELPERUTILS;
+
+    // A new helper for the document, its asset folder and the project; the caller deletes it.
+    virtual ITBPaginationHelper* CreatePaginationHelper(const UIDRef& document, const PMString& assetPath,
+                                                        ITBProject* project) = 0;
+};
