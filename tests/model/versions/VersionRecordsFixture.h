@@ -13,6 +13,7 @@
 #include "TBField.h"
 #include "TBProject.h"
 #include "TBRecord.h"
+#include "objectmodel/Utils.h"
 
 #include <string>
 #include <vector>
