@@ -477,7 +477,6 @@ constexpr ImplementationID kTBXMLObjectStreamsImpl{0x191703};    // ITBXMLObject
 constexpr ImplementationID kTBImageURLCachingImpl{0x535F3};      // ITBImageURLCaching
 constexpr ImplementationID kTBImageFieldImportImpl{0x19152B};    // ITBImageFieldImport
 constexpr ImplementationID kTBLayoutUtilsImpl{0x191519};         // ITBLayoutUtils
-constexpr ImplementationID kTBProductTemplateImpl{0x1915E9};     // ITBProductStyle of kTBProductStyleBoss (number of our choosing)
 constexpr ImplementationID kTBLayoutDebugUtilsImpl{0x191531};    // ITBLayoutDebugUtils
 constexpr ImplementationID kTBSplinePopulationDataImpl{0x191511};  // ITBSplinePopulationData (not persistent)
 constexpr ImplementationID kTBTransformFacadeImpl{0x19154E};     // ITBTransformFacade
@@ -794,3 +793,4 @@ constexpr ImplementationID kTBModifyVersionDataCmdBossImpl{0x191528};
 // What a document's frame bank holds, on the document (numbers of our choosing).
 constexpr PMIID IID_ITBVERSIONFRAMEBANKINFO{0x1917E8};
 constexpr ImplementationID kTBVersionFrameBankInfoImpl{0x1917E8};
+constexpr ImplementationID kTBProductStyleImpl{0x535C3};        // ITBProductStyle of kTBProductStyleBoss
