@@ -192,7 +192,7 @@ UIDRef SnippetItemToPlace(const UIDList& imported, ITBProductGroupWrapper* wrapp
     if (!style) return UIDRef::gNull;
     style->Initialise(UIDList(item), wrapper, 4, 15, 0, 0);
     PMString message;
-    style->PopulateAndApplyPaginationRules(message);
+    style->PopulateAndApplyPaginationRules(&message);
     const UIDList populated = style->GetUIDList();
     if (populated.IsEmpty() || !populated.GetRef(0).GetDataBase()) return UIDRef::gNull;
     return populated.GetRef(0);

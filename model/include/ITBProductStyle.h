@@ -1,6 +1,7 @@
 #pragma once
-// A product template: what the update pass asks of it. Created as a new object of its
-// class; a host without the product templates has no such class, and creating it fails.
+// A product template: the page items that pagination places once per product or group and
+// then fills with that product's data. Created as a new object of its class; a host without
+// the product templates has no such class, and creating it fails.
 
 #include "base/BaseTypes.h"
 #include "base/PMString.h"
@@ -9,8 +10,13 @@
 
 class IHierarchy;
 class ITableModel;
+class ITextModel;
+class ITBPaginationPageItemAttributes;
 class ITBProductGroupWrapper;
+class ITBProject;
+class ITBRecord;
 class PMString;
+class UIDRef;
 
 // Kept beside the interface until the product templates name them with their other IDs.
 constexpr PMIID IID_ITBPRODUCTSTYLE{0x53539};    // a product template
@@ -22,40 +28,89 @@ public:
 
     // The kind of table a template builds; its values are the templates' own.
     enum eTableType : int32 {};
+    // Where the items are placed: 0 the run undoes itself on failure, 1 in the caller's
+    // command sequence, 2 also without releasing anchored objects, 5 without position codes
+    // on the top-level items; other values behave as 1.
+    using eUsageContext = int32;
+    // 0x1 conditional text, 0x2 rule boxes keep their record sets, 0x10 the placed rules are
+    // updated after the walk, 0x20 every placed rule is updated.
+    using eProcessFlags = int32;
+    using eMergeType = int32;
+    using eRemoveType = int32;
 
-    // Applies the template's post-pagination rules of the frame, for the wrapper's record
-    // when there is one; `message`, when given, receives a failure's text.
-    virtual void ApplyPostPaginationRules(IHierarchy* frame, ITBProductGroupWrapper* wrapper, PMString* message) = 0;
-
-    // Prepares the template over `items` for the wrapper's product; `usage` says where the
-    // items are placed (4: into a frame, as an imported snippet), `processFlags` what is to
-    // be done with them. A template that only applies post-pagination rules takes no items.
-    virtual void Initialise(const UIDList&, ITBProductGroupWrapper*, int32 /*usage*/, int32 /*processFlags*/,
-                            int16 /*flag*/, int32 /*mergeType*/)
+    // Prepares the template over `items` for the product (which must not be nil).
+    virtual void Initialise(const UIDList& items, ITBProductGroupWrapper* product, eUsageContext context,
+                            eProcessFlags flags, bool16 growAndFlow, eMergeType mergeType)
     {
     }
-    // Fills the items with the wrapper's data and applies the template's pagination rules;
-    // 0, or an error code with `message` saying why.
-    virtual ErrorCode PopulateAndApplyPaginationRules(PMString& message);
+    // Prepares the template over `items` without a product.
+    virtual void Initialise(const UIDList& items, eUsageContext context) {}
+    virtual void SetApplyPositionCodes(bool16) {}
+    virtual void SetNoExpansion(bool16) {}
+    // No rule is applied after pagination: true.
+    virtual bool16 ApplyPostPaginationRules(IHierarchy* item, ITBProductGroupWrapper* product, PMString* error) = 0;
+    // Fills the items with the product's data and applies the template's pagination rules;
+    // 0, or an error code with `error` (when given) saying why.
+    virtual ErrorCode PopulateAndApplyPaginationRules(PMString* error);
+    // Fills a range of text outside any template with the product's data; false with
+    // `error` on failure, the document as before.
+    virtual bool16 PopulateTextRange(ITextModel* model, int32 start, int32 length, PMString* error);
     // The page items that make up the populated product.
     virtual UIDList GetUIDList() const { return UIDList(); }
-
-    // Fills every field specifier in the table's cells that names a tabular cell with that
-    // cell's content from the wrapper's tabular data, adding no row or column: the number of
-    // specifiers filled. A template without tables fills none.
-    virtual int32 PopulateTableNoExpansion(ITableModel*, ITBProductGroupWrapper*, int16 /*collapse*/, int16 /*merge*/,
-                                           void* /*attributes*/)
+    virtual void ProcessGrowAndFlow(const UIDRef&, bool16& overset, bool16& full, eMergeType, PMString& error,
+                                    ITBProductGroupWrapper*)
     {
-        return 0;
     }
+    // The operations below without a result do nothing in a template that lacks them.
+    // The template items the product needs; changes nothing.
+    virtual void GetBoxesToCopy(ITBProductGroupWrapper* product, UIDList& boxes) {}
+    // Removes the paragraphs of the range whose fields came out empty.
+    virtual void RemoveEmptyFieldParas(ITextModel*, int32 start, int32 end, eRemoveType) {}
+    virtual void ApplyTarnolyPaginationRules(const UIDRef&, ITBProject*, ITBRecord*) {}
     // Widens the table by `copies` copies of its body columns (those after the
     // `headerColumns` left header columns) at its end: 0, or the error code of a failed copy.
     // A template without tables changes nothing and answers 1.
-    virtual ErrorCode CreateMatrixTable2(ITableModel*, int32 /*copies*/, int16 /*headerColumns*/) { return 1; }
+    virtual ErrorCode CreateMatrixTable2(ITableModel*, int32 /*copies*/, bool16 /*headerColumns*/) { return 1; }
+    virtual void ReleaseAnchorsWalkHierarchy(IHierarchy*) {}
+    virtual ErrorCode ReleaseAnchoredObjects(PMString* error);
+    virtual void DoUngroup(const UIDRef&) {}
+    virtual bool16 HasKeepWithNextOverride() { return kFalse; }
+    // Fills every field specifier in the table's cells that names a tabular cell with that
+    // cell's content from the product's tabular data, adding no row or column: the number of
+    // specifiers filled. A template without tables fills none.
+    virtual int32 PopulateTableNoExpansion(ITableModel*, ITBProductGroupWrapper*, bool16 /*collapse*/, bool16 /*merge*/,
+                                           ITBPaginationPageItemAttributes*)
+    {
+        return 0;
+    }
+    virtual eProcessFlags GetProcessFlags() { return 0; }
+    virtual ~ITBProductStyle() = default;
+    // Replaces the template's item list.
+    virtual void SetUIDList(const UIDList&) {}
+
+protected:
+    // What a template without the operation answers: the failure, named.
+    static PMString NotAvailable(const char* operation)
+    {
+        PMString text("TBProductStyle::", PMString::kDontTranslateDuringCall);
+        text.Append(operation);
+        text.Append(" is not available yet.");
+        return text;
+    }
 };
 
-inline ErrorCode ITBProductStyle::PopulateAndApplyPaginationRules(PMString& message)
+inline ErrorCode ITBProductStyle::PopulateAndApplyPaginationRules(PMString* error)
 {
-    message = PMString("Populating a product template is not available yet.", PMString::kDontTranslateDuringCall);
+    if (error) *error = NotAvailable("PopulateAndApplyPaginationRules");
+    return 1;
+}
+inline bool16 ITBProductStyle::PopulateTextRange(ITextModel*, int32, int32, PMString* error)
+{
+    if (error) *error = NotAvailable("PopulateTextRange");
+    return kFalse;
+}
+inline ErrorCode ITBProductStyle::ReleaseAnchoredObjects(PMString* error)
+{
+    if (error) *error = NotAvailable("ReleaseAnchoredObjects");
     return 1;
 }

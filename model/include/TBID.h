@@ -479,7 +479,6 @@ constexpr ImplementationID kTBXMLObjectStreamsImpl{0x191703};    // ITBXMLObject
 constexpr ImplementationID kTBImageURLCachingImpl{0x535F3};      // ITBImageURLCaching
 constexpr ImplementationID kTBImageFieldImportImpl{0x19152B};    // ITBImageFieldImport
 constexpr ImplementationID kTBLayoutUtilsImpl{0x191519};         // ITBLayoutUtils
-constexpr ImplementationID kTBProductTemplateImpl{0x1915E9};     // ITBProductStyle of kTBProductStyleBoss (number of our choosing)
 constexpr ImplementationID kTBLayoutDebugUtilsImpl{0x191531};    // ITBLayoutDebugUtils
 constexpr ImplementationID kTBSplinePopulationDataImpl{0x191511};  // ITBSplinePopulationData (not persistent)
 constexpr ImplementationID kTBTransformFacadeImpl{0x19154E};     // ITBTransformFacade
@@ -797,3 +796,4 @@ constexpr PMIID IID_ITBVERSIONFRAMEBANKINFO{0x1917E8};
 constexpr ImplementationID kTBVersionFrameBankInfoImpl{0x1917E8};
 // A version's PDF file could not be written (the message is ready: the file and why).
 constexpr ErrorCode kTBVersionPDFExportErr = 0x53559;
+constexpr ImplementationID kTBProductStyleImpl{0x535C3};        // ITBProductStyle of kTBProductStyleBoss

@@ -1,5 +1,10 @@
 #include "TBProductStyle.h"
 
+#include "ITBUtils.h"
+#include "TBError.h"
+#include "TBID.h"
+#include "TBProductTemplate.h"
+
 #include "ITBField.h"
 #include "ITBProductGroupWrapper.h"
 #include "ITBTabularData.h"
@@ -11,7 +16,9 @@
 
 #include "commands/CmdUtils.h"
 #include "commands/ErrorUtils.h"
+#include "commands/IAbortableCmdSeq.h"
 #include "commands/ICommand.h"
+#include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
 #include "tables/ITableModel.h"
@@ -95,7 +102,100 @@ private:
 
 }  // namespace
 
-int32 TBProductStyle::PopulateTableNoExpansion(ITableModel* table, ITBProductGroupWrapper* wrapper, int16, int16, void*)
+REGISTER_IMPLEMENTATION(TBProductStyle, kTBProductStyleImpl)
+
+TBProductStyle::TBProductStyle(IPMUnknown* boss) : CPMUnknown<ITBProductStyle>(boss) {}
+
+TBProductStyle::~TBProductStyle() { CleanUp(); }
+
+void TBProductStyle::CleanUp()
+{
+    if (fProduct) fProduct->Release();
+    fProduct = nullptr;
+}
+
+void TBProductStyle::Initialise(const UIDList& items, ITBProductGroupWrapper* product, eUsageContext context,
+                                eProcessFlags flags, bool16 growAndFlow, eMergeType mergeType)
+{
+    if (!product) throw TBError(__FILE__, __LINE__);
+    // Taken before the old one goes: the same product may be handed in again.
+    product->AddRef();
+    CleanUp();
+    fItems = items;
+    fProduct = product;
+    fGrowAndFlow = growAndFlow;
+    fUsageContext = context;
+    fMergeType = mergeType;
+    fProcessFlags = flags;
+    fKeepWithNextOverride = kFalse;
+    fDataBase = items.GetDataBase();
+    Utils<ITBUtils> utils;
+    if (utils) utils->UpdateContentCreationCustomFields(product);
+    product->Log();
+}
+
+void TBProductStyle::Initialise(const UIDList& items, eUsageContext context)
+{
+    CleanUp();
+    fItems = items;
+    fUsageContext = context;
+    fDataBase = items.GetDataBase();
+}
+
+namespace {
+
+[[noreturn]] void NotYet(const char* operation)
+{
+    PMString text("TBProductStyle::", PMString::kDontTranslateDuringCall);
+    text.Append(operation);
+    text.Append(" is not available yet.");
+    throw TBError(1, text, kTrue);
+}
+
+}  // namespace
+
+void TBProductStyle::ProcessGrowAndFlow(const UIDRef&, bool16&, bool16&, eMergeType, PMString&,
+                                        ITBProductGroupWrapper*)
+{
+    NotYet("ProcessGrowAndFlow");
+}
+void TBProductStyle::GetBoxesToCopy(ITBProductGroupWrapper*, UIDList&) { NotYet("GetBoxesToCopy"); }
+void TBProductStyle::RemoveEmptyFieldParas(ITextModel*, int32, int32, eRemoveType) { NotYet("RemoveEmptyFieldParas"); }
+void TBProductStyle::ApplyTarnolyPaginationRules(const UIDRef&, ITBProject*, ITBRecord*)
+{
+    NotYet("ApplyTarnolyPaginationRules");
+}
+void TBProductStyle::ReleaseAnchorsWalkHierarchy(IHierarchy*) { NotYet("ReleaseAnchorsWalkHierarchy"); }
+void TBProductStyle::DoUngroup(const UIDRef&) { NotYet("DoUngroup"); }
+
+bool16 TBProductStyle::ApplyPostPaginationRules(IHierarchy*, ITBProductGroupWrapper*, PMString*) { return kTrue; }
+
+ErrorCode TBProductStyle::PopulateAndApplyPaginationRules(PMString* error)
+{
+    fPopulatedStories.clear();
+    // Context 0 is the run's own step: a failure takes back everything the run did.
+    IAbortableCmdSeq* sequence = fUsageContext == 0 ? CmdUtils::BeginAbortableCmdSeq() : nullptr;
+    PMString message;
+    ErrorCode result = kSuccess;
+    try {
+        result = TBProductTemplate::Populate(fItems, fProduct, message);
+    } catch (const TBError& failure) {
+        result = failure.GetErrorCode() != kSuccess ? failure.GetErrorCode() : 1;
+        message = failure.GetErrorText();
+    } catch (...) {
+        result = 1;
+    }
+    if (result == kSuccess) {
+        if (sequence) CmdUtils::EndCommandSequence(sequence);
+        return kSuccess;
+    }
+    if (sequence) CmdUtils::AbortCommandSequence(sequence);
+    if (error && !message.IsEmpty()) *error = message;
+    return result;
+}
+
+int32 TBProductStyle::PopulateTableNoExpansion(ITableModel* table, ITBProductGroupWrapper* wrapper, bool16, bool16,
+                                               ITBPaginationPageItemAttributes*)
 {
     if (!table || !wrapper) return 0;
     FillSpecifiers filler(wrapper);
@@ -103,7 +203,7 @@ int32 TBProductStyle::PopulateTableNoExpansion(ITableModel* table, ITBProductGro
     return filler.Filled();
 }
 
-ErrorCode TBProductStyle::CreateMatrixTable2(ITableModel* table, int32 copies, int16 headerColumns)
+ErrorCode TBProductStyle::CreateMatrixTable2(ITableModel* table, int32 copies, bool16 headerColumns)
 {
     const int32 columns = table ? table->GetTotalCols().count : 0;
     const int32 body = columns - std::max<int32>(headerColumns, 0);

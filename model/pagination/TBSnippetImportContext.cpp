@@ -353,7 +353,7 @@ void TBSnippetImportContext::PopulateItems(ITBProductGroupWrapper* wrapper, int3
     if (!style) throw TBError(__FILE__, __LINE__);
     style->Initialise(fItems, wrapper, usage, 15, 0, 0);
     PMString why;
-    const ErrorCode code = style->PopulateAndApplyPaginationRules(why);
+    const ErrorCode code = style->PopulateAndApplyPaginationRules(&why);
     if (code == 2) throw TBError(2);
     if (code != kSuccess) {
         PMString snippet;

@@ -245,7 +245,7 @@ ErrorCode TBFormattingRulesMgr::PlaceRule(const PMString& ruleName, const UIDRef
     if (!wrapper) return kTBNoProductWrapperErr;
     if (!style) return kFailure;
     style->Initialise(UIDList(placed), wrapper.get(), 0, 15, 0, 0);
-    result = style->PopulateAndApplyPaginationRules(error);
+    result = style->PopulateAndApplyPaginationRules(&error);
     if (result != kSuccess && !error.IsEmpty()) return kFailure;
     placed = OnlyItem(style->GetUIDList());
     sequence.SetState(0);
@@ -315,7 +315,7 @@ ErrorCode TBFormattingRulesMgr::PopulateVirginFormattingRuleWithData(const UIDRe
     InterfacePtr<ITBProductStyle> style(CreateProductStyle());
     if (!style) return kFailure;
     style->Initialise(UIDList(item), wrapper, 0, 5, 0, 0);
-    if (style->PopulateAndApplyPaginationRules(error) != kSuccess && !error.IsEmpty()) return kFailure;
+    if (style->PopulateAndApplyPaginationRules(&error) != kSuccess && !error.IsEmpty()) return kFailure;
     results = style->GetUIDList();
     if (results.IsEmpty()) return kSuccess;
 

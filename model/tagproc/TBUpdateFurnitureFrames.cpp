@@ -370,7 +370,7 @@ bool16 TBUpdateFurnitureTagProcessor::ProcessFurnitureUID(const UIDRef& frame)
     wrapper->AddRef();
     style->Initialise(UIDList(frame), wrapper, 0, 13, kFalse, 0);
     PMString error;
-    const ErrorCode populated = style->PopulateAndApplyPaginationRules(error);
+    const ErrorCode populated = style->PopulateAndApplyPaginationRules(&error);
     wrapper->Release();
     if (populated != kSuccess) {
         CAlert::ErrorAlert(error);

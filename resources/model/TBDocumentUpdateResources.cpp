@@ -13,7 +13,7 @@ void AddDocumentUpdateResources(PlugInResources& r)
 {
     r.fAddIns.push_back({kTBProjectBoss, {{IID_ITBPRODUCTGROUPWRAPPERFACTORY, kTBProductGroupWrapperFactoryImpl}}});
     // The product template a snippet placed into a frame is filled through.
-    r.fClasses.push_back({kTBProductStyleBoss, kInvalidClass, {{IID_ITBPRODUCTSTYLE, kTBProductTemplateImpl}}});
+    r.fClasses.push_back({kTBProductStyleBoss, kInvalidClass, {{IID_ITBPRODUCTSTYLE, kTBProductStyleImpl}}});
     r.fClasses.push_back({kTBRecordListObjectBoss, kInvalidClass,
                           {{IID_ITBRECORDLIST, kTBRecordListImpl},
                            {IID_ITBRECORDLISTORGANIZER, kTBRecordListOrganizerImpl}}});

@@ -76,15 +76,15 @@ ErrorCode gTemplateAnswer = kSuccess;
 class AnsweringTemplate : public CPMUnknown<ITBProductStyle> {
 public:
     explicit AnsweringTemplate(IPMUnknown* boss) : CPMUnknown<ITBProductStyle>(boss) {}
-    void ApplyPostPaginationRules(IHierarchy*, ITBProductGroupWrapper*, PMString*) override {}
+    bool16 ApplyPostPaginationRules(IHierarchy*, ITBProductGroupWrapper*, PMString*) override { return kTrue; }
     void Initialise(const UIDList& items, ITBProductGroupWrapper*, int32, int32, int16, int32) override
     {
         fItems = items;
     }
     // Filling makes the items 50 points deeper, as text that grows its frames would.
-    ErrorCode PopulateAndApplyPaginationRules(PMString& message) override
+    ErrorCode PopulateAndApplyPaginationRules(PMString* message) override
     {
-        message = PMString("the template's reason", PMString::kDontTranslateDuringCall);
+        *message = PMString("the template's reason", PMString::kDontTranslateDuringCall);
         const PMRect bounds =
             Utils<IGeometryFacade>()->GetItemsBounds(fItems, Transform::PasteboardCoordinates(), Geometry::kPathBounds);
         if (Utils<IGeometryFacade>()->ResizeItems(

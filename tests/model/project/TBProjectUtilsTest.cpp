@@ -774,9 +774,10 @@ public:
 class PaginationRecorder : public CPMUnknown<ITBProductStyle> {
 public:
     explicit PaginationRecorder(IPMUnknown* boss) : CPMUnknown<ITBProductStyle>(boss) {}
-    void ApplyPostPaginationRules(IHierarchy* frame, ITBProductGroupWrapper*, PMString*) override
+    bool16 ApplyPostPaginationRules(IHierarchy* frame, ITBProductGroupWrapper*, PMString*) override
     {
         gRan.push_back("paginate " + std::to_string(::GetUID(frame).Get()));
+        return kTrue;
     }
 };
 

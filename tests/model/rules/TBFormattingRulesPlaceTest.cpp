@@ -580,12 +580,12 @@ constexpr ImplementationID kTwoItemTemplateImpl{0x1915D7};
 class TwoItemTemplate : public CPMUnknown<ITBProductStyle> {
 public:
     explicit TwoItemTemplate(IPMUnknown* boss) : CPMUnknown<ITBProductStyle>(boss) {}
-    void ApplyPostPaginationRules(IHierarchy*, ITBProductGroupWrapper*, PMString*) override {}
+    bool16 ApplyPostPaginationRules(IHierarchy*, ITBProductGroupWrapper*, PMString*) override { return kTrue; }
     void Initialise(const UIDList& items, ITBProductGroupWrapper*, int32, int32, int16, int32) override
     {
         fItems = items;
     }
-    ErrorCode PopulateAndApplyPaginationRules(PMString&) override
+    ErrorCode PopulateAndApplyPaginationRules(PMString*) override
     {
         InterfacePtr<IHierarchy> first(fItems.GetRef(0), IID_IHIERARCHY);
         InterfacePtr<IHierarchy> parent(first->QueryParent());

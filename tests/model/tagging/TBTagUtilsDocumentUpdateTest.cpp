@@ -85,9 +85,10 @@ std::vector<UID> gPaginated;
 class PaginationRecorder : public CPMUnknown<ITBProductStyle> {
 public:
     explicit PaginationRecorder(IPMUnknown* boss) : CPMUnknown<ITBProductStyle>(boss) {}
-    void ApplyPostPaginationRules(IHierarchy* frame, ITBProductGroupWrapper*, PMString*) override
+    bool16 ApplyPostPaginationRules(IHierarchy* frame, ITBProductGroupWrapper*, PMString*) override
     {
         gPaginated.push_back(::GetUID(frame));
+        return kTrue;
     }
 };
 

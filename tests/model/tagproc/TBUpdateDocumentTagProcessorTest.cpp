@@ -86,9 +86,10 @@ std::vector<UID> gPaginatedFrames;
 class RecordingProductStyle : public CPMUnknown<ITBProductStyle> {
 public:
     explicit RecordingProductStyle(IPMUnknown* boss) : CPMUnknown<ITBProductStyle>(boss) {}
-    void ApplyPostPaginationRules(IHierarchy* frame, ITBProductGroupWrapper*, PMString*) override
+    bool16 ApplyPostPaginationRules(IHierarchy* frame, ITBProductGroupWrapper*, PMString*) override
     {
         gPaginatedFrames.push_back(::GetUID(frame));
+        return kTrue;
     }
 };
 

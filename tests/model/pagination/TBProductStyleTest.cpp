@@ -1,0 +1,84 @@
+// The product template object: what it holds between Initialise and the run, the operations
+// it does not offer yet failing by name, and a run without a product failing with its text.
+
+#include "ModelHostTest.h"
+
+#include "ITBProductStyle.h"
+#include "TBError.h"
+
+#include "objectmodel/InterfacePtr.h"
+#include "objectmodel/ObjectModel.h"
+#include "testing/DocumentBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+class TBProductStyleTest : public ModelHostTest {
+protected:
+    TBProductStyleTest() : ModelHostTest("productstyle") {}
+
+    ITBProductStyle* NewStyle() const
+    {
+        return static_cast<ITBProductStyle*>(::CreateObject(kTBProductStyleBoss, IID_ITBPRODUCTSTYLE));
+    }
+};
+
+TEST_F(TBProductStyleTest, HoldsItsItemsAndSettingsAndFailsARunWithoutProductWithItsText)
+{
+    DocumentBuilder builder;
+    const UIDRef document = builder.Pages(1).TextFrame(0, PMRect(36, 36, 336, 236), WideString("Name")).Build();
+    ASSERT_NE(document, UIDRef::gNull);
+    InterfacePtr<ITBProductStyle> style(NewStyle());
+    ASSERT_TRUE(style);
+    style->Initialise(UIDList(builder.GetFrame(0)), 1);
+    ASSERT_EQ(style->GetUIDList().Length(), 1);
+    EXPECT_EQ(style->GetUIDList()[0], builder.GetFrame(0).GetUID());
+    EXPECT_TRUE(style->ApplyPostPaginationRules(nullptr, nullptr, nullptr));
+    EXPECT_FALSE(style->HasKeepWithNextOverride());
+
+    PMString error;
+    EXPECT_NE(style->PopulateAndApplyPaginationRules(&error), kSuccess);
+    EXPECT_FALSE(error.IsEmpty());
+    // Without a place for the text the run still fails.
+    EXPECT_NE(style->PopulateAndApplyPaginationRules(nullptr), kSuccess);
+
+    style->SetUIDList(UIDList(document.GetDataBase()));
+    EXPECT_EQ(style->GetUIDList().Length(), 0);
+}
+
+TEST_F(TBProductStyleTest, OperationsOfLaterStagesFailNamingThemselves)
+{
+    InterfacePtr<ITBProductStyle> style(NewStyle());
+    ASSERT_TRUE(style);
+    UIDList boxes;
+    PMString error;
+    bool16 overset = kFalse, full = kFalse;
+    const std::vector<std::pair<std::string, std::function<void()>>> cases = {
+        {"ProcessGrowAndFlow", [&] { style->ProcessGrowAndFlow(UIDRef::gNull, overset, full, 0, error, nullptr); }},
+        {"GetBoxesToCopy", [&] { style->GetBoxesToCopy(nullptr, boxes); }},
+        {"RemoveEmptyFieldParas", [&] { style->RemoveEmptyFieldParas(nullptr, 0, 0, 0); }},
+        {"ApplyTarnolyPaginationRules", [&] { style->ApplyTarnolyPaginationRules(UIDRef::gNull, nullptr, nullptr); }},
+        {"ReleaseAnchorsWalkHierarchy", [&] { style->ReleaseAnchorsWalkHierarchy(nullptr); }},
+        {"DoUngroup", [&] { style->DoUngroup(UIDRef::gNull); }},
+    };
+    for (const auto& [name, call] : cases) {
+        try {
+            call();
+            ADD_FAILURE() << name << " did not fail";
+        } catch (const TBError& failure) {
+            EXPECT_EQ(failure.GetErrorText().GetPlatformString(), "TBProductStyle::" + name + " is not available yet.");
+        }
+    }
+    EXPECT_FALSE(style->PopulateTextRange(nullptr, 0, 0, &error));
+    EXPECT_EQ(error.GetPlatformString(), "TBProductStyle::PopulateTextRange is not available yet.");
+    EXPECT_NE(style->ReleaseAnchoredObjects(&error), kSuccess);
+    EXPECT_EQ(error.GetPlatformString(), "TBProductStyle::ReleaseAnchoredObjects is not available yet.");
+}
+
+}  // namespace
