@@ -1,211 +1,211 @@
 #include "ITBGenericDlgData.h"
 
-using Spec = ITBGenericDlgData::TBUIControlSpec;
+using Params = ITBGenericDlgData::TBUIControlSpec;
 
 namespace {
 
-void SetCommon(ITBGenericDlgData::TBUIControl& control, int32 kind, const Spec& spec)
+void SetCommon(ITBGenericDlgData::TBUIControl& control, int32 kind, const Params& params)
 {
     control.fKind = kind;
-    control.fID = spec.fID;
-    control.fEnabled = spec.fEnabled;
-    control.fVisible = spec.fVisible;
-    control.fBounds = spec.fBounds;
+    control.fID = params.fID;
+    control.fEnabled = params.fEnabled;
+    control.fVisible = params.fVisible;
+    control.fBounds = params.fBounds;
 }
 
-void SetCallback(ITBGenericDlgData::TBUIControl& control, const Spec& spec)
+void SetCallback(ITBGenericDlgData::TBUIControl& control, const Params& params)
 {
-    control.fCallbackScript = spec.fCallbackScript;
-    control.fCallback = spec.fCallback;
-    control.fParentID = spec.fParentID;
+    control.fCallbackScript = params.fCallbackScript;
+    control.fCallback = params.fCallback;
+    control.fParentID = params.fParentID;
 }
 
 // Everything a control holds, as the description its constructor reads: copies go through the
 // constructors so that a copy carries exactly what a new control of its class would.
-Spec SpecOf(const ITBGenericDlgData::TBUIControl& control)
+Params ParamsOf(const ITBGenericDlgData::TBUIControl& control)
 {
-    Spec spec;
-    spec.fTitle = control.fTitle;
-    spec.fID = control.fID;
-    spec.fOwnerID = control.fOwnerID;
-    spec.fBounds = control.fBounds;
-    spec.fButtonKind = control.fKind;
-    spec.fCallbackScript = control.fCallbackScript;
-    spec.fCallback = control.fCallback;
-    spec.fRowTable = control.fRowTable;
-    spec.fClickCallback = control.fClickCallback;
-    spec.fClickScript = control.fClickScript;
-    spec.fDoubleClickCallback = control.fDoubleClickCallback;
-    spec.fDoubleClickScript = control.fDoubleClickScript;
-    spec.fParentID = control.fParentID;
-    spec.fEnabled = control.fEnabled;
-    spec.fVisible = control.fVisible;
-    spec.fAlignment = control.fAlignment;
-    spec.fRowIndex = control.fRowIndex;
+    Params params;
+    params.fTitle = control.fTitle;
+    params.fID = control.fID;
+    params.fOwnerID = control.fOwnerID;
+    params.fBounds = control.fBounds;
+    params.fButtonKind = control.fKind;
+    params.fCallbackScript = control.fCallbackScript;
+    params.fCallback = control.fCallback;
+    params.fRowTable = control.fRowTable;
+    params.fClickCallback = control.fClickCallback;
+    params.fClickScript = control.fClickScript;
+    params.fDoubleClickCallback = control.fDoubleClickCallback;
+    params.fDoubleClickScript = control.fDoubleClickScript;
+    params.fParentID = control.fParentID;
+    params.fEnabled = control.fEnabled;
+    params.fVisible = control.fVisible;
+    params.fAlignment = control.fAlignment;
+    params.fRowIndex = control.fRowIndex;
     if (const auto* edit = dynamic_cast<const ITBGenericDlgData::TBUIEditControl*>(&control))
-        spec.fContent = edit->fContent;
+        params.fContent = edit->fContent;
     if (const auto* menu = dynamic_cast<const ITBGenericDlgData::TBUIDropDownMenuControl*>(&control)) {
-        spec.fMenuItems = menu->fItems;
-        spec.fSelectedText = menu->fSelectedText;
-        spec.fSelectedIndex = menu->fSelectedIndex;
+        params.fMenuItems = menu->fItems;
+        params.fSelectedText = menu->fSelectedText;
+        params.fSelectedIndex = menu->fSelectedIndex;
     }
     if (const auto* box = dynamic_cast<const ITBGenericDlgData::TBUICheckBoxControl*>(&control))
-        spec.fState = box->fState;
+        params.fState = box->fState;
     if (const auto* link = dynamic_cast<const ITBGenericDlgData::TBUIHyperLinkStaticControl*>(&control))
-        spec.fURL = link->fURL;
+        params.fURL = link->fURL;
     if (const auto* list = dynamic_cast<const ITBGenericDlgData::TBUICustomControl*>(&control)) {
-        spec.fVerticalScrollBar = list->fVerticalScrollBar;
-        spec.fMultipleSelection = list->fMultipleSelection;
-        spec.fSingleSelection = list->fSingleSelection;
-        spec.fStepAmount = list->fStepAmount;
-        spec.fSelectedRows = list->fSelectedRows;
+        params.fVerticalScrollBar = list->fVerticalScrollBar;
+        params.fMultipleSelection = list->fMultipleSelection;
+        params.fSingleSelection = list->fSingleSelection;
+        params.fStepAmount = list->fStepAmount;
+        params.fSelectedRows = list->fSelectedRows;
     }
-    return spec;
+    return params;
 }
 
 }  // namespace
 
-ITBGenericDlgData::TBUIEditControl::TBUIEditControl(const Spec& spec, int32 kind)
+ITBGenericDlgData::TBUIEditControl::TBUIEditControl(const Params& params, int32 kind)
 {
-    SetCommon(*this, kind, spec);
-    fContent = spec.fContent;
-    SetCallback(*this, spec);
+    SetCommon(*this, kind, params);
+    fContent = params.fContent;
+    SetCallback(*this, params);
 }
 
-ITBGenericDlgData::TBUIButtonControl::TBUIButtonControl(const Spec& spec)
+ITBGenericDlgData::TBUIButtonControl::TBUIButtonControl(const Params& params)
 {
     const int32 kind =
-        spec.fButtonKind == kOKButtonKind || spec.fButtonKind == kCancelButtonKind ? spec.fButtonKind : kButtonKind;
-    SetCommon(*this, kind, spec);
-    fTitle = spec.fTitle;
-    SetCallback(*this, spec);
+        params.fButtonKind == kOKButtonKind || params.fButtonKind == kCancelButtonKind ? params.fButtonKind : kButtonKind;
+    SetCommon(*this, kind, params);
+    fTitle = params.fTitle;
+    SetCallback(*this, params);
 }
 
-ITBGenericDlgData::TBUIStaticControl::TBUIStaticControl(const Spec& spec)
+ITBGenericDlgData::TBUIStaticControl::TBUIStaticControl(const Params& params)
 {
-    SetCommon(*this, kStaticKind, spec);
-    fTitle = spec.fTitle;
-    fAlignment = spec.fAlignment;
-    SetCallback(*this, spec);
+    SetCommon(*this, kStaticKind, params);
+    fTitle = params.fTitle;
+    fAlignment = params.fAlignment;
+    SetCallback(*this, params);
 }
 
-ITBGenericDlgData::TBUIDropDownMenuControl::TBUIDropDownMenuControl(const Spec& spec)
+ITBGenericDlgData::TBUIDropDownMenuControl::TBUIDropDownMenuControl(const Params& params)
 {
-    SetCommon(*this, kDropDownMenuKind, spec);
-    for (const PMString& item : spec.fMenuItems) fItems.push_back(item);
-    fSelectedText = spec.fSelectedText;
-    fSelectedIndex = spec.fSelectedIndex;
-    SetCallback(*this, spec);
+    SetCommon(*this, kDropDownMenuKind, params);
+    for (const PMString& item : params.fMenuItems) fItems.push_back(item);
+    fSelectedText = params.fSelectedText;
+    fSelectedIndex = params.fSelectedIndex;
+    SetCallback(*this, params);
 }
 
-ITBGenericDlgData::TBUICheckBoxControl::TBUICheckBoxControl(const Spec& spec)
+ITBGenericDlgData::TBUICheckBoxControl::TBUICheckBoxControl(const Params& params)
 {
-    SetCommon(*this, kCheckBoxKind, spec);
-    fTitle = spec.fTitle;
-    fState = spec.fState;
-    SetCallback(*this, spec);
+    SetCommon(*this, kCheckBoxKind, params);
+    fTitle = params.fTitle;
+    fState = params.fState;
+    SetCallback(*this, params);
 }
 
-ITBGenericDlgData::TBUIGroupControl::TBUIGroupControl(const Spec& spec)
+ITBGenericDlgData::TBUIGroupControl::TBUIGroupControl(const Params& params)
 {
-    SetCommon(*this, kGroupKind, spec);
-    fTitle = spec.fTitle;
+    SetCommon(*this, kGroupKind, params);
+    fTitle = params.fTitle;
 }
 
-ITBGenericDlgData::TBUISeparatorControl::TBUISeparatorControl(const Spec& spec)
+ITBGenericDlgData::TBUISeparatorControl::TBUISeparatorControl(const Params& params)
 {
-    SetCommon(*this, kSeparatorKind, spec);
-    fParentID = spec.fParentID;
+    SetCommon(*this, kSeparatorKind, params);
+    fParentID = params.fParentID;
 }
 
-ITBGenericDlgData::TBUIHyperLinkStaticControl::TBUIHyperLinkStaticControl(const Spec& spec)
+ITBGenericDlgData::TBUIHyperLinkStaticControl::TBUIHyperLinkStaticControl(const Params& params)
 {
-    SetCommon(*this, kHyperLinkKind, spec);
-    fTitle = spec.fTitle;
-    fURL = spec.fURL;
-    fAlignment = spec.fAlignment;
-    SetCallback(*this, spec);
+    SetCommon(*this, kHyperLinkKind, params);
+    fTitle = params.fTitle;
+    fURL = params.fURL;
+    fAlignment = params.fAlignment;
+    SetCallback(*this, params);
 }
 
-ITBGenericDlgData::TBUICustomControl::TBUICustomControl(const Spec& spec)
+ITBGenericDlgData::TBUICustomControl::TBUICustomControl(const Params& params)
 {
-    SetCommon(*this, kCustomKind, spec);
-    fVerticalScrollBar = spec.fVerticalScrollBar;
-    fMultipleSelection = spec.fMultipleSelection;
-    fSingleSelection = spec.fSingleSelection;
-    fStepAmount = spec.fStepAmount;
-    fSelectedRows = spec.fSelectedRows;
-    fParentID = spec.fParentID;
+    SetCommon(*this, kCustomKind, params);
+    fVerticalScrollBar = params.fVerticalScrollBar;
+    fMultipleSelection = params.fMultipleSelection;
+    fSingleSelection = params.fSingleSelection;
+    fStepAmount = params.fStepAmount;
+    fSelectedRows = params.fSelectedRows;
+    fParentID = params.fParentID;
 }
 
-ITBGenericDlgData::TBUICustomDrawControl::TBUICustomDrawControl(const Spec& spec)
+ITBGenericDlgData::TBUICustomDrawControl::TBUICustomDrawControl(const Params& params)
 {
     fKind = kCustomDrawKind;
-    fID = spec.fID;
-    fOwnerID = spec.fOwnerID;
-    fBounds = spec.fBounds;
-    fCallbackScript = spec.fCallbackScript;
-    fCallback = spec.fCallback;
-    fRowTable = spec.fRowTable;
-    fClickScript = spec.fClickScript;
-    fClickCallback = spec.fClickCallback;
-    fDoubleClickScript = spec.fDoubleClickScript;
-    fDoubleClickCallback = spec.fDoubleClickCallback;
+    fID = params.fID;
+    fOwnerID = params.fOwnerID;
+    fBounds = params.fBounds;
+    fCallbackScript = params.fCallbackScript;
+    fCallback = params.fCallback;
+    fRowTable = params.fRowTable;
+    fClickScript = params.fClickScript;
+    fClickCallback = params.fClickCallback;
+    fDoubleClickScript = params.fDoubleClickScript;
+    fDoubleClickCallback = params.fDoubleClickCallback;
 }
 
-ITBGenericDlgData::TBUICustomDrawAddControl::TBUICustomDrawAddControl(const Spec& spec) : TBUICustomDrawControl(spec)
+ITBGenericDlgData::TBUICustomDrawAddControl::TBUICustomDrawAddControl(const Params& params) : TBUICustomDrawControl(params)
 {
-    fRowIndex = spec.fRowIndex;
+    fRowIndex = params.fRowIndex;
 }
 
-ITBGenericDlgData::TBUICustomDrawRemoveControl::TBUICustomDrawRemoveControl(const Spec& spec, int32 kind)
+ITBGenericDlgData::TBUICustomDrawRemoveControl::TBUICustomDrawRemoveControl(const Params& params, int32 kind)
 {
     fKind = kind;
-    fID = spec.fID;
-    fOwnerID = spec.fOwnerID;
-    fRowIndex = spec.fRowIndex;
+    fID = params.fID;
+    fOwnerID = params.fOwnerID;
+    fRowIndex = params.fRowIndex;
 }
 
-ITBGenericDlgData::TBUIUpdateControl::TBUIUpdateControl(const Spec& spec)
+ITBGenericDlgData::TBUIUpdateControl::TBUIUpdateControl(const Params& params)
 {
     fKind = kUpdateKind;
-    fID = spec.fID;
-    fMenuItems = spec.fMenuItems;
-    fSelectedRows = spec.fSelectedRows;
-    fText = spec.fText;
-    fSelectedIndex = spec.fSelectedIndex;
-    fState = spec.fState;
-    fEnabled = spec.fEnabled;
-    fVisible = spec.fVisible;
-    fChangeMask = spec.fChangeMask;
+    fID = params.fID;
+    fMenuItems = params.fMenuItems;
+    fSelectedRows = params.fSelectedRows;
+    fText = params.fText;
+    fSelectedIndex = params.fSelectedIndex;
+    fState = params.fState;
+    fEnabled = params.fEnabled;
+    fVisible = params.fVisible;
+    fChangeMask = params.fChangeMask;
 }
 
 ITBGenericDlgData::TBUIControl* ITBGenericDlgData::CopyWidget(const TBUIControl& control)
 {
-    const Spec spec = SpecOf(control);
+    const Params params = ParamsOf(control);
     switch (control.fKind) {
         case kEditKind:
-            return new TBUIEditControl(spec);
+            return new TBUIEditControl(params);
         case kButtonKind:
         case kOKButtonKind:
         case kCancelButtonKind:
-            return new TBUIButtonControl(spec);
+            return new TBUIButtonControl(params);
         case kStaticKind:
-            return new TBUIStaticControl(spec);
+            return new TBUIStaticControl(params);
         case kDropDownMenuKind:
-            return new TBUIDropDownMenuControl(spec);
+            return new TBUIDropDownMenuControl(params);
         case kCheckBoxKind:
-            return new TBUICheckBoxControl(spec);
+            return new TBUICheckBoxControl(params);
         case kGroupKind:
-            return new TBUIGroupControl(spec);
+            return new TBUIGroupControl(params);
         case kSeparatorKind:
-            return new TBUISeparatorControl(spec);
+            return new TBUISeparatorControl(params);
         case kEditPasswordKind:
-            return new TBUIEditPasswordControl(spec);
+            return new TBUIEditPasswordControl(params);
         case kHyperLinkKind:
-            return new TBUIHyperLinkStaticControl(spec);
+            return new TBUIHyperLinkStaticControl(params);
         case kCustomKind:
-            return new TBUICustomControl(spec);
+            return new TBUICustomControl(params);
         default:
             return nullptr;
     }
@@ -213,16 +213,16 @@ ITBGenericDlgData::TBUIControl* ITBGenericDlgData::CopyWidget(const TBUIControl&
 
 ITBGenericDlgData::TBUIControl* ITBGenericDlgData::CopyRow(const TBUIControl& control)
 {
-    Spec spec = SpecOf(control);
+    Params params = ParamsOf(control);
     // A row's place is where the list holds it: a copied row addition appends.
-    if (control.fKind == kCustomDrawKind) spec.fRowIndex = 0;
+    if (control.fKind == kCustomDrawKind) params.fRowIndex = 0;
     switch (control.fKind) {
         case kCustomDrawKind:
-            return new TBUICustomDrawAddControl(spec);
+            return new TBUICustomDrawAddControl(params);
         case kCustomDrawRemoveKind:
-            return new TBUICustomDrawRemoveControl(spec);
+            return new TBUICustomDrawRemoveControl(params);
         case kCustomDrawEmptyKind:
-            return new TBUICustomDrawEmptyControl(spec);
+            return new TBUICustomDrawEmptyControl(params);
         default:
             return nullptr;
     }

@@ -110,33 +110,33 @@ public:
 
     class TBUIEditControl : public TBUIControl {
     public:
-        explicit TBUIEditControl(const TBUIControlSpec& spec, int32 kind = kEditKind);
+        explicit TBUIEditControl(const TBUIControlSpec& params, int32 kind = kEditKind);
         std::string GetType() const override { return "editbox"; }
         PMString fContent;
     };
 
     class TBUIEditPasswordControl : public TBUIEditControl {
     public:
-        explicit TBUIEditPasswordControl(const TBUIControlSpec& spec) : TBUIEditControl(spec, kEditPasswordKind) {}
+        explicit TBUIEditPasswordControl(const TBUIControlSpec& params) : TBUIEditControl(params, kEditPasswordKind) {}
         std::string GetType() const override { return "editboxpassword"; }
     };
 
     // Kind 2, 3 or 4 from the description's button kind.
     class TBUIButtonControl : public TBUIControl {
     public:
-        explicit TBUIButtonControl(const TBUIControlSpec& spec);
+        explicit TBUIButtonControl(const TBUIControlSpec& params);
         std::string GetType() const override { return "button"; }
     };
 
     class TBUIStaticControl : public TBUIControl {
     public:
-        explicit TBUIStaticControl(const TBUIControlSpec& spec);
+        explicit TBUIStaticControl(const TBUIControlSpec& params);
         std::string GetType() const override { return "statictext"; }
     };
 
     class TBUIDropDownMenuControl : public TBUIControl {
     public:
-        explicit TBUIDropDownMenuControl(const TBUIControlSpec& spec);
+        explicit TBUIDropDownMenuControl(const TBUIControlSpec& params);
         std::string GetType() const override { return "menu"; }
         K2Vector<PMString> fItems;
         PMString fSelectedText;
@@ -145,7 +145,7 @@ public:
 
     class TBUICheckBoxControl : public TBUIControl {
     public:
-        explicit TBUICheckBoxControl(const TBUIControlSpec& spec);
+        explicit TBUICheckBoxControl(const TBUIControlSpec& params);
         std::string GetType() const override { return "checkbox"; }
         bool16 fState = kFalse;
     };
@@ -153,19 +153,19 @@ public:
     // A group holds widgets and is never held itself: it takes no parent.
     class TBUIGroupControl : public TBUIControl {
     public:
-        explicit TBUIGroupControl(const TBUIControlSpec& spec);
+        explicit TBUIGroupControl(const TBUIControlSpec& params);
         std::string GetType() const override { return "group"; }
     };
 
     class TBUISeparatorControl : public TBUIControl {
     public:
-        explicit TBUISeparatorControl(const TBUIControlSpec& spec);
+        explicit TBUISeparatorControl(const TBUIControlSpec& params);
         std::string GetType() const override { return "separator"; }
     };
 
     class TBUIHyperLinkStaticControl : public TBUIControl {
     public:
-        explicit TBUIHyperLinkStaticControl(const TBUIControlSpec& spec);
+        explicit TBUIHyperLinkStaticControl(const TBUIControlSpec& params);
         std::string GetType() const override { return "hyperlink"; }
         PMString fURL;
     };
@@ -173,7 +173,7 @@ public:
     // A scrolling list of rows the script draws itself.
     class TBUICustomControl : public TBUIControl {
     public:
-        explicit TBUICustomControl(const TBUIControlSpec& spec);
+        explicit TBUICustomControl(const TBUIControlSpec& params);
         std::string GetType() const override { return "custom"; }
         int32 fReserved = 0;
         bool16 fVerticalScrollBar = kFalse;
@@ -186,28 +186,28 @@ public:
     // A row of a custom list added before the dialog is shown; fOwnerID names the list.
     class TBUICustomDrawControl : public TBUIControl {
     public:
-        explicit TBUICustomDrawControl(const TBUIControlSpec& spec);
+        explicit TBUICustomDrawControl(const TBUIControlSpec& params);
         std::string GetType() const override { return "custom"; }
     };
 
     // A row added while the dialog is shown, at fRowIndex (1-based; 0 appends).
     class TBUICustomDrawAddControl : public TBUICustomDrawControl {
     public:
-        explicit TBUICustomDrawAddControl(const TBUIControlSpec& spec);
+        explicit TBUICustomDrawAddControl(const TBUIControlSpec& params);
     };
 
     // Removes the row at fRowIndex when it is 1 or more, else the row fID.
     class TBUICustomDrawRemoveControl : public TBUIControl {
     public:
-        explicit TBUICustomDrawRemoveControl(const TBUIControlSpec& spec, int32 kind = kCustomDrawRemoveKind);
+        explicit TBUICustomDrawRemoveControl(const TBUIControlSpec& params, int32 kind = kCustomDrawRemoveKind);
         std::string GetType() const override { return "custom"; }
     };
 
     // Removes every row of the list fOwnerID.
     class TBUICustomDrawEmptyControl : public TBUICustomDrawRemoveControl {
     public:
-        explicit TBUICustomDrawEmptyControl(const TBUIControlSpec& spec)
-            : TBUICustomDrawRemoveControl(spec, kCustomDrawEmptyKind)
+        explicit TBUICustomDrawEmptyControl(const TBUIControlSpec& params)
+            : TBUICustomDrawRemoveControl(params, kCustomDrawEmptyKind)
         {
         }
     };
@@ -215,7 +215,7 @@ public:
     // A change to the shown widget fID: only the members named by fChangeMask apply.
     class TBUIUpdateControl : public TBUIControl {
     public:
-        explicit TBUIUpdateControl(const TBUIControlSpec& spec);
+        explicit TBUIUpdateControl(const TBUIControlSpec& params);
         std::string GetType() const override { return "update"; }
         bool16 fState = kFalse;
         K2Vector<PMString> fMenuItems;

@@ -23,7 +23,7 @@
 namespace {
 
 using D = ITBGenericDlgData;
-using Spec = D::TBUIControlSpec;
+using Params = D::TBUIControlSpec;
 
 constexpr const char* kDialogType = "Tabrova DIALOG";
 constexpr const char* kTitleMissing =
@@ -219,41 +219,41 @@ void AddCustomDraw(lua_State* state, int table, TBLUADIALOG* dialog)
 {
     IGenericDlgData& data = dialog->GetData();
     PendingReferences references(state);
-    Spec spec;
-    spec.fRowTable = references.Take(table);
+    Params params;
+    params.fRowTable = references.Take(table);
     PMReal height = 0;
     lua_pushnil(state);
     while (lua_next(state, table)) {
         const std::string_view key = KeyView(state, -2);
         const int value = lua_gettop(state);
         if (key == "parentid")
-            spec.fOwnerID = TBLUACommandProcessor::l_DIALOG_get_id(state, value, 2);
+            params.fOwnerID = TBLUACommandProcessor::l_DIALOG_get_id(state, value, 2);
         else if (key == "id")
-            spec.fID = TBLUACommandProcessor::l_DIALOG_get_id(state, value, 2);
+            params.fID = TBLUACommandProcessor::l_DIALOG_get_id(state, value, 2);
         else if (key == "height")
             height = lua_tonumber(state, value);
         else if (key == "index")
-            spec.fRowIndex = Integer(state, value);
+            params.fRowIndex = Integer(state, value);
         else if (key == "drawmethod")
-            ReadCallback(state, value, references, spec.fCallbackScript, spec.fCallback);
+            ReadCallback(state, value, references, params.fCallbackScript, params.fCallback);
         else if (key == "onclick")
-            ReadCallback(state, value, references, spec.fClickScript, spec.fClickCallback);
+            ReadCallback(state, value, references, params.fClickScript, params.fClickCallback);
         else if (key == "ondblclick")
-            ReadCallback(state, value, references, spec.fDoubleClickScript, spec.fDoubleClickCallback);
+            ReadCallback(state, value, references, params.fDoubleClickScript, params.fDoubleClickCallback);
         lua_pop(state, 1);
     }
-    if (!data.FindControl(spec.fOwnerID)) Fail(Format("parent widget '%s' does not exist ", spec.fOwnerID));
-    if (spec.fCallbackScript.empty() && spec.fCallback == 0)
-        Fail(Format("missing 'drawmethod' for '%s'", spec.fOwnerID));
-    if (!CheckRowId(spec.fID, dialog)) Fail(Format("widget.id '%s', must be unique, example id='draw1'", spec.fID));
-    spec.fBounds = PMRect(0, 0, 0, height);
+    if (!data.FindControl(params.fOwnerID)) Fail(Format("parent widget '%s' does not exist ", params.fOwnerID));
+    if (params.fCallbackScript.empty() && params.fCallback == 0)
+        Fail(Format("missing 'drawmethod' for '%s'", params.fOwnerID));
+    if (!CheckRowId(params.fID, dialog)) Fail(Format("widget.id '%s', must be unique, example id='draw1'", params.fID));
+    params.fBounds = PMRect(0, 0, 0, height);
     if (data.fShown) {
-        data.fPendingChanges.push_back(new D::TBUICustomDrawAddControl(spec));
+        data.fPendingChanges.push_back(new D::TBUICustomDrawAddControl(params));
         references.HandOver(dialog, SendChanges(data));
         return;
     }
-    data.fCustomRows.push_back(new D::TBUICustomDrawControl(spec));
-    dialog->RowAdded(spec.fID);
+    data.fCustomRows.push_back(new D::TBUICustomDrawControl(params));
+    dialog->RowAdded(params.fID);
     references.HandOver(dialog, false);
 }
 
@@ -282,7 +282,7 @@ void AddWidgetEntry(lua_State* state, int table, TBLUADIALOG* dialog)
     }
     IGenericDlgData& data = dialog->GetData();
     PendingReferences references(state);
-    Spec spec;
+    Params params;
     std::string type;
     PMReal width = 0, height = 0;
     lua_pushnil(state);
@@ -297,17 +297,17 @@ void AddWidgetEntry(lua_State* state, int table, TBLUADIALOG* dialog)
                 return;
             }
         } else if (key == "id") {
-            spec.fID = TBLUACommandProcessor::l_DIALOG_get_id(state, value, 2);
+            params.fID = TBLUACommandProcessor::l_DIALOG_get_id(state, value, 2);
         } else if (key == "title") {
-            spec.fTitle = TBLUACommandProcessor::l_DIALOG_get_locale_string(state, value, value);
+            params.fTitle = TBLUACommandProcessor::l_DIALOG_get_locale_string(state, value, value);
         } else if (key == "left") {
-            spec.fBounds.Left() = lua_tonumber(state, value);
+            params.fBounds.Left() = lua_tonumber(state, value);
         } else if (key == "top") {
-            spec.fBounds.Top() = lua_tonumber(state, value);
+            params.fBounds.Top() = lua_tonumber(state, value);
         } else if (key == "right") {
-            spec.fBounds.Right() = lua_tonumber(state, value);
+            params.fBounds.Right() = lua_tonumber(state, value);
         } else if (key == "bottom") {
-            spec.fBounds.Bottom() = lua_tonumber(state, value);
+            params.fBounds.Bottom() = lua_tonumber(state, value);
         } else if (key == "width") {
             width = lua_tonumber(state, value);
         } else if (key == "height") {
@@ -316,42 +316,42 @@ void AddWidgetEntry(lua_State* state, int table, TBLUADIALOG* dialog)
             const std::string align = Bytes(state, value);
             if (!IsOneOf(align, {"left", "right", "centre", "center"}))
                 FailArgument(2, "invalid option '" + align + "'");
-            spec.fAlignment = align == "center" ? "centre" : align;
+            params.fAlignment = align == "center" ? "centre" : align;
         } else if (key == "hyperlink") {
-            spec.fURL = Untranslated(TextBytes(state, value));
+            params.fURL = Untranslated(TextBytes(state, value));
         } else if (key == "onchange" || key == "onclick") {
-            ReadCallback(state, value, references, spec.fCallbackScript, spec.fCallback);
+            ReadCallback(state, value, references, params.fCallbackScript, params.fCallback);
         } else if (key == "state") {
-            spec.fState = lua_toboolean(state, value) ? kTrue : kFalse;
+            params.fState = lua_toboolean(state, value) ? kTrue : kFalse;
         } else if (key == "enable" || key == "enabled") {
-            spec.fEnabled = lua_toboolean(state, value) ? kTrue : kFalse;
+            params.fEnabled = lua_toboolean(state, value) ? kTrue : kFalse;
         } else if (key == "visible") {
-            spec.fVisible = lua_toboolean(state, value) ? kTrue : kFalse;
+            params.fVisible = lua_toboolean(state, value) ? kTrue : kFalse;
         } else if (key == "vscroll") {
-            spec.fVerticalScrollBar = lua_toboolean(state, value) ? kTrue : kFalse;
+            params.fVerticalScrollBar = lua_toboolean(state, value) ? kTrue : kFalse;
         } else if (key == "multiselect") {
-            spec.fMultipleSelection = lua_toboolean(state, value) ? kTrue : kFalse;
+            params.fMultipleSelection = lua_toboolean(state, value) ? kTrue : kFalse;
         } else if (key == "singleselect") {
-            spec.fSingleSelection = lua_toboolean(state, value) ? kTrue : kFalse;
+            params.fSingleSelection = lua_toboolean(state, value) ? kTrue : kFalse;
         } else if (key == "selectedtext") {
-            spec.fSelectedText = Untranslated(TextBytes(state, value));
+            params.fSelectedText = Untranslated(TextBytes(state, value));
         } else if (key == "selectedindex") {
-            spec.fSelectedIndex = Integer(state, value);
+            params.fSelectedIndex = Integer(state, value);
         } else if (key == "content") {
-            spec.fContent = Untranslated(TextBytes(state, value));
+            params.fContent = Untranslated(TextBytes(state, value));
         } else if (key == "parentid") {
-            spec.fParentID = TextBytes(state, value);
+            params.fParentID = TextBytes(state, value);
         } else if (key == "menuitems") {
-            TBLUACommandProcessor::l_DIALOG_get_locale_string_list(state, value, value, spec.fMenuItems);
+            TBLUACommandProcessor::l_DIALOG_get_locale_string_list(state, value, value, params.fMenuItems);
         } else if (key == "stepamount") {
-            spec.fStepAmount = Integer(state, value);
+            params.fStepAmount = Integer(state, value);
         } else if (key == "selectedrows") {
-            TBLUACommandProcessor::l_DIALOG_get_locale_int_list(state, value, spec.fSelectedRows);
+            TBLUACommandProcessor::l_DIALOG_get_locale_int_list(state, value, params.fSelectedRows);
         }
         lua_pop(state, 1);
     }
 
-    PMRect& bounds = spec.fBounds;
+    PMRect& bounds = params.fBounds;
     if (width > 0) bounds.Right() = bounds.Left() + width;
     if (height > 0) bounds.Bottom() = bounds.Top() + height;
     if (bounds.Bottom() == 0) bounds.Bottom() = bounds.Top() + 20;
@@ -362,41 +362,41 @@ void AddWidgetEntry(lua_State* state, int table, TBLUADIALOG* dialog)
         FailArgument(2, "invalid control bounds");
     if (bounds.Left() > bounds.Right()) std::swap(bounds.Left(), bounds.Right());
     if (bounds.Top() > bounds.Bottom()) std::swap(bounds.Top(), bounds.Bottom());
-    if (spec.fID.empty() && IsOneOf(type, {"statictext", "separator", "hyperlinktext", "cancelbutton", "okbutton",
-                                           "button", "menu", "checkbox"}))
-        spec.fID = TBLUACommandProcessor::l_DIALOG_auto_generate_id(
-            spec.fTitle.empty() ? Untranslated(type) : spec.fTitle, &data);
-    if (spec.fID.empty()) FailArgument(2, "missing 'id' field, this must be unique, example id='edit1'");
-    if (data.FindControl(spec.fID)) FailArgument(2, "widget with same id already exists");
-    if (spec.fTitle.empty() &&
+    if (params.fID.empty() && IsOneOf(type, {"statictext", "separator", "hyperlinktext", "cancelbutton", "okbutton",
+                                             "button", "menu", "checkbox"}))
+        params.fID = TBLUACommandProcessor::l_DIALOG_auto_generate_id(
+            params.fTitle.empty() ? Untranslated(type) : params.fTitle, &data);
+    if (params.fID.empty()) FailArgument(2, "missing 'id' field, this must be unique, example id='edit1'");
+    if (data.FindControl(params.fID)) FailArgument(2, "widget with same id already exists");
+    if (params.fTitle.empty() &&
         IsOneOf(type, {"cancelbutton", "okbutton", "button", "statictext", "checkbox", "group", "hyperlinktext"}))
         FailArgument(2, kTitleMissing);
 
     D::TBUIControl* control = nullptr;
     if (type == "editbox") {
-        control = new D::TBUIEditControl(spec);
+        control = new D::TBUIEditControl(params);
     } else if (type == "editboxpassword") {
-        control = new D::TBUIEditPasswordControl(spec);
+        control = new D::TBUIEditPasswordControl(params);
     } else if (type == "button" || type == "okbutton" || type == "cancelbutton") {
-        spec.fButtonKind = type == "okbutton"       ? D::kOKButtonKind
-                           : type == "cancelbutton" ? D::kCancelButtonKind
-                                                    : D::kButtonKind;
-        control = new D::TBUIButtonControl(spec);
+        params.fButtonKind = type == "okbutton"       ? D::kOKButtonKind
+                             : type == "cancelbutton" ? D::kCancelButtonKind
+                                                      : D::kButtonKind;
+        control = new D::TBUIButtonControl(params);
     } else if (type == "statictext") {
-        control = new D::TBUIStaticControl(spec);
+        control = new D::TBUIStaticControl(params);
     } else if (type == "menu") {
-        if (spec.fMenuItems.empty()) FailArgument(2, "missing control 'menuitems' field");
-        control = new D::TBUIDropDownMenuControl(spec);
+        if (params.fMenuItems.empty()) FailArgument(2, "missing control 'menuitems' field");
+        control = new D::TBUIDropDownMenuControl(params);
     } else if (type == "checkbox") {
-        control = new D::TBUICheckBoxControl(spec);
+        control = new D::TBUICheckBoxControl(params);
     } else if (type == "separator") {
-        control = new D::TBUISeparatorControl(spec);
+        control = new D::TBUISeparatorControl(params);
     } else if (type == "group") {
-        control = new D::TBUIGroupControl(spec);
+        control = new D::TBUIGroupControl(params);
     } else if (type == "hyperlinktext") {
-        control = new D::TBUIHyperLinkStaticControl(spec);
+        control = new D::TBUIHyperLinkStaticControl(params);
     } else if (type == "custom") {
-        control = new D::TBUICustomControl(spec);
+        control = new D::TBUICustomControl(params);
     } else {
         Fail(kUnknownType);
     }
@@ -452,13 +452,13 @@ void AddDefaultButtons(IGenericDlgData& data)
         return control->fKind == D::kOKButtonKind || control->fKind == D::kCancelButtonKind;
     });
     if (placed) return;
-    Spec cancel;
+    Params cancel;
     cancel.fButtonKind = D::kCancelButtonKind;
     cancel.fTitle = Untranslated("cancel");
     cancel.fID = "cancel1";
     cancel.fBounds = PMRect(0, 0, 0, 0);
     data.fControls.push_back(new D::TBUIButtonControl(cancel));
-    Spec ok = cancel;
+    Params ok = cancel;
     ok.fButtonKind = D::kOKButtonKind;
     ok.fTitle = Untranslated("ok");
     ok.fID = "ok1";
@@ -521,7 +521,7 @@ int AddWidget(lua_State* state)
 int SetWidget(lua_State* state)
 {
     IGenericDlgData& data = CheckDialog(state, 1)->GetData();
-    Spec spec;
+    Params params;
     if (lua_istable(state, 2)) {
         lua_pushnil(state);
         while (lua_next(state, 2)) {
@@ -529,38 +529,38 @@ int SetWidget(lua_State* state)
             const int value = lua_gettop(state);
             const bool flag = lua_toboolean(state, value) != 0;
             if (key == "id") {
-                spec.fID = TBLUACommandProcessor::l_DIALOG_get_id(state, value, 2);
+                params.fID = TBLUACommandProcessor::l_DIALOG_get_id(state, value, 2);
             } else if (key == "visible") {
-                spec.fVisible = flag;
-                spec.fChangeMask |= D::kVisibleChange;
+                params.fVisible = flag;
+                params.fChangeMask |= D::kVisibleChange;
             } else if (key == "enable" || key == "enabled") {
-                spec.fEnabled = flag;
-                spec.fChangeMask |= D::kEnabledChange;
+                params.fEnabled = flag;
+                params.fChangeMask |= D::kEnabledChange;
             } else if (key == "state") {
-                spec.fState = flag;
-                spec.fChangeMask |= D::kStateChange;
+                params.fState = flag;
+                params.fChangeMask |= D::kStateChange;
             } else if (key == "selectedtext") {
-                spec.fText = Untranslated(TextBytes(state, value));
-                spec.fChangeMask |= D::kSelectionChange;
+                params.fText = Untranslated(TextBytes(state, value));
+                params.fChangeMask |= D::kSelectionChange;
             } else if (key == "selectedindex") {
-                spec.fSelectedIndex = Integer(state, value);
-                spec.fChangeMask |= D::kSelectionChange;
+                params.fSelectedIndex = Integer(state, value);
+                params.fChangeMask |= D::kSelectionChange;
             } else if (key == "content") {
-                spec.fText = Untranslated(TextBytes(state, value));
-                spec.fChangeMask |= D::kContentChange;
+                params.fText = Untranslated(TextBytes(state, value));
+                params.fChangeMask |= D::kContentChange;
             } else if (key == "menuitems") {
-                TBLUACommandProcessor::l_DIALOG_get_locale_string_list(state, value, value, spec.fMenuItems);
-                spec.fChangeMask |= D::kMenuItemsChange;
+                TBLUACommandProcessor::l_DIALOG_get_locale_string_list(state, value, value, params.fMenuItems);
+                params.fChangeMask |= D::kMenuItemsChange;
             } else if (key == "selectedrows") {
-                TBLUACommandProcessor::l_DIALOG_get_locale_int_list(state, value, spec.fSelectedRows);
-                spec.fChangeMask |= D::kSelectedRowsChange;
+                TBLUACommandProcessor::l_DIALOG_get_locale_int_list(state, value, params.fSelectedRows);
+                params.fChangeMask |= D::kSelectedRowsChange;
             }
             lua_pop(state, 1);
         }
     }
-    if (spec.fID.empty()) FailArgument(2, "setwidget missing widget.id field.");
-    if (!data.FindControl(spec.fID)) Fail(Format("setwidget - widget '%s' not found", spec.fID));
-    data.fPendingChanges.push_back(new D::TBUIUpdateControl(spec));
+    if (params.fID.empty()) FailArgument(2, "setwidget missing widget.id field.");
+    if (!data.FindControl(params.fID)) Fail(Format("setwidget - widget '%s' not found", params.fID));
+    data.fPendingChanges.push_back(new D::TBUIUpdateControl(params));
     SendChanges(data);
     return 0;
 }
@@ -635,20 +635,20 @@ int RemoveWidget(lua_State* state)
     IGenericDlgData& data = CheckDialog(state, 1)->GetData();
     lua_pushboolean(state, 1);
     if (!lua_istable(state, 2)) return 1;
-    Spec spec;
-    spec.fOwnerID = OptionalText(state, 2, "parentid");
-    spec.fID = OptionalText(state, 2, "id");
+    Params params;
+    params.fOwnerID = OptionalText(state, 2, "parentid");
+    params.fID = OptionalText(state, 2, "id");
     lua_getfield(state, 2, "index");
-    spec.fRowIndex = Integer(state, -1);
+    params.fRowIndex = Integer(state, -1);
     lua_pop(state, 1);
-    if (!FindListAnyCase(data, spec.fOwnerID))
-        Fail(Format("custom parent widget 'parentid' does not exist '%s'", spec.fOwnerID));
-    if (spec.fID.empty() && spec.fRowIndex < 1)
+    if (!FindListAnyCase(data, params.fOwnerID))
+        Fail(Format("custom parent widget 'parentid' does not exist '%s'", params.fOwnerID));
+    if (params.fID.empty() && params.fRowIndex < 1)
         Fail(
             "missing control 'index' field, too remove a row use either 'index' ('index' must be greater than "
             "zero), 'id'");
     if (!data.fShown) Fail("'removewidget' method requires the dialog to be open to work.");
-    data.fPendingChanges.push_back(new D::TBUICustomDrawRemoveControl(spec));
+    data.fPendingChanges.push_back(new D::TBUICustomDrawRemoveControl(params));
     SendChanges(data);
     return 1;
 }
@@ -658,13 +658,13 @@ int EmptyWidget(lua_State* state)
     IGenericDlgData& data = CheckDialog(state, 1)->GetData();
     lua_pushboolean(state, 1);
     if (!lua_istable(state, 2)) return 1;
-    Spec spec;
-    spec.fOwnerID = OptionalText(state, 2, "id");
-    if (spec.fOwnerID.empty()) spec.fOwnerID = OptionalText(state, 2, "parentid");
-    if (!FindListAnyCase(data, spec.fOwnerID))
-        Fail(Format("emptywidget param custom widget 'id' does not exist '%s'", spec.fOwnerID));
+    Params params;
+    params.fOwnerID = OptionalText(state, 2, "id");
+    if (params.fOwnerID.empty()) params.fOwnerID = OptionalText(state, 2, "parentid");
+    if (!FindListAnyCase(data, params.fOwnerID))
+        Fail(Format("emptywidget param custom widget 'id' does not exist '%s'", params.fOwnerID));
     if (!data.fShown) Fail("'emptywidget' method requires the dialog to be open to work.");
-    data.fPendingChanges.push_back(new D::TBUICustomDrawEmptyControl(spec));
+    data.fPendingChanges.push_back(new D::TBUICustomDrawEmptyControl(params));
     SendChanges(data);
     return 1;
 }

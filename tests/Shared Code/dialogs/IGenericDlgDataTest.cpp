@@ -16,7 +16,7 @@
 namespace {
 
 using D = ITBGenericDlgData;
-using Spec = D::TBUIControlSpec;
+using Params = D::TBUIControlSpec;
 
 PMString Text(const char* utf8)
 {
@@ -55,67 +55,67 @@ std::string Dump(const D::TBUIControl& c)
 }
 
 // A description with every field set, so that a field a constructor or a copy drops shows.
-Spec FullSpec()
+Params FullParams()
 {
-    Spec spec;
-    spec.fTitle = Text("Title");
-    spec.fID = "w1";
-    spec.fOwnerID = "list1";
-    spec.fBounds = PMRect(10, 20, 110, 40);
-    spec.fMenuItems = {Text("One"), Text("Two")};
-    spec.fButtonKind = D::kOKButtonKind;
-    spec.fText = Text("new");
-    spec.fContent = Text("content");
-    spec.fSelectedText = Text("Two");
-    spec.fCallbackScript = Text("onchange");
-    spec.fCallback = 7;
-    spec.fRowTable = 8;
-    spec.fClickCallback = 9;
-    spec.fClickScript = Text("onclick");
-    spec.fDoubleClickCallback = 10;
-    spec.fDoubleClickScript = Text("ondblclick");
-    spec.fState = kTrue;
-    spec.fParentID = "group1";
-    spec.fEnabled = kFalse;
-    spec.fVisible = kFalse;
-    spec.fAlignment = "centre";
-    spec.fURL = Text("https://example.org/");
-    spec.fChangeMask = 0x20;
-    spec.fSelectedIndex = 1;
-    spec.fVerticalScrollBar = kTrue;
-    spec.fRowIndex = 3;
-    spec.fMultipleSelection = kTrue;
-    spec.fSingleSelection = kFalse;
-    spec.fStepAmount = 12;
-    spec.fSelectedRows = {1, 3};
-    return spec;
+    Params params;
+    params.fTitle = Text("Title");
+    params.fID = "w1";
+    params.fOwnerID = "list1";
+    params.fBounds = PMRect(10, 20, 110, 40);
+    params.fMenuItems = {Text("One"), Text("Two")};
+    params.fButtonKind = D::kOKButtonKind;
+    params.fText = Text("new");
+    params.fContent = Text("content");
+    params.fSelectedText = Text("Two");
+    params.fCallbackScript = Text("onchange");
+    params.fCallback = 7;
+    params.fRowTable = 8;
+    params.fClickCallback = 9;
+    params.fClickScript = Text("onclick");
+    params.fDoubleClickCallback = 10;
+    params.fDoubleClickScript = Text("ondblclick");
+    params.fState = kTrue;
+    params.fParentID = "group1";
+    params.fEnabled = kFalse;
+    params.fVisible = kFalse;
+    params.fAlignment = "centre";
+    params.fURL = Text("https://example.org/");
+    params.fChangeMask = 0x20;
+    params.fSelectedIndex = 1;
+    params.fVerticalScrollBar = kTrue;
+    params.fRowIndex = 3;
+    params.fMultipleSelection = kTrue;
+    params.fSingleSelection = kFalse;
+    params.fStepAmount = 12;
+    params.fSelectedRows = {1, 3};
+    return params;
 }
 
 struct ControlCase {
     const char* fName;
-    std::function<D::TBUIControl*(const Spec&)> fMake;
+    std::function<D::TBUIControl*(const Params&)> fMake;
     const char* fType;
     int32 fKind;
 };
 
 const ControlCase kWidgetCases[] = {
-    {"edit", [](const Spec& s) { return new D::TBUIEditControl(s); }, "editbox", 1},
-    {"password", [](const Spec& s) { return new D::TBUIEditPasswordControl(s); }, "editboxpassword", 10},
-    {"okbutton", [](const Spec& s) { return new D::TBUIButtonControl(s); }, "button", 3},
-    {"static", [](const Spec& s) { return new D::TBUIStaticControl(s); }, "statictext", 5},
-    {"menu", [](const Spec& s) { return new D::TBUIDropDownMenuControl(s); }, "menu", 6},
-    {"checkbox", [](const Spec& s) { return new D::TBUICheckBoxControl(s); }, "checkbox", 7},
-    {"group", [](const Spec& s) { return new D::TBUIGroupControl(s); }, "group", 8},
-    {"separator", [](const Spec& s) { return new D::TBUISeparatorControl(s); }, "separator", 9},
-    {"hyperlink", [](const Spec& s) { return new D::TBUIHyperLinkStaticControl(s); }, "hyperlink", 11},
-    {"custom", [](const Spec& s) { return new D::TBUICustomControl(s); }, "custom", 12},
+    {"edit", [](const Params& s) { return new D::TBUIEditControl(s); }, "editbox", 1},
+    {"password", [](const Params& s) { return new D::TBUIEditPasswordControl(s); }, "editboxpassword", 10},
+    {"okbutton", [](const Params& s) { return new D::TBUIButtonControl(s); }, "button", 3},
+    {"static", [](const Params& s) { return new D::TBUIStaticControl(s); }, "statictext", 5},
+    {"menu", [](const Params& s) { return new D::TBUIDropDownMenuControl(s); }, "menu", 6},
+    {"checkbox", [](const Params& s) { return new D::TBUICheckBoxControl(s); }, "checkbox", 7},
+    {"group", [](const Params& s) { return new D::TBUIGroupControl(s); }, "group", 8},
+    {"separator", [](const Params& s) { return new D::TBUISeparatorControl(s); }, "separator", 9},
+    {"hyperlink", [](const Params& s) { return new D::TBUIHyperLinkStaticControl(s); }, "hyperlink", 11},
+    {"custom", [](const Params& s) { return new D::TBUICustomControl(s); }, "custom", 12},
 };
 
 TEST(GenericDialogData, EveryWidgetClassCopiesToAnEqualWidget)
 {
     for (const ControlCase& c : kWidgetCases) {
         SCOPED_TRACE(c.fName);
-        std::unique_ptr<D::TBUIControl> control(c.fMake(FullSpec()));
+        std::unique_ptr<D::TBUIControl> control(c.fMake(FullParams()));
         EXPECT_EQ(c.fType, control->GetType());
         EXPECT_EQ(c.fKind, control->fKind);
         std::unique_ptr<D::TBUIControl> copy(D::CopyWidget(*control));
@@ -127,12 +127,12 @@ TEST(GenericDialogData, EveryWidgetClassCopiesToAnEqualWidget)
 
 TEST(GenericDialogData, ConstructorsTakeOnlyTheirClassesFields)
 {
-    const Spec spec = FullSpec();
-    EXPECT_EQ("", D::TBUIGroupControl(spec).fParentID) << "a group is never held";
-    EXPECT_TRUE(D::TBUISeparatorControl(spec).fTitle.empty());
-    EXPECT_EQ(1, D::TBUICheckBoxControl(spec).fState);
-    EXPECT_EQ(0, D::TBUICustomControl(spec).fReserved);
-    Spec plain = spec;
+    const Params params = FullParams();
+    EXPECT_EQ("", D::TBUIGroupControl(params).fParentID) << "a group is never held";
+    EXPECT_TRUE(D::TBUISeparatorControl(params).fTitle.empty());
+    EXPECT_EQ(1, D::TBUICheckBoxControl(params).fState);
+    EXPECT_EQ(0, D::TBUICustomControl(params).fReserved);
+    Params plain = params;
     plain.fButtonKind = 0;
     EXPECT_EQ(D::kButtonKind, D::TBUIButtonControl(plain).fKind);
     plain.fButtonKind = D::kCancelButtonKind;
@@ -141,14 +141,14 @@ TEST(GenericDialogData, ConstructorsTakeOnlyTheirClassesFields)
 
 TEST(GenericDialogData, RowsCopyAsAdditionsAppendedAndRequestsAsThemselves)
 {
-    const Spec spec = FullSpec();
-    D::TBUICustomDrawControl row(spec);
+    const Params params = FullParams();
+    D::TBUICustomDrawControl row(params);
     std::unique_ptr<D::TBUIControl> copy(D::CopyRow(row));
     ASSERT_TRUE(dynamic_cast<D::TBUICustomDrawAddControl*>(copy.get()));
     EXPECT_EQ(Dump(row), Dump(*copy));
     EXPECT_EQ("custom", copy->GetType());
 
-    D::TBUICustomDrawAddControl added(spec);
+    D::TBUICustomDrawAddControl added(params);
     EXPECT_EQ(3, added.fRowIndex);
     std::unique_ptr<D::TBUIControl> addedCopy(D::CopyRow(added));
     EXPECT_EQ(0, addedCopy->fRowIndex);
@@ -157,13 +157,13 @@ TEST(GenericDialogData, RowsCopyAsAdditionsAppendedAndRequestsAsThemselves)
     EXPECT_EQ(10, addedCopy->fDoubleClickCallback);
     EXPECT_EQ(8, addedCopy->fRowTable);
 
-    D::TBUICustomDrawRemoveControl remove(spec);
-    D::TBUICustomDrawEmptyControl empty(spec);
+    D::TBUICustomDrawRemoveControl remove(params);
+    D::TBUICustomDrawEmptyControl empty(params);
     std::unique_ptr<D::TBUIControl> removeCopy(D::CopyRow(remove)), emptyCopy(D::CopyRow(empty));
     EXPECT_EQ(Dump(remove), Dump(*removeCopy));
     EXPECT_EQ(Dump(empty), Dump(*emptyCopy));
     EXPECT_EQ(D::kCustomDrawEmptyKind, emptyCopy->fKind);
-    D::TBUIUpdateControl update(spec);
+    D::TBUIUpdateControl update(params);
     EXPECT_EQ("update", update.GetType());
     EXPECT_FALSE(D::CopyRow(update));
     EXPECT_FALSE(D::CopyWidget(update));
@@ -171,21 +171,21 @@ TEST(GenericDialogData, RowsCopyAsAdditionsAppendedAndRequestsAsThemselves)
 
 void Fill(IGenericDlgData& data, int32 firstReference = 0)
 {
-    Spec spec = FullSpec();
-    spec.fCallback = firstReference;
-    data.fControls.push_back(new D::TBUIEditControl(spec));
-    spec.fID = "w2";
-    data.fControls.push_back(new D::TBUICheckBoxControl(spec));
-    spec.fID = "draw1";
-    spec.fRowTable = firstReference ? firstReference + 1 : 0;
-    spec.fClickCallback = firstReference ? firstReference + 2 : 0;
-    spec.fDoubleClickCallback = 0;
-    data.fCustomRows.push_back(new D::TBUICustomDrawControl(spec));
-    spec.fID = "draw2";
-    spec.fRowTable = firstReference ? firstReference + 3 : 0;
-    spec.fClickCallback = 0;
-    spec.fCallback = 0;
-    data.fPendingChanges.push_back(new D::TBUICustomDrawAddControl(spec));
+    Params params = FullParams();
+    params.fCallback = firstReference;
+    data.fControls.push_back(new D::TBUIEditControl(params));
+    params.fID = "w2";
+    data.fControls.push_back(new D::TBUICheckBoxControl(params));
+    params.fID = "draw1";
+    params.fRowTable = firstReference ? firstReference + 1 : 0;
+    params.fClickCallback = firstReference ? firstReference + 2 : 0;
+    params.fDoubleClickCallback = 0;
+    data.fCustomRows.push_back(new D::TBUICustomDrawControl(params));
+    params.fID = "draw2";
+    params.fRowTable = firstReference ? firstReference + 3 : 0;
+    params.fClickCallback = 0;
+    params.fCallback = 0;
+    data.fPendingChanges.push_back(new D::TBUICustomDrawAddControl(params));
     data.fTitle = Text("T");
     data.fSize = PMPoint(200, 100);
     data.fValidateScript = Text("check");
@@ -198,7 +198,7 @@ TEST(GenericDialogData, ACopyHoldsItsOwnWidgetsAndRowsAndNoChangeRequests)
     data.fResult = 1;
     data.fShown = kTrue;
     IGenericDlgData copy;
-    copy.fPendingChanges.push_back(new D::TBUICustomDrawRemoveControl(FullSpec()));
+    copy.fPendingChanges.push_back(new D::TBUICustomDrawRemoveControl(FullParams()));
     copy.CopyFrom(data);
     ASSERT_EQ(2u, copy.fControls.size());
     ASSERT_EQ(1u, copy.fCustomRows.size());
@@ -302,10 +302,10 @@ TEST(GenericDialogData, TheOwnerLetsGoOfTheRowsTheShownDialogDropped)
     const int start = CountRegistry(state);
     {
         IGenericDlgData data;
-        Spec spec;
-        spec.fOwnerID = "list";
-        spec.fRowTable = NewReference(state);
-        data.fCustomRows.push_back(new D::TBUICustomDrawControl(spec));
+        Params params;
+        params.fOwnerID = "list";
+        params.fRowTable = NewReference(state);
+        data.fCustomRows.push_back(new D::TBUICustomDrawControl(params));
         data.OwnReferences(state, Unref);
         const int32 addedWhileShown = NewReference(state);
         EXPECT_EQ(start + 2, CountRegistry(state));
@@ -314,7 +314,7 @@ TEST(GenericDialogData, TheOwnerLetsGoOfTheRowsTheShownDialogDropped)
         shown.CopyFrom(data);
         delete shown.fCustomRows[0];
         shown.fCustomRows.clear();
-        shown.fDroppedReferences = {spec.fRowTable, addedWhileShown};
+        shown.fDroppedReferences = {params.fRowTable, addedWhileShown};
         IGenericDlgData relay;
         relay.CopyFrom(shown);
         EXPECT_EQ(2u, relay.fDroppedReferences.size()) << "a copy hands them on";

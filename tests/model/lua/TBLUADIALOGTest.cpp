@@ -218,17 +218,17 @@ TEST_F(LuaDialogTest, TheSizeComesFromTheWidgetsWithRoomForTheDefaultButtons)
     };
     for (const Case& c : cases) {
         IGenericDlgData data;
-        D::TBUIControlSpec spec;
-        spec.fBounds = c.fWidget;
-        if (c.fWidget.Right() > 0) data.fControls.push_back(new D::TBUIEditControl(spec));
+        D::TBUIControlSpec params;
+        params.fBounds = c.fWidget;
+        if (c.fWidget.Right() > 0) data.fControls.push_back(new D::TBUIEditControl(params));
         if (c.fPlacedOK) {
-            spec.fButtonKind = D::kOKButtonKind;
-            data.fControls.push_back(new D::TBUIButtonControl(spec));
+            params.fButtonKind = D::kOKButtonKind;
+            data.fControls.push_back(new D::TBUIButtonControl(params));
         }
-        spec.fBounds = PMRect(0, 0, 0, 0);
+        params.fBounds = PMRect(0, 0, 0, 0);
         for (int i = 0; i < c.fUnplacedButtons; ++i) {
-            spec.fButtonKind = i == 0 ? D::kCancelButtonKind : D::kOKButtonKind;
-            data.fControls.push_back(new D::TBUIButtonControl(spec));
+            params.fButtonKind = i == 0 ? D::kCancelButtonKind : D::kOKButtonKind;
+            data.fControls.push_back(new D::TBUIButtonControl(params));
         }
         PMPoint size = c.fGiven;
         TBLUACommandProcessor::l_DIALOG_auto_generate_dlog_size(size, &data);
@@ -250,9 +250,9 @@ TEST_F(LuaDialogTest, GeneratedIdentifiersAreDrawnAgainUntilUnused)
     IGenericDlgData taken;
     std::srand(7);
     const std::string first = TBLUACommandProcessor::l_DIALOG_auto_generate_id(PMString("X"), &taken);
-    D::TBUIControlSpec spec;
-    spec.fID = first;
-    taken.fControls.push_back(new D::TBUIEditControl(spec));
+    D::TBUIControlSpec params;
+    params.fID = first;
+    taken.fControls.push_back(new D::TBUIEditControl(params));
     std::srand(7);
     const std::string second = TBLUACommandProcessor::l_DIALOG_auto_generate_id(PMString("X"), &taken);
     EXPECT_NE(first, second);
