@@ -4,6 +4,7 @@
 // same records and xsltproc on the same files. The time per record should stay flat from
 // 10,000 to 100,000; peak memory is shown as a counter.
 
+#include "PlainXMLText.h"
 #include "BenchHost.h"
 
 #include "../tests/model/project/TBTestProjects.h"
@@ -169,28 +170,6 @@ void BM_XsltprocPage(benchmark::State& state)
 }
 BENCHMARK(BM_XsltprocPage)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-void Escape(std::string& out, const std::string& text)
-{
-    for (const char c : text) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            default:
-                out += c;
-        }
-    }
-}
-
 // The yardsticks: the same entries read from the same records, built in one string and written
 // in one go.
 void BM_PlainXML(benchmark::State& state)
@@ -210,9 +189,9 @@ void BM_PlainXML(benchmark::State& state)
             for (int16 f = 0; f < kFields; ++f) {
                 const ITBField* field = record->GetFieldByIndex(f);
                 text += "\t\t\t<keyvalue key = \"";
-                Escape(text, field->GetName().GetUTF8String());
+                AppendEscapedXML(text, field->GetName().GetUTF8String());
                 text += "\" value = \"";
-                Escape(text, field->GetFormattedContent().GetUTF8String());
+                AppendEscapedXML(text, field->GetFormattedContent().GetUTF8String());
                 text += field->GetPlacedCount() > 0 ? "\" placecount = \"1\" docstate = \"uptodate\"/>\n" : "\"/>\n";
             }
             text += "\t\t</entry>\n";

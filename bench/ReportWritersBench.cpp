@@ -2,6 +2,7 @@
 // fields, against a plain writer that builds the same kind of text from the same values and
 // writes it. The time per record should stay flat; peak memory is shown as a counter.
 
+#include "PlainXMLText.h"
 #include "BenchHost.h"
 
 #include "TBLogFile.h"
@@ -78,28 +79,6 @@ void BM_LogCSV(benchmark::State& state)
 }
 BENCHMARK(BM_LogCSV)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-void Escape(std::string& out, const std::string& text)
-{
-    for (const char c : text) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            default:
-                out += c;
-        }
-    }
-}
-
 // The yardstick: the same entries as text built in one string and written in one go.
 void BM_PlainXML(benchmark::State& state)
 {
@@ -110,7 +89,7 @@ void BM_PlainXML(benchmark::State& state)
             text += "  <entry index=\"" + std::to_string(r + 1) + "\">\n";
             for (int f = 0; f < kFields; ++f) {
                 text += "   <keyvalue key=\"Field " + std::to_string(f + 1) + "\" value=\"";
-                Escape(text, Value(r, f));
+                AppendEscapedXML(text, Value(r, f));
                 text += "\"/>\n";
             }
             text += "  </entry>\n";
