@@ -22,6 +22,7 @@
 #include "TBRecordSets.h"
 #include "TBRefCountedPtr.h"
 #include "TBRulePaginationData.h"
+#include "TBSelectedRecordCount.h"
 
 #include "commands/CmdUtils.h"
 #include "commands/ErrorUtils.h"
@@ -126,7 +127,7 @@ int32 TBRuleFacade::ComputeStatus(ITBDSV* given)
         TBRulePaginationData pagination;
         ReadPaginationData(this, pagination);
         const TBRecordSets* sets = stored->GetRecordSetsData();
-        if (level->TotalLength() != sets->GetNumberOfRecords() ||
+        if (TBSelectedRecordCount(level.get()) != sets->GetNumberOfRecords() ||
             level->GetLatestModificationTime() != sets->GetLatestModificationTime())
             fStatus |= kRuleStatusDataChanged;
         ITBField* field =
@@ -149,7 +150,7 @@ bool16 TBRuleFacade::IsAssignedDataUpToDate()
     InterfacePtr<ITBRecordSetsPersistData> stored(this, IID_ITBRECORDSETSPERSISTDATA);
     if (!level.get() || !stored) return kFalse;
     const TBRecordSets* sets = stored->GetRecordSetsData();
-    return level->TotalLength() == sets->GetNumberOfRecords() &&
+    return TBSelectedRecordCount(level.get()) == sets->GetNumberOfRecords() &&
                    level->GetLatestModificationTime() == sets->GetLatestModificationTime()
                ? kTrue
                : kFalse;

@@ -23,6 +23,7 @@
 #include "TBRecordSet.h"
 #include "TBRecordSets.h"
 #include "TBRefCountedPtr.h"
+#include "TBSelectedRecordCount.h"
 #include "TBUpdateDocumentStats.h"
 
 #include "base/RangeData.h"
@@ -102,13 +103,6 @@ void ProcessDelete(ITextModel* text, int32 start, int32 length)
     ThrowOnFailure(CmdUtils::ProcessCommand(remove));
 }
 
-// The number of records the node's selection stands for, counted as the markers store it.
-int32 RecordCount(ITBProductGroupWrapper* node)
-{
-    const std::unique_ptr<TBRecordSets> sets(node->GetRecordSetsForSelection());
-    return sets ? sets->GetNumberOfRecords() : 0;
-}
-
 struct StoredMarker {
     InterfacePtr<ITBRecordMarkerAttrData> fMarker;
     InterfacePtr<ITBRecordSetsPersistData> fSets;
@@ -136,7 +130,7 @@ void UpdateMarker(ITextModel* text, int32 at, ITBProductGroupWrapper* node, ITBR
     const TBRecordSets* sets = stored.fSets->GetRecordSetsData();
     const WideString name = rule ? rule->GetName() : WideString();
     const uint64 revision = rule ? rule->GetTimeStamp() : 0;
-    if (sets->GetNumberOfRecords() == RecordCount(node) &&
+    if (sets->GetNumberOfRecords() == TBSelectedRecordCount(node) &&
         sets->GetLatestModificationTime() == node->GetLatestModificationTime() && stored.fRule->GetRuleName() == name &&
         stored.fRule->GetRevisionNo() == revision)
         return;
@@ -318,7 +312,7 @@ int32 TBRuleSetFacade::UpdateForMarker_ProcessRange(bool16 force, const RangeDat
             rule = snippet;
         }
         outOfDate = !(storedRule == rule->GetName() && !force && rule->GetTimeStamp() <= storedRevision &&
-                      RecordCount(node.get()) == storedSets.GetNumberOfRecords() &&
+                      TBSelectedRecordCount(node.get()) == storedSets.GetNumberOfRecords() &&
                       node->GetLatestModificationTime() <= storedSets.GetLatestModificationTime());
     }
 

@@ -191,6 +191,38 @@ TEST_F(TBFormattingRulesInsertRuleTest, AnUpdatedRuleIsRefilledFromTheRecordsIts
     EXPECT_EQ(status(fresh), ITBRuleFacade::kRuleStatusDataChanged);
 }
 
+// A rule placed for a group stores the group's records; the group node itself is no record,
+// so the placed rule reads as current until the data moves.
+TEST_F(TBFormattingRulesInsertRuleTest, ARulePlacedForAGroupIsCurrentUntilItsRecordsChange)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeProject({"Name"}, {{"A1", "Chair"}, {"A2", "Table"}}));
+    ASSERT_NO_FATAL_FAILURE(MakeStory("End"));
+    ASSERT_NO_FATAL_FAILURE(MakeCardRule());
+    ASSERT_NE(PlaceCardFor(0, PMReal(100.0), PMReal(100.0)), UIDRef::gNull);
+    InterfacePtr<ITBFormattingRulesMgr> rules(fDocument, IID_ITBFORMATTINGRULESMGR);
+    InterfacePtr<IPageList> pages(fDocument, IID_IPAGELIST);
+    InterfacePtr<IHierarchy> page(DB(), pages->GetNthPageUID(0), IID_IHIERARCHY);
+    UIDRef placed;
+    PMString error;
+    PMReal x(300.0);
+    PMReal y(300.0);
+    ASSERT_EQ(rules->PlaceRuleOnSpread(WideString("Card"), fAll->get(), UIDRef(DB(), page->GetSpreadUID()), x, y,
+                                       PMRect::kTopLeft, placed, error, kTrue),
+              kSuccess)
+        << error.GetUTF8String();
+    InterfacePtr<ITBRuleFacade> facade(placed, IID_ITBRULEFACADE);
+    ASSERT_TRUE(facade);
+    EXPECT_EQ(InterfacePtr<ITBRecordSetsPersistData>(placed, IID_ITBRECORDSETSPERSISTDATA)->GetNumberOfRecords(), 2);
+    EXPECT_EQ(facade->ComputeStatus(nullptr), 0);
+    EXPECT_TRUE(facade->IsAssignedDataUpToDate());
+
+    TBRecordSets sets(*InterfacePtr<ITBRecordSetsPersistData>(placed, IID_ITBRECORDSETSPERSISTDATA)->GetRecordSetsData());
+    sets.SetNumberOfRecords(3);
+    ASSERT_EQ(facade->ProcessSetRecordSetsDataCmd(sets, nullptr), kSuccess);
+    EXPECT_EQ(facade->ComputeStatus(nullptr), ITBRuleFacade::kRuleStatusDataChanged);
+    EXPECT_FALSE(facade->IsAssignedDataUpToDate());
+}
+
 TEST_F(TBFormattingRulesInsertRuleTest, TheRuleIsFilledForTheRecordAndItsTextGoesIntoTheStory)
 {
     ASSERT_NO_FATAL_FAILURE(MakeProject({"Name"}, {{"A1", "Chair"}, {"A2", "Table"}}));
