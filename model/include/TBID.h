@@ -797,3 +797,6 @@ constexpr ImplementationID kTBVersionFrameBankInfoImpl{0x1917E8};
 // A version's PDF file could not be written (the message is ready: the file and why).
 constexpr ErrorCode kTBVersionPDFExportErr = 0x53559;
 constexpr ImplementationID kTBProductStyleImpl{0x535C3};        // ITBProductStyle of kTBProductStyleBoss
+// Importing images into the tagged frames of the front document, on the file spider's boss.
+constexpr PMIID IID_ITBCONTENTPROCESSOR{0x53534};
+constexpr ImplementationID kTBContentProcessorImpl{0x535B9};

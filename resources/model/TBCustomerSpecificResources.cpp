@@ -1,6 +1,6 @@
 // The customer-specific services on the utility boss (inline image fields, the table pickups,
-// the custom relink's passes), and the messages of inline image fields and of the custom
-// relink's progress and target.
+// the custom relink's passes), the content processor beside the file spider, and the
+// messages of inline image fields and of the custom relink's progress and target.
 
 #include "ITBThirdPartyUtils.h"
 #include "TBID.h"
@@ -16,6 +16,7 @@ void AddCustomerSpecificResources(PlugInResources& r)
                           {IID_ITBCUSTOMERTABLEPICKUP, kTBCustomerTablePickupImpl},
                           {IID_ITBCUSTOMRELINK, kTBCustomRelinkImpl},
                           {IID_ITBTHIRDPARTYUTILS, kTBThirdPartyUtilsImpl}}});
+    r.fAddIns.push_back({kTBFileSpiderBoss, {{IID_ITBCONTENTPROCESSOR, kTBContentProcessorImpl}}});
     AddTBStrings(r, {
                         {"0x53500kTBObjectStyleNotFoundErrorStringKey",
                          "The object style \"~1\" named by the field \"~2\" was not found."},

@@ -4,12 +4,16 @@
 
 #include "../pickup/PickupFixture.h"
 
+#include "ITBCellSelectionPickup.h"
 #include "ITBCustomerTablePickup.h"
 #include "ITBField.h"
+#include "ITBPreferenceManager.h"
 #include "ITBTextUtils.h"
 #include "TBLumivarTablePickup.h"
 
 #include "base/GridAddress.h"
+#include "base/GridArea.h"
+#include "objectmodel/ObjectModel.h"
 #include "objectmodel/Utils.h"
 #include "tables/ITableModel.h"
 #include "tables/TableAnchorUtils.h"
@@ -126,6 +130,34 @@ TEST_F(TBCustomerTablePickupTest, HeaderRowsFillTheFoundRecordsFields)
     EXPECT_TRUE(Record("A1")->GetFieldByName(PMString("GREEN TEXT"))->UpdatedByUser());
     EXPECT_EQ(Cells(table),
               "\xEF\xBB\xBF <A1.GREEN TEXT>Green lamp</> | <A1.BLACK TEXT>Copy\xEF\xBB\xBF text</> / A1 | ");
+}
+
+// With "Marlowfen" the cell pickup reads the header into the record its key cell names; the
+// header's markers move the key cell's text on, and the pickup finds it again, so the key
+// and the cells beside it are marked where their text now is.
+TEST_F(TBCustomerTablePickupTest, TheCellPickupFindsItsFieldAgainAfterTheHeader)
+{
+    Define({{"Key", true}, {"Price"}, {"GREEN TEXT"}, {"BLACK TEXT"}}, {{"A1", "1.00", "old", "old"}});
+    ASSERT_NO_FATAL_FAILURE(Build({u"Header\r"}));
+    const UIDRef table = AddTable(
+        {{{u"\uFEFF Green lamp", u"GREEN product"}, {u"Copy", u"Table Copy"}}, {{u"A1", u""}, {u"9.99", u""}}}, 1);
+    InterfacePtr<ITBPreferenceManager> settings(QuerySessionPreferences<ITBPreferenceManager>());
+    settings->SetKeyValue(PMString("CustomerVariant"), PMString("Marlowfen"), PMString("Tabrova"), kFalse);
+    InterfacePtr<ITBCellSelectionPickup> pickup(
+        static_cast<ITBCellSelectionPickup*>(CreateObject(kTBCellSelectionPickupBoss, IID_ITBCELLSELECTIONPICKUP)));
+    ASSERT_TRUE(pickup);
+    InterfacePtr<ITableModel> model(table, IID_ITABLEMODEL);
+    pickup->Pickup(PMString("Key"), PMString("*,Price"), kFalse, PMString(), PMString(), model, GridArea(1, 0, 2, 2),
+                   fProject, ITBUpdateSuite::kAffectRows, kFalse, nullptr, kFalse);
+    settings->SetKeyValue(PMString("CustomerVariant"), PMString(""), PMString("Tabrova"), kFalse);
+
+    EXPECT_EQ(Cells(table),
+              "\xEF\xBB\xBF <A1.GREEN TEXT>Green lamp</> | <A1.BLACK TEXT>Copy</>"
+              " / <A1.Key>A1</> | <A1.Price>9.99</>");
+    EXPECT_EQ(Content("A1", "GREEN TEXT"), "Green lamp");
+    EXPECT_EQ(Content("A1", "BLACK TEXT"), "Copy");
+    EXPECT_EQ(Record("A1")->GetFieldByName(PMString("Key"))->GetPlacedCount(), 1);
+    EXPECT_EQ(Record("A1")->GetFieldByName(PMString("Price"))->GetPlacedCount(), 1);
 }
 
 }  // namespace
