@@ -7,6 +7,7 @@
 #include "ITBProductStyle.h"
 #include "TBRuleHandler.h"
 #include "TBScriptLabels.h"
+#include "TBTemplateFrameFitting.h"
 
 #include "base/UID.h"
 #include "objectmodel/CPMUnknown.h"
@@ -66,6 +67,8 @@ public:
     void PostProcessLUAScriptLabels() { fScriptLabels.PostProcessLUAScriptLabels(fDataBase); }
     TBScriptLabels& GetScriptLabels() { return fScriptLabels; }
     TBRuleHandler& GetRuleHandler() { return fRuleHandler; }
+    // Fitting of the template's frames, for its usage context.
+    TBTemplateFrameFitting GetFrameFitting() const { return TBTemplateFrameFitting(fUsageContext); }
 
 private:
     void CleanUp();
