@@ -21,14 +21,14 @@
 
 namespace {
 
-PMString Text(const char* text)
+PMString LabelText(const char* text)
 {
     return PMString(text, PMString::kDontTranslateDuringCall);
 }
 
-[[noreturn]] void NotYet(const char* operation)
+[[noreturn]] void LabelNotYet(const char* operation)
 {
-    PMString text = Text("TBProductStyle::");
+    PMString text = LabelText("TBProductStyle::");
     text.Append(operation);
     text.Append(" is not available yet.");
     throw TBError(1, text, kTrue);
@@ -44,12 +44,12 @@ ITBXMLNode* ScriptElement(const PMString& label, InterfacePtr<ITBXMLParser>& par
         throw TBError(kTBTableLabelParseErr, reason);
     }
     ITBXMLNode* root = parser->GetRootNode();
-    return root ? root->GetUniqueChildNode(Text("tbscript"), kFalse) : nullptr;
+    return root ? root->GetUniqueChildNode(LabelText("tbscript"), kFalse) : nullptr;
 }
 
 bool IsDeferred(const PMString& command)
 {
-    return command == Text("delete") || command == Text("bind");
+    return command == LabelText("delete") || command == LabelText("bind");
 }
 
 // The commands of a label that act while the item is populated, by their handlers' names.
@@ -70,7 +70,7 @@ const char* ImmediateHandler(const PMString& command)
         {"scale", "Scale_SCRIPTLABEL"},
     };
     for (const auto& entry : kHandlers)
-        if (command == Text(entry.keyword)) return entry.handler;
+        if (command == LabelText(entry.keyword)) return entry.handler;
     return nullptr;
 }
 
@@ -145,18 +145,18 @@ void TBScriptLabels::ProcessTBScript_SCRIPTLABEL(IHierarchy* item, ITBProductGro
     const PMString label = GetScriptLabel(item);
     if (label.IsEmpty()) return;
     const UID uid = ::GetUID(item);
-    if (label.Contains(Text("frame:"))) {
+    if (label.Contains(LabelText("frame:"))) {
         fLuaScriptLabels.emplace_back(PMString(), uid, int16(1), int16(1), product);
         return;
     }
-    if (!label.Contains(Text("<tbscript"))) return;
+    if (!label.Contains(LabelText("<tbscript"))) return;
     InterfacePtr<ITBXMLParser> parser;
     ITBXMLNode* script = ScriptElement(label, parser);
     if (!script) return;
     PMString name, order;
-    const bool named = script->GetAttributeValueByName(Text("name"), name);
+    const bool named = script->GetAttributeValueByName(LabelText("name"), name);
     int16 processingOrder = 1;
-    if (script->GetAttributeValueByName(Text("processingorder"), order))
+    if (script->GetAttributeValueByName(LabelText("processingorder"), order))
         processingOrder = static_cast<int16>(order.GetAsNumber());
     bool deferred = false;
     for (int32 i = 0; i < script->NoOfChildren(); ++i) {
@@ -165,7 +165,7 @@ void TBScriptLabels::ProcessTBScript_SCRIPTLABEL(IHierarchy* item, ITBProductGro
         if (IsDeferred(command->GetName())) {
             deferred = true;
         } else if (const char* handler = ImmediateHandler(command->GetName())) {
-            NotYet(handler);
+            LabelNotYet(handler);
         }
     }
     if (named || !name.IsEmpty() || deferred)
@@ -209,14 +209,14 @@ void TBScriptLabels::PostProcessScriptLabels(IDataBase* db)
         }
         ITBXMLNode* root = parser->GetRootNode();
         if (!root) return;
-        ITBXMLNode* script = root->GetUniqueChildNode(Text("tbscript"), kFalse);
+        ITBXMLNode* script = root->GetUniqueChildNode(LabelText("tbscript"), kFalse);
         if (!script) continue;
         for (int32 c = 0; c < script->NoOfChildren(); ++c) {
             ITBXMLNode* command = script->GetNthChild(c);
             if (!command) continue;
-            if (command->GetName() == Text("delete"))
+            if (command->GetName() == LabelText("delete"))
                 Delete_SCRIPTLABEL(item, command);
-            else if (command->GetName() == Text("bind"))
+            else if (command->GetName() == LabelText("bind"))
                 Bind_SCRIPTLABEL(item, command);
         }
     }
@@ -233,7 +233,7 @@ void TBScriptLabels::PostProcessLUAScriptLabels(IDataBase* db)
         const PMString label = GetScriptLabel(item);
         ITBUtils::Variables variables;
         TBLUARunValues::Variable frame;
-        frame.fName = Text("frame");
+        frame.fName = LabelText("frame");
         frame.fType = TBLUARunValues::kVariablePageItem;
         frame.fDocument = UIDRef(db, entry.fItem);
         variables.push_back(frame);
@@ -248,9 +248,9 @@ void TBScriptLabels::PostProcessLUAScriptLabels(IDataBase* db)
         if (done) continue;
         PMString message("0x53500kTBScriptTagKey");
         message.Translate();
-        message.Append(Text(":"));
-        message.Append(Text("\n"));
-        message.Append(Text("\n"));
+        message.Append(LabelText(":"));
+        message.Append(LabelText("\n"));
+        message.Append(LabelText("\n"));
         message.Append(error);
         message.SetTranslatable(kFalse);
         throw TBError(1, message, kTrue);
@@ -259,10 +259,10 @@ void TBScriptLabels::PostProcessLUAScriptLabels(IDataBase* db)
 
 void TBScriptLabels::Delete_SCRIPTLABEL(IHierarchy*, ITBXMLNode*)
 {
-    NotYet("Delete_SCRIPTLABEL");
+    LabelNotYet("Delete_SCRIPTLABEL");
 }
 
 void TBScriptLabels::Bind_SCRIPTLABEL(IHierarchy*, ITBXMLNode*)
 {
-    NotYet("Bind_SCRIPTLABEL");
+    LabelNotYet("Bind_SCRIPTLABEL");
 }

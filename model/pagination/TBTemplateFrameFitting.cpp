@@ -36,22 +36,22 @@ const PMReal TBTemplateFrameFitting::kNoMaximumDepth(8.98846567431158e307);
 
 namespace {
 
-PMString Key(const char* key)
+PMString FitKey(const char* key)
 {
     return PMString(key, PMString::kDontTranslateDuringCall);
 }
 
 // A key as the user reads it in a message.
-PMString KeyText(const char* key)
+PMString FitKeyText(const char* key)
 {
     PMString text(key);
     text.Translate();
     return text;
 }
 
-bool Is(const PMString& value, const char* key)
+bool IsFitting(const PMString& value, const char* key)
 {
-    return value.IsEqual(Key(key), false);
+    return value.IsEqual(FitKey(key), false);
 }
 
 struct Anchor {
@@ -100,7 +100,7 @@ double RowOf(PMRect::PointIndex anchor)
     }
 }
 
-PMRect Bounds(const UIDRef& frame)
+PMRect FrameBounds(const UIDRef& frame)
 {
     Utils<IGeometryFacade> geometry;
     if (!geometry) throw TBError(__FILE__, __LINE__);
@@ -108,7 +108,7 @@ PMRect Bounds(const UIDRef& frame)
 }
 
 // 0, or the host's code with its text in `error` and the global error code cleared.
-ErrorCode Resize(const UIDRef& frame, const Transform::TransformOrigin& origin, const Geometry::ResizeValue& value,
+ErrorCode ResizeFrame(const UIDRef& frame, const Transform::TransformOrigin& origin, const Geometry::ResizeValue& value,
                  PMString& error)
 {
     Utils<IGeometryFacade> geometry;
@@ -121,7 +121,7 @@ ErrorCode Resize(const UIDRef& frame, const Transform::TransformOrigin& origin, 
     return result;
 }
 
-PMReal RoundUp(const PMReal& value, const PMReal& multiple)
+PMReal RoundUpToMultiple(const PMReal& value, const PMReal& multiple)
 {
     Utils<ITBUtils> utils;
     if (!utils) throw TBError(__FILE__, __LINE__);
@@ -147,13 +147,13 @@ PMReal LengthAttribute(const UIDRef& frame, ITBProductGroupWrapper* product, int
     }
     PMReal points = fallback;
     if (TBStringUtils::ConvertStringToPoints(text, points, kFalse, frame.GetDataBase()) != kSuccess)
-        throw TBError(kTBFittingLengthErr, KeyText(name), text);
+        throw TBError(kTBFittingLengthErr, FitKeyText(name), text);
     return points;
 }
 
 [[noreturn]] void FittingFailed(const char* fitting, const PMString& why)
 {
-    throw TBError(kTBFittingFailedErr, KeyText(fitting), why);
+    throw TBError(kTBFittingFailedErr, FitKeyText(fitting), why);
 }
 
 enum class FrameKind { kText, kGraphic, kNeither };
@@ -177,25 +177,25 @@ PMRect::PointIndex TBTemplateFrameFitting::GetAttributeAsPointIndex(ITBPaginatio
                                                                     const char* key)
 {
     PMString value;
-    if (!attributes || !attributes->GetAttribute(Key(key), value)) throw TBError(kTBAttributeMissingErr, KeyText(key));
+    if (!attributes || !attributes->GetAttribute(FitKey(key), value)) throw TBError(kTBAttributeMissingErr, FitKeyText(key));
     for (const Anchor& anchor : kAnchors)
-        if (value == Key(anchor.fKey)) return anchor.fCode;
+        if (value == FitKey(anchor.fKey)) return anchor.fCode;
     return PMRect::kTopLeft;
 }
 
 PMReal TBTemplateFrameFitting::GetAttributeAsReal(ITBPaginationPageItemAttributes* attributes, const char* key)
 {
     PMString value;
-    if (!attributes || !attributes->GetAttribute(Key(key), value)) throw TBError(kTBAttributeMissingErr, KeyText(key));
-    if (value.IsEmpty()) throw TBError(kTBNumberAttributeEmptyErr, KeyText(key));
+    if (!attributes || !attributes->GetAttribute(FitKey(key), value)) throw TBError(kTBAttributeMissingErr, FitKeyText(key));
+    if (value.IsEmpty()) throw TBError(kTBNumberAttributeEmptyErr, FitKeyText(key));
     value.SetTranslatable(kFalse);
     // Read as a plain number, no units; what follows it is told apart from no number at all.
     const std::string text = value.GetUTF8String();
     char* end = nullptr;
     const double number = std::strtod(text.c_str(), &end);
-    if (end == text.c_str()) throw TBError(kTBNumberAttributeNotNumberErr, KeyText(key), value);
+    if (end == text.c_str()) throw TBError(kTBNumberAttributeNotNumberErr, FitKeyText(key), value);
     while (*end == ' ') ++end;
-    if (*end) throw TBError(kTBNumberAttributeTrailingErr, KeyText(key), value);
+    if (*end) throw TBError(kTBNumberAttributeTrailingErr, FitKeyText(key), value);
     return PMReal(number);
 }
 
@@ -241,8 +241,8 @@ void TBTemplateFrameFitting::GetMaxAndMinFittingDepth(const UIDRef& frame, PMRea
     max = GetMaximumFittingDepth(frame, product);
     min = GetMinimumFittingDepth(frame, product);
     if (max < min)
-        throw TBError(kTBFittingDepthLimitsErr, KeyText("0x92100kTBMaxHeightStringKey"),
-                      KeyText("0x92100kTBMinHeightStringKey"));
+        throw TBError(kTBFittingDepthLimitsErr, FitKeyText("0x92100kTBMaxHeightStringKey"),
+                      FitKeyText("0x92100kTBMinHeightStringKey"));
 }
 
 PMReal TBTemplateFrameFitting::GetFittingMultiple(const UIDRef& frame, ITBProductGroupWrapper* product)
@@ -253,12 +253,12 @@ PMReal TBTemplateFrameFitting::GetFittingMultiple(const UIDRef& frame, ITBProduc
 
 PMReal TBTemplateFrameFitting::GetFrameWidth(const UIDRef& frame)
 {
-    return Bounds(frame).Width();
+    return FrameBounds(frame).Width();
 }
 
 PMReal TBTemplateFrameFitting::GetFrameHeight(const UIDRef& frame)
 {
-    return Bounds(frame).Height();
+    return FrameBounds(frame).Height();
 }
 
 ErrorCode TBTemplateFrameFitting::SetFrameHeight(const UIDRef& frame, const PMReal& height, PMString& error,
@@ -266,14 +266,14 @@ ErrorCode TBTemplateFrameFitting::SetFrameHeight(const UIDRef& frame, const PMRe
 {
     InterfacePtr<IHierarchy> hierarchy(frame, IID_IHIERARCHY);
     if (!hierarchy) throw TBError(__FILE__, __LINE__);
-    return Resize(frame, PointIndexToTransformOrigin(anchor), Geometry::ResizeValue::ToHeight(height), error);
+    return ResizeFrame(frame, PointIndexToTransformOrigin(anchor), Geometry::ResizeValue::ToHeight(height), error);
 }
 
 ErrorCode TBTemplateFrameFitting::SetFrameWidth(const UIDRef& frame, const PMReal& width, PMString& error)
 {
-    const PMRect bounds = Bounds(frame);
+    const PMRect bounds = FrameBounds(frame);
     if (bounds.Width() == width) return kSuccess;
-    return Resize(frame, Transform::TransformOrigin::At(bounds.GetPoint(PMRect::kCenter)),
+    return ResizeFrame(frame, Transform::TransformOrigin::At(bounds.GetPoint(PMRect::kCenter)),
                   Geometry::ResizeValue::ToWidth(width), error);
 }
 
@@ -282,7 +282,7 @@ ErrorCode TBTemplateFrameFitting::SetFrameWidth2(const UIDRef& frame, const PMRe
 {
     InterfacePtr<IHierarchy> hierarchy(frame, IID_IHIERARCHY);
     if (!hierarchy) throw TBError(__FILE__, __LINE__);
-    return Resize(frame, PointIndexToTransformOrigin(anchor), Geometry::ResizeValue::ToWidth(width), error);
+    return ResizeFrame(frame, PointIndexToTransformOrigin(anchor), Geometry::ResizeValue::ToWidth(width), error);
 }
 
 void TBTemplateFrameFitting::GetValueFromField(const PMString& fieldName, ITBField* field, PMReal& value)
@@ -303,10 +303,10 @@ void TBTemplateFrameFitting::_ApplyPrePopulateFitting(ITBPaginationPageItemAttri
 {
     const PMRect::PointIndex anchor = GetAttributeAsPointIndex(attributes, kAnchorKey);
     PMString value;
-    if (!attributes->GetAttribute(Key(ITBPaginationPageItemAttributes::kFittingKey), value)) return;
-    if (Is(value, ITBPaginationPageItemAttributes::kFittingFrameDepthToFieldDepth))
+    if (!attributes->GetAttribute(FitKey(ITBPaginationPageItemAttributes::kFittingKey), value)) return;
+    if (IsFitting(value, ITBPaginationPageItemAttributes::kFittingFrameDepthToFieldDepth))
         FitFrameToFieldDepthWidth(frame, product, anchor);
-    if (fUsageContext != 2 || !Is(value, ITBPaginationPageItemAttributes::kFittingPageFlow)) return;
+    if (fUsageContext != 2 || !IsFitting(value, ITBPaginationPageItemAttributes::kFittingPageFlow)) return;
     const UIDRef ref = ::GetUIDRef(frame);
     const PMReal minimum = GetMinimumFittingDepth(ref, product);
     if (!(minimum > PMReal(0.0))) return;
@@ -323,31 +323,31 @@ bool16 TBTemplateFrameFitting::_ApplyFitting(const PMString& value, ITBPaginatio
     bool fitted = false;
     const PMRect::PointIndex anchor = GetAttributeAsPointIndex(attributes, kAnchorKey);
     using Attributes = ITBPaginationPageItemAttributes;
-    if (Is(value, Attributes::kFittingFrameDepthToFieldDepth)) {
+    if (IsFitting(value, Attributes::kFittingFrameDepthToFieldDepth)) {
         PMString field;
-        if (attributes->GetAttribute(Key(Attributes::kFittingFieldKey), field) && field == Key("TEST")) {
+        if (attributes->GetAttribute(FitKey(Attributes::kFittingFieldKey), field) && field == FitKey("TEST")) {
             FitFrameToContent(frame, anchor, product);
             FitFrameToFieldDepthWidth(frame, product, anchor);
         }
-    } else if (Is(value, kFittingFrameWH)) {
+    } else if (IsFitting(value, kFittingFrameWH)) {
         FitFrameToContentWH(frame, anchor, product);
         fitted = true;
-    } else if (Is(value, kFittingFrameToContent)) {
+    } else if (IsFitting(value, kFittingFrameToContent)) {
         FitFrameToContent(frame, anchor, product);
         fitted = true;
-    } else if (Is(value, kFittingContentToFrame)) {
+    } else if (IsFitting(value, kFittingContentToFrame)) {
         const PMReal minSize = GetAttributeAsReal(attributes, kMinimumTextSizeKey);
         const PMReal maxSize = GetAttributeAsReal(attributes, kMaximumTextSizeKey);
         const PMReal minScale = GetAttributeAsReal(attributes, kMinimumTextHScaleKey);
         const PMReal maxScale = GetAttributeAsReal(attributes, kMaximumTextHScaleKey);
         FitContentToFrame(frame, minSize, maxSize, minScale, maxScale);
-    } else if (Is(value, Attributes::kFittingFrameDepthToContentDepth)) {
+    } else if (IsFitting(value, Attributes::kFittingFrameDepthToContentDepth)) {
         FitFrameToContentVertically(frame, anchor, product, kFalse);
         fitted = true;
-    } else if (Is(value, kFittingFrameWidthToContentWidth)) {
+    } else if (IsFitting(value, kFittingFrameWidthToContentWidth)) {
         FitFrameToContentHorizontally(frame, anchor, product);
         fitted = true;
-    } else if (Is(value, Attributes::kFittingPageFlow)) {
+    } else if (IsFitting(value, Attributes::kFittingPageFlow)) {
         if (fUsageContext == 0 || fUsageContext == 1) {
             FitFrameToContentVertically(frame, anchor, product, kTrue);
             fitted = true;
@@ -367,12 +367,12 @@ void TBTemplateFrameFitting::FitFrameToFieldDepthWidth(IHierarchy* frame, ITBPro
     if (!data) return;
     using Attributes = ITBPaginationPageItemAttributes;
     PMString depthField, widthField;
-    if (!attributes->GetAttribute(Key(Attributes::kFittingFieldKey), depthField))
-        throw TBError(kTBAttributeMissingErr, KeyText(Attributes::kFittingFieldKey));
+    if (!attributes->GetAttribute(FitKey(Attributes::kFittingFieldKey), depthField))
+        throw TBError(kTBAttributeMissingErr, FitKeyText(Attributes::kFittingFieldKey));
     ITBProductGroupWrapper* record = product ? product->GetFirstRecordWrapper() : nullptr;
     if (!record) throw TBError(__FILE__, __LINE__);
-    if (!attributes->GetAttribute(Key(Attributes::kFittingFieldWidthKey), widthField))
-        throw TBError(kTBAttributeMissingErr, KeyText(Attributes::kFittingFieldWidthKey));
+    if (!attributes->GetAttribute(FitKey(Attributes::kFittingFieldWidthKey), widthField))
+        throw TBError(kTBAttributeMissingErr, FitKeyText(Attributes::kFittingFieldWidthKey));
     if (depthField.IsEmpty() && widthField.IsEmpty()) throw TBError(kTBFittingFieldsEmptyErr);
     const UIDRef ref = ::GetUIDRef(frame);
     PMString error;
@@ -520,7 +520,7 @@ ErrorCode TBTemplateFrameFitting::FitTextFrameToContentWH(const UIDRef& frame, P
     const ErrorCode result = commands->ProcessCommand(fit, kFalse, &error);
     if (result != kSuccess || !centred) return result;
     // A centred anchor changes the width only: the height goes back to what it was.
-    return Resize(frame, Transform::TransformOrigin::Relative(0.5, 0.0), Geometry::ResizeValue::ToHeight(height),
+    return ResizeFrame(frame, Transform::TransformOrigin::Relative(0.5, 0.0), Geometry::ResizeValue::ToHeight(height),
                   error);
 }
 
@@ -554,21 +554,21 @@ ErrorCode TBTemplateFrameFitting::FitGraphicFrameToContentVorH(const UIDRef& fra
     InterfacePtr<ITransform> transform(content, IID_ITRANSFORM);
     if (!geometry || !transform) throw TBError(__FILE__, __LINE__);
     const PMRect box = geometry->GetPathBoundingBox(transform->GetInnerToParentMatrix());
-    PMRect bounds = Bounds(frame);
+    PMRect bounds = FrameBounds(frame);
     PMReal max, min;
     GetMaxAndMinFittingDepth(frame, max, min, product);
     const PMReal multiple = GetFittingMultiple(frame, product);
     if (direction == kHorizontal) {
-        bounds.Right() = bounds.Left() + RoundUp(box.Width(), multiple);
+        bounds.Right() = bounds.Left() + RoundUpToMultiple(box.Width(), multiple);
         if (bounds.Width() == GetFrameWidth(frame)) return kSuccess;
-        return Resize(frame, Transform::TransformOrigin::Relative(ColumnOf(anchor), 0.0),
+        return ResizeFrame(frame, Transform::TransformOrigin::Relative(ColumnOf(anchor), 0.0),
                       Geometry::ResizeValue::ToWidth(bounds.Width()), error);
     }
-    bounds.Bottom() = bounds.Top() + RoundUp(box.Height(), multiple);
+    bounds.Bottom() = bounds.Top() + RoundUpToMultiple(box.Height(), multiple);
     if (bounds.Height() > max) bounds.Bottom() = bounds.Top() + max;
     if (bounds.Height() < min) bounds.Bottom() = bounds.Top() + min;
     if (bounds.Height() == GetFrameHeight(frame)) return kSuccess;
-    return Resize(frame, Transform::TransformOrigin::Relative(0.0, RowOf(anchor)),
+    return ResizeFrame(frame, Transform::TransformOrigin::Relative(0.0, RowOf(anchor)),
                   Geometry::ResizeValue::ToHeight(bounds.Height()), error);
 }
 

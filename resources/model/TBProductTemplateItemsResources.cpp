@@ -57,6 +57,12 @@ void AddProductTemplateItemsResources(PlugInResources& r)
                {"0x53500kTBRealignPictureErrKey", "The picture could not be put back in place in its frame: ~1"},
                {"0x53500kTBFittingLengthErrKey", "The frame's \"~1\" is \"~2\", which is no length."},
                {"0x53500kTBFittingDepthLimitsErrKey", "The frame's \"~1\" lies below its \"~2\"."},
+               {"0x53500kTBObjectStyleNotFoundErrKey",
+                "The field \"~2\" names the object style \"~1\", which the document does not have."},
+               {"0x53500kTBSwatchNotFoundErrKey",
+                "The field \"~2\" names the swatch \"~1\", which the document "
+                "does not have and which is no colour value."},
+               {"0x53500kTBSwatchNotAppliedErrKey", "The swatch \"~1\" could not be applied: ~2"},
            });
     for (ErrorStringTable& table : r.fErrorStringTables) {
         if (table.fID != kTBErrorStringTableRsrcID) continue;
@@ -73,6 +79,9 @@ void AddProductTemplateItemsResources(PlugInResources& r)
         table.fEntries.push_back({kTBRealignPictureErr, "0x53500kTBRealignPictureErrKey"});
         table.fEntries.push_back({kTBFittingLengthErr, "0x53500kTBFittingLengthErrKey"});
         table.fEntries.push_back({kTBFittingDepthLimitsErr, "0x53500kTBFittingDepthLimitsErrKey"});
+        table.fEntries.push_back({kTBObjectStyleNotFoundErr, "0x53500kTBObjectStyleNotFoundErrKey"});
+        table.fEntries.push_back({kTBSwatchNotFoundErr, "0x53500kTBSwatchNotFoundErrKey"});
+        table.fEntries.push_back({kTBSwatchNotAppliedErr, "0x53500kTBSwatchNotAppliedErrKey"});
     }
 }
 
