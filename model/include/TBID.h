@@ -800,3 +800,20 @@ constexpr ImplementationID kTBProductStyleImpl{0x535C3};        // ITBProductSty
 // Importing images into the tagged frames of the front document, on the file spider's boss.
 constexpr PMIID IID_ITBCONTENTPROCESSOR{0x53534};
 constexpr ImplementationID kTBContentProcessorImpl{0x535B9};
+// What a product template's items say of their product, fitting, styles and swatches.
+constexpr ErrorCode kTBPositionCodeErr = 0x53530;             // ~1: a position code that is no index, index path or HIGHEST/LOWEST{field}
+constexpr ErrorCode kTBPositionCodeFieldErr = 0x53531;        // ~1: the field of a HIGHEST/LOWEST code the product lacks
+constexpr ErrorCode kTBFittingFieldNotFoundErr = 0x53534;     // ~1: a depth or width field the product lacks
+constexpr ErrorCode kTBFittingFieldsEmptyErr = 0x53535;       // neither a depth nor a width field is named
+constexpr ErrorCode kTBAttributeMissingErr = 0x53536;         // ~1: an attribute the item must have
+constexpr ErrorCode kTBFieldValueNotALengthErr = 0x53537;     // ~1 field, ~2 content: a field that gives no length
+constexpr ErrorCode kTBFittingFailedErr = 0x5353A;            // ~1 fitting, ~2 why: a frame could not be fitted
+constexpr ErrorCode kTBNumberAttributeEmptyErr = 0x5353C;     // ~1: an empty number attribute
+constexpr ErrorCode kTBNumberAttributeTrailingErr = 0x5353D;  // ~1 attribute, ~2 value: text after a number
+constexpr ErrorCode kTBNumberAttributeNotNumberErr = 0x5353E; // ~1 attribute, ~2 value: no number
+constexpr ErrorCode kTBRealignPictureErr = 0x5355B;           // ~1: why a picture could not be put back in place
+constexpr ErrorCode kTBObjectStyleNotFoundErr = 0x53560;      // ~1 style, ~2 field: no object style of that full name
+constexpr ErrorCode kTBSwatchNotFoundErr = 0x53565;           // ~1 swatch, ~2 field: no swatch of that name or value
+constexpr ErrorCode kTBSwatchNotAppliedErr = 0x53566;         // ~1 swatch, ~2 why: the colour could not be applied
+constexpr ErrorCode kTBFittingLengthErr = 0x5356A;            // ~1 limit, ~2 text: a depth limit or multiple that is no length
+constexpr ErrorCode kTBFittingDepthLimitsErr = 0x53590;       // ~1 maximum, ~2 minimum: the maximum depth lies below the minimum

@@ -4,6 +4,7 @@
 #include "TBError.h"
 #include "TBID.h"
 #include "TBProductTemplate.h"
+#include "TBTemplateStyles.h"
 
 #include "ITBField.h"
 #include "ITBProductGroupWrapper.h"
@@ -161,9 +162,9 @@ void TBProductStyle::ProcessGrowAndFlow(const UIDRef&, bool16&, bool16&, eMergeT
 }
 void TBProductStyle::GetBoxesToCopy(ITBProductGroupWrapper*, UIDList&) { NotYet("GetBoxesToCopy"); }
 void TBProductStyle::RemoveEmptyFieldParas(ITextModel*, int32, int32, eRemoveType) { NotYet("RemoveEmptyFieldParas"); }
-void TBProductStyle::ApplyTarnolyPaginationRules(const UIDRef&, ITBProject*, ITBRecord*)
+void TBProductStyle::ApplyTarnolyPaginationRules(const UIDRef& item, ITBProject* project, ITBRecord* record)
 {
-    NotYet("ApplyTarnolyPaginationRules");
+    TBTemplateStyles(fDataBase).ApplyPaginationRules(item, project, record, GetFrameFitting());
 }
 void TBProductStyle::ReleaseAnchorsWalkHierarchy(IHierarchy*) { NotYet("ReleaseAnchorsWalkHierarchy"); }
 void TBProductStyle::DoUngroup(const UIDRef&) { NotYet("DoUngroup"); }

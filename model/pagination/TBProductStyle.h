@@ -5,6 +5,9 @@
 // their columns; the operations that come with later parts of the templates fail, named.
 
 #include "ITBProductStyle.h"
+#include "TBRuleHandler.h"
+#include "TBScriptLabels.h"
+#include "TBTemplateFrameFitting.h"
 
 #include "base/UID.h"
 #include "objectmodel/CPMUnknown.h"
@@ -54,6 +57,19 @@ public:
     ITBProductGroupWrapper* GetProduct() const { return fProduct; }
     eUsageContext GetUsageContext() const { return fUsageContext; }
 
+    // Script labels met in the walk and the placed rules among the items, run after it.
+    void ProcessTBScript_SCRIPTLABEL(IHierarchy* item, ITBProductGroupWrapper* product, bool16& resizedWidthOnly)
+    {
+        fScriptLabels.ProcessTBScript_SCRIPTLABEL(item, product, resizedWidthOnly);
+    }
+    void PostProcess_MarkAsInvalid(UID item) { fScriptLabels.PostProcess_MarkAsInvalid(item); }
+    void PostProcessScriptLabels() { fScriptLabels.PostProcessScriptLabels(fDataBase); }
+    void PostProcessLUAScriptLabels() { fScriptLabels.PostProcessLUAScriptLabels(fDataBase); }
+    TBScriptLabels& GetScriptLabels() { return fScriptLabels; }
+    TBRuleHandler& GetRuleHandler() { return fRuleHandler; }
+    // Fitting of the template's frames, for its usage context.
+    TBTemplateFrameFitting GetFrameFitting() const { return TBTemplateFrameFitting(fUsageContext); }
+
 private:
     void CleanUp();
 
@@ -68,4 +84,6 @@ private:
     eProcessFlags fProcessFlags = 0;
     bool16 fNoExpansion = kFalse;
     bool16 fKeepWithNextOverride = kFalse;
+    TBScriptLabels fScriptLabels;
+    TBRuleHandler fRuleHandler{this};
 };

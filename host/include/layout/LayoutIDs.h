@@ -120,6 +120,7 @@ constexpr PMIID IID_IOVERRIDEGEOMETRYUTILS{0x1413};            // IOverrideGeome
 constexpr PMIID IID_ITEXTCONTENTMARKER{0x171F};
 constexpr PMIID IID_IMASTERITEMUTILS{0x2C2F};                  // IMasterItemUtils (utility): master item lists before override
 constexpr PMIID IID_IPAGEITEMTYPEUTILS{0x2C38};                // IPageItemTypeUtils (utility): group, frame, text frame tests
+constexpr PMIID IID_IPATHUTILS{0x2C39};                        // IPathUtils (utility): lines told from frames and shapes
 // Marker carried by pages: walks of a spread's items that collect page items leave them out.
 constexpr PMIID IID_IPAGEMARKER{0x3301};
 constexpr PMIID IID_ISECTIONLIST{0x4C02};                      // ISectionList: sections and page strings
@@ -154,6 +155,7 @@ constexpr ImplementationID kOverrideGeometryUtilsImpl{0xF07411};
 constexpr ImplementationID kMasterItemUtilsImpl{0xF07412};
 constexpr ImplementationID kPageItemTypeUtilsImpl{0xF07413};
 constexpr ImplementationID kPageItemVisibilityFacadeImpl{0xF07414};
+constexpr ImplementationID kPathUtilsImpl{0xF07415};
 constexpr ImplementationID kGroupCmdDataImpl{0xF07420};
 constexpr ImplementationID kDuplicateSpreadCmdDataImpl{0xF07421};
 constexpr ImplementationID kOverrideMasterPageItemCmdDataImpl{0xF07422};

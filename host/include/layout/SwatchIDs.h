@@ -5,6 +5,7 @@
 
 constexpr PMIID IID_ISWATCHLIST{0xF07A00};  // ISwatchList: a document's swatches, on its workspace
 constexpr PMIID IID_ISWATCH{0xF07A01};      // ISwatch: a swatch's name and colour
+constexpr PMIID IID_ISWATCHUTILS{0x16108};  // ISwatchUtils (utility): a document's stock swatches
 
 constexpr ClassID kSwatchBoss{0xF07A00};         // a named colour of a document
 constexpr ClassID kNewSwatchCmdBoss{0xF07A01};   // command: a new swatch (item list: the document's workspace)
@@ -18,6 +19,7 @@ constexpr ImplementationID kNewSwatchCmdImpl{0xF07A02};
 constexpr ImplementationID kNewColorCmdImpl{0xF07A03};
 constexpr ImplementationID kAddSwatchCmdImpl{0xF07A04};
 constexpr ImplementationID kSetSwatchTintCmdImpl{0xF07A05};
+constexpr ImplementationID kSwatchUtilsImpl{0xF07A06};
 
 // QR codes: generated items whose modules are drawn in a swatch.
 constexpr PMIID IID_IQRCODEDATA{0xF07A10};              // IQRCodeData: a QR code item's modules, text and swatch

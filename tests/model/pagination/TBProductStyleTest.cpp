@@ -63,7 +63,6 @@ TEST_F(TBProductStyleTest, OperationsOfLaterStagesFailNamingThemselves)
         {"ProcessGrowAndFlow", [&] { style->ProcessGrowAndFlow(UIDRef::gNull, overset, full, 0, error, nullptr); }},
         {"GetBoxesToCopy", [&] { style->GetBoxesToCopy(nullptr, boxes); }},
         {"RemoveEmptyFieldParas", [&] { style->RemoveEmptyFieldParas(nullptr, 0, 0, 0); }},
-        {"ApplyTarnolyPaginationRules", [&] { style->ApplyTarnolyPaginationRules(UIDRef::gNull, nullptr, nullptr); }},
         {"ReleaseAnchorsWalkHierarchy", [&] { style->ReleaseAnchorsWalkHierarchy(nullptr); }},
         {"DoUngroup", [&] { style->DoUngroup(UIDRef::gNull); }},
     };
