@@ -29,6 +29,7 @@
 #include "ui/IPanelControlData.h"
 #include "ui/ITextControlData.h"
 #include "ui/RsrcSpec.h"
+#include "ui/ScriptedPointerUser.h"
 #include "ui/UIDumper.h"
 #include "ui/WindowPicture.h"
 
@@ -114,6 +115,8 @@ bool ShowDataSourcePanel(std::int32_t first, std::int32_t rows, std::ostream& ou
         controller->ScrollToRow(first);
         controller->ViewScrolled(nullptr, nullptr, nullptr);
     }
+    // What the --user script does with the pointer, in the table's coordinates.
+    ScriptedPointerUser::RunQueued(table, {table});
     const auto texts = DrawnTexts(UIDumper::DumpWindows());
     out << "The catalogue's panel, from row " << first << ":\n";
     std::int32_t printed = -1;

@@ -46,6 +46,7 @@ void PrintUsage(std::ostream& out)
            "  --user FILE           the user's answers, a step or answer per line (\"alert 2\",\n"
            "                        \"dialog 480: set 0xa4208 \\\"12.5\\\"; ok\"); what the user was asked\n"
            "                        is printed at the end\n"
+           "                        (the panel job runs pointer lines on its table: \"hover 12 40\")\n"
            "  --help                show this text\n";
 }
 

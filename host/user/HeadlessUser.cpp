@@ -16,6 +16,7 @@ void HeadlessUser::Reset()
     fDialogScripts.clear();
     fMouseSamples.clear();
     fMenuChoices.clear();
+    fPointerSteps.clear();
     fModifierKeys = 0;
     fClipboardText.clear();
     fShowAlerts = true;
@@ -81,7 +82,21 @@ void HeadlessUser::QueueMouseSamples(const std::vector<MouseSample>& samples)
 size_t HeadlessUser::CountPendingAnswers() const
 {
     return fAlertAnswers.size() + fChooserAnswers.size() + fProgressCancels.size() + fDialogScripts.size() +
-           fMouseSamples.size() + fMenuChoices.size();
+           fMouseSamples.size() + fMenuChoices.size() + fPointerSteps.size();
+}
+
+size_t HeadlessUser::DropMouseSamples()
+{
+    const size_t dropped = fMouseSamples.size();
+    fMouseSamples.clear();
+    return dropped;
+}
+
+std::vector<PointerStep> HeadlessUser::TakePointerSteps()
+{
+    std::vector<PointerStep> steps;
+    steps.swap(fPointerSteps);
+    return steps;
 }
 
 void HeadlessUser::QueueMenuChoice(const PMString& item)

@@ -1,7 +1,9 @@
 #include "user/UserScript.h"
 
 #include "user/HeadlessUser.h"
+#include "user/ModifierKeys.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <sstream>
@@ -133,6 +135,136 @@ bool ParseDialogLine(const std::string& line, QueueAnswer& answer, std::string& 
     return true;
 }
 
+// A coordinate or a movement: a finite decimal number, well inside any screen.
+bool ParsePointerNumber(const ScriptToken& token, PMReal& value)
+{
+    if (token.fQuoted || token.fText.empty()) return false;
+    char* end = nullptr;
+    const double parsed = std::strtod(token.fText.c_str(), &end);
+    if (*end != '\0' || !std::isfinite(parsed) || std::fabs(parsed) > 1e6) return false;
+    value = parsed;
+    return true;
+}
+
+bool ParsePointerPoint(const std::vector<ScriptToken>& words, size_t at, PMPoint& point)
+{
+    PMReal x, y;
+    if (at + 1 >= words.size() || !ParsePointerNumber(words[at], x) || !ParsePointerNumber(words[at + 1], y))
+        return false;
+    point = PMPoint(x, y);
+    return true;
+}
+
+struct PointerVerb {
+    const char* fVerb;
+    PointerStep::Kind fKind;
+};
+constexpr PointerVerb kPointerVerbs[] = {
+    {"hover", PointerStep::Kind::kHover},
+    {"click", PointerStep::Kind::kClick},
+    {"double-click", PointerStep::Kind::kDoubleClick},
+    {"triple-click", PointerStep::Kind::kTripleClick},
+    {"right-click", PointerStep::Kind::kRightClick},
+    {"wheel", PointerStep::Kind::kWheel},
+    {"press", PointerStep::Kind::kPress},
+    {"move", PointerStep::Kind::kMove},
+    {"release", PointerStep::Kind::kRelease},
+    {"drag", PointerStep::Kind::kDrag},
+};
+
+bool IsPointerVerb(const std::string& word)
+{
+    for (const PointerVerb& verb : kPointerVerbs)
+        if (word == verb.fVerb) return true;
+    return false;
+}
+
+bool IsClick(PointerStep::Kind kind)
+{
+    return kind == PointerStep::Kind::kClick || kind == PointerStep::Kind::kDoubleClick ||
+           kind == PointerStep::Kind::kTripleClick || kind == PointerStep::Kind::kRightClick;
+}
+
+// "drag X Y to X Y", "drag X Y to panel N X Y", "drag X Y to page N X Y".
+bool ParseDragEnd(const std::vector<ScriptToken>& words, PointerStep& step, std::string& error)
+{
+    const char* form = "a drag is \"drag X Y to X Y\", \"... to panel N X Y\" or \"... to page N X Y\"";
+    if (words.size() < 6 || words[3].fQuoted || words[3].fText != "to") {
+        error = form;
+        return false;
+    }
+    size_t at = 4;
+    if (!words[4].fQuoted && (words[4].fText == "panel" || words[4].fText == "page")) {
+        step.fTarget = words[4].fText == "panel" ? PointerStep::DragTarget::kPanel : PointerStep::DragTarget::kPage;
+        int64 number = 0;
+        if (words.size() < 6 || words[5].fQuoted || !ParseScriptNumber(words[5].fText, 1, 9999, number)) {
+            error = std::string("the ") + words[4].fText + " is named by its number from 1";
+            return false;
+        }
+        step.fTargetNumber = static_cast<int32>(number);
+        at = 6;
+    }
+    if (words.size() != at + 2 || !ParsePointerPoint(words, at, step.fTo)) {
+        error = form;
+        return false;
+    }
+    return true;
+}
+
+// A line of what the user does with the pointer; points are the widget's own coordinates.
+bool ParsePointerLine(const std::vector<ScriptToken>& words, int32 line, QueueAnswer& answer, std::string& error)
+{
+    PointerStep step;
+    step.fLine = line;
+    const std::string& verb = words[0].fText;
+    for (const PointerVerb& candidate : kPointerVerbs)
+        if (verb == candidate.fVerb) step.fKind = candidate.fKind;
+    size_t next = 1;
+    switch (step.fKind) {
+        case PointerStep::Kind::kRelease:
+            break;
+        case PointerStep::Kind::kWheel:
+            if (!ParsePointerPoint(words, 1, step.fWheel)) {
+                error = "a wheel turns by DX DY, then perhaps \"precise\"";
+                return false;
+            }
+            next = 3;
+            if (next < words.size() && !words[next].fQuoted && words[next].fText == "precise") {
+                step.fPrecise = true;
+                ++next;
+            }
+            break;
+        default:
+            if (!ParsePointerPoint(words, 1, step.fWhere)) {
+                error = "\"" + verb + "\" takes the point X Y";
+                return false;
+            }
+            next = 3;
+            break;
+    }
+    if (step.fKind == PointerStep::Kind::kDrag) {
+        if (!ParseDragEnd(words, step, error)) return false;
+        next = words.size();
+    }
+    // Clicks may hold modifier keys, each named once.
+    for (; next < words.size() && IsClick(step.fKind) && !words[next].fQuoted; ++next) {
+        const std::string& key = words[next].fText;
+        const uint32 bit = key == "shift" ? ModifierKeys::kShift
+                           : key == "alt" ? ModifierKeys::kOptionAlt
+                           : key == "cmd" ? ModifierKeys::kCommand
+                                          : 0;
+        if (bit == 0 || (step.fModifiers & bit)) break;
+        step.fModifiers |= bit;
+    }
+    if (next != words.size()) {
+        error = IsClick(step.fKind) ? "after the point only \"shift\", \"alt\" and \"cmd\" may follow, each once"
+                                    : "\"" + verb + "\" takes nothing more";
+        return false;
+    }
+    answer = [step](HeadlessUser& user) { user.QueuePointerStep(step); };
+    return true;
+}
+
 // Steps that name a widget, then perhaps a text: their kinds by verb.
 struct StepVerb {
     const char* fVerb;
@@ -245,6 +377,15 @@ bool Load(const std::string& text, std::string& error)
             ok = ParseAlertLine(words, answer, problem);
         } else if (kind == "chooser") {
             ok = ParseChooserLine(words, answer, problem);
+        } else if (!words[0].fQuoted && IsPointerVerb(kind)) {
+            ok = ParsePointerLine(words, number, answer, problem);
+        } else if (kind == "menu") {
+            ok = words.size() == 2 && words[1].fQuoted;
+            const PMString item(ok ? words[1].fText : std::string());
+            if (ok)
+                answer = [item](HeadlessUser& user) { user.QueueMenuChoice(item); };
+            else
+                problem = "a menu choice is the item's quoted text";
         } else if (kind == "progress-cancel") {
             int64 position = 0;
             ok = words.size() == 2 && ParseScriptNumber(words[1].fText, 0, 0x7FFFFFFF, position);

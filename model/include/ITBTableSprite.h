@@ -11,6 +11,7 @@ class IEvent;
 class IGraphicsContext;
 class IGraphicsPort;
 class ITBImageSprite;
+class RectRegion;
 
 class ITBTableSprite : public ITBRefCountedObject {
 public:
@@ -20,6 +21,9 @@ public:
     // The bits that ITBTableController::RemoveSprites tests.
     virtual int32 GetTypeMask() const = 0;
     virtual int32 GetClipKind() const { return kClipNone; }
+    // What the sprite paints, in the control's window coordinates: a new region the caller
+    // deletes, empty while the sprite shows nothing.
+    virtual RectRegion* QueryUpdateRegion() const = 0;
     virtual void Draw(IGraphicsPort* port, IGraphicsContext* context) = 0;
     // 0 when a free sprite has finished and may be discarded.
     virtual int16 IsAlive() const { return 1; }

@@ -33,7 +33,9 @@ std::vector<ClassDeclaration> TBUITableClasses()
           {IID_ITBUITABLERENDERER, kTBUITableRendererImpl},
           {IID_ITBPANELUTILS, kTBPanelUtilsImpl},
           {IID_ITBTABLECONTROLLERACCESS, kTBTableControllerAccessImpl},
-          {IID_ITEXTCONTROLDATA, kTextControlDataImpl}}},
+          {IID_ITEXTCONTROLDATA, kTextControlDataImpl},
+          {IID_ICURSORPROVIDER, kTBUITableCursorProviderImpl},
+          {IID_ITIP, kTBUIToolTipImpl}}},
         // A dialog's table keeps a model table controller of its own.
         {kTBUIDialogTableWidgetBoss,
          kDVControlWidgetBoss,

@@ -95,3 +95,7 @@ constexpr ImplementationID kTBUIScriptDialogControllerImpl{0x146ca2};
 constexpr ImplementationID kTBUIScriptDialogObserverImpl{0x146ca3};
 constexpr ImplementationID kTBUIScriptListViewImpl{0x146ca4};
 constexpr ImplementationID kTBUIScriptListEventHandlerImpl{0x146ca5};
+
+// On the panel table's boss: the cursor over the table and the tip of its cells.
+constexpr ImplementationID kTBUITableCursorProviderImpl{0x8cc08};
+constexpr ImplementationID kTBUIToolTipImpl{0x8cc73};

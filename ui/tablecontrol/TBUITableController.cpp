@@ -210,7 +210,7 @@ ErrorCode TBUITableController::UnplaceImageSprites()
     if (!model) return 2;
     const auto& sprites = model->GetSprites();
     for (int32 i = 0; i < sprites.Length(); ++i)
-        if (ITBImageSprite* sprite = ImageSpriteAt(sprites, i)) sprite->SetPlaced(0);
+        if (ITBImageSprite* sprite = ImageSpriteAt(sprites, i)) sprite->SetVisible(0);
     return kSuccess;
 }
 
@@ -223,8 +223,9 @@ ErrorCode TBUITableController::PlaceImageSprite(ITBRecord* record, ITBField* fie
     for (int32 i = 0; i < sprites.Length(); ++i) {
         ITBImageSprite* sprite = ImageSpriteAt(sprites, i);
         if (!sprite) continue;
-        const ITBProjectProductField& at = sprite->GetCellReference();
-        if (at.GetProduct() == record && at.GetField() == field && at.GetTabularKey() == key) sprite->Place(cell);
+        if (sprite->GetFieldReference().GetProduct() == record && sprite->GetField() == field &&
+            sprite->GetCellCommand() == key)
+            sprite->SetCellRect(cell);
     }
     return kSuccess;
 }
@@ -259,7 +260,7 @@ bool16 TBUITableController::HasImageSpriteFor(const ITBProjectProductField& fiel
     const auto& sprites = model->GetSprites();
     for (int32 i = 0; i < sprites.Length(); ++i) {
         ITBImageSprite* sprite = ImageSpriteAt(sprites, i);
-        if (sprite && sprite->GetCellReference() == field) return kTrue;
+        if (sprite && sprite->GetFieldReference() == field) return kTrue;
     }
     return kFalse;
 }
@@ -315,15 +316,15 @@ const PMRect& TBUITableController::GetImageSpriteField(ITBProjectProductField& o
     InterfacePtr<ITBTableController> model(QueryTableController());
     ITBImageSprite* first = model ? ImageSpriteAt(model->GetSprites(), 0) : nullptr;
     if (!first) return kNone;
-    out = first->GetImageReference();
-    shown = first->GetImageRect();
+    out = first->GetSelectedImageReference();
+    shown = first->GetSelectedImageBounds();
     return shown;
 }
 
 ErrorCode TBUITableController::AddImagePreviewSprite(ITBTableController* table, const ITBProjectProductField& cell)
 {
     if (!table) return 2;
-    table->AddSprite(new TBUITestSprite(cell));
+    table->AddSprite(new TBUITestSprite(table, this, cell, PMPoint(0, 0)));
     return kSuccess;
 }
 

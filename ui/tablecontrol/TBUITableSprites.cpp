@@ -2,37 +2,24 @@
 
 #include "ITBUIInterfaceColors.h"
 #include "ITBUIInterfaceFonts.h"
+#include "drawing/RectRegion.h"
 #include "drawing/StringUtils.h"
 #include "objectmodel/InterfacePtr.h"
 #include "session/ISession.h"
 
-namespace {
+RectRegion* TBUIUnavailableSprite::QueryUpdateRegion() const
+{
+    return new RectRegion(fArea);
+}
 
-void DrawMark(IGraphicsContext* context, const PMRect& area, const char* name)
+void TBUIUnavailableSprite::Draw(IGraphicsPort*, IGraphicsContext* context)
 {
     InterfacePtr<ITBUIInterfaceFonts> fonts(GetExecutionContextSession(), IID_ITBUIINTERFACEFONTS);
     InterfacePtr<ITBUIInterfaceColors> palette(GetExecutionContextSession(), IID_ITBUIINTERFACECOLORS);
     if (!fonts || !palette) return;
-    PMString mark(name, PMString::kDontTranslateDuringCall);
+    PMString mark(fName, PMString::kDontTranslateDuringCall);
     mark.Append(" is not available yet");
     mark.SetTranslatable(kFalse);
-    StringUtils::PMDrawString(context, PMPoint(area.Left() + 4, area.Top() + 14), mark, fonts->GetFont(),
+    StringUtils::PMDrawString(context, PMPoint(fArea.Left() + 4, fArea.Top() + 14), mark, fonts->GetFont(),
                               palette->GetTextColorID());
-}
-
-}  // namespace
-
-void TBUIUnavailableSprite::Draw(IGraphicsPort*, IGraphicsContext* context)
-{
-    DrawMark(context, fArea, fName);
-}
-
-void TBUITestSprite::Draw(IGraphicsPort*, IGraphicsContext* context)
-{
-    if (fPlaced) DrawMark(context, fArea, "TBUITestSprite");
-}
-
-bool16 TBUITestSprite::HitTest(int32 x, int32 y) const
-{
-    return fPlaced && fArea.Left() <= x && x < fArea.Right() && fArea.Top() <= y && y < fArea.Bottom();
 }

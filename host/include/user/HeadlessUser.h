@@ -8,6 +8,7 @@
 #include "base/PMPoint.h"
 #include "base/PMString.h"
 #include "user/DialogScript.h"
+#include "user/PointerStep.h"
 #include "user/UserEvent.h"
 
 #include <deque>
@@ -69,6 +70,10 @@ public:
     // flyout): its path under the menu ("Sub:Item") or its text; empty text dismisses it.
     void QueueMenuChoice(const PMString& item);
     std::optional<PMString> TakeMenuChoice();
+    // What the user does with the pointer, in order, for the job that shows the widget to run
+    // (ScriptedPointerUser); taking them empties the queue.
+    void QueuePointerStep(const PointerStep& step) { fPointerSteps.push_back(step); }
+    std::vector<PointerStep> TakePointerSteps();
     // Scripted answers not yet taken, of every kind.
     size_t CountPendingAnswers() const;
 
@@ -105,6 +110,8 @@ public:
     std::optional<DialogScript> TakeDialogScript(int32 resourceID);
     std::optional<MouseSample> TakeMouseSample();
     size_t CountPendingMouseSamples() const { return fMouseSamples.size(); }
+    // Drops the samples no tracking loop took; answers how many.
+    size_t DropMouseSamples();
 
     // Open bars by number, in opening order; numbers restart at 1 after Reset().
     int32 RegisterProgressBar(BaseProgressBar* bar);
@@ -133,6 +140,7 @@ private:
     std::deque<DialogScript> fDialogScripts;
     std::deque<MouseSample> fMouseSamples;
     std::deque<PMString> fMenuChoices;
+    std::vector<PointerStep> fPointerSteps;
     uint32 fModifierKeys = 0;
     PMString fClipboardText;
     bool fShowAlerts = true;

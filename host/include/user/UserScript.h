@@ -12,6 +12,20 @@
 //                               the next dialog of resource 480 (or "*" for any dialog):
 //                               these steps, separated by ";"
 //
+// What the user does with the pointer over the widget the job shows, in its coordinates,
+// run in order once the job shows it (ScriptedPointerUser):
+//
+//   hover X Y                   the pointer rests there: the cursor and the tip are recorded
+//   click X Y [shift] [alt] [cmd]
+//                               also double-click, triple-click, right-click
+//   wheel DX DY [precise]       the wheel turns by lines (or precise units) where the pointer is
+//   press X Y / move X Y / release
+//                               the left button goes down, the pointer moves, the button comes up
+//   drag X Y to X Y             a drag and drop onto the widget itself, onto the table of the
+//   drag X Y to panel N X Y     N-th panel the job shows, or onto page N of the front
+//   drag X Y to page N X Y      layout document (its coordinates)
+//   menu "ITEM"                 the item chosen in the next menu that shows at a point
+//
 // Steps: click W, double-click W, right-click W, type [W] "TEXT", key [W] NAME, check W,
 // uncheck W, choose W "TEXT", choose W #N, set W "TEXT", set W NUMBER, ok, cancel. W is a
 // widget ID (0x... or decimal). Blank lines and lines starting with "#" are skipped.

@@ -14,8 +14,10 @@
 #include "ui/IWindow.h"
 #include "ui/MouseTracking.h"
 #include "ui/ScriptedDialogUser.h"
+#include "ui/ScriptedPointerUser.h"
 #include "ui/TipUtils.h"
 #include "user/ModifierKeys.h"
+#include "user/UserScript.h"
 
 #include <gtest/gtest.h>
 
@@ -288,6 +290,77 @@ TEST_F(FocusTest, AWidgetWithACursorRegionAnswersOnlyInsideIt)
     for (const auto& p : points)
         EXPECT_EQ(CursorUtils::UpdateCursorAt(kFocusDialogOrigin + p.fWhere), p.fCursor)
             << ToDouble(p.fWhere.X()) << "," << ToDouble(p.fWhere.Y());
+}
+
+// The user script's pointer lines, run on the click pad in its own coordinates.
+class PointerUserTest : public EventTest {
+protected:
+    std::vector<std::string> Run(const std::string& script)
+    {
+        std::string error;
+        EXPECT_TRUE(UserScript::Load(script, error)) << error;
+        UITestLog().clear();
+        ScriptedPointerUser::RunQueued(FindIn(fDialog, kClickPadWidget));
+        return UITestLog();
+    }
+};
+
+TEST_F(PointerUserTest, ClicksAndTheWheelReachTheWidgetAtTheirPointsWithTheirKeys)
+{
+    EXPECT_EQ(Run("click 10 5 shift\n"
+                  "double-click 20 6 alt\n"
+                  "triple-click 1 1\n"
+                  "right-click 3 4\n"
+                  "wheel 0 -2\n"
+                  "wheel 0 7 precise\n"),
+              (std::vector<std::string>{"lbutton-down at (10,5) clicks 1 shift", "lbutton-up at (10,5) clicks 1 shift",
+                                        "lbutton-down at (20,6) clicks 1 alt", "lbutton-up at (20,6) clicks 1 alt",
+                                        "double-click at (20,6) clicks 2 alt", "lbutton-up at (20,6) clicks 2 alt",
+                                        "lbutton-down at (1,1) clicks 1", "lbutton-up at (1,1) clicks 1",
+                                        "double-click at (1,1) clicks 2", "lbutton-up at (1,1) clicks 2",
+                                        "triple-click at (1,1) clicks 3", "lbutton-up at (1,1) clicks 3",
+                                        "rbutton-down at (3,4) clicks 1", "wheel lines (0,-2) precise (0,-20)",
+                                        "wheel lines (0,0) precise (0,7)"}));
+    EXPECT_EQ(HeadlessUser::Get().GetModifierKeys(), 0u) << "the keys were held for their steps only";
+}
+
+TEST_F(PointerUserTest, AHoverRecordsTheCursorAndTheTipThere)
+{
+    Run("hover 12 3\n");
+    const auto record = RecordOf({UserEventKind::kEvent});
+    ASSERT_FALSE(record.empty());
+    char expected[128];
+    std::snprintf(expected, sizeof expected,
+                  "event pointer \"hover 12 3\" line 1 at (12,3): cursor 370 of 0x%x, tip \"tip at (322,73)\"",
+                  static_cast<unsigned>(kUITestPluginID.Get()));
+    EXPECT_EQ(record.back(), expected);
+}
+
+TEST_F(PointerUserTest, APressThatTracksFollowsTheMovesAndTheReleaseOtherwiseTheyAreEvents)
+{
+    // The pad tracks while the command key is held.
+    HeadlessUser::Get().SetModifierKeys(ModifierKeys::kCommand);
+    const auto tracked = Run("press 10 5\nmove 30 5\nmove 40 8\nrelease\n");
+    HeadlessUser::Get().SetModifierKeys(0);
+    // The loop saw the button come up: no release follows as an event.
+    EXPECT_EQ(tracked,
+              (std::vector<std::string>{"lbutton-down at (10,5) clicks 1", "tracked (30,5)", "tracked (40,8)"}));
+    EXPECT_EQ(HeadlessUser::Get().CountPendingMouseSamples(), 0u);
+    EXPECT_EQ(Run("press 10 5\nmove 30 5\nrelease\n"),
+              (std::vector<std::string>{"lbutton-down at (10,5) clicks 1", "mouse-move at (30,5) clicks 0",
+                                        "lbutton-up at (30,5) clicks 1"}));
+    EXPECT_EQ(HeadlessUser::Get().CountPendingMouseSamples(), 0u) << "no loop took them: dropped";
+}
+
+TEST_F(PointerUserTest, ADragOntoAPanelNotShownIsRefusedAndWithoutAWidgetNothingRuns)
+{
+    Run("drag 1 1 to panel 2 5 5\n");
+    EXPECT_EQ(RecordOf({UserEventKind::kDrag}).back(), "drag refused no panel 2 is shown");
+    std::string error;
+    ASSERT_TRUE(UserScript::Load("click 1 1\n", error));
+    UITestLog().clear();
+    EXPECT_EQ(ScriptedPointerUser::RunQueued(nullptr), 0);
+    EXPECT_TRUE(UITestLog().empty());
 }
 
 }  // namespace

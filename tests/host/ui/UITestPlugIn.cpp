@@ -32,6 +32,7 @@
 #include "ui/ITreeViewHierarchyAdapter.h"
 #include "ui/IWidgetParent.h"
 #include "ui/IWindow.h"
+#include "ui/MouseTracking.h"
 #include "ui/PalettePanelView.h"
 
 #include <algorithm>
@@ -205,9 +206,35 @@ class TestClickHandler : public DVControlEventHandler {
 public:
     explicit TestClickHandler(IPMUnknown* boss) : DVControlEventHandler(boss) {}
 
-    bool16 LButtonDn(IEvent* event) override { return Log(event); }
+    // With the command key a press tracks the mouse until the button is up.
+    bool16 LButtonDn(IEvent* event) override
+    {
+        Log(event);
+        if (!event->CommandKeyDown()) return kTrue;
+        InterfacePtr<IControlView> view(this, IID_ICONTROLVIEW);
+        while (IsMouseButtonDown()) {
+            const PMPoint local = view->GlobalToView(GetGlobalMouseLocation());
+            char text[64];
+            std::snprintf(text, sizeof text, "tracked (%g,%g)", ToDouble(local.X()), ToDouble(local.Y()));
+            UITestLog().push_back(text);
+        }
+        return kTrue;
+    }
+    bool16 LButtonUp(IEvent* event) override { return Log(event); }
     bool16 ButtonDblClk(IEvent* event) override { return Log(event); }
+    bool16 ButtonTrplClk(IEvent* event) override { return Log(event); }
     bool16 RButtonDn(IEvent* event) override { return Log(event); }
+    bool16 MouseMove(IEvent* event) override { return Log(event); }
+    bool16 MouseWheel(IEvent* event) override
+    {
+        const PMPoint lines = event->GetWheelDelta(IEvent::kWheelLines);
+        const PMPoint precise = event->GetWheelDelta(IEvent::kWheelPrecise);
+        char text[96];
+        std::snprintf(text, sizeof text, "wheel lines (%g,%g) precise (%g,%g)", ToDouble(lines.X()),
+                      ToDouble(lines.Y()), ToDouble(precise.X()), ToDouble(precise.Y()));
+        UITestLog().push_back(text);
+        return kTrue;
+    }
 
 private:
     bool16 Log(IEvent* event)
@@ -215,8 +242,9 @@ private:
         InterfacePtr<IControlView> view(this, IID_ICONTROLVIEW);
         const PMPoint local = view->GlobalToView(event->GlobalWhere());
         char text[96];
-        std::snprintf(text, sizeof text, "%s at (%g,%g) clicks %d", event->GetTypeName(), ToDouble(local.X()),
-                      ToDouble(local.Y()), event->GetClickCount());
+        std::snprintf(text, sizeof text, "%s at (%g,%g) clicks %d%s%s", event->GetTypeName(), ToDouble(local.X()),
+                      ToDouble(local.Y()), event->GetClickCount(), event->ShiftKeyDown() ? " shift" : "",
+                      event->OptionAltKeyDown() ? " alt" : "");
         UITestLog().push_back(text);
         return kTrue;
     }

@@ -3,7 +3,10 @@
 
 #include "UserTestFixture.h"
 
+#include "user/ModifierKeys.h"
 #include "user/UserScript.h"
+
+#include <iterator>
 
 namespace {
 
@@ -57,6 +60,39 @@ TEST_F(UserScriptTest, StepsReadAsTheyAreWritten)
     }
 }
 
+TEST_F(UserScriptTest, PointerLinesQueueTheirStepsInOrderAndAMenuLineItsChoice)
+{
+    const char* lines[] = {"hover 12 40.5",
+                           "click 3 4 shift cmd",
+                           "double-click 3 4",
+                           "triple-click 3 4 alt",
+                           "right-click -2 4",
+                           "wheel 0 -3",
+                           "wheel 0 12 precise",
+                           "press 10 10",
+                           "move 30 10",
+                           "release",
+                           "drag 1 2 to 300 4",
+                           "drag 1 2 to panel 2 5 6",
+                           "drag 1 2 to page 1 72 72"};
+    std::string text;
+    for (const char* line : lines) text += std::string(line) + "\n";
+    text += "menu \"Sort:Descending\"\n";
+    std::string error;
+    ASSERT_TRUE(UserScript::Load(text, error)) << error;
+    EXPECT_EQ(User().CountPendingAnswers(), std::size(lines) + 1);
+    const std::vector<PointerStep> steps = User().TakePointerSteps();
+    ASSERT_EQ(steps.size(), std::size(lines));
+    for (size_t i = 0; i < steps.size(); ++i) {
+        EXPECT_EQ(steps[i].ToString(), lines[i]);
+        EXPECT_EQ(steps[i].fLine, static_cast<int32>(i + 1));
+    }
+    EXPECT_EQ(steps[1].fModifiers, ModifierKeys::kShift | ModifierKeys::kCommand);
+    EXPECT_EQ(steps[11].fTarget, PointerStep::DragTarget::kPanel);
+    EXPECT_EQ(User().TakeMenuChoice(), PMString("Sort:Descending"));
+    EXPECT_TRUE(User().TakePointerSteps().empty()) << "taken once";
+}
+
 TEST_F(UserScriptTest, ABadLineNamesItselfAndQueuesNothing)
 {
     const struct {
@@ -76,6 +112,17 @@ TEST_F(UserScriptTest, ABadLineNamesItselfAndQueuesNothing)
         {"dialog 480: type 0x10 abc", "line 1: typed text is quoted"},
         {"dialog 480: choose 0x10 #many", "line 1: an entry is chosen by its text or by #POSITION"},
         {"chooser \"/open", "line 1: a quoted text is not closed"},
+        {"hover 12 40\nhover 12", "line 2: \"hover\" takes the point X Y"},
+        {"click 1 2 shift shift", "line 1: after the point only \"shift\", \"alt\" and \"cmd\" may follow"},
+        {"click 1 2 ctrl", "line 1: after the point only"},
+        {"move 1 2 shift", "line 1: \"move\" takes nothing more"},
+        {"release now", "line 1: \"release\" takes nothing more"},
+        {"wheel 1", "line 1: a wheel turns by DX DY"},
+        {"press 1 nan", "line 1: \"press\" takes the point X Y"},
+        {"drag 1 2 3 4", "line 1: a drag is"},
+        {"drag 1 2 to panel 0 3 4", "line 1: the panel is named by its number from 1"},
+        {"drag 1 2 to page 2 3", "line 1: a drag is"},
+        {"menu Sort", "line 1: a menu choice is the item's quoted text"},
     };
     for (const auto& b : bad) {
         std::string error;

@@ -43,7 +43,11 @@ constexpr RsrcID kFieldListDialogRsrc{706};
 class RecordingRenderer : public CPMUnknown<ITBUITableRenderer> {
 public:
     explicit RecordingRenderer(IPMUnknown* boss) : CPMUnknown<ITBUITableRenderer>(boss) {}
-    void AttachController(ITBUITableController*) override { RendererCalls().push_back("attach"); }
+    void AttachController(ITBUITableController* controller) override
+    {
+        fController = controller;
+        RendererCalls().push_back("attach");
+    }
     void EndDraw() override { RendererCalls().push_back("end"); }
     void DrawRow(TBTableRow*, ITBTableController*, int32 first, int32 offset, int32 index, PMRect* rect,
                  IGraphicsPort*, IGraphicsContext*, const RectRegion*) override
@@ -52,7 +56,11 @@ public:
                                   std::to_string(static_cast<int>(rect->Top().GetValue())) + " " +
                                   std::to_string(static_cast<int>(rect->Bottom().GetValue())) + " first " +
                                   std::to_string(first) + " offset " + std::to_string(offset));
+        if (RecordingRowHook()) RecordingRowHook()(fController, index, *rect);
     }
+
+private:
+    ITBUITableController* fController = nullptr;
 };
 
 TZ_DEFINE_IMPLEMENTATION_(TestFactoryList, RecordingRenderer, kRecordingRendererImpl, nullptr)
@@ -143,6 +151,12 @@ void TableUnderTest::Fill(int32 count, int32 columns, int32 width, int32 cellHei
     fModel->SetClassIDs(0, kTestHorizontalBarID.Get(), kTestVerticalBarID.Get());
     fController->FitToFrame();
     fController->UpdateScrollBars();
+}
+
+RowDrawHook& RecordingRowHook()
+{
+    static RowDrawHook hook;
+    return hook;
 }
 
 std::string TableUnderTest::Paint()

@@ -7,6 +7,7 @@
 #include "base/PMString.h"
 #include "objectmodel/IDs.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@ class ITBRecord;
 class ITBTableController;
 class ITBUITableController;
 class PlugIn;
+class PMRect;
 
 constexpr WidgetID kTestTableID{0x79a02};
 constexpr WidgetID kTestVerticalBarID{0x79a04};
@@ -26,6 +28,10 @@ PlugIn* TableTestPlugIn();
 // The calls the recording renderer heard, one line each: "attach", "row <index> <top>
 // <bottom>", "end".
 std::vector<std::string>& RendererCalls();
+// What the recording renderer does besides recording each row it draws, as a renderer
+// does for the cells it draws (placing their image previews); empty for nothing.
+using RowDrawHook = std::function<void(ITBUITableController* controller, int32 index, const PMRect& rect)>;
+RowDrawHook& RecordingRowHook();
 
 // A row of the test's own, of a record or of none.
 class TestRow : public TBTableRow {

@@ -1,0 +1,44 @@
+#pragma once
+// One thing the user does with the pointer over a widget, as a --user line writes it. The
+// points are in the widget's own (view) coordinates; whoever runs the steps knows the
+// widget (ScriptedPointerUser).
+
+#include "base/BaseTypes.h"
+#include "base/PMPoint.h"
+
+#include <string>
+
+struct PointerStep {
+    enum class Kind {
+        kHover,        // the pointer rests: the cursor and the tip there
+        kClick,        // a press and a release
+        kDoubleClick,  // a click, then a second press counted as a double click
+        kTripleClick,
+        kRightClick,
+        kWheel,    // the wheel turned where the pointer is
+        kPress,    // the left button goes down and stays down
+        kMove,     // the pointer moves (dragging while the button is down)
+        kRelease,  // the left button comes up where the pointer is
+        kDrag,     // a drag and drop from a point to a point
+    };
+    // Where a drag ends: the same widget, another panel's widget, or a page of the front
+    // layout document.
+    enum class DragTarget { kSameWidget, kPanel, kPage };
+
+    Kind fKind = Kind::kHover;
+    PMPoint fWhere;
+    // ModifierKeys bits held for the step.
+    uint32 fModifiers = 0;
+    // The wheel's movement, in lines, or in precise units with fPrecise.
+    PMPoint fWheel;
+    bool fPrecise = false;
+    DragTarget fTarget = DragTarget::kSameWidget;
+    // The panel (from 1) or the page (from 1) a drag ends on.
+    int32 fTargetNumber = 0;
+    PMPoint fTo;
+    // The script's line the step came from.
+    int32 fLine = 0;
+
+    // The step as its line would write it ("click 12 40 shift").
+    std::string ToString() const;
+};

@@ -1,0 +1,209 @@
+#include "ui/ScriptedPointerUser.h"
+
+#include "UIAccess.h"
+
+#include "ui/CursorUtils.h"
+#include "ui/EventDispatcher.h"
+#include "ui/IControlView.h"
+#include "ui/IEvent.h"
+#include "ui/ScriptedDragUser.h"
+#include "ui/TipUtils.h"
+#include "user/HeadlessUser.h"
+
+#include <cstdio>
+
+namespace {
+
+// Ten precise units make one line of a wheel that turns by lines.
+constexpr double kPreciseUnitsPerLine = 10;
+
+std::string DescribePoint(const PMPoint& point)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "(%g,%g)", ToDouble(point.X()), ToDouble(point.Y()));
+    return text;
+}
+
+void RecordStep(const PointerStep& step, const std::string& detail)
+{
+    RecordUserInterface(UserEventKind::kEvent, "pointer", 0, PMString(step.ToString().c_str()),
+                        "line " + std::to_string(step.fLine) + " " + detail);
+}
+
+// Holds the step's modifier keys on top of what the script holds, for as long as it lives.
+class HeldKeys {
+public:
+    explicit HeldKeys(uint32 keys) : fBefore(HeadlessUser::Get().GetModifierKeys())
+    {
+        HeadlessUser::Get().SetModifierKeys(fBefore | keys);
+    }
+    ~HeldKeys() { HeadlessUser::Get().SetModifierKeys(fBefore); }
+    uint32 Keys() const { return HeadlessUser::Get().GetModifierKeys(); }
+
+private:
+    uint32 fBefore;
+};
+
+void Send(IEvent::EventType type, const PMPoint& global, uint32 keys, int32 clicks = 1)
+{
+    HostEvent event = HostEvent::Mouse(type, global, keys, clicks);
+    EventDispatcher::Dispatch(&event);
+}
+
+class PointerRun {
+public:
+    PointerRun(IControlView* widget, const std::vector<PointerStep>& steps, const std::vector<IControlView*>& panels)
+        : fWidget(widget), fSteps(steps), fPanels(panels)
+    {
+        const PMRect frame = widget->GetFrame();
+        fWhere = PMPoint(frame.Width() / 2, frame.Height() / 2);
+    }
+
+    int32 Run()
+    {
+        int32 ran = 0;
+        for (fAt = 0; fAt < fSteps.size(); ++fAt, ++ran) RunStep(fSteps[fAt]);
+        return ran;
+    }
+
+private:
+    PMPoint Global(const PMPoint& view) const { return fWidget->ViewToGlobal(view); }
+
+    void RunStep(const PointerStep& step)
+    {
+        using Kind = PointerStep::Kind;
+        const HeldKeys keys(step.fModifiers);
+        if (step.fKind != Kind::kWheel && step.fKind != Kind::kRelease) fWhere = step.fWhere;
+        const PMPoint global = Global(fWhere);
+        switch (step.fKind) {
+            case Kind::kHover: {
+                Send(IEvent::kMouseMove, global, keys.Keys(), 0);
+                const CursorSpec cursor = CursorUtils::UpdateCursorAt(global, keys.Keys());
+                const PMString tip = TipUtils::GetTipTextAt(global);
+                RecordStep(step, "at " + DescribePoint(fWhere) + ": " + cursor.Describe() + ", tip \"" +
+                                     std::string(tip.GetUTF8String()) + "\"");
+                return;
+            }
+            case Kind::kClick:
+            case Kind::kDoubleClick:
+            case Kind::kTripleClick: {
+                RecordStep(step, "at " + DescribePoint(fWhere));
+                Send(IEvent::kLButtonDn, global, keys.Keys(), 1);
+                Send(IEvent::kLButtonUp, global, keys.Keys(), 1);
+                if (step.fKind == Kind::kClick) return;
+                Send(IEvent::kButtonDblClk, global, keys.Keys(), 2);
+                Send(IEvent::kLButtonUp, global, keys.Keys(), 2);
+                if (step.fKind == Kind::kDoubleClick) return;
+                Send(IEvent::kButtonTrplClk, global, keys.Keys(), 3);
+                Send(IEvent::kLButtonUp, global, keys.Keys(), 3);
+                return;
+            }
+            case Kind::kRightClick:
+                RecordStep(step, "at " + DescribePoint(fWhere));
+                Send(IEvent::kRButtonDn, global, keys.Keys(), 1);
+                Send(IEvent::kRButtonUp, global, keys.Keys(), 1);
+                return;
+            case Kind::kWheel: {
+                RecordStep(step, "at " + DescribePoint(fWhere));
+                const PMPoint lines = step.fPrecise ? PMPoint(0, 0) : step.fWheel;
+                const PMPoint precise = step.fPrecise ? step.fWheel
+                                                      : PMPoint(step.fWheel.X() * kPreciseUnitsPerLine,
+                                                                step.fWheel.Y() * kPreciseUnitsPerLine);
+                HostEvent event = HostEvent::Wheel(global, lines, precise, keys.Keys());
+                EventDispatcher::Dispatch(&event);
+                return;
+            }
+            case Kind::kPress:
+                Press(step, global, keys.Keys());
+                return;
+            case Kind::kMove:
+                RecordStep(step, "at " + DescribePoint(fWhere));
+                Send(IEvent::kMouseMove, global, keys.Keys(), 0);
+                return;
+            case Kind::kRelease:
+                RecordStep(step, "at " + DescribePoint(fWhere));
+                Send(IEvent::kLButtonUp, global, keys.Keys(), 1);
+                return;
+            case Kind::kDrag:
+                Drag(step);
+                return;
+        }
+    }
+
+    // The moves up to the release are the samples of a tracking loop the press may start;
+    // what the loop took is done, the rest follows as events.
+    void Press(const PointerStep& step, const PMPoint& global, uint32 keys)
+    {
+        HeadlessUser& user = HeadlessUser::Get();
+        std::vector<HeadlessUser::MouseSample> samples;
+        size_t end = fAt + 1;
+        for (; end < fSteps.size() && fSteps[end].fKind == PointerStep::Kind::kMove; ++end)
+            samples.push_back({Global(fSteps[end].fWhere), true});
+        const bool released = end < fSteps.size() && fSteps[end].fKind == PointerStep::Kind::kRelease;
+        user.DropMouseSamples();
+        user.QueueMouseSamples(samples);
+        RecordStep(step, "at " + DescribePoint(fWhere));
+        Send(IEvent::kLButtonDn, global, keys, 1);
+        const size_t tracked = samples.size() - user.CountPendingMouseSamples();
+        user.DropMouseSamples();
+        if (tracked == 0) return;
+        // A loop polled the button: it followed the moves it took, and when it took them all
+        // it saw the button come up, so the release is done too.
+        for (size_t i = 0; i < tracked; ++i) {
+            const PointerStep& move = fSteps[++fAt];
+            fWhere = move.fWhere;
+            RecordStep(move, "at " + DescribePoint(fWhere) + " followed by the press's tracking");
+        }
+        if (tracked == samples.size() && released && tracked > 0) {
+            const PointerStep& release = fSteps[++fAt];
+            RecordStep(release, "at " + DescribePoint(fWhere) + " ended the press's tracking");
+        }
+    }
+
+    void Drag(const PointerStep& step)
+    {
+        using Target = PointerStep::DragTarget;
+        RecordStep(step, "from " + DescribePoint(step.fWhere));
+        if (step.fTarget == Target::kPage) {
+            ScriptedDragUser::DragToLayout(fWidget, step.fWhere, step.fTargetNumber - 1, step.fTo);
+            return;
+        }
+        IControlView* target = fWidget;
+        if (step.fTarget == Target::kPanel) {
+            const size_t index = static_cast<size_t>(step.fTargetNumber - 1);
+            target = index < fPanels.size() ? fPanels[index] : nullptr;
+        }
+        if (!target) {
+            RecordUserInterface(UserEventKind::kDrag, "refused", step.fLine, PMString(),
+                                "no panel " + std::to_string(step.fTargetNumber) + " is shown");
+            return;
+        }
+        ScriptedDragUser::DragToWidget(fWidget, step.fWhere, target, step.fTo);
+        fWhere = step.fTo;
+    }
+
+    IControlView* fWidget;
+    const std::vector<PointerStep>& fSteps;
+    const std::vector<IControlView*>& fPanels;
+    size_t fAt = 0;
+    PMPoint fWhere;
+};
+
+}  // namespace
+
+int32 ScriptedPointerUser::Run(IControlView* widget, const std::vector<PointerStep>& steps,
+                               const std::vector<IControlView*>& panels)
+{
+    if (!widget) {
+        if (!steps.empty())
+            RecordUserInterface(UserEventKind::kEvent, "refused", 0, PMString(),
+                                "no widget shows for the pointer's " + std::to_string(steps.size()) + " steps");
+        return 0;
+    }
+    return PointerRun(widget, steps, panels).Run();
+}
+
+int32 ScriptedPointerUser::RunQueued(IControlView* widget, const std::vector<IControlView*>& panels)
+{
+    return Run(widget, HeadlessUser::Get().TakePointerSteps(), panels);
+}

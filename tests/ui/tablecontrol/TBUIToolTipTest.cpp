@@ -1,0 +1,132 @@
+// The panel table's tips: a column's notes or name over its header, a cell's content cut
+// to 1,024 characters, the setting that switches contents or previews off, the row found
+// with the table's own row height, and the preview that an image cell opens instead of a
+// text, but not under a modal dialog.
+
+#include "ITBClassFactory.h"
+#include "ITBField.h"
+#include "ITBImageSprite.h"
+#include "ITBXMLClassMapper.h"
+#include "ITBXMLNode.h"
+#include "PanelTableFixture.h"
+#include "TBRefCountedPtr.h"
+#include "TBUIFieldReference.h"
+#include "objectmodel/IDs.h"
+#include "objectmodel/Utils.h"
+#include "session/IApplication.h"
+#include "session/ISession.h"
+#include "ui/IDialog.h"
+#include "ui/IDialogMgr.h"
+#include "ui/ITip.h"
+#include "ui/RsrcSpec.h"
+
+#include <string>
+
+namespace {
+
+class TBUIToolTipTest : public PanelTableTest {
+protected:
+    std::string TipAt(const PMPoint& where) const
+    {
+        InterfacePtr<ITip> tip(fTable, IID_ITIP);
+        EXPECT_TRUE(tip);
+        return tip ? tip->GetTipText(InWindow(where.X().GetValue(), where.Y().GetValue())).GetUTF8String() : "";
+    }
+    PMPoint Header(int32 column) const { return PMPoint(ColumnLeft(column) + 10, fModel->GetHeaderHeight() - 10); }
+    // Pictures shows images: its definition gets a picture folder, through its XML form as
+    // the plug-in only reads picture settings.
+    void ShowPicturesAsImages() const
+    {
+        Utils<ITBClassFactory> factory;
+        ASSERT_TRUE(factory);
+        TBRefCountedPtr<ITBXMLNode> node(factory->NewXMLNode(), kTrue);
+        {
+            TBRefCountedPtr<ITBXMLClassMapper> out(factory->NewXMLClassMapper(node.get(), ITBXMLClassMapper::eWrite),
+                                                   kTrue);
+            Definition("Pictures")->ReadWriteXML(out.get());
+        }
+        node->SetAttribute(PMString("locationtype"), PMString("folder"));
+        node->SetAttribute(PMString("imagepath"), PMString(fSandbox.string().c_str()));
+        TBRefCountedPtr<ITBXMLClassMapper> in(factory->NewXMLClassMapper(node.get(), ITBXMLClassMapper::eRead), kTrue);
+        Definition("Pictures")->ReadWriteXML(in.get());
+        ASSERT_EQ(Definition("Pictures")->GetDisplayType(), ITBFieldDefinition::kDisplayImage);
+    }
+};
+
+TEST_F(TBUIToolTipTest, HeadersShowTheNotesWithoutTrailingBlanksElseTheName)
+{
+    Preferences()->SetToolTipFlags(1);
+    Definition("Name")->SetNotes(PMString("What the product is called \t\r\n  "));
+    Definition("Code")->SetNotes(PMString(" \r\n\t"));
+    EXPECT_EQ(TipAt(Header(1)), "What the product is called");
+    EXPECT_EQ(TipAt(Header(0)), "Code") << "notes of blanks only";
+    EXPECT_EQ(TipAt(Header(2)), "Pictures");
+
+    // Previews only: contents give nothing, headers still answer.
+    Preferences()->SetToolTipFlags(2);
+    EXPECT_EQ(TipAt(Cell(0, 1)), "");
+    EXPECT_EQ(TipAt(Header(2)), "Pictures");
+    Preferences()->SetToolTipFlags(0);
+    EXPECT_EQ(TipAt(Header(2)), "") << "tips switched off";
+}
+
+TEST_F(TBUIToolTipTest, ACellShowsItsContentCutTo1024CharactersAndTheRowComesFromTheRowHeight)
+{
+    Preferences()->SetToolTipFlags(1);
+    EXPECT_EQ(TipAt(Cell(1, 1)), "Table");
+    ITBRecord* chair = Record("1");
+    ASSERT_TRUE(chair);
+    ITBField* name = chair->GetFieldByName(PMString("Name"));
+    for (const int32 length : {1023, 1024, 1500}) {
+        name->SetContent(PMString(std::string(static_cast<size_t>(length), 'x').c_str()),
+                         ITBField::kContentSourceDefault, chair);
+        const std::string tip = TipAt(Cell(0, 1));
+        const std::string expected =
+            length < 1024 ? std::string(static_cast<size_t>(length), 'x') : std::string(1024, 'x') + "...";
+        EXPECT_EQ(tip, expected) << length;
+    }
+
+    // Rows 24 high: 20 into the third row is the third record, not past the last.
+    fModel->SetCellHeight(24);
+    EXPECT_EQ(TipAt(PMPoint(Cell(0, 1).X(), fModel->GetHeaderHeight() + 2 * 24 + 20)), "Lamp");
+    EXPECT_EQ(TipAt(PMPoint(Cell(0, 1).X(), fModel->GetHeaderHeight() + 3 * 24 + 2)), "") << "below the rows";
+}
+
+TEST_F(TBUIToolTipTest, AnImageCellOpensItsPreviewInsteadOfATextButNotUnderAModalDialog)
+{
+    ASSERT_NO_FATAL_FAILURE(ShowPicturesAsImages());
+    Preferences()->SetToolTipFlags(3);
+    // Hidden, the table is not painted again, so the preview stays in its list to be seen.
+    fTable->Hide();
+    EXPECT_EQ(TipAt(Cell(1, 2)), "");
+    ASSERT_EQ(fModel->GetSprites().Length(), 1);
+    ITBImageSprite* preview = fModel->GetSprites().GetAt(0)->GetImageSprite();
+    ASSERT_TRUE(preview);
+    EXPECT_EQ(preview->GetFieldReference().GetProduct(), Record("2"));
+    EXPECT_EQ(preview->GetField(), Record("2")->GetFieldByName(PMString("Pictures")));
+    EXPECT_EQ(TipAt(Cell(1, 2)), "") << "the same cell again";
+    EXPECT_EQ(fModel->GetSprites().Length(), 1) << "keeps its preview";
+    EXPECT_EQ(TipAt(Cell(0, 2)), "");
+    ASSERT_EQ(fModel->GetSprites().Length(), 1) << "another cell replaces it";
+    EXPECT_EQ(fModel->GetSprites().GetAt(0)->GetImageSprite()->GetFieldReference().GetProduct(), Record("1"));
+    EXPECT_EQ(TipAt(Cell(0, 1)), "Chair") << "a text tip takes the preview away";
+    EXPECT_EQ(fModel->GetSprites().Length(), 0);
+
+    // An image content that is a table shows as text.
+    ITBRecord* lamp = Record("3");
+    lamp->GetFieldByName(PMString("Pictures"))
+        ->SetContent(PMString("<table><tr><td>1</td></tr></table>"), ITBField::kContentSourceDefault, lamp);
+    EXPECT_NE(TipAt(Cell(2, 2)), "");
+    EXPECT_EQ(fModel->GetSprites().Length(), 0);
+
+    InterfacePtr<IApplication> application(GetExecutionContextSession()->QueryApplication());
+    InterfacePtr<IDialogMgr> dialogs(application, IID_IDIALOGMGR);
+    IDialog* modal =
+        dialogs->CreateNewDialog(RsrcSpec("", PluginID(0x8cc00), kViewRsrcType, RsrcID(480)), IDialog::kMovableModal);
+    ASSERT_TRUE(modal && modal->Open());
+    EXPECT_EQ(TipAt(Cell(1, 2)), "");
+    EXPECT_EQ(fModel->GetSprites().Length(), 0) << "no preview while a modal dialog is open";
+    modal->Close();
+}
+
+}  // namespace
