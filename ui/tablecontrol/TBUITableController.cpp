@@ -197,8 +197,9 @@ ErrorCode TBUITableController::DrawConfigurationTabs(const PMRect& area, IGraphi
     const InterfaceFontInfo& headerFont = tools.fFonts->GetHeaderFont();
     fTabs.Build(names, headerFont);
     fTabs.Fit(static_cast<int32>(area.Width().GetValue()));
-    // Which configuration the view is in cannot be told yet: only the hot tab is highlighted.
-    fTabs.Paint(area, port, context, *tools.fPalette, font, headerFont, [](const PMString&) { return false; });
+    const UIDRef view = tools.fPanel->GetDSVUIDRef();
+    fTabs.Paint(area, port, context, *tools.fPalette, font, headerFont,
+                [&](const PMString& name) { return project->CompareView(view, name) != kFalse; });
     return kSuccess;
 }
 
