@@ -97,7 +97,8 @@ IDialog* OpenCataloguePanel(IControlView*& table, std::ostream& out)
 
 }  // namespace
 
-bool ShowDataSourcePanel(std::int32_t first, std::int32_t rows, std::ostream& out, const std::filesystem::path& picture)
+bool ShowDataSourcePanel(std::int32_t first, std::int32_t rows, std::ostream& out, const std::filesystem::path& picture,
+                         const PanelDocumentOptions& document)
 {
     ListedView view(kCatalogue);
     InterfacePtr<ITBDSV> dsv = view.Part<ITBDSV>();
@@ -113,6 +114,10 @@ bool ShowDataSourcePanel(std::int32_t first, std::int32_t rows, std::ostream& ou
     if (first > 0) {
         controller->ScrollToRow(first);
         controller->ViewScrolled(nullptr, nullptr, nullptr);
+    }
+    if (!ShowDocumentSelectionInPanel(document, table, out)) {
+        panel->Close();
+        return false;
     }
     const auto texts = DrawnTexts(UIDumper::DumpWindows());
     out << "The catalogue's panel, from row " << first << ":\n";
@@ -207,7 +212,7 @@ bool ShowOpenedField(const PMString& key, const PMString& fieldName, std::ostrea
 }
 
 int RunPanelJob(const std::filesystem::path& example, std::int32_t first, const JobOptions& options,
-                const PictureOptions& pictures, std::ostream& out)
+                const PictureOptions& pictures, std::ostream& out, const PanelDocumentOptions& document)
 {
     if (!std::filesystem::exists(example / "products.csv")) {
         out << "No products.csv in " << example.string() << "\n";
@@ -224,7 +229,7 @@ int RunPanelJob(const std::filesystem::path& example, std::int32_t first, const 
     CatalogueLines lines;
     if (copyError || !UseWorkspace(workspace, out) || !CreateCatalogue(workspace / "products.csv", lines, out))
         return 1;
-    const bool shown = ShowDataSourcePanel(first, 1000, out, pictures.fPNG);
+    const bool shown = ShowDataSourcePanel(first, 1000, out, pictures.fPNG, document);
     host->Quit();
     return shown ? 0 : 1;
 }
