@@ -18,6 +18,7 @@
 #include "ITBUITableRenderer.h"
 #include "ITBVersionData.h"
 #include "TBID.h"
+#include "TBUICogSprite.h"
 #include "TBUIFieldReference.h"
 #include "TBUITableSprites.h"
 #include "commands/ICommand.h"
@@ -333,9 +334,8 @@ void TBUITableController::AddBusySprite(const PMString&)
     InterfacePtr<ITBTableController> model(QueryTableController());
     InterfacePtr<IControlView> view(QueryOwnView());
     if (!model) return;
-    const PMRect box = view ? view->GetBBox() : PMRect();
-    model->AddOverlaySprite(new TBUIUnavailableSprite(TBUIUnavailableSprite::kBusyCogKind, "TBUICogSprite",
-                                                      PMRect(0, 0, box.Width(), box.Height())));
+    // Added, not set: several cogs may be shown at once, and each leaves by its kind.
+    model->AddOverlaySprite(new TBUICogSprite(nullptr, model.get(), view.get()));
 }
 
 ErrorCode TBUITableController::UpdateVersionsHighlight()
