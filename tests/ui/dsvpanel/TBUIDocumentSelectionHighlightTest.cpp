@@ -5,6 +5,8 @@
 
 #include "FileSource.h"
 #include "ITBDSVBossList.h"
+#include "ITBDSVFieldView.h"
+#include "ITBDSVFieldViewList.h"
 #include "ITBDSVUtils.h"
 #include "ITBField.h"
 #include "ITBProject.h"
@@ -15,6 +17,7 @@
 #include "ITBTableControllerAccess.h"
 #include "ITBTableSprite.h"
 #include "ITBUIDSVViewOptions.h"
+#include "ITBUITableController.h"
 #include "OpenPanel.h"
 #include "UIHostTest.h"
 #include "layout/DocumentManager.h"
@@ -208,6 +211,32 @@ TEST_F(TBUIDocumentSelectionHighlightTest, WithoutAFrontDocumentNothingIsOutline
     ASSERT_EQ(Outlined(), std::vector<std::string>{"12"});
     ASSERT_EQ(DocumentManager::Get().CloseDocument(fDocument), kSuccess);
     EXPECT_TRUE(PaintOutlines().empty());
+}
+
+TEST_F(TBUIDocumentSelectionHighlightTest, AColumnScrolledPartlyOutIsOutlinedFromTheColumnsOriginOn)
+{
+    const auto placed = PlaceFields({{"2", "Code"}});
+    ASSERT_TRUE(Utils<ISelectionUtils>()->SelectText(fStory, placed[0].first, placed[0].second - placed[0].first));
+    InterfacePtr<ITBTableController> model(Model());
+    // Columns wider than the table, so that it scrolls sideways.
+    InterfacePtr<ITBDSVFieldViewList> views(fView, IID_ITBDSVFIELDVIEWLIST);
+    for (ITBDSVFieldView* view : *views) view->SetWidth(400);
+    InterfacePtr<ITBDSVUtils>(fView, IID_ITBDSVUTILS)->RebuildColumns();
+    InterfacePtr<ITBUITableController> table(fTable, IID_ITBUITABLECONTROLLER);
+    const double width = 400;
+    const double origin = ToDouble(fTable->GetBBox().Left()) + model->GetLeftOffset();
+    const std::vector<Outline> whole = PaintOutlines();
+    ASSERT_EQ(whole.size(), 1u);
+    EXPECT_EQ(whole[0].fLeft, origin);
+    EXPECT_EQ(whole[0].fRight, origin + width);
+
+    ASSERT_EQ(table->ScrollToHorizontalPosition(10), kSuccess);
+    const std::vector<Outline> part = PaintOutlines();
+    ASSERT_EQ(part.size(), 1u);
+    EXPECT_EQ(part[0].fLeft, origin) << "cut at the origin";
+    EXPECT_EQ(part[0].fRight, origin + width - 10);
+    ASSERT_EQ(table->ScrollToHorizontalPosition(400), kSuccess);
+    EXPECT_TRUE(PaintOutlines().empty()) << "its right edge at the origin";
 }
 
 TEST_F(TBUIDocumentSelectionHighlightTest, ThePlacedCountOptionStartsOffAndIsKeptWithTheView)
