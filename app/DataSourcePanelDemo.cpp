@@ -98,7 +98,8 @@ IDialog* OpenCataloguePanel(IControlView*& table, std::ostream& out)
 
 }  // namespace
 
-bool ShowDataSourcePanel(std::int32_t first, std::int32_t rows, std::ostream& out, const std::filesystem::path& picture)
+bool ShowDataSourcePanel(std::int32_t first, std::int32_t rows, std::ostream& out, const std::filesystem::path& picture,
+                         const PanelDocumentOptions& document)
 {
     ListedView view(kCatalogue);
     InterfacePtr<ITBDSV> dsv = view.Part<ITBDSV>();
@@ -117,6 +118,10 @@ bool ShowDataSourcePanel(std::int32_t first, std::int32_t rows, std::ostream& ou
     }
     // What the --user script does with the pointer, in the table's coordinates.
     ScriptedPointerUser::RunQueued(table, {table});
+    if (!ShowDocumentSelectionInPanel(document, table, out)) {
+        panel->Close();
+        return false;
+    }
     const auto texts = DrawnTexts(UIDumper::DumpWindows());
     out << "The catalogue's panel, from row " << first << ":\n";
     std::int32_t printed = -1;
@@ -210,7 +215,7 @@ bool ShowOpenedField(const PMString& key, const PMString& fieldName, std::ostrea
 }
 
 int RunPanelJob(const std::filesystem::path& example, std::int32_t first, const JobOptions& options,
-                const PictureOptions& pictures, std::ostream& out)
+                const PictureOptions& pictures, std::ostream& out, const PanelDocumentOptions& document)
 {
     if (!std::filesystem::exists(example / "products.csv")) {
         out << "No products.csv in " << example.string() << "\n";
@@ -227,7 +232,7 @@ int RunPanelJob(const std::filesystem::path& example, std::int32_t first, const 
     CatalogueLines lines;
     if (copyError || !UseWorkspace(workspace, out) || !CreateCatalogue(workspace / "products.csv", lines, out))
         return 1;
-    const bool shown = ShowDataSourcePanel(first, 1000, out, pictures.fPNG);
+    const bool shown = ShowDataSourcePanel(first, 1000, out, pictures.fPNG, document);
     host->Quit();
     return shown ? 0 : 1;
 }

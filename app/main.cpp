@@ -30,9 +30,11 @@ void PrintUsage(std::ostream& out)
            "  dump DOCUMENT [--png FOLDER] [--pdf FILE]\n"
            "                        open a saved document and dump it; --png writes a picture of\n"
            "                        each spread into FOLDER, --pdf the document as a PDF file\n"
-           "  panel EXAMPLE-FOLDER [--row N] [--png FILE]\n"
+           "  panel EXAMPLE-FOLDER [--row N] [--png FILE] [--document [--select KEY.FIELD]]\n"
            "                        open the example catalogue's data source panel, scrolled to row N,\n"
-           "                        and print the texts of the rows it draws; --png writes its picture\n"
+           "                        and print the texts of the rows it draws; --png writes its picture;\n"
+           "                        --document puts a document placing the prices in front, --select\n"
+           "                        selects one placed field there and prints what the panel outlines\n"
            "  script WORKSPACE FILE [--data NAME=CSV]...\n"
            "                        run a .lua or .js script with WORKSPACE as the workspace folder and\n"
            "                        print what it prints; --data opens the data source NAME, or makes it\n"
@@ -143,8 +145,14 @@ int main(int argc, char** argv)
     if (job != "demo" && job != "dump" && job != "panel") return Usage();
     int32_t row = 0;
     PictureOptions pictures;
+    PanelDocumentOptions document;
     for (int k = i + 2; k < argc; k += 2) {
         const std::string option = argv[k];
+        if (option == "--document" && job == "panel") {
+            document.fDocument = true;
+            --k;
+            continue;
+        }
         if (k + 1 >= argc) return Usage();
         const std::string value = argv[k + 1];
         if (option == "--row" && job == "panel")
@@ -153,9 +161,13 @@ int main(int argc, char** argv)
             pictures.fPNG = value;
         else if (option == "--pdf" && job != "panel")
             pictures.fPDF = value;
+        else if (option == "--select" && job == "panel" && value.find('.') != std::string::npos)
+            document.fSelect = value;
         else
             return Usage();
     }
+    // A field is selected in the document the job puts in front.
+    if (!document.fSelect.empty() && !document.fDocument) return Usage();
     if (!userFile.empty() && !LoadUserAnswers(userFile)) return 2;
 
     // Outlives every host the job starts: the sandbox goes only after the last one quit.
@@ -168,7 +180,7 @@ int main(int argc, char** argv)
     if (!pictures.fPNG.empty()) pictures.fPNG = std::filesystem::absolute(pictures.fPNG);
     if (!pictures.fPDF.empty()) pictures.fPDF = std::filesystem::absolute(pictures.fPDF);
     const int status = job == "demo"    ? RunDemoJob(target, options, pictures, std::cout)
-                       : job == "panel" ? RunPanelJob(target, row, options, pictures, std::cout)
+                       : job == "panel" ? RunPanelJob(target, row, options, pictures, std::cout, document)
                                         : RunDumpJob(target, options, pictures, std::cout);
     if (!userFile.empty()) PrintUserRecord(std::cout);
     return status;

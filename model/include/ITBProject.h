@@ -261,6 +261,10 @@ public:
     virtual ErrorCode LoadViewDefaults(const UIDRef& /*view*/, PMString& /*errorText*/) { return kTBFileNotFoundErr; }
     // The presets' names added to `names` and sorted with them without regard to case.
     virtual ErrorCode GetListOfPresets(K2Vector<PMString>& /*names*/) const { return kTBInvalidDirectoryErr; }
+    // True when the view matches every section the named preset holds, or when the comparison
+    // cannot be made; false at the first section that differs. A project keeping no presets
+    // matches none.
+    virtual bool16 CompareView(const UIDRef& /*view*/, const PMString& /*presetName*/) { return kFalse; }
     // A view file: the XML declaration, the root "tabrova", "datasource" (the project's name)
     // and the sections of `flags` (0x1 "fields", 0x2 "sort", 0x4 "group", 0x8
     // "currentfilter", 0x10 "advancedfilter", 0x20 "filters", 0x40 "fielddefinitions", 0x100

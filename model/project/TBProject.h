@@ -405,7 +405,7 @@ public:
     PMString GetFullPathToPreset(const PMString& name) const;
     // True when the panel's view matches every section the preset holds, or when the
     // comparison cannot be made; false at the first section that differs.
-    bool16 CompareView(const UIDRef& panel, const PMString& presetName);
+    bool16 CompareView(const UIDRef& panel, const PMString& presetName) override;
     // Parsed presets by name, each held once; flushed when a preset is saved.
     void ViewCache_Add(ITBXMLParser* parser, const PMString& name);
     // One reference for the caller, or nil.

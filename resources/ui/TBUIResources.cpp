@@ -46,6 +46,8 @@ std::vector<AddInDeclaration> AddIns()
           {IID_ITBUIINTERFACEFONTS, kTBUIInterfaceFontsImpl}}},
         {kDocBoss, {{IID_ITBUIDOCOBSERVER, kTBUIDocObserverImpl}}},
         {kUtilsBoss, {{IID_ITBUIDIALOGS, kTBUIDialogsImpl}}},
+        // A data source view keeps the panel's own options with the rest of it.
+        {kTBDSVBoss, {{IID_ITBUIDSVVIEWOPTIONS, kTBUIDSVViewOptionsImpl}}},
     };
 }
 

@@ -20,7 +20,10 @@ std::vector<ClassDeclaration> TBUITableClasses()
     const InterfaceImplPair view{IID_ICONTROLVIEW, kTBUITableControlViewImpl};
     const InterfaceImplPair controller{IID_ITBUITABLECONTROLLER, kTBUITableControllerImpl};
     return {
-        {kTBUIDataSourcePanelBoss, kDialogBoss, {{IID_ITBUIUTILS, kTBUIUtilsImpl}}},
+        // The panel has no buttons: its observer follows the document selection instead.
+        {kTBUIDataSourcePanelBoss,
+         kDialogBoss,
+         {{IID_ITBUIUTILS, kTBUIUtilsImpl}, {IID_IOBSERVER, kTBUIDataSourcePanelObserverImpl}}},
         {kTBUIEditBoxWidgetBoss, kEditBoxWidgetBoss, {{IID_IEVENTHANDLER, kTBUIEditBoxEventHandlerImpl}}},
         {kTBUIIconWidgetBoss, kDVControlWidgetBoss, {{IID_ICONTROLVIEW, kTBUIIconWidgetViewImpl}}},
         {kTBUIFittedStaticTextWidgetBoss, kStaticTextWidgetBoss, {{IID_ICONTROLVIEW, kTBUIFittedStaticTextViewImpl}}},

@@ -1,8 +1,8 @@
 #include "TBUIDocumentListObserver.h"
 
+#include "ITBDSVUtilities.h"
 #include "ITBPreferences.h"
 #include "ITBProjectManager.h"
-#include "ITBProjectUtils.h"
 #include "TBID.h"
 #include "TBUIID.h"
 #include "layout/IDocument.h"
@@ -20,13 +20,12 @@ REGISTER_IMPLEMENTATION(TBUIDocumentListObserver, kTBUIDocumentListObserverImpl)
 
 namespace {
 
-// Every open data source's panels are made again for the new front document.
-void RebuildViewsAfterFocusChange(ITBProjectManager* projects)
+// Every open panel filters again for the new front document now, not at the next idle
+// moment: what the user looks at follows the document they brought to front.
+void RebuildViewsAfterFocusChange()
 {
-    for (int32 i = 0; i < projects->CountProjects(); ++i) {
-        InterfacePtr<ITBProjectUtils> utils(projects->GetProjectByIndex(i), IID_ITBPROJECTUTILS);
-        if (utils) utils->RebuildDSVs();
-    }
+    Utils<ITBDSVUtilities> views;
+    if (views) views->RebuildDSVsAfterDocFocusChange();
 }
 
 }  // namespace
@@ -62,7 +61,7 @@ void TBUIDocumentListObserver::Update(MessageID message, ISubject*, PMIID, void*
         if (closing && GetUIDRef(closing) != fTracked) return;
         projects->SetAllRecordsUnplaced();
         fTracked = UIDRef();
-        RebuildViewsAfterFocusChange(projects);
+        RebuildViewsAfterFocusChange();
         return;
     }
 
@@ -75,5 +74,5 @@ void TBUIDocumentListObserver::Update(MessageID message, ISubject*, PMIID, void*
     // undoable step the user's own check against the data makes.
     projects->RefreshProductPlacedStatuses(document);
     fTracked = document;
-    RebuildViewsAfterFocusChange(projects);
+    RebuildViewsAfterFocusChange();
 }

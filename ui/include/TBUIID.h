@@ -19,6 +19,7 @@ constexpr PMIID IID_ITBUIINTERFACEFONTS{0x8cc1d};        // the interface fonts,
 constexpr PMIID IID_ITBUIPLAINEMPTYROWS{0x8cc17};         // a marker on a table boss: rows below the data without a grid
 constexpr PMIID IID_ITBUIEDITBOXCHANGE{0x8cc11};         // the protocol on which the plug-in's edit boxes tell a search
 constexpr PMIID IID_ITBUITABLECLICK{0x5351a};            // the protocol on which table event handlers tell a click
+constexpr PMIID IID_ITBUIDSVVIEWOPTIONS{0x146c05};       // a data source view's user-interface options, on its boss
 
 // Classes.
 constexpr ClassID kTBUIStartupShutdownBoss{0x146c60};  // the start-up service and its provider
@@ -99,3 +100,6 @@ constexpr ImplementationID kTBUIScriptListEventHandlerImpl{0x146ca5};
 // On the panel table's boss: the cursor over the table and the tip of its cells.
 constexpr ImplementationID kTBUITableCursorProviderImpl{0x8cc08};
 constexpr ImplementationID kTBUIToolTipImpl{0x8cc73};
+// The data source panel's services (numbers of our choosing).
+constexpr ImplementationID kTBUIDSVViewOptionsImpl{0x146cc4};
+constexpr ImplementationID kTBUIDataSourcePanelObserverImpl{0x146cc5};

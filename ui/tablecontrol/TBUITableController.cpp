@@ -18,6 +18,7 @@
 #include "ITBUITableRenderer.h"
 #include "ITBVersionData.h"
 #include "TBID.h"
+#include "TBUICogSprite.h"
 #include "TBUIFieldReference.h"
 #include "TBUITableSprites.h"
 #include "commands/ICommand.h"
@@ -197,8 +198,9 @@ ErrorCode TBUITableController::DrawConfigurationTabs(const PMRect& area, IGraphi
     const InterfaceFontInfo& headerFont = tools.fFonts->GetHeaderFont();
     fTabs.Build(names, headerFont);
     fTabs.Fit(static_cast<int32>(area.Width().GetValue()));
-    // Which configuration the view is in cannot be told yet: only the hot tab is highlighted.
-    fTabs.Paint(area, port, context, *tools.fPalette, font, headerFont, [](const PMString&) { return false; });
+    const UIDRef view = tools.fPanel->GetDSVUIDRef();
+    fTabs.Paint(area, port, context, *tools.fPalette, font, headerFont,
+                [&](const PMString& name) { return project->CompareView(view, name) != kFalse; });
     return kSuccess;
 }
 
@@ -333,9 +335,8 @@ void TBUITableController::AddBusySprite(const PMString&)
     InterfacePtr<ITBTableController> model(QueryTableController());
     InterfacePtr<IControlView> view(QueryOwnView());
     if (!model) return;
-    const PMRect box = view ? view->GetBBox() : PMRect();
-    model->AddOverlaySprite(new TBUIUnavailableSprite(TBUIUnavailableSprite::kBusyCogKind, "TBUICogSprite",
-                                                      PMRect(0, 0, box.Width(), box.Height())));
+    // Added, not set: several cogs may be shown at once, and each leaves by its kind.
+    model->AddOverlaySprite(new TBUICogSprite(nullptr, model.get(), view.get()));
 }
 
 ErrorCode TBUITableController::UpdateVersionsHighlight()

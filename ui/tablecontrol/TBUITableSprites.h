@@ -1,7 +1,7 @@
 #pragma once
-// The sprites the table controller makes: the image preview over a cell (sprites/), the busy
-// cog and the versions highlighter. What the last two show belongs to subsystems not built
-// yet: each keeps its place and kind and draws a line saying that it is not available yet.
+// The sprites the table controller makes: the image preview over a cell and the busy cog
+// (sprites/), and the versions highlighter. What the last shows belongs to a subsystem not
+// built yet: it keeps its place and kind and draws a line saying that it is not available yet.
 
 #include "ITBTableSprite.h"
 #include "TBUISpriteKinds.h"
@@ -11,7 +11,6 @@
 
 class TBUIUnavailableSprite : public TTBRefCountedObject<ITBTableSprite> {
 public:
-    static constexpr int32 kBusyCogKind = TBUISpriteKind::kCog;
     static constexpr int32 kVersionsHighlighterKind = TBUISpriteKind::kVersionsHighlighter;
 
     // `name` is the sprite class the mark names.

@@ -184,8 +184,14 @@ TEST_F(TBUIDocumentWatchTest, AFrontDocumentSwitchAddsNoUndoStepAndFillsThePanel
     DocumentManager::Get().SetFrontDocument(first);
     EXPECT_FALSE(IsPlaced());
     EXPECT_FALSE(CmdUtils::CanUndo(first.GetDataBase())) << "bringing a document to front is no step of it";
-    fHost->RunIdle();
-    EXPECT_EQ(rows(), 0) << "the panel is filled again from the new counts";
+    EXPECT_EQ(rows(), 0) << "the panel is filled again from the new counts at once";
+
+    // Closing the tracked document fills it again too: nothing is placed any more.
+    MarkPlaced();
+    panel->StartupPanel(kFalse, kFalse, kFalse);
+    ASSERT_EQ(rows(), 1);
+    ASSERT_EQ(DocumentManager::Get().CloseDocument(first), kSuccess);
+    EXPECT_EQ(rows(), 0);
 }
 
 }  // namespace

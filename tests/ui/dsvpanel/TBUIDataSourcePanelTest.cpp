@@ -6,15 +6,19 @@
 #include "OpenPanel.h"
 #include "ITBDSV.h"
 #include "ITBDSVData.h"
+#include "ITBDSVUtils.h"
 #include "ITBPreferences.h"
 #include "ITBProject.h"
+#include "ITBUIInterfaceColors.h"
 #include "TBUIDataSourcePanel.h"
 #include "TBUIID.h"
 #include "TestPlugIns.h"
 #include "UIHostTest.h"
+#include "drawing/IDisplayList.h"
 #include "objectmodel/IBoolData.h"
 #include "objectmodel/Resources.h"
 #include "objectmodel/ObjectModelIDs.h"
+#include "session/ISession.h"
 #include "ui/IControlView.h"
 #include "ui/IDialog.h"
 #include "ui/IPanelControlData.h"
@@ -131,6 +135,37 @@ TEST_F(TBUIDataSourcePanelTest, WithConfigurationTabsTheStripTakesTheTopAndNames
     EXPECT_LT(titleAt(tabs, "Summer"), 20) << "the tab in the upper 20 pixels";
     EXPECT_EQ(titleAt(tabs, "Code"), titleAt(plain, "Code") + 20) << "the column titles below it";
     EXPECT_EQ(titleAt(tabs, "Chair"), titleAt(plain, "Chair") + 20) << "and the rows";
+}
+
+TEST_F(TBUIDataSourcePanelTest, TheTabOfTheConfigurationTheViewIsInIsLit)
+{
+    InterfacePtr<ITBProject> project(fProject, IID_ITBPROJECT);
+    PMString error;
+    ASSERT_EQ(project->SaveViewPreset(PMString("Summer"), fView, error, 0x1), kSuccess) << error.GetUTF8String();
+    InterfacePtr<ITBPreferences>(QuerySessionPreferences<ITBPreferences>())->SetConfigurationTabSettings(1);
+    InterfacePtr<ITBUIInterfaceColors> palette(GetExecutionContextSession(), IID_ITBUIINTERFACECOLORS);
+    auto rgb = [](const RealAGMColor& c) {
+        return "rgb " + DisplayListNumber(ToDouble(c.red)) + " " + DisplayListNumber(ToDouble(c.green)) + " " +
+               DisplayListNumber(ToDouble(c.blue));
+    };
+    // The colour the first tab (40 pixels in, no hot tab) is filled with.
+    const PMRect box = fTable->GetBBox();
+    const std::string tab =
+        "fillrect " + DisplayListNumber(ToDouble(box.Left()) + 40) + " " + DisplayListNumber(ToDouble(box.Top())) + " ";
+    auto fill = [&] {
+        std::istringstream in(Paint());
+        std::string colour;
+        for (std::string line; std::getline(in, line);) {
+            line = line.substr(line.find_first_not_of(' '));
+            if (line.rfind("rgb ", 0) == 0) colour = line;
+            if (line.rfind(tab, 0) == 0) return colour;
+        }
+        return std::string("no tab");
+    };
+    EXPECT_EQ(fill(), rgb(palette->GetColor(13))) << "the view is as the configuration keeps it";
+
+    InterfacePtr<ITBDSVUtils>(fView, IID_ITBDSVUTILS)->ShowHideField(PMString("Price"), 0, 0);
+    EXPECT_EQ(fill(), rgb(palette->GetColor(10))) << "a column hidden since";
 }
 
 TEST_F(TBUIDataSourcePanelTest, APaintCleansTheQuickSearchBoxOfCharactersThatShowNothing)
