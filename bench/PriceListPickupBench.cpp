@@ -1,14 +1,19 @@
 // The price-list auto pickup through the text selection over 1,000 to 10,000 lines, a fifth
 // of them rows of one table ("Lamp | 2301-k | 1 295:-") and the rest paragraphs
 // "2301-k Floor lamp 1 295:-", each price marked under its article; against a plain scan of
-// the same story text that finds the same articles and prices and marks nothing; and the
-// customer table pickup by character styles over 100 and 1,000 tables of 20 rows.
+// the same story text that finds the same articles and prices and marks nothing, and against
+// the same finds marked straight through the marker service with the same placed-count
+// refresh (what any pickup of these prices must do); and the customer table pickup by
+// character styles over 100 and 1,000 tables of 20 rows.
 
 #include "ITBClassFactory.h"
 #include "ITBFieldDefinition.h"
 #include "ITBFieldDefinitionList.h"
 #include "ITBPreferenceManager.h"
+#include "ITBProjectUtils.h"
 #include "ITBSelectionSuite.h"
+#include "ITBTagBoundsAttrData.h"
+#include "ITBTextMarkers.h"
 #include "ITBTextUtils.h"
 #include "TBField.h"
 #include "TBProject.h"
@@ -18,7 +23,9 @@
 
 #include "BenchHost.h"
 #include "base/GridAddress.h"
+#include "commands/CmdUtils.h"
 #include "commands/ErrorUtils.h"
+#include "commands/ICommandSequence.h"
 #include "database/IDataBase.h"
 #include "layout/DocumentManager.h"
 #include "objectmodel/Utils.h"
@@ -34,6 +41,7 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -177,6 +185,73 @@ void BM_PlainScanOfTheSameText(benchmark::State& state)
     PerLine(state, lines);
 }
 
+// The same finds as the plain scan, each price (the digits and spaces before its ":-") marked
+// under the last article met, from the story's end back so that earlier places stay where
+// they are, in one step; then the placed counts refreshed as the pickup does.
+void BM_FindAndMarkTheSameText(benchmark::State& state)
+{
+    InterfacePtr<ITBProject>& shop = Shop();
+    const int lines = static_cast<int>(state.range(0));
+    const PMString projectName = shop->GetProjectName();
+    const PMString price("Price");
+    for (auto _ : state) {
+        state.PauseTiming();
+        UIDRef story;
+        const UIDRef document = PriceList(lines, story);
+        InterfacePtr<ITextModel> text(story, IID_ITEXTMODEL);
+        const int32 before = text->TotalLength();
+        state.ResumeTiming();
+        struct Find {
+            PMString fKey;
+            int32 fStart, fEnd;
+        };
+        std::vector<Find> finds;
+        const WideString all = text->GetText(0, text->TotalLength());
+        const std::u16string& units = all.Units();
+        const std::u16string code = u"2301-";
+        PMString key;
+        size_t start = 0;
+        while (start < units.size()) {
+            size_t end = start;
+            while (end < units.size() && units[end] != u'\r' && units[end] != u'\n' && units[end] != 0x1B) ++end;
+            const std::u16string_view paragraph(units.data() + start, end - start);
+            const size_t at = paragraph.find(code);
+            if (at != std::u16string_view::npos) {
+                size_t digits = at + code.size();
+                while (digits < paragraph.size() && paragraph[digits] >= u'0' && paragraph[digits] <= u'9') ++digits;
+                WideString found(paragraph.substr(at + code.size(), digits - at - code.size()));
+                if (found.Length() > 0 && shop->FindRecord(PMString(found))) key = PMString(found);
+            }
+            const size_t sign = paragraph.rfind(u":-");
+            if (sign != std::u16string_view::npos && !key.IsEmpty()) {
+                size_t first = sign;
+                while (first > 0 &&
+                       ((paragraph[first - 1] >= u'0' && paragraph[first - 1] <= u'9') || paragraph[first - 1] == u' '))
+                    --first;
+                while (first < sign && paragraph[first] == u' ') ++first;
+                finds.push_back(Find{key, static_cast<int32>(start + first), static_cast<int32>(start + sign + 2)});
+            }
+            start = end + 1;
+        }
+        Utils<ITBTextMarkers> markers;
+        ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
+        for (auto find = finds.rbegin(); find != finds.rend(); ++find) {
+            markers->InsertFieldMarker(text, find->fEnd, ITBTagBoundsAttrData::eFieldEnd, projectName, find->fKey,
+                                       price);
+            markers->InsertFieldMarker(text, find->fStart, ITBTagBoundsAttrData::eFieldStart, projectName, find->fKey,
+                                       price);
+        }
+        CmdUtils::EndCommandSequence(sequence);
+        InterfacePtr<ITBProjectUtils>(shop, IID_ITBPROJECTUTILS)->NewSynchroniseWithDocument(document);
+        state.PauseTiming();
+        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+        if (text->TotalLength() != before + 2 * lines) return state.SkipWithError("not every price was marked");
+        DocumentManager::Get().CloseDocument(document);
+        state.ResumeTiming();
+    }
+    PerLine(state, lines);
+}
+
 // `tables` tables of 20 rows, the article in "ART-NR. UNIVERS" and its price in
 // "Preis ART. UNIVERS", picked up by the customer table pickup.
 void BM_StyledTablePickup(benchmark::State& state)
@@ -228,6 +303,7 @@ void BM_StyledTablePickup(benchmark::State& state)
 BENCHMARK(BM_StyledTablePickup)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PriceListPickup)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PlainScanOfTheSameText)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_FindAndMarkTheSameText)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv)
 {

@@ -136,6 +136,11 @@ ItemStrand* ItemStrand::Of(const IPMUnknown* story)
     return dynamic_cast<ItemStrand*>(strand.get());
 }
 
+bool ItemStrand::HoldsItemsOtherThan(ClassID cls) const
+{
+    return std::any_of(fItems.begin(), fItems.end(), [cls](const OwnedItemData& item) { return item.fClassID != cls; });
+}
+
 UIDList ItemStrand::ItemsOfClass(const ITextModel* story, ClassID cls)
 {
     UIDList items(::GetDataBase(story));

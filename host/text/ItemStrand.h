@@ -35,6 +35,8 @@ public:
     static ItemStrand* Of(const IPMUnknown* story);
     // The items of class `cls` anchored in `story`, in text order.
     static UIDList ItemsOfClass(const ITextModel* story, ClassID cls);
+    // Whether an item of another class than `cls` is anchored in the story.
+    bool HoldsItemsOtherThan(ClassID cls) const;
 
 private:
     std::vector<OwnedItemData> fItems;  // in text order

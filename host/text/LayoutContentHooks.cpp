@@ -2,6 +2,7 @@
 // copies of their stories along, a story goes when the last frame showing it is deleted, and
 // a change to a story or its frames is seen to move the anchored items the story shows.
 
+#include "ItemStrand.h"
 #include "PageItemCopier.h"
 
 #include "layout/IFrameList.h"
@@ -9,7 +10,6 @@
 #include "layout/ITextFrameColumn.h"
 #include "layout/PageItemContentHooks.h"
 #include "tables/TablesIDs.h"
-#include "text/IItemStrand.h"
 #include "text/IStoryList.h"
 #include "text/ITextModel.h"
 #include "text/TextIDs.h"
@@ -18,7 +18,6 @@
 #include "objectmodel/Boss.h"
 #include "objectmodel/InterfacePtr.h"
 
-#include <algorithm>
 #include <unordered_map>
 
 namespace {
@@ -114,18 +113,14 @@ UIDRef StoryLaidOutBy(const UIDRef& changed)
 }
 
 // Whether the story holds any item other than a table: a table is no page item, so nothing
-// hangs in a frame because of where a table's anchor falls.
+// hangs in a frame because of where a table's anchor falls. Asked after every command that
+// touches the story, so it reads the strand in place rather than listing a long story's items.
 bool AnchorsItems(const UIDRef& story)
 {
     InterfacePtr<ITextModel> model(story, IID_ITEXTMODEL);
-    InterfacePtr<IItemStrand> owned(
-        model ? static_cast<IItemStrand*>(model->QueryStrand(kOwnedItemStrandBoss, IID_IITEMSTRAND)) : nullptr);
+    const ItemStrand* owned = model ? ItemStrand::Of(model) : nullptr;
     if (!owned) return true;
-    if (owned->GetOwnedItemCount() == 0) return false;
-    OwnedItemDataList items;
-    owned->CollectOwnedItems(0, model->TotalLength(), &items);
-    return std::any_of(items.begin(), items.end(),
-                       [](const OwnedItemData& item) { return item.fClassID != kTableFrameBoss; });
+    return owned->HoldsItemsOtherThan(kTableFrameBoss);
 }
 
 // An anchored item hangs in whichever frame of its story shows its anchor character, so a

@@ -15,7 +15,6 @@
 #include "TBID.h"
 #include "TBLogFile.h"
 #include "TBProject.h"
-#include "TBProjectRecordHelper.h"
 #include "TBTextUtils.h"
 
 #include "base/GridAddress.h"
@@ -441,9 +440,10 @@ bool TBKestrelbyAutoPickup::GetPriceTextRange(ITextModel* story, const RangeData
 
 bool TBKestrelbyAutoPickup::HasArticle(const WideString& key) const
 {
-    TBProjectRecordHelper helper;
-    return helper.Initialise(fProject->GetProjectName(), PMString(key),
-                             PMString("Article_No", PMString::kDontTranslateDuringCall), 0);
+    // The run's own data source, asked directly: finding it again by name in the workspace
+    // for every price and fallback costs more than the lookup itself.
+    ITBRecord* record = fProject->FindRecord(PMString(key));
+    return record && record->GetFieldByName(PMString("Article_No", PMString::kDontTranslateDuringCall));
 }
 
 bool16 TBKestrelbyAutoPickup::FindXYZSKU(WideString* key) const

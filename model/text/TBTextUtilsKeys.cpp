@@ -153,8 +153,13 @@ void TBTextUtils::DoKeyFinderTextModel(ITBProject* project, ITextModel* story, c
 bool16 TBTextUtils::DoKeyFinderMarkupField(ITBProject* project, ITextModel* story, const RangeData& range,
                                            const PMString& key, const PMString& fieldName)
 {
-    InterfacePtr<ITBRecordList> records(project, IID_ITBRECORDLIST);
-    ITBRecord* record = records ? records->GetByUniqueIdentifier(key) : nullptr;
+    // The project's key index first: a walk down the list costs a long source its length for
+    // every price. The list is asked only when the index finds nothing (it may not be current).
+    ITBRecord* record = project ? project->FindRecord(key) : nullptr;
+    if (!record) {
+        InterfacePtr<ITBRecordList> records(project, IID_ITBRECORDLIST);
+        record = records ? records->GetByUniqueIdentifier(key) : nullptr;
+    }
     return MarkUpRecordField(project, story, range, record, record ? record->GetFieldByName(fieldName) : nullptr);
 }
 

@@ -102,6 +102,29 @@ TEST_F(DVKPictureImportTest, WhatLeadsToNoFileInTheFolderLeavesTheFrame)
     }
 }
 
+// A file that cannot be placed leaves its frame as it was and the walk goes on to the next.
+TEST_F(DVKPictureImportTest, AFileThatCannotBePlacedStopsNoOtherFrame)
+{
+    PictureField("4711", "jpg", "2", "TB-100");
+    PictureField("4712", "jpg", "2", "TB-200");
+    std::filesystem::create_directories(fSandbox / "Tree" / "4000-4999");
+    std::ofstream(fSandbox / "Tree" / "4000-4999" / "4711.jpg", std::ios::binary) << "not a picture";
+    Picture("4000-4999/4712.jpg");
+    std::vector<UIDRef> frames = Frames(1, {0}, "TB-100");
+    InterfacePtr<IPageList> pages(fDocument, IID_IPAGELIST);
+    const UIDRef second = FrameUtils::CreateSpline(
+        PageItemUtils::GetPageItemParent(UIDRef(fDocument.GetDataBase(), pages->GetNthPageUID(0))),
+        PMRect(300, 200, 500, 400));
+    Utils<ITBCommands> commands;
+    InterfacePtr<ICommand> tag(
+        commands->QueryTBSetPageItemDataCmd(second, PMString("Products"), PMString("TB-200"), PMString("Image"), 0));
+    ASSERT_EQ(commands->ProcessCommand(tag), kSuccess);
+    frames.push_back(second);
+    Import(-1, -1);
+    EXPECT_EQ(PlacedAll(frames), "none 4712.jpg");
+    EXPECT_EQ(ErrorUtils::PMGetGlobalErrorCode(), kSuccess);
+}
+
 // Pages count by their position: with 3 to 5 the second page, numbered 5 by its section,
 // is passed over; a range with a number below 1 takes every page, the pasteboard included.
 TEST_F(DVKPictureImportTest, PagesCountByTheirPositionInTheDocument)
