@@ -1,7 +1,9 @@
 #include "TBScriptLabels.h"
 
 #include "ITBLUARuns.h"
+#include "ITBPaginationPageItemAttributes.h"
 #include "ITBProductGroupWrapper.h"
+#include "ITBTableUtils.h"
 #include "ITBXMLNode.h"
 #include "ITBXMLParser.h"
 #include "TBError.h"
@@ -16,6 +18,10 @@
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
 #include "scripting/IScriptLabel.h"
+#include "tables/ITableFrame.h"
+#include "tables/ITableModel.h"
+#include "text/IItemStrand.h"
+#include "text/ITextModel.h"
 
 #include <algorithm>
 
@@ -135,6 +141,54 @@ bool16 TBScriptLabels::GetScriptLabelParameters(IHierarchy* item, const PMString
     PMString parameter;
     while (TBPositionCodes::GetParameterFromString(rest, parameter)) parameters.push_back(parameter);
     return kTrue;
+}
+
+namespace {
+
+// The item anchored at the story position, or kInvalidUID.
+UID AnchoredAt(ITextModel* story, int32 position)
+{
+    if (!story) return kInvalidUID;
+    InterfacePtr<IItemStrand> strand(
+        static_cast<IItemStrand*>(story->QueryStrand(kOwnedItemStrandBoss, IID_IITEMSTRAND)));
+    return strand ? strand->GetOwnedUID(position, kInvalidClass) : kInvalidUID;
+}
+
+}  // namespace
+
+PMString TBScriptLabels::GetScriptLabel(ITextModel* story, int32 position)
+{
+    const UID anchored = AnchoredAt(story, position);
+    if (!anchored.IsValid()) return PMString();
+    IDataBase* db = story->GetUIDRef().GetDataBase();
+    InterfacePtr<ITableFrame> table(db, anchored, IID_ITABLEFRAME);
+    if (table) {
+        InterfacePtr<ITableModel> model(table->QueryModel());
+        Utils<ITBTableUtils> tables;
+        if (!model || !tables) throw TBError(__FILE__, __LINE__);
+        PMString label = tables->GetTablesScriptLabel(model);
+        TBStringUtils::ReplaceSmartQuotes(label);
+        if (!label.IsEmpty()) return label;
+    }
+    InterfacePtr<ITBPaginationPageItemAttributes> attributes(QueryPaginationAttributes(story, position));
+    if (!attributes) return PMString();
+    InterfacePtr<IHierarchy> carrier(attributes, IID_IHIERARCHY);
+    if (!carrier) throw TBError(__FILE__, __LINE__);
+    return GetScriptLabel(carrier);
+}
+
+ITBPaginationPageItemAttributes* TBScriptLabels::QueryPaginationAttributes(ITextModel* story, int32 position)
+{
+    const UID anchored = AnchoredAt(story, position);
+    if (!anchored.IsValid()) return nullptr;
+    IDataBase* db = story->GetUIDRef().GetDataBase();
+    InterfacePtr<IHierarchy> anchor(db, anchored, IID_IHIERARCHY);
+    if (!anchor) return nullptr;
+    // The host keeps an anchored page item as the one child of its anchor.
+    if (anchor->GetChildCount() < 1) return nullptr;
+    InterfacePtr<ITBPaginationPageItemAttributes> attributes(db, anchor->GetChildUID(0),
+                                                             IID_ITBPAGINATIONPAGEITEMATTRIBUTES);
+    return attributes.forget();
 }
 
 void TBScriptLabels::ProcessTBScript_SCRIPTLABEL(IHierarchy* item, ITBProductGroupWrapper* product,

@@ -15,8 +15,10 @@
 
 class IDataBase;
 class IHierarchy;
+class ITBPaginationPageItemAttributes;
 class ITBProductGroupWrapper;
 class ITBXMLNode;
+class ITextModel;
 
 // One queued label.
 class TBScriptLabelPostProcess {
@@ -46,6 +48,11 @@ public:
     // The parameters of `call` ("ResizeColumns(") in the item's label, up to the first ")"
     // after it. False when the label is empty, lacks the call or its ")".
     static bool16 GetScriptLabelParameters(IHierarchy* item, const PMString& call, K2Vector<PMString>& parameters);
+    // The label of what is anchored at a story position: a table's label, else the label of
+    // the page item anchored there; empty for neither.
+    static PMString GetScriptLabel(ITextModel* story, int32 position);
+    // The attributes of the page item anchored at a story position (one reference), or nil.
+    static ITBPaginationPageItemAttributes* QueryPaginationAttributes(ITextModel* story, int32 position);
 
     // Reads the label of an item met in the population with `product` (nothing without a
     // product): a label holding "frame:" is queued as Lua; a "tbscript" label runs its

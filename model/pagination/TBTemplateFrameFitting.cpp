@@ -109,7 +109,7 @@ PMRect FrameBounds(const UIDRef& frame)
 
 // 0, or the host's code with its text in `error` and the global error code cleared.
 ErrorCode ResizeFrame(const UIDRef& frame, const Transform::TransformOrigin& origin, const Geometry::ResizeValue& value,
-                 PMString& error)
+                      PMString& error)
 {
     Utils<IGeometryFacade> geometry;
     if (!geometry) throw TBError(__FILE__, __LINE__);
@@ -177,7 +177,8 @@ PMRect::PointIndex TBTemplateFrameFitting::GetAttributeAsPointIndex(ITBPaginatio
                                                                     const char* key)
 {
     PMString value;
-    if (!attributes || !attributes->GetAttribute(FitKey(key), value)) throw TBError(kTBAttributeMissingErr, FitKeyText(key));
+    if (!attributes || !attributes->GetAttribute(FitKey(key), value))
+        throw TBError(kTBAttributeMissingErr, FitKeyText(key));
     for (const Anchor& anchor : kAnchors)
         if (value == FitKey(anchor.fKey)) return anchor.fCode;
     return PMRect::kTopLeft;
@@ -186,7 +187,8 @@ PMRect::PointIndex TBTemplateFrameFitting::GetAttributeAsPointIndex(ITBPaginatio
 PMReal TBTemplateFrameFitting::GetAttributeAsReal(ITBPaginationPageItemAttributes* attributes, const char* key)
 {
     PMString value;
-    if (!attributes || !attributes->GetAttribute(FitKey(key), value)) throw TBError(kTBAttributeMissingErr, FitKeyText(key));
+    if (!attributes || !attributes->GetAttribute(FitKey(key), value))
+        throw TBError(kTBAttributeMissingErr, FitKeyText(key));
     if (value.IsEmpty()) throw TBError(kTBNumberAttributeEmptyErr, FitKeyText(key));
     value.SetTranslatable(kFalse);
     // Read as a plain number, no units; what follows it is told apart from no number at all.
@@ -274,7 +276,7 @@ ErrorCode TBTemplateFrameFitting::SetFrameWidth(const UIDRef& frame, const PMRea
     const PMRect bounds = FrameBounds(frame);
     if (bounds.Width() == width) return kSuccess;
     return ResizeFrame(frame, Transform::TransformOrigin::At(bounds.GetPoint(PMRect::kCenter)),
-                  Geometry::ResizeValue::ToWidth(width), error);
+                       Geometry::ResizeValue::ToWidth(width), error);
 }
 
 ErrorCode TBTemplateFrameFitting::SetFrameWidth2(const UIDRef& frame, const PMReal& width, PMString& error,
@@ -521,7 +523,7 @@ ErrorCode TBTemplateFrameFitting::FitTextFrameToContentWH(const UIDRef& frame, P
     if (result != kSuccess || !centred) return result;
     // A centred anchor changes the width only: the height goes back to what it was.
     return ResizeFrame(frame, Transform::TransformOrigin::Relative(0.5, 0.0), Geometry::ResizeValue::ToHeight(height),
-                  error);
+                       error);
 }
 
 ErrorCode TBTemplateFrameFitting::FitGraphicFrameToContent(const UIDRef& frame, PMString& error,
@@ -562,14 +564,14 @@ ErrorCode TBTemplateFrameFitting::FitGraphicFrameToContentVorH(const UIDRef& fra
         bounds.Right() = bounds.Left() + RoundUpToMultiple(box.Width(), multiple);
         if (bounds.Width() == GetFrameWidth(frame)) return kSuccess;
         return ResizeFrame(frame, Transform::TransformOrigin::Relative(ColumnOf(anchor), 0.0),
-                      Geometry::ResizeValue::ToWidth(bounds.Width()), error);
+                           Geometry::ResizeValue::ToWidth(bounds.Width()), error);
     }
     bounds.Bottom() = bounds.Top() + RoundUpToMultiple(box.Height(), multiple);
     if (bounds.Height() > max) bounds.Bottom() = bounds.Top() + max;
     if (bounds.Height() < min) bounds.Bottom() = bounds.Top() + min;
     if (bounds.Height() == GetFrameHeight(frame)) return kSuccess;
     return ResizeFrame(frame, Transform::TransformOrigin::Relative(0.0, RowOf(anchor)),
-                  Geometry::ResizeValue::ToHeight(bounds.Height()), error);
+                       Geometry::ResizeValue::ToHeight(bounds.Height()), error);
 }
 
 void TBTemplateFrameFitting::FitContentToFrame(IHierarchy* frame, const PMReal& minSize, const PMReal& maxSize,

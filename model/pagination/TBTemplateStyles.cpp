@@ -115,7 +115,9 @@ void TBTemplateStyles::ApplySwatch(IHierarchy* frame, ITBField*, const PMString&
     InterfacePtr<IPathGeometry> path(frame, IID_IPATHGEOMETRY);
     Utils<IPathUtils> paths;
     const bool line = path && paths && paths->WhichKindOfPageItem(path) == IPathUtils::kLine;
-    ProcessStyleCommand(line ? StrokeSwatchCmd(ref, swatch) : ObjectStyleUtils::CreateSetFillSwatchCmd(UIDList(ref), swatch), swatchName);
+    ProcessStyleCommand(
+        line ? StrokeSwatchCmd(ref, swatch) : ObjectStyleUtils::CreateSetFillSwatchCmd(UIDList(ref), swatch),
+        swatchName);
 }
 
 void TBTemplateStyles::ApplySwatchToFrame(IHierarchy* frame, ITBField* field, const PMString& swatchName) const

@@ -4,6 +4,8 @@
 
 #include "TemplateProducts.h"
 
+#include "ITBCommands.h"
+#include "ITBPaginationPageItemAttributes.h"
 #include "ITBProductStyle.h"
 #include "TBError.h"
 #include "TBID.h"
@@ -11,11 +13,14 @@
 #include "TBRuleHandler.h"
 #include "TBScriptLabels.h"
 
+#include "commands/CmdUtils.h"
+#include "commands/ICommand.h"
 #include "layout/IHierarchy.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/ObjectModel.h"
 #include "scripting/IScriptLabel.h"
 #include "testing/DocumentBuilder.h"
+#include "text/ITextModel.h"
 
 #include <gtest/gtest.h>
 
@@ -79,6 +84,29 @@ TEST_F(TBScriptLabelsTest, LabelsAreTrimmedWithStraightQuotesAndCallParametersEn
         TBScriptLabels::GetScriptLabelParameters(Item(1, "RepeatFor(Colours"), PMString("RepeatFor("), parameters));
     EXPECT_TRUE(TBScriptLabels::GetScriptLabelParameters(Item(2, "RepeatFor()"), PMString("RepeatFor("), parameters));
     EXPECT_EQ(parameters.size(), 2u);
+}
+
+TEST_F(TBScriptLabelsTest, ThePageItemAnchoredAtAStoryPositionGivesItsLabelAndAttributes)
+{
+    DocumentBuilder builder;
+    ASSERT_NE(builder.Pages(1)
+                  .TextFrame(0, PMRect(36, 36, 336, 136), "a\xEF\xBF\xBC b")
+                  .TextFrame(0, PMRect(36, 300, 136, 400), "inline")
+                  .Build(),
+              UIDRef::gNull);
+    const UIDRef inlined = builder.GetFrame(1);
+    InterfacePtr<IScriptLabel>(inlined, IID_ISCRIPTLABEL)
+        ->SetTag(PMString(IScriptLabel::kDefaultScriptLabelKey), PMString(" RepeatFor(Colours) "));
+    InterfacePtr<ITextModel> story(builder.GetStory(0), IID_ITEXTMODEL);
+    InterfacePtr<ICommand> anchor(Utils<ITBCommands>()->QueryChangeToILGCommand(inlined, story, 1));
+    ASSERT_TRUE(anchor);
+    ASSERT_EQ(CmdUtils::ProcessCommand(anchor), kSuccess);
+
+    EXPECT_EQ(TBScriptLabels::GetScriptLabel(story, 1).GetUTF8String(), "RepeatFor(Colours)");
+    InterfacePtr<ITBPaginationPageItemAttributes> attributes(TBScriptLabels::QueryPaginationAttributes(story, 1));
+    EXPECT_EQ(attributes.get(), static_cast<ITBPaginationPageItemAttributes*>(PaginationModuleDouble::Of(inlined)));
+    EXPECT_TRUE(TBScriptLabels::GetScriptLabel(story, 0).IsEmpty());
+    EXPECT_EQ(TBScriptLabels::QueryPaginationAttributes(story, 2), nullptr);
 }
 
 TEST_F(TBScriptLabelsTest, TheWalkQueuesNamedAndDeferredScriptsAndLuaLabels)

@@ -24,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 PMString Text(const char* text)
@@ -94,6 +96,39 @@ TEST_F(TBTemplatePaginationRulesTest, ASwatchNameThatIsNoSwatchFillsWithTheStock
     fStyle->ApplyTarnolyPaginationRules(fFrame, fProject.get(), Record(1));
     EXPECT_FALSE(Fill().IsValid());
     EXPECT_NEAR(ToDouble(Bounds().Height()), 36.0, 1e-9);
+}
+
+TEST_F(TBTemplatePaginationRulesTest, DepthsFromAFieldAreLengthsInTheFieldsUnits)
+{
+    PaginationModuleDouble* attributes = PaginationModuleDouble::Of(fFrame);
+    attributes->SetAttribute(Text(ITBPaginationPageItemAttributes::kFittingKey),
+                             Text(ITBPaginationPageItemAttributes::kFittingFrameDepthToFieldDepth));
+    attributes->SetIndexedAttribute(ITBPaginationPageItemAttributes::kSwatchField, "");
+    // Raised as "<code>" or "none".
+    const auto apply = [&](int32 record) -> std::string {
+        try {
+            fStyle->ApplyTarnolyPaginationRules(fFrame, fProject.get(), Record(record));
+            return "none";
+        } catch (const TBError& error) {
+            return std::to_string(error.GetErrorCode());
+        }
+    };
+    // The width field must be named, if only as empty.
+    attributes->SetAttribute(Text(ITBPaginationPageItemAttributes::kFittingFieldKey), Text("Height"));
+    EXPECT_EQ(apply(0), std::to_string(kTBAttributeMissingErr));
+    attributes->SetAttribute(Text(ITBPaginationPageItemAttributes::kFittingFieldWidthKey), Text(""));
+    EXPECT_EQ(apply(0), "none");
+    EXPECT_NEAR(ToDouble(Bounds().Height()), 34.015748, 1e-5) << "12mm, as units gives it";
+    EXPECT_NEAR(ToDouble(Bounds().Bottom()), 350.0, 1e-9);
+    EXPECT_EQ(apply(1), "none");
+    EXPECT_NEAR(ToDouble(Bounds().Height()), 20.0, 1e-9);
+
+    attributes->SetAttribute(Text(ITBPaginationPageItemAttributes::kFittingFieldKey), Text("Weight"));
+    EXPECT_EQ(apply(1), std::to_string(kTBFittingFieldNotFoundErr));
+    attributes->SetAttribute(Text(ITBPaginationPageItemAttributes::kFittingFieldKey), Text(""));
+    EXPECT_EQ(apply(1), std::to_string(kTBFittingFieldsEmptyErr));
+    attributes->SetAttribute(Text(ITBPaginationPageItemAttributes::kFittingFieldWidthKey), Text("Name"));
+    EXPECT_EQ(apply(1), std::to_string(kTBFieldValueNotALengthErr));
 }
 
 }  // namespace
