@@ -92,6 +92,23 @@ TEST_F(TBUIToolTipTest, ACellShowsItsContentCutTo1024CharactersAndTheRowComesFro
     EXPECT_EQ(TipAt(PMPoint(Cell(0, 1).X(), fModel->GetHeaderHeight() + 3 * 24 + 2)), "") << "below the rows";
 }
 
+TEST_F(TBUIToolTipTest, ATabularCellShowsItsColumnsByItsRows)
+{
+    Preferences()->SetToolTipFlags(2);
+    ITBFieldDefinition* pictures = Definition("Pictures");
+    pictures->SetType(ITBFieldDefinition::kTabular);
+    pictures->SetTabularSourceType(ITBFieldDefinition::kTabularSourceContent);
+    pictures->SetTabularSourceFormat(ITBFieldDefinition::kTabularFormatDelimited);
+    pictures->SetTabularRow(PMString("\n"));
+    pictures->SetTabularColumn(PMString(","));
+    std::string rows;
+    for (int32 i = 0; i < 12; ++i) rows += "a,b,c\n";
+    ITBRecord* chair = Record("1");
+    chair->GetFieldByName(PMString("Pictures"))
+        ->SetContent(PMString(rows.c_str()), ITBField::kContentSourceDefault, chair);
+    EXPECT_EQ(TipAt(Cell(0, 2)), "3 x 12") << "shown whatever the contents setting";
+}
+
 TEST_F(TBUIToolTipTest, AnImageCellOpensItsPreviewInsteadOfATextButNotUnderAModalDialog)
 {
     ASSERT_NO_FATAL_FAILURE(ShowPicturesAsImages());
