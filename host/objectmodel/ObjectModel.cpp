@@ -56,6 +56,7 @@ struct ObjectModel::State {
     // (plug-in, resource ID) to the trees by locale ("" for every locale); the first declared wins.
     std::map<std::pair<uint32, uint32>, std::map<std::string, ViewWidget>> fViews;
     std::map<std::pair<uint32, uint32>, IconResource> fIcons;
+    std::map<std::pair<uint32, uint32>, CursorResource> fCursors;
     std::string fLocale = "en_US";
     // Layouts of the classes built so far; any registration may change them.
     mutable std::map<ClassID, std::shared_ptr<const BossClassLayout>> fLayouts;
@@ -124,12 +125,20 @@ void ObjectModel::RegisterResources(const PlugInResources& resources)
         fState->fViews[{resources.fPluginID.Get(), view.fID.Get()}].emplace(view.fLocale, view.fRoot);
     for (const IconResource& icon : resources.fIcons)
         fState->fIcons.emplace(std::make_pair(resources.fPluginID.Get(), icon.fID.Get()), icon);
+    for (const CursorResource& cursor : resources.fCursors)
+        fState->fCursors.emplace(std::make_pair(resources.fPluginID.Get(), cursor.fID.Get()), cursor);
 }
 
 const IconResource* ObjectModel::FindIcon(PluginID plugin, RsrcID id) const
 {
     auto found = fState->fIcons.find({plugin.Get(), id.Get()});
     return found == fState->fIcons.end() ? nullptr : &found->second;
+}
+
+const CursorResource* ObjectModel::FindCursor(PluginID plugin, RsrcID id) const
+{
+    auto found = fState->fCursors.find({plugin.Get(), id.Get()});
+    return found == fState->fCursors.end() ? nullptr : &found->second;
 }
 
 const ViewWidget* ObjectModel::FindView(PluginID plugin, RsrcID id, const std::string& locale) const

@@ -51,6 +51,13 @@ std::vector<AddInDeclaration> AddIns()
     };
 }
 
+std::vector<IconResource> Icons()
+{
+    std::vector<IconResource> icons = TBUITableIcons();
+    for (const IconResource& icon : TBUITableRowIcons()) icons.push_back(icon);
+    return icons;
+}
+
 std::vector<ViewResource> Views()
 {
     std::vector<ViewResource> views = TBUITableViews();
@@ -70,7 +77,8 @@ const PlugInResources& TBUIResources()
         .fStringTables = {TBUIEnglishStrings()},
         .fErrorStringTables = {},
         .fViews = Views(),
-        .fIcons = TBUITableIcons(),
+        .fIcons = Icons(),
+        .fCursors = TBUITableCursors(),
     };
     return resources;
 }

@@ -11,6 +11,9 @@ std::vector<ClassDeclaration> TBUITableClasses();
 std::vector<ViewResource> TBUITableViews();
 // The icons the table control draws.
 std::vector<IconResource> TBUITableIcons();
+// The icons of the table's rows (twisties, synchronisation states, geometry) and its cursors.
+std::vector<IconResource> TBUITableRowIcons();
+std::vector<CursorResource> TBUITableCursors();
 // The dialogs' classes and views.
 std::vector<ClassDeclaration> TBUIDialogClasses();
 std::vector<ViewResource> TBUIDialogViews();

@@ -61,3 +61,33 @@ std::vector<ViewResource> TBUITableViews()
     };
     return {{kTBUIDataSourcePanelRsrcID, "", panel}};
 }
+
+extern const unsigned char TwistyCollapsed_png[], TwistyExpanded_png[], TwistySnapExpanded_png[], RecordInserted_png[],
+    RecordDeleted_png[], RecordUpdated_png[], GroupGeometry_png[], ParentGroupGeometry_png[], SortedAscending_png[],
+    SortedDescending_png[];
+extern const unsigned long TwistyCollapsed_png_size, TwistyExpanded_png_size, TwistySnapExpanded_png_size,
+    RecordInserted_png_size, RecordDeleted_png_size, RecordUpdated_png_size, GroupGeometry_png_size,
+    ParentGroupGeometry_png_size, SortedAscending_png_size, SortedDescending_png_size;
+
+std::vector<IconResource> TBUITableRowIcons()
+{
+    return {
+        {RsrcID(20135), GroupGeometry_png, GroupGeometry_png_size},
+        {RsrcID(20137), ParentGroupGeometry_png, ParentGroupGeometry_png_size},
+        {RsrcID(20140), RecordInserted_png, RecordInserted_png_size},
+        {RsrcID(20141), RecordDeleted_png, RecordDeleted_png_size},
+        {RsrcID(20142), RecordUpdated_png, RecordUpdated_png_size},
+        {RsrcID(20143), TwistyCollapsed_png, TwistyCollapsed_png_size},
+        {RsrcID(20144), TwistyExpanded_png, TwistyExpanded_png_size},
+        {RsrcID(20159), TwistySnapExpanded_png, TwistySnapExpanded_png_size},
+    };
+}
+
+// The sort cursors of the column headers: an arrow with the direction below its point.
+std::vector<CursorResource> TBUITableCursors()
+{
+    return {
+        {RsrcID(146), SortedDescending_png, SortedDescending_png_size, 0, 0},
+        {RsrcID(147), SortedAscending_png, SortedAscending_png_size, 0, 0},
+    };
+}

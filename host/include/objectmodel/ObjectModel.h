@@ -56,6 +56,8 @@ public:
     const ViewWidget* FindView(PluginID plugin, RsrcID id, const std::string& locale) const;
     // Icon `id` of `plugin`, or null when the plug-in declares none.
     const IconResource* FindIcon(PluginID plugin, RsrcID id) const;
+    // A cursor a plug-in declared; nil when it declared none of that ID.
+    const CursorResource* FindCursor(PluginID plugin, RsrcID id) const;
 
 private:
     ObjectModel();

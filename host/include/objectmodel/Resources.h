@@ -93,6 +93,16 @@ struct IconResource {
     unsigned long fSize = 0;
 };
 
+// A cursor image under a resource ID, as a PNG (static storage) with the point of it that
+// is the pointer's position.
+struct CursorResource {
+    RsrcID fID;
+    const unsigned char* fBytes = nullptr;
+    unsigned long fSize = 0;
+    int32 fHotSpotX = 0;
+    int32 fHotSpotY = 0;
+};
+
 struct PlugInResources {
     PluginID fPluginID;
     std::string fName;
@@ -102,4 +112,5 @@ struct PlugInResources {
     std::vector<ErrorStringTable> fErrorStringTables;
     std::vector<ViewResource> fViews = {};
     std::vector<IconResource> fIcons = {};
+    std::vector<CursorResource> fCursors = {};
 };

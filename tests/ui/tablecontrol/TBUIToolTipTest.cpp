@@ -4,13 +4,17 @@
 // text, but not under a modal dialog.
 
 #include "ITBClassFactory.h"
+#include "ITBCommands.h"
+#include "ITBDSVGroupOptions.h"
 #include "ITBField.h"
 #include "ITBImageSprite.h"
 #include "ITBXMLClassMapper.h"
 #include "ITBXMLNode.h"
 #include "PanelTableFixture.h"
 #include "TBRefCountedPtr.h"
+#include "TBTableRow.h"
 #include "TBUIFieldReference.h"
+#include "commands/ICommand.h"
 #include "objectmodel/IDs.h"
 #include "objectmodel/Utils.h"
 #include "session/IApplication.h"
@@ -90,6 +94,40 @@ TEST_F(TBUIToolTipTest, ACellShowsItsContentCutTo1024CharactersAndTheRowComesFro
     fModel->SetCellHeight(24);
     EXPECT_EQ(TipAt(PMPoint(Cell(0, 1).X(), fModel->GetHeaderHeight() + 2 * 24 + 20)), "Lamp");
     EXPECT_EQ(TipAt(PMPoint(Cell(0, 1).X(), fModel->GetHeaderHeight() + 3 * 24 + 2)), "") << "below the rows";
+}
+
+TEST_F(TBUIToolTipTest, ATabularCellShowsItsColumnsByItsRows)
+{
+    Preferences()->SetToolTipFlags(2);
+    ITBFieldDefinition* pictures = Definition("Pictures");
+    pictures->SetType(ITBFieldDefinition::kTabular);
+    pictures->SetTabularSourceType(ITBFieldDefinition::kTabularSourceContent);
+    pictures->SetTabularSourceFormat(ITBFieldDefinition::kTabularFormatDelimited);
+    pictures->SetTabularRow(PMString("\n"));
+    pictures->SetTabularColumn(PMString(","));
+    std::string rows;
+    for (int32 i = 0; i < 12; ++i) rows += "a,b,c\n";
+    ITBRecord* chair = Record("1");
+    chair->GetFieldByName(PMString("Pictures"))
+        ->SetContent(PMString(rows.c_str()), ITBField::kContentSourceDefault, chair);
+    EXPECT_EQ(TipAt(Cell(0, 2)), "3 x 12") << "shown whatever the contents setting";
+}
+
+TEST_F(TBUIToolTipTest, AGroupRowShowsItsDisplayFieldAndItsGroupField)
+{
+    Preferences()->SetToolTipFlags(1);
+    Utils<ITBCommands> commands;
+    InterfacePtr<ITBDSVGroupOptions> groups(fView, IID_ITBDSVGROUPOPTIONS);
+    InterfacePtr<ICommand> group(commands->QueryTBDSVSetGroupOptionsCmd(groups, kTrue));
+    ASSERT_TRUE(group);
+    ITBDSVGroupOptions::GroupCriteria byName;
+    byName.fField = PMString("Name");
+    byName.fDisplay = PMString("Code");
+    InterfacePtr<ITBDSVGroupOptions>(group, IID_ITBDSVGROUPOPTIONS)->SetCriteriaList({byName});
+    ASSERT_EQ(commands->ProcessCommand(group, kFalse, nullptr), kSuccess);
+    ASSERT_TRUE(fModel->GetRow(0));
+    ASSERT_EQ(fModel->GetRow(0)->GetRowType(), TBTableRow::kTwistableRow);
+    EXPECT_EQ(TipAt(Cell(0, 1)), "Code (Name)");
 }
 
 TEST_F(TBUIToolTipTest, AnImageCellOpensItsPreviewInsteadOfATextButNotUnderAModalDialog)
