@@ -20,6 +20,7 @@
 #include "TBUIDrawing.h"
 #include "TBUIID.h"
 #include "TBUITableControlView.h"
+#include "TBUITableRenderer.h"
 #include "drawing/IGraphicsContext.h"
 #include "drawing/IGraphicsPort.h"
 #include "drawing/PNGIcon.h"
@@ -41,6 +42,7 @@ using TBUIDrawing::Whole;
 
 constexpr int32 kRowHeight = 20;
 constexpr int32 kLongestTitle = 300;
+constexpr int32 kNarrowestTitledHeader = 9;
 
 enum eIcon : int32 {
     kCornerIcon = 20133,
@@ -302,7 +304,11 @@ int32 TBUITableControlView::DrawHeaderCell(const Paint& paint, int32 column, int
         used += mark;
         origin.X() += mark;
         if (title.CharCount() > kLongestTitle) title = title.Substring(0, kLongestTitle);
-        StringUtils::PMEllipsizeString(paint.fContext, w - 4 - used, title, font);
+        // Titles are fitted as the cells below them are; a header too narrow for any shows none.
+        if (w < PMReal(kNarrowestTitledHeader))
+            title.Clear();
+        else
+            TBUITableRenderer::EllipsizeToWidth(paint.fContext, title, font, w - 4 - used);
         StringUtils::PMDrawString(paint.fContext, origin, title, font, textColour);
     }
     if (sorted) {
