@@ -5,20 +5,28 @@
 #include "DrawLines.h"
 #include "FileSource.h"
 #include "ITBDSVFieldViewList.h"
+#include "ITBDSVGroupOptions.h"
 #include "ITBDSVSearchResults.h"
+#include "ITBDSVUtils.h"
 #include "ITBField.h"
+#include "ITBPreferenceManager.h"
 #include "ITBRecord.h"
 #include "ITBTableController.h"
 #include "ITBTableControllerAccess.h"
 #include "ITBUIInterfaceColors.h"
+#include "ITBUIInterfaceFonts.h"
+#include "ITBUITableController.h"
 #include "OpenPanel.h"
+#include "TBGroupRow.h"
 #include "TBTableRow.h"
+#include "TBUISettings.h"
 #include "TBUITableRenderer.h"
 #include "UIHostTest.h"
 #include "drawing/IDisplayList.h"
 #include "drawing/IInterfaceFonts.h"
 #include "drawing/StringUtils.h"
 #include "session/ISession.h"
+#include "session/IWorkspace.h"
 #include "ui/IControlView.h"
 #include "ui/IDialog.h"
 #include "ui/IWindow.h"
@@ -334,6 +342,184 @@ TEST_F(TBUIEllipsizeToWidthTest, TheEllipsisIsMeasuredInEachFont)
     PMString text("A table of solid oak");
     EXPECT_FALSE(TBUITableRenderer::EllipsizeToWidth(nullptr, text, large, ellipsis - 1));
     EXPECT_TRUE(text.IsEmpty()) << text.GetUTF8String();
+}
+
+// A panel grouped by its Category, or by Category then Name: group rows across the table.
+class TBUIGroupRowDrawingTest : public UIHostTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(UIHostTest::SetUp());
+        const std::string longCategory(101, 'x');
+        fProject = MakeFileSource(fSandbox, "Goods",
+                                  "Code,Name,Category\n1,Lamp,Living\n2,Sofa,Living\n3,Mug,Kitchen\n4,Rug," +
+                                      longCategory + "\n5,Cup," + std::string(100, 'y') + "\n");
+        fView = MakeView(fProject, "Goods");
+        fTable = OpenPanelTable(fView, "Goods", fPanel);
+        ASSERT_TRUE(fTable);
+        InterfacePtr<ITBTableControllerAccess> access(fTable, IID_ITBTABLECONTROLLERACCESS);
+        fModel.reset(access->QueryTableController());
+        ASSERT_TRUE(fModel);
+        Paint();
+        GroupBy({"Category"});
+    }
+    void TearDown() override
+    {
+        fModel.reset();
+        if (fPanel) fPanel->Close();
+        fPanel.reset();
+        UIHostTest::TearDown();
+    }
+
+    void GroupBy(const std::vector<const char*>& fields)
+    {
+        InterfacePtr<ITBDSVGroupOptions> groups(fView, IID_ITBDSVGROUPOPTIONS);
+        K2Vector<ITBDSVGroupOptions::GroupCriteria> criteria;
+        for (const char* field : fields) {
+            ITBDSVGroupOptions::GroupCriteria criterion;
+            criterion.fField = PMString(field);
+            criterion.fDisplay = PMString(field);
+            criteria.push_back(criterion);
+        }
+        groups->SetCriteriaList(criteria);
+        InterfacePtr<ITBDSVUtils>(fView, IID_ITBDSVUTILS)->ApplySort();
+    }
+    std::vector<std::string> Paint() const
+    {
+        fTable->ForceRedraw(nullptr, kTrue);
+        return DrawLines(UIDumper::DumpWindows());
+    }
+    // The group row of that value.
+    int32 GroupIndex(const char* value) const
+    {
+        for (int32 i = 0; i < fModel->GetNumberOfRows(); ++i)
+            if (fModel->GetRow(i)->GetRowType() == TBTableRow::kTwistableRow &&
+                static_cast<TBGroupRow*>(fModel->GetRow(i))->GetGroupValue() == PMString(value))
+                return i;
+        return -1;
+    }
+    // The colour of the state box of the group row at `index`, or "hollow".
+    std::string BoxOf(const std::vector<std::string>& lines, int32 index, int32 depth = 0) const
+    {
+        const int32 x = fModel->GetLeftOffset() + 9 + 30 * depth;
+        const int32 y = 44 + 20 * (index - fModel->GetViewTopRow()) + 5;
+        const std::string square = std::to_string(x) + " " + std::to_string(y) + " 10 10";
+        if (Has(lines, "fillrect " + square)) return ColourBefore(lines, "fillrect " + square);
+        const size_t outline = IndexOf(lines, "rectpath " + square);
+        if (outline >= lines.size()) return "no box";
+        for (size_t i = outline; i-- > 0;)
+            if (lines[i].rfind("opacity ", 0) == 0) return "hollow " + lines[i];
+        return "hollow";
+    }
+    // Of the rows shown; the test fails at once on a record that is not.
+    ITBRecord* RecordOf(const char* code) const
+    {
+        for (int32 i = 0; i < fModel->GetNumberOfRows(); ++i)
+            if (ITBRecord* record = fModel->GetRow(i)->GetRowRecord();
+                record && record->GetUniqueIdentifier() == PMString(code))
+                return record;
+        ADD_FAILURE() << "no row shows " << code;
+        static ITBRecord* none = nullptr;
+        return none;
+    }
+    void ExpandAll() { fModel->Expand(nullptr, kTrue); }
+
+    UIDRef fProject, fView;
+    InterfacePtr<IDialog> fPanel;
+    IControlView* fTable = nullptr;
+    InterfacePtr<ITBTableController> fModel;
+};
+
+TEST_F(TBUIGroupRowDrawingTest, AGroupShowsItsTextAndCountIndentedByItsDepth)
+{
+    fModel->SetLeftOffset(40);
+    auto lines = Paint();
+    const int32 living = GroupIndex("Living");
+    ASSERT_GE(living, 0);
+    const int32 baseline = 44 + 20 * living + 14;
+    EXPECT_TRUE(Has(lines, "text 64 " + std::to_string(baseline) + " \"Living \"")) << "origin + 24";
+    const InterfacePtr<ITBUIInterfaceFonts> fonts(GetExecutionContextSession(), IID_ITBUIINTERFACEFONTS);
+    const int32 labelWidth = static_cast<int32>(
+        ToDouble(StringUtils::PMMeasureString(nullptr, PMString("Living "), fonts->GetHeaderFont()).X()));
+    EXPECT_TRUE(Has(lines, "text " + std::to_string(64 + labelWidth) + " " + std::to_string(baseline) + " \"(2)\""));
+
+    // 101 characters: the first 75 and "..."; 100 stay whole.
+    bool shortened = false, whole = false;
+    for (const std::string& line : lines) {
+        shortened = shortened || line.find("\"" + std::string(75, 'x') + "... \"") != std::string::npos;
+        whole = whole || line.find("\"" + std::string(100, 'y') + " \"") != std::string::npos;
+    }
+    EXPECT_TRUE(shortened);
+    EXPECT_TRUE(whole);
+
+    // A level deeper starts 30 further right.
+    GroupBy({"Category", "Name"});
+    ExpandAll();
+    lines = Paint();
+    bool deeper = false;
+    for (const std::string& line : lines)
+        deeper = deeper || line.rfind("text 94 ", 0) == 0 && line.find("\"Lamp \"") != std::string::npos;
+    EXPECT_TRUE(deeper);
+}
+
+TEST_F(TBUIGroupRowDrawingTest, TheStateBoxTellsHowManyOfTheGroupsRecordsArePlaced)
+{
+    ExpandAll();
+    const int32 living = GroupIndex("Living");
+    const int32 kitchen = GroupIndex("Kitchen");
+    auto lines = Paint();
+    EXPECT_EQ(BoxOf(lines, living), "hollow opacity 0.5") << "none placed";
+    RecordOf("1")->GetFieldByName(PMString("Name"))->IncrementPlacedCount();
+    RecordOf("3")->GetFieldByName(PMString("Name"))->IncrementPlacedCount();
+    lines = Paint();
+    EXPECT_EQ(BoxOf(lines, living), Palette(5)) << "partly placed";
+    EXPECT_EQ(BoxOf(lines, kitchen), Palette(6)) << "all placed";
+    RecordOf("3")->GetFieldByName(PMString("Name"))->SetDocState(ITBField::kDocStateContentDiffers);
+    lines = Paint();
+    EXPECT_EQ(BoxOf(lines, kitchen), Palette(7)) << "differing";
+
+    InterfacePtr<IWorkspace> workspace(GetExecutionContextSession()->QueryWorkspace());
+    InterfacePtr<ITBPreferenceManager> settings(workspace, IID_ITBPREFERENCEMANAGER);
+    settings->SetKeyValue(PMString("MixedPlacedGroupError"), PMString("True"), PMString("Tabrova"), kTrue);
+    TBUISettings::Read();
+    lines = Paint();
+    EXPECT_EQ(BoxOf(lines, living), Palette(7)) << "partly placed is an error with the setting";
+    settings->SetKeyValue(PMString("MixedPlacedGroupError"), PMString("False"), PMString("Tabrova"), kTrue);
+    TBUISettings::Read();
+}
+
+TEST_F(TBUIGroupRowDrawingTest, TwistiesAndStatusIconsAndTheQuickRedrawKeepsWhatTheLastFullPaintFound)
+{
+    const int32 living = GroupIndex("Living");
+    const int32 top = 44 + 20 * living + 3;
+    auto lines = Paint();
+    EXPECT_TRUE(HasIcon(lines, 20143, 2, top)) << "collapsed";
+    EXPECT_FALSE(HasAnyIcon(lines, 20140));
+    fModel->Expand(living, kFalse);
+    RecordOf("1")->SetSynchroniseStatus(ITBRecord::kInserted);
+    lines = Paint();
+    EXPECT_TRUE(HasIcon(lines, 20144, 2, top)) << "expanded";
+    EXPECT_TRUE(HasIcon(lines, 20140, 20, top)) << "an inserted record";
+    RecordOf("2")->SetSynchroniseStatus(ITBRecord::kDeleted);
+    lines = Paint();
+    EXPECT_TRUE(HasIcon(lines, 20141, 20, top)) << "deleted comes before inserted";
+    static_cast<TBTwistableTableRow*>(fModel->GetRow(living))->SetExpanded(TBTwistableTableRow::kSnapExpanded);
+    lines = Paint();
+    EXPECT_TRUE(HasIcon(lines, 20159, 2, top)) << "snap-expanded";
+
+    // A quick redraw does not walk the records: box and icon stay as the last full paint found them.
+    RecordOf("1")->SetSynchroniseStatus(ITBRecord::kUnchanged);
+    RecordOf("2")->SetSynchroniseStatus(ITBRecord::kUnchanged);
+    RecordOf("1")->GetFieldByName(PMString("Name"))->IncrementPlacedCount();
+    RecordOf("2")->GetFieldByName(PMString("Name"))->IncrementPlacedCount();
+    InterfacePtr<ITBUITableController> controller(fTable, IID_ITBUITABLECONTROLLER);
+    controller->ViewScrolled(nullptr, nullptr, nullptr);
+    lines = DrawLines(UIDumper::DumpWindows());
+    EXPECT_TRUE(HasIcon(lines, 20141, 20, top));
+    EXPECT_EQ(BoxOf(lines, living), "hollow opacity 0.5");
+    lines = Paint();
+    EXPECT_FALSE(HasAnyIcon(lines, 20141));
+    EXPECT_EQ(BoxOf(lines, living), Palette(6));
 }
 
 }  // namespace rendering
