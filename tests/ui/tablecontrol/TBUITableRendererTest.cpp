@@ -8,8 +8,12 @@
 #include "ITBDSVGroupOptions.h"
 #include "ITBDSVSearchResults.h"
 #include "ITBDSVUtils.h"
+#include "ITBDebugUtils.h"
 #include "ITBField.h"
+#include "ITBFieldDefinition.h"
+#include "ITBFieldDefinitionList.h"
 #include "ITBPreferenceManager.h"
+#include "ITBPreferences.h"
 #include "ITBRecord.h"
 #include "ITBTableController.h"
 #include "ITBTableControllerAccess.h"
@@ -22,18 +26,24 @@
 #include "TBUISettings.h"
 #include "TBUITableRenderer.h"
 #include "UIHostTest.h"
+#include "base/FileUtils.h"
+#include "base/IDFile.h"
 #include "drawing/IDisplayList.h"
 #include "drawing/IInterfaceFonts.h"
 #include "drawing/StringUtils.h"
+#include "objectmodel/Utils.h"
 #include "session/ISession.h"
 #include "session/IWorkspace.h"
 #include "ui/IControlView.h"
 #include "ui/IDialog.h"
 #include "ui/IWindow.h"
 #include "ui/UIDumper.h"
+#include "user/HeadlessUser.h"
 
 #include <algorithm>
+#include <fstream>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -520,6 +530,78 @@ TEST_F(TBUIGroupRowDrawingTest, TwistiesAndStatusIconsAndTheQuickRedrawKeepsWhat
     lines = Paint();
     EXPECT_FALSE(HasAnyIcon(lines, 20141));
     EXPECT_EQ(BoxOf(lines, living), Palette(6));
+}
+
+// A field with draw commands: its cells run them in the cell, then show the text after what
+// the script claimed.
+class TBUIScriptCellTest : public TBUITableRendererTest {
+protected:
+    void Draw(const char* field, const char* commands)
+    {
+        InterfacePtr<ITBFieldDefinitionList> definitions(fProject, IID_ITBFIELDDEFINITIONLIST);
+        definitions->GetByName(PMString(field))->SetDrawCommands(PMString(commands));
+    }
+    static std::string TextAt(const std::vector<std::string>& lines, int32 row, int32 x, const char* text)
+    {
+        return "text " + std::to_string(x) + " " + std::to_string(kTop + 20 * row + 14) + " \"" + text + "\"";
+    }
+    std::string Log() const
+    {
+        std::ostringstream text;
+        text << std::ifstream(fSandbox / "Tabrova Zodi Log.txt").rdbuf();
+        return text.str();
+    }
+};
+
+TEST_F(TBUIScriptCellTest, AScriptPaintsInsideItsCellAndTheTextFollowsWhatItClaimed)
+{
+    Draw("Price", "setcolor(0, 0, 255) drawrect(x, y, 4, height) x = x + 30");
+    Field(1, "Price")->SetFormattedContent(PMString("a\r"));
+    const auto lines = Paint();
+    // Clipped one unit inside the grid lines, in the host's smooth drawing while it runs.
+    const size_t clip = IndexOf(lines, "rectpath 201 " + std::to_string(kTop + 1) + " 99 19");
+    ASSERT_LT(clip + 1, lines.size());
+    EXPECT_EQ(lines[clip + 1], "clip");
+    EXPECT_EQ(lines[clip - 3], "mode 2");
+    EXPECT_EQ(ColourBefore(lines, Fill(201, kTop + 1, 4, 19)), "rgb 0 0 1");
+    // "x" came in a device pixel inside the cell: the text starts 31 further right.
+    EXPECT_TRUE(Has(lines, TextAt(lines, 0, 235, "12")));
+    EXPECT_TRUE(Has(lines, TextAt(lines, 1, 235, "a\u00b6"))) << "short texts are fitted in script cells";
+    EXPECT_TRUE(Has(lines, TextAt(lines, 0, 104, "Desk"))) << "the other columns as they were";
+}
+
+TEST_F(TBUIScriptCellTest, TheScriptCellsOfOnePaintShareOneExecutionContext)
+{
+    // A global of the shared state counts the cells drawn in this paint.
+    Draw("Price", "drawn = (drawn or 0) + 1 x = x + 10 * drawn");
+    auto lines = Paint();
+    EXPECT_TRUE(Has(lines, TextAt(lines, 0, 215, "12")));
+    EXPECT_TRUE(Has(lines, TextAt(lines, 1, 225, "80")));
+    EXPECT_TRUE(Has(lines, TextAt(lines, 2, 235, "24")));
+    lines = Paint();
+    EXPECT_TRUE(Has(lines, TextAt(lines, 0, 215, "12"))) << "the next paint starts afresh";
+}
+
+TEST_F(TBUIScriptCellTest, AFailingScriptStillShowsTheTextAndIsLoggedOncePerPaint)
+{
+    Draw("Price", "x = x + 30\nerror('out of ink')");
+    InterfacePtr<ITBPreferences> preferences(QuerySessionPreferences<ITBPreferences>());
+    preferences->SetProjectHome(FileUtils::SysFileToPMString(IDFile(fSandbox)));
+    HeadlessUser::Get().ClearRecord();
+    Utils<ITBDebugUtils> log;
+    log->SetLogging(kTrue);
+    const auto lines = Paint();
+    Paint();
+    log->SetLogging(kFalse);
+    EXPECT_TRUE(Has(lines, TextAt(lines, 0, 205, "12"))) << "no room claimed";
+    EXPECT_TRUE(Has(lines, TextAt(lines, 6, 205, "3")));
+    EXPECT_TRUE(HeadlessUser::Get().GetRecord(UserEventKind::kAlert).empty());
+    const std::string logged = Log();
+    const std::string line = "The drawing script of the field \"Price\" failed:";
+    int count = 0;
+    for (size_t at = logged.find(line); at != std::string::npos; at = logged.find(line, at + 1)) ++count;
+    EXPECT_EQ(count, 2) << "one line for each paint, not for each of the seven cells\n" << logged;
+    EXPECT_NE(logged.find("out of ink"), std::string::npos) << logged;
 }
 
 }  // namespace rendering

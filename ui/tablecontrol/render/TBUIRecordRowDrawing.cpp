@@ -272,11 +272,3 @@ void TBUITableRenderer::DrawRowHeader(const RecordRowPaint& paint, bool wholeRow
     else if (group && group->HasGeometry())
         TBUIRenderSupport::DrawIcon(paint.fContext, TBUIRenderSupport::kParentGroupGeometryIcon, left + 2, top + 3);
 }
-
-// Until script-drawn cells run their scripts, they are drawn as text cells.
-void TBUITableRenderer::DrawScriptCell(const PMString&, const Cell& cell)
-{
-    DrawTextCell(cell);
-}
-
-void TBUITableRenderer::LogScriptFailureOncePerPaint(const ITBField*, const PMString&) {}
