@@ -14,6 +14,7 @@
 #include "ITBFieldDefinitionList.h"
 #include "ITBPreferenceManager.h"
 #include "ITBPreferences.h"
+#include "ITBProject.h"
 #include "ITBRecord.h"
 #include "ITBTableController.h"
 #include "ITBTableControllerAccess.h"
@@ -23,6 +24,7 @@
 #include "OpenPanel.h"
 #include "TBGroupRow.h"
 #include "TBTableRow.h"
+#include "TBUIFieldExpansion.h"
 #include "TBUISettings.h"
 #include "TBUITableRenderer.h"
 #include "UIHostTest.h"
@@ -287,6 +289,35 @@ TEST_F(TBUITableRendererTest, TextsAreFittedAndShowTheirControlCharacters)
     EXPECT_EQ(textIn(0).rfind("\"Oak\u00b6desk\u300bwith", 0), 0u) << textIn(0);
     EXPECT_NE(textIn(0).find("...\""), std::string::npos) << textIn(0);
     EXPECT_EQ(textIn(1), "\"\u300b\"") << "a short text with a tab is fitted after all";
+}
+
+TEST_F(TBUITableRendererTest, ATabularFieldShowsItsNameAfterAPlusOrAMinusWhenOpened)
+{
+    InterfacePtr<ITBFieldDefinitionList> definitions(fProject, IID_ITBFIELDDEFINITIONLIST);
+    ITBFieldDefinition* note = definitions->GetByName(PMString("Note"));
+    note->SetType(ITBFieldDefinition::kTabular);
+    note->SetTabularSourceType(ITBFieldDefinition::kTabularSourceContent);
+    note->SetTabularSourceFormat(ITBFieldDefinition::kTabularFormatDelimited);
+    note->SetTabularRow(PMString("|"));
+    note->SetTabularColumn(PMString(";"));
+    auto lines = Paint();
+    // The 8-unit box 6 units into the cell, its middle 10 down.
+    auto plus = [&](int32 row) {
+        const std::string top = std::to_string(kTop + 20 * row + 6);
+        return std::make_pair(std::find(lines.begin(), lines.end(), "M 306 " + std::to_string(kTop + 20 * row + 10)),
+                              std::find(lines.begin(), lines.end(), "M 310 " + top));
+    };
+    EXPECT_NE(plus(0).first, lines.end());
+    EXPECT_NE(plus(0).second, lines.end()) << "closed: a plus";
+    EXPECT_TRUE(Has(lines, "text 319 " + std::to_string(kTop + 14) + " \"Note\"")) << "the field's name after the box";
+    EXPECT_EQ(Ground(lines, 5, 3), Palette(10)) << "a tabular cell keeps its own ground";
+
+    InterfacePtr<ITBProject> project(fProject, IID_ITBPROJECT);
+    ASSERT_TRUE(TBUIFieldExpansion::ToggleFieldExpansion(project, fModel.get(), fModel->GetRow(0), Field(0, "Note"),
+                                                         kTrue, nullptr));
+    lines = Paint();
+    EXPECT_NE(plus(0).first, lines.end());
+    EXPECT_EQ(plus(0).second, lines.end()) << "opened: a minus";
 }
 
 class TBUIEllipsizeToWidthTest : public UIHostTest {
