@@ -21,6 +21,7 @@
 #include "ITBUIInterfaceColors.h"
 #include "ITBUIInterfaceFonts.h"
 #include "ITBUITableController.h"
+#include "ITBUITableRenderer.h"
 #include "OpenPanel.h"
 #include "TBGroupRow.h"
 #include "TBTableRow.h"
@@ -30,12 +31,16 @@
 #include "UIHostTest.h"
 #include "base/FileUtils.h"
 #include "base/IDFile.h"
+#include "drawing/DrawingUtils.h"
 #include "drawing/IDisplayList.h"
+#include "drawing/IGraphicsPort.h"
 #include "drawing/IInterfaceFonts.h"
+#include "drawing/IViewPort.h"
 #include "drawing/StringUtils.h"
 #include "objectmodel/Utils.h"
 #include "session/ISession.h"
 #include "session/IWorkspace.h"
+#include "ui/AGMGraphicsContext.h"
 #include "ui/IControlView.h"
 #include "ui/IDialog.h"
 #include "ui/IWindow.h"
@@ -318,6 +323,30 @@ TEST_F(TBUITableRendererTest, ATabularFieldShowsItsNameAfterAPlusOrAMinusWhenOpe
     lines = Paint();
     EXPECT_NE(plus(0).first, lines.end());
     EXPECT_EQ(plus(0).second, lines.end()) << "opened: a minus";
+}
+
+// Another renderer's value cell: drawn where it is asked, with the field's state and the
+// selection it is given.
+TEST_F(TBUITableRendererTest, AValueCellForAnotherRendererKeepsItsStateAndTheGivenSelection)
+{
+    Field(0, "Name")->IncrementPlacedCount();
+    InterfacePtr<IGraphicsPort> port(DrawingUtils::NewRecordingPort());
+    InterfacePtr<IViewPort> viewPort(port, IID_IVIEWPORT);
+    ASSERT_TRUE(viewPort);
+    AGMGraphicsContext context(viewPort, fTable, nullptr);
+    InterfacePtr<ITBUITableRenderer> renderer(fTable, IID_ITBUITABLERENDERER);
+    InterfacePtr<ITBProject> project(fProject, IID_ITBPROJECT);
+    InterfacePtr<IInterfaceFonts> fonts(GetExecutionContextSession(), IID_IINTERFACEFONTS);
+    renderer->DrawFieldCell(project, fModel.get(), Record(0), Field(0, "Name"), port, 10, 20, 80, 20, kTrue, &context,
+                            fonts->GetFontInfo(kInterfaceFontSmall));
+    renderer->DrawFieldCell(project, fModel.get(), Record(1), nullptr, port, 10, 40, 80, 20, kTrue, &context,
+                            fonts->GetFontInfo(kInterfaceFontSmall));
+    InterfacePtr<IDisplayList> list(port, IID_IDISPLAYLIST);
+    std::vector<std::string> lines = list->GetCalls();
+    EXPECT_EQ(ColourBefore(lines, Fill(11, 21, 79, 19)), Palette(6));
+    EXPECT_EQ(ColourBefore(lines, Fill(13, 23, 75, 15)), Palette(1)) << "selected inside the placed border";
+    EXPECT_TRUE(Has(lines, "text 14 34 \"Desk\""));
+    EXPECT_FALSE(Has(lines, Fill(11, 41, 79, 19))) << "no field, no cell";
 }
 
 class TBUIEllipsizeToWidthTest : public UIHostTest {
