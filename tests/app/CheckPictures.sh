@@ -12,6 +12,8 @@
 #     and price of the catalogue's story; the barcodes of its rendered pages read back to
 #     the data the demo printed for them.
 set -u
+# One thread for tesseract: beside a whole test run its threads wait on each other for minutes.
+export OMP_THREAD_LIMIT=1
 folder=$(mktemp -d "${TMPDIR:-/tmp}/tz-pictures-XXXXXX") || exit 1
 trap 'rm -rf "$folder"' EXIT
 
