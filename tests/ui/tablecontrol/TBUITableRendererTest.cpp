@@ -284,6 +284,7 @@ TEST_F(TBUITableRendererTest, TextsAreFittedAndShowTheirControlCharacters)
 {
     Field(0, "Name")->SetFormattedContent(PMString("Oak\rdesk\twith a long name that cannot fit"));
     Field(1, "Name")->SetFormattedContent(PMString("\t"));
+    Field(2, "Name")->SetFormattedContent(PMString("a\r"));
     const auto lines = Paint();
     auto textIn = [&](int32 row) {
         const std::string at = "text 104 " + std::to_string(kTop + 20 * row + 14) + " ";
@@ -294,6 +295,7 @@ TEST_F(TBUITableRendererTest, TextsAreFittedAndShowTheirControlCharacters)
     EXPECT_EQ(textIn(0).rfind("\"Oak\u00b6desk\u300bwith", 0), 0u) << textIn(0);
     EXPECT_NE(textIn(0).find("...\""), std::string::npos) << textIn(0);
     EXPECT_EQ(textIn(1), "\"\u300b\"") << "a short text with a tab is fitted after all";
+    EXPECT_EQ(textIn(2), "\"a\\r\"") << "other short texts are not fitted";
 }
 
 TEST_F(TBUITableRendererTest, ATabularFieldShowsItsNameAfterAPlusOrAMinusWhenOpened)
@@ -573,6 +575,12 @@ TEST_F(TBUIGroupRowDrawingTest, TwistiesAndStatusIconsAndTheQuickRedrawKeepsWhat
     RecordOf("2")->SetSynchroniseStatus(ITBRecord::kDeleted);
     lines = Paint();
     EXPECT_TRUE(HasIcon(lines, 20141, 20, top)) << "deleted comes before inserted";
+    // A record without geometry of its own in a group with geometry shows the group's.
+    static_cast<TBGroupRow*>(fModel->GetRow(living))->SetHasGeometry(1);
+    fModel->SetLeftOffset(40);
+    lines = Paint();
+    EXPECT_TRUE(HasIcon(lines, 20137, 2, top + 20));
+    fModel->SetLeftOffset(0);
     static_cast<TBTwistableTableRow*>(fModel->GetRow(living))->SetExpanded(TBTwistableTableRow::kSnapExpanded);
     lines = Paint();
     EXPECT_TRUE(HasIcon(lines, 20159, 2, top)) << "snap-expanded";
