@@ -183,11 +183,12 @@ void TBUITableRenderer::DrawRecordRow(TBTableRow* row, ITBTableController* model
 void TBUITableRenderer::DrawRecordCell(const RecordRowPaint& paint, Cell& cell, const ITBFieldDefinition* definition)
 {
     const PMRect rect(cell.fX, cell.fY, cell.fX + cell.fWidth, cell.fY + cell.fHeight);
-    if (paint.fUpdate && !paint.fUpdate->Intersects(rect)) return;
     ITBField* field = cell.fField;
-    // Image previews follow their cell.
+    // Image previews follow their cell, also one outside the part repainted: a preview not
+    // placed by the paint is dropped after it.
     if (paint.fWithSprites && fUITableController && field)
         fUITableController->PlaceImageSprite(paint.fRecord, field, rect, PMString());
+    if (paint.fUpdate && !paint.fUpdate->Intersects(rect)) return;
     if (paint.fSearch && field && paint.fSearch->IsFieldInSearchResults(field)) cell.fState = 2;
     if (field && field->IsPlaceHolder()) {
         SetColour(cell.fPort, fGridColor);
