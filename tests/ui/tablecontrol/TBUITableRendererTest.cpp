@@ -28,6 +28,7 @@
 #include "TBUIFieldExpansion.h"
 #include "TBUISettings.h"
 #include "TBUITableRenderer.h"
+#include "TableTestPlugIn.h"
 #include "UIHostTest.h"
 #include "base/FileUtils.h"
 #include "base/IDFile.h"
@@ -349,6 +350,25 @@ TEST_F(TBUITableRendererTest, AValueCellForAnotherRendererKeepsItsStateAndTheGiv
     EXPECT_EQ(ColourBefore(lines, Fill(13, 23, 75, 15)), Palette(1)) << "selected inside the placed border";
     EXPECT_TRUE(Has(lines, "text 14 34 \"Desk\""));
     EXPECT_FALSE(Has(lines, Fill(11, 41, 79, 19))) << "no field, no cell";
+}
+
+// A row of another kind: of type 3 it is left alone; a plain row without a record is one
+// empty cell from the first column to the right edge.
+class OtherKindOfRow : public TBTableRow {
+public:
+    explicit OtherKindOfRow(int8 type) { SetRowType(type); }
+};
+
+TEST_F(TBUITableRendererTest, ARowWithoutARecordIsOneEmptyCellAndARowOfAnotherTypeIsLeftAlone)
+{
+    fModel->Append(new TestRow());
+    fModel->Append(new OtherKindOfRow(3));
+    const auto lines = Paint();
+    EXPECT_TRUE(Has(lines, Fill(1, kTop + 20 * 7 + 1, 583, 19))) << "one cell across the row";
+    EXPECT_FALSE(Has(lines, Fill(101, kTop + 20 * 7 + 1, 99, 19)));
+    for (const std::string& line : lines)
+        EXPECT_EQ(line.find(" " + std::to_string(kTop + 20 * 8 + 1) + " "), std::string::npos)
+            << "the row of type 3 drew: " << line;
 }
 
 class TBUIEllipsizeToWidthTest : public UIHostTest {
