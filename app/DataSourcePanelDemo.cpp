@@ -3,11 +3,16 @@
 #include "CatalogueProject.h"
 #include "HostRun.h"
 #include "ITBClassFactory.h"
+#include "ITBCommands.h"
 #include "ITBDSV.h"
 #include "ITBDSVFieldView.h"
 #include "ITBDSVFieldViewList.h"
+#include "ITBDSVGroupOptions.h"
 #include "ITBDSVUtils.h"
 #include "ITBField.h"
+#include "ITBFieldDefinition.h"
+#include "ITBFieldDefinitionList.h"
+#include "ITBPreferenceManager.h"
 #include "ITBProject.h"
 #include "ITBProjectManager.h"
 #include "ITBRecord.h"
@@ -18,6 +23,8 @@
 #include "ListedView.h"
 #include "TBTableRow.h"
 #include "base/FileUtils.h"
+#include "base/IDFile.h"
+#include "commands/ICommand.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
 #include "session/IApplication.h"
@@ -33,6 +40,7 @@
 #include "ui/UIDumper.h"
 #include "ui/WindowPicture.h"
 
+#include <fstream>
 #include <map>
 #include <ostream>
 #include <sstream>
@@ -64,6 +72,53 @@ std::map<double, std::vector<std::string>> DrawnTexts(const std::string& dump)
         lines[y].push_back(line.substr(quote + 1, line.size() - quote - 2));
     }
     return lines;
+}
+
+// The lines of the table's own draw in the window's last draw, without their indent.
+std::vector<std::string> TableDrawLines(const std::string& dump)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(dump);
+    bool inTable = false;
+    for (std::string line; std::getline(in, line);) {
+        const auto start = line.find_first_not_of(' ');
+        if (start == std::string::npos) continue;
+        line = line.substr(start);
+        if (line.rfind("draw ", 0) == 0) inTable = line.rfind("draw 0x8cc02", 0) == 0;
+        if (inTable) lines.push_back(line);
+    }
+    return lines;
+}
+
+// The view grouped by `field`; false, with the reason printed, when the
+// catalogue has no such field.
+bool GroupView(const UIDRef& view, ITBDSV* dsv, const std::string& field, std::ostream& out)
+{
+    const PMString name(field.c_str(), PMString::kDontTranslateDuringCall);
+    InterfacePtr<ITBFieldDefinitionList> definitions(dsv->QueryFieldDefinitions());
+    InterfacePtr<ITBDSVGroupOptions> groups(view, IID_ITBDSVGROUPOPTIONS);
+    InterfacePtr<ITBDSVUtils> utils(view, IID_ITBDSVUTILS);
+    if (!definitions || definitions->GetIndexByName(name) < 0 || !groups || !utils) {
+        out << "The catalogue has no field " << field << " to group its panel by.\n";
+        return false;
+    }
+    ITBDSVGroupOptions::GroupCriteria criterion;
+    criterion.fField = name;
+    criterion.fDisplay = name;
+    groups->SetCriteriaList({criterion});
+    utils->ApplySort();
+    return true;
+}
+
+// Every group of the panel's table opened, as a user opens them: from the last, so that
+// the rows before keep their indexes.
+void OpenGroups(IControlView* table)
+{
+    InterfacePtr<ITBTableControllerAccess> access(table, IID_ITBTABLECONTROLLERACCESS);
+    InterfacePtr<ITBTableController> model(access ? access->QueryTableController() : nullptr);
+    for (int32 i = model ? model->GetNumberOfRows() - 1 : -1; i >= 0; --i)
+        if (model->GetRow(i) && model->GetRow(i)->GetRowType() == TBTableRow::kTwistableRow) model->Expand(i, 1);
+    table->ForceRedraw(nullptr, kTrue);
 }
 
 }  // namespace
@@ -99,7 +154,7 @@ IDialog* OpenCataloguePanel(IControlView*& table, std::ostream& out)
 }  // namespace
 
 bool ShowDataSourcePanel(std::int32_t first, std::int32_t rows, std::ostream& out, const std::filesystem::path& picture,
-                         const PanelDocumentOptions& document)
+                         const PanelJobOptions& panelOptions)
 {
     ListedView view(kCatalogue);
     InterfacePtr<ITBDSV> dsv = view.Part<ITBDSV>();
@@ -108,21 +163,24 @@ bool ShowDataSourcePanel(std::int32_t first, std::int32_t rows, std::ostream& ou
         return false;
     }
     dsv->Initialise(kFalse);
+    if (!panelOptions.fGroup.empty() && !GroupView(view.Ref(), dsv.get(), panelOptions.fGroup, out)) return false;
     IControlView* table = nullptr;
     InterfacePtr<IDialog> panel(OpenCataloguePanel(table, out));
     if (!panel) return false;
     InterfacePtr<ITBUITableController> controller(table, IID_ITBUITABLECONTROLLER);
+    if (!panelOptions.fGroup.empty()) OpenGroups(table);
     if (first > 0) {
         controller->ScrollToRow(first);
         controller->ViewScrolled(nullptr, nullptr, nullptr);
     }
     // What the --user script does with the pointer, in the table's coordinates.
     ScriptedPointerUser::RunQueued(table, {table});
-    if (!ShowDocumentSelectionInPanel(document, table, out)) {
+    if (!ShowDocumentSelectionInPanel(panelOptions.fFront, table, out)) {
         panel->Close();
         return false;
     }
-    const auto texts = DrawnTexts(UIDumper::DumpWindows());
+    const std::string drawn = UIDumper::DumpWindows();
+    const auto texts = DrawnTexts(drawn);
     out << "The catalogue's panel, from row " << first << ":\n";
     std::int32_t printed = -1;
     for (const auto& [baseline, cells] : texts) {
@@ -131,6 +189,10 @@ bool ShowDataSourcePanel(std::int32_t first, std::int32_t rows, std::ostream& ou
         for (size_t i = 0; i < cells.size(); ++i) out << (i ? " | " : "") << cells[i];
         out << "\n";
         ++printed;
+    }
+    if (panelOptions.fDump) {
+        out << "The table's draw:\n";
+        for (const std::string& line : TableDrawLines(drawn)) out << "  " << line << "\n";
     }
     std::string error;
     // Three times the screen's size: a picture to read, as a screenshot zoomed in would be.
@@ -214,11 +276,82 @@ bool ShowOpenedField(const PMString& key, const PMString& fieldName, std::ostrea
     return true;
 }
 
-int RunPanelJob(const std::filesystem::path& example, std::int32_t first, const JobOptions& options,
-                const PictureOptions& pictures, std::ostream& out, const PanelDocumentOptions& document)
+namespace {
+
+// The data source "Catalogue" made from `csv` in the workspace, its first column the key;
+// false, with the reason printed, when it cannot be.
+bool CreateCatalogueFromData(const std::filesystem::path& csv, std::ostream& out)
 {
-    if (!std::filesystem::exists(example / "products.csv")) {
+    std::ifstream in(csv, std::ios::binary);
+    std::string header;
+    if (!in || !std::getline(in, header)) {
+        out << "The data " << csv.string() << " cannot be read.\n";
+        return false;
+    }
+    std::string key = header.substr(0, header.find(','));
+    if (!key.empty() && key.back() == '\r') key.pop_back();
+    if (key.size() >= 2 && key.front() == '"' && key.back() == '"') key = key.substr(1, key.size() - 2);
+    InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
+    InterfacePtr<ITBPreferenceManager> settings(
+        static_cast<ITBPreferenceManager*>(QuerySessionPreferences(IID_ITBPREFERENCEMANAGER)));
+    Utils<ITBCommands> commands;
+    if (key.empty() || !manager || !settings || !commands) {
+        out << "The data " << csv.string() << " has no first column to key its records by.\n";
+        return false;
+    }
+    settings->SetKeyValue(PMString("KeyFields"), PMString(key.c_str(), PMString::kDontTranslateDuringCall),
+                          PMString("File"), kFalse);
+    UIDRef project = manager->CreateProject(PMString("File"), PMString(), FileUtils::SysFileToPMString(IDFile(csv)));
+    InterfacePtr<ICommand> save(project.GetDataBase() ? commands->QueryTBSaveProjectCmd(project, kCatalogue, kFalse)
+                                                      : nullptr);
+    PMString error;
+    if (!save || commands->ProcessCommand(save, kFalse, &error) != kSuccess) {
+        out << "The data source \"Catalogue\" could not be made from " << csv.string() << ": " << error.GetUTF8String()
+            << "\n";
+        return false;
+    }
+    out << "Data source \"Catalogue\" made from " << csv.filename().string() << ", keyed by " << key << "\n";
+    return true;
+}
+
+// Each named field's cells drawn by the script in its file; false, with the reason printed,
+// when a field or a file is not there.
+bool SetDrawScripts(const PanelJobOptions& panelOptions, std::ostream& out)
+{
+    InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
+    InterfacePtr<ITBProject> project(manager ? manager->QueryProjectByName(kCatalogue, 0) : nullptr);
+    InterfacePtr<ITBFieldDefinitionList> definitions(project, IID_ITBFIELDDEFINITIONLIST);
+    for (const auto& [field, file] : panelOptions.fDraws) {
+        ITBFieldDefinition* definition =
+            definitions ? definitions->GetByName(PMString(field.c_str(), PMString::kDontTranslateDuringCall)) : nullptr;
+        if (!definition) {
+            out << "The catalogue has no field " << field << " to draw with " << file.string() << "\n";
+            return false;
+        }
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream script;
+        if (!in || !(script << in.rdbuf())) {
+            out << "The drawing script " << file.string() << " cannot be read.\n";
+            return false;
+        }
+        definition->SetDrawCommands(PMString(script.str(), PMString::kDontTranslateDuringCall));
+        out << "The cells of " << field << " are drawn by " << file.filename().string() << "\n";
+    }
+    return true;
+}
+
+}  // namespace
+
+int RunPanelJob(const std::filesystem::path& example, std::int32_t first, const JobOptions& options,
+                const PictureOptions& pictures, const PanelJobOptions& panelOptions, std::ostream& out)
+{
+    const std::filesystem::path products = example / "products.csv";
+    if (panelOptions.fData.empty() && !std::filesystem::exists(products)) {
         out << "No products.csv in " << example.string() << "\n";
+        return 1;
+    }
+    if (!panelOptions.fData.empty() && !std::filesystem::is_regular_file(panelOptions.fData)) {
+        out << "No data file " << panelOptions.fData.string() << "\n";
         return 1;
     }
     auto host = StartHostForJob(options, out);
@@ -227,12 +360,14 @@ int RunPanelJob(const std::filesystem::path& example, std::int32_t first, const 
     const std::filesystem::path workspace = FileUtils::GetSandboxRoot().GetPath() / "Workspace";
     std::error_code copyError;
     std::filesystem::create_directories(workspace, copyError);
-    std::filesystem::copy_file(example / "products.csv", workspace / "products.csv",
-                               std::filesystem::copy_options::overwrite_existing, copyError);
+    const std::filesystem::path source = panelOptions.fData.empty() ? products : panelOptions.fData;
+    const std::filesystem::path copy = workspace / (panelOptions.fData.empty() ? "products.csv" : "data.csv");
+    std::filesystem::copy_file(source, copy, std::filesystem::copy_options::overwrite_existing, copyError);
     CatalogueLines lines;
-    if (copyError || !UseWorkspace(workspace, out) || !CreateCatalogue(workspace / "products.csv", lines, out))
-        return 1;
-    const bool shown = ShowDataSourcePanel(first, 1000, out, pictures.fPNG, document);
+    if (copyError || !UseWorkspace(workspace, out)) return 1;
+    if (panelOptions.fData.empty() ? !CreateCatalogue(copy, lines, out) : !CreateCatalogueFromData(copy, out)) return 1;
+    const bool shown =
+        SetDrawScripts(panelOptions, out) && ShowDataSourcePanel(first, 1000, out, pictures.fPNG, panelOptions);
     host->Quit();
     return shown ? 0 : 1;
 }

@@ -9,16 +9,33 @@
 #include <cstdint>
 #include <filesystem>
 #include <iosfwd>
+#include <string>
+#include <utility>
+#include <vector>
+
+// What the panel job shows besides the example's rows as they are.
+struct PanelJobOptions {
+    // A CSV file shown instead of the example's products, its first column the key.
+    std::filesystem::path fData;
+    // The field the view is grouped by; its groups are shown opened.
+    std::string fGroup;
+    // Fields whose cells a script of theirs draws: the field's name and the script's file.
+    std::vector<std::pair<std::string, std::filesystem::path>> fDraws;
+    // The table's draw, line by line, after the rows.
+    bool fDump = false;
+    // A document in front while the panel is open, and a field selected in it.
+    PanelDocumentOptions fFront;
+};
 
 // Prints the header's titles and up to `rows` drawn rows from row `first` down, and with a
 // `picture` file writes the panel's picture there; false (with the reason printed) when a
 // step fails.
 bool ShowDataSourcePanel(std::int32_t first, std::int32_t rows, std::ostream& out,
-                         const std::filesystem::path& picture = {}, const PanelDocumentOptions& document = {});
+                         const std::filesystem::path& picture = {}, const PanelJobOptions& panelOptions = {});
 // The same panel with the field `fieldName` of the record `key` opened under its row: the
 // texts drawn over its component rows, row by row; the field is closed again afterwards.
 bool ShowOpenedField(const PMString& key, const PMString& fieldName, std::ostream& out);
-// The panel job: the example's catalogue made in the sandbox's workspace, its panel opened
-// and scrolled to `first`, every drawn row printed.
+// The panel job: the example's catalogue (or the CSV of `panelOptions`) made in the sandbox's
+// workspace, its panel opened and scrolled to `first`, every drawn row printed.
 int RunPanelJob(const std::filesystem::path& example, std::int32_t first, const JobOptions& options,
-                const PictureOptions& pictures, std::ostream& out, const PanelDocumentOptions& document = {});
+                const PictureOptions& pictures, const PanelJobOptions& panelOptions, std::ostream& out);

@@ -30,9 +30,13 @@ void PrintUsage(std::ostream& out)
            "  dump DOCUMENT [--png FOLDER] [--pdf FILE]\n"
            "                        open a saved document and dump it; --png writes a picture of\n"
            "                        each spread into FOLDER, --pdf the document as a PDF file\n"
-           "  panel EXAMPLE-FOLDER [--row N] [--png FILE] [--document [--select KEY.FIELD]]\n"
+           "  panel EXAMPLE-FOLDER [--row N] [--png FILE] [--data CSV] [--group FIELD]\n"
+           "                        [--draw FIELD=FILE]... [--dump] [--document [--select KEY.FIELD]]\n"
            "                        open the example catalogue's data source panel, scrolled to row N,\n"
            "                        and print the texts of the rows it draws; --png writes its picture;\n"
+           "                        --data shows the CSV file's records instead (first column the key),\n"
+           "                        --group groups them by FIELD, --draw has the Lua script in FILE draw\n"
+           "                        the cells of FIELD, --dump prints the table's draw line by line;\n"
            "                        --document puts a document placing the prices in front, --select\n"
            "                        selects one placed field there and prints what the panel outlines\n"
            "  script WORKSPACE FILE [--data NAME=CSV]...\n"
@@ -145,29 +149,37 @@ int main(int argc, char** argv)
     if (job != "demo" && job != "dump" && job != "panel") return Usage();
     int32_t row = 0;
     PictureOptions pictures;
-    PanelDocumentOptions document;
+    PanelJobOptions panel;
     for (int k = i + 2; k < argc; k += 2) {
         const std::string option = argv[k];
-        if (option == "--document" && job == "panel") {
-            document.fDocument = true;
+        if ((option == "--dump" || option == "--document") && job == "panel") {
+            (option == "--dump" ? panel.fDump : panel.fFront.fDocument) = true;
             --k;
             continue;
         }
         if (k + 1 >= argc) return Usage();
         const std::string value = argv[k + 1];
+        const size_t equals = value.find('=');
         if (option == "--row" && job == "panel")
             row = std::atoi(value.c_str());
+        else if (option == "--data" && job == "panel")
+            panel.fData = std::filesystem::absolute(value);
+        else if (option == "--group" && job == "panel")
+            panel.fGroup = value;
+        else if (option == "--draw" && job == "panel" && equals != std::string::npos && equals > 0 &&
+                 equals + 1 < value.size())
+            panel.fDraws.emplace_back(value.substr(0, equals), std::filesystem::absolute(value.substr(equals + 1)));
         else if (option == "--png" && job != "demo")
             pictures.fPNG = value;
         else if (option == "--pdf" && job != "panel")
             pictures.fPDF = value;
         else if (option == "--select" && job == "panel" && value.find('.') != std::string::npos)
-            document.fSelect = value;
+            panel.fFront.fSelect = value;
         else
             return Usage();
     }
     // A field is selected in the document the job puts in front.
-    if (!document.fSelect.empty() && !document.fDocument) return Usage();
+    if (!panel.fFront.fSelect.empty() && !panel.fFront.fDocument) return Usage();
     if (!userFile.empty() && !LoadUserAnswers(userFile)) return 2;
 
     // Outlives every host the job starts: the sandbox goes only after the last one quit.
@@ -180,7 +192,7 @@ int main(int argc, char** argv)
     if (!pictures.fPNG.empty()) pictures.fPNG = std::filesystem::absolute(pictures.fPNG);
     if (!pictures.fPDF.empty()) pictures.fPDF = std::filesystem::absolute(pictures.fPDF);
     const int status = job == "demo"    ? RunDemoJob(target, options, pictures, std::cout)
-                       : job == "panel" ? RunPanelJob(target, row, options, pictures, std::cout, document)
+                       : job == "panel" ? RunPanelJob(target, row, options, pictures, panel, std::cout)
                                         : RunDumpJob(target, options, pictures, std::cout);
     if (!userFile.empty()) PrintUserRecord(std::cout);
     return status;

@@ -1,12 +1,23 @@
-// A data source panel over 1,000, 100,000 and 1,000,000 records of the bench's product file,
-// scrolled to the middle: each paint draws the panel's table now through the draw pass
-// (header, rows by the renderer, empty grid, borders). The baseline, in the same run and the
-// same window, draws the same visible rows with the table's renderer alone. A paint must
-// cost the same whatever the record count and stay within 2x of the baseline.
+// A data source panel over 1,000, 10,000, 100,000 and 1,000,000 records of the bench's product
+// file with a group column (a group for every fifty records), scrolled to the middle: each
+// paint draws the panel's table now through the draw pass (header, rows by the renderer, empty
+// grid, borders). The baseline, in the same run and the same window, draws the same visible
+// rows with the table's renderer alone. A paint must cost the same whatever the record count
+// and stay within 2x of the baseline.
+// Over 100,000 records the panel is also painted grouped in fifties (collapsed: every visible
+// row a group of fifty records), with quick-search hits in every row and with a column drawn
+// by its script, in full and as the quick redraw that follows a scroll or a click. A grouped
+// quick redraw stays within 1.2x of an ungrouped one (it does not walk the groups' records),
+// a script column within 3x of the plain paint.
 
 #include "BenchSandbox.h"
 #include "ITBCommands.h"
 #include "ITBDSV.h"
+#include "ITBDSVGroupOptions.h"
+#include "ITBDSVSearchResults.h"
+#include "ITBDSVUtils.h"
+#include "ITBFieldDefinition.h"
+#include "ITBFieldDefinitionList.h"
 #include "ITBPreferenceManager.h"
 #include "ITBPreferences.h"
 #include "ITBProjectManager.h"
@@ -16,6 +27,7 @@
 #include "ITBUITableRenderer.h"
 #include "ProductFile.h"
 #include "TBID.h"
+#include "TBTableRow.h"
 #include "base/FileUtils.h"
 #include "base/IDFile.h"
 #include "commands/ICommand.h"
@@ -40,6 +52,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -60,6 +74,33 @@ constexpr RsrcID kBaselineRsrc{703};
 constexpr WidgetID kBaselineID{0x79c03};
 constexpr PluginID kUIPluginID{0x8cc00};
 const PMString kViewName("Products", PMString::kDontTranslateDuringCall);
+
+// What a paint shows besides the plain rows.
+enum class Shown : int64_t { kPlain = 0, kGrouped = 1, kSearchHits = 2, kScriptColumn = 3 };
+
+// The bench's product file with a last column naming the record's group of fifty.
+fs::path GroupedProductFile(int64_t records)
+{
+    const fs::path file = fs::temp_directory_path() / ("tz-panel-products-" + std::to_string(records) + ".csv");
+    if (fs::exists(file)) return file;
+    const fs::path part = file.string() + "." + std::to_string(::getpid());
+    {
+        std::ifstream in(GeneratedProductFile(records), std::ios::binary);
+        std::ofstream out(part, std::ios::binary);
+        std::string line;
+        std::getline(in, line);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        out << line << ",Group\r\n";
+        char group[32];
+        for (int64_t r = 0; std::getline(in, line); ++r) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            std::snprintf(group, sizeof group, ",Group %07lld\r\n", static_cast<long long>(r / 50));
+            out << line << group;
+        }
+    }
+    fs::rename(part, file);
+    return file;
+}
 
 // The panel's table, set where the host is made.
 IControlView*& PanelTable()
@@ -146,18 +187,25 @@ public:
         static std::unique_ptr<PanelHost> current;
         return current;
     }
-    static PanelHost* For(int64_t records, benchmark::State& state)
+    static PanelHost* For(int64_t records, benchmark::State& state, Shown shown = Shown::kPlain)
     {
         std::unique_ptr<PanelHost>& current = Slot();
         if (!current || current->fRecords != records) {
             current.reset();
             current.reset(new PanelHost(records));
         }
+        if (current->fError.empty() && current->fShown != shown) current->Show(shown);
         if (!current->fError.empty()) {
             state.SkipWithError(current->fError.c_str());
             return nullptr;
         }
         return current.get();
+    }
+    // The quick redraw after a scroll or a click: the renderer may show what it cached.
+    void QuickRedraw() const
+    {
+        InterfacePtr<ITBUITableController> controller(fTable, IID_ITBUITABLECONTROLLER);
+        controller->ViewScrolled(nullptr, nullptr, nullptr);
     }
     ~PanelHost()
     {
@@ -179,7 +227,7 @@ private:
         static BenchPlugIn plugIn;
         fs::create_directories(fSandbox.Path() / "Workspace");
         const fs::path csv = fSandbox.Path() / "products.csv";
-        fs::copy_file(GeneratedProductFile(records), csv);
+        fs::copy_file(GroupedProductFile(records), csv);
         fHost = std::make_unique<HeadlessHost>(
             HeadlessHostOptions{fSandbox.Path(), HeadlessHost::DefaultPlugInLibraries(), {&plugIn}});
         if (fHost->Start() != kSuccess) {
@@ -206,7 +254,9 @@ private:
             fError = "the products' view could not be made";
             return;
         }
-        InterfacePtr<ITBDSV>(view->GetItemListReference().GetRef(0), IID_ITBDSV)->Initialise(kFalse);
+        fView = view->GetItemListReference().GetRef(0);
+        fProject = project;
+        InterfacePtr<ITBDSV>(fView, IID_ITBDSV)->Initialise(kFalse);
 
         fPanel.reset(OpenDialog(kUIPluginID, RsrcID(700)));
         if (fPanel) fPanel->AddRef();
@@ -234,7 +284,51 @@ private:
         if (!fBaselineView) fError = "the baseline window did not open";
     }
 
+    // Only one of the ways of showing at a time: the others are undone first.
+    void Show(Shown shown)
+    {
+        InterfacePtr<ITBDSVGroupOptions> groups(fView, IID_ITBDSVGROUPOPTIONS);
+        InterfacePtr<ITBDSVSearchResults> search(fView, IID_ITBDSVSEARCHRESULTS);
+        InterfacePtr<ITBDSVUtils> utils(fView, IID_ITBDSVUTILS);
+        InterfacePtr<ITBFieldDefinitionList> definitions(fProject, IID_ITBFIELDDEFINITIONLIST);
+        ITBFieldDefinition* price = definitions ? definitions->GetByName(PMString("Price")) : nullptr;
+        InterfacePtr<ITBUITableController> controller(fTable, IID_ITBUITABLECONTROLLER);
+        InterfacePtr<ITBTableControllerAccess> access(fTable, IID_ITBTABLECONTROLLERACCESS);
+        InterfacePtr<ITBTableController> model(access ? access->QueryTableController() : nullptr);
+        if (!groups || !search || !utils || !price || !controller || !model) {
+            fError = "the view cannot be grouped, searched or drawn by a script";
+            return;
+        }
+        if (fShown == Shown::kGrouped) {
+            groups->SetCriteriaList({});
+            utils->ApplySort();
+        }
+        if (fShown == Shown::kSearchHits) search->Search(PMString());
+        if (fShown == Shown::kScriptColumn) price->SetDrawCommands(PMString());
+        fShown = shown;
+        if (shown == Shown::kGrouped) {
+            ITBDSVGroupOptions::GroupCriteria byGroup;
+            byGroup.fField = PMString("Group");
+            byGroup.fDisplay = PMString("Group");
+            groups->SetCriteriaList({byGroup});
+            utils->ApplySort();
+        }
+        // Every record's name holds the term: a hit in every row.
+        if (shown == Shown::kSearchHits) search->Search(PMString("product*"));
+        if (shown == Shown::kScriptColumn)
+            price->SetDrawCommands(PMString("setcolor(0, 0, 255) drawrect(x, y, 4, height) x = x + 6"));
+        fTable->ForceRedraw(nullptr, kTrue);
+        controller->ScrollToRow(model->GetNumberOfRows() / 2);
+        fTable->ForceRedraw(nullptr, kTrue);
+        const bool grouped = model->GetRow(model->GetViewTopRow()) &&
+                             model->GetRow(model->GetViewTopRow())->GetRowType() == TBTableRow::kTwistableRow;
+        if (grouped != (shown == Shown::kGrouped)) fError = "the panel does not show the groups asked for";
+    }
+
     int64_t fRecords;
+    Shown fShown = Shown::kPlain;
+    UIDRef fProject;
+    UIDRef fView;
     BenchSandbox fSandbox;
     std::unique_ptr<HeadlessHost> fHost;
     InterfacePtr<IDialog> fPanel;
@@ -256,11 +350,34 @@ void BM_RendererAloneBaseline(benchmark::State& state)
     for (auto _ : state) host->fBaselineView->ForceRedraw(nullptr, kTrue);
 }
 
-// Each record count's two measures side by side, so that one host serves both.
+void BM_PanelQuickRedraw(benchmark::State& state)
+{
+    PanelHost* host = PanelHost::For(state.range(0), state, static_cast<Shown>(state.range(1)));
+    if (!host) return;
+    for (auto _ : state) host->QuickRedraw();
+}
+
+void BM_PanelPaintShown(benchmark::State& state)
+{
+    PanelHost* host = PanelHost::For(state.range(0), state, static_cast<Shown>(state.range(1)));
+    if (!host) return;
+    for (auto _ : state) host->fTable->ForceRedraw(nullptr, kTrue);
+}
+
+// Each record count's measures side by side, so that one host serves them all; over 100,000
+// records the ways of showing one after the other, each set up once.
 BENCHMARK(BM_PanelPaint)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RendererAloneBaseline)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PanelPaint)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RendererAloneBaseline)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PanelPaint)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RendererAloneBaseline)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PanelQuickRedraw)->Args({100000, 0})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PanelPaintShown)->Args({100000, 1})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PanelQuickRedraw)->Args({100000, 1})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PanelPaintShown)->Args({100000, 2})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PanelPaintShown)->Args({100000, 3})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PanelQuickRedraw)->Args({100000, 3})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PanelPaint)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RendererAloneBaseline)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 

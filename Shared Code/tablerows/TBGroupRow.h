@@ -5,6 +5,7 @@
 #include "TBTwistableTableRow.h"
 
 #include "TBRefCountedList.h"
+#include "base/PMReal.h"
 
 class IDFile;
 class ITBRecord;
@@ -54,7 +55,9 @@ public:
                                  int32& inserted, int32& placed, int32& differing);
     // The three counts of the records below, and when at least one is placed whether all are
     // (`placed` is left alone when none is); `error` is kNoChildrenDiffer when none differs.
-    void ChildInfo(eChildPlacedStatus& placed, eChildErrorStatus& error, int32& inserted, int32& updated,
+    // Virtual so that the user-interface plug-in, which reads rows through their shared
+    // classes without linking them, walks the records through the row itself.
+    virtual void ChildInfo(eChildPlacedStatus& placed, eChildErrorStatus& error, int32& inserted, int32& updated,
                    int32& deleted) const;
     // Every record row below becomes selected exactly when its record is in the list.
     void SelectAnyInstanceofRecords(const TBRefCountedList<ITBRecord>& records);
@@ -90,6 +93,17 @@ public:
     int32 CacheSize() const override;
     uint8* ToCache(uint8* at) const override;
     const uint8* FromCache(const uint8* at, const uint8* end, ITBProject* project) override;
+
+    // What the table renderer drew for the group at its last full paint: a quick redraw (at
+    // every click) shows these again instead of walking every record below. Only the
+    // renderer writes and reads them; a new row has drawn nothing yet.
+    struct StateColour {
+        PMReal fRed = 0, fGreen = 0, fBlue = 0;
+    };
+    bool fStateCached = false;
+    int32 fStateIconID = 0;
+    StateColour fStateColor;
+    bool fStateHalfOpacity = false;
 
 private:
     // Reads the entry of a group `depth` levels down (the top level is 1). A cache nests

@@ -4,11 +4,16 @@
 #   CheckPictures.sh panel <host> <example>
 #     The panel job with --png: tesseract finds the SKU and product name of every row the
 #     job printed from the panel's draw.
+#   CheckPictures.sh panel-grouped <host> <example>
+#     The same grouped by Category: tesseract, reading the picture as one column of lines,
+#     finds each group with its count ("Living (2)") and the name of every product.
 #   CheckPictures.sh demo-pdf <host> <example>
 #     The demo with --pdf: the PDF has the pages it says; its text holds every product name
 #     and price of the catalogue's story; the barcodes of its rendered pages read back to
 #     the data the demo printed for them.
 set -u
+# One thread for tesseract: beside a whole test run its threads wait on each other for minutes.
+export OMP_THREAD_LIMIT=1
 folder=$(mktemp -d "${TMPDIR:-/tmp}/tz-pictures-XXXXXX") || exit 1
 trap 'rm -rf "$folder"' EXIT
 
@@ -32,6 +37,20 @@ panel)
         grep -qF "$text" "$folder/read.txt" || fail "\"$text\" is not in the picture; tesseract read: $(cat "$folder/read.txt")"
     done <"$folder/expected.txt"
     echo "Every printed row is in the picture: $(tr '\n' ' ' <"$folder/expected.txt")"
+    ;;
+panel-grouped)
+    host=$1 example=$2
+    "$host" --sandbox "$folder/sandbox" panel "$example" --group Category --png "$folder/panel.png" >"$folder/out.txt" ||
+        fail "the panel job failed: $(tail -3 "$folder/out.txt")"
+    tesseract "$folder/panel.png" "$folder/read" --psm 4 >/dev/null 2>&1 || fail "tesseract cannot read the picture"
+    sed -n '/^The catalogue.s panel, from row/,$p' "$folder/out.txt" | sed -n 's/^  TB-[0-9]* | \([^|]*\) | .*/\1/p' >"$folder/expected.txt"
+    [ -s "$folder/expected.txt" ] || fail "the job printed no rows"
+    echo "Living (2)" >>"$folder/expected.txt"
+    echo "Kitchen (1)" >>"$folder/expected.txt"
+    while IFS= read -r text; do
+        grep -qF "$text" "$folder/read.txt" || fail "\"$text\" is not in the picture; tesseract read: $(cat "$folder/read.txt")"
+    done <"$folder/expected.txt"
+    echo "Every group and product is in the picture: $(tr '\n' ' ' <"$folder/expected.txt")"
     ;;
 demo-pdf)
     host=$1 example=$2

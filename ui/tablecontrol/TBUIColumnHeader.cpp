@@ -20,6 +20,8 @@
 #include "TBUIDrawing.h"
 #include "TBUIID.h"
 #include "TBUITableControlView.h"
+#include "TBUITableRenderer.h"
+#include "drawing/IDrawingMode.h"
 #include "drawing/IGraphicsContext.h"
 #include "drawing/IGraphicsPort.h"
 #include "drawing/PNGIcon.h"
@@ -41,6 +43,7 @@ using TBUIDrawing::Whole;
 
 constexpr int32 kRowHeight = 20;
 constexpr int32 kLongestTitle = 300;
+constexpr int32 kNarrowestTitledHeader = 9;
 
 enum eIcon : int32 {
     kCornerIcon = 20133,
@@ -105,13 +108,18 @@ void Disc(IGraphicsPort* port, const PMReal& cx, const PMReal& cy, const PMReal&
     port->quadto(cx - r, cy + r, cx - r, cy);
 }
 
-// The header is painted again at every scroll and redraw: a script that fails is written to
-// the debug log once per column, with the column it draws and the script's own message (a
-// script changed since is logged again when it fails). Painting asks nobody anything.
-void LogHeaderScriptFailureOnce(const PMString& title, const PMString& commands, const PMString& failure)
+// The columns whose script failed in the paint in progress: each is logged once per paint
+// (the frozen columns are drawn twice), with the column it draws and the script's own message.
+// Painting asks nobody anything.
+std::set<std::u16string>& HeaderFailuresOfThisPaint()
 {
     static std::set<std::u16string> logged;
-    if (!logged.insert(title.Units() + u'\n' + commands.Units()).second) return;
+    return logged;
+}
+
+void LogHeaderScriptFailureOncePerPaint(const PMString& title, const PMString& failure)
+{
+    if (!HeaderFailuresOfThisPaint().insert(title.Units()).second) return;
     Utils<ITBDebugUtils> log;
     if (!log || !log->IsLogging()) return;
     log->SuperLog(ITBDebugUtils::kLogError, "The drawing script of the column \"%s\" failed: %s\n",
@@ -122,6 +130,7 @@ void LogHeaderScriptFailureOnce(const PMString& title, const PMString& commands,
 
 void TBUITableControlView::DrawHeader(const Paint& paint) const
 {
+    HeaderFailuresOfThisPaint().clear();
     ITBTableController* model = paint.fModel;
     InterfacePtr<ITBUIInterfaceColors> palette(GetExecutionContextSession(), IID_ITBUIINTERFACECOLORS);
     if (!palette) return;
@@ -267,12 +276,17 @@ int32 TBUITableControlView::DrawHeaderCell(const Paint& paint, int32 column, int
             target.fPointer = pointer;
             variables.push_back(target);
         }
+        // The host's smooth drawing while the script paints, the port's own mode again after.
+        InterfacePtr<IDrawingMode> mode(port, IID_IDRAWINGMODE);
+        int32 drawingMode = 2;
+        if (mode) mode->ExchangeDrawingMode(drawingMode);
         port->gsave();
         ClipTo(port, PMRect(x + fOnePixel, y, x + fOnePixel + w - 1, y + kRowHeight));
         PMString failure;
         const int16 ran = utils->RunLUACommand(commands, variables, nullptr, nullptr, nullptr, &failure,
                                                static_cast<ITBUtils::Availability>(0xc6));
         port->grestore();
+        if (mode) mode->ExchangeDrawingMode(drawingMode);
         if (ran) {
             // The script may claim space at the cell's start by moving x: by as much as it
             // moved the value it was given.
@@ -280,7 +294,7 @@ int32 TBUITableControlView::DrawHeaderCell(const Paint& paint, int32 column, int
             x += moved;
             w -= moved;
         } else {
-            LogHeaderScriptFailureOnce(title, commands, failure);
+            LogHeaderScriptFailureOncePerPaint(title, failure);
         }
     }
 
@@ -302,7 +316,11 @@ int32 TBUITableControlView::DrawHeaderCell(const Paint& paint, int32 column, int
         used += mark;
         origin.X() += mark;
         if (title.CharCount() > kLongestTitle) title = title.Substring(0, kLongestTitle);
-        StringUtils::PMEllipsizeString(paint.fContext, w - 4 - used, title, font);
+        // Titles are fitted as the cells below them are; a header too narrow for any shows none.
+        if (w < PMReal(kNarrowestTitledHeader))
+            title.Clear();
+        else
+            TBUITableRenderer::EllipsizeToWidth(paint.fContext, title, font, w - 4 - used);
         StringUtils::PMDrawString(paint.fContext, origin, title, font, textColour);
     }
     if (sorted) {

@@ -7,6 +7,7 @@
 #include "ITBUIInterfaceFonts.h"
 #include "TBTableRow.h"
 #include "TBUIDrawing.h"
+#include "TBUITableRenderer.h"
 #include "drawing/IGraphicsPort.h"
 #include "drawing/RectRegion.h"
 #include "drawing/StringUtils.h"
@@ -21,8 +22,6 @@ namespace {
 using TBUIDrawing::SetColour;
 using TBUIDrawing::Whole;
 
-constexpr int32 kLongestShownText = 50;
-
 InterfacePtr<ITBUIInterfaceColors> QueryPalette(const IPMUnknown* owner)
 {
     InterfacePtr<ITBUIInterfaceColors> palette(owner, IID_ITBUIINTERFACECOLORS);
@@ -36,8 +35,7 @@ namespace TBUIRecordRowCells {
 
 void FitCellText(const PMReal& width, IGraphicsContext* context, PMString& text, const InterfaceFontInfo& font)
 {
-    if (text.CharCount() > kLongestShownText) text = text.Substring(0, kLongestShownText);
-    StringUtils::PMEllipsizeString(context, width, text, font);
+    TBUITableRenderer::EllipsizeToWidth(context, text, font, width);
 }
 
 void Draw(const IPMUnknown* paletteOwner, TBTableRow* row, ITBTableController* model, int32 firstColumn,

@@ -18,7 +18,7 @@ class TBTableRow;
 
 namespace TBUIRecordRowCells {
 
-// A cell's text made to fit `width` in `font`: its first 50 characters, ellipsised.
+// A cell's text made to fit `width` in `font`, as the default renderer fits its cells.
 void FitCellText(const PMReal& width, IGraphicsContext* context, PMString& text, const InterfaceFontInfo& font);
 
 // `paletteOwner` is where the interface colours are asked first (the renderer's boss), the

@@ -123,10 +123,9 @@ TEST_F(TBUITableControlViewTest, HeaderCellsShowSortRanksKeyMarksAndScriptedSpac
     EXPECT_FALSE(Has(lines, "icon 0x8cc00 20134 16x16 at 142 -3"));
 }
 
-// A header script that fails is written to the debug log once, naming its column, however
-// often the header is painted; nobody is asked anything and the cell is laid out as if it had
-// no script.
-TEST_F(TBUITableControlViewTest, AHeaderScriptThatFailsIsLoggedOnceAndClaimsNoSpace)
+// A header script that fails is written to the debug log once per paint, naming its column;
+// nobody is asked anything and the cell is laid out as if it had no script.
+TEST_F(TBUITableControlViewTest, AHeaderScriptThatFailsIsLoggedOncePerPaintAndClaimsNoSpace)
 {
     TableUnderTest table(false, 300, 110);
     table.Fill(2, 3, 80, 18);
@@ -145,9 +144,9 @@ TEST_F(TBUITableControlViewTest, AHeaderScriptThatFailsIsLoggedOnceAndClaimsNoSp
     text << std::ifstream(fSandbox / "Tabrova Zodi Log.txt").rdbuf();
     const std::string logged = text.str();
     const std::string line = "The drawing script of the column \"Column 3\" failed: 2: out of ink";
-    const size_t first = logged.find(line);
-    EXPECT_NE(first, std::string::npos) << logged;
-    EXPECT_EQ(logged.find(line, first + 1), std::string::npos) << "logged once\n" << logged;
+    int count = 0;
+    for (size_t at = logged.find(line); at != std::string::npos; at = logged.find(line, at + 1)) ++count;
+    EXPECT_EQ(count, 2) << "once for each of the two paints\n" << logged;
 }
 
 // A header script paints into its cell with the drawing functions, its text through the
@@ -161,6 +160,11 @@ TEST_F(TBUITableControlViewTest, AHeaderScriptDrawsInItsCell)
     const auto lines = DrawLines(table.Paint());
     EXPECT_TRUE(Has(lines, "rgb 0 0 1"));
     EXPECT_TRUE(Has(lines, "fillrect 81 0 4 19"));
+    // In the host's smooth drawing mode while it runs, the port's own mode afterwards.
+    const auto smooth = std::find(lines.begin(), lines.end(), "mode 2");
+    ASSERT_NE(smooth, lines.end());
+    EXPECT_LT(smooth - lines.begin(), std::find(lines.begin(), lines.end(), "fillrect 81 0 4 19") - lines.begin());
+    EXPECT_NE(std::find(smooth, lines.end(), "mode 0"), lines.end());
     EXPECT_EQ(1, std::count_if(lines.begin(), lines.end(),
                                [](const std::string& line) { return line.rfind("text 87 14 \"scripted\"", 0) == 0; }));
 }
