@@ -5,8 +5,10 @@
 // identity are here; the data they are built from comes with the internal data refresh.
 
 #include "ITBVersionData.h"
+#include "TBRefCountedList.h"
 
 #include "base/BaseTypes.h"
+#include "base/UID.h"
 
 #include <vector>
 
@@ -25,27 +27,50 @@ private:
     mutable int32 fRefCount = 0;
 };
 
-class ContainerData : public TBVersionCounted {
-public:
-    ContainerData(const UIDRef& frame, const PMString& version) : fFrame(frame), fVersion(version) {}
+class ContainerAction;
+class VersionedFieldFamily;
+class VersionedFieldFamilyMember;
 
-    UIDRef fFrame;
-    PMString fVersion;
-    PMString fName;
-    int32 fPosition = 1;
-};
-
+// Where a member's field is placed: the layer it shows and the top-level frame holding it.
 class VersionedInstance : public TBVersionCounted {
 public:
-    VersionedInstance(const PMString& version, VersionedFieldFamilyMember* member) : fVersion(version), fMember(member)
+    VersionedInstance(const PMString& layerName, VersionedFieldFamilyMember* member)
+        : fLayerName(layerName), fMember(member)
     {
     }
     virtual bool16 IsPlaceHolder() const { return kFalse; }
 
-    PMString fVersion;
+    PMString fLayerName;
     VersionedFieldFamilyMember* fMember;
-    UIDRef fItem;
+    UIDRef fContainer;
     bool16 fError = kFalse;
+};
+
+// A top-level frame (a direct child of a spread) and what the versions model knows of it:
+// its layer, the field instances placed in it, its slot tag and position, and the actions
+// that would bring it into line with the data, the best first.
+class ContainerData : public TBVersionCounted {
+public:
+    // Reads the frame's position (pagination attributes, 0 to 99; else 1) and names it.
+    ContainerData(const UIDRef& frame, const PMString& layerName);
+    ~ContainerData() override;
+
+    virtual bool16 IsPlaceHolder() const { return kFalse; }
+
+    // The distinct families of the instances, in instance order.
+    void GetFamiliesInside(std::vector<VersionedFieldFamily*>& families) const;
+
+    PMString fFrameName;
+    UIDRef fFrame;
+    PMString fLayerName;
+    TBRefCountedList<VersionedInstance> fInstances;
+    TBRefCountedList<ContainerAction> fActions;
+    PMString fSlotTag;
+    int32 fPosition = 1;
+
+protected:
+    // A placeholder's: no frame, nothing read from the layout.
+    ContainerData(const PMString& frameName, const PMString& layerName, int32 position);
 };
 
 class VersionRecord : public TBVersionCounted {

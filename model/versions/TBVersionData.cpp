@@ -641,7 +641,7 @@ void TBVersionData::EmptyInternalData()
     fSlotNames.clear();
     fVersions.clear();
     fRecords.EmptyList();
-    fContainers.EmptyList();
+    ClearContainers();
     fSlotRecords.EmptyList();
     fDroppedSlotEntries.EmptyList();
     fSlotEntryIndex.clear();
@@ -651,6 +651,7 @@ void TBVersionData::EmptyInternalData()
     fSlotFamilies.clear();
     fMembersSoFar.clear();
     fMemberOf.clear();
+    fMembersOfRecord.clear();
     fFieldFamilies.EmptyList();
     fRecordByKey.clear();
     fFamilyErrorReported = false;
@@ -1448,14 +1449,6 @@ bool16 TBVersionData::CreateTextFrameForSlot(const VersionSlot&)
 {
     NotAvailableYet("CreateTextFrameForSlot");
 }
-bool16 TBVersionData::RegisterInstanceInContainer(VersionedInstance*)
-{
-    NotAvailableYet("RegisterInstanceInContainer");
-}
-ContainerData* TBVersionData::FindContainer(const UIDRef&)
-{
-    NotAvailableYet("FindContainer");
-}
 void TBVersionData::GetContainersForSlot(const VersionSlot&, K2Vector<ContainerData*>&, bool16*)
 {
     NotAvailableYet("GetContainersForSlot");
@@ -1479,10 +1472,6 @@ void TBVersionData::MakeContainerSelection(ContainerData*)
 bool16 TBVersionData::IsErrorOnAnyInstanceOf(ContainerData*)
 {
     NotAvailableYet("IsErrorOnAnyInstanceOf");
-}
-void TBVersionData::RefreshErrors()
-{
-    NotAvailableYet("RefreshErrors");
 }
 // The versions subsystem populates library drops from its version slots; until it does, a
 // drop into a versioned document is refused visibly instead of half done.

@@ -333,6 +333,20 @@ public:
     bool16 DetermineOptimumVersionForFamilyMember(VersionedFieldFamily& family, VersionedFieldFamilyMember& member,
                                                   PMString& version);
     const TBRefCountedList<VersionedFieldFamily>& GetFieldFamilies() const { return fFieldFamilies; }
+    // Containers. A frame's top-level item (a direct child of a spread layer, or the item
+    // itself), the one of a story's first frame (null without frames), whether an item lies
+    // directly on a spread layer; a slot-tagged frame registered as a container; the list
+    // emptied, every member's instances emptied; the containers given their actions.
+    static UIDRef GetTopLevelItem(const UIDRef& item);
+    UIDRef GetTopLevelFrameOfStory(ITextModel* story);
+    static bool16 IsFrameChildOfSpread(const UIDRef& item);
+    void RegisterScriptLabelContainer(const UIDRef& frame);
+    void AppendContainer(ContainerData* container);
+    void ClearContainers();
+    void ClearAllInstances();
+    void CreatePlaceHolderData();
+    void RepositionPlaceHoldersBasedOnGrouping();
+    void AssingActionsToAllContainers();
     // The pagination module's helper while a refresh runs; nil otherwise or without the module.
     static ITBPaginationHelper* GetPaginationHelper();
 
@@ -425,6 +439,9 @@ private:
     TBRefCountedList<VersionedFieldFamily> fFieldFamilies;
     std::unordered_map<std::string, VersionedFieldFamilyMember*> fMemberOf;
     std::unordered_map<std::string, ITBRecord*> fRecordByKey;
+    std::unordered_map<const ITBRecord*, std::vector<VersionedFieldFamilyMember*>> fMembersOfRecord;
+    // The real containers by their frame's UID (one document: one database).
+    std::unordered_map<uint32, ContainerData*> fContainerOf;
     bool fFamilyErrorReported = false;
     bool fRefreshing = false;
     bool fRefusedDuringRefresh = false;

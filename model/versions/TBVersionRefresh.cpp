@@ -139,10 +139,11 @@ void TBVersionData::FullRefresh()
     SortUniqueSlotNames();
     RemoveDuplicates(names);
     for (const PMString& name : names) fVersions.push_back(Version(name, kFalse, kTrue, kFalse));
+    RefreshErrors();
     SortVersions();
 }
 
-void TBVersionData::RefreshInternalData(bool16 errorsOnly, bool16)
+void TBVersionData::RefreshInternalData(bool16 errorsOnly, bool16 refreshErrors)
 {
     fDataLoaded = kTrue;
     if (fRefreshing) {
@@ -159,6 +160,7 @@ void TBVersionData::RefreshInternalData(bool16 errorsOnly, bool16)
         if (errorsOnly) {
             PaginationHelperScope helper(GetDocumentRef(), fAssetPath, fLinkedProject);
             RemoveErrorOnlyLayers();
+            if (refreshErrors) RefreshErrors();
         } else {
             FullRefresh();
         }
