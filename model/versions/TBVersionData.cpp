@@ -1421,10 +1421,6 @@ void TBVersionData::GetFramesOccupyingSlot(const VersionSlot&, UIDList&, bool16)
 {
     NotAvailableYet("GetFramesOccupyingSlot");
 }
-bool16 TBVersionData::GetPartOfSlotName(const PMString&, const PMString&, PMString&)
-{
-    NotAvailableYet("GetPartOfSlotName");
-}
 bool16 TBVersionData::MoveSlot(const PMString&, const PMString&, const PMString&, PMString&)
 {
     NotAvailableYet("MoveSlot");

@@ -347,6 +347,18 @@ public:
     void CreatePlaceHolderData();
     void RepositionPlaceHoldersBasedOnGrouping();
     void AssingActionsToAllContainers();
+    // Slots and pages. A slot name's page and position (-1 and false when either part is
+    // missing or not a number); the position in the page list of the page that the section
+    // numbering gives that number (-1: none); that page, else the page at that position from
+    // 1; the master of that name applied to the page at a position from 1 by the pagination
+    // module (false without it); every populated page given the master its first slot's first
+    // record names in the master field.
+    bool16 GetPageAndPositionIndexForSlot(const PMString& slotName, int32& page, int32& position, PMString* pageText,
+                                          PMString* positionText);
+    int32 ConvertPageIndexToActualPageIndex(int32 pageNumber);
+    UID GetPageUID(int32 pageNumber);
+    bool16 ApplyMasterToPage(int32 pagePosition, const PMString& masterName);
+    bool16 ApplyMasters();
     // The pagination module's helper while a refresh runs; nil otherwise or without the module.
     static ITBPaginationHelper* GetPaginationHelper();
 

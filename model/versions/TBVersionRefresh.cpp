@@ -16,6 +16,7 @@
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/ObjectModel.h"
 #include "objectmodel/Utils.h"
+#include "session/ISession.h"
 
 #include <memory>
 
@@ -140,6 +141,7 @@ void TBVersionData::FullRefresh()
     RemoveDuplicates(names);
     for (const PMString& name : names) fVersions.push_back(Version(name, kFalse, kTrue, kFalse));
     RefreshErrors();
+    ApplyMasters();
     SortVersions();
 }
 
