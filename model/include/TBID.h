@@ -797,3 +797,5 @@ constexpr ImplementationID kTBVersionFrameBankInfoImpl{0x1917E8};
 // A version's PDF file could not be written (the message is ready: the file and why).
 constexpr ErrorCode kTBVersionPDFExportErr = 0x53559;
 constexpr ImplementationID kTBProductStyleImpl{0x535C3};        // ITBProductStyle of kTBProductStyleBoss
+constexpr ImplementationID kTBVersionsPanelUtilsImpl{
+    0x191537};  // ITBPanelUtils of the versions panel: the front document's temporary view
