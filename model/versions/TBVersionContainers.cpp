@@ -43,27 +43,53 @@ PMString Fixed(const std::string& text)
     return PMString(text.c_str(), PMString::kDontTranslateDuringCall);
 }
 
-// The names of the fields placed in an item, its tagged frames first, then its stories, in
-// the order the walk meets them, duplicates kept.
+// The names of the fields placed in an item, its tagged frames first, then the markers of
+// each story in text order (the walk meets them from the end), duplicates kept.
 class FieldNameCollector : public TBTagProcessor {
 public:
-    bool16 ProcessTag(ITextModel*, int32, int32, ITBTagBoundsAttrData* startMarker, ITBTagBoundsAttrData*,
+    bool16 ProcessTag(ITextModel* story, int32 start, int32, ITBTagBoundsAttrData* startMarker, ITBTagBoundsAttrData*,
                       bool16) override
     {
         if (startMarker && (startMarker->IsFieldMarker() || startMarker->IsFieldSpecifier()))
-            fNames.push_back(startMarker->GetFieldName().GetUTF8String());
+            fMarkers.push_back({StoryIndex(story), start, startMarker->GetFieldName().GetUTF8String()});
         return kTrue;
     }
     bool16 ProcessAdornedStory(ITextModel*, int32, ITBPageItemData*) override { return kTrue; }
     bool16 ProcessAdornedFrame(const UIDRef&, ITBPageItemData* data) override
     {
         if (data && data->GetType() != ITBPageItemData::kUntagged)
-            fNames.push_back(data->GetFieldName().GetUTF8String());
+            fFrames.push_back(data->GetFieldName().GetUTF8String());
         return kTrue;
     }
     bool16 MayChangeMarkers() override { return kFalse; }
 
-    std::vector<std::string> fNames;
+    std::vector<std::string> Names()
+    {
+        std::stable_sort(fMarkers.begin(), fMarkers.end(), [](const Marker& a, const Marker& b) {
+            return a.fStory != b.fStory ? a.fStory < b.fStory : a.fStart < b.fStart;
+        });
+        std::vector<std::string> names = fFrames;
+        for (const Marker& marker : fMarkers) names.push_back(marker.fName);
+        return names;
+    }
+
+private:
+    struct Marker {
+        size_t fStory;
+        int32 fStart;
+        std::string fName;
+    };
+    size_t StoryIndex(ITextModel* story)
+    {
+        const auto found = std::find(fStories.begin(), fStories.end(), story);
+        if (found != fStories.end()) return static_cast<size_t>(found - fStories.begin());
+        fStories.push_back(story);
+        return fStories.size() - 1;
+    }
+
+    std::vector<std::string> fFrames;
+    std::vector<Marker> fMarkers;
+    std::vector<ITextModel*> fStories;
 };
 
 }  // namespace
@@ -126,7 +152,7 @@ void VersionFrame::ExtractFrameName()
         FieldNameCollector collector;
         if (Utils<ITBUtils> utils; utils) utils->DoTagProcessor(UIDList(item), &collector, kFalse);
         std::string joined;
-        for (const std::string& each : collector.fNames) {
+        for (const std::string& each : collector.Names()) {
             if (!joined.empty()) joined += '-';
             joined += each;
         }
@@ -251,9 +277,3 @@ void TBVersionData::RefreshErrors()
     }
     AssingActionsToAllContainers();
 }
-
-void TBVersionData::CreatePlaceHolderData() {}
-
-void TBVersionData::RepositionPlaceHoldersBasedOnGrouping() {}
-
-void TBVersionData::AssingActionsToAllContainers() {}

@@ -1343,22 +1343,9 @@ void TBVersionData::CallbackFromPagination(const UIDList&, ITBProductGroupWrappe
 {
     NotAvailableYet("CallbackFromPagination");
 }
-bool16 TBVersionData::ConvertPlaceHolderToReal(const UIDRef&, PlaceHolderContainerData*, const PMString&,
-                                               const PMString&)
-{
-    NotAvailableYet("ConvertPlaceHolderToReal");
-}
 bool16 TBVersionData::SelectionHasSlotsWithData()
 {
     return kFalse;
-}
-PMString TBVersionData::DescribeContainerAction(ContainerAction*)
-{
-    NotAvailableYet("DescribeContainerAction");
-}
-ContainerAction* TBVersionData::GetActionByName(ContainerData*, const PMString&)
-{
-    NotAvailableYet("GetActionByName");
 }
 ErrorCode TBVersionData::AutoPerformBestAction(const UIDRef&, PMString&, int16)
 {
@@ -1412,11 +1399,6 @@ bool16 TBVersionData::HandleImagePreviewDeleteAddIcon(ContainerData*)
 {
     NotAvailableYet("HandleImagePreviewDeleteAddIcon");
 }
-int32 TBVersionData::GetSlotError2(const PMString&, const PMString&, int32&, K2Vector<int32>&, bool16&, bool16&, int32&,
-                                   bool16&)
-{
-    NotAvailableYet("GetSlotError2");
-}
 void TBVersionData::GetFramesOccupyingSlot(const VersionSlot&, UIDList&, bool16)
 {
     NotAvailableYet("GetFramesOccupyingSlot");
@@ -1445,17 +1427,9 @@ bool16 TBVersionData::CreateTextFrameForSlot(const VersionSlot&)
 {
     NotAvailableYet("CreateTextFrameForSlot");
 }
-void TBVersionData::GetContainersForSlot(const VersionSlot&, K2Vector<ContainerData*>&, bool16*)
-{
-    NotAvailableYet("GetContainersForSlot");
-}
 bool16 TBVersionData::DoContainerAction(ContainerData*, ContainerAction*, int16)
 {
     NotAvailableYet("DoContainerAction");
-}
-bool16 TBVersionData::DoContainerActions(ContainerData*, int16)
-{
-    NotAvailableYet("DoContainerActions");
 }
 TBUIImageCache* TBVersionData::GetContainerPreview(ContainerData*)
 {
@@ -1464,10 +1438,6 @@ TBUIImageCache* TBVersionData::GetContainerPreview(ContainerData*)
 void TBVersionData::MakeContainerSelection(ContainerData*)
 {
     NotAvailableYet("MakeContainerSelection");
-}
-bool16 TBVersionData::IsErrorOnAnyInstanceOf(ContainerData*)
-{
-    NotAvailableYet("IsErrorOnAnyInstanceOf");
 }
 // The versions subsystem populates library drops from its version slots; until it does, a
 // drop into a versioned document is refused visibly instead of half done.

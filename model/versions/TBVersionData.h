@@ -344,9 +344,34 @@ public:
     void AppendContainer(ContainerData* container);
     void ClearContainers();
     void ClearAllInstances();
+    void RemoveContainer(ContainerData* container);
+    // Throws TBError while capturing rules is not there and there are rules to capture.
+    void SynchronizeFormattingRules();
+    void AssingActionsToAllContainers();
+    // Every container's instance layers given a version entry; a new entry for a layer that
+    // only carries instances (not shown, active, an error layer).
+    void AddErrorLayers();
+    void AddErrorVersion(const PMString& name);
+    // Placeholders (frame-based versioning, with the pagination module): made from the bank
+    // for every slot and version whose banked frames should come back; found by identity.
     void CreatePlaceHolderData();
     void RepositionPlaceHoldersBasedOnGrouping();
-    void AssingActionsToAllContainers();
+    bool16 AssembleGroupLayer(PlaceHolderContainerData& placeholder);
+    void StoreLibraryAssetToBase(ITBProductGroupWrapper* wrapper, const VersionSlot& slot,
+                                 VersionFrameCollectionPtr asset);
+    void CreatePlaceHolderContainersForAsset(const VersionSlot& slot, VersionFrameCollectionPtr collection,
+                                             ITBProductGroupWrapper* wrapper);
+    void CreatePlaceHolderFrameFromBankedFrame(VersionFrameCollectionPtr collection, const VersionSlot& slot,
+                                               VersionFramePtr frame, ITBProductGroupWrapper* wrapper);
+    void RemovePlaceHolderFrame(const VersionFrameReinstatorPtr& reinstator);
+    bool16 EvaluateFrameReinstatorForHere(const VersionFrameID& id, VersionFrameReinstatorPtr& out);
+    PlaceHolderContainerData* FindPlaceHolder(const VersionFrameID& id) const;
+    bool16 DoesPlaceHolderExistHere(const VersionFrameID& id) const;
+    void CollectActivePlaceholders(const PMString& name, int32 position, const PMString& slotName,
+                                   std::vector<PlaceHolderContainerData*>& out) const;
+    bool16 DoesContainerExistHere(const VersionFrameID& id) const;
+    // The wrapper of a slot that has records (one reference), else nil.
+    ITBProductGroupWrapper* QuerySlotWrapper(const VersionSlot& slot);
     // Slots and pages. A slot name's page and position (-1 and false when either part is
     // missing or not a number); the position in the page list of the page that the section
     // numbering gives that number (-1: none); that page, else the page at that position from
