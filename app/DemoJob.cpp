@@ -258,7 +258,7 @@ int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, 
     const std::string built = DocumentDumper::Dump(document);
     if (!ShowSnippetExport(builder.GetFrame(0), out)) return 1;
     if (!ShowLuaRuns(example, out)) return 1;
-    if (!ShowVersions(out)) return 1;
+    if (!ShowVersions(example, out)) return 1;
 
     // The round trip checks what is stored: content tracking would mark the reopened front
     // document's markers against the data first. Off from here, and so after the restart.

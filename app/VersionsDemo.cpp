@@ -2,22 +2,41 @@
 
 #include "DemoText.h"
 
+#include "ITBCommands.h"
 #include "ITBLayoutUtils.h"
+#include "ITBPreferenceManager.h"
+#include "ITBProject.h"
+#include "ITBProjectManager.h"
+#include "ITBTagBoundsAttrData.h"
+#include "ITBTextMarkers.h"
 #include "ITBVersionData.h"
 #include "TBError.h"
 #include "TBID.h"
+#include "TBVersionContainers.h"
+#include "TBVersionFamilies.h"
 
 #include "base/FileUtils.h"
 #include "base/IDFile.h"
 #include "base/PMRect.h"
+#include "commands/CmdUtils.h"
+#include "commands/ICommand.h"
 #include "commands/ICommandHistory.h"
 #include "database/IDataBase.h"
 #include "layout/DocumentManager.h"
+#include "layout/IGraphicFrameData.h"
+#include "layout/IMultiColumnTextFrame.h"
+#include "layout/IPageList.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
 #include "session/ISession.h"
 #include "testing/DocumentBuilder.h"
+#include "text/ITextModel.h"
+#include "text/ITextModelCmds.h"
+#include "text/StoryUtils.h"
 
+#include <boost/make_shared.hpp>
+
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
@@ -42,9 +61,156 @@ bool IsPDF(const std::filesystem::path& file)
     return std::string(head) == "%PDF";
 }
 
+constexpr const char* kMarketVersions = "Market Versions";
+
+// The data source "Market Versions" made from a copy of the example's versions.csv through the
+// File provider (its key SKU); the null reference, with the reason printed, when it cannot be.
+UIDRef MakeVersionsDataSource(const std::filesystem::path& example, const std::filesystem::path& folder,
+                              std::ostream& out)
+{
+    InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
+    InterfacePtr<ITBPreferenceManager> settings(
+        static_cast<ITBPreferenceManager*>(QuerySessionPreferences(IID_ITBPREFERENCEMANAGER)));
+    Utils<ITBCommands> commands;
+    const std::filesystem::path csv = folder / "versions.csv";
+    std::error_code copied;
+    std::filesystem::copy_file(example / "versions.csv", csv, std::filesystem::copy_options::overwrite_existing,
+                               copied);
+    if (copied || !manager || !settings || !commands) {
+        out << "No versions.csv to read in " << example.string() << ".\n";
+        return UIDRef::gNull;
+    }
+    settings->SetKeyValue(Plain("KeyFields"), Plain("SKU"), Plain("File"), kFalse);
+    UIDRef project = manager->CreateProject(Plain("File"), PMString(), FileUtils::SysFileToPMString(IDFile(csv)));
+    InterfacePtr<ICommand> save(
+        project.GetDataBase() ? commands->QueryTBSaveProjectCmd(project, Plain(kMarketVersions), kFalse) : nullptr);
+    PMString error;
+    if (!save || commands->ProcessCommand(save, kFalse, &error) != kSuccess) {
+        out << "The data source \"" << kMarketVersions << "\" could not be made: " << error.GetUTF8String() << "\n";
+        return UIDRef::gNull;
+    }
+    InterfacePtr<ITBProject>(project, IID_ITBPROJECT)->RecreateFormattedContent(kFalse);
+    return project;
+}
+
+// A text frame on the layer whose story shows the record's Name between its markers.
+bool PlaceName(const UIDRef& document, const char* layer, const char* key, int32 n)
+{
+    Utils<ITBLayoutUtils> layout;
+    if (!layout->DoesLayerExist(document, Plain(layer))) layout->CreateNewLayer(document, Plain(layer), nullptr);
+    if (!layout->SetActiveLayer(document, Plain(layer))) return false;
+    InterfacePtr<IPageList> pages(document, IID_IPAGELIST);
+    const UIDRef page(document.GetDataBase(), pages->GetNthPageUID(0));
+    const UIDRef frame = StoryUtils::CreateTextFrame(page, PMRect(36, 36 + 60 * n, 336, 84 + 60 * n));
+    InterfacePtr<IGraphicFrameData> graphic(frame, IID_IGRAPHICFRAMEDATA);
+    InterfacePtr<IMultiColumnTextFrame> columns(
+        graphic ? UIDRef(frame.GetDataBase(), graphic->GetTextContentUID()) : UIDRef::gNull, IID_IMULTICOLUMNTEXTFRAME);
+    InterfacePtr<ITextModel> story(columns ? columns->GetTextModelRef() : UIDRef::gNull, IID_ITEXTMODEL);
+    InterfacePtr<ITextModelCmds> edits(story, IID_ITEXTMODELCMDS);
+    if (!edits) return false;
+    InterfacePtr<ICommand> insert(
+        edits->InsertCmd(0, boost::make_shared<WideString>(std::u16string(u"\uFEFF*\uFEFF"))));
+    if (CmdUtils::ProcessCommand(insert) != kSuccess) return false;
+    return Utils<ITBTextMarkers>()->ApplyCharAttribute(story, 0, ITBTagBoundsAttrData::eFieldStart,
+                                                       Plain(kMarketVersions), Plain(key), Plain("Name"), 0, 1) &&
+           Utils<ITBTextMarkers>()->ApplyCharAttribute(story, 2, ITBTagBoundsAttrData::eFieldEnd,
+                                                       Plain(kMarketVersions), Plain(key), Plain("Name"), 0, 1);
+}
+
+std::string Joined(const K2Vector<PMString>& names, const char* separator = ", ")
+{
+    std::string text;
+    for (const PMString& name : names) text += (text.empty() ? "" : separator) + name.GetUTF8String();
+    return text;
+}
+
+// Versions refreshed from the data: the Name of each product placed on the layer of its
+// version (one on both), the versions, slots, families and each frame's best action.
+bool ShowVersionsFromData(const std::filesystem::path& example, const std::filesystem::path& folder, std::ostream& out)
+{
+    const UIDRef project = MakeVersionsDataSource(example, folder, out);
+    if (!project.GetDataBase()) return false;
+    DocumentBuilder builder;
+    builder.Name("Market Versions").Pages(2);
+    const UIDRef document = builder.Build();
+    InterfacePtr<ITBVersionData> versions(document, IID_ITBVERSIONDATA);
+    if (!versions) {
+        out << "The versions document could not be made.\n";
+        return false;
+    }
+    struct Placed {
+        const char* layer;
+        const char* key;
+    };
+    const Placed placed[] = {{"DE", "DE-100"}, {"FR", "FR-100"}, {"DE", "DE-200"}, {"FR", "FR-300"}};
+    for (int32 i = 0; i < 4; ++i)
+        if (!PlaceName(document, placed[i].layer, placed[i].key, i)) {
+            out << "The Name of " << placed[i].key << " could not be placed.\n";
+            return false;
+        }
+    versions->SetDataSourceName(Plain(kMarketVersions));
+    versions->SetVersionField(Plain("Version"));
+    versions->SetVersioningMethod(ITBVersionData::kFieldBased);
+    versions->SetCommonFieldNames({Plain("Page"), Plain("Position")});
+    versions->RefreshInternalData(kFalse, kTrue);
+    PMString error;
+    if (versions->GetDataError(&error)) {
+        out << "The versions could not be refreshed from versions.csv: " << error.GetUTF8String() << "\n";
+        return false;
+    }
+    K2Vector<PMString> names;
+    versions->GetVersionNames(names, kTrue);
+    out << "Versions refreshed from versions.csv (field-based on Page and Position): " << Joined(names)
+        << "; slots: " << Joined(versions->GetSlotNames()) << "\n";
+    // The program reads the model's objects through their fields: their code is the plug-in's.
+    const auto keyOf = [](const VersionedFieldFamilyMember* member) {
+        return member->fVersionRecord ? member->fVersionRecord->fRecord->GetUniqueIdentifier().GetUTF8String()
+                                      : std::string();
+    };
+    for (const PMString& slot : versions->GetSlotNames()) {
+        std::vector<const VersionedFieldFamily*> families;
+        for (const PMString& version : names) {
+            TBRefCountedList<ITBRecord> records;
+            TBRefCountedList<VersionedInstance> instances;
+            versions->GetSlotInfo(VersionSlot(version, slot), records, instances);
+            for (VersionedInstance* instance : instances) {
+                const VersionedFieldFamily* family = instance->fMember ? instance->fMember->fFamily : nullptr;
+                if (family && std::find(families.begin(), families.end(), family) == families.end())
+                    families.push_back(family);
+            }
+        }
+        out << "  slot " << slot.GetUTF8String() << ": " << (families.empty() ? "nothing placed" : "");
+        for (size_t i = 0; i < families.size(); ++i) {
+            std::string members;
+            for (VersionedFieldFamilyMember* member : families[i]->fMembers)
+                members += (members.empty() ? "" : ", ") + keyOf(member) + " " +
+                           member->fVersionRecord->fSlot.GetVersion().GetUTF8String();
+            out << (i ? "; " : "") << families[i]->fFieldName.GetUTF8String() << " [" << members << "]"
+                << (families[i]->fAllSame ? " the same in all" : "");
+        }
+        out << "\n";
+    }
+    for (ContainerData* container : versions->GetContainers()) {
+        std::string keys;
+        for (VersionedInstance* instance : container->fInstances)
+            keys += (keys.empty() ? "" : ", ") + keyOf(instance->fMember);
+        ContainerAction* best = container->fActions.GetAt(0);
+        out << "  frame \"" << container->fFrameName.GetUTF8String() << "\" on "
+            << container->fLayerName.GetUTF8String() << " (" << keys
+            << "): " << (best ? versions->DescribeContainerAction(best).GetUTF8String() : std::string("nothing to do"))
+            << "\n";
+    }
+    versions.reset();
+    DocumentManager::Get().CloseDocument(document);
+    UIDRef closing = project;
+    InterfacePtr<ICommand> close(Utils<ITBCommands>()->QueryTBCloseProjectCmd(closing));
+    if (close) Utils<ITBCommands>()->ProcessCommand(close, kFalse, &error);
+    return true;
+}
+
 }  // namespace
 
-bool ShowVersions(std::ostream& out)
+bool ShowVersions(const std::filesystem::path& example, std::ostream& out)
 {
     struct Item {
         const char* layer;
@@ -122,7 +288,9 @@ bool ShowVersions(std::ostream& out)
     }
     const bool layersGone =
         !layout->DoesLayerExist(document, Plain("DE")) && !layout->DoesLayerExist(document, Plain("FR"));
-    out << "Undone (" << undone << " steps): the layers DE and FR are gone: " << (layersGone ? "yes" : "no") << "\n\n";
+    out << "Undone (" << undone << " steps): the layers DE and FR are gone: " << (layersGone ? "yes" : "no") << "\n";
     DocumentManager::Get().CloseDocument(document);
-    return true;
+    const bool fromData = ShowVersionsFromData(example, folder, out);
+    out << "\n";
+    return fromData;
 }

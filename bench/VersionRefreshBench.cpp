@@ -1,7 +1,8 @@
 // The version data's refresh of 100,000 records in two versions and 50,000 slots against one
-// pass that reads each record's version, page and position into a hash map; and the family
-// lookups that a walk over N placed Name markers makes (N from 2,000 to 20,000) against a
-// plain walk that finds each marker's record in a hash map and reads its field.
+// pass that reads each record's version, page and position into a hash map; and the tag map's
+// walk over a document of N placed Name markers (N from 2,000 to 20,000), which registers each
+// as an instance of its family member in its frame's container, against a plain walk that
+// only counts the markers.
 
 #include "BenchHost.h"
 
@@ -13,11 +14,20 @@
 #include "TBID.h"
 #include "TBProject.h"
 #include "TBRecord.h"
+#include "TBTagProcessor.h"
 #include "TBVersionData.h"
+#include "TagMapTagProcessor.h"
 #include "project/TBTestProjects.h"
+#include "text/MarkerData.h"
 
+#include "ITBTagBoundsAttrData.h"
+#include "ITBUtils.h"
+#include "layout/IDocument.h"
 #include "objectmodel/ObjectModel.h"
+#include "objectmodel/Utils.h"
+#include "testing/DocumentBuilder.h"
 
+#include <map>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -125,42 +135,112 @@ void BM_RefreshBaseline(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kRecords);
 }
 
-// Each iteration starts from a fresh refresh (not timed), so every marker's family is made
-// by the first of its two markers and found by the second.
-void BM_FamilyLookups(benchmark::State& state)
+constexpr int kPerStory = 90;
+
+// A document whose stories show the Name markers of records K0 to K(markers - 1), 90 to a
+// story, each story in a frame of its own; its version data is linked to Markets.
+UIDRef MarkerDocument(int markers)
+{
+    static std::map<int, UIDRef> made;
+    if (auto found = made.find(markers); found != made.end()) return found->second;
+    DocumentBuilder builder;
+    builder.Pages(1);
+    for (int first = 0; first < markers; first += kPerStory) {
+        std::u16string text;
+        std::vector<int32> starts;
+        for (int i = first; i < markers && i < first + kPerStory; ++i) {
+            starts.push_back(static_cast<int32>(text.size()));
+            text += u"\uFEFFx\uFEFF ";
+        }
+        builder.TextFrame(0, PMRect(36, 36, 576, 756), WideString(text));
+        for (size_t n = 0; n < starts.size(); ++n) {
+            const PMString key = Text(Key(first + static_cast<int>(n)));
+            builder.Run(
+                starts[n], 1,
+                {MakeMarkerData(ITBTagBoundsAttrData::eFieldStart, PMString("Name"), key, PMString("Markets"))});
+            builder.Run(starts[n] + 2, 1,
+                        {MakeMarkerData(ITBTagBoundsAttrData::eFieldEnd, PMString("Name"), key, PMString("Markets"))});
+        }
+    }
+    const UIDRef document = builder.Build();
+    InterfacePtr<ITBVersionData> data(document, IID_ITBVERSIONDATA);
+    if (data) {
+        data->SetDataSourceName(PMString("Markets"));
+        data->SetVersionField(PMString("Version"));
+        data->SetVersioningMethod(ITBVersionData::kFrameBased);
+        data->SetPageField(PMString("Page"));
+        data->SetPositionField(PMString("Position"));
+    }
+    made[markers] = document;
+    return document;
+}
+
+int32 CountInstances(const TBRefCountedList<ContainerData>& containers)
+{
+    int32 count = 0;
+    for (ContainerData* container : containers) count += container->fInstances.Length();
+    return count;
+}
+
+// The tag map's walk: containers and instances emptied, the document walked again, every
+// marker registered with the family member it was given the first time.
+void BM_TagMapWalk(benchmark::State& state)
 {
     if (!Host().Started() || !MakeRecords()) return state.SkipWithError("no host");
     const int markers = static_cast<int>(state.range(0));
-    InterfacePtr<ITBVersionData> data(VersionData());
-    std::vector<PMString> keys;
-    for (int i = 0; i < markers; ++i) keys.push_back(Text(Key(i)));
+    const UIDRef document = MarkerDocument(markers);
+    InterfacePtr<ITBVersionData> data(document, IID_ITBVERSIONDATA);
+    if (!data || !Refreshed(data)) return state.SkipWithError("refresh failed");
+    auto* versions = dynamic_cast<TBVersionData*>(data.get());
+    InterfacePtr<IDocument> walked(document, IID_IDOCUMENT);
     for (auto _ : state) {
-        state.PauseTiming();
-        if (!Refreshed(data)) return state.SkipWithError("refresh failed");
-        state.ResumeTiming();
-        int found = 0;
-        for (const PMString& key : keys)
-            if (data->Find(key, PMString("Name"), kTrue)) ++found;
-        if (found != markers) return state.SkipWithError("a marker has no member");
+        versions->ClearContainers();
+        versions->ClearAllInstances();
+        TagMapTagProcessor map(versions);
+        Utils<ITBUtils>()->DoTagProcessor(walked, &map);
+        if (CountInstances(data->GetContainers()) != markers) return state.SkipWithError("a marker was not mapped");
     }
     state.SetItemsProcessed(state.iterations() * markers);
 }
+
+// The refresh of the errors alone: the placed counts checked against the document (which
+// walks it and every record of the data source), then the tag map's walk.
+void BM_ErrorRefresh(benchmark::State& state)
+{
+    if (!Host().Started() || !MakeRecords()) return state.SkipWithError("no host");
+    const int markers = static_cast<int>(state.range(0));
+    InterfacePtr<ITBVersionData> data(MarkerDocument(markers), IID_ITBVERSIONDATA);
+    if (!data || !Refreshed(data)) return state.SkipWithError("refresh failed");
+    for (auto _ : state) {
+        data->RefreshInternalData(kTrue, kTrue);
+        if (CountInstances(data->GetContainers()) != markers) return state.SkipWithError("a marker was not mapped");
+    }
+    state.SetItemsProcessed(state.iterations() * markers);
+}
+
+// Counts the markers of the versions' data source, as the tag map's walk meets them.
+class MarkerCounter : public TBTagProcessor {
+public:
+    bool16 ProcessTag(ITextModel*, int32, int32, ITBTagBoundsAttrData* startMarker, ITBTagBoundsAttrData*,
+                      bool16) override
+    {
+        if (startMarker && startMarker->GetProjectName() == PMString("Markets")) ++fCount;
+        return kTrue;
+    }
+    bool16 ProcessAdornedStory(ITextModel*, int32, ITBPageItemData*) override { return kTrue; }
+    bool16 ProcessAdornedFrame(const UIDRef&, ITBPageItemData*) override { return kTrue; }
+    int fCount = 0;
+};
 
 void BM_MarkerWalkBaseline(benchmark::State& state)
 {
     if (!Host().Started() || !MakeRecords()) return state.SkipWithError("no host");
     const int markers = static_cast<int>(state.range(0));
-    InterfacePtr<ITBProject> project(QueryTestProject(PMString("Markets")));
-    InterfacePtr<ITBRecordList> records(project, IID_ITBRECORDLIST);
-    std::unordered_map<std::string, ITBRecord*> byKey;
-    for (ITBRecord* record : *records) byKey.emplace(record->GetUniqueIdentifier().GetUTF8String(), record);
-    std::vector<std::string> keys;
-    for (int i = 0; i < markers; ++i) keys.push_back(Key(i));
+    InterfacePtr<IDocument> document(MarkerDocument(markers), IID_IDOCUMENT);
     for (auto _ : state) {
-        size_t length = 0;
-        for (const std::string& key : keys)
-            length += byKey.at(key)->GetFieldByName(PMString("Name"))->GetFormattedContent().GetUTF8String().size();
-        benchmark::DoNotOptimize(length);
+        MarkerCounter counter;
+        Utils<ITBUtils>()->DoTagProcessor(document, &counter);
+        if (counter.fCount != markers) return state.SkipWithError("a marker was missed");
     }
     state.SetItemsProcessed(state.iterations() * markers);
 }
@@ -169,7 +249,8 @@ void BM_MarkerWalkBaseline(benchmark::State& state)
 
 BENCHMARK(BM_Refresh)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_RefreshBaseline)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_FamilyLookups)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TagMapWalk)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ErrorRefresh)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_MarkerWalkBaseline)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)

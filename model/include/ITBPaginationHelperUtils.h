@@ -10,6 +10,8 @@
 #include "base/UID.h"
 #include "objectmodel/IPMUnknown.h"
 
+class ITBDSV;
+class ITBProductGroupWrapper;
 class ITBProject;
 class UIDList;
 
@@ -27,4 +29,12 @@ public:
     // A new helper for the document, its asset folder and the project; the caller deletes it.
     virtual ITBPaginationHelper* CreatePaginationHelper(const UIDRef& document, const PMString& assetPath,
                                                         ITBProject* project) = 0;
+    // Paginates the records of the view (of the wrapper's products) into the document by the
+    // pagination rules; `flag` is -1 in every call of the plug-ins. 0 on success, else an
+    // error code with the reason in `error`.
+    virtual ErrorCode Paginate(const UIDRef& document, ITBProject* project, ITBDSV* view,
+                               ITBProductGroupWrapper* wrapper, PMString& error, int32 flag) = 0;
+    // The same by the masters' pagination; `mode` is 1 in every call of the plug-ins.
+    virtual ErrorCode PaginateMasters(const UIDRef& document, int32 mode, ITBProject* project, ITBDSV* view,
+                                      ITBProductGroupWrapper* wrapper, PMString& error) = 0;
 };

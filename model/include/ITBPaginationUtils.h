@@ -27,4 +27,9 @@ public:
     // that the pagination rules allow for the wrapper; `flag` is 0 in every call of the plug-ins.
     virtual K2Vector<PMString> GetAllowedRuleNames(const UIDRef& ruleSetManager, const PMString& setName,
                                                    ITBProductGroupWrapper* wrapper, int32 flag) = 0;
+    // Applies the master spread of that name ("A-Master", or its prefix "A") to the page at
+    // the 1-based position of the document; 0 on success, else an error code.
+    virtual ErrorCode ApplyMasterToPage(const UIDRef& document, int32 pagePosition, const PMString& masterName) = 0;
+    // Adds a page at the end of the document; 0 on success.
+    virtual ErrorCode InsertPage(const UIDRef& document) = 0;
 };

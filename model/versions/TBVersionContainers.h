@@ -5,9 +5,12 @@
 // identity are here; the data they are built from comes with the internal data refresh.
 
 #include "ITBVersionData.h"
+#include "TBRefCountedList.h"
 
 #include "base/BaseTypes.h"
+#include "base/UID.h"
 
+#include <memory>
 #include <vector>
 
 // A count of its own: a new object starts at 0 and is freed when its last reference goes.
@@ -25,27 +28,127 @@ private:
     mutable int32 fRefCount = 0;
 };
 
-class ContainerData : public TBVersionCounted {
-public:
-    ContainerData(const UIDRef& frame, const PMString& version) : fFrame(frame), fVersion(version) {}
+class ContainerAction;
+class PlaceHolderContainerData;
+class TBVersionData;
+class VersionFrameReinstator;
+class VersionedFieldFamily;
+class VersionedFieldFamilyMember;
 
-    UIDRef fFrame;
-    PMString fVersion;
-    PMString fName;
-    int32 fPosition = 1;
-};
+using VersionFrameReinstatorPtr = std::shared_ptr<VersionFrameReinstator>;
 
+// Where a member's field is placed: the layer it shows and the top-level frame holding it.
 class VersionedInstance : public TBVersionCounted {
 public:
-    VersionedInstance(const PMString& version, VersionedFieldFamilyMember* member) : fVersion(version), fMember(member)
+    VersionedInstance(const PMString& layerName, VersionedFieldFamilyMember* member)
+        : fLayerName(layerName), fMember(member)
     {
     }
     virtual bool16 IsPlaceHolder() const { return kFalse; }
 
-    PMString fVersion;
+    PMString fLayerName;
     VersionedFieldFamilyMember* fMember;
-    UIDRef fItem;
+    UIDRef fContainer;
     bool16 fError = kFalse;
+};
+
+// A top-level frame (a direct child of a spread) and what the versions model knows of it:
+// its layer, the field instances placed in it, its slot tag and position, and the actions
+// that would bring it into line with the data, the best first.
+class ContainerData : public TBVersionCounted {
+public:
+    // Reads the frame's position (pagination attributes, 0 to 99; else 1) and names it.
+    ContainerData(const UIDRef& frame, const PMString& layerName);
+    ~ContainerData() override;
+
+    virtual bool16 IsPlaceHolder() const { return kFalse; }
+    // A real frame is an override when the placeholder of its identity is one.
+    virtual bool16 IsOverride(TBVersionData& data) const;
+    // Frame name, position, version (the layer) and slot name (the slot tag).
+    virtual void MakeFrameID(VersionFrameID& id) const;
+
+    // The distinct families of the instances, in instance order.
+    void GetFamiliesInside(std::vector<VersionedFieldFamily*>& families) const;
+
+    // The actions that would bring the frame into line with the data, best first (replaces
+    // fActions); for a slot-tagged frame under frame-based versioning, from the placeholders
+    // of its identity in the other versions.
+    void DetermineContainerAction(TBVersionData& data);
+    bool16 DetermineContainerActionForPlacedContainer(TBVersionData& data);
+    // The versions in which all the frame's content belongs (the common layer alone when
+    // every family's content belongs there).
+    void GetHappyTargetList(TBVersionData& data, K2Vector<PMString>& targets) const;
+    bool16 IsCommonTargetList(TBVersionData& data, const K2Vector<PMString>& targets) const;
+    // Takes out the versions on which every family is placed already.
+    void RemovePlaced(TBVersionData& data, K2Vector<PMString>& targets) const;
+    bool16 AllMembersPlacedOnCommon(TBVersionData& data) const;
+    bool16 AllMembersPlacedOn(const PMString& layerName) const;
+    bool16 IsPlacedOnAnyOf(const K2Vector<PMString>& layerNames) const;
+    // Every instance on its member's target version.
+    bool16 IsPlacedOnCorrectLayer() const;
+    // An empty, unassigned or graphic frame.
+    bool16 IsGraphicBox() const;
+    bool16 HasMoveOrDeleteAction() const;
+    void GetHappyTargetListForNamedContainer(TBVersionData& data, K2Vector<PMString>& real,
+                                             K2Vector<PMString>& placeholders) const;
+    // Every instance of a record whose version is a layer the placeholder manages.
+    bool16 AreInstancesManagedCorrectly(TBVersionData& data, const PlaceHolderContainerData* placeholder) const;
+
+    // Errors: each instance flagged when it lies where its content does not belong (always
+    // true); every layer carrying instances given a version entry.
+    bool16 FlagInstancesInError(TBVersionData& data);
+    void FlagAllInstanceAsError();
+    bool16 IsErrorOnAnyInstance() const;
+    void AddErrorLayers(TBVersionData& data) const;
+
+    PMString fFrameName;
+    UIDRef fFrame;
+    PMString fLayerName;
+    TBRefCountedList<VersionedInstance> fInstances;
+    TBRefCountedList<ContainerAction> fActions;
+    PMString fSlotTag;
+    int32 fPosition = 1;
+
+protected:
+    // A placeholder's: no frame, nothing read from the layout.
+    ContainerData(const PMString& frameName, const PMString& layerName, int32 position);
+};
+
+// A frame the bank holds for one version and slot that is not, or not yet, on that version's
+// layer.
+class PlaceHolderContainerData : public ContainerData {
+public:
+    PlaceHolderContainerData(const PMString& frameName, const VersionSlot& slot, int32 position);
+
+    bool16 IsPlaceHolder() const override { return kTrue; }
+    bool16 IsOverride(TBVersionData&) const override { return fIsOverride; }
+    void MakeFrameID(VersionFrameID& id) const override;
+    const VersionFrameID* GetFrameID() const { return &fFrameID; }
+    const PMString& GetVersionName() const { return fFrameID.GetSlot().GetVersion(); }
+    const PMString& GetSlotName() const { return fFrameID.GetSlot().GetSlot(); }
+
+    // Deleted in its version: the bank holds an empty override of its identity.
+    void ComputeIsDeleted(TBVersionData& data);
+    bool16 ManagesLayer(TBVersionData& data, const PMString& layerName) const;
+
+    VersionFrameID fFrameID;
+    bool16 fIsOverride = kFalse;
+    bool16 fIsDeleted = kFalse;
+    VersionFrameReinstatorPtr fReinstator;
+    std::vector<VersionFrameReinstatorPtr> fGroup;
+};
+
+// A field of a placeholder: where the member's field would be placed when the banked frame
+// comes back.
+class PlacedHolderVersionedInstance : public VersionedInstance {
+public:
+    PlacedHolderVersionedInstance(const PMString& version, VersionedFieldFamilyMember* member)
+        : VersionedInstance(version, member)
+    {
+    }
+    bool16 IsPlaceHolder() const override { return kTrue; }
+
+    VersionFrameReinstatorPtr fReinstator;
 };
 
 class VersionRecord : public TBVersionCounted {
@@ -59,6 +162,8 @@ public:
     int32 fMemberIndex = -1;
 };
 
+// What may be done with a container: its kind and the versions it applies to; one built
+// from placeholders keeps each placeholder's reinstator, in target order.
 class ContainerAction : public TBVersionCounted {
 public:
     enum eAction : int32 {
@@ -71,18 +176,17 @@ public:
         kCreate = 6,
         kTransformTo = 7
     };
-    ContainerAction(eAction kind, const PMString& target, int32 value) : fValue(value), fKind(kind)
-    {
-        fTargets.push_back(target);
-    }
-    ContainerAction(eAction kind, int32 value) : fValue(value), fKind(kind) {}
-    ContainerAction(eAction kind, const K2Vector<PMString>& targets, int32 value)
-        : fValue(value), fKind(kind), fTargets(targets)
-    {
-    }
+    ContainerAction(eAction action, const PMString& target) : fAction(action) { fTargets.push_back(target); }
+    explicit ContainerAction(eAction action) : fAction(action) {}
+    ContainerAction(eAction action, const K2Vector<PMString>& targets) : fAction(action), fTargets(targets) {}
+    ContainerAction(eAction action, const std::vector<PlaceHolderContainerData*>& placeholders);
 
-    int32 fValue;
-    std::vector<PlaceHolderContainerData*> fPlaceholders;
-    eAction fKind;
+    // The kind's text (through the string tables), then the targets shown after a space,
+    // separated by ","; a relink-and-copy does not show its first target, a create none.
+    PMString DescribeAction() const;
+
+    bool16 fMade = kTrue;
+    std::vector<VersionFrameReinstatorPtr> fReinstators;
+    eAction fAction;
     K2Vector<PMString> fTargets;
 };

@@ -641,7 +641,7 @@ void TBVersionData::EmptyInternalData()
     fSlotNames.clear();
     fVersions.clear();
     fRecords.EmptyList();
-    fContainers.EmptyList();
+    ClearContainers();
     fSlotRecords.EmptyList();
     fDroppedSlotEntries.EmptyList();
     fSlotEntryIndex.clear();
@@ -651,6 +651,7 @@ void TBVersionData::EmptyInternalData()
     fSlotFamilies.clear();
     fMembersSoFar.clear();
     fMemberOf.clear();
+    fMembersOfRecord.clear();
     fFieldFamilies.EmptyList();
     fRecordByKey.clear();
     fFamilyErrorReported = false;
@@ -1342,22 +1343,9 @@ void TBVersionData::CallbackFromPagination(const UIDList&, ITBProductGroupWrappe
 {
     NotAvailableYet("CallbackFromPagination");
 }
-bool16 TBVersionData::ConvertPlaceHolderToReal(const UIDRef&, PlaceHolderContainerData*, const PMString&,
-                                               const PMString&)
-{
-    NotAvailableYet("ConvertPlaceHolderToReal");
-}
 bool16 TBVersionData::SelectionHasSlotsWithData()
 {
     return kFalse;
-}
-PMString TBVersionData::DescribeContainerAction(ContainerAction*)
-{
-    NotAvailableYet("DescribeContainerAction");
-}
-ContainerAction* TBVersionData::GetActionByName(ContainerData*, const PMString&)
-{
-    NotAvailableYet("GetActionByName");
 }
 ErrorCode TBVersionData::AutoPerformBestAction(const UIDRef&, PMString&, int16)
 {
@@ -1411,18 +1399,9 @@ bool16 TBVersionData::HandleImagePreviewDeleteAddIcon(ContainerData*)
 {
     NotAvailableYet("HandleImagePreviewDeleteAddIcon");
 }
-int32 TBVersionData::GetSlotError2(const PMString&, const PMString&, int32&, K2Vector<int32>&, bool16&, bool16&, int32&,
-                                   bool16&)
-{
-    NotAvailableYet("GetSlotError2");
-}
 void TBVersionData::GetFramesOccupyingSlot(const VersionSlot&, UIDList&, bool16)
 {
     NotAvailableYet("GetFramesOccupyingSlot");
-}
-bool16 TBVersionData::GetPartOfSlotName(const PMString&, const PMString&, PMString&)
-{
-    NotAvailableYet("GetPartOfSlotName");
 }
 bool16 TBVersionData::MoveSlot(const PMString&, const PMString&, const PMString&, PMString&)
 {
@@ -1448,25 +1427,9 @@ bool16 TBVersionData::CreateTextFrameForSlot(const VersionSlot&)
 {
     NotAvailableYet("CreateTextFrameForSlot");
 }
-bool16 TBVersionData::RegisterInstanceInContainer(VersionedInstance*)
-{
-    NotAvailableYet("RegisterInstanceInContainer");
-}
-ContainerData* TBVersionData::FindContainer(const UIDRef&)
-{
-    NotAvailableYet("FindContainer");
-}
-void TBVersionData::GetContainersForSlot(const VersionSlot&, K2Vector<ContainerData*>&, bool16*)
-{
-    NotAvailableYet("GetContainersForSlot");
-}
 bool16 TBVersionData::DoContainerAction(ContainerData*, ContainerAction*, int16)
 {
     NotAvailableYet("DoContainerAction");
-}
-bool16 TBVersionData::DoContainerActions(ContainerData*, int16)
-{
-    NotAvailableYet("DoContainerActions");
 }
 TBUIImageCache* TBVersionData::GetContainerPreview(ContainerData*)
 {
@@ -1475,14 +1438,6 @@ TBUIImageCache* TBVersionData::GetContainerPreview(ContainerData*)
 void TBVersionData::MakeContainerSelection(ContainerData*)
 {
     NotAvailableYet("MakeContainerSelection");
-}
-bool16 TBVersionData::IsErrorOnAnyInstanceOf(ContainerData*)
-{
-    NotAvailableYet("IsErrorOnAnyInstanceOf");
-}
-void TBVersionData::RefreshErrors()
-{
-    NotAvailableYet("RefreshErrors");
 }
 // The versions subsystem populates library drops from its version slots; until it does, a
 // drop into a versioned document is refused visibly instead of half done.

@@ -333,6 +333,57 @@ public:
     bool16 DetermineOptimumVersionForFamilyMember(VersionedFieldFamily& family, VersionedFieldFamilyMember& member,
                                                   PMString& version);
     const TBRefCountedList<VersionedFieldFamily>& GetFieldFamilies() const { return fFieldFamilies; }
+    // Containers. A frame's top-level item (a direct child of a spread layer, or the item
+    // itself), the one of a story's first frame (null without frames), whether an item lies
+    // directly on a spread layer; a slot-tagged frame registered as a container; the list
+    // emptied, every member's instances emptied; the containers given their actions.
+    static UIDRef GetTopLevelItem(const UIDRef& item);
+    UIDRef GetTopLevelFrameOfStory(ITextModel* story);
+    static bool16 IsFrameChildOfSpread(const UIDRef& item);
+    void RegisterScriptLabelContainer(const UIDRef& frame);
+    void AppendContainer(ContainerData* container);
+    void ClearContainers();
+    void ClearAllInstances();
+    void RemoveContainer(ContainerData* container);
+    // Throws TBError while capturing rules is not there and there are rules to capture.
+    void SynchronizeFormattingRules();
+    void AssingActionsToAllContainers();
+    // Every container's instance layers given a version entry; a new entry for a layer that
+    // only carries instances (not shown, active, an error layer).
+    void AddErrorLayers();
+    void AddErrorVersion(const PMString& name);
+    // Placeholders (frame-based versioning, with the pagination module): made from the bank
+    // for every slot and version whose banked frames should come back; found by identity.
+    void CreatePlaceHolderData();
+    void RepositionPlaceHoldersBasedOnGrouping();
+    bool16 AssembleGroupLayer(PlaceHolderContainerData& placeholder);
+    void StoreLibraryAssetToBase(ITBProductGroupWrapper* wrapper, const VersionSlot& slot,
+                                 VersionFrameCollectionPtr asset);
+    void CreatePlaceHolderContainersForAsset(const VersionSlot& slot, VersionFrameCollectionPtr collection,
+                                             ITBProductGroupWrapper* wrapper);
+    void CreatePlaceHolderFrameFromBankedFrame(VersionFrameCollectionPtr collection, const VersionSlot& slot,
+                                               VersionFramePtr frame, ITBProductGroupWrapper* wrapper);
+    void RemovePlaceHolderFrame(const VersionFrameReinstatorPtr& reinstator);
+    bool16 EvaluateFrameReinstatorForHere(const VersionFrameID& id, VersionFrameReinstatorPtr& out);
+    PlaceHolderContainerData* FindPlaceHolder(const VersionFrameID& id) const;
+    bool16 DoesPlaceHolderExistHere(const VersionFrameID& id) const;
+    void CollectActivePlaceholders(const PMString& name, int32 position, const PMString& slotName,
+                                   std::vector<PlaceHolderContainerData*>& out) const;
+    bool16 DoesContainerExistHere(const VersionFrameID& id) const;
+    // The wrapper of a slot that has records (one reference), else nil.
+    ITBProductGroupWrapper* QuerySlotWrapper(const VersionSlot& slot);
+    // Slots and pages. A slot name's page and position (-1 and false when either part is
+    // missing or not a number); the position in the page list of the page that the section
+    // numbering gives that number (-1: none); that page, else the page at that position from
+    // 1; the master of that name applied to the page at a position from 1 by the pagination
+    // module (false without it); every populated page given the master its first slot's first
+    // record names in the master field.
+    bool16 GetPageAndPositionIndexForSlot(const PMString& slotName, int32& page, int32& position, PMString* pageText,
+                                          PMString* positionText);
+    int32 ConvertPageIndexToActualPageIndex(int32 pageNumber);
+    UID GetPageUID(int32 pageNumber);
+    bool16 ApplyMasterToPage(int32 pagePosition, const PMString& masterName);
+    bool16 ApplyMasters();
     // The pagination module's helper while a refresh runs; nil otherwise or without the module.
     static ITBPaginationHelper* GetPaginationHelper();
 
@@ -425,6 +476,9 @@ private:
     TBRefCountedList<VersionedFieldFamily> fFieldFamilies;
     std::unordered_map<std::string, VersionedFieldFamilyMember*> fMemberOf;
     std::unordered_map<std::string, ITBRecord*> fRecordByKey;
+    std::unordered_map<const ITBRecord*, std::vector<VersionedFieldFamilyMember*>> fMembersOfRecord;
+    // The real containers by their frame's UID (one document: one database).
+    std::unordered_map<uint32, ContainerData*> fContainerOf;
     bool fFamilyErrorReported = false;
     bool fRefreshing = false;
     bool fRefusedDuringRefresh = false;

@@ -13,6 +13,7 @@
 #include "TBID.h"
 #include "TBVersionData.h"
 
+#include "objectmodel/Boss.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/ObjectModel.h"
 #include "objectmodel/Utils.h"
@@ -61,6 +62,34 @@ VersionedInstance* VersionedFieldFamilyMember::AppendInstanceInVersion(const PMS
     auto* instance = new VersionedInstance(layerName, this);
     fInstances.Append(instance);
     return instance;
+}
+
+bool16 VersionedFieldFamilyMember::RegisterPlacedField(TBVersionData& data, const PMString& key,
+                                                       const PMString& layerName, ITBTagBoundsAttrData*,
+                                                       ITBPageItemData* item, ITextModel* story)
+{
+    if (layerName.IsEmpty()) return kFalse;
+    UIDRef container = UIDRef::gNull;
+    if (story)
+        container = data.GetTopLevelFrameOfStory(story);
+    else if (item)
+        container = data.GetTopLevelItem(::GetUIDRef(item));
+    if (!container.GetDataBase() || !TBVersionData::IsFrameChildOfSpread(container)) return kFalse;
+    auto* instance = new VersionedInstance(layerName, this);
+    instance->fContainer = container;
+    fInstances.Append(instance);
+    const bool16 registered = data.RegisterInstanceInContainer(instance);
+    data.AddFormattingRuleInstances(container, key, instance);
+    (void)registered;
+    return kTrue;
+}
+
+bool16 VersionedFieldFamilyMember::HasInstanceOnCommon(const TBVersionData& data) const
+{
+    if (!data.IsCommonLayerEnabled()) return kFalse;
+    for (VersionedInstance* instance : fInstances)
+        if (instance->fLayerName == data.GetCommonLayerName()) return kTrue;
+    return kFalse;
 }
 
 VersionedFieldFamilyMember* VersionedFieldFamily::Initialize(TBVersionData& data, const PMString& key,
@@ -128,6 +157,20 @@ void VersionedFieldFamily::CollectInstancesForRecord(const ITBRecord* record,
         if (member->GetRecord() == record) out.Append(member->fInstances);
 }
 
+int32 VersionedFieldFamily::GetAllInstances(TBRefCountedList<VersionedInstance>& out) const
+{
+    for (VersionedFieldFamilyMember* member : fMembers) out.Append(member->fInstances);
+    return fMembers.Length();
+}
+
+bool16 VersionedFieldFamily::AnyInstancePlacedOn(const PMString& layerName) const
+{
+    for (VersionedFieldFamilyMember* member : fMembers)
+        for (VersionedInstance* instance : member->fInstances)
+            if (instance->fLayerName == layerName) return kTrue;
+    return kFalse;
+}
+
 // ---- TBVersionData: families
 
 ITBRecord* TBVersionData::FindRecordByKey(const PMString& key) const
@@ -176,8 +219,10 @@ VersionedFieldFamilyMember* TBVersionData::NewVersionedFieldFamily(const PMStrin
     }
     fFieldFamilies.Append(family);
     family->Release();
-    for (VersionedFieldFamilyMember* member : family->fMembers)
+    for (VersionedFieldFamilyMember* member : family->fMembers) {
         fMemberOf.emplace(MemberKey(field, memberIndex, member->GetKey()), member);
+        fMembersOfRecord[member->GetRecord()].push_back(member);
+    }
     return result;
 }
 

@@ -7,6 +7,9 @@
 #include "TBRefCountedList.h"
 #include "TBVersionContainers.h"
 
+class ITBPageItemData;
+class ITBTagBoundsAttrData;
+class ITextModel;
 class TBVersionData;
 class VersionedFieldFamily;
 
@@ -22,6 +25,12 @@ public:
     PMString GetKey() const;
     const PMString& GetOwnVersion() const;
     VersionedInstance* AppendInstanceInVersion(const PMString& layerName);
+    // Registers a placement of the member's field on that layer, in the top-level frame of the
+    // story or of the tagged item: false (nothing kept) without a layer name or when that
+    // frame is not a direct child of a spread.
+    bool16 RegisterPlacedField(TBVersionData& data, const PMString& key, const PMString& layerName,
+                               ITBTagBoundsAttrData* tag, ITBPageItemData* item, ITextModel* story);
+    bool16 HasInstanceOnCommon(const TBVersionData& data) const;
 
     VersionedFieldFamily* fFamily;
     TBRefCountedList<VersionedInstance> fInstances;
@@ -38,6 +47,9 @@ public:
                                            int32 memberIndex);
     void GetOptimumTargetVersionList(K2Vector<PMString>& out, bool16 onlyWithContent) const;
     void CollectInstancesForRecord(const ITBRecord* record, TBRefCountedList<VersionedInstance>& out) const;
+    // Appends every member's instances in member order; answers the member count.
+    int32 GetAllInstances(TBRefCountedList<VersionedInstance>& out) const;
+    bool16 AnyInstancePlacedOn(const PMString& layerName) const;
 
     int32 fMemberIndex = 0;
     PMString fFieldName;

@@ -37,6 +37,9 @@ public:
     ITBPaginationPageItemAttributes* GetAttributes() const { return fAttributes; }
     // Takes one reference of its own on `attributes` (may be nil).
     void SetAttributes(ITBPaginationPageItemAttributes* attributes);
+    // Names the source item as users see it: its script label, its tagged field, the fields
+    // placed in it joined by "-", else its kind and UID ("Graphic Frame [245]").
+    void ExtractFrameName();
 
     bool16 fOverride = kFalse;
     PMPoint fPosition;

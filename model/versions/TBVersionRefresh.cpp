@@ -6,6 +6,7 @@
 #include "ITBDSVFilter.h"
 #include "ITBField.h"
 #include "ITBFieldDefinitionList.h"
+#include "ITBFormattingRulesMgr.h"
 #include "ITBPaginationHelperUtils.h"
 #include "ITBProject.h"
 #include "ITBProjectManager.h"
@@ -16,6 +17,7 @@
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/ObjectModel.h"
 #include "objectmodel/Utils.h"
+#include "session/ISession.h"
 
 #include <memory>
 
@@ -96,6 +98,7 @@ void TBVersionData::FullRefresh()
     PaginationHelperScope helper(GetDocumentRef(), fAssetPath, fLinkedProject);
     EmptyInternalData();
     if (!IsVersioned()) return;
+    SynchronizeFormattingRules();
 
     InterfacePtr<ITBRecordList> records(fLinkedProject, IID_ITBRECORDLIST);
     InterfacePtr<ITBFieldDefinitionList> definitions(fLinkedProject, IID_ITBFIELDDEFINITIONLIST);
@@ -139,10 +142,25 @@ void TBVersionData::FullRefresh()
     SortUniqueSlotNames();
     RemoveDuplicates(names);
     for (const PMString& name : names) fVersions.push_back(Version(name, kFalse, kTrue, kFalse));
+    RefreshErrors();
+    AddErrorLayers();
+    ApplyMasters();
     SortVersions();
 }
 
-void TBVersionData::RefreshInternalData(bool16 errorsOnly, bool16)
+void TBVersionData::SynchronizeFormattingRules()
+{
+    // Capturing changed rules into the bank comes with a later build; a document without
+    // rules and a bank without rule assets have nothing to capture.
+    InterfacePtr<ITBFormattingRulesMgr> rules(GetDocumentRef(), IID_ITBFORMATTINGRULESMGR);
+    if ((rules && rules->P_GetRuleCount() > 0) || !fAssetBank.fFormattingRuleAssets.empty())
+        throw TBError(kTBUnexpectedErr,
+                      PMString("ITBVersionData::SynchronizeFormattingRules is not available yet",
+                               PMString::kDontTranslateDuringCall),
+                      kTrue);
+}
+
+void TBVersionData::RefreshInternalData(bool16 errorsOnly, bool16 refreshErrors)
 {
     fDataLoaded = kTrue;
     if (fRefreshing) {
@@ -159,6 +177,8 @@ void TBVersionData::RefreshInternalData(bool16 errorsOnly, bool16)
         if (errorsOnly) {
             PaginationHelperScope helper(GetDocumentRef(), fAssetPath, fLinkedProject);
             RemoveErrorOnlyLayers();
+            if (refreshErrors) RefreshErrors();
+            AddErrorLayers();
         } else {
             FullRefresh();
         }

@@ -206,7 +206,9 @@ bool16 TBVersionData::GetSlotInfo(const VersionSlot& slot, TBRefCountedList<ITBR
         if (member->fSlot != slot) continue;
         records.Append(member->fRecord);
         any = kTrue;
-        (void)instances;
+        const auto placed = fMembersOfRecord.find(member->fRecord);
+        if (placed == fMembersOfRecord.end()) continue;
+        for (VersionedFieldFamilyMember* familyMember : placed->second) instances.Append(familyMember->fInstances);
     }
     return any;
 }

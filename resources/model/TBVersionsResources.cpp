@@ -32,6 +32,9 @@ void AddVersionsResources(PlugInResources& r)
                {"0x53500kTBVersionsInvalidPositionIndexTextKey", "Invalid position index ~1"},
                {"0x53500kTBVersionsRefreshBusyTextKey",
                 "The versions are being refreshed already: the refresh asked for meanwhile was not run."},
+               {"0x53500kEInstanceActionDeleteKey", "Delete"},
+               {"0x53500kTBMoveTo", "Move To"},
+               {"0x53500kTBCopyTo", "Copy To"},
            });
 }
 

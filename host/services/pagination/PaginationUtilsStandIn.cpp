@@ -5,6 +5,15 @@
 #include "ITBRecord.h"
 
 #include "base/WideString.h"
+#include "commands/CmdUtils.h"
+#include "commands/ErrorUtils.h"
+#include "commands/ICommand.h"
+#include "database/IDataBase.h"
+#include "layout/IMasterPage.h"
+#include "layout/IMasterSpread.h"
+#include "layout/IMasterSpreadList.h"
+#include "layout/IPageList.h"
+#include "layout/PageCommandUtils.h"
 #include "objectmodel/InterfacePtr.h"
 #include "snippets/ISnippetExport.h"
 
@@ -57,6 +66,44 @@ K2Vector<PMString> PaginationUtilsStandIn::GetAllowedRuleNames(const UIDRef& rul
     return allowed;
 }
 
+ErrorCode PaginationUtilsStandIn::ApplyMasterToPage(const UIDRef& document, int32 pagePosition,
+                                                    const PMString& masterName)
+{
+    IDataBase* db = document.GetDataBase();
+    InterfacePtr<IPageList> pages(document, IID_IPAGELIST);
+    InterfacePtr<IMasterSpreadList> masters(document, IID_IMASTERSPREADLIST);
+    if (!db || !pages || !masters || pagePosition < 1 || pagePosition > pages->GetPageCount()) return kFailure;
+    UID master = kInvalidUID;
+    for (int32 i = 0; i < masters->GetMasterSpreadCount() && !master.IsValid(); ++i) {
+        InterfacePtr<IMasterSpread> spread(db, masters->GetNthMasterSpreadUID(i), IID_IMASTERSPREAD);
+        if (spread && (spread->GetName() == masterName || spread->GetPrefix() == masterName))
+            master = masters->GetNthMasterSpreadUID(i);
+    }
+    if (!master.IsValid()) return kFailure;
+    InterfacePtr<ICommand> apply(PageCommandUtils::CreateApplyMasterSpreadCmd(
+        UIDList(UIDRef(db, pages->GetNthPageUID(pagePosition - 1))), UIDRef(db, master)));
+    if (!apply) return kFailure;
+    const ErrorCode result = CmdUtils::ProcessCommand(apply);
+    if (result != kSuccess) ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    return result;
+}
+
+ErrorCode PaginationUtilsStandIn::InsertPage(const UIDRef& document)
+{
+    IDataBase* db = document.GetDataBase();
+    InterfacePtr<IPageList> pages(document, IID_IPAGELIST);
+    if (!db || !pages) return kFailure;
+    UID master = kInvalidUID;
+    if (pages->GetPageCount() > 0)
+        if (InterfacePtr<IMasterPage> last(db, pages->GetNthPageUID(pages->GetPageCount() - 1), IID_IMASTERPAGE); last)
+            master = last->GetMasterSpreadUID();
+    InterfacePtr<ICommand> insert(PageCommandUtils::CreateNewSpreadCmd(document, 1, -1, master));
+    if (!insert) return kFailure;
+    const ErrorCode result = CmdUtils::ProcessCommand(insert);
+    if (result != kSuccess) ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    return result;
+}
+
 namespace {
 
 int32 gHelpersMade = 0;
@@ -95,6 +142,20 @@ ITBPaginationHelper* PaginationHelperUtilsStandIn::CreatePaginationHelper(const 
     auto* helper = new PaginationHelperStandIn(assetPath);
     if (gWhenMade) gWhenMade();
     return helper;
+}
+
+ErrorCode PaginationHelperUtilsStandIn::Paginate(const UIDRef&, ITBProject*, ITBDSV*, ITBProductGroupWrapper*,
+                                                 PMString& error, int32)
+{
+    error = PMString("The stand-in pagination module has no pagination rules: nothing was paginated.",
+                     PMString::kDontTranslateDuringCall);
+    return kFailure;
+}
+
+ErrorCode PaginationHelperUtilsStandIn::PaginateMasters(const UIDRef& document, int32, ITBProject* project,
+                                                        ITBDSV* view, ITBProductGroupWrapper* wrapper, PMString& error)
+{
+    return Paginate(document, project, view, wrapper, error, -1);
 }
 
 void PaginationHelperUtilsStandIn::WhenMade(std::function<void()> action)

@@ -34,10 +34,15 @@ public:
     // rules allow for the wrapper's product.
     K2Vector<PMString> GetAllowedRuleNames(const UIDRef& ruleSetManager, const PMString& setName,
                                            ITBProductGroupWrapper* wrapper, int32 flag) override;
+    // By the host's apply-master command: kFailure for a page or master that is not there.
+    ErrorCode ApplyMasterToPage(const UIDRef& document, int32 pagePosition, const PMString& masterName) override;
+    // A spread of one page at the end, with the last page's master.
+    ErrorCode InsertPage(const UIDRef& document) override;
 };
 
 // The stand-in module's run helper maker: its helpers find an asset as the snippet file of
-// that name in the asset folder; they place nothing. Counts of the helpers made and alive
+// that name in the asset folder; they place nothing. It has no pagination rules: both
+// paginations answer kFailure and say so. Counts of the helpers made and alive
 // are kept for the process, so that a caller's use of them can be seen.
 class PaginationHelperUtilsStandIn : public CPMUnknown<ITBPaginationHelperUtils> {
 public:
@@ -45,6 +50,10 @@ public:
 
     ITBPaginationHelper* CreatePaginationHelper(const UIDRef& document, const PMString& assetPath,
                                                 ITBProject* project) override;
+    ErrorCode Paginate(const UIDRef& document, ITBProject* project, ITBDSV* view, ITBProductGroupWrapper* wrapper,
+                       PMString& error, int32 flag) override;
+    ErrorCode PaginateMasters(const UIDRef& document, int32 mode, ITBProject* project, ITBDSV* view,
+                              ITBProductGroupWrapper* wrapper, PMString& error) override;
 
     static int32 HelpersMade();
     static int32 HelpersAlive();
