@@ -142,7 +142,8 @@ IPMUnknown* TBTableAttributeUtils::QueryAttribute(ITableModel* table, const Grid
     if (!strand) return nullptr;
     const int32 index = GetAttributeCharTextIndex(table, cell);
     if (index < 0) return nullptr;
-    const auto overrides = strand->GetLocalOverrides(index);
+    // The strand's own attribute, read in place: the options are only ever read through it.
+    const AttributeBossList* overrides = strand->PeekLocalOverrides(index);
     if (!overrides || !overrides->ContainsAttribute(option)) return nullptr;
     return overrides->QueryByClassID(option, iid);
 }

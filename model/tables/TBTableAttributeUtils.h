@@ -213,6 +213,7 @@ private:
     int32 GetOptionFromCell(ITableModel* table, const GridAddress& cell, const ClassID& option, T& value);
     template <class I, typename T>
     ErrorCode OldApplyOptionToCell(ITableModel* table, const GridAddress& cell, const ClassID& option, T value);
-    // The option's attribute on the cell's attribute character (one reference); nil when none.
+    // The option's attribute on the cell's attribute character (one reference), the strand's
+    // own object for reading only; nil when none.
     IPMUnknown* QueryAttribute(ITableModel* table, const GridAddress& cell, const ClassID& option, const PMIID& iid);
 };

@@ -92,19 +92,18 @@ bool16 TBTableAttributeUtils::CharacterHasTableAttribute(ITextModel* story, int3
     InterfacePtr<IAttributeStrand> strand(QueryCharAttrStrand(story));
     if (!strand) return kFalse;
     // Asked of every attribute character of every cell a fill touches: the run's attributes
-    // are asked for by class, as copying the run's whole list costs far more.
-    const auto holds = [&](ClassID cls) {
-        return InterfacePtr<IPMUnknown>(strand->QueryAttributeByClass(index, 1, cls, IID_IBOSS)) != nullptr;
-    };
+    // are read in place, as copying the run's whole list costs far more.
+    const AttributeBossList* overrides = strand->PeekLocalOverrides(index);
+    if (!overrides || overrides->CountBosses() == 0) return kFalse;
     // Field and record markers are U+FEFF too: only their attributes tell them apart. A field
     // marker attribute of the unspecified kind marks nothing.
-    InterfacePtr<ITBTagBoundsAttrData> marker(static_cast<ITBTagBoundsAttrData*>(
-        strand->QueryAttributeByClass(index, 1, kTBTagBoundsAttrBoss, IID_ITBTAGBOUNDSATTRDATA)));
-    if (marker && marker->GetType() != ITBTagBoundsAttrData::eUnspecified) return kFalse;
-    if (holds(kTBRecordMarkerAttrBoss)) return kFalse;
-    for (ClassID cls : kAllTableAttrClasses)
-        if (holds(cls)) return kTrue;
-    return kFalse;
+    if (overrides->ContainsAttribute(kTBTagBoundsAttrBoss)) {
+        InterfacePtr<ITBTagBoundsAttrData> marker(static_cast<ITBTagBoundsAttrData*>(
+            overrides->QueryByClassID(kTBTagBoundsAttrBoss, IID_ITBTAGBOUNDSATTRDATA)));
+        if (marker && marker->GetType() != ITBTagBoundsAttrData::eUnspecified) return kFalse;
+    }
+    if (overrides->ContainsAttribute(kTBRecordMarkerAttrBoss)) return kFalse;
+    return OverridesHoldAnyOf(*overrides, kAllTableAttrClasses) ? kTrue : kFalse;
 }
 
 bool16 TBTableAttributeUtils::IsTableAttributeChar(ITextModel* story, int32 index)
@@ -271,7 +270,7 @@ bool16 FindFirstCellWithTableAttrs(TBTableAttributeUtils& utils, ITableModel* ta
     for (const GridAddress& cell : utils.AnchorCellsOf(table, area)) {
         const int32 index = utils.GetAttributeCharTextIndex(table, cell);
         if (index < 0) continue;
-        const auto overrides = strand->GetLocalOverrides(index);
+        const AttributeBossList* overrides = strand->PeekLocalOverrides(index);
         if (!overrides || !OverridesHoldAnyOf(*overrides, classes)) continue;
         found = cell;
         return kTrue;
@@ -296,8 +295,8 @@ AttributeBossList* TBTableAttributeUtils::GetFilteredLocalOverrides(IAttributeSt
                                                                     const K2Vector<ClassID>& classes)
 {
     if (!strand) return nullptr;
-    const auto overrides = strand->GetLocalOverrides(index);
-    if (!overrides) return nullptr;
+    const AttributeBossList* overrides = strand->PeekLocalOverrides(index);
+    if (!overrides || overrides->CountBosses() == 0) return nullptr;
     AttributeBossList* filtered = overrides->Duplicate();
     for (int32 n = filtered->CountBosses() - 1; n >= 0; --n) {
         const ClassID cls = filtered->GetClassN(n);
