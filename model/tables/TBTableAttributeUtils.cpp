@@ -140,7 +140,9 @@ IPMUnknown* TBTableAttributeUtils::QueryAttribute(ITableModel* table, const Grid
     InterfacePtr<IAttributeStrand> strand(
         static_cast<IAttributeStrand*>(story->QueryStrand(kCharAttrStrandBoss, IID_IATTRIBUTESTRAND)));
     if (!strand) return nullptr;
-    const int32 index = GetAttributeCharTextIndex(table, cell);
+    int32 start = 0, length = 0;
+    if (!TBTableUtils::GetCellTextModelStartAndLength(table, cell, start, length)) return nullptr;
+    const int32 index = FindAttributeChar(story, strand, start, length);
     if (index < 0) return nullptr;
     // The strand's own attribute, read in place: the options are only ever read through it.
     const AttributeBossList* overrides = strand->PeekLocalOverrides(index);
@@ -569,10 +571,12 @@ void TBTableAttributeUtils::GetTextRanges2(ITextModel* story, const RangeData& r
     ranges.clear();
     if (!story) return;
     const WideString text = story->GetText(range.Start(), range.Length());
+    InterfacePtr<IAttributeStrand> strand(
+        static_cast<IAttributeStrand*>(story->QueryStrand(kCharAttrStrandBoss, IID_IATTRIBUTESTRAND)));
     int32 from = range.Start();
     for (int32 i = 0; i < text.Length(); ++i) {
         const int32 at = range.Start() + i;
-        if (text[i] != kOptionChar || !CharacterHasTableAttribute(story, at)) continue;
+        if (text[i] != kOptionChar || FindAttributeChar(story, strand, at, 1) != at) continue;
         ranges.push_back(RangeData(from, at));
         from = at + 1;
     }
