@@ -218,4 +218,7 @@ private:
     // The option's attribute on the cell's attribute character (one reference), the strand's
     // own object for reading only; nil when none.
     IPMUnknown* QueryAttribute(ITableModel* table, const GridAddress& cell, const ClassID& option, const PMIID& iid);
+    // The same with the table's story and its character strand already found.
+    IPMUnknown* QueryAttribute(ITableModel* table, ITextModel* story, IAttributeStrand* strand, const GridAddress& cell,
+                               const ClassID& option, const PMIID& iid);
 };
