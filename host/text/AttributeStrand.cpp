@@ -67,6 +67,15 @@ boost::shared_ptr<AttributeBossList> AttributeStrand::GetLocalOverrides(int32 po
     return boost::shared_ptr<AttributeBossList>(fRuns[index].fAttributes.Duplicate());
 }
 
+const AttributeBossList* AttributeStrand::PeekLocalOverrides(int32 position, int32* runLength, int32* runStart) const
+{
+    int32 start = -1;
+    const int32 index = FindRun(position, &start);
+    if (runLength) *runLength = index >= 0 ? start + fRuns[index].fLength - position : 0;
+    if (runStart) *runStart = start;
+    return index >= 0 ? &fRuns[index].fAttributes : nullptr;
+}
+
 int32 AttributeStrand::GetRunLength(int32 position) const
 {
     int32 start = -1;
@@ -90,7 +99,7 @@ IPMUnknown* AttributeStrand::QueryAttributeByClass(int32 start, int32 length, Cl
     if (index < 0) return nullptr;
     InterfacePtr<IPMUnknown> first(fRuns[index].fAttributes.QueryByClassID(cls, IID_IBOSS));
     if (sameOverRange) {
-        IDataBase* db = ::GetDataBase(this);
+        IDataBase* db = ::GetDataBase(GetBoss());
         const int32 end = std::min(start + std::max(length, 1), GetLength());
         for (int32 pos = runStart + fRuns[index].fLength; pos < end; pos += fRuns[index].fLength) {
             ++index;
@@ -109,7 +118,7 @@ void AttributeStrand::Reset(int32 length)
     PreDirtyRuns(0, GetRunCount());
     fRuns.Clear();
     if (length > 0) fRuns.Insert(0, Run{length, {}});
-    StoryEditListeners::AttributesChanged(::GetDataBase(this), ::GetUID(this), 0, -1);
+    StoryEditListeners::AttributesChanged(::GetDataBase(GetBoss()), ::GetUID(GetBoss()), 0, -1);
 }
 
 void AttributeStrand::Inserted(int32 at, int32 count, bool takeFollowing)
@@ -146,7 +155,7 @@ void AttributeStrand::Apply(int32 start, int32 length, const AttributeBossList& 
     if (!SplitRange(start, length, &first, &end)) return;
     for (int32 i = first; i < end; ++i) fRuns.Attributes(i).ApplyAttributes(&list);
     MergeEqualNeighbours(first, end);
-    StoryEditListeners::AttributesChanged(::GetDataBase(this), ::GetUID(this), start, length);
+    StoryEditListeners::AttributesChanged(::GetDataBase(GetBoss()), ::GetUID(GetBoss()), start, length);
 }
 
 void AttributeStrand::Set(int32 start, int32 length, const AttributeBossList& list)
@@ -159,7 +168,7 @@ void AttributeStrand::Set(int32 start, int32 length, const AttributeBossList& li
     fRuns.Erase(first, end);
     fRuns.Insert(first, Run{covered, list});
     MergeEqualNeighbours(first, first + 1);
-    StoryEditListeners::AttributesChanged(::GetDataBase(this), ::GetUID(this), start, length);
+    StoryEditListeners::AttributesChanged(::GetDataBase(GetBoss()), ::GetUID(GetBoss()), start, length);
 }
 
 void AttributeStrand::Clear(int32 start, int32 length, const std::function<bool(const IPMUnknown*)>& remove)
@@ -175,7 +184,7 @@ void AttributeStrand::Clear(int32 start, int32 length, const std::function<bool(
         }
     }
     MergeEqualNeighbours(first, end);
-    StoryEditListeners::AttributesChanged(::GetDataBase(this), ::GetUID(this), start, length);
+    StoryEditListeners::AttributesChanged(::GetDataBase(GetBoss()), ::GetUID(GetBoss()), start, length);
 }
 
 void AttributeStrand::AlignToParagraphs(const std::vector<int32>& paragraphStarts, int32 from, int32 to)
@@ -214,7 +223,7 @@ void AttributeStrand::ReadWrite(IPMStream* stream, ImplementationID)
         run.fAttributes.ReadWrite(stream);
     }
     fRuns.Assign(std::move(runs));
-    StoryEditListeners::AttributesChanged(::GetDataBase(this), ::GetUID(this), 0, -1);
+    StoryEditListeners::AttributesChanged(::GetDataBase(GetBoss()), ::GetUID(GetBoss()), 0, -1);
 }
 
 void AttributeStrand::PreDirtyRuns(int32 first, int32 end)
@@ -262,7 +271,7 @@ void AttributeStrand::MergeEqualNeighbours(int32 first, int32 end)
 {
     // Only the runs a change touched and their neighbours can have become equal: the rest of
     // the strand was merged before.
-    IDataBase* db = ::GetDataBase(this);
+    IDataBase* db = ::GetDataBase(GetBoss());
     size_t i = static_cast<size_t>(std::max(first, 1));
     size_t last = std::min(static_cast<size_t>(std::max(end, 0)), fRuns.Size() - (fRuns.Empty() ? 0 : 1));
     while (i <= last && i < fRuns.Size()) {

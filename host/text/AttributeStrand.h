@@ -25,6 +25,8 @@ public:
     int32 GetRunCount() const override;
     boost::shared_ptr<AttributeBossList> GetLocalOverrides(int32 position, int32* runLength = nullptr,
                                                           int32* runStart = nullptr) const override;
+    const AttributeBossList* PeekLocalOverrides(int32 position, int32* runLength = nullptr,
+                                                int32* runStart = nullptr) const override;
     int32 GetRunLength(int32 position) const override;
     int32 GetRunStart(int32 position) const override;
     IPMUnknown* QueryAttributeByClass(int32 start, int32 length, ClassID cls, PMIID iid,

@@ -254,7 +254,7 @@ IPMUnknown* TextModel::QueryStrand(ClassID strand, PMIID iid) const
     // The owned-item and composed-lines strands are kept by the story itself.
     if (strand == kOwnedItemStrandBoss || strand == kWaxStrandBoss) return QueryInterface(iid);
     const UID uid = strand == kCharAttrStrandBoss ? fCharStrand : strand == kParaAttrStrandBoss ? fParaStrand : kInvalidUID;
-    IDataBase* db = ::GetDataBase(this);
+    IDataBase* db = ::GetDataBase(GetBoss());
     if (!uid.IsValid() || !db || !db->IsValidUID(uid)) return nullptr;
     return db->Instantiate(uid, iid);
 }
@@ -385,7 +385,7 @@ bool TextModel::Delete(int32 at, int32 length)
         for (const OwnedItemData& item : items) {
             if (item.fClassID == kHiddenTextBoss || item.fClassID == kFootnoteBoss) hiddenThreads.push_back(item.fUID);
             if (item.fClassID == kTableFrameBoss)
-                if (const UID table = AnchoredTable(::GetDataBase(this), item.fUID); table.IsValid())
+                if (const UID table = AnchoredTable(::GetDataBase(GetBoss()), item.fUID); table.IsValid())
                     tables.push_back(table);
         }
     }
@@ -432,7 +432,7 @@ void TextModel::Initialize(UID charStrand, UID paraStrand)
 // The strands live in the same database, which keeps them alive; no reference is kept here.
 AttributeStrand* TextModel::GetStrand(UID uid) const
 {
-    IDataBase* db = ::GetDataBase(this);
+    IDataBase* db = ::GetDataBase(GetBoss());
     if (!uid.IsValid() || !db || !db->IsValidUID(uid)) return nullptr;
     InterfacePtr<IAttributeStrand> strand(static_cast<IAttributeStrand*>(db->Instantiate(uid, IID_IATTRIBUTESTRAND)));
     return dynamic_cast<AttributeStrand*>(strand.get());

@@ -3,6 +3,7 @@
 #include "ITBRecord.h"
 #include "ITBTagUtils.h"
 #include "TBError.h"
+#include "TBStringUtils.h"
 
 #include "ITBClassFactory.h"
 #include "ITBXMLClassMapper.h"
@@ -16,10 +17,12 @@
 #include "objectmodel/ObjectModel.h"
 #include "objectmodel/Utils.h"
 
+#include <cstdio>
+#include <memory>
 #include <stdexcept>
-
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -74,6 +77,239 @@ PMString WithBreaks(const PMString& text)
 
 const PMString kFieldDataRoot("tbscript", PMString::kDontTranslateDuringCall);
 
+// Every marker of a table cell carries this document, and edits read it back from each
+// marker they touch: it is written and read here directly, byte for byte as the XML nodes
+// write it. Texts of any other shape (hand-made, from other builds) go to the XML parser.
+constexpr std::string_view kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>";
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+
+// The UTF-8 bytes the XML nodes write for a text: nothing for one holding an unpaired
+// surrogate, and the text up to its first NUL.
+std::string NodeUTF8(const std::u16string& units)
+{
+    std::unique_ptr<char[]> utf8(TBStringUtils::ConvertStringToUTF8(PMString(units)));
+    return utf8 ? std::string(utf8.get()) : std::string();
+}
+
+// XML 1.0 carries neither C0 controls but tab, line feed and carriage return nor U+FFFE and
+// U+FFFF: they are written as U+FFFD. Only what XML itself needs is escaped.
+void AppendEscaped(std::string& out, const std::string& utf8, bool attribute)
+{
+    for (size_t i = 0; i < utf8.size(); ++i) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') {
+            out += kReplacement;
+            continue;
+        }
+        if (c == 0xEF && i + 2 < utf8.size() && static_cast<unsigned char>(utf8[i + 1]) == 0xBF &&
+            (static_cast<unsigned char>(utf8[i + 2]) == 0xBE || static_cast<unsigned char>(utf8[i + 2]) == 0xBF)) {
+            out += kReplacement;
+            i += 2;
+            continue;
+        }
+        switch (c) {
+            case '&':
+                out += "&amp;";
+                continue;
+            case '<':
+                out += "&lt;";
+                continue;
+            case '>':
+                out += "&gt;";
+                continue;
+            case '\r':
+                out += "&#13;";
+                continue;
+            default:
+                break;
+        }
+        if (attribute) {
+            switch (c) {
+                case '"':
+                    out += "&quot;";
+                    continue;
+                case '\t':
+                    out += "&#9;";
+                    continue;
+                case '\n':
+                    out += "&#10;";
+                    continue;
+                default:
+                    break;
+            }
+        }
+        out += static_cast<char>(c);
+    }
+}
+
+void AppendAttribute(std::string& out, std::string_view name, const std::u16string& value)
+{
+    out += ' ';
+    out += name;
+    out += "=\"";
+    AppendEscaped(out, NodeUTF8(value), true);
+    out += '"';
+}
+
+// An element without children: its content, or an empty element when it has none.
+void AppendLeaf(std::string& out, std::string_view head, std::string_view name, const std::u16string& content)
+{
+    out += head;
+    if (content.empty()) {
+        out += "/>\n";
+        return;
+    }
+    out += '>';
+    AppendEscaped(out, NodeUTF8(content), false);
+    out += "</";
+    out += name;
+    out += ">\n";
+}
+
+// Reads the written form back: `at` moves past what was read. Each answers false, reading
+// nothing certain, for anything the writer does not write, so that the parser decides.
+class WrittenFormReader {
+public:
+    explicit WrittenFormReader(std::string_view in) : fIn(in) {}
+
+    bool Take(std::string_view expected)
+    {
+        if (fIn.substr(fAt, expected.size()) != expected) return false;
+        fAt += expected.size();
+        return true;
+    }
+    bool AtEnd() const { return fAt == fIn.size(); }
+    bool Next(char c) const { return fAt < fIn.size() && fIn[fAt] == c; }
+
+    // An attribute's value up to its closing quote, which is taken too.
+    bool AttributeValue(std::string& value) { return Text(value, true); }
+    // An element's content up to the "<" of its end tag, which is left.
+    bool Content(std::string& value) { return Text(value, false); }
+
+    bool Number(uint64& value)
+    {
+        const size_t from = fAt;
+        uint64 number = 0;
+        for (; fAt < fIn.size() && fIn[fAt] >= '0' && fIn[fAt] <= '9'; ++fAt) {
+            const auto digit = static_cast<uint64>(fIn[fAt] - '0');
+            if (number > (UINT64_MAX - digit) / 10) return false;
+            number = number * 10 + digit;
+        }
+        if (fAt == from) return false;
+        value = number;
+        return true;
+    }
+
+private:
+    bool Text(std::string& value, bool attribute)
+    {
+        value.clear();
+        while (fAt < fIn.size()) {
+            const auto c = static_cast<unsigned char>(fIn[fAt]);
+            if (attribute && c == '"') {
+                ++fAt;
+                return true;
+            }
+            if (!attribute && c == '<') return true;
+            // Raw white space in a value, markup and controls are not written; a parser would
+            // normalise or refuse them.
+            if (c < 0x20 && (attribute || (c != '\n' && c != '\t'))) return false;
+            if (c == '>') return false;
+            if (c == '&') {
+                if (!Reference(value, attribute)) return false;
+                continue;
+            }
+            if (c < 0x80) {
+                value += static_cast<char>(c);
+                ++fAt;
+                continue;
+            }
+            if (!Character(value)) return false;
+        }
+        return false;
+    }
+
+    bool Reference(std::string& value, bool attribute)
+    {
+        static constexpr std::pair<std::string_view, char> kContent[] = {
+            {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&#13;", '\r'}};
+        static constexpr std::pair<std::string_view, char> kAttribute[] = {
+            {"&quot;", '"'}, {"&#9;", '\t'}, {"&#10;", '\n'}};
+        for (const auto& [reference, character] : kContent)
+            if (Take(reference)) return value += character, true;
+        if (!attribute) return false;
+        for (const auto& [reference, character] : kAttribute)
+            if (Take(reference)) return value += character, true;
+        return false;
+    }
+
+    // One well-formed UTF-8 sequence of a character XML allows (no surrogates, U+FFFE or U+FFFF).
+    bool Character(std::string& value)
+    {
+        const auto byte = [&](size_t i) { return static_cast<unsigned char>(fIn[fAt + i]); };
+        const unsigned char lead = byte(0);
+        const size_t count = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+        if (lead < 0xC2 || lead > 0xF4 || fAt + count > fIn.size()) return false;
+        uint32 code = lead & (count == 2 ? 0x1F : count == 3 ? 0x0F : 0x07);
+        for (size_t i = 1; i < count; ++i) {
+            if ((byte(i) & 0xC0) != 0x80) return false;
+            code = (code << 6) | (byte(i) & 0x3F);
+        }
+        const uint32 least = count == 2 ? 0x80 : count == 3 ? 0x800 : 0x10000;
+        if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF) || code == 0xFFFE || code == 0xFFFF)
+            return false;
+        value.append(fIn.substr(fAt, count));
+        fAt += count;
+        return true;
+    }
+
+    std::string_view fIn;
+    size_t fAt = 0;
+};
+
+PMString Untranslated(const std::string& utf8)
+{
+    PMString out;
+    out.SetUTF8String(utf8);
+    out.SetTranslatable(kFalse);
+    return out;
+}
+
+// The written form, read without a parser; false (nothing changed) for any other text.
+bool ReadWrittenForm(const std::string& in, TBRuleFieldData& out)
+{
+    WrittenFormReader reader(in);
+    std::string rule, command, source;
+    uint64 revision = 0;
+    if (!reader.Take(kDeclaration) || !reader.Take("<tbscript rulename=\"") || !reader.AttributeValue(rule) ||
+        !reader.Take(" command=\"") || !reader.AttributeValue(command) || !reader.Take(" revision=\"") ||
+        !reader.Number(revision) || !reader.Take("\">\n<sourcedata"))
+        return false;
+    if (!reader.Take("/>\n") && !(reader.Take(">") && reader.Content(source) && reader.Take("</sourcedata>\n")))
+        return false;
+    std::vector<PMString> dependencies;
+    if (reader.Take("<depends>\n")) {
+        do {
+            std::string name, value;
+            if (!reader.Take("<field name=\"") || !reader.AttributeValue(name)) return false;
+            if (!reader.Take("/>\n") && !(reader.Take(">") && reader.Content(value) && reader.Take("</field>\n")))
+                return false;
+            dependencies.push_back(Untranslated(name));
+            dependencies.push_back(WithBreaks(Untranslated(value)));
+        } while (!reader.Take("</depends>\n"));
+    }
+    if (!reader.Take("</tbscript>\n") || !reader.AtEnd()) return false;
+    // The written form holds every part, so nothing of what `out` held stays.
+    TBRuleFieldData read;
+    read.SetRuleName(Untranslated(rule));
+    read.SetCommand(WideString(Untranslated(command)));
+    read.SetRevision(revision);
+    read.SetSourceData(WithBreaks(Untranslated(source)));
+    for (size_t i = 0; i + 1 < dependencies.size(); i += 2) read.AddDependency(dependencies[i], dependencies[i + 1]);
+    out = read;
+    return true;
+}
+
 }  // namespace
 
 PMString TBRuleFieldData::GetAsString() const
@@ -85,39 +321,27 @@ PMString TBRuleFieldData::GetAsString() const
 
 bool16 TBRuleFieldData::GetAsString(PMString& out) const
 {
-    InterfacePtr<ITBXMLParser> parser(static_cast<ITBXMLParser*>(CreateObject(kTBXMLParserBoss, IID_ITBXMLPARSER)));
-    Utils<ITBClassFactory> factory;
-    InterfacePtr<MemoryStream> bytes(StreamUtil::CreateMemoryStreamWrite());
-    if (!parser || !factory || !bytes) throw TBError(__FILE__, __LINE__);
-    ITBXMLNode* root = parser->ResetRoot();
-    ITBXMLNode* element = root ? root->GetUniqueChildNode(kFieldDataRoot, kTrue) : nullptr;
-    if (!element) throw TBError(__FILE__, __LINE__);
-    {
-        TBRefCountedPtr<ITBXMLClassMapper> mapper(factory->NewXMLClassMapper(element, ITBXMLClassMapper::eWrite),
-                                                  kFalse);
-        if (!mapper) throw TBError(__FILE__, __LINE__);
-        PMString rule(fRuleName);
-        WideString command(fCommand);
-        uint64 revision = fRevision;
-        mapper->ReadWriteAttribute(PMString("rulename"), rule, kFalse, kFalse);
-        mapper->ReadWriteAttribute(PMString("command"), command, kFalse, kFalse);
-        mapper->ReadWriteAttribute(PMString("revision"), revision, kFalse);
-    }
-    ITBXMLNode* source = element->GetUniqueChildNode(PMString("sourcedata"), kTrue);
-    if (!source) throw TBError(__FILE__, __LINE__);
-    source->SetContent(fSourceData);
+    std::string xml(kDeclaration);
+    xml += "<tbscript";
+    AppendAttribute(xml, "rulename", fRuleName.Units());
+    AppendAttribute(xml, "command", fCommand.Units());
+    char revision[32];
+    std::snprintf(revision, sizeof revision, "%llu", static_cast<unsigned long long>(fRevision));
+    xml += " revision=\"";
+    xml += revision;
+    xml += "\">\n";
+    AppendLeaf(xml, "<sourcedata", "sourcedata", fSourceData.Units());
     if (!fDependentFields.empty()) {
-        ITBXMLNode* depends = element->GetUniqueChildNode(PMString("depends"), kTrue);
-        if (!depends) throw TBError(__FILE__, __LINE__);
+        xml += "<depends>\n";
         for (int32 i = 0; i < CountDependencies(); ++i) {
-            ITBXMLNode* field = depends->NewChild(PMString("field"));
-            if (!field) throw TBError(__FILE__, __LINE__);
-            field->SetAttribute(PMString("name"), GetDependencyName(i), PMString::kDontTranslateDuringCall);
-            field->SetContent(GetDependencyValue(i));
+            std::string head = "<field";
+            AppendAttribute(head, "name", GetDependencyName(i).Units());
+            AppendLeaf(xml, head, "field", GetDependencyValue(i).Units());
         }
+        xml += "</depends>\n";
     }
-    if (!parser->WriteToStream(bytes.get(), kTrue)) throw TBError(__FILE__, __LINE__);
-    out = FromUTF8(std::string(bytes->GetBytes().begin(), bytes->GetBytes().end()));
+    xml += "</tbscript>\n";
+    out = FromUTF8(xml);
     return kTrue;
 }
 
@@ -142,6 +366,7 @@ bool16 TBRuleFieldData::SetFromString(const PMString& text)
         *this = read;
         return kTrue;
     }
+    if (ReadWrittenForm(in, *this)) return kTrue;
     InterfacePtr<ITBXMLParser> parser(static_cast<ITBXMLParser*>(CreateObject(kTBXMLParserBoss, IID_ITBXMLPARSER)));
     Utils<ITBClassFactory> factory;
     if (!parser || !factory) throw TBError(__FILE__, __LINE__);

@@ -87,11 +87,13 @@ bool InterimValue(const PMString& text, Enum& value)
     value = static_cast<Enum>(number);
     return true;
 }
-bool InterimValue(const PMString&, bool16&) { return false; }
+bool InterimValue(const PMString&, bool16&)
+{
+    return false;
+}
 
 template <typename T>
-bool ReadInterimOption(ITableModel* table, const std::vector<GridAddress>& cells, const ClassID& option,
-                       T& value)
+bool ReadInterimOption(ITableModel* table, const std::vector<GridAddress>& cells, const ClassID& option, T& value)
 {
     const char* name = InterimLabelName(option);
     if (!name) return false;
@@ -107,7 +109,8 @@ void DropInterimOption(ITableModel* table, const GridAddress& cell, const ClassI
     if (!name) return;
     const PMString key = InterimLabelKey(name, table, cell);
     if (TBTableUtils::GetTableScriptLabel(table, key).IsEmpty()) return;
-    if (TBTableUtils::SetTableScriptLabel(table, PMString(), key) != kSuccess) ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    if (TBTableUtils::SetTableScriptLabel(table, PMString(), key) != kSuccess)
+        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
 }
 
 // The value of an option attribute's data interface, and setting it.
@@ -139,10 +142,19 @@ IPMUnknown* TBTableAttributeUtils::QueryAttribute(ITableModel* table, const Grid
     if (!story) return nullptr;
     InterfacePtr<IAttributeStrand> strand(
         static_cast<IAttributeStrand*>(story->QueryStrand(kCharAttrStrandBoss, IID_IATTRIBUTESTRAND)));
-    if (!strand) return nullptr;
-    const int32 index = GetAttributeCharTextIndex(table, cell);
+    return QueryAttribute(table, story, strand, cell, option, iid);
+}
+
+IPMUnknown* TBTableAttributeUtils::QueryAttribute(ITableModel* table, ITextModel* story, IAttributeStrand* strand,
+                                                  const GridAddress& cell, const ClassID& option, const PMIID& iid)
+{
+    if (!table || !story || !strand || !table->IsValidGridAddress(cell)) return nullptr;
+    int32 start = 0, length = 0;
+    if (!TBTableUtils::GetCellTextModelStartAndLength(table, cell, start, length)) return nullptr;
+    const int32 index = FindAttributeChar(story, strand, start, length);
     if (index < 0) return nullptr;
-    const auto overrides = strand->GetLocalOverrides(index);
+    // The strand's own attribute, read in place: the options are only ever read through it.
+    const AttributeBossList* overrides = strand->PeekLocalOverrides(index);
     if (!overrides || !overrides->ContainsAttribute(option)) return nullptr;
     return overrides->QueryByClassID(option, iid);
 }
@@ -184,8 +196,15 @@ T TBTableAttributeUtils::GetBandOption(ITableModel* table, const GridArea& area,
 {
     const std::vector<GridAddress> cells = AnchorCellsOf(table, area);
     T value = fallback;
-    for (const GridAddress& cell : cells)
-        if (GetOptionFromCell<I>(table, cell, option, value) == 0) return value;
+    // A band's every cell is asked, mostly in vain: the story and its strand are found once.
+    InterfacePtr<ITextModel> story(table ? TBTableUtils::QueryTextModel(table) : nullptr);
+    InterfacePtr<IAttributeStrand> strand(
+        story ? static_cast<IAttributeStrand*>(story->QueryStrand(kCharAttrStrandBoss, IID_IATTRIBUTESTRAND))
+              : nullptr);
+    for (const GridAddress& cell : cells) {
+        InterfacePtr<I> data(static_cast<I*>(QueryAttribute(table, story, strand, cell, option, I::kDefaultIID)));
+        if (data) return LoadValue<T>(data.get());
+    }
     if (InterfacePtr<ITBXMLParser> xml(QueryNewXML(table, area, key)); !xml)
         return ReadInterimOption(table, cells, option, value) ? value : fallback;
     Record record;
@@ -312,7 +331,8 @@ ErrorCode TBTableAttributeUtils::ApplyCellOption(ITableModel* table, const GridA
 // The one-cell writers are reached from outside this file too.
 template ErrorCode TBTableAttributeUtils::ApplyRowOptionToCell<IIntData, TBTableRowOptions::eRowType>(
     ITableModel*, const GridAddress&, const ClassID&, TBTableRowOptions::eRowType);
-template ErrorCode TBTableAttributeUtils::ApplyColumnOptionToCell<IIntData, TBTableColumnOptions::TBTableColumnWidthAttr>(
+template ErrorCode
+TBTableAttributeUtils::ApplyColumnOptionToCell<IIntData, TBTableColumnOptions::TBTableColumnWidthAttr>(
     ITableModel*, const GridAddress&, const ClassID&, TBTableColumnOptions::TBTableColumnWidthAttr);
 
 // Columns.
@@ -327,8 +347,7 @@ ErrorCode TBTableAttributeUtils::SetWidthOption(ITableModel* table, int32 column
     return ApplyColumnOption<IIntData>(table, column, kTBColumnWidthAttrBoss, option);
 }
 
-ITBTableAttributeUtils::TBTableColumnDeleteAttr TBTableAttributeUtils::GetDeleteOption(ITableModel* table,
-                                                                                       int32 column)
+ITBTableAttributeUtils::TBTableColumnDeleteAttr TBTableAttributeUtils::GetDeleteOption(ITableModel* table, int32 column)
 {
     return GetColumnOption<IIntData>(table, column, kTBColumnDeleteAttrBoss, TBTableColumnOptions::eColumnDeleteFixed);
 }
@@ -383,7 +402,8 @@ ErrorCode TBTableAttributeUtils::SetFieldSpecifiedWidthFieldNameColumnOption(ITa
 
 TBTableCellOptions::eMergeOption TBTableAttributeUtils::GetVertMergeOption(ITableModel* table, const GridAddress& cell)
 {
-    return GetCellOption<ITBMergeCellsCellAttrib>(table, cell, kTBCellVertMergeAttrBoss, TBTableCellOptions::eDontMerge);
+    return GetCellOption<ITBMergeCellsCellAttrib>(table, cell, kTBCellVertMergeAttrBoss,
+                                                  TBTableCellOptions::eDontMerge);
 }
 
 TBTableCellOptions::eMergeOption TBTableAttributeUtils::GetHorizMergeOption(ITableModel* table, const GridAddress& cell)
@@ -393,13 +413,13 @@ TBTableCellOptions::eMergeOption TBTableAttributeUtils::GetHorizMergeOption(ITab
 }
 
 ErrorCode TBTableAttributeUtils::SetHorizMergeOption(ITableModel* table, const GridAddress& cell,
-                                                    TBTableCellOptions::eMergeOption option)
+                                                     TBTableCellOptions::eMergeOption option)
 {
     return ApplyCellOption<ITBMergeCellsCellAttrib>(table, cell, kTBCellHorizMergeAttrBoss, option);
 }
 
 ErrorCode TBTableAttributeUtils::SetVertMergeOption(ITableModel* table, const GridAddress& cell,
-                                                   TBTableCellOptions::eMergeOption option)
+                                                    TBTableCellOptions::eMergeOption option)
 {
     return ApplyCellOption<ITBMergeCellsCellAttrib>(table, cell, kTBCellVertMergeAttrBoss, option);
 }
@@ -453,7 +473,7 @@ TBTableRowOptions::eDeleteRowOption TBTableAttributeUtils::GetDeleteRowOption(IT
 }
 
 ErrorCode TBTableAttributeUtils::SetDeleteRowOption(ITableModel* table, int32 row,
-                                                   TBTableRowOptions::eDeleteRowOption option)
+                                                    TBTableRowOptions::eDeleteRowOption option)
 {
     return ApplyRowOption<IIntData>(table, row, kTBRowDeleteAttrBoss, option);
 }
@@ -568,10 +588,12 @@ void TBTableAttributeUtils::GetTextRanges2(ITextModel* story, const RangeData& r
     ranges.clear();
     if (!story) return;
     const WideString text = story->GetText(range.Start(), range.Length());
+    InterfacePtr<IAttributeStrand> strand(
+        static_cast<IAttributeStrand*>(story->QueryStrand(kCharAttrStrandBoss, IID_IATTRIBUTESTRAND)));
     int32 from = range.Start();
     for (int32 i = 0; i < text.Length(); ++i) {
         const int32 at = range.Start() + i;
-        if (text[i] != kOptionChar || !CharacterHasTableAttribute(story, at)) continue;
+        if (text[i] != kOptionChar || FindAttributeChar(story, strand, at, 1) != at) continue;
         ranges.push_back(RangeData(from, at));
         from = at + 1;
     }

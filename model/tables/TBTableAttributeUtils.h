@@ -101,6 +101,8 @@ public:
     // Attribute characters.
     // The cell's first attribute character, wherever it stands in the cell; -1 when none.
     int32 GetAttributeCharTextIndex(ITableModel* table, const GridAddress& cell);
+    // The first attribute character of [start, start + length) of the story; -1 when none.
+    static int32 FindAttributeChar(ITextModel* story, IAttributeStrand* strand, int32 start, int32 length);
     // Where a new attribute character goes: the start of the cell's text; -1 when not found.
     int32 GetBestTextIndexForAttributeChar(ITableModel* table, const GridAddress& cell);
     // One cell or the cells of an area; false when the cell is not in the table or its text
@@ -213,6 +215,10 @@ private:
     int32 GetOptionFromCell(ITableModel* table, const GridAddress& cell, const ClassID& option, T& value);
     template <class I, typename T>
     ErrorCode OldApplyOptionToCell(ITableModel* table, const GridAddress& cell, const ClassID& option, T value);
-    // The option's attribute on the cell's attribute character (one reference); nil when none.
+    // The option's attribute on the cell's attribute character (one reference), the strand's
+    // own object for reading only; nil when none.
     IPMUnknown* QueryAttribute(ITableModel* table, const GridAddress& cell, const ClassID& option, const PMIID& iid);
+    // The same with the table's story and its character strand already found.
+    IPMUnknown* QueryAttribute(ITableModel* table, ITextModel* story, IAttributeStrand* strand, const GridAddress& cell,
+                               const ClassID& option, const PMIID& iid);
 };

@@ -23,6 +23,8 @@
 
 #include <boost/make_shared.hpp>
 
+#include <algorithm>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -84,6 +86,29 @@ ICommand* MakeOneCharDeleteCmd(ITextModel* story, int32 index)
     return commands ? commands->DeleteCmd(index, 1) : nullptr;
 }
 
+// Whether a run's attributes make its U+FEFF an attribute character. Field and record
+// markers are U+FEFF too: only their attributes tell them apart. A field marker attribute
+// of the unspecified kind marks nothing.
+bool16 HoldsTableAttribute(const AttributeBossList* overrides)
+{
+    if (!overrides) return kFalse;
+    bool table = false;
+    for (int32 n = 0; n < overrides->CountBosses(); ++n) {
+        const ClassID cls = overrides->GetClassN(n);
+        if (cls == kTBRecordMarkerAttrBoss) return kFalse;
+        if (cls == kTBTagBoundsAttrBoss) {
+            InterfacePtr<ITBTagBoundsAttrData> marker(
+                static_cast<ITBTagBoundsAttrData*>(overrides->QueryBossN(n, IID_ITBTAGBOUNDSATTRDATA)));
+            if (marker && marker->GetType() != ITBTagBoundsAttrData::eUnspecified) return kFalse;
+            continue;
+        }
+        if (!table)
+            table = std::find(std::begin(kAllTableAttrClasses), std::end(kAllTableAttrClasses), cls) !=
+                    std::end(kAllTableAttrClasses);
+    }
+    return table ? kTrue : kFalse;
+}
+
 }  // namespace
 
 bool16 TBTableAttributeUtils::CharacterHasTableAttribute(ITextModel* story, int32 index)
@@ -92,19 +117,8 @@ bool16 TBTableAttributeUtils::CharacterHasTableAttribute(ITextModel* story, int3
     InterfacePtr<IAttributeStrand> strand(QueryCharAttrStrand(story));
     if (!strand) return kFalse;
     // Asked of every attribute character of every cell a fill touches: the run's attributes
-    // are asked for by class, as copying the run's whole list costs far more.
-    const auto holds = [&](ClassID cls) {
-        return InterfacePtr<IPMUnknown>(strand->QueryAttributeByClass(index, 1, cls, IID_IBOSS)) != nullptr;
-    };
-    // Field and record markers are U+FEFF too: only their attributes tell them apart. A field
-    // marker attribute of the unspecified kind marks nothing.
-    InterfacePtr<ITBTagBoundsAttrData> marker(static_cast<ITBTagBoundsAttrData*>(
-        strand->QueryAttributeByClass(index, 1, kTBTagBoundsAttrBoss, IID_ITBTAGBOUNDSATTRDATA)));
-    if (marker && marker->GetType() != ITBTagBoundsAttrData::eUnspecified) return kFalse;
-    if (holds(kTBRecordMarkerAttrBoss)) return kFalse;
-    for (ClassID cls : kAllTableAttrClasses)
-        if (holds(cls)) return kTrue;
-    return kFalse;
+    // are read in place, as copying the run's whole list costs far more.
+    return HoldsTableAttribute(strand->PeekLocalOverrides(index));
 }
 
 bool16 TBTableAttributeUtils::IsTableAttributeChar(ITextModel* story, int32 index)
@@ -113,15 +127,22 @@ bool16 TBTableAttributeUtils::IsTableAttributeChar(ITextModel* story, int32 inde
     return CharacterHasTableAttribute(story, index);
 }
 
+int32 TBTableAttributeUtils::FindAttributeChar(ITextModel* story, IAttributeStrand* strand, int32 start, int32 length)
+{
+    if (!story || !strand) return -1;
+    const int32 end = std::min(start + length, story->TotalLength());
+    for (int32 at = std::max(start, 0); at < end; ++at)
+        if (story->GetChar(at) == kAttributeChar && HoldsTableAttribute(strand->PeekLocalOverrides(at))) return at;
+    return -1;
+}
+
 int32 TBTableAttributeUtils::GetAttributeCharTextIndex(ITableModel* table, const GridAddress& cell)
 {
     int32 start = 0, length = 0;
     if (!table || !TBTableUtils::GetCellTextModelStartAndLength(table, cell, start, length)) return -1;
     InterfacePtr<ITextModel> story(TBTableUtils::QueryTextModel(table));
-    if (!story) return -1;
-    for (int32 at = start; at < start + length; ++at)
-        if (story->GetChar(at) == kAttributeChar && CharacterHasTableAttribute(story, at)) return at;
-    return -1;
+    InterfacePtr<IAttributeStrand> strand(QueryCharAttrStrand(story));
+    return FindAttributeChar(story, strand, start, length);
 }
 
 int32 TBTableAttributeUtils::GetBestTextIndexForAttributeChar(ITableModel* table, const GridAddress& cell)
@@ -271,7 +292,7 @@ bool16 FindFirstCellWithTableAttrs(TBTableAttributeUtils& utils, ITableModel* ta
     for (const GridAddress& cell : utils.AnchorCellsOf(table, area)) {
         const int32 index = utils.GetAttributeCharTextIndex(table, cell);
         if (index < 0) continue;
-        const auto overrides = strand->GetLocalOverrides(index);
+        const AttributeBossList* overrides = strand->PeekLocalOverrides(index);
         if (!overrides || !OverridesHoldAnyOf(*overrides, classes)) continue;
         found = cell;
         return kTrue;
@@ -296,8 +317,8 @@ AttributeBossList* TBTableAttributeUtils::GetFilteredLocalOverrides(IAttributeSt
                                                                     const K2Vector<ClassID>& classes)
 {
     if (!strand) return nullptr;
-    const auto overrides = strand->GetLocalOverrides(index);
-    if (!overrides) return nullptr;
+    const AttributeBossList* overrides = strand->PeekLocalOverrides(index);
+    if (!overrides || overrides->CountBosses() == 0) return nullptr;
     AttributeBossList* filtered = overrides->Duplicate();
     for (int32 n = filtered->CountBosses() - 1; n >= 0; --n) {
         const ClassID cls = filtered->GetClassN(n);

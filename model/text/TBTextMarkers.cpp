@@ -100,10 +100,12 @@ ITBTagBoundsAttrData* TBTextMarkers::QueryMarkerDataAt(ITextModel* story, int32 
     if (!InText(story, position)) return nullptr;
     InterfacePtr<IAttributeStrand> strand(QueryMarkerCharStrand(story));
     if (!strand) return nullptr;
-    auto overrides = strand->GetLocalOverrides(position);
-    if (!overrides) return nullptr;
-    return static_cast<ITBTagBoundsAttrData*>(
-        overrides->QueryByClassID(kTBTagBoundsAttrBoss, IID_ITBTAGBOUNDSATTRDATA));
+    // A copy of the marker alone, which the caller may change: the run's other attributes
+    // need none.
+    InterfacePtr<IPMUnknown> own(strand->QueryAttributeByClass(position, 1, kTBTagBoundsAttrBoss, IID_IBOSS));
+    if (!own) return nullptr;
+    InterfacePtr<IPMUnknown> copy(AttributeBossList::CopyAttribute(own.get()));
+    return copy ? static_cast<ITBTagBoundsAttrData*>(copy->QueryInterface(IID_ITBTAGBOUNDSATTRDATA)) : nullptr;
 }
 
 bool16 TBTextMarkers::IsAnyMarker(ITextModel* story, int32 position)
@@ -179,8 +181,9 @@ bool16 TBTextMarkers::ClearAttribute(ITextModel* story, int32 position, int32 le
     InterfacePtr<ITextModelCmds> commands(story, IID_ITEXTMODELCMDS);
     InterfacePtr<IPMUnknown> marker(CreateObject(kTBTagBoundsAttrBoss, IID_ITBTAGBOUNDSATTRDATA));
     if (!commands || !marker) return kFalse;
+    // The list only names the class for the command: the new marker need not be copied.
     auto classes = boost::shared_ptr<AttributeBossList>(new AttributeBossList);
-    classes->ApplyAttribute(marker);
+    classes->ShareAttribute(marker);
     InterfacePtr<ICommand> command(commands->ClearOverridesCmd(position, length, classes));
     // The pre-process keeps markers from clearing overrides; this is the one clearing meant
     // to take them.
@@ -201,7 +204,7 @@ ErrorCode TBTextMarkers::SetAdditionalMarkerData(ITextModel* story, int32 positi
     InterfacePtr<ITBTagBoundsAttrData> attribute(
         static_cast<ITBTagBoundsAttrData*>(CreateObject(kTBTagBoundsAttrBoss, IID_ITBTAGBOUNDSATTRDATA)));
     if (!attribute) return kFailure;
-    InterfacePtr<ITBTagBoundsAttrData> existing(QueryMarkerDataAt(story, position));
+    InterfacePtr<ITBTagBoundsAttrData> existing(PeekMarkerDataAt(story, position));
     if (existing) attribute->Clone(existing.get());
     InterfacePtr<ITextAttrString> data(attribute, IID_ITEXTATTRSTRING);
     if (!data) return kFailure;

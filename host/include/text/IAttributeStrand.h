@@ -23,6 +23,13 @@ public:
     // `runStart` where the run begins.
     virtual boost::shared_ptr<AttributeBossList> GetLocalOverrides(int32 position, int32* runLength = nullptr,
                                                                   int32* runStart = nullptr) const = 0;
+    // The local overrides of the run holding `position` for reading in place: the strand's
+    // own list (empty for a run without overrides), null outside the strand. It and the
+    // attributes it holds stay valid only until the strand next changes, and are never to
+    // be changed through: asking costs no copy, for callers that only look. `runLength`
+    // and `runStart` as for GetLocalOverrides.
+    virtual const AttributeBossList* PeekLocalOverrides(int32 position, int32* runLength = nullptr,
+                                                        int32* runStart = nullptr) const = 0;
     // Characters from `position` to the end of its run; 0 outside the strand.
     virtual int32 GetRunLength(int32 position) const = 0;
     // Start of the run holding `position`; -1 outside the strand.

@@ -112,6 +112,25 @@ TEST_F(AttributeRunTest, StrandAnswersRunsAndAttributesOverRanges)
     EXPECT_EQ(strand->GetRunLength(1), 1);
     EXPECT_EQ(strand->GetRunStart(1), 0);
 
+    // Read in place, the same run answers without a copy: the strand's own attributes.
+    length = start = 0;
+    const AttributeBossList* peeked = strand->PeekLocalOverrides(3, &length, &start);
+    ASSERT_TRUE(peeked);
+    EXPECT_EQ(length, 1);
+    EXPECT_EQ(start, 2);
+    EXPECT_TRUE(peeked->IsEqual(*overrides));
+    InterfacePtr<IPMUnknown> own(peeked->QueryByClassID(kTextAttrFontStyleBoss, IID_IBOSS));
+    InterfacePtr<IPMUnknown> byClass(strand->QueryAttributeByClass(3, 1, kTextAttrFontStyleBoss, IID_IBOSS));
+    EXPECT_EQ(own.get(), byClass.get());
+    const AttributeBossList* plain = strand->PeekLocalOverrides(5, &length, &start);
+    ASSERT_TRUE(plain) << "a run without overrides has an empty list";
+    EXPECT_EQ(plain->CountBosses(), 0);
+    EXPECT_EQ(length, 2);
+    EXPECT_EQ(start, 4);
+    EXPECT_FALSE(strand->PeekLocalOverrides(7, &length, &start));
+    EXPECT_EQ(length, 0);
+    EXPECT_EQ(start, -1);
+
     // Changing the copy handed out changes nothing in the story.
     overrides->ClearAllOverrides();
     EXPECT_EQ(Runs(), "run 0 2: 0x1B03 12 pt\nrun 2 2: 0x1B03 12 pt; 0xF08001 font style Bold\nrun 4 3: none\n");
