@@ -45,11 +45,15 @@ panel-grouped)
     tesseract "$folder/panel.png" "$folder/read" --psm 4 >/dev/null 2>&1 || fail "tesseract cannot read the picture"
     sed -n '/^The catalogue.s panel, from row/,$p' "$folder/out.txt" | sed -n 's/^  TB-[0-9]* | \([^|]*\) | .*/\1/p' >"$folder/expected.txt"
     [ -s "$folder/expected.txt" ] || fail "the job printed no rows"
-    echo "Living (2)" >>"$folder/expected.txt"
-    echo "Kitchen (1)" >>"$folder/expected.txt"
     while IFS= read -r text; do
         grep -qF "$text" "$folder/read.txt" || fail "\"$text\" is not in the picture; tesseract read: $(cat "$folder/read.txt")"
     done <"$folder/expected.txt"
+    # Beside the group's icon tesseract may join the count to the name.
+    for group in "Living (2)" "Kitchen (1)"; do
+        pattern=$(printf '%s' "$group" | sed 's/ (/ ?[(]/; s/)/[)]/')
+        grep -qE "$pattern" "$folder/read.txt" || fail "\"$group\" is not in the picture; tesseract read: $(cat "$folder/read.txt")"
+        echo "$group" >>"$folder/expected.txt"
+    done
     echo "Every group and product is in the picture: $(tr '\n' ' ' <"$folder/expected.txt")"
     ;;
 demo-pdf)
