@@ -93,20 +93,23 @@ bool16 HoldsTableAttribute(const AttributeBossList* overrides)
 {
     if (!overrides) return kFalse;
     bool table = false;
+    int32 marker = -1;
     for (int32 n = 0; n < overrides->CountBosses(); ++n) {
         const ClassID cls = overrides->GetClassN(n);
         if (cls == kTBRecordMarkerAttrBoss) return kFalse;
         if (cls == kTBTagBoundsAttrBoss) {
-            InterfacePtr<ITBTagBoundsAttrData> marker(
-                static_cast<ITBTagBoundsAttrData*>(overrides->QueryBossN(n, IID_ITBTAGBOUNDSATTRDATA)));
-            if (marker && marker->GetType() != ITBTagBoundsAttrData::eUnspecified) return kFalse;
-            continue;
-        }
-        if (!table)
+            marker = n;
+        } else if (!table) {
             table = std::find(std::begin(kAllTableAttrClasses), std::end(kAllTableAttrClasses), cls) !=
                     std::end(kAllTableAttrClasses);
+        }
     }
-    return table ? kTrue : kFalse;
+    // Most U+FEFF asked about are field markers without options: their kind is asked last.
+    if (!table) return kFalse;
+    if (marker < 0) return kTrue;
+    InterfacePtr<ITBTagBoundsAttrData> data(
+        static_cast<ITBTagBoundsAttrData*>(overrides->QueryBossN(marker, IID_ITBTAGBOUNDSATTRDATA)));
+    return data && data->GetType() != ITBTagBoundsAttrData::eUnspecified ? kFalse : kTrue;
 }
 
 }  // namespace
