@@ -126,8 +126,10 @@ TEST_F(VersionFrameCollectionTest, PlacingPutsOneItemAtTheStoredPointOfAnotherSp
     PMPoint target = TopLeft(Page(1)) + PMPoint(50, 60);
     UIDRef placed;
     PMString error;
+    const int32 steps = Steps();
     ASSERT_EQ(frame.Place(Spread(1), &target, placed, &error), 0) << Text(error);
     ASSERT_TRUE(placed.GetDataBase());
+    EXPECT_EQ(Steps(), steps + 1) << "the import, its move and its attribute are one step";
     EXPECT_EQ(TopLeft(placed), target);
     EXPECT_EQ(CountOn(1), 1);
     EXPECT_EQ(Stack(1), "A ");
@@ -146,9 +148,9 @@ TEST_F(VersionFrameCollectionTest, PlacingPutsOneItemAtTheStoredPointOfAnotherSp
     PMPoint corner = TopLeft(Page(1)) + PMPoint(10, 10);
     EXPECT_EQ(frame.MoveTo(again, &corner, error), 0);
     EXPECT_EQ(TopLeft(again), corner);
-    const int32 steps = Steps();
+    const int32 moved = Steps();
     EXPECT_EQ(frame.MoveTo(again, &corner, error), 0);
-    EXPECT_EQ(Steps(), steps);
+    EXPECT_EQ(Steps(), moved);
 }
 
 TEST_F(VersionFrameCollectionTest, AnImportOfTwoItemsIsTakenBackAndAnswers1)
