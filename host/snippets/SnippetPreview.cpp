@@ -229,7 +229,7 @@ void GetPixelSize(const PMRect& bounds, PMReal resolution, int32& width, int32& 
     height = std::max(1, static_cast<int32>(std::ceil(bounds.Height().GetValue() * scale - 1e-8)));
 }
 
-ErrorCode WritePNG(IPMStream* stream, const UIDList& items, const PMRect& bounds, PMReal resolution)
+ErrorCode WritePNG(IPMStream* stream, const UIDList& items, const PMRect& bounds, PMReal resolution, bool rgbOut)
 {
     if (!stream || !stream->IsWriting() || resolution <= 0.0) return kFailure;
     int32 width = 0, height = 0;
@@ -245,6 +245,13 @@ ErrorCode WritePNG(IPMStream* stream, const UIDList& items, const PMRect& bounds
         raster = Raster(bounds, scale, width, height);
         for (int32 i = 0; i < items.Length(); ++i) DrawItem(raster, items.GetRef(i));
         rows = Rows{width, height, 1, raster.Row(0)};
+        if (rgbOut) {
+            rgb.clear();
+            rgb.reserve(static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
+            for (int32 y = 0; y < height; ++y)
+                for (int32 x = 0; x < width; ++x) rgb.insert(rgb.end(), 3, raster.Row(y)[x]);
+            rows = Rows{width, height, 3, rgb.data()};
+        }
     }
 
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);

@@ -11,6 +11,7 @@
 #include "base/IDTime.h"
 #include "base/PMPoint.h"
 #include "base/PMReal.h"
+#include "base/PMRect.h"
 
 #include <filesystem>
 #include <map>
@@ -33,6 +34,19 @@ public:
     void ReadWrite(IPMStream* stream);
     // Every field copied, both buffers deep; the attributes object is shared.
     std::shared_ptr<VersionFrame> Duplicate() const;
+
+    // Fills spread index, source item, name and pagination position from the page item and,
+    // `withContent`, its snippet, the names of its fields, its pagination attributes and a
+    // PNG preview. Never throws: a failure ends the capture, keeping what was filled.
+    void StoreFrame(const UIDRef& item, bool16 withContent);
+    // The source item's "TBVersionSlotTag" label, when it has scripting (undoable).
+    void SetSlotTag(const PMString& tag) const;
+    // Imports the snippet onto the spread and moves the one item it yields so that its
+    // top-left corner lies on `target`: 0 with `placed` set; else a code, `errorText` saying
+    // why, and the spread as it was (an import of several items among them: 1).
+    int32 Place(const UIDRef& spread, PMPoint* target, UIDRef& placed, PMString* errorText);
+    // Moves the item so that its top-left corner lies on `target`; 0, or a code and its text.
+    int32 MoveTo(const UIDRef& item, PMPoint* target, PMString& errorText) const;
 
     ITBPaginationPageItemAttributes* GetAttributes() const { return fAttributes; }
     // Takes one reference of its own on `attributes` (may be nil).
@@ -71,6 +85,24 @@ public:
     // The same name and time and a duplicate of every frame.
     std::shared_ptr<VersionFrameCollection> Duplicate() const;
 
+    // Stores the item when it is a scriptable direct child of a spread layer, then looks at
+    // every child below it the same way: a spread layer stores its own items, none of theirs.
+    void StoreFrameIfNeeeded(const UIDRef& item, int16 storeContent);
+    // Descriptions (no content) of the items, in list order.
+    void StoreUIDList(const UIDList& items);
+    // Frames in stacking order, back to front, and numbered 1, 2, 3... in it. The sort is
+    // stable under one key: frames whose items are in a document by the host's stacking
+    // order, then those whose items are gone, by descending UID.
+    void SortByZOrder();
+    void SetSlotTag(const PMString& tag) const;
+    // Puts `placed` (just placed for `banked`, one of this collection's frames) back in the
+    // stacking order among the frames placed for the slot of `version` and `slotName`:
+    // behind the first of them that this collection stacks in front of it.
+    void ApplyZOrder(const UIDRef& placed, const VersionFrame& banked, ITBVersionData* versions,
+                     const PMString& version, const PMString& slotName) const;
+    // The same among the given page items of the slot; true when the item was moved.
+    bool16 Restack(const UIDRef& placed, const VersionFrame& banked, const UIDList& slotItems) const;
+
     int16 fKeep = 0;
     PMString fName;
     std::vector<VersionFramePtr> fFrames;
@@ -95,6 +127,10 @@ public:
     VersionFrameCollectionPtr FindBaseAsset(const VersionSlot& slot) const;
     void ReplaceOrAddOverrideAsset(const VersionSlot& slot, VersionFrameCollectionPtr collection);
     void StoreBaseAsset(const VersionSlot& slot, VersionFrameCollectionPtr collection);
+    // A new library asset of that name (in place of any other) holding the items, stored
+    // with or without content and sorted by stacking order. `bounds` is not read.
+    VersionFrameCollectionPtr StoreLibraryAsset(const PMString& name, const UIDList& items, int16 storeContent,
+                                                PMRect* bounds);
     // The base's frames with the override's frames in place of those of the same name and
     // position, the others appended; the base itself is left as it was.
     VersionFrameCollectionPtr GetFramesWithOverrides(const VersionSlot& slot) const;
@@ -128,3 +164,6 @@ public:
 private:
     std::filesystem::path fLibraryFile;
 };
+
+// True for an item whose hierarchy parent is a spread layer (not a group or another item).
+bool16 IsFrameChildOfSpread(const UIDRef& item);

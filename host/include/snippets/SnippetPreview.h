@@ -19,8 +19,9 @@ namespace SnippetPreview {
 // at least one each way.
 void GetPixelSize(const PMRect& bounds, PMReal resolution, int32& width, int32& height);
 // Draws `items` and everything below them, as far as they lie in `bounds` (pasteboard
-// coordinates of their spread), and writes the PNG at the stream's position.
-ErrorCode WritePNG(IPMStream* stream, const UIDList& items, const PMRect& bounds, PMReal resolution);
+// coordinates of their spread), and writes the PNG at the stream's position. With `rgb` the
+// plain raster is written in colour too (its greys as RGB), as the painter's pictures are.
+ErrorCode WritePNG(IPMStream* stream, const UIDList& items, const PMRect& bounds, PMReal resolution, bool rgb = false);
 
 // Paints `items` as they lie in `bounds` at `pixelsPerPoint` into `rgb` (width x height
 // pixels, three bytes each, rows top to bottom); false leaves the preview to the plain raster.
