@@ -102,7 +102,10 @@ InterfacePtr<ITBVersionData> VersionData()
 bool Refreshed(ITBVersionData* data)
 {
     data->RefreshInternalData(kFalse, kTrue);
-    return !data->GetDataError(nullptr) && data->CountVersions() == 2 &&
+    // The markers' own layer is no version: it is listed as an error layer.
+    K2Vector<PMString> versions;
+    data->GetVersionNames(versions, kTrue);
+    return !data->GetDataError(nullptr) && versions.size() == 2 &&
            data->GetSlotNames().size() == static_cast<size_t>(kRecords / 2);
 }
 

@@ -35,6 +35,8 @@ void AddVersionsResources(PlugInResources& r)
                {"0x53500kEInstanceActionDeleteKey", "Delete"},
                {"0x53500kTBMoveTo", "Move To"},
                {"0x53500kTBCopyTo", "Copy To"},
+               // The name of the pagination attribute that places a frame within its slot.
+               {"0x92100kTBPaginationPositionAttributeStringKey", "Position"},
            });
 }
 
