@@ -232,46 +232,11 @@ TBStreamBlockWriter::TBStreamBlockWriter(IPMStream* stream) : fStream(stream), f
 {
 }
 
-uint8* TBStreamBlockWriter::Room(size_t count)
-{
-    if (fUsed + count > kSize) Flush();
-    uint8* at = fBuffer + fUsed;
-    fUsed += count;
-    return at;
-}
-
 void TBStreamBlockWriter::Flush()
 {
     if (fUsed == 0) return;
     fStream->XferBytes(fBuffer, static_cast<int32>(fUsed));
     fUsed = 0;
-}
-
-template <class T>
-void TBStreamBlockWriter::Integer(T value)
-{
-    using U = std::make_unsigned_t<T>;
-    constexpr size_t n = sizeof(T);
-    const U u = static_cast<U>(value);
-    uint8* at = Room(n);
-    for (size_t i = 0; i < n; ++i) at[i] = static_cast<uint8>(u >> (8 * (fSwapped ? i : n - 1 - i)));
-}
-
-void TBStreamBlockWriter::Int16(int16 value)
-{
-    Integer(value);
-}
-
-void TBStreamBlockWriter::Int32(int32 value)
-{
-    Integer(value);
-}
-
-void TBStreamBlockWriter::Real(double value)
-{
-    uint64 bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    Integer(bits);
 }
 
 template <class UnitAt>
@@ -305,7 +270,7 @@ void TBStreamBlockWriter::Text(std::u16string_view units)
     Units(units.size(), [units](size_t i) { return units[i]; });
 }
 
-void TBStreamBlockWriter::Text(const TBTextArena::Text& text)
+void TBStreamBlockWriter::LongOrWideText(const TBTextArena::Text& text)
 {
     const uint8* bytes = text.Bytes();
     if (!text.IsWide()) return Units(text.Length(), [bytes](size_t i) { return static_cast<char16_t>(bytes[i]); });

@@ -7,6 +7,7 @@
 #include "TBTextArena.h"
 #include "base/IPMStream.h"
 
+#include <bit>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -99,22 +100,75 @@ public:
     TBStreamBlockWriter(const TBStreamBlockWriter&) = delete;
     TBStreamBlockWriter& operator=(const TBStreamBlockWriter&) = delete;
 
+    // A value per cell of a snapshot and a cache: written without a call where the buffer has room.
     void Byte(uint8 value) { *Room(1) = value; }
-    void Int16(int16 value);
-    void Int32(int32 value);
-    void Real(double value);
+    void Int16(int16 value) { Integer(static_cast<uint16>(value)); }
+    void Int32(int32 value) { Integer(static_cast<uint32>(value)); }
+    void Real(double value)
+    {
+        uint64 bits;
+        std::memcpy(&bits, &value, sizeof bits);
+        Integer(bits);
+    }
     // PMString's stream form of the units.
     void Text(std::u16string_view units);
-    void Text(const TBTextArena::Text& text);
+    void Text(const TBTextArena::Text& text)
+    {
+        // Most stored texts are short and narrow: they are widened straight into the buffer.
+        const size_t length = text.Length();
+        if (text.IsWide() || fUsed + 4 + 2 * length > kSize) return LongOrWideText(text);
+        Integer(static_cast<uint32>(length));
+        WidenInto(fBuffer + fUsed, text.Bytes(), length);
+        fUsed += 2 * length;
+    }
     void Flush();
 
 private:
-    template <class T>
-    void Integer(T value);
+    template <class U>
+    void Integer(U value)
+    {
+        static_assert(std::is_unsigned_v<U>);
+        if constexpr (sizeof(U) > 1) {
+            // The stream's order is big-endian, or little-endian when it swaps.
+            constexpr bool kLittleHost = std::endian::native == std::endian::little;
+            if (fSwapped != kLittleHost) value = ByteSwapped(value);
+        }
+        std::memcpy(Room(sizeof(U)), &value, sizeof(U));
+    }
+    template <class U>
+    static U ByteSwapped(U value)
+    {
+        if constexpr (sizeof(U) == 2) return static_cast<U>(__builtin_bswap16(value));
+        if constexpr (sizeof(U) == 4) return static_cast<U>(__builtin_bswap32(value));
+        if constexpr (sizeof(U) == 8) return static_cast<U>(__builtin_bswap64(value));
+    }
+    // The one-byte units at `bytes` as two bytes each, in the stream's byte order.
+    void WidenInto(uint8* at, const uint8* bytes, size_t count) const
+    {
+        // The byte order is chosen outside the loops so that the compiler can widen them.
+        if (fSwapped) {
+            for (size_t i = 0; i < count; ++i) {
+                at[2 * i] = bytes[i];
+                at[2 * i + 1] = 0;
+            }
+        } else {
+            for (size_t i = 0; i < count; ++i) {
+                at[2 * i] = 0;
+                at[2 * i + 1] = bytes[i];
+            }
+        }
+    }
+    void LongOrWideText(const TBTextArena::Text& text);
     template <class UnitAt>
     void Units(size_t count, UnitAt unitAt);
     // Room for `count` (at most kSize) bytes at the end of the buffer.
-    uint8* Room(size_t count);
+    uint8* Room(size_t count)
+    {
+        if (fUsed + count > kSize) Flush();
+        uint8* at = fBuffer + fUsed;
+        fUsed += count;
+        return at;
+    }
 
     static constexpr size_t kSize = 1 << 16;
     IPMStream* fStream;

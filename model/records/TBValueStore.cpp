@@ -127,19 +127,6 @@ TBValueStore::eFormatted TBValueStore::GetFormattedState(uint32 row, int32 colum
     return static_cast<eFormatted>(Col(column).fState[row] & kFormattedMask);
 }
 
-TBTextArena::Text TBValueStore::GetFormattedText(uint32 row, int32 column) const
-{
-    const Column& c = Col(column);
-    switch (c.fState[row] & kFormattedMask) {
-        case kFormattedIsContent:
-            return c.fTexts.Get(c.fContent[row]);
-        case kFormattedAside:
-            return c.fTexts.Get(c.fFormatted[row]);
-        default:
-            return c.fTexts.Get(TBTextArena::kEmpty);
-    }
-}
-
 void TBValueStore::SetFormattedState(uint32 row, int32 column, eFormatted state, TBTextArena::Ref ref)
 {
     Column& c = Col(column);
@@ -158,12 +145,6 @@ void TBValueStore::SetFormattedText(uint32 row, int32 column, std::u16string_vie
     // An unchanged text is not stored again: a rebuild that comes to the same text adds nothing.
     if (GetFormattedState(row, column) == kFormattedAside && GetFormattedText(row, column).Equals(units)) return;
     SetFormattedState(row, column, kFormattedAside, Col(column).fTexts.Add(units));
-}
-
-double TBValueStore::GetReal(uint32 row, int32 column) const
-{
-    const Column& c = Col(column);
-    return c.fReal.empty() ? 0.0 : c.fReal[row];
 }
 
 void TBValueStore::SetReal(uint32 row, int32 column, double value)

@@ -124,14 +124,29 @@ public:
 
     eFormatted GetFormattedState(uint32 row, int32 column) const;
     // The formatted text as stored, whatever the flags say (TBField::GetFormattedContentText).
-    TBTextArena::Text GetFormattedText(uint32 row, int32 column) const;
+    TBTextArena::Text GetFormattedText(uint32 row, int32 column) const
+    {
+        const Column& c = Col(column);
+        switch (c.fState[row] & kFormattedMask) {
+            case kFormattedIsContent:
+                return c.fTexts.Get(c.fContent[row]);
+            case kFormattedAside:
+                return c.fTexts.Get(c.fFormatted[row]);
+            default:
+                return c.fTexts.Get(TBTextArena::kEmpty);
+        }
+    }
     // As TBField::StoreFormatted: empty keeps nothing, the content's own text is kept as "the
     // content", any other text aside.
     void SetFormattedText(uint32 row, int32 column, std::u16string_view units);
     // The stored form as it is: `ref` is read only for kFormattedAside.
     void SetFormattedState(uint32 row, int32 column, eFormatted state, TBTextArena::Ref ref);
 
-    double GetReal(uint32 row, int32 column) const;
+    double GetReal(uint32 row, int32 column) const
+    {
+        const Column& c = Col(column);
+        return c.fReal.empty() ? 0.0 : c.fReal[row];
+    }
     // Asks for the memory GetFlags and GetReal of the cell read, without waiting for it.
     void PrefetchNumber(uint32 row, int32 column) const
     {

@@ -91,6 +91,39 @@ TEST(TBStreamBlocksTest, WritesTheStreamsOwnBytesAndReadsThemBackInEitherByteOrd
     }
 }
 
+TEST(TBStreamBlocksTest, StoredTextsOfEveryWidthAndLengthAreWrittenAsTheStreamWritesThem)
+{
+    // Narrow texts with units above 127 among them, wide ones, one longer than the writer's
+    // buffer, and enough of them after a value of odd length that many lie across its end.
+    const std::u16string texts[] = {
+        u"",           u"x",  u"Caf\u00e9 \u00ff\u0080",        kWide,
+        u"SKU-123456", u"\t", std::u16string(70000, u'\u00e9'), std::u16string(40000, u'\u4e2d')};
+    TBTextArena arena;
+    for (bool swapped : {false, true}) {
+        SCOPED_TRACE(swapped ? "swapped" : "big-endian");
+        MemoryStream expected;
+        MemoryStream out;
+        expected.SetSwapping(swapped ? kTrue : kFalse);
+        out.SetSwapping(swapped ? kTrue : kFalse);
+        uchar odd = 7;
+        expected.XferByte(odd);
+        {
+            TBStreamBlockWriter writer(&out);
+            writer.Byte(odd);
+            for (int32 round = 0; round < 3000; ++round) {
+                const std::u16string& units = texts[round % std::size(texts)];
+                PMString text(units);
+                text.ReadWrite(&expected);
+                writer.Text(arena.Get(arena.Add(units)));
+                int32 number = round * 65537;
+                expected.XferInt32(number);
+                writer.Int32(number);
+            }
+        }
+        EXPECT_EQ(out.GetBytes(), expected.GetBytes());
+    }
+}
+
 TEST(TBStreamBlocksTest, TheStreamGoesOnWhereTheReaderStopped)
 {
     MemoryStream out;
