@@ -702,12 +702,12 @@ std::vector<PlacedItem> SortByListedOrder(const ItemViews& items, size_t listLen
 {
     std::vector<PlacedItem> listed;
     std::vector<std::pair<PMString, uint32>> unlisted;  // (item without white space, item)
-    ItemViews strippedItems(items.size());
-    for (size_t i = 0; i < items.size(); ++i) strippedItems[i] = WithoutSurroundingWhiteSpace(items[i]);
-    const std::vector<size_t> hashes = ListedPlaces::HashesOf(strippedItems);
+    std::vector<size_t> hashes(items.size());
+    for (size_t i = 0; i < items.size(); ++i)
+        hashes[i] = std::hash<std::u16string_view>()(WithoutSurroundingWhiteSpace(items[i]));
     for (size_t i = 0; i < items.size(); ++i) {
         places.FetchAhead(hashes, i);
-        const std::u16string_view stripped = strippedItems[i];
+        const std::u16string_view stripped = WithoutSurroundingWhiteSpace(items[i]);
         const uint32 place = places.PlaceOf(stripped, hashes[i]);
         if (place == ListedPlaces::kUnlisted)
             unlisted.emplace_back(PMString(stripped), static_cast<uint32>(i));
