@@ -30,7 +30,9 @@ using Callback = void (*)(const TBCommandCall& call, RecordIterator first, Recor
 
 // The distinct values of a group, as views of the fields' texts, which stay put for the
 // call. An open-addressed table of hashes and views: a group of all records of a large
-// source makes no node per value, and its probes stay in one block of memory.
+// source makes no node per value. Its probes land all over memory, so a group's values are
+// entered a batch ahead: the slots of later values are fetched while the current one is
+// compared, instead of each waiting for memory in turn.
 class DistinctValues {
 public:
     explicit DistinctValues(size_t expected)
@@ -39,12 +41,18 @@ public:
         while (capacity < expected * 2) capacity *= 2;
         fSlots.resize(capacity);
     }
-    // Whether `value` is new; it is then counted.
-    bool Insert(std::u16string_view value)
+    // Enters `values` in their order; `isNew(i)` is called for each value seen for the first time.
+    template <class IsNew>
+    void InsertAll(const std::vector<std::u16string_view>& values, IsNew isNew)
     {
-        if ((fCount + 1) * 2 > fSlots.size()) Grow();
-        const size_t hash = std::hash<std::u16string_view>()(value);
-        return Place(hash, value);
+        constexpr size_t kAhead = 16;
+        std::vector<size_t> hashes(values.size());
+        for (size_t i = 0; i < values.size(); ++i) hashes[i] = std::hash<std::u16string_view>()(values[i]);
+        for (size_t i = 0; i < values.size(); ++i) {
+            if (i + kAhead < values.size()) __builtin_prefetch(&fSlots[hashes[i + kAhead] & (fSlots.size() - 1)]);
+            if ((fCount + 1) * 2 > fSlots.size()) Grow();
+            if (Place(hashes[i], values[i])) isNew(i);
+        }
     }
     size_t Count() const { return fCount; }
 
@@ -167,11 +175,14 @@ void Count(const TBCommandCall& call, RecordIterator first, RecordIterator end)
 
 void CountUnique(const TBCommandCall& call, RecordIterator first, RecordIterator end)
 {
-    DistinctValues seen(static_cast<size_t>(end - first));
+    std::vector<std::u16string_view> values;
+    values.reserve(static_cast<size_t>(end - first));
     for (RecordIterator at = first; at != end; ++at) {
         const PMString& value = TBGroupRun::RequireField(call, *at, call.Param(1))->GetFormattedContent();
-        if (!value.IsEmpty()) seen.Insert(value.Units());
+        if (!value.IsEmpty()) values.push_back(value.Units());
     }
+    DistinctValues seen(values.size());
+    seen.InsertAll(values, [](size_t) {});
     TBGroupRun::StoreOnAll(call, first, end, TBGroupRun::Integer(static_cast<int32>(seen.Count())));
 }
 
@@ -203,13 +214,22 @@ void List(const TBCommandCall& call, RecordIterator first, RecordIterator end)
     const PMString& lastSeparator = call.Count() > 5 ? call.Param(5) : comma;
     const bool addAll = TBGroupRun::IsTrue(call.Param(6));
     const bool addEmpty = TBGroupRun::IsTrue(call.Param(7));
-    TBStringUtils::StringList values;
-    DistinctValues listed(addAll ? 0 : static_cast<size_t>(end - first));
+    std::vector<const PMString*> candidates;
+    candidates.reserve(static_cast<size_t>(end - first));
     for (RecordIterator at = first; at != end; ++at) {
         const PMString& value = TBGroupRun::RequireField(call, *at, call.Param(2))->GetFormattedContent();
         if (value.IsEmpty() && !addEmpty) continue;
-        if (!addAll && !listed.Insert(value.Units())) continue;
-        values.push_back(value);
+        candidates.push_back(&value);
+    }
+    TBStringUtils::StringList values;
+    if (addAll) {
+        for (const PMString* value : candidates) values.push_back(*value);
+    } else {
+        std::vector<std::u16string_view> units;
+        units.reserve(candidates.size());
+        for (const PMString* value : candidates) units.push_back(value->Units());
+        DistinctValues listed(units.size());
+        listed.InsertAll(units, [&](size_t i) { values.push_back(*candidates[i]); });
     }
     TBGroupRun::StoreOnAll(call, first, end,
                            TBGroupCommands::CreateSeparatedList(values, firstSeparator, separator, lastSeparator));

@@ -590,99 +590,165 @@ StringList NonEmptyItems(const TBCommandCall& call, int32 from, const PMString& 
     return items;
 }
 
+using ItemViews = std::vector<std::u16string_view>;
+
+// The non-empty items of `text` between separators, as views of the text: a long list is
+// then no copy per item, and the items of one list lie together in memory.
+void AppendNonEmptyItems(const PMString& text, const PMString& separator, ItemViews& items)
+{
+    const std::u16string_view units(text.Units());
+    if (units.empty()) return;
+    const std::u16string_view between(separator.Units());
+    if (between.empty()) {
+        items.push_back(units);
+        return;
+    }
+    for (size_t from = 0;;) {
+        const size_t at = units.find(between, from);
+        const size_t end = at == std::u16string_view::npos ? units.size() : at;
+        if (end > from) items.push_back(units.substr(from, end - from));
+        if (at == std::u16string_view::npos) return;
+        from = at + between.size();
+    }
+}
+
+std::u16string_view WithoutSurroundingWhiteSpace(std::u16string_view item)
+{
+    while (!item.empty() && UnicodeUtils::IsWhiteSpace(item.back())) item.remove_suffix(1);
+    while (!item.empty() && UnicodeUtils::IsWhiteSpace(item.front())) item.remove_prefix(1);
+    return item;
+}
+
 // The place of each value of a list of known values, the first where one is listed twice.
-// An open-addressed table of hashes and views of the list's items: a long list makes no node
-// per item, and its probes stay in one block of memory.
+// An open-addressed table of 16-byte slots pointing into the list's own text: a long list
+// makes no node per item. Probes of a long list land all over memory, so values are placed
+// and looked up a batch ahead: the slots, and then the texts they point to, are fetched for
+// later values while the current one is compared, instead of each waiting for memory in turn.
 class ListedPlaces {
 public:
-    static constexpr size_t kUnlisted = static_cast<size_t>(-1);
+    static constexpr uint32 kUnlisted = static_cast<uint32>(-1);
 
-    explicit ListedPlaces(const StringList& order)
+    explicit ListedPlaces(const ItemViews& order)
     {
         size_t capacity = 16;
         while (capacity < order.size() * 2) capacity *= 2;
         fSlots.resize(capacity);
+        fMask = capacity - 1;
+        const std::vector<size_t> hashes = HashesOf(order);
         for (size_t i = 0; i < order.size(); ++i) {
-            const std::u16string_view value(order[i].Units());
-            const size_t hash = std::hash<std::u16string_view>()(value);
-            Slot& slot = fSlots[Probe(hash, value)];
+            FetchAhead(hashes, i);
+            Slot& slot = fSlots[Probe(order[i], hashes[i])];
             if (slot.fData) continue;
-            slot = {hash, value.data(), value.size(), i};
-            ++fCount;
+            slot = {order[i].data(), static_cast<uint32>(order[i].size()), static_cast<uint32>(i)};
         }
     }
-    size_t Count() const { return fCount; }
-    size_t PlaceOf(std::u16string_view value) const
+    static std::vector<size_t> HashesOf(const ItemViews& values)
     {
-        const Slot& slot = fSlots[Probe(std::hash<std::u16string_view>()(value), value)];
+        std::vector<size_t> hashes(values.size());
+        for (size_t i = 0; i < values.size(); ++i) hashes[i] = std::hash<std::u16string_view>()(values[i]);
+        return hashes;
+    }
+    // Call before the look-up or placing of value `at` of `hashes`.
+    void FetchAhead(const std::vector<size_t>& hashes, size_t at) const
+    {
+        constexpr size_t kSlotsAhead = 16;
+        constexpr size_t kTextsAhead = 8;
+        if (at + kSlotsAhead < hashes.size()) __builtin_prefetch(&fSlots[hashes[at + kSlotsAhead] & fMask]);
+        if (at + kTextsAhead < hashes.size()) {
+            const Slot& slot = fSlots[hashes[at + kTextsAhead] & fMask];
+            if (slot.fData) __builtin_prefetch(slot.fData);
+        }
+    }
+    uint32 PlaceOf(std::u16string_view value) const { return PlaceOf(value, std::hash<std::u16string_view>()(value)); }
+    uint32 PlaceOf(std::u16string_view value, size_t hash) const
+    {
+        const Slot& slot = fSlots[Probe(value, hash)];
         return slot.fData ? slot.fPlace : kUnlisted;
     }
 
 private:
     struct Slot {
-        size_t fHash = 0;
         const char16_t* fData = nullptr;  // null: the slot is free
-        size_t fLength = 0;
-        size_t fPlace = kUnlisted;
+        uint32 fLength = 0;
+        uint32 fPlace = kUnlisted;
     };
     // The slot holding `value`, or the free one where it would go (the table is never full).
-    size_t Probe(size_t hash, std::u16string_view value) const
+    size_t Probe(std::u16string_view value, size_t hash) const
     {
-        const size_t mask = fSlots.size() - 1;
-        for (size_t i = hash & mask;; i = (i + 1) & mask) {
+        for (size_t i = hash & fMask;; i = (i + 1) & fMask) {
             const Slot& slot = fSlots[i];
-            if (!slot.fData || (slot.fHash == hash && std::u16string_view(slot.fData, slot.fLength) == value)) return i;
+            if (!slot.fData || (slot.fLength == value.size() && std::u16string_view(slot.fData, slot.fLength) == value))
+                return i;
         }
     }
     std::vector<Slot> fSlots;
-    size_t fCount = 0;
+    size_t fMask = 0;
+};
+
+// An item in its sorted place, with the place of its text without surrounding white space in
+// the list of known values.
+struct PlacedItem {
+    std::u16string_view fItem;
+    uint32 fPlace = ListedPlaces::kUnlisted;
 };
 
 // Listed items (compared without their surrounding white space) in the order of the list,
 // the others by SortCompare, and the two merged by SortCompare. Where the list's order
 // agrees with SortCompare this is the one strict order of the comparison; where it does not,
 // listed and unlisted items make no consistent order, and the merge still gives every item
-// once. Listed items are placed by counting, in time linear in the items and the list.
-void SortByListedOrder(StringList& items, const StringList& order, const ListedPlaces& places)
+// once. Listed items are placed by counting, in time linear in the items and the list. The
+// list must not be empty.
+std::vector<PlacedItem> SortByListedOrder(const ItemViews& items, size_t listLength, const ListedPlaces& places)
 {
-    if (order.empty()) {
-        std::stable_sort(items.begin(), items.end(), &TBStringCommands::SortCompare);
-        return;
-    }
-    std::vector<std::pair<size_t, size_t>> listed;      // (place, item)
-    std::vector<std::pair<PMString, size_t>> unlisted;  // (item without white space, item)
+    std::vector<PlacedItem> listed;
+    std::vector<std::pair<PMString, uint32>> unlisted;  // (item without white space, item)
+    std::vector<size_t> hashes(items.size());
+    for (size_t i = 0; i < items.size(); ++i)
+        hashes[i] = std::hash<std::u16string_view>()(WithoutSurroundingWhiteSpace(items[i]));
     for (size_t i = 0; i < items.size(); ++i) {
-        PMString stripped = items[i];
-        stripped.StripWhiteSpace();
-        const size_t place = places.PlaceOf(stripped.Units());
+        places.FetchAhead(hashes, i);
+        const std::u16string_view stripped = WithoutSurroundingWhiteSpace(items[i]);
+        const uint32 place = places.PlaceOf(stripped, hashes[i]);
         if (place == ListedPlaces::kUnlisted)
-            unlisted.emplace_back(std::move(stripped), i);
+            unlisted.emplace_back(PMString(stripped), static_cast<uint32>(i));
         else
-            listed.emplace_back(place, i);
+            listed.push_back({items[i], place});
     }
-    std::vector<size_t> starts(order.size() + 1, 0);
-    for (const auto& entry : listed) ++starts[entry.first + 1];
+    std::vector<uint32> starts(listLength + 1, 0);
+    for (const PlacedItem& entry : listed) ++starts[entry.fPlace + 1];
     for (size_t place = 1; place < starts.size(); ++place) starts[place] += starts[place - 1];
-    std::vector<size_t> byPlace(listed.size());
-    for (const auto& entry : listed) byPlace[starts[entry.first]++] = entry.second;
+    std::vector<PlacedItem> byPlace(listed.size());
+    for (const PlacedItem& entry : listed) byPlace[starts[entry.fPlace]++] = entry;
     std::stable_sort(unlisted.begin(), unlisted.end(),
                      [](const auto& a, const auto& b) { return TBStringCommands::SortCompare(a.first, b.first); });
 
-    StringList sorted;
+    std::vector<PlacedItem> sorted;
     sorted.reserve(items.size());
     size_t a = 0;
     size_t b = 0;
     while (a < byPlace.size() && b < unlisted.size()) {
-        PMString listedStripped = items[byPlace[a]];
-        listedStripped.StripWhiteSpace();
-        if (TBStringCommands::SortCompare(unlisted[b].first, listedStripped))
-            sorted.push_back(std::move(items[unlisted[b++].second]));
+        if (TBStringCommands::SortCompare(unlisted[b].first, PMString(WithoutSurroundingWhiteSpace(byPlace[a].fItem))))
+            sorted.push_back({items[unlisted[b++].second]});
         else
-            sorted.push_back(std::move(items[byPlace[a++]]));
+            sorted.push_back(byPlace[a++]);
     }
-    while (a < byPlace.size()) sorted.push_back(std::move(items[byPlace[a++]]));
-    while (b < unlisted.size()) sorted.push_back(std::move(items[unlisted[b++].second]));
-    items = std::move(sorted);
+    while (a < byPlace.size()) sorted.push_back(byPlace[a++]);
+    while (b < unlisted.size()) sorted.push_back({items[unlisted[b++].second]});
+    return sorted;
+}
+
+PMString JoinPlaced(const std::vector<PlacedItem>& items, const PMString& separator, bool reversed)
+{
+    size_t length = 0;
+    for (const PlacedItem& item : items) length += item.fItem.size() + separator.Units().size();
+    PMString joined;
+    std::u16string& units = joined.Units();
+    units.reserve(length);
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (i > 0) units.append(separator.Units());
+        units.append(items[reversed ? items.size() - 1 - i : i].fItem);
+    }
+    return joined;
 }
 
 void JoinSorted(const TBCommandCall& call, StringList& items)
@@ -698,45 +764,59 @@ void HandleSORT(const TBCommandCall& call)
     JoinSorted(call, items);
 }
 
-StringList NonEmptyItemsOf(const TBCommandCall& call, const PMString& text, const PMString& separator)
-{
-    StringList items;
-    call.fParser.DelimitedStringToK2Vector(text, separator, items, kFalse);
-    return items;
-}
-
 void HandleSORTSPECIAL(const TBCommandCall& call)
 {
-    const StringList order = NonEmptyItemsOf(call, call.Param(2), call.Param(1));
-    StringList items = NonEmptyItems(call, 3, call.Param(1));
-    SortByListedOrder(items, order, ListedPlaces(order));
-    JoinSorted(call, items);
+    ItemViews order;
+    AppendNonEmptyItems(call.Param(2), call.Param(1), order);
+    if (order.empty()) {
+        // Without a list the order is SORT's.
+        StringList items = NonEmptyItems(call, 3, call.Param(1));
+        std::stable_sort(items.begin(), items.end(), &TBStringCommands::SortCompare);
+        return JoinSorted(call, items);
+    }
+    ItemViews items;
+    for (int32 i = 3; i < call.Count(); ++i) AppendNonEmptyItems(call.Param(i), call.Param(1), items);
+    const std::vector<PlacedItem> sorted = SortByListedOrder(items, order.size(), ListedPlaces(order));
+    call.SetResult(JoinPlaced(sorted, call.Param(1), !StringIsTrue(call.Param(0))));
 }
 
 void HandleCREATERANGES(const TBCommandCall& call)
 {
     const PMString& separator = call.Param(0);
-    const StringList valid = NonEmptyItemsOf(call, call.Param(1), separator);
-    StringList values = NonEmptyItemsOf(call, call.Param(4), separator);
+    ItemViews valid;
+    AppendNonEmptyItems(call.Param(1), separator, valid);
+    ItemViews items;
+    AppendNonEmptyItems(call.Param(4), separator, items);
+    if (valid.empty()) {
+        // Nothing is listed: no ranges, the values in SORT's order.
+        StringList values;
+        for (std::u16string_view item : items) values.push_back(PMString(item));
+        std::stable_sort(values.begin(), values.end(), &TBStringCommands::SortCompare);
+        return call.SetResult(Join(values, call.Param(2)));
+    }
     const ListedPlaces places(valid);
-    SortByListedOrder(values, valid, places);
+    const std::vector<PlacedItem> values = SortByListedOrder(items, valid.size(), places);
     PMString out;
+    std::u16string& units = out.Units();
     for (size_t i = 0; i < values.size(); ++i) {
-        if (!out.IsEmpty()) out.Append(call.Param(2));
-        out.Append(values[i]);
-        const size_t place = places.PlaceOf(values[i].Units());
+        if (!units.empty()) units.append(call.Param(2).Units());
+        units.append(values[i].fItem);
+        // A range runs on the values as they are written; the sort's place was of the value
+        // without its surrounding white space.
+        const uint32 place = values[i].fItem.size() == WithoutSurroundingWhiteSpace(values[i].fItem).size()
+                                 ? values[i].fPlace
+                                 : places.PlaceOf(values[i].fItem);
         if (place == ListedPlaces::kUnlisted) continue;
-        const auto listed = valid.begin() + static_cast<std::ptrdiff_t>(place);
         size_t run = 0;
-        for (auto next = listed + 1; next != valid.end() && i + run + 1 < values.size() && values[i + run + 1] == *next;
-             ++next)
+        for (size_t next = place + 1;
+             next < valid.size() && i + run + 1 < values.size() && values[i + run + 1].fItem == valid[next]; ++next)
             ++run;
         if (run == 1) {
-            out.Append(call.Param(2));
-            out.Append(values[i + 1]);
+            units.append(call.Param(2).Units());
+            units.append(values[i + 1].fItem);
         } else if (run > 1) {
-            out.Append(call.Param(3));
-            out.Append(values[i + run]);
+            units.append(call.Param(3).Units());
+            units.append(values[i + run].fItem);
         }
         i += run;
     }

@@ -1,7 +1,9 @@
 // The text and string commands, case by case.
 
 #include "CommandCases.h"
+#include "TBStringCommands.h"
 
+#include <algorithm>
 #include <random>
 #include <string>
 
@@ -113,6 +115,121 @@ TEST_F(StringCommandsTest, ListedOrdersOfLongAndMixedLists)
         {"CREATERANGES(',','1,2,3,4,5,6',',','-','6,1,2,4,5,9')", "1,2,4-6,9"},
     };
     Check(cases);
+}
+
+// The listed order worked out plainly, by searching the list for each item: listed items by
+// their first place (compared without surrounding spaces), the others by SortCompare, the two
+// merged by SortCompare.
+std::vector<std::string> NonEmptyItems(const std::string& text, const std::string& separator)
+{
+    std::vector<std::string> items;
+    size_t from = 0;
+    for (;;) {
+        const size_t at = text.find(separator, from);
+        const std::string item = text.substr(from, at == std::string::npos ? std::string::npos : at - from);
+        if (!item.empty()) items.push_back(item);
+        if (at == std::string::npos) return items;
+        from = at + separator.size();
+    }
+}
+
+std::string Stripped(const std::string& text)
+{
+    const size_t first = text.find_first_not_of(' ');
+    return first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+bool SortsBefore(const std::string& a, const std::string& b)
+{
+    return TBStringCommands::SortCompare(PMString(a), PMString(b));
+}
+
+std::vector<std::string> InListedOrder(const std::vector<std::string>& items, const std::vector<std::string>& order)
+{
+    std::vector<std::string> sorted = items;
+    if (order.empty()) {
+        std::stable_sort(sorted.begin(), sorted.end(), &SortsBefore);
+        return sorted;
+    }
+    std::vector<std::pair<size_t, std::string>> listed;
+    std::vector<std::pair<std::string, std::string>> unlisted;
+    for (const std::string& item : items) {
+        const auto at = std::find(order.begin(), order.end(), Stripped(item));
+        if (at == order.end())
+            unlisted.emplace_back(Stripped(item), item);
+        else
+            listed.emplace_back(static_cast<size_t>(at - order.begin()), item);
+    }
+    std::stable_sort(listed.begin(), listed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(unlisted.begin(), unlisted.end(),
+                     [](const auto& a, const auto& b) { return SortsBefore(a.first, b.first); });
+    sorted.clear();
+    size_t a = 0;
+    size_t b = 0;
+    while (a < listed.size() && b < unlisted.size())
+        sorted.push_back(SortsBefore(unlisted[b].first, Stripped(listed[a].second)) ? unlisted[b++].second
+                                                                                    : listed[a++].second);
+    for (; a < listed.size(); ++a) sorted.push_back(listed[a].second);
+    for (; b < unlisted.size(); ++b) sorted.push_back(unlisted[b].second);
+    return sorted;
+}
+
+std::string Joined(const std::vector<std::string>& items, const std::string& separator)
+{
+    std::string joined;
+    for (size_t i = 0; i < items.size(); ++i) joined += (i > 0 ? separator : "") + items[i];
+    return joined;
+}
+
+std::string RangesPlainly(const std::string& separator, const std::string& valid, const std::string& values)
+{
+    const std::vector<std::string> listed = NonEmptyItems(valid, separator);
+    const std::vector<std::string> sorted = InListedOrder(NonEmptyItems(values, separator), listed);
+    std::string out;
+    for (size_t i = 0; i < sorted.size(); ++i) {
+        if (!out.empty()) out += ",";
+        out += sorted[i];
+        const auto at = std::find(listed.begin(), listed.end(), sorted[i]);
+        if (at == listed.end()) continue;
+        size_t run = 0;
+        for (auto next = at + 1; next != listed.end() && i + run + 1 < sorted.size() && sorted[i + run + 1] == *next;
+             ++next)
+            ++run;
+        if (run == 1) out += "," + sorted[i + 1];
+        if (run > 1) out += "-" + sorted[i + run];
+        i += run;
+    }
+    return out;
+}
+
+// Random lists of a few values, with spaces around some, empty items, values listed twice and
+// values not listed, as a user's fields give them.
+TEST_F(StringCommandsTest, ListedOrdersAndRangesAgreeWithSearchingTheListForEachItem)
+{
+    const std::vector<std::string> values{"S", "M", "L", "XL", "1", "2", "10", "a", "B", "b", " M", "L ", ""};
+    std::mt19937 random(11);
+    auto list = [&](const std::string& separator, int length) {
+        std::uniform_int_distribution<size_t> pick(0, values.size() - 1);
+        std::string text;
+        for (int i = 0; i < length; ++i) text += (i > 0 ? separator : "") + values[pick(random)];
+        return text;
+    };
+    std::uniform_int_distribution<int> length(0, 12);
+    for (int round = 0; round < 300; ++round) {
+        const std::string separator = round % 3 == 2 ? "#;" : ",";
+        const std::string order = list(separator, length(random));
+        const std::string items = list(separator, length(random));
+        const std::string more = list(separator, length(random) / 3);
+        const bool ascending = round % 2 == 0;
+        std::vector<std::string> expected =
+            InListedOrder(NonEmptyItems(items + separator + more, separator), NonEmptyItems(order, separator));
+        if (!ascending) std::reverse(expected.begin(), expected.end());
+        const std::string sort = std::string("SORTSPECIAL(") + (ascending ? "TRUE" : "FALSE") + ",'" + separator +
+                                 "','" + order + "','" + items + "','" + more + "')";
+        EXPECT_EQ(RunFor(0, sort.c_str()), Joined(expected, separator)) << sort;
+        const std::string ranges = "CREATERANGES('" + separator + "','" + order + "',',','-','" + items + "')";
+        EXPECT_EQ(RunFor(0, ranges.c_str()), RangesPlainly(separator, order, items)) << ranges;
+    }
 }
 
 TEST_F(StringCommandsTest, Case)
