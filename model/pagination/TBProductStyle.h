@@ -12,6 +12,17 @@
 #include <vector>
 
 class IDataBase;
+class TBError;
+class IFormField;
+class ITBPageItemData;
+class ITBTagBoundsAttrData;
+class TBPopulateFieldSpecProcessor;
+
+// Errors of a template's items; their messages are ready when thrown.
+constexpr ErrorCode kTBNoSuchProductGroupErr = 0x53533;  // ~1: a group label that names no group of the product
+constexpr ErrorCode kTBMissingPaginationAttributeErr =
+    0x53536;                                          // ~1: a pagination attribute an item with attributes lacks
+constexpr ErrorCode kTBConditionalTextErr = 0x5353B;  // conditional text that does not parse
 
 class TBProductStyle : public CPMUnknown<ITBProductStyle> {
 public:
@@ -37,11 +48,17 @@ public:
     // after the `headerColumns` left header columns, taken in turn). 0; 1 when there is no
     // body column; the error code of a failed copy, the copies before it staying.
     ErrorCode CreateMatrixTable2(ITableModel* table, int32 copies, bool16 headerColumns) override;
+    ErrorCode ReleaseAnchoredObjects(PMString* error) override;
+    bool16 PopulateTextRange(ITextModel* model, int32 start, int32 length, PMString* error) override;
+    // The template items `product` needs, each whole item where all its children are needed;
+    // changes nothing.
+    void GetBoxesToCopy(ITBProductGroupWrapper* product, UIDList& boxes) override;
+    // Deletes, from the end of the range, every paragraph that only empty fields (or an empty
+    // field picture frame) made, with one return; false when a deletion failed.
+    bool16 RemoveEmptyFieldParas(ITextModel* model, int32 start, int32 length, eRemoveType removal) override;
     // Not available yet: each throws its name.
     void ProcessGrowAndFlow(const UIDRef& item, bool16& overset, bool16& full, eMergeType mergeType, PMString& error,
                             ITBProductGroupWrapper* product) override;
-    void GetBoxesToCopy(ITBProductGroupWrapper* product, UIDList& boxes) override;
-    void RemoveEmptyFieldParas(ITextModel* model, int32 start, int32 end, eRemoveType removal) override;
     void ApplyTarnolyPaginationRules(const UIDRef& item, ITBProject* project, ITBRecord* record) override;
     void ReleaseAnchorsWalkHierarchy(IHierarchy* item) override;
     void DoUngroup(const UIDRef& item) override;
@@ -54,8 +71,93 @@ public:
     ITBProductGroupWrapper* GetProduct() const { return fProduct; }
     eUsageContext GetUsageContext() const { return fUsageContext; }
 
+    // The walk of one template item and its children with the product chosen for it;
+    // `apply` says whether its position code may choose that product.
+    void ProcessHierarchy(const UIDRef& item, ITBProductGroupWrapper* product, bool16 apply);
+    void ProcessHierarchy(IHierarchy* item, ITBProductGroupWrapper* product, bool16 apply);
+    // Deletes the item; a group left with one child gives it its place (and its rule).
+    // False when the host refused, the item list then unchanged.
+    bool16 ActionDelete(IHierarchy* item);
+    bool16 IsGrowAndFlow(IHierarchy* item) const;
+    void PopulateFrameContent(IHierarchy* item, ITBProductGroupWrapper* product, ITBProductGroupWrapper* givenProduct);
+    void ProcessTextRange(ITextModel* model, int32 start, int32 length, ITBProductGroupWrapper* product,
+                          ITBPaginationPageItemAttributes* attributes, bool16 applyAttributes);
+    ITBProductGroupWrapper* FindImpliedGroup(ITBProductGroupWrapper* product, IHierarchy* item) const;
+
+    // Frames.
+    bool16 IsSplineEmpty(IHierarchy* frame) const;
+    bool16 IsRuleBox(IHierarchy* item) const;
+    void StoreRecordSetData(IHierarchy* item, ITBProductGroupWrapper* wrapper) const;
+    bool16 TransferFormattingRule(IHierarchy* source, IHierarchy* target);
+    void ProcessMultiColItemBoss(const UIDRef& textItem, ITBProductGroupWrapper* wrapper);
+    void ProcessGraphicFrame(IHierarchy* frame, ITBPageItemData* tagData, ITBProductGroupWrapper* wrapper);
+    void ProcessFormField(IHierarchy* frame, IFormField* field, ITBProductGroupWrapper* wrapper);
+
+    // Text.
+    void ProcessTextModelRange(ITBProductGroupWrapper* wrapper, ITextModel* model, int32 start, int32 length);
+    int32 ProcessTextModelRange_ZeroSpaceNoBreak(ITextModel* model, int32 start, int32 position,
+                                                 TBPopulateFieldSpecProcessor& processor);
+    void ProcessTextModelRange_ProcessAnchoredItem(ITextModel* model, int32 position, UID item,
+                                                   ITBProductGroupWrapper* wrapper);
+    static ITBTagBoundsAttrData* QueryMarkerDataAt(ITextModel* model, int32 position);
+    bool16 ShouldRemoveEmptyFields(ITBPaginationPageItemAttributes* attributes) const;
+    bool16 ShouldStripWhiteSpace(ITBPaginationPageItemAttributes* attributes) const;
+    bool16 StripWhiteSpace(ITextModel* model, int32 start, int32 length);
+
+    // Repeated frames and items.
+    bool16 IsRepeatForFrame(IHierarchy* item) const;
+    void ProcessRepeatForFrame(IHierarchy* item, ITBProductGroupWrapper* product);
+    void RepeatForEachRecord_SCRIPTLABEL(IHierarchy* item, ITBProductGroupWrapper* product, const PMString& group,
+                                         const PMString& field);
+    UIDList GetBoxesToCopy(IHierarchy* item, ITBProductGroupWrapper* product);
+
+    // Script labels, position codes and groups of the template's items.
+    static PMString GetScriptLabel(IHierarchy* item);
+    static PMString GetScriptLabel(ITextModel* model, int32 position);
+    static ITBPaginationPageItemAttributes* QueryPaginationAttributes(ITextModel* model, int32 position);
+    static PMString GetPositionCodeAsString(IHierarchy* item);
+    static int32 GetPositionCode(IHierarchy* item);
+    ITBProductGroupWrapper* ParsePositionCodeString(const PMString& code, ITBProductGroupWrapper* product) const;
+    static ITBProductGroupWrapper* GetProductByPositionIndex(ITBProductGroupWrapper* product, int32 index);
+    static PMString GetPopulateWith(IHierarchy* item);
+    static PMString GetGroupNameAsString(IHierarchy* item);
+    static ITBProductGroupWrapper* FindKeyInProductGroupWrapperHierarchy(ITBProductGroupWrapper* product,
+                                                                         const PMString& name);
+    // The product's group of the item's group label, when it is populated with one.
+    static ITBProductGroupWrapper* ApplyGroupLabel(IHierarchy* item, ITBProductGroupWrapper* product);
+    void ProcessTBScript_SCRIPTLABEL(IHierarchy* item, ITBProductGroupWrapper* product, bool16& handled);
+    void PostProcessScriptLabels();
+    void PostProcessLUAScriptLabels();
+    bool16 ProcessRuleHandler(PMString& error);
+
+    // Tables in template text.
+    void DeleteTable(const UIDRef& table);
+    void PopulateMatrixTable(ITableModel* table, ITBProductGroupWrapper* wrapper, const PMString& label,
+                             ITBPaginationPageItemAttributes* attributes);
+    void PopulateXSLTable(ITableModel* table, ITBProductGroupWrapper* wrapper, const PMString& label);
+    void PopulateTableVertically(ITableModel* table, ITBProductGroupWrapper* wrapper,
+                                 ITBPaginationPageItemAttributes* attributes);
+    void PopulateTableHorizontally(ITableModel* table, ITBProductGroupWrapper* wrapper,
+                                   ITBPaginationPageItemAttributes* attributes);
+    void ProcessOptionalColumnResizing(const PMString& label, ITableModel* table);
+    // The records of the product, one populated copy of the scratch text each, into the story.
+    void RepeatForEachRecord_SCRIPTLABEL_WalkHier(ITBProductGroupWrapper* product, class TBTemporaryTextModel& scratch,
+                                                  ITextModel* story, const PMString& group, const PMString& field);
+    bool16 RepeatForEachRecord_GraphicFrame(IHierarchy* frame, ITBProductGroupWrapper* product, const PMString& group,
+                                            const PMString& field);
+
+    // What an operation of a later part of the templates answers: the failure, named.
+    [[noreturn]] static void NotYet(const char* operation);
+    // The error `code` with the translated text of `key`, its "~1" replaced by `p1`.
+    static TBError Failure(ErrorCode code, const char* key, const PMString& p1);
+
 private:
     void CleanUp();
+    bool16 DeleteReleasingFrames();
+    bool16 DeleteReleasingFrame(IHierarchy* item);
+    bool16 UngroupWalkHierarchy(IHierarchy* item);
+    // Whether the item (or one below it) asks for its anchored frames to be released.
+    static bool16 AsksForRelease(IHierarchy* item);
 
     IDataBase* fDataBase = nullptr;
     UIDList fItems;

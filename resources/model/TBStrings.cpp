@@ -153,6 +153,8 @@ const StringTable& TBEnglishStrings()
             {"0x53500kTBNoStringKey", "No"},
             {"0x53500kTBRulesNotPlacedKey",
              "These formatting rules could not be placed: ~1"},
+            {"0x53500kTBNoSuchProductGroupKey", "The product has no group named \"~1\"."},
+            {"0x53500kTBMissingPaginationAttributeKey", "The item lacks the pagination attribute ~1."},
         },
     };
     return table;
