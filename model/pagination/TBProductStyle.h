@@ -6,6 +6,7 @@
 
 #include "ITBProductStyle.h"
 
+#include "base/PMReal.h"
 #include "base/UID.h"
 #include "objectmodel/CPMUnknown.h"
 
@@ -21,8 +22,10 @@ class TBPopulateFieldSpecProcessor;
 // Errors of a template's items; their messages are ready when thrown.
 constexpr ErrorCode kTBNoSuchProductGroupErr = 0x53533;  // ~1: a group label that names no group of the product
 constexpr ErrorCode kTBMissingPaginationAttributeErr =
-    0x53536;                                          // ~1: a pagination attribute an item with attributes lacks
-constexpr ErrorCode kTBConditionalTextErr = 0x5353B;  // conditional text that does not parse
+    0x53536;                                            // ~1: a pagination attribute an item with attributes lacks
+constexpr ErrorCode kTBConditionalTextErr = 0x5353B;    // conditional text that does not parse
+constexpr ErrorCode kTBBadPositionCodeErr = 0x53530;    // ~1: a position code that is no index, path or extreme
+constexpr ErrorCode kTBPositionCodeFieldErr = 0x53531;  // ~1: the field of an extreme the product lacks
 
 class TBProductStyle : public CPMUnknown<ITBProductStyle> {
 public:
@@ -119,6 +122,15 @@ public:
     static int32 GetPositionCode(IHierarchy* item);
     ITBProductGroupWrapper* ParsePositionCodeString(const PMString& code, ITBProductGroupWrapper* product) const;
     static ITBProductGroupWrapper* GetProductByPositionIndex(ITBProductGroupWrapper* product, int32 index);
+    // The product with the highest or lowest value of a field, and that value.
+    struct Extreme {
+        PMString fField;
+        bool fHighest = true;
+        bool fNumeric = false;
+        PMString fText;
+        PMReal fNumber = 0.0;
+    };
+    static ITBProductGroupWrapper* FindExtreme(ITBProductGroupWrapper* product, Extreme& extreme);
     static PMString GetPopulateWith(IHierarchy* item);
     static PMString GetGroupNameAsString(IHierarchy* item);
     static ITBProductGroupWrapper* FindKeyInProductGroupWrapperHierarchy(ITBProductGroupWrapper* product,

@@ -3,6 +3,8 @@
 
 #include "TBProductStyle.h"
 
+#include "ITBField.h"
+#include "ITBFieldDefinition.h"
 #include "ITBFormattingRulesMgr.h"
 #include "ITBPaginationPageItemAttributes.h"
 #include "ITBProductGroupWrapper.h"
@@ -11,8 +13,11 @@
 #include "TBError.h"
 #include "TBStringUtils.h"
 
+#include "base/UnicodeUtils.h"
+#include "base/WideString.h"
 #include "database/IDataBase.h"
 #include "layout/IFrameList.h"
+#include "layout/IFrameListCompanion.h"
 #include "layout/IHierarchy.h"
 #include "objectmodel/Boss.h"
 #include "objectmodel/InterfacePtr.h"
@@ -92,25 +97,17 @@ PMString TBProductStyle::GetScriptLabel(ITextModel* model, int32 position)
 
 ITBPaginationPageItemAttributes* TBProductStyle::QueryPaginationAttributes(ITextModel* model, int32 position)
 {
+    // The frame that shows the position (its story's first frame when the position is
+    // overset) carries the attributes of its text and of what is anchored in it.
     IDataBase* db = ::GetDataBase(model);
-    InterfacePtr<IItemStrand> owned(
-        static_cast<IItemStrand*>(model->QueryStrand(kOwnedItemStrandBoss, IID_IITEMSTRAND)));
-    const UID at = owned ? owned->GetOwnedUID(position) : kInvalidUID;
-    if (at.IsValid()) {
-        // An item anchored there: the page item it holds carries the attributes.
-        InterfacePtr<IHierarchy> anchor(db, at, IID_IHIERARCHY);
-        if (!anchor) return nullptr;
-        InterfacePtr<IHierarchy> anchored(anchor->QueryChild(0));
-        if (!anchored) throw TBError(__FILE__, __LINE__);
-        return static_cast<ITBPaginationPageItemAttributes*>(
-            anchored->QueryInterface(IID_ITBPAGINATIONPAGEITEMATTRIBUTES));
-    }
-    // Plain text: the frame it stands in (its first frame when it is overset) carries them.
     InterfacePtr<IFrameList> frames(model->QueryFrameList());
     if (!frames || frames->GetFrameCount() == 0) return nullptr;
-    InterfacePtr<IHierarchy> column(db, frames->GetNthFrameUID(0), IID_IHIERARCHY);
+    InterfacePtr<IFrameListCompanion> shown(model, IID_IFRAMELISTCOMPANION);
+    int32 index = shown ? shown->GetFrameIndex(position) : 0;
+    if (index < 0 || index >= frames->GetFrameCount()) index = 0;
+    InterfacePtr<IHierarchy> column(db, frames->GetNthFrameUID(index), IID_IHIERARCHY);
     InterfacePtr<IHierarchy> frame(column ? column->QueryParent() : nullptr);
-    if (!frame) return nullptr;
+    if (!frame) throw TBError(__FILE__, __LINE__);
     return static_cast<ITBPaginationPageItemAttributes*>(frame->QueryInterface(IID_ITBPAGINATIONPAGEITEMATTRIBUTES));
 }
 
@@ -152,15 +149,75 @@ ITBProductGroupWrapper* TBProductStyle::ParsePositionCodeString(const PMString& 
     }
     const int32 n = WholeNumber(code);
     if (n != -1) return GetProductByPositionIndex(product, n);
-    // The extremes (highest and lowest of a field) come with the rest of the position codes.
-    NotYet("ParsePositionCodeString");
+    PMString text(code);
+    text.StripWhiteSpace();
+    const int32 open = text.IndexOfWChar('{');
+    const int32 close = open < 0 ? -1 : text.IndexOfWChar('}', open);
+    if (open < 0 || close < 0) throw Failure(kTBBadPositionCodeErr, "0x53500kTBBadPositionCodeKey", text);
+    PMString keyword = text.Substring(0, open);
+    keyword.StripWhiteSpace();
+    keyword = PMString(WideString(UnicodeUtils::ToUpper(keyword.Units())));
+    const bool highest = keyword == CodeKey("HIGHEST");
+    if (!highest && keyword != CodeKey("LOWEST"))
+        throw Failure(kTBBadPositionCodeErr, "0x53500kTBBadPositionCodeKey", text);
+    PMString fieldName = text.Substring(open + 1, close - open - 1);
+    fieldName.StripWhiteSpace();
+    ITBField* field = product ? product->GetFieldByNameIgnoringWhiteSpace(fieldName) : nullptr;
+    if (!field) throw Failure(kTBPositionCodeFieldErr, "0x53500kTBPositionCodeFieldKey", fieldName);
+    ITBFieldDefinition* definition = field->GetFieldDefinition();
+    if (!definition) throw TBError(__FILE__, __LINE__);
+    Extreme extreme;
+    extreme.fField = fieldName;
+    extreme.fHighest = highest;
+    extreme.fNumeric = definition->GetType() == ITBFieldDefinition::kNumeric;
+    if (definition->GetType() != ITBFieldDefinition::kAlpha && !extreme.fNumeric) return nullptr;
+    return FindExtreme(product, extreme);
+}
+
+ITBProductGroupWrapper* TBProductStyle::FindExtreme(ITBProductGroupWrapper* product, Extreme& extreme)
+{
+    const int32 kind = product->GetType();
+    if (kind != 0 && kind != 3) {
+        ITBProductGroupWrapper* best = nullptr;
+        PMString bestText;
+        PMReal bestNumber = 0.0;
+        for (ITBProductGroupWrapper* child : *product) {
+            ITBProductGroupWrapper* found = FindExtreme(child, extreme);
+            if (!found) continue;
+            // Ties keep the one met first.
+            const bool better =
+                !best ||
+                (extreme.fNumeric ? (extreme.fHighest ? extreme.fNumber > bestNumber : extreme.fNumber < bestNumber)
+                                  : (extreme.fHighest ? extreme.fText.Compare(true, bestText) > 0
+                                                      : extreme.fText.Compare(true, bestText) < 0));
+            if (better) {
+                best = found;
+                bestText = extreme.fText;
+                bestNumber = extreme.fNumber;
+            }
+        }
+        extreme.fText = bestText;
+        extreme.fNumber = bestNumber;
+        return best;
+    }
+    ITBField* field = product->GetFieldByNameIgnoringWhiteSpace(extreme.fField);
+    if (!field) throw Failure(kTBPositionCodeFieldErr, "0x53500kTBPositionCodeFieldKey", extreme.fField);
+    extreme.fText = field->GetFormattedContent();
+    extreme.fNumber = field->GetContentAsReal();
+    return product;
 }
 
 PMString TBProductStyle::GetPopulateWith(IHierarchy* item)
 {
-    return RequiredAttribute(item, "0x92100kTypeAttributeStringKey");
+    // The pagination module leaves the attribute unset on items it was never asked about (any
+    // item of a rule placed without pagination): unset is "nothing special", not an error.
+    InterfacePtr<ITBPaginationPageItemAttributes> attributes(item, IID_ITBPAGINATIONPAGEITEMATTRIBUTES);
+    PMString value;
+    if (!attributes || !attributes->GetAttribute(CodeKey("0x92100kTypeAttributeStringKey"), value)) return PMString();
+    return value;
 }
 
+// Read only for items populated with an item or group: the label is then required.
 PMString TBProductStyle::GetGroupNameAsString(IHierarchy* item)
 {
     return RequiredAttribute(item, "0x92100kGroupLabelAttributeStringKey");

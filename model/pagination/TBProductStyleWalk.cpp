@@ -224,20 +224,29 @@ bool16 TBProductStyle::ActionDelete(IHierarchy* item)
     const UID self = ::GetUID(item);
     InterfacePtr<IHierarchy> parent(item->QueryParent());
     UID group = kInvalidUID, survivor = kInvalidUID;
-    if (parent && parent->GetChildCount() <= 2 && Utils<IPageItemTypeUtils>()->IsGroup(::GetUIDRef(parent.get()))) {
-        group = ::GetUID(parent.get());
-        if (parent->GetChildCount() == 2) {
-            survivor = parent->GetChildUID(parent->GetChildUID(0) == self ? 1 : 0);
-            InterfacePtr<IHierarchy> other(db, survivor, IID_IHIERARCHY);
-            if (other) TransferFormattingRule(parent, other);
+    // The rule goes to the survivor in the delete's own step: a refused delete takes it back.
+    IAbortableCmdSeq* sequence = CmdUtils::BeginAbortableCmdSeq();
+    try {
+        if (parent && parent->GetChildCount() <= 2 && Utils<IPageItemTypeUtils>()->IsGroup(::GetUIDRef(parent.get()))) {
+            group = ::GetUID(parent.get());
+            if (parent->GetChildCount() == 2) {
+                survivor = parent->GetChildUID(parent->GetChildUID(0) == self ? 1 : 0);
+                InterfacePtr<IHierarchy> other(db, survivor, IID_IHIERARCHY);
+                if (other) TransferFormattingRule(parent, other);
+            }
         }
+        InterfacePtr<ICommand> remove(Utils<ITBCommands>()->QueryDeleteCmd(UIDList(UIDRef(db, self))));
+        if (!remove) throw TBError(__FILE__, __LINE__);
+        if (Utils<ITBCommands>()->ProcessCommand(remove) != kSuccess) {
+            ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+            CmdUtils::AbortCommandSequence(sequence);
+            return kFalse;
+        }
+    } catch (...) {
+        CmdUtils::AbortCommandSequence(sequence);
+        throw;
     }
-    InterfacePtr<ICommand> remove(Utils<ITBCommands>()->QueryDeleteCmd(UIDList(UIDRef(db, self))));
-    if (!remove) throw TBError(__FILE__, __LINE__);
-    if (Utils<ITBCommands>()->ProcessCommand(remove) != kSuccess) {
-        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
-        return kFalse;
-    }
+    CmdUtils::EndCommandSequence(sequence);
     // The list follows the document only once the host has deleted the item: a refused
     // delete leaves the item, and its group, where they were.
     if (group.IsValid()) {

@@ -155,6 +155,8 @@ const StringTable& TBEnglishStrings()
              "These formatting rules could not be placed: ~1"},
             {"0x53500kTBNoSuchProductGroupKey", "The product has no group named \"~1\"."},
             {"0x53500kTBMissingPaginationAttributeKey", "The item lacks the pagination attribute ~1."},
+            {"0x53500kTBBadPositionCodeKey", "\"~1\" is not a position code."},
+            {"0x53500kTBPositionCodeFieldKey", "The position code's field \"~1\" is not a field of the product."},
         },
     };
     return table;

@@ -7,6 +7,9 @@
 
 #include "../FailingCommand.h"
 
+#include "ITBFormattingRulesMgr.h"
+#include "ITBRuleData.h"
+#include "ITBRulePersistData.h"
 #include "TBGroupWrapper.h"
 #include "TBProductStyle.h"
 
@@ -90,6 +93,18 @@ TEST_F(TBProductStyleWalkTest, AFailingWalkLeavesTheDocumentAsBeforeInContextZer
     EXPECT_EQ(Drawn(1), "[20.00]");
 }
 
+TEST_F(TBProductStyleWalkTest, AnItemPopulatedWithAnItemOrGroupNeedsItsGroupLabel)
+{
+    BuildTemplate({"<<Name>>"});
+    SetKeyed(fFrames[0], kType, A::kTypeValueItem);
+    std::string error;
+    EXPECT_EQ(Run(Items({0}), Group({0}), 1, 0xd, &error), kTBMissingPaginationAttributeErr);
+    EXPECT_NE(error.find(kGroupLabel), std::string::npos) << error;
+    // A record has no groups to choose from: the attributes are not read.
+    EXPECT_EQ(Run(Items({0}), Product(1), 1, 0xd, &error), kSuccess) << error;
+    EXPECT_EQ(Drawn(0), "[Desk]");
+}
+
 TEST_F(TBProductStyleWalkTest, PositionCodesChooseTheProductAndAnItemChoosingNoneIsDeleted)
 {
     BuildTemplate({"<<Name>>", "<<Name>>"});
@@ -137,6 +152,14 @@ TEST_F(TBProductStyleWalkTest, DeletingOneOfAGroupsTwoItemsGivesTheOtherTheGroup
     SetPositionCode(fFrames[0], "3");
     SetPositionCode(fFrames[1], "9");
     SetPositionCode(fFrames[2], "2");
+    // The group is a placed formatting rule: its rule is to go to the frame that stays.
+    InterfacePtr<ITBFormattingRulesMgr> rules(DB(), DB()->GetRootUID(), IID_ITBFORMATTINGRULESMGR);
+    ASSERT_TRUE(rules);
+    UIDRef rule;
+    ASSERT_EQ(rules->P_ProcessNewRuleCmd(WideString("Card"), &rule), kSuccess);
+    InterfacePtr<ITBRuleData> ruleData(rule, IID_ITBRULEDATA);
+    ASSERT_EQ(rules->ProcessSetRulePersistDataCmd(group, ruleData), kSuccess);
+    History()->DiscardHistory(fDocument);
     UIDList items(DB());
     items.Append(group.GetUID());
     items.Append(fFrames[2].GetUID());
@@ -147,6 +170,9 @@ TEST_F(TBProductStyleWalkTest, DeletingOneOfAGroupsTwoItemsGivesTheOtherTheGroup
     EXPECT_EQ(Drawn(0), "[Chair]");
     EXPECT_EQ(Drawn(2), "[Desk]");
     EXPECT_EQ(UIDs(populated), UIDs(Items({2, 0})));
+    InterfacePtr<ITBRulePersistData> moved(fFrames[0], IID_ITBRULEPERSISTDATA);
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(PMString(moved->GetRuleName()).GetUTF8String(), "Card");
 }
 
 TEST_F(TBProductStyleWalkTest, ARefusedDeleteLeavesTheItemAndTheListAsTheyWere)
