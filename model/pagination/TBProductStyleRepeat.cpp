@@ -8,6 +8,7 @@
 #include "ITBPaginationPageItemAttributes.h"
 #include "ITBProductGroupWrapper.h"
 #include "ITBRecord.h"
+#include "TBDebugIndent.h"
 #include "TBError.h"
 #include "TBPositionCodes.h"
 #include "TBStringUtils.h"
@@ -168,6 +169,7 @@ bool16 TBProductStyle::RepeatForEachRecord_GraphicFrame(IHierarchy*, ITBProductG
 
 void TBProductStyle::GetBoxesToCopy(ITBProductGroupWrapper* product, UIDList& boxes)
 {
+    const TBDebugIndent indent;
     IDataBase* db = fItems.GetDataBase();
     if (!db) return;
     if (!boxes.GetDataBase()) boxes = UIDList(db);
