@@ -2,8 +2,9 @@
 // card: eight frames holding twelve fields, one frame repeated per colour ("RepeatFor"), one
 // fitted to its text. The template's run against a baseline that makes the same changes with
 // the host's commands directly (each field's text replaced, the colour line copied per colour
-// and its template deleted, the same frame fitted). For 1,000 and 10,000 products; the time
-// per product is the figure to compare. Runs in a headless host.
+// and its template deleted, the same frame fitted). For 100, 1,000 and 10,000 products; the
+// time per product is the figure to compare. Each copy is deleted, outside the timing, once it
+// is populated. Runs in a headless host.
 
 #include "../tests/model/project/TBTestProjects.h"
 #include "BenchHost.h"
@@ -152,6 +153,10 @@ public:
         return *duplicate->GetItemList();
     }
 
+    // The host checks every change against the whole layer: a copy is taken away once it is
+    // populated, so that each product is measured against the same document.
+    void Remove(const UIDList& card) const { Process(PageItemCommandUtils::CreateDeleteCmd(card)); }
+
     std::vector<ITBProductGroupWrapper*> fProducts;  // one reference each
 
 private:
@@ -186,6 +191,9 @@ void BM_ProductTemplate(benchmark::State& state)
             if (style->PopulateAndApplyPaginationRules(nullptr) != kSuccess)
                 return state.SkipWithError("not populated");
             if (!Fit(card.GetRef(kDescriptionFrame))) return state.SkipWithError("not fitted");
+            state.PauseTiming();
+            fixture.Remove(card);
+            state.ResumeTiming();
         }
         state.PauseTiming();
         made.reset();
@@ -231,6 +239,9 @@ void BM_HostCommandsBaseline(benchmark::State& state)
                 }
             }
             if (!Fit(card.GetRef(kDescriptionFrame))) return state.SkipWithError("not fitted");
+            state.PauseTiming();
+            fixture.Remove(card);
+            state.ResumeTiming();
         }
         state.PauseTiming();
         made.reset();
@@ -239,8 +250,8 @@ void BM_HostCommandsBaseline(benchmark::State& state)
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * count);
 }
 
-BENCHMARK(BM_ProductTemplate)->Arg(1000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HostCommandsBaseline)->Arg(1000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProductTemplate)->Arg(100)->Arg(1000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HostCommandsBaseline)->Arg(100)->Arg(1000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
