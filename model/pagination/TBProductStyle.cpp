@@ -1,6 +1,7 @@
 #include "TBProductStyle.h"
 
 #include "ITBUtils.h"
+#include "TBActivityScope.h"
 #include "TBError.h"
 #include "TBID.h"
 #include "TBXMLClassMapper.h"
@@ -203,6 +204,7 @@ std::vector<UIDRef> ExistingLastFirst(const UIDList& items)
 
 ErrorCode TBProductStyle::PopulateAndApplyPaginationRules(PMString* error)
 {
+    const TBActivityScope activity(6);
     fPopulatedStories.clear();
     // Context 0 is the run's own step: a failure takes back everything the run did.
     IAbortableCmdSeq* sequence = fUsageContext == 0 ? CmdUtils::BeginAbortableCmdSeq() : nullptr;

@@ -7,10 +7,14 @@
 
 #include "../FailingCommand.h"
 
+#include "ITBDSVFilter.h"
+#include "ITBTableAttributeUtils.h"
 #include "ITBTableUtils.h"
+#include "TBID.h"
 #include "TBProductStyle.h"
 
 #include "layout/PageItemUtils.h"
+#include "tables/ITableFrame.h"
 #include "tables/ITableModel.h"
 #include "tables/TableAnchorUtils.h"
 #include "text/IItemStrand.h"
@@ -203,6 +207,35 @@ TEST_F(TBProductStyleTextTest, ATableInTheTextReachesThePopulationItsLabelAndAtt
         ASSERT_NO_FATAL_FAILURE(AddTable(row.fLabel));
         if (row.fPopulation) SetKeyed(fFrames[0], "0x92100kTBTablePopOptionStringKey", row.fPopulation);
         EXPECT_EQ(RunText(Product(0), row.fNoExpansion), row.fExpected) << row.fLabel;
+    }
+}
+
+TEST_F(TBProductStyleTextTest, ARecordTableItsFilterLeavesNoRecordForIsDeleted)
+{
+    for (const char* name : {"Nobody", "Lamp"}) {
+        BuildTemplate({"Sizes: "});
+        ASSERT_NO_FATAL_FAILURE(AddTable("plain"));
+        SetKeyed(fFrames[0], "0x92100kTBTablePopOptionStringKey", "as it stands");
+        InterfacePtr<ITextModel> story(fStories[0], IID_ITEXTMODEL);
+        InterfacePtr<IItemStrand> owned(
+            static_cast<IItemStrand*>(story->QueryStrand(kOwnedItemStrandBoss, IID_IITEMSTRAND)));
+        OwnedItemDataList items;
+        owned->CollectOwnedItems(0, story->TotalLength(), &items);
+        ASSERT_EQ(items.size(), 1u);
+        InterfacePtr<ITableFrame> frame(DB(), items[0].fUID, IID_ITABLEFRAME);
+        InterfacePtr<ITableModel> table(frame->QueryModel());
+        InterfacePtr<ITBDSVFilter> filter(
+            static_cast<ITBDSVFilter*>(CreateObject(kTBTablePopulationDataBoss, IID_ITBDSVFILTER)));
+        filter->SetMatchAll(kTrue);
+        filter->SetParameterCount(1);
+        filter->SetParameter(0, PMString("Name"), ITBDSVFilter::kEquals, PMString(name));
+        ASSERT_EQ(Utils<ITBTableAttributeUtils>()->SetTableFilter(table, filter), kSuccess);
+        History()->DiscardHistory(fDocument);
+
+        EXPECT_EQ(RunText(Product(0)), "ok") << name;
+        OwnedItemDataList after;
+        owned->CollectOwnedItems(0, story->TotalLength(), &after);
+        EXPECT_EQ(after.size(), std::string(name) == "Lamp" ? 1u : 0u) << name;
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include "../FailingCommand.h"
 
+#include "ITBActivityUtils.h"
 #include "ITBFormattingRulesMgr.h"
 #include "ITBRuleData.h"
 #include "ITBRulePersistData.h"
@@ -14,12 +15,61 @@
 #include "TBProductStyle.h"
 
 #include "layout/LayoutIDs.h"
+#include "objectmodel/CPMUnknown.h"
+#include "objectmodel/InterfaceFactory.h"
+#include "objectmodel/ObjectModelIDs.h"
+#include "objectmodel/PlugIn.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 using A = ITBPaginationPageItemAttributes;
+
+// The activity service a companion would install: it notes each begin and end.
+InterfaceFactory*& ActivityFactoryList()
+{
+    static InterfaceFactory* head = nullptr;
+    return head;
+}
+constexpr PluginID kActivityPluginID{0x191FE0};
+constexpr ImplementationID kActivityDoubleImpl{0x191FE1};
+
+std::vector<std::string>& Activities()
+{
+    static std::vector<std::string> noted;
+    return noted;
+}
+
+class ActivityDouble : public CPMUnknown<ITBActivityUtils> {
+public:
+    explicit ActivityDouble(IPMUnknown* boss) : CPMUnknown<ITBActivityUtils>(boss) {}
+    void BeginActivity(int32 code) override { Activities().push_back("begin " + std::to_string(code)); }
+    void EndActivity(int32 code) override { Activities().push_back("end " + std::to_string(code)); }
+};
+
+const PlugInResources& ActivityResources()
+{
+    static const PlugInResources resources{kActivityPluginID,
+                                           "product-style-activity",
+                                           {},
+                                           {{kUtilsBoss, {{IID_ITBACTIVITYUTILS, kActivityDoubleImpl}}}},
+                                           {},
+                                           {}};
+    return resources;
+}
+
+PlugIn* ActivityPlugIn()
+{
+    static PlugIn plugIn(&ActivityResources, &ActivityFactoryList);
+    return &plugIn;
+}
+
+}  // namespace
+
+TZ_DEFINE_IMPLEMENTATION_(ActivityFactoryList, ActivityDouble, kActivityDoubleImpl, nullptr)
+
+namespace {
 
 constexpr const char* kType = "0x92100kTypeAttributeStringKey";
 constexpr const char* kGroupLabel = "0x92100kGroupLabelAttributeStringKey";
@@ -37,6 +87,15 @@ private:
 class TBProductStyleWalkTest : public ProductTemplateFixture {
 protected:
     TBProductStyleWalkTest() : ProductTemplateFixture("productstylewalk") {}
+    std::vector<PlugIn*> ExtraPlugIns() const override
+    {
+        return {PaginationModuleDouble::GetPlugIn(), ActivityPlugIn()};
+    }
+    void SetUp() override
+    {
+        Activities().clear();
+        ProductTemplateFixture::SetUp();
+    }
 
     // Items populated with a group say what they are populated with: here nothing special.
     void PopulateWithAnything(const std::vector<UIDRef>& items)
@@ -73,8 +132,11 @@ TEST_F(TBProductStyleWalkTest, AFailingWalkLeavesTheDocumentAsBeforeInContextZer
     const std::string before = Dump();
 
     std::string error;
+    Activities().clear();
     EXPECT_EQ(Run(Items({0, 1}), Group({0}), 0, 0xd, &error), kTBNoSuchProductGroupErr);
     EXPECT_NE(error.find("\"Nope\""), std::string::npos) << error;
+    // The activity is ended also when the run fails.
+    EXPECT_EQ(Activities(), (std::vector<std::string>{"begin 6", "end 6"}));
     EXPECT_EQ(Dump(), before);
     EXPECT_EQ(History()->CountUndoSteps(fDocument), 0);
 
