@@ -239,8 +239,11 @@ void TBProductStyle::ProcessTBScript_SCRIPTLABEL(IHierarchy* item, ITBProductGro
     const PMString label = GetScriptLabel(item);
     if (label.IsEmpty()) return;
     // Labels that are commands or Lua come with the script labels; until then a template
-    // that holds one fails rather than being populated without it.
-    if (label.Contains(CodeKey("tbscript")) || label.Contains(CodeKey("frame:"))) NotYet("ProcessTBScript_SCRIPTLABEL");
+    // that holds one fails rather than being populated without it. A form field's label is
+    // read by its own population.
+    const bool formField = label.Contains(CodeKey("<formfield"));
+    if ((label.Contains(CodeKey("tbscript")) && !formField) || label.Contains(CodeKey("frame:")))
+        NotYet("ProcessTBScript_SCRIPTLABEL");
 }
 
 // Nothing was recorded for post-processing: the walk records labels only once script labels

@@ -14,11 +14,14 @@
 #include "TBGroupWrapper.h"
 #include "TBProductStyle.h"
 
+#include "layout/IFormFieldUtils.h"
 #include "layout/LayoutIDs.h"
+#include "layout/MultiStateIDs.h"
 #include "objectmodel/CPMUnknown.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/ObjectModelIDs.h"
 #include "objectmodel/PlugIn.h"
+#include "scripting/IScriptLabel.h"
 
 #include <gtest/gtest.h>
 
@@ -120,6 +123,31 @@ TEST_F(TBProductStyleWalkTest, ATemplateShowsItsProductOnceAndOneUndoTakesItBack
     ASSERT_EQ(History()->CountUndoSteps(fDocument), 1);
     ASSERT_EQ(History()->Undo(fDocument), kSuccess);
     EXPECT_EQ(Dump(), before);
+}
+
+TEST_F(TBProductStyleWalkTest, AFormFieldOfTheTemplateShowsItsFieldsContent)
+{
+    BuildTemplate({"<<Name>>"});
+    InterfacePtr<IHierarchy> frame(fFrames[0], IID_IHIERARCHY);
+    const UID layerUID = frame->GetParentUID();
+    InterfacePtr<IHierarchy> layer(DB(), layerUID, IID_IHIERARCHY);
+    UID button;
+    {
+        CmdUtils::SequenceContext sequence;
+        button = DB()->NewUID(kMultiStateObjectItemBoss);
+        layer->AddChild(button);
+        InterfacePtr<IHierarchy>(DB(), button, IID_IHIERARCHY)->SetParentUID(layerUID);
+        InterfacePtr<IScriptLabel> label(DB(), button, IID_ISCRIPTLABEL);
+        label->SetTag(PMString(IScriptLabel::kDefaultScriptLabelKey),
+                      PMString("<tbscript><formfield><name field=\"Name\"/></formfield></tbscript>"));
+    }
+    History()->DiscardHistory(fDocument);
+    UIDList items = Items({0});
+    items.Append(button);
+    std::string error;
+    ASSERT_EQ(Run(items, Product(1), 0, 0xd, &error), kSuccess) << error;
+    EXPECT_EQ(Drawn(0), "[Desk]");
+    EXPECT_EQ(Utils<IFormFieldUtils>()->GetValue(UIDRef(DB(), button)).GetUTF8String(), "Desk");
 }
 
 TEST_F(TBProductStyleWalkTest, AFailingWalkLeavesTheDocumentAsBeforeInContextZeroAndKeepsWhatChangedInOthers)
