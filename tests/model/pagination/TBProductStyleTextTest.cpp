@@ -98,6 +98,20 @@ TEST_F(TBProductStyleTextTest, ParagraphsOnlyEmptyFieldsMadeGoWhenTheFrameSaysYe
     }
 }
 
+TEST_F(TBProductStyleTextTest, AParagraphHoldingATableStaysWhateverItsFields)
+{
+    BuildTemplate({"<<Name>>\r<<Notes>>"});
+    ASSERT_NO_FATAL_FAILURE(AddTable("plain"));
+    SetKeyed(fFrames[0], kBlankLines, "0x92100kRemoveBlankLinesForEmptyFieldsYesStringKey");
+    SetKeyed(fFrames[0], "0x92100kTBTablePopOptionStringKey", "as it stands");
+    EXPECT_EQ(RunText(Product(0)), "ok");
+    const std::string drawn = Drawn(0);
+    EXPECT_EQ(drawn.substr(0, 9), "[Lamp]|[]") << drawn;
+    InterfacePtr<IItemStrand> owned(
+        static_cast<IItemStrand*>(fStory->QueryStrand(kOwnedItemStrandBoss, IID_IITEMSTRAND)));
+    EXPECT_EQ(owned->GetOwnedItemCount(), 1);
+}
+
 TEST_F(TBProductStyleTextTest, TrailingWhiteSpaceGoesInOneCommandWhenTheFrameSaysSo)
 {
     BuildTemplate({"<<Name>> \t", "ab   \t", "ab"});
