@@ -817,3 +817,5 @@ constexpr ErrorCode kTBSwatchNotFoundErr = 0x53565;           // ~1 swatch, ~2 f
 constexpr ErrorCode kTBSwatchNotAppliedErr = 0x53566;         // ~1 swatch, ~2 why: the colour could not be applied
 constexpr ErrorCode kTBFittingLengthErr = 0x5356A;            // ~1 limit, ~2 text: a depth limit or multiple that is no length
 constexpr ErrorCode kTBFittingDepthLimitsErr = 0x53590;       // ~1 maximum, ~2 minimum: the maximum depth lies below the minimum
+constexpr ErrorCode kTBNoSuchProductGroupErr = 0x53533;       // ~1: a group label that names no group of the product
+constexpr ErrorCode kTBConditionalTextErr = 0x5353B;          // conditional text that does not parse (message ready)
