@@ -28,6 +28,7 @@
 #include "PlacedRulesDemo.h"
 #include "PriceListPickupDemo.h"
 #include "ProductTablesDemo.h"
+#include "ProductTemplateDemo.h"
 #include "ProjectUtilitiesDemo.h"
 #include "RuleSetStoryDemo.h"
 #include "RuleSetsDemo.h"
@@ -215,6 +216,7 @@ int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, 
     if (!ShowWrapperTree(out)) return 1;
     if (!DemoSnippetPlacement(out)) return 1;
     if (!ShowFitAndRelease(records, out)) return 1;
+    if (!ShowProductTemplate(out)) return 1;
 
     if (!ShowUpdateSuite(out)) return 1;
     if (!ShowSuiteMarkerRemoval(out)) return 1;

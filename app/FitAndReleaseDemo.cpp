@@ -1,5 +1,7 @@
 #include "FitAndReleaseDemo.h"
 
+#include "DemoStory.h"
+
 #include "ITBFitAndRelease.h"
 #include "ITBSnippetImportContext.h"
 #include "ITBUtils.h"
@@ -58,16 +60,6 @@ std::string Number(double value)
     return text;
 }
 
-ITextModel* QueryStory(const UIDRef& frame)
-{
-    InterfacePtr<IGraphicFrameData> data(frame, IID_IGRAPHICFRAMEDATA);
-    InterfacePtr<IMultiColumnTextFrame> text(frame.GetDataBase(), data ? data->GetTextContentUID() : kInvalidUID,
-                                             IID_IMULTICOLUMNTEXTFRAME);
-    return text ? static_cast<ITextModel*>(
-                      text->GetTextModelRef().GetDataBase()->Instantiate(text->GetTextModelUID(), IID_ITEXTMODEL))
-                : nullptr;
-}
-
 ErrorCode Process(ICommand* made)
 {
     InterfacePtr<ICommand> command(made);
@@ -110,7 +102,7 @@ std::string MakeCardSnippet(const IDFile& file)
 
 UIDRef AnchoredIn(const UIDRef& frame)
 {
-    InterfacePtr<ITextModel> story(QueryStory(frame));
+    InterfacePtr<ITextModel> story(QueryStoryOfFrame(frame));
     InterfacePtr<IItemStrand> owned(
         story ? static_cast<IItemStrand*>(story->QueryStrand(kOwnedItemStrandBoss, IID_IITEMSTRAND)) : nullptr);
     if (!owned) return UIDRef::gNull;
@@ -171,7 +163,7 @@ bool ShowFitAndRelease(const CatalogueLines& records, std::ostream& out)
         out << "  " << record.fKey << ": card at (" << Number(ToDouble(bounds.Left())) << ", "
             << Number(ToDouble(bounds.Top())) << ")\n";
         // The description the card shows, as the host's text commands put it in.
-        InterfacePtr<ITextModel> story(QueryStory(placed.GetRef(1)));
+        InterfacePtr<ITextModel> story(QueryStoryOfFrame(placed.GetRef(1)));
         InterfacePtr<ITextModelCmds> edit(story, IID_ITEXTMODELCMDS);
         if (!edit ||
             Process(edit->ReplaceCmd(0, story->TotalLength() - 1,

@@ -64,8 +64,9 @@ public:
     // The operations below without a result do nothing in a template that lacks them.
     // The template items the product needs; changes nothing.
     virtual void GetBoxesToCopy(ITBProductGroupWrapper* product, UIDList& boxes) {}
-    // Removes the paragraphs of the range whose fields came out empty.
-    virtual void RemoveEmptyFieldParas(ITextModel*, int32 start, int32 end, eRemoveType) {}
+    // Removes the paragraphs of the range whose fields came out empty; false when a deletion
+    // failed.
+    virtual bool16 RemoveEmptyFieldParas(ITextModel*, int32 start, int32 length, eRemoveType) { return kFalse; }
     virtual void ApplyTarnolyPaginationRules(const UIDRef&, ITBProject*, ITBRecord*) {}
     // Widens the table by `copies` copies of its body columns (those after the
     // `headerColumns` left header columns) at its end: 0, or the error code of a failed copy.

@@ -819,3 +819,5 @@ constexpr ErrorCode kTBFittingLengthErr = 0x5356A;            // ~1 limit, ~2 te
 constexpr ErrorCode kTBFittingDepthLimitsErr = 0x53590;       // ~1 maximum, ~2 minimum: the maximum depth lies below the minimum
 constexpr ImplementationID kTBVersionsPanelUtilsImpl{
     0x191537};  // ITBPanelUtils of the versions panel: the front document's temporary view
+constexpr ErrorCode kTBNoSuchProductGroupErr = 0x53533;       // ~1: a group label that names no group of the product
+constexpr ErrorCode kTBConditionalTextErr = 0x5353B;          // conditional text that does not parse (message ready)

@@ -278,7 +278,12 @@ ITBProductGroupWrapper* FindLowestNumeric(ITBProductGroupWrapper* product, const
 
 PMString GetPopulateWith(IHierarchy* item)
 {
-    return RequiredAttribute(item, kPopulateWithKey);
+    // The pagination module leaves the attribute unset on items it was never asked about (any
+    // item of a rule placed without pagination): unset is "nothing special", not an error.
+    InterfacePtr<ITBPaginationPageItemAttributes> attributes = AttributesOf(item);
+    PMString value;
+    if (!attributes || !attributes->GetAttribute(Key(kPopulateWithKey), value)) return PMString();
+    return value;
 }
 
 PMString GetGroupNameAsString(IHierarchy* item)

@@ -53,9 +53,11 @@ ITBProductGroupWrapper* FindLowestAlpha(ITBProductGroupWrapper* product, const P
 ITBProductGroupWrapper* FindHighestNumeric(ITBProductGroupWrapper* product, const PMString& field, PMReal& value);
 ITBProductGroupWrapper* FindLowestNumeric(ITBProductGroupWrapper* product, const PMString& field, PMReal& value);
 
-// The populate-with and group-label attributes; empty for an item without attributes, error
-// 341302 naming the key for an item with attributes but without that one.
+// The populate-with attribute; empty for an item without attributes or without that one.
 PMString GetPopulateWith(IHierarchy* item);
+// The group-label attribute, read for items populated with an item or a group; empty for an
+// item without attributes, error 341302 naming the attribute for one with attributes but
+// without the label.
 PMString GetGroupNameAsString(IHierarchy* item);
 // `product` or the first node below it (pre-order) whose group name is `name`, letter case
 // aside; nil when none is.

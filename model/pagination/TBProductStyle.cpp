@@ -1,24 +1,30 @@
 #include "TBProductStyle.h"
 
 #include "ITBUtils.h"
+#include "TBActivityScope.h"
 #include "TBError.h"
 #include "TBID.h"
-#include "TBProductTemplate.h"
 #include "TBTemplateStyles.h"
+#include "TBXMLClassMapper.h"
 
 #include "ITBField.h"
 #include "ITBProductGroupWrapper.h"
+#include "ITBTableUtils.h"
 #include "ITBTabularData.h"
 #include "ITBTagBoundsAttrData.h"
-#include "ITBTableUtils.h"
+#include "ITBTextMarkers.h"
 #include "TBTableUtils.h"
 #include "TBTagProcessor.h"
-#include "ITBTextMarkers.h"
 
+#include "ITBPaginationPageItemAttributes.h"
 #include "commands/CmdUtils.h"
 #include "commands/ErrorUtils.h"
 #include "commands/IAbortableCmdSeq.h"
 #include "commands/ICommand.h"
+#include "database/IDataBase.h"
+#include "layout/IHierarchy.h"
+#include "layout/IPageItemTypeUtils.h"
+#include "objectmodel/Boss.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
@@ -42,8 +48,7 @@ public:
     bool16 ProcessTag(ITextModel* story, int32 start, int32 length, ITBTagBoundsAttrData* startMarker,
                       ITBTagBoundsAttrData*, bool16) override
     {
-        if (!startMarker || startMarker->GetType() != ITBTagBoundsAttrData::eSpecifierStart || length < 2)
-            return kTrue;
+        if (!startMarker || startMarker->GetType() != ITBTagBoundsAttrData::eSpecifierStart || length < 2) return kTrue;
         PMString recordID, fieldID, command;
         if (!Utils<ITBTextMarkers>()->GetTabularFieldIDs(story, start, recordID, fieldID, command)) return kTrue;
         ITBTabularData* table = TableOf(startMarker->GetFieldName());
@@ -90,8 +95,8 @@ private:
         if (!field) return nullptr;
         int32 status = 0;
         PMString error;
-        fTable = field->QueryTabularData(fWrapper->GetProjectForField(fieldName), fWrapper->GetRecordForField(fieldName),
-                                         status, error, 0);
+        fTable = field->QueryTabularData(fWrapper->GetProjectForField(fieldName),
+                                         fWrapper->GetRecordForField(fieldName), status, error, 0);
         return fTable;
     }
 
@@ -105,9 +110,20 @@ private:
 
 REGISTER_IMPLEMENTATION(TBProductStyle, kTBProductStyleImpl)
 
+void TBProductStyle::NotYet(const char* operation)
+{
+    PMString text("TBProductStyle::", PMString::kDontTranslateDuringCall);
+    text.Append(operation);
+    text.Append(" is not available yet.");
+    throw TBError(1, text, kTrue);
+}
+
 TBProductStyle::TBProductStyle(IPMUnknown* boss) : CPMUnknown<ITBProductStyle>(boss) {}
 
-TBProductStyle::~TBProductStyle() { CleanUp(); }
+TBProductStyle::~TBProductStyle()
+{
+    CleanUp();
+}
 
 void TBProductStyle::CleanUp()
 {
@@ -143,46 +159,79 @@ void TBProductStyle::Initialise(const UIDList& items, eUsageContext context)
     fDataBase = items.GetDataBase();
 }
 
-namespace {
-
-[[noreturn]] void NotYet(const char* operation)
-{
-    PMString text("TBProductStyle::", PMString::kDontTranslateDuringCall);
-    text.Append(operation);
-    text.Append(" is not available yet.");
-    throw TBError(1, text, kTrue);
-}
-
-}  // namespace
-
-void TBProductStyle::ProcessGrowAndFlow(const UIDRef&, bool16&, bool16&, eMergeType, PMString&,
-                                        ITBProductGroupWrapper*)
+void TBProductStyle::ProcessGrowAndFlow(const UIDRef&, bool16&, bool16&, eMergeType, PMString&, ITBProductGroupWrapper*)
 {
     NotYet("ProcessGrowAndFlow");
 }
-void TBProductStyle::GetBoxesToCopy(ITBProductGroupWrapper*, UIDList&) { NotYet("GetBoxesToCopy"); }
-void TBProductStyle::RemoveEmptyFieldParas(ITextModel*, int32, int32, eRemoveType) { NotYet("RemoveEmptyFieldParas"); }
 void TBProductStyle::ApplyTarnolyPaginationRules(const UIDRef& item, ITBProject* project, ITBRecord* record)
 {
     TBTemplateStyles(fDataBase).ApplyPaginationRules(item, project, record, GetFrameFitting());
 }
-void TBProductStyle::ReleaseAnchorsWalkHierarchy(IHierarchy*) { NotYet("ReleaseAnchorsWalkHierarchy"); }
-void TBProductStyle::DoUngroup(const UIDRef&) { NotYet("DoUngroup"); }
+void TBProductStyle::ReleaseAnchorsWalkHierarchy(IHierarchy*)
+{
+    NotYet("ReleaseAnchorsWalkHierarchy");
+}
+void TBProductStyle::DoUngroup(const UIDRef&)
+{
+    NotYet("DoUngroup");
+}
 
-bool16 TBProductStyle::ApplyPostPaginationRules(IHierarchy*, ITBProductGroupWrapper*, PMString*) { return kTrue; }
+bool16 TBProductStyle::ApplyPostPaginationRules(IHierarchy*, ITBProductGroupWrapper*, PMString*)
+{
+    return kTrue;
+}
+
+namespace {
+
+// The items of `items`, last first, that still exist.
+std::vector<UIDRef> ExistingLastFirst(const UIDList& items)
+{
+    std::vector<UIDRef> out;
+    IDataBase* db = items.GetDataBase();
+    for (int32 i = items.Length(); i-- > 0;)
+        if (db && db->IsValidUID(items[i])) out.emplace_back(db, items[i]);
+    return out;
+}
+
+}  // namespace
 
 ErrorCode TBProductStyle::PopulateAndApplyPaginationRules(PMString* error)
 {
+    const TBActivityScope activity(6);
     fPopulatedStories.clear();
     // Context 0 is the run's own step: a failure takes back everything the run did.
     IAbortableCmdSeq* sequence = fUsageContext == 0 ? CmdUtils::BeginAbortableCmdSeq() : nullptr;
     PMString message;
     ErrorCode result = kSuccess;
     try {
-        result = TBProductTemplate::Populate(fItems, fProduct, message);
+        if (!fProduct) throw TBError(__FILE__, __LINE__);
+        const UIDList items(fItems);
+        for (int32 i = 0; i < items.Length(); ++i)
+            ProcessHierarchy(UIDRef(items.GetDataBase(), items[i]), fProduct, fUsageContext != 5);
+        PostProcessScriptLabels();
+        PostProcessScriptLabels();
+        PostProcessLUAScriptLabels();
+        if (fProcessFlags & (0x2 | 0x10)) {
+            PMString text;
+            if (!fRuleHandler.Process(text)) throw TBError(1, text, kTrue);
+        }
+        if (fUsageContext != 2) {
+            for (const UIDRef& item : ExistingLastFirst(fItems)) {
+                InterfacePtr<IHierarchy> hierarchy(item, IID_IHIERARCHY);
+                if (hierarchy && AsksForRelease(hierarchy)) ReleaseAnchorsWalkHierarchy(hierarchy);
+            }
+        }
+        DeleteReleasingFrames();
+        for (const UIDRef& item : ExistingLastFirst(fItems)) {
+            InterfacePtr<IHierarchy> hierarchy(item, IID_IHIERARCHY);
+            if (hierarchy) UngroupWalkHierarchy(hierarchy);
+        }
     } catch (const TBError& failure) {
         result = failure.GetErrorCode() != kSuccess ? failure.GetErrorCode() : 1;
         message = failure.GetErrorText();
+    } catch (const TBXMLClassMapper::RuleViolationException& violation) {
+        result = 1;
+        message = violation.GetMessage();
     } catch (...) {
         result = 1;
     }
@@ -193,6 +242,83 @@ ErrorCode TBProductStyle::PopulateAndApplyPaginationRules(PMString* error)
     if (sequence) CmdUtils::AbortCommandSequence(sequence);
     if (error && !message.IsEmpty()) *error = message;
     return result;
+}
+
+ErrorCode TBProductStyle::ReleaseAnchoredObjects(PMString* error)
+{
+    try {
+        for (const UIDRef& item : ExistingLastFirst(fItems)) {
+            InterfacePtr<IHierarchy> hierarchy(item, IID_IHIERARCHY);
+            if (!hierarchy) continue;
+            if (AsksForRelease(hierarchy)) ReleaseAnchorsWalkHierarchy(hierarchy);
+            DeleteReleasingFrame(hierarchy);
+        }
+    } catch (const TBError& failure) {
+        if (error) *error = failure.GetErrorText();
+        return failure.GetErrorCode() != kSuccess ? failure.GetErrorCode() : 1;
+    }
+    return kSuccess;
+}
+
+bool16 TBProductStyle::AsksForRelease(IHierarchy* item)
+{
+    InterfacePtr<ITBPaginationPageItemAttributes> attributes(item, IID_ITBPAGINATIONPAGEITEMATTRIBUTES);
+    if (ITBPaginationPageItemAttributes::HasKeyedValue(attributes,
+                                                       ITBPaginationPageItemAttributes::kReleaseAnchoredObjectsKey,
+                                                       ITBPaginationPageItemAttributes::kReleaseAnchoredObjectsYes))
+        return kTrue;
+    for (int32 i = 0; i < item->GetChildCount(); ++i) {
+        InterfacePtr<IHierarchy> child(item->QueryChild(i));
+        if (child && AsksForRelease(child)) return kTrue;
+    }
+    return kFalse;
+}
+
+bool16 TBProductStyle::DeleteReleasingFrames()
+{
+    for (const UIDRef& item : ExistingLastFirst(fItems)) {
+        InterfacePtr<IHierarchy> hierarchy(item, IID_IHIERARCHY);
+        if (hierarchy) DeleteReleasingFrame(hierarchy);
+    }
+    return kTrue;
+}
+
+bool16 TBProductStyle::DeleteReleasingFrame(IHierarchy* item)
+{
+    InterfacePtr<ITBPaginationPageItemAttributes> attributes(item, IID_ITBPAGINATIONPAGEITEMATTRIBUTES);
+    if (ITBPaginationPageItemAttributes::HasKeyedValue(attributes,
+                                                       ITBPaginationPageItemAttributes::kReleaseAnchoredObjectsKey,
+                                                       ITBPaginationPageItemAttributes::kReleaseAnchoredObjectsYes) &&
+        attributes->GetIndexedAttribute(ITBPaginationPageItemAttributes::kEmptyFrameAction) ==
+            PMString(ITBPaginationPageItemAttributes::kWhenBoxIsEmptyDelete, PMString::kDontTranslateDuringCall) &&
+        IsSplineEmpty(item) && ActionDelete(item))
+        return kTrue;
+    // The children as they are now: a deleted child leaves the list.
+    std::vector<UID> children;
+    for (int32 i = 0; i < item->GetChildCount(); ++i) children.push_back(item->GetChildUID(i));
+    IDataBase* db = ::GetDataBase(item);
+    for (const UID child : children) {
+        InterfacePtr<IHierarchy> hierarchy(db, child, IID_IHIERARCHY);
+        if (hierarchy) DeleteReleasingFrame(hierarchy);
+    }
+    return kTrue;
+}
+
+bool16 TBProductStyle::UngroupWalkHierarchy(IHierarchy* item)
+{
+    std::vector<UID> children;
+    for (int32 i = item->GetChildCount(); i-- > 0;) children.push_back(item->GetChildUID(i));
+    IDataBase* db = ::GetDataBase(item);
+    for (const UID child : children) {
+        InterfacePtr<IHierarchy> hierarchy(db, child, IID_IHIERARCHY);
+        if (hierarchy) UngroupWalkHierarchy(hierarchy);
+    }
+    InterfacePtr<ITBPaginationPageItemAttributes> attributes(item, IID_ITBPAGINATIONPAGEITEMATTRIBUTES);
+    if (ITBPaginationPageItemAttributes::HasKeyedValue(attributes, "0x92100kUngroupObjectsStringKey",
+                                                       "0x92100kUngroupObjectsYesStringKey") &&
+        Utils<IPageItemTypeUtils>()->IsGroup(::GetUIDRef(item)))
+        DoUngroup(::GetUIDRef(item));
+    return kTrue;
 }
 
 int32 TBProductStyle::PopulateTableNoExpansion(ITableModel* table, ITBProductGroupWrapper* wrapper, bool16, bool16,

@@ -15,6 +15,10 @@
 #include <vector>
 
 class IDataBase;
+class IFormField;
+class ITBPageItemData;
+class ITBTagBoundsAttrData;
+class TBPopulateFieldSpecProcessor;
 
 class TBProductStyle : public CPMUnknown<ITBProductStyle> {
 public:
@@ -40,11 +44,17 @@ public:
     // after the `headerColumns` left header columns, taken in turn). 0; 1 when there is no
     // body column; the error code of a failed copy, the copies before it staying.
     ErrorCode CreateMatrixTable2(ITableModel* table, int32 copies, bool16 headerColumns) override;
+    ErrorCode ReleaseAnchoredObjects(PMString* error) override;
+    bool16 PopulateTextRange(ITextModel* model, int32 start, int32 length, PMString* error) override;
+    // The template items `product` needs, each whole item where all its children are needed;
+    // changes nothing.
+    void GetBoxesToCopy(ITBProductGroupWrapper* product, UIDList& boxes) override;
+    // Deletes, from the end of the range, every paragraph that only empty fields (or an empty
+    // field picture frame) made, with one return; false when a deletion failed.
+    bool16 RemoveEmptyFieldParas(ITextModel* model, int32 start, int32 length, eRemoveType removal) override;
     // Not available yet: each throws its name.
     void ProcessGrowAndFlow(const UIDRef& item, bool16& overset, bool16& full, eMergeType mergeType, PMString& error,
                             ITBProductGroupWrapper* product) override;
-    void GetBoxesToCopy(ITBProductGroupWrapper* product, UIDList& boxes) override;
-    void RemoveEmptyFieldParas(ITextModel* model, int32 start, int32 end, eRemoveType removal) override;
     void ApplyTarnolyPaginationRules(const UIDRef& item, ITBProject* project, ITBRecord* record) override;
     void ReleaseAnchorsWalkHierarchy(IHierarchy* item) override;
     void DoUngroup(const UIDRef& item) override;
@@ -57,6 +67,57 @@ public:
     ITBProductGroupWrapper* GetProduct() const { return fProduct; }
     eUsageContext GetUsageContext() const { return fUsageContext; }
 
+    // The walk of one template item and its children with the product chosen for it;
+    // `apply` says whether its position code may choose that product.
+    void ProcessHierarchy(const UIDRef& item, ITBProductGroupWrapper* product, bool16 apply);
+    void ProcessHierarchy(IHierarchy* item, ITBProductGroupWrapper* product, bool16 apply);
+    // Deletes the item; a group left with one child gives it its place (and its rule).
+    // False when the host refused, the item list then unchanged.
+    bool16 ActionDelete(IHierarchy* item);
+    bool16 IsGrowAndFlow(IHierarchy* item) const;
+    void PopulateFrameContent(IHierarchy* item, ITBProductGroupWrapper* product, ITBProductGroupWrapper* givenProduct);
+    void ProcessTextRange(ITextModel* model, int32 start, int32 length, ITBProductGroupWrapper* product,
+                          ITBPaginationPageItemAttributes* attributes, bool16 applyAttributes);
+    ITBProductGroupWrapper* FindImpliedGroup(ITBProductGroupWrapper* product, IHierarchy* item) const;
+
+    // Frames.
+    bool16 IsSplineEmpty(IHierarchy* frame) const;
+    bool16 IsRuleBox(IHierarchy* item) const;
+    void StoreRecordSetData(IHierarchy* item, ITBProductGroupWrapper* wrapper) const;
+    bool16 TransferFormattingRule(IHierarchy* source, IHierarchy* target);
+    void ProcessMultiColItemBoss(const UIDRef& textItem, ITBProductGroupWrapper* wrapper);
+    void ProcessGraphicFrame(IHierarchy* frame, ITBPageItemData* tagData, ITBProductGroupWrapper* wrapper);
+    void ProcessFormField(IHierarchy* frame, IFormField* field, ITBProductGroupWrapper* wrapper);
+
+    // Text.
+    void ProcessTextModelRange(ITBProductGroupWrapper* wrapper, ITextModel* model, int32 start, int32 length);
+    int32 ProcessTextModelRange_ZeroSpaceNoBreak(ITextModel* model, int32 start, int32 position,
+                                                 TBPopulateFieldSpecProcessor& processor);
+    void ProcessTextModelRange_ProcessAnchoredItem(ITextModel* model, int32 position, UID item,
+                                                   ITBProductGroupWrapper* wrapper);
+    static ITBTagBoundsAttrData* QueryMarkerDataAt(ITextModel* model, int32 position);
+    bool16 ShouldRemoveEmptyFields(ITBPaginationPageItemAttributes* attributes) const;
+    bool16 ShouldStripWhiteSpace(ITBPaginationPageItemAttributes* attributes) const;
+    bool16 StripWhiteSpace(ITextModel* model, int32 start, int32 length);
+
+    // Repeated frames and items.
+    bool16 IsRepeatForFrame(IHierarchy* item) const;
+    void ProcessRepeatForFrame(IHierarchy* item, ITBProductGroupWrapper* product);
+    void RepeatForEachRecord_SCRIPTLABEL(IHierarchy* item, ITBProductGroupWrapper* product, const PMString& group,
+                                         const PMString& field);
+    UIDList GetBoxesToCopy(IHierarchy* item, ITBProductGroupWrapper* product);
+
+    // The attributes of the frame that shows a story position (the story's first frame when
+    // the position is overset): those of its text and of what is anchored in it. One
+    // reference, or nil for a story without frames.
+    static ITBPaginationPageItemAttributes* QueryShowingFrameAttributes(ITextModel* model, int32 position);
+    // The product an item's position code (neither empty nor "ALL") chooses within `within`
+    // when `apply` (and the template's setting) lets codes choose; otherwise `product`, or
+    // what a path's steps after its first choose.
+    ITBProductGroupWrapper* ChooseByPositionCode(PMString code, ITBProductGroupWrapper* within,
+                                                 ITBProductGroupWrapper* product, bool16 apply) const;
+    // The product's group of the item's group label, when it is populated with one.
+    static ITBProductGroupWrapper* ApplyGroupLabel(IHierarchy* item, ITBProductGroupWrapper* product);
     // Script labels met in the walk and the placed rules among the items, run after it.
     void ProcessTBScript_SCRIPTLABEL(IHierarchy* item, ITBProductGroupWrapper* product, bool16& resizedWidthOnly)
     {
@@ -70,8 +131,32 @@ public:
     // Fitting of the template's frames, for its usage context.
     TBTemplateFrameFitting GetFrameFitting() const { return TBTemplateFrameFitting(fUsageContext); }
 
+    // Tables in template text.
+    void DeleteTable(const UIDRef& table);
+    void PopulateMatrixTable(ITableModel* table, ITBProductGroupWrapper* wrapper, const PMString& label,
+                             ITBPaginationPageItemAttributes* attributes);
+    void PopulateXSLTable(ITableModel* table, ITBProductGroupWrapper* wrapper, const PMString& label);
+    void PopulateTableVertically(ITableModel* table, ITBProductGroupWrapper* wrapper,
+                                 ITBPaginationPageItemAttributes* attributes);
+    void PopulateTableHorizontally(ITableModel* table, ITBProductGroupWrapper* wrapper,
+                                   ITBPaginationPageItemAttributes* attributes);
+    void ProcessOptionalColumnResizing(const PMString& label, ITableModel* table);
+    // The records of the product, one populated copy of the scratch text each, into the story.
+    void RepeatForEachRecord_SCRIPTLABEL_WalkHier(ITBProductGroupWrapper* product, class TBTemporaryTextModel& scratch,
+                                                  ITextModel* story, const PMString& group, const PMString& field);
+    bool16 RepeatForEachRecord_GraphicFrame(IHierarchy* frame, ITBProductGroupWrapper* product, const PMString& group,
+                                            const PMString& field);
+
+    // What an operation of a later part of the templates answers: the failure, named.
+    [[noreturn]] static void NotYet(const char* operation);
+
 private:
     void CleanUp();
+    bool16 DeleteReleasingFrames();
+    bool16 DeleteReleasingFrame(IHierarchy* item);
+    bool16 UngroupWalkHierarchy(IHierarchy* item);
+    // Whether the item (or one below it) asks for its anchored frames to be released.
+    static bool16 AsksForRelease(IHierarchy* item);
 
     IDataBase* fDataBase = nullptr;
     UIDList fItems;

@@ -9,6 +9,7 @@
 #include "TBError.h"
 #include "TBID.h"
 #include "TBPositionCodes.h"
+#include "TBProductStyle.h"
 #include "TBStringUtils.h"
 #include "TBXMLHelpers.h"
 
@@ -30,14 +31,6 @@ namespace {
 PMString LabelText(const char* text)
 {
     return PMString(text, PMString::kDontTranslateDuringCall);
-}
-
-[[noreturn]] void LabelNotYet(const char* operation)
-{
-    PMString text = LabelText("TBProductStyle::");
-    text.Append(operation);
-    text.Append(" is not available yet.");
-    throw TBError(1, text, kTrue);
 }
 
 // The label's "tbscript" element, or nil when the label holds none; the parser keeps the tree.
@@ -219,7 +212,7 @@ void TBScriptLabels::ProcessTBScript_SCRIPTLABEL(IHierarchy* item, ITBProductGro
         if (IsDeferred(command->GetName())) {
             deferred = true;
         } else if (const char* handler = ImmediateHandler(command->GetName())) {
-            LabelNotYet(handler);
+            TBProductStyle::NotYet(handler);
         }
     }
     if (named || !name.IsEmpty() || deferred)
@@ -313,10 +306,10 @@ void TBScriptLabels::PostProcessLUAScriptLabels(IDataBase* db)
 
 void TBScriptLabels::Delete_SCRIPTLABEL(IHierarchy*, ITBXMLNode*)
 {
-    LabelNotYet("Delete_SCRIPTLABEL");
+    TBProductStyle::NotYet("Delete_SCRIPTLABEL");
 }
 
 void TBScriptLabels::Bind_SCRIPTLABEL(IHierarchy*, ITBXMLNode*)
 {
-    LabelNotYet("Bind_SCRIPTLABEL");
+    TBProductStyle::NotYet("Bind_SCRIPTLABEL");
 }

@@ -7,6 +7,7 @@
 #include "base/BaseTypes.h"
 #include "base/PMString.h"
 #include "base/UID.h"
+#include "objectmodel/IDs.h"
 
 class IDataBase;
 class IHierarchy;

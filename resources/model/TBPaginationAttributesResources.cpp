@@ -35,6 +35,16 @@ void AddPaginationAttributesResources(PlugInResources& r)
                         {"0x92100kReleaseAnchoredObjectsStringKey", "Release anchored objects"},
                         {"0x92100kReleaseAnchoredObjesctsYesStringKey", "Yes"},
                         {"0x92100kWhenBoxIsEmptyDeleteStringKey", "Delete the frame when it is empty"},
+                        {"0x92100kRemoveBlankLinesForEmptyFieldsStringKey", "Remove blank lines of empty fields"},
+                        {"0x92100kRemoveBlankLinesForEmptyFieldsYesStringKey", "Yes"},
+                        {"0x92100kRemoveBlankLinesForEmptyFieldsNoStringKey", "No"},
+                        {"0x92100kStripWhiteSpaceStringKey", "Strip white space"},
+                        {"0x92100kStripWhiteSpaceYesStringKey", "Yes"},
+                        {"0x92100kUngroupObjectsStringKey", "Ungroup"},
+                        {"0x92100kUngroupObjectsYesStringKey", "Yes"},
+                        {"0x92100kTBTablePopOptionStringKey", "Table population"},
+                        {"0x92100kTBTablePopOptionVStringKey", "Vertical"},
+                        {"0x92100kTBTablePopOptionHStringKey", "Horizontal"},
                     });
 }
 

@@ -63,6 +63,7 @@ void AddProductTemplateItemsResources(PlugInResources& r)
                 "The field \"~2\" names the swatch \"~1\", which the document "
                 "does not have and which is no colour value."},
                {"0x53500kTBSwatchNotAppliedErrKey", "The swatch \"~1\" could not be applied: ~2"},
+               {"0x53500kTBNoSuchProductGroupErrKey", "The product has no group named \"~1\"."},
            });
     for (ErrorStringTable& table : r.fErrorStringTables) {
         if (table.fID != kTBErrorStringTableRsrcID) continue;
@@ -82,6 +83,7 @@ void AddProductTemplateItemsResources(PlugInResources& r)
         table.fEntries.push_back({kTBObjectStyleNotFoundErr, "0x53500kTBObjectStyleNotFoundErrKey"});
         table.fEntries.push_back({kTBSwatchNotFoundErr, "0x53500kTBSwatchNotFoundErrKey"});
         table.fEntries.push_back({kTBSwatchNotAppliedErr, "0x53500kTBSwatchNotAppliedErrKey"});
+        table.fEntries.push_back({kTBNoSuchProductGroupErr, "0x53500kTBNoSuchProductGroupErrKey"});
     }
 }
 

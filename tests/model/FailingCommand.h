@@ -35,6 +35,9 @@ public:
     InterceptResult InterceptUndoImmediate(ICommand*) override { return kCmdNotHandled; }
     InterceptResult InterceptRedoImmediate(ICommand*) override { return kCmdNotHandled; }
 
+    // How many commands of the class were processed so far; with `failing` 0 none is refused.
+    int32 Seen() const { return fSeen; }
+
 private:
     ClassID fCommand;
     int32 fFailing;

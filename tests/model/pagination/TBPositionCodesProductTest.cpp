@@ -97,7 +97,7 @@ TEST_F(TBPositionCodesProductTest, GroupsAreFoundByNameLetterCaseAside)
     EXPECT_EQ(TBPositionCodes::FindKeyInProductGroupWrapperHierarchy(top, PMString("Kitchen")), nullptr);
 }
 
-TEST_F(TBPositionCodesProductTest, AttributesOfAnItemAreRequiredOnceItHasAny)
+TEST_F(TBPositionCodesProductTest, AGroupLabelIsRequiredOnceAnItemHasAttributesAndPopulateWithIsNot)
 {
     DocumentBuilder builder;
     ASSERT_NE(builder.Pages(1).TextFrame(0, PMRect(36, 36, 136, 136), "x").Build(), UIDRef::gNull);
@@ -106,15 +106,15 @@ TEST_F(TBPositionCodesProductTest, AttributesOfAnItemAreRequiredOnceItHasAny)
     PaginationModuleDouble* attributes = PaginationModuleDouble::Of(frame);
     ASSERT_TRUE(item && attributes);
 
-    for (auto read : {&TBPositionCodes::GetPopulateWith, &TBPositionCodes::GetGroupNameAsString}) {
-        try {
-            read(item);
-            ADD_FAILURE() << "an item without the attribute was read";
-        } catch (const TBError& error) {
-            EXPECT_EQ(error.GetErrorCode(), kTBAttributeMissingErr);
-            EXPECT_NE(error.GetErrorText().GetUTF8String().find("\""), std::string::npos);
-        }
+    try {
+        TBPositionCodes::GetGroupNameAsString(item);
+        ADD_FAILURE() << "an item without its group label was read";
+    } catch (const TBError& error) {
+        EXPECT_EQ(error.GetErrorCode(), kTBAttributeMissingErr);
+        EXPECT_NE(error.GetErrorText().GetUTF8String().find("\"Group label\""), std::string::npos);
     }
+    // Rules placed without pagination leave the populate-with attribute unset: nothing special.
+    EXPECT_TRUE(TBPositionCodes::GetPopulateWith(item).IsEmpty());
     attributes->SetAttribute(PMString(TBPositionCodes::kPopulateWithKey), PMString("0x92100kTypeValueGroup"));
     attributes->SetAttribute(PMString(TBPositionCodes::kGroupLabelKey), PMString("Living"));
     attributes->SetAttribute(PMString(TBPositionCodes::kPositionKey), PMString("2:1"));

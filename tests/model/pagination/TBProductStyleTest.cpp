@@ -56,13 +56,10 @@ TEST_F(TBProductStyleTest, OperationsOfLaterStagesFailNamingThemselves)
 {
     InterfacePtr<ITBProductStyle> style(NewStyle());
     ASSERT_TRUE(style);
-    UIDList boxes;
     PMString error;
     bool16 overset = kFalse, full = kFalse;
     const std::vector<std::pair<std::string, std::function<void()>>> cases = {
         {"ProcessGrowAndFlow", [&] { style->ProcessGrowAndFlow(UIDRef::gNull, overset, full, 0, error, nullptr); }},
-        {"GetBoxesToCopy", [&] { style->GetBoxesToCopy(nullptr, boxes); }},
-        {"RemoveEmptyFieldParas", [&] { style->RemoveEmptyFieldParas(nullptr, 0, 0, 0); }},
         {"ReleaseAnchorsWalkHierarchy", [&] { style->ReleaseAnchorsWalkHierarchy(nullptr); }},
         {"DoUngroup", [&] { style->DoUngroup(UIDRef::gNull); }},
     };
@@ -74,10 +71,6 @@ TEST_F(TBProductStyleTest, OperationsOfLaterStagesFailNamingThemselves)
             EXPECT_EQ(failure.GetErrorText().GetPlatformString(), "TBProductStyle::" + name + " is not available yet.");
         }
     }
-    EXPECT_FALSE(style->PopulateTextRange(nullptr, 0, 0, &error));
-    EXPECT_EQ(error.GetPlatformString(), "TBProductStyle::PopulateTextRange is not available yet.");
-    EXPECT_NE(style->ReleaseAnchoredObjects(&error), kSuccess);
-    EXPECT_EQ(error.GetPlatformString(), "TBProductStyle::ReleaseAnchoredObjects is not available yet.");
 }
 
 }  // namespace

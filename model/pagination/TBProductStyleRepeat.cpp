@@ -1,0 +1,215 @@
+// One template item standing for several: a frame whose text repeats once per entry of a
+// list field, an item repeated per record, and the items a product needs at all.
+
+#include "TBProductStyle.h"
+
+#include "ITBCommands.h"
+#include "ITBField.h"
+#include "ITBPaginationPageItemAttributes.h"
+#include "ITBProductGroupWrapper.h"
+#include "ITBRecord.h"
+#include "TBDebugIndent.h"
+#include "TBError.h"
+#include "TBPositionCodes.h"
+#include "TBStringUtils.h"
+#include "TBTemporaryTextModel.h"
+
+#include "base/K2Vector.h"
+#include "commands/CmdUtils.h"
+#include "commands/ErrorUtils.h"
+#include "commands/ICommand.h"
+#include "database/IDataBase.h"
+#include "layout/IGraphicFrameData.h"
+#include "layout/IHierarchy.h"
+#include "layout/IMultiColumnTextFrame.h"
+#include "objectmodel/Boss.h"
+#include "objectmodel/InterfacePtr.h"
+#include "objectmodel/Utils.h"
+#include "text/ITextModel.h"
+#include "text/ITextModelCmds.h"
+#include "text/TextScrap.h"
+
+#include <memory>
+
+namespace {
+
+PMString RepeatKey(const char* key)
+{
+    return PMString(key, PMString::kDontTranslateDuringCall);
+}
+
+// The story of a frame holding text, one reference; nil for other frames.
+ITextModel* QueryStory(IHierarchy* item)
+{
+    InterfacePtr<IGraphicFrameData> frame(item, IID_IGRAPHICFRAMEDATA);
+    if (!frame || !frame->GetTextContentUID().IsValid()) return nullptr;
+    InterfacePtr<IMultiColumnTextFrame> text(::GetDataBase(item), frame->GetTextContentUID(),
+                                             IID_IMULTICOLUMNTEXTFRAME);
+    if (!text) return nullptr;
+    const UIDRef story = text->GetTextModelRef();
+    return static_cast<ITextModel*>(InstantiateInterface(story.GetDataBase(), story.GetUID(), IID_ITEXTMODEL));
+}
+
+// Gives the field its content back however the repetition ends.
+class FieldContentRestorer {
+public:
+    FieldContentRestorer(ITBField* field, ITBRecord* record)
+        : fField(field), fRecord(record), fSaved(field->GetContent())
+    {
+    }
+    ~FieldContentRestorer() { Set(fSaved); }
+    FieldContentRestorer(const FieldContentRestorer&) = delete;
+    FieldContentRestorer& operator=(const FieldContentRestorer&) = delete;
+
+    const PMString& Saved() const { return fSaved; }
+    void Set(const PMString& content)
+    {
+        fField->SetContent(content, ITBField::kContentSourceDefault, nullptr);
+        if (fRecord) fRecord->CreateRegularFieldsFormattedContent();
+    }
+
+private:
+    ITBField* fField;
+    ITBRecord* fRecord;
+    PMString fSaved;
+};
+
+}  // namespace
+
+bool16 TBProductStyle::IsRepeatForFrame(IHierarchy* item) const
+{
+    return TBScriptLabels::GetScriptLabel(item).StartsWith(RepeatKey("RepeatFor(")) ? kTrue : kFalse;
+}
+
+void TBProductStyle::ProcessRepeatForFrame(IHierarchy* item, ITBProductGroupWrapper* product)
+{
+    const PMString label = TBScriptLabels::GetScriptLabel(item);
+    const int32 open = label.IndexOfWChar('(');
+    const int32 close = open < 0 ? -1 : label.IndexOfWChar(')', open);
+    if (open < 0 || close < 0) return;
+    PMString rest = label.Substring(open + 1, close - open - 1);
+    PMString fieldName, separator;
+    if (!TBPositionCodes::GetParameterFromString(rest, fieldName) ||
+        !TBPositionCodes::GetParameterFromString(rest, separator))
+        return;
+
+    InterfacePtr<ITextModel> story(QueryStory(item));
+    InterfacePtr<ITextModelCmds> commands(story, IID_ITEXTMODELCMDS);
+    if (!story || !commands) throw TBError(__FILE__, __LINE__);
+    ITBField* field = product ? product->GetFieldByNameIgnoringWhiteSpace(fieldName) : nullptr;
+    if (!field) return;
+    ITBRecord* record = product->GetRecordForField(fieldName);
+    const int32 templateLength = story->TotalLength() - 1;
+    {
+        FieldContentRestorer content(field, record);
+        for (int32 n = 0;; ++n) {
+            std::unique_ptr<PMString> entry(TBStringUtils::GetItem(content.Saved(), separator, n));
+            if (!entry) break;
+            entry->StripWhiteSpace();
+            content.Set(*entry);
+            boost::shared_ptr<TextScrap> copy;
+            if (story->CopyRange(0, templateLength, copy) != kSuccess || !copy) break;
+            const int32 at = story->TotalLength() - 1;
+            InterfacePtr<ICommand> paste(commands->PasteCmd(at, copy));
+            if (!paste || CmdUtils::ProcessCommand(paste) != kSuccess) {
+                ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+                break;
+            }
+            ProcessTextRange(story, at, templateLength, product, nullptr, kTrue);
+        }
+    }
+    InterfacePtr<ICommand> remove(Utils<ITBCommands>()->QueryDeleteTextCmd(story, 0, templateLength));
+    if (!remove) throw TBError(__FILE__, __LINE__);
+    if (Utils<ITBCommands>()->ProcessCommand(remove) != kSuccess) {
+        // The copies without the template's text removed would show it twice over: say so.
+        const PMString why = ErrorUtils::PMGetGlobalErrorString();
+        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+        throw TBError(kTBMessageErr, why);
+    }
+}
+
+void TBProductStyle::RepeatForEachRecord_SCRIPTLABEL(IHierarchy* item, ITBProductGroupWrapper* product,
+                                                     const PMString& group, const PMString& field)
+{
+    InterfacePtr<IGraphicFrameData> frame(item, IID_IGRAPHICFRAMEDATA);
+    if (!frame) throw TBError(__FILE__, __LINE__);
+    if (!frame->GetTextContentUID().IsValid()) {
+        if (!RepeatForEachRecord_GraphicFrame(item, product, group, field))
+            PopulateFrameContent(item, product, product);
+        return;
+    }
+    InterfacePtr<ITextModel> story(QueryStory(item));
+    if (!story) throw TBError(__FILE__, __LINE__);
+    TBTemporaryTextModel scratch(::GetDataBase(item));
+    scratch.CopyInto(story, 0, story->TotalLength() - 1);
+    InterfacePtr<ICommand> remove(Utils<ITBCommands>()->QueryDeleteTextCmd(story, 0, story->TotalLength() - 1));
+    if (!remove) throw TBError(__FILE__, __LINE__);
+    if (Utils<ITBCommands>()->ProcessCommand(remove) != kSuccess) {
+        const PMString why = ErrorUtils::PMGetGlobalErrorString();
+        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+        throw TBError(kTBMessageErr, why);
+    }
+    RepeatForEachRecord_SCRIPTLABEL_WalkHier(product, scratch, story, group, field);
+    InterfacePtr<ITBPaginationPageItemAttributes> attributes(QueryShowingFrameAttributes(story, 0));
+    if (ShouldRemoveEmptyFields(attributes)) RemoveEmptyFieldParas(story, 0, story->TotalLength() - 1, 1);
+    if (ShouldStripWhiteSpace(attributes)) StripWhiteSpace(story, 0, story->TotalLength() - 1);
+}
+
+void TBProductStyle::RepeatForEachRecord_SCRIPTLABEL_WalkHier(ITBProductGroupWrapper*, TBTemporaryTextModel&,
+                                                              ITextModel*, const PMString&, const PMString&)
+{
+    NotYet("RepeatForEachRecord_SCRIPTLABEL_WalkHier");
+}
+
+bool16 TBProductStyle::RepeatForEachRecord_GraphicFrame(IHierarchy*, ITBProductGroupWrapper*, const PMString&,
+                                                        const PMString&)
+{
+    NotYet("RepeatForEachRecord_GraphicFrame");
+}
+
+void TBProductStyle::GetBoxesToCopy(ITBProductGroupWrapper* product, UIDList& boxes)
+{
+    const TBDebugIndent indent;
+    IDataBase* db = fItems.GetDataBase();
+    if (!db) return;
+    if (!boxes.GetDataBase()) boxes = UIDList(db);
+    for (int32 i = 0; i < fItems.Length(); ++i) {
+        if (!db->IsValidUID(fItems[i])) continue;
+        InterfacePtr<IHierarchy> item(db, fItems[i], IID_IHIERARCHY);
+        if (!item) continue;
+        const UIDList chosen = GetBoxesToCopy(item, product);
+        for (int32 n = 0; n < chosen.Length(); ++n) boxes.Append(chosen[n]);
+    }
+}
+
+UIDList TBProductStyle::GetBoxesToCopy(IHierarchy* item, ITBProductGroupWrapper* product)
+{
+    IDataBase* db = ::GetDataBase(item);
+    UIDList boxes(db);
+    product = ApplyGroupLabel(item, product);
+    const PMString code = TBPositionCodes::GetPositionCodeAsString(item);
+    if (!code.IsEmpty() && !TBPositionCodes::IsAllPositionIndex(code)) {
+        product = ChooseByPositionCode(code, product, product, kTrue);
+        if (!product || (product->GetType() == 3 && product->GetNumberOfFields() == 0)) return boxes;
+    }
+    InterfacePtr<ITBPaginationPageItemAttributes> attributes(item, IID_ITBPAGINATIONPAGEITEMATTRIBUTES);
+    if (attributes) {
+        K2Vector<int16> actions;
+        PMString error;
+        attributes->EvaluateActions(product, actions, error);
+        for (const int16 action : actions)
+            if (action == 2) return boxes;
+    }
+    UIDList children(db);
+    for (int32 i = 0; i < item->GetChildCount(); ++i) {
+        InterfacePtr<IHierarchy> child(item->QueryChild(i));
+        if (!child) continue;
+        const UIDList chosen = GetBoxesToCopy(child, product);
+        for (int32 n = 0; n < chosen.Length(); ++n) children.Append(chosen[n]);
+    }
+    if (children.Length() == item->GetChildCount())
+        boxes.Append(::GetUID(item));
+    else
+        boxes = children;
+    return boxes;
+}
