@@ -18,6 +18,7 @@
 #include "ITBRecord.h"
 #include "ITBTableController.h"
 #include "ITBTableControllerAccess.h"
+#include "ITBUIDSVViewOptions.h"
 #include "ITBUIInterfaceColors.h"
 #include "ITBUIInterfaceFonts.h"
 #include "ITBUITableController.h"
@@ -279,6 +280,43 @@ TEST_F(TBUITableRendererTest, RecordRowsShowTheirSynchronisationAndGeometryIcons
     EXPECT_TRUE(HasIcon(lines, 20141, 20, kTop + 43));
     EXPECT_TRUE(HasIcon(lines, 20133, 2, kTop + 63));
     EXPECT_FALSE(HasAnyIcon(lines, 20137)) << "no record here is in a group";
+}
+
+// The view's option shows a placed field's count in a badge at the cell's right: a single
+// placing on the ordinary ground, more on the search hits' colour; none with the option off.
+TEST_F(TBUITableRendererTest, PlacedCountBadgesFollowTheViewsOption)
+{
+    Field(0, "Name")->IncrementPlacedCount();
+    for (int i = 0; i < 3; ++i) Field(2, "Name")->IncrementPlacedCount();
+    // The badge of row `row` in the name column: its label and the colour of its 14-unit ground.
+    auto badge = [&](const std::vector<std::string>& lines, int32 row) {
+        const std::string top = " " + std::to_string(kTop + 20 * row + 3) + " ";
+        const std::string baseline = " " + std::to_string(kTop + 20 * row + 14) + " ";
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const std::string& line = lines[i];
+            if (line.rfind("fillrect 1", 0) != 0 || line.find(top) == std::string::npos ||
+                line.substr(line.size() - 3) != " 14")
+                continue;
+            for (size_t j = i + 1; j < lines.size(); ++j)
+                if (lines[j].rfind("text ", 0) == 0 && lines[j].find(baseline) != std::string::npos)
+                    return ColourBefore(lines, line, i) + " " + lines[j].substr(lines[j].rfind(' ') + 1);
+        }
+        return std::string("none");
+    };
+    auto lines = Paint();
+    EXPECT_EQ(badge(lines, 0), "none") << "off for a new view";
+    EXPECT_EQ(badge(lines, 2), "none");
+
+    InterfacePtr<ITBUIDSVViewOptions> options(fView, IID_ITBUIDSVVIEWOPTIONS);
+    ASSERT_TRUE(options);
+    options->SetShowPlacedCount(kTrue);
+    lines = Paint();
+    EXPECT_EQ(badge(lines, 0), Palette(0) + " \"1\"");
+    EXPECT_EQ(badge(lines, 2), Palette(15) + " \"3\"");
+    EXPECT_EQ(badge(lines, 1), "none") << "a field not placed";
+
+    options->SetShowPlacedCount(kFalse);
+    EXPECT_EQ(badge(Paint(), 0), "none");
 }
 
 TEST_F(TBUITableRendererTest, TextsAreFittedAndShowTheirControlCharacters)

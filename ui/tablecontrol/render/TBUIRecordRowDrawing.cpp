@@ -12,6 +12,7 @@
 #include "ITBProject.h"
 #include "ITBRecord.h"
 #include "ITBTableController.h"
+#include "ITBUIDSVViewOptions.h"
 #include "ITBUITableController.h"
 #include "TBGroupRow.h"
 #include "TBTableRow.h"
@@ -34,11 +35,12 @@ namespace {
 using TBUIDrawing::SetColour;
 using TBUIDrawing::Whole;
 
-// The panel's option to show placed counts lives with the panel's view options, which are
-// not on the view yet: until they are, counts are not shown, as with the option off.
-bool16 ShowsPlacedCounts(ITBTableController*)
+// The option lives with the view's own options, on the model controller's boss; a table
+// without them (not a panel's) shows no counts, as with the option off.
+bool16 ShowsPlacedCounts(ITBTableController* model)
 {
-    return kFalse;
+    InterfacePtr<ITBUIDSVViewOptions> options(model, IID_ITBUIDSVVIEWOPTIONS);
+    return options && options->GetShowPlacedCount() ? kTrue : kFalse;
 }
 
 ITBField* FieldAt(ITBRecord* record, int32 index)
