@@ -88,17 +88,15 @@ size_t IndexOf(const std::vector<std::string>& lines, const std::string& line, s
                                lines.begin());
 }
 
-// An icon of the user interface as drawn: at its place once the plug-in has its picture,
-// named as missing until then.
+// An icon of the user interface as drawn at its place; the plug-in declares every icon
+// the renderer draws, so one recorded as missing is a fault.
 bool HasIcon(const std::vector<std::string>& lines, int id, int x, int y)
 {
     const std::string name = "0x8cc00 " + std::to_string(id);
-    for (const std::string& line : lines) {
-        if (line == "missing icon " + name) return true;
+    for (const std::string& line : lines)
         if (line.rfind("icon " + name + " ", 0) == 0 &&
             line.substr(line.find(" at ")) == " at " + std::to_string(x) + " " + std::to_string(y))
             return true;
-    }
     return false;
 }
 
@@ -106,8 +104,14 @@ bool HasAnyIcon(const std::vector<std::string>& lines, int id)
 {
     const std::string name = "0x8cc00 " + std::to_string(id);
     for (const std::string& line : lines)
-        if (line == "missing icon " + name || line.rfind("icon " + name + " ", 0) == 0) return true;
+        if (line.rfind("icon " + name + " ", 0) == 0) return true;
     return false;
+}
+
+bool HasMissingIcon(const std::vector<std::string>& lines)
+{
+    return std::any_of(lines.begin(), lines.end(),
+                       [](const std::string& line) { return line.rfind("missing icon ", 0) == 0; });
 }
 
 std::string Fill(int x, int y, int w, int h)
@@ -280,6 +284,7 @@ TEST_F(TBUITableRendererTest, RecordRowsShowTheirSynchronisationAndGeometryIcons
     EXPECT_TRUE(HasIcon(lines, 20141, 20, kTop + 43));
     EXPECT_TRUE(HasIcon(lines, 20133, 2, kTop + 63));
     EXPECT_FALSE(HasAnyIcon(lines, 20137)) << "no record here is in a group";
+    EXPECT_FALSE(HasMissingIcon(lines));
 }
 
 // The view's option shows a placed field's count in a badge at the cell's right: a single
@@ -642,6 +647,7 @@ TEST_F(TBUIGroupRowDrawingTest, TwistiesAndStatusIconsAndTheQuickRedrawKeepsWhat
     static_cast<TBTwistableTableRow*>(fModel->GetRow(living))->SetExpanded(TBTwistableTableRow::kSnapExpanded);
     lines = Paint();
     EXPECT_TRUE(HasIcon(lines, 20159, 2, top)) << "snap-expanded";
+    EXPECT_FALSE(HasMissingIcon(lines));
 
     // A quick redraw does not walk the records: box and icon stay as the last full paint found them.
     RecordOf("1")->SetSynchroniseStatus(ITBRecord::kUnchanged);
