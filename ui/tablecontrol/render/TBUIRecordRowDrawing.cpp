@@ -215,21 +215,7 @@ void TBUITableRenderer::DrawPlaceholderPattern(IGraphicsPort* port, int32 x, int
     port->rectpath(x, y, width, height);
     port->clip();
     port->translate(x, y);
-    const float cellW = static_cast<float>(width) / static_cast<float>(columns);
-    const float cellH = static_cast<float>(height) / static_cast<float>(rows);
-    auto n = [](float v) { return std::floor(v + 0.5f); };
-    for (int32 r = 0; r < rows; ++r) {
-        for (int32 c = 0; c < columns; ++c) {
-            const float a = static_cast<float>(c) * cellW;
-            const float b = static_cast<float>(r) * cellH;
-            const float left = n(a);
-            const float top = n(b);
-            const float w = n(a + cellW / 2) - left;
-            const float h = n(b + cellH / 2) - top;
-            port->fillrect(left, top, w, h);
-            port->fillrect(left + n(cellW / 2), top + n(cellH / 2), w, h);
-        }
-    }
+    TBUIDrawing::FillChecks(port, static_cast<float>(width), static_cast<float>(height), columns, rows);
     port->grestore();
     port->newpath();
     port->rectpath(x, y, width, height);
