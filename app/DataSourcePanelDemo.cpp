@@ -52,28 +52,6 @@ namespace {
 constexpr PluginID kUIPluginID{0x8cc00};
 constexpr RsrcID kPanelRsrc{700};
 
-// The texts of the table's last draw, by baseline from the top: the header first.
-std::map<double, std::vector<std::string>> DrawnTexts(const std::string& dump)
-{
-    std::map<double, std::vector<std::string>> lines;
-    std::istringstream in(dump);
-    bool inTable = false;
-    for (std::string line; std::getline(in, line);) {
-        const auto start = line.find_first_not_of(' ');
-        if (start == std::string::npos) continue;
-        line = line.substr(start);
-        if (line.rfind("draw ", 0) == 0) inTable = line.rfind("draw 0x8cc02", 0) == 0;
-        if (!inTable || line.rfind("text ", 0) != 0) continue;
-        std::istringstream words(line.substr(5));
-        double x = 0, y = 0;
-        words >> x >> y;
-        const auto quote = line.find('"');
-        if (quote == std::string::npos) continue;
-        lines[y].push_back(line.substr(quote + 1, line.size() - quote - 2));
-    }
-    return lines;
-}
-
 // The lines of the table's own draw in the window's last draw, without their indent.
 std::vector<std::string> TableDrawLines(const std::string& dump)
 {
@@ -86,6 +64,22 @@ std::vector<std::string> TableDrawLines(const std::string& dump)
         line = line.substr(start);
         if (line.rfind("draw ", 0) == 0) inTable = line.rfind("draw 0x8cc02", 0) == 0;
         if (inTable) lines.push_back(line);
+    }
+    return lines;
+}
+
+// The texts of the table's last draw, by baseline from the top: the header first.
+std::map<double, std::vector<std::string>> DrawnTexts(const std::string& dump)
+{
+    std::map<double, std::vector<std::string>> lines;
+    for (const std::string& line : TableDrawLines(dump)) {
+        if (line.rfind("text ", 0) != 0) continue;
+        std::istringstream words(line.substr(5));
+        double x = 0, y = 0;
+        words >> x >> y;
+        const auto quote = line.find('"');
+        if (quote == std::string::npos) continue;
+        lines[y].push_back(line.substr(quote + 1, line.size() - quote - 2));
     }
     return lines;
 }

@@ -98,16 +98,6 @@ void DrawSortIcon(IGraphicsContext* context, const PMRect& area, bool16 ascendin
     DrawIcon(context, ascending ? kSortAscendingIcon : kSortDescendingIcon, frame);
 }
 
-void Disc(IGraphicsPort* port, const PMReal& cx, const PMReal& cy, const PMReal& r)
-{
-    port->newpath();
-    port->moveto(cx - r, cy);
-    port->quadto(cx - r, cy - r, cx, cy - r);
-    port->quadto(cx + r, cy - r, cx + r, cy);
-    port->quadto(cx + r, cy + r, cx, cy + r);
-    port->quadto(cx - r, cy + r, cx - r, cy);
-}
-
 // The columns whose script failed in the paint in progress: each is logged once per paint
 // (the frozen columns are drawn twice), with the column it draws and the script's own message.
 // Painting asks nobody anything.
@@ -344,7 +334,7 @@ void TBUITableControlView::DrawCirclePlus(IGraphicsPort* port, int32 x, int32 y)
     const PMReal cy = y + 10;
     port->setlinewidth(1);
     if (palette) SetColour(port, palette->GetColor(3));
-    Disc(port, cx, cy, 6.5);
+    TBUIDrawing::Disc(port, cx, cy, 6.5);
     port->stroke();
     Line(port, cx + 3.25, cy, cx - 3.25, cy);
     Line(port, cx, cy - 3.25, cx, cy + 3.25);

@@ -243,7 +243,8 @@ bool16 TBUITableController::HitTest(const PMPoint& where, int32 zone, int32* ind
             const int32 cell = std::max<int32>(1, model->GetCellHeight());
             TBTableRow* row = model->GetRow((y - header) / cell + model->GetViewTopRow());
             if (!row || row->GetRowType() != TBTableRow::kUncountedRow) return kFalse;
-            const PMRect point(where.X(), where.Y() + box.Top(), where.X(), where.Y() + box.Top());
+            // Components keep their rectangles with the control's x and the window's y.
+            const PMRect point(x, where.Y(), x, where.Y());
             // Rows of this type are component rows only.
             for (const TBComponentCell* cell : static_cast<TBComponentRow*>(row)->GetCells()) {
                 if (!cell || !cell->GetComponent() || !cell->GetComponent()->HitTestResizeArea(model, point)) continue;

@@ -144,21 +144,8 @@ void TBUITableControlView::DrawLoadFailed(const Paint& paint) const
     port->setrgbcolor(0, 0, 0);
     ClipTo(port, b);
     port->translate(b.Left(), b.Top());
-    const float cw = static_cast<float>(b.Width().GetValue()) / static_cast<float>(columns);
-    const float ch = static_cast<float>(b.Height().GetValue()) / static_cast<float>(rows);
-    auto round = [](float value) { return std::floor(value + 0.5f); };
-    for (int32 j = 0; j < rows; ++j) {
-        for (int32 i = 0; i < columns; ++i) {
-            const float x = static_cast<float>(i) * cw;
-            const float y = static_cast<float>(j) * ch;
-            const float left = round(x);
-            const float top = round(y);
-            const float width = round(x + cw / 2) - left;
-            const float height = round(y + ch / 2) - top;
-            port->fillrect(left, top, width, height);
-            port->fillrect(left + round(cw / 2), top + round(ch / 2), width, height);
-        }
-    }
+    TBUIDrawing::FillChecks(port, static_cast<float>(b.Width().GetValue()), static_cast<float>(b.Height().GetValue()),
+                            columns, rows);
     PMString message("0x53500kTBDataSourceLoadFailed");
     message.Translate();
     message.SetTranslatable(kFalse);

@@ -4,11 +4,17 @@
 
 #include "ITBDSVFieldViewList.h"
 #include "ITBDSVSortOptions.h"
+#include "ITBField.h"
+#include "ITBProject.h"
 #include "PanelTableFixture.h"
+#include "TBTableRow.h"
+#include "TBUIFieldExpansion.h"
 #include "TBUITableCursorProvider.h"
 #include "ui/CursorUtils.h"
 #include "user/HeadlessUser.h"
 #include "user/ModifierKeys.h"
+
+#include <vector>
 
 namespace {
 
@@ -66,6 +72,41 @@ TEST_F(TBUITableCursorProviderTest, SortedColumnsShowTheirDirectionAndTheFirstCr
     EXPECT_EQ(At(ColumnLeft(1) + 20, 30), Provider::kSortedAscendingCursor);
     EXPECT_EQ(At(ColumnLeft(1) + 20, 10), kDefaultCursor);
     EXPECT_EQ(At(ColumnRight(1), 10), kDefaultCursor);
+}
+
+// An opened tabular field's rows below its record: over a border of its cells the resize
+// cursor, found in the table's own rows whatever their height and wherever the table sits
+// in its window.
+TEST_F(TBUITableCursorProviderTest, TheBordersOfAnOpenedTabularFieldsCellsShowTheResizeCursor)
+{
+    ITBFieldDefinition* pictures = Definition("Pictures");
+    pictures->SetType(ITBFieldDefinition::kTabular);
+    pictures->SetTabularSourceType(ITBFieldDefinition::kTabularSourceContent);
+    pictures->SetTabularSourceFormat(ITBFieldDefinition::kTabularFormatDelimited);
+    pictures->SetTabularRow(PMString("|"));
+    pictures->SetTabularColumn(PMString(";"));
+    ITBRecord* chair = Record("1");
+    chair->GetFieldByName(PMString("Pictures"))
+        ->SetContent(PMString("a;b;c|d;e;f"), ITBField::kContentSourceDefault, chair);
+    InterfacePtr<ITBProject> project(fProject, IID_ITBPROJECT);
+    ASSERT_TRUE(TBUIFieldExpansion::ToggleFieldExpansion(project, fModel.get(), fModel->GetRow(0),
+                                                         chair->GetFieldByName(PMString("Pictures")), kTrue, nullptr));
+    ASSERT_GT(fTable->GetBBox().Top(), 0) << "the table sits below its window's top";
+    for (const int32 height : {20, 24}) {
+        fModel->SetCellHeight(height);
+        Paint();
+        ASSERT_EQ(fModel->GetRow(2)->GetRowType(), TBTableRow::kUncountedRow);
+        // Along the middle of the component's last row, and of the record row after it.
+        auto resizing = [&](int32 row) {
+            std::vector<int32> at;
+            const double y = fModel->GetHeaderHeight() + row * height + height / 2;
+            for (int32 x = ColumnLeft(0); x < ColumnRight(2) + 10; ++x)
+                if (At(x, y) == Provider::kResizeCursor) at.push_back(x);
+            return at;
+        };
+        EXPECT_FALSE(resizing(2).empty()) << height << "-unit rows";
+        EXPECT_TRUE(resizing(3).empty()) << height << "-unit rows: a record row";
+    }
 }
 
 }  // namespace

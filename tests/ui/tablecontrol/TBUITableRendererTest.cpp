@@ -18,6 +18,7 @@
 #include "ITBRecord.h"
 #include "ITBTableController.h"
 #include "ITBTableControllerAccess.h"
+#include "ITBUIDSVViewOptions.h"
 #include "ITBUIInterfaceColors.h"
 #include "ITBUIInterfaceFonts.h"
 #include "ITBUITableController.h"
@@ -87,17 +88,15 @@ size_t IndexOf(const std::vector<std::string>& lines, const std::string& line, s
                                lines.begin());
 }
 
-// An icon of the user interface as drawn: at its place once the plug-in has its picture,
-// named as missing until then.
+// An icon of the user interface as drawn at its place; the plug-in declares every icon
+// the renderer draws, so one recorded as missing is a fault.
 bool HasIcon(const std::vector<std::string>& lines, int id, int x, int y)
 {
     const std::string name = "0x8cc00 " + std::to_string(id);
-    for (const std::string& line : lines) {
-        if (line == "missing icon " + name) return true;
+    for (const std::string& line : lines)
         if (line.rfind("icon " + name + " ", 0) == 0 &&
             line.substr(line.find(" at ")) == " at " + std::to_string(x) + " " + std::to_string(y))
             return true;
-    }
     return false;
 }
 
@@ -105,8 +104,14 @@ bool HasAnyIcon(const std::vector<std::string>& lines, int id)
 {
     const std::string name = "0x8cc00 " + std::to_string(id);
     for (const std::string& line : lines)
-        if (line == "missing icon " + name || line.rfind("icon " + name + " ", 0) == 0) return true;
+        if (line.rfind("icon " + name + " ", 0) == 0) return true;
     return false;
+}
+
+bool HasMissingIcon(const std::vector<std::string>& lines)
+{
+    return std::any_of(lines.begin(), lines.end(),
+                       [](const std::string& line) { return line.rfind("missing icon ", 0) == 0; });
 }
 
 std::string Fill(int x, int y, int w, int h)
@@ -279,6 +284,44 @@ TEST_F(TBUITableRendererTest, RecordRowsShowTheirSynchronisationAndGeometryIcons
     EXPECT_TRUE(HasIcon(lines, 20141, 20, kTop + 43));
     EXPECT_TRUE(HasIcon(lines, 20133, 2, kTop + 63));
     EXPECT_FALSE(HasAnyIcon(lines, 20137)) << "no record here is in a group";
+    EXPECT_FALSE(HasMissingIcon(lines));
+}
+
+// The view's option shows a placed field's count in a badge at the cell's right: a single
+// placing on the ordinary ground, more on the search hits' colour; none with the option off.
+TEST_F(TBUITableRendererTest, PlacedCountBadgesFollowTheViewsOption)
+{
+    Field(0, "Name")->IncrementPlacedCount();
+    for (int i = 0; i < 3; ++i) Field(2, "Name")->IncrementPlacedCount();
+    // The badge of row `row` in the name column: its label and the colour of its 14-unit ground.
+    auto badge = [&](const std::vector<std::string>& lines, int32 row) {
+        const std::string top = " " + std::to_string(kTop + 20 * row + 3) + " ";
+        const std::string baseline = " " + std::to_string(kTop + 20 * row + 14) + " ";
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const std::string& line = lines[i];
+            if (line.rfind("fillrect 1", 0) != 0 || line.find(top) == std::string::npos ||
+                line.substr(line.size() - 3) != " 14")
+                continue;
+            for (size_t j = i + 1; j < lines.size(); ++j)
+                if (lines[j].rfind("text ", 0) == 0 && lines[j].find(baseline) != std::string::npos)
+                    return ColourBefore(lines, line, i) + " " + lines[j].substr(lines[j].rfind(' ') + 1);
+        }
+        return std::string("none");
+    };
+    auto lines = Paint();
+    EXPECT_EQ(badge(lines, 0), "none") << "off for a new view";
+    EXPECT_EQ(badge(lines, 2), "none");
+
+    InterfacePtr<ITBUIDSVViewOptions> options(fView, IID_ITBUIDSVVIEWOPTIONS);
+    ASSERT_TRUE(options);
+    options->SetShowPlacedCount(kTrue);
+    lines = Paint();
+    EXPECT_EQ(badge(lines, 0), Palette(0) + " \"1\"");
+    EXPECT_EQ(badge(lines, 2), Palette(15) + " \"3\"");
+    EXPECT_EQ(badge(lines, 1), "none") << "a field not placed";
+
+    options->SetShowPlacedCount(kFalse);
+    EXPECT_EQ(badge(Paint(), 0), "none");
 }
 
 TEST_F(TBUITableRendererTest, TextsAreFittedAndShowTheirControlCharacters)
@@ -604,6 +647,7 @@ TEST_F(TBUIGroupRowDrawingTest, TwistiesAndStatusIconsAndTheQuickRedrawKeepsWhat
     static_cast<TBTwistableTableRow*>(fModel->GetRow(living))->SetExpanded(TBTwistableTableRow::kSnapExpanded);
     lines = Paint();
     EXPECT_TRUE(HasIcon(lines, 20159, 2, top)) << "snap-expanded";
+    EXPECT_FALSE(HasMissingIcon(lines));
 
     // A quick redraw does not walk the records: box and icon stay as the last full paint found them.
     RecordOf("1")->SetSynchroniseStatus(ITBRecord::kUnchanged);

@@ -3,6 +3,7 @@
 // with the table's own row height, and the preview that an image cell opens instead of a
 // text, but not under a modal dialog.
 
+#include "DrawLines.h"
 #include "ITBClassFactory.h"
 #include "ITBCommands.h"
 #include "ITBDSVGroupOptions.h"
@@ -14,6 +15,7 @@
 #include "TBRefCountedPtr.h"
 #include "TBTableRow.h"
 #include "TBUIFieldReference.h"
+#include "TBUITestSprite.h"
 #include "commands/ICommand.h"
 #include "objectmodel/IDs.h"
 #include "objectmodel/Utils.h"
@@ -23,7 +25,10 @@
 #include "ui/IDialogMgr.h"
 #include "ui/ITip.h"
 #include "ui/RsrcSpec.h"
+#include "ui/UIDumper.h"
 
+#include <algorithm>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -165,6 +170,61 @@ TEST_F(TBUIToolTipTest, AnImageCellOpensItsPreviewInsteadOfATextButNotUnderAModa
     EXPECT_EQ(TipAt(Cell(1, 2)), "");
     EXPECT_EQ(fModel->GetSprites().Length(), 0) << "no preview while a modal dialog is open";
     modal->Close();
+}
+
+// Hovering an image cell of a shown panel: the tip opens the preview and repaints, and the
+// record rows' paint places it on the cell it belongs to, so it stays; the pointer over the
+// balloon asks for no tip and keeps it; a paint that no longer draws the cell drops it.
+TEST_F(TBUIToolTipTest, AHoveredImageCellKeepsItsPreviewOverThePaintedTable)
+{
+    ASSERT_NO_FATAL_FAILURE(ShowPicturesAsImages());
+    Preferences()->SetToolTipFlags(3);
+    Preferences()->SetPreviewSize(20);
+    std::string images;
+    for (int32 i = 0; i < 9; ++i) images += (i ? "\n" : "") + std::string("image") + std::to_string(i) + ".png";
+    ITBRecord* table = Record("2");
+    table->GetFieldByName(PMString("Pictures"))
+        ->SetContent(PMString(images.c_str()), ITBField::kContentSourceDefault, table);
+    Paint();
+
+    EXPECT_EQ(TipAt(Cell(1, 2)), "");
+    ASSERT_EQ(fModel->GetSprites().Length(), 1) << "the paint after the tip placed it";
+    auto* preview = static_cast<TBUITestSprite*>(fModel->GetSprites().GetAt(0)->GetImageSprite());
+    ASSERT_TRUE(preview);
+    EXPECT_TRUE(preview->IsVisible());
+    EXPECT_EQ(preview->GetPlacement(), TBUITestSprite::kRightOfCell);
+    EXPECT_EQ(preview->GetPageCount(), 2);
+    EXPECT_EQ(preview->GetThumbnailRects().size(), 8u);
+    const PMRect cell(InWindow(ColumnLeft(2), fModel->GetHeaderHeight() + fModel->GetCellHeight()),
+                      InWindow(ColumnRight(2), fModel->GetHeaderHeight() + 2 * fModel->GetCellHeight()));
+    const PMRect bounds = preview->GetBounds();
+    EXPECT_EQ(bounds.Left(), cell.Right());
+    const auto lines = DrawLines(UIDumper::DumpWindows());
+    std::ostringstream tip, next, previous;
+    tip << "M " << ToDouble(cell.Right()) << " " << ToDouble(cell.Top() + 10);
+    next << "M " << ToDouble(bounds.Right() - 2) << " " << ToDouble(cell.Top() + 10);
+    previous << "M " << ToDouble(bounds.Left() + 4) << " " << ToDouble(cell.Top() + 10);
+    EXPECT_TRUE(Has(lines, tip.str())) << "the balloon's tip 10 below the cell's top";
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.find("\"1 / 2\"") != std::string::npos; }));
+    EXPECT_TRUE(Has(lines, next.str())) << "the next arrow";
+    EXPECT_FALSE(Has(lines, previous.str())) << "no previous arrow on the first page";
+
+    EXPECT_EQ(TipAt(Cell(1, 2)), "") << "the same cell again";
+    ASSERT_EQ(fModel->GetSprites().Length(), 1);
+    EXPECT_EQ(fModel->GetSprites().GetAt(0)->GetImageSprite(), preview) << "keeps its preview";
+
+    // On the balloon (over the next column's cells): no tip, the preview kept.
+    const PMPoint onBalloon((bounds.Left() + bounds.Right()) / 2 - fTable->GetBBox().Left(),
+                            (bounds.Top() + bounds.Bottom()) / 2 - fTable->GetBBox().Top());
+    EXPECT_EQ(TipAt(onBalloon), "");
+    ASSERT_EQ(fModel->GetSprites().Length(), 1);
+    EXPECT_EQ(fModel->GetSprites().GetAt(0)->GetImageSprite(), preview);
+
+    // Scrolled past its row: the next paint does not draw the cell and drops it.
+    fModel->SetViewTopRow_FORCED(2);
+    Paint();
+    EXPECT_EQ(fModel->GetSprites().Length(), 0);
 }
 
 }  // namespace

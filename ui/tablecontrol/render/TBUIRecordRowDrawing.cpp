@@ -12,6 +12,7 @@
 #include "ITBProject.h"
 #include "ITBRecord.h"
 #include "ITBTableController.h"
+#include "ITBUIDSVViewOptions.h"
 #include "ITBUITableController.h"
 #include "TBGroupRow.h"
 #include "TBTableRow.h"
@@ -34,11 +35,12 @@ namespace {
 using TBUIDrawing::SetColour;
 using TBUIDrawing::Whole;
 
-// The panel's option to show placed counts lives with the panel's view options, which are
-// not on the view yet: until they are, counts are not shown, as with the option off.
-bool16 ShowsPlacedCounts(ITBTableController*)
+// The option lives with the view's own options, on the model controller's boss; a table
+// without them (not a panel's) shows no counts, as with the option off.
+bool16 ShowsPlacedCounts(ITBTableController* model)
 {
-    return kFalse;
+    InterfacePtr<ITBUIDSVViewOptions> options(model, IID_ITBUIDSVVIEWOPTIONS);
+    return options && options->GetShowPlacedCount() ? kTrue : kFalse;
 }
 
 ITBField* FieldAt(ITBRecord* record, int32 index)
@@ -213,21 +215,7 @@ void TBUITableRenderer::DrawPlaceholderPattern(IGraphicsPort* port, int32 x, int
     port->rectpath(x, y, width, height);
     port->clip();
     port->translate(x, y);
-    const float cellW = static_cast<float>(width) / static_cast<float>(columns);
-    const float cellH = static_cast<float>(height) / static_cast<float>(rows);
-    auto n = [](float v) { return std::floor(v + 0.5f); };
-    for (int32 r = 0; r < rows; ++r) {
-        for (int32 c = 0; c < columns; ++c) {
-            const float a = static_cast<float>(c) * cellW;
-            const float b = static_cast<float>(r) * cellH;
-            const float left = n(a);
-            const float top = n(b);
-            const float w = n(a + cellW / 2) - left;
-            const float h = n(b + cellH / 2) - top;
-            port->fillrect(left, top, w, h);
-            port->fillrect(left + n(cellW / 2), top + n(cellH / 2), w, h);
-        }
-    }
+    TBUIDrawing::FillChecks(port, static_cast<float>(width), static_cast<float>(height), columns, rows);
     port->grestore();
     port->newpath();
     port->rectpath(x, y, width, height);

@@ -1,5 +1,6 @@
 #include "TBUICogSprite.h"
 
+#include "TBUIDrawing.h"
 #include "drawing/IDrawingMode.h"
 #include "drawing/IGraphicsPort.h"
 #include "drawing/RectRegion.h"
@@ -71,13 +72,7 @@ void TBUICogSprite::Draw(IGraphicsPort* port, IGraphicsContext*)
     port->fill();
 
     port->setrgbcolor(0, 0, 0);
-    const double r = kHubRadius;
-    port->newpath();
-    port->moveto(cx - r, cy);
-    port->quadto(cx - r, cy - r, cx, cy - r);
-    port->quadto(cx + r, cy - r, cx + r, cy);
-    port->quadto(cx + r, cy + r, cx, cy + r);
-    port->quadto(cx - r, cy + r, cx - r, cy);
+    TBUIDrawing::Disc(port, cx, cy, kHubRadius);
     port->fill();
 
     if (mode) mode->SetDrawingMode(previous);
