@@ -13,6 +13,7 @@
 #include "ITBRecord.h"
 #include "TBError.h"
 #include "TBID.h"
+#include "TBPrefetch.h"
 
 #include "TBStringUtils.h"
 
@@ -49,7 +50,7 @@ public:
         std::vector<size_t> hashes(values.size());
         for (size_t i = 0; i < values.size(); ++i) hashes[i] = std::hash<std::u16string_view>()(values[i]);
         for (size_t i = 0; i < values.size(); ++i) {
-            if (i + kAhead < values.size()) __builtin_prefetch(&fSlots[hashes[i + kAhead] & (fSlots.size() - 1)]);
+            if (i + kAhead < values.size()) TBPrefetch(&fSlots[hashes[i + kAhead] & (fSlots.size() - 1)]);
             if ((fCount + 1) * 2 > fSlots.size()) Grow();
             if (Place(hashes[i], values[i])) isNew(i);
         }

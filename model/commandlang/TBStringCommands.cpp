@@ -8,6 +8,7 @@
 #include "ITBUtils.h"
 #include "TBError.h"
 #include "TBID.h"
+#include "TBPrefetch.h"
 #include "base/FileUtils.h"
 #include "base/UnicodeUtils.h"
 #include "objectmodel/Utils.h"
@@ -653,10 +654,10 @@ public:
     {
         constexpr size_t kSlotsAhead = 16;
         constexpr size_t kTextsAhead = 8;
-        if (at + kSlotsAhead < hashes.size()) __builtin_prefetch(&fSlots[hashes[at + kSlotsAhead] & fMask]);
+        if (at + kSlotsAhead < hashes.size()) TBPrefetch(&fSlots[hashes[at + kSlotsAhead] & fMask]);
         if (at + kTextsAhead < hashes.size()) {
             const Slot& slot = fSlots[hashes[at + kTextsAhead] & fMask];
-            if (slot.fData) __builtin_prefetch(slot.fData);
+            if (slot.fData) TBPrefetch(slot.fData);
         }
     }
     uint32 PlaceOf(std::u16string_view value) const { return PlaceOf(value, std::hash<std::u16string_view>()(value)); }
