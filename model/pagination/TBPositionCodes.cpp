@@ -8,6 +8,7 @@
 #include "TBError.h"
 #include "TBID.h"
 #include "TBStringUtils.h"
+#include "TBTemplateKeys.h"
 
 #include "layout/IHierarchy.h"
 #include "objectmodel/InterfacePtr.h"
@@ -86,19 +87,6 @@ PMString GetFieldNameFromPositionIndexString(const PMString& code)
 
 namespace {
 
-PMString Key(const char* key)
-{
-    return PMString(key, PMString::kDontTranslateDuringCall);
-}
-
-// A key as the user reads it in a message.
-PMString KeyText(const char* key)
-{
-    PMString text(key);
-    text.Translate();
-    return text;
-}
-
 InterfacePtr<ITBPaginationPageItemAttributes> AttributesOf(IHierarchy* item)
 {
     return InterfacePtr<ITBPaginationPageItemAttributes>(item, IID_ITBPAGINATIONPAGEITEMATTRIBUTES);
@@ -110,7 +98,7 @@ PMString RequiredAttribute(IHierarchy* item, const char* key)
     InterfacePtr<ITBPaginationPageItemAttributes> attributes = AttributesOf(item);
     if (!attributes) return PMString();
     PMString value;
-    if (!attributes->GetAttribute(Key(key), value)) throw TBError(kTBAttributeMissingErr, KeyText(key));
+    if (!attributes->GetAttribute(TemplateKey(key), value)) throw TBError(kTBAttributeMissingErr, TemplateKeyText(key));
     return value;
 }
 
@@ -181,7 +169,7 @@ PMString GetPositionCodeAsString(IHierarchy* item)
 {
     InterfacePtr<ITBPaginationPageItemAttributes> attributes = AttributesOf(item);
     PMString code;
-    if (!attributes || !attributes->GetAttribute(Key(kPositionKey), code)) return PMString();
+    if (!attributes || !attributes->GetAttribute(TemplateKey(kPositionKey), code)) return PMString();
     if (TBEmbeddedCommandParser::ContainsEmbeddedFunctions(code)) return PMString();
     return code;
 }
@@ -282,7 +270,7 @@ PMString GetPopulateWith(IHierarchy* item)
     // item of a rule placed without pagination): unset is "nothing special", not an error.
     InterfacePtr<ITBPaginationPageItemAttributes> attributes = AttributesOf(item);
     PMString value;
-    if (!attributes || !attributes->GetAttribute(Key(kPopulateWithKey), value)) return PMString();
+    if (!attributes || !attributes->GetAttribute(TemplateKey(kPopulateWithKey), value)) return PMString();
     return value;
 }
 

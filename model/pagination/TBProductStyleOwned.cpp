@@ -13,6 +13,7 @@
 #include "ITBTableAttributeUtils.h"
 #include "ITBTablePopulationData.h"
 #include "TBError.h"
+#include "TBTemplateKeys.h"
 
 #include "commands/ErrorUtils.h"
 #include "commands/ICommand.h"
@@ -30,11 +31,6 @@
 
 namespace {
 
-PMString OwnedKey(const char* key)
-{
-    return PMString(key, PMString::kDontTranslateDuringCall);
-}
-
 // 0 vertical, 1 horizontal, 2 without expansion.
 int32 DirectionOf(ITableModel* table, ITBPaginationPageItemAttributes* attributes)
 {
@@ -43,9 +39,9 @@ int32 DirectionOf(ITableModel* table, ITBPaginationPageItemAttributes* attribute
                                                               : nullptr);
     if (data) return data->GetExpansion();
     PMString value;
-    if (!attributes || !attributes->GetAttribute(OwnedKey("0x92100kTBTablePopOptionStringKey"), value)) return 0;
-    if (value.IsEqual(OwnedKey("0x92100kTBTablePopOptionVStringKey"), false)) return 0;
-    if (value.IsEqual(OwnedKey("0x92100kTBTablePopOptionHStringKey"), false)) return 1;
+    if (!attributes || !attributes->GetAttribute(TemplateKey("0x92100kTBTablePopOptionStringKey"), value)) return 0;
+    if (value.IsEqual(TemplateKey("0x92100kTBTablePopOptionVStringKey"), false)) return 0;
+    if (value.IsEqual(TemplateKey("0x92100kTBTablePopOptionHStringKey"), false)) return 1;
     return 2;
 }
 
@@ -66,7 +62,7 @@ void TBProductStyle::ProcessTextModelRange_ProcessAnchoredItem(ITextModel* model
         InterfacePtr<ITBDSVFilter> filter(tableAttributes ? tableAttributes->QueryTableFilter(table) : nullptr);
         ITBDSVFilter* activeFilter = filter && filter->IsFiltered() ? filter.get() : nullptr;
         Utils<ITBProductGroupWrapperUtils> wrapperUtils;
-        if (label.StartsWith(OwnedKey("<matrixtable"))) {
+        if (label.StartsWith(TemplateKey("<matrixtable"))) {
             if (activeFilter && wrapperUtils) {
                 ITBProductGroupWrapper* narrowed = wrapperUtils->QueryFilteredWrapper(wrapper, activeFilter);
                 try {
@@ -81,8 +77,8 @@ void TBProductStyle::ProcessTextModelRange_ProcessAnchoredItem(ITextModel* model
             }
             return;
         }
-        if (label.Contains(OwnedKey("<xsltable")) || label.Contains(OwnedKey("<htmltable")) ||
-            label.Contains(OwnedKey("<tabularfield"))) {
+        if (label.Contains(TemplateKey("<xsltable")) || label.Contains(TemplateKey("<htmltable")) ||
+            label.Contains(TemplateKey("<tabularfield"))) {
             PopulateXSLTable(table, wrapper, label);
             return;
         }
@@ -156,5 +152,5 @@ void TBProductStyle::PopulateTableHorizontally(ITableModel*, ITBProductGroupWrap
 }
 void TBProductStyle::ProcessOptionalColumnResizing(const PMString& label, ITableModel*)
 {
-    if (label.Contains(OwnedKey("ResizeColumns("))) NotYet("ProcessOptionalColumnResizing");
+    if (label.Contains(TemplateKey("ResizeColumns("))) NotYet("ProcessOptionalColumnResizing");
 }

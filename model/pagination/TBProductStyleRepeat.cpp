@@ -12,6 +12,7 @@
 #include "TBError.h"
 #include "TBPositionCodes.h"
 #include "TBStringUtils.h"
+#include "TBTemplateKeys.h"
 #include "TBTemporaryTextModel.h"
 
 #include "base/K2Vector.h"
@@ -32,11 +33,6 @@
 #include <memory>
 
 namespace {
-
-PMString RepeatKey(const char* key)
-{
-    return PMString(key, PMString::kDontTranslateDuringCall);
-}
 
 // The story of a frame holding text, one reference; nil for other frames.
 ITextModel* QueryStory(IHierarchy* item)
@@ -78,7 +74,7 @@ private:
 
 bool16 TBProductStyle::IsRepeatForFrame(IHierarchy* item) const
 {
-    return TBScriptLabels::GetScriptLabel(item).StartsWith(RepeatKey("RepeatFor(")) ? kTrue : kFalse;
+    return TBScriptLabels::GetScriptLabel(item).StartsWith(TemplateKey("RepeatFor(")) ? kTrue : kFalse;
 }
 
 void TBProductStyle::ProcessRepeatForFrame(IHierarchy* item, ITBProductGroupWrapper* product)

@@ -14,6 +14,7 @@
 #include "TBFitBoxToText.h"
 #include "TBID.h"
 #include "TBStringUtils.h"
+#include "TBTemplateKeys.h"
 #include "TBTextFitting.h"
 
 #include "commands/ErrorUtils.h"
@@ -36,22 +37,9 @@ const PMReal TBTemplateFrameFitting::kNoMaximumDepth(8.98846567431158e307);
 
 namespace {
 
-PMString FitKey(const char* key)
-{
-    return PMString(key, PMString::kDontTranslateDuringCall);
-}
-
-// A key as the user reads it in a message.
-PMString FitKeyText(const char* key)
-{
-    PMString text(key);
-    text.Translate();
-    return text;
-}
-
 bool IsFitting(const PMString& value, const char* key)
 {
-    return value.IsEqual(FitKey(key), false);
+    return value.IsEqual(TemplateKey(key), false);
 }
 
 struct Anchor {
@@ -147,13 +135,13 @@ PMReal LengthAttribute(const UIDRef& frame, ITBProductGroupWrapper* product, int
     }
     PMReal points = fallback;
     if (TBStringUtils::ConvertStringToPoints(text, points, kFalse, frame.GetDataBase()) != kSuccess)
-        throw TBError(kTBFittingLengthErr, FitKeyText(name), text);
+        throw TBError(kTBFittingLengthErr, TemplateKeyText(name), text);
     return points;
 }
 
 [[noreturn]] void FittingFailed(const char* fitting, const PMString& why)
 {
-    throw TBError(kTBFittingFailedErr, FitKeyText(fitting), why);
+    throw TBError(kTBFittingFailedErr, TemplateKeyText(fitting), why);
 }
 
 enum class FrameKind { kText, kGraphic, kNeither };
@@ -177,27 +165,27 @@ PMRect::PointIndex TBTemplateFrameFitting::GetAttributeAsPointIndex(ITBPaginatio
                                                                     const char* key)
 {
     PMString value;
-    if (!attributes || !attributes->GetAttribute(FitKey(key), value))
-        throw TBError(kTBAttributeMissingErr, FitKeyText(key));
+    if (!attributes || !attributes->GetAttribute(TemplateKey(key), value))
+        throw TBError(kTBAttributeMissingErr, TemplateKeyText(key));
     for (const Anchor& anchor : kAnchors)
-        if (value == FitKey(anchor.fKey)) return anchor.fCode;
+        if (value == TemplateKey(anchor.fKey)) return anchor.fCode;
     return PMRect::kTopLeft;
 }
 
 PMReal TBTemplateFrameFitting::GetAttributeAsReal(ITBPaginationPageItemAttributes* attributes, const char* key)
 {
     PMString value;
-    if (!attributes || !attributes->GetAttribute(FitKey(key), value))
-        throw TBError(kTBAttributeMissingErr, FitKeyText(key));
-    if (value.IsEmpty()) throw TBError(kTBNumberAttributeEmptyErr, FitKeyText(key));
+    if (!attributes || !attributes->GetAttribute(TemplateKey(key), value))
+        throw TBError(kTBAttributeMissingErr, TemplateKeyText(key));
+    if (value.IsEmpty()) throw TBError(kTBNumberAttributeEmptyErr, TemplateKeyText(key));
     value.SetTranslatable(kFalse);
     // Read as a plain number, no units; what follows it is told apart from no number at all.
     const std::string text = value.GetUTF8String();
     char* end = nullptr;
     const double number = std::strtod(text.c_str(), &end);
-    if (end == text.c_str()) throw TBError(kTBNumberAttributeNotNumberErr, FitKeyText(key), value);
+    if (end == text.c_str()) throw TBError(kTBNumberAttributeNotNumberErr, TemplateKeyText(key), value);
     while (*end == ' ') ++end;
-    if (*end) throw TBError(kTBNumberAttributeTrailingErr, FitKeyText(key), value);
+    if (*end) throw TBError(kTBNumberAttributeTrailingErr, TemplateKeyText(key), value);
     return PMReal(number);
 }
 
@@ -243,8 +231,8 @@ void TBTemplateFrameFitting::GetMaxAndMinFittingDepth(const UIDRef& frame, PMRea
     max = GetMaximumFittingDepth(frame, product);
     min = GetMinimumFittingDepth(frame, product);
     if (max < min)
-        throw TBError(kTBFittingDepthLimitsErr, FitKeyText("0x92100kTBMaxHeightStringKey"),
-                      FitKeyText("0x92100kTBMinHeightStringKey"));
+        throw TBError(kTBFittingDepthLimitsErr, TemplateKeyText("0x92100kTBMaxHeightStringKey"),
+                      TemplateKeyText("0x92100kTBMinHeightStringKey"));
 }
 
 PMReal TBTemplateFrameFitting::GetFittingMultiple(const UIDRef& frame, ITBProductGroupWrapper* product)
@@ -305,7 +293,7 @@ void TBTemplateFrameFitting::_ApplyPrePopulateFitting(ITBPaginationPageItemAttri
 {
     const PMRect::PointIndex anchor = GetAttributeAsPointIndex(attributes, kAnchorKey);
     PMString value;
-    if (!attributes->GetAttribute(FitKey(ITBPaginationPageItemAttributes::kFittingKey), value)) return;
+    if (!attributes->GetAttribute(TemplateKey(ITBPaginationPageItemAttributes::kFittingKey), value)) return;
     if (IsFitting(value, ITBPaginationPageItemAttributes::kFittingFrameDepthToFieldDepth))
         FitFrameToFieldDepthWidth(frame, product, anchor);
     if (fUsageContext != 2 || !IsFitting(value, ITBPaginationPageItemAttributes::kFittingPageFlow)) return;
@@ -327,7 +315,8 @@ bool16 TBTemplateFrameFitting::_ApplyFitting(const PMString& value, ITBPaginatio
     using Attributes = ITBPaginationPageItemAttributes;
     if (IsFitting(value, Attributes::kFittingFrameDepthToFieldDepth)) {
         PMString field;
-        if (attributes->GetAttribute(FitKey(Attributes::kFittingFieldKey), field) && field == FitKey("TEST")) {
+        if (attributes->GetAttribute(TemplateKey(Attributes::kFittingFieldKey), field) &&
+            field == TemplateKey("TEST")) {
             FitFrameToContent(frame, anchor, product);
             FitFrameToFieldDepthWidth(frame, product, anchor);
         }
@@ -369,12 +358,12 @@ void TBTemplateFrameFitting::FitFrameToFieldDepthWidth(IHierarchy* frame, ITBPro
     if (!data) return;
     using Attributes = ITBPaginationPageItemAttributes;
     PMString depthField, widthField;
-    if (!attributes->GetAttribute(FitKey(Attributes::kFittingFieldKey), depthField))
-        throw TBError(kTBAttributeMissingErr, FitKeyText(Attributes::kFittingFieldKey));
+    if (!attributes->GetAttribute(TemplateKey(Attributes::kFittingFieldKey), depthField))
+        throw TBError(kTBAttributeMissingErr, TemplateKeyText(Attributes::kFittingFieldKey));
     ITBProductGroupWrapper* record = product ? product->GetFirstRecordWrapper() : nullptr;
     if (!record) throw TBError(__FILE__, __LINE__);
-    if (!attributes->GetAttribute(FitKey(Attributes::kFittingFieldWidthKey), widthField))
-        throw TBError(kTBAttributeMissingErr, FitKeyText(Attributes::kFittingFieldWidthKey));
+    if (!attributes->GetAttribute(TemplateKey(Attributes::kFittingFieldWidthKey), widthField))
+        throw TBError(kTBAttributeMissingErr, TemplateKeyText(Attributes::kFittingFieldWidthKey));
     if (depthField.IsEmpty() && widthField.IsEmpty()) throw TBError(kTBFittingFieldsEmptyErr);
     const UIDRef ref = ::GetUIDRef(frame);
     PMString error;

@@ -11,6 +11,7 @@
 #include "TBID.h"
 #include "TBRefCountedPtr.h"
 #include "TBTemplateFrameFitting.h"
+#include "TBTemplateKeys.h"
 
 #include "commands/ICommand.h"
 #include "layout/IGraphicAttributeUtils.h"
@@ -38,11 +39,6 @@ namespace {
 // The host's text attribute of a stroke colour. The stand-in has none yet: asking for it
 // fails as a missing attribute would.
 constexpr ClassID kTextAttrStrokeColorClass{0x1B12};
-
-PMString StyleKey(const char* key)
-{
-    return PMString(key, PMString::kDontTranslateDuringCall);
-}
 
 PMString SwatchFieldName(ITBField* field)
 {
@@ -199,7 +195,7 @@ void TBTemplateStyles::ApplyPaginationRules(const UIDRef& frame, ITBProject* pro
                 (this->*swatch.apply)(item, field, field->GetFormattedContent());
 
     PMString value;
-    if (!attributes->GetAttribute(StyleKey(Attributes::kFittingKey), value)) return;
+    if (!attributes->GetAttribute(TemplateKey(Attributes::kFittingKey), value)) return;
     fitting._ApplyPrePopulateFitting(attributes, item, product.get());
     InterfacePtr<IGraphicFrameData> data(frame, IID_IGRAPHICFRAMEDATA);
     fitting._ApplyFitting(value, attributes, data, item, product.get(), kTrue);
