@@ -24,12 +24,12 @@ TEST_F(TBUITableResourcesTest, TheRowIconsAndTheSortCursorsAreDeclared)
         ASSERT_TRUE(icon) << id;
         EXPECT_TRUE(IsPNG(icon->fBytes, icon->fSize)) << id;
     }
-    for (const CursorSpec& spec :
+    for (const CursorSpec& wanted :
          {TBUITableCursorProvider::kSortedAscendingCursor, TBUITableCursorProvider::kSortedDescendingCursor}) {
-        ASSERT_EQ(spec.fPlugin, plugIn);
-        const CursorResource* cursor = ObjectModel::Get().FindCursor(plugIn, RsrcID(spec.fCursorID));
-        ASSERT_TRUE(cursor) << spec.fCursorID;
-        EXPECT_TRUE(IsPNG(cursor->fBytes, cursor->fSize)) << spec.fCursorID;
+        ASSERT_EQ(wanted.fPlugin, plugIn);
+        const CursorResource* cursor = ObjectModel::Get().FindCursor(plugIn, RsrcID(wanted.fCursorID));
+        ASSERT_TRUE(cursor) << wanted.fCursorID;
+        EXPECT_TRUE(IsPNG(cursor->fBytes, cursor->fSize)) << wanted.fCursorID;
     }
     EXPECT_FALSE(ObjectModel::Get().FindCursor(plugIn, RsrcID(145)));
 }
