@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <typeinfo>
 
 namespace {
 
@@ -117,14 +118,15 @@ void Boss::SetHome(IBossHome* home, IDataBase* db, UID uid)
 Boss* GetBoss(const IPMUnknown* object)
 {
     if (!object) return nullptr;
-    if (auto* boss = dynamic_cast<const Boss*>(object)) return const_cast<Boss*>(boss);
+    // Most callers hold an implementation object, which a cast never finds as a boss; the
+    // boss answers for itself as well. Boss is final, so its exact type is the only test.
     IPMUnknown* answer = object->QueryInterface(IID_IBOSS);
     if (!answer) return nullptr;
-    auto* boss = dynamic_cast<Boss*>(answer);
-    if (!boss) {
+    if (typeid(*answer) != typeid(Boss)) {
         answer->Release();
         return nullptr;
     }
+    auto* boss = static_cast<Boss*>(answer);
     // Give back the query's reference without the end-of-life check: the caller's own
     // reference (or the boss's provisional one while it is being built) keeps it alive.
     --boss->fRefCount;

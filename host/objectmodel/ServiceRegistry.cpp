@@ -21,8 +21,12 @@ void ServiceRegistry::AddProviderClasses(const PlugInResources& resources)
     const ObjectModel& model = ObjectModel::Get();
     auto note = [&](ClassID cls) {
         if (!model.GetImplementation(cls, IID_IK2SERVICEPROVIDER).IsValid()) return;
-        auto known = std::find_if(fProviders.begin(), fProviders.end(), [cls](const Provider& p) { return p.fClass == cls; });
-        if (known == fProviders.end()) fProviders.push_back(Provider{cls, false, {}, false, nullptr});
+        auto known =
+            std::find_if(fProviders.begin(), fProviders.end(), [cls](const Provider& p) { return p.fClass == cls; });
+        if (known != fProviders.end()) return;
+        fProviders.push_back(Provider{cls, false, {}, false, nullptr});
+        fAllRead = false;
+        fByService.clear();
     };
     for (const ClassDeclaration& decl : resources.fClasses) note(decl.fClass);
     for (const AddInDeclaration& addIn : resources.fAddIns) note(addIn.fClass);
@@ -33,12 +37,15 @@ void ServiceRegistry::Reset()
     // Released after the list is gone: a provider's destruction may ask the registry.
     std::vector<Provider> providers = std::move(fProviders);
     fProviders.clear();
+    fByService.clear();
+    fAllRead = true;
     for (Provider& provider : providers)
         if (provider.fShared) provider.fShared->Release();
 }
 
 void ServiceRegistry::ReadPending()
 {
+    if (fAllRead) return;
     // By index: building a provider may register or query, and so grow the list.
     for (size_t i = 0; i < fProviders.size(); ++i) {
         if (fProviders[i].fRead) continue;
@@ -56,17 +63,23 @@ void ServiceRegistry::ReadPending()
         entry.fDefault = provider->IsDefaultServiceProvider() != kFalse;
         if (provider->GetInstantiationPolicy() != IK2ServiceProvider::kNewInstancePerRequest)
             entry.fShared = provider.forget();
+        // A query made while this provider was being built saw it without its services.
+        fByService.clear();
     }
+    fAllRead = true;
 }
 
-std::vector<ServiceRegistry::Provider*> ServiceRegistry::ProvidersOf(ServiceID service)
+const std::vector<size_t>& ServiceRegistry::ProvidersOf(ServiceID service)
 {
     ReadPending();
-    std::vector<Provider*> providers;
-    for (Provider& provider : fProviders)
-        if (std::find(provider.fServices.begin(), provider.fServices.end(), service) != provider.fServices.end())
-            providers.push_back(&provider);
-    return providers;
+    auto cached = fByService.find(service);
+    if (cached != fByService.end()) return cached->second;
+    std::vector<size_t> providers;
+    for (size_t i = 0; i < fProviders.size(); ++i) {
+        const std::vector<ServiceID>& services = fProviders[i].fServices;
+        if (std::find(services.begin(), services.end(), service) != services.end()) providers.push_back(i);
+    }
+    return fByService.emplace(service, std::move(providers)).first->second;
 }
 
 IK2ServiceProvider* ServiceRegistry::QueryInstance(const Provider& provider)
@@ -85,30 +98,31 @@ int32 ServiceRegistry::GetServiceProviderCount(ServiceID service)
 
 IK2ServiceProvider* ServiceRegistry::QueryNthServiceProvider(ServiceID service, int32 n)
 {
-    const std::vector<Provider*> providers = ProvidersOf(service);
+    const std::vector<size_t>& providers = ProvidersOf(service);
     if (n < 0 || n >= static_cast<int32>(providers.size())) return nullptr;
-    return QueryInstance(*providers[n]);
+    return QueryInstance(fProviders[providers[n]]);
 }
 
 ClassID ServiceRegistry::GetNthServiceProviderID(ServiceID service, int32 n)
 {
-    const std::vector<Provider*> providers = ProvidersOf(service);
+    const std::vector<size_t>& providers = ProvidersOf(service);
     if (n < 0 || n >= static_cast<int32>(providers.size())) return kInvalidClass;
-    return providers[n]->fClass;
+    return fProviders[providers[n]].fClass;
 }
 
 IK2ServiceProvider* ServiceRegistry::QueryDefaultServiceProvider(ServiceID service)
 {
-    const std::vector<Provider*> providers = ProvidersOf(service);
+    const std::vector<size_t>& providers = ProvidersOf(service);
     if (providers.empty()) return nullptr;
-    auto flagged = std::find_if(providers.begin(), providers.end(), [](const Provider* p) { return p->fDefault; });
-    return QueryInstance(flagged != providers.end() ? **flagged : *providers.front());
+    auto flagged =
+        std::find_if(providers.begin(), providers.end(), [this](size_t i) { return fProviders[i].fDefault; });
+    return QueryInstance(fProviders[flagged != providers.end() ? *flagged : providers.front()]);
 }
 
 IK2ServiceProvider* ServiceRegistry::QueryServiceProviderByClassID(ServiceID service, ClassID cls)
 {
-    for (Provider* provider : ProvidersOf(service))
-        if (provider->fClass == cls) return QueryInstance(*provider);
+    for (size_t i : ProvidersOf(service))
+        if (fProviders[i].fClass == cls) return QueryInstance(fProviders[i]);
     return nullptr;
 }
 

@@ -3,10 +3,12 @@
 // (classes that carry IK2ServiceProvider) are noted as each plug-in registers, in
 // declaration order; what they provide is read at the first query after that, so that
 // no provider boss is built while the host is still loading. Shared providers are kept
-// from that reading until Reset.
+// from that reading until Reset. Each service's providers are kept once found, until a
+// plug-in registers or the registry is reset.
 
 #include "objectmodel/IDs.h"
 
+#include <unordered_map>
 #include <vector>
 
 class IK2ServiceProvider;
@@ -38,9 +40,12 @@ private:
         IK2ServiceProvider* fShared = nullptr;  // one reference, for shared providers
     };
     void ReadPending();
-    // Providers of `service`, in registration order.
-    std::vector<Provider*> ProvidersOf(ServiceID service);
+    // Indexes into fProviders of the providers of `service`, in registration order. Valid
+    // until the next registration or reset.
+    const std::vector<size_t>& ProvidersOf(ServiceID service);
     static IK2ServiceProvider* QueryInstance(const Provider& provider);
 
     std::vector<Provider> fProviders;
+    bool fAllRead = true;
+    std::unordered_map<ServiceID, std::vector<size_t>> fByService;
 };

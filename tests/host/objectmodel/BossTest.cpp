@@ -142,4 +142,37 @@ TEST_F(BossTest, BossAnswersItselfUnderTheBossInterface)
     EXPECT_EQ(GetBoss(nullptr), nullptr);
 }
 
+// Not a boss, yet answers the boss interface with itself.
+class Impostor : public IPMUnknown {
+public:
+    IPMUnknown* QueryInterface(PMIID iid) const override
+    {
+        if (iid != IID_IBOSS) return nullptr;
+        AddRef();
+        return const_cast<Impostor*>(this);
+    }
+    void AddRef() const override { ++fRefCount; }
+    void Release() const override { --fRefCount; }
+    mutable int32 fRefCount = 1;
+};
+
+TEST_F(BossTest, TheBossIsFoundFromItselfAndFromEachImplementationAndNeverFromAnImpostor)
+{
+    InterfacePtr<ITestValue> value(static_cast<ITestValue*>(CreateObject(kTestClass, IID_ITESTVALUE)));
+    InterfacePtr<ITestOther> other(value, IID_ITESTOTHER);
+    Boss* boss = GetBoss(value);
+    ASSERT_NE(boss, nullptr);
+    EXPECT_EQ(GetBoss(boss), boss);
+    EXPECT_EQ(GetBoss(other), boss);
+    EXPECT_EQ(GetClass(boss), kTestClass);
+    EXPECT_EQ(GetDataBase(other), nullptr);
+    EXPECT_EQ(GetUID(boss), kInvalidUID);
+    EXPECT_EQ(boss->GetRefCount(), 2) << "finding the boss leaves its count as it was";
+
+    Impostor impostor;
+    EXPECT_EQ(GetBoss(&impostor), nullptr);
+    EXPECT_EQ(GetClass(&impostor), kInvalidClass);
+    EXPECT_EQ(impostor.fRefCount, 1) << "the impostor's answer is given back";
+}
+
 }  // namespace

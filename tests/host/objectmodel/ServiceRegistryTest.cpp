@@ -111,8 +111,32 @@ InterfaceFactory*& SecondFactories()
     return head;
 }
 
+constexpr ClassID kLateClass{0x7606};  // service two, from a plug-in registered after the first queries
+constexpr ImplementationID kLateImpl{0x7624};
+
+class LateProvider : public CountedProvider {
+public:
+    using CountedProvider::CountedProvider;
+    ServiceID GetServiceID() const override { return kServiceTwo; }
+};
+
+const PlugInResources& LateResources()
+{
+    static const PlugInResources resources{
+        PluginID{0x7800}, "Late provider", {{kLateClass, kInvalidClass, {{IID_IK2SERVICEPROVIDER, kLateImpl}}}}, {}, {}, {}};
+    return resources;
+}
+
+InterfaceFactory*& LateFactories()
+{
+    static std::array records{TestRecord<LateProvider>(kLateImpl)};
+    static InterfaceFactory* head = LinkTestRecords(records);
+    return head;
+}
+
 PlugIn gFirstPlugIn(&FirstResources, &FirstFactories);
 PlugIn gSecondPlugIn(&SecondResources, &SecondFactories);
+PlugIn gLatePlugIn(&LateResources, &LateFactories);
 
 class ServiceRegistryTest : public ObjectModelFixture {
 protected:
@@ -196,6 +220,22 @@ TEST_F(ServiceRegistryTest, SharedProvidersAreOneBossAndOthersANewBossPerRequest
     EXPECT_EQ(intDataOf(kPlainClass)->Get(), 7);
     EXPECT_EQ(intDataOf(kMultipleClass)->Get(), 0);
     EXPECT_EQ(GetBoss(intDataOf(kPlainClass)), GetBoss(shared));
+}
+
+TEST_F(ServiceRegistryTest, APlugInRegisteredAfterTheFirstQueriesIsListedFromTheNextQuery)
+{
+    ASSERT_EQ(ProviderClasses(kServiceTwo), std::vector<ClassID>{kMultipleClass});
+    ASSERT_EQ(ClassOf(Registry().QueryDefaultServiceProvider(kServiceTwo)), kMultipleClass);
+
+    ASSERT_EQ(PlugInManager::Get().RegisterStaticPlugIn(&gLatePlugIn), kSuccess);
+    EXPECT_EQ(ProviderClasses(kServiceTwo), (std::vector<ClassID>{kMultipleClass, kLateClass}));
+    EXPECT_EQ(ClassOf(Registry().QueryNthServiceProvider(kServiceTwo, 1)), kLateClass);
+    EXPECT_EQ(ClassOf(Registry().QueryServiceProviderByClassID(kServiceTwo, kLateClass)), kLateClass);
+    EXPECT_EQ(ProviderClasses(kServiceOne), (std::vector<ClassID>{kPlainClass, kMultipleClass, kDefaultClass}));
+
+    StopObjectModel();
+    StartObjectModel();
+    EXPECT_EQ(Registry().GetServiceProviderCount(kServiceTwo), 0) << "a reset forgets what was found before it";
 }
 
 TEST_F(ServiceRegistryTest, StoppingReleasesTheSharedProviders)
