@@ -5,15 +5,21 @@
 
 #include "ProductTemplateFixture.h"
 
+#include "../../host/base/ImageFiles.h"
 #include "../FailingCommand.h"
 
 #include "ITBActivityUtils.h"
 #include "ITBFormattingRulesMgr.h"
+#include "ITBPageItemData.h"
 #include "ITBRuleData.h"
 #include "ITBRulePersistData.h"
+#include "TBGraphicUtils.h"
 #include "TBGroupWrapper.h"
+#include "TBPictureOptions.h"
 #include "TBProductStyle.h"
 
+#include "base/FileUtils.h"
+#include "layout/FrameUtils.h"
 #include "layout/IFormFieldUtils.h"
 #include "layout/LayoutIDs.h"
 #include "layout/MultiStateIDs.h"
@@ -148,6 +154,68 @@ TEST_F(TBProductStyleWalkTest, AFormFieldOfTheTemplateShowsItsFieldsContent)
     ASSERT_EQ(Run(items, Product(1), 0, 0xd, &error), kSuccess) << error;
     EXPECT_EQ(Drawn(0), "[Desk]");
     EXPECT_EQ(Utils<IFormFieldUtils>()->GetValue(UIDRef(DB(), button)).GetUTF8String(), "Desk");
+}
+
+TEST_F(TBProductStyleWalkTest, ATaggedGraphicFrameOfTheTemplateShowsItsProductsPicture)
+{
+    BuildTemplate({"Name: <<Name>>", "Price: <<Price>>"});
+    // Notes names each product's picture, found in the sandbox's Images folder.
+    const std::filesystem::path images = fSandbox / "Images";
+    std::filesystem::create_directories(images);
+    ImageFiles::Write(images / "desk.png", ImageFiles::PNG(40, 20));
+    ImageFiles::Write(images / "chair.png", ImageFiles::PNG(30, 30));
+    TBPictureOptions options;
+    options.SetLocationType(TBPictureOptions::kLocationFolder);
+    options.SetImagePath(PMString(images.string().c_str()));
+    Definition("Notes")->SetPictureOptions(options);
+    Definition("Notes")->SetMissingImageContentIsError(kFalse);
+    const auto setNotes = [&](int32 record, const char* file) {
+        Record(record)
+            ->GetFieldByName(PMString("Notes"))
+            ->SetContent(PMString(file), ITBField::kContentSourceDefault, nullptr);
+    };
+    setNotes(1, "desk.png");
+
+    InterfacePtr<IHierarchy> text(fFrames[0], IID_IHIERARCHY);
+    const UIDRef picture = FrameUtils::CreateSpline(UIDRef(DB(), text->GetParentUID()), PMRect(360, 36, 460, 136));
+    ASSERT_NE(picture, UIDRef::gNull);
+    {
+        CmdUtils::SequenceContext sequence;
+        InterfacePtr<ITBPageItemData> tag(picture, IID_ITBPAGEITEMDATA);
+        ASSERT_TRUE(tag);
+        tag->SetFieldName(PMString("Notes"));
+        tag->SetType(ITBPageItemData::kFieldSpecifierFrame);
+    }
+    History()->DiscardHistory(fDocument);
+    const std::string before = Dump();
+    const auto placed = [&] {
+        PMString path;
+        if (!TBGraphicUtils::GetGraphicPath(picture, path)) return std::string("-");
+        return FileUtils::PMStringToSysFile(path).GetPath().filename().string();
+    };
+    ASSERT_EQ(placed(), "-");
+
+    UIDList items = Items({0, 1});
+    items.Append(picture.GetUID());
+    UIDList populated;
+    std::string error;
+    ASSERT_EQ(Run(items, Product(1), 0, 0xf, &error, &populated), kSuccess) << error;
+    EXPECT_EQ(Drawn(0), "Name: [Desk]");
+    EXPECT_EQ(Drawn(1), "Price: [99.00]");
+    EXPECT_EQ(placed(), "desk.png");
+    EXPECT_EQ(UIDs(populated), UIDs(items));
+
+    // The picture joins the run's one undo step.
+    ASSERT_EQ(History()->CountUndoSteps(fDocument), 1);
+    ASSERT_EQ(History()->Undo(fDocument), kSuccess);
+    EXPECT_EQ(placed(), "-");
+    EXPECT_EQ(Dump(), before);
+
+    // Another product's run places that product's picture.
+    setNotes(2, "chair.png");
+    ASSERT_EQ(Run(items, Product(2), 0, 0xf, &error), kSuccess) << error;
+    EXPECT_EQ(placed(), "chair.png");
+    EXPECT_EQ(Drawn(0), "Name: [Chair]");
 }
 
 TEST_F(TBProductStyleWalkTest, AFailingWalkLeavesTheDocumentAsBeforeInContextZeroAndKeepsWhatChangedInOthers)
