@@ -5,15 +5,22 @@
 
 #include "ProductTemplateFixture.h"
 
+#include "../../host/base/ImageFiles.h"
 #include "../FailingCommand.h"
 
 #include "ITBActivityUtils.h"
 #include "ITBFormattingRulesMgr.h"
+#include "ITBPageItemData.h"
 #include "ITBRuleData.h"
 #include "ITBRulePersistData.h"
+#include "TBGraphicUtils.h"
 #include "TBGroupWrapper.h"
+#include "TBPictureOptions.h"
 #include "TBProductStyle.h"
 
+#include "base/FileUtils.h"
+#include "layout/FrameUtils.h"
+#include "layout/IAppearanceList.h"
 #include "layout/IFormFieldUtils.h"
 #include "layout/LayoutIDs.h"
 #include "layout/MultiStateIDs.h"
@@ -105,6 +112,42 @@ protected:
     {
         for (const UIDRef& item : items) SetKeyed(item, kType, "");
     }
+    // Notes names each product's picture (TB-200 "desk.png", TB-300 "chair.png"), found in
+    // the sandbox's Images folder.
+    void NotesNamePictures()
+    {
+        const std::filesystem::path images = fSandbox / "Images";
+        std::filesystem::create_directories(images);
+        ImageFiles::Write(images / "desk.png", ImageFiles::PNG(40, 20));
+        ImageFiles::Write(images / "chair.png", ImageFiles::PNG(30, 30));
+        TBPictureOptions options;
+        options.SetLocationType(TBPictureOptions::kLocationFolder);
+        options.SetImagePath(PMString(images.string().c_str()));
+        ASSERT_TRUE(Definition("Notes"));
+        Definition("Notes")->SetPictureOptions(options);
+        Definition("Notes")->SetMissingImageContentIsError(kFalse);
+        const auto notes = [&](int32 record) { return Record(record)->GetFieldByName(PMString("Notes")); };
+        notes(1)->SetContent(PMString("desk.png"), ITBField::kContentSourceDefault, nullptr);
+        notes(2)->SetContent(PMString("chair.png"), ITBField::kContentSourceDefault, nullptr);
+    }
+    // An empty graphic frame in `parent` tagged with the field Notes alone, as templates tag.
+    UIDRef TaggedPictureFrame(UID parent)
+    {
+        const UIDRef frame = FrameUtils::CreateSpline(UIDRef(DB(), parent), PMRect(360, 36, 460, 136));
+        InterfacePtr<ITBPageItemData> tag(frame, IID_ITBPAGEITEMDATA);
+        if (!tag) return UIDRef::gNull;
+        CmdUtils::SequenceContext sequence;
+        tag->SetFieldName(PMString("Notes"));
+        tag->SetType(ITBPageItemData::kFieldSpecifierFrame);
+        return frame;
+    }
+    // The file the frame's picture is linked to, by name; "-" for none.
+    static std::string Picture(const UIDRef& frame)
+    {
+        PMString path;
+        if (!TBGraphicUtils::GetGraphicPath(frame, path)) return "-";
+        return FileUtils::PMStringToSysFile(path).GetPath().filename().string();
+    }
 };
 
 TEST_F(TBProductStyleWalkTest, ATemplateShowsItsProductOnceAndOneUndoTakesItBack)
@@ -148,6 +191,73 @@ TEST_F(TBProductStyleWalkTest, AFormFieldOfTheTemplateShowsItsFieldsContent)
     ASSERT_EQ(Run(items, Product(1), 0, 0xd, &error), kSuccess) << error;
     EXPECT_EQ(Drawn(0), "[Desk]");
     EXPECT_EQ(Utils<IFormFieldUtils>()->GetValue(UIDRef(DB(), button)).GetUTF8String(), "Desk");
+}
+
+TEST_F(TBProductStyleWalkTest, ATaggedGraphicFrameOfTheTemplateShowsItsProductsPicture)
+{
+    BuildTemplate({"Name: <<Name>>", "Price: <<Price>>"});
+    ASSERT_NO_FATAL_FAILURE(NotesNamePictures());
+    InterfacePtr<IHierarchy> text(fFrames[0], IID_IHIERARCHY);
+    const UIDRef picture = TaggedPictureFrame(text->GetParentUID());
+    ASSERT_NE(picture, UIDRef::gNull);
+    History()->DiscardHistory(fDocument);
+    const std::string before = Dump();
+    ASSERT_EQ(Picture(picture), "-");
+
+    UIDList items = Items({0, 1});
+    items.Append(picture.GetUID());
+    UIDList populated;
+    std::string error;
+    ASSERT_EQ(Run(items, Product(1), 0, 0xf, &error, &populated), kSuccess) << error;
+    EXPECT_EQ(Drawn(0), "Name: [Desk]");
+    EXPECT_EQ(Drawn(1), "Price: [99.00]");
+    EXPECT_EQ(Picture(picture), "desk.png");
+    EXPECT_EQ(UIDs(populated), UIDs(items));
+
+    // The picture joins the run's one undo step.
+    ASSERT_EQ(History()->CountUndoSteps(fDocument), 1);
+    ASSERT_EQ(History()->Undo(fDocument), kSuccess);
+    EXPECT_EQ(Picture(picture), "-");
+    EXPECT_EQ(Dump(), before);
+
+    // Another product's run places that product's picture.
+    ASSERT_EQ(Run(items, Product(2), 0, 0xf, &error), kSuccess) << error;
+    EXPECT_EQ(Picture(picture), "chair.png");
+    EXPECT_EQ(Drawn(0), "Name: [Chair]");
+}
+
+TEST_F(TBProductStyleWalkTest, EveryStateOfAMultiStateObjectShowsItsProductsPictureAndTheActiveStateStays)
+{
+    BuildTemplate({"<<Name>>"});
+    ASSERT_NO_FATAL_FAILURE(NotesNamePictures());
+    InterfacePtr<IHierarchy> text(fFrames[0], IID_IHIERARCHY);
+    const UID layerUID = text->GetParentUID();
+    UID button;
+    std::vector<UIDRef> pictures;
+    {
+        CmdUtils::SequenceContext sequence;
+        button = DB()->NewUID(kMultiStateObjectItemBoss);
+        InterfacePtr<IHierarchy>(DB(), layerUID, IID_IHIERARCHY)->AddChild(button);
+        InterfacePtr<IHierarchy>(DB(), button, IID_IHIERARCHY)->SetParentUID(layerUID);
+        InterfacePtr<IAppearanceList> states(DB(), button, IID_IAPPEARANCELIST);
+        ASSERT_TRUE(states);
+        for (int i = 0; i < 3; ++i) {
+            const UID state = DB()->NewUID(kAppearanceItemBoss);
+            states->AddState(state);
+            pictures.push_back(TaggedPictureFrame(state));
+            ASSERT_NE(pictures.back(), UIDRef::gNull);
+        }
+        states->SetActiveState(states->GetNthStateUID(1), kFalse);
+    }
+    History()->DiscardHistory(fDocument);
+    InterfacePtr<IAppearanceList> states(DB(), button, IID_IAPPEARANCELIST);
+    const UID active = states->GetActiveStateUID();
+
+    std::string error;
+    ASSERT_EQ(Run(UIDList(UIDRef(DB(), button)), Product(1), 0, 0xf, &error), kSuccess) << error;
+    for (const UIDRef& picture : pictures) EXPECT_EQ(Picture(picture), "desk.png");
+    EXPECT_EQ(states->GetActiveStateUID(), active);
+    EXPECT_EQ(History()->CountUndoSteps(fDocument), 1);
 }
 
 TEST_F(TBProductStyleWalkTest, AFailingWalkLeavesTheDocumentAsBeforeInContextZeroAndKeepsWhatChangedInOthers)
