@@ -157,6 +157,29 @@ TEST_F(TBProductStyleGrowAndFlowTest, AFrameWhoseTextFitsAfterGrowingReleasesIts
     }
 }
 
+TEST_F(TBProductStyleGrowAndFlowTest, WithMergeTypeOneAFittingFrameIsFittedAgainWithoutItsMultiple)
+{
+    // 10 lines rounded to a multiple of 100 points take 200; fitted again, they take less.
+    for (const int32 mergeType : {0, 1}) {
+        SCOPED_TRACE(mergeType);
+        ASSERT_NO_FATAL_FAILURE(BuildAnchored(AnchorAndLines(10)));
+        {
+            CmdUtils::SequenceContext sequence;
+            Attributes(fFrames[0])->SetIndexedAttribute(TBTemplateFrameFitting::kFittingMultiple, "100");
+        }
+        ITBProductStyle* style = Style(Items({0}));
+        bool16 overset = 7, empty = 7;
+        PMString error;
+        style->ProcessGrowAndFlow(fFrames[0], overset, empty, mergeType, error, Product(0));
+        EXPECT_TRUE(error.IsEmpty()) << error.GetUTF8String();
+        EXPECT_EQ(overset, kFalse);
+        if (mergeType == 0)
+            EXPECT_NEAR(Height(fFrames[0]), 200.0, 1e-6);
+        else
+            EXPECT_LT(Height(fFrames[0]), 199.0);
+    }
+}
+
 TEST_F(TBProductStyleGrowAndFlowTest, MarkedFramesAnchoredInMarkedFramesAreReleasedOnceEach)
 {
     // Frame 0's story holds the small frame at 0 and, at 1, a marked text frame that holds
