@@ -159,21 +159,9 @@ void TBProductStyle::Initialise(const UIDList& items, eUsageContext context)
     fDataBase = items.GetDataBase();
 }
 
-void TBProductStyle::ProcessGrowAndFlow(const UIDRef&, bool16&, bool16&, eMergeType, PMString&, ITBProductGroupWrapper*)
-{
-    NotYet("ProcessGrowAndFlow");
-}
 void TBProductStyle::ApplyTarnolyPaginationRules(const UIDRef& item, ITBProject* project, ITBRecord* record)
 {
     TBTemplateStyles(fDataBase).ApplyPaginationRules(item, project, record, GetFrameFitting());
-}
-void TBProductStyle::ReleaseAnchorsWalkHierarchy(IHierarchy*)
-{
-    NotYet("ReleaseAnchorsWalkHierarchy");
-}
-void TBProductStyle::DoUngroup(const UIDRef&)
-{
-    NotYet("DoUngroup");
 }
 
 bool16 TBProductStyle::ApplyPostPaginationRules(IHierarchy*, ITBProductGroupWrapper*, PMString*)

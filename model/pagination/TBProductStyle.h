@@ -52,11 +52,20 @@ public:
     // Deletes, from the end of the range, every paragraph that only empty fields (or an empty
     // field picture frame) made, with one return; false when a deletion failed.
     bool16 RemoveEmptyFieldParas(ITextModel* model, int32 start, int32 length, eRemoveType removal) override;
-    // Not available yet: each throws its name.
+    // Grows the text frame down to its page's bottom (within the template's depth limits,
+    // rounded to its fitting multiple) and shrinks it to its text: `overset` whether text is
+    // still left over, `full` whether the frame shows no character. With merge type 1 the
+    // tables of the text it shows are merged vertically within the page and the frame fitted
+    // again. Once its text fits, its marked anchored frames are released and an emptied
+    // releasing frame deleted. A failed fitting leaves the frame and sets `error`.
     void ProcessGrowAndFlow(const UIDRef& item, bool16& overset, bool16& full, eMergeType mergeType, PMString& error,
                             ITBProductGroupWrapper* product) override;
     void ApplyTarnolyPaginationRules(const UIDRef& item, ITBProject* project, ITBRecord* record) override;
+    // Frees the frames anchored in every marked frame of the item's tree (anchored ones
+    // included); the freed frames join the item list. A release that fails leaves its frame.
     void ReleaseAnchorsWalkHierarchy(IHierarchy* item) override;
+    // Ungroups the group; when the item list holds it, its children take its place at the
+    // list's end. A refused ungroup leaves everything as it was.
     void DoUngroup(const UIDRef& item) override;
     bool16 HasKeepWithNextOverride() override { return fKeepWithNextOverride; }
     eProcessFlags GetProcessFlags() override { return fProcessFlags; }

@@ -1,21 +1,15 @@
-// The product template object: what it holds between Initialise and the run, the operations
-// it does not offer yet failing by name, and a run without a product failing with its text.
+// The product template object: what it holds between Initialise and the run, and a run
+// without a product failing with its text.
 
 #include "ModelHostTest.h"
 
 #include "ITBProductStyle.h"
-#include "TBError.h"
 
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/ObjectModel.h"
 #include "testing/DocumentBuilder.h"
 
 #include <gtest/gtest.h>
-
-#include <functional>
-#include <string>
-#include <utility>
-#include <vector>
 
 namespace {
 
@@ -50,27 +44,6 @@ TEST_F(TBProductStyleTest, HoldsItsItemsAndSettingsAndFailsARunWithoutProductWit
 
     style->SetUIDList(UIDList(document.GetDataBase()));
     EXPECT_EQ(style->GetUIDList().Length(), 0);
-}
-
-TEST_F(TBProductStyleTest, OperationsOfLaterStagesFailNamingThemselves)
-{
-    InterfacePtr<ITBProductStyle> style(NewStyle());
-    ASSERT_TRUE(style);
-    PMString error;
-    bool16 overset = kFalse, full = kFalse;
-    const std::vector<std::pair<std::string, std::function<void()>>> cases = {
-        {"ProcessGrowAndFlow", [&] { style->ProcessGrowAndFlow(UIDRef::gNull, overset, full, 0, error, nullptr); }},
-        {"ReleaseAnchorsWalkHierarchy", [&] { style->ReleaseAnchorsWalkHierarchy(nullptr); }},
-        {"DoUngroup", [&] { style->DoUngroup(UIDRef::gNull); }},
-    };
-    for (const auto& [name, call] : cases) {
-        try {
-            call();
-            ADD_FAILURE() << name << " did not fail";
-        } catch (const TBError& failure) {
-            EXPECT_EQ(failure.GetErrorText().GetPlatformString(), "TBProductStyle::" + name + " is not available yet.");
-        }
-    }
 }
 
 }  // namespace
