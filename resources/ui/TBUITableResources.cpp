@@ -38,7 +38,8 @@ std::vector<ClassDeclaration> TBUITableClasses()
           {IID_ITBTABLECONTROLLERACCESS, kTBTableControllerAccessImpl},
           {IID_ITEXTCONTROLDATA, kTextControlDataImpl},
           {IID_ICURSORPROVIDER, kTBUITableCursorProviderImpl},
-          {IID_ITIP, kTBUIToolTipImpl}}},
+          {IID_ITIP, kTBUIToolTipImpl},
+          {IID_IEVENTHANDLER, kTBUITableCellEventHandlerImpl}}},
         // A dialog's table keeps a model table controller of its own.
         {kTBUIDialogTableWidgetBoss,
          kDVControlWidgetBoss,

@@ -100,6 +100,8 @@ constexpr ImplementationID kTBUIScriptListEventHandlerImpl{0x146ca5};
 // On the panel table's boss: the cursor over the table and the tip of its cells.
 constexpr ImplementationID kTBUITableCursorProviderImpl{0x8cc08};
 constexpr ImplementationID kTBUIToolTipImpl{0x8cc73};
+// The panel table's event handler (the wheel, for now).
+constexpr ImplementationID kTBUITableCellEventHandlerImpl{0x8cc05};
 // The data source panel's services (numbers of our choosing).
 constexpr ImplementationID kTBUIDSVViewOptionsImpl{0x146cc4};
 constexpr ImplementationID kTBUIDataSourcePanelObserverImpl{0x146cc5};

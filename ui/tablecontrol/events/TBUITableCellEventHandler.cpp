@@ -1,6 +1,8 @@
 #include "TBUITableCellEventHandler.h"
 
 #include "ITBUITableController.h"
+#include "TBUIID.h"
+#include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
 #include "ui/IEvent.h"
 
@@ -53,3 +55,5 @@ bool16 TBUITableCellEventHandler::MouseWheel(IEvent* event)
     if (moved) controller->ForceRedraw(nullptr, kTrue);
     return kTrue;
 }
+
+REGISTER_IMPLEMENTATION(TBUITableCellEventHandler, kTBUITableCellEventHandlerImpl)
