@@ -173,7 +173,7 @@ bool ShowOutsideDataFields(const std::filesystem::path& example, const std::file
     for (size_t at = brochure.find('\''); at != std::string::npos; at = brochure.find('\'', at + 2))
         brochure.insert(at, 1, '\'');
     // Outside data of each product: its care note, a file beside the data file; a label its
-    // script makes; the page count of the brochure; a value of its XML specification; the
+    // script makes; the page count of the brochure; a value of its XML data sheet; the
     // session's decimal separator; and an SQL query, which needs a module the host program
     // does not load, so that the field shows the command's error.
     const std::vector<CustomField> fields = {

@@ -444,9 +444,9 @@ bool IsDescendingWord(const PMString& direction)
     return direction == PMString("desc") || direction == PMString("descending");
 }
 
-// One key specification from the table at `index`: its text and number fields; whether it
-// had any.
-bool ReadSpecificationField(lua_State* state, SortKey& key)
+// One field of a sort key's table (the pair on top of the stack): column, type or
+// direction; whether it was one a key can have.
+bool ReadSortKeyField(lua_State* state, SortKey& key)
 {
     // key at -2, value at -1
     if (lua_type(state, -2) != LUA_TSTRING) return false;
@@ -500,16 +500,16 @@ std::vector<SortKey> ReadSortKeys(lua_State* state, int index)
             const int inner = lua_gettop(state);
             lua_pushnil(state);
             while (lua_next(state, inner) != 0) {
-                if (lua_type(state, -2) == LUA_TSTRING) ReadSpecificationField(state, nested);
+                if (lua_type(state, -2) == LUA_TSTRING) ReadSortKeyField(state, nested);
                 lua_pop(state, 1);
             }
             ordered.emplace_back(order, nested);
             running = order + 1;
         } else if (lua_type(state, -2) == LUA_TSTRING) {
-            if (ReadSpecificationField(state, direct)) hasDirect = true;
+            if (ReadSortKeyField(state, direct)) hasDirect = true;
         } else if (lua_type(state, -1) == LUA_TSTRING || lua_type(state, -1) == LUA_TNUMBER) {
             lua_pop(state, 2);
-            Fail("invalid sort specification: a key specification is a table with column, type and direction");
+            Fail("invalid sort keys: each key is a table with column, type and direction");
         }
         lua_pop(state, 1);
     }

@@ -267,7 +267,7 @@ TEST_F(LuaTableTest, SortingRowsByKeysTypesAndRanges)
     ExpectIn(five + "t:sortrows(1, 4, 3)", "sortrows (end row 3 is less than start row 4)");
     ExpectIn(five + "t:sortrows(1, 6)", "row 6 out of range (1-5)");
     ExpectIn(five + "t:sortrows('2,x')", "column 2 out of range (1-1)");
-    ExpectIn(five + "t:sortrows({{column=1}, 'x'})", "invalid sort specification");
+    ExpectIn(five + "t:sortrows({{column=1}, 'x'})", "invalid sort keys");
     ExpectIn(five + "t:setsorttype('date')", "Invalid sort type 'date', must be one of 'alphanumeric', 'numeric'");
     ExpectIn(five + "t:setsortfunction('missing')", "function missing does not exist");
     ExpectIn(five + "t:setsortlanguage('Klingon')", "Invalid language specified 'Klingon'. ");
