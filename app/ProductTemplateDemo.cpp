@@ -1,15 +1,13 @@
 #include "ProductTemplateDemo.h"
 
+#include "CategoryTree.h"
 #include "DemoStory.h"
 #include "DemoText.h"
 #include "ListedView.h"
 #include "PaginationModuleStandIn.h"
 
 #include "ITBDSV.h"
-#include "ITBDSVGroupOptions.h"
-#include "ITBDSVUtils.h"
 #include "ITBProductGroupWrapper.h"
-#include "ITBProductGroupWrapperFactory.h"
 #include "ITBProductStyle.h"
 #include "ITBTagBoundsAttrData.h"
 #include "ITBTextMarkers.h"
@@ -74,21 +72,7 @@ bool ShowProductTemplate(std::ostream& out)
 {
     out << "A product template populated for a group:\n";
     ListedView view(Plain("Catalogue"));
-    InterfacePtr<ITBDSV> dsv = view.Part<ITBDSV>();
-    InterfacePtr<ITBDSVUtils> utils = view.Part<ITBDSVUtils>();
-    InterfacePtr<ITBDSVGroupOptions> grouping = view.Part<ITBDSVGroupOptions>();
-    InterfacePtr<ITBProductGroupWrapperFactory> factory = view.Part<ITBProductGroupWrapperFactory>();
-    if (!dsv || !utils || !grouping || !factory) {
-        out << "  The catalogue's view is missing.\n";
-        return false;
-    }
-    dsv->Initialise(kFalse);
-    ITBDSVGroupOptions::GroupCriteria byCategory;
-    byCategory.fField = Plain("Category");
-    byCategory.fDisplay = Plain("Category");
-    grouping->SetCriteriaList({byCategory});
-    utils->ApplySort();
-    TBRefCountedPtr<ITBProductGroupWrapper> top(factory->QueryWrapperForAll(), kFalse);
+    TBRefCountedPtr<ITBProductGroupWrapper> top = QueryCategoryTree(view);
     ITBProductGroupWrapper* living = nullptr;
     for (int32 i = 0; top && i < top->Length(); ++i)
         if (top->GetByIndex(static_cast<uint32>(i))->GetName() == Plain("Living"))

@@ -1,21 +1,20 @@
 #include "RuleSetStoryDemo.h"
 
+#include "DemoRuleEdit.h"
 #include "DemoText.h"
 
+#include "CategoryTree.h"
 #include "ListedView.h"
 #include "PaginationModuleStandIn.h"
 
 #include "ITBCommands.h"
 #include "ITBDSV.h"
 #include "ITBDSVFilter.h"
-#include "ITBDSVGroupOptions.h"
-#include "ITBDSVUtils.h"
 #include "ITBField.h"
 #include "ITBFormattingRuleSetMgr.h"
 #include "ITBFormattingRulesMgr.h"
 #include "ITBPlaceFieldCmdData.h"
 #include "ITBProductGroupWrapper.h"
-#include "ITBProductGroupWrapperFactory.h"
 #include "ITBProject.h"
 #include "ITBProjectManager.h"
 #include "ITBProjectUtils.h"
@@ -98,19 +97,6 @@ std::string Shown(ITextModel* story)
     return text;
 }
 
-// The rule takes a copy of its data changed by `change`, as the rule editor saves it.
-template <class Change>
-bool EditRule(ITBFormattingRulesMgr* rules, const char* name, Change change)
-{
-    const UIDRef rule = rules->P_GetRuleUIDRef(WideString(name));
-    InterfacePtr<ITBRuleData> current(rule, IID_ITBRULEDATA);
-    InterfacePtr<ITBRuleData> data(static_cast<ITBRuleData*>(CreateObject(kTBFreeRuleBoss, IID_ITBRULEDATA)));
-    if (!current || !data) return false;
-    data->Copy(current);
-    change(data.get());
-    return rules->P_ProcessUpdateRuleDataCmd(rule, data, nullptr) == kSuccess;
-}
-
 // The card's frame shows the first product's Name and Price and is put into text as its text.
 bool MakeCardFrame(ITextModel* text, const UIDRef& frame, ITBProject* catalogue, ITBRecord* product)
 {
@@ -183,22 +169,9 @@ bool ShowRuleSetStory(std::ostream& out)
     }
 
     ListedView view(Plain("Catalogue"));
+    TBRefCountedPtr<ITBProductGroupWrapper> top = QueryCategoryTree(view);
     InterfacePtr<ITBDSV> dsv = view.Part<ITBDSV>();
-    InterfacePtr<ITBDSVUtils> utils = view.Part<ITBDSVUtils>();
-    InterfacePtr<ITBDSVGroupOptions> group = view.Part<ITBDSVGroupOptions>();
-    InterfacePtr<ITBProductGroupWrapperFactory> factory = view.Part<ITBProductGroupWrapperFactory>();
-    if (!dsv || !utils || !group || !factory) {
-        out << "The catalogue's view for the rule set is not available.\n";
-        return false;
-    }
-    dsv->Initialise(kFalse);
-    ITBDSVGroupOptions::GroupCriteria byCategory;
-    byCategory.fField = Plain("Category");
-    byCategory.fDisplay = Plain("Category");
-    group->SetCriteriaList({byCategory});
-    utils->ApplySort();
-    TBRefCountedPtr<ITBProductGroupWrapper> top(factory->QueryWrapperForAll(), kFalse);
-    if (!top.get()) {
+    if (!top) {
         out << "The catalogue's view gave no wrapper tree.\n";
         return false;
     }

@@ -1,5 +1,6 @@
 #include "RuleUpdateDemo.h"
 
+#include "DemoRuleEdit.h"
 #include "DemoText.h"
 
 #include "ListedView.h"
@@ -40,20 +41,6 @@
 #include <string>
 
 namespace {
-
-// The rule takes a copy of its data changed by `change`, as the rule editor saves it.
-template <class Change>
-bool EditRule(ITBFormattingRulesMgr* rules, const char* name, Change change)
-{
-    const UIDRef rule = rules->P_GetRuleUIDRef(WideString(name));
-    InterfacePtr<ITBRuleData> current(rule, IID_ITBRULEDATA);
-    InterfacePtr<ITBRuleData> data(static_cast<ITBRuleData*>(CreateObject(kTBFreeRuleBoss, IID_ITBRULEDATA)));
-    if (!current || !data) return false;
-    data->Copy(current);
-    change(data.get());
-    return rules->P_ProcessUpdateRuleDataCmd(rule, data, nullptr) == kSuccess;
-}
-
 
 }  // namespace
 

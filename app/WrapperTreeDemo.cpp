@@ -2,14 +2,12 @@
 
 #include "DemoText.h"
 
+#include "CategoryTree.h"
 #include "ListedView.h"
 
 #include "ITBDSV.h"
-#include "ITBDSVGroupOptions.h"
-#include "ITBDSVUtils.h"
 #include "ITBField.h"
 #include "ITBProductGroupWrapper.h"
-#include "ITBProductGroupWrapperFactory.h"
 #include "ITBTableController.h"
 #include "ITBXMLNode.h"
 #include "ITBXMLParser.h"
@@ -58,21 +56,7 @@ void PrintNodes(const ITBProductGroupWrapper* node, std::ostream& out)
 bool ShowWrapperTree(std::ostream& out)
 {
     ListedView view(Plain("Catalogue"));
-    InterfacePtr<ITBDSV> dsv = view.Part<ITBDSV>();
-    InterfacePtr<ITBDSVUtils> utils = view.Part<ITBDSVUtils>();
-    InterfacePtr<ITBDSVGroupOptions> group = view.Part<ITBDSVGroupOptions>();
-    InterfacePtr<ITBProductGroupWrapperFactory> factory = view.Part<ITBProductGroupWrapperFactory>();
-    if (!dsv || !utils || !group || !factory) {
-        out << "The catalogue's wrapper tree cannot be made: its view is not available.\n";
-        return false;
-    }
-    dsv->Initialise(kFalse);
-    ITBDSVGroupOptions::GroupCriteria byCategory;
-    byCategory.fField = Plain("Category");
-    byCategory.fDisplay = Plain("Category");
-    group->SetCriteriaList({byCategory});
-    utils->ApplySort();
-    TBRefCountedPtr<ITBProductGroupWrapper> top(factory->QueryWrapperForAll(), kFalse);
+    TBRefCountedPtr<ITBProductGroupWrapper> top = QueryCategoryTree(view);
     if (!top) {
         out << "The catalogue's view gave no wrapper tree.\n";
         return false;
