@@ -20,12 +20,16 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class BenchHost {
 public:
-    explicit BenchHost(const std::string& name) : fSandbox(name)
+    // `extra` plug-ins are loaded beside the model plug-in (the pagination module's stand-in).
+    explicit BenchHost(const std::string& name, const std::vector<PlugIn*>& extra = {}) : fSandbox(name)
     {
-        fHost = std::make_unique<HeadlessHost>(HeadlessHostOptions{fSandbox.Path(), {}, {GetPlugIn()}});
+        std::vector<PlugIn*> plugIns{GetPlugIn()};
+        plugIns.insert(plugIns.end(), extra.begin(), extra.end());
+        fHost = std::make_unique<HeadlessHost>(HeadlessHostOptions{fSandbox.Path(), {}, plugIns});
         fStarted = fHost->Start() == kSuccess;
     }
     ~BenchHost() { fHost.reset(); }
@@ -50,9 +54,9 @@ inline std::unique_ptr<BenchHost>& ProgramHostSlot()
     return host;
 }
 
-inline BenchHost& ProgramHost(const std::string& name)
+inline BenchHost& ProgramHost(const std::string& name, const std::vector<PlugIn*>& extra = {})
 {
-    if (!ProgramHostSlot()) ProgramHostSlot() = std::make_unique<BenchHost>(name);
+    if (!ProgramHostSlot()) ProgramHostSlot() = std::make_unique<BenchHost>(name, extra);
     return *ProgramHostSlot();
 }
 

@@ -31,7 +31,7 @@
 #include "objectmodel/Utils.h"
 #include "testing/DocumentBuilder.h"
 #include "testing/HeadlessHost.h"
-#include "BenchSandbox.h"
+#include "BenchHost.h"
 #include "text/ITextModel.h"
 
 #include <benchmark/benchmark.h>
@@ -45,31 +45,9 @@ namespace {
 constexpr int kPlacementsPerRecord = 5;
 constexpr int kFieldsPerPage = 200;
 
-// The host with the pagination module's stand-in beside the model plug-in.
-class Host {
-public:
-    Host() : fSandbox("tz-bench-pagenumbers")
-    {
-        fHost = std::make_unique<HeadlessHost>(
-            HeadlessHostOptions{fSandbox.Path(), {}, {GetPlugIn(), PaginationModuleStandIn::GetPlugIn()}});
-        fHost->Start();
-    }
-    ~Host() { fHost.reset(); }
-
-private:
-    BenchSandbox fSandbox;
-    std::unique_ptr<HeadlessHost> fHost;
-};
-
-std::unique_ptr<Host>& HostSlot()
-{
-    static std::unique_ptr<Host> host;
-    return host;
-}
-
 void TheHost()
 {
-    if (!HostSlot()) HostSlot() = std::make_unique<Host>();
+    ProgramHost("tz-bench-pagenumbers", {PaginationModuleStandIn::GetPlugIn()});
 }
 
 // A data source of `count` records with a Name and an empty Pages field.
@@ -266,7 +244,7 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     Documents().clear();
     FurnitureDocuments().clear();
-    HostSlot().reset();
+    ProgramHostSlot().reset();
     benchmark::Shutdown();
     return 0;
 }

@@ -31,7 +31,7 @@
 #include "TBRefCountedPtr.h"
 #include "project/TBTestProjects.h"
 
-#include "BenchSandbox.h"
+#include "BenchHost.h"
 #include "base/MemoryStream.h"
 #include "base/RangeData.h"
 #include "base/StreamUtil.h"
@@ -58,27 +58,6 @@ namespace {
 constexpr int kCategories = 10;
 constexpr int kProductsPerPage = 5;
 
-class Host {
-public:
-    Host() : fSandbox("tz-bench-rulesetplacement")
-    {
-        fHost = std::make_unique<HeadlessHost>(
-            HeadlessHostOptions{fSandbox.Path(), {}, {GetPlugIn(), PaginationModuleStandIn::GetPlugIn()}});
-        fHost->Start();
-    }
-    ~Host() { fHost.reset(); }
-
-private:
-    BenchSandbox fSandbox;
-    std::unique_ptr<HeadlessHost> fHost;
-};
-
-std::unique_ptr<Host>& HostSlot()
-{
-    static std::unique_ptr<Host> host;
-    return host;
-}
-
 std::string CategoryOf(int product)
 {
     return "Category " + std::to_string(product % kCategories);
@@ -89,7 +68,7 @@ class Catalogue {
 public:
     explicit Catalogue(int products)
     {
-        if (!HostSlot()) HostSlot() = std::make_unique<Host>();
+        ProgramHost("tz-bench-rulesetplacement", {PaginationModuleStandIn::GetPlugIn()});
         const std::string name = "Shop" + std::to_string(products);
         fProject = InterfacePtr<ITBProject>(OpenTestProject(PMString(name.c_str())), IID_ITBPROJECT);
         InterfacePtr<ITBFieldDefinitionList> definitions(fProject, IID_ITBFIELDDEFINITIONLIST);
@@ -327,7 +306,7 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     Catalogues().clear();
-    HostSlot().reset();
+    ProgramHostSlot().reset();
     benchmark::Shutdown();
     return 0;
 }

@@ -23,7 +23,7 @@
 #include "TBRecord.h"
 #include "project/TBTestProjects.h"
 
-#include "BenchSandbox.h"
+#include "BenchHost.h"
 #include "base/MemoryStream.h"
 #include "base/StreamUtil.h"
 #include "commands/CmdUtils.h"
@@ -56,35 +56,11 @@ namespace {
 constexpr int kRulesPerPage = 5;
 constexpr int kMostProducts = 4000;
 
-// The host with the pagination module's stand-in beside the model plug-in.
-class Host {
-public:
-    Host() : fSandbox("tz-bench-ruletextinsert")
-    {
-        fHost = std::make_unique<HeadlessHost>(
-            HeadlessHostOptions{fSandbox.Path(), {}, {GetPlugIn(), PaginationModuleStandIn::GetPlugIn()}});
-        fStarted = fHost->Start() == kSuccess;
-    }
-    ~Host() { fHost.reset(); }
-    bool Started() const { return fStarted; }
-
-private:
-    BenchSandbox fSandbox;
-    std::unique_ptr<HeadlessHost> fHost;
-    bool fStarted = false;
-};
-
 // The data source "Products" of kMostProducts records (Name, Price) and a wrapper of each.
 struct Products {
     InterfacePtr<ITBProject> fProject;
     std::vector<std::shared_ptr<ITBProductGroupWrapper>> fWrappers;
 };
-
-std::unique_ptr<Host>& HostSlot()
-{
-    static std::unique_ptr<Host> host;
-    return host;
-}
 
 std::unique_ptr<Products>& ProductsSlot()
 {
@@ -94,8 +70,7 @@ std::unique_ptr<Products>& ProductsSlot()
 
 const Products* TheProducts()
 {
-    if (!HostSlot()) HostSlot() = std::make_unique<Host>();
-    if (!HostSlot()->Started()) return nullptr;
+    if (!ProgramHost("tz-bench-ruletextinsert", {PaginationModuleStandIn::GetPlugIn()}).Started()) return nullptr;
     if (ProductsSlot()) return ProductsSlot().get();
     auto made = std::make_unique<Products>();
     made->fProject = InterfacePtr<ITBProject>(OpenTestProject(PMString("Products")), IID_ITBPROJECT);
@@ -299,7 +274,7 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     ProductsSlot().reset();
-    HostSlot().reset();
+    ProgramHostSlot().reset();
     benchmark::Shutdown();
     return 0;
 }
