@@ -345,8 +345,10 @@ public:
     void ClearContainers();
     void ClearAllInstances();
     void RemoveContainer(ContainerData* container);
-    // Throws TBError while capturing rules is not there and there are rules to capture.
-    void SynchronizeFormattingRules();
+    // The bank's formatting-rule assets brought in line with the document's rules (one
+    // command when any changed): 0; failures throw TBError, nothing kept, placement errors
+    // also in `errorText`.
+    int32 SynchronizeFormattingRules(PMString& errorText);
     void AssingActionsToAllContainers();
     // Every container's instance layers given a version entry; a new entry for a layer that
     // only carries instances (not shown, active, an error layer).
