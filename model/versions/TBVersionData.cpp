@@ -1355,10 +1355,6 @@ void TBVersionData::SelectRelated(const UIDRef&)
 {
     NotAvailableYet("SelectRelated");
 }
-int32 TBVersionData::ExecuteApplyVersionToFrame(const UIDRef&, const VersionSlot&)
-{
-    NotAvailableYet("ExecuteApplyVersionToFrame");
-}
 bool16 TBVersionData::CanPaginateOrMoveToPosition()
 {
     return fPageField.IsEmpty() || fPositionField.IsEmpty() ? kFalse : SelectionHasSlotsWithData();
@@ -1374,10 +1370,6 @@ bool16 TBVersionData::SelectSlotFrames(const VersionSlot&)
 bool16 TBVersionData::SelectSplineItems(const UIDList&)
 {
     NotAvailableYet("SelectSplineItems");
-}
-int32 TBVersionData::ApplyVersionToFrame(const UIDRef&, const VersionSlot&)
-{
-    NotAvailableYet("ApplyVersionToFrame");
 }
 int32 TBVersionData::ApplyVersionToFrames(const UIDList& frames, const VersionSlot& slot)
 {

@@ -361,6 +361,8 @@ public:
     bool16 AssembleGroupLayer(PlaceHolderContainerData& placeholder);
     void StoreLibraryAssetToBase(ITBProductGroupWrapper* wrapper, const VersionSlot& slot,
                                  VersionFrameCollectionPtr asset);
+    // The slot's master items that its base asset holds, overridden onto their pages.
+    void OverrideMasterPageSlotItems(const VersionSlot& slot);
     void CreatePlaceHolderContainersForAsset(const VersionSlot& slot, VersionFrameCollectionPtr collection,
                                              ITBProductGroupWrapper* wrapper);
     void CreatePlaceHolderFrameFromBankedFrame(VersionFrameCollectionPtr collection, const VersionSlot& slot,

@@ -285,8 +285,16 @@ bool16 TBVersionData::EvaluateFrameReinstatorForHere(const VersionFrameID& id, V
 bool16 TBVersionData::ConvertPlaceHolderToReal(const UIDRef& item, PlaceHolderContainerData* placeholder,
                                                const PMString& version, const PMString& slotName)
 {
-    // Nothing placed yet: the banked frame would have to be reinstated first.
-    if (!item.GetDataBase() || !item.GetUID().IsValid()) NotAvailableYet("Reinstate");
+    // Nothing placed yet: the placeholder's banked frame is placed first, which makes it real.
+    if (!item.GetDataBase() || !item.GetUID().IsValid()) {
+        const VersionFrameReinstatorPtr reinstator = placeholder ? placeholder->fReinstator : nullptr;
+        if (!reinstator) return kFalse;
+        UIDRef placed;
+        PMString errorText;
+        const int32 result = reinstator->Reinstate(*this, placeholder, version, slotName, placed, errorText);
+        if (result != 0) throw TBError(result, errorText, kTrue);
+        return kTrue;
+    }
     auto* container = new ContainerData(item, version);
     if (placeholder) container->fFrameName = placeholder->fFrameName;
     container->fSlotTag = slotName;
