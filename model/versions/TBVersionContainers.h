@@ -94,6 +94,19 @@ public:
     // Every instance of a record whose version is a layer the placeholder manages.
     bool16 AreInstancesManagedCorrectly(TBVersionData& data, const PlaceHolderContainerData* placeholder) const;
 
+    // Carries out the action (none: only the refresh) as one undo step: true when it ran,
+    // false when it stopped early (a frame gone, a layer that cannot be made), the step
+    // aborted and no refresh. Failed copies, creations and transformations are shown in an
+    // alert; what was done before them stays.
+    bool16 DoAction(TBVersionData& data, ContainerAction* action, int16 refresh);
+    // The frame with its whole text thread deleted: true when the command succeeded.
+    bool16 Delete(TBVersionData& data);
+    // A copy of the frame (with its thread) on the slot's version, that version applied; a
+    // failure is shown in an error alert and answers false.
+    bool16 CopyToVersion(TBVersionData& data, const VersionSlot& slot);
+    // The frame's object is no longer in its document.
+    bool16 IsFrameGone() const;
+
     // Errors: each instance flagged when it lies where its content does not belong (always
     // true); every layer carrying instances given a version entry.
     bool16 FlagInstancesInError(TBVersionData& data);

@@ -1347,10 +1347,6 @@ bool16 TBVersionData::SelectionHasSlotsWithData()
 {
     return kFalse;
 }
-ErrorCode TBVersionData::AutoPerformBestAction(const UIDRef&, PMString&, int16)
-{
-    NotAvailableYet("AutoPerformBestAction");
-}
 void TBVersionData::SelectRelated(const UIDRef&)
 {
     NotAvailableYet("SelectRelated");
@@ -1418,10 +1414,6 @@ bool16 TBVersionData::RepositionPopulatedSlots(PMString&)
 bool16 TBVersionData::CreateTextFrameForSlot(const VersionSlot&)
 {
     NotAvailableYet("CreateTextFrameForSlot");
-}
-bool16 TBVersionData::DoContainerAction(ContainerData*, ContainerAction*, int16)
-{
-    NotAvailableYet("DoContainerAction");
 }
 TBUIImageCache* TBVersionData::GetContainerPreview(ContainerData*)
 {

@@ -37,6 +37,8 @@ void AddVersionsResources(PlugInResources& r)
                {"0x53500kTBCopyTo", "Copy To"},
                // The name of the pagination attribute that places a frame within its slot.
                {"0x92100kTBPaginationPositionAttributeStringKey", "Position"},
+               {"0x53500kTBMoveKey", "Move"},
+               {"0x53500kTBCopyKey", "Copy"},
            });
 }
 
