@@ -184,11 +184,6 @@ void TBVersionData::CreatePlaceHolderData()
     if (fAssetBank.fDirty) fAssetBank.SaveLibraryAssets();
 }
 
-void TBVersionData::StoreLibraryAssetToBase(ITBProductGroupWrapper*, const VersionSlot&, VersionFrameCollectionPtr)
-{
-    NotAvailableYet("StoreLibraryAssetToBase");
-}
-
 void TBVersionData::CreatePlaceHolderContainersForAsset(const VersionSlot& slot, VersionFrameCollectionPtr collection,
                                                         ITBProductGroupWrapper* wrapper)
 {
