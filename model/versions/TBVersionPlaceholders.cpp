@@ -30,14 +30,6 @@ constexpr const char* kPositionAttributeKey = "0x92100kTBPaginationPositionAttri
 constexpr const char* kDeleteWhenEmpty = "0x92100kWhenBoxIsEmptyDeleteStringKey";
 constexpr int16 kExcluded = 2;
 
-[[noreturn]] void NotAvailableYet(const char* operation)
-{
-    throw TBError(kTBUnexpectedErr,
-                  PMString((std::string("ITBVersionData::") + operation + " is not available yet").c_str(),
-                           PMString::kDontTranslateDuringCall),
-                  kTrue);
-}
-
 }  // namespace
 
 // ---- VersionFrameReinstator
@@ -230,14 +222,6 @@ void TBVersionData::RepositionPlaceHoldersBasedOnGrouping()
         if (version != fBaseVersionName && !Get(version)) fVersions.push_back(Version(version, kTrue, kTrue, kFalse));
     }
     for (PlaceHolderContainerData* placeholder : merged) RemoveContainer(placeholder);
-}
-
-bool16 TBVersionData::AssembleGroupLayer(PlaceHolderContainerData&)
-{
-    // Gathering placeholders on a group or the common layer comes with a later build: without
-    // groups and the common layer no placeholder joins another.
-    if (!fVersionGroups.empty() || IsCommonLayerEnabled()) NotAvailableYet("AssembleGroupLayer");
-    return kFalse;
 }
 
 void TBVersionData::RemoveContainer(ContainerData* container)
