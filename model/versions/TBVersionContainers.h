@@ -67,6 +67,11 @@ public:
     virtual bool16 IsOverride(TBVersionData& data) const;
     // Frame name, position, version (the layer) and slot name (the slot tag).
     virtual void MakeFrameID(VersionFrameID& id) const;
+    // The panel's picture of the container in fPreview (the earlier one released first), at
+    // most the preferences' preview size a side and marked with its badge kind: 0; 1 for a
+    // frame gone (no picture), 2 when no picture could be made.
+    virtual int32 CreatePreview(TBVersionData& data);
+    void ReleasePreview();
 
     // The distinct families of the instances, in instance order.
     void GetFamiliesInside(std::vector<VersionedFieldFamily*>& families) const;
@@ -137,6 +142,8 @@ public:
     TBRefCountedList<ContainerAction> fActions;
     PMString fSlotTag;
     int32 fPosition = 1;
+    // One reference held.
+    TBUIImageCache* fPreview = nullptr;
 
 protected:
     // A placeholder's: no frame, nothing read from the layout.
@@ -152,6 +159,8 @@ public:
     bool16 IsPlaceHolder() const override { return kTrue; }
     bool16 IsOverride(TBVersionData&) const override { return fIsOverride; }
     void MakeFrameID(VersionFrameID& id) const override;
+    // From the picture banked with the frame; none banked: 0 and no picture.
+    int32 CreatePreview(TBVersionData& data) override;
     const VersionFrameID* GetFrameID() const { return &fFrameID; }
     const PMString& GetVersionName() const { return fFrameID.GetSlot().GetVersion(); }
     const PMString& GetSlotName() const { return fFrameID.GetSlot().GetSlot(); }

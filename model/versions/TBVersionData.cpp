@@ -1415,10 +1415,6 @@ bool16 TBVersionData::CreateTextFrameForSlot(const VersionSlot&)
 {
     NotAvailableYet("CreateTextFrameForSlot");
 }
-TBUIImageCache* TBVersionData::GetContainerPreview(ContainerData*)
-{
-    NotAvailableYet("GetContainerPreview");
-}
 void TBVersionData::MakeContainerSelection(ContainerData*)
 {
     NotAvailableYet("MakeContainerSelection");
