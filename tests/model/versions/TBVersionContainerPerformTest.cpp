@@ -5,7 +5,10 @@
 
 #include "PlacedVersionsFixture.h"
 
+#include "ITBUtils.h"
 #include "TBVersionFrameReinstator.h"
+
+#include "scripting/IScript.h"
 
 #include "layout/PageItemCommandUtils.h"
 #include "testing/DocumentBuilder.h"
@@ -120,6 +123,19 @@ TEST_F(PerformTest, CopiesRelinksAndCreatesDoWhatTheirTargetsAllow)
     EXPECT_TRUE(placeholder->DoAction(*Data(), Action(ContainerAction::kCreate, {"IT"}), kFalse));
     EXPECT_EQ(OnLayer("IT"), "");
     EXPECT_EQ(Alerts(), 0u);
+}
+
+// The frame's label script fails wherever a version has a record to fill it with: IT's copy
+// fails and is shown, XX (no records) still gets its copy.
+TEST_F(PerformTest, ACopyWhoseFirstTargetFailsIsShownAndTheOthersAreStillMade)
+{
+    Utils<ITBUtils>()->SetScriptLabel(InterfacePtr<IScript>(fSource, IID_ISCRIPT), PMString("frame:fail()"));
+    const int32 steps = Steps();
+    EXPECT_TRUE(fVersions->DoContainerAction(Source(), Action(ContainerAction::kCopyTo, {"IT", "XX"}), kFalse));
+    EXPECT_EQ(Alerts(), 1u);
+    EXPECT_EQ(OnLayer("IT"), "") << "the failed copy is taken back";
+    EXPECT_EQ(OnLayer("XX"), "x ");
+    EXPECT_EQ(Steps(), steps + 1);
 }
 
 TEST_F(PerformTest, AGoneFrameStopsTheActionWithoutAnAlert)
