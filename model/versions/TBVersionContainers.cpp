@@ -119,6 +119,7 @@ ContainerData::ContainerData(const PMString& frameName, const PMString& layerNam
 
 ContainerData::~ContainerData()
 {
+    ReleasePreview();
     fActions.EmptyList();
     fInstances.EmptyList();
 }

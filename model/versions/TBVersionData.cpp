@@ -1347,17 +1347,9 @@ bool16 TBVersionData::SelectionHasSlotsWithData()
 {
     return kFalse;
 }
-ErrorCode TBVersionData::AutoPerformBestAction(const UIDRef&, PMString&, int16)
-{
-    NotAvailableYet("AutoPerformBestAction");
-}
 void TBVersionData::SelectRelated(const UIDRef&)
 {
     NotAvailableYet("SelectRelated");
-}
-int32 TBVersionData::ExecuteApplyVersionToFrame(const UIDRef&, const VersionSlot&)
-{
-    NotAvailableYet("ExecuteApplyVersionToFrame");
 }
 bool16 TBVersionData::CanPaginateOrMoveToPosition()
 {
@@ -1374,10 +1366,6 @@ bool16 TBVersionData::SelectSlotFrames(const VersionSlot&)
 bool16 TBVersionData::SelectSplineItems(const UIDList&)
 {
     NotAvailableYet("SelectSplineItems");
-}
-int32 TBVersionData::ApplyVersionToFrame(const UIDRef&, const VersionSlot&)
-{
-    NotAvailableYet("ApplyVersionToFrame");
 }
 int32 TBVersionData::ApplyVersionToFrames(const UIDList& frames, const VersionSlot& slot)
 {
@@ -1426,14 +1414,6 @@ bool16 TBVersionData::RepositionPopulatedSlots(PMString&)
 bool16 TBVersionData::CreateTextFrameForSlot(const VersionSlot&)
 {
     NotAvailableYet("CreateTextFrameForSlot");
-}
-bool16 TBVersionData::DoContainerAction(ContainerData*, ContainerAction*, int16)
-{
-    NotAvailableYet("DoContainerAction");
-}
-TBUIImageCache* TBVersionData::GetContainerPreview(ContainerData*)
-{
-    NotAvailableYet("GetContainerPreview");
 }
 void TBVersionData::MakeContainerSelection(ContainerData*)
 {
