@@ -11,6 +11,7 @@ namespace {
 void AddRulesSuiteResources(PlugInResources& r)
 {
     r.fAddIns.push_back({kAbstractSelectionBoss, {{IID_ITBRULESSUITE, kTBRulesSuiteASBImpl}}});
+    r.fAddIns.push_back({kLayoutSuiteBoss, {{IID_ITBRULESSUITE, kTBRulesSuiteLayoutCSBImpl}}});
 }
 
 }  // namespace

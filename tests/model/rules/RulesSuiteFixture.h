@@ -3,10 +3,12 @@
 // rules suites and utilities are tried on beside it: more text frames on the page, frames
 // anchored in text, page items naming a rule, and the selection made of them.
 
+#include "RecordingRuleSetFacade.h"
 #include "RuleSetStoryFixture.h"
 
 #include "ITBFormattingRulesUtils.h"
 #include "ITBRuleFacade.h"
+#include "ITBRulesSuite.h"
 
 #include "commands/ICommandHistory.h"
 #include "layout/IHierarchy.h"
@@ -22,16 +24,21 @@
 
 class RulesSuiteFixture : public RuleSetStoryFixture {
 protected:
+    std::vector<PlugIn*> EarlierPlugIns() const override { return {RecordingRuleSetFacade::GetPlugIn()}; }
+
     // The catalogue placed: "[ [Kitchen: TB-300] [Living: TB-100 TB-200]]", Sofa at 13..16
     // and Lamp at 21..24 (see RuleSetPopulateTest).
     void SetUp() override
     {
+        RecordingRuleSetFacade::Reset();
         ASSERT_NO_FATAL_FAILURE(RuleSetStoryFixture::SetUp());
         PMString error;
         ASSERT_EQ(Populate(RangeData(0, 0), error), kSuccess) << error.GetUTF8String();
     }
     void TearDown() override
     {
+        fSuite = InterfacePtr<ITBRulesSuite>();
+        RecordingRuleSetFacade::Reset();
         if (Utils<ISelectionUtils> selection; selection) selection->DeselectAll();
         RuleSetStoryFixture::TearDown();
     }
@@ -101,4 +108,19 @@ protected:
     {
         ASSERT_TRUE(Utils<ISelectionUtils>()->SelectText(story->GetUIDRef(), start, length));
     }
+
+    // The abstract suite of the active selection, as the user interface reaches it.
+    ITBRulesSuite* Suite()
+    {
+        fSuite = InterfacePtr<ITBRulesSuite>(Utils<ISelectionUtils>()->QueryActiveSuite<ITBRulesSuite>());
+        return fSuite.get();
+    }
+    // A concrete suite of its own boss, whose target holds nothing.
+    static InterfacePtr<ITBRulesSuite> Unselected(ClassID concrete)
+    {
+        return InterfacePtr<ITBRulesSuite>(static_cast<ITBRulesSuite*>(CreateObject(concrete, IID_ITBRULESSUITE)));
+    }
+    int32 UndoSteps() const { return CmdUtils::GetUndoStepCount(DB()); }
+
+    InterfacePtr<ITBRulesSuite> fSuite;
 };
