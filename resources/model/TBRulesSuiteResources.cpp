@@ -12,6 +12,7 @@ void AddRulesSuiteResources(PlugInResources& r)
 {
     r.fAddIns.push_back({kAbstractSelectionBoss, {{IID_ITBRULESSUITE, kTBRulesSuiteASBImpl}}});
     r.fAddIns.push_back({kLayoutSuiteBoss, {{IID_ITBRULESSUITE, kTBRulesSuiteLayoutCSBImpl}}});
+    r.fAddIns.push_back({kTextSuiteBoss, {{IID_ITBRULESSUITE, kTBRulesSuiteTextCSBImpl}}});
 }
 
 }  // namespace
