@@ -7,6 +7,7 @@
 #include "RuleSetStoryFixture.h"
 
 #include "ITBFormattingRulesUtils.h"
+#include "ITBProductGroupWrapperFactory.h"
 #include "ITBRuleFacade.h"
 #include "ITBRulesSuite.h"
 
@@ -14,6 +15,7 @@
 #include "layout/IHierarchy.h"
 #include "layout/IMultiColumnTextFrame.h"
 #include "layout/IPageList.h"
+#include "objectmodel/Boss.h"
 #include "objectmodel/IRangeData.h"
 #include "objectmodel/IUIDData.h"
 #include "selection/ISelectionManager.h"
@@ -38,6 +40,7 @@ protected:
     void TearDown() override
     {
         fSuite = InterfacePtr<ITBRulesSuite>();
+        fListedProducts.reset();
         RecordingRuleSetFacade::Reset();
         if (Utils<ISelectionUtils> selection; selection) selection->DeselectAll();
         RuleSetStoryFixture::TearDown();
@@ -122,5 +125,23 @@ protected:
     }
     int32 UndoSteps() const { return CmdUtils::GetUndoStepCount(DB()); }
 
+    // A view of the catalogue kept by the workspace, as a panel's is, filled with every
+    // product; their wrapper goes to fListedProducts. UIDRef::gNull on failure.
+    UIDRef MakeListedView()
+    {
+        Utils<ITBCommands> commands;
+        InterfacePtr<ICommand> make(
+            commands->QueryTBDSVNewBossCmd(::GetUIDRef(fProject.get()), PMString("Catalogue"), kFalse, kFalse));
+        if (commands->ProcessCommand(make, kFalse, nullptr) != kSuccess) return UIDRef::gNull;
+        UIDRef view = make->GetItemListReference().GetRef(0);
+        InterfacePtr<ICommand> fill(commands->QueryTBDSVPopulateCmd(view));
+        if (commands->ProcessCommand(fill, kFalse, nullptr) != kSuccess) return UIDRef::gNull;
+        InterfacePtr<ITBProductGroupWrapperFactory> factory(view, IID_ITBPRODUCTGROUPWRAPPERFACTORY);
+        fListedProducts =
+            std::make_unique<TBRefCountedPtr<ITBProductGroupWrapper>>(factory->QueryWrapperForAll(), kFalse);
+        return fListedProducts->get() ? view : UIDRef::gNull;
+    }
+
     InterfacePtr<ITBRulesSuite> fSuite;
+    std::unique_ptr<TBRefCountedPtr<ITBProductGroupWrapper>> fListedProducts;
 };

@@ -94,6 +94,25 @@ TEST_F(TBRulesSuiteLayoutCSBTest, ATextFrameOffersTheRuleSetOfItsStory)
     EXPECT_FALSE(Suite()->CanUpdateSelectedRules());
 }
 
+TEST_F(TBRulesSuiteLayoutCSBTest, RecordsArePlacedAtTheEndOfTheFramesStoryAndTheAnswerIsPopulates)
+{
+    const UIDRef view = MakeListedView();
+    ASSERT_NE(view, UIDRef::gNull);
+    ASSERT_NO_FATAL_FAILURE(Select({fFrame}));
+    ASSERT_TRUE(Suite()->CanPlaceDataUsingRules());
+    const int32 before = fStory->TotalLength();
+    EXPECT_EQ(Suite()->PlaceDataUsingRules(view, fListedProducts->get()), kSuccess);
+    ASSERT_EQ(Ranges(kTrue).size(), 2u) << "a second top-level record range";
+    EXPECT_EQ(Ranges(kTrue)[1].Start(), before - 1) << "before the final paragraph mark";
+    EXPECT_EQ(Ranges(kTrue)[1].End(), fStory->TotalLength() - 1);
+
+    const UIDRef plain = NewFrame(PMRect(36, 400, 300, 500), "Plain");
+    ASSERT_NO_FATAL_FAILURE(Select({plain}));
+    EXPECT_EQ(Suite()->PlaceDataUsingRules(view, fListedProducts->get()), kFailure) << "no rule set";
+    EXPECT_EQ(StoryOf(plain)->TotalLength(), 6);
+    ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+}
+
 TEST_F(TBRulesSuiteLayoutCSBTest, WhatPlacedRulesOfEachKindOffer)
 {
     const UIDRef first = PlacedRule("Living Card", 0);

@@ -6,7 +6,6 @@
 
 #include "FailingCommand.h"
 
-#include "ITBProductGroupWrapperFactory.h"
 #include "ITBRecordSetsPersistData.h"
 #include "TBRecordSets.h"
 
@@ -94,23 +93,15 @@ TEST_F(TBRulesSuiteTextCSBTest, AnUpdateReappliesTheRecordHoldingTheLastCharacte
 
 TEST_F(TBRulesSuiteTextCSBTest, PlacingRecordsAtTheSelectionAnswersPopulatesResult)
 {
-    // A view of the workspace, as a panel shows it, and all its products.
-    Utils<ITBCommands> commands;
-    InterfacePtr<ICommand> make(
-        commands->QueryTBDSVNewBossCmd(::GetUIDRef(fProject.get()), PMString("Catalogue"), kFalse, kFalse));
-    ASSERT_EQ(commands->ProcessCommand(make, kFalse, nullptr), kSuccess);
-    UIDRef view = make->GetItemListReference().GetRef(0);
-    InterfacePtr<ICommand> fill(commands->QueryTBDSVPopulateCmd(view));
-    ASSERT_EQ(commands->ProcessCommand(fill, kFalse, nullptr), kSuccess);
-    InterfacePtr<ITBProductGroupWrapperFactory> factory(view, IID_ITBPRODUCTGROUPWRAPPERFACTORY);
-    TBRefCountedPtr<ITBProductGroupWrapper> all(factory->QueryWrapperForAll(), kFalse);
-    ASSERT_TRUE(all.get());
+    const UIDRef view = MakeListedView();
+    ASSERT_NE(view, UIDRef::gNull);
+    ITBProductGroupWrapper* all = fListedProducts->get();
 
     // A caret before the final paragraph mark: the catalogue placed a second time.
     const int32 before = fStory->TotalLength();
     ASSERT_NO_FATAL_FAILURE(SelectText(fStory, before - 1, 0));
     ASSERT_TRUE(Suite()->CanPlaceDataUsingRules());
-    EXPECT_EQ(Suite()->PlaceDataUsingRules(view, all.get()), kSuccess);
+    EXPECT_EQ(Suite()->PlaceDataUsingRules(view, all), kSuccess);
     EXPECT_GT(fStory->TotalLength(), before);
     EXPECT_EQ(Ranges(kTrue).size(), 2u) << "a second top-level record range";
     EXPECT_TRUE(HeadlessUser::Get().GetRecord(UserEventKind::kAlert).empty());
@@ -119,7 +110,7 @@ TEST_F(TBRulesSuiteTextCSBTest, PlacingRecordsAtTheSelectionAnswersPopulatesResu
     // text to show, no alert is shown.
     ASSERT_EQ(Facade()->ProcessSetAppliedRuleSetCmd(WideString()), kSuccess);
     const int32 placed = fStory->TotalLength();
-    const ErrorCode result = Suite()->PlaceDataUsingRules(view, all.get());
+    const ErrorCode result = Suite()->PlaceDataUsingRules(view, all);
     EXPECT_NE(result, kSuccess);
     EXPECT_EQ(ErrorUtils::PMGetGlobalErrorCode(), result);
     EXPECT_EQ(fStory->TotalLength(), placed);
