@@ -1,5 +1,7 @@
 #include "RuleUpdateDemo.h"
 
+#include "RulesSuiteDemo.h"
+
 #include "DemoRuleEdit.h"
 #include "DemoText.h"
 
@@ -164,6 +166,7 @@ bool ShowRuleUpdate(std::ostream& out)
     const bool updatedOne = message.find("1 formatting rule was updated.") != std::string::npos;
     const bool undone = CmdUtils::Undo(db) == kSuccess && DocumentDumper::Dump(document) == before;
     out << "Undone: the document is as before the update: " << (undone ? "yes" : "NO") << "\n\n";
+    const bool suite = ShowRulesSuite(document, out);
     DocumentManager::Get().CloseDocument(document);
-    return placedAll && updatedOne && undone;
+    return placedAll && updatedOne && undone && suite;
 }

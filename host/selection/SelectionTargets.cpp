@@ -16,6 +16,13 @@ public:
     explicit LayoutTarget(IPMUnknown* boss) : CPMUnknown<ILayoutTarget>(boss) {}
 
     UIDList GetItemList() const override { return fItems; }
+    UIDList GetItemListWithInterface(PMIID iid) const override
+    {
+        UIDList items(fItems.GetDataBase());
+        for (int32 i = 0; i < fItems.Length(); ++i)
+            if (InterfacePtr<IPMUnknown> answer(fItems.GetRef(i), iid); answer) items.Append(fItems[i]);
+        return items;
+    }
     void SetTarget(const UIDList& items) override { fItems = items; }
 
 private:

@@ -821,3 +821,9 @@ constexpr ImplementationID kTBVersionsPanelUtilsImpl{
     0x191537};  // ITBPanelUtils of the versions panel: the front document's temporary view
 constexpr ErrorCode kTBNoSuchProductGroupErr = 0x53533;       // ~1: a group label that names no group of the product
 constexpr ErrorCode kTBConditionalTextErr = 0x5353B;          // conditional text that does not parse (message ready)
+// The formatting-rule operations of the user's selection: the abstract suite, and the
+// concrete suites of page items and of text.
+constexpr PMIID IID_ITBRULESSUITE{0x5359B};
+constexpr ImplementationID kTBRulesSuiteLayoutCSBImpl{0x535A8};  // ITBRulesSuite of a layout selection
+constexpr ImplementationID kTBRulesSuiteASBImpl{0x535A9};        // ITBRulesSuite on the abstract selection boss
+constexpr ImplementationID kTBRulesSuiteTextCSBImpl{0x535AA};    // ITBRulesSuite of a text selection

@@ -90,18 +90,15 @@ ITextModel* TBFormattingRulesUtils::QueryRuleTextRange(ITextModel* story, int32&
             current = InterfacePtr<ITextModel>(StepOutOfOwnedItems(current, start, length));
             continue;
         }
-        // The rule is the innermost record around the range.
+        if (!markers) return nullptr;
+        // The rule is the record the range starts in, taken whole: the first outermost record
+        // of the range once it reaches from that record's start marker to its end marker.
+        markers->ExtendSelection(current, start, length);
         K2Vector<RangeData> records;
-        if (!markers || markers->GetRecordMarkersInRange(current, start, length, records, kFalse) != kSuccess)
+        if (markers->GetRecordMarkersInRange(current, start, length, records, kTrue) != kSuccess || records.empty())
             return nullptr;
-        const RangeData* around = nullptr;
-        for (const RangeData& record : records)
-            if (record.Start() <= start && start + length <= record.End() &&
-                (!around || record.Length() < around->Length()))
-                around = &record;
-        if (!around) return nullptr;
-        start = around->Start();
-        length = around->Length();
+        start = records[0].Start();
+        length = records[0].Length();
         return current.forget();
     }
     return nullptr;

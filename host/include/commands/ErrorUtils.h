@@ -17,3 +17,21 @@ PMString PMGetGlobalErrorString();
 // translated); empty when no service knows the code.
 PMString PMGetErrorString(ErrorCode code);
 }  // namespace ErrorUtils
+
+// Puts the global error code and its message back as they were when it was made, at the end
+// of its scope: work that may fail on the way (a move whose failure is judged by its own
+// result) then leaves a failure the caller is handling, or a success, as it found it.
+class GlobalErrorStatePreserver {
+public:
+    GlobalErrorStatePreserver()
+        : fCode(ErrorUtils::PMGetGlobalErrorCode()), fMessage(ErrorUtils::PMGetGlobalErrorString())
+    {
+    }
+    ~GlobalErrorStatePreserver() { ErrorUtils::PMSetGlobalErrorCode(fCode, fMessage.empty() ? nullptr : &fMessage); }
+    GlobalErrorStatePreserver(const GlobalErrorStatePreserver&) = delete;
+    GlobalErrorStatePreserver& operator=(const GlobalErrorStatePreserver&) = delete;
+
+private:
+    ErrorCode fCode;
+    PMString fMessage;
+};

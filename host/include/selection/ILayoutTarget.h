@@ -12,6 +12,8 @@ public:
 
     // Empty when no page item is selected.
     virtual UIDList GetItemList() const = 0;
+    // The selected page items that carry `iid`, in selection order; the others are left out.
+    virtual UIDList GetItemListWithInterface(PMIID iid) const = 0;
 
     virtual void SetTarget(const UIDList& items) = 0;
 };

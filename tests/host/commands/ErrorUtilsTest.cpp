@@ -29,6 +29,33 @@ TEST_F(ErrorUtilsTest, GlobalCodeCarriesItsMessageUntilCleared)
     EXPECT_TRUE(ErrorUtils::PMGetGlobalErrorString().empty());
 }
 
+TEST_F(ErrorUtilsTest, APreserverPutsTheCodeAndItsMessageBackAtTheEndOfItsScope)
+{
+    const PMString message("Disk full", PMString::kDontTranslateDuringCall);
+    ErrorUtils::PMSetGlobalErrorCode(kKnownErr, &message);
+    {
+        GlobalErrorStatePreserver preserver;
+        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+        ErrorUtils::PMSetGlobalErrorCode(kCancel);
+    }
+    EXPECT_EQ(ErrorUtils::PMGetGlobalErrorCode(), kKnownErr);
+    EXPECT_EQ(ErrorUtils::PMGetGlobalErrorString(), message);
+
+    // A success stays one: a failure inside is gone, message and all.
+    ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    {
+        GlobalErrorStatePreserver preserver;
+        ErrorUtils::PMSetGlobalErrorCode(kKnownErr, &message);
+        {
+            GlobalErrorStatePreserver inner;
+            ErrorUtils::PMSetGlobalErrorCode(kCancel);
+        }
+        EXPECT_EQ(ErrorUtils::PMGetGlobalErrorCode(), kKnownErr) << "the inner scope restores its own start";
+    }
+    EXPECT_EQ(ErrorUtils::PMGetGlobalErrorCode(), kSuccess);
+    EXPECT_TRUE(ErrorUtils::PMGetGlobalErrorString().empty());
+}
+
 class TestErrorStrings : public CErrorStringService {
 public:
     explicit TestErrorStrings(IPMUnknown* boss) : CErrorStringService(boss, kCommandsTestPlugin, RsrcID{650}) {}

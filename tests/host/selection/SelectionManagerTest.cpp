@@ -10,6 +10,8 @@
 #include "base/MemoryStream.h"
 #include "database/IDataBase.h"
 #include "layout/DocumentManager.h"
+#include "layout/FrameUtils.h"
+#include "layout/IGraphicFrameData.h"
 #include "layout/IHierarchy.h"
 #include "layout/PageItemCommandUtils.h"
 #include "libraries/ILibrary.h"
@@ -196,6 +198,33 @@ TEST_F(SelectionManagerTest, EachKindOfSelectionHasItsConcreteBossAndTargets)
     ASSERT_TRUE(utils->SelectCells(table, GridArea(0, 0, 2, 2)));
     EXPECT_EQ(static_cast<ITableTarget*>(targets(IID_ITABLETARGET)[0].get())->GetRange(), GridArea(0, 0, 2, 2));
     EXPECT_EQ(static_cast<ITextTarget*>(targets(IID_ITEXTTARGET)[0].get())->GetTextModel(), UIDRef::gNull);
+}
+
+TEST_F(SelectionManagerTest, TheLayoutTargetListsTheSelectedItemsOfAnInterfaceInSelectionOrder)
+{
+    InterfacePtr<IHierarchy> frame(fFrames[0], IID_IHIERARCHY);
+    const UIDRef spline =
+        FrameUtils::CreateSpline(UIDRef(fDocument.GetDataBase(), frame->GetParentUID()), PMRect(36, 720, 100, 760));
+    InterfacePtr<ICommand> group(PageItemCommandUtils::CreateGroupCmd(UIDList(spline)));
+    ASSERT_EQ(CmdUtils::ProcessCommand(group), kSuccess);
+    const UIDRef grouped = group->GetItemList()->GetRef(0);
+
+    UIDList selected(fFrames[1]);
+    selected.Append(grouped.GetUID());
+    selected.Append(fFrames[0].GetUID());
+    ASSERT_TRUE(Utils<ISelectionUtils>()->SelectItems(selected));
+    InterfacePtr<IIntegratorTarget> integrator(Selection(), IID_IINTEGRATORTARGET);
+    const auto layout = integrator->GetConcreteSuites(IID_ILAYOUTTARGET);
+    ASSERT_EQ(layout.size(), 1u);
+    auto* target = static_cast<ILayoutTarget*>(layout[0].get());
+
+    UIDList frames(fFrames[1]);
+    frames.Append(fFrames[0].GetUID());
+    EXPECT_EQ(target->GetItemListWithInterface(IID_IGRAPHICFRAMEDATA), frames) << "the group is left out";
+    EXPECT_EQ(target->GetItemListWithInterface(IID_IHIERARCHY), selected);
+    const UIDList none = target->GetItemListWithInterface(IID_ITEXTMODEL);
+    EXPECT_TRUE(none.IsEmpty());
+    EXPECT_EQ(none.GetDataBase(), fDocument.GetDataBase());
 }
 
 TEST_F(SelectionManagerTest, TheActiveSelectionIsTheFrontDocumentsOrTheApplicationsWithNone)
