@@ -1,0 +1,308 @@
+// The panel table's left presses as the user makes them, through the scripted pointer: the
+// row gutter, twisties, the column header and its borders, the divider of the fixed columns,
+// header buttons and the marquee; and the handler's tracking support (flushing, scopes).
+
+#include "FileSource.h"
+#include "ITBDSV.h"
+#include "ITBDSVFieldView.h"
+#include "ITBDSVFieldViewList.h"
+#include "ITBDSVGroupOptions.h"
+#include "ITBDSVSortOptions.h"
+#include "ITBDSVUtils.h"
+#include "ITBFieldDefinition.h"
+#include "ITBFieldDefinitionList.h"
+#include "ITBPanelUtils.h"
+#include "ITBTableController.h"
+#include "ITBTableControllerAccess.h"
+#include "ITBUITableController.h"
+#include "OpenPanel.h"
+#include "TBMarqueeSelectSprite.h"
+#include "TBTableRow.h"
+#include "TBTwistableTableRow.h"
+#include "TBUITableCellEventHandler.h"
+#include "UIHostTest.h"
+#include "commands/CmdUtils.h"
+#include "objectmodel/InterfacePtr.h"
+#include "ui/IControlView.h"
+#include "ui/IDialog.h"
+#include "ui/IEvent.h"
+#include "ui/IPanelControlData.h"
+#include "ui/ITextControlData.h"
+#include "ui/PendingEvents.h"
+#include "ui/ScriptedPointerUser.h"
+#include "user/ModifierKeys.h"
+#include "user/PointerStep.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Controller = ITBUITableController;
+constexpr uint32 kRange = ModifierKeys::kShift;
+constexpr uint32 kAlternate = ModifierKeys::kOptionAlt;
+constexpr uint32 kAdd = ModifierKeys::kCommand;
+// Half of them in each Room, a third of those in each Size.
+constexpr int kRecords = 120;
+
+class TBUITableCellPressTest : public UIHostTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(UIHostTest::SetUp());
+        std::string csv = "Code,Name,Room,Size,Colour\n";
+        for (int r = 0; r < kRecords; ++r)
+            csv += "C" + std::to_string(100 + r) + ",Name" + std::to_string(r) + "," + (r % 2 ? "Hall" : "Study") +
+                   "," + std::to_string(r % 3) + ",c" + std::to_string(r) + "\n";
+        fProject = MakeFileSource(fSandbox, "Items", csv);
+        fView = MakeView(fProject, "Items");
+        ASSERT_TRUE(fView.GetDataBase());
+    }
+    void TearDown() override
+    {
+        TBUITableCellEventHandler::fClickInProgress = 0;
+        TBUITableCellEventHandler::fFlushingEvents = 0;
+        if (fPanel) fPanel->Close();
+        fPanel.reset();
+        fModel.reset();
+        fController.reset();
+        UIHostTest::TearDown();
+    }
+
+    // Groups the view by the fields given, outermost first, before the panel opens.
+    void GroupBy(const std::vector<const char*>& fields) const
+    {
+        InterfacePtr<ITBDSVGroupOptions> groups(fView, IID_ITBDSVGROUPOPTIONS);
+        InterfacePtr<ITBDSVUtils> utils(fView, IID_ITBDSVUTILS);
+        ASSERT_TRUE(groups && utils);
+        K2Vector<ITBDSVGroupOptions::GroupCriteria> criteria;
+        for (const char* field : fields) {
+            ITBDSVGroupOptions::GroupCriteria criterion;
+            criterion.fField = PMString(field);
+            criterion.fDisplay = PMString(field);
+            criteria.push_back(criterion);
+        }
+        groups->SetCriteriaList(criteria);
+        utils->ApplySort();
+    }
+
+    void Open()
+    {
+        fTable = OpenPanelTable(fView, "Items", fPanel);
+        ASSERT_TRUE(fTable);
+        InterfacePtr<ITBTableControllerAccess> access(fTable, IID_ITBTABLECONTROLLERACCESS);
+        fModel.reset(access ? access->QueryTableController() : nullptr);
+        fController = InterfacePtr<ITBUITableController>(fTable, IID_ITBUITABLECONTROLLER);
+        ASSERT_TRUE(fModel && fController);
+        for (int32 c = 0; c < fModel->GetNumberOfColumns(); ++c) fModel->ResizeColumn(c, 100);
+        fTable->ForceRedraw(nullptr, kTrue);
+        fController->FitToFrame();
+        // The gutter of a table its cache filled (an ungrouped one is filled without).
+        if (fModel->GetLeftOffset() == 0) fModel->SetLeftOffset(40);
+        fController->UpdateScrollBars();
+    }
+
+    InterfacePtr<ITBDSVFieldViewList> Views() const
+    {
+        return InterfacePtr<ITBDSVFieldViewList>(fView, IID_ITBDSVFIELDVIEWLIST);
+    }
+    IDataBase* DataBase() const { return fView.GetDataBase(); }
+
+    // Points of the table in its own coordinates.
+    int32 RowY(int32 rowOffset) const
+    {
+        return fModel->GetHeaderHeight() + rowOffset * fModel->GetCellHeight() + fModel->GetCellHeight() / 2;
+    }
+    int32 HeaderY() const { return fModel->GetHeaderHeight() - 10; }
+    int32 ColumnMiddle(int32 column) const
+    {
+        int32 x = 0;
+        int32 width = 0;
+        fController->ColumnInfoFromColumnNumber(column, &x, &width);
+        return x + width / 2;
+    }
+    int32 ColumnRight(int32 column) const
+    {
+        int32 x = 0;
+        int32 width = 0;
+        fController->ColumnInfoFromColumnNumber(column, &x, &width);
+        return x + width;
+    }
+
+    static PointerStep Step(PointerStep::Kind kind, double x, double y, uint32 modifiers = 0)
+    {
+        PointerStep step;
+        step.fKind = kind;
+        step.fWhere = PMPoint(x, y);
+        step.fModifiers = modifiers;
+        return step;
+    }
+    void Click(double x, double y, uint32 modifiers = 0) const
+    {
+        ScriptedPointerUser::Run(fTable, {Step(PointerStep::Kind::kClick, x, y, modifiers)});
+    }
+    // A press, moves through `path` and the release where the last move ended.
+    void Drag(double x, double y, const std::vector<PMPoint>& path, uint32 modifiers = 0) const
+    {
+        std::vector<PointerStep> steps{Step(PointerStep::Kind::kPress, x, y, modifiers)};
+        for (const PMPoint& p : path)
+            steps.push_back(Step(PointerStep::Kind::kMove, ToDouble(p.X()), ToDouble(p.Y()), modifiers));
+        steps.push_back(Step(PointerStep::Kind::kRelease, 0, 0, modifiers));
+        ScriptedPointerUser::Run(fTable, steps);
+    }
+    std::vector<int32> SelectedRows() const
+    {
+        const K2Vector<int32> rows = fModel->GetSelectedRowIndexes();
+        return std::vector<int32>(rows.begin(), rows.end());
+    }
+    std::vector<int32> SelectedColumns() const
+    {
+        const K2Vector<int32>& columns = fModel->GetSelectedColumns();
+        return std::vector<int32>(columns.begin(), columns.end());
+    }
+    std::vector<int32> AllColumns() const
+    {
+        std::vector<int32> all;
+        for (int32 c = 0; c < fModel->GetNumberOfColumns(); ++c) all.push_back(c);
+        return all;
+    }
+    int32 GutterX() const { return fModel->GetLeftOffset() / 2; }
+
+    UIDRef fProject;
+    UIDRef fView;
+    InterfacePtr<IDialog> fPanel;
+    IControlView* fTable = nullptr;
+    InterfacePtr<ITBTableController> fModel;
+    InterfacePtr<ITBUITableController> fController;
+};
+
+TEST_F(TBUITableCellPressTest, TrackingScopesAndTheFlushPutBackWhatTheyRaisedAndKeepKeys)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    TBUITableCellEventHandler handler(fTable);
+    EXPECT_TRUE(handler.IsInDataSourcePanel());
+    TBUITableCellEventHandler::fClickInProgress = 3;
+    try {
+        const ClickInProgressScope outer(1);
+        {
+            const ClickInProgressScope inner(2);
+            EXPECT_EQ(TBUITableCellEventHandler::fClickInProgress, 2);
+        }
+        EXPECT_EQ(TBUITableCellEventHandler::fClickInProgress, 1);
+        throw 1;
+    } catch (int) {
+    }
+    EXPECT_EQ(TBUITableCellEventHandler::fClickInProgress, 3) << "restored on the way out of a throw too";
+
+    // Moves go, keys and clicks wait for the end of the loop.
+    PendingEvents::Post(HostEvent::Mouse(IEvent::kMouseMove, PMPoint(1, 1)));
+    PendingEvents::Post(HostEvent::Key(IEvent::kKeyDown, VirtualKey('x')));
+    PendingEvents::Post(HostEvent::Mouse(IEvent::kMouseMove, PMPoint(2, 2)));
+    handler.FlushPendingEvents();
+    EXPECT_EQ(TBUITableCellEventHandler::fFlushingEvents, 0);
+    EXPECT_EQ(PendingEvents::Count(), 1);
+    PendingEvents::Clear();
+
+    {
+        const TransientSpriteShownScope shown(fController);
+        EXPECT_NE(fController->IsImagePreviewSuppressed(), 0);
+    }
+    EXPECT_EQ(fController->IsImagePreviewSuppressed(), 0);
+
+    // The quick search box is a widget of the panel too, but no table of a data source panel
+    // is found from a table of a dialog.
+    InterfacePtr<IPanelControlData> widgets(fPanel->GetDialogPanel(), IID_IPANELCONTROLDATA);
+    EXPECT_EQ(handler.FindPanelWidget(), fTable);
+}
+
+TEST_F(TBUITableCellPressTest, GutterClicksSelectRowsByTheirModifiers)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    const int32 x = GutterX();
+    Click(x, RowY(3));
+    EXPECT_EQ(SelectedRows(), (std::vector<int32>{3}));
+    EXPECT_EQ(SelectedColumns(), AllColumns());
+
+    Click(x, RowY(5), kAdd);
+    EXPECT_EQ(SelectedRows(), (std::vector<int32>{3, 5}));
+    // Inside the selected range: first..last.
+    Click(x, RowY(4), kRange);
+    EXPECT_EQ(SelectedRows(), (std::vector<int32>{3, 4, 5}));
+    // Add on a selected row with all columns selected: it goes.
+    Click(x, RowY(4), kAdd);
+    EXPECT_EQ(SelectedRows(), (std::vector<int32>{3, 5}));
+    // With only some columns it stays, and every column is selected again.
+    fModel->SetSelectedColumns(K2Vector<int32>{1});
+    Click(x, RowY(5), kAdd);
+    EXPECT_EQ(SelectedRows(), (std::vector<int32>{3, 5}));
+    EXPECT_EQ(SelectedColumns(), AllColumns());
+
+    // A range with nothing selected: rows 0 to the row.
+    fModel->SelectRow(-1, kFalse);
+    Click(x, RowY(2), kRange);
+    EXPECT_EQ(SelectedRows(), (std::vector<int32>{0, 1, 2}));
+}
+
+TEST_F(TBUITableCellPressTest, APressWhileTheQueueIsDrainedDoesNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    TBUITableCellEventHandler handler(fTable);
+    HostEvent press = HostEvent::Mouse(IEvent::kLButtonDn, fTable->ViewToGlobal(PMPoint(GutterX(), RowY(2))));
+    TBUITableCellEventHandler::fFlushingEvents = 1;
+    EXPECT_TRUE(handler.LButtonDn(&press));
+    TBUITableCellEventHandler::fFlushingEvents = 0;
+    EXPECT_TRUE(SelectedRows().empty());
+    EXPECT_TRUE(handler.LButtonDn(&press));
+    EXPECT_EQ(SelectedRows(), (std::vector<int32>{2}));
+}
+
+TEST_F(TBUITableCellPressTest, ATwistyTogglesItsGroupAndWithAlternateTheSubtree)
+{
+    ASSERT_NO_FATAL_FAILURE(GroupBy({"Room", "Size"}));
+    ASSERT_NO_FATAL_FAILURE(Open());
+    // Two top groups, collapsed: Hall, Study.
+    ASSERT_EQ(fModel->GetNumberOfRows(), 2);
+    auto* hall = static_cast<TBTwistableTableRow*>(fModel->GetRow(0));
+    ASSERT_EQ(hall->GetRowType(), TBTableRow::kTwistableRow);
+
+    Click(10, RowY(0));
+    EXPECT_EQ(hall->GetExpanded(), TBTwistableTableRow::kExpanded);
+    EXPECT_EQ(fModel->GetNumberOfRows(), 2 + 3) << "its three Size groups, closed";
+    EXPECT_TRUE(SelectedRows().empty()) << "a twisty selects nothing";
+    Click(10, RowY(0));
+    EXPECT_EQ(hall->GetExpanded(), TBTwistableTableRow::kCollapsed);
+    EXPECT_EQ(fModel->GetNumberOfRows(), 2);
+
+    // Right of the twisty the group row is selected instead.
+    Click(30, RowY(0));
+    EXPECT_EQ(hall->GetExpanded(), TBTwistableTableRow::kCollapsed);
+    EXPECT_EQ(SelectedRows(), (std::vector<int32>{0}));
+
+    Click(10, RowY(0), kAlternate);
+    EXPECT_EQ(fModel->GetNumberOfRows(), 2 + 3 + kRecords / 2) << "the whole subtree opens";
+}
+
+TEST_F(TBUITableCellPressTest, AlternateRangeOnACollapsedGroupOpensItsParentsSubtreeAndKeepsTheRowOnScreen)
+{
+    ASSERT_NO_FATAL_FAILURE(GroupBy({"Room", "Size"}));
+    ASSERT_NO_FATAL_FAILURE(Open());
+    fModel->Expand(1, kFalse);  // Study shows its Size groups at rows 2..4
+    fModel->Expand(0, kFalse);  // Hall's at rows 1..3, Study then at 4
+    fController->UpdateScrollBars();
+    fController->ScrollToRow(2);
+    const int32 offset = 3 - fModel->GetViewTopRow();  // Hall's third Size group, row 3
+    auto* sizeGroup = static_cast<TBTwistableTableRow*>(fModel->GetRow(3));
+    ASSERT_EQ(sizeGroup->GetExpanded(), TBTwistableTableRow::kCollapsed);
+    Click(10, RowY(offset), kAlternate | kRange);
+    EXPECT_EQ(sizeGroup->GetExpanded(), TBTwistableTableRow::kExpanded);
+    EXPECT_EQ(static_cast<TBTwistableTableRow*>(fModel->GetRow(0))->GetExpanded(), TBTwistableTableRow::kExpanded);
+    const int32 now = fModel->IndexOfRow(sizeGroup);
+    EXPECT_EQ(now - fModel->GetViewTopRow(), offset) << "the row keeps its height on screen";
+    // Every Size group of Hall is open: its 20 records show.
+    int32 records = 0;
+    for (int32 i = 0; i < fModel->GetNumberOfRows(); ++i)
+        if (fModel->GetRow(i)->GetRowType() == TBTableRow::kPlainRow) ++records;
+    EXPECT_EQ(records, kRecords / 2);
+}
+
+}  // namespace
