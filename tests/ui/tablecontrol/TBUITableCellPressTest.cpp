@@ -29,10 +29,17 @@
 #include "ui/IPanelControlData.h"
 #include "ui/ITextControlData.h"
 #include "ui/PendingEvents.h"
+#include "ui/EventDispatcher.h"
+#include "ui/IEventHandler.h"
+#include "ui/IWindow.h"
+#include "ui/UIDumper.h"
+#include "drawing/RectRegion.h"
 #include "ui/ScriptedPointerUser.h"
 #include "user/ModifierKeys.h"
 #include "user/PointerStep.h"
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -303,6 +310,251 @@ TEST_F(TBUITableCellPressTest, AlternateRangeOnACollapsedGroupOpensItsParentsSub
     for (int32 i = 0; i < fModel->GetNumberOfRows(); ++i)
         if (fModel->GetRow(i)->GetRowType() == TBTableRow::kPlainRow) ++records;
     EXPECT_EQ(records, kRecords / 2);
+}
+
+TEST_F(TBUITableCellPressTest, ABorderDragIsOneUndoStepWithinTheColumnsLimits)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    InterfacePtr<ITBDSVFieldViewList> views = Views();
+    const int32 border = ColumnRight(1);
+    const int32 steps = CmdUtils::GetUndoStepCount(DataBase());
+
+    Click(border, HeaderY());
+    EXPECT_EQ(fModel->GetColumnWidth(1), 100) << "no move, no change";
+    EXPECT_EQ(CmdUtils::GetUndoStepCount(DataBase()), steps);
+
+    Drag(border, HeaderY(), {PMPoint(border + 10, HeaderY()), PMPoint(border + 30, HeaderY())});
+    EXPECT_EQ(fModel->GetColumnWidth(1), 130);
+    EXPECT_EQ(views->GetNthVisible(1)->GetWidth(), 130);
+    EXPECT_EQ(CmdUtils::GetUndoStepCount(DataBase()), steps + 1);
+    ASSERT_EQ(CmdUtils::Undo(DataBase()), kSuccess);
+    EXPECT_EQ(views->GetNthVisible(1)->GetWidth(), 100);
+
+    const int32 minimum = fModel->GetColumnMinimumWidth(1);
+    Drag(ColumnRight(1), HeaderY(), {PMPoint(ColumnRight(1) - 95, HeaderY())});
+    EXPECT_EQ(views->GetNthVisible(1)->GetWidth(), std::max<int32>(minimum, 5)) << "no narrower than its minimum";
+}
+
+TEST_F(TBUITableCellPressTest, HeaderClicksCycleTheSortOneUndoStepEachAndAddMakesLevels)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    InterfacePtr<ITBDSVSortOptions> sort(fView, IID_ITBDSVSORTOPTIONS);
+    InterfacePtr<ITBFieldDefinitionList> definitions(fProject, IID_ITBFIELDDEFINITIONLIST);
+    ASSERT_TRUE(sort && definitions);
+    auto levels = [&] {
+        std::vector<std::pair<int32, bool>> out;
+        for (const auto& c : sort->GetCriteriaList()) out.emplace_back(c.fIndex, c.fAscending != 0);
+        return out;
+    };
+    auto position = [&](int32 column) {
+        return int32(definitions->GetByName(Views()->GetNthVisible(column)->GetName())->GetLogicalPosition());
+    };
+    const int32 steps = CmdUtils::GetUndoStepCount(DataBase());
+    Click(ColumnMiddle(1), HeaderY());
+    EXPECT_EQ(levels(), (std::vector<std::pair<int32, bool>>{{position(1), true}}));
+    Click(ColumnMiddle(1), HeaderY());
+    EXPECT_EQ(levels(), (std::vector<std::pair<int32, bool>>{{position(1), false}}));
+    Click(ColumnMiddle(1), HeaderY());
+    EXPECT_TRUE(levels().empty()) << "the third click unsorts";
+    EXPECT_EQ(CmdUtils::GetUndoStepCount(DataBase()), steps + 3);
+
+    Click(ColumnMiddle(1), HeaderY());
+    Click(ColumnMiddle(2), HeaderY(), kAdd);
+    EXPECT_EQ(levels(), (std::vector<std::pair<int32, bool>>{{position(1), true}, {position(2), true}}));
+    Click(ColumnMiddle(3), HeaderY());
+    EXPECT_EQ(levels(), (std::vector<std::pair<int32, bool>>{{position(3), true}})) << "another header replaces";
+
+    // Twenty levels: the next one pushes out the first.
+    K2Vector<ITBDSVSortOptions::SortCriteria> twenty;
+    for (int32 i = 0; i < 20; ++i) {
+        ITBDSVSortOptions::SortCriteria c;
+        c.fIndex = position(i % 2 ? 2 : 3);
+        twenty.push_back(c);
+    }
+    twenty[0].fIndex = position(0);
+    for (int32 i = 1; i < 20; ++i) twenty[i].fIndex = position(2 + i % 2);
+    sort->SetCriteriaList(twenty);
+    Click(ColumnMiddle(1), HeaderY(), kAdd);
+    ASSERT_EQ(levels().size(), 20u);
+    EXPECT_NE(levels().front().first, position(0));
+    EXPECT_EQ(levels().back().first, position(1));
+}
+
+TEST_F(TBUITableCellPressTest, RangeClicksDimAColumnUntilTheNextClickAndRangeAddHidesOne)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    Click(ColumnMiddle(2), HeaderY(), kRange);
+    EXPECT_FALSE(fModel->GetColumnEnabled(2));
+    EXPECT_TRUE(fModel->GetLeftOffset() > 0);
+    Click(GutterX(), RowY(1));
+    EXPECT_TRUE(fModel->GetColumnEnabled(2)) << "any click enables the columns again";
+
+    InterfacePtr<ITBDSVFieldViewList> views = Views();
+    const int32 visible = views->CountVisible();
+    const PMString third = views->GetNthVisible(2)->GetName();
+    Click(ColumnMiddle(2), HeaderY(), kRange | kAdd);
+    EXPECT_EQ(views->CountVisible(), visible - 1);
+    EXPECT_EQ(views->GetByName(third)->GetVisible(), kFalse);
+
+    // A fixed column is not hidden.
+    views->SetHeaderCount(1);
+    Click(ColumnMiddle(0), HeaderY(), kRange | kAdd);
+    EXPECT_EQ(views->CountVisible(), visible - 1);
+}
+
+TEST_F(TBUITableCellPressTest, TheDividerMovesToTheBorderReleasedOnAsOneUndoStep)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    InterfacePtr<ITBDSVFieldViewList> views = Views();
+    views->SetHeaderCount(2);
+    fTable->ForceRedraw(nullptr, kTrue);
+    const int32 steps = CmdUtils::GetUndoStepCount(DataBase());
+    const int32 divider = ColumnRight(1);
+
+    Drag(divider, HeaderY(), {PMPoint(divider + 10, HeaderY())}, kAdd);
+    EXPECT_EQ(views->GetHeaderCount(), 2) << "released on the grabbed border";
+    EXPECT_EQ(CmdUtils::GetUndoStepCount(DataBase()), steps) << "no command for no change";
+
+    // Column 4's right border, reached low in the table.
+    const int32 fifth = ColumnRight(4);
+    Drag(divider, HeaderY(), {PMPoint(divider + 40, HeaderY()), PMPoint(fifth - 5, RowY(2))}, kAdd);
+    EXPECT_EQ(views->GetHeaderCount(), 5);
+    EXPECT_EQ(CmdUtils::GetUndoStepCount(DataBase()), steps + 1);
+    ASSERT_EQ(CmdUtils::Undo(DataBase()), kSuccess);
+    EXPECT_EQ(views->GetHeaderCount(), 2);
+
+    // On another border the add press resizes that column.
+    fTable->ForceRedraw(nullptr, kTrue);
+    Drag(ColumnRight(0), HeaderY(), {PMPoint(ColumnRight(0) + 20, HeaderY())}, kAdd);
+    EXPECT_EQ(views->GetHeaderCount(), 2);
+    EXPECT_EQ(fModel->GetColumnWidth(0), 120);
+    EXPECT_EQ(CmdUtils::GetUndoStepCount(DataBase()), steps + 1);
+}
+
+TEST_F(TBUITableCellPressTest, AMarqueeSelectsWhatItSweepsAddAddsAndRangeFills)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    Drag(ColumnMiddle(1), RowY(2), {PMPoint(ColumnMiddle(2), RowY(3)), PMPoint(ColumnMiddle(2), RowY(4))});
+    EXPECT_EQ(SelectedRows(), (std::vector<int32>{2, 3, 4}));
+    EXPECT_EQ(SelectedColumns(), (std::vector<int32>{1, 2}));
+    for (int32 i = 0; i < fModel->GetOverlaySprites().Length(); ++i)
+        EXPECT_EQ(fModel->GetOverlaySprites().GetAt(i)->GetTypeMask() & TBMarqueeSelectSprite::kKind, 0)
+            << "the band is gone after the release";
+
+    // Sweeping back shrinks it again: only what the band covers at the release stays.
+    Drag(ColumnMiddle(1), RowY(2), {PMPoint(ColumnMiddle(2), RowY(6)), PMPoint(ColumnMiddle(1), RowY(3))});
+    EXPECT_EQ(SelectedRows(), (std::vector<int32>{2, 3}));
+    EXPECT_EQ(SelectedColumns(), (std::vector<int32>{1}));
+
+    Drag(ColumnMiddle(3), RowY(6), {PMPoint(ColumnMiddle(3), RowY(7))}, kAdd);
+    EXPECT_EQ(SelectedRows(), (std::vector<int32>{2, 3, 6, 7}));
+    EXPECT_EQ(SelectedColumns(), (std::vector<int32>{1, 3}));
+
+    Drag(ColumnMiddle(4), RowY(9), {PMPoint(ColumnMiddle(4), RowY(10))}, kRange);
+    EXPECT_EQ(SelectedRows(), (std::vector<int32>{2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    EXPECT_EQ(SelectedColumns(), (std::vector<int32>{1, 2, 3, 4}));
+}
+
+TEST_F(TBUITableCellPressTest, BelowTheLastRowTheTableScrollsWithTheStartAnchored)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    const double below = ToDouble(fTable->GetFrame().Height()) + 30;
+    Drag(ColumnMiddle(1), RowY(2),
+         {PMPoint(ColumnMiddle(1), below), PMPoint(ColumnMiddle(1), below + 1), PMPoint(ColumnMiddle(1), below + 2)});
+    EXPECT_GT(fModel->GetViewTopRow(), 0);
+    const std::vector<int32> rows = SelectedRows();
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows.front(), 2) << "the start stays on the row it was pressed on";
+    EXPECT_GE(rows.back(), fModel->GetViewTopRow() + fModel->GetNumberOfExposedRows() - 1);
+}
+
+TEST_F(TBUITableCellPressTest, NoMarqueeStartsInTheHeaderAndFixedColumnsDoNotScroll)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    TBUITableCellEventHandler handler(fTable);
+    handler.CacheTableMetrics();
+    HostEvent header = HostEvent::Mouse(IEvent::kLButtonDn, fTable->ViewToGlobal(PMPoint(ColumnMiddle(1), HeaderY())));
+    EXPECT_TRUE(handler.TrackMarqueeSelection(&header, kFalse, kFalse, kTrue));
+    EXPECT_TRUE(SelectedRows().empty());
+
+    for (int32 c = 0; c < fModel->GetNumberOfColumns(); ++c) fModel->ResizeColumn(c, 200);
+    Views()->SetHeaderCount(1);
+    fTable->ForceRedraw(nullptr, kTrue);
+    fController->UpdateScrollBars();
+    fController->ScrollToHorizontalPosition(60);
+    ASSERT_EQ(fModel->GetViewLeftPosition(), 60);
+    // From the fixed column out past the right edge: no scrolling, fixed columns selected.
+    const double right = ToDouble(fTable->GetFrame().Width()) + 40;
+    Drag(fModel->GetLeftOffset() + 50, RowY(1), {PMPoint(right, RowY(2)), PMPoint(right + 5, RowY(2))});
+    EXPECT_EQ(fModel->GetViewLeftPosition(), 60);
+    EXPECT_EQ(SelectedColumns(), (std::vector<int32>{0}));
+    EXPECT_EQ(SelectedRows(), (std::vector<int32>{1, 2}));
+}
+
+TEST_F(TBUITableCellPressTest, AKeyTypedDuringAMarqueeReachesTheQuickSearchBoxAfterTheRelease)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    InterfacePtr<IPanelControlData> widgets(fPanel->GetDialogPanel(), IID_IPANELCONTROLDATA);
+    IControlView* box = widgets->FindWidget(WidgetID(0xe54b2));
+    ASSERT_TRUE(box);
+    InterfacePtr<IWindow> window(EventDispatcher::GetKeyWindow(), IID_IWINDOW);
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(window->SetKeyFocus(box));
+
+    // While the queue is drained the box takes no key.
+    InterfacePtr<IEventHandler> boxKeys(box, IID_IEVENTHANDLER);
+    ASSERT_TRUE(boxKeys);
+    HostEvent key = HostEvent::Key(IEvent::kKeyDown, VirtualKey('q'));
+    TBUITableCellEventHandler::fFlushingEvents = 1;
+    EXPECT_FALSE(boxKeys->KeyDown(&key));
+    TBUITableCellEventHandler::fFlushingEvents = 0;
+    InterfacePtr<ITextControlData> text(box, IID_ITEXTCONTROLDATA);
+    EXPECT_EQ(text->GetString(), PMString());
+
+    // The key waits in the queue while the marquee follows the mouse.
+    TBUITableCellEventHandler handler(fTable);
+    handler.CacheTableMetrics();
+    HeadlessUser::Get().QueueMouseSamples({{fTable->ViewToGlobal(PMPoint(ColumnMiddle(1), RowY(3))), true}});
+    PendingEvents::Post(HostEvent::Mouse(IEvent::kMouseMove, fTable->ViewToGlobal(PMPoint(5, 5))));
+    PendingEvents::Post(HostEvent::Key(IEvent::kKeyDown, VirtualKey('x')));
+    HostEvent press = HostEvent::Mouse(IEvent::kLButtonDn, fTable->ViewToGlobal(PMPoint(ColumnMiddle(1), RowY(1))));
+    EXPECT_TRUE(handler.TrackMarqueeSelection(&press, kFalse, kFalse, kTrue));
+    EXPECT_EQ(SelectedRows(), (std::vector<int32>{1, 2, 3}));
+    EXPECT_EQ(PendingEvents::Count(), 0);
+    EXPECT_EQ(text->GetString(), PMString("x")) << "typed into the box after the release";
+}
+
+TEST_F(TBUITableCellPressTest, TheMarqueeSpriteShowsItsReadOutOnlyWhenItFits)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    auto* sprite = new TBMarqueeSelectSprite();
+    fModel->SetOverlaySprite(sprite, TBMarqueeSelectSprite::kKind);
+    EXPECT_EQ(sprite->GetTypeMask(), 0x8);
+    EXPECT_FALSE(sprite->HitTest(50, 50)) << "never takes a click";
+    const PMRect box = fTable->GetBBox();
+    const PMRect band(box.Left() + 60, box.Top() + 40, box.Left() + 200, box.Top() + 100);
+    sprite->SetMarqueeRect(band);
+    sprite->SetClipMode(ITBTableSprite::kClipAllColumns);
+    std::unique_ptr<RectRegion> update(sprite->QueryUpdateRegion());
+    EXPECT_EQ(update->GetBounds(), PMRect(band.Left() - 53.5, band.Top() - 19.5, band.Right() + 3.5, band.Bottom() + 3.5));
+
+    struct Case {
+        int32 columns;
+        int32 rows;
+        double height;
+        bool shown;
+    };
+    for (const Case& c : {Case{2, 3, 60, true}, Case{0, 3, 60, false}, Case{2, 0, 60, false}, Case{2, 3, 15, false},
+                          Case{2, 3, 15.5, true}}) {
+        sprite->SetCounts(c.columns, c.rows);
+        sprite->SetMarqueeRect(PMRect(band.Left(), band.Top(), band.Right(), band.Top() + c.height));
+        fTable->ForceRedraw(nullptr, kTrue);
+        const std::string drawn = UIDumper::DumpWindows();
+        const bool has = drawn.find("\"" + std::to_string(c.columns) + " x " + std::to_string(c.rows) + "\"") !=
+                         std::string::npos;
+        EXPECT_EQ(has, c.shown) << c.columns << " x " << c.rows << " in " << c.height;
+    }
+    fModel->RemoveSprites(TBMarqueeSelectSprite::kKind);
 }
 
 }  // namespace

@@ -35,7 +35,8 @@ bool16 TBUITableCellEventHandler::SelectCellAtEvent(IEvent* event)
     int32 left = 0;
     model->ColumnInfoFromXPosition(x, &column, &left);
     const int32 row = rowOffset + model->GetViewTopRow();
-    if (column >= model->GetNumberOfColumns()) return kTrue;
+    // Below the last row, or right of the last column, there is no cell.
+    if (column >= model->GetNumberOfColumns() || !model->GetRow(row)) return kTrue;
 
     TBRefCountedList<TBTableRow> selected;
     int32 first = -1;
