@@ -116,9 +116,9 @@ TEST_F(TBUICellSelectionTest, LeftOfTheColumnsWholeRowsAndOutsideTheCellsNothing
     EXPECT_EQ(Rows(), Ints{5});
 
     const Ints before = Rows();
-    PressAt(100, fTable->fModel->GetHeaderHeight() + 8 * kRowHeight + 5);  // below the rows shown
+    PressAt(100, fTable->fModel->GetHeaderHeight() + 8 * kRowHeight + 5);       // below the rows shown
     PressAt(20 + 3 * kColumnWidth + 5, fTable->fModel->GetHeaderHeight() + 5);  // right of the columns
-    PressAt(100, fTable->fModel->GetHeaderHeight() - 2);  // in the header
+    PressAt(100, fTable->fModel->GetHeaderHeight() - 2);                        // in the header
     EXPECT_EQ(Rows(), before);
     EXPECT_EQ(Columns(), (Ints{0, 1, 2}));
 }

@@ -12,6 +12,8 @@
 #include "ITBFieldDefinition.h"
 #include "ITBFieldDefinitionList.h"
 #include "ITBPanelUtils.h"
+#include "ITBPreferences.h"
+#include "ITBProject.h"
 #include "ITBTableController.h"
 #include "ITBTableControllerAccess.h"
 #include "ITBUITableController.h"
@@ -22,21 +24,22 @@
 #include "TBUITableCellEventHandler.h"
 #include "UIHostTest.h"
 #include "commands/CmdUtils.h"
+#include "drawing/RectRegion.h"
 #include "objectmodel/InterfacePtr.h"
+#include "ui/EventDispatcher.h"
 #include "ui/IControlView.h"
 #include "ui/IDialog.h"
 #include "ui/IEvent.h"
+#include "ui/IEventHandler.h"
 #include "ui/IPanelControlData.h"
 #include "ui/ITextControlData.h"
-#include "ui/PendingEvents.h"
-#include "ui/EventDispatcher.h"
-#include "ui/IEventHandler.h"
 #include "ui/IWindow.h"
-#include "ui/UIDumper.h"
-#include "drawing/RectRegion.h"
+#include "ui/PendingEvents.h"
 #include "ui/ScriptedPointerUser.h"
+#include "ui/UIDumper.h"
 #include "user/ModifierKeys.h"
 #include "user/PointerStep.h"
+#include "user/UserEvent.h"
 
 #include <algorithm>
 #include <memory>
@@ -536,7 +539,8 @@ TEST_F(TBUITableCellPressTest, TheMarqueeSpriteShowsItsReadOutOnlyWhenItFits)
     sprite->SetMarqueeRect(band);
     sprite->SetClipMode(ITBTableSprite::kClipAllColumns);
     std::unique_ptr<RectRegion> update(sprite->QueryUpdateRegion());
-    EXPECT_EQ(update->GetBounds(), PMRect(band.Left() - 53.5, band.Top() - 19.5, band.Right() + 3.5, band.Bottom() + 3.5));
+    EXPECT_EQ(update->GetBounds(),
+              PMRect(band.Left() - 53.5, band.Top() - 19.5, band.Right() + 3.5, band.Bottom() + 3.5));
 
     struct Case {
         int32 columns;
@@ -550,11 +554,74 @@ TEST_F(TBUITableCellPressTest, TheMarqueeSpriteShowsItsReadOutOnlyWhenItFits)
         sprite->SetMarqueeRect(PMRect(band.Left(), band.Top(), band.Right(), band.Top() + c.height));
         fTable->ForceRedraw(nullptr, kTrue);
         const std::string drawn = UIDumper::DumpWindows();
-        const bool has = drawn.find("\"" + std::to_string(c.columns) + " x " + std::to_string(c.rows) + "\"") !=
-                         std::string::npos;
+        const bool has =
+            drawn.find("\"" + std::to_string(c.columns) + " x " + std::to_string(c.rows) + "\"") != std::string::npos;
         EXPECT_EQ(has, c.shown) << c.columns << " x " << c.rows << " in " << c.height;
     }
     fModel->RemoveSprites(TBMarqueeSelectSprite::kKind);
+}
+
+TEST_F(TBUITableCellPressTest, HeaderButtonsLoadTheirSavedViewOnlyWhenReleasedOnThem)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    InterfacePtr<ITBProject> project(fProject, IID_ITBPROJECT);
+    PMString error;
+    ASSERT_EQ(project->SaveViewPreset(PMString("Summer"), fView, error, 0x1), kSuccess) << error.GetUTF8String();
+    InterfacePtr<ITBPreferences>(QuerySessionPreferences<ITBPreferences>())->SetConfigurationTabSettings(1);
+    InterfacePtr<ITBDSVUtils>(fView, IID_ITBDSVUTILS)->ShowHideField(PMString("Colour"), 0, 0);
+    fTable->ForceRedraw(nullptr, kTrue);
+    InterfacePtr<ITBDSVFieldViewList> views = Views();
+    ASSERT_FALSE(views->GetByName(PMString("Colour"))->GetVisible());
+    const int32 steps = CmdUtils::GetUndoStepCount(DataBase());
+
+    // Pressed on the tab, released off it: nothing.
+    Drag(45, 10, {PMPoint(45, 300)});
+    EXPECT_FALSE(views->GetByName(PMString("Colour"))->GetVisible());
+    EXPECT_EQ(CmdUtils::GetUndoStepCount(DataBase()), steps);
+
+    Click(45, 10);
+    EXPECT_TRUE(views->GetByName(PMString("Colour"))->GetVisible()) << "the saved view is loaded";
+    EXPECT_GT(CmdUtils::GetUndoStepCount(DataBase()), steps);
+    const int32 loaded = CmdUtils::GetUndoStepCount(DataBase());
+    Click(45, 10);
+    EXPECT_EQ(CmdUtils::GetUndoStepCount(DataBase()), loaded) << "the view shown already: nothing";
+    ASSERT_EQ(CmdUtils::Undo(DataBase()), kSuccess);
+    EXPECT_FALSE(views->GetByName(PMString("Colour"))->GetVisible()) << "undoable";
+
+    // The unnamed button opens the view dialog, not built yet: its alert says so.
+    fTable->ForceRedraw(nullptr, kTrue);
+    PMString name;
+    int32 add = 0;
+    while (fController->GetConfigurationTabName(add + 1, name)) ++add;
+    ASSERT_TRUE(fController->GetConfigurationTabName(add, name) && name.empty());
+    HeadlessUser::Get().ClearRecord();
+    int32 x = 40;
+    for (int32 i = 40; i < 584; ++i) {
+        int32 index = -1;
+        if (fController->HitTestGlobal(fTable->ViewToGlobal(PMPoint(i, 10)), Controller::kTBUIHitConfigurationTab,
+                                       &index) &&
+            index == add) {
+            x = i + 2;
+            break;
+        }
+    }
+    Click(x, 10);
+    const auto alerts = HeadlessUser::Get().GetRecord(UserEventKind::kAlert);
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].fText.GetUTF8String(), "ITBUIDialogs::ShowViewDialog is not available yet");
+}
+
+TEST_F(TBUITableCellPressTest, ALockedViewIsNotSortedByItsHeader)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    InterfacePtr<ITBDSVUtils> utils(fView, IID_ITBDSVUTILS);
+    utils->SetLock(1);
+    ASSERT_TRUE(utils->IsLocked());
+    const int32 steps = CmdUtils::GetUndoStepCount(DataBase());
+    Click(ColumnMiddle(1), HeaderY());
+    InterfacePtr<ITBDSVSortOptions> sort(fView, IID_ITBDSVSORTOPTIONS);
+    EXPECT_TRUE(sort->GetCriteriaList().empty());
+    EXPECT_EQ(CmdUtils::GetUndoStepCount(DataBase()), steps);
 }
 
 }  // namespace
