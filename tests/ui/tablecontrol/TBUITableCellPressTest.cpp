@@ -434,6 +434,36 @@ TEST_F(TBUITableCellPressTest, TheDividerMovesToTheBorderReleasedOnAsOneUndoStep
     EXPECT_EQ(CmdUtils::GetUndoStepCount(DataBase()), steps + 1);
 }
 
+TEST_F(TBUITableCellPressTest, FixedColumnsFarWiderThanTheTableKeepTheirCount)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    InterfacePtr<ITBDSVFieldViewList> views = Views();
+    views->SetHeaderCount(2);
+    // A table wide enough to show the divider behind two wide columns; the press is handed
+    // to the handler itself, the panel's window being narrower.
+    const PMRect frame = fTable->GetFrame();
+    fTable->SetFrame(PMRect(frame.Left(), frame.Top(), frame.Left() + 3400, frame.Bottom()));
+    struct Case {
+        int32 width;
+        int32 count;
+    };
+    for (const Case& c : {Case{1300, 2}, Case{1000, 4}}) {
+        fModel->SetColumnWidth(0, c.width);
+        fModel->SetColumnWidth(1, c.width);
+        fTable->ForceRedraw(nullptr, kTrue);
+        fController->FitToFrame();
+        const int32 steps = CmdUtils::GetUndoStepCount(DataBase());
+        const int32 divider = ColumnRight(1);
+        TBUITableCellEventHandler handler(fTable);
+        HeadlessUser::Get().QueueMouseSamples({{fTable->ViewToGlobal(PMPoint(divider + 40, HeaderY())), true},
+                                               {fTable->ViewToGlobal(PMPoint(ColumnRight(3) - 5, HeaderY())), true}});
+        HostEvent press = HostEvent::Mouse(IEvent::kLButtonDn, fTable->ViewToGlobal(PMPoint(divider, HeaderY())), kAdd);
+        EXPECT_TRUE(handler.LButtonDn(&press));
+        EXPECT_EQ(views->GetHeaderCount(), c.count) << c.width;
+        EXPECT_EQ(CmdUtils::GetUndoStepCount(DataBase()), steps + (c.count == 2 ? 0 : 1)) << c.width;
+    }
+}
+
 TEST_F(TBUITableCellPressTest, AMarqueeSelectsWhatItSweepsAddAddsAndRangeFills)
 {
     ASSERT_NO_FATAL_FAILURE(Open());

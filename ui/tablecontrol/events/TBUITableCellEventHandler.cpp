@@ -296,8 +296,11 @@ bool16 TBUITableCellEventHandler::LButtonDn(IEvent* event)
     }
     if (hit(Controller::kTBUIHitHeaderColumn)) {
         const int32 column = index;
-        if (!HandleHeaderClick(event) && hit(Controller::kTBUIHitHeaderColumn) && !AlternateModifier(event) &&
-            !RangeModifier(event)) {
+        // A click that did not become a column move sorts, when released on the header.
+        const PMPoint released = GetGlobalMouseLocation();
+        if (!HandleHeaderClick(event) &&
+            controller->HitTestGlobal(released, Controller::kTBUIHitHeaderColumn, &index) &&
+            !AlternateModifier(event) && !RangeModifier(event)) {
             ReenableColumns(model, controller);
             SortByColumn(event, column);
         }
