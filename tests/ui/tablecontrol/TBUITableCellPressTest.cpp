@@ -253,7 +253,7 @@ TEST_F(TBUITableCellPressTest, GutterClicksSelectRowsByTheirModifiers)
     EXPECT_EQ(SelectedRows(), (std::vector<int32>{0, 1, 2}));
 }
 
-TEST_F(TBUITableCellPressTest, APressWhileTheQueueIsDrainedDoesNothing)
+TEST_F(TBUITableCellPressTest, APressWhileTheQueueIsDrainedOrOnAViewNotLoadedDoesNothing)
 {
     ASSERT_NO_FATAL_FAILURE(Open());
     TBUITableCellEventHandler handler(fTable);
@@ -264,6 +264,14 @@ TEST_F(TBUITableCellPressTest, APressWhileTheQueueIsDrainedDoesNothing)
     EXPECT_TRUE(SelectedRows().empty());
     EXPECT_TRUE(handler.LButtonDn(&press));
     EXPECT_EQ(SelectedRows(), (std::vector<int32>{2}));
+
+    // A view that shows no field is not loaded: the press is taken and changes nothing.
+    fModel->SelectRow(-1, kFalse);
+    Views()->EmptyList();
+    InterfacePtr<ITBDSV> dsv(fView, IID_ITBDSV);
+    ASSERT_FALSE(dsv->IsLoaded());
+    EXPECT_TRUE(handler.LButtonDn(&press));
+    EXPECT_TRUE(SelectedRows().empty());
 }
 
 TEST_F(TBUITableCellPressTest, ATwistyTogglesItsGroupAndWithAlternateTheSubtree)
