@@ -83,8 +83,11 @@ public:
     // Hands the selected rows to the table's drag starter; `asPageItems` for one row
     // dragged as the page items of its stored geometry.
     bool16 DragSelectedRows(IEvent* event, bool16 asPageItems);
-    // The mark and guide of the divider drag, or nil.
+    // The mark and guide of the divider drag, or nil; moved on every pass of the drag to the
+    // border that would be chosen (`mark` in window coordinates, (-1, -1) for none) and the
+    // pointer (view coordinates).
     ITBTableSprite* NewHeaderRelocateSprite(ITBTableController* model);
+    void MoveHeaderRelocateSprite(ITBTableSprite* sprite, const PMPoint& mark, const PMPoint& pointer);
     // A press on a cell's expand control or cell component; false lets the marquee start.
     bool16 HandleCellControlClick(IEvent* event);
 

@@ -36,6 +36,8 @@ ITBTableSprite* TBUITableCellEventHandler::NewHeaderRelocateSprite(ITBTableContr
     return nullptr;
 }
 
+void TBUITableCellEventHandler::MoveHeaderRelocateSprite(ITBTableSprite*, const PMPoint&, const PMPoint&) {}
+
 // Not available yet: cells have no controls, and a press on one starts the marquee.
 bool16 TBUITableCellEventHandler::HandleCellControlClick(IEvent*)
 {
