@@ -298,6 +298,13 @@ TEST_F(TBUITableCellPressTest, ATwistyTogglesItsGroupAndWithAlternateTheSubtree)
 
     Click(10, RowY(0), kAlternate);
     EXPECT_EQ(fModel->GetNumberOfRows(), 2 + 3 + kRecords / 2) << "the whole subtree opens";
+
+    // Without a gutter the twisty is drawn in the cell, and a press there still takes it.
+    fModel->SetLeftOffset(0);
+    fTable->ForceRedraw(nullptr, kTrue);
+    Click(10, RowY(0));
+    EXPECT_EQ(hall->GetExpanded(), TBTwistableTableRow::kCollapsed);
+    EXPECT_EQ(fModel->GetNumberOfRows(), 2);
 }
 
 TEST_F(TBUITableCellPressTest, AlternateRangeOnACollapsedGroupOpensItsParentsSubtreeAndKeepsTheRowOnScreen)
