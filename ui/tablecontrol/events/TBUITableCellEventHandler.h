@@ -77,7 +77,9 @@ public:
     bool16 SelectInRect(const PMRect& rect, int32* selectedRows, bool16 inHeaderColumns);
 
     // ---- Drags and cell controls (TBUITableCellEventHandlerDrags.cpp).
+    // False when the press did not become a column move (the header click then sorts).
     bool16 TrackColumnRelocation(IEvent* event);
+    // `point` in view coordinates (the table's own, from its top left).
     bool16 IsOverSelectedCell(const PMPoint& point);
     bool16 DragSelectedCells(IEvent* event);
     // Hands the selected rows to the table's drag starter; `asPageItems` for one row
