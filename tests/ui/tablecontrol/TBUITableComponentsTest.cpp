@@ -216,6 +216,50 @@ TEST_F(TBUITableComponentsTest, DraggingACellsBorderInAnOpenedTableResizesItsCol
     EXPECT_EQ(CmdUtils::GetUndoStepCount(fView.GetDataBase()), steps + 1);
 }
 
+TEST_F(TBUITableComponentsTest, AMarqueeOverAnOpenedTableSelectsItsCellsAndItsFieldsColumn)
+{
+    ASSERT_TRUE(Toggle("1", "Sizes", kTrue));
+    Dump();
+    ITBTableComponent* sizes = Component(1);
+    ASSERT_TRUE(sizes);
+    auto selectedCells = [&] {
+        int32 count = 0;
+        ITBTabularData* data = sizes->GetTabularData();
+        for (int32 r = 0; data && r < data->RowCount(); ++r)
+            for (ITBTabularData::ICell* cell : *data->GetRow(r))
+                if (cell && cell->HasState(ITBTabularData::kCellSelected)) ++count;
+        return count;
+    };
+    // From the first cell of the M row (the text "M" at 244) down to the L row's first cell.
+    const int32 cell = fModel->GetCellHeight();
+    const int32 top = fModel->GetHeaderHeight();
+    auto step = [](PointerStep::Kind kind, double x, double y) {
+        PointerStep s;
+        s.fKind = kind;
+        s.fWhere = PMPoint(x, y);
+        return s;
+    };
+    ScriptedPointerUser::Run(fTable, {step(PointerStep::Kind::kPress, 250, top + 2 * cell + cell / 2),
+                                      step(PointerStep::Kind::kMove, 255, top + 3 * cell + cell / 2),
+                                      step(PointerStep::Kind::kRelease, 0, 0)});
+    EXPECT_EQ(selectedCells(), 2) << "M and L, the first column's cells";
+    const int32 sizesColumn = fModel->GetColumnIndex(PMString("Sizes"));
+    ASSERT_GE(sizesColumn, 0);
+    EXPECT_TRUE(fModel->IsColumnSelected(sizesColumn));
+    const K2Vector<int32> rows = fModel->GetSelectedRowIndexes();
+    EXPECT_EQ(std::vector<int32>(rows.begin(), rows.end()), (std::vector<int32>{2, 3}));
+
+    // A band that misses the opened table takes its cells' selection away.
+    ScriptedPointerUser::Run(fTable, {step(PointerStep::Kind::kPress, 60, top + 4 * cell + cell / 2),
+                                      step(PointerStep::Kind::kMove, 70, top + 5 * cell + cell / 2),
+                                      step(PointerStep::Kind::kRelease, 0, 0)});
+    EXPECT_EQ(selectedCells(), 2) << "rows the band did not span keep theirs";
+    ScriptedPointerUser::Run(fTable, {step(PointerStep::Kind::kPress, 60, top + 2 * cell + cell / 2),
+                                      step(PointerStep::Kind::kMove, 70, top + 3 * cell + cell / 2),
+                                      step(PointerStep::Kind::kRelease, 0, 0)});
+    EXPECT_EQ(selectedCells(), 0) << "a band over the rows but not the cells clears them";
+}
+
 TEST_F(TBUITableComponentsTest, AComponentStartingAboveTheTopRowLinesUpWithTheRowsShown)
 {
     ASSERT_TRUE(Toggle("1", "Sizes", kTrue));
