@@ -105,3 +105,6 @@ constexpr ImplementationID kTBUITableCellEventHandlerImpl{0x8cc05};
 // The data source panel's services (numbers of our choosing).
 constexpr ImplementationID kTBUIDSVViewOptionsImpl{0x146cc4};
 constexpr ImplementationID kTBUIDataSourcePanelObserverImpl{0x146cc5};
+// The panel utilities of the widgets inside a data source panel (numbers of our choosing).
+constexpr PMIID IID_ITBUIPANELUTILITIES{0x146c08};  // on the utility boss
+constexpr ImplementationID kTBUIPanelUtilitiesImpl{0x146cc6};

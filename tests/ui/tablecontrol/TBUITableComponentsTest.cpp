@@ -17,18 +17,22 @@
 #include "ITBTableController.h"
 #include "ITBTabularData.h"
 #include "ITBUIInterfaceColors.h"
+#include "ITBUITableController.h"
 #include "OpenPanel.h"
 #include "TBComponentRow.h"
 #include "TBUIDataSourcePanel.h"
 #include "TBUIFieldExpansion.h"
 #include "UIHostTest.h"
+#include "commands/CmdUtils.h"
 #include "drawing/IDisplayList.h"
 #include "session/ISession.h"
 #include "ui/IControlView.h"
 #include "ui/IDialog.h"
 #include "ui/IPanelControlData.h"
+#include "ui/ScriptedPointerUser.h"
 #include "ui/UIDumper.h"
 #include "user/HeadlessUser.h"
+#include "user/PointerStep.h"
 
 #include <algorithm>
 #include <sstream>
@@ -177,6 +181,83 @@ TEST_F(TBUITableComponentsTest, AnOpenedTableIsDrawnOverItsComponentRowsAndGoesW
     ASSERT_TRUE(Toggle("1", "Sizes", kFalse));
     EXPECT_EQ(RowTypes(), "222");
     EXPECT_FALSE(Has(DrawLines(Dump()), "text 244 78 \"S\""));
+}
+
+TEST_F(TBUITableComponentsTest, DraggingACellsBorderInAnOpenedTableResizesItsColumnAsOneUndoStep)
+{
+    ASSERT_TRUE(Toggle("1", "Sizes", kTrue));
+    Dump();
+    // The right border of a cell of the first component row, found as the pointer finds it.
+    const int32 y = fModel->GetHeaderHeight() + fModel->GetCellHeight() + fModel->GetCellHeight() / 2;
+    InterfacePtr<ITBUITableController> controller(fTable, IID_ITBUITABLECONTROLLER);
+    int32 x = -1;
+    int32 column = -1;
+    for (int32 at = 0; at < 584 && x < 0; ++at)
+        if (controller->HitTestGlobal(fTable->ViewToGlobal(PMPoint(at, y)),
+                                      ITBUITableController::kTBUIHitComponentResize, &column))
+            x = at;
+    ASSERT_GE(x, 0) << "no cell border in the component row";
+    ASSERT_GE(column, 0);
+    const int32 before = fModel->GetColumnWidth(column);
+    InterfacePtr<ITBDSVFieldViewList> views(fView, IID_ITBDSVFIELDVIEWLIST);
+    const int32 steps = CmdUtils::GetUndoStepCount(fView.GetDataBase());
+
+    PointerStep press;
+    press.fKind = PointerStep::Kind::kPress;
+    press.fWhere = PMPoint(x, y);
+    PointerStep move = press;
+    move.fKind = PointerStep::Kind::kMove;
+    move.fWhere = PMPoint(x + 15, y);
+    PointerStep release;
+    release.fKind = PointerStep::Kind::kRelease;
+    ScriptedPointerUser::Run(fTable, {press, move, release});
+    EXPECT_EQ(fModel->GetColumnWidth(column), before + 15);
+    EXPECT_EQ(views->GetNthVisible(column)->GetWidth(), before + 15);
+    EXPECT_EQ(CmdUtils::GetUndoStepCount(fView.GetDataBase()), steps + 1);
+}
+
+TEST_F(TBUITableComponentsTest, AMarqueeOverAnOpenedTableSelectsItsCellsAndItsFieldsColumn)
+{
+    ASSERT_TRUE(Toggle("1", "Sizes", kTrue));
+    Dump();
+    ITBTableComponent* sizes = Component(1);
+    ASSERT_TRUE(sizes);
+    auto selectedCells = [&] {
+        int32 count = 0;
+        ITBTabularData* data = sizes->GetTabularData();
+        for (int32 r = 0; data && r < data->RowCount(); ++r)
+            for (ITBTabularData::ICell* cell : *data->GetRow(r))
+                if (cell && cell->HasState(ITBTabularData::kCellSelected)) ++count;
+        return count;
+    };
+    // From the first cell of the M row (the text "M" at 244) down to the L row's first cell.
+    const int32 cell = fModel->GetCellHeight();
+    const int32 top = fModel->GetHeaderHeight();
+    auto step = [](PointerStep::Kind kind, double x, double y) {
+        PointerStep s;
+        s.fKind = kind;
+        s.fWhere = PMPoint(x, y);
+        return s;
+    };
+    ScriptedPointerUser::Run(fTable, {step(PointerStep::Kind::kPress, 250, top + 2 * cell + cell / 2),
+                                      step(PointerStep::Kind::kMove, 255, top + 3 * cell + cell / 2),
+                                      step(PointerStep::Kind::kRelease, 0, 0)});
+    EXPECT_EQ(selectedCells(), 2) << "M and L, the first column's cells";
+    const int32 sizesColumn = fModel->GetColumnIndex(PMString("Sizes"));
+    ASSERT_GE(sizesColumn, 0);
+    EXPECT_TRUE(fModel->IsColumnSelected(sizesColumn));
+    const K2Vector<int32> rows = fModel->GetSelectedRowIndexes();
+    EXPECT_EQ(std::vector<int32>(rows.begin(), rows.end()), (std::vector<int32>{2, 3}));
+
+    // A band that misses the opened table takes its cells' selection away.
+    ScriptedPointerUser::Run(fTable, {step(PointerStep::Kind::kPress, 60, top + 4 * cell + cell / 2),
+                                      step(PointerStep::Kind::kMove, 70, top + 5 * cell + cell / 2),
+                                      step(PointerStep::Kind::kRelease, 0, 0)});
+    EXPECT_EQ(selectedCells(), 2) << "rows the band did not span keep theirs";
+    ScriptedPointerUser::Run(fTable, {step(PointerStep::Kind::kPress, 60, top + 2 * cell + cell / 2),
+                                      step(PointerStep::Kind::kMove, 70, top + 3 * cell + cell / 2),
+                                      step(PointerStep::Kind::kRelease, 0, 0)});
+    EXPECT_EQ(selectedCells(), 0) << "a band over the rows but not the cells clears them";
 }
 
 TEST_F(TBUITableComponentsTest, AComponentStartingAboveTheTopRowLinesUpWithTheRowsShown)
