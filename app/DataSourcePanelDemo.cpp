@@ -19,6 +19,7 @@
 #include "ITBTableController.h"
 #include "ITBTableControllerAccess.h"
 #include "ITBTableRowUtils.h"
+#include "ITBUIDragState.h"
 #include "ITBUITableController.h"
 #include "ListedView.h"
 #include "TBTableRow.h"
@@ -39,6 +40,7 @@
 #include "ui/ScriptedPointerUser.h"
 #include "ui/UIDumper.h"
 #include "ui/WindowPicture.h"
+#include "user/HeadlessUser.h"
 
 #include <fstream>
 #include <map>
@@ -145,6 +147,23 @@ IDialog* OpenCataloguePanel(IControlView*& table, std::ostream& out)
     return panel;
 }
 
+// The drags the pointer lines made, each step as the user's record has it, and the drag
+// state they left (nothing, once every drag is over).
+void PrintDragRecord(size_t recordBefore, std::ostream& out)
+{
+    std::vector<std::string> lines;
+    const std::vector<UserEvent>& record = HeadlessUser::Get().GetRecord();
+    for (size_t i = recordBefore; i < record.size(); ++i)
+        if (record[i].fKind == UserEventKind::kDrag) lines.push_back(record[i].ToString());
+    out << "The drag record: " << (lines.empty() ? "no drag" : std::to_string(lines.size()) + " steps") << "\n";
+    for (const std::string& line : lines) out << "  " << line << "\n";
+    InterfacePtr<ITBUIDragState> state(TBUIDragStateAccess::Query());
+    if (state)
+        out << "  after the drags: drag source " << state->GetCurrentDragSource() << ", row drag "
+            << state->IsTableRowDragInProgress() << ", dragged field "
+            << (state->GetCurrentDraggedField() ? "set" : "none") << "\n";
+}
+
 }  // namespace
 
 bool ShowDataSourcePanel(std::int32_t first, std::int32_t rows, std::ostream& out, const std::filesystem::path& picture,
@@ -168,7 +187,8 @@ bool ShowDataSourcePanel(std::int32_t first, std::int32_t rows, std::ostream& ou
         controller->ViewScrolled(nullptr, nullptr, nullptr);
     }
     // What the --user script does with the pointer, in the table's coordinates.
-    ScriptedPointerUser::RunQueued(table, {table});
+    const size_t recordBefore = HeadlessUser::Get().GetRecord().size();
+    const int32 pointerSteps = ScriptedPointerUser::RunQueued(table, {table});
     if (!ShowDocumentSelectionInPanel(panelOptions.fFront, table, out)) {
         panel->Close();
         return false;
@@ -196,6 +216,7 @@ bool ShowDataSourcePanel(std::int32_t first, std::int32_t rows, std::ostream& ou
         return false;
     }
     if (!picture.empty()) out << "The panel's picture: " << picture.string() << "\n";
+    if (pointerSteps > 0) PrintDragRecord(recordBefore, out);
     panel->Close();
     return true;
 }
