@@ -8,6 +8,7 @@
 #include "ITBDSVFieldView.h"
 #include "ITBDSVFieldViewList.h"
 #include "ITBDSVGroupOptions.h"
+#include "ITBDSVSortOptions.h"
 #include "ITBDSVUtils.h"
 #include "ITBField.h"
 #include "ITBFieldDefinition.h"
@@ -164,6 +165,51 @@ void PrintDragRecord(size_t recordBefore, std::ostream& out)
             << (state->GetCurrentDraggedField() ? "set" : "none") << "\n";
 }
 
+// What the pointer lines left in the panel: the selected rows by their records, the selected
+// columns, every column with its width, the fixed columns and the sort.
+std::string DescribePanelState(IControlView* table, const UIDRef& view)
+{
+    InterfacePtr<ITBTableControllerAccess> access(table, IID_ITBTABLECONTROLLERACCESS);
+    InterfacePtr<ITBTableController> model(access ? access->QueryTableController() : nullptr);
+    InterfacePtr<ITBDSVFieldViewList> views(view, IID_ITBDSVFIELDVIEWLIST);
+    InterfacePtr<ITBDSVSortOptions> sort(view, IID_ITBDSVSORTOPTIONS);
+    InterfacePtr<ITBDSV> dsv(view, IID_ITBDSV);
+    InterfacePtr<ITBFieldDefinitionList> definitions(dsv ? dsv->QueryFieldDefinitions() : nullptr);
+    if (!model || !views || !sort || !definitions) return "The panel's state cannot be read.\n";
+    std::ostringstream out;
+    out << "After the pointer lines:\n  selected rows:";
+    const K2Vector<int32> rows = model->GetSelectedRowIndexes();
+    for (int32 index : rows) {
+        TBTableRow* row = model->GetRow(index);
+        ITBRecord* record = row ? row->GetRowRecord() : nullptr;
+        out << " " << index;
+        if (record) out << " (" << record->GetUniqueIdentifier().GetUTF8String() << ")";
+    }
+    if (rows.empty()) out << " none";
+    out << "\n  selected columns:";
+    for (int32 column : model->GetSelectedColumns()) out << " " << model->GetHeaderString(column).GetUTF8String();
+    if (model->GetSelectedColumns().empty()) out << " none";
+    out << "\n  columns:";
+    for (int32 i = 0; i < views->CountVisible(); ++i) {
+        ITBDSVFieldView* column = views->GetNthVisible(i);
+        out << (i ? " | " : " ") << column->GetName().GetUTF8String() << " " << column->GetWidth();
+    }
+    out << "\n  fixed columns: " << views->GetHeaderCount() << "\n  sort:";
+    const auto& criteria = sort->GetCriteriaList();
+    for (size_t i = 0; i < criteria.size(); ++i) {
+        const ITBFieldDefinition* field = nullptr;
+        for (int32 d = 0; d < definitions->Length() && !field; ++d)
+            if (ITBFieldDefinition* candidate = definitions->GetByIndex(static_cast<uint32>(d));
+                candidate && candidate->GetLogicalPosition() == criteria[i].fIndex)
+                field = candidate;
+        out << (i ? ", " : " ") << (field ? field->GetName().GetUTF8String() : std::string("?"))
+            << (criteria[i].fAscending ? " ascending" : " descending");
+    }
+    if (criteria.empty()) out << " none";
+    out << "\n";
+    return out.str();
+}
+
 }  // namespace
 
 bool ShowDataSourcePanel(std::int32_t first, std::int32_t rows, std::ostream& out, const std::filesystem::path& picture,
@@ -189,6 +235,7 @@ bool ShowDataSourcePanel(std::int32_t first, std::int32_t rows, std::ostream& ou
     // What the --user script does with the pointer, in the table's coordinates.
     const size_t recordBefore = HeadlessUser::Get().GetRecord().size();
     const int32 pointerSteps = ScriptedPointerUser::RunQueued(table, {table});
+    const std::string afterPointer = pointerSteps > 0 ? DescribePanelState(table, view.Ref()) : std::string();
     if (!ShowDocumentSelectionInPanel(panelOptions.fFront, table, out)) {
         panel->Close();
         return false;
@@ -204,6 +251,8 @@ bool ShowDataSourcePanel(std::int32_t first, std::int32_t rows, std::ostream& ou
         out << "\n";
         ++printed;
     }
+    out << afterPointer;
+    if (pointerSteps > 0) PrintDragRecord(recordBefore, out);
     if (panelOptions.fDump) {
         out << "The table's draw:\n";
         for (const std::string& line : TableDrawLines(drawn)) out << "  " << line << "\n";
@@ -216,7 +265,6 @@ bool ShowDataSourcePanel(std::int32_t first, std::int32_t rows, std::ostream& ou
         return false;
     }
     if (!picture.empty()) out << "The panel's picture: " << picture.string() << "\n";
-    if (pointerSteps > 0) PrintDragRecord(recordBefore, out);
     panel->Close();
     return true;
 }

@@ -63,6 +63,8 @@ std::vector<AddInDeclaration> AddIns()
         {kUtilsBoss, {{IID_ITBUIDIALOGS, kTBUIDialogsImpl}}},
         // A data source view keeps the panel's own options with the rest of it.
         {kTBDSVBoss, {{IID_ITBUIDSVVIEWOPTIONS, kTBUIDSVViewOptionsImpl}}},
+        // The widget search the tables of data source panels make.
+        {kUtilsBoss, {{IID_ITBUIPANELUTILITIES, kTBUIPanelUtilitiesImpl}}},
     };
 }
 

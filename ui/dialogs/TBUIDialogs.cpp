@@ -103,3 +103,10 @@ int32 TBUIDialogs::GetScriptDialogDrawIds(IGenericDlgData* data, std::vector<std
     ids = shown->RowIDs();
     return 1;
 }
+
+ErrorCode TBUIDialogs::ShowViewDialog(const UIDRef&, int32)
+{
+    CAlert::ErrorAlert(
+        PMString("ITBUIDialogs::ShowViewDialog is not available yet", PMString::kDontTranslateDuringCall));
+    return kFailure;
+}

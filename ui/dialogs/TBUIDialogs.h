@@ -18,4 +18,6 @@ public:
     int32 CloseScriptDialog(IGenericDlgData* data, int32 close) override;
     int32 GetScriptDialogValues(IGenericDlgData* data) override;
     int32 GetScriptDialogDrawIds(IGenericDlgData* data, std::vector<std::string>& ids) override;
+    // The view dialog is not built yet: an error alert says so and nothing changes.
+    ErrorCode ShowViewDialog(const UIDRef& view, int32 flags) override;
 };

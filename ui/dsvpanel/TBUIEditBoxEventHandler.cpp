@@ -3,6 +3,7 @@
 #include "ITBPreferenceManager.h"
 #include "TBID.h"
 #include "TBUIID.h"
+#include "TBUITableCellEventHandler.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
 #include "session/ISession.h"
@@ -48,6 +49,8 @@ PMString Text(const IPMUnknown* box)
 
 bool16 TBUIEditBoxEventHandler::KeyDown(IEvent* event)
 {
+    // A table's tracking loop is draining the queue: the key waits until the loop is over.
+    if (TBUITableCellEventHandler::fFlushingEvents) return kFalse;
     const PMString before = Text(this);
     const bool16 handled = CIDEditBoxEventHandler::KeyDown(event);
     const bool tell = IsLive(this) ? Text(this) != before : event && IsNavigationKey(event->GetVirtualKey());
@@ -56,4 +59,16 @@ bool16 TBUIEditBoxEventHandler::KeyDown(IEvent* event)
         if (subject) subject->Change(MessageID(0), IID_ITBUIEDITBOXCHANGE);
     }
     return handled;
+}
+
+bool16 TBUIEditBoxEventHandler::KeyUp(IEvent* event)
+{
+    if (TBUITableCellEventHandler::fFlushingEvents) return kFalse;
+    return CIDEditBoxEventHandler::KeyUp(event);
+}
+
+bool16 TBUIEditBoxEventHandler::KeyCmd(IEvent* event)
+{
+    if (TBUITableCellEventHandler::fFlushingEvents) return kFalse;
+    return CIDEditBoxEventHandler::KeyCmd(event);
 }

@@ -9,10 +9,13 @@
 #include "objectmodel/IBoolData.h"
 #include "objectmodel/IFileData.h"
 #include "objectmodel/IK2ServiceProvider.h"
+#include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/ObjectModelIDs.h"
 #include "objectmodel/ServiceRegistry.h"
 #include "objectmodel/Utils.h"
+#include "ui/IControlView.h"
+#include "ui/IPanelControlData.h"
 
 namespace TBUIPanelUtilities {
 
@@ -36,3 +39,18 @@ ErrorCode ReloadSuppressedUI(ITBProject*)
 }
 
 }  // namespace TBUIPanelUtilities
+
+REGISTER_IMPLEMENTATION(TBUIPanelUtilitiesImpl, kTBUIPanelUtilitiesImpl)
+
+IControlView* TBUIPanelUtilitiesImpl::FindWidgetWithInterface(IControlView* panel, const PMIID& iid) const
+{
+    InterfacePtr<IPanelControlData> children(panel, IID_IPANELCONTROLDATA);
+    if (!children) return nullptr;
+    for (int32 i = 0; i < children->Length(); ++i) {
+        IControlView* child = children->GetWidget(i);
+        if (!child) continue;
+        if (InterfacePtr<IPMUnknown> offered(child, iid); offered) return child;
+        if (IControlView* inside = FindWidgetWithInterface(child, iid)) return inside;
+    }
+    return nullptr;
+}

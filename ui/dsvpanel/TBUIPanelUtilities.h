@@ -1,8 +1,10 @@
 #pragma once
 // What data source panels share: pointing the suppressed-UI boss at the suppressed-UI file
-// that applies and reading it again.
+// that applies and reading it again, and the widget search of ITBUIPanelUtilities.
 
+#include "ITBUIPanelUtilities.h"
 #include "base/BaseTypes.h"
+#include "objectmodel/CPMUnknown.h"
 
 class ITBProject;
 
@@ -14,3 +16,10 @@ namespace TBUIPanelUtilities {
 ErrorCode ReloadSuppressedUI(ITBProject* project);
 
 }  // namespace TBUIPanelUtilities
+
+class TBUIPanelUtilitiesImpl : public CPMUnknown<ITBUIPanelUtilities> {
+public:
+    explicit TBUIPanelUtilitiesImpl(IPMUnknown* boss) : CPMUnknown<ITBUIPanelUtilities>(boss) {}
+
+    IControlView* FindWidgetWithInterface(IControlView* panel, const PMIID& iid) const override;
+};

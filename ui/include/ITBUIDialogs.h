@@ -5,6 +5,7 @@
 #include "TBUIID.h"
 #include "base/BaseTypes.h"
 #include "base/PMString.h"
+#include "base/UID.h"
 #include "objectmodel/IPMUnknown.h"
 
 #include <string>
@@ -42,4 +43,8 @@ public:
     virtual int32 GetScriptDialogValues(IGenericDlgData* data) = 0;
     // The identifiers of the shown dialog's custom rows (1); 0 when none is shown.
     virtual int32 GetScriptDialogDrawIds(IGenericDlgData* data, std::vector<std::string>& ids) = 0;
+
+    // Opens the view dialog (resource 336) for a data source view; `flags` 0. 0 when it was
+    // shown; a service that has none answers 1.
+    virtual ErrorCode ShowViewDialog(const UIDRef& /*view*/, int32 /*flags*/) { return kFailure; }
 };

@@ -107,11 +107,14 @@ constexpr ImplementationID kTBUITableCellEventHandlerImpl{0x8cc05};
 // The data source panel's services (numbers of our choosing).
 constexpr ImplementationID kTBUIDSVViewOptionsImpl{0x146cc4};
 constexpr ImplementationID kTBUIDataSourcePanelObserverImpl{0x146cc5};
+// The panel utilities of the widgets inside a data source panel (numbers of our choosing).
+constexpr PMIID IID_ITBUIPANELUTILITIES{0x146c08};  // on the utility boss
+constexpr ImplementationID kTBUIPanelUtilitiesImpl{0x146cc6};
 
 // The table control's drag and drop: the drag state on the session, the drag source of a
 // table, the exchange handlers of the plug-in's own flavours (numbers of our choosing but
 // the drag source's).
-constexpr ImplementationID kTBUIDragStateImpl{0x146cc6};
+constexpr ImplementationID kTBUIDragStateImpl{0x146ccb};
 constexpr ImplementationID kTBUITableDragSourceImpl{0x8cc53};
 constexpr ImplementationID kTBUIProductDataExchangeHandlerImpl{0x146cc7};
 constexpr ImplementationID kTBUIImageDataExchangeHandlerImpl{0x146cc8};
