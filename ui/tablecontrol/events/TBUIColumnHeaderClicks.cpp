@@ -352,6 +352,7 @@ bool16 TBUITableCellEventHandler::TrackHeaderDivider(IEvent* event)
             }
             int32 border = -1;
             if (controller->HitTestGlobal(global, Controller::kTBUIHitColumnDivider, &border)) target = border;
+            if (made) MoveHeaderRelocateSprite(made, origin, p, target);
             controller->ForceRedraw(nullptr, kTrue);
         } while (IsMouseButtonDown());
     }

@@ -85,6 +85,9 @@ public:
     bool16 DragSelectedRows(IEvent* event, bool16 asPageItems);
     // The mark and guide of the divider drag, or nil.
     ITBTableSprite* NewHeaderRelocateSprite(ITBTableController* model);
+    // The divider drag's sprite follows the pointer (view point) with its mark at `target`'s
+    // right border (-1: the first column's left).
+    void MoveHeaderRelocateSprite(ITBTableSprite* sprite, const PMPoint& origin, const PMPoint& pointer, int32 target);
     // A press on a cell's expand control or cell component; false lets the marquee start.
     bool16 HandleCellControlClick(IEvent* event);
 

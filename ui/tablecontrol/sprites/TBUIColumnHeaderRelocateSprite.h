@@ -21,6 +21,7 @@ public:
     // shows nothing.
     void SetPosition(const PMPoint& position) { fPosition = position; }
     void SetMark(const PMPoint& mark) { fMark = mark; }
+    const PMPoint& GetMark() const { return fMark; }
     // Where the guide line is drawn: the pointer's x, or the mark's when they are near.
     double GuideX() const;
 
