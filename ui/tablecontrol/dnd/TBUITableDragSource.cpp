@@ -13,12 +13,14 @@
 #include "TBUIID.h"
 #include "TBUITableDragWords.h"
 #include "base/AFile.h"
+#include "base/FileUtils.h"
 #include "base/IDFile.h"
 #include "drawing/IDataExchangeHandler.h"
 #include "drawing/IDragDropController.h"
 #include "drawing/IFlavorHolder.h"
 #include "drawing/IPMDataObject.h"
 #include "drawing/RectRegion.h"
+#include "drawing/StringUtils.h"
 #include "layout/IDocument.h"
 #include "layout/ILayoutUIUtils.h"
 #include "libraries/ILibrary.h"
@@ -160,7 +162,15 @@ bool16 TBUITableDragSource::AddPageItemContent(IDragDropController* controller)
     if (!service || !support) return kFalse;
     IDFile file;
     PMString name;
-    if (!GetDragGeometryFile(file, name) || !AFile(file).Exists()) return kFalse;
+    if (!GetDragGeometryFile(file, name)) return kFalse;
+    if (!AFile(file).Exists()) {
+        // The row says it has stored page items: their file going missing is worth a word.
+        PMString message("0x53500kTBGeometryFileMissingKey");
+        message.Translate();
+        StringUtils::ReplaceStringParameters(&message, name, FileUtils::SysFileToPMString(file));
+        CAlert::ErrorAlert(message);
+        return kFalse;
+    }
     const bool wasOpen = IsLibraryOpen(service, file);
     ILibrary* opened = nullptr;
     if (service->OpenLibrary(file, &opened) != kSuccess || !opened) return kFalse;

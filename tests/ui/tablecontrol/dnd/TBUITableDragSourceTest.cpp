@@ -294,9 +294,15 @@ TEST_F(TBUITableDragSourceTest, OneRecordWithStoredGeometryDragsItsPageItemsAndT
     EXPECT_EQ(Libraries()->GetLibraryCount(), open + 1);
     Libraries()->CloseLibrary(kept);
 
-    // Without its file the record drags nothing.
+    // Without its file the record drags nothing, and the user is told which file is missing.
     std::filesystem::remove(file.GetPath());
     HeadlessUser::Get().ClearRecord();
     EXPECT_EQ(DragToPage(), IDragDropController::DragResult::kNoDrag);
     EXPECT_TRUE(Has(DragRecord(), "drag no-content table gives nothing to drag"));
+    bool told = false;
+    for (const UserEvent& event : HeadlessUser::Get().GetRecord())
+        told = told ||
+               (event.ToString().find("The page items stored for \\\"2\\\" cannot be found") != std::string::npos &&
+                event.ToString().find(":Assets:2 is missing.") != std::string::npos);
+    EXPECT_TRUE(told) << HeadlessUser::Get().Dump();
 }
