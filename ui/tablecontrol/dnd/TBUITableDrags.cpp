@@ -42,7 +42,9 @@ bool16 TBUITableDrags::HandOffRowDrag(IPMUnknown* table, IEvent* press, bool16 a
     InterfacePtr<ITBTableController> model(QueryDragsModel(table));
     if (!holder || !model) return kFalse;
     TBRefCountedList<TBTableRow> rows;
-    const int32 selected = model->GetSelectedRows(rows, nullptr, nullptr, 2);
+    // At most two: enough to tell one row from several.
+    model->GetSelectedRows(rows, nullptr, nullptr, 2);
+    const int32 selected = rows.Length();
     bool componentsOnly = rows.Length() > 0;
     for (int32 i = 0; i < rows.Length(); ++i)
         if (rows.GetAt(i) && rows.GetAt(i)->GetRowType() != TBTableRow::kUncountedRow) componentsOnly = false;

@@ -106,6 +106,23 @@ TEST_F(TBUIColumnRelocationTest, AColumnDroppedOnItsOwnBordersGlidesBackUnchange
     EXPECT_EQ(Order(), "A B C D E");
 }
 
+TEST_F(TBUIColumnRelocationTest, AFixedColumnNeverScrollsTheTableAndAScrollingOneScrollsItAcross)
+{
+    // Wider than the table shows.
+    for (int32 c = 0; c < 5; ++c) fModel->ResizeColumn(c, 200);
+    Columns()->SetHeaderCount(1);
+    fTable->ForceRedraw(nullptr, kTrue);
+    fController->UpdateScrollBars();
+    ASSERT_GT(fModel->GetColumnWidthTotal(), fModel->GetTableWidth());
+    const double far = ToDouble(fTable->GetFrame().Width()) + 40;
+    DragHeader(0, {Left(0) + 60, far, far + 1, far + 2});
+    EXPECT_EQ(fModel->GetViewLeftPosition(), 0) << "a fixed column's drag keeps the table still";
+    const int32 top = fModel->GetViewTopRow();
+    DragHeader(1, {Left(1) + 60, far, far + 1, far + 2});
+    EXPECT_GT(fModel->GetViewLeftPosition(), 0);
+    EXPECT_EQ(fModel->GetViewTopRow(), top) << "never down";
+}
+
 TEST_F(TBUIColumnRelocationTest, APressThatDoesNotDragIsLeftToTheClickAndMovesNothing)
 {
     EXPECT_FALSE(DragHeader(1, {Left(1) + 31}));

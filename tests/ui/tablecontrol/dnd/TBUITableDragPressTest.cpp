@@ -5,14 +5,26 @@
 
 #include "DndPanelFixture.h"
 
+#include "ITBProject.h"
+#include "ITBRecord.h"
 #include "ITBUIDragState.h"
+#include "TBTableRow.h"
 #include "TBUIColumnHeaderRelocateSprite.h"
 #include "TBUISelectedCellsHilighterSprite.h"
 #include "TBUISpriteKinds.h"
+#include "base/MemoryStream.h"
 #include "commands/CmdUtils.h"
 #include "drawing/IFlavorHolder.h"
 #include "events/TBUITableCellEventHandler.h"
 #include "layout/DocumentManager.h"
+#include "layout/IHierarchy.h"
+#include "libraries/ILibrary.h"
+#include "libraries/ILibraryAssetCollection.h"
+#include "libraries/ILibraryService.h"
+#include "objectmodel/IK2ServiceProvider.h"
+#include "objectmodel/ServiceRegistry.h"
+#include "objectmodel/Utils.h"
+#include "snippets/ISnippetExport.h"
 #include "testing/DocumentBuilder.h"
 #include "testing/DocumentDumper.h"
 #include "ui/EventDispatcher.h"
@@ -90,6 +102,54 @@ TEST_F(TBUITableDragPressTest, SelectedRowsDraggedOntoAPageArePromisedAsProducts
     EXPECT_TRUE(refused) << "products cannot be placed yet: the drop is rolled back";
     EXPECT_EQ(DocumentDumper::Dump(db), before);
     EXPECT_EQ(CmdUtils::GetUndoStepCount(db), steps);
+}
+
+TEST_F(TBUITableDragPressTest, ARecordWithStoredPageItemsPressedNearTheLeftDragsThemOntoThePage)
+{
+    DocumentBuilder builder;
+    const UIDRef document = builder.Pages(1).TextFrame(0, PMRect(36, 36, 136, 86), "Box").Build();
+    DocumentManager::Get().SetFrontDocument(document);
+    const UIDRef frame = builder.GetFrame(0);
+    // Record 3's asset file holds the frame as its one asset.
+    TBTableRow* row = fModel->GetRow(3);
+    ITBRecord* record = row ? row->GetRowRecord() : nullptr;
+    ASSERT_TRUE(record);
+    InterfacePtr<ITBProject> project(fProject, IID_ITBPROJECT);
+    IDFile file;
+    PMString error;
+    ASSERT_EQ(project->GetRecordsAssetFile(record, file, error), 0);
+    std::filesystem::create_directories(file.GetPath().parent_path());
+    InterfacePtr<IK2ServiceProvider> provider(ServiceRegistry::Get().QueryDefaultServiceProvider(kLibraryService));
+    InterfacePtr<ILibraryService> libraries(provider, IID_ILIBRARYSERVICE);
+    ILibrary* made = nullptr;
+    ASSERT_EQ(libraries->CreateLibrary(file, &made), kSuccess);
+    {
+        InterfacePtr<ILibrary> library(made);
+        InterfacePtr<ILibraryAssetCollection> assets(library, IID_ILIBRARYASSETCOLLECTION);
+        MemoryStream stream;
+        ASSERT_EQ(Utils<ISnippetExport>()->ExportToStream(&stream, UIDList(frame)), kSuccess);
+        LibraryAssetID id;
+        ASSERT_EQ(assets->AddAsset(PMString("Box"), stream.GetBytes(), &id), kSuccess);
+        libraries->CloseLibrary(library);
+    }
+    record->SetHasGeometry(1);
+    InterfacePtr<IHierarchy> item(frame, IID_IHIERARCHY);
+    InterfacePtr<IHierarchy> layer(item->QueryParent());
+    const int32 items = layer->GetChildCount();
+    PMPoint onPage;
+    ASSERT_TRUE(DrawingUtils::PagePointToPasteboard(0, PMPoint(200, 300), onPage));
+    fModel->SetLeftOffset(40);
+    fModel->SelectRow(3, kFalse);
+    ASSERT_EQ(fModel->CountSelectedRows(), 1);
+    DragWatch watch;
+    Seen seen;
+    Watch(seen);
+
+    PressAndMove(10, RowY(3), {Global(10, RowY(3) + 10), onPage});
+    EXPECT_EQ(seen.fCode, ITBUIDragState::kDragPageItems);
+    EXPECT_EQ(seen.fWord, kPageItemFlavor);
+    EXPECT_EQ(layer->GetChildCount(), items + 1) << "the stored frame lands on the page";
+    EXPECT_EQ(libraries->GetLibraryCount(), 0) << "the stored page items' library is closed again";
 }
 
 TEST_F(TBUITableDragPressTest, APressOnASelectedCellDragsTheSelectedCells)
