@@ -68,6 +68,7 @@ using Ints = std::vector<int32>;
 
 TEST_F(TBUICellSelectionTest, AClickSelectsOneCellAndAddOnASelectedCellDeselectsItsRowOnly)
 {
+    EXPECT_FALSE(TBUITableCellEventHandler(fTable->fView).IsInDataSourcePanel());
     PressCell(2, 1);
     EXPECT_EQ(Rows(), Ints{2});
     EXPECT_EQ(Columns(), Ints{1});

@@ -253,7 +253,7 @@ TEST_F(TBUITableCellPressTest, GutterClicksSelectRowsByTheirModifiers)
     EXPECT_EQ(SelectedRows(), (std::vector<int32>{0, 1, 2}));
 }
 
-TEST_F(TBUITableCellPressTest, APressWhileTheQueueIsDrainedDoesNothing)
+TEST_F(TBUITableCellPressTest, APressWhileTheQueueIsDrainedOrOnAViewNotLoadedDoesNothing)
 {
     ASSERT_NO_FATAL_FAILURE(Open());
     TBUITableCellEventHandler handler(fTable);
@@ -264,6 +264,14 @@ TEST_F(TBUITableCellPressTest, APressWhileTheQueueIsDrainedDoesNothing)
     EXPECT_TRUE(SelectedRows().empty());
     EXPECT_TRUE(handler.LButtonDn(&press));
     EXPECT_EQ(SelectedRows(), (std::vector<int32>{2}));
+
+    // A view that shows no field is not loaded: the press is taken and changes nothing.
+    fModel->SelectRow(-1, kFalse);
+    Views()->EmptyList();
+    InterfacePtr<ITBDSV> dsv(fView, IID_ITBDSV);
+    ASSERT_FALSE(dsv->IsLoaded());
+    EXPECT_TRUE(handler.LButtonDn(&press));
+    EXPECT_TRUE(SelectedRows().empty());
 }
 
 TEST_F(TBUITableCellPressTest, ATwistyTogglesItsGroupAndWithAlternateTheSubtree)
@@ -290,6 +298,13 @@ TEST_F(TBUITableCellPressTest, ATwistyTogglesItsGroupAndWithAlternateTheSubtree)
 
     Click(10, RowY(0), kAlternate);
     EXPECT_EQ(fModel->GetNumberOfRows(), 2 + 3 + kRecords / 2) << "the whole subtree opens";
+
+    // Without a gutter the twisty is drawn in the cell, and a press there still takes it.
+    fModel->SetLeftOffset(0);
+    fTable->ForceRedraw(nullptr, kTrue);
+    Click(10, RowY(0));
+    EXPECT_EQ(hall->GetExpanded(), TBTwistableTableRow::kCollapsed);
+    EXPECT_EQ(fModel->GetNumberOfRows(), 2);
 }
 
 TEST_F(TBUITableCellPressTest, AlternateRangeOnACollapsedGroupOpensItsParentsSubtreeAndKeepsTheRowOnScreen)
@@ -432,6 +447,36 @@ TEST_F(TBUITableCellPressTest, TheDividerMovesToTheBorderReleasedOnAsOneUndoStep
     EXPECT_EQ(views->GetHeaderCount(), 2);
     EXPECT_EQ(fModel->GetColumnWidth(0), 120);
     EXPECT_EQ(CmdUtils::GetUndoStepCount(DataBase()), steps + 1);
+}
+
+TEST_F(TBUITableCellPressTest, FixedColumnsFarWiderThanTheTableKeepTheirCount)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    InterfacePtr<ITBDSVFieldViewList> views = Views();
+    views->SetHeaderCount(2);
+    // A table wide enough to show the divider behind two wide columns; the press is handed
+    // to the handler itself, the panel's window being narrower.
+    const PMRect frame = fTable->GetFrame();
+    fTable->SetFrame(PMRect(frame.Left(), frame.Top(), frame.Left() + 3400, frame.Bottom()));
+    struct Case {
+        int32 width;
+        int32 count;
+    };
+    for (const Case& c : {Case{1300, 2}, Case{1000, 4}}) {
+        fModel->SetColumnWidth(0, c.width);
+        fModel->SetColumnWidth(1, c.width);
+        fTable->ForceRedraw(nullptr, kTrue);
+        fController->FitToFrame();
+        const int32 steps = CmdUtils::GetUndoStepCount(DataBase());
+        const int32 divider = ColumnRight(1);
+        TBUITableCellEventHandler handler(fTable);
+        HeadlessUser::Get().QueueMouseSamples({{fTable->ViewToGlobal(PMPoint(divider + 40, HeaderY())), true},
+                                               {fTable->ViewToGlobal(PMPoint(ColumnRight(3) - 5, HeaderY())), true}});
+        HostEvent press = HostEvent::Mouse(IEvent::kLButtonDn, fTable->ViewToGlobal(PMPoint(divider, HeaderY())), kAdd);
+        EXPECT_TRUE(handler.LButtonDn(&press));
+        EXPECT_EQ(views->GetHeaderCount(), c.count) << c.width;
+        EXPECT_EQ(CmdUtils::GetUndoStepCount(DataBase()), steps + (c.count == 2 ? 0 : 1)) << c.width;
+    }
 }
 
 TEST_F(TBUITableCellPressTest, AMarqueeSelectsWhatItSweepsAddAddsAndRangeFills)

@@ -17,18 +17,22 @@
 #include "ITBTableController.h"
 #include "ITBTabularData.h"
 #include "ITBUIInterfaceColors.h"
+#include "ITBUITableController.h"
 #include "OpenPanel.h"
 #include "TBComponentRow.h"
 #include "TBUIDataSourcePanel.h"
 #include "TBUIFieldExpansion.h"
 #include "UIHostTest.h"
+#include "commands/CmdUtils.h"
 #include "drawing/IDisplayList.h"
 #include "session/ISession.h"
 #include "ui/IControlView.h"
 #include "ui/IDialog.h"
 #include "ui/IPanelControlData.h"
+#include "ui/ScriptedPointerUser.h"
 #include "ui/UIDumper.h"
 #include "user/HeadlessUser.h"
+#include "user/PointerStep.h"
 
 #include <algorithm>
 #include <sstream>
@@ -177,6 +181,39 @@ TEST_F(TBUITableComponentsTest, AnOpenedTableIsDrawnOverItsComponentRowsAndGoesW
     ASSERT_TRUE(Toggle("1", "Sizes", kFalse));
     EXPECT_EQ(RowTypes(), "222");
     EXPECT_FALSE(Has(DrawLines(Dump()), "text 244 78 \"S\""));
+}
+
+TEST_F(TBUITableComponentsTest, DraggingACellsBorderInAnOpenedTableResizesItsColumnAsOneUndoStep)
+{
+    ASSERT_TRUE(Toggle("1", "Sizes", kTrue));
+    Dump();
+    // The right border of a cell of the first component row, found as the pointer finds it.
+    const int32 y = fModel->GetHeaderHeight() + fModel->GetCellHeight() + fModel->GetCellHeight() / 2;
+    InterfacePtr<ITBUITableController> controller(fTable, IID_ITBUITABLECONTROLLER);
+    int32 x = -1;
+    int32 column = -1;
+    for (int32 at = 0; at < 584 && x < 0; ++at)
+        if (controller->HitTestGlobal(fTable->ViewToGlobal(PMPoint(at, y)),
+                                      ITBUITableController::kTBUIHitComponentResize, &column))
+            x = at;
+    ASSERT_GE(x, 0) << "no cell border in the component row";
+    ASSERT_GE(column, 0);
+    const int32 before = fModel->GetColumnWidth(column);
+    InterfacePtr<ITBDSVFieldViewList> views(fView, IID_ITBDSVFIELDVIEWLIST);
+    const int32 steps = CmdUtils::GetUndoStepCount(fView.GetDataBase());
+
+    PointerStep press;
+    press.fKind = PointerStep::Kind::kPress;
+    press.fWhere = PMPoint(x, y);
+    PointerStep move = press;
+    move.fKind = PointerStep::Kind::kMove;
+    move.fWhere = PMPoint(x + 15, y);
+    PointerStep release;
+    release.fKind = PointerStep::Kind::kRelease;
+    ScriptedPointerUser::Run(fTable, {press, move, release});
+    EXPECT_EQ(fModel->GetColumnWidth(column), before + 15);
+    EXPECT_EQ(views->GetNthVisible(column)->GetWidth(), before + 15);
+    EXPECT_EQ(CmdUtils::GetUndoStepCount(fView.GetDataBase()), steps + 1);
 }
 
 TEST_F(TBUITableComponentsTest, AComponentStartingAboveTheTopRowLinesUpWithTheRowsShown)

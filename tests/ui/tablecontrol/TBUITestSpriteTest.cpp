@@ -15,11 +15,13 @@
 #include "TBPictureOptions.h"
 #include "TBRefCountedPtr.h"
 #include "TBUIFieldReference.h"
+#include "TBUITableCellEventHandler.h"
 #include "TBUITestSprite.h"
 #include "TableTestPlugIn.h"
 #include "UIHostTest.h"
 #include "drawing/RectRegion.h"
 #include "ui/IControlView.h"
+#include "ui/IEvent.h"
 
 #include <sstream>
 
@@ -194,6 +196,23 @@ TEST_F(TBUITestSpriteTest, NineImagesShowEightRightOfTheCellWithThePageLineAndTh
     EXPECT_EQ(sprite->GetThumbnailRects().size(), 1u);
     EXPECT_TRUE(Has(second, previous.str()));
     EXPECT_FALSE(Has(second, next.str()));
+}
+
+TEST_F(TBUITestSpriteTest, APressOnTheTableInThePreviewsRightStripPagesItAndSelectsNoCell)
+{
+    SetImages(9);
+    TBRefCountedPtr<TBUITestSprite> sprite(ShowPreview(), kFalse);
+    fTable->Paint();
+    ASSERT_EQ(sprite->GetCurrentPage(), 1);
+    const PMRect b = sprite->GetBounds();
+    const PMRect box = fTable->fView->GetBBox();
+    // The strip's point in the window, as the press finds the preview there.
+    const PMPoint inStrip(ToDouble(b.Right()) - 3 - ToDouble(box.Left()), ToDouble(b.Top()) + 40 - ToDouble(box.Top()));
+    TBUITableCellEventHandler handler(fTable->fView);
+    HostEvent press = HostEvent::Mouse(IEvent::kLButtonDn, fTable->fView->ViewToGlobal(inStrip));
+    EXPECT_TRUE(handler.LButtonDn(&press));
+    EXPECT_EQ(sprite->GetCurrentPage(), 2);
+    EXPECT_EQ(fTable->fModel->CountSelectedRows(), 0) << "the preview took the press";
 }
 
 TEST_F(TBUITestSpriteTest, TheSelectedImagesRectangleIsThatOfItsThumbnailOnThePageShown)

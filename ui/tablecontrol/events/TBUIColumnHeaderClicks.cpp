@@ -41,6 +41,8 @@ constexpr int32 kMostSortLevels = 20;
 // Fixed columns may be at most this much wider than the row header and its margin.
 constexpr int32 kMostFixedWidth = 2500;
 constexpr int32 kFixedWidthMargin = 26;
+// The divider's mark sits this far above the bottom of the header.
+constexpr int32 kMarkAboveHeaderBottom = 20;
 
 ITBTableController* QueryHeaderModel(const IPMUnknown* boss)
 {
@@ -340,6 +342,7 @@ bool16 TBUITableCellEventHandler::TrackHeaderDivider(IEvent* event)
             FlushPendingEvents();
             const PMPoint global = GetGlobalMouseLocation();
             const PMPoint p = EventToWindowPoint(global) - origin;
+            bool16 scrolled = kFalse;
             if (autoScroll) {
                 int32 h = 0;
                 int32 v = 0;
@@ -347,12 +350,20 @@ bool16 TBUITableCellEventHandler::TrackHeaderDivider(IEvent* event)
                 // Across only: the divider lies in the header.
                 directions &= ~(Controller::kUp | Controller::kDown);
                 if (directions != 0)
-                    controller->ScrollBy(directions, &h, &v, Controller::kHorizontalScrollBarID,
-                                         Controller::kVerticalScrollBarID, kFalse);
+                    scrolled = controller->ScrollBy(directions, &h, &v, Controller::kHorizontalScrollBarID,
+                                                    Controller::kVerticalScrollBarID, kFalse);
             }
             int32 border = -1;
             if (controller->HitTestGlobal(global, Controller::kTBUIHitColumnDivider, &border)) target = border;
-            if (made) MoveHeaderRelocateSprite(made, origin, p, target);
+            // The mark sits on the chosen border above the header's bottom; none while scrolling.
+            PMPoint mark(-1, -1);
+            int32 x = 0;
+            int32 width = 0;
+            if (!scrolled && controller->ColumnInfoFromColumnNumber(target < 0 ? 0 : target, &x, &width) == 1) {
+                const PMReal top = origin.Y() + model->GetHeaderHeight() - kMarkAboveHeaderBottom;
+                mark = PMPoint(origin.X() + x + (target < 0 ? 0 : width), top);
+            }
+            if (sprite) MoveHeaderRelocateSprite(made, mark, PMPoint(p.X(), 0));
             controller->ForceRedraw(nullptr, kTrue);
         } while (IsMouseButtonDown());
     }

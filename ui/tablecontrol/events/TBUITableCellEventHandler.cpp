@@ -296,8 +296,11 @@ bool16 TBUITableCellEventHandler::LButtonDn(IEvent* event)
     }
     if (hit(Controller::kTBUIHitHeaderColumn)) {
         const int32 column = index;
-        if (!HandleHeaderClick(event) && hit(Controller::kTBUIHitHeaderColumn) && !AlternateModifier(event) &&
-            !RangeModifier(event)) {
+        // A click that did not become a column move sorts, when released on the header.
+        const PMPoint released = GetGlobalMouseLocation();
+        if (!HandleHeaderClick(event) &&
+            controller->HitTestGlobal(released, Controller::kTBUIHitHeaderColumn, &index) &&
+            !AlternateModifier(event) && !RangeModifier(event)) {
             ReenableColumns(model, controller);
             SortByColumn(event, column);
         }
@@ -321,6 +324,17 @@ bool16 TBUITableCellEventHandler::LButtonDn(IEvent* event)
     }
     if (model->GetSelectionMode() != 0) return kTrue;
     ReenableColumns(model, controller);
+    // A table whose row gutter is narrower than a twisty draws its twisties in the cells: a
+    // press on one still opens or closes its group.
+    if (int32 rowOffset = 0, x = 0; GetRowAndXAtEvent(event, rowOffset, x) && x <= kTwistyWidth) {
+        const int32 row = rowOffset + model->GetViewTopRow();
+        TBTableRow* object = model->GetRow(row);
+        if (object && object->GetRowType() == TBTableRow::kTwistableRow) {
+            controller->ClearImageSprites();
+            if (renderer) renderer->fScrollRedraw = 0;
+            if (HandleTwistyClick(event, row)) return kTrue;
+        }
+    }
     if (!HandleCellControlClick(event)) TrackMarqueeSelection(event, AddModifier(event), RangeModifier(event), kTrue);
     return kTrue;
 }

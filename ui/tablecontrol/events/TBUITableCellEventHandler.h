@@ -77,17 +77,19 @@ public:
     bool16 SelectInRect(const PMRect& rect, int32* selectedRows, bool16 inHeaderColumns);
 
     // ---- Drags and cell controls (TBUITableCellEventHandlerDrags.cpp).
+    // False when the press did not become a column move (the header click then sorts).
     bool16 TrackColumnRelocation(IEvent* event);
+    // `point` in view coordinates (the table's own, from its top left).
     bool16 IsOverSelectedCell(const PMPoint& point);
     bool16 DragSelectedCells(IEvent* event);
     // Hands the selected rows to the table's drag starter; `asPageItems` for one row
     // dragged as the page items of its stored geometry.
     bool16 DragSelectedRows(IEvent* event, bool16 asPageItems);
-    // The mark and guide of the divider drag, or nil.
+    // The mark and guide of the divider drag, or nil; moved on every pass of the drag to the
+    // border that would be chosen (`mark` in window coordinates, (-1, -1) for none) and the
+    // pointer (view coordinates).
     ITBTableSprite* NewHeaderRelocateSprite(ITBTableController* model);
-    // The divider drag's sprite follows the pointer (view point) with its mark at `target`'s
-    // right border (-1: the first column's left).
-    void MoveHeaderRelocateSprite(ITBTableSprite* sprite, const PMPoint& origin, const PMPoint& pointer, int32 target);
+    void MoveHeaderRelocateSprite(ITBTableSprite* sprite, const PMPoint& mark, const PMPoint& pointer);
     // A press on a cell's expand control or cell component; false lets the marquee start.
     bool16 HandleCellControlClick(IEvent* event);
 

@@ -12,6 +12,7 @@
 #include "TBUITableCellEventHandler.h"
 #include "TBUITableDrags.h"
 #include "objectmodel/InterfacePtr.h"
+#include "ui/IControlView.h"
 
 bool16 TBUITableCellEventHandler::TrackColumnRelocation(IEvent* event)
 {
@@ -42,24 +43,17 @@ ITBTableSprite* TBUITableCellEventHandler::NewHeaderRelocateSprite(ITBTableContr
     return sprite;
 }
 
-void TBUITableCellEventHandler::MoveHeaderRelocateSprite(ITBTableSprite* sprite, const PMPoint& origin,
-                                                         const PMPoint& pointer, int32 target)
+void TBUITableCellEventHandler::MoveHeaderRelocateSprite(ITBTableSprite* sprite, const PMPoint& mark,
+                                                         const PMPoint& pointer)
 {
     auto* relocate = static_cast<TBUIColumnHeaderRelocateSprite*>(sprite);
-    InterfacePtr<ITBUITableController> controller(this, IID_ITBUITABLECONTROLLER);
-    InterfacePtr<ITBTableControllerAccess> access(this, IID_ITBTABLECONTROLLERACCESS);
-    InterfacePtr<ITBTableController> model(access ? access->QueryTableController() : nullptr);
-    if (!relocate || !controller || !model) return;
+    InterfacePtr<IControlView> control(this, IID_ICONTROLVIEW);
+    if (!relocate || !control) return;
+    // The mark comes in the window's coordinates, the pointer in the view's: the guide is
+    // compared with the mark, so it goes where the mark is drawn.
+    const PMPoint origin = control->GetContentToWindowTransform().Transform(PMPoint(0, 0));
     relocate->SetPosition(PMPoint(origin.X() + pointer.X(), 0));
-    relocate->SetMark(PMPoint(-1, -1));
-    const PMReal markTop = origin.Y() + model->GetHeaderHeight() - 20;
-    int32 x = 0;
-    int32 width = 0;
-    if (target == -1) {
-        if (controller->ColumnInfoFromColumnNumber(0, &x, &width)) relocate->SetMark(PMPoint(origin.X() + x, markTop));
-    } else if (controller->ColumnInfoFromColumnNumber(target, &x, &width)) {
-        relocate->SetMark(PMPoint(origin.X() + x + width, markTop));
-    }
+    relocate->SetMark(mark);
 }
 
 // Not available yet: cells have no controls, and a press on one starts the marquee.

@@ -187,16 +187,18 @@ TEST_F(TBUITableDragPressTest, TheDividerDragFixesTheColumnsLeftOfTheBorderWithI
     EXPECT_EQ(Columns()->GetHeaderCount(), 4) << "every column left of column 3's right border is fixed";
     EXPECT_EQ(SpriteOfKind(TBUIColumnHeaderRelocateSprite::kKind), nullptr);
 
-    // Each pass puts the mark on the border the pointer is at, carrying the view's origin.
+    // Each pass hands the sprite the chosen border's mark (window coordinates) and the
+    // pointer (view coordinates): the guide snaps to the mark when the pointer is near.
     TBUITableCellEventHandler handler(fTable);
     auto* sprite = static_cast<TBUIColumnHeaderRelocateSprite*>(handler.NewHeaderRelocateSprite(fModel));
     sprite->AddRef();
     EXPECT_EQ(sprite->GetMark(), PMPoint(-1, -1)) << "no mark before the first pass";
     const PMPoint origin = fTable->GetContentToWindowTransform().Transform(PMPoint(0, 0));
-    handler.MoveHeaderRelocateSprite(sprite, origin, PMPoint(Right(2) - 5, HeaderY()), 2);
-    EXPECT_EQ(sprite->GetMark(), PMPoint(origin.X() + Right(2), origin.Y() + fModel->GetHeaderHeight() - 20));
-    EXPECT_DOUBLE_EQ(sprite->GuideX(), ToDouble(origin.X()) + Right(2)) << "the guide snaps to the mark";
-    handler.MoveHeaderRelocateSprite(sprite, origin, PMPoint(Left(0) + 3, HeaderY()), -1);
-    EXPECT_EQ(sprite->GetMark().X(), origin.X() + Left(0));
+    const PMPoint mark(origin.X() + Right(2), origin.Y() + fModel->GetHeaderHeight() - 20);
+    handler.MoveHeaderRelocateSprite(sprite, mark, PMPoint(Right(2) - 5, 0));
+    EXPECT_EQ(sprite->GetMark(), mark);
+    EXPECT_DOUBLE_EQ(sprite->GuideX(), ToDouble(mark.X()));
+    handler.MoveHeaderRelocateSprite(sprite, mark, PMPoint(Right(2) + 60, 0));
+    EXPECT_DOUBLE_EQ(sprite->GuideX(), ToDouble(origin.X()) + Right(2) + 60) << "far from the mark";
     sprite->Release();
 }
