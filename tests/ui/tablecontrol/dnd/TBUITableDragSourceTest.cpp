@@ -4,6 +4,8 @@
 // items of one record, dragged from a library file that is closed again at the drag's end.
 
 #include "FileSource.h"
+#include "ITBDSVGroupOptions.h"
+#include "ITBDSVUtils.h"
 #include "ITBProject.h"
 #include "ITBRecord.h"
 #include "ITBRecordList.h"
@@ -11,7 +13,9 @@
 #include "ITBTableControllerAccess.h"
 #include "ITBUITableController.h"
 #include "OpenPanel.h"
+#include "TBGroupRow.h"
 #include "TBTableRow.h"
+#include "TBUITableDragSource.h"
 #include "UIHostTest.h"
 #include "base/MemoryStream.h"
 #include "commands/CmdUtils.h"
@@ -35,6 +39,8 @@
 #include "testing/DocumentDumper.h"
 #include "ui/IControlView.h"
 #include "ui/IDialog.h"
+#include "ui/ScriptedPointerUser.h"
+#include "user/PointerStep.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -305,4 +311,103 @@ TEST_F(TBUITableDragSourceTest, OneRecordWithStoredGeometryDragsItsPageItemsAndT
                (event.ToString().find("The page items stored for \\\"2\\\" cannot be found") != std::string::npos &&
                 event.ToString().find(":Assets:2 is missing.") != std::string::npos);
     EXPECT_TRUE(told) << HeadlessUser::Get().Dump();
+}
+
+namespace {
+
+// A view grouped by Room and then Size: a record without page items of its own, in the
+// Size group that has some.
+class TBUIGroupGeometryDragTest : public UIHostTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(UIHostTest::SetUp());
+        fProject = MakeFileSource(fSandbox, "Items", "Code,Room,Size\n1,Hall,Big\n2,Hall,Small\n3,Study,Big\n");
+        fView = MakeView(fProject, "Items");
+        InterfacePtr<ITBDSVGroupOptions> groups(fView, IID_ITBDSVGROUPOPTIONS);
+        InterfacePtr<ITBDSVUtils> utils(fView, IID_ITBDSVUTILS);
+        ASSERT_TRUE(groups && utils);
+        K2Vector<ITBDSVGroupOptions::GroupCriteria> criteria;
+        for (const char* field : {"Room", "Size"}) {
+            ITBDSVGroupOptions::GroupCriteria criterion;
+            criterion.fField = PMString(field);
+            criterion.fDisplay = PMString(field);
+            criteria.push_back(criterion);
+        }
+        groups->SetCriteriaList(criteria);
+        utils->ApplySort();
+        fTable = OpenPanelTable(fView, "Items", fPanel);
+        ASSERT_TRUE(fTable);
+        InterfacePtr<ITBTableControllerAccess> access(fTable, IID_ITBTABLECONTROLLERACCESS);
+        fModel.reset(access ? access->QueryTableController() : nullptr);
+        ASSERT_TRUE(fModel);
+        fTable->ForceRedraw(nullptr, kTrue);
+    }
+    void TearDown() override
+    {
+        if (fPanel) fPanel->Close();
+        fPanel.reset();
+        fModel.reset();
+        UIHostTest::TearDown();
+    }
+    // Opens the group row at `index` by a click on its twisty.
+    void Open(int32 index) const
+    {
+        if (fModel->GetLeftOffset() == 0) fModel->SetLeftOffset(40);
+        const double y = fModel->GetHeaderHeight() + (index - fModel->GetViewTopRow()) * fModel->GetCellHeight() +
+                         fModel->GetCellHeight() / 2.0;
+        PointerStep click;
+        click.fKind = PointerStep::Kind::kClick;
+        click.fWhere = PMPoint(10, y);
+        ScriptedPointerUser::Run(fTable, {click});
+    }
+
+    UIDRef fProject;
+    UIDRef fView;
+    InterfacePtr<IDialog> fPanel;
+    IControlView* fTable = nullptr;
+    InterfacePtr<ITBTableController> fModel;
+};
+
+}  // namespace
+
+TEST_F(TBUIGroupGeometryDragTest, ARecordWithoutItsOwnPageItemsDragsThoseOfItsGroupNamedByTheGroupPath)
+{
+    // Hall, then its Size groups Big and Small, then Big's record.
+    Open(0);
+    ASSERT_GE(fModel->GetNumberOfRows(), 3);
+    Open(1);
+    TBTableRow* record = fModel->GetRow(2);
+    ASSERT_TRUE(record && record->GetRowType() == TBTableRow::kPlainRow);
+    auto* big = static_cast<TBGroupRow*>(static_cast<TBTableRow*>(record->GetParent()));
+    ASSERT_TRUE(big);
+    ASSERT_EQ(std::string(big->GetGroupValue().GetUTF8String()), "Big");
+    InterfacePtr<ITBProject> project(fProject, IID_ITBPROJECT);
+    IDFile file;
+    ASSERT_TRUE(big->GetGeometryFile(project, file, 1));
+    auto libraries = [] {
+        InterfacePtr<IK2ServiceProvider> provider(ServiceRegistry::Get().QueryDefaultServiceProvider(kLibraryService));
+        return InterfacePtr<ILibraryService>(provider, IID_ILIBRARYSERVICE);
+    }();
+    ILibrary* made = nullptr;
+    ASSERT_EQ(libraries->CreateLibrary(file, &made), kSuccess);
+    {
+        InterfacePtr<ILibrary> library(made);
+        InterfacePtr<ILibraryAssetCollection> assets(library, IID_ILIBRARYASSETCOLLECTION);
+        LibraryAssetID id;
+        ASSERT_EQ(assets->AddAsset(PMString("Big"), {1, 2, 3}, &id), kSuccess);
+        libraries->CloseLibrary(library);
+    }
+    fModel->SelectRow(2, kFalse);
+    InterfacePtr<IDragDropSource> source(fTable, IID_IDRAGDROPSOURCE);
+    auto* table = static_cast<TBUITableDragSource*>(source.get());
+    IDFile found;
+    PMString name;
+
+    EXPECT_FALSE(table->GetDragGeometryFile(found, name)) << "the group's flag says it has none yet";
+    big->SetHasGeometry(1);
+    ASSERT_TRUE(table->GetDragGeometryFile(found, name));
+    EXPECT_EQ(found, file) << "the group's file";
+    EXPECT_EQ(std::string(name.GetUTF8String()), std::string(big->DescribeAsString().GetUTF8String()));
+    EXPECT_NE(std::string(name.GetUTF8String()).find("->"), std::string::npos) << "both group levels";
 }
