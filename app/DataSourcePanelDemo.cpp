@@ -20,6 +20,7 @@
 #include "ITBTableController.h"
 #include "ITBTableControllerAccess.h"
 #include "ITBTableRowUtils.h"
+#include "ITBUIDragState.h"
 #include "ITBUITableController.h"
 #include "ListedView.h"
 #include "TBTableRow.h"
@@ -40,6 +41,7 @@
 #include "ui/ScriptedPointerUser.h"
 #include "ui/UIDumper.h"
 #include "ui/WindowPicture.h"
+#include "user/HeadlessUser.h"
 
 #include <fstream>
 #include <map>
@@ -146,6 +148,23 @@ IDialog* OpenCataloguePanel(IControlView*& table, std::ostream& out)
     return panel;
 }
 
+// The drags the pointer lines made, each step as the user's record has it, and the drag
+// state they left (nothing, once every drag is over).
+void PrintDragRecord(size_t recordBefore, std::ostream& out)
+{
+    std::vector<std::string> lines;
+    const std::vector<UserEvent>& record = HeadlessUser::Get().GetRecord();
+    for (size_t i = recordBefore; i < record.size(); ++i)
+        if (record[i].fKind == UserEventKind::kDrag) lines.push_back(record[i].ToString());
+    out << "The drag record: " << (lines.empty() ? "no drag" : std::to_string(lines.size()) + " steps") << "\n";
+    for (const std::string& line : lines) out << "  " << line << "\n";
+    InterfacePtr<ITBUIDragState> state(TBUIDragStateAccess::Query());
+    if (state)
+        out << "  after the drags: drag source " << state->GetCurrentDragSource() << ", row drag "
+            << state->IsTableRowDragInProgress() << ", dragged field "
+            << (state->GetCurrentDraggedField() ? "set" : "none") << "\n";
+}
+
 // What the pointer lines left in the panel: the selected rows by their records, the selected
 // columns, every column with its width, the fixed columns and the sort.
 std::string DescribePanelState(IControlView* table, const UIDRef& view)
@@ -214,6 +233,7 @@ bool ShowDataSourcePanel(std::int32_t first, std::int32_t rows, std::ostream& ou
         controller->ViewScrolled(nullptr, nullptr, nullptr);
     }
     // What the --user script does with the pointer, in the table's coordinates.
+    const size_t recordBefore = HeadlessUser::Get().GetRecord().size();
     const int32 pointerSteps = ScriptedPointerUser::RunQueued(table, {table});
     const std::string afterPointer = pointerSteps > 0 ? DescribePanelState(table, view.Ref()) : std::string();
     if (!ShowDocumentSelectionInPanel(panelOptions.fFront, table, out)) {
@@ -232,6 +252,7 @@ bool ShowDataSourcePanel(std::int32_t first, std::int32_t rows, std::ostream& ou
         ++printed;
     }
     out << afterPointer;
+    if (pointerSteps > 0) PrintDragRecord(recordBefore, out);
     if (panelOptions.fDump) {
         out << "The table's draw:\n";
         for (const std::string& line : TableDrawLines(drawn)) out << "  " << line << "\n";

@@ -33,8 +33,9 @@ public:
     uint8 HasGeometry() const { return fHasGeometry; }
     void SetHasGeometry(uint8 hasGeometry) { fHasGeometry = hasGeometry; }
 
-    // The group's key: its value, then "->" and its parent's key.
-    PMString DescribeAsString() const;
+    // The group's key: its value, then "->" and its parent's key. Virtual, as the two below,
+    // for the user-interface plug-in's drag source, which reads rows without linking them.
+    virtual PMString DescribeAsString() const;
     // The values from the top-level group down to this one.
     void DescribeAsVector(K2Vector<PMString>& out) const;
     int16 HoldsProduct(const PMString& key) const;
@@ -74,7 +75,7 @@ public:
     // from the top level down, named by the level's value made safe for a folder name; a
     // value can never name a folder outside the asset folder. Answers 1 and sets `file`
     // when the folders exist (made first when `create` is 1), else 0.
-    int16 GetGeometryFile(ITBProject* project, IDFile& file, int16 create) const;
+    virtual int16 GetGeometryFile(ITBProject* project, IDFile& file, int16 create) const;
     // Sets the has-geometry flag from the file system: 0 when the file exists, else 2.
     int32 UpdateHasGeometryFlag(ITBProject* project);
     // Copies the group's geometry file onto the asset file of each record below that has

@@ -182,9 +182,12 @@ public:
         return std::find(fFlavors.begin(), fFlavors.end(), flavor) != fFlavors.end() ? kTrue : kFalse;
     }
     const std::vector<PMFlavor>& GetFlavors() const override { return fFlavors; }
+    void SetDragFlavor(PMFlavor flavor, uint32) override { fDragFlavor = flavor; }
+    PMFlavor GetDragFlavor() const override { return fDragFlavor; }
 
 private:
     std::vector<PMFlavor> fFlavors;
+    PMFlavor fDragFlavor = kNoFlavor;
 };
 
 class DragDropController : public CPMUnknown<IDragDropController> {

@@ -5,6 +5,7 @@
 
 #include "actions/ActionsIDs.h"
 #include "drawing/DrawingIDs.h"
+#include "libraries/LibrariesIDs.h"
 #include "objectmodel/ObjectModelIDs.h"
 #include "objectmodel/ObjectModelStartup.h"
 #include "objectmodel/Resources.h"
@@ -175,6 +176,7 @@ const PlugInResources& UserInterfaceResources()
              {{IID_IDIALOGUTILS, kDialogUtilsImpl},
               {IID_IWIDGETUTILS, kWidgetUtilsImpl},
               {IID_IBOOKPANELUTILS, kBookPanelUtilsImpl}}},
+            {kLibraryServiceBoss, {{IID_ILIBRARYDRAGSUPPORT, kLibraryDragSupportImpl}}},
         };
         r.fViews = {{kPreferencesDialogRsrcID, std::string(), PreferencesDialogView()}};
         r.fStringTables = {

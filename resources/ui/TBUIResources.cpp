@@ -3,6 +3,7 @@
 #include "TBID.h"
 #include "TBUIID.h"
 #include "actions/ActionsIDs.h"
+#include "drawing/DrawingIDs.h"
 #include "layout/LayoutIDs.h"
 #include "objectmodel/ObjectModelIDs.h"
 #include "session/SessionIDs.h"
@@ -22,6 +23,19 @@ std::vector<ClassDeclaration> Classes()
          kInvalidClass,
          {{IID_IK2SERVICEPROVIDER, kTBUIDocWchServiceProviderImpl}, {IID_IRESPONDER, kTBUIDocWchResponderImpl}}},
         {kTBUISelectionObserverBoss, kInvalidClass, {{IID_IOBSERVER, kTBUISelectionObserverImpl}}},
+        // The table control's own drag flavours: their exchange handlers and the layout's helper.
+        {kTBUIProductDataExchangeHandlerBoss,
+         kInvalidClass,
+         {{IID_IK2SERVICEPROVIDER, kTBUIExchangeHandlerProviderImpl},
+          {IID_IDATAEXCHANGEHANDLER, kTBUIProductDataExchangeHandlerImpl}}},
+        {kTBUIImageDataExchangeHandlerBoss,
+         kInvalidClass,
+         {{IID_IK2SERVICEPROVIDER, kTBUIExchangeHandlerProviderImpl},
+          {IID_IDATAEXCHANGEHANDLER, kTBUIImageDataExchangeHandlerImpl}}},
+        {kTBUITableDropHelperBoss,
+         kInvalidClass,
+         {{IID_IK2SERVICEPROVIDER, kTBUIExchangeHandlerProviderImpl},
+          {IID_IDRAGDROPTARGETFLAVORHELPER, kTBUITableDropHelperImpl}}},
         // The file it reads is named in its file data; the flag tells that a panel set it.
         {kTBUISuppressedUIBoss,
          kInvalidClass,
@@ -43,7 +57,8 @@ std::vector<AddInDeclaration> AddIns()
          {{IID_ITBUIDRAGDROPOBSERVER, kTBUIDragDropObserverImpl},
           {IID_ITBUIDOCUMENTLISTOBSERVER, kTBUIDocumentListObserverImpl},
           {IID_ITBUIINTERFACECOLORS, kTBUIInterfaceColorsImpl},
-          {IID_ITBUIINTERFACEFONTS, kTBUIInterfaceFontsImpl}}},
+          {IID_ITBUIINTERFACEFONTS, kTBUIInterfaceFontsImpl},
+          {IID_ITBUIDRAGSTATE, kTBUIDragStateImpl}}},
         {kDocBoss, {{IID_ITBUIDOCOBSERVER, kTBUIDocObserverImpl}}},
         {kUtilsBoss, {{IID_ITBUIDIALOGS, kTBUIDialogsImpl}}},
         // A data source view keeps the panel's own options with the rest of it.

@@ -32,6 +32,7 @@ const StringTable& TBUIEnglishStrings()
             {"xml", "xml"},
             {"Choose Tabrova Preference File", "Choose Tabrova Preference File"},
 
+            {"0x53500kTBGeometryFileMissingKey", "The page items stored for \"~1\" cannot be found: ~2 is missing."},
             {"0x53500kTBAskCreateMissingRecordsKey",
              "The data source lacks records that the document names. Create them? Yes: as records no longer in "
              "the data source; No: as new records; Cancel: create none."},

@@ -3,6 +3,7 @@
 #include "TBID.h"
 #include "TBUIID.h"
 #include "TBUIResources.h"
+#include "drawing/DrawingIDs.h"
 #include "ui/UIIDs.h"
 
 namespace {
@@ -39,7 +40,9 @@ std::vector<ClassDeclaration> TBUITableClasses()
           {IID_ITEXTCONTROLDATA, kTextControlDataImpl},
           {IID_ICURSORPROVIDER, kTBUITableCursorProviderImpl},
           {IID_ITIP, kTBUIToolTipImpl},
-          {IID_IEVENTHANDLER, kTBUITableCellEventHandlerImpl}}},
+          {IID_IEVENTHANDLER, kTBUITableCellEventHandlerImpl},
+          {IID_IDRAGDROPSOURCE, kTBUITableDragSourceImpl},
+          {IID_ITBUIDRAGSTARTER, kDragEventHandlerImpl}}},
         // A dialog's table keeps a model table controller of its own.
         {kTBUIDialogTableWidgetBoss,
          kDVControlWidgetBoss,

@@ -20,6 +20,8 @@ constexpr PMIID IID_ITBUIPLAINEMPTYROWS{0x8cc17};         // a marker on a table
 constexpr PMIID IID_ITBUIEDITBOXCHANGE{0x8cc11};         // the protocol on which the plug-in's edit boxes tell a search
 constexpr PMIID IID_ITBUITABLECLICK{0x5351a};            // the protocol on which table event handlers tell a click
 constexpr PMIID IID_ITBUIDSVVIEWOPTIONS{0x146c05};       // a data source view's user-interface options, on its boss
+constexpr PMIID IID_ITBUIDRAGSTARTER{0x8cc02};           // the host's drag event handler on a table's boss: runs drags
+constexpr PMIID IID_ITBUIDRAGSTATE{0x146c0a};            // the table drag under way, on the session (our number)
 
 // Classes.
 constexpr ClassID kTBUIStartupShutdownBoss{0x146c60};  // the start-up service and its provider
@@ -108,3 +110,16 @@ constexpr ImplementationID kTBUIDataSourcePanelObserverImpl{0x146cc5};
 // The panel utilities of the widgets inside a data source panel (numbers of our choosing).
 constexpr PMIID IID_ITBUIPANELUTILITIES{0x146c08};  // on the utility boss
 constexpr ImplementationID kTBUIPanelUtilitiesImpl{0x146cc6};
+
+// The table control's drag and drop: the drag state on the session, the drag source of a
+// table, the exchange handlers of the plug-in's own flavours (numbers of our choosing but
+// the drag source's).
+constexpr ImplementationID kTBUIDragStateImpl{0x146ccb};
+constexpr ImplementationID kTBUITableDragSourceImpl{0x8cc53};
+constexpr ImplementationID kTBUIProductDataExchangeHandlerImpl{0x146cc7};
+constexpr ImplementationID kTBUIImageDataExchangeHandlerImpl{0x146cc8};
+constexpr ImplementationID kTBUIExchangeHandlerProviderImpl{0x146cc9};
+constexpr ClassID kTBUIProductDataExchangeHandlerBoss{0x146ce0};  // 'PROD' exchange handler and its provider
+constexpr ClassID kTBUIImageDataExchangeHandlerBoss{0x146ce1};    // 'TBIm' exchange handler and its provider
+constexpr ClassID kTBUITableDropHelperBoss{0x146ce2};  // the layout's flavour helper of both, and its provider
+constexpr ImplementationID kTBUITableDropHelperImpl{0x146cca};

@@ -173,3 +173,8 @@ constexpr ClassID kMultilineEditBoxWidgetBoss{0x2F7001};       // edit box of se
 constexpr PMIID IID_IMULTILINEEDITBOX{0x2F7001};               // IMultilineEditBox: its lines and scrolling
 constexpr ImplementationID kMultilineEditBoxImpl{0x2F7001};    // IMultilineEditBox
 constexpr ImplementationID kMultilineEditBoxEHImpl{0x2F7002};  // IEventHandler of multi-line edit boxes
+
+// Drags started from widgets (numbers of the toolkit's drag part, 0x2F7300-0x2F73FF).
+constexpr ImplementationID kDragEventHandlerImpl{0x2F7301};  // IEventHandler whose press runs a drag from its widget
+constexpr PMIID IID_ILIBRARYDRAGSUPPORT{0x2F7301};  // ILibraryDragSupport (library service): assets as a drag's items
+constexpr ImplementationID kLibraryDragSupportImpl{0x2F7302};  // ILibraryDragSupport

@@ -281,7 +281,10 @@ const PlugInResources& TestResources()
         r.fName = "canvas test";
         r.fClasses = {
             {kTestCanvasBoss, kDVControlWidgetBoss, {{IID_ICONTROLVIEW, kTestCanvasViewImpl}}},
-            {kTestDragSourceBoss, kTestCanvasBoss, {{IID_IDRAGDROPSOURCE, kTestDragSourceImpl}}},
+            // Its press runs a drag to what lies under the release.
+            {kTestDragSourceBoss,
+             kTestCanvasBoss,
+             {{IID_IDRAGDROPSOURCE, kTestDragSourceImpl}, {IID_IEVENTHANDLER, kDragEventHandlerImpl}}},
             {kTestDropTargetBoss, kTestCanvasBoss, {{IID_IDRAGDROPTARGET, kTestDropTargetImpl}}},
             {kNotingObserverBoss, kInvalidClass, {{IID_IOBSERVER, kNotingObserverImpl}}},
             {kTestSuppressAProviderBoss,

@@ -489,7 +489,10 @@ TEST_F(TBUITableCellPressTest, AMarqueeSelectsWhatItSweepsAddAddsAndRangeFills)
         EXPECT_EQ(fModel->GetOverlaySprites().GetAt(i)->GetTypeMask() & TBMarqueeSelectSprite::kKind, 0)
             << "the band is gone after the release";
 
-    // Sweeping back shrinks it again: only what the band covers at the release stays.
+    // Sweeping back shrinks it again: only what the band covers at the release stays. (A press
+    // on a selected cell would drag the cells instead: this sweep starts on a clear table.)
+    for (int32 row = 0; row < fModel->GetNumberOfRows(); ++row) fModel->DeselectRow(row);
+    fModel->SetSelectedColumns({});
     Drag(ColumnMiddle(1), RowY(2), {PMPoint(ColumnMiddle(2), RowY(6)), PMPoint(ColumnMiddle(1), RowY(3))});
     EXPECT_EQ(SelectedRows(), (std::vector<int32>{2, 3}));
     EXPECT_EQ(SelectedColumns(), (std::vector<int32>{1}));

@@ -1,42 +1,60 @@
 // The one place where the press of the table's event handler reaches the drags that the
 // drag and drop part of the table control carries out: moving a column by its header, the
-// drag of selected rows and cells, the header sprites, and the cell controls. Until those
-// parts are there each entry answers as if no drag started: the press keeps its selection
-// and a header click sorts.
+// drag of selected rows and cells, and the header sprites. The cell controls are not there
+// yet: their entry answers as if the press were on none.
 
 #include "ITBTableController.h"
+#include "ITBTableControllerAccess.h"
+#include "ITBUITableController.h"
+#include "TBUICellRangeSelection.h"
+#include "TBUIColumnHeaderRelocateSprite.h"
+#include "TBUIColumnRelocation.h"
 #include "TBUITableCellEventHandler.h"
+#include "TBUITableDrags.h"
+#include "objectmodel/InterfacePtr.h"
+#include "ui/IControlView.h"
 
-// Not available yet: no column moves; false lets a plain or add click sort.
-bool16 TBUITableCellEventHandler::TrackColumnRelocation(IEvent*)
+bool16 TBUITableCellEventHandler::TrackColumnRelocation(IEvent* event)
 {
-    return kFalse;
+    return TBUIColumnRelocation::TrackColumnRelocation(this, event);
 }
 
-// Not available yet: no cell drags, so no cell counts as a drag's start.
-bool16 TBUITableCellEventHandler::IsOverSelectedCell(const PMPoint&)
+bool16 TBUITableCellEventHandler::IsOverSelectedCell(const PMPoint& point)
 {
-    return kFalse;
+    return TBUICellRangeSelection::IsOverSelectedCell(this, point);
 }
 
-bool16 TBUITableCellEventHandler::DragSelectedCells(IEvent*)
+bool16 TBUITableCellEventHandler::DragSelectedCells(IEvent* event)
 {
+    return TBUITableDrags::DragSelectedCells(this, event);
+}
+
+bool16 TBUITableCellEventHandler::DragSelectedRows(IEvent* event, bool16 asPageItems)
+{
+    // A press that was no drag still answers handled: the selection it made stands.
+    TBUITableDrags::HandOffRowDrag(this, event, asPageItems);
     return kTrue;
 }
 
-// Not available yet: the selection stays as the press made it and nothing is dragged.
-bool16 TBUITableCellEventHandler::DragSelectedRows(IEvent*, bool16)
+ITBTableSprite* TBUITableCellEventHandler::NewHeaderRelocateSprite(ITBTableController* model)
 {
-    return kTrue;
+    auto* sprite = new TBUIColumnHeaderRelocateSprite(model);
+    sprite->SetMark(PMPoint(-1, -1));
+    return sprite;
 }
 
-// Not available yet: the divider drag runs without its mark and guide.
-ITBTableSprite* TBUITableCellEventHandler::NewHeaderRelocateSprite(ITBTableController*)
+void TBUITableCellEventHandler::MoveHeaderRelocateSprite(ITBTableSprite* sprite, const PMPoint& mark,
+                                                         const PMPoint& pointer)
 {
-    return nullptr;
+    auto* relocate = static_cast<TBUIColumnHeaderRelocateSprite*>(sprite);
+    InterfacePtr<IControlView> control(this, IID_ICONTROLVIEW);
+    if (!relocate || !control) return;
+    // The mark comes in the window's coordinates, the pointer in the view's: the guide is
+    // compared with the mark, so it goes where the mark is drawn.
+    const PMPoint origin = control->GetContentToWindowTransform().Transform(PMPoint(0, 0));
+    relocate->SetPosition(PMPoint(origin.X() + pointer.X(), 0));
+    relocate->SetMark(mark);
 }
-
-void TBUITableCellEventHandler::MoveHeaderRelocateSprite(ITBTableSprite*, const PMPoint&, const PMPoint&) {}
 
 // Not available yet: cells have no controls, and a press on one starts the marquee.
 bool16 TBUITableCellEventHandler::HandleCellControlClick(IEvent*)

@@ -1,0 +1,11 @@
+#pragma once
+// The words a table's event handler writes into the widget's flavour holder before a drag,
+// which the drag source reads to know what the drag carries.
+
+#include "drawing/DragDropTypes.h"
+
+namespace TBUITableDragWords {
+constexpr PMFlavor kField = MakeFlavor("TBFs");     // a column's field
+constexpr PMFlavor kProducts = MakeFlavor("PROD");  // rows or selected cells
+constexpr PMFlavor kImage = MakeFlavor("TBIm");     // a cell's image
+}  // namespace TBUITableDragWords
