@@ -7,8 +7,12 @@
 #include "ITBProductStyle.h"
 #include "TBRuleHandler.h"
 #include "TBScriptLabels.h"
+#include "TBTableRowOptions.h"
 #include "TBTemplateFrameFitting.h"
 
+#include "base/GridArea.h"
+#include "base/K2Vector.h"
+#include "base/TableTypes.h"
 #include "base/UID.h"
 #include "objectmodel/CPMUnknown.h"
 
@@ -19,6 +23,9 @@ class IFormField;
 class ITBPageItemData;
 class ITBTagBoundsAttrData;
 class TBPopulateFieldSpecProcessor;
+class TBHostTableColumn;
+class TBHostTableRow;
+class RangeProgressBar;
 
 class TBProductStyle : public CPMUnknown<ITBProductStyle> {
 public:
@@ -180,4 +187,51 @@ private:
     bool16 fKeepWithNextOverride = kFalse;
     TBScriptLabels fScriptLabels;
     TBRuleHandler fRuleHandler{this};
+
+    // Template tables: the cells and rows of every kind of table, the collections of template
+    // rows and columns, merging, collapsing and deletion, and vertical population.
+public:
+    // Thrown inside a table population when the user cancels its progress bar.
+    class TBProductStyleCancelledException {};
+    class TBHostTableRowCollection;
+    class TBTableStructure;
+    class TBHostTableColumns;
+
+    // The position index of a cell's script label ("<tbscript>" cell data); empty for a short
+    // label or one whose cell data cannot be read.
+    static PMString GetPositionIndexFromScriptLabel(const PMString& label);
+    // Fills each cell of the area once, at its anchor: a cell whose label names a position is
+    // filled with the record it chooses within `wrapper` (the others with `wrapper` itself),
+    // its cell-style field applied again, its text populated and a tagged graphic cell's frame
+    // walked. 0; failures throw TBError.
+    int32 PopulateCells(ITableModel* table, const GridArea& area, ITBProductGroupWrapper* wrapper,
+                        ITBPaginationPageItemAttributes* attributes);
+    int32 PopulateRow(const TBHostTableRow& row, ITBProductGroupWrapper* wrapper,
+                      ITBPaginationPageItemAttributes* attributes);
+    // The logical rows of the range; 1 as soon as one answers non-zero, else 0.
+    int32 PopulateRange(ITableModel* table, const RowRange& rows, ITBProductGroupWrapper* wrapper,
+                        ITBPaginationPageItemAttributes* attributes);
+    // The table's header (footer) rows, merged after with `merge`.
+    int32 PopulateHeader(ITableModel* table, ITBProductGroupWrapper* wrapper,
+                         ITBPaginationPageItemAttributes* attributes, int16 merge);
+    int32 PopulateFooter(ITableModel* table, ITBProductGroupWrapper* wrapper,
+                         ITBPaginationPageItemAttributes* attributes, int16 merge);
+    bool16 GetRememberedStyles() const { return fRememberedStyles; }
+
+    // Collapses the table's collapsible rows and columns; true when the table itself went.
+    bool16 HandleCollapsing(ITableModel* table) const;
+    // Merges the range's cells as their options ask, across each row and, for two rows or
+    // more, down the columns (the latter as the merge type and usage context allow); `rows`
+    // keeps covering the same rows when merges take some away.
+    void MergeCells(ITableModel* table, RowRange& rows, ITBPaginationPageItemAttributes* attributes);
+    void MergeCellsHoriz(ITableModel* table, RowRange& rows);
+    void MergeCellsVert(ITableModel* table, RowRange& rows, ITBPaginationPageItemAttributes* attributes);
+    void ApplyMergeVertAttribute(ITableModel* table, RowRange& rows, ITBPaginationPageItemAttributes* attributes);
+    // 0, or the host's error code (its global error cleared).
+    ErrorCode DeleteTableRows(ITableModel* table, const RowRange& rows) const;
+    // The whole table with its anchor character; TBError when the host refuses.
+    void DeleteTable(ITableModel* table);
+
+private:
+    bool16 fRememberedStyles = kFalse;
 };
