@@ -232,6 +232,19 @@ public:
     // The whole table with its anchor character; TBError when the host refuses.
     void DeleteTable(ITableModel* table);
 
+    // The template row for one wrapper of the key's kind (TBTemplateTableRows.h), the
+    // collection's cycle restarted for a wrapper that is its parent's first child; nil when
+    // the template has no such row.
+    TBHostTableRow* GetNextRow(TBTableStructure& structure, ITBProductGroupWrapper* wrapper,
+                               const PMString& groupName, TBTableRowOptions::eRowType rowType,
+                               TBTableRowOptions::ePopulateWith populateWith) const;
+    // The logical columns of `columns` (all the table's when nil), and the list that hands
+    // them out in turn.
+    void GetBodyColumns(ITableModel* table, K2Vector<TBHostTableColumn>& out,
+                        const ColRange* columns = nullptr) const;
+    TBHostTableColumns InspectTableStructureForHorizontalPopulation(ITableModel* table,
+                                                                    const ColRange* columns = nullptr) const;
+
 private:
     bool16 fRememberedStyles = kFalse;
 };
