@@ -245,6 +245,39 @@ public:
     TBHostTableColumns InspectTableStructureForHorizontalPopulation(ITableModel* table,
                                                                     const ColRange* columns = nullptr) const;
 
+    // Vertical population, one wrapper point at a time: each answers the rows it produced
+    // for its parent to merge, `insertion` the row the next copy goes before. A cancelled
+    // progress bar throws TBProductStyleCancelledException.
+    RowRange ProcessWrapperPoint(ITableModel* table, TBTableStructure& structure, ITBProductGroupWrapper* wrapper,
+                                 int32& insertion, RangeProgressBar* bar, uint32& progress,
+                                 ITBPaginationPageItemAttributes* attributes);
+    // A group or relational level: header, group row, children (`onlyChild` alone when
+    // given), footer, then the group's merge command.
+    RowRange ProcessWrapperPointLevelOrGroup(ITableModel* table, TBTableStructure& structure,
+                                             ITBProductGroupWrapper* level, int32& insertion, RangeProgressBar* bar,
+                                             uint32& progress, ITBPaginationPageItemAttributes* attributes,
+                                             ITBProductGroupWrapper* onlyChild);
+    RowRange ProcessWrapperPointRecord(ITableModel* table, TBTableStructure& structure,
+                                       ITBProductGroupWrapper* wrapper, int32& insertion, RangeProgressBar* bar,
+                                       uint32& progress, ITBPaginationPageItemAttributes* attributes,
+                                       TBTableRowOptions::ePopulateWith populateWith);
+    RowRange ProcessWrapperPointRelationalRecord(ITableModel* table, TBTableStructure& structure,
+                                                 ITBProductGroupWrapper* wrapper, int32& insertion,
+                                                 RangeProgressBar* bar, uint32& progress,
+                                                 ITBPaginationPageItemAttributes* attributes);
+    RowRange ProcessWrapperChildren(ITableModel* table, TBTableStructure& structure, ITBProductGroupWrapper* level,
+                                    int32& insertion, RangeProgressBar* bar, uint32& progress,
+                                    ITBPaginationPageItemAttributes* attributes);
+    RowRange InsertGroupHeaderFooter(ITableModel* table, int32& insertion, TBTableRowOptions::eRowType rowType,
+                                     ITBProductGroupWrapper* wrapper, const PMString& groupName,
+                                     TBTableStructure& structure, ITBPaginationPageItemAttributes* attributes);
+    RowRange GetEntireGroupRange(const RowRange& header, const RowRange& children, const RowRange& footer) const;
+    // An empty row after the body rows; 0, or 1 when the host refused it.
+    ErrorCode InsertDummyRow(ITableModel* table) const;
+    // The "{{MERGEtop,bottom}}" of the group's first row: its first and last rows merged in
+    // the table's last column, the command text then removed from the group's rows.
+    void ProcessMergeCommand(ITableModel* table, const RowRange& rows);
+
 private:
     bool16 fRememberedStyles = kFalse;
 };
