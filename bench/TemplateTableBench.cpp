@@ -4,7 +4,8 @@
 // bare host copying the same rows below the templates with its own commands, inserting the
 // same texts into their cells and deleting the template rows. The time per record is the
 // figure to compare, and should stay flat from 1,000 to 10,000. Each run builds its own
-// document while the clock is stopped. Runs in a headless host.
+// document while the clock is stopped. Runs in a headless host with the pagination module's
+// stand-in, so that the template frame has its pagination attributes as in a real run.
 
 #include "../tests/model/project/TBTestProjects.h"
 #include "BenchHost.h"
@@ -19,6 +20,7 @@
 #include "ITBTableAttributeUtils.h"
 #include "ITBTagBoundsAttrData.h"
 #include "ITBTextMarkers.h"
+#include "PaginationModuleStandIn.h"
 #include "TBField.h"
 #include "TBPreferences.h"
 #include "TBProject.h"
@@ -160,7 +162,7 @@ public:
     InterfacePtr<ITableModel> fTable;
 
 private:
-    BenchHost fHost{"tz-bench-templatetable"};
+    BenchHost fHost{"tz-bench-templatetable", {PaginationModuleStandIn::GetPlugIn()}};
     InterfacePtr<ITBProject> fProject;
     UIDRef fDocument;
 };
