@@ -1,8 +1,9 @@
 #pragma once
 // The product template (ITBProductStyle): given the template's items and the product or group
 // they are placed for, it fills them with that product's data and leaves the populated items
-// in its list for the caller. Tables are filled without expansion or widened by copies of
-// their columns; the operations that come with later parts of the templates fail, named.
+// in its list for the caller. Tables grow downwards, are filled without expansion or are
+// widened by copies of their columns; the operations that come with later parts of the
+// templates fail, named.
 
 #include "ITBProductStyle.h"
 #include "TBRuleHandler.h"
@@ -235,13 +236,12 @@ public:
     // The template row for one wrapper of the key's kind (TBTemplateTableRows.h), the
     // collection's cycle restarted for a wrapper that is its parent's first child; nil when
     // the template has no such row.
-    TBHostTableRow* GetNextRow(TBTableStructure& structure, ITBProductGroupWrapper* wrapper,
-                               const PMString& groupName, TBTableRowOptions::eRowType rowType,
+    TBHostTableRow* GetNextRow(TBTableStructure& structure, ITBProductGroupWrapper* wrapper, const PMString& groupName,
+                               TBTableRowOptions::eRowType rowType,
                                TBTableRowOptions::ePopulateWith populateWith) const;
     // The logical columns of `columns` (all the table's when nil), and the list that hands
     // them out in turn.
-    void GetBodyColumns(ITableModel* table, K2Vector<TBHostTableColumn>& out,
-                        const ColRange* columns = nullptr) const;
+    void GetBodyColumns(ITableModel* table, K2Vector<TBHostTableColumn>& out, const ColRange* columns = nullptr) const;
     TBHostTableColumns InspectTableStructureForHorizontalPopulation(ITableModel* table,
                                                                     const ColRange* columns = nullptr) const;
 
@@ -257,9 +257,9 @@ public:
                                              ITBProductGroupWrapper* level, int32& insertion, RangeProgressBar* bar,
                                              uint32& progress, ITBPaginationPageItemAttributes* attributes,
                                              ITBProductGroupWrapper* onlyChild);
-    RowRange ProcessWrapperPointRecord(ITableModel* table, TBTableStructure& structure,
-                                       ITBProductGroupWrapper* wrapper, int32& insertion, RangeProgressBar* bar,
-                                       uint32& progress, ITBPaginationPageItemAttributes* attributes,
+    RowRange ProcessWrapperPointRecord(ITableModel* table, TBTableStructure& structure, ITBProductGroupWrapper* wrapper,
+                                       int32& insertion, RangeProgressBar* bar, uint32& progress,
+                                       ITBPaginationPageItemAttributes* attributes,
                                        TBTableRowOptions::ePopulateWith populateWith);
     RowRange ProcessWrapperPointRelationalRecord(ITableModel* table, TBTableStructure& structure,
                                                  ITBProductGroupWrapper* wrapper, int32& insertion,

@@ -70,6 +70,15 @@ TEST_F(TBProductStyleVerticalTest, TwoRecordRowsGiveTheFirstThenTheSecondOverAnd
     EXPECT_EQ(Rows(), (Rows_{"A [Lamp]", "B [Desk]", "B [Chair]", "A [Shelf]", "B [Stool]", "B [Bench]"}));
 }
 
+TEST_F(TBProductStyleVerticalTest, AGroupRowStandsBeforeTheRowsOfItsGroupsRecords)
+{
+    ASSERT_NO_FATAL_FAILURE(BuildTable({{"<<Brand>> range"}, {"<<Name>>"}}));
+    ASSERT_NO_FATAL_FAILURE(RowOptions(0, "Brand", O::kRowTypeBody, O::kPopulateWithGroup));
+    std::string error;
+    ASSERT_EQ(Populate(Groups({{0, 1}, {3}}), &error), kSuccess) << error;
+    EXPECT_EQ(Rows(), (Rows_{"[Lumo] range", "[Lamp]", "[Desk]", "[Oakes] range", "[Shelf]"}));
+}
+
 TEST_F(TBProductStyleVerticalTest, ARecordInAGroupIsFramedByThatGroupsHeaderAndFooter)
 {
     ASSERT_NO_FATAL_FAILURE(BrandTable());
