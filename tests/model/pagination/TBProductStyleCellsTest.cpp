@@ -8,6 +8,7 @@
 
 #include "ITBPageItemData.h"
 #include "ITBTablePopulationData.h"
+#include "TBError.h"
 #include "TBGraphicUtils.h"
 #include "TBHostTableRow.h"
 #include "TBID.h"
@@ -80,6 +81,26 @@ TEST_F(TBProductStyleCellsTest, ACellsPositionChoosesItsOwnRecordAndTheNextCellG
     // The second cell chose the second record; the third is the table's again; a position
     // choosing no record leaves its fields empty, and the cell after it is the table's.
     EXPECT_EQ(Rows(), (std::vector<std::string>{"[Lamp]|[Desk]|[Lamp]|[] []|[Lamp]"}));
+}
+
+TEST_F(TBProductStyleCellsTest, ACellsStyleFieldIsAppliedForItsRecordAndNotWhenItsPositionChoosesNone)
+{
+    ASSERT_NO_FATAL_FAILURE(BuildTable({{"<<Name>>", "<<Name>>"}}));
+    Utils<ITBTableAttributeUtils> options;
+    // The products have no Colour field: applying the style of that field fails.
+    ASSERT_EQ(options->SetCellStyleFieldName(Table(), GridAddress(0, 0), PMString("Colour")), kSuccess);
+    ASSERT_NO_FATAL_FAILURE(LabelCell(GridAddress(0, 0), PositionLabel("9")));
+    EXPECT_EQ(Populate(Group({0, 1}), GridArea(0, 0, 1, 2)), 0) << "no record chosen, no style applied";
+
+    ASSERT_EQ(options->SetCellStyleFieldName(Table(), GridAddress(0, 1), PMString("Colour")), kSuccess);
+    try {
+        Populate(Group({0, 1}), GridArea(0, 0, 1, 2));
+        ADD_FAILURE() << "no error";
+    } catch (const TBError& error) {
+        EXPECT_EQ(error.GetErrorCode(), kTBCellStyleFieldMissingErr);
+        EXPECT_NE(error.GetErrorText().GetUTF8String().find("Colour"), std::string::npos)
+            << error.GetErrorText().GetUTF8String();
+    }
 }
 
 TEST_F(TBProductStyleCellsTest, AMergedCellIsFilledOnceThroughItsAnchor)
