@@ -821,3 +821,9 @@ constexpr ImplementationID kTBVersionsPanelUtilsImpl{
     0x191537};  // ITBPanelUtils of the versions panel: the front document's temporary view
 constexpr ErrorCode kTBNoSuchProductGroupErr = 0x53533;       // ~1: a group label that names no group of the product
 constexpr ErrorCode kTBConditionalTextErr = 0x5353B;          // conditional text that does not parse (message ready)
+// What a matrix table's label says wrongly.
+constexpr ErrorCode kTBMatrixElementMissingErr = 0x53553;  // ~1: "rows" or "columns", an element the label lacks
+constexpr ErrorCode kTBMatrixSortDirectionErr = 0x53554;   // ~1: a sort direction, neither ascending nor descending
+constexpr ErrorCode kTBMatrixFieldEmptyErr = 0x5355C;      // ~1: the element or attribute whose field name is empty
+constexpr ErrorCode kTBMatrixNoBodyColumnErr = 0x5355D;    // ~1: a header column count that leaves no body column
+constexpr ErrorCode kTBMatrixResizeColumnErr = 0x1915F9;   // ~1: a resizing column number starting before column 1 (number of our choosing)
