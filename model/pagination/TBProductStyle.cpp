@@ -220,6 +220,8 @@ ErrorCode TBProductStyle::PopulateAndApplyPaginationRules(PMString* error)
     } catch (const TBXMLClassMapper::RuleViolationException& violation) {
         result = 1;
         message = violation.GetMessage();
+    } catch (const TBProductStyleCancelledException&) {
+        result = 2;
     } catch (...) {
         result = 1;
     }

@@ -7,8 +7,12 @@
 #include "ITBProductStyle.h"
 #include "TBRuleHandler.h"
 #include "TBScriptLabels.h"
+#include "TBTableRowOptions.h"
 #include "TBTemplateFrameFitting.h"
 
+#include "base/GridArea.h"
+#include "base/K2Vector.h"
+#include "base/TableTypes.h"
 #include "base/UID.h"
 #include "objectmodel/CPMUnknown.h"
 
@@ -19,6 +23,9 @@ class IFormField;
 class ITBPageItemData;
 class ITBTagBoundsAttrData;
 class TBPopulateFieldSpecProcessor;
+class TBHostTableColumn;
+class TBHostTableRow;
+class RangeProgressBar;
 
 class TBProductStyle : public CPMUnknown<ITBProductStyle> {
 public:
@@ -180,4 +187,97 @@ private:
     bool16 fKeepWithNextOverride = kFalse;
     TBScriptLabels fScriptLabels;
     TBRuleHandler fRuleHandler{this};
+
+    // Template tables: the cells and rows of every kind of table, the collections of template
+    // rows and columns, merging, collapsing and deletion, and vertical population.
+public:
+    // Thrown inside a table population when the user cancels its progress bar.
+    class TBProductStyleCancelledException {};
+    class TBHostTableRowCollection;
+    class TBTableStructure;
+    class TBHostTableColumns;
+
+    // The position index of a cell's script label ("<tbscript>" cell data); empty for a short
+    // label or one whose cell data cannot be read.
+    static PMString GetPositionIndexFromScriptLabel(const PMString& label);
+    // Fills each cell of the area once, at its anchor: a cell whose label names a position is
+    // filled with the record it chooses within `wrapper` (the others with `wrapper` itself),
+    // its cell-style field applied again, its text populated and a tagged graphic cell's frame
+    // walked. 0; failures throw TBError.
+    int32 PopulateCells(ITableModel* table, const GridArea& area, ITBProductGroupWrapper* wrapper,
+                        ITBPaginationPageItemAttributes* attributes);
+    int32 PopulateRow(const TBHostTableRow& row, ITBProductGroupWrapper* wrapper,
+                      ITBPaginationPageItemAttributes* attributes);
+    // The logical rows of the range; 1 as soon as one answers non-zero, else 0.
+    int32 PopulateRange(ITableModel* table, const RowRange& rows, ITBProductGroupWrapper* wrapper,
+                        ITBPaginationPageItemAttributes* attributes);
+    // The table's header (footer) rows, merged after with `merge`.
+    int32 PopulateHeader(ITableModel* table, ITBProductGroupWrapper* wrapper,
+                         ITBPaginationPageItemAttributes* attributes, int16 merge);
+    int32 PopulateFooter(ITableModel* table, ITBProductGroupWrapper* wrapper,
+                         ITBPaginationPageItemAttributes* attributes, int16 merge);
+    bool16 GetRememberedStyles() const { return fRememberedStyles; }
+
+    // Collapses the table's collapsible rows and columns; true when the table itself went.
+    bool16 HandleCollapsing(ITableModel* table) const;
+    // Merges the range's cells as their options ask, across each row and, for two rows or
+    // more, down the columns (the latter as the merge type and usage context allow); `rows`
+    // keeps covering the same rows when merges take some away.
+    void MergeCells(ITableModel* table, RowRange& rows, ITBPaginationPageItemAttributes* attributes);
+    void MergeCellsHoriz(ITableModel* table, RowRange& rows);
+    void MergeCellsVert(ITableModel* table, RowRange& rows, ITBPaginationPageItemAttributes* attributes);
+    void ApplyMergeVertAttribute(ITableModel* table, RowRange& rows, ITBPaginationPageItemAttributes* attributes);
+    // 0, or the host's error code (its global error cleared).
+    ErrorCode DeleteTableRows(ITableModel* table, const RowRange& rows) const;
+    // The whole table with its anchor character; TBError when the host refuses.
+    void DeleteTable(ITableModel* table);
+
+    // The template row for one wrapper of the key's kind (TBTemplateTableRows.h), the
+    // collection's cycle restarted for a wrapper that is its parent's first child; nil when
+    // the template has no such row.
+    TBHostTableRow* GetNextRow(TBTableStructure& structure, ITBProductGroupWrapper* wrapper,
+                               const PMString& groupName, TBTableRowOptions::eRowType rowType,
+                               TBTableRowOptions::ePopulateWith populateWith) const;
+    // The logical columns of `columns` (all the table's when nil), and the list that hands
+    // them out in turn.
+    void GetBodyColumns(ITableModel* table, K2Vector<TBHostTableColumn>& out,
+                        const ColRange* columns = nullptr) const;
+    TBHostTableColumns InspectTableStructureForHorizontalPopulation(ITableModel* table,
+                                                                    const ColRange* columns = nullptr) const;
+
+    // Vertical population, one wrapper point at a time: each answers the rows it produced
+    // for its parent to merge, `insertion` the row the next copy goes before. A cancelled
+    // progress bar throws TBProductStyleCancelledException.
+    RowRange ProcessWrapperPoint(ITableModel* table, TBTableStructure& structure, ITBProductGroupWrapper* wrapper,
+                                 int32& insertion, RangeProgressBar* bar, uint32& progress,
+                                 ITBPaginationPageItemAttributes* attributes);
+    // A group or relational level: header, group row, children (`onlyChild` alone when
+    // given), footer, then the group's merge command.
+    RowRange ProcessWrapperPointLevelOrGroup(ITableModel* table, TBTableStructure& structure,
+                                             ITBProductGroupWrapper* level, int32& insertion, RangeProgressBar* bar,
+                                             uint32& progress, ITBPaginationPageItemAttributes* attributes,
+                                             ITBProductGroupWrapper* onlyChild);
+    RowRange ProcessWrapperPointRecord(ITableModel* table, TBTableStructure& structure,
+                                       ITBProductGroupWrapper* wrapper, int32& insertion, RangeProgressBar* bar,
+                                       uint32& progress, ITBPaginationPageItemAttributes* attributes,
+                                       TBTableRowOptions::ePopulateWith populateWith);
+    RowRange ProcessWrapperPointRelationalRecord(ITableModel* table, TBTableStructure& structure,
+                                                 ITBProductGroupWrapper* wrapper, int32& insertion,
+                                                 RangeProgressBar* bar, uint32& progress,
+                                                 ITBPaginationPageItemAttributes* attributes);
+    RowRange ProcessWrapperChildren(ITableModel* table, TBTableStructure& structure, ITBProductGroupWrapper* level,
+                                    int32& insertion, RangeProgressBar* bar, uint32& progress,
+                                    ITBPaginationPageItemAttributes* attributes);
+    RowRange InsertGroupHeaderFooter(ITableModel* table, int32& insertion, TBTableRowOptions::eRowType rowType,
+                                     ITBProductGroupWrapper* wrapper, const PMString& groupName,
+                                     TBTableStructure& structure, ITBPaginationPageItemAttributes* attributes);
+    RowRange GetEntireGroupRange(const RowRange& header, const RowRange& children, const RowRange& footer) const;
+    // An empty row after the body rows; 0, or 1 when the host refused it.
+    ErrorCode InsertDummyRow(ITableModel* table) const;
+    // The "{{MERGEtop,bottom}}" of the group's first row: its first and last rows merged in
+    // the table's last column, the command text then removed from the group's rows.
+    void ProcessMergeCommand(ITableModel* table, const RowRange& rows);
+
+private:
+    bool16 fRememberedStyles = kFalse;
 };

@@ -142,10 +142,6 @@ void TBProductStyle::PopulateXSLTable(ITableModel*, ITBProductGroupWrapper*, con
 {
     NotYet("PopulateXSLTable");
 }
-void TBProductStyle::PopulateTableVertically(ITableModel*, ITBProductGroupWrapper*, ITBPaginationPageItemAttributes*)
-{
-    NotYet("PopulateTableVertically");
-}
 void TBProductStyle::PopulateTableHorizontally(ITableModel*, ITBProductGroupWrapper*, ITBPaginationPageItemAttributes*)
 {
     NotYet("PopulateTableHorizontally");

@@ -64,6 +64,7 @@ void AddProductTemplateItemsResources(PlugInResources& r)
                 "does not have and which is no colour value."},
                {"0x53500kTBSwatchNotAppliedErrKey", "The swatch \"~1\" could not be applied: ~2"},
                {"0x53500kTBNoSuchProductGroupErrKey", "The product has no group named \"~1\"."},
+               {"0x53500kTBPopulatingTableKey", "Populating table"},
            });
     for (ErrorStringTable& table : r.fErrorStringTables) {
         if (table.fID != kTBErrorStringTableRsrcID) continue;
