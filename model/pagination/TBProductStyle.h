@@ -40,11 +40,12 @@ public:
     bool16 ApplyPostPaginationRules(IHierarchy* item, ITBProductGroupWrapper* product, PMString* error) override;
     ErrorCode PopulateAndApplyPaginationRules(PMString* error) override;
     UIDList GetUIDList() const override { return fItems; }
-    // Fills every field specifier in the table's cells that names a tabular cell (by the
-    // record ID and field ID kept on its start marker) with that cell's content, taken from
-    // the tabular data of the product's field of that name, between the specifier's markers.
-    // Specifiers of fields the product does not have, or of cells the data does not hold,
-    // keep their text. No row or column is added. The number of specifiers filled.
+    // Fills the table where it stands, adding no row or column: header, body and footer rows
+    // with the whole product; collapses with `collapse`, merges every section and applies the
+    // column attributes with `merge`. 1, or 0 when a section's population failed. A template
+    // never initialised (the tabular data's prototype filler) fills only the specifiers that
+    // name a tabular cell (by the record and field IDs on their start marker) with that cell
+    // of the product's tabular data: 1 when it filled any.
     int32 PopulateTableNoExpansion(ITableModel* table, ITBProductGroupWrapper* product, bool16 collapse, bool16 merge,
                                    ITBPaginationPageItemAttributes* attributes) override;
     // Widens the table by `copies` columns at its end, copies of its body columns (those
@@ -154,9 +155,23 @@ public:
     void PopulateXSLTable(ITableModel* table, ITBProductGroupWrapper* wrapper, const PMString& label);
     void PopulateTableVertically(ITableModel* table, ITBProductGroupWrapper* wrapper,
                                  ITBPaginationPageItemAttributes* attributes);
-    void PopulateTableHorizontally(ITableModel* table, ITBProductGroupWrapper* wrapper,
-                                   ITBPaginationPageItemAttributes* attributes);
+    // A column per record, copies of the body columns in turn (the first column, when there
+    // are more, filled once with the whole wrapper and kept as the leading one), the template
+    // columns then deleted; a table left with nothing is deleted. 1, or 0 when the template
+    // columns or header and footer could not be dealt with.
+    int16 PopulateTableHorizontally(ITableModel* table, ITBProductGroupWrapper* wrapper,
+                                    ITBPaginationPageItemAttributes* attributes);
+    // A "resizecolumns" label resizes its columns to their content.
     void ProcessOptionalColumnResizing(const PMString& label, ITableModel* table);
+    // A copy of the template column after column `insertion` - 1, filled with the record;
+    // `insertion` moves past it. Nothing without a template column.
+    void InsertAndPopulateColumn(ITableModel* table, int32& insertion, ITBProductGroupWrapper* wrapper,
+                                 ITBPaginationPageItemAttributes* attributes, TBHostTableColumn* templateColumn);
+    void PopulateColumn(ITableModel* table, ITBProductGroupWrapper* wrapper,
+                        ITBPaginationPageItemAttributes* attributes, TBHostTableColumn* column);
+    // The columns keep their total width, shared by their widest text; without any text they
+    // keep their widths.
+    void ResizeColumnsToFitContent(ITableModel* table, int32 first, int32 count, int16 includeHeader);
     // The records of the product, one populated copy of the scratch text each, into the story.
     void RepeatForEachRecord_SCRIPTLABEL_WalkHier(ITBProductGroupWrapper* product, class TBTemporaryTextModel& scratch,
                                                   ITextModel* story, const PMString& group, const PMString& field);

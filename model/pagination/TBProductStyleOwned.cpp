@@ -138,15 +138,3 @@ void TBProductStyle::PopulateMatrixTable(ITableModel*, ITBProductGroupWrapper*, 
 {
     NotYet("PopulateMatrixTable");
 }
-void TBProductStyle::PopulateXSLTable(ITableModel*, ITBProductGroupWrapper*, const PMString&)
-{
-    NotYet("PopulateXSLTable");
-}
-void TBProductStyle::PopulateTableHorizontally(ITableModel*, ITBProductGroupWrapper*, ITBPaginationPageItemAttributes*)
-{
-    NotYet("PopulateTableHorizontally");
-}
-void TBProductStyle::ProcessOptionalColumnResizing(const PMString& label, ITableModel*)
-{
-    if (label.Contains(TemplateKey("ResizeColumns("))) NotYet("ProcessOptionalColumnResizing");
-}
