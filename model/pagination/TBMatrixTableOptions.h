@@ -6,6 +6,7 @@
 // columns meet where they list the very same wrapper.
 
 #include "ITBXMLClassMapper.h"
+#include "ITBXMLParser.h"
 
 #include "base/BaseTypes.h"
 #include "base/K2Vector.h"
@@ -17,6 +18,8 @@
 
 // The count of an unbounded range and of an unlimited number of columns.
 constexpr int32 kTBMatrixUnbounded = 2147483647;
+// What creating a matrix table answers when it deleted the table for having nothing to show.
+constexpr ErrorCode kTBMatrixTableDeletedCode = 0xB602;
 
 class ITableModel;
 class ITBProductGroupWrapper;

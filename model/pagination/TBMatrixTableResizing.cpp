@@ -279,6 +279,16 @@ void TBMatrixTableResizing::ProcessMatrixTableColumnResizing_Apply(ITableModel* 
     }
 }
 
+void TBMatrixTableResizing::TakeColumnWidths(ITableModel* table, int32 templateColumn, int32 copyColumn, int32 count)
+{
+    InterfacePtr<ITableColumnWidths> widths(table, IID_ITABLECOLUMNWIDTHS);
+    if (!widths) throw TBError(__FILE__, __LINE__);
+    for (int32 i = 0; i < count; ++i)
+        if (TBTableUtils::ApplyColumnWidth(table, copyColumn + i, 1, widths->GetColumnWidth(templateColumn + i)) !=
+            kSuccess)
+            ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+}
+
 void TBMatrixTableResizing::ProcessOptionalColumnResizing(const PMString& label, ITableModel* table)
 {
     if (label.IsEmpty()) return;

@@ -40,6 +40,10 @@ public:
     // column number starting before column 1, the table unchanged.
     static void ProcessMatrixTableColumnResizing_Apply(ITableModel* table, ITBXMLClassMapper* chosen);
 
+    // The copy's columns take the widths of the template's, one by one (a copy is inserted
+    // 3 points wide). A width the host refuses leaves that column as it is.
+    static void TakeColumnWidths(ITableModel* table, int32 templateColumn, int32 copyColumn, int32 count);
+
     // A "resizecolumns" label resizes its columns to their content.
     static void ProcessOptionalColumnResizing(const PMString& label, ITableModel* table);
     // The `count` columns from `first` (from 0) keep their total width, shared in proportion

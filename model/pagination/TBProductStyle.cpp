@@ -239,16 +239,3 @@ bool16 TBProductStyle::UngroupWalkHierarchy(IHierarchy* item)
         DoUngroup(::GetUIDRef(item));
     return kTrue;
 }
-
-ErrorCode TBProductStyle::CreateMatrixTable2(ITableModel* table, int32 copies, bool16 headerColumns)
-{
-    const int32 columns = table ? table->GetTotalCols().count : 0;
-    const int32 body = columns - std::max<int32>(headerColumns, 0);
-    if (body <= 0) return kFailure;
-    PMString message;
-    for (int32 n = 0; n < copies; ++n) {
-        const ErrorCode copied = TBTableUtils::InsertColumnCopy(table, headerColumns + n % body, columns + n, message);
-        if (copied != kSuccess) return copied;
-    }
-    return kSuccess;
-}

@@ -16,6 +16,7 @@
 #include "base/UID.h"
 #include "objectmodel/CPMUnknown.h"
 
+#include <memory>
 #include <vector>
 
 class IDataBase;
@@ -24,6 +25,8 @@ class ITBPageItemData;
 class ITBTagBoundsAttrData;
 class TBPopulateFieldSpecProcessor;
 class TBHostTableColumn;
+struct TBColumnOrRowRecords;
+using TBMatrixEntries = K2Vector<TBColumnOrRowRecords>;
 class TBHostTableRow;
 class RangeProgressBar;
 
@@ -172,6 +175,32 @@ public:
     // The columns keep their total width, shared by their widest text; without any text they
     // keep their widths.
     void ResizeColumnsToFitContent(ITableModel* table, int32 first, int32 count, int16 includeHeader);
+    // Matrix tables: the label's rows and columns crossed over the product's records (its
+    // "groupname" group's, which must exist: TBError 0x53533 naming it), split into copies of
+    // the template by "maxColumns", sized, merged, copied and stroked as the label says; a
+    // table without a row or a column to show is deleted.
+    // One table from the entries (pruned of those without a record on the other axis): a copy
+    // of the body columns per column and of a template row per row, every cell showing the
+    // first record its column and row share, header columns, corners, heads and feet too, the
+    // template's own body columns and rows deleted. 0; kTBMatrixTableDeletedCode when the table
+    // was deleted for having nothing to show; the host's code of a failed template deletion.
+    // TBError 0x5355D when the header columns leave no body column.
+    ErrorCode CreateMatrixTableWithThrow(ITableModel* table, TBMatrixEntries rows, TBMatrixEntries columns,
+                                         int16 headerColumns, int16 headerColumnsOnRight,
+                                         const PMString& emptyCellStyle, const PMString& emptyCellContent);
+    std::vector<std::shared_ptr<TBHostTableColumn>> CreateMatrixTableColumnsWithThrow(ITableModel* table,
+                                                                                      const TBMatrixEntries& rows,
+                                                                                      TBMatrixEntries& columns,
+                                                                                      const ColRange& bodyColumns);
+    std::vector<std::shared_ptr<TBHostTableRow>> CreateMatrixTableRows(ITableModel* table, TBMatrixEntries& rows,
+                                                                       const TBMatrixEntries& columns);
+    // Each anchor cell of the area, filled with the record; without one, its text replaced by
+    // the empty-cell content (attribute characters kept) or emptied, and the empty-cell style
+    // applied. A cell holding nothing is left alone.
+    void PopulateCell(ITableModel* table, const GridArea& area, ITBProductGroupWrapper* record,
+                      const PMString& emptyCellStyle, const PMString& emptyCellContent);
+    void PopulateCell(ITableModel* table, const GridAddress& cell, ITBProductGroupWrapper* record,
+                      const PMString& emptyCellStyle, const PMString& emptyCellContent);
     // The records of the product, one populated copy of the scratch text each, into the story.
     void RepeatForEachRecord_SCRIPTLABEL_WalkHier(ITBProductGroupWrapper* product, class TBTemporaryTextModel& scratch,
                                                   ITextModel* story, const PMString& group, const PMString& field);
@@ -250,13 +279,12 @@ public:
     // The template row for one wrapper of the key's kind (TBTemplateTableRows.h), the
     // collection's cycle restarted for a wrapper that is its parent's first child; nil when
     // the template has no such row.
-    TBHostTableRow* GetNextRow(TBTableStructure& structure, ITBProductGroupWrapper* wrapper,
-                               const PMString& groupName, TBTableRowOptions::eRowType rowType,
+    TBHostTableRow* GetNextRow(TBTableStructure& structure, ITBProductGroupWrapper* wrapper, const PMString& groupName,
+                               TBTableRowOptions::eRowType rowType,
                                TBTableRowOptions::ePopulateWith populateWith) const;
     // The logical columns of `columns` (all the table's when nil), and the list that hands
     // them out in turn.
-    void GetBodyColumns(ITableModel* table, K2Vector<TBHostTableColumn>& out,
-                        const ColRange* columns = nullptr) const;
+    void GetBodyColumns(ITableModel* table, K2Vector<TBHostTableColumn>& out, const ColRange* columns = nullptr) const;
     TBHostTableColumns InspectTableStructureForHorizontalPopulation(ITableModel* table,
                                                                     const ColRange* columns = nullptr) const;
 
@@ -272,9 +300,9 @@ public:
                                              ITBProductGroupWrapper* level, int32& insertion, RangeProgressBar* bar,
                                              uint32& progress, ITBPaginationPageItemAttributes* attributes,
                                              ITBProductGroupWrapper* onlyChild);
-    RowRange ProcessWrapperPointRecord(ITableModel* table, TBTableStructure& structure,
-                                       ITBProductGroupWrapper* wrapper, int32& insertion, RangeProgressBar* bar,
-                                       uint32& progress, ITBPaginationPageItemAttributes* attributes,
+    RowRange ProcessWrapperPointRecord(ITableModel* table, TBTableStructure& structure, ITBProductGroupWrapper* wrapper,
+                                       int32& insertion, RangeProgressBar* bar, uint32& progress,
+                                       ITBPaginationPageItemAttributes* attributes,
                                        TBTableRowOptions::ePopulateWith populateWith);
     RowRange ProcessWrapperPointRelationalRecord(ITableModel* table, TBTableStructure& structure,
                                                  ITBProductGroupWrapper* wrapper, int32& insertion,

@@ -208,6 +208,8 @@ void TBProductStyle::InsertAndPopulateColumn(ITableModel* table, int32& insertio
     if (!templateColumn) return;
     std::unique_ptr<TBHostTableColumn> copy = templateColumn->InsertCopyOfColumnWithThrow(table, insertion - 1, kTrue);
     if (!copy) throw TBError(__FILE__, __LINE__);
+    TBMatrixTableResizing::TakeColumnWidths(table, templateColumn->GetColumnNumber(), copy->GetColumnNumber(),
+                                            copy->GetNumberOfColumns());
     PopulateColumn(table, wrapper, attributes, copy.get());
     insertion += copy->GetNumberOfColumns();
 }

@@ -133,8 +133,3 @@ void TBProductStyle::DeleteTable(const UIDRef& table)
     }
 }
 
-void TBProductStyle::PopulateMatrixTable(ITableModel*, ITBProductGroupWrapper*, const PMString&,
-                                         ITBPaginationPageItemAttributes*)
-{
-    NotYet("PopulateMatrixTable");
-}

@@ -206,7 +206,6 @@ TEST_F(TBProductStyleTextTest, ATableInTheTextReachesThePopulationItsLabelAndAtt
         bool fNoExpansion;
         const char* fExpected;
     } cases[] = {
-        {"<matrixtable/>", nullptr, false, "TBProductStyle::PopulateMatrixTable is not available yet."},
         {" <matrixtable/>", nullptr, false, "ok"},
         {"plain", "as it stands", false, "ok"},
         {"plain", "0x92100kTBTablePopOptionHStringKey", true, "ok"},
