@@ -5,6 +5,7 @@
 #include "DemoText.h"
 #include "ListedView.h"
 #include "PaginationModuleStandIn.h"
+#include "TemplateTableDemo.h"
 
 #include "ITBDSV.h"
 #include "ITBProductGroupWrapper.h"
@@ -167,7 +168,9 @@ bool ShowProductTemplate(std::ostream& out)
     while (CmdUtils::GetUndoStepCount(db) > steps)
         if (CmdUtils::Undo(db) != kSuccess) break;
     out << "  Population undone, the card as built: " << (DocumentDumper::Dump(document) == built ? "yes" : "NO")
-        << "\n\n";
+        << "\n";
     DocumentManager::Get().CloseDocument(document);
-    return true;
+    const bool table = ShowTemplateTable(out);
+    out << "\n";
+    return table;
 }
