@@ -13,6 +13,8 @@
 #include "TBXMLModule.h"
 
 #include "tables/ITableSpans.h"
+#include "testing/DocumentDumper.h"
+#include "user/HeadlessUser.h"
 
 #include <filesystem>
 #include <fstream>
@@ -160,4 +162,24 @@ TEST_F(TBProductStyleHorizontalTest, AnEmptyTabularFieldDeletesItsTable)
     ASSERT_EQ(Run(Items({0}), Group({6, 7}), 1, 0, &error), kSuccess) << error;
     ASSERT_EQ(Tables().size(), 1u);
     EXPECT_EQ(Grid(Tables().front()), "Cap,x,x");
+}
+
+// Growing across is one undo step; a cancelled progress bar answers 2 with the table as it was.
+TEST_F(TBProductStyleHorizontalTest, ACancelLeavesTheTableAsItWas)
+{
+    BuildFrame();
+    AddTable({{"Item", "<<Name>>"}, {"", "<<Price>>"}});
+    SetKeyed(fFrames[0], "0x92100kTBTablePopOptionStringKey", "0x92100kTBTablePopOptionHStringKey");
+    History()->DiscardHistory(fDocument);
+    const std::string before = DocumentDumper::Dump(fDocument);
+    std::string error;
+    ASSERT_EQ(Run(Items({0}), Group({6, 7, 8}), 0, 0, &error), kSuccess) << error;
+    EXPECT_EQ(Grid(Tables().front()), "Item,Cap,Scarf,Belt|,9,8,7");
+    ASSERT_EQ(History()->CountUndoSteps(fDocument), 1);
+    ASSERT_EQ(History()->Undo(fDocument), kSuccess);
+    EXPECT_EQ(DocumentDumper::Dump(fDocument), before);
+
+    HeadlessUser::Get().QueueProgressCancel(PMString("0x53500kTBPopulatingTableKey"), 2);
+    EXPECT_EQ(Run(Items({0}), Group({6, 7, 8}), 0, 0), 2);
+    EXPECT_EQ(DocumentDumper::Dump(fDocument), before);
 }
