@@ -229,7 +229,8 @@ ErrorCode TBProductStyle::CreateMatrixTableWithThrow(ITableModel* table, TBMatri
         ITBProductGroupWrapper* firstOfRow = nullptr;
         for (size_t c = 0; c < columns.size(); ++c) {
             const TBHostTableColumn& column = *createdColumns[c];
-            ITBProductGroupWrapper* shown = columns[c].FirstSharedWith(rows[r]);
+            ITBProductGroupWrapper* const own = columns[c].FirstSharedWith(rows[r]);
+            ITBProductGroupWrapper* shown = own;
             // A group row without a record of the column shows the column's first record
             // found in the rows after it.
             for (size_t later = r; !shown && !rows[r].fName.IsEmpty() && later < rows.size(); ++later)
@@ -237,7 +238,9 @@ ErrorCode TBProductStyle::CreateMatrixTableWithThrow(ITableModel* table, TBMatri
             const int32 top = row.GetRowNumber(), left = column.GetColumnNumber();
             PopulateCell(table, GridArea(top, left, top + row.GetNumberOfRows(), left + column.GetNumberOfColumns()),
                          shown, emptyCellStyle, emptyCellContent);
-            if (shown && !firstOfRow) firstOfRow = shown;
+            // The row's header columns name the row by a record of its own, not one lent by a
+            // later row.
+            if (own && !firstOfRow) firstOfRow = own;
             if (shown && !firstOfTable) firstOfTable = shown;
         }
         const int32 top = row.GetRowNumber(), bottom = top + row.GetNumberOfRows();

@@ -6,6 +6,7 @@
 #include "MatrixTableFixture.h"
 
 #include "../CommandOutput.h"
+#include "ITBTableAttributeUtils.h"
 #include "TBID.h"
 
 #include "tables/ITableColumnWidths.h"
@@ -165,4 +166,24 @@ TEST_F(TBProductStyleMatrixTest, ATableIsWidenedByCopiesOfItsBodyColumns)
     EXPECT_EQ(Grid(table), "h,b1,b2,b1,b2,b2");
     EXPECT_EQ(style->CreateMatrixTable2(table, 1, 6), 1);
     EXPECT_EQ(table->GetTotalCols().count, 6);
+}
+
+// Rows grouped by a field: each group's header row, then its own value rows; the group row's
+// header column names its own group, not the group a later row lends a cell.
+TEST_F(TBProductStyleMatrixTest, GroupedRowsGetTheirGroupsHeaderRow)
+{
+    BuildFrame();
+    InterfacePtr<ITableModel> table =
+        AddTable({{"Size", "<<Colour>>"}, {"<<Category>>", ""}, {"<<Size>>", "<<Price>>"}}, 1, 0,
+                 "<matrixtable headercolumns='1'><rows field='Size'>"
+                 "<group field='Category'/></rows><columns field='Colour'/>"
+                 "</matrixtable>");
+    Utils<ITBTableAttributeUtils> options;
+    ASSERT_EQ(options->SetGroupName(table, 1, PMString("Category")), kSuccess);
+    ASSERT_EQ(options->SetRowType(table, 1, TBTableRowOptions::kRowTypeHeader), kSuccess);
+    ASSERT_EQ(options->SetPopulateWith(table, 1, TBTableRowOptions::kPopulateWithGroup), kSuccess);
+    History()->DiscardHistory(fDocument);
+    std::string error;
+    ASSERT_EQ(Fill({0, 6, 1}, &error), kSuccess) << error;
+    EXPECT_EQ(Grids(), std::vector<std::string>{"Size,Red,Green,Blue|Hats,,,|One,,9,|Tops,,,|S,10,,11"});
 }
