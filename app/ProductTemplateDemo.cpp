@@ -5,6 +5,7 @@
 #include "DemoText.h"
 #include "ListedView.h"
 #include "PaginationModuleStandIn.h"
+#include "MatrixTableDemo.h"
 #include "TemplateTableDemo.h"
 
 #include "ITBDSV.h"
@@ -171,6 +172,7 @@ bool ShowProductTemplate(std::ostream& out)
         << "\n";
     DocumentManager::Get().CloseDocument(document);
     const bool table = ShowTemplateTable(out);
+    const bool matrix = ShowMatrixTable(out);
     out << "\n";
-    return table;
+    return table && matrix;
 }

@@ -76,9 +76,10 @@ public:
     virtual ErrorCode ReleaseAnchoredObjects(PMString* error);
     virtual void DoUngroup(const UIDRef&) {}
     virtual bool16 HasKeepWithNextOverride() { return kFalse; }
-    // Fills every field specifier in the table's cells that names a tabular cell with that
-    // cell's content from the product's tabular data, adding no row or column: the number of
-    // specifiers filled. A template without tables fills none.
+    // Fills the table where it stands, adding no row or column: 1, or 0 when a section's
+    // population failed. A template never initialised fills only the specifiers that name a
+    // tabular cell, with that cell's content from the product's tabular data (1 when it
+    // filled any). A template without tables fills none.
     virtual int32 PopulateTableNoExpansion(ITableModel*, ITBProductGroupWrapper*, bool16 /*collapse*/, bool16 /*merge*/,
                                            ITBPaginationPageItemAttributes*)
     {

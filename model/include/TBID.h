@@ -827,3 +827,9 @@ constexpr PMIID IID_ITBRULESSUITE{0x5359B};
 constexpr ImplementationID kTBRulesSuiteLayoutCSBImpl{0x535A8};  // ITBRulesSuite of a layout selection
 constexpr ImplementationID kTBRulesSuiteASBImpl{0x535A9};        // ITBRulesSuite on the abstract selection boss
 constexpr ImplementationID kTBRulesSuiteTextCSBImpl{0x535AA};    // ITBRulesSuite of a text selection
+// What a matrix table's label says wrongly.
+constexpr ErrorCode kTBMatrixElementMissingErr = 0x53553;  // ~1: "rows" or "columns", an element the label lacks
+constexpr ErrorCode kTBMatrixSortDirectionErr = 0x53554;   // ~1: a sort direction, neither ascending nor descending
+constexpr ErrorCode kTBMatrixFieldEmptyErr = 0x5355C;      // ~1: the element or attribute whose field name is empty
+constexpr ErrorCode kTBMatrixNoBodyColumnErr = 0x5355D;    // ~1: a header column count that leaves no body column
+constexpr ErrorCode kTBMatrixResizeColumnErr = 0x1915F9;   // ~1: a resizing column number starting before column 1 (number of our choosing)

@@ -36,77 +36,6 @@
 
 #include <algorithm>
 
-namespace {
-
-// Replaces the text between a field specifier's markers by the content of the tabular cell
-// its start marker names.
-class FillSpecifiers : public TBTagProcessor {
-public:
-    explicit FillSpecifiers(ITBProductGroupWrapper* wrapper) : fWrapper(wrapper) {}
-    ~FillSpecifiers() override { Drop(); }
-
-    bool16 ProcessTag(ITextModel* story, int32 start, int32 length, ITBTagBoundsAttrData* startMarker,
-                      ITBTagBoundsAttrData*, bool16) override
-    {
-        if (!startMarker || startMarker->GetType() != ITBTagBoundsAttrData::eSpecifierStart || length < 2) return kTrue;
-        PMString recordID, fieldID, command;
-        if (!Utils<ITBTextMarkers>()->GetTabularFieldIDs(story, start, recordID, fieldID, command)) return kTrue;
-        ITBTabularData* table = TableOf(startMarker->GetFieldName());
-        const ITBTabularData::ICell* cell = table ? table->GetCellByID(fieldID, recordID) : nullptr;
-        if (!cell) return kTrue;
-        InterfacePtr<ITextModelCmds> commands(story, IID_ITEXTMODELCMDS);
-        if (!commands) return kTrue;
-        const int32 inside = start + 1;
-        if (length > 2) Process(commands->DeleteCmd(inside, length - 2));
-        const WideString content(cell->GetContent());
-        if (content.Length() > 0) {
-            Process(commands->InsertCmd(inside, boost::make_shared<WideString>(content)));
-            // The content must not keep the marker attribute it took from the start marker.
-            Utils<ITBTextMarkers>()->ClearAttribute(story, inside, content.Length());
-        }
-        ++fFilled;
-        return kTrue;
-    }
-    bool16 ProcessAdornedStory(ITextModel*, int32, ITBPageItemData*) override { return kTrue; }
-    bool16 ProcessAdornedFrame(const UIDRef&, ITBPageItemData*) override { return kTrue; }
-
-    int32 Filled() const { return fFilled; }
-
-private:
-    static void Process(ICommand* command)
-    {
-        InterfacePtr<ICommand> held(command);
-        if (held && CmdUtils::ProcessCommand(held) != kSuccess) ErrorUtils::PMSetGlobalErrorCode(kSuccess);
-    }
-
-    void Drop()
-    {
-        if (fTable) fTable->Release();
-        fTable = nullptr;
-    }
-
-    // The tabular data of the wrapper's field of that name, asked for once per field.
-    ITBTabularData* TableOf(const PMString& fieldName)
-    {
-        if (fTable && fFieldName == fieldName) return fTable;
-        fFieldName = fieldName;
-        Drop();
-        ITBField* field = fWrapper->GetFieldByName(fieldName);
-        if (!field) return nullptr;
-        int32 status = 0;
-        PMString error;
-        fTable = field->QueryTabularData(fWrapper->GetProjectForField(fieldName),
-                                         fWrapper->GetRecordForField(fieldName), status, error, 0);
-        return fTable;
-    }
-
-    ITBProductGroupWrapper* fWrapper;
-    PMString fFieldName;
-    ITBTabularData* fTable = nullptr;  // one reference
-    int32 fFilled = 0;
-};
-
-}  // namespace
 
 REGISTER_IMPLEMENTATION(TBProductStyle, kTBProductStyleImpl)
 
@@ -309,26 +238,4 @@ bool16 TBProductStyle::UngroupWalkHierarchy(IHierarchy* item)
         Utils<IPageItemTypeUtils>()->IsGroup(::GetUIDRef(item)))
         DoUngroup(::GetUIDRef(item));
     return kTrue;
-}
-
-int32 TBProductStyle::PopulateTableNoExpansion(ITableModel* table, ITBProductGroupWrapper* wrapper, bool16, bool16,
-                                               ITBPaginationPageItemAttributes*)
-{
-    if (!table || !wrapper) return 0;
-    FillSpecifiers filler(wrapper);
-    Utils<ITBTableUtils>()->CallTagProcessor(table, &filler, nullptr, nullptr);
-    return filler.Filled();
-}
-
-ErrorCode TBProductStyle::CreateMatrixTable2(ITableModel* table, int32 copies, bool16 headerColumns)
-{
-    const int32 columns = table ? table->GetTotalCols().count : 0;
-    const int32 body = columns - std::max<int32>(headerColumns, 0);
-    if (body <= 0) return kFailure;
-    PMString message;
-    for (int32 n = 0; n < copies; ++n) {
-        const ErrorCode copied = TBTableUtils::InsertColumnCopy(table, headerColumns + n % body, columns + n, message);
-        if (copied != kSuccess) return copied;
-    }
-    return kSuccess;
 }

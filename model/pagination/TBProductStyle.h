@@ -17,6 +17,7 @@
 #include "base/UID.h"
 #include "objectmodel/CPMUnknown.h"
 
+#include <memory>
 #include <vector>
 
 class IDataBase;
@@ -25,6 +26,8 @@ class ITBPageItemData;
 class ITBTagBoundsAttrData;
 class TBPopulateFieldSpecProcessor;
 class TBHostTableColumn;
+struct TBColumnOrRowRecords;
+using TBMatrixEntries = K2Vector<TBColumnOrRowRecords>;
 class TBHostTableRow;
 class RangeProgressBar;
 
@@ -41,11 +44,12 @@ public:
     bool16 ApplyPostPaginationRules(IHierarchy* item, ITBProductGroupWrapper* product, PMString* error) override;
     ErrorCode PopulateAndApplyPaginationRules(PMString* error) override;
     UIDList GetUIDList() const override { return fItems; }
-    // Fills every field specifier in the table's cells that names a tabular cell (by the
-    // record ID and field ID kept on its start marker) with that cell's content, taken from
-    // the tabular data of the product's field of that name, between the specifier's markers.
-    // Specifiers of fields the product does not have, or of cells the data does not hold,
-    // keep their text. No row or column is added. The number of specifiers filled.
+    // Fills the table where it stands, adding no row or column: header, body and footer rows
+    // with the whole product; collapses with `collapse`, merges every section and applies the
+    // column attributes with `merge`. 1, or 0 when a section's population failed. A template
+    // never initialised (the tabular data's prototype filler) fills only the specifiers that
+    // name a tabular cell (by the record and field IDs on their start marker) with that cell
+    // of the product's tabular data: 1 when it filled any.
     int32 PopulateTableNoExpansion(ITableModel* table, ITBProductGroupWrapper* product, bool16 collapse, bool16 merge,
                                    ITBPaginationPageItemAttributes* attributes) override;
     // Widens the table by `copies` columns at its end, copies of its body columns (those
@@ -155,9 +159,49 @@ public:
     void PopulateXSLTable(ITableModel* table, ITBProductGroupWrapper* wrapper, const PMString& label);
     void PopulateTableVertically(ITableModel* table, ITBProductGroupWrapper* wrapper,
                                  ITBPaginationPageItemAttributes* attributes);
-    void PopulateTableHorizontally(ITableModel* table, ITBProductGroupWrapper* wrapper,
-                                   ITBPaginationPageItemAttributes* attributes);
+    // A column per record, copies of the body columns in turn (the first column, when there
+    // are more, filled once with the whole wrapper and kept as the leading one), the template
+    // columns then deleted; a table left with nothing is deleted. 1, or 0 when the template
+    // columns or header and footer could not be dealt with.
+    int16 PopulateTableHorizontally(ITableModel* table, ITBProductGroupWrapper* wrapper,
+                                    ITBPaginationPageItemAttributes* attributes);
+    // A "resizecolumns" label resizes its columns to their content.
     void ProcessOptionalColumnResizing(const PMString& label, ITableModel* table);
+    // A copy of the template column after column `insertion` - 1, filled with the record;
+    // `insertion` moves past it. Nothing without a template column.
+    void InsertAndPopulateColumn(ITableModel* table, int32& insertion, ITBProductGroupWrapper* wrapper,
+                                 ITBPaginationPageItemAttributes* attributes, TBHostTableColumn* templateColumn);
+    void PopulateColumn(ITableModel* table, ITBProductGroupWrapper* wrapper,
+                        ITBPaginationPageItemAttributes* attributes, TBHostTableColumn* column);
+    // The columns keep their total width, shared by their widest text; without any text they
+    // keep their widths.
+    void ResizeColumnsToFitContent(ITableModel* table, int32 first, int32 count, int16 includeHeader);
+    // Matrix tables: the label's rows and columns crossed over the product's records (its
+    // "groupname" group's, which must exist: TBError 0x53533 naming it), split into copies of
+    // the template by "maxColumns", sized, merged, copied and stroked as the label says; a
+    // table without a row or a column to show is deleted.
+    // One table from the entries (pruned of those without a record on the other axis): a copy
+    // of the body columns per column and of a template row per row, every cell showing the
+    // first record its column and row share, header columns, corners, heads and feet too, the
+    // template's own body columns and rows deleted. 0; kTBMatrixTableDeletedCode when the table
+    // was deleted for having nothing to show; the host's code of a failed template deletion.
+    // TBError 0x5355D when the header columns leave no body column.
+    ErrorCode CreateMatrixTableWithThrow(ITableModel* table, TBMatrixEntries rows, TBMatrixEntries columns,
+                                         int16 headerColumns, int16 headerColumnsOnRight,
+                                         const PMString& emptyCellStyle, const PMString& emptyCellContent);
+    std::vector<std::shared_ptr<TBHostTableColumn>> CreateMatrixTableColumnsWithThrow(ITableModel* table,
+                                                                                      const TBMatrixEntries& rows,
+                                                                                      TBMatrixEntries& columns,
+                                                                                      const ColRange& bodyColumns);
+    std::vector<std::shared_ptr<TBHostTableRow>> CreateMatrixTableRows(ITableModel* table, TBMatrixEntries& rows,
+                                                                       const TBMatrixEntries& columns);
+    // Each anchor cell of the area, filled with the record; without one, its text replaced by
+    // the empty-cell content (attribute characters kept) or emptied, and the empty-cell style
+    // applied. A cell holding nothing is left alone.
+    void PopulateCell(ITableModel* table, const GridArea& area, ITBProductGroupWrapper* record,
+                      const PMString& emptyCellStyle, const PMString& emptyCellContent);
+    void PopulateCell(ITableModel* table, const GridAddress& cell, ITBProductGroupWrapper* record,
+                      const PMString& emptyCellStyle, const PMString& emptyCellContent);
     // The records of the product, one populated copy of the scratch text each, into the story.
     void RepeatForEachRecord_SCRIPTLABEL_WalkHier(ITBProductGroupWrapper* product, class TBTemporaryTextModel& scratch,
                                                   ITextModel* story, const PMString& group, const PMString& field);

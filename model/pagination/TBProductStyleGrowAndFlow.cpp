@@ -20,6 +20,7 @@
 #include "layout/IHierarchy.h"
 #include "layout/IMultiColumnTextFrame.h"
 #include "layout/LayoutIDs.h"
+#include "objectmodel/Boss.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
 #include "text/IItemStrand.h"

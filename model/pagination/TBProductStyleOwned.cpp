@@ -133,20 +133,3 @@ void TBProductStyle::DeleteTable(const UIDRef& table)
     }
 }
 
-void TBProductStyle::PopulateMatrixTable(ITableModel*, ITBProductGroupWrapper*, const PMString&,
-                                         ITBPaginationPageItemAttributes*)
-{
-    NotYet("PopulateMatrixTable");
-}
-void TBProductStyle::PopulateXSLTable(ITableModel*, ITBProductGroupWrapper*, const PMString&)
-{
-    NotYet("PopulateXSLTable");
-}
-void TBProductStyle::PopulateTableHorizontally(ITableModel*, ITBProductGroupWrapper*, ITBPaginationPageItemAttributes*)
-{
-    NotYet("PopulateTableHorizontally");
-}
-void TBProductStyle::ProcessOptionalColumnResizing(const PMString& label, ITableModel*)
-{
-    if (label.Contains(TemplateKey("ResizeColumns("))) NotYet("ProcessOptionalColumnResizing");
-}

@@ -16,6 +16,7 @@
 #include "commands/CmdUtils.h"
 #include "commands/ErrorUtils.h"
 #include "commands/ICommand.h"
+#include "objectmodel/Boss.h"
 #include "objectmodel/IRealNumberData.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"

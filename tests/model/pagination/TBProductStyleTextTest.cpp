@@ -206,11 +206,7 @@ TEST_F(TBProductStyleTextTest, ATableInTheTextReachesThePopulationItsLabelAndAtt
         bool fNoExpansion;
         const char* fExpected;
     } cases[] = {
-        {"<matrixtable/>", nullptr, false, "TBProductStyle::PopulateMatrixTable is not available yet."},
         {" <matrixtable/>", nullptr, false, "ok"},
-        {"rows <htmltable/>", nullptr, false, "TBProductStyle::PopulateXSLTable is not available yet."},
-        {"plain", "0x92100kTBTablePopOptionHStringKey", false,
-         "TBProductStyle::PopulateTableHorizontally is not available yet."},
         {"plain", "as it stands", false, "ok"},
         {"plain", "0x92100kTBTablePopOptionHStringKey", true, "ok"},
     };
