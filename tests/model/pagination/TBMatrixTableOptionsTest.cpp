@@ -264,8 +264,8 @@ TEST_F(TBMatrixTableOptionsTest, TheNamedGroupIsFoundDepthFirst)
     EXPECT_EQ(TBMatrixTableOptions::FindGroup(root, PMString("Colour")), nullptr);
 }
 
-// Column specifications of resizing rules.
-TEST_F(TBMatrixTableOptionsTest, ColumnSpecificationsGiveTheirBounds)
+// The column ranges of resizing rules.
+TEST_F(TBMatrixTableOptionsTest, ColumnRangesGiveTheirBounds)
 {
     const std::map<std::string, std::pair<int32, int32>> cases{
         {"5", {5, 5}}, {"3-6", {3, 6}}, {"4+", {4, kTBMatrixUnbounded}}, {"", {0, 0}}, {"0-2", {0, 2}}};
