@@ -1,7 +1,9 @@
 #pragma once
 // The rule arranger: looks the frames of a placed formatting rule up by name, refreshes their
-// bounds from the document, finds their visual rows and moves them, as one undo step, to
-// the positions worked out on the records.
+// bounds from the document, and lays them out inside a rectangle (flowed into rows or
+// columns, packed, fitted as a grid, positioned as a block, edge-aligned). Every layout
+// works on the records first and writes the document at the end, its moves one undo step,
+// so a layout that does not fit leaves the document as it was.
 //
 // Bounds are always the items' path bounds in pasteboard coordinates.
 
@@ -57,6 +59,50 @@ public:
     void SetFramesRowOnInersect(const PMRect& band, int row);
     // Appends the number of records of each row 1, 2, ... to counts.
     void GetNumberOfFramesPerRow(K2Vector<int>& counts) const;
+
+    // Moves every record by (dx, dy), keeping its size.
+    void AdjustAllInternalFrames(PMReal dx, PMReal dy);
+    // Moves every record by one amount so that their union's top-left corner lands on the
+    // rectangle's.
+    void UpdateFramesRelativeToTopLeft(const PMRect& rect);
+    // Shifts the block of records into the spare room for a position code: 1 top-left, 2
+    // top-middle, 3 top-right, 4 middle-left, 5 centre, 6 middle-right, 7 to 9 the bottom
+    // ones. False for another code, for a rectangle or block without width or height, and
+    // for a block larger than the rectangle.
+    bool16 PositionFrames(const PMRect& rect, int position);
+
+    // The layouts. Each computes on the records, then moves the frames as one undo step;
+    // false, the document untouched, when the frames do not fit.
+    //
+    // The frames put at the rectangle's top-left corner, then the block shifted as
+    // PositionFrames says; false for an empty list.
+    bool16 PositionWithin(const PMRect& rect, int position);
+    // Flowed by name from the rectangle's top-left corner, in rows ("left-right") or columns
+    // (any other direction); the first frame always goes to the corner, even when it is
+    // larger than the rectangle. The block is then positioned when it fits. With keepOrder,
+    // AlignWithinKeepOrder. The rows hold copies of the frames as flowed, before the shift.
+    bool16 AlignWithin(const PMRect& rect, PMReal hGap, PMReal vGap, const std::string& direction, int position,
+                       bool keepOrder);
+    // The frames in their visual order, each visual row kept a row: false when a row is too
+    // wide or the rows too high for the rectangle.
+    bool16 AlignWithinKeepOrder(const PMRect& rect, PMReal hGap, PMReal vGap, int position);
+    // In list order, as many to a row as fit; each row then aligned ("left", "right",
+    // "center" or "middle", "justified"; the last row by lastLineAlignment; other texts leave
+    // the row as packed).
+    bool16 PackIntoRows(const PMRect& rect, PMReal hGap, PMReal vGap, const std::string& lineAlignment,
+                        const std::string& lastLineAlignment);
+    // The frames, in their visual rows, resized to equal cells filling the rectangle (a row
+    // of n frames: n cells across with hGap between; r rows: r cells down with vGap between),
+    // moved there, and the pictures among them fitted again. A failed move or resize leaves
+    // the document as it was.
+    bool16 FitWithin(const PMRect& rect, PMReal hGap, PMReal vGap);
+    // Edges lined up with the union of all frames: 1 horizontal centres, 2 vertical centres,
+    // 3 tops, 4 bottoms, 5 lefts, 6 rights; another code moves nothing but still commits.
+    bool16 AlignFrames(int edge);
+
+    // The two finishing steps of FitWithin. False when any resize failed, after trying all.
+    bool16 ResizeSplineItemsOnDocument();
+    void ReapplyImageFitting();
 
 private:
     void Collect(const UIDRef& item);
