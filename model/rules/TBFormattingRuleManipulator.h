@@ -1,18 +1,22 @@
 #pragma once
 // The rule arranger: looks the frames of a placed formatting rule up by name, refreshes their
 // bounds from the document, and lays them out inside a rectangle (flowed into rows or
-// columns, packed, fitted as a grid, positioned as a block, edge-aligned). Every layout
-// works on the records first and writes the document at the end, its moves one undo step,
-// so a layout that does not fit leaves the document as it was.
+// columns, packed, fitted as a grid, positioned as a block, edge-aligned). Items of several
+// frames that move as one are arranged by the class operations. Every layout works on the
+// records first and writes the document at the end, its moves one undo step, so a layout
+// that does not fit leaves the document as it was.
 //
 // Bounds are always the items' path bounds in pasteboard coordinates.
 
 #include "FormattingRuleGroupManipulator.h"
+#include "FormattingRuleItem.h"
 
 #include "base/PMPoint.h"
 #include "base/PMRect.h"
 #include "base/PMString.h"
 #include "base/UID.h"
+
+#include <boost/shared_ptr.hpp>
 
 #include <string>
 
@@ -103,6 +107,26 @@ public:
     // The two finishing steps of FitWithin. False when any resize failed, after trying all.
     bool16 ResizeSplineItemsOnDocument();
     void ReapplyImageFitting();
+
+    // Items of several page items that move as one, each placed by its shared bounding box.
+    // Each operation reads the items' bounds from the document first and commits its moves
+    // as one undo step, or none when a move fails.
+    using ItemList = K2Vector<boost::shared_ptr<FormattingRuleItem>>;
+    // All items as one row against the rectangle: "left", "right", "center"/"centre"/
+    // "middle", "justified" across; "top", "bottom", "vcenter"/"vcentre" down; any other
+    // keyword commits the items where they are.
+    static bool16 Align(ItemList& items, const PMRect& rect, const std::string& keyword);
+    // The items flowed in list order from the rectangle's top-left corner, hGap apart,
+    // each new line vGap below the lowest item so far; then each line aligned across
+    // (lastLineAlignment for the last) and its items down within it ("center"/"centre",
+    // "bottom"; anything else keeps them at the line's top). False, nothing moved, when the
+    // first item is wider than the rectangle or a line would end below it; a dry run only
+    // answers.
+    static bool16 Arrange(ItemList& items, const PMRect& rect, PMReal hGap, PMReal vGap,
+                          const std::string& lineAlignment, const std::string& lastLineAlignment,
+                          const std::string& verticalAlignment, bool16 dryRun);
+    // The items' edges lined up with the union of all: the codes of AlignFrames.
+    static bool16 AlignEdges(ItemList& items, int edge);
 
 private:
     void Collect(const UIDRef& item);
