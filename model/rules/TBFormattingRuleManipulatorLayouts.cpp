@@ -123,7 +123,8 @@ bool16 TBFormattingRuleManipulator::AlignWithin(const PMRect& rect, PMReal hGap,
     for (size_t i = 0; i < fFrames.size(); ++i) {
         FormattingRuleSplineItem& frame = *fFrames[i];
         if (frame.fItem == UIDRef::gNull) continue;
-        const PMRect now = RuleFrameReadBack(frame);
+        // Refreshed from the document above.
+        const PMRect now = frame.fBounds;
         const PMReal width = now.Width();
         const PMReal height = now.Height();
         if (i > 0 && rows) {
@@ -171,7 +172,7 @@ bool16 TBFormattingRuleManipulator::AlignWithinKeepOrder(const PMRect& rect, PMR
     for (size_t i = 0; i < fFrames.size(); ++i) {
         FormattingRuleSplineItem& frame = *fFrames[i];
         if (frame.fItem == UIDRef::gNull) continue;
-        const PMRect now = RuleFrameReadBack(frame);
+        const PMRect now = frame.fBounds;
         if (i > 0 &&
             !RuleFrameKeepOrderStep(flow, rect, hGap, vGap, frame.fRow, currentRow, place, now.Width(), now.Height()))
             return kFalse;
