@@ -821,3 +821,7 @@ constexpr ImplementationID kTBVersionsPanelUtilsImpl{
     0x191537};  // ITBPanelUtils of the versions panel: the front document's temporary view
 constexpr ErrorCode kTBNoSuchProductGroupErr = 0x53533;       // ~1: a group label that names no group of the product
 constexpr ErrorCode kTBConditionalTextErr = 0x5353B;          // conditional text that does not parse (message ready)
+// The frames of a placed formatting rule laid out within a rectangle, on the utility boss
+// (numbers of our choosing).
+constexpr PMIID IID_ITBRULEFRAMEARRANGER{0x1918E5};
+constexpr ImplementationID kTBRuleFrameArrangerImpl{0x1918E5};

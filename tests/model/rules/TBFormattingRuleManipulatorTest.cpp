@@ -4,8 +4,10 @@
 #include "RuleFramesFixture.h"
 
 #include "FailingCommand.h"
+#include "ITBRuleFrameArranger.h"
 
 #include "layout/LayoutIDs.h"
+#include "objectmodel/Utils.h"
 
 #include <memory>
 
@@ -82,6 +84,29 @@ TEST_F(TBFormattingRuleManipulatorTest, AFrameIsFoundByItsNameInAnyCaseTheFirstM
     Label(fSwatch, "price");
     Label(fPhoto, "PRICE");
     EXPECT_EQ(manipulator.FindFrameByName(fRule, PMString("Price")), fPhoto) << "met first in the walk";
+}
+
+TEST_F(TBFormattingRuleManipulatorTest, TheUtilityBossFlowsAPlacedRulesFramesWithinARectangle)
+{
+    Utils<ITBRuleFrameArranger> arranger;
+    ASSERT_TRUE(arranger);
+    const PMRect rect(500, 500, 800, 600);
+    const int32 steps = Steps();
+    EXPECT_TRUE(
+        arranger->AlignFramesWithin(fRule, PMString("text*"), rect, 10.0, 10.0, PMString("left-right"), 1, kFalse));
+    EXPECT_EQ(Steps(), steps + 1);
+    EXPECT_EQ(Bounds(fPrice), PMRect(500, 500, 600, 540)) << "by label: Price before Title";
+    EXPECT_EQ(Bounds(fTitle), PMRect(610, 500, 710, 540));
+
+    const std::string dump = Dump();
+    EXPECT_FALSE(
+        arranger->AlignFramesWithin(fRule, PMString("^none"), rect, 0.0, 0.0, PMString("left-right"), 1, kFalse));
+    EXPECT_FALSE(
+        arranger->AlignFramesWithin(UIDRef::gNull, PMString(), rect, 0.0, 0.0, PMString("left-right"), 1, kFalse));
+    EXPECT_FALSE(arranger->AlignFramesWithin(fRule, PMString("text*"), PMRect(500, 500, 550, 530), 0.0, 0.0,
+                                             PMString("left-right"), 1, kFalse))
+        << "the second frame does not fit below the first";
+    EXPECT_EQ(Dump(), dump);
 }
 
 // Records the caller adds, without page items.
