@@ -6,8 +6,19 @@
 #include "RuleLayoutsReference.h"
 
 #include "FailingCommand.h"
+#include "ITBClassFactory.h"
+#include "ITBFieldDefinition.h"
+#include "ITBFieldDefinitionList.h"
+#include "ITBPageItemData.h"
+#include "ITBProject.h"
+#include "TBField.h"
+#include "TBPictureOptions.h"
+#include "TBProject.h"
+#include "TBRecord.h"
+#include "project/TBTestProjects.h"
 
 #include "layout/LayoutIDs.h"
+#include "objectmodel/Utils.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -127,6 +138,46 @@ TEST_F(TBFormattingRuleLayoutsTest, FittingMakesEqualCellsPerRowAndOneFailureLea
     EXPECT_EQ(Bounds(frames[1]), PMRect(110 + third, 100, 110 + 2 * third, 145));
     EXPECT_EQ(Bounds(frames[2]), PMRect(120 + 2 * third, 100, 400, 145));
     EXPECT_EQ(Bounds(frames[3]), PMRect(100, 155, 400, 200));
+}
+
+TEST_F(TBFormattingRuleLayoutsTest, FittedPictureFieldsHaveTheirPictureFittingAppliedAgain)
+{
+    // A frame showing A1's Photo, whose picture options fill the frame, centred.
+    InterfacePtr<ITBProject> project(OpenTestProject(PMString("Products")), IID_ITBPROJECT);
+    auto* products = dynamic_cast<TBProject*>(project.get());
+    ASSERT_TRUE(products);
+    auto* record = new TBRecord("A1");
+    auto* photo = new TBField("Photo", "lamp.png");
+    record->AddField(photo);
+    products->AddRecord(record);
+    InterfacePtr<ITBFieldDefinitionList> definitions(project, IID_ITBFIELDDEFINITIONLIST);
+    ITBFieldDefinition* definition = Utils<ITBClassFactory>()->NewFieldDefinition();
+    definition->SetName(PMString("Photo"));
+    definitions->Append(definition);
+    photo->SetFieldDefinition(definition);
+    TBPictureOptions options;
+    options.SetImageScale(TBPictureOptions::kScaleFill);
+    options.SetImageAlign(TBPictureOptions::kAlignCentre);
+    definition->SetPictureOptions(options);
+
+    const UIDRef tagged = Picture(PMRect(0, 400, 40, 420), "tagged");
+    const UIDRef plain = Picture(PMRect(50, 400, 90, 420), "plain");
+    InterfacePtr<ITBPageItemData> tag(tagged, IID_ITBPAGEITEMDATA);
+    ASSERT_TRUE(tag);
+    tag->SetProjectName("Products");
+    tag->SetUniqueIdentifier(PMString("A1"));
+    tag->SetFieldName("Photo");
+    tag->SetType(ITBPageItemData::kFieldFrame);
+
+    TBFormattingRuleManipulator list;
+    list.AddFrame(new FormattingRuleSplineItem(tagged, PMString()));
+    list.AddFrame(new FormattingRuleSplineItem(plain, PMString()));
+    EXPECT_TRUE(list.FitWithin(PMRect(0, 0, 210, 50), 10.0, 10.0));
+    EXPECT_EQ(Bounds(tagged), PMRect(0, 0, 100, 50));
+    EXPECT_EQ(Bounds(FrameUtils::GetGraphicContent(tagged)), PMRect(0, 0, 100, 50)) << "filled again";
+    EXPECT_EQ(Bounds(plain), PMRect(110, 0, 210, 50));
+    EXPECT_EQ(Bounds(FrameUtils::GetGraphicContent(plain)), PMRect(110, 0, 130, 10))
+        << "a picture of no field keeps its size at the frame's corner";
 }
 
 TEST_F(TBFormattingRuleLayoutsTest, AFrameWithoutHeightIsARowOfItsOwnWhenFitting)
