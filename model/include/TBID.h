@@ -823,5 +823,5 @@ constexpr ErrorCode kTBNoSuchProductGroupErr = 0x53533;       // ~1: a group lab
 constexpr ErrorCode kTBConditionalTextErr = 0x5353B;          // conditional text that does not parse (message ready)
 // The frames of a placed formatting rule laid out within a rectangle, on the utility boss
 // (numbers of our choosing).
-constexpr PMIID IID_ITBRULEFRAMEARRANGER{0x1918E5};
-constexpr ImplementationID kTBRuleFrameArrangerImpl{0x1918E5};
+constexpr PMIID IID_ITBRULEFRAMEARRANGER{0x19173B};
+constexpr ImplementationID kTBRuleFrameArrangerImpl{0x19173B};

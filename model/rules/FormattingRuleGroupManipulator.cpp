@@ -17,7 +17,7 @@
 namespace {
 
 // 0 for an item that is no frame.
-int32 FrameKindOf(const UIDRef& item)
+int32 RuleFrameKindOf(const UIDRef& item)
 {
     InterfacePtr<IFrameType> type(item, IID_IFRAMETYPE);
     return type ? static_cast<int32>(type->GetFrameType()) : 0;
@@ -84,13 +84,13 @@ FormattingRuleFrameRow* FormattingRuleGroupManipulator::GetOrCreateRow(int index
 
 bool16 FormattingRuleGroupManipulator::IsPictureSplineItem(const UIDRef& item)
 {
-    const int32 kind = FrameKindOf(item);
+    const int32 kind = RuleFrameKindOf(item);
     return kind >= 1 && kind <= 3;
 }
 
 bool16 FormattingRuleGroupManipulator::IsTextSplineItem(const UIDRef& item)
 {
-    const int32 kind = FrameKindOf(item);
+    const int32 kind = RuleFrameKindOf(item);
     return kind == 4 || kind == 5;
 }
 
