@@ -30,6 +30,7 @@
 #include "ProductTablesDemo.h"
 #include "ProductTemplateDemo.h"
 #include "ProjectUtilitiesDemo.h"
+#include "RuleArrangerDemo.h"
 #include "RuleSetStoryDemo.h"
 #include "RuleSetsDemo.h"
 #include "RuleUpdateDemo.h"
@@ -238,6 +239,7 @@ int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, 
     if (!ShowRuleSets(out)) return 1;
     if (!ShowRuleUpdate(out)) return 1;
     if (!ShowRuleSetStory(out)) return 1;
+    if (!ShowRuleArranger(out)) return 1;
     if (!ShowDataSourcePanel(0, 3, out)) return 1;
     const std::string text = CatalogueText(records);
     DocumentBuilder builder;

@@ -833,3 +833,7 @@ constexpr ErrorCode kTBMatrixSortDirectionErr = 0x53554;   // ~1: a sort directi
 constexpr ErrorCode kTBMatrixFieldEmptyErr = 0x5355C;      // ~1: the element or attribute whose field name is empty
 constexpr ErrorCode kTBMatrixNoBodyColumnErr = 0x5355D;    // ~1: a header column count that leaves no body column
 constexpr ErrorCode kTBMatrixResizeColumnErr = 0x1915F9;   // ~1: a resizing column number starting before column 1 (number of our choosing)
+// The frames of a placed formatting rule laid out within a rectangle, on the utility boss
+// (numbers of our choosing).
+constexpr PMIID IID_ITBRULEFRAMEARRANGER{0x19173B};
+constexpr ImplementationID kTBRuleFrameArrangerImpl{0x19173B};
