@@ -15,20 +15,6 @@
 
 namespace {
 
-// The global error code and its text put back when the scope ends, so that a move refused
-// by the host is answered as false without leaving its error for the next command.
-class RuleMoveErrorState {
-public:
-    RuleMoveErrorState() : fCode(ErrorUtils::PMGetGlobalErrorCode()), fText(ErrorUtils::PMGetGlobalErrorString()) {}
-    ~RuleMoveErrorState() { ErrorUtils::PMSetGlobalErrorCode(fCode, fText.empty() ? nullptr : &fText); }
-    RuleMoveErrorState(const RuleMoveErrorState&) = delete;
-    RuleMoveErrorState& operator=(const RuleMoveErrorState&) = delete;
-
-private:
-    ErrorCode fCode;
-    PMString fText;
-};
-
 // Whether the item has a script label, and which.
 bool RuleFrameLabelOf(const UIDRef& item, PMString& label)
 {
@@ -133,7 +119,8 @@ bool16 TBFormattingRuleManipulator::PositionSplineItem(const UIDRef& item, const
     const PMRect current = GetItemBounds(item);
     const PMReal dx = target.X() - current.Left();
     const PMReal dy = target.Y() - current.Top();
-    RuleMoveErrorState kept;
+    // A move the host refuses is answered as false without leaving its error for the next command.
+    GlobalErrorStatePreserver kept;
     return transform->TransformItems(UIDList(item), Transform::PasteboardCoordinates(),
                                      Transform::TransformOrigin::At(current.LeftTop()),
                                      Transform::TransformValue::TranslateBy(dx, dy)) == kSuccess;
