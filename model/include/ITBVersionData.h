@@ -203,7 +203,10 @@ public:
         bool16 fErrorLayer = kFalse;
     };
 
-    // Frame-based slots chosen in the versions panel.
+    // Frame-based slots chosen in the versions panel: every action the containers of the
+    // selected versions' selected slots (all slots when none is selected) propose, as one undo
+    // step; false, the run undone, when an action failed. Whether any such action exists
+    // (no fallback to all slots).
     virtual bool16 AutoVersionSelectedSlots(PMString& errorText) = 0;
     virtual bool16 CanAutoVersionSelectedSlots() = 0;
 
@@ -450,8 +453,12 @@ public:
                             PMString& errorText) = 0;
     virtual bool16 MoveSlotInAllVersions(const PMString& fromSlot, const PMString& toSlot, PMString& errorText) = 0;
     virtual bool16 CanMoveSlots() = 0;
-    virtual bool16 PaginateSlots(PMString& errorText) = 0;
-    virtual bool16 RepositionPopulatedSlots(PMString& errorText) = 0;
+    // The selected versions' selected slots (every version and slot when none is selected),
+    // one undo step for the pagination, one per moved slot for the repositioning: 0 done, 1
+    // no pagination options, an unsupported pagination type or a failed move, 2 cancelled,
+    // else the pagination module's code; `errorText` holds its message.
+    virtual ErrorCode PaginateSlots(PMString& errorText) = 0;
+    virtual ErrorCode RepositionPopulatedSlots(PMString& errorText) = 0;
     virtual bool16 CreateTextFrameForSlot(const VersionSlot& slot) = 0;
 
     // Containers: the placed or placeholder frames of every slot and version.

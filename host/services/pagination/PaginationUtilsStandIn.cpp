@@ -66,6 +66,7 @@ std::map<std::pair<std::string, int32>, std::string>& PlaceRules()
 }
 
 std::string gMoveFailure;
+int32 gMovesBeforeFailure = 0;
 std::string gPaginationFailure;
 int32 gPaginations = 0;
 
@@ -121,15 +122,16 @@ void PaginationUtilsStandIn::NameRule(const std::string& pageText, int32 positio
         PlaceRules()[{pageText, position}] = ruleName;
 }
 
-void PaginationUtilsStandIn::FailMoves(const std::string& message)
+void PaginationUtilsStandIn::FailMoves(const std::string& message, int32 movesFirst)
 {
     gMoveFailure = message;
+    gMovesBeforeFailure = movesFirst;
 }
 
 bool16 PaginationUtilsStandIn::MoveItemsToPosition(ITBProject*, const UIDList& items, const PMString& pageText,
                                                    int32 position, PMString& errorText)
 {
-    if (!gMoveFailure.empty()) {
+    if (!gMoveFailure.empty() && gMovesBeforeFailure-- <= 0) {
         errorText = Fixed(gMoveFailure);
         return kFalse;
     }

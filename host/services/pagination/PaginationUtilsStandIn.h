@@ -56,7 +56,8 @@ public:
     // The rule the place of that page text and position gets ("" for none). Kept for the
     // process, cleared by ClearRules.
     static void NameRule(const std::string& pageText, int32 position, const std::string& ruleName);
-    static void FailMoves(const std::string& message);
+    // After `movesFirst` more moves succeed, the moves fail with the message (empty: none fail).
+    static void FailMoves(const std::string& message, int32 movesFirst = 0);
 };
 
 // The stand-in module's run helper maker: its helpers find an asset as the snippet file of

@@ -1,0 +1,35 @@
+#pragma once
+// The field writes of one slot operation into the versions' data source, which the document's
+// undo does not reach: taken back, last first, when the operation ends without Keep().
+
+#include "ITBProject.h"
+#include "ITBRecord.h"
+
+#include "base/PMString.h"
+
+#include <vector>
+
+class VersionSlotFieldWrites {
+public:
+    explicit VersionSlotFieldWrites(ITBProject* project) : fProject(project) {}
+    ~VersionSlotFieldWrites();
+    VersionSlotFieldWrites(const VersionSlotFieldWrites&) = delete;
+    VersionSlotFieldWrites& operator=(const VersionSlotFieldWrites&) = delete;
+
+    // Writes the content into the record's field of that name as the user would; false,
+    // nothing written, when the record has no such field or the project refuses.
+    bool16 Write(ITBRecord* record, const PMString& fieldName, const PMString& content);
+    void Keep() { fKept = true; }
+
+private:
+    void TakeBack();
+
+    struct Written {
+        ITBRecord* fRecord;
+        PMString fField;
+        PMString fBefore;
+    };
+    ITBProject* fProject;
+    std::vector<Written> fWrites;
+    bool fKept = false;
+};
