@@ -71,7 +71,9 @@ bool16 TBVersionData::SynchronizeAssetBank(const PMString&)
     PMString message;
     bool16 success = kFalse;
     try {
-        SynchronizeFormattingRules();
+        PMString ruleError;
+        SynchronizeFormattingRules(ruleError);
+        CreateMasterPageTemplateAssets();
 
         Utils<ITBPaginationHelperUtils> module;
         InstalledPaginationHelper helper(

@@ -10,6 +10,7 @@
 #include "base/BaseTypes.h"
 #include "base/UID.h"
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -94,6 +95,34 @@ public:
     // Every instance of a record whose version is a layer the placeholder manages.
     bool16 AreInstancesManagedCorrectly(TBVersionData& data, const PlaceHolderContainerData* placeholder) const;
 
+    // Carries out the action (none: only the refresh) as one undo step: true when it ran,
+    // false when it stopped early (a frame gone, a layer that cannot be made), the step
+    // aborted and no refresh. Failed copies, creations and transformations are shown in an
+    // alert; what was done before them stays.
+    bool16 DoAction(TBVersionData& data, ContainerAction* action, int16 refresh);
+    // The frame with its whole text thread deleted: true when the command succeeded.
+    bool16 Delete(TBVersionData& data);
+    // A copy of the frame (with its thread) on the slot's version, that version applied; a
+    // failure is shown in an error alert and answers false.
+    bool16 CopyToVersion(TBVersionData& data, const VersionSlot& slot);
+    // The frame's object is no longer in its document.
+    bool16 IsFrameGone() const;
+
+    // Group layers. Some record of the slot in that version has the field with exactly that
+    // value; the versions (error layers aside) whose slot of this container's slot name has
+    // it, appended to `versions`, when this container's own slot has it (true: more than
+    // one); for versions whose reinstators all hold one banked frame showing the same data
+    // and all are `allowed`, the action bringing the frame onto `target` (a delete when
+    // `target` is in `deleteOn`, none when it is already there).
+    bool16 SlotHasFieldWithValue(TBVersionData& data, const PMString& slotName, const PMString& version,
+                                 const PMString& fieldName, const PMString& value) const;
+    bool16 GetGrouping(TBVersionData& data, const PMString& fieldName, const PMString& value,
+                       K2Vector<PMString>& versions) const;
+    bool16 DetermineContainerAction_ForGroup(const K2Vector<PMString>& versions, const PMString& target,
+                                             TBVersionData& data,
+                                             const std::vector<VersionFrameReinstatorPtr>& reinstators,
+                                             const K2Vector<PMString>& allowed, const K2Vector<PMString>& deleteOn);
+
     // Errors: each instance flagged when it lies where its content does not belong (always
     // true); every layer carrying instances given a version entry.
     bool16 FlagInstancesInError(TBVersionData& data);
@@ -130,6 +159,15 @@ public:
     // Deleted in its version: the bank holds an empty override of its identity.
     void ComputeIsDeleted(TBVersionData& data);
     bool16 ManagesLayer(TBVersionData& data, const PMString& layerName) const;
+
+    // The reinstator evaluated for each version (an absent version looks up empty).
+    using ReinstatorMap = std::map<PMString, VersionFrameReinstatorPtr>;
+    // Every version has a reinstator showing what the first shows (none listed: true).
+    bool16 TryForGroup(TBVersionData& data, ReinstatorMap& reinstators, const K2Vector<PMString>& versions) const;
+    // Moves the placeholder onto the first version group's layer (else the common layer)
+    // whose versions would all show the same, or folds it into the placeholder already
+    // there (`merged` 1: the caller drops this one). Always true.
+    bool16 AssembleGroupLayer(TBVersionData& data, int16& merged);
 
     VersionFrameID fFrameID;
     bool16 fIsOverride = kFalse;

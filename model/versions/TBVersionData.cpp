@@ -1331,14 +1331,6 @@ bool16 TBVersionData::SelectionHasSlotsWithData()
 {
     return kFalse;
 }
-ErrorCode TBVersionData::AutoPerformBestAction(const UIDRef&, PMString&, int16)
-{
-    NotAvailableYet("AutoPerformBestAction");
-}
-int32 TBVersionData::ExecuteApplyVersionToFrame(const UIDRef&, const VersionSlot&)
-{
-    NotAvailableYet("ExecuteApplyVersionToFrame");
-}
 bool16 TBVersionData::CanPaginateOrMoveToPosition()
 {
     return fPageField.IsEmpty() || fPositionField.IsEmpty() ? kFalse : SelectionHasSlotsWithData();
@@ -1354,10 +1346,6 @@ bool16 TBVersionData::SelectSlotFrames(const VersionSlot&)
 bool16 TBVersionData::SelectSplineItems(const UIDList&)
 {
     NotAvailableYet("SelectSplineItems");
-}
-int32 TBVersionData::ApplyVersionToFrame(const UIDRef&, const VersionSlot&)
-{
-    NotAvailableYet("ApplyVersionToFrame");
 }
 int32 TBVersionData::ApplyVersionToFrames(const UIDList& frames, const VersionSlot& slot)
 {
@@ -1382,10 +1370,6 @@ bool16 TBVersionData::HandleImagePreviewDeleteAddIcon(ContainerData*)
 bool16 TBVersionData::CreateTextFrameForSlot(const VersionSlot&)
 {
     NotAvailableYet("CreateTextFrameForSlot");
-}
-bool16 TBVersionData::DoContainerAction(ContainerData*, ContainerAction*, int16)
-{
-    NotAvailableYet("DoContainerAction");
 }
 TBUIImageCache* TBVersionData::GetContainerPreview(ContainerData*)
 {

@@ -347,8 +347,10 @@ public:
     void ClearContainers();
     void ClearAllInstances();
     void RemoveContainer(ContainerData* container);
-    // Throws TBError while capturing rules is not there and there are rules to capture.
-    void SynchronizeFormattingRules();
+    // The bank's formatting-rule assets brought in line with the document's rules (one
+    // command when any changed): 0; failures throw TBError, nothing kept, placement errors
+    // also in `errorText`.
+    int32 SynchronizeFormattingRules(PMString& errorText);
     void AssingActionsToAllContainers();
     // Every container's instance layers given a version entry; a new entry for a layer that
     // only carries instances (not shown, active, an error layer).
@@ -359,8 +361,34 @@ public:
     void CreatePlaceHolderData();
     void RepositionPlaceHoldersBasedOnGrouping();
     bool16 AssembleGroupLayer(PlaceHolderContainerData& placeholder);
-    void StoreLibraryAssetToBase(ITBProductGroupWrapper* wrapper, const VersionSlot& slot,
-                                 VersionFrameCollectionPtr asset);
+    // The asset copied as the slot's base asset onto its page's spread, its top-left corner
+    // on the slot's master location, else the product's given position, else (0, 0): 0 (also
+    // for a slot naming no page and position), 1 no such page, 2 its spread not found.
+    // Throws TBError for given position fields that cannot be read.
+    int32 StoreLibraryAssetToBase(ITBProductGroupWrapper* wrapper, const VersionSlot& slot,
+                                  VersionFrameCollectionPtr asset);
+    // Master assets. An item's slot position (1 to 65536; furniture has none); the items of
+    // the master chain of the page numbered so standing at the position, with the master
+    // page each was found on and the document page (lists appended to, frames reset); the
+    // same for every page of that page's spread (always 0); a slot's master frames (false
+    // when its name gives no page and position); the slot's place on its page as its master
+    // frames show there; the slot's master frames banked as its base asset (empty: none);
+    // every slot's, under a cancellable bar (false when cancelled).
+    bool16 GetPositionIndex(const UIDRef& item, int32& position) const;
+    int32 GetFramesOnTheMasterPage(int32 pageNumber, int32 position, UIDList& frames, K2Vector<UID>& masterPages,
+                                   K2Vector<UID>& pages);
+    int32 GetFramesOnTheMasterSpread(int32 pageNumber, int32 position, UIDList& frames, K2Vector<UID>& masterPages,
+                                     K2Vector<UID>& pages);
+    bool16 GetMasterPageFrames(const VersionSlot& slot, UIDList& frames, K2Vector<UID>& pages);
+    bool16 GetSlotPositionPasteboardBoundsForPageOrSpread(const VersionSlot& slot, PMRect& rect, UID& spread);
+    VersionFrameCollectionPtr StoreMasterPageAsset(const VersionSlot& slot);
+    bool16 CreateMasterPageTemplateAssets();
+    // The point the product's position fields give on the slot's page, when positions are
+    // enabled; the fields' values in points (empty: 0). Failures throw TBError.
+    bool16 GetGivenPosition_throw(const VersionSlot& slot, ITBProductGroupWrapper* wrapper, PMPoint& point);
+    bool16 GetXYPosition_throw(ITBProductGroupWrapper* wrapper, PMReal& x, PMReal& y) const;
+    // The slot's master items that its base asset holds, overridden onto their pages.
+    void OverrideMasterPageSlotItems(const VersionSlot& slot);
     void CreatePlaceHolderContainersForAsset(const VersionSlot& slot, VersionFrameCollectionPtr collection,
                                              ITBProductGroupWrapper* wrapper);
     void CreatePlaceHolderFrameFromBankedFrame(VersionFrameCollectionPtr collection, const VersionSlot& slot,

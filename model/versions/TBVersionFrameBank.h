@@ -102,8 +102,20 @@ public:
                      const PMString& version, const PMString& slotName) const;
     // The same among the given page items of the slot; true when the item was moved.
     bool16 Restack(const UIDRef& placed, const VersionFrame& banked, const UIDList& slotItems) const;
+    // The union of the frames' rectangles ((0, 0, 0, 0) without frames); every frame moved;
+    // every frame's spread index set.
+    PMRect GetBounds() const;
+    void Offset(const PMReal& dx, const PMReal& dy);
+    void SetSpreadIndex(int32 index);
+    // A master item (a scriptable direct child of a spread layer) stored as it shows on the
+    // document page; `flag` stores its content too.
+    void StoreMasterPageFrame(const UIDRef& masterItem, int16 flag, UID page);
+    // Master items name "position:index": the frames keep the index alone (none: 1).
+    void FixupAssetFromMasterPage();
 
     int16 fKeep = 0;
+    // Built from master items (not stored).
+    int16 fMasterPage = 0;
     PMString fName;
     std::vector<VersionFramePtr> fFrames;
     IDTime fTime;
@@ -127,6 +139,7 @@ public:
     VersionFrameCollectionPtr FindBaseAsset(const VersionSlot& slot) const;
     void ReplaceOrAddOverrideAsset(const VersionSlot& slot, VersionFrameCollectionPtr collection);
     void StoreBaseAsset(const VersionSlot& slot, VersionFrameCollectionPtr collection);
+    void ClearBaseAssets();
     // A new library asset of that name (in place of any other) holding the items, stored
     // with or without content and sorted by stacking order. `bounds` is not read.
     VersionFrameCollectionPtr StoreLibraryAsset(const PMString& name, const UIDList& items, int16 storeContent,

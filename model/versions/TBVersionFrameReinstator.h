@@ -7,9 +7,15 @@
 #include "base/K2Vector.h"
 #include "base/PMString.h"
 
-class ITBProductGroupWrapper;
+#include <memory>
 
-class VersionFrameReinstator {
+class ContainerData;
+class ITBProductGroupWrapper;
+class PlaceHolderContainerData;
+class TBVersionData;
+
+// Made through std::make_shared: the placeholder holding it may go while it works.
+class VersionFrameReinstator : public std::enable_shared_from_this<VersionFrameReinstator> {
 public:
     // Holds a reference on the wrapper (may be nil).
     VersionFrameReinstator(const PMString& version, VersionFrameCollectionPtr collection, VersionFramePtr frame,
@@ -27,6 +33,21 @@ public:
     void GetFieldContent(K2Vector<PMString>& names, K2Vector<PMString>& contents) const;
     // The same fields (names compared without case) with exactly the same contents.
     bool16 ContentMatches(const VersionFrameReinstator& other) const;
+
+    // Places the banked frame on its spread at its point, on the version's layer (made when
+    // missing), restacked, named, slot-tagged and filled from the product, and makes the
+    // placeholder (may be nil) a real container of it: 0 with `placed`; else the failure's
+    // code, `errorText` saying why, and nothing placed.
+    int32 Reinstate(TBVersionData& data, PlaceHolderContainerData* placeholder, const PMString& version,
+                    const PMString& slotName, UIDRef& placed, PMString& errorText);
+    // The version's variant of the container's frame, as the morph option says: a copy, a
+    // copy at the target's banked point and this frame's banked size, or the target
+    // placeholder reinstated. 0, else the code and `errorText`, nothing kept.
+    int32 Morph(ContainerData* container, TBVersionData& data, const PMString& version, const PMString& slotTag,
+                PMString& errorText);
+    // The placed frame restacked among the slot's placed frames as the collection stacks them.
+    void ApplyZOrder(const UIDRef& placed, TBVersionData& data, const PMString& version,
+                     const PMString& slotName) const;
 
     PMString fVersion;
     VersionFrameCollectionPtr fCollection;

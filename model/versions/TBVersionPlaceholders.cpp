@@ -30,14 +30,6 @@ constexpr const char* kPositionAttributeKey = "0x92100kTBPaginationPositionAttri
 constexpr const char* kDeleteWhenEmpty = "0x92100kWhenBoxIsEmptyDeleteStringKey";
 constexpr int16 kExcluded = 2;
 
-[[noreturn]] void NotAvailableYet(const char* operation)
-{
-    throw TBError(kTBUnexpectedErr,
-                  PMString((std::string("ITBVersionData::") + operation + " is not available yet").c_str(),
-                           PMString::kDontTranslateDuringCall),
-                  kTrue);
-}
-
 }  // namespace
 
 // ---- VersionFrameReinstator
@@ -184,11 +176,6 @@ void TBVersionData::CreatePlaceHolderData()
     if (fAssetBank.fDirty) fAssetBank.SaveLibraryAssets();
 }
 
-void TBVersionData::StoreLibraryAssetToBase(ITBProductGroupWrapper*, const VersionSlot&, VersionFrameCollectionPtr)
-{
-    NotAvailableYet("StoreLibraryAssetToBase");
-}
-
 void TBVersionData::CreatePlaceHolderContainersForAsset(const VersionSlot& slot, VersionFrameCollectionPtr collection,
                                                         ITBProductGroupWrapper* wrapper)
 {
@@ -237,14 +224,6 @@ void TBVersionData::RepositionPlaceHoldersBasedOnGrouping()
     for (PlaceHolderContainerData* placeholder : merged) RemoveContainer(placeholder);
 }
 
-bool16 TBVersionData::AssembleGroupLayer(PlaceHolderContainerData&)
-{
-    // Gathering placeholders on a group or the common layer comes with a later build: without
-    // groups and the common layer no placeholder joins another.
-    if (!fVersionGroups.empty() || IsCommonLayerEnabled()) NotAvailableYet("AssembleGroupLayer");
-    return kFalse;
-}
-
 void TBVersionData::RemoveContainer(ContainerData* container)
 {
     for (int32 i = 0; i < fContainers.Length(); ++i) {
@@ -285,8 +264,16 @@ bool16 TBVersionData::EvaluateFrameReinstatorForHere(const VersionFrameID& id, V
 bool16 TBVersionData::ConvertPlaceHolderToReal(const UIDRef& item, PlaceHolderContainerData* placeholder,
                                                const PMString& version, const PMString& slotName)
 {
-    // Nothing placed yet: the banked frame would have to be reinstated first.
-    if (!item.GetDataBase() || !item.GetUID().IsValid()) NotAvailableYet("Reinstate");
+    // Nothing placed yet: the placeholder's banked frame is placed first, which makes it real.
+    if (!item.GetDataBase() || !item.GetUID().IsValid()) {
+        const VersionFrameReinstatorPtr reinstator = placeholder ? placeholder->fReinstator : nullptr;
+        if (!reinstator) return kFalse;
+        UIDRef placed;
+        PMString errorText;
+        const int32 result = reinstator->Reinstate(*this, placeholder, version, slotName, placed, errorText);
+        if (result != 0) throw TBError(result, errorText, kTrue);
+        return kTrue;
+    }
     auto* container = new ContainerData(item, version);
     if (placeholder) container->fFrameName = placeholder->fFrameName;
     container->fSlotTag = slotName;

@@ -103,7 +103,8 @@ void TBVersionData::FullRefresh()
     PaginationHelperScope helper(GetDocumentRef(), fAssetPath, fLinkedProject);
     EmptyInternalData();
     if (!IsVersioned()) return;
-    SynchronizeFormattingRules();
+    PMString ruleError;
+    SynchronizeFormattingRules(ruleError);
 
     InterfacePtr<ITBRecordList> records(fLinkedProject, IID_ITBRECORDLIST);
     InterfacePtr<ITBFieldDefinitionList> definitions(fLinkedProject, IID_ITBFIELDDEFINITIONLIST);
@@ -151,18 +152,6 @@ void TBVersionData::FullRefresh()
     AddErrorLayers();
     ApplyMasters();
     SortVersions();
-}
-
-void TBVersionData::SynchronizeFormattingRules()
-{
-    // Capturing changed rules into the bank comes with a later build; a document without
-    // rules and a bank without rule assets have nothing to capture.
-    InterfacePtr<ITBFormattingRulesMgr> rules(GetDocumentRef(), IID_ITBFORMATTINGRULESMGR);
-    if ((rules && rules->P_GetRuleCount() > 0) || !fAssetBank.fFormattingRuleAssets.empty())
-        throw TBError(kTBUnexpectedErr,
-                      PMString("ITBVersionData::SynchronizeFormattingRules is not available yet",
-                               PMString::kDontTranslateDuringCall),
-                      kTrue);
 }
 
 void TBVersionData::RefreshInternalData(bool16 errorsOnly, bool16 refreshErrors)

@@ -10,7 +10,6 @@
 #include "ITBFieldDefinition.h"
 #include "ITBFieldDefinitionList.h"
 #include "ITBFormattingRulesMgr.h"
-#include "ITBPaginationPageItemAttributes.h"
 #include "ITBPaginationUtils.h"
 #include "ITBProject.h"
 #include "ITBRulePersistData.h"
@@ -22,12 +21,7 @@
 #include "commands/ErrorUtils.h"
 #include "commands/ICommand.h"
 #include "database/IDataBase.h"
-#include "layout/IGeometry.h"
-#include "layout/IHierarchy.h"
-#include "layout/IMasterItemUtils.h"
-#include "layout/IOverrideGeometryUtils.h"
 #include "layout/ITransformFacade.h"
-#include "layout/TransformUtils.h"
 #include "objectmodel/Boss.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/ObjectModel.h"
@@ -36,8 +30,6 @@
 #include <string>
 
 namespace {
-
-constexpr const char* kMovePositionKey = "0x92100kTBPaginationPositionAttributeStringKey";
 
 PMString MoveText(const std::string& text)
 {
@@ -61,53 +53,11 @@ struct SlotDescriptor {
     TBRefCountedList<ITBRecord> fRecords;
 };
 
-// An item's pagination position (0 to 99), 1 when it has none.
-int32 PaginationPositionOf(const UIDRef& item)
-{
-    InterfacePtr<ITBPaginationPageItemAttributes> attributes(item, IID_ITBPAGINATIONPAGEITEMATTRIBUTES);
-    PMString value;
-    if (!attributes || !attributes->GetAttribute(PMString(kMovePositionKey, PMString::kDontTranslateDuringCall), value))
-        return 1;
-    bool failed = false;
-    const int32 position = value.GetAsNumber(&failed);
-    return failed || position < 0 || position > 99 ? 1 : position;
-}
-
-// The bounds, on the pasteboard, of the master items of the slot's position as they show on
-// its page, and that page's spread; false when the page shows none.
-bool SlotMasterLocation(TBVersionData& data, int32 page, int32 position, PMRect& bounds, UID& spread)
-{
-    IDataBase* db = ::GetDataBase(&data);
-    const UID pageUID = data.GetPageUID(page);
-    Utils<IMasterItemUtils> masters;
-    Utils<IOverrideGeometryUtils> geometry;
-    if (!db || !pageUID.IsValid() || !masters || !geometry) return false;
-    const UIDRef pageRef(db, pageUID);
-    InterfacePtr<IHierarchy> pageHierarchy(pageRef, IID_IHIERARCHY);
-    const UID spreadUID = pageHierarchy ? pageHierarchy->GetSpreadUID() : kInvalidUID;
-    InterfacePtr<IHierarchy> spreadHierarchy(db, spreadUID, IID_IHIERARCHY);
-    if (!spreadHierarchy) return false;
-    const PMMatrix toPasteboard = InnerToPasteboardMatrix(spreadHierarchy.get());
-    bool found = false;
-    const UIDList items = masters->GetMasterItems(pageRef, kTrue);
-    for (int32 i = 0; i < items.Length(); ++i) {
-        if (PaginationPositionOf(items.GetRef(i)) != position) continue;
-        const PMRect onPage = toPasteboard.Transform(geometry->GetBoundsOnPage(items.GetRef(i), pageRef));
-        if (found)
-            bounds.Union(onPage);
-        else
-            bounds = onPage;
-        found = true;
-    }
-    if (found) spread = spreadUID;
-    return found;
-}
-
 SlotDescriptor::SlotDescriptor(TBVersionData& data, const VersionSlot& slot) : fFrames(::GetDataBase(&data))
 {
     fValid = data.GetPageAndPositionIndexForSlot(slot.GetSlot(), fPage, fPosition, &fPageText, &fPositionText);
     if (!fValid) return;
-    fHasMasterLocation = SlotMasterLocation(data, fPage, fPosition, fMasterBounds, fMasterSpread);
+    fHasMasterLocation = data.GetSlotPositionPasteboardBoundsForPageOrSpread(slot, fMasterBounds, fMasterSpread);
     data.GetFramesOccupyingSlot(slot, fFrames, kFalse);
     data.GetSlotRecords(slot, fRecords);
 }

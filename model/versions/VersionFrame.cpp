@@ -187,9 +187,11 @@ int32 VersionFrame::Place(const UIDRef& spread, PMPoint* target, UIDRef& placed,
         const ErrorCode imported = importer->ImportFromStream(stream, spread, kSnippetImportPolicy);
         if (imported != kSuccess) ThrowHostFailure(imported, kTBMessageErr);
 
+        // A frame's own content (a text frame's columns) comes with it: only what lies
+        // directly on a spread layer counts as imported.
         UIDList after = SpreadItems(spread);
         for (int32 i = after.Length() - 1; i >= 0; --i)
-            if (before.Location(after[i]) >= 0) after.Remove(i);
+            if (before.Location(after[i]) >= 0 || !IsFrameChildOfSpread(after.GetRef(i))) after.Remove(i);
         if (after.Length() != 1) return 1;
         const UIDRef item = after.GetRef(0);
         MoveOnto(item, *target, kTBMessageErr);

@@ -40,6 +40,12 @@ void AddVersionsResources(PlugInResources& r)
                {"0x53500kTBVersionsNoPaginationModuleTextKey",
                 "The pagination module is not installed: slots cannot be moved or paginated."},
                {"0x53500kTBPopulatingKey", "Populating the versions"},
+               {"0x53500kTBMoveKey", "Move"},
+               {"0x53500kTBCopyKey", "Copy"},
+               {"0x53500kTBVersionsPositionNotANumberTextKey",
+                "Failed to convert the value ~1 in field ~2 to a number"},
+               {"0x53500kTBVersionsSlotWithoutPageTextKey", "Failed to get page and position for slot  ~1"},
+               {"0x53500kTBVersionsNoSuchPageTextKey", "Page does not exist  ~1"},
            });
 }
 

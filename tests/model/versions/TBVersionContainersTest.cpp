@@ -282,17 +282,19 @@ TEST_F(PlaceholdersTest, AnEmptyOverrideIsADeletedPlaceholderWithoutAction)
     EXPECT_TRUE(fr->fVisible && fr->fActive && !fr->fErrorLayer);
 }
 
-TEST_F(PlaceholdersTest, APlaceholderIsNotMadeRealWithoutBeingReinstated)
+TEST_F(PlaceholdersTest, APlaceholderWithoutAPlacedItemIsReinstatedFirst)
 {
     Bank("FR", {"Frame A"});
     Refresh();
     ASSERT_EQ(fVersions->GetContainers().Length(), 1);
     auto* placeholder = static_cast<PlaceHolderContainerData*>(fVersions->GetContainers().GetAt(0));
+    // Its banked frame names no spread of the document: nothing can be placed.
     try {
         fVersions->ConvertPlaceHolderToReal(UIDRef::gNull, placeholder, PMString("FR"), PMString("1::::1"));
         ADD_FAILURE() << "no error";
     } catch (const TBError& error) {
-        EXPECT_EQ(Text(error.GetErrorText()), "ITBVersionData::Reinstate is not available yet");
+        EXPECT_TRUE(Text(error.GetErrorText()).find("internal error") != std::string::npos)
+            << Text(error.GetErrorText());
     }
     EXPECT_EQ(fVersions->GetContainers().Length(), 1) << "nothing placed, the placeholder kept";
 

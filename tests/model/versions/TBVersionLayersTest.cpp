@@ -143,16 +143,12 @@ TEST_F(VersionLayersTest, FramesAndThreadsAreCopiedOntoAVersionsLayer)
     const int32 before = items.Length();
     UIDRef copy;
     PMString errorText;
-    try {
-        fVersions->DuplicateToVersion(lone, VersionSlot(PMString("IT"), PMString("1")), copy, errorText);
-        ADD_FAILURE() << "applying a version is not in this build";
-    } catch (const TBError& error) {
-        EXPECT_TRUE(error.GetErrorText().Contains("ITBVersionData::ApplyVersionToFrame is not available yet"))
-            << Text(error.GetErrorText());
-    }
-    EXPECT_FALSE(HasLayer("IT"));
+    EXPECT_TRUE(fVersions->DuplicateToVersion(lone, VersionSlot(PMString("IT"), PMString("1")), copy, errorText))
+        << Text(errorText);
+    EXPECT_TRUE(HasLayer("IT")) << "the version's layer is made for its copy";
+    EXPECT_EQ(Text(layout->GetLayerName(copy)), "IT");
     Data()->GetUserSelectableItems(fDocument, items);
-    EXPECT_EQ(items.Length(), before);
+    EXPECT_EQ(items.Length(), before + 1);
 }
 
 TEST_F(VersionLayersTest, IgnoringAVersionIsAnUndoStepEachTime)

@@ -1,0 +1,236 @@
+// Master-page items as slot assets: a slot's master frames (by their position attribute) are
+// banked as its base asset in stacking order, as they show on the page; a library asset is
+// copied to the place the product's position fields give, keeping its layout; a slot's
+// master items give way on the page when its frame comes back.
+
+#include "VersionRecordsFixture.h"
+
+#include "commands/CmdUtils.h"
+#include "commands/ErrorUtils.h"
+#include "commands/ICommand.h"
+#include "layout/IGeometryFacade.h"
+#include "layout/IMasterItemUtils.h"
+#include "layout/IOverrideGeometryUtils.h"
+#include "layout/ISpread.h"
+#include "layout/ITransform.h"
+#include "layout/PageCommandUtils.h"
+#include "layout/PageItemUtils.h"
+#include "user/HeadlessUser.h"
+
+#include "ITBProductGroupWrapper.h"
+#include "ITBUtils.h"
+#include "scripting/IScript.h"
+
+namespace {
+
+PMString Key()
+{
+    return PMString("0x92100kTBPaginationPositionAttributeStringKey", PMString::kDontTranslateDuringCall);
+}
+
+class MasterAssetsTest : public VersionRecordsTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(VersionRecordsTest::SetUp());
+        InterfacePtr<ITBFieldDefinitionList> list(fProject, IID_ITBFIELDDEFINITIONLIST);
+        for (const char* name : {"X", "Y"}) {
+            ITBFieldDefinition* definition = Utils<ITBClassFactory>()->NewFieldDefinition();
+            definition->SetName(PMString(name));
+            list->Append(definition);
+        }
+        WithXY(Add({"DE1", "Lampe", "DE", "1", "1"}), "10", "20");
+        WithXY(Add({"DE2", "Sofa", "DE", "2", "1"}), "10", "20");
+
+        InterfacePtr<ICommand> made(
+            PageCommandUtils::CreateNewMasterSpreadCmd(fDocument, 1, PMString("M"), PMString("Master")));
+        ASSERT_EQ(CmdUtils::ProcessCommand(made), kSuccess);
+        InterfacePtr<ISpread> master(made->GetItemListReference().GetRef(0), IID_ISPREAD);
+        const UIDRef masterPage(fDocument.GetDataBase(), master->GetNthPageUID(0));
+        fBack = MasterFrame(masterPage, "Back", PMRect(36, 36, 200, 100), "1", "1");
+        fFront = MasterFrame(masterPage, "Front", PMRect(100, 50, 300, 150), "1:2", "1:2");
+        MasterFrame(masterPage, "Elsewhere", PMRect(36, 300, 100, 400), "2", "2");
+        PaginationModuleDouble::Of(MasterFrame(masterPage, "Furniture", PMRect(0, 0, 10, 10), "1", "1"))
+            ->SetFurniture("header");
+        InterfacePtr<IPageList> pages(fDocument, IID_IPAGELIST);
+        fPage = UIDRef(fDocument.GetDataBase(), pages->GetNthPageUID(0));
+        InterfacePtr<ICommand> apply(
+            PageCommandUtils::CreateApplyMasterSpreadCmd(UIDList(fPage), made->GetItemListReference().GetRef(0)));
+        ASSERT_EQ(CmdUtils::ProcessCommand(apply), kSuccess);
+        Refresh();
+        ASSERT_EQ(Error(), "");
+    }
+    void WithXY(ITBRecord* record, const char* x, const char* y)
+    {
+        InterfacePtr<ITBFieldDefinitionList> list(fProject, IID_ITBFIELDDEFINITIONLIST);
+        for (const auto& [name, value] : {std::pair{"X", x}, {"Y", y}}) {
+            auto* field = new TBField(PMString(name), PMString(value));
+            field->SetFieldDefinition(list->GetByName(PMString(name)));
+            record->AddField(field);
+        }
+        record->CreateRegularFieldsFormattedContent();
+    }
+    UIDRef MasterFrame(const UIDRef& page, const char* name, const PMRect& onPage, const char* indexed,
+                       const char* keyed)
+    {
+        InterfacePtr<ITransform> transform(page, IID_ITRANSFORM);
+        const UIDRef frame = PageItemUtils::CreateSplineItem(PageItemUtils::GetPageItemParent(page),
+                                                             transform->GetInnerToParentMatrix().Transform(onPage));
+        Utils<ITBUtils>()->SetScriptLabel(InterfacePtr<IScript>(frame, IID_ISCRIPT), PMString(name));
+        PaginationModuleDouble::Of(frame)->SetIndexedAttribute(17, indexed);
+        PaginationModuleDouble::Of(frame)->SetAttribute(Key(), PMString(keyed));
+        return frame;
+    }
+    static VersionSlot Slot(const char* name) { return VersionSlot(PMString("DE"), PMString(name)); }
+    static std::string Frames(const VersionFrameCollectionPtr& collection)
+    {
+        if (!collection) return "none";
+        std::string text;
+        for (const VersionFramePtr& frame : collection->fFrames)
+            text += Text(frame->fName) + "@" + std::to_string(frame->fPaginationPosition) + " ";
+        return text;
+    }
+    PMRect OnPage(const UIDRef& masterItem) const
+    {
+        return Utils<IOverrideGeometryUtils>()->GetBoundsOnPage(masterItem, fPage);
+    }
+
+    UIDRef fPage, fBack, fFront;
+};
+
+TEST_F(MasterAssetsTest, ASlotsMasterFramesBecomeItsBaseAssetInStackingOrderAsTheyShowOnThePage)
+{
+    const VersionFrameCollectionPtr asset = Data()->StoreMasterPageAsset(Slot("1::::1"));
+    EXPECT_EQ(Frames(asset), "Back@1 Front@2 ") << "furniture and another position's frame are left";
+    ASSERT_TRUE(asset);
+    EXPECT_EQ(Data()->GetAssetBank().FindBaseAsset(Slot("1::::1")), asset);
+    EXPECT_EQ(asset->fKeep, 1);
+    EXPECT_EQ(asset->fFrames[0]->fPosition, OnPage(fBack).GetPoint(PMRect::kTopLeft));
+    EXPECT_EQ(asset->fFrames[1]->fWidth, 200.0);
+    EXPECT_EQ(asset->fFrames[0]->fSpreadIndex, 0);
+    PMString kept;
+    asset->fFrames[1]->GetAttributes()->GetAttribute(Key(), kept);
+    EXPECT_EQ(Text(kept), "2") << "the banked frame keeps its index alone";
+
+    PMRect where;
+    UID spread;
+    ASSERT_TRUE(Data()->GetSlotPositionPasteboardBoundsForPageOrSpread(Slot("1::::1"), where, spread));
+    PMRect both = OnPage(fBack);
+    both.Union(OnPage(fFront));
+    EXPECT_EQ(where, both);
+
+    // Page 2 shows no master frames: no asset, and the bank gets no entry.
+    EXPECT_FALSE(Data()->StoreMasterPageAsset(Slot("2::::1")));
+    EXPECT_FALSE(Data()->GetAssetBank().FindBaseAsset(Slot("2::::1")));
+    EXPECT_FALSE(Data()->GetSlotPositionPasteboardBoundsForPageOrSpread(Slot("2::::1"), where, spread));
+
+    // Every slot at once, after emptying what was there; a cancelled bar stops.
+    Data()->GetAssetBank().StoreBaseAsset(Slot("2::::1"), std::make_shared<VersionFrameCollection>());
+    EXPECT_TRUE(Data()->CreateMasterPageTemplateAssets());
+    EXPECT_EQ(Frames(Data()->GetAssetBank().FindBaseAsset(Slot("1::::1"))), "Back@1 Front@2 ");
+    EXPECT_FALSE(Data()->GetAssetBank().FindBaseAsset(Slot("2::::1")));
+    HeadlessUser::Get().QueueProgressCancel(PMString("Synchronizing Assets"), 1);
+    EXPECT_FALSE(Data()->CreateMasterPageTemplateAssets());
+    EXPECT_FALSE(Data()->GetAssetBank().FindBaseAsset(Slot("1::::1")));
+}
+
+TEST_F(MasterAssetsTest, TheSlotsMasterItemsGiveWayOnThePage)
+{
+    ASSERT_TRUE(Data()->StoreMasterPageAsset(Slot("1::::1")));
+    const int32 steps = Steps();
+    Data()->OverrideMasterPageSlotItems(Slot("1::::1"));
+    EXPECT_EQ(Steps(), steps + 2) << "one override a master item";
+    const UIDList shown = Utils<IMasterItemUtils>()->GetMasterItems(fPage);
+    EXPECT_LT(shown.Location(fBack.GetUID()), 0);
+    EXPECT_LT(shown.Location(fFront.GetUID()), 0);
+    EXPECT_EQ(shown.Length(), 2) << "another slot's frame and the furniture still show";
+    // A slot without a base asset changes nothing.
+    Data()->OverrideMasterPageSlotItems(Slot("2::::1"));
+    EXPECT_EQ(Steps(), steps + 2);
+}
+
+TEST_F(MasterAssetsTest, PositionAttributesNameASlotPositionFrom1To65536)
+{
+    const UIDRef item = PageItemOnFirstPage();
+    struct Case {
+        const char* value;
+        int32 position;  // 0: none
+    };
+    const Case cases[] = {{"2:3", 2}, {" 2 ", 2}, {"0", 0}, {"70000", 0}, {"65536", 65536}, {"x", 0}, {"", 0}};
+    for (const Case& c : cases) {
+        PaginationModuleDouble::Of(item)->SetIndexedAttribute(17, c.value);
+        int32 position = 0;
+        EXPECT_EQ(Data()->GetPositionIndex(item, position) != kFalse, c.position != 0) << c.value;
+        if (c.position) EXPECT_EQ(position, c.position) << c.value;
+    }
+
+    VersionFrameCollection collection;
+    for (const char* value : {"3:2", "3", "2:150"}) {
+        auto frame = std::make_shared<VersionFrame>();
+        frame->fPaginationPosition = 7;
+        frame->GetAttributes()->SetAttribute(Key(), PMString(value));
+        collection.fFrames.push_back(frame);
+    }
+    collection.FixupAssetFromMasterPage();
+    std::string fixed;
+    for (const VersionFramePtr& frame : collection.fFrames) {
+        PMString value;
+        frame->GetAttributes()->GetAttribute(Key(), value);
+        fixed += std::to_string(frame->fPaginationPosition) + "[" + Text(value) + "] ";
+    }
+    EXPECT_EQ(fixed, "2[2] 1[] 7[150] ");
+}
+
+TEST_F(MasterAssetsTest, ALibraryAssetIsCopiedToTheGivenPositionKeepingItsLayout)
+{
+    auto asset = std::make_shared<VersionFrameCollection>();
+    for (const PMRect& rect : {PMRect(100, 100, 110, 110), PMRect(150, 200, 170, 220)}) {
+        auto frame = std::make_shared<VersionFrame>();
+        frame->fPosition = rect.GetPoint(PMRect::kTopLeft);
+        frame->fWidth = rect.Width();
+        frame->fHeight = rect.Height();
+        asset->fFrames.push_back(frame);
+    }
+    fVersions->SetEnablePosition(kTrue);
+    fVersions->SetPositionX(PMString("X"));
+    fVersions->SetPositionY(PMString("Y"));
+    InterfacePtr<ITBProductGroupWrapper> wrapper(Data()->QuerySlotWrapper(Slot("2::::1")));
+    ASSERT_TRUE(wrapper);
+    ASSERT_EQ(Data()->StoreLibraryAssetToBase(wrapper, Slot("2::::1"), asset), 0);
+    const VersionFrameCollectionPtr base = Data()->GetAssetBank().FindBaseAsset(Slot("2::::1"));
+    ASSERT_TRUE(base && base != asset);
+    InterfacePtr<IPageList> pages(fDocument, IID_IPAGELIST);
+    const PMPoint page = Utils<IGeometryFacade>()
+                             ->GetItemBounds(UIDRef(fDocument.GetDataBase(), pages->GetNthPageUID(1)),
+                                             Transform::PasteboardCoordinates(), Geometry::kPathBounds)
+                             .GetPoint(PMRect::kTopLeft);
+    EXPECT_EQ(base->fFrames[0]->fPosition, page + PMPoint(10, 20));
+    EXPECT_EQ(base->fFrames[1]->fPosition, page + PMPoint(60, 120));
+    EXPECT_EQ(base->fFrames[1]->fSpreadIndex, 1);
+    EXPECT_EQ(asset->fFrames[0]->fPosition, PMPoint(100, 100)) << "the library's own asset is left";
+
+    // A slot naming a page the document lacks is answered 1, its base asset untouched.
+    EXPECT_EQ(Data()->StoreLibraryAssetToBase(wrapper, VersionSlot(PMString("DE"), PMString("9::::1")), asset), 1);
+    EXPECT_FALSE(Data()->GetAssetBank().FindBaseAsset(VersionSlot(PMString("DE"), PMString("9::::1"))));
+
+    // Position fields that cannot be read say so.
+    fVersions->SetPositionY(PMString("Name"));
+    PMPoint point;
+    try {
+        Data()->GetGivenPosition_throw(Slot("2::::1"), wrapper, point);
+        ADD_FAILURE() << "no error";
+    } catch (const TBError& error) {
+        EXPECT_EQ(Text(error.GetErrorText()), "Failed to convert the value Sofa in field Name to a number");
+    }
+    fVersions->SetPositionX(PMString("Nowhere"));
+    try {
+        Data()->GetGivenPosition_throw(Slot("2::::1"), wrapper, point);
+        ADD_FAILURE() << "no error";
+    } catch (const TBError& error) {
+        EXPECT_EQ(error.GetErrorCode(), kTBSpecialNameUnknownErr);
+    }
+    fVersions->SetEnablePosition(kFalse);
+    EXPECT_FALSE(Data()->GetGivenPosition_throw(Slot("2::::1"), wrapper, point));
+}
+
+}  // namespace
