@@ -182,35 +182,38 @@ void TBVersionData::AutoVersionSelectedSlots(const K2Vector<PMString>& versions,
     failed = kFalse;
     const K2Vector<PMString> slots = fSelectedSlots.empty() ? fSlotNames : fSelectedSlots;
     const int32 pairs = static_cast<int32>(versions.size() * slots.size());
-    if (pairs > 0) {
-        TBAbortableCmdSequenceContext sequence(1);
-        TaskProgressBar bar(PaginationText("Building"), pairs);
-        VersionSlotIterator walk(versions, slots);
-        while (const VersionSlot* slot = walk.Next()) {
-            int32 page = -1, position = -1;
-            std::string label = slot->GetVersion().GetUTF8String();
-            if (GetPageAndPositionIndexForSlot(slot->GetSlot(), page, position, nullptr, nullptr))
-                label += ", " + std::to_string(page) + ", " + std::to_string(position);
-            bar.DoTask(PaginationText(label));
-            // The actions change the containers: each is taken by reference for its run.
-            K2Vector<ContainerData*> found;
-            GetContainersForSlot(*slot, found, nullptr);
-            TBRefCountedList<ContainerData> containers;
-            for (ContainerData* container : found) containers.Append(container);
-            for (ContainerData* container : containers) {
-                TBRefCountedList<ContainerAction> actions;
-                for (ContainerAction* action : container->fActions) actions.Append(action);
-                for (ContainerAction* action : actions)
-                    if (!DoContainerAction(container, action, kFalse)) {
-                        failed = kTrue;
-                        return;
-                    }
-            }
-            RefreshInternalData(kTrue, kFalse);
+    if (pairs == 0) {
+        RefreshInternalData(kFalse, kTrue);
+        return;
+    }
+    // The closing refresh belongs to the run's step: what it changes goes with one undo.
+    TBAbortableCmdSequenceContext sequence(1);
+    TaskProgressBar bar(PaginationText("Building"), pairs);
+    VersionSlotIterator walk(versions, slots);
+    while (const VersionSlot* slot = walk.Next()) {
+        int32 page = -1, position = -1;
+        std::string label = slot->GetVersion().GetUTF8String();
+        if (GetPageAndPositionIndexForSlot(slot->GetSlot(), page, position, nullptr, nullptr))
+            label += ", " + std::to_string(page) + ", " + std::to_string(position);
+        bar.DoTask(PaginationText(label));
+        // The actions change the containers: each is held for its run.
+        K2Vector<ContainerData*> found;
+        GetContainersForSlot(*slot, found, nullptr);
+        TBRefCountedList<ContainerData> containers;
+        for (ContainerData* container : found) containers.Append(container);
+        for (ContainerData* container : containers) {
+            TBRefCountedList<ContainerAction> actions;
+            for (ContainerAction* action : container->fActions) actions.Append(action);
+            for (ContainerAction* action : actions)
+                if (!DoContainerAction(container, action, kFalse)) {
+                    failed = kTrue;
+                    return;
+                }
         }
-        sequence.SetState(kSuccess);
+        RefreshInternalData(kTrue, kFalse);
     }
     RefreshInternalData(kFalse, kTrue);
+    sequence.SetState(kSuccess);
 }
 
 bool16 TBVersionData::CanAutoVersionSelectedSlots(const K2Vector<PMString>& versions)

@@ -12,6 +12,8 @@
 #include "layout/IGeometryFacade.h"
 #include "scripting/IScriptLabel.h"
 
+#include <algorithm>
+
 namespace {
 
 class SlotPaginationTest : public AssetVersionsTest {
@@ -148,6 +150,69 @@ TEST_F(RepositionTest, DisplacedFramesGoBackToTheirPlacesAndEmptySlotsAreLeft)
     PaginationUtilsStandIn::FailMoves("The module refused.");
     EXPECT_EQ(fVersions->RepositionPopulatedSlots(error), 1);
     EXPECT_EQ(Text(error), "The module refused.");
+}
+
+}  // namespace
+
+namespace {
+
+class AutoVersionTest : public PlacedVersionsTest {
+protected:
+    // "layer:n" for each layer holding frames, in order of first appearance.
+    std::string FramesByLayer() const
+    {
+        UIDList items(fDocument.GetDataBase());
+        Data()->GetUserSelectableItems(fDocument, items);
+        std::vector<std::pair<std::string, int>> counts;
+        for (int32 i = 0; i < items.Length(); ++i) {
+            if (!InterfacePtr<IScriptLabel>(items.GetRef(i), IID_ISCRIPTLABEL)) continue;
+            const std::string layer = Layout()->GetLayerName(items.GetRef(i)).GetUTF8String();
+            auto found = std::find_if(counts.begin(), counts.end(), [&](const auto& c) { return c.first == layer; });
+            if (found == counts.end())
+                counts.emplace_back(layer, 1);
+            else
+                ++found->second;
+        }
+        std::string text;
+        for (const auto& [layer, n] : counts) text += layer + ":" + std::to_string(n) + " ";
+        return text;
+    }
+    // A frame on FR whose DE record is not placed (Copy To DE), one on DE whose FR record is
+    // not (Copy To FR), in two slots.
+    void TwoSlotsToCopy()
+    {
+        Add({{"DE1", "Lampe", "DE", "1", "1"},
+             {"FR1", "Lampe FR", "FR", "1", "1"},
+             {"DE2", "Sofa", "DE", "1", "2"},
+             {"FR2", "Canape", "FR", "1", "2"}});
+        PlaceMarker("FR", "FR1", "Name", "Markets", 0);
+        PlaceMarker("DE", "DE2", "Name", "Markets", 1);
+        Refresh();
+        ASSERT_EQ(Error(), "");
+    }
+};
+
+TEST_F(AutoVersionTest, EveryProposedActionOfAllSlotsIsPerformedInOneStep)
+{
+    TwoSlotsToCopy();
+    EXPECT_FALSE(fVersions->CanAutoVersionSelectedSlots()) << "no slot is selected";
+    const int32 steps = Steps();
+    PMString error;
+    ASSERT_TRUE(fVersions->AutoVersionSelectedSlots(error)) << Text(error);
+    EXPECT_EQ(FramesByLayer(), "DE:2 FR:2 ");
+    EXPECT_EQ(Steps(), steps + 1);
+    Undo();
+    EXPECT_EQ(FramesByLayer(), "DE:1 FR:1 ");
+}
+
+TEST_F(AutoVersionTest, OnlyTheSelectedSlotsAreVersioned)
+{
+    TwoSlotsToCopy();
+    fVersions->SetSelectedSlots({PMString("1::::2")});
+    EXPECT_TRUE(fVersions->CanAutoVersionSelectedSlots());
+    PMString error;
+    ASSERT_TRUE(fVersions->AutoVersionSelectedSlots(error)) << Text(error);
+    EXPECT_EQ(FramesByLayer(), "DE:1 FR:2 ");
 }
 
 }  // namespace
