@@ -81,7 +81,10 @@ bool16 TBVersionData::SynchronizeAssetBank(const PMString&)
         if (!helper.Get()) return kFalse;
         // Shift asks for every asset again; on the first run the bank file is read after the
         // map was emptied, so it has no such effect then.
-        if (IsShiftKeyPressed()) fAssetBank.fLibraryAssets.clear();
+        if (IsShiftKeyPressed() && !fAssetBank.fLibraryAssets.empty()) {
+            fAssetBank.fLibraryAssets.clear();
+            fAssetBank.fDirty = kTrue;
+        }
         if (!fAssetBank.fLoaded) fAssetBank.LoadLibraryAssets();
         if (!Utils<ITBPaginationUtils>()) return kFalse;
         if (fAssetField.IsEmpty()) return kTrue;
@@ -127,20 +130,22 @@ bool16 TBVersionData::SynchronizeAssetBank(const PMString&)
                 const PMString& name = names[i];
                 bar.SetTaskText(name);
                 bar.SetPosition(static_cast<int32>(i) + 1);
+                // The file's time first: an unchanged asset is not placed to be captured again.
                 PMString file;
-                UIDList items(::GetDataBase(this));
-                if (!helper.Get()->FindAsset(name, file, items)) {
-                    missing.push_back(name.GetUTF8String());
-                    continue;
-                }
-                const AFile asset{IDFile(std::filesystem::path(file.GetUTF8String()))};
                 IDTime time;
-                if (!asset.Exists() || !asset.GetAttribute(AFile::kModificationTime, time)) {
+                const bool16 found = helper.Get()->FindAssetFile(name, file);
+                const AFile asset{IDFile(std::filesystem::path(file.GetUTF8String()))};
+                if (!found || !asset.Exists() || !asset.GetAttribute(AFile::kModificationTime, time)) {
                     missing.push_back(name.GetUTF8String());
                     continue;
                 }
                 const VersionFrameCollectionPtr banked = fAssetBank.FindLibraryAssetByName(name);
                 if (banked && banked->fTime == time) continue;
+                UIDList items(::GetDataBase(this));
+                if (!helper.Get()->FindAsset(name, file, items)) {
+                    missing.push_back(name.GetUTF8String());
+                    continue;
+                }
                 fAssetBank.fDirty = kTrue;
                 if (VersionFrameCollectionPtr stored = fAssetBank.StoreLibraryAsset(name, items, 1, nullptr))
                     stored->fTime = time;
@@ -148,8 +153,10 @@ bool16 TBVersionData::SynchronizeAssetBank(const PMString&)
             }
             helper.Get()->CleanUp();
         }
+        // A bank that did not change would be written as the file holds it already.
         PMString saveError;
-        if (fAssetBank.SaveLibraryAssets(&saveError) != kSuccess) throw TBError(1, saveError, kTrue);
+        if (fAssetBank.fDirty && fAssetBank.SaveLibraryAssets(&saveError) != kSuccess)
+            throw TBError(1, saveError, kTrue);
 
         std::string report =
             "Synchronize of " + std::to_string(fAssetBank.fLibraryAssets.size()) + " Assets Completed.\n\n";

@@ -294,6 +294,14 @@ public:
         return kTrue;
     }
 
+    bool16 FindAssetFile(const PMString& assetName, PMString& file) override
+    {
+        const std::filesystem::path path = AssetFile(fAssetPath, assetName);
+        if (path.empty()) return kFalse;
+        file = PMString(path.string().c_str(), PMString::kDontTranslateDuringCall);
+        return kTrue;
+    }
+
     void CleanUp() override
     {
         UIDList present(fDocument.GetDataBase());

@@ -157,6 +157,11 @@ TEST_F(PaginationModuleStandInTest, TheHelperPlacesAnAssetsItemsAndItsCleanUpTak
         module->CreatePaginationHelper(fDocument, PMString(folder.string().c_str()), nullptr));
     ASSERT_TRUE(helper);
     PMString file;
+    ASSERT_TRUE(helper->FindAssetFile(PMString("Lamp"), file));
+    EXPECT_EQ(file.GetUTF8String(), (folder / "Lamp.tzsnip").string());
+    EXPECT_EQ(Items(), items) << "the file alone places nothing";
+    EXPECT_FALSE(helper->FindAssetFile(PMString("Sofa"), file));
+    file = PMString();
     UIDList placed(fDocument.GetDataBase());
     ASSERT_TRUE(helper->FindAsset(PMString("Lamp"), file, placed));
     EXPECT_EQ(file.GetUTF8String(), (folder / "Lamp.tzsnip").string());
