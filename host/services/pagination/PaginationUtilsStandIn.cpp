@@ -348,8 +348,6 @@ UID DocumentLayerNamed(const UIDRef& document, const PMString& name)
     return kInvalidUID;
 }
 
-constexpr const char* kPositionKey = "0x92100kTBPaginationPositionAttributeStringKey";
-
 // One record's asset at its place: kSuccess, or a failure with `error` saying why.
 ErrorCode PaginateRecord(const UIDRef& document, ITBVersionData* versions, ITBProductGroupWrapper* node,
                          PMString& error)
@@ -396,10 +394,6 @@ ErrorCode PaginateRecord(const UIDRef& document, ITBVersionData* versions, ITBPr
         error = Fixed("The asset " + assetName.GetUTF8String() + " could not be placed: nothing was paginated.");
         return kFailure;
     }
-    for (int32 i = 0; i < placed.Length(); ++i)
-        if (PaginationModuleStandIn* attributes = PaginationModuleStandIn::Of(placed.GetRef(i)))
-            attributes->SetAttribute(PMString(kPositionKey, PMString::kDontTranslateDuringCall),
-                                     Fixed(std::to_string(position)));
     try {
         versions->CallbackFromPagination(placed, node);
     } catch (const TBError& failure) {
