@@ -3,11 +3,13 @@
 #include "DemoText.h"
 
 #include "ITBCommands.h"
+#include "ITBField.h"
 #include "ITBLayoutUtils.h"
 #include "ITBPaginationOptions.h"
 #include "ITBPreferenceManager.h"
 #include "ITBProject.h"
 #include "ITBProjectManager.h"
+#include "ITBRecordList.h"
 #include "ITBTagBoundsAttrData.h"
 #include "ITBTextMarkers.h"
 #include "ITBVersionData.h"
@@ -176,6 +178,21 @@ std::string SlotTags(const UIDRef& document)
     return tags.empty() ? std::string("none") : tags;
 }
 
+// "key position" of the data source's records of DE's first two slots.
+std::string Positions(ITBVersionData* versions)
+{
+    InterfacePtr<ITBRecordList> records(versions->GetDataSourceProject(), IID_ITBRECORDLIST);
+    std::string text;
+    for (int32 i = 0; records && i < records->Length(); ++i) {
+        ITBRecord* record = records->GetAt(i);
+        const std::string key = record->GetUniqueIdentifier().GetUTF8String();
+        ITBField* position = record->GetFieldByName(Plain("Position"));
+        if ((key == "DE-100" || key == "DE-200") && position)
+            text += (text.empty() ? "" : ", ") + key + " " + position->GetContent().GetUTF8String();
+    }
+    return text;
+}
+
 // Frame-based versions of the same data: the assets its Asset column names synchronised from
 // the example's asset folder, DE and FR paginated in their first two slots, every slot's
 // status and best actions, "Create" carried out for FR's third slot, the first slot moved to
@@ -246,10 +263,10 @@ bool ShowFrameBasedVersions(const std::filesystem::path& example, std::ostream& 
     const int32 steps = history->CountUndoSteps(document);
     const bool moved = versions->MoveSlotInAllVersions(Plain("1::::1"), Plain("1::::2"), error);
     out << "Slot 1::::1 moved to 1::::2 in all versions (" << history->CountUndoSteps(document) - steps
-        << " step): slot tags " << SlotTags(document) << "\n";
+        << " step): slot tags " << SlotTags(document) << "; positions " << Positions(versions) << "\n";
     if (!moved) return false;
     history->Undo(document);
-    out << "Undone: slot tags " << SlotTags(document) << "\n";
+    out << "Undone: slot tags " << SlotTags(document) << "; positions " << Positions(versions) << "\n";
     versions.reset();
     DocumentManager::Get().CloseDocument(document);
     return true;

@@ -8,6 +8,7 @@
 #include "TBVersionFamilies.h"
 #include "TBVersionFrameBank.h"
 #include "TBVersionSlots.h"
+#include "base/WideString.h"
 #include "objectmodel/CPMUnknown.h"
 
 #include <functional>
@@ -20,7 +21,6 @@
 class ICommand;
 class ITBPaginationHelper;
 class VersionSlotFieldWrites;
-class WideString;
 class IPMStream;
 class IPDFExportPrefs;
 

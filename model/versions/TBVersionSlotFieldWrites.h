@@ -1,6 +1,8 @@
 #pragma once
-// The field writes of one slot operation into the versions' data source, which the document's
-// undo does not reach: taken back, last first, when the operation ends without Keep().
+// The field writes of one slot operation into the versions' data source. The records live
+// outside the document, so the writes are kept with the document's open undo step (they are
+// taken back by its undo, made again by its redo, and taken back when it is aborted), and
+// taken back, last first, when the operation ends without Keep().
 
 #include "ITBProject.h"
 #include "ITBRecord.h"
@@ -9,9 +11,11 @@
 
 #include <vector>
 
+class IDataBase;
+
 class VersionSlotFieldWrites {
 public:
-    explicit VersionSlotFieldWrites(ITBProject* project) : fProject(project) {}
+    VersionSlotFieldWrites(ITBProject* project, IDataBase* document) : fProject(project), fDocument(document) {}
     ~VersionSlotFieldWrites();
     VersionSlotFieldWrites(const VersionSlotFieldWrites&) = delete;
     VersionSlotFieldWrites& operator=(const VersionSlotFieldWrites&) = delete;
@@ -30,6 +34,7 @@ private:
         PMString fBefore;
     };
     ITBProject* fProject;
+    IDataBase* fDocument;
     std::vector<Written> fWrites;
     bool fKept = false;
 };

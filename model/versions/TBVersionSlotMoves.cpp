@@ -121,30 +121,6 @@ bool16 ExchangeBankSlots(VersionFrameCollectionBank& bank, const VersionSlot& a,
 
 }  // namespace
 
-VersionSlotFieldWrites::~VersionSlotFieldWrites()
-{
-    if (!fKept) TakeBack();
-    for (Written& write : fWrites) write.fRecord->Release();
-}
-
-bool16 VersionSlotFieldWrites::Write(ITBRecord* record, const PMString& fieldName, const PMString& content)
-{
-    ITBField* field = record && fProject ? record->GetFieldByName(fieldName) : nullptr;
-    if (!field) return kFalse;
-    const PMString before = field->GetContent();
-    if (!fProject->UpdateFieldContent(record, field, content)) return kFalse;
-    record->AddRef();
-    fWrites.push_back({record, fieldName, before});
-    return kTrue;
-}
-
-void VersionSlotFieldWrites::TakeBack()
-{
-    for (auto write = fWrites.rbegin(); write != fWrites.rend(); ++write)
-        if (ITBField* field = write->fRecord->GetFieldByName(write->fField))
-            fProject->UpdateFieldContent(write->fRecord, field, write->fBefore);
-}
-
 bool16 TBVersionData::CanMoveSlots()
 {
     if (fPageField.IsEmpty() || fPositionField.IsEmpty() || !fLinkedProject) return kFalse;
@@ -156,7 +132,7 @@ bool16 TBVersionData::CanMoveSlots()
 bool16 TBVersionData::MoveSlot(const PMString& version, const PMString& fromSlot, const PMString& toSlot,
                                PMString& errorText)
 {
-    VersionSlotFieldWrites writes(fLinkedProject);
+    VersionSlotFieldWrites writes(fLinkedProject, ::GetDataBase(this));
     if (!MoveSlotRecording(VersionSlot(version, fromSlot), VersionSlot(version, toSlot), errorText, writes))
         return kFalse;
     writes.Keep();
@@ -170,7 +146,7 @@ bool16 TBVersionData::MoveSlotInAllVersions(const PMString& fromSlot, const PMSt
     K2Vector<PMString> versions;
     GetVersionNames(versions, kTrue);
     TBAbortableCmdSequenceContext sequence(1);
-    VersionSlotFieldWrites writes(fLinkedProject);
+    VersionSlotFieldWrites writes(fLinkedProject, ::GetDataBase(this));
     for (const PMString& version : versions)
         if (!MoveSlotRecording(VersionSlot(version, fromSlot), VersionSlot(version, toSlot), errorText, writes))
             return kFalse;

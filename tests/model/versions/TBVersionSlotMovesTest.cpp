@@ -106,16 +106,20 @@ TEST_F(SlotMovesTest, SlotsMoveOnlyByAPositionFieldThatIsSetAndNoKeyOfALinkedSou
 TEST_F(SlotMovesTest, TwoSlotsExchangeFramesAndPositionValuesInOneStep)
 {
     TwoSlotsInTwoVersions();
+    const std::string before = State();
     const std::string fr = Place(fFrames[2]) + " " + Place(fFrames[3]) + " ";
     const int32 steps = Steps();
     PMString error;
     ASSERT_TRUE(fVersions->MoveSlot(PMString("DE"), PMString("1::::1"), PMString("1::::2"), error)) << Text(error);
     EXPECT_EQ(Steps(), steps + 1);
-    EXPECT_EQ(State(), PlaceOf(2) + " " + PlaceOf(1) + " " + fr + "2 1 1 2 ") << "FR stays as it was";
+    const std::string moved = PlaceOf(2) + " " + PlaceOf(1) + " " + fr + "2 1 1 2 ";
+    EXPECT_EQ(State(), moved) << "FR stays as it was";
 
+    // The records' position values belong to the step.
     Undo();
-    EXPECT_NE(Place(fFrames[0]), PlaceOf(2));
-    EXPECT_EQ(Place(fFrames[2]) + " " + Place(fFrames[3]) + " ", fr);
+    EXPECT_EQ(State(), before);
+    Redo();
+    EXPECT_EQ(State(), moved);
 }
 
 TEST_F(SlotMovesTest, AFailingModuleMoveLeavesDocumentAndRecordsAsTheyWere)
