@@ -145,6 +145,9 @@ ErrorCode TBVersionData::RepositionPopulatedSlots(const K2Vector<PMString>& vers
                                                   PMString& errorText)
 {
     RangeProgressBar bar(PMString("0x53500kTBPopulatingKey"), 0, static_cast<int32>(versions.size()), kFalse, kTrue);
+    // One undo step for the run, as every operation on the document: a failed move or a
+    // cancel takes back the slots moved before it.
+    TBAbortableCmdSequenceContext sequence(1);
     for (size_t i = 0; i < versions.size(); ++i) {
         bar.SetPosition(static_cast<int32>(i) + 1);
         if (bar.WasCancelled()) return 2;
@@ -156,6 +159,7 @@ ErrorCode TBVersionData::RepositionPopulatedSlots(const K2Vector<PMString>& vers
             if (!MoveSlot(versions[i], slotName, slotName, errorText)) return 1;
         }
     }
+    sequence.SetState(kSuccess);
     return kSuccess;
 }
 

@@ -8,6 +8,7 @@
 
 #include "ITBLayoutUtils.h"
 #include "ITBPaginationOptions.h"
+#include "ITBPaginationUtils.h"
 
 #include "layout/IGeometryFacade.h"
 #include "scripting/IScriptLabel.h"
@@ -135,7 +136,7 @@ protected:
     }
 };
 
-TEST_F(RepositionTest, DisplacedFramesGoBackToTheirPlacesAndEmptySlotsAreLeft)
+TEST_F(RepositionTest, DisplacedFramesGoBackToTheirPlacesInOneStepAndEmptySlotsAreLeft)
 {
     Add({{"DE1", "Lampe", "DE", "1", "1"}, {"DE2", "Sofa", "DE", "1", "2"}, {"FR1", "Lampe FR", "FR", "1", "3"}});
     const UIDRef first = PlaceMarker("DE", "DE1", "Name", "Markets", 0);
@@ -143,13 +144,22 @@ TEST_F(RepositionTest, DisplacedFramesGoBackToTheirPlacesAndEmptySlotsAreLeft)
     Refresh();
     ASSERT_EQ(Error(), "");
     PMString error;
+    const int32 before = Steps();
     ASSERT_EQ(fVersions->RepositionPopulatedSlots(error), kSuccess) << Text(error);
+    EXPECT_EQ(Steps(), before + 1);
     EXPECT_EQ(Corner(first), PlaceOf(1));
     EXPECT_EQ(Corner(second), PlaceOf(2));
 
-    PaginationUtilsStandIn::FailMoves("The module refused.");
+    // Displaced again, the second slot's move fails: the first one's goes back too.
+    Utils<ITBPaginationUtils> module;
+    ASSERT_TRUE(module->MoveItemsToPosition(nullptr, UIDList(first), PMString("1"), 5, error));
+    ASSERT_TRUE(module->MoveItemsToPosition(nullptr, UIDList(second), PMString("1"), 6, error));
+    const int32 steps = Steps();
+    PaginationUtilsStandIn::FailMoves("The module refused.", 1);
     EXPECT_EQ(fVersions->RepositionPopulatedSlots(error), 1);
     EXPECT_EQ(Text(error), "The module refused.");
+    EXPECT_EQ(Corner(first), PlaceOf(5));
+    EXPECT_EQ(Steps(), steps);
 }
 
 }  // namespace
