@@ -4,7 +4,13 @@
 #include "PaginationUtilsStandIn.h"
 #include "PlacedVersionsFixture.h"
 
+#include "ITBCommands.h"
 #include "ITBField.h"
+#include "ITBFormattingRulesMgr.h"
+#include "ITBRulePersistData.h"
+
+#include "layout/IHierarchy.h"
+#include "layout/PageItemCommandUtils.h"
 
 #include "layout/IGeometryFacade.h"
 
@@ -161,6 +167,66 @@ TEST_F(SlotMovesTest, ASlotMovedOntoItselfGoesToItsPlaceAndWritesNoRecord)
     ASSERT_TRUE(fVersions->MoveSlot(PMString("DE"), PMString("1::::2"), PMString("1::::2"), error));
     EXPECT_EQ(Place(fFrames[1]), PlaceOf(2));
     EXPECT_EQ(State().substr(State().size() - 8), "1 2 1 2 ");
+}
+
+}  // namespace
+
+namespace {
+
+// A frame placed from a rule follows the rule the pagination rules give its new place.
+class SlotRuleMovesTest : public SlotMovesTest {
+protected:
+    InterfacePtr<ITBFormattingRulesMgr> Rules() const
+    {
+        return InterfacePtr<ITBFormattingRulesMgr>(fDocument, IID_ITBFORMATTINGRULESMGR);
+    }
+    // A rule made from a new frame on the first page, which then goes.
+    void MakeRule(const char* name)
+    {
+        const UIDRef made = PageItemOnFirstPage(4);
+        ASSERT_EQ(Rules()->ProcessNewRuleFromPageItemCmdSequence(WideString(name), UIDList(made), nullptr), kSuccess);
+        InterfacePtr<ICommand> remove(PageItemCommandUtils::CreateDeleteCmd(UIDList(made)));
+        ASSERT_EQ(CmdUtils::ProcessCommand(remove), kSuccess);
+    }
+    // The rule names of the document's top-level items that carry one.
+    std::string RuleNames() const
+    {
+        UIDList items(fDocument.GetDataBase());
+        Data()->GetUserSelectableItems(fDocument, items);
+        std::string names;
+        for (int32 i = 0; i < items.Length(); ++i)
+            if (InterfacePtr<ITBRulePersistData> data(items.GetRef(i), IID_ITBRULEPERSISTDATA);
+                data && !data->GetRuleName().empty())
+                names += PMString(data->GetRuleName()).GetUTF8String() + " ";
+        return names;
+    }
+};
+
+TEST_F(SlotRuleMovesTest, AMovedRuleFrameTakesTheRuleOfItsNewPlace)
+{
+    MakeRule("Card");
+    MakeRule("Wide");
+    fRecords = {Add({"DE1", "Lampe", "DE", "1", "1"}), Add({"DE2", "Sofa", "DE", "1", "2"})};
+    ASSERT_TRUE(Layer("DE"));
+    ASSERT_TRUE(Layout()->SetActiveLayer(fDocument, PMString("DE")));
+    InterfacePtr<IPageList> pages(fDocument, IID_IPAGELIST);
+    const UIDRef layer = PageItemUtils::GetPageItemParent(UIDRef(fDocument.GetDataBase(), pages->GetNthPageUID(0)));
+    UIDRef placed;
+    PMString error;
+    InterfacePtr<IHierarchy> parent(layer, IID_IHIERARCHY);
+    ASSERT_EQ(Rules()->PlaceRuleInParent(parent, PMString("Card"), error, placed), kSuccess) << Text(error);
+    Utils<ITBCommands> commands;
+    InterfacePtr<ICommand> tag(
+        commands->QueryTBSetPageItemDataCmd(placed, PMString("Markets"), PMString("DE1"), PMString("Version"), 0));
+    ASSERT_EQ(commands->ProcessCommand(tag), kSuccess);
+    Refresh();
+    ASSERT_EQ(Error(), "");
+    ASSERT_EQ(RuleNames(), "Card ");
+
+    PaginationUtilsStandIn::NameRule("1", 2, "Wide");
+    ASSERT_TRUE(fVersions->MoveSlot(PMString("DE"), PMString("1::::1"), PMString("1::::2"), error)) << Text(error);
+    EXPECT_EQ(RuleNames(), "Wide ");
+    PaginationUtilsStandIn::ClearRules();
 }
 
 }  // namespace
