@@ -3,10 +3,13 @@
 #include "DemoText.h"
 
 #include "ITBCommands.h"
+#include "ITBField.h"
 #include "ITBLayoutUtils.h"
+#include "ITBPaginationOptions.h"
 #include "ITBPreferenceManager.h"
 #include "ITBProject.h"
 #include "ITBProjectManager.h"
+#include "ITBRecordList.h"
 #include "ITBTagBoundsAttrData.h"
 #include "ITBTextMarkers.h"
 #include "ITBVersionData.h"
@@ -24,15 +27,19 @@
 #include "database/IDataBase.h"
 #include "layout/DocumentManager.h"
 #include "layout/IGraphicFrameData.h"
+#include "layout/IHierarchy.h"
 #include "layout/IMultiColumnTextFrame.h"
 #include "layout/IPageList.h"
+#include "layout/ISpreadList.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
+#include "scripting/IScriptLabel.h"
 #include "session/ISession.h"
 #include "testing/DocumentBuilder.h"
 #include "text/ITextModel.h"
 #include "text/ITextModelCmds.h"
 #include "text/StoryUtils.h"
+#include "user/HeadlessUser.h"
 
 #include <boost/make_shared.hpp>
 
@@ -124,6 +131,147 @@ std::string Joined(const K2Vector<PMString>& names, const char* separator = ", "
     return text;
 }
 
+// The status of each slot of each version (GetSlotError2's code) with the best action of
+// each of its containers.
+void PrintSlotStatus(ITBVersionData* versions, std::ostream& out)
+{
+    K2Vector<PMString> names;
+    versions->GetVersionNames(names, kTrue);
+    for (const PMString& slot : versions->GetSlotNames())
+        for (const PMString& version : names) {
+            int32 members = 0, creates = 0;
+            K2Vector<int32> positions;
+            bool16 hasCreate = kFalse, allCreate = kFalse, hasOverride = kFalse;
+            const int32 status =
+                versions->GetSlotError2(version, slot, members, positions, hasCreate, allCreate, creates, hasOverride);
+            K2Vector<ContainerData*> containers;
+            versions->GetContainersForSlot(VersionSlot(version, slot), containers, nullptr);
+            std::string actions;
+            for (ContainerData* container : containers) {
+                ContainerAction* best = container->fActions.GetAt(0);
+                actions += (actions.empty() ? "" : ", ") + std::string(container->IsPlaceHolder() ? "banked " : "") +
+                           "\"" + container->fFrameName.GetUTF8String() + "\" " +
+                           (best ? versions->DescribeContainerAction(best).GetUTF8String() : std::string("as it is"));
+            }
+            out << "  slot " << slot.GetUTF8String() << " " << version.GetUTF8String() << ": status " << status
+                << (actions.empty() ? "" : ", " + actions) << "\n";
+        }
+}
+
+// The slot tag of every framed item on the layers of the versions, "layer tag" in document order.
+std::string SlotTags(const UIDRef& document)
+{
+    InterfacePtr<ISpreadList> spreads(document, IID_ISPREADLIST);
+    std::string tags;
+    for (int32 i = 0; spreads && i < spreads->GetSpreadCount(); ++i) {
+        InterfacePtr<IHierarchy> spread(document.GetDataBase(), spreads->GetNthSpreadUID(i), IID_IHIERARCHY);
+        UIDList items(document.GetDataBase());
+        if (spread) spread->GetDescendents(&items, IID_ISCRIPTLABEL);
+        for (int32 j = 0; j < items.Length(); ++j) {
+            InterfacePtr<IScriptLabel> label(items.GetRef(j), IID_ISCRIPTLABEL);
+            const std::string tag = label->GetTag(Plain("TBVersionSlotTag")).GetUTF8String();
+            if (!tag.empty())
+                tags += (tags.empty() ? "" : ", ") +
+                        Utils<ITBLayoutUtils>()->GetLayerName(items.GetRef(j)).GetUTF8String() + " " + tag;
+        }
+    }
+    return tags.empty() ? std::string("none") : tags;
+}
+
+// "key position" of the data source's records of DE's first two slots.
+std::string Positions(ITBVersionData* versions)
+{
+    InterfacePtr<ITBRecordList> records(versions->GetDataSourceProject(), IID_ITBRECORDLIST);
+    std::string text;
+    for (int32 i = 0; records && i < records->Length(); ++i) {
+        ITBRecord* record = records->GetAt(i);
+        const std::string key = record->GetUniqueIdentifier().GetUTF8String();
+        ITBField* position = record->GetFieldByName(Plain("Position"));
+        if ((key == "DE-100" || key == "DE-200") && position)
+            text += (text.empty() ? "" : ", ") + key + " " + position->GetContent().GetUTF8String();
+    }
+    return text;
+}
+
+// Frame-based versions of the same data: the assets its Asset column names synchronised from
+// the example's asset folder, DE and FR paginated in their first two slots, every slot's
+// status and best actions, "Create" carried out for FR's third slot, the first slot moved to
+// the second in every version and the move undone.
+bool ShowFrameBasedVersions(const std::filesystem::path& example, std::ostream& out)
+{
+    DocumentBuilder builder;
+    builder.Name("Market Assets").Pages(2);
+    const UIDRef document = builder.Build();
+    InterfacePtr<ITBVersionData> versions(document, IID_ITBVERSIONDATA);
+    InterfacePtr<ICommandHistory> history(GetExecutionContextSession(), IID_ICOMMANDHISTORY);
+    Utils<ITBLayoutUtils> layout;
+    if (!versions || !history || !layout) {
+        out << "The frame-based versions document could not be made.\n";
+        return false;
+    }
+    for (const char* layer : {"DE", "FR"}) layout->CreateNewLayer(document, Plain(layer), nullptr);
+    versions->SetDataSourceName(Plain(kMarketVersions));
+    versions->SetVersionField(Plain("Version"));
+    versions->SetVersioningMethod(ITBVersionData::kFrameBased);
+    versions->SetPageField(Plain("Page"));
+    versions->SetPositionField(Plain("Position"));
+    versions->SetAssetField(Plain("Asset"));
+    versions->SetAssetPath(Plain((example / "assets").string().c_str()));
+    versions->RefreshInternalData(kFalse, kTrue);
+    PMString error;
+    if (versions->GetDataError(&error)) {
+        out << "The frame-based versions could not be refreshed: " << error.GetUTF8String() << "\n";
+        return false;
+    }
+    HeadlessUser::Get().ClearRecord();
+    const bool16 synced = versions->SynchronizeAssetBank(PMString());
+    const std::vector<UserEvent> alerts = HeadlessUser::Get().GetRecord(UserEventKind::kAlert);
+    std::string report = alerts.empty() ? std::string() : alerts.back().fText.GetUTF8String();
+    std::replace(report.begin(), report.end(), '\n', ' ');
+    out << "Frame-based versions of versions.csv, assets synchronised from assets/: " << (synced ? "" : "FAILED ")
+        << report << "\n";
+    if (!synced) return false;
+
+    InterfacePtr<ITBPaginationOptions> options(versions->GetDataSourceProject(), IID_ITBPAGINATIONOPTIONS);
+    if (options) options->SetPaginationType(static_cast<ITBPaginationOptions::ePaginationType>(1));
+    versions->RefreshInternalData(kFalse, kTrue);
+    versions->SetSelectedSlots({Plain("1::::1"), Plain("1::::2")});
+    const ErrorCode paginated = versions->PaginateSlots(error);
+    versions->ClearSelectedSlots();
+    versions->RefreshInternalData(kFalse, kTrue);
+    out << "Paginated DE and FR in slots 1::::1 and 1::::2 ("
+        << (paginated == kSuccess ? "one step" : error.GetUTF8String()) << "): slot tags " << SlotTags(document)
+        << "\n";
+    if (paginated != kSuccess) return false;
+    PrintSlotStatus(versions, out);
+
+    K2Vector<ContainerData*> containers;
+    versions->GetContainersForSlot(VersionSlot(Plain("FR"), Plain("2::::1")), containers, nullptr);
+    ContainerAction* create = nullptr;
+    ContainerData* placeholder = nullptr;
+    for (ContainerData* container : containers)
+        if (ContainerAction* action = versions->GetActionByName(container, Plain("Create")); action && !create) {
+            create = action;
+            placeholder = container;
+        }
+    const bool created = create && versions->DoContainerAction(placeholder, create, kTrue);
+    versions->RefreshInternalData(kFalse, kTrue);
+    out << "\"Create\" on FR in slot 2::::1: " << (created ? "done" : "FAILED") << "; slot tags " << SlotTags(document)
+        << "\n";
+    if (!created) return false;
+
+    const int32 steps = history->CountUndoSteps(document);
+    const bool moved = versions->MoveSlotInAllVersions(Plain("1::::1"), Plain("1::::2"), error);
+    out << "Slot 1::::1 moved to 1::::2 in all versions (" << history->CountUndoSteps(document) - steps
+        << " step): slot tags " << SlotTags(document) << "; positions " << Positions(versions) << "\n";
+    if (!moved) return false;
+    history->Undo(document);
+    out << "Undone: slot tags " << SlotTags(document) << "; positions " << Positions(versions) << "\n";
+    versions.reset();
+    DocumentManager::Get().CloseDocument(document);
+    return true;
+}
+
 // Versions refreshed from the data: the Name of each product placed on the layer of its
 // version (one on both), the versions, slots, families and each frame's best action.
 bool ShowVersionsFromData(const std::filesystem::path& example, const std::filesystem::path& folder, std::ostream& out)
@@ -202,10 +350,11 @@ bool ShowVersionsFromData(const std::filesystem::path& example, const std::files
     }
     versions.reset();
     DocumentManager::Get().CloseDocument(document);
+    const bool frameBased = ShowFrameBasedVersions(example, out);
     UIDRef closing = project;
     InterfacePtr<ICommand> close(Utils<ITBCommands>()->QueryTBCloseProjectCmd(closing));
     if (close) Utils<ITBCommands>()->ProcessCommand(close, kFalse, &error);
-    return true;
+    return frameBased;
 }
 
 }  // namespace

@@ -20,6 +20,10 @@ public:
     virtual ~ITBPaginationHelper() = default;
     // The asset's file and the page items it placed; false when the asset folder has none.
     virtual bool16 FindAsset(const PMString& assetName, PMString& file, UIDList& placedItems) = 0;
+    // Takes away whatever the run's FindAsset calls placed; the end of a run that looked assets up.
+    virtual void CleanUp() = 0;
+    // The asset's file alone, nothing placed; false when the asset folder has none.
+    virtual bool16 FindAssetFile(const PMString& assetName, PMString& file) = 0;
 };
 
 class ITBPaginationHelperUtils : public IPMUnknown {

@@ -12,7 +12,9 @@
 
 class ITBPaginationPageItemAttributes;
 class ITBProductGroupWrapper;
+class ITBProject;
 class ITextModel;
+class UIDList;
 
 class ITBPaginationUtils : public IPMUnknown {
 public:
@@ -32,4 +34,13 @@ public:
     virtual ErrorCode ApplyMasterToPage(const UIDRef& document, int32 pagePosition, const PMString& masterName) = 0;
     // Adds a page at the end of the document; 0 on success.
     virtual ErrorCode InsertPage(const UIDRef& document) = 0;
+    // Moves the page items of the project's products so that they stand at the place of the
+    // position index on the page of that page text (its number); false with `errorText` saying
+    // why, the items where they were.
+    virtual bool16 MoveItemsToPosition(ITBProject* project, const UIDList& items, const PMString& pageText,
+                                       int32 position, PMString& errorText) = 0;
+    // The name of the formatting rule the pagination rules give the place of that page text and
+    // position index in the project; false when they give none.
+    virtual bool16 GetRuleForPosition(ITBProject* project, const PMString& pageText, int32 position,
+                                      PMString& ruleName) = 0;
 };

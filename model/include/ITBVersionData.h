@@ -203,7 +203,10 @@ public:
         bool16 fErrorLayer = kFalse;
     };
 
-    // Frame-based slots chosen in the versions panel.
+    // Frame-based slots chosen in the versions panel: every action the containers of the
+    // selected versions' selected slots (all slots when none is selected) propose, as one undo
+    // step; false, the run undone, when an action failed. Whether any such action exists
+    // (no fallback to all slots).
     virtual bool16 AutoVersionSelectedSlots(PMString& errorText) = 0;
     virtual bool16 CanAutoVersionSelectedSlots() = 0;
 
@@ -446,12 +449,19 @@ public:
     virtual void GetFramesOccupyingSlot(const VersionSlot& slot, UIDList& frames, bool16 withThreads) = 0;
     virtual void SetSelectedVersionList(const K2Vector<PMString>& versions) = 0;
     virtual bool16 GetPartOfSlotName(const PMString& slotName, const PMString& field, PMString& part) = 0;
+    // Slot moves exchange two slots' frames and their records' position values, one undo
+    // step; moving in all versions is one step too, undone whole when one version fails.
     virtual bool16 MoveSlot(const PMString& version, const PMString& fromSlot, const PMString& toSlot,
                             PMString& errorText) = 0;
     virtual bool16 MoveSlotInAllVersions(const PMString& fromSlot, const PMString& toSlot, PMString& errorText) = 0;
     virtual bool16 CanMoveSlots() = 0;
-    virtual bool16 PaginateSlots(PMString& errorText) = 0;
-    virtual bool16 RepositionPopulatedSlots(PMString& errorText) = 0;
+    // The selected versions' selected slots (every version and slot when none is selected),
+    // each run one undo step, undone whole when it fails: 0 done, 1 no pagination options, an
+    // unsupported pagination type or a failed move, 2 cancelled, else the pagination
+    // module's code; `errorText` holds its message. Pagination takes the slots no frame
+    // occupies, repositioning the ones a frame occupies.
+    virtual ErrorCode PaginateSlots(PMString& errorText) = 0;
+    virtual ErrorCode RepositionPopulatedSlots(PMString& errorText) = 0;
     virtual bool16 CreateTextFrameForSlot(const VersionSlot& slot) = 0;
 
     // Containers: the placed or placeholder frames of every slot and version.

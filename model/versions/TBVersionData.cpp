@@ -1327,29 +1327,9 @@ VersionRecord::~VersionRecord()
 
 // ---- Operations of a later build
 
-bool16 TBVersionData::AutoVersionSelectedSlots(PMString&)
-{
-    NotAvailableYet("AutoVersionSelectedSlots");
-}
-bool16 TBVersionData::CanAutoVersionSelectedSlots()
-{
-    return kFalse;
-}
-bool16 TBVersionData::SynchronizeAssetBank(const PMString&)
-{
-    NotAvailableYet("SynchronizeAssetBank");
-}
-void TBVersionData::CallbackFromPagination(const UIDList&, ITBProductGroupWrapper*)
-{
-    NotAvailableYet("CallbackFromPagination");
-}
 bool16 TBVersionData::SelectionHasSlotsWithData()
 {
     return kFalse;
-}
-void TBVersionData::SelectRelated(const UIDRef&)
-{
-    NotAvailableYet("SelectRelated");
 }
 bool16 TBVersionData::CanPaginateOrMoveToPosition()
 {
@@ -1386,30 +1366,6 @@ int32 TBVersionData::RemoveOverridesFromSelection()
 bool16 TBVersionData::HandleImagePreviewDeleteAddIcon(ContainerData*)
 {
     NotAvailableYet("HandleImagePreviewDeleteAddIcon");
-}
-void TBVersionData::GetFramesOccupyingSlot(const VersionSlot&, UIDList&, bool16)
-{
-    NotAvailableYet("GetFramesOccupyingSlot");
-}
-bool16 TBVersionData::MoveSlot(const PMString&, const PMString&, const PMString&, PMString&)
-{
-    NotAvailableYet("MoveSlot");
-}
-bool16 TBVersionData::MoveSlotInAllVersions(const PMString&, const PMString&, PMString&)
-{
-    NotAvailableYet("MoveSlotInAllVersions");
-}
-bool16 TBVersionData::CanMoveSlots()
-{
-    return kFalse;
-}
-bool16 TBVersionData::PaginateSlots(PMString&)
-{
-    NotAvailableYet("PaginateSlots");
-}
-bool16 TBVersionData::RepositionPopulatedSlots(PMString&)
-{
-    NotAvailableYet("RepositionPopulatedSlots");
 }
 bool16 TBVersionData::CreateTextFrameForSlot(const VersionSlot&)
 {

@@ -8,6 +8,7 @@
 #include "TBVersionFamilies.h"
 #include "TBVersionFrameBank.h"
 #include "TBVersionSlots.h"
+#include "base/WideString.h"
 #include "objectmodel/CPMUnknown.h"
 
 #include <functional>
@@ -19,6 +20,7 @@
 
 class ICommand;
 class ITBPaginationHelper;
+class VersionSlotFieldWrites;
 class IPMStream;
 class IPDFExportPrefs;
 
@@ -238,8 +240,8 @@ public:
                     PMString& errorText) override;
     bool16 MoveSlotInAllVersions(const PMString& fromSlot, const PMString& toSlot, PMString& errorText) override;
     bool16 CanMoveSlots() override;
-    bool16 PaginateSlots(PMString& errorText) override;
-    bool16 RepositionPopulatedSlots(PMString& errorText) override;
+    ErrorCode PaginateSlots(PMString& errorText) override;
+    ErrorCode RepositionPopulatedSlots(PMString& errorText) override;
     bool16 CreateTextFrameForSlot(const VersionSlot& slot) override;
     bool16 RegisterInstanceInContainer(VersionedInstance* instance) override;
     ContainerData* FindContainer(const UIDRef& frame) override;
@@ -414,6 +416,34 @@ public:
     bool16 ApplyMasters();
     // The pagination module's helper while a refresh runs; nil otherwise or without the module.
     static ITBPaginationHelper* GetPaginationHelper();
+    // Installs the helper of a run (nil: none) for GetPaginationHelper.
+    static void SetPaginationHelper(ITBPaginationHelper* helper);
+
+    // Slot moves and slot pagination. A move writes the position field of the records it
+    // moves through `writes`, which takes them back unless the whole operation succeeds (the
+    // data source is not part of the document's undo).
+    bool16 MoveSlotRecording(const VersionSlot& from, const VersionSlot& to, PMString& errorText,
+                             VersionSlotFieldWrites& writes);
+    bool16 MoveSlot_FrameBased(const VersionSlot& from, const VersionSlot& to, PMString& errorText,
+                               VersionSlotFieldWrites& writes);
+    bool16 MorphFormattingRule(const UIDRef& frame, WideString& ruleName);
+    ErrorCode PaginateSlots(const K2Vector<PMString>& versions, const K2Vector<PMString>& slots,
+                            PMString& errorText);
+    ErrorCode RepositionPopulatedSlots(const K2Vector<PMString>& versions, const K2Vector<PMString>& slots,
+                                       PMString& errorText);
+    void AutoVersionSelectedSlots(const K2Vector<PMString>& versions, bool16& failed);
+    bool16 CanAutoVersionSelectedSlots(const K2Vector<PMString>& versions);
+    // The versions the panel's operations work on: the selected ones, else every version.
+    K2Vector<PMString> VersionsToWorkOn() const;
+    // Related selection: one data link of a page item, the links of an item's field markers
+    // (appended, once per marker), whether two link lists hold records that agree on every
+    // common field.
+    struct TBLink {
+        PMString fDataSourceName;
+        PMString fRecordKey;
+    };
+    void GetTBLinks(const UIDRef& item, K2Vector<TBLink>& links);
+    bool16 SomeLinksMatch(const K2Vector<TBLink>& links1, const K2Vector<TBLink>& links2);
 
     VersionFrameCollectionBank& GetAssetBank() { return fAssetBank; }
     const VersionFrameCollectionBank& GetAssetBank() const { return fAssetBank; }

@@ -19,22 +19,21 @@
 
 bool16 TBVersionData::GetPartOfSlotName(const PMString& slotName, const PMString& field, PMString& part)
 {
-    int32 index = -1;
+    const PMString separator(TBVersionSlotNames::kSeparator, PMString::kDontTranslateDuringCall);
+    const auto partAt = [&](int32 index) {
+        std::unique_ptr<PMString> item(TBStringUtils::GetItem(slotName, separator, index));
+        if (item) part = *item;
+        return item != nullptr;
+    };
     if (IsFrameBased()) {
-        if (field == fPageField)
-            index = 0;
-        else if (field == fPositionField)
-            index = 1;
+        if (field == fPageField) return partAt(0) ? kTrue : kFalse;
+        if (field == fPositionField) return partAt(1) ? kTrue : kFalse;
+        return kFalse;
     }
-    if (index < 0)
-        for (size_t i = 0; i < fCommonFieldNames.size() && index < 0; ++i)
-            if (fCommonFieldNames[i] == field) index = static_cast<int32>(i);
-    if (index < 0) return kFalse;
-    std::unique_ptr<PMString> item(TBStringUtils::GetItem(
-        slotName, PMString(TBVersionSlotNames::kSeparator, PMString::kDontTranslateDuringCall), index));
-    if (!item) return kFalse;
-    part = *item;
-    return kTrue;
+    // A name listed twice: the first of its places that the slot name has.
+    for (size_t i = 0; i < fCommonFieldNames.size(); ++i)
+        if (fCommonFieldNames[i] == field && partAt(static_cast<int32>(i))) return kTrue;
+    return kFalse;
 }
 
 bool16 TBVersionData::GetPageAndPositionIndexForSlot(const PMString& slotName, int32& page, int32& position,

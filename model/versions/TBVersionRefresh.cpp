@@ -51,6 +51,11 @@ ITBPaginationHelper* TBVersionData::GetPaginationHelper()
     return gRunHelper;
 }
 
+void TBVersionData::SetPaginationHelper(ITBPaginationHelper* helper)
+{
+    gRunHelper = helper;
+}
+
 bool16 TBVersionData::CreateLiveLinkToDataSource(const PMString& name, bool16 throwOnError)
 {
     InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());

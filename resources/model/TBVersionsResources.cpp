@@ -37,6 +37,9 @@ void AddVersionsResources(PlugInResources& r)
                {"0x53500kTBCopyTo", "Copy To"},
                // The name of the pagination attribute that places a frame within its slot.
                {"0x92100kTBPaginationPositionAttributeStringKey", "Position"},
+               {"0x53500kTBVersionsNoPaginationModuleTextKey",
+                "The pagination module is not installed: slots cannot be moved or paginated."},
+               {"0x53500kTBPopulatingKey", "Populating the versions"},
                {"0x53500kTBMoveKey", "Move"},
                {"0x53500kTBCopyKey", "Copy"},
                {"0x53500kTBVersionsPositionNotANumberTextKey",

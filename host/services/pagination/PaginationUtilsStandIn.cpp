@@ -1,21 +1,37 @@
 #include "PaginationUtilsStandIn.h"
 
+#include "ITBField.h"
 #include "ITBFormattingRuleSetMgr.h"
 #include "ITBProductGroupWrapper.h"
 #include "ITBRecord.h"
+#include "ITBVersionData.h"
+#include "PaginationModuleStandIn.h"
+#include "TBError.h"
 
+#include "base/IPMStream.h"
+#include "base/StreamUtil.h"
 #include "base/WideString.h"
 #include "commands/CmdUtils.h"
 #include "commands/ErrorUtils.h"
 #include "commands/ICommand.h"
 #include "database/IDataBase.h"
+#include "layout/IDocumentLayer.h"
+#include "layout/IGeometryFacade.h"
+#include "layout/IHierarchy.h"
+#include "layout/ILayerList.h"
 #include "layout/IMasterPage.h"
 #include "layout/IMasterSpread.h"
 #include "layout/IMasterSpreadList.h"
 #include "layout/IPageList.h"
+#include "layout/ISpreadList.h"
+#include "layout/ITransformFacade.h"
 #include "layout/PageCommandUtils.h"
+#include "layout/PageItemCommandUtils.h"
+#include "layout/PageItemUtils.h"
 #include "objectmodel/InterfacePtr.h"
+#include "objectmodel/Utils.h"
 #include "snippets/ISnippetExport.h"
+#include "snippets/ISnippetImport.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -40,9 +56,121 @@ void PaginationUtilsStandIn::AllowRules(const std::string& setName, const std::v
     AllowedRules()[{setName, recordKey}] = ruleNames;
 }
 
+namespace {
+
+// Page text and position -> the rule of that place.
+std::map<std::pair<std::string, int32>, std::string>& PlaceRules()
+{
+    static std::map<std::pair<std::string, int32>, std::string> rules;
+    return rules;
+}
+
+std::string gMoveFailure;
+int32 gMovesBeforeFailure = 0;
+std::string gPaginationFailure;
+int32 gPaginations = 0;
+
+PMString Fixed(const std::string& text)
+{
+    return PMString(text.c_str(), PMString::kDontTranslateDuringCall);
+}
+
+PMRect PasteboardBounds(const UIDRef& item)
+{
+    Utils<IGeometryFacade> geometry;
+    return geometry ? geometry->GetItemBounds(item, Transform::PasteboardCoordinates(), Geometry::kPathBounds)
+                    : PMRect();
+}
+
+// The page of a page text (its number, from 1), or gNull.
+UIDRef PageOfText(const UIDRef& document, const PMString& pageText)
+{
+    InterfacePtr<IPageList> pages(document, IID_IPAGELIST);
+    bool failed = false;
+    const int32 number = pageText.GetAsNumber(&failed);
+    if (!pages || failed || number < 1 || number > pages->GetPageCount()) return UIDRef::gNull;
+    return UIDRef(document.GetDataBase(), pages->GetNthPageUID(number - 1));
+}
+
+// Where the position's place begins on the page, on the pasteboard.
+PMPoint PlaceOnPage(const UIDRef& page, int32 position)
+{
+    const PMPoint corner = PasteboardBounds(page).GetPoint(PMRect::kTopLeft);
+    const PMPoint offset = PaginationUtilsStandIn::PlaceOfPosition(position);
+    return PMPoint(corner.X() + offset.X(), corner.Y() + offset.Y());
+}
+
+}  // namespace
+
 void PaginationUtilsStandIn::ClearRules()
 {
     AllowedRules().clear();
+    PlaceRules().clear();
+}
+
+PMPoint PaginationUtilsStandIn::PlaceOfPosition(int32 position)
+{
+    const int32 index = position < 1 ? 0 : position - 1;
+    return PMPoint(36 + 270 * (index % 2), 36 + 200 * (index / 2));
+}
+
+void PaginationUtilsStandIn::NameRule(const std::string& pageText, int32 position, const std::string& ruleName)
+{
+    if (ruleName.empty())
+        PlaceRules().erase({pageText, position});
+    else
+        PlaceRules()[{pageText, position}] = ruleName;
+}
+
+void PaginationUtilsStandIn::FailMoves(const std::string& message, int32 movesFirst)
+{
+    gMoveFailure = message;
+    gMovesBeforeFailure = movesFirst;
+}
+
+bool16 PaginationUtilsStandIn::MoveItemsToPosition(ITBProject*, const UIDList& items, const PMString& pageText,
+                                                   int32 position, PMString& errorText)
+{
+    if (!gMoveFailure.empty() && gMovesBeforeFailure-- <= 0) {
+        errorText = Fixed(gMoveFailure);
+        return kFalse;
+    }
+    if (items.Length() == 0) return kTrue;
+    IDataBase* db = items.GetDataBase();
+    InterfacePtr<IHierarchy> first(items.GetRef(0), IID_IHIERARCHY);
+    const UIDRef document(db, db ? db->GetRootUID() : kInvalidUID);
+    const UIDRef page = PageOfText(document, pageText);
+    if (!page.GetDataBase()) {
+        errorText = Fixed("The page " + pageText.GetUTF8String() + " is not in the document: nothing was moved.");
+        return kFalse;
+    }
+    Utils<IGeometryFacade> geometry;
+    Utils<ITransformFacade> transform;
+    if (!geometry || !transform) {
+        errorText = Fixed("The stand-in pagination module cannot move page items here.");
+        return kFalse;
+    }
+    const PMPoint corner = geometry->GetItemsBounds(items, Transform::PasteboardCoordinates(), Geometry::kPathBounds)
+                               .GetPoint(PMRect::kTopLeft);
+    const PMPoint target = PlaceOnPage(page, position);
+    const PMReal dx = target.X() - corner.X(), dy = target.Y() - corner.Y();
+    if (dx == 0.0 && dy == 0.0) return kTrue;
+    const ErrorCode moved =
+        transform->TransformItems(items, Transform::PasteboardCoordinates(), Transform::TransformOrigin::At(corner),
+                                  Transform::TransformValue::TranslateBy(dx, dy));
+    if (moved == kSuccess) return kTrue;
+    ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    errorText = Fixed("The page items could not be moved (host error " + std::to_string(moved) + ").");
+    return kFalse;
+}
+
+bool16 PaginationUtilsStandIn::GetRuleForPosition(ITBProject*, const PMString& pageText, int32 position,
+                                                  PMString& ruleName)
+{
+    const auto found = PlaceRules().find({pageText.GetUTF8String(), position});
+    if (found == PlaceRules().end()) return kFalse;
+    ruleName = Fixed(found->second);
+    return kTrue;
 }
 
 K2Vector<PMString> PaginationUtilsStandIn::GetAllowedRuleNames(const UIDRef& ruleSetManager, const PMString& setName,
@@ -110,52 +238,223 @@ int32 gHelpersMade = 0;
 int32 gHelpersAlive = 0;
 std::function<void()> gWhenMade;
 
+// The asset's snippet file in the asset folder, or an empty path.
+std::filesystem::path AssetFile(const std::string& folder, const PMString& assetName)
+{
+    if (folder.empty() || assetName.IsEmpty()) return {};
+    const std::filesystem::path path =
+        std::filesystem::path(folder) / (assetName.GetUTF8String() + "." + kSnippetFileExtension);
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error) ? path : std::filesystem::path();
+}
+
+// Imports the snippet file under `parent`, its joint top-left on `topLeft` (none: where it
+// was exported); the new top-level items, or kFailure with the document as it was.
+ErrorCode ImportSnippetFile(const std::filesystem::path& file, const UIDRef& parent, const PMPoint* topLeft,
+                            UIDList& imported)
+{
+    InterfacePtr<IPMStream> stream(StreamUtil::CreateFileStreamRead(file));
+    Utils<ISnippetImport> importer;
+    if (!stream || !importer) return kFailure;
+    UIDList items(parent.GetDataBase());
+    const ErrorCode result = importer->ImportFromStream(stream, parent, kSnippetImportPolicy, nullptr, topLeft, &items);
+    if (result != kSuccess) {
+        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+        return result;
+    }
+    imported = items;
+    return kSuccess;
+}
+
 class PaginationHelperStandIn : public ITBPaginationHelper {
 public:
-    explicit PaginationHelperStandIn(const PMString& assetPath) : fAssetPath(assetPath.GetUTF8String())
+    PaginationHelperStandIn(const UIDRef& document, const PMString& assetPath)
+        : fDocument(document), fAssetPath(assetPath.GetUTF8String()), fPlaced(document.GetDataBase())
     {
         ++gHelpersMade;
         ++gHelpersAlive;
     }
     ~PaginationHelperStandIn() override { --gHelpersAlive; }
 
-    bool16 FindAsset(const PMString& assetName, PMString& file, UIDList&) override
+    // The items come onto the first spread, right of its pages, where no page shows them.
+    bool16 FindAsset(const PMString& assetName, PMString& file, UIDList& placedItems) override
     {
-        if (fAssetPath.empty() || assetName.IsEmpty()) return kFalse;
-        const std::filesystem::path path =
-            std::filesystem::path(fAssetPath) / (assetName.GetUTF8String() + "." + kSnippetFileExtension);
-        std::error_code error;
-        if (!std::filesystem::is_regular_file(path, error)) return kFalse;
+        const std::filesystem::path path = AssetFile(fAssetPath, assetName);
+        if (path.empty()) return kFalse;
+        file = PMString(path.string().c_str(), PMString::kDontTranslateDuringCall);
+        InterfacePtr<ISpreadList> spreads(fDocument, IID_ISPREADLIST);
+        if (!spreads || spreads->GetSpreadCount() == 0) return kFalse;
+        const UIDRef spread(fDocument.GetDataBase(), spreads->GetNthSpreadUID(0));
+        const PMRect bounds = PasteboardBounds(spread);
+        const PMPoint aside(bounds.Right() + 100, bounds.Top());
+        UIDList imported(fDocument.GetDataBase());
+        if (ImportSnippetFile(path, spread, &aside, imported) != kSuccess) return kFalse;
+        placedItems = imported;
+        for (int32 i = 0; i < imported.Length(); ++i) fPlaced.Append(imported[i]);
+        return kTrue;
+    }
+
+    bool16 FindAssetFile(const PMString& assetName, PMString& file) override
+    {
+        const std::filesystem::path path = AssetFile(fAssetPath, assetName);
+        if (path.empty()) return kFalse;
         file = PMString(path.string().c_str(), PMString::kDontTranslateDuringCall);
         return kTrue;
     }
 
+    void CleanUp() override
+    {
+        UIDList present(fDocument.GetDataBase());
+        IDataBase* db = fDocument.GetDataBase();
+        for (int32 i = 0; i < fPlaced.Length(); ++i)
+            if (db && db->IsValidUID(fPlaced[i])) present.Append(fPlaced[i]);
+        fPlaced = UIDList(db);
+        if (present.Length() == 0) return;
+        InterfacePtr<ICommand> remove(PageItemCommandUtils::CreateDeleteCmd(present));
+        if (remove && CmdUtils::ProcessCommand(remove) != kSuccess) ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    }
+
 private:
+    UIDRef fDocument;
     std::string fAssetPath;
+    UIDList fPlaced;
 };
+
+// The record leaves under the node, in document order.
+void CollectRecordNodes(ITBProductGroupWrapper* node, std::vector<ITBProductGroupWrapper*>& out)
+{
+    if (!node) return;
+    if (node->GetType() == ITBProductGroupWrapper::kRecordWrapper) {
+        out.push_back(node);
+        return;
+    }
+    for (ITBProductGroupWrapper* child : *node) CollectRecordNodes(child, out);
+}
+
+PMString ContentOf(ITBRecord* record, const PMString& field)
+{
+    ITBField* value = record && !field.IsEmpty() ? record->GetFieldByName(field) : nullptr;
+    return value ? value->GetFormattedContent() : PMString();
+}
+
+// The document layer of that name, or kInvalidUID.
+UID DocumentLayerNamed(const UIDRef& document, const PMString& name)
+{
+    InterfacePtr<ILayerList> layers(document, IID_ILAYERLIST);
+    for (int32 i = 0; layers && i < layers->GetLayerCount(); ++i) {
+        InterfacePtr<IDocumentLayer> layer(document.GetDataBase(), layers->GetNthLayerUID(i), IID_IDOCUMENTLAYER);
+        if (layer && layer->GetName() == name) return layers->GetNthLayerUID(i);
+    }
+    return kInvalidUID;
+}
+
+// One record's asset at its place: kSuccess, or a failure with `error` saying why.
+ErrorCode PaginateRecord(const UIDRef& document, ITBVersionData* versions, ITBProductGroupWrapper* node,
+                         PMString& error)
+{
+    ITBRecord* record = node->GetRecordForFieldByIndex(0);
+    if (!record) return kSuccess;
+    const std::string key = record->GetUniqueIdentifier().GetUTF8String();
+    const PMString assetName = ContentOf(record, versions->GetAssetField());
+    if (assetName.IsEmpty()) return kSuccess;
+    const std::filesystem::path file = AssetFile(versions->GetAssetPath().GetUTF8String(), assetName);
+    if (file.empty()) {
+        error = Fixed("The asset " + assetName.GetUTF8String() + " of record " + key +
+                      " is not in the asset folder: nothing was paginated.");
+        return kFailure;
+    }
+    PMString version;
+    versions->GetVersionForRecord(record, version);
+    const UID layer = DocumentLayerNamed(document, version);
+    if (!layer.IsValid()) {
+        error = Fixed("The layer " + version.GetUTF8String() + " of record " + key +
+                      " is not in the document: nothing was paginated.");
+        return kFailure;
+    }
+    bool failed = false;
+    const PMString pageText = ContentOf(record, versions->GetPageField());
+    const int32 pageNumber = pageText.GetAsNumber(&failed);
+    const int32 position = ContentOf(record, versions->GetPositionField()).GetAsNumber(&failed);
+    if (failed || pageNumber < 1) {
+        error = Fixed("The page or position of record " + key + " is not a number: nothing was paginated.");
+        return kFailure;
+    }
+    InterfacePtr<IPageList> pages(document, IID_IPAGELIST);
+    Utils<ITBPaginationUtils> utils;
+    while (pages && utils && pages->GetPageCount() < pageNumber)
+        if (utils->InsertPage(document) != kSuccess) break;
+    const UIDRef page = PageOfText(document, pageText);
+    if (!page.GetDataBase()) {
+        error = Fixed("The page " + pageText.GetUTF8String() + " could not be added: nothing was paginated.");
+        return kFailure;
+    }
+    const PMPoint place = PlaceOnPage(page, position);
+    UIDList placed(document.GetDataBase());
+    if (ImportSnippetFile(file, PageItemUtils::GetPageItemParent(page, layer), &place, placed) != kSuccess) {
+        error = Fixed("The asset " + assetName.GetUTF8String() + " could not be placed: nothing was paginated.");
+        return kFailure;
+    }
+    try {
+        versions->CallbackFromPagination(placed, node);
+    } catch (const TBError& failure) {
+        error = failure.GetErrorText();
+        return kFailure;
+    }
+    return kSuccess;
+}
 
 }  // namespace
 
-ITBPaginationHelper* PaginationHelperUtilsStandIn::CreatePaginationHelper(const UIDRef&, const PMString& assetPath,
-                                                                          ITBProject*)
+ITBPaginationHelper* PaginationHelperUtilsStandIn::CreatePaginationHelper(const UIDRef& document,
+                                                                          const PMString& assetPath, ITBProject*)
 {
-    auto* helper = new PaginationHelperStandIn(assetPath);
+    auto* helper = new PaginationHelperStandIn(document, assetPath);
     if (gWhenMade) gWhenMade();
     return helper;
 }
 
-ErrorCode PaginationHelperUtilsStandIn::Paginate(const UIDRef&, ITBProject*, ITBDSV*, ITBProductGroupWrapper*,
-                                                 PMString& error, int32)
+// The pagination stops at the first record that fails; the caller's sequence takes back what
+// the run placed before it.
+ErrorCode PaginationHelperUtilsStandIn::Paginate(const UIDRef& document, ITBProject*, ITBDSV*,
+                                                 ITBProductGroupWrapper* wrapper, PMString& error, int32)
 {
-    error = PMString("The stand-in pagination module has no pagination rules: nothing was paginated.",
-                     PMString::kDontTranslateDuringCall);
-    return kFailure;
+    ++gPaginations;
+    if (!gPaginationFailure.empty()) {
+        error = Fixed(gPaginationFailure);
+        return kFailure;
+    }
+    InterfacePtr<ITBVersionData> versions(document, IID_ITBVERSIONDATA);
+    if (!wrapper || !versions) {
+        error = Fixed("The stand-in pagination module was given no records: nothing was paginated.");
+        return kFailure;
+    }
+    if (versions->GetAssetField().IsEmpty()) {
+        error = Fixed(
+            "The stand-in pagination module places each record's asset, and no asset field is set: "
+            "nothing was paginated.");
+        return kFailure;
+    }
+    std::vector<ITBProductGroupWrapper*> nodes;
+    CollectRecordNodes(wrapper, nodes);
+    for (ITBProductGroupWrapper* node : nodes)
+        if (const ErrorCode result = PaginateRecord(document, versions, node, error); result != kSuccess) return result;
+    return kSuccess;
 }
 
 ErrorCode PaginationHelperUtilsStandIn::PaginateMasters(const UIDRef& document, int32, ITBProject* project,
                                                         ITBDSV* view, ITBProductGroupWrapper* wrapper, PMString& error)
 {
     return Paginate(document, project, view, wrapper, error, -1);
+}
+
+void PaginationHelperUtilsStandIn::FailPagination(const std::string& message)
+{
+    gPaginationFailure = message;
+}
+
+int32 PaginationHelperUtilsStandIn::Paginations()
+{
+    return gPaginations;
 }
 
 void PaginationHelperUtilsStandIn::WhenMade(std::function<void()> action)

@@ -3,10 +3,16 @@
 // loaded. Its pagination rules only choose rules: for a rule set, the rules it allows for
 // every product or for the product of one record key, set through AllowRules; a set that
 // has none allows every rule it lists. No item needs a story prepared.
+//
+// A page's positions are the cells of a grid of two columns (PlaceOfPosition); items moved
+// or paginated to a position stand with their joint top-left corner on its place. The rule
+// of a place is what NameRule set. FailMoves and FailPagination make the next moves or
+// paginations fail with a message, until cleared with an empty one.
 
 #include "ITBPaginationHelperUtils.h"
 #include "ITBPaginationUtils.h"
 
+#include "base/PMPoint.h"
 #include "objectmodel/CPMUnknown.h"
 
 #include <functional>
@@ -38,12 +44,30 @@ public:
     ErrorCode ApplyMasterToPage(const UIDRef& document, int32 pagePosition, const PMString& masterName) override;
     // A spread of one page at the end, with the last page's master.
     ErrorCode InsertPage(const UIDRef& document) override;
+    // One undoable move of all the items by the same offset.
+    bool16 MoveItemsToPosition(ITBProject* project, const UIDList& items, const PMString& pageText, int32 position,
+                               PMString& errorText) override;
+    bool16 GetRuleForPosition(ITBProject* project, const PMString& pageText, int32 position,
+                              PMString& ruleName) override;
+
+    // The top-left corner of a position's place, from its page's top-left corner: positions
+    // 1, 2 side by side, 3, 4 below them, and so on (0 and below count as 1).
+    static PMPoint PlaceOfPosition(int32 position);
+    // The rule the place of that page text and position gets ("" for none). Kept for the
+    // process, cleared by ClearRules.
+    static void NameRule(const std::string& pageText, int32 position, const std::string& ruleName);
+    // After `movesFirst` more moves succeed, the moves fail with the message (empty: none fail).
+    static void FailMoves(const std::string& message, int32 movesFirst = 0);
 };
 
 // The stand-in module's run helper maker: its helpers find an asset as the snippet file of
-// that name in the asset folder; they place nothing. It has no pagination rules: both
-// paginations answer kFailure and say so. Counts of the helpers made and alive
-// are kept for the process, so that a caller's use of them can be seen.
+// that name in the asset folder and place its items on the document's first spread, on the
+// pasteboard beside the pages; their clean-up deletes what they placed. Its pagination places,
+// for every record of the view, the snippet of the asset the version data's asset field
+// names at the place of the record's page and position on the layer of the record's version
+// (pages are added as needed), then calls the version data's CallbackFromPagination with the
+// items placed for that record. Master pagination does the same. Counts of the helpers made
+// and alive are kept for the process, so that a caller's use of them can be seen.
 class PaginationHelperUtilsStandIn : public CPMUnknown<ITBPaginationHelperUtils> {
 public:
     explicit PaginationHelperUtilsStandIn(IPMUnknown* boss) : CPMUnknown<ITBPaginationHelperUtils>(boss) {}
@@ -54,6 +78,11 @@ public:
                        PMString& error, int32 flag) override;
     ErrorCode PaginateMasters(const UIDRef& document, int32 mode, ITBProject* project, ITBDSV* view,
                               ITBProductGroupWrapper* wrapper, PMString& error) override;
+
+    // Paginations until cleared with an empty message fail with it, placing nothing.
+    static void FailPagination(const std::string& message);
+    // How many paginations ran (failed ones included).
+    static int32 Paginations();
 
     static int32 HelpersMade();
     static int32 HelpersAlive();

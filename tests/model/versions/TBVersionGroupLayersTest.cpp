@@ -4,6 +4,7 @@
 #include "VersionRecordsFixture.h"
 
 #include "ITBLayoutUtils.h"
+#include "ITBProductGroupWrapper.h"
 #include "TBVersionFrameReinstator.h"
 
 namespace {

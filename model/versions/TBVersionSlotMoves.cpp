@@ -1,0 +1,262 @@
+// Slot moves: the content of one slot of a version exchanged with another slot's. Frames move
+// on the page (by the pagination module under field-based versioning, by the slots' master
+// locations under frame-based versioning), records take the other slot's position value and
+// a moved frame's formatting rule follows the rule of its new place.
+
+#include "TBVersionData.h"
+#include "TBVersionSlotFieldWrites.h"
+
+#include "ITBField.h"
+#include "ITBFieldDefinition.h"
+#include "ITBFieldDefinitionList.h"
+#include "ITBFormattingRulesMgr.h"
+#include "ITBPaginationUtils.h"
+#include "ITBProject.h"
+#include "ITBRulePersistData.h"
+#include "TBAbortableCmdSequenceContext.h"
+#include "TBID.h"
+
+#include "base/WideString.h"
+#include "commands/CmdUtils.h"
+#include "commands/ErrorUtils.h"
+#include "commands/ICommand.h"
+#include "database/IDataBase.h"
+#include "layout/ITransformFacade.h"
+#include "objectmodel/Boss.h"
+#include "objectmodel/InterfacePtr.h"
+#include "objectmodel/ObjectModel.h"
+#include "objectmodel/Utils.h"
+
+#include <string>
+
+namespace {
+
+PMString MoveText(const std::string& text)
+{
+    return PMString(text.c_str(), PMString::kDontTranslateDuringCall);
+}
+
+// A slot of one version as a move sees it: its page and position, its master location, its
+// frames and its records.
+struct SlotDescriptor {
+    SlotDescriptor(TBVersionData& data, const VersionSlot& slot);
+
+    bool fValid = false;
+    int32 fPage = -1;
+    int32 fPosition = -1;
+    PMString fPageText;
+    PMString fPositionText;
+    bool fHasMasterLocation = false;
+    PMRect fMasterBounds;
+    UID fMasterSpread = kInvalidUID;
+    UIDList fFrames;
+    TBRefCountedList<ITBRecord> fRecords;
+};
+
+SlotDescriptor::SlotDescriptor(TBVersionData& data, const VersionSlot& slot) : fFrames(::GetDataBase(&data))
+{
+    fValid = data.GetPageAndPositionIndexForSlot(slot.GetSlot(), fPage, fPosition, &fPageText, &fPositionText);
+    if (!fValid) return;
+    fHasMasterLocation = data.GetSlotPositionPasteboardBoundsForPageOrSpread(slot, fMasterBounds, fMasterSpread);
+    data.GetFramesOccupyingSlot(slot, fFrames, kFalse);
+    data.GetSlotRecords(slot, fRecords);
+}
+
+// Moves each frame by the offset from `from` to `to`; stops at the first move that fails and
+// answers its code (0 when all moved).
+ErrorCode MoveSlotFramesBy(const UIDList& frames, const PMPoint& to, const PMPoint& from, PMString& errorText)
+{
+    const PMReal dx = to.X() - from.X(), dy = to.Y() - from.Y();
+    if (frames.Length() == 0 || (dx == 0.0 && dy == 0.0)) return kSuccess;
+    Utils<ITransformFacade> transform;
+    if (!transform) return kFailure;
+    for (int32 i = 0; i < frames.Length(); ++i) {
+        const ErrorCode moved = transform->TransformItems(UIDList(frames.GetRef(i)), Transform::PasteboardCoordinates(),
+                                                          Transform::TransformOrigin::At(from),
+                                                          Transform::TransformValue::TranslateBy(dx, dy));
+        if (moved != kSuccess) {
+            ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+            errorText = MoveText("A frame of the slot could not be moved (host error " + std::to_string(moved) + ").");
+            return moved;
+        }
+    }
+    return kSuccess;
+}
+
+void TagSlotFrames(const UIDList& frames, const PMString& slotName)
+{
+    VersionFrameCollection collection;
+    collection.StoreUIDList(frames);
+    collection.SetSlotTag(slotName);
+}
+
+// The bank entries of the two slots change places: overrides, base assets and the slots of
+// empty overrides. True when any entry moved.
+bool16 ExchangeBankSlots(VersionFrameCollectionBank& bank, const VersionSlot& a, const VersionSlot& b)
+{
+    bool16 moved = kFalse;
+    for (VersionFrameCollectionBank::SlotMap* map : {&bank.fOverrides, &bank.fBaseAssets}) {
+        auto first = map->find(a);
+        auto second = map->find(b);
+        VersionFrameCollectionPtr ofA = first != map->end() ? first->second : nullptr;
+        VersionFrameCollectionPtr ofB = second != map->end() ? second->second : nullptr;
+        if (!ofA && !ofB) continue;
+        moved = kTrue;
+        map->erase(a);
+        map->erase(b);
+        if (ofA) (*map)[b] = ofA;
+        if (ofB) (*map)[a] = ofB;
+    }
+    for (VersionFrameID& id : bank.fEmptyOverrides) {
+        if (id.GetSlot() == a) {
+            id.SetSlot(b.GetSlot());
+            moved = kTrue;
+        } else if (id.GetSlot() == b) {
+            id.SetSlot(a.GetSlot());
+            moved = kTrue;
+        }
+    }
+    return moved;
+}
+
+}  // namespace
+
+bool16 TBVersionData::CanMoveSlots()
+{
+    if (fPageField.IsEmpty() || fPositionField.IsEmpty() || !fLinkedProject) return kFalse;
+    InterfacePtr<ITBFieldDefinitionList> definitions(fLinkedProject, IID_ITBFIELDDEFINITIONLIST);
+    const ITBFieldDefinition* position = definitions ? definitions->GetByName(fPositionField) : nullptr;
+    return position && !position->IsKeyField() ? kTrue : kFalse;
+}
+
+bool16 TBVersionData::MoveSlot(const PMString& version, const PMString& fromSlot, const PMString& toSlot,
+                               PMString& errorText)
+{
+    VersionSlotFieldWrites writes(fLinkedProject, ::GetDataBase(this));
+    if (!MoveSlotRecording(VersionSlot(version, fromSlot), VersionSlot(version, toSlot), errorText, writes))
+        return kFalse;
+    writes.Keep();
+    return kTrue;
+}
+
+// One sequence round all versions, so that a version that fails takes back the ones moved
+// before it, with their records.
+bool16 TBVersionData::MoveSlotInAllVersions(const PMString& fromSlot, const PMString& toSlot, PMString& errorText)
+{
+    K2Vector<PMString> versions;
+    GetVersionNames(versions, kTrue);
+    TBAbortableCmdSequenceContext sequence(1);
+    VersionSlotFieldWrites writes(fLinkedProject, ::GetDataBase(this));
+    for (const PMString& version : versions)
+        if (!MoveSlotRecording(VersionSlot(version, fromSlot), VersionSlot(version, toSlot), errorText, writes))
+            return kFalse;
+    sequence.SetState(kSuccess);
+    writes.Keep();
+    return kTrue;
+}
+
+bool16 TBVersionData::MoveSlotRecording(const VersionSlot& from, const VersionSlot& to, PMString& errorText,
+                                        VersionSlotFieldWrites& writes)
+{
+    if (IsFrameBased()) return MoveSlot_FrameBased(from, to, errorText, writes);
+
+    int32 targetPage = -1, targetPosition = -1, sourcePage = -1, sourcePosition = -1;
+    PMString targetPageText, targetPositionText, sourcePositionText;
+    if (!GetPageAndPositionIndexForSlot(to.GetSlot(), targetPage, targetPosition, &targetPageText, &targetPositionText))
+        return kFalse;
+    if (!GetPageAndPositionIndexForSlot(from.GetSlot(), sourcePage, sourcePosition, nullptr, &sourcePositionText))
+        return kFalse;
+    Utils<ITBPaginationUtils> module;
+    if (!module) {
+        errorText = PMString("0x53500kTBVersionsNoPaginationModuleTextKey");
+        return kFalse;
+    }
+    UIDList sourceFrames(::GetDataBase(this)), targetFrames(::GetDataBase(this));
+    TBRefCountedList<ITBRecord> sourceRecords, targetRecords;
+    GetFramesOccupyingSlot(from, sourceFrames, kFalse);
+    GetFramesOccupyingSlot(to, targetFrames, kFalse);
+    GetSlotRecords(from, sourceRecords);
+    GetSlotRecords(to, targetRecords);
+
+    // A frame whose rule differs from the one the pagination rules give its new place takes
+    // that rule. Without a rule for the place the frame keeps its own: morphing it to no rule
+    // would leave it naming none.
+    const auto checkRule = [&](const UIDRef& frame, const PMString& pageText, int32 position) {
+        InterfacePtr<ITBRulePersistData> data(frame, IID_ITBRULEPERSISTDATA);
+        if (!data || data->GetRuleName().empty()) return;
+        PMString answer;
+        if (!module->GetRuleForPosition(fLinkedProject, pageText, position, answer)) return;
+        WideString ruleName(answer);
+        if (ruleName != data->GetRuleName()) MorphFormattingRule(frame, ruleName);
+    };
+
+    TBAbortableCmdSequenceContext sequence(1);
+    if (!module->MoveItemsToPosition(fLinkedProject, sourceFrames, targetPageText, targetPosition, errorText))
+        return kFalse;
+    if (sourceFrames.Length() == 1) checkRule(sourceFrames.GetRef(0), targetPageText, targetPosition);
+    if (from != to) {
+        if (targetFrames.Length() > 0 &&
+            !module->MoveItemsToPosition(fLinkedProject, targetFrames, targetPageText, sourcePosition, errorText))
+            return kFalse;
+        if (targetFrames.Length() == 1) checkRule(targetFrames.GetRef(0), targetPageText, sourcePosition);
+        for (ITBRecord* record : sourceRecords) writes.Write(record, fPositionField, targetPositionText);
+        for (ITBRecord* record : targetRecords) writes.Write(record, fPositionField, sourcePositionText);
+    }
+    sequence.SetState(kSuccess);
+    return kTrue;
+}
+
+bool16 TBVersionData::MoveSlot_FrameBased(const VersionSlot& from, const VersionSlot& to, PMString& errorText,
+                                          VersionSlotFieldWrites& writes)
+{
+    SlotDescriptor source(*this, from);
+    SlotDescriptor target(*this, to);
+    if (!source.fValid || !target.fValid) return kFalse;
+
+    TBAbortableCmdSequenceContext sequence(1);
+    if (source.fHasMasterLocation && target.fHasMasterLocation) {
+        const PMPoint sourcePoint = source.fMasterBounds.GetPoint(PMRect::kTopLeft);
+        const PMPoint targetPoint = target.fMasterBounds.GetPoint(PMRect::kTopLeft);
+        if (MoveSlotFramesBy(source.fFrames, targetPoint, sourcePoint, errorText) != kSuccess) return kFalse;
+        if (from != to && MoveSlotFramesBy(target.fFrames, sourcePoint, targetPoint, errorText) != kSuccess)
+            return kFalse;
+    }
+    if (from != to) {
+        TagSlotFrames(source.fFrames, to.GetSlot());
+        for (ITBRecord* record : source.fRecords) writes.Write(record, fPositionField, target.fPositionText);
+        TagSlotFrames(target.fFrames, from.GetSlot());
+        for (ITBRecord* record : target.fRecords) writes.Write(record, fPositionField, source.fPositionText);
+
+        ITBVersionData* payload = nullptr;
+        InterfacePtr<ICommand> command(NewModifyCommand(kModifyUserAssetBank, &payload));
+        auto* carried = dynamic_cast<TBVersionData*>(payload);
+        if (!command || !carried) return kFalse;
+        carried->CopyUserAssetBank(this);
+        if (ExchangeBankSlots(carried->GetAssetBank(), from, to) && CmdUtils::ProcessCommand(command) != kSuccess) {
+            ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+            return kFalse;
+        }
+    }
+    sequence.SetState(kSuccess);
+    return kTrue;
+}
+
+bool16 TBVersionData::MorphFormattingRule(const UIDRef& frame, WideString& ruleName)
+{
+    InterfacePtr<ITBRulePersistData> current(frame, IID_ITBRULEPERSISTDATA);
+    InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kTBSetRulePageItemDataCmdBoss, UIDList(frame)));
+    InterfacePtr<ITBRulePersistData> named(command, IID_ITBRULEPERSISTDATA);
+    if (!current || !command || !named) return kFalse;
+    named->Copy(current);
+    named->SetRuleName(ruleName);
+    named->SetFlags(static_cast<uint8>(named->GetFlags() & ~1u));
+    if (CmdUtils::ProcessCommand(command) != kSuccess) {
+        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+        return kFalse;
+    }
+    InterfacePtr<ITBFormattingRulesMgr> rules(GetDocumentRef(), IID_ITBFORMATTINGRULESMGR);
+    if (!rules) return kFalse;
+    UIDList placed(frame.GetDataBase());
+    PMString message;
+    return rules->UpdatePlacedRule(frame, placed, message, nullptr, kTrue, kTrue) == kSuccess ? kTrue : kFalse;
+}

@@ -1,0 +1,228 @@
+// Slot pagination: every version's empty slots built from its records by the pagination module
+// onto the version's layer, as one undo step, undone whole when the type is not supported, the
+// module fails or the user cancels; populated slots put back in place.
+
+#include "AssetVersionsFixture.h"
+#include "PaginationUtilsStandIn.h"
+#include "PlacedVersionsFixture.h"
+
+#include "ITBLayoutUtils.h"
+#include "ITBPaginationOptions.h"
+#include "ITBPaginationUtils.h"
+
+#include "layout/IGeometryFacade.h"
+#include "scripting/IScriptLabel.h"
+
+#include <algorithm>
+
+namespace {
+
+class SlotPaginationTest : public AssetVersionsTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(AssetVersionsTest::SetUp());
+        for (const char* layer : {"DE", "FR"})
+            ASSERT_TRUE(Utils<ITBLayoutUtils>()->CreateNewLayer(fDocument, PMString(layer), nullptr));
+        for (const char* name : {"Lamp", "Sofa"}) WriteAsset(name);
+        AddWithAsset("DE1", "DE", "1", "Lamp");
+        AddWithAsset("DE2", "DE", "2", "Sofa");
+        AddWithAsset("FR1", "FR", "1", "Lamp");
+        AddWithAsset("FR2", "FR", "1", "Sofa", "3");
+        Refresh();
+        ASSERT_EQ(Error(), "");
+        Type(1);
+    }
+    void TearDown() override
+    {
+        PaginationHelperUtilsStandIn::FailPagination("");
+        AssetVersionsTest::TearDown();
+    }
+
+    void Type(int32 type)
+    {
+        InterfacePtr<ITBPaginationOptions> options(Data()->GetLinkedProject(), IID_ITBPAGINATIONOPTIONS);
+        ASSERT_TRUE(options);
+        options->SetPaginationType(static_cast<ITBPaginationOptions::ePaginationType>(type));
+    }
+    // "layer:slot tag" of every top-level page item, in document order.
+    std::string Placed() const
+    {
+        UIDList items(fDocument.GetDataBase());
+        Data()->GetUserSelectableItems(fDocument, items);
+        std::string placed;
+        for (int32 i = 0; i < items.Length(); ++i) {
+            InterfacePtr<IScriptLabel> label(items.GetRef(i), IID_ISCRIPTLABEL);
+            if (!label) continue;
+            placed += Utils<ITBLayoutUtils>()->GetLayerName(items.GetRef(i)).GetUTF8String() + ":" +
+                      label->GetTag(PMString("TBVersionSlotTag")).GetUTF8String() + " ";
+        }
+        return placed;
+    }
+    int32 Pages() const { return InterfacePtr<IPageList>(fDocument, IID_IPAGELIST)->GetPageCount(); }
+};
+
+TEST_F(SlotPaginationTest, EachVersionsEmptySlotsArePaginatedOntoItsLayerInOneStep)
+{
+    const int32 steps = Steps();
+    PMString error;
+    ASSERT_EQ(fVersions->PaginateSlots(error), kSuccess) << Text(error);
+    EXPECT_EQ(Placed(), "DE:1::::1 DE:1::::2 FR:1::::1 FR:3::::1 ");
+    EXPECT_EQ(Pages(), 3) << "the module added the page FR2 needs";
+    EXPECT_EQ(Steps(), steps + 1);
+
+    // Placed slots are not paginated again.
+    Refresh();
+    ASSERT_EQ(fVersions->PaginateSlots(error), kSuccess) << Text(error);
+    EXPECT_EQ(Placed(), "DE:1::::1 DE:1::::2 FR:1::::1 FR:3::::1 ");
+    EXPECT_EQ(Steps(), steps + 1) << "an empty run keeps no step";
+
+    Undo();
+    EXPECT_EQ(Placed(), "");
+    EXPECT_EQ(Pages(), 2);
+}
+
+TEST_F(SlotPaginationTest, AFailureTakesTheWholeRunBack)
+{
+    const int32 steps = Steps();
+    PMString error;
+    Type(2);
+    EXPECT_EQ(fVersions->PaginateSlots(error), 1) << "not a type the module paginates by";
+    Type(4);
+    PaginationHelperUtilsStandIn::FailPagination("The module failed.");
+    EXPECT_EQ(fVersions->PaginateSlots(error), kFailure);
+    EXPECT_EQ(Text(error), "The module failed.");
+    PaginationHelperUtilsStandIn::FailPagination("");
+    // Cancelled as the second version begins: the first one's pages go again.
+    HeadlessUser::Get().QueueProgressCancel(2);
+    EXPECT_EQ(fVersions->PaginateSlots(error), 2);
+    EXPECT_EQ(Placed(), "");
+    EXPECT_EQ(Steps(), steps);
+    EXPECT_EQ(Pages(), 2);
+}
+
+TEST_F(SlotPaginationTest, TheSelectedVersionsAndSlotsAreTheOnesPaginated)
+{
+    fVersions->SetSelectedVersionList({PMString("FR")});
+    fVersions->SetSelectedSlots({PMString("3::::1")});
+    PMString error;
+    ASSERT_EQ(fVersions->PaginateSlots(error), kSuccess) << Text(error);
+    EXPECT_EQ(Placed(), "FR:3::::1 ");
+}
+
+class RepositionTest : public PlacedVersionsTest {
+protected:
+    void TearDown() override
+    {
+        PaginationUtilsStandIn::FailMoves("");
+        PlacedVersionsTest::TearDown();
+    }
+    std::string Corner(const UIDRef& frame) const
+    {
+        Utils<IGeometryFacade> geometry;
+        InterfacePtr<IPageList> pages(fDocument, IID_IPAGELIST);
+        const PMRect page = geometry->GetItemBounds(UIDRef(fDocument.GetDataBase(), pages->GetNthPageUID(0)),
+                                                    Transform::PasteboardCoordinates(), Geometry::kPathBounds);
+        const PMRect item = geometry->GetItemBounds(frame, Transform::PasteboardCoordinates(), Geometry::kPathBounds);
+        const PMPoint offset(item.Left() - page.Left(), item.Top() - page.Top());
+        return std::to_string(static_cast<int>(offset.X().GetValue())) + "," +
+               std::to_string(static_cast<int>(offset.Y().GetValue()));
+    }
+    static std::string PlaceOf(int32 position)
+    {
+        const PMPoint place = PaginationUtilsStandIn::PlaceOfPosition(position);
+        return std::to_string(static_cast<int>(place.X().GetValue())) + "," +
+               std::to_string(static_cast<int>(place.Y().GetValue()));
+    }
+};
+
+TEST_F(RepositionTest, DisplacedFramesGoBackToTheirPlacesInOneStepAndEmptySlotsAreLeft)
+{
+    Add({{"DE1", "Lampe", "DE", "1", "1"}, {"DE2", "Sofa", "DE", "1", "2"}, {"FR1", "Lampe FR", "FR", "1", "3"}});
+    const UIDRef first = PlaceMarker("DE", "DE1", "Name", "Markets", 0);
+    const UIDRef second = PlaceMarker("DE", "DE2", "Name", "Markets", 3);
+    Refresh();
+    ASSERT_EQ(Error(), "");
+    PMString error;
+    const int32 before = Steps();
+    ASSERT_EQ(fVersions->RepositionPopulatedSlots(error), kSuccess) << Text(error);
+    EXPECT_EQ(Steps(), before + 1);
+    EXPECT_EQ(Corner(first), PlaceOf(1));
+    EXPECT_EQ(Corner(second), PlaceOf(2));
+
+    // Displaced again, the second slot's move fails: the first one's goes back too.
+    Utils<ITBPaginationUtils> module;
+    ASSERT_TRUE(module->MoveItemsToPosition(nullptr, UIDList(first), PMString("1"), 5, error));
+    ASSERT_TRUE(module->MoveItemsToPosition(nullptr, UIDList(second), PMString("1"), 6, error));
+    const int32 steps = Steps();
+    PaginationUtilsStandIn::FailMoves("The module refused.", 1);
+    EXPECT_EQ(fVersions->RepositionPopulatedSlots(error), 1);
+    EXPECT_EQ(Text(error), "The module refused.");
+    EXPECT_EQ(Corner(first), PlaceOf(5));
+    EXPECT_EQ(Steps(), steps);
+}
+
+}  // namespace
+
+namespace {
+
+class AutoVersionTest : public PlacedVersionsTest {
+protected:
+    // "layer:n" for each layer holding frames, in order of first appearance.
+    std::string FramesByLayer() const
+    {
+        UIDList items(fDocument.GetDataBase());
+        Data()->GetUserSelectableItems(fDocument, items);
+        std::vector<std::pair<std::string, int>> counts;
+        for (int32 i = 0; i < items.Length(); ++i) {
+            if (!InterfacePtr<IScriptLabel>(items.GetRef(i), IID_ISCRIPTLABEL)) continue;
+            const std::string layer = Layout()->GetLayerName(items.GetRef(i)).GetUTF8String();
+            auto found = std::find_if(counts.begin(), counts.end(), [&](const auto& c) { return c.first == layer; });
+            if (found == counts.end())
+                counts.emplace_back(layer, 1);
+            else
+                ++found->second;
+        }
+        std::string text;
+        for (const auto& [layer, n] : counts) text += layer + ":" + std::to_string(n) + " ";
+        return text;
+    }
+    // A frame on FR whose DE record is not placed (Copy To DE), one on DE whose FR record is
+    // not (Copy To FR), in two slots.
+    void TwoSlotsToCopy()
+    {
+        Add({{"DE1", "Lampe", "DE", "1", "1"},
+             {"FR1", "Lampe FR", "FR", "1", "1"},
+             {"DE2", "Sofa", "DE", "1", "2"},
+             {"FR2", "Canape", "FR", "1", "2"}});
+        PlaceMarker("FR", "FR1", "Name", "Markets", 0);
+        PlaceMarker("DE", "DE2", "Name", "Markets", 1);
+        Refresh();
+        ASSERT_EQ(Error(), "");
+    }
+};
+
+TEST_F(AutoVersionTest, EveryProposedActionOfAllSlotsIsPerformedInOneStep)
+{
+    TwoSlotsToCopy();
+    EXPECT_FALSE(fVersions->CanAutoVersionSelectedSlots()) << "no slot is selected";
+    const int32 steps = Steps();
+    PMString error;
+    ASSERT_TRUE(fVersions->AutoVersionSelectedSlots(error)) << Text(error);
+    EXPECT_EQ(FramesByLayer(), "DE:2 FR:2 ");
+    EXPECT_EQ(Steps(), steps + 1);
+    Undo();
+    EXPECT_EQ(FramesByLayer(), "DE:1 FR:1 ");
+}
+
+TEST_F(AutoVersionTest, OnlyTheSelectedSlotsAreVersioned)
+{
+    TwoSlotsToCopy();
+    fVersions->SetSelectedSlots({PMString("1::::2")});
+    EXPECT_TRUE(fVersions->CanAutoVersionSelectedSlots());
+    PMString error;
+    ASSERT_TRUE(fVersions->AutoVersionSelectedSlots(error)) << Text(error);
+    EXPECT_EQ(FramesByLayer(), "DE:1 FR:2 ");
+}
+
+}  // namespace
