@@ -49,9 +49,6 @@ public:
     bool16 GetRowAndXAtEvent(IEvent* event, int32& rowOffset, int32& x) const;
     bool16 IsStartingDrag(IEvent* event) const;
     bool16 HandleTwistyClick(IEvent* event, int32 row);
-    // The table-wide flag the drop targets read while rows of a table are dragged.
-    static void SetTableRowDragInProgress(bool16 inProgress);
-    static int32 IsTableRowDragInProgress();
 
     // ---- Plain (dialog) tables.
     bool16 SelectCellAtEvent(IEvent* event);
