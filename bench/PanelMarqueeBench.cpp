@@ -108,6 +108,12 @@ public:
         return steps;
     }
 
+    void ClearSelection() const
+    {
+        for (int32 r = 0; r < fModel->GetNumberOfRows(); ++r) fModel->DeselectRow(r);
+        fModel->SetSelectedColumns(K2Vector<int32>());
+    }
+
     IControlView* fTable = nullptr;
     InterfacePtr<ITBTableController> fModel;
 
@@ -180,6 +186,7 @@ private:
         ScriptedPointerUser::Run(fTable, Sweep());
         if (fModel->CountSelectedRows() == 0) fError = "the marquee selected nothing";
         HeadlessUser::Get().ClearRecord();
+        ClearSelection();
     }
 
     int64_t fRecords;
@@ -198,6 +205,9 @@ void BM_PanelMarquee(benchmark::State& state)
         ScriptedPointerUser::Run(host->fTable, sweep);
         state.PauseTiming();
         HeadlessUser::Get().ClearRecord();
+        // A press on the cells the last sweep selected would drag them: each sweep starts
+        // on a table with nothing selected, as a marquee.
+        host->ClearSelection();
         state.ResumeTiming();
     }
     state.counters["per_sample_us"] =

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 REGISTER_IMPLEMENTATION(TBTableController, kTBTableControllerImpl)
 
@@ -69,19 +70,25 @@ TBTableRow* TBTableController::GetNthRowWithoutAParent(int32 n) const
     return nullptr;
 }
 
-// The selection walks stop at the first nil entry, as the table control's do.
+// The selection walks stop at the first nil entry, as the table control's do. They read the
+// rows straight from the store and write only the flags that change: a sweep over a large
+// table then costs one read of each row.
 int32 TBTableController::GetSelectedRows(TBRefCountedList<TBTableRow>& rows, int32* first, int32* last,
                                          int32 limit) const
 {
     rows.EmptyList();
     if (first) *first = -1;
     if (last) *last = -1;
-    for (int32 i = 0; TBTableRow* row = GetRow(i); ++i) {
-        if (!row->IsSelected()) continue;
-        if (limit >= 0 && rows.Length() >= limit) break;
-        if (first && *first < 0) *first = i;
-        if (last) *last = i;
-        rows.Append(row);
+    int32 i = 0;
+    for (TBTableRow* row : *fStore) {
+        if (!row) break;
+        if (row->IsSelected()) {
+            if (limit >= 0 && rows.Length() >= limit) break;
+            if (first && *first < 0) *first = i;
+            if (last) *last = i;
+            rows.Append(row);
+        }
+        ++i;
     }
     return 0;
 }
@@ -89,43 +96,63 @@ int32 TBTableController::GetSelectedRows(TBRefCountedList<TBTableRow>& rows, int
 K2Vector<int32> TBTableController::GetSelectedRowIndexes() const
 {
     K2Vector<int32> indexes;
-    for (int32 i = 0; TBTableRow* row = GetRow(i); ++i)
+    int32 i = 0;
+    for (const TBTableRow* row : *fStore) {
+        if (!row) break;
         if (row->IsSelected()) indexes.Append(i);
+        ++i;
+    }
     return indexes;
 }
 
 void TBTableController::GetIndexOfSelectedRows(K2Vector<uint32>& indexes) const
 {
     indexes.clear();
-    for (int32 i = 0; i < GetNumberOfRows(); ++i)
-        if (TBTableRow* row = GetRow(i); row && row->IsSelected()) indexes.Append(static_cast<uint32>(i));
+    uint32 i = 0;
+    for (const TBTableRow* row : *fStore) {
+        if (row && row->IsSelected()) indexes.Append(i);
+        ++i;
+    }
 }
 
 int32 TBTableController::CountSelectedRows() const
 {
     int32 count = 0;
-    for (int32 i = 0; TBTableRow* row = GetRow(i); ++i)
+    for (const TBTableRow* row : *fStore) {
+        if (!row) break;
         if (row->IsSelected()) ++count;
+    }
     return count;
 }
 
 int16 TBTableController::HasSelectedRows() const
 {
-    for (int32 i = 0; TBTableRow* row = GetRow(i); ++i)
+    for (const TBTableRow* row : *fStore) {
+        if (!row) break;
         if (row->IsSelected()) return 1;
+    }
     return 0;
 }
 
 void TBTableController::SetSelectedRows(const RowList& rows)
 {
-    for (int32 i = 0; TBTableRow* row = GetRow(i); ++i)
-        row->SetSelected(std::find(rows.begin(), rows.end(), row) != rows.end() ? 1 : 0);
+    // Looked up rather than searched: each row asks, and a large selection would take time
+    // quadratic in the rows.
+    const std::unordered_set<const TBTableRow*> wanted(rows.begin(), rows.end());
+    for (TBTableRow* row : *fStore) {
+        if (!row) break;
+        const int16 selected = wanted.count(row) != 0 ? 1 : 0;
+        if (row->IsSelected() != selected) row->SetSelected(selected);
+    }
 }
 
 int16 TBTableController::SelectRow(int32 index, int16 add)
 {
     if (!add)
-        for (int32 i = 0; TBTableRow* row = GetRow(i); ++i) row->SetSelected(0);
+        for (TBTableRow* row : *fStore) {
+            if (!row) break;
+            if (row->IsSelected()) row->SetSelected(0);
+        }
     TBTableRow* row = GetRow(index);
     if (!row || row->IsSelected()) return 0;
     row->SetSelected(1);

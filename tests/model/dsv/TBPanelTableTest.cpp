@@ -283,6 +283,22 @@ TEST_F(TableControllerTest, SelectionsOfRowsAndColumns)
     EXPECT_EQ(fTable->SelectRow(-1, 0), 0);
     EXPECT_EQ(fTable->CountSelectedRows(), 0);
 
+    // A list selects exactly its rows and lets go of the others; the whole table as the list
+    // selects every row.
+    fTable->SelectRow(0, 0);
+    K2Vector<TBTableRow*> wanted;
+    wanted.Append(fTable->GetRow(4));
+    wanted.Append(fTable->GetRow(2));
+    fTable->SetSelectedRows(wanted);
+    EXPECT_EQ(fTable->GetSelectedRowIndexes(), (K2Vector<int32>{2, 4}));
+    K2Vector<uint32> indexes;
+    fTable->GetIndexOfSelectedRows(indexes);
+    EXPECT_EQ(indexes, (K2Vector<uint32>{2, 4}));
+    fTable->SetSelectedRows(fTable->GetRows());
+    EXPECT_EQ(fTable->CountSelectedRows(), fTable->GetNumberOfRows());
+    EXPECT_EQ(fTable->SelectRow(-1, 0), 0);
+    EXPECT_EQ(fTable->HasSelectedRows(), 0);
+
     fTable->SelectColumn(1, 0);
     fTable->SelectColumn(0, 1);
     EXPECT_EQ(fTable->GetSelectedColumns(), (K2Vector<int32>{0, 1}));

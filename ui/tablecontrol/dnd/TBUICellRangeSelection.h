@@ -8,6 +8,9 @@
 #include "base/PMPoint.h"
 #include "base/PMRect.h"
 
+#include <utility>
+#include <vector>
+
 class IPMUnknown;
 
 namespace TBUICellRangeSelection {
@@ -20,7 +23,9 @@ bool16 IsOverSelectedCell(IPMUnknown* table, const PMPoint& point);
 // Adds the rows the rectangle meets, and their columns from its left to its right, to the
 // selection (nothing is deselected); a component row's cells under the rectangle are
 // selected too, with their fields' columns, and the components it misses lose their cell
-// selection. `selectedRows` counts the rows that were not selected before. Only the rows
-// the rectangle sweeps are visited.
-void SelectInRect(IPMUnknown* table, const PMRect& rect, int32* selectedRows, bool16 inHeaderColumns);
+// selection. `selectedRows` counts the rows that were not selected before, and `added`, when
+// given, names them. Only the rows the rectangle sweeps are visited: the answer is the span
+// of existing rows visited (first > last when none).
+std::pair<int32, int32> SelectInRect(IPMUnknown* table, const PMRect& rect, int32* selectedRows, bool16 inHeaderColumns,
+                                     std::vector<int32>* added = nullptr);
 }  // namespace TBUICellRangeSelection

@@ -63,6 +63,25 @@ int32 FixedColumnsWidth(ITBTableController* model, int32 count)
     return width;
 }
 
+// Gives the view's column the width a border drag ended on, as one undoable command. When
+// the command cannot be made or fails, the view kept its width and the table shows it again.
+bool16 CommitColumnWidth(ITBPanelUtils* panel, ITBTableController* model, ITBUITableController* controller,
+                         int32 column, int32 startWidth, int32 width)
+{
+    Utils<ITBCommands> commands;
+    InterfacePtr<ICommand> command(commands ? commands->QueryTBDSVDirtyFieldViewListCmd(panel->GetDSVUIDRef(), nullptr)
+                                            : nullptr);
+    InterfacePtr<ITBDSVFieldViewList> changed(command, IID_ITBDSVFIELDVIEWLIST);
+    ITBDSVFieldView* target = changed ? changed->GetNthVisible(column) : nullptr;
+    if (target) target->SetWidth(width);
+    if (!target || commands->ProcessCommand(command) != kSuccess) {
+        model->SetColumnWidth(column, startWidth);
+        controller->ForceRedraw(nullptr, kTrue);
+        return kFalse;
+    }
+    return kTrue;
+}
+
 }  // namespace
 
 bool16 TBUITableCellEventHandler::TrackColumnBorder(IEvent* event)
@@ -104,19 +123,7 @@ bool16 TBUITableCellEventHandler::TrackColumnBorder(IEvent* event)
     view->SetWidth(savedWidth);
     if (width == savedWidth) return kTrue;
 
-    Utils<ITBCommands> commands;
-    InterfacePtr<ICommand> command(commands ? commands->QueryTBDSVDirtyFieldViewListCmd(panel->GetDSVUIDRef(), nullptr)
-                                            : nullptr);
-    InterfacePtr<ITBDSVFieldViewList> changed(command, IID_ITBDSVFIELDVIEWLIST);
-    ITBDSVFieldView* target = changed ? changed->GetNthVisible(column) : nullptr;
-    if (target) target->SetWidth(width);
-    if (!target || commands->ProcessCommand(command) != kSuccess) {
-        // The view kept its width: the table shows it again.
-        model->SetColumnWidth(column, startWidth);
-        controller->ForceRedraw(nullptr, kTrue);
-        return kFalse;
-    }
-    return kTrue;
+    return CommitColumnWidth(panel, model, controller, column, startWidth, width);
 }
 
 bool16 TBUITableCellEventHandler::TrackComponentBorder(IEvent* event)
@@ -155,18 +162,7 @@ bool16 TBUITableCellEventHandler::TrackComponentBorder(IEvent* event)
     view->SetWidth(savedWidth);
     if (width == savedWidth) return kTrue;
 
-    Utils<ITBCommands> commands;
-    InterfacePtr<ICommand> command(commands ? commands->QueryTBDSVDirtyFieldViewListCmd(panel->GetDSVUIDRef(), nullptr)
-                                            : nullptr);
-    InterfacePtr<ITBDSVFieldViewList> changed(command, IID_ITBDSVFIELDVIEWLIST);
-    ITBDSVFieldView* target = changed ? changed->GetNthVisible(column) : nullptr;
-    if (target) target->SetWidth(width);
-    if (!target || commands->ProcessCommand(command) != kSuccess) {
-        model->SetColumnWidth(column, startWidth);
-        controller->ForceRedraw(nullptr, kTrue);
-        return kFalse;
-    }
-    return kTrue;
+    return CommitColumnWidth(panel, model, controller, column, startWidth, width);
 }
 
 bool16 TBUITableCellEventHandler::HandleHeaderClick(IEvent* event)

@@ -3,14 +3,12 @@
 // rows, the table scrolling under a band pulled past its edges. Each poll touches only the
 // rows the band spans and those the previous poll added, never the whole table.
 
-#include "ITBDSVFieldViewList.h"
-#include "ITBTableComponent.h"
 #include "ITBTableController.h"
 #include "ITBTableControllerAccess.h"
 #include "ITBUITableController.h"
-#include "TBComponentRow.h"
 #include "TBMarqueeSelectSprite.h"
 #include "TBTableRow.h"
+#include "TBUICellRangeSelection.h"
 #include "TBUITableCellEventHandler.h"
 #include "TBUITableController.h"
 #include "objectmodel/InterfacePtr.h"
@@ -20,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -31,103 +30,7 @@ ITBTableController* QueryMarqueeModel(const IPMUnknown* boss)
     return access ? access->QueryTableController() : nullptr;
 }
 
-int32 FixedColumnCount(ITBTableController* model)
-{
-    InterfacePtr<ITBDSVFieldViewList> views(model, IID_ITBDSVFIELDVIEWLIST);
-    return views ? std::min(views->GetHeaderCount(), model->GetNumberOfColumns()) : 0;
-}
-
 }  // namespace
-
-int32 TBUITableCellEventHandler::GetColumnAtX(const PMReal& x) const
-{
-    InterfacePtr<ITBUITableController> controller(this, IID_ITBUITABLECONTROLLER);
-    InterfacePtr<ITBTableController> model(QueryMarqueeModel(this));
-    if (!controller || !model) return 0;
-    const double at = ToDouble(x) - model->GetLeftOffset();
-    double left = -model->GetViewLeftPosition();
-    if (at < left) return 0;
-    const int32 count = model->GetNumberOfColumns();
-    for (int32 i = 0; i < count; ++i) {
-        const int32 width = model->GetColumnWidth(i);
-        if (left <= at && at < left + width) return i;
-        left += width;
-    }
-    return count > 0 ? count - 1 : 0;
-}
-
-int32 TBUITableCellEventHandler::GetHeaderColumnAtX(const PMReal& x) const
-{
-    InterfacePtr<ITBUITableController> controller(this, IID_ITBUITABLECONTROLLER);
-    InterfacePtr<ITBTableController> model(QueryMarqueeModel(this));
-    InterfacePtr<ITBDSVFieldViewList> views(model, IID_ITBDSVFIELDVIEWLIST);
-    if (!controller || !model || !views) return 0;
-    const int32 count = FixedColumnCount(model);
-    const double at = ToDouble(x) - model->GetLeftOffset();
-    if (at < 0) return 0;
-    double left = 0;
-    for (int32 i = 0; i < count; ++i) {
-        const int32 width = model->GetColumnWidth(i);
-        if (left <= at && at < left + width) return i;
-        left += width;
-    }
-    return count > 0 ? count - 1 : 0;
-}
-
-bool16 TBUITableCellEventHandler::SelectInRect(const PMRect& rect, int32* selectedRows, bool16 inHeaderColumns)
-{
-    SelectRowsInRect(rect, selectedRows, inHeaderColumns, nullptr);
-    return kTrue;
-}
-
-std::pair<int32, int32> TBUITableCellEventHandler::SelectRowsInRect(const PMRect& rect, int32* selectedRows,
-                                                                    bool16 inHeaderColumns, std::vector<int32>* added)
-{
-    if (selectedRows) *selectedRows = 0;
-    InterfacePtr<ITBUITableController> controller(this, IID_ITBUITABLECONTROLLER);
-    InterfacePtr<ITBTableController> model(QueryMarqueeModel(this));
-    if (!controller || !model || fCellHeight == 0) return {0, -1};
-    const double header = model->GetHeaderHeight();
-    const double top = model->GetViewTopRow();
-    const double height = fCellHeight;
-    int32 firstRow = static_cast<int32>(top + (ToDouble(rect.Top()) - header) / height);
-    int32 lastRow = static_cast<int32>(top + (ToDouble(rect.Bottom()) - header) / height);
-    const int32 firstColumn = inHeaderColumns ? GetHeaderColumnAtX(rect.Left()) : GetColumnAtX(rect.Left());
-    const int32 lastColumn = inHeaderColumns ? GetHeaderColumnAtX(rect.Right()) : GetColumnAtX(rect.Right());
-    const bool anyRow = firstRow <= lastRow;
-    // Only rows that exist are visited.
-    firstRow = std::max<int32>(firstRow, 0);
-    lastRow = std::min<int32>(lastRow, model->GetNumberOfRows() - 1);
-
-    K2Vector<int32> extraColumns;
-    for (int32 i = firstRow; anyRow && i <= lastRow; ++i) {
-        TBTableRow* row = model->GetRow(i);
-        if (row && row->GetRowType() == TBTableRow::kUncountedRow) {
-            // Rows of this type are component rows only.
-            for (const TBComponentCell* cell : static_cast<TBComponentRow*>(row)->GetCells()) {
-                ITBTableComponent* component = cell ? cell->GetComponent() : nullptr;
-                if (!component) continue;
-                if (component->HitTest(model, rect)) {
-                    component->RangeSelection(model, rect, nullptr);
-                    const int32 column = model->GetColumnIndex(component->GetFieldName());
-                    if (column != -1 &&
-                        std::find(extraColumns.begin(), extraColumns.end(), column) == extraColumns.end())
-                        extraColumns.push_back(column);
-                } else {
-                    component->ClearSelection();
-                }
-            }
-        }
-        if (model->SelectRow(i, kTrue)) {
-            if (selectedRows) ++*selectedRows;
-            if (added) added->push_back(i);
-        }
-    }
-    if (anyRow)
-        for (int32 j = firstColumn; j <= lastColumn; ++j) model->SelectColumn(j, kTrue);
-    for (int32 column : extraColumns) model->SelectColumn(column, kTrue);
-    return anyRow ? std::make_pair(firstRow, lastRow) : std::make_pair(0, -1);
-}
 
 bool16 TBUITableCellEventHandler::TrackMarqueeSelection(IEvent* event, bool16 add, bool16 range, bool16 track)
 {
@@ -209,7 +112,8 @@ bool16 TBUITableCellEventHandler::TrackMarqueeSelection(IEvent* event, bool16 ad
             int32 rows = 0;
             PMRect inView = rect;
             inView.MoveRel(-box.Left(), -box.Top());
-            const auto [sweptFirst, sweptLast] = SelectRowsInRect(inView, &rows, inHeaderColumns, &added);
+            const auto [sweptFirst, sweptLast] =
+                TBUICellRangeSelection::SelectInRect(this, inView, &rows, inHeaderColumns, &added);
             if (range) {
                 int32 first = keptFirst;
                 int32 lastRow = keptLast;

@@ -35,8 +35,6 @@ constexpr double kTwistyWidth = 18.0;
 // A record pressed this near the left edge is dragged as the page items of its geometry.
 constexpr int32 kGeometryGrip = 20;
 
-int32 gTableRowDragInProgress = 0;
-
 // The modifier roles: the event's first three modifier keys.
 bool16 RangeModifier(const IEvent* event)
 {
@@ -134,16 +132,6 @@ bool16 TBUITableCellEventHandler::IsInDataSourcePanel() const
     fInDataSourcePanel = FindPanelWidget() ? kTrue : kFalse;
     fPanelKnown = kTrue;
     return fInDataSourcePanel;
-}
-
-void TBUITableCellEventHandler::SetTableRowDragInProgress(bool16 inProgress)
-{
-    gTableRowDragInProgress = inProgress ? 1 : 0;
-}
-
-int32 TBUITableCellEventHandler::IsTableRowDragInProgress()
-{
-    return gTableRowDragInProgress;
 }
 
 void TBUITableCellEventHandler::CacheTableMetrics()

@@ -15,9 +15,6 @@
 #include "base/PMRect.h"
 #include "ui/DVControlEventHandler.h"
 
-#include <utility>
-#include <vector>
-
 class IControlView;
 class ITBTableController;
 class ITBTableSprite;
@@ -49,9 +46,6 @@ public:
     bool16 GetRowAndXAtEvent(IEvent* event, int32& rowOffset, int32& x) const;
     bool16 IsStartingDrag(IEvent* event) const;
     bool16 HandleTwistyClick(IEvent* event, int32 row);
-    // The table-wide flag the drop targets read while rows of a table are dragged.
-    static void SetTableRowDragInProgress(bool16 inProgress);
-    static int32 IsTableRowDragInProgress();
 
     // ---- Plain (dialog) tables.
     bool16 SelectCellAtEvent(IEvent* event);
@@ -69,12 +63,8 @@ public:
 
     // ---- The marquee.
     bool16 TrackMarqueeSelection(IEvent* event, bool16 add, bool16 range, bool16 track);
-    // The scrolling column under view x, and the fixed column under it.
-    int32 GetColumnAtX(const PMReal& x) const;
-    int32 GetHeaderColumnAtX(const PMReal& x) const;
-    // Adds the rows and columns under `rect` (view coordinates) to the selection; visits
-    // only the rows the rectangle spans. `selectedRows` receives the rows newly selected.
-    bool16 SelectInRect(const PMRect& rect, int32* selectedRows, bool16 inHeaderColumns);
+    // Which column lies under an x and what a rectangle selects are the cell range
+    // selection's (TBUICellRangeSelection), shared with the cell drag.
 
     // ---- Drags and cell controls (TBUITableCellEventHandlerDrags.cpp).
     // False when the press did not become a column move (the header click then sorts).
@@ -99,10 +89,6 @@ public:
     static int16 fFlushingEvents;
 
 private:
-    // SelectInRect, also naming the rows it newly selected in `added` when given; the
-    // answer is the span of existing rows it visited (first > last when none).
-    std::pair<int32, int32> SelectRowsInRect(const PMRect& rect, int32* selectedRows, bool16 inHeaderColumns,
-                                             std::vector<int32>* added);
     // The re-enabling of dimmed columns that most presses begin with.
     void ReenableColumns(ITBTableController* model, ITBUITableController* controller);
 

@@ -61,6 +61,17 @@ TEST_F(TBUICellDragTest, AMarqueeSelectsTheRowsAndColumnsItMeetsAndNothingWhenUp
     EXPECT_EQ(count, 0);
     EXPECT_EQ(fModel->CountSelectedRows(), 0);
     EXPECT_EQ(fModel->CountSelectedColumns(), 0) << "an upside-down rectangle selects no column";
+
+    // Scrolled down, a band pulled half a row above the first visible row reaches the row
+    // above it, and the span it answers is the rows it visited.
+    fModel->SetViewTopRow(3);
+    std::vector<int32> added;
+    const auto span = SelectInRect(
+        fTable, PMRect(Left(1) + 5, fModel->GetHeaderHeight() - fModel->GetCellHeight() / 2.0, Right(1) - 5, RowY(4)),
+        &count, kFalse, &added);
+    EXPECT_EQ(span, std::make_pair(2, 4));
+    EXPECT_EQ(added, (std::vector<int32>{2, 3, 4}));
+    EXPECT_EQ(count, 3);
 }
 
 TEST_F(TBUICellDragTest, APointIsOverASelectedCellOnlyOnASelectedRowInASelectedColumn)
