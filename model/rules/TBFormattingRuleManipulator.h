@@ -103,6 +103,8 @@ public:
     // Edges lined up with the union of all frames: 1 horizontal centres, 2 vertical centres,
     // 3 tops, 4 bottoms, 5 lefts, 6 rights; another code moves nothing but still commits.
     bool16 AlignFrames(int edge);
+    // How far bounds move to line up with `all` by an edge code of AlignFrames (0 for others).
+    static PMPoint EdgeOffset(const PMRect& all, const PMRect& bounds, int edge);
 
     // The two finishing steps of FitWithin. False when any resize failed, after trying all.
     bool16 ResizeSplineItemsOnDocument();

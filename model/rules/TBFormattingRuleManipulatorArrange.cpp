@@ -118,31 +118,8 @@ bool16 TBFormattingRuleManipulator::AlignEdges(ItemList& items, int edge)
     for (int32 i = 0; i < row.Length(); ++i) {
         FormattingRuleItem* item = row.GetAt(i);
         const PMRect bounds = item->GetBounds();
-        PMReal dx = 0.0;
-        PMReal dy = 0.0;
-        switch (edge) {
-            case 1:
-                dx = all.Left() + (all.Width() - bounds.Width()) / 2.0 - bounds.Left();
-                break;
-            case 2:
-                dy = all.Top() + (all.Height() - bounds.Height()) / 2.0 - bounds.Top();
-                break;
-            case 3:
-                dy = all.Top() - bounds.Top();
-                break;
-            case 4:
-                dy = all.Bottom() - bounds.Bottom();
-                break;
-            case 5:
-                dx = all.Left() - bounds.Left();
-                break;
-            case 6:
-                dx = all.Right() - bounds.Right();
-                break;
-            default:
-                break;
-        }
-        item->MoveRel(dx, dy);
+        const PMPoint offset = EdgeOffset(all, bounds, edge);
+        item->MoveRel(offset.X(), offset.Y());
     }
     return RuleItemsCommitted(row);
 }

@@ -299,6 +299,26 @@ void TBFormattingRuleManipulator::ReapplyImageFitting()
     }
 }
 
+PMPoint TBFormattingRuleManipulator::EdgeOffset(const PMRect& all, const PMRect& bounds, int edge)
+{
+    switch (edge) {
+        case 1:
+            return PMPoint(all.Left() + (all.Width() - bounds.Width()) / 2.0 - bounds.Left(), 0.0);
+        case 2:
+            return PMPoint(0.0, all.Top() + (all.Height() - bounds.Height()) / 2.0 - bounds.Top());
+        case 3:
+            return PMPoint(0.0, all.Top() - bounds.Top());
+        case 4:
+            return PMPoint(0.0, all.Bottom() - bounds.Bottom());
+        case 5:
+            return PMPoint(all.Left() - bounds.Left(), 0.0);
+        case 6:
+            return PMPoint(all.Right() - bounds.Right(), 0.0);
+        default:
+            return PMPoint(0.0, 0.0);
+    }
+}
+
 bool16 TBFormattingRuleManipulator::AlignFrames(int edge)
 {
     UpdateInternalFrameList(kFalse);
@@ -306,31 +326,8 @@ bool16 TBFormattingRuleManipulator::AlignFrames(int edge)
     for (FormattingRuleSplineItem* frame : fFrames) {
         if (frame->fItem == UIDRef::gNull) continue;
         PMRect& bounds = frame->fBounds;
-        PMReal dx = 0.0;
-        PMReal dy = 0.0;
-        switch (edge) {
-            case 1:
-                dx = all.Left() + (all.Width() - bounds.Width()) / 2.0 - bounds.Left();
-                break;
-            case 2:
-                dy = all.Top() + (all.Height() - bounds.Height()) / 2.0 - bounds.Top();
-                break;
-            case 3:
-                dy = all.Top() - bounds.Top();
-                break;
-            case 4:
-                dy = all.Bottom() - bounds.Bottom();
-                break;
-            case 5:
-                dx = all.Left() - bounds.Left();
-                break;
-            case 6:
-                dx = all.Right() - bounds.Right();
-                break;
-            default:
-                break;
-        }
-        bounds.MoveRel(dx, dy);
+        const PMPoint offset = EdgeOffset(all, bounds, edge);
+        bounds.MoveRel(offset.X(), offset.Y());
     }
     return ProcessMoveSplines();
 }
