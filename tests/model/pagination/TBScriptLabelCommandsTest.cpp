@@ -76,6 +76,32 @@ protected:
         return Utils<IGeometryFacade>()->GetItemBounds(fFrames[static_cast<size_t>(index)],
                                                        Transform::PasteboardCoordinates(), Geometry::kPathBounds);
     }
+    // Labels the frames and meets them as one population does; the two deferred passes
+    // then run: "none" or "<code>: <text>".
+    std::string Deferred(const std::vector<std::pair<int32, std::string>>& labels)
+    {
+        TBProductStyle* style = Style();
+        try {
+            for (const auto& [index, label] : labels) {
+                SetLabel(fFrames[static_cast<size_t>(index)], label);
+                InterfacePtr<IHierarchy> item(fFrames[static_cast<size_t>(index)], IID_IHIERARCHY);
+                bool16 flag = kFalse;
+                style->ProcessTBScript_SCRIPTLABEL(item, Product(0), flag);
+            }
+            style->PostProcessScriptLabels();
+            style->PostProcessScriptLabels();
+        } catch (const TBError& error) {
+            return std::to_string(error.GetErrorCode()) + ": " + error.GetErrorText().GetUTF8String();
+        }
+        return "none";
+    }
+    void SetHeight(int32 index, PMReal height)
+    {
+        ASSERT_EQ(Utils<IGeometryFacade>()->ResizeItems(
+                      UIDList(fFrames[static_cast<size_t>(index)]), Transform::PasteboardCoordinates(),
+                      Geometry::kPathBounds, Transform::TransformOrigin(), Geometry::ResizeValue::ToHeight(height)),
+                  kSuccess);
+    }
     static std::string Code(ErrorCode code) { return std::to_string(code) + ": "; }
 
     // What GNU units makes of a length, in points.
@@ -193,6 +219,55 @@ TEST_F(TBScriptLabelCommandsTest, RotateTurnsAboutTheCentreAndScaleHalvesAndDoub
     EXPECT_EQ(Label(2, "<tbscript><scale xscale='XS' yscale='YS'/></tbscript>"), "none");
     EXPECT_NEAR(ToDouble(Bounds(2).Width()), 150, 1e-6);
     EXPECT_NEAR(ToDouble(Bounds(2).Height()), 160, 1e-6);
+}
+
+TEST_F(TBScriptLabelCommandsTest, DeleteTakesAFrameOnlyWhenItMeetsTheNamedOneAndTheHigherOrderGoesFirst)
+{
+    // Frames 0 and 1 overlap by 10 points once frame 0 is 100 deep; frame 2 meets neither.
+    const struct {
+        const char* order0;
+        const char* order1;
+        bool firstGoes;
+    } cases[] = {{"5", "1", true}, {"1", "5", false}, {"-1", "1", false}};
+    for (const auto& c : cases) {
+        ASSERT_NO_FATAL_FAILURE(BuildTemplate({"one", "two", "three"}));
+        ASSERT_NO_FATAL_FAILURE(SetHeight(0, 100));
+        EXPECT_EQ(Deferred({{0, std::string("<tbscript name='a' processingorder='") + c.order0 +
+                                    "'><delete ifoverlapswith='b'/></tbscript>"},
+                            {1, std::string("<tbscript name='b' processingorder='") + c.order1 +
+                                    "'><delete ifoverlapswith='a'/></tbscript>"},
+                            {2, "<tbscript><delete ifoverlapswith='b'/><delete ifoverlapswith='nobody'/></tbscript>"}}),
+                  "none");
+        EXPECT_EQ(Exists(fFrames[0]), !c.firstGoes) << c.order0;
+        EXPECT_EQ(Exists(fFrames[1]), c.firstGoes) << c.order0;
+        EXPECT_TRUE(Exists(fFrames[2]));
+        const UIDList left = fStyle->GetUIDList();
+        EXPECT_EQ(left.Length(), 2);
+    }
+}
+
+TEST_F(TBScriptLabelCommandsTest, BindPutsTheTopOrTheBottomOnTheNamedFramesBottom)
+{
+    EXPECT_EQ(Deferred({{0, "<tbscript name='a'/>"},
+                        {2, "<tbscript name='c'><bind tobottom='a'/></tbscript>"},
+                        {1, "<tbscript processingorder='-1'><bind bottomtobottom='c'/></tbscript>"}}),
+              "none");
+    EXPECT_NEAR(ToDouble(Bounds(2).Top()), 116, 1e-6);
+    EXPECT_NEAR(ToDouble(Bounds(2).Height()), 80, 1e-6);
+    // Frame 1 waits for frame 2 to move and then reaches its bottom.
+    EXPECT_NEAR(ToDouble(Bounds(1).Top()), 126, 1e-6);
+    EXPECT_NEAR(ToDouble(Bounds(1).Bottom()), 196, 1e-6);
+
+    // A bottom above the frame's top changes nothing; a name no label has fails.
+    ASSERT_NO_FATAL_FAILURE(BuildTemplate({"one", "two", "three"}));
+    const std::string before = Dump();
+    EXPECT_EQ(Deferred({{0, "<tbscript name='a'/>"}, {1, "<tbscript><bind bottomtobottom='a'/></tbscript>"}}), "none");
+    EXPECT_EQ(Dump(), before);
+    const std::string raised = Deferred({{1, "<tbscript><bind tobottom='nobody'/></tbscript>"}});
+    EXPECT_EQ(raised.rfind(Code(kTBScriptLabelCommandErr), 0), 0u) << raised;
+    EXPECT_NE(raised.find("\"bind\""), std::string::npos) << raised;
+    EXPECT_NE(raised.find("\"tobottom\" names the field \"nobody\""), std::string::npos) << raised;
+    EXPECT_EQ(Dump(), before);
 }
 
 }  // namespace
