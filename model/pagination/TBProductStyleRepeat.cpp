@@ -14,6 +14,7 @@
 #include "TBError.h"
 #include "TBPositionCodes.h"
 #include "TBRuleFieldData.h"
+#include "TBScriptLabelCommands.h"
 #include "TBStringUtils.h"
 #include "TBTemplateKeys.h"
 #include "TBTemporaryTextModel.h"
@@ -278,8 +279,6 @@ bool16 TBProductStyle::RepeatForEachRecord_GraphicFrame(IHierarchy* frame, ITBPr
     const int32 start = anchor->GetTextIndex();
     const int32 length = anchor->GetSpan();
     int32 insertAt = start + length;
-    TBTemporaryTextModel scratch(db);
-    scratch.CopyInto(story, start, length);
     const PMString content = field->GetFormattedContent();
     PMString escape;
     const PMString separator = RepearForEachRecord_DetermineDelim(content, &escape);
@@ -291,7 +290,9 @@ bool16 TBProductStyle::RepeatForEachRecord_GraphicFrame(IHierarchy* frame, ITBPr
     for (int32 n = 0;; ++n) {
         std::unique_ptr<PMString> item(TBStringUtils::GetItem(content, separator, n));
         if (!item) break;
-        scratch.CopyOut(story, insertAt);
+        // The host's text copy leaves anchored items out: they are copied as page items.
+        if (!TBScriptLabelCommands::CopyWithAnchoredItems(story, start, length, insertAt))
+            throw TBError(kTBTextPasteErr, TBErrorNumberParameter(insertAt), PMString());
         OwnedItemDataList owned;
         strand->CollectOwnedItems(insertAt, length, &owned);
         if (owned.empty()) continue;

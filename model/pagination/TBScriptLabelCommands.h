@@ -17,6 +17,7 @@ class IDataBase;
 class ITBField;
 class ITBProductGroupWrapper;
 class ITBXMLNode;
+class ITextModel;
 
 namespace TBScriptLabelCommands {
 
@@ -43,6 +44,11 @@ PMRect Bounds(const UIDList& items);
 // Throws 0x53517 with the host's text for a failed geometry call, clearing its error.
 void Check(ErrorCode result);
 void Translate(const UIDList& items, const PMPoint& about, PMReal dx, PMReal dy);
+
+// Puts a copy of [start, start + length) of the story at `at` (not inside the range): the
+// text through the host's copy, each anchored item as a copy of its page item anchored at
+// its character. False, the host's error cleared, when a step was refused.
+bool CopyWithAnchoredItems(ITextModel* story, int32 start, int32 length, int32 at);
 
 // Runs a command's body: every TBError or rule violation in it leaves as 0x53568 with the
 // command word and the inner message.

@@ -100,10 +100,12 @@ private:
     PMString fSaved;
 };
 
+}  // namespace
+
 // Puts a copy of [start, start + length) of the story at `at` (past the range): the text
 // through the host's copy, each anchored item as a copy of its page item anchored at its
 // character. False, the host's error cleared, when a step was refused.
-bool CopyWithAnchoredItems(ITextModel* story, int32 start, int32 length, int32 at)
+bool TBScriptLabelCommands::CopyWithAnchoredItems(ITextModel* story, int32 start, int32 length, int32 at)
 {
     IDataBase* db = story->GetUIDRef().GetDataBase();
     InterfacePtr<ITextModelCmds> text(story, IID_ITEXTMODELCMDS);
@@ -143,8 +145,6 @@ bool CopyWithAnchoredItems(ITextModel* story, int32 start, int32 length, int32 a
     }
     return copyText(start + length);
 }
-
-}  // namespace
 
 void TBProductStyle::ZorvImages_SCRIPTLABEL(IHierarchy* item, ITBProductGroupWrapper* product, ITBXMLNode* command)
 {

@@ -6,7 +6,15 @@
 
 #include "../FailingCommand.h"
 
+#include "ITBCommands.h"
+#include "ITBPageItemData.h"
 #include "TBProductStyle.h"
+#include "TBRuleFieldData.h"
+
+#include "layout/FrameUtils.h"
+#include "objectmodel/Boss.h"
+#include "scripting/IScriptLabel.h"
+#include "text/IItemStrand.h"
 
 #include "text/TextIDs.h"
 
@@ -119,6 +127,44 @@ TEST_F(TBProductStyleRepeatRecordsTest, ARepetitionThatFailsGivesTheFieldItsCont
     EXPECT_EQ(Colours(0), "a\r\nb\r\nc");
     EXPECT_EQ(FormattedColours(0), "a\r\nb\r\nc");
     EXPECT_EQ(Dump(), before);
+}
+
+TEST_F(TBProductStyleRepeatRecordsTest, AnAnchoredPictureOfAListFieldIsCopiedOncePerItemEachBoundToItsItem)
+{
+    SetColours(0, "red\rgreen");
+    ASSERT_NO_FATAL_FAILURE(BuildTemplate({"x\xEF\xBF\xBCy"}));
+    const UIDRef picture = FrameUtils::CreateSpline(
+        UIDRef(DB(), InterfacePtr<IHierarchy>(fFrames[0], IID_IHIERARCHY)->GetParentUID()), PMRect(360, 36, 400, 76));
+    {
+        CmdUtils::SequenceContext sequence;
+        InterfacePtr<ITBPageItemData> tag(picture, IID_ITBPAGEITEMDATA);
+        ASSERT_TRUE(tag);
+        tag->SetFieldName(PMString("Colours"));
+        tag->SetType(ITBPageItemData::kFieldSpecifierFrame);
+    }
+    InterfacePtr<ICommand> anchor(Utils<ITBCommands>()->QueryChangeToILGCommand(picture, fStory, 1));
+    ASSERT_TRUE(anchor);
+    ASSERT_EQ(CmdUtils::ProcessCommand(anchor), kSuccess);
+
+    InterfacePtr<ITBProductStyle> style(NewStyle());
+    style->Initialise(Items({0}), Product(0), 1, 0xd, kFalse, 0);
+    InterfacePtr<IHierarchy> frame(picture, IID_IHIERARCHY);
+    static_cast<TBProductStyle*>(style.get())
+        ->RepeatForEachRecord_SCRIPTLABEL(frame, Product(0), PMString(), PMString());
+    EXPECT_EQ(fStory->GetText(0, fStory->TotalLength() - 1).Units(), std::u16string(u"x\uFFFC\uFFFCy"));
+    EXPECT_FALSE(Exists(picture));
+    InterfacePtr<IItemStrand> strand(
+        static_cast<IItemStrand*>(fStory->QueryStrand(kOwnedItemStrandBoss, IID_IITEMSTRAND)));
+    for (const int32 n : {0, 1}) {
+        InterfacePtr<IHierarchy> owned(DB(), strand->GetOwnedUID(1 + n), IID_IHIERARCHY);
+        ASSERT_TRUE(owned);
+        InterfacePtr<IScriptLabel> label(DB(), owned->GetChildUID(0), IID_ISCRIPTLABEL);
+        ASSERT_TRUE(label);
+        TBRuleFieldData rule;
+        ASSERT_TRUE(rule.SetFromString(label->GetTag(PMString("TBRuleFieldDataKey"))));
+        EXPECT_EQ(PMString(rule.GetCommand()).GetUTF8String(), "PARTSTR('Colours'," + std::to_string(n) + ",'^p')");
+    }
+    EXPECT_EQ(Colours(0), "red\rgreen");
 }
 
 }  // namespace
