@@ -93,8 +93,7 @@ private:
     // ("bottomtobottom", by its depth) on the bottom of the item named, raising 0x53568.
     void Delete_SCRIPTLABEL(IHierarchy* item, ITBXMLNode* command);
     void Bind_SCRIPTLABEL(IHierarchy* item, ITBXMLNode* command);
-    void RunImmediate(IHierarchy* item, ITBProductGroupWrapper* product, ITBXMLNode* command,
-                      bool16& resizedWidthOnly);
+    void RunImmediate(IHierarchy* item, ITBProductGroupWrapper* product, ITBXMLNode* command, bool16& resizedWidthOnly);
 
     TBProductStyle* fStyle = nullptr;
     std::vector<TBScriptLabelPostProcess> fScriptLabelPostProcesses;
