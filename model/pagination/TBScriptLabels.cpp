@@ -224,10 +224,17 @@ void TBScriptLabels::RunImmediate(IHierarchy* item, ITBProductGroupWrapper* prod
     if (!fStyle) throw TBError(__FILE__, __LINE__);
     if (resize)
         fStyle->ResizeTo_SCRIPTLABEL(item, product, command, resizedWidthOnly);
-    else if (repeat)
+    else if (repeat) {
         fStyle->RepeatForEachRecord_SCRIPTLABEL(item, product, PMString(), PMString());
+        fRepeated.push_back(::GetUID(item));
+    }
     else
         (fStyle->*handler)(item, product, command);
+}
+
+bool16 TBScriptLabels::HasRepeated(UID item) const
+{
+    return std::find(fRepeated.begin(), fRepeated.end(), item) != fRepeated.end() ? kTrue : kFalse;
 }
 
 void TBScriptLabels::PostProcess_MarkAsInvalid(UID item)

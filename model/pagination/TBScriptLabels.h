@@ -66,6 +66,8 @@ public:
     // false and tells whether the last "resize" gave a width alone. Raises 0x5356C for a
     // "tbscript" label that is no XML; a failing command stops the label, nothing queued.
     void ProcessTBScript_SCRIPTLABEL(IHierarchy* item, ITBProductGroupWrapper* product, bool16& resizedWidthOnly);
+    // Whether a label's "repeatforeachrecord" filled the item with its copies already.
+    bool16 HasRepeated(UID item) const;
     // Switches off every entry of both queues that names the item.
     void PostProcess_MarkAsInvalid(UID item);
     // The item of the first "tbscript" entry of that name, case counting; kInvalidUID.
@@ -96,6 +98,7 @@ private:
     void RunImmediate(IHierarchy* item, ITBProductGroupWrapper* product, ITBXMLNode* command, bool16& resizedWidthOnly);
 
     TBProductStyle* fStyle = nullptr;
+    std::vector<UID> fRepeated;
     std::vector<TBScriptLabelPostProcess> fScriptLabelPostProcesses;
     std::vector<TBScriptLabelPostProcess> fLuaScriptLabels;
 };

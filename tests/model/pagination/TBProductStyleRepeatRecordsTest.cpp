@@ -83,6 +83,21 @@ TEST_F(TBProductStyleRepeatRecordsTest, EveryRecordGetsACopyAndAListFieldOnePerI
     EXPECT_EQ(FormattedColours(0), "a\rb\r");
 }
 
+TEST_F(TBProductStyleRepeatRecordsTest, AScriptLabelAsksForACopyPerRecordOfTheProduct)
+{
+    ASSERT_NO_FATAL_FAILURE(BuildTemplate({"<<Name>>;"}));
+    {
+        CmdUtils::SequenceContext sequence;
+        InterfacePtr<IScriptLabel>(fFrames[0], IID_ISCRIPTLABEL)
+            ->SetTag(PMString(IScriptLabel::kDefaultScriptLabelKey),
+                     PMString("<tbscript><repeatforeachrecord/></tbscript>"));
+    }
+    History()->DiscardHistory(fDocument);
+    std::string error;
+    ASSERT_EQ(Run(Items({0}), Group({0, 1, 2}), 1, 0xd, &error), kSuccess) << error;
+    EXPECT_EQ(Drawn(0), "[Lamp];[Desk];[Chair];");
+}
+
 TEST_F(TBProductStyleRepeatRecordsTest, AGroupInsideAGroupOfTheSameNameGetsItsOwnCopyAfterItsParent)
 {
     ASSERT_NO_FATAL_FAILURE(BuildTemplate({"<<Name>>;"}));
