@@ -19,6 +19,7 @@
 #include "commands/ErrorUtils.h"
 #include "commands/IAbortableCmdSeq.h"
 #include "database/IDataBase.h"
+#include "layout/FrameUtils.h"
 #include "layout/GeometryTypes.h"
 #include "layout/IGeometryFacade.h"
 #include "layout/IHierarchy.h"
@@ -323,7 +324,9 @@ void TBProductStyle::ImageOffset_SCRIPTLABEL(IHierarchy* item, ITBProductGroupWr
         const PMReal x = Length(xField, xName, kTrue, db);
         const PMReal y = Length(yField, yName, kFalse, db);
         if (item->GetChildCount() != 1) return;
-        const UIDRef picture = FirstChild(item);
+        // Only a picture moves: a text frame's one child is its text.
+        const UIDRef picture = FrameUtils::GetGraphicContent(::GetUIDRef(item));
+        if (!picture.GetDataBase()) return;
         const PMPoint target = Bounds(::GetUIDRef(item)).LeftTop() + PMPoint(x, y);
         const PMPoint corner = Bounds(picture).LeftTop();
         try {

@@ -176,6 +176,11 @@ TEST_F(TBScriptLabelCommandsTest, ResizeKeepsItsAnchorAndTellsAWidthAlone)
     EXPECT_NEAR(ToDouble(Bounds(1).Left()), 36, 1e-6);
     EXPECT_NEAR(ToDouble(Bounds(1).Width()), 80, 1e-6);
     EXPECT_NEAR(ToDouble(Bounds(1).Height()), 80, 1e-6);
+    // Re-fitting asked in any letter case leaves an untagged frame as resized.
+    EXPECT_EQ(Label(2, "<tbscript><resize heightfield='W' reapplyfitting='TRUE'/></tbscript>", &widthOnly), "none");
+    EXPECT_FALSE(widthOnly);
+    EXPECT_NEAR(ToDouble(Bounds(2).Height()), 80, 1e-6);
+    EXPECT_NEAR(ToDouble(Bounds(2).Width()), 300, 1e-6);
     // A later resize of both in the same label clears the flag.
     EXPECT_EQ(
         Label(1, "<tbscript><resize widthfield='W'/><resize widthfield='H' heightfield='W'/></tbscript>", &widthOnly),

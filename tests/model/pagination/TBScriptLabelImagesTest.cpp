@@ -43,8 +43,8 @@ protected:
 
     void HostStarted() override
     {
-        MakeProject({"Name", "Pic", "Files", "A", "B", "Empty"},
-                    {{"TB-100", "Lamp", "desk.png", kFiles, "a", "b", ""}});
+        MakeProject({"Name", "Pic", "Files", "A", "B", "Empty", "OX", "OY"},
+                    {{"TB-100", "Lamp", "desk.png", kFiles, "a", "b", "", "5", "7"}});
         const std::filesystem::path images = fSandbox / "Images";
         std::filesystem::create_directories(images);
         ImageFiles::Write(images / "desk.png", ImageFiles::PNG(40, 20));
@@ -184,6 +184,23 @@ TEST_F(TBScriptLabelImagesTest, AnAnchoredPictureIsRepeatedOncePerFileEachInItsP
     EXPECT_EQ(shown, (std::vector<std::string>{"desk.png", "chair.png", "lamp.png"}));
     EXPECT_FALSE(Exists(picture));
     EXPECT_EQ(Record(0)->GetFieldByName(PMString("Files"))->GetContent().GetUTF8String(), kFiles);
+}
+
+TEST_F(TBScriptLabelImagesTest, OffsetPlacesThePictureFromTheFramesCornerAndLeavesTextFramesAlone)
+{
+    ASSERT_NO_FATAL_FAILURE(BuildTemplate({"card"}));
+    const std::string before = Dump();
+    EXPECT_EQ(Label(fFrames[0], "<tbscript><offset xoffset='OX' yoffset='OY'/></tbscript>"), "none");
+    EXPECT_EQ(Dump(), before);
+
+    const UIDRef frame = FrameUtils::CreateSpline(
+        UIDRef(DB(), InterfacePtr<IHierarchy>(fFrames[0], IID_IHIERARCHY)->GetParentUID()), PMRect(360, 36, 460, 136));
+    const UIDRef image = FrameUtils::CreateImageItem(DB(), 40, 20);
+    InterfacePtr<ICommand> place(FrameUtils::CreatePlaceItemInFrameCmd(image, frame));
+    ASSERT_EQ(CmdUtils::ProcessCommand(place), kSuccess);
+    EXPECT_EQ(Label(frame, "<tbscript><offset xoffset='OX' yoffset='OY'/></tbscript>"), "none");
+    EXPECT_EQ(Bounds(image).LeftTop(), PMPoint(365, 43));
+    EXPECT_EQ(Bounds(frame), PMRect(360, 36, 460, 136));
 }
 
 }  // namespace
