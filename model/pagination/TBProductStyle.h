@@ -14,6 +14,7 @@
 #include "base/GridArea.h"
 #include "base/K2Vector.h"
 #include "base/TableTypes.h"
+#include "base/PMPoint.h"
 #include "base/UID.h"
 #include "objectmodel/CPMUnknown.h"
 
@@ -208,6 +209,32 @@ public:
     bool16 RepeatForEachRecord_GraphicFrame(IHierarchy* frame, ITBProductGroupWrapper* product, const PMString& group,
                                             const PMString& field);
 
+    // The commands of an item's script label that act while it is populated, with the
+    // product's fields: each raises 0x53568 with its command word and the inner message.
+    // "move" puts the item at the offsets (from the template's top-left corner) its fields
+    // give; a failure leaves the template where it was.
+    void MoveTo_SCRIPTLABEL(IHierarchy* item, ITBProductGroupWrapper* product, ITBXMLNode* command);
+    void ResizeTo_SCRIPTLABEL(IHierarchy* item, ITBProductGroupWrapper* product, ITBXMLNode* command,
+                              bool16& resizedWidthOnly);
+    void ImageResize_SCRIPTLABEL(IHierarchy* item, ITBProductGroupWrapper* product, ITBXMLNode* command);
+    void Rotate_SCRIPTLABEL(IHierarchy* item, ITBProductGroupWrapper* product, ITBXMLNode* command);
+    void ImageOffset_SCRIPTLABEL(IHierarchy* item, ITBProductGroupWrapper* product, ITBXMLNode* command);
+    void ObjectStyle_SCRIPTLABEL(IHierarchy* item, ITBProductGroupWrapper* product, ITBXMLNode* command);
+    void Scale_SCRIPTLABEL(IHierarchy* item, ITBProductGroupWrapper* product, ITBXMLNode* command);
+    // New image and text frames round the item, in the layout written for the number of
+    // its counted fields that have content, grouped with it.
+    void ZorvImages_SCRIPTLABEL(IHierarchy* item, ITBProductGroupWrapper* product, ITBXMLNode* command);
+    // The picture anchored in the item's story once per image file its field lists.
+    void ImportIMAGES_SCRIPTLABEL(IHierarchy* item, ITBProductGroupWrapper* product, ITBXMLNode* command);
+    void ImportImages(ITBProductGroupWrapper* product, ITextModel* story, int32 start, int32 length,
+                      const PMString& fieldName, const std::vector<PMString>& files);
+    // The top-left corner of all the template's items, pasteboard coordinates.
+    PMPoint FindTopLeftPoint() const;
+    // The separator of a field's list ("\r\n", "\r", "\n" or none) and its escape.
+    static PMString RepearForEachRecord_DetermineDelim(const PMString& content, PMString* escape = nullptr);
+    // PARTSTR('field',n,'escape').
+    static PMString RepearForEachRecord_BuildPARTSTRCommand(const PMString& field, int32 n, const PMString& escape);
+
     // What an operation of a later part of the templates answers: the failure, named.
     [[noreturn]] static void NotYet(const char* operation);
 
@@ -230,7 +257,7 @@ private:
     eProcessFlags fProcessFlags = 0;
     bool16 fNoExpansion = kFalse;
     bool16 fKeepWithNextOverride = kFalse;
-    TBScriptLabels fScriptLabels;
+    TBScriptLabels fScriptLabels{this};
     TBRuleHandler fRuleHandler{this};
 
     // Template tables: the cells and rows of every kind of table, the collections of template

@@ -5,12 +5,16 @@
 
 #include "ITBCommands.h"
 #include "ITBField.h"
+#include "ITBPageItemData.h"
 #include "ITBPaginationPageItemAttributes.h"
 #include "ITBProductGroupWrapper.h"
 #include "ITBRecord.h"
+#include "ITBUtils.h"
 #include "TBDebugIndent.h"
 #include "TBError.h"
 #include "TBPositionCodes.h"
+#include "TBRuleFieldData.h"
+#include "TBScriptLabelCommands.h"
 #include "TBStringUtils.h"
 #include "TBTemplateKeys.h"
 #include "TBTemporaryTextModel.h"
@@ -26,11 +30,17 @@
 #include "objectmodel/Boss.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
+#include "scripting/IScript.h"
+#include "scripting/IScriptLabel.h"
+#include "text/IItemStrand.h"
+#include "text/IOwnedItem.h"
 #include "text/ITextModel.h"
 #include "text/ITextModelCmds.h"
 #include "text/TextScrap.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -151,16 +161,161 @@ void TBProductStyle::RepeatForEachRecord_SCRIPTLABEL(IHierarchy* item, ITBProduc
     if (ShouldStripWhiteSpace(attributes)) StripWhiteSpace(story, 0, story->TotalLength() - 1);
 }
 
-void TBProductStyle::RepeatForEachRecord_SCRIPTLABEL_WalkHier(ITBProductGroupWrapper*, TBTemporaryTextModel&,
-                                                              ITextModel*, const PMString&, const PMString&)
+PMString TBProductStyle::RepearForEachRecord_DetermineDelim(const PMString& content, PMString* escape)
 {
-    NotYet("RepeatForEachRecord_SCRIPTLABEL_WalkHier");
+    static const struct {
+        const char* separator;
+        const char* escape;
+    } kSeparators[] = {{"\r\n", "^p^n"}, {"\r", "^p"}, {"\n", "^n"}};
+    for (const auto& entry : kSeparators) {
+        const PMString separator(entry.separator, PMString::kDontTranslateDuringCall);
+        if (!content.Contains(separator)) continue;
+        if (escape) *escape = PMString(entry.escape, PMString::kDontTranslateDuringCall);
+        return separator;
+    }
+    if (escape) *escape = PMString();
+    return PMString();
 }
 
-bool16 TBProductStyle::RepeatForEachRecord_GraphicFrame(IHierarchy*, ITBProductGroupWrapper*, const PMString&,
-                                                        const PMString&)
+PMString TBProductStyle::RepearForEachRecord_BuildPARTSTRCommand(const PMString& field, int32 n, const PMString& escape)
 {
-    NotYet("RepeatForEachRecord_GraphicFrame");
+    PMString command("PARTSTR('", PMString::kDontTranslateDuringCall);
+    command.Append(field);
+    command.Append(PMString("',", PMString::kDontTranslateDuringCall));
+    command.Append(PMString(std::to_string(n).c_str(), PMString::kDontTranslateDuringCall));
+    command.Append(PMString(",'", PMString::kDontTranslateDuringCall));
+    command.Append(escape);
+    command.Append(PMString("')", PMString::kDontTranslateDuringCall));
+    command.SetTranslatable(kFalse);
+    return command;
+}
+
+namespace {
+
+// Gives a field its raw and formatted content back however the repetition over its items ends.
+class FieldItemsRestorer {
+public:
+    explicit FieldItemsRestorer(ITBField* field)
+        : fField(field), fRaw(field->GetContent()), fFormatted(field->GetFormattedContent())
+    {
+    }
+    ~FieldItemsRestorer()
+    {
+        fField->SetContent_Raw(fRaw);
+        fField->SetFormattedContent(fFormatted);
+    }
+    FieldItemsRestorer(const FieldItemsRestorer&) = delete;
+    FieldItemsRestorer& operator=(const FieldItemsRestorer&) = delete;
+    const PMString& Formatted() const { return fFormatted; }
+
+private:
+    ITBField* fField;
+    PMString fRaw;
+    PMString fFormatted;
+};
+
+}  // namespace
+
+void TBProductStyle::RepeatForEachRecord_SCRIPTLABEL_WalkHier(ITBProductGroupWrapper* product,
+                                                              TBTemporaryTextModel& scratch, ITextModel* story,
+                                                              const PMString& group, const PMString& field)
+{
+    if (!product || !story) return;
+    const int32 kind = product->GetType();
+    const bool matches =
+        group.IsEmpty() ? (kind == 0 || kind == 3) : ((kind == 1 || kind == 2) && product->GetGroupName() == group);
+    if (matches) {
+        // One populated copy of the template text at the story's end.
+        const auto copy = [&] {
+            const int32 at = story->TotalLength() - 1;
+            scratch.CopyOut(story, at);
+            ProcessTextRange(story, at, story->TotalLength() - 1 - at, product, nullptr, kFalse);
+        };
+        ITBField* values = field.IsEmpty() ? nullptr : product->GetFieldByName(field);
+        ITBRecord* record = values ? product->GetRecordForField(field) : nullptr;
+        const PMString separator =
+            values ? RepearForEachRecord_DetermineDelim(values->GetFormattedContent()) : PMString();
+        if (!separator.IsEmpty()) {
+            const FieldItemsRestorer restore(values);
+            for (int32 n = 0;; ++n) {
+                std::unique_ptr<PMString> item(TBStringUtils::GetItem(restore.Formatted(), separator, n));
+                if (!item) break;
+                values->SetContent_Raw(*item);
+                if (record)
+                    values->CreateFormattedContent(record);
+                else
+                    values->SetFormattedContent(*item);
+                copy();
+            }
+        } else {
+            copy();
+        }
+    }
+    // Children as they are now: populating a copy does not change the tree.
+    std::vector<ITBProductGroupWrapper*> children(product->begin(), product->end());
+    for (ITBProductGroupWrapper* child : children)
+        RepeatForEachRecord_SCRIPTLABEL_WalkHier(child, scratch, story, group, field);
+}
+
+bool16 TBProductStyle::RepeatForEachRecord_GraphicFrame(IHierarchy* frame, ITBProductGroupWrapper* product,
+                                                        const PMString&, const PMString&)
+{
+    IDataBase* db = ::GetDataBase(frame);
+    InterfacePtr<IHierarchy> parent(frame->QueryParent());
+    if (!parent) throw TBError(__FILE__, __LINE__);
+    InterfacePtr<IOwnedItem> anchor(parent, IID_IOWNEDITEM);
+    if (!anchor) return kFalse;
+    InterfacePtr<ITextModel> story(anchor->QueryTextModel());
+    if (!story) throw TBError(__FILE__, __LINE__);
+    InterfacePtr<IItemStrand> strand(
+        static_cast<IItemStrand*>(story->QueryStrand(kOwnedItemStrandBoss, IID_IITEMSTRAND)));
+    InterfacePtr<ITBPageItemData> data(frame, IID_ITBPAGEITEMDATA);
+    if (!strand || !data) throw TBError(__FILE__, __LINE__);
+    const PMString name = data->GetFieldName();
+    if (name.IsEmpty()) return kFalse;
+    ITBField* field = product ? product->GetFieldByName(name) : nullptr;
+    if (!field) return kFalse;
+
+    const int32 start = anchor->GetTextIndex();
+    const int32 length = anchor->GetSpan();
+    int32 insertAt = start + length;
+    const PMString content = field->GetFormattedContent();
+    PMString escape;
+    const PMString separator = RepearForEachRecord_DetermineDelim(content, &escape);
+    if (separator.IsEmpty()) {
+        ProcessGraphicFrame(frame, data, product);
+        return kTrue;
+    }
+    const PMString labelKey("TBRuleFieldDataKey", PMString::kDontTranslateDuringCall);
+    for (int32 n = 0;; ++n) {
+        std::unique_ptr<PMString> item(TBStringUtils::GetItem(content, separator, n));
+        if (!item) break;
+        // The host's text copy leaves anchored items out: they are copied as page items.
+        if (!TBScriptLabelCommands::CopyWithAnchoredItems(story, start, length, insertAt))
+            throw TBError(kTBTextPasteErr, TBErrorNumberParameter(insertAt), PMString());
+        OwnedItemDataList owned;
+        strand->CollectOwnedItems(insertAt, length, &owned);
+        if (owned.empty()) continue;
+        InterfacePtr<IHierarchy> copyAnchor(db, owned[0].fUID, IID_IHIERARCHY);
+        if (!copyAnchor || copyAnchor->GetChildCount() < 1) throw TBError(__FILE__, __LINE__);
+        InterfacePtr<IHierarchy> copy(db, copyAnchor->GetChildUID(0), IID_IHIERARCHY);
+        InterfacePtr<ITBPageItemData> copyData(copy, IID_ITBPAGEITEMDATA);
+        if (!copy || !copyData) throw TBError(__FILE__, __LINE__);
+        InterfacePtr<IScriptLabel> labels(copy, IID_ISCRIPTLABEL);
+        if (labels) {
+            TBRuleFieldData rule;
+            rule.SetFromString(labels->GetTag(labelKey));
+            rule.SetCommand(WideString(RepearForEachRecord_BuildPARTSTRCommand(name, n, escape)));
+            Utils<ITBUtils> utils;
+            if (!utils) throw TBError(__FILE__, __LINE__);
+            utils->SetScriptLabel(InterfacePtr<IScript>(copy, IID_ISCRIPT), labelKey, rule.GetAsString());
+        }
+        ProcessGraphicFrame(copy, copyData, product);
+        if (ApplyPostPaginationRules(copy, product, nullptr) == 1) insertAt += length;
+    }
+    InterfacePtr<ICommand> remove(Utils<ITBCommands>()->QueryDeleteTextCmd(story, start, length));
+    if (!remove || Utils<ITBCommands>()->ProcessCommand(remove) != kSuccess) ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    return kTrue;
 }
 
 void TBProductStyle::GetBoxesToCopy(ITBProductGroupWrapper* product, UIDList& boxes)

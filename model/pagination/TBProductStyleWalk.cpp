@@ -149,6 +149,9 @@ void TBProductStyle::ProcessHierarchy(IHierarchy* item, ITBProductGroupWrapper* 
     bool16 handled = kFalse;
     ProcessTBScript_SCRIPTLABEL(item, product, handled);
     if (!db->IsValidUID(self)) return;
+    // Copies made for each record are populated already: filling the frame again would give
+    // every copy the first record's values.
+    if (fScriptLabels.HasRepeated(self)) return;
     PopulateFrameContent(item, product, givenProduct);
 }
 

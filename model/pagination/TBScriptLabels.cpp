@@ -51,28 +51,6 @@ bool IsDeferred(const PMString& command)
     return command == LabelText("delete") || command == LabelText("bind");
 }
 
-// The commands of a label that act while the item is populated, by their handlers' names.
-const char* ImmediateHandler(const PMString& command)
-{
-    static const struct {
-        const char* keyword;
-        const char* handler;
-    } kHandlers[] = {
-        {"move", "MoveTo_SCRIPTLABEL"},
-        {"resize", "ResizeTo_SCRIPTLABEL"},
-        {"imageresize", "ImageResize_SCRIPTLABEL"},
-        {"rotate", "Rotate_SCRIPTLABEL"},
-        {"offset", "ImageOffset_SCRIPTLABEL"},
-        {"objectstyle", "ObjectStyle_SCRIPTLABEL"},
-        {"zorv-images", "ZorvImages_SCRIPTLABEL"},
-        {"repeatforeachrecord", "RepeatForEachRecord_SCRIPTLABEL"},
-        {"scale", "Scale_SCRIPTLABEL"},
-    };
-    for (const auto& entry : kHandlers)
-        if (command == LabelText(entry.keyword)) return entry.handler;
-    return nullptr;
-}
-
 }  // namespace
 
 TBScriptLabelPostProcess::TBScriptLabelPostProcess(const PMString& name, UID item, int16 active, int16 order,
@@ -209,14 +187,54 @@ void TBScriptLabels::ProcessTBScript_SCRIPTLABEL(IHierarchy* item, ITBProductGro
     for (int32 i = 0; i < script->NoOfChildren(); ++i) {
         ITBXMLNode* command = script->GetNthChild(i);
         if (!command) continue;
-        if (IsDeferred(command->GetName())) {
+        if (IsDeferred(command->GetName()))
             deferred = true;
-        } else if (const char* handler = ImmediateHandler(command->GetName())) {
-            TBProductStyle::NotYet(handler);
-        }
+        else
+            RunImmediate(item, product, command, resizedWidthOnly);
     }
     if (named || !name.IsEmpty() || deferred)
         fScriptLabelPostProcesses.emplace_back(name, uid, int16(deferred ? 1 : 0), processingOrder, nullptr);
+}
+
+void TBScriptLabels::RunImmediate(IHierarchy* item, ITBProductGroupWrapper* product, ITBXMLNode* command,
+                                  bool16& resizedWidthOnly)
+{
+    using Handler = void (TBProductStyle::*)(IHierarchy*, ITBProductGroupWrapper*, ITBXMLNode*);
+    static const struct {
+        const char* keyword;
+        Handler handler;
+    } kHandlers[] = {
+        {"move", &TBProductStyle::MoveTo_SCRIPTLABEL},
+        {"imageresize", &TBProductStyle::ImageResize_SCRIPTLABEL},
+        {"rotate", &TBProductStyle::Rotate_SCRIPTLABEL},
+        {"offset", &TBProductStyle::ImageOffset_SCRIPTLABEL},
+        {"objectstyle", &TBProductStyle::ObjectStyle_SCRIPTLABEL},
+        {"zorv-images", &TBProductStyle::ZorvImages_SCRIPTLABEL},
+        {"images-import", &TBProductStyle::ImportIMAGES_SCRIPTLABEL},
+        {"scale", &TBProductStyle::Scale_SCRIPTLABEL},
+    };
+    const PMString& keyword = command->GetName();
+    const bool resize = keyword == LabelText("resize");
+    const bool repeat = keyword == LabelText("repeatforeachrecord");
+    Handler handler = nullptr;
+    for (const auto& entry : kHandlers)
+        if (keyword == LabelText(entry.keyword)) handler = entry.handler;
+    // "topleft", "update" and names of no command do nothing here.
+    if (!resize && !repeat && !handler) return;
+    if (!fStyle) throw TBError(__FILE__, __LINE__);
+    if (resize)
+        fStyle->ResizeTo_SCRIPTLABEL(item, product, command, resizedWidthOnly);
+    else if (repeat) {
+        fStyle->RepeatForEachRecord_SCRIPTLABEL(item, product, PMString(), PMString());
+        fRepeated.push_back(::GetUID(item));
+    }
+    else
+        (fStyle->*handler)(item, product, command);
+}
+
+bool16 TBScriptLabels::HasRepeated(UID item) const
+{
+    return std::find(fRepeated.begin(), fRepeated.end(), item) != fRepeated.end() ? kTrue : kFalse;
 }
 
 void TBScriptLabels::PostProcess_MarkAsInvalid(UID item)
@@ -302,14 +320,4 @@ void TBScriptLabels::PostProcessLUAScriptLabels(IDataBase* db)
         message.SetTranslatable(kFalse);
         throw TBError(1, message, kTrue);
     }
-}
-
-void TBScriptLabels::Delete_SCRIPTLABEL(IHierarchy*, ITBXMLNode*)
-{
-    TBProductStyle::NotYet("Delete_SCRIPTLABEL");
-}
-
-void TBScriptLabels::Bind_SCRIPTLABEL(IHierarchy*, ITBXMLNode*)
-{
-    TBProductStyle::NotYet("Bind_SCRIPTLABEL");
 }

@@ -19,6 +19,7 @@ class ITBPaginationPageItemAttributes;
 class ITBProductGroupWrapper;
 class ITBXMLNode;
 class ITextModel;
+class TBProductStyle;
 
 // One queued label.
 class TBScriptLabelPostProcess {
@@ -42,6 +43,10 @@ public:
 
 class TBScriptLabels {
 public:
+    // The commands of a label act on the items of `style`; without one a label's commands
+    // fail as an internal error.
+    explicit TBScriptLabels(TBProductStyle* style = nullptr) : fStyle(style) {}
+
     // The item's label, white space stripped at both ends and typographic quotes made
     // straight; empty without one.
     static PMString GetScriptLabel(IHierarchy* item);
@@ -56,10 +61,13 @@ public:
 
     // Reads the label of an item met in the population with `product` (nothing without a
     // product): a label holding "frame:" is queued as Lua; a "tbscript" label runs its
-    // commands that act at once and is queued when it has a name or holds "delete" or
-    // "bind". `resizedWidthOnly` starts at false. Raises 0x5356C for a "tbscript" label that
-    // is no XML.
+    // commands that act at once, in order, and is queued when it has a name or holds
+    // "delete" or "bind"; other command names are passed over. `resizedWidthOnly` starts at
+    // false and tells whether the last "resize" gave a width alone. Raises 0x5356C for a
+    // "tbscript" label that is no XML; a failing command stops the label, nothing queued.
     void ProcessTBScript_SCRIPTLABEL(IHierarchy* item, ITBProductGroupWrapper* product, bool16& resizedWidthOnly);
+    // Whether a label's "repeatforeachrecord" filled the item with its copies already.
+    bool16 HasRepeated(UID item) const;
     // Switches off every entry of both queues that names the item.
     void PostProcess_MarkAsInvalid(UID item);
     // The item of the first "tbscript" entry of that name, case counting; kInvalidUID.
@@ -82,10 +90,15 @@ public:
     const std::vector<TBScriptLabelPostProcess>& GetLuaScriptLabels() const { return fLuaScriptLabels; }
 
 private:
-    // The deferred commands; they come with the template's own commands.
+    // The deferred commands. "delete" takes the item away when it overlaps the item its
+    // "ifoverlapswith" names; "bind" puts the item's top ("tobottom") or its bottom
+    // ("bottomtobottom", by its depth) on the bottom of the item named, raising 0x53568.
     void Delete_SCRIPTLABEL(IHierarchy* item, ITBXMLNode* command);
     void Bind_SCRIPTLABEL(IHierarchy* item, ITBXMLNode* command);
+    void RunImmediate(IHierarchy* item, ITBProductGroupWrapper* product, ITBXMLNode* command, bool16& resizedWidthOnly);
 
+    TBProductStyle* fStyle = nullptr;
+    std::vector<UID> fRepeated;
     std::vector<TBScriptLabelPostProcess> fScriptLabelPostProcesses;
     std::vector<TBScriptLabelPostProcess> fLuaScriptLabels;
 };

@@ -20,6 +20,7 @@
 #include "objectmodel/ObjectModel.h"
 #include "scripting/IScriptLabel.h"
 #include "testing/DocumentBuilder.h"
+#include "testing/DocumentDumper.h"
 #include "text/ITextModel.h"
 
 #include <gtest/gtest.h>
@@ -145,32 +146,30 @@ TEST_F(TBScriptLabelsTest, TheWalkQueuesNamedAndDeferredScriptsAndLuaLabels)
     EXPECT_EQ(labels.PostProcess_FindByName(PMString("price")), kInvalidUID);
 }
 
-TEST_F(TBScriptLabelsTest, ScriptsThatAreNoXMLOrAskForCommandsNotBuiltFailByName)
+TEST_F(TBScriptLabelsTest, ScriptsThatAreNoXMLFailAndCommandsOfNoKnownNameChangeNothing)
 {
     TBScriptLabels labels;
     bool16 widthOnly = kFalse;
     const std::string parse = Raised(
         [&] { labels.ProcessTBScript_SCRIPTLABEL(Item(0, "<tbscript><bind/></tbscript><x/>"), fProduct, widthOnly); });
     EXPECT_EQ(parse.rfind(std::to_string(kTBTableLabelParseErr) + ": ", 0), 0u) << parse;
-    EXPECT_EQ(Raised([&] {
-                  labels.ProcessTBScript_SCRIPTLABEL(Item(1, "<tbscript><move/></tbscript>"), fProduct, widthOnly);
-              }),
-              "1: TBProductStyle::MoveTo_SCRIPTLABEL is not available yet.");
     EXPECT_TRUE(labels.GetScriptLabelPostProcesses().empty());
+    const std::string before = DocumentDumper::Dump(fDocument);
+    EXPECT_EQ(Raised([&] {
+                  labels.ProcessTBScript_SCRIPTLABEL(
+                      Item(1, "<tbscript><Move/><nosuch a='1'/><topleft/><update/></tbscript>"), fProduct, widthOnly);
+              }),
+              "none");
+    EXPECT_EQ(DocumentDumper::Dump(fDocument), before);
 
-    // Deferred commands run after the walk, higher processing order first; an entry whose
-    // item went or that defers nothing is passed over.
+    // A deferred command without its attributes does nothing, in either pass.
     labels.ProcessTBScript_SCRIPTLABEL(Item(2, "<tbscript name='n'><topleft/></tbscript>"), fProduct, widthOnly);
-    EXPECT_EQ(Raised([&] { labels.PostProcessScriptLabels(fDocument.GetDataBase()); }), "none");
     labels.ProcessTBScript_SCRIPTLABEL(Item(0, "<tbscript processingorder='-1'><bind/></tbscript>"), fProduct,
                                        widthOnly);
     labels.ProcessTBScript_SCRIPTLABEL(Item(1, "<tbscript processingorder='3'><delete/></tbscript>"), fProduct,
                                        widthOnly);
-    EXPECT_EQ(Raised([&] { labels.PostProcessScriptLabels(fDocument.GetDataBase()); }),
-              "1: TBProductStyle::Delete_SCRIPTLABEL is not available yet.");
-    labels.PostProcess_MarkAsInvalid(fFrames[1].GetUID());
-    EXPECT_EQ(Raised([&] { labels.PostProcessScriptLabels(fDocument.GetDataBase()); }),
-              "1: TBProductStyle::Bind_SCRIPTLABEL is not available yet.");
+    EXPECT_EQ(Raised([&] { labels.PostProcessScriptLabels(fDocument.GetDataBase()); }), "none");
+    EXPECT_EQ(DocumentDumper::Dump(fDocument), before);
 }
 
 TEST_F(TBScriptLabelsTest, LuaLabelsRunForAProductWithARecordWithoutReachingTheSystem)
