@@ -216,7 +216,7 @@ ITBField* NamedSwatchField(ITBPaginationPageItemAttributes* attributes, int16 nu
     name.SetTranslatable(kFalse);
     if (name.IsEmpty()) return nullptr;
     ITBField* field = find(name);
-    if (!field) throw TBError(kTBSwatchFieldNotFoundErr, name, TemplateKey(key));
+    if (!field) throw TBError(kTBSwatchFieldNotFoundErr, name, TemplateKeyText(key));
     return field;
 }
 

@@ -70,6 +70,10 @@ void AddProductTemplateItemsResources(PlugInResources& r)
                 "The frame's \"~2\" names the field \"~1\", which the record does not have."},
                // The decimal symbol of the interface's language, when the system's is not in a measurement.
                {"localizedDecimal", "."},
+               {"0x92100kTBApplySwatchStringKey", "Apply swatch"},
+               {"0x92100kTBApplySwatchToFrameStringKey", "Apply swatch to frame"},
+               {"0x92100kTBApplySwatchToTextStringKey", "Apply swatch to text"},
+               {"0x92100kTBApplySwatchToTextStrokeStringKey", "Apply swatch to text stroke"},
                {"0x53500kTBSetPaginationOptionsNothingToSetKey",
                 "The pagination options were not set: the command names no data source, or carries no options."},
            });

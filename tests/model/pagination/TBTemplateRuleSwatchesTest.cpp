@@ -109,9 +109,9 @@ TEST_F(TBTemplateRuleSwatchesTest, AFieldTheRecordLacksIsNamedWithItsAttributeBe
         ErrorCode code;
         const char* key;
     } cases[] = {
-        {Attributes::kSwatchField, kTBSwatchFieldNotFoundErr, "0x92100kTBApplySwatchStringKey"},
-        {Attributes::kFrameSwatchField, kTBSwatchFieldNotFoundErr, "0x92100kTBApplySwatchToFrameStringKey"},
-        {Attributes::kTextStrokeSwatchField, kTBSwatchFieldNotFoundErr, "0x92100kTBApplySwatchToTextStrokeStringKey"},
+        {Attributes::kSwatchField, kTBSwatchFieldNotFoundErr, "\"Apply swatch\""},
+        {Attributes::kFrameSwatchField, kTBSwatchFieldNotFoundErr, "\"Apply swatch to frame\""},
+        {Attributes::kTextStrokeSwatchField, kTBSwatchFieldNotFoundErr, "\"Apply swatch to text stroke\""},
         {Attributes::kObjectStyleField, kTBObjectStyleFieldNotFoundErr, ""},
     };
     for (const auto& c : cases) {
@@ -123,7 +123,7 @@ TEST_F(TBTemplateRuleSwatchesTest, AFieldTheRecordLacksIsNamedWithItsAttributeBe
         EXPECT_NEAR(Height(), 50.0, 1e-9) << "not fitted";
         fAttributes->SetIndexedAttribute(c.number, "");
     }
-    // A name that differs only in surrounding white space finds the field, for records and wrappers.
+    // The attribute is named as the user reads it. A name that differs only in surrounding white space finds the field, for records and wrappers.
     fAttributes->SetIndexedAttribute(Attributes::kSwatchField, " Colour ");
     ITBField* byRecord = TBTemplateStyles::GetSwatchFieldWithThrow(fAttributes, Record(0), Attributes::kSwatchField,
                                                                    "0x92100kTBApplySwatchStringKey");
