@@ -5,6 +5,8 @@
 #include "TBAbortableCmdSequenceContext.h"
 #include "TBError.h"
 #include "TBID.h"
+#include "TBTagProcessor.h"
+#include "ITBTagBoundsAttrData.h"
 #include "TBTextUtils.h"
 
 #include "base/UID.h"
@@ -14,6 +16,26 @@
 #include "text/ITextModel.h"
 #include "text/TextRange.h"
 #include "user/RangeProgressBar.h"
+
+namespace {
+
+// Counts the fields of a fresh copy as placed, as the host's paste of tagged text would:
+// populating the copy moves each count to the child's record.
+class TBCountCopiedFieldsProcessor : public TBTagProcessor {
+public:
+    bool16 ProcessTag(ITextModel* story, int32, int32, ITBTagBoundsAttrData* startMarker, ITBTagBoundsAttrData*,
+                      bool16) override
+    {
+        if (!startMarker || !startMarker->IsFieldOrLockedFieldMarker()) return kTrue;
+        IncrementPlacedCountViaCommand(story->GetUIDRef().GetDataBase(), startMarker->GetProjectName(),
+                                       startMarker->GetUniqueIdentifier(), startMarker->GetFieldName(), nullptr);
+        return kTrue;
+    }
+    bool16 ProcessAdornedStory(ITextModel*, int32, ITBPageItemData*) override { return kTrue; }
+    bool16 ProcessAdornedFrame(const UIDRef&, ITBPageItemData*) override { return kTrue; }
+};
+
+}  // namespace
 
 ErrorCode TBCopyAndRepeat::Repeat(const InDesign::TextRange& range, ITBProductGroupWrapper* wrapper)
 {
@@ -35,6 +57,8 @@ ErrorCode TBCopyAndRepeat::Repeat(const InDesign::TextRange& range, ITBProductGr
             failed = true;
             break;
         }
+        TBCountCopiedFieldsProcessor count;
+        TBTextUtils::ProcessTextModelRange(story, at, at + length - 1, &count, TBTextUtils::eAllButTablesInsideFields);
         const int32 before = story->TotalLength();
         InterfacePtr<ITBProductStyle> style(
             static_cast<ITBProductStyle*>(::CreateObject(kTBProductStyleBoss, IID_ITBPRODUCTSTYLE)));
