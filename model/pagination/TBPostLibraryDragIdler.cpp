@@ -48,6 +48,11 @@ TBPostLibraryDragIdler::TBPostLibraryDragIdler(const UIDList& items, ITBProductG
     if (fWrapper) fWrapper->AddRef();
     InterfacePtr<ITBProject> project(target, IID_ITBPROJECT);
     fProject = project.forget();
+    // A target that is no data source: the selection's own data source stands in.
+    if (!fProject && fWrapper && fWrapper->GetRootProject()) {
+        fProject = fWrapper->GetRootProject();
+        fProject->AddRef();
+    }
 }
 
 TBPostLibraryDragIdler::~TBPostLibraryDragIdler()

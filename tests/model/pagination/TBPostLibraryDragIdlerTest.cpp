@@ -10,6 +10,8 @@
 #include "TBIdleTaskManager.h"
 #include "TBPostLibraryDragIdler.h"
 
+#include "layout/PageItemCommandUtils.h"
+
 #include "objectmodel/Boss.h"
 #include "user/HeadlessUser.h"
 #include "user/ModifierKeys.h"
@@ -104,6 +106,42 @@ TEST_F(TBPostLibraryDragIdlerTest, TheStartIsTheSmallestPartOfTheTreeThatHoldsTh
     top->GetByIndex(1)->GetByIndex(0)->SetSelected(kFalse);
     top->GetByIndex(1)->SetSelected(kTrue);
     EXPECT_EQ(Idler::FindStartPointInProductGroupWrapper(top), top->GetByIndex(1));
+}
+
+TEST_F(TBPostLibraryDragIdlerTest, AShiftDropGivesEachInnerGroupThePartOfTheSelectionItsTurnComesTo)
+{
+    ASSERT_NO_FATAL_FAILURE(BuildTemplate({"<<Name>>", "<<Price>>", "<<Name>>", "<<Price>>", "<<Name>>", "<<Price>>",
+                                           "<<Name>>"}));
+    UIDList groups(DB());
+    for (const std::vector<int32>& frames : {std::vector<int32>{0, 1}, {2, 3}, {4, 5}})
+        groups.Append(GroupFrames(frames).GetUID());
+    groups.Append(fFrames[6].GetUID());
+    InterfacePtr<ICommand> group(PageItemCommandUtils::CreateGroupCmd(groups));
+    ASSERT_EQ(CmdUtils::ProcessCommand(group), kSuccess);
+    const UIDRef card = group->GetItemList()->GetRef(0);
+    History()->DiscardHistory(fDocument);
+
+    // Two groups of the selection: Lamp and Desk, then Chair.
+    ITBProductGroupWrapper* top = Utils<ITBClassFactory>()->NewTopLevelGroupWrapper(fProject.get());
+    top->AddRef();
+    fProducts.push_back(top);
+    for (const std::vector<int32>& records : {std::vector<int32>{0, 1}, std::vector<int32>{2}}) {
+        ITBProductGroupWrapper* part = Utils<ITBClassFactory>()->NewGroupWrapper(0);
+        for (const int32 i : records) {
+            ITBProductGroupWrapper* record = Utils<ITBClassFactory>()->NewProductWrapper(fProject.get(), Record(i), 0);
+            record->SetSelected(kTrue);
+            part->Append(record);
+        }
+        top->Append(part);
+    }
+    HeadlessUser::Get().SetModifierKeys(ModifierKeys::kShift);
+    Queue(UIDList(card), top);
+    fHost->RunIdle();
+    HeadlessUser::Get().SetModifierKeys(ModifierKeys::kNone);
+    EXPECT_EQ(Drawn(0) + " " + Drawn(1), "[Lamp] [49.90]");
+    EXPECT_EQ(Drawn(2) + " " + Drawn(3), "[Chair] [20.00]");
+    EXPECT_EQ(Drawn(4) + " " + Drawn(5), "[] []") << "no part left for the third group";
+    EXPECT_EQ(Drawn(6), "[Lamp]") << "outside the inner groups: the whole selection";
 }
 
 TEST_F(TBPostLibraryDragIdlerTest, AFailedPopulationIsToldToTheUserAndToTheCaller)
