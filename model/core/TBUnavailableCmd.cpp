@@ -6,7 +6,6 @@
 #include "objectmodel/InterfaceFactory.h"
 
 REGISTER_IMPLEMENTATION(TBUnavailableCmd, kTBPreDeletePageItemCmdImpl)
-REGISTER_IMPLEMENTATION(TBUnavailableCmd, kTBSetTBPaginationOptionsCmdImpl)
 
 TBUnavailableCmd::TBUnavailableCmd(IPMUnknown* boss) : Command(boss)
 {

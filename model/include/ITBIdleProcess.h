@@ -5,6 +5,7 @@
 // Not a host interface and not reference-counted.
 
 #include "base/BaseTypes.h"
+#include "base/PMString.h"
 
 class ITBIdleProcess {
 public:
@@ -12,4 +13,11 @@ public:
     // True: the work is done and the process may be deleted. False: run it again at a
     // later idle call, after everything queued meanwhile.
     virtual bool16 Process() = 0;
+    // Run at once by a caller that shows the outcome itself: what the run had to say (empty
+    // when nothing) in `messages`, and Process()'s answer.
+    virtual bool16 Process(PMString& messages)
+    {
+        messages.Clear();
+        return Process();
+    }
 };

@@ -818,6 +818,8 @@ constexpr ErrorCode kTBSwatchNotFoundErr = 0x53565;           // ~1 swatch, ~2 f
 constexpr ErrorCode kTBSwatchNotAppliedErr = 0x53566;         // ~1 swatch, ~2 why: the colour could not be applied
 constexpr ErrorCode kTBFittingLengthErr = 0x5356A;            // ~1 limit, ~2 text: a depth limit or multiple that is no length
 constexpr ErrorCode kTBFittingDepthLimitsErr = 0x53590;       // ~1 maximum, ~2 minimum: the maximum depth lies below the minimum
+constexpr ErrorCode kTBObjectStyleFieldNotFoundErr = 0x5355F; // ~1: the object-style field the record lacks
+constexpr ErrorCode kTBSwatchFieldNotFoundErr = 0x53567;     // ~1 field, ~2 attribute: a swatch field the record lacks
 constexpr ImplementationID kTBVersionsPanelUtilsImpl{
     0x191537};  // ITBPanelUtils of the versions panel: the front document's temporary view
 constexpr ErrorCode kTBNoSuchProductGroupErr = 0x53533;       // ~1: a group label that names no group of the product

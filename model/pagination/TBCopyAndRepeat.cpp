@@ -1,58 +1,38 @@
 #include "TBCopyAndRepeat.h"
 
-#include "ITBField.h"
 #include "ITBProductGroupWrapper.h"
-#include "ITBProject.h"
-#include "ITBRecord.h"
-#include "ITBTagBoundsAttrData.h"
-#include "ITBTextMarkers.h"
+#include "ITBProductStyle.h"
 #include "TBAbortableCmdSequenceContext.h"
+#include "TBError.h"
+#include "TBID.h"
 #include "TBTagProcessor.h"
+#include "ITBTagBoundsAttrData.h"
 #include "TBTextUtils.h"
-#include "TBUpdateDocumentTagProcessor.h"
 
+#include "base/UID.h"
+#include "commands/ErrorUtils.h"
 #include "objectmodel/InterfacePtr.h"
-#include "objectmodel/Utils.h"
+#include "objectmodel/ObjectModel.h"
 #include "text/ITextModel.h"
 #include "text/TextRange.h"
 #include "user/RangeProgressBar.h"
 
 namespace {
 
-// Points every field of a copy at the same field of the product's record, counting the
-// new placement; a field the product lacks keeps its record.
-class TBRepointToProductProcessor : public TBTagProcessor {
+// Counts the fields of a fresh copy as placed, as the host's paste of tagged text would:
+// populating the copy moves each count to the child's record.
+class TBCountCopiedFieldsProcessor : public TBTagProcessor {
 public:
-    explicit TBRepointToProductProcessor(ITBProductGroupWrapper* product) : fProduct(product) {}
-
-    bool16 ProcessTag(ITextModel* story, int32 start, int32 length, ITBTagBoundsAttrData* startMarker,
-                      ITBTagBoundsAttrData*, bool16) override
+    bool16 ProcessTag(ITextModel* story, int32, int32, ITBTagBoundsAttrData* startMarker, ITBTagBoundsAttrData*,
+                      bool16) override
     {
         if (!startMarker || !startMarker->IsFieldOrLockedFieldMarker()) return kTrue;
-        const PMString name = startMarker->GetFieldName();
-        ITBProject* project = fProduct->GetProjectForField(name);
-        ITBRecord* record = fProduct->GetRecordForField(name);
-        ITBField* field = record ? record->GetFieldByName(name) : nullptr;
-        Utils<ITBTextMarkers> markers;
-        if (!project || !record || !field || !markers) return kTrue;
-        const auto startType = static_cast<ITBTagBoundsAttrData::eBoundsType>(startMarker->GetType());
-        const auto endType = static_cast<ITBTagBoundsAttrData::eBoundsType>(startType + 1);
-        if (!markers->ApplyCharAttribute(story, start + length - 1, endType, project, record, field, 0, 1) ||
-            !markers->ApplyCharAttribute(story, start, startType, project, record, field, 0, 1)) {
-            fFailed = true;
-            return kFalse;
-        }
-        IncrementPlacedCountViaCommand(story->GetUIDRef().GetDataBase(), project, record, field, nullptr);
+        IncrementPlacedCountViaCommand(story->GetUIDRef().GetDataBase(), startMarker->GetProjectName(),
+                                       startMarker->GetUniqueIdentifier(), startMarker->GetFieldName(), nullptr);
         return kTrue;
     }
     bool16 ProcessAdornedStory(ITextModel*, int32, ITBPageItemData*) override { return kTrue; }
     bool16 ProcessAdornedFrame(const UIDRef&, ITBPageItemData*) override { return kTrue; }
-
-    bool Failed() const { return fFailed; }
-
-private:
-    ITBProductGroupWrapper* fProduct;
-    bool fFailed = false;
 };
 
 }  // namespace
@@ -61,27 +41,53 @@ ErrorCode TBCopyAndRepeat::Repeat(const InDesign::TextRange& range, ITBProductGr
 {
     ITextModel* story = range.GetModel();
     if (!story || !wrapper || range.Length() <= 0) return kFailure;
+    const int32 start = range.Start();
+    const int32 length = range.Length();
     RangeProgressBar progress(PMString("0x53500kTBVovoCopyingTextKey"), 0, wrapper->Length(), kFalse, kTrue);
-    // Cancelled or failed part-way, the copies made so far go again.
-    TBAbortableCmdSequenceContext sequence(kFailure);
-    const TBTextUtils::TextRange source{story, range.Start(), range.End()};
-    int32 at = range.End();
-    for (int32 i = 0; i < wrapper->Length(); ++i) {
+    // One undo step, whatever stops the run: what was made stays made.
+    TBAbortableCmdSequenceContext sequence(kSuccess);
+    const TBTextUtils::TextRange source{story, start, start + length};
+    IDataBase* db = story->GetUIDRef().GetDataBase();
+    int32 at = start + length;
+    bool failed = false;
+    for (int32 i = 0; i < wrapper->Length() && !failed; ++i) {
         ITBProductGroupWrapper* child = wrapper->GetByIndex(static_cast<uint32>(i));
-        if (TBTextUtils::CopyText(source, TBTextUtils::TextRange{story, at, at}) != kSuccess) return kFailure;
-        const int32 copyEnd = at + range.Length();
-        TBRepointToProductProcessor repoint(child);
-        TBTextUtils::ProcessTextModelRange(story, at, copyEnd - 1, &repoint, TBTextUtils::eAllButTablesInsideFields);
-        if (repoint.Failed()) return kFailure;
-        // The copy's text follows its product; its length may change with it.
+        if (TBTextUtils::CopyText(source, TBTextUtils::TextRange{story, at, at}) != kSuccess) {
+            ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+            failed = true;
+            break;
+        }
+        TBCountCopiedFieldsProcessor count;
+        TBTextUtils::ProcessTextModelRange(story, at, at + length - 1, &count, TBTextUtils::eAllButTablesInsideFields);
         const int32 before = story->TotalLength();
-        TBUpdateDocumentTagProcessor update(nullptr);
-        TBTextUtils::ProcessTextModelRange(story, at, copyEnd - 1, &update, TBTextUtils::eAllButTablesInsideFields);
-        at = copyEnd + story->TotalLength() - before;
+        InterfacePtr<ITBProductStyle> style(
+            static_cast<ITBProductStyle*>(::CreateObject(kTBProductStyleBoss, IID_ITBPRODUCTSTYLE)));
+        if (!style || !child) {
+            failed = true;
+            break;
+        }
+        bool16 populated = kFalse;
+        try {
+            style->Initialise(UIDList(db), child, ITBProductStyle::eUsageContext(0),
+                              ITBProductStyle::eProcessFlags(15), kFalse, ITBProductStyle::eMergeType(0));
+            populated = style->PopulateTextRange(story, at, length, nullptr);
+        } catch (const TBError&) {
+            populated = kFalse;
+        }
+        if (!populated) {
+            ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+            failed = true;
+            break;
+        }
+        // The populated copy may be longer or shorter than the range: the next goes behind it.
+        at += length + story->TotalLength() - before;
         progress.SetPosition(i + 1);
         if (progress.WasCancelled()) return kFailure;
     }
-    if (!TBTextUtils::DeleteText(story, range.Start(), range.Length())) return kFailure;
-    sequence.SetState(kSuccess);
+    if (failed) return kFailure;
+    if (!TBTextUtils::DeleteText(story, start, length)) {
+        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+        return kFailure;
+    }
     return kSuccess;
 }

@@ -1,7 +1,8 @@
 #pragma once
-// Copy and repeat: a range of text copied once for every product of a wrapper, one copy
-// after the other, each copy's fields pointed at its product's record and filled from it;
-// the range itself goes at the end. Runs under a progress bar the user can cancel.
+// Copy and repeat: a range of text copied once for every child of a wrapper, each copy
+// behind the one before and populated by a product template for its child; the range
+// itself goes at the end. The whole run is one undo step, under a progress bar the user
+// can cancel.
 
 #include "base/BaseTypes.h"
 
@@ -13,7 +14,8 @@ class TextRange;
 
 class TBCopyAndRepeat {
 public:
-    // 0; 1 when cancelled or when a copy, re-pointing or deletion fails, with the copies
-    // made so far taken back.
+    // 0 when every child has its copy and the range is gone. 1 when cancelled or when a
+    // copy could not be made or populated: the copies made so far stay, and so does the
+    // range they were made from.
     static ErrorCode Repeat(const InDesign::TextRange& range, ITBProductGroupWrapper* wrapper);
 };

@@ -1,16 +1,24 @@
 #include "TBPaginationOptions.h"
 
 #include "ITBClassFactory.h"
+#include "ITBFormattingRuleSetMgr.h"
 #include "ITBXMLAttribute.h"
 #include "ITBXMLClassMapper.h"
 #include "ITBXMLNode.h"
 #include "TBError.h"
+#include "TBID.h"
+#include "TBRefCountedPtr.h"
 #include "base/IPMStream.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/Utils.h"
+#include "layout/DocumentManager.h"
+#include "layout/IDocument.h"
+#include "layout/ILayoutUIUtils.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <string>
 #include <type_traits>
 #include <variant>
 #include <vector>
@@ -524,19 +532,183 @@ void TBPaginationOptions::WriteXML(ITBXMLClassMapper* mapper)
     if (writing && fKept) RestoreUnknown(*fKept, *node, true);
 }
 
-ErrorCode TBPaginationOptions::SetPaginationOptionUsingKey(const PMString&, const PMString&)
+namespace {
+
+// Options that have no key of their own for scripts.
+bool HasNoKey(const Option& option)
 {
-    return kTBCmdNotAvailableYetErr;
+    if (!option.literal) return true;
+    for (const char* literal : {"fMasterEmptyPositionAction", "fMasterPageFieldValueType", "fMasterOverrideMethod"})
+        if (std::string(option.literal) == literal) return true;
+    return false;
 }
 
-void TBPaginationOptions::SaveAsExtendScript(PMString&) const
+// As the configuration file names the attribute: without its first letter, in lower case.
+std::string KeyOf(const char* literal)
 {
-    throw TBError(kTBCmdNotAvailableYetErr, TBErrorTextParameter("SaveAsExtendScript"));
+    std::string key(literal + 1);
+    for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return key;
 }
 
-void TBPaginationOptions::SaveNodeAsExtendScript(ITBXMLNode*, PMString&, const PMString&, int32) const
+// A script's double-quoted string literal: quotes, backslashes and line breaks escaped,
+// so no value can end the string or add a statement.
+void AppendJavaScriptString(PMString& out, const PMString& text)
 {
-    throw TBError(kTBCmdNotAvailableYetErr, TBErrorTextParameter("SaveNodeAsExtendScript"));
+    std::string escaped = "\"";
+    for (const char c : text.GetUTF8String()) {
+        switch (c) {
+            case '"':
+                escaped += "\\\"";
+                break;
+            case '\\':
+                escaped += "\\\\";
+                break;
+            case '\r':
+                escaped += "\\r";
+                break;
+            case '\n':
+                escaped += "\\n";
+                break;
+            default:
+                escaped += c;
+        }
+    }
+    escaped += '"';
+    out.Append(PMString(escaped, PMString::kDontTranslateDuringCall));
+}
+
+}  // namespace
+
+ErrorCode TBPaginationOptions::SetPaginationOptionUsingKey(const PMString& key, const PMString& value)
+{
+    const std::string name = key.GetUTF8String();
+    if (name == "formattingrulefolder") return PerformOswickHack(value);
+    bool conversionError = false;
+    int32 integer = value.GetAsNumber(&conversionError);
+    PMString lower(value);
+    lower.SetTranslatable(kFalse);
+    lower.ToLower();
+    if (lower == PMString("true", PMString::kDontTranslateDuringCall)) integer = 1;
+    if (lower == PMString("false", PMString::kDontTranslateDuringCall)) integer = 0;
+    const PMReal real(value.GetAsDouble(&conversionError));
+    PMString text(value);
+    text.SetTranslatable(kFalse);
+
+    if (name == kOlderOutputChoice) {
+        switch (integer) {
+            case 0:
+                SetTemplateOutputDocument(kTrue), SetTemplateOutputPDF(kFalse);
+                break;
+            case 1:
+                SetTemplateOutputDocument(kFalse), SetTemplateOutputPDF(kTrue);
+                break;
+            case 2:
+                SetTemplateOutputDocument(kTrue), SetTemplateOutputPDF(kTrue);
+                break;
+            default:
+                break;
+        }
+        return kSuccess;
+    }
+    for (const Option& option : kOptions) {
+        if (HasNoKey(option) || KeyOf(option.literal) != name) continue;
+        std::visit(
+            [&](auto member) {
+                using T = std::remove_reference_t<decltype(fValues.*member)>;
+                if constexpr (std::is_same_v<T, int32>)
+                    Set(member, integer);
+                else if constexpr (std::is_same_v<T, bool16>)
+                    Set(member, static_cast<bool16>(integer));
+                else if constexpr (std::is_same_v<T, PMString>)
+                    Set(member, text);
+                else if constexpr (std::is_same_v<T, ClassID>)
+                    Set(member, ClassID(static_cast<uint32>(integer)));
+                else
+                    Set(member, real);
+            },
+            option.member);
+        return kSuccess;
+    }
+    return kSuccess;
+}
+
+ErrorCode TBPaginationOptions::PerformOswickHack(const PMString& value) const
+{
+    Utils<ILayoutUIUtils> layout;
+    if (layout) {
+        InterfacePtr<IDocument> front(layout->QueryFrontDocument());
+        if (!front) return kFailure;
+        InterfacePtr<ITBFormattingRuleSetMgr> rules(front, IID_ITBFORMATTINGRULESETMGR);
+        if (!rules) return kFailure;
+        rules->ProcessSetRuleSetCmd(value);
+        return kSuccess;
+    }
+    DocumentManager& documents = DocumentManager::Get();
+    for (int32 i = 0; i < documents.GetDocumentCount(); ++i) {
+        InterfacePtr<ITBFormattingRuleSetMgr> rules(documents.GetNthDocument(i), IID_ITBFORMATTINGRULESETMGR);
+        if (rules) rules->ProcessSetRuleSetCmd(value);
+    }
+    return kSuccess;
+}
+
+void TBPaginationOptions::SaveAsExtendScript(PMString& out) const
+{
+    Utils<ITBClassFactory> factory;
+    ITBXMLNode* made = factory ? factory->NewXMLNode() : nullptr;
+    if (!made) throw TBError(__FILE__, __LINE__);
+    TBRefCountedPtr<ITBXMLNode> node(made, kTrue);
+    node->SetName(PMString(kElementNames[kPagination], PMString::kDontTranslateDuringCall));
+    {
+        TBRefCountedPtr<ITBXMLClassMapper> mapper(factory->NewXMLClassMapper(node.get(), ITBXMLClassMapper::eWrite),
+                                                  kTrue);
+        if (!mapper) throw TBError(__FILE__, __LINE__);
+        // Writing reads the values only.
+        const_cast<TBPaginationOptions*>(this)->WriteXML(mapper.get());
+    }
+    const char* keyword = "";
+    switch (fValues.fPaginationType) {
+        case 0:
+            keyword = "flow";
+            break;
+        case 2:
+            keyword = "guide";
+            break;
+        case 3:
+        case 6:
+            keyword = "tollimer21";
+            break;
+        case 4:
+            keyword = "master";
+            break;
+        case 5:
+            keyword = "importtemplate";
+            break;
+        case 7:
+            keyword = "template";
+            break;
+        default:
+            break;
+    }
+    SaveNodeAsExtendScript(node.get(), out, PMString(keyword, PMString::kDontTranslateDuringCall), 0);
+}
+
+void TBPaginationOptions::SaveNodeAsExtendScript(ITBXMLNode* node, PMString& out, const PMString& keyword,
+                                                 int32 depth) const
+{
+    if (!node) return;
+    if (depth == 0 || node->GetName() == keyword) {
+        for (int32 i = 0; i < node->NoOfAttributes(); ++i) {
+            const ITBXMLAttribute* attribute = node->GetNthAttribute(i);
+            if (!attribute) continue;
+            out.Append(PMString("myDSO.setPaginationOption(", PMString::kDontTranslateDuringCall));
+            AppendJavaScriptString(out, attribute->GetName());
+            out.Append(PMString(",", PMString::kDontTranslateDuringCall));
+            AppendJavaScriptString(out, attribute->GetValue());
+            out.Append(PMString(");\r", PMString::kDontTranslateDuringCall));
+        }
+    }
+    for (int32 i = 0; i < node->NoOfChildren(); ++i) SaveNodeAsExtendScript(node->GetNthChild(i), out, keyword, depth + 1);
 }
 
 bool16 TBPaginationOptions::DoesPaginationTypeUseLibrary() const

@@ -343,6 +343,9 @@ private:
     template <class T>
     void Set(T Values::*member, const T& value);
     void Assign(const Values& values);
+    // The formatting-rule folder key: the rule set of the front document (every open one
+    // without layout utilities); 1 when there is no document to take it.
+    ErrorCode PerformOswickHack(const PMString& value) const;
     void ReadXML(ITBXMLClassMapper* mapper);
     void WriteXML(ITBXMLClassMapper* mapper);
 

@@ -1,75 +1,245 @@
 #include "TBPostLibraryDragIdler.h"
 
+#include "ITBImageURLCaching.h"
 #include "ITBProductGroupWrapper.h"
+#include "ITBProductStyle.h"
+#include "ITBProject.h"
+#include "ITBProjectHighLevel.h"
 #include "ITBRuleFacade.h"
-#include "ITBRulePersistData.h"
-#include "ITBUtils.h"
+#include "ITBRuleSetFacade.h"
+#include "ITBRuleSetUtils.h"
 #include "TBError.h"
 #include "TBID.h"
-#include "TBUpdateDocumentTagProcessor.h"
 
 #include "commands/CmdUtils.h"
+#include "commands/ICommandSequence.h"
 #include "database/IDataBase.h"
+#include "layout/IDocument.h"
+#include "layout/IHierarchy.h"
+#include "layout/IPageItemTypeUtils.h"
+#include "layout/LayoutIDs.h"
 #include "objectmodel/InterfacePtr.h"
+#include "objectmodel/ObjectModel.h"
 #include "objectmodel/Utils.h"
 #include "user/CAlert.h"
+#include "user/ModifierKeys.h"
+#include "user/TaskProgressBar.h"
+
+#include <vector>
+
+namespace {
+
+constexpr PMIID kGraphicFrameDataIID{0x16CD};
+
+PMString Translated(const char* key)
+{
+    PMString text(key);
+    text.Translate();
+    text.SetTranslatable(kFalse);
+    return text;
+}
+
+}  // namespace
 
 TBPostLibraryDragIdler::TBPostLibraryDragIdler(const UIDList& items, ITBProductGroupWrapper* wrapper,
                                                const UIDRef& target)
-    : fItems(items), fWrapper(wrapper), fTarget(target)
+    : fItems(items), fWrapper(wrapper)
 {
     if (fWrapper) fWrapper->AddRef();
+    InterfacePtr<ITBProject> project(target, IID_ITBPROJECT);
+    fProject = project.forget();
+    // A target that is no data source: the selection's own data source stands in.
+    if (!fProject && fWrapper && fWrapper->GetRootProject()) {
+        fProject = fWrapper->GetRootProject();
+        fProject->AddRef();
+    }
 }
 
 TBPostLibraryDragIdler::~TBPostLibraryDragIdler()
 {
     if (fWrapper) fWrapper->Release();
+    if (fProject) fProject->Release();
 }
 
-UIDList TBPostLibraryDragIdler::LiveItems() const
+bool16 TBPostLibraryDragIdler::Process(PMString& messages)
 {
-    UIDList live(fItems.GetDataBase());
-    IDataBase* db = fItems.GetDataBase();
-    for (int32 i = 0; db && i < fItems.Length(); ++i)
-        if (db->IsValidUID(fItems[i])) live.Append(fItems[i]);
-    return live;
+    fReported = true;
+    fMessage.Clear();
+    const bool16 result = Process();
+    messages = fMessage;
+    fReported = false;
+    return result;
 }
 
 bool16 TBPostLibraryDragIdler::Process()
 {
-    // The document may have closed, or the items gone, since the drop.
-    const UIDList items = LiveItems();
-    if (items.IsEmpty() || !fWrapper) return kTrue;
     try {
-        PopulateItems(items);
-        ApplyRules(items);
+        Run();
     } catch (const TBError& error) {
-        PMString message = error.GetErrorText();
-        message.SetTranslatable(kFalse);
-        CAlert::ErrorAlert(message);
+        fMessage = error.GetErrorText();
+        fMessage.SetTranslatable(kFalse);
+        if (!fReported) CAlert::ErrorAlert(fMessage);
     }
     return kTrue;
 }
 
-void TBPostLibraryDragIdler::PopulateItems(const UIDList& items) const
+UIDRef TBPostLibraryDragIdler::FindDropTarget(const UIDRef& item)
 {
-    Utils<ITBUtils> utils;
-    if (!utils) return;
-    CmdUtils::SequenceContext sequence;
-    TBUpdateDocumentTagProcessor processor(fWrapper, nullptr);
-    utils->DoTagProcessor(items, &processor, kFalse);
+    UIDRef target = item;
+    UIDRef current = item;
+    for (;;) {
+        if (InterfacePtr<IPMUnknown>(current, kGraphicFrameDataIID) || IsGroupBox(current)) target = current;
+        InterfacePtr<IHierarchy> hierarchy(current, IID_IHIERARCHY);
+        if (!hierarchy) break;
+        const UIDRef parent(current.GetDataBase(), hierarchy->GetParentUID());
+        if (parent == UIDRef::gNull || !parent.GetUID().IsValid()) break;
+        if (!InterfacePtr<IHierarchy>(parent, IID_IHIERARCHY)) break;
+        current = parent;
+    }
+    return target;
 }
 
-void TBPostLibraryDragIdler::ApplyRules(const UIDList& items) const
+bool16 TBPostLibraryDragIdler::IsGroupBox(const UIDRef& item)
 {
-    for (int32 i = 0; i < items.Length(); ++i) {
-        InterfacePtr<ITBRulePersistData> box(items.GetRef(i), IID_ITBRULEPERSISTDATA);
-        InterfacePtr<ITBRuleFacade> rule(items.GetRef(i), IID_ITBRULEFACADE);
-        const bool hasRule = (box && !box->GetRuleName().empty()) || (rule && rule->HasAppliedRule());
-        if (hasRule)
-            throw TBError(kTBUnexpectedErr,
-                          PMString("TBPostLibraryDragIdler: applying the dropped items' formatting rules and the "
-                                   "script event PostDropOnRuleSet is not available yet."),
-                          kTrue);
+    Utils<IPageItemTypeUtils> types;
+    return types && types->IsGroup(item) ? kTrue : kFalse;
+}
+
+ITBProductGroupWrapper* TBPostLibraryDragIdler::FindStartPointInProductGroupWrapper(ITBProductGroupWrapper* wrapper)
+{
+    if (!wrapper) return nullptr;
+    ITBProductGroupWrapper* found = nullptr;
+    for (int32 i = 0; i < wrapper->Length(); ++i) {
+        ITBProductGroupWrapper* child = wrapper->GetByIndex(static_cast<uint32>(i));
+        if (!child) continue;
+        if (child->GetSelected() == 1) {
+            if (found) return wrapper;
+            const int32 type = child->GetType();
+            found = type == 0 || type == 3 ? wrapper : child;
+        }
+        if (ITBProductGroupWrapper* start = FindStartPointInProductGroupWrapper(child)) {
+            if (found) return wrapper;
+            found = start;
+        }
+    }
+    return found;
+}
+
+bool16 TBPostLibraryDragIdler::IsRelationalDataSource() const
+{
+    InterfacePtr<ITBProjectHighLevel> highLevel(fProject, IID_ITBPROJECTHIGHLEVEL);
+    return highLevel && highLevel->CountSubProjects() > 0 ? kTrue : kFalse;
+}
+
+bool16 TBPostLibraryDragIdler::HasRuleOrRuleSetBoxes(const UIDList& boxes)
+{
+    Utils<ITBRuleSetUtils> ruleSets;
+    for (int32 i = 0; i < boxes.Length(); ++i) {
+        const UIDRef box = boxes.GetRef(i);
+        if (ruleSets && !ruleSets->GetRuleSetAppliedToSpline(box).empty()) return kTrue;
+        InterfacePtr<ITBRuleFacade> rule(box, IID_ITBRULEFACADE);
+        if (rule && !rule->GetAppliedRule().empty()) return kTrue;
+    }
+    return kFalse;
+}
+
+void TBPostLibraryDragIdler::ProcessBox(const UIDRef& box, ITBProductGroupWrapper* wrapper)
+{
+    InterfacePtr<ITBProductStyle> style(
+        static_cast<ITBProductStyle*>(::CreateObject(kTBProductStyleBoss, IID_ITBPRODUCTSTYLE)));
+    if (!style || !wrapper) return;
+    style->Initialise(UIDList(box), wrapper, ITBProductStyle::eUsageContext(0), ITBProductStyle::eProcessFlags(47),
+                      kFalse, ITBProductStyle::eMergeType(0));
+    PMString message;
+    if (style->PopulateAndApplyPaginationRules(&message) != kSuccess && !message.IsEmpty()) {
+        fMessage = message;
+        fMessage.SetTranslatable(kFalse);
+        CAlert::ErrorAlert(fMessage);
+    }
+}
+
+bool16 TBPostLibraryDragIdler::Run()
+{
+    IDataBase* db = fItems.GetDataBase();
+    // The document may have closed, or the items gone, since the drop.
+    UIDList boxes(db);
+    for (int32 i = 0; db && i < fItems.Length(); ++i)
+        if (db->IsValidUID(fItems[i])) boxes.Append(fItems[i]);
+    if (boxes.IsEmpty() || !fWrapper || !fProject) return kTrue;
+    if (fItems.Length() == 1) boxes = UIDList(FindDropTarget(boxes.GetRef(0)));
+
+    if (IsRelationalDataSource() && HasRuleOrRuleSetBoxes(boxes)) {
+        fMessage = Translated("0x53500kTBFormattingRulesDoNotSupportRelational");
+        // Queued, nobody else would tell the user why nothing was populated.
+        if (!fReported) CAlert::ErrorAlert(fMessage);
+        return kTrue;
+    }
+    ITBProductGroupWrapper* start = FindStartPointInProductGroupWrapper(fWrapper);
+    if (!start) start = fWrapper;
+
+    Utils<ITBImageURLCaching> images;
+    if (images) {
+        images->BeginSession();
+        images->BuildListOfUniqueImageURLs(start, fProject);
+        images->DownloadImages(images->ShouldDownloadURLBasedImageContent(fProject));
+        images->EndSession(kFalse, kTrue);
+    }
+    InterfacePtr<ITBProjectHighLevel> highLevel(fProject, IID_ITBPROJECTHIGHLEVEL);
+    const uint32 before = highLevel ? highLevel->GetMaximumTimeStamp() : 0;
+
+    TaskProgressBar progress(PMString("0x53500kTBPopulatingKey"), 1);
+    progress.DoTask(PMString("0x53500kTBPopulatingKey"));
+    {
+        ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
+        if (!sequence) return kTrue;
+        sequence->SetName(PMString("0x53500kTBPopulateLibraryKey"));
+        const bool distribute = IsShiftKeyPressed() && start->Length() > 1 && fItems.Length() == 1 &&
+                                IsGroupBox(boxes.GetRef(0));
+        if (distribute) {
+            // Each group of the dropped group takes the next part of the selection; the
+            // other items of the group take all of it.
+            std::vector<UIDRef> children;
+            InterfacePtr<IHierarchy> group(boxes.GetRef(0), IID_IHIERARCHY);
+            for (int32 i = 0; group && i < group->GetChildCount(); ++i)
+                children.emplace_back(db, group->GetChildUID(i));
+            int32 next = 0;
+            for (const UIDRef& child : children) {
+                if (!IsGroupBox(child)) {
+                    ProcessBox(child, start);
+                } else if (next < start->Length()) {
+                    ProcessBox(child, start->GetByIndex(static_cast<uint32>(next++)));
+                }
+            }
+            CmdUtils::EndCommandSequence(sequence);
+            return kTrue;
+        }
+        for (int32 i = 0; i < boxes.Length(); ++i) ProcessBox(boxes.GetRef(i), start);
+        CmdUtils::EndCommandSequence(sequence);
+    }
+    if (highLevel && highLevel->GetMaximumTimeStamp() != before) {
+        PMString saved;
+        fProject->Save(1, saved, 0);
+    }
+    InterfacePtr<IDocument> document(db, db->GetRootUID(), IID_IDOCUMENT);
+    UIDRef root(db, db->GetRootUID());
+    fProject->ExecuteScriptEvent(PMString("PostDropOnDocument"), nullptr, nullptr, &root, document.get(), nullptr,
+                                 nullptr);
+    ActionDropOnRuleScriptEvent();
+    return kTrue;
+}
+
+void TBPostLibraryDragIdler::ActionDropOnRuleScriptEvent() const
+{
+    IDataBase* db = fItems.GetDataBase();
+    if (!db) return;
+    InterfacePtr<IDocument> document(db, db->GetRootUID(), IID_IDOCUMENT);
+    if (!document) return;
+    for (int32 i = 0; i < fItems.Length(); ++i) {
+        if (!db->IsValidUID(fItems[i])) continue;
+        UIDRef item = fItems.GetRef(i);
+        InterfacePtr<ITBRuleSetFacade> rules(item, IID_ITBRULESETFACADE);
+        if (!rules || rules->GetAppliedRuleSet().empty()) continue;
+        fProject->ExecuteScriptEvent(PMString("PostDropOnRuleSet"), nullptr, nullptr, &item, document.get(), fWrapper,
+                                     nullptr);
     }
 }

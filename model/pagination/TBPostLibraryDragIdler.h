@@ -1,40 +1,50 @@
 #pragma once
-// The idle process queued when page items were dropped from an object library with
-// products selected in a panel: at idle time it brings the dropped items' field markers
-// and tagged frames up to date with the wrapper's records, in one undo step.
-//
-// Applying the formatting rules of dropped rule boxes and firing the script event
-// "PostDropOnRuleSet" belong to the formatting rules and pagination subsystems, which are
-// not in this build: items that carry rules are filled and then reported as "not
-// available yet" to the user.
+// The population of page items dropped (typically from an object library) with records
+// selected in a panel. Queued, it runs once at the next idle time; the tag utilities run
+// it at once. The outermost frame or group of a lone dropped item is what gets populated,
+// with the smallest part of the wrapper tree that holds the selection, in one undo step;
+// the data source is saved when records changed, and the drop's script events follow.
 
 #include "ITBIdleProcess.h"
 
+#include "base/PMString.h"
 #include "base/UID.h"
 
 class ITBProductGroupWrapper;
+class ITBProject;
 
 class TBPostLibraryDragIdler : public ITBIdleProcess {
 public:
-    // Holds a reference on the wrapper, which may be null (nothing to fill).
+    // Holds a reference on the wrapper (which may be null: nothing to populate) and on the
+    // project the target carries.
     TBPostLibraryDragIdler(const UIDList& items, ITBProductGroupWrapper* wrapper, const UIDRef& target);
     ~TBPostLibraryDragIdler() override;
     TBPostLibraryDragIdler(const TBPostLibraryDragIdler&) = delete;
     TBPostLibraryDragIdler& operator=(const TBPostLibraryDragIdler&) = delete;
 
-    // Runs once: always answers that it is done.
+    // Runs once: always answers that it is done. Queued, a drop it refuses is told to the
+    // user in an alert.
     bool16 Process() override;
+    // The same for a caller that reports the outcome: the run's message in `messages`.
+    bool16 Process(PMString& messages) override;
 
     const UIDList& GetItems() const { return fItems; }
-    const UIDRef& GetTarget() const { return fTarget; }
+    const PMString& GetMessage() const { return fMessage; }
+
+    static UIDRef FindDropTarget(const UIDRef& item);
+    static bool16 IsGroupBox(const UIDRef& item);
+    static ITBProductGroupWrapper* FindStartPointInProductGroupWrapper(ITBProductGroupWrapper* wrapper);
+    bool16 IsRelationalDataSource() const;
+    static bool16 HasRuleOrRuleSetBoxes(const UIDList& boxes);
 
 private:
-    // The dropped items still in the document.
-    UIDList LiveItems() const;
-    void PopulateItems(const UIDList& items) const;
-    void ApplyRules(const UIDList& items) const;
+    bool16 Run();
+    void ProcessBox(const UIDRef& box, ITBProductGroupWrapper* wrapper);
+    void ActionDropOnRuleScriptEvent() const;
 
     UIDList fItems;
+    ITBProject* fProject = nullptr;  // one reference
     ITBProductGroupWrapper* fWrapper;
-    UIDRef fTarget;
+    PMString fMessage;
+    bool fReported = false;  // a caller takes the message
 };

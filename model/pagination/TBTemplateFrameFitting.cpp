@@ -29,6 +29,10 @@
 #include "objectmodel/IIntData.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
+#include "services/IMeasurementSystem.h"
+#include "services/IUnitOfMeasure.h"
+#include "session/ISession.h"
+#include "session/ISessionEnvironment.h"
 
 #include <cstdlib>
 #include <string>
@@ -279,13 +283,165 @@ void TBTemplateFrameFitting::GetValueFromField(const PMString& fieldName, ITBFie
 {
     PMString text = field ? field->GetFormattedContent() : PMString();
     text.SetTranslatable(kFalse);
-    text.StripWhiteSpace();
-    // A decimal comma reads as the point the units of measure expect.
-    PMString normalised(text);
-    TBStringUtils::Replace(normalised, U',', U'.');
-    if (text.IsEmpty() || (!TBStringUtils::ConvertStringToPoints(text, value) &&
-                           !TBStringUtils::ConvertStringToPoints(normalised, value)))
-        throw TBError(kTBFieldValueNotALengthErr, fieldName, text);
+    StripUserDecimal(text);
+    value = ConvertWithSessionUnits(text);
+    if (value == PMReal(-1.0)) throw TBError(kTBFieldValueNotALengthErr, fieldName, text);
+}
+
+void TBTemplateFrameFitting::StripUserDecimal(PMString& text)
+{
+    InterfacePtr<ISessionEnvironment> environment(GetExecutionContextSession(), IID_ISESSIONENVIRONMENT);
+    if (!environment) return;
+    PMString separator = environment->GetDecimalSeparator();
+    separator.SetTranslatable(kFalse);
+    int32 at = separator.IsEmpty() ? -1 : text.IndexOfString(separator);
+    if (at < 0) {
+        separator = PMString("localizedDecimal");
+        separator.Translate();
+        separator.SetTranslatable(kFalse);
+        at = separator.IsEmpty() ? -1 : text.IndexOfString(separator);
+    }
+    if (at < 0) return;
+    const PMString before = text.Substring(0, at);
+    bool conversionError = false;
+    if (!before.IsEmpty()) before.GetAsNumber(&conversionError);
+    if (conversionError) return;
+    text.Remove(at, separator.CharCount());
+    text.Insert(PMString(".", PMString::kDontTranslateDuringCall), at);
+}
+
+PMReal TBTemplateFrameFitting::ConvertWithSessionUnits(const PMString& text)
+{
+    ISession* session = GetExecutionContextSession();
+    InterfacePtr<IMeasurementSystem> system(
+        session ? static_cast<IMeasurementSystem*>(session->QueryInterface(IID_IMEASUREMENTSYSTEM)) : nullptr);
+    if (!system) throw TBError(__FILE__, __LINE__);
+    PMReal value(-1.0);
+    for (int32 index = 0; index < system->GetNumberOfUnits() && value == PMReal(-1.0); ++index) {
+        const IUnitOfMeasure* unit = system->GetUnitOfMeasure(index);
+        if (!unit) throw TBError(__FILE__, __LINE__);
+        if (!unit->StringToPoints(text, value)) value = PMReal(-1.0);
+    }
+    return value;
+}
+
+namespace {
+
+// The fitting-field attribute's text: 0x53536 when absent, 0x53535 when empty and `refuseEmpty`.
+PMString FittingFieldAttribute(IHierarchy* frame, bool refuseEmpty)
+{
+    InterfacePtr<ITBPaginationPageItemAttributes> attributes(frame, IID_ITBPAGINATIONPAGEITEMATTRIBUTES);
+    InterfacePtr<ITBPageItemData> tagData(frame, IID_ITBPAGEITEMDATA);
+    InterfacePtr<IGraphicFrameData> data(frame, IID_IGRAPHICFRAMEDATA);
+    if (!attributes || !tagData || !data) throw TBError(__FILE__, __LINE__);
+    using Attributes = ITBPaginationPageItemAttributes;
+    PMString name;
+    if (!attributes->GetAttribute(TemplateKey(Attributes::kFittingFieldKey), name))
+        throw TBError(kTBAttributeMissingErr, TemplateKeyText(Attributes::kFittingFieldKey));
+    if (refuseEmpty && name.IsEmpty()) throw TBError(kTBFittingFieldsEmptyErr);
+    return name;
+}
+
+ITBField* FirstRecordsField(ITBProductGroupWrapper* product, const PMString& name, const PMString& named)
+{
+    ITBProductGroupWrapper* record = product ? product->GetFirstRecordWrapper() : nullptr;
+    if (!record) throw TBError(__FILE__, __LINE__);
+    ITBField* field = record->GetFieldByNameIgnoringWhiteSpace(name);
+    if (!field) throw TBError(kTBFittingFieldNotFoundErr, named);
+    return field;
+}
+
+PMString StrippedContent(ITBField* field)
+{
+    PMString text = field->GetFormattedContent();
+    text.SetTranslatable(kFalse);
+    TBTemplateFrameFitting::StripUserDecimal(text);
+    return text;
+}
+
+void FitWidthFromField(const PMString& name, IHierarchy* frame, ITBProductGroupWrapper* product, bool refuseEmpty)
+{
+    const PMString attribute = FittingFieldAttribute(frame, refuseEmpty);
+    ITBField* field = FirstRecordsField(product, name, attribute);
+    const PMString text = StrippedContent(field);
+    const PMReal width = TBTemplateFrameFitting::ConvertWithSessionUnits(text);
+    if (width == PMReal(-1.0)) throw TBError(kTBFieldValueNotALengthErr, attribute, text);
+    PMString error;
+    if (TBTemplateFrameFitting::SetFrameWidth(::GetUIDRef(frame), width, error) != kSuccess)
+        FittingFailed(ITBPaginationPageItemAttributes::kFittingFrameDepthToContentDepth, error);
+}
+
+}  // namespace
+
+void TBTemplateFrameFitting::FitFrameToFieldDepth(IHierarchy* frame, ITBProductGroupWrapper* product,
+                                                  PMRect::PointIndex anchor) const
+{
+    const PMString name = FittingFieldAttribute(frame, true);
+    ITBField* field = FirstRecordsField(product, name, name);
+    const PMString text = StrippedContent(field);
+    int32 at = text.IndexOfString(PMString(" x ", PMString::kDontTranslateDuringCall));
+    if (at < 0) at = text.IndexOfString(PMString(" X ", PMString::kDontTranslateDuringCall));
+    const PMString widthText = at >= 0 ? text.Substring(0, at) : PMString();
+    const PMString depthText = at >= 0 ? text.Substring(at + 3) : text;
+    const PMReal depth = ConvertWithSessionUnits(depthText);
+    if (depth == PMReal(-1.0)) throw TBError(kTBFieldValueNotALengthErr, name, depthText);
+    const UIDRef ref = ::GetUIDRef(frame);
+    PMString error;
+    using Attributes = ITBPaginationPageItemAttributes;
+    if (SetFrameHeight(ref, depth, error, anchor) != kSuccess)
+        FittingFailed(Attributes::kFittingFrameDepthToContentDepth, error);
+    if (widthText.IsEmpty()) return;
+    const PMReal width = ConvertWithSessionUnits(widthText);
+    if (width == PMReal(-1.0)) throw TBError(kTBFieldValueNotALengthErr, name, field->GetFormattedContent());
+    if (SetFrameWidth2(ref, width, error, anchor) != kSuccess)
+        FittingFailed(Attributes::kFittingFrameDepthToContentDepth, error);
+}
+
+void TBTemplateFrameFitting::FitFrameToFieldWidth(const PMString& name, IHierarchy* frame,
+                                                  ITBProductGroupWrapper* product, PMRect::PointIndex) const
+{
+    FitWidthFromField(name, frame, product, true);
+}
+
+void TBTemplateFrameFitting::FitFrameToFieldWidth2(const PMString& name, IHierarchy* frame,
+                                                   ITBProductGroupWrapper* product, PMRect::PointIndex) const
+{
+    FitWidthFromField(name, frame, product, false);
+}
+
+bool16 TBTemplateFrameFitting::GetAttributeAsPoints(ITBPaginationPageItemAttributes* attributes, const char* key,
+                                                    int16 type, PMReal& value)
+{
+    value = PMReal(-1.0);
+    PMString text;
+    if (!attributes || !attributes->GetAttribute(TemplateKey(key), text))
+        throw TBError(kTBAttributeMissingErr, TemplateKeyText(key));
+    text.SetTranslatable(kFalse);
+    text.StripWhiteSpace(PMString::kLeadingAndTrailingWhiteSpace);
+    if (text.IsEmpty()) return kFalse;
+    IDataBase* database = ::GetDataBase(attributes);
+    if (TBStringUtils::ConvertStringToPoints(text, value, type, database) != kSuccess)
+        throw TBError(kTBNumberAttributeNotNumberErr, TemplateKeyText(key), text);
+    return kTrue;
+}
+
+ITBField* TBTemplateFrameFitting::FindField(const PMString& name, ITBProductGroupWrapper* product, int16)
+{
+    return product ? product->GetFieldByName(name) : nullptr;
+}
+
+bool16 TBTemplateFrameFitting::ActionSendToBack(IHierarchy* item)
+{
+    Utils<ITBCommands> commands;
+    if (!commands || !item) throw TBError(__FILE__, __LINE__);
+    InterfacePtr<ICommand> command(commands->QuerySendToBackCmd(::GetUIDRef(item)));
+    if (!command) throw TBError(__FILE__, __LINE__);
+    PMString error;
+    if (commands->ProcessCommand(command, kFalse, &error) != kSuccess) {
+        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+        return kFalse;
+    }
+    return kTrue;
 }
 
 void TBTemplateFrameFitting::_ApplyPrePopulateFitting(ITBPaginationPageItemAttributes* attributes, IHierarchy* frame,

@@ -80,8 +80,30 @@ public:
     static ErrorCode SetFrameWidth(const UIDRef& frame, const PMReal& width, PMString& error);
     static ErrorCode SetFrameWidth2(const UIDRef& frame, const PMReal& width, PMString& error,
                                     PMRect::PointIndex anchor);
-    // The field's formatted content as a length in points; 341303 when no unit reads it.
+    // The field's formatted content as a length in points, its first decimal separator read
+    // as a point; 0x53537 when no unit of the session reads it.
     static void GetValueFromField(const PMString& fieldName, ITBField* field, PMReal& value);
+    // The first system decimal separator (or the interface's decimal symbol) becomes ".",
+    // when what comes before it is a number or nothing.
+    static void StripUserDecimal(PMString& text);
+    // The first unit of the session that reads the text decides; -1 when none does (so a
+    // measurement of exactly -1 points counts as none too).
+    static PMReal ConvertWithSessionUnits(const PMString& text);
+
+    // The depth, or "width x depth", of the field the fitting-field attribute names.
+    void FitFrameToFieldDepth(IHierarchy* frame, ITBProductGroupWrapper* product, PMRect::PointIndex anchor) const;
+    // The width from the field `name` about the frame's centre; the second form does not
+    // refuse an empty fitting-field attribute.
+    void FitFrameToFieldWidth(const PMString& name, IHierarchy* frame, ITBProductGroupWrapper* product,
+                              PMRect::PointIndex anchor) const;
+    void FitFrameToFieldWidth2(const PMString& name, IHierarchy* frame, ITBProductGroupWrapper* product,
+                               PMRect::PointIndex anchor) const;
+    // False (value -1) for an attribute of blanks; 0x53536 when absent, 0x5353E when no length.
+    static bool16 GetAttributeAsPoints(ITBPaginationPageItemAttributes* attributes, const char* key, int16 type,
+                                       PMReal& value);
+    static ITBField* FindField(const PMString& name, ITBProductGroupWrapper* product, int16 unused = 0);
+    // False when the host refused to send the item to the back.
+    static bool16 ActionSendToBack(IHierarchy* item);
 
     void FitFrameToFieldDepthWidth(IHierarchy* frame, ITBProductGroupWrapper* product, PMRect::PointIndex anchor) const;
     void FitFrameToContent(IHierarchy* frame, PMRect::PointIndex anchor, ITBProductGroupWrapper* product) const;

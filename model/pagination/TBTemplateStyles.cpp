@@ -7,6 +7,9 @@
 #include "ITBGraphicUtils.h"
 #include "ITBPaginationPageItemAttributes.h"
 #include "ITBProductGroupWrapper.h"
+#include "ITBProductGroupWrapperFactory.h"
+#include "ITBRecord.h"
+#include "ITBRuleSetFacade.h"
 #include "TBError.h"
 #include "TBID.h"
 #include "TBRefCountedPtr.h"
@@ -31,8 +34,11 @@
 #include "text/ITextModel.h"
 #include "text/ITextModelCmds.h"
 #include "text/TextIDs.h"
+#include "base/RangeData.h"
 
 #include <boost/shared_ptr.hpp>
+
+#include <functional>
 
 namespace {
 
@@ -162,41 +168,91 @@ void TBTemplateStyles::ApplyPaginationRules(const UIDRef& frame, ITBProject* pro
 {
     InterfacePtr<IHierarchy> item(frame, IID_IHIERARCHY);
     InterfacePtr<ITBPaginationPageItemAttributes> attributes(frame, IID_ITBPAGINATIONPAGEITEMATTRIBUTES);
-    if (!item || !attributes) return;
-    Utils<ITBClassFactory> factory;
-    if (!factory) throw TBError(__FILE__, __LINE__);
-    TBRefCountedPtr<ITBProductGroupWrapper> product(record ? factory->NewProductWrapper(project, record, 0) : nullptr,
-                                                    kTrue);
-
-    // The value each numbered attribute's field holds for the product; empty without one.
-    const auto valueOf = [&](int16 number, PMString& fieldName) -> ITBField* {
-        fieldName = attributes->GetIndexedAttribute(number);
-        fieldName.SetTranslatable(kFalse);
-        if (fieldName.IsEmpty() || !product) return nullptr;
-        return product.get()->GetFieldByNameIgnoringWhiteSpace(fieldName);
-    };
+    InterfacePtr<IGraphicFrameData> data(frame, IID_IGRAPHICFRAMEDATA);
+    if (!item || !attributes || !data || !record) throw TBError(__FILE__, __LINE__);
     using Attributes = ITBPaginationPageItemAttributes;
-    PMString fieldName;
-    if (ITBField* field = valueOf(Attributes::kObjectStyleField, fieldName))
-        if (!field->GetFormattedContent().IsEmpty()) ApplyObjectStyle(item, fieldName, field->GetFormattedContent());
+
+    PMString styleField = attributes->GetIndexedAttribute(Attributes::kObjectStyleField);
+    styleField.SetTranslatable(kFalse);
+    if (!styleField.IsEmpty()) {
+        ITBField* field = record->GetFieldByNameIgnoringWhiteSpace(styleField);
+        if (!field) throw TBError(kTBObjectStyleFieldNotFoundErr, styleField);
+        if (!field->GetFormattedContent().IsEmpty())
+            ApplyObjectStyle(item, styleField, field->GetFormattedContent());
+    }
     using Apply = void (TBTemplateStyles::*)(IHierarchy*, ITBField*, const PMString&) const;
     const struct {
         int16 number;
+        const char* key;
         Apply apply;
     } swatches[] = {
-        {Attributes::kSwatchField, &TBTemplateStyles::ApplySwatch},
-        {Attributes::kFrameSwatchField, &TBTemplateStyles::ApplySwatchToFrame},
-        {Attributes::kTextSwatchField, &TBTemplateStyles::ApplySwatchToText},
-        {Attributes::kTextStrokeSwatchField, &TBTemplateStyles::ApplySwatchToTextStroke},
+        {Attributes::kSwatchField, "0x92100kTBApplySwatchStringKey", &TBTemplateStyles::ApplySwatch},
+        {Attributes::kFrameSwatchField, "0x92100kTBApplySwatchToFrameStringKey", &TBTemplateStyles::ApplySwatchToFrame},
+        {Attributes::kTextSwatchField, "0x92100kTBApplySwatchToTextStringKey", &TBTemplateStyles::ApplySwatchToText},
+        {Attributes::kTextStrokeSwatchField, "0x92100kTBApplySwatchToTextStrokeStringKey",
+         &TBTemplateStyles::ApplySwatchToTextStroke},
     };
     for (const auto& swatch : swatches)
-        if (ITBField* field = valueOf(swatch.number, fieldName))
+        if (ITBField* field = GetSwatchFieldWithThrow(attributes, record, swatch.number, swatch.key))
             if (!field->GetFormattedContent().IsEmpty())
                 (this->*swatch.apply)(item, field, field->GetFormattedContent());
 
     PMString value;
     if (!attributes->GetAttribute(TemplateKey(Attributes::kFittingKey), value)) return;
+    InterfacePtr<ITBProductGroupWrapperFactory> factory(project, IID_ITBPRODUCTGROUPWRAPPERFACTORY);
+    if (!factory) throw TBError(__FILE__, __LINE__);
+    TBRefCountedPtr<ITBProductGroupWrapper> product(factory->QueryWrapperForRecord(record), kFalse);
     fitting._ApplyPrePopulateFitting(attributes, item, product.get());
-    InterfacePtr<IGraphicFrameData> data(frame, IID_IGRAPHICFRAMEDATA);
     fitting._ApplyFitting(value, attributes, data, item, product.get(), kTrue);
+}
+
+namespace {
+
+ITBField* NamedSwatchField(ITBPaginationPageItemAttributes* attributes, int16 number, const char* key,
+                           const std::function<ITBField*(const PMString&)>& find)
+{
+    if (!attributes) throw TBError(__FILE__, __LINE__);
+    PMString name = attributes->GetIndexedAttribute(number);
+    name.SetTranslatable(kFalse);
+    if (name.IsEmpty()) return nullptr;
+    ITBField* field = find(name);
+    if (!field) throw TBError(kTBSwatchFieldNotFoundErr, name, TemplateKeyText(key));
+    return field;
+}
+
+}  // namespace
+
+ITBField* TBTemplateStyles::GetSwatchFieldWithThrow(ITBPaginationPageItemAttributes* attributes, ITBRecord* record,
+                                                    int16 number, const char* key)
+{
+    return NamedSwatchField(attributes, number, key, [record](const PMString& name) {
+        return record ? record->GetFieldByNameIgnoringWhiteSpace(name) : nullptr;
+    });
+}
+
+ITBField* TBTemplateStyles::GetSwatchFieldWithThrow(ITBPaginationPageItemAttributes* attributes,
+                                                    ITBProductGroupWrapper* wrapper, int16 number, const char* key)
+{
+    return NamedSwatchField(attributes, number, key, [wrapper](const PMString& name) {
+        return TBTemplateFrameFitting::FindField(name, wrapper);
+    });
+}
+
+void TBTemplateStyles::ProcessHierarchy_ApplyRuleSet(IHierarchy* frame, ITBProductGroupWrapper* wrapper)
+{
+    InterfacePtr<IGraphicFrameData> data(frame, IID_IGRAPHICFRAMEDATA);
+    if (!data || !data->GetTextContentUID().IsValid()) return;
+    InterfacePtr<IMultiColumnTextFrame> columns(::GetDataBase(frame), data->GetTextContentUID(),
+                                                IID_IMULTICOLUMNTEXTFRAME);
+    if (!columns) return;
+    const UIDRef storyRef = columns->GetTextModelRef();
+    InterfacePtr<ITextModel> story(storyRef, IID_ITEXTMODEL);
+    if (!story) return;
+    InterfacePtr<ITBRuleSetFacade> rules(story, IID_ITBRULESETFACADE);
+    if (!rules) return;
+    const int32 length = story->TotalLength();
+    const RangeData range(0, length > 0 ? length - 1 : 0);
+    PMString message;
+    const ErrorCode result = rules->Populate(wrapper ? wrapper->GetDSV() : nullptr, wrapper, range, message);
+    if (result != kSuccess) throw TBError(result, message, kTrue);
 }

@@ -11,6 +11,8 @@
 
 class IDataBase;
 class IHierarchy;
+class ITBPaginationPageItemAttributes;
+class ITBProductGroupWrapper;
 class ITBField;
 class ITBProject;
 class ITBRecord;
@@ -41,8 +43,20 @@ public:
 
     // The per-frame pagination rules of a populated product, for the record's product: the
     // object style and swatches its attributes name fields for, then its fitting.
+    // Raises 0x5355F or 0x53567 for a field the record lacks; a field whose value is empty
+    // is skipped.
     void ApplyPaginationRules(const UIDRef& frame, ITBProject* project, ITBRecord* record,
                               const TBTemplateFrameFitting& fitting) const;
+
+    // The field the numbered attribute names; none when it names none, 0x53567 (the name and
+    // `key`) when the record or wrapper lacks it.
+    static ITBField* GetSwatchFieldWithThrow(ITBPaginationPageItemAttributes* attributes, ITBRecord* record,
+                                             int16 number, const char* key);
+    static ITBField* GetSwatchFieldWithThrow(ITBPaginationPageItemAttributes* attributes,
+                                             ITBProductGroupWrapper* wrapper, int16 number, const char* key);
+    // A text frame's story, all but its final character, replaced through its rule set with
+    // the wrapper's records; the rule set's failure raised with its message.
+    static void ProcessHierarchy_ApplyRuleSet(IHierarchy* frame, ITBProductGroupWrapper* wrapper);
 
 private:
     IDataBase* fDataBase;

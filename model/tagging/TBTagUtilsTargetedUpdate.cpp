@@ -69,11 +69,12 @@ bool16 TBTagUtils::UpdatePageItemsAndStories(const UIDList& items)
     return kTrue;
 }
 
-void TBTagUtils::Paginate(const UIDList& items, ITBProductGroupWrapper* wrapper, const UIDRef& reference, PMString&)
+void TBTagUtils::Paginate(const UIDList& items, ITBProductGroupWrapper* wrapper, const UIDRef& reference,
+                          PMString& messages)
 {
     // Run at once, not queued: the caller goes on with the items filled.
     Utils<ITBProductPopulation> population;
     if (!population) throw TBError(__FILE__, __LINE__);
     const std::unique_ptr<ITBIdleProcess> idler(population->NewLibraryDropProcess(items, wrapper, reference));
-    idler->Process();
+    idler->Process(messages);
 }

@@ -65,6 +65,18 @@ void AddProductTemplateItemsResources(PlugInResources& r)
                {"0x53500kTBSwatchNotAppliedErrKey", "The swatch \"~1\" could not be applied: ~2"},
                {"0x53500kTBNoSuchProductGroupErrKey", "The product has no group named \"~1\"."},
                {"0x53500kTBPopulatingTableKey", "Populating table"},
+               {"0x53500kTBObjectStyleFieldNotFoundErrKey",
+                "The frame takes its object style from the field \"~1\", which the record does not have."},
+               {"0x53500kTBSwatchFieldNotFoundErrKey",
+                "The frame's \"~2\" names the field \"~1\", which the record does not have."},
+               // The decimal symbol of the interface's language, when the system's is not in a measurement.
+               {"localizedDecimal", "."},
+               {"0x92100kTBApplySwatchStringKey", "Apply swatch"},
+               {"0x92100kTBApplySwatchToFrameStringKey", "Apply swatch to frame"},
+               {"0x92100kTBApplySwatchToTextStringKey", "Apply swatch to text"},
+               {"0x92100kTBApplySwatchToTextStrokeStringKey", "Apply swatch to text stroke"},
+               {"0x53500kTBSetPaginationOptionsNothingToSetKey",
+                "The pagination options were not set: the command names no data source, or carries no options."},
            });
     for (ErrorStringTable& table : r.fErrorStringTables) {
         if (table.fID != kTBErrorStringTableRsrcID) continue;
@@ -85,6 +97,8 @@ void AddProductTemplateItemsResources(PlugInResources& r)
         table.fEntries.push_back({kTBSwatchNotFoundErr, "0x53500kTBSwatchNotFoundErrKey"});
         table.fEntries.push_back({kTBSwatchNotAppliedErr, "0x53500kTBSwatchNotAppliedErrKey"});
         table.fEntries.push_back({kTBNoSuchProductGroupErr, "0x53500kTBNoSuchProductGroupErrKey"});
+        table.fEntries.push_back({kTBObjectStyleFieldNotFoundErr, "0x53500kTBObjectStyleFieldNotFoundErrKey"});
+        table.fEntries.push_back({kTBSwatchFieldNotFoundErr, "0x53500kTBSwatchFieldNotFoundErrKey"});
     }
 }
 

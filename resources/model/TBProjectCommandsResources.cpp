@@ -33,7 +33,8 @@ void AddProjectCommandsResources(PlugInResources& r)
              {IID_ITBTEMPLATETHIRDSTRINGDATA, kStringDataImpl}});
     command(kTBSynchroniseProjectCmdBoss, kTBSynchroniseProjectCmdImpl, {value, flag});
     command(kTBPurgeDeletedCmdBoss, kTBPurgeDeletedCmdImpl);
-    command(kTBSetTBPaginationOptionsCmdBoss, kTBSetTBPaginationOptionsCmdImpl);
+    command(kTBSetTBPaginationOptionsCmdBoss, kTBSetTBPaginationOptionsCmdImpl,
+            {{IID_ITBPAGINATIONOPTIONS, kTBPaginationOptionsImpl}});
     command(kTBDSVNewBossCmdBoss, kTBDSVNewBossCmdImpl, {name, flag, {IID_ITBSHOWNEWVIEWDATA, kBoolDataImpl}});
     command(kTBDSVDeleteBossCmdBoss, kTBDSVDeleteBossCmdImpl);
     command(kTBDSVCopyBossCmdBoss, kTBDSVCopyBossCmdImpl);

@@ -685,7 +685,8 @@ TEST_F(ModelBuildersTest, DataSourceAndViewCommandsAreFilledAndFailCleanly)
                                                   "copy view",
                                                   "populate view",
                                                   "set panel file",
-                                                  "lock view"};
+                                                  "lock view",
+                                                  "pagination options"};
         if (kBuilt.count(c.fName)) {
             EXPECT_NE(error.GetUTF8String(), unavailable.GetUTF8String());
             ErrorUtils::PMSetGlobalErrorCode(kSuccess);

@@ -237,9 +237,8 @@ TEST_F(TBPaginationOptionsTest, ANewObjectAnswersTheDefaultsAndTellsWhetherItsTy
         options->SetAssetType(ITBPaginationOptions::eAssetType(c.asset));
         EXPECT_EQ(options->DoesPaginationTypeUseLibrary(), c.library) << c.type << "/" << c.asset;
     }
-    EXPECT_EQ(options->SetPaginationOptionUsingKey(PMString("paginationtype"), PMString("2")),
-              kTBCmdNotAvailableYetErr);
-    EXPECT_EQ(options->GetPaginationType(), 0);
+    EXPECT_EQ(options->SetPaginationOptionUsingKey(PMString("paginationtype"), PMString("2")), kSuccess);
+    EXPECT_EQ(options->GetPaginationType(), 2);
 }
 
 // Version 24 carries every streamed option; a stream ending early changes nothing.

@@ -191,7 +191,8 @@ TEST_F(TBTextQueriesTest, OneCellOfTabularDataIsInsertedAsText)
 }
 
 // Copy and repeat: one copy of the selection per product, its fields pointing at that
-// product, the selection itself gone, the counts following, one undo step; a cancel stops it.
+// product, the selection itself gone, the counts following, one undo step; a cancel stops it,
+// keeping what was made.
 TEST_F(TBTextQueriesTest, CopyAndRepeatMakesOneLinkedCopyPerProduct)
 {
     BuildDocument(u"X   Y");
@@ -218,7 +219,7 @@ TEST_F(TBTextQueriesTest, CopyAndRepeatMakesOneLinkedCopyPerProduct)
     Select(2, 13);
     HeadlessUser::Get().QueueProgressCancel(PMString("0x53500kTBVovoCopyingTextKey"), 1);
     EXPECT_EQ(fSuite->CopyAndRepeat(wrapper.get()), 1);
-    EXPECT_EQ(Shown(fStory), "X |Lamp| |9.00| Y") << "taken back";
+    EXPECT_EQ(Shown(fStory), "X |Lamp| |9.00||Cushion| |26.00| Y") << "the copy made and the selection stay";
 }
 
 // Auto pickup makes the customer's pickup when the setting says so, the standard one
