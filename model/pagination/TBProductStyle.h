@@ -188,7 +188,8 @@ public:
     // TBError 0x5355D when the header columns leave no body column.
     ErrorCode CreateMatrixTableWithThrow(ITableModel* table, TBMatrixEntries rows, TBMatrixEntries columns,
                                          int16 headerColumns, int16 headerColumnsOnRight,
-                                         const PMString& emptyCellStyle, const PMString& emptyCellContent);
+                                         const PMString& emptyCellStyle, const PMString& emptyCellContent,
+                                         ITBPaginationPageItemAttributes* attributes);
     std::vector<std::shared_ptr<TBHostTableColumn>> CreateMatrixTableColumnsWithThrow(ITableModel* table,
                                                                                       const TBMatrixEntries& rows,
                                                                                       TBMatrixEntries& columns,
@@ -197,11 +198,15 @@ public:
                                                                        const TBMatrixEntries& columns);
     // Each anchor cell of the area, filled with the record; without one, its text replaced by
     // the empty-cell content (attribute characters kept) or emptied, and the empty-cell style
-    // applied. A cell holding nothing is left alone.
+    // applied. A cell holding nothing is left alone. The text options are the table's
+    // `attributes` (those of the frame that shows its anchor) for every cell, as in the other
+    // template tables; without them each cell asks for the frame showing it.
     void PopulateCell(ITableModel* table, const GridArea& area, ITBProductGroupWrapper* record,
-                      const PMString& emptyCellStyle, const PMString& emptyCellContent);
+                      const PMString& emptyCellStyle, const PMString& emptyCellContent,
+                      ITBPaginationPageItemAttributes* attributes);
     void PopulateCell(ITableModel* table, const GridAddress& cell, ITBProductGroupWrapper* record,
-                      const PMString& emptyCellStyle, const PMString& emptyCellContent);
+                      const PMString& emptyCellStyle, const PMString& emptyCellContent,
+                      ITBPaginationPageItemAttributes* attributes);
     // The records of the product, one populated copy of the scratch text each, into the story.
     void RepeatForEachRecord_SCRIPTLABEL_WalkHier(ITBProductGroupWrapper* product, class TBTemporaryTextModel& scratch,
                                                   ITextModel* story, const PMString& group, const PMString& field);

@@ -152,9 +152,10 @@ void TBProductStyle::PopulateMatrixTable(ITableModel* table, ITBProductGroupWrap
         const TBMatrixEntries chunk(columns.begin() + static_cast<std::ptrdiff_t>(offset),
                                     columns.begin() + static_cast<std::ptrdiff_t>(offset + count));
         offset += count;
-        const ErrorCode created = CreateMatrixTableWithThrow(
-            current, rows, chunk, static_cast<int16>(options.fHeaderColumns),
-            static_cast<int16>(options.fHeaderColumnsOnRight), options.fEmptyCellStyle, options.fEmptyCellContent);
+        const ErrorCode created =
+            CreateMatrixTableWithThrow(current, rows, chunk, static_cast<int16>(options.fHeaderColumns),
+                                       static_cast<int16>(options.fHeaderColumnsOnRight), options.fEmptyCellStyle,
+                                       options.fEmptyCellContent, attributes);
         if (created != kSuccess) {
             // No further table is filled: the untouched copy goes again.
             if (next) DeleteTable(next);
@@ -205,7 +206,8 @@ void TBProductStyle::PopulateMatrixTable(ITableModel* table, ITBProductGroupWrap
 
 ErrorCode TBProductStyle::CreateMatrixTableWithThrow(ITableModel* table, TBMatrixEntries rows, TBMatrixEntries columns,
                                                      int16 headerColumns, int16 headerColumnsOnRight,
-                                                     const PMString& emptyCellStyle, const PMString& emptyCellContent)
+                                                     const PMString& emptyCellStyle, const PMString& emptyCellContent,
+                                                     ITBPaginationPageItemAttributes* attributes)
 {
     if (!table) throw TBError(__FILE__, __LINE__);
     const RowRange header = table->GetHeaderRows();
@@ -237,7 +239,7 @@ ErrorCode TBProductStyle::CreateMatrixTableWithThrow(ITableModel* table, TBMatri
                 shown = rows[later].FirstSharedWith(columns[c]);
             const int32 top = row.GetRowNumber(), left = column.GetColumnNumber();
             PopulateCell(table, GridArea(top, left, top + row.GetNumberOfRows(), left + column.GetNumberOfColumns()),
-                         shown, emptyCellStyle, emptyCellContent);
+                         shown, emptyCellStyle, emptyCellContent, attributes);
             // The row's header columns name the row by a record of its own, not one lent by a
             // later row.
             if (own && !firstOfRow) firstOfRow = own;
@@ -245,28 +247,29 @@ ErrorCode TBProductStyle::CreateMatrixTableWithThrow(ITableModel* table, TBMatri
         }
         const int32 top = row.GetRowNumber(), bottom = top + row.GetNumberOfRows();
         if (headerColumns > 0)
-            PopulateCell(table, GridArea(top, 0, bottom, headerColumns), firstOfRow, emptyCellStyle, emptyCellContent);
+            PopulateCell(table, GridArea(top, 0, bottom, headerColumns), firstOfRow, emptyCellStyle, emptyCellContent,
+                         attributes);
         if (headerColumnsOnRight > 0)
             PopulateCell(table, GridArea(top, totalColumns - headerColumnsOnRight, bottom, totalColumns), firstOfRow,
-                         emptyCellStyle, emptyCellContent);
+                         emptyCellStyle, emptyCellContent, attributes);
     }
 
     const RowRange footer = table->GetFooterRows();
     if (header.count > 0) {
         if (headerColumns > 0)
             PopulateCell(table, GridArea(0, 0, header.count, headerColumns), firstOfTable, emptyCellStyle,
-                         emptyCellContent);
+                         emptyCellContent, attributes);
         if (headerColumnsOnRight > 0)
             PopulateCell(table, GridArea(0, totalColumns - headerColumnsOnRight, header.count, totalColumns),
-                         firstOfTable, emptyCellStyle, emptyCellContent);
+                         firstOfTable, emptyCellStyle, emptyCellContent, attributes);
     }
     if (footer.count > 0) {
         if (headerColumns > 0)
             PopulateCell(table, GridArea(footer.start, 0, footer.End(), headerColumns), firstOfTable, emptyCellStyle,
-                         emptyCellContent);
+                         emptyCellContent, attributes);
         if (headerColumnsOnRight > 0)
             PopulateCell(table, GridArea(footer.start, totalColumns - headerColumnsOnRight, footer.End(), totalColumns),
-                         firstOfTable, emptyCellStyle, emptyCellContent);
+                         firstOfTable, emptyCellStyle, emptyCellContent, attributes);
     }
 
     Utils<ITBTableAttributeUtils> attributeUtils;
@@ -279,14 +282,14 @@ ErrorCode TBProductStyle::CreateMatrixTableWithThrow(ITableModel* table, TBMatri
         if (head) {
             if (header.count > 0)
                 PopulateCell(table, GridArea(0, across.Left(), header.count, across.Right()), head, emptyCellStyle,
-                             emptyCellContent);
+                             emptyCellContent, attributes);
             attributeUtils->ApplyFieldSpecifiedColumnWidthsToColumn(table, column.GetColumnNumber(), head);
         }
         if (footer.count > 0) {
             ITBProductGroupWrapper* foot = nullptr;
             for (size_t r = rows.size(); r-- > 0 && !foot;) foot = columns[c].FirstSharedWith(rows[r]);
             PopulateCell(table, GridArea(footer.start, across.Left(), footer.End(), across.Right()), foot,
-                         emptyCellStyle, emptyCellContent);
+                         emptyCellStyle, emptyCellContent, attributes);
         }
     }
 
@@ -359,17 +362,19 @@ std::vector<std::shared_ptr<TBHostTableRow>> TBProductStyle::CreateMatrixTableRo
 }
 
 void TBProductStyle::PopulateCell(ITableModel* table, const GridArea& area, ITBProductGroupWrapper* record,
-                                  const PMString& emptyCellStyle, const PMString& emptyCellContent)
+                                  const PMString& emptyCellStyle, const PMString& emptyCellContent,
+                                  ITBPaginationPageItemAttributes* attributes)
 {
     InterfacePtr<ITableSpans> spans(table, IID_ITABLESPANS);
     if (!table || !spans) throw TBError(__FILE__, __LINE__);
     for (const GridAddress& cell : table->GetCellsInArea(area))
         if (table->IsValidGridAddress(cell) && spans->GetCellArea(cell).GetTopLeft() == cell)
-            PopulateCell(table, cell, record, emptyCellStyle, emptyCellContent);
+            PopulateCell(table, cell, record, emptyCellStyle, emptyCellContent, attributes);
 }
 
 void TBProductStyle::PopulateCell(ITableModel* table, const GridAddress& cell, ITBProductGroupWrapper* record,
-                                  const PMString& emptyCellStyle, const PMString& emptyCellContent)
+                                  const PMString& emptyCellStyle, const PMString& emptyCellContent,
+                                  ITBPaginationPageItemAttributes* attributes)
 {
     Utils<ITBTableUtils> tableUtils;
     Utils<ITBTableAttributeUtils> attributeUtils;
@@ -381,7 +386,7 @@ void TBProductStyle::PopulateCell(ITableModel* table, const GridAddress& cell, I
     if (!tableUtils->GetCellTextModelStartAndLength(table, cell, start, length) || length <= 1) return;
     PMString message;
     if (record) {
-        ProcessTextRange(story, start, length - 1, record, nullptr, kTrue);
+        ProcessTextRange(story, start, length - 1, record, attributes, kTrue);
         bool16 later = kFalse;
         if (const ErrorCode code = attributeUtils->ReapplyCellStyle(table, cell, record, &message, &later);
             code != kSuccess)
