@@ -266,6 +266,9 @@ public:
                          ITBPaginationPageItemAttributes* attributes, int16 merge);
     int32 PopulateFooter(ITableModel* table, ITBProductGroupWrapper* wrapper,
                          ITBPaginationPageItemAttributes* attributes, int16 merge);
+    // The rows that `section` answers (GetHeaderRows, GetFooterRows), merged after with `merge`.
+    int32 PopulateSection(ITableModel* table, RowRange (ITableModel::*section)() const, ITBProductGroupWrapper* wrapper,
+                          ITBPaginationPageItemAttributes* attributes, int16 merge);
     bool16 GetRememberedStyles() const { return fRememberedStyles; }
 
     // Collapses the table's collapsible rows and columns; true when the table itself went.
@@ -274,6 +277,9 @@ public:
     // more, down the columns (the latter as the merge type and usage context allow); `rows`
     // keeps covering the same rows when merges take some away.
     void MergeCells(ITableModel* table, RowRange& rows, ITBPaginationPageItemAttributes* attributes);
+    // MergeCells on the header rows, then the body rows, then the footer rows, each section
+    // taken as the merges before it left the table.
+    void MergeSections(ITableModel* table, ITBPaginationPageItemAttributes* attributes);
     void MergeCellsHoriz(ITableModel* table, RowRange& rows);
     void MergeCellsVert(ITableModel* table, RowRange& rows, ITBPaginationPageItemAttributes* attributes);
     void ApplyMergeVertAttribute(ITableModel* table, RowRange& rows, ITBPaginationPageItemAttributes* attributes);

@@ -14,6 +14,7 @@
 #include "TBID.h"
 #include "TBMatrixTableOptions.h"
 #include "TBMatrixTableResizing.h"
+#include "TBRefCountedPtr.h"
 #include "TBTableUtils.h"
 #include "TBTemplateTableRows.h"
 #include "TBTextUtils.h"
@@ -45,23 +46,11 @@ namespace {
 
 using O = TBTableRowOptions;
 
-// One reference on a wrapper tree, dropped with the holder.
-struct HeldTree {
-    explicit HeldTree(ITBProductGroupWrapper* tree) : fTree(tree) {}
-    ~HeldTree()
-    {
-        if (fTree) fTree->Release();
-    }
-    HeldTree(const HeldTree&) = delete;
-    HeldTree& operator=(const HeldTree&) = delete;
-    ITBProductGroupWrapper* fTree;
-};
-
 TBMatrixEntries EntriesOf(ITBProductGroupWrapper* tree, const TBMatrixAxisOptions& axis, bool16 rows)
 {
-    HeldTree held(TBMatrixTableOptions::QueryAxisTree(tree, axis));
+    const TBRefCountedPtr<ITBProductGroupWrapper> held(TBMatrixTableOptions::QueryAxisTree(tree, axis), kFalse);
     TBMatrixEntries entries;
-    TBMatrixTableOptions::BuildRowsOrColumns(entries, held.fTree, axis.fField, rows);
+    TBMatrixTableOptions::BuildRowsOrColumns(entries, held.get(), axis.fField, rows);
     TBMatrixTableOptions::RemoveRowsOrColumns(entries, axis.fRangeStart, axis.fRangeCount);
     return entries;
 }
@@ -121,15 +110,14 @@ void TBProductStyle::PopulateMatrixTable(ITableModel* table, ITBProductGroupWrap
     }
     ITBProductGroupWrapper* cloned = source->Clone();
     if (!cloned) throw TBError(__FILE__, __LINE__);
-    cloned->AddRef();
-    HeldTree clone(cloned);
+    const TBRefCountedPtr<ITBProductGroupWrapper> clone(cloned, kTrue);
 
-    const TBMatrixEntries rows = EntriesOf(clone.fTree, options.fRows, kTrue);
+    const TBMatrixEntries rows = EntriesOf(clone.get(), options.fRows, kTrue);
     if (rows.empty()) {
         DeleteTable(table);
         return;
     }
-    const TBMatrixEntries columns = EntriesOf(clone.fTree, options.fColumns, kFalse);
+    const TBMatrixEntries columns = EntriesOf(clone.get(), options.fColumns, kFalse);
     if (columns.empty()) {
         DeleteTable(table);
         return;
@@ -182,12 +170,7 @@ void TBProductStyle::PopulateMatrixTable(ITableModel* table, ITBProductGroupWrap
         }
         TBMatrixTableResizing::ProcessMatrixTableColumnResizing(current, options.GetColumnsMapper());
         if (!HandleCollapsing(current)) {
-            RowRange header = current->GetHeaderRows();
-            MergeCells(current, header, attributes);
-            RowRange body = current->GetBodyRows();
-            MergeCells(current, body, attributes);
-            RowRange footer = current->GetFooterRows();
-            MergeCells(current, footer, attributes);
+            MergeSections(current, attributes);
             attributeUtils->ApplyColumnAttributes(current, static_cast<ITBProductStyle::eTableType>(4),
                                                   options.fTableWidth);
             // Strokes first, so that a copy into another table takes them along.
