@@ -3,10 +3,12 @@
 // as 50 x 20 and 10,000 as 200 x 50; beside it the bare host copying the same columns and rows
 // with its own commands and inserting the same texts into their cells. The time per cell is
 // the figure to compare, and should stay flat from 1,000 to 10,000. Each run builds its own
-// document while the clock is stopped. Runs in a headless host.
+// document while the clock is stopped. Runs in a headless host with the pagination module's
+// stand-in, so that the template frame has its pagination attributes as in a real run.
 
 #include "../tests/model/project/TBTestProjects.h"
 #include "BenchHost.h"
+#include "PaginationModuleStandIn.h"
 
 #include "ITBClassFactory.h"
 #include "ITBFieldDefinition.h"
@@ -153,7 +155,7 @@ public:
     InterfacePtr<ITableModel> fTable;
 
 private:
-    BenchHost fHost{"tz-bench-matrixtable"};
+    BenchHost fHost{"tz-bench-matrixtable", {PaginationModuleStandIn::GetPlugIn()}};
     InterfacePtr<ITBProject> fProject;
     UIDRef fDocument;
 };

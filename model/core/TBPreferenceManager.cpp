@@ -343,13 +343,33 @@ int32 TBPreferenceManager::GetListOfScopes(std::vector<PMString>& scopes)
 
 // ---- The preferences file
 
+void TBPreferenceManager::BeginReadRun()
+{
+    ++fReadRuns;
+}
+
+void TBPreferenceManager::EndReadRun()
+{
+    if (fReadRuns == 0) return;
+    if (--fReadRuns == 0) fUpToDateInRun = kFalse;
+}
+
+void TBPreferenceManager::UpToDateInRun()
+{
+    if (fReadRuns > 0) fUpToDateInRun = kTrue;
+}
+
 bool16 TBPreferenceManager::NeedsToReload()
 {
+    if (fReadRuns > 0 && fUpToDateInRun) return kFalse;
     IDFile file;
     if (!LocatePreferencesFile(file)) return kTrue;
     const AFile attributes(file);
-    if (!attributes.Exists()) return kFalse;
-    return attributes.GetModificationTime() != fFileTime ? kTrue : kFalse;
+    // A changed file is not up to date until it has been read: one that fails to read is
+    // looked at again at the next read, as outside a run.
+    if (attributes.Exists() && attributes.GetModificationTime() != fFileTime) return kTrue;
+    UpToDateInRun();
+    return kFalse;
 }
 
 void TBPreferenceManager::Load()
@@ -360,7 +380,9 @@ void TBPreferenceManager::Load()
     if (!LocatePreferencesFile(file)) return;
     // Taken before reading, so that a change made while the file is read is seen next time.
     const IDTime modified = AFile(file).GetModificationTime();
-    if (Load(file, nullptr)) fFileTime = modified;
+    if (!Load(file, nullptr)) return;
+    fFileTime = modified;
+    UpToDateInRun();
 }
 
 bool16 TBPreferenceManager::Load(const IDFile& file, PMString* error)
@@ -410,6 +432,7 @@ bool16 TBPreferenceManager::Save(PMString* error)
     // Our own file must not look like an outside change.
     fFileTime = AFile(file).GetModificationTime();
     fReadOrCleared = kTrue;
+    UpToDateInRun();
     return kTrue;
 }
 

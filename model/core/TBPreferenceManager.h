@@ -30,6 +30,8 @@ public:
     void Clear() override;
     bool16 Save() override;
     void GetAvailableOptions(K2Vector<ITBDataProvider::Option>& options) override;
+    void BeginReadRun() override;
+    void EndReadRun() override;
 
     // With save-all, ReadWriteXML writes every entry, not only those that differ from
     // their defaults.
@@ -38,7 +40,8 @@ public:
     // Position in the store of the entry of that key and scope, or -1.
     int32 IndexOfKey(const PMString& key, const PMString& scope) const;
     // True when the preferences file cannot be located, or exists with a modification
-    // time other than the one last seen.
+    // time other than the one last seen; false without a look once the store is known to be
+    // up to date within a read run.
     bool16 NeedsToReload();
     // Empties the store and reads the preferences file into it.
     void Load();
@@ -66,6 +69,8 @@ private:
     bool16 WriteFile(const IDFile& file, PMString* error,
                      std::optional<std::filesystem::perms> newFilePermissions = std::nullopt);
     bool16 Save(PMString* error);
+    // Within a read run, the store now matches the file: later reads of the run need no look.
+    void UpToDateInRun();
 
     IDTime fFileTime;  // unset: equals no file's time
     // The session has read or written the file, or emptied the store on purpose: a change
@@ -73,4 +78,6 @@ private:
     bool16 fReadOrCleared = kFalse;
     K2Vector<TBPreferenceEntry> fEntries;
     bool16 fSaveAllData = kFalse;
+    int32 fReadRuns = 0;  // read runs begun and not ended
+    bool16 fUpToDateInRun = kFalse;
 };

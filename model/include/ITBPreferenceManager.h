@@ -8,13 +8,15 @@
 //
 // Keys and scopes compare exactly. Reads (all but GetListOfScopes) first load the file
 // again when its modification time differs from the one last seen, so an outside edit
-// takes effect at the next read; setting a value does not.
+// takes effect at the next read; setting a value does not. Within a read run (ReadRun) the
+// file is looked at once, at the first read, and an outside edit takes effect after the run.
 
 #include "ITBDataProvider.h"
 #include "TBID.h"
 #include "base/BaseTypes.h"
 #include "base/K2Vector.h"
 #include "objectmodel/IPMUnknown.h"
+#include "session/ISession.h"
 
 #include <vector>
 
@@ -59,4 +61,30 @@ public:
     virtual bool16 Save() = 0;
     // Appends the options of the scope "Tabrova", with their defaults.
     virtual void GetAvailableOptions(K2Vector<ITBDataProvider::Option>& options) = 0;
+    // Between the two, reads look at the file at the first read only; values set meanwhile
+    // are seen at once. Runs nest: the outermost one's end makes the next read look again.
+    virtual void BeginReadRun() = 0;
+    virtual void EndReadRun() = 0;
+
+    // A read run of the session's store for the lifetime of the object (none without a
+    // store): a run that fills thousands of cells asks for the same few settings in each,
+    // and every look at the file is a folder check and a file stat.
+    class ReadRun {
+    public:
+        ReadRun() : fStore(QuerySessionPreferences<ITBPreferenceManager>())
+        {
+            if (fStore) fStore->BeginReadRun();
+        }
+        ~ReadRun()
+        {
+            if (!fStore) return;
+            fStore->EndReadRun();
+            fStore->Release();
+        }
+        ReadRun(const ReadRun&) = delete;
+        ReadRun& operator=(const ReadRun&) = delete;
+
+    private:
+        ITBPreferenceManager* fStore;  // one reference
+    };
 };

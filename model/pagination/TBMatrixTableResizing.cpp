@@ -7,6 +7,7 @@
 #include "TBID.h"
 #include "TBMatrixTableOptions.h"
 #include "TBRefCountedList.h"
+#include "TBRefCountedPtr.h"
 #include "TBStringUtils.h"
 #include "TBTableUtils.h"
 #include "TBUntranslatable.h"
@@ -41,18 +42,6 @@ PMString Name(const char* text)
 }
 
 constexpr double kTolerance = 1e-8;
-
-// One reference, dropped with the holder.
-struct HeldMapper {
-    explicit HeldMapper(ITBXMLClassMapper* mapper) : fMapper(mapper) {}
-    ~HeldMapper()
-    {
-        if (fMapper) fMapper->Release();
-    }
-    HeldMapper(const HeldMapper&) = delete;
-    HeldMapper& operator=(const HeldMapper&) = delete;
-    ITBXMLClassMapper* fMapper;
-};
 
 // Processes the command; a failure clears the host's error and answers its code.
 ErrorCode Process(ICommand* made)
@@ -140,8 +129,8 @@ void TBMatrixTableResizing::CopyToTableWithScriptLabelID(ITableModel* source, co
 
 void TBMatrixTableResizing::ProcessMatrixTableColumnResizing(ITableModel* table, ITBXMLClassMapper* columns)
 {
-    HeldMapper chosen(ProcessMatrixTableColumnResizing_BestCase(columns, table));
-    if (chosen.fMapper) ProcessMatrixTableColumnResizing_Apply(table, chosen.fMapper);
+    const TBRefCountedPtr<ITBXMLClassMapper> chosen(ProcessMatrixTableColumnResizing_BestCase(columns, table), kFalse);
+    if (chosen) ProcessMatrixTableColumnResizing_Apply(table, chosen.get());
 }
 
 ITBXMLClassMapper* TBMatrixTableResizing::ProcessMatrixTableColumnResizing_BestCase(ITBXMLClassMapper* columns,
@@ -150,10 +139,10 @@ ITBXMLClassMapper* TBMatrixTableResizing::ProcessMatrixTableColumnResizing_BestC
     if (!columns || !table) return nullptr;
     const int32 n = table->GetTotalCols().count;
     try {
-        HeldMapper resize(columns->GetChildNodeMapper(Name("resize"), kFalse));
-        if (!resize.fMapper) return nullptr;
+        const TBRefCountedPtr<ITBXMLClassMapper> resize(columns->GetChildNodeMapper(Name("resize"), kFalse), kFalse);
+        if (!resize) return nullptr;
         TBRefCountedList<ITBXMLClassMapper> cases;
-        resize.fMapper->ReadCollectionOf(cases, Name("case"), 0, kTBMatrixUnbounded);
+        resize->ReadCollectionOf(cases, Name("case"), 0, kTBMatrixUnbounded);
         struct Case {
             ITBXMLClassMapper* fMapper;
             int32 fLower;
@@ -186,7 +175,7 @@ ITBXMLClassMapper* TBMatrixTableResizing::ProcessMatrixTableColumnResizing_BestC
             choice->AddRef();
             return choice;
         }
-        return resize.fMapper->GetChildNodeMapper(Name("default"), kFalse);
+        return resize->GetChildNodeMapper(Name("default"), kFalse);
     } catch (const TBXMLClassMapper::RuleViolationException&) {
         return nullptr;
     }
@@ -214,7 +203,7 @@ void TBMatrixTableResizing::ProcessMatrixTableColumnResizing_Apply(ITableModel* 
         ITBXMLClassMapper* fFit;
     };
     std::vector<Rule> rules;
-    std::vector<std::unique_ptr<HeldMapper>> fits;
+    std::vector<std::unique_ptr<TBRefCountedPtr<ITBXMLClassMapper>>> fits;
     // Every rule is read, and a wrong one refused, before any column changes.
     for (int32 i = 0; i < columns.Length(); ++i) {
         ITBXMLClassMapper* column = columns.GetAt(static_cast<uint32>(i));
@@ -223,8 +212,9 @@ void TBMatrixTableResizing::ProcessMatrixTableColumnResizing_Apply(ITableModel* 
         int32 lower = 0, upper = 0;
         TBMatrixTableOptions::GetColumnRangeFromString(number, lower, upper);
         if (lower < 1) throw TBError(kTBMatrixResizeColumnErr, Untranslatable(number));
-        fits.push_back(std::make_unique<HeldMapper>(column->GetChildNodeMapper(Name("fit"), kTrue)));
-        Rule rule{std::min(lower, n) - 1, std::min(upper, n) - 1, PMString(), fits.back()->fMapper};
+        fits.push_back(std::make_unique<TBRefCountedPtr<ITBXMLClassMapper>>(
+            column->GetChildNodeMapper(Name("fit"), kTrue), kFalse));
+        Rule rule{std::min(lower, n) - 1, std::min(upper, n) - 1, PMString(), fits.back()->get()};
         rule.fFit->ReadWriteAttribute(Name("type"), rule.fType, kTrue);
         rules.push_back(rule);
     }

@@ -17,6 +17,7 @@
 #include "TBTagProcessor.h"
 
 #include "ITBPaginationPageItemAttributes.h"
+#include "ITBPreferenceManager.h"
 #include "commands/CmdUtils.h"
 #include "commands/ErrorUtils.h"
 #include "commands/IAbortableCmdSeq.h"
@@ -115,6 +116,8 @@ std::vector<UIDRef> ExistingLastFirst(const UIDList& items)
 ErrorCode TBProductStyle::PopulateAndApplyPaginationRules(PMString* error)
 {
     const TBActivityScope activity(6);
+    // Every cell and field of the run asks for the same settings: the file is looked at once.
+    const ITBPreferenceManager::ReadRun settingsRead;
     fPopulatedStories.clear();
     // Context 0 is the run's own step: a failure takes back everything the run did.
     IAbortableCmdSeq* sequence = fUsageContext == 0 ? CmdUtils::BeginAbortableCmdSeq() : nullptr;

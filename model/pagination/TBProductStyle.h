@@ -189,7 +189,8 @@ public:
     // TBError 0x5355D when the header columns leave no body column.
     ErrorCode CreateMatrixTableWithThrow(ITableModel* table, TBMatrixEntries rows, TBMatrixEntries columns,
                                          int16 headerColumns, int16 headerColumnsOnRight,
-                                         const PMString& emptyCellStyle, const PMString& emptyCellContent);
+                                         const PMString& emptyCellStyle, const PMString& emptyCellContent,
+                                         ITBPaginationPageItemAttributes* attributes);
     std::vector<std::shared_ptr<TBHostTableColumn>> CreateMatrixTableColumnsWithThrow(ITableModel* table,
                                                                                       const TBMatrixEntries& rows,
                                                                                       TBMatrixEntries& columns,
@@ -198,11 +199,15 @@ public:
                                                                        const TBMatrixEntries& columns);
     // Each anchor cell of the area, filled with the record; without one, its text replaced by
     // the empty-cell content (attribute characters kept) or emptied, and the empty-cell style
-    // applied. A cell holding nothing is left alone.
+    // applied. A cell holding nothing is left alone. The text options are the table's
+    // `attributes` (those of the frame that shows its anchor) for every cell, as in the other
+    // template tables; without them each cell asks for the frame showing it.
     void PopulateCell(ITableModel* table, const GridArea& area, ITBProductGroupWrapper* record,
-                      const PMString& emptyCellStyle, const PMString& emptyCellContent);
+                      const PMString& emptyCellStyle, const PMString& emptyCellContent,
+                      ITBPaginationPageItemAttributes* attributes);
     void PopulateCell(ITableModel* table, const GridAddress& cell, ITBProductGroupWrapper* record,
-                      const PMString& emptyCellStyle, const PMString& emptyCellContent);
+                      const PMString& emptyCellStyle, const PMString& emptyCellContent,
+                      ITBPaginationPageItemAttributes* attributes);
     // The records of the product, one populated copy of the scratch text each, into the story.
     void RepeatForEachRecord_SCRIPTLABEL_WalkHier(ITBProductGroupWrapper* product, class TBTemporaryTextModel& scratch,
                                                   ITextModel* story, const PMString& group, const PMString& field);
@@ -288,6 +293,9 @@ public:
                          ITBPaginationPageItemAttributes* attributes, int16 merge);
     int32 PopulateFooter(ITableModel* table, ITBProductGroupWrapper* wrapper,
                          ITBPaginationPageItemAttributes* attributes, int16 merge);
+    // The rows that `section` answers (GetHeaderRows, GetFooterRows), merged after with `merge`.
+    int32 PopulateSection(ITableModel* table, RowRange (ITableModel::*section)() const, ITBProductGroupWrapper* wrapper,
+                          ITBPaginationPageItemAttributes* attributes, int16 merge);
     bool16 GetRememberedStyles() const { return fRememberedStyles; }
 
     // Collapses the table's collapsible rows and columns; true when the table itself went.
@@ -296,6 +304,9 @@ public:
     // more, down the columns (the latter as the merge type and usage context allow); `rows`
     // keeps covering the same rows when merges take some away.
     void MergeCells(ITableModel* table, RowRange& rows, ITBPaginationPageItemAttributes* attributes);
+    // MergeCells on the header rows, then the body rows, then the footer rows, each section
+    // taken as the merges before it left the table.
+    void MergeSections(ITableModel* table, ITBPaginationPageItemAttributes* attributes);
     void MergeCellsHoriz(ITableModel* table, RowRange& rows);
     void MergeCellsVert(ITableModel* table, RowRange& rows, ITBPaginationPageItemAttributes* attributes);
     void ApplyMergeVertAttribute(ITableModel* table, RowRange& rows, ITBPaginationPageItemAttributes* attributes);

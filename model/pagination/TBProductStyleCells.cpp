@@ -111,26 +111,27 @@ int32 TBProductStyle::PopulateRange(ITableModel* table, const RowRange& rows, IT
     return 0;
 }
 
-int32 TBProductStyle::PopulateHeader(ITableModel* table, ITBProductGroupWrapper* wrapper,
-                                     ITBPaginationPageItemAttributes* attributes, int16 merge)
+int32 TBProductStyle::PopulateSection(ITableModel* table, RowRange (ITableModel::*section)() const,
+                                      ITBProductGroupWrapper* wrapper, ITBPaginationPageItemAttributes* attributes,
+                                      int16 merge)
 {
     if (!table) throw TBError(__FILE__, __LINE__);
-    const int32 result = PopulateRange(table, table->GetHeaderRows(), wrapper, attributes);
+    const int32 result = PopulateRange(table, (table->*section)(), wrapper, attributes);
     if (result == 0 && merge) {
-        RowRange rows = table->GetHeaderRows();
+        RowRange rows = (table->*section)();
         MergeCells(table, rows, attributes);
     }
     return result;
 }
 
+int32 TBProductStyle::PopulateHeader(ITableModel* table, ITBProductGroupWrapper* wrapper,
+                                     ITBPaginationPageItemAttributes* attributes, int16 merge)
+{
+    return PopulateSection(table, &ITableModel::GetHeaderRows, wrapper, attributes, merge);
+}
+
 int32 TBProductStyle::PopulateFooter(ITableModel* table, ITBProductGroupWrapper* wrapper,
                                      ITBPaginationPageItemAttributes* attributes, int16 merge)
 {
-    if (!table) throw TBError(__FILE__, __LINE__);
-    const int32 result = PopulateRange(table, table->GetFooterRows(), wrapper, attributes);
-    if (result == 0 && merge) {
-        RowRange rows = table->GetFooterRows();
-        MergeCells(table, rows, attributes);
-    }
-    return result;
+    return PopulateSection(table, &ITableModel::GetFooterRows, wrapper, attributes, merge);
 }

@@ -191,12 +191,7 @@ int16 TBProductStyle::PopulateTableHorizontally(ITableModel* table, ITBProductGr
     if (PopulateHeader(table, wrapper, attributes, kTrue) != 0) return 0;
     if (PopulateFooter(table, wrapper, attributes, kTrue) != 0) return 0;
     if (HandleCollapsing(table)) return 1;
-    RowRange header = table->GetHeaderRows();
-    MergeCells(table, header, attributes);
-    RowRange body = table->GetBodyRows();
-    MergeCells(table, body, attributes);
-    RowRange footer = table->GetFooterRows();
-    MergeCells(table, footer, attributes);
+    MergeSections(table, attributes);
     attributeUtils->ApplyColumnAttributes(table, static_cast<ITBProductStyle::eTableType>(2), width);
     return 1;
 }
@@ -244,12 +239,7 @@ int32 TBProductStyle::PopulateTableNoExpansion(ITableModel* table, ITBProductGro
     if (PopulateFooter(table, wrapper, attributes, merge) != 0) return 0;
     if (collapse && HandleCollapsing(table)) return 1;
     if (merge) {
-        RowRange header = table->GetHeaderRows();
-        MergeCells(table, header, attributes);
-        RowRange body = table->GetBodyRows();
-        MergeCells(table, body, attributes);
-        RowRange footer = table->GetFooterRows();
-        MergeCells(table, footer, attributes);
+        MergeSections(table, attributes);
         attributeUtils->ApplyColumnAttributes(table, static_cast<ITBProductStyle::eTableType>(2), width);
     }
     return 1;

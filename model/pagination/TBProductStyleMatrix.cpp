@@ -14,6 +14,7 @@
 #include "TBID.h"
 #include "TBMatrixTableOptions.h"
 #include "TBMatrixTableResizing.h"
+#include "TBRefCountedPtr.h"
 #include "TBTableUtils.h"
 #include "TBTemplateTableRows.h"
 #include "TBTextUtils.h"
@@ -45,23 +46,11 @@ namespace {
 
 using O = TBTableRowOptions;
 
-// One reference on a wrapper tree, dropped with the holder.
-struct HeldTree {
-    explicit HeldTree(ITBProductGroupWrapper* tree) : fTree(tree) {}
-    ~HeldTree()
-    {
-        if (fTree) fTree->Release();
-    }
-    HeldTree(const HeldTree&) = delete;
-    HeldTree& operator=(const HeldTree&) = delete;
-    ITBProductGroupWrapper* fTree;
-};
-
 TBMatrixEntries EntriesOf(ITBProductGroupWrapper* tree, const TBMatrixAxisOptions& axis, bool16 rows)
 {
-    HeldTree held(TBMatrixTableOptions::QueryAxisTree(tree, axis));
+    const TBRefCountedPtr<ITBProductGroupWrapper> held(TBMatrixTableOptions::QueryAxisTree(tree, axis), kFalse);
     TBMatrixEntries entries;
-    TBMatrixTableOptions::BuildRowsOrColumns(entries, held.fTree, axis.fField, rows);
+    TBMatrixTableOptions::BuildRowsOrColumns(entries, held.get(), axis.fField, rows);
     TBMatrixTableOptions::RemoveRowsOrColumns(entries, axis.fRangeStart, axis.fRangeCount);
     return entries;
 }
@@ -121,15 +110,14 @@ void TBProductStyle::PopulateMatrixTable(ITableModel* table, ITBProductGroupWrap
     }
     ITBProductGroupWrapper* cloned = source->Clone();
     if (!cloned) throw TBError(__FILE__, __LINE__);
-    cloned->AddRef();
-    HeldTree clone(cloned);
+    const TBRefCountedPtr<ITBProductGroupWrapper> clone(cloned, kTrue);
 
-    const TBMatrixEntries rows = EntriesOf(clone.fTree, options.fRows, kTrue);
+    const TBMatrixEntries rows = EntriesOf(clone.get(), options.fRows, kTrue);
     if (rows.empty()) {
         DeleteTable(table);
         return;
     }
-    const TBMatrixEntries columns = EntriesOf(clone.fTree, options.fColumns, kFalse);
+    const TBMatrixEntries columns = EntriesOf(clone.get(), options.fColumns, kFalse);
     if (columns.empty()) {
         DeleteTable(table);
         return;
@@ -152,9 +140,10 @@ void TBProductStyle::PopulateMatrixTable(ITableModel* table, ITBProductGroupWrap
         const TBMatrixEntries chunk(columns.begin() + static_cast<std::ptrdiff_t>(offset),
                                     columns.begin() + static_cast<std::ptrdiff_t>(offset + count));
         offset += count;
-        const ErrorCode created = CreateMatrixTableWithThrow(
-            current, rows, chunk, static_cast<int16>(options.fHeaderColumns),
-            static_cast<int16>(options.fHeaderColumnsOnRight), options.fEmptyCellStyle, options.fEmptyCellContent);
+        const ErrorCode created =
+            CreateMatrixTableWithThrow(current, rows, chunk, static_cast<int16>(options.fHeaderColumns),
+                                       static_cast<int16>(options.fHeaderColumnsOnRight), options.fEmptyCellStyle,
+                                       options.fEmptyCellContent, attributes);
         if (created != kSuccess) {
             // No further table is filled: the untouched copy goes again.
             if (next) DeleteTable(next);
@@ -181,12 +170,7 @@ void TBProductStyle::PopulateMatrixTable(ITableModel* table, ITBProductGroupWrap
         }
         TBMatrixTableResizing::ProcessMatrixTableColumnResizing(current, options.GetColumnsMapper());
         if (!HandleCollapsing(current)) {
-            RowRange header = current->GetHeaderRows();
-            MergeCells(current, header, attributes);
-            RowRange body = current->GetBodyRows();
-            MergeCells(current, body, attributes);
-            RowRange footer = current->GetFooterRows();
-            MergeCells(current, footer, attributes);
+            MergeSections(current, attributes);
             attributeUtils->ApplyColumnAttributes(current, static_cast<ITBProductStyle::eTableType>(4),
                                                   options.fTableWidth);
             // Strokes first, so that a copy into another table takes them along.
@@ -205,7 +189,8 @@ void TBProductStyle::PopulateMatrixTable(ITableModel* table, ITBProductGroupWrap
 
 ErrorCode TBProductStyle::CreateMatrixTableWithThrow(ITableModel* table, TBMatrixEntries rows, TBMatrixEntries columns,
                                                      int16 headerColumns, int16 headerColumnsOnRight,
-                                                     const PMString& emptyCellStyle, const PMString& emptyCellContent)
+                                                     const PMString& emptyCellStyle, const PMString& emptyCellContent,
+                                                     ITBPaginationPageItemAttributes* attributes)
 {
     if (!table) throw TBError(__FILE__, __LINE__);
     const RowRange header = table->GetHeaderRows();
@@ -237,7 +222,7 @@ ErrorCode TBProductStyle::CreateMatrixTableWithThrow(ITableModel* table, TBMatri
                 shown = rows[later].FirstSharedWith(columns[c]);
             const int32 top = row.GetRowNumber(), left = column.GetColumnNumber();
             PopulateCell(table, GridArea(top, left, top + row.GetNumberOfRows(), left + column.GetNumberOfColumns()),
-                         shown, emptyCellStyle, emptyCellContent);
+                         shown, emptyCellStyle, emptyCellContent, attributes);
             // The row's header columns name the row by a record of its own, not one lent by a
             // later row.
             if (own && !firstOfRow) firstOfRow = own;
@@ -245,28 +230,29 @@ ErrorCode TBProductStyle::CreateMatrixTableWithThrow(ITableModel* table, TBMatri
         }
         const int32 top = row.GetRowNumber(), bottom = top + row.GetNumberOfRows();
         if (headerColumns > 0)
-            PopulateCell(table, GridArea(top, 0, bottom, headerColumns), firstOfRow, emptyCellStyle, emptyCellContent);
+            PopulateCell(table, GridArea(top, 0, bottom, headerColumns), firstOfRow, emptyCellStyle, emptyCellContent,
+                         attributes);
         if (headerColumnsOnRight > 0)
             PopulateCell(table, GridArea(top, totalColumns - headerColumnsOnRight, bottom, totalColumns), firstOfRow,
-                         emptyCellStyle, emptyCellContent);
+                         emptyCellStyle, emptyCellContent, attributes);
     }
 
     const RowRange footer = table->GetFooterRows();
     if (header.count > 0) {
         if (headerColumns > 0)
             PopulateCell(table, GridArea(0, 0, header.count, headerColumns), firstOfTable, emptyCellStyle,
-                         emptyCellContent);
+                         emptyCellContent, attributes);
         if (headerColumnsOnRight > 0)
             PopulateCell(table, GridArea(0, totalColumns - headerColumnsOnRight, header.count, totalColumns),
-                         firstOfTable, emptyCellStyle, emptyCellContent);
+                         firstOfTable, emptyCellStyle, emptyCellContent, attributes);
     }
     if (footer.count > 0) {
         if (headerColumns > 0)
             PopulateCell(table, GridArea(footer.start, 0, footer.End(), headerColumns), firstOfTable, emptyCellStyle,
-                         emptyCellContent);
+                         emptyCellContent, attributes);
         if (headerColumnsOnRight > 0)
             PopulateCell(table, GridArea(footer.start, totalColumns - headerColumnsOnRight, footer.End(), totalColumns),
-                         firstOfTable, emptyCellStyle, emptyCellContent);
+                         firstOfTable, emptyCellStyle, emptyCellContent, attributes);
     }
 
     Utils<ITBTableAttributeUtils> attributeUtils;
@@ -279,14 +265,14 @@ ErrorCode TBProductStyle::CreateMatrixTableWithThrow(ITableModel* table, TBMatri
         if (head) {
             if (header.count > 0)
                 PopulateCell(table, GridArea(0, across.Left(), header.count, across.Right()), head, emptyCellStyle,
-                             emptyCellContent);
+                             emptyCellContent, attributes);
             attributeUtils->ApplyFieldSpecifiedColumnWidthsToColumn(table, column.GetColumnNumber(), head);
         }
         if (footer.count > 0) {
             ITBProductGroupWrapper* foot = nullptr;
             for (size_t r = rows.size(); r-- > 0 && !foot;) foot = columns[c].FirstSharedWith(rows[r]);
             PopulateCell(table, GridArea(footer.start, across.Left(), footer.End(), across.Right()), foot,
-                         emptyCellStyle, emptyCellContent);
+                         emptyCellStyle, emptyCellContent, attributes);
         }
     }
 
@@ -359,17 +345,19 @@ std::vector<std::shared_ptr<TBHostTableRow>> TBProductStyle::CreateMatrixTableRo
 }
 
 void TBProductStyle::PopulateCell(ITableModel* table, const GridArea& area, ITBProductGroupWrapper* record,
-                                  const PMString& emptyCellStyle, const PMString& emptyCellContent)
+                                  const PMString& emptyCellStyle, const PMString& emptyCellContent,
+                                  ITBPaginationPageItemAttributes* attributes)
 {
     InterfacePtr<ITableSpans> spans(table, IID_ITABLESPANS);
     if (!table || !spans) throw TBError(__FILE__, __LINE__);
     for (const GridAddress& cell : table->GetCellsInArea(area))
         if (table->IsValidGridAddress(cell) && spans->GetCellArea(cell).GetTopLeft() == cell)
-            PopulateCell(table, cell, record, emptyCellStyle, emptyCellContent);
+            PopulateCell(table, cell, record, emptyCellStyle, emptyCellContent, attributes);
 }
 
 void TBProductStyle::PopulateCell(ITableModel* table, const GridAddress& cell, ITBProductGroupWrapper* record,
-                                  const PMString& emptyCellStyle, const PMString& emptyCellContent)
+                                  const PMString& emptyCellStyle, const PMString& emptyCellContent,
+                                  ITBPaginationPageItemAttributes* attributes)
 {
     Utils<ITBTableUtils> tableUtils;
     Utils<ITBTableAttributeUtils> attributeUtils;
@@ -381,7 +369,7 @@ void TBProductStyle::PopulateCell(ITableModel* table, const GridAddress& cell, I
     if (!tableUtils->GetCellTextModelStartAndLength(table, cell, start, length) || length <= 1) return;
     PMString message;
     if (record) {
-        ProcessTextRange(story, start, length - 1, record, nullptr, kTrue);
+        ProcessTextRange(story, start, length - 1, record, attributes, kTrue);
         bool16 later = kFalse;
         if (const ErrorCode code = attributeUtils->ReapplyCellStyle(table, cell, record, &message, &later);
             code != kSuccess)

@@ -101,7 +101,8 @@ void TBProductStyle::ProcessTextModelRange_ProcessAnchoredItem(ITextModel* model
                 PopulateTableHorizontally(table, used, attributes);
             else
                 PopulateTableNoExpansion(table, used, kTrue, kTrue, attributes);
-            ProcessOptionalColumnResizing(label, table);
+            // A population that produced nothing deleted the table: no columns are left to fit.
+            if (fDataBase->IsValidUID(::GetUID(table.get()))) ProcessOptionalColumnResizing(label, table);
         } catch (...) {
             if (used != wrapper) used->Release();
             throw;

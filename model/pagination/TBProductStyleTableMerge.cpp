@@ -38,6 +38,17 @@ void TBProductStyle::MergeCells(ITableModel* table, RowRange& rows, ITBPaginatio
     if (rows.count > 1) MergeCellsVert(table, rows, attributes);
 }
 
+void TBProductStyle::MergeSections(ITableModel* table, ITBPaginationPageItemAttributes* attributes)
+{
+    if (!table) return;
+    RowRange header = table->GetHeaderRows();
+    MergeCells(table, header, attributes);
+    RowRange body = table->GetBodyRows();
+    MergeCells(table, body, attributes);
+    RowRange footer = table->GetFooterRows();
+    MergeCells(table, footer, attributes);
+}
+
 void TBProductStyle::MergeCellsHoriz(ITableModel* table, RowRange& rows)
 {
     for (int32 row = rows.start; row < rows.End(); ++row) TBHostTableRow(table, row).ApplyMergeHorizAttribute();

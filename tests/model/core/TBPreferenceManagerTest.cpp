@@ -336,6 +336,40 @@ TEST_F(TBPreferenceManagerTest, FileChangedOutsideIsReadAgainAtTheNextRead)
     EXPECT_EQ(fStore->Length(kTabrova), 0);
 }
 
+TEST_F(TBPreferenceManagerTest, ReadRunLooksAtTheFileOnceAndSeesOutsideEditsAfterItsEnd)
+{
+    fStore->SetKeyValue("StartMarker", "{{", kTabrova, kTrue);
+    const fs::path file = PreferencesFile();
+    const auto editOutside = [&](const char* marker) {
+        WriteBytes(file, Document(std::string("<preferences><scope name=\"Tabrova\"><values><value key=\"StartMarker\" "
+                                              "value=\"") +
+                                  marker + "\"/></values></scope></preferences>"));
+        TouchLater(file);
+    };
+    {
+        const ITBPreferenceManager::ReadRun outer;
+        editOutside("((");
+        EXPECT_EQ(Value("StartMarker"), "((") << "the run's first read looks at the file";
+        editOutside("{%");
+        {
+            const ITBPreferenceManager::ReadRun inner;
+            EXPECT_EQ(Value("StartMarker"), "((") << "later reads of the run answer from the store";
+        }
+        EXPECT_EQ(Value("StartMarker"), "((") << "an inner run's end does not end the outer one";
+        fStore->SetKeyValue("EndMarker", "%>", kTabrova, kFalse);
+        EXPECT_EQ(Value("EndMarker"), "%>") << "a value set during the run is seen at once";
+    }
+    EXPECT_EQ(Value("StartMarker"), "{%") << "the first read after the run looks again";
+
+    // A changed file that fails to read is looked at again at every read of a run.
+    const ITBPreferenceManager::ReadRun run;
+    WriteBytes(file, "not xml");
+    TouchLater(file);
+    EXPECT_EQ(Value("StartMarker"), "<absent>");
+    editOutside("[[");
+    EXPECT_EQ(Value("StartMarker"), "[[");
+}
+
 TEST_F(TBPreferenceManagerTest, OlderFlatValuesBelongToTabrovaAndComeFirst)
 {
     WriteBytes(PreferencesFile(),

@@ -187,3 +187,17 @@ TEST_F(TBProductStyleMatrixTest, GroupedRowsGetTheirGroupsHeaderRow)
     ASSERT_EQ(Fill({0, 6, 1}, &error), kSuccess) << error;
     EXPECT_EQ(Grids(), std::vector<std::string>{"Size,Red,Green,Blue|Hats,,,|One,,9,|Tops,,,|S,10,,11"});
 }
+
+// The text options of the frame showing the template are every cell's, in each copy too:
+// white space after a field goes from every filled cell.
+TEST_F(TBProductStyleMatrixTest, EveryCellTakesTheTextOptionsOfTheTemplatesFrame)
+{
+    BuildFrame();
+    AddTable({{"Size ", "<<Colour>>  "}, {"<<Size>>\t", "<<Price>> "}}, 1, 0,
+             "<matrixtable headercolumns='1' maxColumns='1'><rows field='Size'/><columns field='Colour'/>"
+             "</matrixtable>");
+    SetKeyed(fFrames[0], "0x92100kStripWhiteSpaceStringKey", "0x92100kStripWhiteSpaceYesStringKey");
+    std::string error;
+    ASSERT_EQ(Fill({0, 1, 2}, &error), kSuccess) << error;
+    EXPECT_EQ(Grids(), (std::vector<std::string>{"Size,Red|S,10|M,12", "Size,Blue|S,11"}));
+}

@@ -207,4 +207,22 @@ TEST_F(TBProductStyleVerticalTest, OnePopulationIsOneUndoStepAndACancelLeavesThe
     EXPECT_EQ(Dump(), before);
 }
 
+// A table that asks for its columns to fit their content and populates to nothing goes like
+// any other, and the resizing does not measure what is left of it.
+TEST_F(TBProductStyleVerticalTest, ATableThatGoesIsNotResizedAfterwards)
+{
+    ASSERT_NO_FATAL_FAILURE(BuildTable({{"Product", "Price"}, {"<<Name>>", "<<Price>>"}}, 1));
+    ASSERT_EQ(TBTableUtils::SetTableScriptLabel(Table(),
+                                                PMString("<resizecolumns firstcolumn='1' numberofcolumns='2' "
+                                                         "includeheader='yes'/>",
+                                                         PMString::kDontTranslateDuringCall),
+                                                PMString("label")),
+              kSuccess);
+    History()->DiscardHistory(fDocument);
+    std::string error;
+    ASSERT_EQ(Populate(Groups({{}}), &error), kSuccess) << error;
+    EXPECT_FALSE(TableExists());
+    EXPECT_EQ(Drawn(0), "Items: ");
+}
+
 }  // namespace
