@@ -24,9 +24,9 @@
 #include "user/ModifierKeys.h"
 #include "user/RangeProgressBar.h"
 
-#include <algorithm>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -98,6 +98,7 @@ bool16 TBVersionData::SynchronizeAssetBank(const PMString&)
         if (IsCommonLayerEnabled()) versions.push_back(fBaseVersionName);
         const K2Vector<PMString> slots = fSlotNames;
         std::vector<PMString> names;
+        std::unordered_set<PMString> listed;
         std::string conflicts;
         for (const PMString& version : versions)
             for (const PMString& slotName : slots) {
@@ -116,7 +117,7 @@ bool16 TBVersionData::SynchronizeAssetBank(const PMString&)
                 }
                 // A record without an asset names none: there is nothing to look up.
                 if (assetName.IsEmpty() || fAssetBank.FindFomattingRuleAssetByName(assetName)) continue;
-                if (std::find(names.begin(), names.end(), assetName) == names.end()) names.push_back(assetName);
+                if (listed.insert(assetName).second) names.push_back(assetName);
             }
 
         int32 loaded = 0;
@@ -131,11 +132,12 @@ bool16 TBVersionData::SynchronizeAssetBank(const PMString&)
                 bar.SetTaskText(name);
                 bar.SetPosition(static_cast<int32>(i) + 1);
                 // The file's time first: an unchanged asset is not placed to be captured again.
+                // A file that is not there has no time.
                 PMString file;
                 IDTime time;
                 const bool16 found = helper.Get()->FindAssetFile(name, file);
                 const AFile asset{IDFile(std::filesystem::path(file.GetUTF8String()))};
-                if (!found || !asset.Exists() || !asset.GetAttribute(AFile::kModificationTime, time)) {
+                if (!found || !asset.GetAttribute(AFile::kModificationTime, time)) {
                     missing.push_back(name.GetUTF8String());
                     continue;
                 }

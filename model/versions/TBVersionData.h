@@ -383,6 +383,9 @@ public:
     bool16 GetSlotPositionPasteboardBoundsForPageOrSpread(const VersionSlot& slot, PMRect& rect, UID& spread);
     VersionFrameCollectionPtr StoreMasterPageAsset(const VersionSlot& slot);
     bool16 CreateMasterPageTemplateAssets();
+    // The page a page number names, as GetPageUID gives it, from the index of a run over
+    // every slot when one is built (the pages do not change while it lasts).
+    UID GetPageUIDOfRun(int32 pageNumber);
     // The point the product's position fields give on the slot's page, when positions are
     // enabled; the fields' values in points (empty: 0). Failures throw TBError.
     bool16 GetGivenPosition_throw(const VersionSlot& slot, ITBProductGroupWrapper* wrapper, PMPoint& point);
@@ -542,4 +545,6 @@ private:
     bool fRefusedDuringRefresh = false;
     // A first-form document's frames and their versions, until they are labels.
     std::map<UID, std::vector<PMString>> fPendingLabels;
+    // Page numbers to pages while CreateMasterPageTemplateAssets runs (nil otherwise).
+    const std::unordered_map<int32, UID>* fRunPageIndex = nullptr;
 };

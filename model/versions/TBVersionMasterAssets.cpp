@@ -15,11 +15,13 @@
 
 #include "database/IDataBase.h"
 #include "drawing/StringUtils.h"
+#include "layout/IDocument.h"
 #include "layout/IGeometryFacade.h"
 #include "layout/IHierarchy.h"
 #include "layout/IMasterPage.h"
 #include "layout/IOverrideGeometryUtils.h"
 #include "layout/IPageList.h"
+#include "layout/ISectionList.h"
 #include "layout/ISpread.h"
 #include "layout/ISpreadList.h"
 #include "objectmodel/Boss.h"
@@ -31,6 +33,7 @@
 #include <algorithm>
 #include <cctype>
 #include <memory>
+#include <unordered_map>
 
 namespace {
 
@@ -59,6 +62,41 @@ TBError Failure(const char* text, const PMString& value, const PMString* second 
     message.Translate();
     StringUtils::ReplaceStringParameters(&message, value, second ? *second : PMString());
     return TBError(1, message, kTrue);
+}
+
+// Every page number a slot can name, to its page, built once for a run over all slots: the
+// first page the section numbering gives the number, else the page at that position from 1.
+std::unordered_map<int32, UID> PageIndexOf(const UIDRef& document)
+{
+    std::unordered_map<int32, UID> index;
+    InterfacePtr<IPageList> pages(document, IID_IPAGELIST);
+    if (!pages) return index;
+    const int32 count = pages->GetPageCount();
+    try {
+        InterfacePtr<ISectionList> sections(document, IID_ISECTIONLIST);
+        if (InterfacePtr<IDocument>(document, IID_IDOCUMENT) && sections)
+            for (int32 i = 0; i < count; ++i) {
+                const UID page = pages->GetNthPageUID(i);
+                index.emplace(sections->GetPageNumber(page), page);
+            }
+    } catch (...) {
+    }
+    for (int32 i = 0; i < count; ++i) index.emplace(i + 1, pages->GetNthPageUID(i));
+    return index;
+}
+
+// A slot's master frames banked as one asset, in stacking order (nil without frames).
+VersionFrameCollectionPtr MasterAssetOf(const UIDList& frames, const K2Vector<UID>& pages)
+{
+    if (frames.IsEmpty()) return {};
+    auto collection = std::make_shared<VersionFrameCollection>();
+    collection->fMasterPage = 1;
+    collection->fKeep = 1;
+    for (int32 i = 0; i < frames.Length() && static_cast<size_t>(i) < pages.size(); ++i)
+        collection->StoreMasterPageFrame(frames.GetRef(i), 1, pages[static_cast<size_t>(i)]);
+    collection->SortByZOrder();
+    collection->FixupAssetFromMasterPage();
+    return collection;
 }
 
 }  // namespace
@@ -162,7 +200,7 @@ int32 TBVersionData::GetFramesOnTheMasterPage(int32 pageNumber, int32 position, 
                                               K2Vector<UID>& masterPages, K2Vector<UID>& pages)
 {
     IDataBase* db = ::GetDataBase(this);
-    const UID page = GetPageUID(pageNumber);
+    const UID page = GetPageUIDOfRun(pageNumber);
     frames = UIDList(db);
     if (page == kInvalidUID) return 0;
     InterfacePtr<IMasterPage> applied(db, page, IID_IMASTERPAGE);
@@ -199,7 +237,7 @@ int32 TBVersionData::GetFramesOnTheMasterSpread(int32 pageNumber, int32 position
                                                 K2Vector<UID>& masterPages, K2Vector<UID>& pages)
 {
     IDataBase* db = ::GetDataBase(this);
-    const UID page = GetPageUID(pageNumber);
+    const UID page = GetPageUIDOfRun(pageNumber);
     frames = UIDList(db);
     if (page == kInvalidUID) return 0;
     InterfacePtr<IHierarchy> hierarchy(db, page, IID_IHIERARCHY);
@@ -254,16 +292,17 @@ VersionFrameCollectionPtr TBVersionData::StoreMasterPageAsset(const VersionSlot&
 {
     UIDList frames(::GetDataBase(this));
     K2Vector<UID> pages;
-    if (!GetMasterPageFrames(slot, frames, pages) || frames.IsEmpty()) return {};
-    auto collection = std::make_shared<VersionFrameCollection>();
-    collection->fMasterPage = 1;
-    collection->fKeep = 1;
-    for (int32 i = 0; i < frames.Length() && static_cast<size_t>(i) < pages.size(); ++i)
-        collection->StoreMasterPageFrame(frames.GetRef(i), 1, pages[static_cast<size_t>(i)]);
-    collection->SortByZOrder();
-    collection->FixupAssetFromMasterPage();
-    fAssetBank.StoreBaseAsset(slot, collection);
+    if (!GetMasterPageFrames(slot, frames, pages)) return {};
+    VersionFrameCollectionPtr collection = MasterAssetOf(frames, pages);
+    if (collection) fAssetBank.StoreBaseAsset(slot, collection);
     return collection;
+}
+
+UID TBVersionData::GetPageUIDOfRun(int32 pageNumber)
+{
+    if (!fRunPageIndex) return GetPageUID(pageNumber);
+    const auto found = fRunPageIndex->find(pageNumber);
+    return found == fRunPageIndex->end() ? kInvalidUID : found->second;
 }
 
 bool16 TBVersionData::CreateMasterPageTemplateAssets()
@@ -275,12 +314,38 @@ bool16 TBVersionData::CreateMasterPageTemplateAssets()
     const K2Vector<PMString> slotNames = fSlotNames;
     RangeProgressBar bar(Fixed("Synchronizing Assets"), 0, static_cast<int32>(versions.size() * slotNames.size()),
                          kFalse, kTrue);
+    // The pages are looked up by number once for the run, and a slot's master frames once
+    // for all its versions: they depend on the slot name alone. Each version still banks
+    // its own asset.
+    const std::unordered_map<int32, UID> pageIndex = PageIndexOf(GetDocumentRef());
+    struct RunIndex {
+        explicit RunIndex(TBVersionData& data, const std::unordered_map<int32, UID>& index) : fData(data)
+        {
+            fData.fRunPageIndex = &index;
+        }
+        ~RunIndex() { fData.fRunPageIndex = nullptr; }
+        TBVersionData& fData;
+    } run(*this, pageIndex);
     VersionSlotIterator pairs(versions, slotNames);
     int32 at = 0;
+    bool looked = false;
+    PMString framesOf;
+    bool16 named = kFalse;
+    UIDList frames(::GetDataBase(this));
+    K2Vector<UID> pages;
     while (const VersionSlot* slot = pairs.Next()) {
         bar.SetPosition(++at);
         if (bar.WasCancelled(kTrue)) return kFalse;
-        StoreMasterPageAsset(*slot);
+        if (!looked || framesOf != slot->GetSlot()) {
+            frames = UIDList(::GetDataBase(this));
+            pages.clear();
+            named = GetMasterPageFrames(*slot, frames, pages);
+            framesOf = slot->GetSlot();
+            looked = true;
+        }
+        if (!named) continue;
+        if (VersionFrameCollectionPtr collection = MasterAssetOf(frames, pages))
+            fAssetBank.StoreBaseAsset(*slot, collection);
     }
     return kTrue;
 }

@@ -11,6 +11,7 @@
 #include "layout/IGeometryFacade.h"
 #include "layout/IMasterItemUtils.h"
 #include "layout/IOverrideGeometryUtils.h"
+#include "layout/ISection.h"
 #include "layout/ISpread.h"
 #include "layout/ITransform.h"
 #include "layout/PageCommandUtils.h"
@@ -132,6 +133,34 @@ TEST_F(MasterAssetsTest, ASlotsMasterFramesBecomeItsBaseAssetInStackingOrderAsTh
     HeadlessUser::Get().QueueProgressCancel(PMString("Synchronizing Assets"), 1);
     EXPECT_FALSE(Data()->CreateMasterPageTemplateAssets());
     EXPECT_FALSE(Data()->GetAssetBank().FindBaseAsset(Slot("1::::1")));
+}
+
+// The pages numbered 2 and 3: a slot's page number names the page the numbering gives it,
+// else the page at that position; every version of a slot banks an asset of its own.
+TEST_F(MasterAssetsTest, EverySlotsMasterFramesAreFoundOnThePageItsNumberNames)
+{
+    SectionNumbering numbering;
+    numbering.fStartNumber = 2;
+    InterfacePtr<ICommand> section(PageCommandUtils::CreateNewSectionCmd(UIDList(fPage), numbering));
+    ASSERT_EQ(CmdUtils::ProcessCommand(section), kSuccess);
+    Add({{"FR2", "Canape", "FR", "2", "1"}, {"DE3", "Tisch", "DE", "3", "1"}});
+    Refresh();
+    ASSERT_EQ(Error(), "");
+
+    ASSERT_TRUE(Data()->CreateMasterPageTemplateAssets());
+    const VersionFrameCollectionBank& bank = Data()->GetAssetBank();
+    EXPECT_EQ(Frames(bank.FindBaseAsset(Slot("1::::1"))), "Back@1 Front@2 ") << "no page numbered 1: the first";
+    EXPECT_EQ(Frames(bank.FindBaseAsset(Slot("2::::1"))), "Back@1 Front@2 ") << "the first page is numbered 2";
+    EXPECT_EQ(Frames(bank.FindBaseAsset(Slot("3::::1"))), "none") << "the second page has no master";
+    const VersionSlot french(PMString("FR"), PMString("2::::1"));
+    EXPECT_EQ(Frames(bank.FindBaseAsset(french)), "Back@1 Front@2 ");
+    ASSERT_TRUE(bank.FindBaseAsset(french) && bank.FindBaseAsset(Slot("2::::1")));
+    EXPECT_NE(bank.FindBaseAsset(french)->fFrames[0], bank.FindBaseAsset(Slot("2::::1"))->fFrames[0]);
+    EXPECT_NE(bank.FindBaseAsset(french)->fFrames[0]->GetAttributes(),
+              bank.FindBaseAsset(Slot("2::::1"))->fFrames[0]->GetAttributes());
+    // Outside a run the same look-up answers the same.
+    EXPECT_EQ(Frames(Data()->StoreMasterPageAsset(Slot("2::::1"))), "Back@1 Front@2 ");
+    EXPECT_EQ(Frames(Data()->StoreMasterPageAsset(Slot("3::::1"))), "none");
 }
 
 TEST_F(MasterAssetsTest, TheSlotsMasterItemsGiveWayOnThePage)
