@@ -370,7 +370,7 @@ public:
     // Master assets. An item's slot position (1 to 65536; furniture has none); the items of
     // the master chain of the page numbered so standing at the position, with the master
     // page each was found on and the document page (lists appended to, frames reset); the
-    // same for every page of that page's spread (always 0); a slot's master frames (false
+    // same for every page of that page's spread (the count of frames found); a slot's master frames (false
     // when its name gives no page and position); the slot's place on its page as its master
     // frames show there; the slot's master frames banked as its base asset (empty: none);
     // every slot's, under a cancellable bar (false when cancelled).
@@ -379,6 +379,9 @@ public:
                                    K2Vector<UID>& pages);
     int32 GetFramesOnTheMasterSpread(int32 pageNumber, int32 position, UIDList& frames, K2Vector<UID>& masterPages,
                                      K2Vector<UID>& pages);
+    // The master frames at `position` behind one document page (appended to frames).
+    void AppendFramesOnTheMasterOfPage(UID page, int32 position, UIDList& frames, K2Vector<UID>& masterPages,
+                                       K2Vector<UID>& pages);
     bool16 GetMasterPageFrames(const VersionSlot& slot, UIDList& frames, K2Vector<UID>& pages);
     bool16 GetSlotPositionPasteboardBoundsForPageOrSpread(const VersionSlot& slot, PMRect& rect, UID& spread);
     VersionFrameCollectionPtr StoreMasterPageAsset(const VersionSlot& slot);

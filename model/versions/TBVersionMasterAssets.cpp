@@ -199,10 +199,16 @@ bool16 TBVersionData::GetPositionIndex(const UIDRef& item, int32& position) cons
 int32 TBVersionData::GetFramesOnTheMasterPage(int32 pageNumber, int32 position, UIDList& frames,
                                               K2Vector<UID>& masterPages, K2Vector<UID>& pages)
 {
-    IDataBase* db = ::GetDataBase(this);
     const UID page = GetPageUIDOfRun(pageNumber);
-    frames = UIDList(db);
-    if (page == kInvalidUID) return 0;
+    frames = UIDList(::GetDataBase(this));
+    if (page != kInvalidUID) AppendFramesOnTheMasterOfPage(page, position, frames, masterPages, pages);
+    return frames.Length();
+}
+
+void TBVersionData::AppendFramesOnTheMasterOfPage(UID page, int32 position, UIDList& frames, K2Vector<UID>& masterPages,
+                                                  K2Vector<UID>& pages)
+{
+    IDataBase* db = ::GetDataBase(this);
     InterfacePtr<IMasterPage> applied(db, page, IID_IMASTERPAGE);
     if (!applied) throw TBError(__FILE__, __LINE__);
     Utils<ITBLayoutUtils> layout;
@@ -230,7 +236,6 @@ int32 TBVersionData::GetFramesOnTheMasterPage(int32 pageNumber, int32 position, 
         }
         applied = InterfacePtr<IMasterPage>(db, masterPage, IID_IMASTERPAGE);
     }
-    return frames.Length();
 }
 
 int32 TBVersionData::GetFramesOnTheMasterSpread(int32 pageNumber, int32 position, UIDList& frames,
@@ -242,14 +247,12 @@ int32 TBVersionData::GetFramesOnTheMasterSpread(int32 pageNumber, int32 position
     if (page == kInvalidUID) return 0;
     InterfacePtr<IHierarchy> hierarchy(db, page, IID_IHIERARCHY);
     InterfacePtr<ISpread> spread(db, hierarchy ? hierarchy->GetSpreadUID() : kInvalidUID, IID_ISPREAD);
-    InterfacePtr<IPageList> list(GetDocumentRef(), IID_IPAGELIST);
-    if (!spread || !list) return 0;
-    for (int32 i = 0; i < spread->GetNumPages(); ++i) {
-        UIDList some(db);
-        GetFramesOnTheMasterPage(list->GetPageIndex(spread->GetNthPageUID(i)) + 1, position, some, masterPages, pages);
-        for (int32 n = 0; n < some.Length(); ++n) frames.Append(some[n]);
-    }
-    return 0;
+    if (!spread) return 0;
+    // Each page of the spread by itself: its place in the document is no page number once
+    // sections number the pages otherwise.
+    for (int32 i = 0; i < spread->GetNumPages(); ++i)
+        AppendFramesOnTheMasterOfPage(spread->GetNthPageUID(i), position, frames, masterPages, pages);
+    return frames.Length();
 }
 
 bool16 TBVersionData::GetMasterPageFrames(const VersionSlot& slot, UIDList& frames, K2Vector<UID>& pages)

@@ -163,6 +163,19 @@ TEST_F(MasterAssetsTest, EverySlotsMasterFramesAreFoundOnThePageItsNumberNames)
     EXPECT_EQ(Frames(Data()->StoreMasterPageAsset(Slot("3::::1"))), "none");
 }
 
+// Laid out by spreads, each page of the slot's spread is asked for its own master: a page's
+// place in the document is not the number its section gives it.
+TEST_F(MasterAssetsTest, BySpreadsEachPageOfTheSpreadShowsItsOwnMaster)
+{
+    SectionNumbering numbering;
+    numbering.fStartNumber = 2;
+    InterfacePtr<ICommand> section(PageCommandUtils::CreateNewSectionCmd(UIDList(fPage), numbering));
+    ASSERT_EQ(CmdUtils::ProcessCommand(section), kSuccess);
+    Data()->SetPaginate(kFalse);
+    EXPECT_EQ(Frames(Data()->StoreMasterPageAsset(Slot("2::::1"))), "Back@1 Front@2 ");
+    EXPECT_EQ(Frames(Data()->StoreMasterPageAsset(Slot("3::::1"))), "none") << "the page numbered 3 has no master";
+}
+
 TEST_F(MasterAssetsTest, TheSlotsMasterItemsGiveWayOnThePage)
 {
     ASSERT_TRUE(Data()->StoreMasterPageAsset(Slot("1::::1")));
