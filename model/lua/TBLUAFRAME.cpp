@@ -4,6 +4,15 @@
 #include "TBLUAFRAME.h"
 
 #include "ITBCommands.h"
+#include "ITBLayoutUtils.h"
+#include "ITBProductStyle.h"
+#include "ITBProject.h"
+#include "ITBRulePersistData.h"
+#include "ITBUtils.h"
+#include "TBID.h"
+#include "TBLUACELL.h"
+#include "TBUpdateComputedFieldTagProcessor.h"
+#include "TBUpdateDocumentTagProcessor.h"
 
 #include "TBFormattingRuleManipulator.h"
 #include "TBGraphicUtils.h"
@@ -18,7 +27,9 @@
 #include "layout/ILayoutUtils.h"
 #include "layout/IPageItemTypeUtils.h"
 #include "layout/ITransformFacade.h"
+#include "objectmodel/Boss.h"
 #include "objectmodel/InterfacePtr.h"
+#include "objectmodel/ObjectModel.h"
 #include "objectmodel/Utils.h"
 #include "scripting/IScriptLabel.h"
 
@@ -402,6 +413,78 @@ int Delete(lua_State* state)
     return 0;
 }
 
+// The copy takes the cell's content as the command of its items of the cell's field, then shows
+// the data that command names.
+void FillFromCell(lua_State* state, const UIDRef& copy)
+{
+    auto** cell = static_cast<TBLUACELL**>(luaL_testudata(state, 2, "Tabrova CELL"));
+    TBLUACommandProcessor* processor = TBLUACommandProcessor::Get_this(state);
+    Utils<ITBUtils> utils;
+    if (!cell || !*cell || !processor || !utils || !(*cell)->GetTable()) return;
+    const PMString content = (*cell)->GetCell().fText;
+    TBUpdateComputedFieldTagProcessor computed(processor->GetProject(), (*cell)->GetFieldName(), content);
+    utils->DoTagProcessor(UIDList(copy), &computed, kFalse);
+    TBUpdateDocumentTagProcessor update(static_cast<TBUpdateDocumentStats*>(nullptr));
+    utils->DoTagProcessor(UIDList(copy), &update, kFalse);
+}
+
+int Duplicate(lua_State* state)
+{
+    TBLUAFRAMEData* frame = ValidAt(state);
+    UIDRef copy;
+    PMString error;
+    if (frame->fHasOrigin) {
+        InterfacePtr<ITBRulePersistData> rule(frame->fItem, IID_ITBRULEPERSISTDATA);
+        if (rule && !rule->GetRuleName().empty()) Fail("cannot duplicate a frame that is also a formatting rule");
+        if (!TBGraphicUtils::DuplicateFrameInFormattingRule(frame->fItem, copy, error))
+            FailWith(error, "duplication failed");
+    } else if (!TBGraphicUtils::DuplicateFrame(frame->fItem, copy, kInvalidUID, &error)) {
+        FailWith(error, "duplication failed");
+    }
+    FillFromCell(state, copy);
+    if (frame->fHasOrigin)
+        TBLUACommandProcessor::l_FRAME_constructor(state, copy, frame->fOrigin, frame->fContainer);
+    else
+        TBLUACommandProcessor::l_FRAME_constructor(state, copy);
+    return 1;
+}
+
+// movetolayer and releaseanchored change what a rule's layout rests on: refused inside one.
+TBLUAFRAMEData* OutsideARuleAt(lua_State* state)
+{
+    TBLUAFRAMEData* frame = DataAt(state);
+    if (frame->fHasOrigin) Fail("operation not allowed in formatting rule");
+    return ValidAt(state);
+}
+
+int MoveToLayer(lua_State* state)
+{
+    TBLUAFRAMEData* frame = OutsideARuleAt(state);
+    PMString name;
+    name.SetUTF8String(StringArgument(state, 2));
+    name.SetTranslatable(kFalse);
+    Utils<ITBLayoutUtils> layout;
+    if (!layout) Fail("movetolayer failed");
+    PMString error;
+    if (layout->MoveToLayer(frame->fItem, name, &error) != kSuccess) {
+        if (error.IsEmpty()) error = ErrorUtils::PMGetGlobalErrorString();
+        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+        FailWith(error, "movetolayer failed");
+    }
+    return 0;
+}
+
+int ReleaseAnchored(lua_State* state)
+{
+    TBLUAFRAMEData* frame = OutsideARuleAt(state);
+    InterfacePtr<IHierarchy> hierarchy(frame->fItem, IID_IHIERARCHY);
+    if (!hierarchy) Fail("invalid frame");
+    InterfacePtr<ITBProductStyle> style(
+        static_cast<ITBProductStyle*>(CreateObject(kTBProductStyleBoss, IID_ITBPRODUCTSTYLE)));
+    if (style) style->ReleaseAnchorsWalkHierarchy(hierarchy.get());
+    return 0;
+}
+
 int Collect(lua_State* state)
 {
     auto** slot = static_cast<TBLUAFRAMEData**>(luaL_testudata(state, 1, kFrameType));
@@ -432,6 +515,9 @@ const luaL_Reg kFrameFunctions[] = {
     {"moverel", Guarded<MoveRel>},
     {"resize", Guarded<ResizeMethod>},
     {"delete", Guarded<Delete>},
+    {"duplicate", Guarded<Duplicate>},
+    {"movetolayer", Guarded<MoveToLayer>},
+    {"releaseanchored", Guarded<ReleaseAnchored>},
     {nullptr, nullptr},
 };
 

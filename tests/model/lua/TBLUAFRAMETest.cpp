@@ -2,18 +2,27 @@
 // rule's origin, the edge and size setters and their errors, names in script labels.
 
 #include "ITBCommands.h"
+#include "ITBPaginationPageItemAttributes.h"
 #include "ModelHostTest.h"
+#include "PaginationModuleDouble.h"
 #include "TBLUACommandProcessor.h"
 
+#include "TBGraphicUtils.h"
 #include "commands/CmdUtils.h"
 #include "commands/ICommand.h"
+#include "database/IDataBase.h"
 #include "layout/IGeometryFacade.h"
 #include "layout/IGraphicAttributeUtils.h"
 #include "layout/IGroupCmdData.h"
+#include "layout/IHierarchy.h"
+#include "layout/ISpreadLayer.h"
+#include "layout/LayerCommandUtils.h"
+#include "objectmodel/Boss.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
 #include "scripting/IScriptLabel.h"
 #include "testing/DocumentBuilder.h"
+#include "text/ITextModel.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -30,6 +39,8 @@ using ::testing::StartsWith;
 class LuaFrameTest : public ModelHostTest {
 protected:
     LuaFrameTest() : ModelHostTest("luaframe") {}
+    // Items are marked for releasing their anchored frames through the pagination module.
+    std::vector<PlugIn*> ExtraPlugIns() const override { return {PaginationModuleDouble::GetPlugIn()}; }
 
     // A document of its own: frames 0-2 on the page, 3 on the pasteboard.
     static std::unique_ptr<DocumentBuilder> NewDocument()
@@ -200,6 +211,87 @@ TEST_F(LuaFrameTest, AFrameOfARuleMeasuresFromTheRulesOriginAndMovesThere)
     EXPECT_STREQ(lua_tostring(state, -1), "20.0,30.0;5.0,6.0");
     EXPECT_EQ(Bounds(item).Left(), page.Left() - 15);
     TBLUACommandProcessor::luaClose(state);
+}
+
+// The item's parent, when it is a spread's share of a layer (a free page item, not anchored).
+UID FreeLayerOf(const UIDRef& item)
+{
+    InterfacePtr<IHierarchy> hierarchy(item, IID_IHIERARCHY);
+    InterfacePtr<IHierarchy> parent(hierarchy ? hierarchy->QueryParent() : nullptr);
+    InterfacePtr<ISpreadLayer> layer(parent, IID_ISPREADLAYER);
+    return layer ? ::GetUIDRef(parent.get()).GetUID() : kInvalidUID;
+}
+
+TEST_F(LuaFrameTest, DuplicateLaysTheCopyOverTheItemInItsParentAndKeepsARulesOrigin)
+{
+    const auto document = NewDocument();
+    const UIDRef item = document->GetFrame(0);
+    InterfacePtr<IHierarchy> hierarchy(item, IID_IHIERARCHY);
+    InterfacePtr<IHierarchy> parent(hierarchy->QueryParent());
+    const int32 before = parent->GetChildCount();
+    EXPECT_EQ(Run(item, "local copy = frame:duplicate(42) frame:delete() return tostring(copy)"),
+              "{  left = 36, right = 136, top = 36, bottom = 86}");
+    EXPECT_EQ(parent->GetChildCount(), before) << "one copy in the item's parent, the item gone";
+
+    const UIDRef two = document->GetFrame(1);
+    const PMRect bounds = Bounds(two);
+    TBLUACommandProcessor processor(TBLUACommandProcessor::kAllCommands);
+    lua_State* state = processor.New_lua_State(kFalse);
+    TBLUACommandProcessor::l_FRAME_constructor(state, two, PMPoint(bounds.Left() - 10, bounds.Top() - 10), two);
+    lua_setglobal(state, "frame");
+    ASSERT_EQ(luaL_dostring(state, "local copy = frame:duplicate() return copy:x() .. ',' .. copy:y()"), LUA_OK)
+        << lua_tostring(state, -1);
+    EXPECT_STREQ(lua_tostring(state, -1), "10.0,10.0");
+    ASSERT_EQ(luaL_dostring(state, "return select(2, pcall(frame.movetolayer, frame, 42))"), LUA_OK);
+    EXPECT_THAT(lua_tostring(state, -1), HasSubstr("operation not allowed in formatting rule"));
+    ASSERT_EQ(luaL_dostring(state, "return select(2, pcall(frame.releaseanchored, frame))"), LUA_OK);
+    EXPECT_THAT(lua_tostring(state, -1), HasSubstr("operation not allowed in formatting rule"));
+    TBLUACommandProcessor::luaClose(state);
+}
+
+TEST_F(LuaFrameTest, MoveToLayerTakesAnExistingLayerByNameAndKeepsThePlace)
+{
+    const auto document = NewDocument();
+    const UIDRef item = document->GetFrame(0);
+    const PMRect bounds = Bounds(item);
+    const UID layer = FreeLayerOf(item);
+    EXPECT_THAT(Run(item, "frame:movetolayer('text')"), StartsWith("error: 1: Invalid layer name"));
+    EXPECT_EQ(FreeLayerOf(item), layer);
+    IDataBase* db = item.GetDataBase();
+    InterfacePtr<ICommand> text(LayerCommandUtils::CreateNewLayerCmd(UIDRef(db, db->GetRootUID()), PMString("text")));
+    ASSERT_EQ(CmdUtils::ProcessCommand(text), kSuccess);
+    EXPECT_EQ(Run(item, "frame:movetolayer('text')"), "");
+    EXPECT_NE(FreeLayerOf(item), layer);
+    EXPECT_NE(FreeLayerOf(item), kInvalidUID);
+    EXPECT_EQ(Bounds(item), bounds);
+}
+
+TEST_F(LuaFrameTest, ReleaseAnchoredFreesTheItemsAnchoredInTheFramesText)
+{
+    const auto document = NewDocument();
+    const UIDRef host = document->GetFrame(0);
+    InterfacePtr<IHierarchy> layer(host.GetDataBase(), FreeLayerOf(host), IID_IHIERARCHY);
+    ASSERT_TRUE(layer);
+    const int32 free = layer->GetChildCount();
+    InterfacePtr<ITextModel> story(document->GetStory(0), IID_ITEXTMODEL);
+    // Room in the frame's text for both: anchors in overset text stay where they are.
+    EXPECT_EQ(Run(host, "frame:resize(400, 400)"), "");
+    for (int32 i : {1, 2}) {
+        EXPECT_EQ(Run(document->GetFrame(i), "frame:resize(10, 10)"), "");
+        int32 position = 1;
+        PMString error;
+        ASSERT_EQ(TBGraphicUtils::Anchor(document->GetFrame(i), story.get(), position, error), kSuccess)
+            << error.GetUTF8String();
+    }
+    ASSERT_EQ(layer->GetChildCount(), free - 2);
+    {
+        CmdUtils::SequenceContext sequence;
+        PaginationModuleDouble::Of(host)->SetAttribute(
+            PMString(ITBPaginationPageItemAttributes::kReleaseAnchoredObjectsKey, PMString::kDontTranslateDuringCall),
+            PMString(ITBPaginationPageItemAttributes::kReleaseAnchoredObjectsYes, PMString::kDontTranslateDuringCall));
+    }
+    EXPECT_EQ(Run(host, "frame:releaseanchored()"), "");
+    EXPECT_EQ(layer->GetChildCount(), free) << "both anchored frames free on the page again";
 }
 
 }  // namespace
