@@ -4,6 +4,7 @@
 #include "TBLUAFRAME.h"
 
 #include "ITBCommands.h"
+#include "ITBImageFieldImport.h"
 #include "ITBLayoutUtils.h"
 #include "ITBProductStyle.h"
 #include "ITBProject.h"
@@ -11,6 +12,7 @@
 #include "ITBUtils.h"
 #include "TBID.h"
 #include "TBLUACELL.h"
+#include "TBPictureOptions.h"
 #include "TBUpdateComputedFieldTagProcessor.h"
 #include "TBUpdateDocumentTagProcessor.h"
 
@@ -23,6 +25,7 @@
 #include "commands/ICommand.h"
 #include "database/IDataBase.h"
 #include "layout/IGeometryFacade.h"
+#include "layout/IGraphicFrameData.h"
 #include "layout/IHierarchy.h"
 #include "layout/ILayoutUtils.h"
 #include "layout/IPageItemTypeUtils.h"
@@ -485,6 +488,187 @@ int ReleaseAnchored(lua_State* state)
     return 0;
 }
 
+// ---- Content and styling.
+
+UIDRef ContentOf(const TBLUAFRAMEData* frame)
+{
+    UIDRef content;
+    if (!TBGraphicUtils::GetContentUIDRef(frame->fItem, content)) return UIDRef::gNull;
+    return content;
+}
+
+UIDRef CheckedContent(const TBLUAFRAMEData* frame)
+{
+    const UIDRef content = ContentOf(frame);
+    if (content == UIDRef::gNull) Fail("frame has no content");
+    return content;
+}
+
+bool16 HoldsContent(const TBLUAFRAMEData* frame)
+{
+    InterfacePtr<IGraphicFrameData> data(frame->fItem, IID_IGRAPHICFRAMEDATA);
+    return data && data->HasContent() && ContentOf(frame) != UIDRef::gNull;
+}
+
+// The host's message of the failed step, the global error code cleared.
+PMString HostError()
+{
+    const PMString error = ErrorUtils::PMGetGlobalErrorString();
+    ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    return error;
+}
+
+int MoveContent(lua_State* state)
+{
+    TBLUAFRAMEData* frame = ValidAt(state);
+    const PMReal x = TBLUACommandProcessor::GetCachedParamPoints(state, 2);
+    const PMReal y = TBLUACommandProcessor::GetCachedParamPoints(state, 3);
+    if (TBGraphicUtils::ApplyImageOffset(frame->fItem, x, y) != kSuccess) Fail(HostError().GetUTF8String());
+    return 0;
+}
+
+int ScaleContent(lua_State* state)
+{
+    TBLUAFRAMEData* frame = ValidAt(state);
+    const lua_Number scale = luaL_checknumber(state, 2);
+    const UIDRef content = CheckedContent(frame);
+    Utils<ITransformFacade> transform;
+    // Scaling the content is cosmetic: the script goes on whatever the host says.
+    if (!transform || transform->TransformItems(UIDList(content), Transform::PasteboardCoordinates(),
+                                                Transform::TransformOrigin::Relative(0.5, 0.5),
+                                                Transform::TransformValue::ScaleBy(scale, scale)) != kSuccess)
+        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    return 0;
+}
+
+int FitContent(lua_State* state)
+{
+    TBLUAFRAMEData* frame = ValidAt(state);
+    TBGraphicUtils::ClearCrops(frame->fItem);
+    if (!TBGraphicUtils::FitContentProportionally(frame->fItem, kTrue)) Fail("fit content failed");
+    return 0;
+}
+
+int FillContent(lua_State* state)
+{
+    TBLUAFRAMEData* frame = ValidAt(state);
+    TBGraphicUtils::ClearCrops(frame->fItem);
+    if (!TBGraphicUtils::FillContentProportionally(frame->fItem, kTrue)) Fail("fill content failed");
+    return 0;
+}
+
+int FitFrameToContent(lua_State* state)
+{
+    TBLUAFRAMEData* frame = ValidAt(state);
+    if (!HoldsContent(frame)) return 0;
+    TBGraphicUtils::ClearCrops(frame->fItem);
+    Utils<ITBCommands> commands;
+    InterfacePtr<ICommand> fit(commands ? commands->QueryFitFrameToContentCmd(frame->fItem) : nullptr);
+    if (!fit) Fail("fitframetocontent failed");
+    PMString error;
+    if (commands->ProcessCommand(fit.get(), kFalse, &error) != kSuccess) FailWith(error, "fitframetocontent failed");
+    return 0;
+}
+
+int AlignContent(lua_State* state)
+{
+    TBLUAFRAMEData* frame = ValidAt(state);
+    if (!HoldsContent(frame)) return 0;
+    static const char* const kNames[] = {"centre",       "topleft",    "topright",    "bottomleft", "bottomright",
+                                         "bottomcentre", "centreleft", "centreright", "topcentre"};
+    static const int32 kCodes[] = {
+        TBPictureOptions::kAlignCentre,     TBPictureOptions::kAlignTopLeft,     TBPictureOptions::kAlignTopRight,
+        TBPictureOptions::kAlignBottomLeft, TBPictureOptions::kAlignBottomRight, TBPictureOptions::kAlignBottomCentre,
+        TBPictureOptions::kAlignCentreLeft, TBPictureOptions::kAlignCentreRight, TBPictureOptions::kAlignTopCentre};
+    const std::string name = luaL_checkstring(state, 2);
+    int32 code = -1;
+    for (size_t i = 0; i < sizeof(kNames) / sizeof(kNames[0]); ++i)
+        if (name == kNames[i]) code = kCodes[i];
+    if (code < 0) Fail("invalid alignment option");
+    TBPictureOptions options;
+    options.SetImageAlign(code);
+    Utils<ITBImageFieldImport> images;
+    InterfacePtr<ICommand> align(images ? images->QueryAlignCommand(options, ContentOf(frame)) : nullptr);
+    if (!align) return 0;
+    PMString error;
+    Utils<ITBCommands> commands;
+    if (!commands || commands->ProcessCommand(align.get(), kFalse, &error) != kSuccess)
+        FailWith(error, "align command failed");
+    return 0;
+}
+
+template <bool width>
+int ContentSize(lua_State* state)
+{
+    TBLUAFRAMEData* frame = ValidAt(state);
+    const UIDRef content = CheckedContent(frame);
+    if (lua_gettop(state) > 1) {
+        const PMReal value = TBLUACommandProcessor::GetCachedParamPoints(state, 2);
+        PMString error;
+        const int16 done = width ? TBGraphicUtils::ProcessResizeContentWidthCommand(content, value, &error)
+                                 : TBGraphicUtils::ProcessResizeContentHeightCommand(content, value, &error);
+        if (!done) FailWith(error, width ? "contentwidth failed " : "contentheight failed ");
+    }
+    const PMRect bounds = PasteboardBounds(content);
+    lua_pushnumber(state, ToDouble(width ? bounds.Width() : bounds.Height()));
+    return 1;
+}
+
+int HasContent(lua_State* state)
+{
+    TBLUAFRAMEData* frame = ValidAt(state);
+    InterfacePtr<IHierarchy> hierarchy(frame->fItem, IID_IHIERARCHY);
+    lua_pushboolean(state, hierarchy && hierarchy->GetChildCount() > 0);
+    return 1;
+}
+
+int ApplyObjectStyle(lua_State* state)
+{
+    TBLUAFRAMEData* frame = ValidAt(state);
+    PMString name;
+    name.SetUTF8String(StringArgument(state, 2));
+    name.SetTranslatable(kFalse);
+    PMString error;
+    if (TBGraphicUtils::ApplyObjectStyle(frame->fItem, name, kFalse, &error) != kTrue)
+        FailWith(error, "failed to apply object style");
+    return 0;
+}
+
+int ApplyFrameStroke(lua_State* state)
+{
+    TBLUAFRAMEData* frame = ValidAt(state);
+    const PMReal weight = luaL_checknumber(state, 2);
+    Utils<ITBLayoutUtils> layout;
+    if (!layout) Fail("failed to apply frame stroke");
+    const PMReal current = layout->GetStrokeWeight(frame->fItem);
+    if (std::abs(ToDouble(current - weight)) <= kTolerance) return 0;
+    // A stroke made from nothing needs a colour to be seen.
+    if (std::abs(ToDouble(current)) <= kTolerance) layout->ApplyStrokeColour(frame->fItem, PMString());
+    PMString error;
+    if (layout->ApplyStrokeWeight(frame->fItem, weight, &error) != kSuccess) {
+        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+        FailWith(error, "failed to apply frame stroke");
+    }
+    return 0;
+}
+
+template <bool fill>
+int ApplyColour(lua_State* state)
+{
+    TBLUAFRAMEData* frame = ValidAt(state);
+    PMString colour;
+    colour.SetUTF8String(StringArgument(state, 2));
+    colour.SetTranslatable(kFalse);
+    PMString error;
+    const ErrorCode result = fill ? TBGraphicUtils::ApplyFrameColor(frame->fItem, colour, error)
+                                  : TBGraphicUtils::ApplyFrameStrokeColor(frame->fItem, colour, error);
+    if (result != kSuccess) {
+        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+        FailWith(error, "Failed to apply frame stroke color");
+    }
+    return 0;
+}
+
 int Collect(lua_State* state)
 {
     auto** slot = static_cast<TBLUAFRAMEData**>(luaL_testudata(state, 1, kFrameType));
@@ -518,6 +702,20 @@ const luaL_Reg kFrameFunctions[] = {
     {"duplicate", Guarded<Duplicate>},
     {"movetolayer", Guarded<MoveToLayer>},
     {"releaseanchored", Guarded<ReleaseAnchored>},
+    {"movecontent", Guarded<MoveContent>},
+    {"scalecontent", Guarded<ScaleContent>},
+    {"aligncontent", Guarded<AlignContent>},
+    {"fitcontent", Guarded<FitContent>},
+    {"fillcontent", Guarded<FillContent>},
+    {"fitframetocontent", Guarded<FitFrameToContent>},
+    {"contentwidth", Guarded<ContentSize<true>>},
+    {"contentheight", Guarded<ContentSize<false>>},
+    {"hascontent", Guarded<HasContent>},
+    {"applyobjectstyle", Guarded<ApplyObjectStyle>},
+    {"applyframestroke", Guarded<ApplyFrameStroke>},
+    {"applyframecolor", Guarded<ApplyColour<false>>},
+    {"setframecolor", Guarded<ApplyColour<false>>},
+    {"applycolor", Guarded<ApplyColour<true>>},
     {nullptr, nullptr},
 };
 

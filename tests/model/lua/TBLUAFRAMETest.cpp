@@ -1,22 +1,33 @@
 // The FRAME object over page items of a real document: its coordinates from the page or from a
 // rule's origin, the edge and size setters and their errors, names in script labels.
 
+#include "../../host/base/ImageFiles.h"
+#include "FailingCommand.h"
 #include "ITBCommands.h"
+#include "ITBLayoutUtils.h"
 #include "ITBPaginationPageItemAttributes.h"
 #include "ModelHostTest.h"
 #include "PaginationModuleDouble.h"
 #include "TBLUACommandProcessor.h"
 
 #include "TBGraphicUtils.h"
+#include "base/IDFile.h"
 #include "commands/CmdUtils.h"
 #include "commands/ICommand.h"
 #include "database/IDataBase.h"
+#include "layout/FrameUtils.h"
 #include "layout/IGeometryFacade.h"
 #include "layout/IGraphicAttributeUtils.h"
+#include "layout/IGraphicAttributes.h"
 #include "layout/IGroupCmdData.h"
 #include "layout/IHierarchy.h"
+#include "layout/IObjectStyle.h"
+#include "layout/IPageList.h"
 #include "layout/ISpreadLayer.h"
+#include "layout/ISwatch.h"
+#include "layout/ISwatchList.h"
 #include "layout/LayerCommandUtils.h"
+#include "layout/PageItemUtils.h"
 #include "objectmodel/Boss.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
@@ -292,6 +303,135 @@ TEST_F(LuaFrameTest, ReleaseAnchoredFreesTheItemsAnchoredInTheFramesText)
     }
     EXPECT_EQ(Run(host, "frame:releaseanchored()"), "");
     EXPECT_EQ(layer->GetChildCount(), free) << "both anchored frames free on the page again";
+}
+
+// A graphic frame of 200 x 100 points at (10, 10) of the page, holding a 200 x 100 image or nothing.
+class LuaFrameContentTest : public LuaFrameTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(LuaFrameTest::SetUp());
+        fDocument = DocumentBuilder().Build();
+        InterfacePtr<IPageList> pages(fDocument, IID_IPAGELIST);
+        const UIDRef layer = PageItemUtils::GetPageItemParent(UIDRef(fDocument.GetDataBase(), pages->GetNthPageUID(0)));
+        fFrame = FrameUtils::CreateSpline(layer, PMRect(10, 10, 210, 110));
+        fEmpty = FrameUtils::CreateSpline(layer, PMRect(300, 10, 400, 110));
+        ImageFiles::Write(fSandbox / "picture.png", ImageFiles::PNG(200, 100));
+        ASSERT_EQ(TBGraphicUtils::ImportGraphic(fFrame, IDFile(fSandbox / "picture.png"), 0, nullptr), 1);
+    }
+    UIDRef Content() const
+    {
+        UIDRef content;
+        TBGraphicUtils::GetContentUIDRef(fFrame, content);
+        return content;
+    }
+    void Crop(ClassID attribute, const PMReal& value)
+    {
+        InterfacePtr<ICommand> command(
+            Utils<IGraphicAttributeUtils>()->CreateRealAttributeCmd(UIDList(fFrame), attribute, value));
+        ASSERT_EQ(CmdUtils::ProcessCommand(command), kSuccess);
+    }
+    PMReal CropOf(ClassID attribute) const
+    {
+        InterfacePtr<IGraphicAttributes> attributes(fFrame, IID_IGRAPHICATTRIBUTES);
+        PMReal value = -1;
+        attributes->GetReal(attribute, value);
+        return value;
+    }
+
+    UIDRef fDocument;
+    UIDRef fFrame;
+    UIDRef fEmpty;
+};
+
+TEST_F(LuaFrameContentTest, ContentIsMovedScaledSizedAndAlignedInsideTheFrame)
+{
+    EXPECT_EQ(Run(fFrame, "return tostring(frame:hascontent()) .. ',' .. frame:contentwidth()"), "true,200.0");
+    EXPECT_EQ(Run(fEmpty, "return tostring(frame:hascontent())"), "false");
+    EXPECT_THAT(Run(fEmpty, "frame:contentwidth()"), StartsWith("error: 1: frame has no content"));
+    EXPECT_THAT(Run(fEmpty, "frame:scalecontent(2)"), StartsWith("error: 1: frame has no content"));
+    EXPECT_THAT(Run(fEmpty, "frame:fitcontent()"), StartsWith("error: 1: fit content failed"));
+    EXPECT_EQ(Run(fEmpty, "frame:aligncontent('nowhere')"), "") << "nothing to align: the name is not read";
+
+    EXPECT_EQ(Run(fFrame, "frame:movecontent('5mm', '5mm')"), "");
+    EXPECT_NEAR(ToDouble(Bounds(Content()).Left() - Bounds(fFrame).Left()), 14.1732, 1e-3);
+    EXPECT_NEAR(ToDouble(Bounds(Content()).Top() - Bounds(fFrame).Top()), 14.1732, 1e-3);
+    EXPECT_THAT(Run(fFrame, "frame:movecontent({}, 0)"), HasSubstr("(invalid string)"));
+
+    EXPECT_EQ(Run(fFrame, "frame:aligncontent('bottomcentre')"), "");
+    EXPECT_EQ(Bounds(Content()).Bottom(), Bounds(fFrame).Bottom());
+    for (const char* refused : {"bottomcenter", "BottomCentre"})
+        EXPECT_THAT(Run(fFrame, std::string("frame:aligncontent('") + refused + "')"),
+                    StartsWith("error: 1: invalid alignment option"));
+
+    EXPECT_NEAR(std::stod(Run(fFrame, "return frame:contentwidth('3cm')")), 85.0394, 1e-3);
+    EXPECT_NEAR(std::stod(Run(fFrame, "return frame:contentheight(40)")), 40.0, 1e-6);
+
+    const PMRect before = Bounds(Content());
+    EXPECT_EQ(Run(fFrame, "frame:scalecontent(1.2)"), "");
+    const PMRect scaled = Bounds(Content());
+    EXPECT_NEAR(ToDouble(scaled.Width()), ToDouble(before.Width()) * 1.2, 1e-6);
+    EXPECT_NEAR(ToDouble(scaled.GetCenter().X()), ToDouble(before.GetCenter().X()), 1e-6);
+    EXPECT_NEAR(ToDouble(scaled.GetCenter().Y()), ToDouble(before.GetCenter().Y()), 1e-6);
+}
+
+TEST_F(LuaFrameContentTest, FittingClearsTheCropsFirstAndAFailedFitOfTheFrameIsReported)
+{
+    ASSERT_NO_FATAL_FAILURE(Crop(kCropLeftAttrBoss, 12.5));
+    EXPECT_EQ(Run(fFrame, "frame:resize(100, 100) frame:fitcontent()"), "");
+    EXPECT_EQ(CropOf(kCropLeftAttrBoss), 0.0);
+    EXPECT_NEAR(ToDouble(Bounds(Content()).Width()), 100.0, 1e-6) << "the whole image shown, as wide as the frame";
+    EXPECT_NEAR(ToDouble(Bounds(Content()).GetCenter().Y()), ToDouble(Bounds(fFrame).GetCenter().Y()), 1e-6);
+
+    EXPECT_EQ(Run(fFrame, "frame:fillcontent()"), "");
+    EXPECT_NEAR(ToDouble(Bounds(Content()).Height()), 100.0, 1e-6);
+
+    const PMRect frame = Bounds(fFrame);
+    {
+        FailingCommand refuse(kFitFrameToContentCmdBoss, 1);
+        // The host's own message, where it gives one.
+        EXPECT_THAT(Run(fFrame, "frame:fitframetocontent()"), StartsWith("error: 1: An unexpected error"));
+    }
+    EXPECT_EQ(Bounds(fFrame), frame);
+    EXPECT_EQ(Run(fFrame, "frame:fitframetocontent()"), "");
+    EXPECT_EQ(Bounds(fFrame), Bounds(Content()));
+    EXPECT_EQ(Run(fEmpty, "frame:fitframetocontent()"), "");
+}
+
+TEST_F(LuaFrameContentTest, StrokesAndColoursComeFromTheDocumentsSwatches)
+{
+    Utils<ITBLayoutUtils> layout;
+    // The document's own stroke colour, as a document made by the host has it.
+    InterfacePtr<ICommand> black(SwatchUtils::CreateNewSwatchCmd(
+        fEmpty.GetDataBase(), PMString("Black", PMString::kDontTranslateDuringCall), {ISwatch::kCMYK, {0, 0, 0, 100}}));
+    ASSERT_EQ(CmdUtils::ProcessCommand(black), kSuccess);
+    const UID blackSwatch = black->GetItemListReference().At(0);
+    EXPECT_EQ(Run(fEmpty, "frame:applyframestroke(0)"), "");
+    EXPECT_EQ(layout->GetStrokeWeight(fEmpty), 0.0);
+    EXPECT_EQ(Run(fEmpty, "frame:applyframestroke(2)"), "");
+    EXPECT_EQ(layout->GetStrokeWeight(fEmpty), 2.0);
+    UID stroke = kInvalidUID;
+    const ErrorCode got = Utils<IGraphicAttributeUtils>()->GetUIDAttribute(fEmpty, kStrokeSwatchAttrBoss, &stroke);
+    EXPECT_EQ(got, kSuccess);
+    EXPECT_EQ(stroke, blackSwatch) << "a stroke made from nothing gets the default swatch";
+
+    EXPECT_EQ(Run(fEmpty, "frame:applycolor('c100m0y0k0')"), "");
+    InterfacePtr<IPageItemAppearance> appearance(fEmpty, IID_IPAGEITEMAPPEARANCE);
+    InterfacePtr<ISwatch> fill(fEmpty.GetDataBase(), appearance->GetFillSwatch(), IID_ISWATCH);
+    ASSERT_TRUE(fill);
+    EXPECT_EQ(fill->GetColor().fModel, ISwatch::kCMYK);
+    EXPECT_EQ(fill->GetColor().fValues[0], 100.0);
+    EXPECT_EQ(fill->GetColor().fValues[3], 0.0);
+
+    EXPECT_EQ(Run(fEmpty, "frame:applyframecolor('#FF0000')"), "");
+    Utils<IGraphicAttributeUtils>()->GetUIDAttribute(fEmpty, kStrokeSwatchAttrBoss, &stroke);
+    const UID red = stroke;
+    EXPECT_NE(red, blackSwatch);
+    EXPECT_EQ(Run(fEmpty, "frame:setframecolor('#FF0000')"), "");
+    Utils<IGraphicAttributeUtils>()->GetUIDAttribute(fEmpty, kStrokeSwatchAttrBoss, &stroke);
+    EXPECT_EQ(stroke, red);
+    EXPECT_THAT(Run(fEmpty, "frame:applycolor({})"), HasSubstr("(invalid string)"));
+    EXPECT_THAT(Run(fEmpty, "frame:applyobjectstyle('Nowhere')"), StartsWith("error: 1: "));
 }
 
 }  // namespace
