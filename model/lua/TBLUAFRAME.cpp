@@ -5,6 +5,7 @@
 
 #include "ITBCommands.h"
 #include "ITBImageFieldImport.h"
+#include "ITBImageURLCaching.h"
 #include "ITBLayoutUtils.h"
 #include "ITBProductStyle.h"
 #include "ITBProject.h"
@@ -13,6 +14,7 @@
 #include "TBID.h"
 #include "TBLUACELL.h"
 #include "TBPictureOptions.h"
+#include "TBPopulateFieldSpecProcessor.h"
 #include "TBUpdateComputedFieldTagProcessor.h"
 #include "TBUpdateDocumentTagProcessor.h"
 
@@ -21,6 +23,7 @@
 #include "TBLUACommandProcessor.h"
 #include "TBLUAGuarded.h"
 
+#include "base/IDFile.h"
 #include "commands/ErrorUtils.h"
 #include "commands/ICommand.h"
 #include "database/IDataBase.h"
@@ -29,6 +32,7 @@
 #include "layout/IHierarchy.h"
 #include "layout/ILayoutUtils.h"
 #include "layout/IPageItemTypeUtils.h"
+#include "layout/IQRCodeData.h"
 #include "layout/ITransformFacade.h"
 #include "objectmodel/Boss.h"
 #include "objectmodel/InterfacePtr.h"
@@ -669,6 +673,140 @@ int ApplyColour(lua_State* state)
     return 0;
 }
 
+// ---- Codes, images and field content.
+
+PMString TextArgument(lua_State* state, int index)
+{
+    PMString text;
+    text.SetUTF8String(StringArgument(state, index));
+    text.SetTranslatable(kFalse);
+    return text;
+}
+
+template <TBGraphicUtils::eContentType kind>
+int QRCode(lua_State* state)
+{
+    TBLUAFRAMEData* frame = ValidAt(state);
+    const PMString text = TextArgument(state, 2);
+    const PMString swatch = lua_gettop(state) > 2 ? TextArgument(state, 3) : PMString();
+    if (!TBGraphicUtils::GenerateQRCodeContent(frame->fItem, text, swatch, kind)) {
+        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+        Fail("qr code generation failed");
+    }
+    return 0;
+}
+
+int QRCodeVCard(lua_State* state)
+{
+    TBLUAFRAMEData* frame = ValidAt(state);
+    QRCodeUtils::BusinessCard card;
+    PMString* const fields[] = {&card.fFirstName, &card.fLastName, &card.fJobTitle, &card.fTelephone,
+                                &card.fMobile,    &card.fEmail,    &card.fWebSite,  &card.fOrganisation,
+                                &card.fStreet,    &card.fCity,     &card.fState,    &card.fPostalCode,
+                                &card.fCountry};
+    for (int i = 0; i < 13; ++i) *fields[i] = TextArgument(state, i + 2);
+    if (!TBGraphicUtils::GenerateQRCodeContent(frame->fItem, &card, PMString())) {
+        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+        Fail("qr code generation failed");
+    }
+    return 0;
+}
+
+int DataMatrix(lua_State* state)
+{
+    TBLUAFRAMEData* frame = ValidAt(state);
+    std::string data = StringArgument(state, 2);
+    Utils<ITBUtils> utils;
+    if (!utils) Fail("failed to import temporary image");
+    std::string error;
+    if (!utils->ImportDataMatrix(data, frame->fItem, error)) Fail(error);
+    return 0;
+}
+
+// The item's content rebuilt from the current data of its records.
+void UpdateFromData(const UIDRef& item)
+{
+    Utils<ITBUtils> utils;
+    if (!utils) Fail("command called out of context");
+    TBUpdateDocumentTagProcessor update(static_cast<TBUpdateDocumentStats*>(nullptr));
+    utils->DoTagProcessor(UIDList(item), &update, kFalse);
+}
+
+int SetImageIndex(lua_State* state)
+{
+    TBLUAFRAMEData* frame = DataAt(state);
+    int converted = 0;
+    const lua_Number number = lua_tonumberx(state, 2, &converted);
+    if (!converted) FailArgument(2, "invalid integer");
+    const lua_Integer index = static_cast<lua_Integer>(number);
+    if (index < 1) FailArgument(2, "invalid index");
+    // No host call ever gets a nil item, whatever the FRAME.
+    if (frame->fItem == UIDRef::gNull) Fail("FRAME is invalid");
+    PMString command("GETIMAGE(", PMString::kDontTranslateDuringCall);
+    command.AppendNumber(static_cast<int32>(index));
+    command.Append(")");
+    Utils<ITBUtils> utils;
+    if (!utils) Fail("command called out of context");
+    utils->SetComputedFieldCommand(frame->fItem, command);
+    UpdateFromData(frame->fItem);
+    InterfacePtr<IGraphicFrameData> data(frame->fItem, IID_IGRAPHICFRAMEDATA);
+    lua_pushboolean(state, data && data->HasContent());
+    return 1;
+}
+
+int UpdateContent(lua_State* state)
+{
+    TBLUAFRAMEData* frame = ValidAt(state);
+    if (lua_gettop(state) < 2) {
+        UpdateFromData(frame->fItem);
+        return 0;
+    }
+    ITBProductGroupWrapper* wrapper = TBLUACommandProcessor::l_CheckSELECTION(state, 2);
+    if (!wrapper) FailArgument(2, "invalid selection");
+    Utils<ITBUtils> utils;
+    if (!utils) Fail("command called out of context");
+    TBPopulateFieldSpecProcessor populate(wrapper, kTrue);
+    utils->DoTagProcessor(UIDList(frame->fItem), &populate, kFalse);
+    return 0;
+}
+
+int SetComputedFieldCommand(lua_State* state)
+{
+    TBLUAFRAMEData* frame = ValidAt(state);
+    const PMString command = TextArgument(state, 2);
+    Utils<ITBUtils> utils;
+    if (!utils) Fail("command called out of context");
+    utils->SetComputedFieldCommand(frame->fItem, command);
+    UpdateFromData(frame->fItem);
+    return 0;
+}
+
+int InsertHTTPImage(lua_State* state)
+{
+    TBLUACommandProcessor* processor = TBLUACommandProcessor::Get_this(state);
+    ITBProject* project = processor ? processor->GetProject() : nullptr;
+    if (!project) Fail("data source not available");
+    const PMString url = TextArgument(state, 2);
+    TBLUAFRAMEData* frame = ValidAt(state);
+    InterfacePtr<IHierarchy> hierarchy(frame->fItem, IID_IHIERARCHY);
+    if (!hierarchy) Fail("Invalid frame");
+    Utils<ITBImageURLCaching> cache;
+    if (!cache) Fail("image dowload failed");
+    cache->BeginSession();
+    IDFile file;
+    cache->AddURL(project, url, nullptr, &file);
+    const int32 result = cache->DownloadImages(kFalse);
+    cache->EndSession(kFalse, kFalse);
+    const bool16 failed = result != 0 || cache->HasSessionErrors();
+    UIDRef content;
+    if (TBGraphicUtils::GetContentUIDRef(frame->fItem, content) && !TBGraphicUtils::DeleteGraphic(frame->fItem))
+        Fail("failed to delete existing content");
+    if (failed) Fail("image dowload failed");
+    if (!TBGraphicUtils::ImportGraphic(frame->fItem, file, 0, nullptr)) Fail("image import failed");
+    TBGraphicUtils::ApplyAutoFitOptions(frame->fItem);
+    return 0;
+}
+
 int Collect(lua_State* state)
 {
     auto** slot = static_cast<TBLUAFRAMEData**>(luaL_testudata(state, 1, kFrameType));
@@ -716,6 +854,14 @@ const luaL_Reg kFrameFunctions[] = {
     {"applyframecolor", Guarded<ApplyColour<false>>},
     {"setframecolor", Guarded<ApplyColour<false>>},
     {"applycolor", Guarded<ApplyColour<true>>},
+    {"qrcodehyperlink", Guarded<QRCode<TBGraphicUtils::kQRHyperlink>>},
+    {"qrcodetext", Guarded<QRCode<TBGraphicUtils::kQRPlainText>>},
+    {"qrcodevcard", Guarded<QRCodeVCard>},
+    {"datamatrix", Guarded<DataMatrix>},
+    {"inserthttpimage", Guarded<InsertHTTPImage>},
+    {"setimageindex", Guarded<SetImageIndex>},
+    {"updatecontent", Guarded<UpdateContent>},
+    {"setcomputedfieldcommand", Guarded<SetComputedFieldCommand>},
     {nullptr, nullptr},
 };
 

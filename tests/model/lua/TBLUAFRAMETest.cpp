@@ -10,7 +10,13 @@
 #include "PaginationModuleDouble.h"
 #include "TBLUACommandProcessor.h"
 
+#include "../project/TBTestProjects.h"
+#include "ITBPreferences.h"
+#include "ITBProject.h"
+#include "ITBUtils.h"
+#include "LocalHTTPServer.h"
 #include "TBGraphicUtils.h"
+#include "base/FileUtils.h"
 #include "base/IDFile.h"
 #include "commands/CmdUtils.h"
 #include "commands/ICommand.h"
@@ -23,11 +29,15 @@
 #include "layout/IHierarchy.h"
 #include "layout/IObjectStyle.h"
 #include "layout/IPageList.h"
+#include "layout/IQRCodeData.h"
 #include "layout/ISpreadLayer.h"
 #include "layout/ISwatch.h"
 #include "layout/ISwatchList.h"
 #include "layout/LayerCommandUtils.h"
 #include "layout/PageItemUtils.h"
+#include "links/ILink.h"
+#include "links/ILinkResource.h"
+#include "links/LinkUtils.h"
 #include "objectmodel/Boss.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
@@ -39,6 +49,10 @@
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
+#include <png.h>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -66,7 +80,7 @@ protected:
     }
 
     // The result text, or "error: " and the message; `frame` is the item as a FRAME.
-    static std::string Run(const UIDRef& item, const std::string& script)
+    static std::string Run(const UIDRef& item, const std::string& script, ITBProject* project = nullptr)
     {
         TBLUACommandProcessor::Variable frame;
         frame.fName = PMString("frame", PMString::kDontTranslateDuringCall);
@@ -75,6 +89,7 @@ protected:
         K2Vector<TBLUACommandProcessor::Variable> variables;
         variables.push_back(frame);
         TBLUACommandProcessor processor(TBLUACommandProcessor::kAllCommands);
+        processor.SetProject(project);
         PMString result;
         const bool ran =
             processor.RunCommand(PMString(script.c_str(), PMString::kDontTranslateDuringCall), variables, &result) != 0;
@@ -319,11 +334,19 @@ protected:
         ImageFiles::Write(fSandbox / "picture.png", ImageFiles::PNG(200, 100));
         ASSERT_EQ(TBGraphicUtils::ImportGraphic(fFrame, IDFile(fSandbox / "picture.png"), 0, nullptr), 1);
     }
-    UIDRef Content() const
+    UIDRef Content() const { return Content(fFrame); }
+    static UIDRef Content(const UIDRef& frame)
     {
         UIDRef content;
-        TBGraphicUtils::GetContentUIDRef(fFrame, content);
+        TBGraphicUtils::GetContentUIDRef(frame, content);
         return content;
+    }
+    // The bytes as a Lua string literal.
+    static std::string LuaQuoted(const std::string& bytes)
+    {
+        std::string out = "'";
+        for (unsigned char c : bytes) out += "\\" + std::to_string(c);
+        return out + "'";
     }
     void Crop(ClassID attribute, const PMReal& value)
     {
@@ -432,6 +455,117 @@ TEST_F(LuaFrameContentTest, StrokesAndColoursComeFromTheDocumentsSwatches)
     EXPECT_EQ(stroke, red);
     EXPECT_THAT(Run(fEmpty, "frame:applycolor({})"), HasSubstr("(invalid string)"));
     EXPECT_THAT(Run(fEmpty, "frame:applyobjectstyle('Nowhere')"), StartsWith("error: 1: "));
+}
+
+std::string ReadOut(const std::string& command)
+{
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[512];
+        while (size_t read = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, read);
+        pclose(pipe);
+    }
+    return out;
+}
+
+// The code's matrix drawn as a scanner sees it printed, and what zbarimg reads from it.
+std::string ReadQRCode(const UIDRef& item, const std::filesystem::path& file)
+{
+    InterfacePtr<IQRCodeData> code(item, IID_IQRCODEDATA);
+    if (!code) return "<no code>";
+    constexpr int32 kScale = 4, kQuiet = 4;
+    const int32 side = (code->GetSize() + 2 * kQuiet) * kScale;
+    std::vector<uint8> pixels(static_cast<size_t>(side) * static_cast<size_t>(side), 0xFF);
+    for (int32 y = 0; y < side; ++y)
+        for (int32 x = 0; x < side; ++x)
+            if (code->GetModule(x / kScale - kQuiet, y / kScale - kQuiet))
+                pixels[static_cast<size_t>(y * side + x)] = 0;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(side);
+    image.height = static_cast<png_uint_32>(side);
+    image.format = PNG_FORMAT_GRAY;
+    if (!png_image_write_to_file(&image, file.c_str(), 0, pixels.data(), 0, nullptr)) return "<not written>";
+    std::string out = ReadOut("zbarimg --quiet --raw '" + file.string() + "' 2>/dev/null");
+    while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
+    return out;
+}
+
+// What the Data Matrix symbol embedded as the frame's image decodes to, byte for byte.
+std::string ReadDataMatrix(const UIDRef& frame, const std::filesystem::path& file)
+{
+    UIDRef content;
+    if (!TBGraphicUtils::GetContentUIDRef(frame, content)) return "<no content>";
+    IDataBase* db = frame.GetDataBase();
+    InterfacePtr<ILink> link(db, LinkUtils::GetLinkOf(content), IID_ILINK);
+    InterfacePtr<ILinkResource> resource(link ? InterfacePtr<ILinkResource>(db, link->GetResource(), IID_ILINKRESOURCE)
+                                              : InterfacePtr<ILinkResource>());
+    if (!resource) return "<not embedded>";
+    const std::vector<uint8>& bytes = resource->GetEmbeddedData();
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    return ReadOut("dmtxread '" + file.string() + "' 2>/dev/null");
+}
+
+TEST_F(LuaFrameContentTest, CodesReplaceTheContentAndDecodeToWhatTheScriptGave)
+{
+    EXPECT_EQ(Run(fEmpty, "frame:qrcodehyperlink('https://example.com/p?id=7', 'Black')"), "");
+    EXPECT_EQ(ReadQRCode(Content(fEmpty), fSandbox / "link.png"), "https://example.com/p?id=7");
+    EXPECT_EQ(Run(fEmpty, "frame:qrcodetext('plain words')"), "");
+    EXPECT_EQ(ReadQRCode(Content(fEmpty), fSandbox / "text.png"), "plain words");
+    EXPECT_EQ(Run(fEmpty,
+                  "frame:qrcodevcard('Ada', 'Lovelace', 'Analyst', '+44 1', '+44 2', 'ada@example.com', "
+                  "'example.com', 'Engines Ltd', '1 Street', 'London', 'LDN', 'N1', 'UK')"),
+              "");
+    const std::string card = ReadQRCode(Content(fEmpty), fSandbox / "card.png");
+    for (const char* field : {"Lovelace", "Ada", "Analyst", "ada@example.com", "Engines Ltd", "London", "UK"})
+        EXPECT_THAT(card, HasSubstr(field));
+    EXPECT_THAT(Run(fEmpty, "frame:qrcodevcard('1','2','3','4','5','6','7','8','9','10','11','12')"),
+                HasSubstr("invalid string"));
+
+    const std::string texts[] = {"ABC123", "\xC3\xA9", std::string("A\0B", 3)};
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(Run(fFrame, "frame:datamatrix(" + LuaQuoted(text) + ")"), "");
+        EXPECT_EQ(ReadDataMatrix(fFrame, fSandbox / "symbol.bmp"), text);
+    }
+    const UIDRef symbol = Content();
+    EXPECT_THAT(Run(fFrame, "frame:datamatrix('')"), StartsWith("error: 1: dmtxEncodeCreate failed"));
+    EXPECT_EQ(Content(), symbol) << "a code that fails leaves the content the frame had";
+}
+
+TEST_F(LuaFrameContentTest, AnImageIndexIsStoredAsTheFramesCommandAndBadIndexesAreRefused)
+{
+    EXPECT_THAT(Run(fEmpty, "frame:setimageindex(0)"), HasSubstr("(invalid index)"));
+    EXPECT_THAT(Run(fEmpty, "frame:setimageindex('two')"), HasSubstr("(invalid integer)"));
+    EXPECT_EQ(Run(fEmpty, "return tostring(frame:setimageindex(1.9))"), "false");
+    PMString command;
+    Utils<ITBUtils>()->GetComputedFieldCommand(fEmpty, command);
+    EXPECT_EQ(command.GetUTF8String(), "GETIMAGE(1)");
+    EXPECT_EQ(Run(fEmpty, "frame:setcomputedfieldcommand('GETIMAGE(2)')"), "");
+    Utils<ITBUtils>()->GetComputedFieldCommand(fEmpty, command);
+    EXPECT_EQ(command.GetUTF8String(), "GETIMAGE(2)");
+    Utils<ITBUtils>()->ClearComputedFieldComamnd(fEmpty);
+    EXPECT_EQ(Utils<ITBUtils>()->GetComputedFieldCommand(fEmpty, command), 0) << "no command left";
+    EXPECT_THAT(Run(fEmpty, "frame:inserthttpimage('http://127.0.0.1:1/x.png')"),
+                StartsWith("error: 1: data source not available"));
+    EXPECT_EQ(Run(fEmpty, "frame:updatecontent()"), "");
+}
+
+TEST_F(LuaFrameContentTest, AnImageFromTheWebIsPlacedAndAFailedDownloadLeavesTheFrameEmpty)
+{
+    std::filesystem::create_directories(fSandbox / "Workspace");
+    InterfacePtr<ITBPreferences> preferences(QuerySessionPreferences<ITBPreferences>());
+    preferences->SetProjectHome(FileUtils::SysFileToPMString(IDFile(fSandbox / "Workspace")));
+    fHost->RunIdle();
+    InterfacePtr<ITBProject> project(OpenTestProject(PMString("Products")), IID_ITBPROJECT);
+    ASSERT_TRUE(project);
+    const auto png = ImageFiles::PNG(30, 20);
+    LocalHTTPServer server({{"/img/lamp.png", std::string(png.begin(), png.end())}});
+    EXPECT_EQ(Run(fEmpty, "frame:inserthttpimage('" + server.URL("/img/lamp.png") + "')", project.get()), "");
+    EXPECT_NE(Content(fEmpty), UIDRef::gNull);
+    EXPECT_THAT(Run(fFrame, "frame:inserthttpimage('" + server.URL("/img/gone.png") + "')", project.get()),
+                StartsWith("error: 1: image dowload failed"));
+    EXPECT_EQ(Content(fFrame), UIDRef::gNull) << "the old image went before the download was looked at";
 }
 
 }  // namespace
