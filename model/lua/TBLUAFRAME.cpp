@@ -163,9 +163,12 @@ bool16 FindNamedFrame(IHierarchy* parent, const PMString& name, UIDRef& found)
 
 namespace scriptframemethods {
 
+// Checked before the handler makes anything that needs destroying: a type error jumps.
 TBLUAFRAMEData* DataAt(lua_State* state)
 {
-    return TBLUACommandProcessor::l_CheckFRAME(state, 1);
+    TBLUAFRAMEData* frame = TBLUACommandProcessor::l_CheckFRAME(state, 1);
+    if (!frame) Fail("FRAME is invalid");
+    return frame;
 }
 
 // The FRAME at 1 with an item still there to work on.
@@ -783,6 +786,7 @@ int SetComputedFieldCommand(lua_State* state)
 
 int InsertHTTPImage(lua_State* state)
 {
+    DataAt(state);
     TBLUACommandProcessor* processor = TBLUACommandProcessor::Get_this(state);
     ITBProject* project = processor ? processor->GetProject() : nullptr;
     if (!project) Fail("data source not available");
@@ -896,19 +900,15 @@ void TBLUACommandProcessor::l_FRAME_constructor(lua_State* state, const UIDRef& 
     scriptframemethods::PushFrameData(state, new TBLUAFRAMEData(item, origin, container));
 }
 
+// Lua's own checks: callers outside a guarded handler (the rule object's) may use them too.
 TBLUAFRAMEData* TBLUACommandProcessor::l_CheckFRAME(lua_State* state, int32 index)
 {
-    auto** slot = static_cast<TBLUAFRAMEData**>(luaL_testudata(state, index, kFrameType));
-    if (!slot) FailArgument(index, std::string(kFrameType) + " expected, got " + luaL_typename(state, index));
-    if (!*slot) Fail("FRAME is invalid");
-    return *slot;
+    return *static_cast<TBLUAFRAMEData**>(luaL_checkudata(state, index, kFrameType));
 }
 
 bool16 TBLUACommandProcessor::l_IsFRAME(lua_State* state, int32 index)
 {
-    auto** slot = static_cast<TBLUAFRAMEData**>(luaL_testudata(state, index, kFrameType));
-    if (!slot) FailArgument(index, std::string(kFrameType) + " expected, got " + luaL_typename(state, index));
-    return *slot != nullptr;
+    return *static_cast<TBLUAFRAMEData**>(luaL_checkudata(state, index, kFrameType)) != nullptr;
 }
 
 void TBLUACommandProcessor::RegisterFRAME(lua_State* state)

@@ -149,6 +149,7 @@ TEST_F(LuaFrameTest, GettersSettersAndTheirErrorsWorkInTheFramesOwnSpace)
         {0, "frame:delete() frame:delete()", "error: 1: FRAME is invalid"},
         {0, "return frame:getdom()", "error: 1: getdom is not available yet"},
         {0, "return FRAME.x(frame)", "36.0"},
+        {0, "return FRAME.x(42)", "error: 1: bad argument #1 to 'x' (Tabrova FRAME expected, got number)"},
         {0, "frame:moveto(frame:x(), frame:y()) return frame:x()", "36.0"},
         {0, "frame:moveto(0, 0) return frame:x() .. ',' .. frame:y()", "0.0,0.0"},
         {0, "frame:moverel('10 cm', 0) return frame:x()", "319.46456692913"},
