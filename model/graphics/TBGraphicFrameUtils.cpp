@@ -1,5 +1,6 @@
 #include "TBGraphicFrameUtils.h"
 
+#include "TBAbortableCmdSequenceContext.h"
 #include "TBBMPWriter.h"
 #include "TBGraphicUtils.h"
 #include "TBPageItemUtils.h"
@@ -16,14 +17,15 @@
 
 #include <dmtx.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <filesystem>
 #include <system_error>
 
-namespace {
+#include <unistd.h>
 
-constexpr const char* kDataMatrixFileName = "DataMatrix.BMP";
+namespace {
 
 // The encoder owns its image; destroying one destroys both.
 class EncoderHolder {
@@ -68,15 +70,35 @@ bool WriteSymbol(DmtxImage* image, const IDFile& file)
     return bitmap.Write(file);
 }
 
-bool TemporaryFile(IDFile& file)
-{
-    IDFile folder;
-    if (!FileUtils::GetAppRoamingDataFolder(folder)) return false;
-    std::error_code ignored;
-    std::filesystem::create_directories(folder.GetPath(), ignored);
-    file = IDFile(folder.GetPath() / kDataMatrixFileName);
-    return true;
-}
+// A file of its own in the application's data folder: runs side by side, or one left over
+// from a run that stopped, never place another run's symbol. Removed when the scope ends.
+class TemporarySymbolFile {
+public:
+    TemporarySymbolFile()
+    {
+        IDFile folder;
+        if (!FileUtils::GetAppRoamingDataFolder(folder)) return;
+        std::error_code ignored;
+        std::filesystem::create_directories(folder.GetPath(), ignored);
+        std::string pattern = (folder.GetPath() / "DataMatrix-XXXXXX.bmp").string();
+        const int handle = ::mkstemps(pattern.data(), 4);
+        if (handle < 0) return;
+        ::close(handle);
+        fPath = pattern;
+    }
+    ~TemporarySymbolFile()
+    {
+        std::error_code ignored;
+        if (!fPath.empty()) std::filesystem::remove(fPath, ignored);
+    }
+    TemporarySymbolFile(const TemporarySymbolFile&) = delete;
+    TemporarySymbolFile& operator=(const TemporarySymbolFile&) = delete;
+    bool IsMade() const { return !fPath.empty(); }
+    IDFile File() const { return IDFile(fPath); }
+
+private:
+    std::filesystem::path fPath;
+};
 
 bool EmbedContentLink(const UIDRef& frame, std::string& error)
 {
@@ -90,25 +112,30 @@ bool EmbedContentLink(const UIDRef& frame, std::string& error)
     return true;
 }
 
+// The symbol is made before the frame is touched; replacing the content is one sequence,
+// rolled back when any step of it fails, so a failure leaves the content the frame had.
 bool EncodeAndPlace(std::string& data, const UIDRef& frame, std::string& error)
 {
+    EncoderHolder encoder;
+    if (!encoder.get()) return Fail(error, "dmtxEncodeCreate failed");
+    // Every byte counts: a zero byte is data like any other.
+    auto* bytes = reinterpret_cast<unsigned char*>(data.data());
+    if (dmtxEncodeDataMatrix(encoder.get(), static_cast<int>(data.size()), bytes) != DmtxPass)
+        return Fail(error, "dmtxEncodeCreate failed");
+    if (!encoder.get()->image) return Fail(error, "dmtxEncodeCreate failed to create an image");
+    TemporarySymbolFile file;
+    if (!file.IsMade() || !WriteSymbol(encoder.get()->image, file.File()))
+        return Fail(error, "failed to import temporary image");
+
+    TBAbortableCmdSequenceContext sequence(kFailure);
     UIDRef content;
     if (TBGraphicUtils::GetContentUIDRef(frame, content) && !TBGraphicUtils::DeleteGraphic(frame))
         return Fail(error, "failed to deleted frame content");
-
-    EncoderHolder encoder;
-    if (!encoder.get()) return Fail(error, "dmtxEncodeCreate failed");
-    const size_t length = std::strlen(data.c_str());
-    auto* bytes = reinterpret_cast<unsigned char*>(data.data());
-    if (dmtxEncodeDataMatrix(encoder.get(), static_cast<int>(length), bytes) != DmtxPass)
-        return Fail(error, "dmtxEncodeCreate failed");
-    if (!encoder.get()->image) return Fail(error, "dmtxEncodeCreate failed to create an image");
-
-    IDFile file;
-    if (!TemporaryFile(file) || !WriteSymbol(encoder.get()->image, file) ||
-        !TBGraphicUtils::ImportGraphic(frame, file, 1, nullptr))
+    if (!TBGraphicUtils::ImportGraphic(frame, file.File(), 1, nullptr))
         return Fail(error, "failed to import temporary image");
-    return EmbedContentLink(frame, error);
+    if (!EmbedContentLink(frame, error)) return false;
+    sequence.SetState(kSuccess);
+    return true;
 }
 
 }  // namespace

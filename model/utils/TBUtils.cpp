@@ -432,9 +432,10 @@ ITBHTMLTable* TBUtils::QueryLUATableBasic(const PMString& script, PMString* resu
     return runs->QueryTableBasic(script, variables ? *variables : none, result, availability);
 }
 
-void TBUtils::ClearComputedFieldComamnd(const UIDRef&) const
+void TBUtils::ClearComputedFieldComamnd(const UIDRef& item) const
 {
-    NotAvailable("ClearComputedFieldComamnd");
+    // An empty command is no command: the item shows its field as it stands again.
+    TBComputedContent::SetComputedFieldCommand(item, PMString());
 }
 
 void TBUtils::SetComputedFieldCommand(const UIDRef& item, const PMString& command) const

@@ -32,6 +32,7 @@
 #include "layout/PageItemUtils.h"
 #include "links/ILink.h"
 #include "links/ILinkFacade.h"
+#include "links/ILinkResource.h"
 #include "links/LinkUtils.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
@@ -40,9 +41,9 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <memory>
-#include <filesystem>
 #include <string>
 
 namespace {
@@ -135,6 +136,31 @@ protected:
         Utils<ILinkFacade> facade;
         if (!link || !facade) return ILinkFacade::kMissing;
         return facade->GetLinkState(link.get());
+    }
+
+    // What the symbol embedded as the content's image decodes to.
+    std::string DecodeEmbedded(const UIDRef& content) const
+    {
+        InterfacePtr<ILink> link(DB(), LinkUtils::GetLinkOf(content), IID_ILINK);
+        InterfacePtr<ILinkResource> resource(
+            link ? InterfacePtr<ILinkResource>(DB(), link->GetResource(), IID_ILINKRESOURCE)
+                 : InterfacePtr<ILinkResource>());
+        if (!resource) return "no embedded image";
+        const std::vector<uint8>& bytes = resource->GetEmbeddedData();
+        const auto file = fSandbox / "embedded.bmp";
+        WriteFile(file, std::string(bytes.begin(), bytes.end()));
+        return DecodeDataMatrix(file);
+    }
+    // The symbols' files the imports left in the application's data folder.
+    int32 SymbolFilesLeft() const
+    {
+        IDFile folder;
+        EXPECT_TRUE(FileUtils::GetAppRoamingDataFolder(folder));
+        int32 count = 0;
+        std::error_code ignored;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.GetPath(), ignored))
+            if (entry.path().filename().string().rfind("DataMatrix", 0) == 0) ++count;
+        return count;
     }
 
     std::filesystem::path RoamingFile(const char* name) const
@@ -235,46 +261,41 @@ TEST_F(TBPictureImportTest, DataMatrixReplacesTheFrameContentByAnEmbeddedSymbolT
     EXPECT_FALSE(DB()->IsValidUID(old.GetUID()));
     EXPECT_EQ(LinkStateOf(content), ILinkFacade::kEmbedded);
 
-    const auto bmp = RoamingFile("DataMatrix.BMP");
-    ASSERT_TRUE(std::filesystem::exists(bmp));
-    EXPECT_EQ(DecodeDataMatrix(bmp), "HELLO");
-    // The image item has the symbol's size.
-    const std::string bytes = ReadFile(bmp);
-    const int32 width = int32(uint8(bytes[18])) | (int32(uint8(bytes[19])) << 8);
-    EXPECT_GT(width, 0);
-    EXPECT_EQ(PixelsOf(content).Width(), PMReal(width));
+    EXPECT_EQ(DecodeEmbedded(content), "HELLO");
+    EXPECT_EQ(SymbolFilesLeft(), 0) << "the symbol's file goes once it is embedded";
+    EXPECT_GT(PixelsOf(content).Width(), PMReal(0));
 }
 
-TEST_F(TBPictureImportTest, DataMatrixEncodesUpToTheFirstZeroByteAndOverwritesTheBitmap)
+TEST_F(TBPictureImportTest, DataMatrixEncodesEveryByteAndEachSymbolItsOwn)
 {
     Utils<ITBUtils> utils;
-    std::string error;
-    std::string longer("A much longer text for the first symbol 0123456789");
-    const UIDRef firstFrame = Frame();
-    ASSERT_TRUE(utils->ImportDataMatrix(longer, firstFrame, error)) << error;
-    std::string cut("ABC\0DEF", 7);
-    const UIDRef secondFrame = Frame();
-    ASSERT_TRUE(utils->ImportDataMatrix(cut, secondFrame, error)) << error;
-    EXPECT_EQ(DecodeDataMatrix(RoamingFile("DataMatrix.BMP")), "ABC");
-    // Each symbol keeps its own bytes although both came from the same file.
-    InterfacePtr<ILink> firstLink(DB(), LinkUtils::GetLinkOf(FrameUtils::GetGraphicContent(firstFrame)), IID_ILINK);
-    InterfacePtr<ILink> secondLink(DB(), LinkUtils::GetLinkOf(FrameUtils::GetGraphicContent(secondFrame)), IID_ILINK);
-    ASSERT_TRUE(firstLink && secondLink);
-    EXPECT_NE(firstLink->GetResource(), secondLink->GetResource());
-    EXPECT_EQ(LinkStateOf(FrameUtils::GetGraphicContent(secondFrame)), ILinkFacade::kEmbedded);
+    const std::string cases[] = {"ABC123", "\xC3\xA9", std::string("ABC\0DEF", 7), std::string("\0", 1)};
+    for (const std::string& text : cases) {
+        SCOPED_TRACE(text);
+        std::string data = text;
+        std::string error;
+        const UIDRef frame = Frame();
+        ASSERT_TRUE(utils->ImportDataMatrix(data, frame, error)) << error;
+        EXPECT_EQ(DecodeEmbedded(FrameUtils::GetGraphicContent(frame)), text);
+    }
+    EXPECT_EQ(SymbolFilesLeft(), 0);
 }
 
-TEST_F(TBPictureImportTest, DataMatrixOfNothingFailsWithTheEncoderTextAndLeavesTheFrameEmpty)
+TEST_F(TBPictureImportTest, DataMatrixOfNothingFailsWithTheEncoderTextAndKeepsTheFormerContent)
 {
     const UIDRef frame = Frame();
-    ASSERT_TRUE(LinkUtils::PlaceFile(frame, WritePNG("old.png", 40, 30)).GetDataBase());
+    const UIDRef old = LinkUtils::PlaceFile(frame, WritePNG("old.png", 40, 30));
+    ASSERT_TRUE(old.GetDataBase());
+    const int32 steps = CmdUtils::GetUndoStepCount(DB());
     Utils<ITBUtils> utils;
     std::string empty;
     std::string error;
     EXPECT_FALSE(utils->ImportDataMatrix(empty, frame, error));
     EXPECT_EQ(error, "dmtxEncodeCreate failed");
-    EXPECT_FALSE(FrameUtils::GetGraphicContent(frame).GetDataBase());
+    EXPECT_EQ(FrameUtils::GetGraphicContent(frame), old);
+    EXPECT_EQ(CmdUtils::GetUndoStepCount(DB()), steps);
     EXPECT_EQ(ErrorUtils::PMGetGlobalErrorCode(), kSuccess);
+    EXPECT_EQ(SymbolFilesLeft(), 0);
 }
 
 TEST_F(TBPictureImportTest, PictureOfALocalFileIsPlacedWithItsPixelSizeAndUndoes)
