@@ -1,6 +1,7 @@
 #include "testing/TestAttributes.h"
 
 #include "objectmodel/ObjectModel.h"
+#include "text/FormattingAttrIDs.h"
 #include "text/ITextAttrRealNumber.h"
 #include "text/ITextAttrString.h"
 #include "text/ITextAttrUID.h"
@@ -29,6 +30,16 @@ InterfacePtr<IPMUnknown> PointSize(PMReal points)
 InterfacePtr<IPMUnknown> PairKern(PMReal value)
 {
     return Make<ITextAttrRealNumber>(kTextAttrPairKernBoss, value);
+}
+
+InterfacePtr<IPMUnknown> HorizontalScale(PMReal percent)
+{
+    return Make<ITextAttrRealNumber>(kTextAttrHorizontalScaleBoss, percent);
+}
+
+InterfacePtr<IPMUnknown> Leading(PMReal points)
+{
+    return Make<ITextAttrRealNumber>(kTextAttrLeadingBoss, points);
 }
 
 InterfacePtr<IPMUnknown> FillColor(UID swatch)

@@ -1,6 +1,7 @@
 // The host's formatting attributes beyond colour, size and font style: on/off and mode
 // values, and reports that name them in dumps. Composition takes none of them into account
 // (the metric ignores underline, position, caps and alignment); they are kept and shown.
+// Horizontal scale is the exception: composition narrows or widens advances by it.
 
 #include "text/FormattingAttrIDs.h"
 #include "text/IAttrReport.h"
@@ -68,6 +69,7 @@ constexpr AttrName kNames[] = {
     {kTextAttrShadingOnBoss, "shading"},
     {kTextAttrListTypeBoss, "list type"},
     {kTextAttrFontFamilyBoss, "font family UID"},
+    {kTextAttrHorizontalScaleBoss, "horizontal scale"},
 };
 
 class FormattingAttrReport : public CPMUnknown<IAttrReport> {
@@ -130,6 +132,9 @@ const PlugInResources& FormattingAttrResources()
             {kTextAttrShadingOnBoss, kInvalidClass, {{IID_ITEXTATTRBOOLEAN, kTextAttrBooleanImpl}, paragraph}},
             {kTextAttrListTypeBoss, kInvalidClass, {{IID_ITEXTATTRLISTTYPE, kTextAttrInt16Impl}, paragraph}},
             {kTextAttrFontFamilyBoss, kInvalidClass, {{IID_ITEXTATTRUID, kTextAttrUIDImpl}, character}},
+            {kTextAttrHorizontalScaleBoss,
+             kInvalidClass,
+             {{IID_ITEXTATTRREALNUMBER, kTextAttrRealNumberImpl}, character}},
         };
         return r;
     }();

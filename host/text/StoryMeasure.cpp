@@ -1,4 +1,4 @@
-// Measuring story text as the stand-in composes it: its effective point size and font style,
+// Measuring story text as the stand-in composes it: its effective point size, horizontal scale and font style,
 // inline items by their boxes, anchored tables by their rows.
 
 #include "text/StoryMeasure.h"
@@ -8,6 +8,7 @@
 #include "layout/IHierarchy.h"
 
 #include "text/IAnchoredObjectData.h"
+#include "text/FormattingAttrIDs.h"
 #include "text/IAttributeStrand.h"
 #include "text/IItemStrand.h"
 #include "text/ITextAttrRealNumber.h"
@@ -115,12 +116,18 @@ std::vector<LineComposer::Unit> MeasureStoryRange(const ITextModel* story, int32
                 StyleUtils::QueryEffectiveAttribute(story, at, kTextAttrFontStyleBoss, IID_ITEXTATTRSTRING)));
             style)
             bold = style->Get().Contains(PMString("Bold", PMString::kDontTranslateDuringCall));
+        double scale = 100.0;
+        if (InterfacePtr<ITextAttrRealNumber> attribute(
+                static_cast<ITextAttrRealNumber*>(StyleUtils::QueryEffectiveAttribute(
+                    story, at, kTextAttrHorizontalScaleBoss, IID_ITEXTATTRREALNUMBER)));
+            attribute && attribute->Get() > 0.0)
+            scale = ToDouble(attribute->Get());
         const double lineHeight = TextMetric::LineHeight(size);
 
         for (; at < end; ++at) {
             const textchar c = text[at - start];
             LineComposer::Unit& unit = units[static_cast<size_t>(at - start)];
-            unit.fWidth = TextMetric::CharWidth(c, size, 100.0, bold);
+            unit.fWidth = TextMetric::CharWidth(c, size, scale, bold);
             unit.fHeight = lineHeight;
             unit.fBreakAfter = TextMetric::IsBreakingSpace(c);
             unit.fBreak = BreakOf(c);

@@ -840,3 +840,8 @@ constexpr ErrorCode kTBMatrixResizeColumnErr = 0x1915F9;   // ~1: a resizing col
 // (numbers of our choosing).
 constexpr PMIID IID_ITBRULEFRAMEARRANGER{0x19173B};
 constexpr ImplementationID kTBRuleFrameArrangerImpl{0x19173B};
+// Removing a page's local overrides of master items, undoable: the pairs in its
+// IMasterOverrideList, keep-items in its IBoolData, the page in its item list (the
+// implementation's number is of our choosing: 0x19153A is the tabular field IDs).
+constexpr ClassID kTBRemoveLocalOverridesCmdBoss{0x535EA};
+constexpr ImplementationID kTBRemoveLocalOverridesCmdImpl{0x1916FD};

@@ -11,9 +11,11 @@
 #include "ITBProductGroupWrapperUtils.h"
 #include "ITBProductStyle.h"
 #include "ITBUtils.h"
+#include "TBID.h"
 #include "TBTextUtils.h"
 #include "TBUpdateFurnitureTagProcessorWrapper.h"
 
+#include "commands/CmdUtils.h"
 #include "commands/ErrorUtils.h"
 #include "commands/ICommand.h"
 #include "database/IDataBase.h"
@@ -27,8 +29,8 @@
 #include "layout/IPageList.h"
 #include "layout/ISpread.h"
 #include "layout/ISpreadList.h"
-#include "layout/PageCommandUtils.h"
 #include "objectmodel/Boss.h"
+#include "objectmodel/IBoolData.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/ObjectModel.h"
 #include "objectmodel/Utils.h"
@@ -403,16 +405,21 @@ void TBUpdateFurnitureTagProcessor::DeleteOverriddenFurniture()
         const UID page = pages->GetNthPageUID(i);
         if (!IsUpdateFurniturePage(page)) continue;
         InterfacePtr<IMasterOverrideList> overrides(db, page, IID_IMASTEROVERRIDELIST);
-        UIDList local(db);
-        for (int32 n = 0; overrides && n < overrides->GetOverrideCount(); ++n) {
+        if (!overrides) continue;
+        InterfacePtr<ICommand> remove(CmdUtils::CreateCommand(kTBRemoveLocalOverridesCmdBoss));
+        InterfacePtr<IMasterOverrideList> pairs(remove, IID_IMASTEROVERRIDELIST);
+        InterfacePtr<IBoolData> keepItems(remove, IID_IBOOLDATA);
+        if (!pairs || !keepItems) continue;
+        for (int32 n = 0; n < overrides->GetOverrideCount(); ++n) {
             UID master, item;
             overrides->GetNthOverride(n, &master, &item);
-            if (item.IsValid() && IsFurnitureFrame(UIDRef(db, item.IsValid() ? item : master))) local.Append(item);
+            if (IsFurnitureFrame(UIDRef(db, item.IsValid() ? item : master))) pairs->AddOverride(master, item);
         }
-        if (local.IsEmpty()) continue;
-        // The host's command removes each override and deletes the page's copy.
-        InterfacePtr<ICommand> remove(PageCommandUtils::CreateRemoveLocalOverridesCmd(local));
-        if (!remove || Utils<ITBCommands>()->ProcessCommand(remove) != kSuccess)
+        if (pairs->GetOverrideCount() == 0) continue;
+        // The master items show on the page again; their local copies go.
+        keepItems->Set(kFalse);
+        remove->SetItemList(UIDList(UIDRef(db, page)));
+        if (Utils<ITBCommands>()->ProcessCommand(remove) != kSuccess)
             ErrorUtils::PMSetGlobalErrorCode(kSuccess);
     }
 }

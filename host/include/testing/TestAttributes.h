@@ -12,4 +12,6 @@ InterfacePtr<IPMUnknown> PointSize(PMReal points);
 InterfacePtr<IPMUnknown> FillColor(UID swatch);
 InterfacePtr<IPMUnknown> FontStyle(const PMString& style);
 InterfacePtr<IPMUnknown> PairKern(PMReal value);
+InterfacePtr<IPMUnknown> HorizontalScale(PMReal percent);
+InterfacePtr<IPMUnknown> Leading(PMReal points);  // -1 automatic
 }  // namespace TestAttributes

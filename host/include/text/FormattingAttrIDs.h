@@ -15,6 +15,7 @@ constexpr PMIID IID_ITEXTATTRLISTTYPE{0x1A401};      // ITextAttrInt16: 0 no lis
 
 // Character attributes.
 constexpr ClassID kTextAttrLanguageBoss{0x1B1D};       // language (ITextAttrUID: a language of the document)
+constexpr ClassID kTextAttrHorizontalScaleBoss{0x1B06};  // horizontal scale in percent, 100 plain (ITextAttrRealNumber)
 constexpr ClassID kTextAttrLeadingBoss{0x1B1B};        // leading in points, -1 automatic (ITextAttrRealNumber)
 constexpr ClassID kTextAttrUnderlineBoss{0x1B2A};      // underline (underline mode)
 constexpr ClassID kTextAttrPositionBoss{0x1B3C};       // superscript or subscript (position mode)

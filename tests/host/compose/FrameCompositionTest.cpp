@@ -4,6 +4,7 @@
 #include "../StartedHostTest.h"
 #include "layout/IFrameListCompanion.h"
 #include "testing/DocumentBuilder.h"
+#include "testing/DocumentDumper.h"
 #include "testing/TestAttributes.h"
 #include "text/ITextModel.h"
 
@@ -65,6 +66,29 @@ TEST_F(FrameCompositionTest, AFrameShowsWhatFitsAndTheRestIsOverset)
     EXPECT_EQ(companion->GetFrameIndex(45), 1);
     EXPECT_EQ(companion->GetFrameIndex(90), -1) << "overset";
     EXPECT_EQ(companion->GetFrameIndex(static_cast<int32>(text.size())), -1) << "the final paragraph mark too";
+}
+
+TEST_F(FrameCompositionTest, HorizontalScaleNarrowsTheAdvancesAndIsDumped)
+{
+    // Four words are 117.6 points wide at 12 points: overset on one 100-point line, 94 at 80 %.
+    const std::string text = "word word word word";
+    const auto shown = [&](PMReal scale, std::string* dump) {
+        DocumentBuilder builder;
+        builder.Pages(1).TextFrame(0, PMRect(0, 0, 100, 15), text.c_str());
+        builder.Run(0, static_cast<int32>(text.size()),
+                    {TestAttributes::PointSize(12.0), TestAttributes::HorizontalScale(scale)});
+        EXPECT_NE(builder.Build(), UIDRef::gNull);
+        if (dump) *dump = DocumentDumper::DumpStory(builder.GetStory(0));
+        InterfacePtr<IFrameListCompanion> companion(builder.GetStory(0), IID_IFRAMELISTCOMPANION);
+        int32 start = -1, span = 0;
+        companion->GetFrameTextRange(0, &start, &span);
+        return span;
+    };
+    std::string dump;
+    EXPECT_LT(shown(100.0, nullptr), static_cast<int32>(text.size())) << "overset at full width";
+    EXPECT_EQ(shown(80.0, &dump), static_cast<int32>(text.size()) + 1) << "all and the final mark";
+    EXPECT_NE(dump.find("horizontal scale 80"), std::string::npos) << dump;
+    EXPECT_LT(shown(150.0, nullptr), shown(100.0, nullptr)) << "wider advances show less";
 }
 
 TEST_F(FrameCompositionTest, BiggerFramesAndSmallerTextShowMore)
