@@ -3,11 +3,23 @@
 
 #include "RuleFramesFixture.h"
 
+#include "FailingCommand.h"
+
+#include "ITBClassFactory.h"
+#include "ITBFormattingRulesMgr.h"
+#include "ITBProductGroupWrapper.h"
 #include "ITBProductStyle.h"
+#include "ITBRuleData.h"
+#include "RuleSnippet.h"
 #include "TBID.h"
 #include "TBLUACommandProcessor.h"
+#include "TBRefCountedPtr.h"
 
+#include "base/MemoryStream.h"
+#include "base/StreamUtil.h"
 #include "objectmodel/ObjectModel.h"
+#include "objectmodel/Utils.h"
+#include "snippets/ISnippetExport.h"
 
 #include <gtest/gtest.h>
 
@@ -30,12 +42,17 @@ protected:
     }
 
     // Runs the script with the rule as "formattingrule": true and the value it returned, or
-    // false and the error.
-    std::pair<bool, std::string> Run(const std::string& script, ITBProductStyle* style = nullptr)
+    // false and the error. With a wrapper, it is the run's context and also the SELECTION
+    // "selection".
+    std::pair<bool, std::string> Run(const std::string& script, ITBProductStyle* style = nullptr,
+                                     ITBProductGroupWrapper* context = nullptr,
+                                     ITBProductGroupWrapper* selected = nullptr)
     {
         TBLUACommandProcessor processor(TBLUACommandProcessor::kAllCommands);
+        if (context) processor.AddToContext(context);
         K2Vector<TBLUARunValues::Variable> variables;
         variables.push_back(TBLUARunValues::Variable(PMString("formattingrule"), fRule, style));
+        if (selected) variables.push_back(TBLUARunValues::Variable(PMString("selection"), selected));
         PMString result;
         const bool ran =
             processor.RunCommand(PMString(script.c_str(), PMString::kDontTranslateDuringCall), variables, &result) != 0;
@@ -52,6 +69,37 @@ protected:
         const auto [ran, result] = Run(script);
         EXPECT_FALSE(ran) << script << " gave " << result;
         return result;
+    }
+
+    // A rule "name" of one frame of the size.
+    void MakeRule(const char* name, const PMRect& size)
+    {
+        InterfacePtr<ITBFormattingRulesMgr> rules(fDocument, IID_ITBFORMATTINGRULESMGR);
+        ASSERT_TRUE(rules);
+        const UIDRef frame = FrameUtils::CreateSpline(fLayer, size);
+        InterfacePtr<MemoryStream> stream(StreamUtil::CreateMemoryStreamWrite());
+        ASSERT_EQ(Utils<ISnippetExport>()->ExportToStream(stream.get(), UIDList(frame)), kSuccess);
+        InterfacePtr<ICommand> remove(PageItemCommandUtils::CreateDeleteCmd(UIDList(frame)));
+        ASSERT_EQ(CmdUtils::ProcessCommand(remove), kSuccess);
+        const std::vector<uint8>& bytes = stream->GetBytes();
+        UIDRef rule;
+        ASSERT_EQ(rules->P_ProcessNewRuleCmd(WideString(name), &rule), kSuccess);
+        InterfacePtr<ITBRuleData> data(static_cast<ITBRuleData*>(CreateObject(kTBFreeRuleBoss, IID_ITBRULEDATA)));
+        InterfacePtr<ITBRuleData> current(rule, IID_ITBRULEDATA);
+        data->Copy(current);
+        ASSERT_TRUE(SetRuleSnippet(data.get(), std::string(bytes.begin(), bytes.end())));
+        data->SetType(ITBRuleData::eSnippet);
+        ASSERT_EQ(rules->P_ProcessUpdateRuleDataCmd(rule, data, nullptr), kSuccess);
+    }
+    int32 Children() const
+    {
+        InterfacePtr<IHierarchy> rule(fRule, IID_IHIERARCHY);
+        return rule->GetChildCount();
+    }
+    UIDRef LastChild() const
+    {
+        InterfacePtr<IHierarchy> rule(fRule, IID_IHIERARCHY);
+        return UIDRef(DB(), rule->GetChildUID(rule->GetChildCount() - 1));
     }
 
     UIDRef fLogo;
@@ -171,6 +219,74 @@ TEST_F(LuaFormattingRuleTest, AfterUngroupTheObjectHasNoRule)
     EXPECT_EQ(Bounds(fLogo), PMRect(210, 110, 260, 160));
     InterfacePtr<IHierarchy> logo(fLogo, IID_IHIERARCHY);
     EXPECT_EQ(logo->GetParentUID(), fLayer.GetUID());
+}
+
+TEST_F(LuaFormattingRuleTest, APlacedRuleJoinsTheRuleAtTheCachedCornerPlusTheOffsets)
+{
+    MakeRule("Tag", PMRect(0, 0, 20, 12));
+    // The rule group moves first: the corner the offsets count from is where it was.
+    const std::string placed = Value(std::string(kRect) +
+                                     "formattingrule:positionwithin(formattingrule:getframe('card'), "
+                                     "{left = 50, top = 0, right = 400, bottom = 300}) "
+                                     "local tag = formattingrule:placerule('Tag', '10mm', 0) "
+                                     "return type(tag) .. ' ' .. r(formattingrule:getbounds({tag}))");
+    EXPECT_EQ(placed, "userdata 0.0,0.0,20.0,12.0");
+    EXPECT_EQ(Children(), 4);
+    const PMRect tag = Bounds(LastChild());
+    EXPECT_NEAR(::ToDouble(tag.Left()), 210.0 + 28.346456692913385, 1e-8);
+    EXPECT_NEAR(::ToDouble(tag.Top()), 110.0, 1e-8);
+    EXPECT_EQ(Bounds(fLogo).Left(), PMReal(260.0));
+
+    // An unknown rule places nothing and changes nothing.
+    const std::string before = Dump();
+    const int32 steps = Steps();
+    const std::string unknown = Error("formattingrule:placerule('Nowhere', 0, 0)");
+    EXPECT_NE(unknown.find("formatting rule does not exist"), std::string::npos) << unknown;
+    EXPECT_EQ(Dump(), before);
+    EXPECT_EQ(Steps(), steps);
+    EXPECT_NE(Error("formattingrule:placerule('Tag', 'abc', 0)").find("cannot convert abc to points"),
+              std::string::npos);
+    EXPECT_NE(Error("formattingrule:placerule('Tag', 0, {})").find("invalid string"), std::string::npos);
+    EXPECT_EQ(Dump(), before);
+}
+
+TEST_F(LuaFormattingRuleTest, ASelectionOrTheRunsGroupIsTheDataElseTheSelectionIsInvalid)
+{
+    MakeRule("Tag", PMRect(0, 0, 20, 12));
+    // No SELECTION and no group of the run.
+    const std::string invalid = Error("formattingrule:placerule('Tag', 0, 0, nil)");
+    EXPECT_NE(invalid.find("invalid selection"), std::string::npos) << invalid;
+    EXPECT_EQ(Children(), 3);
+
+    TBRefCountedPtr<ITBProductGroupWrapper> group(Utils<ITBClassFactory>()->NewTopLevelGroupWrapper(nullptr), kTrue);
+    ASSERT_TRUE(group);
+    auto [ran, result] =
+        Run("return tostring(formattingrule:placerule('Tag', 0, 0, selection) ~= nil)", nullptr, nullptr, group.get());
+    EXPECT_TRUE(ran) << result;
+    EXPECT_EQ(result, "true");
+    std::tie(ran, result) = Run("formattingrule:placerule('Tag', 5, 5, nil) return 'placed'", nullptr, group.get());
+    EXPECT_TRUE(ran) << result;
+    EXPECT_EQ(Children(), 5);
+    EXPECT_EQ(Bounds(LastChild()).LeftTop(), PMPoint(215, 115));
+}
+
+TEST_F(LuaFormattingRuleTest, APlacementThatFailsHalfwayLeavesNothingPlaced)
+{
+    MakeRule("Tag", PMRect(0, 0, 20, 12));
+    const std::string before = Dump();
+    const int32 steps = Steps();
+    for (const ClassID refused : {kAddToHierarchyCmdBoss, kTransformPageItemsCmdBoss}) {
+        FailingCommand failing(refused, 1);
+        const auto [ran, result] = Run("formattingrule:placerule('Tag', 0, 0)");
+        EXPECT_FALSE(ran);
+        EXPECT_NE(result.find("failed to"), std::string::npos) << result;
+        EXPECT_GT(failing.Seen(), 0);
+        EXPECT_EQ(Dump(), before);
+        EXPECT_EQ(Steps(), steps);
+    }
+    // And one that succeeds is one undo step.
+    EXPECT_EQ(Value("formattingrule:placerule('Tag', 0, 0) return 'placed'"), "placed");
+    EXPECT_EQ(Steps(), steps + 1);
 }
 
 }  // namespace
