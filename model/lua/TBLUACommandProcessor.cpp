@@ -570,7 +570,7 @@ void TBLUACommandProcessor::RegisterObjectTypes(lua_State* state) const
         {kRecordBit, RegisterRECORD, nullptr},
         {kSelectionBit, RegisterSELECTION, nullptr},
         {kTextBit, nullptr, "TEXT"},
-        {kFrameBit, nullptr, "FRAME"},
+        {kFrameBit, RegisterFRAME, nullptr},
         {kTableBit, RegisterTABLE, nullptr},
         {kCellBit, RegisterCELL, nullptr},
         {kDataSourceBit, RegisterDATASOURCE, nullptr},

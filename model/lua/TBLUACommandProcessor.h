@@ -255,6 +255,17 @@ public:
     static PMReal GetCachedParamPoints(lua_State* state, int index);
     // Pushes a FRAME naming the page item.
     static void PushFrame(lua_State* state, const UIDRef& item);
+    // A FRAME for the page item, its coordinates from its page; always pushes one value.
+    static void l_FRAME_constructor(lua_State* state, const UIDRef& item);
+    // A FRAME of a formatting rule's run: coordinates from `origin` (pasteboard), the rule's
+    // item as its container.
+    static void l_FRAME_constructor(lua_State* state, const UIDRef& item, const PMPoint& origin,
+                                    const UIDRef& container);
+    // The data of the FRAME at `index`; the standard type error for any other value.
+    static class TBLUAFRAMEData* l_CheckFRAME(lua_State* state, int32 index);
+    // As l_CheckFRAME, true when the FRAME holds data.
+    static bool16 l_IsFRAME(lua_State* state, int32 index);
+    static void RegisterFRAME(lua_State* state);
     // Pushes a DATASOURCE over the project (one reference taken; nil allowed).
     static int32 l_DATASOURCE_constructor(lua_State* state, ITBProject* project);
     // Pushes a DATASOURCE that owns `data`.

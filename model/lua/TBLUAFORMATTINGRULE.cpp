@@ -7,6 +7,7 @@
 #include "TBLUAFORMATTINGRULE.h"
 
 #include "TBLUACommandProcessor.h"
+#include "TBLUAFRAME.h"
 #include "TBLUAGuarded.h"
 
 #include "ITBCommands.h"
@@ -60,20 +61,16 @@ namespace {
 constexpr const char* kFormattingRuleType = "Tabrova FORMATTINGRULE";
 constexpr const char* kFrameType = "Tabrova FRAME";
 
-// The FRAME type as this object uses it: FRAMEs are pushed for an item and read back as
-// the item they name.
+// FRAMEs of the rule read in rule coordinates, from the cached corner, inside the rule item.
 void PushRuleFrame(lua_State* state, const TBLUAFORMATTINGRULE& rule, const UIDRef& item)
 {
-    (void)rule;
-    TBLUACommandProcessor::PushFrame(state, item);
+    TBLUACommandProcessor::l_FRAME_constructor(state, item, rule.GetBounds().LeftTop(), rule.GetSplineItem());
 }
 
 // The item of the FRAME at `index`; the standard type error for any other value.
 UIDRef RuleFrameAt(lua_State* state, int index)
 {
-    auto* item = static_cast<UIDRef*>(luaL_testudata(state, index, kFrameType));
-    if (!item) FailArgument(index, std::string(kFrameType) + " expected, got " + luaL_typename(state, index));
-    return *item;
+    return TBLUACommandProcessor::l_CheckFRAME(state, index)->fItem;
 }
 
 TBLUAFORMATTINGRULE* CheckRule(lua_State* state)
@@ -183,7 +180,10 @@ int RuleGetBounds(lua_State* state)
             case LUA_TTABLE:
                 lua_pushnil(state);
                 while (lua_next(state, index) != 0) {
-                    frames.push_back(TBFormattingRuleManipulator::GetItemBounds(RuleFrameAt(state, lua_gettop(state))));
+                    const UIDRef item = RuleFrameAt(state, lua_gettop(state));
+                    // A deleted frame has no bounds to widen the union with.
+                    if (item == UIDRef::gNull || !item.ExistsInDB()) Fail("FRAME is invalid");
+                    frames.push_back(TBFormattingRuleManipulator::GetItemBounds(item));
                     lua_pop(state, 1);
                 }
                 break;

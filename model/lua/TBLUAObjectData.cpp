@@ -1,6 +1,6 @@
 // Script objects whose methods are not built yet but that runs are handed as variables: a
-// TABLE over an HTML table and a FRAME naming a page item. Each frees its data when Lua
-// collects it.
+// TABLE over an HTML table, which frees its data when Lua collects it, and a FRAME naming a
+// page item (its own type, TBLUAFRAME.cpp).
 
 #include "ITBClassFactory.h"
 #include "ITBHTMLTable.h"
@@ -22,13 +22,6 @@ int CollectTable(lua_State* state)
         delete *slot;
         *slot = nullptr;
     }
-    return 0;
-}
-
-int CollectFrame(lua_State* state)
-{
-    auto* item = static_cast<UIDRef*>(luaL_testudata(state, 1, "Tabrova FRAME"));
-    if (item) item->~UIDRef();
     return 0;
 }
 
@@ -73,7 +66,5 @@ ITBHTMLTable* TBLUACommandProcessor::Push_TBHTMLTable(lua_State* state, ITBHTMLT
 
 void TBLUACommandProcessor::PushFrame(lua_State* state, const UIDRef& item)
 {
-    new (lua_newuserdata(state, sizeof(UIDRef))) UIDRef(item);
-    PushMetatableWithFinalizer(state, "FRAME", CollectFrame);
-    lua_setmetatable(state, -2);
+    l_FRAME_constructor(state, item);
 }

@@ -155,6 +155,9 @@ TEST_F(LuaFormattingRuleTest, BadBoundsArgumentsSayWhatIsWrong)
     EXPECT_NE(Error("formattingrule:getbounds({'logo'})").find("Tabrova FRAME expected, got string"),
               std::string::npos);
     EXPECT_NE(Error("formattingrule:getframe({})").find("invalid string"), std::string::npos);
+    EXPECT_NE(Error("local f = formattingrule:getframe('7') f:delete() formattingrule:getbounds({f})")
+                  .find("FRAME is invalid"),
+              std::string::npos);
     EXPECT_NE(Error("FORMATTINGRULE.getbounds(7)").find("Tabrova FORMATTINGRULE expected"), std::string::npos);
 }
 
@@ -229,8 +232,10 @@ TEST_F(LuaFormattingRuleTest, APlacedRuleJoinsTheRuleAtTheCachedCornerPlusTheOff
                                      "formattingrule:positionwithin(formattingrule:getframe('card'), "
                                      "{left = 50, top = 0, right = 400, bottom = 300}) "
                                      "local tag = formattingrule:placerule('Tag', '10mm', 0) "
-                                     "return type(tag) .. ' ' .. r(formattingrule:getbounds({tag}))");
-    EXPECT_EQ(placed, "userdata 0.0,0.0,20.0,12.0");
+                                     "return type(tag) .. ' ' .. r(formattingrule:getbounds({tag})) .. ' ' .. "
+                                     "string.format('%.4f %.4f', tag:x(), tag:y())");
+    // The FRAME reads from the cached corner too.
+    EXPECT_EQ(placed, "userdata 0.0,0.0,20.0,12.0 28.3465 0.0000");
     EXPECT_EQ(Children(), 4);
     const PMRect tag = Bounds(LastChild());
     EXPECT_NEAR(::ToDouble(tag.Left()), 210.0 + 28.346456692913385, 1e-8);

@@ -1,0 +1,574 @@
+// The FRAME object: one page item of an open document, read afresh by each method. Geometry is
+// the item's path bounds; sizes given to the setters include the stroke, sizes read do not.
+
+#include "TBLUAFRAME.h"
+
+#include "ITBCommands.h"
+#include "ITBLayoutUtils.h"
+#include "ITBProductStyle.h"
+#include "ITBProject.h"
+#include "ITBRulePersistData.h"
+#include "ITBUtils.h"
+#include "TBID.h"
+#include "TBLUACELL.h"
+#include "TBUpdateComputedFieldTagProcessor.h"
+#include "TBUpdateDocumentTagProcessor.h"
+
+#include "TBFormattingRuleManipulator.h"
+#include "TBGraphicUtils.h"
+#include "TBLUACommandProcessor.h"
+#include "TBLUAGuarded.h"
+
+#include "commands/ErrorUtils.h"
+#include "commands/ICommand.h"
+#include "database/IDataBase.h"
+#include "layout/IGeometryFacade.h"
+#include "layout/IHierarchy.h"
+#include "layout/ILayoutUtils.h"
+#include "layout/IPageItemTypeUtils.h"
+#include "layout/ITransformFacade.h"
+#include "objectmodel/Boss.h"
+#include "objectmodel/InterfacePtr.h"
+#include "objectmodel/ObjectModel.h"
+#include "objectmodel/Utils.h"
+#include "scripting/IScriptLabel.h"
+
+#include <lua.hpp>
+
+#include <cmath>
+#include <sstream>
+#include <string>
+
+namespace {
+
+constexpr const char* kFrameType = "Tabrova FRAME";
+constexpr double kTolerance = 1e-8;
+
+PMRect PasteboardBounds(const UIDRef& item)
+{
+    Utils<IGeometryFacade> geometry;
+    if (!geometry || !item.GetDataBase()) return PMRect();
+    return geometry->GetItemBounds(item, Transform::PasteboardCoordinates(), Geometry::kPathBounds);
+}
+
+// The top-left corner of the page that owns the item; false when it has none.
+bool16 OwnerPageCorner(const UIDRef& item, PMPoint& corner)
+{
+    InterfacePtr<IHierarchy> hierarchy(item, IID_IHIERARCHY);
+    Utils<ILayoutUtils> layout;
+    if (!hierarchy || !layout) return kFalse;
+    const UID page = layout->GetOwnerPageUID(hierarchy.get());
+    if (page == kInvalidUID) return kFalse;
+    const UIDRef pageRef(item.GetDataBase(), page);
+    const PMRect bounds = PasteboardBounds(pageRef);
+    if (bounds == PMRect()) return kFalse;
+    corner = PMPoint(bounds.Left(), bounds.Top());
+    return kTrue;
+}
+
+PMString LabelOf(const UIDRef& item)
+{
+    InterfacePtr<IScriptLabel> labels(item, IID_ISCRIPTLABEL);
+    return labels ? labels->GetTag(PMString(IScriptLabel::kDefaultScriptLabelKey)) : PMString();
+}
+
+}  // namespace
+
+PMRect TBLUAFRAMEData::GetLocalRect() const
+{
+    PMRect bounds = PasteboardBounds(fItem);
+    PMPoint corner;
+    if (fHasOrigin)
+        corner = fOrigin;
+    else if (!OwnerPageCorner(fItem, corner))
+        return bounds;
+    return PMRect(bounds.Left() - corner.X(), bounds.Top() - corner.Y(), bounds.Right() - corner.X(),
+                  bounds.Bottom() - corner.Y());
+}
+
+bool16 TBLUAFRAMEData::MoveTo(PMReal x, PMReal y, PMString& error)
+{
+    const PMRect bounds = PasteboardBounds(fItem);
+    const PMPoint current(bounds.Left(), bounds.Top());
+    PMPoint target;
+    if (fHasOrigin) {
+        target = PMPoint(fOrigin.X() + x, fOrigin.Y() + y);
+    } else {
+        InterfacePtr<IHierarchy> hierarchy(fItem, IID_IHIERARCHY);
+        if (!hierarchy) return kFalse;
+        PMPoint corner;
+        if (!OwnerPageCorner(fItem, corner)) {
+            error = PMString("cannot find owner page", PMString::kDontTranslateDuringCall);
+            return kFalse;
+        }
+        target = PMPoint(corner.X() + x, corner.Y() + y);
+    }
+    const PMReal dx = target.X() - current.X();
+    const PMReal dy = target.Y() - current.Y();
+    if (std::abs(ToDouble(dx)) <= kTolerance && std::abs(ToDouble(dy)) <= kTolerance) return kTrue;
+    Utils<ITransformFacade> transform;
+    if (!transform) return kFalse;
+    if (transform->TransformItems(UIDList(fItem), Transform::PasteboardCoordinates(),
+                                  Transform::TransformOrigin::At(current),
+                                  Transform::TransformValue::TranslateBy(dx, dy)) != kSuccess) {
+        error = ErrorUtils::PMGetGlobalErrorString();
+        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+        return kFalse;
+    }
+    return kTrue;
+}
+
+bool16 GetContainingGroup(UIDRef& item)
+{
+    InterfacePtr<IHierarchy> hierarchy(item, IID_IHIERARCHY);
+    Utils<IPageItemTypeUtils> types;
+    if (!hierarchy || !types) return kFalse;
+    for (InterfacePtr<IHierarchy> parent(hierarchy->QueryParent()); parent;
+         parent = InterfacePtr<IHierarchy>(parent->QueryParent())) {
+        const UIDRef parentRef = ::GetUIDRef(parent.get());
+        if (types->IsGroup(parentRef)) {
+            item = parentRef;
+            return kTrue;
+        }
+    }
+    return kFalse;
+}
+
+bool16 FindNamedFrame(IHierarchy* parent, const PMString& name, UIDRef& found)
+{
+    if (!parent) return kFalse;
+    const std::string pattern = "frame:setname('" + name.GetUTF8String() + "')";
+    for (int32 i = 0; i < parent->GetChildCount(); ++i) {
+        InterfacePtr<IHierarchy> child(parent->QueryChild(i));
+        if (!child) continue;
+        const UIDRef childRef = ::GetUIDRef(child.get());
+        InterfacePtr<IScriptLabel> labels(childRef, IID_ISCRIPTLABEL);
+        if (!labels) continue;
+        const std::string label = LabelOf(childRef).GetUTF8String();
+        if (!label.empty() && label.find(pattern) != std::string::npos) {
+            found = childRef;
+            return kTrue;
+        }
+        if (FindNamedFrame(child.get(), name, found)) return kTrue;
+    }
+    return kFalse;
+}
+
+namespace scriptframemethods {
+
+TBLUAFRAMEData* DataAt(lua_State* state)
+{
+    return TBLUACommandProcessor::l_CheckFRAME(state, 1);
+}
+
+// The FRAME at 1 with an item still there to work on.
+TBLUAFRAMEData* ValidAt(lua_State* state)
+{
+    TBLUAFRAMEData* frame = DataAt(state);
+    if (!frame || frame->fItem == UIDRef::gNull) Fail("FRAME is invalid");
+    return frame;
+}
+
+std::string StringArgument(lua_State* state, int index)
+{
+    if (lua_type(state, index) != LUA_TSTRING && lua_type(state, index) != LUA_TNUMBER)
+        FailArgument(index, "invalid string");
+    lua_pushvalue(state, index);
+    size_t length = 0;
+    const char* bytes = lua_tolstring(state, -1, &length);
+    std::string text(bytes, length);
+    lua_pop(state, 1);
+    return text;
+}
+
+// Lua's own check: a string (or a number in its string form) or the standard argument error.
+PMString CheckedName(lua_State* state, int index)
+{
+    size_t length = 0;
+    const char* bytes = luaL_checklstring(state, index, &length);
+    PMString name;
+    name.SetUTF8String(std::string(bytes, length));
+    name.SetTranslatable(kFalse);
+    return name;
+}
+
+PMReal Measurement(lua_State* state, const TBLUAFRAMEData* frame, int index, bool16 horizontal)
+{
+    if (lua_type(state, index) != LUA_TSTRING && lua_type(state, index) != LUA_TNUMBER)
+        FailArgument(index, "invalid string");
+    PMReal points = 0.0;
+    if (!TBLUACommandProcessor::Get_UOM(state, frame->fItem.GetDataBase(), index, horizontal, points))
+        Fail("failed to convert unit of measure");
+    return points;
+}
+
+void FailWith(const PMString& error, const char* fallback)
+{
+    Fail(error.IsEmpty() ? std::string(fallback) : error.GetUTF8String());
+}
+
+void Resize(const TBLUAFRAMEData* frame, const PMReal& width, const PMReal& height)
+{
+    PMString error;
+    if (!TBGraphicUtils::ProcessResizeFrameCommand(frame->fItem, width, height, &error))
+        FailWith(error, "failed to resize frame");
+}
+
+enum Edge { kLeft, kTop, kRight, kBottom };
+
+PMReal EdgeOf(const PMRect& rect, Edge edge)
+{
+    switch (edge) {
+        case kLeft:
+            return rect.Left();
+        case kTop:
+            return rect.Top();
+        case kRight:
+            return rect.Right();
+        default:
+            return rect.Bottom();
+    }
+}
+
+template <Edge edge>
+int EdgeMethod(lua_State* state)
+{
+    TBLUAFRAMEData* frame = DataAt(state);
+    if (lua_gettop(state) > 1) {
+        ValidAt(state);
+        const bool16 horizontal = edge == kLeft || edge == kRight;
+        const PMReal value = Measurement(state, frame, 2, horizontal);
+        const PMRect now = frame->GetLocalRect();
+        PMString error;
+        if (edge == kTop || edge == kLeft) {
+            const bool16 moved =
+                edge == kTop ? frame->MoveTo(now.Left(), value, error) : frame->MoveTo(value, now.Top(), error);
+            if (!moved) FailWith(error, "failed to resize frame");
+        } else if (edge == kBottom) {
+            const PMReal height = value - now.Top();
+            if (height < -kTolerance) Fail("Failed to resize frame - cannot have a negative height");
+            Resize(frame, now.Width(), height);
+        } else {
+            const PMReal width = value - now.Left();
+            if (width < -kTolerance) Fail("Failed to resize frame - cannot have a negative width");
+            Resize(frame, width, now.Height());
+        }
+    } else {
+        ValidAt(state);
+    }
+    lua_pushnumber(state, ToDouble(EdgeOf(frame->GetLocalRect(), edge)));
+    return 1;
+}
+
+template <bool width>
+int SizeMethod(lua_State* state)
+{
+    TBLUAFRAMEData* frame = ValidAt(state);
+    if (lua_gettop(state) > 1) {
+        const PMReal value = Measurement(state, frame, 2, kTrue);
+        const PMRect now = frame->GetLocalRect();
+        if (width)
+            Resize(frame, value, now.Height());
+        else
+            Resize(frame, now.Width(), value);
+    }
+    const PMRect bounds = PasteboardBounds(frame->fItem);
+    lua_pushnumber(state, ToDouble(width ? bounds.Width() : bounds.Height()));
+    return 1;
+}
+
+// x and y read a deleted FRAME as 0 rather than handing the host a nil item.
+int X(lua_State* state)
+{
+    TBLUAFRAMEData* frame = DataAt(state);
+    lua_pushnumber(state, frame->fItem == UIDRef::gNull ? 0.0 : ToDouble(frame->GetLocalRect().Left()));
+    return 1;
+}
+
+int Y(lua_State* state)
+{
+    TBLUAFRAMEData* frame = DataAt(state);
+    lua_pushnumber(state, frame->fItem == UIDRef::gNull ? 0.0 : ToDouble(frame->GetLocalRect().Top()));
+    return 1;
+}
+
+int ToString(lua_State* state)
+{
+    TBLUAFRAMEData* frame = DataAt(state);
+    const PMRect rect = frame->fItem == UIDRef::gNull ? PMRect() : frame->GetLocalRect();
+    std::ostringstream out;
+    out << "{"
+        << "  left = " << ToDouble(rect.Left()) << ", right = " << ToDouble(rect.Right())
+        << ", top = " << ToDouble(rect.Top()) << ", bottom = " << ToDouble(rect.Bottom()) << "}";
+    const std::string text = out.str();
+    lua_pushlstring(state, text.data(), text.size());
+    return 1;
+}
+
+int GetBounds(lua_State* state)
+{
+    const PMRect rect = ValidAt(state)->GetLocalRect();
+    lua_createtable(state, 0, 4);
+    const std::pair<const char*, PMReal> edges[] = {
+        {"left", rect.Left()}, {"top", rect.Top()}, {"right", rect.Right()}, {"bottom", rect.Bottom()}};
+    for (const auto& edge : edges) {
+        lua_pushnumber(state, ToDouble(edge.second));
+        lua_setfield(state, -2, edge.first);
+    }
+    return 1;
+}
+
+int GetFrame(lua_State* state)
+{
+    TBLUAFRAMEData* frame = DataAt(state);
+    PMString name;
+    name.SetUTF8String(StringArgument(state, 2));
+    name.SetTranslatable(kFalse);
+    if (frame->fItem == UIDRef::gNull) {
+        lua_pushnil(state);
+        return 1;
+    }
+    TBFormattingRuleManipulator manipulator;
+    const UIDRef found = manipulator.FindFrameByName(frame->fItem, name);
+    if (found == UIDRef::gNull)
+        lua_pushnil(state);
+    else
+        TBLUACommandProcessor::l_FRAME_constructor(state, found);
+    return 1;
+}
+
+int GetGroupFrame(lua_State* state)
+{
+    TBLUAFRAMEData* frame = ValidAt(state);
+    const PMString name = CheckedName(state, 2);
+    UIDRef group = frame->fItem;
+    if (!GetContainingGroup(group)) Fail("frame is not member of a group");
+    InterfacePtr<IHierarchy> hierarchy(group, IID_IHIERARCHY);
+    UIDRef found;
+    if (!FindNamedFrame(hierarchy.get(), name, found)) Fail("cannot find named frame");
+    TBLUACommandProcessor::l_FRAME_constructor(state, found);
+    return 1;
+}
+
+int SetName(lua_State* state)
+{
+    TBLUAFRAMEData* frame = ValidAt(state);
+    if (!frame->fItem.GetDataBase()) FailArgument(1, "invalid frame");
+    CheckedName(state, 2);
+    return 0;
+}
+
+int GetDom(lua_State* state)
+{
+    DataAt(state);
+    Fail("getdom is not available yet");
+    return 0;
+}
+
+int MoveToMethod(lua_State* state)
+{
+    TBLUAFRAMEData* frame = ValidAt(state);
+    const PMReal x = TBLUACommandProcessor::GetCachedParamPoints(state, 2);
+    const PMReal y = TBLUACommandProcessor::GetCachedParamPoints(state, 3);
+    PMString error;
+    if (!frame->MoveTo(x, y, error)) FailWith(error, "failed to move frame");
+    return 0;
+}
+
+int MoveRel(lua_State* state)
+{
+    TBLUAFRAMEData* frame = ValidAt(state);
+    const PMReal dx = TBLUACommandProcessor::GetCachedParamPoints(state, 2);
+    const PMReal dy = TBLUACommandProcessor::GetCachedParamPoints(state, 3);
+    Utils<ITransformFacade> transform;
+    if (!transform) Fail("failed to move frame");
+    if (transform->TransformItems(UIDList(frame->fItem), Transform::PasteboardCoordinates(),
+                                  Transform::TransformOrigin(),
+                                  Transform::TransformValue::TranslateBy(dx, dy)) != kSuccess) {
+        const PMString error = ErrorUtils::PMGetGlobalErrorString();
+        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+        FailWith(error, "failed to move frame");
+    }
+    return 0;
+}
+
+int ResizeMethod(lua_State* state)
+{
+    TBLUAFRAMEData* frame = ValidAt(state);
+    const PMReal width = TBLUACommandProcessor::GetCachedParamPoints(state, 2);
+    const PMReal height = TBLUACommandProcessor::GetCachedParamPoints(state, 3);
+    Resize(frame, width, height);
+    return 0;
+}
+
+int Delete(lua_State* state)
+{
+    TBLUAFRAMEData* frame = ValidAt(state);
+    Utils<ITBCommands> commands;
+    InterfacePtr<ICommand> remove(commands ? commands->QueryDeleteCmd(UIDList(frame->fItem)) : nullptr);
+    if (!remove) Fail("exception at TBLUAFRAME, LINE " + std::to_string(__LINE__));
+    PMString error;
+    if (commands->ProcessCommand(remove.get(), kFalse, &error) != kSuccess) FailWith(error, "failed to delete");
+    frame->fItem = UIDRef::gNull;
+    return 0;
+}
+
+// The copy takes the cell's content as the command of its items of the cell's field, then shows
+// the data that command names.
+void FillFromCell(lua_State* state, const UIDRef& copy)
+{
+    auto** cell = static_cast<TBLUACELL**>(luaL_testudata(state, 2, "Tabrova CELL"));
+    TBLUACommandProcessor* processor = TBLUACommandProcessor::Get_this(state);
+    Utils<ITBUtils> utils;
+    if (!cell || !*cell || !processor || !utils || !(*cell)->GetTable()) return;
+    const PMString content = (*cell)->GetCell().fText;
+    TBUpdateComputedFieldTagProcessor computed(processor->GetProject(), (*cell)->GetFieldName(), content);
+    utils->DoTagProcessor(UIDList(copy), &computed, kFalse);
+    TBUpdateDocumentTagProcessor update(static_cast<TBUpdateDocumentStats*>(nullptr));
+    utils->DoTagProcessor(UIDList(copy), &update, kFalse);
+}
+
+int Duplicate(lua_State* state)
+{
+    TBLUAFRAMEData* frame = ValidAt(state);
+    UIDRef copy;
+    PMString error;
+    if (frame->fHasOrigin) {
+        InterfacePtr<ITBRulePersistData> rule(frame->fItem, IID_ITBRULEPERSISTDATA);
+        if (rule && !rule->GetRuleName().empty()) Fail("cannot duplicate a frame that is also a formatting rule");
+        if (!TBGraphicUtils::DuplicateFrameInFormattingRule(frame->fItem, copy, error))
+            FailWith(error, "duplication failed");
+    } else if (!TBGraphicUtils::DuplicateFrame(frame->fItem, copy, kInvalidUID, &error)) {
+        FailWith(error, "duplication failed");
+    }
+    FillFromCell(state, copy);
+    if (frame->fHasOrigin)
+        TBLUACommandProcessor::l_FRAME_constructor(state, copy, frame->fOrigin, frame->fContainer);
+    else
+        TBLUACommandProcessor::l_FRAME_constructor(state, copy);
+    return 1;
+}
+
+// movetolayer and releaseanchored change what a rule's layout rests on: refused inside one.
+TBLUAFRAMEData* OutsideARuleAt(lua_State* state)
+{
+    TBLUAFRAMEData* frame = DataAt(state);
+    if (frame->fHasOrigin) Fail("operation not allowed in formatting rule");
+    return ValidAt(state);
+}
+
+int MoveToLayer(lua_State* state)
+{
+    TBLUAFRAMEData* frame = OutsideARuleAt(state);
+    PMString name;
+    name.SetUTF8String(StringArgument(state, 2));
+    name.SetTranslatable(kFalse);
+    Utils<ITBLayoutUtils> layout;
+    if (!layout) Fail("movetolayer failed");
+    PMString error;
+    if (layout->MoveToLayer(frame->fItem, name, &error) != kSuccess) {
+        if (error.IsEmpty()) error = ErrorUtils::PMGetGlobalErrorString();
+        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+        FailWith(error, "movetolayer failed");
+    }
+    return 0;
+}
+
+int ReleaseAnchored(lua_State* state)
+{
+    TBLUAFRAMEData* frame = OutsideARuleAt(state);
+    InterfacePtr<IHierarchy> hierarchy(frame->fItem, IID_IHIERARCHY);
+    if (!hierarchy) Fail("invalid frame");
+    InterfacePtr<ITBProductStyle> style(
+        static_cast<ITBProductStyle*>(CreateObject(kTBProductStyleBoss, IID_ITBPRODUCTSTYLE)));
+    if (style) style->ReleaseAnchorsWalkHierarchy(hierarchy.get());
+    return 0;
+}
+
+int Collect(lua_State* state)
+{
+    auto** slot = static_cast<TBLUAFRAMEData**>(luaL_testudata(state, 1, kFrameType));
+    if (slot && *slot) {
+        delete *slot;
+        *slot = nullptr;
+    }
+    return 0;
+}
+
+const luaL_Reg kFrameFunctions[] = {
+    {"__gc", Collect},
+    {"__tostring", Guarded<ToString>},
+    {"x", Guarded<X>},
+    {"y", Guarded<Y>},
+    {"top", Guarded<EdgeMethod<kTop>>},
+    {"bottom", Guarded<EdgeMethod<kBottom>>},
+    {"left", Guarded<EdgeMethod<kLeft>>},
+    {"right", Guarded<EdgeMethod<kRight>>},
+    {"width", Guarded<SizeMethod<true>>},
+    {"height", Guarded<SizeMethod<false>>},
+    {"getbounds", Guarded<GetBounds>},
+    {"getframe", Guarded<GetFrame>},
+    {"getgroupframe", Guarded<GetGroupFrame>},
+    {"setname", Guarded<SetName>},
+    {"getdom", Guarded<GetDom>},
+    {"moveto", Guarded<MoveToMethod>},
+    {"moverel", Guarded<MoveRel>},
+    {"resize", Guarded<ResizeMethod>},
+    {"delete", Guarded<Delete>},
+    {"duplicate", Guarded<Duplicate>},
+    {"movetolayer", Guarded<MoveToLayer>},
+    {"releaseanchored", Guarded<ReleaseAnchored>},
+    {nullptr, nullptr},
+};
+
+void PushMetatable(lua_State* state)
+{
+    // The methods not built yet raise "not available yet" through the type's fallback.
+    TBLUACommandProcessor::PushNotYetMetatable(state, "FRAME");
+    lua_pushliteral(state, "x");
+    const bool filled = lua_rawget(state, -2) == LUA_TFUNCTION;
+    lua_pop(state, 1);
+    if (!filled) luaL_setfuncs(state, kFrameFunctions, 0);
+}
+
+void PushFrameData(lua_State* state, TBLUAFRAMEData* data)
+{
+    auto** slot = static_cast<TBLUAFRAMEData**>(lua_newuserdata(state, sizeof(TBLUAFRAMEData*)));
+    *slot = data;
+    PushMetatable(state);
+    lua_setmetatable(state, -2);
+}
+
+}  // namespace scriptframemethods
+
+void TBLUACommandProcessor::l_FRAME_constructor(lua_State* state, const UIDRef& item)
+{
+    scriptframemethods::PushFrameData(state, new TBLUAFRAMEData(item));
+}
+
+void TBLUACommandProcessor::l_FRAME_constructor(lua_State* state, const UIDRef& item, const PMPoint& origin,
+                                                const UIDRef& container)
+{
+    scriptframemethods::PushFrameData(state, new TBLUAFRAMEData(item, origin, container));
+}
+
+TBLUAFRAMEData* TBLUACommandProcessor::l_CheckFRAME(lua_State* state, int32 index)
+{
+    auto** slot = static_cast<TBLUAFRAMEData**>(luaL_testudata(state, index, kFrameType));
+    if (!slot) FailArgument(index, std::string(kFrameType) + " expected, got " + luaL_typename(state, index));
+    if (!*slot) Fail("FRAME is invalid");
+    return *slot;
+}
+
+bool16 TBLUACommandProcessor::l_IsFRAME(lua_State* state, int32 index)
+{
+    auto** slot = static_cast<TBLUAFRAMEData**>(luaL_testudata(state, index, kFrameType));
+    if (!slot) FailArgument(index, std::string(kFrameType) + " expected, got " + luaL_typename(state, index));
+    return *slot != nullptr;
+}
+
+void TBLUACommandProcessor::RegisterFRAME(lua_State* state)
+{
+    scriptframemethods::PushMetatable(state);
+    lua_setglobal(state, "FRAME");
+}
