@@ -286,6 +286,9 @@ public:
     static TBLUARECORDSET* l_CheckRECORDSET(lua_State* state, int32 index);
     // Pushes a FORMATTINGRULE (metatable "Tabrova FORMATTINGRULE") over the placed rule item.
     static int32 l_FORMATTINGRULE_constructor(lua_State* state, const UIDRef& item, ITBProductStyle* style);
+    // The object of the FORMATTINGRULE at `index` (the standard type error for another value);
+    // nil for an empty userdata.
+    static class TBLUAFORMATTINGRULE* l_CheckFORMATTINGRULE(lua_State* state, int32 index);
 
     // Pushes a DIALOG over its own copy of `data` (widgets and rows deep-copied, no change
     // requests): what a dialog's callbacks are handed. The copy lets go of none of the
