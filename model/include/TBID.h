@@ -838,3 +838,10 @@ constexpr ErrorCode kTBMatrixResizeColumnErr = 0x1915F9;   // ~1: a resizing col
 // (numbers of our choosing).
 constexpr PMIID IID_ITBRULEFRAMEARRANGER{0x19173B};
 constexpr ImplementationID kTBRuleFrameArrangerImpl{0x19173B};
+// Merged documents: the settings a document keeps, their command and the merged-document facade.
+constexpr PMIID IID_ITBMERGEDDOCUMENTDATA{0x535BD};                    // on the document and on its command
+constexpr ImplementationID kTBMergedDocumentDataImpl{0x19152F};        // ITBMergedDocumentData (persistent)
+constexpr ClassID kTBMergedDocumentDataCmdBoss{0x535E5};               // copies its settings onto a document
+constexpr ImplementationID kTBMergedDocumentDataCmdBossImpl{0x19152D};
+constexpr PMIID IID_ITBMERGEDDOCUMENTFACADE{0x535BE};                  // on the utility boss
+constexpr ImplementationID kTBMergedDocumentFacadeImpl{0x19152E};

@@ -1,0 +1,21 @@
+// The merged-document settings every document keeps, and the texts of merged documents.
+
+#include "TBID.h"
+#include "TBResourceParts.h"
+
+#include "layout/LayoutIDs.h"
+#include "objectmodel/ObjectModelIDs.h"
+
+namespace {
+
+void AddMergedDocumentResources(PlugInResources& r)
+{
+    r.fAddIns.push_back({kDocBoss, {{IID_ITBMERGEDDOCUMENTDATA, kTBMergedDocumentDataImpl}}});
+    AddTBStrings(r, {
+                        {"0x53500kTBCreateMergedDocumentDlgTitleTextKey", "Create Merged Documents"},
+                    });
+}
+
+}  // namespace
+
+TB_RESOURCE_PART(AddMergedDocumentResources)
