@@ -23,11 +23,12 @@ protected:
     void Do() override
     {
         const UIDList& items = GetItemListReference();
-        if (items.IsEmpty()) return;
+        // Nothing to change is a failure the caller hears of, not a silent success.
+        if (items.IsEmpty()) return ErrorUtils::PMSetGlobalErrorCode(kFailure);
         const UIDRef target = items.GetRef(0);
         InterfacePtr<ITBMergedDocumentData> settings(this, IID_ITBMERGEDDOCUMENTDATA);
         InterfacePtr<ITBMergedDocumentData> document(target, IID_ITBMERGEDDOCUMENTDATA);
-        if (!settings || !document) return;
+        if (!settings || !document) return ErrorUtils::PMSetGlobalErrorCode(kFailure);
         document->CloneData(settings);
         ErrorUtils::PMSetGlobalErrorCode(kSuccess);
     }

@@ -1,4 +1,5 @@
-// The merged-document settings every document keeps, and the texts of merged documents.
+// The merged-document settings every document keeps, the merged-document facade on the utility
+// boss, and the texts of merged documents.
 
 #include "TBID.h"
 #include "TBResourceParts.h"
@@ -11,6 +12,7 @@ namespace {
 void AddMergedDocumentResources(PlugInResources& r)
 {
     r.fAddIns.push_back({kDocBoss, {{IID_ITBMERGEDDOCUMENTDATA, kTBMergedDocumentDataImpl}}});
+    r.fAddIns.push_back({kUtilsBoss, {{IID_ITBMERGEDDOCUMENTFACADE, kTBMergedDocumentFacadeImpl}}});
     AddTBStrings(r, {
                         {"0x53500kTBCreateMergedDocumentDlgTitleTextKey", "Create Merged Documents"},
                     });
