@@ -4,7 +4,10 @@
 // of the merged-document facade and is then destroyed.
 
 #include "base/PMReal.h"
+#include "base/PMString.h"
 #include "base/UID.h"
+
+#include <filesystem>
 
 class ITBProductGroupWrapper;
 
@@ -31,6 +34,17 @@ public:
     bool16 Paginate(UIDRef& templateDocument, const UIDRef& source);
     bool16 ShowPreview(UIDRef& templateDocument, const UIDRef& source, int32 previewPage);
     int32 GetLastPaginatePage(UIDRef& templateDocument, const UIDRef& source);
+
+    // The documents' own file extension: a name holding it is a saved document's.
+    static constexpr const char* kDocumentExtension = ".tzdoc";
+    // The next free name after `name` for a copy: "Catalogue.tzdoc" gives "Catalogue-1.tzdoc",
+    // "Untitled-3" gives "Untitled-4", taking the first number that neither an open document
+    // (compared case-blind) nor a file in `folder` has. False, `name` unchanged, when none of
+    // the next hundred is free.
+    static bool16 GetUniqueDocumentName(PMString& name, const std::filesystem::path& folder);
+    // The records of a run: the wrapper's entries when a wrapper is set, else the records of
+    // the source's data source; 0 without a data source.
+    int32 ObtainRecordListSource(const UIDRef& source) const;
 
     int32 GetDirection() const { return fDirection; }
     eRecordsPagination GetRecordsPagination() const { return fRecordsPagination; }

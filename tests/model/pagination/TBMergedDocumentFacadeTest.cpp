@@ -17,13 +17,19 @@
 
 #include "commands/CmdUtils.h"
 #include "database/IDataBase.h"
+#include "layout/DocumentManager.h"
 #include "layout/FrameUtils.h"
+#include "layout/IDocument.h"
 #include "layout/IHierarchy.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
 #include "testing/DocumentBuilder.h"
+#include "user/HeadlessUser.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -136,6 +142,51 @@ TEST_F(TBMergedDocumentFacadeTest, CreatorOperationsTakeOverTheWrapperUnlessTher
     EXPECT_FALSE(facade->Paginate(none, document, wrapper, &settings));
     EXPECT_EQ(wrapper->GetRefCount(), before - 1);
     wrapper->Release();
+}
+
+TEST_F(TBMergedDocumentFacadeTest, NoRunStartsWithoutATemplateOrRecordsAndNothingIsShown)
+{
+    Utils<ITBMergedDocumentFacade> facade;
+    ASSERT_TRUE(facade);
+    UIDRef document = DocumentBuilder().Pages(1).Build();
+    MergedDocument settings;
+    UIDRef none = UIDRef::gNull;
+    const int32 open = DocumentManager::Get().GetDocumentCount();
+    EXPECT_FALSE(facade->Paginate(none, document, NewWrapper(), &settings));
+    // A document is no data source: there are no records.
+    EXPECT_FALSE(facade->Paginate(document, document, NewWrapper(), &settings));
+    EXPECT_EQ(facade->GetLastPaginatePage(document, document, NewWrapper(), &settings), 0);
+    EXPECT_EQ(DocumentManager::Get().GetDocumentCount(), open);
+    EXPECT_TRUE(HeadlessUser::Get().GetRecord(UserEventKind::kAlert).empty());
+}
+
+TEST_F(TBMergedDocumentFacadeTest, CopiesAreNamedApartFromOpenDocumentsAndFilesAndNothingIsDeleted)
+{
+    const std::filesystem::path scripts = fSandbox / "Scripts";
+    std::filesystem::create_directories(scripts);
+    std::ofstream(scripts / "Catalogue-2.tzdoc") << "kept";
+    for (const char* open : {"Catalogue-1.tzdoc", "untitled-8"}) {
+        InterfacePtr<IDocument> document(DocumentBuilder().Pages(1).Build(), IID_IDOCUMENT);
+        document->SetName(PMString(open, PMString::kDontTranslateDuringCall));
+    }
+    struct Case {
+        const char* fName;
+        const char* fCopy;
+    };
+    const Case cases[] = {{"Catalogue.tzdoc", "Catalogue-3.tzdoc"},
+                          {"Untitled-7", "Untitled-9"},
+                          {"Untitled-3", "Untitled-4"},
+                          {"Notes", "Notes-1"},
+                          {"Price list.tzdoc", "Price list-1.tzdoc"}};
+    for (const Case& c : cases) {
+        PMString name(c.fName, PMString::kDontTranslateDuringCall);
+        EXPECT_TRUE(TBCreateMergedDocument::GetUniqueDocumentName(name, scripts)) << c.fName;
+        EXPECT_EQ(name.GetUTF8String(), c.fCopy);
+    }
+    std::ifstream kept(scripts / "Catalogue-2.tzdoc");
+    std::string content;
+    kept >> content;
+    EXPECT_EQ(content, "kept");
 }
 
 TEST(TBCreateMergedDocumentSettings, DirectionAndModeNumbersMapAsTheDialogSends)
