@@ -124,5 +124,10 @@ bool16 TBCreateMergedDocument::ShowPreview(UIDRef& templateDocument, const UIDRe
 
 int32 TBCreateMergedDocument::GetLastPaginatePage(UIDRef& templateDocument, const UIDRef& source)
 {
+    if (!IsValid(templateDocument) || !IsValid(source)) return 1;
+    const int32 count = ObtainRecordListSource(source);
+    if (count <= 0) return 1;
+    // Outside the grid every record takes a preview page of its own.
+    if (fRecordsPagination != kMultipleItemsPerPage) return count;
     return Unavailable(templateDocument, source);
 }

@@ -1,6 +1,7 @@
 // The merged-document facade: the settings through its command, the tag check of a
 // document, the page count, and the wrapper the creator operations take over.
 
+#include "../project/TBTestProjects.h"
 #include "../text/MarkerData.h"
 #include "ModelHostTest.h"
 
@@ -9,6 +10,7 @@
 #include "ITBMergedDocumentFacade.h"
 #include "ITBPageItemData.h"
 #include "ITBProductGroupWrapper.h"
+#include "ITBProject.h"
 #include "ITBTagBoundsAttrData.h"
 #include "TBCreateMergedDocument.h"
 #include "TBID.h"
@@ -155,9 +157,37 @@ TEST_F(TBMergedDocumentFacadeTest, NoRunStartsWithoutATemplateOrRecordsAndNothin
     EXPECT_FALSE(facade->Paginate(none, document, NewWrapper(), &settings));
     // A document is no data source: there are no records.
     EXPECT_FALSE(facade->Paginate(document, document, NewWrapper(), &settings));
-    EXPECT_EQ(facade->GetLastPaginatePage(document, document, NewWrapper(), &settings), 0);
+    EXPECT_EQ(facade->GetLastPaginatePage(document, document, NewWrapper(), &settings), 1);
     EXPECT_EQ(DocumentManager::Get().GetDocumentCount(), open);
     EXPECT_TRUE(HeadlessUser::Get().GetRecord(UserEventKind::kAlert).empty());
+}
+
+TEST_F(TBMergedDocumentFacadeTest, OutsideTheGridEachRecordIsAPreviewPage)
+{
+    Utils<ITBMergedDocumentFacade> facade;
+    Utils<ITBClassFactory> factory;
+    ASSERT_TRUE(facade && factory);
+    const UIDRef source = OpenTestProject(PMString("Cards"));
+    ASSERT_NE(source, UIDRef::gNull);
+    InterfacePtr<ITBProject> project(source, IID_ITBPROJECT);
+    UIDRef document = DocumentBuilder().Pages(1).Build();
+    for (int32 mode : {0, 2}) {
+        ITBProductGroupWrapper* wrapper = NewWrapper();
+        for (int32 i = 0; i < 3; ++i) wrapper->Append(factory->NewProductWrapper(project, nullptr, 0));
+        MergedDocument settings;
+        settings.fRecordsPagination = mode;
+        EXPECT_EQ(facade->GetLastPaginatePage(document, source, wrapper, &settings), 3) << mode;
+    }
+    // Laying the records out is not part of this build: the user is told, nothing is made.
+    ITBProductGroupWrapper* wrapper = NewWrapper();
+    wrapper->Append(factory->NewProductWrapper(project, nullptr, 0));
+    MergedDocument settings;
+    const int32 open = DocumentManager::Get().GetDocumentCount();
+    EXPECT_FALSE(facade->Paginate(document, source, wrapper, &settings));
+    EXPECT_EQ(DocumentManager::Get().GetDocumentCount(), open);
+    const auto alerts = HeadlessUser::Get().GetRecord(UserEventKind::kAlert);
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].fText.GetUTF8String(), "The command Create Merged Documents is not available yet.");
 }
 
 TEST_F(TBMergedDocumentFacadeTest, CopiesAreNamedApartFromOpenDocumentsAndFilesAndNothingIsDeleted)
