@@ -2,6 +2,7 @@
 // redo, equal settings leave the document clean) and a save and reopen.
 
 #include "ModelHostTest.h"
+#include "SubjectRecorder.h"
 
 #include "ITBMergedDocumentData.h"
 #include "TBID.h"
@@ -12,6 +13,10 @@
 #include "database/IDataBase.h"
 #include "layout/DocumentManager.h"
 #include "objectmodel/InterfacePtr.h"
+#include "session/ISession.h"
+#include "session/ISubject.h"
+#include "session/IWorkspace.h"
+#include "session/LazyNotifier.h"
 #include "testing/DocumentBuilder.h"
 
 namespace {
@@ -104,6 +109,18 @@ TEST_F(TBMergedDocumentDataTest, TheCommandSetsAllTwelveAndUndoesAndRedoes)
     report.fShowReport = kFalse;
     ASSERT_EQ(Set(report), kSuccess);
     ExpectSame(Held(), report);
+}
+
+TEST_F(TBMergedDocumentDataTest, TheWorkspaceHearsOfTheChange)
+{
+    InterfacePtr<IWorkspace> workspace(GetExecutionContextSession()->QueryWorkspace());
+    InterfacePtr<ISubject> subject(workspace, IID_ISUBJECT);
+    ASSERT_TRUE(subject);
+    SubjectRecorder heard(subject.get(), IID_ITBMERGEDDOCUMENTDATA);
+    ASSERT_EQ(Set(AllChanged()), kSuccess);
+    LazyNotifier::Flush();
+    ASSERT_EQ(heard.fHeard.size(), 1u);
+    EXPECT_EQ(heard.fHeard[0].fMessage, MessageID(kTBMergedDocumentDataCmdBoss.Get()));
 }
 
 TEST_F(TBMergedDocumentDataTest, EqualSettingsLeaveASavedDocumentClean)
