@@ -845,3 +845,10 @@ constexpr ImplementationID kTBRuleFrameArrangerImpl{0x19173B};
 // implementation's number is of our choosing: 0x19153A is the tabular field IDs).
 constexpr ClassID kTBRemoveLocalOverridesCmdBoss{0x535EA};
 constexpr ImplementationID kTBRemoveLocalOverridesCmdImpl{0x1916FD};
+// Merged documents: the settings a document keeps, their command and the merged-document facade.
+constexpr PMIID IID_ITBMERGEDDOCUMENTDATA{0x535BD};                    // on the document and on its command
+constexpr ImplementationID kTBMergedDocumentDataImpl{0x19152F};        // ITBMergedDocumentData (persistent)
+constexpr ClassID kTBMergedDocumentDataCmdBoss{0x535E5};               // copies its settings onto a document
+constexpr ImplementationID kTBMergedDocumentDataCmdBossImpl{0x19152D};
+constexpr PMIID IID_ITBMERGEDDOCUMENTFACADE{0x535BE};                  // on the utility boss
+constexpr ImplementationID kTBMergedDocumentFacadeImpl{0x19152E};

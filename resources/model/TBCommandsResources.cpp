@@ -46,6 +46,8 @@ void AddCommandsResources(PlugInResources& r)
             {{IID_ITBFORMATTINGRULESDOCDATA, kTBFormattingRulesDocDataImpl}});
     command(kTBSetTagsViewingPrefsCmdBoss, kTBSetTagsViewingPrefsCmdImpl,
             {{IID_ITBDISPLAYTAGSDATA, kTBDisplayTagsDataImpl}});
+    command(kTBMergedDocumentDataCmdBoss, kTBMergedDocumentDataCmdBossImpl,
+            {{IID_ITBMERGEDDOCUMENTDATA, kTBMergedDocumentDataImpl}});
 
     AddTBStrings(
         r, {

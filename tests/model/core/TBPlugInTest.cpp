@@ -69,7 +69,9 @@ TEST(TBPlugInTest, EveryRecordHasItsOwnIDAndOnlyPersistentDataStreams)
         // a page's page-level formatting overrides
         kTBPageLevelFormattingDataImpl,
         // a data source's pagination options
-        kTBPaginationOptionsImpl};
+        kTBPaginationOptionsImpl,
+        // a document's merged-document settings
+        kTBMergedDocumentDataImpl};
     std::set<ImplementationID> seen;
     int32 count = 0;
     for (const InterfaceFactory* record = PlugInFactoryList(); record; record = record->fNext, ++count) {

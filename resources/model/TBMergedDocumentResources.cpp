@@ -1,0 +1,23 @@
+// The merged-document settings every document keeps, the merged-document facade on the utility
+// boss, and the texts of merged documents.
+
+#include "TBID.h"
+#include "TBResourceParts.h"
+
+#include "layout/LayoutIDs.h"
+#include "objectmodel/ObjectModelIDs.h"
+
+namespace {
+
+void AddMergedDocumentResources(PlugInResources& r)
+{
+    r.fAddIns.push_back({kDocBoss, {{IID_ITBMERGEDDOCUMENTDATA, kTBMergedDocumentDataImpl}}});
+    r.fAddIns.push_back({kUtilsBoss, {{IID_ITBMERGEDDOCUMENTFACADE, kTBMergedDocumentFacadeImpl}}});
+    AddTBStrings(r, {
+                        {"0x53500kTBCreateMergedDocumentDlgTitleTextKey", "Create Merged Documents"},
+                    });
+}
+
+}  // namespace
+
+TB_RESOURCE_PART(AddMergedDocumentResources)
