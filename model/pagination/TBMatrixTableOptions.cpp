@@ -31,11 +31,6 @@
 
 namespace {
 
-PMString Name(const char* text)
-{
-    return PMString(text, PMString::kDontTranslateDuringCall);
-}
-
 // Borrowed from the holder, which keeps the one reference.
 class MapperHolder {
 public:
@@ -63,16 +58,16 @@ private:
 // A sort or group child: true with its field and option when the axis has it.
 bool16 ReadSortingOption(ITBXMLClassMapper* axis, const char* element, PMString& field, int32& option)
 {
-    MapperHolder child(axis->GetChildNodeMapper(Name(element), kFalse));
+    MapperHolder child(axis->GetChildNodeMapper(TBMatrixName(element), kFalse));
     if (!child) return kFalse;
-    child->ReadWriteAttribute(Name("field"), field, kTrue);
-    if (field.IsEmpty()) throw TBError(kTBMatrixFieldEmptyErr, Name(element));
-    PMString direction = Name("ascending");
-    child->ReadWriteAttribute(Name("sortdirection"), direction, kFalse);
+    child->ReadWriteAttribute(TBMatrixName("field"), field, kTrue);
+    if (field.IsEmpty()) throw TBError(kTBMatrixFieldEmptyErr, TBMatrixName(element));
+    PMString direction = TBMatrixName("ascending");
+    child->ReadWriteAttribute(TBMatrixName("sortdirection"), direction, kFalse);
     direction.ToLower();
-    if (direction == Name("ascending"))
+    if (direction == TBMatrixName("ascending"))
         option = 1;
-    else if (direction == Name("descending"))
+    else if (direction == TBMatrixName("descending"))
         option = 2;
     else
         throw TBError(kTBMatrixSortDirectionErr, Untranslatable(direction));
@@ -81,23 +76,23 @@ bool16 ReadSortingOption(ITBXMLClassMapper* axis, const char* element, PMString&
 
 void ReadFilter(ITBXMLClassMapper* axis, TBMatrixAxisOptions& options)
 {
-    MapperHolder child(axis->GetChildNodeMapper(Name("filter"), kFalse));
+    MapperHolder child(axis->GetChildNodeMapper(TBMatrixName("filter"), kFalse));
     if (!child) {
         options.fFilterField.Clear();
         return;
     }
-    child->ReadWriteAttribute(Name("field"), options.fFilterField, kTrue);
-    if (options.fFilterField.IsEmpty()) throw TBError(kTBMatrixFieldEmptyErr, Name("field"));
-    child->ReadWriteAttribute(Name("value"), options.fFilterValue, kTrue);
+    child->ReadWriteAttribute(TBMatrixName("field"), options.fFilterField, kTrue);
+    if (options.fFilterField.IsEmpty()) throw TBError(kTBMatrixFieldEmptyErr, TBMatrixName("field"));
+    child->ReadWriteAttribute(TBMatrixName("value"), options.fFilterValue, kTrue);
 }
 
 void ReadRange(ITBXMLClassMapper* axis, TBMatrixAxisOptions& options)
 {
-    MapperHolder child(axis->GetChildNodeMapper(Name("range"), kFalse));
+    MapperHolder child(axis->GetChildNodeMapper(TBMatrixName("range"), kFalse));
     if (!child) return;
     int32 start = 0, count = 0;
-    child->ReadWriteAttribute(Name("start"), start, kTrue);
-    child->ReadWriteAttribute(Name("count"), count, kTrue);
+    child->ReadWriteAttribute(TBMatrixName("start"), start, kTrue);
+    child->ReadWriteAttribute(TBMatrixName("count"), count, kTrue);
     options.fRangeStart = start - 1;
     options.fRangeCount = count;
 }
@@ -158,12 +153,12 @@ PMReal TBMatrixTableOptions::TableWidthOf(const PMString& text, ITableModel* tab
         const PMReal frameWidth = WidthOfFrameHoldingTable(table);
         int32 percent = 0;
         if (!ParseWholeNumber(PMString(WideString(units.substr(0, units.size() - 1))), percent))
-            throw TBError(kTBFittingLengthErr, Name("tablewidth"), Untranslatable(text));
+            throw TBError(kTBFittingLengthErr, TBMatrixName("tablewidth"), Untranslatable(text));
         return frameWidth * percent / 100;
     }
     PMReal points = 0;
     if (TBStringUtils::ConvertStringToPoints(text, points, kTrue, ::GetDataBase(table)) != kSuccess)
-        throw TBError(kTBFittingLengthErr, Name("tablewidth"), Untranslatable(text));
+        throw TBError(kTBFittingLengthErr, TBMatrixName("tablewidth"), Untranslatable(text));
     return points;
 }
 
@@ -177,36 +172,37 @@ bool16 TBMatrixTableOptions::Read(const PMString& label, ITableModel* table)
         throw TBError(kTBTableLabelParseErr, reason);
     }
     ITBXMLNode* root = fParser->GetRootNode();
-    ITBXMLNode* matrix = root ? root->GetUniqueChildNode(Name("matrixtable"), kFalse) : nullptr;
+    ITBXMLNode* matrix = root ? root->GetUniqueChildNode(TBMatrixName("matrixtable"), kFalse) : nullptr;
     if (!matrix) return kFalse;
     Utils<ITBClassFactory> factory;
     ITBXMLClassMapper* made = factory ? factory->NewXMLClassMapper(matrix, ITBXMLClassMapper::eRead) : nullptr;
     if (!made) throw TBError(__FILE__, __LINE__);
     made->AddRef();
     MapperHolder mapper(made);
-    MapperHolder rows(mapper->GetChildNodeMapper(Name("rows"), kFalse));
-    if (!rows) throw TBError(kTBMatrixElementMissingErr, Name("rows"));
-    MapperHolder columns(mapper->GetChildNodeMapper(Name("columns"), kFalse));
-    if (!columns) throw TBError(kTBMatrixElementMissingErr, Name("columns"));
+    MapperHolder rows(mapper->GetChildNodeMapper(TBMatrixName("rows"), kFalse));
+    if (!rows) throw TBError(kTBMatrixElementMissingErr, TBMatrixName("rows"));
+    MapperHolder columns(mapper->GetChildNodeMapper(TBMatrixName("columns"), kFalse));
+    if (!columns) throw TBError(kTBMatrixElementMissingErr, TBMatrixName("columns"));
 
-    mapper->ReadWriteAttribute(Name("tablewidth"), fTableWidthText, kFalse);
-    mapper->ReadWriteAttribute(Name("removeouterstroke"), fRemoveOuterStroke, kFalse);
-    mapper->ReadWriteAttribute(Name("removeinnerspannedstroke"), fRemoveInnerSpannedStroke, kFalse);
+    mapper->ReadWriteAttribute(TBMatrixName("tablewidth"), fTableWidthText, kFalse);
+    mapper->ReadWriteAttribute(TBMatrixName("removeouterstroke"), fRemoveOuterStroke, kFalse);
+    mapper->ReadWriteAttribute(TBMatrixName("removeinnerspannedstroke"), fRemoveInnerSpannedStroke, kFalse);
     fTableWidth = fTableWidthText.IsEmpty() ? PMReal(0) : TableWidthOf(fTableWidthText, table);
-    mapper->ReadWriteAttribute(Name("groupname"), fGroupName, kFalse);
-    mapper->ReadWriteAttribute(Name("copyToTable"), fCopyToTable, kFalse);
-    mapper->ReadWriteAttribute(Name("maxColumns"), fMaxColumns, kFalse);
-    mapper->ReadWriteAttribute(Name("headercolumns"), fHeaderColumns, kFalse);
-    mapper->ReadWriteAttribute(Name("headercolumnsonright"), fHeaderColumnsOnRight, kFalse);
-    mapper->ReadWriteAttribute(Name("headercolumnsfixedwith"), fFixedHeaderWidths, kFalse);
-    if (!fFixedHeaderWidths) mapper->ReadWriteAttribute(Name("headercolumnsfixedwidth"), fFixedHeaderWidths, kFalse);
-    mapper->ReadWriteAttribute(Name("emptycellstyle"), fEmptyCellStyle, kFalse);
-    mapper->ReadWriteAttribute(Name("emptycellcontent"), fEmptyCellContent, kFalse);
+    mapper->ReadWriteAttribute(TBMatrixName("groupname"), fGroupName, kFalse);
+    mapper->ReadWriteAttribute(TBMatrixName("copyToTable"), fCopyToTable, kFalse);
+    mapper->ReadWriteAttribute(TBMatrixName("maxColumns"), fMaxColumns, kFalse);
+    mapper->ReadWriteAttribute(TBMatrixName("headercolumns"), fHeaderColumns, kFalse);
+    mapper->ReadWriteAttribute(TBMatrixName("headercolumnsonright"), fHeaderColumnsOnRight, kFalse);
+    mapper->ReadWriteAttribute(TBMatrixName("headercolumnsfixedwith"), fFixedHeaderWidths, kFalse);
+    if (!fFixedHeaderWidths)
+        mapper->ReadWriteAttribute(TBMatrixName("headercolumnsfixedwidth"), fFixedHeaderWidths, kFalse);
+    mapper->ReadWriteAttribute(TBMatrixName("emptycellstyle"), fEmptyCellStyle, kFalse);
+    mapper->ReadWriteAttribute(TBMatrixName("emptycellcontent"), fEmptyCellContent, kFalse);
 
-    rows->ReadWriteAttribute(Name("field"), fRows.fField, kTrue);
-    if (fRows.fField.IsEmpty()) throw TBError(kTBMatrixFieldEmptyErr, Name("rows"));
-    columns->ReadWriteAttribute(Name("field"), fColumns.fField, kTrue);
-    if (fColumns.fField.IsEmpty()) throw TBError(kTBMatrixFieldEmptyErr, Name("columns"));
+    rows->ReadWriteAttribute(TBMatrixName("field"), fRows.fField, kTrue);
+    if (fRows.fField.IsEmpty()) throw TBError(kTBMatrixFieldEmptyErr, TBMatrixName("rows"));
+    columns->ReadWriteAttribute(TBMatrixName("field"), fColumns.fField, kTrue);
+    if (fColumns.fField.IsEmpty()) throw TBError(kTBMatrixFieldEmptyErr, TBMatrixName("columns"));
     if (!ReadSortingOption(rows.get(), "sort", fRows.fSortField, fRows.fSortOption)) fRows.fSortOption = 0;
     if (!ReadSortingOption(columns.get(), "sort", fColumns.fSortField, fColumns.fSortOption)) fColumns.fSortOption = 0;
     fRows.fGrouped = ReadSortingOption(rows.get(), "group", fRows.fGroupField, fRows.fGroupOption);
@@ -355,7 +351,7 @@ void TBMatrixTableOptions::BuildRowsOrColumns(TBMatrixEntries& entries, ITBProdu
     if (!wrapper) return;
     PMString upper(field);
     upper.ToUpper();
-    if (upper == Name("POSITIONINGROUP")) {
+    if (upper == TBMatrixName("POSITIONINGROUP")) {
         size_t position = 0;
         for (ITBProductGroupWrapper* child : *wrapper) {
             if (child->Length() != 0) continue;

@@ -25,6 +25,12 @@ class ITableModel;
 class ITBProductGroupWrapper;
 class ITBXMLParser;
 
+// An element, attribute or field name of a matrix label: never translated.
+inline PMString TBMatrixName(const char* text)
+{
+    return PMString(text, PMString::kDontTranslateDuringCall);
+}
+
 // One row or column of a matrix: the records it stands for, in order (borrowed from the tree
 // the entries were built from).
 struct TBColumnOrRowRecords {

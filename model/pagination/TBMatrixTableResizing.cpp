@@ -36,11 +36,6 @@
 
 namespace {
 
-PMString Name(const char* text)
-{
-    return PMString(text, PMString::kDontTranslateDuringCall);
-}
-
 constexpr double kTolerance = 1e-8;
 
 // Processes the command; a failure clears the host's error and answers its code.
@@ -76,9 +71,9 @@ PMString TBMatrixTableResizing::GetTableModelScriptLabelID(ITableModel* table)
         return PMString();
     }
     ITBXMLNode* root = parser->GetRootNode();
-    ITBXMLNode* matrix = root ? root->GetUniqueChildNode(Name("matrixtable"), kFalse) : nullptr;
+    ITBXMLNode* matrix = root ? root->GetUniqueChildNode(TBMatrixName("matrixtable"), kFalse) : nullptr;
     PMString identifier;
-    if (matrix) matrix->GetAttributeValueByName(Name("id"), identifier);
+    if (matrix) matrix->GetAttributeValueByName(TBMatrixName("id"), identifier);
     return identifier;
 }
 
@@ -139,10 +134,11 @@ ITBXMLClassMapper* TBMatrixTableResizing::ProcessMatrixTableColumnResizing_BestC
     if (!columns || !table) return nullptr;
     const int32 n = table->GetTotalCols().count;
     try {
-        const TBRefCountedPtr<ITBXMLClassMapper> resize(columns->GetChildNodeMapper(Name("resize"), kFalse), kFalse);
+        const TBRefCountedPtr<ITBXMLClassMapper> resize(columns->GetChildNodeMapper(TBMatrixName("resize"), kFalse),
+                                                        kFalse);
         if (!resize) return nullptr;
         TBRefCountedList<ITBXMLClassMapper> cases;
-        resize->ReadCollectionOf(cases, Name("case"), 0, kTBMatrixUnbounded);
+        resize->ReadCollectionOf(cases, TBMatrixName("case"), 0, kTBMatrixUnbounded);
         struct Case {
             ITBXMLClassMapper* fMapper;
             int32 fLower;
@@ -152,7 +148,7 @@ ITBXMLClassMapper* TBMatrixTableResizing::ProcessMatrixTableColumnResizing_BestC
         for (int32 i = 0; i < cases.Length(); ++i) {
             ITBXMLClassMapper* mapper = cases.GetAt(static_cast<uint32>(i));
             PMString count;
-            mapper->ReadWriteAttribute(Name("numberofcolumns"), count, kTrue);
+            mapper->ReadWriteAttribute(TBMatrixName("numberofcolumns"), count, kTrue);
             Case entry{mapper, 0, 0};
             TBMatrixTableOptions::GetColumnRangeFromString(count, entry.fLower, entry.fUpper);
             sorted.push_back(entry);
@@ -175,7 +171,7 @@ ITBXMLClassMapper* TBMatrixTableResizing::ProcessMatrixTableColumnResizing_BestC
             choice->AddRef();
             return choice;
         }
-        return resize->GetChildNodeMapper(Name("default"), kFalse);
+        return resize->GetChildNodeMapper(TBMatrixName("default"), kFalse);
     } catch (const TBXMLClassMapper::RuleViolationException&) {
         return nullptr;
     }
@@ -194,7 +190,7 @@ void TBMatrixTableResizing::ProcessMatrixTableColumnResizing_Apply(ITableModel* 
     }
     PMReal running = total;
     TBRefCountedList<ITBXMLClassMapper> columns;
-    chosen->ReadCollectionOf(columns, Name("column"), 0, kTBMatrixUnbounded);
+    chosen->ReadCollectionOf(columns, TBMatrixName("column"), 0, kTBMatrixUnbounded);
 
     struct Rule {
         int32 fFirst;  // from 0
@@ -208,22 +204,22 @@ void TBMatrixTableResizing::ProcessMatrixTableColumnResizing_Apply(ITableModel* 
     for (int32 i = 0; i < columns.Length(); ++i) {
         ITBXMLClassMapper* column = columns.GetAt(static_cast<uint32>(i));
         PMString number;
-        column->ReadWriteAttribute(Name("number"), number, kTrue);
+        column->ReadWriteAttribute(TBMatrixName("number"), number, kTrue);
         int32 lower = 0, upper = 0;
         TBMatrixTableOptions::GetColumnRangeFromString(number, lower, upper);
         if (lower < 1) throw TBError(kTBMatrixResizeColumnErr, Untranslatable(number));
         fits.push_back(std::make_unique<TBRefCountedPtr<ITBXMLClassMapper>>(
-            column->GetChildNodeMapper(Name("fit"), kTrue), kFalse));
+            column->GetChildNodeMapper(TBMatrixName("fit"), kTrue), kFalse));
         Rule rule{std::min(lower, n) - 1, std::min(upper, n) - 1, PMString(), fits.back()->get()};
-        rule.fFit->ReadWriteAttribute(Name("type"), rule.fType, kTrue);
+        rule.fFit->ReadWriteAttribute(TBMatrixName("type"), rule.fType, kTrue);
         rules.push_back(rule);
     }
     // Content first.
     for (const Rule& rule : rules) {
-        if (rule.fType != Name("tocontent")) continue;
+        if (rule.fType != TBMatrixName("tocontent")) continue;
         PMString minText, maxText;
-        rule.fFit->ReadWriteAttribute(Name("min"), minText, kTrue);
-        rule.fFit->ReadWriteAttribute(Name("max"), maxText, kTrue);
+        rule.fFit->ReadWriteAttribute(TBMatrixName("min"), minText, kTrue);
+        rule.fFit->ReadWriteAttribute(TBMatrixName("max"), maxText, kTrue);
         PMReal least = 0, most = 0;
         if (TBStringUtils::ConvertStringToPoints(minText, least, kTrue, ::GetDataBase(table)) != kSuccess) least = 0;
         if (TBStringUtils::ConvertStringToPoints(maxText, most, kTrue, ::GetDataBase(table)) != kSuccess) most = 0;
@@ -241,7 +237,7 @@ void TBMatrixTableResizing::ProcessMatrixTableColumnResizing_Apply(ITableModel* 
     int32 counted = 0;
     PMReal proportional = 0;
     for (const Rule& rule : rules) {
-        if (rule.fType != Name("proportionally")) continue;
+        if (rule.fType != TBMatrixName("proportionally")) continue;
         for (int32 j = rule.fFirst; j <= rule.fLast; ++j) {
             ++counted;
             proportional += widths[static_cast<size_t>(j)];
@@ -250,7 +246,7 @@ void TBMatrixTableResizing::ProcessMatrixTableColumnResizing_Apply(ITableModel* 
     if (counted > 0) {
         const PMReal share = (total - running + proportional) / counted;
         for (const Rule& rule : rules) {
-            if (rule.fType != Name("proportionally")) continue;
+            if (rule.fType != TBMatrixName("proportionally")) continue;
             for (int32 j = rule.fFirst; j <= rule.fLast; ++j) {
                 running = running - widths[static_cast<size_t>(j)] + share;
                 widths[static_cast<size_t>(j)] = share;
@@ -289,14 +285,14 @@ void TBMatrixTableResizing::ProcessOptionalColumnResizing(const PMString& label,
         return;
     }
     ITBXMLNode* root = parser->GetRootNode();
-    ITBXMLNode* resize = root ? root->GetUniqueChildNode(Name("resizecolumns"), kFalse) : nullptr;
+    ITBXMLNode* resize = root ? root->GetUniqueChildNode(TBMatrixName("resizecolumns"), kFalse) : nullptr;
     if (!resize) return;
     TBXMLClassMapper mapper(resize, ITBXMLClassMapper::eRead);
     int32 first = 0, count = 0;
     bool16 includeHeader = kFalse;
-    mapper.ReadWriteAttribute(Name("firstcolumn"), first, kTrue);
-    mapper.ReadWriteAttribute(Name("numberofcolumns"), count, kTrue);
-    mapper.ReadWriteAttribute(Name("includeheader"), includeHeader, kFalse);
+    mapper.ReadWriteAttribute(TBMatrixName("firstcolumn"), first, kTrue);
+    mapper.ReadWriteAttribute(TBMatrixName("numberofcolumns"), count, kTrue);
+    mapper.ReadWriteAttribute(TBMatrixName("includeheader"), includeHeader, kFalse);
     ResizeColumnsToFitContent(table, first - 1, count, includeHeader);
 }
 
