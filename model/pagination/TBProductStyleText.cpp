@@ -237,7 +237,9 @@ ITBPaginationPageItemAttributes* TBProductStyle::QueryShowingFrameAttributes(ITe
     IDataBase* db = ::GetDataBase(model);
     InterfacePtr<IFrameList> frames(model->QueryFrameList());
     if (!frames || frames->GetFrameCount() == 0) return nullptr;
-    InterfacePtr<IFrameListCompanion> shown(model, IID_IFRAMELISTCOMPANION);
+    // A story in one frame shows every position there or overset, both answering that frame:
+    // asking which frame shows it would compose the story from its start, for each caller.
+    InterfacePtr<IFrameListCompanion> shown(frames->GetFrameCount() > 1 ? model : nullptr, IID_IFRAMELISTCOMPANION);
     int32 index = shown ? shown->GetFrameIndex(position) : 0;
     if (index < 0 || index >= frames->GetFrameCount()) index = 0;
     InterfacePtr<IHierarchy> column(db, frames->GetNthFrameUID(index), IID_IHIERARCHY);
