@@ -1,0 +1,89 @@
+// What a library drop's idle run does around the population: the project's event scripts
+// for the document and for each dropped item with a rule set.
+
+#include "ProductTemplateFixture.h"
+
+#include "ITBPreferences.h"
+#include "ITBProductPopulation.h"
+#include "ITBProjectManager.h"
+#include "ITBRuleSetFacade.h"
+#include "TBIdleTaskManager.h"
+
+#include "base/FileUtils.h"
+#include "objectmodel/Boss.h"
+#include "text/ITextModel.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+class TBPostLibraryDropEventsTest : public ProductTemplateFixture {
+protected:
+    TBPostLibraryDropEventsTest() : ProductTemplateFixture("librarydropevents") {}
+
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(ProductTemplateFixture::SetUp());
+        ASSERT_NO_FATAL_FAILURE(BuildTemplate({"<<Name>>", "<<Price>>", "<<Name>>"}));
+        // The project's folders, its scripts folder among them, live under the project home.
+        InterfacePtr<ITBPreferences> preferences(QuerySessionPreferences<ITBPreferences>());
+        ASSERT_TRUE(preferences);
+        std::filesystem::create_directories(fSandbox / "Workspace Folder");
+        preferences->SetProjectHome(FileUtils::SysFileToPMString(IDFile(fSandbox / "Workspace Folder")));
+        InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
+        ASSERT_TRUE(manager);
+        PMString path;
+        IDFile folder;
+        manager->GetPathToFolder(PMString("Catalogue"), ITBProjectManager::eScriptsFolder, &path, &folder);
+        if (folder.IsEmpty()) FileUtils::PMStringToIDFile(path, folder);
+        fScripts = folder.GetPath();
+        ASSERT_FALSE(fScripts.empty());
+        std::filesystem::create_directories(fScripts);
+        fLog = fSandbox / "events.log";
+        // Each event appends its initial to the log, so the order of the runs shows.
+        for (const auto& [event, mark] : {std::pair{"PostDropOnDocument", "D"}, std::pair{"PostDropOnRuleSet", "R"}})
+            std::ofstream(fScripts / (std::string(event) + ".lua"))
+                << "local f = io.open([[" << fLog.string() << "]], 'a') f:write('" << mark << "') f:close()\n";
+    }
+    void ApplyRuleSet(int32 frame, const char* name)
+    {
+        InterfacePtr<IGraphicFrameData> data(fFrames[static_cast<size_t>(frame)], IID_IGRAPHICFRAMEDATA);
+        ASSERT_TRUE(data);
+        InterfacePtr<IMultiColumnTextFrame> columns(DB(), data->GetTextContentUID(), IID_IMULTICOLUMNTEXTFRAME);
+        ASSERT_TRUE(columns);
+        InterfacePtr<ITBRuleSetFacade> rules(columns->GetTextModelRef(), IID_ITBRULESETFACADE);
+        ASSERT_TRUE(rules);
+        ASSERT_EQ(rules->ProcessSetAppliedRuleSetCmd(WideString(name)), kSuccess);
+    }
+    std::string Log() const
+    {
+        std::ifstream in(fLog);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    void Drop(const UIDList& items)
+    {
+        ITBIdleProcess* idler =
+            Utils<ITBProductPopulation>()->NewLibraryDropProcess(items, Product(0), ::GetUIDRef(fProject.get()));
+        ASSERT_TRUE(TBIdleTaskManager::AddIdler(idler));
+        fHost->RunIdle();
+    }
+
+    std::filesystem::path fScripts, fLog;
+};
+
+TEST_F(TBPostLibraryDropEventsTest, TheRuleSetEventFollowsTheDocumentEventOncePerItemWithARuleSet)
+{
+    ApplyRuleSet(0, "Cards");
+    ApplyRuleSet(2, "Cards");
+    Drop(Items({0, 1, 2}));
+    EXPECT_EQ(Log(), "DRR");
+    EXPECT_EQ(Drawn(1), "[49.90]") << "populated all the same";
+}
+
+}  // namespace
