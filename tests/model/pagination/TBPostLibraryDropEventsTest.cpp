@@ -1,6 +1,7 @@
 // What a library drop's idle run does around the population: the project's event scripts
 // for the document and for each dropped item with a rule set.
 
+#include "LocalHTTPServer.h"
 #include "ProductTemplateFixture.h"
 
 #include "ITBPreferences.h"
@@ -8,6 +9,7 @@
 #include "ITBProjectManager.h"
 #include "ITBRuleSetFacade.h"
 #include "TBIdleTaskManager.h"
+#include "TBPictureOptions.h"
 
 #include "base/FileUtils.h"
 #include "objectmodel/Boss.h"
@@ -17,6 +19,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 namespace {
@@ -66,10 +69,10 @@ protected:
         text << in.rdbuf();
         return text.str();
     }
-    void Drop(const UIDList& items)
+    void Drop(const UIDList& items, ITBProductGroupWrapper* wrapper = nullptr)
     {
-        ITBIdleProcess* idler =
-            Utils<ITBProductPopulation>()->NewLibraryDropProcess(items, Product(0), ::GetUIDRef(fProject.get()));
+        ITBIdleProcess* idler = Utils<ITBProductPopulation>()->NewLibraryDropProcess(
+            items, wrapper ? wrapper : Product(0), ::GetUIDRef(fProject.get()));
         ASSERT_TRUE(TBIdleTaskManager::AddIdler(idler));
         fHost->RunIdle();
     }
@@ -84,6 +87,30 @@ TEST_F(TBPostLibraryDropEventsTest, TheRuleSetEventFollowsTheDocumentEventOncePe
     Drop(Items({0, 1, 2}));
     EXPECT_EQ(Log(), "DRR");
     EXPECT_EQ(Drawn(1), "[49.90]") << "populated all the same";
+}
+
+TEST_F(TBPostLibraryDropEventsTest, AnImageURLTheDroppedRecordsShareIsFetchedOnce)
+{
+    LocalHTTPServer server(
+        std::map<std::string, std::string>{{"/shared.png", "picture bytes"}, {"/own.png", "other bytes"}});
+    TBPictureOptions options;
+    options.SetLocationType(TBPictureOptions::kLocationURL);
+    Definition("Notes")->SetPictureOptions(options);
+    const char* urls[] = {"/shared.png", "/own.png", "/shared.png"};
+    for (int32 i = 0; i < 3; ++i)
+        Record(i)
+            ->GetFieldByName(PMString("Notes"))
+            ->SetContent(PMString(server.URL(urls[i]), PMString::kDontTranslateDuringCall),
+                         ITBField::kContentSourceDefault, nullptr);
+    Drop(Items({1}), Group({0, 1, 2}));
+    int shared = 0, own = 0;
+    for (const auto& request : server.Requests()) {
+        if (request.fMethod != "GET") continue;
+        shared += request.fPath == "/shared.png";
+        own += request.fPath == "/own.png";
+    }
+    EXPECT_EQ(shared, 1);
+    EXPECT_EQ(own, 1);
 }
 
 }  // namespace
