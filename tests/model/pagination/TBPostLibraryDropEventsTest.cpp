@@ -113,4 +113,21 @@ TEST_F(TBPostLibraryDropEventsTest, AnImageURLTheDroppedRecordsShareIsFetchedOnc
     EXPECT_EQ(own, 1);
 }
 
+TEST_F(TBPostLibraryDropEventsTest, ADropThatChangesNoRecordSavesNothing)
+{
+    InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
+    IDFile datasource;
+    manager->GetPathToFile(PMString("Catalogue"), ITBProjectManager::eDatasourceFile, nullptr, &datasource);
+    // A save writes the records' snapshot beside the data source file.
+    const std::filesystem::path snapshot = datasource.GetPath().parent_path() / "Snapshot.dat";
+    ASSERT_FALSE(std::filesystem::exists(snapshot));
+    Drop(Items({0, 1}));
+    EXPECT_EQ(Drawn(0), "[Lamp]");
+    EXPECT_FALSE(std::filesystem::exists(snapshot)) << "saved";
+    // A save would have shown.
+    PMString message;
+    ASSERT_EQ(fProject->Save(1, message, 0), kSuccess) << message.GetUTF8String();
+    EXPECT_TRUE(std::filesystem::exists(snapshot));
+}
+
 }  // namespace
