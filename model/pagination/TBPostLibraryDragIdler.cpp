@@ -234,11 +234,15 @@ void TBPostLibraryDragIdler::ActionDropOnRuleScriptEvent() const
     if (!db) return;
     InterfacePtr<IDocument> document(db, db->GetRootUID(), IID_IDOCUMENT);
     if (!document) return;
+    Utils<ITBRuleSetUtils> ruleSets;
     for (int32 i = 0; i < fItems.Length(); ++i) {
         if (!db->IsValidUID(fItems[i])) continue;
         UIDRef item = fItems.GetRef(i);
+        // The rule set is applied to a frame's story, not to the dropped frame itself.
         InterfacePtr<ITBRuleSetFacade> rules(item, IID_ITBRULESETFACADE);
-        if (!rules || rules->GetAppliedRuleSet().empty()) continue;
+        const bool applied = rules ? !rules->GetAppliedRuleSet().empty()
+                                   : ruleSets && !ruleSets->GetRuleSetAppliedToSpline(item).empty();
+        if (!applied) continue;
         fProject->ExecuteScriptEvent(PMString("PostDropOnRuleSet"), nullptr, nullptr, &item, document.get(), fWrapper,
                                      nullptr);
     }
