@@ -7,6 +7,7 @@
 
 #include "../tests/model/project/TBTestProjects.h"
 #include "BenchHost.h"
+#include "BenchTemplateTables.h"
 
 #include "ITBClassFactory.h"
 #include "ITBFieldDefinition.h"
@@ -48,12 +49,6 @@ const char* const kFields[] = {"Name", "Price", "Colour", "Size", "Brand"};
 constexpr int32 kFieldCount = 5;
 // Each field is its two markers and a blank; the paragraph ends with its return.
 constexpr int32 kParagraph = 3 * kFieldCount + 1;
-
-ErrorCode Process(ICommand* made)
-{
-    InterfacePtr<ICommand> command(made);
-    return command ? CmdUtils::ProcessCommand(command) : kFailure;
-}
 
 // A data source of `count` products grouped under one top-level node, and a story holding
 // the tagged paragraph before a closing line.

@@ -8,6 +8,7 @@
 
 #include "../tests/model/project/TBTestProjects.h"
 #include "BenchHost.h"
+#include "BenchTemplateTables.h"
 #include "PaginationModuleStandIn.h"
 
 #include "ITBClassFactory.h"
@@ -51,20 +52,6 @@
 namespace {
 
 const char* const kFields[] = {"Row", "Column", "Price"};
-
-ErrorCode Process(ICommand* made)
-{
-    InterfacePtr<ICommand> command(made);
-    return command ? CmdUtils::ProcessCommand(command) : kFailure;
-}
-
-// The cell's text start and length without its end.
-bool CellText(ITableModel* table, const GridAddress& cell, int32& start, int32& length)
-{
-    if (!TBTableUtils::GetCellTextModelStartAndLength(table, cell, start, length)) return false;
-    --length;
-    return true;
-}
 
 // One record per cell of a `rows` x `columns` grid (in row order), and a template frame holding
 // a matrix table: a header row of the column's name and a body row of the row's name and the
@@ -182,13 +169,7 @@ void Matrix(benchmark::State& state, Fill fill)
 void BM_MatrixTable(benchmark::State& state)
 {
     Matrix(state, [](MatrixFixture& fixture) -> const char* {
-        InterfacePtr<ITBProductStyle> style(
-            static_cast<ITBProductStyle*>(CreateObject(kTBProductStyleBoss, IID_ITBPRODUCTSTYLE)));
-        UIDList items(fixture.fFrame.GetDataBase());
-        items.Append(fixture.fFrame.GetUID());
-        style->Initialise(items, fixture.fTop, 1, 0xd, kFalse, 0);
-        CmdUtils::SequenceContext sequence;
-        return style->PopulateAndApplyPaginationRules(nullptr) == kSuccess ? nullptr : "not populated";
+        return PopulateThroughProductTemplate(fixture.fFrame, fixture.fTop);
     });
 }
 

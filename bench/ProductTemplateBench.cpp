@@ -8,6 +8,7 @@
 
 #include "../tests/model/project/TBTestProjects.h"
 #include "BenchHost.h"
+#include "BenchTemplateTables.h"
 
 #include "ITBClassFactory.h"
 #include "ITBFieldDefinition.h"
@@ -65,12 +66,6 @@ ITextModel* QueryStory(const UIDRef& frame)
     return text ? static_cast<ITextModel*>(
                       text->GetTextModelRef().GetDataBase()->Instantiate(text->GetTextModelUID(), IID_ITEXTMODEL))
                 : nullptr;
-}
-
-ErrorCode Process(ICommand* made)
-{
-    InterfacePtr<ICommand> command(made);
-    return command ? CmdUtils::ProcessCommand(command) : kFailure;
 }
 
 // A data source of `count` products and a document holding the card template.

@@ -9,6 +9,7 @@
 
 #include "../tests/model/project/TBTestProjects.h"
 #include "BenchHost.h"
+#include "BenchTemplateTables.h"
 
 #include "ITBClassFactory.h"
 #include "ITBFieldDefinition.h"
@@ -53,20 +54,6 @@ namespace {
 
 constexpr int kGroups = 500;
 const char* const kFields[] = {"Group", "Name", "Price"};
-
-ErrorCode Process(ICommand* made)
-{
-    InterfacePtr<ICommand> command(made);
-    return command ? CmdUtils::ProcessCommand(command) : kFailure;
-}
-
-// The cell's text start (after its attribute character, if any) and length without its end.
-bool CellText(ITableModel* table, const GridAddress& cell, int32& start, int32& length)
-{
-    if (!TBTableUtils::GetCellTextModelStartAndLength(table, cell, start, length)) return false;
-    --length;
-    return true;
-}
 
 // `count` records in kGroups groups, and a template frame holding the three-row table.
 class VerticalFixture {
@@ -189,13 +176,7 @@ void Vertical(benchmark::State& state, Fill fill)
 void BM_VerticalTemplateTable(benchmark::State& state)
 {
     Vertical(state, [](VerticalFixture& fixture) -> const char* {
-        InterfacePtr<ITBProductStyle> style(
-            static_cast<ITBProductStyle*>(CreateObject(kTBProductStyleBoss, IID_ITBPRODUCTSTYLE)));
-        UIDList items(fixture.fFrame.GetDataBase());
-        items.Append(fixture.fFrame.GetUID());
-        style->Initialise(items, fixture.fTop, 1, 0xd, kFalse, 0);
-        CmdUtils::SequenceContext sequence;
-        return style->PopulateAndApplyPaginationRules(nullptr) == kSuccess ? nullptr : "not populated";
+        return PopulateThroughProductTemplate(fixture.fFrame, fixture.fTop);
     });
 }
 
