@@ -67,10 +67,13 @@ void PushRuleFrame(lua_State* state, const TBLUAFORMATTINGRULE& rule, const UIDR
     TBLUACommandProcessor::l_FRAME_constructor(state, item, rule.GetBounds().LeftTop(), rule.GetSplineItem());
 }
 
-// The item of the FRAME at `index`; the standard type error for any other value.
+// The item of the FRAME at `index`; the standard type error for any other value. A FRAME
+// whose item was deleted, by it or by another FRAME of the item, hands the host nothing.
 UIDRef RuleFrameAt(lua_State* state, int index)
 {
-    return TBLUACommandProcessor::l_CheckFRAME(state, index)->fItem;
+    const TBLUAFRAMEData* frame = TBLUACommandProcessor::l_CheckFRAME(state, index);
+    if (!frame || frame->fItem == UIDRef::gNull || !frame->fItem.ExistsInDB()) Fail("FRAME is invalid");
+    return frame->fItem;
 }
 
 TBLUAFORMATTINGRULE* CheckRule(lua_State* state)
