@@ -56,8 +56,9 @@ public:
     enum Access : int32 { kWithoutSystemAccess = 0, kSystemAccess = 1 };
 
     // Runs `command` with `variables` as globals, `wrapper` (borrowed; nil accepted) as the
-    // run's context wrapper, the one its FORMATTINGRULE objects place rules for, and
-    // `project` as its project, with the `access` given. 1 on success, with `result` (nil
+    // run's context wrapper, the one its FORMATTINGRULE objects place rules for, its first
+    // record (and that record's first field) as the run's record, and `project` as its
+    // project, with the `access` given. 1 on success, with `result` (nil
     // accepted) holding the last value the command returned when it is a string or a number;
     // 0 with the error message.
     virtual int16 RunCommandInWrapperContext(const PMString& command, Variables& variables,

@@ -67,10 +67,13 @@ void PushRuleFrame(lua_State* state, const TBLUAFORMATTINGRULE& rule, const UIDR
     TBLUACommandProcessor::l_FRAME_constructor(state, item, rule.GetBounds().LeftTop(), rule.GetSplineItem());
 }
 
-// The item of the FRAME at `index`; the standard type error for any other value.
+// The item of the FRAME at `index`; the standard type error for any other value. A FRAME
+// whose item was deleted, by it or by another FRAME of the item, hands the host nothing.
 UIDRef RuleFrameAt(lua_State* state, int index)
 {
-    return TBLUACommandProcessor::l_CheckFRAME(state, index)->fItem;
+    const TBLUAFRAMEData* frame = TBLUACommandProcessor::l_CheckFRAME(state, index);
+    if (!frame || frame->fItem == UIDRef::gNull || !frame->fItem.ExistsInDB()) Fail("FRAME is invalid");
+    return frame->fItem;
 }
 
 TBLUAFORMATTINGRULE* CheckRule(lua_State* state)
@@ -180,9 +183,8 @@ int RuleGetBounds(lua_State* state)
             case LUA_TTABLE:
                 lua_pushnil(state);
                 while (lua_next(state, index) != 0) {
+                    // A deleted frame has no bounds to widen the union with: refused.
                     const UIDRef item = RuleFrameAt(state, lua_gettop(state));
-                    // A deleted frame has no bounds to widen the union with.
-                    if (item == UIDRef::gNull || !item.ExistsInDB()) Fail("FRAME is invalid");
                     frames.push_back(TBFormattingRuleManipulator::GetItemBounds(item));
                     lua_pop(state, 1);
                 }
@@ -198,7 +200,6 @@ int RuleGetBounds(lua_State* state)
             case LUA_TUSERDATA: {
                 if (!luaL_testudata(state, index, kFrameType)) FailArgument(index, "unexpected type");
                 const UIDRef item = RuleFrameAt(state, index);
-                if (item == UIDRef::gNull || !item.ExistsInDB()) Fail("FRAME is invalid");
                 frames.push_back(TBFormattingRuleManipulator::GetItemBounds(item));
                 break;
             }
@@ -597,7 +598,6 @@ int RulePositionWithin(lua_State* state)
         case LUA_TUSERDATA: {
             if (!luaL_testudata(state, 2, kFrameType)) FailArgument(2, "unexpected type");
             const UIDRef item = RuleFrameAt(state, 2);
-            if (item == UIDRef::gNull) Fail("FRAME is invalid");
             arranger.AddFrame(new FormattingRuleSplineItem(item, PMString()));
             break;
         }

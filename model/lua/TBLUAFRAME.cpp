@@ -171,11 +171,17 @@ TBLUAFRAMEData* DataAt(lua_State* state)
     return frame;
 }
 
+// Another FRAME of the same item may have deleted it: the reference alone does not tell.
+bool16 ItemIsThere(const TBLUAFRAMEData* frame)
+{
+    return frame && frame->fItem != UIDRef::gNull && frame->fItem.ExistsInDB();
+}
+
 // The FRAME at 1 with an item still there to work on.
 TBLUAFRAMEData* ValidAt(lua_State* state)
 {
     TBLUAFRAMEData* frame = DataAt(state);
-    if (!frame || frame->fItem == UIDRef::gNull) Fail("FRAME is invalid");
+    if (!ItemIsThere(frame)) Fail("FRAME is invalid");
     return frame;
 }
 
@@ -287,25 +293,25 @@ int SizeMethod(lua_State* state)
     return 1;
 }
 
-// x and y read a deleted FRAME as 0 rather than handing the host a nil item.
+// x and y read a deleted FRAME as 0 rather than handing the host a nil or dead item.
 int X(lua_State* state)
 {
     TBLUAFRAMEData* frame = DataAt(state);
-    lua_pushnumber(state, frame->fItem == UIDRef::gNull ? 0.0 : ToDouble(frame->GetLocalRect().Left()));
+    lua_pushnumber(state, ItemIsThere(frame) ? ToDouble(frame->GetLocalRect().Left()) : 0.0);
     return 1;
 }
 
 int Y(lua_State* state)
 {
     TBLUAFRAMEData* frame = DataAt(state);
-    lua_pushnumber(state, frame->fItem == UIDRef::gNull ? 0.0 : ToDouble(frame->GetLocalRect().Top()));
+    lua_pushnumber(state, ItemIsThere(frame) ? ToDouble(frame->GetLocalRect().Top()) : 0.0);
     return 1;
 }
 
 int ToString(lua_State* state)
 {
     TBLUAFRAMEData* frame = DataAt(state);
-    const PMRect rect = frame->fItem == UIDRef::gNull ? PMRect() : frame->GetLocalRect();
+    const PMRect rect = ItemIsThere(frame) ? frame->GetLocalRect() : PMRect();
     std::ostringstream out;
     out << "{"
         << "  left = " << ToDouble(rect.Left()) << ", right = " << ToDouble(rect.Right())
@@ -334,7 +340,7 @@ int GetFrame(lua_State* state)
     PMString name;
     name.SetUTF8String(StringArgument(state, 2));
     name.SetTranslatable(kFalse);
-    if (frame->fItem == UIDRef::gNull) {
+    if (!ItemIsThere(frame)) {
         lua_pushnil(state);
         return 1;
     }
@@ -744,7 +750,7 @@ int SetImageIndex(lua_State* state)
     const lua_Integer index = static_cast<lua_Integer>(number);
     if (index < 1) FailArgument(2, "invalid index");
     // No host call ever gets a nil item, whatever the FRAME.
-    if (frame->fItem == UIDRef::gNull) Fail("FRAME is invalid");
+    if (!ItemIsThere(frame)) Fail("FRAME is invalid");
     PMString command("GETIMAGE(", PMString::kDontTranslateDuringCall);
     command.AppendNumber(static_cast<int32>(index));
     command.Append(")");
@@ -764,6 +770,8 @@ int UpdateContent(lua_State* state)
         UpdateFromData(frame->fItem);
         return 0;
     }
+    // Anything but a SELECTION is the standard type error; an empty one names no records.
+    luaL_checkudata(state, 2, "Tabrova SELECTION");
     ITBProductGroupWrapper* wrapper = TBLUACommandProcessor::l_CheckSELECTION(state, 2);
     if (!wrapper) FailArgument(2, "invalid selection");
     Utils<ITBUtils> utils;

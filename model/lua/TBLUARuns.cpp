@@ -49,6 +49,12 @@ int16 TBLUARuns::RunCommandInWrapperContext(const PMString& command, Variables& 
     if (access == kWithoutSystemAccess) processor.SetLibraryProfile(TBLUACommandProcessor::kTextContentLibraries);
     processor.AddToContext(wrapper);
     processor.SetProject(project);
+    // The script of a rule or a label is run for one product: its fields are the run's, as
+    // in a run for a wrapper's first record.
+    if (ITBProductGroupWrapper* first = wrapper ? wrapper->GetFirstRecordWrapper() : nullptr) {
+        processor.SetRecord(first->GetRecordForFieldByIndex(0));
+        processor.SetField(first->GetFieldByIndex(0));
+    }
     return processor.RunCommand(command, variables, result);
 }
 

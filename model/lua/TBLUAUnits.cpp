@@ -45,7 +45,9 @@ bool TBLUACommandProcessor::Get_UOM2(lua_State* state, int index, PMReal& points
 
 bool TBLUACommandProcessor::Get_UOM(lua_State* state, IDataBase* database, int index, bool16 horizontal, PMReal& points)
 {
-    if (lua_type(state, index) == LUA_TNUMBER) {
+    // "12" is twelve points in any document: only a text Lua cannot read as a number goes to
+    // the document's ruler units.
+    if (lua_isnumber(state, index)) {
         points = lua_tonumber(state, index);
         return true;
     }

@@ -125,6 +125,14 @@ TEST_F(LuaFormattingRuleArrangeTest, TestingOrFailingToArrangeMovesNothing)
         EXPECT_NE(error.find(e.error), std::string::npos) << e.call << ": " << error;
     }
     EXPECT_EQ(Dump(), before);
+
+    // A FRAME whose item another FRAME deleted is refused before anything moves.
+    for (const char* call : {"formattingrule:getframe('c'):delete() formattingrule:arrange({a, c})",
+                             "formattingrule:getframe('b'):delete() formattingrule:alignedges({a, b}, 'align-top-edges')"}) {
+        const std::string error = Error(call);
+        EXPECT_NE(error.find("FRAME is invalid"), std::string::npos) << call << ": " << error;
+        EXPECT_EQ(Corner(fA), "0,0");
+    }
 }
 
 TEST_F(LuaFormattingRuleArrangeTest, EdgesAlignToTheCommonBoundsWhateverTheCaseOfTheWord)

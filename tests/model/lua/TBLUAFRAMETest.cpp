@@ -3,12 +3,19 @@
 
 #include "../../host/base/ImageFiles.h"
 #include "FailingCommand.h"
+#include "ITBClassFactory.h"
 #include "ITBCommands.h"
+#include "ITBHTMLTable.h"
+#include "ITBLUARuns.h"
+#include "ITBProductGroupWrapper.h"
+#include "TBRefCountedPtr.h"
 #include "ITBLayoutUtils.h"
 #include "ITBPaginationPageItemAttributes.h"
 #include "ModelHostTest.h"
 #include "PaginationModuleDouble.h"
+#include "TBLUACELL.h"
 #include "TBLUACommandProcessor.h"
+#include "../tagproc/TaggedFrameDocument.h"
 
 #include "../project/TBTestProjects.h"
 #include "ITBPreferences.h"
@@ -25,6 +32,7 @@
 #include "layout/IGeometryFacade.h"
 #include "layout/IGraphicAttributeUtils.h"
 #include "layout/IGraphicAttributes.h"
+#include "layout/IDocument.h"
 #include "layout/IGroupCmdData.h"
 #include "layout/IHierarchy.h"
 #include "layout/IObjectStyle.h"
@@ -42,6 +50,7 @@
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
 #include "scripting/IScriptLabel.h"
+#include "services/IUnitOfMeasureSettings.h"
 #include "testing/DocumentBuilder.h"
 #include "text/ITextModel.h"
 
@@ -175,6 +184,64 @@ TEST_F(LuaFrameTest, GettersSettersAndTheirErrorsWorkInTheFramesOwnSpace)
             EXPECT_EQ(seen, c.fSeen);
         }
     }
+}
+
+TEST_F(LuaFrameTest, ATextWithoutAUnitIsReadInTheDocumentsRulerUnitsUnlessLuaReadsItAsANumber)
+{
+    struct Case {
+        const char* fScript;
+        const char* fSeen;
+    };
+    // Millimetres across, inches down; the blank after the figures is a no-break space, as a
+    // text taken from a document's field may end.
+    const Case cases[] = {
+        {"return frame:left('12')", "12.0"},
+        {"return frame:top('12')", "12.0"},
+        {"return frame:left('10\\194\\160')", "28.346456692913"},
+        {"return frame:width('10\\194\\160')", "28.346456692913"},
+        {"return frame:top('1\\194\\160')", "72.0"},
+        {"return frame:bottom('2\\194\\160')", "144.0"},
+        {"return frame:right('1 in')", "72.0"},
+        {"return frame:height('1\\194\\160')", "2.8346456692913"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fScript);
+        const auto document = NewDocument();
+        const UIDRef item = document->GetFrame(0);
+        IDataBase* db = item.GetDataBase();
+        InterfacePtr<IDocument> owner(db, db->GetRootUID(), IID_IDOCUMENT);
+        InterfacePtr<IUnitOfMeasureSettings> units(owner->GetDocWorkSpace(), IID_IUNITOFMEASURESETTINGS);
+        ASSERT_TRUE(units);
+        units->SetXUnit(1);  // millimetres
+        units->SetYUnit(3);  // inches
+        EXPECT_EQ(Run(item, c.fScript), c.fSeen);
+    }
+}
+
+TEST_F(LuaFrameTest, AnotherFrameOfADeletedItemIsInvalidAndHandsTheHostNothing)
+{
+    const auto document = NewDocument();
+    const UIDRef item = document->GetFrame(0);
+    TBLUACommandProcessor processor(TBLUACommandProcessor::kAllCommands);
+    lua_State* state = processor.New_lua_State(kFalse);
+    ASSERT_TRUE(state);
+    for (const char* name : {"one", "two"}) {
+        TBLUACommandProcessor::l_FRAME_constructor(state, item);
+        lua_setglobal(state, name);
+    }
+    ASSERT_EQ(luaL_dostring(state,
+                            "one:delete() local refused = 0 "
+                            "for _, m in ipairs({'width', 'top', 'moveto', 'duplicate', 'getbounds', 'delete', "
+                            "'setimageindex', 'datamatrix'}) do "
+                            "  local ok, message = pcall(two[m], two, 1, 1) "
+                            "  if not ok and tostring(message):find('FRAME is invalid') then refused = refused + 1 end "
+                            "end "
+                            "return refused .. ';' .. two:x() .. ',' .. two:y() .. ';' .. tostring(two) .. ';' .. "
+                            "tostring(two:getframe('one'))"),
+              LUA_OK)
+        << lua_tostring(state, -1);
+    EXPECT_STREQ(lua_tostring(state, -1), "8;0.0,0.0;{  left = 0, right = 0, top = 0, bottom = 0};nil");
+    TBLUACommandProcessor::luaClose(state);
 }
 
 TEST_F(LuaFrameTest, SizesSetIncludeTheStrokeAndSizesReadLeaveItOut)
@@ -567,6 +634,159 @@ TEST_F(LuaFrameContentTest, AnImageFromTheWebIsPlacedAndAFailedDownloadLeavesThe
     EXPECT_THAT(Run(fFrame, "frame:inserthttpimage('" + server.URL("/img/gone.png") + "')", project.get()),
                 StartsWith("error: 1: image dowload failed"));
     EXPECT_EQ(Content(fFrame), UIDRef::gNull) << "the old image went before the download was looked at";
+}
+
+// Tagged frames of the data source "Shop": record 1's field "Image" names three pictures
+// (20, 30 and 40 points wide), record 2's one (50 wide), found in the sandbox's Images folder
+// and placed at their own size.
+class LuaFrameFieldTest : public LuaFrameTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(LuaFrameTest::SetUp());
+        std::filesystem::create_directories(fSandbox / "Workspace");
+        InterfacePtr<ITBPreferences> preferences(QuerySessionPreferences<ITBPreferences>());
+        preferences->SetProjectHome(FileUtils::SysFileToPMString(IDFile(fSandbox / "Workspace")));
+        fHost->RunIdle();
+        const std::filesystem::path images = fSandbox / "Images";
+        std::filesystem::create_directories(images);
+        const std::pair<const char*, int32> pictures[] = {{"a.png", 20}, {"b.png", 30}, {"c.png", 40}, {"d.png", 50}};
+        for (const auto& picture : pictures) ImageFiles::Write(images / picture.first, ImageFiles::PNG(picture.second, 10));
+        TBPictureOptions options;
+        options.SetLocationType(TBPictureOptions::kLocationFolder);
+        options.SetImagePath(PMString(images.string().c_str()));
+        options.SetImageScale(TBPictureOptions::kScaleNone);
+        options.SetImageAlign(TBPictureOptions::kAlignNone);
+        fShop = TaggedFrameDocument::ImageSource("Shop", {"a.png\rb.png\rc.png", "d.png"}, options);
+        ASSERT_TRUE(fShop);
+        // Formatted as a synchronised source's fields are: a field command shows in that text.
+        InterfacePtr<ITBRecordList> records(fShop, IID_ITBRECORDLIST);
+        for (int32 i = 0; i < records->Length(); ++i) {
+            ITBField* image = records->GetAt(i)->GetFieldByIndex(1);
+            image->SetFormattedContentAsOK(image->GetContent());
+        }
+        ASSERT_NO_FATAL_FAILURE(fDocument.Build());
+    }
+    void TearDown() override
+    {
+        fShop = InterfacePtr<ITBProject>();
+        LuaFrameTest::TearDown();
+    }
+
+    // The file the frame's picture is linked to, by name; "-" for none.
+    static std::string Picture(const UIDRef& frame)
+    {
+        PMString path;
+        if (!TBGraphicUtils::GetGraphicPath(frame, path)) return "-";
+        return FileUtils::PMStringToSysFile(path).GetPath().filename().string();
+    }
+    static std::string CommandOf(const UIDRef& frame)
+    {
+        PMString command;
+        if (!Utils<ITBUtils>()->GetComputedFieldCommand(frame, command)) return "-";
+        return command.GetUTF8String();
+    }
+    // The last item of the page's layer: a copy just made.
+    UIDRef Newest() const
+    {
+        InterfacePtr<IHierarchy> layer(fDocument.fLayer, IID_IHIERARCHY);
+        return UIDRef(fDocument.DB(), layer->GetChildUID(layer->GetChildCount() - 1));
+    }
+    // Runs with `frame` and, as `cell`, a CELL of a one-cell table of `field` holding `content`.
+    std::string RunWithCell(const UIDRef& item, const std::string& script, const char* field, const char* content)
+    {
+        TBLUACommandProcessor processor(TBLUACommandProcessor::kAllCommands);
+        processor.SetProject(fShop.get());
+        lua_State* state = processor.New_lua_State(kFalse);
+        if (!state) return "<no state>";
+        TBLUACommandProcessor::l_FRAME_constructor(state, item);
+        lua_setglobal(state, "frame");
+        ITBHTMLTable* table = Utils<ITBClassFactory>()->NewHTMLTable();
+        table->GetCell(0, 0).fText = PMString(content, PMString::kDontTranslateDuringCall);
+        scriptcell::PushCell(state, new TBLUACELL(PMString(field, PMString::kDontTranslateDuringCall), table, 0, 0));
+        lua_setglobal(state, "cell");
+        const int status = luaL_dostring(state, script.c_str());
+        const std::string seen = lua_isstring(state, -1) ? lua_tostring(state, -1) : "";
+        TBLUACommandProcessor::luaClose(state);
+        return (status == LUA_OK ? "" : "error: ") + seen;
+    }
+
+    InterfacePtr<ITBProject> fShop;
+    TaggedFrameDocument fDocument;
+};
+
+TEST_F(LuaFrameFieldTest, EachImageOfAMultiImageFieldIsShownInTurnAndOnePastTheLastLeavesTheFrameEmpty)
+{
+    const UIDRef frame = fDocument.TaggedFrame("Shop", "1", "Image");
+    const char* const expected[][2] = {{"true", "a.png"}, {"true", "b.png"}, {"true", "c.png"}, {"false", "-"}};
+    for (int32 i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i + 1);
+        EXPECT_EQ(Run(frame, "return tostring(frame:setimageindex(" + std::to_string(i + 1) + "))", fShop.get()),
+                  expected[i][0]);
+        EXPECT_EQ(Picture(frame), expected[i][1]);
+        EXPECT_EQ(CommandOf(frame), "GETIMAGE(" + std::to_string(i + 1) + ")");
+    }
+}
+
+TEST_F(LuaFrameFieldTest, UpdateContentShowsWhatTheFramesRecordHoldsNow)
+{
+    const UIDRef frame = fDocument.TaggedFrame("Shop", "2", "Image");
+    EXPECT_EQ(Run(frame, "frame:updatecontent()", fShop.get()), "");
+    EXPECT_EQ(Picture(frame), "d.png");
+    InterfacePtr<ITBRecordList> records(fShop, IID_ITBRECORDLIST);
+    records->GetAt(1)->GetFieldByIndex(1)->SetFormattedContentAsOK(PMString("b.png"));
+    EXPECT_EQ(Picture(frame), "d.png") << "nothing changes on the page before the update";
+    EXPECT_EQ(Run(frame, "frame:updatecontent()", fShop.get()), "");
+    EXPECT_EQ(Picture(frame), "b.png");
+    EXPECT_THAT(Run(frame, "frame:updatecontent(42)", fShop.get()), HasSubstr("Tabrova SELECTION expected"));
+}
+
+TEST_F(LuaFrameFieldTest, ADuplicateFilledFromACellTakesTheCellAsItsFieldsCommandAndShowsIt)
+{
+    const UIDRef frame = fDocument.TaggedFrame("Shop", "1", "Image");
+    ASSERT_EQ(Run(frame, "frame:setimageindex(1)", fShop.get()), "");
+    ASSERT_EQ(Picture(frame), "a.png");
+
+    EXPECT_EQ(RunWithCell(frame, "return frame:duplicate(cell):x()", "Image", "GETIMAGE(3)"), "0.0");
+    const UIDRef copy = Newest();
+    ASSERT_NE(copy.GetUID(), frame.GetUID());
+    EXPECT_EQ(CommandOf(copy), "GETIMAGE(3)");
+    EXPECT_EQ(Picture(copy), "c.png") << "the copy repopulated for its new command";
+    EXPECT_EQ(CommandOf(frame), "GETIMAGE(1)");
+    EXPECT_EQ(Picture(frame), "a.png") << "the item copied keeps its own";
+
+    // A cell of another field's table leaves the copy's command as the item's.
+    EXPECT_EQ(RunWithCell(frame, "frame:duplicate(cell)", "Price", "GETIMAGE(2)"), "");
+    EXPECT_EQ(CommandOf(Newest()), "GETIMAGE(1)");
+    EXPECT_EQ(Picture(Newest()), "a.png");
+}
+
+TEST_F(LuaFrameFieldTest, AScriptRunForOneProductReadsItsFieldsAndKeyAndMarksAFrameWithThem)
+{
+    const UIDRef frame = FrameUtils::CreateSpline(fDocument.fLayer, PMRect(0, 0, 60, 60));
+    Utils<ITBClassFactory> factory;
+    InterfacePtr<ITBRecordList> records(fShop, IID_ITBRECORDLIST);
+    TBRefCountedPtr<ITBProductGroupWrapper> group(factory->NewTopLevelGroupWrapper(fShop.get()), kTrue);
+    TBRefCountedPtr<ITBProductGroupWrapper> product(factory->NewProductWrapper(fShop.get(), records->GetAt(1), 0),
+                                                    kTrue);
+    group->Append(product.get());
+    ITBLUARuns::Variables variables;
+    TBLUARunValues::Variable item;
+    item.fName = PMString("frame", PMString::kDontTranslateDuringCall);
+    item.fType = TBLUARunValues::kVariablePageItem;
+    item.fDocument = frame;
+    variables.push_back(item);
+    PMString result;
+    // As a rule's post-processing script or an item's label runs for the product it placed.
+    EXPECT_EQ(Utils<ITBLUARuns>()->RunCommandInWrapperContext(
+                  PMString("frame:datamatrix(RECORD.get():key()) return field('Image')",
+                           PMString::kDontTranslateDuringCall),
+                  variables, group.get(), fShop.get(), &result, TBLUARunValues::kAllCommands,
+                  ITBLUARuns::kWithoutSystemAccess),
+              1)
+        << result.GetUTF8String();
+    EXPECT_EQ(result.GetUTF8String(), "d.png");
+    EXPECT_EQ(ReadDataMatrix(frame, fSandbox / "key.bmp"), "2");
 }
 
 }  // namespace
