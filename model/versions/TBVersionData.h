@@ -464,6 +464,8 @@ public:
     // the placed container of an identity (nil: none); whether a slot has override or deleted
     // placeholders; the placeholder of an identity placed again (false after the alert of a
     // failure).
+    // A page item deleted by one command: false (the host's error reset) when it failed.
+    static bool16 DeletePageItem(const UIDRef& item);
     bool16 ModifyUserAssetBank(const std::function<void(VersionFrameCollectionBank&)>& change);
     bool16 ExecuteRemoveOverrideCmd(ContainerData* container);
     bool16 ExecuteAddEmptyOverrideCmd(const VersionFrameID& id);
