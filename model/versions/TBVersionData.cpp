@@ -751,14 +751,14 @@ int32 TBVersionData::ExecuteSetVersionGroupsCmd(const VersionGroupList& groups)
     return Issue(kModifyVersionGroups, [&groups](ITBVersionData* payload) { payload->SetVersionGroups(groups); });
 }
 
-int32 TBVersionData::ExecuteSetFrameBasedPreferencesCmd(const PMString& pageField, const PMString& assetField,
-                                                        const PMString& positionField, const PMString& assetPath,
+int32 TBVersionData::ExecuteSetFrameBasedPreferencesCmd(const PMString& pageField, const PMString& positionField,
+                                                        const PMString& assetField, const PMString& assetPath,
                                                         bool16 paginate, bool16 versionEntireSlot)
 {
     return Issue(kModifyFrameBasedPreferences, [&](ITBVersionData* payload) {
         payload->SetPageField(pageField);
-        payload->SetAssetField(assetField);
         payload->SetPositionField(positionField);
+        payload->SetAssetField(assetField);
         payload->SetAssetPath(assetPath);
         payload->SetPaginate(paginate);
         payload->SetVersionEntireSlot(versionEntireSlot);

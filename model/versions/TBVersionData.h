@@ -67,8 +67,8 @@ public:
     const VersionGroupList& GetVersionGroups() const override { return fVersionGroups; }
     void GetVersionGroupsCopy(VersionGroupList& out) const override;
     int32 ExecuteSetVersionGroupsCmd(const VersionGroupList& groups) override;
-    int32 ExecuteSetFrameBasedPreferencesCmd(const PMString& pageField, const PMString& assetField,
-                                             const PMString& positionField, const PMString& assetPath, bool16 paginate,
+    int32 ExecuteSetFrameBasedPreferencesCmd(const PMString& pageField, const PMString& positionField,
+                                             const PMString& assetField, const PMString& assetPath, bool16 paginate,
                                              bool16 versionEntireSlot) override;
     const PMString& GetPageField() const override { return fPageField; }
     const PMString& GetAssetField() const override { return fAssetField; }
