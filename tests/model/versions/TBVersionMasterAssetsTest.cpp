@@ -15,6 +15,8 @@
 #include "layout/ISpread.h"
 #include "layout/ITransform.h"
 #include "layout/PageCommandUtils.h"
+#include "layout/IMasterPage.h"
+#include "layout/PageItemCommandUtils.h"
 #include "layout/PageItemUtils.h"
 #include "user/HeadlessUser.h"
 
@@ -273,6 +275,49 @@ TEST_F(MasterAssetsTest, ALibraryAssetIsCopiedToTheGivenPositionKeepingItsLayout
     }
     fVersions->SetEnablePosition(kFalse);
     EXPECT_FALSE(Data()->GetGivenPosition_throw(Slot("2::::1"), wrapper, point));
+}
+
+// A master based on a master: the slot's frames come from both, nearest master first, each
+// with the master page it was found on; an item inside a group is not a slot frame, the group
+// is.
+TEST_F(MasterAssetsTest, MastersOfMastersGiveTheirFramesNearestFirstAndGroupsAreOneFrame)
+{
+    InterfacePtr<ICommand> made(
+        PageCommandUtils::CreateNewMasterSpreadCmd(fDocument, 1, PMString("N"), PMString("Near")));
+    ASSERT_EQ(CmdUtils::ProcessCommand(made), kSuccess);
+    const UIDRef nearSpread = made->GetItemListReference().GetRef(0);
+    InterfacePtr<ISpread> nearMaster(nearSpread, IID_ISPREAD);
+    const UIDRef nearPage(fDocument.GetDataBase(), nearMaster->GetNthPageUID(0));
+    InterfacePtr<IMasterPage> far(fPage, IID_IMASTERPAGE);
+    const UIDRef farSpread(fDocument.GetDataBase(), far->GetMasterSpreadUID());
+    InterfacePtr<ICommand> basedOn(PageCommandUtils::CreateApplyMasterSpreadCmd(UIDList(nearPage), farSpread));
+    ASSERT_EQ(CmdUtils::ProcessCommand(basedOn), kSuccess);
+    InterfacePtr<ICommand> apply(PageCommandUtils::CreateApplyMasterSpreadCmd(UIDList(fPage), nearSpread));
+    ASSERT_EQ(CmdUtils::ProcessCommand(apply), kSuccess);
+
+    const UIDRef own = MasterFrame(nearPage, "Near", PMRect(20, 400, 60, 440), "1", "1");
+    const UIDRef inner = MasterFrame(nearPage, "Inner", PMRect(300, 400, 340, 440), "1", "1");
+    const UIDRef partner = MasterFrame(nearPage, "Partner", PMRect(350, 400, 390, 440), "3", "3");
+    UIDList grouped(inner);
+    grouped.Append(partner.GetUID());
+    InterfacePtr<ICommand> group(PageItemCommandUtils::CreateGroupCmd(grouped));
+    ASSERT_EQ(CmdUtils::ProcessCommand(group), kSuccess);
+    const UIDRef groupItem = group->GetItemListReference().GetRef(0);
+    Utils<ITBUtils>()->SetScriptLabel(InterfacePtr<IScript>(groupItem, IID_ISCRIPT), PMString("Group"));
+    PaginationModuleDouble::Of(groupItem)->SetIndexedAttribute(17, "1");
+
+    UIDList frames(fDocument.GetDataBase());
+    K2Vector<UID> masterPages, pages;
+    EXPECT_EQ(Data()->GetFramesOnTheMasterPage(1, 1, frames, masterPages, pages), 4);
+    std::string found;
+    for (int32 i = 0; i < frames.Length(); ++i)
+        found += std::string(masterPages[i] == nearPage.GetUID() ? "near:" : "far:") +
+                 std::to_string(frames[i].Get() == own.GetUID().Get()) + std::to_string(frames[i] == groupItem.GetUID()) +
+                 " ";
+    EXPECT_EQ(found, "near:10 near:01 far:00 far:00 ") << "the inner item is never one, nor the furniture";
+    ASSERT_EQ(pages.size(), 4u);
+    EXPECT_EQ(pages[3], fPage.GetUID());
+    EXPECT_EQ(Frames(Data()->StoreMasterPageAsset(Slot("1::::1"))).find("Inner"), std::string::npos);
 }
 
 }  // namespace
