@@ -1382,10 +1382,6 @@ int32 TBVersionData::ApplyVersionToFrames(const UIDList& frames, const VersionSl
     }
     return kSuccess;
 }
-bool16 TBVersionData::CreateTextFrameForSlot(const VersionSlot&)
-{
-    NotAvailableYet("CreateTextFrameForSlot");
-}
 void TBVersionData::MakeContainerSelection(ContainerData* container)
 {
     if (!container) return;

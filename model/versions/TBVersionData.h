@@ -456,6 +456,11 @@ public:
     void GetTBLinks(const UIDRef& item, K2Vector<TBLink>& links);
     bool16 SomeLinksMatch(const K2Vector<TBLink>& links1, const K2Vector<TBLink>& links2);
 
+    // Slot locations. The slot's placeholders (appended, exact names); the union of the
+    // banked frames of its placeholders on the spread of the first one, with that spread
+    // (false: none, or the spread is gone).
+    void CollectPlaceholders(const VersionSlot& slot, std::vector<PlaceHolderContainerData*>& out) const;
+    bool16 ComputeVersionSlotBounds(const VersionSlot& slot, UID& spread, PMRect& rect) const;
     // Overrides. One modify command of the user asset bank, the change made on its copy of
     // this bank (false, nothing changed, when the command cannot be made or fails); a
     // container's override frame removed from the bank (a placed one deleted too) and the

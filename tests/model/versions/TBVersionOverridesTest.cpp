@@ -7,8 +7,11 @@
 #include "ITBUtils.h"
 #include "TBVersionFrameReinstator.h"
 
+#include "objectmodel/Utils.h"
+#include "objectmodel/Boss.h"
 #include "scripting/IScript.h"
 #include "scripting/IScriptLabel.h"
+#include "text/StoryUtils.h"
 #include "user/HeadlessUser.h"
 
 namespace {
@@ -235,6 +238,28 @@ TEST_F(OverridesTest, TheSelectionsOverridesAreRemovedWithTheirPlacedFramesInOne
     // Nothing to remove still succeeds.
     fVersions->ClearSelectedSlots();
     EXPECT_EQ(fVersions->RemoveOverridesFromSelection(), kSuccess);
+}
+
+// A slot's occupants with their threads: every frame of a story once, even when two of its
+// frames are containers of the slot.
+TEST_F(OverridesTest, ASlotsOccupantsListEachFrameOfAThreadOnce)
+{
+    InterfacePtr<ITextModel> story(Story(fSource));
+    ASSERT_TRUE(story);
+    InterfacePtr<IPageList> pages(fDocument, IID_IPAGELIST);
+    const UIDRef page(fDocument.GetDataBase(), pages->GetNthPageUID(0));
+    const UIDRef second = StoryUtils::CreateTextFrame(page, PMRect(200, 36, 260, 90), ::GetUIDRef(story).GetUID());
+    const UIDRef third = StoryUtils::CreateTextFrame(page, PMRect(300, 36, 360, 90), ::GetUIDRef(story).GetUID());
+    ASSERT_TRUE(second.GetDataBase() && third.GetDataBase());
+    InterfacePtr<IScriptLabel> label(second, IID_ISCRIPTLABEL);
+    label->SetTag(PMString("TBVersionSlotTag"), PMString("1::::1"));
+    Refresh();
+    UIDList frames(fDocument.GetDataBase());
+    fVersions->GetFramesOccupyingSlot(Slot("DE"), frames, kFalse);
+    EXPECT_EQ(frames.Length(), 2) << "the two tagged frames";
+    fVersions->GetFramesOccupyingSlot(Slot("DE"), frames, kTrue);
+    ASSERT_EQ(frames.Length(), 3);
+    EXPECT_GE(frames.Location(third.GetUID()), 0);
 }
 
 }  // namespace
