@@ -323,6 +323,9 @@ public:
     // equal ones keep their order. SlotSortProc: whether `a` sorts before `b`.
     void SortSlots(K2Vector<PMString>& names);
     bool16 SlotSortProc(const PMString& a, const PMString& b);
+    // The items of a slot name a field may name (frame-based: page 0, position 1; field-based:
+    // each place of the field among the common fields).
+    std::vector<int32> SlotFieldPlaces(const PMString& field) const;
     VersionSlotRecords* FindVersionSlotRecords(const VersionSlot& slot) const;
     const TBRefCountedList<VersionSlotRecords>& GetSlotEntries() const { return fSlotRecords; }
     // The in-filter version records whose slot equals the record's, in refresh order.
