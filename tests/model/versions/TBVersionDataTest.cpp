@@ -10,6 +10,7 @@
 #include "ITBFieldDefinitionList.h"
 #include "ITBPaginationPageItemAttributes.h"
 #include "TBRefCountedPtr.h"
+#include "TBVersionContainers.h"
 #include "TBVersionFrameBank.h"
 #include "project/TBTestProjects.h"
 
@@ -23,6 +24,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <regex>
 #include <cstring>
 
@@ -530,4 +532,27 @@ TEST_F(VersionDataTest, SettersMarkTheDocumentByTheirRule)
     EXPECT_TRUE(fVersions->GetNthVersion(99).fName.IsEmpty());
     EXPECT_FALSE(fVersions->GetNthVersion(-1).fActive);
     EXPECT_EQ(Text(fVersions->GetNthVersion(0).fName), "A");
+}
+
+// Slots as map keys: ASCII case folds, accented letters do not; copies keep the keys; the
+// reference-counted records live while a reference is held.
+TEST_F(VersionDataTest, SlotsAreMapKeysAndRecordsLiveWhileHeld)
+{
+    std::map<VersionSlot, int> keyed;
+    keyed[VersionSlot(PMString("DE"), PMString("Page A"))] = 1;
+    keyed[VersionSlot(PMString("de"), PMString("PAGE a"))] = 2;
+    keyed[VersionSlot(PMString("\xC3\x89"), PMString("1"))] = 3;
+    keyed[VersionSlot(PMString("\xC3\xA9"), PMString("1"))] = 4;
+    EXPECT_EQ(keyed.size(), 3u);
+    EXPECT_EQ(keyed.begin()->second, 4) << "greater keys first: the bytes of \xC3\xA9 after \xC3\x89";
+    VersionSlot copy;
+    copy = VersionSlot(PMString("FR"), PMString("X"));
+    EXPECT_EQ(copy.GetVersionKey() + copy.GetSlotKey(), "frx");
+
+    auto* action = new ContainerAction(ContainerAction::kCopyTo, PMString("FR"));
+    action->AddRef();
+    action->AddRef();
+    action->Release();
+    EXPECT_EQ(action->RefCount(), 1);
+    action->Release();
 }
