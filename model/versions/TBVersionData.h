@@ -441,8 +441,7 @@ public:
     bool16 MoveSlot_FrameBased(const VersionSlot& from, const VersionSlot& to, PMString& errorText,
                                VersionSlotFieldWrites& writes);
     bool16 MorphFormattingRule(const UIDRef& frame, WideString& ruleName);
-    ErrorCode PaginateSlots(const K2Vector<PMString>& versions, const K2Vector<PMString>& slots,
-                            PMString& errorText);
+    ErrorCode PaginateSlots(const K2Vector<PMString>& versions, const K2Vector<PMString>& slots, PMString& errorText);
     ErrorCode RepositionPopulatedSlots(const K2Vector<PMString>& versions, const K2Vector<PMString>& slots,
                                        PMString& errorText);
     void AutoVersionSelectedSlots(const K2Vector<PMString>& versions, bool16& failed);

@@ -11,8 +11,8 @@
 #include "TBVersionSlots.h"
 
 #include "commands/CmdUtils.h"
-#include "commands/ICommand.h"
 #include "commands/ErrorUtils.h"
+#include "commands/ICommand.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
 #include "user/CAlert.h"
@@ -46,8 +46,8 @@ bool16 TBVersionData::DeletePageItem(const UIDRef& item)
 // ---- VersionFrameCollectionBank: overrides
 
 VersionFrameCollectionPtr VersionFrameCollectionBank::StoreOverride2(const UIDList& items, const VersionSlot& slot,
-                                                                    int16 replace,
-                                                                    std::vector<VersionFramePtr>& stored)
+                                                                     int16 replace,
+                                                                     std::vector<VersionFramePtr>& stored)
 {
     auto dropped = std::make_shared<VersionFrameCollection>();
     for (int32 i = 0; i < items.Length(); ++i) dropped->StoreFrameIfNeeeded(items.GetRef(i), kTrue);
@@ -75,15 +75,14 @@ VersionFrameCollectionPtr VersionFrameCollectionBank::StoreOverride2(const UIDLi
     return result;
 }
 
-void VersionFrameCollectionBank::RemoveOverrideFrame(const VersionSlot& slot, const PMString& frameName,
-                                                     int32 position)
+void VersionFrameCollectionBank::RemoveOverrideFrame(const VersionSlot& slot, const PMString& frameName, int32 position)
 {
     const VersionFrameCollectionPtr collection = FindOverrideAsset(slot);
     if (!collection) return;
-    const auto at = std::find_if(collection->fFrames.begin(), collection->fFrames.end(),
-                                 [&](const VersionFramePtr& frame) {
-                                     return frame->fName == frameName && frame->fPaginationPosition == position;
-                                 });
+    const auto at =
+        std::find_if(collection->fFrames.begin(), collection->fFrames.end(), [&](const VersionFramePtr& frame) {
+            return frame->fName == frameName && frame->fPaginationPosition == position;
+        });
     if (at == collection->fFrames.end()) return;
     // A bank copied for a command shares its collections with the document's: the slot gets
     // a collection of its own, so the document's stays as it was until the command is done
@@ -217,8 +216,7 @@ int32 TBVersionData::RemoveOverridesFromSelection()
         UIDList placed(::GetDataBase(this));
         for (const VersionFrameID& id : removed) {
             ContainerData* container = FindContainerByID(id);
-            if (container && placed.Location(container->fFrame.GetUID()) < 0)
-                placed.Append(container->fFrame.GetUID());
+            if (container && placed.Location(container->fFrame.GetUID()) < 0) placed.Append(container->fFrame.GetUID());
         }
         if (placed.Length() == 0) return true;
         Utils<ITBCommands> commands;

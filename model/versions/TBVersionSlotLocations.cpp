@@ -39,8 +39,7 @@ ITextModel* QueryLabelStory(const UIDRef& frame)
 {
     InterfacePtr<IGraphicFrameData> graphic(frame, IID_IGRAPHICFRAMEDATA);
     InterfacePtr<IMultiColumnTextFrame> text(
-        graphic ? UIDRef(frame.GetDataBase(), graphic->GetTextContentUID()) : UIDRef::gNull,
-        IID_IMULTICOLUMNTEXTFRAME);
+        graphic ? UIDRef(frame.GetDataBase(), graphic->GetTextContentUID()) : UIDRef::gNull, IID_IMULTICOLUMNTEXTFRAME);
     InterfacePtr<ITextModel> story(text ? text->GetTextModelRef() : UIDRef::gNull, IID_ITEXTMODEL);
     return story.forget();
 }

@@ -40,11 +40,6 @@ bool ReadNumber(const PMString& text, int32& value)
     return !failed;
 }
 
-bool ReadNumber(const std::string& text, int32& value)
-{
-    return ReadNumber(Fixed(text), value);
-}
-
 // The item at `index` of a slot name split at "::::", as TBStringUtils::GetItem gives it: a
 // name without a separator is item 0 whole, an empty name has no item.
 bool SlotNamesItemAt(std::u16string_view name, int32 index, std::u16string_view& item)
@@ -88,7 +83,6 @@ bool SlotNamesKeyLess(const SlotNamesSortKey& a, const SlotNamesSortKey& b)
     return a.text < b.text;
 }
 
-
 // A number as PMString::GetAsNumber reads it: blanks, a sign, digits; false without digits.
 bool SlotNamesNumber(std::u16string_view text, int32& value)
 {
@@ -100,9 +94,11 @@ bool SlotNamesNumber(std::u16string_view text, int32& value)
     const size_t first = i;
     constexpr int64 kLimit = -static_cast<int64>(std::numeric_limits<int32>::min());
     int64 number = 0;
-    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) number = std::min(number * 10 + (text[i] - u'0'), kLimit);
+    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i)
+        number = std::min(number * 10 + (text[i] - u'0'), kLimit);
     if (i == first) return false;
-    value = negative ? static_cast<int32>(-number) : static_cast<int32>(std::min<int64>(number, std::numeric_limits<int32>::max()));
+    value = negative ? static_cast<int32>(-number)
+                     : static_cast<int32>(std::min<int64>(number, std::numeric_limits<int32>::max()));
     return true;
 }
 
@@ -197,8 +193,10 @@ std::vector<int32> TBVersionData::SlotFieldPlaces(const PMString& field) const
 {
     std::vector<int32> places;
     if (IsFrameBased()) {
-        if (field == fPageField) places.push_back(0);
-        else if (field == fPositionField) places.push_back(1);
+        if (field == fPageField)
+            places.push_back(0);
+        else if (field == fPositionField)
+            places.push_back(1);
         return places;
     }
     // A name listed twice: the first of its places that the slot name has.

@@ -20,13 +20,13 @@
 #include "scripting/IScriptLabel.h"
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <map>
 #include <regex>
-#include <cstring>
 
 namespace {
 
@@ -411,6 +411,7 @@ TEST_F(VersionDataTest, SettingsAreCheckedBeforeTheyAreApplied)
 // them in this order, after the three of IPMUnknown.
 TEST_F(VersionDataTest, TheInterfaceDeclaresItsOperationsInTheAgreedOrder)
 {
+    // clang-format off
     static const char* const kAgreed[] = {
         "QueryInterface", "AddRef", "Release", "AutoVersionSelectedSlots", "CanAutoVersionSelectedSlots",
         "IsVersioned", "GetDataError", "GetContainers", "SynchronizeAssetBank", "CallbackFromPagination",
@@ -461,6 +462,7 @@ TEST_F(VersionDataTest, TheInterfaceDeclaresItsOperationsInTheAgreedOrder)
         "SetSortDirection", "ChangeSortDirection", "ResetSortDirection", "RemoveDuplicates", "RemoveErrorOnlyLayers",
         "ForceGet", "GetNthVersion",
     };
+    // clang-format on
     const std::filesystem::path header =
         std::filesystem::path(__FILE__).parent_path() / "../../../model/include/ITBVersionData.h";
     std::ifstream in(header);

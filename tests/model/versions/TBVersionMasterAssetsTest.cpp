@@ -10,25 +10,25 @@
 #include "commands/ICommand.h"
 #include "layout/IGeometryFacade.h"
 #include "layout/IGraphicFrameData.h"
-#include "layout/IMultiColumnTextFrame.h"
-#include "layout/ISpreadList.h"
 #include "layout/IMasterItemUtils.h"
+#include "layout/IMasterPage.h"
+#include "layout/IMultiColumnTextFrame.h"
 #include "layout/IOverrideGeometryUtils.h"
 #include "layout/ISection.h"
 #include "layout/ISpread.h"
+#include "layout/ISpreadList.h"
 #include "layout/ITransform.h"
 #include "layout/PageCommandUtils.h"
-#include "layout/IMasterPage.h"
 #include "layout/PageItemCommandUtils.h"
 #include "layout/PageItemUtils.h"
 #include "user/HeadlessUser.h"
 
 #include "ITBLayoutUtils.h"
 #include "ITBProductGroupWrapper.h"
-#include "TBVersionFrameReinstator.h"
-#include "text/ITextModel.h"
 #include "ITBUtils.h"
+#include "TBVersionFrameReinstator.h"
 #include "scripting/IScript.h"
+#include "text/ITextModel.h"
 
 namespace {
 
@@ -318,8 +318,8 @@ TEST_F(MasterAssetsTest, MastersOfMastersGiveTheirFramesNearestFirstAndGroupsAre
     std::string found;
     for (int32 i = 0; i < frames.Length(); ++i)
         found += std::string(masterPages[i] == nearPage.GetUID() ? "near:" : "far:") +
-                 std::to_string(frames[i].Get() == own.GetUID().Get()) + std::to_string(frames[i] == groupItem.GetUID()) +
-                 " ";
+                 std::to_string(frames[i].Get() == own.GetUID().Get()) +
+                 std::to_string(frames[i] == groupItem.GetUID()) + " ";
     EXPECT_EQ(found, "near:10 near:01 far:00 far:00 ") << "the inner item is never one, nor the furniture";
     ASSERT_EQ(pages.size(), 4u);
     EXPECT_EQ(pages[3], fPage.GetUID());

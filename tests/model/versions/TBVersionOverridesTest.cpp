@@ -7,9 +7,11 @@
 #include "ITBUtils.h"
 #include "TBVersionFrameReinstator.h"
 
-#include "objectmodel/Utils.h"
 #include "objectmodel/Boss.h"
+#include "objectmodel/Utils.h"
 #include "scripting/IScript.h"
+#include "selection/ISelectionManager.h"
+#include "selection/ISelectionUtils.h"
 #include "scripting/IScriptLabel.h"
 #include "text/StoryUtils.h"
 #include "user/HeadlessUser.h"
@@ -260,6 +262,35 @@ TEST_F(OverridesTest, ASlotsOccupantsListEachFrameOfAThreadOnce)
     fVersions->GetFramesOccupyingSlot(Slot("DE"), frames, kTrue);
     ASSERT_EQ(frames.Length(), 3);
     EXPECT_GE(frames.Location(third.GetUID()), 0);
+}
+
+// The panel selects a slot's frames or a container's, and reads the versions and slots of
+// selected frames back.
+TEST_F(OverridesTest, SlotFramesAndContainersAreSelectedAndReadBack)
+{
+    Refresh();
+    Utils<ISelectionUtils>()->SelectItems(UIDList(PageItemOnFirstPage()));
+    const auto selected = [] {
+        InterfacePtr<ISelectionManager> selection(Utils<ISelectionUtils>()->QueryActiveSelection());
+        return selection->GetSelectedItems();
+    };
+    EXPECT_FALSE(fVersions->SelectSlotFrames(Slot("IT"))) << "nothing placed in IT";
+    ASSERT_TRUE(fVersions->SelectSlotFrames(Slot("DE")));
+    UIDList items = selected();
+    ASSERT_EQ(items.Length(), 1) << "the selection is replaced";
+    EXPECT_EQ(items[0], fSource.GetUID());
+
+    K2Vector<PMString> versions, slots;
+    versions.push_back(PMString("kept"));
+    items.Append(PageItemOnFirstPage(3).GetUID());
+    fVersions->GetSelectedVersionAndSlots(items, versions, slots);
+    EXPECT_EQ(Join(versions) + "| " + Join(slots), "kept DE | 1::::1 ");
+
+    Utils<ISelectionUtils>()->SelectItems(UIDList(PageItemOnFirstPage(2)));
+    fVersions->MakeContainerSelection(fVersions->FindContainer(fSource));
+    items = selected();
+    ASSERT_EQ(items.Length(), 1);
+    EXPECT_EQ(items[0], fSource.GetUID());
 }
 
 }  // namespace
