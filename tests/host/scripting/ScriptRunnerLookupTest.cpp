@@ -104,7 +104,7 @@ TEST_F(ScriptRunnerLookupTest, TheJavaScriptManagerHasOneEngineWithPreferences)
     EXPECT_EQ(kept->GetUserInteractionLevel(), kNeverInteract) << "the manager and its engine live as long as the host";
     EXPECT_EQ(managerSettings->GetLocale(), PMString("en_US"));
 
-    InterfacePtr<IScriptManager> unknown(Utils<IScriptUtils>()->QueryScriptManager(ClassID(0x15F01)));
+    InterfacePtr<IScriptManager> unknown(Utils<IScriptUtils>()->QueryScriptManager(ClassID(0x15F02)));
     EXPECT_FALSE(unknown);
 }
 
