@@ -363,18 +363,6 @@ public:
     PMString GetName() const override { return DOMText("Object Model"); }
 };
 
-class CellScript : public CPMUnknown<IScript> {
-public:
-    explicit CellScript(IPMUnknown* boss) : CPMUnknown<IScript>(boss) {}
-    ScriptID GetObjectType() const override { return kCellObjectScriptElement; }
-    IDataBase* GetDataBase(const RequestContext& context) const override
-    {
-        InterfacePtr<IScriptTextRange> range(this, IID_ISCRIPTTEXTRANGE);
-        IDataBase* story = range ? range->GetStory().GetDataBase() : nullptr;
-        return story ? story : context.GetDataBase();
-    }
-};
-
 class ApplicationScript : public CPMUnknown<IScript> {
 public:
     explicit ApplicationScript(IPMUnknown* boss) : CPMUnknown<IScript>(boss) {}
@@ -482,5 +470,4 @@ void Reset()
 REGISTER_HOST_IMPLEMENTATION(ScriptDOMManagerProvider, kScriptDOMManagerProviderImpl)
 REGISTER_HOST_IMPLEMENTATION(ScriptDOMManager, kScriptDOMManagerImpl)
 REGISTER_HOST_IMPLEMENTATION(ApplicationScript, kApplicationScriptImpl)
-REGISTER_HOST_IMPLEMENTATION(CellScript, kCellScriptImpl)
 REGISTER_HOST_IMPLEMENTATION(ScriptDOMUtils, kScriptDOMUtilsImpl)

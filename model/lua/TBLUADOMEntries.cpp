@@ -18,6 +18,9 @@
 
 namespace {
 
+// The registry entry naming the wrapper whose metatables a state holds.
+const char* const kDOMEntryRegisteredKey = "tabrova.domwrapper";
+
 [[noreturn]] void DOMEntryInternal(int line)
 {
     char message[128];
@@ -46,11 +49,18 @@ int GetDOMEntry(lua_State* state)
 TBLUADOMWrapper* TBLUACommandProcessor::GetDOMWrapper(lua_State* state)
 {
     if (!fDOMWrapper) fDOMWrapper = new TBLUADOMWrapper;
-    // A processor makes a state per run: each new state gets the metatables once.
-    luaL_getmetatable(state, "Collection");
-    const bool registered = lua_istable(state, -1);
+    // A processor makes a state per run, and runs of an execution context share one state:
+    // a state gets the metatables of this wrapper once, whoever registered before.
+    lua_getfield(state, LUA_REGISTRYINDEX, kDOMEntryRegisteredKey);
+    const bool registered = lua_tointeger(state, -1) == fDOMWrapper->GetSerial();
     lua_pop(state, 1);
-    if (!registered) fDOMWrapper->RegisterDOM(state);
+    if (!registered) {
+        fDOMWrapper->RegisterDOM(state);
+        if (fDOMWrapper->IsRegistered()) {
+            lua_pushinteger(state, fDOMWrapper->GetSerial());
+            lua_setfield(state, LUA_REGISTRYINDEX, kDOMEntryRegisteredKey);
+        }
+    }
     return fDOMWrapper;
 }
 

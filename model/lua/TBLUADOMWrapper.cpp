@@ -141,6 +141,12 @@ TBLUADOMWrapper::DOMObject::~DOMObject()
     for (DOMCollection* collection : fCollections) delete collection;
 }
 
+TBLUADOMWrapper::TBLUADOMWrapper()
+{
+    static int64 serials = 0;
+    fSerial = ++serials;
+}
+
 TBLUADOMWrapper::~TBLUADOMWrapper()
 {
     FlushTemporaryCaches();

@@ -100,7 +100,7 @@ public:
         IPMUnknown* fField = nullptr;
     };
 
-    TBLUADOMWrapper() = default;
+    TBLUADOMWrapper();
     ~TBLUADOMWrapper();
     TBLUADOMWrapper(const TBLUADOMWrapper&) = delete;
     TBLUADOMWrapper& operator=(const TBLUADOMWrapper&) = delete;
@@ -111,6 +111,8 @@ public:
     // engine or description nothing at all.
     void RegisterDOM(lua_State* L);
     bool IsRegistered() const { return !fObjects.empty(); }
+    // Tells wrappers apart over the process's life (an address may come again).
+    int64 GetSerial() const { return fSerial; }
     int push_dom_wrapper(lua_State* L, IScript* script, const std::string& typeName);
     int push_dom_wrapper(lua_State* L, const ScriptObjects& scripts, const std::string& typeName);
     // 1 when the value at `index` is a DOM object; the stack is left as it was.
@@ -186,6 +188,7 @@ private:
     InterfacePtr<IPMUnknown> fEngine;
     ScriptInfoManager* fInfo = nullptr;
     ScriptInfo::EngineContext fContext;
+    int64 fSerial;
 };
 
 // A collection of one parent object.

@@ -77,7 +77,8 @@ TEST_F(ScriptRunnerLookupTest, AMappedPathRunsItsCallbackWhateverItsExtension)
 TEST_F(ScriptRunnerLookupTest, TheJavaScriptManagerHasOneEngineWithPreferences)
 {
     ServiceRegistry& registry = ServiceRegistry::Get();
-    ASSERT_EQ(registry.GetServiceProviderCount(kScriptManagerService), 1);
+    // JavaScript, and the manager whose engine contexts get the object model's description.
+    ASSERT_EQ(registry.GetServiceProviderCount(kScriptManagerService), 2);
     EXPECT_EQ(registry.GetNthServiceProviderID(kScriptManagerService, 0), kJavaScriptManagerBoss);
 
     InterfacePtr<IScriptManager> manager(Utils<IScriptUtils>()->QueryScriptManager(kJavaScriptManagerBoss));
