@@ -170,6 +170,7 @@ void TBLUADOMWrapper::CacheDOM()
     Utils<IScriptDOMUtils> dom;
     fInfo = dom ? dom->GetScriptInfoManager(fContext) : nullptr;
     if (!fInfo) return;
+    fDOMUtils = InterfacePtr<IScriptDOMUtils>(dom.get(), IID_ISCRIPTDOMUTILS);
 
     for (const auto& element : fInfo->GetEnumElements()) {
         if (fEnums.count(element->GetElementID())) continue;
@@ -184,6 +185,7 @@ void TBLUADOMWrapper::CacheDOM()
         object->fWrapper = this;
         object->fName = DOMUTF8(element->GetFormattedName(fContext, kObjectElementType));
         object->fType = element->GetScriptID();
+        object->fHostElement = element;
         for (const auto& packet : element->Properties(1)) {
             auto* property = new DOMProperty;
             property->fObject = object;
@@ -191,6 +193,7 @@ void TBLUADOMWrapper::CacheDOM()
             property->fReadOnly = packet.fReadOnly;
             property->fElement = packet.fElement->GetElementID();
             property->fProvider = packet.QueryScriptProvider();
+            property->fHostElement = packet.fElement;
             object->fProperties.push_back(property);
         }
         for (const auto& packet : element->Methods(1)) {
@@ -200,6 +203,7 @@ void TBLUADOMWrapper::CacheDOM()
             method->fMethodID = packet.fElement->GetScriptID();
             method->fElement = packet.fElement->GetElementID();
             method->fProvider = packet.QueryScriptProvider();
+            method->fHostElement = packet.fElement;
             object->fMethods.push_back(method);
         }
         for (const ChildPacket& packet : element->Children()) {
@@ -358,12 +362,10 @@ int DOMPropertyFunction(lua_State* L)
     if (!property || !property->fObject || !property->fObject->fWrapper) DOMInternal(__LINE__);
     TBLUADOMWrapper* wrapper = property->fObject->fWrapper;
     TBLUAProxyDOMObject* proxy = DOMCheckProxy(L, 1, property->fObject->fName.c_str());
-    ScriptInfoManager* info = wrapper->GetScriptInfoManager();
-    const ObjectScriptElement* objectType = info ? info->FindObject(property->fObject->fType) : nullptr;
-    const PropertyScriptElement* element = info ? info->FindProperty(property->fElement) : nullptr;
+    const ObjectScriptElement* objectType = property->fObject->fHostElement.get();
+    const PropertyScriptElement* element = property->fHostElement.get();
     if (!objectType || !element || !property->fProvider || !proxy) DOMInternal(__LINE__);
-    Utils<IScriptDOMUtils> utils = DOMUtils();
-    ScriptRequestBracket bracket(utils.get());
+    ScriptRequestBracket bracket(wrapper->GetDOMUtils());
     ScriptDOMRequest request;
     const ScriptObjects& scripts = proxy->GetScripts();
     if (lua_gettop(L) < 2) {
@@ -406,9 +408,8 @@ int DOMMethodFunction(lua_State* L)
     if (!method || !method->fObject || !method->fObject->fWrapper) DOMInternal(__LINE__);
     TBLUADOMWrapper* wrapper = method->fObject->fWrapper;
     TBLUAProxyDOMObject* proxy = DOMCheckProxy(L, 1, method->fObject->fName.c_str());
-    ScriptInfoManager* info = wrapper->GetScriptInfoManager();
-    const ObjectScriptElement* objectType = info ? info->FindObject(method->fObject->fType) : nullptr;
-    const MethodScriptElement* element = info ? info->FindMethod(method->fElement) : nullptr;
+    const ObjectScriptElement* objectType = method->fObject->fHostElement.get();
+    const MethodScriptElement* element = method->fHostElement.get();
     if (!objectType || !element || !proxy) DOMInternal(__LINE__);
     ScriptDOMRequest request;
     const ScriptObjects& scripts = proxy->GetScripts();

@@ -51,6 +51,8 @@ public:
         int16 fReadOnly = 0;
         ScriptInfo::ScriptElementID fElement = 0;
         std::shared_ptr<ScriptDOMProvider> fProvider;
+        // The host's element, kept with the descriptor so that no call looks it up again.
+        std::shared_ptr<const ScriptInfo::PropertyScriptElement> fHostElement;
     };
     struct DOMMethod {
         DOMObject* fObject = nullptr;
@@ -58,6 +60,7 @@ public:
         ScriptID fMethodID = 0;
         ScriptInfo::ScriptElementID fElement = 0;
         std::shared_ptr<ScriptDOMProvider> fProvider;
+        std::shared_ptr<const ScriptInfo::MethodScriptElement> fHostElement;
     };
     struct DOMCollection {
         DOMObject* fObject = nullptr;
@@ -72,6 +75,7 @@ public:
         std::vector<DOMProperty*> fProperties;
         std::vector<DOMMethod*> fMethods;
         std::vector<DOMCollection*> fCollections;
+        std::shared_ptr<const ScriptInfo::ObjectScriptElement> fHostElement;
         ~DOMObject();
     };
     struct DOMEnum {
@@ -125,6 +129,7 @@ public:
     const std::vector<DOMObject*>& GetObjects() const { return fObjects; }
     const ScriptInfo::EngineContext& GetEngineContext() const { return fContext; }
     ScriptInfoManager* GetScriptInfoManager() const { return fInfo; }
+    IScriptDOMUtils* GetDOMUtils() const { return fDOMUtils.get(); }
     // The formatted name of `script`'s type; empty when the description has none.
     std::string TypeNameOf(IScript* script) const;
 
@@ -187,6 +192,7 @@ private:
     InterfacePtr<IScriptManager> fManager;
     InterfacePtr<IPMUnknown> fEngine;
     ScriptInfoManager* fInfo = nullptr;
+    InterfacePtr<IScriptDOMUtils> fDOMUtils;
     ScriptInfo::EngineContext fContext;
     int64 fSerial;
 };
