@@ -508,4 +508,20 @@ TEST_F(TBLUADOMWrapperTest, ACellVariableIsACellObject)
     EXPECT_EQ(Run("return tostring(cell) .. ' ' .. cell:contents()", variables), "Cell two");
 }
 
+// Without a host (no script manager), a wrapper registers nothing and its objects offer no
+// operations.
+TEST(TBLUADOMWrapperWithoutHostTest, NothingRegistersWithoutTheScriptManager)
+{
+    lua_State* L = luaL_newstate();
+    TBLUADOMWrapper wrapper;
+    wrapper.RegisterDOM(L);
+    EXPECT_FALSE(wrapper.IsRegistered());
+    EXPECT_EQ(lua_getglobal(L, "Collection"), LUA_TNIL);
+    EXPECT_EQ(lua_getglobal(L, "Application"), LUA_TNIL);
+    lua_settop(L, 0);
+    wrapper.push_dom_wrapper(L, nullptr, "Application");
+    EXPECT_EQ(lua_getmetatable(L, -1), 0) << "an object without operations";
+    lua_close(L);
+}
+
 }  // namespace
