@@ -18,6 +18,7 @@
 #include "HostRun.h"
 #include "Jobs.h"
 #include "KeyFinderDemo.h"
+#include "LuaDOMDemo.h"
 #include "LuaRunsDemo.h"
 #include "MenuTreeDemo.h"
 #include "PageNumbersDemo.h"
@@ -322,6 +323,7 @@ int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, 
         }
     }
     const bool priceList = ShowPriceListPickup(documents.GetPath(), out);
+    const bool luaHost = ShowLuaDOM(documents.GetPath(), out);
     host->Quit();
-    return succeeded && exported && priceList ? 0 : 1;
+    return succeeded && exported && priceList && luaHost ? 0 : 1;
 }

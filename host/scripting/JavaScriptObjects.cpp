@@ -17,7 +17,10 @@
 #include "scripting/IScript.h"
 #include "scripting/IScriptLabel.h"
 #include "scripting/IScriptRequestData.h"
+#include "scripting/IScriptDOMUtils.h"
+#include "scripting/IScriptManager.h"
 #include "scripting/IScriptUtils.h"
+#include "scripting/ScriptObject.h"
 #include "scripting/ScriptOutput.h"
 
 #include <duktape.h>
@@ -100,42 +103,77 @@ UIDRef ThisObject(duk_context* ctx)
 
 void PushObject(duk_context* ctx, const char* type, const UIDRef& object);
 
-// Properties of the table: each pushes the value of `this`.
-duk_ret_t DocumentName(duk_context* ctx)
+void PushScriptData(duk_context* ctx, const ScriptData& value);
+
+// The object model's description, which the Lua bridge reads too.
+ScriptInfoManager* Description()
 {
-    InterfacePtr<IDocument> document(ThisObject(ctx), IID_IDOCUMENT);
-    PushString(ctx, document ? document->GetName() : PMString());
+    InterfacePtr<IScriptManager> manager(Utils<IScriptUtils>()->QueryScriptManager(kScriptDOMManagerBoss));
+    Utils<IScriptDOMUtils> dom;
+    return dom ? dom->GetScriptInfoManager(ScriptInfo::EngineContext(manager.get(), kJavaScriptNameFormat, PMString()))
+               : nullptr;
+}
+
+std::string TypeName(IScript* object)
+{
+    ScriptInfoManager* description = Description();
+    const ScriptInfo::ObjectScriptElement* type =
+        description ? description->GetObjectType(object, ScriptInfo::EngineContext()) : nullptr;
+    return type ? type->GetFormattedName(ScriptInfo::EngineContext(), ScriptInfo::kObjectElementType).GetUTF8String()
+                : std::string();
+}
+
+// The members' getters carry the ScriptIDs of their type and member.
+constexpr const char* kTypeKey = DUK_HIDDEN_SYMBOL("type");
+constexpr const char* kMemberKey = DUK_HIDDEN_SYMBOL("member");
+
+void MemberOfCurrentFunction(duk_context* ctx, const ScriptInfo::ObjectScriptElement*& type, ScriptID& member)
+{
+    duk_push_current_function(ctx);
+    duk_get_prop_string(ctx, -1, kTypeKey);
+    duk_get_prop_string(ctx, -2, kMemberKey);
+    ScriptInfoManager* description = Description();
+    type = description ? description->FindObject(static_cast<ScriptID>(duk_get_uint(ctx, -2))) : nullptr;
+    member = static_cast<ScriptID>(duk_get_uint(ctx, -1));
+    duk_pop_3(ctx);
+    if (!type) throw ScriptError{DUK_ERR_ERROR, "the object model is not available"};
+}
+
+duk_ret_t DescribedProperty(duk_context* ctx)
+{
+    const ScriptInfo::ObjectScriptElement* type = nullptr;
+    ScriptID property = 0;
+    MemberOfCurrentFunction(ctx, type, property);
+    ScriptObjects objects;
+    objects.emplace_back(ThisObject(ctx), IID_ISCRIPT);
+    for (const auto& packet : type->Properties(1)) {
+        if (packet.fElement->GetScriptID() != property || !packet.fProvider) continue;
+        ScriptDOMRequest request;
+        request.SetPropertyGet(packet.fElement->GetElementID());
+        packet.fProvider->AccessPropertyOnObjects(property, request, objects);
+        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+        PushScriptData(ctx, request.GetNthReturnData(objects, 0).fValue);
+        return 1;
+    }
+    duk_push_undefined(ctx);
     return 1;
 }
 
-duk_ret_t PageItemID(duk_context* ctx)
+duk_ret_t DescribedCollection(duk_context* ctx)
 {
-    duk_push_uint(ctx, ThisObject(ctx).GetUID().Get());
-    return 1;
-}
-
-duk_ret_t PageItemLabel(duk_context* ctx)
-{
-    InterfacePtr<IScriptLabel> label(ThisObject(ctx), IID_ISCRIPTLABEL);
-    PushString(ctx, label ? label->GetTag(IScriptLabel::kDefaultScriptLabelKey) : PMString());
-    return 1;
-}
-
-// Collections of the table: each pushes an array of objects.
-duk_ret_t DocumentPageItems(duk_context* ctx)
-{
-    const UIDRef document = ThisObject(ctx);
-    InterfacePtr<ISpreadList> spreads(document, IID_ISPREADLIST);
+    const ScriptInfo::ObjectScriptElement* type = nullptr;
+    ScriptID child = 0;
+    MemberOfCurrentFunction(ctx, type, child);
+    InterfacePtr<IScript> parent(ThisObject(ctx), IID_ISCRIPT);
+    ScriptInfoManager* description = Description();
     duk_push_array(ctx);
-    if (!spreads) return 1;
-    duk_uarridx_t index = 0;
-    for (int32 s = 0; s < spreads->GetSpreadCount(); ++s) {
-        InterfacePtr<IHierarchy> spread(UIDRef(document.GetDataBase(), spreads->GetNthSpreadUID(s)), IID_IHIERARCHY);
-        if (!spread) continue;
-        UIDList items(document.GetDataBase());
-        spread->GetDescendents(&items, IID_ISCRIPT);
-        for (int32 i = 0; i < items.Length(); ++i) {
-            PushObject(ctx, "PageItem", items.GetRef(i));
+    for (const ScriptInfo::ChildPacket& packet : type->Children()) {
+        const ScriptInfo::ObjectScriptElement* element = description->FindObjectByElement(packet.fChild);
+        auto* collection = dynamic_cast<ScriptCollectionProvider*>(packet.fProvider.get());
+        if (!element || element->GetScriptID() != child || !collection || !collection->fItems) continue;
+        duk_uarridx_t index = 0;
+        for (const auto& item : collection->fItems(parent.get())) {
+            PushObject(ctx, TypeName(item.get()).c_str(), ScriptObject(item.get()).GetUIDRef());
             duk_put_prop_index(ctx, -2, index++);
         }
     }
@@ -151,27 +189,6 @@ duk_ret_t ApplicationDocuments(duk_context* ctx)
         duk_put_prop_index(ctx, -2, static_cast<duk_uarridx_t>(i));
     }
     return 1;
-}
-
-struct Member {
-    const char* fName;
-    duk_c_function fGetter;
-};
-
-struct ObjectType {
-    const char* fName;
-    std::vector<Member> fProperties;
-    std::vector<Member> fCollections;
-};
-
-// The object model, for the plug-ins' scripting bridge to extend.
-const std::vector<ObjectType>& ObjectTypes()
-{
-    static const std::vector<ObjectType> types = {
-        {"Document", {{"name", &Guarded<DocumentName>}}, {{"pageItems", &Guarded<DocumentPageItems>}}},
-        {"PageItem", {{"id", &Guarded<PageItemID>}, {"label", &Guarded<PageItemLabel>}}, {}},
-    };
-    return types;
 }
 
 // A four-character code ("TBpi") as the script ID it spells.
@@ -320,17 +337,41 @@ void PutFunction(duk_context* ctx, const char* name, duk_c_function function, du
     duk_put_prop_string(ctx, -2, name);
 }
 
-// The prototypes live in the heap's stash under the type's name.
+void DefineMemberGetter(duk_context* ctx, const PMString& name, duk_c_function getter, ScriptID type, ScriptID member)
+{
+    duk_push_string(ctx, name.GetUTF8String().c_str());
+    duk_push_c_function(ctx, getter, 0);
+    duk_push_uint(ctx, type);
+    duk_put_prop_string(ctx, -2, kTypeKey);
+    duk_push_uint(ctx, member);
+    duk_put_prop_string(ctx, -2, kMemberKey);
+    duk_def_prop(ctx, -3, DUK_DEFPROP_HAVE_GETTER | DUK_DEFPROP_SET_ENUMERABLE);
+}
+
+// The prototypes live in the heap's stash under the type's name: one per object type of the
+// description that stands for a stored object (documents and what they hold).
 void MakePrototypes(duk_context* ctx)
 {
+    ScriptInfoManager* description = Description();
+    if (!description) return;
+    const ScriptInfo::EngineContext context;
     duk_push_global_stash(ctx);
-    for (const ObjectType& type : ObjectTypes()) {
+    for (const auto& type : description->GetObjectElements()) {
+        const ScriptID id = type->GetScriptID();
+        if (id == kApplicationObjectScriptElement || id == kCellObjectScriptElement) continue;
         duk_push_object(ctx);
-        for (const Member& property : type.fProperties) DefineGetter(ctx, property.fName, property.fGetter);
-        for (const Member& collection : type.fCollections) DefineGetter(ctx, collection.fName, collection.fGetter);
+        for (const auto& packet : type->Properties(1))
+            DefineMemberGetter(ctx, packet.fElement->GetFormattedName(context, ScriptInfo::kPropertyElementType),
+                               &Guarded<DescribedProperty>, id, packet.fElement->GetScriptID());
+        for (const ScriptInfo::ChildPacket& packet : type->Children())
+            if (const auto* child = description->FindObjectByElement(packet.fChild);
+                child && child->GetCollectionInfo().GetScriptID() != 0)
+                DefineMemberGetter(ctx, child->GetCollectionInfo().GetFormattedName(0, context),
+                                   &Guarded<DescribedCollection>, id, child->GetScriptID());
         PutFunction(ctx, "getProperty", &Guarded<GetProperty>, 1);
         PutFunction(ctx, "setProperty", &Guarded<SetProperty>, 2);
-        duk_put_prop_string(ctx, -2, type.fName);
+        duk_put_prop_string(ctx, -2,
+                            type->GetFormattedName(context, ScriptInfo::kObjectElementType).GetUTF8String().c_str());
     }
     duk_pop(ctx);
 }

@@ -2,7 +2,8 @@
 // The object model a JavaScript run sees beyond `app.scriptArgs`: `print`, `app.open`,
 // `app.documents` and the objects they give, each with `getProperty(code)` and
 // `setProperty(code, value)` for the properties plug-ins add through their script
-// providers. One table holds the object types, their properties and their collections.
+// providers. The object types, their properties and their collections are those of the
+// object model's description (IScriptDOMUtils), which Lua scripts see too.
 
 #include "base/IDFile.h"
 

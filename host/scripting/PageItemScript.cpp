@@ -48,12 +48,13 @@ public:
     ScriptID GetObjectType() const override { return kTableObjectScriptElement; }
 };
 
-class TextScript : public CPMUnknown<IScript> {
+// A text object, or a cell, stands for a range of a story and is held where the story is.
+template <ScriptID Type>
+class RangeScript : public CPMUnknown<IScript> {
 public:
-    explicit TextScript(IPMUnknown* boss) : CPMUnknown<IScript>(boss) {}
+    explicit RangeScript(IPMUnknown* boss) : CPMUnknown<IScript>(boss) {}
 
-    ScriptID GetObjectType() const override { return kTextObjectScriptElement; }
-    // A text object stands for a range of a story and is held where the story is.
+    ScriptID GetObjectType() const override { return Type; }
     IDataBase* GetDataBase(const ScriptInfo::RequestContext& context) const override
     {
         InterfacePtr<IScriptTextRange> range(this, IID_ISCRIPTTEXTRANGE);
@@ -61,6 +62,8 @@ public:
         return story ? story : context.GetDataBase();
     }
 };
+using TextScript = RangeScript<kTextObjectScriptElement>;
+using CellScript = RangeScript<kCellObjectScriptElement>;
 
 class ScriptTextRange : public CPMUnknown<IScriptTextRange> {
 public:
@@ -86,6 +89,7 @@ private:
 
 REGISTER_HOST_IMPLEMENTATION(PageItemScript, kPageItemScriptImpl)
 REGISTER_HOST_IMPLEMENTATION(TextScript, kTextScriptImpl)
+REGISTER_HOST_IMPLEMENTATION(CellScript, kCellScriptImpl)
 REGISTER_HOST_IMPLEMENTATION(ScriptTextRange, kScriptTextRangeImpl)
 REGISTER_HOST_IMPLEMENTATION(DocumentScript, kDocumentScriptImpl)
 REGISTER_HOST_IMPLEMENTATION(TableScript, kTableScriptImpl)

@@ -1,5 +1,6 @@
 #include "scripting/IScriptArgs.h"
 
+#include "ScriptDOMState.h"
 #include "ScriptingState.h"
 
 #include "objectmodel/CPMUnknown.h"
@@ -69,6 +70,7 @@ void Reset()
     ScriptCallbacks::Clear();
     ScriptOutput::Clear();
     ScriptIcons::Clear();
+    ScriptDOMState::Reset();
 }
 
 }  // namespace ScriptingState

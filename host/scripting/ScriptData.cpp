@@ -1,4 +1,5 @@
 #include "scripting/ScriptData.h"
+#include "scripting/IScript.h"
 
 #include "base/IPMStream.h"
 #include "base/MemoryStream.h"
@@ -144,4 +145,77 @@ IPMStream* ScriptData::QueryStream() const
 {
     const ScriptStreamData* held = std::get_if<ScriptStreamData>(&fValue);
     return held ? StreamUtil::CreateMemoryStreamRead(held->fBytes) : nullptr;
+}
+
+ScriptObjectData::ScriptObjectData(IScript* object) : fObject(object)
+{
+    if (fObject) fObject->AddRef();
+}
+
+ScriptObjectData::ScriptObjectData(const ScriptObjectData& other) : ScriptObjectData(other.fObject) {}
+
+ScriptObjectData& ScriptObjectData::operator=(const ScriptObjectData& other)
+{
+    if (other.fObject) other.fObject->AddRef();
+    if (fObject) fObject->Release();
+    fObject = other.fObject;
+    return *this;
+}
+
+ScriptObjectData::~ScriptObjectData()
+{
+    if (fObject) fObject->Release();
+}
+
+bool ScriptRecordData::operator==(const ScriptRecordData& other) const
+{
+    return fKeys == other.fKeys && fValues == other.fValues;
+}
+
+namespace {
+
+template <class T, class Variant, class Out>
+ErrorCode ScriptDataGetAs(const Variant& value, Out& out)
+{
+    const T* held = std::get_if<T>(&value);
+    if (!held) return kScriptWrongTypeErr;
+    out = *held;
+    return kSuccess;
+}
+
+}  // namespace
+
+ErrorCode ScriptData::GetInt16(int16& out) const { return ScriptDataGetAs<int16>(fValue, out); }
+
+ErrorCode ScriptData::GetInt64(int64& out) const { return ScriptDataGetAs<int64>(fValue, out); }
+
+IScript* ScriptData::QueryObject() const
+{
+    const ScriptObjectData* held = std::get_if<ScriptObjectData>(&fValue);
+    if (!held || !held->fObject) return nullptr;
+    held->fObject->AddRef();
+    return held->fObject;
+}
+
+ErrorCode ScriptData::GetObjectList(ScriptObjectListData& out) const
+{
+    return ScriptDataGetAs<ScriptObjectListData>(fValue, out);
+}
+
+ErrorCode ScriptData::GetEnumeration(ScriptID& out) const
+{
+    const ScriptEnumData* held = std::get_if<ScriptEnumData>(&fValue);
+    if (!held) return kScriptWrongTypeErr;
+    out = held->fValue;
+    return kSuccess;
+}
+
+ErrorCode ScriptData::GetRecord(ScriptRecordData& out) const { return ScriptDataGetAs<ScriptRecordData>(fValue, out); }
+
+ErrorCode ScriptData::GetFile(std::string& out) const
+{
+    const ScriptFileData* held = std::get_if<ScriptFileData>(&fValue);
+    if (!held) return kScriptWrongTypeErr;
+    out = held->fPath;
+    return kSuccess;
 }

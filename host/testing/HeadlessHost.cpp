@@ -198,5 +198,6 @@ std::vector<std::filesystem::path> HeadlessHost::DefaultCompanionLibraries()
 {
     return {DefaultPlugInFolder() / "Tabrova Zodi XML Module.so",
             DefaultPlugInFolder() / "Tabrova Zodi Pagination Module.so",
-            DefaultPlugInFolder() / "Tabrova Zodi Spreadsheet Provider.so"};
+            DefaultPlugInFolder() / "Tabrova Zodi Spreadsheet Provider.so",
+            DefaultPlugInFolder() / "Tabrova Zodi Lua Provider.so"};
 }

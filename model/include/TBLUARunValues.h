@@ -77,6 +77,13 @@ public:
         {
         }
 
+        // A host scripting object (borrowed; the Lua object takes its own reference), seen
+        // as a "Cell".
+        Variable(const PMString& name, class IScript* script)
+            : fName(name), fType(kVariableScriptObject), fScript(script)
+        {
+        }
+
         // The script reads a copy of `link`.
         Variable(const PMString& name, const TBCustomReportAttribute* link)
             : fName(name), fType(kVariableLink), fLink(link)
@@ -108,5 +115,7 @@ public:
         // The item and template of a kVariableFormattingRule variable; borrowed.
         UIDRef fItem;
         ITBProductStyle* fProductStyle = nullptr;
+        // The object of a kVariableScriptObject variable; borrowed.
+        class IScript* fScript = nullptr;
     };
 };

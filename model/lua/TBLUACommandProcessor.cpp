@@ -455,6 +455,7 @@ TBLUACommandProcessor::TBLUACommandProcessor(eCommandAvailability availability) 
 TBLUACommandProcessor::~TBLUACommandProcessor()
 {
     CloseKeptState();
+    DeleteDOMWrapper();
     if (fResultTable) fResultTable->Release();
     if (fConsole) fConsole->Release();
     if (fWrapper) fWrapper->Release();
@@ -754,8 +755,7 @@ bool TBLUACommandProcessor::PushVariable(lua_State* state, const Variable& varia
             l_DATASOURCE_constructor(state, variable.fProject);
             return true;
         case kVariableScriptObject:
-            luaL_error(state, "getdom is not available yet");
-            return false;
+            return PushScriptObjectVariable(state, variable);
         case kVariableLink:
             if (!variable.fLink) return false;
             l_LINK_constructor(state, variable.fLink);

@@ -351,6 +351,20 @@ public:
     // A type whose methods are not built yet: every method raises "<TYPE>:<method> is not
     // available yet.", so that a script never takes an empty answer for a real one.
     static void RegisterNotYetType(lua_State* state, const char* type);
+
+    // The processor's bridge to the host's scripting object model, made and registered in
+    // `state` at the first use (which leaves the state's stack as it was).
+    class TBLUADOMWrapper* GetDOMWrapper(lua_State* state);
+    // getdom(): the application's scripting object as an "Application".
+    static int getdom(lua_State* state);
+    // The scripting object of the page item ("TextFrame" or "PageItem"), or with a name at
+    // index `nameIndex` of its document ("Document"), the application ("Application") or
+    // any type so named. Raises as Fail does; pushes one value.
+    static int l_generic_pageitem_dom(lua_State* state, const UIDRef& item, int nameIndex);
+    // The scripting component's proxy of `name` ("Tabrova RECORD", ...) as the DOM object
+    // `typeName`; raises "scripting module not available" without one.
+    static int PushScriptingProxy(lua_State* state, const char* name, const char* typeName, ITBProject* project,
+                                  ITBRecord* record, ITBField* field);
     // That type's metatable "Tabrova <TYPE>" on the stack, made the first time.
     static void PushNotYetMetatable(lua_State* state, const char* type);
 
@@ -377,6 +391,8 @@ private:
     static int ReadVariables(lua_State* state);
     // False when the kind pushes nothing; raises for a kind that fails the run.
     bool PushVariable(lua_State* state, const Variable& variable) const;
+    bool PushScriptObjectVariable(lua_State* state, const Variable& variable) const;
+    void DeleteDOMWrapper();
 
     // The run in progress and its state, saved and restored around every run so that runs
     // nest. Per thread: a state is only ever used by the thread running it.
@@ -402,6 +418,7 @@ private:
     lua_State* fKeptPreviousState = nullptr;
     int fKeptResults = 0;
     class ITBLuaActions* fLuaActions = nullptr;
+    class TBLUADOMWrapper* fDOMWrapper = nullptr;
 
     static bool16 fSocketsOrNot;
     static bool16 fWantSockets;

@@ -1151,8 +1151,9 @@ int RecordSelect(lua_State* state)
 
 int RecordGetDOM(lua_State* state)
 {
-    CheckData(state, kRecordType);
-    Fail("getdom is not available yet");
+    TBLUAData* data = CheckData(state, kRecordType);
+    return TBLUACommandProcessor::PushScriptingProxy(state, "Tabrova RECORD", "Record", data->GetProject(),
+                                                     data->GetRecord(), nullptr);
 }
 
 // ---- Registration

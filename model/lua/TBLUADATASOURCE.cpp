@@ -252,7 +252,10 @@ int UpdateCustomField(lua_State* state)
 
 int GetDOM(lua_State* state)
 {
-    Fail("getdom is not available yet");
+    auto** slot = static_cast<TBLUAData**>(luaL_testudata(state, 1, kDataSourceType));
+    if (!slot) FailArgument(1, std::string(kDataSourceType) + " expected, got " + luaL_typename(state, 1));
+    return TBLUACommandProcessor::PushScriptingProxy(state, "Tabrova DATASOURCE", "DataSource",
+                                                     *slot ? (*slot)->GetProject() : nullptr, nullptr, nullptr);
 }
 
 int SynchronizeWithSource(lua_State* state)

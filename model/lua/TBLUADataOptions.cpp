@@ -113,6 +113,42 @@ bool AppendValue(lua_State* L, TBLUADataOptions::Options& options, const WideStr
     }
 }
 
+// Whether `name` can stand as an element name of Options.xml (an XML name without a colon);
+// other names are written as the "name" attribute of an "option" element.
+bool16 DataOptionsIsElementName(const std::string& utf8)
+{
+    const std::u32string name = [&utf8] {
+        std::u32string decoded;
+        for (size_t i = 0; i < utf8.size();) {
+            const unsigned char lead = static_cast<unsigned char>(utf8[i]);
+            const int length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+            if (length == 0 || i + length > utf8.size()) return std::u32string(1, U'\0');
+            char32_t code = length == 1 ? lead : lead & (0x7F >> length);
+            for (int k = 1; k < length; ++k) code = (code << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+            decoded.push_back(code);
+            i += length;
+        }
+        return decoded;
+    }();
+    auto isStart = [](char32_t c) {
+        return (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z') || c == U'_' || (c >= 0xC0 && c <= 0xD6) ||
+               (c >= 0xD8 && c <= 0xF6) || (c >= 0xF8 && c <= 0x2FF) || (c >= 0x370 && c <= 0x37D) ||
+               (c >= 0x37F && c <= 0x1FFF) || (c >= 0x200C && c <= 0x200D) || (c >= 0x2070 && c <= 0x218F) ||
+               (c >= 0x2C00 && c <= 0x2FEF) || (c >= 0x3001 && c <= 0xD7FF) || (c >= 0xF900 && c <= 0xFDCF) ||
+               (c >= 0xFDF0 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0xEFFFF);
+    };
+    auto isPart = [&isStart](char32_t c) {
+        return isStart(c) || c == U'-' || c == U'.' || (c >= U'0' && c <= U'9') || c == 0xB7 ||
+               (c >= 0x300 && c <= 0x36F) || (c >= 0x203F && c <= 0x2040);
+    };
+    if (name.empty() || !isStart(name[0])) return kFalse;
+    for (char32_t c : name)
+        if (!isPart(c)) return kFalse;
+    return kTrue;
+}
+
+const char* const kDataOptionsNamedElement = "option";
+
 }  // namespace
 
 bool16 TBLUADataOptions::Init(const PMString& folder)
@@ -183,14 +219,18 @@ bool16 TBLUADataOptions::ParseFileContent(Options& options)
         return kFalse;
     }
     ITBXMLNode* root = parser->GetRootNode();
-    ITBXMLNode* document = root ? root->GetUniqueChildNode(Untranslatable("tabrova"), kTrue) : nullptr;
-    ITBXMLNode* list = document ? document->GetUniqueChildNode(Untranslatable("options"), kTrue) : nullptr;
+    ITBXMLNode* document = root ? root->GetUniqueChildNode(Untranslatable("tabrova"), kFalse) : nullptr;
+    ITBXMLNode* list = document ? document->GetUniqueChildNode(Untranslatable("options"), kFalse) : nullptr;
+    // A file without the options element holds no options; an empty one holds an empty list,
+    // which is what saving an empty table writes.
     if (!list) return kFalse;
-    const int32 before = static_cast<int32>(options.size());
     for (int32 i = 0; i < list->NoOfChildren(); ++i) {
         const ITBXMLNode* element = list->GetNthChild(i);
         if (!element) continue;
-        const WideString name(element->GetName());
+        PMString attributeName;
+        const bool16 named = element->GetName() == Untranslatable(kDataOptionsNamedElement) &&
+                             element->GetAttributeValueByName(Untranslatable("name"), attributeName);
+        const WideString name(named ? attributeName : element->GetName());
         PMString type, value;
         element->GetAttributeValueByName(Untranslatable("type"), type);
         const bool16 hasValue = element->GetAttributeValueByName(Untranslatable("value"), value);
@@ -210,7 +250,7 @@ bool16 TBLUADataOptions::ParseFileContent(Options& options)
             options.push_back(real);
         }
     }
-    return static_cast<int32>(options.size()) > before ? kTrue : kFalse;
+    return kTrue;
 }
 
 bool16 TBLUADataOptions::Save()
@@ -228,7 +268,23 @@ bool16 TBLUADataOptions::BuildXML(const Options& options, PMString& text) const
     ITBXMLNode* list = document ? document->GetUniqueChildNode(Untranslatable("options"), kTrue) : nullptr;
     if (!list) return kFalse;
     for (const Option& option : options) {
-        ITBXMLNode* element = list->GetUniqueChildNode(Untranslatable(PMString(option.fName)), kTrue);
+        const PMString name = Untranslatable(PMString(option.fName));
+        ITBXMLNode* element = nullptr;
+        // "option" itself goes the named way, so that its element never meets a named one.
+        const std::string utf8 = option.fName.GetUTF8String();
+        if (utf8 != kDataOptionsNamedElement && DataOptionsIsElementName(utf8)) {
+            element = list->GetUniqueChildNode(name, kTrue);
+        } else {
+            // Options of one name share one element, as the named ones do.
+            const PMString tag = Untranslatable(kDataOptionsNamedElement), nameKey = Untranslatable("name");
+            for (int32 i = 0; !element && i < list->NoOfChildren(tag); ++i) {
+                ITBXMLNode* candidate = list->GetNthChild(i, tag);
+                PMString candidateName;
+                if (candidate && candidate->GetAttributeValueByName(nameKey, candidateName) && candidateName == name)
+                    element = candidate;
+            }
+            if (!element && (element = list->NewChild(tag)) != nullptr) element->SetAttribute(nameKey, name);
+        }
         if (!element) return kFalse;
         const PMString typeKey = Untranslatable("type"), valueKey = Untranslatable("value");
         switch (option.fType) {

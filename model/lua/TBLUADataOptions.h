@@ -5,7 +5,9 @@
 //
 // Options.xml: the 55-byte declaration, then <tabrova><options> with one element per
 // option, named after it, with the attributes "type" ("str", "int", "bool", "real") and
-// "value". Names are compared exactly; a lookup takes the first option of a name.
+// "value". A name that is no XML name (and "option" itself) is written as the "name"
+// attribute of an "option" element instead. Names are compared exactly; a lookup takes the
+// first option of a name. An empty options element reads as an empty list.
 //
 // The Lua operations never raise a Lua error themselves: the caller asks GetThrowError()
 // afterwards and raises GetErrorString() as one.
@@ -39,7 +41,8 @@ public:
     const Options& GetOptions() const { return fOptions; }
 
     // The file's options replace the list (once, with the cache on); false for a missing
-    // file, a malformed one and one without options (the list then stays as it was).
+    // file, a malformed one and one without the options element (the list then stays as it
+    // was).
     bool16 Load() { return ReadXML(); }
     bool16 ReadXML();
     bool16 ParseFileContent(Options& options);

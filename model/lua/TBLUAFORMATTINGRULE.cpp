@@ -354,7 +354,7 @@ int RuleDom(lua_State* state)
 {
     TBLUAFORMATTINGRULE* rule = CheckRule(state);
     if (!HasItem(*rule)) Fail("invalid formatting rule");
-    Fail("getdom is not available yet");
+    return TBLUACommandProcessor::l_generic_pageitem_dom(state, rule->GetSplineItem(), 2);
 }
 
 // ---- Arranging ----

@@ -376,9 +376,8 @@ int SetName(lua_State* state)
 
 int GetDom(lua_State* state)
 {
-    DataAt(state);
-    Fail("getdom is not available yet");
-    return 0;
+    TBLUAFRAMEData* frame = DataAt(state);
+    return TBLUACommandProcessor::l_generic_pageitem_dom(state, frame->fItem, 2);
 }
 
 int MoveToMethod(lua_State* state)

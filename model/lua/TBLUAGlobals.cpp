@@ -402,11 +402,12 @@ const Global kGlobals[] = {
     {"sha256encode", Guarded<SHA256>},
     {"doscript", Guarded<DoScript>},
     {"base64encode", Guarded<Base64>},
+    {"getdom", &TBLUACommandProcessor::getdom},
     {"snip", Snip},
 };
 
 // Not built yet: they fail by name rather than answer nothing.
-constexpr const char* kNotYet[] = {"showsaveasdialog", "getdom", "processjson"};
+constexpr const char* kNotYet[] = {"showsaveasdialog", "processjson"};
 
 }  // namespace
 

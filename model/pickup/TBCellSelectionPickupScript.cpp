@@ -14,7 +14,10 @@
 #include "layout/IFrameList.h"
 #include "objectmodel/Boss.h"
 #include "objectmodel/InterfacePtr.h"
+#include "objectmodel/ObjectModel.h"
 #include "objectmodel/Utils.h"
+#include "scripting/IScript.h"
+#include "scripting/IScriptTextRange.h"
 #include "tables/ITableModel.h"
 #include "text/ITextModel.h"
 #include "user/CAlert.h"
@@ -43,8 +46,7 @@ bool TBCellSelectionPickup::InsertPrePostString(ITableModel* table, const GridAd
     return true;
 }
 
-// The script gets "foundcell" and "LINK"; the cell itself ("cell") needs the scripting
-// bridge to the host's objects, which this build does not have.
+// The script gets "foundcell", "LINK" and the cell itself as the scripting object "cell".
 void TBCellSelectionPickup::RunScriptIfSpecified(ITableModel* table, const RangeData& range,
                                                  const GridAddress& address, ITBRecord* record)
 {
@@ -74,6 +76,13 @@ void TBCellSelectionPickup::RunScriptIfSpecified(ITableModel* table, const Range
         ITBUtils::Variables variables;
         variables.push_back(TBLUARunValues::Variable(PMString("foundcell"), record ? 1 : 0));
         variables.push_back(TBLUARunValues::Variable(PMString("LINK"), &link));
+        RangeData cellText;
+        InterfacePtr<IScript> cell(static_cast<IScript*>(CreateObject(kCellScriptBoss, IID_ISCRIPT)));
+        InterfacePtr<IScriptTextRange> cellRange(cell, IID_ISCRIPTTEXTRANGE);
+        if (cellRange && GetCellTextRange(table, address, cellText)) {
+            cellRange->Set(story->GetUIDRef(), cellText.Start(), cellText.Length());
+            variables.push_back(TBLUARunValues::Variable(PMString("cell"), cell.get()));
+        }
         PMString result;
         ran = utils->RunLUACommand(fScript, variables, fProject, record, lookup, &result,
                                    TBLUARunValues::kAllCommands) == 1;

@@ -19,6 +19,7 @@ public:
     ErrorCode Install() override { return kSuccess; }
     ErrorCode UnInstall() override { return kSuccess; }
     int32 GetLanguageEnumerator() const override { return 0; }
+    uint32 GetFormatNamePolicy(int32, const ScriptInfo::EngineContext&) const override { return 0; }
 
 private:
     ClassID fEngineClass;

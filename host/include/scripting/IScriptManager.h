@@ -8,6 +8,10 @@
 #include "objectmodel/IPMUnknown.h"
 #include "scripting/ScriptingIDs.h"
 
+namespace ScriptInfo {
+class EngineContext;
+}
+
 class IScriptManager : public IPMUnknown {
 public:
     static constexpr PMIID kDefaultIID = IID_ISCRIPTMANAGER;
@@ -29,4 +33,6 @@ public:
     virtual ErrorCode UnInstall() = 0;
     // The enumerations the language adds to the object model; 0 for none.
     virtual int32 GetLanguageEnumerator() const = 0;
+    // How the language formats names of elements of `elementType` (ScriptInfo::ElementType).
+    virtual uint32 GetFormatNamePolicy(int32 elementType, const ScriptInfo::EngineContext& context) const = 0;
 };

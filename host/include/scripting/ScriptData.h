@@ -8,12 +8,46 @@
 #include "base/WideString.h"
 #include "scripting/ScriptingIDs.h"
 
+#include <string>
 #include <variant>
 #include <vector>
 
 class IPMStream;
 class ScriptData;
 using ScriptListData = std::vector<ScriptData>;
+
+class IScript;
+
+// An object value of the scripting object model: one reference to the object.
+struct ScriptObjectData {
+    IScript* fObject = nullptr;
+    ScriptObjectData() = default;
+    explicit ScriptObjectData(IScript* object);
+    ScriptObjectData(const ScriptObjectData& other);
+    ScriptObjectData& operator=(const ScriptObjectData& other);
+    ~ScriptObjectData();
+    bool operator==(const ScriptObjectData& other) const { return fObject == other.fObject; }
+};
+using ScriptObjectListData = std::vector<ScriptObjectData>;
+
+// A value of an enumeration: the value's ScriptID.
+struct ScriptEnumData {
+    ScriptID fValue = 0;
+    bool operator==(const ScriptEnumData& other) const { return fValue == other.fValue; }
+};
+
+// A record: values under property ScriptIDs, in order.
+struct ScriptRecordData {
+    std::vector<ScriptID> fKeys;
+    std::vector<ScriptData> fValues;
+    bool operator==(const ScriptRecordData& other) const;
+};
+
+// A file value: its POSIX path.
+struct ScriptFileData {
+    std::string fPath;
+    bool operator==(const ScriptFileData& other) const { return fPath == other.fPath; }
+};
 
 // The bytes of a stream value.
 struct ScriptStreamData {
@@ -23,7 +57,23 @@ struct ScriptStreamData {
 
 class ScriptData {
 public:
-    enum DataType : int32 { kEmpty = 0, kBoolean = 1, kInt32 = 2, kDouble = 3, kString = 4, kList = 5, kStream = 6 };
+    // The kinds from kInt16 on are those of the object model's requests (ScriptDOM.h).
+    enum DataType : int32 {
+        kEmpty = 0,
+        kBoolean = 1,
+        kInt32 = 2,
+        kDouble = 3,
+        kString = 4,
+        kList = 5,
+        kStream = 6,
+        kInt16 = 7,
+        kInt64 = 8,
+        kObject = 9,
+        kObjectList = 10,
+        kEnumeration = 11,
+        kRecord = 12,
+        kFile = 13
+    };
 
     ScriptData() = default;
     static ScriptData Boolean(bool value);
@@ -45,6 +95,25 @@ public:
     void SetDouble(double value) { fValue = value; }
     void SetPMString(const PMString& value) { fValue = value; }
     void SetList(const ScriptListData& values) { fValue = values; }
+    void SetInt16(int16 value) { fValue = value; }
+    void SetInt64(int64 value) { fValue = value; }
+    void SetPMReal(const PMReal& value) { fValue = ::ToDouble(value); }
+    // Null sets an object value that holds no object.
+    void SetObject(IScript* object) { fValue = ScriptObjectData(object); }
+    void SetObjectList(const ScriptObjectListData& objects) { fValue = objects; }
+    void SetEnumeration(ScriptID value) { fValue = ScriptEnumData{value}; }
+    void SetRecord(const ScriptRecordData& record) { fValue = record; }
+    void SetFile(const std::string& path) { fValue = ScriptFileData{path}; }
+
+    // Each kSuccess, or kScriptWrongTypeErr with `out` left alone for another kind.
+    ErrorCode GetInt16(int16& out) const;
+    ErrorCode GetInt64(int64& out) const;
+    // One reference for the caller; null for no object or another kind.
+    IScript* QueryObject() const;
+    ErrorCode GetObjectList(ScriptObjectListData& out) const;
+    ErrorCode GetEnumeration(ScriptID& out) const;
+    ErrorCode GetRecord(ScriptRecordData& out) const;
+    ErrorCode GetFile(std::string& out) const;
 
     // Each answers its own type's value, or false, 0, 0.0, "" for another type.
     bool GetBoolean() const;
@@ -66,5 +135,7 @@ public:
     bool operator==(const ScriptData& other) const { return fValue == other.fValue; }
 
 private:
-    std::variant<std::monostate, bool, int32, double, PMString, ScriptListData, ScriptStreamData> fValue;
+    std::variant<std::monostate, bool, int32, double, PMString, ScriptListData, ScriptStreamData, int16, int64,
+                 ScriptObjectData, ScriptObjectListData, ScriptEnumData, ScriptRecordData, ScriptFileData>
+        fValue;
 };

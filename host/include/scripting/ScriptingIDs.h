@@ -17,6 +17,9 @@ constexpr ClassID kSetScriptLabelCmdBoss{0xF0D003};     // command: sets one scr
 constexpr ClassID kCallbackScriptRunnerBoss{0xF0D004};  // runs the C++ callbacks that tests map to script paths
 constexpr ClassID kTextScriptBoss{0xF0D005};            // a range of a story as a script object
 constexpr ClassID kScriptEngineBoss{0xF0D006};          // an engine of a plug-in's manager and its preferences
+constexpr ClassID kScriptDOMManagerBoss{0x15F01};       // the manager whose engine contexts get the object model's description
+constexpr ClassID kApplicationScriptBoss{0xF0D007};     // the application as a script object
+constexpr ClassID kCellScriptBoss{0xF0D008};            // a table cell as a script object: its text range (IScriptTextRange)
 
 // Interfaces.
 constexpr PMIID IID_ISCRIPTMANAGER{0x7701};  // IScriptManager: a scripting language's manager and its engines
@@ -34,6 +37,7 @@ constexpr PMIID IID_ISCRIPTPROVIDER{0xF0D004};         // IScriptProvider: prope
 constexpr PMIID IID_ISCRIPTENGINEUTILS{0x15F06};       // IScriptEngineUtils: named script engines (utility boss)
 constexpr PMIID IID_ISCRIPTTEXTRANGE{0xF0D005};        // IScriptTextRange: the story range a text script object stands for
 constexpr PMIID IID_ISCRIPTERRORUTILS{0x770C};         // IScriptErrorUtils: a property request's refused value (utility boss)
+constexpr PMIID IID_ISCRIPTDOMUTILS{0xF0D006};         // IScriptDOMUtils: the object model's description and requests (utility boss)
 
 // Services.
 constexpr ServiceID kScriptManagerService{0x7701};  // providers are script managers (IScriptManager on the boss)
@@ -58,12 +62,20 @@ constexpr ImplementationID kDocumentScriptImpl{0xF0D01E};             // IScript
 constexpr ImplementationID kTableScriptImpl{0xF0D01F};                // IScript of tables
 constexpr ImplementationID kTextScriptImpl{0xF0D020};                 // IScript of text
 constexpr ImplementationID kScriptTextRangeImpl{0xF0D021};            // IScriptTextRange
+constexpr ImplementationID kScriptDOMManagerProviderImpl{0xF0D022};   // provides kScriptManagerService for the object model
+constexpr ImplementationID kScriptDOMManagerImpl{0xF0D023};           // IScriptManager of kScriptDOMManagerBoss
+constexpr ImplementationID kScriptDOMUtilsImpl{0xF0D024};             // IScriptDOMUtils
+constexpr ImplementationID kApplicationScriptImpl{0xF0D025};          // IScript of kApplicationScriptBoss
+constexpr ImplementationID kCellScriptImpl{0xF0D026};                 // IScript of kCellScriptBoss
 
 // Script element IDs.
 constexpr ScriptID kPageItemObjectScriptElement = 0x70676974;  // 'pgit': a page item
 constexpr ScriptID kDocumentObjectScriptElement = 0x646F6375;  // 'docu': a document
 constexpr ScriptID kTableObjectScriptElement = 0x7461626C;     // 'tabl': a table
 constexpr ScriptID kTextObjectScriptElement = 0x63747874;      // 'ctxt': a range of text
+constexpr ScriptID kApplicationObjectScriptElement = 0x63617070;  // 'capp': the application
+constexpr ScriptID kTextFrameObjectScriptElement = 0x74786674;    // 'txtf': a page item that is a text frame
+constexpr ScriptID kCellObjectScriptElement = 0x6363656C;         // 'ccel': a table cell
 
 // User-interaction levels (IScriptPreferences).
 constexpr int32 kInteractWithAll = 0x65496E41;  // 'eInA': alerts and dialogs are shown

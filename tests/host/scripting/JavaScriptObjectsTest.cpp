@@ -63,6 +63,14 @@ TEST_F(JavaScriptObjectsTest, DocumentsListTheirPageItemsWithIDsAndLabels)
     const IDFile ids = WriteScript("ids.js", "print(app.documents[0].pageItems[1].id);");
     ASSERT_EQ(Run(ids, params), kSuccess);
     EXPECT_EQ(Printed(), (std::vector<std::string>{std::to_string(labelled.GetUID().Get())}));
+    // The members are those of the object model's description, as Lua scripts see them.
+    ScriptOutput::Clear();
+    const IDFile described = WriteScript("described.js", R"(
+        var doc = app.documents[0];
+        print(doc.textFrames.length, doc.pageItems[1].labelKeys.join(','), typeof doc.pageItems[0].name);
+    )");
+    ASSERT_EQ(Run(described, params), kSuccess) << params.GetErrorMessage().GetUTF8String();
+    EXPECT_EQ(Printed(), (std::vector<std::string>{"2 label string"}));
 }
 
 TEST_F(JavaScriptObjectsTest, PropertiesThatNoProviderAddsAndBadCodesFailTheRun)

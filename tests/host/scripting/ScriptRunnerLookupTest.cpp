@@ -77,7 +77,8 @@ TEST_F(ScriptRunnerLookupTest, AMappedPathRunsItsCallbackWhateverItsExtension)
 TEST_F(ScriptRunnerLookupTest, TheJavaScriptManagerHasOneEngineWithPreferences)
 {
     ServiceRegistry& registry = ServiceRegistry::Get();
-    ASSERT_EQ(registry.GetServiceProviderCount(kScriptManagerService), 1);
+    // JavaScript, and the manager whose engine contexts get the object model's description.
+    ASSERT_EQ(registry.GetServiceProviderCount(kScriptManagerService), 2);
     EXPECT_EQ(registry.GetNthServiceProviderID(kScriptManagerService, 0), kJavaScriptManagerBoss);
 
     InterfacePtr<IScriptManager> manager(Utils<IScriptUtils>()->QueryScriptManager(kJavaScriptManagerBoss));
@@ -104,7 +105,7 @@ TEST_F(ScriptRunnerLookupTest, TheJavaScriptManagerHasOneEngineWithPreferences)
     EXPECT_EQ(kept->GetUserInteractionLevel(), kNeverInteract) << "the manager and its engine live as long as the host";
     EXPECT_EQ(managerSettings->GetLocale(), PMString("en_US"));
 
-    InterfacePtr<IScriptManager> unknown(Utils<IScriptUtils>()->QueryScriptManager(ClassID(0x15F01)));
+    InterfacePtr<IScriptManager> unknown(Utils<IScriptUtils>()->QueryScriptManager(ClassID(0x15F02)));
     EXPECT_FALSE(unknown);
 }
 

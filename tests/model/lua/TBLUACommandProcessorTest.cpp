@@ -287,7 +287,7 @@ TEST_F(LuaProcessorTest, EachVariableKindPushesItsValue)
         {kind(12), "nil nil"},
         {kind(13), "nil nil"},
         {kind(14), "nil nil"},
-        {kind(TBLUACommandProcessor::kVariableScriptObject), "error: getdom is not available yet"},
+        {kind(TBLUACommandProcessor::kVariableScriptObject), "nil nil"},
         {Variable(x, &link), "userdata Tabrova LINK"},
         {kind(17), "error: variable 'x' has the unknown kind 17"},
         {kind(-1), "error: variable 'x' has the unknown kind -1"},

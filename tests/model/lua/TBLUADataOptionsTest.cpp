@@ -11,6 +11,7 @@
 
 #include <lua.hpp>
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -136,12 +137,35 @@ TEST_F(TBLUADataOptionsTest, WhatDoesNotFitLeavesTheOptionsAndTheFileAsTheyWere)
     EXPECT_EQ(fOptions.GetErrorString()->GetUTF8String(), "function expected to return a table");
     EXPECT_EQ(File(), before);
 
-    // An empty table empties the file's options; such a file does not read.
+    // An empty table empties the file's options, and such a file reads back as no options.
     Arguments("{}");
     EXPECT_TRUE(fOptions.SetOptions(fL));
-    EXPECT_EQ(ReadBack(), "unreadable: failed to read Options.xml");
+    EXPECT_EQ(ReadBack(), "");
+    Arguments("");
+    ASSERT_TRUE(fOptions.GetOptions(fL));
+    lua_pushnil(fL);
+    EXPECT_EQ(lua_next(fL, -2), 0) << "an empty table";
+    std::ofstream(fSandbox / "Options.xml", std::ios::trunc) << "<tabrova/>";
+    EXPECT_EQ(ReadBack(), "unreadable: failed to read Options.xml") << "no options element";
     WriteFile("<broken");
     EXPECT_NE(ReadBack(), "unreadable: failed to read Options.xml") << "the parser's own message";
+}
+
+TEST_F(TBLUADataOptionsTest, NamesThatAreNoXMLNamesAreStoredInTheirOptionElementsAttribute)
+{
+    Arguments("{['2 a<b'] = 'odd', Plain = 1, option = true, ['Größe'] = 'x', ['a:b'] = 2.5}");
+    ASSERT_TRUE(fOptions.SetOptions(fL)) << fOptions.GetErrorString()->GetUTF8String();
+    const std::string xml = File();
+    EXPECT_NE(xml.find("<Plain type = \"int\""), std::string::npos) << "a valid name stays an element: " << xml;
+    EXPECT_NE(xml.find("<Größe "), std::string::npos) << xml;
+    EXPECT_EQ(std::system(("xmllint --noout '" + (fSandbox / "Options.xml").string() + "'").c_str()), 0) << xml;
+    std::string all = ReadBack();
+    for (const char* expected : {"2 a<b=str:odd ", "Plain=int:1 ", "option=bool:true ", "Größe=str:x ", "a:b=real:2.5 "})
+        EXPECT_NE(all.find(expected), std::string::npos) << expected << " in " << all;
+
+    // Files of the earlier form, element names only and "option" among them, read as before.
+    WriteFile("<option type=\"str\" value=\"v\"/><Port type=\"int\" value=\"80\"/>");
+    EXPECT_EQ(ReadBack(), "option=str:v Port=int:80 ");
 }
 
 TEST_F(TBLUADataOptionsTest, TheCachedOptionsServeUntilAReloadIsAsked)

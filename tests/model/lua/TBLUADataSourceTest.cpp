@@ -136,7 +136,7 @@ TEST_F(LuaDataSourceTest, RecordsTablesAndFieldsOfTheDataSource)
          "error: 1: bad argument #3 to 'updatecustomfield' (invalid boolean)"},
         {"ds:updatecustomfield('Colour', false, false)", "error: 1: field 'Colour' not found"},
         {"ds:updatecustomfield('Price', false, false) return 'done'", "done"},
-        {"return ds:getdom()", "error: 1: getdom is not available yet"},
+        {"return ds:getdom()", "error: 1: scripting module not available"},
         {"return DATASOURCE.size(RECORD.get('AB'))", "error: 1: bad argument #1 to 'size' (data source not available)"},
     };
     for (const Case& c : cases) {

@@ -156,7 +156,7 @@ TEST_F(LuaFrameTest, GettersSettersAndTheirErrorsWorkInTheFramesOwnSpace)
          "0,36.0,true"},
         {0, "frame:delete() return frame:width()", "error: 1: FRAME is invalid"},
         {0, "frame:delete() frame:delete()", "error: 1: FRAME is invalid"},
-        {0, "return frame:getdom()", "error: 1: getdom is not available yet"},
+        {0, "return tostring(frame:getdom()) .. ' ' .. tostring(frame:getdom('document'))", "TextFrame Document"},
         {0, "return FRAME.x(frame)", "36.0"},
         {0, "return FRAME.x(42)", "error: 1: bad argument #1 to 'x' (Tabrova FRAME expected, got number)"},
         {0, "frame:moveto(frame:x(), frame:y()) return frame:x()", "36.0"},

@@ -86,7 +86,7 @@ TEST_F(LuaGlobalsTest, EachFunctionAnswersAsItsReferenceDoes)
         {"setplaceholder('x')", "error: 1: bad argument #1 to 'setplaceholder' (invalid boolean)"},
         {"return #sha1encode('abc', false)", "20"},
         {"doscript('/no/such/script.jsx')", "error: 1: script file does not exist"},
-        {"return getdom()", "error: 1: getdom is not available yet"},
+        {"return tostring(getdom())", "Application"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fScript);

@@ -190,4 +190,22 @@ TEST_F(TBCellSelectionPickupTest, TheCellFinderWalksEveryTable)
     EXPECT_EQ(Cells(tables[3]), "A1 | 9.99") << "cancelled after the third table";
 }
 
+// The script is handed the cell it runs for, as the scripting object "cell".
+TEST_F(TBCellSelectionPickupTest, TheCellFinderScriptReadsItsCell)
+{
+    ASSERT_NO_FATAL_FAILURE(Build({u"Tables:"}));
+    AddTable({{u"A1", u"9.99"}});
+    const std::filesystem::path script = fSandbox / "finder.lua";
+    std::ofstream(script) << "error('[' .. tostring(cell) .. ':' .. cell:contents() .. ']')\n";
+    PMString path(script.string());
+    HeadlessUser::Get().ClearRecord();
+    Utils<ITBTextUtils>()->DoCellFinder(fDocument, fProject, PMString("*,Price"), PMString("Code"), kFalse, PMString(),
+                                        PMString(), ITBUpdateSuite::kAffectRows, &path, kFalse);
+    const std::vector<std::string> alerts = Alerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    // Its text as it stands, the field markers the pickup put around the value included.
+    EXPECT_NE(alerts[0].find("[Cell:"), std::string::npos) << alerts[0];
+    EXPECT_NE(alerts[0].find("A1"), std::string::npos) << alerts[0];
+}
+
 }  // namespace
