@@ -47,4 +47,11 @@ public:
     // becomes the target handler. A failure answers why.
     virtual ErrorCode InternalizeDrag(PMFlavor flavor) = 0;
     virtual IDataExchangeHandler* GetTargetHandler() const = 0;
+
+    // The two questions a target asks of a drop to know whether it moves what was dragged
+    // or copies it; either answering true makes it a move. Asked during the drop: whether
+    // the user released without the copy modifier (Alt), and whether the drop ends on the
+    // widget the drag started from. Both false outside a drag.
+    virtual bool16 IsMoveByModifiers() const = 0;
+    virtual bool16 IsDropOnSource() const = 0;
 };
