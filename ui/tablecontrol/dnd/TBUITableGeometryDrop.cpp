@@ -88,6 +88,20 @@ private:
     bool fExisted = false;
 };
 
+// The group's path from the outermost group in: "A->B" for a group B inside a group A. The
+// group's own key runs the other way.
+PMString GeometryGroupPath(const TBGroupRow* group)
+{
+    PMString path;
+    for (const TBTableRow* row = group; row && row->GetRowType() == TBTableRow::kTwistableRow; row = row->GetParent()) {
+        PMString level(static_cast<const TBGroupRow*>(row)->GetGroupValue());
+        if (!path.IsEmpty()) level.Append(PMString("->"));
+        level.Append(path);
+        path = level;
+    }
+    return path;
+}
+
 InterfacePtr<ILibraryService> QueryGeometryLibraries()
 {
     InterfacePtr<IK2ServiceProvider> provider(ServiceRegistry::Get().QueryDefaultServiceProvider(kLibraryService));
@@ -106,7 +120,7 @@ ErrorCode TBUITableDropTarget::DropItemsOnGroup(TBGroupRow* group, const UIDList
     if (!utils || !cache || !project) return kSuccess;
     IDFile file;
     if (!group->GetGeometryFile(project, file, 1)) return kSuccess;
-    if (!WriteGeometryFile(file, group->DescribeAsString(), items)) return kSuccess;
+    if (!WriteGeometryFile(file, GeometryGroupPath(group), items)) return kSuccess;
     group->SetHasGeometry(1);
     if (copyToChildren) {
         group->CopyGeometryToChildren(project, 0, 0);
