@@ -176,6 +176,7 @@ private:
         text->SetString(name, kFalse, kFalse);
         dialog->Open();
         panel.fTable->ForceRedraw(nullptr, kTrue);
+        InterfacePtr<ITBUITableController>(panel.fTable, IID_ITBUITABLECONTROLLER)->FitToFrame();
         InterfacePtr<ITBTableControllerAccess> access(panel.fTable, IID_ITBTABLECONTROLLERACCESS);
         panel.fModel.reset(access ? access->QueryTableController() : nullptr);
         panel.fUtils = InterfacePtr<ITBDSVUtils>(panel.fView, IID_ITBDSVUTILS);
@@ -195,9 +196,10 @@ void BM_DropRowsBetweenPanels(benchmark::State& state)
     DropHost* host = DropHost::Get(state);
     if (!host) return;
     const int64_t count = state.range(0);
-    host->Select(count);
     for (auto _ : state) {
         state.PauseTiming();
+        // A drop's selection in the second panel takes the first panel's away.
+        host->Select(count);
         host->Reset();
         state.ResumeTiming();
         if (!host->Drop()) {
@@ -206,7 +208,7 @@ void BM_DropRowsBetweenPanels(benchmark::State& state)
         }
         state.PauseTiming();
         if (host->SecondRows() != count + 1) {
-            state.SkipWithError("the second panel did not get every dropped row");
+            state.SkipWithError(("the second panel did not get every dropped row: " + std::to_string(host->SecondRows())).c_str());
             return;
         }
         state.ResumeTiming();

@@ -24,6 +24,7 @@
 #include "objectmodel/Utils.h"
 #include "user/CAlert.h"
 
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
@@ -32,11 +33,9 @@ namespace {
 constexpr int32 kRowsDropRefused = 1;
 constexpr int32 kRowsDropDone = 0;
 
-// Keys of records, hashed by their text.
-struct RowsDropKeyHash {
-    size_t operator()(const PMString& key) const { return std::hash<std::string>()(key.GetUTF8String()); }
-};
-using RowsDropKeys = std::unordered_set<PMString, RowsDropKeyHash>;
+// Keys of records, read where the records keep them (no copy per key): the records outlive
+// the drop.
+using RowsDropKeys = std::unordered_set<std::u16string_view>;
 
 void RowsDropWarning(const char* key, int32 alertID)
 {
@@ -208,14 +207,15 @@ int32 TBUITableDropTarget::DropRowsFromPanel(bool16 keepInSource)
 
     // One pass over the target's records: a record is never listed twice in a panel.
     RowsDropKeys listed;
+    listed.reserve(static_cast<size_t>(records.Length()) + (samePanel ? 0 : static_cast<size_t>(rowCount)));
     if (!samePanel)
         for (TBTableRow* row : target->GetRows())
-            if (row && row->GetRowRecord()) listed.insert(row->GetRowRecord()->GetUniqueIdentifier());
+            if (row && row->GetRowRecord()) listed.insert(row->GetRowRecord()->GetUniqueIdentifier().Units());
     std::vector<TBTableRow*> rows;
     rows.reserve(static_cast<size_t>(records.Length()));
     for (int32 i = 0; i < records.Length(); ++i) {
         ITBRecord* record = records.GetAt(i);
-        if (!record || !listed.insert(record->GetUniqueIdentifier()).second) continue;
+        if (!record || !listed.insert(record->GetUniqueIdentifier().Units()).second) continue;
         if (TBTableRow* row = factory->NewRecordRow(record)) rows.push_back(row);
     }
 
