@@ -231,6 +231,7 @@ public:
             return DragResult::kRefused;
         }
         fTarget = target.get();
+        fDropPoint = to;
         target->DoDragEnter(to);
         RecordDrag("enter", targetName + " at " + PointText(to));
         DataObjectIterator items = GetDragItemIterator();
@@ -315,6 +316,7 @@ public:
     {
         return fInProgress && (fDropModifiers & ModifierKeys::kOptionAlt) == 0 ? kTrue : kFalse;
     }
+    PMPoint GetDropPoint() const override { return fInProgress ? fDropPoint : PMPoint(); }
     bool16 IsDropOnSource() const override
     {
         if (!fInProgress || !fSource || !fTarget) return kFalse;
@@ -344,6 +346,7 @@ private:
         fSourceHandler = nullptr;
         fTargetHandler = nullptr;
         fDropModifiers = 0;
+        fDropPoint = PMPoint();
     }
     void Tell()
     {
@@ -382,6 +385,7 @@ private:
     IDataExchangeHandler* fSourceHandler = nullptr;
     IDataExchangeHandler* fTargetHandler = nullptr;
     uint32 fDropModifiers = 0;
+    PMPoint fDropPoint;
 };
 
 class ExchangeHandlerProvider : public CServiceProvider {

@@ -127,3 +127,4 @@ constexpr ImplementationID kTBUITableDropHelperImpl{0x146cca};
 // the page item under a drop of products.
 constexpr ImplementationID kTBUITableDropTargetImpl{0x8cc52};
 constexpr ImplementationID kTBUITableDragFlavorHelperImpl{0x8cc59};
+constexpr ClassID kTBUITableDragFlavorHelperBoss{0x146ce3};  // the layout's helper of products onto an item

@@ -54,4 +54,7 @@ public:
     // widget the drag started from. Both false outside a drag.
     virtual bool16 IsMoveByModifiers() const = 0;
     virtual bool16 IsDropOnSource() const = 0;
+    // Where the pointer is over the target, as the target was told it (its DoDragEnter and
+    // DoDragWithin point); (0, 0) outside a drag.
+    virtual PMPoint GetDropPoint() const = 0;
 };
