@@ -189,6 +189,16 @@ TEST_F(TBUITableDropTargetTest, TheInsertionBarSitsOnTheRowsTopInTheThemesShadeA
     }
     SetDark(false);
 
+    // Scrolled so that the last row is out of view, the slot below it shows nothing.
+    InterfacePtr<ITBUITableController> first(fFirst.fTable, IID_ITBUITABLECONTROLLER);
+    fFirst.fModel->SetViewTopRow_FORCED(5);
+    {
+        TBMoveProductSprite hidden(first, 5);
+        EXPECT_TRUE(PaintsOf(&hidden).empty());
+        EXPECT_TRUE(std::unique_ptr<RectRegion>(hidden.QueryUpdateRegion())->IsEmpty());
+    }
+    fFirst.fModel->SetViewTopRow_FORCED(0);
+
     // An empty table: just below the header, as wide as the frame plus one.
     ShowOnly(fSecond, {});
     ASSERT_EQ(fSecond.fModel->GetNumberOfRows(), 0);
