@@ -23,6 +23,7 @@
 #include "TBTableRow.h"
 #include "base/FileUtils.h"
 #include "base/IDFile.h"
+#include "commands/CmdUtils.h"
 #include "commands/ICommand.h"
 #include "drawing/IDragDropController.h"
 #include "drawing/IFlavorHolder.h"
@@ -81,9 +82,10 @@ public:
         fFirst.fModel->SelectRow(0, kFalse);
         for (int32 i = 1; i < count; ++i) fFirst.fModel->SelectRow(i * step, kTrue);
     }
-    // The second panel back to its one record.
+    // The second panel back to its one record, and no undo history growing run after run.
     void Reset() const
     {
+        CmdUtils::DiscardHistory(fSecond.fView.GetDataBase());
         TBRefCountedList<ITBRecord> records;
         records.Append(fFirst.fModel->GetRow(kRecords - 1)->GetRowRecord());
         fSecond.fUtils->PopulateWith(records);
