@@ -241,12 +241,8 @@ int32 TBUITableDropTarget::DropRowsFromPanel(bool16 keepInSource)
         if (ErrorUtils::PMGetGlobalErrorCode() == kSuccess) ErrorUtils::PMSetGlobalErrorCode(kFailure);
         return kFailure;
     }
-    // Filters that would hide the dropped records go; a panel without any keeps its rows where
-    // they were dropped.
-    if (filtered) {
-        RowsDropWarning("0x53500kTBInformFiltersTurnedOff", 0x8cc04);
-        targetUtils->ResetFilters(0);
-    }
+    if (filtered) RowsDropWarning("0x53500kTBInformFiltersTurnedOff", 0x8cc04);
+    targetUtils->ResetFilters(0);
     for (int32 i = 0; i < target->GetNumberOfColumns(); ++i) target->SelectColumn(i, kTrue);
     targetUtils->Draw();
     target->FinaliseSelection();
