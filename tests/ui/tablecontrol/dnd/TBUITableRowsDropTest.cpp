@@ -13,6 +13,12 @@ namespace {
 
 using DragResult = IDragDropController::DragResult;
 
+// A component row, as an opened field shows below its record.
+class RowsDropComponentRow : public TBTableRow {
+public:
+    RowsDropComponentRow() { SetRowType(kUncountedRow); }
+};
+
 class TBUITableRowsDropTest : public TwoPanelsTest {
 protected:
     int32 UndoSteps(const Panel& panel) const { return CmdUtils::GetUndoStepCount(panel.fView.GetDataBase()); }
@@ -52,6 +58,18 @@ TEST_F(TBUITableRowsDropTest, BelowTheLastRowTheRowsAreAppendedInSelectionOrder)
     Select(fFirst, {"TB-101", "TB-102", "TB-103"});
     ASSERT_EQ(DragRows(fFirst, fSecond, 5, ModifierKeys::kOptionAlt), DragResult::kDropped);
     EXPECT_EQ(Keys(fSecond), "TB-100 TB-104 TB-101 TB-102 TB-103");
+}
+
+TEST_F(TBUITableRowsDropTest, OntoAComponentRowTheRowsGoBelowItsRun)
+{
+    // TB-100 with two component rows under it, then TB-104.
+    for (int32 i = 0; i < 2; ++i) fSecond.fModel->Insert(1, new RowsDropComponentRow());
+    ASSERT_EQ(fSecond.fModel->GetRow(1)->GetRowType(), TBTableRow::kUncountedRow);
+    Select(fFirst, {"TB-102"});
+    ASSERT_EQ(DragRows(fFirst, fSecond, 1, ModifierKeys::kOptionAlt), DragResult::kDropped);
+    ASSERT_EQ(fSecond.fModel->GetNumberOfRows(), 5);
+    EXPECT_EQ(fSecond.fModel->GetRow(3)->GetRowRecord(), Record("TB-102"));
+    EXPECT_EQ(Keys(fSecond), "TB-100 TB-102 TB-104");
 }
 
 TEST_F(TBUITableRowsDropTest, RecordRowsDroppedWithinTheirOwnPanelChangeNothing)
