@@ -105,6 +105,10 @@ TEST_F(TBUITableDragFlavorHelperTest, ProductsFromATableOntoAnItemAreTakenAndEls
     // Onto a card: the helper takes the drop and queues the filling.
     EXPECT_EQ(DragProductsTo(50, 50), IDragDropController::DragResult::kDropped)
         << Joined(RecordLines(UserEventKind::kDrag));
+    HeadlessUser::Get().ClearRecord();
+    fHost->RunIdle();
+    EXPECT_NE(HeadlessUser::Get().Dump().find("\"Populating the versions\""), std::string::npos)
+        << "the filling runs at idle: " << HeadlessUser::Get().Dump();
     // Where no item lies the page's own handling has it (and cannot place products yet).
     EXPECT_EQ(DragProductsTo(400, 600), IDragDropController::DragResult::kDropFailed);
 
