@@ -7,6 +7,7 @@
 #include "ITBDSV.h"
 #include "ITBDSVFieldView.h"
 #include "ITBDSVFieldViewList.h"
+#include "ITBDSVFilter.h"
 #include "ITBDSVGroupOptions.h"
 #include "ITBDSVSortOptions.h"
 #include "ITBDSVUtils.h"
@@ -23,6 +24,7 @@
 #include "ITBUIDragState.h"
 #include "ITBUITableController.h"
 #include "ListedView.h"
+#include "TBRefCountedList.h"
 #include "TBTableRow.h"
 #include "base/FileUtils.h"
 #include "base/IDFile.h"
@@ -45,6 +47,7 @@
 
 #include <fstream>
 #include <map>
+#include <memory>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -124,7 +127,7 @@ namespace {
 
 // The panel's dialog (one reference) and its table, shown for the catalogue's views; nil
 // with the reason printed when it cannot be had.
-IDialog* OpenCataloguePanel(IControlView*& table, std::ostream& out)
+IDialog* OpenCataloguePanel(IControlView*& table, std::ostream& out, const PMString& viewName = kCatalogue)
 {
     InterfacePtr<IApplication> application(GetExecutionContextSession()->QueryApplication());
     InterfacePtr<IDialogMgr> dialogs(application, IID_IDIALOGMGR);
@@ -141,7 +144,7 @@ IDialog* OpenCataloguePanel(IControlView*& table, std::ostream& out)
         return nullptr;
     }
     // The table finds its view by this name.
-    name->SetString(kCatalogue, kFalse, kFalse);
+    name->SetString(viewName, kFalse, kFalse);
     panel->Open();
     table->ForceRedraw(nullptr, kTrue);
     panel->AddRef();
@@ -210,6 +213,71 @@ std::string DescribePanelState(IControlView* table, const UIDRef& view)
     return out.str();
 }
 
+const PMString kSecondView("Catalogue 2", PMString::kDontTranslateDuringCall);
+constexpr int32 kDragGutter = 30;
+
+// The second view as --second asks: the first record of the catalogue's panel only, kept as
+// the view's own; then locked, filtered by its key over the whole catalogue, or grouped by
+// the key field. False, with the reason printed, when it cannot be set up.
+bool SetUpSecondView(const UIDRef& view, ITBTableController* first, const std::string& mode, std::ostream& out)
+{
+    InterfacePtr<ITBDSVUtils> utils(view, IID_ITBDSVUTILS);
+    InterfacePtr<ITBDSV> dsv(view, IID_ITBDSV);
+    InterfacePtr<ITBFieldDefinitionList> definitions(dsv ? dsv->QueryFieldDefinitions() : nullptr);
+    TBTableRow* row = first && first->GetNumberOfRows() > 0 ? first->GetRow(0) : nullptr;
+    ITBRecord* record = row ? row->GetRowRecord() : nullptr;
+    ITBFieldDefinition* key = definitions && definitions->Length() > 0 ? definitions->GetByIndex(0) : nullptr;
+    if (!utils || !record || !key) {
+        out << "The second panel cannot be set up: the catalogue has no first record.\n";
+        return false;
+    }
+    if (mode == "filtered") {
+        InterfacePtr<ITBDSVFilter> filter(view, IID_ITBDSVFILTER);
+        if (!filter) return false;
+        filter->SetSearchEntire(kTrue);
+        filter->SetParameterCount(1);
+        filter->SetParameter(0, key->GetName(), ITBDSVFilter::kEquals, record->GetUniqueIdentifier());
+        utils->ApplyFilter();
+        return true;
+    }
+    TBRefCountedList<ITBRecord> records;
+    records.Append(record);
+    utils->PopulateWith(records);
+    utils->CacheRecordsPermanently();
+    if (mode == "locked") utils->SetLock(1);
+    if (mode == "grouped") {
+        InterfacePtr<ITBDSVGroupOptions> groups(view, IID_ITBDSVGROUPOPTIONS);
+        if (!groups) return false;
+        ITBDSVGroupOptions::GroupCriteria criterion;
+        criterion.fField = key->GetName();
+        criterion.fDisplay = key->GetName();
+        groups->SetCriteriaList({criterion});
+        utils->ApplySort();
+    }
+    return true;
+}
+
+// A panel's rows: each record's key (a group's), the selected ones marked.
+std::string DescribePanelRows(IControlView* table, const std::string& title)
+{
+    InterfacePtr<ITBTableControllerAccess> access(table, IID_ITBTABLECONTROLLERACCESS);
+    InterfacePtr<ITBTableController> model(access ? access->QueryTableController() : nullptr);
+    if (!model) return title + ": its rows cannot be read.\n";
+    std::ostringstream out;
+    out << title << ", " << model->GetNumberOfRows() << " rows:\n";
+    for (int32 i = 0; i < model->GetNumberOfRows(); ++i) {
+        TBTableRow* row = model->GetRow(i);
+        if (!row) continue;
+        out << "  " << i << ": ";
+        if (ITBRecord* record = row->GetRowRecord())
+            out << record->GetUniqueIdentifier().GetUTF8String();
+        else if (row->GetRowType() == TBTableRow::kTwistableRow)
+            out << "group";
+        out << (row->IsSelected() ? " (selected)" : "") << "\n";
+    }
+    return out.str();
+}
+
 }  // namespace
 
 bool ShowDataSourcePanel(std::int32_t first, std::int32_t rows, std::ostream& out, const std::filesystem::path& picture,
@@ -232,10 +300,45 @@ bool ShowDataSourcePanel(std::int32_t first, std::int32_t rows, std::ostream& ou
         controller->ScrollToRow(first);
         controller->ViewScrolled(nullptr, nullptr, nullptr);
     }
+    // A second panel of the catalogue for the pointer lines to drag onto.
+    std::unique_ptr<ListedView> secondView;
+    InterfacePtr<IDialog> secondPanel;
+    IControlView* secondTable = nullptr;
+    if (!panelOptions.fSecond.empty()) {
+        secondView = std::make_unique<ListedView>(kCatalogue, kSecondView);
+        InterfacePtr<ITBDSV> secondDSV = secondView->Part<ITBDSV>();
+        InterfacePtr<ITBTableControllerAccess> access(table, IID_ITBTABLECONTROLLERACCESS);
+        InterfacePtr<ITBTableController> firstModel(access ? access->QueryTableController() : nullptr);
+        if (secondDSV) secondDSV->Initialise(kFalse);
+        if (!secondDSV || !SetUpSecondView(secondView->Ref(), firstModel, panelOptions.fSecond, out)) {
+            panel->Close();
+            return false;
+        }
+        secondPanel.reset(OpenCataloguePanel(secondTable, out, kSecondView));
+        if (!secondPanel) {
+            panel->Close();
+            return false;
+        }
+        if (panelOptions.fSecond == "grouped") OpenGroups(secondTable);
+        // Rows are dragged by their gutter, left of the columns, as a grouped panel shows it.
+        for (IControlView* shown : {table, secondTable}) {
+            InterfacePtr<ITBTableControllerAccess> rows(shown, IID_ITBTABLECONTROLLERACCESS);
+            InterfacePtr<ITBTableController> model(rows ? rows->QueryTableController() : nullptr);
+            if (model && model->GetLeftOffset() < kDragGutter) model->SetLeftOffset(kDragGutter);
+            shown->ForceRedraw(nullptr, kTrue);
+        }
+    }
     // What the --user script does with the pointer, in the table's coordinates.
     const size_t recordBefore = HeadlessUser::Get().GetRecord().size();
-    const int32 pointerSteps = ScriptedPointerUser::RunQueued(table, {table});
+    std::vector<IControlView*> panels{table};
+    if (secondTable) panels.push_back(secondTable);
+    const int32 pointerSteps = ScriptedPointerUser::RunQueued(table, panels);
     const std::string afterPointer = pointerSteps > 0 ? DescribePanelState(table, view.Ref()) : std::string();
+    const std::string secondRows =
+        secondTable ? DescribePanelRows(table, "The first panel after the pointer lines") +
+                          DescribePanelRows(secondTable, "The second panel (" + panelOptions.fSecond + ")")
+                    : std::string();
+    if (secondPanel) secondPanel->Close();
     if (!ShowDocumentSelectionInPanel(panelOptions.fFront, table, out)) {
         panel->Close();
         return false;
@@ -251,8 +354,8 @@ bool ShowDataSourcePanel(std::int32_t first, std::int32_t rows, std::ostream& ou
         out << "\n";
         ++printed;
     }
-    out << afterPointer;
-    if (pointerSteps > 0) PrintDragRecord(recordBefore, out);
+    out << afterPointer << secondRows;
+    if (pointerSteps > 0 || secondTable) PrintDragRecord(recordBefore, out);
     if (panelOptions.fDump) {
         out << "The table's draw:\n";
         for (const std::string& line : TableDrawLines(drawn)) out << "  " << line << "\n";

@@ -25,6 +25,10 @@ struct PanelJobOptions {
     bool fDump = false;
     // A document in front while the panel is open, and a field selected in it.
     PanelDocumentOptions fFront;
+    // A second panel of the catalogue beside the first, for the pointer lines' "drag ... to
+    // panel 2": "plain", "locked", "filtered" or "grouped"; empty for none. It starts with the
+    // catalogue's first record only.
+    std::string fSecond;
 };
 
 // Prints the header's titles and up to `rows` drawn rows from row `first` down, and with a

@@ -14,13 +14,15 @@
 
 class ListedView {
 public:
-    explicit ListedView(const PMString& projectName)
+    // The view takes the project's name, or `viewName` for a second view of one project.
+    explicit ListedView(const PMString& projectName, const PMString& viewName = PMString())
     {
         InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
         InterfacePtr<ITBProject> project(manager ? manager->QueryProjectByName(projectName, 0) : nullptr);
         Utils<ITBCommands> commands;
         if (!project || !commands) return;
-        InterfacePtr<ICommand> make(commands->QueryTBDSVNewBossCmd(::GetUIDRef(project), projectName, kFalse, kFalse));
+        InterfacePtr<ICommand> make(commands->QueryTBDSVNewBossCmd(
+            ::GetUIDRef(project), viewName.IsEmpty() ? projectName : viewName, kFalse, kFalse));
         if (make && commands->ProcessCommand(make, kFalse, nullptr) == kSuccess)
             fView = make->GetItemListReference().GetRef(0);
     }

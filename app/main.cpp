@@ -32,13 +32,18 @@ void PrintUsage(std::ostream& out)
            "                        each spread into FOLDER, --pdf the document as a PDF file\n"
            "  panel EXAMPLE-FOLDER [--row N] [--png FILE] [--data CSV] [--group FIELD]\n"
            "                        [--draw FIELD=FILE]... [--dump] [--document [--select KEY.FIELD]]\n"
+           "                        [--second plain|locked|filtered|grouped]\n"
            "                        open the example catalogue's data source panel, scrolled to row N,\n"
            "                        and print the texts of the rows it draws; --png writes its picture;\n"
            "                        --data shows the CSV file's records instead (first column the key),\n"
            "                        --group groups them by FIELD, --draw has the Lua script in FILE draw\n"
            "                        the cells of FIELD, --dump prints the table's draw line by line;\n"
            "                        --document puts a document placing the prices in front, --select\n"
-           "                        selects one placed field there and prints what the panel outlines\n"
+           "                        selects one placed field there and prints what the panel outlines;\n"
+           "                        --second opens a second panel of the catalogue (its first record\n"
+           "                        only; locked, filtered to that record's category, or grouped by it)\n"
+           "                        that pointer lines drag onto (\"drag 10 50 to panel 2 10 70\") and\n"
+           "                        prints it after the drop\n"
            "  script WORKSPACE FILE [--data NAME=CSV]...\n"
            "                        run a .lua or .js script with WORKSPACE as the workspace folder and\n"
            "                        print what it prints; --data opens the data source NAME, or makes it\n"
@@ -166,6 +171,9 @@ int main(int argc, char** argv)
             panel.fData = std::filesystem::absolute(value);
         else if (option == "--group" && job == "panel")
             panel.fGroup = value;
+        else if (option == "--second" && job == "panel" &&
+                 (value == "plain" || value == "locked" || value == "filtered" || value == "grouped"))
+            panel.fSecond = value;
         else if (option == "--draw" && job == "panel" && equals != std::string::npos && equals > 0 &&
                  equals + 1 < value.size())
             panel.fDraws.emplace_back(value.substr(0, equals), std::filesystem::absolute(value.substr(equals + 1)));

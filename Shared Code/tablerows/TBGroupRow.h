@@ -39,7 +39,8 @@ public:
     // The values from the top-level group down to this one.
     void DescribeAsVector(K2Vector<PMString>& out) const;
     int16 HoldsProduct(const PMString& key) const;
-    void GetProductsInto(TBRefCountedList<ITBRecord>& out, int16 recursive) const;
+    // Virtual for the user-interface plug-in's drops, which read rows without linking them.
+    virtual void GetProductsInto(TBRefCountedList<ITBRecord>& out, int16 recursive) const;
     ITBRecord* GetFirstChildProduct() const;
     // The same with a reference for the caller.
     ITBRecord* QueryFirstChildProduct() const;
@@ -81,8 +82,9 @@ public:
     // Copies the group's geometry file onto the asset file of each record below that has
     // none (or onto every one with `overwrite` 1), sub-groups too with `recursive` 1, under a
     // cancellable progress bar. Stops at the first failure, told to the user in an error
-    // alert; 1 when everything was copied or the user cancelled, else 0.
-    int16 CopyGeometryToChildren(ITBProject* project, int16 overwrite, int16 recursive);
+    // alert; 1 when everything was copied or the user cancelled, else 0. Virtual for the
+    // user-interface plug-in's drop of page items onto a group.
+    virtual int16 CopyGeometryToChildren(ITBProject* project, int16 overwrite, int16 recursive);
     // What a group value becomes as one folder name below the asset folder.
     static PMString GeometryFolderName(const PMString& value);
 

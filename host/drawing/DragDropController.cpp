@@ -20,6 +20,7 @@
 #include "objectmodel/ServiceRegistry.h"
 #include "session/ISubject.h"
 #include "user/HeadlessUser.h"
+#include "user/ModifierKeys.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -230,6 +231,7 @@ public:
             return DragResult::kRefused;
         }
         fTarget = target.get();
+        fDropPoint = to;
         target->DoDragEnter(to);
         RecordDrag("enter", targetName + " at " + PointText(to));
         DataObjectIterator items = GetDragItemIterator();
@@ -244,6 +246,7 @@ public:
         RecordDrag("accept", targetName + (response.fKind == DragDropTargetResponse::kMove ? " move " : " copy ") +
                                  FlavorName(response.fFlavor));
         target->DoDragWithin(to);
+        target->DoDragSetCursor();
         RecordDrag("within", targetName + " at " + PointText(to));
         const bool dropped = Drop(target, to, response, targetName);
         End(dropped ? kTrue : kFalse);
@@ -309,6 +312,19 @@ public:
     }
     IDataExchangeHandler* GetTargetHandler() const override { return fTargetHandler; }
 
+    bool16 IsMoveByModifiers() const override
+    {
+        return fInProgress && (fDropModifiers & ModifierKeys::kOptionAlt) == 0 ? kTrue : kFalse;
+    }
+    PMPoint GetDropPoint() const override { return fInProgress ? fDropPoint : PMPoint(); }
+    bool16 IsDropOnSource() const override
+    {
+        if (!fInProgress || !fSource || !fTarget) return kFalse;
+        InterfacePtr<IPMUnknown> source(fSource.get(), IID_IBOSS);
+        InterfacePtr<IPMUnknown> target(fTarget, IID_IBOSS);
+        return source && source == target ? kTrue : kFalse;
+    }
+
 private:
     void Begin(IDragDropSource* source)
     {
@@ -329,6 +345,8 @@ private:
         fItems.clear();
         fSourceHandler = nullptr;
         fTargetHandler = nullptr;
+        fDropModifiers = 0;
+        fDropPoint = PMPoint();
     }
     void Tell()
     {
@@ -341,6 +359,8 @@ private:
               const std::string& targetName)
     {
         ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+        // The keys held as the button comes up decide between a move and a copy.
+        fDropModifiers = HeadlessUser::Get().GetModifierKeys();
         IAbortableCmdSeq* sequence = CmdUtils::BeginAbortableCmdSeq();
         if (sequence) sequence->SetName(PMString("Drop", PMString::kDontTranslateDuringCall));
         ErrorCode result = target->ProcessDragDropCommand(this, to, response);
@@ -364,6 +384,8 @@ private:
     std::map<PMFlavor, InterfacePtr<IDataExchangeHandler>> fHandlers;
     IDataExchangeHandler* fSourceHandler = nullptr;
     IDataExchangeHandler* fTargetHandler = nullptr;
+    uint32 fDropModifiers = 0;
+    PMPoint fDropPoint;
 };
 
 class ExchangeHandlerProvider : public CServiceProvider {

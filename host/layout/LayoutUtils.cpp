@@ -89,7 +89,37 @@ public:
         return nullptr;
     }
 
+    UIDRef FindItemAt(const UIDRef& spread, const PMPoint& point) const override
+    {
+        InterfacePtr<IHierarchy> root(spread, IID_IHIERARCHY);
+        IDataBase* db = spread.GetDataBase();
+        // The layers from the front one back, then each layer's items likewise.
+        for (int32 l = root ? root->GetChildCount() - 1 : -1; l >= 0; --l) {
+            InterfacePtr<IHierarchy> layer(UIDRef(db, root->GetChildUID(l)), IID_IHIERARCHY);
+            const UIDRef found = DeepestAt(layer, db, point);
+            if (found.GetDataBase()) return found;
+        }
+        return UIDRef();
+    }
+
 private:
+    // The deepest child of `parent` (front-most first) whose bounds hold the point.
+    static UIDRef DeepestAt(const IHierarchy* parent, IDataBase* db, const PMPoint& point)
+    {
+        for (int32 c = parent ? parent->GetChildCount() - 1 : -1; c >= 0; --c) {
+            const UIDRef child(db, parent->GetChildUID(c));
+            if (LayoutStructure::IsPage(child)) continue;
+            const PMRect bounds = BoundsOf(child);
+            if (point.X() < bounds.Left() || point.X() > bounds.Right() || point.Y() < bounds.Top() ||
+                point.Y() > bounds.Bottom())
+                continue;
+            InterfacePtr<IHierarchy> item(child, IID_IHIERARCHY);
+            const UIDRef inner = DeepestAt(item, db, point);
+            return inner.GetDataBase() ? inner : child;
+        }
+        return UIDRef();
+    }
+
     // Items without geometry of their own (a text frame's content) lie where their parent does.
     static PMRect BoundsOf(const UIDRef& item)
     {

@@ -3,6 +3,7 @@
 #include "snippets/SnippetsIDs.h"
 
 #include "layout/LayoutIDs.h"
+#include "libraries/LibrariesIDs.h"
 #include "text/TextIDs.h"
 
 #include "commands/CommandsIDs.h"
@@ -25,7 +26,10 @@ const PlugInResources& SnippetsResources()
              {{IID_ICOMMAND, kImportSnippetCmdImpl}, {IID_ISNIPPETIMPORTCMDDATA, kSnippetImportCmdDataImpl}}},
         };
         r.fAddIns = {
-            {kUtilsBoss, {{IID_ISNIPPETEXPORT, kSnippetExportImpl}, {IID_ISNIPPETIMPORT, kSnippetImportImpl}}}};
+            {kUtilsBoss,
+             {{IID_ISNIPPETEXPORT, kSnippetExportImpl},
+              {IID_ISNIPPETIMPORT, kSnippetImportImpl},
+              {IID_ILIBRARYASSETCOMMANDS, kLibraryAssetCommandsImpl}}}};
         return r;
     }();
     return resources;

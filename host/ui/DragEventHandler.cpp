@@ -20,6 +20,7 @@
 #include "ui/IEvent.h"
 #include "ui/IWidgetParent.h"
 #include "ui/MouseTracking.h"
+#include "ui/ScriptedDragUser.h"
 
 #include <cmath>
 #include <cstdio>
@@ -88,7 +89,8 @@ public:
         if (!controller) return kFalse;
         InterfacePtr<IControlView> self(this, IID_ICONTROLVIEW);
         const std::string sourceName = self ? WidgetName(self) : std::string("widget");
-        if (IControlView* widget = DropWidgetAt(release)) {
+        IControlView* named = ScriptedDragUser::TakeReleaseTarget();
+        if (IControlView* widget = named ? named : DropWidgetAt(release)) {
             controller->RunDrag(this, press, sourceName, widget, release, WidgetName(widget));
             return kTrue;
         }

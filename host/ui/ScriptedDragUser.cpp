@@ -6,6 +6,11 @@
 #include "libraries/ILibraryAsset.h"
 #include "ui/EventDispatcher.h"
 #include "ui/IControlView.h"
+#include "ui/IEvent.h"
+#include "ui/IEventHandler.h"
+#include "user/HeadlessUser.h"
+
+#include <vector>
 
 #include <cstdio>
 
@@ -92,4 +97,57 @@ ScriptedDragUser::DragResult ScriptedDragUser::DragSelectionToWidget(IControlVie
     if (!controller || !source) return DragResult::kNoDrag;
     return controller->RunDrag(source, PMPoint(), "layout selection", target, target->ViewToGlobal(to),
                                WidgetName(target));
+}
+
+namespace {
+
+struct PressDrag {
+    IControlView* fTarget = nullptr;
+    bool fTaken = false;
+};
+
+PressDrag& CurrentPressDrag()
+{
+    static PressDrag drag;
+    return drag;
+}
+
+}  // namespace
+
+IControlView* ScriptedDragUser::TakeReleaseTarget()
+{
+    PressDrag& drag = CurrentPressDrag();
+    if (!drag.fTarget || drag.fTaken) return nullptr;
+    drag.fTaken = true;
+    return drag.fTarget;
+}
+
+ScriptedDragUser::DragResult ScriptedDragUser::PressDragToWidget(IControlView* source, const PMPoint& from,
+                                                                 IControlView* target, const PMPoint& to)
+{
+    if (!IsUsable(source, "source") || !IsUsable(target, "target")) return DragResult::kNoDrag;
+    InterfacePtr<IEventHandler> handler(source, IID_IEVENTHANDLER);
+    if (handler) {
+        // The mouse goes from the press to the release point in a few steps, the button down.
+        const PMPoint start = source->ViewToGlobal(from);
+        const PMPoint end = target->ViewToGlobal(to);
+        std::vector<HeadlessUser::MouseSample> samples;
+        constexpr int kSteps = 4;
+        for (int i = 1; i <= kSteps; ++i)
+            samples.push_back({PMPoint(start.X() + (end.X() - start.X()) * i / kSteps,
+                                       start.Y() + (end.Y() - start.Y()) * i / kSteps),
+                               true});
+        HeadlessUser& user = HeadlessUser::Get();
+        user.DropMouseSamples();
+        user.QueueMouseSamples(samples);
+        PressDrag& drag = CurrentPressDrag();
+        drag = PressDrag{target, false};
+        HostEvent press = HostEvent::Mouse(IEvent::kLButtonDn, start, user.GetModifierKeys(), 1);
+        handler->LButtonDn(&press);
+        const bool dragged = drag.fTaken;
+        drag = PressDrag{};
+        user.DropMouseSamples();
+        if (dragged) return DragResult::kDropped;
+    }
+    return DragToWidget(source, from, target, to);
 }

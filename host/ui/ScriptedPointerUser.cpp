@@ -61,6 +61,16 @@ public:
 
     int32 Run()
     {
+        // A drag onto a panel that is not shown refuses the whole script, before any step
+        // has changed anything.
+        for (const PointerStep& step : fSteps) {
+            if (step.fKind != PointerStep::Kind::kDrag || step.fTarget != PointerStep::DragTarget::kPanel) continue;
+            if (step.fTargetNumber >= 1 && static_cast<size_t>(step.fTargetNumber) <= fPanels.size()) continue;
+            RecordUserInterface(UserEventKind::kDrag, "refused", step.fLine, PMString(),
+                                "line " + std::to_string(step.fLine) + ": no panel " +
+                                    std::to_string(step.fTargetNumber) + " is shown; no step ran");
+            return 0;
+        }
         int32 ran = 0;
         for (fAt = 0; fAt < fSteps.size(); ++fAt, ++ran) RunStep(fSteps[fAt]);
         return ran;
@@ -178,7 +188,11 @@ private:
                                 "no panel " + std::to_string(step.fTargetNumber) + " is shown");
             return;
         }
-        ScriptedDragUser::DragToWidget(fWidget, step.fWhere, target, step.fTo);
+        // Onto another panel the press goes to the widget's own handler first, as the user's does.
+        if (step.fTarget == Target::kPanel)
+            ScriptedDragUser::PressDragToWidget(fWidget, step.fWhere, target, step.fTo);
+        else
+            ScriptedDragUser::DragToWidget(fWidget, step.fWhere, target, step.fTo);
         fWhere = step.fTo;
     }
 

@@ -186,7 +186,7 @@ bool IsClick(PointerStep::Kind kind)
 }
 
 // "drag X Y to X Y", "drag X Y to panel N X Y", "drag X Y to page N X Y".
-bool ParseDragEnd(const std::vector<ScriptToken>& words, PointerStep& step, std::string& error)
+bool ParseDragEnd(const std::vector<ScriptToken>& words, PointerStep& step, size_t& next, std::string& error)
 {
     const char* form = "a drag is \"drag X Y to X Y\", \"... to panel N X Y\" or \"... to page N X Y\"";
     if (words.size() < 6 || words[3].fQuoted || words[3].fText != "to") {
@@ -204,10 +204,11 @@ bool ParseDragEnd(const std::vector<ScriptToken>& words, PointerStep& step, std:
         step.fTargetNumber = static_cast<int32>(number);
         at = 6;
     }
-    if (words.size() != at + 2 || !ParsePointerPoint(words, at, step.fTo)) {
+    if (words.size() < at + 2 || !ParsePointerPoint(words, at, step.fTo)) {
         error = form;
         return false;
     }
+    next = at + 2;
     return true;
 }
 
@@ -243,11 +244,11 @@ bool ParsePointerLine(const std::vector<ScriptToken>& words, int32 line, QueueAn
             break;
     }
     if (step.fKind == PointerStep::Kind::kDrag) {
-        if (!ParseDragEnd(words, step, error)) return false;
-        next = words.size();
+        if (!ParseDragEnd(words, step, next, error)) return false;
     }
-    // Clicks may hold modifier keys, each named once.
-    for (; next < words.size() && IsClick(step.fKind) && !words[next].fQuoted; ++next) {
+    // Clicks and drags may hold modifier keys, each named once (a drag's at its release).
+    const bool holdsKeys = IsClick(step.fKind) || step.fKind == PointerStep::Kind::kDrag;
+    for (; next < words.size() && holdsKeys && !words[next].fQuoted; ++next) {
         const std::string& key = words[next].fText;
         const uint32 bit = key == "shift" ? ModifierKeys::kShift
                            : key == "alt" ? ModifierKeys::kOptionAlt
@@ -257,7 +258,7 @@ bool ParsePointerLine(const std::vector<ScriptToken>& words, int32 line, QueueAn
         step.fModifiers |= bit;
     }
     if (next != words.size()) {
-        error = IsClick(step.fKind) ? "after the point only \"shift\", \"alt\" and \"cmd\" may follow, each once"
+        error = holdsKeys ? "after the point only \"shift\", \"alt\" and \"cmd\" may follow, each once"
                                     : "\"" + verb + "\" takes nothing more";
         return false;
     }

@@ -32,6 +32,11 @@ std::vector<ClassDeclaration> Classes()
          kInvalidClass,
          {{IID_IK2SERVICEPROVIDER, kTBUIExchangeHandlerProviderImpl},
           {IID_IDATAEXCHANGEHANDLER, kTBUIImageDataExchangeHandlerImpl}}},
+        // Products onto a page item first; onto the page where no item lies, the helper after.
+        {kTBUITableDragFlavorHelperBoss,
+         kInvalidClass,
+         {{IID_IK2SERVICEPROVIDER, kTBUIExchangeHandlerProviderImpl},
+          {IID_IDRAGDROPTARGETFLAVORHELPER, kTBUITableDragFlavorHelperImpl}}},
         {kTBUITableDropHelperBoss,
          kInvalidClass,
          {{IID_IK2SERVICEPROVIDER, kTBUIExchangeHandlerProviderImpl},

@@ -32,6 +32,15 @@ const StringTable& TBUIEnglishStrings()
             {"xml", "xml"},
             {"Choose Tabrova Preference File", "Choose Tabrova Preference File"},
 
+            {"0x53500kTBInformCantDropBecauseOfLock",
+             "This panel is locked: records from another panel cannot be dropped into it."},
+            {"0x53500kTBInformCantDropBecauseOfGroup",
+             "This panel is grouped: records cannot be dropped into it until it is ungrouped."},
+            {"0x53500kTBInformFiltersTurnedOff", "The panel's filters were turned off so that the dropped records show."},
+            {"0x53500kTBConfirmOverwriteLibraryItemKey", "This row has page items stored already. Replace them?"},
+            {"0x53500kTBGroupGeometryCopyingInfoText",
+             "The page items are stored for the group; its records keep their own. Hold Shift while dropping to "
+             "copy them to the group's records too."},
             {"0x53500kTBGeometryFileMissingKey", "The page items stored for \"~1\" cannot be found: ~2 is missing."},
             {"0x53500kTBAskCreateMissingRecordsKey",
              "The data source lacks records that the document names. Create them? Yes: as records no longer in "

@@ -42,6 +42,7 @@ std::vector<ClassDeclaration> TBUITableClasses()
           {IID_ITIP, kTBUIToolTipImpl},
           {IID_IEVENTHANDLER, kTBUITableCellEventHandlerImpl},
           {IID_IDRAGDROPSOURCE, kTBUITableDragSourceImpl},
+          {IID_IDRAGDROPTARGET, kTBUITableDropTargetImpl},
           {IID_ITBUIDRAGSTARTER, kDragEventHandlerImpl}}},
         // A dialog's table keeps a model table controller of its own.
         {kTBUIDialogTableWidgetBoss,

@@ -50,8 +50,10 @@ public:
 
     ServiceID GetServiceID() const override
     {
-        return GetClass(this) == kTBUITableDropHelperBoss ? kDragDropTargetFlavorHelperService
-                                                          : kDataExchangeHandlerService;
+        const ClassID cls = GetClass(this);
+        return cls == kTBUITableDropHelperBoss || cls == kTBUITableDragFlavorHelperBoss
+                   ? kDragDropTargetFlavorHelperService
+                   : kDataExchangeHandlerService;
     }
 };
 

@@ -123,3 +123,8 @@ constexpr ClassID kTBUIProductDataExchangeHandlerBoss{0x146ce0};  // 'PROD' exch
 constexpr ClassID kTBUIImageDataExchangeHandlerBoss{0x146ce1};    // 'TBIm' exchange handler and its provider
 constexpr ClassID kTBUITableDropHelperBoss{0x146ce2};  // the layout's flavour helper of both, and its provider
 constexpr ImplementationID kTBUITableDropHelperImpl{0x146cca};
+// Drops onto a table: the panel table's drop target, and the layout's helper that fills
+// the page item under a drop of products.
+constexpr ImplementationID kTBUITableDropTargetImpl{0x8cc52};
+constexpr ImplementationID kTBUITableDragFlavorHelperImpl{0x8cc59};
+constexpr ClassID kTBUITableDragFlavorHelperBoss{0x146ce3};  // the layout's helper of products onto an item

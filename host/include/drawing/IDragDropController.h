@@ -47,4 +47,14 @@ public:
     // becomes the target handler. A failure answers why.
     virtual ErrorCode InternalizeDrag(PMFlavor flavor) = 0;
     virtual IDataExchangeHandler* GetTargetHandler() const = 0;
+
+    // The two questions a target asks of a drop to know whether it moves what was dragged
+    // or copies it; either answering true makes it a move. Asked during the drop: whether
+    // the user released without the copy modifier (Alt), and whether the drop ends on the
+    // widget the drag started from. Both false outside a drag.
+    virtual bool16 IsMoveByModifiers() const = 0;
+    virtual bool16 IsDropOnSource() const = 0;
+    // Where the pointer is over the target, as the target was told it (its DoDragEnter and
+    // DoDragWithin point); (0, 0) outside a drag.
+    virtual PMPoint GetDropPoint() const = 0;
 };

@@ -24,6 +24,9 @@ public:
     virtual void DoDragEnter(const PMPoint& where) = 0;
     virtual void DoDragWithin(const PMPoint& where) = 0;
     virtual void DoDragLeave() = 0;
+    // The cursor the pointer shows over the target while the drag moves within it; a
+    // target that sets none leaves the session's cursor as it is.
+    virtual void DoDragSetCursor() {}
     // Carries the drop out with the response CouldAcceptTypes gave; a failure answers why
     // (the host then rolls back what the drop did).
     virtual ErrorCode ProcessDragDropCommand(IDragDropController* controller, const PMPoint& where,

@@ -1,6 +1,7 @@
 #pragma once
 // Layout questions about page items, on the utility boss: Utils<ILayoutUtils>().
 
+#include "base/PMPoint.h"
 #include "base/UID.h"
 #include "layout/LayoutIDs.h"
 #include "objectmodel/IPMUnknown.h"
@@ -26,4 +27,8 @@ public:
     // The item itself or the nearest ancestor below its spread layer that carries `iid`
     // (one reference), or null.
     virtual IPMUnknown* QueryItemCarrying(const IHierarchy* item, PMIID iid) const = 0;
+    // The page item of the spread under `point` (pasteboard coordinates): of the front-most
+    // item whose bounds hold the point, the deepest of its descendants that does too (a
+    // frame's content, a group's member). The null reference when no item is there.
+    virtual UIDRef FindItemAt(const UIDRef& spread, const PMPoint& point) const = 0;
 };

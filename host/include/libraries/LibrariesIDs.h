@@ -18,6 +18,7 @@ constexpr PMIID IID_ILIBRARY{0x9803};         // ILibrary: one open library
 constexpr PMIID IID_ILIBRARYASSETCOLLECTION{0x9804};  // ILibraryAssetCollection: the assets of a library
 constexpr PMIID IID_ILIBRARYDATA{0x980A};             // ILibraryData: texts stored in a library
 constexpr PMIID IID_ILIBRARYASSET{0xF15120};          // ILibraryAsset: one asset
+constexpr PMIID IID_ILIBRARYASSETCOMMANDS{0x9809};    // ILibraryAssetCommands (utility): page items as an asset
 
 // Implementations.
 constexpr ImplementationID kLibraryServiceProviderImpl{0xF15010};  // IK2ServiceProvider of the library service
@@ -26,6 +27,7 @@ constexpr ImplementationID kLibraryImpl{0xF15012};
 constexpr ImplementationID kLibraryAssetCollectionImpl{0xF15111};
 constexpr ImplementationID kLibraryDataImpl{0xF15112};
 constexpr ImplementationID kLibraryAssetImpl{0xF15113};
+constexpr ImplementationID kLibraryAssetCommandsImpl{0xF15114};
 
 // Error codes.
 constexpr ErrorCode kLibraryNotALibraryError = 0xF15101;  // the file is missing or holds no library

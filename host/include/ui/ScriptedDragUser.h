@@ -17,6 +17,16 @@ public:
 
     // Points in each widget's view coordinates.
     static DragResult DragToWidget(IControlView* source, const PMPoint& from, IControlView* target, const PMPoint& to);
+    // As the user drags from a widget onto another one: a press on the source that the
+    // source's own event handler may turn into a drag of its own (its drag starter then
+    // drops onto `target`, whatever window lies over it), the mouse moving to `to` and
+    // released there. When the source makes no drag of its own, it is dragged as by
+    // DragToWidget.
+    static DragResult PressDragToWidget(IControlView* source, const PMPoint& from, IControlView* target,
+                                        const PMPoint& to);
+    // The widget a drag starter drops onto while PressDragToWidget runs, taken by the first
+    // drag that asks (null otherwise: the widget under the release).
+    static IControlView* TakeReleaseTarget();
     // `pageIndex` 0 is the first page; `onPage` in the page's coordinates.
     static DragResult DragToLayout(IControlView* source, const PMPoint& from, int32 pageIndex, const PMPoint& onPage);
     static DragResult DragAssetToLayout(ILibraryAsset* asset, int32 pageIndex, const PMPoint& onPage);

@@ -354,8 +354,8 @@ TEST_F(PointerUserTest, APressThatTracksFollowsTheMovesAndTheReleaseOtherwiseThe
 
 TEST_F(PointerUserTest, ADragOntoAPanelNotShownIsRefusedAndWithoutAWidgetNothingRuns)
 {
-    Run("drag 1 1 to panel 2 5 5\n");
-    EXPECT_EQ(RecordOf({UserEventKind::kDrag}).back(), "drag refused no panel 2 is shown");
+    EXPECT_TRUE(Run("click 1 1\ndrag 1 1 to panel 2 5 5\n").empty()) << "not even the click before it";
+    EXPECT_EQ(RecordOf({UserEventKind::kDrag}).back(), "drag refused line 2: no panel 2 is shown; no step ran");
     std::string error;
     ASSERT_TRUE(UserScript::Load("click 1 1\n", error));
     UITestLog().clear();

@@ -116,7 +116,11 @@ void TBUITableDragSource::DoMakeDragOutline(const PMPoint&, RectRegion& outline)
     }
     K2Vector<uint32> selected;
     model->GetIndexOfSelectedRows(selected);
+    // Rows out of view have no frame; thousands of selected rows are not asked one by one.
+    const int64 top = model->GetViewTopRow();
+    const int64 end = top + model->GetNumberOfExposedRows();
     for (uint32 index : selected) {
+        if (index < top || index >= end) continue;
         PMRect rect;
         if (!controller->GetRowRect(static_cast<int32>(index), &rect)) continue;
         outline.Union(RowFrame(WindowRectToGlobal(view, rect)));

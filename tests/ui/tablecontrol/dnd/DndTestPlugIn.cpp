@@ -1,6 +1,9 @@
 #include "DndTestPlugIn.h"
 
+#include "drawing/CDragDropSource.h"
 #include "drawing/DrawingIDs.h"
+#include "drawing/IPMDataObject.h"
+#include "ui/UIIDs.h"
 #include "drawing/IDragDropController.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
@@ -22,6 +25,24 @@ InterfaceFactory*& TestFactoryList()
 constexpr PluginID kDndTestPluginID{0x79b00};
 constexpr ClassID kDragWatchBoss{0x79b10};
 constexpr ImplementationID kDragWatchImpl{0x79b11};
+constexpr ClassID kListPageItemsBoss{0x79b12};
+constexpr ImplementationID kListPageItemsSourceImpl{0x79b13};
+
+// A list box that drags page items (their list only).
+class ListPageItemsSource : public CDragDropSource {
+public:
+    explicit ListPageItemsSource(IPMUnknown* boss) : CDragDropSource(boss) {}
+
+    bool16 DoAddDragContent(IDragDropController* controller) override
+    {
+        IPMDataObject* item = controller ? controller->AddDragItem() : nullptr;
+        if (!item) return kFalse;
+        FlavorData data;
+        data.fItems = ListedPageItems();
+        item->SetFlavorData(kPageItemFlavor, data);
+        return kTrue;
+    }
+};
 
 class DragWatchObserver : public CObserver {
 public:
@@ -38,6 +59,7 @@ public:
 };
 
 TZ_DEFINE_IMPLEMENTATION_(TestFactoryList, DragWatchObserver, kDragWatchImpl, nullptr)
+TZ_DEFINE_IMPLEMENTATION_(TestFactoryList, ListPageItemsSource, kListPageItemsSourceImpl, nullptr)
 
 const PlugInResources& Resources()
 {
@@ -45,7 +67,11 @@ const PlugInResources& Resources()
         PlugInResources r;
         r.fPluginID = kDndTestPluginID;
         r.fName = "table drag test";
-        r.fClasses = {{kDragWatchBoss, kInvalidClass, {{IID_IOBSERVER, kDragWatchImpl}}}};
+        r.fClasses = {{kDragWatchBoss, kInvalidClass, {{IID_IOBSERVER, kDragWatchImpl}}},
+                      {kListPageItemsBoss,
+                       kInvalidClass,
+                       {{IID_ILISTBOXCONTROLLER, kListBoxControllerImpl},
+                        {IID_IDRAGDROPSOURCE, kListPageItemsSourceImpl}}}};
         return r;
     }();
     return resources;
@@ -68,6 +94,17 @@ PlugIn* DndTestPlugIn()
 {
     static TestPlugIn plugIn;
     return &plugIn;
+}
+
+UIDList& ListedPageItems()
+{
+    static UIDList items;
+    return items;
+}
+
+IPMUnknown* NewListPageItemsSource()
+{
+    return CreateObject(kListPageItemsBoss, IID_IDRAGDROPSOURCE);
 }
 
 std::function<void()>& DragStartHook()

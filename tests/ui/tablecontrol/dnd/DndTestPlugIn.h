@@ -3,11 +3,19 @@
 // and drop: at each drag's start it runs the test's hook, so that a test sees what holds
 // while the drag is under way.
 
+#include "base/UID.h"
+
 #include <functional>
 
+class IPMUnknown;
 class PlugIn;
 
 PlugIn* DndTestPlugIn();
+
+// A list box of the test plug-in that drags the page items of ListedPageItems() (its drag
+// source, one reference).
+IPMUnknown* NewListPageItemsSource();
+UIDList& ListedPageItems();
 
 // Run as each drag starts (empty: nothing).
 std::function<void()>& DragStartHook();
