@@ -502,6 +502,12 @@ TBLUACommandProcessor* TBLUACommandProcessor::Get_this(lua_State* state)
     return processor;
 }
 
+TBLUATextProcessor* TBLUACommandProcessor::Get_TBLUATextProcessor(lua_State* state)
+{
+    TBLUACommandProcessor* processor = Get_this(state);
+    return processor ? processor->fTextProcessor : nullptr;
+}
+
 void TBLUACommandProcessor::luaClose(lua_State* state)
 {
     // A state a processor kept open is closed once, by its processor.

@@ -76,6 +76,10 @@ public:
     void SetRecord(ITBRecord* record) { fRecord = record; }
     void SetField(ITBField* field) { fField = field; }
     void SetExecutionContext(ITBLUAExecutionContext* context) { fContext = context; }
+    // The Lua text processor whose blocks the run executes (borrowed), or nil.
+    void SetTextProcessor(class TBLUATextProcessor* processor) { fTextProcessor = processor; }
+    // The text processor of the run of the state, or nil.
+    static class TBLUATextProcessor* Get_TBLUATextProcessor(lua_State* state);
     // The product or group the run works on; the processor holds a reference to it.
     void AddToContext(ITBProductGroupWrapper* wrapper);
     ITBProductGroupWrapper* GetContextWrapper() const { return fWrapper; }
@@ -278,8 +282,9 @@ public:
     // Push a DOCUMENT or SELECTION; false, nothing pushed, when the run does not offer the type.
     static bool16 PushDocument(lua_State* state, const UIDRef& document);
     static bool16 PushSelection(lua_State* state, ITBProductGroupWrapper* wrapper);
-    // The document of the DOCUMENT at `index`, or nil when the value is none.
-    static const UIDRef* l_CheckDOCUMENT(lua_State* state, int32 index);
+    // The data of the DOCUMENT at `index` (its document member); Lua's type error for
+    // anything else.
+    static class TBLUAData* l_CheckDOCUMENT(lua_State* state, int32 index);
     // The wrapper of the SELECTION at `index`; nil when the value is none or holds none.
     static ITBProductGroupWrapper* l_CheckSELECTION(lua_State* state, int32 index);
     // The record set of the RECORDSET at `index`, or nil when the value is none.
@@ -389,6 +394,7 @@ private:
     ITBField* fField = nullptr;
     ITBLUAExecutionContext* fContext = nullptr;
     ITBProductGroupWrapper* fWrapper = nullptr;
+    class TBLUATextProcessor* fTextProcessor = nullptr;
     eLibraryProfile fProfile = kFullLibraries;
     bool16 fConfined = kFalse;
     bool16 fPlaceholder = kFalse;
