@@ -110,8 +110,8 @@ public:
     // with the error. The state is closed on every path.
     virtual int16 ExecuteMethod(const PMString& command, const PMString& name, std::string& resultText,
                                 PMString& error) const = 0;
-    // Lets `command` rewrite `records` and their `definitions` through a table. 0 always;
-    // what went wrong is in `result`.
+    // Lets `command` rewrite `records` and their `definitions` through a table: 1 when it
+    // ran; 0 with its error in `result` and both lists as they were when it failed.
     virtual int16 PreprocessRecords(const PMString& command, ITBFieldDefinitionList* definitions,
                                     ITBRecordList* records, PMString& result, Availability availability) const = 0;
 };

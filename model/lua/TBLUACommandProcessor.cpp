@@ -1097,15 +1097,6 @@ bool TBLUACommandProcessor::ErrorText(lua_State* state, int index, PMString& tex
     return ValueText(state, index, text);
 }
 
-bool16 TBLUACommandProcessor::ProcessRecords(const PMString&, ITBFieldDefinitionList*, ITBRecordList*, PMString& result)
-{
-    // Rewriting records through a table needs the record sets' tables, which are not built:
-    // the caller learns it instead of getting its records back untouched as if rewritten.
-    result =
-        PMString("TBLUACommandProcessor::ProcessRecords is not available yet.", PMString::kDontTranslateDuringCall);
-    return kFalse;
-}
-
 int16 TBLUACommandProcessor::RunStandAloneScript(lua_State* parent, const PMString& script,
                                                  K2Vector<Variable>& variables, PMString* result)
 {

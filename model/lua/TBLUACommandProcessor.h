@@ -163,10 +163,21 @@ public:
     int AddObjectVariables(lua_State* state, K2Vector<Variable>& objects) const { return AddVariables(state, objects); }
     // What a Lua error value says, as text (false when it is no string or number).
     static bool ErrorText(lua_State* state, int index, PMString& text);
-    // Lets `command` rewrite the records and their definitions through a table; false with
-    // `result` saying why.
+    // Lets `command` rewrite the records and their definitions through the table "table":
+    // row 0 the definitions' names (header cells), then one row per record of its fields' raw
+    // contents. Afterwards each column is a definition named by its row-0 text and each
+    // further row a record. A failing script changes nothing: false with its error in
+    // `result`.
     bool16 ProcessRecords(const PMString& command, ITBFieldDefinitionList* definitions, ITBRecordList* records,
                           PMString& result);
+    // Runs `command`, which selects records and returns them as a RECORDSET, with `context`
+    // (nil accepted) as the run's context wrapper: true with `selection` a new top-level group
+    // (the caller's) of one selected product per record, in record order; false with `error`
+    // set and `selection` nil when the script fails or returns no RECORDSET.
+    bool16 RunDataSelectionCommand(const PMString& command, PMString& error, ITBProductGroupWrapper* context,
+                                   ITBProductGroupWrapper** selection);
+    // Sets the global "datasource" of the state to a DATASOURCE over `project`.
+    static void SetGlobalDataSource(lua_State* state, ITBProject* project);
     // Runs a script file's text as it is, in a thread of `parent` or (nil) a new state.
     int16 RunStandAloneScript(lua_State* parent, const PMString& script, K2Vector<Variable>& variables,
                               PMString* result);
@@ -270,6 +281,10 @@ public:
     // As l_CheckFRAME, true when the FRAME holds data.
     static bool16 l_IsFRAME(lua_State* state, int32 index);
     static void RegisterFRAME(lua_State* state);
+    // The data of the FIELD, RECORD or DATASOURCE at `index` (tested in that order, never
+    // raising), with `typeName` set to its metatable's name; nil, `typeName` unchanged, for
+    // any other value.
+    static class TBLUAData* luaL_check_tbobjectdata(lua_State* state, int index, std::string& typeName);
     // Pushes a DATASOURCE over the project (one reference taken; nil allowed).
     static int32 l_DATASOURCE_constructor(lua_State* state, ITBProject* project);
     // Pushes a DATASOURCE that owns `data`.

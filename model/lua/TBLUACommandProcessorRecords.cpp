@@ -318,12 +318,12 @@ int Filter(lua_State* state, bool keep)
             lua_pop(state, 1);
         }
     } else {
-        for (int i = 2; i < resultIndex; ++i) {
+        // Name and value in pairs: a name without its value fails at the value's position.
+        for (int i = 2; i < resultIndex; i += 2) {
             if (!lua_isstring(state, i)) FailArgument(i, "invalid string");
-            if ((i - 2) % 2 == 0)
-                names.push_back(lua_tostring(state, i));
-            else
-                values.push_back(TextAt(state, i));
+            if (!lua_isstring(state, i + 1) || i + 1 >= resultIndex) FailArgument(i + 1, "invalid string");
+            names.push_back(lua_tostring(state, i));
+            values.push_back(TextAt(state, i + 1));
         }
     }
     if (names.empty() || names.size() != values.size()) Fail("Invalid parameter list");

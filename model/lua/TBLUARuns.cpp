@@ -131,8 +131,7 @@ int16 TBLUARuns::PreprocessRecords(const PMString& command, ITBFieldDefinitionLi
                                    PMString& result, Availability availability) const
 {
     TBLUACommandProcessor processor(availability);
-    processor.ProcessRecords(command, definitions, records, result);
-    return 0;
+    return processor.ProcessRecords(command, definitions, records, result) ? 1 : 0;
 }
 
 REGISTER_IMPLEMENTATION(TBLUARuns, kTBLUARunsImpl)
