@@ -262,15 +262,7 @@ int DocPlaceRule(lua_State* state)
         FailArgument(6, std::string("Tabrova SELECTION expected, got ") + luaL_typename(state, 6));
     ITBProductGroupWrapper* wrapper = TBLUACommandProcessor::l_CheckSELECTION(state, 6);
     if (!wrapper) FailArgument(6, "invalid selection");
-    const UIDRef document = DocRef(state, __LINE__);
-    InterfacePtr<ITBFormattingRulesMgr> rules(document.GetDataBase(), document.GetDataBase()->GetRootUID(),
-                                              IID_ITBFORMATTINGRULESMGR);
-    if (!rules) DocFailAtLine(__LINE__);
-    InterfacePtr<IPageList> pages = DocPages(document, __LINE__);
-    DocPage(state, document, pages.get(), index);
-    PMString error;
-    InterfacePtr<ITBRuleData> found(rules->QueryRuleByName(rule, &error, nullptr));
-    if (!found) FailArgument(3, "formatting rule does not exist");
+    // The location word is checked with the other arguments, before any lookup.
     PMRect::PointIndex point = PMRect::kTopLeft;
     if (lua_gettop(state) >= 7) {
         if (lua_type(state, 7) != LUA_TSTRING && lua_type(state, 7) != LUA_TNUMBER)
@@ -293,6 +285,15 @@ int DocPlaceRule(lua_State* state)
             }
         if (!known) Fail("unknown location specified: " + word);
     }
+    const UIDRef document = DocRef(state, __LINE__);
+    InterfacePtr<ITBFormattingRulesMgr> rules(document.GetDataBase(), document.GetDataBase()->GetRootUID(),
+                                              IID_ITBFORMATTINGRULESMGR);
+    if (!rules) DocFailAtLine(__LINE__);
+    InterfacePtr<IPageList> pages = DocPages(document, __LINE__);
+    DocPage(state, document, pages.get(), index);
+    PMString error;
+    InterfacePtr<ITBRuleData> found(rules->QueryRuleByName(rule, &error, nullptr));
+    if (!found) FailArgument(3, "formatting rule does not exist");
     UIDRef placed;
     ErrorCode result = kFailure;
     {
@@ -496,6 +497,8 @@ int DocGetPagePositions(lua_State* state)
     K2Vector<PMString> projects;
     projects.push_back(project->GetProjectName());
     TBUpdatePageNumbersTagProcessor positions(projects, PMString(), ITBTagUtils::kAllOccurrences, tagType, onlyField);
+    // Measured for the report only: no position field is written.
+    positions.SetPagePositionFieldNames(PMString(), PMString(), PMString(), PMString());
     positions.SetCollectAllInstances(kTrue);
     positions.SetTagOrigin(origin);
     TBTextUtils::ProcessAllDocumentStories(document, &positions);

@@ -117,8 +117,10 @@ int LinkGetComputed(lua_State* state)
         const PMString data = markers->GetAdditionalMarkerData(story.get(), link->GetTextStart());
         if (!data.IsEmpty()) {
             TBRuleFieldData rule;
-            if (rule.SetFromString(data)) {
-                return LinkPushString(state, PMString(rule.GetCommand()));
+            try {
+                if (rule.SetFromString(data)) return LinkPushString(state, PMString(rule.GetCommand()));
+            } catch (const TBError&) {
+                // Additional data of another kind (a plain note) holds no command.
             }
         }
     }
