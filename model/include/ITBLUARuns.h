@@ -114,4 +114,15 @@ public:
     // ran; 0 with its error in `result` and both lists as they were when it failed.
     virtual int16 PreprocessRecords(const PMString& command, ITBFieldDefinitionList* definitions,
                                     ITBRecordList* records, PMString& result, Availability availability) const = 0;
+
+    // The reference of the Lua commands, "LUADOC.HTML" with its stylesheet "ldoc.css", written
+    // into the workspace's reports folder and opened in the browser. False when there is no
+    // workspace or a file could not be written; a page written before stays as it was.
+    virtual bool16 ReportLUA() const = 0;
+    // Unpacks the documentation of the host-scripting interface into the folder "Tabrova
+    // Zodi Scripting Documentation" of the workspace's project home when it does not hold
+    // this package yet (its "cdts.txt" names the package). True with `indexPath` the site's
+    // index.html; false, with it empty, when the package could not be written (an alert says
+    // which file).
+    virtual bool16 ExpandScriptDocumentation(PMString& indexPath) const = 0;
 };

@@ -1,5 +1,8 @@
 #include "TBLUARuns.h"
 
+#include "ExpandScriptDocumentation.h"
+#include "TBLUAReference.h"
+
 #include "TBLUACommandProcessor.h"
 #include "TBLUAMethodCall.h"
 #include "TBLUATextProcessor.h"
@@ -132,6 +135,16 @@ int16 TBLUARuns::PreprocessRecords(const PMString& command, ITBFieldDefinitionLi
 {
     TBLUACommandProcessor processor(availability);
     return processor.ProcessRecords(command, definitions, records, result) ? 1 : 0;
+}
+
+bool16 TBLUARuns::ReportLUA() const
+{
+    return TBLUAReference::ReportLUA();
+}
+
+bool16 TBLUARuns::ExpandScriptDocumentation(PMString& indexPath) const
+{
+    return ExpandScriptDocumentation::ExpandScriptDocumentationProcess(indexPath);
 }
 
 REGISTER_IMPLEMENTATION(TBLUARuns, kTBLUARunsImpl)
