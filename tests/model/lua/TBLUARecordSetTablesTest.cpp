@@ -363,4 +363,13 @@ TEST_F(TBLUARecordSetTablesTest, ObjectDataIsTheDataOfFieldsRecordsAndDataSource
     TBLUACommandProcessor::luaClose(state);
 }
 
+TEST_F(TBLUARecordSetTablesTest, WithoutADocumentThereIsNoActiveOne)
+{
+    for (const char* script : {"return DOCUMENT.getactive()", "return DOCUMENT.getactivedocname()"}) {
+        const auto run = Run(script);
+        EXPECT_FALSE(run.first);
+        EXPECT_NE(run.second.find("No active document"), std::string::npos) << run.second;
+    }
+}
+
 }  // namespace
