@@ -160,6 +160,12 @@ TEST_F(TBLUALinkDocumentTest, TheDocumentsPages)
     ASSERT_EQ(CmdUtils::Undo(Doc()), kSuccess);
     EXPECT_EQ(InterfacePtr<IPageList>(fDocument, IID_IPAGELIST)->GetPageCount(), 2);
 
+    // Synchronising marks the records placed in the document.
+    ITBField* lamp = Record(1)->GetFieldByName(Text("Name"));
+    lamp->SetPlacedCount(0);
+    EXPECT_EQ(Value("document:synchronize() return 'done'"), "done");
+    EXPECT_GT(lamp->GetPlacedCount(), 0);
+
     const auto selected = Run("return select('#', document:getselectedlinks())");
     EXPECT_EQ(selected.second, "0") << "nothing selected: no value";
 

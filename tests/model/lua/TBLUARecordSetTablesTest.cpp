@@ -176,6 +176,10 @@ TEST_F(TBLUARecordSetTablesTest, SetTabularCachesTheTableForEveryKeyOfABoundSet)
     const auto run = Run("local t = TABLE.new() t:cell(1, 1):setcontent('a') shop:settabular('Spec', t)");
     ASSERT_TRUE(run.first) << run.second;
     EXPECT_EQ(fProject->CountPersistedTabularData(), 6);
+    // A tabular field of the data source takes a content through its set.
+    const auto set = Run("shop:setfieldcontent('Spec', 'a;b') return shop:getcontent(6, 'Spec')");
+    ASSERT_TRUE(set.first) << set.second;
+    for (ITBRecord* record : *fRecords) EXPECT_EQ(record->GetFieldByName(T("Spec"))->GetContent(), T("a;b"));
     const auto plain = Run("shop:settabular('Val', TABLE.new())");
     EXPECT_NE(plain.second.find("attempting to set tabular data on a non tabular field"), std::string::npos)
         << plain.second;
