@@ -797,6 +797,8 @@ int RecordSetTableOf(lua_State* state)
         if (position < 0) Fail(Quoted("field '%s' not found", name));
         positions.push_back(static_cast<int16>(position));
     }
+    // Every row at its full width at once: cells are not moved as a row grows.
+    table->InitRowsCols(records->Length() - 1, static_cast<int32>(positions.size()));
     int32 row = 0;
     for (ITBRecord* record : *records) {
         for (size_t j = 0; j < positions.size(); ++j) {
