@@ -123,6 +123,13 @@ TEST_F(TBLUALinkDocumentTest, ALinksChangesReachTheDocumentAsOneUndoStepEach)
     ASSERT_EQ(CmdUtils::GetUndoStepCount(Doc()), 1);
     ASSERT_EQ(CmdUtils::Undo(Doc()), kSuccess);
     EXPECT_NE(StyleUtils::GetCharacterStyle(fStory.get(), fLamp + 1), bold);
+
+    // A hyperlink over the tagged text and one on a tagged frame.
+    CmdUtils::DiscardHistory(Doc());
+    EXPECT_EQ(Value("local l = sorted() return tostring(l[2]:createhyperlink('https://example.org/lamp')) .. ',' .. "
+                    "tostring(l[1]:createhyperlink('https://example.org/frame'))"),
+              "true,true");
+    EXPECT_EQ(CmdUtils::GetUndoStepCount(Doc()), 2);
 }
 
 TEST_F(TBLUALinkDocumentTest, DeletingLinksRemovesTheirContentFromTheEndBackwards)
