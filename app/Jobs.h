@@ -36,7 +36,8 @@ struct DataSourceOption {
 // Makes `workspace` the workspace folder, opens each named data source or makes it from its
 // CSV file (never replacing one that exists), and runs `script` with the host's runner for
 // it: what the script prints goes to `out`, a failure's message to `err` with status 1;
-// status 2 when no runner takes the file.
+// status 2 when no runner takes the file. A `document` (none when empty) is opened first and
+// put in front, so that the script works on it.
 int RunScriptJob(const std::filesystem::path& workspace, const std::filesystem::path& script,
                  const std::vector<DataSourceOption>& data, const JobOptions& options, std::ostream& out,
-                 std::ostream& err);
+                 std::ostream& err, const std::filesystem::path& document = {});

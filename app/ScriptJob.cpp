@@ -10,6 +10,7 @@
 #include "base/IDFile.h"
 #include "commands/ErrorUtils.h"
 #include "commands/ICommand.h"
+#include "layout/DocumentManager.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
 #include "scripting/IScriptRunner.h"
@@ -82,7 +83,7 @@ bool ProvideDataSource(const DataSourceOption& data, std::ostream& err)
 
 int RunScriptJob(const std::filesystem::path& workspace, const std::filesystem::path& script,
                  const std::vector<DataSourceOption>& data, const JobOptions& options, std::ostream& out,
-                 std::ostream& err)
+                 std::ostream& err, const std::filesystem::path& document)
 {
     // What the script prints is the job's output; the host's own lines go with the errors.
     auto host = StartHostForJob(options, err);
@@ -90,6 +91,16 @@ int RunScriptJob(const std::filesystem::path& workspace, const std::filesystem::
     if (!UseWorkspace(std::filesystem::absolute(workspace), err)) return 1;
     for (const DataSourceOption& source : data)
         if (!ProvideDataSource(source, err)) return 1;
+    if (!document.empty()) {
+        UIDRef opened;
+        if (DocumentManager::Get().OpenDocument(IDFile(std::filesystem::absolute(document)), &opened) != kSuccess) {
+            ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+            err << "tabrova-host: the document " << document.string() << " cannot be opened\n";
+            return 1;
+        }
+        DocumentManager::Get().SetFrontDocument(opened);
+        host->RunIdle();
+    }
 
     RunScriptParams params;
     ErrorCode result = kFailure;

@@ -44,10 +44,11 @@ void PrintUsage(std::ostream& out)
            "                        only; locked, filtered to that record's category, or grouped by it)\n"
            "                        that pointer lines drag onto (\"drag 10 50 to panel 2 10 70\") and\n"
            "                        prints it after the drop\n"
-           "  script WORKSPACE FILE [--data NAME=CSV]...\n"
+           "  script WORKSPACE FILE [--data NAME=CSV]... [--document DOCUMENT]\n"
            "                        run a .lua or .js script with WORKSPACE as the workspace folder and\n"
            "                        print what it prints; --data opens the data source NAME, or makes it\n"
-           "                        from the CSV file (first column the key) when there is none yet\n"
+           "                        from the CSV file (first column the key) when there is none yet;\n"
+           "                        --document opens the saved document in front first\n"
            "options:\n"
            "  --sandbox DIR         keep the host's folders (documents, preferences, ...) in DIR,\n"
            "                        which is left as it is after the run\n"
@@ -91,14 +92,20 @@ void PrintUserRecord(std::ostream& out)
     out << "Scripted answers not taken: " << HeadlessUser::Get().CountPendingAnswers() << "\n";
 }
 
-// tabrova-host ... script WORKSPACE FILE [--data NAME=CSV]..., its arguments from `first` on.
+// tabrova-host ... script WORKSPACE FILE [--data NAME=CSV]... [--document DOCUMENT], its arguments
+// from `first` on.
 int RunScript(JobOptions& options, const std::string& userFile, int argc, char** argv, int first)
 {
     if (first + 1 >= argc) return Usage();
     const std::filesystem::path workspace = argv[first];
     const std::filesystem::path script = argv[first + 1];
     std::vector<DataSourceOption> data;
+    std::filesystem::path document;
     for (int k = first + 2; k < argc; k += 2) {
+        if (std::string(argv[k]) == "--document" && k + 1 < argc && document.empty()) {
+            document = argv[k + 1];
+            continue;
+        }
         if (std::string(argv[k]) != "--data" || k + 1 >= argc) return Usage();
         const std::string value = argv[k + 1];
         const size_t equals = value.find('=');
@@ -111,7 +118,7 @@ int RunScript(JobOptions& options, const std::string& userFile, int argc, char**
         std::cerr << "tabrova-host: no sandbox folder could be made in the temporary folder\n";
         return 1;
     }
-    const int status = RunScriptJob(workspace, script, data, options, std::cout, std::cerr);
+    const int status = RunScriptJob(workspace, script, data, options, std::cout, std::cerr, document);
     if (!userFile.empty()) PrintUserRecord(std::cout);
     return status;
 }

@@ -111,8 +111,19 @@ public:
     // with the error. The state is closed on every path.
     virtual int16 ExecuteMethod(const PMString& command, const PMString& name, std::string& resultText,
                                 PMString& error) const = 0;
-    // Lets `command` rewrite `records` and their `definitions` through a table. 0 always;
-    // what went wrong is in `result`.
+    // Lets `command` rewrite `records` and their `definitions` through a table: 1 when it
+    // ran; 0 with its error in `result` and both lists as they were when it failed.
     virtual int16 PreprocessRecords(const PMString& command, ITBFieldDefinitionList* definitions,
                                     ITBRecordList* records, PMString& result, Availability availability) const = 0;
+
+    // The reference of the Lua commands, "LUADOC.HTML" with its stylesheet "ldoc.css", written
+    // into the workspace's reports folder and opened in the browser. False when there is no
+    // workspace or a file could not be written; a page written before stays as it was.
+    virtual bool16 ReportLUA() const = 0;
+    // Unpacks the documentation of the host-scripting interface into the folder "Tabrova
+    // Zodi Scripting Documentation" of the workspace's project home when it does not hold
+    // this package yet (its "cdts.txt" names the package). True with `indexPath` the site's
+    // index.html; false, with it empty, when the package could not be written (an alert says
+    // which file).
+    virtual bool16 ExpandScriptDocumentation(PMString& indexPath) const = 0;
 };

@@ -503,6 +503,12 @@ TBLUACommandProcessor* TBLUACommandProcessor::Get_this(lua_State* state)
     return processor;
 }
 
+TBLUATextProcessor* TBLUACommandProcessor::Get_TBLUATextProcessor(lua_State* state)
+{
+    TBLUACommandProcessor* processor = Get_this(state);
+    return processor ? processor->fTextProcessor : nullptr;
+}
+
 void TBLUACommandProcessor::luaClose(lua_State* state)
 {
     // A state a processor kept open is closed once, by its processor.
@@ -1089,15 +1095,6 @@ void TBLUACommandProcessor::SetAsideKeptState()
 bool TBLUACommandProcessor::ErrorText(lua_State* state, int index, PMString& text)
 {
     return ValueText(state, index, text);
-}
-
-bool16 TBLUACommandProcessor::ProcessRecords(const PMString&, ITBFieldDefinitionList*, ITBRecordList*, PMString& result)
-{
-    // Rewriting records through a table needs the record sets' tables, which are not built:
-    // the caller learns it instead of getting its records back untouched as if rewritten.
-    result =
-        PMString("TBLUACommandProcessor::ProcessRecords is not available yet.", PMString::kDontTranslateDuringCall);
-    return kFalse;
 }
 
 int16 TBLUACommandProcessor::RunStandAloneScript(lua_State* parent, const PMString& script,

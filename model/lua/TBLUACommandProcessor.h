@@ -76,6 +76,10 @@ public:
     void SetRecord(ITBRecord* record) { fRecord = record; }
     void SetField(ITBField* field) { fField = field; }
     void SetExecutionContext(ITBLUAExecutionContext* context) { fContext = context; }
+    // The Lua text processor whose blocks the run executes (borrowed), or nil.
+    void SetTextProcessor(class TBLUATextProcessor* processor) { fTextProcessor = processor; }
+    // The text processor of the run of the state, or nil.
+    static class TBLUATextProcessor* Get_TBLUATextProcessor(lua_State* state);
     // The product or group the run works on; the processor holds a reference to it.
     void AddToContext(ITBProductGroupWrapper* wrapper);
     ITBProductGroupWrapper* GetContextWrapper() const { return fWrapper; }
@@ -159,10 +163,21 @@ public:
     int AddObjectVariables(lua_State* state, K2Vector<Variable>& objects) const { return AddVariables(state, objects); }
     // What a Lua error value says, as text (false when it is no string or number).
     static bool ErrorText(lua_State* state, int index, PMString& text);
-    // Lets `command` rewrite the records and their definitions through a table; false with
-    // `result` saying why.
+    // Lets `command` rewrite the records and their definitions through the table "table":
+    // row 0 the definitions' names (header cells), then one row per record of its fields' raw
+    // contents. Afterwards each column is a definition named by its row-0 text and each
+    // further row a record. A failing script changes nothing: false with its error in
+    // `result`.
     bool16 ProcessRecords(const PMString& command, ITBFieldDefinitionList* definitions, ITBRecordList* records,
                           PMString& result);
+    // Runs `command`, which selects records and returns them as a RECORDSET, with `context`
+    // (nil accepted) as the run's context wrapper: true with `selection` a new top-level group
+    // (the caller's) of one selected product per record, in record order; false with `error`
+    // set and `selection` nil when the script fails or returns no RECORDSET.
+    bool16 RunDataSelectionCommand(const PMString& command, PMString& error, ITBProductGroupWrapper* context,
+                                   ITBProductGroupWrapper** selection);
+    // Sets the global "datasource" of the state to a DATASOURCE over `project`.
+    static void SetGlobalDataSource(lua_State* state, ITBProject* project);
     // Runs a script file's text as it is, in a thread of `parent` or (nil) a new state.
     int16 RunStandAloneScript(lua_State* parent, const PMString& script, K2Vector<Variable>& variables,
                               PMString* result);
@@ -266,6 +281,10 @@ public:
     // As l_CheckFRAME, true when the FRAME holds data.
     static bool16 l_IsFRAME(lua_State* state, int32 index);
     static void RegisterFRAME(lua_State* state);
+    // The data of the FIELD, RECORD or DATASOURCE at `index` (tested in that order, never
+    // raising), with `typeName` set to its metatable's name; nil, `typeName` unchanged, for
+    // any other value.
+    static class TBLUAData* luaL_check_tbobjectdata(lua_State* state, int index, std::string& typeName);
     // Pushes a DATASOURCE over the project (one reference taken; nil allowed).
     static int32 l_DATASOURCE_constructor(lua_State* state, ITBProject* project);
     // Pushes a DATASOURCE that owns `data`.
@@ -278,8 +297,9 @@ public:
     // Push a DOCUMENT or SELECTION; false, nothing pushed, when the run does not offer the type.
     static bool16 PushDocument(lua_State* state, const UIDRef& document);
     static bool16 PushSelection(lua_State* state, ITBProductGroupWrapper* wrapper);
-    // The document of the DOCUMENT at `index`, or nil when the value is none.
-    static const UIDRef* l_CheckDOCUMENT(lua_State* state, int32 index);
+    // The data of the DOCUMENT at `index` (its document member); Lua's type error for
+    // anything else.
+    static class TBLUAData* l_CheckDOCUMENT(lua_State* state, int32 index);
     // The wrapper of the SELECTION at `index`; nil when the value is none or holds none.
     static ITBProductGroupWrapper* l_CheckSELECTION(lua_State* state, int32 index);
     // The record set of the RECORDSET at `index`, or nil when the value is none.
@@ -405,6 +425,7 @@ private:
     ITBField* fField = nullptr;
     ITBLUAExecutionContext* fContext = nullptr;
     ITBProductGroupWrapper* fWrapper = nullptr;
+    class TBLUATextProcessor* fTextProcessor = nullptr;
     eLibraryProfile fProfile = kFullLibraries;
     bool16 fConfined = kFalse;
     bool16 fPlaceholder = kFalse;

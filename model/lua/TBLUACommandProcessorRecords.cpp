@@ -10,6 +10,9 @@
 #include "ITBHTMLTable.h"
 #include "ITBProject.h"
 #include "ITBProjectManager.h"
+#include "ITBProjectUtils.h"
+#include "ITBCellFormattingOptions.h"
+#include "TBProjectProductFieldString.h"
 #include "ITBRecord.h"
 #include "ITBRecordList.h"
 #include "ITBRecordListOrganizer.h"
@@ -30,6 +33,7 @@
 
 #include <lua.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -314,12 +318,12 @@ int Filter(lua_State* state, bool keep)
             lua_pop(state, 1);
         }
     } else {
-        for (int i = 2; i < resultIndex; ++i) {
+        // Name and value in pairs: a name without its value fails at the value's position.
+        for (int i = 2; i < resultIndex; i += 2) {
             if (!lua_isstring(state, i)) FailArgument(i, "invalid string");
-            if ((i - 2) % 2 == 0)
-                names.push_back(lua_tostring(state, i));
-            else
-                values.push_back(TextAt(state, i));
+            if (!lua_isstring(state, i + 1) || i + 1 >= resultIndex) FailArgument(i + 1, "invalid string");
+            names.push_back(lua_tostring(state, i));
+            values.push_back(TextAt(state, i + 1));
         }
     }
     if (names.empty() || names.size() != values.size()) Fail("Invalid parameter list");
@@ -376,16 +380,25 @@ int RecordSetSetFieldContent(lua_State* state)
     TBLUARECORDSET* set = CheckSet(state);
     RequireRecords(set, "invalid record list");
     const PMString name = CheckText(state, 2);
-    if (set->GetProject())
-        // A data source's own records change through the data source, which scripts cannot
-        // reach from here yet; changing them behind its back would lose the change.
-        Fail("setfieldcontent on the records of a data source is not available yet");
+    ITBProject* project = set->GetProject();
+    if (!project) {
+        for (ITBRecord* record : *set->GetRecords()) {
+            ITBField* field = record->GetFieldByNameIgnoringWhiteSpace(name);
+            if (!field) Fail(Quoted("field '%s' not found", name.GetUTF8String()));
+            TBLUACommandProcessor::l_FIELD_setcontent_helper(record, field, state, 3);
+        }
+        return 0;
+    }
     const PMString content = CheckText(state, 3);
     for (ITBRecord* record : *set->GetRecords()) {
         ITBField* field = record->GetFieldByNameIgnoringWhiteSpace(name);
         if (!field) Fail(Quoted("field '%s' not found", name.GetUTF8String()));
-        field->SetContent(content, ITBField::kContentSourceDefault, nullptr);
+        const ITBFieldDefinition* definition = field->GetFieldDefinition();
+        if (!definition || definition->GetType() != ITBFieldDefinition::kTabular)
+            Fail("attempting to set tabular data on a non tabular field");
+        project->UpdateFieldContent(record, field, content);
     }
+    project->CreateFormattedContentForCustomFields(0, 0, 1, 257);
     return 0;
 }
 
@@ -458,7 +471,21 @@ int RecordSetAddRecord(lua_State* state)
         const int32 availability = processor ? processor->GetAvailability() : 0;
         if (availability != 0xDDFDEE && availability != 0x85FDEE && availability != -1)
             Fail("calling addrecord is illegal here");
-        Fail("addrecord on the records of a data source is not available yet");
+        PMString key = CheckText(state, 2);
+        key.StripWhiteSpace();
+        ITBProject* project = set->GetProject();
+        ITBRecord* record = project->FindRecord(key);
+        const bool added = record == nullptr;
+        if (added) record = project->AddNewEmptyRecord(key);
+        if (!record) Fail("failed to create new record");
+        record->SetSynchroniseStatus(static_cast<ITBRecord::eSynchroniseStatus>(3));
+        if (added) {
+            if (Utils<ITBProjectUtils> utilities; utilities) utilities->RebuildDSVs();
+            PMString error;
+            project->Save(257, error, 0);
+        }
+        PushRecord(state, project, record);
+        return 1;
     }
     ITBFieldDefinitionList* definitions = RequireDefinitions(set, "invalid field defintions");
     ITBRecord* created = nullptr;
@@ -709,24 +736,206 @@ int RecordSetGetGroup(lua_State* state)
     return 1;
 }
 
-// Tables from record sets need the scripts' TABLE objects, which this build does not have:
-// the methods say so instead of returning something else.
+// ---- Tables from record sets
+
+// One cell of a table made from records: its text, and where the text came from so that a
+// table placed from it keeps its cells linked to the data.
+void SetSourcedCell(ITBHTMLTable* table, int32 column, int32 row, const PMString& text, const PMString& project,
+                    const PMString& key, const PMString& field)
+{
+    ITBHTMLTable::Cell& cell = table->GetCell(column, row);
+    cell.fText = text;
+    if (ITBCellFormattingOptions* options = cell.GetFormattingOptions())
+        options->SetLinkedField(TBProjectProductFieldString(project, key, field));
+}
+
+PMString SetProjectName(const TBLUARECORDSET* set)
+{
+    return set->GetProject() ? set->GetProject()->GetProjectName() : PMString();
+}
+
+ITBHTMLTable* PushNewTable(lua_State* state)
+{
+    ITBHTMLTable* table = TBLUACommandProcessor::Push_TBHTMLTable(state, nullptr, nullptr);
+    if (!table) FailAtLine(__LINE__);
+    return table;
+}
+
 int RecordSetTableOf(lua_State* state)
 {
-    CheckSet(state);
-    Fail("tableof is not available: scripts have no TABLE objects in this version");
+    TBLUARECORDSET* set = CheckSet(state);
+    const int top = lua_gettop(state);
+    std::vector<std::string> names;
+    for (int i = 2; i <= top; ++i) {
+        if (!lua_isstring(state, i)) FailArgument(1, "invalid string");
+        names.push_back(TextAt(state, i).GetUTF8String());
+    }
+    ITBRecordList* records = set->GetRecords();
+    const PMString project = SetProjectName(set);
+    ITBHTMLTable* table = PushNewTable(state);
+    if (!records || records->Length() == 0) return 1;
+    if (names.empty()) {
+        ITBRecord* first = records->GetAt(0);
+        int32 column = 0;
+        for (ITBField* field : *first) {
+            ITBFieldDefinition* definition = field->GetFieldDefinition();
+            table->GetCell(column++, 0).fText = definition ? definition->GetName() : field->GetName();
+        }
+        int32 row = 1;
+        for (ITBRecord* record : *records) {
+            column = 0;
+            for (ITBField* field : *record)
+                SetSourcedCell(table, column++, row, field->GetFormattedContent(), project,
+                               record->GetUniqueIdentifier(), field->GetName());
+            ++row;
+        }
+        return 1;
+    }
+    std::vector<int16> positions;
+    for (const std::string& name : names) {
+        const int32 position = records->GetAt(0)->GetFieldIndexBySTDNameIgnoringWhiteSpace(name);
+        if (position < 0) Fail(Quoted("field '%s' not found", name));
+        positions.push_back(static_cast<int16>(position));
+    }
+    // Every row at its full width at once: cells are not moved as a row grows.
+    table->InitRowsCols(records->Length() - 1, static_cast<int32>(positions.size()));
+    int32 row = 0;
+    for (ITBRecord* record : *records) {
+        for (size_t j = 0; j < positions.size(); ++j) {
+            ITBField* field = record->GetFieldByIndex(positions[j]);
+            if (!field) FailArgument(static_cast<int>(j) + 2, "field not found");
+            SetSourcedCell(table, static_cast<int32>(j), row, field->GetFormattedContent(), project,
+                           record->GetUniqueIdentifier(), field->GetName());
+        }
+        ++row;
+    }
+    return 1;
+}
+
+PMString ContentAt(ITBRecord* record, int32 index)
+{
+    ITBField* field = index >= 0 ? record->GetFieldByIndex(static_cast<int16>(index)) : nullptr;
+    return field ? field->GetFormattedContent() : PMString();
+}
+
+// Sorts the records by one group and one ascending sort field, and cuts them into entries
+// where the entry field (or, when it is a field at all, the group field) changes: the first
+// record of each entry, and for every record the entry it falls in.
+std::vector<ITBRecord*> MatrixEntries(ITBRecordListOrganizer* organizer, ITBRecordList* records,
+                                      ITBFieldDefinitionList* definitions, const PMString& group, int32 groupIndex,
+                                      int32 entryIndex, const PMString& sortField,
+                                      std::vector<std::pair<ITBRecord*, size_t>>& membership)
+{
+    ITBDSVGroupOptions::GroupCriteria byGroup;
+    byGroup.fField = group;
+    byGroup.fDisplay = group;
+    byGroup.fSort = group;
+    ITBDSVSortOptions::SortCriteria bySort;
+    bySort.fName = sortField;
+    bySort.fAscending = kTrue;
+    organizer->SortByGroupConfiguration({byGroup}, {bySort}, definitions);
+    std::vector<ITBRecord*> entries;
+    membership.clear();
+    ITBRecord* previous = nullptr;
+    for (ITBRecord* record : *records) {
+        const bool starts = !previous || ContentAt(record, entryIndex) != ContentAt(previous, entryIndex) ||
+                            (groupIndex >= 0 && ContentAt(record, groupIndex) != ContentAt(previous, groupIndex));
+        if (starts) entries.push_back(record);
+        membership.emplace_back(record, entries.size() - 1);
+        previous = record;
+    }
+    return entries;
 }
 
 int RecordSetMatrixTableOf(lua_State* state)
 {
-    CheckSet(state);
-    Fail("matrixtableof is not available: scripts have no TABLE objects in this version");
+    TBLUARECORDSET* set = CheckSet(state);
+    PMString argument[7];
+    for (int i = 0; i < 7; ++i) argument[i] = CheckText(state, i + 2);
+    const PMString& valueField = argument[0];
+    const PMString& rowGroup = argument[1];
+    const PMString& rowField = argument[2];
+    const PMString& rowSort = argument[3];
+    const PMString& columnGroup = argument[4];
+    const PMString& columnField = argument[5];
+    const PMString& columnSort = argument[6];
+    ITBRecordList* records = set->GetRecords();
+    if (!records) Fail("invalid recordset");
+    InterfacePtr<ITBFieldDefinitionList> definitions(set->GetProject(), IID_ITBFIELDDEFINITIONLIST);
+    InterfacePtr<ITBRecordListOrganizer> organizer(records, IID_ITBRECORDLISTORGANIZER);
+    if (!definitions || !organizer) FailAtLine(__LINE__);
+    const int32 rowGroupIndex = definitions->GetIndexByName(rowGroup);
+    const int32 rowIndex = definitions->GetIndexByName(rowField);
+    const int32 columnGroupIndex = definitions->GetIndexByName(columnGroup);
+    const int32 columnIndex = definitions->GetIndexByName(columnField);
+
+    std::vector<std::pair<ITBRecord*, size_t>> rowOf;
+    std::vector<std::pair<ITBRecord*, size_t>> columnOf;
+    const std::vector<ITBRecord*> rows =
+        MatrixEntries(organizer.get(), records, definitions.get(), rowGroup, rowGroupIndex, rowIndex, rowSort, rowOf);
+    const std::vector<ITBRecord*> columns = MatrixEntries(organizer.get(), records, definitions.get(), columnGroup,
+                                                          columnGroupIndex, columnIndex, columnSort, columnOf);
+
+    const PMString project = SetProjectName(set);
+    ITBHTMLTable* table = PushNewTable(state);
+    const PMString columnGroupName = columnGroupIndex >= 0 ? definitions->GetByIndex(columnGroupIndex)->GetName() : PMString();
+    const PMString columnFieldName = columnIndex >= 0 ? definitions->GetByIndex(columnIndex)->GetName() : PMString();
+    for (size_t k = 0; k < columns.size(); ++k) {
+        const PMString& key = columns[k]->GetUniqueIdentifier();
+        SetSourcedCell(table, static_cast<int32>(k) + 2, 0, ContentAt(columns[k], columnGroupIndex), project, key,
+                       columnGroupName);
+        SetSourcedCell(table, static_cast<int32>(k) + 2, 1, ContentAt(columns[k], columnIndex), project, key,
+                       columnFieldName);
+    }
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const PMString& key = rows[i]->GetUniqueIdentifier();
+        SetSourcedCell(table, 0, static_cast<int32>(i) + 2, ContentAt(rows[i], rowGroupIndex), project, key, rowGroup);
+        SetSourcedCell(table, 1, static_cast<int32>(i) + 2, ContentAt(rows[i], rowIndex), project, key, rowField);
+    }
+    // Each data cell shows the record that lies in both its row and its column; where
+    // several do, the first in the final order.
+    std::vector<std::pair<ITBRecord*, size_t>> rowByRecord(rowOf);
+    std::sort(rowByRecord.begin(), rowByRecord.end());
+    std::vector<std::vector<bool>> filled(rows.size(), std::vector<bool>(columns.size(), false));
+    for (const auto& [record, column] : columnOf) {
+        const auto found = std::lower_bound(rowByRecord.begin(), rowByRecord.end(), std::make_pair(record, size_t(0)));
+        if (found == rowByRecord.end() || found->first != record) continue;
+        const size_t row = found->second;
+        if (filled[row][column]) continue;
+        filled[row][column] = true;
+        ITBField* value = record->GetFieldByName(valueField);
+        SetSourcedCell(table, static_cast<int32>(column) + 2, static_cast<int32>(row) + 2,
+                       value ? value->GetFormattedContent() : PMString(), project, record->GetUniqueIdentifier(),
+                       valueField);
+    }
+    return 1;
 }
 
 int RecordSetSetTabular(lua_State* state)
 {
-    CheckSet(state);
-    Fail("settabular is not available: scripts have no TABLE objects in this version");
+    TBLUARECORDSET* set = CheckSet(state);
+    const PMString name = CheckText(state, 2);
+    auto** tableSlot = static_cast<TBLUAData**>(luaL_testudata(state, 3, "Tabrova TABLE"));
+    ITBHTMLTable* table = tableSlot && *tableSlot ? (*tableSlot)->GetTable() : nullptr;
+    if (!table) FailArgument(2, "invalid table");
+    ITBRecordList* records = set->GetRecords();
+    if (!records || records->Length() == 0) return 0;
+    ITBRecord* first = records->GetAt(0);
+    ITBField* field = first->GetFieldByNameIgnoringWhiteSpace(name);
+    if (!field) Fail(Quoted("field '%s' not found", name.GetUTF8String()));
+    ITBFieldDefinition* definition = field->GetFieldDefinition();
+    if (!definition || definition->GetType() != ITBFieldDefinition::kTabular)
+        Fail("attempting to set tabular data on a non tabular field");
+    ITBTabularData* made = Factory()->NewTabularData();
+    if (!made) FailAtLine(__LINE__);
+    TBRefCountedPtr<ITBTabularData> data(made, kTrue);
+    data->Initialize_TBHTMLTable(set->GetProject(), first, field, table);
+    if (!set->GetProject()) return 0;
+    K2Vector<PMString> keys;
+    for (ITBRecord* record : *records) keys.push_back(record->GetUniqueIdentifier());
+    set->GetProject()->PurgePersistedTabularOf(name, keys);
+    set->GetProject()->CachePersistentTabularData(name, keys, data.get());
+    return 0;
 }
 
 int RecordSetDestroy(lua_State* state)

@@ -1,101 +1,274 @@
-// The LINK object of scripts: a copy of one link between the document and the data, read
-// through its methods. Methods that change the document or the link need the scripting
-// bridge to the host and raise "not available yet".
+// The LINK object of scripts: a copy of one link between the document and the data, as the
+// custom report walk found it. Getters read the copy only; the methods that restyle,
+// hyperlink, re-point or delete change the copy and the document together, each call one
+// undo step of the document.
 
 #include "TBLUACommandProcessor.h"
 
+#include "ITBGraphicUtils.h"
+#include "ITBTagUtils.h"
+#include "ITBTextMarkers.h"
+#include "ITBTextUtils.h"
 #include "TBCustomReportAttribute.h"
+#include "TBError.h"
+#include "TBLUAGuarded.h"
+#include "TBRuleFieldData.h"
+
+#include "base/WideString.h"
+#include "commands/CmdUtils.h"
+#include "objectmodel/InterfacePtr.h"
+#include "objectmodel/Utils.h"
+#include "text/ITextModel.h"
 
 #include <lua.hpp>
 
+#include <algorithm>
 #include <new>
 #include <string>
+#include <vector>
 
 namespace {
 
 constexpr const char* kLinkType = "Tabrova LINK";
 
-TBCustomReportAttribute* CheckLink(lua_State* state)
+TBCustomReportAttribute* LinkCheck(lua_State* state, int index = 1)
 {
-    return static_cast<TBCustomReportAttribute*>(luaL_checkudata(state, 1, kLinkType));
+    return static_cast<TBCustomReportAttribute*>(luaL_checkudata(state, index, kLinkType));
 }
 
-int PushString(lua_State* state, const PMString& text)
+int LinkPushString(lua_State* state, const PMString& text)
 {
     const std::string utf8 = text.GetUTF8String();
     lua_pushlstring(state, utf8.data(), utf8.size());
     return 1;
 }
 
-template <const PMString& (TBCustomReportAttribute::*Get)() const>
-int Text(lua_State* state)
+PMString LinkCheckText(lua_State* state, int index)
 {
-    return PushString(state, (CheckLink(state)->*Get)());
+    if (!lua_isstring(state, index)) FailArgument(index, "invalid string");
+    size_t length = 0;
+    const char* bytes = lua_tolstring(state, index, &length);
+    PMString text;
+    text.SetUTF8String(std::string_view(bytes, length));
+    text.SetTranslatable(kFalse);
+    return text;
+}
+
+// The story of a text link, when it still is one.
+InterfacePtr<ITextModel> LinkStory(const TBCustomReportAttribute* link)
+{
+    if (!link->IsText() || !link->GetStory().GetDataBase()) return InterfacePtr<ITextModel>();
+    return InterfacePtr<ITextModel>(link->GetStory(), IID_ITEXTMODEL);
+}
+
+bool LinkHasFrame(const TBCustomReportAttribute* link)
+{
+    return link->GetFrame().GetDataBase() != nullptr && link->GetFrame().GetUID() != kInvalidUID;
+}
+
+template <const PMString& (TBCustomReportAttribute::*Get)() const>
+int LinkText(lua_State* state)
+{
+    return LinkPushString(state, (LinkCheck(state)->*Get)());
 }
 
 template <typename T, T (TBCustomReportAttribute::*Get)() const>
-int Integer(lua_State* state)
+int LinkInteger(lua_State* state)
 {
-    lua_pushinteger(state, (CheckLink(state)->*Get)());
+    lua_pushinteger(state, (LinkCheck(state)->*Get)());
     return 1;
 }
 
 template <int16 (TBCustomReportAttribute::*Get)() const>
-int Flag(lua_State* state)
+int LinkFlag(lua_State* state)
 {
-    lua_pushboolean(state, (CheckLink(state)->*Get)() != 0);
+    lua_pushboolean(state, (LinkCheck(state)->*Get)() != 0);
     return 1;
 }
 
-int ToString(lua_State* state)
+int LinkToString(lua_State* state)
 {
     lua_pushliteral(state, "LINK");
     return 1;
 }
 
-int Collect(lua_State* state)
+int LinkCollect(lua_State* state)
 {
-    CheckLink(state)->~TBCustomReportAttribute();
+    LinkCheck(state)->~TBCustomReportAttribute();
     return 0;
 }
 
-int NotAvailable(lua_State* state)
+// The report walk gives a link on the pasteboard no page name at all; overset text is
+// "OM", which is on no page but not on the pasteboard either.
+int LinkIsOnPasteboard(lua_State* state)
 {
-    return luaL_error(state, "LINK:%s is not available yet.", lua_tostring(state, lua_upvalueindex(1)));
+    const TBCustomReportAttribute* link = LinkCheck(state);
+    const PMString& page = link->GetPageNumber();
+    lua_pushboolean(state, page.IsEmpty() || page.IsEqual(PMString("PB"), false));
+    return 1;
+}
+
+int LinkGetComputed(lua_State* state)
+{
+    const TBCustomReportAttribute* link = LinkCheck(state);
+    InterfacePtr<ITextModel> story = LinkStory(link);
+    Utils<ITBTextMarkers> markers;
+    if (story && markers) {
+        const PMString data = markers->GetAdditionalMarkerData(story.get(), link->GetTextStart());
+        if (!data.IsEmpty()) {
+            TBRuleFieldData rule;
+            try {
+                if (rule.SetFromString(data)) return LinkPushString(state, PMString(rule.GetCommand()));
+            } catch (const TBError&) {
+                // Additional data of another kind (a plain note) holds no command.
+            }
+        }
+    }
+    lua_pushliteral(state, "");
+    return 1;
+}
+
+int LinkApplyCharacterStyle(lua_State* state)
+{
+    const TBCustomReportAttribute* link = LinkCheck(state);
+    if (!LinkHasFrame(link)) return 0;
+    const PMString name = LinkCheckText(state, 2);
+    InterfacePtr<ITextModel> story = LinkStory(link);
+    Utils<ITBTextUtils> text;
+    if (!story || !text) return 0;
+    CmdUtils::SequenceContext step(PMString("Apply Character Style", PMString::kDontTranslateDuringCall));
+    text->ApplyCharacterStyle(story.get(), WideString(name), link->GetTextStart(), link->GetTagLength());
+    return 0;
+}
+
+int LinkGetFrame(lua_State* state)
+{
+    const TBCustomReportAttribute* link = LinkCheck(state);
+    if (!LinkHasFrame(link)) return 0;
+    TBLUACommandProcessor::l_FRAME_constructor(state, link->GetFrame());
+    return 1;
+}
+
+int LinkCreateHyperlink(lua_State* state)
+{
+    const TBCustomReportAttribute* link = LinkCheck(state);
+    if (!LinkHasFrame(link)) {
+        lua_pushboolean(state, 0);
+        return 1;
+    }
+    const PMString url = LinkCheckText(state, 2);
+    bool inserted = false;
+    CmdUtils::SequenceContext step(PMString("Create Hyperlink", PMString::kDontTranslateDuringCall));
+    if (link->IsText()) {
+        InterfacePtr<ITextModel> story = LinkStory(link);
+        Utils<ITBTextUtils> text;
+        int32 length = link->GetTagLength();
+        inserted = story && text && text->InsertHyperlink(story.get(), link->GetTextStart(), length, url);
+    } else if (Utils<ITBGraphicUtils> graphics; graphics) {
+        inserted = graphics->InsertHyperlink(link->GetFrame(), url, nullptr) != 0;
+    }
+    lua_pushboolean(state, inserted);
+    return 1;
+}
+
+// Writes the copy's names back onto the linked content: the marker pair of a text link, the
+// tag of a frame link.
+void LinkRetag(const TBCustomReportAttribute* link)
+{
+    Utils<ITBTagUtils> tags;
+    if (!tags) return;
+    CmdUtils::SequenceContext step(PMString("Change Link", PMString::kDontTranslateDuringCall));
+    if (link->IsText()) {
+        if (InterfacePtr<ITextModel> story = LinkStory(link))
+            tags->TagPageItem(story.get(), link->GetTextStart(), link->GetTagLength(), link->GetProjectName(),
+                              link->GetFieldName(), link->GetKey());
+    } else if (LinkHasFrame(link)) {
+        tags->TagPageItems(UIDList(link->GetFrame()), link->GetProjectName(), link->GetFieldName(), link->GetKey());
+    }
+}
+
+template <void (TBCustomReportAttribute::*Set)(const PMString&)>
+int LinkSetter(lua_State* state)
+{
+    TBCustomReportAttribute* link = LinkCheck(state);
+    (link->*Set)(LinkCheckText(state, 2));
+    LinkRetag(link);
+    return 0;
+}
+
+// LINK.delete(links): the linked content of every link given, text from the story's end
+// backwards so that what is still to go keeps its place; the number deleted.
+int LinkDelete(lua_State* state)
+{
+    if (!lua_istable(state, 1)) FailArgument(1, "invalid links parameter");
+    std::vector<TBCustomReportAttribute> links;
+    lua_pushnil(state);
+    while (lua_next(state, 1) != 0) {
+        auto* link = static_cast<TBCustomReportAttribute*>(luaL_testudata(state, -1, kLinkType));
+        if (!link)
+            FailArgument(1, std::string(kLinkType) + " expected, got " + luaL_typename(state, -1));
+        links.push_back(*link);
+        lua_pop(state, 1);
+    }
+    std::stable_sort(links.begin(), links.end(), [](const TBCustomReportAttribute& a, const TBCustomReportAttribute& b) {
+        return a.GetTextStart() > b.GetTextStart();
+    });
+    lua_Integer deleted = 0;
+    if (!links.empty()) {
+        CmdUtils::SequenceContext step(PMString("Delete Links", PMString::kDontTranslateDuringCall));
+        Utils<ITBTextUtils> text;
+        Utils<ITBGraphicUtils> graphics;
+        Utils<ITBTagUtils> tags;
+        for (const TBCustomReportAttribute& link : links) {
+            if (link.IsText()) {
+                InterfacePtr<ITextModel> story = LinkStory(&link);
+                if (story && text && text->DeleteText(story.get(), link.GetTextStart(), link.GetTagLength())) ++deleted;
+            } else if (LinkHasFrame(&link) && graphics) {
+                UIDRef content;
+                const bool had = graphics->GetContentUIDRef(link.GetFrame(), content);
+                const bool gone = had && graphics->DeleteGraphic(link.GetFrame());
+                if (tags) tags->DoRemoveFieldMarkers(link.GetFrame(), kFalse);
+                if (gone) ++deleted;
+            }
+        }
+    }
+    lua_pushinteger(state, deleted);
+    return 1;
 }
 
 const luaL_Reg kLinkFunctions[] = {
-    {"getpagenumber", Text<&TBCustomReportAttribute::GetPageNumber>},
-    {"getdatasourcename", Text<&TBCustomReportAttribute::GetProjectName>},
-    {"getkey", Text<&TBCustomReportAttribute::GetKey>},
-    {"getfieldname", Text<&TBCustomReportAttribute::GetFieldName>},
-    {"getcontent", Text<&TBCustomReportAttribute::GetContent>},
-    {"getspread", Text<&TBCustomReportAttribute::GetSpread>},
-    {"gettextstartpos", Integer<int32, &TBCustomReportAttribute::GetTextStart>},
-    {"gettextendpos", Integer<int32, &TBCustomReportAttribute::GetTagLength>},
-    {"gettextlength", Integer<int32, &TBCustomReportAttribute::GetTextLength>},
-    {"istext", Flag<&TBCustomReportAttribute::IsText>},
-    {"isoverset", Flag<&TBCustomReportAttribute::IsOverset>},
-    {"isovermatter", Flag<&TBCustomReportAttribute::IsOverset>},
-    {"isoutofdate", Flag<&TBCustomReportAttribute::IsOutOfDate>},
-    {"__tostring", ToString},
-    {"__gc", Collect},
+    {"getpagenumber", LinkText<&TBCustomReportAttribute::GetPageNumber>},
+    {"getdatasourcename", LinkText<&TBCustomReportAttribute::GetProjectName>},
+    {"getkey", LinkText<&TBCustomReportAttribute::GetKey>},
+    {"getfieldname", LinkText<&TBCustomReportAttribute::GetFieldName>},
+    {"getcontent", LinkText<&TBCustomReportAttribute::GetContent>},
+    {"getspread", LinkText<&TBCustomReportAttribute::GetSpread>},
+    {"gettextstartpos", LinkInteger<int32, &TBCustomReportAttribute::GetTextStart>},
+    {"gettextendpos", LinkInteger<int32, &TBCustomReportAttribute::GetTagLength>},
+    {"gettextlength", LinkInteger<int32, &TBCustomReportAttribute::GetTextLength>},
+    {"getcomputed", Guarded<LinkGetComputed>},
+    {"istext", LinkFlag<&TBCustomReportAttribute::IsText>},
+    {"isoverset", LinkFlag<&TBCustomReportAttribute::IsOverset>},
+    {"isonpasteboard", LinkIsOnPasteboard},
+    {"isoutofdate", LinkFlag<&TBCustomReportAttribute::IsOutOfDate>},
+    {"applycharacterstyle", Guarded<LinkApplyCharacterStyle>},
+    {"getframe", Guarded<LinkGetFrame>},
+    {"createhyperlink", Guarded<LinkCreateHyperlink>},
+    {"setkey", Guarded<LinkSetter<&TBCustomReportAttribute::SetKey>>},
+    {"setfieldname", Guarded<LinkSetter<&TBCustomReportAttribute::SetFieldName>>},
+    {"setdatasourcename", Guarded<LinkSetter<&TBCustomReportAttribute::SetProjectName>>},
+    {"__tostring", LinkToString},
+    {"__gc", LinkCollect},
+    {"isovermatter", LinkFlag<&TBCustomReportAttribute::IsOverset>},
+    {"delete", Guarded<LinkDelete>},
     {nullptr, nullptr},
 };
-
-const char* const kUnavailable[] = {"getcomputed", "isonpasteboard", "applycharacterstyle", "getframe", "createhyperlink",
-                                    "setkey", "setfieldname", "setdatasourcename", "delete"};
 
 // Made once per state.
 void PushLinkMetatable(lua_State* state)
 {
     if (luaL_newmetatable(state, kLinkType)) {
         luaL_setfuncs(state, kLinkFunctions, 0);
-        for (const char* name : kUnavailable) {
-            lua_pushstring(state, name);
-            lua_pushcclosure(state, NotAvailable, 1);
-            lua_setfield(state, -2, name);
-        }
         lua_pushvalue(state, -1);
         lua_setfield(state, -2, "__index");
     }

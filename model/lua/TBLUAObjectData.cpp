@@ -68,3 +68,20 @@ void TBLUACommandProcessor::PushFrame(lua_State* state, const UIDRef& item)
 {
     l_FRAME_constructor(state, item);
 }
+
+TBLUAData* TBLUACommandProcessor::luaL_check_tbobjectdata(lua_State* state, int index, std::string& typeName)
+{
+    for (const char* type : {"Tabrova FIELD", "Tabrova RECORD", "Tabrova DATASOURCE"}) {
+        if (auto** slot = static_cast<TBLUAData**>(luaL_testudata(state, index, type))) {
+            typeName = type;
+            return *slot;
+        }
+    }
+    return nullptr;
+}
+
+void TBLUACommandProcessor::SetGlobalDataSource(lua_State* state, ITBProject* project)
+{
+    l_DATASOURCE_constructor(state, project);
+    lua_setglobal(state, "datasource");
+}

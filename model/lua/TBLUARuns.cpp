@@ -1,5 +1,8 @@
 #include "TBLUARuns.h"
 
+#include "ExpandScriptDocumentation.h"
+#include "TBLUAReference.h"
+
 #include "TBLUACommandProcessor.h"
 #include "TBLUAMethodCall.h"
 #include "TBLUATextProcessor.h"
@@ -137,8 +140,17 @@ int16 TBLUARuns::PreprocessRecords(const PMString& command, ITBFieldDefinitionLi
                                    PMString& result, Availability availability) const
 {
     TBLUACommandProcessor processor(availability);
-    processor.ProcessRecords(command, definitions, records, result);
-    return 0;
+    return processor.ProcessRecords(command, definitions, records, result) ? 1 : 0;
+}
+
+bool16 TBLUARuns::ReportLUA() const
+{
+    return TBLUAReference::ReportLUA();
+}
+
+bool16 TBLUARuns::ExpandScriptDocumentation(PMString& indexPath) const
+{
+    return ExpandScriptDocumentation::ExpandScriptDocumentationProcess(indexPath);
 }
 
 REGISTER_IMPLEMENTATION(TBLUARuns, kTBLUARunsImpl)

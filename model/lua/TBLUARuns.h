@@ -34,4 +34,6 @@ public:
                         PMString& error) const override;
     int16 PreprocessRecords(const PMString& command, ITBFieldDefinitionList* definitions, ITBRecordList* records,
                             PMString& result, Availability availability) const override;
+    bool16 ReportLUA() const override;
+    bool16 ExpandScriptDocumentation(PMString& indexPath) const override;
 };

@@ -82,6 +82,7 @@ int32 TBLUATextProcessor::RunBlocks(int32& delta, PMString& error)
         TBLUACommandProcessor processor(TBLUACommandProcessor::kAllCommands);
         processor.SetLibraryProfile(TBLUACommandProcessor::kTextContentLibraries);
         processor.SetConfined(kTrue);
+        processor.SetTextProcessor(this);
         if (fWrapper) processor.SetProject(fWrapper->GetRootProject());
         if (record) processor.SetRecord(record->GetRecordForFieldByIndex(0));
         K2Vector<TBLUACommandProcessor::Variable> variables;
@@ -111,6 +112,7 @@ int32 TBLUATextProcessor::ProcessLUA(const PMString& script, PMString& error,
                                      K2Vector<TBLUACommandProcessor::Variable>& variables)
 {
     TBLUACommandProcessor lua(TBLUACommandProcessor::kAllCommands);
+    lua.SetTextProcessor(this);
     PMString result;
     if (!lua.RunCommand(script, variables, &result)) {
         error = result;

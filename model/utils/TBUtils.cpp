@@ -456,7 +456,9 @@ ErrorCode TBUtils::InsertComputedFieldImage(ITextModel* model, const RangeData& 
 
 void TBUtils::ReportLUA() const
 {
-    NotAvailable("ReportLUA");
+    Utils<ITBLUARuns> runs;
+    if (!runs) NotAvailable("ReportLUA");
+    runs->ReportLUA();
 }
 
 ErrorCode TBUtils::RemovePageItemsThatContainOnlyDeletedRecords(const UIDRef& document, const PMString& dataSourceName,
@@ -576,9 +578,11 @@ int TBUtils::LinguisticCompare(const PMString& a, const PMString& b, ILanguage* 
     return TBTextServices::LinguisticCompare(a, b, language);
 }
 
-bool16 TBUtils::ExpandScriptDocumentationProcess(PMString&) const
+bool16 TBUtils::ExpandScriptDocumentationProcess(PMString& indexPath) const
 {
-    NotAvailable("ExpandScriptDocumentationProcess");
+    Utils<ITBLUARuns> runs;
+    if (!runs) NotAvailable("ExpandScriptDocumentationProcess");
+    return runs->ExpandScriptDocumentation(indexPath);
 }
 
 bool16 TBUtils::TextDiffhelper(

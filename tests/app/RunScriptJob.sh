@@ -6,6 +6,9 @@
 #   RunScriptJob.sh prices <host> <example>
 #     The example's Prices.lua over products.csv: its table sorted by price, a lookup and the
 #     report it writes.
+#   RunScriptJob.sh links <host> <example>
+#     The example's Links.lua over the demo's saved document opened in front: its links, one
+#     re-pointed, the catalogue by price and the positions of its products.
 #   RunScriptJob.sh javascript <host> <example>
 #     A JavaScript file over a copy of the demo's saved document, a failing one, and a file
 #     that no runner takes.
@@ -106,6 +109,20 @@ JS
     run ws notes.txt
     [ $status -eq 2 ] || fail "a file no runner takes ended with $status"
     grep -q 'no script runner for notes.txt' err.txt || { cat err.txt; fail "no message for a file without runner"; }
+    ;;
+links)
+    "$host" --sandbox "$folder/demo" demo "$example" >demo.txt 2>&1 || { tail demo.txt; fail "the demo failed"; }
+    cp demo/Documents/Catalogue.tzdoc D.tzdoc || fail "the demo saved no document"
+    run ws "$example/Scripts/Links.lua" --data Catalogue="$example/products.csv" --document D.tzdoc
+    [ $status -eq 0 ] || { cat out.txt err.txt; fail "the script ended with $status"; }
+    grep -q '^links: [1-9][0-9]*$' out.txt || fail "no link count"
+    grep -q '^first: Catalogue TB-[0-9]* ' out.txt || fail "no first link"
+    grep -q '^re-pointed: TB-100 (this LINK TB-100, the next one still TB-200)$' out.txt || fail "the link was not re-pointed"
+    grep -q '^  TB-300 12.00$' out.txt || fail "no table by price"
+    grep -q '^placed, in mm ([0-9]*): SKU Name Price .* x y width height page$' out.txt || fail "no positions in mm"
+    "$host" --sandbox "$folder/sandbox" script ws "$example/Scripts/Links.lua" --document missing.tzdoc >out.txt 2>err.txt
+    [ $? -eq 1 ] || fail "a missing document did not fail the job"
+    grep -q 'the document missing.tzdoc cannot be opened' err.txt || { cat err.txt; fail "no message for a missing document"; }
     ;;
 *)
     fail "unknown mode $mode"

@@ -356,15 +356,16 @@ TEST_F(DSVDocumentUpdateTest, TheSelectedFieldIsPlacedAtTheCaret)
 }
 
 // A custom report script sees the document and the panel's selection as script objects;
-// what they cannot do yet they say. A file that cannot be read is named in the error.
+// what the selection cannot do yet it says. A file that cannot be read is named in the error.
 TEST_F(DSVDocumentUpdateTest, ACustomReportSeesTheDocumentAndTheSelection)
 {
     Select({0}, {1});
     const std::filesystem::path script = fSandbox / "report.lua";
     std::ofstream(script) << "assert(getmetatable(document) == DOCUMENT, 'document')\n"
                              "assert(getmetatable(selection) == SELECTION, 'selection')\n"
-                             "local ok, message = pcall(function() return document:pagecount() end)\n"
-                             "assert(not ok and message:find('DOCUMENT:pagecount is not available yet.', 1, true), message)\n"
+                             "assert(document:pagecount() >= 1, 'pages')\n"
+                             "local ok, message = pcall(function() return selection:getrecords() end)\n"
+                             "assert(not ok and message:find('SELECTION:getrecords is not available yet.', 1, true), message)\n"
                              "return 'done'\n";
     Utils<ITBTagUtils> tags;
     PMString error;

@@ -196,14 +196,18 @@ TEST_F(LuaEntryPointsTest, ABasicQueryHandsBackWhatWasPrintedBeforeTheScriptFail
     EXPECT_EQ(Service()->QueryLUATableBasic(Text("return 1"), &error, nullptr, kAll), nullptr);
 }
 
-TEST_F(LuaEntryPointsTest, RewritingRecordsThroughATableSaysItIsNotThereYet)
+TEST_F(LuaEntryPointsTest, RewritingRecordsThroughATableAnswersWhetherTheScriptRan)
 {
     InterfacePtr<ITBRecordList> records(
         static_cast<ITBRecordList*>(CreateObject(kTBRecordListBoss, IID_ITBRECORDLIST)));
     InterfacePtr<ITBFieldDefinitionList> definitions(records, IID_ITBFIELDDEFINITIONLIST);
     PMString result;
-    EXPECT_EQ(Service()->PreprocessRecordsLUA(Text("return table"), definitions.get(), records.get(), result, kAll), 0);
-    EXPECT_NE(result.GetUTF8String().find("not available yet"), std::string::npos);
+    EXPECT_EQ(Service()->PreprocessRecordsLUA(Text("return table:rowcount()"), definitions.get(), records.get(), result,
+                                              kAll),
+              1);
+    EXPECT_EQ(Service()->PreprocessRecordsLUA(Text("error('rejected')"), definitions.get(), records.get(), result, kAll),
+              0);
+    EXPECT_NE(result.GetUTF8String().find("rejected"), std::string::npos) << result.GetUTF8String();
 }
 
 class LuaMethodTest : public LuaEntryPointsTest {

@@ -294,4 +294,35 @@ TEST_F(LuaFormattingRuleTest, APlacementThatFailsHalfwayLeavesNothingPlaced)
     EXPECT_EQ(Steps(), steps + 1);
 }
 
+// The DOCUMENT object places a rule on a page with the point the location names at (x, y).
+TEST_F(LuaFormattingRuleTest, ADocumentPlacesARuleWithTheLocationsPointAtTheGivenPlace)
+{
+    MakeRule("Tag", PMRect(0, 0, 20, 12));
+    TBRefCountedPtr<ITBProductGroupWrapper> group(Utils<ITBClassFactory>()->NewTopLevelGroupWrapper(nullptr), kTrue);
+    auto run = [&](const std::string& script) {
+        TBLUACommandProcessor processor(TBLUACommandProcessor::kAllCommands);
+        K2Vector<TBLUARunValues::Variable> variables;
+        variables.push_back(TBLUARunValues::Variable(PMString("document"), fDocument));
+        variables.push_back(TBLUARunValues::Variable(PMString("selection"), group.get()));
+        PMString result;
+        const bool ran =
+            processor.RunCommand(PMString(script.c_str(), PMString::kDontTranslateDuringCall), variables, &result) != 0;
+        return std::make_pair(ran, result.GetUTF8String());
+    };
+    const auto placed = run("local f = document:placerule(1, 'Tag', 10, '20mm', selection) "
+                            "return string.format('%.3f %.3f', f:x(), f:y())");
+    EXPECT_TRUE(placed.first) << placed.second;
+    EXPECT_EQ(placed.second, "10.000 56.693") << "y converted from millimetres";
+    const auto corner = run("local f = document:placerule(1, 'Tag', 100, 100, selection, 'rightbottom') "
+                            "return string.format('%.3f %.3f', f:x(), f:y())");
+    EXPECT_EQ(corner.second, "80.000 88.000");
+    for (const char* word : {"center", "LeftTop"}) {
+        const auto refused = run(std::string("document:placerule(1, 'Tag', 0, 0, selection, '") + word + "')");
+        EXPECT_NE(refused.second.find(std::string("unknown location specified: ") + word), std::string::npos)
+            << refused.second;
+    }
+    EXPECT_NE(run("document:placerule(1, 'Nowhere', 0, 0, selection)").second.find("formatting rule does not exist"),
+              std::string::npos);
+}
+
 }  // namespace

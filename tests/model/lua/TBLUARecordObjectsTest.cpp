@@ -152,7 +152,8 @@ TEST_F(TBLUARecordObjectsTest, CallsGotWrongFailWithTheirMessageAndChangeNothing
         {"records:addfield('')", "empty field name"},
         {"records:renamefield('Name', 'Price')", "field Price already exists"},
         {"records:removefield('Colour')", "field 'Colour' not found"},
-        {"records:filter('Name')", "Invalid parameter list"},
+        {"records:filter('Name')", "(invalid string)"},
+        {"records:filter({'Name'})", "Invalid parameter list"},
         {"records:filter('Colour', 'red')", "field 'Colour' not found"},
         {"RECORDSET.new():addfield('X')", "invalid field defintions"},
         {"RECORDSET.size(42)", "Tabrova RECORDSET expected, got number"},
@@ -165,9 +166,9 @@ TEST_F(TBLUARecordObjectsTest, CallsGotWrongFailWithTheirMessageAndChangeNothing
         {"function boom(set) error('bang') end records:callback('boom', '', 'Price')",
          "callback function boom failed with error"},
         {"function skip(set) end records:callback('skip', '', 'Colour')", "field 'Colour' not found"},
-        {"records:tableof('Name')", "tableof is not available"},
-        {"records:matrixtableof('Price', '', 'Name', 'Name', '', 'SKU', 'SKU')", "matrixtableof is not available"},
-        {"records:settabular('Price', nil)", "settabular is not available"},
+        {"records:matrixtableof('Price', '', 'Name', 'Name', '', 'SKU', 'SKU')",
+         "exception at TBLUACommandProcessor, LINE "},
+        {"records:settabular('Price', nil)", "(invalid table)"},
     };
     for (const Row& row : rows) {
         const auto run = Run(row.fScript);

@@ -7,6 +7,7 @@
 #include "TBLUACommandProcessor.h"
 #include "TBLUATextProcessor.h"
 
+#include "layout/DocumentManager.h"
 #include "testing/DocumentBuilder.h"
 #include "text/ITextModel.h"
 
@@ -140,6 +141,27 @@ TEST_F(LuaTextProcessorTest, OtherRunsKeepBinaryChunksAndTheirMemory)
               1)
         << result.GetUTF8String();
     EXPECT_EQ(result.GetUTF8String(), "741943040");
+}
+
+// A block's DOCUMENT.getactive() is the document of the text being processed, not the one in
+// front.
+TEST_F(LuaTextProcessorTest, TheActiveDocumentOfABlockIsTheOneOfItsText)
+{
+    DocumentBuilder other;
+    const UIDRef front = other.Name(PMString("Front")).Pages(1).Build();
+    ASSERT_NE(front, UIDRef::gNull);
+    DocumentBuilder builder;
+    const UIDRef own = builder.Name(PMString("Own")).TextFrame(0, PMRect(36, 36, 576, 756),
+                                                                   "[[ return DOCUMENT.getactive():getdocname() ]]")
+                           .Build();
+    ASSERT_NE(own, UIDRef::gNull);
+    DocumentManager::Get().SetFrontDocument(front);
+    fStory = InterfacePtr<ITextModel>(builder.GetStory(0), IID_ITEXTMODEL);
+    TBLUATextProcessor processor(nullptr, fStory.get(), 0, TextLength(), 0);
+    int32 delta = 0;
+    PMString error;
+    ASSERT_EQ(processor.ProcessText(delta, error), 0) << error.GetUTF8String();
+    EXPECT_EQ(StoryText(), "Own");
 }
 
 }  // namespace

@@ -158,14 +158,12 @@ TEST_F(TBReportsDocumentTest, TheCustomReportWalkGivesEveryLinkOrThoseSelected)
     EXPECT_TRUE(links.empty());
 }
 
-TEST_F(TBReportsDocumentTest, TheLuaReferenceSaysItIsNotAvailableYet)
+TEST_F(TBReportsDocumentTest, TheLuaReferenceIsWrittenIntoTheReportsFolderAndOpened)
 {
-    try {
-        Reports()->ReportLUACommands();
-        ADD_FAILURE() << "no error";
-    } catch (const TBError& error) {
-        EXPECT_NE(error.GetErrorText().GetUTF8String().find("ReportLUA is not available yet"), std::string::npos);
-    }
+    Reports()->ReportLUACommands();
+    EXPECT_TRUE(fs::exists(fReports / "LUADOC.HTML"));
+    EXPECT_TRUE(fs::exists(fReports / "ldoc.css"));
+    EXPECT_NE(Opened().find("LUADOC.HTML"), std::string::npos) << Opened();
 }
 
 }  // namespace
