@@ -753,7 +753,7 @@ int16 TBLUADOMWrapper::GetScriptData(lua_State* L, int index, const TypeInfo& ty
         case LUA_TBOOLEAN:
             return LUA_2_DOM_INT(lua_toboolean(L, index) ? 1 : 0, type, out);
         case LUA_TTABLE: {
-            if (type.fType == kRecordType) return LUA_2_DOM_RECORD(L, index, type, out);
+            if (type.fType == ScriptInfo::kRecordType) return LUA_2_DOM_RECORD(L, index, type, out);
             if (type.fListForm != 1 || type.IsBaseType()) {
                 int16 hasTextKeys = 0;
                 LUA_2_DOM_ARRAY(L, index, type, out, hasTextKeys);
