@@ -398,9 +398,10 @@ bool16 TBVersionData::IsVersionIgnored(const PMString& version) const
 void TBVersionData::SetSortDirection(int32 direction)
 {
     if (direction == fSortDirection) return;
-    if (direction == 0) RefreshInternalData(kFalse, kTrue);
     PreDirty();
     fSortDirection = direction;
+    // Only a rebuild gives back the natural order once a sort has changed the list.
+    if (direction == 0) RefreshInternalData(kFalse, kTrue);
     SortVersions();
 }
 
@@ -838,6 +839,7 @@ ErrorCode TBVersionData::Process_IgnoreThisVersion(const PMString& version)
 
 int32 TBVersionData::Process_SetSortDirection(int32 direction)
 {
+    if (direction == fSortDirection) return kSuccess;
     return Issue(kModifySortDirection, [direction](ITBVersionData* payload) { payload->SetSortDirection(direction); });
 }
 
