@@ -43,6 +43,8 @@
 #include "scripting/IScriptLabel.h"
 #include "scripting/ISetScriptLabelCmdData.h"
 #include "scripting/ScriptingIDs.h"
+#include "selection/ISelectionManager.h"
+#include "selection/ISelectionUtils.h"
 #include "session/IApplication.h"
 #include "session/ISession.h"
 #include "session/ISubject.h"
@@ -352,8 +354,10 @@ void TBVersionData::CopyUserAssetBank(ITBVersionData* source)
     auto* from = dynamic_cast<TBVersionData*>(source);
     if (!from || from == this) return;
     PreDirty();
-    fAssetBank.fOverrides = from->fAssetBank.fOverrides;
+    // The collections are shared, the maps and the list copied.
     fAssetBank.fEmptyOverrides = from->fAssetBank.fEmptyOverrides;
+    fAssetBank.fOverrides = from->fAssetBank.fOverrides;
+    fAssetBank.fBaseAssets = from->fAssetBank.fBaseAssets;
 }
 
 void TBVersionData::CopyFormattingRuleAssets(ITBVersionData* source)
@@ -590,12 +594,9 @@ bool16 TBVersionData::IsSlotSelected(const PMString& slot) const
     return std::find(fSelectedSlots.begin(), fSelectedSlots.end(), slot) != fSelectedSlots.end() ? kTrue : kFalse;
 }
 
-// Slot names sort by their page and position once slots are computed from records; until
-// then they sort as texts.
 void TBVersionData::SortSelectedSlots()
 {
-    std::sort(fSelectedSlots.begin(), fSelectedSlots.end(),
-              [](const PMString& a, const PMString& b) { return a.Compare(kTrue, b) < 0; });
+    SortSlots(fSelectedSlots);
 }
 
 void TBVersionData::SelectSlot(const PMString& slot)
@@ -1331,23 +1332,49 @@ VersionRecord::~VersionRecord()
 
 bool16 TBVersionData::SelectionHasSlotsWithData()
 {
+    for (const PMString& slotName : fSelectedSlots) {
+        for (const PMString& version : fSelectedVersions) {
+            TBRefCountedList<ITBRecord> records;
+            if (GetSlotRecords(VersionSlot(version, slotName), records)) return kTrue;
+        }
+    }
     return kFalse;
 }
 bool16 TBVersionData::CanPaginateOrMoveToPosition()
 {
     return fPageField.IsEmpty() || fPositionField.IsEmpty() ? kFalse : SelectionHasSlotsWithData();
 }
-bool16 TBVersionData::GetSelectedVersionAndSlots(const UIDList&, K2Vector<PMString>&, K2Vector<PMString>&)
+bool16 TBVersionData::GetSelectedVersionAndSlots(const UIDList& items, K2Vector<PMString>& versions,
+                                                 K2Vector<PMString>& slots)
 {
-    NotAvailableYet("GetSelectedVersionAndSlots");
+    const auto addOnce = [](K2Vector<PMString>& list, const PMString& text) {
+        if (std::find(list.begin(), list.end(), text) == list.end()) list.push_back(text);
+    };
+    for (int32 i = 0; i < items.Length(); ++i) {
+        ContainerData* container = FindContainer(items.GetRef(i));
+        if (!container) continue;
+        VersionFrameID id;
+        container->MakeFrameID(id);
+        addOnce(slots, id.GetSlot().GetSlot());
+        addOnce(versions, id.GetSlot().GetVersion());
+    }
+    return kTrue;
 }
-bool16 TBVersionData::SelectSlotFrames(const VersionSlot&)
+bool16 TBVersionData::SelectSlotFrames(const VersionSlot& slot)
 {
-    NotAvailableYet("SelectSlotFrames");
+    UIDList frames(::GetDataBase(this));
+    GetFramesOccupyingSlot(slot, frames, kTrue);
+    if (frames.Length() == 0) return kFalse;
+    SelectSplineItems(frames);
+    return kTrue;
 }
-bool16 TBVersionData::SelectSplineItems(const UIDList&)
+bool16 TBVersionData::SelectSplineItems(const UIDList& items)
 {
-    NotAvailableYet("SelectSplineItems");
+    Utils<ISelectionUtils> selections;
+    InterfacePtr<ISelectionManager> active(selections ? selections->QueryActiveSelection() : nullptr);
+    if (items.Length() == 0 || !active) return kSuccess;
+    active->Deselect();
+    return active->SelectItems(items) ? kSuccess : kFailure;
 }
 int32 TBVersionData::ApplyVersionToFrames(const UIDList& frames, const VersionSlot& slot)
 {
@@ -1357,25 +1384,19 @@ int32 TBVersionData::ApplyVersionToFrames(const UIDList& frames, const VersionSl
     }
     return kSuccess;
 }
-bool16 TBVersionData::SelectionHasOverrides()
-{
-    return kFalse;
-}
-int32 TBVersionData::RemoveOverridesFromSelection()
-{
-    NotAvailableYet("RemoveOverridesFromSelection");
-}
-bool16 TBVersionData::HandleImagePreviewDeleteAddIcon(ContainerData*)
-{
-    NotAvailableYet("HandleImagePreviewDeleteAddIcon");
-}
 bool16 TBVersionData::CreateTextFrameForSlot(const VersionSlot&)
 {
     NotAvailableYet("CreateTextFrameForSlot");
 }
-void TBVersionData::MakeContainerSelection(ContainerData*)
+void TBVersionData::MakeContainerSelection(ContainerData* container)
 {
-    NotAvailableYet("MakeContainerSelection");
+    if (!container) return;
+    ActivateAndShowLayer(container->fLayerName, kFalse);
+    if (container->IsPlaceHolder()) {
+        if (ContainerAction* first = container->fActions.GetAt(0)) container->DoAction(*this, first, 1);
+        return;
+    }
+    SelectSplineItems(UIDList(container->fFrame));
 }
 // The versions subsystem populates library drops from its version slots; until it does, a
 // drop into a versioned document is refused visibly instead of half done.

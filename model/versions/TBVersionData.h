@@ -318,6 +318,11 @@ public:
     VersionSlotRecords* FindOrCreateSlotEntry(VersionRecord* versionRecord);
     VersionSlotRecords* FindOrCreateSlotEntry(VersionRecord* versionRecord, const std::string& entryKey);
     void SortUniqueSlotNames();
+    // Slot names in order: those that give a page and a position by page, then position, the
+    // others after them by their text without letter case (a strict order on any list);
+    // equal ones keep their order. SlotSortProc: whether `a` sorts before `b`.
+    void SortSlots(K2Vector<PMString>& names);
+    bool16 SlotSortProc(const PMString& a, const PMString& b);
     VersionSlotRecords* FindVersionSlotRecords(const VersionSlot& slot) const;
     const TBRefCountedList<VersionSlotRecords>& GetSlotEntries() const { return fSlotRecords; }
     // The in-filter version records whose slot equals the record's, in refresh order.
@@ -450,6 +455,24 @@ public:
     };
     void GetTBLinks(const UIDRef& item, K2Vector<TBLink>& links);
     bool16 SomeLinksMatch(const K2Vector<TBLink>& links1, const K2Vector<TBLink>& links2);
+
+    // Overrides. One modify command of the user asset bank, the change made on its copy of
+    // this bank (false, nothing changed, when the command cannot be made or fails); a
+    // container's override frame removed from the bank (a placed one deleted too) and the
+    // model rebuilt (false for a container that is no override); an identity noted as
+    // deleted or no longer; the reinstator of the placeholder of an identity (empty: none);
+    // the placed container of an identity (nil: none); whether a slot has override or deleted
+    // placeholders; the placeholder of an identity placed again (false after the alert of a
+    // failure).
+    bool16 ModifyUserAssetBank(const std::function<void(VersionFrameCollectionBank&)>& change);
+    bool16 ExecuteRemoveOverrideCmd(ContainerData* container);
+    bool16 ExecuteAddEmptyOverrideCmd(const VersionFrameID& id);
+    bool16 ExecuteRemoveEmptyOverrideCmd(const VersionFrameID& id);
+    bool16 IsEmptyOverride(const VersionFrameID& id) const;
+    VersionFrameReinstatorPtr GetReinstator(const VersionFrameID& id) const;
+    ContainerData* FindContainerByID(const VersionFrameID& id) const;
+    bool16 SlotHasOverrides(const VersionSlot& slot);
+    bool16 ReinstateAfterIcon(const VersionFrameID& id);
 
     VersionFrameCollectionBank& GetAssetBank() { return fAssetBank; }
     const VersionFrameCollectionBank& GetAssetBank() const { return fAssetBank; }

@@ -156,6 +156,21 @@ public:
     // position, the others appended; the base itself is left as it was.
     VersionFrameCollectionPtr GetFramesWithOverrides(const VersionSlot& slot) const;
     bool16 IsEmptyOverride(const VersionFrameID& id) const;
+    // Overrides. The items (and their children) stored with content as the slot's override
+    // frames, in stacking order, over a copy of its override collection (`replace`: over an
+    // empty one): a frame of the same name and position takes the place, spread, point and
+    // stacking place of the one it replaces, the others are appended; each stored frame is
+    // no longer deleted and is listed in `stored`. The earlier collection is left as it was.
+    VersionFrameCollectionPtr StoreOverride2(const UIDList& items, const VersionSlot& slot, int16 replace,
+                                             std::vector<VersionFramePtr>& stored);
+    // The first override frame of that name and position taken out of the slot's collection
+    // (a copy takes its place; the entry stays, even when empty).
+    void RemoveOverrideFrame(const VersionSlot& slot, const PMString& frameName, int32 position);
+    // The slot's override collection and its empty overrides taken out, each one listed.
+    void RemoveAllOverrides(const VersionSlot& slot, std::vector<VersionFrameID>& removed);
+    void RemoveEmptyOverride(const VersionFrameID& id);
+    // Nothing when an equal identity is noted already.
+    void AddEmptyOverride(const VersionFrameID& id);
     // The two slots' overrides, base assets and empty overrides change places; true when
     // any entry moved.
     bool16 ExchangeSlots(const VersionSlot& a, const VersionSlot& b);

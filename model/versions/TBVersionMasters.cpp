@@ -17,25 +17,6 @@
 #include <memory>
 #include <set>
 
-bool16 TBVersionData::GetPartOfSlotName(const PMString& slotName, const PMString& field, PMString& part)
-{
-    const PMString separator(TBVersionSlotNames::kSeparator, PMString::kDontTranslateDuringCall);
-    const auto partAt = [&](int32 index) {
-        std::unique_ptr<PMString> item(TBStringUtils::GetItem(slotName, separator, index));
-        if (item) part = *item;
-        return item != nullptr;
-    };
-    if (IsFrameBased()) {
-        if (field == fPageField) return partAt(0) ? kTrue : kFalse;
-        if (field == fPositionField) return partAt(1) ? kTrue : kFalse;
-        return kFalse;
-    }
-    // A name listed twice: the first of its places that the slot name has.
-    for (size_t i = 0; i < fCommonFieldNames.size(); ++i)
-        if (fCommonFieldNames[i] == field && partAt(static_cast<int32>(i))) return kTrue;
-    return kFalse;
-}
-
 bool16 TBVersionData::GetPageAndPositionIndexForSlot(const PMString& slotName, int32& page, int32& position,
                                                      PMString* pageText, PMString* positionText)
 {

@@ -6,6 +6,7 @@
 #include "ITBField.h"
 #include "TBError.h"
 #include "TBID.h"
+#include "TBUntranslatable.h"
 #include "TBVersionData.h"
 
 #include "drawing/StringUtils.h"
@@ -42,29 +43,41 @@ bool ReadNumber(const std::string& text, int32& value)
     return ReadNumber(Fixed(text), value);
 }
 
-// A slot name read once for sorting.
-struct SortKey {
+// The item at `index` of a slot name split at "::::", as TBStringUtils::GetItem gives it: a
+// name without a separator is item 0 whole, an empty name has no item.
+bool SlotNamesItemAt(std::u16string_view name, int32 index, std::u16string_view& item)
+{
+    if (name.empty() || index < 0) return false;
+    static constexpr std::u16string_view kSeparator = u"::::";
+    size_t start = 0;
+    for (int32 i = 0; i < index; ++i) {
+        const size_t at = name.find(kSeparator, start);
+        if (at == std::u16string_view::npos) return false;
+        start = at + kSeparator.size();
+    }
+    const size_t end = name.find(kSeparator, start);
+    item = name.substr(start, end == std::u16string_view::npos ? std::u16string_view::npos : end - start);
+    return true;
+}
+
+// A slot name read once for sorting: parsed names by page and position, the others by
+// their case-blind text after them, so that any list sorts by one strict order.
+struct SlotNamesSortKey {
     bool read;
     int32 page;
     int32 position;
     std::string text;
 };
 
-bool KeyLess(const SortKey& a, const SortKey& b)
+bool SlotNamesKeyLess(const SlotNamesSortKey& a, const SlotNamesSortKey& b)
 {
     if (a.read != b.read) return a.read;
     if (a.read) {
         if (a.page != b.page) return a.page < b.page;
         if (a.position != b.position) return a.position < b.position;
+        return false;
     }
     return a.text < b.text;
-}
-
-SortKey KeyOf(const PMString& name)
-{
-    SortKey key{false, 0, 0, name.GetUTF8String()};
-    key.read = TBVersionSlotNames::ReadPageAndPosition(name, key.page, key.position);
-    return key;
 }
 
 }  // namespace
@@ -75,20 +88,6 @@ const VersionSlot* VersionSlotIterator::Next()
     Set(fVersions[fNext % fVersions.size()], fSlots[fNext / fVersions.size()]);
     ++fNext;
     return this;
-}
-
-bool TBVersionSlotNames::ReadPageAndPosition(const PMString& slotName, int32& page, int32& position)
-{
-    const std::string text = slotName.GetUTF8String();
-    const size_t at = text.find(kSeparator);
-    if (at == std::string::npos) return false;
-    return ReadNumber(text.substr(0, at), page) && ReadNumber(text.substr(at + 4), position);
-}
-
-bool TBVersionSlotNames::Less(const PMString& a, const PMString& b)
-{
-    // A name that reads sorts before one that does not, so that the order stays consistent.
-    return KeyLess(KeyOf(a), KeyOf(b));
 }
 
 // ---- TBVersionData: slots
@@ -155,14 +154,60 @@ VersionSlotRecords* TBVersionData::FindOrCreateSlotEntry(VersionRecord* versionR
 void TBVersionData::SortUniqueSlotNames()
 {
     if (fSlotNamesSorted) return;
-    // Each name is read once, not at every comparison.
-    std::vector<std::pair<SortKey, PMString>> keyed;
-    keyed.reserve(fSlotNames.size());
-    for (const PMString& name : fSlotNames) keyed.emplace_back(KeyOf(name), name);
-    std::stable_sort(keyed.begin(), keyed.end(),
-                     [](const auto& a, const auto& b) { return KeyLess(a.first, b.first); });
-    for (size_t i = 0; i < keyed.size(); ++i) fSlotNames[i] = keyed[i].second;
+    SortSlots(fSlotNames);
     fSlotNamesSorted = true;
+}
+
+bool16 TBVersionData::GetPartOfSlotName(const PMString& slotName, const PMString& field, PMString& part)
+{
+    std::u16string_view item;
+    int32 index = -1;
+    if (IsFrameBased()) {
+        if (field == fPageField) index = 0;
+        else if (field == fPositionField) index = 1;
+        else return kFalse;
+    } else {
+        // A name listed twice: the first of its places that the slot name has.
+        for (size_t i = 0; i < fCommonFieldNames.size(); ++i) {
+            if (fCommonFieldNames[i] == field && SlotNamesItemAt(slotName.Units(), static_cast<int32>(i), item)) {
+                index = static_cast<int32>(i);
+                break;
+            }
+        }
+    }
+    if (!SlotNamesItemAt(slotName.Units(), index, item)) return kFalse;
+    part = Untranslatable(PMString(item));
+    return kTrue;
+}
+
+bool16 TBVersionData::SlotSortProc(const PMString& a, const PMString& b)
+{
+    SlotNamesSortKey first{false, 0, 0, {}}, second{false, 0, 0, {}};
+    first.read = GetPageAndPositionIndexForSlot(a, first.page, first.position, nullptr, nullptr);
+    second.read = GetPageAndPositionIndexForSlot(b, second.page, second.position, nullptr, nullptr);
+    if (!first.read) first.text = VersionSlot::KeyOf(a);
+    if (!second.read) second.text = VersionSlot::KeyOf(b);
+    return SlotNamesKeyLess(first, second) ? kTrue : kFalse;
+}
+
+void TBVersionData::SortSlots(K2Vector<PMString>& names)
+{
+    if (names.size() < 2) return;
+    // Each name is read once, not at every comparison.
+    std::vector<std::pair<SlotNamesSortKey, size_t>> keyed;
+    keyed.reserve(names.size());
+    for (size_t i = 0; i < names.size(); ++i) {
+        SlotNamesSortKey key{false, 0, 0, {}};
+        key.read = GetPageAndPositionIndexForSlot(names[i], key.page, key.position, nullptr, nullptr);
+        if (!key.read) key.text = VersionSlot::KeyOf(names[i]);
+        keyed.emplace_back(std::move(key), i);
+    }
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& x, const auto& y) { return SlotNamesKeyLess(x.first, y.first); });
+    K2Vector<PMString> sorted;
+    sorted.reserve(names.size());
+    for (const auto& entry : keyed) sorted.push_back(std::move(names[entry.second]));
+    names.swap(sorted);
 }
 
 VersionSlotRecords* TBVersionData::FindVersionSlotRecords(const VersionSlot& slot) const

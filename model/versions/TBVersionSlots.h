@@ -1,8 +1,7 @@
 #pragma once
 // The slots of the loaded version data: the records of one slot and version
 // (VersionSlotRecords), the walk over every pair of a version list and a slot-name list
-// (VersionSlotIterator) and the order of slot names ("page::::position", by page, then
-// position; names that do not read as numbers compare as texts).
+// (VersionSlotIterator). Slot names sort by TBVersionData::SortSlots.
 
 #include "ITBRecord.h"
 #include "ITBVersionData.h"
@@ -38,11 +37,6 @@ private:
 
 namespace TBVersionSlotNames {
 constexpr const char* kSeparator = "::::";
-// Page and position read from a slot name; false when either part is not a number.
-bool ReadPageAndPosition(const PMString& slotName, int32& page, int32& position);
-// Strict order: page index, then position index; names that do not read compare as texts
-// and come after those that do.
-bool Less(const PMString& a, const PMString& b);
 // The key of one version and one slot in the refresh's indexes: case-blind, like the slot.
 inline std::string EntryKey(const VersionSlot& slot)
 {
