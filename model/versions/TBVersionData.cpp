@@ -1398,13 +1398,3 @@ void TBVersionData::MakeContainerSelection(ContainerData* container)
     }
     SelectSplineItems(UIDList(container->fFrame));
 }
-// The versions subsystem populates library drops from its version slots; until it does, a
-// drop into a versioned document is refused visibly instead of half done.
-ErrorCode TBVersionData::HandleLibraryDrag(const UIDList&, ITBProductGroupWrapper*)
-{
-    NotAvailableYet("HandleLibraryDrag");
-}
-ErrorCode TBVersionData::HandleFormattingRuleDrag(const UIDRef&, ITBProductGroupWrapper*)
-{
-    NotAvailableYet("HandleFormattingRuleDrag");
-}

@@ -111,6 +111,9 @@ public:
     PMRect GetBounds() const;
     void Offset(const PMReal& dx, const PMReal& dy);
     void SetSpreadIndex(int32 index);
+    // Whether the box round the frames lies inside the spread of the first frame whose item
+    // has one (false when none has).
+    bool16 FitsOnSpread() const;
     // Every frame's item moved onto `spread`, keeping its offset from `oldOrigin` as its
     // offset from `newOrigin`: 0, or the first failing move's code (the rest stay).
     int32 ExecuteMoveToCmds(UID spread, const PMPoint& newOrigin, const PMPoint& oldOrigin,
@@ -174,6 +177,9 @@ public:
     // The two slots' overrides, base assets and empty overrides change places; true when
     // any entry moved.
     bool16 ExchangeSlots(const VersionSlot& a, const VersionSlot& b);
+    // `exists` 1 when a pair of the lists (slots outer, versions inner) has override frames.
+    bool16 PreflightStorageOfNewAssets(const K2Vector<PMString>& versions, const K2Vector<PMString>& slots,
+                                       int16& exists) const;
 
     // The document's override section and formatting-rule section. A reader fills
     // temporaries and takes them only when the whole section was read.
