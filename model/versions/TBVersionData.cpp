@@ -1147,7 +1147,8 @@ bool16 TBVersionData::DuplicateToVersion(const UIDRef& frame, const VersionSlot&
     UIDList copies(db);
     DuplicateFrame_V2(frame, copies, spreadLayer, nullptr);
     const int32 applied = ApplyVersionToFrames(copies, slot);
-    if (applied != kSuccess) throw TBError(applied);
+    // The failure has been shown where it happened; the copy goes back without a second alert.
+    if (applied != kSuccess) throw TBError(applied, PMString(), kTrue);
     sequence.SetState(kSuccess);
     // A thread's copies are the frame's copy too: the first stands for them.
     if (copies.IsEmpty()) return kFalse;
