@@ -43,13 +43,6 @@ protected:
             if (c >= 32 && c < 127) text += static_cast<char>(c);
         return text;
     }
-    std::string Alerts() const
-    {
-        std::string shown;
-        for (const UserEvent& alert : HeadlessUser::Get().GetRecord(UserEventKind::kAlert))
-            shown += alert.fText.GetUTF8String() + "; ";
-        return shown;
-    }
 };
 
 TEST_F(ApplyVersionTest, FrameBasedTheFrameIsPopulatedFromTheSlotsRecordsOfTheVersion)
@@ -66,7 +59,7 @@ TEST_F(ApplyVersionTest, FrameBasedTheFrameIsPopulatedFromTheSlotsRecordsOfTheVe
     EXPECT_EQ(fVersions->ApplyVersionToFrame(untouched, VersionSlot(PMString("FR"), PMString("2::::1"))), 0)
         << "no records, no product";
     EXPECT_EQ(Content(untouched), before);
-    EXPECT_EQ(Alerts(), "");
+    EXPECT_EQ(AlertTexts(), "");
 }
 
 TEST_F(ApplyVersionTest, AFailingPopulationIsToldAndAnswered)
@@ -78,7 +71,7 @@ TEST_F(ApplyVersionTest, AFailingPopulationIsToldAndAnswered)
         ->SetTag(PMString(IScriptLabel::kDefaultScriptLabelKey), PMString("-- frame:\nerror('stopped here', 0)"));
     const std::string before = Content(frame);
     EXPECT_EQ(fVersions->ApplyVersionToFrames(UIDList(frame), VersionSlot(PMString("FR"), PMString("1::::1"))), 1);
-    EXPECT_NE(Alerts().find("stopped here"), std::string::npos) << Alerts();
+    EXPECT_NE(AlertTexts().find("stopped here"), std::string::npos) << AlertTexts();
     EXPECT_EQ(Content(frame), before) << "the population is taken back";
 }
 
@@ -94,7 +87,7 @@ TEST_F(ApplyVersionTest, FieldBasedMarkersAreRelinkedToTheTargetVersionAndUpdate
     // A version without a member keeps the link; the content is still refreshed.
     EXPECT_EQ(fVersions->ApplyVersionToFrame(frame, VersionSlot(PMString("IT"), PMString("1::::1"))), 0);
     EXPECT_EQ(MarkerKey(frame), "FR1");
-    EXPECT_EQ(Alerts(), "");
+    EXPECT_EQ(AlertTexts(), "");
 }
 
 }  // namespace

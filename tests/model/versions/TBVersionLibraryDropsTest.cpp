@@ -112,13 +112,6 @@ protected:
                     " ";
         return text;
     }
-    std::string Alerts() const
-    {
-        std::string shown;
-        for (const UserEvent& alert : HeadlessUser::Get().GetRecord(UserEventKind::kAlert))
-            shown += alert.fText.GetUTF8String() + "; ";
-        return shown;
-    }
 };
 
 TEST_F(LibraryDropsTest, ItemsFillEverySelectedSlotSlotBySlotAndTheActiveVersionsFramesArePlaced)
@@ -127,7 +120,7 @@ TEST_F(LibraryDropsTest, ItemsFillEverySelectedSlotSlotBySlotAndTheActiveVersion
     const std::string before = Items();
     const int32 steps = Steps();
     ASSERT_EQ(fVersions->HandleLibraryDrag(two, nullptr), kSuccess);
-    EXPECT_EQ(Alerts(), "") << "nothing existed: no question";
+    EXPECT_EQ(AlertTexts(), "") << "nothing existed: no question";
     // The second slot one collection width (214) to the right; the third would leave the
     // spread and starts a new row one collection height (64) lower.
     EXPECT_EQ(Bank(),
@@ -164,7 +157,7 @@ TEST_F(LibraryDropsTest, FramesAlreadyThereAreAddedToOrWithShiftReplacedAsTheUse
         if (c.answer) HeadlessUser::Get().QueueAlertAnswer(c.answer);
         ASSERT_EQ(fVersions->HandleLibraryDrag(UIDList(Item("C", PMRect(300, 300, 340, 340))), nullptr), kSuccess);
         EXPECT_EQ(Bank(), c.bank) << c.answer;
-        EXPECT_EQ(Alerts(), c.answer ? "Do you want to add or replace the existing frames?; " : "");
+        EXPECT_EQ(AlertTexts(), c.answer ? "Do you want to add or replace the existing frames?; " : "");
         Undo();
     }
     // A frame of the same name takes the place of the one it replaces.
@@ -182,7 +175,7 @@ TEST_F(LibraryDropsTest, ADroppedFrameOfAPlacedIdentityReplacesItsOccupantOnItsP
     ASSERT_EQ(fVersions->HandleLibraryDrag(UIDList(Item("A", PMRect(300, 300, 320, 320))), nullptr), kSuccess);
     EXPECT_EQ(Bank(), "DE/1::::1: A@36,36; ");
     EXPECT_EQ(Items(), "DE:A@36,36 ") << "one occupant, on the place of the one it replaced";
-    EXPECT_EQ(Alerts(), "");
+    EXPECT_EQ(AlertTexts(), "");
 }
 
 TEST_F(LibraryDropsTest, AGroupedRuleStoresEachMemberAndAnUngroupedOneItsFrame)
@@ -194,7 +187,7 @@ TEST_F(LibraryDropsTest, AGroupedRuleStoresEachMemberAndAnUngroupedOneItsFrame)
     ASSERT_EQ(CmdUtils::ProcessCommand(group), kSuccess);
     ASSERT_EQ(fVersions->HandleFormattingRuleDrag(group->GetItemList()->GetRef(0), nullptr), kSuccess);
     EXPECT_EQ(Bank(), "FR/1::::1: A@36,36 B@150,60; ");
-    EXPECT_EQ(Alerts(), "");
+    EXPECT_EQ(AlertTexts(), "");
     ASSERT_EQ(fVersions->HandleFormattingRuleDrag(Item("Rule", PMRect(300, 300, 340, 340)), nullptr), kSuccess);
     EXPECT_EQ(Bank(), "FR/1::::1: A@36,36 B@150,60 Rule@300,300; ");
 }

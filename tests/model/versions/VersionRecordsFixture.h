@@ -14,6 +14,7 @@
 #include "TBProject.h"
 #include "TBRecord.h"
 #include "objectmodel/Utils.h"
+#include "user/HeadlessUser.h"
 
 #include <string>
 #include <vector>
@@ -87,6 +88,14 @@ protected:
         std::string joined;
         for (const PMString& text : texts) joined += text.GetUTF8String() + " ";
         return joined;
+    }
+    // The texts of the alerts shown since the user's record was last cleared, each with "; ".
+    static std::string AlertTexts()
+    {
+        std::string shown;
+        for (const UserEvent& alert : HeadlessUser::Get().GetRecord(UserEventKind::kAlert))
+            shown += alert.fText.GetUTF8String() + "; ";
+        return shown;
     }
     static std::string Keys(const TBRefCountedList<ITBRecord>& records)
     {
