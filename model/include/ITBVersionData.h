@@ -226,8 +226,8 @@ public:
     virtual void GetVersionGroupsCopy(VersionGroupList& out) const = 0;
     // Undoable changes: 0, or 2 when the command could not be made.
     virtual int32 ExecuteSetVersionGroupsCmd(const VersionGroupList& groups) = 0;
-    virtual int32 ExecuteSetFrameBasedPreferencesCmd(const PMString& pageField, const PMString& assetField,
-                                                     const PMString& positionField, const PMString& assetPath,
+    virtual int32 ExecuteSetFrameBasedPreferencesCmd(const PMString& pageField, const PMString& positionField,
+                                                     const PMString& assetField, const PMString& assetPath,
                                                      bool16 paginate, bool16 versionEntireSlot) = 0;
 
     // Frame-based settings.

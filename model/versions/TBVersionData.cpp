@@ -752,14 +752,14 @@ int32 TBVersionData::ExecuteSetVersionGroupsCmd(const VersionGroupList& groups)
     return Issue(kModifyVersionGroups, [&groups](ITBVersionData* payload) { payload->SetVersionGroups(groups); });
 }
 
-int32 TBVersionData::ExecuteSetFrameBasedPreferencesCmd(const PMString& pageField, const PMString& assetField,
-                                                        const PMString& positionField, const PMString& assetPath,
+int32 TBVersionData::ExecuteSetFrameBasedPreferencesCmd(const PMString& pageField, const PMString& positionField,
+                                                        const PMString& assetField, const PMString& assetPath,
                                                         bool16 paginate, bool16 versionEntireSlot)
 {
     return Issue(kModifyFrameBasedPreferences, [&](ITBVersionData* payload) {
         payload->SetPageField(pageField);
-        payload->SetAssetField(assetField);
         payload->SetPositionField(positionField);
+        payload->SetAssetField(assetField);
         payload->SetAssetPath(assetPath);
         payload->SetPaginate(paginate);
         payload->SetVersionEntireSlot(versionEntireSlot);
@@ -1384,10 +1384,6 @@ int32 TBVersionData::ApplyVersionToFrames(const UIDList& frames, const VersionSl
         if (result != kSuccess) return result;
     }
     return kSuccess;
-}
-bool16 TBVersionData::CreateTextFrameForSlot(const VersionSlot&)
-{
-    NotAvailableYet("CreateTextFrameForSlot");
 }
 void TBVersionData::MakeContainerSelection(ContainerData* container)
 {

@@ -67,8 +67,8 @@ public:
     const VersionGroupList& GetVersionGroups() const override { return fVersionGroups; }
     void GetVersionGroupsCopy(VersionGroupList& out) const override;
     int32 ExecuteSetVersionGroupsCmd(const VersionGroupList& groups) override;
-    int32 ExecuteSetFrameBasedPreferencesCmd(const PMString& pageField, const PMString& assetField,
-                                             const PMString& positionField, const PMString& assetPath, bool16 paginate,
+    int32 ExecuteSetFrameBasedPreferencesCmd(const PMString& pageField, const PMString& positionField,
+                                             const PMString& assetField, const PMString& assetPath, bool16 paginate,
                                              bool16 versionEntireSlot) override;
     const PMString& GetPageField() const override { return fPageField; }
     const PMString& GetAssetField() const override { return fAssetField; }
@@ -323,6 +323,9 @@ public:
     // equal ones keep their order. SlotSortProc: whether `a` sorts before `b`.
     void SortSlots(K2Vector<PMString>& names);
     bool16 SlotSortProc(const PMString& a, const PMString& b);
+    // The items of a slot name a field may name (frame-based: page 0, position 1; field-based:
+    // each place of the field among the common fields).
+    std::vector<int32> SlotFieldPlaces(const PMString& field) const;
     VersionSlotRecords* FindVersionSlotRecords(const VersionSlot& slot) const;
     const TBRefCountedList<VersionSlotRecords>& GetSlotEntries() const { return fSlotRecords; }
     // The in-filter version records whose slot equals the record's, in refresh order.
@@ -438,8 +441,7 @@ public:
     bool16 MoveSlot_FrameBased(const VersionSlot& from, const VersionSlot& to, PMString& errorText,
                                VersionSlotFieldWrites& writes);
     bool16 MorphFormattingRule(const UIDRef& frame, WideString& ruleName);
-    ErrorCode PaginateSlots(const K2Vector<PMString>& versions, const K2Vector<PMString>& slots,
-                            PMString& errorText);
+    ErrorCode PaginateSlots(const K2Vector<PMString>& versions, const K2Vector<PMString>& slots, PMString& errorText);
     ErrorCode RepositionPopulatedSlots(const K2Vector<PMString>& versions, const K2Vector<PMString>& slots,
                                        PMString& errorText);
     void AutoVersionSelectedSlots(const K2Vector<PMString>& versions, bool16& failed);
@@ -456,6 +458,11 @@ public:
     void GetTBLinks(const UIDRef& item, K2Vector<TBLink>& links);
     bool16 SomeLinksMatch(const K2Vector<TBLink>& links1, const K2Vector<TBLink>& links2);
 
+    // Slot locations. The slot's placeholders (appended, exact names); the union of the
+    // banked frames of its placeholders on the spread of the first one, with that spread
+    // (false: none, or the spread is gone).
+    void CollectPlaceholders(const VersionSlot& slot, std::vector<PlaceHolderContainerData*>& out) const;
+    bool16 ComputeVersionSlotBounds(const VersionSlot& slot, UID& spread, PMRect& rect) const;
     // Overrides. One modify command of the user asset bank, the change made on its copy of
     // this bank (false, nothing changed, when the command cannot be made or fails); a
     // container's override frame removed from the bank (a placed one deleted too) and the
@@ -464,6 +471,8 @@ public:
     // the placed container of an identity (nil: none); whether a slot has override or deleted
     // placeholders; the placeholder of an identity placed again (false after the alert of a
     // failure).
+    // A page item deleted by one command: false (the host's error reset) when it failed.
+    static bool16 DeletePageItem(const UIDRef& item);
     bool16 ModifyUserAssetBank(const std::function<void(VersionFrameCollectionBank&)>& change);
     bool16 ExecuteRemoveOverrideCmd(ContainerData* container);
     bool16 ExecuteAddEmptyOverrideCmd(const VersionFrameID& id);

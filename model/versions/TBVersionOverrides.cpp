@@ -7,11 +7,11 @@
 
 #include "ITBCommands.h"
 #include "TBAbortableCmdSequenceContext.h"
-#include "TBGraphicUtils.h"
 #include "TBVersionFrameReinstator.h"
 #include "TBVersionSlots.h"
 
 #include "commands/CmdUtils.h"
+#include "commands/ErrorUtils.h"
 #include "commands/ICommand.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
@@ -34,11 +34,20 @@ ErrorCode OverridesProcess(ICommand* command)
 
 }  // namespace
 
+bool16 TBVersionData::DeletePageItem(const UIDRef& item)
+{
+    Utils<ITBCommands> commands;
+    InterfacePtr<ICommand> remove(commands && item.ExistsInDB() ? commands->QueryDeleteCmd(UIDList(item)) : nullptr);
+    if (remove && OverridesProcess(remove) == kSuccess) return kTrue;
+    ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    return kFalse;
+}
+
 // ---- VersionFrameCollectionBank: overrides
 
 VersionFrameCollectionPtr VersionFrameCollectionBank::StoreOverride2(const UIDList& items, const VersionSlot& slot,
-                                                                    int16 replace,
-                                                                    std::vector<VersionFramePtr>& stored)
+                                                                     int16 replace,
+                                                                     std::vector<VersionFramePtr>& stored)
 {
     auto dropped = std::make_shared<VersionFrameCollection>();
     for (int32 i = 0; i < items.Length(); ++i) dropped->StoreFrameIfNeeeded(items.GetRef(i), kTrue);
@@ -66,15 +75,14 @@ VersionFrameCollectionPtr VersionFrameCollectionBank::StoreOverride2(const UIDLi
     return result;
 }
 
-void VersionFrameCollectionBank::RemoveOverrideFrame(const VersionSlot& slot, const PMString& frameName,
-                                                     int32 position)
+void VersionFrameCollectionBank::RemoveOverrideFrame(const VersionSlot& slot, const PMString& frameName, int32 position)
 {
     const VersionFrameCollectionPtr collection = FindOverrideAsset(slot);
     if (!collection) return;
-    const auto at = std::find_if(collection->fFrames.begin(), collection->fFrames.end(),
-                                 [&](const VersionFramePtr& frame) {
-                                     return frame->fName == frameName && frame->fPaginationPosition == position;
-                                 });
+    const auto at =
+        std::find_if(collection->fFrames.begin(), collection->fFrames.end(), [&](const VersionFramePtr& frame) {
+            return frame->fName == frameName && frame->fPaginationPosition == position;
+        });
     if (at == collection->fFrames.end()) return;
     // A bank copied for a command shares its collections with the document's: the slot gets
     // a collection of its own, so the document's stays as it was until the command is done
@@ -170,12 +178,15 @@ bool16 TBVersionData::ExecuteRemoveOverrideCmd(ContainerData* container)
     container->MakeFrameID(id);
     const bool16 placed = !container->IsPlaceHolder();
     const UIDRef item = container->fFrame;
+    // The bank, the placed frame and what the rebuild does are one undo step.
+    TBAbortableCmdSequenceContext sequence(1);
     if (!ModifyUserAssetBank([&](VersionFrameCollectionBank& bank) {
             bank.RemoveOverrideFrame(id.GetSlot(), container->fFrameName, container->fPosition);
         }))
         return kFalse;
-    if (placed) TBGraphicUtils::DeleteGraphic(item);
+    if (placed) DeletePageItem(item);
     RefreshInternalData(kFalse, kTrue);
+    sequence.SetState(kSuccess);
     return kTrue;
 }
 
@@ -191,30 +202,39 @@ bool16 TBVersionData::ExecuteRemoveEmptyOverrideCmd(const VersionFrameID& id)
 
 int32 TBVersionData::RemoveOverridesFromSelection()
 {
-    TBAbortableCmdSequenceContext sequence(1);
-    std::vector<VersionFrameID> removed;
     K2Vector<VersionSlot> overridden;
     VersionSlotIterator pairs(fSelectedVersions, fSelectedSlots);
     while (const VersionSlot* slot = pairs.Next())
         if (SlotHasOverrides(*slot)) overridden.push_back(*slot);
-    if (!ModifyUserAssetBank([&](VersionFrameCollectionBank& bank) {
-            for (const VersionSlot& slot : overridden) bank.RemoveAllOverrides(slot, removed);
-        }))
-        return kFailure;
-    RefreshInternalData(kFalse, kTrue);
-    UIDList placed(::GetDataBase(this));
-    for (const VersionFrameID& id : removed) {
-        ContainerData* container = FindContainerByID(id);
-        if (container && placed.Location(container->fFrame.GetUID()) < 0) placed.Append(container->fFrame.GetUID());
-    }
-    if (placed.Length() > 0) {
-        Utils<ITBCommands> commands;
-        InterfacePtr<ICommand> remove(commands ? commands->QueryDeleteCmd(placed) : nullptr);
-        if (!remove || OverridesProcess(remove) != kSuccess) return kFailure;
+    const auto remove = [this, &overridden]() {
+        std::vector<VersionFrameID> removed;
+        if (!ModifyUserAssetBank([&](VersionFrameCollectionBank& bank) {
+                for (const VersionSlot& slot : overridden) bank.RemoveAllOverrides(slot, removed);
+            }))
+            return false;
         RefreshInternalData(kFalse, kTrue);
+        UIDList placed(::GetDataBase(this));
+        for (const VersionFrameID& id : removed) {
+            ContainerData* container = FindContainerByID(id);
+            if (container && placed.Location(container->fFrame.GetUID()) < 0) placed.Append(container->fFrame.GetUID());
+        }
+        if (placed.Length() == 0) return true;
+        Utils<ITBCommands> commands;
+        InterfacePtr<ICommand> deletion(commands ? commands->QueryDeleteCmd(placed) : nullptr);
+        if (!deletion || OverridesProcess(deletion) != kSuccess) return false;
+        RefreshInternalData(kFalse, kTrue);
+        return true;
+    };
+    bool removed = false;
+    {
+        TBAbortableCmdSequenceContext sequence(1);
+        removed = remove();
+        if (removed) sequence.SetState(kSuccess);
     }
-    sequence.SetState(kSuccess);
-    return kSuccess;
+    if (removed) return kSuccess;
+    // The model again as the document is after the step was taken back.
+    RefreshInternalData(kFalse, kTrue);
+    return kFailure;
 }
 
 bool16 TBVersionData::ReinstateAfterIcon(const VersionFrameID& id)
@@ -235,37 +255,34 @@ bool16 TBVersionData::ReinstateAfterIcon(const VersionFrameID& id)
 bool16 TBVersionData::HandleImagePreviewDeleteAddIcon(ContainerData* container)
 {
     if (!container) return kFalse;
-    bool16 result = kTrue;
-    if (container->IsPlaceHolder()) {
-        auto* placeholder = static_cast<PlaceHolderContainerData*>(container);
-        if (placeholder->IsOverride(*this)) return ExecuteRemoveOverrideCmd(placeholder);
-        const VersionFrameID id = *placeholder->GetFrameID();
-        if (IsEmptyOverride(id)) {
-            // Deleted: the frame is wanted again, the bank and the page in one step.
-            TBAbortableCmdSequenceContext sequence(1);
+    if (container->IsPlaceHolder() && container->IsOverride(*this)) return ExecuteRemoveOverrideCmd(container);
+    const auto click = [this, container]() -> bool16 {
+        if (container->IsPlaceHolder()) {
+            const VersionFrameID id = *static_cast<PlaceHolderContainerData*>(container)->GetFrameID();
+            if (!IsEmptyOverride(id)) return ExecuteAddEmptyOverrideCmd(id);
+            // Deleted: the frame is wanted again.
             if (!ExecuteRemoveEmptyOverrideCmd(id)) return kFalse;
             RefreshInternalData(kFalse, kTrue);
-            result = ReinstateAfterIcon(id);
-            if (result) sequence.SetState(kSuccess);
-        } else {
-            result = ExecuteAddEmptyOverrideCmd(id);
+            return ReinstateAfterIcon(id);
         }
-    } else {
         VersionFrameID id;
         container->MakeFrameID(id);
-        if (!container->IsOverride(*this)) {
-            // The frame and the bank's note that it is deleted go together, one undo step.
-            TBAbortableCmdSequenceContext sequence(1);
-            if (!TBGraphicUtils::DeleteGraphic(container->fFrame)) return kFalse;
-            if (DoesPlaceHolderExistHere(id) && !ExecuteAddEmptyOverrideCmd(id)) return kFalse;
+        if (container->IsOverride(*this)) return ExecuteRemoveOverrideCmd(container) && ReinstateAfterIcon(id);
+        // The frame goes, and the bank notes it so that it is not placed again.
+        const bool16 banked = DoesPlaceHolderExistHere(id);
+        return DeletePageItem(container->fFrame) && (!banked || ExecuteAddEmptyOverrideCmd(id));
+    };
+    bool16 result = kFalse;
+    {
+        // One click is one undo step, the rebuild's own changes included; a failure takes it
+        // all back.
+        TBAbortableCmdSequenceContext sequence(1);
+        result = click();
+        if (result) {
+            RefreshInternalData(kFalse, kTrue);
             sequence.SetState(kSuccess);
-        } else {
-            TBAbortableCmdSequenceContext sequence(1);
-            if (!ExecuteRemoveOverrideCmd(container)) return kFalse;
-            result = ReinstateAfterIcon(id);
-            if (result) sequence.SetState(kSuccess);
         }
     }
-    RefreshInternalData(kFalse, kTrue);
+    if (!result) RefreshInternalData(kFalse, kTrue);
     return result;
 }

@@ -9,9 +9,11 @@
 #include "TBUntranslatable.h"
 #include "TBVersionData.h"
 
+#include "base/UnicodeUtils.h"
 #include "drawing/StringUtils.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -38,24 +40,25 @@ bool ReadNumber(const PMString& text, int32& value)
     return !failed;
 }
 
-bool ReadNumber(const std::string& text, int32& value)
-{
-    return ReadNumber(Fixed(text), value);
-}
-
 // The item at `index` of a slot name split at "::::", as TBStringUtils::GetItem gives it: a
 // name without a separator is item 0 whole, an empty name has no item.
 bool SlotNamesItemAt(std::u16string_view name, int32 index, std::u16string_view& item)
 {
     if (name.empty() || index < 0) return false;
-    static constexpr std::u16string_view kSeparator = u"::::";
+    // The separator is four colons; a plain scan, names are short.
+    const size_t size = name.size();
+    const auto separatorAt = [&name, size](size_t from) {
+        for (size_t i = from; i + 4 <= size; ++i)
+            if (name[i] == u':' && name[i + 1] == u':' && name[i + 2] == u':' && name[i + 3] == u':') return i;
+        return std::u16string_view::npos;
+    };
     size_t start = 0;
     for (int32 i = 0; i < index; ++i) {
-        const size_t at = name.find(kSeparator, start);
+        const size_t at = separatorAt(start);
         if (at == std::u16string_view::npos) return false;
-        start = at + kSeparator.size();
+        start = at + 4;
     }
-    const size_t end = name.find(kSeparator, start);
+    const size_t end = separatorAt(start);
     item = name.substr(start, end == std::u16string_view::npos ? std::u16string_view::npos : end - start);
     return true;
 }
@@ -78,6 +81,34 @@ bool SlotNamesKeyLess(const SlotNamesSortKey& a, const SlotNamesSortKey& b)
         return false;
     }
     return a.text < b.text;
+}
+
+// A number as PMString::GetAsNumber reads it: blanks, a sign, digits; false without digits.
+bool SlotNamesNumber(std::u16string_view text, int32& value)
+{
+    size_t i = 0;
+    // Digits are no blanks: most texts start with one.
+    while (i < text.size() && (text[i] < u'0' || text[i] > u'9') && UnicodeUtils::IsWhiteSpace(text[i])) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) negative = text[i++] == u'-';
+    const size_t first = i;
+    constexpr int64 kLimit = -static_cast<int64>(std::numeric_limits<int32>::min());
+    int64 number = 0;
+    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i)
+        number = std::min(number * 10 + (text[i] - u'0'), kLimit);
+    if (i == first) return false;
+    value = negative ? static_cast<int32>(-number)
+                     : static_cast<int32>(std::min<int64>(number, std::numeric_limits<int32>::max()));
+    return true;
+}
+
+// The item of a slot name that a field names, among the places the field may have: the
+// first of them that the name has.
+bool SlotNamesPart(std::u16string_view name, const std::vector<int32>& places, std::u16string_view& part)
+{
+    for (int32 place : places)
+        if (SlotNamesItemAt(name, place, part)) return true;
+    return false;
 }
 
 }  // namespace
@@ -158,24 +189,26 @@ void TBVersionData::SortUniqueSlotNames()
     fSlotNamesSorted = true;
 }
 
+std::vector<int32> TBVersionData::SlotFieldPlaces(const PMString& field) const
+{
+    std::vector<int32> places;
+    if (IsFrameBased()) {
+        if (field == fPageField)
+            places.push_back(0);
+        else if (field == fPositionField)
+            places.push_back(1);
+        return places;
+    }
+    // A name listed twice: the first of its places that the slot name has.
+    for (size_t i = 0; i < fCommonFieldNames.size(); ++i)
+        if (fCommonFieldNames[i] == field) places.push_back(static_cast<int32>(i));
+    return places;
+}
+
 bool16 TBVersionData::GetPartOfSlotName(const PMString& slotName, const PMString& field, PMString& part)
 {
     std::u16string_view item;
-    int32 index = -1;
-    if (IsFrameBased()) {
-        if (field == fPageField) index = 0;
-        else if (field == fPositionField) index = 1;
-        else return kFalse;
-    } else {
-        // A name listed twice: the first of its places that the slot name has.
-        for (size_t i = 0; i < fCommonFieldNames.size(); ++i) {
-            if (fCommonFieldNames[i] == field && SlotNamesItemAt(slotName.Units(), static_cast<int32>(i), item)) {
-                index = static_cast<int32>(i);
-                break;
-            }
-        }
-    }
-    if (!SlotNamesItemAt(slotName.Units(), index, item)) return kFalse;
+    if (!SlotNamesPart(slotName.Units(), SlotFieldPlaces(field), item)) return kFalse;
     part = Untranslatable(PMString(item));
     return kTrue;
 }
@@ -193,20 +226,48 @@ bool16 TBVersionData::SlotSortProc(const PMString& a, const PMString& b)
 void TBVersionData::SortSlots(K2Vector<PMString>& names)
 {
     if (names.size() < 2) return;
-    // Each name is read once, not at every comparison.
-    std::vector<std::pair<SlotNamesSortKey, size_t>> keyed;
+    // Each name is read once, as GetPageAndPositionIndexForSlot reads it, not at every
+    // comparison; the texts are kept only for the names that do not read.
+    const std::vector<int32> pagePlaces = SlotFieldPlaces(fPageField);
+    const std::vector<int32> positionPlaces = SlotFieldPlaces(fPositionField);
+    // Page and position in one number, so that most comparisons are one; the names that do
+    // not read come after all others.
+    struct Keyed {
+        int64 order;
+        uint32 index;
+        int32 text;  // -1: read
+    };
+    constexpr int64 kUnread = std::numeric_limits<int64>::max();
+    std::vector<Keyed> keyed;
+    std::vector<std::string> texts;
     keyed.reserve(names.size());
     for (size_t i = 0; i < names.size(); ++i) {
-        SlotNamesSortKey key{false, 0, 0, {}};
-        key.read = GetPageAndPositionIndexForSlot(names[i], key.page, key.position, nullptr, nullptr);
-        if (!key.read) key.text = VersionSlot::KeyOf(names[i]);
-        keyed.emplace_back(std::move(key), i);
+        const std::u16string_view name = names[i].Units();
+        std::u16string_view pagePart, positionPart;
+        int32 page = 0, position = 0;
+        Keyed key{kUnread, static_cast<uint32>(i), -1};
+        if (SlotNamesPart(name, positionPlaces, positionPart) && SlotNamesPart(name, pagePlaces, pagePart) &&
+            SlotNamesNumber(positionPart, position) && SlotNamesNumber(pagePart, page)) {
+            key.order = std::min(static_cast<int64>(page) * (int64{1} << 32) +
+                                     (static_cast<int64>(position) - std::numeric_limits<int32>::min()),
+                                 kUnread - 1);
+        } else {
+            key.text = static_cast<int32>(texts.size());
+            texts.push_back(VersionSlot::KeyOf(names[i]));
+        }
+        keyed.push_back(key);
     }
-    std::stable_sort(keyed.begin(), keyed.end(),
-                     [](const auto& x, const auto& y) { return SlotNamesKeyLess(x.first, y.first); });
+    // Equal names keep their order: the place in the list decides last.
+    std::sort(keyed.begin(), keyed.end(), [&texts](const Keyed& x, const Keyed& y) {
+        if (x.order != y.order) return x.order < y.order;
+        if (x.text >= 0 && y.text >= 0)
+            if (const int order = texts[static_cast<size_t>(x.text)].compare(texts[static_cast<size_t>(y.text)]))
+                return order < 0;
+        return x.index < y.index;
+    });
     K2Vector<PMString> sorted;
     sorted.reserve(names.size());
-    for (const auto& entry : keyed) sorted.push_back(std::move(names[entry.second]));
+    for (const Keyed& entry : keyed) sorted.push_back(std::move(names[entry.index]));
     names.swap(sorted);
 }
 

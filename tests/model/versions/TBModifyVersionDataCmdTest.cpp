@@ -250,4 +250,62 @@ TEST_F(ModifyVersionDataCmdTest, RequestsIssueTheCommandOnlyForAChange)
     EXPECT_EQ(Text(fVersions->GetFileNamePattern()), "[DOCUMENT]-[VERSION]");
 }
 
+// A copied bank shares the collections and keeps maps and lists of its own; groups are
+// handed out as copies and replaced, all of them, by one command.
+TEST_F(ModifyVersionDataCmdTest, BankCopiesShareCollectionsAndGroupsAreReplacedByOneCommand)
+{
+    const VersionSlot de(PMString("DE"), PMString("1::::1"));
+    auto collection = std::make_shared<VersionFrameCollection>();
+    collection->fFrames.push_back(std::make_shared<VersionFrame>());
+    VersionFrameCollectionBank& bank = Data()->GetAssetBank();
+    bank.ReplaceOrAddOverrideAsset(de, collection);
+    bank.StoreBaseAsset(de, collection);
+    InterfacePtr<ITBVersionData> copy(LooseData());
+    copy->CopyUserAssetBank(fVersions);
+    VersionFrameCollectionBank& copied = dynamic_cast<TBVersionData*>(copy.get())->GetAssetBank();
+    EXPECT_EQ(copied.FindOverrideAsset(de), collection);
+    EXPECT_EQ(copied.FindBaseAsset(de), collection);
+    copied.FindOverrideAsset(de)->fFrames.clear();
+    EXPECT_TRUE(collection->fFrames.empty()) << "one collection seen by both banks";
+    copied.fOverrides.clear();
+    copied.AddEmptyOverride(VersionFrameID(de, PMString("Price"), 1));
+    EXPECT_EQ(bank.FindOverrideAsset(de), collection) << "the maps are each bank's own";
+    EXPECT_TRUE(bank.fEmptyOverrides.empty());
+
+    const VersionGroupList groups = {std::make_shared<VersionGroup>(PMString("N"), PMString("n"), PMString("DE"))};
+    ASSERT_EQ(fVersions->ExecuteSetVersionGroupsCmd(groups), kSuccess);
+    EXPECT_EQ(fVersions->GetVersionGroups()[0], groups[0]) << "the very groups given";
+    VersionGroupList edited = {std::make_shared<VersionGroup>()};
+    fVersions->GetVersionGroupsCopy(edited);
+    ASSERT_EQ(edited.size(), 2u) << "appended after what the list held";
+    EXPECT_NE(edited[1], groups[0]);
+    edited[1]->fValue = PMString("changed");
+    EXPECT_EQ(Text(fVersions->GetVersionGroups()[0]->fValue), "n");
+
+    const int32 steps = Steps();
+    ASSERT_EQ(fVersions->ExecuteSetVersionGroupsCmd({}), kSuccess);
+    EXPECT_TRUE(fVersions->GetVersionGroups().empty());
+    EXPECT_EQ(Steps(), steps + 1);
+    Undo();
+    ASSERT_EQ(fVersions->GetVersionGroups().size(), 1u);
+    EXPECT_EQ(Text(fVersions->GetVersionGroups()[0]->fName), "N");
+}
+
+TEST_F(ModifyVersionDataCmdTest, TheSixFrameBasedSettingsChangeAndUndoAsOneStep)
+{
+    const auto settings = [this] {
+        return Text(fVersions->GetPageField()) + "|" + Text(fVersions->GetAssetField()) + "|" +
+               Text(fVersions->GetPositionField()) + "|" + Text(fVersions->GetAssetPath()) + "|" +
+               std::to_string(fVersions->GetPaginate()) + std::to_string(fVersions->GetVersionEntireSlot());
+    };
+    const std::string before = settings();
+    const int32 steps = Steps();
+    ASSERT_EQ(fVersions->ExecuteSetFrameBasedPreferencesCmd("Page", "Position", "Asset", "/assets", kFalse, kTrue),
+              kSuccess);
+    EXPECT_EQ(settings(), "Page|Asset|Position|/assets|01");
+    EXPECT_EQ(Steps(), steps + 1);
+    Undo();
+    EXPECT_EQ(settings(), before);
+}
+
 }  // namespace

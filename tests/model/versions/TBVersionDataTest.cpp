@@ -10,6 +10,7 @@
 #include "ITBFieldDefinitionList.h"
 #include "ITBPaginationPageItemAttributes.h"
 #include "TBRefCountedPtr.h"
+#include "TBVersionContainers.h"
 #include "TBVersionFrameBank.h"
 #include "project/TBTestProjects.h"
 
@@ -20,6 +21,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <regex>
 
 namespace {
 
@@ -399,3 +406,155 @@ TEST_F(VersionDataTest, SettingsAreCheckedBeforeTheyAreApplied)
 }
 
 }  // namespace
+
+// The user-interface plug-in calls the operations by their place: the interface declares
+// them in this order, after the three of IPMUnknown.
+TEST_F(VersionDataTest, TheInterfaceDeclaresItsOperationsInTheAgreedOrder)
+{
+    // clang-format off
+    static const char* const kAgreed[] = {
+        "QueryInterface", "AddRef", "Release", "AutoVersionSelectedSlots", "CanAutoVersionSelectedSlots",
+        "IsVersioned", "GetDataError", "GetContainers", "SynchronizeAssetBank", "CallbackFromPagination",
+        "ConvertPlaceHolderToReal", "SetVersionGroups", "GetVersionGroups", "GetVersionGroupsCopy",
+        "ExecuteSetVersionGroupsCmd", "ExecuteSetFrameBasedPreferencesCmd", "GetPageField", "GetAssetField",
+        "GetPositionField", "GetAssetPath", "GetMasterField", "SetMasterField", "SetPageField", "SetAssetField",
+        "SetPositionField", "SetAssetPath", "GetPaginate", "SetPaginate", "GetVersionEntireSlot",
+        "SetVersionEntireSlot", "SetEnablePosition", "GetEnablePosition", "SetPositionX", "SetPositionY",
+        "GetPositionX", "GetPositionY", "SetMorphOption", "GetMorphOption", "SetMorphOptionFromString",
+        "IsCommonLayerEnabled", "SetCommonLayerEnabled", "SetVersioningMethod", "GetVersioningMethod",
+        "IsFrameBased", "SetVersioningMethodFromString", "LoadDataIfNeeded", "RefreshInternalData", "AddVersion",
+        "GetDataSourceName", "SetDataSourceName", "GetDataSourceProject", "SetupDataSource", "ValidatePreferences",
+        "Process_EnsureVersionsExist", "Process_VersionVisibleState", "Process_BaseVisibleState",
+        "Process_RemoveVersions", "Process_RemoveAllVersions", "Process_SetPreferences",
+        "Process_SetOutputPreferences", "Process_SetDataSourceName", "Process_SetCustomScript",
+        "Process_RefreshInternalData", "Process_UpdateDSVFilter", "SynchronizeWithLayers", "GetCommonLayerColour",
+        "SetCommonLayerColour", "HasCommonLayerColour", "CreateConfigurationsForAllVersions",
+        "SetCommonLayerVisible", "SetVersionVisible", "AppendVersion", "Remove", "EmptyVersionList",
+        "IsCommonLayerVisible", "DeleteObjects", "HandleCloseDocumentEvent", "HandleSaveDocumentEvent",
+        "IsAvailable", "SetAvailable", "GetHeaderFieldNames", "GetCommonFieldNames", "SetCommonFieldNames",
+        "GetVersionField", "SetVersionField", "GetCommonLayerName", "SetCommonLayerName", "GetPDFPreset",
+        "SetPDFPreset", "GetOutputFolder", "SetOutputFolder", "GetFileNamePattern", "SetFileNamePattern",
+        "SetUsePDFPreset", "GetUsePDFPreset", "GetOutputOption", "SetOutputOption", "ClonePreferences",
+        "GetCustomScript", "SetCustomScript", "CountVersionedRecords", "CopyUserAssetBank",
+        "CopyFormattingRuleAssets", "CountVersions", "CountActive", "GetNthActive", "Get", "GetVersionList",
+        "SetVersionList", "ShowHide", "AnyVisible", "RefreshDocument", "GetVersionForRecord", "RedrawAllPanels",
+        "GetVersionNames", "SelectionHasSlotsWithData", "GetThreadedFrames", "GetThreadedFrames",
+        "DuplicateFrame_V2", "GetAllFramesInThread", "ExportAllVersions", "ExportVersions", "DiffVersionLists",
+        "ActivateAndShowLayer", "DescribeContainerAction", "GetActionByName", "GetVersions", "AddRemoveVersion",
+        "AutoPerformBestAction", "ClearVersions", "ShowHide", "SelectRelated", "ExecuteApplyVersionToFrame",
+        "SetSelectedRow", "SetSelectedColumn", "GetSelectedRow", "GetSelectedColumn", "SetSelectedVersionName",
+        "GetSelectedVersionName", "isVersionSelected", "CanPaginateOrMoveToPosition", "GetSelectedVersionAndSlots",
+        "SetFirstVisibleSlot", "GetFirstVisibleSlot", "GetRelink", "SetSelectedVersions", "GetSelectedVersions",
+        "ClearSelectedVersions", "RemoveSelectedVersion", "SelectSlotFrames", "HideAllVersions", "SelectSplineItems",
+        "ApplyVersionToFrame", "ApplyVersionToFrames", "SelectionHasOverrides", "RemoveOverridesFromSelection",
+        "HandleImagePreviewDeleteAddIcon", "GetSlotNames", "IsSlotPopulated", "GetSlotError2", "IsSlotSelected",
+        "GetSelectedSlots", "SelectSlot", "DeselectSlot", "HasSlotAndVersionSelection", "CountSelectedSlots",
+        "ContainsSelectedSlot", "ToggleSlotSelection", "SetSelectedSlots", "ClearSelectedSlots",
+        "AnySelectedSlotPopulated", "GetPopulatedSlots", "GetSlotInfo", "GetSlotRecords", "GetFramesOccupyingSlot",
+        "SetSelectedVersionList", "GetPartOfSlotName", "MoveSlot", "MoveSlotInAllVersions", "CanMoveSlots",
+        "PaginateSlots", "RepositionPopulatedSlots", "CreateTextFrameForSlot", "RegisterInstanceInContainer",
+        "FindContainer", "GetContainersForSlot", "DoContainerAction", "DoContainerActions", "GetContainerPreview",
+        "MakeContainerSelection", "IsErrorOnAnyInstanceOf", "DuplicateToVersion", "AddFormattingRuleInstances",
+        "Find", "RefreshErrors", "_GetKeyForVersionOfRecord", "ReflectSelectionToDSV", "QueryTempDSV",
+        "QueryWrapper", "GetDSVFilter", "SetDSVFilter", "NewITBDSVFilter", "Export", "Import", "FindVersionRecord",
+        "GetVSlotMemberIndex", "GetIgnoredVersions", "SetIgnoredVersions", "IgnoreVersion", "IsVersionIgnored",
+        "Process_IgnoreThisVersion", "HandleLibraryDrag", "HandleFormattingRuleDrag", "GetSortDirection",
+        "SetSortDirection", "ChangeSortDirection", "ResetSortDirection", "RemoveDuplicates", "RemoveErrorOnlyLayers",
+        "ForceGet", "GetNthVersion",
+    };
+    // clang-format on
+    const std::filesystem::path header =
+        std::filesystem::path(__FILE__).parent_path() / "../../../model/include/ITBVersionData.h";
+    std::ifstream in(header);
+    ASSERT_TRUE(in) << header;
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    text = text.substr(text.find("class ITBVersionData"));
+    std::vector<std::string> declared = {"QueryInterface", "AddRef", "Release"};
+    const std::regex operation(R"(virtual\s+[^;{]*?\b(\w+)\s*\()");
+    for (auto at = std::sregex_iterator(text.begin(), text.end(), operation); at != std::sregex_iterator(); ++at)
+        declared.push_back((*at)[1].str());
+    ASSERT_EQ(declared.size(), std::size(kAgreed));
+    for (size_t i = 0; i < declared.size(); ++i) EXPECT_EQ(declared[i], kAgreed[i]) << "operation " << i;
+}
+
+// Setters mark the document by their rule: "on change" only for a new value, "always" even
+// for the same value, "never" not even for a new one.
+TEST_F(VersionDataTest, SettersMarkTheDocumentByTheirRule)
+{
+    enum Rule { kOnChange, kAlways, kNever };
+    using Set = std::function<void(ITBVersionData*, bool)>;
+    const auto text = [](bool changed) { return PMString(changed ? "new" : ""); };
+    struct Case {
+        const char* fName;
+        Rule fRule;
+        Set fSet;
+    };
+    const Case cases[] = {
+        {"SetDataSourceName", kOnChange, [&](ITBVersionData* v, bool c) { v->SetDataSourceName(text(c)); }},
+        {"SetVersionField", kOnChange, [&](ITBVersionData* v, bool c) { v->SetVersionField(text(c)); }},
+        {"SetCustomScript", kOnChange, [&](ITBVersionData* v, bool c) { v->SetCustomScript(text(c)); }},
+        {"SetEnablePosition", kOnChange, [](ITBVersionData* v, bool c) { v->SetEnablePosition(c); }},
+        {"SetPositionX", kOnChange, [&](ITBVersionData* v, bool c) { v->SetPositionX(text(c)); }},
+        {"SetMasterField", kOnChange, [&](ITBVersionData* v, bool c) { v->SetMasterField(text(c)); }},
+        {"SetOutputFolder", kOnChange, [&](ITBVersionData* v, bool c) { v->SetOutputFolder(text(c)); }},
+        {"SetPDFPreset", kOnChange, [&](ITBVersionData* v, bool c) { v->SetPDFPreset(text(c)); }},
+        {"SetUsePDFPreset", kOnChange, [](ITBVersionData* v, bool c) { v->SetUsePDFPreset(!c); }},
+        {"SetPageField", kAlways, [&](ITBVersionData* v, bool c) { v->SetPageField(text(c)); }},
+        {"SetAssetPath", kAlways, [&](ITBVersionData* v, bool c) { v->SetAssetPath(text(c)); }},
+        {"SetPaginate", kAlways, [](ITBVersionData* v, bool c) { v->SetPaginate(!c); }},
+        {"SetVersionGroups", kAlways, [](ITBVersionData* v, bool) { v->SetVersionGroups({}); }},
+        {"SetIgnoredVersions", kAlways, [](ITBVersionData* v, bool) { v->SetIgnoredVersions({}); }},
+        {"SetVersioningMethod", kNever, [](ITBVersionData* v, bool c) { v->SetVersioningMethod(c ? 0 : 1); }},
+        {"SetMorphOption", kNever, [](ITBVersionData* v, bool c) { v->SetMorphOption(c ? 0 : 2); }},
+        {"SetCommonLayerEnabled", kNever, [](ITBVersionData* v, bool c) { v->SetCommonLayerEnabled(c); }},
+        {"SetVersionEntireSlot", kNever, [](ITBVersionData* v, bool c) { v->SetVersionEntireSlot(c); }},
+        {"SetSelectedRow", kNever, [](ITBVersionData* v, bool c) { v->SetSelectedRow(c ? 4 : 0); }},
+        {"SetFirstVisibleSlot", kNever, [](ITBVersionData* v, bool c) { v->SetFirstVisibleSlot(c ? 4 : 0); }},
+    };
+    IDataBase* db = fDocument.GetDataBase();
+    const std::filesystem::path file = fSandbox / "marked.tzdoc";
+    const auto markedBy = [&](const Set& set, bool changed) {
+        EXPECT_EQ(db->SaveAs(file), kSuccess);
+        set(fVersions, changed);
+        return db->IsModified();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fName);
+        EXPECT_EQ(markedBy(c.fSet, false), c.fRule == kAlways) << "the stored value again";
+        EXPECT_EQ(markedBy(c.fSet, true), c.fRule != kNever) << "a new value";
+        c.fSet(fVersions, false);
+    }
+
+    // A version ignored already marks nothing the second time; the entry past the list is an
+    // empty version.
+    EXPECT_TRUE(markedBy([](ITBVersionData* v, bool) { v->IgnoreVersion("XX"); }, true));
+    EXPECT_FALSE(markedBy([](ITBVersionData* v, bool) { v->IgnoreVersion("XX"); }, true));
+    EXPECT_EQ(fVersions->GetIgnoredVersions().size(), 1u);
+    fVersions->AddVersion("A");
+    EXPECT_TRUE(fVersions->GetNthVersion(99).fName.IsEmpty());
+    EXPECT_FALSE(fVersions->GetNthVersion(-1).fActive);
+    EXPECT_EQ(Text(fVersions->GetNthVersion(0).fName), "A");
+}
+
+// Slots as map keys: ASCII case folds, accented letters do not; copies keep the keys; the
+// reference-counted records live while a reference is held.
+TEST_F(VersionDataTest, SlotsAreMapKeysAndRecordsLiveWhileHeld)
+{
+    std::map<VersionSlot, int> keyed;
+    keyed[VersionSlot(PMString("DE"), PMString("Page A"))] = 1;
+    keyed[VersionSlot(PMString("de"), PMString("PAGE a"))] = 2;
+    keyed[VersionSlot(PMString("\xC3\x89"), PMString("1"))] = 3;
+    keyed[VersionSlot(PMString("\xC3\xA9"), PMString("1"))] = 4;
+    EXPECT_EQ(keyed.size(), 3u);
+    EXPECT_EQ(keyed.begin()->second, 4) << "greater keys first: the bytes of \xC3\xA9 after \xC3\x89";
+    VersionSlot copy;
+    copy = VersionSlot(PMString("FR"), PMString("X"));
+    EXPECT_EQ(copy.GetVersionKey() + copy.GetSlotKey(), "frx");
+
+    auto* action = new ContainerAction(ContainerAction::kCopyTo, PMString("FR"));
+    action->AddRef();
+    action->AddRef();
+    action->Release();
+    EXPECT_EQ(action->RefCount(), 1);
+    action->Release();
+}

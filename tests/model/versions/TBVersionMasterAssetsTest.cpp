@@ -9,18 +9,26 @@
 #include "commands/ErrorUtils.h"
 #include "commands/ICommand.h"
 #include "layout/IGeometryFacade.h"
+#include "layout/IGraphicFrameData.h"
 #include "layout/IMasterItemUtils.h"
+#include "layout/IMasterPage.h"
+#include "layout/IMultiColumnTextFrame.h"
 #include "layout/IOverrideGeometryUtils.h"
 #include "layout/ISection.h"
 #include "layout/ISpread.h"
+#include "layout/ISpreadList.h"
 #include "layout/ITransform.h"
 #include "layout/PageCommandUtils.h"
+#include "layout/PageItemCommandUtils.h"
 #include "layout/PageItemUtils.h"
 #include "user/HeadlessUser.h"
 
+#include "ITBLayoutUtils.h"
 #include "ITBProductGroupWrapper.h"
 #include "ITBUtils.h"
+#include "TBVersionFrameReinstator.h"
 #include "scripting/IScript.h"
+#include "text/ITextModel.h"
 
 namespace {
 
@@ -273,6 +281,136 @@ TEST_F(MasterAssetsTest, ALibraryAssetIsCopiedToTheGivenPositionKeepingItsLayout
     }
     fVersions->SetEnablePosition(kFalse);
     EXPECT_FALSE(Data()->GetGivenPosition_throw(Slot("2::::1"), wrapper, point));
+}
+
+// A master based on a master: the slot's frames come from both, nearest master first, each
+// with the master page it was found on; an item inside a group is not a slot frame, the group
+// is.
+TEST_F(MasterAssetsTest, MastersOfMastersGiveTheirFramesNearestFirstAndGroupsAreOneFrame)
+{
+    InterfacePtr<ICommand> made(
+        PageCommandUtils::CreateNewMasterSpreadCmd(fDocument, 1, PMString("N"), PMString("Near")));
+    ASSERT_EQ(CmdUtils::ProcessCommand(made), kSuccess);
+    const UIDRef nearSpread = made->GetItemListReference().GetRef(0);
+    InterfacePtr<ISpread> nearMaster(nearSpread, IID_ISPREAD);
+    const UIDRef nearPage(fDocument.GetDataBase(), nearMaster->GetNthPageUID(0));
+    InterfacePtr<IMasterPage> far(fPage, IID_IMASTERPAGE);
+    const UIDRef farSpread(fDocument.GetDataBase(), far->GetMasterSpreadUID());
+    InterfacePtr<ICommand> basedOn(PageCommandUtils::CreateApplyMasterSpreadCmd(UIDList(nearPage), farSpread));
+    ASSERT_EQ(CmdUtils::ProcessCommand(basedOn), kSuccess);
+    InterfacePtr<ICommand> apply(PageCommandUtils::CreateApplyMasterSpreadCmd(UIDList(fPage), nearSpread));
+    ASSERT_EQ(CmdUtils::ProcessCommand(apply), kSuccess);
+
+    const UIDRef own = MasterFrame(nearPage, "Near", PMRect(20, 400, 60, 440), "1", "1");
+    const UIDRef inner = MasterFrame(nearPage, "Inner", PMRect(300, 400, 340, 440), "1", "1");
+    const UIDRef partner = MasterFrame(nearPage, "Partner", PMRect(350, 400, 390, 440), "3", "3");
+    UIDList grouped(inner);
+    grouped.Append(partner.GetUID());
+    InterfacePtr<ICommand> group(PageItemCommandUtils::CreateGroupCmd(grouped));
+    ASSERT_EQ(CmdUtils::ProcessCommand(group), kSuccess);
+    const UIDRef groupItem = group->GetItemListReference().GetRef(0);
+    Utils<ITBUtils>()->SetScriptLabel(InterfacePtr<IScript>(groupItem, IID_ISCRIPT), PMString("Group"));
+    PaginationModuleDouble::Of(groupItem)->SetIndexedAttribute(17, "1");
+
+    UIDList frames(fDocument.GetDataBase());
+    K2Vector<UID> masterPages, pages;
+    EXPECT_EQ(Data()->GetFramesOnTheMasterPage(1, 1, frames, masterPages, pages), 4);
+    std::string found;
+    for (int32 i = 0; i < frames.Length(); ++i)
+        found += std::string(masterPages[i] == nearPage.GetUID() ? "near:" : "far:") +
+                 std::to_string(frames[i].Get() == own.GetUID().Get()) +
+                 std::to_string(frames[i] == groupItem.GetUID()) + " ";
+    EXPECT_EQ(found, "near:10 near:01 far:00 far:00 ") << "the inner item is never one, nor the furniture";
+    ASSERT_EQ(pages.size(), 4u);
+    EXPECT_EQ(pages[3], fPage.GetUID());
+    EXPECT_EQ(Frames(Data()->StoreMasterPageAsset(Slot("1::::1"))).find("Inner"), std::string::npos);
+}
+
+// A placeholder of the slot whose banked frame lies at `rect` on the spread at `spread`.
+void AddBankedPlaceholder(TBVersionData* data, const VersionSlot& slot, const PMRect& rect, int32 spread)
+{
+    auto frame = std::make_shared<VersionFrame>();
+    frame->fPosition = rect.GetPoint(PMRect::kTopLeft);
+    frame->fWidth = rect.Width();
+    frame->fHeight = rect.Height();
+    frame->fSpreadIndex = spread;
+    auto* placeholder = new PlaceHolderContainerData(PMString("Banked"), slot, 1);
+    placeholder->fReinstator = std::make_shared<VersionFrameReinstator>(
+        slot.GetVersion(), std::make_shared<VersionFrameCollection>(), frame, nullptr);
+    data->AppendContainer(placeholder);
+}
+
+// Without master frames a slot lies where its placeholders' banked frames lie, on the spread
+// of the first; a label frame covers whichever location the slot has and shows its position.
+TEST_F(MasterAssetsTest, ASlotsActualLocationAndItsLabelFrame)
+{
+    Data()->ClearContainers();
+    PMRect rect;
+    UID spread = kInvalidUID;
+    EXPECT_FALSE(Data()->ComputeVersionSlotBounds(Slot("2::::1"), spread, rect)) << "no placeholders";
+    AddBankedPlaceholder(Data(), Slot("2::::1"), PMRect(700, 40, 760, 80), 1);
+    AddBankedPlaceholder(Data(), Slot("2::::1"), PMRect(10, 10, 20, 20), 0);
+    AddBankedPlaceholder(Data(), Slot("2::::1"), PMRect(720, 60, 800, 120), 1);
+    AddBankedPlaceholder(Data(), VersionSlot(PMString("FR"), PMString("2::::1")), PMRect(0, 0, 900, 900), 1);
+    ASSERT_TRUE(Data()->ComputeVersionSlotBounds(Slot("2::::1"), spread, rect));
+    EXPECT_EQ(rect, PMRect(700, 40, 800, 120)) << "the second spread's frames only";
+    InterfacePtr<ISpreadList> spreads(fDocument, IID_ISPREADLIST);
+    EXPECT_EQ(spread, spreads->GetNthSpreadUID(1));
+
+    const auto labels = [this] {
+        UIDList all(fDocument.GetDataBase());
+        Data()->GetUserSelectableItems(fDocument, all);
+        UIDList made(fDocument.GetDataBase());
+        for (int32 i = 0; i < all.Length(); ++i)
+            if (InterfacePtr<IGraphicFrameData> frame(all.GetRef(i), IID_IGRAPHICFRAMEDATA);
+                frame && frame->IsTextFrame())
+                made.Append(all[i]);
+        return made;
+    };
+    const auto bounds = [](const UIDRef& item) {
+        return Utils<IGeometryFacade>()->GetItemBounds(item, Transform::PasteboardCoordinates(), Geometry::kPathBounds);
+    };
+    const int32 steps = Steps();
+    EXPECT_FALSE(fVersions->CreateTextFrameForSlot(Slot("1::::1"))) << "the answer is always false";
+    UIDList made = labels();
+    ASSERT_EQ(made.Length(), 1);
+    PMRect master;
+    ASSERT_TRUE(Data()->GetSlotPositionPasteboardBoundsForPageOrSpread(Slot("1::::1"), master, spread));
+    EXPECT_EQ(bounds(made.GetRef(0)), master) << "the master location";
+    EXPECT_EQ(Utils<ITBLayoutUtils>()->GetStrokeWeight(made.GetRef(0)), PMReal(8));
+    InterfacePtr<IGraphicFrameData> graphic(made.GetRef(0), IID_IGRAPHICFRAMEDATA);
+    InterfacePtr<IMultiColumnTextFrame> columns(fDocument.GetDataBase(), graphic->GetTextContentUID(),
+                                                IID_IMULTICOLUMNTEXTFRAME);
+    InterfacePtr<ITextModel> story(columns ? columns->GetTextModelRef() : UIDRef::gNull, IID_ITEXTMODEL);
+    ASSERT_TRUE(story);
+    EXPECT_EQ(Text(PMString(story->GetText(0, story->TotalLength() - 1))), "1");
+    EXPECT_EQ(Steps(), steps + 1);
+
+    EXPECT_FALSE(fVersions->CreateTextFrameForSlot(Slot("2::::1")));
+    made = labels();
+    ASSERT_EQ(made.Length(), 2);
+    EXPECT_EQ(bounds(made.GetRef(1)), PMRect(700, 40, 800, 120)) << "the actual location";
+    fVersions->CreateTextFrameForSlot(Slot("3::::1"));
+    EXPECT_EQ(labels().Length(), 2) << "a slot with neither gets no label";
+}
+
+// Empty position fields place at the page's own corner.
+TEST_F(MasterAssetsTest, EmptyPositionFieldsGiveThePagesTopLeft)
+{
+    WithXY(Add({"DE3", "Tisch", "DE", "2", "2"}), "", "");
+    Refresh();
+    fVersions->SetEnablePosition(kTrue);
+    fVersions->SetPositionX(PMString("X"));
+    fVersions->SetPositionY(PMString("Y"));
+    InterfacePtr<ITBProductGroupWrapper> wrapper(Data()->QuerySlotWrapper(Slot("2::::2")));
+    ASSERT_TRUE(wrapper);
+    PMPoint point;
+    ASSERT_TRUE(Data()->GetGivenPosition_throw(Slot("2::::2"), wrapper, point));
+    InterfacePtr<IPageList> pages(fDocument, IID_IPAGELIST);
+    EXPECT_EQ(point, Utils<IGeometryFacade>()
+                         ->GetItemBounds(UIDRef(fDocument.GetDataBase(), pages->GetNthPageUID(1)),
+                                         Transform::PasteboardCoordinates(), Geometry::kPathBounds)
+                         .GetPoint(PMRect::kTopLeft));
 }
 
 }  // namespace

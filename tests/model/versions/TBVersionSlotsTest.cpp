@@ -129,10 +129,8 @@ TEST_F(SlotsTest, SlotNamesParseIntoPageAndPosition)
         const char* positionText;
     };
     const Case cases[] = {
-        {"12::::3", kTrue, 12, 3, "12", "3"},
-        {"12", kFalse, -1, -1, "", ""},
-        {"x::::3", kFalse, -1, 3, "x", "3"},
-        {"4::::", kFalse, -1, -1, "4", ""},
+        {"12::::3", kTrue, 12, 3, "12", "3"},   {"12", kFalse, -1, -1, "", ""},
+        {"x::::3", kFalse, -1, 3, "x", "3"},    {"4::::", kFalse, -1, -1, "4", ""},
         {"4::::5::::6", kTrue, 4, 5, "4", "5"},
     };
     for (const Case& c : cases) {
@@ -174,8 +172,9 @@ TEST_F(SlotsTest, SlotListsSortByNumbersThenTexts)
     names.clear();
     for (int i = 0; i < 300; ++i) {
         const std::string number = std::to_string((i * 37) % 50);
-        const std::string name = i % 3 == 0 ? "b" + number : i % 3 == 1 ? number + "::::" + std::to_string(i % 7)
-                                                                        : "A" + number + "::::x";
+        const std::string name = i % 3 == 0   ? "b" + number
+                                 : i % 3 == 1 ? number + "::::" + std::to_string(i % 7)
+                                              : "A" + number + "::::x";
         names.push_back(PMString(name.c_str()));
     }
     Data()->SortSlots(names);
