@@ -413,4 +413,27 @@ TEST_F(MasterAssetsTest, EmptyPositionFieldsGiveThePagesTopLeft)
                          .GetPoint(PMRect::kTopLeft));
 }
 
+// Four pages numbered from 5: a slot's page is the page of that number, else the page at that
+// place, else none.
+TEST_F(MasterAssetsTest, SlotPagesAreNumbersFirstThenPlaces)
+{
+    DocumentBuilder builder;
+    builder.Pages(4).Name("Numbered");
+    const UIDRef document = builder.Build();
+    InterfacePtr<IPageList> pages(document, IID_IPAGELIST);
+    SectionNumbering numbering;
+    numbering.fStartNumber = 5;
+    InterfacePtr<ICommand> section(PageCommandUtils::CreateNewSectionCmd(
+        UIDList(UIDRef(document.GetDataBase(), pages->GetNthPageUID(0))), numbering));
+    ASSERT_EQ(CmdUtils::ProcessCommand(section), kSuccess);
+    InterfacePtr<ITBVersionData> versions(document, IID_ITBVERSIONDATA);
+    auto* data = dynamic_cast<TBVersionData*>(versions.get());
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->GetPageUID(6), pages->GetNthPageUID(1)) << "the page numbered 6";
+    EXPECT_EQ(data->ConvertPageIndexToActualPageIndex(6), 1);
+    EXPECT_EQ(data->GetPageUID(2), pages->GetNthPageUID(1)) << "no page numbered 2: the second page";
+    EXPECT_EQ(data->ConvertPageIndexToActualPageIndex(2), -1);
+    EXPECT_EQ(data->GetPageUID(9), kInvalidUID) << "neither numbered 9 nor a ninth page";
+}
+
 }  // namespace
