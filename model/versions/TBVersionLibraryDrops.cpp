@@ -227,6 +227,12 @@ ErrorCode TBVersionData::HandleLibraryDrag(const UIDList& dropped, ITBProductGro
         xOffset += columnWidth;
     }
 
+    // With no slot of a version chosen nothing is banked: the drop stays as the user made it
+    // rather than vanish.
+    if (storedSlots.empty()) {
+        sequence.SetState(kSuccess);
+        return kSuccess;
+    }
     Utils<ITBCommands> commands;
     if (dropped.Length() > 0) {
         InterfacePtr<ICommand> remove(commands ? commands->QueryDeleteCmd(dropped) : nullptr);

@@ -135,6 +135,27 @@ TEST_F(LibraryDropsTest, ItemsFillEverySelectedSlotSlotBySlotAndTheActiveVersion
     EXPECT_EQ(Items(), before) << "the drop is back as it was";
 }
 
+TEST_F(LibraryDropsTest, WithoutAChosenSlotTheDropStaysOnThePage)
+{
+    fVersions->SetSelectedSlots({});
+    const UIDList two = TwoItems();
+    const int32 steps = Steps();
+    ASSERT_EQ(fVersions->HandleLibraryDrag(two, nullptr), kSuccess);
+    EXPECT_EQ(Bank(), "");
+    EXPECT_EQ(Items(), "DE:A@36,36 DE:B@150,60 ");
+    EXPECT_EQ(Steps(), steps);
+}
+
+TEST_F(LibraryDropsTest, ASlotsMasterLocationWinsOverTheLayout)
+{
+    ASSERT_NO_FATAL_FAILURE(ApplyPositionMaster());
+    fVersions->SetSelectedSlots({PMString("1::::1"), PMString("1::::2")});
+    fVersions->SetSelectedVersionList({PMString("FR")});
+    // Position 1's master frame lies where the items were dropped; position 2's at (36, 300).
+    ASSERT_EQ(fVersions->HandleLibraryDrag(TwoItems(), nullptr), kSuccess);
+    EXPECT_EQ(Bank(), "FR/1::::2: A@36,300 B@150,324; FR/1::::1: A@36,36 B@150,60; ");
+}
+
 TEST_F(LibraryDropsTest, FramesAlreadyThereAreAddedToOrWithShiftReplacedAsTheUserAnswers)
 {
     fVersions->SetSelectedSlots({PMString("1::::1")});

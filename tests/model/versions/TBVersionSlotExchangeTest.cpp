@@ -36,29 +36,6 @@ protected:
         fFrame = SlotFrame("1::::1", PMRect(50, 60, 150, 110));
         Bank("1::::1");
     }
-    // A master with frames of positions 1 at (36, 36) and 2 at (36, 300), applied to both pages.
-    void Masters()
-    {
-        InterfacePtr<ICommand> made(
-            PageCommandUtils::CreateNewMasterSpreadCmd(fDocument, 1, PMString("M"), PMString("Master")));
-        ASSERT_EQ(CmdUtils::ProcessCommand(made), kSuccess);
-        InterfacePtr<ISpread> master(made->GetItemListReference().GetRef(0), IID_ISPREAD);
-        const UIDRef masterPage(fDocument.GetDataBase(), master->GetNthPageUID(0));
-        InterfacePtr<ITransform> transform(masterPage, IID_ITRANSFORM);
-        for (const auto& [position, top] : {std::pair{"1", 36}, {"2", 300}}) {
-            const UIDRef frame = PageItemUtils::CreateSplineItem(
-                PageItemUtils::GetPageItemParent(masterPage),
-                transform->GetInnerToParentMatrix().Transform(PMRect(36, top, 236, top + 100)));
-            Utils<ITBUtils>()->SetScriptLabel(InterfacePtr<IScript>(frame, IID_ISCRIPT), PMString("Slot"));
-            PaginationModuleDouble::Of(frame)->SetIndexedAttribute(17, position);
-        }
-        InterfacePtr<IPageList> pages(fDocument, IID_IPAGELIST);
-        UIDList both(fDocument.GetDataBase());
-        for (int32 i = 0; i < 2; ++i) both.Append(pages->GetNthPageUID(i));
-        InterfacePtr<ICommand> apply(
-            PageCommandUtils::CreateApplyMasterSpreadCmd(both, made->GetItemListReference().GetRef(0)));
-        ASSERT_EQ(CmdUtils::ProcessCommand(apply), kSuccess);
-    }
     UIDRef SlotFrame(const char* slot, const PMRect& onFirstPage)
     {
         InterfacePtr<IPageList> pages(fDocument, IID_IPAGELIST);
@@ -114,7 +91,7 @@ protected:
 
 TEST_F(SlotExchangeTest, AFilledAndAnEmptySlotSwapFramesPositionValuesAndBankEntriesInOneStep)
 {
-    ASSERT_NO_FATAL_FAILURE(Masters());
+    ASSERT_NO_FATAL_FAILURE(ApplyPositionMaster());
     Refresh();
     ASSERT_EQ(Error(), "");
     const std::string before = State();
