@@ -107,7 +107,8 @@ UIDList DroppedItems(const UIDRef& document)
     UIDList items(document.GetDataBase());
     for (int i = 0; i < kItems; ++i) {
         const UIDRef item = FrameUtils::CreateSpline(layer, PMRect(36 + 40 * i, 36, 66 + 40 * i, 66));
-        Utils<ITBUtils>()->SetScriptLabel(InterfacePtr<IScript>(item, IID_ISCRIPT), DropText("Item " + std::to_string(i)));
+        Utils<ITBUtils>()->SetScriptLabel(InterfacePtr<IScript>(item, IID_ISCRIPT),
+                                          DropText("Item " + std::to_string(i)));
         items.Append(item.GetUID());
     }
     return items;

@@ -280,8 +280,8 @@ int GetSelectedSlots(lua_State* state)
             int32 members = 0, creates = 0;
             K2Vector<int32> positions;
             bool16 hasCreate = kFalse, allCreate = kFalse, hasOverride = kFalse;
-            const int32 fill = data->GetSlotError2(version, slotName, members, positions, hasCreate, allCreate,
-                                                   creates, hasOverride);
+            const int32 fill =
+                data->GetSlotError2(version, slotName, members, positions, hasCreate, allCreate, creates, hasOverride);
             lua_pushstring(state, FillStateText(fill));
             lua_setfield(state, -2, "error");
             TBRefCountedList<ITBRecord> records;

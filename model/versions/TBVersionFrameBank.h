@@ -116,8 +116,7 @@ public:
     bool16 FitsOnSpread() const;
     // Every frame's item moved onto `spread`, keeping its offset from `oldOrigin` as its
     // offset from `newOrigin`: 0, or the first failing move's code (the rest stay).
-    int32 ExecuteMoveToCmds(UID spread, const PMPoint& newOrigin, const PMPoint& oldOrigin,
-                            PMString& errorText) const;
+    int32 ExecuteMoveToCmds(UID spread, const PMPoint& newOrigin, const PMPoint& oldOrigin, PMString& errorText) const;
     // A master item (a scriptable direct child of a spread layer) stored as it shows on the
     // document page; `flag` stores its content too.
     void StoreMasterPageFrame(const UIDRef& masterItem, int16 flag, UID page);

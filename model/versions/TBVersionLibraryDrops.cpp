@@ -19,8 +19,8 @@
 #include "database/IDataBase.h"
 #include "layout/IGeometryFacade.h"
 #include "layout/IHierarchy.h"
-#include "layout/ISpread.h"
 #include "layout/IPageItemTypeUtils.h"
+#include "layout/ISpread.h"
 #include "layout/ISpreadList.h"
 #include "objectmodel/Boss.h"
 #include "objectmodel/InterfacePtr.h"
@@ -108,13 +108,13 @@ bool16 VersionFrameCollection::FitsOnSpread() const
         const double dx = (constrained.Left() - box.Left()).GetValue();
         const double dy = (constrained.Top() - box.Top()).GetValue();
         return std::abs(dx) < librarydrops::kDropTolerance && std::abs(dy) < librarydrops::kDropTolerance ? kTrue
-                                                                                                        : kFalse;
+                                                                                                          : kFalse;
     }
     return kFalse;
 }
 
 bool16 VersionFrameCollectionBank::PreflightStorageOfNewAssets(const K2Vector<PMString>& versions,
-                                                              const K2Vector<PMString>& slots, int16& exists) const
+                                                               const K2Vector<PMString>& slots, int16& exists) const
 {
     exists = 0;
     for (const PMString& slot : slots)
@@ -272,8 +272,8 @@ ErrorCode TBVersionData::HandleLibraryDrag(const UIDList& dropped, ITBProductGro
             UIDRef placed;
             PMString error;
             // The placeholder's own identity names its slot (it was found by it).
-            if (reinstator->Reinstate(*this, placeholder, slot.GetVersion(), placeholder->GetFrameID()->GetSlot().GetSlot(),
-                                      placed, error) != 0) {
+            if (reinstator->Reinstate(*this, placeholder, slot.GetVersion(),
+                                      placeholder->GetFrameID()->GetSlot().GetSlot(), placed, error) != 0) {
                 CAlert::ErrorAlert(error);
                 continue;
             }
@@ -308,5 +308,3 @@ ErrorCode TBVersionData::HandleFormattingRuleDrag(const UIDRef& rule, ITBProduct
         return kFailure;
     }
 }
-
-

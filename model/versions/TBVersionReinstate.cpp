@@ -24,10 +24,10 @@
 #include "layout/ISpreadList.h"
 #include "objectmodel/Boss.h"
 #include "objectmodel/InterfacePtr.h"
-#include "user/CAlert.h"
 #include "objectmodel/ObjectModel.h"
 #include "objectmodel/Utils.h"
 #include "scripting/IScript.h"
+#include "user/CAlert.h"
 
 #include <string>
 

@@ -18,7 +18,8 @@ VersionSlotDescriptor::VersionSlotDescriptor(TBVersionData& data, const VersionS
     : fFrames(::GetDataBase(&data))
 {
     fValid = data.GetPageAndPositionIndexForSlot(slot.GetSlot(), fPage, fPosition, &fPageText, &fPositionText);
-    if (fValid) fHasMasterLocation = data.GetSlotPositionPasteboardBoundsForPageOrSpread(slot, fMasterRect, fMasterSpread);
+    if (fValid)
+        fHasMasterLocation = data.GetSlotPositionPasteboardBoundsForPageOrSpread(slot, fMasterRect, fMasterSpread);
     data.GetFramesOccupyingSlot(slot, fFrames, kFalse);
     data.GetSlotRecords(slot, fRecords);
     fCollection.StoreUIDList(fFrames);

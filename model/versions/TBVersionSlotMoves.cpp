@@ -126,9 +126,9 @@ bool16 TBVersionData::MoveSlot_FrameBased(const VersionSlot& from, const Version
         if (source.GetFrameCollection().ExecuteMoveToCmds(target.GetMasterSpread(), target.GetMasterTopLeft(),
                                                           source.GetMasterTopLeft(), errorText) != 0)
             return kFalse;
-        if (from != to && target.GetFrameCollection().ExecuteMoveToCmds(
-                              source.GetMasterSpread(), source.GetMasterTopLeft(), target.GetMasterTopLeft(),
-                              errorText) != 0)
+        if (from != to &&
+            target.GetFrameCollection().ExecuteMoveToCmds(source.GetMasterSpread(), source.GetMasterTopLeft(),
+                                                          target.GetMasterTopLeft(), errorText) != 0)
             return kFalse;
     }
     if (from != to) {

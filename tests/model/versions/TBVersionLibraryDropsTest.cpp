@@ -69,8 +69,9 @@ protected:
         for (const auto& [slot, collection] : Data()->GetAssetBank().fOverrides) {
             text += slot.GetVersion().GetUTF8String() + "/" + slot.GetSlot().GetUTF8String() + ":";
             for (const VersionFramePtr& frame : collection->fFrames)
-                text += " " + frame->fName.GetUTF8String() + "@" + std::to_string(int(frame->fPosition.X().GetValue())) +
-                        "," + std::to_string(int(frame->fPosition.Y().GetValue()));
+                text += " " + frame->fName.GetUTF8String() + "@" +
+                        std::to_string(int(frame->fPosition.X().GetValue())) + "," +
+                        std::to_string(int(frame->fPosition.Y().GetValue()));
             text += "; ";
         }
         return text;
@@ -88,8 +89,7 @@ protected:
         for (int32 i = 0; i < all.Length(); ++i) {
             const PMRect bounds = Utils<IGeometryFacade>()->GetItemBounds(
                 all.GetRef(i), Transform::PasteboardCoordinates(), Geometry::kPathBounds);
-            ++seen[Utils<ITBLayoutUtils>()->GetLayerName(all.GetRef(i)).GetUTF8String() + ":" +
-                   Label(all.GetRef(i)) +
+            ++seen[Utils<ITBLayoutUtils>()->GetLayerName(all.GetRef(i)).GetUTF8String() + ":" + Label(all.GetRef(i)) +
                    "@" + std::to_string(int(bounds.Left().GetValue())) + "," +
                    std::to_string(int(bounds.Top().GetValue()))];
         }
@@ -107,9 +107,7 @@ protected:
         InterfacePtr<ISelectionManager> selection(Utils<ISelectionUtils>()->QueryActiveSelection());
         const UIDList items = selection->GetSelectedItems();
         std::string text;
-        for (int32 i = 0; i < items.Length(); ++i)
-            text += Label(items.GetRef(i)) +
-                    " ";
+        for (int32 i = 0; i < items.Length(); ++i) text += Label(items.GetRef(i)) + " ";
         return text;
     }
 };

@@ -41,8 +41,8 @@ protected:
         InterfacePtr<IPageList> pages(fDocument, IID_IPAGELIST);
         const UIDRef page(fDocument.GetDataBase(), pages->GetNthPageUID(0));
         InterfacePtr<ITransform> transform(page, IID_ITRANSFORM);
-        const UIDRef frame = PageItemUtils::CreateSplineItem(PageItemUtils::GetPageItemParent(page),
-                                                             transform->GetInnerToParentMatrix().Transform(onFirstPage));
+        const UIDRef frame = PageItemUtils::CreateSplineItem(
+            PageItemUtils::GetPageItemParent(page), transform->GetInnerToParentMatrix().Transform(onFirstPage));
         EXPECT_EQ(Utils<ITBLayoutUtils>()->MoveToLayer(frame, PMString("DE"), nullptr), kSuccess);
         InterfacePtr<IScriptLabel>(frame, IID_ISCRIPTLABEL)->SetTag(PMString("TBVersionSlotTag"), PMString(slot));
         return frame;
@@ -65,11 +65,10 @@ protected:
         const PMRect page = geometry->GetItemBounds(UIDRef(fDocument.GetDataBase(), pages->GetNthPageUID(spread)),
                                                     Transform::PasteboardCoordinates(), Geometry::kPathBounds);
         const PMRect item = geometry->GetItemBounds(fFrame, Transform::PasteboardCoordinates(), Geometry::kPathBounds);
-        std::string state = std::to_string(spread) + ":" + std::to_string(int((item.Left() - page.Left()).GetValue())) +
-                            "," + std::to_string(int((item.Top() - page.Top()).GetValue())) + " " +
-                            InterfacePtr<IScriptLabel>(fFrame, IID_ISCRIPTLABEL)
-                                ->GetTag(PMString("TBVersionSlotTag"))
-                                .GetUTF8String();
+        std::string state =
+            std::to_string(spread) + ":" + std::to_string(int((item.Left() - page.Left()).GetValue())) + "," +
+            std::to_string(int((item.Top() - page.Top()).GetValue())) + " " +
+            InterfacePtr<IScriptLabel>(fFrame, IID_ISCRIPTLABEL)->GetTag(PMString("TBVersionSlotTag")).GetUTF8String();
         for (ITBRecord* record : {fOne, fTwo})
             state += " " + record->GetFieldByName(PMString("Position"))->GetContent().GetUTF8String();
         for (const auto& [slot, collection] : Data()->GetAssetBank().fOverrides)
