@@ -140,6 +140,10 @@ TEST_F(LuaVersionsTest, QueriesReadTheFrontDocumentsVersionsSlotsAndPanelChoices
               "3={error=slot occupied partially,records=RECORDSET,slot=1::::2,version=DE},"
               "4={error=slot empty,slot=1::::2,version=FR}}");
     EXPECT_EQ(Run("return VERSIONS.getselectedslots()[1].records:size()"), "1");
+    // A selected version that is not active is left out.
+    fVersions->Get(PMString("FR"))->fActive = kFalse;
+    EXPECT_EQ(Run("local s = VERSIONS.getselectedslots() return #s .. s[1].version .. s[2].version"), "2DEDE");
+    EXPECT_EQ(Run("return show(VERSIONS.getallversions())"), "{1=DE}");
 }
 
 TEST_F(LuaVersionsTest, LayersAreMadeRemovedAndFramesMovedWithTheirErrors)
