@@ -1,4 +1,5 @@
 #include "VersionsDemo.h"
+#include "VersionDropsDemo.h"
 
 #include "DemoText.h"
 
@@ -267,6 +268,7 @@ bool ShowFrameBasedVersions(const std::filesystem::path& example, std::ostream& 
     if (!moved) return false;
     history->Undo(document);
     out << "Undone: slot tags " << SlotTags(document) << "; positions " << Positions(versions) << "\n";
+    if (!ShowVersionDrops(document, out)) return false;
     versions.reset();
     DocumentManager::Get().CloseDocument(document);
     return true;

@@ -592,7 +592,7 @@ void TBLUACommandProcessor::RegisterObjectTypes(lua_State* state) const
         {kDialogBit, RegisterDIALOG, nullptr},
         {kHTTPBit, RegisterHTTP, nullptr},
         {kMenuBit, RegisterMENU, nullptr},
-        {kVersionsBit, nullptr, "VERSIONS"},
+        {kVersionsBit, RegisterVERSIONS, nullptr},
     };
     for (const Type& type : kTypes) {
         if (!Offers(type.fBit)) continue;

@@ -70,7 +70,8 @@ bool16 ContainerData::CopyToVersion(TBVersionData& data, const VersionSlot& slot
         // One version's failed copy (its own step, taken back) stops no other version's.
         errorText = failure.GetErrorText();
     }
-    CAlert::ErrorAlert(errorText);
+    // An empty text: the failure was shown already.
+    if (!errorText.IsEmpty()) CAlert::ErrorAlert(errorText);
     return kFalse;
 }
 

@@ -402,9 +402,10 @@ bool16 TBVersionData::IsVersionIgnored(const PMString& version) const
 void TBVersionData::SetSortDirection(int32 direction)
 {
     if (direction == fSortDirection) return;
-    if (direction == 0) RefreshInternalData(kFalse, kTrue);
     PreDirty();
     fSortDirection = direction;
+    // Only a rebuild gives back the natural order once a sort has changed the list.
+    if (direction == 0) RefreshInternalData(kFalse, kTrue);
     SortVersions();
 }
 
@@ -839,6 +840,7 @@ ErrorCode TBVersionData::Process_IgnoreThisVersion(const PMString& version)
 
 int32 TBVersionData::Process_SetSortDirection(int32 direction)
 {
+    if (direction == fSortDirection) return kSuccess;
     return Issue(kModifySortDirection, [direction](ITBVersionData* payload) { payload->SetSortDirection(direction); });
 }
 
@@ -1145,7 +1147,8 @@ bool16 TBVersionData::DuplicateToVersion(const UIDRef& frame, const VersionSlot&
     UIDList copies(db);
     DuplicateFrame_V2(frame, copies, spreadLayer, nullptr);
     const int32 applied = ApplyVersionToFrames(copies, slot);
-    if (applied != kSuccess) throw TBError(applied);
+    // The failure has been shown where it happened; the copy goes back without a second alert.
+    if (applied != kSuccess) throw TBError(applied, PMString(), kTrue);
     sequence.SetState(kSuccess);
     // A thread's copies are the frame's copy too: the first stands for them.
     if (copies.IsEmpty()) return kFalse;
@@ -1391,14 +1394,4 @@ void TBVersionData::MakeContainerSelection(ContainerData* container)
         return;
     }
     SelectSplineItems(UIDList(container->fFrame));
-}
-// The versions subsystem populates library drops from its version slots; until it does, a
-// drop into a versioned document is refused visibly instead of half done.
-ErrorCode TBVersionData::HandleLibraryDrag(const UIDList&, ITBProductGroupWrapper*)
-{
-    NotAvailableYet("HandleLibraryDrag");
-}
-ErrorCode TBVersionData::HandleFormattingRuleDrag(const UIDRef&, ITBProductGroupWrapper*)
-{
-    NotAvailableYet("HandleFormattingRuleDrag");
 }

@@ -483,6 +483,14 @@ public:
     bool16 SlotHasOverrides(const VersionSlot& slot);
     bool16 ReinstateAfterIcon(const VersionFrameID& id);
 
+    // Library drops: frames moved by an offset, onto the slot's master location (its spread
+    // index too), onto the place of a placed container of the same identity that is none of
+    // the dropped items (true when any moved).
+    void OffsetFrames(const std::vector<VersionFramePtr>& frames, const PMReal& dx, const PMReal& dy);
+    void RepositionDraggedAssetToMasterPosition(const std::vector<VersionFramePtr>& frames, const VersionSlot& slot);
+    bool16 RepositionFramesBasedOnExistFramePositions(const std::vector<VersionFramePtr>& frames,
+                                                      const VersionSlot& slot, const UIDList& dropped);
+
     VersionFrameCollectionBank& GetAssetBank() { return fAssetBank; }
     const VersionFrameCollectionBank& GetAssetBank() const { return fAssetBank; }
 

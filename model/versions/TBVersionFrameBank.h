@@ -47,6 +47,10 @@ public:
     int32 Place(const UIDRef& spread, PMPoint* target, UIDRef& placed, PMString* errorText);
     // Moves the item so that its top-left corner lies on `target`; 0, or a code and its text.
     int32 MoveTo(const UIDRef& item, PMPoint* target, PMString& errorText) const;
+    // The source item moved onto `spread` (when it lies on another) with its top-left corner
+    // on `target`: 0, or the first failing step's code and its text. An item without a
+    // hierarchy is left alone (0).
+    int32 ExecuteMoveToCmds(UID spread, const PMPoint& target, PMString& errorText) const;
 
     ITBPaginationPageItemAttributes* GetAttributes() const { return fAttributes; }
     // Takes one reference of its own on `attributes` (may be nil).
@@ -107,6 +111,12 @@ public:
     PMRect GetBounds() const;
     void Offset(const PMReal& dx, const PMReal& dy);
     void SetSpreadIndex(int32 index);
+    // Whether the box round the frames lies inside the spread of the first frame whose item
+    // has one (false when none has).
+    bool16 FitsOnSpread() const;
+    // Every frame's item moved onto `spread`, keeping its offset from `oldOrigin` as its
+    // offset from `newOrigin`: 0, or the first failing move's code (the rest stay).
+    int32 ExecuteMoveToCmds(UID spread, const PMPoint& newOrigin, const PMPoint& oldOrigin, PMString& errorText) const;
     // A master item (a scriptable direct child of a spread layer) stored as it shows on the
     // document page; `flag` stores its content too.
     void StoreMasterPageFrame(const UIDRef& masterItem, int16 flag, UID page);
@@ -163,6 +173,12 @@ public:
     void RemoveEmptyOverride(const VersionFrameID& id);
     // Nothing when an equal identity is noted already.
     void AddEmptyOverride(const VersionFrameID& id);
+    // The two slots' overrides, base assets and empty overrides change places; true when
+    // any entry moved.
+    bool16 ExchangeSlots(const VersionSlot& a, const VersionSlot& b);
+    // `exists` 1 when a pair of the lists (slots outer, versions inner) has override frames.
+    bool16 PreflightStorageOfNewAssets(const K2Vector<PMString>& versions, const K2Vector<PMString>& slots,
+                                       int16& exists) const;
 
     // The document's override section and formatting-rule section. A reader fills
     // temporaries and takes them only when the whole section was read.

@@ -24,6 +24,7 @@
 #include "layout/ISectionList.h"
 #include "layout/ISpread.h"
 #include "layout/ISpreadList.h"
+#include "layout/TransformUtils.h"
 #include "objectmodel/Boss.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
@@ -53,6 +54,24 @@ PMRect PasteboardBoundsOf(const UIDRef& item)
     Utils<IGeometryFacade> geometry;
     return geometry ? geometry->GetItemBounds(item, Transform::PasteboardCoordinates(), Geometry::kPathBounds)
                     : PMRect();
+}
+
+// A master item's bounds as they show on a document page, in pasteboard coordinates: the
+// master-to-page matrix works between the two spreads' own spaces, and only the first spread
+// of a document lies where its space and the pasteboard meet.
+PMRect MasterBoundsOnPage(const UIDRef& masterItem, const UIDRef& page)
+{
+    IDataBase* db = masterItem.GetDataBase();
+    InterfacePtr<IHierarchy> item(masterItem, IID_IHIERARCHY);
+    InterfacePtr<IHierarchy> onPage(page, IID_IHIERARCHY);
+    Utils<IOverrideGeometryUtils> overrides;
+    if (!item || !onPage || !overrides) return PMRect();
+    InterfacePtr<ISpread> masterSpread(db, item->GetSpreadUID(), IID_ISPREAD);
+    InterfacePtr<ISpread> pageSpread(db, onPage->GetSpreadUID(), IID_ISPREAD);
+    PMRect bounds = PasteboardBoundsOf(masterItem);
+    if (masterSpread) bounds = InnerToPasteboardMatrix(masterSpread).Inverse().Transform(bounds);
+    bounds = overrides->GetMasterToPageMatrix(page).Transform(bounds);
+    return pageSpread ? InnerToPasteboardMatrix(pageSpread).Transform(bounds) : bounds;
 }
 
 // "~1" in the text replaced by the value; the message is ready to show.
@@ -145,11 +164,8 @@ void VersionFrameCollection::StoreMasterPageFrame(const UIDRef& masterItem, int1
     InterfacePtr<IHierarchy> pageHierarchy(db, page, IID_IHIERARCHY);
     if (!spreads || !pageHierarchy) throw TBError(__FILE__, __LINE__);
     frame->fSpreadIndex = spreads->GetSpreadIndex(pageHierarchy->GetSpreadUID());
-    if (InterfacePtr<IMasterPage>(db, page, IID_IMASTERPAGE)) {
-        Utils<IOverrideGeometryUtils> overrides;
-        if (overrides)
-            frame->fPosition = overrides->GetMasterToPageMatrix(UIDRef(db, page)).Transform(frame->fPosition);
-    }
+    if (InterfacePtr<IMasterPage>(db, page, IID_IMASTERPAGE))
+        frame->fPosition = MasterBoundsOnPage(masterItem, UIDRef(db, page)).GetPoint(PMRect::kTopLeft);
 }
 
 void VersionFrameCollection::FixupAssetFromMasterPage()
@@ -276,12 +292,10 @@ bool16 TBVersionData::GetSlotPositionPasteboardBoundsForPageOrSpread(const Versi
     InterfacePtr<IHierarchy> first(db, pages[0], IID_IHIERARCHY);
     if (!first) return kFalse;
     spread = first->GetSpreadUID();
-    Utils<IOverrideGeometryUtils> overrides;
-    if (!overrides) return kFalse;
     bool any = false;
     for (int32 i = 0; i < frames.Length() && static_cast<size_t>(i) < pages.size(); ++i) {
         if (!db->IsValidUID(pages[static_cast<size_t>(i)])) continue;
-        const PMRect onPage = overrides->GetBoundsOnPage(frames.GetRef(i), UIDRef(db, pages[static_cast<size_t>(i)]));
+        const PMRect onPage = MasterBoundsOnPage(frames.GetRef(i), UIDRef(db, pages[static_cast<size_t>(i)]));
         if (any)
             rect.Union(onPage);
         else

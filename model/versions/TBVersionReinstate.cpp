@@ -27,6 +27,7 @@
 #include "objectmodel/ObjectModel.h"
 #include "objectmodel/Utils.h"
 #include "scripting/IScript.h"
+#include "user/CAlert.h"
 
 #include <string>
 
@@ -190,13 +191,19 @@ int32 TBVersionData::ApplyVersionToFrame(const UIDRef& frame, const VersionSlot&
     ITBProject* project = GetDataSourceProject();
     ITBRecord* record = project ? project->FindRecord(fLastRelinkKey) : nullptr;
     if (!record) return kSuccess;
+    // The relinked frame stays; a pagination step that failed is told, and its failure is
+    // the answer, so that a copy made with it is not taken for a finished one.
     try {
         InterfacePtr<ITBProductStyle> style(CreateProductStyle());
         if (!style) throw TBError(__FILE__, __LINE__);
         style->Initialise(UIDList(frame), 0);
         style->ApplyTarnolyPaginationRules(frame, project, record);
+    } catch (const TBError& failure) {
+        if (!failure.GetErrorText().IsEmpty()) CAlert::ErrorAlert(failure.GetErrorText());
+        return failure.GetErrorCode() != kSuccess ? failure.GetErrorCode() : kFailure;
     } catch (...) {
-        // The customer's pagination step is an extra: its failure leaves the relinked frame.
+        CAlert::ErrorAlert(TBError(__FILE__, __LINE__).GetErrorText());
+        return kFailure;
     }
     return kSuccess;
 }
@@ -209,5 +216,8 @@ int32 TBVersionData::ExecuteApplyVersionToFrame(const UIDRef& frame, const Versi
     if (!style) throw TBError(__FILE__, __LINE__);
     style->Initialise(UIDList(frame), wrapper, 0, 15, 0, 0);
     PMString error;
-    return style->PopulateAndApplyPaginationRules(&error);
+    const ErrorCode populated = style->PopulateAndApplyPaginationRules(&error);
+    // The population took its own work back; the user learns why the copy is not filled.
+    if (populated != kSuccess && !error.IsEmpty()) CAlert::ErrorAlert(error);
+    return populated;
 }

@@ -19,6 +19,7 @@
 #include "layout/IMultiColumnTextFrame.h"
 #include "layout/ISpreadList.h"
 #include "layout/ITransform.h"
+#include "objectmodel/Boss.h"
 #include "objectmodel/IIntData.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/ObjectModel.h"

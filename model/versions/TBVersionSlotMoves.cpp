@@ -4,6 +4,7 @@
 // a moved frame's formatting rule follows the rule of its new place.
 
 #include "TBVersionData.h"
+#include "TBVersionSlotDescriptor.h"
 #include "TBVersionSlotFieldWrites.h"
 
 #include "ITBField.h"
@@ -21,105 +22,12 @@
 #include "commands/ErrorUtils.h"
 #include "commands/ICommand.h"
 #include "database/IDataBase.h"
-#include "layout/ITransformFacade.h"
 #include "objectmodel/Boss.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/ObjectModel.h"
 #include "objectmodel/Utils.h"
 
 #include <string>
-
-namespace {
-
-PMString MoveText(const std::string& text)
-{
-    return PMString(text.c_str(), PMString::kDontTranslateDuringCall);
-}
-
-// A slot of one version as a move sees it: its page and position, its master location, its
-// frames and its records.
-struct SlotDescriptor {
-    SlotDescriptor(TBVersionData& data, const VersionSlot& slot);
-
-    bool fValid = false;
-    int32 fPage = -1;
-    int32 fPosition = -1;
-    PMString fPageText;
-    PMString fPositionText;
-    bool fHasMasterLocation = false;
-    PMRect fMasterBounds;
-    UID fMasterSpread = kInvalidUID;
-    UIDList fFrames;
-    TBRefCountedList<ITBRecord> fRecords;
-};
-
-SlotDescriptor::SlotDescriptor(TBVersionData& data, const VersionSlot& slot) : fFrames(::GetDataBase(&data))
-{
-    fValid = data.GetPageAndPositionIndexForSlot(slot.GetSlot(), fPage, fPosition, &fPageText, &fPositionText);
-    if (!fValid) return;
-    fHasMasterLocation = data.GetSlotPositionPasteboardBoundsForPageOrSpread(slot, fMasterBounds, fMasterSpread);
-    data.GetFramesOccupyingSlot(slot, fFrames, kFalse);
-    data.GetSlotRecords(slot, fRecords);
-}
-
-// Moves each frame by the offset from `from` to `to`; stops at the first move that fails and
-// answers its code (0 when all moved).
-ErrorCode MoveSlotFramesBy(const UIDList& frames, const PMPoint& to, const PMPoint& from, PMString& errorText)
-{
-    const PMReal dx = to.X() - from.X(), dy = to.Y() - from.Y();
-    if (frames.Length() == 0 || (dx == 0.0 && dy == 0.0)) return kSuccess;
-    Utils<ITransformFacade> transform;
-    if (!transform) return kFailure;
-    for (int32 i = 0; i < frames.Length(); ++i) {
-        const ErrorCode moved = transform->TransformItems(UIDList(frames.GetRef(i)), Transform::PasteboardCoordinates(),
-                                                          Transform::TransformOrigin::At(from),
-                                                          Transform::TransformValue::TranslateBy(dx, dy));
-        if (moved != kSuccess) {
-            ErrorUtils::PMSetGlobalErrorCode(kSuccess);
-            errorText = MoveText("A frame of the slot could not be moved (host error " + std::to_string(moved) + ").");
-            return moved;
-        }
-    }
-    return kSuccess;
-}
-
-void TagSlotFrames(const UIDList& frames, const PMString& slotName)
-{
-    VersionFrameCollection collection;
-    collection.StoreUIDList(frames);
-    collection.SetSlotTag(slotName);
-}
-
-// The bank entries of the two slots change places: overrides, base assets and the slots of
-// empty overrides. True when any entry moved.
-bool16 ExchangeBankSlots(VersionFrameCollectionBank& bank, const VersionSlot& a, const VersionSlot& b)
-{
-    bool16 moved = kFalse;
-    for (VersionFrameCollectionBank::SlotMap* map : {&bank.fOverrides, &bank.fBaseAssets}) {
-        auto first = map->find(a);
-        auto second = map->find(b);
-        VersionFrameCollectionPtr ofA = first != map->end() ? first->second : nullptr;
-        VersionFrameCollectionPtr ofB = second != map->end() ? second->second : nullptr;
-        if (!ofA && !ofB) continue;
-        moved = kTrue;
-        map->erase(a);
-        map->erase(b);
-        if (ofA) (*map)[b] = ofA;
-        if (ofB) (*map)[a] = ofB;
-    }
-    for (VersionFrameID& id : bank.fEmptyOverrides) {
-        if (id.GetSlot() == a) {
-            id.SetSlot(b.GetSlot());
-            moved = kTrue;
-        } else if (id.GetSlot() == b) {
-            id.SetSlot(a.GetSlot());
-            moved = kTrue;
-        }
-    }
-    return moved;
-}
-
-}  // namespace
 
 bool16 TBVersionData::CanMoveSlots()
 {
@@ -209,30 +117,32 @@ bool16 TBVersionData::MoveSlotRecording(const VersionSlot& from, const VersionSl
 bool16 TBVersionData::MoveSlot_FrameBased(const VersionSlot& from, const VersionSlot& to, PMString& errorText,
                                           VersionSlotFieldWrites& writes)
 {
-    SlotDescriptor source(*this, from);
-    SlotDescriptor target(*this, to);
-    if (!source.fValid || !target.fValid) return kFalse;
+    const VersionSlotDescriptor source(*this, from);
+    const VersionSlotDescriptor target(*this, to);
+    if (!source.IsValid() || !target.IsValid()) return kFalse;
 
     TBAbortableCmdSequenceContext sequence(1);
-    if (source.fHasMasterLocation && target.fHasMasterLocation) {
-        const PMPoint sourcePoint = source.fMasterBounds.GetPoint(PMRect::kTopLeft);
-        const PMPoint targetPoint = target.fMasterBounds.GetPoint(PMRect::kTopLeft);
-        if (MoveSlotFramesBy(source.fFrames, targetPoint, sourcePoint, errorText) != kSuccess) return kFalse;
-        if (from != to && MoveSlotFramesBy(target.fFrames, sourcePoint, targetPoint, errorText) != kSuccess)
+    if (source.IsValidAndHasMasterLocation() && target.IsValidAndHasMasterLocation()) {
+        if (source.GetFrameCollection().ExecuteMoveToCmds(target.GetMasterSpread(), target.GetMasterTopLeft(),
+                                                          source.GetMasterTopLeft(), errorText) != 0)
+            return kFalse;
+        if (from != to &&
+            target.GetFrameCollection().ExecuteMoveToCmds(source.GetMasterSpread(), source.GetMasterTopLeft(),
+                                                          target.GetMasterTopLeft(), errorText) != 0)
             return kFalse;
     }
     if (from != to) {
-        TagSlotFrames(source.fFrames, to.GetSlot());
-        for (ITBRecord* record : source.fRecords) writes.Write(record, fPositionField, target.fPositionText);
-        TagSlotFrames(target.fFrames, from.GetSlot());
-        for (ITBRecord* record : target.fRecords) writes.Write(record, fPositionField, source.fPositionText);
+        source.SetSlotTag(to.GetSlot());
+        source.SetPositionField(fPositionField, target.GetPositionText(), writes);
+        target.SetSlotTag(from.GetSlot());
+        target.SetPositionField(fPositionField, source.GetPositionText(), writes);
 
         ITBVersionData* payload = nullptr;
         InterfacePtr<ICommand> command(NewModifyCommand(kModifyUserAssetBank, &payload));
         auto* carried = dynamic_cast<TBVersionData*>(payload);
         if (!command || !carried) return kFalse;
         carried->CopyUserAssetBank(this);
-        if (ExchangeBankSlots(carried->GetAssetBank(), from, to) && CmdUtils::ProcessCommand(command) != kSuccess) {
+        if (carried->GetAssetBank().ExchangeSlots(from, to) && CmdUtils::ProcessCommand(command) != kSuccess) {
             ErrorUtils::PMSetGlobalErrorCode(kSuccess);
             return kFalse;
         }

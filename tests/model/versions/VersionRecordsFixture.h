@@ -10,10 +10,19 @@
 #include "ITBFieldDefinition.h"
 #include "ITBFieldDefinitionList.h"
 #include "ITBRecordList.h"
+#include "ITBUtils.h"
 #include "TBField.h"
 #include "TBProject.h"
 #include "TBRecord.h"
+#include "commands/CmdUtils.h"
+#include "commands/ICommand.h"
+#include "layout/ISpread.h"
+#include "layout/ITransform.h"
+#include "layout/PageCommandUtils.h"
+#include "layout/PageItemUtils.h"
 #include "objectmodel/Utils.h"
+#include "scripting/IScript.h"
+#include "user/HeadlessUser.h"
 
 #include <string>
 #include <vector>
@@ -71,6 +80,30 @@ protected:
 
     void Refresh() { Data()->RefreshInternalData(kFalse, kTrue); }
 
+    // A master with frames of positions 1 at (36, 36) and 2 at (36, 300), applied to both pages.
+    void ApplyPositionMaster()
+    {
+        InterfacePtr<ICommand> made(
+            PageCommandUtils::CreateNewMasterSpreadCmd(fDocument, 1, PMString("M"), PMString("Master")));
+        ASSERT_EQ(CmdUtils::ProcessCommand(made), kSuccess);
+        InterfacePtr<ISpread> master(made->GetItemListReference().GetRef(0), IID_ISPREAD);
+        const UIDRef masterPage(fDocument.GetDataBase(), master->GetNthPageUID(0));
+        InterfacePtr<ITransform> transform(masterPage, IID_ITRANSFORM);
+        for (const auto& [position, top] : {std::pair{"1", 36}, {"2", 300}}) {
+            const UIDRef frame = PageItemUtils::CreateSplineItem(
+                PageItemUtils::GetPageItemParent(masterPage),
+                transform->GetInnerToParentMatrix().Transform(PMRect(36, top, 236, top + 100)));
+            Utils<ITBUtils>()->SetScriptLabel(InterfacePtr<IScript>(frame, IID_ISCRIPT), PMString("Slot"));
+            PaginationModuleDouble::Of(frame)->SetIndexedAttribute(17, position);
+        }
+        InterfacePtr<IPageList> pages(fDocument, IID_IPAGELIST);
+        UIDList both(fDocument.GetDataBase());
+        for (int32 i = 0; i < 2; ++i) both.Append(pages->GetNthPageUID(i));
+        InterfacePtr<ICommand> apply(
+            PageCommandUtils::CreateApplyMasterSpreadCmd(both, made->GetItemListReference().GetRef(0)));
+        ASSERT_EQ(CmdUtils::ProcessCommand(apply), kSuccess);
+    }
+
     std::string Error() const
     {
         PMString message;
@@ -87,6 +120,14 @@ protected:
         std::string joined;
         for (const PMString& text : texts) joined += text.GetUTF8String() + " ";
         return joined;
+    }
+    // The texts of the alerts shown since the user's record was last cleared, each with "; ".
+    static std::string AlertTexts()
+    {
+        std::string shown;
+        for (const UserEvent& alert : HeadlessUser::Get().GetRecord(UserEventKind::kAlert))
+            shown += alert.fText.GetUTF8String() + "; ";
+        return shown;
     }
     static std::string Keys(const TBRefCountedList<ITBRecord>& records)
     {
