@@ -22,6 +22,7 @@ public:
     const VersionFrameCollection& GetFrameCollection() const { return fCollection; }
     UID GetMasterSpread() const { return fMasterSpread; }
     PMPoint GetMasterTopLeft() const { return fMasterRect.GetPoint(PMRect::kTopLeft); }
+    const PMString& GetPageText() const { return fPageText; }
     const PMString& GetPositionText() const { return fPositionText; }
     const UIDList& GetFrames() const { return fFrames; }
     const TBRefCountedList<ITBRecord>& GetRecords() const { return fRecords; }
@@ -31,6 +32,9 @@ public:
     // through `writes` (which takes the values back unless the caller keeps them).
     void SetPositionField(const PMString& positionField, const PMString& positionText,
                           VersionSlotFieldWrites& writes) const;
+    // The same for the page: a slot is named by both values, so records moved to a slot on
+    // another page would otherwise name a third slot.
+    void SetPageField(const PMString& pageField, const PMString& pageText, VersionSlotFieldWrites& writes) const;
 
 private:
     bool fValid = false;

@@ -32,6 +32,14 @@ void VersionSlotDescriptor::SetPositionField(const PMString& positionField, cons
         if (record->GetFieldByName(positionField)) writes.Write(record, positionField, positionText);
 }
 
+void VersionSlotDescriptor::SetPageField(const PMString& pageField, const PMString& pageText,
+                                         VersionSlotFieldWrites& writes) const
+{
+    if (pageField.empty()) return;
+    for (ITBRecord* record : fRecords)
+        if (record->GetFieldByName(pageField)) writes.Write(record, pageField, pageText);
+}
+
 int32 VersionFrame::ExecuteMoveToCmds(UID spread, const PMPoint& target, PMString& errorText) const
 {
     InterfacePtr<IHierarchy> hierarchy(fSourceItem, IID_IHIERARCHY);

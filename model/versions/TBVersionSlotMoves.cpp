@@ -134,8 +134,10 @@ bool16 TBVersionData::MoveSlot_FrameBased(const VersionSlot& from, const Version
     if (from != to) {
         source.SetSlotTag(to.GetSlot());
         source.SetPositionField(fPositionField, target.GetPositionText(), writes);
+        source.SetPageField(fPageField, target.GetPageText(), writes);
         target.SetSlotTag(from.GetSlot());
         target.SetPositionField(fPositionField, source.GetPositionText(), writes);
+        target.SetPageField(fPageField, source.GetPageText(), writes);
 
         ITBVersionData* payload = nullptr;
         InterfacePtr<ICommand> command(NewModifyCommand(kModifyUserAssetBank, &payload));

@@ -1,6 +1,6 @@
 // Frame-based slot exchange: the frames of one slot go to the other slot's master location
-// (onto its spread), the slot tags, the records' position values and the bank entries change
-// places, all in one undoable step; a slot name that does not read refuses.
+// (onto its spread), the slot tags, the records' page and position values and the bank entries
+// change places, all in one undoable step; a slot name that does not read refuses.
 
 #include "VersionRecordsFixture.h"
 
@@ -53,8 +53,8 @@ protected:
         collection->fName = PMString("Lamp");
         Data()->GetAssetBank().ReplaceOrAddOverrideAsset(VersionSlot(PMString("DE"), PMString(slot)), collection);
     }
-    // "spread:x,y tag" of the frame (x, y from its page's top-left), the records' positions,
-    // the slots holding overrides.
+    // "spread:x,y tag" of the frame (x, y from its page's top-left), the records' slots as
+    // "page:position", the slots holding overrides.
     std::string State() const
     {
         Utils<IGeometryFacade> geometry;
@@ -70,7 +70,8 @@ protected:
             std::to_string(int((item.Top() - page.Top()).GetValue())) + " " +
             InterfacePtr<IScriptLabel>(fFrame, IID_ISCRIPTLABEL)->GetTag(PMString("TBVersionSlotTag")).GetUTF8String();
         for (ITBRecord* record : {fOne, fTwo})
-            state += " " + record->GetFieldByName(PMString("Position"))->GetContent().GetUTF8String();
+            state += " " + record->GetFieldByName(PMString("Page"))->GetContent().GetUTF8String() + ":" +
+                     record->GetFieldByName(PMString("Position"))->GetContent().GetUTF8String();
         for (const auto& [slot, collection] : Data()->GetAssetBank().fOverrides)
             state += " bank " + slot.GetSlot().GetUTF8String();
         return state;
@@ -88,17 +89,17 @@ protected:
     UIDRef fFrame;
 };
 
-TEST_F(SlotExchangeTest, AFilledAndAnEmptySlotSwapFramesPositionValuesAndBankEntriesInOneStep)
+TEST_F(SlotExchangeTest, AFilledAndAnEmptySlotSwapFramesPageAndPositionValuesAndBankEntriesInOneStep)
 {
     ASSERT_NO_FATAL_FAILURE(ApplyPositionMaster());
     Refresh();
     ASSERT_EQ(Error(), "");
     const std::string before = State();
-    ASSERT_EQ(before, "0:50,60 1::::1 1 2 bank 1::::1");
+    ASSERT_EQ(before, "0:50,60 1::::1 1:1 2:2 bank 1::::1");
     const int32 steps = Steps();
     ASSERT_TRUE(Exchange("1::::1", "2::::2"));
     // Onto the second page's spread, keeping its offset from the master location of its slot.
-    EXPECT_EQ(State(), "1:50,324 2::::2 2 1 bank 2::::2");
+    EXPECT_EQ(State(), "1:50,324 2::::2 2:2 1:1 bank 2::::2");
     EXPECT_EQ(Steps(), steps + 1);
     Undo();
     EXPECT_EQ(State(), before);
@@ -109,9 +110,9 @@ TEST_F(SlotExchangeTest, WithoutMasterLocationsOnlyTagsValuesAndBankChange)
     Refresh();
     ASSERT_EQ(Error(), "");
     const std::string before = State();
-    ASSERT_EQ(before, "0:50,60 1::::1 1 2 bank 1::::1");
+    ASSERT_EQ(before, "0:50,60 1::::1 1:1 2:2 bank 1::::1");
     ASSERT_TRUE(Exchange("1::::1", "2::::2"));
-    EXPECT_EQ(State(), "0:50,60 2::::2 2 1 bank 2::::2");
+    EXPECT_EQ(State(), "0:50,60 2::::2 2:2 1:1 bank 2::::2");
     Undo();
     EXPECT_EQ(State(), before);
 }
