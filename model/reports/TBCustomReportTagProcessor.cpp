@@ -117,12 +117,12 @@ bool16 TBCustomReportTagProcessor::ProcessTag(ITextModel* story, int32 start, in
         notes = Untranslated(resolved.GetField()->GetFormattedContent());
         outOfDate = resolved.GetField()->GetDocState() == ITBField::kDocStateContentDiffers ? 1 : 0;
     }
-    const int16 overset = IsLinkOverset(story, start, length) ? 1 : 0;
+    const int16 overset = IsWalkedLinkOverset(story, start, length) ? 1 : 0;
     const int32 textLength = TBTextUtils::GetTextLength(story);
     const UIDRef frame = TBTextUtils::GetSplineItem(story);
     PMString spread, page;
     GetSpreadString(frame, spread);
-    GetPageString(story, start, page);
+    GetWalkedPageString(story, start, page);
     ReportTag(page, project, key, field, content, notes, spread, 1, start, length, overset, outOfDate, textLength,
               frame, ::GetUIDRef(story));
     return kTrue;
@@ -351,6 +351,65 @@ int32 TBCustomReportTagProcessor::GetSpreadString(ITextModel* story, int32 index
         return -1;
     }
     return GetSpreadString(::GetUIDRef(shown), spread);
+}
+
+void TBCustomReportTagProcessor::PreProcessStory(const UIDRef&)
+{
+    fWalkedStory = UIDRef::gNull;
+    fWalkedRanges.clear();
+}
+
+void TBCustomReportTagProcessor::PostProcessStory(const UIDRef&)
+{
+    fWalkedStory = UIDRef::gNull;
+    fWalkedRanges.clear();
+}
+
+int32 TBCustomReportTagProcessor::WalkedFrameIndex(ITextModel* story, int32 index)
+{
+    const UIDRef ref = story->GetUIDRef();
+    if (ref != fWalkedStory) {
+        fWalkedStory = ref;
+        fWalkedRanges.clear();
+        InterfacePtr<IFrameListCompanion> companion(story, IID_IFRAMELISTCOMPANION);
+        if (companion)
+            for (const IFrameListCompanion::FrameTextRange& range : companion->GetFrameTextRanges())
+                fWalkedRanges.emplace_back(range.fStart, range.fSpan);
+    }
+    for (size_t f = 0; f < fWalkedRanges.size(); ++f) {
+        const auto [start, span] = fWalkedRanges[f];
+        if (span > 0 && index >= start && index < start + span) return static_cast<int32>(f);
+    }
+    return -1;
+}
+
+bool16 TBCustomReportTagProcessor::IsWalkedLinkOverset(ITextModel* story, int32 start, int32 length)
+{
+    IDataBase* db = story ? story->GetUIDRef().GetDataBase() : nullptr;
+    InterfacePtr<IPageList> pages(db, db ? db->GetRootUID() : kInvalidUID, IID_IPAGELIST);
+    InterfacePtr<IFrameList> frames(story ? story->QueryFrameList() : nullptr);
+    if (!pages || !frames) return kFalse;
+    return WalkedFrameIndex(story, start) < 0 || WalkedFrameIndex(story, start + std::max<int32>(length, 1) - 1) < 0
+               ? kTrue
+               : kFalse;
+}
+
+int32 TBCustomReportTagProcessor::GetWalkedPageString(ITextModel* story, int32 index, PMString& page)
+{
+    page.Clear();
+    IDataBase* db = story ? story->GetUIDRef().GetDataBase() : nullptr;
+    InterfacePtr<IPageList> pages(db, db ? db->GetRootUID() : kInvalidUID, IID_IPAGELIST);
+    InterfacePtr<IFrameList> frames(story ? story->QueryFrameList() : nullptr);
+    if (!pages || !frames) return -1;
+    const int32 frame = WalkedFrameIndex(story, index);
+    InterfacePtr<IMultiColumnTextFrame> shown(db, frame < 0 ? kInvalidUID : frames->GetNthFrameUID(frame),
+                                              IID_IMULTICOLUMNTEXTFRAME);
+    if (!shown) {
+        page = Untranslated("OM");
+        return -1;
+    }
+    InterfacePtr<IHierarchy> hierarchy(shown, IID_IHIERARCHY);
+    return PageOf(hierarchy, db, page);
 }
 
 bool16 TBCustomReportTagProcessor::IsLinkOverset(ITextModel* story, int32 start, int32 length)

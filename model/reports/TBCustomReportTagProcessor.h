@@ -14,6 +14,7 @@
 #include "base/UID.h"
 
 #include <fstream>
+#include <utility>
 #include <vector>
 
 class IDFile;
@@ -40,6 +41,8 @@ public:
     bool16 ProcessTable(ITableModel*) override { return kTrue; }
     bool16 ProcessAdornedFrame(const UIDRef& frame, ITBPageItemData* data) override;
     bool16 ProcessUnadornedFrame(const UIDRef&) override { return kTrue; }
+    void PreProcessStory(const UIDRef& story) override;
+    void PostProcessStory(const UIDRef& story) override;
 
     void ReportTag(const PMString& page, const PMString& projectName, const PMString& key, const PMString& fieldName,
                    const PMString& content, const PMString& notes, const PMString& spread, int16 isText, int32 start,
@@ -99,7 +102,18 @@ public:
     static void QuoteUpString(const PMString& in, PMString& out);
 
 private:
+    // The frame of the walked story showing `index` (-1 in overset text), from one
+    // composition of the story: a walk asks about every marker and changes nothing, and a
+    // composition per question made a walk of one long story take minutes.
+    int32 WalkedFrameIndex(ITextModel* story, int32 index);
+    // IsLinkOverset and GetPageString for the walked story, answered the same way.
+    bool16 IsWalkedLinkOverset(ITextModel* story, int32 start, int32 length);
+    int32 GetWalkedPageString(ITextModel* story, int32 index, PMString& page);
+
     UIDRef fDocument;
+    UIDRef fWalkedStory;
+    // (start, span) of what each frame of the walked story shows, in frame list order.
+    std::vector<std::pair<int32, int32>> fWalkedRanges;
     AttributeList fAttributes;
     std::ofstream fStream;
     ITBLogFile* fLog = nullptr;

@@ -84,6 +84,31 @@ TEST_F(TBCustomReportTagProcessorTest, EveryPairAndTaggedFrameIsOneLinkWithItsPl
     EXPECT_EQ(processor.GetAttribute(processor.GetAttributeCount()), nullptr);
 }
 
+TEST_F(TBCustomReportTagProcessorTest, EachPairOfAThreadedStoryIsOnThePageOfTheFrameShowingIt)
+{
+    // Three pairs, each pushed to the next frame by a frame break: page 1, page 2, overset.
+    Pair("A1", u"Lamp");
+    fUnits += u"\u001D";
+    Pair("B2", u"Desk");
+    fUnits += u"\u001D";
+    Pair("C3", u"Oak");
+    DocumentBuilder builder;
+    builder.Pages(2)
+        .TextFrame(0, PMRect(36, 36, 576, 756), WideString(std::u16string_view(fUnits)))
+        .ThreadedFrame(1, PMRect(36, 36, 576, 756));
+    for (const auto& [at, marker] : fMarkers) builder.Run(at, 1, {marker});
+    fDocument = builder.Build();
+    ASSERT_NE(fDocument, UIDRef::gNull);
+    TBCustomReportTagProcessor processor(fDocument);
+    Walk(processor);
+    std::vector<std::string> places;
+    for (int32 i = 0; i < processor.GetAttributeCount(); ++i)
+        places.push_back(Utf8(processor.GetAttribute(i)->GetPageNumber()) + " " +
+                         std::to_string(processor.GetAttribute(i)->IsOverset()));
+    std::sort(places.begin(), places.end());
+    EXPECT_EQ(places, (std::vector<std::string>{"1 0", "2 0", "OM 1"}));
+}
+
 TEST_F(TBCustomReportTagProcessorTest, TheSelectionKeepsWhollySelectedLinksAndTheFramesAnchoredInThem)
 {
     ASSERT_NO_FATAL_FAILURE(BuildLinkedDocument());
