@@ -391,3 +391,8 @@ constexpr ImplementationID kSetLayerColorCmdImpl{0x2F7011};
 // The workspace's layer preference: whether items moved to another spread keep their layer.
 constexpr PMIID IID_ILAYERPREFS{0xF07F90};  // ILayerPrefs: the session workspace's layer preference
 constexpr ImplementationID kLayerPrefsImpl{0xF07F90};
+
+// A document's descriptive metadata. Invented numbers of this part come from
+// 0xF07FA0-0xF07FAF.
+constexpr PMIID IID_IMETADATAACCESS{0x12602};             // IMetaDataAccess: a document's metadata
+constexpr ImplementationID kMetaDataAccessImpl{0xF07FA0};  // IMetaDataAccess: one fixed block
