@@ -64,7 +64,10 @@ PlugInResources MakeResources()
          kInvalidClass,
          {{IID_ICOMMAND, kThreadTextFrameCmdImpl}, {IID_IUIDDATA, kUIDDataImpl}, {IID_IINTDATA, kIntDataImpl}}},
     };
-    r.fAddIns = {{kUtilsBoss, {{IID_IDOCUMENTCOMMANDS, kDocumentCommandsImpl}}}};
+    r.fAddIns = {{kUtilsBoss,
+                  {{IID_IDOCUMENTCOMMANDS, kDocumentCommandsImpl},
+                   {IID_IDOCUMENTUTILS, kDocumentUtilsImpl},
+                   {IID_IDOCFILEHANDLER, kDocFileHandlerImpl}}}};
     return r;
 }
 
