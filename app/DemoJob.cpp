@@ -21,7 +21,6 @@
 #include "LuaRunsDemo.h"
 #include "MenuTreeDemo.h"
 #include "PageNumbersDemo.h"
-#include "SpaceUsageDemo.h"
 #include "PanelDemo.h"
 #include "PanelPasteDemo.h"
 #include "PictureFieldsDemo.h"
@@ -321,8 +320,7 @@ int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, 
             exported = ExportDocumentsPDF({reopened, barcodes}, pictures.fPDF, out);
         }
     }
-    const bool spaceReport = ShowSpaceUsageReport(reopened, out);
     const bool priceList = ShowPriceListPickup(documents.GetPath(), out);
     host->Quit();
-    return succeeded && exported && spaceReport && priceList ? 0 : 1;
+    return succeeded && exported && priceList ? 0 : 1;
 }

@@ -3,6 +3,7 @@
 #include "DemoSpecifiers.h"
 #include "DemoStory.h"
 #include "DemoText.h"
+#include "SpaceUsageDemo.h"
 
 #include "ITBClassFactory.h"
 #include "ITBMergedDocumentData.h"
@@ -20,9 +21,9 @@
 #include "layout/IDocument.h"
 #include "layout/IGeometryFacade.h"
 #include "layout/IHierarchy.h"
+#include "layout/ILayoutUtils.h"
 #include "layout/IPageList.h"
 #include "layout/ISpread.h"
-#include "layout/ILayoutUtils.h"
 #include "layout/TransformTypes.h"
 #include "objectmodel/Boss.h"
 #include "objectmodel/InterfacePtr.h"
@@ -133,8 +134,9 @@ bool ShowMergedDocument(std::ostream& out)
     out << "  Document: " << document->GetName().GetUTF8String() << ", " << facade->GetNumberOfPages(merged)
         << " page(s)\n";
     for (const std::string& line : CardNames(merged)) out << "  Card " << line << "\n";
+    const bool reported = ShowSpaceUsageReport(merged, out);
     out << "\n";
     DocumentManager::Get().CloseDocument(merged);
     DocumentManager::Get().CloseDocument(card);
-    return true;
+    return reported;
 }

@@ -21,7 +21,7 @@ bool ShowSpaceUsageReport(const UIDRef& document, std::ostream& out)
     Utils<ITBSpaceUsageReport> report;
     IDFile workspace;
     if (!preferences || !report || !FileUtils::PMStringToIDFile(preferences->GetProjectHome(), workspace)) {
-        out << "The space usage report could not be made: no workspace.\n";
+        out << "  The space usage report could not be made: no workspace.\n";
         return false;
     }
     const std::filesystem::path file = workspace.GetPath() / "Tabrova Zodi Reports" / "Space Usage Report.xml";
@@ -35,11 +35,11 @@ bool ShowSpaceUsageReport(const UIDRef& document, std::ostream& out)
     while (firstRecord.empty() && std::getline(in, line))
         if (line.find("<record ") != std::string::npos) firstRecord = line.substr(line.find('<'));
     if (firstRecord.empty()) {
-        out << "The space usage report could not be written to " << file.string() << "\n";
+        out << "  The space usage report could not be written to " << file.string() << "\n";
         return false;
     }
-    out << "Space usage report written to " << file.filename().string() << ", first record line:\n  " << firstRecord
+    out << "  Space usage report written to " << file.filename().string() << ", first record line:\n    " << firstRecord
         << "\n";
-    out << "Posted: " << (posted ? "yes" : "no (" + notPosted.GetUTF8String() + ")") << "\n\n";
+    out << "  Posted: " << (posted ? "yes" : "no (" + notPosted.GetUTF8String() + ")") << "\n";
     return true;
 }

@@ -397,6 +397,6 @@ constexpr PMIID IID_ILAYERPREFS{0xF07F90};  // ILayerPrefs: the session workspac
 constexpr ImplementationID kLayerPrefsImpl{0xF07F90};
 
 // A document's descriptive metadata. Invented numbers of this part come from
-// 0xF07FA0-0xF07FAF.
+// 0xF07FE0-0xF07FEF.
 constexpr PMIID IID_IMETADATAACCESS{0x12602};             // IMetaDataAccess: a document's metadata
-constexpr ImplementationID kMetaDataAccessImpl{0xF07FA0};  // IMetaDataAccess: one fixed block
+constexpr ImplementationID kMetaDataAccessImpl{0xF07FE0};  // IMetaDataAccess: one fixed block
