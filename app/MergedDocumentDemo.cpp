@@ -134,8 +134,8 @@ bool ShowMergedDocument(std::ostream& out)
     out << "  Document: " << document->GetName().GetUTF8String() << ", " << facade->GetNumberOfPages(merged)
         << " page(s)\n";
     for (const std::string& line : CardNames(merged)) out << "  Card " << line << "\n";
-    const bool reported = ShowSpaceUsageReport(merged, out);
     out << "\n";
+    const bool reported = ShowSpaceUsageReport(merged, out);
     DocumentManager::Get().CloseDocument(merged);
     DocumentManager::Get().CloseDocument(card);
     return reported;

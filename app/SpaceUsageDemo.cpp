@@ -6,6 +6,7 @@
 #include "base/FileUtils.h"
 #include "base/IDFile.h"
 #include "base/PMString.h"
+#include "layout/IDocument.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
 #include "session/ISession.h"
@@ -21,7 +22,7 @@ bool ShowSpaceUsageReport(const UIDRef& document, std::ostream& out)
     Utils<ITBSpaceUsageReport> report;
     IDFile workspace;
     if (!preferences || !report || !FileUtils::PMStringToIDFile(preferences->GetProjectHome(), workspace)) {
-        out << "  The space usage report could not be made: no workspace.\n";
+        out << "The space usage report could not be made: no workspace.\n";
         return false;
     }
     const std::filesystem::path file = workspace.GetPath() / "Tabrova Zodi Reports" / "Space Usage Report.xml";
@@ -35,11 +36,12 @@ bool ShowSpaceUsageReport(const UIDRef& document, std::ostream& out)
     while (firstRecord.empty() && std::getline(in, line))
         if (line.find("<record ") != std::string::npos) firstRecord = line.substr(line.find('<'));
     if (firstRecord.empty()) {
-        out << "  The space usage report could not be written to " << file.string() << "\n";
+        out << "The space usage report could not be written to " << file.string() << "\n";
         return false;
     }
-    out << "  Space usage report written to " << file.filename().string() << ", first record line:\n    " << firstRecord
-        << "\n";
-    out << "  Posted: " << (posted ? "yes" : "no (" + notPosted.GetUTF8String() + ")") << "\n";
+    InterfacePtr<IDocument> named(document, IID_IDOCUMENT);
+    out << "Space usage report of " << (named ? named->GetName().GetUTF8String() : std::string("the document"))
+        << " written to " << file.filename().string() << ", first record line:\n  " << firstRecord << "\n";
+    out << "Posted: " << (posted ? "yes" : "no (" + notPosted.GetUTF8String() + ")") << "\n\n";
     return true;
 }

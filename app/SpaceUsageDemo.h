@@ -1,6 +1,6 @@
 #pragma once
 // The space usage report of a document: written into the workspace's reports folder, its
-// first record line printed (indented, as a step of a larger demo). The demo names no destination, so the report is not posted.
+// first record line printed. The demo names no destination, so the report is not posted.
 
 #include "base/UID.h"
 

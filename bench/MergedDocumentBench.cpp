@@ -6,6 +6,7 @@
 // outside the timing.
 
 #include "../tests/model/project/TBTestProjects.h"
+#include "BenchFrameStory.h"
 #include "BenchHost.h"
 #include "BenchTemplateTables.h"
 
@@ -18,6 +19,7 @@
 #include "ITBRecord.h"
 #include "ITBRecordList.h"
 #include "ITBTagBoundsAttrData.h"
+#include "ITBTextOptions.h"
 #include "ITBTextMarkers.h"
 #include "TBCreateMergedDocument.h"
 #include "TBField.h"
@@ -62,16 +64,6 @@ const PMRect kFrames[] = {PMRect(36, 36, 206, 76), PMRect(36, 79, 206, 119), PMR
                           PMRect(36, 166, 206, 206)};
 constexpr int kCellsAcross = 3;
 constexpr int kCellsDown = 4;
-
-ITextModel* QueryStory(const UIDRef& frame)
-{
-    InterfacePtr<IGraphicFrameData> data(frame, IID_IGRAPHICFRAMEDATA);
-    InterfacePtr<IMultiColumnTextFrame> text(frame.GetDataBase(), data ? data->GetTextContentUID() : kInvalidUID,
-                                             IID_IMULTICOLUMNTEXTFRAME);
-    return text ? static_cast<ITextModel*>(
-                      text->GetTextModelRef().GetDataBase()->Instantiate(text->GetTextModelUID(), IID_ITEXTMODEL))
-                : nullptr;
-}
 
 // A data source of `count` records and the saved card template.
 class MergeFixture {

@@ -37,11 +37,11 @@
 #include "objectmodel/ObjectModel.h"
 #include "objectmodel/Utils.h"
 #include "services/IMeasurementSystem.h"
-#include "tables/ITableModel.h"
 #include "services/IUnitOfMeasure.h"
 #include "session/ISession.h"
 #include "session/ISessionEnvironment.h"
 #include "session/IWorkspace.h"
+#include "tables/ITableModel.h"
 #include "text/IParcel.h"
 #include "text/IParcelList.h"
 #include "text/IParcelListComposer.h"
@@ -497,8 +497,9 @@ bool16 TBSpaceAnalysisTagProcessor::Collate()
         CAlert::ErrorAlert(PMString("0x53500kTBUnableToGetDocumentMetaDataErrorStringKey"));
         return kFalse;
     }
+    if (written == kSuccess) metadata->WriteXMP(file, kTrue, kTrue, kTrue, kFalse);
     const int32 closing = static_cast<int32>(std::char_traits<char>::length(kSpaceReportClose));
-    if (written != kSuccess || metadata->Serialize(file, kTrue, kTrue, kTrue, kFalse) != kSuccess ||
+    if (written != kSuccess || file->GetStreamState() == IPMStream::kStreamStateFailure ||
         file->XferBytes(const_cast<char*>(kSpaceReportClose), closing) != closing || replacer.Commit() != kSuccess) {
         CAlert::ErrorAlert(writeMessage);
         return kFalse;

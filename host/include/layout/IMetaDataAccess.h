@@ -1,11 +1,13 @@
 #pragma once
-// A document's descriptive metadata, on the document. The stand-in keeps no metadata of its
-// own: it writes one fixed RDF block, the same for every document, where a report or a file
-// embeds it.
+// A document's metadata as the host writes it into a report: a fixed block (the stand-in keeps
+// no metadata of its own), every call recorded so that tests can see what was asked.
 
 #include "base/BaseTypes.h"
 #include "layout/LayoutIDs.h"
 #include "objectmodel/IPMUnknown.h"
+
+#include <string>
+#include <vector>
 
 class IPMStream;
 
@@ -13,11 +15,12 @@ class IMetaDataAccess : public IPMUnknown {
 public:
     static constexpr PMIID kDefaultIID = IID_IMETADATAACCESS;
 
-    // Writes the block into `stream` at its position, as UTF-8 markup: without an XML
-    // declaration when `omitDeclaration`, each element on a line of its own when `lineEnds`,
-    // nested elements led by tabs when `indent`, and followed by a line of spaces when
-    // `padding` (room an editor may fill in place). kFailure when a byte did not reach the
-    // stream.
-    virtual ErrorCode Serialize(IPMStream* stream, bool16 omitDeclaration, bool16 lineEnds, bool16 indent,
-                                bool16 padding) const = 0;
+    // Writes the metadata block at the stream's position; the four flags are recorded only.
+    virtual void WriteXMP(IPMStream* stream, bool16 first, bool16 second, bool16 third, bool16 fourth) = 0;
+    // The calls so far on this document: "write t,t,t,f" each.
+    virtual const std::vector<std::string>& GetRecord() const = 0;
+    // The block WriteXMP writes.
+    static constexpr const char* kFixedBlock =
+        "<x:xmpmeta xmlns:x=\"urn:tabrova-host:meta/\"><rdf:RDF "
+        "xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\"/></x:xmpmeta>";
 };

@@ -5,6 +5,8 @@
 
 #include "base/FileReplacer.h"
 #include "base/IDFile.h"
+#include "base/IPMStream.h"
+#include "base/StreamUtil.h"
 #include "commands/CmdUtils.h"
 #include "commands/ErrorUtils.h"
 #include "commands/ICommand.h"
@@ -14,6 +16,7 @@
 #include "layout/IDocFileHandler.h"
 #include "layout/IDocumentCommands.h"
 #include "layout/IDocumentUtils.h"
+#include "layout/IMetaDataAccess.h"
 #include "layout/PageCommandUtils.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/ObjectModel.h"
@@ -418,6 +421,20 @@ TEST_F(DocumentLifeCycleTest, ACopySavedAndOpenedLeavesTheDocumentAndItsFileAlon
     EXPECT_NE(ErrorUtils::PMGetGlobalErrorCode(), kSuccess);
     ErrorUtils::PMSetGlobalErrorCode(kSuccess);
     EXPECT_FALSE(std::filesystem::exists(fSandbox / "missing"));
+}
+
+TEST_F(DocumentLifeCycleTest, MetadataIsAFixedBlockAndEveryWriteIsRecorded)
+{
+    UIDRef document = NewDocument();
+    InterfacePtr<IMetaDataAccess> metadata(document, IID_IMETADATAACCESS);
+    ASSERT_TRUE(metadata);
+    InterfacePtr<IPMStream> out(StreamUtil::CreateFileStreamWrite(fSandbox / "meta.xml"));
+    metadata->WriteXMP(out, kTrue, kTrue, kTrue, kFalse);
+    out.reset();
+    std::ifstream written(fSandbox / "meta.xml");
+    const std::string text((std::istreambuf_iterator<char>(written)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, IMetaDataAccess::kFixedBlock);
+    EXPECT_EQ(metadata->GetRecord(), std::vector<std::string>{"write t,t,t,f"});
 }
 
 // Alpha was loaded when the file was saved, beta was not: only beta is asked to fix it up,

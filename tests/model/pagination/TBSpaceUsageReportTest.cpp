@@ -26,17 +26,18 @@
 #include "layout/DocumentManager.h"
 #include "layout/FrameUtils.h"
 #include "layout/IHierarchy.h"
+#include "layout/IMetaDataAccess.h"
 #include "layout/IPageList.h"
 #include "layout/PageItemUtils.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
-#include "text/ITextModel.h"
 #include "session/ISession.h"
 #include "session/ISessionEnvironment.h"
 #include "tables/ITableFrame.h"
 #include "tables/ITableModel.h"
 #include "tables/TableAnchorUtils.h"
 #include "testing/DocumentBuilder.h"
+#include "text/ITextModel.h"
 #include "user/HeadlessUser.h"
 
 #include <gtest/gtest.h>
@@ -56,13 +57,6 @@ struct StoryPiece {
     const char* fKey = "";
     const char* fSource = "Cat";
 };
-
-const char* const kMetadataBlock =
-    "<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">\n"
-    "\t<rdf:Description rdf:about=\"\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\">\n"
-    "\t\t<dc:format>application/x-tzdoc</dc:format>\n"
-    "\t</rdf:Description>\n"
-    "</rdf:RDF>\n";
 
 class TBSpaceUsageReportTest : public ModelHostTest {
 protected:
@@ -217,10 +211,14 @@ TEST_F(TBSpaceUsageReportTest, TheReportPlacesEachTaggedItemOnItsPageAndPostsThe
                                      "<emptypages>\n"
                                      "\t<page  page_index = \"2\" page = \"2\"/>\n"
                                      "</emptypages>\n") +
-                                 kMetadataBlock + "</spaceusagereport>";
+                                 IMetaDataAccess::kFixedBlock + "</spaceusagereport>";
     const std::string written = FileBytes(Report());
     EXPECT_EQ(written, expected);
     EXPECT_EQ(SchemaErrors(Report()), Report().string() + " validates\n");
+
+    InterfacePtr<IMetaDataAccess> metadata(document, IID_IMETADATAACCESS);
+    ASSERT_TRUE(metadata);
+    EXPECT_EQ(metadata->GetRecord(), std::vector<std::string>{"write t,t,t,f"});
 
     const std::vector<LocalHTTPServer::Request> requests = server.Requests();
     ASSERT_EQ(requests.size(), 1U);
