@@ -29,6 +29,7 @@
 #include "PlacedRulesDemo.h"
 #include "PriceListPickupDemo.h"
 #include "ProductTablesDemo.h"
+#include "MergedDocumentDemo.h"
 #include "ProductTemplateDemo.h"
 #include "TemplateDropDemo.h"
 #include "ProjectUtilitiesDemo.h"
@@ -223,6 +224,7 @@ int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, 
     if (!DemoSnippetPlacement(out)) return 1;
     if (!ShowFitAndRelease(records, out)) return 1;
     if (!ShowProductTemplate(out)) return 1;
+    if (!ShowMergedDocument(out)) return 1;
     if (!ShowTemplateDrop(*host, out)) return 1;
 
     if (!ShowUpdateSuite(out)) return 1;

@@ -7,6 +7,7 @@
 // is populated. Runs in a headless host.
 
 #include "../tests/model/project/TBTestProjects.h"
+#include "BenchFrameStory.h"
 #include "BenchHost.h"
 #include "BenchTemplateTables.h"
 
@@ -57,16 +58,6 @@ const char* const kFields[] = {"Name",     "Price", "Currency", "Description", "
 const std::vector<std::vector<int>> kFrames = {{0}, {1, 2}, {3}, {4}, {5, 6}, {7}, {8, 9, 10}, {11}};
 constexpr size_t kDescriptionFrame = 2;
 constexpr size_t kColoursFrame = 3;
-
-ITextModel* QueryStory(const UIDRef& frame)
-{
-    InterfacePtr<IGraphicFrameData> data(frame, IID_IGRAPHICFRAMEDATA);
-    InterfacePtr<IMultiColumnTextFrame> text(frame.GetDataBase(), data ? data->GetTextContentUID() : kInvalidUID,
-                                             IID_IMULTICOLUMNTEXTFRAME);
-    return text ? static_cast<ITextModel*>(
-                      text->GetTextModelRef().GetDataBase()->Instantiate(text->GetTextModelUID(), IID_ITEXTMODEL))
-                : nullptr;
-}
 
 // A data source of `count` products and a document holding the card template.
 class CardFixture {

@@ -359,15 +359,28 @@ void DataBase::RestoreObject(UID uid, const ObjectImage& image)
     if (!fClosing) ObjectPresenceListeners::Changed(this, uid, true);
 }
 
-int32 DataBase::SaveAs(const std::filesystem::path& file)
+int32 DataBase::SaveACopy(const std::filesystem::path& file)
+{
+    return WriteFile(file, nullptr);
+}
+
+int32 DataBase::WriteFile(const std::filesystem::path& file, std::vector<PluginID>* savedBy)
 {
     DataBaseContents contents{fName, fRoot, fNextUID, {}, {}};
     if (LoadedPlugInsProvider()) contents.fPlugIns = LoadedPlugInsProvider()();
     ForEachEntry([&](UID uid, const Entry&) { contents.fObjects.emplace(uid, CaptureObject(uid)); });
     const ErrorCode error = DataBaseFile::Write(file, contents);
+    if (error == kSuccess && savedBy) *savedBy = std::move(contents.fPlugIns);
+    return error;
+}
+
+int32 DataBase::SaveAs(const std::filesystem::path& file)
+{
+    std::vector<PluginID> savedBy;
+    const ErrorCode error = WriteFile(file, &savedBy);
     if (error != kSuccess) return error;
     fFile = file;
-    fSavedBy = std::move(contents.fPlugIns);
+    fSavedBy = std::move(savedBy);
     fModified = false;
     return kSuccess;
 }

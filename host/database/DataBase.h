@@ -43,6 +43,7 @@ public:
     std::filesystem::path GetFile() const override { return fFile; }
     int32 SaveAs(const std::filesystem::path& file) override;
     int32 Save() override;
+    int32 SaveACopy(const std::filesystem::path& file) override;
     bool IsModified() const override { return fModified; }
     std::vector<PluginID> GetSavedByPlugIns() const override { return fSavedBy; }
 
@@ -79,6 +80,8 @@ public:
     bool InstantiateMapped(UID uid, const IPMStream::ReferenceMap* map);
 
 private:
+    // The file form of every object into `file`; `savedBy`, when given, gets the plug-ins it records.
+    int32 WriteFile(const std::filesystem::path& file, std::vector<PluginID>* savedBy);
     struct Entry {
         ClassID fClass;
         Boss* fBoss = nullptr;  // holds the database's reference; null until instantiated

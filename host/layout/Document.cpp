@@ -15,6 +15,8 @@ public:
     PMString GetName() const override { return fName; }
     // The name is the file's, set by the document manager: not document data, so not journaled.
     void SetName(const PMString& name) override { fName = name; }
+    bool16 IsModified() const override { return ::GetDataBase(this)->IsModified() ? kTrue : kFalse; }
+    int32 GetSavedState() const override { return ::GetDataBase(this)->HasFile() ? 1 : 0; }
 
     UIDRef GetDocWorkSpace() const override { return UIDRef(::GetDataBase(this), fWorkspace); }
     void SetDocWorkSpace(UID workspace) override

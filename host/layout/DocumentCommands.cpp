@@ -26,6 +26,11 @@ public:
     {
         return DocumentManager::Get().OpenDocument(file, document);
     }
+    ErrorCode Open(UIDRef* document, const IDFile& file, int32, int32 openFlags) override
+    {
+        if (openFlags & kOpenCopy) return DocumentManager::Get().OpenDocumentAsCopy(file, document);
+        return DocumentManager::Get().OpenDocument(file, document);
+    }
     ErrorCode Save(const UIDRef& document) override { return DocumentManager::Get().SaveDocument(document); }
     ErrorCode SaveAs(const UIDRef& document, const IDFile& file) override
     {

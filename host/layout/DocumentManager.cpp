@@ -92,8 +92,18 @@ ErrorCode DocumentManager::NewDocument(const NewDocumentSettings& settings, UIDR
 
 ErrorCode DocumentManager::OpenDocument(const IDFile& file, UIDRef* document)
 {
+    return Open(file, document, false);
+}
+
+ErrorCode DocumentManager::OpenDocumentAsCopy(const IDFile& file, UIDRef* document)
+{
+    return Open(file, document, true);
+}
+
+ErrorCode DocumentManager::Open(const IDFile& file, UIDRef* document, bool asCopy)
+{
     for (const auto& entry : fDocuments) {
-        if (entry->fDataBase->HasFile() && IDFile(entry->fDataBase->GetFile()) == file) {
+        if (!asCopy && entry->fDataBase->HasFile() && IDFile(entry->fDataBase->GetFile()) == file) {
             const UIDRef open = RootOf(entry->fDataBase.get());
             SetFrontDocument(open);
             if (document) *document = open;
@@ -104,8 +114,11 @@ ErrorCode DocumentManager::OpenDocument(const IDFile& file, UIDRef* document)
     int32 error = kSuccess;
     std::unique_ptr<IDataBase> db = DataBaseFactory::OpenDataBase(file.GetPath(), &error);
     if (!db) return error != kSuccess ? error : kFailure;
-    if (std::find(fOlderFormat.begin(), fOlderFormat.end(), file) != fOlderFormat.end()) {
-        // Converting reads the old file into a database of its own: the file stays as it was.
+    const bool older = std::find(fOlderFormat.begin(), fOlderFormat.end(), file) != fOlderFormat.end();
+    // A copy comes from the same plug-ins as its file; a converted file from none of today's.
+    const std::vector<PluginID> savedBy = older ? std::vector<PluginID>() : db->GetSavedByPlugIns();
+    if (asCopy || older) {
+        // Converting or copying reads the file into a database of its own: the file stays as it was.
         MemoryStream* bytes = StreamUtil::CreateMemoryStreamWrite();
         InterfacePtr<IPMStream> out(bytes);
         if (DataBaseFactory::WriteDataBase(db.get(), out.get()) != kSuccess) return kFailure;
@@ -122,7 +135,7 @@ ErrorCode DocumentManager::OpenDocument(const IDFile& file, UIDRef* document)
     if (document) *document = ref;
     SignalBroadcaster::Fire(kAfterOpenDocSignalResponderService, ref);
     InterfacePtr<IDocument> opened(ref, IID_IDOCUMENT);
-    FixUpData(opened, ref.GetDataBase());
+    FixUpData(opened, savedBy);
     return kSuccess;
 }
 
@@ -132,9 +145,8 @@ void DocumentManager::SetOlderFormat(const IDFile& file, bool older)
     if (older) fOlderFormat.push_back(file);
 }
 
-void DocumentManager::FixUpData(IDocument* document, IDataBase* db) const
+void DocumentManager::FixUpData(IDocument* document, const std::vector<PluginID>& savedBy) const
 {
-    const std::vector<PluginID> savedBy = db->GetSavedByPlugIns();
     for (const LoadedPlugIn& loaded : PlugInManager::Get().GetLoadedPlugIns()) {
         if (!loaded.fPlugIn) continue;
         if (std::find(savedBy.begin(), savedBy.end(), loaded.fID) != savedBy.end()) continue;
@@ -168,6 +180,13 @@ ErrorCode DocumentManager::SaveDocumentAs(const UIDRef& document, const IDFile& 
     if (doc) doc->SetName(formerName);
     db->SetName(formerDataBaseName);
     return result;
+}
+
+ErrorCode DocumentManager::SaveDocumentCopy(const UIDRef& document, const IDFile& file)
+{
+    IDataBase* db = document.GetDataBase();
+    if (FindDocument(db) < 0 || file.IsEmpty()) return kFailure;
+    return db->SaveACopy(file.GetPath());
 }
 
 ErrorCode DocumentManager::CloseDocument(const UIDRef& document)

@@ -23,7 +23,8 @@ PlugInResources MakeResources()
           {IID_ILAYERLIST, kLayerListImpl},
           {IID_ICOMMANDMGR, kCommandMgrImpl},
           {IID_ISUBJECT, kCSubjectImpl},
-          {IID_ILAYOUTWINDOWCOUNT, kLayoutWindowCountImpl}}},
+          {IID_ILAYOUTWINDOWCOUNT, kLayoutWindowCountImpl},
+          {IID_IMETADATAACCESS, kMetaDataAccessImpl}}},
         {kOpenDocCmdBoss,
          kInvalidClass,
          {{IID_ICOMMAND, kOpenDocCmdImpl}, {IID_IFILEDATA, kFileDataImpl}, {IID_IUIFLAGDATA, kIntDataImpl}}},
@@ -64,7 +65,10 @@ PlugInResources MakeResources()
          kInvalidClass,
          {{IID_ICOMMAND, kThreadTextFrameCmdImpl}, {IID_IUIDDATA, kUIDDataImpl}, {IID_IINTDATA, kIntDataImpl}}},
     };
-    r.fAddIns = {{kUtilsBoss, {{IID_IDOCUMENTCOMMANDS, kDocumentCommandsImpl}}}};
+    r.fAddIns = {{kUtilsBoss,
+                  {{IID_IDOCUMENTCOMMANDS, kDocumentCommandsImpl},
+                   {IID_IDOCUMENTUTILS, kDocumentUtilsImpl},
+                   {IID_IDOCFILEHANDLER, kDocFileHandlerImpl}}}};
     return r;
 }
 

@@ -12,6 +12,11 @@ public:
     explicit LayoutUIUtils(IPMUnknown* boss) : CPMUnknown<ILayoutUIUtils>(boss) {}
 
     IDocument* QueryFrontDocument() const override { return DocumentManager::Get().QueryFrontDocument(); }
+    IPMUnknown* QueryFrontLayoutView() const override
+    {
+        DocumentManager& manager = DocumentManager::Get();
+        return manager.QueryLayoutView(manager.GetFrontDocument().GetDataBase());
+    }
 };
 
 }  // namespace

@@ -121,6 +121,8 @@ public:
     virtual bool16 UpdatePageItemsAndStories(const UIDList& items) = 0;
     virtual void Paginate(const UIDList& items, ITBProductGroupWrapper* wrapper, const UIDRef& reference,
                           PMString& text) = 0;
+    // The space usage report of the document (ITBSpaceUsageReport), written and posted;
+    // failures are shown as alerts, `text` is left as it is. False when nothing was posted.
     virtual bool16 ReportSpaceUsage(const UIDRef& document, PMString& text) = 0;
     virtual int32 ProcessPageLevelFormattingTagProcessor(ITBProductGroupWrapper* wrapper, const UIDRef& dsv,
                                                          const UIDRef& document) = 0;

@@ -8,6 +8,7 @@
 #include "ITBDocumentRuns.h"
 #include "ITBProject.h"
 #include "ITBReports.h"
+#include "ITBSpaceUsageReport.h"
 #include "TBError.h"
 #include "ITBTagProcessorFactory.h"
 #include "TBTextUtils.h"
@@ -65,7 +66,10 @@ int32 TBTagUtils::ProcessPageLevelFormattingTagProcessor(ITBProductGroupWrapper*
 bool16 TBTagUtils::ReportSpaceUsage(const UIDRef& document, PMString&)
 {
     if (!IsUsableDocument(document) || !InterfacePtr<IDocument>(document, IID_IDOCUMENT)) return kFalse;
-    NotAvailable("ReportSpaceUsage (TBSpaceAnalysisTagProcessor)");
+    Utils<ITBSpaceUsageReport> report;
+    if (!report) throw TBError(__FILE__, __LINE__);
+    // The menu and the book run want every failure shown, not handed back.
+    return report->ReportSpaceUsage(document, nullptr);
 }
 
 int32 TBTagUtils::ComputeDURNALExtents(const UIDRef& document, ITBProject* project, const PMString&)

@@ -99,7 +99,9 @@ bool16 TBSpaceUsageReportForBook::ProcessDocument(const UIDRef& document)
 {
     Utils<ITBTagUtils> tags;
     PMString unused;
-    return tags ? tags->ReportSpaceUsage(document, unused) : kFalse;
+    if (tags) tags->ReportSpaceUsage(document, unused);
+    // The report only reads the chapter: answering "changed" would have it saved.
+    return kFalse;
 }
 
 TBUpdatePagePositionsForBook::TBUpdatePagePositionsForBook(

@@ -62,7 +62,7 @@ private:
 class TBSpaceUsageReportForBook : public TBIterateBookContent {
 public:
     explicit TBSpaceUsageReportForBook(IBook* book);
-    // The chapter's space usage report; its answer decides whether the chapter is saved.
+    // The chapter's space usage report, written and posted; the chapter is never saved for it.
     bool16 ProcessDocument(const UIDRef& document) override;
 };
 

@@ -15,6 +15,10 @@ void AddMergedDocumentResources(PlugInResources& r)
     r.fAddIns.push_back({kUtilsBoss, {{IID_ITBMERGEDDOCUMENTFACADE, kTBMergedDocumentFacadeImpl}}});
     AddTBStrings(r, {
                         {"0x53500kTBCreateMergedDocumentDlgTitleTextKey", "Create Merged Documents"},
+                        {"0x53500kTBFailedToCopyDocumentTextKey",
+                         "A copy of the template document could not be saved and opened in the data "
+                         "source's Scripts folder."},
+                        {"0x53500kTBSCreateMergedDocumentProgressTextKey", "Creating merged documents"},
                     });
 }
 

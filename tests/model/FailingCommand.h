@@ -8,10 +8,11 @@
 #include "objectmodel/Boss.h"
 
 // Refuses the n-th command of one class processed while it lives, as a host command that
-// fails would: the global error code set, the command not run.
+// fails would: the global error code (`code`) set, the command not run.
 class FailingCommand : public ICommandInterceptor {
 public:
-    FailingCommand(ClassID command, int32 failing) : fCommand(command), fFailing(failing)
+    FailingCommand(ClassID command, int32 failing, ErrorCode code = kFailure)
+        : fCommand(command), fFailing(failing), fCode(code)
     {
         CommandProcessor::Get().InstallInterceptor(this);
     }
@@ -22,7 +23,7 @@ public:
     InterceptResult InterceptProcessCommand(ICommand* command) override
     {
         if (::GetClass(command) != fCommand || ++fSeen != fFailing) return kCmdNotHandled;
-        ErrorUtils::PMSetGlobalErrorCode(kFailure);
+        ErrorUtils::PMSetGlobalErrorCode(fCode);
         return kCmdHandled;
     }
     InterceptResult InterceptScheduleCommand(ICommand*) override { return kCmdNotHandled; }
@@ -41,5 +42,6 @@ public:
 private:
     ClassID fCommand;
     int32 fFailing;
+    ErrorCode fCode;
     int32 fSeen = 0;
 };

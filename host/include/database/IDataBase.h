@@ -45,6 +45,9 @@ public:
     // temporary file in the same folder, then rename. Answers kSuccess or an error code.
     virtual int32 SaveAs(const std::filesystem::path& file) = 0;
     virtual int32 Save() = 0;
+    // Writes every object to `file` as SaveAs does, but the database keeps its own file (or
+    // none) and its modified state: a copy, not a move.
+    virtual int32 SaveACopy(const std::filesystem::path& file) = 0;
     virtual bool IsModified() const = 0;
     // Plug-ins recorded in the file as loaded when it was last saved.
     virtual std::vector<PluginID> GetSavedByPlugIns() const = 0;

@@ -11,6 +11,7 @@
 #include "base/IDFile.h"
 #include "base/UID.h"
 #include "layout/NewDocumentSettings.h"
+#include "objectmodel/IDs.h"
 
 #include <memory>
 #include <vector>
@@ -28,10 +29,16 @@ public:
     // Errors: the database's own (missing file, not a database file), or kFailure when the
     // file's root object is not a document.
     ErrorCode OpenDocument(const IDFile& file, UIDRef* document);
+    // Opens the file as a copy: a new document, named as the file, with no file of its own
+    // (a save asks for one), even when the file is open already; the file stays as it was.
+    ErrorCode OpenDocumentAsCopy(const IDFile& file, UIDRef* document);
     // kFailure for a document that has no file yet (save it with SaveDocumentAs).
     ErrorCode SaveDocument(const UIDRef& document);
     // The document takes the file's name; later saves go to that file.
     ErrorCode SaveDocumentAs(const UIDRef& document, const IDFile& file);
+    // Writes the document to the file; the document keeps its name, its own file (or none)
+    // and its unsaved changes.
+    ErrorCode SaveDocumentCopy(const UIDRef& document, const IDFile& file);
     // Files the host reads as made by an older version (tests name them): opening one
     // converts it into a document that has no file yet, named as the file was; saving it
     // takes SaveDocumentAs. `older` false takes a file off the list.
@@ -62,7 +69,8 @@ private:
     ~DocumentManager();
     int32 FindDocument(const IDataBase* db) const;
     UIDRef Adopt(std::unique_ptr<IDataBase> db);
-    void FixUpData(IDocument* document, IDataBase* db) const;
+    void FixUpData(IDocument* document, const std::vector<PluginID>& savedBy) const;
+    ErrorCode Open(const IDFile& file, UIDRef* document, bool asCopy);
 
     struct Entry;
     std::vector<std::unique_ptr<Entry>> fDocuments;

@@ -13,6 +13,10 @@ public:
 
     virtual PMString GetName() const = 0;
     virtual void SetName(const PMString& name) = 0;
+    // Changes since the document was made, opened or last saved.
+    virtual bool16 IsModified() const = 0;
+    // 1 when the document has a file of its own (opened from one or saved), 0 when it has none.
+    virtual int32 GetSavedState() const = 0;
     // The document's workspace (styles, swatches, layer defaults, preferences).
     virtual UIDRef GetDocWorkSpace() const = 0;
 

@@ -18,6 +18,10 @@ public:
     // `settings` null: the defaults.
     virtual ErrorCode New(UIDRef* document, const NewDocumentSettings* settings = nullptr) = 0;
     virtual ErrorCode Open(UIDRef* document, const IDFile& file) = 0;
+    // With kOpenCopy in `openFlags` the file opens as a new document of its own (see
+    // DocumentManager::OpenDocumentAsCopy); other flags open it as Open does.
+    static constexpr int32 kOpenCopy = 2;
+    virtual ErrorCode Open(UIDRef* document, const IDFile& file, int32 uiFlags, int32 openFlags) = 0;
     virtual ErrorCode Save(const UIDRef& document) = 0;
     virtual ErrorCode SaveAs(const UIDRef& document, const IDFile& file) = 0;
     virtual ErrorCode Close(const UIDRef& document) = 0;

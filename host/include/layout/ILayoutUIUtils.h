@@ -14,4 +14,6 @@ public:
 
     // The front layout document (one reference), or null when no document is open.
     virtual IDocument* QueryFrontDocument() const = 0;
+    // The layout view of the front document (one reference), or null when it has none.
+    virtual IPMUnknown* QueryFrontLayoutView() const = 0;
 };

@@ -29,6 +29,9 @@ constexpr PMIID IID_IGRAPHICFRAMEDATA{0x16CD};      // IGraphicFrameData: what a
 constexpr PMIID IID_IMULTICOLUMNTEXTFRAME{0xCA12};  // IMultiColumnTextFrame: a text frame's story and thread place
 constexpr PMIID IID_IDOCUMENTCOMMANDS{0x16309};     // IDocumentCommands: new, open, save, save as, close
 constexpr PMIID IID_ILAYOUTUIUTILS{0x1D03E};        // ILayoutUIUtils: which document the user looks at
+constexpr PMIID IID_IDOCUMENTUTILS{0x15F};          // IDocumentUtils (utility): a document's file handler
+constexpr PMIID IID_IDOCFILEHANDLER{0xF07FA0};      // IDocFileHandler: saving a copy of a document
+constexpr PMIID IID_IMETADATAACCESS{0x12602};       // IMetaDataAccess: a document's metadata, written out
 constexpr PMIID IID_IDOCUMENTLAYER{0xF07001};       // IDocumentLayer: a document layer's settings
 constexpr PMIID IID_ISPREADLAYER{0xF07002};         // ISpreadLayer: the document layer of a spread layer
 constexpr PMIID IID_IFRAMELIST{0xF07003};           // IFrameList: a story's text frames in thread order
@@ -53,6 +56,9 @@ constexpr ImplementationID kGraphicFrameDataImpl{0xF0701B};
 constexpr ImplementationID kMultiColumnTextFrameImpl{0xF0701C};
 constexpr ImplementationID kDocumentCommandsImpl{0xF0701D};
 constexpr ImplementationID kLayoutUIUtilsImpl{0xF07F80};
+constexpr ImplementationID kDocFileHandlerImpl{0xF07FA0};
+constexpr ImplementationID kDocumentUtilsImpl{0xF07FA1};
+constexpr ImplementationID kMetaDataAccessImpl{0xF07FA2};
 constexpr ImplementationID kNewPageItemCmdImpl{0xF0701E};
 constexpr ImplementationID kNewPageItemCmdDataImpl{0xF0701F};
 constexpr ImplementationID kAddToHierarchyCmdImpl{0xF07040};

@@ -5,10 +5,19 @@
 
 #include "base/FileReplacer.h"
 #include "base/IDFile.h"
+#include "base/IPMStream.h"
+#include "base/StreamUtil.h"
 #include "commands/CmdUtils.h"
+#include "commands/ErrorUtils.h"
+#include "commands/ICommand.h"
+#include "database/IDataBase.h"
 #include "database/DataBaseIDs.h"
 #include "layout/IDocument.h"
+#include "layout/IDocFileHandler.h"
 #include "layout/IDocumentCommands.h"
+#include "layout/IDocumentUtils.h"
+#include "layout/IMetaDataAccess.h"
+#include "layout/PageCommandUtils.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/ObjectModel.h"
 #include "objectmodel/Utils.h"
@@ -369,6 +378,63 @@ TEST_F(DocumentLifeCycleTest, DocumentCommandsUtilityReachesTheManager)
     ASSERT_EQ(commands->Close(document), kSuccess);
     ASSERT_EQ(commands->Open(&document, File("c.tzd")), kSuccess);
     EXPECT_EQ(Name(document), "c.tzd");
+}
+
+// A copy is written and opened apart: the document and the file stay as they were.
+TEST_F(DocumentLifeCycleTest, ACopySavedAndOpenedLeavesTheDocumentAndItsFileAlone)
+{
+    UIDRef document = NewDocument(2);
+    ASSERT_EQ(DocumentManager::Get().SaveDocumentAs(document, File("t.tzd")), kSuccess);
+    InterfacePtr<IDocument> original(document, IID_IDOCUMENT);
+    EXPECT_EQ(original->GetSavedState(), 1);
+    EXPECT_FALSE(original->IsModified());
+    InterfacePtr<ICommand> page(PageCommandUtils::CreateNewSpreadCmd(document, 1));
+    ASSERT_EQ(CmdUtils::ProcessCommand(page), kSuccess);
+    EXPECT_TRUE(original->IsModified());
+
+    Utils<IDocumentUtils> utils;
+    InterfacePtr<IDocFileHandler> handler(utils->QueryDocFileHandler(document));
+    ASSERT_TRUE(handler && handler->CanSaveACopy(document));
+    EXPECT_FALSE(utils->QueryDocFileHandler(UIDRef::gNull));
+    handler->SaveACopy(document, File("copy.tzd"));
+    EXPECT_EQ(ErrorUtils::PMGetGlobalErrorCode(), kSuccess);
+    EXPECT_EQ(Name(document), "t.tzd");
+    EXPECT_EQ(IDFile(document.GetDataBase()->GetFile()), File("t.tzd"));
+    EXPECT_TRUE(original->IsModified()) << "its changes are still to save";
+
+    // Opened as a copy, even the open file gives a document of its own, without a file.
+    Utils<IDocumentCommands> commands;
+    for (const char* file : {"copy.tzd", "t.tzd"}) {
+        UIDRef copy;
+        ASSERT_EQ(commands->Open(&copy, File(file), 0, IDocumentCommands::kOpenCopy), kSuccess) << file;
+        EXPECT_NE(copy.GetDataBase(), document.GetDataBase());
+        InterfacePtr<IDocument> opened(copy, IID_IDOCUMENT);
+        EXPECT_EQ(Name(copy), file);
+        EXPECT_EQ(opened->GetSavedState(), 0);
+    }
+    UIDRef copy;
+    ASSERT_EQ(commands->Open(&copy, File("copy.tzd"), 0, IDocumentCommands::kOpenCopy), kSuccess);
+    EXPECT_EQ(DocumentDumper::Dump(copy), DocumentDumper::Dump(document));
+
+    // A copy that cannot be written leaves its code and no file.
+    handler->SaveACopy(document, IDFile(fSandbox / "missing" / "folder" / "x.tzd"));
+    EXPECT_NE(ErrorUtils::PMGetGlobalErrorCode(), kSuccess);
+    ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    EXPECT_FALSE(std::filesystem::exists(fSandbox / "missing"));
+}
+
+TEST_F(DocumentLifeCycleTest, MetadataIsAFixedBlockAndEveryWriteIsRecorded)
+{
+    UIDRef document = NewDocument();
+    InterfacePtr<IMetaDataAccess> metadata(document, IID_IMETADATAACCESS);
+    ASSERT_TRUE(metadata);
+    InterfacePtr<IPMStream> out(StreamUtil::CreateFileStreamWrite(fSandbox / "meta.xml"));
+    metadata->WriteXMP(out, kTrue, kTrue, kTrue, kFalse);
+    out.reset();
+    std::ifstream written(fSandbox / "meta.xml");
+    const std::string text((std::istreambuf_iterator<char>(written)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, IMetaDataAccess::kFixedBlock);
+    EXPECT_EQ(metadata->GetRecord(), std::vector<std::string>{"write t,t,t,f"});
 }
 
 // Alpha was loaded when the file was saved, beta was not: only beta is asked to fix it up,

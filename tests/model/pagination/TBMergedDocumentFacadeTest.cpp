@@ -178,16 +178,6 @@ TEST_F(TBMergedDocumentFacadeTest, OutsideTheGridEachRecordIsAPreviewPage)
         settings.fRecordsPagination = mode;
         EXPECT_EQ(facade->GetLastPaginatePage(document, source, wrapper, &settings), 3) << mode;
     }
-    // Laying the records out is not part of this build: the user is told, nothing is made.
-    ITBProductGroupWrapper* wrapper = NewWrapper();
-    wrapper->Append(factory->NewProductWrapper(project, nullptr, 0));
-    MergedDocument settings;
-    const int32 open = DocumentManager::Get().GetDocumentCount();
-    EXPECT_FALSE(facade->Paginate(document, source, wrapper, &settings));
-    EXPECT_EQ(DocumentManager::Get().GetDocumentCount(), open);
-    const auto alerts = HeadlessUser::Get().GetRecord(UserEventKind::kAlert);
-    ASSERT_EQ(alerts.size(), 1u);
-    EXPECT_EQ(alerts[0].fText.GetUTF8String(), "The command Create Merged Documents is not available yet.");
 }
 
 TEST_F(TBMergedDocumentFacadeTest, CopiesAreNamedApartFromOpenDocumentsAndFilesAndNothingIsDeleted)

@@ -1,6 +1,7 @@
 // Book-wide runs: the driver's choice, opening, saving and closing of chapters, page numbers
 // collected over a whole book, and the rule synchronisation's master.
 
+#include "../LocalHTTPServer.h"
 #include "../text/MarkerData.h"
 #include "../text/TextProjectFixture.h"
 
@@ -558,25 +559,40 @@ TEST_F(TBBookRunsTest, ReplacingFieldsInABookRepointsEveryChaptersFieldsAndCount
     EXPECT_EQ(std::filesystem::last_write_time(fSandbox / "Chapter1.indd"), untouched) << "not chosen";
 }
 
-// The space report of a chapter is not in this build: the book's report says so at the
-// first chapter and leaves it closed and unsaved.
-TEST_F(TBBookRunsTest, TheBooksSpaceReportFailsVisiblyAndLeavesNoChapterOpen)
+// The book's space report: each chapter's report is written and posted in turn, with its own
+// start page, and no chapter is left open or saved.
+TEST_F(TBBookRunsTest, TheBooksSpaceReportIsPostedOncePerChapterAndLeavesNoChapterOpen)
 {
+    LocalHTTPServer server(LocalHTTPServer::Bodies{{"/space", "thanks"}});
+    const std::filesystem::path workspace = fSandbox / "workspace";
+    const std::filesystem::path reports = workspace / "Tabrova Zodi Reports";
+    std::filesystem::create_directories(reports);
+    std::ofstream(reports / "Space Usage Preferences.xml")
+        << "<spaceusagereport><destination url=\"" << server.URL("/space") << "\"/></spaceusagereport>";
+    InterfacePtr<ITBPreferences> preferences(QuerySessionPreferences<ITBPreferences>());
+    ASSERT_TRUE(preferences);
+    preferences->SetProjectHome(FileUtils::SysFileToPMString(IDFile(workspace)));
     IBook* book = BookBuilder(fSandbox)
                       .Chapter("Chapter1.indd", Chapter(1, 1, {{0, 0}}))
-                      .Chapter("Chapter2.indd", Chapter(1, 1))
+                      .Chapter("Chapter2.indd", Chapter(2, 5))
                       .Build("Book.indb");
     ASSERT_TRUE(book);
     const auto before = std::filesystem::last_write_time(fSandbox / "Chapter1.indd");
-    try {
-        Utils<ITBTagUtils>()->SpaceUsageReportForBook(book);
-        ADD_FAILURE() << "no error raised";
-    } catch (const TBError& error) {
-        const std::string text = error.GetErrorText().GetUTF8String();
-        EXPECT_NE(text.find("ReportSpaceUsage"), std::string::npos) << text;
-        EXPECT_NE(text.find("is not available yet"), std::string::npos) << text;
-    }
+    HeadlessUser::Get().ClearRecord();
+    Utils<ITBTagUtils>()->SpaceUsageReportForBook(book);
     IdlePump::RunUntilQuiet();
+
+    EXPECT_TRUE(HeadlessUser::Get().GetRecord(UserEventKind::kAlert).empty()) << HeadlessUser::Get().Dump();
+    const auto requests = server.Requests();
+    ASSERT_EQ(requests.size(), 2U);
+    EXPECT_NE(requests[0].fBody.find("Chapter1.indd\" numberofpages = \"1\" startpage = \"1\""), std::string::npos)
+        << requests[0].fBody;
+    EXPECT_NE(requests[0].fBody.find("<field name = \"Name\"/>"), std::string::npos) << requests[0].fBody;
+    EXPECT_NE(requests[1].fBody.find("Chapter2.indd\" numberofpages = \"2\" startpage = \"5\""), std::string::npos)
+        << requests[1].fBody;
+    std::ifstream last(reports / "Space Usage Report.xml", std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(last)), std::istreambuf_iterator<char>()),
+              requests[1].fBody);
     EXPECT_EQ(DocumentManager::Get().GetDocumentCount(), 0);
     EXPECT_EQ(std::filesystem::last_write_time(fSandbox / "Chapter1.indd"), before);
 }
