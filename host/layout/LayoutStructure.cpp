@@ -6,6 +6,7 @@
 #include "layout/IMasterSpreadList.h"
 #include "layout/IPageList.h"
 #include "layout/ISpread.h"
+#include "layout/ISpreadList.h"
 #include "layout/ISpreadLayer.h"
 #include "layout/ITransform.h"
 #include "layout/LayoutIDs.h"
@@ -73,8 +74,12 @@ std::vector<UID> GetAllPages(IDataBase* db)
 {
     std::vector<UID> all;
     if (!db) return all;
-    InterfacePtr<IPageList> pages(db, db->GetRootUID(), IID_IPAGELIST);
-    for (int32 i = 0; pages && i < pages->GetPageCount(); ++i) all.push_back(pages->GetNthPageUID(i));
+    // Spread by spread: the page list counts through the spreads for every question it answers.
+    InterfacePtr<ISpreadList> spreads(db, db->GetRootUID(), IID_ISPREADLIST);
+    for (int32 i = 0; spreads && i < spreads->GetSpreadCount(); ++i) {
+        InterfacePtr<ISpread> spread(db, spreads->GetNthSpreadUID(i), IID_ISPREAD);
+        for (int32 p = 0; spread && p < spread->GetNumPages(); ++p) all.push_back(spread->GetNthPageUID(p));
+    }
     InterfacePtr<IMasterSpreadList> masters(db, db->GetRootUID(), IID_IMASTERSPREADLIST);
     for (int32 i = 0; masters && i < masters->GetMasterSpreadCount(); ++i) {
         InterfacePtr<ISpread> spread(db, masters->GetNthMasterSpreadUID(i), IID_ISPREAD);

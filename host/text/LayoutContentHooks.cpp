@@ -19,6 +19,7 @@
 #include "objectmodel/InterfacePtr.h"
 
 #include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -72,28 +73,46 @@ UIDRef StoryOfStrand(const UIDRef& changed)
     struct Owners {
         IDataBase* fDataBase = nullptr;
         std::unordered_map<UID, UID> fStoryOf;
+        std::unordered_set<UID> fIndexed;
     };
     thread_local Owners owners;
-    if (owners.fDataBase == db) {
-        const auto known = owners.fStoryOf.find(changed.GetUID());
-        if (known != owners.fStoryOf.end() && IsStrandOf(db, known->second, cls, changed.GetUID()))
-            return UIDRef(db, known->second);
+    if (owners.fDataBase != db) {
+        owners.fDataBase = db;
+        owners.fStoryOf.clear();
+        owners.fIndexed.clear();
     }
-    owners.fDataBase = db;
-    owners.fStoryOf.clear();
-    UIDRef found = UIDRef::gNull;
+    const auto known = owners.fStoryOf.find(changed.GetUID());
+    if (known != owners.fStoryOf.end() && IsStrandOf(db, known->second, cls, changed.GetUID()))
+        return UIDRef(db, known->second);
+    // A strand not known yet belongs to a story made since: stories are added at the end of
+    // the list, so the walk goes from the newest and stops at the owner, indexing what it passes.
+    // Only when none of the new ones holds it are the stories known before asked again (one
+    // may have new strands).
     InterfacePtr<IStoryList> stories(db, db->GetRootUID(), IID_ISTORYLIST);
-    for (int32 i = 0; stories && i < stories->GetAllTextModelCount(); ++i) {
-        InterfacePtr<ITextModel> story(stories->GetNthTextModelUID(i), IID_ITEXTMODEL);
-        if (!story) continue;
-        for (ClassID strandClass : {kCharAttrStrandBoss, kParaAttrStrandBoss}) {
-            InterfacePtr<IPMUnknown> strand(story->QueryStrand(strandClass, IID_IATTRIBUTESTRAND));
-            if (!strand) continue;
-            owners.fStoryOf[::GetUID(strand)] = story->GetUIDRef().GetUID();
-            if (::GetUID(strand) == changed.GetUID() && strandClass == cls) found = story->GetUIDRef();
+    const int32 count = stories ? stories->GetAllTextModelCount() : 0;
+    bool skipped = false;
+    for (int32 pass = 0; pass < 2; ++pass) {
+        for (int32 i = count - 1; i >= 0; --i) {
+            const UIDRef storyRef = stories->GetNthTextModelUID(i);
+            if (pass == 0 && known == owners.fStoryOf.end() && owners.fIndexed.count(storyRef.GetUID())) {
+                skipped = true;
+                continue;
+            }
+            InterfacePtr<ITextModel> story(storyRef, IID_ITEXTMODEL);
+            if (!story) continue;
+            owners.fIndexed.insert(storyRef.GetUID());
+            UIDRef found = UIDRef::gNull;
+            for (ClassID strandClass : {kCharAttrStrandBoss, kParaAttrStrandBoss}) {
+                InterfacePtr<IPMUnknown> strand(story->QueryStrand(strandClass, IID_IATTRIBUTESTRAND));
+                if (!strand) continue;
+                owners.fStoryOf[::GetUID(strand)] = storyRef.GetUID();
+                if (::GetUID(strand) == changed.GetUID() && strandClass == cls) found = storyRef;
+            }
+            if (found != UIDRef::gNull) return found;
         }
+        if (!skipped) break;
     }
-    return found;
+    return UIDRef::gNull;
 }
 
 // The story whose layout `changed` takes part in: the story itself, the story whose

@@ -356,6 +356,10 @@ bool16 TBCreateMergedDocument::PaginateMultipleItemsPerPage(const UIDRef& docume
     PlaceTBProductOnDocument(entry, first);
     ProgressBarUpdate();
 
+    // The page count and the current page's spread are known here: asking the document for them
+    // walks its spreads, once a record would make a long run slow.
+    int32 pages = GetNumberOfPages(document);
+    UIDRef pageSpread = GetSpreadFromPage(page, document);
     for (int32 r = first + 1; r <= GetEndRecordIndex() && ProgressBarNotCancelled(); ++r) {
         UIDList copy(document.GetDataBase());
         if (!DuplicateSplineItems(entry, copy)) {
@@ -367,8 +371,7 @@ bool16 TBCreateMergedDocument::PaginateMultipleItemsPerPage(const UIDRef& docume
         bool placed = true;
         if (grid.LineFull(at, box) && grid.PageFull(at, box)) {
             ++page;
-            if (page > GetNumberOfPages(document) && fLimitPagesPerDocument && fMaxPagesPerDocument > 0 &&
-                page > fMaxPagesPerDocument) {
+            if (page > pages && fLimitPagesPerDocument && fMaxPagesPerDocument > 0 && page > fMaxPagesPerDocument) {
                 // The next copy is opened before this record's items go: a copy that cannot be
                 // made leaves the record to a page added here.
                 UIDRef next;
@@ -378,16 +381,21 @@ bool16 TBCreateMergedDocument::PaginateMultipleItemsPerPage(const UIDRef& docume
                     return PaginateMultipleItemsPerPage(next, r, inRows);
                 }
             }
-            if (page > GetNumberOfPages(document)) AddGridPage(document, page);
-            const UIDRef spread = GetSpreadFromPage(page, document);
-            placed = GetPageBoundsWithMargin(page, document, box) && spread.GetDataBase() &&
-                     MoveSplineItemsToSpread(copy, spread);
-            if (placed) at = PMPoint(box.Left(), box.Top());
-            else --page;
+            if (page > pages) {
+                AddGridPage(document, page);
+                pages = GetNumberOfPages(document);
+            }
+            pageSpread = GetSpreadFromPage(page, document);
+            placed = GetPageBoundsWithMargin(page, document, box) && pageSpread.GetDataBase() &&
+                     MoveSplineItemsToSpread(copy, pageSpread);
+            if (placed) {
+                at = PMPoint(box.Left(), box.Top());
+            } else {
+                --page;
+                pageSpread = GetSpreadFromPage(page, document);
+            }
         } else {
-            if (page > 1)
-                if (const UIDRef spread = GetSpreadFromPage(page, document); spread.GetDataBase())
-                    MoveSplineItemsToSpread(copy, spread);
+            if (page > 1 && pageSpread.GetDataBase()) MoveSplineItemsToSpread(copy, pageSpread);
             at = grid.LineFull(at, box) ? grid.NextLine(at, box) : grid.NextCell(at);
         }
         if (placed) {

@@ -51,6 +51,8 @@ protected:
             std::snprintf(price, sizeof price, "%d.00", i * 10);
             rows.push_back({"TB-" + std::to_string(i), "Item " + std::to_string(i), price});
         }
+        // A record without a price: its empty field is an error the merged-document report lists.
+        rows.push_back({"TB-14", "Item 14", ""});
         MakeProject({"Name", "Price"}, rows);
         dynamic_cast<TBProject*>(fProject.get())->BuildIndex();
         for (const char* name : {"Name", "Price"}) Definition(name)->GetTextOptionsPtr()->SetTagged(kTrue);
@@ -360,17 +362,33 @@ TEST_F(TBCreateMergedDocumentTest, BadInputOpensNothingAndACopyThatCannotBeMadeL
 
 TEST_F(TBCreateMergedDocumentTest, CancellingKeepsTheDocumentsMadeAndSkipsWhatComesAfter)
 {
-    UIDRef document = Template(1, 1, {{0, PMRect(36, 36, 336, 116), "<<Name>>"}});
+    UIDRef document = Template(1, 1, {{0, PMRect(36, 36, 336, 116), "<<Name>> <<Price>>"}});
+    const auto run = [&](ITBProductGroupWrapper* records) {
+        auto creator = std::make_unique<TBCreateMergedDocument>();
+        creator->SetRecordsPaginationFromNumber(2);
+        creator->fShowReport = kTrue;
+        creator->SetProductGroupWrapper(records);
+        EXPECT_TRUE(creator->Paginate(document, fSource));
+        return creator;
+    };
+    const std::filesystem::path report =
+        fSandbox / "Workspace Folder" / "Tabrova Zodi Reports" / "Merged Document Data Error Report.xml";
+    // Run to its end, the report is shown: the record without a price is an error in it.
+    ITBProductGroupWrapper* unpriced = Records(0);
+    unpriced->Append(Utils<ITBClassFactory>()->NewProductWrapper(fProject.get(), Record(13), 0));
+    run(unpriced);
+    EXPECT_TRUE(std::filesystem::exists(report));
+    std::filesystem::remove(report);
+
+    HeadlessUser::Get().Reset();
     HeadlessUser::Get().QueueProgressCancel(PMString(kProgressTitle), 2);
-    TBCreateMergedDocument creator;
-    creator.SetRecordsPaginationFromNumber(2);
-    creator.fShowReport = kTrue;
-    creator.SetProductGroupWrapper(Records(12));
-    ASSERT_TRUE(creator.Paginate(document, fSource));
-    EXPECT_TRUE(creator.ProgressBarWasCancelled());
-    ASSERT_EQ(creator.GetDocuments().size(), 2u);
-    for (const UIDRef& made : creator.GetDocuments()) EXPECT_TRUE(DocumentManager::Get().IsOpen(made.GetDataBase()));
-    EXPECT_TRUE(Alerts().empty()) << "no report after a cancel";
+    ITBProductGroupWrapper* records = Records(11);
+    records->Append(Utils<ITBClassFactory>()->NewProductWrapper(fProject.get(), Record(13), 0));
+    const auto cancelled = run(records);
+    EXPECT_TRUE(cancelled->ProgressBarWasCancelled());
+    ASSERT_EQ(cancelled->GetDocuments().size(), 2u);
+    for (const UIDRef& made : cancelled->GetDocuments()) EXPECT_TRUE(DocumentManager::Get().IsOpen(made.GetDataBase()));
+    EXPECT_FALSE(std::filesystem::exists(report)) << "no report after a cancel";
 }
 
 TEST_F(TBCreateMergedDocumentTest, PageOperations)
