@@ -2,6 +2,7 @@
 // the records it is given.
 
 #include "TBLUACommandProcessor.h"
+#include "TBLUAText.h"
 
 #include "ITBClassFactory.h"
 #include "ITBField.h"
@@ -105,28 +106,6 @@ void PushMetatable(lua_State* state, const char* type)
 
 // ---- Arguments
 
-PMString TextAt(lua_State* state, int index)
-{
-    size_t length = 0;
-    const char* bytes = lua_tolstring(state, index, &length);
-    PMString text;
-    if (bytes) text.SetUTF8String(std::string_view(bytes, length));
-    text.SetTranslatable(kFalse);
-    return text;
-}
-
-PMString CheckText(lua_State* state, int index)
-{
-    if (!lua_isstring(state, index)) FailArgument(index, "invalid string");
-    return TextAt(state, index);
-}
-
-void PushRecordText(lua_State* state, const PMString& text)
-{
-    const std::string utf8 = text.GetUTF8String();
-    lua_pushlstring(state, utf8.data(), utf8.size());
-}
-
 void* CheckObject(lua_State* state, int index, const char* type)
 {
     void* object = luaL_testudata(state, index, type);
@@ -211,7 +190,7 @@ PMString RecordValueText(lua_State* state, int index)
     switch (lua_type(state, index)) {
         case LUA_TSTRING:
         case LUA_TNUMBER:
-            return TextAt(state, index);
+            return TBLUAText::At(state, index);
         case LUA_TBOOLEAN:
             return PMString(lua_toboolean(state, index) ? "true" : "false", PMString::kDontTranslateDuringCall);
         default: {
@@ -271,7 +250,7 @@ int RecordSetGetRecord(lua_State* state)
     RequireRecords(set, "invalid record list");
     ITBRecordList* records = set->GetRecords();
     if (lua_type(state, 2) == LUA_TSTRING) {
-        const PMString key = TextAt(state, 2);
+        const PMString key = TBLUAText::At(state, 2);
         for (ITBRecord* record : *records)
             if (record->GetUniqueIdentifier() == key) {
                 PushRecord(state, set->GetProject(), record);
@@ -313,7 +292,7 @@ int Filter(lua_State* state, bool keep)
                 if (lua_type(state, -1) != LUA_TSTRING) FailArgument(2, "invalid string");
                 names.push_back(lua_tostring(state, -1));
             } else {
-                values.push_back(CheckText(state, lua_gettop(state)));
+                values.push_back(TBLUAText::CheckAt(state, lua_gettop(state)));
             }
             lua_pop(state, 1);
         }
@@ -323,7 +302,7 @@ int Filter(lua_State* state, bool keep)
             if (!lua_isstring(state, i)) FailArgument(i, "invalid string");
             if (!lua_isstring(state, i + 1) || i + 1 >= resultIndex) FailArgument(i + 1, "invalid string");
             names.push_back(lua_tostring(state, i));
-            values.push_back(TextAt(state, i + 1));
+            values.push_back(TBLUAText::At(state, i + 1));
         }
     }
     if (names.empty() || names.size() != values.size()) Fail("Invalid parameter list");
@@ -379,7 +358,7 @@ int RecordSetSetFieldContent(lua_State* state)
 {
     TBLUARECORDSET* set = CheckSet(state);
     RequireRecords(set, "invalid record list");
-    const PMString name = CheckText(state, 2);
+    const PMString name = TBLUAText::CheckAt(state, 2);
     ITBProject* project = set->GetProject();
     if (!project) {
         for (ITBRecord* record : *set->GetRecords()) {
@@ -389,7 +368,7 @@ int RecordSetSetFieldContent(lua_State* state)
         }
         return 0;
     }
-    const PMString content = CheckText(state, 3);
+    const PMString content = TBLUAText::CheckAt(state, 3);
     for (ITBRecord* record : *set->GetRecords()) {
         ITBField* field = record->GetFieldByNameIgnoringWhiteSpace(name);
         if (!field) Fail(Quoted("field '%s' not found", name.GetUTF8String()));
@@ -411,7 +390,7 @@ int RecordSetAddField(lua_State* state)
     if (lua_type(state, 2) == LUA_TSTRING) {
         created = Factory()->NewFieldDefinition();
         created->AddRef();
-        created->SetName(TextAt(state, 2));
+        created->SetName(TBLUAText::At(state, 2));
     } else {
         if (!lua_istable(state, 2)) FailArgument(2, "invalid table");
         lua_pushvalue(state, 2);
@@ -422,7 +401,7 @@ int RecordSetAddField(lua_State* state)
     const PMString name = definition->GetName();
     if (name.IsEmpty()) Fail("empty field name");
     if (definitions->GetByName(name)) Fail(Quoted("field '%s' already exists", name.GetUTF8String()));
-    const PMString content = lua_gettop(state) > 2 ? CheckText(state, 3) : PMString();
+    const PMString content = lua_gettop(state) > 2 ? TBLUAText::CheckAt(state, 3) : PMString();
     definition->SetLogicalPosition(static_cast<int16>(definitions->Length()));
     definition->SetIsCreated(kTrue);
     definitions->Append(definition.get());
@@ -439,8 +418,8 @@ int RecordSetRenameField(lua_State* state)
     TBLUARECORDSET* set = CheckSet(state);
     if (!set->GetRecords()) Fail("invalid recordset");
     ITBFieldDefinitionList* definitions = RequireDefinitions(set, "invalid field defintions");
-    const PMString from = CheckText(state, 2);
-    const PMString to = CheckText(state, 3);
+    const PMString from = TBLUAText::CheckAt(state, 2);
+    const PMString to = TBLUAText::CheckAt(state, 3);
     ITBFieldDefinition* definition = definitions->GetByName(from);
     if (!definition) Fail(Quoted("field '%s' not found", from.GetUTF8String()));
     if (definitions->GetByName(to)) Fail(Quoted("field %s already exists", to.GetUTF8String()));
@@ -454,7 +433,7 @@ int RecordSetRemoveField(lua_State* state)
     TBLUARECORDSET* set = CheckSet(state);
     if (!set->GetRecords()) Fail("invalid recordset");
     ITBFieldDefinitionList* definitions = RequireDefinitions(set, "invalid field definitions");
-    const PMString name = CheckText(state, 2);
+    const PMString name = TBLUAText::CheckAt(state, 2);
     const int32 index = definitions->GetIndexByName(name);
     if (index < 0) Fail(Quoted("field '%s' not found", name.GetUTF8String()));
     definitions->RemoveByIndex(index);
@@ -471,7 +450,7 @@ int RecordSetAddRecord(lua_State* state)
         const int32 availability = processor ? processor->GetAvailability() : 0;
         if (availability != 0xDDFDEE && availability != 0x85FDEE && availability != -1)
             Fail("calling addrecord is illegal here");
-        PMString key = CheckText(state, 2);
+        PMString key = TBLUAText::CheckAt(state, 2);
         key.StripWhiteSpace();
         ITBProject* project = set->GetProject();
         ITBRecord* record = project->FindRecord(key);
@@ -558,10 +537,10 @@ int RecordSetGetContent(lua_State* state)
     for (int i = 3; i <= top; ++i) {
         if (lua_type(state, i) != LUA_TSTRING && lua_type(state, i) != LUA_TNUMBER)
             FailArgument(i, std::string("string expected, got ") + luaL_typename(state, i));
-        const PMString name = TextAt(state, i);
+        const PMString name = TBLUAText::At(state, i);
         ITBField* field = record->GetFieldByName(name);
         if (!field) Fail(Quoted("field '%s' not found", name.GetUTF8String()));
-        PushRecordText(state, field->GetFormattedContent());
+        TBLUAText::Push(state, field->GetFormattedContent());
     }
     return top - 2 > 0 ? top - 2 : 0;
 }
@@ -597,7 +576,7 @@ int RecordSetSort(lua_State* state)
     ITBRecordListOrganizer::SortCriteriaList criteria;
     for (int i = 2; i <= lua_gettop(state); ++i) {
         ITBDSVSortOptions::SortCriteria criterion;
-        criterion.fName = CheckText(state, i);
+        criterion.fName = TBLUAText::CheckAt(state, i);
         criterion.fAscending = kTrue;
         criteria.push_back(criterion);
     }
@@ -622,7 +601,7 @@ int RecordSetRelatedRecords(lua_State* state)
     };
     std::vector<Wanted> wanted;
     for (int i = 1; i <= lua_gettop(state); ++i) {
-        const PMString name = CheckText(state, i);
+        const PMString name = TBLUAText::CheckAt(state, i);
         const ITBField* own = context.fRecord->GetFieldByNameIgnoringWhiteSpace(name);
         if (!own) Fail(Quoted("field '%s' not found", name.GetUTF8String()));
         wanted.push_back(
@@ -662,12 +641,12 @@ K2Vector<Criterion> ParseCriteria(const PMString& text, ITBFieldDefinitionList* 
 int RecordSetCallback(lua_State* state)
 {
     TBLUARECORDSET* set = CheckSet(state);
-    const PMString function = CheckText(state, 2);
-    const PMString sortText = CheckText(state, 3);
+    const PMString function = TBLUAText::CheckAt(state, 2);
+    const PMString sortText = TBLUAText::CheckAt(state, 3);
     PMString groupText;
     for (int i = 4; i <= lua_gettop(state); ++i) {
         if (i > 4) groupText.Append(PMString(":"));
-        groupText.Append(CheckText(state, i));
+        groupText.Append(TBLUAText::CheckAt(state, i));
     }
     InterfacePtr<ITBFieldDefinitionList> projectDefinitions(set->GetProject(), IID_ITBFIELDDEFINITIONLIST);
     ITBFieldDefinitionList* definitions =
@@ -768,7 +747,7 @@ int RecordSetTableOf(lua_State* state)
     std::vector<std::string> names;
     for (int i = 2; i <= top; ++i) {
         if (!lua_isstring(state, i)) FailArgument(1, "invalid string");
-        names.push_back(TextAt(state, i).GetUTF8String());
+        names.push_back(TBLUAText::At(state, i).GetUTF8String());
     }
     ITBRecordList* records = set->GetRecords();
     const PMString project = SetProjectName(set);
@@ -851,7 +830,7 @@ int RecordSetMatrixTableOf(lua_State* state)
 {
     TBLUARECORDSET* set = CheckSet(state);
     PMString argument[7];
-    for (int i = 0; i < 7; ++i) argument[i] = CheckText(state, i + 2);
+    for (int i = 0; i < 7; ++i) argument[i] = TBLUAText::CheckAt(state, i + 2);
     const PMString& valueField = argument[0];
     const PMString& rowGroup = argument[1];
     const PMString& rowField = argument[2];
@@ -914,7 +893,7 @@ int RecordSetMatrixTableOf(lua_State* state)
 int RecordSetSetTabular(lua_State* state)
 {
     TBLUARECORDSET* set = CheckSet(state);
-    const PMString name = CheckText(state, 2);
+    const PMString name = TBLUAText::CheckAt(state, 2);
     auto** tableSlot = static_cast<TBLUAData**>(luaL_testudata(state, 3, "Tabrova TABLE"));
     ITBHTMLTable* table = tableSlot && *tableSlot ? (*tableSlot)->GetTable() : nullptr;
     if (!table) FailArgument(2, "invalid table");
@@ -959,7 +938,7 @@ ITBRecord* CheckRecordOf(lua_State* state)
 
 int RecordKey(lua_State* state)
 {
-    PushRecordText(state, CheckRecordOf(state)->GetUniqueIdentifier());
+    TBLUAText::Push(state, CheckRecordOf(state)->GetUniqueIdentifier());
     return 1;
 }
 
@@ -972,7 +951,7 @@ int RecordSize(lua_State* state)
 int RecordFieldExists(lua_State* state)
 {
     ITBRecord* record = CheckRecordOf(state);
-    lua_pushboolean(state, record->GetFieldByNameIgnoringWhiteSpace(CheckText(state, 2)) != nullptr);
+    lua_pushboolean(state, record->GetFieldByNameIgnoringWhiteSpace(TBLUAText::CheckAt(state, 2)) != nullptr);
     return 1;
 }
 
@@ -1016,7 +995,7 @@ int RecordToString(lua_State* state)
         first = false;
     }
     text.Append("]");
-    PushRecordText(state, text);
+    TBLUAText::Push(state, text);
     return 1;
 }
 
@@ -1059,7 +1038,7 @@ PMString ContentArgument(lua_State* state, int index)
     if (lua_type(state, index) != LUA_TSTRING && lua_type(state, index) != LUA_TNUMBER)
         FailArgument(index, "invalid string");
     lua_pushvalue(state, index);
-    PMString text = TextAt(state, -1);
+    PMString text = TBLUAText::At(state, -1);
     lua_pop(state, 1);
     return text;
 }
@@ -1070,7 +1049,7 @@ int FieldGet(lua_State* state)
     PMString name;
     if (named) {
         if (lua_type(state, 1) != LUA_TSTRING) FailArgument(1, "string expected");
-        name = TextAt(state, 1);
+        name = TBLUAText::At(state, 1);
     }
     TBLUACommandProcessor* processor = RequireProcessor(state);
     ITBRecord* record = processor->GetRecord();
@@ -1094,7 +1073,7 @@ int FieldGet(lua_State* state)
 
 int FieldName(lua_State* state)
 {
-    PushRecordText(state, CheckFieldOf(state, "invalid field")->GetName());
+    TBLUAText::Push(state, CheckFieldOf(state, "invalid field")->GetName());
     return 1;
 }
 
@@ -1112,7 +1091,7 @@ int FieldContent(lua_State* state)
         !field->HasValidFormattedContent())
         Fail(Quoted("content for custom field %s has not been created yet", field->GetName().GetUTF8String()));
     if (definition->GetType() != ITBFieldDefinition::kTabular) {
-        PushRecordText(state, field->GetFormattedContent());
+        TBLUAText::Push(state, field->GetFormattedContent());
         return 1;
     }
     int32 status = 0;
@@ -1181,7 +1160,7 @@ int FieldGetDataSource(lua_State* state)
 
 int FieldRawContent(lua_State* state)
 {
-    PushRecordText(state, CheckFieldOf(state, "command called out of context")->GetContent());
+    TBLUAText::Push(state, CheckFieldOf(state, "command called out of context")->GetContent());
     return 1;
 }
 
@@ -1235,7 +1214,7 @@ int FieldSetFormattedContent(lua_State* state)
             text.AppendNumber(real, -1, kFalse, kFalse);
         } else {
             if (lua_type(state, 2) != LUA_TSTRING) FailArgument(2, "invalid string");
-            text = TextAt(state, 2);
+            text = TBLUAText::At(state, 2);
             real = text.GetAsDouble();
         }
         field->SetFormattedRealContent(real);
@@ -1277,7 +1256,7 @@ int FieldToString(lua_State* state)
         lua_pushliteral(state, "nil");
         return 1;
     }
-    PushRecordText(state, field->GetFormattedContent());
+    TBLUAText::Push(state, field->GetFormattedContent());
     return 1;
 }
 
@@ -1297,11 +1276,11 @@ RecordQuery ReadRecordQuery(lua_State* state)
     if (count >= 1) {
         if (lua_type(state, 1) != LUA_TSTRING) FailArgument(1, "string expected");
         query.fKeyed = true;
-        query.fKey = TextAt(state, 1);
+        query.fKey = TBLUAText::At(state, 1);
     }
     if (count >= 2) {
         if (lua_type(state, 2) != LUA_TSTRING) FailArgument(2, "string expected");
-        const PMString name = TextAt(state, 2);
+        const PMString name = TBLUAText::At(state, 2);
         InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
         if (!manager) Fail("exception at TBLUACommandProcessor, LINE " + std::to_string(__LINE__));
         query.fNamed = true;
@@ -1480,7 +1459,7 @@ ITBField* TBLUACommandProcessor::l_FIELD_setcontent_helper(ITBRecord* record, IT
                                                            int32 index)
 {
     if (lua_type(state, index) == LUA_TSTRING || lua_type(state, index) == LUA_TNUMBER) {
-        field->SetContent(TextAt(state, index), ITBField::kContentSourceDefault, nullptr);
+        field->SetContent(TBLUAText::At(state, index), ITBField::kContentSourceDefault, nullptr);
         return field;
     }
     if (!record) Fail("invalid record");
@@ -1531,9 +1510,9 @@ ITBFieldDefinition* TBLUACommandProcessor::NewFieldDefintion(lua_State* state, i
             FailArgument(lua_gettop(state) - 1, "invalid string");
         // A copy: converting the key itself in place would confuse lua_next.
         lua_pushvalue(state, -2);
-        const PMString key = TextAt(state, -1);
+        const PMString key = TBLUAText::At(state, -1);
         lua_pop(state, 1);
-        const PMString value = TextAt(state, -1);
+        const PMString value = TBLUAText::At(state, -1);
         const std::string name = key.GetUTF8String();
         if (name == "tabularxsl" || name == "tabularlua") {
             TBRefCountedPtr<ITBXMLClassMapper> child(mapper->GetChildNodeMapper(key, kFalse), kFalse);
@@ -1568,7 +1547,7 @@ ITBRecord* TBLUACommandProcessor::NewRecord(ITBFieldDefinitionList* definitions,
     while (lua_next(state, table) != 0) {
         const PMString text = RecordValueText(state, -1);
         if (lua_type(state, -2) == LUA_TSTRING) {
-            named.emplace_back(TextAt(state, -2), text);
+            named.emplace_back(TBLUAText::At(state, -2), text);
         } else if (lua_isinteger(state, -2)) {
             positional.emplace_back(lua_tointeger(state, -2) - 1, text);
         } else {

@@ -4,6 +4,7 @@
 // open, and a call that changes the document is one undo step of it.
 
 #include "TBLUACommandProcessor.h"
+#include "TBLUAText.h"
 
 #include "ITBCommands.h"
 #include "ITBFieldDefinition.h"
@@ -62,23 +63,6 @@ constexpr const char* kDocumentType = "Tabrova DOCUMENT";
 PMString DocText(const char* text)
 {
     return PMString(text, PMString::kDontTranslateDuringCall);
-}
-
-PMString DocTextAt(lua_State* state, int index)
-{
-    size_t length = 0;
-    const char* bytes = lua_tolstring(state, index, &length);
-    PMString text;
-    if (bytes) text.SetUTF8String(std::string_view(bytes, length));
-    text.SetTranslatable(kFalse);
-    return text;
-}
-
-int DocPushText(lua_State* state, const PMString& text)
-{
-    const std::string utf8 = text.GetUTF8String();
-    lua_pushlstring(state, utf8.data(), utf8.size());
-    return 1;
 }
 
 // A host part the method cannot do without is missing, or the document is gone.
@@ -172,7 +156,7 @@ int DocGetActive(lua_State* state)
 
 int DocGetActiveDocName(lua_State* state)
 {
-    return DocPushText(state, DocFront()->GetName());
+    return TBLUAText::Push(state, DocFront()->GetName());
 }
 
 int DocGetDocName(lua_State* state)
@@ -182,7 +166,7 @@ int DocGetDocName(lua_State* state)
     if (document.GetDataBase() && DocumentManager::Get().IsOpen(document.GetDataBase()))
         open = InterfacePtr<IDocument>(document, IID_IDOCUMENT);
     if (!open) Fail("No valid document");
-    return DocPushText(state, open->GetName());
+    return TBLUAText::Push(state, open->GetName());
 }
 
 int DocPageCount(lua_State* state)
@@ -225,7 +209,7 @@ int DocApplyMaster(lua_State* state)
 {
     const lua_Integer index = DocCheckInteger(state, 2);
     if (!lua_isstring(state, 3)) FailArgument(3, "invalid string");
-    const PMString master = DocTextAt(state, 3);
+    const PMString master = TBLUAText::At(state, 3);
     const UIDRef document = DocRef(state, __LINE__);
     InterfacePtr<IPageList> pages = DocPages(document, __LINE__);
     Utils<ITBPaginationUtils> pagination = DocPagination();
@@ -245,7 +229,7 @@ PMReal DocPoints(lua_State* state, int index)
 {
     if (lua_isnumber(state, index)) return PMReal(lua_tonumber(state, index));
     if (lua_type(state, index) != LUA_TSTRING) FailArgument(index, "invalid string");
-    const PMString text = DocTextAt(state, index);
+    const PMString text = TBLUAText::At(state, index);
     PMReal points;
     if (!TBStringUtils::ConvertStringToPoints(text, points)) Fail("cannot convert " + text.GetUTF8String() + " to points");
     return points;
@@ -255,7 +239,7 @@ int DocPlaceRule(lua_State* state)
 {
     const lua_Integer index = DocCheckInteger(state, 2);
     if (!lua_isstring(state, 3)) FailArgument(3, "invalid string");
-    const PMString rule = DocTextAt(state, 3);
+    const PMString rule = TBLUAText::At(state, 3);
     PMReal x = DocPoints(state, 4);
     PMReal y = DocPoints(state, 5);
     if (!luaL_testudata(state, 6, "Tabrova SELECTION"))
@@ -267,7 +251,7 @@ int DocPlaceRule(lua_State* state)
     if (lua_gettop(state) >= 7) {
         if (lua_type(state, 7) != LUA_TSTRING && lua_type(state, 7) != LUA_TNUMBER)
             FailArgument(7, std::string("string expected, got ") + luaL_typename(state, 7));
-        const std::string word = DocTextAt(state, 7).GetUTF8String();
+        const std::string word = TBLUAText::At(state, 7).GetUTF8String();
         static const struct {
             const char* fWord;
             PMRect::PointIndex fPoint;
@@ -424,7 +408,7 @@ std::string DocOption(lua_State* state, int index, const char* fallback)
     if (lua_gettop(state) < index) return fallback;
     if (lua_type(state, index) != LUA_TSTRING && lua_type(state, index) != LUA_TNUMBER)
         FailArgument(index, std::string("string expected, got ") + luaL_typename(state, index));
-    return DocTextAt(state, index).GetUTF8String();
+    return TBLUAText::At(state, index).GetUTF8String();
 }
 
 bool DocSameWord(const std::string& a, const char* b)

@@ -1,4 +1,5 @@
 #include "TBLUADrawing.h"
+#include "TBLUAText.h"
 
 #include "ITBUIInterfaceColors.h"
 #include "ITBUIInterfaceFonts.h"
@@ -94,20 +95,6 @@ int SetLineWidth(lua_State* state)
     return 0;
 }
 
-PMString TextArgument(lua_State* state)
-{
-    const int type = lua_type(state, 3);
-    if (type != LUA_TSTRING && type != LUA_TNUMBER) FailArgument(3, "invalid string");
-    size_t length = 0;
-    lua_pushvalue(state, 3);
-    const char* bytes = lua_tolstring(state, -1, &length);
-    PMString text;
-    text.SetUTF8String(std::string_view(bytes, length));
-    text.SetTranslatable(kFalse);
-    lua_pop(state, 1);
-    return text;
-}
-
 // Plain text into the port, in the interface font (its bold one when asked) at 10 points.
 int DrawText(lua_State* state)
 {
@@ -117,7 +104,7 @@ int DrawText(lua_State* state)
     if (!lua_isnumber(state, 1)) FailArgument(1, "number expected");
     if (!lua_isnumber(state, 2)) FailArgument(2, "number expected");
     const double x = lua_tonumber(state, 1), y = lua_tonumber(state, 2);
-    const PMString text = TextArgument(state);
+    const PMString text = TBLUAText::CheckAt(state, 3);
     const bool bold = lua_gettop(state) >= 4 && lua_toboolean(state, 4);
     InterfacePtr<ITBUIInterfaceFonts> fonts(GetExecutionContextSession(), IID_ITBUIINTERFACEFONTS);
     Utils<IFontMgr> fontManager;
@@ -142,7 +129,7 @@ int DrawString(lua_State* state)
     if (!lua_isnumber(state, 2)) FailArgument(2, "number expected");
     const double x = lua_tonumber(state, 1), y = lua_tonumber(state, 2);
     const int32 width = lua_gettop(state) >= 4 ? static_cast<int32>(lua_tonumber(state, 4)) : -1;
-    const PMString text = TextArgument(state);
+    const PMString text = TBLUAText::CheckAt(state, 3);
     InterfacePtr<ITBUIInterfaceFonts> fonts(GetExecutionContextSession(), IID_ITBUIINTERFACEFONTS);
     if (!fonts) return 0;
     InterfacePtr<ITBUIInterfaceColors> colours(GetExecutionContextSession(), IID_ITBUIINTERFACECOLORS);

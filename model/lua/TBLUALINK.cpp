@@ -4,6 +4,7 @@
 // undo step of the document.
 
 #include "TBLUACommandProcessor.h"
+#include "TBLUAText.h"
 
 #include "ITBGraphicUtils.h"
 #include "ITBTagUtils.h"
@@ -36,24 +37,6 @@ TBCustomReportAttribute* LinkCheck(lua_State* state, int index = 1)
     return static_cast<TBCustomReportAttribute*>(luaL_checkudata(state, index, kLinkType));
 }
 
-int LinkPushString(lua_State* state, const PMString& text)
-{
-    const std::string utf8 = text.GetUTF8String();
-    lua_pushlstring(state, utf8.data(), utf8.size());
-    return 1;
-}
-
-PMString LinkCheckText(lua_State* state, int index)
-{
-    if (!lua_isstring(state, index)) FailArgument(index, "invalid string");
-    size_t length = 0;
-    const char* bytes = lua_tolstring(state, index, &length);
-    PMString text;
-    text.SetUTF8String(std::string_view(bytes, length));
-    text.SetTranslatable(kFalse);
-    return text;
-}
-
 // The story of a text link, when it still is one.
 InterfacePtr<ITextModel> LinkStory(const TBCustomReportAttribute* link)
 {
@@ -69,7 +52,7 @@ bool LinkHasFrame(const TBCustomReportAttribute* link)
 template <const PMString& (TBCustomReportAttribute::*Get)() const>
 int LinkText(lua_State* state)
 {
-    return LinkPushString(state, (LinkCheck(state)->*Get)());
+    return TBLUAText::Push(state, (LinkCheck(state)->*Get)());
 }
 
 template <typename T, T (TBCustomReportAttribute::*Get)() const>
@@ -118,7 +101,7 @@ int LinkGetComputed(lua_State* state)
         if (!data.IsEmpty()) {
             TBRuleFieldData rule;
             try {
-                if (rule.SetFromString(data)) return LinkPushString(state, PMString(rule.GetCommand()));
+                if (rule.SetFromString(data)) return TBLUAText::Push(state, PMString(rule.GetCommand()));
             } catch (const TBError&) {
                 // Additional data of another kind (a plain note) holds no command.
             }
@@ -132,7 +115,7 @@ int LinkApplyCharacterStyle(lua_State* state)
 {
     const TBCustomReportAttribute* link = LinkCheck(state);
     if (!LinkHasFrame(link)) return 0;
-    const PMString name = LinkCheckText(state, 2);
+    const PMString name = TBLUAText::CheckAt(state, 2);
     InterfacePtr<ITextModel> story = LinkStory(link);
     Utils<ITBTextUtils> text;
     if (!story || !text) return 0;
@@ -156,7 +139,7 @@ int LinkCreateHyperlink(lua_State* state)
         lua_pushboolean(state, 0);
         return 1;
     }
-    const PMString url = LinkCheckText(state, 2);
+    const PMString url = TBLUAText::CheckAt(state, 2);
     bool inserted = false;
     CmdUtils::SequenceContext step(PMString("Create Hyperlink", PMString::kDontTranslateDuringCall));
     if (link->IsText()) {
@@ -191,7 +174,7 @@ template <void (TBCustomReportAttribute::*Set)(const PMString&)>
 int LinkSetter(lua_State* state)
 {
     TBCustomReportAttribute* link = LinkCheck(state);
-    (link->*Set)(LinkCheckText(state, 2));
+    (link->*Set)(TBLUAText::CheckAt(state, 2));
     LinkRetag(link);
     return 0;
 }

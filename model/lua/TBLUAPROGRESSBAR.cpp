@@ -2,6 +2,7 @@
 // the script whether the user cancelled.
 
 #include "TBLUAPROGRESSBAR.h"
+#include "TBLUAText.h"
 
 #include "TBLUACommandProcessor.h"
 #include "TBLUAGuarded.h"
@@ -39,20 +40,6 @@ constexpr const char* kProgressBarType = "Tabrova PROGRESSBAR";
 TBLUAPROGRESSBAR* CheckProgressBar(lua_State* state, int index)
 {
     return *static_cast<TBLUAPROGRESSBAR**>(luaL_checkudata(state, index, kProgressBarType));
-}
-
-PMString CheckText(lua_State* state, int index)
-{
-    const int type = lua_type(state, index);
-    if (type != LUA_TSTRING && type != LUA_TNUMBER) FailArgument(index, "invalid string");
-    lua_pushvalue(state, index);
-    size_t length = 0;
-    const char* bytes = lua_tolstring(state, -1, &length);
-    PMString text;
-    text.SetUTF8String(std::string_view(bytes, length));
-    lua_pop(state, 1);
-    text.SetTranslatable(kFalse);
-    return text;
 }
 
 // Lua's own integer check, worded as Lua words it, raised without skipping destructors.
@@ -95,7 +82,7 @@ int ProgressBarToString(lua_State* state)
 int ProgressBarShow(lua_State* state)
 {
     TBLUAPROGRESSBAR* bar = CheckProgressBar(state, 1);
-    const PMString title = CheckText(state, 2);
+    const PMString title = TBLUAText::CheckAt(state, 2);
     const lua_Integer steps = CheckInteger(state, 3);
     if (steps < 1 || steps > std::numeric_limits<int32>::max()) FailArgument(3, "number of of range");
     const bool16 cancellable = lua_gettop(state) >= 4 && lua_toboolean(state, 4) ? kTrue : kFalse;
@@ -106,7 +93,7 @@ int ProgressBarShow(lua_State* state)
 int ProgressBarUpdate(lua_State* state)
 {
     TBLUAPROGRESSBAR* bar = CheckProgressBar(state, 1);
-    const PMString message = CheckText(state, 2);
+    const PMString message = TBLUAText::CheckAt(state, 2);
     lua_pushboolean(state, bar && bar->Update(message));
     return 1;
 }

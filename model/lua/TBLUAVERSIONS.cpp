@@ -4,6 +4,7 @@
 // at the document in front when it runs.
 
 #include "TBLUACommandProcessor.h"
+#include "TBLUAText.h"
 #include "TBLUAFRAME.h"
 #include "TBLUAGuarded.h"
 
@@ -27,23 +28,6 @@ namespace scriptversions {
 
 constexpr const char* kVersionsType = "Tabrova VERSIONS";
 constexpr const char* kFrameType = "Tabrova FRAME";
-
-PMString ArgumentText(lua_State* state, int index)
-{
-    if (!lua_isstring(state, index)) FailArgument(index, "invalid string");
-    size_t length = 0;
-    const char* bytes = lua_tolstring(state, index, &length);
-    PMString text;
-    text.SetUTF8String(std::string_view(bytes, length));
-    text.SetTranslatable(kFalse);
-    return text;
-}
-
-void PushText(lua_State* state, const PMString& text)
-{
-    const std::string utf8 = text.GetUTF8String();
-    lua_pushlstring(state, utf8.data(), utf8.size());
-}
 
 // The front document (null without one).
 UIDRef FrontDocument()
@@ -72,7 +56,7 @@ void PushNames(lua_State* state, const K2Vector<PMString>& names, bool nilText)
     }
     lua_Integer key = 0;
     for (const PMString& name : names) {
-        PushText(state, name);
+        TBLUAText::Push(state, name);
         lua_rawseti(state, -2, ++key);
     }
 }
@@ -124,7 +108,7 @@ int GetSelectedVersion(lua_State* state)
 {
     InterfacePtr<ITBVersionData> data(QueryFrontVersionData());
     if (data && data->GetSelectedRow() > 0)
-        PushText(state, data->GetSelectedVersionName());
+        TBLUAText::Push(state, data->GetSelectedVersionName());
     else
         lua_pushnil(state);
     return 1;
@@ -142,8 +126,8 @@ int GetSlotNames(lua_State* state)
 
 int GetFrames(lua_State* state)
 {
-    const PMString version = ArgumentText(state, 1);
-    const PMString slot = ArgumentText(state, 2);
+    const PMString version = TBLUAText::CheckAt(state, 1);
+    const PMString slot = TBLUAText::CheckAt(state, 2);
     InterfacePtr<ITBVersionData> data(QueryFrontVersionData());
     if (!data) {
         lua_pushnil(state);
@@ -175,7 +159,7 @@ int MoveToLayer(lua_State* state)
         lua_pop(state, 1);
     }
     if (frames.Length() == 0) FailArgument(1, "invalid frames parameter");
-    const PMString layer = ArgumentText(state, 2);
+    const PMString layer = TBLUAText::CheckAt(state, 2);
     Utils<ITBLayoutUtils> layout;
     if (!layout) Fail("movetolayer failed");
     for (int32 i = 0; i < frames.Length(); ++i) {
@@ -188,7 +172,7 @@ int MoveToLayer(lua_State* state)
 
 int AddLayer(lua_State* state)
 {
-    const PMString name = ArgumentText(state, 1);
+    const PMString name = TBLUAText::CheckAt(state, 1);
     const UIDRef document = FrontDocument();
     if (!document.GetDataBase()) Fail("addlayer failed, no document");
     Utils<ITBLayoutUtils> layout;
@@ -200,7 +184,7 @@ int AddLayer(lua_State* state)
 
 int RemoveLayer(lua_State* state)
 {
-    const PMString name = ArgumentText(state, 1);
+    const PMString name = TBLUAText::CheckAt(state, 1);
     const UIDRef document = FrontDocument();
     if (!document.GetDataBase()) Fail("removelayer failed, no document");
     Utils<ITBLayoutUtils> layout;
@@ -212,7 +196,7 @@ int RemoveLayer(lua_State* state)
 
 int LayerExists(lua_State* state)
 {
-    const PMString name = ArgumentText(state, 1);
+    const PMString name = TBLUAText::CheckAt(state, 1);
     const UIDRef document = FrontDocument();
     // The message is the one scripts have always been given.
     if (!document.GetDataBase()) Fail("layerexits failed, no document");
@@ -271,9 +255,9 @@ int GetSelectedSlots(lua_State* state)
             if (!data->isVersionSelected(version)) continue;
             const VersionSlot slot(version, slotName);
             lua_createtable(state, 0, 5);
-            PushText(state, slotName);
+            TBLUAText::Push(state, slotName);
             lua_setfield(state, -2, "slot");
-            PushText(state, version);
+            TBLUAText::Push(state, version);
             lua_setfield(state, -2, "version");
             PushSlotFrames(state, *data, slot);
             lua_setfield(state, -2, "frames");
