@@ -88,6 +88,7 @@ void TBRecordTableBuilder::AddCells(const std::vector<std::string_view>& cells)
     std::vector<std::string_view>& row = fMade->fCells;
     row.assign(cells.begin(), cells.end());
     row.resize(fHeader.size());
+    if (fMade->fFilter && fMade->fFilter->SettleCells(row)) return;
     Offer(fMade->fBatch->NewRecordFromUTF8(row));
 }
 

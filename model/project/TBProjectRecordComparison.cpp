@@ -17,6 +17,7 @@
 #include "TBSynchroniseRows.h"
 #include "TBUntranslatable.h"
 #include "TBValueStore.h"
+#include "base/UnicodeUtils.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
 #include "session/ISession.h"
@@ -121,22 +122,32 @@ bool ComparisonFlaggedUpdate(ITBField* old, ITBRecord* fresh, ITBField* source, 
     return true;
 }
 
+// `known` as a plain record of `count` fields in a store, which the comparison would leave as
+// it is but for its marks where a row holds its cells; nil when it is not.
+const TBRecord* ComparisonKnownRecordOfCells(const ITBRecord* known, int32 count)
+{
+    const auto* old = dynamic_cast<const TBRecord*>(known);
+    if (!old) return nullptr;
+    const ITBRecord::eSynchroniseStatus status = old->GetSynchroniseStatus();
+    if (status != ITBRecord::kUnchanged && status != ITBRecord::kUpdated && status != ITBRecord::kInserted)
+        return nullptr;
+    if (old->GetNumberOfFields() != count) return nullptr;
+    const TBValueStore* store = old->GetStore();
+    return store && store->CountColumns() >= count ? old : nullptr;
+}
+
 // `fresh`, a row just read, holds the cells of `known` where both are still cells, and the
 // comparison would leave `known` as it is but for its marks: it need not be kept.
 bool RowIsUnchanged(const ITBRecord* known, const TBRecord* fresh)
 {
-    const auto* old = dynamic_cast<const TBRecord*>(known);
-    if (!old || !fresh) return false;
-    const ITBRecord::eSynchroniseStatus status = old->GetSynchroniseStatus();
-    if (status != ITBRecord::kUnchanged && status != ITBRecord::kUpdated && status != ITBRecord::kInserted)
-        return false;
+    if (!fresh) return false;
     const int32 count = fresh->GetNumberOfFields();
-    if (old->GetNumberOfFields() != count) return false;
+    const TBRecord* old = ComparisonKnownRecordOfCells(known, count);
+    if (!old) return false;
     // Read straight from both stores: every field must still be a cell of its store.
     const TBValueStore* oldStore = old->GetStore();
     const TBValueStore* freshStore = fresh->GetStore();
-    if (!oldStore || !freshStore || oldStore->CountColumns() < count || freshStore->CountColumns() < count)
-        return false;
+    if (!freshStore || freshStore->CountColumns() < count) return false;
     const uint32 oldRow = old->GetRow();
     const uint32 freshRow = fresh->GetRow();
     for (int32 i = 0; i < count; ++i) {
@@ -145,6 +156,49 @@ bool RowIsUnchanged(const ITBRecord* known, const TBRecord* fresh)
         if (!oldStore->GetContent(oldRow, i).Equals(freshStore->GetContent(freshRow, i))) return false;
     }
     return true;
+}
+
+// The same for the UTF-8 cells of a row not yet made a record, of a row that holds no control
+// character; false too where the row is blank, which the record made of it settles.
+bool ComparisonCellsAreUnchanged(const ITBRecord* known, const std::vector<std::string_view>& cells)
+{
+    const auto count = static_cast<int32>(cells.size());
+    const TBRecord* old = ComparisonKnownRecordOfCells(known, count);
+    if (!old) return false;
+    const TBValueStore* store = old->GetStore();
+    const uint32 row = old->GetRow();
+    bool blank = true;
+    for (int32 i = 0; i < count; ++i) {
+        // A cell just read is no data field.
+        if (old->GetFieldObject(i) || (store->GetFlags(row, i) & ITBField::kDataField)) return false;
+        const TBTextArena::Text content = store->GetContent(row, i);
+        if (!content.EqualsUTF8(cells[static_cast<size_t>(i)])) return false;
+        if (blank && !content.IsAllWhiteSpace()) blank = false;
+    }
+    return !blank;
+}
+
+// A byte below 0x20 in UTF-8 is the control character that cleansing removes.
+bool ComparisonCellsHoldControlByte(const std::vector<std::string_view>& cells)
+{
+    bool control = false;
+    for (std::string_view cell : cells)
+        for (char c : cell) control |= static_cast<unsigned char>(c) < 0x20;
+    return control;
+}
+
+// Appends the UTF-16 units AddUTF8 stores for `utf8`.
+void ComparisonAppendUnitsOfUTF8(std::string_view utf8, std::u16string& units)
+{
+    bool ascii = true;
+    for (char c : utf8) ascii &= static_cast<unsigned char>(c) < 0x80;
+    if (!ascii) {
+        units += UnicodeUtils::UTF8ToUTF16(utf8);
+        return;
+    }
+    const size_t at = units.size();
+    units.resize(at + utf8.size());
+    for (size_t i = 0; i < utf8.size(); ++i) units[at + i] = static_cast<unsigned char>(utf8[i]);
 }
 
 }  // namespace
@@ -159,6 +213,8 @@ bool TBSynchroniseRows::Start(const std::vector<ITBFieldDefinition*>& columns)
     fStarted = false;
     fRows.clear();
     fNext = 0;
+    fColumns = columns.size();
+    fKeyColumns.clear();
     if (!fDefinitions || static_cast<size_t>(fDefinitions->Length()) != columns.size()) return false;
     bool keyed = false;
     for (size_t i = 0; i < columns.size(); ++i) {
@@ -168,7 +224,10 @@ bool TBSynchroniseRows::Start(const std::vector<ITBFieldDefinition*>& columns)
         if (known->IsKeyField() != column->IsKeyField() || known->IsCustomField() || column->IsCustomField() ||
             known->IsCreated() != column->IsCreated() || known->GetFillDownOnSynchronize())
             return false;
-        if (known->IsKeyField()) keyed = true;
+        if (known->IsKeyField()) {
+            keyed = true;
+            fKeyColumns.push_back(i);
+        }
     }
     if (!keyed) return false;
     fRows.reserve(fProject.Size());
@@ -201,6 +260,25 @@ bool TBSynchroniseRows::Keep(ITBRecord* record)
         return false;
     }
     fRows.push_back({record, 0, false});
+    return true;
+}
+
+bool TBSynchroniseRows::SettleCells(const std::vector<std::string_view>& cells)
+{
+    // Only what Keep would settle without changing the record: a row to cleanse goes there.
+    if (!fStarted || cells.size() != fColumns || ComparisonCellsHoldControlByte(cells)) return false;
+    // The key as the record made of the row would build it.
+    fKey.clear();
+    for (size_t k = 0; k < fKeyColumns.size(); ++k) {
+        if (k > 0) fKey += u"||";
+        ComparisonAppendUnitsOfUTF8(cells[fKeyColumns[k]], fKey);
+    }
+    const int64 at = fProject.PositionOf(std::u16string_view(fKey), fNext);
+    if (at < 0) return false;
+    ITBRecord* known = fProject.Records()[static_cast<size_t>(at)];
+    if (!ComparisonCellsAreUnchanged(known, cells)) return false;
+    fNext = static_cast<size_t>(at) + 1;
+    fRows.push_back({known, static_cast<uint32>(at), true});
     return true;
 }
 

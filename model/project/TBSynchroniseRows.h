@@ -14,6 +14,8 @@
 #include "ITBDeliveredRowFilter.h"
 #include "TBRecordKeyIndex.h"
 
+#include <string>
+#include <string_view>
 #include <vector>
 
 class ITBFieldDefinitionList;
@@ -56,6 +58,9 @@ public:
 
     bool Start(const std::vector<ITBFieldDefinition*>& columns) override;
     bool Keep(ITBRecord* record) override;
+    // A row that holds the cells of the project's record under its key, and would be neither
+    // cleansed nor dropped as blank, stands for that record without a record made of it.
+    bool SettleCells(const std::vector<std::string_view>& cells) override;
 
     // Started: every row delivered was offered, and Rows() stands for all of them.
     bool Started() const { return fStarted; }
@@ -72,4 +77,7 @@ private:
     bool fCleansed = false;
     std::vector<TBSynchronisedRow> fRows;
     size_t fNext = 0;  // where the project's record after the last one found stands
+    size_t fColumns = 0;
+    std::vector<size_t> fKeyColumns;  // in their order, as a record builds its key
+    std::u16string fKey;              // the key of the cells settled last
 };

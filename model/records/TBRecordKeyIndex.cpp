@@ -159,3 +159,12 @@ int64 TBRecordKeyIndex::PositionOf(const ITBRecord* like, size_t guess) const
         return static_cast<int64>(guess);
     return FindKey(key, hash);
 }
+
+int64 TBRecordKeyIndex::PositionOf(std::u16string_view key, size_t guess) const
+{
+    const size_t hash = TBTextArena::HashUnits(key);
+    if (!fRepeatedKeys && guess < fRecords.size() && fHashes[guess] == static_cast<uint32>(hash) &&
+        KeyOf(fRecords[guess]).Equals(key))
+        return static_cast<int64>(guess);
+    return FindKey(key, hash);
+}

@@ -39,6 +39,8 @@ public:
     // The same, tried first at `guess` (a pass reading records in the order they were added
     // finds each where the one before ended, without a look in the table).
     int64 PositionOf(const ITBRecord* like, size_t guess) const;
+    // The same for a key given as its units, before any record holds it.
+    int64 PositionOf(std::u16string_view key, size_t guess) const;
 
 private:
     // A key as a record holds it: in its store, or as its string.

@@ -104,6 +104,18 @@ bool TBTextArena::Text::Equals(std::u16string_view units) const
     return true;
 }
 
+bool TBTextArena::Text::EqualsUTF8(std::string_view utf8) const
+{
+    bool ascii = true;
+    for (char c : utf8) ascii &= static_cast<unsigned char>(c) < 0x80;
+    if (!ascii) return Equals(UnicodeUtils::UTF8ToUTF16(utf8));
+    if (utf8.size() != fLength) return false;
+    if (!fWide) return std::memcmp(fBytes, utf8.data(), fLength) == 0;
+    for (uint32 i = 0; i < fLength; ++i)
+        if (At(i) != static_cast<unsigned char>(utf8[i])) return false;
+    return true;
+}
+
 int32 TBTextArena::Text::Compare(const Text& other) const
 {
     const uint32 common = std::min(fLength, other.fLength);

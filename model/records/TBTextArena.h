@@ -45,6 +45,8 @@ public:
         std::u16string Units() const;
         bool Equals(const Text& other) const;
         bool Equals(std::u16string_view units) const;
+        // The same as Equals of the units AddUTF8 makes of `utf8` (valid UTF-8), without them.
+        bool EqualsUTF8(std::string_view utf8) const;
         // As PMString's operator<: code unit by code unit, a prefix first.
         int32 Compare(const Text& other) const;
         // The same for equal units whatever their width.

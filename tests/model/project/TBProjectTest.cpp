@@ -417,6 +417,64 @@ protected:
     }
     // The project holds the source's fields (SKU the key) but has never been synchronised.
     void DefineShop() { Fill({{"SKU", "Name", "Price"}}, {"SKU"}); }
+
+    using Table = std::vector<std::vector<std::string>>;
+    // The records read where they lie: keys, statuses, positions, contents and marks.
+    std::string StoredCells() const
+    {
+        InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
+        std::string out;
+        for (ITBRecord* record : *records) {
+            auto* plain = dynamic_cast<TBRecord*>(record);
+            out += KeyOf(record) + " [" + std::to_string(record->GetSynchroniseStatus()) + "] @" +
+                   std::to_string(record->GetIndex());
+            for (int32 i = 0; plain && i < plain->GetNumberOfFields(); ++i) {
+                std::u16string content;
+                plain->AppendContentOf(i, content);
+                const auto marks = TBRecord::FlagsAt(record, i) &
+                                   (ITBField::kUpdatedBySync | ITBField::kUpdatedByUser | ITBField::kDataField);
+                out += " " + PMString(content).GetUTF8String() + "/" + std::to_string(marks);
+            }
+            out += "\n";
+        }
+        return out;
+    }
+    // The project defined with the fields of `header` (its first the key), synchronised with
+    // each source in turn: per step the code, error, counts, alerts and StoredCells(), then
+    // Dump(). `before` runs ahead of each step.
+    std::vector<std::string> SynchroniseEach(const std::vector<std::string>& header, const std::vector<Table>& sources,
+                                             const std::function<void(size_t)>& before = {})
+    {
+        std::vector<std::string> seen;
+        Fill({header}, {header.front()});
+        for (size_t s = 0; s < sources.size(); ++s) {
+            if (before) before(s);
+            Table table{header};
+            table.insert(table.end(), sources[s].begin(), sources[s].end());
+            TestProviderScript().fTable = table;
+            HeadlessUser::Get().ClearRecord();
+            const Counts c = Run();
+            std::string step = "step " + std::to_string(s) + ": " + std::to_string(c.fCode) + " " + c.fError + " " +
+                               std::to_string(c.fFields) + " " + std::to_string(c.fUnchanged) + " " +
+                               std::to_string(c.fNew) + " " + std::to_string(c.fUpdated) + " " +
+                               std::to_string(c.fDeleted) + "\n";
+            for (const UserEvent& alert : HeadlessUser::Get().GetRecord(UserEventKind::kAlert))
+                step += alert.ToString() + "\n";
+            seen.push_back(step + StoredCells());
+        }
+        seen.push_back(Dump());
+        return seen;
+    }
+    // Another project of the Test provider, named `name`, in place of the one of the fixture.
+    void OpenTwin(const char* name)
+    {
+        fs::create_directories(fSandbox / "Workspace" / name / "Data");
+        fProjectInterface = InterfacePtr<ITBProject>(OpenTestProject(name, TestProviderClass(0)), IID_ITBPROJECT);
+        fProject = dynamic_cast<TBProject*>(fProjectInterface.get());
+        ASSERT_TRUE(fProject);
+        InterfacePtr<ITBDataProvider>(fProject, IID_ITBDATAPROVIDER)->SetSpecifier(PMString("shop.test"));
+        HeadlessUser::Get().ResetDontShowAgain();
+    }
     ITBFieldDefinition* Definition(const char* name) const
     {
         InterfacePtr<ITBFieldDefinitionList> definitions(fProject, IID_ITBFIELDDEFINITIONLIST);
@@ -585,7 +643,6 @@ TEST_F(TBProjectCompareTest, ARecordTakenFromASourceOfMostlyKnownRecordsKeepsNon
 // sees the whole set) and to its twin without one.
 TEST_F(TBProjectCompareTest, ComparingTheRowsAsTheyAreReadEndsAsComparingTheWholeSet)
 {
-    using Table = std::vector<std::vector<std::string>>;
     const std::vector<Table> sources{
         {{"1", "Lamp", "9"}, {"2", "Mug", "4"}, {"3", "Vase", "3"}, {"4", "Bowl", "7"}, {"5", "Cup", "2"},
          {"6", "Jug", "5"}},
@@ -605,48 +662,12 @@ TEST_F(TBProjectCompareTest, ComparingTheRowsAsTheyAreReadEndsAsComparingTheWhol
         {{"8", "Tray", "1"}, {"7", "Pot", "8"}, {"5", "Cup", "2"}, {"4", "Bowl", "7"}, {"3", "Vase", "3"},
          {"2", "Mug", "6"}},
     };
-    // The records read where they lie: keys, statuses, positions, contents and marks.
-    auto cells = [this] {
-        InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
-        std::string out;
-        for (ITBRecord* record : *records) {
-            auto* plain = dynamic_cast<TBRecord*>(record);
-            out += KeyOf(record) + " [" + std::to_string(record->GetSynchroniseStatus()) + "] @" +
-                   std::to_string(record->GetIndex());
-            for (int32 i = 0; plain && i < plain->GetNumberOfFields(); ++i) {
-                std::u16string content;
-                plain->AppendContentOf(i, content);
-                const auto marks = TBRecord::FlagsAt(record, i) &
-                                   (ITBField::kUpdatedBySync | ITBField::kUpdatedByUser | ITBField::kDataField);
-                out += " " + PMString(content).GetUTF8String() + "/" + std::to_string(marks);
-            }
-            out += "\n";
-        }
-        return out;
-    };
     auto synchroniseAll = [&] {
-        std::vector<std::string> seen;
-        DefineShop();
-        for (size_t s = 0; s < sources.size(); ++s) {
-            if (s == 2) {
-                ITBRecord* record = fProject->FindRecord(PMString("5"));
-                record->GetFieldByName(PMString("Price"))->SetContent(PMString("3"), ITBField::kContentSourceDefault, record);
-            }
-            Table table{{"SKU", "Name", "Price"}};
-            table.insert(table.end(), sources[s].begin(), sources[s].end());
-            TestProviderScript().fTable = table;
-            HeadlessUser::Get().ClearRecord();
-            const Counts c = Run();
-            std::string step = "step " + std::to_string(s) + ": " + std::to_string(c.fCode) + " " + c.fError + " " +
-                               std::to_string(c.fFields) + " " + std::to_string(c.fUnchanged) + " " +
-                               std::to_string(c.fNew) + " " + std::to_string(c.fUpdated) + " " +
-                               std::to_string(c.fDeleted) + "\n";
-            for (const UserEvent& alert : HeadlessUser::Get().GetRecord(UserEventKind::kAlert))
-                step += alert.ToString() + "\n";
-            seen.push_back(step + cells());
-        }
-        seen.push_back(Dump());
-        return seen;
+        return SynchroniseEach({"SKU", "Name", "Price"}, sources, [this](size_t s) {
+            if (s != 2) return;
+            ITBRecord* record = fProject->FindRecord(PMString("5"));
+            record->GetFieldByName(PMString("Price"))->SetContent(PMString("3"), ITBField::kContentSourceDefault, record);
+        });
     };
 
     const fs::path script = fSandbox / "Workspace/Scripts/createcontent.lua";
@@ -655,17 +676,61 @@ TEST_F(TBProjectCompareTest, ComparingTheRowsAsTheyAreReadEndsAsComparingTheWhol
     const std::vector<std::string> wholeSet = synchroniseAll();
     fs::remove(script);
 
-    fs::create_directories(fSandbox / "Workspace/Twin/Data");
-    fProjectInterface = InterfacePtr<ITBProject>(OpenTestProject("Twin", TestProviderClass(0)), IID_ITBPROJECT);
-    fProject = dynamic_cast<TBProject*>(fProjectInterface.get());
-    ASSERT_TRUE(fProject);
-    InterfacePtr<ITBDataProvider>(fProject, IID_ITBDATAPROVIDER)->SetSpecifier(PMString("shop.test"));
-    HeadlessUser::Get().ResetDontShowAgain();
+    ASSERT_NO_FATAL_FAILURE(OpenTwin("Twin"));
     const std::vector<std::string> asRead = synchroniseAll();
 
     ASSERT_EQ(asRead.size(), wholeSet.size());
     for (size_t s = 0; s < asRead.size(); ++s) EXPECT_EQ(asRead[s], wholeSet[s]);
     EXPECT_NE(wholeSet[3].find("belong to more than one record: 1, 3 "), std::string::npos) << wholeSet[3];
+}
+
+// A source that gives its rows as cells has most of them compared before a record is made of
+// them: what the project holds after each step is what it holds when every row is made a
+// record first, and when the whole set is compared.
+TEST_F(TBProjectCompareTest, RowsComparedAsTheirCellsEndAsRowsComparedAsRecords)
+{
+    const std::vector<std::string> header{"SKU", "Name", "Price", "Note"};
+    const std::vector<Table> sources{
+        {{"1", "Lamp", "9", "a"}, {"2", "Mug", "4", "b"}, {"3", "Vase", "3", "c"}, {"4", "Bowl", "7", "d"},
+         {"5", "Cr\xC3\xA8me", "2", "br\xC3\xBBl\xC3\xA9" "e"}, {"6", "Jug", "5", "e"}, {"7", "Tray", "1", "f"}},
+        // Only the last column of 2 changed, 3 under another key, 1 repeated as it is, 4 given a
+        // last cell beyond ASCII, 5 as it was beyond ASCII, 6 short of its last cell, 7 given a
+        // trailing space.
+        {{"1", "Lamp", "9", "a"}, {"2", "Mug", "4", "b2"}, {"1", "Lamp", "9", "a"}, {"3b", "Vase", "3", "c"},
+         {"4", "Bowl", "7", "d\xC3\xA9"}, {"5", "Cr\xC3\xA8me", "2", "br\xC3\xBBl\xC3\xA9" "e"}, {"6", "Jug", "5"},
+         {"7", "Tray", "1", "f "}},
+        // Every row as the project holds it.
+        {{"1", "Lamp", "9", "a"}, {"2", "Mug", "4", "b2"}, {"3b", "Vase", "3", "c"}, {"4", "Bowl", "7", "d\xC3\xA9"},
+         {"5", "Cr\xC3\xA8me", "2", "br\xC3\xBBl\xC3\xA9" "e"}, {"6", "Jug", "5", ""}, {"7", "Tray", "1", "f "}},
+        // A key repeated with another last cell after the row as it is held: refused.
+        {{"1", "Lamp", "9", "a"}, {"2", "Mug", "4", "b2"}, {"1", "Lamp", "9", "z"}, {"3b", "Vase", "3", "c"}},
+    };
+
+    const fs::path script = fSandbox / "Workspace/Scripts/createcontent.lua";
+    fs::create_directories(script.parent_path());
+    std::ofstream(script) << "local unused = records:size()\n";
+    TestProviderScript().fAsCells = true;
+    const std::vector<std::string> wholeSet = SynchroniseEach(header, sources);
+    fs::remove(script);
+
+    ASSERT_NO_FATAL_FAILURE(OpenTwin("Records"));
+    TestProviderScript().fAsCells = false;
+    const std::vector<std::string> asRecords = SynchroniseEach(header, sources);
+
+    ASSERT_NO_FATAL_FAILURE(OpenTwin("Cells"));
+    TestProviderScript().fAsCells = true;
+    const std::vector<std::string> asCells = SynchroniseEach(header, sources);
+    TestProviderScript().fAsCells = false;
+
+    ASSERT_EQ(asCells.size(), wholeSet.size());
+    for (size_t s = 0; s < asCells.size(); ++s) {
+        EXPECT_EQ(asCells[s], wholeSet[s]) << s;
+        EXPECT_EQ(asRecords[s], wholeSet[s]) << s;
+    }
+    // Unchanged 1 and 5; new 3b; updated 2, 4, 6 and 7; deleted 3. Then all unchanged.
+    EXPECT_EQ(wholeSet[1].substr(0, wholeSet[1].find('\n')), "step 1: 0  0 2 1 4 1");
+    EXPECT_EQ(wholeSet[2].substr(0, wholeSet[2].find('\n')), "step 2: 0  0 7 0 0 0");
+    EXPECT_NE(wholeSet[3].find("belong to more than one record: 1 "), std::string::npos) << wholeSet[3];
 }
 
 // A synchronisation of rows mostly as the project holds them formats again only the cells no

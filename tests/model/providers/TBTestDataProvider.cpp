@@ -9,6 +9,8 @@
 #include "objectmodel/ObjectModelStartup.h"
 #include "objectmodel/Resources.h"
 
+#include <string_view>
+
 namespace {
 
 constexpr PluginID kTestProvidersPluginID{0xFE3E00};
@@ -71,8 +73,17 @@ int32 TBTestDataProvider::LoadRecords(ITBRecordList* records, ITBFieldDefinition
         return out;
     };
     TBRecordTableBuilder builder(texts(script.fTable.front()), texts(script.fKeyFields));
-    for (size_t r = 1; r < script.fTable.size(); ++r) builder.AddRow(texts(script.fTable[r]));
     PMString failure;
+    if (script.fAsCells) {
+        if (!builder.Begin(failure, records)) {
+            if (error) *error = failure;
+            return 6;
+        }
+        for (size_t r = 1; r < script.fTable.size(); ++r)
+            builder.AddCells(std::vector<std::string_view>(script.fTable[r].begin(), script.fTable[r].end()));
+    } else {
+        for (size_t r = 1; r < script.fTable.size(); ++r) builder.AddRow(texts(script.fTable[r]));
+    }
     if (builder.Deliver(records, definitions, failure)) return 0;
     if (error) *error = failure;
     return 6;

@@ -19,6 +19,8 @@ struct TBTestProviderScript {
     std::vector<std::vector<std::string>> fTable;
     // The key fields; empty, the first column.
     std::vector<std::string> fKeyFields;
+    // The rows go as UTF-8 cells, each as it is read, as a source reading a file gives them.
+    bool fAsCells = false;
     // 0 delivers the table; any other code fails LoadRecords with that code.
     int32 fAnswer = 0;
     // Given to the caller's error text when not empty.
