@@ -1,5 +1,7 @@
 #include "TableTestPlugIn.h"
 
+#include "TBUIHierarchyBrowser.h"
+
 #include "ITBTableController.h"
 #include "ITBUITableController.h"
 #include "ITBUITableRenderer.h"
@@ -39,6 +41,8 @@ constexpr RsrcID kPlainDialogRsrc{701};
 constexpr RsrcID kRecordingDialogRsrc{702};
 constexpr ClassID kFieldListTableBoss{0x79a12};
 constexpr RsrcID kFieldListDialogRsrc{706};
+constexpr RsrcID kOptionsDialogRsrc{707};
+constexpr RsrcID kMultiSelectDialogRsrc{708};
 
 class RecordingRenderer : public CPMUnknown<ITBUITableRenderer> {
 public:
@@ -77,6 +81,30 @@ ViewWidget Dialog(ClassID table, double width, double height)
     return dialog;
 }
 
+// The tabular data dialog's two option tables with their vertical bars, as its resources
+// place them.
+ViewWidget TabularDataDialog()
+{
+    ViewWidget dialog{.fClass = kDialogBoss, .fID = WidgetID(0x79a06), .fFrame = {0, 0, 640, 240}, .fText = "Tables"};
+    dialog.fChildren = {
+        {.fClass = kTBUIOptionsTableWidgetBoss, .fID = WidgetID(0x146CA0), .fFrame = {0, 0, 300, 220}},
+        {.fClass = kVScrollBarWidgetBoss, .fID = WidgetID(0x146CA1), .fFrame = {300, 0, 316, 220}},
+        {.fClass = kTBUIOptionsTableWidgetBoss, .fID = WidgetID(0x146CA3), .fFrame = {320, 0, 620, 220}},
+        {.fClass = kVScrollBarWidgetBoss, .fID = WidgetID(0x146CA2), .fFrame = {620, 0, 636, 220}},
+    };
+    return dialog;
+}
+
+ViewWidget HierarchyDialog()
+{
+    ViewWidget dialog{.fClass = kDialogBoss, .fID = WidgetID(0x79a07), .fFrame = {0, 0, 216, 200}, .fText = "Browser"};
+    dialog.fChildren = {
+        {.fClass = kTBUIHierarchyBrowserWidgetBoss, .fID = WidgetID(0x79a08), .fFrame = {0, 0, 200, 200}},
+        {.fClass = kVScrollBarWidgetBoss, .fID = kTBUIHierarchyBrowserScrollBarID, .fFrame = {200, 0, 216, 200}},
+    };
+    return dialog;
+}
+
 const PlugInResources& Resources()
 {
     static const PlugInResources resources = [] {
@@ -90,7 +118,11 @@ const PlugInResources& Resources()
              {{IID_ITBUITABLERENDERER, kTBUIColumnHeaderRowRendererImpl}}}};
         r.fViews = {{kPlainDialogRsrc, "", Dialog(kTBUIDialogTableWidgetBoss, 300, 220)},
                     {kRecordingDialogRsrc, "", Dialog(kRecordingTableBoss, 300, 220)},
-                    {kFieldListDialogRsrc, "", Dialog(kFieldListTableBoss, 300, 220)}};
+                    {kFieldListDialogRsrc, "", Dialog(kFieldListTableBoss, 300, 220)},
+                    {kOptionsDialogRsrc, "", Dialog(kTBUIOptionsTableWidgetBoss, 300, 220)},
+                    {kMultiSelectDialogRsrc, "", Dialog(kTBUIOptionsTableMultiSelectWidgetBoss, 300, 220)},
+                    {kTabularDataTestDialogRsrc, "", TabularDataDialog()},
+                    {kHierarchyTestDialogRsrc, "", HierarchyDialog()}};
         return r;
     }();
     return resources;
@@ -122,9 +154,11 @@ TableUnderTest::TableUnderTest(bool recording, double width, double height)
 
 TableUnderTest::TableUnderTest(Kind kind, double width, double height)
 {
-    const RsrcID resource = kind == Kind::kRecording  ? kRecordingDialogRsrc
-                            : kind == Kind::kFieldList ? kFieldListDialogRsrc
-                                                       : kPlainDialogRsrc;
+    const RsrcID resource = kind == Kind::kRecording     ? kRecordingDialogRsrc
+                            : kind == Kind::kFieldList   ? kFieldListDialogRsrc
+                            : kind == Kind::kOptions     ? kOptionsDialogRsrc
+                            : kind == Kind::kMultiSelect ? kMultiSelectDialogRsrc
+                                                         : kPlainDialogRsrc;
     fDialog = OpenModelessDialog(kTestPluginID, resource);
     if (!fDialog) return;
     InterfacePtr<IPanelControlData> panel(fDialog->GetDialogPanel(), IID_IPANELCONTROLDATA);
@@ -164,4 +198,9 @@ std::string TableUnderTest::Paint()
     RendererCalls().clear();
     fView->ForceRedraw(nullptr, kTrue);
     return UIDumper::DumpWindows();
+}
+
+PluginID TableTestPlugInID()
+{
+    return kTestPluginID;
 }
