@@ -140,3 +140,5 @@ constexpr ImplementationID kTBUIHierarchyBrowserViewImpl{0x146d14};
 constexpr ClassID kTBUIOptionsTableWidgetBoss{0x146d15};             // a dialog's option table, one row at a time
 constexpr ClassID kTBUIOptionsTableMultiSelectWidgetBoss{0x146d16};  // ... several rows at a time
 constexpr ClassID kTBUIHierarchyBrowserWidgetBoss{0x146d17};         // the data source panel's hierarchy browser
+// The panel menu's action component; its boss is not declared yet, so its items show disabled.
+constexpr ClassID kTBUIRightClickMenuActionComponentBoss{0x146d19};

@@ -55,11 +55,12 @@ void EnsurePanelMenu()
     InterfacePtr<IActionManager> actions(application, IID_IACTIONMANAGER);
     InterfacePtr<IMenuManager> menus(application, IID_IMENUMANAGER);
     if (!actions || !menus || actions->IsValidAction(kTBUIRightClickMenuPlaceholderAction)) return;
-    // Custom enabling without a component: the item always shows disabled.
+    // Enabled by a component that cannot be made yet: the item always shows disabled.
     actions->AddAction(kTBUIRightClickMenuPlaceholderAction,
                        PMString("TBUIRightClickMenuActionComponent is not available yet",
                                 PMString::kDontTranslateDuringCall),
-                       kInvalidClass, PMString("Tabrova Zodi", PMString::kDontTranslateDuringCall), kCustomEnabling);
+                       kTBUIRightClickMenuActionComponentBoss, PMString("Tabrova Zodi", PMString::kDontTranslateDuringCall),
+                       kCustomEnabling);
     menus->AddMenuItem(kTBUIRightClickMenuPlaceholderAction,
                        PMString(kTBUIPanelMenuName, PMString::kDontTranslateDuringCall), 10);
 }
