@@ -6,6 +6,8 @@
 #include "FileSource.h"
 #include "ITBDSVFieldView.h"
 #include "ITBDSVFieldViewList.h"
+#include "ITBDSVGroupOptions.h"
+#include "ITBDSVUtils.h"
 #include "ITBField.h"
 #include "ITBFieldDefinition.h"
 #include "ITBFieldDefinitionList.h"
@@ -49,7 +51,7 @@ class ClicksPanelTest : public UIHostTest {
 protected:
     // `records` records TB-100, TB-101, ...: the first has two sizes, the others one; the
     // third has no photo.
-    void Open(int32 records = 4)
+    void Open(int32 records = 4, const char* groupBy = nullptr)
     {
         std::string csv = "Code,Name,Sizes,Photo\n";
         for (int32 r = 0; r < records; ++r)
@@ -73,6 +75,16 @@ protected:
             InterfacePtr<ITBProjectUtils>(fProject, IID_ITBPROJECTUTILS)->LoadFieldDefinitions(IDFile(file), count));
         fView = MakeView(fProject, "Items");
         ASSERT_TRUE(fView.GetDataBase());
+        if (groupBy) {
+            InterfacePtr<ITBDSVGroupOptions> groups(fView, IID_ITBDSVGROUPOPTIONS);
+            InterfacePtr<ITBDSVUtils> utils(fView, IID_ITBDSVUTILS);
+            ASSERT_TRUE(groups && utils);
+            ITBDSVGroupOptions::GroupCriteria criterion;
+            criterion.fField = ClicksText(groupBy);
+            criterion.fDisplay = ClicksText("Name");
+            groups->SetCriteriaList(K2Vector<ITBDSVGroupOptions::GroupCriteria>{criterion});
+            utils->ApplySort();
+        }
         fTable = OpenPanelTable(fView, "Items", fPanel);
         ASSERT_TRUE(fTable);
         InterfacePtr<ITBTableControllerAccess> access(fTable, IID_ITBTABLECONTROLLERACCESS);

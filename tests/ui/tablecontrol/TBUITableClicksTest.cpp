@@ -3,6 +3,14 @@
 
 #include "ClicksPanelFixture.h"
 #include "TableTestPlugIn.h"
+#include "ITBTableAttrSuite.h"
+#include "TBTwistableTableRow.h"
+#include "layout/DocumentManager.h"
+#include "selection/ISelectionManager.h"
+#include "selection/ISelectionUtils.h"
+#include "tables/TableUtils.h"
+#include "testing/DocumentBuilder.h"
+#include "text/ITextModel.h"
 
 namespace {
 
@@ -115,6 +123,80 @@ TEST_F(TBUITableClicksTest, ADoubleClickOnACellNeedsOneSelectedCellAndADocument)
     HostEvent twice = HostEvent::Mouse(IEvent::kButtonDblClk, fTable->ViewToGlobal(PMPoint(ColumnLeft(1) + 30, RowY(1))), 0, 2);
     EXPECT_TRUE(handler.ButtonDblClk(&twice));
     EXPECT_TRUE(Alerts().empty());
+}
+
+TEST_F(TBUITableClicksTest, DoubleClicksPlaceTheSelectedFieldRevealItThenAndInsertAHeadersSpecifier)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    DocumentBuilder builder;
+    const UIDRef document = builder.Pages(1).TextFrame(0, PMRect(36, 36, 336, 136), "x y").Build();
+    DocumentManager::Get().SetFrontDocument(document);
+    const UIDRef storyRef = builder.GetStory(0);
+    InterfacePtr<ITextModel> story(storyRef, IID_ITEXTMODEL);
+    auto text = [&] {
+        std::u16string shown = story->GetText(0, story->TotalLength()).Units();
+        std::string plain;
+        for (char16_t c : shown)
+            if (c < 0x80) plain += static_cast<char>(c);
+        return plain;
+    };
+    ASSERT_TRUE(Utils<ISelectionUtils>()->SelectText(storyRef, 2, 0));
+    const int32 name = Column("Name");
+
+    // TB-101's Name is placed nowhere: the double click on its cell places it at the caret.
+    Do(PointerStep::Kind::kDoubleClick, ColumnLeft(name) + 30, RowY(1));
+    EXPECT_EQ(SelectedRows(), (std::vector<int32>{1}));
+    EXPECT_NE(text().find("Name1"), std::string::npos) << text();
+    EXPECT_TRUE(Alerts().empty());
+
+    // Now it is placed: the next double click selects it in the document.
+    ASSERT_TRUE(Utils<ISelectionUtils>()->SelectText(storyRef, 0, 0));
+    Do(PointerStep::Kind::kDoubleClick, ColumnLeft(name) + 30, RowY(1));
+    InterfacePtr<ISelectionManager> selection(Utils<ISelectionUtils>()->QueryActiveSelection());
+    ASSERT_TRUE(selection);
+    const RangeData shown = selection->GetTextRange();
+    EXPECT_GT(shown.Length(), 0) << "the placed field is selected";
+    const std::u16string selected = story->GetText(shown.Start(), shown.Length()).Units();
+    EXPECT_NE(selected.find(u"Name1"), std::u16string::npos);
+
+    // Alt on a header: the column's field specifier at the selection, one undoable step.
+    ASSERT_TRUE(Utils<ISelectionUtils>()->SelectText(storyRef, 0, 0));
+    const std::string placed = text();
+    Do(PointerStep::Kind::kDoubleClick, ColumnLeft(Column("Code")) + 30, HeaderY(), kClicksAlternate);
+    EXPECT_NE(text(), placed) << "a specifier went in";
+    ASSERT_EQ(CmdUtils::Undo(document.GetDataBase()), kSuccess);
+    EXPECT_EQ(text(), placed);
+    DocumentManager::Get().CloseDocument(document);
+}
+
+TEST_F(TBUITableClicksTest, AnAltDoubleClickOnAGroupRowMakesTheSelectedTableRowAGroupHeaderAndInsertsItsField)
+{
+    ASSERT_NO_FATAL_FAILURE(Open(4, "Sizes"));
+    ASSERT_EQ(fModel->GetRow(0)->GetRowType(), TBTableRow::kTwistableRow);
+    DocumentBuilder builder;
+    const UIDRef document = builder.Pages(1).TextFrame(0, PMRect(36, 36, 336, 236), "x").Build();
+    DocumentManager::Get().SetFrontDocument(document);
+    const UIDRef table = TableUtils::CreateTable(builder.GetStory(0), 2, 2);
+    ASSERT_TRUE(table.GetDataBase());
+    ASSERT_TRUE(Utils<ISelectionUtils>()->SelectCells(table, GridArea(0, 0, 1, 2)));
+    const int32 steps = CmdUtils::GetUndoStepCount(document.GetDataBase());
+
+    const int32 name = Column("Name");
+    Do(PointerStep::Kind::kDoubleClick, ColumnLeft(name) + 30, RowY(0), kClicksAlternate);
+    EXPECT_EQ(SelectedRows(), (std::vector<int32>{0}));
+    InterfacePtr<ITBTableAttrSuite> suite(Utils<ISelectionUtils>()->QueryActiveSuite<ITBTableAttrSuite>());
+    ASSERT_TRUE(suite && suite->CanGetRowTypeRowOption());
+    ITBTableAttrSuite::eRowType type = TBTableRowOptions::kRowTypeBody;
+    ITBTableAttrSuite::ePopulateWith with = TBTableRowOptions::kPopulateWithRecord;
+    PMString group;
+    suite->GetRowTypeRowOption(type);
+    suite->GetPopulateWithRowOption(with);
+    suite->GetGroupNameRowOption(group);
+    EXPECT_EQ(type, TBTableRowOptions::kRowTypeHeader);
+    EXPECT_EQ(with, TBTableRowOptions::kPopulateWithGroup);
+    EXPECT_EQ(group, ClicksText("Sizes"));
+    EXPECT_GT(CmdUtils::GetUndoStepCount(document.GetDataBase()), steps) << "undoable";
+    DocumentManager::Get().CloseDocument(document);
 }
 
 TEST_F(TBUITableClicksTest, ATripleClickSelectsTheWholeTableUnlessModifiedOrOnTheHeader)
