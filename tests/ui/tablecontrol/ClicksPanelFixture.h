@@ -49,14 +49,14 @@ inline PMString ClicksText(const char* text)
 
 class ClicksPanelTest : public UIHostTest {
 protected:
-    // `records` records TB-100, TB-101, ...: the first has two sizes, the others one; the
-    // third has no photo.
+    // `records` records TB-100, TB-101, ...: the first has two sizes, the fourth none, the
+    // others one; the third has no photo.
     void Open(int32 records = 4, const char* groupBy = nullptr)
     {
         std::string csv = "Code,Name,Sizes,Photo\n";
         for (int32 r = 0; r < records; ++r)
             csv += "TB-" + std::to_string(100 + r) + ",Name" + std::to_string(r) + "," +
-                   (r == 0 ? "S;10|M;12" : "S;1") + "," + (r == 2 ? "" : "a.png") + "\n";
+                   (r == 0 ? "S;10|M;12" : r == 3 ? "" : "S;1") + "," + (r == 2 ? "" : "a.png") + "\n";
         fProject = MakeFileSource(fSandbox, "Items", csv);
         ASSERT_TRUE(fProject.GetDataBase());
         InterfacePtr<ITBFieldDefinitionList> definitions(fProject, IID_ITBFIELDDEFINITIONLIST);

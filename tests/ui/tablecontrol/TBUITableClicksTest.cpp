@@ -51,6 +51,11 @@ TEST_F(TBUITableClicksTest, TheExpandControlOpensAndClosesAFieldsRowsWithinItsFi
     Click(photo + 5, RowY(2));
     EXPECT_EQ(RowTypes(), "2222");
     EXPECT_TRUE(Alerts().empty());
+    // A tabular one is opened whatever its content.
+    Click(sizes + 5, RowY(3));
+    EXPECT_EQ(RowTypes(), "2222");
+    EXPECT_TRUE(IsOpen(3, "Sizes"));
+    EXPECT_TRUE(Alerts().empty());
 }
 
 TEST_F(TBUITableClicksTest, ARangeClickOpensEveryRowUnderABarAndACancelKeepsTheRowsBefore)
@@ -78,7 +83,7 @@ TEST_F(TBUITableClicksTest, ARangeClickOpensEveryRowUnderABarAndACancelKeepsTheR
     Click(sizes + 5, RowY(0), kClicksRange);
     EXPECT_EQ(fModel->GetNumberOfRows(), 1000) << "every row plain again";
     Click(sizes + 5, RowY(0), kClicksRange);
-    EXPECT_EQ(fModel->GetNumberOfRows(), 1000 + 1001) << "each record's one size, two for the first";
+    EXPECT_EQ(fModel->GetNumberOfRows(), 1000 + 1000) << "each record's one size, two for the first, none for the fourth";
 }
 
 TEST_F(TBUITableClicksTest, DoubleClicksFitColumnsAndOpenTheFieldOptionsWithTheColumnMarked)
