@@ -3,12 +3,18 @@
 
 #include "ClicksPanelFixture.h"
 #include "TableTestPlugIn.h"
+#include "ITBPreferences.h"
 #include "ITBTableAttrSuite.h"
 #include "TBTwistableTableRow.h"
+#include "actions/ActionsIDs.h"
+#include "actions/IActionManager.h"
+#include "actions/IMenuManager.h"
 #include "layout/DocumentManager.h"
 #include "selection/ISelectionManager.h"
 #include "selection/ISelectionUtils.h"
 #include "tables/TableUtils.h"
+#include "session/IApplication.h"
+#include "session/ISession.h"
 #include "testing/DocumentBuilder.h"
 #include "text/ITextModel.h"
 
@@ -231,6 +237,15 @@ TEST_F(TBUITableClicksTest, ATripleClickSelectsTheWholeTableUnlessModifiedOrOnTh
 TEST_F(TBUITableClicksTest, ARightClickOnAHeaderSelectsItsColumnAndMarksItWhileTheMenuShows)
 {
     ASSERT_NO_FATAL_FAILURE(Open());
+    // What holds while the menu shows, read by an item of the test's own in the menu.
+    InterfacePtr<IApplication> application(GetExecutionContextSession()->QueryApplication());
+    InterfacePtr<IActionManager> actions(application, IID_IACTIONMANAGER);
+    InterfacePtr<IMenuManager> menus(application, IID_IMENUMANAGER);
+    const ActionID probe(0x79a15);
+    actions->AddAction(probe, ClicksText("Probe"), kMenuProbeBoss, ClicksText("Test"), kCustomEnabling);
+    menus->AddMenuItem(probe, ClicksText("TBUIRightClickPanelMenu"), 20);
+    std::vector<int32> markedWhileShown;
+    MenuProbeHook() = [&] { markedWhileShown = MarkedColumns(); };
     const int32 name = Column("Name");
     const int32 sizes = Column("Sizes");
     Do(PointerStep::Kind::kRightClick, ColumnLeft(name) + 30, HeaderY());
@@ -241,6 +256,7 @@ TEST_F(TBUITableClicksTest, ARightClickOnAHeaderSelectsItsColumnAndMarksItWhileT
     ASSERT_TRUE(context->GetFieldDefinition());
     EXPECT_EQ(context->GetFieldDefinition()->GetName(), ClicksText("Name"));
     EXPECT_TRUE(context->GetOtherFieldDefinitions().empty());
+    EXPECT_EQ(markedWhileShown, (std::vector<int32>{name})) << "marked while the menu showed";
     EXPECT_TRUE(MarkedColumns().empty()) << "gone once the menu closed";
     // The menu showed, its one item disabled.
     bool shown = false;
@@ -255,11 +271,41 @@ TEST_F(TBUITableClicksTest, ARightClickOnAHeaderSelectsItsColumnAndMarksItWhileT
     EXPECT_EQ(context->GetFieldDefinition()->GetName(), ClicksText("Sizes"));
     ASSERT_EQ(context->GetOtherFieldDefinitions().size(), 1u);
     EXPECT_EQ(context->GetOtherFieldDefinitions()[0]->GetName(), ClicksText("Name"));
+    EXPECT_EQ(markedWhileShown, (std::vector<int32>{name, sizes}));
     // A plain one on an unmarked header starts afresh.
     fModel->SetColumnEnabled(name, kFalse);
     Do(PointerStep::Kind::kRightClick, ColumnLeft(sizes) + 30, HeaderY());
     EXPECT_TRUE(context->GetOtherFieldDefinitions().empty());
+    EXPECT_EQ(markedWhileShown, (std::vector<int32>{sizes}));
     EXPECT_TRUE(MarkedColumns().empty());
+    MenuProbeHook() = nullptr;
+    menus->RemoveMenuItem(probe);
+    actions->RemoveAction(probe);
+}
+
+TEST_F(TBUITableClicksTest, ARightClickOnAHeaderButtonNamesItInTheContext)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    InterfacePtr<ITBProject> project(fProject, IID_ITBPROJECT);
+    PMString error;
+    ASSERT_EQ(project->SaveViewPreset(ClicksText("Summer"), fView, error, 0x1), kSuccess) << error.GetUTF8String();
+    InterfacePtr<ITBPreferences>(QuerySessionPreferences<ITBPreferences>())->SetConfigurationTabSettings(1);
+    fTable->ForceRedraw(nullptr, kTrue);
+    int32 x = -1;
+    for (int32 i = 0; i < 584 && x < 0; ++i) {
+        int32 index = -1;
+        PMString name;
+        if (fController->HitTestGlobal(fTable->ViewToGlobal(PMPoint(i, 10)),
+                                       ITBUITableController::kTBUIHitConfigurationTab, &index) &&
+            fController->GetConfigurationTabName(index, name) && name == ClicksText("Summer"))
+            x = i + 2;
+    }
+    ASSERT_GE(x, 0) << "no Summer button";
+    Do(PointerStep::Kind::kRightClick, x, 10);
+    auto context = Context();
+    EXPECT_EQ(context->GetKind(), ITBUIRightMouseMenuContext::kHeaderButton);
+    EXPECT_EQ(context->GetButtonName(), ClicksText("Summer"));
+    EXPECT_FALSE(context->GetFieldDefinition());
 }
 
 TEST_F(TBUITableClicksTest, ARightClickOnACellSelectsItUnlessInsideTheSelectionAndNamesItsRecordAndField)

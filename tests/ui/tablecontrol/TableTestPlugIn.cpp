@@ -8,6 +8,8 @@
 #include "TBID.h"
 #include "TBUIID.h"
 #include "TestPlugIns.h"
+#include "actions/ActionsIDs.h"
+#include "actions/CActionComponent.h"
 #include "objectmodel/CPMUnknown.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
@@ -41,6 +43,7 @@ constexpr RsrcID kPlainDialogRsrc{701};
 constexpr RsrcID kRecordingDialogRsrc{702};
 constexpr ClassID kFieldListTableBoss{0x79a12};
 constexpr RsrcID kFieldListDialogRsrc{706};
+constexpr ImplementationID kMenuProbeImpl{0x79a13};
 constexpr RsrcID kOptionsDialogRsrc{707};
 constexpr RsrcID kMultiSelectDialogRsrc{708};
 
@@ -68,6 +71,18 @@ private:
 };
 
 TZ_DEFINE_IMPLEMENTATION_(TestFactoryList, RecordingRenderer, kRecordingRendererImpl, nullptr)
+
+// Asked for its action's state while a menu holding it builds: runs the test's hook then.
+class MenuProbe : public CActionComponent {
+public:
+    explicit MenuProbe(IPMUnknown* boss) : CActionComponent(boss) {}
+    void UpdateActionStates(IActiveContext*, IActionStateList*, const PMPoint&, IPMUnknown*) override
+    {
+        if (MenuProbeHook()) MenuProbeHook()();
+    }
+};
+
+TZ_DEFINE_IMPLEMENTATION_(TestFactoryList, MenuProbe, kMenuProbeImpl, nullptr)
 
 ViewWidget Dialog(ClassID table, double width, double height)
 {
@@ -113,6 +128,7 @@ const PlugInResources& Resources()
         r.fName = "table test";
         r.fClasses = {
             {kRecordingTableBoss, kTBUIDialogTableWidgetBoss, {{IID_ITBUITABLERENDERER, kRecordingRendererImpl}}},
+            {kMenuProbeBoss, kInvalidClass, {{IID_IACTIONCOMPONENT, kMenuProbeImpl}}},
             {kFieldListTableBoss,
              kTBUIDialogTableWidgetBoss,
              {{IID_ITBUITABLERENDERER, kTBUIColumnHeaderRowRendererImpl}}}};
@@ -203,4 +219,10 @@ std::string TableUnderTest::Paint()
 PluginID TableTestPlugInID()
 {
     return kTestPluginID;
+}
+
+std::function<void()>& MenuProbeHook()
+{
+    static std::function<void()> hook;
+    return hook;
 }

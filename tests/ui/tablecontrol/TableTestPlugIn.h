@@ -27,6 +27,10 @@ constexpr WidgetID kTestHorizontalBarID{0x79a05};
 constexpr RsrcID kTabularDataTestDialogRsrc{709};
 constexpr RsrcID kHierarchyTestDialogRsrc{710};
 PluginID TableTestPlugInID();
+// An action component whose state is asked while a menu holding its action shows: the hook
+// runs then (empty: nothing).
+constexpr ClassID kMenuProbeBoss{0x79a14};
+std::function<void()>& MenuProbeHook();
 
 PlugIn* TableTestPlugIn();
 
