@@ -22,6 +22,7 @@
 #include "ITBTableRowUtils.h"
 #include "ITBUIDragState.h"
 #include "ITBUIRightMouseMenuContext.h"
+#include "PictureFieldsDemo.h"
 #include "ITBUITableController.h"
 #include "ListedView.h"
 #include "TBTableRow.h"
@@ -194,6 +195,24 @@ std::string DescribePanelState(IControlView* table, const UIDRef& view)
     for (int32 i = 0; i < views->CountVisible(); ++i) {
         ITBDSVFieldView* column = views->GetNthVisible(i);
         out << (i ? " | " : " ") << column->GetName().GetUTF8String() << " " << column->GetWidth();
+    }
+    // The fields opened under their records, with the component rows they show.
+    Utils<ITBTableRowUtils> rowUtils;
+    for (int32 i = 0; rowUtils && i < model->GetNumberOfRows(); ++i) {
+        TBTableRow* row = model->GetRow(i);
+        ITBRecord* record = row ? row->GetRowRecord() : nullptr;
+        if (!record || row->GetRowType() != TBTableRow::kPlainRow) continue;
+        std::string open;
+        for (int32 c = 0; c < views->CountVisible(); ++c)
+            if (rowUtils->IsFieldOpen(row, views->GetNthVisible(c)->GetName()))
+                open += " " + std::string(views->GetNthVisible(c)->GetName().GetUTF8String());
+        if (open.empty()) continue;
+        int32 components = 0;
+        while (model->GetRow(i + 1 + components) &&
+               model->GetRow(i + 1 + components)->GetRowType() == TBTableRow::kUncountedRow)
+            ++components;
+        out << "\n  opened under " << record->GetUniqueIdentifier().GetUTF8String() << ":" << open << ", "
+            << components << " rows";
     }
     out << "\n  fixed columns: " << views->GetHeaderCount() << "\n  sort:";
     const auto& criteria = sort->GetCriteriaList();
@@ -449,6 +468,11 @@ int RunPanelJob(const std::filesystem::path& example, std::int32_t first, const 
     CatalogueLines lines;
     if (copyError || !UseWorkspace(workspace, out)) return 1;
     if (panelOptions.fData.empty() ? !CreateCatalogue(copy, lines, out) : !CreateCatalogueFromData(copy, out)) return 1;
+    // The catalogue's pictures show as pictures, opened from their cells as the user opens them.
+    if (panelOptions.fData.empty() && !UseExamplePictures(example)) {
+        out << "The catalogue's Picture field cannot show its pictures.\n";
+        return 1;
+    }
     const bool shown =
         SetDrawScripts(panelOptions, out) && ShowDataSourcePanel(first, 1000, out, pictures.fPNG, panelOptions);
     host->Quit();
