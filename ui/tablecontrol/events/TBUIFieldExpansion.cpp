@@ -15,6 +15,7 @@
 #include "ITBUIDragState.h"
 #include "ITBUITableController.h"
 #include "TBComponentRow.h"
+#include "TBRefCountedList.h"
 #include "TBTableRow.h"
 #include "TBUIID.h"
 #include "TBUITableCellEventHandler.h"
@@ -226,11 +227,14 @@ bool16 TBUITableCellEventHandler::DispatchToComponents(IEvent* event, bool16 dou
     if (!row || row->GetRowType() != TBTableRow::kUncountedRow) return kFalse;
     const PMPoint point = EventToWindowPoint(event->GlobalWhere());
     const PMRect at(point.X(), point.Y(), point.X(), point.Y());
-    // A component may take the click and redraw the row; the cells stay the row's.
-    const K2Vector<TBComponentCell*> cells = static_cast<TBComponentRow*>(row)->GetCells();
-    for (TBComponentCell* cell : cells) {
-        ITBTableComponent* component = cell ? cell->GetComponent() : nullptr;
-        if (!component || !component->HitTest(model, at)) continue;
+    // Held for the whole dispatch: a component's double click may have the panel rebuild its
+    // rows, and with them the cells that hold the components.
+    TBRefCountedList<ITBTableComponent> components;
+    for (TBComponentCell* cell : static_cast<TBComponentRow*>(row)->GetCells())
+        if (cell && cell->GetComponent()) components.Append(cell->GetComponent());
+    for (int32 i = 0; i < components.Length(); ++i) {
+        ITBTableComponent* component = components.GetAt(static_cast<uint32>(i));
+        if (!component->HitTest(model, at)) continue;
         if (doubleClick) {
             component->DoubleClick(event, controller, model, point);
             continue;
