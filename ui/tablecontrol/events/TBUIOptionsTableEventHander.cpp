@@ -4,6 +4,7 @@
 #include "ITBUITableController.h"
 #include "TBTableRow.h"
 #include "TBUIID.h"
+#include "TBUITableCellEventHandler.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
 #include "session/ISubject.h"
@@ -12,13 +13,6 @@
 #include "user/ModifierKeys.h"
 
 #include <cmath>
-
-namespace {
-
-// Line wheels report whole lines; across, one line is worth this many precise steps.
-constexpr double kOptionsLineStepsAcross = 16.0;
-
-}  // namespace
 
 bool16 TBUIOptionsTableEventHander::Click(IEvent* event, bool16 doubleClick)
 {
@@ -57,34 +51,14 @@ void TBUIOptionsTableEventHander::Tell(uint32 message)
 bool16 TBUIOptionsTableEventHander::MouseWheel(IEvent* event)
 {
     if (!event) return kFalse;
-    PMPoint delta = event->GetWheelDelta(IEvent::kWheelPrecise);
-    if (delta.X() == PMReal(0) && delta.Y() == PMReal(0)) {
-        const PMPoint lines = event->GetWheelDelta(IEvent::kWheelLines);
-        delta = PMPoint(lines.X() * kOptionsLineStepsAcross, lines.Y());
-    }
     InterfacePtr<ITBUITableController> controller(this, IID_ITBUITABLECONTROLLER);
     InterfacePtr<ITBTableController> model(this, IID_ITBTABLECONTROLLER);
     if (!controller || !model) return kFalse;
-    int32 h = static_cast<int32>(delta.X().GetValue());
-    int32 v = static_cast<int32>(delta.Y().GetValue());
-    const int32 vertical = v;
-    // The model keeps its table's scroll bars in the slots issue 63 named for them.
+    // The model keeps the horizontal bar in its event handler class slot, the vertical one in
+    // its control view class slot.
     const WidgetID hBar(static_cast<uint32>(model->GetEventHandlerClassID()));
     const WidgetID vBar(static_cast<uint32>(model->GetControlViewClassID()));
-    bool16 moved = kFalse;
-    if (h != 0) {
-        int32 scratch = v;
-        int32 amount = h > 0 ? h : -h;
-        const int32 direction = h > 0 ? ITBUITableController::kLeft : ITBUITableController::kRight;
-        moved = controller->ScrollBy(direction, &amount, &scratch, hBar, vBar, kFalse) || moved;
-    }
-    if (vertical != 0) {
-        int32 scratch = h;
-        int32 amount = vertical > 0 ? vertical : -vertical;
-        const int32 direction = vertical > 0 ? ITBUITableController::kUp : ITBUITableController::kDown;
-        moved = controller->ScrollBy(direction, &scratch, &amount, hBar, vBar, kFalse) || moved;
-    }
-    if (moved) controller->ForceRedraw(nullptr, kTrue);
+    ScrollTableByWheel(controller, event, hBar, vBar);
     return kTrue;
 }
 

@@ -128,6 +128,10 @@ private:
     mutable bool16 fPanelKnown = kFalse;
 };
 
+// Scrolls the table by the event's wheel delta through the scroll bars named (a line of a
+// wheel counts 16 steps across) and redraws it once when a bar moved; whether one did.
+bool16 ScrollTableByWheel(ITBUITableController* controller, IEvent* event, const WidgetID& hBar, const WidgetID& vBar);
+
 // ---- Scopes of the tracking loops, each restoring what it changed on every way out.
 
 // Holds fClickInProgress at a value.

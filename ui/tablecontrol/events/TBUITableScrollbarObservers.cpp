@@ -54,8 +54,8 @@ void Watch(IObserver* observer, IControlView* bar, bool attach)
 
 }  // namespace
 
-// The scroll bars of a table control; the model keeps their widget IDs (issue 63's slots:
-// the event handler class slot the horizontal bar, the control view class slot the vertical).
+// The scroll bars of a table control; the model keeps their widget IDs, the horizontal bar's
+// in its event handler class slot and the vertical bar's in its control view class slot.
 class TBUIGenericScrollbarObserver : public CObserver {
 public:
     explicit TBUIGenericScrollbarObserver(IPMUnknown* boss) : CObserver(boss, IID_IOBSERVER) {}
