@@ -52,9 +52,8 @@ public:
     // shown; a service that has none answers 1.
     virtual ErrorCode ShowViewDialog(const UIDRef& /*view*/, int32 /*flags*/) { return kFailure; }
     // Opens the field options of `definition`, a field of `project` and its `definitions`;
-    // with `others`, the changes may be applied to those fields too (asked with
-    // "0x53500kTBApplyToOtherFields"). `flags` and `unused` are 0. 0 when it was shown; a
-    // service that has none answers 1.
+    // with `others`, the user is asked whether the changes apply to those fields too. `flags`
+    // and `unused` are 0. 0 when it was shown; a service that has none answers 1.
     virtual ErrorCode ShowFieldOptionsDialog(ITBProject* /*project*/, ITBFieldDefinitionList* /*definitions*/,
                                              ITBFieldDefinition* /*definition*/,
                                              const K2Vector<ITBFieldDefinition*>& /*others*/, int32 /*flags*/,
