@@ -3,11 +3,11 @@
 // the browser itself is not there yet. The bar is the one the panel's resources place under
 // kTBUIHierarchyBrowserScrollBarID.
 
+#include "TBUIHierarchyBrowser.h"
 #include "ITBUIHierarchyData.h"
 #include "ITBUIInterfaceColors.h"
 #include "ITBUIInterfaceFonts.h"
 #include "TBUIID.h"
-#include "TBUIHierarchyBrowser.h"
 #include "drawing/IGraphicsPort.h"
 #include "drawing/IViewPort.h"
 #include "drawing/StringUtils.h"

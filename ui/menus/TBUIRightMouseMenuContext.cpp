@@ -56,11 +56,11 @@ void EnsurePanelMenu()
     InterfacePtr<IMenuManager> menus(application, IID_IMENUMANAGER);
     if (!actions || !menus || actions->IsValidAction(kTBUIRightClickMenuPlaceholderAction)) return;
     // Enabled by a component that cannot be made yet: the item always shows disabled.
-    actions->AddAction(kTBUIRightClickMenuPlaceholderAction,
-                       PMString("TBUIRightClickMenuActionComponent is not available yet",
-                                PMString::kDontTranslateDuringCall),
-                       kTBUIRightClickMenuActionComponentBoss, PMString("Tabrova Zodi", PMString::kDontTranslateDuringCall),
-                       kCustomEnabling);
+    actions->AddAction(
+        kTBUIRightClickMenuPlaceholderAction,
+        PMString("TBUIRightClickMenuActionComponent is not available yet", PMString::kDontTranslateDuringCall),
+        kTBUIRightClickMenuActionComponentBoss, PMString("Tabrova Zodi", PMString::kDontTranslateDuringCall),
+        kCustomEnabling);
     menus->AddMenuItem(kTBUIRightClickMenuPlaceholderAction,
                        PMString(kTBUIPanelMenuName, PMString::kDontTranslateDuringCall), 10);
 }

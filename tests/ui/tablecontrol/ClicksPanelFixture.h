@@ -34,10 +34,10 @@
 #include "user/ModifierKeys.h"
 #include "user/PointerStep.h"
 #include "user/UserEvent.h"
+
 #include <fstream>
 #include <string>
 #include <vector>
-
 
 inline constexpr uint32 kClicksRange = ModifierKeys::kShift;
 inline constexpr uint32 kClicksAlternate = ModifierKeys::kOptionAlt;
@@ -53,10 +53,11 @@ protected:
     // others one; the third has no photo.
     void Open(int32 records = 4, const char* groupBy = nullptr)
     {
+        auto sizesOf = [](int32 r) { return r == 0 ? "S;10|M;12" : r == 3 ? "" : "S;1"; };
         std::string csv = "Code,Name,Sizes,Photo\n";
         for (int32 r = 0; r < records; ++r)
-            csv += "TB-" + std::to_string(100 + r) + ",Name" + std::to_string(r) + "," +
-                   (r == 0 ? "S;10|M;12" : r == 3 ? "" : "S;1") + "," + (r == 2 ? "" : "a.png") + "\n";
+            csv += "TB-" + std::to_string(100 + r) + ",Name" + std::to_string(r) + "," + sizesOf(r) + "," +
+                   (r == 2 ? "" : "a.png") + "\n";
         fProject = MakeFileSource(fSandbox, "Items", csv);
         ASSERT_TRUE(fProject.GetDataBase());
         InterfacePtr<ITBFieldDefinitionList> definitions(fProject, IID_ITBFIELDDEFINITIONLIST);

@@ -2,19 +2,19 @@
 // user makes them through the scripted pointer.
 
 #include "ClicksPanelFixture.h"
-#include "TableTestPlugIn.h"
 #include "ITBPreferences.h"
 #include "ITBTableAttrSuite.h"
 #include "TBTwistableTableRow.h"
+#include "TableTestPlugIn.h"
 #include "actions/ActionsIDs.h"
 #include "actions/IActionManager.h"
 #include "actions/IMenuManager.h"
 #include "layout/DocumentManager.h"
 #include "selection/ISelectionManager.h"
 #include "selection/ISelectionUtils.h"
-#include "tables/TableUtils.h"
 #include "session/IApplication.h"
 #include "session/ISession.h"
+#include "tables/TableUtils.h"
 #include "testing/DocumentBuilder.h"
 #include "text/ITextModel.h"
 
@@ -89,7 +89,8 @@ TEST_F(TBUITableClicksTest, ARangeClickOpensEveryRowUnderABarAndACancelKeepsTheR
     Click(sizes + 5, RowY(0), kClicksRange);
     EXPECT_EQ(fModel->GetNumberOfRows(), 1000) << "every row plain again";
     Click(sizes + 5, RowY(0), kClicksRange);
-    EXPECT_EQ(fModel->GetNumberOfRows(), 1000 + 1000) << "each record's one size, two for the first, none for the fourth";
+    EXPECT_EQ(fModel->GetNumberOfRows(), 1000 + 1000)
+        << "each record's one size, two for the first, none for the fourth";
 }
 
 TEST_F(TBUITableClicksTest, DoubleClicksFitColumnsAndOpenTheFieldOptionsWithTheColumnMarked)
@@ -131,7 +132,8 @@ TEST_F(TBUITableClicksTest, ADoubleClickOnACellNeedsOneSelectedCellAndADocument)
     fModel->SelectRow(1, kFalse);
     fModel->SetSelectedColumns(K2Vector<int32>{1});
     TBUITableCellEventHandler handler(fTable);
-    HostEvent twice = HostEvent::Mouse(IEvent::kButtonDblClk, fTable->ViewToGlobal(PMPoint(ColumnLeft(1) + 30, RowY(1))), 0, 2);
+    HostEvent twice =
+        HostEvent::Mouse(IEvent::kButtonDblClk, fTable->ViewToGlobal(PMPoint(ColumnLeft(1) + 30, RowY(1))), 0, 2);
     EXPECT_TRUE(handler.ButtonDblClk(&twice));
     EXPECT_TRUE(Alerts().empty());
 }
@@ -335,6 +337,19 @@ TEST_F(TBUITableClicksTest, ARightClickOnACellSelectsItUnlessInsideTheSelectionA
     fController.reset();
 }
 
+TEST_F(TBUITableClicksTest, ARightClickOnAGroupRowsCellNamesTheColumnsFieldButNoRecord)
+{
+    ASSERT_NO_FATAL_FAILURE(Open(4, "Sizes"));
+    ASSERT_EQ(fModel->GetRow(0)->GetRowType(), TBTableRow::kTwistableRow);
+    const int32 name = Column("Name");
+    Do(PointerStep::Kind::kRightClick, ColumnLeft(name) + 30, RowY(0));
+    auto context = Context();
+    ASSERT_TRUE(context && context->GetFieldDefinition());
+    EXPECT_EQ(context->GetFieldDefinition()->GetName(), ClicksText("Name"));
+    EXPECT_FALSE(context->GetRecord());
+    EXPECT_FALSE(context->GetField());
+}
+
 TEST_F(TBUITableClicksTest, ARightClickInADialogTableIsACellClickWithoutAMenu)
 {
     ASSERT_NO_FATAL_FAILURE(Open());
@@ -342,7 +357,8 @@ TEST_F(TBUITableClicksTest, ARightClickInADialogTableIsACellClickWithoutAMenu)
     ASSERT_TRUE(table.fModel);
     table.Fill(5, 2, 100, 20);
     TBUITableCellEventHandler handler(table.fView);
-    HostEvent right = HostEvent::Mouse(IEvent::kRButtonDn, table.fView->ViewToGlobal(PMPoint(150, 20 + 2 * 20 + 5)), 0, 1);
+    HostEvent right =
+        HostEvent::Mouse(IEvent::kRButtonDn, table.fView->ViewToGlobal(PMPoint(150, 20 + 2 * 20 + 5)), 0, 1);
     EXPECT_TRUE(handler.RButtonDn(&right));
     EXPECT_TRUE(table.fModel->GetRow(2)->IsSelected());
     EXPECT_TRUE(HeadlessUser::Get().GetRecord(UserEventKind::kMenu).empty());

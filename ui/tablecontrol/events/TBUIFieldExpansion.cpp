@@ -55,8 +55,8 @@ bool16 IsExpandableField(const ITBFieldDefinition* definition)
 int32 CountComponentRowsAfter(ITBTableController* model, int32 index)
 {
     int32 count = 0;
-    for (TBTableRow* next = model->GetRow(index + 1 + count);
-         next && next->GetRowType() == TBTableRow::kUncountedRow; next = model->GetRow(index + 1 + count))
+    for (TBTableRow* next = model->GetRow(index + 1 + count); next && next->GetRowType() == TBTableRow::kUncountedRow;
+         next = model->GetRow(index + 1 + count))
         ++count;
     return count;
 }
@@ -114,7 +114,7 @@ bool16 ToggleFieldInAllRows(ITBProject* project, ITBTableController* model, ITBF
     // A toggle replaces its row and adds or takes away the component rows under it, so the
     // rows are found again by index on every pass, never through pointers taken before.
     int32 index = 0;
-    for (int32 position = 0; position < total; ) {
+    for (int32 position = 0; position < total;) {
         TBTableRow* row = model->GetRow(index);
         if (!row) break;
         if (progress) {

@@ -101,8 +101,7 @@ bool16 TBUITableCellEventHandler::ButtonDblClk(IEvent* event)
 
     TBRefCountedList<TBTableRow> selected;
     model->GetSelectedRows(selected, nullptr, nullptr, 2);
-    if (selected.Length() == 1 && selected.GetAt(0) &&
-        selected.GetAt(0)->GetRowType() == TBTableRow::kUncountedRow) {
+    if (selected.Length() == 1 && selected.GetAt(0) && selected.GetAt(0)->GetRowType() == TBTableRow::kUncountedRow) {
         DispatchToComponents(event, kTrue);
         return kTrue;
     }
