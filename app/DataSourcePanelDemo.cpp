@@ -22,6 +22,8 @@
 #include "ITBTableControllerAccess.h"
 #include "ITBTableRowUtils.h"
 #include "ITBUIDragState.h"
+#include "ITBUIRightMouseMenuContext.h"
+#include "PictureFieldsDemo.h"
 #include "ITBUITableController.h"
 #include "ListedView.h"
 #include "TBRefCountedList.h"
@@ -197,6 +199,24 @@ std::string DescribePanelState(IControlView* table, const UIDRef& view)
         ITBDSVFieldView* column = views->GetNthVisible(i);
         out << (i ? " | " : " ") << column->GetName().GetUTF8String() << " " << column->GetWidth();
     }
+    // The fields opened under their records, with the component rows they show.
+    Utils<ITBTableRowUtils> rowUtils;
+    for (int32 i = 0; rowUtils && i < model->GetNumberOfRows(); ++i) {
+        TBTableRow* row = model->GetRow(i);
+        ITBRecord* record = row ? row->GetRowRecord() : nullptr;
+        if (!record || row->GetRowType() != TBTableRow::kPlainRow) continue;
+        std::string open;
+        for (int32 c = 0; c < views->CountVisible(); ++c)
+            if (rowUtils->IsFieldOpen(row, views->GetNthVisible(c)->GetName()))
+                open += " " + std::string(views->GetNthVisible(c)->GetName().GetUTF8String());
+        if (open.empty()) continue;
+        int32 components = 0;
+        while (model->GetRow(i + 1 + components) &&
+               model->GetRow(i + 1 + components)->GetRowType() == TBTableRow::kUncountedRow)
+            ++components;
+        out << "\n  opened under " << record->GetUniqueIdentifier().GetUTF8String() << ":" << open << ", "
+            << components << " rows";
+    }
     out << "\n  fixed columns: " << views->GetHeaderCount() << "\n  sort:";
     const auto& criteria = sort->GetCriteriaList();
     for (size_t i = 0; i < criteria.size(); ++i) {
@@ -210,6 +230,25 @@ std::string DescribePanelState(IControlView* table, const UIDRef& view)
     }
     if (criteria.empty()) out << " none";
     out << "\n";
+    // What a right click told the panel's context menu, once one did.
+    InterfacePtr<ITBUIRightMouseMenuContext> context(table, IID_ITBUIRIGHTMOUSEMENUCONTEXT);
+    if (context && context->GetProject()) {
+        out << "  context menu: " << (context->GetKind() == ITBUIRightMouseMenuContext::kHeaderButton ? "header button"
+                                                                                                       : "table");
+        if (context->GetKind() == ITBUIRightMouseMenuContext::kHeaderButton)
+            out << " \"" << context->GetButtonName().GetUTF8String() << "\"";
+        const ITBFieldDefinition* definition = context->GetFieldDefinition();
+        out << ", field definition " << (definition ? definition->GetName().GetUTF8String() : std::string("none"));
+        out << ", record "
+            << (context->GetRecord() ? context->GetRecord()->GetUniqueIdentifier().GetUTF8String() : std::string("none"));
+        out << ", field " << (context->GetField() ? context->GetField()->GetName().GetUTF8String() : std::string("none"));
+        const K2Vector<ITBFieldDefinition*> others = context->GetOtherFieldDefinitions();
+        if (!others.empty()) {
+            out << ", other fields";
+            for (const ITBFieldDefinition* other : others) out << " " << other->GetName().GetUTF8String();
+        }
+        out << "\n";
+    }
     return out.str();
 }
 
@@ -532,6 +571,11 @@ int RunPanelJob(const std::filesystem::path& example, std::int32_t first, const 
     CatalogueLines lines;
     if (copyError || !UseWorkspace(workspace, out)) return 1;
     if (panelOptions.fData.empty() ? !CreateCatalogue(copy, lines, out) : !CreateCatalogueFromData(copy, out)) return 1;
+    // The catalogue's pictures show as pictures, opened from their cells as the user opens them.
+    if (panelOptions.fData.empty() && !UseExamplePictures(example)) {
+        out << "The catalogue's Picture field cannot show its pictures.\n";
+        return 1;
+    }
     const bool shown =
         SetDrawScripts(panelOptions, out) && ShowDataSourcePanel(first, 1000, out, pictures.fPNG, panelOptions);
     host->Quit();

@@ -4,6 +4,7 @@
 
 #include "ITBField.h"
 #include "ITBFieldDefinition.h"
+#include "ITBFieldDefinitionList.h"
 #include "ITBImageFieldImport.h"
 #include "ITBPageItemData.h"
 #include "ITBProject.h"
@@ -68,6 +69,15 @@ bool SetPictureSettings(ITBFieldDefinition* definition, const std::filesystem::p
 }
 
 }  // namespace
+
+bool UseExamplePictures(const std::filesystem::path& example)
+{
+    InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
+    InterfacePtr<ITBProject> catalogue(manager ? manager->QueryProjectByName(kCatalogue, 1) : nullptr);
+    InterfacePtr<ITBFieldDefinitionList> definitions(catalogue, IID_ITBFIELDDEFINITIONLIST);
+    ITBFieldDefinition* definition = definitions ? definitions->GetByName(Text("Picture")) : nullptr;
+    return definition && SetPictureSettings(definition, std::filesystem::absolute(example / "images"));
+}
 
 bool ShowPictureFields(const std::filesystem::path& example, std::ostream& out)
 {

@@ -358,6 +358,9 @@ bool Load(const std::string& text, std::string& error)
     std::vector<QueueAnswer> answers;
     std::istringstream in(text);
     int32 number = 0;
+    // Menus shown at a point open on a right click: a choice needs one before it that no
+    // earlier choice took.
+    int32 openMenus = 0;
     for (std::string line; std::getline(in, line);) {
         ++number;
         if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -381,10 +384,13 @@ bool Load(const std::string& text, std::string& error)
         } else if (!words[0].fQuoted && IsPointerVerb(kind)) {
             ok = ParsePointerLine(words, number, answer, problem);
         } else if (kind == "menu") {
-            ok = words.size() == 2 && words[1].fQuoted;
+            ok = words.size() == 2 && words[1].fQuoted && openMenus > 0;
+            if (ok) --openMenus;
             const PMString item(ok ? words[1].fText : std::string());
             if (ok)
                 answer = [item](HeadlessUser& user) { user.QueueMenuChoice(item); };
+            else if (words.size() == 2 && words[1].fQuoted)
+                problem = "no menu is open for this choice: it follows the right-click that opens one";
             else
                 problem = "a menu choice is the item's quoted text";
         } else if (kind == "progress-cancel") {
@@ -402,6 +408,8 @@ bool Load(const std::string& text, std::string& error)
             error = "line " + std::to_string(number) + ": " + problem;
             return false;
         }
+        for (const ScriptToken& word : words)
+            if (!word.fQuoted && word.fText.rfind("right-click", 0) == 0) ++openMenus;
         answers.push_back(std::move(answer));
     }
     for (const QueueAnswer& answer : answers) answer(HeadlessUser::Get());

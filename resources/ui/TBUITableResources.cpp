@@ -43,7 +43,8 @@ std::vector<ClassDeclaration> TBUITableClasses()
           {IID_IEVENTHANDLER, kTBUITableCellEventHandlerImpl},
           {IID_IDRAGDROPSOURCE, kTBUITableDragSourceImpl},
           {IID_IDRAGDROPTARGET, kTBUITableDropTargetImpl},
-          {IID_ITBUIDRAGSTARTER, kDragEventHandlerImpl}}},
+          {IID_ITBUIDRAGSTARTER, kDragEventHandlerImpl},
+          {IID_ITBUIRIGHTMOUSEMENUCONTEXT, kTBUIRightMouseMenuContextImpl}}},
         // A dialog's table keeps a model table controller of its own.
         {kTBUIDialogTableWidgetBoss,
          kDVControlWidgetBoss,
@@ -52,6 +53,21 @@ std::vector<ClassDeclaration> TBUITableClasses()
           {IID_ITBUITABLERENDERER, kTBUIDataProviderTableRendererImpl},
           {IID_ITBTABLECONTROLLER, kTBTableControllerImpl},
           {IID_ITBTABLECONTROLLERACCESS, kTBGenericTableControllerAccessImpl}}},
+        // The option tables of dialogs: one row or several selected per click, the scroll
+        // bars beside them followed.
+        {kTBUIOptionsTableWidgetBoss,
+         kTBUIDialogTableWidgetBoss,
+         {{IID_IEVENTHANDLER, kTBUIOptionsTableEventHanderImpl}, {IID_IOBSERVER, kTBUIGenericScrollbarObserverImpl}}},
+        {kTBUIOptionsTableMultiSelectWidgetBoss,
+         kTBUIDialogTableWidgetBoss,
+         {{IID_IEVENTHANDLER, kTBUIOptionsTableMultiSelectEventHandlerImpl},
+          {IID_IOBSERVER, kTBUIGenericScrollbarObserverImpl}}},
+        {kTBUIHierarchyBrowserWidgetBoss,
+         kDVControlWidgetBoss,
+         {{IID_ICONTROLVIEW, kTBUIHierarchyBrowserViewImpl},
+          {IID_ITBUIHIERARCHYDATA, kTBUIHierarchyDataImpl},
+          {IID_ITBUIHIERARCHYDATAADAPTOR, kTBUIHierarchyDataAdaptorImpl},
+          {IID_IOBSERVER, kTBUIHierarchyBrowserScrollbarObserverImpl}}},
     };
 }
 

@@ -110,3 +110,11 @@ ErrorCode TBUIDialogs::ShowViewDialog(const UIDRef&, int32)
         PMString("ITBUIDialogs::ShowViewDialog is not available yet", PMString::kDontTranslateDuringCall));
     return kFailure;
 }
+
+ErrorCode TBUIDialogs::ShowFieldOptionsDialog(ITBProject*, ITBFieldDefinitionList*, ITBFieldDefinition*,
+                                              const K2Vector<ITBFieldDefinition*>&, int32, int32)
+{
+    CAlert::ErrorAlert(PMString("ITBUIDialogs::ShowFieldOptionsDialog is not available yet",
+                                PMString::kDontTranslateDuringCall));
+    return kFailure;
+}

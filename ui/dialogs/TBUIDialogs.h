@@ -20,4 +20,7 @@ public:
     int32 GetScriptDialogDrawIds(IGenericDlgData* data, std::vector<std::string>& ids) override;
     // The view dialog is not built yet: an error alert says so and nothing changes.
     ErrorCode ShowViewDialog(const UIDRef& view, int32 flags) override;
+    ErrorCode ShowFieldOptionsDialog(ITBProject* project, ITBFieldDefinitionList* definitions,
+                                     ITBFieldDefinition* definition, const K2Vector<ITBFieldDefinition*>& others,
+                                     int32 flags, int32 unused) override;
 };

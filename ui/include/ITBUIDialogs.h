@@ -4,6 +4,7 @@
 
 #include "TBUIID.h"
 #include "base/BaseTypes.h"
+#include "base/K2Vector.h"
 #include "base/PMString.h"
 #include "base/UID.h"
 #include "objectmodel/IPMUnknown.h"
@@ -12,6 +13,9 @@
 #include <vector>
 
 class IGenericDlgData;
+class ITBFieldDefinition;
+class ITBFieldDefinitionList;
+class ITBProject;
 
 class ITBUIDialogs : public IPMUnknown {
 public:
@@ -47,4 +51,14 @@ public:
     // Opens the view dialog (resource 336) for a data source view; `flags` 0. 0 when it was
     // shown; a service that has none answers 1.
     virtual ErrorCode ShowViewDialog(const UIDRef& /*view*/, int32 /*flags*/) { return kFailure; }
+    // Opens the field options of `definition`, a field of `project` and its `definitions`;
+    // with `others`, the user is asked whether the changes apply to those fields too. `flags`
+    // and `unused` are 0. 0 when it was shown; a service that has none answers 1.
+    virtual ErrorCode ShowFieldOptionsDialog(ITBProject* /*project*/, ITBFieldDefinitionList* /*definitions*/,
+                                             ITBFieldDefinition* /*definition*/,
+                                             const K2Vector<ITBFieldDefinition*>& /*others*/, int32 /*flags*/,
+                                             int32 /*unused*/)
+    {
+        return kFailure;
+    }
 };

@@ -128,3 +128,22 @@ constexpr ImplementationID kTBUITableDropHelperImpl{0x146cca};
 constexpr ImplementationID kTBUITableDropTargetImpl{0x8cc52};
 constexpr ImplementationID kTBUITableDragFlavorHelperImpl{0x8cc59};
 constexpr ClassID kTBUITableDragFlavorHelperBoss{0x146ce3};  // the layout's helper of products onto an item
+
+// Menus and the option tables of dialogs (numbers of our choosing where not given).
+constexpr PMIID IID_ITBUIRIGHTMOUSEMENUCONTEXT{0x146c00};  // the panel table's context menu context, on its boss
+constexpr PMIID IID_ITBUIHIERARCHYDATA{0x146C06};          // the hierarchy browser's levels, on its boss
+constexpr PMIID IID_ITBUIHIERARCHYDATAADAPTOR{0x146C07};   // the hierarchy browser's data source, on its boss
+constexpr ImplementationID kTBUIRightMouseMenuContextImpl{0x146d10};
+constexpr ActionID kTBUIRightClickMenuPlaceholderAction{0x146d11};  // the panel menu's one item, for now
+constexpr ImplementationID kTBUIOptionsTableEventHanderImpl{0x8cca8};
+constexpr ImplementationID kTBUIOptionsTableMultiSelectEventHandlerImpl{0x146c93};
+constexpr ImplementationID kTBUIGenericScrollbarObserverImpl{0x8ccf7};
+constexpr ImplementationID kTBUIHierarchyBrowserScrollbarObserverImpl{0x146c6c};
+constexpr ImplementationID kTBUIHierarchyDataImpl{0x146d12};
+constexpr ImplementationID kTBUIHierarchyDataAdaptorImpl{0x146d13};
+constexpr ImplementationID kTBUIHierarchyBrowserViewImpl{0x146d14};
+constexpr ClassID kTBUIOptionsTableWidgetBoss{0x146d15};             // a dialog's option table, one row at a time
+constexpr ClassID kTBUIOptionsTableMultiSelectWidgetBoss{0x146d16};  // ... several rows at a time
+constexpr ClassID kTBUIHierarchyBrowserWidgetBoss{0x146d17};         // the data source panel's hierarchy browser
+// The panel menu's action component; its boss is not declared yet, so its items show disabled.
+constexpr ClassID kTBUIRightClickMenuActionComponentBoss{0x146d19};

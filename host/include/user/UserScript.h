@@ -24,7 +24,8 @@
 //   drag X Y to X Y             a drag and drop onto the widget itself, onto the table of the
 //   drag X Y to panel N X Y     N-th panel the job shows, or onto page N of the front
 //   drag X Y to page N X Y      layout document (its coordinates)
-//   menu "ITEM"                 the item chosen in the next menu that shows at a point
+//   menu "ITEM"                 the item chosen in the next menu that shows at a point; it
+//                               follows the right-click (or dialog right-click) that opens it
 //
 // Steps: click W, double-click W, right-click W, type [W] "TEXT", key [W] NAME, check W,
 // uncheck W, choose W "TEXT", choose W #N, set W "TEXT", set W NUMBER, ok, cancel. W is a

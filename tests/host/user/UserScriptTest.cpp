@@ -123,6 +123,8 @@ TEST_F(UserScriptTest, ABadLineNamesItselfAndQueuesNothing)
         {"drag 1 2 to panel 0 3 4", "line 1: the panel is named by its number from 1"},
         {"drag 1 2 to page 2 3", "line 1: a drag is"},
         {"menu Sort", "line 1: a menu choice is the item's quoted text"},
+        {"right-click 1 2\nmenu \"A\"\nmenu \"B\"", "line 3: no menu is open for this choice"},
+        {"click 1 2\nmenu \"A\"", "line 2: no menu is open for this choice"},
     };
     for (const auto& b : bad) {
         std::string error;

@@ -1,11 +1,15 @@
 #include "TableTestPlugIn.h"
 
+#include "TBUIHierarchyBrowser.h"
+
 #include "ITBTableController.h"
 #include "ITBUITableController.h"
 #include "ITBUITableRenderer.h"
 #include "TBID.h"
 #include "TBUIID.h"
 #include "TestPlugIns.h"
+#include "actions/ActionsIDs.h"
+#include "actions/CActionComponent.h"
 #include "objectmodel/CPMUnknown.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
@@ -39,6 +43,9 @@ constexpr RsrcID kPlainDialogRsrc{701};
 constexpr RsrcID kRecordingDialogRsrc{702};
 constexpr ClassID kFieldListTableBoss{0x79a12};
 constexpr RsrcID kFieldListDialogRsrc{706};
+constexpr ImplementationID kMenuProbeImpl{0x79a13};
+constexpr RsrcID kOptionsDialogRsrc{707};
+constexpr RsrcID kMultiSelectDialogRsrc{708};
 
 class RecordingRenderer : public CPMUnknown<ITBUITableRenderer> {
 public:
@@ -65,6 +72,18 @@ private:
 
 TZ_DEFINE_IMPLEMENTATION_(TestFactoryList, RecordingRenderer, kRecordingRendererImpl, nullptr)
 
+// Asked for its action's state while a menu holding it builds: runs the test's hook then.
+class MenuProbe : public CActionComponent {
+public:
+    explicit MenuProbe(IPMUnknown* boss) : CActionComponent(boss) {}
+    void UpdateActionStates(IActiveContext*, IActionStateList*, const PMPoint&, IPMUnknown*) override
+    {
+        if (MenuProbeHook()) MenuProbeHook()();
+    }
+};
+
+TZ_DEFINE_IMPLEMENTATION_(TestFactoryList, MenuProbe, kMenuProbeImpl, nullptr)
+
 ViewWidget Dialog(ClassID table, double width, double height)
 {
     ViewWidget dialog{.fClass = kDialogBoss, .fID = WidgetID(0x79a01), .fFrame = {0, 0, width + 16, height + 16},
@@ -77,6 +96,30 @@ ViewWidget Dialog(ClassID table, double width, double height)
     return dialog;
 }
 
+// The tabular data dialog's two option tables with their vertical bars, as its resources
+// place them.
+ViewWidget TabularDataDialog()
+{
+    ViewWidget dialog{.fClass = kDialogBoss, .fID = WidgetID(0x79a06), .fFrame = {0, 0, 640, 240}, .fText = "Tables"};
+    dialog.fChildren = {
+        {.fClass = kTBUIOptionsTableWidgetBoss, .fID = WidgetID(0x146CA0), .fFrame = {0, 0, 300, 220}},
+        {.fClass = kVScrollBarWidgetBoss, .fID = WidgetID(0x146CA1), .fFrame = {300, 0, 316, 220}},
+        {.fClass = kTBUIOptionsTableWidgetBoss, .fID = WidgetID(0x146CA3), .fFrame = {320, 0, 620, 220}},
+        {.fClass = kVScrollBarWidgetBoss, .fID = WidgetID(0x146CA2), .fFrame = {620, 0, 636, 220}},
+    };
+    return dialog;
+}
+
+ViewWidget HierarchyDialog()
+{
+    ViewWidget dialog{.fClass = kDialogBoss, .fID = WidgetID(0x79a07), .fFrame = {0, 0, 216, 200}, .fText = "Browser"};
+    dialog.fChildren = {
+        {.fClass = kTBUIHierarchyBrowserWidgetBoss, .fID = WidgetID(0x79a08), .fFrame = {0, 0, 200, 200}},
+        {.fClass = kVScrollBarWidgetBoss, .fID = kTBUIHierarchyBrowserScrollBarID, .fFrame = {200, 0, 216, 200}},
+    };
+    return dialog;
+}
+
 const PlugInResources& Resources()
 {
     static const PlugInResources resources = [] {
@@ -85,12 +128,17 @@ const PlugInResources& Resources()
         r.fName = "table test";
         r.fClasses = {
             {kRecordingTableBoss, kTBUIDialogTableWidgetBoss, {{IID_ITBUITABLERENDERER, kRecordingRendererImpl}}},
+            {kMenuProbeBoss, kInvalidClass, {{IID_IACTIONCOMPONENT, kMenuProbeImpl}}},
             {kFieldListTableBoss,
              kTBUIDialogTableWidgetBoss,
              {{IID_ITBUITABLERENDERER, kTBUIColumnHeaderRowRendererImpl}}}};
         r.fViews = {{kPlainDialogRsrc, "", Dialog(kTBUIDialogTableWidgetBoss, 300, 220)},
                     {kRecordingDialogRsrc, "", Dialog(kRecordingTableBoss, 300, 220)},
-                    {kFieldListDialogRsrc, "", Dialog(kFieldListTableBoss, 300, 220)}};
+                    {kFieldListDialogRsrc, "", Dialog(kFieldListTableBoss, 300, 220)},
+                    {kOptionsDialogRsrc, "", Dialog(kTBUIOptionsTableWidgetBoss, 300, 220)},
+                    {kMultiSelectDialogRsrc, "", Dialog(kTBUIOptionsTableMultiSelectWidgetBoss, 300, 220)},
+                    {kTabularDataTestDialogRsrc, "", TabularDataDialog()},
+                    {kHierarchyTestDialogRsrc, "", HierarchyDialog()}};
         return r;
     }();
     return resources;
@@ -122,9 +170,11 @@ TableUnderTest::TableUnderTest(bool recording, double width, double height)
 
 TableUnderTest::TableUnderTest(Kind kind, double width, double height)
 {
-    const RsrcID resource = kind == Kind::kRecording  ? kRecordingDialogRsrc
-                            : kind == Kind::kFieldList ? kFieldListDialogRsrc
-                                                       : kPlainDialogRsrc;
+    const RsrcID resource = kind == Kind::kRecording     ? kRecordingDialogRsrc
+                            : kind == Kind::kFieldList   ? kFieldListDialogRsrc
+                            : kind == Kind::kOptions     ? kOptionsDialogRsrc
+                            : kind == Kind::kMultiSelect ? kMultiSelectDialogRsrc
+                                                         : kPlainDialogRsrc;
     fDialog = OpenModelessDialog(kTestPluginID, resource);
     if (!fDialog) return;
     InterfacePtr<IPanelControlData> panel(fDialog->GetDialogPanel(), IID_IPANELCONTROLDATA);
@@ -164,4 +214,15 @@ std::string TableUnderTest::Paint()
     RendererCalls().clear();
     fView->ForceRedraw(nullptr, kTrue);
     return UIDumper::DumpWindows();
+}
+
+PluginID TableTestPlugInID()
+{
+    return kTestPluginID;
+}
+
+std::function<void()>& MenuProbeHook()
+{
+    static std::function<void()> hook;
+    return hook;
 }

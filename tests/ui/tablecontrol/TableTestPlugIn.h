@@ -22,6 +22,15 @@ class PMRect;
 constexpr WidgetID kTestTableID{0x79a02};
 constexpr WidgetID kTestVerticalBarID{0x79a04};
 constexpr WidgetID kTestHorizontalBarID{0x79a05};
+// A dialog laid out as the tabular data dialog: tables 0x146CA0 and 0x146CA3, bars 0x146CA1
+// and 0x146CA2; and one of the data source panel's hierarchy browser beside its bar.
+constexpr RsrcID kTabularDataTestDialogRsrc{709};
+constexpr RsrcID kHierarchyTestDialogRsrc{710};
+PluginID TableTestPlugInID();
+// An action component whose state is asked while a menu holding its action shows: the hook
+// runs then (empty: nothing).
+constexpr ClassID kMenuProbeBoss{0x79a14};
+std::function<void()>& MenuProbeHook();
 
 PlugIn* TableTestPlugIn();
 
@@ -48,7 +57,8 @@ private:
 struct TableUnderTest {
     // The table's renderer: the data provider tables', one that records its calls, or the
     // one of a dialog that lists a view's fields.
-    enum class Kind { kPlain, kRecording, kFieldList };
+    // kOptions and kMultiSelect: the option tables of dialogs, with their scroll bar observer.
+    enum class Kind { kPlain, kRecording, kFieldList, kOptions, kMultiSelect };
     explicit TableUnderTest(bool recording = false, double width = 300, double height = 220);
     TableUnderTest(Kind kind, double width, double height);
     ~TableUnderTest();

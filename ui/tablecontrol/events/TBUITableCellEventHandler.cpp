@@ -387,6 +387,12 @@ bool16 TBUITableCellEventHandler::MouseWheel(IEvent* event)
     if (fClickInProgress != 0 || fFlushingEvents != 0) return kTrue;
     if (!event) return kFalse;
 
+    ScrollTableByWheel(controller, event, Controller::kHorizontalScrollBarID, Controller::kVerticalScrollBarID);
+    return kTrue;
+}
+
+bool16 ScrollTableByWheel(ITBUITableController* controller, IEvent* event, const WidgetID& hBar, const WidgetID& vBar)
+{
     PMPoint delta = event->GetWheelDelta(IEvent::kWheelPrecise);
     if (delta.X() == PMReal(0) && delta.Y() == PMReal(0)) {
         const PMPoint lines = event->GetWheelDelta(IEvent::kWheelLines);
@@ -396,9 +402,6 @@ bool16 TBUITableCellEventHandler::MouseWheel(IEvent* event)
     int32 h = static_cast<int32>(delta.X().GetValue());
     int32 v = static_cast<int32>(delta.Y().GetValue());
     const int32 vertical = v;
-
-    const WidgetID hBar = Controller::kHorizontalScrollBarID;
-    const WidgetID vBar = Controller::kVerticalScrollBarID;
     bool16 moved = kFalse;
     if (h != 0) {
         int32 scratch = v;
@@ -406,6 +409,7 @@ bool16 TBUITableCellEventHandler::MouseWheel(IEvent* event)
         const int32 direction = h > 0 ? Controller::kLeft : Controller::kRight;
         moved = controller->ScrollBy(direction, &amount, &scratch, hBar, vBar, kFalse) || moved;
     }
+    // The vertical step takes the wheel's own amount, whatever the horizontal step did.
     if (vertical != 0) {
         int32 scratch = h;
         int32 amount = vertical > 0 ? vertical : -vertical;
@@ -413,7 +417,7 @@ bool16 TBUITableCellEventHandler::MouseWheel(IEvent* event)
         moved = controller->ScrollBy(direction, &scratch, &amount, hBar, vBar, kFalse) || moved;
     }
     if (moved) controller->ForceRedraw(nullptr, kTrue);
-    return kTrue;
+    return moved;
 }
 
 REGISTER_IMPLEMENTATION(TBUITableCellEventHandler, kTBUITableCellEventHandlerImpl)

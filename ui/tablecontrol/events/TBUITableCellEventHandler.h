@@ -16,9 +16,12 @@
 #include "ui/DVControlEventHandler.h"
 
 class IControlView;
+class ITBField;
+class ITBRecord;
 class ITBTableController;
 class ITBTableSprite;
 class ITBUITableController;
+class TBTableRow;
 
 class TBUITableCellEventHandler : public DVControlEventHandler {
 public:
@@ -27,6 +30,13 @@ public:
 
     bool16 LButtonDn(IEvent* event) override;
     bool16 MouseWheel(IEvent* event) override;
+    // The context menu of a data source panel, after the selection follows the click; a plain
+    // cell click elsewhere. False when something the menu is about is missing.
+    bool16 RButtonDn(IEvent* event) override;
+    // Fits, inserts, reveals, places or opens the field options (TBUITableDoubleClicks.cpp).
+    bool16 ButtonDblClk(IEvent* event) override;
+    // Every row and every column.
+    bool16 ButtonTrplClk(IEvent* event) override;
 
     // ---- Tracking support.
     // Drops the mouse moves waiting while a loop follows the mouse itself, with
@@ -83,6 +93,25 @@ public:
     // A press on a cell's expand control or cell component; false lets the marquee start.
     bool16 HandleCellControlClick(IEvent* event);
 
+    // ---- Double clicks (TBUITableDoubleClicks.cpp).
+    // Marks the column, opens its field's options with the other marked columns' fields,
+    // and takes every mark away again once the dialog is over, however it ended.
+    void OpenColumnFieldOptions(int32 column);
+
+    // ---- Expand controls and cell components (TBUIFieldExpansion.cpp).
+    // The record row under the event when it lies on the expand control of a picture or
+    // tabular field's cell, with its record and the record's field of that column (borrowed;
+    // each filled when asked).
+    bool16 HitExpandControl(IEvent* event, TBTableRow** row, ITBRecord** record, ITBField** field);
+    // The model row under the event (nil past the rows), with the x of the event in the
+    // table (twice) and its y, both from the table's top left.
+    TBTableRow* RowUnderPointer(IEvent* event, int32* x, int32* xCopy, int32* y);
+    // Hands a click or double click on a component row to the components under the pointer;
+    // true only when a component's image drag was started.
+    bool16 DispatchToComponents(IEvent* event, bool16 doubleClick);
+    // The image a component took the press on, dragged as page items.
+    bool16 DragComponentImage(IEvent* event);
+
     // Raised while a press is being handled and while the event queue is drained in a
     // tracking loop: wheel events then must not move the table under the tracking code.
     static int32 fClickInProgress;
@@ -98,6 +127,10 @@ private:
     mutable bool16 fInDataSourcePanel = kFalse;
     mutable bool16 fPanelKnown = kFalse;
 };
+
+// Scrolls the table by the event's wheel delta through the scroll bars named (a line of a
+// wheel counts 16 steps across) and redraws it once when a bar moved; whether one did.
+bool16 ScrollTableByWheel(ITBUITableController* controller, IEvent* event, const WidgetID& hBar, const WidgetID& vBar);
 
 // ---- Scopes of the tracking loops, each restoring what it changed on every way out.
 

@@ -1,7 +1,6 @@
 // The one place where the press of the table's event handler reaches the drags that the
 // drag and drop part of the table control carries out: moving a column by its header, the
-// drag of selected rows and cells, and the header sprites. The cell controls are not there
-// yet: their entry answers as if the press were on none.
+// drag of selected rows and cells, and the header sprites.
 
 #include "ITBTableController.h"
 #include "ITBTableControllerAccess.h"
@@ -54,10 +53,4 @@ void TBUITableCellEventHandler::MoveHeaderRelocateSprite(ITBTableSprite* sprite,
     const PMPoint origin = control->GetContentToWindowTransform().Transform(PMPoint(0, 0));
     relocate->SetPosition(PMPoint(origin.X() + pointer.X(), 0));
     relocate->SetMark(mark);
-}
-
-// Not available yet: cells have no controls, and a press on one starts the marquee.
-bool16 TBUITableCellEventHandler::HandleCellControlClick(IEvent*)
-{
-    return kFalse;
 }

@@ -22,5 +22,10 @@ namespace TBUIFieldExpansion {
 // put another row in `row`'s place: callers find their rows again by index afterwards.
 bool16 ToggleFieldExpansion(ITBProject* project, ITBTableController* model, TBTableRow* row, ITBField* field,
                             bool16 expand, RangeProgressBar* progress);
+// The same for every row of `model`, top to bottom, under `progress` (its positions the rows
+// as they were when the run began). A failing row or a cancel ends the run there (false):
+// the rows before keep their new state.
+bool16 ToggleFieldInAllRows(ITBProject* project, ITBTableController* model, ITBField* field, bool16 expand,
+                            RangeProgressBar* progress);
 
 }  // namespace TBUIFieldExpansion

@@ -1,0 +1,285 @@
+// The option tables of dialogs as the user clicks them through the scripted pointer: one
+// row or several selected, the dialog told of every click, the wheel; and the observers that
+// keep a table, or the data source panel's hierarchy browser, with their scroll bars.
+
+#include "ITBTableController.h"
+#include "ITBUIHierarchyData.h"
+#include "ITBUITableController.h"
+#include "TBUIHierarchyBrowser.h"
+#include "TBUIID.h"
+#include "TBUIOptionsTableEventHander.h"
+#include "TableTestPlugIn.h"
+#include "TestPlugIns.h"
+#include "UIHostTest.h"
+#include "objectmodel/InterfacePtr.h"
+#include "session/IObserver.h"
+#include "session/ISubject.h"
+#include "ui/IControlView.h"
+#include "ui/ICounterControlData.h"
+#include "ui/IDialog.h"
+#include "ui/IEvent.h"
+#include "ui/IPanelControlData.h"
+#include "ui/ScriptedPointerUser.h"
+#include "ui/UIDumper.h"
+#include "user/ModifierKeys.h"
+#include "user/PointerStep.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Handler = TBUIOptionsTableEventHander;
+constexpr uint32 kShift = ModifierKeys::kShift;
+constexpr uint32 kCommand = ModifierKeys::kCommand;
+
+// The table-click messages a table's boss tells, in order.
+class ClickLog : public CObserver {
+public:
+    ClickLog() : CObserver(nullptr) {}
+    void AddRef() const override {}
+    void Release() const override {}
+    IPMUnknown* QueryInterface(PMIID) const override { return nullptr; }
+    void Update(MessageID message, ISubject*, PMIID protocol, void*) override
+    {
+        if (protocol == IID_ITBUITABLECLICK) fHeard.push_back(message.Get());
+    }
+    std::vector<uint32> fHeard;
+};
+
+class TBUIOptionsTableTest : public UIHostTest {
+protected:
+    std::vector<PlugIn*> ExtraPlugIns() const override { return {TableTestPlugIn()}; }
+
+    // Twenty rows of 20 under a header of 20, the table's clicks logged.
+    void Open(TableUnderTest& table)
+    {
+        ASSERT_TRUE(table.fModel && table.fController);
+        table.Fill(20, 2, 100, 20);
+        table.fModel->SetHeaderHeight(20);
+        InterfacePtr<ISubject> subject(table.fView, IID_ISUBJECT);
+        ASSERT_TRUE(subject);
+        subject->AttachObserver(&fLog, IID_ITBUITABLECLICK);
+        fSubject = subject;
+    }
+    void TearDown() override
+    {
+        if (fSubject) fSubject->DetachObserver(&fLog, IID_ITBUITABLECLICK);
+        fSubject.reset();
+        UIHostTest::TearDown();
+    }
+
+    static PointerStep Step(PointerStep::Kind kind, double y, uint32 modifiers = 0)
+    {
+        PointerStep step;
+        step.fKind = kind;
+        step.fWhere = PMPoint(50, y);
+        step.fModifiers = modifiers;
+        return step;
+    }
+    // A click on row `row` counted from the top visible row.
+    static void ClickRow(const TableUnderTest& table, int32 row, uint32 modifiers = 0)
+    {
+        ScriptedPointerUser::Run(table.fView, {Step(PointerStep::Kind::kClick, 20 + row * 20 + 10, modifiers)});
+    }
+    static std::vector<int32> Selected(const TableUnderTest& table)
+    {
+        std::vector<int32> rows;
+        for (int32 i = 0; i < table.fModel->GetNumberOfRows(); ++i)
+            if (table.fModel->GetRow(i)->IsSelected()) rows.push_back(i);
+        return rows;
+    }
+    static std::vector<int32> Span(int32 first, int32 last)
+    {
+        std::vector<int32> rows;
+        for (int32 i = first; i <= last; ++i) rows.push_back(i);
+        return rows;
+    }
+
+    ClickLog fLog;
+    InterfacePtr<ISubject> fSubject;
+};
+
+TEST_F(TBUIOptionsTableTest, ARowClickSelectsOneRowAndTellsTheDialogAHeaderClickOnlyTells)
+{
+    TableUnderTest table(TableUnderTest::Kind::kOptions, 300, 220);
+    ASSERT_NO_FATAL_FAILURE(Open(table));
+    ClickRow(table, 3);
+    EXPECT_EQ(Selected(table), (std::vector<int32>{3}));
+    EXPECT_EQ(fLog.fHeard, (std::vector<uint32>{Handler::kRowClickMessage}));
+
+    // The header's lower edge belongs to neither: nothing changes, nothing is told.
+    fLog.fHeard.clear();
+    ScriptedPointerUser::Run(table.fView, {Step(PointerStep::Kind::kPress, 20), Step(PointerStep::Kind::kRelease, 0)});
+    EXPECT_EQ(Selected(table), (std::vector<int32>{3}));
+    EXPECT_TRUE(fLog.fHeard.empty());
+
+    // In the header: told, the selection kept.
+    ScriptedPointerUser::Run(table.fView, {Step(PointerStep::Kind::kClick, 10)});
+    EXPECT_EQ(Selected(table), (std::vector<int32>{3}));
+    EXPECT_EQ(fLog.fHeard, (std::vector<uint32>{Handler::kHeaderClickMessage}));
+
+    // A double click: the press selects and tells a click, the double click a double click.
+    fLog.fHeard.clear();
+    ScriptedPointerUser::Run(table.fView, {Step(PointerStep::Kind::kDoubleClick, 20 + 5 * 20 + 10)});
+    EXPECT_EQ(Selected(table), (std::vector<int32>{5}));
+    EXPECT_EQ(fLog.fHeard, (std::vector<uint32>{Handler::kRowClickMessage, Handler::kRowDoubleClickMessage}));
+
+    // Below the rows: nothing selected, still told.
+    table.fModel->Create(2, 0);
+    for (int32 i = 0; i < 3; ++i) table.fModel->Append(new TestRow());
+    table.fModel->GetRow(1)->SetSelected(kTrue);
+    fLog.fHeard.clear();
+    ClickRow(table, 7);
+    EXPECT_TRUE(Selected(table).empty());
+    EXPECT_EQ(fLog.fHeard, (std::vector<uint32>{Handler::kRowClickMessage}));
+}
+
+TEST_F(TBUIOptionsTableTest, AClickOnAScrolledTableCountsFromItsTopRow)
+{
+    TableUnderTest table(TableUnderTest::Kind::kOptions, 300, 220);
+    ASSERT_NO_FATAL_FAILURE(Open(table));
+    table.fModel->SetViewTopRow_FORCED(7);
+    ScriptedPointerUser::Run(table.fView, {Step(PointerStep::Kind::kClick, 45)});
+    EXPECT_EQ(Selected(table), (std::vector<int32>{8})) << "(45 - 20) / 20 + 7";
+}
+
+TEST_F(TBUIOptionsTableTest, TheWheelScrollsByPreciseStepsOrSixteenAcrossForALine)
+{
+    TableUnderTest table(TableUnderTest::Kind::kOptions, 120, 220);
+    ASSERT_NO_FATAL_FAILURE(Open(table));
+    table.fModel->SetColumnWidth(0, 400);
+    table.fController->UpdateScrollBars();
+    InterfacePtr<IPanelControlData> panel(table.fDialog->GetDialogPanel(), IID_IPANELCONTROLDATA);
+    InterfacePtr<ICounterControlData> across(panel->FindWidget(kTestHorizontalBarID), IID_ICOUNTERCONTROLDATA);
+    ASSERT_TRUE(across);
+    across->SetValue(100, kFalse, kFalse);
+    const int32 start = across->GetValue();
+    ASSERT_GT(start, 0);
+    table.fModel->SetHScrollPosition(start);
+    const int32 step = across->GetSmallIncrement();
+    Handler handler(table.fView);
+    // Precise (0, 0), lines (1, 0): sixteen steps towards the start.
+    HostEvent wheel = HostEvent::Wheel(table.fView->ViewToGlobal(PMPoint(50, 50)), PMPoint(1, 0), PMPoint(0, 0), 0);
+    EXPECT_TRUE(handler.MouseWheel(&wheel));
+    EXPECT_EQ(across->GetValue(), std::max<int32>(0, start - 16 * step));
+    // Both ways at once: the vertical step uses the wheel's own amount.
+    HostEvent both = HostEvent::Wheel(table.fView->ViewToGlobal(PMPoint(50, 50)), PMPoint(0, 0), PMPoint(-2, -3), 0);
+    EXPECT_TRUE(handler.MouseWheel(&both));
+    EXPECT_EQ(table.fModel->GetViewTopRow(), 3);
+    EXPECT_FALSE(handler.MouseWheel(nullptr));
+}
+
+TEST_F(TBUIOptionsTableTest, ShiftAndCommandClicksSelectSpansAndToggleRows)
+{
+    TableUnderTest table(TableUnderTest::Kind::kMultiSelect, 300, 220);
+    ASSERT_NO_FATAL_FAILURE(Open(table));
+    // Fresh: rows 0 to the row.
+    ClickRow(table, 5, kShift);
+    EXPECT_EQ(Selected(table), Span(0, 5));
+
+    const struct {
+        int32 fRow;
+        uint32 fKeys;
+        std::vector<int32> fSelected;
+        const char* fWhy;
+    } steps[] = {
+        {2, 0, {2}, "a plain click: the row alone"},
+        {6, kShift, Span(2, 6), "past the last row: the span grows"},
+        {4, kShift, Span(2, 4), "the anchor at the last row: the last end moves"},
+        {8, 0, {8}, ""},
+        {3, kShift, Span(3, 8), "before the first row"},
+        {5, kShift, Span(5, 8), "the anchor at the first row: the first end moves"},
+        {9, kShift, Span(5, 9), "past the last row with the anchor at the first: anchor to row"},
+        {7, kCommand, {5, 6, 8, 9}, "Command turns a selected row off and clears the anchor"},
+        {2, kShift | kCommand, {0, 1, 2, 5, 6, 8, 9}, "no anchor: from row 0, the rows before kept"},
+        {4, kCommand, {0, 1, 2, 4, 5, 6, 8, 9}, "Command turns a row on and anchors there"},
+        {1, kShift, Span(0, 9), "inside the span: the span stays, its gaps filled"},
+    };
+    for (const auto& step : steps) {
+        ClickRow(table, step.fRow, step.fKeys);
+        EXPECT_EQ(Selected(table), step.fSelected) << "row " << step.fRow << ": " << step.fWhy;
+    }
+    // The header changes no selection.
+    ScriptedPointerUser::Run(table.fView, {Step(PointerStep::Kind::kClick, 10, kShift)});
+    EXPECT_EQ(Selected(table), Span(0, 9));
+}
+
+TEST_F(TBUIOptionsTableTest, TheTablesScrollBarMovesItsTopRowWithOneImmediateRedraw)
+{
+    TableUnderTest table(TableUnderTest::Kind::kOptions, 300, 220);
+    ASSERT_NO_FATAL_FAILURE(Open(table));
+    InterfacePtr<IObserver> observer(table.fView, IID_IOBSERVER);
+    ASSERT_TRUE(observer);
+    observer->AutoAttach();
+    InterfacePtr<IPanelControlData> panel(table.fDialog->GetDialogPanel(), IID_IPANELCONTROLDATA);
+    InterfacePtr<ICounterControlData> bar(panel->FindWidget(kTestVerticalBarID), IID_ICOUNTERCONTROLDATA);
+    ASSERT_TRUE(bar);
+    const std::string before = UIDumper::DumpWindows();
+    bar->SetValue(3);
+    EXPECT_EQ(table.fModel->GetViewTopRow(), 3);
+    EXPECT_NE(UIDumper::DumpWindows(), before) << "redrawn at once";
+
+    // The same value again, or another message: nothing moves.
+    table.fModel->SetViewTopRow_FORCED(0);
+    observer->Update(kValueChangedMessage, nullptr, IID_ICOUNTERCONTROLDATA, nullptr);
+    EXPECT_EQ(table.fModel->GetViewTopRow(), 0) << "the bar's value is the one the model keeps";
+    table.fModel->SetVScrollPosition(5);
+    observer->Update(MessageID(0x76B), nullptr, IID_ICOUNTERCONTROLDATA, nullptr);
+    EXPECT_EQ(table.fModel->GetViewTopRow(), 5);
+
+    observer->AutoDetach();
+    bar->SetValue(8);
+    EXPECT_EQ(table.fModel->GetViewTopRow(), 5) << "detached";
+}
+
+TEST_F(TBUIOptionsTableTest, TheTabularDataDialogsTablesGetTheirOwnBarsAndTheBrowserItsOffset)
+{
+    IDialog* dialog = OpenModelessDialog(TableTestPlugInID(), kTabularDataTestDialogRsrc);
+    ASSERT_TRUE(dialog);
+    InterfacePtr<IPanelControlData> panel(dialog->GetDialogPanel(), IID_IPANELCONTROLDATA);
+    const struct {
+        uint32 fTable;
+        uint32 fBar;
+    } tables[] = {{0x146CA0, 0x146CA1}, {0x146CA3, 0x146CA2}};
+    for (const auto& t : tables) {
+        IControlView* view = panel->FindWidget(WidgetID(t.fTable));
+        InterfacePtr<ITBTableController> model(view, IID_ITBTABLECONTROLLER);
+        InterfacePtr<IObserver> observer(view, IID_IOBSERVER);
+        ASSERT_TRUE(model && observer) << std::hex << t.fTable;
+        model->Create(1, 0);
+        for (int32 i = 0; i < 40; ++i) model->Append(new TestRow());
+        model->SetCellHeight(20);
+        observer->AutoAttach();
+        EXPECT_EQ(static_cast<uint32>(model->GetPrimaryClassID()), t.fTable);
+        EXPECT_EQ(model->GetEventHandlerClassID(), 0) << "no horizontal bar";
+        EXPECT_EQ(static_cast<uint32>(model->GetControlViewClassID()), t.fBar);
+        InterfacePtr<ITBUITableController>(view, IID_ITBUITABLECONTROLLER)->UpdateScrollBars();
+        InterfacePtr<ICounterControlData> bar(panel->FindWidget(WidgetID(t.fBar)), IID_ICOUNTERCONTROLDATA);
+        bar->SetValue(2);
+        EXPECT_EQ(model->GetViewTopRow(), 2) << std::hex << t.fTable;
+        observer->AutoDetach();
+    }
+    dialog->Close();
+
+    IDialog* browserDialog = OpenModelessDialog(TableTestPlugInID(), kHierarchyTestDialogRsrc);
+    ASSERT_TRUE(browserDialog);
+    InterfacePtr<IPanelControlData> browserPanel(browserDialog->GetDialogPanel(), IID_IPANELCONTROLDATA);
+    IControlView* browser = browserPanel->FindWidget(WidgetID(0x79a08));
+    InterfacePtr<IObserver> observer(browser, IID_IOBSERVER);
+    InterfacePtr<ITBUIHierarchyData> data(browser, IID_ITBUIHIERARCHYDATA);
+    ASSERT_TRUE(observer && data);
+    observer->AutoAttach();
+    InterfacePtr<ICounterControlData> bar(browserPanel->FindWidget(kTBUIHierarchyBrowserScrollBarID),
+                                          IID_ICOUNTERCONTROLDATA);
+    ASSERT_TRUE(bar);
+    bar->SetLimits(0, 100);
+    bar->SetValue(40);
+    EXPECT_EQ(data->GetScrollOffset(), -40);
+    EXPECT_NE(UIDumper::DumpWindows().find("TBUIHierarchyBrowser is not available yet"), std::string::npos);
+    observer->AutoDetach();
+    browserDialog->Close();
+}
+
+}  // namespace
