@@ -1,8 +1,8 @@
 // Collapsing a populated table by its row options: a table of six columns with a delete
 // option ("when cells are empty") on every row and width options on every column, every
-// other row left empty. HandleCollapsing deletes the empty half, beside the bare host
-// deleting the same rows by commands; the same with the empty rows in runs of ten, which a
-// collapse deletes a run at a time; and reading one option of every cell. Each run is
+// other row left empty. HandleCollapsing deletes the empty half (in one command), beside the
+// bare host deleting the same rows by commands, one per row or one for them all; the same
+// with the empty rows in runs of ten; and reading one option of every cell. Each run is
 // undone while the clock is stopped, so every iteration meets the same table.
 
 #include "ITBTableAttributeUtils.h"
@@ -28,6 +28,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -142,6 +143,18 @@ void BM_BareRowDeletes(benchmark::State& state)
     });
 }
 
+// The same rows deleted by one host command naming every range.
+void BM_OneCommandRowRangesDelete(benchmark::State& state)
+{
+    Measure(state, [](ITableModel* table, int32 rows) {
+        std::vector<RowRange> going;
+        for (int32 row = 0; row < rows; ++row)
+            if (IsEmptyRow(row, 1)) going.emplace_back(row, 1);
+        InterfacePtr<ICommand> remove(TableCommandUtils::CreateDeleteRowsCmd(::GetUIDRef(table), going));
+        CmdUtils::ProcessCommand(remove);
+    });
+}
+
 // One cell option of every cell, each found on the cell's attribute character.
 void BM_ReadOneOptionOfEveryCell(benchmark::State& state)
 {
@@ -172,6 +185,7 @@ void BM_ReadOneOptionOfEveryCell(benchmark::State& state)
 BENCHMARK(BM_HandleCollapsing)->Arg(100)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_HandleCollapsingRunsOfTen)->Arg(100)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_BareRowDeletes)->Arg(100)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_OneCommandRowRangesDelete)->Arg(100)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_ReadOneOptionOfEveryCell)->Arg(100)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)->Complexity();
 
 int main(int argc, char** argv)

@@ -72,6 +72,44 @@ ICommand* CreateDeleteRowsCmd(const UIDRef& table, int32 firstRow, int32 count)
     return CreateWithTwoInts(kDeleteRowsCmdBoss, table, firstRow, count);
 }
 
+ICommand* CreateDeleteRowsCmd(const UIDRef& table, const std::vector<RowRange>& rows)
+{
+    ICommand* command = Create(kDeleteRowsCmdBoss, table);
+    InterfacePtr<IIntListData> data(command, IID_IINTLISTDATA);
+    if (data) {
+        K2Vector<int32> pairs;
+        pairs.reserve(rows.size() * 2);
+        for (const RowRange& range : rows) {
+            pairs.push_back(range.start);
+            pairs.push_back(range.count);
+        }
+        data->Set(pairs);
+    }
+    return command;
+}
+
+std::vector<RowRange> GetRowsToDelete(const ICommand* command, int32 totalRows)
+{
+    std::vector<RowRange> rows;
+    InterfacePtr<const IIntListData> list(command, IID_IINTLISTDATA);
+    if (list && list->Get().Length() > 0) {
+        const K2Vector<int32>& pairs = list->Get();
+        if (pairs.Length() % 2 != 0) return {};
+        for (int32 i = 0; i + 1 < pairs.Length(); i += 2) rows.emplace_back(pairs[i], pairs[i + 1]);
+    } else if (InterfacePtr<const ITwoIntData> band(command, IID_ITWOINTDATA); band) {
+        rows.emplace_back(band->GetFirst(), band->GetSecond());
+    }
+    int32 going = 0;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const RowRange& range = rows[i];
+        if (range.start < 0 || range.count <= 0 || range.End() > totalRows) return {};
+        if (i > 0 && range.start < rows[i - 1].End()) return {};
+        going += range.count;
+    }
+    if (going >= totalRows) return {};
+    return rows;
+}
+
 ICommand* CreateDeleteColsCmd(const UIDRef& table, int32 firstCol, int32 count)
 {
     return CreateWithTwoInts(kDeleteColsCmdBoss, table, firstCol, count);

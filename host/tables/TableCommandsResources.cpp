@@ -51,7 +51,7 @@ const PlugInResources& TableCommandsResources()
              {{IID_ICOMMAND, kSetSkipHeaderFooterCmdImpl}, {IID_ITWOINTDATA, kTwoIntDataImpl}}},
             {kDeleteRowsCmdBoss,
              kInvalidClass,
-             {{IID_ICOMMAND, kDeleteRowsCmdImpl}, {IID_ITWOINTDATA, kTwoIntDataImpl}}},
+             {{IID_ICOMMAND, kDeleteRowsCmdImpl}, {IID_ITWOINTDATA, kTwoIntDataImpl}, {IID_IINTLISTDATA, kIntListDataImpl}}},
             {kDeleteColsCmdBoss,
              kInvalidClass,
              {{IID_ICOMMAND, kDeleteColsCmdImpl}, {IID_ITWOINTDATA, kTwoIntDataImpl}}},

@@ -364,21 +364,10 @@ private:
     UIDRef fStory;
 };
 
-// The cells' threads out of the story, last in the story first: a thread going moves only
-// those after it, so each next one is found where it was, whatever the story's length.
+// The cells' threads out of the story at once: one pass over the story, whatever their number.
 bool RemoveCellThreads(ITextModel* story, UID table, const K2Vector<GridID>& cells)
 {
-    std::vector<std::pair<int32, GridID>> byStart;
-    byStart.reserve(cells.size());
-    for (GridID cell : cells) {
-        int32 start = -1;
-        if (story->GetOwnedThreadSpan(table, cell, &start) <= 0) return false;
-        byStart.emplace_back(start, cell);
-    }
-    std::sort(byStart.begin(), byStart.end(), std::greater<>());
-    for (const auto& [start, cell] : byStart)
-        if (!story->RemoveOwnedThread(table, cell)) return false;
-    return true;
+    return story->RemoveOwnedThreads(table, cells) ? true : false;
 }
 
 // Deleting whole rows or columns: the cells of the band take their text (and the items
@@ -389,14 +378,15 @@ public:
     using TableCommand::TableCommand;
 
 protected:
-    // Removes the cells of `band` from the table's story and attributes; false when the
+    // Removes the cells of the bands from the table's story and attributes; false when the
     // story lacks one of their texts.
-    bool RemoveCells(ITableModel* table, ITextModel* story, const GridArea& band)
+    bool RemoveCells(ITableModel* table, ITextModel* story, const std::vector<GridArea>& bands)
     {
         InterfacePtr<ITableCellAttributes> attributes(table, IID_ITABLECELLATTRIBUTES);
         const UID tableUID = ::GetUID(table);
         K2Vector<GridID> cells;
-        for (const GridAddress& cell : table->GetCellsInArea(band)) cells.push_back(table->GetGridID(cell));
+        for (const GridArea& band : bands)
+            for (const GridAddress& cell : table->GetCellsInArea(band)) cells.push_back(table->GetGridID(cell));
         if (!RemoveCellThreads(story, tableUID, cells)) return false;
         if (attributes) attributes->CellsDeleted(cells);
         InterfacePtr<ITableStyles> styles(table, IID_ITABLESTYLES);
@@ -417,7 +407,8 @@ private:
     UIDRef fStory;
 };
 
-// ITwoIntData: the first row to delete and how many.
+// ITwoIntData: the first row to delete and how many; or IIntListData: the first row and
+// count of each range to delete, ascending and apart, all going in the one command.
 class DeleteRowsCmd : public DeleteBandCmd {
 public:
     using DeleteBandCmd::DeleteBandCmd;
@@ -432,17 +423,19 @@ protected:
         InterfacePtr<ITableSpans> spans(table, IID_ITABLESPANS);
         InterfacePtr<ITableTextContainer> container(table, IID_ITABLETEXTCONTAINER);
         InterfacePtr<ITextModel> story(container ? container->QueryTextModel() : nullptr);
-        InterfacePtr<ITwoIntData> rows(this, IID_ITWOINTDATA);
-        if (!heights || !spans || !story || !rows) return Fail();
-        const int32 at = rows->GetFirst();
-        const int32 count = rows->GetSecond();
-        const int32 total = table->GetTotalRows().count;
-        if (at < 0 || count <= 0 || at + count > total || count == total) return Fail();
-        if (!RemoveCells(table.get(), story.get(), GridArea(at, 0, at + count, table->GetTotalCols().count)))
-            return Fail();
-        spans->RowsDeleted(at, count);
-        heights->RowsDeleted(at, count);
-        table->DeleteRows(at, count);
+        if (!heights || !spans || !story) return Fail();
+        const std::vector<RowRange> rows = TableCommandUtils::GetRowsToDelete(this, table->GetTotalRows().count);
+        if (rows.empty()) return Fail();
+        std::vector<GridArea> bands;
+        bands.reserve(rows.size());
+        for (const RowRange& range : rows) bands.emplace_back(range.start, 0, range.End(), table->GetTotalCols().count);
+        if (!RemoveCells(table.get(), story.get(), bands)) return Fail();
+        // The last range first: those before it keep their rows' numbers.
+        for (auto range = rows.rbegin(); range != rows.rend(); ++range) {
+            spans->RowsDeleted(range->start, range->count);
+            heights->RowsDeleted(range->start, range->count);
+            table->DeleteRows(range->start, range->count);
+        }
     }
 };
 
@@ -467,7 +460,7 @@ protected:
         const int32 count = cols->GetSecond();
         const int32 total = table->GetTotalCols().count;
         if (at < 0 || count <= 0 || at + count > total || count == total) return Fail();
-        if (!RemoveCells(table.get(), story.get(), GridArea(0, at, table->GetTotalRows().count, at + count)))
+        if (!RemoveCells(table.get(), story.get(), {GridArea(0, at, table->GetTotalRows().count, at + count)}))
             return Fail();
         spans->ColumnsDeleted(at, count);
         widths->ColumnsDeleted(at, count);

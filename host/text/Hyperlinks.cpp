@@ -7,6 +7,7 @@
 #include "text/IHyperlinkUtils.h"
 
 #include "HyperlinkEdits.h"
+#include "RemovedRanges.h"
 #include "TextModel.h"
 
 #include "base/IPMStream.h"
@@ -519,6 +520,13 @@ void Deleted(const TextModel& story, int32 at, int32 count)
 {
     const auto map = [&](int32 p) { return p <= at ? p : std::max(at, p - count); };
     ForEachOnStory(story, [&](HyperlinkObject& object, bool) { object.SetRange(map(object.GetStart()), map(object.GetEnd())); });
+}
+
+void Deleted(const TextModel& story, const RemovedRanges& ranges)
+{
+    ForEachOnStory(story, [&](HyperlinkObject& object, bool) {
+        object.SetRange(ranges.Map(object.GetStart()), ranges.Map(object.GetEnd()));
+    });
 }
 
 }  // namespace HyperlinkEdits

@@ -1,4 +1,5 @@
 #include "ItemStrand.h"
+#include "RemovedRanges.h"
 
 #include "text/ITextModel.h"
 
@@ -100,6 +101,28 @@ void ItemStrand::Deleted(int32 at, int32 count)
             continue;
         }
         if (item.fAt >= at + count) item.fAt -= count;
+        kept.push_back(item);
+    }
+    fItems = std::move(kept);
+    IDataBase* db = ::GetDataBase(this);
+    for (UID uid : gone) DeleteOwnedObject(db, uid);
+}
+
+void ItemStrand::Deleted(const RemovedRanges& ranges)
+{
+    const int32 first = ranges.First();
+    if (ranges.Empty() ||
+        std::none_of(fItems.begin(), fItems.end(), [first](const OwnedItemData& d) { return d.fAt >= first; }))
+        return;
+    PreDirty();
+    std::vector<UID> gone;
+    std::vector<OwnedItemData> kept;
+    for (OwnedItemData item : fItems) {
+        if (ranges.Holds(item.fAt)) {
+            gone.push_back(item.fUID);
+            continue;
+        }
+        item.fAt = ranges.Map(item.fAt);
         kept.push_back(item);
     }
     fItems = std::move(kept);

@@ -10,6 +10,7 @@
 #include <vector>
 
 class IPMStream;
+class RemovedRanges;
 class IPMUnknown;
 class ITextModel;
 
@@ -28,6 +29,8 @@ public:
     void Inserted(int32 at, int32 count);
     // [at, at + count) went: the items anchored there are deleted, later ones move back.
     void Deleted(int32 at, int32 count);
+    // The ranges went at once: the same as each going alone, the last first.
+    void Deleted(const RemovedRanges& ranges);
 
     void ReadWrite(IPMStream* stream, ImplementationID impl);
 

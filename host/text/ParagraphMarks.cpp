@@ -45,6 +45,23 @@ void ParagraphMarks::Append(int32 mark)
     fMarks.push_back(mark);
 }
 
+void ParagraphMarks::Removed(const RemovedRanges& ranges)
+{
+    if (ranges.Empty()) return;
+    Settle();
+    const std::vector<RemovedRanges::Range>& list = ranges.Ranges();
+    size_t kept = LowerBound(list.front().fAt);
+    size_t range = 0;
+    int32 before = 0;
+    for (size_t i = kept; i < fMarks.size(); ++i) {
+        const int32 mark = fMarks[i];
+        while (range < list.size() && list[range].fAt + list[range].fCount <= mark) before += list[range++].fCount;
+        if (range < list.size() && mark >= list[range].fAt) continue;
+        fMarks[kept++] = mark - before;
+    }
+    fMarks.resize(kept);
+}
+
 void ParagraphMarks::Shift(size_t index, int32 shift)
 {
     if (shift == 0) return;

@@ -6,6 +6,8 @@
 
 #include "base/BaseTypes.h"
 
+#include "RemovedRanges.h"
+
 #include <cstddef>
 #include <vector>
 
@@ -21,6 +23,8 @@ public:
     // positions `added` (ascending, inside the inserted characters).
     void Replaced(int32 at, int32 removed, int32 inserted, const std::vector<int32>& added);
     void Append(int32 mark);
+    // The ranges went from the text at once; one pass over the marks.
+    void Removed(const RemovedRanges& ranges);
 
 private:
     // Every mark from `index` on moves by `shift`.

@@ -160,6 +160,44 @@ void StoryThreads::Erase(size_t index)
     fOwnedRightBelow = std::min(fOwnedRightBelow, index);
 }
 
+void StoryThreads::EraseMany(const std::vector<size_t>& indexes)
+{
+    if (indexes.empty()) return;
+    const size_t first = indexes.front();
+    if (fOwnedKnown)
+        for (size_t index : indexes) fOwned.erase(OwnedKey(fThreads[index].fOwner, fThreads[index].fKey));
+    size_t kept = first;
+    size_t next = 0;
+    for (size_t i = first; i < fThreads.size(); ++i) {
+        if (next < indexes.size() && indexes[next] == i) {
+            ++next;
+            continue;
+        }
+        fThreads[kept++] = fThreads[i];
+    }
+    fThreads.resize(kept);
+    ForgetStartsFrom(first);
+    // As for one thread going: the entries after the first that went may stand too far on.
+    if (fOwnedKnown) fOwnedRightBelow = std::min(fOwnedRightBelow, first);
+}
+
+void StoryThreads::InsertMany(const std::vector<size_t>& indexes, const std::vector<Thread>& threads)
+{
+    if (indexes.empty()) return;
+    std::vector<Thread> all;
+    all.reserve(fThreads.size() + threads.size());
+    size_t from = 0;
+    for (size_t n = 0; n < indexes.size(); ++n) {
+        while (all.size() < indexes[n] && from < fThreads.size()) all.push_back(fThreads[from++]);
+        all.push_back(threads[n]);
+    }
+    all.insert(all.end(), fThreads.begin() + static_cast<std::ptrdiff_t>(from), fThreads.end());
+    const size_t first = indexes.front();
+    fThreads = std::move(all);
+    ForgetStartsFrom(first);
+    ForgetOwned();
+}
+
 void StoryThreads::Assign(std::vector<Thread> threads)
 {
     fThreads = std::move(threads);

@@ -36,6 +36,11 @@ public:
     void Replace(size_t index, const Thread& thread);
     void Insert(size_t index, const Thread& thread);
     void Erase(size_t index);
+    // The threads at `indexes` (ascending) go, in one pass over the threads.
+    void EraseMany(const std::vector<size_t>& indexes);
+    // `threads` come back at `indexes` (ascending, where each stands once all are back), in
+    // one pass.
+    void InsertMany(const std::vector<size_t>& indexes, const std::vector<Thread>& threads);
     void Assign(std::vector<Thread> threads);
     void Swap(std::vector<Thread>& threads);
 

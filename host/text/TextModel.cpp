@@ -6,6 +6,7 @@
 #include "HyperlinkEdits.h"
 #include "XMLElementEdits.h"
 #include "ItemStrand.h"
+#include "RemovedRanges.h"
 #include "layout/IFrameList.h"
 #include "layout/LayoutIDs.h"
 #include "tables/ITableCellContent.h"
@@ -63,6 +64,20 @@ public:
         edit->fThreadBefore = removed;
         return edit;
     }
+    // The threads at `places` (ascending) are to go with their text.
+    static std::unique_ptr<Edit> RemoveThreads(const TextModel& story, std::vector<ThreadPlace> places)
+    {
+        auto edit = std::make_unique<Edit>();
+        edit->fChange = kThreadsRemoved;
+        edit->fTexts.reserve(places.size());
+        edit->fThreads.reserve(places.size());
+        for (const ThreadPlace& place : places) {
+            edit->fTexts.push_back(story.fText.substr(static_cast<size_t>(place.fAt), static_cast<size_t>(place.fSpan)));
+            edit->fThreads.push_back(story.fThreads[place.fIndex]);
+        }
+        edit->fPlaces = std::move(places);
+        return edit;
+    }
     static std::unique_ptr<Edit> Whole(const TextModel& story)
     {
         auto edit = std::make_unique<Edit>();
@@ -81,6 +96,14 @@ public:
             story->fThreads.Swap(fWhole->fThreads);
             story->RebuildMarks();
             StoryEditListeners::Replaced(story, 0, before, story->TotalLength());
+            return;
+        }
+        if (fChange == kThreadsRemoved || fChange == kThreadsAdded) {
+            if (fChange == kThreadsRemoved)
+                story->PutBackThreads(fPlaces, fTexts, fThreads);
+            else
+                story->TakeOutThreads(fPlaces);
+            fChange = fChange == kThreadsRemoved ? kThreadsAdded : kThreadsRemoved;
             return;
         }
         std::u16string inserted = story->fText.substr(static_cast<size_t>(fAt), static_cast<size_t>(fInserted));
@@ -109,7 +132,8 @@ public:
     }
 
 private:
-    enum ThreadChange { kSpanChanged, kThreadAdded, kThreadRemoved };
+    // kThreadsRemoved, kThreadsAdded: several threads at once, fPlaces with fTexts and fThreads.
+    enum ThreadChange { kSpanChanged, kThreadAdded, kThreadRemoved, kThreadsRemoved, kThreadsAdded };
     struct Story {
         TextBuffer fText;
         UID fCharStrand;
@@ -134,6 +158,9 @@ private:
     ThreadChange fChange = kSpanChanged;
     int32 fThread = 0;
     Thread fThreadBefore;
+    std::vector<ThreadPlace> fPlaces;
+    std::vector<std::u16string> fTexts;
+    std::vector<Thread> fThreads;
     std::optional<Story> fWhole;
 };
 
@@ -239,6 +266,75 @@ bool16 TextModel::RemoveOwnedThread(UID owner, int32 key)
     return kTrue;
 }
 
+bool16 TextModel::RemoveOwnedThreads(UID owner, const K2Vector<int32>& keys)
+{
+    std::vector<ThreadPlace> places;
+    places.reserve(keys.size());
+    for (int32 key : keys) {
+        int32 start = 0;
+        const int32 thread = FindOwnedThread(owner, key, &start);
+        if (thread < 0) return kFalse;
+        places.push_back({start, fThreads[static_cast<size_t>(thread)].fSpan, static_cast<size_t>(thread)});
+    }
+    if (places.empty()) return kTrue;
+    std::sort(places.begin(), places.end(), [](const ThreadPlace& a, const ThreadPlace& b) { return a.fAt < b.fAt; });
+    for (size_t i = 1; i < places.size(); ++i)
+        if (places[i].fAt == places[i - 1].fAt) return kFalse;
+
+    AttributeStrand* strand = GetCharStrand();
+    AttributeStrand* paragraphs = GetParaStrand();
+    PreDirty(Edit::RemoveThreads(*this, places));
+    TakeOutThreads(places);
+    // The strands take each range, the last first, so each stands where it stood before the
+    // ranges after it went.
+    for (auto place = places.rbegin(); place != places.rend(); ++place) {
+        if (strand) strand->Deleted(place->fAt, place->fSpan);
+        if (paragraphs) paragraphs->Deleted(place->fAt, place->fSpan);
+    }
+    std::vector<RemovedRanges::Range> ranges;
+    ranges.reserve(places.size());
+    for (const ThreadPlace& place : places) ranges.push_back({place.fAt, place.fSpan});
+    const RemovedRanges all(std::move(ranges));
+    if (ItemStrand* owned = ItemStrand::Of(this)) owned->Deleted(all);
+    HyperlinkEdits::Deleted(*this, all);
+    XMLElementEdits::Deleted(*this, all);
+    return kTrue;
+}
+
+void TextModel::TakeOutThreads(const std::vector<ThreadPlace>& places)
+{
+    // Last first: the text's gap walks back from one thread to the one before.
+    for (auto place = places.rbegin(); place != places.rend(); ++place) {
+        fText.erase(static_cast<size_t>(place->fAt), static_cast<size_t>(place->fSpan));
+        StoryEditListeners::Replaced(this, place->fAt, place->fSpan, 0);
+    }
+    std::vector<RemovedRanges::Range> ranges;
+    std::vector<size_t> indexes;
+    ranges.reserve(places.size());
+    indexes.reserve(places.size());
+    for (const ThreadPlace& place : places) {
+        ranges.push_back({place.fAt, place.fSpan});
+        indexes.push_back(place.fIndex);
+    }
+    fMarks.Removed(RemovedRanges(std::move(ranges)));
+    // Threads stand in text order, so their indexes ascend with their starts.
+    fThreads.EraseMany(indexes);
+}
+
+void TextModel::PutBackThreads(const std::vector<ThreadPlace>& places, const std::vector<std::u16string>& texts,
+                               const std::vector<Thread>& threads)
+{
+    std::vector<size_t> indexes;
+    indexes.reserve(places.size());
+    for (size_t n = 0; n < places.size(); ++n) {
+        fText.insert(static_cast<size_t>(places[n].fAt), texts[n]);
+        StoryEditListeners::Replaced(this, places[n].fAt, 0, places[n].fSpan);
+        indexes.push_back(places[n].fIndex);
+    }
+    RebuildMarks();
+    fThreads.InsertMany(indexes, threads);
+}
+
 IFrameList* TextModel::QueryFrameList() const
 {
     return static_cast<IFrameList*>(QueryInterface(IID_IFRAMELIST));
@@ -288,10 +384,10 @@ void DeleteTable(TextModel& story, UID table)
     InterfacePtr<ITableModel> model(db, table, IID_ITABLEMODEL);
     if (!model) return;
     K2Vector<GridID> cells;
-    for (const GridAddress& cell : model->GetCellsInArea(model->GetTotalArea())) {
-        cells.push_back(model->GetGridID(cell));
-        story.RemoveOwnedThread(table, cells.back());
-    }
+    for (const GridAddress& cell : model->GetCellsInArea(model->GetTotalArea())) cells.push_back(model->GetGridID(cell));
+    // All at once; should a cell lack its thread, the others still go one by one.
+    if (!story.RemoveOwnedThreads(table, cells))
+        for (GridID cell : cells) story.RemoveOwnedThread(table, cell);
     InterfacePtr<ITableCellContent> content(model, IID_ITABLECELLCONTENT);
     if (content) content->CellsDeleted(cells);
     content.reset();

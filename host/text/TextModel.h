@@ -35,6 +35,7 @@ public:
     UID GetThreadOwner(int32 at, int32* key, int32* threadStart) const override;
     bool16 AddOwnedThread(UID owner, int32 key) override;
     bool16 RemoveOwnedThread(UID owner, int32 key) override;
+    bool16 RemoveOwnedThreads(UID owner, const K2Vector<int32>& keys) override;
 
     // For the text commands. Both refuse (false, nothing changed) a position outside
     // [0, TotalLength - 1] or a range reaching the terminator of its thread (the final
@@ -65,6 +66,18 @@ public:
 private:
     using Thread = StoryThreads::Thread;
     class Edit;
+    // An owned thread in the story: its start, its span and its index among the threads.
+    struct ThreadPlace {
+        int32 fAt = 0;
+        int32 fSpan = 0;
+        size_t fIndex = 0;
+    };
+    // The threads `places` (ascending) go with their text, in one pass; the strands are
+    // left to the caller.
+    void TakeOutThreads(const std::vector<ThreadPlace>& places);
+    // Threads that went come back at their places (ascending) with their text.
+    void PutBackThreads(const std::vector<ThreadPlace>& places, const std::vector<std::u16string>& texts,
+                        const std::vector<Thread>& threads);
     // Every change is journaled as an edit: one left out could not be taken back.
     void PreDirty() const = delete;
     void PreDirty(std::unique_ptr<JournalEdit> edit) const { CPMUnknown::PreDirty(std::move(edit)); }

@@ -5,9 +5,12 @@
 
 #include "base/BaseTypes.h"
 
+class RemovedRanges;
 class TextModel;
 
 namespace XMLElementEdits {
 void Inserted(const TextModel& story, int32 at, int32 count);
 void Deleted(const TextModel& story, int32 at, int32 count);
+// The ranges went at once, as if each went alone, the last first.
+void Deleted(const TextModel& story, const RemovedRanges& ranges);
 }  // namespace XMLElementEdits

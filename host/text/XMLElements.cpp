@@ -7,6 +7,7 @@
 #include "text/IXMLUtils.h"
 
 #include "TextModel.h"
+#include "RemovedRanges.h"
 #include "XMLElementEdits.h"
 
 #include "base/IPMStream.h"
@@ -346,6 +347,14 @@ void Deleted(const TextModel& story, int32 at, int32 count)
         if (gone(e.GetStart()) || gone(e.GetEnd())) return e.SetMarkers(-1, -1);
         const auto map = [&](int32 p) { return p >= at + count ? p - count : p; };
         e.SetMarkers(map(e.GetStart()), map(e.GetEnd()));
+    });
+}
+
+void Deleted(const TextModel& story, const RemovedRanges& ranges)
+{
+    ForEachOnStory(story, [&](XMLElement& e) {
+        if (ranges.Holds(e.GetStart()) || ranges.Holds(e.GetEnd())) return e.SetMarkers(-1, -1);
+        e.SetMarkers(ranges.Map(e.GetStart()), ranges.Map(e.GetEnd()));
     });
 }
 

@@ -23,6 +23,7 @@
 #include "text/ITextModel.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -195,34 +196,35 @@ bool16 TBTableAttributeUtils::CollapseRows(ITableModel* table, bool16& tableDele
     if (!widths || !story) return kFalse;
     const UIDRef tableRef = ::GetUIDRef(table);
     const int32 total = table->GetTotalRows().count;
-    // Each delete command costs the whole table, so a run of collapsing rows goes in one. A
-    // row's test looks at its own cells only, so the rows below going first changes no answer.
-    int32 runStart = total;  // the run is [runStart, runEnd): rows found to collapse, not deleted yet
-    int32 runEnd = total;
-    const auto deleteRun = [&]() -> bool {
-        if (runStart == runEnd) return true;
-        int32 first = runStart;
-        // The host keeps at least one row: one by one, the last delete would be refused.
-        const bool everyRow = runEnd - runStart == table->GetTotalRows().count;
-        if (everyRow) ++first;
-        const bool deleted = first == runEnd || ProcessCollapseCommand(TableCommandUtils::CreateDeleteRowsCmd(
-                                                     tableRef, first, runEnd - first)) == kSuccess;
-        runStart = runEnd = first;
-        return deleted && !everyRow;
-    };
+    // Every collapsing row goes in one delete command: one per row or run would cost the
+    // whole table each. A row's test looks at its own cells only, so testing every row
+    // before any goes changes no answer.
+    std::vector<RowRange> going;  // found last first; each range [start, End())
+    int32 goingRows = 0;
+    int32 goingBody = 0;
+    const RowRange body = table->GetBodyRows();
     for (int32 row = total - 1; row >= 0; --row) {
-        if (!ShouldCollapseRow(story, table, row)) {
-            if (!deleteRun()) return kFalse;
-            runStart = runEnd = row;
-            continue;
+        if (!ShouldCollapseRow(story, table, row)) continue;
+        const bool inBody = row >= body.start && row < body.End();
+        // The last body row goes with the table.
+        if (inBody && body.count - goingBody == 1) return DeleteTable(table, tableDeleted);
+        if (!going.empty() && going.back().start == row + 1) {
+            going.back() = RowRange(row, going.back().count + 1);
+        } else {
+            going.emplace_back(row, 1);
         }
-        // The last body row goes with the table: the body as it stands once the run has gone.
-        const RowRange body = table->GetBodyRows();
-        const int32 overlap = std::max(0, std::min(body.End(), runEnd) - std::max(body.start, runStart));
-        if (body.start == row && body.count - overlap == 1) return DeleteTable(table, tableDeleted);
-        runStart = row;
+        ++goingRows;
+        if (inBody) ++goingBody;
     }
-    return deleteRun() ? kTrue : kFalse;
+    if (going.empty()) return kTrue;
+    std::reverse(going.begin(), going.end());
+    // The host keeps at least one row: the first stays.
+    const bool everyRow = goingRows == total;
+    if (everyRow && (going.front() = RowRange(1, going.front().count - 1)).count == 0) going.erase(going.begin());
+    if (!going.empty() &&
+        ProcessCollapseCommand(TableCommandUtils::CreateDeleteRowsCmd(tableRef, going)) != kSuccess)
+        return kFalse;
+    return everyRow ? kFalse : kTrue;
 }
 
 bool16 TBTableAttributeUtils::HandleCollapsing(ITableModel* table)

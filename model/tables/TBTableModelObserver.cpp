@@ -202,19 +202,23 @@ void TBTableModelObserver::PreDeleteCellsCmdBoss(ICommand* command)
     InterfacePtr<ITableModel> table = QueryCommandTable(command);
     if (!table) return;
     const GridArea total = table->GetTotalArea();
-    GridArea going = total;
+    std::vector<GridArea> going{total};
     const ClassID commandClass = ::GetClass(command);
-    if (commandClass != kDeleteTableCmdBoss) {
+    if (commandClass == kDeleteRowsCmdBoss) {
+        going.clear();
+        // None when the host refuses the command: nothing goes, so nothing is counted down.
+        for (const RowRange& rows : TableCommandUtils::GetRowsToDelete(command, total.GetRowCount()))
+            going.emplace_back(rows.start, total.Left(), rows.End(), total.Right());
+        if (going.empty()) return;
+    } else if (commandClass != kDeleteTableCmdBoss) {
         InterfacePtr<ITwoIntData> band(command, IID_ITWOINTDATA);
         if (!band) return;
         const int32 first = band->GetFirst();
         const int32 count = band->GetSecond();
-        const bool rows = commandClass == kDeleteRowsCmdBoss;
-        const int32 extent = rows ? total.GetRowCount() : total.GetColCount();
+        const int32 extent = total.GetColCount();
         // The host refuses these; nothing goes, so nothing is counted down.
         if (first < 0 || count <= 0 || first + count > extent || count == extent) return;
-        going = rows ? GridArea(first, total.Left(), first + count, total.Right())
-                     : GridArea(total.Top(), first, total.Bottom(), first + count);
+        going = {GridArea(total.Top(), first, total.Bottom(), first + count)};
     }
     // The same rule as the field markers' own hook for text that goes.
     if (TBTextCommandPreProcess::IsSuspended() || TBTextCommandPreProcess::IsPlaceCountTrackingSuspended()) return;
@@ -224,12 +228,14 @@ void TBTableModelObserver::PreDeleteCellsCmdBoss(ICommand* command)
     if (!factory) return;
     // One adjuster for every cell: its changes go in one placed-count command when it goes.
     std::unique_ptr<ITBTagProcessor> processor;
-    for (const GridAddress& cell : table->GetCellsInArea(going)) {
-        int32 start = 0, length = 0;
-        if (!TBTextUtils::GetTableCellStartLength(cell, table.get(), start, length) || length <= 1) continue;
-        if (!TBTextUtils::RangeContainsTags(story, RangeData(start, start + length - 1))) continue;
-        if (!processor) processor = factory->NewPlacedCountAdjuster(ITBTagProcessorFactory::kCountDown);
-        if (!processor) return;
-        TBTextUtils::ProcessTextModelRange(story, start, start + length - 2, processor.get(), 0);
+    for (const GridArea& band : going) {
+        for (const GridAddress& cell : table->GetCellsInArea(band)) {
+            int32 start = 0, length = 0;
+            if (!TBTextUtils::GetTableCellStartLength(cell, table.get(), start, length) || length <= 1) continue;
+            if (!TBTextUtils::RangeContainsTags(story, RangeData(start, start + length - 1))) continue;
+            if (!processor) processor = factory->NewPlacedCountAdjuster(ITBTagProcessorFactory::kCountDown);
+            if (!processor) return;
+            TBTextUtils::ProcessTextModelRange(story, start, start + length - 2, processor.get(), 0);
+        }
     }
 }

@@ -14,6 +14,8 @@
 #include "base/TableTypes.h"
 #include "base/UID.h"
 
+#include <vector>
+
 class ICommand;
 
 namespace TableCommandUtils {
@@ -26,6 +28,13 @@ ICommand* CreateInsertRowsCmd(const UIDRef& table, int32 reference, int32 count,
 ICommand* CreateInsertColsCmd(const UIDRef& table, int32 reference, int32 count, Tables::ERelativePosition position);
 // Deletes `count` rows from `firstRow`; at least one row must stay.
 ICommand* CreateDeleteRowsCmd(const UIDRef& table, int32 firstRow, int32 count);
+// Deletes the row ranges `rows` (ascending, apart) in one command, whatever their number;
+// at least one row must stay.
+ICommand* CreateDeleteRowsCmd(const UIDRef& table, const std::vector<RowRange>& rows);
+// The rows a delete-rows command takes from a table of `totalRows` rows, ascending; none
+// when the command would be refused (a range empty, outside the table, out of order or
+// overlapping another, or every row).
+std::vector<RowRange> GetRowsToDelete(const ICommand* command, int32 totalRows);
 // Deletes `count` columns from `firstCol`; at least one column must stay.
 ICommand* CreateDeleteColsCmd(const UIDRef& table, int32 firstCol, int32 count);
 ICommand* CreateDeleteTableCmd(const UIDRef& table);

@@ -15,7 +15,7 @@ constexpr ClassID kMergeCellsCmdBoss{0xB642};      // command: an area of cells 
 constexpr ClassID kTableToTextCmdBoss{0xB6A5};     // command: a table turned into text
 constexpr ClassID kResizeColumnCmdBoss{0xB625};    // command: columns resized (IRealNumberData: width; ITwoIntData: first column, count)
 constexpr ClassID kSetTableSectionsCmdBoss{0xF0A003};  // command: header and footer row counts set (ITwoIntData: header, footer)
-constexpr ClassID kDeleteRowsCmdBoss{0xF0A004};    // command: rows deleted with their cells' text (ITwoIntData: first row, count)
+constexpr ClassID kDeleteRowsCmdBoss{0xF0A004};    // command: rows deleted with their cells' text (ITwoIntData: first row, count; or IIntListData: first row and count of each range)
 constexpr ClassID kDeleteTableCmdBoss{0xF0A005};   // command: a table deleted with its cells' text
 constexpr ClassID kResizeRowsCmdBoss{0xF0A006};    // command: rows given a height (IRealNumberData: height; ITwoIntData: first row, count)
 constexpr ClassID kApplyCellAttributeCmdBoss{0xB644};  // command: one attribute given to the cells of an area (IIntListData: top, left, bottom, right, attribute; IStringData: value)

@@ -4,6 +4,7 @@
 // has length 1. Other threads (table cells, notes) follow it, each with its own
 // terminator. Text is changed only through the story's commands (ITextModelCmds).
 
+#include "base/K2Vector.h"
 #include "base/UID.h"
 #include "base/WideString.h"
 #include "objectmodel/IPMUnknown.h"
@@ -67,4 +68,8 @@ public:
     // (owner, key) goes with its text, its attributes and the items anchored in it; kFalse
     // when there is no such thread.
     virtual bool16 RemoveOwnedThread(UID owner, int32 key) = 0;
+    // The same for the threads of `owner` under each of `keys` together, in one pass over the
+    // story whatever their number (one journal entry); kFalse, nothing changed, when one of
+    // them is missing or a key is given twice.
+    virtual bool16 RemoveOwnedThreads(UID owner, const K2Vector<int32>& keys) = 0;
 };

@@ -34,6 +34,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -388,6 +389,70 @@ TEST_F(TableModelTest, DeletedRowsTakeTheirTextSectionsAndMergesAlong)
     EXPECT_EQ(DocumentDumper::Dump(fDocument), before);
     ASSERT_EQ(CmdUtils::Redo(fDocument.GetDataBase()), kSuccess);
     EXPECT_EQ(DocumentDumper::Dump(fDocument), dump);
+}
+
+// Several row ranges go in one command and leave the document as deleting each alone, the
+// last first, would: text, sections and merges all where they belong; one undo step takes it
+// back exactly and redo makes it again.
+TEST_F(TableModelTest, RowRangesGoInOneCommandAsTheyWouldOneByOne)
+{
+    const UIDRef table = TableUtils::CreateTable(fStoryRef, 8, 2);
+    InterfacePtr<ITableModel> model(table, IID_ITABLEMODEL);
+    InterfacePtr<ITextModelCmds> edits(fStory, IID_ITEXTMODELCMDS);
+    for (int32 row = 7; row >= 0; --row)
+        for (int32 col = 1; col >= 0; --col) {
+            const std::string text = "r" + std::to_string(row) + "c" + std::to_string(col);
+            ASSERT_EQ(Run(edits->InsertCmd(CellStart(table, GridAddress(row, col)),
+                                           boost::make_shared<WideString>(text.c_str()))),
+                      kSuccess);
+        }
+    ASSERT_EQ(Run(TableCommandUtils::CreateSetTableSectionsCmd(table, 1, 1)), kSuccess);
+    ASSERT_EQ(Run(TableCommandUtils::CreateMergeCellsCmd(table, GridArea(5, 0, 7, 2))), kSuccess);
+    const std::string before = DocumentDumper::Dump(fDocument);
+    const std::vector<RowRange> ranges{{1, 2}, {4, 1}, {7, 1}};
+
+    ASSERT_EQ(Run(TableCommandUtils::CreateDeleteRowsCmd(table, ranges)), kSuccess);
+    const std::string after = DocumentDumper::Dump(fDocument);
+    EXPECT_EQ(model->GetTotalRows().count, 4);
+    EXPECT_EQ(model->GetHeaderRows(), RowRange(0, 1));
+    EXPECT_EQ(model->GetBodyRows(), RowRange(1, 3));
+    EXPECT_EQ(model->GetFooterRows().count, 0) << "the footer row went";
+    EXPECT_EQ(Text(), "Intro<000D>r0c0<000D>r0c1<000D>r3c0<000D>r3c1<000D>r5c0<000D>r5c1<000D>r6c0<000D>r6c1<000D>");
+    EXPECT_NE(after.find("cell 2,0 spans 2x2"), std::string::npos) << after;
+
+    for (int32 turn = 0; turn < 2; ++turn) {
+        ASSERT_EQ(CmdUtils::Undo(fDocument.GetDataBase()), kSuccess);
+        EXPECT_EQ(DocumentDumper::Dump(fDocument), before) << "turn " << turn;
+        ASSERT_EQ(CmdUtils::Redo(fDocument.GetDataBase()), kSuccess);
+        EXPECT_EQ(DocumentDumper::Dump(fDocument), after) << "turn " << turn;
+    }
+    ASSERT_EQ(CmdUtils::Undo(fDocument.GetDataBase()), kSuccess);
+    for (auto range = ranges.rbegin(); range != ranges.rend(); ++range)
+        ASSERT_EQ(Run(TableCommandUtils::CreateDeleteRowsCmd(table, range->start, range->count)), kSuccess);
+    EXPECT_EQ(DocumentDumper::Dump(fDocument), after);
+}
+
+// Row ranges that cannot all go are refused whole: nothing of the table or story changes.
+TEST_F(TableModelTest, RowRangesThatCannotAllGoAreRefusedWhole)
+{
+    const UIDRef table = TableUtils::CreateTable(fStoryRef, 4, 2);
+    const std::string before = DocumentDumper::Dump(fDocument);
+    const struct {
+        const char* fWhat;
+        std::vector<RowRange> fRanges;
+    } cases[] = {
+        {"none", {}},
+        {"overlapping", {{0, 2}, {1, 1}}},
+        {"out of order", {{3, 1}, {1, 1}}},
+        {"every row", {{0, 2}, {2, 2}}},
+        {"an empty range", {{0, 1}, {2, 0}}},
+        {"beyond the table", {{1, 1}, {3, 2}}},
+        {"before the table", {{-1, 1}}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Run(TableCommandUtils::CreateDeleteRowsCmd(table, c.fRanges)), kFailure) << c.fWhat;
+        EXPECT_EQ(DocumentDumper::Dump(fDocument), before) << c.fWhat;
+    }
 }
 
 // Deleted columns take their cells' text and attributes along; merged areas lose them and

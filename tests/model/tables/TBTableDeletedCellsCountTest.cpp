@@ -23,6 +23,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -96,6 +97,9 @@ TEST_F(TBTableDeletedCellsCountTest, HostDeletesOfRowsColumnsAndTheTableCountThe
         {"row 1", [&] { return TableCommandUtils::CreateDeleteRowsCmd(table, 1, 1); },
          "K1/Name=1 K1/Price=1 K3/Name=1 K3/Price=1 "},
         {"rows 0-1", [&] { return TableCommandUtils::CreateDeleteRowsCmd(table, 0, 2); }, "K3/Name=1 K3/Price=1 "},
+        {"rows 0 and 2 at once",
+         [&] { return TableCommandUtils::CreateDeleteRowsCmd(table, std::vector<RowRange>{{0, 1}, {2, 1}}); },
+         "K2/Name=1 K2/Price=1 "},
         {"column 1", [&] { return TableCommandUtils::CreateDeleteColsCmd(table, 1, 1); },
          "K1/Name=1 K2/Name=1 K3/Name=1 "},
         {"the table", [&] { return TableCommandUtils::CreateDeleteTableCmd(table); }, ""},
@@ -113,6 +117,8 @@ TEST_F(TBTableDeletedCellsCountTest, HostDeletesOfRowsColumnsAndTheTableCountThe
 
     // A delete the host refuses (every row) counts nothing down.
     EXPECT_NE(Process(TableCommandUtils::CreateDeleteRowsCmd(table, 0, 3)), kSuccess);
+    ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    EXPECT_NE(Process(TableCommandUtils::CreateDeleteRowsCmd(table, std::vector<RowRange>{{0, 1}, {1, 2}})), kSuccess);
     ErrorUtils::PMSetGlobalErrorCode(kSuccess);
     EXPECT_EQ(Counts(), all);
 }
