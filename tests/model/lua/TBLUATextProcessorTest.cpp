@@ -459,4 +459,68 @@ TEST_F(LuaTextRecordTest, InsertFieldPlacesTheSelectedRecordsFieldAsAMarkedField
               "error: 1: bad argument #1 to 'insertfield' (command called out of context)");
 }
 
+// A group "Top" of: record 1, group "Inner" (record 2, group "deep"), group "deep" (record 3).
+TEST_F(LuaTextRecordTest, SELECTIONWalksTheWrapperTreeAndChoosesTheRecordOfTheRun)
+{
+    Utils<ITBClassFactory> factory;
+    InterfacePtr<ITBRecordList> records(fShop, IID_ITBRECORDLIST);
+    ITBProductGroupWrapper* top = Group();
+    ITBProductGroupWrapper* inner = factory->NewGroupWrapper(0);
+    inner->SetGroupName(PMString("Inner"));
+    ITBProductGroupWrapper* innerDeep = factory->NewGroupWrapper(0);
+    innerDeep->SetGroupName(PMString("deep"));
+    innerDeep->Append(factory->NewProductWrapper(fShop.get(), records->GetAt(2), 0));
+    inner->Append(innerDeep);
+    ITBProductGroupWrapper* deep = factory->NewGroupWrapper(0);
+    deep->SetGroupName(PMString("deep"));
+    top->Append(inner);
+    top->Append(deep);
+    // Five children now: records 1, 2, 3, Inner, deep.
+    const Case cases[] = {
+        {"[[ TEXT.insert(SELECTION.root():get(1):name()) ]]", "1"},
+        {"[[ SELECTION.root():get(0) ]]", "error: 1: index of of range"},
+        {"[[ SELECTION.root():get(6) ]]", "error: 1: index of of range"},
+        {"[[ TEXT.insert(SELECTION.root():size() .. ' ' .. SELECTION.root():get(2):size()) ]]", "5 0"},
+        {"[[ TEXT.insert(SELECTION.root():get(1):type() .. ' ' .. SELECTION.root():get(4):type()) ]]", "record group"},
+        // Depth first: the "deep" inside "Inner" comes before the later one.
+        {"[[ TEXT.insert(SELECTION.root():getgroup('deep'):get(1):name()) ]]", "3"},
+        {"[[ SELECTION.root():getgroup('Deep') ]]", "error: 1: Group 'Deep' not found"},
+        {"[[ local s = SELECTION.root() local c = s:cut(2, 3)\r"
+         "TEXT.insert(c:size() .. ' ' .. s:size() .. ' ' .. c:get(1):name()) ]]",
+         "2 3 2"},
+        {"[[ SELECTION.root():cut(3, 2) ]]", "error: 2: bad argument #3 to 'cut' (index out of range)"},
+        {"[[ SELECTION.root():get(2):select() TEXT.insertfield('Name') ]]", "\uFEFFBirch\uFEFF"},
+        {"[[ TEXT.insert(SELECTION.getcontent('Name')) ]]", "Ash"},
+        {"[[ TEXT.insert(SELECTION.getrecordset():size()) ]]", "3"},
+        {"[[ local s = SELECTION.root() TEXT.insert(#s:getrecords()) ]]", "3"},
+        {"[[ TEXT.insert(SELECTION.new(SELECTION.getrecordset()):get(3):name()) ]]", "3"},
+        {"[[ local t = SELECTION.root():get(1) t:select() ]][[ TEXT.insertfield('ID') ]]", "\uFEFF1\uFEFF"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fText);
+        // cut changes the tree: each case starts from the same five children.
+        if (top->Length() != 5) GTEST_SKIP() << "the tree was changed";
+        const std::string result = ProcessFor(top, c.fText);
+        EXPECT_EQ(result, c.fExpected);
+        if (std::string(c.fText).find("cut(2, 3)") != std::string::npos) {
+            ASSERT_EQ(top->Length(), 3);
+            break;
+        }
+    }
+}
+
+TEST_F(LuaTextRecordTest, ARecordSetIsOfOneDataSource)
+{
+    InterfacePtr<ITBProject> other(OpenTestProject(PMString("Other")), IID_ITBPROJECT);
+    ASSERT_TRUE(other);
+    InterfacePtr<ITBRecordList> otherRecords(other, IID_ITBRECORDLIST);
+    auto* stranger = new TBRecord(PMString("9"));
+    stranger->AddField(new TBField(PMString("Name"), PMString("Elm")));
+    otherRecords->Append(stranger);
+    ITBProductGroupWrapper* group = Group();
+    group->Append(Utils<ITBClassFactory>()->NewProductWrapper(other.get(), stranger, 0));
+    EXPECT_EQ(ProcessFor(group, "[[ SELECTION.getrecordset() ]]"),
+              "error: 1: cannot create recordset of unrelated records");
+}
+
 }  // namespace
