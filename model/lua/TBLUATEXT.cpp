@@ -6,7 +6,18 @@
 #include "TBLUAGuarded.h"
 #include "TBLUATextProcessor.h"
 
+#include "ITBClassFactory.h"
+#include "ITBDataProvider.h"
 #include "ITBField.h"
+#include "ITBFormattingRuleSetMgr.h"
+#include "ITBFormattingRulesMgr.h"
+#include "ITBProductGroupWrapperUtils.h"
+#include "ITBProject.h"
+#include "ITBRecordList.h"
+#include "ITBRuleData.h"
+#include "TBLUAData.h"
+#include "TBLUARECORDSET.h"
+#include "database/IDataBase.h"
 #include "ITBProductGroupWrapper.h"
 #include "ITBRecord.h"
 #include "ITBTextUtils.h"
@@ -21,6 +32,7 @@
 #include <lua.hpp>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -183,6 +195,139 @@ int TextObjPageType(lua_State* state)
     Fail("Unknown page type");
 }
 
+[[noreturn]] void TextObjInternal(int line)
+{
+    Fail("exception at TBLUATEXT.cpp, LINE " + std::to_string(line));
+}
+
+// A new top-level tree of selected record wrappers over a RECORDSET or a RECORD argument (one
+// reference for the caller), or nil.
+ITBProductGroupWrapper* TextObjQueryWrapperAt(lua_State* state, int index)
+{
+    Utils<ITBClassFactory> factory;
+    if (!factory) return nullptr;
+    ITBProject* project = nullptr;
+    std::vector<ITBRecord*> records;
+    if (TBLUARECORDSET* set = TBLUACommandProcessor::l_CheckRECORDSET(state, index)) {
+        project = set->GetProject();
+        if (ITBRecordList* list = set->GetRecords())
+            for (int32 i = 0; i < list->Length(); ++i) records.push_back(list->GetAt(i));
+    } else if (auto** slot = static_cast<TBLUAData**>(luaL_testudata(state, index, "Tabrova RECORD"))) {
+        if (!*slot) return nullptr;
+        project = (*slot)->GetProject();
+        records.push_back((*slot)->GetRecord());
+    } else {
+        return nullptr;
+    }
+    ITBProductGroupWrapper* group = factory->NewTopLevelGroupWrapper(project);
+    if (!group) return nullptr;
+    group->AddRef();
+    for (size_t i = 0; i < records.size(); ++i) {
+        ITBProductGroupWrapper* product = factory->NewProductWrapper(project, records[i], 0);
+        if (!product) continue;
+        product->SetSelected(kTrue);
+        product->SetIndexInParent(static_cast<int32>(i));
+        group->Append(product);
+    }
+    return group;
+}
+
+int TextObjInsertRule(lua_State* state)
+{
+    TBLUATextProcessor* processor = TextObjProcessor(state);
+    const PMString name = TextObjString(state, 1, "invalid string");
+    ITBProductGroupWrapper* built = nullptr;
+    ITBProductGroupWrapper* wrapper = nullptr;
+    if (lua_gettop(state) > 1) {
+        built = TextObjQueryWrapperAt(state, 2);
+        if (!built) Fail("RECORD or RECORDSET expected");
+        wrapper = built;
+    } else {
+        wrapper = processor->GetCurrentWrapper();
+        if (!wrapper) Fail("command called out of context");
+    }
+    PMString error;
+    const int32 result = processor->InsertFormattingRule(wrapper, WideString(name), 0, error);
+    if (built) built->Release();
+    if (result != 0) Fail(error.GetUTF8String());
+    processor->HandleKeep();
+    return 0;
+}
+
+void TextObjIterateForRepeat(TBLUATextProcessor* processor, ITBProductGroupWrapper* wrapper, const WideString& rule,
+                             bool& inserted, const PMString& separator)
+{
+    const int32 type = wrapper->GetType();
+    if (type == 0 || type == 3) {
+        if (inserted && !separator.IsEmpty()) processor->InsertText(separator, PMString());
+        PMString error;
+        if (processor->InsertFormattingRule(wrapper, rule, 0, error) != 0) Fail(error.GetUTF8String());
+        inserted = true;
+    }
+    for (ITBProductGroupWrapper* child : *wrapper) TextObjIterateForRepeat(processor, child, rule, inserted, separator);
+}
+
+int TextObjRepeatRule(lua_State* state)
+{
+    TBLUATextProcessor* processor = TextObjProcessor(state);
+    const PMString name = TextObjString(state, 1, "invalid string");
+    PMString separator;
+    if (lua_gettop(state) > 1) {
+        separator = TextObjString(state, 2, "invalid string");
+        if (Utils<ITBUtils> utils; utils) utils->ConvertFromUI(separator);
+    }
+    if (!processor->GetCurrentWrapper()) Fail("command called out of context");
+    ITextModel* story = processor->GetTextModel();
+    IDataBase* db = story ? story->GetUIDRef().GetDataBase() : nullptr;
+    if (!db) TextObjInternal(__LINE__);
+    InterfacePtr<ITBFormattingRulesMgr> rules(UIDRef(db, db->GetRootUID()), IID_ITBFORMATTINGRULESMGR);
+    if (!rules) TextObjInternal(__LINE__);
+    InterfacePtr<ITBRuleData> rule(rules->QueryRuleByName(name, nullptr, nullptr));
+    if (!rule) Fail("formatting rule does not exist");
+    ITBProductGroupWrapper* root = processor->GetWrapper();
+    if (!root) Fail("command called out of context");
+    ITBProject* project = root->GetRootProject();
+    InterfacePtr<ITBDataProvider> provider(project, IID_ITBDATAPROVIDER);
+    if (!project || !provider) TextObjInternal(__LINE__);
+    bool inserted = false;
+    if (provider->IsCombined()) {
+        K2Vector<WideString> used;
+        rule->GetListOfFieldsUsed(used);
+        K2Vector<PMString> fields;
+        for (const WideString& field : used) fields.push_back(PMString(field.Units()));
+        Utils<ITBProductGroupWrapperUtils> wrappers;
+        ITBProductGroupWrapper* only =
+            wrappers ? wrappers->QueryWrapperContainingOnlySpecifiedFields(fields, root, nullptr) : nullptr;
+        if (!only) return 0;
+        try {
+            TextObjIterateForRepeat(processor, only, WideString(name), inserted, separator);
+        } catch (...) {
+            only->Release();
+            throw;
+        }
+        only->Release();
+        return 0;
+    }
+    TextObjIterateForRepeat(processor, root, WideString(name), inserted, separator);
+    return 0;
+}
+
+int TextObjInsertRuleSet(lua_State* state)
+{
+    TBLUATextProcessor* processor = TextObjProcessor(state);
+    TBLUACommandProcessor* run = TBLUACommandProcessor::Get_this(state);
+    if (!run || !run->GetProject()) Fail("data source not available");
+    const PMString name = TextObjString(state, 1, "invalid string");
+    if (!processor->GetCurrentWrapper()) Fail("command called out of context");
+    ITextModel* story = processor->GetTextModel();
+    IDataBase* db = story ? story->GetUIDRef().GetDataBase() : nullptr;
+    if (!db) TextObjInternal(__LINE__);
+    InterfacePtr<ITBFormattingRuleSetMgr> sets(UIDRef(db, db->GetRootUID()), IID_ITBFORMATTINGRULESETMGR);
+    if (!sets) TextObjInternal(__LINE__);
+    if (!sets->SetExists(WideString(name))) Fail("Rule Set does not exist");
+    return 0;
+}
+
 int TextObjNotYet(lua_State* state)
 {
     return luaL_error(state, "TEXT.%s is not available yet", lua_tostring(state, lua_upvalueindex(1)));
@@ -192,13 +337,16 @@ const luaL_Reg kTextObjFunctions[] = {
     {"insertfield", Guarded<TextObjInsertField>},
     {"insertbreak", Guarded<TextObjInsertBreak>},
     {"insert", Guarded<TextObjInsert>},
+    {"insertrule", Guarded<TextObjInsertRule>},
+    {"insertruleset", Guarded<TextObjInsertRuleSet>},
+    {"repeatrule", Guarded<TextObjRepeatRule>},
     {"inserthyperlink", Guarded<TextObjInsertHyperlink>},
     {"pageindex", Guarded<TextObjPageIndex>},
     {"pagetype", Guarded<TextObjPageType>},
     {nullptr, nullptr},
 };
 
-constexpr const char* kTextObjNotYet[] = {"insertrule", "insertruleset", "repeatrule", "x", "y", "pagename"};
+constexpr const char* kTextObjNotYet[] = {"x", "y", "pagename"};
 
 }  // namespace
 

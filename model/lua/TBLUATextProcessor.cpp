@@ -7,6 +7,7 @@
 #include "ITBPreferenceManager.h"
 #include "ITBProductGroupWrapper.h"
 #include "ITBProject.h"
+#include "ITBRuleSetFacade.h"
 #include "ITBTagUtils.h"
 #include "ITBTextUtils.h"
 #include "TBError.h"
@@ -20,8 +21,11 @@
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
 #include "session/ISession.h"
+#include "database/IDataBase.h"
+#include "layout/ITextFrameColumn.h"
 #include "text/ITextModel.h"
 
+#include <algorithm>
 #include <string>
 
 WideString TBLUATextProcessor::fTokenKeyStart(std::u16string_view(u"[["));
@@ -298,6 +302,7 @@ void TBLUATextProcessor::InsertText(const PMString& text, const PMString& charac
     if (!characterStyle.IsEmpty())
         if (Utils<ITBTextUtils> utils; utils)
             utils->ApplyCharacterStyle(fModel, WideString(characterStyle), at, text.CharCount());
+    Push(fOffset, 2, 1);
     Advance(growth);
 }
 
@@ -348,6 +353,7 @@ int32 TBLUATextProcessor::InsertSnip(int32 index)
     } catch (const TBError&) {
         return 2;
     }
+    Push(fOffset, 1, 1);
     Advance(StorySpan() - before);
     return 0;
 }
@@ -375,4 +381,72 @@ int32 TBLUATextProcessor::InsertContentCopy(ITextModel*, int32 start, int32 leng
     }
     Advance(StorySpan() - before);
     return 1;
+}
+
+// ---- Rules and the keep stack
+
+void TBLUATextProcessor::Push(int32 offset, int32 kind, int32 keepCount)
+{
+    StackEntry entry;
+    entry.fOffset = offset;
+    entry.fKind = kind;
+    entry.fKeepCount = keepCount;
+    fStack.push_back(entry);
+}
+
+int32 TBLUATextProcessor::InsertFormattingRule(ITBProductGroupWrapper* wrapper, const WideString& ruleName,
+                                               int32 keepCount, PMString& errorText)
+{
+    InterfacePtr<ITBRuleSetFacade> facade(fModel, IID_ITBRULESETFACADE);
+    if (!fModel || !facade) return 1;
+    const int32 offset = fOffset;
+    const int32 at = GetInsertionIndex();
+    const int32 before = StorySpan();
+    IDataBase* db = fModel->GetUIDRef().GetDataBase();
+    const UIDRef document(db, db ? db->GetRootUID() : kInvalidUID);
+    const int32 result =
+        facade->Lua_InsertFormattingRule(ruleName, wrapper, document, fModel, RangeData(at, at), errorText);
+    Push(offset, 3, keepCount);
+    Advance(StorySpan() - before);
+    return result;
+}
+
+int32 TBLUATextProcessor::GetKeepStartStackIndex()
+{
+    int32 ahead = 0;
+    for (StackEntry& entry : fStack) {
+        ahead = std::max(ahead, entry.fKeepCount);
+        entry.fKeepWithNext = ahead > 0;
+        if (ahead > 0) --ahead;
+    }
+    int32 result = -1;
+    for (int32 k = static_cast<int32>(fStack.size()) - 2; k >= 0; --k) {
+        if (!fStack[static_cast<size_t>(k)].fKeepWithNext) break;
+        result = k;
+    }
+    return result;
+}
+
+void TBLUATextProcessor::HandleKeep()
+{
+    const int32 k = GetKeepStartStackIndex();
+    if (k < 0 || !fModel) return;
+    const int32 from = fStack[static_cast<size_t>(k)].fOffset;
+    InterfacePtr<ITextFrameColumn> first(TBTextUtils::QueryParcelContaining(fModel, fStart + from));
+    InterfacePtr<ITextFrameColumn> last(TBTextUtils::QueryParcelContaining(fModel, fStart + fLength));
+    if (!first || !last || first.get() == last.get()) return;
+    Utils<ITBTextUtils> utils;
+    if (!utils) return;
+    // The run moves as it stands: fields, hyperlinks, tables, breaks and styles go with it.
+    const int32 length = fLength - from;
+    TBTemporaryTextModel run(fModel->GetUIDRef().GetDataBase());
+    run.CopyInto(fModel, fStart + from, length);
+    if (!utils->DeleteText(fModel, fStart + from, length, nullptr)) return;
+    fOffset = fLength = from;
+    utils->InsertBreakChar(fModel, GetInsertionIndex(), Text::kInNextColumn, nullptr);
+    Advance(1);
+    const int32 before = StorySpan();
+    run.CopyOut(fModel, GetInsertionIndex());
+    Advance(StorySpan() - before);
+    for (size_t i = static_cast<size_t>(k); i < fStack.size(); ++i) fStack[i].fOffset += 1;
 }

@@ -89,8 +89,24 @@ public:
     int32 InsertTable(ITBHTMLTable* table);
     // Copies a range of the scratch story (a CONTENT object's): 1 copied, 0 failed.
     int32 InsertContentCopy(ITextModel* model, int32 start, int32 length);
+    // Inserts the named rule for the wrapper through the story's rule-set facade: 0, else the
+    // failure code (1 without a facade) with `errorText`. Recorded for the keep whatever the result.
+    int32 InsertFormattingRule(ITBProductGroupWrapper* wrapper, const WideString& ruleName, int32 keepCount,
+                               PMString& errorText);
+    // After a rule: when the texts and snips inserted directly before it and the rule do not
+    // end in the frame column they began in, the whole run, with everything inside it, moves
+    // behind a column break.
+    void HandleKeep();
 
 private:
+    struct StackEntry {
+        int32 fOffset = 0;
+        int32 fKind = 0;  // 1 snip, 2 text, 3 formatting rule
+        int32 fKeepCount = 0;
+        bool fKeepWithNext = false;
+    };
+    void Push(int32 offset, int32 kind, int32 keepCount);
+    int32 GetKeepStartStackIndex();
     void TryForTokens();
     bool16 ProcessNextToken(const std::u16string& text, size_t& position);
     void CreateNewSnip(int32 start, int32 length);
@@ -113,6 +129,7 @@ private:
     std::vector<ITBProductGroupWrapper*> fRecords;
     ITBProductGroupWrapper* fSelected = nullptr;
     PMString fCellText;
+    std::vector<StackEntry> fStack;
 
     static WideString fTokenKeyStart;
     static WideString fTokenKeyEnd;

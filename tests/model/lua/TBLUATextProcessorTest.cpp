@@ -10,6 +10,7 @@
 #include "ITBPreferenceManager.h"
 #include "ITBProductGroupWrapper.h"
 #include "ITBProject.h"
+#include "ITBFormattingRulesMgr.h"
 #include "ITBRecordList.h"
 #include "TBField.h"
 #include "TBProject.h"
@@ -521,6 +522,23 @@ TEST_F(LuaTextRecordTest, ARecordSetIsOfOneDataSource)
     group->Append(Utils<ITBClassFactory>()->NewProductWrapper(other.get(), stranger, 0));
     EXPECT_EQ(ProcessFor(group, "[[ SELECTION.getrecordset() ]]"),
               "error: 1: cannot create recordset of unrelated records");
+}
+
+TEST_F(LuaTextRecordTest, RulesAreInsertedForTheRecordsOfTheRun)
+{
+    ITBProductGroupWrapper* group = Group();
+    const Case cases[] = {
+        {"[[ TEXT.insertrule('Plain', 5) ]]", "error: 1: RECORD or RECORDSET expected"},
+        {"[[ TEXT.insertrule('Plain', {}) ]]", "error: 1: RECORD or RECORDSET expected"},
+        {"[[ TEXT.repeatrule('Unknown', ', ') ]]", "error: 1: formatting rule does not exist"},
+        {"[[ TEXT.insertruleset('Unknown') ]]", "error: 1: Rule Set does not exist"},
+        {"[[ TEXT.insertrule('Unknown') ]]", "error: 1: does not exist - Unknown"},
+        {"[[ TEXT.insertrule(nil) ]]", "error: 1: bad argument #1 to 'insertrule' (invalid string)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fText);
+        EXPECT_EQ(ProcessFor(group, c.fText), c.fExpected);
+    }
 }
 
 }  // namespace
