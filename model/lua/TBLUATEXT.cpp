@@ -7,7 +7,6 @@
 #include "TBLUATextProcessor.h"
 
 #include "ITBClassFactory.h"
-#include "ITBDataProvider.h"
 #include "ITBField.h"
 #include "ITBFormattingRuleSetMgr.h"
 #include "ITBFormattingRulesMgr.h"
@@ -287,10 +286,10 @@ int TextObjRepeatRule(lua_State* state)
     ITBProductGroupWrapper* root = processor->GetWrapper();
     if (!root) Fail("command called out of context");
     ITBProject* project = root->GetRootProject();
-    InterfacePtr<ITBDataProvider> provider(project, IID_ITBDATAPROVIDER);
-    if (!project || !provider) TextObjInternal(__LINE__);
+    if (!project) TextObjInternal(__LINE__);
     bool inserted = false;
-    if (provider->IsCombined()) {
+    // The project reports its provider's combined flag.
+    if (project->IsCombined()) {
         K2Vector<WideString> used;
         rule->GetListOfFieldsUsed(used);
         K2Vector<PMString> fields;

@@ -541,4 +541,43 @@ TEST_F(LuaTextRecordTest, RulesAreInsertedForTheRecordsOfTheRun)
     }
 }
 
+TEST_F(LuaTextRecordTest, ARuleIsRepeatedForEveryRecordWithTheSeparatorBetween)
+{
+    ITBProductGroupWrapper* group = Group();
+    DocumentBuilder builder;
+    ASSERT_NE(builder.TextFrame(0, PMRect(36, 36, 576, 756), "[[ TEXT.repeatrule('Plain', ', ') ]]").Build(),
+              UIDRef::gNull);
+    fStory = InterfacePtr<ITextModel>(builder.GetStory(0), IID_ITEXTMODEL);
+    IDataBase* db = fStory->GetUIDRef().GetDataBase();
+    InterfacePtr<ITBFormattingRulesMgr> rules(UIDRef(db, db->GetRootUID()), IID_ITBFORMATTINGRULESMGR);
+    ASSERT_TRUE(rules);
+    UIDRef rule;
+    ASSERT_EQ(rules->P_ProcessNewRuleCmd(WideString("Plain"), &rule), kSuccess);
+    TBLUATextProcessor processor(group, fStory.get(), 0, TextLength(), 0);
+    int32 delta = 0;
+    PMString error;
+    EXPECT_EQ(processor.ProcessText(delta, error), 0) << error.GetUTF8String();
+    // The rule has no contents: what stands is the separators, between the three only.
+    EXPECT_EQ(StoryText(), ", , ");
+
+    const Case cases[] = {
+        {"[[ TEXT.insertrule('Plain', SELECTION.getrecordset()) TEXT.insert('.') ]]", "."},
+        {"[[ TEXT.insertrule('Plain', SELECTION.root():get(1):getrecords()[1]) TEXT.insert('.') ]]", "."},
+        {"[[ TEXT.repeatrule('Plain') TEXT.insert('.') ]]", "."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fText);
+        DocumentBuilder other;
+        ASSERT_NE(other.TextFrame(0, PMRect(36, 36, 576, 756), c.fText).Build(), UIDRef::gNull);
+        fStory = InterfacePtr<ITextModel>(other.GetStory(0), IID_ITEXTMODEL);
+        IDataBase* otherDB = fStory->GetUIDRef().GetDataBase();
+        InterfacePtr<ITBFormattingRulesMgr> otherRules(UIDRef(otherDB, otherDB->GetRootUID()),
+                                                       IID_ITBFORMATTINGRULESMGR);
+        ASSERT_EQ(otherRules->P_ProcessNewRuleCmd(WideString("Plain"), &rule), kSuccess);
+        TBLUATextProcessor run(group, fStory.get(), 0, TextLength(), 0);
+        EXPECT_EQ(run.ProcessText(delta, error), 0) << error.GetUTF8String();
+        EXPECT_EQ(StoryText(), c.fExpected);
+    }
+}
+
 }  // namespace
