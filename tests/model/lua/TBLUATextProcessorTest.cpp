@@ -580,4 +580,45 @@ TEST_F(LuaTextRecordTest, ARuleIsRepeatedForEveryRecordWithTheSeparatorBetween)
     }
 }
 
+// Two threaded frames: what does not fit the first goes on in the second.
+class LuaTextKeepTest : public LuaTextRecordTest {
+protected:
+    std::string Keep(const std::string& before, const char* code, bool threaded = true)
+    {
+        DocumentBuilder builder;
+        builder.TextFrame(0, PMRect(36, 36, 236, 96), (before + "[[" + code + "]]").c_str());
+        if (threaded) builder.ThreadedFrame(0, PMRect(36, 300, 236, 700));
+        EXPECT_NE(builder.Build(), UIDRef::gNull);
+        fStory = InterfacePtr<ITextModel>(builder.GetStory(0), IID_ITEXTMODEL);
+        IDataBase* db = fStory->GetUIDRef().GetDataBase();
+        InterfacePtr<ITBFormattingRulesMgr> rules(UIDRef(db, db->GetRootUID()), IID_ITBFORMATTINGRULESMGR);
+        UIDRef rule;
+        EXPECT_EQ(rules->P_ProcessNewRuleCmd(WideString("Plain"), &rule), kSuccess);
+        TBLUATextProcessor processor(Group(), fStory.get(), 0, TextLength(), 0);
+        int32 delta = 0;
+        PMString error;
+        if (processor.ProcessText(delta, error) != 0) return "error: " + error.GetUTF8String();
+        return StoryText().substr(before.size());
+    }
+};
+
+TEST_F(LuaTextKeepTest, TheRunBeforeARuleMovesWholeBehindAColumnBreak)
+{
+    // Three lines: the first frame has room for one more.
+    std::string filler;
+    for (int i = 0; i < 3; ++i) filler += "filler line " + std::to_string(i) + "\r";
+    const std::string run = " TEXT.insert('Heading text that runs on past the end') "
+                            "TEXT.insertfield('Name') TEXT.inserthyperlink('link', '3', 'page') TEXT.insert('.') ";
+    const std::string moved = "Heading text that runs on past the end\uFEFFAsh\uFEFFlink.";
+    // The stand-in's column break character.
+    const std::string kBreak = "\x1C";
+    EXPECT_EQ(Keep(filler, (run + "TEXT.insertrule('Plain')").c_str()), kBreak + moved);
+    EXPECT_EQ(Keep(filler, (run + "TEXT.insertrule('Plain') TEXT.insertrule('Plain')").c_str()), kBreak + moved)
+        << "a rule directly after a rule keeps nothing";
+    EXPECT_EQ(Keep("", " TEXT.insert('Short') TEXT.insertrule('Plain') "), "Short") << "ends in its first frame";
+    EXPECT_EQ(Keep(filler, (run + "TEXT.insertrule('Plain')").c_str(), false), moved) << "an overset end";
+    // Without a rule nothing is kept.
+    EXPECT_EQ(Keep(filler, run.c_str()), moved);
+}
+
 }  // namespace
