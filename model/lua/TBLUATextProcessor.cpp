@@ -1,6 +1,8 @@
 #include "TBLUATextProcessor.h"
 
 #include "TBLUACommandProcessor.h"
+#include "TBLUATextProcessorTagProcessor.h"
+#include "TBPopulateFieldSpecProcessor.h"
 
 #include "ITBDebugUtils.h"
 #include "ITBHTMLTable.h"
@@ -232,6 +234,7 @@ int32 TBLUATextProcessor::Execute(PMString& error)
         processor.SetLibraryProfile(TBLUACommandProcessor::kTextContentLibraries);
         processor.SetConfined(kTrue);
         processor.SetTextProcessor(this);
+        fCommandProcessor = &processor;
         K2Vector<TBLUACommandProcessor::Variable> variables;
         TBLUACommandProcessor::Variable context;
         context.fName = PMString("tpcontext", PMString::kDontTranslateDuringCall);
@@ -243,15 +246,18 @@ int32 TBLUATextProcessor::Execute(PMString& error)
         PMString output;
         const int16 ran = processor.RunCommand(PMString(fScript.Units()), variables, &output);
         fScratch = nullptr;
+        fCommandProcessor = nullptr;
         // What the script returns is not used: its output is what it inserted.
         if (!ran) throw TBError(1, output, kTrue);
         return 0;
     } catch (const TBError& failure) {
         fScratch = nullptr;
+        fCommandProcessor = nullptr;
         error = failure.GetErrorText();
         return failure.GetErrorCode() ? failure.GetErrorCode() : 1;
     } catch (...) {
         fScratch = nullptr;
+        fCommandProcessor = nullptr;
         return 1;
     }
 }
@@ -352,6 +358,16 @@ int32 TBLUATextProcessor::InsertSnip(int32 index)
         TBTemporaryTextModel::CopyText(scratch, snip.fStart, snip.fLength, fModel, GetInsertionIndex());
     } catch (const TBError&) {
         return 2;
+    }
+    const int32 at = GetInsertionIndex();
+    const int32 pasted = StorySpan() - before;
+    // The blocks in the rule field data of the snip's markers and frames run in this state.
+    TBLUATextProcessorTagProcessor blocks(fWrapper, fCommandProcessor);
+    TBTextUtils::ProcessTextModelRange(fModel, at, at + pasted, &blocks, 31);
+    if (fSelected && !fCellText.IsEmpty()) {
+        // After TABLE:select the snip's field specifiers are filled from the chosen row.
+        TBPopulateFieldSpecProcessor populate(fSelected, fCellText, 1);
+        TBTextUtils::ProcessTextModelRange(fModel, at, at + (StorySpan() - before), &populate, 7);
     }
     Push(fOffset, 1, 1);
     Advance(StorySpan() - before);

@@ -130,6 +130,8 @@ private:
     ITBProductGroupWrapper* fSelected = nullptr;
     PMString fCellText;
     std::vector<StackEntry> fStack;
+    // The command processor of the script that runs, while it runs.
+    TBLUACommandProcessor* fCommandProcessor = nullptr;
 
     static WideString fTokenKeyStart;
     static WideString fTokenKeyEnd;

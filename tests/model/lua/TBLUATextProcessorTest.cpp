@@ -10,6 +10,10 @@
 #include "ITBPreferenceManager.h"
 #include "ITBProductGroupWrapper.h"
 #include "ITBProject.h"
+#include "ITBTagUtils.h"
+#include "ITBTextMarkers.h"
+#include "TBRuleFieldData.h"
+#include "base/RangeData.h"
 #include "ITBFormattingRulesMgr.h"
 #include "ITBRecordList.h"
 #include "TBField.h"
@@ -619,6 +623,38 @@ TEST_F(LuaTextKeepTest, TheRunBeforeARuleMovesWholeBehindAColumnBreak)
     EXPECT_EQ(Keep(filler, (run + "TEXT.insertrule('Plain')").c_str(), false), moved) << "an overset end";
     // Without a rule nothing is kept.
     EXPECT_EQ(Keep(filler, run.c_str()), moved);
+}
+
+// A snip holding a field whose rule field data carries `command`: the command after the run.
+TEST_F(LuaTextRecordTest, BlocksInTheRuleFieldDataOfAPastedSnipRunInTheScriptsState)
+{
+    ITBProductGroupWrapper* group = Group();
+    InterfacePtr<ITBRecordList> records(fShop, IID_ITBRECORDLIST);
+    ITBRecord* record = records->GetAt(0);
+    for (const auto& [command, expected] : {std::pair<const char*, const char*>{"[[ return 1+1 ]]", "2"},
+                                           {"[[ return x ]]-[[ return x * 2 ]]", "7-14"},
+                                           {"no blocks", "no blocks"}}) {
+        SCOPED_TRACE(command);
+        DocumentBuilder builder;
+        ASSERT_NE(builder.TextFrame(0, PMRect(36, 36, 576, 756), "[[ x = 7 ]]:[[ ]]").Build(), UIDRef::gNull);
+        fStory = InterfacePtr<ITextModel>(builder.GetStory(0), IID_ITEXTMODEL);
+        // The field goes in after ":", inside the snip.
+        ASSERT_EQ(Utils<ITBTagUtils>()->InsertField(fStory.get(), RangeData(12, 12), fShop.get(), record,
+                                                    record->GetFieldByNameIgnoringWhiteSpace(PMString("Name"))),
+                  0);
+        Utils<ITBTextMarkers> markers;
+        TBRuleFieldData data;
+        data.SetCommand(WideString(command));
+        ASSERT_EQ(markers->SetAdditionalMarkerData(fStory.get(), 12, data.GetAsString()), kSuccess);
+        TBLUATextProcessor processor(group, fStory.get(), 0, TextLength(), 0);
+        int32 delta = 0;
+        PMString error;
+        ASSERT_EQ(processor.ProcessText(delta, error), 0) << error.GetUTF8String();
+        ASSERT_EQ(StoryText(), ":\uFEFFAsh\uFEFF");
+        TBRuleFieldData after;
+        ASSERT_TRUE(after.SetFromString(markers->GetAdditionalMarkerData(fStory.get(), 1)));
+        EXPECT_EQ(PMString(after.GetCommand().Units()).GetUTF8String(), expected);
+    }
 }
 
 }  // namespace
