@@ -51,11 +51,7 @@ ITBProductGroupWrapper* SelValidAt(lua_State* state, int index)
 
 TBLUATextProcessor* SelTextProcessor(lua_State* state)
 {
-    const int type = lua_getglobal(state, "tpcontext");
-    auto* processor =
-        type == LUA_TLIGHTUSERDATA ? static_cast<TBLUATextProcessor*>(lua_touserdata(state, -1)) : nullptr;
-    lua_pop(state, 1);
-    return processor;
+    return TBLUACommandProcessor::Get_TBLUATextProcessor(state);
 }
 
 TBLUACommandProcessor* SelRun(lua_State* state)

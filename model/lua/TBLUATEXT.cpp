@@ -37,11 +37,7 @@ namespace {
 
 TBLUATextProcessor* TextObjProcessorOrNil(lua_State* state)
 {
-    const int type = lua_getglobal(state, "tpcontext");
-    auto* processor =
-        type == LUA_TLIGHTUSERDATA ? static_cast<TBLUATextProcessor*>(lua_touserdata(state, -1)) : nullptr;
-    lua_pop(state, 1);
-    return processor;
+    return TBLUACommandProcessor::Get_TBLUATextProcessor(state);
 }
 
 TBLUATextProcessor* TextObjProcessor(lua_State* state)
