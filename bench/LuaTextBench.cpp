@@ -1,11 +1,13 @@
-// Lua in story text: N blocks, each selecting its record and inserting a field, in a story of
+// Lua in story text. N blocks, each selecting its record and inserting a field, in a story of
 // 10,000 paragraphs over 2,500 records, run by the text processor, beside a bare lua_pcall of
 // the same chunk plus the same field insertion per block. Target: within 3x, and the time per
-// block flat (1.3x) from 250 to 2,500 blocks.
+// block flat (1.3x) from 250 to 2,500 blocks. And a keep run repeated 1,000 times across
+// frames against the same inserts where nothing moves: within 3x.
 
 #include "BenchHost.h"
 
 #include "ITBClassFactory.h"
+#include "ITBFormattingRulesMgr.h"
 #include "ITBProductGroupWrapper.h"
 #include "ITBRecordList.h"
 #include "ITBTagUtils.h"
@@ -18,6 +20,7 @@
 #include "project/TBTestProjects.h"
 
 #include "base/RangeData.h"
+#include "database/IDataBase.h"
 #include "commands/CmdUtils.h"
 #include "objectmodel/Utils.h"
 #include "testing/DocumentBuilder.h"
@@ -26,6 +29,7 @@
 #include <benchmark/benchmark.h>
 #include <lua.hpp>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -141,6 +145,59 @@ void BM_LuaTextBare(benchmark::State& state)
                                                             benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_LuaTextBare)->Arg(250)->Arg(2500)->Unit(benchmark::kMillisecond);
+
+// A keep run (text, text, rule) 1,000 times: in 100 small threaded frames, where the runs that
+// reach into the next frame move behind a column break, and in one frame that holds them all,
+// where nothing moves.
+void LuaTextKeeps(benchmark::State& state, bool threaded)
+{
+    if (!LuaTextGroup()) return state.SkipWithError("the data source could not be made");
+    const char* code = "[[ for i = 1, 1000 do TEXT.insert('Heading ' .. i .. ' ') TEXT.insert('a line of text\\r') "
+                       "TEXT.insertrule('Plain') end ]]";
+    int64_t breaks = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        DocumentBuilder builder;
+        builder.Pages(threaded ? 10 : 1);
+        if (threaded) {
+            builder.TextFrame(0, PMRect(36, 36, 236, 236), code);
+            for (int32 f = 1; f < 100; ++f)
+                builder.ThreadedFrame(f / 10, PMRect(36 + (f % 10 / 5) * 250, 36 + (f % 5) * 140, 236 + (f % 10 / 5) * 250,
+                                                     156 + (f % 5) * 140));
+        } else {
+            builder.TextFrame(0, PMRect(0, 0, 4000, 40000), code);
+        }
+        if (builder.Build() == UIDRef::gNull) return state.SkipWithError("the document could not be built");
+        InterfacePtr<ITextModel> story(builder.GetStory(0), IID_ITEXTMODEL);
+        IDataBase* db = story->GetUIDRef().GetDataBase();
+        InterfacePtr<ITBFormattingRulesMgr> rules(UIDRef(db, db->GetRootUID()), IID_ITBFORMATTINGRULESMGR);
+        UIDRef rule;
+        if (!rules || rules->P_ProcessNewRuleCmd(WideString("Plain"), &rule) != kSuccess)
+            return state.SkipWithError("no rule");
+        state.ResumeTiming();
+        TBLUATextProcessor processor(LuaTextGroup(), story.get(), 0, story->TotalLength() - 1, 0);
+        int32 delta = 0;
+        PMString error;
+        if (processor.ProcessText(delta, error) != 0) return state.SkipWithError(error.GetUTF8String().c_str());
+        state.PauseTiming();
+        const std::u16string text = story->GetText(0, story->TotalLength() - 1).Units();
+        breaks = static_cast<int64_t>(std::count(text.begin(), text.end(), u'\x1C'));
+        state.ResumeTiming();
+    }
+    state.counters["column_breaks"] = static_cast<double>(breaks);
+}
+
+void BM_LuaTextKeepsAcrossFrames(benchmark::State& state)
+{
+    LuaTextKeeps(state, true);
+}
+BENCHMARK(BM_LuaTextKeepsAcrossFrames)->Unit(benchmark::kMillisecond);
+
+void BM_LuaTextKeepsInOneFrame(benchmark::State& state)
+{
+    LuaTextKeeps(state, false);
+}
+BENCHMARK(BM_LuaTextKeepsInOneFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
