@@ -1,6 +1,9 @@
 #include "LuaRunsDemo.h"
 
 #include "CatalogueProject.h"
+#include "ITBClassFactory.h"
+#include "ITBProductGroupWrapper.h"
+#include "ITBRecordList.h"
 #include "ITBLUARuns.h"
 #include "ITBLuaActions.h"
 #include "ITBProject.h"
@@ -68,6 +71,45 @@ bool ShowMenuItem(const std::filesystem::path& example, ITBProject* catalogue, s
     return chosen;
 }
 
+// A story's Lua block that walks the group it is placed for and inserts each product's name.
+bool ShowGroupText(ITBProject* catalogue, std::ostream& out)
+{
+    const char* text = "Names: [[ local g = SELECTION.root() for i = 1, g:size() do g:get(i):select() "
+                       "TEXT.insertfield('Name') TEXT.insert(', ') end ]]";
+    Utils<ITBClassFactory> factory;
+    InterfacePtr<ITBRecordList> records(catalogue, IID_ITBRECORDLIST);
+    ITBProductGroupWrapper* group = factory && records ? factory->NewTopLevelGroupWrapper(catalogue) : nullptr;
+    if (!group) {
+        out << "The catalogue's group could not be made.\n";
+        return false;
+    }
+    group->AddRef();
+    for (int32 i = 0; i < records->Length(); ++i)
+        if (ITBProductGroupWrapper* product = factory->NewProductWrapper(catalogue, records->GetAt(i), 0))
+            group->Append(product);
+    DocumentBuilder builder;
+    builder.Name("Lua Group Text").Pages(1).TextFrame(0, PMRect(36, 36, 576, 756), text);
+    InterfacePtr<ITextModel> story(builder.Build() == UIDRef::gNull ? UIDRef::gNull : builder.GetStory(0), IID_ITEXTMODEL);
+    int32 delta = 0;
+    int16 processed = 0;
+    PMString error;
+    const int32 failed = story ? Utils<ITBLUARuns>()->ProcessText(group, story.get(), 0, story->TotalLength() - 1, 0,
+                                                                  delta, error, processed)
+                               : 1;
+    group->Release();
+    out << "  Placed for a group of " << records->Length() << " products: " << text << "\n";
+    if (failed) {
+        out << "  The block failed: " << error.GetUTF8String() << "\n";
+        return false;
+    }
+    // Field markers are shown as |.
+    std::string placed = story->GetText(0, story->TotalLength() - 1).GetUTF8String();
+    for (size_t at = placed.find("\xEF\xBB\xBF"); at != std::string::npos; at = placed.find("\xEF\xBB\xBF", at))
+        placed.replace(at, 3, "|");
+    out << "  The story: " << placed << "\n";
+    return true;
+}
+
 }  // namespace
 
 bool ShowLuaRuns(const std::filesystem::path& example, std::ostream& out)
@@ -96,7 +138,7 @@ bool ShowLuaRuns(const std::filesystem::path& example, std::ostream& out)
 
     // Lua that comes with the text runs without the libraries that reach outside its state.
     DocumentBuilder builder;
-    builder.Name("Lua Text").Pages(1).TextFrame(0, PMRect(36, 36, 576, 756), "Run: [[return os.execute('true')]]");
+    builder.Name("Lua Text").Pages(1).TextFrame(0, PMRect(36, 36, 576, 756), "Run: [[os.execute('true')]]");
     if (builder.Build() == UIDRef::gNull) {
         out << "The Lua text document could not be built.\n";
         return false;
@@ -110,7 +152,7 @@ bool ShowLuaRuns(const std::filesystem::path& example, std::ostream& out)
     const std::string message = refusal.GetUTF8String();
     out << "  A text block asking for os.execute: "
         << (failed ? "refused, " + message.substr(0, message.find('\n')) : "ran") << "\n";
-    if (!failed || !ShowMenuItem(example, catalogue.get(), out)) return false;
+    if (!failed || !ShowMenuItem(example, catalogue.get(), out) || !ShowGroupText(catalogue.get(), out)) return false;
     out << "\n";
     return true;
 }

@@ -576,7 +576,7 @@ void TBLUACommandProcessor::RegisterObjectTypes(lua_State* state) const
         {kFieldBit, RegisterFIELD, nullptr},
         {kRecordBit, RegisterRECORD, nullptr},
         {kSelectionBit, RegisterSELECTION, nullptr},
-        {kTextBit, nullptr, "TEXT"},
+        {kTextBit, RegisterTEXT, nullptr},
         {kFrameBit, RegisterFRAME, nullptr},
         {kTableBit, RegisterTABLE, nullptr},
         {kCellBit, RegisterCELL, nullptr},

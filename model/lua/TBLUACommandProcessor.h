@@ -332,6 +332,7 @@ public:
     static void RegisterRECORD(lua_State* state);
     static void RegisterRECORDSET(lua_State* state);
     static void RegisterSELECTION(lua_State* state);
+    static void RegisterTEXT(lua_State* state);
     static void RegisterVERSIONS(lua_State* state);
     static void RegisterDOCUMENT(lua_State* state);
     static void RegisterDATASOURCE(lua_State* state);

@@ -3,6 +3,8 @@
 
 #include "TBLUACommandProcessor.h"
 #include "TBLUAText.h"
+#include "ITBProductGroupWrapper.h"
+#include "TBLUATextProcessor.h"
 
 #include "ITBClassFactory.h"
 #include "ITBField.h"
@@ -1331,10 +1333,17 @@ int RecordSelect(lua_State* state)
     if (!data->GetProject()) FailArgument(1, "invalid datasource");
     // The Lua text processor binds itself to the states of its runs as "tpcontext".
     lua_getglobal(state, "tpcontext");
-    const bool bound = lua_touserdata(state, -1) != nullptr;
+    auto* text = static_cast<TBLUATextProcessor*>(lua_touserdata(state, -1));
     lua_pop(state, 1);
-    if (!bound) FailArgument(1, "command called out of context");
-    Fail("selecting the record of a text run is not available yet");
+    if (!text) FailArgument(1, "command called out of context");
+    Utils<ITBClassFactory> factory;
+    ITBProductGroupWrapper* wrapper =
+        factory ? factory->NewProductWrapper(data->GetProject(), data->GetRecord(), 0) : nullptr;
+    if (!wrapper) Fail("command called out of context");
+    wrapper->AddRef();
+    text->SetCurrentWrapper(wrapper);
+    wrapper->Release();
+    return 0;
 }
 
 int RecordGetDOM(lua_State* state)

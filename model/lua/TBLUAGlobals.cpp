@@ -15,6 +15,7 @@
 #include "TBIdleTaskManager.h"
 #include "TBLUACommandProcessor.h"
 #include "TBLUADrawing.h"
+#include "TBLUATextProcessor.h"
 #include "TBLUAGuarded.h"
 #include "TBStringUtils.h"
 #include "base/FileUtils.h"
@@ -372,13 +373,14 @@ int NotYet(lua_State* state)
 
 int Snip(lua_State* state)
 {
-    luaL_checkinteger(state, 1);
+    const lua_Integer n = luaL_checkinteger(state, 1);
     // The Lua text processor binds itself as "tpcontext"; without it there are no snips.
     lua_getglobal(state, "tpcontext");
-    const bool bound = lua_touserdata(state, -1) != nullptr;
+    auto* processor = static_cast<TBLUATextProcessor*>(lua_touserdata(state, -1));
     lua_pop(state, 1);
-    if (!bound) return luaL_error(state, "Snip index out of range");
-    return luaL_error(state, "snip is not available yet");
+    if (!processor || n < 1 || n > processor->GetSnipCount()) return luaL_error(state, "Snip index out of range");
+    processor->InsertSnip(static_cast<int32>(n - 1));
+    return 0;
 }
 
 struct Global {

@@ -14,7 +14,7 @@ TEST_F(LogicParserSettingTest, ProcessTextContentFalseLeavesLuaCodeAlone)
     InterfacePtr<ITBPreferenceManager> store(QuerySessionPreferences<ITBPreferenceManager>());
     ASSERT_TRUE(store);
     store->SetKeyValue(PMString("ProcessTextContent"), PMString("FALSE"), PMString("Tabrova"), kFalse);
-    const std::string text = "Sum [[ return 1+1 ]]";
+    const std::string text = "Sum [[ TEXT.insert(1+1) ]]";
     MakeStory(text);
     TBRefCountedPtr<ITBProductGroupWrapper> wrapper = Wrapper(0);
     TBLogicParser parser(wrapper.get(), fStory.get(), 0, TextLength(), wrapper.get());

@@ -143,7 +143,7 @@ TEST_F(LogicParserTest, AParseUndoesWithItsCallersStep)
 
 TEST_F(LogicParserTest, TheLuaStepRunsTheCodeOfTheRangeWithoutSystemAccess)
 {
-    MakeStory("Sum [[ return 1+1 ]], os [[ return tostring(os.execute) ]], io [[ return tostring(io) ]].");
+    MakeStory("Sum [[ TEXT.insert(1+1) ]], os [[ TEXT.insert(tostring(os.execute)) ]], io [[ TEXT.insert(tostring(io)) ]].");
     TBRefCountedPtr<ITBProductGroupWrapper> wrapper = Wrapper(0);
     TBLogicParser parser(wrapper.get(), fStory.get(), 0, TextLength(), wrapper.get());
     int16 processed = kFalse;
@@ -152,7 +152,7 @@ TEST_F(LogicParserTest, TheLuaStepRunsTheCodeOfTheRangeWithoutSystemAccess)
     EXPECT_EQ(StoryText(), "Sum 2, os nil, io nil.");
     EXPECT_EQ(parser.GetLength(), TextLength());
 
-    const std::string failing = "[[ return 1 ]] and [[ error('broken') ]]";
+    const std::string failing = "[[ TEXT.insert(1) ]] and [[ error('broken') ]]";
     MakeStory(failing);
     TBLogicParser broken(wrapper.get(), fStory.get(), 0, TextLength(), wrapper.get());
     EXPECT_EQ(broken.ParseLUA(processed), 13);

@@ -356,7 +356,7 @@ TEST_F(DSVDocumentUpdateTest, TheSelectedFieldIsPlacedAtTheCaret)
 }
 
 // A custom report script sees the document and the panel's selection as script objects;
-// what the selection cannot do yet it says. A file that cannot be read is named in the error.
+// getrecords works on the records a text run chose, so a report has none. A file that cannot be read is named in the error.
 TEST_F(DSVDocumentUpdateTest, ACustomReportSeesTheDocumentAndTheSelection)
 {
     Select({0}, {1});
@@ -365,7 +365,7 @@ TEST_F(DSVDocumentUpdateTest, ACustomReportSeesTheDocumentAndTheSelection)
                              "assert(getmetatable(selection) == SELECTION, 'selection')\n"
                              "assert(document:pagecount() >= 1, 'pages')\n"
                              "local ok, message = pcall(function() return selection:getrecords() end)\n"
-                             "assert(not ok and message:find('SELECTION:getrecords is not available yet.', 1, true), message)\n"
+                             "assert(not ok and message:find('command called out of context', 1, true), message)\n"
                              "return 'done'\n";
     Utils<ITBTagUtils> tags;
     PMString error;

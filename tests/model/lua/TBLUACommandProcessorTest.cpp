@@ -122,7 +122,6 @@ TEST_F(LuaProcessorTest, EachMaskRegistersExactlyItsObjectTypes)
 TEST_F(LuaProcessorTest, TypesNotBuiltYetRaiseForEveryMethod)
 {
     EXPECT_THAT(Run(-1, "return FRAME.new()"), StartsWith("error: 1: FRAME:new is not available yet.\n\n"));
-    EXPECT_EQ(Run(-1, "return pcall(function() return TEXT.new end) and 'got' or 'raised'"), "raised");
 }
 
 TEST_F(LuaProcessorTest, MenuAddChecksItsPropertiesAndOutsideAMenuFileRegistersNothing)

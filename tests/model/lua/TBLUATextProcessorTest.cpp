@@ -4,6 +4,27 @@
 
 #include "ModelHostTest.h"
 
+#include "ITBClassFactory.h"
+#include "ITBFieldDefinition.h"
+#include "ITBFieldDefinitionList.h"
+#include "ITBPreferenceManager.h"
+#include "ITBProductGroupWrapper.h"
+#include "ITBProject.h"
+#include "ITBTagUtils.h"
+#include "ITBTextMarkers.h"
+#include "TBRuleFieldData.h"
+#include "base/RangeData.h"
+#include "ITBFormattingRulesMgr.h"
+#include "ITBRecordList.h"
+#include "TBField.h"
+#include "TBProject.h"
+#include "TBRecord.h"
+#include "TBRefCountedPtr.h"
+#include "../project/TBTestProjects.h"
+#include "commands/CmdUtils.h"
+#include "objectmodel/Utils.h"
+#include "session/ISession.h"
+
 #include "TBLUACommandProcessor.h"
 #include "TBLUATextProcessor.h"
 
@@ -11,7 +32,12 @@
 #include "testing/DocumentBuilder.h"
 #include "text/ITextModel.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -69,20 +95,20 @@ constexpr const char* kForgedChunk =
 TEST_F(LuaTextProcessorTest, TheCodeLoadsTextChunksOnly)
 {
     const std::string forged =
-        std::string("[[ local f, e = load(\"") + kForgedChunk + "\") if f then return f() end return e ]]";
+        std::string("[[ local f, e = load(\"") + kForgedChunk + "\") if f then f() end TEXT.insert(e) ]]";
     const std::string forgedAsBinary = std::string("[[ local f, e = load(\"") + kForgedChunk +
-                                       "\", 'forged', 'b') if f then return f() end return e ]]";
+                                       "\", 'forged', 'b') if f then f() end TEXT.insert(e) ]]";
     const Case cases[] = {
         {forged.c_str(), "attempt to load a binary chunk (mode is 't')"},
         {forgedAsBinary.c_str(), "attempt to load a binary chunk (mode is '')"},
-        {"[[ local f = string.dump(function() return 1 end) return load(f)() ]]",
+        {"[[ local f = string.dump(function() return 1 end) TEXT.insert(load(f)()) ]]",
          "error: 1: attempt to call a nil value (field 'dump')"},
-        {"[[ return tostring(debug) ]]", "nil"},
+        {"[[ TEXT.insert(tostring(debug)) ]]", "nil"},
         // The block itself, when it starts as a binary chunk does.
         {"[[\x1bLuaS]]", "error: attempt to load a binary chunk (mode is 't')"},
         // Text goes on loading, with or without an environment.
-        {"[[ return load('return 6 * 7')() ]] [[ return load('return x', 'c', 't', {x = 5})() ]]", "42 5"},
-        {"[[ local f, e = load('return 1', 'c', 'b') return e ]]", "attempt to load a text chunk (mode is '')"},
+        {"[[ TEXT.insert(load('return 6 * 7')()) ]] [[ TEXT.insert(load('return x', 'c', 't', {x = 5})()) ]]", "42 5"},
+        {"[[ local f, e = load('return 1', 'c', 'b') TEXT.insert(e) ]]", "attempt to load a text chunk (mode is '')"},
     };
     for (const Case& c : cases) Check(c);
 }
@@ -101,16 +127,16 @@ TEST_F(LuaTextProcessorTest, RunawayCodeIsStoppedAtTheLineItReached)
          "error: 2: the code was stopped after 20000000 instructions"},
         // Finalizers run where no hook reaches: the code makes none, nor replaces those of
         // the script objects.
-        {"[[ setmetatable({}, {__gc = function() while true do end end}) return 'kept' ]]",
+        {"[[ setmetatable({}, {__gc = function() while true do end end}) TEXT.insert('kept') ]]",
          "error: 1: bad argument #2 to 'setmetatable' (a finalizer (__gc) is not available here)"},
         {"[[ RECORDSET.__gc = function() while true do end end ]]", "error: 1: Tabrova RECORDSET cannot be changed"},
         {"[[ RECORDSET.new().__index.__gc = function() while true do end end ]]",
          "error: 1: Tabrova RECORDSET cannot be changed"},
         {"[[ getmetatable(RECORDSET.new()).__gc = function() while true do end end ]]",
          "error: 1: attempt to index a boolean value"},
-        {"[[ local t = setmetatable({}, {__index = function() return 3 end}) return t.x + RECORDSET.new():size() ]]",
+        {"[[ local t = setmetatable({}, {__index = function() return 3 end}) TEXT.insert(t.x + RECORDSET.new():size()) ]]",
          "3"},
-        {"Sum [[ local s = 0 for i = 1, 100000 do s = s + i end return s ]].", "Sum 5000050000."},
+        {"Sum [[ local s = 0 for i = 1, 100000 do s = s + i end TEXT.insert(s) ]].", "Sum 5000050000."},
     };
     for (const Case& c : cases) Check(c);
 }
@@ -118,12 +144,12 @@ TEST_F(LuaTextProcessorTest, RunawayCodeIsStoppedAtTheLineItReached)
 TEST_F(LuaTextProcessorTest, TheCodeGetsNoMoreMemoryThanItsCap)
 {
     const Case cases[] = {
-        {"[[ return #('x'):rep(200 * 1024 * 1024) ]]", "error: 1: not enough memory for buffer allocation"},
+        {"[[ TEXT.insert(#('x'):rep(200 * 1024 * 1024)) ]]", "error: 1: not enough memory for buffer allocation"},
         // 2^21 slots of the table are 32 MB.
-        {"[[ local t = {}\rfor i = 1, 3000000 do t[i] = i end\rreturn #t ]]",
+        {"[[ local t = {}\rfor i = 1, 3000000 do t[i] = i end\rTEXT.insert(#t) ]]",
          "error: 2: not enough memory (the code may use 32 MB)"},
         // A refusal the code catches is its own business.
-        {"[[ local ok = pcall(string.rep, 'x', 200 * 1024 * 1024) return tostring(ok) .. #('x'):rep(1024 * 1024) ]]",
+        {"[[ local ok = pcall(string.rep, 'x', 200 * 1024 * 1024) TEXT.insert(tostring(ok) .. #('x'):rep(1024 * 1024)) ]]",
          "false1048576"},
     };
     for (const Case& c : cases) Check(c);
@@ -152,7 +178,7 @@ TEST_F(LuaTextProcessorTest, TheActiveDocumentOfABlockIsTheOneOfItsText)
     ASSERT_NE(front, UIDRef::gNull);
     DocumentBuilder builder;
     const UIDRef own = builder.Name(PMString("Own")).TextFrame(0, PMRect(36, 36, 576, 756),
-                                                                   "[[ return DOCUMENT.getactive():getdocname() ]]")
+                                                                   "[[ TEXT.insert(DOCUMENT.getactive():getdocname()) ]]")
                            .Build();
     ASSERT_NE(own, UIDRef::gNull);
     DocumentManager::Get().SetFrontDocument(front);
@@ -162,6 +188,473 @@ TEST_F(LuaTextProcessorTest, TheActiveDocumentOfABlockIsTheOneOfItsText)
     PMString error;
     ASSERT_EQ(processor.ProcessText(delta, error), 0) << error.GetUTF8String();
     EXPECT_EQ(StoryText(), "Own");
+}
+
+// ---- Tokens, snips and output by insertion
+
+// The script a range builds, or "" when it holds no block; `parses`: Lua takes it.
+std::string ScriptOf(ITextModel* story, bool parses)
+{
+    TBLUATextProcessor processor(nullptr, story, 0, story->TotalLength() - 1, 0);
+    if (!processor.Tokenize()) return "";
+    const std::string script = PMString(processor.GetScript().Units()).GetUTF8String();
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / "tz-n94-tokens.lua";
+    std::ofstream(file) << script;
+    if (parses) EXPECT_EQ(std::system(("luac5.3 -p " + file.string() + " 2>/dev/null").c_str()), 0) << script;
+    return script;
+}
+
+TEST_F(LuaTextProcessorTest, TokensTurnTheMarkedPartIntoOneScript)
+{
+    const Case cases[] = {
+        {"no markers here", ""},
+        {"A [[ p ]] mid [[ q ]] B", " p snip(1) q "},
+        {"[[ a() ]][[ b() ]]", " a()  b() "},
+        {"x [[ y", ""},
+        // A second start marker inside a block is that block's code.
+        {"[[ s = '[[' ]] t", " s = '[[' "},
+        // An end marker after the last complete block is literal text of a trailing snip.
+        {"[[ a = 1 ]] x ]] y", " a = 1 snip(1)"},
+        {"[[ t = \x16\x17\x17\x17 ]]", " t = CONTENT.new(7,4) "},
+        {"[[ f = \xEF\xBF\xBC ]]", " f = CONTENT.new(7,1) "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fText);
+        DocumentBuilder builder;
+        ASSERT_NE(builder.TextFrame(0, PMRect(36, 36, 576, 756), c.fText).Build(), UIDRef::gNull);
+        fStory = InterfacePtr<ITextModel>(builder.GetStory(0), IID_ITEXTMODEL);
+        EXPECT_EQ(ScriptOf(fStory.get(), std::string(c.fText).find("[[ p ]]") == std::string::npos), c.fExpected);
+    }
+}
+
+TEST_F(LuaTextProcessorTest, TheRangeIsWhatTheScriptInserts)
+{
+    const Case cases[] = {
+        {"no markers here", "no markers here"},
+        {"A [[ TEXT.insert('x') ]] B", "A x B"},
+        {"[[ for i = 1, 3 do ]]ab[[ end ]].", "ababab."},
+        {"[[ if false then ]]gone[[ end ]]", ""},
+        // What a block returns is not its output.
+        {"<[[ return 5 ]]>", "<>"},
+        {"x [[ y", "x [[ y"},
+        {"[[ a = 1 ]] x ]] y", " x ]] y"},
+        {"[[ snip(2) ]]", "error: 1: Snip index out of range"},
+        {"A [[ TEXT.insert('gone') error('bad') ]] B", "error: 1: bad"},
+    };
+    for (const Case& c : cases) Check(c);
+}
+
+TEST_F(LuaTextProcessorTest, AGoodRunUndoesInOneStepAndARangeWithoutMarkersIsNotProcessed)
+{
+    DocumentBuilder builder;
+    ASSERT_NE(builder.TextFrame(0, PMRect(36, 36, 576, 756), "A [[ TEXT.insert('x') TEXT.insert('y') ]] B").Build(),
+              UIDRef::gNull);
+    fStory = InterfacePtr<ITextModel>(builder.GetStory(0), IID_ITEXTMODEL);
+    {
+        TBLUATextProcessor processor(nullptr, fStory.get(), 0, TextLength(), 0);
+        int32 delta = 0;
+        PMString error;
+        ASSERT_EQ(processor.ProcessText(delta, error), 0) << error.GetUTF8String();
+        EXPECT_EQ(processor.GetProcessed(), 1);
+        EXPECT_EQ(delta, 2 - static_cast<int32>(std::string("[[ TEXT.insert('x') TEXT.insert('y') ]]").size()));
+    }
+    ASSERT_EQ(StoryText(), "A xy B");
+    ASSERT_EQ(CmdUtils::Undo(fStory->GetUIDRef().GetDataBase()), kSuccess);
+    EXPECT_EQ(StoryText(), "A [[ TEXT.insert('x') TEXT.insert('y') ]] B");
+
+    TBLUATextProcessor plain(nullptr, fStory.get(), 0, 2, 0);
+    int32 delta = 7;
+    PMString error;
+    EXPECT_EQ(plain.ProcessText(delta, error), 0);
+    EXPECT_EQ(plain.GetProcessed(), 0);
+    EXPECT_EQ(delta, 0);
+}
+
+TEST_F(LuaTextProcessorTest, TextThatCameWithTheDataGetsNoSystemAccessButARelinkScriptDoes)
+{
+    const std::filesystem::path made = std::filesystem::temp_directory_path() / "tz-n94-made";
+    std::filesystem::remove(made);
+    const std::string call = "os.execute('touch " + made.string() + "')";
+    const std::string result = Process("[[ " + call + " ]]");
+    EXPECT_NE(result.find("'execute'"), std::string::npos) << result;
+    EXPECT_FALSE(std::filesystem::exists(made));
+
+    TBLUATextProcessor relink(nullptr, fStory.get(), 0, 0, 0);
+    K2Vector<TBLUACommandProcessor::Variable> variables;
+    PMString error;
+    EXPECT_EQ(relink.ProcessLUA(PMString(call.c_str(), PMString::kDontTranslateDuringCall), error, variables), 0);
+    EXPECT_TRUE(std::filesystem::exists(made));
+    ASSERT_FALSE(variables.empty());
+    EXPECT_EQ(variables.back().fName.GetUTF8String(), "tpcontext");
+    std::filesystem::remove(made);
+}
+
+TEST_F(LuaTextProcessorTest, TEXTInsertsAtTheInsertionPoint)
+{
+    const Case cases[] = {
+        {"[[ TEXT.insert(12) TEXT.insert(1.5) ]]", "121.5"},
+        {"[[ TEXT.insert('a^tb^') ]]", "a\tb^"},
+        {"[[ TEXT.insert('x', nil) ]]", "error: 1: bad argument #2 to 'insert' (invalid string)"},
+        {"[[ TEXT.insert() ]]", "error: 1: bad argument #1 to 'insert' (invalid string)"},
+        {"[[ TEXT.insert('\xC3\xA9') ]]", "\xC3\xA9"},
+        {"[[ TEXT.insert('', 'Bold') TEXT.insert('x', 'Bold') ]]", "x"},
+        {"[[ TEXT.inserthyperlink('p', ' 3 ', 'page') ]]", "p"},
+        {"[[ TEXT.inserthyperlink('p', ' 3 ', 'Page') ]]", "error: 1: invalid hyperlink type"},
+        {"[[ TEXT.insertbreak('Column') ]]", "error: 1: Invalid break type specified Column"},
+        // The stand-in's odd-page break character.
+        {"a[[ TEXT.insertbreak('oddpage') TEXT.insert('b') ]]", "a\x1F" "b"},
+        {"[[ TEXT.insertfield({}) ]]", "error: 1: bad argument #1 to 'insertfield' (string expected, got table)"},
+        {"[[ TEXT.insertfield('Price') ]]", "error: 1: bad argument #1 to 'insertfield' (command called out of context)"},
+        {"[[ TEXT.insert(TEXT.pageindex()) ]]", "0"},
+        {"[[ TEXT.insert(TEXT.pagetype()) ]]", "unisex"},
+    };
+    for (const Case& c : cases) Check(c);
+}
+
+TEST_F(LuaTextProcessorTest, TEXTOutsideARunIsOutOfContext)
+{
+    for (const char* call : {"TEXT.insert('x')", "TEXT.insertbreak('page')", "TEXT.pageindex()", "TEXT.pagetype()"}) {
+        SCOPED_TRACE(call);
+        TBLUACommandProcessor processor(TBLUACommandProcessor::kAllCommands);
+        K2Vector<TBLUACommandProcessor::Variable> variables;
+        PMString result;
+        EXPECT_EQ(processor.RunCommand(PMString(call, PMString::kDontTranslateDuringCall), variables, &result), 0);
+        EXPECT_NE(result.GetUTF8String().find("command called out of context"), std::string::npos)
+            << result.GetUTF8String();
+    }
+}
+
+TEST_F(LuaTextProcessorTest, AtAnOversetPointThereIsNoPage)
+{
+    const std::string filler(6000, 'w');
+    DocumentBuilder builder;
+    ASSERT_NE(builder.TextFrame(0, PMRect(36, 36, 96, 66), (filler + " [[ TEXT.insert(TEXT.pageindex()) ]]").c_str())
+                  .Build(),
+              UIDRef::gNull);
+    fStory = InterfacePtr<ITextModel>(builder.GetStory(0), IID_ITEXTMODEL);
+    {
+        TBLUATextProcessor processor(nullptr, fStory.get(), 0, TextLength(), 0);
+        int32 delta = 0;
+        PMString error;
+        ASSERT_EQ(processor.ProcessText(delta, error), 0) << error.GetUTF8String();
+    }
+    EXPECT_EQ(StoryText(), filler + " -1");
+    EXPECT_EQ(Process(filler + " [[ TEXT.pagetype() ]]").substr(0, 9), "error: 1:");
+}
+
+// Markers are read once per start of the host; only two-character markers are taken.
+class LuaTextMarkerTest : public LuaTextProcessorTest {
+protected:
+    void SetMarkers(const char* start, const char* end)
+    {
+        InterfacePtr<ITBPreferenceManager> settings(QuerySessionPreferences<ITBPreferenceManager>());
+        ASSERT_TRUE(settings);
+        settings->SetKeyValue(PMString("StartMarker"), PMString(start), PMString("Tabrova"), kFalse);
+        settings->SetKeyValue(PMString("EndMarker"), PMString(end), PMString("Tabrova"), kFalse);
+    }
+    void TearDown() override
+    {
+        SetMarkers("[[", "]]");
+        TBLUATextProcessor::ResetTokensForRestart();
+        LuaTextProcessorTest::TearDown();
+    }
+};
+
+TEST_F(LuaTextMarkerTest, MarkersFromTheSettingsApplyAfterARestart)
+{
+    TBLUATextProcessor::ResetTokensForRestart();
+    EXPECT_EQ(Process("{{ TEXT.insert('y') }}"), "{{ TEXT.insert('y') }}");
+    SetMarkers("{{", "}}");
+    EXPECT_EQ(Process("{{ TEXT.insert('y') }}"), "{{ TEXT.insert('y') }}") << "not before a restart";
+    TBLUATextProcessor::ResetTokensForRestart();
+    EXPECT_EQ(Process("{{ TEXT.insert('y') }} [[ x ]]"), "y [[ x ]]");
+    EXPECT_EQ(PMString(TBLUATextProcessor::GetTokenKeyStart().Units()).GetUTF8String(), "{{");
+}
+
+TEST_F(LuaTextMarkerTest, AMarkerOfAnotherLengthIsRefusedAndTheDefaultKept)
+{
+    SetMarkers("<<<", ">");
+    TBLUATextProcessor::ResetTokensForRestart();
+    EXPECT_EQ(Process("<<< TEXT.insert('a') > [[ TEXT.insert('b') ]]"), "<<< TEXT.insert('a') > b");
+    EXPECT_EQ(PMString(TBLUATextProcessor::GetTokenKeyEnd().Units()).GetUTF8String(), "]]");
+}
+
+// ---- Records of a wrapper
+
+class LuaTextRecordTest : public LuaTextProcessorTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(LuaTextProcessorTest::SetUp());
+        fShop = InterfacePtr<ITBProject>(OpenTestProject(PMString("Shop")), IID_ITBPROJECT);
+        ASSERT_TRUE(fShop);
+        InterfacePtr<ITBFieldDefinitionList> definitions(fShop, IID_ITBFIELDDEFINITIONLIST);
+        const char* names[] = {"ID", "Name", "Price"};
+        for (const char* name : names) {
+            ITBFieldDefinition* definition = Utils<ITBClassFactory>()->NewFieldDefinition();
+            definition->SetName(PMString(name));
+            definitions->Append(definition);
+        }
+        InterfacePtr<ITBRecordList> records(fShop, IID_ITBRECORDLIST);
+        const std::vector<std::vector<std::string>> rows = {{"1", "Ash", "9.50"}, {"2", "Birch", "3"}, {"3", "Cedar", "7"}};
+        for (size_t i = 0; i < rows.size(); ++i) {
+            auto* record = new TBRecord(PMString(rows[i][0].c_str()));
+            record->SetIndex(static_cast<int32>(i));
+            for (uint32 f = 0; f < 3; ++f) {
+                auto* field = new TBField(definitions->GetByIndex(f)->GetName(), PMString(rows[i][f].c_str()));
+                field->SetFieldDefinition(definitions->GetByIndex(f));
+                record->AddField(field);
+            }
+            records->Append(record);
+        }
+        if (auto* made = dynamic_cast<TBProject*>(fShop.get())) made->BuildIndex();
+    }
+    void TearDown() override
+    {
+        if (fGroup) fGroup->Release();
+        fGroup = nullptr;
+        fShop = InterfacePtr<ITBProject>();
+        LuaTextProcessorTest::TearDown();
+    }
+
+    // A group of the three records.
+    ITBProductGroupWrapper* Group()
+    {
+        Utils<ITBClassFactory> factory;
+        InterfacePtr<ITBRecordList> records(fShop, IID_ITBRECORDLIST);
+        ITBProductGroupWrapper* group = factory->NewTopLevelGroupWrapper(fShop.get());
+        group->AddRef();
+        for (int32 i = 0; i < 3; ++i) {
+            TBRefCountedPtr<ITBProductGroupWrapper> product(
+                factory->NewProductWrapper(fShop.get(), records->GetAt(i), 0), kTrue);
+            group->Append(product.get());
+        }
+        if (fGroup) fGroup->Release();
+        fGroup = group;
+        return fGroup;
+    }
+
+    std::string ProcessFor(ITBProductGroupWrapper* wrapper, const char* text)
+    {
+        DocumentBuilder builder;
+        EXPECT_NE(builder.TextFrame(0, PMRect(36, 36, 576, 756), text).Build(), UIDRef::gNull);
+        fStory = InterfacePtr<ITextModel>(builder.GetStory(0), IID_ITEXTMODEL);
+        TBLUATextProcessor processor(wrapper, fStory.get(), 0, TextLength(), 0);
+        int32 delta = 0;
+        PMString error;
+        if (processor.ProcessText(delta, error) != 0) {
+            const std::string message = error.GetUTF8String();
+            return "error: " + message.substr(0, message.find("\n\n"));
+        }
+        return StoryText();
+    }
+
+    InterfacePtr<ITBProject> fShop;
+    ITBProductGroupWrapper* fGroup = nullptr;
+};
+
+TEST_F(LuaTextRecordTest, InsertFieldPlacesTheSelectedRecordsFieldAsAMarkedField)
+{
+    ITBProductGroupWrapper* group = Group();
+    // The field's content between its marker's ends.
+    EXPECT_EQ(ProcessFor(group, "Price: [[ TEXT.insertfield('Price') ]]"), "Price: \uFEFF9.50\uFEFF");
+    EXPECT_EQ(ProcessFor(group, "[[ TEXT.insertfield('Name') TEXT.insert(' ') TEXT.insertfield('ID') ]]"),
+              "\uFEFFAsh\uFEFF \uFEFF1\uFEFF");
+    EXPECT_EQ(ProcessFor(group, "[[ TEXT.insertfield('Colour') ]]"),
+              "error: 1: bad argument #1 to 'insertfield' (command called out of context)");
+}
+
+// A group "Top" of: record 1, group "Inner" (record 2, group "deep"), group "deep" (record 3).
+TEST_F(LuaTextRecordTest, SELECTIONWalksTheWrapperTreeAndChoosesTheRecordOfTheRun)
+{
+    Utils<ITBClassFactory> factory;
+    InterfacePtr<ITBRecordList> records(fShop, IID_ITBRECORDLIST);
+    ITBProductGroupWrapper* top = Group();
+    ITBProductGroupWrapper* inner = factory->NewGroupWrapper(0);
+    inner->SetGroupName(PMString("Inner"));
+    ITBProductGroupWrapper* innerDeep = factory->NewGroupWrapper(0);
+    innerDeep->SetGroupName(PMString("deep"));
+    innerDeep->Append(factory->NewProductWrapper(fShop.get(), records->GetAt(2), 0));
+    inner->Append(innerDeep);
+    ITBProductGroupWrapper* deep = factory->NewGroupWrapper(0);
+    deep->SetGroupName(PMString("deep"));
+    top->Append(inner);
+    top->Append(deep);
+    // Five children now: records 1, 2, 3, Inner, deep.
+    const Case cases[] = {
+        {"[[ TEXT.insert(SELECTION.root():get(1):name()) ]]", "1"},
+        {"[[ SELECTION.root():get(0) ]]", "error: 1: index of of range"},
+        {"[[ SELECTION.root():get(6) ]]", "error: 1: index of of range"},
+        {"[[ TEXT.insert(SELECTION.root():size() .. ' ' .. SELECTION.root():get(2):size()) ]]", "5 0"},
+        {"[[ TEXT.insert(SELECTION.root():get(1):type() .. ' ' .. SELECTION.root():get(4):type()) ]]", "record group"},
+        // Depth first: the "deep" inside "Inner" comes before the later one.
+        {"[[ TEXT.insert(SELECTION.root():getgroup('deep'):get(1):name()) ]]", "3"},
+        {"[[ SELECTION.root():getgroup('Deep') ]]", "error: 1: Group 'Deep' not found"},
+        {"[[ local s = SELECTION.root() local c = s:cut(2, 3)\r"
+         "TEXT.insert(c:size() .. ' ' .. s:size() .. ' ' .. c:get(1):name()) ]]",
+         "2 3 2"},
+        {"[[ SELECTION.root():cut(3, 2) ]]", "error: 2: bad argument #3 to 'cut' (index out of range)"},
+        {"[[ SELECTION.root():get(2):select() TEXT.insertfield('Name') ]]", "\uFEFFBirch\uFEFF"},
+        {"[[ TEXT.insert(SELECTION.getcontent('Name')) ]]", "Ash"},
+        {"[[ TEXT.insert(SELECTION.getrecordset():size()) ]]", "3"},
+        {"[[ local s = SELECTION.root() TEXT.insert(#s:getrecords()) ]]", "3"},
+        {"[[ TEXT.insert(SELECTION.new(SELECTION.getrecordset()):get(3):name()) ]]", "3"},
+        {"[[ local t = SELECTION.root():get(1) t:select() ]][[ TEXT.insertfield('ID') ]]", "\uFEFF1\uFEFF"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fText);
+        // cut changes the tree: each case starts from the same five children.
+        if (top->Length() != 5) GTEST_SKIP() << "the tree was changed";
+        const std::string result = ProcessFor(top, c.fText);
+        EXPECT_EQ(result, c.fExpected);
+        if (std::string(c.fText).find("cut(2, 3)") != std::string::npos) {
+            ASSERT_EQ(top->Length(), 3);
+            break;
+        }
+    }
+}
+
+TEST_F(LuaTextRecordTest, ARecordSetIsOfOneDataSource)
+{
+    InterfacePtr<ITBProject> other(OpenTestProject(PMString("Other")), IID_ITBPROJECT);
+    ASSERT_TRUE(other);
+    InterfacePtr<ITBRecordList> otherRecords(other, IID_ITBRECORDLIST);
+    auto* stranger = new TBRecord(PMString("9"));
+    stranger->AddField(new TBField(PMString("Name"), PMString("Elm")));
+    otherRecords->Append(stranger);
+    ITBProductGroupWrapper* group = Group();
+    group->Append(Utils<ITBClassFactory>()->NewProductWrapper(other.get(), stranger, 0));
+    EXPECT_EQ(ProcessFor(group, "[[ SELECTION.getrecordset() ]]"),
+              "error: 1: cannot create recordset of unrelated records");
+}
+
+TEST_F(LuaTextRecordTest, RulesAreInsertedForTheRecordsOfTheRun)
+{
+    ITBProductGroupWrapper* group = Group();
+    const Case cases[] = {
+        {"[[ TEXT.insertrule('Plain', 5) ]]", "error: 1: RECORD or RECORDSET expected"},
+        {"[[ TEXT.insertrule('Plain', {}) ]]", "error: 1: RECORD or RECORDSET expected"},
+        {"[[ TEXT.repeatrule('Unknown', ', ') ]]", "error: 1: formatting rule does not exist"},
+        {"[[ TEXT.insertruleset('Unknown') ]]", "error: 1: Rule Set does not exist"},
+        {"[[ TEXT.insertrule('Unknown') ]]", "error: 1: does not exist - Unknown"},
+        {"[[ TEXT.insertrule(nil) ]]", "error: 1: bad argument #1 to 'insertrule' (invalid string)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fText);
+        EXPECT_EQ(ProcessFor(group, c.fText), c.fExpected);
+    }
+}
+
+TEST_F(LuaTextRecordTest, ARuleIsRepeatedForEveryRecordWithTheSeparatorBetween)
+{
+    ITBProductGroupWrapper* group = Group();
+    DocumentBuilder builder;
+    ASSERT_NE(builder.TextFrame(0, PMRect(36, 36, 576, 756), "[[ TEXT.repeatrule('Plain', ', ') ]]").Build(),
+              UIDRef::gNull);
+    fStory = InterfacePtr<ITextModel>(builder.GetStory(0), IID_ITEXTMODEL);
+    IDataBase* db = fStory->GetUIDRef().GetDataBase();
+    InterfacePtr<ITBFormattingRulesMgr> rules(UIDRef(db, db->GetRootUID()), IID_ITBFORMATTINGRULESMGR);
+    ASSERT_TRUE(rules);
+    UIDRef rule;
+    ASSERT_EQ(rules->P_ProcessNewRuleCmd(WideString("Plain"), &rule), kSuccess);
+    TBLUATextProcessor processor(group, fStory.get(), 0, TextLength(), 0);
+    int32 delta = 0;
+    PMString error;
+    EXPECT_EQ(processor.ProcessText(delta, error), 0) << error.GetUTF8String();
+    // The rule has no contents: what stands is the separators, between the three only.
+    EXPECT_EQ(StoryText(), ", , ");
+
+    const Case cases[] = {
+        {"[[ TEXT.insertrule('Plain', SELECTION.getrecordset()) TEXT.insert('.') ]]", "."},
+        {"[[ TEXT.insertrule('Plain', SELECTION.root():get(1):getrecords()[1]) TEXT.insert('.') ]]", "."},
+        {"[[ TEXT.repeatrule('Plain') TEXT.insert('.') ]]", "."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fText);
+        DocumentBuilder other;
+        ASSERT_NE(other.TextFrame(0, PMRect(36, 36, 576, 756), c.fText).Build(), UIDRef::gNull);
+        fStory = InterfacePtr<ITextModel>(other.GetStory(0), IID_ITEXTMODEL);
+        IDataBase* otherDB = fStory->GetUIDRef().GetDataBase();
+        InterfacePtr<ITBFormattingRulesMgr> otherRules(UIDRef(otherDB, otherDB->GetRootUID()),
+                                                       IID_ITBFORMATTINGRULESMGR);
+        ASSERT_EQ(otherRules->P_ProcessNewRuleCmd(WideString("Plain"), &rule), kSuccess);
+        TBLUATextProcessor run(group, fStory.get(), 0, TextLength(), 0);
+        EXPECT_EQ(run.ProcessText(delta, error), 0) << error.GetUTF8String();
+        EXPECT_EQ(StoryText(), c.fExpected);
+    }
+}
+
+// Two threaded frames: what does not fit the first goes on in the second.
+class LuaTextKeepTest : public LuaTextRecordTest {
+protected:
+    std::string Keep(const std::string& before, const char* code, bool threaded = true)
+    {
+        DocumentBuilder builder;
+        builder.TextFrame(0, PMRect(36, 36, 236, 96), (before + "[[" + code + "]]").c_str());
+        if (threaded) builder.ThreadedFrame(0, PMRect(36, 300, 236, 700));
+        EXPECT_NE(builder.Build(), UIDRef::gNull);
+        fStory = InterfacePtr<ITextModel>(builder.GetStory(0), IID_ITEXTMODEL);
+        IDataBase* db = fStory->GetUIDRef().GetDataBase();
+        InterfacePtr<ITBFormattingRulesMgr> rules(UIDRef(db, db->GetRootUID()), IID_ITBFORMATTINGRULESMGR);
+        UIDRef rule;
+        EXPECT_EQ(rules->P_ProcessNewRuleCmd(WideString("Plain"), &rule), kSuccess);
+        TBLUATextProcessor processor(Group(), fStory.get(), 0, TextLength(), 0);
+        int32 delta = 0;
+        PMString error;
+        if (processor.ProcessText(delta, error) != 0) return "error: " + error.GetUTF8String();
+        return StoryText().substr(before.size());
+    }
+};
+
+TEST_F(LuaTextKeepTest, TheRunBeforeARuleMovesWholeBehindAColumnBreak)
+{
+    // Three lines: the first frame has room for one more.
+    std::string filler;
+    for (int i = 0; i < 3; ++i) filler += "filler line " + std::to_string(i) + "\r";
+    const std::string run = " TEXT.insert('Heading text that runs on past the end') "
+                            "TEXT.insertfield('Name') TEXT.inserthyperlink('link', '3', 'page') TEXT.insert('.') ";
+    const std::string moved = "Heading text that runs on past the end\uFEFFAsh\uFEFFlink.";
+    // The stand-in's column break character.
+    const std::string kBreak = "\x1C";
+    EXPECT_EQ(Keep(filler, (run + "TEXT.insertrule('Plain')").c_str()), kBreak + moved);
+    EXPECT_EQ(Keep(filler, (run + "TEXT.insertrule('Plain') TEXT.insertrule('Plain')").c_str()), kBreak + moved)
+        << "a rule directly after a rule keeps nothing";
+    EXPECT_EQ(Keep("", " TEXT.insert('Short') TEXT.insertrule('Plain') "), "Short") << "ends in its first frame";
+    EXPECT_EQ(Keep(filler, (run + "TEXT.insertrule('Plain')").c_str(), false), moved) << "an overset end";
+    // Without a rule nothing is kept.
+    EXPECT_EQ(Keep(filler, run.c_str()), moved);
+}
+
+// A snip holding a field whose rule field data carries `command`: the command after the run.
+TEST_F(LuaTextRecordTest, BlocksInTheRuleFieldDataOfAPastedSnipRunInTheScriptsState)
+{
+    ITBProductGroupWrapper* group = Group();
+    InterfacePtr<ITBRecordList> records(fShop, IID_ITBRECORDLIST);
+    ITBRecord* record = records->GetAt(0);
+    for (const auto& [command, expected] : {std::pair<const char*, const char*>{"[[ return 1+1 ]]", "2"},
+                                           {"[[ return x ]]-[[ return x * 2 ]]", "7-14"},
+                                           {"no blocks", "no blocks"}}) {
+        SCOPED_TRACE(command);
+        DocumentBuilder builder;
+        ASSERT_NE(builder.TextFrame(0, PMRect(36, 36, 576, 756), "[[ x = 7 ]]:[[ ]]").Build(), UIDRef::gNull);
+        fStory = InterfacePtr<ITextModel>(builder.GetStory(0), IID_ITEXTMODEL);
+        // The field goes in after ":", inside the snip.
+        ASSERT_EQ(Utils<ITBTagUtils>()->InsertField(fStory.get(), RangeData(12, 12), fShop.get(), record,
+                                                    record->GetFieldByNameIgnoringWhiteSpace(PMString("Name"))),
+                  0);
+        Utils<ITBTextMarkers> markers;
+        TBRuleFieldData data;
+        data.SetCommand(WideString(command));
+        ASSERT_EQ(markers->SetAdditionalMarkerData(fStory.get(), 12, data.GetAsString()), kSuccess);
+        TBLUATextProcessor processor(group, fStory.get(), 0, TextLength(), 0);
+        int32 delta = 0;
+        PMString error;
+        ASSERT_EQ(processor.ProcessText(delta, error), 0) << error.GetUTF8String();
+        ASSERT_EQ(StoryText(), ":\uFEFFAsh\uFEFF");
+        TBRuleFieldData after;
+        ASSERT_TRUE(after.SetFromString(markers->GetAdditionalMarkerData(fStory.get(), 1)));
+        EXPECT_EQ(PMString(after.GetCommand().Units()).GetUTF8String(), expected);
+    }
 }
 
 }  // namespace

@@ -381,7 +381,7 @@ TEST_F(TBHostTableRowTest, TheLogicOfEachCellIsEvaluatedForTheProductUntilTheFir
         Utils<ITBClassFactory>()->NewProductWrapper(nullptr, record.get(), 0), kTrue);
     InterfacePtr<ITableModel> table = NewTable(2, 3);
     SetText(table.get(), GridAddress(0, 0), "@@if 'a' = 'a'@@kept@@else@@dropped@@endif@@");
-    SetText(table.get(), GridAddress(0, 1), "@@if 'a' = 'b'@@[[ return 1 ]]@@else@@[[ return 1+1 ]]@@endif@@ pt");
+    SetText(table.get(), GridAddress(0, 1), "@@if 'a' = 'b'@@[[ TEXT.insert(1) ]]@@else@@[[ TEXT.insert(1+1) ]]@@endif@@ pt");
     SetText(table.get(), GridAddress(1, 0), "@@if 'a' = 'a'@@below@@endif@@");
     PMString error;
     EXPECT_TRUE(TBHostTableRow(table.get(), 0).ProcessLogic(product.get(), &error));
