@@ -21,21 +21,26 @@ std::vector<ClassDeclaration> TBUITableClasses()
     const InterfaceImplPair view{IID_ICONTROLVIEW, kTBUITableControlViewImpl};
     const InterfaceImplPair controller{IID_ITBUITABLECONTROLLER, kTBUITableControllerImpl};
     return {
-        // The panel has no buttons: its observer follows the document selection instead.
+        // A palette panel named by its view; the widgets inside ask its model panel
+        // utilities, which the marker points them to.
         {kTBUIDataSourcePanelBoss,
-         kDialogBoss,
-         {{IID_ITBUIUTILS, kTBUIUtilsImpl}, {IID_IOBSERVER, kTBUIDataSourcePanelObserverImpl}}},
+         kPalettePanelWidgetBoss,
+         {{IID_ICONTROLVIEW, kTBUIPanelViewImpl},
+          {IID_ITBUIUTILS, kTBUIUtilsImpl},
+          {IID_IOBSERVER, kTBUIDataSourcePanelObserverImpl},
+          {IID_ITBPANELUTILS, kTBPanelUtilsImpl},
+          {IID_IPANELUTILSMARKER, kBoolDataImpl}}},
         {kTBUIEditBoxWidgetBoss, kEditBoxWidgetBoss, {{IID_IEVENTHANDLER, kTBUIEditBoxEventHandlerImpl}}},
         {kTBUIIconWidgetBoss, kDVControlWidgetBoss, {{IID_ICONTROLVIEW, kTBUIIconWidgetViewImpl}}},
         {kTBUIFittedStaticTextWidgetBoss, kStaticTextWidgetBoss, {{IID_ICONTROLVIEW, kTBUIFittedStaticTextViewImpl}}},
-        // The model's table controller is the panel's view's, found through the panel
-        // utilities, which name the view by the widget's text.
+        // The model's table controller is the panel's view's, found through the panel's
+        // utilities, which name the view by the panel's text.
         {kTBUIPanelTableWidgetBoss,
          kDVControlWidgetBoss,
          {view,
           controller,
           {IID_ITBUITABLERENDERER, kTBUITableRendererImpl},
-          {IID_ITBPANELUTILS, kTBPanelUtilsImpl},
+          {IID_ITBPANELUTILS, kTBUIPanelUtilsWalkParentWidgetHierImpl},
           {IID_ITBTABLECONTROLLERACCESS, kTBTableControllerAccessImpl},
           {IID_ITEXTCONTROLDATA, kTextControlDataImpl},
           {IID_ICURSORPROVIDER, kTBUITableCursorProviderImpl},
