@@ -64,10 +64,11 @@ std::vector<ViewResource> TBUITableViews()
 {
     ViewWidget panel{.fClass = kTBUIDataSourcePanelBoss, .fID = kPanelID, .fFrame = {0, 0, 600, 400}, .fText = "Data source"};
     panel.fChildren = {
-        {.fClass = kTBUIEditBoxWidgetBoss, .fID = kQuickSearchID, .fFrame = {0, 0, 200, 20}},
-        {.fClass = kTBUIPanelTableWidgetBoss, .fID = kTableID, .fFrame = {0, 24, 584, 384}},
-        {.fClass = kVScrollBarWidgetBoss, .fID = kVerticalBarID, .fFrame = {584, 24, 600, 384}},
-        {.fClass = kHScrollBarWidgetBoss, .fID = kHorizontalBarID, .fFrame = {0, 384, 584, 400}},
+        {.fClass = kTBUIPanelTableWidgetBoss, .fID = kTableID, .fFrame = {0, 0, 584, 380}},
+        {.fClass = kVScrollBarWidgetBoss, .fID = kVerticalBarID, .fFrame = {584, 0, 600, 380}},
+        // The quick search box widens into the horizontal scroll bar to its right.
+        {.fClass = kTBUIEditBoxWidgetBoss, .fID = kQuickSearchID, .fFrame = {0, 380, 40, 400}},
+        {.fClass = kHScrollBarWidgetBoss, .fID = kHorizontalBarID, .fFrame = {40, 380, 584, 400}},
     };
     return {{kTBUIDataSourcePanelRsrcID, "", panel}};
 }
