@@ -49,7 +49,7 @@ std::string ConditionOf(const ITBDSVFilter* filter, int32 index)
 
 using TBUIFilterDialogTest = FilterDialogTest;
 
-TEST_F(TBUIFilterDialogTest, AppliesAConfirmedFilterToTheViewInOneUndoableStep)
+TEST_F(TBUIFilterDialogTest, AppliesAConfirmedFilterToTheViewAndUndoShowsAllAgain)
 {
     ASSERT_EQ(ShownRecords(), 3);
     Script("dialog 250: choose 0x8cc25 \"Price\"; choose 0x8cc27 #0; set 0x8cc28 \"20\"; ok\n");
@@ -59,6 +59,10 @@ TEST_F(TBUIFilterDialogTest, AppliesAConfirmedFilterToTheViewInOneUndoableStep)
     EXPECT_EQ(ShownRecords(), 2);
     EXPECT_EQ(Undo(), kSuccess);
     EXPECT_EQ(ViewFilter()->GetParameterCount(), 0);
+    EXPECT_EQ(ShownRecords(), 3);
+    InterfacePtr<ICommandHistory> history(GetExecutionContextSession(), IID_ICOMMANDHISTORY);
+    EXPECT_EQ(history->Redo(fView), kSuccess);
+    EXPECT_EQ(ShownRecords(), 2);
 }
 
 TEST_F(TBUIFilterDialogTest, RefusesAConditionTheModelRejectsAndCancelChangesNothing)
