@@ -99,6 +99,18 @@ constexpr ImplementationID kTBUIScriptDialogObserverImpl{0x146ca3};
 constexpr ImplementationID kTBUIScriptListViewImpl{0x146ca4};
 constexpr ImplementationID kTBUIScriptListEventHandlerImpl{0x146ca5};
 
+// The filter dialog and its two small subset dialogs (class numbers of our choosing).
+constexpr RsrcID kTBUIFilterDialogResourceID{250};      // the filter dialog
+constexpr RsrcID kTBUINameSubsetDialogResourceID{252};  // the name under which a filter is saved
+constexpr RsrcID kTBUICreateSubsetsDialogResourceID{254};  // the field whose values become subsets
+constexpr ClassID kTBUIFilterDialogBoss{0x146cf0};
+constexpr ClassID kTBUINameSubsetDialogBoss{0x146cf1};
+constexpr ClassID kTBUICreateSubsetsDialogBoss{0x146cf2};
+constexpr ImplementationID kTBUIFilterDialogControllerImpl{0x8cc22};
+constexpr ImplementationID kTBUIFilterDialogObserverImpl{0x8cc24};
+constexpr ImplementationID kTBUINameFilterDlgControllerImpl{0x8cc36};
+constexpr ImplementationID kTBUICreateFilterDlgControllerImpl{0x8cc3d};
+
 // On the panel table's boss: the cursor over the table and the tip of its cells.
 constexpr ImplementationID kTBUITableCursorProviderImpl{0x8cc08};
 constexpr ImplementationID kTBUIToolTipImpl{0x8cc73};
