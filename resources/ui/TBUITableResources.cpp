@@ -69,7 +69,11 @@ std::vector<ViewResource> TBUITableViews()
         {.fClass = kVScrollBarWidgetBoss, .fID = kVerticalBarID, .fFrame = {584, 0, 600, 380}},
         // The quick search box widens into the horizontal scroll bar to its right.
         {.fClass = kTBUIEditBoxWidgetBoss, .fID = kQuickSearchID, .fFrame = {0, 380, 40, 400}},
-        {.fClass = kHScrollBarWidgetBoss, .fID = kHorizontalBarID, .fFrame = {40, 380, 584, 400}},
+        {.fClass = kHScrollBarWidgetBoss, .fID = kHorizontalBarID, .fFrame = {40, 380, 504, 400}},
+        {.fClass = kButtonWidgetBoss, .fID = WidgetID(0x8cc06), .fFrame = {504, 380, 524, 400}, .fText = "Insert"},
+        {.fClass = kButtonWidgetBoss, .fID = WidgetID(0x8cc3b), .fFrame = {524, 380, 544, 400}, .fText = "Filter"},
+        {.fClass = kButtonWidgetBoss, .fID = WidgetID(0x8cc77), .fFrame = {544, 380, 564, 400}, .fText = "Info"},
+        {.fClass = kButtonWidgetBoss, .fID = WidgetID(0x8cc9a), .fFrame = {564, 380, 584, 400}, .fText = "Sync"},
     };
     return {{kTBUIDataSourcePanelRsrcID, "", panel}};
 }

@@ -95,13 +95,14 @@ bool16 TBUIEditBoxEventHandler::KeyDown(IEvent* event)
     const VirtualKey key = event->GetVirtualKey();
     if ((key == kVirtualReturnKey || key == kVirtualEnterKey) && !IsLiveQuickSearch()) RequestQuickSearch();
     InterfacePtr<IPanelControlData> panel(EditBoxQueryPanel(this));
-    if (!panel) return kFalse;
-    if (panel->FindWidget(kEditBoxRecordPanelBarID)) {
+    if (panel && panel->FindWidget(kEditBoxRecordPanelBarID)) {
         if (InterfacePtr<ICounterControlData> bar(EditBoxQueryBar(panel.get(), kEditBoxRecordPanelBarID)); bar)
             return KeyDownWithHorizontalBar(event, panel.get());
     }
+    // A box with no table beside it (a dialog's filter box) is a plain edit box: every key
+    // is its own.
     InterfacePtr<ICounterControlData> vertical(EditBoxQueryBar(panel.get(), kEditBoxVerticalBarID));
-    if (!vertical) return kFalse;
+    if (!vertical) return CIDEditBoxEventHandler::KeyDown(event);
     if (key == kVirtualHomeKey || key == kVirtualEndKey) {
         vertical->SetValue(key == kVirtualHomeKey ? vertical->GetMinimum() : vertical->GetMaximum(), kTrue, kTrue);
         return kTrue;

@@ -272,10 +272,11 @@ TEST_F(TBUIPanelUtilitiesTest, ThePanelKeepsItsSizeLimitsAndWholeRows)
     const PMReal above = table->GetFrame().Top() + bar->GetFrame().Height();
     const PMPoint least = panel->ConstrainDimensions(PMPoint(100, 100));
     EXPECT_EQ(least.X(), PMReal(207));
-    // 176 high leaves the table the header and as many whole rows as fit.
-    const int32 rows = (176 - static_cast<int32>(ToDouble(above)) - 20) / 18;
-    EXPECT_EQ(least.Y(), above + PMReal(20 + rows * 18));
-    EXPECT_EQ(panel->ConstrainDimensions(PMPoint(3000, 3000)).X(), PMReal(2500));
+    // 176 high: the table's part snapped to the header and whole rows.
+    EXPECT_EQ(least.Y(), above + model->ConstrainDimensions(PMPoint(300, PMReal(176) - above)).Y());
+    const PMPoint most = panel->ConstrainDimensions(PMPoint(3000, 3000));
+    EXPECT_EQ(most.X(), PMReal(2500));
+    EXPECT_EQ(most.Y(), above + model->ConstrainDimensions(PMPoint(300, PMReal(2500) - above)).Y());
     box->SetFrame(PMRect(0, 0, 60, 20), kFalse);
     EXPECT_EQ(panel->ConstrainDimensions(PMPoint(100, 300)).X(), PMReal(227));
 }

@@ -35,7 +35,7 @@ struct SearchSpriteColumnMark {
 bool SearchSpriteListed(const TBRefCountedList<ITBFieldDefinition>& list, const ITBFieldDefinition* definition)
 {
     for (int32 i = 0; i < list.Length(); ++i)
-        if (list[i] == definition) return true;
+        if (list.GetAt(static_cast<uint32>(i)) == definition) return true;
     return false;
 }
 
