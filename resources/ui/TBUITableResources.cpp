@@ -49,7 +49,8 @@ std::vector<ClassDeclaration> TBUITableClasses()
           {IID_IEVENTHANDLER, kTBUITableCellEventHandlerImpl},
           {IID_IDRAGDROPSOURCE, kTBUITableDragSourceImpl},
           {IID_IDRAGDROPTARGET, kTBUITableDropTargetImpl},
-          {IID_ITBUIDRAGSTARTER, kDragEventHandlerImpl}}},
+          {IID_ITBUIDRAGSTARTER, kDragEventHandlerImpl},
+          {IID_ITBUIPANELSCROLLBAROBSERVER, kTBUIPanelScrollbarObserverImpl}}},
         // A dialog's table keeps a model table controller of its own.
         {kTBUIDialogTableWidgetBoss,
          kDVControlWidgetBoss,

@@ -59,6 +59,7 @@ void TBUIDataSourcePanelObserver::AutoAttach()
 {
     ActiveSelectionObserver::AutoAttach();
     AttachAll(true);
+    if (InterfacePtr<IObserver> bars(GetTable(), IID_ITBUIPANELSCROLLBAROBSERVER); bars) bars->AutoAttach();
     // The view's panel starts again the next time it is fired up.
     InterfacePtr<ITBPanelUtils> panel(this, IID_ITBPANELUTILS);
     InterfacePtr<ITBDSVUtils> utils(panel ? panel->QueryDSVUtils() : nullptr);
@@ -82,6 +83,7 @@ void TBUIDataSourcePanelObserver::AutoDetach()
     InterfacePtr<ITBDSVUtils> utils(panel ? panel->QueryDSVUtils() : nullptr);
     if (utils) utils->ClearSelectedDocumentFields();
     AttachAll(false);
+    if (InterfacePtr<IObserver> bars(GetTable(), IID_ITBUIPANELSCROLLBAROBSERVER); bars) bars->AutoDetach();
     ActiveSelectionObserver::AutoDetach();
 }
 

@@ -136,6 +136,9 @@ constexpr ImplementationID kTBUIPanelRegisterProviderImpl{0x146ccc};  // number 
 constexpr ImplementationID kTBUIPanelUtilsWalkParentWidgetHierImpl{0x8cc68};
 // The data source panel's own view: its size limits and whole table rows.
 constexpr ImplementationID kTBUIPanelViewImpl{0x8cc07};
+// The panel table's scroll bars hand their values to the view's table; on the table's boss.
+constexpr PMIID IID_ITBUIPANELSCROLLBAROBSERVER{0x146c09};  // number of our choosing
+constexpr ImplementationID kTBUIPanelScrollbarObserverImpl{0x8cc03};
 // The dynamic range of data source panels' widget and action IDs, both ends included.
 constexpr WidgetID kTBUIFirstPanelWidgetID{0xF6900};
 constexpr WidgetID kTBUILastPanelWidgetID{0xF69FF};

@@ -204,18 +204,32 @@ TEST_F(TBUIPanelKeysTest, TheNavigationKeysScrollTheTableAndLeaveTheCaret)
     InterfacePtr<ITextControlData> text(Widget(0xe54b2), IID_ITEXTCONTROLDATA);
     text->SetString(PMString("ab"), kFalse, kFalse);
     InterfacePtr<ITextControlData>(Widget(0xe54b2), IID_ISTOREDTEXTDATA)->SetString(PMString("ab"), kFalse, kFalse);
-    Key(kVirtualEndKey);
-    EXPECT_EQ(bar->GetValue(), bar->GetMaximum());
-    Key(kVirtualHomeKey);
-    EXPECT_EQ(bar->GetValue(), bar->GetMinimum());
     InterfacePtr<ITBDSVUtils> utils(fView, IID_ITBDSVUTILS);
     InterfacePtr<ITBTableController> model(utils->QueryTableController());
+    Key(kVirtualEndKey);
+    EXPECT_GT(model->GetViewTopRow(), 0) << "the last rows shown";
+    EXPECT_EQ(bar->GetValue(), model->GetVScrollPosition());
+    Key(kVirtualHomeKey);
+    EXPECT_EQ(bar->GetValue(), bar->GetMinimum());
+    EXPECT_EQ(model->GetViewTopRow(), 0);
     const int32 step = model->GetVScrollUnitsPerRow();
     Key(kVirtualDownArrowKey);
     EXPECT_GT(step, 0) << model->GetNumberOfRows() << " rows, " << model->GetNumberOfExposedRows() << " shown, bar to "
                        << bar->GetMaximum();
     EXPECT_EQ(bar->GetValue(), bar->GetMinimum() + step) << "one row step";
     EXPECT_EQ(text->GetString().GetUTF8String(), "ab");
+}
+
+TEST_F(TBUIPanelKeysTest, MovingTheVerticalBarScrollsTheTable)
+{
+    InterfacePtr<ICounterControlData> bar(Widget(0x8cc04), IID_ICOUNTERCONTROLDATA);
+    InterfacePtr<ITBDSVUtils> utils(fView, IID_ITBDSVUTILS);
+    InterfacePtr<ITBTableController> model(utils->QueryTableController());
+    ASSERT_TRUE(bar && model);
+    const int32 top = model->GetViewTopRow();
+    bar->SetValue(bar->GetMaximum(), kTrue, kTrue);
+    EXPECT_GT(model->GetViewTopRow(), top);
+    EXPECT_EQ(model->GetVScrollPosition(), bar->GetValue());
 }
 
 TEST_F(TBUIPanelObserverTest, WithEveryRowShownDownScrollsNothing)
