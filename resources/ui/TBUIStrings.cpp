@@ -15,6 +15,7 @@ const StringTable& TBUIEnglishStrings()
              "The debug log is switched on, which slows everything down. Switch it off for this session?"},
             {"0x53500kTBDataSourceLoadFailed", "The data source could not be loaded."},
             {"0x53500kTBHeaderScriptFailedKey", "The drawing script of the column \"~1\" failed: ~2"},
+            {"0x53500kTBPanelsMenuNameTextKey", "Data Source Panels"},
             {"0x53500kTBQuickSearchNMatchesTextKey", "~1 matches"},
             {"0x53500kTBRecordPanelOneMatchKey", "1 match"},
             {"0x53500kTBRecordPanelNoMatchesKey", "No matches"},

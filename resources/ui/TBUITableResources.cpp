@@ -41,7 +41,7 @@ std::vector<ClassDeclaration> TBUITableClasses()
          {view,
           controller,
           {IID_ITBUITABLERENDERER, kTBUITableRendererImpl},
-          {IID_ITBPANELUTILS, kTBUIPanelUtilsWalkParentWidgetHierImpl},
+          {IID_ITBPANELUTILS, kTBPanelUtilsImpl},
           {IID_ITBTABLECONTROLLERACCESS, kTBTableControllerAccessImpl},
           {IID_ITEXTCONTROLDATA, kTextControlDataImpl},
           {IID_ICURSORPROVIDER, kTBUITableCursorProviderImpl},
@@ -66,15 +66,16 @@ std::vector<ViewResource> TBUITableViews()
 {
     ViewWidget panel{.fClass = kTBUIDataSourcePanelBoss, .fID = kPanelID, .fFrame = {0, 0, 600, 400}, .fText = "Data source"};
     panel.fChildren = {
-        {.fClass = kTBUIPanelTableWidgetBoss, .fID = kTableID, .fFrame = {0, 0, 584, 380}},
-        {.fClass = kVScrollBarWidgetBoss, .fID = kVerticalBarID, .fFrame = {584, 0, 600, 380}},
-        // The quick search box widens into the horizontal scroll bar to its right.
-        {.fClass = kTBUIEditBoxWidgetBoss, .fID = kQuickSearchID, .fFrame = {0, 380, 40, 400}},
-        {.fClass = kHScrollBarWidgetBoss, .fID = kHorizontalBarID, .fFrame = {40, 380, 504, 400}},
-        {.fClass = kButtonWidgetBoss, .fID = WidgetID(0x8cc06), .fFrame = {504, 380, 524, 400}, .fText = "Insert"},
-        {.fClass = kButtonWidgetBoss, .fID = WidgetID(0x8cc3b), .fFrame = {524, 380, 544, 400}, .fText = "Filter"},
-        {.fClass = kButtonWidgetBoss, .fID = WidgetID(0x8cc77), .fFrame = {544, 380, 564, 400}, .fText = "Info"},
-        {.fClass = kButtonWidgetBoss, .fID = WidgetID(0x8cc9a), .fFrame = {564, 380, 584, 400}, .fText = "Sync"},
+        // The buttons along the top; the quick search box below the table widens into the
+        // horizontal scroll bar to its right.
+        {.fClass = kButtonWidgetBoss, .fID = WidgetID(0x8cc06), .fFrame = {504, 0, 524, 20}, .fText = "Insert"},
+        {.fClass = kButtonWidgetBoss, .fID = WidgetID(0x8cc3b), .fFrame = {524, 0, 544, 20}, .fText = "Filter"},
+        {.fClass = kButtonWidgetBoss, .fID = WidgetID(0x8cc77), .fFrame = {544, 0, 564, 20}, .fText = "Info"},
+        {.fClass = kButtonWidgetBoss, .fID = WidgetID(0x8cc9a), .fFrame = {564, 0, 584, 20}, .fText = "Sync"},
+        {.fClass = kTBUIPanelTableWidgetBoss, .fID = kTableID, .fFrame = {0, 24, 584, 384}},
+        {.fClass = kVScrollBarWidgetBoss, .fID = kVerticalBarID, .fFrame = {584, 24, 600, 384}},
+        {.fClass = kTBUIEditBoxWidgetBoss, .fID = kQuickSearchID, .fFrame = {0, 384, 40, 400}},
+        {.fClass = kHScrollBarWidgetBoss, .fID = kHorizontalBarID, .fFrame = {40, 384, 584, 400}},
     };
     return {{kTBUIDataSourcePanelRsrcID, "", panel}};
 }

@@ -32,6 +32,10 @@ IDialog* Open(const PMString& viewName)
     TBUIPanelUtilities::ReloadSuppressedUI(nullptr);
     // The panel's widgets find their view by this name.
     name->SetString(viewName, kFalse, kFalse);
+    InterfacePtr<IPanelControlData> widgets(dialog->GetDialogPanel(), IID_IPANELCONTROLDATA);
+    InterfacePtr<ITextControlData> tableName(widgets ? widgets->FindWidget(ITBUITableController::kTableWidgetID) : nullptr,
+                                             IID_ITEXTCONTROLDATA);
+    if (tableName) tableName->SetString(viewName, kFalse, kFalse);
     if (!dialog->Open()) return nullptr;
     return dialog.forget();
 }

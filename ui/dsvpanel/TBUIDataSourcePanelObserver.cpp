@@ -60,10 +60,6 @@ void TBUIDataSourcePanelObserver::AutoAttach()
     ActiveSelectionObserver::AutoAttach();
     AttachAll(true);
     if (InterfacePtr<IObserver> bars(GetTable(), IID_ITBUIPANELSCROLLBAROBSERVER); bars) bars->AutoAttach();
-    // The view's panel starts again the next time it is fired up.
-    InterfacePtr<ITBPanelUtils> panel(this, IID_ITBPANELUTILS);
-    InterfacePtr<ITBDSVUtils> utils(panel ? panel->QueryDSVUtils() : nullptr);
-    if (utils) utils->SetFiredUp(kFalse);
     UpdateButtonStates();
     UpdateFilterResultsSprite();
     InterfacePtr<ITBTableController> model(QueryTableModel());
@@ -199,7 +195,7 @@ void TBUIDataSourcePanelObserver::Update(MessageID message, ISubject* subject, P
         InterfacePtr<ITBUITableController> table(GetTable(), IID_ITBUITABLECONTROLLER);
         if (!table) return;
         table->UpdateVersionsHighlight();
-        table->ForceRedraw(nullptr, kTrue);
+        table->Invalidate();
         UpdateButtonStates();
     } else if (protocol == IID_ITBDSVFILTER) {
         UpdateFilterResultsSprite();
@@ -281,7 +277,8 @@ void TBUIDataSourcePanelObserver::UpdateFilterResultsSprite()
                                 TBUIFilterResultsSprite::kKind);
     else
         model->RemoveSprites(TBUIFilterResultsSprite::kKind);
-    control->ForceRedraw(nullptr, kTrue);
+    // Asked while a command is still rebuilding the rows: drawn at the next paint.
+    control->Invalidate();
 }
 
 void TBUIDataSourcePanelObserver::RunQuickSearch()

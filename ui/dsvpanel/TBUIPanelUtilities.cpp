@@ -143,6 +143,14 @@ PMString PanelsViewName(const UIDRef& view)
     return name ? name->Get() : PMString();
 }
 
+// Until the main action component installs the fixed entries, a panels submenu left with
+// nothing in it goes, so that the Window menu shows no empty level.
+void PanelsDropEmptyMenu(IMenuManager* menus)
+{
+    const PMString root = PanelsMenuPathWithoutColon(PMString());
+    if (menus->HasMenu(root) && menus->BuildMenu(root).empty()) menus->RemoveMenu(root, kTrue);
+}
+
 void PanelsLog(const std::string& line)
 {
     Utils<ITBDebugUtils> log;
@@ -223,6 +231,12 @@ IControlView* TBUIPanelUtilitiesImpl::CreatePanel(const RsrcSpec& resource, cons
     PMString panelName(name);
     panelName.SetTranslatable(kFalse);
     text->SetString(panelName, kTrue, kTrue);
+    // The table names its view too, as long as panels opened in a window of their own share
+    // the resource.
+    InterfacePtr<IPanelControlData> widgets(panel, IID_IPANELCONTROLDATA);
+    InterfacePtr<ITextControlData> tableName(
+        widgets ? widgets->FindWidget(ITBUITableController::kTableWidgetID) : nullptr, IID_ITEXTCONTROLDATA);
+    if (tableName) tableName->SetString(panelName, kFalse, kFalse);
     panel->SetWidgetID(widget);
     if (panels->RegisterPanel(8, panel.get(), kTrue, panelName, action, PMReal(kPanelsMenuPosition), PMString(),
                               0x43504E53, kTBUIPluginID, 20160) != kSuccess)
@@ -257,7 +271,7 @@ void TBUIPanelUtilitiesImpl::RestorePanels()
         InterfacePtr<ITBDSVFieldViewList> columns(view, IID_ITBDSVFIELDVIEWLIST);
         InterfacePtr<IStringData> nameData(view, IID_ISTRINGDATA);
         const PMString name = nameData ? nameData->Get() : PMString();
-        InterfacePtr<ITBProject> project(data ? projects->QueryProjectByName(data->GetProjectName(), kFalse) : nullptr);
+        InterfacePtr<ITBProject> project(data ? projects->QueryProjectByName(data->GetProjectName(), kTrue) : nullptr);
         if (!data || !utils || !columns || !project || name.IsEmpty() ||
             FindPanelByName(name, nullptr, nullptr, nullptr)) {
             // A project gone, a view without a name or one named as a view that has its
@@ -277,8 +291,8 @@ void TBUIPanelUtilitiesImpl::RestorePanels()
         definitions->GetPanelResource(resource);
         InterfacePtr<IControlView> panel(CreatePanel(resource, ::GetUIDRef(project.get()), name, kFalse));
     }
+    // Data sources open without a view stay open: the workspace keeps them across starts.
     if (!doomed.IsEmpty()) views->Delete(doomed);
-    projects->RemoveUnusedProjects();
 }
 
 void TBUIPanelUtilitiesImpl::ClosePanelOfView(const UIDRef& view)
@@ -295,6 +309,7 @@ void TBUIPanelUtilitiesImpl::ClosePanelOfView(const UIDRef& view)
             if (!menus) return;
             menus->RemoveMenu(PanelsMenuPath(PanelsCleanProjectName(project->GetProjectName()), true), kTrue);
             menus->RemoveMenuItem(action);
+            PanelsDropEmptyMenu(menus.get());
         } else {
             UpdateProjectPanelMenus(::GetUIDRef(project.get()), view);
         }

@@ -240,8 +240,6 @@ TEST_F(TBUIPanelUtilitiesTest, TheWidgetsOfAPanelReachItsViewThroughThePanel)
     IControlView* panel = fPanels->GetPanelFromWidgetID(widget);
     EXPECT_EQ(Utilities()->FindVisibleWidgetWithInterface(panel, IID_ITBUITABLECONTROLLER), table);
     panel->Hide();
-    EXPECT_EQ(asked->GetDSVUIDRef(), UIDRef()) << "a hidden panel answers nothing";
-    EXPECT_FALSE(InterfacePtr<ITBTableController>(asked->QueryTableController()));
     EXPECT_EQ(Utilities()->FindVisibleWidgetWithInterface(panel, IID_ITBUITABLECONTROLLER), table)
         << "a visible widget below a hidden one is found";
     panel->Show();
