@@ -4,6 +4,7 @@
 #include "ITBDSVCache.h"
 #include "ITBDSVFilter.h"
 #include "TBDSVCommandUtils.h"
+#include "TBDSVFilterRowsInvalHandler.h"
 #include "TBID.h"
 #include "commands/ErrorUtils.h"
 #include "objectmodel/IBoolData.h"
@@ -31,6 +32,8 @@ void TBDSVApplyFilterCmd::Do()
     ErrorUtils::PMSetGlobalErrorCode(kSuccess);
     current->Clone(wanted);
     if (!apply->Get()) return;
+    if (TBDSVFilterRowsInvalHandler* rows = TBDSVFilterRowsInvalHandler::Get(TBDSVCommandUtils::GetView(this)))
+        rows->AddView(TBDSVCommandUtils::GetView(this));
     // A filter over the entire data source looks beyond the records the view was narrowed to.
     InterfacePtr<ITBDSVCache> cache(view, IID_ITBDSVCACHE);
     if (cache && cache->IsPermanent() && current->GetSearchEntire()) cache->Flush();

@@ -599,6 +599,7 @@ constexpr uint32 kTBPlaceCountInvalHandlerID = 0x53500;  // the placed-count han
 constexpr uint32 kTBRecordsLibraryStatusInvalHandlerID = 0x53554;  // the records' library-status handler of the workspace: flags follow undo and redo
 constexpr uint32 kTBPlacementIndexInvalHandlerID = 0x53555;  // where each document places its records' fields, held by the document
 constexpr uint32 kTBVersionSlotFieldsInvalHandlerID = 0x53556;  // the position values slot moves write into records, held by the document: they follow undo and redo
+constexpr uint32 kTBDSVFilterRowsInvalHandlerID = 0x53557;  // views whose filter a step changed, held by their database: their rows follow undo and redo
 
 // Error codes (ErrorCode values, not an ID space).
 constexpr ErrorCode kTBBadFileFormatErr = 0x53501;              // a file is not in the expected format

@@ -17,3 +17,6 @@ std::vector<CursorResource> TBUITableCursors();
 // The dialogs' classes and views.
 std::vector<ClassDeclaration> TBUIDialogClasses();
 std::vector<ViewResource> TBUIDialogViews();
+// The filter dialog and the subset dialogs: classes and views.
+std::vector<ClassDeclaration> TBUIFilterDialogClasses();
+std::vector<ViewResource> TBUIFilterDialogViews();

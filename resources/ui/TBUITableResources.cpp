@@ -4,6 +4,7 @@
 #include "TBUIID.h"
 #include "TBUIResources.h"
 #include "drawing/DrawingIDs.h"
+#include "objectmodel/ObjectModelIDs.h"
 #include "ui/UIIDs.h"
 
 namespace {
@@ -21,15 +22,20 @@ std::vector<ClassDeclaration> TBUITableClasses()
     const InterfaceImplPair view{IID_ICONTROLVIEW, kTBUITableControlViewImpl};
     const InterfaceImplPair controller{IID_ITBUITABLECONTROLLER, kTBUITableControllerImpl};
     return {
-        // The panel has no buttons: its observer follows the document selection instead.
+        // A palette panel named by its view; the widgets inside ask its model panel
+        // utilities, which the marker points them to.
         {kTBUIDataSourcePanelBoss,
-         kDialogBoss,
-         {{IID_ITBUIUTILS, kTBUIUtilsImpl}, {IID_IOBSERVER, kTBUIDataSourcePanelObserverImpl}}},
+         kPalettePanelWidgetBoss,
+         {{IID_ICONTROLVIEW, kTBUIPanelViewImpl},
+          {IID_ITBUIUTILS, kTBUIUtilsImpl},
+          {IID_IOBSERVER, kTBUIDataSourcePanelObserverImpl},
+          {IID_ITBPANELUTILS, kTBPanelUtilsImpl},
+          {IID_IPANELUTILSMARKER, kBoolDataImpl}}},
         {kTBUIEditBoxWidgetBoss, kEditBoxWidgetBoss, {{IID_IEVENTHANDLER, kTBUIEditBoxEventHandlerImpl}}},
         {kTBUIIconWidgetBoss, kDVControlWidgetBoss, {{IID_ICONTROLVIEW, kTBUIIconWidgetViewImpl}}},
         {kTBUIFittedStaticTextWidgetBoss, kStaticTextWidgetBoss, {{IID_ICONTROLVIEW, kTBUIFittedStaticTextViewImpl}}},
-        // The model's table controller is the panel's view's, found through the panel
-        // utilities, which name the view by the widget's text.
+        // The model's table controller is the panel's view's, found through the panel's
+        // utilities, which name the view by the panel's text.
         {kTBUIPanelTableWidgetBoss,
          kDVControlWidgetBoss,
          {view,
@@ -44,7 +50,8 @@ std::vector<ClassDeclaration> TBUITableClasses()
           {IID_IDRAGDROPSOURCE, kTBUITableDragSourceImpl},
           {IID_IDRAGDROPTARGET, kTBUITableDropTargetImpl},
           {IID_ITBUIDRAGSTARTER, kDragEventHandlerImpl},
-          {IID_ITBUIRIGHTMOUSEMENUCONTEXT, kTBUIRightMouseMenuContextImpl}}},
+          {IID_ITBUIRIGHTMOUSEMENUCONTEXT, kTBUIRightMouseMenuContextImpl},
+          {IID_ITBUIPANELSCROLLBAROBSERVER, kTBUIPanelScrollbarObserverImpl}}},
         // A dialog's table keeps a model table controller of its own.
         {kTBUIDialogTableWidgetBoss,
          kDVControlWidgetBoss,
@@ -75,10 +82,16 @@ std::vector<ViewResource> TBUITableViews()
 {
     ViewWidget panel{.fClass = kTBUIDataSourcePanelBoss, .fID = kPanelID, .fFrame = {0, 0, 600, 400}, .fText = "Data source"};
     panel.fChildren = {
-        {.fClass = kTBUIEditBoxWidgetBoss, .fID = kQuickSearchID, .fFrame = {0, 0, 200, 20}},
+        // The buttons along the top; the quick search box below the table widens into the
+        // horizontal scroll bar to its right.
+        {.fClass = kButtonWidgetBoss, .fID = WidgetID(0x8cc06), .fFrame = {504, 0, 524, 20}, .fText = "Insert"},
+        {.fClass = kButtonWidgetBoss, .fID = WidgetID(0x8cc3b), .fFrame = {524, 0, 544, 20}, .fText = "Filter"},
+        {.fClass = kButtonWidgetBoss, .fID = WidgetID(0x8cc77), .fFrame = {544, 0, 564, 20}, .fText = "Info"},
+        {.fClass = kButtonWidgetBoss, .fID = WidgetID(0x8cc9a), .fFrame = {564, 0, 584, 20}, .fText = "Sync"},
         {.fClass = kTBUIPanelTableWidgetBoss, .fID = kTableID, .fFrame = {0, 24, 584, 384}},
         {.fClass = kVScrollBarWidgetBoss, .fID = kVerticalBarID, .fFrame = {584, 24, 600, 384}},
-        {.fClass = kHScrollBarWidgetBoss, .fID = kHorizontalBarID, .fFrame = {0, 384, 584, 400}},
+        {.fClass = kTBUIEditBoxWidgetBoss, .fID = kQuickSearchID, .fFrame = {0, 384, 40, 400}},
+        {.fClass = kHScrollBarWidgetBoss, .fID = kHorizontalBarID, .fFrame = {40, 384, 584, 400}},
     };
     return {{kTBUIDataSourcePanelRsrcID, "", panel}};
 }
@@ -111,4 +124,135 @@ std::vector<CursorResource> TBUITableCursors()
         {RsrcID(146), SortedDescending_png, SortedDescending_png_size, 0, 0},
         {RsrcID(147), SortedAscending_png, SortedAscending_png_size, 0, 0},
     };
+}
+
+// The filter dialog and the two small dialogs of saved subsets. Each dialog carries what
+// its opener hands in and reads back: the filter dialog its working copy, the panel widget
+// it works for, whether it edits the view's own filter, the confirmation flag and the mode.
+std::vector<ClassDeclaration> TBUIFilterDialogClasses()
+{
+    const InterfaceImplPair utils{IID_ITBUIUTILS, kTBUIUtilsImpl};
+    const InterfaceImplPair confirmed{IID_IINTDATA, kIntDataImpl};
+    return {
+        {kTBUIFilterDialogBoss,
+         kDialogBoss,
+         {{IID_IDIALOGCONTROLLER, kTBUIFilterDialogControllerImpl},
+          {IID_IOBSERVER, kTBUIFilterDialogObserverImpl},
+          {IID_ITBDSVFILTER, kTBDSVFilterImpl},
+          {IID_IPOINTERDATA, kPointerDataImpl},
+          {IID_IBOOLDATA, kBoolDataImpl},
+          confirmed,
+          {IID_ISTRINGDATA, kStringDataImpl},
+          utils}},
+        {kTBUINameSubsetDialogBoss,
+         kDialogBoss,
+         {{IID_IDIALOGCONTROLLER, kTBUINameFilterDlgControllerImpl},
+          {IID_ITBDSVFILTER, kTBDSVFilterImpl},
+          {IID_IUIDDATA, kUIDDataImpl},
+          confirmed,
+          utils}},
+        {kTBUICreateSubsetsDialogBoss,
+         kDialogBoss,
+         {{IID_IDIALOGCONTROLLER, kTBUICreateFilterDlgControllerImpl},
+          {IID_ITBDSVFILTERCREATOR, kTBDSVFilterCreatorImpl},
+          {IID_IUIDDATA, kUIDDataImpl},
+          confirmed,
+          utils}},
+    };
+}
+
+namespace {
+
+ViewWidget FilterDialogWidget(ClassID cls, uint32 id, double left, double top, double right, double bottom,
+                              const char* text = "")
+{
+    return ViewWidget{.fClass = cls, .fID = WidgetID(id), .fFrame = {left, top, right, bottom}, .fText = text};
+}
+
+ViewWidget FilterDialogOKCancel(bool ok, double left, double top)
+{
+    return ViewWidget{.fClass = ok ? kButtonWidgetBoss : kCancelButtonWidgetBoss,
+                      .fID = ok ? kOKButtonWidgetID : kCancelButtonWidgetID,
+                      .fFrame = {left, top, left + 90, top + 20},
+                      .fText = ok ? "OK" : "Cancel"};
+}
+
+// Five condition rows; the item order of the two operator lists is what the code maps.
+ViewWidget FilterDialogConditions()
+{
+    ViewWidget group = FilterDialogWidget(kGroupPanelWidgetBoss, 0x8cc39, 10, 10, 450, 200);
+    for (uint32 row = 0; row < 5; ++row) {
+        const double top = 10 + 25.0 * row;
+        ViewWidget text = FilterDialogWidget(kDropDownListWidgetBoss, 0x8cc26 + 4 * row, 170, top, 300, top + 20);
+        text.fItems = {"contains", "does not contain", "equal to", "not equal to", "regular expression", "is empty",
+                       "is not empty"};
+        text.fSelected = 0;
+        ViewWidget number = FilterDialogWidget(kDropDownListWidgetBoss, 0x8cc27 + 4 * row, 170, top, 300, top + 20);
+        number.fItems = {"greater than", "greater than or equal to", "less than", "less than or equal to",
+                         "equal to", "not equal to", "is empty", "is not empty"};
+        number.fSelected = 4;
+        number.fVisible = false;
+        group.fChildren.push_back(FilterDialogWidget(kDropDownListWidgetBoss, 0x8cc25 + 4 * row, 10, top, 160, top + 20));
+        group.fChildren.push_back(text);
+        group.fChildren.push_back(number);
+        group.fChildren.push_back(FilterDialogWidget(kEditBoxWidgetBoss, 0x8cc28 + 4 * row, 310, top, 430, top + 20));
+    }
+    return group;
+}
+
+ViewWidget FilterDialogView()
+{
+    ViewWidget dialog = FilterDialogWidget(kTBUIFilterDialogBoss, 0x8cc1e, 0, 0, 570, 310, "Filter");
+    ViewWidget options = FilterDialogWidget(kGroupPanelWidgetBoss, 0x8cc3a, 10, 130, 450, 188);
+    options.fChildren = {FilterDialogWidget(kRadioButtonWidgetBoss, 0x8cc23, 10, 10, 200, 30, "Match all conditions"),
+                         FilterDialogWidget(kRadioButtonWidgetBoss, 0x8cc24, 210, 10, 400, 30, "Match any condition")};
+    // The search radios sit beside the buttons, out of the way of the rows' layout.
+    ViewWidget search = FilterDialogWidget(kGenericPanelWidgetBoss, 0x8cc44, 460, 100, 570, 175);
+    ViewWidget alternative = FilterDialogWidget(kRadioButtonWidgetBoss, 0xE54A4, 0, 50, 110, 70, "Elsewhere");
+    alternative.fVisible = false;
+    search.fChildren = {FilterDialogWidget(kRadioButtonWidgetBoss, 0x8cc21, 0, 0, 110, 20, "All records"),
+                        FilterDialogWidget(kRadioButtonWidgetBoss, 0x8cc22, 0, 25, 110, 45, "Shown records"),
+                        alternative};
+    ViewWidget deleteSubset = FilterDialogWidget(kButtonWidgetBoss, 0x8cc3f, 470, 70, 560, 90, "Delete");
+    deleteSubset.fVisible = false;
+    dialog.fChildren = {
+        FilterDialogConditions(),
+        options,
+        search,
+        FilterDialogOKCancel(true, 470, 10),
+        FilterDialogOKCancel(false, 470, 40),
+        FilterDialogWidget(kButtonWidgetBoss, 0x8cc3d, 470, 70, 560, 90, "0x53500kTBSaveAsButtonKey"),
+        deleteSubset,
+        FilterDialogWidget(kButtonWidgetBoss, 0x8cc1f, 10, 275, 40, 295, "+"),
+        FilterDialogWidget(kButtonWidgetBoss, 0x8cc20, 45, 275, 75, 295, "-"),
+        FilterDialogWidget(kCheckBoxWidgetBoss, 0x8cc7c, 90, 275, 300, 295, "Expand all groups"),
+    };
+    return dialog;
+}
+
+ViewWidget NameSubsetDialogView()
+{
+    ViewWidget dialog = FilterDialogWidget(kTBUINameSubsetDialogBoss, 0x8cc3c, 0, 0, 330, 90, "Save Subset");
+    dialog.fChildren = {FilterDialogWidget(kStaticTextWidgetBoss, 0x8cc40, 10, 10, 80, 30, "Name:"),
+                        FilterDialogWidget(kEditBoxWidgetBoss, 0x8cc3e, 90, 10, 320, 30),
+                        FilterDialogOKCancel(true, 230, 60), FilterDialogOKCancel(false, 130, 60)};
+    return dialog;
+}
+
+ViewWidget CreateSubsetsDialogView()
+{
+    ViewWidget dialog = FilterDialogWidget(kTBUICreateSubsetsDialogBoss, 0x8cc42, 0, 0, 330, 90, "Create Subsets");
+    dialog.fChildren = {FilterDialogWidget(kStaticTextWidgetBoss, 0x8cc43, 10, 10, 80, 30, "Field:"),
+                        FilterDialogWidget(kDropDownListWidgetBoss, 0x8cc41, 90, 10, 320, 30),
+                        FilterDialogOKCancel(true, 230, 60), FilterDialogOKCancel(false, 130, 60)};
+    return dialog;
+}
+
+}  // namespace
+
+std::vector<ViewResource> TBUIFilterDialogViews()
+{
+    return {{kTBUIFilterDialogResourceID, "", FilterDialogView()},
+            {kTBUINameSubsetDialogResourceID, "", NameSubsetDialogView()},
+            {kTBUICreateSubsetsDialogResourceID, "", CreateSubsetsDialogView()}};
 }

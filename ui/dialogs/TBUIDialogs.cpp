@@ -118,3 +118,10 @@ ErrorCode TBUIDialogs::ShowFieldOptionsDialog(ITBProject*, ITBFieldDefinitionLis
                                 PMString::kDontTranslateDuringCall));
     return kFailure;
 }
+
+int32 TBUIDialogs::ShowViewInformationDialog(const UIDRef&)
+{
+    CAlert::ErrorAlert(PMString("ITBUIDialogs::ShowViewInformationDialog is not available yet",
+                                PMString::kDontTranslateDuringCall));
+    return 0;
+}

@@ -23,4 +23,5 @@ public:
     ErrorCode ShowFieldOptionsDialog(ITBProject* project, ITBFieldDefinitionList* definitions,
                                      ITBFieldDefinition* definition, const K2Vector<ITBFieldDefinition*>& others,
                                      int32 flags, int32 unused) override;
+    int32 ShowViewInformationDialog(const UIDRef& view) override;
 };

@@ -61,4 +61,6 @@ public:
     {
         return kFailure;
     }
+    // Opens the panel information dialog (resource 278) on a data source view; 1 when shown.
+    virtual int32 ShowViewInformationDialog(const UIDRef& /*view*/) { return 0; }
 };
