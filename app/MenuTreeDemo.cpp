@@ -11,6 +11,7 @@
 #include "testing/DocumentBuilder.h"
 
 #include <ostream>
+#include <string>
 
 namespace {
 
@@ -18,6 +19,24 @@ namespace {
 constexpr ActionID kDemoCatalogueAction{0xF2F001};
 constexpr ActionID kDemoUpdateAction{0xF2F002};
 constexpr ActionID kDemoSeparatorAction{0xF2F003};
+
+// The blocks of `dump` (a menu's name at the line's start, its items indented below it) of
+// the main menu and the demo's own pop-up: the plug-ins' pop-ups are shown where they pop up.
+std::string DemoMenus(const std::string& dump, const std::string& popUp)
+{
+    std::string kept;
+    bool keeping = false;
+    size_t start = 0;
+    while (start < dump.size()) {
+        size_t end = dump.find('\n', start);
+        if (end == std::string::npos) end = dump.size();
+        const std::string line = dump.substr(start, end - start);
+        if (!line.empty() && line[0] != ' ') keeping = line == "Main" || line == popUp;
+        if (keeping) kept += line + "\n";
+        start = end + 1;
+    }
+    return kept;
+}
 
 }  // namespace
 
@@ -48,7 +67,7 @@ bool ShowMenuTree(std::ostream& out)
 
     const UIDRef before = context->GetContextDocumentRef();
     context->SetContextDocument(UIDRef());
-    out << "Menus, no document in front:\n" << menus->Dump();
+    out << "Menus, no document in front:\n" << DemoMenus(menus->Dump(), "TBDemoRecordMenu");
     DocumentBuilder builder;
     const UIDRef document = builder.Name("Menus").Pages(1).Build();
     if (!document.GetDataBase()) {
@@ -56,7 +75,7 @@ bool ShowMenuTree(std::ostream& out)
         return false;
     }
     context->SetContextDocument(document);
-    out << "Menus, a document in front:\n" << menus->Dump() << "\n";
+    out << "Menus, a document in front:\n" << DemoMenus(menus->Dump(), "TBDemoRecordMenu") << "\n";
     context->SetContextDocument(before);
     DocumentManager::Get().CloseDocument(document);
 
