@@ -3,6 +3,8 @@
 
 #include "FilterDialogFixture.h"
 #include "ITBUIUtils.h"
+#include "ITBVersionData.h"
+#include "testing/DocumentBuilder.h"
 #include "TBUIFilterDialog.h"
 #include "TBUIFilterDialogRows.h"
 #include "ui/IControlView.h"
@@ -245,4 +247,22 @@ TEST_F(TBUIFilterDialogTest, RemoveInTheTableModeHandsBackAnEmptiedCopy)
         EXPECT_EQ(edited->GetParameterCount(), 0);
         EXPECT_EQ(table->GetParameterCount(), 1) << "the table's own filter is the caller's to change";
     }
+}
+
+TEST_F(TBUIFilterDialogTest, AVersionsFilterIsStoredInTheVersionOnlyWhenConfirmed)
+{
+    TBUIFilterDialog::EditVersionFilterInDialog(fPanel, nullptr, 1);
+    EXPECT_TRUE(HeadlessUser::Get().GetRecord(UserEventKind::kDialog).empty()) << "no version, no dialog";
+
+    DocumentBuilder builder;
+    const UIDRef document = builder.Build();
+    InterfacePtr<ITBVersionData> versions(document, IID_ITBVERSIONDATA);
+    ASSERT_TRUE(versions && versions->GetDSVFilter());
+    Script("dialog 250: choose 0x8cc25 \"Price\"; choose 0x8cc27 #0; set 0x8cc28 \"20\"; cancel\n"
+           "dialog 250: choose 0x8cc25 \"Price\"; choose 0x8cc27 #0; set 0x8cc28 \"20\"; ok\n");
+    TBUIFilterDialog::EditVersionFilterInDialog(fPanel, versions, 1);
+    EXPECT_EQ(versions->GetDSVFilter()->GetParameterCount(), 0) << "cancelled";
+    TBUIFilterDialog::EditVersionFilterInDialog(fPanel, versions, 1);
+    EXPECT_EQ(ConditionOf(versions->GetDSVFilter(), 0), "Price 0 20");
+    EXPECT_EQ(ViewFilter()->GetParameterCount(), 0) << "the panel's view is not filtered";
 }
