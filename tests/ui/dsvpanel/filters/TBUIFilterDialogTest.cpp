@@ -10,6 +10,10 @@
 #include "ui/IControlView.h"
 #include "ui/IWindow.h"
 
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
 namespace {
 
 constexpr WidgetID kAdd{0x8cc1f};
@@ -265,4 +269,40 @@ TEST_F(TBUIFilterDialogTest, AVersionsFilterIsStoredInTheVersionOnlyWhenConfirme
     TBUIFilterDialog::EditVersionFilterInDialog(fPanel, versions, 1);
     EXPECT_EQ(ConditionOf(versions->GetDSVFilter(), 0), "Price 0 20");
     EXPECT_EQ(ViewFilter()->GetParameterCount(), 0) << "the panel's view is not filtered";
+}
+
+// The catalogue's products filtered by the dialog, counted again by csvsql over the same file.
+TEST_F(TBUIFilterDialogTest, TheCataloguesPriceFilterShowsWhatCsvsqlCounts)
+{
+    const std::string file = std::string(TZ_EXAMPLES_DIR) + "/catalogue/products.csv";
+    std::stringstream csv;
+    csv << std::ifstream(file).rdbuf();
+    const UIDRef project = MakeFileSource(fSandbox, "products", csv.str());
+    ASSERT_TRUE(project.GetDataBase());
+    InterfacePtr<ITBFieldDefinitionList> fields(project, IID_ITBFIELDDEFINITIONLIST);
+    fields->GetByName(PMString("Price"))->SetType(ITBFieldDefinition::kNumeric);
+    InterfacePtr<ITBRecordList> records(project, IID_ITBRECORDLIST);
+    for (int32 i = 0; i < records->Length(); ++i)
+        records->GetAt(i)->GetFieldByName(PMString("Price"))->CreateFormattedContent(records->GetAt(i));
+    const UIDRef view = MakeView(project, "products");
+    InterfacePtr<ITBDSV>(view, IID_ITBDSV)->Initialise(kFalse);
+    InterfacePtr<ITextControlData>(fPanel, IID_ITEXTCONTROLDATA)->SetString(PMString("products"), kFalse, kFalse);
+
+    Script("dialog 250: choose 0x8cc25 \"Price\"; choose 0x8cc27 #0; set 0x8cc28 \"20\"; ok\n");
+    ASSERT_EQ(TBUIFilterDialog::Open(fPanel, nullptr, 0), 0);
+    int32 shown = 0, groups = 0;
+    InterfacePtr<ITBDSVUtils>(view, IID_ITBDSVUTILS)->CountRecordsAndGroups(shown, groups);
+
+    const std::string command =
+        "csvsql --query \"select count(*) from products where Price > 20\" '" + file + "' 2>/dev/null";
+    std::string output;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
+        pclose(pipe);
+    }
+    ASSERT_NE(output.find("count"), std::string::npos) << "csvsql (csvkit) is needed: " << output;
+    const int32 counted = std::stoi(output.substr(output.find('\n') + 1));
+    EXPECT_EQ(shown, counted);
+    EXPECT_EQ(shown, 2);
 }
