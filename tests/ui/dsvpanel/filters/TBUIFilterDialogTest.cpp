@@ -34,23 +34,6 @@ PMReal HeightOf(IPMUnknown* panel)
     return view->GetFrame().Height();
 }
 
-std::string TitleOf(IPMUnknown* panel)
-{
-    InterfacePtr<IWidgetParent> parent(panel, IID_IWIDGETPARENT);
-    InterfacePtr<IWindow> window(static_cast<IWindow*>(parent->QueryParentFor(IID_IWINDOW)));
-    PMString title = window->GetTitle();
-    title.Translate();
-    return title.GetUTF8String();
-}
-
-std::string ConditionOf(const ITBDSVFilter* filter, int32 index)
-{
-    PMString field, value;
-    ITBDSVFilter::eOperand operand = ITBDSVFilter::kEquals;
-    filter->GetParameter(index, field, operand, value);
-    return field.GetUTF8String() + " " + std::to_string(static_cast<int32>(operand)) + " " + value.GetUTF8String();
-}
-
 }  // namespace
 
 using TBUIFilterDialogTest = FilterDialogTest;
@@ -61,7 +44,7 @@ TEST_F(TBUIFilterDialogTest, AppliesAConfirmedFilterToTheViewAndUndoShowsAllAgai
     Script("dialog 250: choose 0x8cc25 \"Price\"; choose 0x8cc27 #0; set 0x8cc28 \"20\"; ok\n");
     EXPECT_EQ(TBUIFilterDialog::Open(fPanel, nullptr, 0), 0);
     EXPECT_EQ(ViewFilter()->GetParameterCount(), 1);
-    EXPECT_EQ(ConditionOf(ViewFilter(), 0), "Price 0 20");
+    EXPECT_EQ(FilterConditionOf(ViewFilter(), 0), "Price 0 20");
     EXPECT_EQ(ShownRecords(), 2);
     EXPECT_EQ(Undo(), kSuccess);
     EXPECT_EQ(ViewFilter()->GetParameterCount(), 0);
@@ -120,7 +103,7 @@ TEST_F(TBUIFilterDialogTest, AFilterWithoutConditionsOpensWithOneRowAndIsStoredW
     InterfacePtr<ITBDSVFilter> edited(TBUIFilterDialog::EditFilterInDialog(fPanel, empty, 2));
     ASSERT_TRUE(edited);
     EXPECT_EQ(edited->GetParameterCount(), 1);
-    EXPECT_EQ(ConditionOf(edited, 0), "Name 5 ") << "an empty slot is equal to";
+    EXPECT_EQ(FilterConditionOf(edited, 0), "Name 5 ") << "an empty slot is equal to";
     EXPECT_EQ(empty->GetParameterCount(), 0) << "the source filter is left as it was";
 }
 
@@ -183,7 +166,7 @@ TEST_F(TBUIFilterDialogTest, ARowFollowsTheTypeOfItsField)
     });
     EXPECT_EQ(TBUIFilterDialog::Open(fPanel, nullptr, 0), 0);
     EXPECT_EQ(Alerts(), std::vector<std::string>{kNumberFormat});
-    EXPECT_EQ(ConditionOf(ViewFilter(), 0), "Name 6 oak") << "nothing applied";
+    EXPECT_EQ(FilterConditionOf(ViewFilter(), 0), "Name 6 oak") << "nothing applied";
 }
 
 TEST_F(TBUIFilterDialogTest, TheModeDecidesSaveAsTheSearchRadiosAndTheReturnType)
@@ -213,7 +196,7 @@ TEST_F(TBUIFilterDialogTest, TheModeDecidesSaveAsTheSearchRadiosAndTheReturnType
                 EXPECT_EQ(utils->IsWidgetEnabled(radio), c.fRadiosEnabled) << c.fMode;
             EXPECT_FALSE(utils->IsWidgetVisible(kReturnType)) << "the view is not grouped";
             EXPECT_FALSE(utils->IsWidgetVisible(kDelete));
-            EXPECT_EQ(TitleOf(panel), "Filter");
+            EXPECT_EQ(FilterDialogTitleOf(panel), "Filter");
             if (c.fMode == 0 && !c.fSearchEntire) {
                 // The records of the whole data source again: Save As is offered.
                 ASSERT_TRUE(Step(panel, "check 0x8cc21"));
@@ -267,7 +250,7 @@ TEST_F(TBUIFilterDialogTest, AVersionsFilterIsStoredInTheVersionOnlyWhenConfirme
     TBUIFilterDialog::EditVersionFilterInDialog(fPanel, versions, 1);
     EXPECT_EQ(versions->GetDSVFilter()->GetParameterCount(), 0) << "cancelled";
     TBUIFilterDialog::EditVersionFilterInDialog(fPanel, versions, 1);
-    EXPECT_EQ(ConditionOf(versions->GetDSVFilter(), 0), "Price 0 20");
+    EXPECT_EQ(FilterConditionOf(versions->GetDSVFilter(), 0), "Price 0 20");
     EXPECT_EQ(ViewFilter()->GetParameterCount(), 0) << "the panel's view is not filtered";
 }
 
