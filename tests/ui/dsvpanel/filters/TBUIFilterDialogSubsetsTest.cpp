@@ -211,3 +211,26 @@ TEST_F(TBUIFilterDialogSubsetsTest, CreateSubsetsChoosesTheCurrentFieldElseTheFi
         EXPECT_EQ(creator->GetField().GetUTF8String(), "EAN");
     }
 }
+
+TEST_F(TBUIFilterDialogSubsetsTest, ADeleteTheModelRefusesShowsItsMessageAndKeepsTheDialog)
+{
+    ASSERT_NO_FATAL_FAILURE(StoreSubset(PMString("Oak"), "oak"));
+    InterfacePtr<ITBDSVFilter> subset(Subsets()->QueryByName(PMString("Oak")));
+    bool open = false;
+    HeadlessUser::Get().QueueDialogCallback(250, [&](IPMUnknown* panel) {
+        // Deleted elsewhere while the dialog is open.
+        Utils<ITBCommands> commands;
+        InterfacePtr<ICommand> remove(commands->QueryTBDSVDeleteFilterCmd(Subsets(), PMString("Oak")));
+        ASSERT_EQ(commands->ProcessCommand(remove), kSuccess);
+        HeadlessUser::Get().QueueAlertAnswer(1);
+        ASSERT_TRUE(Step(panel, "click 0x8cc3f"));
+        open = DialogOf(panel) && DialogOf(panel)->IsOpen();
+        if (open) DialogOf(panel)->CancelDialog();
+    });
+    EXPECT_EQ(TBUIFilterDialog::Open(fPanel, subset, 0), 0);
+    EXPECT_TRUE(open);
+    const auto alerts = HeadlessUser::Get().GetRecord(UserEventKind::kAlert);
+    ASSERT_EQ(alerts.size(), 2u);
+    EXPECT_EQ(alerts[0].fText.GetUTF8String(), "Delete this subset?");
+    EXPECT_EQ(alerts[1].fAction, "error");
+}

@@ -289,3 +289,12 @@ TEST_F(TBUIFilterDialogTest, TheCataloguesPriceFilterShowsWhatCsvsqlCounts)
     EXPECT_EQ(shown, counted);
     EXPECT_EQ(shown, 2);
 }
+
+TEST_F(TBUIFilterDialogTest, WithoutAViewOrAFilterNoDialogIsShown)
+{
+    InterfacePtr<ITextControlData>(fPanel, IID_ITEXTCONTROLDATA)->SetString(PMString("No such view"), kFalse, kFalse);
+    EXPECT_EQ(TBUIFilterDialog::Open(fPanel, nullptr, 0), 1);
+    EXPECT_EQ(TBUIFilterDialog::Open(nullptr, nullptr, 0), 1);
+    EXPECT_FALSE(TBUIFilterDialog::EditFilterInDialog(fPanel, nullptr, 2));
+    EXPECT_TRUE(HeadlessUser::Get().GetRecord(UserEventKind::kDialog).empty());
+}
