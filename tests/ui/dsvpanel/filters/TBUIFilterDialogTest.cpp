@@ -2,6 +2,7 @@
 // it refuses, the rows it lays out, and the filter it applies or hands back.
 
 #include "FilterDialogFixture.h"
+#include "ITBDSVGroupOptions.h"
 #include "ITBUIUtils.h"
 #include "ITBVersionData.h"
 #include "testing/DocumentBuilder.h"
@@ -297,4 +298,27 @@ TEST_F(TBUIFilterDialogTest, WithoutAViewOrAFilterNoDialogIsShown)
     EXPECT_EQ(TBUIFilterDialog::Open(nullptr, nullptr, 0), 1);
     EXPECT_FALSE(TBUIFilterDialog::EditFilterInDialog(fPanel, nullptr, 2));
     EXPECT_TRUE(HeadlessUser::Get().GetRecord(UserEventKind::kDialog).empty());
+}
+
+TEST_F(TBUIFilterDialogTest, AGroupedViewOffersToExpandItsGroupsAndKeepsTheChoice)
+{
+    InterfacePtr<ITBDSVGroupOptions> groups(fView, IID_ITBDSVGROUPOPTIONS);
+    ITBDSVGroupOptions::GroupCriteria byName;
+    byName.fField = PMString("Name");
+    byName.fDisplay = PMString("Name");
+    groups->SetCriteriaList({byName});
+    InterfacePtr<ITBDSVUtils>(fView, IID_ITBDSVUTILS)->ApplyGrouping();
+    ASSERT_TRUE(InterfacePtr<ITBDSVUtils>(fView, IID_ITBDSVUTILS)->IsGrouped());
+    bool shown = false;
+    HeadlessUser::Get().QueueDialogCallback(250, [&](IPMUnknown* panel) {
+        shown = UtilsOf(panel)->IsWidgetVisible(kReturnType);
+        Step(panel, "choose 0x8cc25 \"Price\"");
+        Step(panel, "choose 0x8cc27 #0");
+        Step(panel, "set 0x8cc28 \"20\"");
+        Step(panel, "check 0x8cc7c");
+        DialogOf(panel)->ConfirmDialog();
+    });
+    EXPECT_EQ(TBUIFilterDialog::Open(fPanel, nullptr, 0), 0);
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(ViewFilter()->GetReturnType());
 }
