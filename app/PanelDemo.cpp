@@ -141,7 +141,8 @@ bool ShowCataloguePanel(std::ostream& out)
     InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
     InterfacePtr<ITBProject> catalogue(manager ? manager->QueryProjectByName(kCatalogue, 1) : nullptr);
     ListedView panel(kCatalogue);
-    ListedView locked(kCatalogue);
+    // Named apart: of two views named alike only the later would come back after a restart.
+    ListedView locked(kCatalogue, PMString("Catalogue 2"));
     InterfacePtr<ITBDSVUtils> utils(panel.Part<ITBDSVUtils>());
     InterfacePtr<ITBDSVUtils> lockedUtils(locked.Part<ITBDSVUtils>());
     Utils<ITBCommands> commands;

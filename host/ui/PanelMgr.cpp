@@ -15,6 +15,7 @@
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/ObjectModel.h"
 #include "objectmodel/ServiceRegistry.h"
+#include "session/IObserver.h"
 #include "session/ISession.h"
 #include "ui/EventDispatcher.h"
 #include "ui/IControlView.h"
@@ -53,6 +54,7 @@ public:
 
     ~PanelMgr() override
     {
+        DetachObservers();
         for (Container& container : fContainers) {
             if (!container.fWindow) continue;
             container.fWindow->CloseWindow();
@@ -139,6 +141,11 @@ public:
         SuppressedWidgets::Apply(panel);
         Layout(*container);
         container->fWindow->OpenWindow();
+        // A panel's observer listens from its first showing until the panel goes.
+        if (Registration* shown = FindRegistration(widget); shown && !shown->fObserverAttached) {
+            shown->fObserverAttached = true;
+            if (InterfacePtr<IObserver> observer(panel, IID_IOBSERVER); observer) observer->AutoAttach();
+        }
         if (auto windows = QueryApplicationInterface<IWindowList>()) windows->BringToFront(container->fWindow);
         if (takeFocus) {
             container->fWindow->SetKeyFocus(nullptr);
@@ -153,6 +160,7 @@ public:
                                   [uid](const Registration& r) { return r.fUID == uid; });
         if (found == fRegistrations.end() || !fDataBase) return RefusePanel("No registered panel has that UID.");
         const Registration gone = *found;
+        if (gone.fObserverAttached) DetachObserver(gone);
         // Out of its palette while it can still be found by its widget ID.
         TakeOutOfTabGroup(gone.fWidget);
         std::erase_if(fRegistrations, [uid](const Registration& r) { return r.fUID == uid; });
@@ -267,7 +275,30 @@ private:
         PMString fName;
         PMReal fMenuPosition;
         PluginID fPlugin;
+        bool fObserverAttached = false;
     };
+
+    Registration* FindRegistration(const WidgetID& widget)
+    {
+        for (Registration& r : fRegistrations)
+            if (r.fWidget == widget) return &r;
+        return nullptr;
+    }
+
+    void DetachObserver(const Registration& r)
+    {
+        if (!fDataBase) return;
+        InterfacePtr<IObserver> observer(static_cast<IObserver*>(fDataBase->Instantiate(r.fUID, IID_IOBSERVER)));
+        if (observer) observer->AutoDetach();
+    }
+
+    void DetachObservers()
+    {
+        for (Registration& r : fRegistrations) {
+            if (r.fObserverAttached) DetachObserver(r);
+            r.fObserverAttached = false;
+        }
+    }
     struct TabGroup {
         int32 fID;
         std::vector<WidgetID> fPanels;

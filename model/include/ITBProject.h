@@ -50,6 +50,9 @@ public:
     virtual PMString GetProjectName() const = 0;
     // Whether the project's data has been loaded (not while loading, nor after a failed load).
     virtual bool16 IsLoaded() const = 0;
+    // Loads the project through the load-project command when it is not loaded yet (`flag`
+    // is passed on by callers and not used); whether it is loaded afterwards.
+    virtual bool16 LoadFromWorkspaceIfNeeded(int16 /*flag*/) { return IsLoaded(); }
     // The path of the project's image folder (its "Images" folder in the workspace), whether
     // it exists or not; empty when there is no project manager to say where it lies.
     virtual PMString GetImageFolderLocation() const { return PMString(); }

@@ -436,6 +436,7 @@ public:
     // with the failure's code and message); the records come from the snapshot, or from the
     // data source when the snapshot cannot be used.
     int32 Load(PMString& error) override;
+    bool16 LoadFromWorkspaceIfNeeded(int16 flag) override;
     // Every configuration part but not the records: state 2, or 4 with the failure.
     int32 LoadConfiguration(PMString& error);
     // Forgets the records; the project loads again on its next lookup.

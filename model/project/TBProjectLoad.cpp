@@ -3,6 +3,7 @@
 
 #include "TBProject.h"
 
+#include "ITBCommands.h"
 #include "ITBDataProvider.h"
 #include "ITBDebugUtils.h"
 #include "ITBDynamicData.h"
@@ -22,6 +23,8 @@
 #include "TBUntranslatable.h"
 #include "base/FileUtils.h"
 #include "base/IDFile.h"
+#include "commands/ICommand.h"
+#include "objectmodel/Boss.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
 #include "session/ISession.h"
@@ -410,4 +413,14 @@ void TBProject::_SaveTheseAfterFields(int32 mask, int16 force, bool fieldsStaged
             _WriteXML<ITBDynamicData>(this, "dynamicdata", ITBProjectManager::eDynamicDataFile, fConfigurationEncrypted,
                                       force);
     }
+}
+
+bool16 TBProject::LoadFromWorkspaceIfNeeded(int16)
+{
+    if (IsLoaded()) return kTrue;
+    Utils<ITBCommands> commands;
+    UIDRef self = ::GetUIDRef(this);
+    InterfacePtr<ICommand> load(commands && self.GetDataBase() ? commands->QueryTBLoadProjectCmd(self) : nullptr);
+    if (!load || commands->ProcessCommand(load) != kSuccess) return kFalse;
+    return IsLoaded();
 }

@@ -7,6 +7,7 @@
 #include "layout/LayoutIDs.h"
 #include "objectmodel/ObjectModelIDs.h"
 #include "session/SessionIDs.h"
+#include "ui/UIIDs.h"
 
 namespace {
 
@@ -42,6 +43,10 @@ std::vector<ClassDeclaration> Classes()
          kInvalidClass,
          {{IID_IK2SERVICEPROVIDER, kTBUIExchangeHandlerProviderImpl},
           {IID_IDRAGDROPTARGETFLAVORHELPER, kTBUITableDropHelperImpl}}},
+        // The data source panels are made again as the host sets up its panels.
+        {kTBUIPanelRegisterBoss,
+         kInvalidClass,
+         {{IID_IK2SERVICEPROVIDER, kTBUIPanelRegisterProviderImpl}, {IID_IPANELREGISTER, kTBUIPanelRegisterImpl}}},
         // The file it reads is named in its file data; the flag tells that a panel set it.
         {kTBUISuppressedUIBoss,
          kInvalidClass,
@@ -68,8 +73,11 @@ std::vector<AddInDeclaration> AddIns()
         {kDocBoss, {{IID_ITBUIDOCOBSERVER, kTBUIDocObserverImpl}}},
         {kUtilsBoss, {{IID_ITBUIDIALOGS, kTBUIDialogsImpl}}},
         // A data source view keeps the panel's own options with the rest of it.
-        {kTBDSVBoss, {{IID_ITBUIDSVVIEWOPTIONS, kTBUIDSVViewOptionsImpl}}},
-        // The widget search the tables of data source panels make.
+        {kTBDSVBoss,
+         {{IID_ITBUIDSVVIEWOPTIONS, kTBUIDSVViewOptionsImpl}, {IID_ITBUIDSVRESOURCEDEFS, kTBUIDSVResourceDefsImpl}}},
+        // Views made and deleted open and close their panels.
+        {kSessionBoss, {{IID_ITBUIPANELLISTOBSERVER, kTBUIPanelDataBossListObserverImpl}}},
+        // The data source panels' service.
         {kUtilsBoss, {{IID_ITBUIPANELUTILITIES, kTBUIPanelUtilitiesImpl}}},
     };
 }

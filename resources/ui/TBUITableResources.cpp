@@ -22,15 +22,20 @@ std::vector<ClassDeclaration> TBUITableClasses()
     const InterfaceImplPair view{IID_ICONTROLVIEW, kTBUITableControlViewImpl};
     const InterfaceImplPair controller{IID_ITBUITABLECONTROLLER, kTBUITableControllerImpl};
     return {
-        // The panel has no buttons: its observer follows the document selection instead.
+        // A palette panel named by its view; the widgets inside ask its model panel
+        // utilities, which the marker points them to.
         {kTBUIDataSourcePanelBoss,
-         kDialogBoss,
-         {{IID_ITBUIUTILS, kTBUIUtilsImpl}, {IID_IOBSERVER, kTBUIDataSourcePanelObserverImpl}}},
+         kPalettePanelWidgetBoss,
+         {{IID_ICONTROLVIEW, kTBUIPanelViewImpl},
+          {IID_ITBUIUTILS, kTBUIUtilsImpl},
+          {IID_IOBSERVER, kTBUIDataSourcePanelObserverImpl},
+          {IID_ITBPANELUTILS, kTBPanelUtilsImpl},
+          {IID_IPANELUTILSMARKER, kBoolDataImpl}}},
         {kTBUIEditBoxWidgetBoss, kEditBoxWidgetBoss, {{IID_IEVENTHANDLER, kTBUIEditBoxEventHandlerImpl}}},
         {kTBUIIconWidgetBoss, kDVControlWidgetBoss, {{IID_ICONTROLVIEW, kTBUIIconWidgetViewImpl}}},
         {kTBUIFittedStaticTextWidgetBoss, kStaticTextWidgetBoss, {{IID_ICONTROLVIEW, kTBUIFittedStaticTextViewImpl}}},
-        // The model's table controller is the panel's view's, found through the panel
-        // utilities, which name the view by the widget's text.
+        // The model's table controller is the panel's view's, found through the panel's
+        // utilities, which name the view by the panel's text.
         {kTBUIPanelTableWidgetBoss,
          kDVControlWidgetBoss,
          {view,
@@ -44,7 +49,8 @@ std::vector<ClassDeclaration> TBUITableClasses()
           {IID_IEVENTHANDLER, kTBUITableCellEventHandlerImpl},
           {IID_IDRAGDROPSOURCE, kTBUITableDragSourceImpl},
           {IID_IDRAGDROPTARGET, kTBUITableDropTargetImpl},
-          {IID_ITBUIDRAGSTARTER, kDragEventHandlerImpl}}},
+          {IID_ITBUIDRAGSTARTER, kDragEventHandlerImpl},
+          {IID_ITBUIPANELSCROLLBAROBSERVER, kTBUIPanelScrollbarObserverImpl}}},
         // A dialog's table keeps a model table controller of its own.
         {kTBUIDialogTableWidgetBoss,
          kDVControlWidgetBoss,
@@ -60,10 +66,16 @@ std::vector<ViewResource> TBUITableViews()
 {
     ViewWidget panel{.fClass = kTBUIDataSourcePanelBoss, .fID = kPanelID, .fFrame = {0, 0, 600, 400}, .fText = "Data source"};
     panel.fChildren = {
-        {.fClass = kTBUIEditBoxWidgetBoss, .fID = kQuickSearchID, .fFrame = {0, 0, 200, 20}},
+        // The buttons along the top; the quick search box below the table widens into the
+        // horizontal scroll bar to its right.
+        {.fClass = kButtonWidgetBoss, .fID = WidgetID(0x8cc06), .fFrame = {504, 0, 524, 20}, .fText = "Insert"},
+        {.fClass = kButtonWidgetBoss, .fID = WidgetID(0x8cc3b), .fFrame = {524, 0, 544, 20}, .fText = "Filter"},
+        {.fClass = kButtonWidgetBoss, .fID = WidgetID(0x8cc77), .fFrame = {544, 0, 564, 20}, .fText = "Info"},
+        {.fClass = kButtonWidgetBoss, .fID = WidgetID(0x8cc9a), .fFrame = {564, 0, 584, 20}, .fText = "Sync"},
         {.fClass = kTBUIPanelTableWidgetBoss, .fID = kTableID, .fFrame = {0, 24, 584, 384}},
         {.fClass = kVScrollBarWidgetBoss, .fID = kVerticalBarID, .fFrame = {584, 24, 600, 384}},
-        {.fClass = kHScrollBarWidgetBoss, .fID = kHorizontalBarID, .fFrame = {0, 384, 584, 400}},
+        {.fClass = kTBUIEditBoxWidgetBoss, .fID = kQuickSearchID, .fFrame = {0, 384, 40, 400}},
+        {.fClass = kHScrollBarWidgetBoss, .fID = kHorizontalBarID, .fFrame = {40, 384, 584, 400}},
     };
     return {{kTBUIDataSourcePanelRsrcID, "", panel}};
 }

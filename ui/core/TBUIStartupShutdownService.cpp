@@ -129,6 +129,8 @@ void TBUIStartupShutdownService::Startup()
     InterfacePtr<IObserver> documents(session, IID_ITBUIDOCUMENTLISTOBSERVER);
     if (!documents) return;
     documents->AutoAttach();
+    InterfacePtr<IObserver> viewList(session, IID_ITBUIPANELLISTOBSERVER);
+    if (viewList) viewList->AutoAttach();
 
     InterfacePtr<ITBPreferences> preferences(workspace, IID_ITBPREFERENCES);
     if (!preferences) return;
@@ -165,6 +167,8 @@ void TBUIStartupShutdownService::Shutdown()
     if (!session) return;
     InterfacePtr<IObserver> drops(session, IID_ITBUIDRAGDROPOBSERVER);
     if (drops) drops->AutoDetach();
+    InterfacePtr<IObserver> viewList(session, IID_ITBUIPANELLISTOBSERVER);
+    if (viewList) viewList->AutoDetach();
 }
 
 void TBUIStartupShutdownService::ReleaseSelectionObserver()

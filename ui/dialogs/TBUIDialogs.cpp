@@ -110,3 +110,10 @@ ErrorCode TBUIDialogs::ShowViewDialog(const UIDRef&, int32)
         PMString("ITBUIDialogs::ShowViewDialog is not available yet", PMString::kDontTranslateDuringCall));
     return kFailure;
 }
+
+int32 TBUIDialogs::ShowViewInformationDialog(const UIDRef&)
+{
+    CAlert::ErrorAlert(PMString("ITBUIDialogs::ShowViewInformationDialog is not available yet",
+                                PMString::kDontTranslateDuringCall));
+    return 0;
+}

@@ -20,4 +20,5 @@ public:
     int32 GetScriptDialogDrawIds(IGenericDlgData* data, std::vector<std::string>& ids) override;
     // The view dialog is not built yet: an error alert says so and nothing changes.
     ErrorCode ShowViewDialog(const UIDRef& view, int32 flags) override;
+    int32 ShowViewInformationDialog(const UIDRef& view) override;
 };

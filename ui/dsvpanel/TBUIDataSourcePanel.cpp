@@ -26,14 +26,16 @@ IDialog* Open(const PMString& viewName)
         RsrcSpec("", kTBUIPluginID, kViewRsrcType, kTBUIDataSourcePanelRsrcID), IDialog::kModeless));
     if (!dialog) return nullptr;
     dialog->AddRef();
-    InterfacePtr<IPanelControlData> panel(dialog->GetDialogPanel(), IID_IPANELCONTROLDATA);
-    IControlView* table = panel ? panel->FindWidget(ITBUITableController::kTableWidgetID) : nullptr;
-    InterfacePtr<ITextControlData> name(table, IID_ITEXTCONTROLDATA);
+    InterfacePtr<ITextControlData> name(dialog->GetDialogPanel(), IID_ITEXTCONTROLDATA);
     if (!name) return nullptr;
     // What the site's suppressed-UI file hides applies to the panel as it opens.
     TBUIPanelUtilities::ReloadSuppressedUI(nullptr);
-    // The table finds its view by this name, and the panel's scroll bars by their own IDs.
+    // The panel's widgets find their view by this name.
     name->SetString(viewName, kFalse, kFalse);
+    InterfacePtr<IPanelControlData> widgets(dialog->GetDialogPanel(), IID_IPANELCONTROLDATA);
+    InterfacePtr<ITextControlData> tableName(widgets ? widgets->FindWidget(ITBUITableController::kTableWidgetID) : nullptr,
+                                             IID_ITEXTCONTROLDATA);
+    if (tableName) tableName->SetString(viewName, kFalse, kFalse);
     if (!dialog->Open()) return nullptr;
     return dialog.forget();
 }

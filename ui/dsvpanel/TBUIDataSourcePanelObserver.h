@@ -1,11 +1,17 @@
 #pragma once
-// The data source panel's observer: while the panel is open its table outlines the cells of
-// the fields the user has selected in the front document. On opening it gives the table its
-// document-selection highlighter and fills the view's list of selected document fields; on
-// every change of the document selection (another document in front included) it fills the
-// list again and has the table repainted. Closing the panel takes both away.
+// The data source panel's observer, its controller while it shows. It runs the quick search
+// the box asks for and keeps the search and filter overlays on the table, handles the four
+// buttons (insert selection, filter or, with Option/Alt, show all, panel information,
+// synchronise) and keeps them enabled from the view's state, redraws the table when the
+// view or the preferences say so, and puts the scroll position back when a saved state of
+// the view is restored. Its table outlines the cells of the fields the user has selected in
+// the front document: on opening it gives the table its document-selection highlighter and
+// fills the view's list of selected document fields, again on every change of the document
+// selection. Closing the panel takes the highlighter away; the overlays stay with the view.
 
 #include "ui/ActiveSelectionObserver.h"
+
+#include "base/UID.h"
 
 class IControlView;
 class ITBTableController;
@@ -16,6 +22,7 @@ public:
 
     void AutoAttach() override;
     void AutoDetach() override;
+    void Update(MessageID message, ISubject* subject, PMIID protocol, void* changedBy) override;
 
 protected:
     void HandleSelectionChanged(const SelectionMessage*) override;
@@ -27,4 +34,15 @@ private:
     ITBTableController* QueryTableModel() const;
     // The view's list of selected document fields made again from the active selection.
     void FillDocumentSelection() const;
+    // Attaches to (or detaches from) every subject the panel listens to.
+    void AttachAll(bool attach);
+    UIDRef GetPanelViewRef() const;
+    void HandleButtonClick(const WidgetID& button);
+    void UpdateButtonStates();
+    void UpdateSynchroniseButtonState();
+    void UpdateFilterResultsSprite();
+    void RunQuickSearch();
+    void SynchroniseWithFrontDocument();
+    bool IsCommandForThisView(MessageID change, void* command);
+    void RestoreScrollPosition(void* cache);
 };

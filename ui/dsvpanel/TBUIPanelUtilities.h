@@ -1,6 +1,6 @@
 #pragma once
-// What data source panels share: pointing the suppressed-UI boss at the suppressed-UI file
-// that applies and reading it again, and the widget search of ITBUIPanelUtilities.
+// The panel service of ITBUIPanelUtilities, and pointing the suppressed-UI boss at the
+// suppressed-UI file that applies.
 
 #include "ITBUIPanelUtilities.h"
 #include "base/BaseTypes.h"
@@ -21,5 +21,27 @@ class TBUIPanelUtilitiesImpl : public CPMUnknown<ITBUIPanelUtilities> {
 public:
     explicit TBUIPanelUtilitiesImpl(IPMUnknown* boss) : CPMUnknown<ITBUIPanelUtilities>(boss) {}
 
+    IControlView* CreatePanel(const RsrcSpec& resource, const UIDRef& project, const PMString& name,
+                              bool16 floating) override;
+    void RestorePanels() override;
+    void ClosePanelOfView(const UIDRef& view) override;
+    void ClosePanelByWidgetID(const WidgetID& widget) override;
+    void InstallPanelsMenu() override;
+    bool16 FindPanelOfView(const UIDRef& view, ActionID& action, WidgetID& widget) const override;
+    bool16 CanCreatePanel() const override;
+    IPanelMgr* QueryPanelManager() const override;
+    IControlView* QueryPanelOfWidget(IControlView* widget) const override;
+    IControlView* FindVisibleWidgetWithInterface(IControlView* root, const PMIID& iid) const override;
+    int32 GetModifierKeyState() const override;
+    bool16 GetActiveView(UIDRef& view) const override;
     IControlView* FindWidgetWithInterface(IControlView* panel, const PMIID& iid) const override;
+
+private:
+    // The lowest widget ID of the range no panel has, the action ID in step with it.
+    bool16 FindFreePanelIDs(WidgetID& widget, ActionID& action) const;
+    // The registered panel of the range whose action is named exactly `name`.
+    bool16 FindPanelByName(const PMString& name, ActionID* action, WidgetID* widget, UID* panel) const;
+    // The project's panels listed again: directly while it has one, else in a submenu of
+    // its own; `leaveOut` is a view about to go.
+    void UpdateProjectPanelMenus(const UIDRef& project, const UIDRef& leaveOut) const;
 };

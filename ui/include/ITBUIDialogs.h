@@ -47,4 +47,6 @@ public:
     // Opens the view dialog (resource 336) for a data source view; `flags` 0. 0 when it was
     // shown; a service that has none answers 1.
     virtual ErrorCode ShowViewDialog(const UIDRef& /*view*/, int32 /*flags*/) { return kFailure; }
+    // Opens the panel information dialog (resource 278) on a data source view; 1 when shown.
+    virtual int32 ShowViewInformationDialog(const UIDRef& /*view*/) { return 0; }
 };

@@ -122,6 +122,30 @@ constexpr ImplementationID kTBUIDataSourcePanelObserverImpl{0x146cc5};
 // The panel utilities of the widgets inside a data source panel (numbers of our choosing).
 constexpr PMIID IID_ITBUIPANELUTILITIES{0x146c08};  // on the utility boss
 constexpr ImplementationID kTBUIPanelUtilitiesImpl{0x146cc6};
+// A data source view's panel resource, on its boss; the observer that gives each new view
+// its panel and closes the panel of a view that goes, on the session.
+constexpr PMIID IID_ITBUIDSVRESOURCEDEFS{0x8cc18};
+constexpr ImplementationID kTBUIDSVResourceDefsImpl{0x8cc5a};
+constexpr PMIID IID_ITBUIPANELLISTOBSERVER{0x8cc08};
+constexpr ImplementationID kTBUIPanelDataBossListObserverImpl{0x8ccf2};
+// The panel registration hook that restores the panels at start-up, and its provider.
+constexpr ClassID kTBUIPanelRegisterBoss{0x146ce4};  // number of our choosing
+constexpr ImplementationID kTBUIPanelRegisterImpl{0x8cc28};
+constexpr ImplementationID kTBUIPanelRegisterProviderImpl{0x146ccc};  // number of our choosing
+// The model's panel utilities of a widget inside a panel, answered by the panel's own.
+constexpr ImplementationID kTBUIPanelUtilsWalkParentWidgetHierImpl{0x8cc68};
+// The data source panel's own view: its size limits and whole table rows.
+constexpr ImplementationID kTBUIPanelViewImpl{0x8cc07};
+// The panel table's scroll bars hand their values to the view's table; on the table's boss.
+constexpr PMIID IID_ITBUIPANELSCROLLBAROBSERVER{0x146c09};  // number of our choosing
+constexpr ImplementationID kTBUIPanelScrollbarObserverImpl{0x8cc03};
+// The dynamic range of data source panels' widget and action IDs, both ends included.
+constexpr WidgetID kTBUIFirstPanelWidgetID{0xF6900};
+constexpr WidgetID kTBUILastPanelWidgetID{0xF69FF};
+// The fixed entries of the panels submenu, handled by the main action component.
+constexpr ActionID kTBUIPanelsMenuFirstActionID{0x146c1c};
+constexpr ActionID kTBUIPanelsMenuLastActionID{0x146c1e};
+constexpr ActionID kTBUIPanelsMenuSeparatorActionID{0x146c1f};
 
 // The table control's drag and drop: the drag state on the session, the drag source of a
 // table, the exchange handlers of the plug-in's own flavours (numbers of our choosing but

@@ -53,6 +53,8 @@ public:
     // Makes the panel the active one of its tab group (a new floating palette when it is in
     // none, put where the workspace's palette places keep it from an earlier session) and
     // opens its palette; with `takeFocus` its first widget that takes the keys gets them.
+    // The panel's observer (IID_IOBSERVER) is attached at its first showing and detached
+    // when the panel is removed or the manager goes.
     virtual ErrorCode ShowPanelByWidgetID(const WidgetID& widget, bool16 takeFocus = kTrue) = 0;
     // Unregisters the panel, takes it out of its tab group (closing an emptied palette),
     // removes its action and deletes it from the database. kFailure for an unknown UID.

@@ -14,6 +14,7 @@ constexpr PMIID IID_IBOOLEANCONTROLDATA{0x602};        // IBooleanControlData: a
 constexpr PMIID IID_ITEXTCONTROLDATA{0x603};           // ITextControlData: the text a widget shows
 constexpr PMIID IID_IPANELCONTROLDATA{0x607};          // IPanelControlData: the widgets a widget holds
 constexpr PMIID IID_IWIDGETPARENT{0x60B};              // IWidgetParent: the widget that holds this one
+constexpr PMIID IID_IPANELUTILSMARKER{0x133};           // marks the widget of a panel that carries the panel's own model utilities
 constexpr PMIID IID_ICOUNTERCONTROLDATA{0x60E};        // ICounterControlData: a scroll bar's value and limits
 constexpr PMIID IID_IDIALOGCONTROLLER{0x62A};          // IDialogController: fills, checks and applies a dialog
 constexpr PMIID IID_ITRISTATECONTROLDATA{0x62B};       // ITriStateControlData: check box and radio state

@@ -95,29 +95,34 @@ protected:
     IDialog* fDialog = nullptr;
 };
 
-TEST_F(TBUIEditBoxEventHandlerTest, TheQuickSearchBoxTellsEachChangeOfItsText)
+TEST_F(TBUIEditBoxEventHandlerTest, TheQuickSearchBoxSearchesLiveUnlessTheSettingTurnsItOff)
 {
-    SetLive("false");
-    SearchNotices notices(Box(kQuickSearch));
-    Steps({StepOf(DialogStep::Kind::kType, kQuickSearch, PMString("ab")), StepOf(DialogStep::Kind::kKey, kQuickSearch,
-                                                                                 PMString("Left"))});
-    EXPECT_EQ(notices.fCount, 2) << "two characters; moving the caret changes nothing";
+    struct Case {
+        const char* fSetting;  // nullptr: not stored
+        bool fLive;
+    };
+    for (const Case& c : {Case{nullptr, true}, Case{"YES", true}, Case{"true", true}, Case{"no", false},
+                          Case{"1", false}, Case{"false", false}}) {
+        if (c.fSetting) SetLive(c.fSetting);
+        Steps({StepOf(DialogStep::Kind::kSet, kQuickSearch, PMString())});
+        SearchNotices notices(Box(kQuickSearch));
+        Steps({StepOf(DialogStep::Kind::kType, kQuickSearch, PMString("abc")),
+               StepOf(DialogStep::Kind::kKey, kQuickSearch, PMString("Left"))});
+        EXPECT_EQ(notices.fCount, c.fLive ? 3 : 0) << (c.fSetting ? c.fSetting : "unset") << ": one a changed text";
+        Steps({StepOf(DialogStep::Kind::kKey, kQuickSearch, PMString("Return"))});
+        EXPECT_EQ(notices.fCount, c.fLive ? 3 : 1) << (c.fSetting ? c.fSetting : "unset") << ": Return when off";
+    }
 }
 
-TEST_F(TBUIEditBoxEventHandlerTest, AnotherBoxTellsOnlyTheSearchKeysUnlessLiveSearchIsOn)
+TEST_F(TBUIEditBoxEventHandlerTest, AnotherBoxAlwaysSearchesLive)
 {
     SetLive("false");
-    {
-        SearchNotices notices(Box(kOtherBox));
-        Steps({StepOf(DialogStep::Kind::kType, kOtherBox, PMString("ab")),
-               StepOf(DialogStep::Kind::kKey, kOtherBox, PMString("Home")),
-               StepOf(DialogStep::Kind::kKey, kOtherBox, PMString("Left"))});
-        EXPECT_EQ(notices.fCount, 1) << "Home only";
-    }
-    SetLive("yes");
     SearchNotices notices(Box(kOtherBox));
-    Steps({StepOf(DialogStep::Kind::kType, kOtherBox, PMString("c"))});
-    EXPECT_EQ(notices.fCount, 1);
+    Steps({StepOf(DialogStep::Kind::kType, kOtherBox, PMString("ab")),
+           StepOf(DialogStep::Kind::kKey, kOtherBox, PMString("Home")),
+           StepOf(DialogStep::Kind::kKey, kOtherBox, PMString("End")),
+           StepOf(DialogStep::Kind::kKey, kOtherBox, PMString("Backspace"))});
+    EXPECT_EQ(notices.fCount, 3) << "two characters and the deletion; Home and End change nothing";
 }
 
 }  // namespace
