@@ -22,6 +22,7 @@
 #include "ui/IDialog.h"
 #include "ui/ITextControlData.h"
 #include "ui/IWidgetParent.h"
+#include "ui/IWindow.h"
 #include "ui/ScriptedDialogUser.h"
 #include "user/UserScript.h"
 
@@ -41,6 +42,25 @@ inline const PlugInResources& FilterTestResources()
         return r;
     }();
     return resources;
+}
+
+// The dialog window's title as the user reads it.
+inline std::string FilterDialogTitleOf(IPMUnknown* panel)
+{
+    InterfacePtr<IWidgetParent> parent(panel, IID_IWIDGETPARENT);
+    InterfacePtr<IWindow> window(static_cast<IWindow*>(parent->QueryParentFor(IID_IWINDOW)));
+    PMString title = window->GetTitle();
+    title.Translate();
+    return title.GetUTF8String();
+}
+
+// Condition `index` as "field operand value".
+inline std::string FilterConditionOf(const ITBDSVFilter* filter, int32 index)
+{
+    PMString field, value;
+    ITBDSVFilter::eOperand operand = ITBDSVFilter::kEquals;
+    filter->GetParameter(index, field, operand, value);
+    return field.GetUTF8String() + " " + std::to_string(static_cast<int32>(operand)) + " " + value.GetUTF8String();
 }
 
 class FilterDialogTest : public UIHostTest {

@@ -19,15 +19,6 @@ namespace {
 
 constexpr WidgetID kSubsetDelete{0x8cc3f};
 
-std::string SubsetsTitleOf(IPMUnknown* panel)
-{
-    InterfacePtr<IWidgetParent> parent(panel, IID_IWIDGETPARENT);
-    InterfacePtr<IWindow> window(static_cast<IWindow*>(parent->QueryParentFor(IID_IWINDOW)));
-    PMString title = window->GetTitle();
-    title.Translate();
-    return title.GetUTF8String();
-}
-
 }  // namespace
 
 class TBUIFilterDialogSubsetsTest : public FilterDialogTest {
@@ -53,7 +44,7 @@ protected:
             Step(panel, "click 0x8cc3d");
             seen.fOpen = DialogOf(panel) && DialogOf(panel)->IsOpen();
             if (!seen.fOpen) return;
-            seen.fTitle = SubsetsTitleOf(panel);
+            seen.fTitle = FilterDialogTitleOf(panel);
             seen.fDeleteShown = InterfacePtr<ITBUIUtils>(panel, IID_ITBUIUTILS)->IsWidgetVisible(kSubsetDelete);
             DialogOf(panel)->CancelDialog();
         });
@@ -64,11 +55,7 @@ protected:
     std::string SubsetCondition(const char* name) const
     {
         InterfacePtr<ITBDSVFilter> subset(Subsets()->QueryByName(PMString(name)));
-        if (!subset) return "none";
-        PMString field, value;
-        ITBDSVFilter::eOperand operand = ITBDSVFilter::kEquals;
-        subset->GetParameter(0, field, operand, value);
-        return field.GetUTF8String() + " " + std::to_string(static_cast<int32>(operand)) + " " + value.GetUTF8String();
+        return subset ? FilterConditionOf(subset, 0) : "none";
     }
 
     void StoreSubset(const PMString& name, const char* value)
@@ -153,7 +140,7 @@ TEST_F(TBUIFilterDialogSubsetsTest, DeleteAsksAndOnYesRemovesTheSubsetAndCloses)
         HeadlessUser::Get().QueueAlertAnswer(answer);
         bool open = false;
         HeadlessUser::Get().QueueDialogCallback(250, [&](IPMUnknown* panel) {
-            EXPECT_EQ(SubsetsTitleOf(panel), "Filter(Oak)");
+            EXPECT_EQ(FilterDialogTitleOf(panel), "Filter(Oak)");
             ASSERT_TRUE(Step(panel, "click 0x8cc3f"));
             open = DialogOf(panel) && DialogOf(panel)->IsOpen();
             if (open) DialogOf(panel)->CancelDialog();
@@ -223,4 +210,27 @@ TEST_F(TBUIFilterDialogSubsetsTest, CreateSubsetsChoosesTheCurrentFieldElseTheFi
         EXPECT_EQ(InterfacePtr<IIntData>(panel, IID_IINTDATA)->Get(), 1);
         EXPECT_EQ(creator->GetField().GetUTF8String(), "EAN");
     }
+}
+
+TEST_F(TBUIFilterDialogSubsetsTest, ADeleteTheModelRefusesShowsItsMessageAndKeepsTheDialog)
+{
+    ASSERT_NO_FATAL_FAILURE(StoreSubset(PMString("Oak"), "oak"));
+    InterfacePtr<ITBDSVFilter> subset(Subsets()->QueryByName(PMString("Oak")));
+    bool open = false;
+    HeadlessUser::Get().QueueDialogCallback(250, [&](IPMUnknown* panel) {
+        // Deleted elsewhere while the dialog is open.
+        Utils<ITBCommands> commands;
+        InterfacePtr<ICommand> remove(commands->QueryTBDSVDeleteFilterCmd(Subsets(), PMString("Oak")));
+        ASSERT_EQ(commands->ProcessCommand(remove), kSuccess);
+        HeadlessUser::Get().QueueAlertAnswer(1);
+        ASSERT_TRUE(Step(panel, "click 0x8cc3f"));
+        open = DialogOf(panel) && DialogOf(panel)->IsOpen();
+        if (open) DialogOf(panel)->CancelDialog();
+    });
+    EXPECT_EQ(TBUIFilterDialog::Open(fPanel, subset, 0), 0);
+    EXPECT_TRUE(open);
+    const auto alerts = HeadlessUser::Get().GetRecord(UserEventKind::kAlert);
+    ASSERT_EQ(alerts.size(), 2u);
+    EXPECT_EQ(alerts[0].fText.GetUTF8String(), "Delete this subset?");
+    EXPECT_EQ(alerts[1].fAction, "error");
 }

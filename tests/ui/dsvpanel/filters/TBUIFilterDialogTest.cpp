@@ -2,11 +2,18 @@
 // it refuses, the rows it lays out, and the filter it applies or hands back.
 
 #include "FilterDialogFixture.h"
+#include "ITBDSVGroupOptions.h"
 #include "ITBUIUtils.h"
+#include "ITBVersionData.h"
+#include "testing/DocumentBuilder.h"
 #include "TBUIFilterDialog.h"
 #include "TBUIFilterDialogRows.h"
 #include "ui/IControlView.h"
 #include "ui/IWindow.h"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -28,23 +35,6 @@ PMReal HeightOf(IPMUnknown* panel)
     return view->GetFrame().Height();
 }
 
-std::string TitleOf(IPMUnknown* panel)
-{
-    InterfacePtr<IWidgetParent> parent(panel, IID_IWIDGETPARENT);
-    InterfacePtr<IWindow> window(static_cast<IWindow*>(parent->QueryParentFor(IID_IWINDOW)));
-    PMString title = window->GetTitle();
-    title.Translate();
-    return title.GetUTF8String();
-}
-
-std::string ConditionOf(const ITBDSVFilter* filter, int32 index)
-{
-    PMString field, value;
-    ITBDSVFilter::eOperand operand = ITBDSVFilter::kEquals;
-    filter->GetParameter(index, field, operand, value);
-    return field.GetUTF8String() + " " + std::to_string(static_cast<int32>(operand)) + " " + value.GetUTF8String();
-}
-
 }  // namespace
 
 using TBUIFilterDialogTest = FilterDialogTest;
@@ -55,7 +45,7 @@ TEST_F(TBUIFilterDialogTest, AppliesAConfirmedFilterToTheViewAndUndoShowsAllAgai
     Script("dialog 250: choose 0x8cc25 \"Price\"; choose 0x8cc27 #0; set 0x8cc28 \"20\"; ok\n");
     EXPECT_EQ(TBUIFilterDialog::Open(fPanel, nullptr, 0), 0);
     EXPECT_EQ(ViewFilter()->GetParameterCount(), 1);
-    EXPECT_EQ(ConditionOf(ViewFilter(), 0), "Price 0 20");
+    EXPECT_EQ(FilterConditionOf(ViewFilter(), 0), "Price 0 20");
     EXPECT_EQ(ShownRecords(), 2);
     EXPECT_EQ(Undo(), kSuccess);
     EXPECT_EQ(ViewFilter()->GetParameterCount(), 0);
@@ -114,7 +104,7 @@ TEST_F(TBUIFilterDialogTest, AFilterWithoutConditionsOpensWithOneRowAndIsStoredW
     InterfacePtr<ITBDSVFilter> edited(TBUIFilterDialog::EditFilterInDialog(fPanel, empty, 2));
     ASSERT_TRUE(edited);
     EXPECT_EQ(edited->GetParameterCount(), 1);
-    EXPECT_EQ(ConditionOf(edited, 0), "Name 5 ") << "an empty slot is equal to";
+    EXPECT_EQ(FilterConditionOf(edited, 0), "Name 5 ") << "an empty slot is equal to";
     EXPECT_EQ(empty->GetParameterCount(), 0) << "the source filter is left as it was";
 }
 
@@ -177,7 +167,7 @@ TEST_F(TBUIFilterDialogTest, ARowFollowsTheTypeOfItsField)
     });
     EXPECT_EQ(TBUIFilterDialog::Open(fPanel, nullptr, 0), 0);
     EXPECT_EQ(Alerts(), std::vector<std::string>{kNumberFormat});
-    EXPECT_EQ(ConditionOf(ViewFilter(), 0), "Name 6 oak") << "nothing applied";
+    EXPECT_EQ(FilterConditionOf(ViewFilter(), 0), "Name 6 oak") << "nothing applied";
 }
 
 TEST_F(TBUIFilterDialogTest, TheModeDecidesSaveAsTheSearchRadiosAndTheReturnType)
@@ -207,7 +197,7 @@ TEST_F(TBUIFilterDialogTest, TheModeDecidesSaveAsTheSearchRadiosAndTheReturnType
                 EXPECT_EQ(utils->IsWidgetEnabled(radio), c.fRadiosEnabled) << c.fMode;
             EXPECT_FALSE(utils->IsWidgetVisible(kReturnType)) << "the view is not grouped";
             EXPECT_FALSE(utils->IsWidgetVisible(kDelete));
-            EXPECT_EQ(TitleOf(panel), "Filter");
+            EXPECT_EQ(FilterDialogTitleOf(panel), "Filter");
             if (c.fMode == 0 && !c.fSearchEntire) {
                 // The records of the whole data source again: Save As is offered.
                 ASSERT_TRUE(Step(panel, "check 0x8cc21"));
@@ -245,4 +235,90 @@ TEST_F(TBUIFilterDialogTest, RemoveInTheTableModeHandsBackAnEmptiedCopy)
         EXPECT_EQ(edited->GetParameterCount(), 0);
         EXPECT_EQ(table->GetParameterCount(), 1) << "the table's own filter is the caller's to change";
     }
+}
+
+TEST_F(TBUIFilterDialogTest, AVersionsFilterIsStoredInTheVersionOnlyWhenConfirmed)
+{
+    TBUIFilterDialog::EditVersionFilterInDialog(fPanel, nullptr, 1);
+    EXPECT_TRUE(HeadlessUser::Get().GetRecord(UserEventKind::kDialog).empty()) << "no version, no dialog";
+
+    DocumentBuilder builder;
+    const UIDRef document = builder.Build();
+    InterfacePtr<ITBVersionData> versions(document, IID_ITBVERSIONDATA);
+    ASSERT_TRUE(versions && versions->GetDSVFilter());
+    Script("dialog 250: choose 0x8cc25 \"Price\"; choose 0x8cc27 #0; set 0x8cc28 \"20\"; cancel\n"
+           "dialog 250: choose 0x8cc25 \"Price\"; choose 0x8cc27 #0; set 0x8cc28 \"20\"; ok\n");
+    TBUIFilterDialog::EditVersionFilterInDialog(fPanel, versions, 1);
+    EXPECT_EQ(versions->GetDSVFilter()->GetParameterCount(), 0) << "cancelled";
+    TBUIFilterDialog::EditVersionFilterInDialog(fPanel, versions, 1);
+    EXPECT_EQ(FilterConditionOf(versions->GetDSVFilter(), 0), "Price 0 20");
+    EXPECT_EQ(ViewFilter()->GetParameterCount(), 0) << "the panel's view is not filtered";
+}
+
+// The catalogue's products filtered by the dialog, counted again by csvsql over the same file.
+TEST_F(TBUIFilterDialogTest, TheCataloguesPriceFilterShowsWhatCsvsqlCounts)
+{
+    const std::string file = std::string(TZ_EXAMPLES_DIR) + "/catalogue/products.csv";
+    std::stringstream csv;
+    csv << std::ifstream(file).rdbuf();
+    const UIDRef project = MakeFileSource(fSandbox, "products", csv.str());
+    ASSERT_TRUE(project.GetDataBase());
+    InterfacePtr<ITBFieldDefinitionList> fields(project, IID_ITBFIELDDEFINITIONLIST);
+    fields->GetByName(PMString("Price"))->SetType(ITBFieldDefinition::kNumeric);
+    InterfacePtr<ITBRecordList> records(project, IID_ITBRECORDLIST);
+    for (int32 i = 0; i < records->Length(); ++i)
+        records->GetAt(i)->GetFieldByName(PMString("Price"))->CreateFormattedContent(records->GetAt(i));
+    const UIDRef view = MakeView(project, "products");
+    InterfacePtr<ITBDSV>(view, IID_ITBDSV)->Initialise(kFalse);
+    InterfacePtr<ITextControlData>(fPanel, IID_ITEXTCONTROLDATA)->SetString(PMString("products"), kFalse, kFalse);
+
+    Script("dialog 250: choose 0x8cc25 \"Price\"; choose 0x8cc27 #0; set 0x8cc28 \"20\"; ok\n");
+    ASSERT_EQ(TBUIFilterDialog::Open(fPanel, nullptr, 0), 0);
+    int32 shown = 0, groups = 0;
+    InterfacePtr<ITBDSVUtils>(view, IID_ITBDSVUTILS)->CountRecordsAndGroups(shown, groups);
+
+    const std::string command =
+        "csvsql --query \"select count(*) from products where Price > 20\" '" + file + "' 2>/dev/null";
+    std::string output;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
+        pclose(pipe);
+    }
+    ASSERT_NE(output.find("count"), std::string::npos) << "csvsql (csvkit) is needed: " << output;
+    const int32 counted = std::stoi(output.substr(output.find('\n') + 1));
+    EXPECT_EQ(shown, counted);
+    EXPECT_EQ(shown, 2);
+}
+
+TEST_F(TBUIFilterDialogTest, WithoutAViewOrAFilterNoDialogIsShown)
+{
+    InterfacePtr<ITextControlData>(fPanel, IID_ITEXTCONTROLDATA)->SetString(PMString("No such view"), kFalse, kFalse);
+    EXPECT_EQ(TBUIFilterDialog::Open(fPanel, nullptr, 0), 1);
+    EXPECT_EQ(TBUIFilterDialog::Open(nullptr, nullptr, 0), 1);
+    EXPECT_FALSE(TBUIFilterDialog::EditFilterInDialog(fPanel, nullptr, 2));
+    EXPECT_TRUE(HeadlessUser::Get().GetRecord(UserEventKind::kDialog).empty());
+}
+
+TEST_F(TBUIFilterDialogTest, AGroupedViewOffersToExpandItsGroupsAndKeepsTheChoice)
+{
+    InterfacePtr<ITBDSVGroupOptions> groups(fView, IID_ITBDSVGROUPOPTIONS);
+    ITBDSVGroupOptions::GroupCriteria byName;
+    byName.fField = PMString("Name");
+    byName.fDisplay = PMString("Name");
+    groups->SetCriteriaList({byName});
+    InterfacePtr<ITBDSVUtils>(fView, IID_ITBDSVUTILS)->ApplyGrouping();
+    ASSERT_TRUE(InterfacePtr<ITBDSVUtils>(fView, IID_ITBDSVUTILS)->IsGrouped());
+    bool shown = false;
+    HeadlessUser::Get().QueueDialogCallback(250, [&](IPMUnknown* panel) {
+        shown = UtilsOf(panel)->IsWidgetVisible(kReturnType);
+        Step(panel, "choose 0x8cc25 \"Price\"");
+        Step(panel, "choose 0x8cc27 #0");
+        Step(panel, "set 0x8cc28 \"20\"");
+        Step(panel, "check 0x8cc7c");
+        DialogOf(panel)->ConfirmDialog();
+    });
+    EXPECT_EQ(TBUIFilterDialog::Open(fPanel, nullptr, 0), 0);
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(ViewFilter()->GetReturnType());
 }
