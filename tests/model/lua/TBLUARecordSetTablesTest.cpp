@@ -46,7 +46,7 @@ protected:
         fRecords = InterfacePtr<ITBRecordList>(fProject, IID_ITBRECORDLIST);
         fDefinitions = InterfacePtr<ITBFieldDefinitionList>(fProject, IID_ITBFIELDDEFINITIONLIST);
         // Two row values by three column values; a row group shared by all.
-        TBRecordTableBuilder builder({T("SKU"), T("Row"), T("Col"), T("Grp"), T("Val"), T("Spec")}, {T("SKU")});
+        TBRecordTableBuilder builder({T("SKU"), T("Row"), T("Col"), T("Grp"), T("Val"), T("Details")}, {T("SKU")});
         const char* rows[][6] = {{"1", "r2", "c3", "g", "v23", ""}, {"2", "r1", "c1", "g", "v11", ""},
                                  {"3", "r1", "c2", "g", "v12", ""}, {"4", "r2", "c1", "g", "v21", ""},
                                  {"5", "r1", "c3", "g", "v13", ""}, {"6", "r2", "c2", "g", "v22", ""}};
@@ -57,7 +57,7 @@ protected:
         }
         PMString error;
         ASSERT_TRUE(builder.Deliver(fRecords.get(), fDefinitions.get(), error)) << error.GetUTF8String();
-        fDefinitions->GetByName(T("Spec"))->SetType(ITBFieldDefinition::kTabular);
+        fDefinitions->GetByName(T("Details"))->SetType(ITBFieldDefinition::kTabular);
         fProject->BuildIndex();
     }
     void TearDown() override
@@ -173,17 +173,17 @@ TEST_F(TBLUARecordSetTablesTest, ABoundAddRecordIsAllowedOnlyToMenuScriptsAndLan
 TEST_F(TBLUARecordSetTablesTest, SetTabularCachesTheTableForEveryKeyOfABoundSet)
 {
     EXPECT_EQ(fProject->CountPersistedTabularData(), 0);
-    const auto run = Run("local t = TABLE.new() t:cell(1, 1):setcontent('a') shop:settabular('Spec', t)");
+    const auto run = Run("local t = TABLE.new() t:cell(1, 1):setcontent('a') shop:settabular('Details', t)");
     ASSERT_TRUE(run.first) << run.second;
     EXPECT_EQ(fProject->CountPersistedTabularData(), 6);
     // A tabular field of the data source takes a content through its set.
-    const auto set = Run("shop:setfieldcontent('Spec', 'a;b') return shop:getcontent(6, 'Spec')");
+    const auto set = Run("shop:setfieldcontent('Details', 'a;b') return shop:getcontent(6, 'Details')");
     ASSERT_TRUE(set.first) << set.second;
-    for (ITBRecord* record : *fRecords) EXPECT_EQ(record->GetFieldByName(T("Spec"))->GetContent(), T("a;b"));
+    for (ITBRecord* record : *fRecords) EXPECT_EQ(record->GetFieldByName(T("Details"))->GetContent(), T("a;b"));
     const auto plain = Run("shop:settabular('Val', TABLE.new())");
     EXPECT_NE(plain.second.find("attempting to set tabular data on a non tabular field"), std::string::npos)
         << plain.second;
-    const auto none = Run("shop:settabular('Spec', {})");
+    const auto none = Run("shop:settabular('Details', {})");
     EXPECT_NE(none.second.find("(invalid table)"), std::string::npos) << none.second;
 }
 
