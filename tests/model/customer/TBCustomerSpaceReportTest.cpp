@@ -7,12 +7,15 @@
 
 #include "ITBPreferenceManager.h"
 #include "ITBPreferences.h"
+#include "ITBLayoutUtils.h"
 #include "ITBTagUtils.h"
+#include "ITBTextUtils.h"
 #include "TBUntranslatable.h"
 
 #include "base/FileUtils.h"
 #include "base/IDFile.h"
 #include "commands/CmdUtils.h"
+#include "layout/LayerCommandUtils.h"
 #include "commands/ICommand.h"
 #include "layout/FrameUtils.h"
 #include "layout/IDocumentLayer.h"
@@ -24,6 +27,12 @@
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
 #include "testing/DocumentBuilder.h"
+#include "text/IStyleGroupManager.h"
+#include "text/IStyleInfo.h"
+#include "text/ITextModel.h"
+#include "text/ITextModelCmds.h"
+#include "text/StyleUtils.h"
+#include "text/TextIDs.h"
 #include "user/HeadlessUser.h"
 
 #include <gtest/gtest.h>
@@ -55,29 +64,43 @@ protected:
         settings->SetKeyValue(PMString("CustomerVariant"), PMString(value), PMString("Tabrova"), kFalse);
     }
 
-    // A text frame on `page` whose text holds each code as a "Stock Code" field (or, for a
-    // code starting with '-', as a field of another name), separated by blanks.
-    static void Codes(DocumentBuilder& builder, int32 page, const PMRect& bounds, std::initializer_list<const char*> codes,
-                      const char* lead = "")
+    struct Field {
+        const char* fName;
+        const char* fKey;
+        const char* fText;
+    };
+
+    // A text frame on `page` holding `lead`, then each field's text between its markers,
+    // followed by a blank.
+    static void Fields(DocumentBuilder& builder, int32 page, const PMRect& bounds, const std::vector<Field>& fields,
+                       const char* lead = "")
     {
         std::u16string text(lead, lead + std::char_traits<char>::length(lead));
-        std::vector<std::pair<int32, const char*>> starts;
-        for (const char* code : codes) {
-            starts.emplace_back(static_cast<int32>(text.size()), code);
+        std::vector<std::pair<int32, Field>> starts;
+        for (const Field& field : fields) {
+            starts.emplace_back(static_cast<int32>(text.size()), field);
             text += char16_t(kMarker);
-            for (const char* c = code; *c; ++c) text += char16_t(*c);
+            for (const char* c = field.fText; *c; ++c) text += char16_t(*c);
             text += char16_t(kMarker);
             text += u' ';
         }
         builder.TextFrame(page, bounds, WideString(std::u16string_view(text)));
-        for (const auto& [at, code] : starts) {
-            const char* field = code[0] == '-' ? "Name" : "Stock Code";
-            const auto length = static_cast<int32>(std::char_traits<char>::length(code));
-            builder.Run(at, 1, {MakeMarkerData(ITBTagBoundsAttrData::eFieldStart, Untranslatable(field),
-                                               Untranslatable(code), Untranslatable("Cat"))});
-            builder.Run(at + length + 1, 1, {MakeMarkerData(ITBTagBoundsAttrData::eFieldEnd, Untranslatable(field),
-                                                            Untranslatable(code), Untranslatable("Cat"))});
+        for (const auto& [at, field] : starts) {
+            const auto length = static_cast<int32>(std::char_traits<char>::length(field.fText));
+            for (const auto& [where, type] : {std::pair{at, ITBTagBoundsAttrData::eFieldStart},
+                                              std::pair{at + length + 1, ITBTagBoundsAttrData::eFieldEnd}})
+                builder.Run(where, 1, {MakeMarkerData(type, Untranslatable(field.fName), Untranslatable(field.fKey),
+                                                      Untranslatable("Cat"))});
         }
+    }
+
+    // Each code as a "Stock Code" field (or, starting with '-', as a field of another name).
+    static void Codes(DocumentBuilder& builder, int32 page, const PMRect& bounds, std::initializer_list<const char*> codes,
+                      const char* lead = "")
+    {
+        std::vector<Field> fields;
+        for (const char* code : codes) fields.push_back({code[0] == '-' ? "Name" : "Stock Code", code, code});
+        Fields(builder, page, bounds, fields, lead);
     }
 
     static UIDRef Rectangle(const UIDRef& document, const UIDRef& beside, int32 page, const PMRect& onPage)
@@ -116,6 +139,30 @@ protected:
             if (c != '\n' && c != '\t') text += c;
         for (size_t at = text.find(" = "); at != std::string::npos; at = text.find(" = ", at)) text.replace(at, 3, "=");
         return text;
+    }
+
+    static std::string StoryText(const UIDRef& story)
+    {
+        InterfacePtr<ITextModel> model(story, IID_ITEXTMODEL);
+        Utils<ITBTextUtils> text;
+        PMString out;
+        if (model && text) text->GetTextContent(model, 0, model->TotalLength() - 1, kFalse, out);
+        return out.GetUTF8String();
+    }
+
+    static void Style(const UIDRef& story, const char* name)
+    {
+        IDataBase* db = story.GetDataBase();
+        UID style = kInvalidUID;
+        InterfacePtr<IStyleGroupManager> styles(StyleUtils::QueryStyleGroupManager(db, IStyleInfo::kCharacterStyle));
+        ASSERT_TRUE(styles);
+        style = styles->FindByName(Untranslatable(name));
+        if (!style.IsValid()) style = StyleUtils::CreateStyle(db, IStyleInfo::kCharacterStyle, Untranslatable(name));
+        InterfacePtr<ITextModelCmds> commands(story, IID_ITEXTMODELCMDS);
+        InterfacePtr<ITextModel> model(story, IID_ITEXTMODEL);
+        ASSERT_TRUE(commands && model && style.IsValid());
+        InterfacePtr<ICommand> apply(commands->ApplyStyleCmd(0, model->TotalLength() - 1, style, kCharAttrStrandBoss));
+        ASSERT_EQ(CmdUtils::ProcessCommand(apply), kSuccess);
     }
 
     std::filesystem::path fWorkspace;
@@ -206,6 +253,61 @@ TEST_F(TBCustomerSpaceReportTest, ACancelledSaveWritesNothingAndAnswersFalse)
     HeadlessUser::Get().QueueChooserAnswer(Untranslatable(file.string().c_str()));
     EXPECT_TRUE(Report(document));
     EXPECT_NE(Read(file).find("<publication><pages/></publication>"), std::string::npos) << Read(file);
+}
+
+// Prices of one page (a part twice, a group of two fields, overlapping offers), its boxes on
+// "Page info" filled and undone in one step; hidden-layer and overset prices left out.
+TEST_F(TBCustomerSpaceReportTest, TheOfferReportFillsThePageBoxesAndWritesEachPricedField)
+{
+    Variant("ZELK");
+    DocumentBuilder builder;
+    builder.Pages(3);
+    Fields(builder, 0, PMRect(72, 36, 288, 108),
+           {{"Price", "P1", "$1,234.50"}, {"Price", "P2", "$0.00"}, {"Price", "P3", "1234.50"}});  // frame 0
+    Fields(builder, 0, PMRect(72, 200, 288, 272), {{"Price", "P1", "$10.00"}});                   // 1
+    Fields(builder, 0, PMRect(72, 300, 288, 372), {{"Price", "H1", "$5.00"}});                    // 2, hidden
+    Fields(builder, 0, PMRect(72, 600, 90, 604), {{"Price", "X1", "$7.00"}}, "words that will not fit at all ");
+    for (const char* box : {"#PAGE#", "#OFFER#", "#PARTS#", "#AOP#", "#PAGE#"})  // 4 to 8, the last off "Page info"
+        builder.TextFrame(0, PMRect(400, 700, 600, 720), box);
+    builder.TextFrame(1, PMRect(400, 700, 600, 720), "offer");  // 9
+    builder.TextFrame(1, PMRect(400, 730, 600, 750), "parts");  // 10
+    Fields(builder, 2, PMRect(0, 0, 612, 500), {{"Price", "B1", "$1.00"}});  // 11
+    Fields(builder, 2, PMRect(0, 100, 612, 600), {{"Price", "B2", "$2.00"}});  // 12
+    const UIDRef document = builder.Build();
+    ASSERT_TRUE(document.GetDataBase());
+    Utils<ITBLayoutUtils> layout;
+    ASSERT_TRUE(layout && layout->CreateNewLayer(document, Untranslatable("Page info"), nullptr));
+    ASSERT_TRUE(layout->CreateNewLayer(document, Untranslatable("Hidden"), nullptr));
+    for (const int32 box : {4, 5, 6, 7, 9, 10})
+        ASSERT_EQ(layout->MoveToLayer(builder.GetFrame(box), Untranslatable("Page info"), nullptr), kSuccess);
+    ASSERT_EQ(layout->MoveToLayer(builder.GetFrame(2), Untranslatable("Hidden"), nullptr), kSuccess);
+    UIDRef layer;
+    ASSERT_TRUE(layout->LayerDoesExist(document, Untranslatable("Hidden"), layer));
+    InterfacePtr<ICommand> hide(LayerCommandUtils::CreateShowLayerCmd(UIDList(layer), kFalse));
+    ASSERT_EQ(CmdUtils::ProcessCommand(hide), kSuccess);
+    const std::vector<std::pair<int32, const char*>> styles{{4, "#PAGE#"},  {5, "#OFFER#"}, {6, "#PARTS#"},
+                                                            {7, "#AOP#"},   {8, "#PAGE#"},  {9, "#OFFER#"},
+                                                            {10, "#PARTS#"}};
+    for (const auto& [box, style] : styles) Style(builder.GetStory(box), style);
+    std::vector<std::string> before;
+    for (const int32 box : {4, 5, 6, 7, 8, 9, 10}) before.push_back(StoryText(builder.GetStory(box)));
+
+    EXPECT_TRUE(Report(document));
+    std::vector<std::string> after;
+    for (const int32 box : {4, 5, 6, 7, 8, 9, 10}) after.push_back(StoryText(builder.GetStory(box)));
+    EXPECT_EQ(after, (std::vector<std::string>{"1", "$1244.5", "1", "$1244.5", "#PAGE#", "$0", "0"}));
+
+    const std::string report = Read(fWorkspace / "Tabrova Zodi Reports" / "Space Usage Report.xml");
+    EXPECT_EQ(CommandOutput("xmllint --noout '" + (fWorkspace / "Tabrova Zodi Reports" / "Space Usage Report.xml").string() + "' 2>&1"), "");
+    for (const char* shown : {"$1234.50", "$1244.5", "$10.00", "P1", "$1.00", "$2.00", "50.00%", "59.02"})
+        EXPECT_NE(report.find(shown), std::string::npos) << shown << "\n" << report;
+    for (const char* absent : {"P2", "P3", "H1", "X1", "63.", "$0.00"})
+        EXPECT_EQ(report.find(absent), std::string::npos) << absent << "\n" << report;
+
+    ASSERT_EQ(CmdUtils::Undo(document.GetDataBase()), kSuccess);
+    std::vector<std::string> undone;
+    for (const int32 box : {4, 5, 6, 7, 8, 9, 10}) undone.push_back(StoryText(builder.GetStory(box)));
+    EXPECT_EQ(undone, before);
 }
 
 // Other values run the standard report, which asks for no file.
