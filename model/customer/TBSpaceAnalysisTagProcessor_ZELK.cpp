@@ -113,6 +113,8 @@ bool16 TBSpaceAnalysisTagProcessor_ZELK::ProcessTag(ITextModel* model, int32 sta
     entry->fArea = GetPageArea(offer, placement.fPageBounds);
     entry->fPageName = placement.fPageName;
     fEntries.push_back(entry);
+    fTotalsBuilt = false;
+    fTotals.clear();
     return kTrue;
 }
 
@@ -135,14 +137,19 @@ PMReal TBSpaceAnalysisTagProcessor_ZELK::GetPageArea(const UIDRef& item, const P
 void TBSpaceAnalysisTagProcessor_ZELK::GetTotalsFor(int32 pageIndex, int32& parts, PMReal& total,
                                                     PMReal& average) const
 {
-    std::vector<PMString> keys;
-    total = 0.0;
-    for (const SpaceEntry* entry : fEntries) {
-        if (entry->fPageIndex != pageIndex) continue;
-        total += entry->fPrice;
-        if (std::find(keys.begin(), keys.end(), entry->fKey) == keys.end()) keys.push_back(entry->fKey);
+    if (!fTotalsBuilt) {
+        std::map<int32, std::vector<PMString>> keys;
+        for (const SpaceEntry* entry : fEntries) {
+            fTotals[entry->fPageIndex].fTotal += entry->fPrice;
+            std::vector<PMString>& pageKeys = keys[entry->fPageIndex];
+            if (std::find(pageKeys.begin(), pageKeys.end(), entry->fKey) == pageKeys.end()) pageKeys.push_back(entry->fKey);
+        }
+        for (const auto& [page, pageKeys] : keys) fTotals[page].fParts = static_cast<int32>(pageKeys.size());
+        fTotalsBuilt = true;
     }
-    parts = static_cast<int32>(keys.size());
+    const auto found = fTotals.find(pageIndex);
+    parts = found != fTotals.end() ? found->second.fParts : 0;
+    total = found != fTotals.end() ? found->second.fTotal : PMReal(0.0);
     average = parts > 0 ? total / parts : PMReal(0.0);
 }
 

@@ -11,6 +11,8 @@
 #include "base/PMReal.h"
 #include "base/PMString.h"
 
+#include <map>
+
 class TBSpaceAnalysisTagProcessor_ZELK : public TBTagProcessor {
 public:
     struct SpaceEntry {
@@ -49,6 +51,14 @@ private:
     void FillPageInformation(const UIDRef& spread);
     void FixPagesWithMoreThan100Percent();
 
+    struct PageTotals {
+        int32 fParts = 0;
+        PMReal fTotal;
+    };
+
     UIDRef fDocument;
     K2Vector<SpaceEntry*> fEntries;
+    // Built on the first question after the walks: every box and every row asks.
+    mutable std::map<int32, PageTotals> fTotals;
+    mutable bool fTotalsBuilt = false;
 };
