@@ -47,8 +47,11 @@ void SpaceItemsTraverse(const UIDRef& item, std::vector<UID>& items)
 
 PMRect Bounds(const UIDRef& item)
 {
+    // Spread coordinates differ from the pasteboard's by the spread's offset alone, which
+    // every comparison here cancels (blocks, items and pages of one spread, positions
+    // relative to the page); placing the spread on the pasteboard takes every spread before it.
     Utils<IGeometryFacade> geometry;
-    return geometry ? geometry->GetItemBounds(item, Transform::PasteboardCoordinates(), Geometry::kPathBounds)
+    return geometry ? geometry->GetItemBounds(item, Transform::SpreadCoordinates(), Geometry::kPathBounds)
                     : PMRect();
 }
 
@@ -86,7 +89,7 @@ int32 GetPageIndex(const UIDRef& item)
     return page.IsValid() ? pages->GetPageIndex(page) : -1;
 }
 
-bool16 Place(const UIDRef& frame, Placement& placement)
+bool16 Place(const UIDRef& frame, Placement& placement, PageCache& known)
 {
     IDataBase* db = frame.GetDataBase();
     if (!db || !frame.GetUID().IsValid()) return kFalse;
@@ -96,6 +99,10 @@ bool16 Place(const UIDRef& frame, Placement& placement)
     if (!pages || !hierarchy || !layout || !hierarchy->GetSpreadUID().IsValid()) return kFalse;
     const UID page = layout->GetOwnerPageUID(hierarchy, kFalse);
     if (!page.IsValid()) return kFalse;
+    if (const auto found = known.find(page); found != known.end()) {
+        placement = found->second;
+        return kTrue;
+    }
     const UIDRef pageRef(db, page);
     if (!InterfacePtr<IHierarchy>(pageRef, IID_IHIERARCHY) || !InterfacePtr<IGeometry>(pageRef, IID_IGEOMETRY))
         return kFalse;
@@ -105,6 +112,7 @@ bool16 Place(const UIDRef& frame, Placement& placement)
     placement.fPageName.SetTranslatable(kFalse);
     placement.fPageBounds = Bounds(pageRef);
     placement.fSpread = hierarchy->GetSpreadUID();
+    known[page] = placement;
     return kTrue;
 }
 

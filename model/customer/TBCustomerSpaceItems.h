@@ -1,13 +1,14 @@
 #pragma once
 // What the customers' space reports measure alike: the frame showing a field, the outermost
 // group around it, the page that owns it, the page items of a spread and their bounds (path
-// bounds in pasteboard points).
+// bounds in points of the item's spread: only items of one spread are ever compared).
 
 #include "base/PMRect.h"
 #include "base/PMString.h"
 #include "base/UID.h"
 
 #include <functional>
+#include <map>
 #include <vector>
 
 class ISpreadLayer;
@@ -28,8 +29,12 @@ PMRect Bounds(const UIDRef& item);
 UIDRef QueryTextFrameUIDRef(ITextModel* story, int32 index);
 // The item itself, or the outermost of the unbroken chain of groups around it.
 UIDRef OutermostGroup(const UIDRef& item);
+// What Place found for each page: the page list's index and names are looked up by walking
+// it, once per page is enough for a run.
+using PageCache = std::map<UID, Placement>;
+
 // False when the frame lies on no page, or its page has no geometry.
-bool16 Place(const UIDRef& frame, Placement& placement);
+bool16 Place(const UIDRef& frame, Placement& placement, PageCache& pages);
 // The page list's index of the item's page, or -1.
 int32 GetPageIndex(const UIDRef& item);
 // The top-level items of the spread's layers that `skipLayer` lets through, then, from the

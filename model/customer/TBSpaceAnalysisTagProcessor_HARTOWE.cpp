@@ -86,7 +86,7 @@ bool16 TBSpaceAnalysisTagProcessor_HARTOWE::ProcessTag(ITextModel* model, int32 
 
     const UIDRef frame = TBCustomerSpaceItems::QueryTextFrameUIDRef(model, start);
     TBCustomerSpaceItems::Placement placement;
-    if (!frame.GetDataBase() || !TBCustomerSpaceItems::Place(frame, placement)) return kFalse;
+    if (!frame.GetDataBase() || !TBCustomerSpaceItems::Place(frame, placement, fPages)) return kFalse;
 
     auto* entry = new SpaceEntry;
     entry->fCode = code;

@@ -3,6 +3,7 @@
 // the outermost group around its frame, grown over the page items it touches on its spread,
 // and the blocks are written per page as a publication file the user names.
 
+#include "TBCustomerSpaceItems.h"
 #include "TBTagProcessor.h"
 
 #include "base/K2Vector.h"
@@ -17,7 +18,7 @@ public:
     struct SpaceEntry {
         PMString fCode;
         int32 fPageIndex = -1;
-        PMRect fBounds;  // pasteboard points: the outermost group, then the grown block
+        PMRect fBounds;  // spread points: the outermost group, then the grown block
         PMRect fPageBounds;
         int32 fBlock = 0;  // from 1 on its page
         PMReal fPercent;
@@ -48,4 +49,5 @@ private:
 
     UIDRef fDocument;
     K2Vector<SpaceEntry*> fEntries;
+    TBCustomerSpaceItems::PageCache fPages;
 };

@@ -99,7 +99,7 @@ bool16 TBSpaceAnalysisTagProcessor_ZELK::ProcessTag(ITextModel* model, int32 sta
     if (OnHiddenLayer(offer)) return kFalse;
     PMRect bounds = TBCustomerSpaceItems::Bounds(offer);
     TBCustomerSpaceItems::Placement placement;
-    if (!TBCustomerSpaceItems::Place(frame, placement)) return kFalse;
+    if (!TBCustomerSpaceItems::Place(frame, placement, fPages)) return kFalse;
     if (!Intersects(bounds, placement.fPageBounds)) return kTrue;
     bounds.ConstrainTo(placement.fPageBounds);
 

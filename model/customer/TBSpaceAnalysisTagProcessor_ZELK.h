@@ -4,6 +4,7 @@
 // information boxes of the layer "Page info" with each page's name, offer total, number of
 // parts and average, and writes and opens the "Document Space Report".
 
+#include "TBCustomerSpaceItems.h"
 #include "TBTagProcessor.h"
 
 #include "base/K2Vector.h"
@@ -58,6 +59,7 @@ private:
 
     UIDRef fDocument;
     K2Vector<SpaceEntry*> fEntries;
+    TBCustomerSpaceItems::PageCache fPages;
     // Built on the first question after the walks: every box and every row asks.
     mutable std::map<int32, PageTotals> fTotals;
     mutable bool fTotalsBuilt = false;
