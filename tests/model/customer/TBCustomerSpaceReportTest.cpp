@@ -261,7 +261,7 @@ TEST_F(TBCustomerSpaceReportTest, TheOfferReportFillsThePageBoxesAndWritesEachPr
 {
     Variant("ZELK");
     DocumentBuilder builder;
-    builder.Pages(3);
+    builder.Pages(4);
     Fields(builder, 0, PMRect(72, 36, 288, 108),
            {{"Price", "P1", "$1,234.50"}, {"Price", "P2", "$0.00"}, {"Price", "P3", "1234.50"}});  // frame 0
     Fields(builder, 0, PMRect(72, 200, 288, 272), {{"Price", "P1", "$10.00"}});                   // 1
@@ -273,8 +273,11 @@ TEST_F(TBCustomerSpaceReportTest, TheOfferReportFillsThePageBoxesAndWritesEachPr
     builder.TextFrame(1, PMRect(400, 730, 600, 750), "parts");  // 10
     Fields(builder, 2, PMRect(0, 0, 612, 500), {{"Price", "B1", "$1.00"}});  // 11
     Fields(builder, 2, PMRect(0, 100, 612, 600), {{"Price", "B2", "$2.00"}});  // 12
+    Fields(builder, 3, PMRect(72, 36, 200, 100), {{"Price", "G1", "$3.00"}});  // 13, grouped with 14
+    Fields(builder, 3, PMRect(220, 36, 300, 100), {{"Price", "G2", "$4.00"}});
     const UIDRef document = builder.Build();
     ASSERT_TRUE(document.GetDataBase());
+    ASSERT_TRUE(Group(builder.GetFrame(13), builder.GetFrame(14)).GetDataBase());
     Utils<ITBLayoutUtils> layout;
     ASSERT_TRUE(layout && layout->CreateNewLayer(document, Untranslatable("Page info"), nullptr));
     ASSERT_TRUE(layout->CreateNewLayer(document, Untranslatable("Hidden"), nullptr));
@@ -301,6 +304,13 @@ TEST_F(TBCustomerSpaceReportTest, TheOfferReportFillsThePageBoxesAndWritesEachPr
     EXPECT_EQ(CommandOutput("xmllint --noout '" + (fWorkspace / "Tabrova Zodi Reports" / "Space Usage Report.xml").string() + "' 2>&1"), "");
     for (const char* shown : {"$1234.50", "$1244.5", "$10.00", "P1", "$1.00", "$2.00", "50.00%", "59.02"})
         EXPECT_NE(report.find(shown), std::string::npos) << shown << "\n" << report;
+    // One group, one share of the page: the members' areas added up.
+    for (const char* member : {"G1\"/><keyvalue key=\"Price\" value=\"$3.00", "G2\"/><keyvalue key=\"Price\" value=\"$4.00"})
+        EXPECT_NE(report.find(std::string(member) + "\"/><keyvalue key=\"Offer $\" value=\"$7\"/>"
+                                                     "<keyvalue key=\"Page AOP\" value=\"$3.5\"/><keyvalue key=\"Group\" value=\"1\"/>"
+                                                     "<keyvalue key=\"SqIn\" value=\"2.56\"/><keyvalue key=\"Page %\" value=\"2.00%\"/>"),
+                  std::string::npos)
+            << member << "\n" << report;
     for (const char* absent : {"P2", "P3", "H1", "X1", "63.", "$0.00"})
         EXPECT_EQ(report.find(absent), std::string::npos) << absent << "\n" << report;
 
