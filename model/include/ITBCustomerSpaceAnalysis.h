@@ -1,7 +1,7 @@
 #pragma once
 // The customers' own space analyses, on the utility boss: the space usage report by product
-// blocks ("HARTOWE") or by offers ("ZELK") in place of the standard one, and the extents of
-// notices. The tag toolbox chooses by the customer-variant setting and reaches them here.
+// blocks ("HARTOWE") or by offers ("ZELK") in place of the standard one. The tag toolbox
+// chooses by the customer-variant setting and reaches them here.
 
 #include "TBID.h"
 #include "base/BaseTypes.h"
