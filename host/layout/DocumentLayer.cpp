@@ -16,6 +16,8 @@ public:
     bool16 IsVisible() const override { return fVisible; }
     bool16 IsLocked() const override { return fLocked; }
     int32 GetUIColor() const override { return fColor; }
+    bool16 IsPrintable() const override { return fPrintable; }
+    bool16 IsGuideLayer() const override { return fGuides; }
 
     void SetName(const PMString& name) override
     {
@@ -40,12 +42,26 @@ public:
         fColor = color;
     }
 
+    void SetPrintable(bool16 printable) override
+    {
+        PreDirty();
+        fPrintable = printable ? kTrue : kFalse;
+    }
+
+    void SetGuideLayer(bool16 guides) override
+    {
+        PreDirty();
+        fGuides = guides ? kTrue : kFalse;
+    }
+
     void ReadWrite(IPMStream* stream, ImplementationID)
     {
         fName.ReadWrite(stream);
         stream->XferBool(fVisible);
         stream->XferBool(fLocked);
         stream->XferInt32(fColor);
+        stream->XferBool(fPrintable);
+        stream->XferBool(fGuides);
         if (stream->IsReading()) fName.SetTranslatable(kFalse);
     }
 
@@ -54,6 +70,8 @@ private:
     bool16 fVisible = kTrue;
     bool16 fLocked = kFalse;
     int32 fColor = 0;
+    bool16 fPrintable = kTrue;
+    bool16 fGuides = kFalse;
 };
 
 struct LayerColor {

@@ -34,6 +34,12 @@ public:
         return layer ? layer->IsVisible() : kTrue;
     }
 
+    bool16 IsGuideLayer() const override
+    {
+        InterfacePtr<IDocumentLayer> layer(DocumentLayer());
+        return layer ? layer->IsGuideLayer() : kFalse;
+    }
+
     void ReadWrite(IPMStream* stream, ImplementationID) { stream->XferReference(fDocLayer); }
 
 private:

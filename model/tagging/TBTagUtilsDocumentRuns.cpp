@@ -4,11 +4,13 @@
 
 #include "TBTagUtils.h"
 
+#include "ITBCustomerSpaceAnalysis.h"
 #include "ITBDSV.h"
 #include "ITBDocumentRuns.h"
 #include "ITBProject.h"
 #include "ITBReports.h"
 #include "ITBSpaceUsageReport.h"
+#include "TBCustomerVariant.h"
 #include "TBError.h"
 #include "ITBTagProcessorFactory.h"
 #include "TBTextUtils.h"
@@ -66,6 +68,14 @@ int32 TBTagUtils::ProcessPageLevelFormattingTagProcessor(ITBProductGroupWrapper*
 bool16 TBTagUtils::ReportSpaceUsage(const UIDRef& document, PMString&)
 {
     if (!IsUsableDocument(document) || !InterfacePtr<IDocument>(document, IID_IDOCUMENT)) return kFalse;
+    // Read for every document, so each document of a book run gets the variant chosen then.
+    const TBCustomerVariant::eVariant variant = TBCustomerVariant::Current();
+    if (variant == TBCustomerVariant::kHartowe || variant == TBCustomerVariant::kZelk) {
+        Utils<ITBCustomerSpaceAnalysis> customer;
+        if (!customer) throw TBError(__FILE__, __LINE__);
+        const char* name = variant == TBCustomerVariant::kHartowe ? "HARTOWE" : "ZELK";
+        return customer->ReportSpaceUsage(document, PMString(name, PMString::kDontTranslateDuringCall));
+    }
     Utils<ITBSpaceUsageReport> report;
     if (!report) throw TBError(__FILE__, __LINE__);
     // The menu and the book run want every failure shown, not handed back.

@@ -15,7 +15,8 @@ void AddCustomerSpecificResources(PlugInResources& r)
                          {{IID_ITBCUSTOMERSPECIFICUTILS, kTBCustomerSpecificUtilsServiceImpl},
                           {IID_ITBCUSTOMERTABLEPICKUP, kTBCustomerTablePickupImpl},
                           {IID_ITBCUSTOMRELINK, kTBCustomRelinkImpl},
-                          {IID_ITBTHIRDPARTYUTILS, kTBThirdPartyUtilsImpl}}});
+                          {IID_ITBTHIRDPARTYUTILS, kTBThirdPartyUtilsImpl},
+                          {IID_ITBCUSTOMERSPACEANALYSIS, kTBCustomerSpaceAnalysisImpl}}});
     r.fAddIns.push_back({kTBFileSpiderBoss, {{IID_ITBCONTENTPROCESSOR, kTBContentProcessorImpl}}});
     AddTBStrings(r, {
                         {"0x53500kTBObjectStyleNotFoundErrorStringKey",
@@ -24,6 +25,8 @@ void AddCustomerSpecificResources(PlugInResources& r)
                         {"0x53500kTBFactoryDialogTitleTextKey", "Custom Relink"},
                         {"0x53500kTBCustomProcessingTextKey", "Relinking ^1 of ^2"},
                         {"0x53500kTBCustomRelinkNoTargetKey", "There is no document or page item to relink."},
+                        {"0x53500kTBSaveTextTagsDialogTextKey", "Save the Publication File"},
+                        {"0x53500kTBXMLFileTypeTextKey", "XML File"},
                         {"0x53500kTBKestrelbyNoCampaignNumberKey",
                          "The name of the document does not contain a campaign number"},
                     });

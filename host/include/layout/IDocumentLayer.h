@@ -17,12 +17,17 @@ public:
     virtual bool16 IsLocked() const = 0;
     // The UI colour the layer's items are outlined in (LayerColorUtils below).
     virtual int32 GetUIColor() const = 0;
+    // A layer that does not print (its items still show), and a layer of guides only.
+    virtual bool16 IsPrintable() const = 0;
+    virtual bool16 IsGuideLayer() const = 0;
 
     // Changes (inside commands: journaled for undo).
     virtual void SetName(const PMString& name) = 0;
     virtual void SetVisible(bool16 visible) = 0;
     virtual void SetLocked(bool16 locked) = 0;
     virtual void SetUIColor(int32 color) = 0;
+    virtual void SetPrintable(bool16 printable) = 0;
+    virtual void SetGuideLayer(bool16 guides) = 0;
 };
 
 namespace LayerColorUtils {

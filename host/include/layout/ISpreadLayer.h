@@ -18,4 +18,6 @@ public:
     // visible and unlocked.
     virtual bool16 IsLocked() const = 0;
     virtual bool16 IsVisible() const = 0;
+    // A part of a guide layer (the page layer is none).
+    virtual bool16 IsGuideLayer() const = 0;
 };
