@@ -62,6 +62,13 @@ public:
         stream->XferInt32(fColor);
         stream->XferBool(fPrintable);
         stream->XferBool(fGuides);
+        // A layer saved before it had the printable and guide flags ends before them: it
+        // prints and holds no guides, as every layer did then.
+        if (stream->IsReading() && stream->GetStreamState() == IPMStream::kStreamStateEOF) {
+            fPrintable = kTrue;
+            fGuides = kFalse;
+            stream->SetStreamState(IPMStream::kStreamStateGood);
+        }
         if (stream->IsReading()) fName.SetTranslatable(kFalse);
     }
 
