@@ -1,6 +1,7 @@
 // The CELL object: one position of a TABLE's table, read and written afresh by each method.
 
 #include "TBLUACELL.h"
+#include "TBLUAText.h"
 
 #include "ITBCellFormattingOptions.h"
 #include "ITBField.h"
@@ -83,12 +84,6 @@ PMString CheckString(lua_State* state, int index)
     return Text(copy);
 }
 
-void PushText(lua_State* state, const PMString& text)
-{
-    const std::string utf8 = text.GetUTF8String();
-    lua_pushlstring(state, utf8.data(), utf8.size());
-}
-
 double CheckNumber(lua_State* state, int index)
 {
     int isNumber = 0;
@@ -122,7 +117,7 @@ int GetContent(lua_State* state)
             regex->ProcessRegExReplacement_NEW(pattern, replacement, text);
         }
     }
-    PushText(state, text);
+    TBLUAText::Push(state, text);
     return 1;
 }
 
@@ -162,7 +157,7 @@ int SetStyle(lua_State* state)
 int GetStyle(lua_State* state)
 {
     TBLUACELL* cell = CellAt(state);
-    PushText(state, OptionsOf(cell->GetCell())->GetCellStyleName());
+    TBLUAText::Push(state, OptionsOf(cell->GetCell())->GetCellStyleName());
     return 1;
 }
 
@@ -342,7 +337,7 @@ int SetScriptLabel(lua_State* state)
 int GetScriptLabel(lua_State* state)
 {
     TBLUACELL* cell = CellAt(state);
-    PushText(state, OptionsOf(cell->GetCell())->GetScriptLabel());
+    TBLUAText::Push(state, OptionsOf(cell->GetCell())->GetScriptLabel());
     return 1;
 }
 

@@ -1,4 +1,5 @@
 #include "TBLUACommandProcessor.h"
+#include "TBLUAText.h"
 
 #include "ITBClassFactory.h"
 #include "ITBFieldDefinitionList.h"
@@ -47,22 +48,6 @@ int luaopen_socket_core(lua_State* state);
 }
 
 namespace {
-
-PMString FromLua(lua_State* state, int index)
-{
-    size_t length = 0;
-    const char* bytes = lua_tolstring(state, index, &length);
-    PMString text;
-    if (bytes) text.SetUTF8String(std::string_view(bytes, length));
-    text.SetTranslatable(kFalse);
-    return text;
-}
-
-void PushText(lua_State* state, const PMString& text)
-{
-    const std::string utf8 = text.GetUTF8String();
-    lua_pushlstring(state, utf8.data(), utf8.size());
-}
 
 // Restores the processor and state of the enclosing run, so that a run started from inside
 // a script leaves its caller's context as it found it.
@@ -721,7 +706,7 @@ bool TBLUACommandProcessor::PushVariable(lua_State* state, const Variable& varia
             lua_pushboolean(state, variable.fFlag ? 1 : 0);
             return true;
         case kVariableText:
-            PushText(state, variable.fText);
+            TBLUAText::Push(state, variable.fText);
             return true;
         case kVariableNumber:
             lua_pushnumber(state, variable.fReal.GetValue());
@@ -794,7 +779,7 @@ int TBLUACommandProcessor::ReadVariables(lua_State* state)
                 set->GetFieldDefinitions() != variable.fDefinitions)
                 variable.fDefinitions->Replace(set->GetFieldDefinitions());
         } else if (variable.fType == kVariableText) {
-            if (lua_isstring(state, -1)) variable.fText = FromLua(state, -1);
+            if (lua_isstring(state, -1)) variable.fText = TBLUAText::At(state, -1);
         } else {
             variable.fReal = lua_isnumber(state, -1) ? lua_tonumber(state, -1) : 0.0;
         }
@@ -826,7 +811,7 @@ namespace {
 bool ValueText(lua_State* state, int index, PMString& text)
 {
     if (lua_type(state, index) == LUA_TSTRING) {
-        text = FromLua(state, index);
+        text = TBLUAText::At(state, index);
         return true;
     }
     if (lua_type(state, index) != LUA_TNUMBER) return false;

@@ -2,6 +2,7 @@
 // options and environment.
 
 #include "ITBCommands.h"
+#include "TBLUAText.h"
 #include "ITBDataProvider.h"
 #include "ITBField.h"
 #include "ITBFieldDefinition.h"
@@ -91,12 +92,6 @@ PMString TextArgument(lua_State* state, int index)
     PMString text = Untranslated(std::string(bytes, length));
     lua_pop(state, 1);
     return text;
-}
-
-void PushText(lua_State* state, const PMString& text)
-{
-    const std::string utf8 = text.GetUTF8String();
-    lua_pushlstring(state, utf8.data(), utf8.size());
 }
 
 template <class T>
@@ -231,7 +226,7 @@ int GetLocation(lua_State* state)
         IDFile folder;
         if (!stored.IsEmpty() && FileUtils::PMStringToIDFile(stored, folder)) path = FileUtils::SysFileToPMString(folder);
     }
-    PushText(state, path);
+    TBLUAText::Push(state, path);
     return 1;
 }
 
@@ -304,14 +299,14 @@ int GetOption(lua_State* state)
     if (user)
         for (const ITBUserDataProviderData::Parameter& parameter : user->GetParameters())
             if (parameter.fName == name) {
-                PushText(state, parameter.fValue);
+                TBLUAText::Push(state, parameter.fValue);
                 return 1;
             }
     InterfacePtr<ITBDataProvider> provider(project, IID_ITBDATAPROVIDER);
     if (provider) {
         WideString value;
         if (provider->GetOption(Wide(name), value)) {
-            PushText(state, PMString(value));
+            TBLUAText::Push(state, PMString(value));
             return 1;
         }
         if (name == PMString("provider")) {
@@ -380,7 +375,7 @@ int EncryptLua(lua_State* state)
     bool16 notice = kFalse;
     const bool16 done = project->LUAScriptEncryption(key, message, notice);
     lua_pushboolean(state, done ? 1 : 0);
-    PushText(state, done && !notice ? PMString() : message);
+    TBLUAText::Push(state, done && !notice ? PMString() : message);
     return 2;
 }
 
@@ -391,7 +386,7 @@ int DecryptLua(lua_State* state)
     PMString message;
     const bool16 done = project->LUAScriptDecryption(key, message);
     lua_pushboolean(state, done ? 1 : 0);
-    PushText(state, done ? PMString() : message);
+    TBLUAText::Push(state, done ? PMString() : message);
     return 2;
 }
 

@@ -3,6 +3,7 @@
 // to save. Each answers through the host's own alerts and choosers.
 
 #include "TBLUACommandProcessor.h"
+#include "TBLUAText.h"
 #include "TBLUAGuarded.h"
 #include "base/IDFile.h"
 #include "base/K2Vector.h"
@@ -30,12 +31,6 @@ PMString Text(const char* utf8)
     PMString text;
     text.SetUTF8String(utf8);
     return text;
-}
-
-void PushText(lua_State* state, const PMString& text)
-{
-    const std::string utf8 = text.GetUTF8String();
-    lua_pushlstring(state, utf8.data(), utf8.size());
 }
 
 // The text at `index` (a string or a number), copied so that a table walk's key stays as it is.
@@ -111,7 +106,7 @@ int DialogAlert(lua_State* state)
     }
     // Only the questions have more than one button; the plain alerts answer the first title.
     const int chosen = pressed == 2 ? 1 : pressed == 3 ? 2 : 0;
-    PushText(state, titles[chosen]);
+    TBLUAText::Push(state, titles[chosen]);
     return 1;
 }
 

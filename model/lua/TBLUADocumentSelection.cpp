@@ -4,6 +4,7 @@
 // TBLUADOCUMENT.cpp's.
 
 #include "TBLUACommandProcessor.h"
+#include "TBLUAText.h"
 #include "TBLUAGuarded.h"
 #include "TBLUARECORDSET.h"
 #include "TBLUATextProcessor.h"
@@ -80,12 +81,6 @@ PMString SelNameArg(lua_State* state, int index)
     return text;
 }
 
-void SelPushText(lua_State* state, const PMString& text)
-{
-    const std::string utf8 = text.GetUTF8String();
-    lua_pushlstring(state, utf8.data(), utf8.size());
-}
-
 // The distinct records of the tree, depth first, each node before its children, with the
 // data source of each.
 void SelGetRecords(ITBProductGroupWrapper* wrapper, std::vector<ITBRecord*>& records,
@@ -141,10 +136,10 @@ int SelName(lua_State* state)
     ITBProductGroupWrapper* wrapper = SelValidAt(state, 1);
     const int32 type = wrapper->GetType();
     if (type == 1 || type == 2) {
-        SelPushText(state, wrapper->GetGroupName());
+        TBLUAText::Push(state, wrapper->GetGroupName());
     } else if (type == 0 || type == 3) {
         ITBRecord* record = wrapper->GetRecordForFieldByIndex(0);
-        SelPushText(state, record ? record->GetUniqueIdentifier() : PMString("unknown"));
+        TBLUAText::Push(state, record ? record->GetUniqueIdentifier() : PMString("unknown"));
     } else {
         Fail("Unexpected record type in selection");
     }
@@ -243,7 +238,7 @@ int SelGetContent(lua_State* state)
     }
     ITBField* field = wrapper->GetFieldByName(name);
     if (!field) Fail("field '" + name.GetUTF8String() + "' not found");
-    SelPushText(state, field->GetFormattedContent());
+    TBLUAText::Push(state, field->GetFormattedContent());
     return 1;
 }
 

@@ -2,6 +2,7 @@
 // splitting and case, units, digests and base64, files, and host scripts at idle time.
 
 #include "ITBBase64Utils.h"
+#include "TBLUAText.h"
 #include "ITBField.h"
 #include "ITBFieldDefinition.h"
 #include "ITBFileUtils.h"
@@ -32,22 +33,6 @@
 #include <string>
 
 namespace {
-
-PMString TextOf(lua_State* state, int index)
-{
-    size_t length = 0;
-    const char* bytes = lua_tolstring(state, index, &length);
-    PMString text;
-    if (bytes) text.SetUTF8String(std::string_view(bytes, length));
-    text.SetTranslatable(kFalse);
-    return text;
-}
-
-void PushText(lua_State* state, const PMString& text)
-{
-    const std::string utf8 = text.GetUTF8String();
-    lua_pushlstring(state, utf8.data(), utf8.size());
-}
 
 // A string or a number, as UTF-8 bytes; argument error "invalid string" otherwise.
 std::string CheckBytes(lua_State* state, int index)
@@ -90,7 +75,7 @@ int Field(lua_State* state)
     const PMString name = CheckString(state, 1);
     const std::u16string& units = name.Units();
     if (units.size() > 1 && units.front() == u'\uFEFF' && units.back() == u'\uFEFF') {
-        PushText(state, PMString(std::u16string_view(units).substr(1, units.size() - 2)));
+        TBLUAText::Push(state, PMString(std::u16string_view(units).substr(1, units.size() - 2)));
         return 1;
     }
     TBLUACommandProcessor* processor = RequireProcessor(state);
@@ -116,7 +101,7 @@ int Field(lua_State* state)
             Fail("command called out of context");
         return 1;
     }
-    PushText(state, field->GetFormattedContent());
+    TBLUAText::Push(state, field->GetFormattedContent());
     return 1;
 }
 
@@ -166,7 +151,7 @@ int Print(lua_State* state)
         const int type = lua_type(state, i);
         if (type == LUA_TSTRING || type == LUA_TNUMBER) {
             lua_pushvalue(state, i);
-            text = TextOf(state, -1);
+            text = TBLUAText::At(state, -1);
             lua_pop(state, 1);
         } else if (type == LUA_TNIL) {
             text = PMString("nil", PMString::kDontTranslateDuringCall);
@@ -200,7 +185,7 @@ int FormatDateTime(lua_State* state)
     time.tm_wday = Weekday(time.tm_year + 1900, time.tm_mon + 1, time.tm_mday);
     PMString text;
     if (utils->strftime(text, output.c_str(), &time) == 0 || text.IsEmpty()) return 0;
-    PushText(state, text);
+    TBLUAText::Push(state, text);
     return 1;
 }
 
@@ -245,7 +230,7 @@ int Split(lua_State* state)
         const PMString copy(*piece);
         delete piece;
         if (unique && !seen.insert(copy.Units()).second) continue;
-        PushText(state, copy);
+        TBLUAText::Push(state, copy);
         lua_rawseti(state, -2, ++index);
     }
     return 1;
@@ -267,7 +252,7 @@ int ToLower(lua_State* state)
 {
     PMString text = CheckString(state, 1);
     text.ToLower();
-    PushText(state, text);
+    TBLUAText::Push(state, text);
     return 1;
 }
 
@@ -275,7 +260,7 @@ int ToUpper(lua_State* state)
 {
     PMString text = CheckString(state, 1);
     text.ToUpper();
-    PushText(state, text);
+    TBLUAText::Push(state, text);
     return 1;
 }
 

@@ -7,6 +7,7 @@
 // through a replacement file, so a failed download leaves the file as it was.
 
 #include "ITBURLAccess.h"
+#include "TBLUAText.h"
 #include "TBLUACommandProcessor.h"
 #include "TBLUAGuarded.h"
 #include "TBURLConnectionSettings.h"
@@ -61,12 +62,6 @@ PMString HostText(const std::string& utf8)
     text.SetUTF8String(utf8);
     text.SetTranslatable(kFalse);
     return text;
-}
-
-void PushText(lua_State* state, const PMString& text)
-{
-    const std::string utf8 = text.GetUTF8String();
-    lua_pushlstring(state, utf8.data(), utf8.size());
 }
 
 ITBURLAccess& RequireURLAccess(const Utils<ITBURLAccess>& access, int line)
@@ -197,7 +192,7 @@ int PushOutcome(lua_State* state, int32 result, int32 status, const PMString& er
 {
     if (result != ITBURLAccess::kSuccess) {
         lua_pushinteger(state, result);
-        PushText(state, error);
+        TBLUAText::Push(state, error);
         return 2;
     }
     lua_pushinteger(state, status);

@@ -6,6 +6,7 @@
 // live on the stack.
 
 #include "ITBCellFormattingOptions.h"
+#include "TBLUAText.h"
 #include "ITBClassFactory.h"
 #include "ITBDataProvider.h"
 #include "ITBField.h"
@@ -76,12 +77,6 @@ PMString Text(const std::string& utf8)
     text.SetUTF8String(utf8);
     text.SetTranslatable(kFalse);
     return text;
-}
-
-void PushText(lua_State* state, const PMString& text)
-{
-    const std::string utf8 = text.GetUTF8String();
-    lua_pushlstring(state, utf8.data(), utf8.size());
 }
 
 std::string TypeName(lua_State* state, int index)
@@ -394,7 +389,7 @@ int ToTable(lua_State* state)
     for (int32 r = 0; r < rows; ++r) {
         lua_createtable(state, columns, 0);
         for (int32 c = 0; c < columns; ++c) {
-            PushText(state, table->GetCell(c, r).fText);
+            TBLUAText::Push(state, table->GetCell(c, r).fText);
             lua_rawseti(state, -2, c + 1);
         }
         lua_rawseti(state, -2, r + 1);
@@ -1121,7 +1116,7 @@ int Lookup(lua_State* state, bool across)
     for (int32 i = 0; i < count; ++i) {
         const PMString& text = across ? table->GetCell(i, keyIndex).fText : table->GetCell(keyIndex, i).fText;
         if (exact ? text == value : regex->Match(text) != kFalse) {
-            PushText(state, across ? table->GetCell(i, resultIndex).fText : table->GetCell(resultIndex, i).fText);
+            TBLUAText::Push(state, across ? table->GetCell(i, resultIndex).fText : table->GetCell(resultIndex, i).fText);
             return 1;
         }
     }
@@ -1382,7 +1377,7 @@ int SetStyle(lua_State* state)
 
 int GetStyle(lua_State* state)
 {
-    PushText(state, TableAt(state, 1)->GetTableStyle());
+    TBLUAText::Push(state, TableAt(state, 1)->GetTableStyle());
     return 1;
 }
 

@@ -2,6 +2,7 @@
 // XPath as nodes, as a one-column table or as a pivot table.
 
 #include "ITBHTMLTable.h"
+#include "TBLUAText.h"
 #include "ITBXPathUtils.h"
 #include "TBLUACommandProcessor.h"
 #include "TBLUAGuarded.h"
@@ -84,12 +85,6 @@ ITBXPathUtils::INodeWrapper* ContextNode(lua_State* state)
     if (!slot) FailArgument(3, std::string(kNodeType) + " expected, got " + luaL_typename(state, 3));
     if (!*slot) Fail("invalid xmlnode");
     return (*slot)->GetNode();
-}
-
-void PushText(lua_State* state, const PMString& text)
-{
-    const std::string utf8 = text.GetUTF8String();
-    lua_pushlstring(state, utf8.data(), utf8.size());
 }
 
 int CollectXML(lua_State* state)

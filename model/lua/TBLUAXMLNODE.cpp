@@ -1,6 +1,7 @@
 // The XMLNODE object: a node's name, its text and the text an XPath finds from it.
 
 #include "TBLUAXMLNODE.h"
+#include "TBLUAText.h"
 
 #include "TBLUACommandProcessor.h"
 #include "TBLUAGuarded.h"
@@ -12,12 +13,6 @@
 namespace scriptxmlnode {
 
 constexpr const char* kNodeType = "Tabrova XMLNODE";
-
-void PushText(lua_State* state, const PMString& text)
-{
-    const std::string utf8 = text.GetUTF8String();
-    lua_pushlstring(state, utf8.data(), utf8.size());
-}
 
 TBLUAXMLNODE* NodeAt(lua_State* state, int index)
 {
@@ -47,21 +42,21 @@ int ValueOf(lua_State* state)
     if (found.Length() == 0)
         lua_pushliteral(state, "");
     else
-        PushText(state, found.GetAt(0)->GetContent());
+        TBLUAText::Push(state, found.GetAt(0)->GetContent());
     return 1;
 }
 
 int Content(lua_State* state)
 {
     TBLUAXMLNODE* node = NodeAt(state, 1);
-    PushText(state, node->GetNode() ? node->GetNode()->GetContent() : PMString());
+    TBLUAText::Push(state, node->GetNode() ? node->GetNode()->GetContent() : PMString());
     return 1;
 }
 
 int Name(lua_State* state)
 {
     TBLUAXMLNODE* node = NodeAt(state, 1);
-    PushText(state, node->GetNode() ? node->GetNode()->GetName() : PMString());
+    TBLUAText::Push(state, node->GetNode() ? node->GetNode()->GetName() : PMString());
     return 1;
 }
 
