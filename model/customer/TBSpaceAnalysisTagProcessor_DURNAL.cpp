@@ -10,6 +10,7 @@
 #include "ITBRecordList.h"
 #include "ITBTagBoundsAttrData.h"
 #include "TBProjectRecordHelper.h"
+#include "TBStringUtils.h"
 #include "TBTextUtils.h"
 
 #include "database/IDataBase.h"
@@ -21,8 +22,6 @@
 #include "layout/TransformTypes.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
-#include "services/IMeasurementSystem.h"
-#include "services/IUnitOfMeasure.h"
 #include "session/ISession.h"
 #include "text/ITextModel.h"
 #include "user/CAlert.h"
@@ -64,6 +63,21 @@ bool16 TBSpaceAnalysisTagProcessor_DURNAL::PageBounds(UID page, PMRect& bounds) 
     return kTrue;
 }
 
+bool16 TBSpaceAnalysisTagProcessor_DURNAL::CharacterOnPage(ITextModel* model, int32 index, int32& page, PMReal& top,
+                                                           PMReal& bottom) const
+{
+    UID pageUID = kInvalidUID;
+    PMRect pageBounds;
+    PMRect bounds;
+    if (!TBTextUtils::GetPageInfoForTextRange({model, index, index + 1}, page, pageUID) ||
+        !PageBounds(pageUID, pageBounds))
+        return kFalse;
+    TBTextUtils::GetTextBounds(model, index, 1, bounds);
+    top = bounds.Top() - pageBounds.Top();
+    bottom = bounds.Bottom() - pageBounds.Top();
+    return kTrue;
+}
+
 bool16 TBSpaceAnalysisTagProcessor_DURNAL::ProcessTag(ITextModel* model, int32 start, int32 length,
                                                       ITBTagBoundsAttrData* startMarker, ITBTagBoundsAttrData*,
                                                       bool16)
@@ -72,31 +86,19 @@ bool16 TBSpaceAnalysisTagProcessor_DURNAL::ProcessTag(ITextModel* model, int32 s
     if (!startMarker->IsFieldMarker()) return kTrue;
 
     int32 startPage = -1;
-    UID startPageUID = kInvalidUID;
-    PMRect startPageBounds;
-    PMRect startBounds;
-    if (!TBTextUtils::GetPageInfoForTextRange({model, start, start + 1}, startPage, startPageUID) ||
-        !PageBounds(startPageUID, startPageBounds))
-        return kTrue;
-    TBTextUtils::GetTextBounds(model, start, 1, startBounds);
-
+    PMReal startTop;
+    PMReal unused;
+    if (!CharacterOnPage(model, start, startPage, startTop, unused)) return kTrue;
     // The last content character: an empty field measures its start marker.
-    const int32 last = std::max(start, start + length - 2);
     int32 endPage = -1;
-    UID endPageUID = kInvalidUID;
-    PMRect endPageBounds;
-    PMRect endBounds;
-    if (!TBTextUtils::GetPageInfoForTextRange({model, last, last + 1}, endPage, endPageUID) ||
-        !PageBounds(endPageUID, endPageBounds))
-        return kTrue;
-    TBTextUtils::GetTextBounds(model, last, 1, endBounds);
+    PMReal endBottom;
+    if (!CharacterOnPage(model, std::max(start, start + length - 2), endPage, unused, endBottom)) return kTrue;
 
     PMString dataSource = startMarker->GetProjectName();
     PMString key = startMarker->GetUniqueIdentifier();
     PMString field = startMarker->GetFieldName();
     ResolveFieldToSignificantOther(dataSource, key, field);
-    Record(startPage, startBounds.Top() - startPageBounds.Top(), endPage, endBounds.Bottom() - endPageBounds.Top(),
-           dataSource, key, field);
+    Record(startPage, startTop, endPage, endBottom, dataSource, key, field);
     return kTrue;
 }
 
@@ -248,15 +250,9 @@ PMReal TBSpaceAnalysisTagProcessor_DURNAL::GetExtentOfRecord(const PMString& key
 
 PMReal TBSpaceAnalysisTagProcessor_DURNAL::ConvertToMM(const PMReal& points) const
 {
-    ISession* session = GetExecutionContextSession();
-    InterfacePtr<IMeasurementSystem> system(
-        session ? static_cast<IMeasurementSystem*>(session->QueryInterface(IID_IMEASUREMENTSYSTEM)) : nullptr);
-    if (!system) return -1.0;
-    for (int32 index = 0; index < system->GetNumberOfUnits(); ++index) {
-        const IUnitOfMeasure* unit = system->GetUnitOfMeasure(index);
-        if (unit && unit->GetAbbreviation() == DurnalText("mm")) return unit->PointsToUnits(points);
-    }
-    return -1.0;
+    PMString unit("Millimeters", PMString::kDontTranslateDuringCall);
+    PMReal millimetres;
+    return TBStringUtils::ConvertPointsToUnits(points, millimetres, unit) ? millimetres : PMReal(-1.0);
 }
 
 int32 TBSpaceAnalysisTagProcessor_DURNAL::ComputeRecordExtents(ITBProject* dataSource, const PMString& fieldName)

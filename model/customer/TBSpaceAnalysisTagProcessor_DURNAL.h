@@ -68,6 +68,9 @@ private:
     // Adds the extents of content running from `start` on `startPage` to `end` on `endPage`.
     void Record(int32 startPage, const PMReal& start, int32 endPage, const PMReal& end, const PMString& dataSource,
                 const PMString& key, const PMString& field);
+    // The page showing the story's character, and the character's top and bottom on it;
+    // false in overset text or on the pasteboard.
+    bool16 CharacterOnPage(ITextModel* model, int32 index, int32& page, PMReal& top, PMReal& bottom) const;
     // The page's bounds in pasteboard coordinates; false without the page.
     bool16 PageBounds(UID page, PMRect& bounds) const;
 

@@ -283,9 +283,7 @@ TEST_F(TBNoticeExtentsTest, NoticesGetTheirFiguresInMillimetresAndTheSourceIsSav
     InterfacePtr<ITBProject> notices =
         Source("notices", {"Extent", "Other"}, {{"N1", "old", "a"}, {"N2", "old", "b"}, {"N3", "-", "c"}});
     ASSERT_TRUE(notices);
-    DocumentBuilder builder;
-    builder.Pages(2);
-    const UIDRef document = builder.Build();
+    const UIDRef document = DocumentBuilder().Pages(2).Build();
     ASSERT_TRUE(document.GetDataBase());
     TaggedFrame(document, 0, PMRect(72, 100, 300, 400), "notices", "N1", "Picture");
     TaggedFrame(document, 0, PMRect(320, 200, 540, 250), "notices", "N1", "Logo");
@@ -323,9 +321,7 @@ TEST_F(TBNoticeExtentsTest, NoticeBodyContentCountsForTheNoticeOfItsNoticeID)
     InterfacePtr<ITBProject> bodies =
         Source("Paper/NoticeBody", {"NoticeID", "Text"}, {{"B1", "77", "a"}, {"B2", "99", "b"}, {"N2", "-", "c"}});
     ASSERT_TRUE(paper && notices && bodies);
-    DocumentBuilder builder;
-    builder.Pages(1);
-    const UIDRef document = builder.Build();
+    const UIDRef document = DocumentBuilder().Pages(1).Build();
     ASSERT_TRUE(document.GetDataBase());
     TaggedFrame(document, 0, PMRect(72, 100, 300, 172), "Paper/NoticeBody", "B1", "Text");
     TaggedFrame(document, 0, PMRect(72, 400, 300, 436), "Paper/NoticeBody", "B2", "Text");
@@ -357,9 +353,7 @@ TEST_F(TBNoticeExtentsTest, AFailedSaveIsShownInAnAlert)
 {
     InterfacePtr<ITBProject> notices = Source("NOTICES", {"Extent"}, {{"N1", ""}});
     ASSERT_TRUE(notices);
-    DocumentBuilder builder;
-    builder.Pages(1);
-    const UIDRef document = builder.Build();
+    const UIDRef document = DocumentBuilder().Pages(1).Build();
     ASSERT_TRUE(document.GetDataBase());
     TaggedFrame(document, 0, PMRect(72, 100, 300, 172), "NOTICES", "N1", "Text");
     // The data source's storage cannot be made: a file stands where its folder goes.
@@ -376,9 +370,7 @@ TEST_F(TBNoticeExtentsTest, WithoutDocumentOrSourceNothingIsWrittenAndTheAnswerI
 {
     InterfacePtr<ITBProject> notices = Source("NOTICES", {"Extent"}, {{"N1", "old"}});
     ASSERT_TRUE(notices);
-    DocumentBuilder builder;
-    builder.Pages(1);
-    const UIDRef document = builder.Build();
+    const UIDRef document = DocumentBuilder().Pages(1).Build();
     ASSERT_TRUE(document.GetDataBase());
     EXPECT_NE(Compute(UIDRef::gNull, notices), 0);
     EXPECT_NE(Compute(UIDRef(document.GetDataBase(), kInvalidUID), notices), 0);
