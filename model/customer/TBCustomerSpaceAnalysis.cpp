@@ -2,7 +2,11 @@
 // document's story and frame walks, then collated.
 
 #include "ITBCustomerSpaceAnalysis.h"
+#include "ITBProject.h"
+#include "ITBProjectHighLevel.h"
+#include "ITBProjectManager.h"
 #include "TBFrameProcessorManager.h"
+#include "TBSpaceAnalysisTagProcessor_DURNAL.h"
 #include "TBSpaceAnalysisTagProcessor_HARTOWE.h"
 #include "TBSpaceAnalysisTagProcessor_ZELK.h"
 #include "TBTextUtils.h"
@@ -13,6 +17,7 @@
 #include "objectmodel/CPMUnknown.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
+#include "session/ISession.h"
 
 namespace {
 
@@ -38,7 +43,37 @@ public:
         return kFalse;
     }
 
+    int32 ComputeDURNALExtents(const UIDRef& document, ITBProject* dataSource, const PMString& fieldName) override
+    {
+        if (!document.GetDataBase() || !document.GetUID().IsValid() || !dataSource) return 2;
+        InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
+        if (!manager) return 2;
+        InterfacePtr<ITBProject> notices(dataSource, IID_ITBPROJECT);
+        if (!IsNamed(dataSource->GetProjectName(), "NOTICES")) {
+            InterfacePtr<ITBProjectHighLevel> highLevel(dataSource, IID_ITBPROJECTHIGHLEVEL);
+            if (!highLevel) return 2;
+            // The last sub data source so named wins.
+            for (int32 index = 0; index < highLevel->CountSubProjects(); ++index) {
+                InterfacePtr<ITBProject> sub(highLevel->QuerySubProjectByIndex(index));
+                if (sub && IsNamed(manager->GetProjectNamePart(sub->GetProjectName()), "NOTICES"))
+                    notices = std::move(sub);
+            }
+        }
+        if (!InterfacePtr<IDocument>(document, IID_IDOCUMENT)) return 2;
+        TBSpaceAnalysisTagProcessor_DURNAL extents(document);
+        Walk(document, extents);
+        extents.ComputeRecordExtents(notices, fieldName);
+        return 0;
+    }
+
 private:
+    static bool IsNamed(const PMString& name, const char* upperCase)
+    {
+        PMString upper = name;
+        upper.ToUpper();
+        return upper == PMString(upperCase, PMString::kDontTranslateDuringCall);
+    }
+
     static void Walk(const UIDRef& document, ITBTagProcessor& processor)
     {
         TBTextUtils::ProcessAllDocumentStories(document, &processor);

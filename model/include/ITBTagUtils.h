@@ -149,6 +149,8 @@ public:
                                                    ITBProject* project, ITBRecord* record, ITBField* field) = 0;
     virtual int32 UpdateXMLTags(const UIDRef& document, ITBProject* project, ITBRecord* record,
                                 bool16 deleteUnmatched) = 0;
+    // The space each notice takes in the document, written into its field `fieldName` in
+    // millimetres (ITBCustomerSpaceAnalysis); 0 done, 2 without document or data source.
     virtual int32 ComputeDURNALExtents(const UIDRef& document, ITBProject* project, const PMString& fieldName) = 0;
     virtual bool16 SelectRelated(const UIDList& items) = 0;
     virtual void UpdateTabularFieldChildField(const UIDRef& document, ITBProject* project, const PMString& fieldName,

@@ -82,8 +82,11 @@ bool16 TBTagUtils::ReportSpaceUsage(const UIDRef& document, PMString&)
     return report->ReportSpaceUsage(document, nullptr);
 }
 
-int32 TBTagUtils::ComputeDURNALExtents(const UIDRef& document, ITBProject* project, const PMString&)
+int32 TBTagUtils::ComputeDURNALExtents(const UIDRef& document, ITBProject* project, const PMString& fieldName)
 {
-    if (!IsUsableDocument(document) || !project) return 0;
-    NotAvailable("ComputeDURNALExtents (TBSpaceAnalysisTagProcessor_DURNAL)");
+    // Nothing measured is no success: the caller is told, not handed 0.
+    if (!IsUsableDocument(document) || !project) return 2;
+    Utils<ITBCustomerSpaceAnalysis> customer;
+    if (!customer) throw TBError(__FILE__, __LINE__);
+    return customer->ComputeDURNALExtents(document, project, fieldName);
 }

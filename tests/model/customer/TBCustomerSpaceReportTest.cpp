@@ -26,6 +26,9 @@
 #include "layout/PageItemUtils.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
+#include "layout/DocumentManager.h"
+#include "session/IdlePump.h"
+#include "testing/BookBuilder.h"
 #include "testing/DocumentBuilder.h"
 #include "text/IStyleGroupManager.h"
 #include "text/IStyleInfo.h"
@@ -339,6 +342,52 @@ TEST_F(TBCustomerSpaceReportTest, TheVariantSettingChoosesTheReportForEachDocume
     HeadlessUser::Get().ClearRecord();
     Report(document);
     EXPECT_EQ(HeadlessUser::Get().GetRecord(UserEventKind::kChooser).size(), 1U);
+}
+
+// A book's space report runs the chosen report once for each chapter: the block report asks
+// for each chapter's file in turn, a chapter whose save is cancelled leaves the next one to
+// be written, and no chapter stays open.
+TEST_F(TBCustomerSpaceReportTest, ABookRunReportsEachChapterWithTheVariantChosen)
+{
+    const auto chapter = [](const char* code, const char* price) {
+        DocumentBuilder builder;
+        builder.Pages(1);
+        Codes(builder, 0, PMRect(72, 36, 288, 108), {code});
+        Fields(builder, 0, PMRect(72, 200, 288, 272), {{"Price", code, price}});
+        return builder.Build();
+    };
+    IBook* book = BookBuilder(fSandbox)
+                      .Chapter("Chapter1.indd", chapter("A1", "$1.00"))
+                      .Chapter("Chapter2.indd", chapter("B1", "$2.00"))
+                      .Chapter("Chapter3.indd", chapter("C1", "$3.00"))
+                      .Build("Book.indb");
+    ASSERT_TRUE(book);
+    Variant("HARTOWE");
+    const std::filesystem::path first = fSandbox / "first.xml";
+    const std::filesystem::path third = fSandbox / "third.xml";
+    HeadlessUser::Get().QueueChooserAnswer(Untranslatable(first.string().c_str()));
+    HeadlessUser::Get().QueueChooserCancel();
+    HeadlessUser::Get().QueueChooserAnswer(Untranslatable(third.string().c_str()));
+    HeadlessUser::Get().ClearRecord();
+    Utils<ITBTagUtils>()->SpaceUsageReportForBook(book);
+    IdlePump::RunUntilQuiet();
+    EXPECT_EQ(HeadlessUser::Get().GetRecord(UserEventKind::kChooser).size(), 3U);
+    EXPECT_NE(Read(first).find("<product_code>A1</product_code>"), std::string::npos) << Read(first);
+    EXPECT_EQ(Read(first).find("B1"), std::string::npos) << Read(first);
+    EXPECT_NE(Read(third).find("<product_code>C1</product_code>"), std::string::npos) << Read(third);
+    EXPECT_EQ(DocumentManager::Get().GetDocumentCount(), 0);
+
+    // The offer report writes its file for each chapter: the last one holds the last chapter
+    // alone.
+    Variant("ZELK");
+    HeadlessUser::Get().ClearRecord();
+    Utils<ITBTagUtils>()->SpaceUsageReportForBook(book);
+    IdlePump::RunUntilQuiet();
+    EXPECT_TRUE(HeadlessUser::Get().GetRecord(UserEventKind::kChooser).empty());
+    const std::string offers = Read(fWorkspace / "Tabrova Zodi Reports" / "Space Usage Report.xml");
+    EXPECT_NE(offers.find("$3.00"), std::string::npos) << offers;
+    EXPECT_EQ(offers.find("$1.00"), std::string::npos) << offers;
+    EXPECT_EQ(DocumentManager::Get().GetDocumentCount(), 0);
 }
 
 }  // namespace
