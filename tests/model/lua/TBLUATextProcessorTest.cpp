@@ -26,6 +26,7 @@
 #include "TBRecord.h"
 #include "TBRefCountedPtr.h"
 #include "../project/TBTestProjects.h"
+#include "../records/SizesTable.h"
 #include "commands/CmdUtils.h"
 #include "commands/ICommand.h"
 #include "objectmodel/Utils.h"
@@ -811,6 +812,47 @@ TEST_F(LuaTextRecordTest, BlocksInTheLabelOfAFrameInAPastedSnipRunToo)
         PMString after;
         EXPECT_EQ(Utils<ITBUtils>()->GetComputedFieldCommand(UIDRef(db, owned->GetChildUID(0)), after), 1);
         EXPECT_EQ(after.GetUTF8String(), expected);
+    }
+}
+
+// After TABLE:select the snips pasted later are filled from the record of the chosen row:
+// the field of Cedar in the snip becomes Ash's, whose table it is. Choosing a record in any
+// other way ends that.
+TEST_F(LuaTextRecordTest, SnipsPastedAfterATableRowIsChosenAreFilledFromItsRecord)
+{
+    ITBProductGroupWrapper* group = Group();
+    InterfacePtr<ITBRecordList> records(fShop, IID_ITBRECORDLIST);
+    InterfacePtr<ITBFieldDefinitionList> definitions(fShop, IID_ITBFIELDDEFINITIONLIST);
+    auto* sizes = new TBFieldDefinition();
+    sizes->SetName(PMString("Sizes"));
+    MakeDelimitedTabular(sizes);
+    definitions->Append(sizes);
+    auto* table = new TBField(PMString("Sizes"), PMString("Size,Price\nS,10\nM,12\n"));
+    table->SetFieldDefinition(sizes);
+    table->SetFormattedContentAsOK(PMString("Size,Price\nS,10\nM,12\n"));
+    dynamic_cast<TBRecord*>(records->GetAt(0))->AddField(table);
+    ITBRecord* cedar = records->GetAt(2);
+    const std::string open = "[[ local t = SELECTION.root():get(1):getrecords()[1]:field('Sizes'):content() ";
+    const Case cases[] = {
+        {"", "\uFEFFCedar\uFEFF"},
+        {"t:select(2) ", "\uFEFFAsh\uFEFF"},
+        {"t:select(2) SELECTION.root():get(3):select() ", "\uFEFFCedar\uFEFF"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fText);
+        const std::string code = open + c.fText + "]]";
+        DocumentBuilder builder;
+        ASSERT_NE(builder.TextFrame(0, PMRect(36, 36, 576, 756), (code + ":[[ ]]").c_str()).Build(), UIDRef::gNull);
+        fStory = InterfacePtr<ITextModel>(builder.GetStory(0), IID_ITEXTMODEL);
+        const int32 at = static_cast<int32>(code.size()) + 1;
+        ASSERT_EQ(Utils<ITBTagUtils>()->InsertField(fStory.get(), RangeData(at, at), fShop.get(), cedar,
+                                                    cedar->GetFieldByNameIgnoringWhiteSpace(PMString("Name"))),
+                  0);
+        TBLUATextProcessor processor(group, fStory.get(), 0, TextLength(), 0);
+        int32 delta = 0;
+        PMString error;
+        ASSERT_EQ(processor.ProcessText(delta, error), 0) << error.GetUTF8String();
+        EXPECT_EQ(StoryText(), std::string(":") + c.fExpected);
     }
 }
 
