@@ -109,6 +109,9 @@ bool PasteAnchoredItems(TextModel* story, int32 position, const TextScrap& scrap
     IDataBase* db = ::GetDataBase(story);
     ItemStrand* strand = ItemStrand::Of(story);
     if (!db || !strand) return false;
+    // A footnote's text holds no anchored items.
+    const UID owner = story->GetThreadOwner(position, nullptr, nullptr);
+    if (owner.IsValid() && db->GetClass(owner) == kFootnoteBoss) return false;
     for (const TextScrap::AnchoredItem& anchored : scrap.fAnchoredItems) {
         IDataBase* source = anchored.fAnchor.GetDataBase();
         if (!source || !source->IsValidUID(anchored.fAnchor.GetUID())) return false;
