@@ -291,6 +291,8 @@ bool Hide(TextModel* story, int32 at, int32 length)
     AttributeStrand* characters = story->GetCharStrand();
     boost::shared_ptr<TextScrap> scrap;
     if (!db || !owned || !characters || story->CopyRange(at, length, scrap) != kSuccess) return false;
+    // Hidden text cannot hold anchored items: deleting the text would delete them.
+    if (!scrap->fAnchoredItems.empty()) return false;
     if (!story->Delete(at, length) || !story->Insert(at, std::u16string(1, kAnchor))) return false;
     characters->Set(at, 1, AttributeBossList());
     const UID item = db->NewUID(kHiddenTextBoss);

@@ -1,10 +1,13 @@
 #include "TextCommands.h"
 
 #include "AttributeStrand.h"
+#include "ItemStrand.h"
+#include "PageItemCopier.h"
 #include "TextCommandHooks.h"
 #include "StyleRefs.h"
 #include "TextFrameAutoSizing.h"
 #include "TextModel.h"
+#include "text/IOwnedItem.h"
 #include "text/IStoryList.h"
 #include "text/IStyleGroupManager.h"
 #include "text/PasteData.h"
@@ -97,6 +100,33 @@ void InsertTextCmd::DoText()
     TextCommandHooks::PostInsert(story, position, fText.Length());
 }
 
+namespace {
+
+// A copy of each page item the scrap's text anchors, at its anchor character in the story.
+bool PasteAnchoredItems(TextModel* story, int32 position, const TextScrap& scrap)
+{
+    if (scrap.fAnchoredItems.empty()) return true;
+    IDataBase* db = ::GetDataBase(story);
+    ItemStrand* strand = ItemStrand::Of(story);
+    if (!db || !strand) return false;
+    // A footnote's text holds no anchored items.
+    const UID owner = story->GetThreadOwner(position, nullptr, nullptr);
+    if (owner.IsValid() && db->GetClass(owner) == kFootnoteBoss) return false;
+    for (const TextScrap::AnchoredItem& anchored : scrap.fAnchoredItems) {
+        IDataBase* source = anchored.fAnchor.GetDataBase();
+        if (!source || !source->IsValidUID(anchored.fAnchor.GetUID())) return false;
+        const UIDList copies = PageItemCopier::Copy(UIDList(anchored.fAnchor), db);
+        const UID copy = copies.Length() == 1 ? copies[0] : kInvalidUID;
+        InterfacePtr<IOwnedItem> owner(db, copy, IID_IOWNEDITEM);
+        if (!owner) return false;
+        owner->SetTextModelUID(::GetUID(story));
+        if (!strand->AddOwnedItem(position + anchored.fOffset, copy, kInlineBoss)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 PMString PasteTextCmd::CreateName()
 {
     return FixedName("Paste");
@@ -123,6 +153,7 @@ void PasteTextCmd::DoText()
             at += run.fLength;
         }
     }
+    if (!PasteAnchoredItems(story, position, *fScrap)) return Fail();
     story->AlignParagraphs(position, position + count);
     TextCommandHooks::PostPaste(story, position, PasteData({count}));
 }

@@ -411,12 +411,15 @@ ErrorCode TextModel::CopyRange(int32 start, int32 length, boost::shared_ptr<Text
     // The hooks may shrink the range (never a field cut in two); they change no text.
     if (TextCommandHooks::PreSubRange(const_cast<TextModel*>(this), start, length) != kSuccess) return kFailure;
     if (length <= 0 || !IsDeletableRange(start, length)) return kFailure;
+    auto copy = boost::shared_ptr<TextScrap>(new TextScrap);
     if (ItemStrand* owned = ItemStrand::Of(this)) {
         OwnedItemDataList items;
         owned->CollectOwnedItems(start, length, &items);
-        if (!items.empty()) return kFailure;
+        for (const OwnedItemData& item : items) {
+            if (item.fClassID != kInlineBoss) return kFailure;
+            copy->fAnchoredItems.push_back({item.fAt - start, UIDRef(::GetDataBase(this), item.fUID)});
+        }
     }
-    auto copy = boost::shared_ptr<TextScrap>(new TextScrap);
     copy->fText = GetText(start, length);
     if (AttributeStrand* characters = GetCharStrand()) {
         for (int32 at = start; at < start + length;) {

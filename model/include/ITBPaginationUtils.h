@@ -43,4 +43,9 @@ public:
     // position index in the project; false when they give none.
     virtual bool16 GetRuleForPosition(ITBProject* project, const PMString& pageText, int32 position,
                                       PMString& ruleName) = 0;
+    // Inserts the formatting rule set `ruleSetName` for the project and the wrapper into
+    // `story` at `at`; 0 on success, else an error code with `errorText` saying why.
+    virtual int32 InsertFormattingRuleSet(ITextModel* story, int32 at, ITBProject* project,
+                                          ITBProductGroupWrapper* wrapper, const PMString& ruleSetName,
+                                          PMString& errorText) = 0;
 };

@@ -22,7 +22,9 @@
 #include "ITBTextUtils.h"
 #include "ITBUtils.h"
 #include "TBStringUtils.h"
+#include "layout/IGeometryFacade.h"
 #include "layout/ILayoutUtils.h"
+#include "layout/IPageList.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
 #include "text/ITextModel.h"
@@ -190,6 +192,60 @@ int TextObjPageType(lua_State* state)
     Fail("Unknown page type");
 }
 
+// Where the character at the insertion point stands on its page, in points from the page's
+// top-left corner: (-1, -1, -1, -1) when it is on no page; the bounds stay -1 before the
+// page's corner comes off when the character was never composed.
+PMRect TextObjBoundsOnPage(lua_State* state)
+{
+    TBLUATextProcessor* processor = TextObjProcessor(state);
+    ITextModel* story = processor->GetTextModel();
+    IDataBase* db = story ? story->GetUIDRef().GetDataBase() : nullptr;
+    if (!db) Fail("invalid text model");
+    UID page;
+    if (TextObjPageOf(processor, page) < 0 || page == kInvalidUID) return PMRect(-1, -1, -1, -1);
+    PMRect bounds(-1, -1, -1, -1);
+    Utils<ITBTextUtils> utils;
+    PMRect character;
+    if (utils && utils->GetTextBounds(story, processor->GetInsertionIndex(), 1, character)) bounds = character;
+    Utils<IGeometryFacade> geometry;
+    if (!geometry) return bounds;
+    const PMRect pageBounds =
+        geometry->GetItemBounds(UIDRef(db, page), Transform::PasteboardCoordinates(), Geometry::kPathBounds);
+    return PMRect(bounds.Left() - pageBounds.Left(), bounds.Top() - pageBounds.Top(),
+                  bounds.Right() - pageBounds.Left(), bounds.Bottom() - pageBounds.Top());
+}
+
+int TextObjX(lua_State* state)
+{
+    lua_pushnumber(state, ::ToDouble(TextObjBoundsOnPage(state).Left()));
+    return 1;
+}
+
+int TextObjY(lua_State* state)
+{
+    lua_pushnumber(state, ::ToDouble(TextObjBoundsOnPage(state).Bottom()));
+    return 1;
+}
+
+// The page's name as the host shows it in its pages list (section prefix and numbering style
+// as the section asks); "" when the insertion point is on no page.
+int TextObjPageName(lua_State* state)
+{
+    TBLUATextProcessor* processor = TextObjProcessor(state);
+    UID page;
+    TextObjPageOf(processor, page);
+    ITextModel* story = processor->GetTextModel();
+    IDataBase* db = story ? story->GetUIDRef().GetDataBase() : nullptr;
+    PMString name;
+    if (db && page != kInvalidUID) {
+        InterfacePtr<IPageList> pages(db, db->GetRootUID(), IID_IPAGELIST);
+        if (pages) pages->GetPageString(page, &name);
+    }
+    const std::string text = name.GetUTF8String();
+    lua_pushlstring(state, text.data(), text.size());
+    return 1;
+}
+
 [[noreturn]] void TextObjInternal(int line)
 {
     Fail("exception at TBLUATEXT.cpp, LINE " + std::to_string(line));
@@ -323,11 +379,6 @@ int TextObjInsertRuleSet(lua_State* state)
     return 0;
 }
 
-int TextObjNotYet(lua_State* state)
-{
-    return luaL_error(state, "TEXT.%s is not available yet", lua_tostring(state, lua_upvalueindex(1)));
-}
-
 const luaL_Reg kTextObjFunctions[] = {
     {"insertfield", Guarded<TextObjInsertField>},
     {"insertbreak", Guarded<TextObjInsertBreak>},
@@ -336,12 +387,13 @@ const luaL_Reg kTextObjFunctions[] = {
     {"insertruleset", Guarded<TextObjInsertRuleSet>},
     {"repeatrule", Guarded<TextObjRepeatRule>},
     {"inserthyperlink", Guarded<TextObjInsertHyperlink>},
+    {"y", Guarded<TextObjY>},
+    {"x", Guarded<TextObjX>},
     {"pageindex", Guarded<TextObjPageIndex>},
     {"pagetype", Guarded<TextObjPageType>},
+    {"pagename", Guarded<TextObjPageName>},
     {nullptr, nullptr},
 };
-
-constexpr const char* kTextObjNotYet[] = {"x", "y", "pagename"};
 
 }  // namespace
 
@@ -349,11 +401,6 @@ void TBLUACommandProcessor::RegisterTEXT(lua_State* state)
 {
     if (luaL_newmetatable(state, "Tabrova TEXT")) {
         luaL_setfuncs(state, kTextObjFunctions, 0);
-        for (const char* name : kTextObjNotYet) {
-            lua_pushstring(state, name);
-            lua_pushcclosure(state, TextObjNotYet, 1);
-            lua_setfield(state, -2, name);
-        }
         lua_pushvalue(state, -1);
         lua_setfield(state, -2, "__index");
     }

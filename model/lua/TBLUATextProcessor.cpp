@@ -6,6 +6,7 @@
 
 #include "ITBDebugUtils.h"
 #include "ITBHTMLTable.h"
+#include "ITBPaginationUtils.h"
 #include "ITBPreferenceManager.h"
 #include "ITBProductGroupWrapper.h"
 #include "ITBProject.h"
@@ -427,6 +428,18 @@ int32 TBLUATextProcessor::InsertFormattingRule(ITBProductGroupWrapper* wrapper, 
     return result;
 }
 
+int32 TBLUATextProcessor::InsertFormattingRuleSet(ITBProductGroupWrapper* wrapper, ITBProject* project,
+                                                  const WideString& ruleSetName, PMString& errorText)
+{
+    Utils<ITBPaginationUtils> module;
+    if (!fModel || !module) return 1;
+    const int32 before = StorySpan();
+    const int32 result =
+        module->InsertFormattingRuleSet(fModel, GetInsertionIndex(), project, wrapper, PMString(ruleSetName), errorText);
+    Advance(StorySpan() - before);
+    return result;
+}
+
 int32 TBLUATextProcessor::GetKeepStartStackIndex()
 {
     int32 ahead = 0;
@@ -453,16 +466,10 @@ void TBLUATextProcessor::HandleKeep()
     if (!first || !last || first.get() == last.get()) return;
     Utils<ITBTextUtils> utils;
     if (!utils) return;
-    // The run moves as it stands: fields, hyperlinks, tables, breaks and styles go with it.
-    const int32 length = fLength - from;
-    TBTemporaryTextModel run(fModel->GetUIDRef().GetDataBase());
-    run.CopyInto(fModel, fStart + from, length);
-    if (!utils->DeleteText(fModel, fStart + from, length, nullptr)) return;
-    fOffset = fLength = from;
-    utils->InsertBreakChar(fModel, GetInsertionIndex(), Text::kInNextColumn, nullptr);
+    // A column break in front of the run moves it as it stands: fields, hyperlinks, tables,
+    // anchored items and styles stay where they are in it, and the break joins the
+    // paragraph the run begins with, which keeps its formatting.
+    if (!utils->InsertBreakChar(fModel, fStart + from, Text::kInNextColumn, nullptr)) return;
     Advance(1);
-    const int32 before = StorySpan();
-    run.CopyOut(fModel, GetInsertionIndex());
-    Advance(StorySpan() - before);
     for (size_t i = static_cast<size_t>(k); i < fStack.size(); ++i) fStack[i].fOffset += 1;
 }

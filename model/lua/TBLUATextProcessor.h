@@ -93,6 +93,11 @@ public:
     // failure code (1 without a facade) with `errorText`. Recorded for the keep whatever the result.
     int32 InsertFormattingRule(ITBProductGroupWrapper* wrapper, const WideString& ruleName, int32 keepCount,
                                PMString& errorText);
+    // Inserts the named rule set for the project and the wrapper through the companion
+    // pagination module: 0, else the module's failure code with `errorText`; 1, nothing
+    // inserted, without the module. Not recorded for the keep.
+    int32 InsertFormattingRuleSet(ITBProductGroupWrapper* wrapper, ITBProject* project, const WideString& ruleSetName,
+                                  PMString& errorText);
     // After a rule: when the texts and snips inserted directly before it and the rule do not
     // end in the frame column they began in, the whole run, with everything inside it, moves
     // behind a column break.

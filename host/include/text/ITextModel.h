@@ -46,10 +46,10 @@ public:
     virtual WideString GetText(int32 start, int32 length) const = 0;
     // The code unit at `at`, or 0 outside the story.
     virtual textchar GetChar(int32 at) const = 0;
-    // A copy of [start, start + length) with its character and paragraph formatting, for
-    // the paste command. Fails (kFailure, `scrap` untouched) for an empty range, one
-    // outside a thread or holding its terminator, and one holding owned items (tables,
-    // anchored frames, notes), which a copy of text cannot carry.
+    // A copy of [start, start + length) with its character and paragraph formatting and its
+    // anchored page items, for the paste command. Fails (kFailure, `scrap` untouched) for an
+    // empty range, one outside a thread or holding its terminator, and one holding other
+    // owned items (tables, notes), which a copy of text cannot carry.
     virtual ErrorCode CopyRange(int32 start, int32 length, boost::shared_ptr<TextScrap>& scrap) const = 0;
 
     // Threads after the primary one belong to an owner object (a table keeps one per

@@ -75,6 +75,7 @@ public:
     // attribute of that class can be made.
     virtual ICommand* ClearAttributeCmd(int32 start, int32 length, ClassID cls, ClassID strand) = 0;
     // Inserts the scrap's text at `position` with the character overrides it was copied
-    // with; each paragraph the scrap's text ends takes the paragraph overrides it had.
+    // with; each paragraph the scrap's text ends takes the paragraph overrides it had, and
+    // each anchor character a copy of the page item anchored there (fails when one is gone).
     virtual ICommand* PasteCmd(int32 position, const boost::shared_ptr<const TextScrap>& scrap) = 0;
 };

@@ -4,11 +4,13 @@
 #include "ITBFormattingRuleSetMgr.h"
 #include "ITBProductGroupWrapper.h"
 #include "ITBRecord.h"
+#include "ITBRuleSetFacade.h"
 #include "ITBVersionData.h"
 #include "PaginationModuleStandIn.h"
 #include "TBError.h"
 
 #include "base/IPMStream.h"
+#include "base/RangeData.h"
 #include "base/StreamUtil.h"
 #include "base/WideString.h"
 #include "commands/CmdUtils.h"
@@ -32,6 +34,7 @@
 #include "objectmodel/Utils.h"
 #include "snippets/ISnippetExport.h"
 #include "snippets/ISnippetImport.h"
+#include "text/ITextModel.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -171,6 +174,30 @@ bool16 PaginationUtilsStandIn::GetRuleForPosition(ITBProject*, const PMString& p
     if (found == PlaceRules().end()) return kFalse;
     ruleName = Fixed(found->second);
     return kTrue;
+}
+
+int32 PaginationUtilsStandIn::InsertFormattingRuleSet(ITextModel* story, int32 at, ITBProject*,
+                                                     ITBProductGroupWrapper* wrapper, const PMString& ruleSetName,
+                                                     PMString& errorText)
+{
+    IDataBase* db = story ? story->GetUIDRef().GetDataBase() : nullptr;
+    InterfacePtr<ITBRuleSetFacade> facade(story, IID_ITBRULESETFACADE);
+    if (!db || !facade) return kFailure;
+    const UIDRef document(db, db->GetRootUID());
+    InterfacePtr<ITBFormattingRuleSetMgr> sets(document, IID_ITBFORMATTINGRULESETMGR);
+    if (!sets || !sets->SetExists(WideString(ruleSetName))) {
+        errorText = Fixed("Rule Set does not exist");
+        return kFailure;
+    }
+    int32 position = at;
+    for (const PMString& rule : GetAllowedRuleNames(document, ruleSetName, wrapper, 0)) {
+        const int32 before = story->TotalLength();
+        const ErrorCode result = facade->Lua_InsertFormattingRule(WideString(rule), wrapper, document, story,
+                                                                  RangeData(position, position), errorText);
+        if (result != kSuccess) return result;
+        position += story->TotalLength() - before;
+    }
+    return kSuccess;
 }
 
 K2Vector<PMString> PaginationUtilsStandIn::GetAllowedRuleNames(const UIDRef& ruleSetManager, const PMString& setName,

@@ -49,6 +49,12 @@ public:
                                PMString& errorText) override;
     bool16 GetRuleForPosition(ITBProject* project, const PMString& pageText, int32 position,
                               PMString& ruleName) override;
+    // The rules of the set its pagination rules allow for the wrapper (GetAllowedRuleNames),
+    // one after the other in the set's order, each through the story's rule-set facade; the
+    // first that fails stops with its code and text, those before it staying. A set the
+    // document lacks: 1, "Rule Set does not exist", nothing inserted.
+    int32 InsertFormattingRuleSet(ITextModel* story, int32 at, ITBProject* project, ITBProductGroupWrapper* wrapper,
+                                  const PMString& ruleSetName, PMString& errorText) override;
 
     // The top-left corner of a position's place, from its page's top-left corner: positions
     // 1, 2 side by side, 3, 4 below them, and so on (0 and below count as 1).

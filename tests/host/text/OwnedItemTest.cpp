@@ -45,6 +45,7 @@
 #include "text/ITextUtils.h"
 #include "text/ItemCopyUtils.h"
 #include "text/StoryUtils.h"
+#include "text/TextScrap.h"
 
 #include <gtest/gtest.h>
 #include <boost/make_shared.hpp>
@@ -449,6 +450,41 @@ TEST_F(OwnedItemTest, CopiesOfATextFrameTakeTheirAnchoredItemsAlong)
     InterfacePtr<IOwnedItem> owned(DB(), copied[0].fUID, IID_IOWNEDITEM);
     EXPECT_EQ(owned->GetTextModelUID(), text->GetTextModelUID());
     EXPECT_EQ(Owned(), (OwnedItemDataList{{1, anchor.GetUID(), kInlineBoss}})) << "the original keeps its own";
+}
+
+// A copy of text names its anchored items; each paste anchors copies of them as they are
+// then, settings included, and undoes with the paste. Once an item is gone the copy can no
+// longer be pasted.
+TEST_F(OwnedItemTest, PastedTextTakesCopiesOfItsAnchoredItemsAlong)
+{
+    MakeStory("A@B");
+    const UIDRef frame = SmallFrame();
+    const UIDRef anchor = Anchor(frame, 1);
+    boost::shared_ptr<TextScrap> scrap;
+    ASSERT_EQ(StoryModel()->CopyRange(0, 3, scrap), kSuccess);
+    {
+        CmdUtils::SequenceContext sequence;
+        InterfacePtr<IAnchoredObjectData>(anchor, IID_IANCHOREDOBJECTDATA)->SetYOffset(4);
+    }
+    CmdUtils::DiscardHistory(DB());
+    const std::string before = Dump();
+    InterfacePtr<ITextModelCmds> commands(fStory, IID_ITEXTMODELCMDS);
+    ASSERT_EQ(Run(commands->PasteCmd(3, scrap)), kSuccess);
+    const OwnedItemDataList items = Owned();
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[1].fAt, 4);
+    EXPECT_NE(items[1].fUID, anchor.GetUID());
+    InterfacePtr<IHierarchy> copied(DB(), items[1].fUID, IID_IHIERARCHY);
+    ASSERT_TRUE(copied && copied->GetChildCount() == 1);
+    EXPECT_NE(copied->GetChildUID(0), frame.GetUID());
+    EXPECT_EQ(InterfacePtr<IOwnedItem>(copied, IID_IOWNEDITEM)->GetTextIndex(), 4);
+    EXPECT_EQ(InterfacePtr<IAnchoredObjectData>(copied, IID_IANCHOREDOBJECTDATA)->GetYOffset(), 4.0);
+    ExpectUndoRedo(before, Dump());
+
+    ASSERT_EQ(Delete(0, 6), kSuccess);
+    EXPECT_EQ(Run(commands->PasteCmd(0, scrap)), kFailure);
+    EXPECT_EQ(StoryModel()->TotalLength(), 1);
+    EXPECT_TRUE(Owned().empty());
 }
 
 TEST_F(OwnedItemTest, AnchoredItemsComeBackFromTheDocumentsFile)

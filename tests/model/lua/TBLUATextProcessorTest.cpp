@@ -5,6 +5,9 @@
 #include "ModelHostTest.h"
 
 #include "ITBClassFactory.h"
+#include "ITBCommands.h"
+#include "ITBPageItemData.h"
+#include "ITBUtils.h"
 #include "ITBFieldDefinition.h"
 #include "ITBFieldDefinitionList.h"
 #include "ITBPreferenceManager.h"
@@ -12,8 +15,10 @@
 #include "ITBProject.h"
 #include "ITBTagUtils.h"
 #include "ITBTextMarkers.h"
+#include "ITBTextUtils.h"
 #include "TBRuleFieldData.h"
 #include "base/RangeData.h"
+#include "ITBFormattingRuleSetMgr.h"
 #include "ITBFormattingRulesMgr.h"
 #include "ITBRecordList.h"
 #include "TBField.h"
@@ -21,7 +26,9 @@
 #include "TBRecord.h"
 #include "TBRefCountedPtr.h"
 #include "../project/TBTestProjects.h"
+#include "../records/SizesTable.h"
 #include "commands/CmdUtils.h"
+#include "commands/ICommand.h"
 #include "objectmodel/Utils.h"
 #include "session/ISession.h"
 
@@ -30,12 +37,23 @@
 
 #include "layout/DocumentManager.h"
 #include "testing/DocumentBuilder.h"
+#include "layout/FrameUtils.h"
+#include "layout/IHierarchy.h"
+#include "layout/IPageList.h"
+#include "layout/PageItemUtils.h"
+#include "layout/ISectionList.h"
+#include "text/IHyperlinkObject.h"
+#include "text/IHyperlinkUtils.h"
+#include "text/IItemStrand.h"
 #include "text/ITextModel.h"
+#include "text/StyleUtils.h"
+#include "text/TextIDs.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -81,6 +99,20 @@ protected:
     }
 
     int32 TextLength() const { return fStory->TotalLength() - 1; }
+    // "start-end destination" of each hyperlink of the story, in text order.
+    std::string Links() const
+    {
+        IDataBase* db = fStory->GetUIDRef().GetDataBase();
+        const UIDList sources =
+            Utils<IHyperlinkUtils>()->GetSourcesInRange(fStory->GetUIDRef(), 0, fStory->TotalLength());
+        std::string out;
+        for (int32 i = 0; i < sources.Length(); ++i) {
+            InterfacePtr<IHyperlinkObject> source(db, sources[i], IID_IHYPERLINKOBJECT);
+            out += (out.empty() ? "" : ", ") + std::to_string(source->GetStart()) + "-" +
+                   std::to_string(source->GetEnd()) + " " + source->GetName().GetUTF8String();
+        }
+        return out;
+    }
     std::string StoryText() const { return PMString(fStory->GetText(0, TextLength())).GetUTF8String(); }
 
     InterfacePtr<ITextModel> fStory;
@@ -313,7 +345,8 @@ TEST_F(LuaTextProcessorTest, TEXTInsertsAtTheInsertionPoint)
 
 TEST_F(LuaTextProcessorTest, TEXTOutsideARunIsOutOfContext)
 {
-    for (const char* call : {"TEXT.insert('x')", "TEXT.insertbreak('page')", "TEXT.pageindex()", "TEXT.pagetype()"}) {
+    for (const char* call : {"TEXT.insert('x')", "TEXT.insertbreak('page')", "TEXT.pageindex()", "TEXT.pagetype()",
+                             "TEXT.x()", "TEXT.y()", "TEXT.pagename()"}) {
         SCOPED_TRACE(call);
         TBLUACommandProcessor processor(TBLUACommandProcessor::kAllCommands);
         K2Vector<TBLUACommandProcessor::Variable> variables;
@@ -340,6 +373,30 @@ TEST_F(LuaTextProcessorTest, AtAnOversetPointThereIsNoPage)
     }
     EXPECT_EQ(StoryText(), filler + " -1");
     EXPECT_EQ(Process(filler + " [[ TEXT.pagetype() ]]").substr(0, 9), "error: 1:");
+    EXPECT_EQ(Process(filler + " [[ TEXT.insert(TEXT.x() .. ' ' .. TEXT.y() .. ' <' .. TEXT.pagename() .. '>') ]]"),
+              filler + " -1.0 -1.0 <>");
+}
+
+// Pages of 612 x 792 points; a frame on the third page, its first line 14.4 points high.
+TEST_F(LuaTextProcessorTest, TEXTTellsWhereOnItsPageTheInsertionPointStands)
+{
+    DocumentBuilder builder;
+    ASSERT_NE(builder.Pages(3)
+                  .TextFrame(2, PMRect(100, 200, 400, 500),
+                             "Line\r[[ TEXT.insert(TEXT.x() .. ' ' .. TEXT.y() .. ' ' .. TEXT.pageindex() .. ' ' .. "
+                             "TEXT.pagename() .. ' ') TEXT.inserthyperlink('p', ' 3 ', 'page') ]]")
+                  .Build(),
+              UIDRef::gNull);
+    fStory = InterfacePtr<ITextModel>(builder.GetStory(0), IID_ITEXTMODEL);
+    {
+        TBLUATextProcessor processor(nullptr, fStory.get(), 5, TextLength() - 5, 0);
+        int32 delta = 0;
+        PMString error;
+        ASSERT_EQ(processor.ProcessText(delta, error), 0) << error.GetUTF8String();
+    }
+    // The second line's first character: at the frame's left, its bottom two lines down.
+    EXPECT_EQ(StoryText(), "Line\r100.0 228.8 2 3 p");
+    EXPECT_EQ(Links(), "21-22 TBPAGE://3");
 }
 
 // Markers are read once per start of the host; only two-character markers are taken.
@@ -545,6 +602,33 @@ TEST_F(LuaTextRecordTest, RulesAreInsertedForTheRecordsOfTheRun)
     }
 }
 
+// TEXT.insertruleset only checks the set; the processor's own insertion of a set goes through
+// the companion pagination module, absent here.
+TEST_F(LuaTextRecordTest, ARuleSetIsCheckedByScriptsAndNotInsertedWithoutThePaginationModule)
+{
+    ITBProductGroupWrapper* group = Group();
+    DocumentBuilder builder;
+    ASSERT_NE(builder.TextFrame(0, PMRect(36, 36, 576, 756), "a[[ TEXT.insertruleset('Set') ]]b").Build(), UIDRef::gNull);
+    fStory = InterfacePtr<ITextModel>(builder.GetStory(0), IID_ITEXTMODEL);
+    IDataBase* db = fStory->GetUIDRef().GetDataBase();
+    InterfacePtr<ITBFormattingRulesMgr> rules(UIDRef(db, db->GetRootUID()), IID_ITBFORMATTINGRULESMGR);
+    UIDRef rule;
+    ASSERT_EQ(rules->P_ProcessNewRuleCmd(WideString("Plain"), &rule), kSuccess);
+    InterfacePtr<ITBFormattingRuleSetMgr> sets(UIDRef(db, db->GetRootUID()), IID_ITBFORMATTINGRULESETMGR);
+    K2Vector<WideString> members;
+    members.push_back(WideString("Plain"));
+    PMString error;
+    ASSERT_EQ(sets->AddRuleSet(WideString("Set"), members, error), kSuccess) << error.GetUTF8String();
+    TBLUATextProcessor processor(group, fStory.get(), 0, TextLength(), 0);
+    int32 delta = 0;
+    ASSERT_EQ(processor.ProcessText(delta, error), 0) << error.GetUTF8String();
+    EXPECT_EQ(StoryText(), "ab");
+    TBLUATextProcessor between(group, fStory.get(), 1, 0, 0);
+    EXPECT_EQ(between.InsertFormattingRuleSet(group, fShop.get(), WideString("Set"), error), 1);
+    EXPECT_EQ(StoryText(), "ab");
+    EXPECT_EQ(between.GetInsertionIndex(), 1);
+}
+
 TEST_F(LuaTextRecordTest, ARuleIsRepeatedForEveryRecordWithTheSeparatorBetween)
 {
     ITBProductGroupWrapper* group = Group();
@@ -587,7 +671,9 @@ TEST_F(LuaTextRecordTest, ARuleIsRepeatedForEveryRecordWithTheSeparatorBetween)
 // Two threaded frames: what does not fit the first goes on in the second.
 class LuaTextKeepTest : public LuaTextRecordTest {
 protected:
-    std::string Keep(const std::string& before, const char* code, bool threaded = true)
+    // `prepare` (may be empty) works on the story before the run.
+    std::string Keep(const std::string& before, const char* code, bool threaded = true,
+                     const std::function<void()>& prepare = {})
     {
         DocumentBuilder builder;
         builder.TextFrame(0, PMRect(36, 36, 236, 96), (before + "[[" + code + "]]").c_str());
@@ -598,6 +684,7 @@ protected:
         InterfacePtr<ITBFormattingRulesMgr> rules(UIDRef(db, db->GetRootUID()), IID_ITBFORMATTINGRULESMGR);
         UIDRef rule;
         EXPECT_EQ(rules->P_ProcessNewRuleCmd(WideString("Plain"), &rule), kSuccess);
+        if (prepare) prepare();
         TBLUATextProcessor processor(Group(), fStory.get(), 0, TextLength(), 0);
         int32 delta = 0;
         PMString error;
@@ -623,6 +710,38 @@ TEST_F(LuaTextKeepTest, TheRunBeforeARuleMovesWholeBehindAColumnBreak)
     EXPECT_EQ(Keep(filler, (run + "TEXT.insertrule('Plain')").c_str(), false), moved) << "an overset end";
     // Without a rule nothing is kept.
     EXPECT_EQ(Keep(filler, run.c_str()), moved);
+}
+
+// The run moves with its formatting: the snip's paragraph and character styles and the style
+// a script's text was inserted in.
+TEST_F(LuaTextKeepTest, TheMovedRunKeepsItsStyles)
+{
+    std::string filler;
+    for (int i = 0; i < 3; ++i) filler += "filler line " + std::to_string(i) + "\r";
+    UID heading = kInvalidUID;
+    UID bold = kInvalidUID;
+    // "Head" of the snip " Head\r" behind "[[ ]]".
+    const int32 snip = static_cast<int32>(filler.size()) + 6;
+    const auto styles = [&] {
+        IDataBase* db = fStory->GetUIDRef().GetDataBase();
+        heading = StyleUtils::CreateStyle(db, IStyleInfo::kParagraphStyle, PMString("Heading"));
+        bold = StyleUtils::CreateStyle(db, IStyleInfo::kCharacterStyle, PMString("Bold"));
+        Utils<ITBTextUtils> text;
+        ASSERT_EQ(text->ApplyParagraphStyle(fStory.get(), snip, WideString("Heading"), kFalse, kFalse, kFalse),
+                  kSuccess);
+        ASSERT_TRUE(text->ApplyCharacterStyle(fStory.get(), WideString("Bold"), snip, 4));
+    };
+    // The snip " Head" ends its paragraph; the text after it goes past the first frame.
+    const std::string code = " ]] Head\r[[ TEXT.insert('Bold text that runs on past the end', 'Bold') "
+                             "TEXT.insertrule('Plain') ";
+    ASSERT_EQ(Keep(filler, code.c_str(), true, styles), "\x1C Head\rBold text that runs on past the end");
+    // "Head" and the script's text behind the break.
+    const int32 head = static_cast<int32>(filler.size()) + 2;
+    const int32 text = head + 5;
+    EXPECT_EQ(StyleUtils::GetParagraphStyle(fStory.get(), head), heading);
+    EXPECT_EQ(StyleUtils::GetCharacterStyle(fStory.get(), head), bold);
+    EXPECT_EQ(StyleUtils::GetCharacterStyle(fStory.get(), text), bold);
+    EXPECT_NE(StyleUtils::GetParagraphStyle(fStory.get(), text), heading);
 }
 
 // A snip holding a field whose rule field data carries `command`: the command after the run.
@@ -654,6 +773,86 @@ TEST_F(LuaTextRecordTest, BlocksInTheRuleFieldDataOfAPastedSnipRunInTheScriptsSt
         TBRuleFieldData after;
         ASSERT_TRUE(after.SetFromString(markers->GetAdditionalMarkerData(fStory.get(), 1)));
         EXPECT_EQ(PMString(after.GetCommand().Units()).GetUTF8String(), expected);
+    }
+}
+
+// A tagged inline frame in a snip whose label carries `command`: the command after the run.
+TEST_F(LuaTextRecordTest, BlocksInTheLabelOfAFrameInAPastedSnipRunToo)
+{
+    ITBProductGroupWrapper* group = Group();
+    for (const auto& [command, expected] :
+         {std::pair<const char*, const char*>{"[[ return x * 6 ]]", "42"}, {"no blocks", "no blocks"}}) {
+        SCOPED_TRACE(command);
+        DocumentBuilder builder;
+        ASSERT_NE(builder.TextFrame(0, PMRect(36, 36, 576, 756), "[[ x = 7 ]]:\xEF\xBF\xBC[[ ]]").Build(),
+                  UIDRef::gNull);
+        fStory = InterfacePtr<ITextModel>(builder.GetStory(0), IID_ITEXTMODEL);
+        IDataBase* db = fStory->GetUIDRef().GetDataBase();
+        const UIDRef frame =
+            FrameUtils::CreateSpline(PageItemUtils::GetPageItemParent(builder.GetFrame(0)), PMRect(0, 0, 20, 20));
+        {
+            CmdUtils::SequenceContext sequence;
+            InterfacePtr<ITBPageItemData> tag(frame, IID_ITBPAGEITEMDATA);
+            ASSERT_TRUE(tag);
+            tag->SetType(ITBPageItemData::kFieldFrame);
+        }
+        Utils<ITBUtils>()->SetComputedFieldCommand(frame, PMString(command));
+        InterfacePtr<ICommand> anchor(Utils<ITBCommands>()->QueryChangeToILGCommand(frame, fStory.get(), 12));
+        ASSERT_TRUE(anchor);
+        ASSERT_EQ(CmdUtils::ProcessCommand(anchor), kSuccess);
+        TBLUATextProcessor processor(group, fStory.get(), 0, TextLength(), 0);
+        int32 delta = 0;
+        PMString error;
+        ASSERT_EQ(processor.ProcessText(delta, error), 0) << error.GetUTF8String();
+        ASSERT_EQ(StoryText(), ":\uFFFC");
+        InterfacePtr<IItemStrand> strand(
+            static_cast<IItemStrand*>(fStory->QueryStrand(kOwnedItemStrandBoss, IID_IITEMSTRAND)));
+        InterfacePtr<IHierarchy> owned(db, strand->GetOwnedUID(1), IID_IHIERARCHY);
+        ASSERT_TRUE(owned && owned->GetChildCount() == 1);
+        PMString after;
+        EXPECT_EQ(Utils<ITBUtils>()->GetComputedFieldCommand(UIDRef(db, owned->GetChildUID(0)), after), 1);
+        EXPECT_EQ(after.GetUTF8String(), expected);
+    }
+}
+
+// After TABLE:select the snips pasted later are filled from the record of the chosen row:
+// the field of Cedar in the snip becomes Ash's, whose table it is. Choosing a record in any
+// other way ends that.
+TEST_F(LuaTextRecordTest, SnipsPastedAfterATableRowIsChosenAreFilledFromItsRecord)
+{
+    ITBProductGroupWrapper* group = Group();
+    InterfacePtr<ITBRecordList> records(fShop, IID_ITBRECORDLIST);
+    InterfacePtr<ITBFieldDefinitionList> definitions(fShop, IID_ITBFIELDDEFINITIONLIST);
+    auto* sizes = new TBFieldDefinition();
+    sizes->SetName(PMString("Sizes"));
+    MakeDelimitedTabular(sizes);
+    definitions->Append(sizes);
+    auto* table = new TBField(PMString("Sizes"), PMString("Size,Price\nS,10\nM,12\n"));
+    table->SetFieldDefinition(sizes);
+    table->SetFormattedContentAsOK(PMString("Size,Price\nS,10\nM,12\n"));
+    dynamic_cast<TBRecord*>(records->GetAt(0))->AddField(table);
+    ITBRecord* cedar = records->GetAt(2);
+    const std::string open = "[[ local t = SELECTION.root():get(1):getrecords()[1]:field('Sizes'):content() ";
+    const Case cases[] = {
+        {"", "\uFEFFCedar\uFEFF"},
+        {"t:select(2) ", "\uFEFFAsh\uFEFF"},
+        {"t:select(2) SELECTION.root():get(3):select() ", "\uFEFFCedar\uFEFF"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fText);
+        const std::string code = open + c.fText + "]]";
+        DocumentBuilder builder;
+        ASSERT_NE(builder.TextFrame(0, PMRect(36, 36, 576, 756), (code + ":[[ ]]").c_str()).Build(), UIDRef::gNull);
+        fStory = InterfacePtr<ITextModel>(builder.GetStory(0), IID_ITEXTMODEL);
+        const int32 at = static_cast<int32>(code.size()) + 1;
+        ASSERT_EQ(Utils<ITBTagUtils>()->InsertField(fStory.get(), RangeData(at, at), fShop.get(), cedar,
+                                                    cedar->GetFieldByNameIgnoringWhiteSpace(PMString("Name"))),
+                  0);
+        TBLUATextProcessor processor(group, fStory.get(), 0, TextLength(), 0);
+        int32 delta = 0;
+        PMString error;
+        ASSERT_EQ(processor.ProcessText(delta, error), 0) << error.GetUTF8String();
+        EXPECT_EQ(StoryText(), std::string(":") + c.fExpected);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "RuleSnippet.h"
 
 #include "ITBClassFactory.h"
+#include "ITBFormattingRuleSetMgr.h"
 #include "ITBFormattingRulesMgr.h"
 #include "ITBPaginationPageItemAttributes.h"
 #include "ITBProductGroupWrapper.h"
@@ -17,7 +18,9 @@
 #include "ITBSelectionSuite.h"
 #include "ITBTagUtils.h"
 #include "ITBTextMarkers.h"
+#include "PaginationUtilsStandIn.h"
 #include "TBID.h"
+#include "TBLUATextProcessor.h"
 
 #include "base/MemoryStream.h"
 #include "base/RangeData.h"
@@ -362,6 +365,39 @@ TEST_F(TBRuleSetFacadeTextTest, AScriptsRuleIsLookedUpByNameAndAnUnknownOneChang
               kSuccess)
         << error.GetUTF8String();
     EXPECT_EQ(StoryText(), "Before Content after");
+}
+
+// The Lua text processor puts a rule set in at its insertion point through the pagination
+// module: the set's rules its pagination rules allow, in order; the first that fails stops
+// with its reason, what went in before it staying.
+TEST_F(TBRuleSetFacadeTextTest, TheLuaTextProcessorInsertsARuleSetThroughThePaginationModule)
+{
+    ITBProductGroupWrapper* wrapper = Wrapper();
+    InterfacePtr<ITBFormattingRuleSetMgr> sets(fDocument, IID_ITBFORMATTINGRULESETMGR);
+    K2Vector<WideString> members;
+    members.push_back(WideString("Text"));
+    members.push_back(WideString("NoText"));
+    PMString error;
+    ASSERT_EQ(sets->AddRuleSet(WideString("Both"), members, error), kSuccess) << error.GetUTF8String();
+    TBLUATextProcessor processor(wrapper, fStory.get(), 7, 0, 0);
+
+    EXPECT_EQ(processor.InsertFormattingRuleSet(wrapper, fProject.get(), WideString("Unknown"), error), 1);
+    EXPECT_EQ(error.GetUTF8String(), "Rule Set does not exist");
+    EXPECT_EQ(StoryText(), "Before old text after");
+
+    PaginationUtilsStandIn::AllowRules("Both", {"Text"});
+    error.clear();
+    EXPECT_EQ(processor.InsertFormattingRuleSet(wrapper, fProject.get(), WideString("Both"), error), 0)
+        << error.GetUTF8String();
+    PaginationUtilsStandIn::ClearRules();
+    EXPECT_EQ(StoryText(), "Before Contentold text after");
+    EXPECT_EQ(processor.GetInsertionIndex(), 14);
+
+    error.clear();
+    EXPECT_NE(processor.InsertFormattingRuleSet(wrapper, fProject.get(), WideString("Both"), error), 0);
+    EXPECT_FALSE(error.IsEmpty());
+    EXPECT_EQ(StoryText(), "Before ContentContentold text after");
+    EXPECT_EQ(processor.GetInsertionIndex(), 21);
 }
 
 // A script rule runs through the rule script runner without system access. With markers
