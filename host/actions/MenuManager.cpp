@@ -222,14 +222,18 @@ public:
             RecordMenu("empty", menuName, "nothing to show");
             return kInvalidActionID;
         }
-        std::optional<PMString> choice = HeadlessUser::Get().TakeMenuChoice();
+        int32 line = 0;
+        std::optional<PMString> choice = HeadlessUser::Get().TakeMenuChoice(&line);
         if (!choice || choice->empty()) {
             RecordMenu("dismiss", menuName, "nothing chosen");
+            TellMenuLine(line, choice ? *choice : PMString(), kInvalidActionID);
             return kInvalidActionID;
         }
         const BuiltItem* chosen = FindChoice(items, SplitPath(*choice));
         if (!chosen) chosen = FindByText(items, *choice);
-        return Perform(chosen, *choice, where, widget);
+        const ActionID performed = Perform(chosen, *choice, where, widget);
+        TellMenuLine(line, *choice, performed);
+        return performed;
     }
 
     ActionID ChooseMenuItem(const PMString& itemPath) override
@@ -258,6 +262,15 @@ public:
     }
 
 private:
+    // The script's menu line has run: its listener hears of it, and of a choice that ran nothing.
+    static void TellMenuLine(int32 line, const PMString& choice, ActionID performed)
+    {
+        if (line <= 0) return;
+        HeadlessUser::LineRun run{line, "menu", "menu " + QuoteForRecord(choice), std::string()};
+        if (performed == kInvalidActionID && !choice.empty()) run.fRefusal = "the choice ran no action";
+        HeadlessUser::Get().TellLineRun(run);
+    }
+
     static void DumpItems(std::ostringstream& out, const std::vector<BuiltItem>& items, int depth)
     {
         for (const BuiltItem& item : items) {
