@@ -199,6 +199,13 @@ public:
         return actions;
     }
 
+    std::vector<ItemPlace> FindItemPlaces(ActionID action) const override
+    {
+        std::vector<ItemPlace> places;
+        for (const Node& root : fRoots) CollectPlaces(root, ShownText(root.fName), action, places);
+        return places;
+    }
+
     std::vector<BuiltItem> BuildMenu(const PMString& menuPath, const PMPoint& where, IPMUnknown* widget) override
     {
         const std::vector<PMString> levels = SplitPath(menuPath);
@@ -262,6 +269,21 @@ public:
     }
 
 private:
+    static void CollectPlaces(const Node& menu, const PMString& path, ActionID action, std::vector<ItemPlace>& places)
+    {
+        for (const Node& child : menu.fChildren) {
+            if (child.IsMenu()) {
+                PMString deeper = path;
+                deeper.Append(PMString(":", PMString::kDontTranslateDuringCall));
+                deeper.Append(ShownText(child.fName));
+                deeper.SetTranslatable(kFalse);
+                CollectPlaces(child, deeper, action, places);
+            } else if (child.fAction == action && !child.fSeparator) {
+                places.push_back({path, child.fPosition});
+            }
+        }
+    }
+
     // The script's menu line has run: its listener hears of it, and of a choice that ran nothing.
     static void TellMenuLine(int32 line, const PMString& choice, ActionID performed)
     {
