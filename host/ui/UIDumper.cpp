@@ -4,6 +4,7 @@
 #include "UIAccess.h"
 #include "WidgetKinds.h"
 
+#include "actions/IMenuManager.h"
 #include "objectmodel/IIntData.h"
 #include "ui/ICollapsibleAreaData.h"
 #include "ui/IControlView.h"
@@ -131,6 +132,16 @@ bool HasKeyFocus(IControlView* widget)
     return window && window->GetKeyFocus() == widget;
 }
 
+// " floating" or " docked", as the panel manager placed the palette's panels.
+std::string PaletteKind(IWindow* window)
+{
+    auto panels = QueryApplicationInterface<IPanelMgr>();
+    InterfacePtr<IPanelControlData> content(window, IID_IPANELCONTROLDATA);
+    IControlView* first = content && content->Length() > 0 ? content->GetWidget(0) : nullptr;
+    if (!panels || !first || !panels->DoesPanelExist(first->GetWidgetID())) return std::string();
+    return panels->IsPanelFloating(first->GetWidgetID()) ? " floating" : " docked";
+}
+
 }  // namespace
 
 std::string UIDumper::DumpWidget(IControlView* widget, int depth)
@@ -161,7 +172,7 @@ std::string UIDumper::DumpWindows()
         if (dialog)
             out << " dialog " << dialog->GetResource().fID.Get() << (dialog->IsModal() ? " modal" : " modeless");
         else
-            out << " palette";
+            out << " palette" << PaletteKind(window);
         out << " at (" << DumpNumber(origin.X()) << "," << DumpNumber(origin.Y()) << ")";
         if (view)
             out << " size " << DumpNumber(view->GetFrame().Width()) << "x" << DumpNumber(view->GetFrame().Height());
@@ -179,16 +190,34 @@ std::string UIDumper::DumpWindows()
 std::string UIDumper::DumpPanels()
 {
     auto panels = QueryApplicationInterface<IPanelMgr>();
+    auto menus = QueryApplicationInterface<IMenuManager>();
     std::ostringstream out;
     IPanelMgr::PanelRegistration r;
     for (int32 i = 0; panels && panels->GetNthPanelRegistration(i, r); ++i) {
         out << "panel " << DumpHex(r.fWidget.Get()) << " " << QuoteForRecord(r.fName) << " action "
-            << DumpHex(r.fAction.Get()) << " uid " << r.fPanelUID.Get() << " menu " << DumpNumber(r.fMenuPosition)
+            << DumpHex(r.fAction.Get()) << " uid " << r.fPanelUID.Get()
+            << (panels->IsPanelFloating(r.fWidget) ? " floating" : " docked")
             << (panels->IsPanelWithWidgetIDShown(r.fWidget) ? " shown" : " not shown");
         const PaletteRef palette = panels->GetContainerOfPanel(r.fWidget);
         if (palette.IsValid())
             out << " palette " << palette.GetID() << " group " << panels->GetTabGroupOfPanel(r.fWidget).GetID();
+        const std::vector<IMenuManager::ItemPlace> places =
+            menus ? menus->FindItemPlaces(r.fAction) : std::vector<IMenuManager::ItemPlace>();
+        if (places.empty()) out << " in no menu";
+        for (const IMenuManager::ItemPlace& place : places)
+            out << " in " << QuoteForRecord(place.fMenuPath) << " at " << DumpNumber(place.fPosition);
         out << "\n";
     }
     return out.str();
+}
+
+std::string UIDumper::DumpMenus()
+{
+    auto menus = QueryApplicationInterface<IMenuManager>();
+    return menus ? menus->Dump() : std::string();
+}
+
+std::string UIDumper::Dump()
+{
+    return "windows:\n" + DumpWindows() + "panels:\n" + DumpPanels() + "menus:\n" + DumpMenus();
 }
