@@ -4,6 +4,8 @@
 // 1,000 (the "per_entry" counter).
 
 #include "ITBClassFactory.h"
+#include "ITBFieldDefinitionList.h"
+#include "ITBPaginationOptions.h"
 #include "ITBProductGroupWrapper.h"
 #include "ITBProject.h"
 #include "ITBTemplateImport.h"
@@ -64,6 +66,9 @@ ITBProductGroupWrapper* GroupOf(int32 count)
     InterfacePtr<ITBProject> project(source, IID_ITBPROJECT);
     auto* catalogue = dynamic_cast<TBProject*>(project.get());
     if (!catalogue) return nullptr;
+    // Snippet files, not library items.
+    InterfacePtr<ITBPaginationOptions> options(project, IID_ITBPAGINATIONOPTIONS);
+    if (options) options->SetAssetType(static_cast<ITBPaginationOptions::eAssetType>(1));
     InterfacePtr<ITBFieldDefinitionList> definitions(project, IID_ITBFIELDDEFINITIONLIST);
     for (const char* name : {"Brand", "Layout"}) {
         auto* definition = new TBFieldDefinition;
@@ -122,8 +127,9 @@ void BM_FillTemplateFrame(benchmark::State& state)
     const TemplateFrame frame = NewFrame();
     Utils<ITBTemplateImport> templates;
     for (auto _ : state) {
-        if (templates->FillFrame(frame.fFrame, group, PMString("ALL[Layout]"), kFalse) != kSuccess)
-            return state.SkipWithError("the fill failed");
+        PMString error;
+        if (templates->FillFrame(frame.fFrame, group, PMString("ALL[Layout]"), kFalse, &error) != kSuccess)
+            return state.SkipWithError(("the fill failed: " + error.GetUTF8String()).c_str());
     }
     K2Vector<PMString> entries;
     if (templates->GetEntries(frame.fFrame, entries) != count) state.SkipWithError("entries missing");
@@ -139,8 +145,9 @@ void BM_RefreshTemplateFrame(benchmark::State& state)
     ITBProductGroupWrapper* group = GroupOf(count);
     const TemplateFrame frame = NewFrame();
     Utils<ITBTemplateImport> templates;
-    if (templates->FillFrame(frame.fFrame, group, PMString("ALL[Layout]"), kFalse) != kSuccess)
-        return state.SkipWithError("the fill failed");
+    PMString error;
+    if (templates->FillFrame(frame.fFrame, group, PMString("ALL[Layout]"), kFalse, &error) != kSuccess)
+        return state.SkipWithError(("the fill failed: " + error.GetUTF8String()).c_str());
     for (auto _ : state) {
         if (templates->RefreshFrame(frame.fFrame) != kSuccess) return state.SkipWithError("the refresh failed");
     }
