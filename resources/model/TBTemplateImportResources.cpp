@@ -20,6 +20,10 @@ void AddTemplateImportResources(PlugInResources& r)
                         {"0x53500kTBTemplateDataSourceClosedErrKey",
                          "The data source \"~1\" of the template frame is not open."},
                         {"0x53500kTBTemplateNoTextFrameErrKey", "The page item is no text frame."},
+                        // The companion pagination module's attribute that asks for a return
+                        // after each snippet of a template frame, and its value that does.
+                        {"0x92100kTBImportImportAnchoredOrientationStringKey", "Anchored orientation"},
+                        {"0x92100kTBImportImportAnchoredOrientationVertStringKey", "Vertical"},
                     });
 }
 
