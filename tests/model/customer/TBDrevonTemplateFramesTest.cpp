@@ -2,6 +2,7 @@
 // utility boss's service, and refreshed from the changed data; single snippets and their
 // settings.
 
+#include "TemplateElements.h"
 #include "pagination/TemplateProducts.h"
 
 #include "ITBPaginationOptions.h"
@@ -28,6 +29,7 @@
 #include "layout/ITransform.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
+#include "scripting/IScriptLabel.h"
 #include "snippets/INXOptions.h"
 #include "testing/DocumentBuilder.h"
 #include "text/IAnchoredObjectData.h"
@@ -236,19 +238,14 @@ TEST_F(TBDrevonTemplateFramesTest, ASnippetTakesItsElementsPlacementSizeAngleAnd
 {
     ASSERT_NO_FATAL_FAILURE(Catalogue({{"A", "Oak", kCard}}));
     InterfacePtr<ITextModel> story(fBuilder.GetStory(0), IID_ITEXTMODEL);
-    InterfacePtr<ITBXMLParser> parser = NewParser();
     const std::string xml =
         "<template-import><idms filename=\"Card.tzsnip\" anchoredMasterPosition=\"bottom-left\"/>"
         "<idms filename=\"Card.tzsnip\" y=\"5pt\" width=\"200pt\" rotate=\"30\"/>"
         "<idms filename=\"Card.tzsnip\" rotate=\"abc\" height=\"\"/>"
         "<idms filename=\"Pair.tzsnip\" shape=\"round\"/>"
         "<idms filename=\"Note.tzsnip\" insertType=\"Content\" id=\"0\"/></template-import>";
-    ASSERT_TRUE(parser->ParseBuffer(reinterpret_cast<const uchar*>(xml.data()), static_cast<int32>(xml.size())));
-    TBRefCountedPtr<ITBXMLClassMapper> root(
-        Utils<ITBClassFactory>()->NewXMLClassMapper(parser->GetRootNode(), ITBXMLClassMapper::eRead), kFalse);
-    TBRefCountedPtr<ITBXMLClassMapper> top(root->GetChildNodeMapper(PMString("template-import"), kTrue), kFalse);
-    TBRefCountedList<ITBXMLClassMapper> elements;
-    top->ReadCollectionOf(elements, PMString("idms"), 0, 100);
+    TemplateElements read(xml);
+    TBRefCountedList<ITBXMLClassMapper>& elements = read.fElements;
     ASSERT_EQ(elements.Length(), 5);
     IDataBase* db = fDocument.GetDataBase();
     const UIDRef document(db, db->GetRootUID());
@@ -285,6 +282,23 @@ TEST_F(TBDrevonTemplateFramesTest, ASnippetTakesItsElementsPlacementSizeAngleAnd
     EXPECT_NEAR(path.Height().GetValue(), 50.0, 1e-6);
     InterfacePtr<ITransform> plain(placed(2), IID_ITRANSFORM);
     EXPECT_NEAR(plain->GetInnerToPasteboardMatrix().GetRotationAngle().GetValue(), 0.0, 1e-6);
+    // Angles are set, not added, about the item's centre; the label and the angles go on an
+    // item that is already placed.
+    const auto centre = [&](const UIDRef& item) {
+        const PMRect bounds = Utils<IGeometryFacade>()->GetItemBounds(item, Transform::PasteboardCoordinates(),
+                                                                      Geometry::kPathBounds);
+        return PMPoint((bounds.Left() + bounds.Right()) / 2.0, (bounds.Top() + bounds.Bottom()) / 2.0);
+    };
+    const PMPoint middle = centre(placed(2));
+    TemplateElements later("<template-import><idms rotate=\"30\" angle=\"10\" scriptLabel=\"card\"/></template-import>");
+    for (int32 time = 0; time < 2; ++time)
+        Import::UpdateSnippet(later.fElements.GetAt(0), db, placed(2).GetUID(), PMString("Layout"));
+    EXPECT_NEAR(plain->GetInnerToPasteboardMatrix().GetRotationAngle().GetValue(), 30.0, 1e-6);
+    EXPECT_NEAR(plain->GetInnerToPasteboardMatrix().GetSkewAngle().GetValue(), 10.0, 1e-6);
+    EXPECT_NEAR(centre(placed(2)).X().GetValue(), middle.X().GetValue(), 1e-6);
+    EXPECT_NEAR(centre(placed(2)).Y().GetValue(), middle.Y().GetValue(), 1e-6);
+    InterfacePtr<IScriptLabel> label(placed(2), IID_ISCRIPTLABEL);
+    EXPECT_EQ(label->GetTag(PMString(IScriptLabel::kDefaultScriptLabelKey)).GetUTF8String(), "card");
 
     // A "Content" snippet leaves only its text: no item, no "id"; "id" 0 is no item either.
     EXPECT_EQ(Import::GetAnchoredItemID(elements.GetAt(4)), 0);
@@ -312,9 +326,13 @@ TEST_F(TBDrevonTemplateFramesTest, ARefreshDropsRecordsThatLeftTheGroupAndAppend
     Record(2)->SetSynchroniseStatus(ITBRecord::kDeleted);
     SetField(3, "Brand", "A");
     AddRecord({"A", "Fir", kCardAndNote});
+    // The frame's pagination attribute asks for a return after each snippet put in.
+    PaginationModuleStandIn::Of(fFrame)->SetAttribute(
+        PMString("0x92100kTBImportImportAnchoredOrientationStringKey"),
+        PMString("0x92100kTBImportImportAnchoredOrientationVERTStringKey"));
     ASSERT_EQ(Refresh(), kSuccess);
     EXPECT_EQ(Entries(), (std::vector<std::string>{"1:Card.tzsnip#", "4:Card.tzsnip#", "5:Card.tzsnip#,Note.tzsnip"}));
-    EXPECT_EQ(Text(), "###note");
+    EXPECT_EQ(Text(), "##/#/note");
     ASSERT_EQ(CmdUtils::Undo(fDocument.GetDataBase()), kSuccess);
     EXPECT_EQ(Text(), "###");
     EXPECT_EQ(Entries(), (std::vector<std::string>{"1:Card.tzsnip#", "2:Card.tzsnip#", "3:Card.tzsnip#"}));

@@ -2,6 +2,7 @@
 // template frame keeps its entries and its source in.
 
 #include "ModelHostTest.h"
+#include "TemplateElements.h"
 
 #include "ITBClassFactory.h"
 #include "ITBXMLClassMapper.h"
@@ -194,13 +195,8 @@ TEST_F(TBDrevonTemplateImportTest, AnElementIsFoundByItsFileNameIgnoringCase)
 {
     const std::string xml = "<template-import><idms filename=\"Card\" id=\"1\"/><idms filename=\"BADGE\" id=\"2\"/>"
                             "<idms filename=\"badge\" id=\"3\"/></template-import>";
-    InterfacePtr<ITBXMLParser> parser = NewParser();
-    ASSERT_TRUE(parser->ParseBuffer(reinterpret_cast<const uchar*>(xml.data()), static_cast<int32>(xml.size())));
-    TBRefCountedPtr<ITBXMLClassMapper> root(
-        Utils<ITBClassFactory>()->NewXMLClassMapper(parser->GetRootNode(), ITBXMLClassMapper::eRead), kFalse);
-    TBRefCountedPtr<ITBXMLClassMapper> top(root->GetChildNodeMapper(PMString("template-import"), kTrue), kFalse);
-    TBRefCountedList<ITBXMLClassMapper> elements;
-    top->ReadCollectionOf(elements, PMString("idms"), 0, 100);
+    TemplateElements read(xml);
+    TBRefCountedList<ITBXMLClassMapper>& elements = read.fElements;
     ASSERT_EQ(elements.Length(), 3);
     EXPECT_EQ(Import::GetAnchoredItemID(Import::FindNodeBySnippetName(elements, PMString("badge"))), 2);
     EXPECT_EQ(Import::GetAnchoredItemID(Import::FindNodeBySnippetName(elements, PMString("card"))), 1);
