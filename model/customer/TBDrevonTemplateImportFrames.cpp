@@ -15,6 +15,7 @@
 #include "ITBXMLClassMapper.h"
 #include "ITBXMLNode.h"
 #include "ITBXMLParser.h"
+#include "TBAbortableCmdSequenceContext.h"
 #include "TBError.h"
 #include "TBID.h"
 #include "TBProjectProductField.h"
@@ -221,19 +222,15 @@ bool16 TBDrevonTemplateImport::UpdateIDMSFrame(IHierarchy* frame)
         // An entry left as it was still holds its record's snippets: that record is no
         // new member.
         if (failed) {
-            PMString source;
-            PMString ignored;
+            PMString reason;
             PMString key;
-            if (GetDataSourceAndFieldNameFromXML(entry, source, ignored)) {
-                PMString reason;
-                InterfacePtr<ITBXMLParser> parser = ParseLabelXML(entry, reason);
-                ITBXMLNode* root = parser ? parser->GetRootNode() : nullptr;
-                if (ITBXMLNode* element = root ? root->GetUniqueChildNode(Untranslatable("template-import"), kFalse)
-                                               : nullptr)
-                    element->GetAttributeValueByName(Untranslatable("key"), key);
-            } else {
+            InterfacePtr<ITBXMLParser> parser = ParseLabelXML(entry, reason);
+            ITBXMLNode* root = parser ? parser->GetRootNode() : nullptr;
+            if (ITBXMLNode* element =
+                    root ? root->GetUniqueChildNode(Untranslatable("template-import"), kFalse) : nullptr)
+                element->GetAttributeValueByName(Untranslatable("key"), key);
+            else if (!parser)
                 key = DrevonKeyOfUnreadableEntry(entry);
-            }
             if (!key.IsEmpty()) failedKeys.push_back(key);
         }
         ++nextEntry;
@@ -260,6 +257,8 @@ TBProjectProductField* TBDrevonTemplateImport::UpdateIDMSFrame(IHierarchy* frame
     if (failed) *failed = kFalse;
     std::unique_ptr<TBProjectProductField> reference;
     try {
+        // A failure part way leaves no snippets behind that no entry knows of.
+        TBAbortableCmdSequenceContext entrySequence(kFailure);
         InterfacePtr<ITBXMLParser> oldDocument =
             DrevonParse(entryXML, kTBTableLabelParseErr, "0x53500kTBTemplateStoredXMLErrKey");
         TBRefCountedPtr<ITBXMLClassMapper> oldTemplate(DrevonTemplateElement(oldDocument.get()), kFalse);
@@ -334,6 +333,7 @@ TBProjectProductField* TBDrevonTemplateImport::UpdateIDMSFrame(IHierarchy* frame
         } else {
             ClearXMLOnFrame(frame, n);
         }
+        entrySequence.SetState(kSuccess);
         return reference.release();
     } catch (const TBError& error) {
         if (error.GetErrorCode() != 2) CAlert::ErrorAlert(error.GetErrorText());

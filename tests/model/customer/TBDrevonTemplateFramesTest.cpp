@@ -404,6 +404,15 @@ TEST_F(TBDrevonTemplateFramesTest, AnUnreadableEntryIsReportedKeptAndNotImported
         << alerts[0].fText.GetUTF8String();
     EXPECT_EQ(Entries(), (std::vector<std::string>{"unreadable", "2:Card.tzsnip#"}));
     EXPECT_EQ(Text(), "##");
+    // A readable entry whose refresh fails is kept too, with what it had put in taken out
+    // again, and its record is no new member.
+    SetField(1, "Layout",
+             "<template-import><idms filename=\"Badge.tzsnip\"/><idms filename=\"Gone.tzsnip\"/></template-import>");
+    HeadlessUser::Get().ClearRecord();
+    ASSERT_EQ(Refresh(), kSuccess);
+    EXPECT_EQ(HeadlessUser::Get().GetRecord(UserEventKind::kAlert).size(), 2u);
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"unreadable", "2:Card.tzsnip#"}));
+    EXPECT_EQ(Text(), "##");
 
     // A frame whose data source is closed, or that is no template frame, is left alone.
     Import::SetDataSourceAndFieldNameScriptLabels(Frame(), PMString("Gone"), PMString("Layout"));
