@@ -159,7 +159,7 @@ void BM_RefreshTemplateFrame(benchmark::State& state)
 }
 
 BENCHMARK(BM_FillTemplateFrame)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_RefreshTemplateFrame)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RefreshTemplateFrame)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
 
