@@ -15,6 +15,8 @@
 #include "ITBTemplateImport.h"
 #include "TBRefCountedPtr.h"
 
+#include "base/FileUtils.h"
+#include "base/IDFile.h"
 #include "layout/DocumentManager.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
@@ -42,8 +44,8 @@ std::string TemplateFrameText(const UIDRef& story)
     return shown.GetUTF8String();
 }
 
-// Each stored entry on one line, without its declaration, the assets folder left out.
-void PrintTemplateEntries(const UIDRef& frame, const std::string& assets, std::ostream& out)
+// Each stored entry on one line, without its declaration.
+void PrintTemplateEntries(const UIDRef& frame, std::ostream& out)
 {
     K2Vector<PMString> entries;
     Utils<ITBTemplateImport>()->GetEntries(frame, entries);
@@ -54,8 +56,6 @@ void PrintTemplateEntries(const UIDRef& frame, const std::string& assets, std::o
         std::string line;
         for (const char c : xml)
             if (c != '\n' && c != '\r') line += c;
-        for (size_t at = line.find(assets + "/"); at != std::string::npos; at = line.find(assets + "/"))
-            line.erase(at, assets.size() + 1);
         out << "  entry " << n << ": " << line << "\n";
     }
 }
@@ -81,9 +81,10 @@ bool ShowTemplateImport(const std::filesystem::path& example, std::ostream& out)
     }
     // The template XML of each product in a field of the run's own, taken away again before
     // the catalogue is used further: the lamp anchored, the mug at half its width.
-    const std::string assets = std::filesystem::absolute(example / "assets").string();
-    const std::string layout = "<template-import><idms filename=\"" + assets + "/lamp.tzsnip\"/><idms filename=\"" +
-                               assets + "/mug.tzsnip\" scalepercentx=\"50\"/></template-import>";
+    const std::filesystem::path assets = std::filesystem::absolute(example / "assets");
+    const std::string layout =
+        "<template-import><idms filename=\"lamp.tzsnip\"/><idms filename=\"mug.tzsnip\" scalepercentx=\"50\"/>"
+        "</template-import>";
     TBRefCountedPtr<ITBFieldDefinition> definition(factory->NewFieldDefinition(), kTrue);
     definition->SetName(PMString("Layout"));
     definition->SetIsCustomField(kTrue);
@@ -91,10 +92,14 @@ bool ShowTemplateImport(const std::filesystem::path& example, std::ostream& out)
     for (int32 r = 0; r < records->Length(); ++r)
         if (ITBField* field = records->GetAt(r)->GetFieldByName(PMString("Layout")))
             field->SetFormattedContentAsOK(PMString(layout.c_str()));
-    // Snippet files, not library items.
+    // Snippet files of the example's assets folder, not library items.
     InterfacePtr<ITBPaginationOptions> options(project, IID_ITBPAGINATIONOPTIONS);
     const int32 assetType = options ? static_cast<int32>(options->GetAssetType()) : 0;
-    if (options) options->SetAssetType(static_cast<ITBPaginationOptions::eAssetType>(1));
+    const PMString snippetFolder = options ? options->GetSnippetFolderLocation() : PMString();
+    if (options) {
+        options->SetAssetType(static_cast<ITBPaginationOptions::eAssetType>(1));
+        options->SetSnippetFolderLocation(FileUtils::SysFileToPMString(IDFile(assets)));
+    }
 
     // The Living products as a group of the catalogue's top-level group.
     TBRefCountedPtr<ITBProductGroupWrapper> top(factory->NewTopLevelGroupWrapper(project), kTrue);
@@ -124,13 +129,16 @@ bool ShowTemplateImport(const std::filesystem::path& example, std::ostream& out)
     }
     if (done) {
         out << "Refreshed from the catalogue, its entries:\n";
-        PrintTemplateEntries(builder.GetFrame(0), assets, out);
+        PrintTemplateEntries(builder.GetFrame(0), out);
         out << "\n";
     } else {
         out << "The template frame could not be filled or refreshed: " << error.GetUTF8String() << "\n";
     }
     if (document != UIDRef::gNull) DocumentManager::Get().CloseDocument(document);
-    if (options) options->SetAssetType(static_cast<ITBPaginationOptions::eAssetType>(assetType));
+    if (options) {
+        options->SetAssetType(static_cast<ITBPaginationOptions::eAssetType>(assetType));
+        options->SetSnippetFolderLocation(snippetFolder);
+    }
     project->RemoveCustomField(definition.get(), 0);
     return done;
 }

@@ -69,6 +69,7 @@ ITBProductGroupWrapper* GroupOf(int32 count)
     // Snippet files, not library items.
     InterfacePtr<ITBPaginationOptions> options(project, IID_ITBPAGINATIONOPTIONS);
     if (options) options->SetAssetType(static_cast<ITBPaginationOptions::eAssetType>(1));
+    if (options) options->SetSnippetFolderLocation(FileUtils::SysFileToPMString(IDFile(TheHost().Sandbox())));
     InterfacePtr<ITBFieldDefinitionList> definitions(project, IID_ITBFIELDDEFINITIONLIST);
     for (const char* name : {"Brand", "Layout"}) {
         auto* definition = new TBFieldDefinition;
@@ -76,9 +77,9 @@ ITBProductGroupWrapper* GroupOf(int32 count)
         definition->SetType(ITBFieldDefinition::kAlpha);
         definitions->Append(definition);
     }
-    const std::string layout = "<template-import><idms filename=\"" + SnippetPath(0) + "\"/><idms filename=\"" +
-                               SnippetPath(1) + "\" scalepercentx=\"50\"/><idms filename=\"" + SnippetPath(2) +
-                               "\" insertType=\"Content\"/></template-import>";
+    const std::string layout = "<template-import><idms filename=\"S0.tzsnip\"/><idms filename=\"S1.tzsnip\" "
+                               "scalepercentx=\"50\"/><idms filename=\"S2.tzsnip\" insertType=\"Content\"/>"
+                               "</template-import>";
     Utils<ITBClassFactory> factory;
     ITBProductGroupWrapper* top = factory->NewTopLevelGroupWrapper(project);
     top->AddRef();

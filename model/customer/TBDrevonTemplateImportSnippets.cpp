@@ -39,6 +39,7 @@
 #include "text/ITextModel.h"
 
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -85,6 +86,12 @@ void DrevonResize(const UIDRef& item, PMReal width, PMReal height)
         ErrorUtils::PMSetGlobalErrorCode(kSuccess);
 }
 
+bool DrevonIsPlainName(const PMString& name)
+{
+    const std::string text = name.GetUTF8String();
+    return text.find_first_of("/\\:") == std::string::npos && text != "." && text != "..";
+}
+
 void DrevonThrowIfFailed(const TBError& status)
 {
     if (status.GetErrorCode() != 0) throw status;
@@ -107,6 +114,10 @@ void TBDrevonTemplateImport::InsertSnippet(ITBXMLClassMapper* element, ITBProjec
     InterfacePtr<ITBPaginationOptions> options(project, IID_ITBPAGINATIONOPTIONS);
     PMString filename;
     element->ReadWriteAttribute(Untranslatable("filename"), filename, kTrue);
+    // The name comes from field content: a snippet file is one of the snippet folder, named
+    // plainly, never a path to anywhere else (library items are looked up by name alone).
+    if ((!options || static_cast<int32>(options->GetAssetType()) != 0) && !DrevonIsPlainName(filename))
+        throw TBError(kTBSnippetFileErr, filename);
     InterfacePtr<ITBSnippetImportContext> context(static_cast<ITBSnippetImportContext*>(
         CreateObject(kTBSnippetImportContextBoss, IID_ITBSNIPPETIMPORTCONTEXT)));
     if (!context) throw TBError(__FILE__, __LINE__);

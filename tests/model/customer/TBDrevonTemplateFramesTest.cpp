@@ -221,6 +221,12 @@ TEST_F(TBDrevonTemplateFramesTest, AFillUndoesInOneStepAndAFailingOneLeavesTheFr
     EXPECT_EQ(ErrorUtils::PMGetGlobalErrorCode(), kSuccess);
     EXPECT_EQ(Text(), "#note#");
     EXPECT_EQ(Entries(), filled);
+    // Field content names snippets of the snippet folder, and only those.
+    for (const std::string& outside : {std::string("../Snippets/Card.tzsnip"), (fSnippets / "Card.tzsnip").string()}) {
+        SetField(1, "Layout", ("<template-import><idms filename=\"" + outside + "\"/></template-import>").c_str());
+        EXPECT_EQ(Fill(group, "ALL[Layout]", &error), kTBSnippetFileErr) << outside;
+        EXPECT_NE(error.GetUTF8String().find(outside), std::string::npos) << error.GetUTF8String();
+    }
     SetField(1, "Layout", "<template-import><idms filename=\"Card.tzsnip\" scalepercentx=\"half\"/></template-import>");
     EXPECT_EQ(Fill(group, "ALL[Layout]", &error), kTBFittingLengthErr);
     EXPECT_EQ(Entries(), filled);
