@@ -117,11 +117,13 @@ bool ShowTemplateImport(const std::filesystem::path& example, std::ostream& out)
     top->Append(living);
 
     DocumentBuilder builder;
-    const UIDRef document = builder.Name(PMString("Template Frame")).Pages(1).TextFrame(0, PMRect(36, 36, 336, 536), "").Build();
+    const UIDRef document =
+        builder.Name(PMString("Template Frame")).Pages(1).TextFrame(0, PMRect(36, 36, 336, 536), "").Build();
     Utils<ITBTemplateImport> templates;
     PMString error;
     bool done = document != UIDRef::gNull && templates;
-    if (done) done = templates->FillFrame(builder.GetFrame(0), living, PMString("ALL[Layout]"), kFalse, &error) == kSuccess;
+    if (done)
+        done = templates->FillFrame(builder.GetFrame(0), living, PMString("ALL[Layout]"), kFalse, &error) == kSuccess;
     if (done) {
         out << "Template frame filled from \"ALL[Layout]\" of the Living products: "
             << TemplateFrameText(builder.GetStory(0)) << "\n";

@@ -77,9 +77,10 @@ ITBProductGroupWrapper* GroupOf(int32 count)
         definition->SetType(ITBFieldDefinition::kAlpha);
         definitions->Append(definition);
     }
-    const std::string layout = "<template-import><idms filename=\"S0.tzsnip\"/><idms filename=\"S1.tzsnip\" "
-                               "scalepercentx=\"50\"/><idms filename=\"S2.tzsnip\" insertType=\"Content\"/>"
-                               "</template-import>";
+    const std::string layout =
+        "<template-import><idms filename=\"S0.tzsnip\"/><idms filename=\"S1.tzsnip\" "
+        "scalepercentx=\"50\"/><idms filename=\"S2.tzsnip\" insertType=\"Content\"/>"
+        "</template-import>";
     Utils<ITBClassFactory> factory;
     ITBProductGroupWrapper* top = factory->NewTopLevelGroupWrapper(project);
     top->AddRef();
@@ -134,8 +135,8 @@ void BM_FillTemplateFrame(benchmark::State& state)
     }
     K2Vector<PMString> entries;
     if (templates->GetEntries(frame.fFrame, entries) != count) state.SkipWithError("entries missing");
-    state.counters["per_entry"] = benchmark::Counter(count, benchmark::Counter::kIsIterationInvariantRate |
-                                                                benchmark::Counter::kInvert);
+    state.counters["per_entry"] =
+        benchmark::Counter(count, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     DocumentManager::Get().CloseDocument(frame.fDocument);
 }
 
@@ -154,8 +155,8 @@ void BM_RefreshTemplateFrame(benchmark::State& state)
     }
     K2Vector<PMString> entries;
     if (templates->GetEntries(frame.fFrame, entries) != count) state.SkipWithError("entries missing");
-    state.counters["per_entry"] = benchmark::Counter(count, benchmark::Counter::kIsIterationInvariantRate |
-                                                                benchmark::Counter::kInvert);
+    state.counters["per_entry"] =
+        benchmark::Counter(count, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     DocumentManager::Get().CloseDocument(frame.fDocument);
 }
 

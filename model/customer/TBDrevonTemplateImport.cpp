@@ -276,10 +276,14 @@ bool16 TBDrevonTemplateImport::GetShapeType(ITBXMLClassMapper* element, ShapeTyp
 {
     PMString text = DrevonAttribute(element, "shape");
     text.ToUpper();
-    if (text == Untranslatable("ROUND")) shape = PageItemCommandUtils::kShapeEllipse;
-    else if (text == Untranslatable("TRIANGLE")) shape = PageItemCommandUtils::kShapeTriangle;
-    else if (text == Untranslatable("POLIGONE")) shape = PageItemCommandUtils::kShapePolygon;
-    else return kFalse;
+    if (text == Untranslatable("ROUND"))
+        shape = PageItemCommandUtils::kShapeEllipse;
+    else if (text == Untranslatable("TRIANGLE"))
+        shape = PageItemCommandUtils::kShapeTriangle;
+    else if (text == Untranslatable("POLIGONE"))
+        shape = PageItemCommandUtils::kShapePolygon;
+    else
+        return kFalse;
     return kTrue;
 }
 
@@ -362,7 +366,8 @@ void TBDrevonTemplateImport::LogScriptLabels(IHierarchy* frame)
     PMString dataSource;
     PMString fieldName;
     GetDataSourceAndFieldNameScriptLabels(frame, dataSource, fieldName);
-    log->SuperLog(ITBDebugUtils::kLogNormal, "Group path:\t%s\r\n", GetGroupPathScriptLabel(frame).GetUTF8String().c_str());
+    log->SuperLog(ITBDebugUtils::kLogNormal, "Group path:\t%s\r\n",
+                  GetGroupPathScriptLabel(frame).GetUTF8String().c_str());
     log->SuperLog(ITBDebugUtils::kLogNormal, "Group values:\t%s\r\n",
                   GetGroupValuesScriptLabel(frame).GetUTF8String().c_str());
     log->SuperLog(ITBDebugUtils::kLogNormal, "Data source:\t%s\r\n", dataSource.GetUTF8String().c_str());

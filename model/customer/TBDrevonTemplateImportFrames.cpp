@@ -118,9 +118,9 @@ PMString DrevonKeyOfUnreadableEntry(const PMString& xml)
         const size_t to = tag.find(quote, from);
         if (to == std::string::npos) return PMString();
         std::string key = tag.substr(from, to - from);
-        for (const auto& [entity, character] : {std::pair{"&quot;", "\""}, std::pair{"&apos;", "'"},
-                                                std::pair{"&lt;", "<"}, std::pair{"&gt;", ">"},
-                                                std::pair{"&amp;", "&"}})
+        for (const auto& [entity, character] :
+             {std::pair{"&quot;", "\""}, std::pair{"&apos;", "'"}, std::pair{"&lt;", "<"}, std::pair{"&gt;", ">"},
+              std::pair{"&amp;", "&"}})
             for (size_t found = key.find(entity); found != std::string::npos; found = key.find(entity, found + 1))
                 key.replace(found, std::char_traits<char>::length(entity), character);
         return PMString(key, PMString::kDontTranslateDuringCall);
@@ -237,7 +237,8 @@ bool16 TBDrevonTemplateImport::UpdateIDMSFrame(IHierarchy* frame)
     }
     if (grouped && groupRecords) {
         for (const auto& reference : kept) DrevonRemoveRecord(groupRecords.get(), reference->GetProduct());
-        for (const PMString& key : failedKeys) DrevonRemoveRecord(groupRecords.get(), groupRecords->GetByUniqueIdentifier(key));
+        for (const PMString& key : failedKeys)
+            DrevonRemoveRecord(groupRecords.get(), groupRecords->GetByUniqueIdentifier(key));
         const bool16 insertReturn = WantInsertCR(frame);
         for (int32 i = 0; i < groupRecords->Length(); ++i) {
             ITBRecord* record = groupRecords->GetAt(i);
@@ -454,7 +455,7 @@ bool16 TBDrevonTemplateImport::WantInsertCR(IHierarchy* frame)
         !attributes->GetAttribute(Untranslatable("0x92100kTBImportImportAnchoredOrientationStringKey"), value))
         return kFalse;
     return value.IsEqual(Untranslatable("0x92100kTBImportImportAnchoredOrientationVertStringKey"), false) ? kTrue
-                                                                                                           : kFalse;
+                                                                                                          : kFalse;
 }
 
 void TBDrevonTemplateImport::DeleteTextFromFrame(IHierarchy* frame)

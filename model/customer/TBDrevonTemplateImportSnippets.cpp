@@ -118,8 +118,8 @@ void TBDrevonTemplateImport::InsertSnippet(ITBXMLClassMapper* element, ITBProjec
     // plainly, never a path to anywhere else (library items are looked up by name alone).
     if ((!options || static_cast<int32>(options->GetAssetType()) != 0) && !DrevonIsPlainName(filename))
         throw TBError(kTBSnippetFileErr, filename);
-    InterfacePtr<ITBSnippetImportContext> context(static_cast<ITBSnippetImportContext*>(
-        CreateObject(kTBSnippetImportContextBoss, IID_ITBSNIPPETIMPORTCONTEXT)));
+    InterfacePtr<ITBSnippetImportContext> context(
+        static_cast<ITBSnippetImportContext*>(CreateObject(kTBSnippetImportContextBoss, IID_ITBSNIPPETIMPORTCONTEXT)));
     if (!context) throw TBError(__FILE__, __LINE__);
     DrevonThrowIfFailed(context->ImportSnippetOrLibraryItem(options.get(), field, filename, document));
     if (GetInsertType(element) == Untranslatable("Content")) {

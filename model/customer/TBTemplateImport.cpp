@@ -50,7 +50,10 @@ public:
         });
     }
 
-    bool16 IsTemplateFrame(const UIDRef& frame) override { return TBDrevonTemplateImport::IsDrevonTemplateFrame(frame); }
+    bool16 IsTemplateFrame(const UIDRef& frame) override
+    {
+        return TBDrevonTemplateImport::IsDrevonTemplateFrame(frame);
+    }
 
     int32 GetEntries(const UIDRef& frame, K2Vector<PMString>& entries) override
     {

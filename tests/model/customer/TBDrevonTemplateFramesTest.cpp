@@ -127,8 +127,7 @@ protected:
         InterfacePtr<ITextModel> story(fBuilder.GetStory(0), IID_ITEXTMODEL);
         const WideString all = story->GetText(0, story->TotalLength() - 1);
         std::string text;
-        for (char16_t unit : all.Units())
-            text += unit == 0xFFFC ? '#' : unit == '\r' ? '/' : static_cast<char>(unit);
+        for (char16_t unit : all.Units()) text += unit == 0xFFFC ? '#' : unit == '\r' ? '/' : static_cast<char>(unit);
         return text;
     }
 
@@ -147,8 +146,8 @@ protected:
         for (const PMString& entry : stored) {
             PMString reason;
             InterfacePtr<ITBXMLParser> parser = ParseLabelXML(entry, reason);
-            ITBXMLNode* top = parser ? parser->GetRootNode()->GetUniqueChildNode(PMString("template-import"), kFalse)
-                                     : nullptr;
+            ITBXMLNode* top =
+                parser ? parser->GetRootNode()->GetUniqueChildNode(PMString("template-import"), kFalse) : nullptr;
             if (!top) {
                 entries.push_back("unreadable");
                 continue;
@@ -189,15 +188,17 @@ TEST_F(TBDrevonTemplateFramesTest, AGroupFillsOneEntryPerRecordWithItsSnippetsIn
     PMString error;
     ASSERT_EQ(Fill(group, "ALL[Layout]", &error), kSuccess) << error.GetUTF8String();
     EXPECT_EQ(Text(), "#note#note#");
-    EXPECT_EQ(Entries(), (std::vector<std::string>{"1:Card.tzsnip#,Note.tzsnip", "2:Card.tzsnip#,Note.tzsnip",
-                                                    "3:Card.tzsnip#"}));
+    EXPECT_EQ(Entries(),
+              (std::vector<std::string>{"1:Card.tzsnip#,Note.tzsnip", "2:Card.tzsnip#,Note.tzsnip", "3:Card.tzsnip#"}));
     PMString dataSource;
     PMString field;
     Import::GetDataSourceAndFieldNameScriptLabels(Frame(), dataSource, field);
     EXPECT_EQ(dataSource.GetUTF8String() + "|" + field.GetUTF8String() + "|" +
                   Import::GetGroupPathScriptLabel(Frame()).GetUTF8String() + "|" +
                   Import::GetGroupValuesScriptLabel(Frame()).GetUTF8String(),
-              "Catalogue|Layout|TBTopLevelGroupWrapper\xC2\xA7" "Brand|\xC2\xA7" "A");
+              "Catalogue|Layout|TBTopLevelGroupWrapper\xC2\xA7"
+              "Brand|\xC2\xA7"
+              "A");
     // A record with nothing to import uses a number, and tidying closes the gap; a product
     // wrapper imports its one record, whatever the form of the name.
     SetField(1, "Layout", "");
@@ -261,7 +262,9 @@ TEST_F(TBDrevonTemplateFramesTest, ASnippetTakesItsElementsPlacementSizeAngleAnd
         EXPECT_EQ(ErrorUtils::PMGetGlobalErrorCode(), kSuccess) << "a refused shape conversion leaves no error";
     }
     EXPECT_EQ(Text(), "####note");
-    const auto placed = [&](int32 i) { return UIDRef(db, UID(static_cast<uint32>(Import::GetAnchoredItemID(elements.GetAt(i))))); };
+    const auto placed = [&](int32 i) {
+        return UIDRef(db, UID(static_cast<uint32>(Import::GetAnchoredItemID(elements.GetAt(i)))));
+    };
     const auto anchoring = [&](int32 i) {
         InterfacePtr<IHierarchy> item(placed(i), IID_IHIERARCHY);
         return InterfacePtr<IAnchoredObjectData>(db, item->GetParentUID(), IID_IANCHOREDOBJECTDATA);
@@ -291,12 +294,13 @@ TEST_F(TBDrevonTemplateFramesTest, ASnippetTakesItsElementsPlacementSizeAngleAnd
     // Angles are set, not added, about the item's centre; the label and the angles go on an
     // item that is already placed.
     const auto centre = [&](const UIDRef& item) {
-        const PMRect bounds = Utils<IGeometryFacade>()->GetItemBounds(item, Transform::PasteboardCoordinates(),
-                                                                      Geometry::kPathBounds);
+        const PMRect bounds =
+            Utils<IGeometryFacade>()->GetItemBounds(item, Transform::PasteboardCoordinates(), Geometry::kPathBounds);
         return PMPoint((bounds.Left() + bounds.Right()) / 2.0, (bounds.Top() + bounds.Bottom()) / 2.0);
     };
     const PMPoint middle = centre(placed(2));
-    TemplateElements later("<template-import><idms rotate=\"30\" angle=\"10\" scriptLabel=\"card\"/></template-import>");
+    TemplateElements later(
+        "<template-import><idms rotate=\"30\" angle=\"10\" scriptLabel=\"card\"/></template-import>");
     for (int32 time = 0; time < 2; ++time)
         Import::UpdateSnippet(later.fElements.GetAt(0), db, placed(2).GetUID(), PMString("Layout"));
     EXPECT_NEAR(plain->GetInnerToPasteboardMatrix().GetRotationAngle().GetValue(), 30.0, 1e-6);
@@ -324,7 +328,8 @@ TEST_F(TBDrevonTemplateFramesTest, ASnippetTakesItsElementsPlacementSizeAngleAnd
 
 TEST_F(TBDrevonTemplateFramesTest, ARefreshDropsRecordsThatLeftTheGroupAndAppendsNewMembers)
 {
-    ASSERT_NO_FATAL_FAILURE(Catalogue({{"A", "Oak", kCard}, {"A", "Elm", kCard}, {"A", "Ash", kCard}, {"B", "Yew", kCard}}));
+    ASSERT_NO_FATAL_FAILURE(
+        Catalogue({{"A", "Oak", kCard}, {"A", "Elm", kCard}, {"A", "Ash", kCard}, {"B", "Yew", kCard}}));
     ITBProductGroupWrapper* group = Groups({{0, 1, 2}, {3}})->GetByIndex(0);
     ASSERT_EQ(Fill(group, "ALL[Layout]"), kSuccess);
     ASSERT_EQ(Text(), "###");
@@ -381,7 +386,8 @@ TEST_F(TBDrevonTemplateFramesTest, ARefreshPutsNewSnippetsAfterTheKeptOnesAndLea
 
 TEST_F(TBDrevonTemplateFramesTest, GroupMembersMatchTheirValuesExactlyAndPageNumbersMatchAll)
 {
-    ASSERT_NO_FATAL_FAILURE(Catalogue({{"Red", "Oak", kCard, "1"}, {"red", "Elm", kCard, "2"}, {"Red", "Ash", kCard, "3"}}));
+    ASSERT_NO_FATAL_FAILURE(
+        Catalogue({{"Red", "Oak", kCard, "1"}, {"red", "Elm", kCard, "2"}, {"Red", "Ash", kCard, "3"}}));
     const auto keys = [&](const char* path, const char* values) {
         InterfacePtr<ITBRecordList> list(
             Import::QueryTBRecordListForGroup(fProject.get(), PMString(path), PMString(values)));
@@ -390,10 +396,29 @@ TEST_F(TBDrevonTemplateFramesTest, GroupMembersMatchTheirValuesExactlyAndPageNum
         for (int32 i = 0; i < list->Length(); ++i) text += list->GetAt(i)->GetUniqueIdentifier().GetUTF8String();
         return text;
     };
-    EXPECT_EQ(keys("TBTopLevelGroupWrapper\xC2\xA7" "Brand", "\xC2\xA7" "Red"), "13");
-    EXPECT_EQ(keys("TBTopLevelGroupWrapper\xC2\xA7" "PAGE_NUMBER\xC2\xA7" "Brand", "\xC2\xA7" "9\xC2\xA7" "red"), "2");
-    EXPECT_EQ(keys("TBTopLevelGroupWrapper\xC2\xA7" "Colour", "\xC2\xA7" "Red"), "none");
-    EXPECT_EQ(keys("TBTopLevelGroupWrapper\xC2\xA7" "Brand", "\xC2\xA7" "Red\xC2\xA7" "x"), "none");
+    EXPECT_EQ(keys("TBTopLevelGroupWrapper\xC2\xA7"
+                   "Brand",
+                   "\xC2\xA7"
+                   "Red"),
+              "13");
+    EXPECT_EQ(keys("TBTopLevelGroupWrapper\xC2\xA7"
+                   "PAGE_NUMBER\xC2\xA7"
+                   "Brand",
+                   "\xC2\xA7"
+                   "9\xC2\xA7"
+                   "red"),
+              "2");
+    EXPECT_EQ(keys("TBTopLevelGroupWrapper\xC2\xA7"
+                   "Colour",
+                   "\xC2\xA7"
+                   "Red"),
+              "none");
+    EXPECT_EQ(keys("TBTopLevelGroupWrapper\xC2\xA7"
+                   "Brand",
+                   "\xC2\xA7"
+                   "Red\xC2\xA7"
+                   "x"),
+              "none");
     EXPECT_EQ(keys("TBTopLevelGroupWrapper", "\xC2\xA7"), "none");
 }
 

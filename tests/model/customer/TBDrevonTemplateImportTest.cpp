@@ -136,10 +136,9 @@ TEST_F(TBDrevonTemplateImportTest, AnchorPointsScalesFlagsAndShapesReadAsTheTemp
         {"anchoredPosition=\"bottom-left\"", +point, "2,2"},
         {"anchoredPosition=\"top-right-extra\"", +point, "0,0"},
         {"", +point, "not given"},
-        {"anchoredPosition=\"top\"",
-         +point, "error 5356a: The template of the field \"anchoredPosition\" holds \"top\", which cannot be read as a value."},
-        {"anchoredPosition=\"Top-Left\"",
-         +point,
+        {"anchoredPosition=\"top\"", +point,
+         "error 5356a: The template of the field \"anchoredPosition\" holds \"top\", which cannot be read as a value."},
+        {"anchoredPosition=\"Top-Left\"", +point,
          "error 5356a: The template of the field \"anchoredPosition\" holds \"Top-Left\", which cannot be read as a "
          "value."},
         {"scalepercentx=\"50\"", +scale, "0.50"},
@@ -193,8 +192,9 @@ TEST_F(TBDrevonTemplateImportTest, OffsetsSizesAndAnglesAreGivenOnlyWhenTheyConv
 
 TEST_F(TBDrevonTemplateImportTest, AnElementIsFoundByItsFileNameIgnoringCase)
 {
-    const std::string xml = "<template-import><idms filename=\"Card\" id=\"1\"/><idms filename=\"BADGE\" id=\"2\"/>"
-                            "<idms filename=\"badge\" id=\"3\"/></template-import>";
+    const std::string xml =
+        "<template-import><idms filename=\"Card\" id=\"1\"/><idms filename=\"BADGE\" id=\"2\"/>"
+        "<idms filename=\"badge\" id=\"3\"/></template-import>";
     TemplateElements read(xml);
     TBRefCountedList<ITBXMLClassMapper>& elements = read.fElements;
     ASSERT_EQ(elements.Length(), 3);
@@ -225,7 +225,8 @@ TEST_F(TBDrevonTemplateImportTest, EntriesAreKeyedByNumberAndTidyingDropsDeleted
 
     Import::SetNthScriptLabel(Frame(), 0, Import::DeletedEntry());
     EXPECT_TRUE(Import::IsDrevonTemplateFrame(fBuilder.GetFrame(0))) << "a deleted first entry is still an entry";
-    Import::SetGroupPathScriptLabel(Frame(), PMString("TBTopLevelGroupWrapper\xC2\xA7" "Colour"));
+    Import::SetGroupPathScriptLabel(Frame(), PMString("TBTopLevelGroupWrapper\xC2\xA7"
+                                                      "Colour"));
     Import::SetDataSourceAndFieldNameScriptLabels(Frame(), PMString("Catalogue"), PMString("Layout"));
     Import::ClearScriptLabels(Frame());
     EXPECT_FALSE(Import::IsDrevonTemplateFrame(fBuilder.GetFrame(0)));
@@ -238,8 +239,9 @@ TEST_F(TBDrevonTemplateImportTest, EntriesAreKeyedByNumberAndTidyingDropsDeleted
 TEST_F(TBDrevonTemplateImportTest, AStoredDocumentCarriesItsDeclarationAndNamesItsSource)
 {
     InterfacePtr<ITBXMLParser> parser = NewParser();
-    const std::string xml = "<template-import datasource=\"Catalogue\" field=\"Layout\"><idms filename=\"Card\"/>"
-                            "</template-import>";
+    const std::string xml =
+        "<template-import datasource=\"Catalogue\" field=\"Layout\"><idms filename=\"Card\"/>"
+        "</template-import>";
     ASSERT_TRUE(parser->ParseBuffer(reinterpret_cast<const uchar*>(xml.data()), static_cast<int32>(xml.size())));
     ASSERT_TRUE(Import::UpdateXMLOnFrame(Frame(), parser.get(), 3));
     const PMString stored = Import::GetXMLFromFrame(Frame(), 3);

@@ -16,7 +16,8 @@
 struct TemplateElements {
     explicit TemplateElements(const std::string& xml) : fParser(NewParser())
     {
-        if (!fParser || !fParser->ParseBuffer(reinterpret_cast<const uchar*>(xml.data()), static_cast<int32>(xml.size())))
+        if (!fParser ||
+            !fParser->ParseBuffer(reinterpret_cast<const uchar*>(xml.data()), static_cast<int32>(xml.size())))
             return;
         TBRefCountedPtr<ITBXMLClassMapper> root(
             Utils<ITBClassFactory>()->NewXMLClassMapper(fParser->GetRootNode(), ITBXMLClassMapper::eRead), kFalse);
