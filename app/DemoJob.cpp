@@ -42,6 +42,7 @@
 #include "ShowMeAndViewPackageDemo.h"
 #include "SizesTable.h"
 #include "SnippetPlacementDemo.h"
+#include "TemplateImportDemo.h"
 #include "SuiteMarkerRemovalDemo.h"
 #include "TableOptionsDemo.h"
 #include "TableSectionsDemo.h"
@@ -326,6 +327,8 @@ int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, 
     }
     const bool priceList = ShowPriceListPickup(documents.GetPath(), out);
     const bool luaHost = ShowLuaDOM(documents.GetPath(), out);
+    // Last: its field of the run's own is added to the catalogue and taken away again.
+    const bool templateFrame = ShowTemplateImport(example, out);
     host->Quit();
-    return succeeded && exported && priceList && luaHost ? 0 : 1;
+    return succeeded && exported && priceList && luaHost && templateFrame ? 0 : 1;
 }

@@ -543,6 +543,10 @@ void ChangeJournal::ForgetDataBase(IDataBase* db)
             logged.fDataBase = nullptr;
             logged.fEdit.reset();
         }
-    std::erase_if(fState->fByEdits, [db](const auto& entry) { return std::get<0>(entry.first) == db; });
+    // The database's entries lie together, first in key order: a closing database that
+    // journaled nothing (a snippet read in, say) costs a lookup, not a walk of every entry.
+    for (auto at = fState->fByEdits.lower_bound(std::make_tuple(db, UID(), ImplementationID()));
+         at != fState->fByEdits.end() && std::get<0>(at->first) == db;)
+        at = fState->fByEdits.erase(at);
     for (JournalStep* step : fState->fSteps) step->Forget(db);
 }

@@ -37,6 +37,8 @@ constexpr PMIID IID_ITBSPACEUSAGEREPORT{0x1917C4};        // the space usage rep
 constexpr ImplementationID kTBSpaceUsageReportImpl{0x1917C4};
 constexpr PMIID IID_ITBCUSTOMERSPACEANALYSIS{0x1917D9};   // the customer space reports and notice extents, on the utility boss (number of our choosing)
 constexpr ImplementationID kTBCustomerSpaceAnalysisImpl{0x1917D9};
+constexpr PMIID IID_ITBTEMPLATEIMPORT{0x1917E0};             // filling and refreshing template frames, on the utility boss (number of our choosing)
+constexpr ImplementationID kTBTemplateImportImpl{0x1917E0};
 constexpr PMIID IID_ITBBOOKUTILS{0x535B4};                // opening, saving and closing chapters of books, on the utility boss
 constexpr PMIID IID_ITBBOOKUPDATERULESETS{0x535D2};       // IIntData on a book: its update re-applies rule sets and rules (non-zero)
 constexpr PMIID IID_ITBLIBRARYUTILS{0x53541};             // object libraries and their assets, on the utility boss
