@@ -22,6 +22,7 @@
 #include "ITBTableControllerAccess.h"
 #include "ITBTableRowUtils.h"
 #include "ITBUIDragState.h"
+#include "ITBUIPanelUtilities.h"
 #include "ITBUIRightMouseMenuContext.h"
 #include "PictureFieldsDemo.h"
 #include "ITBUITableController.h"
@@ -37,8 +38,7 @@
 #include "session/ISession.h"
 #include "testing/HeadlessHost.h"
 #include "ui/IControlView.h"
-#include "ui/IDialog.h"
-#include "ui/IDialogMgr.h"
+#include "ui/IPanelMgr.h"
 #include "ui/IPanelControlData.h"
 #include "ui/ITextControlData.h"
 #include "ui/RsrcSpec.h"
@@ -56,9 +56,6 @@
 #include <vector>
 
 namespace {
-
-constexpr PluginID kUIPluginID{0x8cc00};
-constexpr RsrcID kPanelRsrc{700};
 
 // The lines of the table's own draw in the window's last draw, without their indent.
 std::vector<std::string> TableDrawLines(const std::string& dump)
@@ -127,29 +124,26 @@ void OpenGroups(IControlView* table)
 
 namespace {
 
-// The panel's dialog (one reference) and its table, shown for the catalogue's views; nil
-// with the reason printed when it cannot be had.
-IDialog* OpenCataloguePanel(IControlView*& table, std::ostream& out, const PMString& viewName = kCatalogue)
+// The panel the view list gave `view` (borrowed: the panel manager keeps it until the view
+// goes) and its table, shown and drawn; nil with the reason printed when there is none.
+IControlView* FindCataloguePanel(const UIDRef& view, IControlView*& table, std::ostream& out)
 {
-    InterfacePtr<IApplication> application(GetExecutionContextSession()->QueryApplication());
-    InterfacePtr<IDialogMgr> dialogs(application, IID_IDIALOGMGR);
-    // The manager keeps the dialog: it is handed out without a reference.
-    IDialog* panel =
-        dialogs ? dialogs->CreateNewDialog(RsrcSpec("", kUIPluginID, kViewRsrcType, kPanelRsrc), IDialog::kModeless)
-                : nullptr;
-    InterfacePtr<IPanelControlData> widgets(panel ? panel->GetDialogPanel() : nullptr, IID_IPANELCONTROLDATA);
+    Utils<ITBUIPanelUtilities> panels;
+    InterfacePtr<IPanelMgr> manager(panels ? panels->QueryPanelManager() : nullptr);
+    ActionID action;
+    WidgetID widget;
+    IControlView* panel =
+        manager && panels->FindPanelOfView(view, action, widget) ? manager->GetPanelFromWidgetID(widget) : nullptr;
+    InterfacePtr<IPanelControlData> widgets(panel, IID_IPANELCONTROLDATA);
     table = widgets ? widgets->FindWidget(ITBUITableController::kTableWidgetID) : nullptr;
-    InterfacePtr<ITextControlData> name(table, IID_ITEXTCONTROLDATA);
     InterfacePtr<ITBUITableController> controller(table, IID_ITBUITABLECONTROLLER);
-    if (!name || !controller) {
+    if (!controller) {
         out << "The data source panel is not available.\n";
         return nullptr;
     }
-    // The table finds its view by this name.
-    name->SetString(viewName, kFalse, kFalse);
-    panel->Open();
+    // A restored panel waits docked until the user opens it from the panels menu.
+    if (!manager->IsPanelWithWidgetIDShown(widget)) manager->ShowPanelByWidgetID(widget, kFalse);
     table->ForceRedraw(nullptr, kTrue);
-    panel->AddRef();
     return panel;
 }
 
@@ -322,7 +316,7 @@ std::string DescribePanelRows(IControlView* table, const std::string& title)
 bool ShowDataSourcePanel(std::int32_t first, std::int32_t rows, std::ostream& out, const std::filesystem::path& picture,
                          const PanelJobOptions& panelOptions)
 {
-    ListedView view(kCatalogue);
+    ListedView view(kCatalogue, PMString(), true);
     InterfacePtr<ITBDSV> dsv = view.Part<ITBDSV>();
     if (!dsv) {
         out << "The catalogue's data source view could not be made.\n";
@@ -331,7 +325,7 @@ bool ShowDataSourcePanel(std::int32_t first, std::int32_t rows, std::ostream& ou
     dsv->Initialise(kFalse);
     if (!panelOptions.fGroup.empty() && !GroupView(view.Ref(), dsv.get(), panelOptions.fGroup, out)) return false;
     IControlView* table = nullptr;
-    InterfacePtr<IDialog> panel(OpenCataloguePanel(table, out));
+    IControlView* panel = FindCataloguePanel(view.Ref(), table, out);
     if (!panel) return false;
     InterfacePtr<ITBUITableController> controller(table, IID_ITBUITABLECONTROLLER);
     if (!panelOptions.fGroup.empty()) OpenGroups(table);
@@ -341,23 +335,17 @@ bool ShowDataSourcePanel(std::int32_t first, std::int32_t rows, std::ostream& ou
     }
     // A second panel of the catalogue for the pointer lines to drag onto.
     std::unique_ptr<ListedView> secondView;
-    InterfacePtr<IDialog> secondPanel;
+    IControlView* secondPanel = nullptr;
     IControlView* secondTable = nullptr;
     if (!panelOptions.fSecond.empty()) {
-        secondView = std::make_unique<ListedView>(kCatalogue, kSecondView);
+        secondView = std::make_unique<ListedView>(kCatalogue, kSecondView, true);
         InterfacePtr<ITBDSV> secondDSV = secondView->Part<ITBDSV>();
         InterfacePtr<ITBTableControllerAccess> access(table, IID_ITBTABLECONTROLLERACCESS);
         InterfacePtr<ITBTableController> firstModel(access ? access->QueryTableController() : nullptr);
         if (secondDSV) secondDSV->Initialise(kFalse);
-        if (!secondDSV || !SetUpSecondView(secondView->Ref(), firstModel, panelOptions.fSecond, out)) {
-            panel->Close();
-            return false;
-        }
-        secondPanel.reset(OpenCataloguePanel(secondTable, out, kSecondView));
-        if (!secondPanel) {
-            panel->Close();
-            return false;
-        }
+        if (!secondDSV || !SetUpSecondView(secondView->Ref(), firstModel, panelOptions.fSecond, out)) return false;
+        secondPanel = FindCataloguePanel(secondView->Ref(), secondTable, out);
+        if (!secondPanel) return false;
         if (panelOptions.fSecond == "grouped") OpenGroups(secondTable);
         // Rows are dragged by their gutter, left of the columns, as a grouped panel shows it.
         for (IControlView* shown : {table, secondTable}) {
@@ -377,11 +365,9 @@ bool ShowDataSourcePanel(std::int32_t first, std::int32_t rows, std::ostream& ou
         secondTable ? DescribePanelRows(table, "The first panel after the pointer lines") +
                           DescribePanelRows(secondTable, "The second panel (" + panelOptions.fSecond + ")")
                     : std::string();
-    if (secondPanel) secondPanel->Close();
-    if (!ShowDocumentSelectionInPanel(panelOptions.fFront, table, out)) {
-        panel->Close();
-        return false;
-    }
+    // Deleting the second view closes its panel.
+    secondView.reset();
+    if (!ShowDocumentSelectionInPanel(panelOptions.fFront, table, out)) return false;
     const std::string drawn = UIDumper::DumpWindows();
     const auto texts = DrawnTexts(drawn);
     out << "The catalogue's panel, from row " << first << ":\n";
@@ -403,17 +389,15 @@ bool ShowDataSourcePanel(std::int32_t first, std::int32_t rows, std::ostream& ou
     // Three times the screen's size: a picture to read, as a screenshot zoomed in would be.
     if (!picture.empty() && !WindowPicture::WritePNG(table, picture, error, 3)) {
         out << "The panel's picture could not be written: " << error << "\n";
-        panel->Close();
         return false;
     }
     if (!picture.empty()) out << "The panel's picture: " << picture.string() << "\n";
-    panel->Close();
     return true;
 }
 
 bool ShowOpenedField(const PMString& key, const PMString& fieldName, std::ostream& out)
 {
-    ListedView view(kCatalogue);
+    ListedView view(kCatalogue, PMString(), true);
     InterfacePtr<ITBDSV> dsv = view.Part<ITBDSV>();
     InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
     InterfacePtr<ITBProject> project(manager ? manager->QueryProjectByName(kCatalogue, 0) : nullptr);
@@ -424,7 +408,7 @@ bool ShowOpenedField(const PMString& key, const PMString& fieldName, std::ostrea
     }
     dsv->Initialise(kFalse);
     IControlView* table = nullptr;
-    InterfacePtr<IDialog> panel(OpenCataloguePanel(table, out));
+    IControlView* panel = FindCataloguePanel(view.Ref(), table, out);
     if (!panel) return false;
     InterfacePtr<ITBTableControllerAccess> access(table, IID_ITBTABLECONTROLLERACCESS);
     InterfacePtr<ITBTableController> model(access ? access->QueryTableController() : nullptr);
@@ -453,7 +437,6 @@ bool ShowOpenedField(const PMString& key, const PMString& fieldName, std::ostrea
     if (!field || !row) {
         out << "The field " << fieldName.GetUTF8String() << " of " << key.GetUTF8String()
             << " could not be opened: " << message.GetUTF8String() << "\n";
-        panel->Close();
         return false;
     }
     table->ForceRedraw(nullptr, kTrue);
@@ -477,7 +460,6 @@ bool ShowOpenedField(const PMString& key, const PMString& fieldName, std::ostrea
         out << "\n";
     }
     rows->CloseField(model, row, fieldName);
-    panel->Close();
     return true;
 }
 
