@@ -27,6 +27,8 @@ public:
         if (make && commands->ProcessCommand(make, kFalse, nullptr) == kSuccess)
             fView = make->GetItemListReference().GetRef(0);
     }
+    // A view already in the list (one the start restored), deleted as a view made here is.
+    explicit ListedView(const UIDRef& listed) : fView(listed) {}
     // Deleting the view closes its panel.
     ~ListedView()
     {
