@@ -1,16 +1,13 @@
 #pragma once
-// The data source panel of a view, made as the user makes one: the view by the new-view
-// command with its open-panel flag, its floating panel given to it by the view list; and
-// the panel's table.
+// The data source panel of a view made as the user makes one (MakeView with its open-panel
+// flag), the floating panel given to it by the view list, and the panel's table.
 
-#include "ITBCommands.h"
 #include "ITBDSV.h"
 #include "ITBUIDSVResourceDefs.h"
 #include "ITBUIPanelUtilities.h"
 #include "ITBUITableController.h"
 #include "TBID.h"
 #include "base/PMString.h"
-#include "commands/ICommand.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
 #include "session/IApplication.h"
@@ -69,16 +66,6 @@ private:
     IControlView* fPanel = nullptr;
     WidgetID fWidget;
 };
-
-// A view of the project named `name`, made by the new-view command with its open-panel
-// flag; the null reference when the command fails.
-inline UIDRef MakePanelView(const UIDRef& project, const char* name)
-{
-    Utils<ITBCommands> commands;
-    InterfacePtr<ICommand> make(commands->QueryTBDSVNewBossCmd(project, PMString(name), kFalse, kTrue));
-    if (!make || commands->ProcessCommand(make, kFalse, nullptr) != kSuccess) return UIDRef();
-    return make->GetItemListReference().GetRef(0);
-}
 
 // The view `view` started and its panel taken into `panel`: the panel's table, or nil when
 // the view has no panel.
