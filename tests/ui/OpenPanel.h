@@ -6,12 +6,9 @@
 #include "ITBUIDSVResourceDefs.h"
 #include "ITBUIPanelUtilities.h"
 #include "ITBUITableController.h"
-#include "TBID.h"
 #include "base/PMString.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
-#include "session/IApplication.h"
-#include "session/ISession.h"
 #include "ui/IControlView.h"
 #include "ui/IPanelControlData.h"
 #include "ui/IPanelMgr.h"
@@ -23,7 +20,6 @@
 class ViewPanel {
 public:
     IControlView* get() const { return fPanel; }
-    IControlView* operator->() const { return fPanel; }
     explicit operator bool() const { return fPanel != nullptr; }
 
     // The panel closed as the panel service closes it; nothing when it is gone already.
