@@ -166,7 +166,7 @@ private:
         fPanel.reset(dialog);
         InterfacePtr<IPanelControlData> widgets(dialog->GetDialogPanel(), IID_IPANELCONTROLDATA);
         fTable = widgets ? widgets->FindWidget(ITBUITableController::kTableWidgetID) : nullptr;
-        InterfacePtr<ITextControlData> name(fTable, IID_ITEXTCONTROLDATA);
+        InterfacePtr<ITextControlData> name(dialog->GetDialogPanel(), IID_ITEXTCONTROLDATA);
         InterfacePtr<ITBUITableController> controller(fTable, IID_ITBUITABLECONTROLLER);
         if (!name || !controller) {
             fError = "the data source panel is not available";

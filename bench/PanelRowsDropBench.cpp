@@ -170,7 +170,7 @@ private:
         panel.fDialog.reset(dialog);
         InterfacePtr<IPanelControlData> widgets(dialog ? dialog->GetDialogPanel() : nullptr, IID_IPANELCONTROLDATA);
         panel.fTable = widgets ? widgets->FindWidget(ITBUITableController::kTableWidgetID) : nullptr;
-        InterfacePtr<ITextControlData> text(panel.fTable, IID_ITEXTCONTROLDATA);
+        InterfacePtr<ITextControlData> text(dialog ? dialog->GetDialogPanel() : nullptr, IID_ITEXTCONTROLDATA);
         if (!text) {
             fError = "the data source panel is not available";
             return false;
