@@ -135,7 +135,7 @@ bool ShowMergedDocument(std::ostream& out)
         << " page(s)\n";
     for (const std::string& line : CardNames(merged)) out << "  Card " << line << "\n";
     out << "\n";
-    const bool reported = ShowSpaceUsageReport(merged, out);
+    const bool reported = ShowSpaceUsageReport(merged, out) && ShowOfferReport(merged, out);
     DocumentManager::Get().CloseDocument(merged);
     DocumentManager::Get().CloseDocument(card);
     return reported;

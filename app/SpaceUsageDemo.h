@@ -8,3 +8,7 @@
 
 // False (with the reason printed) when the report was not written.
 bool ShowSpaceUsageReport(const UIDRef& document, std::ostream& out);
+
+// The offer report ("CustomerVariant" "ZELK" for this run only) over the document: page
+// information boxes made on a "Page info" layer of its first page, filled, printed.
+bool ShowOfferReport(const UIDRef& document, std::ostream& out);
