@@ -34,9 +34,11 @@ void TBGroupRun::Contents(const TBCommandCall& call, RecordIterator first, Recor
     const ptrdiff_t count = end - first;
     contents.clear();
     contents.reserve(static_cast<size_t>(count));
-    // Where the first record holds the field; the look-up of each record below decides what
-    // is read, this only what is fetched.
-    const int32 index = count > 0 ? call.fParser.GetFieldIndexByName_NoLog(call.fParser.GetProject(), *first, name) : -1;
+    // With a project every record's field is looked up at the index its definitions give, so
+    // reading the fields ahead reads (or makes) nothing the run would not; without one, each
+    // record finds its own, and nothing is read ahead.
+    ITBProject* project = call.fParser.GetProject();
+    const int32 index = project && count > 0 ? call.fParser.GetFieldIndexByName_NoLog(project, *first, name) : -1;
     const bool ahead = index >= 0 && index <= 0x7FFF;
     const auto fieldOf = [&](ptrdiff_t i) { return first[i]->GetFieldByIndex(static_cast<int16>(index)); };
     for (ptrdiff_t i = 0; i < count; ++i) {
