@@ -519,8 +519,8 @@ void TBEmbeddedCommandParser::CallGroupCommand(ITBRecord* record, TBCommandAndPa
     }
     const auto kept = std::find_if(fGroupRuns.begin(), fGroupRuns.end(),
                                    [&](const GroupRunResults& run) { return run.fKey == runKey; });
-    if (kept != fGroupRuns.end() && kept->fGiven[static_cast<size_t>(index)]) {
-        SetFunctionResult(record, key, kept->fResults[static_cast<size_t>(index)]);
+    if (kept != fGroupRuns.end() && kept->fResultOf[static_cast<size_t>(index)] != 0) {
+        SetFunctionResult(record, key, kept->fDistinct[kept->fResultOf[static_cast<size_t>(index)] - 1]);
         return;
     }
     // A first run has stored its results in the copies that could take them; a call that
@@ -531,8 +531,7 @@ void TBEmbeddedCommandParser::CallGroupCommand(ITBRecord* record, TBCommandAndPa
         if (fGroupRuns.size() >= kKeptRuns) fGroupRuns.pop_front();
         GroupRunResults& run = fGroupRuns.emplace_back();
         run.fKey = std::move(runKey);
-        run.fResults.resize(fRecordCommandMap.size());
-        run.fGiven.resize(fRecordCommandMap.size());
+        run.fResultOf.resize(fRecordCommandMap.size());
         fCollectingGroupRun = &run;
         fCollectingCommand = &key;
         struct EndCollecting {
@@ -577,8 +576,9 @@ void TBEmbeddedCommandParser::SetFunctionResult(ITBRecord* record, const TBComma
     if (index < 0) return;
     RecordCommands& entry = fRecordCommandMap[static_cast<size_t>(index)];
     if (fCollectingGroupRun && &command == fCollectingCommand && !entry.fDone) {
-        fCollectingGroupRun->fResults[static_cast<size_t>(index)] = result;
-        fCollectingGroupRun->fGiven[static_cast<size_t>(index)] = true;
+        std::vector<PMString>& distinct = fCollectingGroupRun->fDistinct;
+        if (distinct.empty() || !(distinct.back() == result)) distinct.push_back(result);
+        fCollectingGroupRun->fResultOf[static_cast<size_t>(index)] = static_cast<uint32>(distinct.size());
     }
     // A record whose field is written already takes no more results.
     if (entry.fDone) return;

@@ -173,10 +173,11 @@ private:
     // parameters hold a command (CHAR(13)) cannot find its result waiting in the other
     // records' copies, which still hold the unevaluated parameter: without this, every
     // record would run the group command over all records again.
+    // A group's records take one result, given to each in turn: it is kept once.
     struct GroupRunResults {
         std::u16string fKey;
-        std::vector<PMString> fResults;
-        std::vector<bool> fGiven;
+        std::vector<PMString> fDistinct;
+        std::vector<uint32> fResultOf;  // per record, 1 + its result's place in fDistinct; 0: none given
     };
 
     void HoldProject(ITBProject* project);

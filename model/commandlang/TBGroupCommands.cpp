@@ -48,7 +48,10 @@ public:
     {
         constexpr size_t kAhead = 16;
         std::vector<size_t> hashes(values.size());
-        for (size_t i = 0; i < values.size(); ++i) hashes[i] = std::hash<std::u16string_view>()(values[i]);
+        for (size_t i = 0; i < values.size(); ++i) {
+            if (i + kAhead < values.size()) TBPrefetch(values[i + kAhead].data());
+            hashes[i] = std::hash<std::u16string_view>()(values[i]);
+        }
         for (size_t i = 0; i < values.size(); ++i) {
             if (i + kAhead < values.size()) TBPrefetch(&fSlots[hashes[i + kAhead] & (fSlots.size() - 1)]);
             if ((fCount + 1) * 2 > fSlots.size()) Grow();
@@ -176,12 +179,12 @@ void Count(const TBCommandCall& call, RecordIterator first, RecordIterator end)
 
 void CountUnique(const TBCommandCall& call, RecordIterator first, RecordIterator end)
 {
+    std::vector<const PMString*> contents;
+    TBGroupRun::Contents(call, first, end, call.Param(1), contents);
     std::vector<std::u16string_view> values;
-    values.reserve(static_cast<size_t>(end - first));
-    for (RecordIterator at = first; at != end; ++at) {
-        const PMString& value = TBGroupRun::RequireField(call, *at, call.Param(1))->GetFormattedContent();
-        if (!value.IsEmpty()) values.push_back(value.Units());
-    }
+    values.reserve(contents.size());
+    for (const PMString* value : contents)
+        if (!value->IsEmpty()) values.push_back(value->Units());
     DistinctValues seen(values.size());
     seen.InsertAll(values, [](size_t) {});
     TBGroupRun::StoreOnAll(call, first, end, TBGroupRun::Integer(static_cast<int32>(seen.Count())));
@@ -216,12 +219,11 @@ void List(const TBCommandCall& call, RecordIterator first, RecordIterator end)
     const bool addAll = TBGroupRun::IsTrue(call.Param(6));
     const bool addEmpty = TBGroupRun::IsTrue(call.Param(7));
     std::vector<const PMString*> candidates;
-    candidates.reserve(static_cast<size_t>(end - first));
-    for (RecordIterator at = first; at != end; ++at) {
-        const PMString& value = TBGroupRun::RequireField(call, *at, call.Param(2))->GetFormattedContent();
-        if (value.IsEmpty() && !addEmpty) continue;
-        candidates.push_back(&value);
-    }
+    TBGroupRun::Contents(call, first, end, call.Param(2), candidates);
+    if (!addEmpty)
+        candidates.erase(std::remove_if(candidates.begin(), candidates.end(),
+                                        [](const PMString* value) { return value->IsEmpty(); }),
+                         candidates.end());
     TBStringUtils::StringList values;
     if (addAll) {
         for (const PMString* value : candidates) values.push_back(*value);

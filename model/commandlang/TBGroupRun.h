@@ -8,6 +8,8 @@
 
 #include "base/PMString.h"
 
+#include <vector>
+
 class ITBField;
 class ITBRecord;
 
@@ -35,6 +37,9 @@ public:
     static ITBField* RequireField(const TBCommandCall& call, ITBRecord* record, const PMString& name);
     // The formatted content of that field.
     static const PMString& Content(const TBCommandCall& call, ITBRecord* record, const PMString& name);
+    // The same for each record of the group, in order, as RequireField finds each field.
+    static void Contents(const TBCommandCall& call, RecordIterator first, RecordIterator end, const PMString& name,
+                         std::vector<const PMString*>& contents);
     static void Store(const TBCommandCall& call, ITBRecord* record, const PMString& result);
     static void StoreOnAll(const TBCommandCall& call, RecordIterator first, RecordIterator end, const PMString& result);
     // Numbers as results are written: integers in decimal, reals as the host writes them.

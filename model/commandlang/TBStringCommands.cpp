@@ -592,6 +592,7 @@ StringList NonEmptyItems(const TBCommandCall& call, int32 from, const PMString& 
 }
 
 using ItemViews = std::vector<std::u16string_view>;
+using ItemHashes = std::vector<size_t>;
 
 // The non-empty items of `text` between separators, as views of the text: a long list is
 // then no copy per item, and the items of one list lie together in memory.
@@ -613,11 +614,111 @@ void AppendNonEmptyItems(const PMString& text, const PMString& separator, ItemVi
     }
 }
 
+// Printable ASCII, what list items mostly start and end with, is answered without the
+// character tables.
+bool ListIsWhiteSpace(char16_t unit)
+{
+    if (unit > 0x20 && unit < 0x7F) return false;
+    return UnicodeUtils::IsWhiteSpace(unit);
+}
+
 std::u16string_view WithoutSurroundingWhiteSpace(std::u16string_view item)
 {
-    while (!item.empty() && UnicodeUtils::IsWhiteSpace(item.back())) item.remove_suffix(1);
-    while (!item.empty() && UnicodeUtils::IsWhiteSpace(item.front())) item.remove_prefix(1);
+    while (!item.empty() && ListIsWhiteSpace(item.back())) item.remove_suffix(1);
+    while (!item.empty() && ListIsWhiteSpace(item.front())) item.remove_prefix(1);
     return item;
+}
+
+// An item in its sorted place, with the place of its text without surrounding white space in
+// the list of known values.
+struct PlacedItem {
+    std::u16string_view fItem;
+    uint32 fPlace = static_cast<uint32>(-1);
+};
+
+// A slot of the table of listed places: the value's text in the list and its place.
+struct ListedSlot {
+    const char16_t* fData = nullptr;  // null: the slot is free
+    uint32 fLength = 0;
+    uint32 fPlace = static_cast<uint32>(-1);
+};
+
+// The working arrays of one list command, kept from one run to the next. A list of 100,000
+// items takes some 15 MB of them; fresh from the system on every run, each of its pages
+// faulted in anew and that took a third of the run. Each command takes a set of its own (a
+// nested one while the outer is running too), left empty; a set grown past kKeptBytes gives
+// its memory back when the command ends.
+struct ListArrays {
+    ItemViews fOrder;
+    ItemViews fItems;
+    ItemViews fStripped;
+    ItemHashes fOrderHashes;
+    ItemHashes fItemHashes;
+    std::vector<ListedSlot> fSlots;
+    std::vector<PlacedItem> fListed;
+    std::vector<PlacedItem> fByPlace;
+    std::vector<PlacedItem> fSorted;
+    std::vector<uint32> fStarts;
+
+    template <typename Each>
+    void ForEachArray(Each&& each)
+    {
+        each(fOrder);
+        each(fItems);
+        each(fStripped);
+        each(fOrderHashes);
+        each(fItemHashes);
+        each(fSlots);
+        each(fListed);
+        each(fByPlace);
+        each(fSorted);
+        each(fStarts);
+    }
+};
+
+class ListArraysLease {
+public:
+    static constexpr size_t kKeptBytes = size_t{64} << 20;
+
+    ListArraysLease()
+    {
+        std::vector<std::unique_ptr<ListArrays>>& pool = Pool();
+        if (pool.empty()) {
+            fArrays = std::make_unique<ListArrays>();
+            return;
+        }
+        fArrays = std::move(pool.back());
+        pool.pop_back();
+    }
+    ~ListArraysLease()
+    {
+        size_t bytes = 0;
+        fArrays->ForEachArray([&](auto& array) {
+            bytes += array.capacity() * sizeof(array[0]);
+            array.clear();
+        });
+        if (bytes > kKeptBytes) return;
+        Pool().push_back(std::move(fArrays));
+    }
+    ListArraysLease(const ListArraysLease&) = delete;
+    ListArraysLease& operator=(const ListArraysLease&) = delete;
+
+    ListArrays& operator*() const { return *fArrays; }
+    ListArrays* operator->() const { return fArrays.get(); }
+
+private:
+    static std::vector<std::unique_ptr<ListArrays>>& Pool()
+    {
+        thread_local std::vector<std::unique_ptr<ListArrays>> pool;
+        return pool;
+    }
+    std::unique_ptr<ListArrays> fArrays;
+};
+
+void HashAll(const ItemViews& values, ItemHashes& hashes)
+{
+    hashes.resize(values.size());
+    for (size_t i = 0; i < values.size(); ++i) hashes[i] = std::hash<std::u16string_view>()(values[i]);
 }
 
 // The place of each value of a list of known values, the first where one is listed twice.
@@ -629,68 +730,50 @@ class ListedPlaces {
 public:
     static constexpr uint32 kUnlisted = static_cast<uint32>(-1);
 
-    explicit ListedPlaces(const ItemViews& order)
+    // `order` and its hashes stay with the caller; the slots are made in `slots`.
+    ListedPlaces(const ItemViews& order, const ItemHashes& hashes, std::vector<ListedSlot>& slots) : fSlots(slots)
     {
         size_t capacity = 16;
         while (capacity < order.size() * 2) capacity *= 2;
-        fSlots.resize(capacity);
+        fSlots.assign(capacity, ListedSlot());
         fMask = capacity - 1;
-        const std::vector<size_t> hashes = HashesOf(order);
         for (size_t i = 0; i < order.size(); ++i) {
             FetchAhead(hashes, i);
-            Slot& slot = fSlots[Probe(order[i], hashes[i])];
+            ListedSlot& slot = fSlots[Probe(order[i], hashes[i])];
             if (slot.fData) continue;
             slot = {order[i].data(), static_cast<uint32>(order[i].size()), static_cast<uint32>(i)};
         }
     }
-    static std::vector<size_t> HashesOf(const ItemViews& values)
-    {
-        std::vector<size_t> hashes(values.size());
-        for (size_t i = 0; i < values.size(); ++i) hashes[i] = std::hash<std::u16string_view>()(values[i]);
-        return hashes;
-    }
     // Call before the look-up or placing of value `at` of `hashes`.
-    void FetchAhead(const std::vector<size_t>& hashes, size_t at) const
+    void FetchAhead(const ItemHashes& hashes, size_t at) const
     {
         constexpr size_t kSlotsAhead = 16;
         constexpr size_t kTextsAhead = 8;
         if (at + kSlotsAhead < hashes.size()) TBPrefetch(&fSlots[hashes[at + kSlotsAhead] & fMask]);
         if (at + kTextsAhead < hashes.size()) {
-            const Slot& slot = fSlots[hashes[at + kTextsAhead] & fMask];
+            const ListedSlot& slot = fSlots[hashes[at + kTextsAhead] & fMask];
             if (slot.fData) TBPrefetch(slot.fData);
         }
     }
     uint32 PlaceOf(std::u16string_view value) const { return PlaceOf(value, std::hash<std::u16string_view>()(value)); }
     uint32 PlaceOf(std::u16string_view value, size_t hash) const
     {
-        const Slot& slot = fSlots[Probe(value, hash)];
+        const ListedSlot& slot = fSlots[Probe(value, hash)];
         return slot.fData ? slot.fPlace : kUnlisted;
     }
 
 private:
-    struct Slot {
-        const char16_t* fData = nullptr;  // null: the slot is free
-        uint32 fLength = 0;
-        uint32 fPlace = kUnlisted;
-    };
     // The slot holding `value`, or the free one where it would go (the table is never full).
     size_t Probe(std::u16string_view value, size_t hash) const
     {
         for (size_t i = hash & fMask;; i = (i + 1) & fMask) {
-            const Slot& slot = fSlots[i];
+            const ListedSlot& slot = fSlots[i];
             if (!slot.fData || (slot.fLength == value.size() && std::u16string_view(slot.fData, slot.fLength) == value))
                 return i;
         }
     }
-    std::vector<Slot> fSlots;
+    std::vector<ListedSlot>& fSlots;
     size_t fMask = 0;
-};
-
-// An item in its sorted place, with the place of its text without surrounding white space in
-// the list of known values.
-struct PlacedItem {
-    std::u16string_view fItem;
-    uint32 fPlace = ListedPlaces::kUnlisted;
 };
 
 // Listed items (compared without their surrounding white space) in the order of the list,
@@ -698,32 +781,44 @@ struct PlacedItem {
 // agrees with SortCompare this is the one strict order of the comparison; where it does not,
 // listed and unlisted items make no consistent order, and the merge still gives every item
 // once. Listed items are placed by counting, in time linear in the items and the list. The
-// list must not be empty.
-std::vector<PlacedItem> SortByListedOrder(const ItemViews& items, size_t listLength, const ListedPlaces& places)
+// list must not be empty. The result is `arrays.fSorted`.
+void SortByListedOrder(ListArrays& arrays, size_t listLength, const ListedPlaces& places)
 {
-    std::vector<PlacedItem> listed;
+    const ItemViews& items = arrays.fItems;
+    ItemViews& stripped = arrays.fStripped;
+    stripped.resize(items.size());
+    for (size_t i = 0; i < items.size(); ++i) stripped[i] = WithoutSurroundingWhiteSpace(items[i]);
+    ItemHashes& hashes = arrays.fItemHashes;
+    HashAll(stripped, hashes);
+    std::vector<PlacedItem>& listed = arrays.fListed;
     std::vector<std::pair<PMString, uint32>> unlisted;  // (item without white space, item)
-    std::vector<size_t> hashes(items.size());
-    for (size_t i = 0; i < items.size(); ++i)
-        hashes[i] = std::hash<std::u16string_view>()(WithoutSurroundingWhiteSpace(items[i]));
     for (size_t i = 0; i < items.size(); ++i) {
         places.FetchAhead(hashes, i);
-        const std::u16string_view stripped = WithoutSurroundingWhiteSpace(items[i]);
-        const uint32 place = places.PlaceOf(stripped, hashes[i]);
+        const uint32 place = places.PlaceOf(stripped[i], hashes[i]);
         if (place == ListedPlaces::kUnlisted)
-            unlisted.emplace_back(PMString(stripped), static_cast<uint32>(i));
+            unlisted.emplace_back(PMString(stripped[i]), static_cast<uint32>(i));
         else
             listed.push_back({items[i], place});
     }
-    std::vector<uint32> starts(listLength + 1, 0);
+    std::vector<uint32>& starts = arrays.fStarts;
+    starts.assign(listLength + 1, 0);
     for (const PlacedItem& entry : listed) ++starts[entry.fPlace + 1];
     for (size_t place = 1; place < starts.size(); ++place) starts[place] += starts[place - 1];
-    std::vector<PlacedItem> byPlace(listed.size());
-    for (const PlacedItem& entry : listed) byPlace[starts[entry.fPlace]++] = entry;
+    std::vector<PlacedItem>& byPlace = arrays.fByPlace;
+    byPlace.resize(listed.size());
+    // Items land all over the array in their places: the counts, then the places, of later
+    // items are fetched while the current one is written.
+    constexpr size_t kStartsAhead = 16;
+    constexpr size_t kPlacesAhead = 8;
+    for (size_t i = 0; i < listed.size(); ++i) {
+        if (i + kStartsAhead < listed.size()) TBPrefetch(&starts[listed[i + kStartsAhead].fPlace]);
+        if (i + kPlacesAhead < listed.size()) TBPrefetch(&byPlace[starts[listed[i + kPlacesAhead].fPlace]]);
+        byPlace[starts[listed[i].fPlace]++] = listed[i];
+    }
     std::stable_sort(unlisted.begin(), unlisted.end(),
                      [](const auto& a, const auto& b) { return TBStringCommands::SortCompare(a.first, b.first); });
 
-    std::vector<PlacedItem> sorted;
+    std::vector<PlacedItem>& sorted = arrays.fSorted;
     sorted.reserve(items.size());
     size_t a = 0;
     size_t b = 0;
@@ -735,7 +830,6 @@ std::vector<PlacedItem> SortByListedOrder(const ItemViews& items, size_t listLen
     }
     while (a < byPlace.size()) sorted.push_back(byPlace[a++]);
     while (b < unlisted.size()) sorted.push_back({items[unlisted[b++].second]});
-    return sorted;
 }
 
 PMString JoinPlaced(const std::vector<PlacedItem>& items, const PMString& separator, bool reversed)
@@ -745,9 +839,14 @@ PMString JoinPlaced(const std::vector<PlacedItem>& items, const PMString& separa
     PMString joined;
     std::u16string& units = joined.Units();
     units.reserve(length);
+    // In their sorted order the items' texts lie all over their lists: later ones are fetched
+    // while the current one is copied.
+    constexpr size_t kAhead = 8;
+    const auto at = [&](size_t i) -> const std::u16string_view& { return items[reversed ? items.size() - 1 - i : i].fItem; };
     for (size_t i = 0; i < items.size(); ++i) {
+        if (i + kAhead < items.size()) TBPrefetch(at(i + kAhead).data());
         if (i > 0) units.append(separator.Units());
-        units.append(items[reversed ? items.size() - 1 - i : i].fItem);
+        units.append(at(i));
     }
     return joined;
 }
@@ -767,36 +866,39 @@ void HandleSORT(const TBCommandCall& call)
 
 void HandleSORTSPECIAL(const TBCommandCall& call)
 {
-    ItemViews order;
-    AppendNonEmptyItems(call.Param(2), call.Param(1), order);
-    if (order.empty()) {
+    const ListArraysLease arrays;
+    AppendNonEmptyItems(call.Param(2), call.Param(1), arrays->fOrder);
+    if (arrays->fOrder.empty()) {
         // Without a list the order is SORT's.
         StringList items = NonEmptyItems(call, 3, call.Param(1));
         std::stable_sort(items.begin(), items.end(), &TBStringCommands::SortCompare);
         return JoinSorted(call, items);
     }
-    ItemViews items;
-    for (int32 i = 3; i < call.Count(); ++i) AppendNonEmptyItems(call.Param(i), call.Param(1), items);
-    const std::vector<PlacedItem> sorted = SortByListedOrder(items, order.size(), ListedPlaces(order));
-    call.SetResult(JoinPlaced(sorted, call.Param(1), !StringIsTrue(call.Param(0))));
+    for (int32 i = 3; i < call.Count(); ++i) AppendNonEmptyItems(call.Param(i), call.Param(1), arrays->fItems);
+    HashAll(arrays->fOrder, arrays->fOrderHashes);
+    const ListedPlaces places(arrays->fOrder, arrays->fOrderHashes, arrays->fSlots);
+    SortByListedOrder(*arrays, arrays->fOrder.size(), places);
+    call.SetResult(JoinPlaced(arrays->fSorted, call.Param(1), !StringIsTrue(call.Param(0))));
 }
 
 void HandleCREATERANGES(const TBCommandCall& call)
 {
     const PMString& separator = call.Param(0);
-    ItemViews valid;
-    AppendNonEmptyItems(call.Param(1), separator, valid);
-    ItemViews items;
-    AppendNonEmptyItems(call.Param(4), separator, items);
+    const ListArraysLease arrays;
+    const ItemViews& valid = arrays->fOrder;
+    AppendNonEmptyItems(call.Param(1), separator, arrays->fOrder);
+    AppendNonEmptyItems(call.Param(4), separator, arrays->fItems);
     if (valid.empty()) {
         // Nothing is listed: no ranges, the values in SORT's order.
         StringList values;
-        for (std::u16string_view item : items) values.push_back(PMString(item));
+        for (std::u16string_view item : arrays->fItems) values.push_back(PMString(item));
         std::stable_sort(values.begin(), values.end(), &TBStringCommands::SortCompare);
         return call.SetResult(Join(values, call.Param(2)));
     }
-    const ListedPlaces places(valid);
-    const std::vector<PlacedItem> values = SortByListedOrder(items, valid.size(), places);
+    HashAll(arrays->fOrder, arrays->fOrderHashes);
+    const ListedPlaces places(arrays->fOrder, arrays->fOrderHashes, arrays->fSlots);
+    SortByListedOrder(*arrays, valid.size(), places);
+    const std::vector<PlacedItem>& values = arrays->fSorted;
     PMString out;
     std::u16string& units = out.Units();
     for (size_t i = 0; i < values.size(); ++i) {

@@ -8,6 +8,7 @@
 #include "ITBTextOptions.h"
 #include "TBID.h"
 #include "TBLanguageCollator.h"
+#include "TBPrefetch.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
 
@@ -101,6 +102,18 @@ struct SortKey {
     bool fCollated = false;
 };
 
+// ASCII text, what most keys are, folds letter by letter as the full folding would: only A-Z
+// change.
+std::u16string FoldedText(const std::u16string& text)
+{
+    if (!std::all_of(text.begin(), text.end(), [](char16_t unit) { return unit < 0x80; }))
+        return UnicodeUtils::FoldCase(text);
+    std::u16string folded(text);
+    for (char16_t& unit : folded)
+        if (unit >= u'A' && unit <= u'Z') unit = static_cast<char16_t>(unit + (u'a' - u'A'));
+    return folded;
+}
+
 SortKey KeyOf(const IndexedCriterion& criterion, const ITBRecord* record)
 {
     SortKey key;
@@ -123,7 +136,7 @@ SortKey KeyOf(const IndexedCriterion& criterion, const ITBRecord* record)
             return key;
         }
     }
-    key.fFolded = UnicodeUtils::FoldCase(text);
+    key.fFolded = FoldedText(text);
     return key;
 }
 
@@ -175,19 +188,32 @@ void TBRecordListOrganizer::SortByGroupConfiguration(const GroupCriteriaList& gr
     const size_t levels = criteria.size();
     std::vector<SortKey> keys(order.size() * levels);
     std::vector<int32> indexes(order.size());
+    // Records of a large source lie all over memory, and each key is read through the record
+    // and its field: later records, and then their first criterion's fields, are asked for
+    // while the current one is keyed.
+    constexpr size_t kRecordsAhead = 12;
+    constexpr size_t kFieldsAhead = 6;
     for (size_t i = 0; i < order.size(); ++i) {
+        if (i + kRecordsAhead < order.size()) TBPrefetch(order[i + kRecordsAhead]);
+        if (levels > 0 && i + kFieldsAhead < order.size())
+            if (const ITBField* ahead = FieldAt(order[i + kFieldsAhead], criteria[0].fFieldIndex)) TBPrefetch(ahead);
         indexes[i] = order[i]->GetIndex();
         for (size_t c = 0; c < levels; ++c) keys[i * levels + c] = KeyOf(criteria[c], order[i]);
     }
     std::vector<uint32> positions(order.size());
     for (size_t i = 0; i < positions.size(); ++i) positions[i] = static_cast<uint32>(i);
-    std::stable_sort(positions.begin(), positions.end(), [&](uint32 a, uint32 b) {
+    const auto before = [&](uint32 a, uint32 b) {
         for (size_t c = 0; c < levels; ++c) {
             const int result = CompareKeys(keys[a * levels + c], keys[b * levels + c]);
             if (result != 0) return (result < 0) == criteria[c].fAscending;
         }
         return indexes[a] < indexes[b];
-    });
+    };
+    // Records mostly come in the order asked for already (a source read in key order, a
+    // group path over a list sorted before): one look over them then spares the sort and the
+    // list's rebuilding, which the sort would leave as it was.
+    if (std::is_sorted(positions.begin(), positions.end(), before)) return;
+    std::stable_sort(positions.begin(), positions.end(), before);
     TBRefCountedList<ITBRecord> sorted;
     for (uint32 position : positions) sorted.Append(order[position]);
     records->Copy(sorted);

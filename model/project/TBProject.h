@@ -9,6 +9,7 @@
 #include "ITBFieldDefinition.h"
 #include "ITBProjectManager.h"
 #include "ITBRecord.h"
+#include "TBLocalUpdateIndex.h"
 #include "TBRecordKeyIndex.h"
 #include "TBRefCountedList.h"
 #include "TBTabularDataCacheMap.h"
@@ -783,8 +784,7 @@ private:
         bool fValid = false;
         const void* fData = nullptr;
         size_t fSize = 0;
-        std::unordered_multimap<uint64, size_t> fRecords;
-        std::unordered_multimap<uint64, std::pair<size_t, size_t>> fCells;
+        TBLocalUpdateIndex fPositions;
     };
     LocalUpdateIndex fLocalUpdateIndex;
     void IndexLocalUpdates();

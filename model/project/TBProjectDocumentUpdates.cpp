@@ -39,18 +39,16 @@ void TBProject::IndexLocalUpdates()
 {
     LocalUpdateIndex& index = fLocalUpdateIndex;
     if (index.fValid && index.fData == fLocalUpdates.data() && index.fSize == fLocalUpdates.size()) return;
-    index.fRecords.clear();
-    index.fCells.clear();
+    index.fPositions.Clear();
     size_t cells = 0;
     for (const TBRecordFieldUpdates& entry : fLocalUpdates) cells += entry.fUpdates.size();
-    index.fRecords.reserve(fLocalUpdates.size());
-    index.fCells.reserve(cells);
+    index.fPositions.Reserve(fLocalUpdates.size(), cells);
     for (size_t e = 0; e < fLocalUpdates.size(); ++e) {
         const TBRecordFieldUpdates& entry = fLocalUpdates[e];
-        index.fRecords.emplace(RecordHash(entry.fRecordKey), e);
+        index.fPositions.AddRecord(RecordHash(entry.fRecordKey), e);
         for (size_t u = 0; u < entry.fUpdates.size(); ++u) {
             const TBFieldUpdate& update = entry.fUpdates[u];
-            index.fCells.emplace(CellHash(entry.fRecordKey, update.fFieldName, update.fCellKey), std::make_pair(e, u));
+            index.fPositions.AddCell(CellHash(entry.fRecordKey, update.fFieldName, update.fCellKey), e, u);
         }
     }
     index.fValid = true;
@@ -63,11 +61,9 @@ size_t TBProject::FindLocalUpdateEntry(const PMString& recordKey)
 {
     IndexLocalUpdates();
     size_t first = fLocalUpdates.size();
-    const auto [from, to] = fLocalUpdateIndex.fRecords.equal_range(RecordHash(recordKey));
-    for (auto at = from; at != to; ++at) {
-        const size_t e = at->second;
+    fLocalUpdateIndex.fPositions.ForEachRecord(RecordHash(recordKey), [&](size_t e) {
         if (e < first && e < fLocalUpdates.size() && fLocalUpdates[e].fRecordKey == recordKey) first = e;
-    }
+    });
     return first;
 }
 
@@ -77,18 +73,17 @@ TBProject::TBFieldUpdate* TBProject::FindLocalUpdate(const PMString& recordKey, 
     IndexLocalUpdates();
     TBFieldUpdate* first = nullptr;
     std::pair<size_t, size_t> firstAt;
-    const auto [from, to] = fLocalUpdateIndex.fCells.equal_range(CellHash(recordKey, fieldName, cellKey));
-    for (auto at = from; at != to; ++at) {
-        const auto [e, u] = at->second;
-        if (first && at->second > firstAt) continue;
+    fLocalUpdateIndex.fPositions.ForEachCell(CellHash(recordKey, fieldName, cellKey), [&](size_t e, size_t u) {
+        const std::pair<size_t, size_t> at(e, u);
+        if (first && at > firstAt) return;
         if (e >= fLocalUpdates.size() || !(fLocalUpdates[e].fRecordKey == recordKey) ||
             u >= fLocalUpdates[e].fUpdates.size())
-            continue;
+            return;
         TBFieldUpdate& update = fLocalUpdates[e].fUpdates[u];
-        if (!(update.fFieldName == fieldName) || !(update.fCellKey == cellKey)) continue;
+        if (!(update.fFieldName == fieldName) || !(update.fCellKey == cellKey)) return;
         first = &update;
-        firstAt = at->second;
-    }
+        firstAt = at;
+    });
     if (first && where) *where = firstAt;
     return first;
 }
@@ -119,7 +114,7 @@ void TBProject::RegisterTabularLocalUpdate(ITBRecord* record, ITBField* field, c
     const size_t e = FindLocalUpdateEntry(recordKey);
     if (e == fLocalUpdates.size()) {
         fLocalUpdates.push_back(TBRecordFieldUpdates{recordKey, {}});
-        fLocalUpdateIndex.fRecords.emplace(RecordHash(recordKey), e);
+        fLocalUpdateIndex.fPositions.AddRecord(RecordHash(recordKey), e);
         fLocalUpdateIndex.fData = fLocalUpdates.data();
         fLocalUpdateIndex.fSize = fLocalUpdates.size();
     }
@@ -132,7 +127,7 @@ void TBProject::RegisterTabularLocalUpdate(ITBRecord* record, ITBField* field, c
         return;
     }
     updates.push_back(TBFieldUpdate{fieldName, command, text, kFalse});
-    fLocalUpdateIndex.fCells.emplace(CellHash(recordKey, fieldName, command), std::make_pair(e, updates.size() - 1));
+    fLocalUpdateIndex.fPositions.AddCell(CellHash(recordKey, fieldName, command), e, updates.size() - 1);
 }
 
 void TBProject::RemoveTabularLocalUpdate(ITBRecord* record, ITBField* field, const PMString& command)

@@ -17,7 +17,8 @@
 #include "user/CAlert.h"
 
 #include <ctime>
-#include <set>
+#include <functional>
+#include <string_view>
 
 namespace {
 
@@ -147,22 +148,39 @@ bool16 TBKeyExchangeTagProcessor::ReadKeyLookupFile(const IDFile& file)
         PMString oldKey;
         PMString newKey;
         if (ParseKeyPair(line, oldKey, newKey)) {
+            const size_t first = FindPair(oldKey);
             fKeyPairs.emplace_back(oldKey, newKey);
-            fPairOfKey.try_emplace(oldKey.Units(), fKeyPairs.size() - 1);
+            if (first < fKeyPairs.size() - 1) {
+                fFirstPairOf.push_back(first);
+            } else {
+                fFirstPairOf.push_back(fKeyPairs.size() - 1);
+                fPairOfKey.Add(std::hash<std::u16string_view>()(oldKey.Units()), fKeyPairs.size() - 1);
+            }
         } else if (!line.empty())
             fBadLines.push_back("Line " + std::to_string(lineNumber) + " Gives No Key Pair: " +
                                 KeyExchangeBytes(line).GetUTF8String());
         if (end == std::string::npos) break;
         at = end + (bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n' ? 2 : 1);
     }
+    fMet.assign(fKeyPairs.size(), false);
     return kTrue;
 }
 
-bool16 TBKeyExchangeTagProcessor::FindNewKey(const PMString& oldKey, PMString& newKey) const
+size_t TBKeyExchangeTagProcessor::FindPair(const PMString& oldKey) const
 {
-    const auto found = fPairOfKey.find(oldKey.Units());
-    if (found == fPairOfKey.end()) return kFalse;
-    newKey = fKeyPairs[found->second].second;
+    size_t first = fKeyPairs.size();
+    fPairOfKey.ForEach(std::hash<std::u16string_view>()(oldKey.Units()), [&](size_t pair, size_t) {
+        if (pair < first && fKeyPairs[pair].first == oldKey) first = pair;
+    });
+    return first;
+}
+
+bool16 TBKeyExchangeTagProcessor::FindNewKey(const PMString& oldKey, PMString& newKey)
+{
+    const size_t pair = FindPair(oldKey);
+    if (pair >= fKeyPairs.size()) return kFalse;
+    newKey = fKeyPairs[pair].second;
+    fMet[pair] = true;
     return kTrue;
 }
 
@@ -187,13 +205,11 @@ void TBKeyExchangeTagProcessor::WriteHeader()
 void TBKeyExchangeTagProcessor::WriteFooter()
 {
     // The pairs whose old key no placed content had.
-    std::set<std::u16string> met;
-    for (const PMString& key : fKeysReplaced) met.insert(key.Units());
     size_t notFound = 0;
-    for (const auto& [from, to] : fKeyPairs)
-        if (!met.count(from.Units())) ++notFound;
-    LogThis("Document Keys Replaced      : " + std::to_string(fKeysReplaced.Length()));
-    LogThis("Document Keys Not Replaced  : " + std::to_string(fKeysNotReplaced.Length()));
+    for (size_t pair = 0; pair < fKeyPairs.size(); ++pair)
+        if (!fMet[fFirstPairOf[pair]]) ++notFound;
+    LogThis("Document Keys Replaced      : " + std::to_string(fKeysReplaced));
+    LogThis("Document Keys Not Replaced  : " + std::to_string(fKeysNotReplaced));
     LogThis("Keys Not Found              : " + std::to_string(notFound));
     LogThis("Finished");
 }
@@ -209,10 +225,10 @@ bool16 TBKeyExchangeTagProcessor::ExchangeKey(ITextModel* story, int32 start, in
     if (!FindNewKey(oldKey, newKey)) {
         LogThis("Failed To Find New Key For Existing Key " + oldKey.GetUTF8String() + " for Text Field " +
                 field.GetUTF8String() + " of Data Source " + source.GetUTF8String() + " ");
-        fKeysNotReplaced.push_back(oldKey);
+        ++fKeysNotReplaced;
         return kFalse;
     }
-    fKeysReplaced.push_back(oldKey);
+    ++fKeysReplaced;
     LogThis("Replacing Existing Key " + oldKey.GetUTF8String() + " For New Key " + newKey.GetUTF8String() +
             " for Text Field " + field.GetUTF8String() + " of Data Source " + source.GetUTF8String());
     const bool16 unlocked = startMarker->IsFieldMarker();
@@ -249,10 +265,10 @@ bool16 TBKeyExchangeTagProcessor::ProcessAdornedFrame(const UIDRef& frame, ITBPa
     if (!FindNewKey(oldKey, newKey)) {
         LogThis("FRAME PROCESSOR - Failed To Find New Key For Existing Key " + oldKey.GetUTF8String() + " of Field " +
                 field.GetUTF8String() + " of Data Source " + source.GetUTF8String());
-        fKeysNotReplaced.push_back(oldKey);
+        ++fKeysNotReplaced;
         return kFalse;
     }
-    fKeysReplaced.push_back(oldKey);
+    ++fKeysReplaced;
     LogThis("FRAME PROCESSOR - Replacing Existing Key " + oldKey.GetUTF8String() + " For New Key " +
             newKey.GetUTF8String() + " of Field " + field.GetUTF8String() + " of Data Source " +
             source.GetUTF8String());

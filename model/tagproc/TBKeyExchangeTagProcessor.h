@@ -5,6 +5,7 @@
 // marker pair and frame, a footer with the counts. Without a readable key file, or without a
 // log, the user is told; the ready flag says whether both were there.
 
+#include "TBHashedPositions.h"
 #include "TBTagProcessor.h"
 
 #include "base/IDFile.h"
@@ -13,7 +14,6 @@
 
 #include <fstream>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -37,7 +37,10 @@ public:
 
 private:
     bool16 ReadKeyLookupFile(const IDFile& file);
-    bool16 FindNewKey(const PMString& oldKey, PMString& newKey) const;
+    // The first pair of that old key, or the number of pairs.
+    size_t FindPair(const PMString& oldKey) const;
+    // The new key of that old key's first pair, whose key is then met.
+    bool16 FindNewKey(const PMString& oldKey, PMString& newKey);
     bool16 ExchangeKey(ITextModel* story, int32 start, int32 length, ITBTagBoundsAttrData* startMarker);
     void LogThis(const std::string& line);
     void WriteHeader();
@@ -46,10 +49,12 @@ private:
     int16 fReady = kFalse;
     UIDRef fDocument;
     std::vector<std::pair<PMString, PMString>> fKeyPairs;
-    std::unordered_map<std::u16string, size_t> fPairOfKey;  // each old key's first pair
+    TBHashedPositions fPairOfKey;       // each old key's first pair, by the key's hash
+    std::vector<size_t> fFirstPairOf;   // per pair, its old key's first pair
+    std::vector<bool> fMet;             // per first pair, some placed content had its old key
     std::ofstream fLog;
     std::string fSourceFileName;
-    K2Vector<PMString> fKeysNotReplaced;
-    K2Vector<PMString> fKeysReplaced;
+    size_t fKeysNotReplaced = 0;
+    size_t fKeysReplaced = 0;
     std::vector<std::string> fBadLines;  // of the key file, for the log
 };

@@ -18,6 +18,8 @@
 #include "objectmodel/Utils.h"
 
 #include <algorithm>
+#include <functional>
+#include <string_view>
 
 TBKeyExchangeTagProcessor2::TBKeyExchangeTagProcessor2(const UIDRef&, const UIDRef& project,
                                                        const K2Vector<PMString>& keyFieldNames, int16 allowPartialKeys,
@@ -47,7 +49,7 @@ TBKeyExchangeTagProcessor2::TBKeyExchangeTagProcessor2(const UIDRef&, const UIDR
             key += u"||";
             key += field->GetContent().Units();
         }
-        LogThis("OLDKEY = '" + PMString(WideString(std::u16string_view(key))).GetUTF8String() + "'");
+        if (fLog.is_open()) LogThis("OLDKEY = '" + PMString(WideString(std::u16string_view(key))).GetUTF8String() + "'");
         // A key of nothing but empty values names no placement: it would match the empty key
         // of every field specifier.
         if (!anyValue) {
@@ -56,8 +58,10 @@ TBKeyExchangeTagProcessor2::TBKeyExchangeTagProcessor2(const UIDRef&, const UIDR
             continue;
         }
         key += u"||";
-        fFirstOfKey.try_emplace(key, fOldKeys.size());
-        fOldKeys.push_back(key);
+        if (FirstPlaceOf(key) == OldKeyCount())
+            fFirstOfKey.Add(std::hash<std::u16string_view>()(key), OldKeyCount());
+        fOldKeyText += key;
+        fOldKeyEnds.push_back(fOldKeyText.size());
         fRecords.push_back(record);
     }
 }
@@ -67,10 +71,19 @@ void TBKeyExchangeTagProcessor2::LogThis(const std::string& line)
     if (fLog.is_open()) fLog << line << '\n';
 }
 
-size_t TBKeyExchangeTagProcessor2::FirstPlaceOf(const std::u16string& key) const
+std::u16string_view TBKeyExchangeTagProcessor2::OldKey(size_t place) const
 {
-    const auto found = fFirstOfKey.find(key);
-    return found == fFirstOfKey.end() ? fOldKeys.size() : found->second;
+    const size_t start = place == 0 ? 0 : fOldKeyEnds[place - 1];
+    return std::u16string_view(fOldKeyText).substr(start, fOldKeyEnds[place] - start);
+}
+
+size_t TBKeyExchangeTagProcessor2::FirstPlaceOf(std::u16string_view key) const
+{
+    size_t first = OldKeyCount();
+    fFirstOfKey.ForEach(std::hash<std::u16string_view>()(key), [&](size_t place, size_t) {
+        if (place < first && OldKey(place) == key) first = place;
+    });
+    return first;
 }
 
 // Every old key begins and ends with "||": a part of the probe can only be one where the
@@ -82,20 +95,20 @@ bool16 TBKeyExchangeTagProcessor2::FindNewKey(const PMString& markerKey, PMStrin
         return at + 1 < probe.size() && probe[at] == u'|' && probe[at + 1] == u'|';
     };
     size_t found = FirstPlaceOf(probe);
-    if (found == fOldKeys.size() && fAllowPartialKeys) {
+    if (found == OldKeyCount() && fAllowPartialKeys) {
         // The first old key the probe begins with.
         for (size_t end = 2; end <= probe.size(); ++end)
-            if (bars(end - 2)) found = std::min(found, FirstPlaceOf(probe.substr(0, end)));
+            if (bars(end - 2)) found = std::min(found, FirstPlaceOf(std::u16string_view(probe).substr(0, end)));
     }
-    if (found == fOldKeys.size() && fAllowPartialKeys) {
+    if (found == OldKeyCount() && fAllowPartialKeys) {
         // The first old key the probe ends with, met there first.
         for (size_t start = 0; start + 2 <= probe.size(); ++start) {
             if (!bars(start)) continue;
-            const std::u16string tail = probe.substr(start);
+            const std::u16string_view tail = std::u16string_view(probe).substr(start);
             if (probe.find(tail) == start) found = std::min(found, FirstPlaceOf(tail));
         }
     }
-    if (found == fOldKeys.size()) return kFalse;
+    if (found == OldKeyCount()) return kFalse;
     newKey = fRecords[found]->GetUniqueIdentifier();
     return kTrue;
 }

@@ -6,6 +6,7 @@
 // may match a composed key only in part. The log, when one is given, lists the keys composed
 // and each re-keying.
 
+#include "TBHashedPositions.h"
 #include "TBTagProcessor.h"
 
 #include "base/IDFile.h"
@@ -14,7 +15,7 @@
 
 #include <fstream>
 #include <string>
-#include <unordered_map>
+#include <string_view>
 #include <vector>
 
 class ITBRecord;
@@ -37,10 +38,15 @@ private:
 
     std::ofstream fLog;
     int16 fAllowPartialKeys = kFalse;
-    std::vector<std::u16string> fOldKeys;
-    std::vector<ITBRecord*> fRecords;  // the data source's; same index as fOldKeys
-    std::unordered_map<std::u16string, size_t> fFirstOfKey;  // each old key's first place
+    // The old keys end to end, each ending where fOldKeyEnds says: one block, read in place
+    // by every look-up, not a string apiece.
+    std::u16string fOldKeyText;
+    std::vector<size_t> fOldKeyEnds;
+    std::vector<ITBRecord*> fRecords;  // the data source's; same index as the old keys
+    TBHashedPositions fFirstOfKey;  // each old key's first place, by the key's hash
 
-    // The first place of `key` among the old keys; fOldKeys.size() when it is none.
-    size_t FirstPlaceOf(const std::u16string& key) const;
+    size_t OldKeyCount() const { return fOldKeyEnds.size(); }
+    std::u16string_view OldKey(size_t place) const;
+    // The first place of `key` among the old keys; OldKeyCount() when it is none.
+    size_t FirstPlaceOf(std::u16string_view key) const;
 };

@@ -20,6 +20,9 @@
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
 
+#include <functional>
+#include <string_view>
+
 namespace {
 
 PMString Upper(PMString text)
@@ -44,9 +47,20 @@ TBSelectiveImportTagProcessor::TBSelectiveImportTagProcessor(const K2Vector<IDFi
     for (const IDFile& file : files) {
         PMString name;
         FileUtils::GetFileName(file, name);
-        fFilesByName.emplace_back(Upper(name), file);
-        fPlaceOfName.try_emplace(fFilesByName.back().first.Units(), fFilesByName.size() - 1);
+        PMString upper = Upper(name);
+        const bool first = PlaceOfName(upper.Units()) == fFilesByName.size();
+        if (first) fPlaceOfName.Add(std::hash<std::u16string_view>()(upper.Units()), fFilesByName.size());
+        fFilesByName.emplace_back(std::move(upper), file);
     }
+}
+
+size_t TBSelectiveImportTagProcessor::PlaceOfName(std::u16string_view upper) const
+{
+    size_t first = fFilesByName.size();
+    fPlaceOfName.ForEach(std::hash<std::u16string_view>()(upper), [&](size_t place, size_t) {
+        if (place < first && std::u16string_view(fFilesByName[place].first.Units()) == upper) first = place;
+    });
+    return first;
 }
 
 PMString TBSelectiveImportTagProcessor::RemoveExtension(const PMString& name)
@@ -85,8 +99,8 @@ const IDFile* TBSelectiveImportTagProcessor::FindFile(const PMString& content, c
             if (extension.Units().front() != u'.') candidate.Append(PMString(".", PMString::kDontTranslateDuringCall));
             candidate.Append(extension);
         }
-        if (const auto found = fPlaceOfName.find(Upper(candidate).Units()); found != fPlaceOfName.end())
-            return &fFilesByName[found->second].second;
+        if (const size_t place = PlaceOfName(Upper(candidate).Units()); place < fFilesByName.size())
+            return &fFilesByName[place].second;
     }
     if (fPartialMatch != 1) return nullptr;
     // An empty content would be contained in every name: it names no file.

@@ -6,13 +6,14 @@
 // image was placed by hand is left alone. Optionally only frames on a range of pages.
 
 #include "TBFilteredUpdateTagProcessor.h"
+#include "TBHashedPositions.h"
 
 #include "base/IDFile.h"
 #include "base/K2Vector.h"
 #include "base/PMString.h"
 
 #include <string>
-#include <unordered_map>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -37,9 +38,11 @@ public:
 
 private:
     const IDFile* FindFile(const PMString& content, const K2Vector<PMString>& extensions) const;
+    // The first file of that upper-cased name with its extension; the number of files if none.
+    size_t PlaceOfName(std::u16string_view upper) const;
 
     std::vector<std::pair<PMString, IDFile>> fFilesByName;  // upper-cased name with extension
-    std::unordered_map<std::u16string, size_t> fPlaceOfName;  // the first file of each name
+    TBHashedPositions fPlaceOfName;  // the first file of each name, by the name's hash
     int32 fFirstPage;
     int32 fLastPage;
     int16 fPartialMatch;

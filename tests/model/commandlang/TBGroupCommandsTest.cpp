@@ -194,6 +194,15 @@ TEST_F(GroupCommandsTest, NumbersSortByValueAndValuesWithin1e8AreEqual)
     EXPECT_EQ(RunOverAll("GROUPLIST('','<Size',Name,',',',',',',TRUE)"), Results(4, "b,d,a,c"));
 }
 
+TEST_F(GroupCommandsTest, RecordsAlreadyInOrderKeepItAndTheOtherWayRoundAreSorted)
+{
+    // '[' comes before '_' once letters are folded, as "b" before "Z".
+    MakeCatalogue({"Name", "Code"}, {{"a", "A-1"}, {"b", "a-1"}, {"c", "B[2"}, {"d", "b_3"}, {"e", "Zz"}});
+    EXPECT_EQ(RunOverAll("GROUPLIST('','Code',Name,',',',',',',TRUE)"), Results(5, "a,b,c,d,e"));
+    EXPECT_EQ(RunOverAll("GROUPLIST('','<Code',Name,',',',',',',TRUE)"), Results(5, "e,d,c,a,b"))
+        << "ties keep the record order";
+}
+
 TEST_F(GroupCommandsTest, TextsSortInTheFieldsLanguageOrIgnoringCase)
 {
     MakeCatalogue({"Name", "Fruit"}, {{"z", "Zebra"}, {"a", "\xC3\x84pfel"}, {"b", "birne"}, {"c", "Birne"}});

@@ -596,8 +596,9 @@ TEST_F(TBTagUtilsDocumentUpdateTest, KeysAreExchangedFromALookupFileWithALog)
     EXPECT_EQ(alerts[0].fText.GetUTF8String(), "An error occurred reading the key exchange file");
 
     // k1 becomes n1 (CR LF, then a quoted key); the empty line is passed over, the line
-    // without a comma is logged, and k2 still becomes n2.
-    std::ofstream(fSandbox / "keys.csv", std::ios::binary) << " k1 , n1\r\n\"k9\",x\n\nnonsense\rk2,n2\n";
+    // without a comma is logged, and k2 still becomes n2. Of k1's two pairs the first counts;
+    // both were met, and only k9's is not found.
+    std::ofstream(fSandbox / "keys.csv", std::ios::binary) << " k1 , n1\r\n\"k9\",x\n\nnonsense\rk2,n2\nk1,z1\n";
     EXPECT_TRUE(tags->ExchangeTags(fDocument, IDFile(fSandbox / "keys.csv"), log));
     Utils<ITBTextMarkers> markers;
     InterfacePtr<ITextModel> first(fBuilder.GetStory(0), IID_ITEXTMODEL);
@@ -610,9 +611,10 @@ TEST_F(TBTagUtilsDocumentUpdateTest, KeysAreExchangedFromALookupFileWithALog)
     EXPECT_EQ(keyAt(10), "n2") << "an empty line no longer ends the reading";
     const std::string written = ReadAll(fSandbox / "exchange.log");
     EXPECT_EQ(written.rfind(std::string(75, '=') + "\n", 0), 0u) << written;
-    EXPECT_NE(written.find("No Of Pairs        : 3"), std::string::npos) << written;
+    EXPECT_NE(written.find("No Of Pairs        : 4"), std::string::npos) << written;
     EXPECT_NE(written.find("Line 4 Gives No Key Pair: nonsense"), std::string::npos) << written;
     EXPECT_NE(written.find("Document Keys Replaced      : 3"), std::string::npos) << written;
+    EXPECT_NE(written.find("Keys Not Found              : 1"), std::string::npos) << written;
     // A second run appends a second report.
     EXPECT_TRUE(tags->ExchangeTags(fDocument, IDFile(fSandbox / "keys.csv"), log));
     const std::string twice = ReadAll(fSandbox / "exchange.log");

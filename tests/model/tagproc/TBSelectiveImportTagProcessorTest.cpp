@@ -62,7 +62,8 @@ TEST_F(TBSelectiveImportTagProcessorTest, TheFirstExtensionThatNamesAFileDecides
     options.SetImageExtensions(PMString("jpg;tif"));
     image->GetFieldDefinition()->SetPictureOptions(options);
     Record("TB-100")->CreateRegularFieldsFormattedContent();
-    const K2Vector<IDFile> files = {Picture("abc123.TIF"), Picture("ABC123.jpg")};
+    // Of two files whose names differ in letter case only, the first listed is taken.
+    const K2Vector<IDFile> files = {Picture("abc123.TIF"), Picture("ABC123.jpg"), Picture("abc123.JPG")};
     const std::vector<UIDRef> frames = Frames({0, 3}, "TB-100");
     std::filesystem::create_directories(fSandbox / "broken");
 
