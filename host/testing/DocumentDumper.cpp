@@ -772,6 +772,26 @@ std::string DumpStory(const UIDRef& story)
     return Dumper(story.GetDataBase()).Story(story.GetUID(), 0);
 }
 
+std::vector<std::string> TablesWithoutUIDs(const std::string& dump)
+{
+    std::vector<std::string> tables;
+    std::istringstream lines(dump);
+    bool inTable = false;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("table uid ", 0) == 0) {
+            // "table uid N story uid M rows ...": the rest describes the table.
+            const size_t rows = line.find(" rows ");
+            tables.push_back("table" + (rows == std::string::npos ? std::string() : line.substr(rows)) + "\n");
+            inTable = true;
+        } else if (inTable && line.rfind(" ", 0) == 0) {
+            tables.back() += line + "\n";
+        } else {
+            inTable = false;
+        }
+    }
+    return tables;
+}
+
 std::string EscapeText(const WideString& text)
 {
     const std::u16string& units = text.Units();

@@ -27,8 +27,6 @@
 #include <gtest/gtest.h>
 #include <boost/make_shared.hpp>
 
-#include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -74,24 +72,7 @@ protected:
 
     std::string Dump() const { return DocumentDumper::Dump(fDocument.GetDataBase()); }
 
-    // Each table's part of the dump, without its own and its story's UIDs.
-    static std::vector<std::string> Tables(const std::string& dump)
-    {
-        std::vector<std::string> tables;
-        std::istringstream lines(dump);
-        bool inTable = false;
-        for (std::string line; std::getline(lines, line);) {
-            if (line.rfind("table ", 0) == 0) {
-                tables.push_back(std::regex_replace(line, std::regex("^table uid \\d+ story uid \\d+"), "table") + "\n");
-                inTable = true;
-            } else if (inTable && line.rfind(" ", 0) == 0) {
-                tables.back() += line + "\n";
-            } else {
-                inTable = false;
-            }
-        }
-        return tables;
-    }
+    static std::vector<std::string> Tables(const std::string& dump) { return DocumentDumper::TablesWithoutUIDs(dump); }
 
     // The character runs of the cells' texts, cell by cell: their lengths and overrides.
     struct CellRuns {
