@@ -28,7 +28,7 @@ std::string Dump(const UIDRef& document);
 std::string DumpStory(const UIDRef& story);
 // `text` with the characters that do not show escaped, as UTF-8.
 std::string EscapeText(const WideString& text);
-// Each table's part of `dump`, in dump order, without the table's and its story's UIDs:
-// copies of a table compare equal.
+// Each table's part of `dump`, in dump order, with no UIDs in it (the table's, its story's,
+// those of what its graphic cells hold): copies of a table compare equal.
 std::vector<std::string> TablesWithoutUIDs(const std::string& dump);
 }  // namespace DocumentDumper

@@ -2,16 +2,22 @@
 // same structure, cell texts with their formatting, and table and cell attributes, and
 // undoes with the paste.
 
+#include "tables/CellContentUtils.h"
 #include "tables/ITableCellAttributes.h"
 #include "tables/ITableFrame.h"
 #include "tables/ITableModel.h"
 #include "tables/TableAnchorUtils.h"
 #include "tables/TableCommandUtils.h"
+#include "tables/TableStyleUtils.h"
 #include "TableTestFixture.h"
 
 #include "commands/CmdUtils.h"
 #include "commands/ICommand.h"
 #include "database/IDataBase.h"
+#include "layout/FrameUtils.h"
+#include "layout/IFrameList.h"
+#include "layout/IHierarchy.h"
+#include "layout/PageItemUtils.h"
 #include "objectmodel/InterfacePtr.h"
 #include "scripting/IScriptLabel.h"
 #include "testing/DocumentDumper.h"
@@ -35,7 +41,8 @@ namespace {
 class PastedTableTest : public TableTestFixture {
 protected:
     // "In" + table + "tro": a table of 3 x 2 with formatted, multi-paragraph cell text, a
-    // merged row, a header row, sizes, cell attributes and labels, a table label.
+    // graphic cell, a merged row with a cell style, a header row, sizes, cell attributes and
+    // labels, a table label.
     void MakeTable()
     {
         fTable = TableAnchorUtils::CreateAnchoredTable(fStoryRef, 2, 3, 2);
@@ -57,8 +64,26 @@ protected:
         ASSERT_EQ(Run(TableCommandUtils::CreateSetCellLabelCmd(fTable, GridArea(1, 1, 2, 2), PMString("TBRow"),
                                                                PMString("7"))),
                   kSuccess);
+        const UID style = TableStyleUtils::CreateCellStyle(fDocument.GetDataBase(), PMString("Total"),
+                                                           {{ITableCellAttributes::kFillTint, PMString("40")}});
+        ASSERT_EQ(Run(TableStyleUtils::CreateApplyCellStyleCmd(fTable, GridArea(2, 0, 3, 2),
+                                                               UIDRef(fDocument.GetDataBase(), style), kFalse)),
+                  kSuccess);
+        ASSERT_EQ(Run(CellContentUtils::CreateConvertToGraphicCellCmd(fTable, GridAddress(1, 0), SmallFrame())),
+                  kSuccess);
         CmdUtils::SequenceContext sequence;
         InterfacePtr<IScriptLabel>(fTable, IID_ISCRIPTLABEL)->SetTag(PMString("kind"), PMString("sizes"));
+    }
+
+    // A 20 x 10 frame on the first page, away from the text frame.
+    UIDRef SmallFrame() const
+    {
+        InterfacePtr<IFrameList> list(fStory->QueryFrameList());
+        InterfacePtr<IHierarchy> textFrame(fDocument.GetDataBase(), list->GetNthFrameUID(0), IID_IHIERARCHY);
+        InterfacePtr<IHierarchy> spread(textFrame->QueryRoot());
+        InterfacePtr<IHierarchy> pages(spread->QueryChild(0));
+        const UIDRef page(fDocument.GetDataBase(), pages->GetChildUID(0));
+        return FrameUtils::CreateSpline(PageItemUtils::GetPageItemParent(page), PMRect(400, 400, 420, 410));
     }
 
     void InsertInCell(const GridAddress& cell, const char16_t* text)
@@ -122,6 +147,8 @@ TEST_F(PastedTableTest, PastedTextMakesAFreshCopyOfEachTableItAnchors)
     const std::vector<std::string> tables = Tables(after);
     ASSERT_EQ(tables.size(), 2u);
     EXPECT_EQ(tables[1], tables[0]);
+    for (const char* shown : {" graphic\n", "cell-style \"Total\"", "spline uid"})
+        EXPECT_NE(tables[1].find(shown), std::string::npos) << shown << "\n" << tables[1];
     InterfacePtr<IItemStrand> items(
         static_cast<IItemStrand*>(fStory->QueryStrand(kOwnedItemStrandBoss, IID_IITEMSTRAND)));
     InterfacePtr<ITableFrame> frame(fDocument.GetDataBase(), items->GetOwnedUID(7, kTableFrameBoss), IID_ITABLEFRAME);
