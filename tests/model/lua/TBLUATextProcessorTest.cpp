@@ -807,6 +807,28 @@ TEST_F(LuaTextKeepTest, TheMovedRunKeepsItsStyles)
     EXPECT_NE(StyleUtils::GetParagraphStyle(fStory.get(), text), heading);
 }
 
+// A table in the run moves behind the break whole, once: the kept run is moved, not copied.
+TEST_F(LuaTextKeepTest, ATableInTheMovedRunMovesWhole)
+{
+    std::string filler;
+    for (int i = 0; i < 3; ++i) filler += "filler line " + std::to_string(i) + "\r";
+    std::vector<std::string> original;
+    const auto table = [&] {
+        const int32 at = static_cast<int32>(filler.size()) + 6;
+        const UIDRef made = TableAnchorUtils::CreateAnchoredTable(fStory->GetUIDRef(), at, 1, 2);
+        ASSERT_NE(made, UIDRef::gNull);
+        InterfacePtr<ICommand> size(TableCommandUtils::CreateResizeColumnsCmd(made, 0, 1, PMReal(40)));
+        ASSERT_EQ(CmdUtils::ProcessCommand(size), kSuccess);
+        original = DocumentDumper::TablesWithoutUIDs(DocumentDumper::Dump(fStory->GetUIDRef().GetDataBase()));
+    };
+    const std::string code = " ]] Tab[[ TEXT.insert(' text that runs on past the end') TEXT.insertrule('Plain') ";
+    const std::string kept = Keep(filler, code.c_str(), true, table);
+    EXPECT_EQ(DocumentDumper::EscapeText(WideString(kept.substr(0, kept.find('\r')))),
+              "<001C> <0016>Tab text that runs on past the end");
+    ASSERT_EQ(original.size(), 1u);
+    EXPECT_EQ(DocumentDumper::TablesWithoutUIDs(DocumentDumper::Dump(fStory->GetUIDRef().GetDataBase())), original);
+}
+
 // A snip holding a field whose rule field data carries `command`: the command after the run.
 TEST_F(LuaTextRecordTest, BlocksInTheRuleFieldDataOfAPastedSnipRunInTheScriptsState)
 {
