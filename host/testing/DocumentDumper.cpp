@@ -83,6 +83,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <regex>
 #include <set>
 #include <sstream>
 
@@ -770,6 +771,26 @@ std::string DumpStory(const UIDRef& story)
 {
     if (!story.GetDataBase()) return "";
     return Dumper(story.GetDataBase()).Story(story.GetUID(), 0);
+}
+
+std::vector<std::string> TablesWithoutUIDs(const std::string& dump)
+{
+    // Every UID goes: the table's, its story's and those of what its graphic cells hold.
+    static const std::regex uid("uid \\d+");
+    std::vector<std::string> tables;
+    std::istringstream lines(dump);
+    bool inTable = false;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("table uid ", 0) == 0) {
+            tables.emplace_back();
+            inTable = true;
+        } else if (!inTable || line.rfind(" ", 0) != 0) {
+            inTable = false;
+            continue;
+        }
+        tables.back() += std::regex_replace(line, uid, "uid") + "\n";
+    }
+    return tables;
 }
 
 std::string EscapeText(const WideString& text)

@@ -12,6 +12,8 @@
 #include "text/IStyleGroupManager.h"
 #include "text/PasteData.h"
 #include "text/StyleUtils.h"
+#include "text/TextTableHooks.h"
+#include "tables/TablesIDs.h"
 
 #include "commands/ErrorUtils.h"
 #include "database/IDataBase.h"
@@ -125,6 +127,19 @@ bool PasteAnchoredItems(TextModel* story, int32 position, const TextScrap& scrap
     return true;
 }
 
+// A fresh copy of each table the scrap's text anchors, at its anchor character in the story.
+bool PasteTables(TextModel* story, int32 position, const TextScrap& scrap)
+{
+    for (const TextScrap::Table& table : scrap.fTables) {
+        IDataBase* source = table.fTable.GetDataBase();
+        if (!source || !source->IsValidUID(table.fTable.GetUID()) ||
+            source->GetClass(table.fTable.GetUID()) != kTableModelBoss)
+            return false;
+        if (!TextTableHooks::Copy(table.fTable, ::GetUIDRef(story), position + table.fOffset)) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 PMString PasteTextCmd::CreateName()
@@ -154,6 +169,7 @@ void PasteTextCmd::DoText()
         }
     }
     if (!PasteAnchoredItems(story, position, *fScrap)) return Fail();
+    if (!PasteTables(story, position, *fScrap)) return Fail();
     story->AlignParagraphs(position, position + count);
     TextCommandHooks::PostPaste(story, position, PasteData({count}));
 }

@@ -15,6 +15,7 @@
 #include "text/ConditionIDs.h"
 #include "text/StoryEditListeners.h"
 #include "text/TextScrap.h"
+#include "text/TextTableHooks.h"
 
 #include "base/IPMStream.h"
 #include "base/StreamUtil.h"
@@ -415,9 +416,16 @@ ErrorCode TextModel::CopyRange(int32 start, int32 length, boost::shared_ptr<Text
     if (ItemStrand* owned = ItemStrand::Of(this)) {
         OwnedItemDataList items;
         owned->CollectOwnedItems(start, length, &items);
+        IDataBase* db = ::GetDataBase(this);
         for (const OwnedItemData& item : items) {
+            if (item.fClassID == kTableFrameBoss && TextTableHooks::CanCopy()) {
+                const UID table = AnchoredTable(db, item.fUID);
+                if (!table.IsValid()) return kFailure;
+                copy->fTables.push_back({item.fAt - start, UIDRef(db, table)});
+                continue;
+            }
             if (item.fClassID != kInlineBoss) return kFailure;
-            copy->fAnchoredItems.push_back({item.fAt - start, UIDRef(::GetDataBase(this), item.fUID)});
+            copy->fAnchoredItems.push_back({item.fAt - start, UIDRef(db, item.fUID)});
         }
     }
     copy->fText = GetText(start, length);

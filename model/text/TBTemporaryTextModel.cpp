@@ -9,6 +9,7 @@
 #include "commands/ICommand.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
+#include "text/IItemStrand.h"
 #include "text/ITextModel.h"
 #include "text/ITextModelCmds.h"
 #include "text/ITextUtils.h"
@@ -25,6 +26,19 @@ TBTemporaryTextModel::TBTemporaryTextModel(IDataBase* db)
 TBTemporaryTextModel::~TBTemporaryTextModel()
 {
     if (!fStory.GetUID().IsValid()) return;
+    // A story still anchoring items or tables is not deleted: its text, and they, go first.
+    int32 length = 0;
+    InterfacePtr<ITextModel> story(QueryTextModelAndLength(&length));
+    InterfacePtr<IItemStrand> owned(
+        story ? static_cast<IItemStrand*>(story->QueryStrand(kOwnedItemStrandBoss, IID_IITEMSTRAND)) : nullptr);
+    InterfacePtr<ITextModelCmds> commands(story, IID_ITEXTMODELCMDS);
+    if (owned && owned->GetOwnedItemCount() > 0 && commands && length > 0) {
+        InterfacePtr<ICommand> empty(commands->DeleteCmd(0, length));
+        if (!empty || CmdUtils::ProcessCommand(empty) != kSuccess) ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    }
+    owned.reset();
+    commands.reset();
+    story.reset();
     InterfacePtr<ICommand> remove(CmdUtils::CreateCommand(kDeleteStoryCmdBoss));
     if (!remove) return;
     remove->SetItemList(UIDList(fStory));

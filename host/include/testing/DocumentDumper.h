@@ -17,6 +17,7 @@
 #include "base/WideString.h"
 
 #include <string>
+#include <vector>
 
 class IDataBase;
 
@@ -27,4 +28,7 @@ std::string Dump(const UIDRef& document);
 std::string DumpStory(const UIDRef& story);
 // `text` with the characters that do not show escaped, as UTF-8.
 std::string EscapeText(const WideString& text);
+// Each table's part of `dump`, in dump order, with no UIDs in it (the table's, its story's,
+// those of what its graphic cells hold): copies of a table compare equal.
+std::vector<std::string> TablesWithoutUIDs(const std::string& dump);
 }  // namespace DocumentDumper

@@ -2,8 +2,8 @@
 // A copy of formatted story text: what ITextModel::CopyRange takes and the paste command
 // of ITextModelCmds puts into a story. Its attribute lists are copies of their own, so a
 // later edit of the source story cannot reach them; nobody changes a scrap once made. The
-// page items anchored in the text are named, not copied: each paste copies them as they
-// are then, and fails once one of them is gone.
+// page items and tables anchored in the text are named, not copied: each paste copies them
+// as they are then, and fails once one of them is gone.
 
 #include "base/BaseTypes.h"
 #include "base/UID.h"
@@ -30,4 +30,11 @@ struct TextScrap {
         UIDRef fAnchor;
     };
     std::vector<AnchoredItem> fAnchoredItems;
+    // The tables anchored in the text: the anchor character's offset in the text and the
+    // table (kTableModelBoss) in the source story's database.
+    struct Table {
+        int32 fOffset = 0;
+        UIDRef fTable;
+    };
+    std::vector<Table> fTables;
 };

@@ -42,12 +42,19 @@
 #include "layout/IPageList.h"
 #include "layout/PageItemUtils.h"
 #include "layout/ISectionList.h"
+#include "tables/ITableModel.h"
+#include "tables/TableAnchorUtils.h"
+#include "tables/TableCommandUtils.h"
+#include "testing/DocumentDumper.h"
 #include "text/IHyperlinkObject.h"
 #include "text/IHyperlinkUtils.h"
 #include "text/IItemStrand.h"
 #include "text/ITextModel.h"
+#include "text/ITextModelCmds.h"
 #include "text/StyleUtils.h"
 #include "text/TextIDs.h"
+
+#include <boost/make_shared.hpp>
 
 #include <cstdio>
 #include <cstdlib>
@@ -300,6 +307,62 @@ TEST_F(LuaTextProcessorTest, AGoodRunUndoesInOneStepAndARangeWithoutMarkersIsNot
     EXPECT_EQ(plain.ProcessText(delta, error), 0);
     EXPECT_EQ(plain.GetProcessed(), 0);
     EXPECT_EQ(delta, 0);
+}
+
+// A table inside the marked part goes through the scratch copy like the text around it:
+// each paste of its snip makes it whole again, the original and the scratch copy go, and
+// the run undoes in one step. A failing block leaves the story, table and all, as it was.
+TEST_F(LuaTextProcessorTest, ATableInTheMarkedPartComesBackWholeWithEveryPaste)
+{
+    const std::string open = "A [[ for i = 1, 2 do ]]";
+    for (const auto& [close, expected] : {std::pair<const char*, const char*>{"[[ end TEXT.insert('x') ]] B",
+                                                                             "A <0016><0016>x B"},
+                                          {"[[ end error('bad') ]] B", nullptr}}) {
+        SCOPED_TRACE(close);
+        DocumentBuilder builder;
+        ASSERT_NE(builder.TextFrame(0, PMRect(36, 36, 576, 756), (open + close).c_str()).Build(), UIDRef::gNull);
+        fStory = InterfacePtr<ITextModel>(builder.GetStory(0), IID_ITEXTMODEL);
+        IDataBase* db = fStory->GetUIDRef().GetDataBase();
+        const UIDRef table =
+            TableAnchorUtils::CreateAnchoredTable(fStory->GetUIDRef(), static_cast<int32>(open.size()), 2, 2);
+        ASSERT_NE(table, UIDRef::gNull);
+        InterfacePtr<ITableModel> model(table, IID_ITABLEMODEL);
+        InterfacePtr<ITextModelCmds> commands(fStory, IID_ITEXTMODELCMDS);
+        for (const auto& [row, text] : {std::pair<int32, const char16_t*>{0, u"Size"}, {1, u"M"}}) {
+            int32 start = 0;
+            ASSERT_GT(fStory->GetOwnedThreadSpan(table.GetUID(), model->GetGridID(GridAddress(row, 1)), &start), 0);
+            InterfacePtr<ICommand> insert(commands->InsertCmd(start, boost::make_shared<WideString>(std::u16string(text))));
+            ASSERT_EQ(CmdUtils::ProcessCommand(insert), kSuccess);
+        }
+        for (ICommand* made : {TableCommandUtils::CreateMergeCellsCmd(table, GridArea(0, 0, 2, 1)),
+                               TableCommandUtils::CreateResizeColumnsCmd(table, 1, 1, PMReal(90)),
+                               TableCommandUtils::CreateSetCellLabelCmd(table, GridArea(1, 1, 2, 2), PMString("TBRow"),
+                                                                        PMString("2"))}) {
+            InterfacePtr<ICommand> command(made);
+            ASSERT_EQ(CmdUtils::ProcessCommand(command), kSuccess);
+        }
+        model.reset();
+        const std::string before = DocumentDumper::Dump(db);
+        const std::vector<std::string> original = DocumentDumper::TablesWithoutUIDs(before);
+        ASSERT_EQ(original.size(), 1u);
+        const int32 primary = fStory->GetPrimaryStoryThreadSpan() - 1;
+        TBLUATextProcessor processor(nullptr, fStory.get(), 0, primary, 0);
+        int32 delta = 0;
+        PMString error;
+        const int32 result = processor.ProcessText(delta, error);
+        if (!expected) {
+            EXPECT_EQ(result, 1);
+            EXPECT_EQ(DocumentDumper::Dump(db), before);
+            continue;
+        }
+        ASSERT_EQ(result, 0) << error.GetUTF8String();
+        EXPECT_EQ(DocumentDumper::EscapeText(WideString(fStory->GetText(0, fStory->GetPrimaryStoryThreadSpan() - 1))), expected);
+        EXPECT_EQ(DocumentDumper::TablesWithoutUIDs(DocumentDumper::Dump(db)),
+                  std::vector<std::string>(2, original[0]));
+        EXPECT_FALSE(db->IsValidUID(table.GetUID()));
+        ASSERT_EQ(CmdUtils::Undo(db), kSuccess);
+        EXPECT_EQ(DocumentDumper::Dump(db), before);
+    }
 }
 
 TEST_F(LuaTextProcessorTest, TextThatCameWithTheDataGetsNoSystemAccessButARelinkScriptDoes)
@@ -742,6 +805,28 @@ TEST_F(LuaTextKeepTest, TheMovedRunKeepsItsStyles)
     EXPECT_EQ(StyleUtils::GetCharacterStyle(fStory.get(), head), bold);
     EXPECT_EQ(StyleUtils::GetCharacterStyle(fStory.get(), text), bold);
     EXPECT_NE(StyleUtils::GetParagraphStyle(fStory.get(), text), heading);
+}
+
+// A table in the run moves behind the break whole, once: the kept run is moved, not copied.
+TEST_F(LuaTextKeepTest, ATableInTheMovedRunMovesWhole)
+{
+    std::string filler;
+    for (int i = 0; i < 3; ++i) filler += "filler line " + std::to_string(i) + "\r";
+    std::vector<std::string> original;
+    const auto table = [&] {
+        const int32 at = static_cast<int32>(filler.size()) + 6;
+        const UIDRef made = TableAnchorUtils::CreateAnchoredTable(fStory->GetUIDRef(), at, 1, 2);
+        ASSERT_NE(made, UIDRef::gNull);
+        InterfacePtr<ICommand> size(TableCommandUtils::CreateResizeColumnsCmd(made, 0, 1, PMReal(40)));
+        ASSERT_EQ(CmdUtils::ProcessCommand(size), kSuccess);
+        original = DocumentDumper::TablesWithoutUIDs(DocumentDumper::Dump(fStory->GetUIDRef().GetDataBase()));
+    };
+    const std::string code = " ]] Tab[[ TEXT.insert(' text that runs on past the end') TEXT.insertrule('Plain') ";
+    const std::string kept = Keep(filler, code.c_str(), true, table);
+    EXPECT_EQ(DocumentDumper::EscapeText(WideString(kept.substr(0, kept.find('\r')))),
+              "<001C> <0016>Tab text that runs on past the end");
+    ASSERT_EQ(original.size(), 1u);
+    EXPECT_EQ(DocumentDumper::TablesWithoutUIDs(DocumentDumper::Dump(fStory->GetUIDRef().GetDataBase())), original);
 }
 
 // A snip holding a field whose rule field data carries `command`: the command after the run.
