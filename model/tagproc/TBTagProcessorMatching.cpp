@@ -22,7 +22,6 @@
 #include "tables/ITableModel.h"
 #include "text/ILanguage.h"
 #include "text/ITextModel.h"
-#include "text/TextIterator.h"
 
 #include <array>
 #include <optional>
@@ -34,19 +33,6 @@ namespace {
 
 constexpr UTF32TextChar kZeroWidthNoBreakSpace = 0xFEFF;
 constexpr textchar kTableContinuation = 0x0017;
-
-// Reads a story's text through its iterator, from a position to an end.
-class StoryCursor {
-public:
-    StoryCursor(const ITextModel* story, int32 start, int32 end) : fAt(story, start), fEnd(end) {}
-    bool AtEnd() const { return fAt.Position() >= fEnd || !fAt.IsValid(); }
-    UTF32TextChar Get() const { return *fAt; }
-    void Next() { ++fAt; }
-
-private:
-    TextIterator fAt;
-    int32 fEnd;
-};
 
 // Reads UTF-16 text by code points.
 class UnitsCursor {
@@ -134,7 +120,8 @@ bool16 TBTagProcessor::_ContentMatches(ILanguage* language, const ITextModel* st
 {
     if (!language || !story) return kFalse;
     const std::array<textchar, 4> quotes = language->GetQuotes();
-    return Match([&] { return &quotes; }, StoryCursor(story, start, end), UnitsCursor(content.Units()),
+    const WideString document = story->GetText(start, end - start);
+    return Match([&] { return &quotes; }, UnitsCursor(document.Units()), UnitsCursor(content.Units()),
                  ignoreWhiteSpace == 1, ignoreChars);
 }
 
@@ -170,8 +157,11 @@ bool16 TBTagProcessor::ContentMatches(const InDesign::TextRange& range, const PM
         }
         return quotes ? &*quotes : nullptr;
     };
-    return Match(languageQuotes, StoryCursor(story, range.Start(), range.End()), UnitsCursor(content.Units()),
-                 ignoreWhiteSpace == 1, ignoreChars);
+    // The range's text in one piece: stepping through the story by code point asks it for
+    // every character several times over.
+    const WideString document = story->GetText(range.Start(), range.Length());
+    return Match(languageQuotes, UnitsCursor(document.Units()), UnitsCursor(content.Units()), ignoreWhiteSpace == 1,
+                 ignoreChars);
 }
 
 bool16 TBTagProcessor::ContentMatches_FormattedField(ITBProject* dataSource, ITBRecord* record,
