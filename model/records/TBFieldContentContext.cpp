@@ -8,6 +8,7 @@
 #include "TBCommandTable.h"
 #include "TBField.h"
 #include "TBProjectRecordHelper.h"
+#include "ITBTagBoundsAttrData.h"
 #include "ITBTextMarkers.h"
 #include "TBUntranslatable.h"
 
@@ -15,6 +16,7 @@
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
 #include "scripting/IScriptLabel.h"
+#include "text/ITextAttrString.h"
 
 #include <memory>
 
@@ -65,6 +67,14 @@ TBFieldContentContext::TBFieldContentContext(ITextModel* story, int32 position, 
 TBFieldContentContext::TBFieldContentContext(ITextModel* story, int32 position, const TBProjectRecordHelper& references)
 {
     InitFromMarker(story, position, references.GetProject(), references.GetRecord(), references.GetField());
+}
+
+TBFieldContentContext::TBFieldContentContext(const ITBTagBoundsAttrData* startMarker, ITBProject* project,
+                                             ITBRecord* record, ITBField* field)
+{
+    if (!startMarker || !record || !field || !Fields(field)) return;
+    InterfacePtr<const ITextAttrString> data(startMarker, IID_ITEXTATTRSTRING);
+    if (data) InitFromMarkerData(data->Get(), project, record, field);
 }
 
 TBFieldContentContext::~TBFieldContentContext()
@@ -130,7 +140,12 @@ void TBFieldContentContext::InitFromMarker(ITextModel* story, int32 position, IT
                                            ITBField* field)
 {
     if (!story || !record || !field || !Fields(field)) return;
-    const PMString data = Utils<ITBTextMarkers>()->GetAdditionalMarkerData(story, position);
+    InitFromMarkerData(Utils<ITBTextMarkers>()->GetAdditionalMarkerData(story, position), project, record, field);
+}
+
+void TBFieldContentContext::InitFromMarkerData(const PMString& data, ITBProject* project, ITBRecord* record,
+                                               ITBField* field)
+{
     if (data.IsEmpty() || !fRuleFieldData.SetFromString(data) || !fRuleFieldData.HasCommand()) return;
     const PMString command(fRuleFieldData.GetCommand());
     // The marker's result is shown as the command gives it, braces included.

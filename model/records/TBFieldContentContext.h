@@ -16,6 +16,7 @@ class ITBField;
 class ITBPageItemData;
 class ITBProject;
 class ITBRecord;
+class ITBTagBoundsAttrData;
 class ITextModel;
 class TBProjectRecordHelper;
 
@@ -32,6 +33,10 @@ public:
     // A field marker in text at `position` (its start marker): the command of the marker's data.
     TBFieldContentContext(ITextModel* story, int32 position, ITBProject* project, ITBRecord* record, ITBField* field);
     TBFieldContentContext(ITextModel* story, int32 position, const TBProjectRecordHelper& references);
+    // The same for the start marker already in hand: its data is read from it, not looked up
+    // in the story again.
+    TBFieldContentContext(const ITBTagBoundsAttrData* startMarker, ITBProject* project, ITBRecord* record,
+                          ITBField* field);
     ~TBFieldContentContext();
     TBFieldContentContext(const TBFieldContentContext&) = delete;
     TBFieldContentContext& operator=(const TBFieldContentContext&) = delete;
@@ -53,6 +58,7 @@ public:
 private:
     void Init(IHierarchy* hierarchy, ITBProject* project, ITBRecord* record, ITBField* field, const PMString* command);
     void InitFromMarker(ITextModel* story, int32 position, ITBProject* project, ITBRecord* record, ITBField* field);
+    void InitFromMarkerData(const PMString& data, ITBProject* project, ITBRecord* record, ITBField* field);
     // The command's result for the record, braces around it removed.
     PMString Run(ITBProject* project, ITBRecord* record, ITBField* field, const PMString& command);
     void Override(ITBField* field, const PMString& formatted, const PMString* content);

@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <typeinfo>
 #include <unordered_map>
 #include <utility>
@@ -420,12 +421,16 @@ int32 TBRecord::GetFieldIndexBySTDNameIgnoringWhiteSpace(std::string name) const
 
 int32 TBRecord::GetFieldIndexByName(const PMString& name) const
 {
-    // Lower-cased once per call, not per comparison: records are searched in tight loops.
-    const PMString wanted = Lowered(name);
+    // Records are searched in tight loops: a name spelled as asked matches without lowering
+    // either, and the asked name is lowered once, when a name of another spelling is met.
+    std::optional<PMString> wanted;
     const int32 count = GetNumberOfFields();
     for (int32 i = 0; i < count; ++i) {
         if (!GetFieldObject(i) && !IsStoredCell(i)) continue;
-        if (TBStringUtils::CompareFieldName_FirstIsLowerCase(wanted, NameOf(i))) return i;
+        const PMString& other = NameOf(i);
+        if (other.Units() == name.Units()) return i;
+        if (!wanted) wanted = Lowered(name);
+        if (TBStringUtils::CompareFieldName_FirstIsLowerCase(*wanted, other)) return i;
     }
     return -1;
 }

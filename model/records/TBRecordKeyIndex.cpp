@@ -131,8 +131,24 @@ int64 TBRecordKeyIndex::FindKey(const Key& key, size_t hash) const
 
 ITBRecord* TBRecordKeyIndex::Find(std::u16string_view key) const
 {
-    const int64 at = FindKey(key, TBTextArena::HashUnits(key));
-    return at < 0 ? nullptr : fRecords[static_cast<size_t>(at)];
+    // Keys are often asked in the order the records were added or in its reverse (the fields
+    // of a document walked from its end): the records beside the one found last are tried
+    // before a look in the table, whose slots lie anywhere in memory.
+    const size_t hash = TBTextArena::HashUnits(key);
+    int64 at = -1;
+    if (!fRepeatedKeys) {
+        for (const size_t guess : {fLastFound - 1, fLastFound + 1}) {
+            if (guess < fRecords.size() && fHashes[guess] == static_cast<uint32>(hash) &&
+                KeyOf(fRecords[guess]).Equals(key)) {
+                at = static_cast<int64>(guess);
+                break;
+            }
+        }
+    }
+    if (at < 0) at = FindKey(key, hash);
+    if (at < 0) return nullptr;
+    fLastFound = static_cast<size_t>(at);
+    return fRecords[fLastFound];
 }
 
 ITBRecord* TBRecordKeyIndex::Find(const ITBRecord* like) const

@@ -76,4 +76,6 @@ private:
     std::vector<Slot, TBLargeBlockAllocator<Slot>> fSlots;
     // Some key was added more than once: only the table knows which record came first.
     bool fRepeatedKeys = false;
+    // Where Find last found a record (a guess only: checked before it is used).
+    mutable size_t fLastFound = 0;
 };

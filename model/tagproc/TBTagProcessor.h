@@ -52,9 +52,17 @@ public:
                                ITBTagBoundsAttrData* startMarker, bool16 update, bool16& changed,
                                TBFieldContentContext* context, bool16& removeMarkers, TBUpdateDocumentStats* stats);
 
+    // Whether the field's content goes in as plain text, merged into what is there: no style
+    // codes, rule, link, table, inline images or file. PopulateFieldContent asks this first.
+    static bool16 TakesPlainText(ITBFieldDefinition* definition);
+    // Whether an update would write nothing between the range's markers: a field of plain
+    // text with no language to apply, whose text already shows its content.
+    static bool16 ShowsPlainContent(const InDesign::TextRange& range, ITBField* field);
+
     // Whether the range's text shows `content`: typographic quotes of the range's language
     // stand for straight ones, U+FEFF is passed over, and with `ignoreWhiteSpace` 1 so are
-    // the ignorable characters (IsIgnoreWhitespaceChar). No story or no language: false.
+    // the ignorable characters (IsIgnoreWhitespaceChar). No story: false; the language is
+    // asked only where a typographic quote is to be compared, and none then is no match.
     static bool16 ContentMatches(const InDesign::TextRange& range, const PMString& content, int16 ignoreWhiteSpace,
                                  const PMString& ignoreChars);
     // Whether the range shows a field's formatted content, which may hold style codes, HTML

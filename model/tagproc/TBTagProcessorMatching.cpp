@@ -22,9 +22,9 @@
 #include "tables/ITableModel.h"
 #include "text/ILanguage.h"
 #include "text/ITextModel.h"
-#include "text/TextIterator.h"
 
 #include <array>
+#include <optional>
 #include <string_view>
 
 const textchar TBTagProcessor::fIgnoreWhitespaceChars[] = {0x200B, 0xFFFC, 0xE02C, 0x0018, 0};
@@ -33,19 +33,6 @@ namespace {
 
 constexpr UTF32TextChar kZeroWidthNoBreakSpace = 0xFEFF;
 constexpr textchar kTableContinuation = 0x0017;
-
-// Reads a story's text through its iterator, from a position to an end.
-class StoryCursor {
-public:
-    StoryCursor(const ITextModel* story, int32 start, int32 end) : fAt(story, start), fEnd(end) {}
-    bool AtEnd() const { return fAt.Position() >= fEnd || !fAt.IsValid(); }
-    UTF32TextChar Get() const { return *fAt; }
-    void Next() { ++fAt; }
-
-private:
-    TextIterator fAt;
-    int32 fEnd;
-};
 
 // Reads UTF-16 text by code points.
 class UnitsCursor {
@@ -66,15 +53,24 @@ private:
     mutable size_t fUnits = 0;
 };
 
-template <class Document>
-bool16 Match(const std::array<textchar, 4>& quotes, Document document, UnitsCursor content, bool ignoreWhiteSpace,
-             const PMString& ignoreChars)
+// `quotes` answers the language's quotation marks, or null when the language is unknown; it
+// is asked only where two characters differ, which text shown as placed never does.
+template <class Document, class Quotes>
+bool16 Match(Quotes quotes, Document document, UnitsCursor content, bool ignoreWhiteSpace, const PMString& ignoreChars)
 {
     const auto ignorable = [&](UTF32TextChar c) {
         return ignoreWhiteSpace && TBTagProcessor::IsIgnoreWhitespaceChar(c, ignoreChars);
     };
-    const auto singleQuote = [&](UTF32TextChar c) { return c == quotes[0] || c == quotes[1]; };
-    const auto doubleQuote = [&](UTF32TextChar c) { return c == quotes[2] || c == quotes[3]; };
+    const auto sameQuote = [&](UTF32TextChar d, UTF32TextChar c) {
+        // Every pairing below has a straight quote on one side.
+        if (c != u'\'' && c != u'"' && d != u'\'' && d != u'"') return false;
+        const std::array<textchar, 4>* marks = quotes();
+        if (!marks) return false;
+        const auto singleQuote = [&](UTF32TextChar x) { return x == (*marks)[0] || x == (*marks)[1]; };
+        const auto doubleQuote = [&](UTF32TextChar x) { return x == (*marks)[2] || x == (*marks)[3]; };
+        return (singleQuote(d) && c == u'\'') || (doubleQuote(d) && c == u'"') || (singleQuote(c) && d == u'\'') ||
+               (doubleQuote(c) && d == u'"');
+    };
     while (!document.AtEnd() && !content.AtEnd()) {
         const UTF32TextChar d = document.Get();
         const UTF32TextChar c = content.Get();
@@ -85,8 +81,7 @@ bool16 Match(const std::array<textchar, 4>& quotes, Document document, UnitsCurs
             document.Next();
         } else if (ignorable(c) || c == kZeroWidthNoBreakSpace) {
             content.Next();
-        } else if ((singleQuote(d) && c == u'\'') || (doubleQuote(d) && c == u'"') || (singleQuote(c) && d == u'\'') ||
-                   (doubleQuote(c) && d == u'"')) {
+        } else if (sameQuote(d, c)) {
             document.Next();
             content.Next();
         } else {
@@ -124,7 +119,9 @@ bool16 TBTagProcessor::_ContentMatches(ILanguage* language, const ITextModel* st
                                        const PMString& content, int16 ignoreWhiteSpace, const PMString& ignoreChars)
 {
     if (!language || !story) return kFalse;
-    return Match(language->GetQuotes(), StoryCursor(story, start, end), UnitsCursor(content.Units()),
+    const std::array<textchar, 4> quotes = language->GetQuotes();
+    const WideString document = story->GetText(start, end - start);
+    return Match([&] { return &quotes; }, UnitsCursor(document.Units()), UnitsCursor(content.Units()),
                  ignoreWhiteSpace == 1, ignoreChars);
 }
 
@@ -132,7 +129,8 @@ bool16 TBTagProcessor::_ContentMatches(ILanguage* language, const WideString& do
                                        int16 ignoreWhiteSpace, const PMString& ignoreChars)
 {
     if (!language) return kFalse;
-    return Match(language->GetQuotes(), UnitsCursor(document.Units()), UnitsCursor(content.Units()),
+    const std::array<textchar, 4> quotes = language->GetQuotes();
+    return Match([&] { return &quotes; }, UnitsCursor(document.Units()), UnitsCursor(content.Units()),
                  ignoreWhiteSpace == 1, ignoreChars);
 }
 
@@ -148,8 +146,22 @@ bool16 TBTagProcessor::ContentMatches(const InDesign::TextRange& range, const PM
 {
     ITextModel* story = range.GetModel();
     if (!story) return kFalse;
-    InterfacePtr<ILanguage> language(QueryLanguage(range));
-    return _ContentMatches(language, story, range.Start(), range.End(), content, ignoreWhiteSpace, ignoreChars);
+    // The range's language is a look-up of its attributes: made only when a quotation mark
+    // has to be compared.
+    bool asked = false;
+    std::optional<std::array<textchar, 4>> quotes;
+    const auto languageQuotes = [&]() -> const std::array<textchar, 4>* {
+        if (!asked) {
+            asked = true;
+            if (InterfacePtr<ILanguage> language(QueryLanguage(range)); language) quotes = language->GetQuotes();
+        }
+        return quotes ? &*quotes : nullptr;
+    };
+    // The range's text in one piece: stepping through the story by code point asks it for
+    // every character several times over.
+    const WideString document = story->GetText(range.Start(), range.Length());
+    return Match(languageQuotes, UnitsCursor(document.Units()), UnitsCursor(content.Units()), ignoreWhiteSpace == 1,
+                 ignoreChars);
 }
 
 bool16 TBTagProcessor::ContentMatches_FormattedField(ITBProject* dataSource, ITBRecord* record,

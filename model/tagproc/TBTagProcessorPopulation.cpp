@@ -122,6 +122,28 @@ int32 TBTagProcessor::PopulateFieldContent(InDesign::TextRange& range, ITBProjec
     if (length > 0 && !definition->GetDocumentLanguage().IsEmpty())
         TBTextUtils::ApplyLanguage(definition, story, start, length, nullptr);
 
+    // Written content reports 2 while the field's content is in error (it then reads empty).
+    const auto written = [&] { return field->IsErroneous() ? 2 : 1; };
+    const auto populatePlainText = [&] {
+        const PMString& content = field->GetFormattedContent();
+        if (update && ContentMatches(range, content, options.GetIgnoreWhiteSpaceChanges() ? 1 : 0,
+                                     options.GetIgnoreWhitespaceChars())) {
+            LogTag(startMarker, "Content matched, no update");
+            return finish();
+        }
+        const bool merged = TBTextUtils::FieldSensitiveMerge(story, start, length, field, content, update);
+        if (merged) {
+            changed = kTrue;
+            LogTag(startMarker, "Merged new content");
+        } else {
+            LogTag(startMarker, "Failed to merge new content");
+        }
+        // Insert mode reports what it placed; a merge that failed placed nothing.
+        if (!update && merged) result = written();
+        return finish();
+    };
+    if (TakesPlainText(definition)) return populatePlainText();
+
     if (type == ITBFieldDefinition::kImportedText) {
         Utils<ITBTextMarkers> markers;
         if (!markers) {
@@ -158,8 +180,6 @@ int32 TBTagProcessor::PopulateFieldContent(InDesign::TextRange& range, ITBProjec
     }
     const bool styled = options.GetContentHasStyleTags();
     const bool16 hasHTML = options.GetContentHasHTMLTags();
-    // Written content reports 2 while the field's content is in error (it then reads empty).
-    const auto written = [&] { return field->IsErroneous() ? 2 : 1; };
     Utils<ITBTextStyler> styler;
     const auto insertStyled = [&](const PMString& text, int32 at) {
         int32 inserted = 0;
@@ -275,21 +295,26 @@ int32 TBTagProcessor::PopulateFieldContent(InDesign::TextRange& range, ITBProjec
         changed = kTrue;
         return finish();
     }
+    return populatePlainText();
+}
 
-    const PMString& content = field->GetFormattedContent();
-    if (update && ContentMatches(range, content, options.GetIgnoreWhiteSpaceChanges() ? 1 : 0,
-                                 options.GetIgnoreWhitespaceChars())) {
-        LogTag(startMarker, "Content matched, no update");
-        return finish();
-    }
-    const bool merged = TBTextUtils::FieldSensitiveMerge(story, start, length, field, content, update);
-    if (merged) {
-        changed = kTrue;
-        LogTag(startMarker, "Merged new content");
-    } else {
-        LogTag(startMarker, "Failed to merge new content");
-    }
-    // Insert mode reports what it placed; a merge that failed placed nothing.
-    if (!update && merged) result = written();
-    return finish();
+bool16 TBTagProcessor::TakesPlainText(ITBFieldDefinition* definition)
+{
+    if (!definition) return kFalse;
+    const int32 type = definition->GetType();
+    if (type == ITBFieldDefinition::kImportedText || type == ITBFieldDefinition::kFormattingRule ||
+        type == ITBFieldDefinition::kHyperlink || type == ITBFieldDefinition::kTabular)
+        return kFalse;
+    if (definition->GetPictureOptions().InsertAsInline() && definition->HasPictureSettings()) return kFalse;
+    return type == ITBFieldDefinition::kAlpha && definition->GetTextOptions().GetContentHasStyleTags() ? kFalse : kTrue;
+}
+
+bool16 TBTagProcessor::ShowsPlainContent(const InDesign::TextRange& range, ITBField* field)
+{
+    ITBFieldDefinition* definition = field ? field->GetFieldDefinition() : nullptr;
+    if (!range.GetModel() || !TakesPlainText(definition) || !definition->GetDocumentLanguage().IsEmpty())
+        return kFalse;
+    const ITBTextOptions& options = definition->GetTextOptions();
+    return ContentMatches(range, field->GetFormattedContent(), options.GetIgnoreWhiteSpaceChanges() ? 1 : 0,
+                          options.GetIgnoreWhitespaceChars());
 }

@@ -40,6 +40,7 @@
 #include "session/ISession.h"
 #include "session/IWorkspace.h"
 #include "tables/ITableModel.h"
+#include "text/ITextAttrString.h"
 #include "text/ITextModel.h"
 #include "text/TextRange.h"
 #include "user/RangeProgressBar.h"
@@ -211,27 +212,40 @@ bool16 TBUpdateDocumentTagProcessor::ProcessTag(ITextModel* story, int32 positio
         LogTag(startMarker, "Is on a locked layer and will not be updated");
         return kTrue;
     }
+    InDesign::TextRange range(story, position + 1, length - 2);
+    // Markers that already say exactly this: applying them again would change nothing, at
+    // the cost of a copy of each.
+    const auto markersSay = [&](int16 error) {
+        return startMarker->GetType() == ITBTagBoundsAttrData::eFieldStart && startMarker->GetError() == error &&
+               endMarker && endMarker->GetType() == ITBTagBoundsAttrData::eFieldEnd &&
+               endMarker->GetError() == error && endMarker->GetProjectName() == projectName &&
+               endMarker->GetUniqueIdentifier() == startMarker->GetUniqueIdentifier() &&
+               endMarker->GetFieldName() == startMarker->GetFieldName();
+    };
+    // Most fields of an update show their content already: a plain field whose marker runs
+    // no command (its data is empty) and whose markers are current is left as it is without
+    // a command sequence of its own, as population would leave it.
+    if (InterfacePtr<const ITextAttrString> data(startMarker, IID_ITEXTATTRSTRING);
+        (!data || data->Get().IsEmpty()) && markersSay(0) && ShowsPlainContent(range, field)) {
+        LogTag(startMarker, "Determining field type");
+        LogTag(startMarker, "Content matched, no update");
+        if (record->GetSynchroniseStatus() == ITBRecord::kDeleted && fStats) fStats->FieldNeedsRemoving();
+        return kTrue;
+    }
+
     // Aborted on every way out but the last line, an exception from population included,
     // so that a failing field keeps its old text and markers.
     TBAbortableCmdSequenceContext sequence(kFailure);
     sequence.SetName(PMString("0x53500kTBUpdateFieldKey"));
 
-    InDesign::TextRange range(story, position + 1, length - 2);
-    TBFieldContentContext context(story, position, project, record, field);
+    TBFieldContentContext context(startMarker, project, record, field);
     bool16 changed = kFalse;
     bool16 removeMarkers = kFalse;
     const int32 result = PopulateFieldContent(range, project, record, field, startMarker, kTrue, changed, &context,
                                               removeMarkers, fStats);
 
     const int16 error = result == 2 ? 1 : 0;
-    // Unchanged content between markers that already say exactly this keeps them as they
-    // are: applying them again would change nothing, at the cost of a copy of each.
-    const bool16 markersCurrent = !changed && startMarker->GetType() == ITBTagBoundsAttrData::eFieldStart &&
-                                  startMarker->GetError() == error && endMarker &&
-                                  endMarker->GetType() == ITBTagBoundsAttrData::eFieldEnd &&
-                                  endMarker->GetError() == error && endMarker->GetProjectName() == projectName &&
-                                  endMarker->GetUniqueIdentifier() == startMarker->GetUniqueIdentifier() &&
-                                  endMarker->GetFieldName() == startMarker->GetFieldName();
+    const bool16 markersCurrent = !changed && markersSay(error);
     if (!markersCurrent) {
         Utils<ITBTextMarkers> markers;
         const PMString additionalData = markers->GetAdditionalMarkerData(story, position);

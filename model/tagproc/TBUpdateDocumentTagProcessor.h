@@ -47,6 +47,9 @@ public:
     // applied again; the walks ignore it.
     bool16 ProcessTag(ITextModel* story, int32 start, int32 length, ITBTagBoundsAttrData* startMarker,
                       ITBTagBoundsAttrData* endMarker, bool16 insideRange) override;
+    // Markers change only through the text commands that apply them anew: the walk needs
+    // to copy none of the two it hands over per field.
+    bool16 MayChangeMarkers() override { return kFalse; }
     bool16 ProcessAdornedStory(ITextModel* story, int32 lastIndex, ITBPageItemData* data) override;
     bool16 ProcessFormattingRule(const UIDRef& item) override;
     bool16 ProcessTable(ITableModel* table) override;

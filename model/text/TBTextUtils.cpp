@@ -123,10 +123,12 @@ namespace {
 // The strand's own marker object of the run at `position` (one reference), for reading.
 ITBTagBoundsAttrData* PeekRunMarker(IAttributeStrand* strand, int32 position, int32& runCount, int32* runStart)
 {
-    runCount = strand->GetRunLength(position);
-    if (runStart) *runStart = strand->GetRunStart(position);
-    return static_cast<ITBTagBoundsAttrData*>(
-        strand->QueryAttributeByClass(position, 1, kTBTagBoundsAttrBoss, IID_ITBTAGBOUNDSATTRDATA));
+    // One look-up of the run gives its extent and its attributes: walks ask this of every run.
+    int32 start = -1;
+    const AttributeBossList* overrides = strand->PeekLocalOverrides(position, &runCount, &start);
+    if (runStart) *runStart = start;
+    if (!overrides) return nullptr;
+    return static_cast<ITBTagBoundsAttrData*>(overrides->QueryByClassID(kTBTagBoundsAttrBoss, IID_ITBTAGBOUNDSATTRDATA));
 }
 
 // A copy of `marker` when `copy` is set, else `marker` itself; takes over the reference.

@@ -153,6 +153,8 @@ int32 TBTextUtils::GetSpreadString(const UIDRef& item, PMString& out)
 bool16 TBTextUtils::RangeContainsOnlySpecialChars(ITextModel* story, int32 start, int32 length)
 {
     if (!story || length <= 0) return kFalse;
+    // Asked of every field an update meets: most answer by their first character.
+    if (story->GetChar(start) != kFramesAutoPageNumber) return kFalse;
     const WideString text = story->GetText(start, length);
     if (static_cast<int32>(text.Units().size()) < length) return kFalse;
     for (char16_t c : text.Units())

@@ -68,6 +68,7 @@ TEST(TBRecordTest, NameLookupsFollowCaseAndWhiteSpaceRules)
     // Case-insensitive lookups answer the first of two names that differ only in case.
     EXPECT_EQ(record->GetFieldByName("NAME"), name);
     EXPECT_EQ(record->GetFieldIndexByName("nAmE"), 0);
+    EXPECT_EQ(record->GetFieldByName("name"), name) << "a later name spelled exactly as asked does not come first";
     EXPECT_EQ(record->GetFieldByNameCaseSensitive("name"), lowerName);
     EXPECT_EQ(record->GetFieldByNameCaseSensitive("NAME"), nullptr);
     EXPECT_EQ(record->GetFieldByName("GRÖSSE"), nullptr);  // lengths differ after lower-casing

@@ -656,6 +656,16 @@ TEST_F(StoredRecordsTest, ALookupStartedAtAGuessFindsWhatTheTableFinds)
     }
     EXPECT_EQ(repeated.PositionOf(fObjects[7], 207), 7) << "the first of a repeated key";
     EXPECT_EQ(unique.PositionOf(fObjects[7], 7), 7);
+    // Keys asked in the records' order, in its reverse and at random find each its record,
+    // the first of a repeated one, and a stranger nothing, wherever the last look ended.
+    for (const TBRecordKeyIndex* index : {&unique, &repeated}) {
+        for (const int32 r : {0, 1, 2, 199, 198, 197, 57, 0, 199, 3}) {
+            EXPECT_EQ(index->Find(fStored[static_cast<size_t>(r)]->GetUniqueIdentifier().Units()),
+                      fStored[static_cast<size_t>(r)])
+                << r;
+            EXPECT_EQ(index->Find(u"TB-none"), nullptr);
+        }
+    }
     stranger->Release();
     ReleaseRecords();
 }

@@ -17,6 +17,7 @@
 #include "TBProject.h"
 #include "TBRecord.h"
 #include "TBRefCountedPtr.h"
+#include "TBRuleFieldData.h"
 #include "TBTextUtils.h"
 #include "TBUpdateDocumentStats.h"
 #include "TBUpdateDocumentTagProcessor.h"
@@ -51,6 +52,7 @@
 #include "testing/DocumentBuilder.h"
 #include "testing/DocumentDumper.h"
 #include "tables/ITableModel.h"
+#include "text/ILanguage.h"
 #include "text/ITextModel.h"
 #include "text/TextRange.h"
 #include "text/ITextModelCmds.h"
@@ -438,6 +440,38 @@ TEST_F(TBUpdateDocumentTagProcessorTest, ImportedTextAndRuleFieldsUpdateAndTheRu
     EXPECT_EQ(stats.GetFieldsUpdated(), 3);
     EXPECT_NE(processor.GetErrorMessage().GetUTF8String().find("The formatting rule \"Price rule\" was not found"), std::string::npos)
         << processor.GetErrorMessage().GetUTF8String();
+}
+
+// Text that already shows a field's stored content is not all an update looks at: the
+// definition's language is applied, markers flagged in error are applied again, and a
+// marker's command decides what the field shows.
+TEST_F(TBUpdateDocumentTagProcessorTest, FieldsShowingTheirStoredContentStillTakeLanguageMarkersAndCommand)
+{
+    AddRecord("k3", "lamp");
+    fDefinition->SetDocumentLanguage(Text("German"));
+    Build({{{"k1", "14.00"}, {"k2", "9.00"}, {"k3", "lamp"}}});
+    InterfacePtr<ITextModel> story(fStories[0], IID_ITEXTMODEL);
+    Utils<ITBTextMarkers> markers;
+    ASSERT_TRUE(markers->ApplyCharAttribute(story, 14, ITBTagBoundsAttrData::eFieldStart, Text("Cat"), Text("k2"),
+                                            Text("Price"), 1, kTrue));
+    TBRuleFieldData rule;
+    rule.SetCommand(WideString(Text("UPPER(Price)")));
+    ASSERT_EQ(markers->SetAdditionalMarkerData(story, 24, rule.GetAsString()), kSuccess);
+
+    TBUpdateDocumentStats stats;
+    TBUpdateDocumentTagProcessor processor(&stats);
+    Run(processor);
+
+    EXPECT_EQ(Shown(0), "P: |14.00| P: |9.00| P: |LAMP| ");
+    EXPECT_EQ(stats.GetFieldsUpdated(), 1);
+    for (const int32 at : {4, 15}) {
+        InterfacePtr<ILanguage> language(TBTextUtils::QueryLanguage(fStories[0], at, 4));
+        ASSERT_TRUE(language);
+        EXPECT_EQ(language->GetName().GetUTF8String(), "German") << at;
+    }
+    InterfacePtr<ITBTagBoundsAttrData> flagged(TBTextUtils::QueryBoundsData(story, 14));
+    ASSERT_TRUE(flagged);
+    EXPECT_EQ(flagged->GetError(), 0);
 }
 
 TEST_F(TBUpdateDocumentTagProcessorTest, DeletedRecordNeedsRemovingAndExcludedDefinitionIsLoggedNotCounted)
