@@ -940,7 +940,7 @@ TEST_F(TBProjectSnapshotTest, RecordsAndCountersComeBackWithoutTheSource)
     Fill({{"SKU", "Name", "Price"}, {"9", "other", "0"}});
     fProject->SetSynchroniseCount(0);
 
-    EXPECT_EQ(ReadBack(), 2) << "nothing needs the larger version";
+    EXPECT_EQ(ReadBack(), 7) << "nothing needs the larger version: the column form";
     EXPECT_EQ(Contents(), written);
     EXPECT_EQ(fProject->GetSynchroniseCount(), 4u);
 }
