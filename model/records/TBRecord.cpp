@@ -1815,9 +1815,13 @@ void TBRecord::FormattedEntries::Apply()
     if (!fStore) return;
     // The kind bits belong to the cell, not to the file, as Read_V5 keeps them.
     constexpr ITBField::Flags kKindBits = ITBField::kComplexField | ITBField::kDataField;
+    // Every row of the store in its order, as a reopen reads them: the arrays go in whole.
+    bool inOrder = fRows.size() == fStore->CountRows();
+    for (size_t p = 0; inOrder && p < fRows.size(); ++p) inOrder = fRows[p] == p;
     for (size_t c = 0; c < fColumns.size(); ++c) {
-        const Column& column = fColumns[c];
+        Column& column = fColumns[c];
         const auto index = static_cast<int32>(c);
+        if (inOrder && fStore->TakeFormatting(index, column, kKindBits)) continue;
         for (size_t p = 0; p < fRows.size(); ++p) {
             const uint32 row = fRows[p];
             const auto state = static_cast<TBValueStore::eFormatted>(column.fState[p]);

@@ -208,11 +208,9 @@ public:
         void Apply();
 
     private:
-        struct Column {
-            std::vector<uint8> fState;                  // TBValueStore::eFormatted
-            std::vector<ITBField::Flags> fFlags;        // as stored, kind bits included
-            std::vector<TBTextArena::Ref> fFormatted;   // made with the first text aside
-            std::vector<double> fReal;                  // made with the first number
+        // fState: TBValueStore::eFormatted; fFlags as stored, kind bits included; fFormatted
+        // made with the first text aside, fReal with the first number.
+        struct Column : TBValueStore::FormattingColumn {
             TBTextArena::Mark fMark;
             // The texts read for records that are not all cells of one store.
             std::unique_ptr<TBTextArena> fScratch;

@@ -175,6 +175,22 @@ public:
     // Bytes held, for the measurements of the layout.
     size_t CapacityBytes() const;
 
+    template <typename T>
+    using Cells = std::vector<T, TBLargeBlockAllocator<T>>;
+    // A column's formatting built aside for every row in order, as a formatted-content cache
+    // read whole gives it: the formatted states (eFormatted), the flags, the references of the
+    // texts aside (empty when there are none) and the numbers (empty when all are 0).
+    struct FormattingColumn {
+        Cells<uint8> fState;
+        Cells<ITBField::Flags> fFlags;
+        Cells<TBTextArena::Ref> fFormatted;
+        Cells<double> fReal;
+    };
+    // The rows take `taken` as their formatting, its arrays swapped in whole instead of copied
+    // cell by cell; the `kept` flag bits stay the cells' own. False, nothing done, unless each
+    // array is as long as the rows.
+    bool TakeFormatting(int32 column, FormattingColumn& taken, ITBField::Flags kept);
+
 private:
     ~TBValueStore();
 
@@ -185,8 +201,6 @@ private:
     // Flags a formatting neither reads nor writes.
     static constexpr ITBField::Flags kMarksBesideFormatting = ITBField::kUpdatedBySync | ITBField::kUpdatedByUser;
 
-    template <typename T>
-    using Cells = std::vector<T, TBLargeBlockAllocator<T>>;
     struct Column {
         ITBFieldDefinition* fDefinition = nullptr;
         TBTextArena fTexts;
