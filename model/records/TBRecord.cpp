@@ -289,6 +289,13 @@ void TBRecord::BuildUniqueIdentifier()
 
 void TBRecord::BuildKeyOf(const std::vector<int32>& columns)
 {
+    // A key of one field that is a cell is the cell's text, taken where it lies.
+    if (columns.size() == 1 && IsStoredCell(columns[0])) {
+        const TBTextArena::Text content = fStore->GetContent(fRow, columns[0]);
+        if (!fStore->GetKey(fRow).Equals(content)) fStore->SetKey(fRow, content);
+        if (fKey) fStore->GetKey(fRow).AssignTo(*fKey);
+        return;
+    }
     // One buffer per thread: the key goes into the store or the record's own string at once.
     thread_local std::u16string key;
     key.clear();

@@ -219,6 +219,19 @@ void TBStreamBlockReader::SkipText()
 
 TBTextArena::Ref TBStreamBlockReader::ArenaText(TBTextArena& arena)
 {
+    // Most texts are short and narrow: a prefix of one byte, the text within the read-ahead.
+    if (fAt < fLength && fBuffer[fAt] < 0x80 && !(fBuffer[fAt] & 1)) {
+        const size_t bytes = 1 + size_t{fBuffer[fAt]} / 2;
+        if (bytes == 1) {
+            ++fAt;
+            return TBTextArena::kEmpty;
+        }
+        if (bytes <= fLength - fAt) {
+            const TBTextArena::Ref ref = arena.AddArenaForm(fBuffer.data() + fAt, static_cast<uint32>(bytes));
+            fAt += bytes;
+            return ref;
+        }
+    }
     // The prefix takes at most five bytes (TBTextArena::Get reads no more).
     // Asked for byte by byte, so that a text at the very end of a stream reads.
     constexpr size_t kLongestPrefix = 5;

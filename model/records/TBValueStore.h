@@ -171,6 +171,14 @@ public:
 
     TBTextArena::Text GetKey(uint32 row) const { return fKeys.Get(fKeyRefs[row]); }
     void SetKey(uint32 row, std::u16string_view units) { fKeyRefs[row] = fKeys.Add(units); }
+    // The key is the units of `text`, copied as they lie when they take a byte each.
+    void SetKey(uint32 row, const TBTextArena::Text& text)
+    {
+        fKeyRefs[row] =
+            text.IsWide()
+                ? fKeys.Add(text.Units())
+                : fKeys.AddNarrow(std::string_view(reinterpret_cast<const char*>(text.Bytes()), text.Length()));
+    }
 
     // Bytes held, for the measurements of the layout.
     size_t CapacityBytes() const;
