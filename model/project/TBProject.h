@@ -38,6 +38,7 @@ class RangeProgressBar;
 class TBError;
 class TBDeliveredKeys;
 class TBLUADataOptions;
+class TBStreamBlockReader;
 class TBValueStore;
 struct TBSynchronisedRow;
 
@@ -694,6 +695,10 @@ private:
     void _ReadSnapshotRecords(IPMStream* stream, int32 fieldCount, const PMString& path, int32& version,
                               bool16 endsTheStream);
     void _ReadCombinedSnapshotRecords(IPMStream* stream, int32 fieldCount, const PMString& path, int32& version);
+    // The records of a snapshot in the column form, into new rows of `store` (nil without
+    // fields); throws `failed()` for a file that ends early or is laid out otherwise.
+    void _ReadSnapshotColumns(TBStreamBlockReader& reader, TBValueStore* store, int32 count, int32 fieldCount,
+                              TBRefCountedList<ITBRecord>& read, const std::function<TBError()>& failed);
     void _DoSynchronize(int16& fieldsChanged, uint32& unchanged, uint32& newCount, uint32& updated, uint32& deleted,
                         eSynchronizeType type, int16 flag);
     // The synchronisation of a combined project: its sources are gathered (each synchronised
@@ -762,6 +767,9 @@ private:
     // purge's, which then writes everything once (fSaveLeftToPurge).
     bool fPurgeFollows = false;
     bool fSaveLeftToPurge = false;
+    // Formatted-content caches written whole, so that a load from the source whose
+    // synchronisation saved one does not write the same cache again.
+    uint32 fFormattedContentWrites = 0;
     // Emptied by a full build of the formatted content, filled by the builds that follow.
     K2Vector<PMString> fExternalDataSourcesUsed;
     K2Vector<PMString> fUpdatedFieldsQueue;

@@ -28,6 +28,8 @@
 namespace {
 
 constexpr int32 kFormattingCacheVersion = 11;
+// The column form (TBRecord::WriteFormattedColumns), for plain records of the same fields.
+constexpr int32 kFormattingCacheColumnVersion = 12;
 
 bool StreamIsGood(IPMStream* stream)
 {
@@ -70,24 +72,28 @@ void TBProject::_WriteFormattedContent()
     IPMStream* stream = replacer.GetStream();
     if (!stream) return;
     _WriteFormattedContent_ToStream(stream, &path);
-    if (StreamIsGood(stream)) replacer.Commit();
+    if (StreamIsGood(stream) && replacer.Commit() == kSuccess) ++fFormattedContentWrites;
 }
 
 int16 TBProject::_WriteFormattedContent_ToStream(IPMStream* stream, const PMString* path)
 {
-    int32 version = kFormattingCacheVersion;
+    const PMString where = path ? *path : PMString();
+    InterfacePtr<ITBRecordList> records(this, IID_ITBRECORDLIST);
+    if (!records) throw TBError(kTBErrorWritingStorageErr, fName, where);
+    const bool columns = TBRecord::FormattedEntries::ColumnsFit(records->begin(), records->end());
+    int32 version = columns ? kFormattingCacheColumnVersion : kFormattingCacheVersion;
     int32 synchroniseCount = static_cast<int32>(fSynchroniseCount);
     stream->XferInt32(version);
     stream->XferInt32(synchroniseCount);
-    const PMString where = path ? *path : PMString();
     if (!StreamIsGood(stream)) throw TBError(kTBErrorWritingStorageErr, fName, where);
-    InterfacePtr<ITBRecordList> records(this, IID_ITBRECORDLIST);
-    if (!records) throw TBError(kTBErrorWritingStorageErr, fName, where);
     int32 count = records->Length();
     stream->XferInt32(count);
     {
         TBStreamBlockWriter writer(stream);
-        for (ITBRecord* record : *records) TBRecord::Write_V5(record, writer, stream);
+        if (columns)
+            TBRecord::WriteFormattedColumns(records->begin(), records->end(), writer);
+        else
+            for (ITBRecord* record : *records) TBRecord::Write_V5(record, writer, stream);
     }
     ReadWritePersistedTabularData(stream);
     ReadWriteExternalDataSourcesUsed(stream);
@@ -112,7 +118,8 @@ bool16 TBProject::_ReadFormattedContent_Stream(ITBProject* project, IPMStream* s
     int32 version = 0;
     int32 synchroniseCount = 0;
     stream->XferInt32(version);
-    if (!StreamIsGood(stream) || version != kFormattingCacheVersion) return kFalse;
+    if (!StreamIsGood(stream) || (version != kFormattingCacheVersion && version != kFormattingCacheColumnVersion))
+        return kFalse;
     stream->XferInt32(synchroniseCount);
     if (!StreamIsGood(stream) || static_cast<uint32>(synchroniseCount) != fSynchroniseCount) return kFalse;
     InterfacePtr<ITBRecordList> records(project, IID_ITBRECORDLIST);
@@ -128,9 +135,13 @@ bool16 TBProject::_ReadFormattedContent_Stream(ITBProject* project, IPMStream* s
     // for any others the entries are read twice: once to check the form, then again to apply
     // them.
     const bool aside = TBRecord::FormattedEntries::Fits(records->begin(), records->end());
+    const bool columns = version == kFormattingCacheColumnVersion;
     TBRecord::FormattedEntries read;
     const int64 entries = stream->GetPosition();
-    if (aside) {
+    if (columns) {
+        TBStreamBlockReader reader(stream);
+        if (!read.ReadColumns(reader, records->begin(), records->end())) return kFalse;
+    } else if (aside) {
         TBStreamBlockReader reader(stream);
         if (!read.Read(reader, records->begin(), records->end())) return kFalse;
     } else {
@@ -161,7 +172,7 @@ bool16 TBProject::_ReadFormattedContent_Stream(ITBProject* project, IPMStream* s
     auto* target = dynamic_cast<TBProject*>(project);
     if (!target) return kFalse;
 
-    if (aside) {
+    if (aside || columns) {
         read.Apply();
         target->fPersistedTabularData.Swap(persisted);
         target->fExternalDataSourcesUsed = externalNames;

@@ -271,6 +271,7 @@ void TBProject::_LoadAll(int32 flags)
 
     bool fromSource = false;
     bool contentCurrent = false;
+    const uint32 cacheWrites = fFormattedContentWrites;
     if (flags & eRecords) {
         Log("eRecords ");
         if (multiUser && ConfigurationFilesNewerThanSnapshot()) {
@@ -297,9 +298,10 @@ void TBProject::_LoadAll(int32 flags)
     }
     Log("\r\n");
 
-    // A load from the source relinked, indexed and formatted the records already.
+    // A load from the source relinked, indexed and formatted the records already, and its
+    // synchronisation saved them with their cache unless a purge was left to save them.
     if (fromSource) {
-        if (ShouldCacheFormattedData()) _WriteFormattedContent();
+        if (ShouldCacheFormattedData() && fFormattedContentWrites == cacheWrites) _WriteFormattedContent();
         return;
     }
     // Records kept from before follow the definitions just read by field name: another

@@ -28,11 +28,14 @@
 #include "objectmodel/ObjectModel.h"
 #include "session/ISession.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <new>
+#include <typeinfo>
 #include <vector>
 
 namespace {
@@ -74,6 +77,88 @@ void ForgetFormattedContentOfSnapshotRecord(TBRecord* record)
     const int32 count = record->GetNumberOfFields();
     for (int32 i = 0; i < count; ++i)
         record->SetFlagsOf(i, static_cast<ITBField::Flags>(record->FlagsOf(i) & ~ITBField::kFormattedBuilt));
+}
+
+// The column form: the records' headers, then each field's flag bytes and contents, one
+// field of every record after the other, the contents as a value store's column keeps them
+// (TBTextArena's form), so that a reopen reads each column in large blocks as it lies. It
+// keeps what the smallest version keeps (flags and raw content); it is written where that
+// version would be and every record is a plain one of the same fields.
+constexpr int32 kColumnSnapshotVersion = 7;
+// The flag bits the column form reads back: the formatted state is built again, and a data
+// field is never written this way.
+constexpr ITBField::Flags kSnapshotColumnFlagsDropped =
+    ITBField::kFormattedValid | ITBField::kRealValid | ITBField::kFormattedBuilt | ITBField::kDataField;
+// A record's header and a field's flag byte and empty content: what the column form takes
+// at least.
+constexpr int64 kSmallestColumnRecord = 4 + 2 + 4 + 4;
+constexpr int64 kSmallestColumnCell = 1 + 1;
+
+// A field's object of the column form's records: its flags and raw content are what TBField's
+// own form keeps (the form the smallest version writes for it); nil for a cell.
+const TBField* SnapshotColumnObject(const TBRecord* record, int32 index)
+{
+    return static_cast<const TBField*>(record->GetFieldObject(index));
+}
+
+// Whether the column form can hold the records, and how many fields each has. No records
+// keep the smallest version: the form names the field count, which a list without records
+// cannot tell.
+bool SnapshotColumnsFit(ITBRecordList* records, int32& fields)
+{
+    if (records->Length() == 0) return false;
+    fields = -1;
+    for (ITBRecord* record : *records) {
+        if (!record || typeid(*record) != typeid(TBRecord)) return false;
+        const auto* plain = static_cast<const TBRecord*>(record);
+        const int32 count = plain->GetNumberOfFields();
+        if (fields >= 0 && count != fields) return false;
+        fields = count;
+        for (int32 i = 0; i < count; ++i) {
+            const ITBField* object = plain->GetFieldObject(i);
+            if (object ? !dynamic_cast<const TBField*>(object) : !plain->GetStore()) return false;
+        }
+    }
+    fields = std::max(fields, 0);
+    return true;
+}
+
+void WriteSnapshotColumns(ITBRecordList* records, int32 fields, IPMStream* stream)
+{
+    TBStreamBlockWriter writer(stream);
+    writer.Int32(fields);
+    for (ITBRecord* record : *records) writer.Int32(record->GetSynchroniseStatus());
+    for (ITBRecord* record : *records) writer.Int16(record->GetProductStateFlags());
+    for (ITBRecord* record : *records) writer.Int32(static_cast<int32>(record->GetTimeStamp()));
+    for (ITBRecord* record : *records) writer.Int32(record->GetIndex());
+    // Rows of one store without objects are read from its columns alone.
+    const bool cells = records->Length() > 0 && TBRecord::FormattedEntries::Fits(records->begin(), records->end());
+    const TBValueStore* store = cells ? static_cast<const TBRecord*>(records->GetAt(0))->GetStore() : nullptr;
+    std::vector<uint32> rows;
+    if (cells)
+        for (ITBRecord* record : *records) rows.push_back(static_cast<const TBRecord*>(record)->GetRow());
+    for (int32 c = 0; c < fields; ++c) {
+        uint64 bytes = 0;
+        if (store) {
+            for (uint32 row : rows) writer.Byte(store->GetFlags(row, c));
+            for (uint32 row : rows) bytes += writer.ArenaText(store->GetContent(row, c));
+        } else {
+            for (ITBRecord* record : *records) {
+                const auto* plain = static_cast<const TBRecord*>(record);
+                const TBField* object = SnapshotColumnObject(plain, c);
+                writer.Byte(object ? object->GetFlags() : plain->FlagsOf(c));
+            }
+            for (ITBRecord* record : *records) {
+                const auto* plain = static_cast<const TBRecord*>(record);
+                if (const TBField* object = SnapshotColumnObject(plain, c))
+                    bytes += writer.ArenaText(std::u16string_view(object->TBField::GetContent().Units()));
+                else
+                    bytes += writer.ArenaText(plain->StoredContentOf(c));
+            }
+        }
+        // The bytes the column's texts took: a reader checks that they ended there.
+        writer.Int64(static_cast<int64>(bytes));
+    }
 }
 
 }  // namespace
@@ -147,15 +232,21 @@ int16 TBProject::_WriteSnapshot_Internal(IPMStream* stream)
     uchar mark = kByteOrderMark;
     stream->XferByte(mark);
     if (!SnapshotStreamIsGood(stream)) return 0;
+    InterfacePtr<ITBRecordList> records(this, IID_ITBRECORDLIST);
+    if (!records) return 0;
     int32 version = NeedSnapshot_V3() ? 6 : 2;
+    int32 fields = 0;
+    if (version == 2 && SnapshotColumnsFit(records, fields)) version = kColumnSnapshotVersion;
     stream->XferInt32(version);
     ReadWriteSnapshotInfo(stream, kTBProjectImpl);
     if (!SnapshotStreamIsGood(stream)) return 0;
-    InterfacePtr<ITBRecordList> records(this, IID_ITBRECORDLIST);
-    if (!records) return 0;
     int32 count = records->Length();
     stream->XferInt32(count);
     ITBRecord::DataFieldPositions dataFields;
+    if (version == kColumnSnapshotVersion) {
+        WriteSnapshotColumns(records, fields, stream);
+        return SnapshotStreamIsGood(stream) ? 1 : 0;
+    }
     if (version >= 3) {
         TBStreamBlockWriter writer(stream);
         for (int32 i = 0; i < count; ++i) TBRecord::Write_V3(records->GetAt(i), writer, stream, i, dataFields);
@@ -292,7 +383,12 @@ void TBProject::_ReadSnapshotRecords(IPMStream* stream, int32 fieldCount, const 
     const std::unique_ptr<TBValueStore, void (*)(TBValueStore*)> storeHeld(store, [](TBValueStore* held) {
         if (held) held->Release();
     });
-    {
+    const bool columns = version == kColumnSnapshotVersion;
+    if (columns) {
+        TBStreamBlockReader reader(stream);
+        _ReadSnapshotColumns(reader, store, count, fieldCount, read, failed);
+        for (ITBRecord* record : read) missingIndex = missingIndex || record->GetIndex() == -1;
+    } else {
         // The records' entries are read a block at a time; the stream's own reads go on after them.
         TBStreamBlockReader reader(stream);
         // Room for the records the remaining bytes can hold at most, not for a damaged count.
@@ -324,12 +420,12 @@ void TBProject::_ReadSnapshotRecords(IPMStream* stream, int32 fieldCount, const 
         }
     }
     std::vector<TBRecordFieldUpdates> updates;
-    if (version >= 4) {
+    if (!columns && version >= 4) {
         std::swap(updates, fLocalUpdates);
         ReadWriteLocalChanges(stream);
         std::swap(updates, fLocalUpdates);
     }
-    if (version >= 6) {
+    if (!columns && version >= 6) {
         int32 entries = 0;
         stream->XferInt32(entries);
         for (int32 e = 0; e < entries && SnapshotStreamIsGood(stream); ++e) {
@@ -369,6 +465,42 @@ void TBProject::_ReadSnapshotRecords(IPMStream* stream, int32 fieldCount, const 
     if (missingIndex) IndexRecords(records);
     fLocalUpdates.insert(fLocalUpdates.end(), updates.begin(), updates.end());
     if (GetSynchroniseCount() == 0) SetSynchroniseCount(1);
+}
+
+void TBProject::_ReadSnapshotColumns(TBStreamBlockReader& reader, TBValueStore* store, int32 count, int32 fieldCount,
+                                     TBRefCountedList<ITBRecord>& read, const std::function<TBError()>& failed)
+{
+    const int32 fields = reader.Int32();
+    if (!reader.Good() || fields < 0) throw failed();
+    if (fields != fieldCount) throw SnapshotFieldCountMismatch(fields, fieldCount);
+    // Rows are made only for records the rest of the file can hold.
+    if (int64{count} * (kSmallestColumnRecord + kSmallestColumnCell * fields) > reader.Remaining()) throw failed();
+    const uint32 first = store ? store->AddRows(static_cast<uint32>(count)) : 0;
+    read.Reserve(count);
+    for (int32 i = 0; i < count; ++i) {
+        TBRefCountedPtr<TBRecord> record(store ? new TBRecord(store, first + static_cast<uint32>(i)) : new TBRecord,
+                                         kTrue);
+        read.Append(record.get());
+    }
+    for (ITBRecord* record : read)
+        record->SetSynchroniseStatus(static_cast<ITBRecord::eSynchroniseStatus>(reader.Int32()));
+    for (ITBRecord* record : read) record->SetProductStateFlags(reader.Int16());
+    for (ITBRecord* record : read) record->SetTimeStamp(static_cast<uint32>(reader.Int32()));
+    for (ITBRecord* record : read) record->SetIndex(reader.Int32());
+    if (!reader.Good()) throw failed();
+    for (int32 c = 0; c < fields; ++c) {
+        for (int32 i = 0; i < count; ++i) {
+            const auto flags = static_cast<ITBField::Flags>(reader.Byte() & ~kSnapshotColumnFlagsDropped);
+            store->SetFlags(first + static_cast<uint32>(i), c, flags);
+        }
+        const int64 start = reader.Position();
+        TBTextArena& texts = store->Texts(c);
+        for (int32 i = 0; i < count; ++i)
+            store->SetContentRef(first + static_cast<uint32>(i), c, reader.ArenaText(texts));
+        const int64 end = reader.Position();
+        // A column that ends elsewhere than it says belongs to another layout.
+        if (!reader.Good() || reader.Int64() != end - start || !reader.Good()) throw failed();
+    }
 }
 
 int16 TBProject::_WriteSnapshot_Internal_Multi(IPMStream* stream)

@@ -23,6 +23,7 @@
 #include "base/WideString.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -289,6 +290,13 @@ void TBRecord::BuildUniqueIdentifier()
 
 void TBRecord::BuildKeyOf(const std::vector<int32>& columns)
 {
+    // A key of one field that is a cell is the cell's text, taken where it lies.
+    if (columns.size() == 1 && IsStoredCell(columns[0])) {
+        const TBTextArena::Text content = fStore->GetContent(fRow, columns[0]);
+        if (!fStore->GetKey(fRow).Equals(content)) fStore->SetKey(fRow, content);
+        if (fKey) fStore->GetKey(fRow).AssignTo(*fKey);
+        return;
+    }
     // One buffer per thread: the key goes into the store or the record's own string at once.
     thread_local std::u16string key;
     key.clear();
@@ -1637,15 +1645,195 @@ bool TBRecord::FormattedEntries::Read(TBStreamBlockReader& reader, ITBRecord* co
     return true;
 }
 
-void TBRecord::FormattedEntries::Apply()
+namespace {
+
+// The cache's entry of field `index` of a plain record, as WriteFormattedEntries writes it.
+struct RecordFormattedEntry {
+    TBValueStore::eFormatted fState = TBValueStore::kFormattedNone;
+    ITBField::Flags fFlags = 0;
+    double fReal = 0.0;
+    TBTextArena::Text fShown;                // a cell's text
+    const PMString* fObjectShown = nullptr;  // an object's
+};
+
+}  // namespace
+
+bool TBRecord::FormattedEntries::ColumnsFit(ITBRecord* const* first, ITBRecord* const* last)
 {
-    fApplied = true;
-    if (!fStore) return;
-    // The kind bits belong to the cell, not to the file, as Read_V5 keeps them.
+    if (first == last) return false;
+    const int32 fields = (*first)->GetNumberOfFields();
+    for (ITBRecord* const* at = first; at != last; ++at) {
+        const TBRecord* plain = PlainOf(*at);
+        if (!plain || plain->GetNumberOfFields() != fields) return false;
+        for (int32 i = 0; i < fields; ++i)
+            if (!plain->GetFieldObject(i) && !plain->IsStoredCell(i)) return false;
+    }
+    return true;
+}
+
+void TBRecord::WriteFormattedColumns(ITBRecord* const* first, ITBRecord* const* last, TBStreamBlockWriter& writer)
+{
+    const auto count = static_cast<size_t>(last - first);
+    const int32 columns = count > 0 ? (*first)->GetNumberOfFields() : 0;
+    writer.Int32(columns);
+    std::vector<const TBRecord*> records(count);
+    for (size_t p = 0; p < count; ++p) records[p] = PlainOf(first[p]);
+    std::vector<RecordFormattedEntry> entries(count);
+    for (int32 c = 0; c < columns; ++c) {
+        // As the record form's reader decides them: the shown text empty, the content, or aside.
+        bool numbers = false;
+        for (size_t p = 0; p < count; ++p) {
+            const TBRecord& record = *records[p];
+            RecordFormattedEntry& entry = entries[p];
+            entry.fFlags = record.FlagsOf(c);
+            if (const ITBField* field = record.GetFieldObject(c)) {
+                entry.fObjectShown = &field->GetFormattedContent();
+                entry.fReal = ::ToDouble(field->GetContentAsReal());
+                entry.fState = entry.fObjectShown->IsEmpty() ? TBValueStore::kFormattedNone
+                               : entry.fObjectShown->Units() == field->GetContent().Units()
+                                   ? TBValueStore::kFormattedIsContent
+                                   : TBValueStore::kFormattedAside;
+            } else {
+                const TBValueStore& store = *record.fStore;
+                entry.fObjectShown = nullptr;
+                entry.fShown = RecordShownText(store, record.fRow, c);
+                entry.fReal = (entry.fFlags & ITBField::kRealValid) ? store.GetReal(record.fRow, c) : 0.0;
+                entry.fState = entry.fShown.IsEmpty() ? TBValueStore::kFormattedNone
+                               : entry.fShown.Equals(store.GetContent(record.fRow, c))
+                                   ? TBValueStore::kFormattedIsContent
+                                   : TBValueStore::kFormattedAside;
+            }
+            numbers = numbers || std::bit_cast<uint64>(entry.fReal) != 0;
+        }
+        for (const RecordFormattedEntry& entry : entries) writer.Byte(entry.fState);
+        for (const RecordFormattedEntry& entry : entries) writer.Byte(entry.fFlags);
+        writer.Byte(numbers ? 1 : 0);
+        if (numbers)
+            for (const RecordFormattedEntry& entry : entries) writer.Real(entry.fReal);
+        uint64 bytes = 0;
+        for (const RecordFormattedEntry& entry : entries) {
+            if (entry.fState != TBValueStore::kFormattedAside) continue;
+            bytes += entry.fObjectShown ? writer.ArenaText(std::u16string_view(entry.fObjectShown->Units()))
+                                        : writer.ArenaText(entry.fShown);
+        }
+        writer.Int64(static_cast<int64>(bytes));
+    }
+}
+
+bool TBRecord::FormattedEntries::ReadColumns(TBStreamBlockReader& reader, ITBRecord* const* first,
+                                             ITBRecord* const* last)
+{
+    const auto count = static_cast<size_t>(last - first);
+    const int32 stored = reader.Int32();
+    if (count == 0) return reader.Good() && stored == 0;
+    if (!ColumnsFit(first, last)) return false;
+    const bool cells = Fits(first, last);
+    const int32 columns = (*first)->GetNumberOfFields();
+    // A cache of other fields, or one whose arrays cannot be in the rest of the file.
+    if (!reader.Good() || stored != columns || int64{2} * columns * static_cast<int64>(count) > reader.Remaining())
+        return false;
+    if (cells) {
+        fStore = PlainOf(*first)->fStore;
+        fRows.resize(count);
+        for (size_t p = 0; p < count; ++p) fRows[p] = PlainOf(first[p])->fRow;
+    } else {
+        fRecords.resize(count);
+        for (size_t p = 0; p < count; ++p) fRecords[p] = PlainOf(first[p]);
+    }
+    fColumns.resize(static_cast<size_t>(columns));
+    for (int32 c = 0; c < columns; ++c) {
+        Column& column = fColumns[static_cast<size_t>(c)];
+        if (!cells) column.fScratch = std::make_unique<TBTextArena>();
+        TBTextArena& texts = cells ? fStore->Texts(c) : *column.fScratch;
+        column.fMark = texts.GetMark();
+        column.fState.resize(count);
+        column.fFlags.resize(count);
+        reader.Bytes(column.fState.data(), count);
+        reader.Bytes(column.fFlags.data(), count);
+        const uint8 numbers = reader.Byte();
+        if (!reader.Good() || numbers > 1 || (numbers && int64{8} * static_cast<int64>(count) > reader.Remaining()))
+            return false;
+        if (numbers) {
+            column.fReal.resize(count);
+            for (size_t p = 0; p < count; ++p) column.fReal[p] = reader.Real();
+        }
+        const int64 start = reader.Position();
+        for (size_t p = 0; p < count; ++p) {
+            uint8& state = column.fState[p];
+            if (state > TBValueStore::kFormattedAside) return false;
+            if (state != TBValueStore::kFormattedAside) continue;
+            if (column.fFormatted.empty()) column.fFormatted.resize(count, TBTextArena::kEmpty);
+            column.fFormatted[p] = reader.ArenaText(texts);
+            if (column.fFormatted[p] == TBTextArena::kEmpty) state = TBValueStore::kFormattedNone;
+        }
+        // Texts that end elsewhere than the column says belong to another layout.
+        const int64 end = reader.Position();
+        if (!reader.Good() || reader.Int64() != end - start || !reader.Good()) return false;
+    }
+    return true;
+}
+
+void TBRecord::FormattedEntries::ApplyThroughRecords()
+{
+    // As Read_V5 takes an entry: into the object, or into the cell, a tabular cell through its object.
     constexpr ITBField::Flags kKindBits = ITBField::kComplexField | ITBField::kDataField;
+    PMString text;
     for (size_t c = 0; c < fColumns.size(); ++c) {
         const Column& column = fColumns[c];
         const auto index = static_cast<int32>(c);
+        for (size_t p = 0; p < fRecords.size(); ++p) {
+            TBRecord& record = *fRecords[p];
+            const auto state = static_cast<TBValueStore::eFormatted>(column.fState[p]);
+            const TBTextArena::Text aside = state == TBValueStore::kFormattedAside
+                                                ? column.fScratch->Get(column.fFormatted[p])
+                                                : TBTextArena::Text();
+            const double real = column.fReal.empty() ? 0.0 : column.fReal[p];
+            const uint8 flags = column.fFlags[p];
+            ITBField* field = record.GetFieldObject(index);
+            const bool tabular = !field && record.fStore && record.fStore->GetDefinition(index) &&
+                                 record.fStore->GetDefinition(index)->GetType() == ITBFieldDefinition::kTabular;
+            if (tabular) field = record.Materialize(index);
+            if (field) {
+                if (state == TBValueStore::kFormattedIsContent)
+                    text = field->GetContent();
+                else
+                    aside.AssignTo(text);
+                text.SetTranslatable(kFalse);
+                field->SetFormattedContent(text);
+                field->SetFormattedRealContent(PMReal(real));
+                field->SetFormattedFlags(static_cast<ITBField::Flags>(
+                    (flags & ~kKindBits) | (TBRecordFieldUtils::FlagsOf(field) & kKindBits)));
+                continue;
+            }
+            TBValueStore& store = *record.fStore;
+            if (state == TBValueStore::kFormattedAside) {
+                text.Units().clear();
+                aside.AppendTo(text.Units());
+                store.SetFormattedText(record.fRow, index, text.Units());
+            } else {
+                store.SetFormattedState(record.fRow, index, state, TBTextArena::kEmpty);
+            }
+            store.SetReal(record.fRow, index, real);
+            store.SetFlags(record.fRow, index,
+                           static_cast<ITBField::Flags>((flags & ~kKindBits) | (record.FlagsOf(index) & kKindBits)));
+        }
+    }
+}
+
+void TBRecord::FormattedEntries::Apply()
+{
+    fApplied = true;
+    if (!fRecords.empty()) return ApplyThroughRecords();
+    if (!fStore) return;
+    // The kind bits belong to the cell, not to the file, as Read_V5 keeps them.
+    constexpr ITBField::Flags kKindBits = ITBField::kComplexField | ITBField::kDataField;
+    // Every row of the store in its order, as a reopen reads them: the arrays go in whole.
+    bool inOrder = fRows.size() == fStore->CountRows();
+    for (size_t p = 0; inOrder && p < fRows.size(); ++p) inOrder = fRows[p] == p;
+    for (size_t c = 0; c < fColumns.size(); ++c) {
+        Column& column = fColumns[c];
+        const auto index = static_cast<int32>(c);
+        if (inOrder && fStore->TakeFormatting(index, column, kKindBits)) continue;
         for (size_t p = 0; p < fRows.size(); ++p) {
             const uint32 row = fRows[p];
             const auto state = static_cast<TBValueStore::eFormatted>(column.fState[p]);
@@ -1661,6 +1849,7 @@ void TBRecord::FormattedEntries::Apply()
 
 TBRecord::FormattedEntries::~FormattedEntries()
 {
+    // Scratch texts go with their columns; only a store's take their room back.
     if (fApplied || !fStore) return;
     for (size_t c = 0; c < fColumns.size(); ++c) fStore->Texts(static_cast<int32>(c)).TakeBack(fColumns[c].fMark);
 }

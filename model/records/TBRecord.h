@@ -200,22 +200,33 @@ public:
         static bool Fits(ITBRecord* const* first, ITBRecord* const* last);
         // The records' entries in turn; false when the stream gives out before the last.
         bool Read(TBStreamBlockReader& reader, ITBRecord* const* first, ITBRecord* const* last);
+        // The same entries in the column form (WriteFormattedColumns), for any records that
+        // ColumnsFit; those that do not Fit take them through their objects when applied.
+        static bool ColumnsFit(ITBRecord* const* first, ITBRecord* const* last);
+        bool ReadColumns(TBStreamBlockReader& reader, ITBRecord* const* first, ITBRecord* const* last);
         // The records take what Read read.
         void Apply();
 
     private:
-        struct Column {
-            std::vector<uint8> fState;                  // TBValueStore::eFormatted
-            std::vector<ITBField::Flags> fFlags;        // as stored, kind bits included
-            std::vector<TBTextArena::Ref> fFormatted;   // made with the first text aside
-            std::vector<double> fReal;                  // made with the first number
+        // fState: TBValueStore::eFormatted; fFlags as stored, kind bits included; fFormatted
+        // made with the first text aside, fReal with the first number.
+        struct Column : TBValueStore::FormattingColumn {
             TBTextArena::Mark fMark;
+            // The texts read for records that are not all cells of one store.
+            std::unique_ptr<TBTextArena> fScratch;
         };
+        void ApplyThroughRecords();
         TBValueStore* fStore = nullptr;
         std::vector<uint32> fRows;
+        std::vector<TBRecord*> fRecords;  // for ApplyThroughRecords
         std::vector<Column> fColumns;
         bool fApplied = false;
     };
+
+    // The formatted-content cache's entries of records that FormattedEntries::ColumnsFit, a
+    // column at a time: each field's formatted states and flag bytes, its numbers when it has any,
+    // then the formatted texts that are not the content, in the arena's own form.
+    static void WriteFormattedColumns(ITBRecord* const* first, ITBRecord* const* last, TBStreamBlockWriter& writer);
 
     // The field object a pass over many cells formats them with, one for the whole pass.
     class FormattingScratch {

@@ -1,6 +1,7 @@
 #include "TBStreamBlocks.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <limits>
 #include <type_traits>
@@ -216,6 +217,67 @@ void TBStreamBlockReader::SkipText()
     if (length > 0) Skip(int64{2} * length);
 }
 
+TBTextArena::Ref TBStreamBlockReader::ArenaText(TBTextArena& arena)
+{
+    // Most texts are short and narrow: a prefix of one byte, the text within the read-ahead.
+    if (fAt < fLength && fBuffer[fAt] < 0x80 && !(fBuffer[fAt] & 1)) {
+        const size_t bytes = 1 + size_t{fBuffer[fAt]} / 2;
+        if (bytes == 1) {
+            ++fAt;
+            return TBTextArena::kEmpty;
+        }
+        if (bytes <= fLength - fAt) {
+            const TBTextArena::Ref ref = arena.AddArenaForm(fBuffer.data() + fAt, static_cast<uint32>(bytes));
+            fAt += bytes;
+            return ref;
+        }
+    }
+    // The prefix takes at most five bytes (TBTextArena::Get reads no more).
+    // Asked for byte by byte, so that a text at the very end of a stream reads.
+    constexpr size_t kLongestPrefix = 5;
+    uint64 prefix = 0;
+    size_t prefixBytes = 0;
+    for (bool more = true; more; ++prefixBytes) {
+        if (prefixBytes == kLongestPrefix) {
+            fAt = fLength;
+            fShort = true;
+            return TBTextArena::kEmpty;
+        }
+        if (fLength - fAt <= prefixBytes && !Fill(prefixBytes + 1)) {
+            fAt = fLength;
+            return TBTextArena::kEmpty;
+        }
+        const uint8 byte = fBuffer[fAt + prefixBytes];
+        prefix |= uint64{byte & 0x7Fu} << (7 * prefixBytes);
+        more = (byte & 0x80) != 0;
+    }
+    const bool wide = (prefix & 1) != 0;
+    const uint64 units = prefix >> 1;
+    const uint64 bytes = prefixBytes + (wide ? 2 : 1) * units;
+    if (units == 0) {
+        fAt += prefixBytes;
+        return TBTextArena::kEmpty;
+    }
+    if (bytes > UINT32_MAX || static_cast<int64>(bytes) > Remaining()) {
+        fAt = fLength;
+        fShort = true;
+        return TBTextArena::kEmpty;
+    }
+    if (bytes <= kReadAhead) {
+        if (!Fill(static_cast<size_t>(bytes))) {
+            fAt = fLength;
+            return TBTextArena::kEmpty;
+        }
+        const TBTextArena::Ref ref = arena.AddArenaForm(fBuffer.data() + fAt, static_cast<uint32>(bytes));
+        fAt += static_cast<size_t>(bytes);
+        return ref;
+    }
+    std::vector<uint8> form(static_cast<size_t>(bytes));
+    Bytes(form.data(), form.size());
+    if (fShort) return TBTextArena::kEmpty;
+    return arena.AddArenaForm(form.data(), static_cast<uint32>(bytes));
+}
+
 void TBStreamBlockReader::Detach()
 {
     if (fAt < fLength) fStream->Seek(fBase + static_cast<int64>(fAt), IPMStream::kSeekFromStart);
@@ -237,6 +299,60 @@ void TBStreamBlockWriter::Flush()
     if (fUsed == 0) return;
     fStream->XferBytes(fBuffer, static_cast<int32>(fUsed));
     fUsed = 0;
+}
+
+void TBStreamBlockWriter::RawBytes(const uint8* bytes, size_t count)
+{
+    while (count > 0) {
+        const size_t block = std::min(count, kSize);
+        std::memcpy(Room(block), bytes, block);
+        bytes += block;
+        count -= block;
+    }
+}
+
+size_t TBStreamBlockWriter::LongOrWideArenaText(const TBTextArena::Text& text)
+{
+    uint8 prefix[8];
+    const size_t prefixBytes =
+        static_cast<size_t>(TBTextArena::WriteArenaPrefix(prefix, text.Length(), text.IsWide()) - prefix);
+    RawBytes(prefix, prefixBytes);
+    const size_t units = (text.IsWide() ? 2 : 1) * size_t{text.Length()};
+    if (!text.IsWide() || std::endian::native == std::endian::little) {
+        RawBytes(text.Bytes(), units);
+        return prefixBytes + units;
+    }
+    for (uint32 i = 0; i < text.Length(); ++i) {
+        const uint8 unit[2] = {text.Bytes()[2 * i + 1], text.Bytes()[2 * i]};
+        RawBytes(unit, 2);
+    }
+    return prefixBytes + units;
+}
+
+namespace {
+
+bool StreamBlockUnitsNarrow(std::u16string_view units)
+{
+    return std::all_of(units.begin(), units.end(), [](char16_t unit) { return unit < 0x100; });
+}
+
+}  // namespace
+
+size_t TBStreamBlockWriter::ArenaText(std::u16string_view units)
+{
+    const bool wide = !StreamBlockUnitsNarrow(units);
+    uint8 prefix[8];
+    const size_t prefixBytes = static_cast<size_t>(TBTextArena::WriteArenaPrefix(prefix, units.size(), wide) - prefix);
+    RawBytes(prefix, prefixBytes);
+    for (char16_t unit : units) {
+        if (!wide) {
+            Byte(static_cast<uint8>(unit));
+            continue;
+        }
+        const uint8 bytes[2] = {static_cast<uint8>(unit & 0xFF), static_cast<uint8>(unit >> 8)};
+        RawBytes(bytes, 2);
+    }
+    return prefixBytes + (wide ? 2 : 1) * units.size();
 }
 
 template <class UnitAt>

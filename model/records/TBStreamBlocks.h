@@ -31,11 +31,14 @@ public:
     // Bytes between the reader's position and the stream's end (a large number for a stream
     // that cannot tell its end).
     int64 Remaining() const;
+    // The stream position of the next byte read.
+    int64 Position() const { return fBase + static_cast<int64>(fAt); }
 
     // A value per cell of a cache: the read-ahead is asked without a call.
     uint8 Byte() { return Integer<uint8>(); }
     int16 Int16() { return Integer<int16>(); }
     int32 Int32() { return Integer<int32>(); }
+    int64 Int64() { return Integer<int64>(); }
     double Real()
     {
         const uint64 bits = Integer<uint64>();
@@ -52,6 +55,9 @@ public:
     // The same text added to `arena` (`units` is room for one that reaches past the read-ahead).
     TBTextArena::Ref Text(TBTextArena& arena, std::u16string& units);
     void SkipText();
+    // A text in the arena's own form (TBTextArena::AddArenaForm), added to `arena`. A prefix
+    // that is no prefix, or units reaching past the end, take nothing and leave the reader short.
+    TBTextArena::Ref ArenaText(TBTextArena& arena);
     // Whether the next text holds the units of `text`: then it is passed over, else the reader
     // stays where it was.
     bool TextMatches(const TBTextArena::Text& text);
@@ -104,6 +110,7 @@ public:
     void Byte(uint8 value) { *Room(1) = value; }
     void Int16(int16 value) { Integer(static_cast<uint16>(value)); }
     void Int32(int32 value) { Integer(static_cast<uint32>(value)); }
+    void Int64(int64 value) { Integer(static_cast<uint64>(value)); }
     void Real(double value)
     {
         uint64 bits;
@@ -121,9 +128,25 @@ public:
         WidenInto(fBuffer + fUsed, text.Bytes(), length);
         fUsed += 2 * length;
     }
+    // The text in the arena's own form, as TBStreamBlockReader::ArenaText reads it; units
+    // below 256 throughout take one byte each. Answers the bytes written.
+    size_t ArenaText(const TBTextArena::Text& text)
+    {
+        // Most texts are short and narrow: they go into the buffer without a call.
+        const size_t length = text.Length();
+        if (text.IsWide() || length >= 64 || fUsed + 1 + length > kSize) return LongOrWideArenaText(text);
+        fBuffer[fUsed] = static_cast<uint8>(length << 1);
+        std::memcpy(fBuffer + fUsed + 1, text.Bytes(), length);
+        fUsed += 1 + length;
+        return 1 + length;
+    }
+    size_t ArenaText(std::u16string_view units);
     void Flush();
 
 private:
+    // `count` bytes, through the buffer in pieces.
+    void RawBytes(const uint8* bytes, size_t count);
+    size_t LongOrWideArenaText(const TBTextArena::Text& text);
     template <class U>
     void Integer(U value)
     {

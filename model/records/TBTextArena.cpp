@@ -6,6 +6,7 @@
 #include "base/UnicodeUtils.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <stdexcept>
 
@@ -286,6 +287,33 @@ TBTextArena::Ref TBTextArena::AddUTF8(std::string_view utf8)
         }
     if (ascii) return AddNarrow(utf8);
     return Add(UnicodeUtils::UTF8ToUTF16(utf8));
+}
+
+TBTextArena::Ref TBTextArena::AddArenaForm(const uint8* form, uint32 bytes)
+{
+    if (bytes == 0 || (bytes == 1 && form[0] == 0)) return kEmpty;
+    Ref ref = kEmpty;
+    uint8* at = Reserve(bytes, ref);
+    std::memcpy(at, form, bytes);
+    if constexpr (std::endian::native != std::endian::little) {
+        // Two-byte units are kept in the machine's order.
+        const Text text = Get(ref);
+        if (text.IsWide()) {
+            auto* units = const_cast<uint8*>(text.Bytes());
+            for (uint32 i = 0; i < text.Length(); ++i) std::swap(units[2 * i], units[2 * i + 1]);
+        }
+    }
+    return ref;
+}
+
+uint64 TBTextArena::ArenaFormBytes(uint64 units, bool wide)
+{
+    return ArenaPrefixSize((units << 1) | (wide ? 1 : 0)) + (wide ? 2 : 1) * units;
+}
+
+uint8* TBTextArena::WriteArenaPrefix(uint8* at, uint64 units, bool wide)
+{
+    return ArenaWritePrefix(at, (units << 1) | (wide ? 1 : 0));
 }
 
 TBTextArena::Ref TBTextArena::AddStreamUnits(const uint8* bytes, uint32 units, bool swapped)

@@ -83,6 +83,14 @@ public:
     // Two bytes per unit in the byte order of a stream: big-endian unless `swapped`. The
     // narrow form is chosen when every unit allows it.
     Ref AddStreamUnits(const uint8* bytes, uint32 units, bool swapped);
+    // A text in the arena's own form as a file keeps it: the length prefix above, then the
+    // units, one byte each or two in little-endian order. `form` is `bytes` long, prefix and
+    // units, as the caller has checked.
+    Ref AddArenaForm(const uint8* form, uint32 bytes);
+    // The bytes of that form for `units` units (two bytes each when `wide`).
+    static uint64 ArenaFormBytes(uint64 units, bool wide);
+    // Writes the form's prefix at `at`; answers where the units go.
+    static uint8* WriteArenaPrefix(uint8* at, uint64 units, bool wide);
 
     Text Get(Ref ref) const
     {

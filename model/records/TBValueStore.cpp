@@ -1,5 +1,7 @@
 #include "TBValueStore.h"
 
+#include <algorithm>
+
 #include "ITBFieldDefinition.h"
 
 #include <malloc.h>
@@ -175,6 +177,29 @@ void TBValueStore::MarkFormatCurrent(uint32 row, int32 column, int32 revision)
         c.fCurrentRevision = revision;
     }
     c.fState[row] |= kFormatCurrent;
+}
+
+bool TBValueStore::TakeFormatting(int32 column, FormattingColumn& taken, ITBField::Flags kept)
+{
+    Column& c = Col(column);
+    const auto fits = [this](size_t length, bool optional) { return length == fRows || (optional && length == 0); };
+    if (!fits(taken.fState.size(), false) || !fits(taken.fFlags.size(), false) ||
+        !fits(taken.fFormatted.size(), true) || !fits(taken.fReal.size(), true))
+        return false;
+    for (uint32 row = 0; row < fRows; ++row) {
+        taken.fFlags[row] = static_cast<ITBField::Flags>((taken.fFlags[row] & ~kept) | (c.fFlags[row] & kept));
+        taken.fState[row] = static_cast<uint8>((c.fState[row] & ~(kFormattedMask | kFormatCurrent)) |
+                                               (taken.fState[row] & kFormattedMask));
+    }
+    c.fFlags.swap(taken.fFlags);
+    c.fState.swap(taken.fState);
+    // Without texts aside no state reads the column's references.
+    if (!taken.fFormatted.empty()) c.fFormatted.swap(taken.fFormatted);
+    if (!taken.fReal.empty())
+        c.fReal.swap(taken.fReal);
+    else
+        std::fill(c.fReal.begin(), c.fReal.end(), 0.0);
+    return true;
 }
 
 size_t TBValueStore::CapacityBytes() const

@@ -171,9 +171,33 @@ public:
 
     TBTextArena::Text GetKey(uint32 row) const { return fKeys.Get(fKeyRefs[row]); }
     void SetKey(uint32 row, std::u16string_view units) { fKeyRefs[row] = fKeys.Add(units); }
+    // The key is the units of `text`, copied as they lie when they take a byte each.
+    void SetKey(uint32 row, const TBTextArena::Text& text)
+    {
+        fKeyRefs[row] =
+            text.IsWide()
+                ? fKeys.Add(text.Units())
+                : fKeys.AddNarrow(std::string_view(reinterpret_cast<const char*>(text.Bytes()), text.Length()));
+    }
 
     // Bytes held, for the measurements of the layout.
     size_t CapacityBytes() const;
+
+    template <typename T>
+    using Cells = std::vector<T, TBLargeBlockAllocator<T>>;
+    // A column's formatting built aside for every row in order, as a formatted-content cache
+    // read whole gives it: the formatted states (eFormatted), the flags, the references of the
+    // texts aside (empty when there are none) and the numbers (empty when all are 0).
+    struct FormattingColumn {
+        Cells<uint8> fState;
+        Cells<ITBField::Flags> fFlags;
+        Cells<TBTextArena::Ref> fFormatted;
+        Cells<double> fReal;
+    };
+    // The rows take `taken` as their formatting, its arrays swapped in whole instead of copied
+    // cell by cell; the `kept` flag bits stay the cells' own. False, nothing done, unless each
+    // array is as long as the rows.
+    bool TakeFormatting(int32 column, FormattingColumn& taken, ITBField::Flags kept);
 
 private:
     ~TBValueStore();
@@ -185,8 +209,6 @@ private:
     // Flags a formatting neither reads nor writes.
     static constexpr ITBField::Flags kMarksBesideFormatting = ITBField::kUpdatedBySync | ITBField::kUpdatedByUser;
 
-    template <typename T>
-    using Cells = std::vector<T, TBLargeBlockAllocator<T>>;
     struct Column {
         ITBFieldDefinition* fDefinition = nullptr;
         TBTextArena fTexts;

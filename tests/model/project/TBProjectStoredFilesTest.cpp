@@ -2,7 +2,7 @@
 // SnapshotFormatting.dat of a small project (texts beyond Latin-1, empty and blank fields,
 // numbers, dates, cleansed texts, a data field with its table, a typed custom field, the
 // statuses of a synchronisation) reopen to the same records, formatted content and keys,
-// and are written again byte for byte.
+// and are written again byte for byte, or, in the column forms, reopen to the same records.
 
 #include "FilesHostFixture.h"
 #include "ITBField.h"
@@ -91,30 +91,68 @@ protected:
 };
 
 // Each folder holds Datasource.xml, Fields.xml, Snapshot.dat, SnapshotFormatting.dat and
-// records.txt, the records as that build showed them.
+// records.txt, the records as that build showed them. A save now writes the cache in its
+// column form (version 12), and StoredPlain's snapshot too (version 7; StoredDataField's
+// table keeps it in the larger version): what is written in those forms reopens to the same
+// records, and StoredColumns keeps StoredPlain's files as this build wrote them.
 TEST_F(TBProjectStoredFilesTest, FilesOfTheEarlierBuildReopenIdenticallyAndAreWrittenAgainByteForByte)
 {
-    for (const char* folder : {"StoredPlain", "StoredDataField"}) {
-        SCOPED_TRACE(folder);
-        const fs::path fixture = fs::path(TZ_STORED_FIXTURES) / folder;
+    struct Stored {
+        const char* fFolder;
+        bool fSnapshotInColumns;
+        bool fCacheInColumns;
+    };
+    for (const Stored stored : {Stored{"StoredPlain", true, true}, Stored{"StoredDataField", false, true},
+                                Stored{"StoredColumns", false, false}}) {
+        SCOPED_TRACE(stored.fFolder);
+        const fs::path fixture = fs::path(TZ_STORED_FIXTURES) / stored.fFolder;
         for (const char* name : {"Datasource.xml", "Fields.xml", "Snapshot.dat", "SnapshotFormatting.dat"})
             fs::copy_file(fixture / name, Data() / name, fs::copy_options::overwrite_existing);
-        fProjectInterface.reset();
-        Open();
-        TestProviderScript().fLoadCalls = 0;
-        PMString error;
-        ASSERT_EQ(fProject->Load(error), 0) << error.GetUTF8String();
-        EXPECT_EQ(TestProviderScript().fLoadCalls, 0) << "the records came from the snapshot";
+        const auto load = [&] {
+            fProjectInterface.reset();
+            Open();
+            TestProviderScript().fLoadCalls = 0;
+            PMString error;
+            ASSERT_EQ(fProject->Load(error), 0) << error.GetUTF8String();
+            EXPECT_EQ(TestProviderScript().fLoadCalls, 0) << "the records came from the snapshot";
+        };
+        ASSERT_NO_FATAL_FAILURE(load());
+        EXPECT_EQ(Dump(), StoredFileBytes(fixture / "records.txt"));
 
         // Written again before any field is looked at, then once more after every one was.
+        std::string snapshot, cache;
         for (int pass = 0; pass < 2; ++pass) {
             fs::remove(Data() / "Snapshot.dat");
             fs::remove(Data() / "SnapshotFormatting.dat");
+            PMString error;
             ASSERT_EQ(fProject->Save(TBProject::eRecords | TBProject::eFormattedContent, error, kFalse), 0);
-            EXPECT_EQ(StoredFileBytes(Data() / "Snapshot.dat"), StoredFileBytes(fixture / "Snapshot.dat"));
-            EXPECT_EQ(StoredFileBytes(Data() / "SnapshotFormatting.dat"),
-                      StoredFileBytes(fixture / "SnapshotFormatting.dat"));
+            if (pass == 0) {
+                snapshot = StoredFileBytes(Data() / "Snapshot.dat");
+                cache = StoredFileBytes(Data() / "SnapshotFormatting.dat");
+            }
+            EXPECT_EQ(StoredFileBytes(Data() / "Snapshot.dat"), snapshot);
+            EXPECT_EQ(StoredFileBytes(Data() / "SnapshotFormatting.dat"), cache);
             EXPECT_EQ(Dump(), StoredFileBytes(fixture / "records.txt"));
+        }
+        ASSERT_GT(snapshot.size(), 5u);
+        ASSERT_GT(cache.size(), 4u);
+        if (stored.fSnapshotInColumns)
+            EXPECT_EQ(snapshot.substr(1, 4), std::string("\0\0\0\7", 4));
+        else
+            EXPECT_EQ(snapshot, StoredFileBytes(fixture / "Snapshot.dat"));
+        if (stored.fCacheInColumns)
+            EXPECT_EQ(cache.substr(0, 4), std::string("\0\0\0\x0C", 4));
+        else
+            EXPECT_EQ(cache, StoredFileBytes(fixture / "SnapshotFormatting.dat"));
+        if (stored.fSnapshotInColumns || stored.fCacheInColumns) {
+            // Reopened from what was written, the records are the same again.
+            ASSERT_NO_FATAL_FAILURE(load());
+            EXPECT_EQ(Dump(), StoredFileBytes(fixture / "records.txt"));
+        }
+        if (stored.fSnapshotInColumns) {
+            const fs::path columns = fixture.parent_path() / "StoredColumns";
+            EXPECT_EQ(StoredFileBytes(columns / "Snapshot.dat"), snapshot);
+            EXPECT_EQ(StoredFileBytes(columns / "SnapshotFormatting.dat"), cache);
         }
         fProjectInterface.reset();
         fs::remove_all(Data());

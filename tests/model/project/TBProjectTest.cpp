@@ -940,7 +940,7 @@ TEST_F(TBProjectSnapshotTest, RecordsAndCountersComeBackWithoutTheSource)
     Fill({{"SKU", "Name", "Price"}, {"9", "other", "0"}});
     fProject->SetSynchroniseCount(0);
 
-    EXPECT_EQ(ReadBack(), 2) << "nothing needs the larger version";
+    EXPECT_EQ(ReadBack(), 7) << "nothing needs the larger version: the column form";
     EXPECT_EQ(Contents(), written);
     EXPECT_EQ(fProject->GetSynchroniseCount(), 4u);
 }
@@ -966,6 +966,30 @@ TEST_F(TBProjectSnapshotTest, ADamagedSnapshotFailsAndLeavesTheProjectAsItWas)
 
     fs::remove(SnapshotFile());
     EXPECT_EQ(Thrown([&] { ReadBack(); }).first, kTBFileNotFoundErr);
+}
+
+// The column form (version 7) cut at any byte, or with bytes past its last column, is
+// refused before any record changes; whole, it brings back texts of every width.
+TEST_F(TBProjectSnapshotTest, ASnapshotInColumnsCutAnywhereLeavesTheRecordsAsTheyWere)
+{
+    Fill({{"SKU", "Name", "Price"}, {"2", "Mug \xE4\xB8\xAD", "4"}, {"1", "", "9"}, {"3", std::string(300, 'x'), ""}});
+    fProject->_WriteSnapshot();
+    const std::vector<std::string> written = Contents();
+    const std::string whole = ReadBytes(SnapshotFile());
+    ASSERT_EQ(whole.substr(1, 4), std::string("\0\0\0\7", 4));
+    Fill({{"SKU", "Name", "Price"}, {"kept", "a", "b"}});
+    const std::vector<std::string> before = Contents();
+    for (size_t length = 0; length < whole.size(); ++length) {
+        WriteBytes(SnapshotFile(), whole.substr(0, length));
+        EXPECT_NE(Thrown([&] { ReadBack(); }).first, 0) << length;
+        EXPECT_EQ(Contents(), before) << length;
+    }
+    WriteBytes(SnapshotFile(), whole + std::string(1, '\0'));
+    EXPECT_NE(Thrown([&] { ReadBack(); }).first, 0) << "a byte past the end";
+    EXPECT_EQ(Contents(), before);
+    WriteBytes(SnapshotFile(), whole);
+    EXPECT_EQ(Thrown([&] { ReadBack(); }).first, 0);
+    EXPECT_EQ(Contents(), written);
 }
 
 TEST_F(TBProjectSnapshotTest, ARecordCountThatDoesNotFitTheFileIsRefused)
@@ -1570,6 +1594,28 @@ TEST_F(TBProjectLoadTest, TheFormattedContentCacheIsUsedOnlyWhileItFitsTheSnapsh
         EXPECT_NE(ReadBytes(DataFile("SnapshotFormatting.dat")), damaged.fBytes) << damaged.fWhat;
     }
     EXPECT_EQ(TestProviderScript().fLoadCalls, 1) << "the records always came from the snapshot";
+}
+
+// The cache's column form (version 12) cut at any byte is refused whole: every formatted
+// text is built anew from the records.
+TEST_F(TBProjectLoadTest, ACacheInColumnsCutAnywhereIsRefusedWhole)
+{
+    fProject->FindRecord("1")->GetFieldByName(PMString("Name"))->SetFormattedContent(PMString("from the cache"));
+    PMString error;
+    ASSERT_EQ(fProject->Save(TBProject::eFormattedContent, error, kFalse), kSuccess) << error.GetUTF8String();
+    const std::string cache = ReadBytes(DataFile("SnapshotFormatting.dat"));
+    ASSERT_EQ(cache.substr(0, 4), std::string("\0\0\0\x0C", 4));
+    for (size_t length = 12; length < cache.size(); ++length) {
+        WriteBytes(DataFile("SnapshotFormatting.dat"), cache.substr(0, length));
+        EXPECT_EQ(Reopen(), std::make_pair(0, std::string())) << length;
+        EXPECT_EQ(fProject->FindRecord("1")->GetFieldByName(PMString("Name"))->GetFormattedContent().GetUTF8String(),
+                  "Lamp")
+            << length;
+    }
+    WriteBytes(DataFile("SnapshotFormatting.dat"), cache);
+    EXPECT_EQ(Reopen(), std::make_pair(0, std::string()));
+    EXPECT_EQ(fProject->FindRecord("1")->GetFieldByName(PMString("Name"))->GetFormattedContent().GetUTF8String(),
+              "from the cache");
 }
 
 TEST_F(TBProjectLoadTest, TheSnapshotAndTheCacheReadBackAreWrittenByteForByte)
