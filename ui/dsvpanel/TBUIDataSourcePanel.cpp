@@ -3,7 +3,6 @@
 #include "ITBUITableController.h"
 #include "TBID.h"
 #include "TBUIID.h"
-#include "TBUIPanelUtilities.h"
 #include "objectmodel/InterfacePtr.h"
 #include "session/IApplication.h"
 #include "session/ISession.h"
@@ -28,8 +27,6 @@ IDialog* Open(const PMString& viewName)
     dialog->AddRef();
     InterfacePtr<ITextControlData> name(dialog->GetDialogPanel(), IID_ITEXTCONTROLDATA);
     if (!name) return nullptr;
-    // What the site's suppressed-UI file hides applies to the panel as it opens.
-    TBUIPanelUtilities::ReloadSuppressedUI(nullptr);
     // The panel's widgets find their view by this name.
     name->SetString(viewName, kFalse, kFalse);
     InterfacePtr<IPanelControlData> widgets(dialog->GetDialogPanel(), IID_IPANELCONTROLDATA);
