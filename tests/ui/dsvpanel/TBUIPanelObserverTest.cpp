@@ -243,6 +243,36 @@ TEST_F(TBUIPanelKeysTest, MovingTheVerticalBarScrollsTheTable)
     EXPECT_EQ(model->GetVScrollPosition(), bar->GetValue());
 }
 
+// Past 32,767 rows a unit of the scroll bar spans several rows.
+class TBUIPanelManyRowsTest : public TBUIPanelObserverTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(UIHostTest::SetUp());
+        Open(40000);
+        Paint();
+        Paint();
+    }
+};
+
+TEST_F(TBUIPanelManyRowsTest, DownAndUpStillMoveTheTableOneRow)
+{
+    InterfacePtr<ITBDSVUtils> utils(fView, IID_ITBDSVUTILS);
+    InterfacePtr<ITBTableController> model(utils->QueryTableController());
+    InterfacePtr<ICounterControlData> bar(Widget(0x8cc04), IID_ICOUNTERCONTROLDATA);
+    ASSERT_GT(model->GetVScrollBarMultiplier(), 1);
+    ASSERT_EQ(model->GetViewTopRow(), 0);
+    Key(kVirtualDownArrowKey);
+    Key(kVirtualDownArrowKey);
+    EXPECT_EQ(model->GetViewTopRow(), 2);
+    Key(kVirtualUpArrowKey);
+    EXPECT_EQ(model->GetViewTopRow(), 1);
+    EXPECT_EQ(bar->GetValue(), model->GetVScrollPosition()) << "the bar follows";
+    Key(kVirtualUpArrowKey);
+    Key(kVirtualUpArrowKey);
+    EXPECT_EQ(model->GetViewTopRow(), 0) << "not above the first row";
+}
+
 TEST_F(TBUIPanelObserverTest, WithEveryRowShownDownScrollsNothing)
 {
     Paint();
