@@ -5,6 +5,7 @@
 #include "ITBClassFactory.h"
 #include "ITBCommands.h"
 #include "ITBDSV.h"
+#include "ITBDSVBossList.h"
 #include "ITBDSVFieldView.h"
 #include "ITBDSVFieldViewList.h"
 #include "ITBDSVFilter.h"
@@ -22,6 +23,7 @@
 #include "ITBTableControllerAccess.h"
 #include "ITBTableRowUtils.h"
 #include "ITBUIDragState.h"
+#include "ITBUIPanelUtilities.h"
 #include "ITBUIRightMouseMenuContext.h"
 #include "PictureFieldsDemo.h"
 #include "ITBUITableController.h"
@@ -35,13 +37,14 @@
 #include "objectmodel/Utils.h"
 #include "session/IApplication.h"
 #include "session/ISession.h"
+#include "session/IWorkspace.h"
 #include "testing/HeadlessHost.h"
 #include "ui/IControlView.h"
-#include "ui/IDialog.h"
-#include "ui/IDialogMgr.h"
+#include "ui/IPanelMgr.h"
 #include "ui/IPanelControlData.h"
 #include "ui/ITextControlData.h"
 #include "ui/RsrcSpec.h"
+#include "ui/ScriptedPanelUser.h"
 #include "ui/ScriptedPointerUser.h"
 #include "ui/UIDumper.h"
 #include "ui/WindowPicture.h"
@@ -56,9 +59,6 @@
 #include <vector>
 
 namespace {
-
-constexpr PluginID kUIPluginID{0x8cc00};
-constexpr RsrcID kPanelRsrc{700};
 
 // The lines of the table's own draw in the window's last draw, without their indent.
 std::vector<std::string> TableDrawLines(const std::string& dump)
@@ -127,29 +127,26 @@ void OpenGroups(IControlView* table)
 
 namespace {
 
-// The panel's dialog (one reference) and its table, shown for the catalogue's views; nil
-// with the reason printed when it cannot be had.
-IDialog* OpenCataloguePanel(IControlView*& table, std::ostream& out, const PMString& viewName = kCatalogue)
+// The panel the view list gave `view` (borrowed: the panel manager keeps it until the view
+// goes) and its table, shown and drawn; nil with the reason printed when there is none.
+IControlView* FindCataloguePanel(const UIDRef& view, IControlView*& table, std::ostream& out)
 {
-    InterfacePtr<IApplication> application(GetExecutionContextSession()->QueryApplication());
-    InterfacePtr<IDialogMgr> dialogs(application, IID_IDIALOGMGR);
-    // The manager keeps the dialog: it is handed out without a reference.
-    IDialog* panel =
-        dialogs ? dialogs->CreateNewDialog(RsrcSpec("", kUIPluginID, kViewRsrcType, kPanelRsrc), IDialog::kModeless)
-                : nullptr;
-    InterfacePtr<IPanelControlData> widgets(panel ? panel->GetDialogPanel() : nullptr, IID_IPANELCONTROLDATA);
+    Utils<ITBUIPanelUtilities> panels;
+    InterfacePtr<IPanelMgr> manager(panels ? panels->QueryPanelManager() : nullptr);
+    ActionID action;
+    WidgetID widget;
+    IControlView* panel =
+        manager && panels->FindPanelOfView(view, action, widget) ? manager->GetPanelFromWidgetID(widget) : nullptr;
+    InterfacePtr<IPanelControlData> widgets(panel, IID_IPANELCONTROLDATA);
     table = widgets ? widgets->FindWidget(ITBUITableController::kTableWidgetID) : nullptr;
-    InterfacePtr<ITextControlData> name(table, IID_ITEXTCONTROLDATA);
     InterfacePtr<ITBUITableController> controller(table, IID_ITBUITABLECONTROLLER);
-    if (!name || !controller) {
+    if (!controller) {
         out << "The data source panel is not available.\n";
         return nullptr;
     }
-    // The table finds its view by this name.
-    name->SetString(viewName, kFalse, kFalse);
-    panel->Open();
+    // A restored panel waits docked until the user opens it from the panels menu.
+    if (!manager->IsPanelWithWidgetIDShown(widget)) manager->ShowPanelByWidgetID(widget, kFalse);
     table->ForceRedraw(nullptr, kTrue);
-    panel->AddRef();
     return panel;
 }
 
@@ -317,21 +314,85 @@ std::string DescribePanelRows(IControlView* table, const std::string& title)
     return out.str();
 }
 
+// The texts of the panel's table as its last draw shows them: a line per row ("TB-100 | Oak
+// Desk Lamp | ..."), the header's titles first; apart from them the overlays' texts, which
+// sit in the strip along the table's bottom.
+struct DrawnPanel {
+    std::vector<std::string> fRows;
+    std::vector<std::string> fOverlays;
+};
+
+DrawnPanel ReadDrawnPanel(const std::string& dump, IControlView* table)
+{
+    constexpr double kOverlayStrip = 15;
+    const double strip = ToDouble(table->GetBBox().Bottom()) - kOverlayStrip;
+    DrawnPanel drawn;
+    for (const auto& [baseline, cells] : DrawnTexts(dump)) {
+        if (baseline > strip) {
+            drawn.fOverlays.insert(drawn.fOverlays.end(), cells.begin(), cells.end());
+            continue;
+        }
+        std::string row;
+        for (size_t i = 0; i < cells.size(); ++i) row += (i ? " | " : "") + cells[i];
+        drawn.fRows.push_back(row);
+    }
+    return drawn;
+}
+
+// The header's titles, up to `rows` rows, and the overlays when any is drawn.
+void PrintDrawnPanel(const DrawnPanel& drawn, std::int32_t rows, std::ostream& out)
+{
+    for (size_t i = 0; i < drawn.fRows.size() && static_cast<std::int32_t>(i) <= rows; ++i)
+        out << (i == 0 ? "  columns: " : "  ") << drawn.fRows[i] << "\n";
+    if (drawn.fOverlays.empty()) return;
+    out << "  overlays:";
+    for (const std::string& text : drawn.fOverlays) out << " \"" << text << "\"";
+    out << "\n";
+}
+
+// What a panel, menu or undo line of the script left in the panel; a refused line is told
+// where the script stops.
+void PrintLineRun(const HeadlessUser::LineRun& run, IControlView* table, std::ostream& out)
+{
+    if (!run.fRefusal.empty() || (run.fVerb != "panel" && run.fVerb != "menu" && run.fVerb != "undo")) return;
+    table->ForceRedraw(nullptr, kTrue);
+    out << "After line " << run.fLine << " (" << run.fText << "):\n";
+    const DrawnPanel drawn = ReadDrawnPanel(UIDumper::DumpWindows(), table);
+    PrintDrawnPanel(drawn, static_cast<std::int32_t>(drawn.fRows.size()), out);
+    if (drawn.fOverlays.empty()) out << "  overlays: none\n";
+}
+
+// The view of that name in the workspace's view list, or the null reference.
+UIDRef ListedViewNamed(const PMString& name)
+{
+    InterfacePtr<IWorkspace> workspace(GetExecutionContextSession()->QueryWorkspace());
+    InterfacePtr<ITBDSVBossList> views(workspace, IID_ITBDSVBOSSLIST);
+    return views ? views->GetByName(name) : UIDRef();
+}
+
 }  // namespace
 
 bool ShowDataSourcePanel(std::int32_t first, std::int32_t rows, std::ostream& out, const std::filesystem::path& picture,
                          const PanelJobOptions& panelOptions)
 {
-    ListedView view(kCatalogue);
-    InterfacePtr<ITBDSV> dsv = view.Part<ITBDSV>();
+    // A run on a sandbox whose workspace kept the catalogue's view shows it as restored.
+    const UIDRef restored = panelOptions.fKeep ? ListedViewNamed(kCatalogue) : UIDRef();
+    auto view = restored.GetDataBase() ? std::make_unique<ListedView>(restored)
+                                       : std::make_unique<ListedView>(kCatalogue, PMString(), true);
+    InterfacePtr<ITBDSV> dsv = view->Part<ITBDSV>();
     if (!dsv) {
         out << "The catalogue's data source view could not be made.\n";
         return false;
     }
     dsv->Initialise(kFalse);
-    if (!panelOptions.fGroup.empty() && !GroupView(view.Ref(), dsv.get(), panelOptions.fGroup, out)) return false;
+    if (!panelOptions.fGroup.empty() && !GroupView(view->Ref(), dsv.get(), panelOptions.fGroup, out)) return false;
+    if (panelOptions.fKeep) {
+        out << "The registered panels:\n";
+        std::istringstream lines(UIDumper::DumpPanels());
+        for (std::string line; std::getline(lines, line);) out << "  " << line << "\n";
+    }
     IControlView* table = nullptr;
-    InterfacePtr<IDialog> panel(OpenCataloguePanel(table, out));
+    IControlView* panel = FindCataloguePanel(view->Ref(), table, out);
     if (!panel) return false;
     InterfacePtr<ITBUITableController> controller(table, IID_ITBUITABLECONTROLLER);
     if (!panelOptions.fGroup.empty()) OpenGroups(table);
@@ -341,23 +402,17 @@ bool ShowDataSourcePanel(std::int32_t first, std::int32_t rows, std::ostream& ou
     }
     // A second panel of the catalogue for the pointer lines to drag onto.
     std::unique_ptr<ListedView> secondView;
-    InterfacePtr<IDialog> secondPanel;
+    IControlView* secondPanel = nullptr;
     IControlView* secondTable = nullptr;
     if (!panelOptions.fSecond.empty()) {
-        secondView = std::make_unique<ListedView>(kCatalogue, kSecondView);
+        secondView = std::make_unique<ListedView>(kCatalogue, kSecondView, true);
         InterfacePtr<ITBDSV> secondDSV = secondView->Part<ITBDSV>();
         InterfacePtr<ITBTableControllerAccess> access(table, IID_ITBTABLECONTROLLERACCESS);
         InterfacePtr<ITBTableController> firstModel(access ? access->QueryTableController() : nullptr);
         if (secondDSV) secondDSV->Initialise(kFalse);
-        if (!secondDSV || !SetUpSecondView(secondView->Ref(), firstModel, panelOptions.fSecond, out)) {
-            panel->Close();
-            return false;
-        }
-        secondPanel.reset(OpenCataloguePanel(secondTable, out, kSecondView));
-        if (!secondPanel) {
-            panel->Close();
-            return false;
-        }
+        if (!secondDSV || !SetUpSecondView(secondView->Ref(), firstModel, panelOptions.fSecond, out)) return false;
+        secondPanel = FindCataloguePanel(secondView->Ref(), secondTable, out);
+        if (!secondPanel) return false;
         if (panelOptions.fSecond == "grouped") OpenGroups(secondTable);
         // Rows are dragged by their gutter, left of the columns, as a grouped panel shows it.
         for (IControlView* shown : {table, secondTable}) {
@@ -371,28 +426,28 @@ bool ShowDataSourcePanel(std::int32_t first, std::int32_t rows, std::ostream& ou
     const size_t recordBefore = HeadlessUser::Get().GetRecord().size();
     std::vector<IControlView*> panels{table};
     if (secondTable) panels.push_back(secondTable);
+    // After each panel, menu and undo line of the script: the rows and overlays drawn.
+    HeadlessUser::Get().SetLineListener(
+        [table, &out](const HeadlessUser::LineRun& run) { PrintLineRun(run, table, out); });
     const int32 pointerSteps = ScriptedPointerUser::RunQueued(table, panels);
-    const std::string afterPointer = pointerSteps > 0 ? DescribePanelState(table, view.Ref()) : std::string();
+    std::string refused;
+    const bool actsRan = ScriptedPanelUser::RunQueued(refused) != kFalse;
+    HeadlessUser::Get().SetLineListener({});
+    if (!actsRan) {
+        out << "The script stopped at " << refused << "\n";
+        return false;
+    }
+    const std::string afterPointer = pointerSteps > 0 ? DescribePanelState(table, view->Ref()) : std::string();
     const std::string secondRows =
         secondTable ? DescribePanelRows(table, "The first panel after the pointer lines") +
                           DescribePanelRows(secondTable, "The second panel (" + panelOptions.fSecond + ")")
                     : std::string();
-    if (secondPanel) secondPanel->Close();
-    if (!ShowDocumentSelectionInPanel(panelOptions.fFront, table, out)) {
-        panel->Close();
-        return false;
-    }
+    // Deleting the second view closes its panel.
+    secondView.reset();
+    if (!ShowDocumentSelectionInPanel(panelOptions.fFront, table, out)) return false;
     const std::string drawn = UIDumper::DumpWindows();
-    const auto texts = DrawnTexts(drawn);
     out << "The catalogue's panel, from row " << first << ":\n";
-    std::int32_t printed = -1;
-    for (const auto& [baseline, cells] : texts) {
-        if (printed >= rows) break;
-        out << (printed < 0 ? "  columns: " : "  ");
-        for (size_t i = 0; i < cells.size(); ++i) out << (i ? " | " : "") << cells[i];
-        out << "\n";
-        ++printed;
-    }
+    PrintDrawnPanel(ReadDrawnPanel(drawn, table), rows, out);
     out << afterPointer << secondRows;
     if (pointerSteps > 0 || secondTable) PrintDragRecord(recordBefore, out);
     if (panelOptions.fDump) {
@@ -403,17 +458,16 @@ bool ShowDataSourcePanel(std::int32_t first, std::int32_t rows, std::ostream& ou
     // Three times the screen's size: a picture to read, as a screenshot zoomed in would be.
     if (!picture.empty() && !WindowPicture::WritePNG(table, picture, error, 3)) {
         out << "The panel's picture could not be written: " << error << "\n";
-        panel->Close();
         return false;
     }
     if (!picture.empty()) out << "The panel's picture: " << picture.string() << "\n";
-    panel->Close();
+    if (panelOptions.fKeep) view->Keep();
     return true;
 }
 
 bool ShowOpenedField(const PMString& key, const PMString& fieldName, std::ostream& out)
 {
-    ListedView view(kCatalogue);
+    ListedView view(kCatalogue, PMString(), true);
     InterfacePtr<ITBDSV> dsv = view.Part<ITBDSV>();
     InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
     InterfacePtr<ITBProject> project(manager ? manager->QueryProjectByName(kCatalogue, 0) : nullptr);
@@ -424,7 +478,7 @@ bool ShowOpenedField(const PMString& key, const PMString& fieldName, std::ostrea
     }
     dsv->Initialise(kFalse);
     IControlView* table = nullptr;
-    InterfacePtr<IDialog> panel(OpenCataloguePanel(table, out));
+    IControlView* panel = FindCataloguePanel(view.Ref(), table, out);
     if (!panel) return false;
     InterfacePtr<ITBTableControllerAccess> access(table, IID_ITBTABLECONTROLLERACCESS);
     InterfacePtr<ITBTableController> model(access ? access->QueryTableController() : nullptr);
@@ -453,7 +507,6 @@ bool ShowOpenedField(const PMString& key, const PMString& fieldName, std::ostrea
     if (!field || !row) {
         out << "The field " << fieldName.GetUTF8String() << " of " << key.GetUTF8String()
             << " could not be opened: " << message.GetUTF8String() << "\n";
-        panel->Close();
         return false;
     }
     table->ForceRedraw(nullptr, kTrue);
@@ -477,7 +530,6 @@ bool ShowOpenedField(const PMString& key, const PMString& fieldName, std::ostrea
         out << "\n";
     }
     rows->CloseField(model, row, fieldName);
-    panel->Close();
     return true;
 }
 
@@ -570,14 +622,21 @@ int RunPanelJob(const std::filesystem::path& example, std::int32_t first, const 
     std::filesystem::copy_file(source, copy, std::filesystem::copy_options::overwrite_existing, copyError);
     CatalogueLines lines;
     if (copyError || !UseWorkspace(workspace, out)) return 1;
-    if (panelOptions.fData.empty() ? !CreateCatalogue(copy, lines, out) : !CreateCatalogueFromData(copy, out)) return 1;
+    // On a sandbox a panel job ran on before, the start restored the panel of the view the
+    // workspace kept, and the catalogue is there already.
+    const bool restored = ListedViewNamed(kCatalogue).GetDataBase() != nullptr;
+    if (restored)
+        out << "The workspace kept the catalogue's view from the last run: its panel is restored.\n";
+    else if (panelOptions.fData.empty() ? !CreateCatalogue(copy, lines, out) : !CreateCatalogueFromData(copy, out))
+        return 1;
     // The catalogue's pictures show as pictures, opened from their cells as the user opens them.
     if (panelOptions.fData.empty() && !UseExamplePictures(example)) {
         out << "The catalogue's Picture field cannot show its pictures.\n";
         return 1;
     }
-    const bool shown =
-        SetDrawScripts(panelOptions, out) && ShowDataSourcePanel(first, 1000, out, pictures.fPNG, panelOptions);
+    PanelJobOptions kept = panelOptions;
+    kept.fKeep = true;
+    const bool shown = SetDrawScripts(panelOptions, out) && ShowDataSourcePanel(first, 1000, out, pictures.fPNG, kept);
     host->Quit();
     return shown ? 0 : 1;
 }

@@ -29,6 +29,9 @@ struct PanelJobOptions {
     // panel 2": "plain", "locked", "filtered" or "grouped"; empty for none. It starts with the
     // catalogue's first record only.
     std::string fSecond;
+    // The view and its panel stay in the workspace after the job, for a later run on the same
+    // sandbox to restore; a view the start restored is used rather than a new one.
+    bool fKeep = false;
 };
 
 // Prints the header's titles and up to `rows` drawn rows from row `first` down, and with a

@@ -14,18 +14,22 @@
 
 class ListedView {
 public:
-    // The view takes the project's name, or `viewName` for a second view of one project.
-    explicit ListedView(const PMString& projectName, const PMString& viewName = PMString())
+    // The view takes the project's name, or `viewName` for a second view of one project;
+    // with `openPanel` the view list gives it its panel, as a view the user makes gets one.
+    explicit ListedView(const PMString& projectName, const PMString& viewName = PMString(), bool openPanel = false)
     {
         InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
         InterfacePtr<ITBProject> project(manager ? manager->QueryProjectByName(projectName, 0) : nullptr);
         Utils<ITBCommands> commands;
         if (!project || !commands) return;
         InterfacePtr<ICommand> make(commands->QueryTBDSVNewBossCmd(
-            ::GetUIDRef(project), viewName.IsEmpty() ? projectName : viewName, kFalse, kFalse));
+            ::GetUIDRef(project), viewName.IsEmpty() ? projectName : viewName, kFalse, openPanel ? kTrue : kFalse));
         if (make && commands->ProcessCommand(make, kFalse, nullptr) == kSuccess)
             fView = make->GetItemListReference().GetRef(0);
     }
+    // A view already in the list (one the start restored), deleted as a view made here is.
+    explicit ListedView(const UIDRef& listed) : fView(listed) {}
+    // Deleting the view closes its panel.
     ~ListedView()
     {
         Utils<ITBCommands> commands;

@@ -261,7 +261,7 @@ private:
         fPanel.reset(OpenDialog(kUIPluginID, RsrcID(700)));
         if (fPanel) fPanel->AddRef();
         fTable = Widget(fPanel.get(), ITBUITableController::kTableWidgetID);
-        InterfacePtr<ITextControlData> name(fTable, IID_ITEXTCONTROLDATA);
+        InterfacePtr<ITextControlData> name(fPanel ? fPanel->GetDialogPanel() : nullptr, IID_ITEXTCONTROLDATA);
         InterfacePtr<ITBUITableController> controller(fTable, IID_ITBUITABLECONTROLLER);
         if (!name || !controller) {
             fError = "the data source panel is not available";

@@ -12,7 +12,8 @@
 #include "ITBTableController.h"
 #include "ITBUITableController.h"
 #include "TBUIColumnRelocation.h"
-#include "TBUIDataSourcePanel.h"
+#include "ITBUIPanelUtilities.h"
+#include "ui/RsrcSpec.h"
 #include "base/FileUtils.h"
 #include "base/IDFile.h"
 #include "commands/ICommand.h"
@@ -71,7 +72,6 @@ public:
     }
     ~MoveHost()
     {
-        if (fPanel) fPanel->Close();
         fPanel.reset();
         fModel = InterfacePtr<ITBTableController>();
         fController = InterfacePtr<ITBUITableController>();
@@ -135,8 +135,9 @@ private:
         }
         const UIDRef view = make->GetItemListReference().GetRef(0);
         InterfacePtr<ITBDSV>(view, IID_ITBDSV)->Initialise(kFalse);
-        fPanel.reset(TBUIDataSourcePanel::Open(Text("Items")));
-        InterfacePtr<IPanelControlData> widgets(fPanel ? fPanel->GetDialogPanel() : nullptr, IID_IPANELCONTROLDATA);
+        fPanel.reset(Utils<ITBUIPanelUtilities>()->CreatePanel(RsrcSpec("", kTBUIPluginID, kViewRsrcType, RsrcID(700)),
+                                                              project, Text("Items"), kTrue));
+        InterfacePtr<IPanelControlData> widgets(fPanel.get(), IID_IPANELCONTROLDATA);
         fTable = widgets ? widgets->FindWidget(WidgetID(0x8cc02)) : nullptr;
         fModel = InterfacePtr<ITBTableController>(view, IID_ITBTABLECONTROLLER);
         fController = InterfacePtr<ITBUITableController>(fTable, IID_ITBUITABLECONTROLLER);
@@ -152,7 +153,7 @@ private:
     int64_t fRecords;
     BenchSandbox fSandbox;
     std::unique_ptr<HeadlessHost> fHost;
-    InterfacePtr<IDialog> fPanel;
+    InterfacePtr<IControlView> fPanel;
     IControlView* fTable = nullptr;
     InterfacePtr<ITBTableController> fModel;
     InterfacePtr<ITBUITableController> fController;

@@ -130,7 +130,7 @@ private:
         fPanel->AddRef();
         InterfacePtr<IPanelControlData> widgets(fPanel->GetDialogPanel(), IID_IPANELCONTROLDATA);
         fTable = widgets ? widgets->FindWidget(ITBUITableController::kTableWidgetID) : nullptr;
-        InterfacePtr<ITextControlData> name(fTable, IID_ITEXTCONTROLDATA);
+        InterfacePtr<ITextControlData> name(fPanel->GetDialogPanel(), IID_ITEXTCONTROLDATA);
         fController.reset(fTable ? static_cast<ITBUITableController*>(fTable->QueryInterface(IID_ITBUITABLECONTROLLER))
                                  : nullptr);
         if (!name || !fController) {

@@ -18,7 +18,8 @@
 #include "ITBUITableController.h"
 #include "TBComponentRow.h"
 #include "TBID.h"
-#include "TBUIDataSourcePanel.h"
+#include "ITBUIPanelUtilities.h"
+#include "ui/RsrcSpec.h"
 #include "TBUIFieldExpansion.h"
 #include "base/FileUtils.h"
 #include "base/IDFile.h"
@@ -75,7 +76,6 @@ public:
     }
     ~ComponentsHost()
     {
-        if (fPanel) fPanel->Close();
         fPanel.reset();
         fModel = InterfacePtr<ITBTableController>();
         fHost.reset();
@@ -142,8 +142,9 @@ private:
         }
         const UIDRef view = make->GetItemListReference().GetRef(0);
         InterfacePtr<ITBDSV>(view, IID_ITBDSV)->Initialise(kFalse);
-        fPanel.reset(TBUIDataSourcePanel::Open(Text("Items")));
-        InterfacePtr<IPanelControlData> widgets(fPanel ? fPanel->GetDialogPanel() : nullptr, IID_IPANELCONTROLDATA);
+        fPanel.reset(Utils<ITBUIPanelUtilities>()->CreatePanel(RsrcSpec("", kTBUIPluginID, kViewRsrcType, RsrcID(700)),
+                                                              project, Text("Items"), kTrue));
+        InterfacePtr<IPanelControlData> widgets(fPanel.get(), IID_IPANELCONTROLDATA);
         fTable = widgets ? widgets->FindWidget(WidgetID(0x8cc02)) : nullptr;
         fModel = InterfacePtr<ITBTableController>(view, IID_ITBTABLECONTROLLER);
         if (!fTable || !fModel) {
@@ -179,7 +180,7 @@ private:
     int64_t fRecords;
     BenchSandbox fSandbox;
     std::unique_ptr<HeadlessHost> fHost;
-    InterfacePtr<IDialog> fPanel;
+    InterfacePtr<IControlView> fPanel;
     InterfacePtr<ITBTableController> fModel;
     std::string fError;
 };

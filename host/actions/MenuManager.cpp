@@ -199,6 +199,13 @@ public:
         return actions;
     }
 
+    std::vector<ItemPlace> FindItemPlaces(ActionID action) const override
+    {
+        std::vector<ItemPlace> places;
+        for (const Node& root : fRoots) CollectPlaces(root, ShownText(root.fName), action, places);
+        return places;
+    }
+
     std::vector<BuiltItem> BuildMenu(const PMString& menuPath, const PMPoint& where, IPMUnknown* widget) override
     {
         const std::vector<PMString> levels = SplitPath(menuPath);
@@ -222,14 +229,18 @@ public:
             RecordMenu("empty", menuName, "nothing to show");
             return kInvalidActionID;
         }
-        std::optional<PMString> choice = HeadlessUser::Get().TakeMenuChoice();
+        int32 line = 0;
+        std::optional<PMString> choice = HeadlessUser::Get().TakeMenuChoice(&line);
         if (!choice || choice->empty()) {
             RecordMenu("dismiss", menuName, "nothing chosen");
+            TellMenuLine(line, choice ? *choice : PMString(), kInvalidActionID);
             return kInvalidActionID;
         }
         const BuiltItem* chosen = FindChoice(items, SplitPath(*choice));
         if (!chosen) chosen = FindByText(items, *choice);
-        return Perform(chosen, *choice, where, widget);
+        const ActionID performed = Perform(chosen, *choice, where, widget);
+        TellMenuLine(line, *choice, performed);
+        return performed;
     }
 
     ActionID ChooseMenuItem(const PMString& itemPath) override
@@ -258,6 +269,30 @@ public:
     }
 
 private:
+    static void CollectPlaces(const Node& menu, const PMString& path, ActionID action, std::vector<ItemPlace>& places)
+    {
+        for (const Node& child : menu.fChildren) {
+            if (child.IsMenu()) {
+                PMString deeper = path;
+                deeper.Append(PMString(":", PMString::kDontTranslateDuringCall));
+                deeper.Append(ShownText(child.fName));
+                deeper.SetTranslatable(kFalse);
+                CollectPlaces(child, deeper, action, places);
+            } else if (child.fAction == action && !child.fSeparator) {
+                places.push_back({path, child.fPosition});
+            }
+        }
+    }
+
+    // The script's menu line has run: its listener hears of it, and of a choice that ran nothing.
+    static void TellMenuLine(int32 line, const PMString& choice, ActionID performed)
+    {
+        if (line <= 0) return;
+        HeadlessUser::LineRun run{line, "menu", "menu " + QuoteForRecord(choice), std::string()};
+        if (performed == kInvalidActionID && !choice.empty()) run.fRefusal = "the choice ran no action";
+        HeadlessUser::Get().TellLineRun(run);
+    }
+
     static void DumpItems(std::ostringstream& out, const std::vector<BuiltItem>& items, int depth)
     {
         for (const BuiltItem& item : items) {

@@ -18,6 +18,7 @@
 #include "session/IObserver.h"
 #include "session/ISession.h"
 #include "ui/EventDispatcher.h"
+#include "ui/IApplicationPanelCall.h"
 #include "ui/IControlView.h"
 #include "ui/IPalettePlaces.h"
 #include "ui/IPanelControlData.h"
@@ -267,6 +268,12 @@ public:
         return container ? PaletteRef(container->fID) : PaletteRef();
     }
 
+    bool16 IsPanelFloating(const WidgetID& widget) const override
+    {
+        const Container* container = ContainerOf(widget);
+        return container && container->fFloating ? kTrue : kFalse;
+    }
+
 private:
     struct Registration {
         UID fUID;
@@ -452,7 +459,23 @@ public:
     }
 };
 
+class ApplicationPanelCall : public CPMUnknown<IApplicationPanelCall> {
+public:
+    explicit ApplicationPanelCall(IPMUnknown* boss) : CPMUnknown<IApplicationPanelCall>(boss) {}
+
+    int32 Call(int32 value) override
+    {
+        fRecord.push_back("call " + std::to_string(value));
+        return 0;
+    }
+    const std::vector<std::string>& GetRecord() const override { return fRecord; }
+
+private:
+    std::vector<std::string> fRecord;
+};
+
 }  // namespace
 
 REGISTER_HOST_IMPLEMENTATION(PanelMgr, kPanelMgrImpl)
+REGISTER_HOST_IMPLEMENTATION(ApplicationPanelCall, kApplicationPanelCallImpl)
 REGISTER_HOST_IMPLEMENTATION(PanelAction, kPanelActionImpl)

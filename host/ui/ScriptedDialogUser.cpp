@@ -39,25 +39,35 @@ std::string StepWidgetName(const WidgetID& widget)
     return text;
 }
 
-InterfacePtr<IWindow> QueryDialogWindow(IDialog* dialog)
+// Where the steps act: the widgets under a root (a dialog's panel, a palette panel) in a
+// window whose key focus the keys go to.
+struct StepScope {
+    IControlView* fRoot = nullptr;
+    InterfacePtr<IWindow> fWindow;
+    const char* fName = "the dialog";
+};
+
+StepScope DialogScope(IDialog* dialog)
 {
-    return InterfacePtr<IWindow>(dialog, IID_IWINDOW);
+    StepScope scope;
+    scope.fRoot = dialog->GetDialogPanel();
+    scope.fWindow = InterfacePtr<IWindow>(dialog, IID_IWINDOW);
+    return scope;
 }
 
-StepTarget FindStepTarget(IDialog* dialog, const DialogStep& step)
+StepTarget FindStepTarget(const StepScope& scope, const DialogStep& step)
 {
     StepTarget target;
     WidgetID id = step.fWidget;
     if (step.fKind == DialogStep::Kind::kOK) id = kOKButtonWidgetID;
     if (step.fKind == DialogStep::Kind::kCancel) id = kCancelButtonWidgetID;
     if (!id.IsValid()) {
-        auto window = QueryDialogWindow(dialog);
-        target.fWidget = window ? window->GetKeyFocus() : nullptr;
+        target.fWidget = scope.fWindow ? scope.fWindow->GetKeyFocus() : nullptr;
         if (!target.fWidget) target.fRefusal = "no widget has the keys";
     } else {
-        InterfacePtr<IPanelControlData> panel(dialog->GetDialogPanel(), IID_IPANELCONTROLDATA);
+        InterfacePtr<IPanelControlData> panel(scope.fRoot, IID_IPANELCONTROLDATA);
         target.fWidget = panel ? panel->FindWidget(id) : nullptr;
-        if (!target.fWidget) target.fRefusal = "no widget " + StepWidgetName(id) + " in the dialog";
+        if (!target.fWidget) target.fRefusal = "no widget " + StepWidgetName(id) + " in " + scope.fName;
     }
     if (!target.fWidget) return target;
     if (!EventDispatcher::IsShowing(target.fWidget))
@@ -117,7 +127,7 @@ std::string ChooseEntry(IControlView* widget, const DialogStep& step)
     return chosen ? std::string() : "the entry cannot be chosen (a separator or disabled)";
 }
 
-std::string SetWidgetValue(IDialog* dialog, IControlView* widget, const DialogStep& step)
+std::string SetWidgetValue(const StepScope& scope, IControlView* widget, const DialogStep& step)
 {
     if (InterfacePtr<ICounterControlData> counter(widget, IID_ICOUNTERCONTROLDATA); counter) {
         bool failed = false;
@@ -135,8 +145,7 @@ std::string SetWidgetValue(IDialog* dialog, IControlView* widget, const DialogSt
         if (failed) return "a number box takes a number";
     }
     // As a person replaces the whole text: the box takes the keys, the text is put in.
-    if (auto window = QueryDialogWindow(dialog); window && !window->SetKeyFocus(widget))
-        return "the focused widget keeps the keys";
+    if (scope.fWindow && !scope.fWindow->SetKeyFocus(widget)) return "the focused widget keeps the keys";
     PMString typed = step.fText;
     typed.SetTranslatable(kFalse);
     text->SetString(typed);
@@ -145,7 +154,7 @@ std::string SetWidgetValue(IDialog* dialog, IControlView* widget, const DialogSt
     return std::string();
 }
 
-std::string TakeStep(IDialog* dialog, IControlView* widget, const DialogStep& step)
+std::string TakeStep(const StepScope& scope, IControlView* widget, const DialogStep& step)
 {
     switch (step.fKind) {
         case DialogStep::Kind::kClick:
@@ -182,8 +191,7 @@ std::string TakeStep(IDialog* dialog, IControlView* widget, const DialogStep& st
         case DialogStep::Kind::kKey: {
             const VirtualKey key = VirtualKey::FromName(step.fText.GetUTF8String());
             if (!key.IsValid()) return "no key is named \"" + step.fText.GetUTF8String() + "\"";
-            auto window = QueryDialogWindow(dialog);
-            if (step.fWidget.IsValid() && window && !window->SetKeyFocus(widget))
+            if (step.fWidget.IsValid() && scope.fWindow && !scope.fWindow->SetKeyFocus(widget))
                 return "the widget does not take the keys";
             SendKey(key);
             return std::string();
@@ -200,7 +208,7 @@ std::string TakeStep(IDialog* dialog, IControlView* widget, const DialogStep& st
         case DialogStep::Kind::kChooseIndex:
             return ChooseEntry(widget, step);
         case DialogStep::Kind::kSet:
-            return SetWidgetValue(dialog, widget, step);
+            return SetWidgetValue(scope, widget, step);
     }
     return "unknown step";
 }
@@ -219,7 +227,7 @@ void RecordStep(const DialogStep& step, const WidgetID& widget, const std::strin
 
 void RecordModal(IDialog* dialog, const std::string& action, const std::string& detail)
 {
-    auto window = QueryDialogWindow(dialog);
+    InterfacePtr<IWindow> window(dialog, IID_IWINDOW);
     RecordUserInterface(UserEventKind::kDialog, action, static_cast<int32>(dialog->GetResource().fID.Get()),
                         window ? window->GetTitle() : PMString(), detail);
 }
@@ -229,10 +237,28 @@ bool PressDialogButtonAsUser(IDialog* dialog, const WidgetID& button)
 {
     DialogStep step;
     step.fKind = button == kOKButtonWidgetID ? DialogStep::Kind::kOK : DialogStep::Kind::kCancel;
-    StepTarget target = FindStepTarget(dialog, step);
+    StepTarget target = FindStepTarget(DialogScope(dialog), step);
     if (!target.fWidget) return false;
     ClickWidget(target.fWidget);
     return true;
+}
+
+// One step in `scope`, recorded; the refusal, empty when the step was taken.
+std::string PerformScopedStep(const StepScope& scope, const DialogStep& step)
+{
+    StepTarget target = FindStepTarget(scope, step);
+    const WidgetID named = target.fWidget ? target.fWidget->GetWidgetID() : step.fWidget;
+    if (!target.fWidget) {
+        RecordStep(step, named, target.fRefusal);
+        return target.fRefusal;
+    }
+    // Recorded before it is taken, so the record reads in order with what the step causes
+    // (an OK closes the dialog); a step the widget then will not take is recorded again.
+    RecordStep(step, named, std::string());
+    InterfacePtr<IControlView> widget(target.fWidget, IID_ICONTROLVIEW);
+    const std::string refusal = TakeStep(scope, widget, step);
+    if (!refusal.empty()) RecordStep(step, named, refusal);
+    return refusal;
 }
 
 }  // namespace
@@ -242,20 +268,21 @@ bool16 ScriptedDialogUser::PerformStep(IDialog* dialog, const DialogStep& step)
     if (!dialog || !dialog->IsOpen()) return kFalse;
     // The dialog may close during the step: hold it.
     InterfacePtr<IDialog> held(dialog, IID_IDIALOG);
-    StepTarget target = FindStepTarget(dialog, step);
-    const WidgetID named = target.fWidget ? target.fWidget->GetWidgetID() : step.fWidget;
-    if (!target.fWidget) {
-        RecordStep(step, named, target.fRefusal);
-        return kFalse;
-    }
-    // Recorded before it is taken, so the record reads in order with what the step causes
-    // (an OK closes the dialog); a step the widget then will not take is recorded again.
-    RecordStep(step, named, std::string());
-    InterfacePtr<IControlView> widget(target.fWidget, IID_ICONTROLVIEW);
-    const std::string refusal = TakeStep(dialog, widget, step);
-    if (refusal.empty()) return kTrue;
-    RecordStep(step, named, refusal);
-    return kFalse;
+    return PerformScopedStep(DialogScope(dialog), step).empty() ? kTrue : kFalse;
+}
+
+bool16 ScriptedDialogUser::PerformStepIn(IControlView* root, IWindow* window, const DialogStep& step,
+                                         std::string* refusal)
+{
+    StepScope scope;
+    scope.fRoot = root;
+    scope.fWindow = InterfacePtr<IWindow>(window, IID_IWINDOW);
+    scope.fName = "the panel";
+    // The panel may go during the step (a click that closes it): hold it.
+    InterfacePtr<IControlView> held(root, IID_ICONTROLVIEW);
+    std::string why = root ? PerformScopedStep(scope, step) : std::string("no panel to act on");
+    if (refusal) *refusal = why;
+    return why.empty() ? kTrue : kFalse;
 }
 
 void ScriptedDialogUser::RunModalDialog(IDialog* dialog)

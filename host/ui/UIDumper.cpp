@@ -4,6 +4,7 @@
 #include "UIAccess.h"
 #include "WidgetKinds.h"
 
+#include "actions/IMenuManager.h"
 #include "objectmodel/IIntData.h"
 #include "ui/ICollapsibleAreaData.h"
 #include "ui/IControlView.h"
@@ -179,16 +180,34 @@ std::string UIDumper::DumpWindows()
 std::string UIDumper::DumpPanels()
 {
     auto panels = QueryApplicationInterface<IPanelMgr>();
+    auto menus = QueryApplicationInterface<IMenuManager>();
     std::ostringstream out;
     IPanelMgr::PanelRegistration r;
     for (int32 i = 0; panels && panels->GetNthPanelRegistration(i, r); ++i) {
         out << "panel " << DumpHex(r.fWidget.Get()) << " " << QuoteForRecord(r.fName) << " action "
-            << DumpHex(r.fAction.Get()) << " uid " << r.fPanelUID.Get() << " menu " << DumpNumber(r.fMenuPosition)
+            << DumpHex(r.fAction.Get()) << " uid " << r.fPanelUID.Get()
+            << (panels->IsPanelFloating(r.fWidget) ? " floating" : " docked")
             << (panels->IsPanelWithWidgetIDShown(r.fWidget) ? " shown" : " not shown");
         const PaletteRef palette = panels->GetContainerOfPanel(r.fWidget);
         if (palette.IsValid())
             out << " palette " << palette.GetID() << " group " << panels->GetTabGroupOfPanel(r.fWidget).GetID();
+        const std::vector<IMenuManager::ItemPlace> places =
+            menus ? menus->FindItemPlaces(r.fAction) : std::vector<IMenuManager::ItemPlace>();
+        if (places.empty()) out << " in no menu";
+        for (const IMenuManager::ItemPlace& place : places)
+            out << " in " << QuoteForRecord(place.fMenuPath) << " at " << DumpNumber(place.fPosition);
         out << "\n";
     }
     return out.str();
+}
+
+std::string UIDumper::DumpMenus()
+{
+    auto menus = QueryApplicationInterface<IMenuManager>();
+    return menus ? menus->Dump() : std::string();
+}
+
+std::string UIDumper::Dump()
+{
+    return "windows:\n" + DumpWindows() + "panels:\n" + DumpPanels() + "menus:\n" + DumpMenus();
 }

@@ -17,6 +17,10 @@ void HeadlessUser::Reset()
     fMouseSamples.clear();
     fMenuChoices.clear();
     fPointerSteps.clear();
+    fActs.clear();
+    fLineListener = nullptr;
+    fLineTellHolds = 0;
+    fHeldLineTells.clear();
     fModifierKeys = 0;
     fClipboardText.clear();
     fShowAlerts = true;
@@ -82,7 +86,7 @@ void HeadlessUser::QueueMouseSamples(const std::vector<MouseSample>& samples)
 size_t HeadlessUser::CountPendingAnswers() const
 {
     return fAlertAnswers.size() + fChooserAnswers.size() + fProgressCancels.size() + fDialogScripts.size() +
-           fMouseSamples.size() + fMenuChoices.size() + fPointerSteps.size();
+           fMouseSamples.size() + fMenuChoices.size() + fPointerSteps.size() + fActs.size();
 }
 
 size_t HeadlessUser::DropMouseSamples()
@@ -99,17 +103,55 @@ std::vector<PointerStep> HeadlessUser::TakePointerSteps()
     return steps;
 }
 
-void HeadlessUser::QueueMenuChoice(const PMString& item)
+void HeadlessUser::QueueMenuChoice(const PMString& item, int32 line)
 {
-    fMenuChoices.push_back(item);
+    fMenuChoices.push_back({item, line});
 }
 
-std::optional<PMString> HeadlessUser::TakeMenuChoice()
+std::optional<PMString> HeadlessUser::TakeMenuChoice(int32* line)
 {
+    if (line) *line = 0;
     if (fMenuChoices.empty()) return std::nullopt;
-    PMString choice = fMenuChoices.front();
+    MenuChoice choice = fMenuChoices.front();
     fMenuChoices.pop_front();
-    return choice;
+    if (line) *line = choice.fLine;
+    return choice.fItem;
+}
+
+std::optional<UserAct> HeadlessUser::TakeAct()
+{
+    if (fActs.empty()) return std::nullopt;
+    UserAct act = std::move(fActs.front());
+    fActs.pop_front();
+    return act;
+}
+
+size_t HeadlessUser::DropScriptAfter(int32 line)
+{
+    const size_t before = fActs.size() + fPointerSteps.size();
+    std::erase_if(fActs, [line](const UserAct& act) { return act.fLine > line; });
+    std::erase_if(fPointerSteps, [line](const PointerStep& step) { return step.fLine > line; });
+    return before - fActs.size() - fPointerSteps.size();
+}
+
+void HeadlessUser::TellLineRun(const LineRun& run)
+{
+    if (fLineTellHolds > 0) {
+        fHeldLineTells.push_back(run);
+        return;
+    }
+    // A copy: the listener may replace itself.
+    if (auto listener = fLineListener) listener(run);
+}
+
+void HeadlessUser::ReleaseLineTells()
+{
+    if (fLineTellHolds > 0) --fLineTellHolds;
+    if (fLineTellHolds > 0) return;
+    std::vector<LineRun> held;
+    held.swap(fHeldLineTells);
+    std::stable_sort(held.begin(), held.end(), [](const LineRun& a, const LineRun& b) { return a.fLine < b.fLine; });
+    for (const LineRun& run : held) TellLineRun(run);
 }
 
 std::optional<DialogScript> HeadlessUser::TakeDialogScript(int32 resourceID)

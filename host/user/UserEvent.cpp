@@ -171,6 +171,8 @@ std::string UserEvent::ToString() const
             return "menu " + fAction + " " + QuoteForRecord(fText) + (fDetail.empty() ? "" : " " + fDetail);
         case UserEventKind::kDrag:
             return "drag " + fAction + (fDetail.empty() ? "" : " " + fDetail);
+        case UserEventKind::kLine:
+            return InterfaceLine("line", *this, false);
     }
     return std::string();
 }

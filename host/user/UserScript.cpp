@@ -97,24 +97,9 @@ bool ParseChooserLine(const std::vector<ScriptToken>& words, QueueAnswer& answer
     return true;
 }
 
-bool ParseDialogLine(const std::string& line, QueueAnswer& answer, std::string& error)
+// Steps separated by ";" outside quotes; empty steps are skipped.
+bool ParseScriptSteps(const std::string& rest, std::vector<DialogStep>& steps, std::string& error)
 {
-    const size_t colon = line.find(':');
-    if (colon == std::string::npos) {
-        error = "a dialog line is \"dialog RESOURCE: STEP; STEP...\"";
-        return false;
-    }
-    std::istringstream head(line.substr(0, colon));
-    std::string word, resource;
-    head >> word >> resource;
-    int64 id = 0;
-    if (resource != "*" && !ParseScriptNumber(resource, 1, 0x7FFFFFFF, id)) {
-        error = "the dialog is named by its resource ID or \"*\"";
-        return false;
-    }
-    std::vector<DialogStep> steps;
-    std::string rest = line.substr(colon + 1);
-    // Split at ";" outside quotes.
     std::string current;
     bool quoted = false;
     for (size_t at = 0; at <= rest.size(); ++at) {
@@ -131,7 +116,109 @@ bool ParseDialogLine(const std::string& line, QueueAnswer& answer, std::string& 
         }
         current += c;
     }
+    return true;
+}
+
+bool ParseDialogLine(const std::string& line, QueueAnswer& answer, std::string& error)
+{
+    const size_t colon = line.find(':');
+    if (colon == std::string::npos) {
+        error = "a dialog line is \"dialog RESOURCE: STEP; STEP...\"";
+        return false;
+    }
+    std::istringstream head(line.substr(0, colon));
+    std::string word, resource;
+    head >> word >> resource;
+    int64 id = 0;
+    if (resource != "*" && !ParseScriptNumber(resource, 1, 0x7FFFFFFF, id)) {
+        error = "the dialog is named by its resource ID or \"*\"";
+        return false;
+    }
+    std::vector<DialogStep> steps;
+    if (!ParseScriptSteps(line.substr(colon + 1), steps, error)) return false;
     answer = [id, steps](HeadlessUser& user) { user.QueueDialogScript(static_cast<int32>(id), steps); };
+    return true;
+}
+
+// "panel NAME: STEP; STEP..." (NAME as the panel is registered, quoted when it holds a ":"),
+// "hold shift|alt|none", "undo N".
+bool ParsePanelLine(const std::string& line, int32 number, QueueAnswer& answer, std::string& error)
+{
+    const char* form = "a panel line is \"panel NAME: STEP; STEP...\"";
+    UserAct act;
+    act.fKind = UserAct::Kind::kPanel;
+    act.fLine = number;
+    std::string rest = line.substr(std::string("panel").size());
+    const size_t first = rest.find_first_not_of(" \t");
+    if (first == std::string::npos) {
+        error = form;
+        return false;
+    }
+    size_t colon = std::string::npos;
+    if (rest[first] == '"') {
+        std::vector<ScriptToken> name;
+        size_t close = first + 1;
+        for (; close < rest.size() && rest[close] != '"'; ++close)
+            if (rest[close] == '\\') ++close;
+        if (close >= rest.size() || !SplitScriptTokens(rest.substr(first, close - first + 1), name)) {
+            error = "the panel's quoted name is not closed";
+            return false;
+        }
+        act.fPanel = PMString(name.empty() ? std::string() : name[0].fText);
+        colon = rest.find_first_not_of(" \t", close + 1);
+        if (colon != std::string::npos && rest[colon] != ':') colon = std::string::npos;
+    } else {
+        colon = rest.find(':');
+        if (colon != std::string::npos) {
+            std::string name = rest.substr(first, colon - first);
+            name.erase(name.find_last_not_of(" \t") + 1);
+            act.fPanel = PMString(name);
+        }
+    }
+    if (colon == std::string::npos || act.fPanel.IsEmpty()) {
+        error = form;
+        return false;
+    }
+    act.fPanel.SetTranslatable(kFalse);
+    if (!ParseScriptSteps(rest.substr(colon + 1), act.fSteps, error)) return false;
+    if (act.fSteps.empty()) {
+        error = "a panel line names at least one step";
+        return false;
+    }
+    answer = [act](HeadlessUser& user) { user.QueueAct(act); };
+    return true;
+}
+
+bool ParseHoldLine(const std::vector<ScriptToken>& words, int32 number, QueueAnswer& answer, std::string& error)
+{
+    UserAct act;
+    act.fKind = UserAct::Kind::kHold;
+    act.fLine = number;
+    const std::string key = words.size() == 2 && !words[1].fQuoted ? words[1].fText : std::string();
+    if (key == "shift")
+        act.fKeys = ModifierKeys::kShift;
+    else if (key == "alt")
+        act.fKeys = ModifierKeys::kOptionAlt;
+    else if (key != "none") {
+        error = "the keys held are \"shift\", \"alt\" or \"none\"";
+        return false;
+    }
+    answer = [act](HeadlessUser& user) { user.QueueAct(act); };
+    return true;
+}
+
+bool ParseUndoLine(const std::vector<ScriptToken>& words, int32 number, QueueAnswer& answer, std::string& error)
+{
+    int64 count = 0;
+    if (words.size() != 2 || words[1].fQuoted || !ParseScriptNumber(words[1].fText, 1, 9999, count)) {
+        error = "an undo line names the number of steps, from 1";
+        return false;
+    }
+    UserAct act;
+    act.fKind = UserAct::Kind::kUndo;
+    act.fLine = number;
+    act.fCount = static_cast<int32>(count);
+    answer = [act](HeadlessUser& user) { user.QueueAct(act); };
     return true;
 }
 
@@ -377,6 +464,12 @@ bool Load(const std::string& text, std::string& error)
         const std::string& kind = words[0].fText;
         if (kind == "dialog") {
             ok = ParseDialogLine(line.substr(first), answer, problem);
+        } else if (kind == "panel" && !words[0].fQuoted) {
+            ok = ParsePanelLine(line.substr(first), number, answer, problem);
+        } else if (kind == "hold" && !words[0].fQuoted) {
+            ok = ParseHoldLine(words, number, answer, problem);
+        } else if (kind == "undo" && !words[0].fQuoted) {
+            ok = ParseUndoLine(words, number, answer, problem);
         } else if (kind == "alert") {
             ok = ParseAlertLine(words, answer, problem);
         } else if (kind == "chooser") {
@@ -388,7 +481,7 @@ bool Load(const std::string& text, std::string& error)
             if (ok) --openMenus;
             const PMString item(ok ? words[1].fText : std::string());
             if (ok)
-                answer = [item](HeadlessUser& user) { user.QueueMenuChoice(item); };
+                answer = [item, number](HeadlessUser& user) { user.QueueMenuChoice(item, number); };
             else if (words.size() == 2 && words[1].fQuoted)
                 problem = "no menu is open for this choice: it follows the right-click that opens one";
             else

@@ -21,6 +21,7 @@ std::vector<ClassDeclaration> TBUITableClasses()
 {
     const InterfaceImplPair view{IID_ICONTROLVIEW, kTBUITableControlViewImpl};
     const InterfaceImplPair controller{IID_ITBUITABLECONTROLLER, kTBUITableControllerImpl};
+    const InterfaceImplPair walker{IID_ITBPANELUTILS, kTBUIPanelUtilsWalkParentWidgetHierImpl};
     return {
         // A palette panel named by its view; the widgets inside ask its model panel
         // utilities, which the marker points them to.
@@ -32,6 +33,12 @@ std::vector<ClassDeclaration> TBUITableClasses()
           {IID_ITBPANELUTILS, kTBPanelUtilsImpl},
           {IID_IPANELUTILSMARKER, kBoolDataImpl}}},
         {kTBUIEditBoxWidgetBoss, kEditBoxWidgetBoss, {{IID_IEVENTHANDLER, kTBUIEditBoxEventHandlerImpl}}},
+        // The box, the bars and the buttons of a data source panel ask about their view
+        // through the panel's own utilities.
+        {kTBUIPanelQuickSearchWidgetBoss, kTBUIEditBoxWidgetBoss, {walker}},
+        {kTBUIPanelButtonWidgetBoss, kButtonWidgetBoss, {walker}},
+        {kTBUIPanelVScrollBarWidgetBoss, kVScrollBarWidgetBoss, {walker}},
+        {kTBUIPanelHScrollBarWidgetBoss, kHScrollBarWidgetBoss, {walker}},
         {kTBUIIconWidgetBoss, kDVControlWidgetBoss, {{IID_ICONTROLVIEW, kTBUIIconWidgetViewImpl}}},
         {kTBUIFittedStaticTextWidgetBoss, kStaticTextWidgetBoss, {{IID_ICONTROLVIEW, kTBUIFittedStaticTextViewImpl}}},
         // The model's table controller is the panel's view's, found through the panel's
@@ -41,9 +48,8 @@ std::vector<ClassDeclaration> TBUITableClasses()
          {view,
           controller,
           {IID_ITBUITABLERENDERER, kTBUITableRendererImpl},
-          {IID_ITBPANELUTILS, kTBPanelUtilsImpl},
+          walker,
           {IID_ITBTABLECONTROLLERACCESS, kTBTableControllerAccessImpl},
-          {IID_ITEXTCONTROLDATA, kTextControlDataImpl},
           {IID_ICURSORPROVIDER, kTBUITableCursorProviderImpl},
           {IID_ITIP, kTBUIToolTipImpl},
           {IID_IEVENTHANDLER, kTBUITableCellEventHandlerImpl},
@@ -84,14 +90,14 @@ std::vector<ViewResource> TBUITableViews()
     panel.fChildren = {
         // The buttons along the top; the quick search box below the table widens into the
         // horizontal scroll bar to its right.
-        {.fClass = kButtonWidgetBoss, .fID = WidgetID(0x8cc06), .fFrame = {504, 0, 524, 20}, .fText = "Insert"},
-        {.fClass = kButtonWidgetBoss, .fID = WidgetID(0x8cc3b), .fFrame = {524, 0, 544, 20}, .fText = "Filter"},
-        {.fClass = kButtonWidgetBoss, .fID = WidgetID(0x8cc77), .fFrame = {544, 0, 564, 20}, .fText = "Info"},
-        {.fClass = kButtonWidgetBoss, .fID = WidgetID(0x8cc9a), .fFrame = {564, 0, 584, 20}, .fText = "Sync"},
+        {.fClass = kTBUIPanelButtonWidgetBoss, .fID = WidgetID(0x8cc06), .fFrame = {504, 0, 524, 20}, .fText = "Insert"},
+        {.fClass = kTBUIPanelButtonWidgetBoss, .fID = WidgetID(0x8cc3b), .fFrame = {524, 0, 544, 20}, .fText = "Filter"},
+        {.fClass = kTBUIPanelButtonWidgetBoss, .fID = WidgetID(0x8cc77), .fFrame = {544, 0, 564, 20}, .fText = "Info"},
+        {.fClass = kTBUIPanelButtonWidgetBoss, .fID = WidgetID(0x8cc9a), .fFrame = {564, 0, 584, 20}, .fText = "Sync"},
         {.fClass = kTBUIPanelTableWidgetBoss, .fID = kTableID, .fFrame = {0, 24, 584, 384}},
-        {.fClass = kVScrollBarWidgetBoss, .fID = kVerticalBarID, .fFrame = {584, 24, 600, 384}},
-        {.fClass = kTBUIEditBoxWidgetBoss, .fID = kQuickSearchID, .fFrame = {0, 384, 40, 400}},
-        {.fClass = kHScrollBarWidgetBoss, .fID = kHorizontalBarID, .fFrame = {40, 384, 584, 400}},
+        {.fClass = kTBUIPanelVScrollBarWidgetBoss, .fID = kVerticalBarID, .fFrame = {584, 24, 600, 384}},
+        {.fClass = kTBUIPanelQuickSearchWidgetBoss, .fID = kQuickSearchID, .fFrame = {0, 384, 40, 400}},
+        {.fClass = kTBUIPanelHScrollBarWidgetBoss, .fID = kHorizontalBarID, .fFrame = {40, 384, 584, 400}},
     };
     return {{kTBUIDataSourcePanelRsrcID, "", panel}};
 }

@@ -7,6 +7,9 @@
 #   CheckPictures.sh panel-grouped <host> <example>
 #     The same grouped by Category: tesseract, reading the picture as one column of lines,
 #     finds each group with its count ("Living (2)") and the name of every product.
+#   CheckPictures.sh panel-search <host> <example>
+#     The panel job with a search for "lamp" typed into the quick search box: tesseract finds
+#     the count "1 match" and the one product's name in the picture.
 #   CheckPictures.sh demo-pdf <host> <example>
 #     The demo with --pdf: the PDF has the pages it says; its text holds every product name
 #     and price of the catalogue's story; the barcodes of its rendered pages read back to
@@ -55,6 +58,18 @@ panel-grouped)
         echo "$group" >>"$folder/expected.txt"
     done
     echo "Every group and product is in the picture: $(tr '\n' ' ' <"$folder/expected.txt")"
+    ;;
+panel-search)
+    host=$1 example=$2
+    printf 'panel Catalogue: type 0xe54b2 "lamp"\n' >"$folder/user.txt"
+    "$host" --sandbox "$folder/sandbox" --user "$folder/user.txt" panel "$example" --png "$folder/panel.png" \
+        >"$folder/out.txt" || fail "the panel job failed: $(tail -3 "$folder/out.txt")"
+    tesseract "$folder/panel.png" "$folder/read" >/dev/null 2>&1 || fail "tesseract cannot read the picture"
+    for text in "1 match" "Oak Desk Lamp"; do
+        grep -qF "$text" "$folder/read.txt" || fail "\"$text\" is not in the picture; tesseract read: $(cat "$folder/read.txt")"
+    done
+    grep -q "Linen Cushion" "$folder/read.txt" && fail "a product the search left out is in the picture"
+    echo "The picture shows the search's count and its one product: 1 match, Oak Desk Lamp"
     ;;
 demo-pdf)
     host=$1 example=$2

@@ -1,22 +1,105 @@
 #pragma once
-// The data source panel of a view, opened as the user opens it, and its table.
+// The data source panel of a view, made as the user makes one: the view by the new-view
+// command with its open-panel flag, its floating panel given to it by the view list; and
+// the panel's table.
 
+#include "ITBCommands.h"
 #include "ITBDSV.h"
-#include "TBUIDataSourcePanel.h"
+#include "ITBUIDSVResourceDefs.h"
+#include "ITBUIPanelUtilities.h"
+#include "ITBUITableController.h"
+#include "TBID.h"
 #include "base/PMString.h"
+#include "commands/ICommand.h"
 #include "objectmodel/InterfacePtr.h"
+#include "objectmodel/Utils.h"
+#include "session/IApplication.h"
+#include "session/ISession.h"
 #include "ui/IControlView.h"
-#include "ui/IDialog.h"
 #include "ui/IPanelControlData.h"
+#include "ui/IPanelMgr.h"
+#include "ui/IWidgetParent.h"
+#include "ui/IWindow.h"
+#include "ui/RsrcSpec.h"
 
-// The view started and its panel opened by the view's name, the dialog in `panel`; the
-// panel's table, or nil when either could not be had.
-inline IControlView* OpenPanelTable(const UIDRef& view, const char* name, InterfacePtr<IDialog>& panel)
+// A view's registered panel (borrowed: the panel manager keeps it), closed on request.
+class ViewPanel {
+public:
+    IControlView* get() const { return fPanel; }
+    IControlView* operator->() const { return fPanel; }
+    explicit operator bool() const { return fPanel != nullptr; }
+
+    // The panel closed as the panel service closes it; nothing when it is gone already.
+    void Close()
+    {
+        Utils<ITBUIPanelUtilities> panels;
+        InterfacePtr<IPanelMgr> manager(panels ? panels->QueryPanelManager() : nullptr);
+        if (fPanel && manager && manager->DoesPanelExist(fWidget)) panels->ClosePanelByWidgetID(fWidget);
+        fPanel = nullptr;
+    }
+    void reset() { fPanel = nullptr; }
+
+    // The panel the service lists for `view`; false when it has none.
+    bool TakeOf(const UIDRef& view)
+    {
+        fPanel = nullptr;
+        Utils<ITBUIPanelUtilities> panels;
+        InterfacePtr<IPanelMgr> manager(panels ? panels->QueryPanelManager() : nullptr);
+        ActionID action;
+        if (!manager || !panels->FindPanelOfView(view, action, fWidget)) return false;
+        fPanel = manager->GetPanelFromWidgetID(fWidget);
+        return fPanel != nullptr;
+    }
+
+    // The window the panel shows in (one reference), or nil.
+    IWindow* QueryWindow() const
+    {
+        InterfacePtr<IWidgetParent> parent(fPanel, IID_IWIDGETPARENT);
+        return parent ? static_cast<IWindow*>(parent->QueryParentFor(IID_IWINDOW)) : nullptr;
+    }
+
+    // The widget of the panel with this ID, or nil.
+    IControlView* Widget(WidgetID id) const
+    {
+        InterfacePtr<IPanelControlData> widgets(fPanel, IID_IPANELCONTROLDATA);
+        return widgets ? widgets->FindWidget(id) : nullptr;
+    }
+
+private:
+    IControlView* fPanel = nullptr;
+    WidgetID fWidget;
+};
+
+// A view of the project named `name`, made by the new-view command with its open-panel
+// flag; the null reference when the command fails.
+inline UIDRef MakePanelView(const UIDRef& project, const char* name)
+{
+    Utils<ITBCommands> commands;
+    InterfacePtr<ICommand> make(commands->QueryTBDSVNewBossCmd(project, PMString(name), kFalse, kTrue));
+    if (!make || commands->ProcessCommand(make, kFalse, nullptr) != kSuccess) return UIDRef();
+    return make->GetItemListReference().GetRef(0);
+}
+
+// The view `view` started and its panel taken into `panel`: the panel's table, or nil when
+// the view has no panel.
+inline IControlView* StartPanelTable(const UIDRef& view, ViewPanel& panel)
 {
     InterfacePtr<ITBDSV> dsv(view, IID_ITBDSV);
     if (!dsv) return nullptr;
     dsv->Initialise(kFalse);
-    panel.reset(TBUIDataSourcePanel::Open(PMString(name)));
-    InterfacePtr<IPanelControlData> widgets(panel ? panel->GetDialogPanel() : nullptr, IID_IPANELCONTROLDATA);
-    return widgets ? widgets->FindWidget(WidgetID(0x8cc02)) : nullptr;
+    if (!panel.TakeOf(view)) return nullptr;
+    return panel.Widget(ITBUITableController::kTableWidgetID);
+}
+
+// The panel of a view whose panel was closed, made again by the panel service as restoring
+// makes it, floating: its table, or nil.
+inline IControlView* ReopenPanelTable(const UIDRef& view, const UIDRef& project, const char* name, ViewPanel& panel)
+{
+    InterfacePtr<ITBUIDSVResourceDefs> definitions(view, IID_ITBUIDSVRESOURCEDEFS);
+    Utils<ITBUIPanelUtilities> panels;
+    if (!definitions || !panels) return nullptr;
+    RsrcSpec resource;
+    definitions->GetPanelResource(resource);
+    InterfacePtr<IControlView> made(panels->CreatePanel(resource, project, PMString(name), kTrue));
+    return made ? StartPanelTable(view, panel) : nullptr;
 }

@@ -200,13 +200,8 @@ IControlView* TBUIPanelUtilities::CreatePanel(const RsrcSpec& resource, const UI
     if (!panel || !text) return nullptr;
     PMString panelName(name);
     panelName.SetTranslatable(kFalse);
+    // The panel's widgets find their view by this name, through the panel's own utilities.
     text->SetString(panelName, kTrue, kTrue);
-    // The table names its view too, as long as panels opened in a window of their own share
-    // the resource.
-    InterfacePtr<IPanelControlData> widgets(panel, IID_IPANELCONTROLDATA);
-    InterfacePtr<ITextControlData> tableName(
-        widgets ? widgets->FindWidget(ITBUITableController::kTableWidgetID) : nullptr, IID_ITEXTCONTROLDATA);
-    if (tableName) tableName->SetString(panelName, kFalse, kFalse);
     panel->SetWidgetID(widget);
     if (panels->RegisterPanel(8, panel.get(), kTrue, panelName, action, PMReal(kPanelsMenuPosition), PMString(),
                               0x43504E53, kTBUIPluginID, 20160) != kSuccess)

@@ -37,6 +37,12 @@ constexpr ClassID kTBUIPreferenceValueEditorBoss{0x146c75};  // the preference v
 constexpr ClassID kTBUIPreferencePanelBoss{0x146c76};         // the system's Preferences page (number of our choosing)
 constexpr ClassID kTBUIPreferencePanelCreatorBoss{0x146c77};  // its creator and provider (number of our choosing)
 constexpr ClassID kTBUIEditBoxWidgetBoss{0x146c78};  // an edit box of the plug-in's panels (number of our choosing)
+// The buttons, scroll bars and search box of a data source panel, which ask the panel about its view
+// (numbers of our choosing).
+constexpr ClassID kTBUIPanelButtonWidgetBoss{0x146d48};
+constexpr ClassID kTBUIPanelVScrollBarWidgetBoss{0x146d49};
+constexpr ClassID kTBUIPanelHScrollBarWidgetBoss{0x146d4a};
+constexpr ClassID kTBUIPanelQuickSearchWidgetBoss{0x146d4b};  // the panel's quick search box
 constexpr ClassID kTBUIDefaultDataProviderPrefsBoss{0x146c79};  // the default data provider preferences (number of our choosing)
 constexpr ClassID kTBUIDefaultDataProviderPrefsTableBoss{0x146c7a};  // their table (number of our choosing)
 constexpr ClassID kTBUIDefaultDataProviderPrefsHintBoss{0x146c7b};  // a label there deaf to the mouse (number of our choosing)

@@ -49,6 +49,14 @@ public:
     // The actions of the menu's own items, in position order (empty for no such menu).
     virtual std::vector<ActionID> GetMenuActions(const PMString& menuPath) const = 0;
 
+    // Where `action`'s items sit, in the tree's order: each menu's path as it shows (levels
+    // translated, without "&") and the item's position.
+    struct ItemPlace {
+        PMString fMenuPath;
+        PMReal fPosition;
+    };
+    virtual std::vector<ItemPlace> FindItemPlaces(ActionID action) const = 0;
+
     // The menu at `menuPath` as it shows now; `widget` is the control it is for, or null.
     virtual std::vector<BuiltItem> BuildMenu(const PMString& menuPath, const PMPoint& where = PMPoint(),
                                              IPMUnknown* widget = nullptr) = 0;

@@ -78,4 +78,7 @@ public:
     // The container and tab group a panel is in (invalid when none).
     virtual PaletteRef GetTabGroupOfPanel(const WidgetID& widget) const = 0;
     virtual PaletteRef GetContainerOfPanel(const WidgetID& widget) const = 0;
+    // Whether the panel is in a floating palette; false in a docked one and in none (the
+    // host docks a panel it has not been told to float).
+    virtual bool16 IsPanelFloating(const WidgetID& widget) const = 0;
 };

@@ -10,7 +10,11 @@
 #include "base/BaseTypes.h"
 #include "user/DialogScript.h"
 
+#include <string>
+
+class IControlView;
 class IDialog;
+class IWindow;
 
 class ScriptedDialogUser {
 public:
@@ -20,4 +24,9 @@ public:
     static void RunModalDialog(IDialog* dialog);
     // One step in an open dialog; false when it was refused.
     static bool16 PerformStep(IDialog* dialog, const DialogStep& step);
+    // One step on the widgets under `root` (a palette panel) in `window`, whose key focus
+    // typing and keys without a widget go to; "ok" and "cancel" look for the root's own OK
+    // and Cancel buttons. False when it was refused, with why in `refusal`.
+    static bool16 PerformStepIn(IControlView* root, IWindow* window, const DialogStep& step,
+                                std::string* refusal = nullptr);
 };

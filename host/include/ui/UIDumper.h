@@ -1,6 +1,7 @@
 #pragma once
-// The user interface as stable text: the open windows, front first, each with its widget
-// tree (kind, ID, frame, text, state), and the registered panels. A password box shows
+// The user interface as stable text: the open windows (dialogs and palettes), front first,
+// each with its widget tree (kind, ID, frame, text, state), the registered panels and the
+// menus. A password box shows
 // one "*" per character; a widget's line ends with what differs from a fresh widget
 // (hidden, disabled, focus); after a window's tree comes what its last draw painted. Two
 // runs that did the same show the same text.
@@ -14,5 +15,12 @@ public:
     static std::string DumpWindows();
     // `widget` and the widgets it holds, each line indented by two spaces per level.
     static std::string DumpWidget(IControlView* widget, int depth = 0);
+    // One line per registered panel, in registering order: widget ID, name, action, UID,
+    // "floating" or "docked", shown or not, its palette and tab group, and each menu its
+    // action's item sits in with the item's position ("in no menu" when none).
     static std::string DumpPanels();
+    // The menu manager's tree: every root, one item a line (IMenuManager::Dump).
+    static std::string DumpMenus();
+    // All three under headings: "windows:", "panels:", "menus:".
+    static std::string Dump();
 };

@@ -160,6 +160,7 @@ constexpr ImplementationID kPreferencesDialogCreatorImpl{0xF11035};  // IDialogC
 constexpr ImplementationID kDrawPassImpl{0xF11036};                  // IDrawPass on the application
 constexpr ImplementationID kDrawPassTaskImpl{0xF11037};              // IIdleTask: the idle draw pass
 constexpr ImplementationID kWidgetUtilsImpl{0xF11038};               // IWidgetUtils on the utility boss
+constexpr ImplementationID kApplicationPanelCallImpl{0xF11039};      // IApplicationPanelCall: recorded only
 constexpr ImplementationID kCursorRegionImpl{0x2F7102};              // ICursorRegion: CCursorRegion as it is
 constexpr ImplementationID kPalettePlacesImpl{0x2F7104};             // IPalettePlaces, persistent
 constexpr ImplementationID kBookPanelUtilsImpl{0x2F7106};            // IBookPanelUtils on the utility boss

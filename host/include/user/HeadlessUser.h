@@ -9,9 +9,11 @@
 #include "base/PMString.h"
 #include "user/DialogScript.h"
 #include "user/PointerStep.h"
+#include "user/UserAct.h"
 #include "user/UserEvent.h"
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -68,12 +70,40 @@ public:
     void QueueMouseSamples(const std::vector<MouseSample>& samples);
     // The item the user chooses in the next menu that shows at a point (a context menu or a
     // flyout): its path under the menu ("Sub:Item") or its text; empty text dismisses it.
-    void QueueMenuChoice(const PMString& item);
-    std::optional<PMString> TakeMenuChoice();
+    // `line` is the script's line, told to the line listener once the choice has run.
+    void QueueMenuChoice(const PMString& item, int32 line = 0);
+    std::optional<PMString> TakeMenuChoice(int32* line = nullptr);
     // What the user does with the pointer, in order, for the job that shows the widget to run
     // (ScriptedPointerUser); taking them empties the queue.
     void QueuePointerStep(const PointerStep& step) { fPointerSteps.push_back(step); }
     std::vector<PointerStep> TakePointerSteps();
+    // What the user does when the run gets to it (panel steps, held keys, undo), in order,
+    // for ScriptedPanelUser to run.
+    void QueueAct(const UserAct& act) { fActs.push_back(act); }
+    std::optional<UserAct> TakeAct();
+    size_t CountPendingActs() const { return fActs.size(); }
+    // A refused line ends the script: the acts and pointer steps of later lines are dropped
+    // (answers wait for questions and stay queued). Answers how many went.
+    size_t DropScriptAfter(int32 line);
+
+    // Told after each panel, hold, undo and menu line of the script has run (a menu line once
+    // its menu took the choice and ran it), in the order they ran, with the line's number, its
+    // first word and the line as the script would write it; also after a refused line, with
+    // fRefusal saying why. One listener; an empty function removes it. Reset() removes it too.
+    struct LineRun {
+        int32 fLine = 0;
+        std::string fVerb;
+        std::string fText;
+        std::string fRefusal;
+    };
+    void SetLineListener(std::function<void(const LineRun&)> listener) { fLineListener = std::move(listener); }
+    // Tells the listener now, or, while tells are held, once they are released.
+    void TellLineRun(const LineRun& run);
+    // While a line runs, the lines it brings about (a menu choice its right-click opened)
+    // are told after it, once what they did is drawn: held, then released in line order.
+    void HoldLineTells() { ++fLineTellHolds; }
+    void ReleaseLineTells();
+
     // Scripted answers not yet taken, of every kind.
     size_t CountPendingAnswers() const;
 
@@ -139,7 +169,15 @@ private:
     std::deque<ProgressCancel> fProgressCancels;
     std::deque<DialogScript> fDialogScripts;
     std::deque<MouseSample> fMouseSamples;
-    std::deque<PMString> fMenuChoices;
+    struct MenuChoice {
+        PMString fItem;
+        int32 fLine = 0;
+    };
+    std::deque<MenuChoice> fMenuChoices;
+    std::deque<UserAct> fActs;
+    std::function<void(const LineRun&)> fLineListener;
+    int32 fLineTellHolds = 0;
+    std::vector<LineRun> fHeldLineTells;
     std::vector<PointerStep> fPointerSteps;
     uint32 fModifierKeys = 0;
     PMString fClipboardText;

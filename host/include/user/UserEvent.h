@@ -22,6 +22,7 @@ enum class UserEventKind {
     kSelection,   // what the user selected
     kMenu,        // a menu shown, an item chosen, or a choice that ran nothing
     kDrag,        // a step of a drag and drop
+    kLine,        // a panel, hold or undo line of the script that ran, or was refused
 };
 
 // Where an answer came from.
@@ -60,6 +61,8 @@ enum class UserAnswerSource {
 //              fSource queued (scripted) or default (taken because nothing was scripted).
 //   event:     fAction the event ("lbutton-down", "key-down", ...); fDetail where it went.
 //   tracking:  fAction "down" or "up"; fDetail the mouse location.
+//   line:      fAction "panel", "hold", "undo" (or "refused panel", ...); fNumber the
+//              script's line; fText the panel's name; fDetail what it did, or why not.
 struct UserEvent {
     UserEventKind fKind = UserEventKind::kAlert;
     std::string fAction;

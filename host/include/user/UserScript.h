@@ -27,6 +27,14 @@
 //   menu "ITEM"                 the item chosen in the next menu that shows at a point; it
 //                               follows the right-click (or dialog right-click) that opens it
 //
+// What the user does when the run gets to it, in the script's order (ScriptedPanelUser):
+//
+//   panel Catalogue: type 0xe54b2 "lamp"; key 0xe54b2 Return
+//                               these steps on the widgets of the panel registered under that
+//                               name (quoted when it holds a ":"), separated by ";"
+//   hold shift|alt|none         the modifier keys held from then on
+//   undo 2                      two undo steps of the front document (the session's without one)
+//
 // Steps: click W, double-click W, right-click W, type [W] "TEXT", key [W] NAME, check W,
 // uncheck W, choose W "TEXT", choose W #N, set W "TEXT", set W NUMBER, ok, cancel. W is a
 // widget ID (0x... or decimal). Blank lines and lines starting with "#" are skipped.

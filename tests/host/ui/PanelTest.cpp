@@ -4,9 +4,11 @@
 #include "UITestFixture.h"
 
 #include "actions/IActionManager.h"
+#include "actions/IMenuManager.h"
 #include "database/IDataBase.h"
 #include "objectmodel/Boss.h"
 #include "testing/HeadlessHost.h"
+#include "ui/IApplicationPanelCall.h"
 #include "ui/IPanelMgr.h"
 #include "ui/IWindow.h"
 #include "ui/IWindowList.h"
@@ -120,7 +122,56 @@ TEST_F(PanelTest, ThePanelActionShowsThePanelWithTheKeys)
               std::string::npos)
         << UIDumper::DumpWindows();
     EXPECT_EQ(UIDumper::DumpPanels(),
-              "panel 0xf6900 \"Products\" action 0xf6900 uid 1 menu 600 shown palette 1 group 2\n");
+              "panel 0xf6900 \"Products\" action 0xf6900 uid 1 floating shown palette 1 group 2 in no menu\n");
+}
+
+TEST_F(PanelTest, TheDumpShowsEachPanelFloatingOrDockedWithTheMenusItSitsInAndThePalettesAndMenus)
+{
+    ASSERT_NE(MakePanel(kFirstPanel, "Products"), nullptr);
+    ASSERT_NE(MakePanel(kSecondPanel, "Prices"), nullptr);
+    const PaletteRef floating = PaletteRefUtils::NewFloatingTabGroupContainerPalette();
+    ASSERT_EQ(fPanels->AddPanelToTabGroup(fPanels->GetPanelFromWidgetID(kFirstPanel),
+                                          PaletteRefUtils::NewTabGroupPalette(floating)),
+              kSuccess);
+    ASSERT_EQ(fPanels->ShowPanelByWidgetID(kFirstPanel, kFalse), kSuccess);
+    const PaletteRef docked = fPanels->NewContainerPalette(kFalse);
+    ASSERT_EQ(fPanels->AddPanelToTabGroup(fPanels->GetPanelFromWidgetID(kSecondPanel), fPanels->NewTabGroup(docked)),
+              kSuccess);
+    auto menus = QueryApplication<IMenuManager>();
+    ASSERT_TRUE(menus);
+    menus->AddMenuItem(ActionID(kFirstPanel.Get()), PMString("Main:&Window:Panels"), 600.0);
+    menus->AddMenuItem(ActionID(0), PMString("Main:&Window:Panels:.Shop"), 600.0);
+    menus->AddMenuItem(ActionID(kSecondPanel.Get()), PMString("Main:&Window:Panels:.Shop"), 600.0);
+    menus->AddMenuItem(ActionID(kSecondPanel.Get()), PMString("Context"), 20.0);
+    const std::string panels = UIDumper::DumpPanels();
+    EXPECT_EQ(panels,
+              "panel 0xf6900 \"Products\" action 0xf6900 uid 1 floating shown palette 1 group 2 in "
+              "\"Main:Window:Panels\" at 600\n"
+              "panel 0xf6901 \"Prices\" action 0xf6901 uid 2 docked not shown palette 3 group 4 in "
+              "\"Main:Window:Panels:.Shop\" at 600 in \"Context\" at 20\n");
+    const std::string all = UIDumper::Dump();
+    EXPECT_EQ(all.rfind("windows:\nwindow \"Products\" palette at", 0), 0u) << all;
+    EXPECT_NE(all.find("\npanels:\n" + panels + "menus:\nMain\n"), std::string::npos) << all;
+    EXPECT_NE(all.find("      600 .Shop\n        600 Prices action 0xf6901\n"), std::string::npos) << all;
+
+    // A panel taken out of its palette is docked by the host, in no palette; its menu item goes
+    // with its action only when the panel goes.
+    ASSERT_EQ(fPanels->RemovePanel(::GetUID(fPanels->GetPanelFromWidgetID(kSecondPanel))), kSuccess);
+    menus->RemoveMenuItem(ActionID(kFirstPanel.Get()));
+    EXPECT_EQ(UIDumper::DumpPanels(),
+              "panel 0xf6900 \"Products\" action 0xf6900 uid 1 floating shown palette 1 group 2 in no menu\n");
+}
+
+TEST_F(PanelTest, TheApplicationsPanelCallIsRecordedAndChangesNothing)
+{
+    ASSERT_NE(MakePanel(kFirstPanel, "Products"), nullptr);
+    ASSERT_EQ(fPanels->ShowPanelByWidgetID(kFirstPanel, kFalse), kSuccess);
+    const std::string before = UIDumper::Dump();
+    auto call = QueryApplication<IApplicationPanelCall>();
+    ASSERT_TRUE(call);
+    EXPECT_EQ(call->Call(1), 0);
+    EXPECT_EQ(call->GetRecord(), (std::vector<std::string>{"call 1"}));
+    EXPECT_EQ(UIDumper::Dump(), before);
 }
 
 TEST_F(PanelTest, TheRegistrationHooksRunOnce)

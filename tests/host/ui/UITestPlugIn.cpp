@@ -34,6 +34,7 @@
 #include "ui/IWindow.h"
 #include "ui/MouseTracking.h"
 #include "ui/PalettePanelView.h"
+#include "user/ModifierKeys.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -72,6 +73,7 @@ constexpr ImplementationID kTestFocusHandlerImpl{0x75210};
 constexpr ImplementationID kTestHalfCursorRegionImpl{0x75211};
 constexpr ImplementationID kTestStyledRowsImpl{0x75212};
 constexpr ImplementationID kTestPadCursorImpl{0x75213};
+constexpr ImplementationID kTestActingPanelObserverImpl{0x75214};
 
 std::string TestHex(uint32 value)
 {
@@ -355,6 +357,23 @@ public:
     void DoPostCreate() override { UITestLog().push_back("panel post-create"); }
 };
 
+class TestActingPanelObserver : public AbstractDialogObserver {
+public:
+    explicit TestActingPanelObserver(IPMUnknown* boss) : AbstractDialogObserver(boss) {}
+
+    void AutoAttach() override { AttachToWidget(kActingButtonWidget, IID_IBOOLEANCONTROLDATA, GetOwnPanel()); }
+    void AutoDetach() override { DetachFromWidget(kActingButtonWidget, IID_IBOOLEANCONTROLDATA, GetOwnPanel()); }
+    void Update(MessageID message, ISubject*, PMIID, void*) override
+    {
+        if (message != kTrueStateMessage) return;
+        IPanelControlData* panel = GetOwnPanel();
+        InterfacePtr<ITextControlData> box(panel ? panel->FindWidget(kActingBoxWidget) : nullptr,
+                                           IID_ITEXTCONTROLDATA);
+        UITestLog().push_back("panel apply \"" + (box ? box->GetString().GetUTF8String() : std::string()) +
+                              "\" alt " + (IsOptionAltKeyPressed() ? "down" : "up"));
+    }
+};
+
 class TestPanelRegister : public CPMUnknown<IPanelRegister> {
 public:
     explicit TestPanelRegister(IPMUnknown* boss) : CPMUnknown<IPanelRegister>(boss) {}
@@ -603,6 +622,7 @@ const PlugInResources& TestResources()
              kGenericPanelWidgetBoss,
              {{IID_IDIALOGCONTROLLER, kTestTabControllerImpl}, {IID_IOBSERVER, kTestTabObserverImpl}}},
             {kTestPanelBoss, kPalettePanelWidgetBoss, {{IID_ICONTROLVIEW, kTestPanelViewImpl}}},
+            {kTestActingPanelBoss, kPalettePanelWidgetBoss, {{IID_IOBSERVER, kTestActingPanelObserverImpl}}},
             {kTestPanelRegisterBoss,
              kInvalidClass,
              {{IID_IK2SERVICEPROVIDER, kTestProviderImpl}, {IID_IPANELREGISTER, kTestPanelRegisterImpl}}},
@@ -725,6 +745,14 @@ const PlugInResources& TestResources()
               .fChildren = {{.fClass = kMultilineEditBoxWidgetBoss, .fID = kNotesWidget, .fFrame = {10, 10, 290, 50}},
                             Button(kCancelButtonWidgetID, {110, 90, 190, 110}, "Cancel"),
                             Button(kOKButtonWidgetID, {200, 90, 280, 110}, "OK")}}},
+            {kActingPanelRsrc,
+             "",
+             {.fClass = kTestActingPanelBoss,
+              .fID = WidgetID(0x75B00),
+              .fFrame = {0, 0, 220, 80},
+              .fText = "Acting",
+              .fChildren = {{.fClass = kEditBoxWidgetBoss, .fID = kActingBoxWidget, .fFrame = {10, 10, 200, 30}},
+                            Button(kActingButtonWidget, {10, 40, 90, 60}, "Apply")}}},
         },
     };
     return resources;
@@ -754,6 +782,7 @@ REGISTER_IMPLEMENTATION(TestPanelRegister, kTestPanelRegisterImpl)
 REGISTER_IMPLEMENTATION(TestTreeAdapter, kTestTreeAdapterImpl)
 REGISTER_IMPLEMENTATION(TestFocusHandler, kTestFocusHandlerImpl)
 REGISTER_IMPLEMENTATION(TestPadCursor, kTestPadCursorImpl)
+REGISTER_IMPLEMENTATION(TestActingPanelObserver, kTestActingPanelObserverImpl)
 REGISTER_IMPLEMENTATION(TestHalfCursorRegion, kTestHalfCursorRegionImpl)
 REGISTER_IMPLEMENTATION(TestStyledRows, kTestStyledRowsImpl)
 

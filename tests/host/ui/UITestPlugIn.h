@@ -34,6 +34,7 @@ constexpr RsrcID kStyledHeadingRowRsrc{702};  // a taller row with the name and 
 constexpr RsrcID kBookPanelDialogRsrc{800};   // a book list in a group, a menu button beside the group
 constexpr RsrcID kTreeSelectableDialogRsrc{900};  // the host's selectable dialog, its panels in a tree view
 constexpr RsrcID kNotesDialogRsrc{1000};  // a multi-line box, OK and Cancel
+constexpr RsrcID kActingPanelRsrc{1100};  // a palette panel: a box and a button its observer logs
 
 // Widgets of the test dialog.
 constexpr WidgetID kNameLabelWidget{0x75101};
@@ -77,7 +78,13 @@ constexpr WidgetID kRowCountWidget{0x75712};
 constexpr WidgetID kBookListWidget{0x75801};
 constexpr WidgetID kBookMenuButtonWidget{0x75802};  // serves the book list
 
+// The acting panel: pressing the button logs "panel apply", the box's text and whether
+// Option/Alt is held.
+constexpr WidgetID kActingBoxWidget{0x75B01};
+constexpr WidgetID kActingButtonWidget{0x75B02};
+
 // Classes the tests make or find.
+constexpr ClassID kTestActingPanelBoss{0x75016};
 constexpr ClassID kTestSelectableDialogBoss{0x75011};  // also its own dialog creator
 constexpr ClassID kTestTabABoss{0x75012};              // tab panel creators, in registration order A, B, C
 constexpr ClassID kTestTabBBoss{0x75013};

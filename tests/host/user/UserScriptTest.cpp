@@ -93,6 +93,27 @@ TEST_F(UserScriptTest, PointerLinesQueueTheirStepsInOrderAndAMenuLineItsChoice)
     EXPECT_TRUE(User().TakePointerSteps().empty()) << "taken once";
 }
 
+TEST_F(UserScriptTest, PanelHoldAndUndoLinesQueueActsInTheirOrder)
+{
+    std::string error;
+    ASSERT_TRUE(UserScript::Load("alert 1\n"
+                                 "panel Catalogue: type 0xe54b2 \"lamp; desk\"; key 0xe54b2 Return\n"
+                                 "hold alt\n"
+                                 "panel \"A: B\" : click 0x8cc06\n"
+                                 "undo 2\n"
+                                 "hold none\n",
+                                 error))
+        << error;
+    EXPECT_EQ(User().CountPendingActs(), 5u);
+    EXPECT_EQ(User().CountPendingAnswers(), 6u);
+    std::vector<std::string> acts;
+    while (auto act = User().TakeAct()) acts.push_back(std::to_string(act->fLine) + " " + act->ToString());
+    EXPECT_EQ(acts, (std::vector<std::string>{"2 panel \"Catalogue\": type 0xe54b2 \"lamp; desk\"; key 0xe54b2 Return",
+                                              "3 hold alt", "4 panel \"A: B\": click 0x8cc06", "5 undo 2",
+                                              "6 hold none"}));
+    EXPECT_EQ(User().GetModifierKeys(), 0u) << "keys are held when the line runs, not when it is read";
+}
+
 TEST_F(UserScriptTest, ABadLineNamesItselfAndQueuesNothing)
 {
     const struct {
@@ -125,6 +146,20 @@ TEST_F(UserScriptTest, ABadLineNamesItselfAndQueuesNothing)
         {"menu Sort", "line 1: a menu choice is the item's quoted text"},
         {"right-click 1 2\nmenu \"A\"\nmenu \"B\"", "line 3: no menu is open for this choice"},
         {"click 1 2\nmenu \"A\"", "line 2: no menu is open for this choice"},
+        {"panel Catalogue", "line 1: a panel line is \"panel NAME: STEP; STEP...\""},
+        {"panel : click 0x10", "line 1: a panel line is"},
+        {"panel \"Cat: click 0x10", "line 1: a quoted text is not closed"},
+        {"panel \"Cat\" click 0x10", "line 1: a panel line is"},
+        {"panel Catalogue: ;", "line 1: a panel line names at least one step"},
+        {"hold alt\npanel Catalogue: type 0x10 lamp", "line 2: typed text is quoted"},
+        {"panel Catalogue: wave 0x10", "line 1: unknown step \"wave\""},
+        {"hold ctrl", "line 1: the keys held are \"shift\", \"alt\" or \"none\""},
+        {"hold", "line 1: the keys held are"},
+        {"hold shift alt", "line 1: the keys held are"},
+        {"undo", "line 1: an undo line names the number of steps, from 1"},
+        {"undo 0", "line 1: an undo line names the number of steps"},
+        {"undo two", "line 1: an undo line names the number of steps"},
+        {"undo 1 2", "line 1: an undo line names the number of steps"},
     };
     for (const auto& b : bad) {
         std::string error;

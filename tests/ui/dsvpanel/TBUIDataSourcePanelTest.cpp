@@ -10,7 +10,6 @@
 #include "ITBPreferences.h"
 #include "ITBProject.h"
 #include "ITBUIInterfaceColors.h"
-#include "TBUIDataSourcePanel.h"
 #include "TBUIID.h"
 #include "TestPlugIns.h"
 #include "UIHostTest.h"
@@ -54,14 +53,14 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(UIHostTest::SetUp());
         fProject = MakeFileSource(fSandbox, "Items", "Code,Name,Price\n1,Chair,12\n2,Table,80\n3,Lamp,24\n");
-        fView = MakeView(fProject, "Items");
+        fView = MakePanelView(fProject, "Items");
         ASSERT_TRUE(fView.GetDataBase());
-        fTable = OpenPanelTable(fView, "Items", fPanel);
+        fTable = StartPanelTable(fView, fPanel);
         ASSERT_TRUE(fTable);
     }
     void TearDown() override
     {
-        if (fPanel) fPanel->Close();
+        if (fPanel) fPanel.Close();
         fPanel.reset();
         UIHostTest::TearDown();
     }
@@ -75,7 +74,7 @@ protected:
 
     UIDRef fProject;
     UIDRef fView;
-    InterfacePtr<IDialog> fPanel;
+    ViewPanel fPanel;
     IControlView* fTable = nullptr;
 };
 
@@ -170,7 +169,7 @@ TEST_F(TBUIDataSourcePanelTest, TheTabOfTheConfigurationTheViewIsInIsLit)
 
 TEST_F(TBUIDataSourcePanelTest, APaintCleansTheQuickSearchBoxOfCharactersThatShowNothing)
 {
-    InterfacePtr<IPanelControlData> widgets(fPanel->GetDialogPanel(), IID_IPANELCONTROLDATA);
+    InterfacePtr<IPanelControlData> widgets(fPanel.get(), IID_IPANELCONTROLDATA);
     InterfacePtr<ITextControlData> box(widgets->FindWidget(WidgetID(0xe54b2)), IID_ITEXTCONTROLDATA);
     ASSERT_TRUE(box);
     box->SetString(PMString(u"Ch\u200Bair\uFEFF"), kTrue, kFalse);

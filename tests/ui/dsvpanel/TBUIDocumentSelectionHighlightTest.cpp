@@ -51,14 +51,14 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(UIHostTest::SetUp());
         fProject = MakeFileSource(fSandbox, "Items", "Code,Name,Price\n1,Chair,12\n2,Table,80\n3,Lamp,24\n");
-        fView = MakeView(fProject, "Items");
+        fView = MakePanelView(fProject, "Items");
         ASSERT_TRUE(fView.GetDataBase());
-        fTable = OpenPanelTable(fView, "Items", fPanel);
+        fTable = StartPanelTable(fView, fPanel);
         ASSERT_TRUE(fTable);
     }
     void TearDown() override
     {
-        if (fPanel) fPanel->Close();
+        if (fPanel) fPanel.Close();
         fPanel.reset();
         UIHostTest::TearDown();
     }
@@ -68,9 +68,11 @@ protected:
         InterfacePtr<ITBTableControllerAccess> access(fTable, IID_ITBTABLECONTROLLERACCESS);
         return InterfacePtr<ITBTableController>(access->QueryTableController());
     }
-    int CountHighlighters() const
+    // On the view's table controller, which outlives the panel's table.
+    int CountHighlighters(ITBTableController* model = nullptr) const
     {
-        const auto& sprites = Model()->GetOverlaySprites();
+        InterfacePtr<ITBTableController> shown(model ? InterfacePtr<ITBTableController>() : Model());
+        const auto& sprites = (model ? model : shown.get())->GetOverlaySprites();
         int count = 0;
         for (int32 i = 0; i < sprites.Length(); ++i)
             if (sprites.GetAt(static_cast<uint32>(i))->GetTypeMask() == kHighlighterKind) ++count;
@@ -162,7 +164,7 @@ protected:
     UIDRef fView;
     UIDRef fDocument;
     UIDRef fStory;
-    InterfacePtr<IDialog> fPanel;
+    ViewPanel fPanel;
     IControlView* fTable = nullptr;
 };
 
@@ -170,13 +172,14 @@ TEST_F(TBUIDocumentSelectionHighlightTest, ThePanelHoldsOneHighlighterWhileOpen)
 {
     EXPECT_EQ(CountHighlighters(), 1);
     InterfacePtr<ITBTableController> model(Model());
-    fPanel->Close();
+    fPanel.Close();
     fPanel.reset();
-    EXPECT_EQ(CountHighlighters(), 0) << "closing the panel takes it away";
+    fTable = nullptr;
+    EXPECT_EQ(CountHighlighters(model.get()), 0) << "closing the panel takes it away";
     InterfacePtr<ITBDSVUtils> utils(fView, IID_ITBDSVUTILS);
     EXPECT_TRUE(utils->GetSelectedDocumentFields().empty());
 
-    fTable = OpenPanelTable(fView, "Items", fPanel);
+    fTable = ReopenPanelTable(fView, fProject, "Items", fPanel);
     ASSERT_TRUE(fTable);
     EXPECT_EQ(CountHighlighters(), 1) << "opened again: one, not two";
 }
@@ -246,7 +249,7 @@ TEST_F(TBUIDocumentSelectionHighlightTest, ThePlacedCountOptionStartsOffAndIsKep
     EXPECT_FALSE(options->GetShowPlacedCount());
     options->SetShowPlacedCount(kTrue);
     options.reset();
-    fPanel->Close();
+    fPanel.Close();
     fPanel.reset();
 
     ASSERT_NO_FATAL_FAILURE(Restart());

@@ -135,6 +135,11 @@ TEST_F(TBUIPanelObserverTest, TheQuickSearchShowsTheMatchesAndTheirCount)
     EXPECT_NE(dump.find("\"Oak Desk Lamp\""), std::string::npos) << dump;
     EXPECT_EQ(dump.find("\"Chair\""), std::string::npos);
     EXPECT_NE(dump.find("\"1 match\""), std::string::npos) << dump;
+    // On the pale count box of a light interface the count is in the list's black, not in the
+    // selection's white.
+    const size_t colour = dump.rfind("rgb ", dump.find("\"1 match\""));
+    ASSERT_NE(colour, std::string::npos);
+    EXPECT_EQ(dump.substr(colour, dump.find('\n', colour) - colour), "rgb 0 0 0");
 
     Type("x");
     dump = Paint();

@@ -8,6 +8,7 @@
 #include "ITBDSVData.h"
 #include "ITBDSVUtils.h"
 #include "ITBPanelUtils.h"
+#include "ITBProject.h"
 #include "ITBDSV.h"
 #include "ITBFileUtils.h"
 #include "ITBProject.h"
@@ -36,6 +37,7 @@
 #include "ui/IControlView.h"
 #include "ui/IPanelControlData.h"
 #include "ui/IPanelMgr.h"
+#include "ui/ITextControlData.h"
 #include "ui/RsrcSpec.h"
 #include "user/HeadlessUser.h"
 
@@ -243,12 +245,30 @@ TEST_F(TBUIPanelUtilitiesTest, TheWidgetsOfAPanelReachItsViewThroughThePanel)
     ASSERT_TRUE(PanelOf(view, widget));
     IControlView* table = TableOf(widget);
     ASSERT_TRUE(table);
-    InterfacePtr<ITBPanelUtils> asked(table, IID_ITBPANELUTILS);
-    ASSERT_TRUE(asked);
-    EXPECT_EQ(asked->GetDSVUIDRef(), view);
-    EXPECT_TRUE(InterfacePtr<ITBTableController>(asked->QueryTableController()));
-
     IControlView* panel = fPanels->GetPanelFromWidgetID(widget);
+    InterfacePtr<IPanelControlData> widgets(panel, IID_IPANELCONTROLDATA);
+    // The table, the quick search box, the two bars and the four buttons.
+    const uint32 parts[] = {0x8cc02, 0xe54b2, 0x8cc04, 0x8cc05, 0x8cc06, 0x8cc3b, 0x8cc77, 0x8cc9a};
+    for (uint32 id : parts) {
+        InterfacePtr<ITBPanelUtils> asked(widgets->FindWidget(WidgetID(id)), IID_ITBPANELUTILS);
+        ASSERT_TRUE(asked) << std::hex << id;
+        EXPECT_EQ(asked->GetDSVUIDRef(), view) << std::hex << id;
+        EXPECT_TRUE(InterfacePtr<ITBTableController>(asked->QueryTableController())) << std::hex << id;
+        EXPECT_TRUE(InterfacePtr<ITBProject>(asked->QueryProject())) << std::hex << id;
+    }
+    // The name the panel was made with decides, whatever a widget's own text says.
+    InterfacePtr<ITextControlData>(widgets->FindWidget(WidgetID(0x8cc06)), IID_ITEXTCONTROLDATA)
+        ->SetString(PMString("Elsewhere"), kFalse, kFalse);
+    EXPECT_EQ(InterfacePtr<ITBPanelUtils>(widgets->FindWidget(WidgetID(0x8cc06)), IID_ITBPANELUTILS)->GetDSVUIDRef(),
+              view);
+    panel->Hide();
+    for (uint32 id : parts) {
+        InterfacePtr<ITBPanelUtils> asked(widgets->FindWidget(WidgetID(id)), IID_ITBPANELUTILS);
+        EXPECT_FALSE(asked->GetDSVUIDRef().GetDataBase()) << "a hidden panel answers nothing: " << std::hex << id;
+        EXPECT_FALSE(InterfacePtr<ITBTableController>(asked->QueryTableController())) << std::hex << id;
+    }
+    panel->Show();
+
     EXPECT_EQ(Utilities()->FindVisibleWidgetWithInterface(panel, IID_ITBUITABLECONTROLLER), table);
     panel->Hide();
     EXPECT_EQ(Utilities()->FindVisibleWidgetWithInterface(panel, IID_ITBUITABLECONTROLLER), table)

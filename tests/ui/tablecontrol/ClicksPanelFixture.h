@@ -74,7 +74,7 @@ protected:
         int32 count = 0;
         ASSERT_TRUE(
             InterfacePtr<ITBProjectUtils>(fProject, IID_ITBPROJECTUTILS)->LoadFieldDefinitions(IDFile(file), count));
-        fView = MakeView(fProject, "Items");
+        fView = MakePanelView(fProject, "Items");
         ASSERT_TRUE(fView.GetDataBase());
         if (groupBy) {
             InterfacePtr<ITBDSVGroupOptions> groups(fView, IID_ITBDSVGROUPOPTIONS);
@@ -86,7 +86,7 @@ protected:
             groups->SetCriteriaList(K2Vector<ITBDSVGroupOptions::GroupCriteria>{criterion});
             utils->ApplySort();
         }
-        fTable = OpenPanelTable(fView, "Items", fPanel);
+        fTable = StartPanelTable(fView, fPanel);
         ASSERT_TRUE(fTable);
         InterfacePtr<ITBTableControllerAccess> access(fTable, IID_ITBTABLECONTROLLERACCESS);
         fModel.reset(access ? access->QueryTableController() : nullptr);
@@ -103,7 +103,7 @@ protected:
     {
         TBUITableCellEventHandler::fClickInProgress = 0;
         TBUITableCellEventHandler::fFlushingEvents = 0;
-        if (fPanel) fPanel->Close();
+        if (fPanel) fPanel.Close();
         fPanel.reset();
         fModel.reset();
         fController.reset();
@@ -187,7 +187,7 @@ protected:
 
     UIDRef fProject;
     UIDRef fView;
-    InterfacePtr<IDialog> fPanel;
+    ViewPanel fPanel;
     IControlView* fTable = nullptr;
     InterfacePtr<ITBTableController> fModel;
     InterfacePtr<ITBUITableController> fController;

@@ -23,9 +23,9 @@ protected:
         ASSERT_NO_FATAL_FAILURE(UIHostTest::SetUp());
         fProject =
             MakeFileSource(fSandbox, "Items", "Code,Name,Pictures\n1,Chair,a.png\n2,Table,b.png\n3,Lamp,c.png\n");
-        fView = MakeView(fProject, "Items");
+        fView = MakePanelView(fProject, "Items");
         ASSERT_TRUE(fView.GetDataBase());
-        fTable = OpenPanelTable(fView, "Items", fPanel);
+        fTable = StartPanelTable(fView, fPanel);
         ASSERT_TRUE(fTable);
         InterfacePtr<ITBTableControllerAccess> access(fTable, IID_ITBTABLECONTROLLERACCESS);
         fModel.reset(access ? access->QueryTableController() : nullptr);
@@ -35,7 +35,7 @@ protected:
     }
     void TearDown() override
     {
-        if (fPanel) fPanel->Close();
+        if (fPanel) fPanel.Close();
         fPanel.reset();
         fModel.reset();
         fController.reset();
@@ -88,7 +88,7 @@ protected:
 
     UIDRef fProject;
     UIDRef fView;
-    InterfacePtr<IDialog> fPanel;
+    ViewPanel fPanel;
     IControlView* fTable = nullptr;
     InterfacePtr<ITBTableController> fModel;
     InterfacePtr<ITBUITableController> fController;

@@ -38,9 +38,9 @@ protected:
             csv += "\n";
         }
         fProject = MakeFileSource(fSandbox, "Items", csv);
-        fView = MakeView(fProject, "Items");
+        fView = MakePanelView(fProject, "Items");
         ASSERT_TRUE(fView.GetDataBase());
-        fTable = OpenPanelTable(fView, "Items", fPanel);
+        fTable = StartPanelTable(fView, fPanel);
         ASSERT_TRUE(fTable);
         InterfacePtr<ITBTableControllerAccess> access(fTable, IID_ITBTABLECONTROLLERACCESS);
         fModel.reset(access ? access->QueryTableController() : nullptr);
@@ -58,7 +58,7 @@ protected:
     {
         TBUITableCellEventHandler::fClickInProgress = 0;
         TBUITableCellEventHandler::fFlushingEvents = 0;
-        if (fPanel) fPanel->Close();
+        if (fPanel) fPanel.Close();
         fPanel.reset();
         fModel.reset();
         fController.reset();
@@ -67,7 +67,7 @@ protected:
 
     InterfacePtr<ICounterControlData> Bar(const WidgetID& id) const
     {
-        InterfacePtr<IPanelControlData> panel(fPanel->GetDialogPanel(), IID_IPANELCONTROLDATA);
+        InterfacePtr<IPanelControlData> panel(fPanel.get(), IID_IPANELCONTROLDATA);
         return InterfacePtr<ICounterControlData>(panel ? panel->FindWidget(id) : nullptr, IID_ICOUNTERCONTROLDATA);
     }
     int32 HorizontalValue() const { return Bar(Controller::kHorizontalScrollBarID)->GetValue(); }
@@ -85,7 +85,7 @@ protected:
 
     UIDRef fProject;
     UIDRef fView;
-    InterfacePtr<IDialog> fPanel;
+    ViewPanel fPanel;
     IControlView* fTable = nullptr;
     InterfacePtr<ITBTableController> fModel;
     InterfacePtr<ITBUITableController> fController;
@@ -175,7 +175,7 @@ TEST_F(TBUITableCellEventHandlerTest, WithoutAnEventOrAControllerNothingIsTaken)
     EXPECT_EQ(fModel->GetViewTopRow(), 0);
 
     // The quick-search box carries no table controller.
-    InterfacePtr<IPanelControlData> panel(fPanel->GetDialogPanel(), IID_IPANELCONTROLDATA);
+    InterfacePtr<IPanelControlData> panel(fPanel.get(), IID_IPANELCONTROLDATA);
     IControlView* box = panel->FindWidget(WidgetID(0xe54b2));
     ASSERT_TRUE(box);
     TBUITableCellEventHandler elsewhere(box);

@@ -65,14 +65,14 @@ protected:
             csv += "C" + std::to_string(100 + r) + ",Name" + std::to_string(r) + "," + (r % 2 ? "Hall" : "Study") +
                    "," + std::to_string(r % 3) + ",c" + std::to_string(r) + "\n";
         fProject = MakeFileSource(fSandbox, "Items", csv);
-        fView = MakeView(fProject, "Items");
+        fView = MakePanelView(fProject, "Items");
         ASSERT_TRUE(fView.GetDataBase());
     }
     void TearDown() override
     {
         TBUITableCellEventHandler::fClickInProgress = 0;
         TBUITableCellEventHandler::fFlushingEvents = 0;
-        if (fPanel) fPanel->Close();
+        if (fPanel) fPanel.Close();
         fPanel.reset();
         fModel.reset();
         fController.reset();
@@ -98,7 +98,7 @@ protected:
 
     void Open()
     {
-        fTable = OpenPanelTable(fView, "Items", fPanel);
+        fTable = StartPanelTable(fView, fPanel);
         ASSERT_TRUE(fTable);
         InterfacePtr<ITBTableControllerAccess> access(fTable, IID_ITBTABLECONTROLLERACCESS);
         fModel.reset(access ? access->QueryTableController() : nullptr);
@@ -180,7 +180,7 @@ protected:
 
     UIDRef fProject;
     UIDRef fView;
-    InterfacePtr<IDialog> fPanel;
+    ViewPanel fPanel;
     IControlView* fTable = nullptr;
     InterfacePtr<ITBTableController> fModel;
     InterfacePtr<ITBUITableController> fController;
@@ -219,10 +219,10 @@ TEST_F(TBUITableCellPressTest, TrackingScopesAndTheFlushPutBackWhatTheyRaisedAnd
     }
     EXPECT_EQ(fController->IsImagePreviewSuppressed(), 0);
 
-    // The quick search box is a widget of the panel too, but no table of a data source panel
-    // is found from a table of a dialog.
-    InterfacePtr<IPanelControlData> widgets(fPanel->GetDialogPanel(), IID_IPANELCONTROLDATA);
-    EXPECT_EQ(handler.FindPanelWidget(), fTable);
+    // The widget found answers for the panel's view, as every widget of the panel does.
+    InterfacePtr<ITBPanelUtils> found(handler.FindPanelWidget(), IID_ITBPANELUTILS);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->GetDSVUIDRef(), fView);
 }
 
 TEST_F(TBUITableCellPressTest, GutterClicksSelectRowsByTheirModifiers)
@@ -545,7 +545,7 @@ TEST_F(TBUITableCellPressTest, NoMarqueeStartsInTheHeaderAndFixedColumnsDoNotScr
 TEST_F(TBUITableCellPressTest, AKeyTypedDuringAMarqueeReachesTheQuickSearchBoxAfterTheRelease)
 {
     ASSERT_NO_FATAL_FAILURE(Open());
-    InterfacePtr<IPanelControlData> widgets(fPanel->GetDialogPanel(), IID_IPANELCONTROLDATA);
+    InterfacePtr<IPanelControlData> widgets(fPanel.get(), IID_IPANELCONTROLDATA);
     IControlView* box = widgets->FindWidget(WidgetID(0xe54b2));
     ASSERT_TRUE(box);
     InterfacePtr<IWindow> window(EventDispatcher::GetKeyWindow(), IID_IWINDOW);

@@ -331,7 +331,7 @@ TEST_F(TBUITableClicksTest, ARightClickOnACellSelectsItUnlessInsideTheSelectionA
 
     // The panel and its project go: the context holds its own references until its table
     // goes, never a freed object.
-    fPanel->Close();
+    fPanel.Close();
     fPanel.reset();
     fModel.reset();
     fController.reset();

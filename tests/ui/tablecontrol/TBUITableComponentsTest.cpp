@@ -20,7 +20,6 @@
 #include "ITBUITableController.h"
 #include "OpenPanel.h"
 #include "TBComponentRow.h"
-#include "TBUIDataSourcePanel.h"
 #include "TBUIFieldExpansion.h"
 #include "UIHostTest.h"
 #include "commands/CmdUtils.h"
@@ -92,9 +91,9 @@ protected:
         ASSERT_TRUE(
             InterfacePtr<ITBProjectUtils>(fProject, IID_ITBPROJECTUTILS)->LoadFieldDefinitions(IDFile(file), count));
         ASSERT_EQ(definitions->GetByName(Text("Photo"))->GetDisplayType(), ITBFieldDefinition::kDisplayImage);
-        fView = MakeView(fProject, "Items");
+        fView = MakePanelView(fProject, "Items");
         ASSERT_TRUE(fView.GetDataBase());
-        fTable = OpenPanelTable(fView, "Items", fPanel);
+        fTable = StartPanelTable(fView, fPanel);
         ASSERT_TRUE(fTable);
         fModel = InterfacePtr<ITBTableController>(fView, IID_ITBTABLECONTROLLER);
         ASSERT_TRUE(fModel);
@@ -105,7 +104,7 @@ protected:
     }
     void TearDown() override
     {
-        if (fPanel) fPanel->Close();
+        if (fPanel) fPanel.Close();
         fPanel.reset();
         fModel = InterfacePtr<ITBTableController>();
         UIHostTest::TearDown();
@@ -152,7 +151,7 @@ protected:
 
     UIDRef fProject;
     UIDRef fView;
-    InterfacePtr<IDialog> fPanel;
+    ViewPanel fPanel;
     IControlView* fTable = nullptr;
     InterfacePtr<ITBTableController> fModel;
 };

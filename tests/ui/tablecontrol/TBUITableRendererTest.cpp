@@ -132,8 +132,8 @@ protected:
                                   "Code,Name,Price,Note\n"
                                   "c1,Desk,12,n\nc2,Table,80,n\nc3,Lamp,24,n\nc4,Bench,5,n\n"
                                   "c5,Chair,7,cc\nc6,Stool,9,n\nc7,Shelf,3,n\n");
-        fView = MakeView(fProject, "Items");
-        fTable = OpenPanelTable(fView, "Items", fPanel);
+        fView = MakePanelView(fProject, "Items");
+        fTable = StartPanelTable(fView, fPanel);
         ASSERT_TRUE(fTable);
         InterfacePtr<ITBTableControllerAccess> access(fTable, IID_ITBTABLECONTROLLERACCESS);
         fModel.reset(access->QueryTableController());
@@ -144,7 +144,7 @@ protected:
     void TearDown() override
     {
         fModel.reset();
-        if (fPanel) fPanel->Close();
+        if (fPanel) fPanel.Close();
         fPanel.reset();
         UIHostTest::TearDown();
     }
@@ -163,7 +163,7 @@ protected:
     }
 
     UIDRef fProject, fView;
-    InterfacePtr<IDialog> fPanel;
+    ViewPanel fPanel;
     IControlView* fTable = nullptr;
     InterfacePtr<ITBTableController> fModel;
 };
@@ -263,7 +263,7 @@ TEST_F(TBUITableRendererTest, ChangeFramesAndTheSelectionOverAStateColouredCell)
               Palette(1));
 
     // At scale 2 a device pixel is half a unit, inside the grid lines.
-    InterfacePtr<IWindow>(fPanel, IID_IWINDOW)->SetDisplayScale(2);
+    InterfacePtr<IWindow>(fPanel.QueryWindow())->SetDisplayScale(2);
     lines = Paint();
     EXPECT_TRUE(Has(lines, "fillrect 100.5 " + std::to_string(kTop) + ".5 99.5 19.5")) << "the placed ground";
     EXPECT_TRUE(Has(lines, "fillrect 103 " + std::to_string(kTop + 3) + " 94.5 14.5")) << "the selection inside";
@@ -489,8 +489,8 @@ protected:
         fProject = MakeFileSource(fSandbox, "Goods",
                                   "Code,Name,Category\n1,Lamp,Living\n2,Sofa,Living\n3,Mug,Kitchen\n4,Rug," +
                                       longCategory + "\n5,Cup," + std::string(100, 'y') + "\n");
-        fView = MakeView(fProject, "Goods");
-        fTable = OpenPanelTable(fView, "Goods", fPanel);
+        fView = MakePanelView(fProject, "Goods");
+        fTable = StartPanelTable(fView, fPanel);
         ASSERT_TRUE(fTable);
         InterfacePtr<ITBTableControllerAccess> access(fTable, IID_ITBTABLECONTROLLERACCESS);
         fModel.reset(access->QueryTableController());
@@ -501,7 +501,7 @@ protected:
     void TearDown() override
     {
         fModel.reset();
-        if (fPanel) fPanel->Close();
+        if (fPanel) fPanel.Close();
         fPanel.reset();
         UIHostTest::TearDown();
     }
@@ -560,7 +560,7 @@ protected:
     void ExpandAll() { fModel->Expand(nullptr, kTrue); }
 
     UIDRef fProject, fView;
-    InterfacePtr<IDialog> fPanel;
+    ViewPanel fPanel;
     IControlView* fTable = nullptr;
     InterfacePtr<ITBTableController> fModel;
 };

@@ -44,14 +44,19 @@ void SearchSpriteColour(IGraphicsPort* port, const RealAGMColor& colour)
     port->setrgbcolor(colour.red, colour.green, colour.blue);
 }
 
-// The count box in the base colour with its text, as both sprites draw it.
+// The count box in the base colour with its text, as both sprites draw it. The text on the
+// selection's colour is white, which cannot be read on the pale base of a light interface:
+// there the count is in the list's text colour.
 void SearchSpriteDrawBox(IGraphicsPort* port, IGraphicsContext* context, const PMRect& box, const PMString& text,
-                         const RealAGMColor& base, const InterfaceFontInfo& font)
+                         ITBUIInterfaceColors* colours, const InterfaceFontInfo& font)
 {
+    constexpr int32 kSelectedTextColour = 17;
+    constexpr int32 kListTextColour = 55;
     port->setopacity(1.0);
-    SearchSpriteColour(port, base);
+    SearchSpriteColour(port, colours->GetColor(15));
     port->fillrect(box.Left(), box.Top(), box.Width(), box.Height());
-    StringUtils::PMDrawString(context, PMPoint(box.Left() + 5, box.Top() + 12), text, font, 17);
+    StringUtils::PMDrawString(context, PMPoint(box.Left() + 5, box.Top() + 12), text, font,
+                              colours->IsDarkInterface() ? kSelectedTextColour : kListTextColour);
 }
 
 }  // namespace
@@ -206,7 +211,7 @@ void TBUISearchResultsSprite::DrawBody(IGraphicsPort* port, IGraphicsContext* co
         port->setopacity(1.0);
     }
     port->grestore();
-    SearchSpriteDrawBox(port, context, countBox, text, base, fonts->GetFont());
+    SearchSpriteDrawBox(port, context, countBox, text, colours.get(), fonts->GetFont());
 }
 
 TBUIFilterResultsSprite::TBUIFilterResultsSprite(IControlView* tableView, const PMRect& frame,
@@ -230,5 +235,5 @@ void TBUIFilterResultsSprite::DrawBody(IGraphicsPort* port, IGraphicsContext* co
                         PMString::kDontTranslateDuringCall);
     const PMReal textWidth = fonts->MeasureString(context, text, fonts->GetFont());
     const PMRect countBox(fFrame.Left(), fFrame.Bottom() - 15, fFrame.Left() + textWidth + 10, fFrame.Bottom());
-    SearchSpriteDrawBox(port, context, countBox, text, colours->GetColor(15), fonts->GetFont());
+    SearchSpriteDrawBox(port, context, countBox, text, colours.get(), fonts->GetFont());
 }

@@ -39,8 +39,8 @@ protected:
             csv += "a" + std::to_string(r) + ",b" + std::to_string(r) + ",c" + std::to_string(r) + ",d" +
                    std::to_string(r) + ",e" + std::to_string(r) + "\n";
         fProject = MakeFileSource(fSandbox, "Items", csv);
-        fView = MakeView(fProject, "Items");
-        fTable = OpenPanelTable(fView, "Items", fPanel);
+        fView = MakePanelView(fProject, "Items");
+        fTable = StartPanelTable(fView, fPanel);
         ASSERT_TRUE(fTable);
         InterfacePtr<ITBTableControllerAccess> access(fTable, IID_ITBTABLECONTROLLERACCESS);
         fModel.reset(access ? access->QueryTableController() : nullptr);
@@ -54,7 +54,7 @@ protected:
     }
     void TearDown() override
     {
-        if (fPanel) fPanel->Close();
+        if (fPanel) fPanel.Close();
         fPanel.reset();
         fModel.reset();
         fController.reset();
@@ -128,7 +128,7 @@ protected:
 
     UIDRef fProject;
     UIDRef fView;
-    InterfacePtr<IDialog> fPanel;
+    ViewPanel fPanel;
     IControlView* fTable = nullptr;
     InterfacePtr<ITBTableController> fModel;
     InterfacePtr<ITBUITableController> fController;

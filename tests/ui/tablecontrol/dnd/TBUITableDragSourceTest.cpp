@@ -79,8 +79,8 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(UIHostTest::SetUp());
         fProject = MakeFileSource(fSandbox, "Items", "Code,Name\n1,Chair\n2,Table\n3,Lamp\n4,Desk\n5,Shelf\n6,Stool\n");
-        fView = MakeView(fProject, "Items");
-        fTable = OpenPanelTable(fView, "Items", fPanel);
+        fView = MakePanelView(fProject, "Items");
+        fTable = StartPanelTable(fView, fPanel);
         ASSERT_TRUE(fTable);
         InterfacePtr<ITBTableControllerAccess> access(fTable, IID_ITBTABLECONTROLLERACCESS);
         fModel.reset(access ? access->QueryTableController() : nullptr);
@@ -95,7 +95,7 @@ protected:
     }
     void TearDown() override
     {
-        if (fPanel) fPanel->Close();
+        if (fPanel) fPanel.Close();
         fPanel.reset();
         fModel.reset();
         fController.reset();
@@ -179,7 +179,7 @@ protected:
     UIDRef fView;
     UIDRef fDocument;
     UIDRef fFrame;
-    InterfacePtr<IDialog> fPanel;
+    ViewPanel fPanel;
     IControlView* fTable = nullptr;
     InterfacePtr<ITBTableController> fModel;
     InterfacePtr<ITBUITableController> fController;
@@ -323,7 +323,7 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(UIHostTest::SetUp());
         fProject = MakeFileSource(fSandbox, "Items", "Code,Room,Size\n1,Hall,Big\n2,Hall,Small\n3,Study,Big\n");
-        fView = MakeView(fProject, "Items");
+        fView = MakePanelView(fProject, "Items");
         InterfacePtr<ITBDSVGroupOptions> groups(fView, IID_ITBDSVGROUPOPTIONS);
         InterfacePtr<ITBDSVUtils> utils(fView, IID_ITBDSVUTILS);
         ASSERT_TRUE(groups && utils);
@@ -336,7 +336,7 @@ protected:
         }
         groups->SetCriteriaList(criteria);
         utils->ApplySort();
-        fTable = OpenPanelTable(fView, "Items", fPanel);
+        fTable = StartPanelTable(fView, fPanel);
         ASSERT_TRUE(fTable);
         InterfacePtr<ITBTableControllerAccess> access(fTable, IID_ITBTABLECONTROLLERACCESS);
         fModel.reset(access ? access->QueryTableController() : nullptr);
@@ -345,7 +345,7 @@ protected:
     }
     void TearDown() override
     {
-        if (fPanel) fPanel->Close();
+        if (fPanel) fPanel.Close();
         fPanel.reset();
         fModel.reset();
         UIHostTest::TearDown();
@@ -364,7 +364,7 @@ protected:
 
     UIDRef fProject;
     UIDRef fView;
-    InterfacePtr<IDialog> fPanel;
+    ViewPanel fPanel;
     IControlView* fTable = nullptr;
     InterfacePtr<ITBTableController> fModel;
 };

@@ -34,7 +34,7 @@ class TwoPanelsTest : public UIHostTest {
 protected:
     struct Panel {
         UIDRef fView;
-        InterfacePtr<IDialog> fDialog;
+        ViewPanel fDialog;
         IControlView* fTable = nullptr;
         InterfacePtr<ITBTableController> fModel;
         InterfacePtr<ITBDSVUtils> fUtils;
@@ -58,7 +58,7 @@ protected:
     void TearDown() override
     {
         for (Panel* panel : {&fFirst, &fSecond, &fThird}) {
-            if (panel->fDialog) panel->fDialog->Close();
+            if (panel->fDialog) panel->fDialog.Close();
             panel->fDialog.reset();
             panel->fModel.reset();
             panel->fUtils.reset();
@@ -68,9 +68,9 @@ protected:
 
     void OpenPanel(const UIDRef& project, const char* name, Panel& panel)
     {
-        panel.fView = MakeView(project, name);
+        panel.fView = MakePanelView(project, name);
         ASSERT_TRUE(panel.fView.GetDataBase()) << name;
-        panel.fTable = OpenPanelTable(panel.fView, name, panel.fDialog);
+        panel.fTable = StartPanelTable(panel.fView, panel.fDialog);
         ASSERT_TRUE(panel.fTable) << name;
         InterfacePtr<ITBTableControllerAccess> access(panel.fTable, IID_ITBTABLECONTROLLERACCESS);
         panel.fModel.reset(access ? access->QueryTableController() : nullptr);

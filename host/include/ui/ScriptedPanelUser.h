@@ -1,0 +1,30 @@
+#pragma once
+// The headless user doing the acts of the --user script when the run gets to them
+// (HeadlessUser::QueueAct), in the script's order:
+//
+//   panel NAME: STEP; ...  the steps of a dialog line, taken on the widgets of the panel
+//                          registered under NAME as a person would (clicks and keys through
+//                          EventDispatcher; the panel is shown first when it is not, as from
+//                          its menu, and its palette brought to the front)
+//   hold shift|alt|none    the modifier keys held from then on, for steps and pointer lines
+//   undo N                 N undo steps of the front document (the session's without one)
+//
+// After each line the host's idle slices run, as the run loop would before the user acts
+// again, so that what the line caused is drawn; then the line listener is told
+// (HeadlessUser::SetLineListener). A refused line is recorded with why, the listener is
+// told, and nothing after it runs: its later acts and pointer steps are dropped.
+
+#include "base/BaseTypes.h"
+#include "user/UserAct.h"
+
+#include <string>
+
+class ScriptedPanelUser {
+public:
+    // Runs the queued acts in order until none is left; false at the first refused one,
+    // with `error` naming its line ("line 4: no panel \"Catalogue\" is registered").
+    static bool16 RunQueued(std::string& error);
+    // One act; false when it was refused, with why in `refusal`. Neither tells the listener
+    // nor runs idle slices.
+    static bool16 Run(const UserAct& act, std::string& refusal);
+};

@@ -1,0 +1,33 @@
+#pragma once
+// One line of the --user script that the user does when the run gets to it, rather than an
+// answer waiting for a question: steps on a registered panel's widgets, modifier keys held
+// from then on, or undo. The acts are queued in the script's order (HeadlessUser::QueueAct)
+// and run by ScriptedPanelUser against what exists at that moment.
+
+#include "base/BaseTypes.h"
+#include "base/PMString.h"
+#include "user/DialogScript.h"
+
+#include <string>
+#include <vector>
+
+struct UserAct {
+    enum class Kind {
+        kPanel,  // fSteps on the widgets of the panel registered as fPanel
+        kHold,   // fKeys (ModifierKeys bits) held from then on; 0 releases them
+        kUndo,   // fCount undo steps of the front document's history (the session's without one)
+    };
+
+    Kind fKind = Kind::kPanel;
+    // The script's line the act came from.
+    int32 fLine = 0;
+    PMString fPanel;
+    std::vector<DialogStep> fSteps;
+    uint32 fKeys = 0;
+    int32 fCount = 0;
+
+    // The act as its line would write it ("panel \"Catalogue\": type 0xe54b2 \"lamp\"").
+    std::string ToString() const;
+    // The line's first word: "panel", "hold" or "undo".
+    const char* GetVerb() const;
+};

@@ -1,0 +1,142 @@
+#include "ui/ScriptedPanelUser.h"
+
+#include "UIAccess.h"
+
+#include "commands/CmdUtils.h"
+#include "database/IDataBase.h"
+#include "layout/DocumentManager.h"
+#include "session/IdlePump.h"
+#include "ui/IControlView.h"
+#include "ui/IPanelMgr.h"
+#include "ui/IWidgetParent.h"
+#include "ui/IWindow.h"
+#include "ui/IWindowList.h"
+#include "ui/ScriptedDialogUser.h"
+#include "user/HeadlessUser.h"
+#include "user/ModifierKeys.h"
+
+namespace {
+
+void RecordPanelAct(const UserAct& act, const std::string& refusal, const std::string& detail)
+{
+    RecordUserInterface(UserEventKind::kLine, refusal.empty() ? act.GetVerb() : std::string("refused ") + act.GetVerb(),
+                        act.fLine, act.fKind == UserAct::Kind::kPanel ? act.fPanel : PMString(),
+                        refusal.empty() ? detail : refusal);
+}
+
+// The registration of the panel named `name`, first registered first.
+bool FindPanelNamed(IPanelMgr* panels, const PMString& name, IPanelMgr::PanelRegistration& found)
+{
+    IPanelMgr::PanelRegistration r;
+    for (int32 i = 0; panels && panels->GetNthPanelRegistration(i, r); ++i)
+        if (r.fName == name) {
+            found = r;
+            return true;
+        }
+    return false;
+}
+
+InterfacePtr<IWindow> QueryPanelWindow(IControlView* panel)
+{
+    InterfacePtr<IWidgetParent> parent(panel, IID_IWIDGETPARENT);
+    return InterfacePtr<IWindow>(parent ? static_cast<IWindow*>(parent->QueryParentFor(IID_IWINDOW)) : nullptr);
+}
+
+std::string RunPanelSteps(const UserAct& act, std::string& detail)
+{
+    auto panels = QueryApplicationInterface<IPanelMgr>();
+    IPanelMgr::PanelRegistration registration;
+    const std::string name = "\"" + act.fPanel.GetUTF8String() + "\"";
+    if (!FindPanelNamed(panels.get(), act.fPanel, registration)) return "no panel " + name + " is registered";
+    const WidgetID widget = registration.fWidget;
+    // A person opens a panel that does not show (from its menu) before using it.
+    if (!panels->IsPanelWithWidgetIDShown(widget)) {
+        if (panels->ShowPanelByWidgetID(widget, kTrue) != kSuccess) return "the panel " + name + " cannot be shown";
+        detail = "shown first, ";
+    }
+    for (size_t i = 0; i < act.fSteps.size(); ++i) {
+        const std::string which = "step " + std::to_string(i + 1) + " (" + act.fSteps[i].ToString() + ")";
+        // Each step finds the panel again: the one before may have closed or replaced it.
+        if (!panels->DoesPanelExist(widget) || !panels->IsPanelWithWidgetIDShown(widget))
+            return which + ": the panel " + name + " is gone";
+        InterfacePtr<IControlView> panel(panels->GetPanelFromWidgetID(widget), IID_ICONTROLVIEW);
+        InterfacePtr<IWindow> window = QueryPanelWindow(panel.get());
+        if (!panel || !window) return which + ": the panel " + name + " shows in no window";
+        // Clicked or typed into, the palette comes in front of the other windows.
+        if (auto windows = QueryApplicationInterface<IWindowList>()) windows->BringToFront(window.get());
+        std::string refusal;
+        if (!ScriptedDialogUser::PerformStepIn(panel.get(), window.get(), act.fSteps[i], &refusal))
+            return which + ": " + refusal;
+        if (i + 1 < act.fSteps.size()) IdlePump::RunUntilQuiet();
+    }
+    detail += std::to_string(act.fSteps.size()) + " step(s)";
+    return std::string();
+}
+
+std::string RunUndo(const UserAct& act, std::string& detail)
+{
+    UIDRef front = DocumentManager::Get().GetFrontDocument();
+    IDataBase* db = front.GetDataBase();
+    std::string whose = "the front document";
+    if (!db) {
+        ISession* session = GetExecutionContextSession();
+        db = session ? session->GetWorkspaceDataBase() : nullptr;
+        whose = "the session";
+    }
+    if (!db) return "there is no front document and no session workspace to undo in";
+    const int32 steps = CmdUtils::GetUndoStepCount(db);
+    // All or nothing: a history shorter than asked is left as it is.
+    if (steps < act.fCount)
+        return whose + " has " + std::to_string(steps) + " step(s) to undo, not " + std::to_string(act.fCount);
+    std::string names;
+    for (int32 i = 0; i < act.fCount; ++i) {
+        const PMString name = CmdUtils::GetUndoStepName(db);
+        if (CmdUtils::Undo(db) != kSuccess)
+            return "step " + std::to_string(i + 1) + " of " + whose + " cannot be undone now";
+        names += (i ? ", " : "") + QuoteForRecord(name);
+    }
+    detail = whose + ": " + names;
+    return std::string();
+}
+
+}  // namespace
+
+bool16 ScriptedPanelUser::Run(const UserAct& act, std::string& refusal)
+{
+    std::string detail;
+    switch (act.fKind) {
+        case UserAct::Kind::kPanel:
+            refusal = RunPanelSteps(act, detail);
+            break;
+        case UserAct::Kind::kHold:
+            HeadlessUser::Get().SetModifierKeys(act.fKeys);
+            refusal.clear();
+            detail = act.ToString().substr(5);
+            break;
+        case UserAct::Kind::kUndo:
+            refusal = RunUndo(act, detail);
+            break;
+    }
+    RecordPanelAct(act, refusal, detail);
+    return refusal.empty() ? kTrue : kFalse;
+}
+
+bool16 ScriptedPanelUser::RunQueued(std::string& error)
+{
+    HeadlessUser& user = HeadlessUser::Get();
+    while (std::optional<UserAct> act = user.TakeAct()) {
+        std::string refusal;
+        user.HoldLineTells();
+        const bool ran = Run(*act, refusal) != kFalse;
+        if (!ran) user.DropScriptAfter(act->fLine);
+        // What the line caused settles and is drawn before anyone looks.
+        IdlePump::RunUntilQuiet();
+        user.TellLineRun({act->fLine, act->GetVerb(), act->ToString(), refusal});
+        user.ReleaseLineTells();
+        if (!ran) {
+            error = "line " + std::to_string(act->fLine) + ": " + refusal;
+            return kFalse;
+        }
+    }
+    return kTrue;
+}
