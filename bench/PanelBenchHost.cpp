@@ -2,6 +2,8 @@
 
 #include "ITBCommands.h"
 #include "ITBDSV.h"
+#include "ITBFieldDefinition.h"
+#include "ITBFieldDefinitionList.h"
 #include "ITBPreferenceManager.h"
 #include "ITBPreferences.h"
 #include "ITBProjectManager.h"
@@ -55,6 +57,30 @@ PanelBenchSetup PanelBenchSetup::Products(const std::string& sandbox, int64_t re
     setup.fSandbox = sandbox + "-" + std::to_string(records);
     setup.fCopyFrom = GeneratedProductFile(records);
     setup.fKeyFields = "SKU";
+    return setup;
+}
+
+PanelBenchSetup PanelBenchSetup::TabularItems(const std::string& sandbox, int64_t records)
+{
+    PanelBenchSetup setup;
+    setup.fSandbox = sandbox + "-" + std::to_string(records);
+    setup.fFileName = "Items.csv";
+    setup.fWrite = [records](std::ostream& out) {
+        out << "Code,Name,Sizes\n";
+        for (int64_t i = 0; i < records; ++i) out << i << ",Item " << i << ",S;10|M;12|L;14\n";
+    };
+    setup.fPrepare = [](const UIDRef& project) {
+        InterfacePtr<ITBFieldDefinitionList> definitions(project, IID_ITBFIELDDEFINITIONLIST);
+        ITBFieldDefinition* sizes = definitions ? definitions->GetByName(PanelBenchText("Sizes")) : nullptr;
+        if (!sizes) return false;
+        sizes->SetType(ITBFieldDefinition::kTabular);
+        sizes->SetTabularSourceType(ITBFieldDefinition::kTabularSourceContent);
+        sizes->SetTabularSourceFormat(ITBFieldDefinition::kTabularFormatDelimited);
+        sizes->SetTabularRow(PanelBenchText("|"));
+        sizes->SetTabularColumn(PanelBenchText(";"));
+        return true;
+    };
+    setup.fViews = {"Items"};
     return setup;
 }
 
