@@ -9,11 +9,6 @@
 #include "ITBCommands.h"
 #include "ITBDSVFilter.h"
 #include "ITBDSVUtils.h"
-#include "ITBField.h"
-#include "ITBFieldDefinition.h"
-#include "ITBFieldDefinitionList.h"
-#include "ITBRecord.h"
-#include "ITBRecordList.h"
 #include "PanelBenchHost.h"
 #include "TBID.h"
 #include "TBUIFilterDialog.h"
@@ -39,16 +34,7 @@ PanelBenchSetup FilterBenchSetup(int64_t records)
     PanelBenchSetup setup = PanelBenchSetup::Products("tz-filter-bench", records);
     setup.fLibraries = PanelBenchSetup::ModelLibraries();
     setup.fPlugIns = {GetPlugIn()};
-    setup.fPrepareSaved = [](const UIDRef& project) {
-        InterfacePtr<ITBFieldDefinitionList> fields(project, IID_ITBFIELDDEFINITIONLIST);
-        InterfacePtr<ITBRecordList> list(project, IID_ITBRECORDLIST);
-        ITBFieldDefinition* price = fields ? fields->GetByName(PMString("Price")) : nullptr;
-        if (!price || !list) return false;
-        price->SetType(ITBFieldDefinition::kNumeric);
-        for (int32 i = 0; i < list->Length(); ++i)
-            list->GetAt(i)->GetFieldByName(PMString("Price"))->CreateFormattedContent(list->GetAt(i));
-        return true;
-    };
+    setup.fPrepareSaved = PanelBenchSetup::PricesAsNumbers;
     return setup;
 }
 

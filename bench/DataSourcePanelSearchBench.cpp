@@ -14,11 +14,6 @@
 #include "ITBCommands.h"
 #include "ITBDSVFilter.h"
 #include "ITBDSVSearchResults.h"
-#include "ITBField.h"
-#include "ITBFieldDefinition.h"
-#include "ITBFieldDefinitionList.h"
-#include "ITBRecord.h"
-#include "ITBRecordList.h"
 #include "PanelBenchHost.h"
 #include "TBID.h"
 #include "TBUIFilterDialog.h"
@@ -64,17 +59,7 @@ PanelBenchSetup SearchBenchSetup(int64_t records)
     setup.fPlugIns = {GetPlugIn()};
     setup.fKeyFields = "SKU";
     setup.fWrite = [records](std::ostream& out) { SearchBenchWriteProducts(out, records); };
-    // Prices as numbers, as a data source set up for them reads them.
-    setup.fPrepareSaved = [](const UIDRef& project) {
-        InterfacePtr<ITBFieldDefinitionList> fields(project, IID_ITBFIELDDEFINITIONLIST);
-        InterfacePtr<ITBRecordList> list(project, IID_ITBRECORDLIST);
-        ITBFieldDefinition* price = fields ? fields->GetByName(PMString("Price")) : nullptr;
-        if (!price || !list) return false;
-        price->SetType(ITBFieldDefinition::kNumeric);
-        for (int32 i = 0; i < list->Length(); ++i)
-            list->GetAt(i)->GetFieldByName(PMString("Price"))->CreateFormattedContent(list->GetAt(i));
-        return true;
-    };
+    setup.fPrepareSaved = PanelBenchSetup::PricesAsNumbers;
     return setup;
 }
 

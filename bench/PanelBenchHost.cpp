@@ -4,6 +4,9 @@
 #include "ITBDSV.h"
 #include "ITBFieldDefinition.h"
 #include "ITBFieldDefinitionList.h"
+#include "ITBField.h"
+#include "ITBRecord.h"
+#include "ITBRecordList.h"
 #include "ITBPreferenceManager.h"
 #include "ITBPreferences.h"
 #include "ITBProjectManager.h"
@@ -58,6 +61,18 @@ PanelBenchSetup PanelBenchSetup::Products(const std::string& sandbox, int64_t re
     setup.fCopyFrom = GeneratedProductFile(records);
     setup.fKeyFields = "SKU";
     return setup;
+}
+
+bool PanelBenchSetup::PricesAsNumbers(const UIDRef& project)
+{
+    InterfacePtr<ITBFieldDefinitionList> fields(project, IID_ITBFIELDDEFINITIONLIST);
+    InterfacePtr<ITBRecordList> list(project, IID_ITBRECORDLIST);
+    ITBFieldDefinition* price = fields ? fields->GetByName(PMString("Price")) : nullptr;
+    if (!price || !list) return false;
+    price->SetType(ITBFieldDefinition::kNumeric);
+    for (int32 i = 0; i < list->Length(); ++i)
+        list->GetAt(i)->GetFieldByName(PMString("Price"))->CreateFormattedContent(list->GetAt(i));
+    return true;
 }
 
 PanelBenchSetup PanelBenchSetup::TabularItems(const std::string& sandbox, int64_t records)

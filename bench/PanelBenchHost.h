@@ -54,6 +54,9 @@ struct PanelBenchSetup {
     static std::vector<std::filesystem::path> AllLibraries();
     // The bench products file of `records` records (ProductFile.h), keyed by "SKU".
     static PanelBenchSetup Products(const std::string& sandbox, int64_t records);
+    // Run after saving (fPrepareSaved): the data source's "Price" read as numbers, as a data
+    // source set up for them reads them.
+    static bool PricesAsNumbers(const UIDRef& project);
     // "Items.csv": `records` items "Code,Name,Sizes", no keys, whose "Sizes" (three rows of
     // two cells, "S;10|M;12|L;14") is a tabular field; one view "Items".
     static PanelBenchSetup TabularItems(const std::string& sandbox, int64_t records);
