@@ -61,7 +61,11 @@ void TBUIDataSourcePanelObserver::AutoAttach()
     ActiveSelectionObserver::AutoAttach();
     AttachAll(true);
     if (InterfacePtr<IObserver> bars(GetTable(), IID_ITBUIPANELSCROLLBAROBSERVER); bars) bars->AutoAttach();
-    ResetPanelStartup();
+    // Shown again, the panel starts its view again at its next paint. Its first showing
+    // leaves alone a view that was filled before its panel came (a record set, a version's
+    // view): started again it would show the whole data source.
+    if (fShownBefore) ResetPanelStartup();
+    fShownBefore = true;
     UpdateButtonStates();
     UpdateFilterResultsSprite();
     InterfacePtr<ITBTableController> model(QueryTableModel());

@@ -49,4 +49,7 @@ private:
     void SynchroniseWithFrontDocument();
     bool IsCommandForThisView(MessageID change, void* command);
     void RestoreScrollPosition(void* cache);
+
+    // Whether the panel has been shown before.
+    bool fShownBefore = false;
 };

@@ -13,6 +13,9 @@
 #include "ITBFileUtils.h"
 #include "ITBProject.h"
 #include "ITBProjectUtils.h"
+#include "ITBRecord.h"
+#include "ITBRecordList.h"
+#include "TBRefCountedList.h"
 #include "ITBTableController.h"
 #include "ITBUIDSVResourceDefs.h"
 #include "ITBUIDSVViewOptions.h"
@@ -394,6 +397,24 @@ TEST_F(TBUIPanelUtilitiesTest, TheSuppressedUIFileOfTheDataSourceComesBeforeTheW
 
     Utilities()->OpenSuppressedUIFile(nullptr);
     EXPECT_TRUE(SuppressedUI::IsActionHidden(ActionID(0x146c1e))) << "no data source: nothing read again";
+}
+
+TEST_F(TBUIPanelUtilitiesTest, AViewFilledBeforeItsPanelComesKeepsItsRowsWhenThePanelShows)
+{
+    const UIDRef view = NewView(fProject, "Chosen", false);
+    InterfacePtr<ITBDSV>(view, IID_ITBDSV)->Initialise(kFalse);
+    InterfacePtr<ITBDSVUtils> utils(view, IID_ITBDSVUTILS);
+    InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
+    TBRefCountedList<ITBRecord> one;
+    one.Append(records->GetAt(1));
+    utils->PopulateWith(one);
+    utils->SetFiredUp(kTrue);
+
+    InterfacePtr<IControlView> panel(Utilities()->CreatePanel(PanelResource(), fProject, PMString("Chosen"), kTrue));
+    ASSERT_TRUE(panel);
+    TableOf(panel->GetWidgetID())->ForceRedraw(nullptr, kTrue);
+    InterfacePtr<ITBTableController> model(utils->QueryTableController());
+    EXPECT_EQ(model->GetNumberOfRows(), 1) << "not filled again from the whole data source";
 }
 
 TEST_F(TBUIPanelUtilitiesTest, TheSessionPanelFlagIsTheSessionsOption)
