@@ -237,6 +237,8 @@ void BM_TwentyDownKeys(benchmark::State& state)
     InterfacePtr<IEventHandler> handler(SearchBenchHandler(host, state));
     if (!handler) return;
     ITBTableController* model = host->GetPanel().fModel.get();
+    host->GetPanel().fController->ScrollToRow(0);
+    host->Paint();
     for (auto _ : state) {
         for (int i = 0; i < kSearchBenchDownKeys; ++i) SearchBenchKey(handler, kVirtualDownArrowKey);
         state.PauseTiming();
