@@ -74,8 +74,11 @@ PanelBenchHost* MarqueeHost(benchmark::State& state)
     PanelBenchHost* host = PanelBenchHost::For(records, MarqueeSetup, state);
     if (!host) return nullptr;
     PanelBenchHost::Panel& panel = host->GetPanel();
-    // Once per host: scrolled to the middle, and a sweep tried.
-    if (panel.fModel->GetViewTopRow() != records / 2) {
+    // Once per host (For makes one anew for each record count): scrolled to the middle, and a
+    // sweep tried.
+    static int64_t prepared = -1;
+    if (prepared != records) {
+        prepared = records;
         panel.fController->ScrollToRow(static_cast<int32>(records / 2));
         host->Paint();
         if (panel.fModel->GetNumberOfRows() != records || panel.fModel->GetViewTopRow() != records / 2) {

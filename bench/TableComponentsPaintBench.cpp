@@ -15,6 +15,7 @@
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/PlugIn.h"
 #include "ui/IControlView.h"
+#include "user/HeadlessUser.h"
 
 #include <benchmark/benchmark.h>
 
@@ -57,7 +58,10 @@ PanelBenchHost* ComponentsHost(benchmark::State& state)
     PanelBenchHost::Panel& panel = host->GetPanel();
     ITBTableController* model = panel.fModel.get();
     const int32 middle = static_cast<int32>(records / 2);
-    if (model->GetViewTopRow() == middle) return host;
+    // Once per host, which For makes anew for each record count.
+    static int64_t prepared = -1;
+    if (prepared == records) return host;
+    prepared = records;
     // The records in the middle, each opened from the last down so that the rows of those
     // before keep their indexes.
     InterfacePtr<ITBProject> source(host->Project(), IID_ITBPROJECT);
@@ -67,7 +71,10 @@ PanelBenchHost* ComponentsHost(benchmark::State& state)
         if (!record || !TBUIFieldExpansion::ToggleFieldExpansion(source, model, row,
                                                                  record->GetFieldByName(PMString("Sizes")), kTrue,
                                                                  nullptr)) {
-            host->Fail("a record's tabular field did not open");
+            std::string said;
+            for (const UserEvent& alert : HeadlessUser::Get().GetRecord(UserEventKind::kAlert))
+                said += " " + alert.fText.GetUTF8String();
+            host->Fail("a record's tabular field did not open:" + said);
             state.SkipWithError(host->Error().c_str());
             return nullptr;
         }
