@@ -45,7 +45,6 @@
 #include "ui/ITextControlData.h"
 #include "ui/RsrcSpec.h"
 #include "ui/ScriptedPanelUser.h"
-#include "ui/ScriptedPointerUser.h"
 #include "ui/UIDumper.h"
 #include "ui/WindowPicture.h"
 #include "user/HeadlessUser.h"
@@ -362,6 +361,16 @@ void PrintLineRun(const HeadlessUser::LineRun& run, IControlView* table, std::os
     if (drawn.fOverlays.empty()) out << "  overlays: none\n";
 }
 
+// How many pointer lines the user's record holds from its entry `from` on.
+int32 CountPointerSteps(size_t from)
+{
+    const std::vector<UserEvent>& record = HeadlessUser::Get().GetRecord();
+    int32 steps = 0;
+    for (size_t i = from; i < record.size(); ++i)
+        if (record[i].fKind == UserEventKind::kEvent && record[i].fAction == "pointer") ++steps;
+    return steps;
+}
+
 // The view of that name in the workspace's view list, or the null reference.
 UIDRef ListedViewNamed(const PMString& name)
 {
@@ -429,10 +438,12 @@ bool ShowDataSourcePanel(std::int32_t first, std::int32_t rows, std::ostream& ou
     // After each panel, menu and undo line of the script: the rows and overlays drawn.
     HeadlessUser::Get().SetLineListener(
         [table, &out](const HeadlessUser::LineRun& run) { PrintLineRun(run, table, out); });
-    const int32 pointerSteps = ScriptedPointerUser::RunQueued(table, panels);
+    // Every line of the script in its order: the pointer lines on the table, the panel, hold
+    // and undo lines when the run gets to them.
     std::string refused;
-    const bool actsRan = ScriptedPanelUser::RunQueued(refused) != kFalse;
+    const bool actsRan = ScriptedPanelUser::RunQueued(refused, table, panels) != kFalse;
     HeadlessUser::Get().SetLineListener({});
+    const int32 pointerSteps = CountPointerSteps(recordBefore);
     if (!actsRan) {
         out << "The script stopped at " << refused << "\n";
         return false;

@@ -12,6 +12,7 @@
 #include "ui/IWindow.h"
 #include "ui/IWindowList.h"
 #include "ui/ScriptedDialogUser.h"
+#include "ui/ScriptedPointerUser.h"
 #include "user/HeadlessUser.h"
 #include "user/ModifierKeys.h"
 
@@ -121,10 +122,20 @@ bool16 ScriptedPanelUser::Run(const UserAct& act, std::string& refusal)
     return refusal.empty() ? kTrue : kFalse;
 }
 
-bool16 ScriptedPanelUser::RunQueued(std::string& error)
+bool16 ScriptedPanelUser::RunQueued(std::string& error, IControlView* pointerWidget,
+                                    const std::vector<IControlView*>& panels)
 {
     HeadlessUser& user = HeadlessUser::Get();
+    // The pointer lines before `line` run where the pointer is, before the act of that line.
+    auto runPointerLinesBefore = [&](int32 line) {
+        if (!pointerWidget) return;
+        const std::vector<PointerStep> steps = user.TakePointerStepsBefore(line);
+        if (steps.empty()) return;
+        ScriptedPointerUser::Run(pointerWidget, steps, panels);
+        IdlePump::RunUntilQuiet();
+    };
     while (std::optional<UserAct> act = user.TakeAct()) {
+        runPointerLinesBefore(act->fLine);
         std::string refusal;
         user.HoldLineTells();
         const bool ran = Run(*act, refusal) != kFalse;
@@ -138,5 +149,6 @@ bool16 ScriptedPanelUser::RunQueued(std::string& error)
             return kFalse;
         }
     }
+    runPointerLinesBefore(0x7FFFFFFF);
     return kTrue;
 }

@@ -132,6 +132,16 @@ bool HasKeyFocus(IControlView* widget)
     return window && window->GetKeyFocus() == widget;
 }
 
+// " floating" or " docked", as the panel manager placed the palette's panels.
+std::string PaletteKind(IWindow* window)
+{
+    auto panels = QueryApplicationInterface<IPanelMgr>();
+    InterfacePtr<IPanelControlData> content(window, IID_IPANELCONTROLDATA);
+    IControlView* first = content && content->Length() > 0 ? content->GetWidget(0) : nullptr;
+    if (!panels || !first || !panels->DoesPanelExist(first->GetWidgetID())) return std::string();
+    return panels->IsPanelFloating(first->GetWidgetID()) ? " floating" : " docked";
+}
+
 }  // namespace
 
 std::string UIDumper::DumpWidget(IControlView* widget, int depth)
@@ -162,7 +172,7 @@ std::string UIDumper::DumpWindows()
         if (dialog)
             out << " dialog " << dialog->GetResource().fID.Get() << (dialog->IsModal() ? " modal" : " modeless");
         else
-            out << " palette";
+            out << " palette" << PaletteKind(window);
         out << " at (" << DumpNumber(origin.X()) << "," << DumpNumber(origin.Y()) << ")";
         if (view)
             out << " size " << DumpNumber(view->GetFrame().Width()) << "x" << DumpNumber(view->GetFrame().Height());

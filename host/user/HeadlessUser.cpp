@@ -103,6 +103,14 @@ std::vector<PointerStep> HeadlessUser::TakePointerSteps()
     return steps;
 }
 
+std::vector<PointerStep> HeadlessUser::TakePointerStepsBefore(int32 line)
+{
+    std::vector<PointerStep> taken, kept;
+    for (PointerStep& step : fPointerSteps) (step.fLine < line ? taken : kept).push_back(std::move(step));
+    fPointerSteps.swap(kept);
+    return taken;
+}
+
 void HeadlessUser::QueueMenuChoice(const PMString& item, int32 line)
 {
     fMenuChoices.push_back({item, line});

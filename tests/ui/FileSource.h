@@ -33,11 +33,13 @@ inline UIDRef MakeFileSource(const std::filesystem::path& folder, const char* na
     return project;
 }
 
-// A data source view of the project, named as the project is.
-inline UIDRef MakeView(const UIDRef& project, const char* name)
+// A data source view of the project named `name`, made by the new-view command; with
+// `openPanel` the view list gives it its floating panel, as a view the user makes gets one.
+inline UIDRef MakeView(const UIDRef& project, const char* name, bool openPanel = false)
 {
     Utils<ITBCommands> commands;
-    InterfacePtr<ICommand> make(commands->QueryTBDSVNewBossCmd(project, PMString(name), kFalse, kFalse));
+    InterfacePtr<ICommand> make(
+        commands->QueryTBDSVNewBossCmd(project, PMString(name), kFalse, openPanel ? kTrue : kFalse));
     if (!make || commands->ProcessCommand(make, kFalse, nullptr) != kSuccess) return UIDRef();
     return make->GetItemListReference().GetRef(0);
 }

@@ -1,20 +1,14 @@
 #pragma once
-// The data source panel of a view, made as the user makes one: the view by the new-view
-// command with its open-panel flag, its floating panel given to it by the view list; and
-// the panel's table.
+// The data source panel of a view made as the user makes one (MakeView with its open-panel
+// flag), the floating panel given to it by the view list, and the panel's table.
 
-#include "ITBCommands.h"
 #include "ITBDSV.h"
 #include "ITBUIDSVResourceDefs.h"
 #include "ITBUIPanelUtilities.h"
 #include "ITBUITableController.h"
-#include "TBID.h"
 #include "base/PMString.h"
-#include "commands/ICommand.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
-#include "session/IApplication.h"
-#include "session/ISession.h"
 #include "ui/IControlView.h"
 #include "ui/IPanelControlData.h"
 #include "ui/IPanelMgr.h"
@@ -26,7 +20,6 @@
 class ViewPanel {
 public:
     IControlView* get() const { return fPanel; }
-    IControlView* operator->() const { return fPanel; }
     explicit operator bool() const { return fPanel != nullptr; }
 
     // The panel closed as the panel service closes it; nothing when it is gone already.
@@ -69,16 +62,6 @@ private:
     IControlView* fPanel = nullptr;
     WidgetID fWidget;
 };
-
-// A view of the project named `name`, made by the new-view command with its open-panel
-// flag; the null reference when the command fails.
-inline UIDRef MakePanelView(const UIDRef& project, const char* name)
-{
-    Utils<ITBCommands> commands;
-    InterfacePtr<ICommand> make(commands->QueryTBDSVNewBossCmd(project, PMString(name), kFalse, kTrue));
-    if (!make || commands->ProcessCommand(make, kFalse, nullptr) != kSuccess) return UIDRef();
-    return make->GetItemListReference().GetRef(0);
-}
 
 // The view `view` started and its panel taken into `panel`: the panel's table, or nil when
 // the view has no panel.

@@ -18,12 +18,19 @@
 #include "user/UserAct.h"
 
 #include <string>
+#include <vector>
+
+class IControlView;
 
 class ScriptedPanelUser {
 public:
     // Runs the queued acts in order until none is left; false at the first refused one,
-    // with `error` naming its line ("line 4: no panel \"Catalogue\" is registered").
-    static bool16 RunQueued(std::string& error);
+    // with `error` naming its line ("line 4: no panel \"Catalogue\" is registered"). With
+    // `pointerWidget`, the pointer lines written before each act run on it first, and those
+    // after the last act at the end (ScriptedPointerUser, `panels` the drags' other panels),
+    // so that every line runs in the script's order; without it they wait for the job.
+    static bool16 RunQueued(std::string& error, IControlView* pointerWidget = nullptr,
+                            const std::vector<IControlView*>& panels = {});
     // One act; false when it was refused, with why in `refusal`. Neither tells the listener
     // nor runs idle slices.
     static bool16 Run(const UserAct& act, std::string& refusal);

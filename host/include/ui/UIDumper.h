@@ -1,10 +1,10 @@
 #pragma once
-// The user interface as stable text: the open windows (dialogs and palettes), front first,
-// each with its widget tree (kind, ID, frame, text, state), the registered panels and the
-// menus. A password box shows
-// one "*" per character; a widget's line ends with what differs from a fresh widget
-// (hidden, disabled, focus); after a window's tree comes what its last draw painted. Two
-// runs that did the same show the same text.
+// The user interface as stable text: the open windows (dialogs, and palettes floating or
+// docked), front first, each with its widget tree (kind, ID, frame, text, state), the
+// registered panels and the menus. A password box shows one "*" per character; a widget's
+// line ends with what differs from a fresh widget (hidden, disabled, focus); after a
+// window's tree comes what its last draw painted. Two runs that did the same show the same
+// text.
 
 #include <string>
 

@@ -77,6 +77,8 @@ public:
     // (ScriptedPointerUser); taking them empties the queue.
     void QueuePointerStep(const PointerStep& step) { fPointerSteps.push_back(step); }
     std::vector<PointerStep> TakePointerSteps();
+    // Only the steps of lines before `line`, in order; the others stay queued.
+    std::vector<PointerStep> TakePointerStepsBefore(int32 line);
     // What the user does when the run gets to it (panel steps, held keys, undo), in order,
     // for ScriptedPanelUser to run.
     void QueueAct(const UserAct& act) { fActs.push_back(act); }

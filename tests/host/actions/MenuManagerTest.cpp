@@ -160,6 +160,30 @@ TEST_F(MenuManagerTest, AContextMenuRunsTheChosenItemWithItsPointAndWidget)
                                                       "menu dismiss \"TestContextMenu\" nothing chosen"}));
 }
 
+TEST_F(MenuManagerTest, AScriptsMenuLineIsToldOnceItsChoiceRanAndAfterTheLineThatOpenedIt)
+{
+    const PMString menu("TestContextMenu");
+    fMenus->AddMenuItem(kZebraAction, menu, 10);
+    std::vector<std::string> told;
+    HeadlessUser::Get().SetLineListener([&told](const HeadlessUser::LineRun& run) {
+        told.push_back(std::to_string(run.fLine) + " " + run.fText + (run.fRefusal.empty() ? "" : ": " + run.fRefusal) +
+                       ", " + std::to_string(PerformedActions().size()) + " performed");
+    });
+    HeadlessUser::Get().QueueMenuChoice(PMString("Zebra"), 3);
+    HeadlessUser::Get().QueueMenuChoice(PMString("Pear"), 5);
+    EXPECT_EQ(fMenus->PopUpMenu(menu, PMPoint(1, 1), nullptr), kZebraAction);
+    EXPECT_EQ(told, (std::vector<std::string>{"3 menu \"Zebra\", 1 performed"}));
+
+    // A line that opens a menu is told first, once it is done.
+    HeadlessUser::Get().HoldLineTells();
+    EXPECT_EQ(fMenus->PopUpMenu(menu, PMPoint(1, 1), nullptr), kInvalidActionID);
+    HeadlessUser::Get().TellLineRun({4, "panel", "panel \"P\": right-click 0x10", ""});
+    EXPECT_EQ(told.size(), 1u);
+    HeadlessUser::Get().ReleaseLineTells();
+    EXPECT_EQ(told, (std::vector<std::string>{"3 menu \"Zebra\", 1 performed", "4 panel \"P\": right-click 0x10, 1 performed",
+                                              "5 menu \"Pear\": the choice ran no action, 1 performed"}));
+}
+
 TEST_F(MenuManagerTest, AnActionRunsOnlyWhenItsStateSaysItIsEnabled)
 {
     fActions->AddAction(kAppleAction, PMString("Apple"), kTestCommandsComponentBoss, PMString("Test"),

@@ -105,7 +105,7 @@ TEST_F(PanelTest, AResizeOfThePaletteGoesThroughThePanelsConstraints)
     PaletteRefUtils::ResizePalette(palette, PMPoint(100, 3000));
     EXPECT_EQ(panel->GetFrame(), PMRect(0, 0, 207, 2500));
     PaletteRefUtils::CenterPaletteOnScreen(palette);
-    EXPECT_NE(UIDumper::DumpWindows().find("window \"Products\" palette at (856,-710) size 207x2500\n"
+    EXPECT_NE(UIDumper::DumpWindows().find("window \"Products\" palette floating at (856,-710) size 207x2500\n"
                                            "  palette-panel 0xf6900 (0,0,207,2500) \"Panel\"\n"),
               std::string::npos)
         << UIDumper::DumpWindows();
@@ -150,7 +150,7 @@ TEST_F(PanelTest, TheDumpShowsEachPanelFloatingOrDockedWithTheMenusItSitsInAndTh
               "panel 0xf6901 \"Prices\" action 0xf6901 uid 2 docked not shown palette 3 group 4 in "
               "\"Main:Window:Panels:.Shop\" at 600 in \"Context\" at 20\n");
     const std::string all = UIDumper::Dump();
-    EXPECT_EQ(all.rfind("windows:\nwindow \"Products\" palette at", 0), 0u) << all;
+    EXPECT_EQ(all.rfind("windows:\nwindow \"Products\" palette floating at", 0), 0u) << all;
     EXPECT_NE(all.find("\npanels:\n" + panels + "menus:\nMain\n"), std::string::npos) << all;
     EXPECT_NE(all.find("      600 .Shop\n        600 Prices action 0xf6901\n"), std::string::npos) << all;
 
@@ -224,10 +224,10 @@ TEST_F(PalettePlacesTest, APaletteReopensWhereItWasInTheLastSession)
                   // The user drags the palette away.
                   QueryApplication<IWindowList>()->GetNthWindow(0)->SetOrigin(PMPoint(300, 200));
               }),
-              "window \"Registered\" palette at (300,200) size 260x320");
-    EXPECT_EQ(before.substr(0, before.find('\n')), "window \"Registered\" palette at (40,80) size 220x200");
+              "window \"Registered\" palette floating at (300,200) size 260x320");
+    EXPECT_EQ(before.substr(0, before.find('\n')), "window \"Registered\" palette floating at (40,80) size 220x200");
     // The next session shows it at that place and size, before anything moves it.
-    EXPECT_EQ(RunSession([](IPanelMgr*) {}), "window \"Registered\" palette at (300,200) size 260x320");
+    EXPECT_EQ(RunSession([](IPanelMgr*) {}), "window \"Registered\" palette floating at (300,200) size 260x320");
 }
 
 }  // namespace

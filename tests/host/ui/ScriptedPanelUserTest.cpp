@@ -81,6 +81,24 @@ TEST_F(ScriptedPanelUserTest, APanelLineTypesIntoThePanelAndClicksItsButtonWithT
     EXPECT_EQ(HeadlessUser::Get().GetModifierKeys(), 0u);
 }
 
+TEST_F(ScriptedPanelUserTest, PointerLinesRunInTheirPlaceAmongTheActsOnTheWidgetGiven)
+{
+    std::string error;
+    ASSERT_TRUE(UserScript::Load("panel Acting: type 0x75b01 \"a\"\n"
+                                 "click 50 50\n"
+                                 "hold alt\n"
+                                 "click 50 50\n"
+                                 "panel Acting: type 0x75b01 \"b\"\n"
+                                 "click 50 50\n",
+                                 error))
+        << error;
+    auto panels = QueryApplication<IPanelMgr>();
+    ASSERT_TRUE(ScriptedPanelUser::RunQueued(error, panels->GetPanelFromWidgetID(kActingPanel))) << error;
+    EXPECT_EQ(PanelLog(), (std::vector<std::string>{"panel apply \"a\" alt up", "panel apply \"a\" alt down",
+                                                    "panel apply \"ab\" alt down"}));
+    EXPECT_EQ(HeadlessUser::Get().CountPendingAnswers(), 0u);
+}
+
 TEST_F(ScriptedPanelUserTest, ARefusedLineNamesItselfAndNothingAfterItRuns)
 {
     const struct {

@@ -51,7 +51,7 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(UIHostTest::SetUp());
         fProject = MakeFileSource(fSandbox, "Items", "Code,Name,Price\n1,Chair,12\n2,Table,80\n3,Lamp,24\n");
-        fView = MakePanelView(fProject, "Items");
+        fView = MakeView(fProject, "Items", true);
         ASSERT_TRUE(fView.GetDataBase());
         fTable = StartPanelTable(fView, fPanel);
         ASSERT_TRUE(fTable);

@@ -74,7 +74,7 @@ protected:
         int32 count = 0;
         ASSERT_TRUE(
             InterfacePtr<ITBProjectUtils>(fProject, IID_ITBPROJECTUTILS)->LoadFieldDefinitions(IDFile(file), count));
-        fView = MakePanelView(fProject, "Items");
+        fView = MakeView(fProject, "Items", true);
         ASSERT_TRUE(fView.GetDataBase());
         if (groupBy) {
             InterfacePtr<ITBDSVGroupOptions> groups(fView, IID_ITBDSVGROUPOPTIONS);

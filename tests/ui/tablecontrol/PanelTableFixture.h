@@ -23,7 +23,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(UIHostTest::SetUp());
         fProject =
             MakeFileSource(fSandbox, "Items", "Code,Name,Pictures\n1,Chair,a.png\n2,Table,b.png\n3,Lamp,c.png\n");
-        fView = MakePanelView(fProject, "Items");
+        fView = MakeView(fProject, "Items", true);
         ASSERT_TRUE(fView.GetDataBase());
         fTable = StartPanelTable(fView, fPanel);
         ASSERT_TRUE(fTable);

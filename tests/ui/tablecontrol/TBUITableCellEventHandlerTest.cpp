@@ -38,7 +38,7 @@ protected:
             csv += "\n";
         }
         fProject = MakeFileSource(fSandbox, "Items", csv);
-        fView = MakePanelView(fProject, "Items");
+        fView = MakeView(fProject, "Items", true);
         ASSERT_TRUE(fView.GetDataBase());
         fTable = StartPanelTable(fView, fPanel);
         ASSERT_TRUE(fTable);

@@ -65,7 +65,7 @@ protected:
             csv += "C" + std::to_string(100 + r) + ",Name" + std::to_string(r) + "," + (r % 2 ? "Hall" : "Study") +
                    "," + std::to_string(r % 3) + ",c" + std::to_string(r) + "\n";
         fProject = MakeFileSource(fSandbox, "Items", csv);
-        fView = MakePanelView(fProject, "Items");
+        fView = MakeView(fProject, "Items", true);
         ASSERT_TRUE(fView.GetDataBase());
     }
     void TearDown() override

@@ -91,7 +91,7 @@ protected:
         ASSERT_TRUE(
             InterfacePtr<ITBProjectUtils>(fProject, IID_ITBPROJECTUTILS)->LoadFieldDefinitions(IDFile(file), count));
         ASSERT_EQ(definitions->GetByName(Text("Photo"))->GetDisplayType(), ITBFieldDefinition::kDisplayImage);
-        fView = MakePanelView(fProject, "Items");
+        fView = MakeView(fProject, "Items", true);
         ASSERT_TRUE(fView.GetDataBase());
         fTable = StartPanelTable(fView, fPanel);
         ASSERT_TRUE(fTable);

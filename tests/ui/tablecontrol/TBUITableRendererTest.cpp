@@ -132,7 +132,7 @@ protected:
                                   "Code,Name,Price,Note\n"
                                   "c1,Desk,12,n\nc2,Table,80,n\nc3,Lamp,24,n\nc4,Bench,5,n\n"
                                   "c5,Chair,7,cc\nc6,Stool,9,n\nc7,Shelf,3,n\n");
-        fView = MakePanelView(fProject, "Items");
+        fView = MakeView(fProject, "Items", true);
         fTable = StartPanelTable(fView, fPanel);
         ASSERT_TRUE(fTable);
         InterfacePtr<ITBTableControllerAccess> access(fTable, IID_ITBTABLECONTROLLERACCESS);
@@ -489,7 +489,7 @@ protected:
         fProject = MakeFileSource(fSandbox, "Goods",
                                   "Code,Name,Category\n1,Lamp,Living\n2,Sofa,Living\n3,Mug,Kitchen\n4,Rug," +
                                       longCategory + "\n5,Cup," + std::string(100, 'y') + "\n");
-        fView = MakePanelView(fProject, "Goods");
+        fView = MakeView(fProject, "Goods", true);
         fTable = StartPanelTable(fView, fPanel);
         ASSERT_TRUE(fTable);
         InterfacePtr<ITBTableControllerAccess> access(fTable, IID_ITBTABLECONTROLLERACCESS);

@@ -39,7 +39,7 @@ protected:
             csv += "a" + std::to_string(r) + ",b" + std::to_string(r) + ",c" + std::to_string(r) + ",d" +
                    std::to_string(r) + ",e" + std::to_string(r) + "\n";
         fProject = MakeFileSource(fSandbox, "Items", csv);
-        fView = MakePanelView(fProject, "Items");
+        fView = MakeView(fProject, "Items", true);
         fTable = StartPanelTable(fView, fPanel);
         ASSERT_TRUE(fTable);
         InterfacePtr<ITBTableControllerAccess> access(fTable, IID_ITBTABLECONTROLLERACCESS);

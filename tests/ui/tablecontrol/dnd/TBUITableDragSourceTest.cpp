@@ -79,7 +79,7 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(UIHostTest::SetUp());
         fProject = MakeFileSource(fSandbox, "Items", "Code,Name\n1,Chair\n2,Table\n3,Lamp\n4,Desk\n5,Shelf\n6,Stool\n");
-        fView = MakePanelView(fProject, "Items");
+        fView = MakeView(fProject, "Items", true);
         fTable = StartPanelTable(fView, fPanel);
         ASSERT_TRUE(fTable);
         InterfacePtr<ITBTableControllerAccess> access(fTable, IID_ITBTABLECONTROLLERACCESS);
@@ -323,7 +323,7 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(UIHostTest::SetUp());
         fProject = MakeFileSource(fSandbox, "Items", "Code,Room,Size\n1,Hall,Big\n2,Hall,Small\n3,Study,Big\n");
-        fView = MakePanelView(fProject, "Items");
+        fView = MakeView(fProject, "Items", true);
         InterfacePtr<ITBDSVGroupOptions> groups(fView, IID_ITBDSVGROUPOPTIONS);
         InterfacePtr<ITBDSVUtils> utils(fView, IID_ITBDSVUTILS);
         ASSERT_TRUE(groups && utils);

@@ -68,7 +68,7 @@ protected:
 
     void OpenPanel(const UIDRef& project, const char* name, Panel& panel)
     {
-        panel.fView = MakePanelView(project, name);
+        panel.fView = MakeView(project, name, true);
         ASSERT_TRUE(panel.fView.GetDataBase()) << name;
         panel.fTable = StartPanelTable(panel.fView, panel.fDialog);
         ASSERT_TRUE(panel.fTable) << name;
