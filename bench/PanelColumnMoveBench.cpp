@@ -5,159 +5,95 @@
 // stay within 1.3x of the baseline, and its time per sample flat (within 10%) over the
 // record counts: only the visible rows are drawn.
 
-#include "BenchSandbox.h"
-#include "ITBCommands.h"
-#include "ITBDSV.h"
-#include "ITBProjectManager.h"
 #include "ITBTableController.h"
 #include "ITBUITableController.h"
+#include "PanelBenchHost.h"
 #include "TBUIColumnRelocation.h"
-#include "ITBUIPanelUtilities.h"
-#include "ui/RsrcSpec.h"
-#include "base/FileUtils.h"
-#include "base/IDFile.h"
-#include "commands/ICommand.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/PlugIn.h"
-#include "objectmodel/Utils.h"
-#include "session/ISession.h"
-#include "testing/HeadlessHost.h"
 #include "ui/IControlView.h"
-#include "ui/IDialog.h"
 #include "ui/IEvent.h"
-#include "ui/IPanelControlData.h"
 #include "user/HeadlessUser.h"
 
 #include <benchmark/benchmark.h>
 
-#include <fstream>
-#include <memory>
 #include <string>
 #include <vector>
 
 extern "C" PlugIn* GetPlugIn();
-
-namespace fs = std::filesystem;
 
 namespace {
 
 constexpr int32 kSamples = 50;
 constexpr int32 kColumnWidth = 100;
 
-PMString Text(const std::string& text)
+// One host per record count, its panel over the records' five columns A to E, each 100
+// wide, scrolled to the middle.
+PanelBenchSetup MoveSetup(int64_t records)
 {
-    return PMString(text.c_str(), PMString::kDontTranslateDuringCall);
+    PanelBenchSetup setup;
+    setup.fSandbox = "tz-column-move-bench-" + std::to_string(records);
+    setup.fLibraries = PanelBenchSetup::ModelLibraries();
+    setup.fPlugIns = {GetPlugIn()};
+    setup.fFileName = "Items.csv";
+    setup.fWrite = [records](std::ostream& out) {
+        out << "A,B,C,D,E\n";
+        for (int64_t i = 0; i < records; ++i) out << i << ",b" << i << ",c" << i << ",d" << i << ",e" << i << "\n";
+    };
+    setup.fViews = {"Items"};
+    return setup;
 }
 
-// One host per record count, its panel over the records' five columns A to E.
 class MoveHost {
 public:
-    static std::unique_ptr<MoveHost>& Slot()
-    {
-        static std::unique_ptr<MoveHost> current;
-        return current;
-    }
     static MoveHost* For(int64_t records, benchmark::State& state)
     {
-        std::unique_ptr<MoveHost>& current = Slot();
-        if (!current || current->fRecords != records) {
-            current.reset();
-            current.reset(new MoveHost(records));
+        PanelBenchHost* host = PanelBenchHost::For(records, MoveSetup, state);
+        if (!host) return nullptr;
+        static MoveHost moves;
+        PanelBenchHost::Panel& panel = host->GetPanel();
+        moves.fHost = host;
+        // Once per host, which For makes anew for each record count.
+        if (moves.fRecords != records) {
+            moves.fRecords = records;
+            if (panel.fModel->GetNumberOfColumns() != 5) {
+                host->Fail("the data source panel does not show the five columns");
+                state.SkipWithError(host->Error().c_str());
+                return nullptr;
+            }
+            for (int32 c = 0; c < 5; ++c) panel.fModel->ResizeColumn(c, kColumnWidth);
+            panel.fController->ScrollToRow(static_cast<int32>(records / 2));
+            host->Paint();
         }
-        if (!current->fError.empty()) {
-            state.SkipWithError(current->fError.c_str());
-            return nullptr;
-        }
-        return current.get();
-    }
-    ~MoveHost()
-    {
-        fPanel.reset();
-        fModel = InterfacePtr<ITBTableController>();
-        fController = InterfacePtr<ITBUITableController>();
-        fHost.reset();
+        return &moves;
     }
 
     // Presses on column B's header, wanders over it through the samples and lets go there:
     // no column moves, the ghost glides back.
     void MoveColumn() const
     {
-        const double header = fModel->GetHeaderHeight() - 10;
+        PanelBenchHost::Panel& panel = fHost->GetPanel();
+        const double header = panel.fModel->GetHeaderHeight() - 10;
         int32 left = 0;
         int32 width = 0;
-        fController->ColumnInfoFromColumnNumber(1, &left, &width);
+        panel.fController->ColumnInfoFromColumnNumber(1, &left, &width);
         const double x = left + width / 2.0;
         std::vector<HeadlessUser::MouseSample> samples;
         for (int32 i = 0; i < kSamples; ++i)
-            samples.push_back({fTable->ViewToGlobal(PMPoint(x + 5 + (i % 2 ? 1 : -1) * (i % 10), header)), true});
+            samples.push_back({panel.fTable->ViewToGlobal(PMPoint(x + 5 + (i % 2 ? 1 : -1) * (i % 10), header)), true});
         HeadlessUser::Get().QueueMouseSamples(samples);
-        HostEvent press = HostEvent::Mouse(IEvent::kLButtonDn, fTable->ViewToGlobal(PMPoint(x, header)), 0, 1);
-        TBUIColumnRelocation::TrackColumnRelocation(fTable, &press);
+        HostEvent press = HostEvent::Mouse(IEvent::kLButtonDn, panel.fTable->ViewToGlobal(PMPoint(x, header)), 0, 1);
+        TBUIColumnRelocation::TrackColumnRelocation(panel.fTable, &press);
         HeadlessUser::Get().ClearRecord();
     }
     void Redraws() const
     {
-        for (int32 i = 0; i < kSamples; ++i) fController->ForceRedraw(nullptr, kTrue);
+        for (int32 i = 0; i < kSamples; ++i) fHost->GetPanel().fController->ForceRedraw(nullptr, kTrue);
     }
 
 private:
-    explicit MoveHost(int64_t records)
-        : fRecords(records), fSandbox("tz-column-move-bench-" + std::to_string(records))
-    {
-        const fs::path csv = fSandbox.Path() / "Items.csv";
-        {
-            std::ofstream out(csv);
-            out << "A,B,C,D,E\n";
-            for (int64_t i = 0; i < records; ++i) out << i << ",b" << i << ",c" << i << ",d" << i << ",e" << i << "\n";
-        }
-        const auto folder = HeadlessHost::DefaultPlugInFolder();
-        fHost = std::make_unique<HeadlessHost>(HeadlessHostOptions{
-            fSandbox.Path(), {folder / "Tabrova Zodi.so", folder / "Tabrova Zodi File Provider.so"}, {GetPlugIn()}});
-        if (fHost->Start() != kSuccess) {
-            fError = "the host did not start: " + fHost->Summary();
-            return;
-        }
-        InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
-        Utils<ITBCommands> commands;
-        if (!manager || !commands) {
-            fError = "the model plug-in is missing";
-            return;
-        }
-        UIDRef project =
-            manager->CreateProject(PMString("File"), PMString(), FileUtils::SysFileToPMString(IDFile(csv)));
-        InterfacePtr<ICommand> save(commands->QueryTBSaveProjectCmd(project, Text("Items"), kTrue));
-        InterfacePtr<ICommand> make(save && commands->ProcessCommand(save, kFalse, nullptr) == kSuccess
-                                        ? commands->QueryTBDSVNewBossCmd(project, Text("Items"), kFalse, kFalse)
-                                        : nullptr);
-        if (!make || commands->ProcessCommand(make, kFalse, nullptr) != kSuccess) {
-            fError = "the view could not be made";
-            return;
-        }
-        const UIDRef view = make->GetItemListReference().GetRef(0);
-        InterfacePtr<ITBDSV>(view, IID_ITBDSV)->Initialise(kFalse);
-        fPanel.reset(Utils<ITBUIPanelUtilities>()->CreatePanel(RsrcSpec("", kTBUIPluginID, kViewRsrcType, RsrcID(700)),
-                                                              project, Text("Items"), kTrue));
-        InterfacePtr<IPanelControlData> widgets(fPanel.get(), IID_IPANELCONTROLDATA);
-        fTable = widgets ? widgets->FindWidget(WidgetID(0x8cc02)) : nullptr;
-        fModel = InterfacePtr<ITBTableController>(view, IID_ITBTABLECONTROLLER);
-        fController = InterfacePtr<ITBUITableController>(fTable, IID_ITBUITABLECONTROLLER);
-        if (!fTable || !fModel || !fController || fModel->GetNumberOfColumns() != 5) {
-            fError = "the data source panel is not available";
-            return;
-        }
-        for (int32 c = 0; c < 5; ++c) fModel->ResizeColumn(c, kColumnWidth);
-        fController->ScrollToRow(static_cast<int32>(records / 2));
-        fTable->ForceRedraw(nullptr, kTrue);
-    }
-
-    int64_t fRecords;
-    BenchSandbox fSandbox;
-    std::unique_ptr<HeadlessHost> fHost;
-    InterfacePtr<IControlView> fPanel;
-    IControlView* fTable = nullptr;
-    InterfacePtr<ITBTableController> fModel;
-    InterfacePtr<ITBUITableController> fController;
-    std::string fError;
+    PanelBenchHost* fHost = nullptr;
+    int64_t fRecords = -1;
 };
 
 void BM_ColumnMove(benchmark::State& state)
@@ -183,11 +119,5 @@ BENCHMARK(BM_Baseline50Redraws)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    // The last host quits while the host's own singletons still live.
-    MoveHost::Slot().reset();
-    return 0;
+    return RunPanelBenchmarks(argc, argv);
 }

@@ -284,7 +284,10 @@ ITBRecordList* TBDSVUtils::QueryAllRecords() const
     if (!list || !table) return nullptr;
     for (TBTableRow* row : table->GetRows()) {
         if (!row || row->GetParent()) continue;
-        if (auto* group = dynamic_cast<TBGroupRow*>(row)) {
+        // Asked at every paint of a filtered panel: a record row is told by its type alone,
+        // without a failing cast to a group first.
+        auto* group = row->GetRowType() == TBTableRow::kTwistableRow ? dynamic_cast<TBGroupRow*>(row) : nullptr;
+        if (group) {
             TBRefCountedList<ITBRecord> inside;
             group->GetProductsInto(inside, 1);
             for (int32 i = 0; i < inside.Length(); ++i) list->Append(inside.GetAt(static_cast<uint32>(i)));
@@ -375,7 +378,10 @@ void TBDSVUtils::CountRecordsAndGroups(int& records, int& groups)
     if (!table) return;
     for (TBTableRow* row : table->GetRows()) {
         if (!row || row->GetParent()) continue;
-        if (auto* group = dynamic_cast<TBGroupRow*>(row)) {
+        // Asked at every paint of a filtered panel: a record row is told by its type alone,
+        // without a failing cast to a group first.
+        auto* group = row->GetRowType() == TBTableRow::kTwistableRow ? dynamic_cast<TBGroupRow*>(row) : nullptr;
+        if (group) {
             ++groups;
             int32 plain = 0;
             int32 twistable = 0;

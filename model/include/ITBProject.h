@@ -401,4 +401,7 @@ public:
         found = kFalse;
         return TBError(kSuccess);
     }
+    // How many of the project's records have a placed field whose content differs from the
+    // document's (the state the last check against a document left); 0 without records.
+    virtual int32 CountRecordsDifferentToDocument() const = 0;
 };

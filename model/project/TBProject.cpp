@@ -6,6 +6,8 @@
 #include "ITBFileUtils.h"
 #include "ITBPreferences.h"
 #include "ITBProjectManager.h"
+#include "ITBRecord.h"
+#include "ITBRecordList.h"
 #include "ITBTabularData.h"
 #include "ITBUtils.h"
 #include "TBError.h"
@@ -360,4 +362,14 @@ void TBProject::ReadWriteSnapshotInfo(IPMStream* stream, ImplementationID)
     uint64 raw = fLastSynchroniseTime.GetTime();
     stream->XferBytes(&raw, static_cast<int32>(sizeof raw));
     if (stream->IsReading()) fLastSynchroniseTime.SetTime(raw);
+}
+
+int32 TBProject::CountRecordsDifferentToDocument() const
+{
+    InterfacePtr<ITBRecordList> records(this, IID_ITBRECORDLIST);
+    if (!records) return 0;
+    int32 count = 0;
+    for (int32 i = 0; i < records->Length(); ++i)
+        if (ITBRecord* record = records->GetAt(i); record && record->AnyFieldsContentDiffers()) ++count;
+    return count;
 }

@@ -121,6 +121,7 @@ public:
     void SetLoadState(int32 state) { fLoadState = state; }
     int32 GetLoadState() const { return fLoadState; }
     bool16 IsLoaded() const override { return fLoadState == 3 ? kTrue : kFalse; }
+    int32 CountRecordsDifferentToDocument() const override;
     void SetRevisionNumber(uint32 revision);
     uint32 GetRevisionNumber() const { return fRevisionNumber; }
     void SetSynchroniseCount(uint32 count);

@@ -17,6 +17,8 @@ std::vector<ClassDeclaration> Classes()
     for (ClassDeclaration& dialog : TBUIDialogClasses()) classes.push_back(std::move(dialog));
     for (ClassDeclaration& dialog : TBUIFilterDialogClasses()) classes.push_back(std::move(dialog));
     std::vector<ClassDeclaration> frame = {
+        // The main action component: the panels submenu's fixed entries.
+        {kTBUIActionComponentBoss, kInvalidClass, {{IID_IACTIONCOMPONENT, kTBUIActionComponentImpl}}},
         {kTBUIStartupShutdownBoss,
          kInvalidClass,
          {{IID_IK2SERVICEPROVIDER, kTBUIStartupShutdownServiceProviderImpl},
@@ -79,6 +81,8 @@ std::vector<AddInDeclaration> AddIns()
         {kSessionBoss, {{IID_ITBUIPANELLISTOBSERVER, kTBUIPanelDataBossListObserverImpl}}},
         // The data source panels' service.
         {kUtilsBoss, {{IID_ITBUIPANELUTILITIES, kTBUIPanelUtilitiesImpl}}},
+        // The session's panel option, off until the main menu's toggle switches it.
+        {kSessionBoss, {{IID_ITBUISESSIONPANELFLAG, kBoolDataImpl}}},
     };
 }
 

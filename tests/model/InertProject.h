@@ -12,6 +12,7 @@ public:
     using Base::Base;
 
     bool16 IsLoaded() const override { return kTrue; }
+    int32 CountRecordsDifferentToDocument() const override { return 0; }
     ITBRecord* FindRecord(const PMString&) const override { return nullptr; }
     ITBRecord* QueryRecord(const PMString&) const override { return nullptr; }
     ITBRecord* QueryRecordIgnoreWhiteSpace(const PMString&) const override { return nullptr; }

@@ -6,6 +6,7 @@
 #include "ITBPreferenceManager.h"
 #include "ITBPreferences.h"
 #include "ITBProjectManager.h"
+#include "ITBUIPanelUtilities.h"
 #include "TBID.h"
 #include "TBUIID.h"
 #include "TBUISettings.h"
@@ -131,6 +132,8 @@ void TBUIStartupShutdownService::Startup()
     documents->AutoAttach();
     InterfacePtr<IObserver> viewList(session, IID_ITBUIPANELLISTOBSERVER);
     if (viewList) viewList->AutoAttach();
+    // The panels submenu with its fixed entries, before the panels of the views are listed.
+    if (Utils<ITBUIPanelUtilities> panels; panels) panels->InstallPanelsMenu();
 
     InterfacePtr<ITBPreferences> preferences(workspace, IID_ITBPREFERENCES);
     if (!preferences) return;

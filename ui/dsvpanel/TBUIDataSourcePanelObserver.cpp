@@ -1,5 +1,6 @@
 #include "TBUIDataSourcePanelObserver.h"
 
+#include "ITBDSVUtilities.h"
 #include "ITBDSVUtils.h"
 #include "ITBDSV.h"
 #include "ITBDSVConfigurationViewCache.h"
@@ -60,6 +61,11 @@ void TBUIDataSourcePanelObserver::AutoAttach()
     ActiveSelectionObserver::AutoAttach();
     AttachAll(true);
     if (InterfacePtr<IObserver> bars(GetTable(), IID_ITBUIPANELSCROLLBAROBSERVER); bars) bars->AutoAttach();
+    // Shown again, the panel starts its view again at its next paint. Its first showing
+    // leaves alone a view that was filled before its panel came (a record set, a version's
+    // view): started again it would show the whole data source.
+    if (fShownBefore) ResetPanelStartup();
+    fShownBefore = true;
     UpdateButtonStates();
     UpdateFilterResultsSprite();
     InterfacePtr<ITBTableController> model(QueryTableModel());
@@ -304,6 +310,14 @@ void TBUIDataSourcePanelObserver::RunQuickSearch()
     if (control) control->ForceRedraw(nullptr, kTrue);
 }
 
+void TBUIDataSourcePanelObserver::ResetPanelStartup()
+{
+    // A panel shown again starts its view again at the next paint, as a new one does.
+    InterfacePtr<ITBPanelUtils> panel(this, IID_ITBPANELUTILS);
+    InterfacePtr<ITBDSVUtils> utils(panel ? panel->QueryDSVUtils() : nullptr);
+    if (utils) utils->SetFiredUp(kFalse);
+}
+
 void TBUIDataSourcePanelObserver::SynchroniseWithFrontDocument()
 {
     InterfacePtr<ITBPanelUtils> panel(this, IID_ITBPANELUTILS);
@@ -312,6 +326,14 @@ void TBUIDataSourcePanelObserver::SynchroniseWithFrontDocument()
     if (!projectUtils) return;
     projectUtils->NewSynchroniseWithDocument(ObserverFrontDocumentRef());
     projectUtils->RedrawDSVs(32);
+    if (project->CountRecordsDifferentToDocument() <= 0) return;
+    const int16 answer = CAlert::ModalAlert(PMString("0x53500kTBErrorsDetectedInDocument"), PMString("Yes"),
+                                            PMString("No"), PMString(), 1, CAlert::kErrorIcon);
+    Utils<ITBDSVUtilities> views;
+    if (answer != 1 || !views) return;
+    // A panel of the records whose placed content differs from the document.
+    const int16 anySynchronise = -1, anyPlaced = -1, withErrors = 2;
+    views->ShowMe(project.get(), anySynchronise, anyPlaced, withErrors);
 }
 
 bool TBUIDataSourcePanelObserver::IsCommandForThisView(MessageID change, void* changedBy)

@@ -2,7 +2,7 @@
 // The data source panel's observer, its controller while it shows. It runs the quick search
 // the box asks for and keeps the search and filter overlays on the table, handles the four
 // buttons (insert selection, filter or, with Option/Alt, show all, panel information,
-// synchronise) and keeps them enabled from the view's state, redraws the table when the
+// synchronise, asking to show the records that differ from the document) and keeps them enabled from the view's state, redraws the table when the
 // view or the preferences say so, and puts the scroll position back when a saved state of
 // the view is restored. Its table outlines the cells of the fields the user has selected in
 // the front document: on opening it gives the table its document-selection highlighter and
@@ -42,7 +42,14 @@ private:
     void UpdateSynchroniseButtonState();
     void UpdateFilterResultsSprite();
     void RunQuickSearch();
+    // The view's start-up run again at its next paint.
+    void ResetPanelStartup();
+    // The project checked against the front document; when records differ, the user is
+    // asked whether to see them in a panel of their own.
     void SynchroniseWithFrontDocument();
     bool IsCommandForThisView(MessageID change, void* command);
     void RestoreScrollPosition(void* cache);
+
+    // Whether the panel has been shown before.
+    bool fShownBefore = false;
 };

@@ -4,6 +4,7 @@
 #include "ITBTableController.h"
 #include "ITBTableControllerAccess.h"
 #include "ITBUIInterfaceFonts.h"
+#include "ITBUITableController.h"
 #include "TBID.h"
 #include "TBUIID.h"
 #include "TBUITableCellEventHandler.h"
@@ -58,7 +59,18 @@ bool16 EditBoxStepRows(const IPanelControlData* panel, ICounterControlData* vert
     InterfacePtr<ITBTableController> model(access ? access->QueryTableController() : nullptr);
     if (!model) return kFalse;
     const int32 step = model->GetVScrollUnitsPerRow();
-    if (step > 0) vertical->SetValue(vertical->GetValue() + (down ? step : -step), kTrue, kTrue);
+    if (step > 0) {
+        vertical->SetValue(vertical->GetValue() + (down ? step : -step), kTrue, kTrue);
+        return kTrue;
+    }
+    // Past 32,767 rows one unit of the bar spans several rows, so a row has no whole step of
+    // its own: the table moves the row itself and the bar follows.
+    const int32 lastTop = model->GetNumberOfRows() - model->GetNumberOfExposedRows();
+    InterfacePtr<ITBUITableController> control(table, IID_ITBUITABLECONTROLLER);
+    const int32 top = model->GetViewTopRow() + (down ? 1 : -1);
+    if (lastTop <= 0 || !control || top < 0 || top > lastTop) return kTrue;
+    control->ScrollToRow(top);
+    control->ViewScrolled(nullptr, nullptr, nullptr);
     return kTrue;
 }
 

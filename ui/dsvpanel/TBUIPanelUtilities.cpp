@@ -18,6 +18,7 @@
 #include "actions/IActionManager.h"
 #include "actions/IMenuManager.h"
 #include "actions/ISuppressedUI.h"
+#include "base/IDFile.h"
 #include "objectmodel/Boss.h"
 #include "objectmodel/IBoolData.h"
 #include "objectmodel/IFileData.h"
@@ -42,30 +43,7 @@
 
 #include <vector>
 
-namespace TBUIPanelUtilities {
-
-ErrorCode ReloadSuppressedUI(ITBProject*)
-{
-    ServiceRegistry& registry = ServiceRegistry::Get();
-    InterfacePtr<IK2ServiceProvider> boss;
-    for (int32 i = 0; i < registry.GetServiceProviderCount(kSuppressedUIService) && !boss; ++i) {
-        InterfacePtr<IK2ServiceProvider> provider(registry.QueryNthServiceProvider(kSuppressedUIService, i));
-        if (provider && GetClass(provider) == kTBUISuppressedUIBoss) boss = provider;
-    }
-    InterfacePtr<IBoolData> set(boss, IID_IBOOLDATA);
-    InterfacePtr<IFileData> file(boss, IID_IFILEDATA);
-    InterfacePtr<ISuppressedUI> suppressed(boss, IID_ISUPPRESSEDUI);
-    Utils<ITBFileUtils> files;
-    if (!set || !file || !suppressed || !files) return 2;
-    set->Set(kTrue);
-    file->Set(files->GetDefaultSuppressedUIFile());
-    suppressed->ReloadSuppressedUI();
-    return kSuccess;
-}
-
-}  // namespace TBUIPanelUtilities
-
-REGISTER_IMPLEMENTATION(TBUIPanelUtilitiesImpl, kTBUIPanelUtilitiesImpl)
+REGISTER_IMPLEMENTATION(TBUIPanelUtilities, kTBUIPanelUtilitiesImpl)
 
 namespace {
 
@@ -143,14 +121,6 @@ PMString PanelsViewName(const UIDRef& view)
     return name ? name->Get() : PMString();
 }
 
-// Until the main action component installs the fixed entries, a panels submenu left with
-// nothing in it goes, so that the Window menu shows no empty level.
-void PanelsDropEmptyMenu(IMenuManager* menus)
-{
-    const PMString root = PanelsMenuPathWithoutColon(PMString());
-    if (menus->HasMenu(root) && menus->BuildMenu(root).empty()) menus->RemoveMenu(root, kTrue);
-}
-
 void PanelsLog(const std::string& line)
 {
     Utils<ITBDebugUtils> log;
@@ -159,13 +129,13 @@ void PanelsLog(const std::string& line)
 
 }  // namespace
 
-IPanelMgr* TBUIPanelUtilitiesImpl::QueryPanelManager() const
+IPanelMgr* TBUIPanelUtilities::QueryPanelManager() const
 {
     InterfacePtr<IApplication> application(PanelsQueryApplication());
     return application ? static_cast<IPanelMgr*>(application->QueryInterface(IID_IPANELMGR)) : nullptr;
 }
 
-bool16 TBUIPanelUtilitiesImpl::FindFreePanelIDs(WidgetID& widget, ActionID& action) const
+bool16 TBUIPanelUtilities::FindFreePanelIDs(WidgetID& widget, ActionID& action) const
 {
     InterfacePtr<IPanelMgr> panels(QueryPanelManager());
     if (!panels) return kFalse;
@@ -178,7 +148,7 @@ bool16 TBUIPanelUtilitiesImpl::FindFreePanelIDs(WidgetID& widget, ActionID& acti
     return kFalse;
 }
 
-bool16 TBUIPanelUtilitiesImpl::FindPanelByName(const PMString& name, ActionID* action, WidgetID* widget,
+bool16 TBUIPanelUtilities::FindPanelByName(const PMString& name, ActionID* action, WidgetID* widget,
                                                UID* panel) const
 {
     InterfacePtr<IPanelMgr> panels(QueryPanelManager());
@@ -197,21 +167,21 @@ bool16 TBUIPanelUtilitiesImpl::FindPanelByName(const PMString& name, ActionID* a
     return kFalse;
 }
 
-bool16 TBUIPanelUtilitiesImpl::FindPanelOfView(const UIDRef& view, ActionID& action, WidgetID& widget) const
+bool16 TBUIPanelUtilities::FindPanelOfView(const UIDRef& view, ActionID& action, WidgetID& widget) const
 {
     InterfacePtr<IStringData> name(view, IID_ISTRINGDATA);
     if (!name) return kFalse;
     return FindPanelByName(name->Get(), &action, &widget, nullptr);
 }
 
-bool16 TBUIPanelUtilitiesImpl::CanCreatePanel() const
+bool16 TBUIPanelUtilities::CanCreatePanel() const
 {
     WidgetID widget;
     ActionID action;
     return FindFreePanelIDs(widget, action);
 }
 
-IControlView* TBUIPanelUtilitiesImpl::CreatePanel(const RsrcSpec& resource, const UIDRef& project,
+IControlView* TBUIPanelUtilities::CreatePanel(const RsrcSpec& resource, const UIDRef& project,
                                                   const PMString& name, bool16 floating)
 {
     // Everything the panel needs is had before it is made, so that a refusal leaves no
@@ -250,7 +220,7 @@ IControlView* TBUIPanelUtilitiesImpl::CreatePanel(const RsrcSpec& resource, cons
     return panel.forget();
 }
 
-void TBUIPanelUtilitiesImpl::RestorePanels()
+void TBUIPanelUtilities::RestorePanels()
 {
     InterfacePtr<IWorkspace> workspace(PanelsQueryWorkspace());
     InterfacePtr<ITBDSVBossList> views(workspace, IID_ITBDSVBOSSLIST);
@@ -290,7 +260,7 @@ void TBUIPanelUtilitiesImpl::RestorePanels()
     if (!doomed.IsEmpty()) views->Delete(doomed);
 }
 
-void TBUIPanelUtilitiesImpl::ClosePanelOfView(const UIDRef& view)
+void TBUIPanelUtilities::ClosePanelOfView(const UIDRef& view)
 {
     ActionID action;
     WidgetID widget;
@@ -304,7 +274,6 @@ void TBUIPanelUtilitiesImpl::ClosePanelOfView(const UIDRef& view)
             if (!menus) return;
             menus->RemoveMenu(PanelsMenuPath(PanelsCleanProjectName(project->GetProjectName()), true), kTrue);
             menus->RemoveMenuItem(action);
-            PanelsDropEmptyMenu(menus.get());
         } else {
             UpdateProjectPanelMenus(::GetUIDRef(project.get()), view);
         }
@@ -312,7 +281,7 @@ void TBUIPanelUtilitiesImpl::ClosePanelOfView(const UIDRef& view)
     ClosePanelByWidgetID(widget);
 }
 
-void TBUIPanelUtilitiesImpl::ClosePanelByWidgetID(const WidgetID& widget)
+void TBUIPanelUtilities::ClosePanelByWidgetID(const WidgetID& widget)
 {
     InterfacePtr<IPanelMgr> panels(QueryPanelManager());
     if (!panels) return;
@@ -324,7 +293,7 @@ void TBUIPanelUtilitiesImpl::ClosePanelByWidgetID(const WidgetID& widget)
     panels->RemovePanel(ref.GetUID());
 }
 
-void TBUIPanelUtilitiesImpl::UpdateProjectPanelMenus(const UIDRef& project, const UIDRef& leaveOut) const
+void TBUIPanelUtilities::UpdateProjectPanelMenus(const UIDRef& project, const UIDRef& leaveOut) const
 {
     InterfacePtr<IMenuManager> menus(PanelsQueryMenuManager());
     InterfacePtr<ITBProjectUtils> projectUtils(project, IID_ITBPROJECTUTILS);
@@ -359,10 +328,21 @@ void TBUIPanelUtilitiesImpl::UpdateProjectPanelMenus(const UIDRef& project, cons
     }
 }
 
-void TBUIPanelUtilitiesImpl::InstallPanelsMenu()
+void TBUIPanelUtilities::InstallPanelsMenu()
 {
     InterfacePtr<IMenuManager> menus(PanelsQueryMenuManager());
     if (!menus) return;
+    // The plug-in's actions are added as it runs: the fixed entries' own, handled by the
+    // main action component, the first time the submenu is made.
+    if (InterfacePtr<IActionManager> actions(PanelsQueryActionManager());
+        actions && !actions->IsValidAction(kTBUIPanelsMenuFirstActionID)) {
+        const PMString area("Tabrova Zodi", PMString::kDontTranslateDuringCall);
+        actions->AddAction(kTBUIPanelsMenuFirstActionID, PMString("0x53500kTBPanelsMenuFirstEntryKey"),
+                           kTBUIActionComponentBoss, area, kCustomEnabling);
+        actions->AddAction(kTBUIPanelsMenuLastActionID, PMString("0x53500kTBCloseAllDataSourcesKey"),
+                           kTBUIActionComponentBoss, area, kCustomEnabling);
+        actions->AddAction(kTBUIPanelsMenuSeparatorActionID, PMString("-", PMString::kDontTranslateDuringCall));
+    }
     const PMString path = PanelsMenuPath(PMString(), false);
     menus->RemoveMenu(path, kFalse);
     menus->AddMenuItem(kTBUIPanelsMenuFirstActionID, path, PMReal(600.0));
@@ -372,7 +352,7 @@ void TBUIPanelUtilitiesImpl::InstallPanelsMenu()
     menus->AddMenuItem(kTBUIPanelsMenuSeparatorActionID, separator, PMReal(899.0));
 }
 
-IControlView* TBUIPanelUtilitiesImpl::FindWidgetWithInterface(IControlView* panel, const PMIID& iid) const
+IControlView* TBUIPanelUtilities::FindWidgetWithInterface(IControlView* panel, const PMIID& iid) const
 {
     InterfacePtr<IPanelControlData> children(panel, IID_IPANELCONTROLDATA);
     if (!children) return nullptr;
@@ -385,7 +365,7 @@ IControlView* TBUIPanelUtilitiesImpl::FindWidgetWithInterface(IControlView* pane
     return nullptr;
 }
 
-IControlView* TBUIPanelUtilitiesImpl::QueryPanelOfWidget(IControlView* widget) const
+IControlView* TBUIPanelUtilities::QueryPanelOfWidget(IControlView* widget) const
 {
     InterfacePtr<IWidgetParent> parent(widget, IID_IWIDGETPARENT);
     InterfacePtr<IPanelControlData> holder(
@@ -401,7 +381,7 @@ IControlView* TBUIPanelUtilitiesImpl::QueryPanelOfWidget(IControlView* widget) c
     return nullptr;
 }
 
-IControlView* TBUIPanelUtilitiesImpl::FindVisibleWidgetWithInterface(IControlView* root, const PMIID& iid) const
+IControlView* TBUIPanelUtilities::FindVisibleWidgetWithInterface(IControlView* root, const PMIID& iid) const
 {
     if (!root) return nullptr;
     if (root->IsVisible()) {
@@ -414,13 +394,13 @@ IControlView* TBUIPanelUtilitiesImpl::FindVisibleWidgetWithInterface(IControlVie
     return nullptr;
 }
 
-int32 TBUIPanelUtilitiesImpl::GetModifierKeyState() const
+int32 TBUIPanelUtilities::GetModifierKeyState() const
 {
     if (!IsShiftKeyPressed()) return 0;
     return IsOptionAltKeyPressed() ? 2 : 1;
 }
 
-bool16 TBUIPanelUtilitiesImpl::GetActiveView(UIDRef& view) const
+bool16 TBUIPanelUtilities::GetActiveView(UIDRef& view) const
 {
     InterfacePtr<IPanelMgr> panels(QueryPanelManager());
     InterfacePtr<IWorkspace> workspace(PanelsQueryWorkspace());
@@ -466,4 +446,37 @@ bool16 TBUIPanelUtilitiesImpl::GetActiveView(UIDRef& view) const
         }
     }
     return chosen ? kTrue : kFalse;
+}
+
+void TBUIPanelUtilities::OpenSuppressedUIFile(ITBProject* project)
+{
+    InterfacePtr<ITBProjectUtils> projectUtils(project, IID_ITBPROJECTUTILS);
+    if (!projectUtils) return;
+    ServiceRegistry& registry = ServiceRegistry::Get();
+    // The site's own file of a data source comes first; without one the workspace's applies.
+    IDFile file;
+    if (projectUtils->GetSuppressedUIFile(file) != 1) {
+        Utils<ITBFileUtils> files;
+        if (!files) return;
+        file = files->GetDefaultSuppressedUIFile();
+    }
+    InterfacePtr<IK2ServiceProvider> provider;
+    for (int32 i = 0; i < registry.GetServiceProviderCount(kSuppressedUIService) && !provider; ++i) {
+        InterfacePtr<IK2ServiceProvider> candidate(registry.QueryNthServiceProvider(kSuppressedUIService, i));
+        if (candidate && GetClass(candidate) == kTBUISuppressedUIBoss) provider = candidate;
+    }
+    InterfacePtr<ISuppressedUI> suppressed(provider, IID_ISUPPRESSEDUI);
+    if (!suppressed) return;
+    if (InterfacePtr<IBoolData> flag(provider, IID_IBOOLDATA); flag) flag->Set(kFalse);
+    InterfacePtr<IFileData> location(provider, IID_IFILEDATA);
+    if (!location) return;
+    location->Set(file);
+    suppressed->ReloadSuppressedUI();
+}
+
+bool16 TBUIPanelUtilities::GetSessionPanelFlag() const
+{
+    ISession* session = GetExecutionContextSession();
+    InterfacePtr<IBoolData> flag(session, IID_ITBUISESSIONPANELFLAG);
+    return flag ? flag->Get() : kFalse;
 }

@@ -1,25 +1,13 @@
 #pragma once
-// The panel service of ITBUIPanelUtilities, and pointing the suppressed-UI boss at the
-// suppressed-UI file that applies.
+// The panel service of ITBUIPanelUtilities on the utility boss.
 
 #include "ITBUIPanelUtilities.h"
 #include "base/BaseTypes.h"
 #include "objectmodel/CPMUnknown.h"
 
-class ITBProject;
-
-namespace TBUIPanelUtilities {
-
-// The workspace's suppressed-UI file read again; `project` is the panel's (a data source
-// cannot name a file of its own yet). 0, or 2 when the boss or one of its interfaces is
-// missing.
-ErrorCode ReloadSuppressedUI(ITBProject* project);
-
-}  // namespace TBUIPanelUtilities
-
-class TBUIPanelUtilitiesImpl : public CPMUnknown<ITBUIPanelUtilities> {
+class TBUIPanelUtilities : public CPMUnknown<ITBUIPanelUtilities> {
 public:
-    explicit TBUIPanelUtilitiesImpl(IPMUnknown* boss) : CPMUnknown<ITBUIPanelUtilities>(boss) {}
+    explicit TBUIPanelUtilities(IPMUnknown* boss) : CPMUnknown<ITBUIPanelUtilities>(boss) {}
 
     IControlView* CreatePanel(const RsrcSpec& resource, const UIDRef& project, const PMString& name,
                               bool16 floating) override;
@@ -34,6 +22,8 @@ public:
     IControlView* FindVisibleWidgetWithInterface(IControlView* root, const PMIID& iid) const override;
     int32 GetModifierKeyState() const override;
     bool16 GetActiveView(UIDRef& view) const override;
+    void OpenSuppressedUIFile(ITBProject* project) override;
+    bool16 GetSessionPanelFlag() const override;
     IControlView* FindWidgetWithInterface(IControlView* panel, const PMIID& iid) const override;
 
 private:

@@ -11,6 +11,7 @@
 
 class IControlView;
 class IPanelMgr;
+class ITBProject;
 struct RsrcSpec;
 
 class ITBUIPanelUtilities : public IPMUnknown {
@@ -49,6 +50,12 @@ public:
     // The view panel commands act on: the only view; else the first with a selected row;
     // else the one whose visible panel's table was stamped last. False when none is.
     virtual bool16 GetActiveView(UIDRef& view) const = 0;
+    // The project's suppressed-UI file, or the default one when the project has none, given
+    // to the plug-in's suppressed-UI provider, which reads it again; nothing without the
+    // project or the provider.
+    virtual void OpenSuppressedUIFile(ITBProject* project) = 0;
+    // The session's panel option that the main menu's toggle switches; false without it.
+    virtual bool16 GetSessionPanelFlag() const = 0;
 
     // The first widget inside `panel`, searched depth first through the nested panels, that
     // offers `iid` (borrowed); nil when none does or without a panel. The panel itself is

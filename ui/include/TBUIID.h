@@ -127,7 +127,7 @@ constexpr ImplementationID kTBUIDSVViewOptionsImpl{0x146cc4};
 constexpr ImplementationID kTBUIDataSourcePanelObserverImpl{0x146cc5};
 // The panel utilities of the widgets inside a data source panel (numbers of our choosing).
 constexpr PMIID IID_ITBUIPANELUTILITIES{0x146c08};  // on the utility boss
-constexpr ImplementationID kTBUIPanelUtilitiesImpl{0x146cc6};
+constexpr ImplementationID kTBUIPanelUtilitiesImpl{0x8ccf3};
 // A data source view's panel resource, on its boss; the observer that gives each new view
 // its panel and closes the panel of a view that goes, on the session.
 constexpr PMIID IID_ITBUIDSVRESOURCEDEFS{0x8cc18};
@@ -152,6 +152,10 @@ constexpr WidgetID kTBUILastPanelWidgetID{0xF69FF};
 constexpr ActionID kTBUIPanelsMenuFirstActionID{0x146c1c};
 constexpr ActionID kTBUIPanelsMenuLastActionID{0x146c1e};
 constexpr ActionID kTBUIPanelsMenuSeparatorActionID{0x146c1f};
+constexpr ClassID kTBUIActionComponentBoss{0x146d3c};              // number of our choosing
+constexpr ImplementationID kTBUIActionComponentImpl{0x146d3d};     // number of our choosing
+// The session's panel option the main menu's toggle switches: a boolean on the session.
+constexpr PMIID IID_ITBUISESSIONPANELFLAG{0x8cc1f};
 
 // The table control's drag and drop: the drag state on the session, the drag source of a
 // table, the exchange handlers of the plug-in's own flavours (numbers of our choosing but

@@ -1,8 +1,15 @@
 // A data source panel at work through its view list: the quick search box searching live
 // or on Return, its overlays of matches and of a filtered view, its navigation keys and its
-// width, and the panel's buttons following the view.
+// width, the panel's buttons following the view, a panel shown again starting its view
+// again, and synchronising offering the records that differ from the document.
 
 #include "FileSource.h"
+#include "ITBDSVBossList.h"
+#include "ITBField.h"
+#include "ITBProject.h"
+#include "ITBRecord.h"
+#include "ITBRecordList.h"
+#include "ITBSelectionSuite.h"
 #include "ITBDSV.h"
 #include "ITBDSVFilter.h"
 #include "ITBDSVSearchResults.h"
@@ -15,6 +22,10 @@
 #include "UIHostTest.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
+#include "selection/ISelectionUtils.h"
+#include "session/IObserver.h"
+#include "session/IWorkspace.h"
+#include "testing/DocumentBuilder.h"
 #include "session/IApplication.h"
 #include "session/ISession.h"
 #include "session/ISubject.h"
@@ -237,6 +248,36 @@ TEST_F(TBUIPanelKeysTest, MovingTheVerticalBarScrollsTheTable)
     EXPECT_EQ(model->GetVScrollPosition(), bar->GetValue());
 }
 
+// Past 32,767 rows a unit of the scroll bar spans several rows.
+class TBUIPanelManyRowsTest : public TBUIPanelObserverTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(UIHostTest::SetUp());
+        Open(40000);
+        Paint();
+        Paint();
+    }
+};
+
+TEST_F(TBUIPanelManyRowsTest, DownAndUpStillMoveTheTableOneRow)
+{
+    InterfacePtr<ITBDSVUtils> utils(fView, IID_ITBDSVUTILS);
+    InterfacePtr<ITBTableController> model(utils->QueryTableController());
+    InterfacePtr<ICounterControlData> bar(Widget(0x8cc04), IID_ICOUNTERCONTROLDATA);
+    ASSERT_GT(model->GetVScrollBarMultiplier(), 1);
+    ASSERT_EQ(model->GetViewTopRow(), 0);
+    Key(kVirtualDownArrowKey);
+    Key(kVirtualDownArrowKey);
+    EXPECT_EQ(model->GetViewTopRow(), 2);
+    Key(kVirtualUpArrowKey);
+    EXPECT_EQ(model->GetViewTopRow(), 1);
+    EXPECT_EQ(bar->GetValue(), model->GetVScrollPosition()) << "the bar follows";
+    Key(kVirtualUpArrowKey);
+    Key(kVirtualUpArrowKey);
+    EXPECT_EQ(model->GetViewTopRow(), 0) << "not above the first row";
+}
+
 TEST_F(TBUIPanelObserverTest, WithEveryRowShownDownScrollsNothing)
 {
     Paint();
@@ -262,6 +303,87 @@ TEST_F(TBUIPanelObserverTest, TheBoxWidensWithItsTextAndLeavesTheBarAHundred)
     EXPECT_EQ(box->GetFrame().Width(), PMReal(200));
     EXPECT_EQ(bar->GetFrame().Width(), PMReal(100));
     EXPECT_EQ(bar->GetFrame().Left(), box->GetFrame().Right());
+}
+
+TEST_F(TBUIPanelObserverTest, APanelShownAgainStartsItsViewAgainAtItsNextPaint)
+{
+    Paint();
+    InterfacePtr<ITBDSVUtils> utils(fView, IID_ITBDSVUTILS);
+    InterfacePtr<ITBTableController> model(utils->QueryTableController());
+    ASSERT_EQ(model->GetNumberOfRows(), 3);
+    model->TruncateRows();
+    Paint();
+    EXPECT_EQ(model->GetNumberOfRows(), 0) << "started once only";
+
+    InterfacePtr<IObserver> observer(fPanel, IID_IOBSERVER);
+    ASSERT_TRUE(observer);
+    observer->AutoDetach();
+    observer->AutoAttach();
+    EXPECT_EQ(model->GetNumberOfRows(), 0) << "not before it paints";
+    Paint();
+    EXPECT_EQ(model->GetNumberOfRows(), 3);
+}
+
+// The panel's data source placed in a front document.
+class TBUIPanelSynchroniseTest : public TBUIPanelObserverTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(TBUIPanelObserverTest::SetUp());
+        DocumentBuilder builder;
+        fDocument = builder.TextFrame(0, PMRect(36, 36, 576, 756), "x ").Build();
+        ASSERT_TRUE(fDocument.GetDataBase());
+        InterfacePtr<ITBProject> project(fProject, IID_ITBPROJECT);
+        InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
+        fRecord = records->GetByUniqueIdentifier(PMString("TB-100"));
+        ASSERT_TRUE(fRecord);
+        ASSERT_TRUE(Utils<ISelectionUtils>()->SelectText(builder.GetStory(0), 2, 0));
+        InterfacePtr<ITBSelectionSuite> suite(Utils<ISelectionUtils>()->QueryActiveSuite<ITBSelectionSuite>());
+        ASSERT_TRUE(suite);
+        PMString error;
+        ASSERT_EQ(suite->InsertProduct(project, fRecord, fRecord->GetFieldByName(PMString("Name")), PMString(), error),
+                  kSuccess)
+            << error.GetUTF8String();
+        HeadlessUser::Get().ClearRecord();
+    }
+
+    std::vector<UserEvent> Alerts() const { return HeadlessUser::Get().GetRecord(UserEventKind::kAlert); }
+    int32 Views() const
+    {
+        InterfacePtr<IWorkspace> workspace(GetExecutionContextSession()->QueryWorkspace());
+        return InterfacePtr<ITBDSVBossList>(workspace, IID_ITBDSVBOSSLIST)->Length();
+    }
+
+    UIDRef fDocument;
+    ITBRecord* fRecord = nullptr;
+};
+
+TEST_F(TBUIPanelSynchroniseTest, RecordsThatDifferFromTheDocumentAreOfferedInAPanelOfTheirOwn)
+{
+    Press(0x8cc9a);
+    EXPECT_TRUE(Alerts().empty()) << "the document shows what the data source holds";
+    EXPECT_EQ(Views(), 1);
+
+    fRecord->GetFieldByName(PMString("Name"))->SetContent(PMString("Oak Floor Lamp"),
+                                                          ITBField::kContentSourceDefault, fRecord);
+    HeadlessUser::Get().QueueAlertAnswer(2);
+    Press(0x8cc9a);
+    ASSERT_EQ(Alerts().size(), 1u);
+    EXPECT_EQ(Alerts()[0].fText.GetUTF8String().rfind("Some placed fields differ", 0), 0u)
+        << Alerts()[0].fText.GetUTF8String();
+    EXPECT_EQ(Views(), 1) << "No: nothing more";
+
+    HeadlessUser::Get().QueueAlertAnswer(1);
+    Press(0x8cc9a);
+    ASSERT_EQ(Alerts().size(), 2u);
+    ASSERT_EQ(Views(), 2);
+    InterfacePtr<IWorkspace> workspace(GetExecutionContextSession()->QueryWorkspace());
+    const UIDRef errors =
+        InterfacePtr<ITBDSVBossList>(workspace, IID_ITBDSVBOSSLIST)->GetByName(PMString("Records With Errors"));
+    ASSERT_TRUE(errors.GetDataBase());
+    ActionID action;
+    WidgetID widget;
+    EXPECT_TRUE(Utils<ITBUIPanelUtilities>()->FindPanelOfView(errors, action, widget)) << "shown in a panel";
 }
 
 }  // namespace

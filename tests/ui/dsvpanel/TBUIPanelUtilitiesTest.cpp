@@ -1,6 +1,7 @@
 // Data source panels made, listed, closed and restored through the panel service as views
-// come and go: panel IDs from the dynamic range, the panels submenu by project, the panels
-// of a second start, the panel's size limits and the look-ups of a panel's widgets.
+// come and go: panel IDs from the dynamic range, the panels submenu by project around its
+// fixed entries, the panels of a second start, the panel's size limits, the look-ups of a
+// panel's widgets, the suppressed-UI file a data source reads and the session's option.
 
 #include "FileSource.h"
 #include "ITBDSVBossList.h"
@@ -9,6 +10,12 @@
 #include "ITBPanelUtils.h"
 #include "ITBProject.h"
 #include "ITBDSV.h"
+#include "ITBFileUtils.h"
+#include "ITBProject.h"
+#include "ITBProjectUtils.h"
+#include "ITBRecord.h"
+#include "ITBRecordList.h"
+#include "TBRefCountedList.h"
 #include "ITBTableController.h"
 #include "ITBUIDSVResourceDefs.h"
 #include "ITBUIDSVViewOptions.h"
@@ -19,6 +26,10 @@
 #include "UIHostTest.h"
 #include "actions/IActionManager.h"
 #include "actions/IMenuManager.h"
+#include "actions/ISuppressedUI.h"
+#include "base/IDFile.h"
+#include "commands/ErrorUtils.h"
+#include "objectmodel/IBoolData.h"
 #include "objectmodel/IStringData.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/ObjectModelIDs.h"
@@ -31,8 +42,11 @@
 #include "ui/IPanelMgr.h"
 #include "ui/ITextControlData.h"
 #include "ui/RsrcSpec.h"
+#include "user/HeadlessUser.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -328,6 +342,88 @@ TEST_F(TBUIPanelUtilitiesTest, TheActiveViewIsTheOnlyOneOrTheSelectedOrTheLastSt
     ASSERT_GT(model->CountSelectedRows(), 0);
     ASSERT_TRUE(Utilities()->GetActiveView(active));
     EXPECT_EQ(active, first) << "a selection wins over the stamps";
+}
+
+TEST_F(TBUIPanelUtilitiesTest, ThePanelsSubmenuKeepsItsFixedEntriesAroundThePanels)
+{
+    const auto built = [&] {
+        std::vector<std::pair<uint32, double>> entries;
+        for (const IMenuManager::BuiltItem& item : fMenus->BuildMenu(PMString(kRoot, PMString::kDontTranslateDuringCall)))
+            entries.emplace_back(item.fAction.Get(), ::ToDouble(item.fPosition));
+        return entries;
+    };
+    using Entries = std::vector<std::pair<uint32, double>>;
+    EXPECT_EQ(built(), (Entries{{0x146c1c, 600}, {0x146c1f, 899}, {0x146c1e, 900}})) << "made at start-up";
+    const UIDRef view = NewView(fProject, "Catalogue");
+    EXPECT_EQ(built(), (Entries{{0x146c1c, 600}, {0xF6900, 600}, {0x146c1f, 899}, {0x146c1e, 900}}));
+
+    // Choosing an entry of the main action component says it cannot be done yet.
+    HeadlessUser::Get().ClearRecord();
+    EXPECT_EQ(fMenus->ChooseMenuItem(PMString(std::string(kRoot) + ":Close All Data Sources",
+                                              PMString::kDontTranslateDuringCall)),
+              ActionID(0x146c1e));
+    const auto alerts = HeadlessUser::Get().GetRecord(UserEventKind::kAlert);
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].fText.GetUTF8String(), "TBUIActionComponent::DoAction is not available yet");
+    ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+
+    DeleteView(view);
+    EXPECT_EQ(built(), (Entries{{0x146c1c, 600}, {0x146c1f, 899}, {0x146c1e, 900}}));
+    Utilities()->InstallPanelsMenu();
+    EXPECT_EQ(built(), (Entries{{0x146c1c, 600}, {0x146c1f, 899}, {0x146c1e, 900}})) << "made again, not twice";
+}
+
+TEST_F(TBUIPanelUtilitiesTest, TheSuppressedUIFileOfTheDataSourceComesBeforeTheWorkspacesOne)
+{
+    InterfacePtr<ITBProject> project(fProject, IID_ITBPROJECT);
+    InterfacePtr<ITBProjectUtils> projectUtils(fProject, IID_ITBPROJECTUTILS);
+    ASSERT_TRUE(project && projectUtils);
+    IDFile own;
+    ASSERT_FALSE(projectUtils->GetSuppressedUIFile(own));
+    const IDFile workspace = Utils<ITBFileUtils>()->GetDefaultSuppressedUIFile();
+    const auto hiding = [](uint32 action) {
+        return "<SuppressedUI><SuppressedAction actionID=\"" + std::to_string(action) +
+               "\" restrictionType=\"hide\"/></SuppressedUI>";
+    };
+    std::ofstream(workspace.GetPath()) << hiding(0x146c1c);
+    Utilities()->OpenSuppressedUIFile(project);
+    EXPECT_TRUE(SuppressedUI::IsActionHidden(ActionID(0x146c1c))) << "the workspace's, the data source has none";
+
+    std::filesystem::create_directories(own.GetPath().parent_path());
+    std::ofstream(own.GetPath()) << hiding(0x146c1e);
+    Utilities()->OpenSuppressedUIFile(project);
+    EXPECT_TRUE(SuppressedUI::IsActionHidden(ActionID(0x146c1e)));
+    EXPECT_FALSE(SuppressedUI::IsActionHidden(ActionID(0x146c1c)));
+
+    Utilities()->OpenSuppressedUIFile(nullptr);
+    EXPECT_TRUE(SuppressedUI::IsActionHidden(ActionID(0x146c1e))) << "no data source: nothing read again";
+}
+
+TEST_F(TBUIPanelUtilitiesTest, AViewFilledBeforeItsPanelComesKeepsItsRowsWhenThePanelShows)
+{
+    const UIDRef view = NewView(fProject, "Chosen", false);
+    InterfacePtr<ITBDSV>(view, IID_ITBDSV)->Initialise(kFalse);
+    InterfacePtr<ITBDSVUtils> utils(view, IID_ITBDSVUTILS);
+    InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
+    TBRefCountedList<ITBRecord> one;
+    one.Append(records->GetAt(1));
+    utils->PopulateWith(one);
+    utils->SetFiredUp(kTrue);
+
+    InterfacePtr<IControlView> panel(Utilities()->CreatePanel(PanelResource(), fProject, PMString("Chosen"), kTrue));
+    ASSERT_TRUE(panel);
+    TableOf(panel->GetWidgetID())->ForceRedraw(nullptr, kTrue);
+    InterfacePtr<ITBTableController> model(utils->QueryTableController());
+    EXPECT_EQ(model->GetNumberOfRows(), 1) << "not filled again from the whole data source";
+}
+
+TEST_F(TBUIPanelUtilitiesTest, TheSessionPanelFlagIsTheSessionsOption)
+{
+    EXPECT_FALSE(Utilities()->GetSessionPanelFlag());
+    InterfacePtr<IBoolData> option(GetExecutionContextSession(), IID_ITBUISESSIONPANELFLAG);
+    ASSERT_TRUE(option);
+    option->Set(kTrue);
+    EXPECT_TRUE(Utilities()->GetSessionPanelFlag());
 }
 
 // A second start on the same workspace.
