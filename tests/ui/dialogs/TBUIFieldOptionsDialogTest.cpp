@@ -1,0 +1,210 @@
+// The field options dialog opened through the dialog service on a File data source and
+// worked by the scripted user: its data, its frame (title, tabs filled, Cancel, OK) and the
+// General tab; what OK writes back into the project and its Fields.xml.
+
+#include "FileSource.h"
+#include "ITBField.h"
+#include "ITBFieldDefinition.h"
+#include "ITBFieldDefinitionList.h"
+#include "ITBProject.h"
+#include "ITBTextOptions.h"
+#include "ITBUIDialogs.h"
+#include "ITBUIFieldFormatDlgData.h"
+#include "ITBUIUtils.h"
+#include "TBUIID.h"
+#include "UIHostTest.h"
+#include "objectmodel/InterfacePtr.h"
+#include "objectmodel/Utils.h"
+#include "ui/IControlView.h"
+#include "ui/ISelectableDialogSwitcher.h"
+#include "ui/IWidgetParent.h"
+#include "ui/IWindow.h"
+#include "user/DialogScript.h"
+
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int32 kFieldOptions = 292;
+constexpr WidgetID kPrefix{0x8cc8e};
+constexpr WidgetID kStyle{0x8cc92};
+constexpr WidgetID kLanguage{0x8ccd4};
+
+class TBUIFieldOptionsDialogTest : public UIHostTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(UIHostTest::SetUp());
+        fProject = MakeFileSource(fSandbox, "Catalogue", "Code,Name,Price\n1,Oak Desk Lamp,49.90\n2,Pine Shelf,24.50\n");
+        ASSERT_TRUE(fProject.GetDataBase());
+        fDefinitions = InterfacePtr<ITBFieldDefinitionList>(fProject, IID_ITBFIELDDEFINITIONLIST);
+        ASSERT_TRUE(fDefinitions);
+        HeadlessUser::Get().ClearRecord();
+    }
+    void TearDown() override
+    {
+        fDefinitions.reset();
+        UIHostTest::TearDown();
+    }
+
+    ITBFieldDefinition* Field(const char* name) const { return fDefinitions->GetByName(PMString(name)); }
+
+    // The dialog on `name`, `work` run on its panel while it is open; then OK, or Cancel.
+    ErrorCode Show(const char* name, const std::function<void(IPMUnknown*)>& work, bool cancel = false,
+                   const K2Vector<ITBFieldDefinition*>& others = {})
+    {
+        HeadlessUser::Get().QueueDialogCallback(kFieldOptions, [work, cancel](IPMUnknown* panel) {
+            work(panel);
+            InterfacePtr<IDialog> dialog(Dialog(panel));
+            if (cancel && dialog) dialog->CancelDialog();
+        });
+        InterfacePtr<ITBProject> project(fProject, IID_ITBPROJECT);
+        return Utils<ITBUIDialogs>()->ShowFieldOptionsDialog(project, fDefinitions, Field(name), others, 0, 0);
+    }
+
+    static IDialog* Dialog(IPMUnknown* panel)
+    {
+        InterfacePtr<IWidgetParent> parent(panel, IID_IWIDGETPARENT);
+        return parent ? static_cast<IDialog*>(parent->QueryParentFor(IID_IDIALOG)) : nullptr;
+    }
+
+    static ITBUIUtils* Tab(IPMUnknown* panel, const WidgetID& tab)
+    {
+        InterfacePtr<ISelectableDialogSwitcher> switcher(panel, IID_ISELECTABLEDIALOGSWITCHER);
+        return switcher ? InterfacePtr<ITBUIUtils>(switcher->GetDialogPanel(tab), IID_ITBUIUTILS).forget() : nullptr;
+    }
+
+    std::string FieldsFile() const
+    {
+        InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
+        IDFile file;
+        manager->GetPathToFile(PMString("Catalogue"), ITBProjectManager::eFieldsFile, nullptr, &file);
+        std::ifstream in(file.GetPath());
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    UIDRef fProject;
+    InterfacePtr<ITBFieldDefinitionList> fDefinitions;
+};
+
+TEST_F(TBUIFieldOptionsDialogTest, TheDataHoldsAScratchDefinitionAndTheContext)
+{
+    ITBFieldDefinition* scratch = nullptr;
+    int32 revision = 0;
+    bool unchangedMarksNothing = false;
+    bool16 overmatter = kFalse;
+    ASSERT_EQ(Show("Name", [&](IPMUnknown* panel) {
+        InterfacePtr<ITBUIFieldFormatDlgData> data(panel, IID_ITBUIFIELDFORMATDLGDATA);
+        scratch = data->GetFieldDefinition();
+        EXPECT_EQ(data->GetName(), PMString("Name"));
+        EXPECT_EQ(data->GetType(), ITBFieldDefinition::kAlpha);
+        EXPECT_EQ(data->GetFieldDefinitionList(), fDefinitions.get());
+        EXPECT_NE(data->GetProject(), nullptr);
+        ASSERT_NE(data->GetRecord(), nullptr) << "the project's first record";
+        ASSERT_NE(data->GetField(), nullptr);
+        EXPECT_EQ(data->GetField()->GetContent(), PMString("Oak Desk Lamp"));
+        revision = scratch->GetRevisionNumber();
+        data->SetHyperlinkLegend(data->GetHyperlinkLegend());
+        unchangedMarksNothing = scratch->GetRevisionNumber() == revision;
+        data->SetHyperlinkLegend(PMString("more"));
+        EXPECT_EQ(scratch->GetHyperlinkLegend(), PMString("more")) << "forwarded to the scratch definition";
+        EXPECT_EQ(data->GetFieldDefinition(), scratch);
+        overmatter = scratch->GetCheckForOvermatter();
+        data->SetCheckForOvermatter(overmatter ? 0 : 1);
+        EXPECT_EQ(scratch->GetCheckForOvermatter(), overmatter) << "the data's own flag";
+    }), kSuccess);
+    EXPECT_TRUE(unchangedMarksNothing);
+    EXPECT_NE(scratch, Field("Name"));
+    EXPECT_EQ(Field("Name")->GetHyperlinkLegend(), PMString("more"));
+    EXPECT_EQ(Field("Name")->GetCheckForOvermatter(), overmatter ? kFalse : kTrue);
+}
+
+TEST_F(TBUIFieldOptionsDialogTest, TheTitleNamesTheFieldAndEveryTabIsFilled)
+{
+    std::string title;
+    std::string prefix;
+    int32 languages = 0;
+    Field("Name")->GetTextOptionsPtr()->SetPrefix(PMString("* "));
+    ASSERT_EQ(Show("Name", [&](IPMUnknown* panel) {
+        InterfacePtr<IWidgetParent> parent(panel, IID_IWIDGETPARENT);
+        InterfacePtr<IWindow> window(static_cast<IWindow*>(parent->QueryParentFor(IID_IWINDOW)));
+        title = window->GetTitle().GetUTF8String();
+        InterfacePtr<ITBUIUtils> general(Tab(panel, kTBUIGeneralPanelWidgetID));
+        ASSERT_TRUE(general);
+        prefix = general->GetText(kPrefix).GetUTF8String();
+        languages = general->GetListLength(kLanguage);
+        EXPECT_EQ(general->GetSelectedIndex(kLanguage), 0) << "no language";
+    }, true), kFailure);
+    EXPECT_EQ(title, "Field Options (Name)");
+    EXPECT_EQ(prefix, "* ");
+    EXPECT_GE(languages, 2);
+}
+
+TEST_F(TBUIFieldOptionsDialogTest, CancelChangesNothingAndAnUntouchedOKKeepsFieldsXml)
+{
+    const std::string before = FieldsFile();
+    ASSERT_FALSE(before.empty());
+    EXPECT_EQ(Show("Name", [](IPMUnknown* panel) {
+        InterfacePtr<ITBUIUtils>(Tab(panel, kTBUIGeneralPanelWidgetID))->SetText(kPrefix, PMString("x"), kTrue);
+    }, true), kFailure);
+    EXPECT_EQ(Field("Name")->GetTextOptions().GetPrefix(), PMString());
+    EXPECT_EQ(FieldsFile(), before);
+
+    EXPECT_EQ(Show("Name", [](IPMUnknown*) {}), kSuccess);
+    EXPECT_EQ(FieldsFile(), before);
+    EXPECT_TRUE(HeadlessUser::Get().GetRecord(UserEventKind::kAlert).empty()) << HeadlessUser::Get().Dump();
+}
+
+TEST_F(TBUIFieldOptionsDialogTest, TheGeneralTabStoresThePrefixAndKeepsAStyleAndLanguageItCannotList)
+{
+    ITBTextOptions* options = Field("Price")->GetTextOptionsPtr();
+    options->SetCharacterStyle(PMString("Tables:Gone"));
+    options->SetLanguage(PMString("Klingon"));
+    std::string style;
+    std::string language;
+    ASSERT_EQ(Show("Name", [&](IPMUnknown* panel) {
+        InterfacePtr<ITBUIUtils>(Tab(panel, kTBUIGeneralPanelWidgetID))->SetText(kPrefix, PMString("» "), kTrue);
+    }), kSuccess);
+    EXPECT_EQ(Field("Name")->GetTextOptions().GetPrefix(), PMString("» "));
+    EXPECT_NE(FieldsFile().find("» "), std::string::npos) << "saved at once";
+
+    ASSERT_EQ(Show("Price", [&](IPMUnknown* panel) {
+        InterfacePtr<ITBUIUtils> general(Tab(panel, kTBUIGeneralPanelWidgetID));
+        style = general->GetSelectedString(kStyle).GetUTF8String();
+        language = general->GetSelectedString(kLanguage).GetUTF8String();
+    }), kSuccess);
+    EXPECT_EQ(style, "Tables:Gone");
+    EXPECT_EQ(language, "Klingon");
+    EXPECT_EQ(Field("Price")->GetTextOptions().GetCharacterStyle(), PMString("Tables:Gone"));
+    EXPECT_EQ(Field("Price")->GetTextOptions().GetLanguage(), PMString("Klingon"));
+}
+
+TEST_F(TBUIFieldOptionsDialogTest, OtherFieldsTakeTheOptionsOnYesAndKeepTheirOwnIdentity)
+{
+    ITBFieldDefinition* code = Field("Code");
+    const int16 position = code->GetLogicalPosition();
+    const bool16 key = code->IsKeyField();
+    HeadlessUser::Get().QueueAlertAnswer(2);
+    ASSERT_EQ(Show("Name", [](IPMUnknown* panel) {
+        InterfacePtr<ITBUIUtils>(Tab(panel, kTBUIGeneralPanelWidgetID))->SetText(kPrefix, PMString("#"), kTrue);
+    }, false, {code}), kSuccess);
+    EXPECT_EQ(code->GetTextOptions().GetPrefix(), PMString()) << "No";
+
+    HeadlessUser::Get().QueueAlertAnswer(1);
+    ASSERT_EQ(Show("Name", [](IPMUnknown*) {}, false, {code}), kSuccess);
+    EXPECT_EQ(code->GetTextOptions().GetPrefix(), PMString("#"));
+    EXPECT_EQ(code->GetName(), PMString("Code"));
+    EXPECT_EQ(code->GetLogicalPosition(), position);
+    EXPECT_EQ(code->IsKeyField(), key);
+    const auto alerts = HeadlessUser::Get().GetRecord(UserEventKind::kAlert);
+    ASSERT_EQ(alerts.size(), 2u);
+    EXPECT_NE(alerts[1].fText.GetUTF8String().find("\"Name\" to the 1 other"), std::string::npos);
+}
+
+}  // namespace
