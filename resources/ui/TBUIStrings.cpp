@@ -66,6 +66,8 @@ const StringTable& TBUIEnglishStrings()
             {"0x53500kTBConfigurationChangedStringKey",
              "The data source's configuration was changed by someone else. Reload the data source before changing "
              "its field options."},
+            {"0x53500kTBExampleFormatsMissingKey",
+             "The example formats cannot be found, so the field type cannot be changed."},
             {"0x53500kTBApplyToOtherFields", "Give the options of \"~1\" to the ~2 other marked fields too?"},
         },
     };

@@ -3,10 +3,17 @@
 // General tab; what OK writes back into the project and its Fields.xml.
 
 #include "FileSource.h"
+#include "ITBClassFactory.h"
 #include "ITBField.h"
+#include "ITBFieldFormatList.h"
+#include "TBNumericOptions.h"
+#include "session/IWorkspace.h"
 #include "ITBFieldDefinition.h"
 #include "ITBFieldDefinitionList.h"
 #include "ITBProject.h"
+#include "ITBProjectHighLevel.h"
+#include "ITBRecord.h"
+#include "ITBRecordList.h"
 #include "ITBTextOptions.h"
 #include "ITBUIDialogs.h"
 #include "ITBUIFieldFormatDlgData.h"
@@ -33,6 +40,11 @@ constexpr int32 kFieldOptions = 292;
 constexpr WidgetID kPrefix{0x8cc8e};
 constexpr WidgetID kStyle{0x8cc92};
 constexpr WidgetID kLanguage{0x8ccd4};
+constexpr WidgetID kType{0x8ccb2};
+constexpr WidgetID kNumberNames{0x8cc5e};
+constexpr WidgetID kCustomMask{0x8cc61};
+constexpr WidgetID kBarcode{0xa426c};
+constexpr WidgetID kHyperlinkLegend{0xe5402};
 
 class TBUIFieldOptionsDialogTest : public UIHostTest {
 protected:
@@ -205,6 +217,102 @@ TEST_F(TBUIFieldOptionsDialogTest, OtherFieldsTakeTheOptionsOnYesAndKeepTheirOwn
     const auto alerts = HeadlessUser::Get().GetRecord(UserEventKind::kAlert);
     ASSERT_EQ(alerts.size(), 2u);
     EXPECT_NE(alerts[1].fText.GetUTF8String().find("\"Name\" to the 1 other"), std::string::npos);
+}
+
+ITBFieldFormatList* ExampleFormats()
+{
+    InterfacePtr<IWorkspace> workspace(GetExecutionContextSession()->QueryWorkspace());
+    return InterfacePtr<ITBFieldFormatList>(workspace, IID_ITBFIELDFORMATLIST).forget();
+}
+
+TEST_F(TBUIFieldOptionsDialogTest, AFieldOpensOnTheFieldTypeTabAtItsTypesPosition)
+{
+    WidgetID shown;
+    int32 position = -1;
+    std::string mask;
+    ASSERT_EQ(Show("Name", [&](IPMUnknown* panel) {
+        shown = InterfacePtr<ISelectableDialogSwitcher>(panel, IID_ISELECTABLEDIALOGSWITCHER)->GetCurrentPanelWidgetID();
+        position = InterfacePtr<ITBUIUtils>(Tab(panel, kTBUIFieldTypePanelWidgetID))->GetSelectedIndex(kType);
+    }), kSuccess);
+    EXPECT_EQ(shown, kTBUIFieldTypePanelWidgetID);
+    EXPECT_EQ(position, 0);
+    EXPECT_EQ(Field("Name")->GetType(), ITBFieldDefinition::kAlpha);
+
+    // A currency mask under the whole-number name is no example: it opens as a custom mask,
+    // and OK stores it so, without a name.
+    ITBFieldDefinition* price = Field("Price");
+    price->SetType(ITBFieldDefinition::kNumeric);
+    TBNumericOptions* options = Utils<ITBClassFactory>()->NewNumericOptions();
+    options->SetCategory(TBNumericOptions::kFormatCategoryCurrency);
+    options->SetMask(PMString("$#.00;-$#.00"));
+    options->SetName(price->GetNumericOptions().GetName());
+    price->SetNumericOptions(*options);
+    delete options;
+    InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
+    InterfacePtr<ITBProjectHighLevel>(fProject, IID_ITBPROJECTHIGHLEVEL)->PostUpdateFieldDefinition(price, kTrue);
+    const PMString before = records->GetAt(0)->GetFieldByName(PMString("Price"))->GetFormattedContent();
+    EXPECT_EQ(before.GetUTF8String().substr(0, 1), "$");
+    ASSERT_EQ(Show("Price", [&](IPMUnknown* panel) {
+        InterfacePtr<ITBUIUtils> tab(Tab(panel, kTBUIFieldTypePanelWidgetID));
+        position = tab->GetSelectedIndex(kType);
+        mask = tab->GetText(kCustomMask).GetUTF8String();
+    }), kSuccess);
+    EXPECT_EQ(position, 5);
+    EXPECT_EQ(mask, "$#.00;-$#.00");
+    EXPECT_EQ(price->GetNumericOptions().GetCategory(), TBNumericOptions::kFormatCategoryCustom);
+    EXPECT_EQ(price->GetNumericOptions().GetMask(), PMString("$#.00;-$#.00"));
+    EXPECT_TRUE(price->GetNumericOptions().GetName().IsEmpty());
+    EXPECT_EQ(records->GetAt(0)->GetFieldByName(PMString("Price"))->GetFormattedContent(), before);
+}
+
+// The positions between the groups are separators: the user cannot choose them.
+TEST_F(TBUIFieldOptionsDialogTest, EachPositionStoresItsTypeAndKeepsTheNumberFormat)
+{
+    InterfacePtr<ITBFieldFormatList> formats(ExampleFormats());
+    ASSERT_TRUE(formats);
+    ITBFieldDefinition* price = Field("Price");
+    ASSERT_EQ(Show("Price", [](IPMUnknown* panel) {
+        InterfacePtr<ITBUIUtils> tab(Tab(panel, kTBUIFieldTypePanelWidgetID));
+        tab->SelectIndex(kType, 2, kTrue, kTrue);
+        tab->SelectIndex(kNumberNames, 1, kTrue, kTrue);
+    }), kSuccess);
+    const TBNumericOptions& second = formats->GetNthOneOfThisCategory(1, TBNumericOptions::kFormatCategoryNumber);
+    EXPECT_EQ(price->GetType(), ITBFieldDefinition::kNumeric);
+    EXPECT_EQ(price->GetNumericOptions().GetMask(), second.GetMask());
+    EXPECT_EQ(price->GetNumericOptions().GetCategory(), TBNumericOptions::kFormatCategoryNumber);
+    const PMString mask = second.GetMask();
+
+    const struct {
+        int32 position;
+        ITBFieldDefinition::eFieldType type;
+    } cases[] = {{7, ITBFieldDefinition::kHyperlink},       {8, ITBFieldDefinition::kImportedText},
+                 {9, ITBFieldDefinition::kDateTime},        {10, ITBFieldDefinition::kBarcode},
+                 {12, ITBFieldDefinition::kFormattingRule}, {14, ITBFieldDefinition::kTabular},
+                 {0, ITBFieldDefinition::kAlpha}};
+    for (const auto& c : cases) {
+        ASSERT_EQ(Show("Price", [&](IPMUnknown* panel) {
+            InterfacePtr<ITBUIUtils> tab(Tab(panel, kTBUIFieldTypePanelWidgetID));
+            tab->SelectIndex(kType, c.position, kTrue, kTrue);
+            tab->SelectIndex(kBarcode, 6, kTrue, kTrue);
+            tab->SetText(kHyperlinkLegend, PMString("Shop"), kTrue);
+        }), kSuccess) << c.position;
+        EXPECT_EQ(price->GetType(), c.type) << c.position;
+        EXPECT_EQ(price->GetNumericOptions().GetMask(), mask) << c.position;
+    }
+    EXPECT_EQ(price->GetBarcodeType(), kBarcodeGS1128);
+    EXPECT_EQ(price->GetHyperlinkLegend(), PMString("Shop"));
+}
+
+TEST_F(TBUIFieldOptionsDialogTest, CancelAfterChangingThePrefixAndTheTypeChangesNothing)
+{
+    const std::string before = FieldsFile();
+    ASSERT_EQ(Show("Name", [](IPMUnknown* panel) {
+        InterfacePtr<ITBUIUtils>(Tab(panel, kTBUIGeneralPanelWidgetID))->SetText(kPrefix, PMString("» "), kTrue);
+        InterfacePtr<ITBUIUtils>(Tab(panel, kTBUIFieldTypePanelWidgetID))->SelectIndex(kType, 7, kTrue, kTrue);
+    }, true), kFailure);
+    EXPECT_EQ(Field("Name")->GetType(), ITBFieldDefinition::kAlpha);
+    EXPECT_TRUE(Field("Name")->GetTextOptions().GetPrefix().IsEmpty());
+    EXPECT_EQ(FieldsFile(), before);
 }
 
 }  // namespace
