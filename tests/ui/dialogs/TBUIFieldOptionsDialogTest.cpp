@@ -8,8 +8,13 @@
 #include "ITBFieldFormatList.h"
 #include "TBNumericOptions.h"
 #include "session/IWorkspace.h"
+#include "testing/DocumentBuilder.h"
+#include "text/IStyleGroupManager.h"
+#include "text/IStyleInfo.h"
+#include "text/StyleUtils.h"
 #include "ITBFieldDefinition.h"
 #include "ITBFieldDefinitionList.h"
+#include "ITBPreferences.h"
 #include "ITBProject.h"
 #include "ITBProjectHighLevel.h"
 #include "ITBRecord.h"
@@ -20,6 +25,7 @@
 #include "ITBUIUtils.h"
 #include "TBUIID.h"
 #include "UIHostTest.h"
+#include "layout/DocumentManager.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
 #include "ui/IControlView.h"
@@ -28,6 +34,8 @@
 #include "ui/IWindow.h"
 #include "user/DialogScript.h"
 
+#include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -90,12 +98,17 @@ protected:
         return switcher ? InterfacePtr<ITBUIUtils>(switcher->GetDialogPanel(tab), IID_ITBUIUTILS).forget() : nullptr;
     }
 
-    std::string FieldsFile() const
+    std::filesystem::path FieldsPath() const
     {
         InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
         IDFile file;
         manager->GetPathToFile(PMString("Catalogue"), ITBProjectManager::eFieldsFile, nullptr, &file);
-        std::ifstream in(file.GetPath());
+        return file.GetPath();
+    }
+
+    std::string FieldsFile() const
+    {
+        std::ifstream in(FieldsPath());
         std::stringstream text;
         text << in.rdbuf();
         return text.str();
@@ -313,6 +326,49 @@ TEST_F(TBUIFieldOptionsDialogTest, CancelAfterChangingThePrefixAndTheTypeChanges
     EXPECT_EQ(Field("Name")->GetType(), ITBFieldDefinition::kAlpha);
     EXPECT_TRUE(Field("Name")->GetTextOptions().GetPrefix().IsEmpty());
     EXPECT_EQ(FieldsFile(), before);
+}
+
+TEST_F(TBUIFieldOptionsDialogTest, FieldsXmlChangedInAMultiUserWorkspaceOpensNoDialog)
+{
+    InterfacePtr<ITBPreferences>(QuerySessionPreferences<ITBPreferences>())->SetIsMultiUserWorkspace(kTrue);
+    std::filesystem::last_write_time(FieldsPath(), std::filesystem::file_time_type::clock::now() +
+                                                       std::chrono::seconds(5));
+    bool opened = false;
+    EXPECT_EQ(Show("Name", [&](IPMUnknown*) { opened = true; }), kFailure);
+    EXPECT_FALSE(opened);
+    const auto alerts = HeadlessUser::Get().GetRecord(UserEventKind::kAlert);
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_NE(alerts[0].fText.GetUTF8String().find("changed by someone else"), std::string::npos);
+}
+
+TEST_F(TBUIFieldOptionsDialogTest, TheFrontDocumentsStylesAreListedByPathAndAnEmptyStyleStaysEmpty)
+{
+    DocumentBuilder builder;
+    const UIDRef document = builder.Pages(1).Build();
+    ASSERT_TRUE(document.GetDataBase());
+    DocumentManager::Get().SetFrontDocument(document);
+    IDataBase* db = document.GetDataBase();
+    const UID tables = StyleUtils::CreateStyleGroup(db, IStyleInfo::kCharacterStyle, PMString("Tables"));
+    ASSERT_TRUE(StyleUtils::CreateStyle(db, IStyleInfo::kCharacterStyle, PMString("Price"), tables).IsValid());
+    ASSERT_TRUE(StyleUtils::CreateStyle(db, IStyleInfo::kCharacterStyle, PMString("Bold")).IsValid());
+
+    std::vector<std::string> listed;
+    std::string selected;
+    ASSERT_EQ(Show("Name", [&](IPMUnknown* panel) {
+        InterfacePtr<ITBUIUtils> general(Tab(panel, kTBUIGeneralPanelWidgetID));
+        for (int32 i = 0; i < general->GetListLength(kStyle); ++i)
+            listed.push_back(general->GetListString(kStyle, i).GetUTF8String());
+        selected = general->GetSelectedString(kStyle).GetUTF8String();
+    }), kSuccess);
+    EXPECT_EQ(listed, (std::vector<std::string>{kNoCharacterStyleName, "Tables:Price", "Bold"}));
+    EXPECT_EQ(selected, kNoCharacterStyleName);
+    EXPECT_TRUE(Field("Name")->GetTextOptions().GetCharacterStyle().IsEmpty());
+
+    ASSERT_EQ(Show("Name", [&](IPMUnknown* panel) {
+        InterfacePtr<ITBUIUtils>(Tab(panel, kTBUIGeneralPanelWidgetID))->SelectIndex(kStyle, 1, kTrue, kTrue);
+    }), kSuccess);
+    EXPECT_EQ(Field("Name")->GetTextOptions().GetCharacterStyle(), PMString("Tables:Price"));
+    DocumentManager::Get().SetFrontDocument(UIDRef());
 }
 
 }  // namespace
