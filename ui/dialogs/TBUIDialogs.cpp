@@ -204,24 +204,32 @@ ErrorCode TBUIDialogs::ShowFieldOptionsDialog(ITBProject* project, ITBFieldDefin
     if (!project) return kSuccess;
     InterfacePtr<ITBProjectHighLevel> highLevel(project, IID_ITBPROJECTHIGHLEVEL);
     if (!highLevel) return kFailure;
-    highLevel->PostUpdateFieldDefinition(definition, kTrue);
-    if (others.empty()) return kSuccess;
+    // The other fields' question comes first, so that every changed field is followed and
+    // saved once.
+    K2Vector<ITBFieldDefinition*> changed{definition};
+    if (!others.empty() && AskApplyFieldOptionsToOthers(definition, others)) {
+        for (ITBFieldDefinition* other : others) {
+            if (!other || other == definition) continue;
+            const bool16 custom = other->IsCustomField();
+            FieldOptionsCopySettings(definition, other, kFalse);
+            other->SetIsCustomField(custom);
+            changed.push_back(other);
+        }
+    }
+    highLevel->PostUpdateFieldDefinitions(changed, kTrue);
+    return kSuccess;
+}
 
+bool16 TBUIDialogs::AskApplyFieldOptionsToOthers(ITBFieldDefinition* definition,
+                                                 const K2Vector<ITBFieldDefinition*>& others)
+{
     PMString question("0x53500kTBApplyToOtherFields");
     question.Translate();
     PMString count;
     count.AppendNumber(static_cast<int32>(others.size()));
     StringUtils::ReplaceStringParameters(&question, TBUIUntranslated(definition->GetName()), TBUIUntranslated(count));
     question.SetTranslatable(kFalse);
-    if (CAlert::ModalAlert(question, PMString("Yes"), PMString("No"), PMString(), 1, 4) != 1) return kSuccess;
-    for (ITBFieldDefinition* other : others) {
-        if (!other || other == definition) continue;
-        const bool16 custom = other->IsCustomField();
-        FieldOptionsCopySettings(definition, other, kFalse);
-        other->SetIsCustomField(custom);
-        highLevel->PostUpdateFieldDefinition(other, kTrue);
-    }
-    return kSuccess;
+    return CAlert::ModalAlert(question, PMString("Yes"), PMString("No"), PMString(), 1, 4) == 1 ? kTrue : kFalse;
 }
 
 int32 TBUIDialogs::ShowViewInformationDialog(const UIDRef&)

@@ -27,4 +27,9 @@ public:
     int32 ShowViewInformationDialog(const UIDRef& view) override;
     // The cleansing options editor is not built yet: an error alert says so, nothing changes.
     int32 EditCleansingOptions(PMString& cleansing, PMString& sample) override;
+
+private:
+    // Whether the other marked fields take the options of `definition` (Yes).
+    static bool16 AskApplyFieldOptionsToOthers(ITBFieldDefinition* definition,
+                                               const K2Vector<ITBFieldDefinition*>& others);
 };

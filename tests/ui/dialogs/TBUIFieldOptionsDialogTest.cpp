@@ -227,6 +227,13 @@ TEST_F(TBUIFieldOptionsDialogTest, OtherFieldsTakeTheOptionsOnYesAndKeepTheirOwn
     EXPECT_EQ(code->GetName(), PMString("Code"));
     EXPECT_EQ(code->GetLogicalPosition(), position);
     EXPECT_EQ(code->IsKeyField(), key);
+    InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
+    EXPECT_EQ(records->GetAt(0)->GetFieldByName(PMString("Code"))->GetFormattedContent(), PMString("#1"))
+        << "followed by the content";
+    const std::string saved = FieldsFile();
+    const size_t first = saved.find("prefix = \"#\"");
+    ASSERT_NE(first, std::string::npos) << saved;
+    EXPECT_NE(saved.find("prefix = \"#\"", first + 1), std::string::npos) << "both prefixes saved";
     const auto alerts = HeadlessUser::Get().GetRecord(UserEventKind::kAlert);
     ASSERT_EQ(alerts.size(), 2u);
     EXPECT_NE(alerts[1].fText.GetUTF8String().find("\"Name\" to the 1 other"), std::string::npos);
