@@ -301,6 +301,9 @@ TEST_F(TBUIFieldOptionsDialogTest, EachPositionStoresItsTypeAndKeepsTheNumberFor
     EXPECT_EQ(price->GetNumericOptions().GetMask(), second.GetMask());
     EXPECT_EQ(price->GetNumericOptions().GetCategory(), TBNumericOptions::kFormatCategoryNumber);
     const PMString mask = second.GetMask();
+    EXPECT_EQ(mask, PMString("#.#;-#.#")) << "the one-decimal example";
+    InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
+    EXPECT_EQ(records->GetAt(1)->GetFieldByName(PMString("Price"))->GetFormattedContent(), PMString("24.5"));
 
     const struct {
         int32 position;
