@@ -166,7 +166,10 @@ ViewResource FieldTypePanelView()
                          box(0xe54d3, 10, 50, "The record's time stamp")}),
         group(0x146d99, {FieldOptionsLabel(10, 0, "Barcode"),
                          list(0xa426c, 120, 0, {"EAN-5", "EAN-8", "EAN-13", "EAN-14", "Code 39", "Code 128",
-                                                "GS1-128", "UPC-A", "Interleaved 2 of 5", "Data Matrix"})}),
+                                                "GS1-128", "UPC-A", "Interleaved 2 of 5", "Data Matrix"}),
+                         FieldOptionsLabel(10, 25, "Colour"),
+                         {.fClass = kSwatchDropDownWidgetBoss, .fID = WidgetID(0xa426d),
+                          .fFrame = {120, 25, 360, 45}}}),
     };
     return {kTBUIFieldTypePanelRsrcID, "", panel};
 }

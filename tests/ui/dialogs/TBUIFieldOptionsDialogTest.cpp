@@ -29,7 +29,12 @@
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
 #include "ui/IControlView.h"
+#include "commands/CmdUtils.h"
+#include "commands/ICommand.h"
+#include "layout/ISwatch.h"
+#include "layout/ISwatchList.h"
 #include "ui/ISelectableDialogSwitcher.h"
+#include "ui/ISwatchDropDownData.h"
 #include "ui/IWidgetParent.h"
 #include "ui/IWindow.h"
 #include "user/DialogScript.h"
@@ -252,7 +257,13 @@ TEST_F(TBUIFieldOptionsDialogTest, AFieldOpensOnTheFieldTypeTabAtItsTypesPositio
     std::string mask;
     ASSERT_EQ(Show("Name", [&](IPMUnknown* panel) {
         shown = InterfacePtr<ISelectableDialogSwitcher>(panel, IID_ISELECTABLEDIALOGSWITCHER)->GetCurrentPanelWidgetID();
-        position = InterfacePtr<ITBUIUtils>(Tab(panel, kTBUIFieldTypePanelWidgetID))->GetSelectedIndex(kType);
+        InterfacePtr<ITBUIUtils> tab(Tab(panel, kTBUIFieldTypePanelWidgetID));
+        position = tab->GetSelectedIndex(kType);
+        // Without style tags the HTML settings wait, whatever they hold.
+        EXPECT_FALSE(tab->IsChecked(WidgetID(0x8cccd)));
+        EXPECT_TRUE(tab->IsChecked(WidgetID(0xe5416)));
+        for (uint32 id : {0xe5416u, 0xe542du, 0xe54aau, 0x146c7du, 0x146ce2u})
+            EXPECT_FALSE(tab->IsWidgetEnabled(WidgetID(id))) << std::hex << id;
     }), kSuccess);
     EXPECT_EQ(shown, kTBUIFieldTypePanelWidgetID);
     EXPECT_EQ(position, 0);
@@ -378,6 +389,34 @@ TEST_F(TBUIFieldOptionsDialogTest, TheFrontDocumentsStylesAreListedByPathAndAnEm
         InterfacePtr<ITBUIUtils>(Tab(panel, kTBUIGeneralPanelWidgetID))->SelectIndex(kStyle, 1, kTrue, kTrue);
     }), kSuccess);
     EXPECT_EQ(Field("Name")->GetTextOptions().GetCharacterStyle(), PMString("Tables:Price"));
+    DocumentManager::Get().SetFrontDocument(UIDRef());
+}
+
+TEST_F(TBUIFieldOptionsDialogTest, ABarcodeTakesTheChosenSwatchAndKeepsOneTheDocumentLacks)
+{
+    DocumentBuilder builder;
+    const UIDRef document = builder.Pages(1).Build();
+    ASSERT_TRUE(document.GetDataBase());
+    DocumentManager::Get().SetFrontDocument(document);
+    IDataBase* db = document.GetDataBase();
+    InterfacePtr<ICommand> make(SwatchUtils::CreateNewSwatchCmd(db, PMString("Red"), ISwatch::Color{ISwatch::kRGB, {1, 0, 0, 0}}));
+    ASSERT_EQ(CmdUtils::ProcessCommand(make), kSuccess);
+    const UID red = make->GetItemListReference().GetRef(0).GetUID();
+
+    ITBFieldDefinition* ean = Field("Code");
+    ean->SetBarcodeSwatchName(PMString("Gone"));
+    ASSERT_EQ(Show("Code", [](IPMUnknown* panel) {
+        InterfacePtr<ITBUIUtils>(Tab(panel, kTBUIFieldTypePanelWidgetID))->SelectIndex(kType, 10, kTrue, kTrue);
+    }), kSuccess);
+    EXPECT_EQ(ean->GetType(), ITBFieldDefinition::kBarcode);
+    EXPECT_EQ(ean->GetBarcodeSwatchName(), PMString("Gone"));
+
+    ASSERT_EQ(Show("Code", [&](IPMUnknown* panel) {
+        InterfacePtr<ITBUIUtils> tab(Tab(panel, kTBUIFieldTypePanelWidgetID));
+        InterfacePtr<IControlView> widget(tab->QueryWidget(WidgetID(0xa426d)));
+        InterfacePtr<ISwatchDropDownData>(widget, IID_ISWATCHDROPDOWNDATA)->SelectSwatch(red, kTrue);
+    }), kSuccess);
+    EXPECT_EQ(ean->GetBarcodeSwatchName(), PMString("Red"));
     DocumentManager::Get().SetFrontDocument(UIDRef());
 }
 

@@ -10,11 +10,18 @@
 #include "TBNumericOptions.h"
 #include "TBUIID.h"
 #include "TBUIUntranslated.h"
+#include "layout/IDocument.h"
+#include "layout/ILayoutUIUtils.h"
+#include "layout/ISwatch.h"
+#include "layout/ISwatchList.h"
+#include "layout/SwatchIDs.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
 #include "session/ISession.h"
 #include "session/IWorkspace.h"
+#include "ui/IControlView.h"
+#include "ui/ISwatchDropDownData.h"
 #include "user/CAlert.h"
 
 #include <memory>
@@ -51,6 +58,7 @@ constexpr WidgetID kTypeRecordTimestamp{0xe54d3};
 constexpr WidgetID kTypeDateInputPresets{0xe54d4};
 constexpr WidgetID kTypeDateOutputPresets{0xe54d5};
 constexpr WidgetID kTypeBarcode{0xa426c};
+constexpr WidgetID kTypeBarcodeSwatch{0xa426d};
 constexpr WidgetID kTypeNumberNames{0x8cc5e};
 constexpr WidgetID kTypeCurrencyNames{0x8cc5d};
 constexpr WidgetID kTypeMasks{0x8cc60};
@@ -66,6 +74,20 @@ constexpr const char* kTypeDateSpecifiers[] = {
     "%d-%m-%y %H:%M:%S", "%Y-%m-%d %H:%M:%S", "%y-%m-%d %H:%M:%S", "%d/%m/%Y", "%m/%d/%Y", "%d/%A/%Y", "%Ec", "%a",
     "%A", "%b", "%B", "%c", "%C", "%d", "%D", "%e", "%F", "%g", "%G", "%h", "%H", "%I", "%j", "%m", "%M", "%p", "%r",
     "%R", "%S", "%T", "%u", "%U", "%V", "%w", "%W", "%x", "%X", "%y", "%Y", "%x", "%Z"};
+
+// The front document's database, whose swatches a barcode may take; null without one.
+IDataBase* TypeSwatchDataBase()
+{
+    Utils<ILayoutUIUtils> layout;
+    InterfacePtr<IDocument> document(layout ? layout->QueryFrontDocument() : nullptr);
+    return document ? document->GetDocWorkSpace().GetDataBase() : nullptr;
+}
+
+ISwatchDropDownData* QueryTypeSwatches(ITBUIUtils* utils)
+{
+    InterfacePtr<IControlView> widget(utils ? utils->QueryWidget(kTypeBarcodeSwatch) : nullptr);
+    return widget ? InterfacePtr<ISwatchDropDownData>(widget, IID_ISWATCHDROPDOWNDATA).forget() : nullptr;
+}
 
 ITBFieldFormatList* QueryTypeExampleFormats()
 {
@@ -228,6 +250,17 @@ int16 TBUIFieldTypePanelDataExchange::InitializePanelFields(ITBUIFieldFormatDlgD
     for (int32 i = 0; i < static_cast<int32>(std::size(kTypeBarcodes)); ++i)
         if (kTypeBarcodes[i] == definition->GetBarcodeType()) barcode = i;
     utils->SelectIndex(kTypeBarcode, barcode, kTrue, kTrue);
+    // A swatch the document lacks shows as none, so that OK keeps its name.
+    if (InterfacePtr<ISwatchDropDownData> swatches(QueryTypeSwatches(utils)); swatches) {
+        IDataBase* db = TypeSwatchDataBase();
+        swatches->SetSwatchList(db, ISwatchDropDownData::kColorSwatchKind, kTrue);
+        InterfacePtr<ISwatchList> list(db ? SwatchUtils::QuerySwatchList(db) : nullptr);
+        const UID named = list ? list->FindSwatch(definition->GetBarcodeSwatchName()) : kInvalidUID;
+        if (named.IsValid())
+            swatches->SelectSwatch(named, kTrue);
+        else
+            utils->SelectIndex(kTypeBarcodeSwatch, 0, kTrue, kTrue);
+    }
 
     // Last, once every group holds its values.
     utils->SelectIndex(kTypeList, TypePositionOf(data), kTrue, kTrue);
@@ -317,7 +350,12 @@ int16 TBUIFieldTypePanelDataExchange::ApplyPanelFields(ITBUIFieldFormatDlgData* 
             data->SetType(ITBFieldDefinition::kBarcode);
             const int32 barcode = utils ? utils->GetSelectedIndex(kTypeBarcode) : 0;
             definition->SetBarcodeType(barcode >= 1 && barcode <= 9 ? kTypeBarcodes[barcode] : kBarcodeEAN5);
-            // The swatch stays as stored until the swatch list is shown here.
+            InterfacePtr<ISwatchDropDownData> swatches(QueryTypeSwatches(utils));
+            const UID chosen = swatches ? swatches->GetSelectedSwatch() : kInvalidUID;
+            InterfacePtr<ISwatch> swatch(chosen.IsValid() ? InterfacePtr<ISwatch>(swatches->GetDataBase(), chosen,
+                                                                                  IID_ISWATCH).forget()
+                                                          : nullptr);
+            if (swatch) definition->SetBarcodeSwatchName(TBUIUntranslated(swatch->GetName()));
             break;
         }
         case 12:
