@@ -232,6 +232,10 @@ public:
     // the definitions: 0, 1 when it is not a custom field or the new name is taken (nothing
     // changed), or the save's code.
     virtual int32 RenameCustomField(PMString& /*oldName*/, PMString& /*newName*/) { return 1; }
+    // In a multi-user workspace, whether the configuration file of `selector`
+    // (ITBProjectManager::eFileSelector: the fields, data source or text tags file) changed
+    // on disk after the project read it; always false elsewhere.
+    virtual bool16 HasConfigurationFileChangedSinceLoad(int32 /*selector*/) const { return kFalse; }
     // Hands the view updates gathered for the project to each of its views, once, and
     // forgets the related records found so far.
     virtual void FlushPendingUpdates() {}

@@ -29,6 +29,9 @@ public:
     // After a field definition changed (nil: all of them, as after loading a definitions
     // file): content is rebuilt, the project saved, observers told and panels redrawn.
     virtual void PostUpdateFieldDefinition(ITBFieldDefinition* definition, bool16 afterLoad) = 0;
+    // The same for several changed definitions at once: their content rebuilt, then one save,
+    // one notice and one redraw.
+    virtual void PostUpdateFieldDefinitions(const K2Vector<ITBFieldDefinition*>& definitions, bool16 afterLoad) = 0;
     // Always true: the project reads and writes its own field definitions.
     virtual bool16 HasOwnFieldDefinitions() = 0;
     // Synchronises; with `showReport`, shows what changed. 0, or the failure's code with its

@@ -676,6 +676,10 @@ public:
     // Fields.xml, Datasource.xml or Tags.xml changed since read, in a multi-user workspace
     // only; never raises.
     bool16 HasConfigurationFileChangedSinceLoad(ITBProjectManager::eFileSelector selector) const;
+    bool16 HasConfigurationFileChangedSinceLoad(int32 selector) const override
+    {
+        return HasConfigurationFileChangedSinceLoad(static_cast<ITBProjectManager::eFileSelector>(selector));
+    }
     // Makes the snapshot at least as new as every configuration file written before it.
     void TouchSnapshotFile() const;
     // In a multi-user workspace whose Fields.xml or Datasource.xml changed since read: reads

@@ -207,17 +207,28 @@ ErrorCode TBProjectHighLevel::DoSave(int32 flags, PMString& error)
 
 void TBProjectHighLevel::PostUpdateFieldDefinition(ITBFieldDefinition* definition, bool16 afterLoad)
 {
+    PostUpdateFieldDefinitions(definition ? K2Vector<ITBFieldDefinition*>{definition} : K2Vector<ITBFieldDefinition*>{},
+                               afterLoad);
+}
+
+// No definitions stands for all of them.
+void TBProjectHighLevel::PostUpdateFieldDefinitions(const K2Vector<ITBFieldDefinition*>& definitions,
+                                                    bool16 afterLoad)
+{
     InterfacePtr<ITBProject> parent(QueryParentProject());
     InterfacePtr<ITBProjectHighLevel> parentHighLevel(parent, IID_ITBPROJECTHIGHLEVEL);
     if (parentHighLevel) {
-        parentHighLevel->PostUpdateFieldDefinition(definition, afterLoad);
+        parentHighLevel->PostUpdateFieldDefinitions(definitions, afterLoad);
         return;
     }
     InterfacePtr<ITBProject> project(this, IID_ITBPROJECT);
     auto* own = dynamic_cast<TBProject*>(project.get());
     if (!project) return;
-    if (definition && own)
-        own->TheseFieldOptionsHaveBeenUpdated(K2Vector<PMString>{definition->GetName()});
+    K2Vector<PMString> names;
+    for (ITBFieldDefinition* definition : definitions)
+        if (definition) names.push_back(definition->GetName());
+    if (!names.empty() && own)
+        own->TheseFieldOptionsHaveBeenUpdated(names);
     else
         project->RecreateFormattedContent(kFalse);
     PMString text;

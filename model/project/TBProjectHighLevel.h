@@ -13,6 +13,7 @@ public:
     ITBProject* QueryParentProject() override;
     eCacheType GetCacheType() override { return eCacheOn; }
     void PostUpdateFieldDefinition(ITBFieldDefinition* definition, bool16 afterLoad) override;
+    void PostUpdateFieldDefinitions(const K2Vector<ITBFieldDefinition*>& definitions, bool16 afterLoad) override;
     bool16 HasOwnFieldDefinitions() override { return kTrue; }
     ErrorCode DoCommandSynchronizeWithDataSource(PMString& error, ITBProject::eSynchronizeType type,
                                                  bool16 showReport) override;

@@ -20,3 +20,6 @@ std::vector<ViewResource> TBUIDialogViews();
 // The filter dialog and the subset dialogs: classes and views.
 std::vector<ClassDeclaration> TBUIFilterDialogClasses();
 std::vector<ViewResource> TBUIFilterDialogViews();
+// The field options dialog and its tabs: classes and views.
+std::vector<ClassDeclaration> TBUIFieldOptionsClasses();
+std::vector<ViewResource> TBUIFieldOptionsViews();

@@ -64,6 +64,15 @@ const StringTable& TBUIEnglishStrings()
             {"0x53500kTBAskCreateMissingRecordsKey",
              "The data source lacks records that the document names. Create them? Yes: as records no longer in "
              "the data source; No: as new records; Cancel: create none."},
+            // The field options dialog.
+            {"0x53500kTBTableFormatMenuName", "Field Options"},
+            {"0x53500kTBSortLanguageDefaultTextKey", "[Default]"},
+            {"0x53500kTBConfigurationChangedStringKey",
+             "The data source's configuration was changed by someone else. Reload the data source before changing "
+             "its field options."},
+            {"0x53500kTBExampleFormatsMissingKey",
+             "The example formats cannot be found, so the field type cannot be changed."},
+            {"0x53500kTBApplyToOtherFields", "Give the options of \"~1\" to the ~2 other marked fields too?"},
         },
     };
     return table;

@@ -1,7 +1,23 @@
 #include "TBUIDialogs.h"
 
+#include "ITBField.h"
+#include "ITBFieldDefinition.h"
+#include "ITBFieldDefinitionList.h"
+#include "ITBProject.h"
+#include "ITBProjectHighLevel.h"
+#include "ITBProjectManager.h"
+#include "ITBRecord.h"
+#include "ITBRecordList.h"
+#include "ITBUIFieldFormatDlgData.h"
 #include "TBUIID.h"
 #include "TBUIScriptDialog.h"
+#include "TBUIUntranslated.h"
+#include "drawing/StringUtils.h"
+#include "objectmodel/IK2ServiceProvider.h"
+#include "objectmodel/ServiceRegistry.h"
+#include "ui/IDialogCreator.h"
+#include "ui/ISelectableDialogSwitcher.h"
+#include "ui/UIIDs.h"
 #include "objectmodel/IIntData.h"
 #include "objectmodel/IStringData.h"
 #include "objectmodel/IStringListData.h"
@@ -111,17 +127,121 @@ ErrorCode TBUIDialogs::ShowViewDialog(const UIDRef&, int32)
     return kFailure;
 }
 
-ErrorCode TBUIDialogs::ShowFieldOptionsDialog(ITBProject*, ITBFieldDefinitionList*, ITBFieldDefinition*,
-                                              const K2Vector<ITBFieldDefinition*>&, int32, int32)
+// ---- The field options dialog.
+namespace {
+
+// Every setting goes through the definitions' own setters, so an untouched dialog marks
+// nothing changed; the key flag, logical position and created flag stay the target's own,
+// as does its name unless `withName`.
+void FieldOptionsCopySettings(const ITBFieldDefinition* from, ITBFieldDefinition* to, bool16 withName)
 {
-    CAlert::ErrorAlert(PMString("ITBUIDialogs::ShowFieldOptionsDialog is not available yet",
-                                PMString::kDontTranslateDuringCall));
-    return kFailure;
+    const bool16 key = to->IsKeyField();
+    const int16 position = to->GetLogicalPosition();
+    const bool16 created = to->IsCreated();
+    const PMString name = to->GetName();
+    to->Clone(from);
+    to->SetKeyField(key);
+    to->SetLogicalPosition(position);
+    to->SetIsCreated(created);
+    if (!withName) to->SetName(name);
+}
+
+}  // namespace
+
+ErrorCode TBUIDialogs::ShowFieldOptionsDialog(ITBProject* project, ITBFieldDefinitionList* definitions,
+                                              ITBFieldDefinition* definition,
+                                              const K2Vector<ITBFieldDefinition*>& others, int32, int32)
+{
+    if (!definition) return kFailure;
+    InterfacePtr<ITBProject> listProject(definitions, IID_ITBPROJECT);
+    if (listProject && (listProject->HasConfigurationFileChangedSinceLoad(ITBProjectManager::eFieldsFile) ||
+                        listProject->HasConfigurationFileChangedSinceLoad(ITBProjectManager::eDatasourceFile))) {
+        CAlert::ErrorAlert(PMString("0x53500kTBConfigurationChangedStringKey"));
+        return kFailure;
+    }
+    for (;;) {
+        InterfacePtr<IK2ServiceProvider> provider(
+            ServiceRegistry::Get().QueryServiceProviderByClassID(kSelectableDialogService, kTBUIFieldFormatDlgBoss));
+        InterfacePtr<IDialogCreator> creator(provider, IID_IDIALOGCREATOR);
+        IDialog* dialog = creator ? creator->CreateDialog() : nullptr;
+        IControlView* panel = dialog ? dialog->GetDialogPanel() : nullptr;
+        if (panel && panel->GetWidgetID() != kTBUIFieldOptionsDialogWidgetID) panel = nullptr;
+        InterfacePtr<ISelectableDialogSwitcher> switcher(panel, IID_ISELECTABLEDIALOGSWITCHER);
+        InterfacePtr<ITBUIFieldFormatDlgData> data(panel, IID_ITBUIFIELDFORMATDLGDATA);
+        InterfacePtr<IIntData> result(panel, IID_IINTDATA);
+        ITBFieldDefinition* scratch = data ? data->GetFieldDefinition() : nullptr;
+        if (!switcher || !scratch || !result) {
+            if (dialog) dialog->Close();
+            return kFailure;
+        }
+
+        ITBRecord* record = nullptr;
+        InterfacePtr<ITBRecordList> records(project, IID_ITBRECORDLIST);
+        if (listProject && records && records->Length() > 0) record = records->GetAt(0);
+        data->SetRecord(record);
+        data->SetField(record ? record->GetFieldByName(definition->GetName()) : nullptr);
+        data->SetFieldDefinitionList(definitions);
+        data->SetProject(project);
+        FieldOptionsCopySettings(definition, scratch, kTrue);
+        data->SetCheckForOvermatter(definition->GetCheckForOvermatter());
+        switcher->SetDialogServiceID(kTBUIFieldOptionsTabService, kSelectableDialogGroupPanelWidgetID,
+                                     kSelectableDialogSelectionListWidgetID, kSelectableDialogTitleWidgetID);
+
+        PMString oldName = definition->GetName();
+        result->Set(0);
+        dialog->Open();
+        dialog->WaitForDialog();
+        const int32 outcome = result->Get();
+        if (outcome == 0) return kFailure;
+
+        const bool16 custom = definition->IsCustomField();
+        PMString newName = data->GetName();
+        if (project && custom && newName != oldName) project->RenameCustomField(oldName, newName);
+        FieldOptionsCopySettings(scratch, definition, custom);
+        definition->SetCheckForOvermatter(data->GetCheckForOvermatter());
+        if (outcome != 2) break;
+    }
+    if (!project) return kSuccess;
+    InterfacePtr<ITBProjectHighLevel> highLevel(project, IID_ITBPROJECTHIGHLEVEL);
+    if (!highLevel) return kFailure;
+    // The other fields' question comes first, so that every changed field is followed and
+    // saved once.
+    K2Vector<ITBFieldDefinition*> changed{definition};
+    if (!others.empty() && AskApplyFieldOptionsToOthers(definition, others)) {
+        for (ITBFieldDefinition* other : others) {
+            if (!other || other == definition) continue;
+            const bool16 custom = other->IsCustomField();
+            FieldOptionsCopySettings(definition, other, kFalse);
+            other->SetIsCustomField(custom);
+            changed.push_back(other);
+        }
+    }
+    highLevel->PostUpdateFieldDefinitions(changed, kTrue);
+    return kSuccess;
+}
+
+bool16 TBUIDialogs::AskApplyFieldOptionsToOthers(ITBFieldDefinition* definition,
+                                                 const K2Vector<ITBFieldDefinition*>& others)
+{
+    PMString question("0x53500kTBApplyToOtherFields");
+    question.Translate();
+    PMString count;
+    count.AppendNumber(static_cast<int32>(others.size()));
+    StringUtils::ReplaceStringParameters(&question, TBUIUntranslated(definition->GetName()), TBUIUntranslated(count));
+    question.SetTranslatable(kFalse);
+    return CAlert::ModalAlert(question, PMString("Yes"), PMString("No"), PMString(), 1, 4) == 1 ? kTrue : kFalse;
 }
 
 int32 TBUIDialogs::ShowViewInformationDialog(const UIDRef&)
 {
     CAlert::ErrorAlert(PMString("ITBUIDialogs::ShowViewInformationDialog is not available yet",
+                                PMString::kDontTranslateDuringCall));
+    return 0;
+}
+
+int32 TBUIDialogs::EditCleansingOptions(PMString&, PMString&)
+{
+    CAlert::ErrorAlert(PMString("ITBUIDialogs::EditCleansingOptions is not available yet",
                                 PMString::kDontTranslateDuringCall));
     return 0;
 }

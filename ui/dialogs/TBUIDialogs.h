@@ -20,8 +20,16 @@ public:
     int32 GetScriptDialogDrawIds(IGenericDlgData* data, std::vector<std::string>& ids) override;
     // The view dialog is not built yet: an error alert says so and nothing changes.
     ErrorCode ShowViewDialog(const UIDRef& view, int32 flags) override;
+    // Shows the dialog again, after writing its values back, while it asks for that (2).
     ErrorCode ShowFieldOptionsDialog(ITBProject* project, ITBFieldDefinitionList* definitions,
                                      ITBFieldDefinition* definition, const K2Vector<ITBFieldDefinition*>& others,
                                      int32 flags, int32 unused) override;
     int32 ShowViewInformationDialog(const UIDRef& view) override;
+    // The cleansing options editor is not built yet: an error alert says so, nothing changes.
+    int32 EditCleansingOptions(PMString& cleansing, PMString& sample) override;
+
+private:
+    // Whether the other marked fields take the options of `definition` (Yes).
+    static bool16 AskApplyFieldOptionsToOthers(ITBFieldDefinition* definition,
+                                               const K2Vector<ITBFieldDefinition*>& others);
 };

@@ -51,9 +51,13 @@ public:
     // Opens the view dialog (resource 336) for a data source view; `flags` 0. 0 when it was
     // shown; a service that has none answers 1.
     virtual ErrorCode ShowViewDialog(const UIDRef& /*view*/, int32 /*flags*/) { return kFailure; }
-    // Opens the field options of `definition`, a field of `project` and its `definitions`;
-    // with `others`, the user is asked whether the changes apply to those fields too. `flags`
-    // and `unused` are 0. 0 when it was shown; a service that has none answers 1.
+    // Opens the field options of `definition`, a field of `project` and its `definitions`
+    // (the project's first record and its field of that name as the sample); OK writes the
+    // options back (a custom field's name too) and, with a project, has it follow and save
+    // them; with `others`, the user is then asked whether those fields take the same options,
+    // each keeping its name, key, custom flag and position. `flags` and `unused` are 0.
+    // 0 when the user confirmed; 1 when the dialog could not open, was cancelled, the
+    // workspace's configuration changed on disk, or the project cannot follow the change.
     virtual ErrorCode ShowFieldOptionsDialog(ITBProject* /*project*/, ITBFieldDefinitionList* /*definitions*/,
                                              ITBFieldDefinition* /*definition*/,
                                              const K2Vector<ITBFieldDefinition*>& /*others*/, int32 /*flags*/,
@@ -61,6 +65,9 @@ public:
     {
         return kFailure;
     }
+    // The cleansing options editor over `cleansing` with a `sample` of the content: 1, with
+    // both replaced, when the user changed either; otherwise 0.
+    virtual int32 EditCleansingOptions(PMString& /*cleansing*/, PMString& /*sample*/) { return 0; }
     // Opens the panel information dialog (resource 278) on a data source view; 1 when shown.
     virtual int32 ShowViewInformationDialog(const UIDRef& /*view*/) { return 0; }
 };

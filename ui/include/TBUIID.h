@@ -193,3 +193,30 @@ constexpr ClassID kTBUIOptionsTableMultiSelectWidgetBoss{0x146d16};  // ... seve
 constexpr ClassID kTBUIHierarchyBrowserWidgetBoss{0x146d17};         // the data source panel's hierarchy browser
 // The panel menu's action component; its boss is not declared yet, so its items show disabled.
 constexpr ClassID kTBUIRightClickMenuActionComponentBoss{0x146d19};
+
+// The field options dialog, its frame, data and tabs (numbers of our choosing where not given).
+constexpr PMIID IID_ITBUIFIELDFORMATDLGDATA{0x8cc03};                  // the dialog's shared data, on its object
+constexpr PMIID IID_ITBUIFIELDDEFINITIONPANELDATAEXCHANGE{0x8cc05};  // a tab's data exchange, on its panel
+constexpr ClassID kTBUIFieldFormatDlgBoss{0x8cc46};     // the dialog's object, and its creator's provider
+constexpr ClassID kTBUIGeneralPanelCreatorBoss{0x8cc74};    // the General tab's creator and provider
+constexpr ClassID kTBUIFieldTypePanelCreatorBoss{0x8cc6a};  // the field type tab's creator and provider
+constexpr ClassID kTBUIGeneralPanelBoss{0x146d90};      // the General tab's panel
+constexpr ClassID kTBUIFieldTypePanelBoss{0x146d91};    // the field type tab's panel
+constexpr ImplementationID kTBUIFieldFormatDlgCreatorImpl{0x8cc86};
+constexpr ImplementationID kTBUIFieldFormatDlgControllerImpl{0x8cc92};
+constexpr ImplementationID kTBUIFieldFormatDlgDataImpl{0x8cc6f};
+constexpr ImplementationID kTBUIGeneralPanelCreatorImpl{0x8cc01};
+constexpr ImplementationID kTBUIGeneralPanelDataExchangeImpl{0x8ccb2};
+constexpr ImplementationID kTBUIGeneralPanelObserverImpl{0x8ccb5};
+constexpr ImplementationID kTBUIFieldFormatPanelCreatorImpl{0x8ccad};
+constexpr ImplementationID kTBUIFieldTypePanelDataExchangeImpl{0x8ccb1};
+constexpr ImplementationID kTBUIFieldOptionsProviderImpl{0x146d92};  // the dialog's and its tabs' service
+constexpr ServiceID kTBUIFieldOptionsTabService{0x8cc01};  // the tabs of the field options dialog
+constexpr RsrcID kTBUIFieldOptionsDialogRsrcID{292};
+constexpr RsrcID kTBUIFieldOptionsOrderedPanelsRsrcID{290};
+constexpr RsrcID kTBUIGeneralPanelRsrcID{276};
+constexpr RsrcID kTBUIFieldTypePanelRsrcID{304};
+constexpr WidgetID kTBUIFieldOptionsDialogWidgetID{0x8cc57};  // the selectable dialog itself
+constexpr WidgetID kTBUIFieldTypePanelWidgetID{0x8ccb1};
+constexpr WidgetID kTBUICustomFieldPanelWidgetID{0xe5485};
+constexpr WidgetID kTBUIGeneralPanelWidgetID{0x146d93};

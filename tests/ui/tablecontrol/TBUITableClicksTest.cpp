@@ -111,11 +111,12 @@ TEST_F(TBUITableClicksTest, DoubleClicksFitColumnsAndOpenTheFieldOptionsWithTheC
     Do(PointerStep::Kind::kDoubleClick, ColumnLeft(name) + 30, HeaderY());
     EXPECT_TRUE(Alerts().empty());
 
-    // With the range modifier: the column is marked for the dialog, and unmarked after it,
-    // though it failed.
+    // With the range modifier: the column is marked for the dialog, the other marked column
+    // is offered the options, and both are unmarked after it.
     fModel->SetColumnEnabled(Column("Code"), kFalse);
+    HeadlessUser::Get().QueueAlertAnswer(2);
     Do(PointerStep::Kind::kDoubleClick, ColumnLeft(name) + 30, HeaderY(), kClicksRange);
-    EXPECT_EQ(Alerts(), (std::vector<std::string>{"ITBUIDialogs::ShowFieldOptionsDialog is not available yet"}));
+    EXPECT_EQ(Alerts(), (std::vector<std::string>{"Give the options of \"Name\" to the 1 other marked fields too?"}));
     EXPECT_TRUE(MarkedColumns().empty());
 }
 

@@ -1,0 +1,34 @@
+#pragma once
+// The field type tab of the field options dialog: the kind of field (a position of the
+// type list) with the settings of each kind: text options, number formats from the example
+// format list or a custom mask, hyperlink, imported text, date and time, barcode type.
+
+#include "ITBUIFieldDefinitionPanelDataExchange.h"
+#include "objectmodel/CPMUnknown.h"
+#include "ui/CPanelCreator.h"
+
+class TBUIFieldFormatPanelCreator : public CPanelCreator {
+public:
+    explicit TBUIFieldFormatPanelCreator(IPMUnknown* boss) : CPanelCreator(boss) {}
+
+    RsrcID GetPanelRsrcID() const override;
+};
+
+class TBUIFieldTypePanelDataExchange : public CPMUnknown<ITBUIFieldDefinitionPanelDataExchange> {
+public:
+    explicit TBUIFieldTypePanelDataExchange(IPMUnknown* boss)
+        : CPMUnknown<ITBUIFieldDefinitionPanelDataExchange>(boss)
+    {
+    }
+
+    int16 InitializePanelFields(ITBUIFieldFormatDlgData* data) override;
+    WidgetID ValidatePanelFields(ITBUIFieldFormatDlgData*) override { return WidgetID(0); }
+    // 0, with a message and nothing changed, when a type other than text needs the example
+    // format list and there is none.
+    int16 ApplyPanelFields(ITBUIFieldFormatDlgData* data) override;
+
+private:
+    void InitializeTextOptions(ITBUIFieldFormatDlgData* data);
+    void InitializeNumberFormats(ITBUIFieldFormatDlgData* data);
+    void ApplyNumberFormat(ITBUIFieldFormatDlgData* data, int32 position);
+};
