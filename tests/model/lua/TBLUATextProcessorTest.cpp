@@ -572,6 +572,32 @@ protected:
         return StoryText();
     }
 
+    // The command in the rule field data of Ash's Name, placed at 12 of `text` (inside the
+    // snip after ":") with `command`, after the run; "error: " and why when it failed.
+    std::string CommandAfterRun(const std::string& text, const char* command)
+    {
+        InterfacePtr<ITBRecordList> records(fShop, IID_ITBRECORDLIST);
+        ITBRecord* record = records->GetAt(0);
+        DocumentBuilder builder;
+        if (builder.TextFrame(0, PMRect(36, 36, 576, 756), text.c_str()).Build() == UIDRef::gNull) return "error: build";
+        fStory = InterfacePtr<ITextModel>(builder.GetStory(0), IID_ITEXTMODEL);
+        if (Utils<ITBTagUtils>()->InsertField(fStory.get(), RangeData(12, 12), fShop.get(), record,
+                                              record->GetFieldByNameIgnoringWhiteSpace(PMString("Name"))) != 0)
+            return "error: field";
+        Utils<ITBTextMarkers> markers;
+        TBRuleFieldData data;
+        data.SetCommand(WideString(command));
+        if (markers->SetAdditionalMarkerData(fStory.get(), 12, data.GetAsString()) != kSuccess) return "error: data";
+        TBLUATextProcessor processor(Group(), fStory.get(), 0, TextLength(), 0);
+        int32 delta = 0;
+        PMString error;
+        if (processor.ProcessText(delta, error) != 0) return "error: " + error.GetUTF8String();
+        EXPECT_EQ(StoryText(), ":\uFEFFAsh\uFEFF");
+        TBRuleFieldData after;
+        if (!after.SetFromString(markers->GetAdditionalMarkerData(fStory.get(), 1))) return "error: no data";
+        return PMString(after.GetCommand().Units()).GetUTF8String();
+    }
+
     InterfacePtr<ITBProject> fShop;
     ITBProductGroupWrapper* fGroup = nullptr;
 };
@@ -938,32 +964,11 @@ TEST_F(LuaTextPlacedCountTest, CountsFollowWhatTheRunLeavesInTheDocument)
 // A snip holding a field whose rule field data carries `command`: the command after the run.
 TEST_F(LuaTextRecordTest, BlocksInTheRuleFieldDataOfAPastedSnipRunInTheScriptsState)
 {
-    ITBProductGroupWrapper* group = Group();
-    InterfacePtr<ITBRecordList> records(fShop, IID_ITBRECORDLIST);
-    ITBRecord* record = records->GetAt(0);
     for (const auto& [command, expected] : {std::pair<const char*, const char*>{"[[ return 1+1 ]]", "2"},
                                            {"[[ return x ]]-[[ return x * 2 ]]", "7-14"},
                                            {"no blocks", "no blocks"}}) {
         SCOPED_TRACE(command);
-        DocumentBuilder builder;
-        ASSERT_NE(builder.TextFrame(0, PMRect(36, 36, 576, 756), "[[ x = 7 ]]:[[ ]]").Build(), UIDRef::gNull);
-        fStory = InterfacePtr<ITextModel>(builder.GetStory(0), IID_ITEXTMODEL);
-        // The field goes in after ":", inside the snip.
-        ASSERT_EQ(Utils<ITBTagUtils>()->InsertField(fStory.get(), RangeData(12, 12), fShop.get(), record,
-                                                    record->GetFieldByNameIgnoringWhiteSpace(PMString("Name"))),
-                  0);
-        Utils<ITBTextMarkers> markers;
-        TBRuleFieldData data;
-        data.SetCommand(WideString(command));
-        ASSERT_EQ(markers->SetAdditionalMarkerData(fStory.get(), 12, data.GetAsString()), kSuccess);
-        TBLUATextProcessor processor(group, fStory.get(), 0, TextLength(), 0);
-        int32 delta = 0;
-        PMString error;
-        ASSERT_EQ(processor.ProcessText(delta, error), 0) << error.GetUTF8String();
-        ASSERT_EQ(StoryText(), ":\uFEFFAsh\uFEFF");
-        TBRuleFieldData after;
-        ASSERT_TRUE(after.SetFromString(markers->GetAdditionalMarkerData(fStory.get(), 1)));
-        EXPECT_EQ(PMString(after.GetCommand().Units()).GetUTF8String(), expected);
+        EXPECT_EQ(CommandAfterRun("[[ x = 7 ]]:[[ ]]", command), expected);
     }
 }
 
@@ -971,9 +976,6 @@ TEST_F(LuaTextRecordTest, BlocksInTheRuleFieldDataOfAPastedSnipRunInTheScriptsSt
 // restart, and never a marker of another length.
 TEST_F(LuaTextRecordTest, SubCommandBlocksTakeTheMarkersOfTheRun)
 {
-    ITBProductGroupWrapper* group = Group();
-    InterfacePtr<ITBRecordList> records(fShop, IID_ITBRECORDLIST);
-    ITBRecord* record = records->GetAt(0);
     InterfacePtr<ITBPreferenceManager> settings(QuerySessionPreferences<ITBPreferenceManager>());
     const auto markers = [&](const char* start, const char* end) {
         settings->SetKeyValue(PMString("StartMarker"), PMString(start), PMString("Tabrova"), kFalse);
@@ -983,37 +985,19 @@ TEST_F(LuaTextRecordTest, SubCommandBlocksTakeTheMarkersOfTheRun)
     struct MarkerCase {
         const char* fStart;
         const char* fEnd;
+        // The story's own markers, as the run takes them.
+        const char* fText;
         const char* fCommand;
         const char* fExpected;
     };
     const MarkerCase cases[] = {
-        {"{{", "}}", "{{ return 1+1 }} [[ return 3 ]]", "2 [[ return 3 ]]"},
-        {"<<<", ">", "[[ return 1+1 ]] <<< return 3 >", "2 <<< return 3 >"},
+        {"{{", "}}", "{{ x = 7 }}:{{ }}", "{{ return 1+1 }} [[ return 3 ]]", "2 [[ return 3 ]]"},
+        {"<<<", ">", "[[ x = 7 ]]:[[ ]]", "[[ return 1+1 ]] <<< return 3 >", "2 <<< return 3 >"},
     };
     for (const MarkerCase& c : cases) {
         SCOPED_TRACE(c.fCommand);
         markers(c.fStart, c.fEnd);
-        const std::string open = TBLUATextProcessor::GetTokenKeyStart() == WideString("{{") ? "{{" : "[[";
-        const std::string close = open == "{{" ? "}}" : "]]";
-        const std::string text = open + " x = 7 " + close + ":" + open + " " + close;
-        DocumentBuilder builder;
-        ASSERT_NE(builder.TextFrame(0, PMRect(36, 36, 576, 756), text.c_str()).Build(), UIDRef::gNull);
-        fStory = InterfacePtr<ITextModel>(builder.GetStory(0), IID_ITEXTMODEL);
-        ASSERT_EQ(Utils<ITBTagUtils>()->InsertField(fStory.get(), RangeData(12, 12), fShop.get(), record,
-                                                    record->GetFieldByNameIgnoringWhiteSpace(PMString("Name"))),
-                  0);
-        Utils<ITBTextMarkers> fieldMarkers;
-        TBRuleFieldData data;
-        data.SetCommand(WideString(c.fCommand));
-        ASSERT_EQ(fieldMarkers->SetAdditionalMarkerData(fStory.get(), 12, data.GetAsString()), kSuccess);
-        TBLUATextProcessor processor(group, fStory.get(), 0, TextLength(), 0);
-        int32 delta = 0;
-        PMString error;
-        ASSERT_EQ(processor.ProcessText(delta, error), 0) << error.GetUTF8String();
-        ASSERT_EQ(StoryText(), ":\uFEFFAsh\uFEFF");
-        TBRuleFieldData after;
-        ASSERT_TRUE(after.SetFromString(fieldMarkers->GetAdditionalMarkerData(fStory.get(), 1)));
-        EXPECT_EQ(PMString(after.GetCommand().Units()).GetUTF8String(), c.fExpected);
+        EXPECT_EQ(CommandAfterRun(c.fText, c.fCommand), c.fExpected);
     }
     markers("[[", "]]");
 }
