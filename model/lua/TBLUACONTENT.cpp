@@ -29,11 +29,7 @@ int NewContent(lua_State* state)
     const int32 start = IntegerOr0(state, 1);
     const int32 length = IntegerOr0(state, 2);
     // Outside a text processor's run there is no story: the range names none.
-    lua_getglobal(state, "tpcontext");
-    auto* processor = lua_type(state, -1) == LUA_TLIGHTUSERDATA
-                          ? static_cast<TBLUATextProcessor*>(lua_touserdata(state, -1))
-                          : nullptr;
-    lua_pop(state, 1);
+    TBLUATextProcessor* processor = TBLUACommandProcessor::Get_TBLUATextProcessor(state);
     auto* content = new TBLUACONTENT(processor ? processor->GetModel() : nullptr, start, length);
     auto** slot = static_cast<TBLUACONTENT**>(lua_newuserdata(state, sizeof(TBLUACONTENT*)));
     *slot = content;

@@ -16,6 +16,7 @@
 #include "TBLUAGuarded.h"
 #include "TBLUARECORDSET.h"
 #include "TBStringUtils.h"
+#include "TBLUATextProcessor.h"
 #include "base/FileUtils.h"
 #include "base/IDFile.h"
 #include "objectmodel/InterfacePtr.h"
@@ -1162,11 +1163,10 @@ PMString TBLUACommandProcessor::DecodeScriptBytes(const std::string& bytes)
     return text;
 }
 
-bool TBLUACommandProcessor::FindBlockBounds(const PMString& text, int& start, int& end)
+bool TBLUACommandProcessor::FindBlockBounds(const PMString& text, const std::u16string& startMarker,
+                                            const std::u16string& endMarker, int& start, int& end)
 {
     const std::u16string& units = text.Units();
-    const std::u16string startMarker = MarkerSetting("StartMarker", "[[").Units();
-    const std::u16string endMarker = MarkerSetting("EndMarker", "]]").Units();
     const size_t open = units.find(startMarker);
     if (open == std::u16string::npos) return false;
     const size_t close = units.find(endMarker, open + 2);
@@ -1179,9 +1179,13 @@ bool TBLUACommandProcessor::FindBlockBounds(const PMString& text, int& start, in
 bool16 TBLUACommandProcessor::ProcessSubCommmandBlocks(PMString& text)
 {
     lua_State* state = fL;
+    // The markers of the text the blocks came in, taken once: the blocks' code cannot
+    // change them halfway through.
+    const std::u16string startMarker = TBLUATextProcessor::GetTokenKeyStart().Units();
+    const std::u16string endMarker = TBLUATextProcessor::GetTokenKeyEnd().Units();
     int start = 0;
     int end = 0;
-    while (state && FindBlockBounds(text, start, end)) {
+    while (state && FindBlockBounds(text, startMarker, endMarker, start, end)) {
         std::u16string units = text.Units();
         PMString code(std::u16string_view(units).substr(start + 2, end - start - 2));
         TBStringUtils::ReplaceSmartQuotes(code);
@@ -1195,18 +1199,6 @@ bool16 TBLUACommandProcessor::ProcessSubCommmandBlocks(PMString& text)
         text.SetTranslatable(kFalse);
     }
     return kTrue;
-}
-
-PMString TBLUACommandProcessor::MarkerSetting(const char* key, const char* fallback)
-{
-    InterfacePtr<ITBPreferenceManager> store(QuerySessionPreferences<ITBPreferenceManager>());
-    PMString value;
-    if (store &&
-        store->GetKeyValue(PMString(key, PMString::kDontTranslateDuringCall), value,
-                           PMString("Tabrova", PMString::kDontTranslateDuringCall)) &&
-        !value.IsEmpty())
-        return value;
-    return PMString(fallback, PMString::kDontTranslateDuringCall);
 }
 
 int32 TBLUACommandProcessor::RunJSXScript(const PMString& path, bool16 flag)

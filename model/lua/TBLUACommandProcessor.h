@@ -188,8 +188,9 @@ public:
     // "[string \"<excerpt>\"]:<line>: <message>" becomes "<line>: <message>", two line feeds and
     // the excerpt; snip calls become "...".
     static void PrettyUpError(PMString& message);
-    // The first block between the start and end markers of the Lua text settings.
-    static bool FindBlockBounds(const PMString& text, int& start, int& end);
+    // The first block between `startMarker` and the first `endMarker` after it.
+    static bool FindBlockBounds(const PMString& text, const std::u16string& startMarker,
+                                const std::u16string& endMarker, int& start, int& end);
     // Replaces every block by what its code returns in the run's state (its error message
     // when it fails, nothing when it returns neither a string nor a number).
     bool16 ProcessSubCommmandBlocks(PMString& text);
@@ -393,7 +394,6 @@ public:
 private:
     static std::string PrepareText(const PMString& command);
     static int LoadAndCall(lua_State* state, const std::string& text);
-    static PMString MarkerSetting(const char* key, const char* fallback);
     int RunText(lua_State* state, class TBLUAExecutionContext* context, const PMString& command);
     int16 RunInContextThread(class TBLUAExecutionContext& context, const PMString& command,
                              K2Vector<Variable>& variables, PMString* result);

@@ -1331,10 +1331,7 @@ int RecordSelect(lua_State* state)
     if (!data) FailArgument(1, "record is nil");
     if (!data->GetRecord()) FailArgument(1, "invalid record");
     if (!data->GetProject()) FailArgument(1, "invalid datasource");
-    // The Lua text processor binds itself to the states of its runs as "tpcontext".
-    lua_getglobal(state, "tpcontext");
-    auto* text = static_cast<TBLUATextProcessor*>(lua_touserdata(state, -1));
-    lua_pop(state, 1);
+    TBLUATextProcessor* text = TBLUACommandProcessor::Get_TBLUATextProcessor(state);
     if (!text) FailArgument(1, "command called out of context");
     Utils<ITBClassFactory> factory;
     ITBProductGroupWrapper* wrapper =

@@ -359,10 +359,8 @@ int NotYet(lua_State* state)
 int Snip(lua_State* state)
 {
     const lua_Integer n = luaL_checkinteger(state, 1);
-    // The Lua text processor binds itself as "tpcontext"; without it there are no snips.
-    lua_getglobal(state, "tpcontext");
-    auto* processor = static_cast<TBLUATextProcessor*>(lua_touserdata(state, -1));
-    lua_pop(state, 1);
+    // Outside a text processor's run there are no snips.
+    TBLUATextProcessor* processor = TBLUACommandProcessor::Get_TBLUATextProcessor(state);
     if (!processor || n < 1 || n > processor->GetSnipCount()) return luaL_error(state, "Snip index out of range");
     processor->InsertSnip(static_cast<int32>(n - 1));
     return 0;

@@ -1162,10 +1162,7 @@ int JoinTable(lua_State* state)
 // The text processor of the run in progress; "command called out of context" without one.
 TBLUATextProcessor* RunningTextProcessor(lua_State* state)
 {
-    const int type = lua_getglobal(state, "tpcontext");
-    auto* processor =
-        type == LUA_TLIGHTUSERDATA ? static_cast<TBLUATextProcessor*>(lua_touserdata(state, -1)) : nullptr;
-    lua_pop(state, 1);
+    TBLUATextProcessor* processor = TBLUACommandProcessor::Get_TBLUATextProcessor(state);
     if (!processor) Fail("command called out of context");
     return processor;
 }

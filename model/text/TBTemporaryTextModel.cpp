@@ -1,6 +1,7 @@
 #include "TBTemporaryTextModel.h"
 
 #include "ITBCommands.h"
+#include "ITBTextCommandHooks.h"
 #include "TBError.h"
 #include "TBID.h"
 
@@ -26,6 +27,9 @@ TBTemporaryTextModel::TBTemporaryTextModel(IDataBase* db)
 TBTemporaryTextModel::~TBTemporaryTextModel()
 {
     if (!fStory.GetUID().IsValid()) return;
+    // Its fields were never counted as placed (CopyInto): emptying and deleting it lowers
+    // no count either.
+    const TBTextCommandHooksSuspension hooks(TBTextCommandHooksSuspension::kBoth);
     // A story still anchoring items or tables is not deleted: its text, and they, go first.
     int32 length = 0;
     InterfacePtr<ITextModel> story(QueryTextModelAndLength(&length));
@@ -57,6 +61,9 @@ void TBTemporaryTextModel::CopyInto(ITextModel* source, int32 start, int32 lengt
 {
     InterfacePtr<ITextModel> scratch(QueryTextModelAndLength(nullptr));
     if (!scratch) throw TBError(__FILE__, __LINE__);
+    // The scratch story is no part of the document: the fields copied into it are placed
+    // only where they are pasted out again.
+    const TBTextCommandHooksSuspension hooks(TBTextCommandHooksSuspension::kPostProcess);
     CopyText(source, start, length, scratch, 0);
 }
 

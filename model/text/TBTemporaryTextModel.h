@@ -21,7 +21,8 @@ public:
     // `length` receives its length without the final end-of-text character.
     ITextModel* QueryTextModelAndLength(int32* length) const;
     // Copies the source range with its formatting to the beginning of the scratch story;
-    // what an earlier copy left stays behind it.
+    // what an earlier copy left stays behind it. The copied fields count as placed only
+    // once CopyOut (or CopyText from the scratch) puts them in a document story.
     void CopyInto(ITextModel* source, int32 start, int32 length);
     // Copies the whole scratch story with its formatting into `destination` at `position`.
     void CopyOut(ITextModel* destination, int32 position);

@@ -279,6 +279,9 @@ TEST_F(LuaTextProcessorTest, TheRangeIsWhatTheScriptInserts)
         {"[[ a = 1 ]] x ]] y", " x ]] y"},
         {"[[ snip(2) ]]", "error: 1: Snip index out of range"},
         {"A [[ TEXT.insert('gone') error('bad') ]] B", "error: 1: bad"},
+        // The run's processor is not the script's to rebind: its global may go or change.
+        {"[[ tpcontext = nil ]]x[[ ]]", "x"},
+        {"[[ tpcontext = CONTENT.new(0, 0) ]]y[[ TEXT.insert('z') ]]", "yz"},
     };
     for (const Case& c : cases) Check(c);
 }
@@ -569,6 +572,32 @@ protected:
         return StoryText();
     }
 
+    // The command in the rule field data of Ash's Name, placed at 12 of `text` (inside the
+    // snip after ":") with `command`, after the run; "error: " and why when it failed.
+    std::string CommandAfterRun(const std::string& text, const char* command)
+    {
+        InterfacePtr<ITBRecordList> records(fShop, IID_ITBRECORDLIST);
+        ITBRecord* record = records->GetAt(0);
+        DocumentBuilder builder;
+        if (builder.TextFrame(0, PMRect(36, 36, 576, 756), text.c_str()).Build() == UIDRef::gNull) return "error: build";
+        fStory = InterfacePtr<ITextModel>(builder.GetStory(0), IID_ITEXTMODEL);
+        if (Utils<ITBTagUtils>()->InsertField(fStory.get(), RangeData(12, 12), fShop.get(), record,
+                                              record->GetFieldByNameIgnoringWhiteSpace(PMString("Name"))) != 0)
+            return "error: field";
+        Utils<ITBTextMarkers> markers;
+        TBRuleFieldData data;
+        data.SetCommand(WideString(command));
+        if (markers->SetAdditionalMarkerData(fStory.get(), 12, data.GetAsString()) != kSuccess) return "error: data";
+        TBLUATextProcessor processor(Group(), fStory.get(), 0, TextLength(), 0);
+        int32 delta = 0;
+        PMString error;
+        if (processor.ProcessText(delta, error) != 0) return "error: " + error.GetUTF8String();
+        EXPECT_EQ(StoryText(), ":\uFEFFAsh\uFEFF");
+        TBRuleFieldData after;
+        if (!after.SetFromString(markers->GetAdditionalMarkerData(fStory.get(), 1))) return "error: no data";
+        return PMString(after.GetCommand().Units()).GetUTF8String();
+    }
+
     InterfacePtr<ITBProject> fShop;
     ITBProductGroupWrapper* fGroup = nullptr;
 };
@@ -829,36 +858,148 @@ TEST_F(LuaTextKeepTest, ATableInTheMovedRunMovesWhole)
     EXPECT_EQ(DocumentDumper::TablesWithoutUIDs(DocumentDumper::Dump(fStory->GetUIDRef().GetDataBase())), original);
 }
 
+// Placed counts follow what the document holds after a run, its undo and its redo: "@" is
+// Ash's Name placed before the run, in the story's text or inside the marked part; what
+// passes through the scratch copy on the way counts for nothing.
+class LuaTextPlacedCountTest : public LuaTextRecordTest {
+protected:
+    struct CountCase {
+        const char* fText;
+        // The story afterwards, "@" for the field; empty when the run fails.
+        const char* fExpected;
+        int32 fCount;
+        // Two threaded frames, the first with room for four lines, and the rule "Plain".
+        bool fColumns = false;
+    };
+
+    static std::string Fields(const std::string& text)
+    {
+        std::string out;
+        for (const char c : text) out += c == '@' ? std::string("\uFEFFAsh\uFEFF") : std::string(1, c);
+        return out;
+    }
+    ITBField* Name() const
+    {
+        InterfacePtr<ITBRecordList> records(fShop, IID_ITBRECORDLIST);
+        return records->GetAt(0)->GetFieldByNameIgnoringWhiteSpace(PMString("Name"));
+    }
+
+    void Check(const CountCase& c)
+    {
+        SCOPED_TRACE(c.fText);
+        std::string text;
+        std::vector<int32> at;
+        for (const char ch : std::string(c.fText))
+            if (ch == '@')
+                at.push_back(static_cast<int32>(text.size()));
+            else
+                text += ch;
+        DocumentBuilder builder;
+        if (c.fColumns) {
+            builder.TextFrame(0, PMRect(36, 36, 236, 96), text.c_str()).ThreadedFrame(0, PMRect(36, 300, 236, 700));
+        } else {
+            builder.TextFrame(0, PMRect(36, 36, 576, 756), text.c_str());
+        }
+        const UIDRef document = builder.Build();
+        ASSERT_NE(document, UIDRef::gNull);
+        DocumentManager::Get().SetFrontDocument(document);
+        fStory = InterfacePtr<ITextModel>(builder.GetStory(0), IID_ITEXTMODEL);
+        IDataBase* db = fStory->GetUIDRef().GetDataBase();
+        if (c.fColumns) {
+            InterfacePtr<ITBFormattingRulesMgr> rules(document, IID_ITBFORMATTINGRULESMGR);
+            UIDRef rule;
+            ASSERT_EQ(rules->P_ProcessNewRuleCmd(WideString("Plain"), &rule), kSuccess);
+        }
+        InterfacePtr<ITBRecordList> records(fShop, IID_ITBRECORDLIST);
+        ITBField* name = Name();
+        const int32 before = name->GetPlacedCount();
+        for (auto position = at.rbegin(); position != at.rend(); ++position)
+            ASSERT_EQ(Utils<ITBTagUtils>()->InsertField(fStory.get(), RangeData(*position, *position), fShop.get(),
+                                                        records->GetAt(0), name),
+                      0);
+        const std::string placed = StoryText();
+        ASSERT_EQ(name->GetPlacedCount(), before + static_cast<int32>(at.size())) << "placed before the run";
+        {
+            TBLUATextProcessor processor(Group(), fStory.get(), 0, TextLength(), 0);
+            int32 delta = 0;
+            PMString error;
+            const int32 result = processor.ProcessText(delta, error);
+            if (!*c.fExpected) {
+                EXPECT_NE(result, 0);
+                EXPECT_EQ(StoryText(), placed) << "a failing run leaves the story as it was";
+                EXPECT_EQ(name->GetPlacedCount(), before + c.fCount);
+                return;
+            }
+            ASSERT_EQ(result, 0) << error.GetUTF8String();
+        }
+        EXPECT_EQ(StoryText(), Fields(c.fExpected));
+        EXPECT_EQ(name->GetPlacedCount(), before + c.fCount) << "after the run";
+        ASSERT_EQ(CmdUtils::Undo(db), kSuccess);
+        EXPECT_EQ(StoryText(), placed);
+        EXPECT_EQ(name->GetPlacedCount(), before + static_cast<int32>(at.size())) << "after undo";
+        ASSERT_EQ(CmdUtils::Redo(db), kSuccess);
+        EXPECT_EQ(StoryText(), Fields(c.fExpected));
+        EXPECT_EQ(name->GetPlacedCount(), before + c.fCount) << "after redo";
+    }
+};
+
+TEST_F(LuaTextPlacedCountTest, CountsFollowWhatTheRunLeavesInTheDocument)
+{
+    const std::string filler = "filler @ line 0\rfiller line 1\rfiller line 2\r";
+    const std::string heading = "Heading text that runs on past the end";
+    const std::string kept = filler + "[[ TEXT.insert('" + heading + "') ]] @ [[ TEXT.insertfield('Name') " +
+                             "TEXT.insertrule('Plain') ]]";
+    const std::string moved = filler + "\x1C" + heading + " @ @";
+    const CountCase cases[] = {
+        {"Out: @ [[ ]] in @ [[ ]]", "Out: @  in @ ", 2},
+        {"Out: @ [[ snip(1) snip(1) ]] in @ [[ ]]", "Out: @  in @  in @  in @ ", 4},
+        {"Out: @ [[ if false then ]] in @ [[ end ]]", "Out: @ ", 1},
+        {"Out: @ [[ TEXT.insertfield('Name') ]]", "Out: @ @", 2},
+        {"Out: @ [[ ]] in @ [[ error('no') ]]", "", 2},
+        {kept.c_str(), moved.c_str(), 3, true},
+    };
+    for (const CountCase& c : cases) Check(c);
+}
+
 // A snip holding a field whose rule field data carries `command`: the command after the run.
 TEST_F(LuaTextRecordTest, BlocksInTheRuleFieldDataOfAPastedSnipRunInTheScriptsState)
 {
-    ITBProductGroupWrapper* group = Group();
-    InterfacePtr<ITBRecordList> records(fShop, IID_ITBRECORDLIST);
-    ITBRecord* record = records->GetAt(0);
     for (const auto& [command, expected] : {std::pair<const char*, const char*>{"[[ return 1+1 ]]", "2"},
                                            {"[[ return x ]]-[[ return x * 2 ]]", "7-14"},
                                            {"no blocks", "no blocks"}}) {
         SCOPED_TRACE(command);
-        DocumentBuilder builder;
-        ASSERT_NE(builder.TextFrame(0, PMRect(36, 36, 576, 756), "[[ x = 7 ]]:[[ ]]").Build(), UIDRef::gNull);
-        fStory = InterfacePtr<ITextModel>(builder.GetStory(0), IID_ITEXTMODEL);
-        // The field goes in after ":", inside the snip.
-        ASSERT_EQ(Utils<ITBTagUtils>()->InsertField(fStory.get(), RangeData(12, 12), fShop.get(), record,
-                                                    record->GetFieldByNameIgnoringWhiteSpace(PMString("Name"))),
-                  0);
-        Utils<ITBTextMarkers> markers;
-        TBRuleFieldData data;
-        data.SetCommand(WideString(command));
-        ASSERT_EQ(markers->SetAdditionalMarkerData(fStory.get(), 12, data.GetAsString()), kSuccess);
-        TBLUATextProcessor processor(group, fStory.get(), 0, TextLength(), 0);
-        int32 delta = 0;
-        PMString error;
-        ASSERT_EQ(processor.ProcessText(delta, error), 0) << error.GetUTF8String();
-        ASSERT_EQ(StoryText(), ":\uFEFFAsh\uFEFF");
-        TBRuleFieldData after;
-        ASSERT_TRUE(after.SetFromString(markers->GetAdditionalMarkerData(fStory.get(), 1)));
-        EXPECT_EQ(PMString(after.GetCommand().Units()).GetUTF8String(), expected);
+        EXPECT_EQ(CommandAfterRun("[[ x = 7 ]]:[[ ]]", command), expected);
     }
+}
+
+// Sub-command blocks take the markers of the text they came in: those of the settings after a
+// restart, and never a marker of another length.
+TEST_F(LuaTextRecordTest, SubCommandBlocksTakeTheMarkersOfTheRun)
+{
+    InterfacePtr<ITBPreferenceManager> settings(QuerySessionPreferences<ITBPreferenceManager>());
+    const auto markers = [&](const char* start, const char* end) {
+        settings->SetKeyValue(PMString("StartMarker"), PMString(start), PMString("Tabrova"), kFalse);
+        settings->SetKeyValue(PMString("EndMarker"), PMString(end), PMString("Tabrova"), kFalse);
+        TBLUATextProcessor::ResetTokensForRestart();
+    };
+    struct MarkerCase {
+        const char* fStart;
+        const char* fEnd;
+        // The story's own markers, as the run takes them.
+        const char* fText;
+        const char* fCommand;
+        const char* fExpected;
+    };
+    const MarkerCase cases[] = {
+        {"{{", "}}", "{{ x = 7 }}:{{ }}", "{{ return 1+1 }} [[ return 3 ]]", "2 [[ return 3 ]]"},
+        {"<<<", ">", "[[ x = 7 ]]:[[ ]]", "[[ return 1+1 ]] <<< return 3 >", "2 <<< return 3 >"},
+    };
+    for (const MarkerCase& c : cases) {
+        SCOPED_TRACE(c.fCommand);
+        markers(c.fStart, c.fEnd);
+        EXPECT_EQ(CommandAfterRun(c.fText, c.fCommand), c.fExpected);
+    }
+    markers("[[", "]]");
 }
 
 // A tagged inline frame in a snip whose label carries `command`: the command after the run.

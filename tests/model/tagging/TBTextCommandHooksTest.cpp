@@ -4,6 +4,7 @@
 #include "PlacedFieldFixture.h"
 
 #include "ITBTagUtils.h"
+#include "TBTemporaryTextModel.h"
 #include "TBTextCommandPostProcessDisabler.h"
 #include "TBTextCommandPreProcessDisabler.h"
 
@@ -231,6 +232,32 @@ TEST_F(TBTextCommandHooksTest, EditsInADocumentNotInFrontCountNothing)
     ASSERT_NE(DocumentManager::Get().GetFrontDocument(), ours);
     ASSERT_EQ(Delete(1, 6), kSuccess);
     EXPECT_EQ(Placed(0, "Name"), 1);
+}
+
+// A scratch copy is no part of the document: its fields count only where they are pasted
+// out again, in front or behind another document.
+TEST_F(TBTextCommandHooksTest, AScratchCopyHoldsNoPlacements)
+{
+    PlaceLamp();
+    const UIDRef ours = fDocument;
+    DocumentBuilder other;
+    other.Pages(1).TextFrame(0, PMRect(36, 36, 576, 756), "z");
+    const UIDRef theirs = other.Build();
+    ASSERT_NE(theirs, UIDRef::gNull);
+    for (const bool front : {true, false}) {
+        SCOPED_TRACE(front ? "in front" : "behind another document");
+        DocumentManager::Get().SetFrontDocument(front ? ours : theirs);
+        // Each round copies every placement the story holds.
+        const int32 before = Placed(0, "Name");
+        {
+            TBTemporaryTextModel scratch(DB());
+            scratch.CopyInto(fStory.get(), 0, fStory->TotalLength() - 1);
+            EXPECT_EQ(Placed(0, "Name"), before) << "copied into the scratch story";
+            scratch.CopyOut(fStory.get(), fStory->TotalLength() - 1);
+            EXPECT_EQ(Placed(0, "Name"), 2 * before) << "pasted out";
+        }
+        EXPECT_EQ(Placed(0, "Name"), 2 * before) << "the scratch story deleted";
+    }
 }
 
 TEST_F(TBTextCommandHooksTest, ClearingOverridesKeepsTheMarkersAttributes)
