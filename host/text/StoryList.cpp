@@ -8,6 +8,8 @@
 #include "objectmodel/InterfaceFactory.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -15,17 +17,12 @@ class StoryList : public CPMUnknown<IStoryList> {
 public:
     explicit StoryList(IPMUnknown* boss) : CPMUnknown<IStoryList>(boss) {}
 
-    int32 GetUserAccessibleStoryCount() const override
-    {
-        return static_cast<int32>(std::count(fAccessible.begin(), fAccessible.end(), kTrue));
-    }
+    int32 GetUserAccessibleStoryCount() const override { return static_cast<int32>(Indexed().fAccessible.size()); }
     UIDRef GetNthUserAccessibleStoryUID(int32 index) const override
     {
-        for (int32 i = 0; i < fStories.Length(); ++i) {
-            if (!fAccessible[i]) continue;
-            if (index-- == 0) return UIDRef(::GetDataBase(this), fStories[i]);
-        }
-        return UIDRef::gNull;
+        const StoryIndex& stories = Indexed();
+        if (index < 0 || index >= static_cast<int32>(stories.fAccessible.size())) return UIDRef::gNull;
+        return UIDRef(::GetDataBase(this), fStories[stories.fAccessible[static_cast<size_t>(index)]]);
     }
     int32 GetAllTextModelCount() const override { return fStories.Length(); }
     UIDRef GetNthTextModelUID(int32 index) const override
@@ -33,20 +30,30 @@ public:
         if (index < 0 || index >= fStories.Length()) return UIDRef::gNull;
         return UIDRef(::GetDataBase(this), fStories[index]);
     }
-    int32 GetStoryIndex(UID story) const override { return story.IsValid() ? fStories.Location(story) : -1; }
+    int32 GetStoryIndex(UID story) const override
+    {
+        if (!story.IsValid()) return -1;
+        const StoryIndex& stories = Indexed();
+        const auto found = stories.fAt.find(story.Get());
+        return found == stories.fAt.end() ? -1 : found->second;
+    }
 
     void AddStory(UID story, bool16 userAccessible) override
     {
-        if (!story.IsValid() || fStories.Location(story) >= 0) return;
+        if (!story.IsValid() || GetStoryIndex(story) >= 0) return;
         PreDirty();
         fStories.push_back(story);
         fAccessible.push_back(userAccessible ? kTrue : kFalse);
+        // A story added at the end extends the index.
+        fIndex.fAt.emplace(story.Get(), fStories.Length() - 1);
+        if (userAccessible) fIndex.fAccessible.push_back(fStories.Length() - 1);
     }
     void RemoveStory(UID story) override
     {
         const int32 index = GetStoryIndex(story);
         if (index < 0) return;
         PreDirty();
+        fIndexed = false;
         fStories.Remove(index);
         fAccessible.Remove(index);
     }
@@ -56,6 +63,7 @@ public:
         int32 count = fStories.Length();
         stream->XferInt32(count);
         if (stream->IsReading()) {
+            fIndexed = false;
             StreamUtil::CheckStoredCount(stream, count, StreamUtil::kReferenceBytes + 1);
             fStories.assign(static_cast<size_t>(std::max(count, 0)), kInvalidUID);
             fAccessible.assign(fStories.size(), kTrue);
@@ -67,8 +75,29 @@ public:
     }
 
 private:
+    // Where the user-accessible stories stand, and each story's place, worked out again
+    // after every change to the list (edits, undo, reading).
+    struct StoryIndex {
+        std::vector<int32> fAccessible;
+        std::unordered_map<uint32, int32> fAt;
+    };
+
+    const StoryIndex& Indexed() const
+    {
+        if (fIndexed) return fIndex;
+        fIndex = StoryIndex();
+        for (int32 i = 0; i < fStories.Length(); ++i) {
+            fIndex.fAt.emplace(fStories[i].Get(), i);
+            if (fAccessible[i]) fIndex.fAccessible.push_back(i);
+        }
+        fIndexed = true;
+        return fIndex;
+    }
+
     K2Vector<UID> fStories;
     K2Vector<bool16> fAccessible;
+    mutable StoryIndex fIndex;
+    mutable bool fIndexed = false;
 };
 
 }  // namespace
