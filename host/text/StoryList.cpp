@@ -8,7 +8,6 @@
 #include "objectmodel/InterfaceFactory.h"
 
 #include <algorithm>
-#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -30,13 +29,7 @@ public:
         if (index < 0 || index >= fStories.Length()) return UIDRef::gNull;
         return UIDRef(::GetDataBase(this), fStories[index]);
     }
-    int32 GetStoryIndex(UID story) const override
-    {
-        if (!story.IsValid()) return -1;
-        const StoryIndex& stories = Indexed();
-        const auto found = stories.fAt.find(story.Get());
-        return found == stories.fAt.end() ? -1 : found->second;
-    }
+    int32 GetStoryIndex(UID story) const override { return story.IsValid() ? fStories.Location(story) : -1; }
 
     void AddStory(UID story, bool16 userAccessible) override
     {
@@ -45,8 +38,7 @@ public:
         fStories.push_back(story);
         fAccessible.push_back(userAccessible ? kTrue : kFalse);
         // A story added at the end extends the index.
-        fIndex.fAt.emplace(story.Get(), fStories.Length() - 1);
-        if (userAccessible) fIndex.fAccessible.push_back(fStories.Length() - 1);
+        if (fIndexed && userAccessible) fIndex.fAccessible.push_back(fStories.Length() - 1);
     }
     void RemoveStory(UID story) override
     {
@@ -75,11 +67,10 @@ public:
     }
 
 private:
-    // Where the user-accessible stories stand, and each story's place, worked out again
-    // after every change to the list (edits, undo, reading).
+    // Where the user-accessible stories stand, worked out again after a story leaves the
+    // list or the list is read (undo, redo, opening).
     struct StoryIndex {
         std::vector<int32> fAccessible;
-        std::unordered_map<uint32, int32> fAt;
     };
 
     const StoryIndex& Indexed() const
@@ -87,7 +78,6 @@ private:
         if (fIndexed) return fIndex;
         fIndex = StoryIndex();
         for (int32 i = 0; i < fStories.Length(); ++i) {
-            fIndex.fAt.emplace(fStories[i].Get(), i);
             if (fAccessible[i]) fIndex.fAccessible.push_back(i);
         }
         fIndexed = true;
