@@ -36,6 +36,13 @@ private:
     int32& fDepth;
 };
 
+uint64 gDataBaseChangeCount = 0;
+
+void CountDataBaseChange()
+{
+    ++gDataBaseChangeCount;
+}
+
 ImageBytes WriteImage(const Boss::Slot& slot)
 {
     MemoryStream out;
@@ -51,6 +58,11 @@ void ReadImage(const Boss::Slot& slot, const ImageBytes& bytes, const IPMStream:
 }
 
 }  // namespace
+
+uint64 DataBaseChanges::Count()
+{
+    return gDataBaseChangeCount;
+}
 
 DataBase::DataBase(const std::string& name) : fName(name)
 {
@@ -111,6 +123,7 @@ DataBase::Entry* DataBase::FindEntry(UID uid) const
 
 DataBase::Entry& DataBase::PutEntry(UID uid)
 {
+    CountDataBaseChange();
     if (Entry* entry = FindEntry(uid)) return *entry = Entry{};
     ++fEntryCount;
     const size_t index = uid.Get();
@@ -124,6 +137,7 @@ DataBase::Entry& DataBase::PutEntry(UID uid)
 
 std::unique_ptr<DataBase::Entry> DataBase::TakeEntry(UID uid)
 {
+    CountDataBaseChange();
     std::unique_ptr<Entry> taken;
     const size_t index = uid.Get();
     if (index < fTable.size() && fTable[index]) {
@@ -211,6 +225,7 @@ std::vector<UID> DataBase::GetUIDs() const
 
 void DataBase::SetRootUID(UID uid)
 {
+    CountDataBaseChange();
     fRoot = uid;
     MarkModified();
 }
@@ -283,6 +298,7 @@ void DataBase::PreDirty(Boss* boss, int32 slot, std::unique_ptr<JournalEdit> edi
         if (Entry* entry = FindEntry(boss->GetUID()); entry && entry->fBoss == boss)
             entry->fUnchanged.erase(slots[static_cast<size_t>(slot)].fImpl);
     if (fQuiet > 0 || fClosing) return;
+    CountDataBaseChange();
     MarkModified();
     if (!Journaling() || slot < 0 || slot >= static_cast<int32>(slots.size())) return;
     if (!slots[static_cast<size_t>(slot)].fFactory || !slots[static_cast<size_t>(slot)].fFactory->IsPersistent()) return;
@@ -325,6 +341,7 @@ void DataBase::RestoreSlot(UID uid, ImplementationID impl, const ImageBytes& byt
 {
     Entry* entry = FindEntry(uid);
     if (!entry) return;
+    CountDataBaseChange();
     const Boss::Slot* slot = LiveSlot(*entry, impl);
     if (!slot) {
         entry->fStored[impl] = bytes;
@@ -344,6 +361,7 @@ void DataBase::RevertEdit(UID uid, ImplementationID impl, JournalEdit& edit)
     const Boss::Slot* slot = LiveSlot(entry, impl);
     if (!slot) return;
     entry.fUnchanged.erase(impl);
+    CountDataBaseChange();
     QuietScope quiet(fQuiet);
     edit.Revert(slot->fObject);
 }

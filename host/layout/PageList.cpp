@@ -12,53 +12,34 @@
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
 
+#include <unordered_map>
+#include <vector>
+
 namespace {
 
-// Reads the spreads on every call: the spreads are the one record of the page order.
+// The spreads are the one record of the page order: the list reads them again whenever
+// any object changed since it last did (DataBaseChanges::Count), so pages added, deleted
+// or moved, undone or redone, are seen at once, and questions asked in between are
+// answered from an index.
 class PageList : public CPMUnknown<IPageList> {
 public:
     explicit PageList(IPMUnknown* boss) : CPMUnknown<IPageList>(boss) {}
 
-    int32 GetPageCount() const override
-    {
-        int32 count = 0;
-        ForEachSpread([&count](const ISpread* spread) {
-            count += spread->GetNumPages();
-            return false;
-        });
-        return count;
-    }
+    int32 GetPageCount() const override { return static_cast<int32>(Pages().fOrder.size()); }
 
     UID GetNthPageUID(int32 index) const override
     {
-        if (index < 0) return kInvalidUID;
-        UID found;
-        ForEachSpread([&index, &found](const ISpread* spread) {
-            if (index < spread->GetNumPages()) {
-                found = spread->GetNthPageUID(index);
-                return true;
-            }
-            index -= spread->GetNumPages();
-            return false;
-        });
-        return found;
+        const PageIndex& pages = Pages();
+        return index >= 0 && index < static_cast<int32>(pages.fOrder.size()) ? pages.fOrder[static_cast<size_t>(index)]
+                                                                             : kInvalidUID;
     }
 
     int32 GetPageIndex(UID page) const override
     {
         if (!page.IsValid()) return -1;
-        int32 before = 0;
-        int32 found = -1;
-        ForEachSpread([&](const ISpread* spread) {
-            const int32 at = spread->GetPageIndex(page);
-            if (at >= 0) {
-                found = before + at;
-                return true;
-            }
-            before += spread->GetNumPages();
-            return false;
-        });
-        return found;
+        const PageIndex& pages = Pages();
+        const auto found = pages.fAt.find(page.Get());
+        return found == pages.fAt.end() ? -1 : found->second;
     }
 
     void GetPageString(UID page, PMString* pageString, bool16 includeSectionPrefix, bool16 absoluteNumber,
@@ -81,6 +62,30 @@ public:
     }
 
 private:
+    struct PageIndex {
+        std::vector<UID> fOrder;
+        std::unordered_map<uint32, int32> fAt;  // the first place of each page
+    };
+
+    const PageIndex& Pages() const
+    {
+        const uint64 count = DataBaseChanges::Count();
+        if (fIndexed && fIndexedAt == count) return fIndex;
+        PageIndex index;
+        ForEachSpread([&index](const ISpread* spread) {
+            for (int32 i = 0; i < spread->GetNumPages(); ++i) {
+                const UID page = spread->GetNthPageUID(i);
+                index.fAt.emplace(page.Get(), static_cast<int32>(index.fOrder.size()));
+                index.fOrder.push_back(page);
+            }
+            return false;
+        });
+        fIndex = std::move(index);
+        fIndexed = true;
+        fIndexedAt = count;
+        return fIndex;
+    }
+
     template <class Visit>
     void ForEachSpread(Visit visit) const
     {
@@ -102,6 +107,10 @@ private:
         prefix.SetTranslatable(kFalse);
         return prefix;
     }
+
+    mutable PageIndex fIndex;
+    mutable bool fIndexed = false;
+    mutable uint64 fIndexedAt = 0;
 };
 
 }  // namespace

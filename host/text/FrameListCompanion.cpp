@@ -1,7 +1,8 @@
 // Which frame and column of a story's thread shows a text index: the primary thread is
 // measured with the stand-in's metric (text/StoryMeasure.h) and composed into the columns
-// of the thread's frames in order (compose/LineComposer.h). The answer is worked out from the text and the frames each
-// time, so it is right after every edit, resize and undo.
+// of the thread's frames in order (compose/LineComposer.h). The answer is worked out from the text and the frames, and
+// kept until any object changes (DataBaseChanges::Count), so it is right after every edit, resize and undo, and a run of
+// questions with nothing changed between them (the parents of all the inlines of a story) composes the story once.
 
 #include "layout/IFrameList.h"
 #include "layout/IFrameListCompanion.h"
@@ -23,6 +24,7 @@
 #include "objectmodel/InterfacePtr.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -37,6 +39,7 @@ struct ColumnSlot {
 struct Layout {
     std::vector<ColumnSlot> fSlots;
     LineComposer::Result fComposed;
+    std::vector<LineComposer::Unit> fUnits;  // the primary thread, measured
 };
 
 class FrameListCompanion : public CPMUnknown<IFrameListCompanion> {
@@ -45,28 +48,31 @@ public:
 
     int32 GetFrameIndex(int32 at) const override
     {
-        const Layout layout = Compose();
+        const std::shared_ptr<const Layout> kept = Compose();
+        const Layout& layout = *kept;
         const int32 slot = Find(layout, at);
         return slot >= 0 ? layout.fSlots[slot].fFrame : -1;
     }
 
     UID GetColumnUID(int32 at) const override
     {
-        const Layout layout = Compose();
+        const std::shared_ptr<const Layout> kept = Compose();
+        const Layout& layout = *kept;
         const int32 slot = Find(layout, at);
         return slot >= 0 ? layout.fSlots[slot].fColumn : kInvalidUID;
     }
 
     void GetFrameTextRange(int32 frameIndex, int32* start, int32* span) const override
     {
-        const FrameTextRange range = RangeOfFrame(Compose(), frameIndex);
+        const FrameTextRange range = RangeOfFrame(*Compose(), frameIndex);
         if (start) *start = range.fStart;
         if (span) *span = range.fSpan;
     }
 
     K2Vector<FrameTextRange> GetFrameTextRanges() const override
     {
-        const Layout layout = Compose();
+        const std::shared_ptr<const Layout> kept = Compose();
+        const Layout& layout = *kept;
         K2Vector<FrameTextRange> ranges;
         const int32 frames = layout.fSlots.empty() ? 0 : layout.fSlots.back().fFrame + 1;
         for (int32 f = 0; f < frames; ++f) ranges.push_back(RangeOfFrame(layout, f));
@@ -75,7 +81,8 @@ public:
 
     void GetColumnTextRange(UID column, int32* start, int32* span) const override
     {
-        const Layout layout = Compose();
+        const std::shared_ptr<const Layout> kept = Compose();
+        const Layout& layout = *kept;
         int32 first = -1, count = 0;
         for (size_t s = 0; s < layout.fSlots.size(); ++s) {
             if (!column.IsValid() || layout.fSlots[s].fColumn != column) continue;
@@ -88,12 +95,13 @@ public:
 
     int32 GetCharBounds(int32 start, int32 length, K2Vector<PMRect>* boxes) const override
     {
-        const Layout layout = Compose();
+        const std::shared_ptr<const Layout> kept = Compose();
+        const Layout& layout = *kept;
         const LineComposer::Result& composed = layout.fComposed;
         const int32 end = std::min(start + std::max(length, 0), composed.fOversetFrom);
         if (start < 0 || start >= end || !boxes) return 0;
         std::vector<PMMatrix> toPasteboard = FrameMatrices(layout);
-        const std::vector<LineComposer::Unit> units = MeasureStory();
+        const std::vector<LineComposer::Unit>& units = layout.fUnits;
         int32 appended = 0;
         // The first line reaching past `start`: lines are in text order.
         auto line = std::upper_bound(composed.fLines.begin(), composed.fLines.end(), start,
@@ -117,7 +125,8 @@ public:
 
     K2Vector<ComposedLine> GetComposedLines(int32 frameIndex) const override
     {
-        const Layout layout = Compose();
+        const std::shared_ptr<const Layout> kept = Compose();
+        const Layout& layout = *kept;
         const std::vector<PMMatrix> toPasteboard = FrameMatrices(layout);
         K2Vector<ComposedLine> lines;
         for (const LineComposer::Line& line : layout.fComposed.fLines) {
@@ -135,8 +144,9 @@ public:
 
     K2Vector<ComposedRow> GetComposedRows(int32 at) const override
     {
-        const Layout layout = Compose();
-        const std::vector<LineComposer::Unit> units = MeasureStory();
+        const std::shared_ptr<const Layout> kept = Compose();
+        const Layout& layout = *kept;
+        const std::vector<LineComposer::Unit>& units = layout.fUnits;
         K2Vector<ComposedRow> rows;
         for (const LineComposer::Row& row : layout.fComposed.fRows) {
             if (row.fUnit != at) continue;
@@ -151,12 +161,6 @@ public:
     }
 
 private:
-    std::vector<LineComposer::Unit> MeasureStory() const
-    {
-        InterfacePtr<ITextModel> story(this, IID_ITEXTMODEL);
-        return story ? MeasureStoryRange(story, 0, story->GetPrimaryStoryThreadSpan()) : std::vector<LineComposer::Unit>();
-    }
-
     // Per frame of the list, its spline's inner space to the pasteboard.
     std::vector<PMMatrix> FrameMatrices(const Layout& layout) const
     {
@@ -195,9 +199,21 @@ private:
         return -1;
     }
 
+    // The layout kept, or composed anew when anything changed since. Shared, so that an
+    // answer being worked out keeps its layout whatever it asks meanwhile.
+    std::shared_ptr<const Layout> Compose() const
+    {
+        const uint64 count = DataBaseChanges::Count();
+        if (fKept && fKeptAt == count) return fKept;
+        auto layout = std::make_shared<Layout>(ComposeAnew());
+        fKept = layout;
+        fKeptAt = count;
+        return layout;
+    }
+
     // The columns of the thread's frames in order (a frame without columns is one column
     // of no size).
-    Layout Compose() const
+    Layout ComposeAnew() const
     {
         Layout layout;
         std::vector<LineComposer::Column> columns;
@@ -224,7 +240,8 @@ private:
             layout.fComposed = LineComposer::Compose({}, columns);
             return layout;
         }
-        layout.fComposed = LineComposer::Compose(MeasureStoryRange(story, 0, story->GetPrimaryStoryThreadSpan()), columns);
+        layout.fUnits = MeasureStoryRange(story, 0, story->GetPrimaryStoryThreadSpan());
+        layout.fComposed = LineComposer::Compose(layout.fUnits, columns);
         Justify(layout, columns);
         return layout;
     }
@@ -279,6 +296,9 @@ private:
                 if (row.fColumn == column) row.fTop += shift;
         }
     }
+
+    mutable std::shared_ptr<const Layout> fKept;
+    mutable uint64 fKeptAt = 0;
 };
 
 }  // namespace

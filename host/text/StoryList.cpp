@@ -8,6 +8,7 @@
 #include "objectmodel/InterfaceFactory.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -15,17 +16,12 @@ class StoryList : public CPMUnknown<IStoryList> {
 public:
     explicit StoryList(IPMUnknown* boss) : CPMUnknown<IStoryList>(boss) {}
 
-    int32 GetUserAccessibleStoryCount() const override
-    {
-        return static_cast<int32>(std::count(fAccessible.begin(), fAccessible.end(), kTrue));
-    }
+    int32 GetUserAccessibleStoryCount() const override { return static_cast<int32>(Indexed().fAccessible.size()); }
     UIDRef GetNthUserAccessibleStoryUID(int32 index) const override
     {
-        for (int32 i = 0; i < fStories.Length(); ++i) {
-            if (!fAccessible[i]) continue;
-            if (index-- == 0) return UIDRef(::GetDataBase(this), fStories[i]);
-        }
-        return UIDRef::gNull;
+        const StoryIndex& stories = Indexed();
+        if (index < 0 || index >= static_cast<int32>(stories.fAccessible.size())) return UIDRef::gNull;
+        return UIDRef(::GetDataBase(this), fStories[stories.fAccessible[static_cast<size_t>(index)]]);
     }
     int32 GetAllTextModelCount() const override { return fStories.Length(); }
     UIDRef GetNthTextModelUID(int32 index) const override
@@ -37,16 +33,19 @@ public:
 
     void AddStory(UID story, bool16 userAccessible) override
     {
-        if (!story.IsValid() || fStories.Location(story) >= 0) return;
+        if (!story.IsValid() || GetStoryIndex(story) >= 0) return;
         PreDirty();
         fStories.push_back(story);
         fAccessible.push_back(userAccessible ? kTrue : kFalse);
+        // A story added at the end extends the index.
+        if (fIndexed && userAccessible) fIndex.fAccessible.push_back(fStories.Length() - 1);
     }
     void RemoveStory(UID story) override
     {
         const int32 index = GetStoryIndex(story);
         if (index < 0) return;
         PreDirty();
+        fIndexed = false;
         fStories.Remove(index);
         fAccessible.Remove(index);
     }
@@ -56,6 +55,7 @@ public:
         int32 count = fStories.Length();
         stream->XferInt32(count);
         if (stream->IsReading()) {
+            fIndexed = false;
             StreamUtil::CheckStoredCount(stream, count, StreamUtil::kReferenceBytes + 1);
             fStories.assign(static_cast<size_t>(std::max(count, 0)), kInvalidUID);
             fAccessible.assign(fStories.size(), kTrue);
@@ -67,8 +67,27 @@ public:
     }
 
 private:
+    // Where the user-accessible stories stand, worked out again after a story leaves the
+    // list or the list is read (undo, redo, opening).
+    struct StoryIndex {
+        std::vector<int32> fAccessible;
+    };
+
+    const StoryIndex& Indexed() const
+    {
+        if (fIndexed) return fIndex;
+        fIndex = StoryIndex();
+        for (int32 i = 0; i < fStories.Length(); ++i) {
+            if (fAccessible[i]) fIndex.fAccessible.push_back(i);
+        }
+        fIndexed = true;
+        return fIndex;
+    }
+
     K2Vector<UID> fStories;
     K2Vector<bool16> fAccessible;
+    mutable StoryIndex fIndex;
+    mutable bool fIndexed = false;
 };
 
 }  // namespace

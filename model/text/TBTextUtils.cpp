@@ -47,6 +47,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <set>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -177,11 +179,12 @@ bool IsRuleSetStory(ITextModel* story)
 std::vector<UIDRef> CollectStories(IStoryList* stories, int32& total)
 {
     std::vector<UIDRef> collected;
+    std::set<std::pair<IDataBase*, uint32>> seen;
     total = 0;
     for (int32 i = stories->GetUserAccessibleStoryCount() - 1; i >= 0; --i) {
         const UIDRef ref = stories->GetNthUserAccessibleStoryUID(i);
         InterfacePtr<ITextModel> story(ref, IID_ITEXTMODEL);
-        if (!story || std::find(collected.begin(), collected.end(), ref) != collected.end()) continue;
+        if (!story || !seen.insert({ref.GetDataBase(), ref.GetUID().Get()}).second) continue;
         collected.push_back(ref);
         total += StoryWeight(story);
     }

@@ -65,6 +65,13 @@ public:
     virtual std::vector<IInvalHandler*> GetInvalHandlers() const = 0;
 };
 
+// A count of the changes made to the objects of every database (journaled or not, undo,
+// redo and aborts included; reading stored bytes is no change). An answer worked out from
+// objects stays right while the count stands, whichever databases it read.
+namespace DataBaseChanges {
+uint64 Count();
+}  // namespace DataBaseChanges
+
 // Databases are made and opened through these; the caller owns the result.
 namespace DataBaseFactory {
 std::unique_ptr<IDataBase> CreateDataBase(const std::string& name);

@@ -363,3 +363,40 @@ TEST_F(StructureTest, OwnerPageAndPageTypeComeFromThePagesPlaces)
     InterfacePtr<IPMUnknown> none(utils->QueryItemCarrying(content, IID_ISPREAD));
     EXPECT_FALSE(none) << "the search ends below the spread layer";
 }
+
+// The page list answers from an index between changes: spreads added before the others,
+// pages deleted, undo and redo each show in the next answers.
+TEST_F(StructureTest, PageIndicesFollowPagesAddedDeletedUndoneAndRedone)
+{
+    IDataBase* db = NewDocument(3);
+    const UIDRef document(db, db->GetRootUID());
+    InterfacePtr<IPageList> pages(db, db->GetRootUID(), IID_IPAGELIST);
+    const std::vector<UID> start{PageAt(db, 0), PageAt(db, 1), PageAt(db, 2)};
+    const auto order = [&pages]() {
+        std::vector<UID> seen;
+        for (int32 i = 0; i < pages->GetPageCount(); ++i) {
+            seen.push_back(pages->GetNthPageUID(i));
+            EXPECT_EQ(pages->GetPageIndex(seen.back()), i);
+        }
+        EXPECT_EQ(pages->GetNthPageUID(pages->GetPageCount()), kInvalidUID);
+        return seen;
+    };
+    ASSERT_EQ(order(), start);
+
+    const UIDList made = RunForItems(PageCommandUtils::CreateNewSpreadCmd(document, 2, 0));
+    ASSERT_EQ(made.Length(), 1);
+    InterfacePtr<ISpread> added(made.GetRef(0), IID_ISPREAD);
+    const std::vector<UID> grown{added->GetNthPageUID(0), added->GetNthPageUID(1), start[0], start[1], start[2]};
+    EXPECT_EQ(order(), grown) << "two pages before the others";
+    ASSERT_EQ(CmdUtils::Undo(db), kSuccess);
+    EXPECT_EQ(order(), start);
+    EXPECT_EQ(pages->GetPageIndex(grown[0]), -1) << "the undone spread's page";
+    ASSERT_EQ(CmdUtils::Redo(db), kSuccess);
+    EXPECT_EQ(order(), grown);
+
+    ASSERT_EQ(Run(PageCommandUtils::CreateDeletePageCmd(UIDList(UIDRef(db, start[0])))), kSuccess);
+    EXPECT_EQ(order(), (std::vector<UID>{grown[0], grown[1], start[1], start[2]}));
+    EXPECT_EQ(pages->GetPageIndex(start[0]), -1);
+    ASSERT_EQ(CmdUtils::Undo(db), kSuccess);
+    EXPECT_EQ(order(), grown);
+}

@@ -609,3 +609,40 @@ TEST_F(OwnedItemTest, WalksUpATreeHoldingALoopEndWhereAnItemComesRound)
     EXPECT_NE(dump.find(inlineLine), std::string::npos) << dump;
     EXPECT_EQ(DumpAfterReopening("looped.tzdoc"), dump);
 }
+
+// The story's composition is kept between questions: every change that moves the anchor
+// from frame to frame (text before it, a frame going, undo and redo) shows in the next answer.
+TEST_F(OwnedItemTest, AnInlinesParentFollowsEveryChangeAfterRepeatedQuestions)
+{
+    MakeStory("A@B", true);
+    const UIDRef frame = SmallFrame();
+    const UIDRef anchor = Anchor(frame, 1);
+    InterfacePtr<IHierarchy> hierarchy(anchor, IID_IHIERARCHY);
+    const UID first = FirstColumn(fBuilder.GetFrame(0));
+    const UID second = FirstColumn(fBuilder.GetFrame(1));
+    const auto asked = [&hierarchy](int times) {
+        UID answer = hierarchy->GetParentUID();
+        for (int i = 1; i < times; ++i) EXPECT_EQ(hierarchy->GetParentUID(), answer);
+        return answer;
+    };
+    ASSERT_EQ(asked(3), first);
+
+    ASSERT_EQ(Insert(0, u"\x1D"), kSuccess);
+    EXPECT_EQ(asked(3), second) << "a frame break before the anchor";
+    ASSERT_EQ(CmdUtils::Undo(DB()), kSuccess);
+    EXPECT_EQ(asked(3), first) << "undone";
+    ASSERT_EQ(CmdUtils::Redo(DB()), kSuccess);
+    EXPECT_EQ(asked(3), second) << "redone";
+
+    // The second frame deleted: the anchor has nowhere to show.
+    ASSERT_EQ(Run(PageItemCommandUtils::CreateDeleteCmd(UIDList(fBuilder.GetFrame(1)))), kSuccess);
+    EXPECT_EQ(asked(2), kInvalidUID);
+    InterfacePtr<IHierarchy> item(frame, IID_IHIERARCHY);
+    EXPECT_EQ(item->GetSpreadUID(), kInvalidUID);
+    ASSERT_EQ(CmdUtils::Undo(DB()), kSuccess);
+    EXPECT_EQ(asked(2), second) << "the deletion undone";
+    EXPECT_EQ(item->GetSpreadUID(), hierarchy->GetSpreadUID());
+
+    ASSERT_EQ(Delete(0, 1), kSuccess);
+    EXPECT_EQ(asked(2), first) << "the break deleted";
+}
