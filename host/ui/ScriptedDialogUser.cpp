@@ -285,6 +285,29 @@ bool16 ScriptedDialogUser::PerformStepIn(IControlView* root, IWindow* window, co
     return why.empty() ? kTrue : kFalse;
 }
 
+void ScriptedDialogUser::RunModelessDialog(IDialog* dialog)
+{
+    if (!dialog || !dialog->IsOpen()) return;
+    InterfacePtr<IDialog> held(dialog, IID_IDIALOG);
+    const auto resource = static_cast<int32>(dialog->GetResource().fID.Get());
+    std::optional<DialogScript> script = HeadlessUser::Get().TakeDialogScript(resource, true);
+    if (!script) return;
+    if (script->fCallback) {
+        RecordModal(dialog, "modeless", "scripted by a callback");
+        script->fCallback(dialog->GetDialogPanel());
+        return;
+    }
+    RecordModal(dialog, "modeless", "script of " + std::to_string(script->fSteps.size()) + " step(s)");
+    for (const DialogStep& step : script->fSteps) {
+        if (!dialog->IsOpen()) return;
+        if (!PerformStep(dialog, step)) {
+            RecordModal(dialog, "cancelled", "a step was refused");
+            dialog->CancelDialog(kCancelButtonWidgetID);
+            return;
+        }
+    }
+}
+
 void ScriptedDialogUser::RunModalDialog(IDialog* dialog)
 {
     if (!dialog || !dialog->IsOpen()) return;

@@ -20,3 +20,6 @@ std::vector<ViewResource> TBUIDialogViews();
 // The filter dialog and the subset dialogs: classes and views.
 std::vector<ClassDeclaration> TBUIFilterDialogClasses();
 std::vector<ViewResource> TBUIFilterDialogViews();
+// The grouping dialog: classes and view.
+std::vector<ClassDeclaration> TBUIGroupingDialogClasses();
+std::vector<ViewResource> TBUIGroupingDialogViews();

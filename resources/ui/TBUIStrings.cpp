@@ -44,6 +44,12 @@ const StringTable& TBUIEnglishStrings()
             {"0x53500kTBScopeProviderTextKey", "Scope"},
             {"0x53500kTBTitleKey", "Tabrova Zodi"},
             {"XML Import", "XML Import"},
+            // The grouping dialog.
+            {"0x53500KTBFieldsAvailableTextKey", "Available fields"},
+            {"0x53500KTBGroupingConfigurationTextKey", "Grouping levels"},
+            {"0x53500kTBSortAsFilePriorToGroupTextKey", "As in the data source"},
+            {"0x53500kTBMaximumGroupLimitHitTextKey", "No more grouping levels can be added: 999 is the limit."},
+            {"0x53500kTBGroupingNotAppliedKey", "The grouping could not be applied to the panel."},
             {"xml", "xml"},
             {"Choose Tabrova Preference File", "Choose Tabrova Preference File"},
 

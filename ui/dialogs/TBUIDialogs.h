@@ -24,4 +24,5 @@ public:
                                      ITBFieldDefinition* definition, const K2Vector<ITBFieldDefinition*>& others,
                                      int32 flags, int32 unused) override;
     int32 ShowViewInformationDialog(const UIDRef& view) override;
+    int32 ShowGroupingDialog(ITBDSVGroupOptions* options) override;
 };

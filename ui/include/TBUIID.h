@@ -189,3 +189,13 @@ constexpr ClassID kTBUIOptionsTableMultiSelectWidgetBoss{0x146d16};  // ... seve
 constexpr ClassID kTBUIHierarchyBrowserWidgetBoss{0x146d17};         // the data source panel's hierarchy browser
 // The panel menu's action component; its boss is not declared yet, so its items show disabled.
 constexpr ClassID kTBUIRightClickMenuActionComponentBoss{0x146d19};
+
+// The grouping dialog of a data source view (class numbers of our choosing): its panel with
+// the working copy of the view's grouping, and its two option tables, drawn by their rows.
+constexpr RsrcID kTBUIGroupingDialogResourceID{300};
+constexpr ClassID kTBUIGroupDialogBoss{0x146e40};
+constexpr ClassID kTBUIGroupFieldsTableWidgetBoss{0x146e41};  // the available fields
+constexpr ClassID kTBUIGroupLevelsTableWidgetBoss{0x146e42};  // the grouping levels
+constexpr ImplementationID kTBUIGroupDialogControllerImpl{0x8cca5};
+constexpr ImplementationID kTBUIGroupDialogObserverImpl{0x8cca9};
+constexpr ImplementationID kTBUIGroupOptionsRowRendererImpl{0x8ccf8};
