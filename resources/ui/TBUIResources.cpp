@@ -17,6 +17,7 @@ std::vector<ClassDeclaration> Classes()
     for (ClassDeclaration& dialog : TBUIDialogClasses()) classes.push_back(std::move(dialog));
     for (ClassDeclaration& dialog : TBUIFilterDialogClasses()) classes.push_back(std::move(dialog));
     for (ClassDeclaration& dialog : TBUIGroupingDialogClasses()) classes.push_back(std::move(dialog));
+    for (ClassDeclaration& list : TBUIRuleFilterListClasses()) classes.push_back(std::move(list));
     std::vector<ClassDeclaration> frame = {
         {kTBUIStartupShutdownBoss,
          kInvalidClass,
@@ -96,6 +97,7 @@ std::vector<ViewResource> Views()
     for (ViewResource& dialog : TBUIDialogViews()) views.push_back(std::move(dialog));
     for (ViewResource& dialog : TBUIFilterDialogViews()) views.push_back(std::move(dialog));
     for (ViewResource& dialog : TBUIGroupingDialogViews()) views.push_back(std::move(dialog));
+    for (ViewResource& row : TBUIRuleFilterListViews()) views.push_back(std::move(row));
     return views;
 }
 

@@ -23,3 +23,6 @@ std::vector<ViewResource> TBUIFilterDialogViews();
 // The grouping dialog: classes and view.
 std::vector<ClassDeclaration> TBUIGroupingDialogClasses();
 std::vector<ViewResource> TBUIGroupingDialogViews();
+// The formatting rule dialog's filter list: its tree view class and row view.
+std::vector<ClassDeclaration> TBUIRuleFilterListClasses();
+std::vector<ViewResource> TBUIRuleFilterListViews();

@@ -50,6 +50,18 @@ const StringTable& TBUIEnglishStrings()
             {"0x53500kTBSortAsFilePriorToGroupTextKey", "As in the data source"},
             {"0x53500kTBMaximumGroupLimitHitTextKey", "No more grouping levels can be added: 999 is the limit."},
             {"0x53500kTBGroupingNotAppliedKey", "The grouping could not be applied to the panel."},
+            // The operators of rule filters.
+            {"0x53500kTBGreaterThanNameKey", "greater than"},
+            {"0x53500kTBGreaterThanEqualsNameKey", "greater than or equal to"},
+            {"0x53500kTBLessThanNameKey", "less than"},
+            {"0x53500kTBLessThanEqualsNameKey", "less than or equal to"},
+            {"0x53500kTBNotEqualsNameKey", "not equal to"},
+            {"0x53500kTBEqualsNameKey", "equal to"},
+            {"0x53500kTBContainsNameKey", "contains"},
+            {"0x53500kTBDoesNotContainNameKey", "does not contain"},
+            {"0x53500kTBRegularExpressionKey", "regular expression"},
+            {"0x53500KTBIsEmptyStringKey", "is empty"},
+            {"0x53500KTBIsNotEmptyStringKey", "is not empty"},
             {"xml", "xml"},
             {"Choose Tabrova Preference File", "Choose Tabrova Preference File"},
 

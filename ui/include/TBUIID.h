@@ -199,3 +199,13 @@ constexpr ClassID kTBUIGroupLevelsTableWidgetBoss{0x146e42};  // the grouping le
 constexpr ImplementationID kTBUIGroupDialogControllerImpl{0x8cca5};
 constexpr ImplementationID kTBUIGroupDialogObserverImpl{0x8cca9};
 constexpr ImplementationID kTBUIGroupOptionsRowRendererImpl{0x8ccf8};
+
+// The formatting rule dialog's utilities (operator names of rule filters), and the filter
+// list of its filters panel: a tree view with one row (resource 394, style 396) per filter
+// (class and utilities numbers of our choosing).
+constexpr PMIID IID_ITBUIFORMATTINGRULESELDLGUTILS{0x8cc1b};
+constexpr ImplementationID kTBUIFormattingRuleSelDlgUtilsImpl{0x146e43};
+constexpr ImplementationID kFiltersPanelFilterListTreeViewWidgetMgrImpl{0x146c33};
+constexpr ImplementationID kFiltersPanelFilterListTreeViewAdapterImpl{0x146c34};
+constexpr ClassID kTBUIRuleFilterListWidgetBoss{0x146e44};
+constexpr RsrcID kTBUIRuleFilterListRowRsrcID{394};
