@@ -359,4 +359,30 @@ TEST_F(TBUIGroupDialogTest, TheSelectedLevelsOrderDisplayAndSortGoToTheWorkingCo
     Open([&](IPMUnknown* panel) { EXPECT_EQ(Model(panel, kLevels)->GetNumberOfRows(), 21); });
 }
 
+TEST_F(TBUIGroupDialogTest, OnAViewOfOneColumnTickingEitherBoxActsAsUnticking)
+{
+    const UIDRef project = MakeFileSource(fSandbox, "Names", "Name\nOak\nLinen\n");
+    fView = MakeView(project, "Names");
+    ASSERT_TRUE(fView.GetDataBase());
+    InterfacePtr<ITBDSV>(fView, IID_ITBDSV)->Initialise(kFalse);
+    Criteria level = DialogLevel("Name");
+    level.fSort = PMString("Name");
+    K2Vector<Criteria> levels;
+    levels.push_back(level);
+    ViewGroups()->SetCriteriaList(levels);
+    Open([&](IPMUnknown* panel) {
+        Click(panel, kLevels, 1);
+        ASSERT_TRUE(Step(panel, "check 0x8ccd7"));
+        ASSERT_TRUE(Copy(panel)->GetCriteria(PMString("Name"), level));
+        EXPECT_EQ(level.fDisplay.GetUTF8String(), "Name");
+        EXPECT_FALSE(Enabled(panel, kDisplayList));
+        ASSERT_TRUE(Step(panel, "uncheck 0xe5418"));
+        ASSERT_TRUE(Step(panel, "check 0xe5418"));
+        ASSERT_TRUE(Copy(panel)->GetCriteria(PMString("Name"), level));
+        EXPECT_TRUE(level.fSort.IsEmpty());
+        EXPECT_EQ(ListOf(panel, kSortList), "");
+        ASSERT_TRUE(Step(panel, "cancel"));
+    });
+}
+
 }  // namespace
