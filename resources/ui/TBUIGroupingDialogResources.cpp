@@ -5,6 +5,7 @@
 #include "TBUIID.h"
 #include "TBUIResources.h"
 #include "drawing/DrawingIDs.h"
+#include "actions/ActionsIDs.h"
 #include "objectmodel/ObjectModelIDs.h"
 #include "ui/UIIDs.h"
 
@@ -25,6 +26,10 @@ std::vector<ClassDeclaration> TBUIGroupingDialogClasses()
         {kTBUIGroupLevelsTableWidgetBoss,
          kTBUIOptionsTableWidgetBoss,
          {{IID_ITBUITABLERENDERER, kTBUIGroupOptionsRowRendererImpl}}},
+        // The panel menu's component, whose grouping item opens the dialog.
+        {kTBUIRightClickMenuActionComponentBoss,
+         kInvalidClass,
+         {{IID_IACTIONCOMPONENT, kTBUIRightClickMenuActionComponentImpl}}},
     };
 }
 

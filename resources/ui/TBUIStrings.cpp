@@ -50,6 +50,7 @@ const StringTable& TBUIEnglishStrings()
             {"0x53500kTBSortAsFilePriorToGroupTextKey", "As in the data source"},
             {"0x53500kTBMaximumGroupLimitHitTextKey", "No more grouping levels can be added: 999 is the limit."},
             {"0x53500kTBGroupingNotAppliedKey", "The grouping could not be applied to the panel."},
+            {"0x53500kTBGroupingMenuItemKey", "Grouping..."},
             // The operators of rule filters.
             {"0x53500kTBGreaterThanNameKey", "greater than"},
             {"0x53500kTBGreaterThanEqualsNameKey", "greater than or equal to"},

@@ -187,7 +187,7 @@ constexpr ImplementationID kTBUIHierarchyBrowserViewImpl{0x146d14};
 constexpr ClassID kTBUIOptionsTableWidgetBoss{0x146d15};             // a dialog's option table, one row at a time
 constexpr ClassID kTBUIOptionsTableMultiSelectWidgetBoss{0x146d16};  // ... several rows at a time
 constexpr ClassID kTBUIHierarchyBrowserWidgetBoss{0x146d17};         // the data source panel's hierarchy browser
-// The panel menu's action component; its boss is not declared yet, so its items show disabled.
+// The panel menu's action component.
 constexpr ClassID kTBUIRightClickMenuActionComponentBoss{0x146d19};
 
 // The grouping dialog of a data source view (class numbers of our choosing): its panel with
@@ -209,3 +209,7 @@ constexpr ImplementationID kFiltersPanelFilterListTreeViewWidgetMgrImpl{0x146c33
 constexpr ImplementationID kFiltersPanelFilterListTreeViewAdapterImpl{0x146c34};
 constexpr ClassID kTBUIRuleFilterListWidgetBoss{0x146e44};
 constexpr RsrcID kTBUIRuleFilterListRowRsrcID{394};
+
+// The panel menu's action component, and its grouping item (component number of our choosing).
+constexpr ImplementationID kTBUIRightClickMenuActionComponentImpl{0x146e45};
+constexpr ActionID kTBUIPanelMenuGroupingAction{0x8cc53};

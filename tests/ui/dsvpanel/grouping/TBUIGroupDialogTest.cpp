@@ -14,6 +14,7 @@
 #include "TBUIColumnHeaderRow.h"
 #include "TBUIGroupOptionsRow.h"
 #include "TBUIID.h"
+#include "OpenPanel.h"
 #include "UIHostTest.h"
 #include "commands/ICommandHistory.h"
 #include "objectmodel/Utils.h"
@@ -357,6 +358,31 @@ TEST_F(TBUIGroupDialogTest, TheSelectedLevelsOrderDisplayAndSortGoToTheWorkingCo
     for (int32 i = 0; i < 20; ++i) twenty.push_back(DialogLevel(("F" + std::to_string(i)).c_str()));
     ViewGroups()->SetCriteriaList(twenty);
     Open([&](IPMUnknown* panel) { EXPECT_EQ(Model(panel, kLevels)->GetNumberOfRows(), 21); });
+}
+
+TEST_F(TBUIGroupDialogTest, ThePanelMenusGroupingItemOpensTheDialogOnThePanelsView)
+{
+    const UIDRef project = MakeFileSource(fSandbox, "Shelf",
+                                          "SKU,Category\nTB-100,Living\nTB-200,Living\nTB-300,Kitchen\n");
+    fView = MakeView(project, "Shelf", true);
+    ASSERT_TRUE(fView.GetDataBase());
+    ViewPanel panel;
+    IControlView* table = StartPanelTable(fView, panel);
+    ASSERT_TRUE(table);
+    HeadlessUser::Get().QueueMenuChoice(PMString("Grouping...", PMString::kDontTranslateDuringCall));
+    bool opened = false;
+    HeadlessUser::Get().QueueDialogCallback(300, [&](IPMUnknown* dialog) {
+        opened = true;
+        Click(dialog, kFields, FieldRow(dialog, "Category"), true);
+        ASSERT_TRUE(Step(dialog, "ok"));
+    });
+    PointerStep step;
+    step.fKind = PointerStep::Kind::kRightClick;
+    step.fWhere = PMPoint(80, 50);
+    ScriptedPointerUser::Run(table, {step});
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(PanelRows(), "Kitchen (1); Living (2)");
+    panel.Close();
 }
 
 TEST_F(TBUIGroupDialogTest, OnAViewOfOneColumnTickingEitherBoxActsAsUnticking)
