@@ -5,6 +5,7 @@
 // run, processes the same apply-filter command alone. Target: within 1.1x of the baseline.
 // Between iterations (not timed) the view is shown whole again.
 
+#include "BenchProductsView.h"
 #include "BenchSandbox.h"
 #include "ITBCommands.h"
 #include "ITBDSV.h"
@@ -150,26 +151,9 @@ private:
             fError = "the host did not start: " + fHost->Summary();
             return;
         }
-        InterfacePtr<ITBPreferenceManager> settings(
-            static_cast<ITBPreferenceManager*>(QuerySessionPreferences(IID_ITBPREFERENCEMANAGER)));
-        InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
-        Utils<ITBCommands> commands;
-        if (!settings || !manager || !commands) {
-            fError = "the model plug-in is missing";
-            return;
-        }
-        settings->SetKeyValue(PMString("KeyFields"), PMString("SKU"), PMString("File"), kFalse);
-        UIDRef project =
-            manager->CreateProject(PMString("File"), PMString(), FileUtils::SysFileToPMString(IDFile(csv)));
-        InterfacePtr<ICommand> save(commands->QueryTBSaveProjectCmd(project, kFilterBenchView, kTrue));
-        InterfacePtr<ICommand> make(save && commands->ProcessCommand(save, kFalse, nullptr) == kSuccess
-                                        ? commands->QueryTBDSVNewBossCmd(project, kFilterBenchView, kFalse, kFalse)
-                                        : nullptr);
-        if (!make || commands->ProcessCommand(make, kFalse, nullptr) != kSuccess) {
-            fError = "the products' view could not be made";
-            return;
-        }
-        fView = make->GetItemListReference().GetRef(0);
+        UIDRef project;
+        fView = MakeProductsView(csv, kFilterBenchView, fError, &project);
+        if (!fError.empty()) return;
         // Prices as numbers, as a data source set up for them reads them.
         InterfacePtr<ITBFieldDefinitionList> fields(project, IID_ITBFIELDDEFINITIONLIST);
         InterfacePtr<ITBRecordList> list(project, IID_ITBRECORDLIST);
