@@ -69,6 +69,8 @@ public:
         fObserverAttached = observer != nullptr;
         // The keys go to the first widget that takes them, unless initialising chose one.
         if (window && !window->GetKeyFocus()) EventDispatcher::MoveKeyFocus(window, kTrue);
+        // Nobody waits for a modeless dialog: its user acts as it opens.
+        if (!IsModal()) ScriptedDialogUser::RunModelessDialog(this);
         return kTrue;
     }
 

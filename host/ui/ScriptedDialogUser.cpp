@@ -285,28 +285,49 @@ bool16 ScriptedDialogUser::PerformStepIn(IControlView* root, IWindow* window, co
     return why.empty() ? kTrue : kFalse;
 }
 
+namespace {
+
+// Runs the script queued for the open `dialog` (own resource only with `ownOnly`), recording
+// each under `action`; false when a step was refused and the dialog cancelled.
+bool RunQueuedDialogScript(IDialog* dialog, const std::string& action, bool ownOnly)
+{
+    const auto resource = static_cast<int32>(dialog->GetResource().fID.Get());
+    std::optional<DialogScript> script = HeadlessUser::Get().TakeDialogScript(resource, ownOnly);
+    if (!script) {
+        if (!ownOnly) RecordModal(dialog, action, "no script");
+        return true;
+    }
+    if (script->fCallback) {
+        RecordModal(dialog, action, "scripted by a callback");
+        script->fCallback(dialog->GetDialogPanel());
+        return true;
+    }
+    RecordModal(dialog, action, "script of " + std::to_string(script->fSteps.size()) + " step(s)");
+    for (const DialogStep& step : script->fSteps) {
+        if (!dialog->IsOpen()) break;
+        if (!ScriptedDialogUser::PerformStep(dialog, step)) {
+            RecordModal(dialog, "cancelled", "a step was refused");
+            dialog->CancelDialog(kCancelButtonWidgetID);
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+void ScriptedDialogUser::RunModelessDialog(IDialog* dialog)
+{
+    if (!dialog || !dialog->IsOpen()) return;
+    InterfacePtr<IDialog> held(dialog, IID_IDIALOG);
+    RunQueuedDialogScript(dialog, "modeless", true);
+}
+
 void ScriptedDialogUser::RunModalDialog(IDialog* dialog)
 {
     if (!dialog || !dialog->IsOpen()) return;
     InterfacePtr<IDialog> held(dialog, IID_IDIALOG);
-    const auto resource = static_cast<int32>(dialog->GetResource().fID.Get());
-    std::optional<DialogScript> script = HeadlessUser::Get().TakeDialogScript(resource);
-    if (!script) {
-        RecordModal(dialog, "wait", "no script");
-    } else if (script->fCallback) {
-        RecordModal(dialog, "wait", "scripted by a callback");
-        script->fCallback(dialog->GetDialogPanel());
-    } else {
-        RecordModal(dialog, "wait", "script of " + std::to_string(script->fSteps.size()) + " step(s)");
-        for (const DialogStep& step : script->fSteps) {
-            if (!dialog->IsOpen()) break;
-            if (!PerformStep(dialog, step)) {
-                RecordModal(dialog, "cancelled", "a step was refused");
-                dialog->CancelDialog(kCancelButtonWidgetID);
-                return;
-            }
-        }
-    }
+    if (!RunQueuedDialogScript(dialog, "wait", false)) return;
     if (!dialog->IsOpen()) return;
     // What the script left open: the default button, and when its fields are refused,
     // Cancel; a dialog that answers neither is closed by the host.

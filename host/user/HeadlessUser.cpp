@@ -162,11 +162,11 @@ void HeadlessUser::ReleaseLineTells()
     for (const LineRun& run : held) TellLineRun(run);
 }
 
-std::optional<DialogScript> HeadlessUser::TakeDialogScript(int32 resourceID)
+std::optional<DialogScript> HeadlessUser::TakeDialogScript(int32 resourceID, bool ownOnly)
 {
     auto own = std::find_if(fDialogScripts.begin(), fDialogScripts.end(),
                             [resourceID](const DialogScript& s) { return s.fResourceID == resourceID; });
-    auto chosen = own != fDialogScripts.end() ? own
+    auto chosen = own != fDialogScripts.end() || ownOnly ? own
                                               : std::find_if(fDialogScripts.begin(), fDialogScripts.end(),
                                                              [](const DialogScript& s) { return s.fResourceID == 0; });
     if (chosen == fDialogScripts.end()) return std::nullopt;

@@ -12,13 +12,16 @@
 
 namespace {
 
-// The rows of each view rebuilt from its filter as it now is, and its observers told.
-void FilterRowsRebuild(const std::vector<UIDRef>& views)
+using FilterRowsViews = std::vector<TBDSVFilterRowsInvalHandler::ViewChange>;
+
+// The rows of each view rebuilt from its option as it now is; a filter's observers told.
+void FilterRowsRebuild(const FilterRowsViews& views)
 {
-    for (const UIDRef& view : views) {
+    for (const auto& [view, change] : views) {
         InterfacePtr<ITBDSVFilter> filter(view, IID_ITBDSVFILTER);
         if (!filter) continue;
-        TBDSVCommandUtils::RebuildRows(filter, TBDSVCommandUtils::Change::kFilter);
+        TBDSVCommandUtils::RebuildRows(filter, change);
+        if (change != TBDSVCommandUtils::Change::kFilter) continue;
         InterfacePtr<ISubject> subject(view, IID_ISUBJECT);
         if (subject) subject->Change(kTBDSVFilterAppliedMessage, IID_ITBDSVFILTER, nullptr);
     }
@@ -26,12 +29,12 @@ void FilterRowsRebuild(const std::vector<UIDRef>& views)
 
 class TBDSVFilterRowsInvalCookie : public IInvalCookie {
 public:
-    explicit TBDSVFilterRowsInvalCookie(std::vector<UIDRef> views) : fViews(std::move(views)) {}
+    explicit TBDSVFilterRowsInvalCookie(FilterRowsViews views) : fViews(std::move(views)) {}
     void Merge(IInvalCookie* later) override
     {
         auto* other = dynamic_cast<TBDSVFilterRowsInvalCookie*>(later);
         if (!other) return;
-        for (const UIDRef& view : other->fViews)
+        for (const auto& view : other->fViews)
             if (std::find(fViews.begin(), fViews.end(), view) == fViews.end()) fViews.push_back(view);
     }
     void InvalBeforeUndo() override {}
@@ -40,7 +43,7 @@ public:
     void InvalAfterRedo() override { FilterRowsRebuild(fViews); }
 
 private:
-    std::vector<UIDRef> fViews;
+    FilterRowsViews fViews;
 };
 
 }  // namespace
@@ -57,20 +60,21 @@ TBDSVFilterRowsInvalHandler* TBDSVFilterRowsInvalHandler::Get(const UIDRef& view
     return handler;
 }
 
-void TBDSVFilterRowsInvalHandler::AddView(const UIDRef& view)
+void TBDSVFilterRowsInvalHandler::AddView(const UIDRef& view, TBDSVCommandUtils::Change change)
 {
     if (!fCollecting) {
         fCollecting = DBUtils::StartCollectingInvals(view.GetDataBase(), this);
         if (!fCollecting) return;
         fViews.clear();
     }
-    if (std::find(fViews.begin(), fViews.end(), view) == fViews.end()) fViews.push_back(view);
+    const ViewChange entry{view, change};
+    if (std::find(fViews.begin(), fViews.end(), entry) == fViews.end()) fViews.push_back(entry);
 }
 
 IInvalCookie* TBDSVFilterRowsInvalHandler::EndCollectingInvals()
 {
     fCollecting = kFalse;
-    std::vector<UIDRef> views = std::exchange(fViews, {});
+    FilterRowsViews views = std::exchange(fViews, {});
     return views.empty() ? nullptr : new TBDSVFilterRowsInvalCookie(std::move(views));
 }
 

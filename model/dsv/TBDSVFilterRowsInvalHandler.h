@@ -1,12 +1,15 @@
 #pragma once
-// A view's rows are not persistent: undoing or redoing a step that changed its filter puts
-// the filter back but not the rows. This handler, one on each database whose views are
-// filtered, gathers the views of the open step; the host keeps them with the step and the
-// rows are rebuilt from the restored filter after the step is undone or redone.
+// A view's rows are not persistent: undoing or redoing a step that changed its filter or
+// its grouping puts the option back but not the rows. This handler, one on each database
+// whose views are filtered or grouped, gathers the views of the open step with what
+// changed; the host keeps them with the step and the rows are rebuilt from the restored
+// option after the step is undone or redone.
 
+#include "TBDSVCommandUtils.h"
 #include "base/UID.h"
 #include "database/IInvalHandler.h"
 
+#include <utility>
 #include <vector>
 
 class TBDSVFilterRowsInvalHandler : public IInvalHandler {
@@ -15,7 +18,10 @@ public:
     static TBDSVFilterRowsInvalHandler* Get(const UIDRef& view);
 
     // Nothing is kept when the host does not collect (no step open, undo support off).
-    void AddView(const UIDRef& view);
+    void AddView(const UIDRef& view,
+                 TBDSVCommandUtils::Change change = TBDSVCommandUtils::Change::kFilter);
+
+    using ViewChange = std::pair<UIDRef, TBDSVCommandUtils::Change>;
 
     IInvalCookie* EndCollectingInvals() override;
     uint32 GetID() const override;
@@ -24,5 +30,5 @@ public:
 
 private:
     bool16 fCollecting = kFalse;
-    std::vector<UIDRef> fViews;
+    std::vector<ViewChange> fViews;
 };

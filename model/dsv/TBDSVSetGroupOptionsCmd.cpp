@@ -3,6 +3,7 @@
 #include "ITBDSVGroupOptions.h"
 #include "ITBDSVUtils.h"
 #include "TBDSVCommandUtils.h"
+#include "TBDSVFilterRowsInvalHandler.h"
 #include "TBID.h"
 #include "commands/ErrorUtils.h"
 #include "objectmodel/IBoolData.h"
@@ -25,6 +26,12 @@ void TBDSVSetGroupOptionsCmd::Do()
     InterfacePtr<ITBDSVUtils> utils(TBDSVCommandUtils::QueryViewPart<ITBDSVUtils>(this));
     InterfacePtr<IBoolData> apply(this, IID_IBOOLDATA);
     if (!utils || !apply) return;
-    if (apply->Get()) TBDSVCommandUtils::RebuildRows(utils, TBDSVCommandUtils::Change::kGrouping);
+    if (apply->Get()) {
+        // Undone or redone, the restored grouping regroups the rows too.
+        const UIDRef view = TBDSVCommandUtils::GetView(this);
+        if (TBDSVFilterRowsInvalHandler* rows = TBDSVFilterRowsInvalHandler::Get(view))
+            rows->AddView(view, TBDSVCommandUtils::Change::kGrouping);
+        TBDSVCommandUtils::RebuildRows(utils, TBDSVCommandUtils::Change::kGrouping);
+    }
     ErrorUtils::PMSetGlobalErrorCode(kSuccess);
 }

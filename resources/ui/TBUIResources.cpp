@@ -17,6 +17,8 @@ std::vector<ClassDeclaration> Classes()
     for (ClassDeclaration& dialog : TBUIDialogClasses()) classes.push_back(std::move(dialog));
     for (ClassDeclaration& dialog : TBUIFilterDialogClasses()) classes.push_back(std::move(dialog));
     for (ClassDeclaration& dialog : TBUIFieldOptionsClasses()) classes.push_back(std::move(dialog));
+    for (ClassDeclaration& dialog : TBUIGroupingDialogClasses()) classes.push_back(std::move(dialog));
+    for (ClassDeclaration& list : TBUIRuleFilterListClasses()) classes.push_back(std::move(list));
     std::vector<ClassDeclaration> frame = {
         // The main action component: the panels submenu's fixed entries.
         {kTBUIActionComponentBoss, kInvalidClass, {{IID_IACTIONCOMPONENT, kTBUIActionComponentImpl}}},
@@ -100,6 +102,8 @@ std::vector<ViewResource> Views()
     for (ViewResource& dialog : TBUIDialogViews()) views.push_back(std::move(dialog));
     for (ViewResource& dialog : TBUIFilterDialogViews()) views.push_back(std::move(dialog));
     for (ViewResource& dialog : TBUIFieldOptionsViews()) views.push_back(std::move(dialog));
+    for (ViewResource& dialog : TBUIGroupingDialogViews()) views.push_back(std::move(dialog));
+    for (ViewResource& row : TBUIRuleFilterListViews()) views.push_back(std::move(row));
     return views;
 }
 

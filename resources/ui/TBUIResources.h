@@ -23,3 +23,9 @@ std::vector<ViewResource> TBUIFilterDialogViews();
 // The field options dialog and its tabs: classes and views.
 std::vector<ClassDeclaration> TBUIFieldOptionsClasses();
 std::vector<ViewResource> TBUIFieldOptionsViews();
+// The grouping dialog: classes and view.
+std::vector<ClassDeclaration> TBUIGroupingDialogClasses();
+std::vector<ViewResource> TBUIGroupingDialogViews();
+// The formatting rule dialog's filter list: its tree view class and row view.
+std::vector<ClassDeclaration> TBUIRuleFilterListClasses();
+std::vector<ViewResource> TBUIRuleFilterListViews();

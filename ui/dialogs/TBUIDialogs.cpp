@@ -9,6 +9,7 @@
 #include "ITBRecord.h"
 #include "ITBRecordList.h"
 #include "ITBUIFieldFormatDlgData.h"
+#include "ITBDSVGroupOptions.h"
 #include "TBUIID.h"
 #include "TBUIScriptDialog.h"
 #include "TBUIUntranslated.h"
@@ -21,6 +22,8 @@
 #include "objectmodel/IIntData.h"
 #include "objectmodel/IStringData.h"
 #include "objectmodel/IStringListData.h"
+#include "objectmodel/IUIDData.h"
+#include "objectmodel/Boss.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/ObjectModelIDs.h"
@@ -244,4 +247,30 @@ int32 TBUIDialogs::EditCleansingOptions(PMString&, PMString&)
     CAlert::ErrorAlert(PMString("ITBUIDialogs::EditCleansingOptions is not available yet",
                                 PMString::kDontTranslateDuringCall));
     return 0;
+}
+
+// ---- The grouping dialog.
+
+int32 TBUIDialogs::ShowGroupingDialog(ITBDSVGroupOptions* options)
+{
+    const UIDRef view = ::GetUIDRef(options);
+    InterfacePtr<ITBDSVGroupOptions> viewOptions(view.GetDataBase() ? InterfacePtr<ITBDSVGroupOptions>(
+                                                                          view, IID_ITBDSVGROUPOPTIONS)
+                                                                    : InterfacePtr<ITBDSVGroupOptions>());
+    InterfacePtr<IApplication> application(GetExecutionContextSession()->QueryApplication());
+    InterfacePtr<IDialogMgr> dialogs(application, IID_IDIALOGMGR);
+    if (!viewOptions || !dialogs) return 1;
+    IDialog* dialog = dialogs->CreateNewDialog(
+        RsrcSpec("", kTBUIPluginID, kViewRsrcType, kTBUIGroupingDialogResourceID), IDialog::kModeless);
+    IControlView* panel = dialog ? dialog->GetDialogPanel() : nullptr;
+    InterfacePtr<IUIDData> target(panel, IID_IUIDDATA);
+    InterfacePtr<ITBDSVGroupOptions> copy(panel, IID_ITBDSVGROUPOPTIONS);
+    if (!target || !copy) {
+        if (dialog) dialog->Close();
+        return 1;
+    }
+    target->Set(view);
+    copy->Clone(viewOptions);
+    dialog->Open();
+    return 1;
 }

@@ -25,6 +25,7 @@ public:
                                      ITBFieldDefinition* definition, const K2Vector<ITBFieldDefinition*>& others,
                                      int32 flags, int32 unused) override;
     int32 ShowViewInformationDialog(const UIDRef& view) override;
+    int32 ShowGroupingDialog(ITBDSVGroupOptions* options) override;
     // The cleansing options editor is not built yet: an error alert says so, nothing changes.
     int32 EditCleansingOptions(PMString& cleansing, PMString& sample) override;
 

@@ -105,7 +105,11 @@ bool16 TBUIEditBoxEventHandler::KeyDown(IEvent* event)
 {
     if (!event || TBUITableCellEventHandler::fFlushingEvents) return kFalse;
     const VirtualKey key = event->GetVirtualKey();
-    if ((key == kVirtualReturnKey || key == kVirtualEnterKey) && !IsLiveQuickSearch()) RequestQuickSearch();
+    // Return asks for the search and goes no further: in a dialog it would also confirm it.
+    if ((key == kVirtualReturnKey || key == kVirtualEnterKey) && !IsLiveQuickSearch()) {
+        RequestQuickSearch();
+        return kTrue;
+    }
     InterfacePtr<IPanelControlData> panel(EditBoxQueryPanel(this));
     if (panel && panel->FindWidget(kEditBoxRecordPanelBarID)) {
         if (InterfacePtr<ICounterControlData> bar(EditBoxQueryBar(panel.get(), kEditBoxRecordPanelBarID)); bar)

@@ -13,6 +13,7 @@
 #include <vector>
 
 class IGenericDlgData;
+class ITBDSVGroupOptions;
 class ITBFieldDefinition;
 class ITBFieldDefinitionList;
 class ITBProject;
@@ -70,4 +71,9 @@ public:
     virtual int32 EditCleansingOptions(PMString& /*cleansing*/, PMString& /*sample*/) { return 0; }
     // Opens the panel information dialog (resource 278) on a data source view; 1 when shown.
     virtual int32 ShowViewInformationDialog(const UIDRef& /*view*/) { return 0; }
+
+    // Opens the grouping dialog (resource 300, modeless) on the view that owns `options`, with
+    // a working copy of them; what the user confirms regroups the view in one command. 1 in
+    // every case; a missing part leaves the dialog closed.
+    virtual int32 ShowGroupingDialog(ITBDSVGroupOptions* /*options*/) { return 1; }
 };

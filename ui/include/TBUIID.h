@@ -191,7 +191,7 @@ constexpr ImplementationID kTBUIHierarchyBrowserViewImpl{0x146d14};
 constexpr ClassID kTBUIOptionsTableWidgetBoss{0x146d15};             // a dialog's option table, one row at a time
 constexpr ClassID kTBUIOptionsTableMultiSelectWidgetBoss{0x146d16};  // ... several rows at a time
 constexpr ClassID kTBUIHierarchyBrowserWidgetBoss{0x146d17};         // the data source panel's hierarchy browser
-// The panel menu's action component; its boss is not declared yet, so its items show disabled.
+// The panel menu's action component.
 constexpr ClassID kTBUIRightClickMenuActionComponentBoss{0x146d19};
 
 // The field options dialog, its frame, data and tabs (numbers of our choosing where not given).
@@ -220,3 +220,26 @@ constexpr WidgetID kTBUIFieldOptionsDialogWidgetID{0x8cc57};  // the selectable 
 constexpr WidgetID kTBUIFieldTypePanelWidgetID{0x8ccb1};
 constexpr WidgetID kTBUICustomFieldPanelWidgetID{0xe5485};
 constexpr WidgetID kTBUIGeneralPanelWidgetID{0x146d93};
+// The grouping dialog of a data source view (class numbers of our choosing): its panel with
+// the working copy of the view's grouping, and its two option tables, drawn by their rows.
+constexpr RsrcID kTBUIGroupingDialogResourceID{300};
+constexpr ClassID kTBUIGroupDialogBoss{0x146e40};
+constexpr ClassID kTBUIGroupFieldsTableWidgetBoss{0x146e41};  // the available fields
+constexpr ClassID kTBUIGroupLevelsTableWidgetBoss{0x146e42};  // the grouping levels
+constexpr ImplementationID kTBUIGroupDialogControllerImpl{0x8cca5};
+constexpr ImplementationID kTBUIGroupDialogObserverImpl{0x8cca9};
+constexpr ImplementationID kTBUIGroupOptionsRowRendererImpl{0x8ccf8};
+
+// The formatting rule dialog's utilities (operator names of rule filters), and the filter
+// list of its filters panel: a tree view with one row (resource 394, style 396) per filter
+// (class and utilities numbers of our choosing).
+constexpr PMIID IID_ITBUIFORMATTINGRULESELDLGUTILS{0x8cc1b};
+constexpr ImplementationID kTBUIFormattingRuleSelDlgUtilsImpl{0x146e43};
+constexpr ImplementationID kFiltersPanelFilterListTreeViewWidgetMgrImpl{0x146c33};
+constexpr ImplementationID kFiltersPanelFilterListTreeViewAdapterImpl{0x146c34};
+constexpr ClassID kTBUIRuleFilterListWidgetBoss{0x146e44};
+constexpr RsrcID kTBUIRuleFilterListRowRsrcID{394};
+
+// The panel menu's action component, and its grouping item (component number of our choosing).
+constexpr ImplementationID kTBUIRightClickMenuActionComponentImpl{0x146e45};
+constexpr ActionID kTBUIPanelMenuGroupingAction{0x8cc53};

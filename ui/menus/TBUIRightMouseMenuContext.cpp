@@ -63,6 +63,11 @@ void EnsurePanelMenu()
         kCustomEnabling);
     menus->AddMenuItem(kTBUIRightClickMenuPlaceholderAction,
                        PMString(kTBUIPanelMenuName, PMString::kDontTranslateDuringCall), 10);
+    actions->AddAction(kTBUIPanelMenuGroupingAction, PMString("0x53500kTBGroupingMenuItemKey"),
+                       kTBUIRightClickMenuActionComponentBoss, PMString("Tabrova Zodi", PMString::kDontTranslateDuringCall),
+                       kCustomEnabling);
+    menus->AddMenuItem(kTBUIPanelMenuGroupingAction, PMString(kTBUIPanelMenuName, PMString::kDontTranslateDuringCall),
+                       20);
 }
 
 }  // namespace

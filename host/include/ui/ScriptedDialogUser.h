@@ -22,6 +22,9 @@ public:
     // resource runs; a refused step cancels the dialog; what the script leaves open is
     // answered with the default button (OK), and when its fields are refused, cancelled.
     static void RunModalDialog(IDialog* dialog);
+    // The user of a modeless dialog as it opens: a script queued for the dialog's own
+    // resource runs (a refused step cancels the dialog); what it leaves open stays open.
+    static void RunModelessDialog(IDialog* dialog);
     // One step in an open dialog; false when it was refused.
     static bool16 PerformStep(IDialog* dialog, const DialogStep& step);
     // One step on the widgets under `root` (a palette panel) in `window`, whose key focus

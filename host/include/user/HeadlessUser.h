@@ -138,8 +138,9 @@ public:
     std::optional<ChooserAnswer> TakeChooserAnswer();
     // The position at which the bar with this title is to be cancelled, if the script says so.
     std::optional<int32> TakeProgressCancel(const PMString& key, const PMString& shown);
-    // The script for a dialog of `resourceID`: its own first, else the first for any dialog.
-    std::optional<DialogScript> TakeDialogScript(int32 resourceID);
+    // The script for a dialog of `resourceID`: its own first, else (unless `ownOnly`) the
+    // first for any dialog.
+    std::optional<DialogScript> TakeDialogScript(int32 resourceID, bool ownOnly = false);
     std::optional<MouseSample> TakeMouseSample();
     size_t CountPendingMouseSamples() const { return fMouseSamples.size(); }
     // Drops the samples no tracking loop took; answers how many.
