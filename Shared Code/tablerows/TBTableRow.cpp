@@ -2,6 +2,24 @@
 
 #include "TBTwistableTableRow.h"
 
+#include <atomic>
+
+namespace {
+std::atomic<uint64> gTableRowTreeStamp{1};
+}
+
+uint64 TBTableRow::GetTreeStamp()
+{
+    return gTableRowTreeStamp.load(std::memory_order_relaxed);
+}
+
+void TBTableRow::NoteTreeChanged()
+{
+    // Bumped for every row a table takes, so without a locked add; rows change on one thread,
+    // and any store moves the value away from what a reader kept.
+    gTableRowTreeStamp.store(gTableRowTreeStamp.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+}
+
 int32 TBTableRow::CountParents() const
 {
     return fParent ? fParent->CountParents() + 1 : 0;

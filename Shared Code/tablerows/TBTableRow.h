@@ -62,9 +62,18 @@ public:
     virtual int16 AnyChildrenSelected() const { return 0; }
 
     TBTwistableTableRow* GetParent() const { return fParent; }
-    void SetParent(TBTwistableTableRow* parent) { fParent = parent; }
+    void SetParent(TBTwistableTableRow* parent)
+    {
+        fParent = parent;
+        NoteTreeChanged();
+    }
     int8 GetRowType() const { return fRowType; }
     int32 CountParents() const;
+
+    // Moves on with every change to which rows a table or a row holds, in any table: a count
+    // worked out from the rows stays right while this has not moved. Never 0.
+    static uint64 GetTreeStamp();
+    static void NoteTreeChanged();
 
     // Cache strings: a little-endian int32 count of UTF-16 units, then the units.
     static int32 SizeOfUTF16String(const PMString& text) { return 4 + 2 * static_cast<int32>(text.Units().size()); }
@@ -75,7 +84,11 @@ public:
     static const uint8* ReadInt32(const uint8* at, const uint8* end, int32& value);
 
 protected:
-    void SetRowType(int8 type) { fRowType = type; }
+    void SetRowType(int8 type)
+    {
+        fRowType = type;
+        NoteTreeChanged();
+    }
 
 private:
     int16 fSelected = 0;

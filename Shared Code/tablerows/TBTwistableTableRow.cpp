@@ -2,6 +2,7 @@
 
 void TBTwistableTableRow::AddChild(TBTableRow* row)
 {
+    NoteTreeChanged();
     row->AddRef();
     fChildren.Append(row);
     row->SetParent(this);
@@ -35,6 +36,7 @@ void TBTwistableTableRow::CountAllChildren(int32& plain, int32& twistable) const
 
 void TBTwistableTableRow::ReleaseChildren()
 {
+    NoteTreeChanged();
     K2Vector<TBTableRow*> children;
     children.swap(fChildren);
     for (TBTableRow* child : children) {
@@ -45,6 +47,7 @@ void TBTwistableTableRow::ReleaseChildren()
 
 void TBTwistableTableRow::MoveChildren(K2Vector<TBTableRow*>& out)
 {
+    NoteTreeChanged();
     K2Vector<TBTableRow*> children;
     children.swap(fChildren);
     for (TBTableRow* child : children) {
@@ -56,6 +59,7 @@ void TBTwistableTableRow::MoveChildren(K2Vector<TBTableRow*>& out)
 
 int16 TBTwistableTableRow::DeleteChild(TBTableRow* row)
 {
+    NoteTreeChanged();
     const int32 index = IndexOfChild(row);
     if (index < 0) return 0;
     fChildren.Remove(index);
@@ -72,6 +76,7 @@ int32 TBTwistableTableRow::IndexOfChild(const TBTableRow* row) const
 
 void TBTwistableTableRow::InsertChild(TBTableRow* row, int32 index)
 {
+    NoteTreeChanged();
     row->AddRef();
     fChildren.Insert(fChildren.begin() + index, row);
     row->SetParent(this);
@@ -79,6 +84,7 @@ void TBTwistableTableRow::InsertChild(TBTableRow* row, int32 index)
 
 void TBTwistableTableRow::AdoptChildren(TBTwistableTableRow* other)
 {
+    NoteTreeChanged();
     K2Vector<TBTableRow*> children;
     children.swap(other->fChildren);
     for (TBTableRow* child : children) {
@@ -102,6 +108,7 @@ void TBTwistableTableRow::ConvertSnapExpandedToExpanded()
 
 void TBTwistableTableRow::ReplaceChild(int32 index, TBTableRow* row)
 {
+    NoteTreeChanged();
     row->AddRef();
     fChildren[index]->Release();
     fChildren[index] = row;
@@ -110,6 +117,7 @@ void TBTwistableTableRow::ReplaceChild(int32 index, TBTableRow* row)
 
 void TBTwistableTableRow::ReplaceChild(TBTableRow* old, TBTableRow* row)
 {
+    NoteTreeChanged();
     const int32 index = IndexOfChild(old);
     if (index >= 0) ReplaceChild(index, row);
 }

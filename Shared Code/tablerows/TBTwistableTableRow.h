@@ -26,7 +26,12 @@ public:
     virtual void MoveChildren(K2Vector<TBTableRow*>& out);
     // Releases the child; its parent link stays. 0 when it is not a child.
     virtual int16 DeleteChild(TBTableRow* row);
-    virtual K2Vector<TBTableRow*>& GetChildren() { return fChildren; }
+    // Handed out for changing: counts taken from the rows are out of date from here on.
+    virtual K2Vector<TBTableRow*>& GetChildren()
+    {
+        NoteTreeChanged();
+        return fChildren;
+    }
     const K2Vector<TBTableRow*>& GetChildren() const { return fChildren; }
     virtual int32 IndexOfChild(const TBTableRow* row) const;
     virtual void InsertChild(TBTableRow* row, int32 index);

@@ -23,11 +23,15 @@ ColumnClass& ColumnClass::operator=(const ColumnClass& other)
 
 TBCellTable::TBCellTable(int columns, int rows)
 {
+    TBTableRow::NoteTreeChanged();
     SetNoOfColumns(columns);
     if (rows > 0) assign(static_cast<size_t>(rows), nullptr);
 }
 
-TBCellTable::TBCellTable(const TBCellTable& other) : K2Vector<TBTableRow*>(), fColumns(other.fColumns) {}
+TBCellTable::TBCellTable(const TBCellTable& other) : K2Vector<TBTableRow*>(), fColumns(other.fColumns)
+{
+    TBTableRow::NoteTreeChanged();
+}
 
 TBCellTable::~TBCellTable()
 {
@@ -154,6 +158,7 @@ TBTableRow* TBCellTable::GetRow(int index) const
 
 void TBCellTable::SetRow(int index, TBTableRow* row)
 {
+    TBTableRow::NoteTreeChanged();
     TBTableRow*& entry = (*this)[static_cast<size_t>(index)];
     row->AddRef();
     TBTableRow* old = entry;
@@ -163,6 +168,7 @@ void TBCellTable::SetRow(int index, TBTableRow* row)
 
 void TBCellTable::Insert(int index, TBTableRow* row)
 {
+    TBTableRow::NoteTreeChanged();
     row->AddRef();
     insert(begin() + index, row);
 }
@@ -175,6 +181,7 @@ void TBCellTable::InsertAfter(TBTableRow* after, TBTableRow* row)
 
 void TBCellTable::InsertAfter(TBTableRow* after, K2Vector<TBTableRow*> rows)
 {
+    TBTableRow::NoteTreeChanged();
     const int32 index = IndexOf(after);
     if (index < 0) return;
     insert(begin() + index + 1, rows.begin(), rows.end());
@@ -183,17 +190,20 @@ void TBCellTable::InsertAfter(TBTableRow* after, K2Vector<TBTableRow*> rows)
 
 void TBCellTable::Append(TBTableRow* row)
 {
+    TBTableRow::NoteTreeChanged();
     row->AddRef();
     push_back(row);
 }
 
 void TBCellTable::AppendNoAddRef(TBTableRow* row)
 {
+    TBTableRow::NoteTreeChanged();
     push_back(row);
 }
 
 void TBCellTable::Remove(int index)
 {
+    TBTableRow::NoteTreeChanged();
     TBTableRow* row = (*this)[static_cast<size_t>(index)];
     erase(begin() + index);
     if (row) row->Release();
@@ -214,6 +224,7 @@ void TBCellTable::Delete(int index)
 
 void TBCellTable::RemoveAll()
 {
+    TBTableRow::NoteTreeChanged();
     K2Vector<TBTableRow*> rows;
     rows.swap(*this);
     for (TBTableRow* row : rows)

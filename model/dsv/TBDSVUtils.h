@@ -158,6 +158,12 @@ private:
 
     int16 fFiredUp = 0;
     int32 fPopulateCount = 0;
+    // The last counts of records and groups, asked at every paint of a filtered panel: right
+    // while the table is the same and no row list anywhere has changed since.
+    const ITBTableController* fCountedTable = nullptr;
+    uint64 fCountedStamp = 0;
+    int fCountedRecords = 0;
+    int fCountedGroups = 0;
     DocumentFields fSelectedDocumentFields;
     // The listed records and definitions are held, so a synchronise that replaces them
     // leaves no dangling pair behind.

@@ -376,10 +376,19 @@ void TBDSVUtils::CountRecordsAndGroups(int& records, int& groups)
     groups = 0;
     InterfacePtr<ITBTableController> table(QueryTableController());
     if (!table) return;
-    for (TBTableRow* row : table->GetRows()) {
+    const uint64 stamp = TBTableRow::GetTreeStamp();
+    if (fCountedTable == table.get() && fCountedStamp == stamp) {
+        records = fCountedRecords;
+        groups = fCountedGroups;
+        return;
+    }
+    // Read through the row array: asking for the changeable list would move the stamp.
+    TBTableRow* const* rows = table->GetRowArray();
+    const int32 count = table->GetNumberOfRows();
+    for (int32 i = 0; i < count; ++i) {
+        TBTableRow* row = rows[i];
         if (!row || row->GetParent()) continue;
-        // Asked at every paint of a filtered panel: a record row is told by its type alone,
-        // without a failing cast to a group first.
+        // A record row is told by its type alone, without a failing cast to a group first.
         auto* group = row->GetRowType() == TBTableRow::kTwistableRow ? dynamic_cast<TBGroupRow*>(row) : nullptr;
         if (group) {
             ++groups;
@@ -392,6 +401,10 @@ void TBDSVUtils::CountRecordsAndGroups(int& records, int& groups)
             ++records;
         }
     }
+    fCountedTable = table.get();
+    fCountedStamp = stamp;
+    fCountedRecords = records;
+    fCountedGroups = groups;
 }
 
 bool16 TBDSVUtils::ContainsRecord(const PMString& uniqueIdentifier)

@@ -139,6 +139,10 @@ bool16 TBDSVUtils::CanInsertSelection()
     Utils<ITBTextUtils> text;
     InterfacePtr<ITBSelectionSuite> suite(text ? text->QueryOvtarSelectionSuite() : nullptr);
     if (!suite) return kFalse;
+    // Asked each time the panel updates its buttons: with nothing in the document that takes a
+    // field or a table, no selection can be inserted, and the selection is not wrapped at all.
+    const bool16 product = suite->CanInsertProduct();
+    if (!product && !suite->CanInsertTable() && !suite->CanInsertIntoTable()) return kFalse;
     InterfacePtr<ITBProductGroupWrapper> wrapper(QueryProductGroupWrapper(0));
     bool16 answer = kFalse;
     if (wrapper && ValidSelectionForTableInsertion(wrapper)) {
@@ -149,13 +153,13 @@ bool16 TBDSVUtils::CanInsertSelection()
                 // A placeholder stands for a value no source gave: there is nothing to place.
                 if (field && field->IsPlaceHolderField()) return kFalse;
             }
-            answer = suite->CanInsertProduct();
+            answer = product;
         } else {
             answer = suite->CanInsertTable() || suite->CanInsertIntoTable() ? kTrue : kFalse;
         }
     }
     // Selected cells of tabular fields go where a field could.
-    if (!answer && suite->CanInsertProduct()) answer = HaveTabularSelections();
+    if (!answer && product) answer = HaveTabularSelections();
     return answer;
 }
 

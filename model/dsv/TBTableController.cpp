@@ -47,6 +47,12 @@ ITBTableController* TBTableController::Create(int32 columns, int32 rows)
     return this;
 }
 
+ITBTableController::RowList& TBTableController::GetRows()
+{
+    TBTableRow::NoteTreeChanged();
+    return *fStore;
+}
+
 void TBTableController::Replace(TBTableRow* old, TBTableRow* row)
 {
     const int32 index = IndexOfRow(old);

@@ -36,7 +36,8 @@ public:
     int32 GetNumberOfRowsWithoutAParent() const override;
     TBTableRow* GetNthRowWithoutAParent(int32 n) const override;
     TBTableRow* const* GetRowArray() const override { return fStore->data(); }
-    RowList& GetRows() override { return *fStore; }
+    // Handed out for changing: counts taken from the rows are out of date from here on.
+    RowList& GetRows() override;
 
     int32 GetSelectedRows(TBRefCountedList<TBTableRow>& rows, int32* first, int32* last, int32 limit) const override;
     K2Vector<int32> GetSelectedRowIndexes() const override;

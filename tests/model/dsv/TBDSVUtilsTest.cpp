@@ -253,6 +253,59 @@ TEST_F(DSVUtilsTest, AFilterThatCompletesGroupsBringsInTheirOtherRecords)
     EXPECT_FALSE(Utils_()->ContainsRecord("4"));
 }
 
+// The counts a filtered panel shows at every paint follow each change of its rows: grouping,
+// opening and closing groups, a filter, a quick search, a record leaving a closed group and a
+// synchronisation, each asked once before the change so that a stale answer would show.
+TEST_F(DSVUtilsTest, TheShownCountsFollowEveryChangeOfTheRows)
+{
+    MakeView({{"Key"}, {"Country"}}, {{"1", "DE"}, {"2", "FR"}, {"3", "DE"}, {"4", "IT"}});
+    Start();
+    const auto counts = [this] {
+        int records = 0;
+        int groups = 0;
+        Utils_()->CountRecordsAndGroups(records, groups);
+        return std::to_string(records) + "/" + std::to_string(groups);
+    };
+    EXPECT_EQ(counts(), "4/0");
+    Regroup({"Country"});
+    ASSERT_EQ(Rows(), "[DE] [FR] [IT]");
+    EXPECT_EQ(counts(), "4/3");
+    InterfacePtr<ITBTableController> table(Table());
+    table->Expand(0, 0);
+    ASSERT_EQ(Rows(), "[DE] .1 .3 [FR] [IT]");
+    EXPECT_EQ(counts(), "4/3") << "records of an open group are counted once";
+    table->Collapse(0, 0);
+    EXPECT_EQ(counts(), "4/3");
+
+    Filter("Country", "FR", true);
+    Utils_()->ApplyFilter();
+    ASSERT_EQ(Rows(), "[FR]");
+    EXPECT_EQ(counts(), "1/1");
+    InterfacePtr<ITBDSVFilter>(fView, IID_ITBDSVFILTER)->SetParameterCount(0);
+    Utils_()->ApplyFilter();
+    EXPECT_EQ(counts(), "4/3");
+
+    InterfacePtr<ITBDSVSearchResults> search(fView, IID_ITBDSVSEARCHRESULTS);
+    search->Search("DE");
+    ASSERT_EQ(Rows(), "[DE]");
+    EXPECT_EQ(counts(), "2/1");
+    search->Reset();
+    Start();
+    ASSERT_EQ(Rows(), "[DE] [FR] [IT]");
+    EXPECT_EQ(counts(), "4/3");
+
+    // A record taken out of a closed group leaves the table's own list as it was.
+    auto* closed = dynamic_cast<TBTwistableTableRow*>(table->GetRow(0));
+    ASSERT_TRUE(closed && closed->CountChildren() == 2);
+    closed->DeleteChild(closed->GetChild(1));
+    EXPECT_EQ(counts(), "3/3");
+
+    FillProject({{"Key"}, {"Country"}}, {{"1", "DE"}, {"2", "FR"}, {"3", "DE"}, {"4", "IT"}, {"5", "SE"}});
+    Utils_()->DoUpdates(0x38);
+    ASSERT_EQ(Rows(), "[DE] [FR] [IT] [SE]");
+    EXPECT_EQ(counts(), "5/4");
+}
+
 // Renaming a field renames its column, its grouping levels and its sort criteria, without
 // grouping again; renaming it to its own name changes nothing.
 TEST_F(DSVUtilsTest, ARenamedFieldKeepsItsColumnGroupingAndSortWithoutRegrouping)
