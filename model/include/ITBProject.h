@@ -5,6 +5,8 @@
 // Only what the subsystems built so far call is declared; the project subsystem gives
 // the project the rest of its operations.
 
+#include "ITBProjectManager.h"
+#include "ITBRecord.h"
 #include "TBID.h"
 #include "TBError.h"
 #include "TBRefCountedList.h"
@@ -401,4 +403,21 @@ public:
         found = kFalse;
         return TBError(kSuccess);
     }
+    // How many of the records carry `status`; 0 without a record list.
+    virtual int32 CountRecords(ITBRecord::eSynchroniseStatus /*status*/) const { return 0; }
+    // How many records have a field placed on a document.
+    virtual int32 CountRecordsOnDocument() const { return 0; }
+    // How many records have a field whose placed content differs from the record's.
+    virtual int32 CountRecordsDifferentToDocument() const { return 0; }
+    // Whether the project has a script file (".jsx" or ".lua") for the script event.
+    virtual bool16 HasScriptEventFile(const PMString& /*eventName*/) const { return kFalse; }
+    // In a multi-user workspace: whether the shared copy of the selected configuration file
+    // changed since the project read it.
+    virtual bool16 HasConfigurationFileChangedSinceLoad(ITBProjectManager::eFileSelector /*selector*/) const
+    {
+        return kFalse;
+    }
+    // Writes the view's columns, sort, grouping and filters as the project's default view
+    // ("View.xml"); 1 when the view cannot be reached, else the save's code.
+    virtual ErrorCode SaveViewDefaults(const UIDRef& /*view*/, PMString& /*errorText*/) { return kFailure; }
 };

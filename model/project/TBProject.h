@@ -51,6 +51,10 @@ public:
     // The workspace project manager's images folder of this project.
     PMString GetImageFolderLocation() const override;
     PMString GetLastSynchroniseTimeAsString() const override;
+    int32 CountRecords(ITBRecord::eSynchroniseStatus status) const override;
+    int32 CountRecordsOnDocument() const override;
+    int32 CountRecordsDifferentToDocument() const override;
+    bool16 HasScriptEventFile(const PMString& eventName) const override;
     ITBRecord* FindRecord(const PMString& key) const override;
     ITBRecord* QueryRecord(const PMString& key) const override;
     ITBRecord* QueryRecordIgnoreWhiteSpace(const PMString& key) const override;
@@ -563,7 +567,7 @@ public:
     IDFile GetViewDefaultsFile() const;
     // Writes the view's columns, sort, grouping and filters as the defaults; the record
     // viewer's columns are read again at its next question.
-    ErrorCode SaveViewDefaults(const UIDRef& view, PMString& errorText);
+    ErrorCode SaveViewDefaults(const UIDRef& view, PMString& errorText) override;
     ErrorCode LoadViewDefaults(const UIDRef& view, PMString& errorText) override;
     // The record viewer's columns: those of the defaults' "fields" section, then the fields
     // they do not name, visible. Built once until the defaults are saved again; nil without
@@ -672,7 +676,7 @@ public:
     bool16 _DataProviderConfigChangedSinceRead() const;
     // Fields.xml, Datasource.xml or Tags.xml changed since read, in a multi-user workspace
     // only; never raises.
-    bool16 HasConfigurationFileChangedSinceLoad(ITBProjectManager::eFileSelector selector) const;
+    bool16 HasConfigurationFileChangedSinceLoad(ITBProjectManager::eFileSelector selector) const override;
     // Makes the snapshot at least as new as every configuration file written before it.
     void TouchSnapshotFile() const;
     // In a multi-user workspace whose Fields.xml or Datasource.xml changed since read: reads

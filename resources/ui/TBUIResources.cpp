@@ -16,6 +16,7 @@ std::vector<ClassDeclaration> Classes()
     std::vector<ClassDeclaration> classes = TBUITableClasses();
     for (ClassDeclaration& dialog : TBUIDialogClasses()) classes.push_back(std::move(dialog));
     for (ClassDeclaration& dialog : TBUIFilterDialogClasses()) classes.push_back(std::move(dialog));
+    for (ClassDeclaration& dialog : TBUIInformationDialogClasses()) classes.push_back(std::move(dialog));
     std::vector<ClassDeclaration> frame = {
         {kTBUIStartupShutdownBoss,
          kInvalidClass,
@@ -94,6 +95,7 @@ std::vector<ViewResource> Views()
     std::vector<ViewResource> views = TBUITableViews();
     for (ViewResource& dialog : TBUIDialogViews()) views.push_back(std::move(dialog));
     for (ViewResource& dialog : TBUIFilterDialogViews()) views.push_back(std::move(dialog));
+    for (ViewResource& dialog : TBUIInformationDialogViews()) views.push_back(std::move(dialog));
     return views;
 }
 

@@ -20,3 +20,6 @@ std::vector<ViewResource> TBUIDialogViews();
 // The filter dialog and the subset dialogs: classes and views.
 std::vector<ClassDeclaration> TBUIFilterDialogClasses();
 std::vector<ViewResource> TBUIFilterDialogViews();
+// The panel information dialog: class and view.
+std::vector<ClassDeclaration> TBUIInformationDialogClasses();
+std::vector<ViewResource> TBUIInformationDialogViews();

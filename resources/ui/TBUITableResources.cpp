@@ -80,6 +80,7 @@ std::vector<ClassDeclaration> TBUITableClasses()
          {{IID_ICONTROLVIEW, kTBUIHierarchyBrowserViewImpl},
           {IID_ITBUIHIERARCHYDATA, kTBUIHierarchyDataImpl},
           {IID_ITBUIHIERARCHYDATAADAPTOR, kTBUIHierarchyDataAdaptorImpl},
+          {IID_ISTRINGDATA, kStringDataImpl},
           {IID_IOBSERVER, kTBUIHierarchyBrowserScrollbarObserverImpl}}},
     };
 }

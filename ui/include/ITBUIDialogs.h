@@ -63,4 +63,6 @@ public:
     }
     // Opens the panel information dialog (resource 278) on a data source view; 1 when shown.
     virtual int32 ShowViewInformationDialog(const UIDRef& /*view*/) { return 0; }
+    // Packages the data source into one file the user chooses; 0 when it was written.
+    virtual int32 PackageProject(ITBProject* /*project*/) { return 1; }
 };

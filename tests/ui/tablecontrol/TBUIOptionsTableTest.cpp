@@ -271,12 +271,12 @@ TEST_F(TBUIOptionsTableTest, TheTabularDataDialogsTablesGetTheirOwnBarsAndTheBro
     InterfacePtr<ITBUIHierarchyData> data(browser, IID_ITBUIHIERARCHYDATA);
     ASSERT_TRUE(observer && data);
     observer->AutoAttach();
-    InterfacePtr<ICounterControlData> bar(browserPanel->FindWidget(kTBUIHierarchyBrowserScrollBarID),
+    InterfacePtr<ICounterControlData> bar(browserPanel->FindWidget(WidgetID(0x8cc05)),
                                           IID_ICOUNTERCONTROLDATA);
     ASSERT_TRUE(bar);
     bar->SetLimits(0, 100);
     bar->SetValue(40);
-    EXPECT_EQ(data->GetScrollOffset(), -40);
+    EXPECT_EQ(data->GetHorizontalOffset(), -40);
     EXPECT_NE(UIDumper::DumpWindows().find("TBUIHierarchyBrowser is not available yet"), std::string::npos);
     observer->AutoDetach();
     browserDialog->Close();
