@@ -24,7 +24,11 @@
 #include "user/ModifierKeys.h"
 #include "user/PointerStep.h"
 
+#include "objectmodel/IStringData.h"
+
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -277,9 +281,49 @@ TEST_F(TBUIOptionsTableTest, TheTabularDataDialogsTablesGetTheirOwnBarsAndTheBro
     bar->SetLimits(0, 100);
     bar->SetValue(40);
     EXPECT_EQ(data->GetHorizontalOffset(), -40);
-    EXPECT_NE(UIDumper::DumpWindows().find("TBUIHierarchyBrowser is not available yet"), std::string::npos);
+    browser->ForceRedraw(nullptr, kTrue);
+    EXPECT_EQ(UIDumper::DumpWindows().find("not available yet"), std::string::npos);
+    EXPECT_EQ(data->GetLevelCount(), 1) << "the first paint lists the root folder";
     observer->AutoDetach();
     browserDialog->Close();
+}
+
+// The browser's paint lays out its columns: three members of a 200-pixel-high box take the
+// first three rows, a selected folder opens a second column beside the first, and the rows
+// of the first column off the selected path are faded.
+TEST_F(TBUIOptionsTableTest, TheBrowsersPaintLaysOutItsColumnsAndRows)
+{
+    const std::filesystem::path root = fSandbox / "browsed";
+    std::filesystem::create_directories(root / "B" / "inner");
+    std::ofstream(root / "a.txt") << "a";
+    std::ofstream(root / "b.txt") << "b";
+    IDialog* dialog = OpenModelessDialog(TableTestPlugInID(), kHierarchyTestDialogRsrc);
+    ASSERT_TRUE(dialog);
+    InterfacePtr<IPanelControlData> panel(dialog->GetDialogPanel(), IID_IPANELCONTROLDATA);
+    IControlView* browser = panel->FindWidget(WidgetID(0x79a08));
+    InterfacePtr<ITBUIHierarchyData> data(browser, IID_ITBUIHIERARCHYDATA);
+    InterfacePtr<IStringData> folder(browser, IID_ISTRINGDATA);
+    ASSERT_TRUE(data && folder);
+    folder->Set(PMString(root.string().c_str(), PMString::kDontTranslateDuringCall));
+    browser->ForceRedraw(nullptr, kTrue);
+    const PMRect box = browser->GetBBox();
+    ASSERT_EQ(data->GetLevelCount(), 1);
+    ITBUIHierarchyData::Level* first = data->GetLevel(0);
+    ASSERT_EQ(first->GetMemberCount(), 3);
+    EXPECT_EQ(first->GetFrame(), PMRect(box.Left(), box.Top(), box.Left() + 120, box.Bottom()));
+    EXPECT_EQ(first->GetMember(2)->GetFrame(), PMRect(box.Left(), box.Top() + 40, box.Left() + 120, box.Top() + 60));
+    const std::string dump = UIDumper::DumpWindows();
+    EXPECT_NE(dump.find("\"a.txt\""), std::string::npos) << dump;
+
+    data->SelectMember(first->GetMember(0));
+    ASSERT_EQ(data->GetLevelCount(), 2);
+    EXPECT_EQ(data->GetHorizontalOffset(), -40) << "room for a column of 120 right of B's column in 200";
+    EXPECT_EQ(data->GetLevel(1)->GetFrame().Left(), box.Left() + 80);
+    EXPECT_EQ(PMString(data->GetLevel(1)->GetMember(0)->GetName()).GetUTF8String(), "inner");
+    data->SelectMember(data->GetLevel(1)->GetMember(0));
+    EXPECT_EQ(data->GetLevelCount(), 3);
+    EXPECT_NE(UIDumper::DumpWindows().find("opacity 0.5"), std::string::npos) << "rows off the path faded";
+    dialog->Close();
 }
 
 }  // namespace

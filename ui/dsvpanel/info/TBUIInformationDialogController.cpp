@@ -47,13 +47,17 @@ PMString InfoNumber(int32 value)
     return PMString(std::to_string(value).c_str(), PMString::kDontTranslateDuringCall);
 }
 
-UIDRef InfoFrontDocumentRef()
+}  // namespace
+
+UIDRef TBUIInformationDialogController::FrontDocumentRef()
 {
     Utils<ILayoutUIUtils> layout;
     InterfacePtr<IDocument> front(layout ? layout->QueryFrontDocument() : nullptr);
     const UIDRef document = front ? ::GetUIDRef(front.get()) : UIDRef();
     return document.GetDataBase() && document.GetUID() != kInvalidUID ? document : UIDRef();
 }
+
+namespace {
 
 IWorkspace* InfoQueryWorkspace()
 {
@@ -115,7 +119,7 @@ void TBUIInformationDialogController::InitializeDialogFields(IActiveContext* con
     if (!statusFilters) return;
     int shown = 0, groups = 0;
     viewUtils->CountRecordsAndGroups(shown, groups);
-    const UIDRef front = InfoFrontDocumentRef();
+    const UIDRef front = FrontDocumentRef();
     if (!stored) {
         // A view in no database shows the front document's versions.
         InterfacePtr<IDocument> document(front, IID_IDOCUMENT);

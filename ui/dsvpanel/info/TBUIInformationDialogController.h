@@ -5,6 +5,7 @@
 // is read from the model each time the dialog is initialised; nothing is kept between calls.
 // The dialog's target, the view object, sits in the dialog's pointer data.
 
+#include "base/UID.h"
 #include "ui/CDialogController.h"
 
 class ITBDSVUtils;
@@ -20,6 +21,8 @@ public:
 
     // The view the dialog shows (borrowed), or nil.
     static IPMUnknown* TargetOf(const IPMUnknown* dialogPanel);
+    // The front document's reference, or the null reference without one.
+    static UIDRef FrontDocumentRef();
 
 private:
     // A project that fails to load says why once per dialog, not at every re-initialisation.

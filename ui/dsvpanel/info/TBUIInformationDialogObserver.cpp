@@ -68,14 +68,6 @@ const InfoObsWatched kInfoObsWidgets[] = {
     {TBUIInfo::kPackage, IID_IBOOLEANCONTROLDATA},
 };
 
-UIDRef InfoObsFrontDocumentRef()
-{
-    Utils<ILayoutUIUtils> layout;
-    InterfacePtr<IDocument> front(layout ? layout->QueryFrontDocument() : nullptr);
-    const UIDRef document = front ? ::GetUIDRef(front.get()) : UIDRef();
-    return document.GetDataBase() && document.GetUID() != kInvalidUID ? document : UIDRef();
-}
-
 int16 InfoObsAskYesNo(const PMString& message, int16 icon)
 {
     return CAlert::ModalAlert(message, PMString("Yes"), PMString("No"), PMString(), 1, icon);
@@ -171,13 +163,13 @@ void TBUIInformationDialogObserver::Update(MessageID message, ISubject* subject,
     if (id == kSynchronize) {
         if (!projectUtils) return;
         projectUtils->ProcessSynchroniseCommand(0, ITBProject::eForceRefresh, 1);
-        const UIDRef front = InfoObsFrontDocumentRef();
+        const UIDRef front = TBUIInformationDialogController::FrontDocumentRef();
         Utils<ITBUtils> utils;
         if (front.GetDataBase() && utils) utils->AutoCheckForErrorsIfNeeded(front);
         Reinitialise();
     } else if (id == kSynchronizeWithDocument) {
         if (!projectUtils) return;
-        projectUtils->NewSynchroniseWithDocument(InfoObsFrontDocumentRef());
+        projectUtils->NewSynchroniseWithDocument(TBUIInformationDialogController::FrontDocumentRef());
         projectUtils->RedrawDSVs(32);
         Reinitialise();
     } else if (id == kEditConfiguration) {
@@ -218,7 +210,7 @@ void TBUIInformationDialogObserver::Purge(ITBProject* project)
     InterfacePtr<ICommand> purge(commands ? commands->QueryTBPurgeDeletedCmd(projectRef) : nullptr);
     if (!purge || commands->ProcessCommand(purge, kFalse, nullptr) != kSuccess) return;
     Reinitialise();
-    const UIDRef front = InfoObsFrontDocumentRef();
+    const UIDRef front = TBUIInformationDialogController::FrontDocumentRef();
     Utils<ITBUtils> utils;
     if (!front.GetDataBase() || !utils) return;
     int32 count = 0;
@@ -239,7 +231,7 @@ void TBUIInformationDialogObserver::Purge(ITBProject* project)
 
 void TBUIInformationDialogObserver::Report()
 {
-    const UIDRef front = InfoObsFrontDocumentRef();
+    const UIDRef front = TBUIInformationDialogController::FrontDocumentRef();
     if (!front.GetDataBase()) return;
     SDKFileSaveChooser chooser;
     PMString title("0x53500kTBSavePanelMenuNameKey");
@@ -299,7 +291,7 @@ void TBUIInformationDialogObserver::ApplyParameters(ITBProject* project)
     }
     const ITBProject::eSynchronizeType type =
         IsOptionAltKeyPressed() ? ITBProject::eNormal : ITBProject::eReplace;
-    const UIDRef front = InfoObsFrontDocumentRef();
+    const UIDRef front = TBUIInformationDialogController::FrontDocumentRef();
     Utils<ITBUtils> tbUtils;
     if (projectUtils->ProcessSynchroniseCommand(0, type, 1) && front.GetDataBase() && tbUtils)
         tbUtils->AutoCheckForErrorsIfNeeded(front);
