@@ -81,6 +81,7 @@ std::vector<ClassDeclaration> TBUITableClasses()
           {IID_ITBUIHIERARCHYDATA, kTBUIHierarchyDataImpl},
           {IID_ITBUIHIERARCHYDATAADAPTOR, kTBUIHierarchyDataAdaptorImpl},
           {IID_ISTRINGDATA, kStringDataImpl},
+          {IID_IEVENTHANDLER, kTBUIHierarchyBrowserEventHandlerImpl},
           {IID_IOBSERVER, kTBUIHierarchyBrowserScrollbarObserverImpl}}},
     };
 }
