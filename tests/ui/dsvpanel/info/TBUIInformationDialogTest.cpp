@@ -36,6 +36,7 @@
 #include "user/UserScript.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include <filesystem>
 #include <fstream>
@@ -308,6 +309,32 @@ TEST_F(TBUIInformationDialogTest, LaysOutAtMostFourParametersAndAppliesThem)
     ITBUserDataProviderData::Parameter fifth;
     parameters->GetParameter(4, fifth);
     EXPECT_EQ(fifth.fValue.GetUTF8String(), "v") << "beyond four: untouched";
+}
+
+TEST_F(TBUIInformationDialogTest, SaveDefaultsWritesTheViewAndConfigureSaysWhatIsMissing)
+{
+    auto viewDefaults = [&] {
+        std::filesystem::path found;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(fSandbox))
+            if (entry.path().filename() == "View.xml") found = entry.path();
+        return found;
+    };
+    ASSERT_TRUE(viewDefaults().empty());
+    std::vector<std::string> alerts;
+    bool open = false;
+    ASSERT_TRUE(OpenInformation([&](IPMUnknown* panel) {
+        Press(Find(panel, 0x8cc7b));
+        Press(Find(panel, 0x8cc76));
+        alerts = Alerts();
+        open = DialogOf(panel)->IsOpen();
+    }));
+    EXPECT_TRUE(open) << "both leave the dialog open";
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_NE(alerts[0].find("not available yet"), std::string::npos) << alerts[0];
+    const std::filesystem::path written = viewDefaults();
+    ASSERT_FALSE(written.empty()) << "the view defaults";
+    const std::string lint = "xmllint --noout '" + written.string() + "' 2>&1";
+    EXPECT_EQ(std::system(lint.c_str()), 0) << lint;
 }
 
 }  // namespace
