@@ -128,4 +128,15 @@ public:
     virtual bool16 Reserved8(void* a, void* b, void* c) = 0;
     // Appends the provider's options, each with its default, without emptying `options`.
     virtual void GetAvailableOptions(K2Vector<Option>& options) = 0;
+    // The allowed values of a custom parameter whose default holds the query element
+    // `query`: 0 with the list in `values`, else an error with `message` possibly set. The
+    // model's own providers have no such lists: 1, both outputs untouched.
+    virtual int32 QueryParameterValues(const PMString& /*query*/, K2Vector<PMString>& /*values*/,
+                                       PMString& /*message*/)
+    {
+        return 1;
+    }
+    // Switches the provider's on/off option; what it means is the provider's own. The model's
+    // own providers have none.
+    virtual void SetProviderOption(bool16 /*on*/) {}
 };

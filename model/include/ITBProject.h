@@ -5,6 +5,8 @@
 // Only what the subsystems built so far call is declared; the project subsystem gives
 // the project the rest of its operations.
 
+#include "ITBProjectManager.h"
+#include "ITBRecord.h"
 #include "TBID.h"
 #include "TBError.h"
 #include "TBRefCountedList.h"
@@ -408,4 +410,13 @@ public:
     // How many of the project's records have a placed field whose content differs from the
     // document's (the state the last check against a document left); 0 without records.
     virtual int32 CountRecordsDifferentToDocument() const = 0;
+    // How many of the records carry `status`; 0 without a record list.
+    virtual int32 CountRecords(ITBRecord::eSynchroniseStatus /*status*/) const { return 0; }
+    // How many records have a field placed on a document.
+    virtual int32 CountRecordsOnDocument() const { return 0; }
+    // Whether the project has a script file (".jsx" or ".lua") for the script event.
+    virtual bool16 HasScriptEventFile(const PMString& /*eventName*/) const { return kFalse; }
+    // Writes the view's columns, sort, grouping and filters as the project's default view
+    // ("View.xml"); 1 when the view cannot be reached, else the save's code.
+    virtual ErrorCode SaveViewDefaults(const UIDRef& /*view*/, PMString& /*errorText*/) { return kFailure; }
 };

@@ -8,6 +8,7 @@
 #include "TBID.h"
 #include "base/BaseTypes.h"
 #include "objectmodel/IPMUnknown.h"
+#include "user/CAlert.h"
 
 class ITBFieldDefinitionList;
 class ITBRecordList;
@@ -28,4 +29,12 @@ public:
     virtual int32 LoadRecordsWithUI(ITBRecordList* records, ITBFieldDefinitionList* definitions,
                                     ITBProject::eSynchronizeType type, int16 flag) = 0;
     virtual int32 SaveRecordsWithUI(ITBRecordList* records) = 0;
+    // The provider's own configuration dialog for the data source; 0 when something was
+    // changed. Providers without one say so.
+    virtual int32 EditConfiguration()
+    {
+        CAlert::ErrorAlert(
+            PMString("ITBUIDataProvider::EditConfiguration is not available yet", PMString::kDontTranslateDuringCall));
+        return 1;
+    }
 };

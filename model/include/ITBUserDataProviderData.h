@@ -48,6 +48,9 @@ public:
     // Replaces the placeholders of the stored parameters in `text` by their values; true
     // when there is any stored parameter.
     virtual bool16 PopulateWithParameters(PMString& text) const = 0;
+    // The query element of `text`, what stands between "[[" and a later "]]", into `query`
+    // (emptied first); false when there is none or it is empty.
+    virtual bool16 ExtractQueryElement(PMString& query, const PMString& text) const = 0;
 
     virtual void SetFormattingRulesOnUpdateDocument(bool16 apply) = 0;
     virtual bool16 GetFormattingRulesOnUpdateDocument() const = 0;

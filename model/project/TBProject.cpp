@@ -224,6 +224,46 @@ PMString TBProject::GetImageFolderLocation() const
     return path;
 }
 
+namespace {
+
+// How many of the project's records `counts` says yes to.
+template <class Test>
+int32 ProjectCountRecordsWhere(const IPMUnknown* project, Test counts)
+{
+    InterfacePtr<const ITBRecordList> records(project, IID_ITBRECORDLIST);
+    if (!records) return 0;
+    int32 count = 0;
+    const int32 length = records->Length();
+    for (int32 i = 0; i < length; ++i) {
+        const ITBRecord* record = records->GetAt(i);
+        if (record && counts(record)) ++count;
+    }
+    return count;
+}
+
+}  // namespace
+
+int32 TBProject::CountRecords(ITBRecord::eSynchroniseStatus status) const
+{
+    return ProjectCountRecordsWhere(this, [status](const ITBRecord* r) { return r->GetSynchroniseStatus() == status; });
+}
+
+int32 TBProject::CountRecordsOnDocument() const
+{
+    return ProjectCountRecordsWhere(this, [](const ITBRecord* r) { return r->AnyFieldsPlaced() != kFalse; });
+}
+
+int32 TBProject::CountRecordsDifferentToDocument() const
+{
+    return ProjectCountRecordsWhere(this, [](const ITBRecord* r) { return r->AnyFieldsContentDiffers() != kFalse; });
+}
+
+bool16 TBProject::HasScriptEventFile(const PMString& eventName) const
+{
+    IDFile file;
+    return GetScriptFile(eventName, file) || GetLUAScriptFile(eventName, file);
+}
+
 bool16 TBProject::GetScriptFile(const PMString& eventName, IDFile& file) const
 {
     return FindEventScript(eventName, ".jsx", file);
@@ -364,12 +404,3 @@ void TBProject::ReadWriteSnapshotInfo(IPMStream* stream, ImplementationID)
     if (stream->IsReading()) fLastSynchroniseTime.SetTime(raw);
 }
 
-int32 TBProject::CountRecordsDifferentToDocument() const
-{
-    InterfacePtr<ITBRecordList> records(this, IID_ITBRECORDLIST);
-    if (!records) return 0;
-    int32 count = 0;
-    for (int32 i = 0; i < records->Length(); ++i)
-        if (ITBRecord* record = records->GetAt(i); record && record->AnyFieldsContentDiffers()) ++count;
-    return count;
-}

@@ -53,6 +53,10 @@ public:
     // The workspace project manager's images folder of this project.
     PMString GetImageFolderLocation() const override;
     PMString GetLastSynchroniseTimeAsString() const override;
+    int32 CountRecords(ITBRecord::eSynchroniseStatus status) const override;
+    int32 CountRecordsOnDocument() const override;
+    int32 CountRecordsDifferentToDocument() const override;
+    bool16 HasScriptEventFile(const PMString& eventName) const override;
     ITBRecord* FindRecord(const PMString& key) const override;
     ITBRecord* QueryRecord(const PMString& key) const override;
     ITBRecord* QueryRecordIgnoreWhiteSpace(const PMString& key) const override;
@@ -121,7 +125,6 @@ public:
     void SetLoadState(int32 state) { fLoadState = state; }
     int32 GetLoadState() const { return fLoadState; }
     bool16 IsLoaded() const override { return fLoadState == 3 ? kTrue : kFalse; }
-    int32 CountRecordsDifferentToDocument() const override;
     void SetRevisionNumber(uint32 revision);
     uint32 GetRevisionNumber() const { return fRevisionNumber; }
     void SetSynchroniseCount(uint32 count);
@@ -566,7 +569,7 @@ public:
     IDFile GetViewDefaultsFile() const;
     // Writes the view's columns, sort, grouping and filters as the defaults; the record
     // viewer's columns are read again at its next question.
-    ErrorCode SaveViewDefaults(const UIDRef& view, PMString& errorText);
+    ErrorCode SaveViewDefaults(const UIDRef& view, PMString& errorText) override;
     ErrorCode LoadViewDefaults(const UIDRef& view, PMString& errorText) override;
     // The record viewer's columns: those of the defaults' "fields" section, then the fields
     // they do not name, visible. Built once until the defaults are saved again; nil without

@@ -231,3 +231,15 @@ bool16 TBUserDataProviderData::GetReportFormat(PMString& format) const
 }
 
 REGISTER_IMPLEMENTATION(TBUserDataProviderData, kTBUserDataProviderDataImpl)
+
+bool16 TBUserDataProviderData::ExtractQueryElement(PMString& query, const PMString& text) const
+{
+    query = PMString();
+    const std::string utf8 = text.GetUTF8String();
+    const size_t open = utf8.find("[[");
+    if (open == std::string::npos) return kFalse;
+    const size_t close = utf8.find("]]", open + 2);
+    if (close == std::string::npos || close == open + 2) return kFalse;
+    query = PMString(utf8.substr(open + 2, close - open - 2).c_str(), PMString::kDontTranslateDuringCall);
+    return kTrue;
+}

@@ -26,6 +26,7 @@ public:
     void GetParametersFromStrings(const K2Vector<PMString>& texts, ParameterList& parameters) const override;
     void GetParametersFromString(const PMString& text, ParameterList& parameters) const override;
     bool16 PopulateWithParameters(PMString& text) const override;
+    bool16 ExtractQueryElement(PMString& query, const PMString& text) const override;
 
     void SetFormattingRulesOnUpdateDocument(bool16 apply) override { fFormattingRulesOnUpdate = apply; }
     bool16 GetFormattingRulesOnUpdateDocument() const override { return fFormattingRulesOnUpdate; }

@@ -29,3 +29,6 @@ std::vector<ViewResource> TBUIGroupingDialogViews();
 // The formatting rule dialog's filter list: its tree view class and row view.
 std::vector<ClassDeclaration> TBUIRuleFilterListClasses();
 std::vector<ViewResource> TBUIRuleFilterListViews();
+// The panel information dialog: class and view.
+std::vector<ClassDeclaration> TBUIInformationDialogClasses();
+std::vector<ViewResource> TBUIInformationDialogViews();

@@ -80,6 +80,8 @@ std::vector<ClassDeclaration> TBUITableClasses()
          {{IID_ICONTROLVIEW, kTBUIHierarchyBrowserViewImpl},
           {IID_ITBUIHIERARCHYDATA, kTBUIHierarchyDataImpl},
           {IID_ITBUIHIERARCHYDATAADAPTOR, kTBUIHierarchyDataAdaptorImpl},
+          {IID_ISTRINGDATA, kStringDataImpl},
+          {IID_IEVENTHANDLER, kTBUIHierarchyBrowserEventHandlerImpl},
           {IID_IOBSERVER, kTBUIHierarchyBrowserScrollbarObserverImpl}}},
     };
 }

@@ -19,7 +19,9 @@
 #include "ui/IDialogCreator.h"
 #include "ui/ISelectableDialogSwitcher.h"
 #include "ui/UIIDs.h"
+#include "ITBDSV.h"
 #include "objectmodel/IIntData.h"
+#include "objectmodel/IPointerData.h"
 #include "objectmodel/IStringData.h"
 #include "objectmodel/IStringListData.h"
 #include "objectmodel/IUIDData.h"
@@ -235,11 +237,31 @@ bool16 TBUIDialogs::AskApplyFieldOptionsToOthers(ITBFieldDefinition* definition,
     return CAlert::ModalAlert(question, PMString("Yes"), PMString("No"), PMString(), 1, 4) == 1 ? kTrue : kFalse;
 }
 
-int32 TBUIDialogs::ShowViewInformationDialog(const UIDRef&)
+// The panel information dialog: the view object stays alive in the dialog's pointer data
+// while the dialog is open.
+int32 TBUIDialogs::ShowViewInformationDialog(const UIDRef& view)
 {
-    CAlert::ErrorAlert(PMString("ITBUIDialogs::ShowViewInformationDialog is not available yet",
-                                PMString::kDontTranslateDuringCall));
-    return 0;
+    InterfacePtr<ITBDSV> target(view, IID_ITBDSV);
+    InterfacePtr<IApplication> application(GetExecutionContextSession()->QueryApplication());
+    InterfacePtr<IDialogMgr> dialogs(application, IID_IDIALOGMGR);
+    IDialog* dialog = target && dialogs ? dialogs->CreateNewDialog(RsrcSpec("", kTBUIPluginID, kViewRsrcType,
+                                                                            kTBUIInformationDialogResourceID),
+                                                                   IDialog::kMovableModal)
+                                        : nullptr;
+    if (!dialog) return 0;
+    InterfacePtr<IPointerData> shown(dialog->GetDialogPanel(), IID_IPOINTERDATA);
+    if (!shown) return 0;
+    shown->Set(target.get());
+    dialog->Open();
+    dialog->WaitForDialog();
+    return 1;
+}
+
+int32 TBUIDialogs::PackageProject(ITBProject*)
+{
+    CAlert::ErrorAlert(
+        PMString("ITBUIDialogs::PackageProject is not available yet", PMString::kDontTranslateDuringCall));
+    return 1;
 }
 
 int32 TBUIDialogs::EditCleansingOptions(PMString&, PMString&)

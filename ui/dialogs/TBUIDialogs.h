@@ -24,7 +24,10 @@ public:
     ErrorCode ShowFieldOptionsDialog(ITBProject* project, ITBFieldDefinitionList* definitions,
                                      ITBFieldDefinition* definition, const K2Vector<ITBFieldDefinition*>& others,
                                      int32 flags, int32 unused) override;
+    // The panel information dialog, modal, on the view; 1 when it was shown.
     int32 ShowViewInformationDialog(const UIDRef& view) override;
+    // Packaging is not built yet: an error alert says so and nothing is written.
+    int32 PackageProject(ITBProject* project) override;
     int32 ShowGroupingDialog(ITBDSVGroupOptions* options) override;
     // The cleansing options editor is not built yet: an error alert says so, nothing changes.
     int32 EditCleansingOptions(PMString& cleansing, PMString& sample) override;

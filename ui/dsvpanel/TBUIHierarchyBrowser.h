@@ -1,7 +1,5 @@
 #pragma once
-// The hierarchy browser of a data source panel (kTBUIHierarchyBrowserWidgetBoss): its data,
-// its data source and its view, with the scroll bar of the panel it follows.
+// The hierarchy browser (kTBUIHierarchyBrowserWidgetBoss): its data (hierarchy/), its folder
+// adaptor and its view, with the horizontal scroll bar of the dialog it sits in.
 
 #include "ui/UIIDs.h"
-
-constexpr WidgetID kTBUIHierarchyBrowserScrollBarID{0x146d18};  // number of our choosing

@@ -76,4 +76,7 @@ public:
     // a working copy of them; what the user confirms regroups the view in one command. 1 in
     // every case; a missing part leaves the dialog closed.
     virtual int32 ShowGroupingDialog(ITBDSVGroupOptions* /*options*/) { return 1; }
+
+    // Packages the data source into one file the user chooses; 0 when it was written.
+    virtual int32 PackageProject(ITBProject* /*project*/) { return 1; }
 };

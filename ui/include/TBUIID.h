@@ -117,6 +117,12 @@ constexpr ImplementationID kTBUIFilterDialogObserverImpl{0x8cc24};
 constexpr ImplementationID kTBUINameFilterDlgControllerImpl{0x8cc36};
 constexpr ImplementationID kTBUICreateFilterDlgControllerImpl{0x8cc3d};
 
+// The panel information dialog (class number of our choosing).
+constexpr RsrcID kTBUIInformationDialogResourceID{278};
+constexpr ClassID kTBUIInformationDialogBoss{0x146cf3};
+constexpr ImplementationID kTBUIInformationDialogControllerImpl{0x8cc82};
+constexpr ImplementationID kTBUIInformationDialogObserverImpl{0x8cc83};
+
 // On the panel table's boss: the cursor over the table and the tip of its cells.
 constexpr ImplementationID kTBUITableCursorProviderImpl{0x8cc08};
 constexpr ImplementationID kTBUIToolTipImpl{0x8cc73};
@@ -188,6 +194,7 @@ constexpr ImplementationID kTBUIHierarchyBrowserScrollbarObserverImpl{0x146c6c};
 constexpr ImplementationID kTBUIHierarchyDataImpl{0x146d12};
 constexpr ImplementationID kTBUIHierarchyDataAdaptorImpl{0x146d13};
 constexpr ImplementationID kTBUIHierarchyBrowserViewImpl{0x146d14};
+constexpr ImplementationID kTBUIHierarchyBrowserEventHandlerImpl{0x146c68};
 constexpr ClassID kTBUIOptionsTableWidgetBoss{0x146d15};             // a dialog's option table, one row at a time
 constexpr ClassID kTBUIOptionsTableMultiSelectWidgetBoss{0x146d16};  // ... several rows at a time
 constexpr ClassID kTBUIHierarchyBrowserWidgetBoss{0x146d17};         // the data source panel's hierarchy browser

@@ -195,10 +195,10 @@ TEST_F(TBUIPanelObserverTest, TheButtonsFollowTheView)
     EXPECT_FALSE(Widget(0x8cc9a)->IsEnabled()) << "synchronise: no front document";
     HeadlessUser::Get().ClearRecord();
     Press(0x8cc77);
-    const auto alerts = HeadlessUser::Get().GetRecord(UserEventKind::kAlert);
-    ASSERT_EQ(alerts.size(), 1u);
-    EXPECT_NE(alerts[0].fText.GetUTF8String().find("ShowViewInformationDialog is not available yet"),
-              std::string::npos);
+    const auto dialogs = HeadlessUser::Get().GetRecord(UserEventKind::kDialog);
+    ASSERT_FALSE(dialogs.empty());
+    EXPECT_EQ(dialogs[0].ToString(), "dialog made 278 \"Panel Information\" modal");
+    EXPECT_TRUE(HeadlessUser::Get().GetRecord(UserEventKind::kAlert).empty());
 }
 
 class TBUIPanelKeysTest : public TBUIPanelObserverTest {

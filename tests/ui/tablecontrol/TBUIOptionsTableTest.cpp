@@ -24,7 +24,14 @@
 #include "user/ModifierKeys.h"
 #include "user/PointerStep.h"
 
+#include "objectmodel/IStringData.h"
+#include "ui/IEventHandler.h"
+#include "ui/VirtualKey.h"
+#include "user/HeadlessUser.h"
+
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -271,15 +278,123 @@ TEST_F(TBUIOptionsTableTest, TheTabularDataDialogsTablesGetTheirOwnBarsAndTheBro
     InterfacePtr<ITBUIHierarchyData> data(browser, IID_ITBUIHIERARCHYDATA);
     ASSERT_TRUE(observer && data);
     observer->AutoAttach();
-    InterfacePtr<ICounterControlData> bar(browserPanel->FindWidget(kTBUIHierarchyBrowserScrollBarID),
+    InterfacePtr<ICounterControlData> bar(browserPanel->FindWidget(WidgetID(0x8cc05)),
                                           IID_ICOUNTERCONTROLDATA);
     ASSERT_TRUE(bar);
     bar->SetLimits(0, 100);
     bar->SetValue(40);
-    EXPECT_EQ(data->GetScrollOffset(), -40);
-    EXPECT_NE(UIDumper::DumpWindows().find("TBUIHierarchyBrowser is not available yet"), std::string::npos);
+    EXPECT_EQ(data->GetHorizontalOffset(), -40);
+    browser->ForceRedraw(nullptr, kTrue);
+    EXPECT_EQ(UIDumper::DumpWindows().find("not available yet"), std::string::npos);
+    EXPECT_EQ(data->GetLevelCount(), 1) << "the first paint lists the root folder";
     observer->AutoDetach();
     browserDialog->Close();
+}
+
+// The browser's paint lays out its columns: three members of a 200-pixel-high box take the
+// first three rows, a selected folder opens a second column beside the first, and the rows
+// of the first column off the selected path are faded.
+TEST_F(TBUIOptionsTableTest, TheBrowsersPaintLaysOutItsColumnsAndRows)
+{
+    const std::filesystem::path root = fSandbox / "browsed";
+    std::filesystem::create_directories(root / "B" / "inner");
+    std::ofstream(root / "a.txt") << "a";
+    std::ofstream(root / "b.txt") << "b";
+    IDialog* dialog = OpenModelessDialog(TableTestPlugInID(), kHierarchyTestDialogRsrc);
+    ASSERT_TRUE(dialog);
+    InterfacePtr<IPanelControlData> panel(dialog->GetDialogPanel(), IID_IPANELCONTROLDATA);
+    IControlView* browser = panel->FindWidget(WidgetID(0x79a08));
+    InterfacePtr<ITBUIHierarchyData> data(browser, IID_ITBUIHIERARCHYDATA);
+    InterfacePtr<IStringData> folder(browser, IID_ISTRINGDATA);
+    ASSERT_TRUE(data && folder);
+    folder->Set(PMString(root.string().c_str(), PMString::kDontTranslateDuringCall));
+    // Opening painted the default root; the next paint lists this one.
+    data->RemoveAllLevels();
+    browser->ForceRedraw(nullptr, kTrue);
+    const PMRect box = browser->GetBBox();
+    ASSERT_EQ(data->GetLevelCount(), 1);
+    ITBUIHierarchyData::Level* first = data->GetLevel(0);
+    ASSERT_EQ(first->GetMemberCount(), 3);
+    EXPECT_EQ(first->GetFrame(), PMRect(box.Left(), box.Top(), box.Left() + 120, box.Bottom()));
+    EXPECT_EQ(first->GetMember(2)->GetFrame(), PMRect(box.Left(), box.Top() + 40, box.Left() + 120, box.Top() + 60));
+    const std::string dump = UIDumper::DumpWindows();
+    EXPECT_NE(dump.find("\"a.txt\""), std::string::npos) << dump;
+
+    data->SelectMember(first->GetMember(0));
+    ASSERT_EQ(data->GetLevelCount(), 2);
+    EXPECT_EQ(data->GetHorizontalOffset(), -40) << "room for a column of 120 right of B's column in 200";
+    EXPECT_EQ(data->GetLevel(1)->GetFrame().Left(), box.Left() + 80);
+    EXPECT_EQ(PMString(data->GetLevel(1)->GetMember(0)->GetName()).GetUTF8String(), "inner");
+    data->SelectMember(data->GetLevel(1)->GetMember(0));
+    EXPECT_EQ(data->GetLevelCount(), 3);
+    EXPECT_NE(UIDumper::DumpWindows().find("opacity 0.5"), std::string::npos) << "rows off the path faded";
+    dialog->Close();
+}
+
+// The browser's mouse and keys: a drag on a column's right edge sets its width between 50
+// and 300, a press there without a drag selects, the coarse wheel scrolls across by 16 a
+// line, and every key is taken whether or not it moves the selection.
+TEST_F(TBUIOptionsTableTest, TheBrowsersEdgeDragWheelAndKeys)
+{
+    const std::filesystem::path root = fSandbox / "dragged";
+    std::filesystem::create_directories(root / "B");
+    std::ofstream(root / "a.txt") << "a";
+    IDialog* dialog = OpenModelessDialog(TableTestPlugInID(), kHierarchyTestDialogRsrc);
+    ASSERT_TRUE(dialog);
+    InterfacePtr<IPanelControlData> panel(dialog->GetDialogPanel(), IID_IPANELCONTROLDATA);
+    IControlView* browser = panel->FindWidget(WidgetID(0x79a08));
+    InterfacePtr<ITBUIHierarchyData> data(browser, IID_ITBUIHIERARCHYDATA);
+    InterfacePtr<IStringData> folder(browser, IID_ISTRINGDATA);
+    InterfacePtr<IEventHandler> handler(browser, IID_IEVENTHANDLER);
+    ASSERT_TRUE(data && folder && handler);
+    folder->Set(PMString(root.string().c_str(), PMString::kDontTranslateDuringCall));
+    // Opening painted the default root; the next paint lists this one.
+    data->RemoveAllLevels();
+    browser->ForceRedraw(nullptr, kTrue);
+    ASSERT_EQ(data->GetLevelCount(), 1);
+    const PMRect column = data->GetLevel(0)->GetFrame();
+    const PMPoint edge = browser->WindowToGlobal(PMPoint(column.Right(), column.Top() + 30));
+    struct Case {
+        double fBy;
+        int32 fWidth;
+    };
+    for (const Case& c : {Case{-100, 50}, Case{100, 220}, Case{250, 300}}) {
+        data->SetColumnWidth(0, 120);
+        browser->ForceRedraw(nullptr, kTrue);
+        const PMPoint to(edge.X() + c.fBy, edge.Y());
+        HeadlessUser::Get().QueueMouseSamples({{PMPoint(edge.X() + c.fBy / 2, edge.Y()), true}, {to, true}, {to, false}});
+        HostEvent press = HostEvent::Mouse(IEvent::kLButtonDn, edge);
+        EXPECT_TRUE(handler->LButtonDn(&press));
+        HeadlessUser::Get().DropMouseSamples();
+        EXPECT_EQ(data->GetColumnWidth(0), c.fWidth) << c.fBy;
+    }
+    data->SetColumnWidth(0, 120);
+    browser->ForceRedraw(nullptr, kTrue);
+    // A press 1 pixel inside the edge that does not move selects the row under it.
+    HostEvent still = HostEvent::Mouse(IEvent::kLButtonDn, browser->WindowToGlobal(PMPoint(column.Right() - 1, column.Top() + 30)));
+    EXPECT_TRUE(handler->LButtonDn(&still));
+    int32 level = -1;
+    ITBUIHierarchyData::LevelMember* selected = data->GetSelectedMember(level);
+    ASSERT_TRUE(selected);
+    EXPECT_EQ(PMString(selected->GetName()).GetUTF8String(), "a.txt");
+
+    HostEvent home = HostEvent::Key(IEvent::kKeyDown, kVirtualHomeKey);
+    EXPECT_TRUE(handler->KeyDown(&home));
+    EXPECT_EQ(data->GetSelectedMember(level), selected) << "Home moves nothing";
+
+    // A wide second column to scroll to, then a coarse wheel line across: 16, never above 0.
+    data->SetColumnWidth(1, 300);
+    data->SelectMember(data->GetLevel(0)->GetMember(0));
+    browser->ForceRedraw(nullptr, kTrue);
+    data->SetHorizontalOffset(-40);
+    HostEvent wheel = HostEvent::Wheel(edge, PMPoint(1, 0), PMPoint(0, 0));
+    EXPECT_TRUE(handler->MouseWheel(&wheel));
+    EXPECT_EQ(data->GetHorizontalOffset(), -24);
+    EXPECT_TRUE(handler->MouseWheel(&wheel));
+    EXPECT_TRUE(handler->MouseWheel(&wheel));
+    EXPECT_EQ(data->GetHorizontalOffset(), 0);
+    data->SetColumnWidth(1, 120);
+    dialog->Close();
 }
 
 }  // namespace

@@ -115,7 +115,7 @@ ViewWidget HierarchyDialog()
     ViewWidget dialog{.fClass = kDialogBoss, .fID = WidgetID(0x79a07), .fFrame = {0, 0, 216, 200}, .fText = "Browser"};
     dialog.fChildren = {
         {.fClass = kTBUIHierarchyBrowserWidgetBoss, .fID = WidgetID(0x79a08), .fFrame = {0, 0, 200, 200}},
-        {.fClass = kVScrollBarWidgetBoss, .fID = kTBUIHierarchyBrowserScrollBarID, .fFrame = {200, 0, 216, 200}},
+        {.fClass = kVScrollBarWidgetBoss, .fID = WidgetID(0x8cc05), .fFrame = {200, 0, 216, 200}},
     };
     return dialog;
 }

@@ -134,8 +134,8 @@ public:
         InterfacePtr<ISubject> subject(bar, IID_ISUBJECT);
         InterfacePtr<ICounterControlData> counter(bar, IID_ICOUNTERCONTROLDATA);
         if (!subject || !counter) return;
-        data->SetScrollOffset(-counter->GetValue());
-        data->RedrawBrowser();
+        data->SetHorizontalOffset(-counter->GetValue());
+        data->Redraw(0);
     }
 
 private:
