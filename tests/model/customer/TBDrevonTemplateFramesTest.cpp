@@ -167,9 +167,9 @@ protected:
         return entries;
     }
 
-    ErrorCode Fill(ITBProductGroupWrapper* wrapper, const char* spec, PMString* error = nullptr)
+    ErrorCode Fill(ITBProductGroupWrapper* wrapper, const char* fieldReference, PMString* error = nullptr)
     {
-        return Utils<ITBTemplateImport>()->FillFrame(fFrame, wrapper, PMString(spec), kFalse, error);
+        return Utils<ITBTemplateImport>()->FillFrame(fFrame, wrapper, PMString(fieldReference), kFalse, error);
     }
 
     ErrorCode Refresh() { return Utils<ITBTemplateImport>()->RefreshFrame(fFrame, nullptr); }
