@@ -1,6 +1,6 @@
 #include "FitAndReleaseDemo.h"
 
-#include "DemoStory.h"
+#include "testing/FrameStory.h"
 
 #include "ITBFitAndRelease.h"
 #include "ITBSnippetImportContext.h"

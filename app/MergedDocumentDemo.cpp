@@ -1,7 +1,7 @@
 #include "MergedDocumentDemo.h"
 
 #include "DemoSpecifiers.h"
-#include "DemoStory.h"
+#include "testing/FrameStory.h"
 #include "DemoText.h"
 #include "SpaceUsageDemo.h"
 

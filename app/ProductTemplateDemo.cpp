@@ -1,7 +1,7 @@
 #include "ProductTemplateDemo.h"
 
 #include "CategoryTree.h"
-#include "DemoStory.h"
+#include "testing/FrameStory.h"
 #include "DemoText.h"
 #include "ListedView.h"
 #include "PaginationModuleStandIn.h"

@@ -1,6 +1,6 @@
 #include "SpaceUsageDemo.h"
 
-#include "DemoStory.h"
+#include "testing/FrameStory.h"
 
 #include "ITBLayoutUtils.h"
 #include "ITBPreferenceManager.h"

@@ -2,7 +2,7 @@
 
 #include "CategoryTree.h"
 #include "DemoSpecifiers.h"
-#include "DemoStory.h"
+#include "testing/FrameStory.h"
 #include "DemoText.h"
 #include "ListedView.h"
 #include "PaginationModuleStandIn.h"

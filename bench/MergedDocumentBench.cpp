@@ -6,7 +6,7 @@
 // outside the timing.
 
 #include "../tests/model/project/TBTestProjects.h"
-#include "BenchFrameStory.h"
+#include "testing/FrameStory.h"
 #include "BenchHost.h"
 #include "BenchTemplateTables.h"
 
@@ -109,7 +109,7 @@ public:
         for (int32 n = 0; n < 4; ++n) {
             const UIDRef frame = builder.GetFrame(n);
             fItems.Append(frame.GetUID());
-            InterfacePtr<ITextModel> story(QueryStory(frame));
+            InterfacePtr<ITextModel> story(QueryStoryOfFrame(frame));
             InterfacePtr<ITextModelCmds> edit(story, IID_ITEXTMODELCMDS);
             Process(edit->DeleteCmd(0, story->TotalLength() - 1));
             int32 at = 0;
@@ -212,7 +212,7 @@ void BM_HostCommandsBaseline(benchmark::State& state)
                 return state.SkipWithError("not moved");
             ITBRecord* record = records->GetAt(i);
             for (int32 n = 0; n < copies.Length(); ++n) {
-                InterfacePtr<ITextModel> story(QueryStory(copies.GetRef(n)));
+                InterfacePtr<ITextModel> story(QueryStoryOfFrame(copies.GetRef(n)));
                 InterfacePtr<ITextModelCmds> edit(story, IID_ITEXTMODELCMDS);
                 for (int k = 1; k >= 0; --k) {
                     const PMString content =

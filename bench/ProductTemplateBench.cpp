@@ -7,7 +7,7 @@
 // is populated. Runs in a headless host.
 
 #include "../tests/model/project/TBTestProjects.h"
-#include "BenchFrameStory.h"
+#include "testing/FrameStory.h"
 #include "BenchHost.h"
 #include "BenchTemplateTables.h"
 
@@ -105,7 +105,7 @@ public:
         for (size_t n = 0; n < kFrames.size(); ++n) {
             const UIDRef frame = builder.GetFrame(static_cast<int32>(n));
             fTemplate.Append(frame.GetUID());
-            InterfacePtr<ITextModel> story(QueryStory(frame));
+            InterfacePtr<ITextModel> story(QueryStoryOfFrame(frame));
             InterfacePtr<ITextModelCmds> edit(story, IID_ITEXTMODELCMDS);
             Process(edit->DeleteCmd(0, story->TotalLength() - 1));
             int32 at = 0;
@@ -203,7 +203,7 @@ void BM_HostCommandsBaseline(benchmark::State& state)
 {
     PerProduct(state, [](const UIDList& card, ITBProductGroupWrapper* product) -> const char* {
         for (size_t n = 0; n < kFrames.size(); ++n) {
-            InterfacePtr<ITextModel> story(QueryStory(card.GetRef(static_cast<int32>(n))));
+            InterfacePtr<ITextModel> story(QueryStoryOfFrame(card.GetRef(static_cast<int32>(n))));
             InterfacePtr<ITextModelCmds> edit(story, IID_ITEXTMODELCMDS);
             if (n == kColoursFrame) {
                 const int32 length = story->TotalLength() - 1;

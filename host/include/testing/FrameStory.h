@@ -1,5 +1,5 @@
 #pragma once
-// The story a demo's text frame shows.
+// The story a text frame shows, for the programs that fill frames built by the stand-in.
 
 #include "database/IDataBase.h"
 #include "layout/IGraphicFrameData.h"
