@@ -10,17 +10,14 @@
 // quick redraw stays within 1.2x of an ungrouped one (it does not walk the groups' records),
 // a script column within 3x of the plain paint.
 
-#include "BenchSandbox.h"
-#include "ITBCommands.h"
+#include "PanelBenchHost.h"
+
 #include "ITBDSV.h"
 #include "ITBDSVGroupOptions.h"
 #include "ITBDSVSearchResults.h"
 #include "ITBDSVUtils.h"
 #include "ITBFieldDefinition.h"
 #include "ITBFieldDefinitionList.h"
-#include "ITBPreferenceManager.h"
-#include "ITBPreferences.h"
-#include "ITBProjectManager.h"
 #include "ITBTableController.h"
 #include "ITBTableControllerAccess.h"
 #include "ITBUITableController.h"
@@ -28,9 +25,6 @@
 #include "ProductFile.h"
 #include "TBID.h"
 #include "TBTableRow.h"
-#include "base/FileUtils.h"
-#include "base/IDFile.h"
-#include "commands/ICommand.h"
 #include "drawing/IViewPort.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
@@ -39,14 +33,11 @@
 #include "objectmodel/Utils.h"
 #include "session/IApplication.h"
 #include "session/ISession.h"
-#include "testing/HeadlessHost.h"
 #include "ui/AGMGraphicsContext.h"
 #include "ui/DVControlView.h"
 #include "ui/IDialog.h"
 #include "ui/IDialogMgr.h"
 #include "ui/IPanelControlData.h"
-#include "ui/ITextControlData.h"
-#include "ui/IWidgetParent.h"
 #include "ui/RsrcSpec.h"
 #include "ui/UIIDs.h"
 
@@ -72,8 +63,6 @@ constexpr ClassID kBaselineViewBoss{0x79c01};
 constexpr ImplementationID kBaselineViewImpl{0x79c02};
 constexpr RsrcID kBaselineRsrc{703};
 constexpr WidgetID kBaselineID{0x79c03};
-constexpr PluginID kUIPluginID{0x8cc00};
-const PMString kViewName("Products", PMString::kDontTranslateDuringCall);
 
 // What a paint shows besides the plain rows.
 enum class Shown : int64_t { kPlain = 0, kGrouped = 1, kSearchHits = 2, kScriptColumn = 3 };
@@ -178,8 +167,8 @@ IControlView* Widget(IDialog* dialog, const WidgetID& id)
     return panel ? panel->FindWidget(id) : nullptr;
 }
 
-// One host per record count, with the products as a data source, a view of it in the
-// panel scrolled to the middle, and the baseline's window.
+// One host per record count (the panel benchmarks' shared host), with the products as a data
+// source, a view of it in its panel scrolled to the middle, and the baseline's window.
 class PanelHost {
 public:
     static std::unique_ptr<PanelHost>& Slot()
@@ -191,8 +180,11 @@ public:
     {
         std::unique_ptr<PanelHost>& current = Slot();
         if (!current || current->fRecords != records) {
+            // The baseline's window closes before its host quits.
             current.reset();
-            current.reset(new PanelHost(records));
+            PanelBenchHost* host = PanelBenchHost::For(records, &PaintSetup, state);
+            if (!host) return nullptr;
+            current.reset(new PanelHost(records, *host));
         }
         if (current->fError.empty() && current->fShown != shown) current->Show(shown);
         if (!current->fError.empty()) {
@@ -211,69 +203,34 @@ public:
     {
         PanelTable() = nullptr;
         if (fBaseline) fBaseline->Close();
-        if (fPanel) fPanel->Close();
         fBaseline.reset();
-        fPanel.reset();
-        fHost.reset();
     }
 
     IControlView* fTable = nullptr;
     IControlView* fBaselineView = nullptr;
 
 private:
-    explicit PanelHost(int64_t records)
-        : fRecords(records), fSandbox("tz-panel-paint-bench-" + std::to_string(records))
+    static PanelBenchSetup PaintSetup(int64_t records)
     {
         static BenchPlugIn plugIn;
-        fs::create_directories(fSandbox.Path() / "Workspace");
-        const fs::path csv = fSandbox.Path() / "products.csv";
-        fs::copy_file(GroupedProductFile(records), csv);
-        fHost = std::make_unique<HeadlessHost>(
-            HeadlessHostOptions{fSandbox.Path(), HeadlessHost::DefaultPlugInLibraries(), {&plugIn}});
-        if (fHost->Start() != kSuccess) {
-            fError = "the host did not start: " + fHost->Summary();
-            return;
-        }
-        InterfacePtr<ITBPreferences> preferences(QuerySessionPreferences<ITBPreferences>());
-        InterfacePtr<ITBPreferenceManager> settings(
-            static_cast<ITBPreferenceManager*>(QuerySessionPreferences(IID_ITBPREFERENCEMANAGER)));
-        InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
-        Utils<ITBCommands> commands;
-        if (!preferences || !settings || !manager || !commands) {
-            fError = "the model plug-in is missing";
-            return;
-        }
-        preferences->SetProjectHome(FileUtils::SysFileToPMString(IDFile(fSandbox.Path() / "Workspace")));
-        settings->SetKeyValue(PMString("KeyFields"), PMString("SKU"), PMString("File"), kFalse);
-        UIDRef project = manager->CreateProject(PMString("File"), PMString(), FileUtils::SysFileToPMString(IDFile(csv)));
-        InterfacePtr<ICommand> save(commands->QueryTBSaveProjectCmd(project, kViewName, kFalse));
-        InterfacePtr<ICommand> view(save && commands->ProcessCommand(save, kFalse, nullptr) == kSuccess
-                                        ? commands->QueryTBDSVNewBossCmd(project, kViewName, kFalse, kFalse)
-                                        : nullptr);
-        if (!view || commands->ProcessCommand(view, kFalse, nullptr) != kSuccess) {
-            fError = "the products' view could not be made";
-            return;
-        }
-        fView = view->GetItemListReference().GetRef(0);
-        fProject = project;
-        InterfacePtr<ITBDSV>(fView, IID_ITBDSV)->Initialise(kFalse);
+        PanelBenchSetup setup;
+        setup.fSandbox = "tz-panel-paint-bench-" + std::to_string(records);
+        setup.fCopyFrom = GroupedProductFile(records);
+        setup.fKeyFields = "SKU";
+        setup.fLibraries = PanelBenchSetup::AllLibraries();
+        setup.fPlugIns = {&plugIn};
+        return setup;
+    }
 
-        fPanel.reset(OpenDialog(kUIPluginID, RsrcID(700)));
-        if (fPanel) fPanel->AddRef();
-        fTable = Widget(fPanel.get(), ITBUITableController::kTableWidgetID);
-        InterfacePtr<ITextControlData> name(fPanel ? fPanel->GetDialogPanel() : nullptr, IID_ITEXTCONTROLDATA);
-        InterfacePtr<ITBUITableController> controller(fTable, IID_ITBUITABLECONTROLLER);
-        if (!name || !controller) {
-            fError = "the data source panel is not available";
-            return;
-        }
-        name->SetString(kViewName, kFalse, kFalse);
-        fTable->ForceRedraw(nullptr, kTrue);
-        controller->ScrollToRow(static_cast<int32>(records / 2));
-        fTable->ForceRedraw(nullptr, kTrue);
-        InterfacePtr<ITBTableControllerAccess> access(fTable, IID_ITBTABLECONTROLLERACCESS);
-        InterfacePtr<ITBTableController> model(access ? access->QueryTableController() : nullptr);
-        if (!model || model->GetNumberOfRows() != records || model->GetViewTopRow() != records / 2) {
+    PanelHost(int64_t records, PanelBenchHost& host) : fRecords(records)
+    {
+        PanelBenchHost::Panel& panel = host.GetPanel();
+        fProject = host.Project();
+        fView = panel.fView;
+        fTable = panel.fTable;
+        panel.fController->ScrollToRow(static_cast<int32>(records / 2));
+        host.Paint();
+        if (panel.fModel->GetNumberOfRows() != records || panel.fModel->GetViewTopRow() != records / 2) {
             fError = "the panel does not show the middle of the records";
             return;
         }
@@ -329,9 +286,6 @@ private:
     Shown fShown = Shown::kPlain;
     UIDRef fProject;
     UIDRef fView;
-    BenchSandbox fSandbox;
-    std::unique_ptr<HeadlessHost> fHost;
-    InterfacePtr<IDialog> fPanel;
     InterfacePtr<IDialog> fBaseline;
     std::string fError;
 };
@@ -388,9 +342,11 @@ REGISTER_IMPLEMENTATION(BaselineView, kBaselineViewImpl)
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
     // The last host quits while the host's own singletons still live.
     PanelHost::Slot().reset();
+    PanelBenchHost::End();
+    benchmark::Shutdown();
     return 0;
 }
