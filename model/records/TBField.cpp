@@ -276,12 +276,28 @@ const PMString& TBField::GetFormattedContentText() const
     return (fStorage & kFormattedIsContent) ? fContent : kEmptyString;
 }
 
-void TBField::SetContentTexts(const PMString& content, const PMString& formatted)
+void TBField::ShowContentTexts(const PMString* content, const PMString& formatted, AsideTexts& aside)
 {
-    // The formatted text is stored anew below: the old one need not survive the change.
+    // Copied first: the texts given may be the field's own.
     const PMString formattedCopy(formatted);
-    fContent = content;
+    const PMString contentCopy(content ? *content : PMString());
+    aside.fStorage = fStorage & (kFormattedIsContent | kFormattedAside);
+    aside.fFormattedAside = std::move(fFormattedAside);
+    fFormattedAside.clear();
+    aside.fHasContent = content != nullptr;
+    if (content) {
+        aside.fContent = std::move(fContent);
+        fContent = contentCopy;
+    }
     StoreFormatted(formattedCopy);
+}
+
+void TBField::RestoreContentTexts(AsideTexts& aside)
+{
+    if (aside.fHasContent) fContent = std::move(aside.fContent);
+    fFormattedAside = std::move(aside.fFormattedAside);
+    fStorage = static_cast<uint8>((fStorage & ~(kFormattedIsContent | kFormattedAside)) | aside.fStorage);
+    aside = AsideTexts();
 }
 
 void TBField::LoadFromStore(const TBValueStore& store, uint32 row, int32 column)

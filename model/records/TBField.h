@@ -222,7 +222,19 @@ public:
     // The two texts as stored, for a field content context that shows other content for a
     // while: no flag, count or validity changes with them.
     const PMString& GetFormattedContentText() const;
-    void SetContentTexts(const PMString& content, const PMString& formatted);
+    // The field's own texts while a content context shows others: moved out and back, never
+    // copied, for a tabular field's content is its whole table and every cell placed from it
+    // shows its own text for a while.
+    struct AsideTexts {
+        PMString fContent;
+        PMString fFormattedAside;
+        uint8 fStorage = 0;
+        bool fHasContent = false;
+    };
+    // Shows `formatted`, and `content` when given, the field's own texts going into `aside`.
+    void ShowContentTexts(const PMString* content, const PMString& formatted, AsideTexts& aside);
+    // Puts back what ShowContentTexts put aside; `aside` is empty after.
+    void RestoreContentTexts(AsideTexts& aside);
 
     // The value of a cell of a value store becomes this field's own, definition included, as it
     // is there: no flag, count or tabular note changes with it. The placed count and document
@@ -257,7 +269,7 @@ private:
     static ITBProject* QueryProjectOf(ITBFieldDefinition* definition);
     // Called after the text or the definition of the field changed: when it is a tabular
     // field, the tables made from tabular text so far are stale. A content context's
-    // SetContentTexts does not call it: what it shows for a while is no change of the field.
+    // ShowContentTexts does not call it: what it shows for a while is no change of the field.
     void NoteTabularChange() const;
     // The table was made from this field's text before the last change of a tabular text
     // (never so for a data field's stored table).

@@ -167,9 +167,7 @@ void TBFieldContentContext::Override(ITBField* field, const PMString& formatted,
     if (!target) return;
     target->AddRef();
     fTargetField = target;
-    fSavedContent = target->GetContent();
-    fSavedFormattedContent = target->GetFormattedContentText();
-    target->SetContentTexts(content ? *content : fSavedContent, formatted);
+    target->ShowContentTexts(content, formatted, fAside);
 }
 
 void TBFieldContentContext::ApplyNewCommand(ITBProject* project, ITBRecord* record, PMString& command)
@@ -177,16 +175,16 @@ void TBFieldContentContext::ApplyNewCommand(ITBProject* project, ITBRecord* reco
     TBField* target = Fields(fTargetField);
     if (!record || !target) return;
     fRuleFieldData.SetCommand(WideString(command));
-    target->SetContentTexts(fSavedContent, fSavedFormattedContent);
+    target->RestoreContentTexts(fAside);
     const PMString result = Run(project, record, target, command);
-    target->SetContentTexts(fSavedContent, result);
+    target->ShowContentTexts(nullptr, result, fAside);
 }
 
 void TBFieldContentContext::Forget()
 {
     TBField* target = Fields(fTargetField);
     if (!target) return;
-    target->SetContentTexts(fSavedContent, fSavedFormattedContent);
+    target->RestoreContentTexts(fAside);
     fTargetField = nullptr;
     target->Release();
 }

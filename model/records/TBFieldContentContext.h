@@ -6,6 +6,7 @@
 // command read and the field the content really comes from, and puts the field's texts
 // back when it ends. Created on the stack around one operation; never copied.
 
+#include "TBField.h"
 #include "TBProjectProductField.h"
 #include "TBRuleFieldData.h"
 
@@ -64,8 +65,7 @@ private:
     void Override(ITBField* field, const PMString& formatted, const PMString* content);
 
     ITBField* fTargetField = nullptr;
-    PMString fSavedFormattedContent;
-    PMString fSavedContent;
+    TBField::AsideTexts fAside;
     TBRuleFieldData fRuleFieldData;
     PMString fFirstCellID;
     TBProjectProductField fLinkedField;

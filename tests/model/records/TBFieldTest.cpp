@@ -172,15 +172,24 @@ TEST_F(TBFieldTest, TextBuiltEqualToTheContentOutlivesAChangeOfTheContent)
         EXPECT_EQ(Text(fField->GetFormattedContent()), c.fContentAfter) << c.fWhat << ", built again";
     }
 
-    // Shown for a while and given back, as a field content context does.
-    Build("Lamp");
-    const PMString saved(fField->GetFormattedContentText());
-    fField->SetContentTexts(PMString("Vase"), PMString("Vase"));
-    EXPECT_EQ(Text(fField->GetFormattedContent()), "Vase");
-    fField->SetContentTexts(PMString("Lamp"), saved);
-    EXPECT_EQ(Text(fField->GetFormattedContent()), "Lamp");
-    fField->SetContent_Raw(PMString("Desk"));
-    EXPECT_EQ(Text(fField->GetFormattedContent()), "Lamp");
+    // Shown for a while and given back, as a field content context does: the formatted text
+    // that is the content, one kept aside, and other content shown too.
+    for (const bool aside : {false, true})
+        for (const bool withContent : {false, true}) {
+            Build("Lamp");
+            if (aside) fField->SetFormattedContent(PMString("Shown"));
+            const std::string formatted = Text(fField->GetFormattedContentText());
+            TBField::AsideTexts kept;
+            const PMString vase("Vase");
+            fField->ShowContentTexts(withContent ? &vase : nullptr, PMString("Vase"), kept);
+            EXPECT_EQ(Text(fField->GetFormattedContent()), "Vase");
+            EXPECT_EQ(Text(fField->GetContent()), withContent ? "Vase" : "Lamp");
+            fField->RestoreContentTexts(kept);
+            EXPECT_EQ(Text(fField->GetContent()), "Lamp") << aside << withContent;
+            EXPECT_EQ(Text(fField->GetFormattedContentText()), formatted) << aside << withContent;
+            fField->SetContent_Raw(PMString("Desk"));
+            EXPECT_EQ(Text(fField->GetFormattedContentText()), formatted) << "kept when the content changes";
+        }
 
     // A copy holds its own texts.
     Build("Lamp");
