@@ -187,10 +187,9 @@ TEST_F(TBUIInformationDialogTest, ShowsTheDataSourceItsCountsAndTheButtonsItAllo
 TEST_F(TBUIInformationDialogTest, DeleteAndSynchroniseAreOffWhereTheWorkspaceOrAScriptForbidsThem)
 {
     InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
-    PMString scripts;
-    manager->GetPathToFolder(PMString("Catalogue"), ITBProjectManager::eScriptsFolder, &scripts, nullptr);
     IDFile folder;
-    ASSERT_TRUE(FileUtils::PMStringToIDFile(scripts, folder));
+    manager->GetPathToFolder(PMString("Catalogue"), ITBProjectManager::eScriptsFolder, nullptr, &folder);
+    ASSERT_TRUE(folder.GetPath().is_absolute()) << folder.GetPath();
     std::filesystem::create_directories(folder.GetPath());
     std::ofstream(folder.GetPath() / "PostSynchronizeWithDataSource.lua") << "-- after\n";
     InterfacePtr<IWorkspace> workspace(GetExecutionContextSession()->QueryWorkspace());
