@@ -201,10 +201,12 @@ PMString TBTextMarkers::GetAdditionalMarkerData(ITextModel* story, int32 positio
 ErrorCode TBTextMarkers::SetAdditionalMarkerData(ITextModel* story, int32 position, const PMString& text)
 {
     if (!InText(story, position)) return kFailure;
+    InterfacePtr<ITBTagBoundsAttrData> existing(PeekMarkerDataAt(story, position));
+    // The data the marker holds already: applying it again would only add an undo step.
+    if (existing && AdditionalData(existing.get()) == text) return kSuccess;
     InterfacePtr<ITBTagBoundsAttrData> attribute(
         static_cast<ITBTagBoundsAttrData*>(CreateObject(kTBTagBoundsAttrBoss, IID_ITBTAGBOUNDSATTRDATA)));
     if (!attribute) return kFailure;
-    InterfacePtr<ITBTagBoundsAttrData> existing(PeekMarkerDataAt(story, position));
     if (existing) attribute->Clone(existing.get());
     InterfacePtr<ITextAttrString> data(attribute, IID_ITEXTATTRSTRING);
     if (!data) return kFailure;

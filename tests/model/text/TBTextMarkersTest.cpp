@@ -9,6 +9,7 @@
 #include "base/FileUtils.h"
 #include "base/IDFile.h"
 #include "commands/CmdUtils.h"
+#include "objectmodel/Boss.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
 #include "objectmodel/UtilsBoss.h"
@@ -148,6 +149,10 @@ TEST_F(TBTextMarkersTest, ReapplyingAMarkerKeepsItsDataOnlyWhenAsked)
     ASSERT_TRUE(fMarkers->ApplyCharAttribute(fStory.get(), 2, ITBTagBoundsAttrData::eFieldStart, Str("DS"), Str("K1"),
                                              Str("Name"), 0, 1));
     ASSERT_EQ(fMarkers->SetAdditionalMarkerData(fStory.get(), 2, Str("rule")), kSuccess);
+    IDataBase* db = ::GetDataBase(fStory.get());
+    const int32 steps = CmdUtils::GetUndoStepCount(db);
+    EXPECT_EQ(fMarkers->SetAdditionalMarkerData(fStory.get(), 2, Str("rule")), kSuccess);
+    EXPECT_EQ(CmdUtils::GetUndoStepCount(db), steps) << "the same data again is no change";
     const int32 lengthBefore = fStory->TotalLength();
     EXPECT_TRUE(fMarkers->ApplyCharAttribute(fStory.get(), 2, ITBTagBoundsAttrData::eFieldStart, Str("DS"), Str("K1"),
                                              Str("Name"), 0, 1));
