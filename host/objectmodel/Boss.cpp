@@ -26,12 +26,12 @@ Boss::Boss(ClassID cls) : fClass(cls), fLayout(ObjectModel::Get().GetClassLayout
     // Implementations may query their siblings while they are built; the provisional
     // reference keeps such a query from destroying the half-built boss.
     fRefCount = 1;
-    const ObjectModel& model = ObjectModel::Get();
     const std::vector<InterfaceImplPair>& pairs = fLayout->fInterfaces;
     fSlots.reserve(pairs.size());
     try {
-        for (const InterfaceImplPair& pair : pairs) {
-            Slot slot{pair.fIID, pair.fImpl, model.FindFactory(pair.fImpl), nullptr};
+        for (size_t i = 0; i < pairs.size(); ++i) {
+            const InterfaceImplPair& pair = pairs[i];
+            Slot slot{pair.fIID, pair.fImpl, fLayout->fFactories[i], nullptr};
             if (slot.fFactory && slot.fFactory->fCreate) slot.fObject = slot.fFactory->fCreate(this);
             fSlots.push_back(slot);
         }

@@ -100,7 +100,11 @@ bool ObjectModel::RegisterFactories(PluginID plugin, InterfaceFactory* list)
 bool ObjectModel::RegisterFactory(PluginID plugin, const InterfaceFactory* record)
 {
     if (!record || !record->fImpl.IsValid()) return false;
-    return fState->fFactories.emplace(record->fImpl, RegisteredFactory{record, plugin}).second;
+    if (!fState->fFactories.emplace(record->fImpl, RegisteredFactory{record, plugin}).second) return false;
+    // Layouts made before hold the factories known then.
+    std::lock_guard<std::mutex> lock(fState->fLayoutsLock);
+    fState->fLayouts.clear();
+    return true;
 }
 
 void ObjectModel::RegisterResources(const PlugInResources& resources)
@@ -203,7 +207,12 @@ std::shared_ptr<const BossClassLayout> ObjectModel::GetClassLayout(ClassID cls) 
 {
     std::lock_guard<std::mutex> lock(fState->fLayoutsLock);
     std::shared_ptr<const BossClassLayout>& layout = fState->fLayouts[cls];
-    if (!layout) layout = std::make_shared<const BossClassLayout>(GetClassInterfaces(cls));
+    if (!layout) {
+        auto made = std::make_shared<BossClassLayout>(GetClassInterfaces(cls));
+        made->fFactories.reserve(made->fInterfaces.size());
+        for (const InterfaceImplPair& pair : made->fInterfaces) made->fFactories.push_back(FindFactory(pair.fImpl));
+        layout = std::move(made);
+    }
     return layout;
 }
 

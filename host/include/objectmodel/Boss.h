@@ -20,6 +20,9 @@ class Boss;
 // query costs one look-up however many interfaces the class has.
 struct BossClassLayout {
     std::vector<InterfaceImplPair> fInterfaces;
+    // The factory of each interface's implementation (nil where none is registered), found
+    // once per class rather than per boss made.
+    std::vector<const InterfaceFactory*> fFactories;
     // (interface, slot), ordered by interface then slot; a class naming an interface twice
     // answers with the first of its slots that has an implementation object.
     std::vector<std::pair<PMIID, int32>> fSlotsByIID;
