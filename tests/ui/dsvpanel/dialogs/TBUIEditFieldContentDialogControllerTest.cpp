@@ -3,11 +3,11 @@
 
 #include "ITBUIUtils.h"
 #include "PanelDialogFixture.h"
+#include "TestPlugIns.h"
 #include "objectmodel/IBoolData.h"
 #include "objectmodel/IIntData.h"
 #include "objectmodel/IStringData.h"
 #include "ui/ScriptedDialogUser.h"
-#include "user/DialogScript.h"
 
 namespace {
 
@@ -83,11 +83,8 @@ TEST_F(TBUIEditFieldContentDialogControllerTest, OverKeyFieldsOnlyOKIsOffAndCanc
 {
     bool okTaken = true;
     const Outcome keys = Edit("TB-100", true, [&](ITBUIUtils*, IDialog* dialog) {
-        DialogStep step;
-        step.fKind = DialogStep::Kind::kOK;
-        okTaken = ScriptedDialogUser::PerformStep(dialog, step);
-        step.fKind = DialogStep::Kind::kCancel;
-        EXPECT_TRUE(ScriptedDialogUser::PerformStep(dialog, step));
+        okTaken = ScriptedDialogUser::PerformStep(dialog, StepOf(DialogStep::Kind::kOK));
+        EXPECT_TRUE(ScriptedDialogUser::PerformStep(dialog, StepOf(DialogStep::Kind::kCancel)));
     });
     EXPECT_FALSE(okTaken);
     EXPECT_FALSE(keys.fOKEnabled);

@@ -33,7 +33,11 @@ protected:
         return std::to_string(preferences->GetToolTipFlags()) + " " + std::to_string(preferences->GetPreviewSize()) +
                " " + std::to_string(preferences->GetConfigurationTabSettings());
     }
-    int32 Populations() const { return InterfacePtr<ITBDSVUtils>(fView, IID_ITBDSVUTILS)->GetPopulateCount(); }
+    static int32 Populations(const UIDRef& view)
+    {
+        return InterfacePtr<ITBDSVUtils>(view, IID_ITBDSVUTILS)->GetPopulateCount();
+    }
+    int32 Populations() const { return Populations(fView); }
     // The dialog: `act` runs in it, then OK.
     void Preferences(const std::function<void(ITBUIUtils*)>& act)
     {
@@ -98,9 +102,13 @@ TEST_F(TBUIPanelPreferencesDialogControllerTest, OKOnWhatWasShownChangesNothingA
 
 TEST_F(TBUIPanelPreferencesDialogControllerTest, AChangeIsOneUndoableStepAndRebuildsThePanels)
 {
+    const UIDRef second = MakeView(fProject, "Second", true);
+    ASSERT_TRUE(second.GetDataBase());
+    InterfacePtr<ITBDSV>(second, IID_ITBDSV)->Initialise(kFalse);
     Store(2, 270, 0);
     const int32 steps = CmdUtils::GetUndoStepCount(WorkspaceDataBase());
     const int32 populations = Populations();
+    const int32 secondPopulations = Populations(second);
     Preferences([](ITBUIUtils* utils) {
         utils->SelectIndex(kToolTips, 0, kTrue, kTrue);
         utils->SelectIndex(kPreviewSize, 5, kTrue, kTrue);
@@ -109,6 +117,7 @@ TEST_F(TBUIPanelPreferencesDialogControllerTest, AChangeIsOneUndoableStepAndRebu
     EXPECT_EQ(Stored(), "0 200 1");
     EXPECT_EQ(CmdUtils::GetUndoStepCount(WorkspaceDataBase()), steps + 1);
     EXPECT_GT(Populations(), populations) << "the panel was rebuilt";
+    EXPECT_GT(Populations(second), secondPopulations) << "and the other one";
     ASSERT_EQ(CmdUtils::Undo(WorkspaceDataBase()), kSuccess);
     EXPECT_EQ(Stored(), "2 270 0");
 
