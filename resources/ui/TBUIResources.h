@@ -32,3 +32,7 @@ std::vector<ViewResource> TBUIRuleFilterListViews();
 // The panel information dialog: class and view.
 std::vector<ClassDeclaration> TBUIInformationDialogClasses();
 std::vector<ViewResource> TBUIInformationDialogViews();
+// The new panel, panel preferences and edit field content dialogs, and the panel's buttons
+// with a tip: classes and views.
+std::vector<ClassDeclaration> TBUIPanelDialogClasses();
+std::vector<ViewResource> TBUIPanelDialogViews();

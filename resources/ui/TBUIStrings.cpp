@@ -105,6 +105,15 @@ const StringTable& TBUIEnglishStrings()
             {"0x53500kTBExampleFormatsMissingKey",
              "The example formats cannot be found, so the field type cannot be changed."},
             {"0x53500kTBApplyToOtherFields", "Give the options of \"~1\" to the ~2 other marked fields too?"},
+            // The new panel and panel preferences dialogs, and the panel's button tips.
+            {"0x53500kTBDefaultNewPanelName", "New Panel"},
+            {"0x53500kTBPanelAlreadyExiststTextKey", "A panel of this name exists already. Please choose another name."},
+            {"0x53500kTBPreviewSizeCustomText", "~1 pixels"},
+            {"0x53500kTBFindTipKey", "Find the records of the document's selection"},
+            {"0x53500kTBInsertTipKey", "Insert the selected records into the document"},
+            {"0x53500kTBUpdateTipKey", "Update the document's selection from the data source"},
+            {"0x53500kTBSyncButtonTipText", "Synchronise with the data source"},
+            {"0x53500kTBInfoButtonTipText", "Show information about the data source"},
         },
     };
     return table;

@@ -92,10 +92,10 @@ std::vector<ViewResource> TBUITableViews()
     panel.fChildren = {
         // The buttons along the top; the quick search box below the table widens into the
         // horizontal scroll bar to its right.
-        {.fClass = kTBUIPanelButtonWidgetBoss, .fID = WidgetID(0x8cc06), .fFrame = {504, 0, 524, 20}, .fText = "Insert"},
+        {.fClass = kTBUIPanelInsertButtonWidgetBoss, .fID = WidgetID(0x8cc06), .fFrame = {504, 0, 524, 20}, .fText = "Insert"},
         {.fClass = kTBUIPanelButtonWidgetBoss, .fID = WidgetID(0x8cc3b), .fFrame = {524, 0, 544, 20}, .fText = "Filter"},
-        {.fClass = kTBUIPanelButtonWidgetBoss, .fID = WidgetID(0x8cc77), .fFrame = {544, 0, 564, 20}, .fText = "Info"},
-        {.fClass = kTBUIPanelButtonWidgetBoss, .fID = WidgetID(0x8cc9a), .fFrame = {564, 0, 584, 20}, .fText = "Sync"},
+        {.fClass = kTBUIPanelInfoButtonWidgetBoss, .fID = WidgetID(0x8cc77), .fFrame = {544, 0, 564, 20}, .fText = "Info"},
+        {.fClass = kTBUIPanelSynchroniseButtonWidgetBoss, .fID = WidgetID(0x8cc9a), .fFrame = {564, 0, 584, 20}, .fText = "Sync"},
         {.fClass = kTBUIPanelTableWidgetBoss, .fID = kTableID, .fFrame = {0, 24, 584, 384}},
         {.fClass = kTBUIPanelVScrollBarWidgetBoss, .fID = kVerticalBarID, .fFrame = {584, 24, 600, 384}},
         {.fClass = kTBUIPanelQuickSearchWidgetBoss, .fID = kQuickSearchID, .fFrame = {0, 384, 40, 400}},

@@ -250,3 +250,25 @@ constexpr RsrcID kTBUIRuleFilterListRowRsrcID{394};
 // The panel menu's action component, and its grouping item (component number of our choosing).
 constexpr ImplementationID kTBUIRightClickMenuActionComponentImpl{0x146e45};
 constexpr ActionID kTBUIPanelMenuGroupingAction{0x8cc53};
+
+// The new panel dialog, the panel preferences dialog and the edit field content dialog
+// (resource and class numbers of our choosing, but 360's).
+constexpr RsrcID kTBUINewPanelDialogResourceID{282};
+constexpr RsrcID kTBUIPanelPreferencesDialogResourceID{286};
+constexpr RsrcID kTBUIEditFieldContentDialogResourceID{360};
+constexpr ClassID kTBUINewPanelDialogBoss{0x146e60};
+constexpr ClassID kTBUIPanelPreferencesDialogBoss{0x146e61};
+constexpr ClassID kTBUIEditFieldContentDialogBoss{0x146e62};
+constexpr ImplementationID kTBUINamePanelDlgControllerImpl{0x8cc4a};
+constexpr ImplementationID kTBUIPanelPreferencesDialogControllerImpl{0x146c10};
+constexpr ImplementationID kTBUIEditFieldContentDialogControllerImpl{0x146c0a};
+// The tips of the data source panel's buttons, and the buttons that carry one (class numbers
+// of our choosing).
+constexpr ImplementationID kTBUIFindSelectionTipImpl{0x8cc0a};
+constexpr ImplementationID kTBUIInsertSelectionTipImpl{0x8cc09};
+constexpr ImplementationID kTBUIUpdateSelectionTipImpl{0x8cc0b};
+constexpr ImplementationID kTBUISynchroniseButtonTipImpl{0x8cc9f};
+constexpr ImplementationID kTBUIInfoButtonTipImpl{0x8cca0};
+constexpr ClassID kTBUIPanelInsertButtonWidgetBoss{0x146e63};
+constexpr ClassID kTBUIPanelInfoButtonWidgetBoss{0x146e64};
+constexpr ClassID kTBUIPanelSynchroniseButtonWidgetBoss{0x146e65};

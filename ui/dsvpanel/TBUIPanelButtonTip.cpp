@@ -1,0 +1,10 @@
+#include "TBUIPanelButtonTip.h"
+
+#include "TBUIID.h"
+#include "objectmodel/InterfaceFactory.h"
+
+REGISTER_IMPLEMENTATION(TBUIFindSelectionTip, kTBUIFindSelectionTipImpl)
+REGISTER_IMPLEMENTATION(TBUIInsertSelectionTip, kTBUIInsertSelectionTipImpl)
+REGISTER_IMPLEMENTATION(TBUIUpdateSelectionTip, kTBUIUpdateSelectionTipImpl)
+REGISTER_IMPLEMENTATION(TBUISynchroniseButtonTip, kTBUISynchroniseButtonTipImpl)
+REGISTER_IMPLEMENTATION(TBUIInfoButtonTip, kTBUIInfoButtonTipImpl)
