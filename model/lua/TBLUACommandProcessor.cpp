@@ -50,6 +50,19 @@ int luaopen_socket_core(lua_State* state);
 
 namespace {
 
+// The registry key of the processor of the state's run.
+char gThisProcessorKey;
+
+// Names `processor` as the one running on `state`: in the registry, where the objects and
+// functions look it up, and in the global "__this__" scripts see.
+void NameRunningProcessor(lua_State* state, void* processor)
+{
+    lua_pushlightuserdata(state, processor);
+    lua_rawsetp(state, LUA_REGISTRYINDEX, &gThisProcessorKey);
+    lua_pushlightuserdata(state, processor);
+    lua_setglobal(state, "__this__");
+}
+
 // Restores the processor and state of the enclosing run, so that a run started from inside
 // a script leaves its caller's context as it found it.
 class CurrentRun {
@@ -483,8 +496,12 @@ void TBLUACommandProcessor::SetResultTable(ITBHTMLTable* table)
 TBLUACommandProcessor* TBLUACommandProcessor::Get_this(lua_State* state)
 {
     if (!state) return nullptr;
-    lua_getglobal(state, "__this__");
-    auto* processor = static_cast<TBLUACommandProcessor*>(lua_touserdata(state, -1));
+    // Read from the registry, which scripts cannot reach: a script may assign the global
+    // anything, and a pointer taken from that would be followed as a processor.
+    lua_rawgetp(state, LUA_REGISTRYINDEX, &gThisProcessorKey);
+    auto* processor = lua_type(state, -1) == LUA_TLIGHTUSERDATA
+                          ? static_cast<TBLUACommandProcessor*>(lua_touserdata(state, -1))
+                          : nullptr;
     lua_pop(state, 1);
     return processor;
 }
@@ -637,8 +654,7 @@ int TBLUACommandProcessor::PrepareState(lua_State* state)
         lua_setfield(state, -2, "exit");
     }
     lua_pop(state, 1);
-    lua_pushlightuserdata(state, processor);
-    lua_setglobal(state, "__this__");
+    NameRunningProcessor(state, processor);
     processor->RegisterObjectTypes(state);
     RegisterGlobalFunctions(state);
     if (textContent) {
@@ -861,8 +877,7 @@ int NewRunThread(lua_State* shared)
 {
     void* processor = lua_touserdata(shared, 1);
     const bool kept = lua_toboolean(shared, 2) != 0;
-    lua_pushlightuserdata(shared, processor);
-    lua_setglobal(shared, "__this__");
+    NameRunningProcessor(shared, processor);
     if (kept && lua_rawgetp(shared, LUA_REGISTRYINDEX, &gRunThreadKey) == LUA_TTHREAD &&
         lua_status(lua_tothread(shared, -1)) == LUA_OK)
         return 1;

@@ -119,6 +119,16 @@ TEST_F(LuaProcessorTest, EachMaskRegistersExactlyItsObjectTypes)
     }
 }
 
+// The processor of a run is not what the script says it is: a global overwritten with
+// another object leaves the functions working on the run's own processor.
+TEST_F(LuaProcessorTest, AScriptReassigningThisDoesNotMisleadTheFunctions)
+{
+    const std::string call = "local ok, message = pcall(tbrequire, 'no_such_module') return tostring(message)";
+    const std::string plain = Run(-1, call);
+    EXPECT_EQ(Run(-1, "__this__ = io.stdout " + call), plain);
+    EXPECT_EQ(Run(-1, "__this__ = nil " + call), plain);
+}
+
 TEST_F(LuaProcessorTest, TypesNotBuiltYetRaiseForEveryMethod)
 {
     EXPECT_THAT(Run(-1, "return FRAME.new()"), StartsWith("error: 1: FRAME:new is not available yet.\n\n"));
