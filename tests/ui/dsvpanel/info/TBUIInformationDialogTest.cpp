@@ -19,6 +19,7 @@
 #include "TBUIID.h"
 #include "UIHostTest.h"
 #include "objectmodel/InterfacePtr.h"
+#include "testing/DocumentBuilder.h"
 #include "objectmodel/Utils.h"
 #include "session/IApplication.h"
 #include "session/ISession.h"
@@ -335,6 +336,43 @@ TEST_F(TBUIInformationDialogTest, SaveDefaultsWritesTheViewAndConfigureSaysWhatI
     ASSERT_FALSE(written.empty()) << "the view defaults";
     const std::string lint = "xmllint --noout '" + written.string() + "' 2>&1";
     EXPECT_EQ(std::system(lint.c_str()), 0) << lint;
+}
+
+// The report of the front document's placed fields goes where the save chooser's user says,
+// under the chooser's title and filter; a cancelled chooser writes nothing.
+TEST_F(TBUIInformationDialogTest, ReportWritesWhereTheChooserSaysAndNothingWhenCancelled)
+{
+    DocumentBuilder builder;
+    ASSERT_TRUE(builder.TextFrame(0, PMRect(36, 36, 576, 300), "Lamp ").Build().GetDataBase());
+    const std::filesystem::path reports = fSandbox / "reports";
+    std::filesystem::create_directories(reports);
+    const std::filesystem::path report = reports / "r.txt";
+    std::string error;
+    ASSERT_TRUE(UserScript::Load("chooser \"" + report.string() + "\"\nchooser cancel\n", error)) << error;
+    bool enabled = false;
+    size_t afterFirst = 0, afterSecond = 0;
+    const auto count = [&] {
+        return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(reports), {}));
+    };
+    ASSERT_TRUE(OpenInformation([&](IPMUnknown* panel) {
+        enabled = Shown(panel, 0x8ccab).fEnabled;
+        Press(Find(panel, 0x8ccab));
+        afterFirst = count();
+        Press(Find(panel, 0x8ccab));
+        afterSecond = count();
+    }));
+    EXPECT_TRUE(enabled) << "a front document";
+    EXPECT_TRUE(std::filesystem::is_regular_file(report));
+    EXPECT_EQ(afterFirst, 1u);
+    EXPECT_EQ(afterSecond, 1u) << "cancelled: nothing more written";
+    const std::vector<UserEvent> choosers = HeadlessUser::Get().GetRecord(UserEventKind::kChooser);
+    ASSERT_EQ(choosers.size(), 2u);
+    for (const UserEvent& chooser : choosers) {
+        EXPECT_EQ(chooser.fAction, "save-file");
+        EXPECT_FALSE(chooser.fText.IsEmpty()) << "its title";
+        EXPECT_NE(chooser.fDetail.find("type 291"), std::string::npos) << chooser.fDetail;
+    }
+    EXPECT_EQ(choosers[1].fAnswer, 0) << "cancelled";
 }
 
 }  // namespace
