@@ -338,22 +338,26 @@ TEST_F(TBUIInformationDialogTest, SaveDefaultsWritesTheViewAndConfigureSaysWhatI
     EXPECT_EQ(std::system(lint.c_str()), 0) << lint;
 }
 
-// The report of the front document's placed fields goes where the save chooser's user says,
-// under the chooser's title and filter; a cancelled chooser writes nothing.
+// The report of the front document's placed fields goes where the save chooser's user says
+// (a bare name: in the folder the chooser opens in, the documents), under the chooser's title
+// and filter; a cancelled chooser writes nothing.
 TEST_F(TBUIInformationDialogTest, ReportWritesWhereTheChooserSaysAndNothingWhenCancelled)
 {
     DocumentBuilder builder;
     ASSERT_TRUE(builder.TextFrame(0, PMRect(36, 36, 576, 300), "Lamp ").Build().GetDataBase());
-    const std::filesystem::path reports = fSandbox / "reports";
-    std::filesystem::create_directories(reports);
+    IDFile documents;
+    ASSERT_TRUE(FileUtils::GetDocumentsFolder(documents));
+    std::filesystem::create_directories(documents.GetPath());
+    const std::filesystem::path reports = documents.GetPath();
     const std::filesystem::path report = reports / "r.txt";
     std::string error;
-    ASSERT_TRUE(UserScript::Load("chooser \"" + report.string() + "\"\nchooser cancel\n", error)) << error;
+    ASSERT_TRUE(UserScript::Load("chooser \"r.txt\"\nchooser cancel\n", error)) << error;
     bool enabled = false;
     size_t afterFirst = 0, afterSecond = 0;
     const auto count = [&] {
         return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(reports), {}));
     };
+    const size_t before = count();
     ASSERT_TRUE(OpenInformation([&](IPMUnknown* panel) {
         enabled = Shown(panel, 0x8ccab).fEnabled;
         Press(Find(panel, 0x8ccab));
@@ -363,8 +367,8 @@ TEST_F(TBUIInformationDialogTest, ReportWritesWhereTheChooserSaysAndNothingWhenC
     }));
     EXPECT_TRUE(enabled) << "a front document";
     EXPECT_TRUE(std::filesystem::is_regular_file(report));
-    EXPECT_EQ(afterFirst, 1u);
-    EXPECT_EQ(afterSecond, 1u) << "cancelled: nothing more written";
+    EXPECT_EQ(afterFirst, before + 1);
+    EXPECT_EQ(afterSecond, afterFirst) << "cancelled: nothing more written";
     const std::vector<UserEvent> choosers = HeadlessUser::Get().GetRecord(UserEventKind::kChooser);
     ASSERT_EQ(choosers.size(), 2u);
     for (const UserEvent& chooser : choosers) {
