@@ -65,12 +65,9 @@ const PlugInResources& InfoBenchResources()
                       .fID = WidgetID(0x79d02),
                       .fFrame = {0, 0, 616, 200},
                       .fText = "Browser",
-                      .fChildren = {{.fClass = kTBUIHierarchyBrowserWidgetBoss,
-                                     .fID = kBrowserID,
-                                     .fFrame = {0, 0, 600, 200}},
-                                    {.fClass = kVScrollBarWidgetBoss,
-                                     .fID = WidgetID(0x8cc05),
-                                     .fFrame = {600, 0, 616, 200}}}}}};
+                      .fChildren = {
+                          {.fClass = kTBUIHierarchyBrowserWidgetBoss, .fID = kBrowserID, .fFrame = {0, 0, 600, 200}},
+                          {.fClass = kVScrollBarWidgetBoss, .fID = WidgetID(0x8cc05), .fFrame = {600, 0, 616, 200}}}}}};
         return r;
     }();
     return resources;
@@ -228,8 +225,8 @@ private:
         for (int64_t i = 0; i < members; ++i) std::ofstream(folder / ("file-" + std::to_string(i) + ".txt"));
         InterfacePtr<IApplication> application(GetExecutionContextSession()->QueryApplication());
         InterfacePtr<IDialogMgr> dialogs(application, IID_IDIALOGMGR);
-        fDialog = dialogs ? dialogs->CreateNewDialog(RsrcSpec("", kInfoBenchPluginID, kViewRsrcType, kBrowserDialogRsrc),
-                                                     IDialog::kModeless)
+        fDialog = dialogs ? dialogs->CreateNewDialog(
+                                RsrcSpec("", kInfoBenchPluginID, kViewRsrcType, kBrowserDialogRsrc), IDialog::kModeless)
                           : nullptr;
         if (!fDialog || !fDialog->Open()) {
             fError = "the browser's dialog did not open";

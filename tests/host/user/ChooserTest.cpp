@@ -143,7 +143,8 @@ TEST_F(ChooserTest, ABareNameIsTakenInTheFolderTheChooserOpensIn)
     SDKFileOpenChooser absolute;
     absolute.ShowDialog();
     EXPECT_EQ(absolute.GetIDFile(), IDFile("/elsewhere/r.txt"));
-    EXPECT_NE(User().Dump().find("-> \"" + FileUtils::SysFileToPMString(FileUtils::AppendPath(exports, "r.txt")).GetUTF8String() +
+    EXPECT_NE(User().Dump().find("-> \"" +
+                                 FileUtils::SysFileToPMString(FileUtils::AppendPath(exports, "r.txt")).GetUTF8String() +
                                  "\" (queued)"),
               std::string::npos)
         << User().Dump();
