@@ -40,15 +40,19 @@
 #include "session/IWorkspace.h"
 #include "testing/HeadlessHost.h"
 #include "ui/IControlView.h"
+#include "ui/IDialog.h"
 #include "ui/IPanelMgr.h"
 #include "ui/IPanelControlData.h"
 #include "ui/ITextControlData.h"
+#include "ui/IWindow.h"
 #include "ui/RsrcSpec.h"
+#include "ui/ScriptedDialogUser.h"
 #include "ui/ScriptedPanelUser.h"
 #include "ui/UIDumper.h"
 #include "ui/WindowPicture.h"
 #include "user/HeadlessUser.h"
 
+#include <cstdio>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -361,6 +365,27 @@ void PrintLineRun(const HeadlessUser::LineRun& run, IControlView* table, std::os
     if (drawn.fOverlays.empty()) out << "  overlays: none\n";
 }
 
+// What a dialog showed as the job's user left it: after its script line when it stays open,
+// and as it closes, with the button that closed it.
+void PrintDialogShown(IDialog* dialog, ScriptedDialogUser::DialogMoment moment, const std::string& shown,
+                      std::ostream& out)
+{
+    InterfacePtr<IWindow> window(dialog, IID_IWINDOW);
+    out << "Dialog " << dialog->GetResource().fID.Get() << " "
+        << QuoteForRecord(window ? window->GetTitle() : PMString());
+    if (moment == ScriptedDialogUser::DialogMoment::kAfterScriptLine) {
+        out << " after its script line:\n";
+    } else {
+        const WidgetID by = dialog->GetClosedBy();
+        char button[32];
+        std::snprintf(button, sizeof button, "button 0x%x", static_cast<unsigned>(by.Get()));
+        out << " closes ("
+            << (by == kOKButtonWidgetID ? "ok" : by == kCancelButtonWidgetID ? "cancel" : by.IsValid() ? button : "by the host")
+            << "):\n";
+    }
+    out << shown;
+}
+
 // How many pointer lines the user's record holds from its entry `from` on.
 int32 CountPointerSteps(size_t from)
 {
@@ -438,11 +463,17 @@ bool ShowDataSourcePanel(std::int32_t first, std::int32_t rows, std::ostream& ou
     // After each panel, menu and undo line of the script: the rows and overlays drawn.
     HeadlessUser::Get().SetLineListener(
         [table, &out](const HeadlessUser::LineRun& run) { PrintLineRun(run, table, out); });
+    // And what each dialog the lines bring up shows.
+    ScriptedDialogUser::SetDialogListener(
+        [&out](IDialog* dialog, ScriptedDialogUser::DialogMoment moment, const std::string& shown) {
+            PrintDialogShown(dialog, moment, shown, out);
+        });
     // Every line of the script in its order: the pointer lines on the table, the panel, hold
     // and undo lines when the run gets to them.
     std::string refused;
     const bool actsRan = ScriptedPanelUser::RunQueued(refused, table, panels) != kFalse;
     HeadlessUser::Get().SetLineListener({});
+    ScriptedDialogUser::SetDialogListener({});
     const int32 pointerSteps = CountPointerSteps(recordBefore);
     if (!actsRan) {
         out << "The script stopped at " << refused << "\n";

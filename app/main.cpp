@@ -59,6 +59,8 @@ void PrintUsage(std::ostream& out)
            "                        \"dialog 480: set 0xa4208 \\\"12.5\\\"; ok\"); what the user was asked\n"
            "                        is printed at the end\n"
            "                        (the panel job runs pointer lines on its table: \"hover 12 40\")\n"
+           "                        (the panel job prints each dialog's shown widgets after its dialog\n"
+           "                        line when it stays open, and as it closes)\n"
            "  --help                show this text\n";
 }
 

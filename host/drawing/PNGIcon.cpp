@@ -104,7 +104,7 @@ std::string IconName(PluginID plugin, RsrcID id)
 
 bool IsBlankHostPlugIn(PluginID plugin)
 {
-    return plugin == kHostIconsPluginA || plugin == kHostIconsPluginB;
+    return plugin == kHostIconsPluginA || plugin == kHostIconsPluginB || plugin == kHostIconsPluginC;
 }
 
 }  // namespace

@@ -94,6 +94,8 @@ public:
     {
         if (!IsOpen()) return;
         fClosedBy = closedBy;
+        // Told while the dialog still holds what it showed: its tab panels, its window.
+        ScriptedDialogUser::TellDialog(this, ScriptedDialogUser::DialogMoment::kClosing);
         fClosed = true;
         IControlView* panel = GetDialogPanel();
         if (fObserverAttached) {

@@ -1,4 +1,5 @@
 #include "ui/ScriptedDialogUser.h"
+#include "ui/UIDumper.h"
 
 #include "UIAccess.h"
 #include "WidgetKinds.h"
@@ -311,10 +312,31 @@ bool RunQueuedDialogScript(IDialog* dialog, const std::string& action, bool ownO
             return false;
         }
     }
+    if (dialog->IsOpen()) ScriptedDialogUser::TellDialog(dialog, ScriptedDialogUser::DialogMoment::kAfterScriptLine);
     return true;
 }
 
+ScriptedDialogUser::DialogListener& ScriptedDialogListener()
+{
+    static ScriptedDialogUser::DialogListener listener;
+    return listener;
+}
+
 }  // namespace
+
+void ScriptedDialogUser::SetDialogListener(DialogListener listener)
+{
+    ScriptedDialogListener() = std::move(listener);
+}
+
+void ScriptedDialogUser::TellDialog(IDialog* dialog, DialogMoment moment)
+{
+    // Read only for a listener: dialogs opened by the thousand in a run pay nothing.
+    if (!dialog || !ScriptedDialogListener()) return;
+    // A copy: the listener may set another while it is told.
+    const DialogListener listener = ScriptedDialogListener();
+    listener(dialog, moment, UIDumper::DumpShownWidgets(dialog));
+}
 
 void ScriptedDialogUser::RunModelessDialog(IDialog* dialog)
 {

@@ -159,6 +159,33 @@ std::string UIDumper::DumpWidget(IControlView* widget, int depth)
     return text;
 }
 
+namespace {
+
+void DumpShownUnder(IControlView* widget, std::string& text)
+{
+    if (!widget || !widget->IsVisible()) return;
+    InterfacePtr<IPanelControlData> panel(widget, IID_IPANELCONTROLDATA);
+    InterfacePtr<ITextControlData> own(widget, IID_ITEXTCONTROLDATA);
+    const bool container = panel && (!own || own->GetString().IsEmpty());
+    if (!container) {
+        text += "  " + WidgetKinds::GetKindName(widget) + " " + DumpHex(widget->GetWidgetID().Get()) +
+                ShownText(widget) + EntriesOf(widget) + StateOf(widget);
+        if (!widget->IsEnabled()) text += " disabled";
+        if (HasKeyFocus(widget)) text += " focus";
+        text += "\n";
+    }
+    for (int32 i = 0; panel && i < panel->Length(); ++i) DumpShownUnder(panel->GetWidget(i), text);
+}
+
+}  // namespace
+
+std::string UIDumper::DumpShownWidgets(IDialog* dialog)
+{
+    std::string text;
+    if (dialog) DumpShownUnder(dialog->GetDialogPanel(), text);
+    return text;
+}
+
 std::string UIDumper::DumpWindows()
 {
     auto windows = QueryApplicationInterface<IWindowList>();

@@ -111,6 +111,14 @@ void SDKFileChooser::ShowDialog()
         fPath = OfferedPath();
         fChosen = !fPath.IsEmpty();
     }
+    // A bare name, as typed into the dialog's name box, names an item of the folder it shows.
+    const std::u16string& typed = fPath.Units();
+    if (fChosen && !typed.empty() && typed.find_first_of(u":/") == std::u16string::npos && typed != u"." &&
+        typed != u"..") {
+        const IDFile folder = OpeningFolder();
+        fPath = folder.IsEmpty() ? PMString() : FileUtils::SysFileToPMString(FileUtils::AppendPath(folder, fPath));
+        fChosen = !fPath.IsEmpty();
+    }
 
     UserEvent event;
     event.fKind = UserEventKind::kChooser;

@@ -82,7 +82,9 @@ std::vector<ClassDeclaration> TBUITableClasses()
           {IID_ITBUIHIERARCHYDATAADAPTOR, kTBUIHierarchyDataAdaptorImpl},
           {IID_ISTRINGDATA, kStringDataImpl},
           {IID_IEVENTHANDLER, kTBUIHierarchyBrowserEventHandlerImpl},
-          {IID_IOBSERVER, kTBUIHierarchyBrowserScrollbarObserverImpl}}},
+          {IID_IOBSERVER, kTBUIHierarchyBrowserScrollbarObserverImpl},
+          {IID_ICURSORPROVIDER, kTBUIHierarchyBrowserCursorProviderImpl},
+          {IID_ICURSORREGION, kTBUIHierarchyBrowserCursorRegionImpl}}},
     };
 }
 

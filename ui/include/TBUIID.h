@@ -195,6 +195,8 @@ constexpr ImplementationID kTBUIHierarchyDataImpl{0x146d12};
 constexpr ImplementationID kTBUIHierarchyDataAdaptorImpl{0x146d13};
 constexpr ImplementationID kTBUIHierarchyBrowserViewImpl{0x146d14};
 constexpr ImplementationID kTBUIHierarchyBrowserEventHandlerImpl{0x146c68};
+constexpr ImplementationID kTBUIHierarchyBrowserCursorProviderImpl{0x146c6a};
+constexpr ImplementationID kTBUIHierarchyBrowserCursorRegionImpl{0x146c6b};
 constexpr ClassID kTBUIOptionsTableWidgetBoss{0x146d15};             // a dialog's option table, one row at a time
 constexpr ClassID kTBUIOptionsTableMultiSelectWidgetBoss{0x146d16};  // ... several rows at a time
 constexpr ClassID kTBUIHierarchyBrowserWidgetBoss{0x146d17};         // the data source panel's hierarchy browser

@@ -82,3 +82,4 @@ constexpr ImplementationID kPDFExportStyleListImpl{0x2F7205};
 // Icons of host plug-ins the plug-ins draw with; the host has no bytes for them.
 constexpr PluginID kHostIconsPluginA{0x16401};
 constexpr PluginID kHostIconsPluginB{0x2101};
+constexpr PluginID kHostIconsPluginC{0x8c01};  // the item icon (400) of browsers' rows

@@ -10,6 +10,7 @@
 #include "base/BaseTypes.h"
 #include "user/DialogScript.h"
 
+#include <functional>
 #include <string>
 
 class IControlView;
@@ -32,4 +33,12 @@ public:
     // and Cancel buttons. False when it was refused, with why in `refusal`.
     static bool16 PerformStepIn(IControlView* root, IWindow* window, const DialogStep& step,
                                 std::string* refusal = nullptr);
+
+    // Told what a dialog shows (UIDumper::DumpShownWidgets): after the steps of a scripted
+    // dialog line ran and left the dialog open, and as any dialog closes, its fields applied
+    // and its window still there. One listener; an empty function removes it.
+    enum class DialogMoment { kAfterScriptLine, kClosing };
+    using DialogListener = std::function<void(IDialog* dialog, DialogMoment moment, const std::string& shown)>;
+    static void SetDialogListener(DialogListener listener);
+    static void TellDialog(IDialog* dialog, DialogMoment moment);
 };

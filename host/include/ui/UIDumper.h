@@ -9,6 +9,7 @@
 #include <string>
 
 class IControlView;
+class IDialog;
 
 class UIDumper {
 public:
@@ -23,4 +24,9 @@ public:
     static std::string DumpMenus();
     // All three under headings: "windows:", "panels:", "menus:".
     static std::string Dump();
+    // What the user sees of a dialog: its shown widgets (none inside a hidden one) in tree
+    // order, one a line indented by two spaces: kind, ID, text, entries and state, then
+    // "disabled" and "focus" where they hold. A container without a text of its own takes no
+    // line; its widgets do.
+    static std::string DumpShownWidgets(IDialog* dialog);
 };

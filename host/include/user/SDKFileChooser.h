@@ -3,7 +3,8 @@
 // showing the dialog and the choice. Showing asks the headless user for the next scripted
 // chooser answer (a path, cancel, or OK on what the dialog offers: the start folder, with
 // the default file name for a file); with nothing scripted the dialog is cancelled. Filters
-// are recorded only: the headless user's answer is taken as given.
+// are recorded only: the headless user's answer is taken as given, a bare name (no ":" or
+// "/") as one typed into the dialog: an item of the folder it opens in.
 
 #include "base/BaseTypes.h"
 #include "base/IDFile.h"

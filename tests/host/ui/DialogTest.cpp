@@ -251,4 +251,53 @@ TEST_F(DialogTest, ThousandDialogsLeaveNoMoreBehindThanTen)
     EXPECT_TRUE(UIDiagnostics::TakeLeftAttachments().empty());
 }
 
+// What a dialog shows, told after a script line that leaves it open and again as it closes:
+// the shown widgets with their texts and states; a hidden group takes its widgets along, a
+// disabled one says so.
+TEST_F(DialogTest, TheListenerIsToldWhatTheDialogShowsAfterItsLineAndAsItCloses)
+{
+    struct Told {
+        ScriptedDialogUser::DialogMoment fMoment;
+        WidgetID fClosedBy;
+        std::string fShown;
+    };
+    std::vector<Told> told;
+    ScriptedDialogUser::SetDialogListener(
+        [&told](IDialog* dialog, ScriptedDialogUser::DialogMoment moment, const std::string& shown) {
+            told.push_back({moment, dialog->GetClosedBy(), shown});
+        });
+    std::string error;
+    ASSERT_TRUE(UserScript::Load("dialog 100: set 0x75102 \"Lamp\"; check 0x75105\n", error)) << error;
+    IDialog* dialog = MakeDialog(kTestDialogRsrc);
+    ASSERT_TRUE(dialog->Open());
+    FindIn(dialog, kChoicesGroupWidget)->Hide();
+    FindIn(dialog, kCountWidget)->Disable();
+    dialog->WaitForDialog();
+    ScriptedDialogUser::SetDialogListener({});
+
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_EQ(told[0].fMoment, ScriptedDialogUser::DialogMoment::kAfterScriptLine);
+    EXPECT_EQ(told[1].fMoment, ScriptedDialogUser::DialogMoment::kClosing);
+    EXPECT_EQ(told[1].fClosedBy, kOKButtonWidgetID) << "the default button closed it";
+    for (const Told& t : told) {
+        SCOPED_TRACE(t.fShown);
+        for (const char* line : {"  static-text 0x75101 \"Name\"\n", "  check-box 0x75105 \"Flag\" checked\n",
+                                 "  password-box 0x75103 \"******\"", "  button 0x602 \"OK\"\n"})
+            EXPECT_NE(t.fShown.find(line), std::string::npos) << line;
+        EXPECT_NE(t.fShown.find("  edit-box 0x75102 \"Lamp\""), std::string::npos);
+        EXPECT_NE(t.fShown.find(" 0x75104 \"5\""), std::string::npos);
+        EXPECT_EQ(t.fShown.find("Choices"), std::string::npos) << "the hidden group";
+        EXPECT_EQ(t.fShown.find("0x75107"), std::string::npos) << "a radio button in the hidden group";
+        EXPECT_EQ(t.fShown.find("(10,"), std::string::npos) << "no frames";
+    }
+    EXPECT_NE(told[0].fShown.find("  number-box 0x75104 \"5\" selection 1-1 disabled\n"), std::string::npos)
+        << told[0].fShown;
+    // Without a listener nothing is read.
+    HeadlessUser::Get().QueueDialogScript(100, {Step(DialogStep::Kind::kOK)});
+    IDialog* second = MakeDialog(kTestDialogRsrc);
+    second->Open();
+    second->WaitForDialog();
+    EXPECT_EQ(told.size(), 2u);
+}
+
 }  // namespace

@@ -115,4 +115,41 @@ TEST_F(ChooserTest, OKOnWhatIsOfferedGivesTheStartFolderWithTheDefaultName)
     std::filesystem::remove_all(root);
 }
 
+// A bare name, as typed into the dialog, is an item of the folder the dialog opens in; any
+// other answer is taken as given.
+TEST_F(ChooserTest, ABareNameIsTakenInTheFolderTheChooserOpensIn)
+{
+    const auto root = std::filesystem::temp_directory_path() / "tz-chooser-bare-name";
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root / "Exports");
+    const IDFile previousRoot = FileUtils::GetSandboxRoot();
+    FileUtils::SetSandboxRoot(root);
+    IDFile documents;
+    ASSERT_TRUE(FileUtils::GetDocumentsFolder(documents));
+    std::filesystem::create_directories(documents.GetPath());
+    const IDFile exports(root / "Exports");
+    for (const char* answer : {"r.txt", "Sub", "..", "/elsewhere/r.txt"}) User().QueueChooserAnswer(answer);
+
+    SDKFileSaveChooser save;
+    save.SetStartFolder(exports);
+    save.ShowDialog();
+    EXPECT_EQ(save.GetIDFile(), FileUtils::AppendPath(exports, "r.txt"));
+    SDKFolderChooser folder;
+    folder.ShowDialog();
+    EXPECT_EQ(folder.GetIDFile(), FileUtils::AppendPath(documents, "Sub")) << "no start folder: the documents";
+    SDKFileOpenChooser up;
+    up.ShowDialog();
+    EXPECT_TRUE(up.GetIDFile().IsEmpty()) << "\"..\" is no name";
+    SDKFileOpenChooser absolute;
+    absolute.ShowDialog();
+    EXPECT_EQ(absolute.GetIDFile(), IDFile("/elsewhere/r.txt"));
+    EXPECT_NE(User().Dump().find("-> \"" +
+                                 FileUtils::SysFileToPMString(FileUtils::AppendPath(exports, "r.txt")).GetUTF8String() +
+                                 "\" (queued)"),
+              std::string::npos)
+        << User().Dump();
+    FileUtils::SetSandboxRoot(previousRoot.GetPath());
+    std::filesystem::remove_all(root);
+}
+
 }  // namespace

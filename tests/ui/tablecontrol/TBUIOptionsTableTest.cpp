@@ -15,6 +15,9 @@
 #include "session/IObserver.h"
 #include "session/ISubject.h"
 #include "ui/IControlView.h"
+#include "ui/CursorUtils.h"
+#include "ui/ICursorMgr.h"
+#include "ui/ICursorRegion.h"
 #include "ui/ICounterControlData.h"
 #include "ui/IDialog.h"
 #include "ui/IEvent.h"
@@ -319,6 +322,11 @@ TEST_F(TBUIOptionsTableTest, TheBrowsersPaintLaysOutItsColumnsAndRows)
     EXPECT_EQ(first->GetMember(2)->GetFrame(), PMRect(box.Left(), box.Top() + 40, box.Left() + 120, box.Top() + 60));
     const std::string dump = UIDumper::DumpWindows();
     EXPECT_NE(dump.find("\"a.txt\""), std::string::npos) << dump;
+    // The folder B: the host's folder icon and this plug-in's children marker; the files: the
+    // host's item icon.
+    for (const char* icon : {"icon 0x16401 293 ", "icon 0x8cc00 20143 ", "icon 0x8c01 400 "})
+        EXPECT_NE(dump.find(icon), std::string::npos) << icon;
+    EXPECT_EQ(dump.find("missing icon"), std::string::npos) << dump;
 
     data->SelectMember(first->GetMember(0));
     ASSERT_EQ(data->GetLevelCount(), 2);
@@ -358,21 +366,38 @@ TEST_F(TBUIOptionsTableTest, TheBrowsersEdgeDragWheelAndKeys)
         double fBy;
         int32 fWidth;
     };
+    // Over the edge the cursor is the default one, the browser's region answering for it.
+    InterfacePtr<ICursorRegion> region(browser, IID_ICURSORREGION);
+    ASSERT_TRUE(region);
+    EXPECT_TRUE(region->IsInRegion(edge));
+    EXPECT_EQ(CursorUtils::UpdateCursorAt(edge), kDefaultCursor);
+    ICursorMgr* cursors = GetCursorMgr();
+    ASSERT_TRUE(cursors);
     for (const Case& c : {Case{-100, 50}, Case{100, 220}, Case{250, 300}}) {
         data->SetColumnWidth(0, 120);
         browser->ForceRedraw(nullptr, kTrue);
         const PMPoint to(edge.X() + c.fBy, edge.Y());
         HeadlessUser::Get().QueueMouseSamples({{PMPoint(edge.X() + c.fBy / 2, edge.Y()), true}, {to, true}, {to, false}});
+        const size_t shown = cursors->GetRecord().size();
         HostEvent press = HostEvent::Mouse(IEvent::kLButtonDn, edge);
         EXPECT_TRUE(handler->LButtonDn(&press));
         HeadlessUser::Get().DropMouseSamples();
         EXPECT_EQ(data->GetColumnWidth(0), c.fWidth) << c.fBy;
+        // The host's resize cursor for the drag's time, given back after it.
+        const std::vector<std::string> during(cursors->GetRecord().begin() + static_cast<std::ptrdiff_t>(shown),
+                                              cursors->GetRecord().end());
+        EXPECT_EQ(during, (std::vector<std::string>{"modal cursor 278 of 0x16401 priority 3",
+                                                    "released modal, showing cursor 0 of 0x1"}))
+            << c.fBy;
     }
+    EXPECT_EQ(cursors->GetCursor(), kDefaultCursor);
     data->SetColumnWidth(0, 120);
     browser->ForceRedraw(nullptr, kTrue);
     // A press 1 pixel inside the edge that does not move selects the row under it.
     HostEvent still = HostEvent::Mouse(IEvent::kLButtonDn, browser->WindowToGlobal(PMPoint(column.Right() - 1, column.Top() + 30)));
+    const size_t cursorsBefore = cursors->GetRecord().size();
     EXPECT_TRUE(handler->LButtonDn(&still));
+    EXPECT_EQ(cursors->GetRecord().size(), cursorsBefore) << "no drag: no resize cursor";
     int32 level = -1;
     ITBUIHierarchyData::LevelMember* selected = data->GetSelectedMember(level);
     ASSERT_TRUE(selected);

@@ -1,15 +1,18 @@
 // The hierarchy browser's mouse and keys: a click selects the member under it, a drag on a
-// column's right edge sets the column's width (50 to 300), the wheel scrolls across and the
-// column under the pointer up and down, the arrow and page keys move the selection, and the
-// keyboard focus switches the focus frame. The browser works only as a direct child of a
-// dialog.
+// column's right edge sets the column's width (50 to 300) under the host's resize cursor,
+// the wheel scrolls across and the column under the pointer up and down, the arrow and page
+// keys move the selection, and the keyboard focus switches the focus frame. The browser
+// works only as a direct child of a dialog.
 
 #include "ITBUIHierarchyData.h"
 #include "TBUIID.h"
+#include "TBUITableCursorProvider.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
+#include "session/ISession.h"
 #include "ui/DVHostedWidgetEH.h"
 #include "ui/IControlView.h"
+#include "ui/ICursorMgr.h"
 #include "ui/IDialogController.h"
 #include "ui/IEvent.h"
 #include "ui/IPanelControlData.h"
@@ -24,6 +27,28 @@ constexpr WidgetID kBrowserFocusWidgetID{0x146cc8};
 constexpr int32 kBrowserMinimumWidth = 50;
 constexpr int32 kBrowserMaximumWidth = 300;
 constexpr double kBrowserHitTolerance = 1e-8;
+constexpr int32 kBrowserDragCursorPriority = 3;
+
+// The host's resize cursor for the time of a column edge drag, given back however it ends.
+class BrowserDragCursor {
+public:
+    BrowserDragCursor()
+    {
+        InterfacePtr<ICursorMgr> cursors(GetExecutionContextSession(), IID_ICURSORMGR);
+        if (cursors)
+            fToken = cursors->AcquireModalCursor(TBUITableCursorProvider::kResizeCursor, kBrowserDragCursorPriority);
+    }
+    ~BrowserDragCursor()
+    {
+        InterfacePtr<ICursorMgr> cursors(GetExecutionContextSession(), IID_ICURSORMGR);
+        if (cursors && fToken) cursors->ReleaseModalCursor(fToken);
+    }
+    BrowserDragCursor(const BrowserDragCursor&) = delete;
+    BrowserDragCursor& operator=(const BrowserDragCursor&) = delete;
+
+private:
+    int32 fToken = 0;
+};
 
 bool BrowserContains(const PMRect& frame, const PMPoint& p)
 {
@@ -124,6 +149,7 @@ private:
             const int32 startX = static_cast<int32>(ToDouble(event->GlobalWhere().X()));
             bool16 patient = kFalse;
             if (!IsUserStartingDrag(event, patient)) return false;
+            const BrowserDragCursor cursor;
             PMPoint last(-1, -1);
             while (IsMouseButtonDown()) {
                 // Only the mouse moves waiting meanwhile go: keys typed during the drag arrive.

@@ -47,6 +47,29 @@ PMString InfoNumber(int32 value)
     return PMString(std::to_string(value).c_str(), PMString::kDontTranslateDuringCall);
 }
 
+// The counts the dialog shows, taken in one walk of the records: the project's own counts
+// walk the list once each, which over a million records is most of opening the dialog.
+struct InfoCounts {
+    int32 fDeleted = 0, fInserted = 0, fUpdated = 0, fPlaced = 0, fDifferent = 0;
+};
+
+InfoCounts InfoCountRecords(const ITBRecordList* records)
+{
+    InfoCounts counts;
+    const int32 length = records->Length();
+    for (int32 i = 0; i < length; ++i) {
+        const ITBRecord* record = records->GetAt(i);
+        if (!record) continue;
+        const ITBRecord::eSynchroniseStatus status = record->GetSynchroniseStatus();
+        counts.fDeleted += status == ITBRecord::kDeleted ? 1 : 0;
+        counts.fInserted += status == ITBRecord::kInserted ? 1 : 0;
+        counts.fUpdated += status == ITBRecord::kUpdated ? 1 : 0;
+        counts.fPlaced += record->AnyFieldsPlaced() ? 1 : 0;
+        counts.fDifferent += record->AnyFieldsContentDiffers() ? 1 : 0;
+    }
+    return counts;
+}
+
 }  // namespace
 
 UIDRef TBUIInformationDialogController::FrontDocumentRef()
@@ -105,15 +128,16 @@ void TBUIInformationDialogController::InitializeDialogFields(IActiveContext* con
     obtained.Append(project->GetLastSynchroniseTimeAsString());
     utils->SetUntranslatedText(kObtainedOn, obtained, kTrue);
 
-    const int32 deleted = project->CountRecords(ITBRecord::kDeleted);
-    const int32 inserted = project->CountRecords(ITBRecord::kInserted);
-    const int32 updated = project->CountRecords(ITBRecord::kUpdated);
+    const InfoCounts counts = InfoCountRecords(records);
+    const int32 deleted = counts.fDeleted;
+    const int32 inserted = counts.fInserted;
+    const int32 updated = counts.fUpdated;
     utils->SetUntranslatedText(kDeletedCount, InfoNumber(deleted), kTrue);
     utils->SetUntranslatedText(kRecordCount, InfoNumber(records->Length() - deleted), kTrue);
     utils->SetUntranslatedText(kInsertedCount, InfoNumber(inserted), kTrue);
     utils->SetUntranslatedText(kUpdatedCount, InfoNumber(updated), kTrue);
-    utils->SetUntranslatedText(kPlacedCount, InfoNumber(project->CountRecordsOnDocument()), kTrue);
-    utils->SetUntranslatedText(kDifferentCount, InfoNumber(project->CountRecordsDifferentToDocument()), kTrue);
+    utils->SetUntranslatedText(kPlacedCount, InfoNumber(counts.fPlaced), kTrue);
+    utils->SetUntranslatedText(kDifferentCount, InfoNumber(counts.fDifferent), kTrue);
 
     InterfacePtr<IPMUnknown> statusFilters(target, IID_ITBDSVADVANCEDFILTEROPTIONS);
     if (!statusFilters) return;
@@ -137,8 +161,8 @@ void TBUIInformationDialogController::InitializeDialogFields(IActiveContext* con
     utils->EnableWidget(kShowInserted, inserted > 0);
     utils->EnableWidget(kShowDeleted, deleted > 0);
     utils->EnableWidget(kPurge, deleted > 0);
-    utils->EnableWidget(kShowPlaced, project->CountRecordsOnDocument() > 0);
-    utils->EnableWidget(kShowDifferences, project->CountRecordsDifferentToDocument() > 0);
+    utils->EnableWidget(kShowPlaced, counts.fPlaced > 0);
+    utils->EnableWidget(kShowDifferences, counts.fDifferent > 0);
     const bool16 hasFront = front.GetDataBase() != nullptr;
     utils->EnableWidget(kSynchronizeWithDocument, hasFront);
     utils->EnableWidget(kReport, hasFront);

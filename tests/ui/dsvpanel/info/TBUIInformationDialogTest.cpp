@@ -24,6 +24,7 @@
 #include "session/ISession.h"
 #include "session/ISubject.h"
 #include "session/IWorkspace.h"
+#include "testing/DocumentBuilder.h"
 #include "ui/IControlView.h"
 #include "ui/IDialog.h"
 #include "ui/IPanelControlData.h"
@@ -334,6 +335,47 @@ TEST_F(TBUIInformationDialogTest, SaveDefaultsWritesTheViewAndConfigureSaysWhatI
     ASSERT_FALSE(written.empty()) << "the view defaults";
     const std::string lint = "xmllint --noout '" + written.string() + "' 2>&1";
     EXPECT_EQ(std::system(lint.c_str()), 0) << lint;
+}
+
+// The report of the front document's placed fields goes where the save chooser's user says
+// (a bare name: in the folder the chooser opens in, the documents), under the chooser's title
+// and filter; a cancelled chooser writes nothing.
+TEST_F(TBUIInformationDialogTest, ReportWritesWhereTheChooserSaysAndNothingWhenCancelled)
+{
+    DocumentBuilder builder;
+    ASSERT_TRUE(builder.TextFrame(0, PMRect(36, 36, 576, 300), "Lamp ").Build().GetDataBase());
+    IDFile documents;
+    ASSERT_TRUE(FileUtils::GetDocumentsFolder(documents));
+    std::filesystem::create_directories(documents.GetPath());
+    const std::filesystem::path reports = documents.GetPath();
+    const std::filesystem::path report = reports / "r.txt";
+    std::string error;
+    ASSERT_TRUE(UserScript::Load("chooser \"r.txt\"\nchooser cancel\n", error)) << error;
+    bool enabled = false;
+    size_t afterFirst = 0, afterSecond = 0;
+    const auto count = [&] {
+        return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(reports), {}));
+    };
+    const size_t before = count();
+    ASSERT_TRUE(OpenInformation([&](IPMUnknown* panel) {
+        enabled = Shown(panel, 0x8ccab).fEnabled;
+        Press(Find(panel, 0x8ccab));
+        afterFirst = count();
+        Press(Find(panel, 0x8ccab));
+        afterSecond = count();
+    }));
+    EXPECT_TRUE(enabled) << "a front document";
+    EXPECT_TRUE(std::filesystem::is_regular_file(report));
+    EXPECT_EQ(afterFirst, before + 1);
+    EXPECT_EQ(afterSecond, afterFirst) << "cancelled: nothing more written";
+    const std::vector<UserEvent> choosers = HeadlessUser::Get().GetRecord(UserEventKind::kChooser);
+    ASSERT_EQ(choosers.size(), 2u);
+    for (const UserEvent& chooser : choosers) {
+        EXPECT_EQ(chooser.fAction, "save-file");
+        EXPECT_FALSE(chooser.fText.IsEmpty()) << "its title";
+        EXPECT_NE(chooser.fDetail.find("type 291"), std::string::npos) << chooser.fDetail;
+    }
+    EXPECT_EQ(choosers[1].fAnswer, 0) << "cancelled";
 }
 
 }  // namespace
