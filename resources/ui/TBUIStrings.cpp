@@ -105,6 +105,13 @@ const StringTable& TBUIEnglishStrings()
             {"0x53500kTBExampleFormatsMissingKey",
              "The example formats cannot be found, so the field type cannot be changed."},
             {"0x53500kTBApplyToOtherFields", "Give the options of \"~1\" to the ~2 other marked fields too?"},
+            // The saved subsets submenu of the panels' popup menu.
+            {"0x53500kTBSavedSubsetMenuName", "Saved Subsets"},
+            {"0x53500kTBDeleteAllSubsetsMenuItemKey", "Delete All Saved Subsets..."},
+            {"0x53500kTBCreateSubsetsMenuItemKey", "Create Subsets from a Field..."},
+            {"0x53500kTBConfirmDeleteSubsetKey", "Delete all saved subsets of this panel?"},
+            {"0x53500kTBReplaceSubsetsQuestionKey",
+             "Making subsets of this field replaces the saved subsets ~1. Replace them?"},
         },
     };
     return table;

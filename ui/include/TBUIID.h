@@ -250,3 +250,19 @@ constexpr RsrcID kTBUIRuleFilterListRowRsrcID{394};
 // The panel menu's action component, and its grouping item (component number of our choosing).
 constexpr ImplementationID kTBUIRightClickMenuActionComponentImpl{0x146e45};
 constexpr ActionID kTBUIPanelMenuGroupingAction{0x8cc53};
+
+// The panels' popup menu, shown from each data source panel's flyout, and its saved subsets
+// submenu: the submenu's menu and action component, their boss (class and panel-menu utilities
+// numbers of our choosing), its fixed items and the range of its subset items.
+constexpr const char* kTBUIPanelPopupMenuName = "0x53500kTBPopupMenuNameKey";
+constexpr const char* kTBUISavedSubsetMenuName = "0x53500kTBSavedSubsetMenuName";
+constexpr PMIID IID_ITBUIPANELMENUUTILS{0x8cc07};
+constexpr ImplementationID kTBUIPanelMenuUtilsImpl{0x146e60};
+constexpr ClassID kTBUIDynamicFilterMenuBoss{0x146e61};
+constexpr ImplementationID kTBUIDynamicFilterMenuImpl{0x8cc38};
+constexpr ImplementationID kTBUIDynamicFilterActionComponentImpl{0x8cc39};
+constexpr ActionID kTBUIDeleteAllSubsetsAction{0x8cc23};
+constexpr ActionID kTBUICreateSubsetsAction{0x8cc24};
+constexpr ActionID kTBUISubsetSeparatorAction{0x8cc25};
+constexpr ActionID kTBUIFirstSubsetAction{0x15ff00};
+constexpr ActionID kTBUILastSubsetAction{0x1600ff};
