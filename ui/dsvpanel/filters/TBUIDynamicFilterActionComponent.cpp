@@ -139,8 +139,7 @@ void TBUIDynamicFilterActionComponent::DeleteAllSubsets(IPMUnknown* widget)
     CmdUtils::EndCommandSequence(sequence);
 }
 
-bool TBUIDynamicFilterActionComponent::MayReplaceSubsets(const ITBDSVFilterCreator* creator,
-                                                         ITBDSVFilterList* subsets,
+bool TBUIDynamicFilterActionComponent::MayReplaceSubsets(const ITBDSVFilterCreator* creator, ITBDSVFilterList* subsets,
                                                          ITBFieldDefinitionList* definitions)
 {
     std::unordered_set<std::u16string> values;

@@ -52,8 +52,9 @@ void TBUIDynamicFilterMenu::RebuildMenu(ActionID, IPMUnknown* widget)
     if (!component || !panelMenu) return;
     InterfacePtr<ITBDSV> dsv(panelMenu->QueryPanelDSV(widget));
     const UIDRef view = panelMenu->GetPanelDSVRef(widget);
-    InterfacePtr<ITBDSVFilterList> subsets(view.GetDataBase() ? InterfacePtr<ITBDSVFilterList>(view, IID_ITBDSVFILTERLIST)
-                                                              : InterfacePtr<ITBDSVFilterList>());
+    InterfacePtr<ITBDSVFilterList> subsets(view.GetDataBase()
+                                               ? InterfacePtr<ITBDSVFilterList>(view, IID_ITBDSVFILTERLIST)
+                                               : InterfacePtr<ITBDSVFilterList>());
     if (!dsv || !subsets) return;
 
     panelMenu->RemoveDynamicActions(kTBUIFirstSubsetAction, kTBUILastSubsetAction);

@@ -10,9 +10,9 @@
 #include "ITBDSVFilterCreator.h"
 #include "ITBDSVFilterList.h"
 #include "ITBDSVUtils.h"
+#include "ITBField.h"
 #include "ITBFieldDefinition.h"
 #include "ITBFieldDefinitionList.h"
-#include "ITBField.h"
 #include "ITBRecord.h"
 #include "ITBRecordList.h"
 #include "TBID.h"
@@ -145,7 +145,8 @@ protected:
         InterfacePtr<ITBDSVUtils>(fView, IID_ITBDSVUTILS)->GetRecords(records);
         std::string skus;
         for (int32 i = 0; i < records.Length(); ++i)
-            skus += (skus.empty() ? "" : " ") + records.GetAt(static_cast<uint32>(i))->GetUniqueIdentifier().GetUTF8String();
+            skus += (skus.empty() ? "" : " ") +
+                    records.GetAt(static_cast<uint32>(i))->GetUniqueIdentifier().GetUTF8String();
         return skus;
     }
     int32 UndoSteps() const { return CmdUtils::GetUndoStepCount(fView.GetDataBase()); }
@@ -177,8 +178,9 @@ TEST_F(TBUIDynamicFilterMenuTest, WithShiftTheSubsetIsEditedInTheFilterDialogAnd
 {
     ASSERT_NO_FATAL_FAILURE(StoreSubset("Big", "Price", ITBDSVFilter::kGreaterThan, "20"));
     const int32 before = UndoSteps();
-    ASSERT_TRUE(RunScript("dialog 250: cancel\nhold shift\npanel Catalogue: flyout\n"
-                          "menu \"0x53500kTBSavedSubsetMenuName:Big\"\n"));
+    ASSERT_TRUE(
+        RunScript("dialog 250: cancel\nhold shift\npanel Catalogue: flyout\n"
+                  "menu \"0x53500kTBSavedSubsetMenuName:Big\"\n"));
     const auto dialogs = HeadlessUser::Get().GetRecord(UserEventKind::kDialog);
     ASSERT_FALSE(dialogs.empty());
     ASSERT_EQ(dialogs.size(), 4u) << "made, opened, waiting, closed";
@@ -188,8 +190,9 @@ TEST_F(TBUIDynamicFilterMenuTest, WithShiftTheSubsetIsEditedInTheFilterDialogAnd
     EXPECT_EQ(SubsetNames(), "Big: Price 0 20");
     EXPECT_EQ(ShownSKUs(), "TB-100 TB-200 TB-300");
 
-    ASSERT_TRUE(RunScript("dialog 250: set 0x8cc28 \"30\"; ok\npanel Catalogue: flyout\n"
-                          "menu \"0x53500kTBSavedSubsetMenuName:Big\"\nhold none\n"));
+    ASSERT_TRUE(
+        RunScript("dialog 250: set 0x8cc28 \"30\"; ok\npanel Catalogue: flyout\n"
+                  "menu \"0x53500kTBSavedSubsetMenuName:Big\"\nhold none\n"));
     EXPECT_EQ(SubsetNames(), "Big: Price 0 30");
     EXPECT_EQ(ShownSKUs(), "TB-100");
     EXPECT_EQ(UndoSteps(), before + 2) << "the subset stored, then applied";
@@ -197,8 +200,8 @@ TEST_F(TBUIDynamicFilterMenuTest, WithShiftTheSubsetIsEditedInTheFilterDialogAnd
 
 TEST_F(TBUIDynamicFilterMenuTest, TheItemsFollowTheSubsetsAndTheLockAndShowNamesAsStored)
 {
-    EXPECT_EQ(SubsetItems(), (std::vector<std::string>{"Delete All Saved Subsets... (off)",
-                                                       "Create Subsets from a Field..."}))
+    EXPECT_EQ(SubsetItems(),
+              (std::vector<std::string>{"Delete All Saved Subsets... (off)", "Create Subsets from a Field..."}))
         << "no subsets: no items and no separator";
 
     ASSERT_NO_FATAL_FAILURE(StoreSubset("0x53500kTBTitleKey", "Name", ITBDSVFilter::kContains, "oak"));
@@ -208,8 +211,8 @@ TEST_F(TBUIDynamicFilterMenuTest, TheItemsFollowTheSubsetsAndTheLockAndShowNames
 
     InterfacePtr<ITBDSVUtils>(fView, IID_ITBDSVUTILS)->SetLock(1);
     EXPECT_EQ(SubsetItems(),
-              (std::vector<std::string>{"Delete All Saved Subsets... (off)", "Create Subsets from a Field... (off)", "-",
-                                        "0x53500kTBTitleKey (off)", "Big (off)"}))
+              (std::vector<std::string>{"Delete All Saved Subsets... (off)", "Create Subsets from a Field... (off)",
+                                        "-", "0x53500kTBTitleKey (off)", "Big (off)"}))
         << "a locked view: all off";
 }
 
@@ -239,13 +242,15 @@ TEST_F(TBUIDynamicFilterMenuTest, DeleteAllAsksFirstAndIsOneUndoStep)
     ASSERT_NO_FATAL_FAILURE(StoreSubset("Big", "Price", ITBDSVFilter::kGreaterThan, "20"));
     ASSERT_NO_FATAL_FAILURE(StoreSubset("Lamps", "Name", ITBDSVFilter::kContains, "lamp"));
     const int32 before = UndoSteps();
-    ASSERT_TRUE(RunScript("alert 2\npanel Catalogue: flyout\n"
-                          "menu \"0x53500kTBSavedSubsetMenuName:0x53500kTBDeleteAllSubsetsMenuItemKey\"\n"));
+    ASSERT_TRUE(
+        RunScript("alert 2\npanel Catalogue: flyout\n"
+                  "menu \"0x53500kTBSavedSubsetMenuName:0x53500kTBDeleteAllSubsetsMenuItemKey\"\n"));
     EXPECT_EQ(Subsets()->Length(), 2) << "No deletes nothing";
     EXPECT_EQ(Alerts(), std::vector<std::string>{"Delete all saved subsets of this panel?"});
 
-    ASSERT_TRUE(RunScript("alert 1\npanel Catalogue: flyout\n"
-                          "menu \"0x53500kTBSavedSubsetMenuName:0x53500kTBDeleteAllSubsetsMenuItemKey\"\n"));
+    ASSERT_TRUE(
+        RunScript("alert 1\npanel Catalogue: flyout\n"
+                  "menu \"0x53500kTBSavedSubsetMenuName:0x53500kTBDeleteAllSubsetsMenuItemKey\"\n"));
     EXPECT_EQ(Subsets()->Length(), 0);
     EXPECT_EQ(UndoSteps(), before + 1);
     ASSERT_TRUE(RunScript("undo 1\n"));
@@ -259,8 +264,9 @@ TEST_F(TBUIDynamicFilterMenuTest, ARefusedDeletionIsShownAndTheDeletionsBeforeIt
     const int32 before = UndoSteps();
     {
         FailingCommand refuse(kSubsetTestDeleteFilterCmdBoss, 2);
-        ASSERT_TRUE(RunScript("alert 1\npanel Catalogue: flyout\n"
-                              "menu \"0x53500kTBSavedSubsetMenuName:0x53500kTBDeleteAllSubsetsMenuItemKey\"\n"));
+        ASSERT_TRUE(
+            RunScript("alert 1\npanel Catalogue: flyout\n"
+                      "menu \"0x53500kTBSavedSubsetMenuName:0x53500kTBDeleteAllSubsetsMenuItemKey\"\n"));
         EXPECT_EQ(refuse.Seen(), 2);
     }
     EXPECT_EQ(SubsetNames(), "Lamps: Name 6 lamp");
@@ -300,8 +306,9 @@ TEST_F(TBUIDynamicFilterMenuTest, SubsetsAreMadeFromAFieldsValuesAfterItsSetting
 TEST_F(TBUIDynamicFilterMenuTest, SubsetsAValueWouldReplaceAreNamedInOneQuestionAndNoMakesNone)
 {
     ASSERT_NO_FATAL_FAILURE(StoreSubset("living", "Name", ITBDSVFilter::kContains, "oak"));
-    const char* create = "dialog 254: choose 0x8cc41 \"Category\"; ok\npanel Catalogue: flyout\n"
-                         "menu \"0x53500kTBSavedSubsetMenuName:0x53500kTBCreateSubsetsMenuItemKey\"\n";
+    const char* create =
+        "dialog 254: choose 0x8cc41 \"Category\"; ok\npanel Catalogue: flyout\n"
+        "menu \"0x53500kTBSavedSubsetMenuName:0x53500kTBCreateSubsetsMenuItemKey\"\n";
     ASSERT_TRUE(RunScript(std::string("alert 2\n") + create));
     EXPECT_EQ(SubsetNames(), "living: Name 6 oak");
     EXPECT_EQ(Alerts(), std::vector<std::string>{
@@ -316,8 +323,9 @@ TEST_F(TBUIDynamicFilterMenuTest, SubsetsAValueWouldReplaceAreNamedInOneQuestion
 TEST_F(TBUIDynamicFilterMenuTest, ARefusedSettingsCommandMakesNoSubsets)
 {
     FailingCommand refuse(kSubsetTestSetFilterCreatorCmdBoss, 1);
-    ASSERT_TRUE(RunScript("dialog 254: choose 0x8cc41 \"Category\"; ok\npanel Catalogue: flyout\n"
-                          "menu \"0x53500kTBSavedSubsetMenuName:0x53500kTBCreateSubsetsMenuItemKey\"\n"));
+    ASSERT_TRUE(
+        RunScript("dialog 254: choose 0x8cc41 \"Category\"; ok\npanel Catalogue: flyout\n"
+                  "menu \"0x53500kTBSavedSubsetMenuName:0x53500kTBCreateSubsetsMenuItemKey\"\n"));
     EXPECT_EQ(refuse.Seen(), 1);
     EXPECT_EQ(Subsets()->Length(), 0);
 }
