@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
@@ -78,13 +79,16 @@ K2Vector<PMString> TBDSVFilterCreator::GetValues(ITBFieldDefinitionList* definit
     InterfacePtr<ITBRecordList> records(position < 0 ? nullptr : definitions, IID_ITBRECORDLIST);
     if (!records) return values;
     // One value per name the list tells apart: it finds names without regard to case, so
-    // values differing only in case would each replace the filter the other made.
+    // values differing only in case would each replace the filter the other made. Most
+    // records repeat a value exactly: those are passed over before any case is folded.
+    std::unordered_set<std::u16string_view> exact;
     std::unordered_set<std::u16string> seen;
     for (ITBRecord* record : *records) {
         // A record without the field has no value to give; the others still do.
         const ITBField* field = record ? record->GetFieldByIndex(static_cast<int16>(position)) : nullptr;
         if (!field) continue;
         const PMString& value = field->GetFormattedContent();
+        if (!exact.insert(std::u16string_view(value.Units())).second) continue;
         if (seen.insert(UnicodeUtils::FoldCase(value.Units())).second) values.push_back(value);
     }
     std::stable_sort(values.begin(), values.end(),
