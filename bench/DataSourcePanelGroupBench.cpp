@@ -15,9 +15,9 @@
 #include "BenchSandbox.h"
 #include "ITBCommands.h"
 #include "ITBDSV.h"
-#include "ITBDSVGroupOptions.h"
 #include "ITBDSVFilter.h"
 #include "ITBDSVFilterList.h"
+#include "ITBDSVGroupOptions.h"
 #include "ITBDSVUtils.h"
 #include "ITBPreferenceManager.h"
 #include "ITBProjectManager.h"
@@ -28,9 +28,9 @@
 #include "TBID.h"
 #include "TBUIID.h"
 #include "actions/IMenuManager.h"
-#include "commands/CmdUtils.h"
 #include "base/FileUtils.h"
 #include "base/IDFile.h"
+#include "commands/CmdUtils.h"
 #include "commands/ICommand.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
@@ -416,9 +416,9 @@ void BM_CreateSubsetsFromField(benchmark::State& state)
         host->DeleteSubsets();
         state.ResumeTiming();
     }
-    state.counters["per_record"] = benchmark::Counter(static_cast<double>(state.range(0)),
-                                                      benchmark::Counter::kIsIterationInvariantRate |
-                                                          benchmark::Counter::kInvert);
+    state.counters["per_record"] =
+        benchmark::Counter(static_cast<double>(state.range(0)),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 }  // namespace
