@@ -150,13 +150,6 @@ protected:
         return skus;
     }
     int32 UndoSteps() const { return CmdUtils::GetUndoStepCount(fView.GetDataBase()); }
-    static std::vector<std::string> Alerts()
-    {
-        std::vector<std::string> texts;
-        for (const UserEvent& event : HeadlessUser::Get().GetRecord(UserEventKind::kAlert))
-            texts.push_back(event.fText.GetUTF8String());
-        return texts;
-    }
 
     UIDRef fProject;
     UIDRef fView;
@@ -246,7 +239,7 @@ TEST_F(TBUIDynamicFilterMenuTest, DeleteAllAsksFirstAndIsOneUndoStep)
         RunScript("alert 2\npanel Catalogue: flyout\n"
                   "menu \"0x53500kTBSavedSubsetMenuName:0x53500kTBDeleteAllSubsetsMenuItemKey\"\n"));
     EXPECT_EQ(Subsets()->Length(), 2) << "No deletes nothing";
-    EXPECT_EQ(Alerts(), std::vector<std::string>{"Delete all saved subsets of this panel?"});
+    EXPECT_EQ(AlertTexts(), std::vector<std::string>{"Delete all saved subsets of this panel?"});
 
     ASSERT_TRUE(
         RunScript("alert 1\npanel Catalogue: flyout\n"
@@ -270,7 +263,7 @@ TEST_F(TBUIDynamicFilterMenuTest, ARefusedDeletionIsShownAndTheDeletionsBeforeIt
         EXPECT_EQ(refuse.Seen(), 2);
     }
     EXPECT_EQ(SubsetNames(), "Lamps: Name 6 lamp");
-    const std::vector<std::string> alerts = Alerts();
+    const std::vector<std::string> alerts = AlertTexts();
     ASSERT_EQ(alerts.size(), 2u) << "the question, then the refusal";
     EXPECT_FALSE(alerts[1].empty());
     EXPECT_EQ(UndoSteps(), before + 1);
@@ -284,7 +277,7 @@ TEST_F(TBUIDynamicFilterMenuTest, ASubsetTheModelCannotApplyIsShownAndThePanelKe
     FailingCommand refuse(kSubsetTestApplyFilterCmdBoss, 1);
     ASSERT_TRUE(RunScript("panel Catalogue: flyout\nmenu \"0x53500kTBSavedSubsetMenuName:Big\"\n"));
     EXPECT_EQ(refuse.Seen(), 1);
-    EXPECT_EQ(Alerts().size(), 1u);
+    EXPECT_EQ(AlertTexts().size(), 1u);
     EXPECT_EQ(ShownSKUs(), "TB-100 TB-200 TB-300");
 }
 
@@ -311,7 +304,7 @@ TEST_F(TBUIDynamicFilterMenuTest, SubsetsAValueWouldReplaceAreNamedInOneQuestion
         "menu \"0x53500kTBSavedSubsetMenuName:0x53500kTBCreateSubsetsMenuItemKey\"\n";
     ASSERT_TRUE(RunScript(std::string("alert 2\n") + create));
     EXPECT_EQ(SubsetNames(), "living: Name 6 oak");
-    EXPECT_EQ(Alerts(), std::vector<std::string>{
+    EXPECT_EQ(AlertTexts(), std::vector<std::string>{
                             "Making subsets of this field replaces the saved subsets \"living\". Replace them?"});
     EXPECT_TRUE(InterfacePtr<ITBDSVFilterCreator>(fView, IID_ITBDSVFILTERCREATOR)->GetField().empty())
         << "No stores nothing";
