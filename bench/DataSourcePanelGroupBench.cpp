@@ -339,6 +339,12 @@ void BM_SavedSubsetFromMenu(benchmark::State& state)
         return;
     }
     const int64_t red = state.range(0) / 4;
+    // Once untimed, as the baseline does: the first filtering after the grouping runs pays
+    // for memory they left behind.
+    if (!host->ChooseFromSubsetsMenu("0x53500kTBSavedSubsetMenuName:Subset 0") || !host->ShowAllAgain()) {
+        state.SkipWithError("the menu did not apply the subset");
+        return;
+    }
     for (auto _ : state) {
         if (!host->ChooseFromSubsetsMenu("0x53500kTBSavedSubsetMenuName:Subset 0") || host->TopRows() != red) {
             state.SkipWithError("the menu did not apply the subset");
@@ -364,9 +370,16 @@ void BM_ApplyFilterCommand(benchmark::State& state)
         return;
     }
     const int64_t red = state.range(0) / 4;
-    for (auto _ : state) {
+    auto applySubset = [&] {
         InterfacePtr<ICommand> apply(commands->QueryTBDSVApplyFilterCmd(current, subset, 1));
-        if (!apply || commands->ProcessCommand(apply) != kSuccess || host->TopRows() != red) {
+        return apply && commands->ProcessCommand(apply) == kSuccess && host->TopRows() == red;
+    };
+    if (!applySubset() || !host->ShowAllAgain()) {
+        state.SkipWithError("the command did not apply the subset");
+        return;
+    }
+    for (auto _ : state) {
+        if (!applySubset()) {
             state.SkipWithError("the command did not apply the subset");
             return;
         }
