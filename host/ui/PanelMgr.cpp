@@ -274,6 +274,17 @@ public:
         return container && container->fFloating ? kTrue : kFalse;
     }
 
+    void SetPanelFlyoutMenu(const WidgetID& widget, const PMString& menuName) override
+    {
+        if (Registration* r = FindRegistration(widget)) r->fFlyoutMenu = menuName;
+    }
+
+    PMString GetPanelFlyoutMenu(const WidgetID& widget) const override
+    {
+        const Registration* r = Find(widget);
+        return r ? r->fFlyoutMenu : PMString();
+    }
+
 private:
     struct Registration {
         UID fUID;
@@ -283,6 +294,7 @@ private:
         PMReal fMenuPosition;
         PluginID fPlugin;
         bool fObserverAttached = false;
+        PMString fFlyoutMenu = {};
     };
 
     Registration* FindRegistration(const WidgetID& widget)

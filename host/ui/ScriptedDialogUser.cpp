@@ -210,6 +210,8 @@ std::string TakeStep(const StepScope& scope, IControlView* widget, const DialogS
             return ChooseEntry(widget, step);
         case DialogStep::Kind::kSet:
             return SetWidgetValue(scope, widget, step);
+        case DialogStep::Kind::kFlyout:
+            break;
     }
     return "unknown step";
 }
@@ -247,6 +249,12 @@ bool PressDialogButtonAsUser(IDialog* dialog, const WidgetID& button)
 // One step in `scope`, recorded; the refusal, empty when the step was taken.
 std::string PerformScopedStep(const StepScope& scope, const DialogStep& step)
 {
+    // The panel user opens flyouts itself: anywhere else there is none.
+    if (step.fKind == DialogStep::Kind::kFlyout) {
+        const std::string refusal = std::string(scope.fName) + " has no flyout menu";
+        RecordStep(step, WidgetID(), refusal);
+        return refusal;
+    }
     StepTarget target = FindStepTarget(scope, step);
     const WidgetID named = target.fWidget ? target.fWidget->GetWidgetID() : step.fWidget;
     if (!target.fWidget) {

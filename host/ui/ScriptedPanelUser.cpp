@@ -2,6 +2,7 @@
 
 #include "UIAccess.h"
 
+#include "actions/IMenuManager.h"
 #include "commands/CmdUtils.h"
 #include "database/IDataBase.h"
 #include "layout/DocumentManager.h"
@@ -43,6 +44,21 @@ InterfacePtr<IWindow> QueryPanelWindow(IControlView* panel)
     return InterfacePtr<IWindow>(parent ? static_cast<IWindow*>(parent->QueryParentFor(IID_IWINDOW)) : nullptr);
 }
 
+// The panel's flyout menu shown from its button at the panel's top right, the panel as the
+// menu's widget: the script's next menu line chooses in it.
+std::string OpenPanelFlyout(IPanelMgr* panels, const WidgetID& widget, IControlView* panel)
+{
+    const PMString menu = panels->GetPanelFlyoutMenu(widget);
+    if (menu.empty()) return "the panel has no flyout menu";
+    auto menus = QueryApplicationInterface<IMenuManager>();
+    if (!menus || !menus->HasMenu(menu)) return "the panel's flyout menu \"" + menu.GetUTF8String() + "\" is not there";
+    RecordUserInterface(UserEventKind::kWidgetStep, "flyout", static_cast<int32>(widget.Get()), menu, std::string(),
+                        UserAnswerSource::kQueued);
+    const PMRect box = panel->GetBBox();
+    menus->PopUpMenu(menu, panel->WindowToGlobal(PMPoint(box.Right(), box.Top())), panel);
+    return std::string();
+}
+
 std::string RunPanelSteps(const UserAct& act, std::string& detail)
 {
     auto panels = QueryApplicationInterface<IPanelMgr>();
@@ -66,8 +82,12 @@ std::string RunPanelSteps(const UserAct& act, std::string& detail)
         // Clicked or typed into, the palette comes in front of the other windows.
         if (auto windows = QueryApplicationInterface<IWindowList>()) windows->BringToFront(window.get());
         std::string refusal;
-        if (!ScriptedDialogUser::PerformStepIn(panel.get(), window.get(), act.fSteps[i], &refusal))
+        if (act.fSteps[i].fKind == DialogStep::Kind::kFlyout) {
+            refusal = OpenPanelFlyout(panels.get(), widget, panel.get());
+            if (!refusal.empty()) return which + ": " + refusal;
+        } else if (!ScriptedDialogUser::PerformStepIn(panel.get(), window.get(), act.fSteps[i], &refusal)) {
             return which + ": " + refusal;
+        }
         if (i + 1 < act.fSteps.size()) IdlePump::RunUntilQuiet();
     }
     detail += std::to_string(act.fSteps.size()) + " step(s)";

@@ -42,6 +42,8 @@ const char* DialogStep::GetVerb() const
             return "ok";
         case Kind::kCancel:
             return "cancel";
+        case Kind::kFlyout:
+            return "flyout";
     }
     return "";
 }
@@ -49,7 +51,7 @@ const char* DialogStep::GetVerb() const
 std::string DialogStep::ToString() const
 {
     std::string line = GetVerb();
-    if (fKind == Kind::kOK || fKind == Kind::kCancel) return line;
+    if (fKind == Kind::kOK || fKind == Kind::kCancel || fKind == Kind::kFlyout) return line;
     if (fWidget.IsValid()) line += " " + DialogStepWidget(fWidget);
     switch (fKind) {
         case Kind::kType:

@@ -370,6 +370,7 @@ constexpr StepVerb kScriptStepVerbs[] = {
     {"set", DialogStep::Kind::kSet},
     {"ok", DialogStep::Kind::kOK},
     {"cancel", DialogStep::Kind::kCancel},
+    {"flyout", DialogStep::Kind::kFlyout},
 };
 
 }  // namespace
@@ -396,7 +397,8 @@ bool ParseStep(const std::string& text, DialogStep& step, std::string& error)
     }
     step = DialogStep();
     step.fKind = verb->fKind;
-    if (step.fKind == DialogStep::Kind::kOK || step.fKind == DialogStep::Kind::kCancel) {
+    if (step.fKind == DialogStep::Kind::kOK || step.fKind == DialogStep::Kind::kCancel ||
+        step.fKind == DialogStep::Kind::kFlyout) {
         if (words.size() == 1) return true;
         error = std::string("\"") + verb->fVerb + "\" takes nothing after it";
         return false;
@@ -445,8 +447,8 @@ bool Load(const std::string& text, std::string& error)
     std::vector<QueueAnswer> answers;
     std::istringstream in(text);
     int32 number = 0;
-    // Menus shown at a point open on a right click: a choice needs one before it that no
-    // earlier choice took.
+    // Menus shown at a point open on a right click or a panel's flyout: a choice needs one
+    // before it that no earlier choice took.
     int32 openMenus = 0;
     for (std::string line; std::getline(in, line);) {
         ++number;
@@ -483,7 +485,7 @@ bool Load(const std::string& text, std::string& error)
             if (ok)
                 answer = [item, number](HeadlessUser& user) { user.QueueMenuChoice(item, number); };
             else if (words.size() == 2 && words[1].fQuoted)
-                problem = "no menu is open for this choice: it follows the right-click that opens one";
+                problem = "no menu is open for this choice: it follows the right-click or flyout that opens one";
             else
                 problem = "a menu choice is the item's quoted text";
         } else if (kind == "progress-cancel") {
@@ -502,7 +504,8 @@ bool Load(const std::string& text, std::string& error)
             return false;
         }
         for (const ScriptToken& word : words)
-            if (!word.fQuoted && word.fText.rfind("right-click", 0) == 0) ++openMenus;
+            if (!word.fQuoted && (word.fText.rfind("right-click", 0) == 0 || word.fText.rfind("flyout", 0) == 0))
+                ++openMenus;
         answers.push_back(std::move(answer));
     }
     for (const QueueAnswer& answer : answers) answer(HeadlessUser::Get());

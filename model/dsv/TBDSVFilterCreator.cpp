@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
@@ -63,33 +64,45 @@ void TBDSVFilterCreator::ReadWrite(IPMStream* stream, ImplementationID)
     stream->XferBool(fRemovePrevious);
 }
 
-bool16 TBDSVFilterCreator::Create(ITBDSVFilterList* filters, ITBFieldDefinitionList* definitions)
+int32 TBDSVFilterCreator::FindField(ITBFieldDefinitionList* definitions) const
 {
-    if (!filters || !definitions) return kFalse;
-    int32 position = -1;
-    for (int32 i = 0; const ITBFieldDefinition* definition = definitions->GetByIndex(static_cast<uint32>(i)); ++i) {
-        if (definition->GetName() != fField) continue;
-        position = i;
-        break;
-    }
-    if (position < 0) return kFalse;
-    InterfacePtr<ITBRecordList> records(definitions, IID_ITBRECORDLIST);
-    Utils<ITBCommands> commands;
-    if (!records || !commands) return kFalse;
+    if (!definitions) return -1;
+    for (int32 i = 0; const ITBFieldDefinition* definition = definitions->GetByIndex(static_cast<uint32>(i)); ++i)
+        if (definition->GetName() == fField) return i;
+    return -1;
+}
 
+K2Vector<PMString> TBDSVFilterCreator::GetValues(ITBFieldDefinitionList* definitions) const
+{
+    K2Vector<PMString> values;
+    const int32 position = FindField(definitions);
+    InterfacePtr<ITBRecordList> records(position < 0 ? nullptr : definitions, IID_ITBRECORDLIST);
+    if (!records) return values;
     // One value per name the list tells apart: it finds names without regard to case, so
-    // values differing only in case would each replace the filter the other made.
-    std::vector<PMString> values;
+    // values differing only in case would each replace the filter the other made. Most
+    // records repeat a value exactly: those are passed over before any case is folded.
+    std::unordered_set<std::u16string_view> exact;
     std::unordered_set<std::u16string> seen;
     for (ITBRecord* record : *records) {
         // A record without the field has no value to give; the others still do.
         const ITBField* field = record ? record->GetFieldByIndex(static_cast<int16>(position)) : nullptr;
         if (!field) continue;
         const PMString& value = field->GetFormattedContent();
+        if (!exact.insert(std::u16string_view(value.Units())).second) continue;
         if (seen.insert(UnicodeUtils::FoldCase(value.Units())).second) values.push_back(value);
     }
     std::stable_sort(values.begin(), values.end(),
                      [](const PMString& a, const PMString& b) { return a.Compare(kFalse, b) < 0; });
+    return values;
+}
+
+bool16 TBDSVFilterCreator::Create(ITBDSVFilterList* filters, ITBFieldDefinitionList* definitions)
+{
+    if (!filters || !definitions || FindField(definitions) < 0) return kFalse;
+    InterfacePtr<ITBRecordList> records(definitions, IID_ITBRECORDLIST);
+    Utils<ITBCommands> commands;
+    if (!records || !commands) return kFalse;
+    const K2Vector<PMString> values = GetValues(definitions);
 
     IAbortableCmdSeq* sequence = CmdUtils::BeginAbortableCmdSeq();
     if (!sequence) return kFalse;

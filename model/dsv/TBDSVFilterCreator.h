@@ -19,11 +19,14 @@ public:
     void SetRemovePrevious(bool16 on) override { Store(fRemovePrevious, on); }
     void Clone(const ITBDSVFilterCreator* other) override;
     bool16 Create(ITBDSVFilterList* filters, ITBFieldDefinitionList* definitions) override;
+    K2Vector<PMString> GetValues(ITBFieldDefinitionList* definitions) const override;
 
     void ReadWrite(IPMStream* stream, ImplementationID implementation);
 
 private:
     void Store(bool16& field, bool16 on);
+    // The field's position among the definitions, -1 when it is none of them.
+    int32 FindField(ITBFieldDefinitionList* definitions) const;
 
     PMString fField;
     bool16 fOnSynchronize = kFalse;

@@ -4,6 +4,7 @@
 
 #include "TBID.h"
 #include "base/BaseTypes.h"
+#include "base/K2Vector.h"
 #include "base/PMString.h"
 #include "objectmodel/IPMUnknown.h"
 
@@ -27,4 +28,7 @@ public:
     // of the same name, as one undoable step; the user is told how many were made. A record
     // without the field is passed over. False without a list, definitions or that field.
     virtual bool16 Create(ITBDSVFilterList* filters, ITBFieldDefinitionList* definitions) = 0;
+    // The names Create gives its filters: the field's distinct values (letter case ignored),
+    // sorted; empty without definitions, their records or that field.
+    virtual K2Vector<PMString> GetValues(ITBFieldDefinitionList* definitions) const = 0;
 };

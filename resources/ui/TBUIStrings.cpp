@@ -114,6 +114,13 @@ const StringTable& TBUIEnglishStrings()
             {"0x53500kTBUpdateTipKey", "Update the document's selection from the data source"},
             {"0x53500kTBSyncButtonTipText", "Synchronise with the data source"},
             {"0x53500kTBInfoButtonTipText", "Show information about the data source"},
+            // The saved subsets submenu of the panels' popup menu.
+            {"0x53500kTBSavedSubsetMenuName", "Saved Subsets"},
+            {"0x53500kTBDeleteAllSubsetsMenuItemKey", "Delete All Saved Subsets..."},
+            {"0x53500kTBCreateSubsetsMenuItemKey", "Create Subsets from a Field..."},
+            {"0x53500kTBConfirmDeleteSubsetKey", "Delete all saved subsets of this panel?"},
+            {"0x53500kTBReplaceSubsetsQuestionKey",
+             "Making subsets of this field replaces the saved subsets ~1. Replace them?"},
         },
     };
     return table;

@@ -3,6 +3,7 @@
 #include "TBID.h"
 #include "TBUIID.h"
 #include "TBUIResources.h"
+#include "actions/ActionsIDs.h"
 #include "drawing/DrawingIDs.h"
 #include "objectmodel/ObjectModelIDs.h"
 #include "ui/UIIDs.h"
@@ -168,6 +169,12 @@ std::vector<ClassDeclaration> TBUIFilterDialogClasses()
           {IID_IUIDDATA, kUIDDataImpl},
           confirmed,
           utils}},
+        // The saved subsets submenu of the panels' popup menu: its items and their actions.
+        {kTBUIDynamicFilterMenuBoss,
+         kInvalidClass,
+         {{IID_IDYNAMICMENU, kTBUIDynamicFilterMenuImpl},
+          {IID_IACTIONCOMPONENT, kTBUIDynamicFilterActionComponentImpl},
+          {IID_ITBUIPANELMENUUTILS, kTBUIPanelMenuUtilsImpl}}},
     };
 }
 

@@ -58,6 +58,15 @@ protected:
         Launch(withUserInterface);
     }
 
+    // The texts of the alerts the user saw, in order.
+    static std::vector<std::string> AlertTexts()
+    {
+        std::vector<std::string> texts;
+        for (const UserEvent& event : HeadlessUser::Get().GetRecord(UserEventKind::kAlert))
+            texts.push_back(event.fText.GetUTF8String());
+        return texts;
+    }
+
     std::filesystem::path fSandbox;
     std::unique_ptr<HeadlessHost> fHost;
 };

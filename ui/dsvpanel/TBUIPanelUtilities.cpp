@@ -13,6 +13,7 @@
 #include "ITBUITableController.h"
 #include "ITBUIDSVResourceDefs.h"
 #include "TBID.h"
+#include "TBUIDynamicFilterMenu.h"
 #include "TBUIID.h"
 #include "actions/ActionsIDs.h"
 #include "actions/IActionManager.h"
@@ -206,6 +207,7 @@ IControlView* TBUIPanelUtilities::CreatePanel(const RsrcSpec& resource, const UI
     if (panels->RegisterPanel(8, panel.get(), kTrue, panelName, action, PMReal(kPanelsMenuPosition), PMString(),
                               0x43504E53, kTBUIPluginID, 20160) != kSuccess)
         return nullptr;
+    panels->SetPanelFlyoutMenu(widget, PMString(kTBUIPanelPopupMenuName, PMString::kDontTranslateDuringCall));
     if (floating) {
         const PaletteRef container = PaletteRefUtils::NewFloatingTabGroupContainerPalette();
         const PaletteRef group = PaletteRefUtils::NewTabGroupPalette(container);
@@ -350,6 +352,8 @@ void TBUIPanelUtilities::InstallPanelsMenu()
     PMString separator = path;
     separator.Append("-");
     menus->AddMenuItem(kTBUIPanelsMenuSeparatorActionID, separator, PMReal(899.0));
+    // The panels' popup menu, shown from each panel's flyout, with its saved subsets.
+    TBUIDynamicFilterMenu::InstallMenu();
 }
 
 IControlView* TBUIPanelUtilities::FindWidgetWithInterface(IControlView* panel, const PMIID& iid) const

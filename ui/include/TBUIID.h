@@ -274,3 +274,18 @@ constexpr ImplementationID kTBUIInfoButtonTipImpl{0x8cca0};
 constexpr ClassID kTBUIPanelInsertButtonWidgetBoss{0x146e63};
 constexpr ClassID kTBUIPanelInfoButtonWidgetBoss{0x146e64};
 constexpr ClassID kTBUIPanelSynchroniseButtonWidgetBoss{0x146e65};
+// The panels' popup menu, shown from each data source panel's flyout, and its saved subsets
+// submenu: the submenu's menu and action component, their boss (class and panel-menu utilities
+// numbers of our choosing), its fixed items and the range of its subset items.
+constexpr const char* kTBUIPanelPopupMenuName = "0x53500kTBPopupMenuNameKey";
+constexpr const char* kTBUISavedSubsetMenuName = "0x53500kTBSavedSubsetMenuName";
+constexpr PMIID IID_ITBUIPANELMENUUTILS{0x8cc07};
+constexpr ImplementationID kTBUIPanelMenuUtilsImpl{0x146e70};
+constexpr ClassID kTBUIDynamicFilterMenuBoss{0x146e71};
+constexpr ImplementationID kTBUIDynamicFilterMenuImpl{0x8cc38};
+constexpr ImplementationID kTBUIDynamicFilterActionComponentImpl{0x8cc39};
+constexpr ActionID kTBUIDeleteAllSubsetsAction{0x8cc23};
+constexpr ActionID kTBUICreateSubsetsAction{0x8cc24};
+constexpr ActionID kTBUISubsetSeparatorAction{0x8cc25};
+constexpr ActionID kTBUIFirstSubsetAction{0x15ff00};
+constexpr ActionID kTBUILastSubsetAction{0x1600ff};

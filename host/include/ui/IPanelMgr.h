@@ -81,4 +81,10 @@ public:
     // Whether the panel is in a floating palette; false in a docked one and in none (the
     // host docks a panel it has not been told to float).
     virtual bool16 IsPanelFloating(const WidgetID& widget) const = 0;
+
+    // --- Flyouts. A registered panel's flyout menu: the root of the menu manager shown from
+    // the button at the panel's top right (IMenuManager::PopUpMenu, the panel as the widget).
+    // Empty for a panel without one; the name goes with the registration.
+    virtual void SetPanelFlyoutMenu(const WidgetID& widget, const PMString& menuName) = 0;
+    virtual PMString GetPanelFlyoutMenu(const WidgetID& widget) const = 0;
 };

@@ -26,6 +26,7 @@ struct DialogStep {
         kSet,          // fText put into an edit box, or its number into a number box or scroll bar
         kOK,           // the dialog's OK button pressed
         kCancel,       // the dialog's Cancel button pressed
+        kFlyout,       // a panel's flyout menu opened from its button (panels only)
     };
 
     Kind fKind = Kind::kOK;

@@ -4,6 +4,8 @@
 
 #include "UITestFixture.h"
 
+#include "actions/IActionManager.h"
+#include "actions/IMenuManager.h"
 #include "commands/CmdUtils.h"
 #include "commands/ICommand.h"
 #include "layout/DocumentManager.h"
@@ -15,6 +17,8 @@
 #include "user/UserScript.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 namespace {
 
@@ -111,6 +115,8 @@ TEST_F(ScriptedPanelUserTest, ARefusedLineNamesItselfAndNothingAfterItRuns)
          "line 2: step 2 (click 0x75b09): no widget 0x75b09 in the panel"},
         {"panel Acting: key 0x75b01 Hyper\nclick 1 1\npanel Acting: click 0x75b02\n",
          "line 1: step 1 (key 0x75b01 Hyper): no key is named \"Hyper\""},
+        {"panel Acting: flyout\npanel Acting: click 0x75b02\n",
+         "line 1: step 1 (flyout): the panel has no flyout menu"},
         {"undo 1\npanel Acting: click 0x75b02\n",
          "line 1: there is no front document and no session workspace to undo in"},
         {"\nundo 1\npanel Acting: click 0x75b02\n", "line 2: the session has 0 step(s) to undo, not 1"},
@@ -128,6 +134,29 @@ TEST_F(ScriptedPanelUserTest, ARefusedLineNamesItselfAndNothingAfterItRuns)
         EXPECT_EQ(RecordOf({UserEventKind::kLine}).back().rfind("line refused ", 0), 0u);
         HeadlessUser::Get().SetModifierKeys(0);
     }
+}
+
+TEST_F(ScriptedPanelUserTest, AFlyoutStepShowsThePanelsFlyoutMenuAtItsTopRightForTheNextMenuLine)
+{
+    auto panels = QueryApplication<IPanelMgr>();
+    auto actions = QueryApplication<IActionManager>();
+    auto menus = QueryApplication<IMenuManager>();
+    ASSERT_TRUE(panels && actions && menus);
+    panels->SetPanelFlyoutMenu(kActingPanel, PMString("ActingMenu", PMString::kDontTranslateDuringCall));
+    EXPECT_EQ(Run("panel Acting: flyout\n"),
+              "line 1: step 1 (flyout): the panel's flyout menu \"ActingMenu\" is not there");
+    actions->AddAction(ActionID(0xF6911), PMString("Thing", PMString::kDontTranslateDuringCall));
+    menus->AddMenuItem(ActionID(0xF6911), PMString("ActingMenu", PMString::kDontTranslateDuringCall), 10);
+    HeadlessUser::Get().ClearRecord();
+    EXPECT_EQ(Run("panel Acting: flyout\nmenu \"\"\n"), "");
+    InterfacePtr<IControlView> panel(panels->GetPanelFromWidgetID(kActingPanel), IID_ICONTROLVIEW);
+    const PMPoint corner = panel->WindowToGlobal(PMPoint(panel->GetBBox().Right(), panel->GetBBox().Top()));
+    char where[64];
+    std::snprintf(where, sizeof where, "at (%g,%g)", ToDouble(corner.X()), ToDouble(corner.Y()));
+    const std::vector<std::string> shown = RecordOf({UserEventKind::kMenu});
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0], std::string("menu show \"ActingMenu\" ") + where);
+    EXPECT_EQ(shown[1].rfind("menu dismiss", 0), 0u);
 }
 
 TEST_F(ScriptedPanelUserTest, UndoTakesBackStepsOfTheFrontDocumentAllOrNothing)

@@ -146,6 +146,8 @@ TEST_F(UserScriptTest, ABadLineNamesItselfAndQueuesNothing)
         {"menu Sort", "line 1: a menu choice is the item's quoted text"},
         {"right-click 1 2\nmenu \"A\"\nmenu \"B\"", "line 3: no menu is open for this choice"},
         {"click 1 2\nmenu \"A\"", "line 2: no menu is open for this choice"},
+        {"panel Catalogue: flyout\nmenu \"A\"\nmenu \"B\"", "line 3: no menu is open for this choice"},
+        {"panel Catalogue: flyout 0x10", "line 1: \"flyout\" takes nothing after it"},
         {"panel Catalogue", "line 1: a panel line is \"panel NAME: STEP; STEP...\""},
         {"panel : click 0x10", "line 1: a panel line is"},
         {"panel \"Cat: click 0x10", "line 1: a quoted text is not closed"},
