@@ -112,6 +112,8 @@ std::string StateOf(IControlView* widget)
     if (InterfacePtr<ICollapsibleAreaData> area(widget, IID_ICOLLAPSIBLEAREADATA); area)
         line += std::string(area->IsCollapsed() ? " collapsed" : " expanded") + " split " +
                 std::to_string(area->GetSplitPosition());
+    if (WidgetKinds::IsOfClass(widget, kIconButtonWidgetBoss) && widget->GetRsrcID().Get() != 0)
+        line += " icon " + std::to_string(widget->GetRsrcID().Get());
     if (InterfacePtr<IIntData> target(widget, IID_ITARGETWIDGETDATA); target && target->Get() != 0)
         line += " serves " + DumpHex(static_cast<uint32>(target->Get()));
     if (InterfacePtr<ITreeNodeData> node(widget, IID_ITREENODEDATA); node) {

@@ -32,3 +32,6 @@ std::vector<ViewResource> TBUIRuleFilterListViews();
 // The panel information dialog: class and view.
 std::vector<ClassDeclaration> TBUIInformationDialogClasses();
 std::vector<ViewResource> TBUIInformationDialogViews();
+// The panels' clean-up command, the link-info toggle and the field-name menu; the toggle's icons.
+std::vector<ClassDeclaration> TBUIPanelWidgetsClasses();
+std::vector<IconResource> TBUIPanelWidgetsIcons();

@@ -8,6 +8,7 @@
 #include "base/BaseTypes.h"
 #include "base/PMPoint.h"
 #include "base/PMReal.h"
+#include "base/PMRect.h"
 #include "base/PMString.h"
 #include "base/UID.h"
 #include "objectmodel/IPMUnknown.h"
@@ -81,4 +82,6 @@ public:
     // Whether the panel is in a floating palette; false in a docked one and in none (the
     // host docks a panel it has not been told to float).
     virtual bool16 IsPanelFloating(const WidgetID& widget) const = 0;
+    // The container's bounds: its window's frame (empty for an unknown container).
+    virtual PMRect GetPaletteBounds(const PaletteRef& container) const = 0;
 };
