@@ -86,7 +86,10 @@ std::string EntriesOf(IControlView* widget)
 std::string StateOf(IControlView* widget)
 {
     std::string line;
-    if (InterfacePtr<ITriStateControlData> state(widget, IID_ITRISTATECONTROLDATA); state) {
+    // An icon button lets go as soon as it is pressed: its state tells nothing.
+    InterfacePtr<ITriStateControlData> state(
+        WidgetKinds::IsOfClass(widget, kIconButtonWidgetBoss) ? nullptr : widget, IID_ITRISTATECONTROLDATA);
+    if (state) {
         const ITriStateControlData::TriState s = state->GetState();
         line += s == ITriStateControlData::kSelected  ? " checked"
                 : s == ITriStateControlData::kUnknown ? " mixed"

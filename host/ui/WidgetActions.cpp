@@ -53,6 +53,7 @@ bool16 PressButton(IControlView* button)
     if (WidgetKinds::IsOfClass(button, kIconButtonWidgetBoss)) {
         InterfacePtr<ITriStateControlData> state(button, IID_ITRISTATECONTROLDATA);
         if (state) {
+            state->SetState(ITriStateControlData::kUnselected, kFalse, kFalse);
             state->SetState(ITriStateControlData::kSelected, kTrue, kTrue);
             state->SetState(ITriStateControlData::kUnselected, kTrue, kFalse);
             return kTrue;

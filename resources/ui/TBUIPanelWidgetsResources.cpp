@@ -22,7 +22,8 @@ std::vector<ClassDeclaration> TBUIPanelWidgetsClasses()
          {{IID_IOBSERVER, kTBUIToggleLinkInfoButtonObserverImpl}, {IID_IINTDATA, kIntDataImpl}}},
         {kTBUIGroupNameMenuBoss,
          kInvalidClass,
-         {{IID_IDYNAMICMENU, kTBUIGroupNameDynamicMenuImpl}, {IID_IACTIONCOMPONENT, kTBUIGroupNameActionComponentImpl}}},
+         {{IID_IDYNAMICMENU, kTBUIGroupNameDynamicMenuImpl},
+          {IID_IACTIONCOMPONENT, kTBUIGroupNameActionComponentImpl}}},
     };
 }
 

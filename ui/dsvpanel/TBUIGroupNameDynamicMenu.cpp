@@ -36,7 +36,8 @@ std::vector<PMString> TBUIGroupNameDynamicMenu::CollectFieldNames(IPMUnknown* wi
 {
     std::vector<PMString> names;
     InterfacePtr<IWidgetParent> parent(widget, IID_IWIDGETPARENT);
-    InterfacePtr<ITBUIUtils> dialog(parent ? static_cast<ITBUIUtils*>(parent->QueryParentFor(IID_ITBUIUTILS)) : nullptr);
+    InterfacePtr<ITBUIUtils> dialog(parent ? static_cast<ITBUIUtils*>(parent->QueryParentFor(IID_ITBUIUTILS))
+                                           : nullptr);
     if (!dialog) return names;
     IControlView* list = dialog->FindWidgetInParents(kGroupNameDataSourceList);
     InterfacePtr<IDropDownListController> choice(list, IID_IDROPDOWNLISTCONTROLLER);
@@ -48,7 +49,8 @@ std::vector<PMString> TBUIGroupNameDynamicMenu::CollectFieldNames(IPMUnknown* wi
     ISession* session = GetExecutionContextSession();
     InterfacePtr<IWorkspace> workspace(session ? session->QueryWorkspace() : nullptr);
     InterfacePtr<ITBProjectManager> projects(workspace, IID_ITBPROJECTMANAGER);
-    InterfacePtr<ITBProject> project(projects ? projects->QueryProjectByName(entries->GetString(selected), 1) : nullptr);
+    InterfacePtr<ITBProject> project(projects ? projects->QueryProjectByName(entries->GetString(selected), 1)
+                                              : nullptr);
     InterfacePtr<ITBFieldDefinitionList> fields(project, IID_ITBFIELDDEFINITIONLIST);
     if (!fields) return names;
     for (int32 i = 0; i < fields->Length(); ++i)

@@ -77,7 +77,8 @@ bool PanelReportProjects(ITBDebugUtils* log, ITBProjectManager* projects)
             if (InterfacePtr<ITBRecordList> records(entry, IID_ITBRECORDLIST); records)
                 log->SuperLog("                  -  Records:%d\n", static_cast<int>(records->Length()));
         } else {
-            log->SuperLog("Project in ITBProjectManager that cannot be accessed - InterfacePtr<ITBProject> returned nil!\n");
+            log->SuperLog(
+                "Project in ITBProjectManager that cannot be accessed - InterfacePtr<ITBProject> returned nil!\n");
             unreachable = true;
         }
         if (!viewUtilities) continue;

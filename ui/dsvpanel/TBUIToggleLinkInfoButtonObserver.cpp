@@ -48,9 +48,7 @@ RsrcID LinkInfoCollapsedIcon()
 
 }  // namespace
 
-TBUIToggleLinkInfoButtonObserver::TBUIToggleLinkInfoButtonObserver(IPMUnknown* boss) : CObserver(boss, IID_IOBSERVER)
-{
-}
+TBUIToggleLinkInfoButtonObserver::TBUIToggleLinkInfoButtonObserver(IPMUnknown* boss) : CObserver(boss, IID_IOBSERVER) {}
 
 TBUIToggleLinkInfoButtonObserver::~TBUIToggleLinkInfoButtonObserver() = default;
 

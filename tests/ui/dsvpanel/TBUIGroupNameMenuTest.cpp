@@ -41,7 +41,8 @@ const PlugInResources& NameMenuResources()
         r.fPluginID = kNameMenuPluginID;
         r.fName = "field-name menu test";
         r.fClasses = {{kNameMenuDialogBoss, kDialogBoss, {{IID_ITBUIUTILS, kTBUIUtilsImpl}}}};
-        ViewWidget dialog{.fClass = kNameMenuDialogBoss, .fID = WidgetID(0x79e63), .fFrame = {0, 0, 400, 120}, .fText = "Rule"};
+        ViewWidget dialog{
+            .fClass = kNameMenuDialogBoss, .fID = WidgetID(0x79e63), .fFrame = {0, 0, 400, 120}, .fText = "Rule"};
         ViewWidget group{.fClass = kGenericPanelWidgetBoss, .fID = WidgetID(0x79e64), .fFrame = {0, 40, 400, 100}};
         group.fChildren = {{.fClass = kEditBoxWidgetBoss, .fID = kNameMenuBox, .fFrame = {0, 0, 200, 20}}};
         dialog.fChildren = {{.fClass = kDropDownListWidgetBoss,
@@ -66,8 +67,9 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(UIHostTest::SetUp());
-        fProject = MakeFileSource(fSandbox, "Catalogue",
-                                  "Code,Name,Price,Category,Picture,Description,Stock\nTB-100,Lamp,24,Living,a.jpg,Oak,3\n");
+        fProject =
+            MakeFileSource(fSandbox, "Catalogue",
+                           "Code,Name,Price,Category,Picture,Description,Stock\nTB-100,Lamp,24,Living,a.jpg,Oak,3\n");
         ASSERT_TRUE(fProject.GetDataBase());
         InterfacePtr<IApplication> application(GetExecutionContextSession()->QueryApplication());
         fActions.reset(static_cast<IActionManager*>(application->QueryInterface(IID_IACTIONMANAGER)));
@@ -117,12 +119,14 @@ TEST_F(TBUIGroupNameMenuTest, TheChosenDataSourcesFieldsAreListedAndAChoiceRepla
 {
     EXPECT_TRUE(Shown().empty()) << "nothing chosen in the drop-down";
     ChooseDataSource(0);
-    EXPECT_EQ(Shown(), (std::vector<std::string>{"Code", "Name", "Price", "Category", "Picture", "Description", "Stock"}));
+    EXPECT_EQ(Shown(),
+              (std::vector<std::string>{"Code", "Name", "Price", "Category", "Picture", "Description", "Stock"}));
     EXPECT_EQ(fActions->GetActionName(ActionID(0xf3502)).GetUTF8String(), "Price");
     EXPECT_EQ(fActions->GetActionArea(ActionID(0xf3502)).GetUTF8String(), "VADAR Other");
 
     IControlView* box = Widget(kNameMenuBox);
-    InterfacePtr<ITextControlData>(box, IID_ITEXTCONTROLDATA)->SetString(PMString("old text", PMString::kDontTranslateDuringCall));
+    InterfacePtr<ITextControlData>(box, IID_ITEXTCONTROLDATA)
+        ->SetString(PMString("old text", PMString::kDontTranslateDuringCall));
     HeadlessUser::Get().QueueMenuChoice(PMString("Price", PMString::kDontTranslateDuringCall));
     EXPECT_EQ(fMenus->PopUpMenu(Path(), PMPoint(10, 10), box), ActionID(0xf3502));
     EXPECT_EQ(InterfacePtr<ITextControlData>(box, IID_ITEXTCONTROLDATA)->GetString().GetUTF8String(), "Price");

@@ -35,14 +35,21 @@ const PlugInResources& LinkInfoResources()
         PlugInResources r;
         r.fPluginID = kLinkInfoPluginID;
         r.fName = "link info test";
-        ViewWidget panel{.fClass = kPalettePanelWidgetBoss, .fID = kTBUILinkInfoPanelWidgetID, .fFrame = {0, 0, 200, 300}};
+        ViewWidget panel{
+            .fClass = kPalettePanelWidgetBoss, .fID = kTBUILinkInfoPanelWidgetID, .fFrame = {0, 0, 200, 300}};
         ViewWidget area{.fClass = kCollapsiblePanelWidgetBoss,
                         .fID = kTBUILinkInfoAreaWidgetID,
                         .fFrame = {0, 0, 200, 300},
                         .fValue = 200};
-        area.fChildren = {{.fClass = kTBUILinkInfoButtonWidgetBoss, .fID = kTBUILinkInfoButtonWidgetID, .fFrame = {4, 4, 20, 20}},
-                          {.fClass = kStaticTextWidgetBoss, .fID = WidgetID(0x79f42), .fFrame = {0, 200, 200, 300},
-                           .fText = "Link", .fTextTranslatable = false}};
+        area.fChildren = {{.fClass = kTBUILinkInfoButtonWidgetBoss,
+                           .fID = kTBUILinkInfoButtonWidgetID,
+                           .fFrame = {4, 4, 20, 20},
+                           .fValue = 260},
+                          {.fClass = kStaticTextWidgetBoss,
+                           .fID = WidgetID(0x79f42),
+                           .fFrame = {0, 200, 200, 300},
+                           .fText = "Link",
+                           .fTextTranslatable = false}};
         panel.fChildren = {area};
         ViewWidget other{.fClass = kPalettePanelWidgetBoss, .fID = kOtherPanelID, .fFrame = {0, 0, 200, 100}};
         r.fViews = {{kLinkInfoPanelRsrc, "", panel}, {kOtherPanelRsrc, "", other}};
@@ -76,7 +83,8 @@ protected:
 
     IControlView* Register(RsrcID resource, const char* name)
     {
-        InterfacePtr<IControlView> panel(fPanels->CreatePanelControlView(RsrcSpec("", kLinkInfoPluginID, kViewRsrcType, resource)));
+        InterfacePtr<IControlView> panel(
+            fPanels->CreatePanelControlView(RsrcSpec("", kLinkInfoPluginID, kViewRsrcType, resource)));
         if (!panel) return nullptr;
         const ActionID action(0x79f50 + static_cast<uint32>(resource.Get()));
         if (fPanels->RegisterPanel(8, panel.get(), kTrue, PMString(name, PMString::kDontTranslateDuringCall), action,

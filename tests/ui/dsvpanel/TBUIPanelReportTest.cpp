@@ -26,6 +26,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -66,7 +68,10 @@ protected:
         return panel ? panel->GetWidgetID() : WidgetID();
     }
 
-    std::filesystem::path LogFile() const { return fSandbox / "Documents" / "Tabrova Workspace" / "Tabrova Zodi Log.txt"; }
+    std::filesystem::path LogFile() const
+    {
+        return fSandbox / "Documents" / "Tabrova Workspace" / "Tabrova Zodi Log.txt";
+    }
     // What `write` puts into the debug log, without the banner and the lines' level prefix.
     template <class Write>
     std::string Logged(Write write)
@@ -86,6 +91,16 @@ protected:
             if (!line.empty() && line.back() == '\r') line.pop_back();
             text += (line.size() >= 8 ? line.substr(8) : line) + "\n";
         }
+        return text;
+    }
+    // `text` with the report's rules ("{hyphens}", "{vees}": 84 of each) and `values` put in.
+    static std::string Filled(std::string text, const std::vector<std::pair<std::string, std::string>>& values = {})
+    {
+        std::vector<std::pair<std::string, std::string>> all = {{"{hyphens}", kHyphens}, {"{vees}", kVees}};
+        all.insert(all.end(), values.begin(), values.end());
+        for (const auto& [mark, value] : all)
+            for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + value.size()))
+                text.replace(at, mark.size(), value);
         return text;
     }
     static ErrorCode Cleanup()
@@ -110,8 +125,12 @@ TEST_F(TBUIPanelReportTest, AnEmptyWorkspaceGivesTheFramingLinesWithNoughts)
     bool16 answer = kTrue;
     const std::string report = Logged([&] { answer = Utils<ITBUIPanelUtilities>()->DumpPanelsAndProjects(); });
     EXPECT_FALSE(answer);
-    EXPECT_EQ(report, "xxx" + kHyphens + "\nPanel Data Bosses Persisted by ITBDSVBossList:0\n" +
-                          "Project Bosses Persisted by ITBProjectManager:0\n" + kVees + "\n" + kHyphens + "\n");
+    EXPECT_EQ(report, Filled(R"(xxx{hyphens}
+Panel Data Bosses Persisted by ITBDSVBossList:0
+Project Bosses Persisted by ITBProjectManager:0
+{vees}
+{hyphens}
+)"));
 }
 
 TEST_F(TBUIPanelReportTest, PanelsViewsAndProjectsAreListedAndEachViewHasItsUIDOnItsLine)
@@ -124,22 +143,24 @@ TEST_F(TBUIPanelReportTest, PanelsViewsAndProjectsAreListedAndEachViewHasItsUIDO
     const std::string uid = std::to_string(view.GetUID().Get());
     const std::string project = std::to_string(fProject.GetUID().Get());
     const std::string report = Logged([] { Utils<ITBUIPanelUtilities>()->DumpPanelsAndProjects(); });
-    EXPECT_EQ(report, "   Panel Name- \"Catalogue\"\n"
-                      "   Panel Name- \"Shelf\"\n"
-                      "   Panel Name- \"Lamp\"\n"
-                      "xxx" + kHyphens + "\n"
-                      "Panel Data Bosses Persisted by ITBDSVBossList:1\n"
-                      "   Panel Data Boss Name - \"Catalogue\"   Boss UID:" + uid + "\n"
-                      "Project Bosses Persisted by ITBProjectManager:1\n" +
-                      kVees + "\n"
-                      "Project 0, Name - \"Catalogue\"\n"
-                      "                  -  Loaded\n"
-                      "                  -  Records:2\n"
-                      "      Panel Data Boss 0 Name - \"Catalogue\"\n"
-                      "      Fields:3\n"
-                      "      Parent:Catalogue\n"
-                      "      Parent Boss UID:" + project + "\n" +
-                      kHyphens + "\n");
+    EXPECT_EQ(report, Filled(R"(   Panel Name- "Catalogue"
+   Panel Name- "Shelf"
+   Panel Name- "Lamp"
+xxx{hyphens}
+Panel Data Bosses Persisted by ITBDSVBossList:1
+   Panel Data Boss Name - "Catalogue"   Boss UID:{view}
+Project Bosses Persisted by ITBProjectManager:1
+{vees}
+Project 0, Name - "Catalogue"
+                  -  Loaded
+                  -  Records:2
+      Panel Data Boss 0 Name - "Catalogue"
+      Fields:3
+      Parent:Catalogue
+      Parent Boss UID:{project}
+{hyphens}
+)",
+                             {{"{view}", uid}, {"{project}", project}}));
 }
 
 TEST_F(TBUIPanelReportTest, AProjectEntryWithoutItsProjectIsReportedAndAnswersTrue)
@@ -155,7 +176,8 @@ TEST_F(TBUIPanelReportTest, AProjectEntryWithoutItsProjectIsReportedAndAnswersTr
     EXPECT_NE(report.find("Project Bosses Persisted by ITBProjectManager:2\n"), std::string::npos) << report;
     EXPECT_NE(report.find("Project 0, Name - \"Catalogue\"\n"), std::string::npos) << report;
     EXPECT_NE(report.find("\nProject in ITBProjectManager that cannot be accessed - InterfacePtr<ITBProject> returned "
-                          "nil!\n" + kHyphens + "\n"),
+                          "nil!\n" +
+                          kHyphens + "\n"),
               std::string::npos)
         << "the entry's views (none) follow, then the closing line\n"
         << report;
