@@ -7,20 +7,20 @@
 #include "actions/IMenuManager.h"
 #include "database/IDataBase.h"
 #include "objectmodel/Boss.h"
+#include "session/IObserver.h"
+#include "session/ISubject.h"
 #include "testing/HeadlessHost.h"
 #include "ui/IApplicationPanelCall.h"
 #include "ui/IPaletteContentUpdate.h"
 #include "ui/IPanelMgr.h"
-#include "ui/IWidgetParent.h"
 #include "ui/ITriStateControlData.h"
+#include "ui/IWidgetParent.h"
 #include "ui/IWindow.h"
 #include "ui/IWindowList.h"
 #include "ui/PaletteRefUtils.h"
 #include "ui/ScriptedPanelUser.h"
 #include "ui/UIDumper.h"
 #include "ui/WidgetBuilder.h"
-#include "session/IObserver.h"
-#include "session/ISubject.h"
 
 #include <gtest/gtest.h>
 
