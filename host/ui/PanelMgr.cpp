@@ -257,6 +257,13 @@ public:
         Layout(*container);
     }
 
+    PMRect GetPaletteBounds(const PaletteRef& ref) const override
+    {
+        Container* container = const_cast<PanelMgr*>(this)->FindContainer(ref);
+        InterfacePtr<IControlView> view(container ? container->fWindow.get() : nullptr, IID_ICONTROLVIEW);
+        return view ? view->GetFrame() : PMRect();
+    }
+
     PaletteRef GetTabGroupOfPanel(const WidgetID& widget) const override
     {
         const TabGroup* group = GroupOf(widget);
@@ -273,13 +280,6 @@ public:
     {
         const Container* container = ContainerOf(widget);
         return container && container->fFloating ? kTrue : kFalse;
-    }
-
-    PMRect GetPaletteBounds(const PaletteRef& ref) const override
-    {
-        Container* container = const_cast<PanelMgr*>(this)->FindContainer(ref);
-        InterfacePtr<IControlView> view(container ? container->fWindow.get() : nullptr, IID_ICONTROLVIEW);
-        return view ? view->GetFrame() : PMRect();
     }
 
 private:

@@ -76,12 +76,12 @@ public:
     virtual void CenterPalette(const PaletteRef& container) = 0;
     // Resizes each panel of the container to `dimensions` (as the panels allow).
     virtual void ResizePalette(const PaletteRef& container, const PMPoint& dimensions) = 0;
+    // The container's bounds: its window's frame (empty for an unknown container).
+    virtual PMRect GetPaletteBounds(const PaletteRef& container) const = 0;
     // The container and tab group a panel is in (invalid when none).
     virtual PaletteRef GetTabGroupOfPanel(const WidgetID& widget) const = 0;
     virtual PaletteRef GetContainerOfPanel(const WidgetID& widget) const = 0;
     // Whether the panel is in a floating palette; false in a docked one and in none (the
     // host docks a panel it has not been told to float).
     virtual bool16 IsPanelFloating(const WidgetID& widget) const = 0;
-    // The container's bounds: its window's frame (empty for an unknown container).
-    virtual PMRect GetPaletteBounds(const PaletteRef& container) const = 0;
 };
