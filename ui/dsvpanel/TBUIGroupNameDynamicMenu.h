@@ -3,10 +3,9 @@
 // drop-down (0xe54f2): rebuilt each time it shows, one item per field name of the data
 // source chosen there, the first 256 of them.
 
+#include "actions/IDynamicMenu.h"
 #include "base/PMString.h"
 #include "objectmodel/CPMUnknown.h"
-
-#include "actions/IDynamicMenu.h"
 
 #include <vector>
 
@@ -16,6 +15,7 @@ public:
 
     void RebuildMenu(ActionID dynamicAction, IPMUnknown* widget) override;
 
+private:
     // The field names of the data source the drop-down next to `widget` has chosen, in
     // field order; none without a choice, a data source or its fields. A data source that
     // is not open is opened.
