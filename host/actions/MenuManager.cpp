@@ -347,6 +347,8 @@ private:
                 continue;
             }
             if (SuppressedUI::IsActionHidden(node.fAction)) continue;
+            // A dynamic item of an unnamed action only asks for the rebuild.
+            if (node.fDynamic && actions->GetActionName(node.fAction).empty()) continue;
             const int32 at = states.FindAction(node.fAction);
             const PMString given = at >= 0 ? states.GetNthActionName(at) : PMString();
             BuiltItem item{ShownText(given.empty() ? actions->GetActionName(node.fAction) : given),

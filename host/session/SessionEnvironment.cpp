@@ -64,6 +64,8 @@ public:
     }
     void SetLocaleFeatureSet(int32 features) override { fFeatures = features; }
     void SetApplicationVersion(const PMString& version) override { fVersion = version; }
+    int16 GetUserInterfaceLanguage() const override { return fLanguage; }
+    void SetUserInterfaceLanguage(int16 language) override { fLanguage = language; }
 
 private:
     PMString fUserName;
@@ -74,6 +76,7 @@ private:
     // The headless host is a server product.
     int32 fFeatures = kServerFeatureSet;
     PMString fVersion{"17.0", PMString::kDontTranslateDuringCall};
+    int16 fLanguage = 1;
 };
 
 }  // namespace

@@ -25,3 +25,9 @@ void PaletteRefUtils::ResizePalette(const PaletteRef& container, const PMPoint& 
 {
     if (auto panels = QueryApplicationInterface<IPanelMgr>()) panels->ResizePalette(container, dimensions);
 }
+
+PMRect PaletteRefUtils::GetPaletteBounds(const PaletteRef& container)
+{
+    auto panels = QueryApplicationInterface<IPanelMgr>();
+    return panels ? panels->GetPaletteBounds(container) : PMRect();
+}

@@ -20,6 +20,7 @@
 #include "ui/EventDispatcher.h"
 #include "ui/IApplicationPanelCall.h"
 #include "ui/IControlView.h"
+#include "ui/IPaletteContentUpdate.h"
 #include "ui/IPalettePlaces.h"
 #include "ui/IPanelControlData.h"
 #include "ui/IPanelMgr.h"
@@ -256,6 +257,13 @@ public:
         Layout(*container);
     }
 
+    PMRect GetPaletteBounds(const PaletteRef& ref) const override
+    {
+        Container* container = const_cast<PanelMgr*>(this)->FindContainer(ref);
+        InterfacePtr<IControlView> view(container ? container->fWindow.get() : nullptr, IID_ICONTROLVIEW);
+        return view ? view->GetFrame() : PMRect();
+    }
+
     PaletteRef GetTabGroupOfPanel(const WidgetID& widget) const override
     {
         const TabGroup* group = GroupOf(widget);
@@ -471,6 +479,17 @@ public:
     }
 };
 
+class PaletteContentUpdate : public CPMUnknown<IPaletteContentUpdate> {
+public:
+    explicit PaletteContentUpdate(IPMUnknown* boss) : CPMUnknown<IPaletteContentUpdate>(boss) {}
+
+    void Update() override { ++fCount; }
+    int32 GetUpdateCount() const override { return fCount; }
+
+private:
+    int32 fCount = 0;
+};
+
 class ApplicationPanelCall : public CPMUnknown<IApplicationPanelCall> {
 public:
     explicit ApplicationPanelCall(IPMUnknown* boss) : CPMUnknown<IApplicationPanelCall>(boss) {}
@@ -491,3 +510,4 @@ private:
 REGISTER_HOST_IMPLEMENTATION(PanelMgr, kPanelMgrImpl)
 REGISTER_HOST_IMPLEMENTATION(ApplicationPanelCall, kApplicationPanelCallImpl)
 REGISTER_HOST_IMPLEMENTATION(PanelAction, kPanelActionImpl)
+REGISTER_HOST_IMPLEMENTATION(PaletteContentUpdate, kPaletteContentUpdateImpl)

@@ -86,7 +86,10 @@ std::string EntriesOf(IControlView* widget)
 std::string StateOf(IControlView* widget)
 {
     std::string line;
-    if (InterfacePtr<ITriStateControlData> state(widget, IID_ITRISTATECONTROLDATA); state) {
+    // An icon button lets go as soon as it is pressed: its state tells nothing.
+    InterfacePtr<ITriStateControlData> state(
+        WidgetKinds::IsOfClass(widget, kIconButtonWidgetBoss) ? nullptr : widget, IID_ITRISTATECONTROLDATA);
+    if (state) {
         const ITriStateControlData::TriState s = state->GetState();
         line += s == ITriStateControlData::kSelected  ? " checked"
                 : s == ITriStateControlData::kUnknown ? " mixed"
@@ -112,6 +115,8 @@ std::string StateOf(IControlView* widget)
     if (InterfacePtr<ICollapsibleAreaData> area(widget, IID_ICOLLAPSIBLEAREADATA); area)
         line += std::string(area->IsCollapsed() ? " collapsed" : " expanded") + " split " +
                 std::to_string(area->GetSplitPosition());
+    if (WidgetKinds::IsOfClass(widget, kIconButtonWidgetBoss) && widget->GetRsrcID().Get() != 0)
+        line += " icon " + std::to_string(widget->GetRsrcID().Get());
     if (InterfacePtr<IIntData> target(widget, IID_ITARGETWIDGETDATA); target && target->Get() != 0)
         line += " serves " + DumpHex(static_cast<uint32>(target->Get()));
     if (InterfacePtr<ITreeNodeData> node(widget, IID_ITREENODEDATA); node) {

@@ -41,7 +41,8 @@ std::vector<ClassDeclaration> WidgetClasses()
                            {IID_ITARGETWIDGETDATA, kIntDataImpl},
                            kStandardClicks})},
         {kCancelButtonWidgetBoss, kButtonWidgetBoss, {}},
-        {kIconButtonWidgetBoss, kButtonWidgetBoss, {}},
+        // Pressed, it tells a true state on its tri-state data and lets go without a word.
+        {kIconButtonWidgetBoss, kButtonWidgetBoss, {{IID_ITRISTATECONTROLDATA, kTriStateControlDataImpl}}},
         {kStaticTextWidgetBoss, kInvalidClass,
          WidgetInterfaces({kText, {IID_ISTATICTEXTATTRIBUTES, kStaticTextAttributesImpl}})},
         {kHyperlinkTextWidgetBoss,
@@ -129,7 +130,8 @@ std::vector<ClassDeclaration> WindowAndDialogClasses()
           {IID_ISELECTABLEDIALOGSWITCHER, kSelectableDialogSwitcherImpl}}},
         {kDialogWindowBoss, kInvalidClass,
          WidgetInterfaces({kPanel, {IID_IWINDOW, kWindowImpl}, {IID_IDIALOG, kDialogImpl}})},
-        {kPaletteWindowBoss, kInvalidClass, WidgetInterfaces({kPanel, {IID_IWINDOW, kWindowImpl}})},
+        {kPaletteWindowBoss, kInvalidClass,
+         WidgetInterfaces({kPanel, {IID_IWINDOW, kWindowImpl}, {IID_IPALETTECONTENTUPDATE, kPaletteContentUpdateImpl}})},
         {kPanelActionBoss, kInvalidClass, {{IID_IACTIONCOMPONENT, kPanelActionImpl}}},
     };
 }

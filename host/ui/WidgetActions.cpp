@@ -50,6 +50,15 @@ namespace WidgetActions {
 
 bool16 PressButton(IControlView* button)
 {
+    if (WidgetKinds::IsOfClass(button, kIconButtonWidgetBoss)) {
+        InterfacePtr<ITriStateControlData> state(button, IID_ITRISTATECONTROLDATA);
+        if (state) {
+            state->SetState(ITriStateControlData::kUnselected, kFalse, kFalse);
+            state->SetState(ITriStateControlData::kSelected, kTrue, kTrue);
+            state->SetState(ITriStateControlData::kUnselected, kTrue, kFalse);
+            return kTrue;
+        }
+    }
     InterfacePtr<IBooleanControlData> state(button, IID_IBOOLEANCONTROLDATA);
     if (!state) return kFalse;
     state->Select();

@@ -1,5 +1,7 @@
 #include "ui/WidgetBuilder.h"
 
+#include "WidgetKinds.h"
+
 #include "base/UID.h"
 #include "database/IDataBase.h"
 #include "objectmodel/Boss.h"
@@ -72,7 +74,9 @@ void FillWidgetData(IControlView* view, const ViewWidget& decl)
         InterfacePtr<IListBoxController> list(view, IID_ILISTBOXCONTROLLER);
         if (list) list->Select(decl.fSelected, kFalse, kFalse);
     }
-    if (InterfacePtr<ITriStateControlData> state(view, IID_ITRISTATECONTROLDATA); state)
+    // An icon button's value is its icon, not a state.
+    if (InterfacePtr<ITriStateControlData> state(view, IID_ITRISTATECONTROLDATA);
+        state && !WidgetKinds::IsOfClass(view, kIconButtonWidgetBoss))
         state->SetState(static_cast<ITriStateControlData::TriState>(decl.fValue), kFalse, kFalse);
     if (InterfacePtr<ICounterControlData> counter(view, IID_ICOUNTERCONTROLDATA); counter) {
         counter->SetLimits(decl.fMinimum, decl.fMaximum, kFalse);
@@ -90,7 +94,9 @@ IControlView* BuildWidget(const ViewWidget& decl, PluginID plugin, RsrcID resour
     if (!view) return nullptr;
     view->SetWidgetID(decl.fID);
     view->SetRsrcPluginID(plugin);
-    view->SetRsrcID(resource);
+    // An icon button's resource is the icon it shows (its value), not the tree it came from.
+    view->SetRsrcID(WidgetKinds::IsOfClass(view, kIconButtonWidgetBoss) ? RsrcID(static_cast<uint32>(decl.fValue))
+                                                                         : resource);
     view->SetFrame(PMRect(decl.fFrame.fLeft, decl.fFrame.fTop, decl.fFrame.fRight, decl.fFrame.fBottom), kFalse);
     view->Show(decl.fVisible ? kTrue : kFalse);
     view->Enable(decl.fEnabled ? kTrue : kFalse, kFalse);

@@ -21,6 +21,7 @@ std::vector<ClassDeclaration> Classes()
     for (ClassDeclaration& list : TBUIRuleFilterListClasses()) classes.push_back(std::move(list));
     for (ClassDeclaration& dialog : TBUIInformationDialogClasses()) classes.push_back(std::move(dialog));
     for (ClassDeclaration& dialog : TBUIPanelDialogClasses()) classes.push_back(std::move(dialog));
+    for (ClassDeclaration& widget : TBUIPanelWidgetsClasses()) classes.push_back(std::move(widget));
     std::vector<ClassDeclaration> frame = {
         // The main action component: the panels submenu's fixed entries.
         {kTBUIActionComponentBoss, kInvalidClass, {{IID_IACTIONCOMPONENT, kTBUIActionComponentImpl}}},
@@ -95,6 +96,7 @@ std::vector<IconResource> Icons()
 {
     std::vector<IconResource> icons = TBUITableIcons();
     for (const IconResource& icon : TBUITableRowIcons()) icons.push_back(icon);
+    for (const IconResource& icon : TBUIPanelWidgetsIcons()) icons.push_back(icon);
     return icons;
 }
 

@@ -36,3 +36,6 @@ std::vector<ViewResource> TBUIInformationDialogViews();
 // with a tip: classes and views.
 std::vector<ClassDeclaration> TBUIPanelDialogClasses();
 std::vector<ViewResource> TBUIPanelDialogViews();
+// The panels' clean-up command, the link-info toggle and the field-name menu; the toggle's icons.
+std::vector<ClassDeclaration> TBUIPanelWidgetsClasses();
+std::vector<IconResource> TBUIPanelWidgetsIcons();

@@ -121,6 +121,7 @@ const StringTable& TBUIEnglishStrings()
             {"0x53500kTBConfirmDeleteSubsetKey", "Delete all saved subsets of this panel?"},
             {"0x53500kTBReplaceSubsetsQuestionKey",
              "Making subsets of this field replaces the saved subsets ~1. Replace them?"},
+            {"0x53500kSpecialCharContextMenuPath", "Field Names"},
         },
     };
     return table;

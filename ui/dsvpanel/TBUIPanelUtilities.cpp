@@ -1,5 +1,7 @@
 #include "TBUIPanelUtilities.h"
 
+#include "TBUIPanelReport.h"
+
 #include "ITBDSVBossList.h"
 #include "ITBDSVData.h"
 #include "ITBDSVFieldViewList.h"
@@ -396,6 +398,12 @@ IControlView* TBUIPanelUtilities::FindVisibleWidgetWithInterface(IControlView* r
     for (int32 i = 0; i < children->Length(); ++i)
         if (IControlView* hit = FindVisibleWidgetWithInterface(children->GetWidget(i), iid)) return hit;
     return nullptr;
+}
+
+bool16 TBUIPanelUtilities::DumpPanelsAndProjects()
+{
+    InterfacePtr<IPanelMgr> panels(QueryPanelManager());
+    return TBUIPanelReport::Write(panels.get());
 }
 
 int32 TBUIPanelUtilities::GetModifierKeyState() const

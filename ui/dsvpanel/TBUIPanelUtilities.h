@@ -20,6 +20,7 @@ public:
     IPanelMgr* QueryPanelManager() const override;
     IControlView* QueryPanelOfWidget(IControlView* widget) const override;
     IControlView* FindVisibleWidgetWithInterface(IControlView* root, const PMIID& iid) const override;
+    bool16 DumpPanelsAndProjects() override;
     int32 GetModifierKeyState() const override;
     bool16 GetActiveView(UIDRef& view) const override;
     void OpenSuppressedUIFile(ITBProject* project) override;

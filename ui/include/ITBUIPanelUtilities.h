@@ -45,6 +45,9 @@ public:
     // `root` itself when its own state is visible and it offers `iid`, else the first hit
     // among its children in order, whether `root` is visible or not (borrowed), or nil.
     virtual IControlView* FindVisibleWidgetWithInterface(IControlView* root, const PMIID& iid) const = 0;
+    // Writes the report of panels, persisted views and projects to the debug log. True when
+    // a project entry could not be reached or there is no debug log (nothing written then).
+    virtual bool16 DumpPanelsAndProjects() = 0;
     // 0 without Shift, 1 with Shift alone, 2 with Shift and Option/Alt.
     virtual int32 GetModifierKeyState() const = 0;
     // The view panel commands act on: the only view; else the first with a selected row;

@@ -289,3 +289,22 @@ constexpr ActionID kTBUICreateSubsetsAction{0x8cc24};
 constexpr ActionID kTBUISubsetSeparatorAction{0x8cc25};
 constexpr ActionID kTBUIFirstSubsetAction{0x15ff00};
 constexpr ActionID kTBUILastSubsetAction{0x1600ff};
+// The clean-up of panels and views left without the other, the link-info area's toggle of
+// panel 0x146cdd, and the field-name context menu of an edit box (class and anchor numbers
+// of our choosing).
+constexpr ClassID kTBUICleanupPanelsCmdBoss{0x146f40};
+constexpr ImplementationID kTBCleanupPanelsCmdImpl{0x8ccf4};
+constexpr WidgetID kTBUILinkInfoPanelWidgetID{0x146cdd};
+constexpr WidgetID kTBUILinkInfoAreaWidgetID{0xa4275};
+constexpr WidgetID kTBUILinkInfoButtonWidgetID{0xa4279};
+constexpr ClassID kTBUILinkInfoButtonWidgetBoss{0x146f41};  // the toggle: an icon button with its observer
+constexpr ImplementationID kTBUIToggleLinkInfoButtonObserverImpl{0x146cb3};
+constexpr RsrcID kTBUILinkInfoCollapsedIconRsrcID{259};
+constexpr RsrcID kTBUILinkInfoExpandedIconRsrcID{260};
+constexpr RsrcID kTBUILinkInfoCollapsedAltIconRsrcID{308};  // collapsed, for interface languages 31 and 32
+constexpr ClassID kTBUIGroupNameMenuBoss{0x146f42};  // the menu's rebuild and its items' component
+constexpr ImplementationID kTBUIGroupNameDynamicMenuImpl{0x146c2a};
+constexpr ImplementationID kTBUIGroupNameActionComponentImpl{0x146c29};
+constexpr ActionID kTBUIGroupNameMenuAction{0x146f43};  // the menu's dynamic item, unnamed: it only asks for the rebuild
+constexpr ActionID kTBUIFirstGroupNameAction{0xf3500};
+constexpr ActionID kTBUILastGroupNameAction{0xf35ff};

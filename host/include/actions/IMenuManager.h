@@ -37,7 +37,8 @@ public:
     // Puts `action`'s item into the menu at `menuPath`, made with the levels it lacks (a
     // new level sits at position 0 until an item of action 0 places it). Action 0 makes
     // the submenu the path's last level names, at `position`. A dynamic item has its
-    // component's IDynamicMenu asked to rebuild before the menu shows. Adding an action
+    // component's IDynamicMenu asked to rebuild before the menu shows (an unnamed one only
+    // asks and does not show itself, as a menu the rebuild fills whole). Adding an action
     // already in that menu moves it.
     virtual void AddMenuItem(ActionID action, const PMString& menuPath, const PMReal& position,
                              bool16 dynamic = kFalse) = 0;

@@ -27,4 +27,8 @@ public:
     virtual void SetSeparators(const PMString& decimal, const PMString& thousands) = 0;
     virtual void SetLocaleFeatureSet(int32 features) = 0;
     virtual void SetApplicationVersion(const PMString& version) = 0;
+
+    // The code of the user interface's language, the locale's second code (1 by default).
+    virtual int16 GetUserInterfaceLanguage() const = 0;
+    virtual void SetUserInterfaceLanguage(int16 language) = 0;
 };

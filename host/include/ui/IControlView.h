@@ -28,8 +28,9 @@ public:
     virtual WidgetID GetWidgetID() const = 0;
     virtual void SetWidgetID(const WidgetID& id) = 0;
 
-    // The resource the widget was made from (plug-in and 'VIEW' ID), and how its frame
-    // follows its holder's; kept for the widgets a plug-in builds at run time.
+    // The resource the widget was made from (plug-in and 'VIEW' ID; an icon button's is the
+    // icon it shows), and how its frame follows its holder's; kept for the widgets a plug-in
+    // builds at run time.
     virtual void SetRsrcPluginID(PluginID plugin) = 0;
     virtual PluginID GetRsrcPluginID() const = 0;
     virtual void SetRsrcID(RsrcID id) = 0;

@@ -8,6 +8,7 @@
 #include "base/BaseTypes.h"
 #include "base/PMPoint.h"
 #include "base/PMReal.h"
+#include "base/PMRect.h"
 #include "base/PMString.h"
 #include "base/UID.h"
 #include "objectmodel/IPMUnknown.h"
@@ -75,6 +76,8 @@ public:
     virtual void CenterPalette(const PaletteRef& container) = 0;
     // Resizes each panel of the container to `dimensions` (as the panels allow).
     virtual void ResizePalette(const PaletteRef& container, const PMPoint& dimensions) = 0;
+    // The container's bounds: its window's frame (empty for an unknown container).
+    virtual PMRect GetPaletteBounds(const PaletteRef& container) const = 0;
     // The container and tab group a panel is in (invalid when none).
     virtual PaletteRef GetTabGroupOfPanel(const WidgetID& widget) const = 0;
     virtual PaletteRef GetContainerOfPanel(const WidgetID& widget) const = 0;

@@ -3,6 +3,7 @@
 // invalid reference) without one.
 
 #include "base/PMPoint.h"
+#include "base/PMRect.h"
 #include "ui/PaletteRef.h"
 
 class PaletteRefUtils {
@@ -11,4 +12,6 @@ public:
     static PaletteRef NewTabGroupPalette(const PaletteRef& container);
     static void CenterPaletteOnScreen(const PaletteRef& container);
     static void ResizePalette(const PaletteRef& container, const PMPoint& dimensions);
+    // The container's bounds (empty without one).
+    static PMRect GetPaletteBounds(const PaletteRef& container);
 };

@@ -180,3 +180,8 @@ constexpr ImplementationID kMultilineEditBoxEHImpl{0x2F7002};  // IEventHandler 
 constexpr ImplementationID kDragEventHandlerImpl{0x2F7301};  // IEventHandler whose press runs a drag from its widget
 constexpr PMIID IID_ILIBRARYDRAGSUPPORT{0x2F7301};  // ILibraryDragSupport (library service): assets as a drag's items
 constexpr ImplementationID kLibraryDragSupportImpl{0x2F7302};  // ILibraryDragSupport
+
+// Palettes that hold panels with a collapsible part (numbers of the toolkit's palette part,
+// 0x2F7400-0x2F74FF, but the interface's own).
+constexpr PMIID IID_IPALETTECONTENTUPDATE{0x1642D};  // IPaletteContentUpdate: asked before a docked palette resizes
+constexpr ImplementationID kPaletteContentUpdateImpl{0x2F7401};  // IPaletteContentUpdate: recorded only

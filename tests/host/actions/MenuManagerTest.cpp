@@ -132,6 +132,17 @@ TEST_F(MenuManagerTest, ADynamicItemIsRebuiltEachTimeItsMenuShows)
     EXPECT_EQ(ErrorUtils::PMGetGlobalErrorCode(), kSuccess);
 }
 
+TEST_F(MenuManagerTest, AnUnnamedDynamicItemOnlyAsksForTheRebuild)
+{
+    fActions->AddAction(kRecentAction, PMString(), kTestRecentComponentBoss, PMString("Test"), kAlwaysEnabled);
+    const PMString recent("Main:&File:Open Recent");
+    fMenus->AddMenuItem(kRecentAction, recent, 0, kTrue);
+    std::vector<std::string> shown;
+    for (const IMenuManager::BuiltItem& item : fMenus->BuildMenu(recent)) shown.push_back(item.fText.GetUTF8String());
+    EXPECT_EQ(shown, (std::vector<std::string>{"Recent 1"})) << "what the rebuild put in, and nothing for the item";
+    EXPECT_EQ(RecentRebuilds(), 1);
+}
+
 TEST_F(MenuManagerTest, AContextMenuRunsTheChosenItemWithItsPointAndWidget)
 {
     const PMString menu("TestContextMenu");

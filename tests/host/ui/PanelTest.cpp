@@ -7,13 +7,20 @@
 #include "actions/IMenuManager.h"
 #include "database/IDataBase.h"
 #include "objectmodel/Boss.h"
+#include "session/IObserver.h"
+#include "session/ISubject.h"
 #include "testing/HeadlessHost.h"
 #include "ui/IApplicationPanelCall.h"
+#include "ui/IPaletteContentUpdate.h"
 #include "ui/IPanelMgr.h"
+#include "ui/ITriStateControlData.h"
+#include "ui/IWidgetParent.h"
 #include "ui/IWindow.h"
 #include "ui/IWindowList.h"
 #include "ui/PaletteRefUtils.h"
+#include "ui/ScriptedPanelUser.h"
 #include "ui/UIDumper.h"
+#include "ui/WidgetBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -109,6 +116,72 @@ TEST_F(PanelTest, AResizeOfThePaletteGoesThroughThePanelsConstraints)
                                            "  palette-panel 0xf6900 (0,0,207,2500) \"Panel\"\n"),
               std::string::npos)
         << UIDumper::DumpWindows();
+}
+
+TEST_F(PanelTest, APalettesBoundsHoldItsPanelsAndItsWindowTakesTheUpdateCallUnchanged)
+{
+    IControlView* first = MakePanel(kFirstPanel, "Products");
+    IControlView* second = MakePanel(kSecondPanel, "Prices");
+    ASSERT_TRUE(first && second);
+    const PaletteRef docked = fPanels->NewContainerPalette(kFalse);
+    ASSERT_EQ(fPanels->AddPanelToTabGroup(first, fPanels->NewTabGroup(docked)), kSuccess);
+    ASSERT_EQ(fPanels->AddPanelToTabGroup(second, fPanels->NewTabGroup(docked)), kSuccess);
+    const PMRect one = first->GetFrame();
+    EXPECT_EQ(PaletteRefUtils::GetPaletteBounds(docked), PMRect(0, 0, one.Width(), one.Height() * 2))
+        << "the tab groups one below the other";
+    EXPECT_EQ(PaletteRefUtils::GetPaletteBounds(PaletteRef(999)), PMRect());
+
+    InterfacePtr<IWidgetParent> parent(first, IID_IWIDGETPARENT);
+    InterfacePtr<IPaletteContentUpdate> update(
+        static_cast<IPaletteContentUpdate*>(parent->QueryParentFor(IID_IPALETTECONTENTUPDATE)));
+    ASSERT_TRUE(update);
+    const std::string before = UIDumper::Dump();
+    update->Update();
+    EXPECT_EQ(update->GetUpdateCount(), 1);
+    EXPECT_EQ(UIDumper::Dump(), before);
+}
+
+// Notes the messages of a tri-state.
+class TriStateLog : public CObserver {
+public:
+    TriStateLog() : CObserver(nullptr) {}
+    void AddRef() const override {}
+    void Release() const override {}
+    IPMUnknown* QueryInterface(PMIID) const override { return nullptr; }
+    void Update(MessageID message, ISubject*, PMIID protocol, void*) override
+    {
+        if (protocol == IID_ITRISTATECONTROLDATA) fHeard.push_back(message.Get());
+    }
+    std::vector<uint32> fHeard;
+};
+
+TEST_F(PanelTest, AnIconButtonShowsItsDeclaredIconAndTellsEveryPressWithoutStayingPressed)
+{
+    IControlView* panel = MakePanel(kFirstPanel, "Products");
+    ASSERT_NE(panel, nullptr);
+    const WidgetID id(0x75490);
+    InterfacePtr<IControlView> button(WidgetBuilder::BuildTree(
+        {.fClass = kIconButtonWidgetBoss, .fID = id, .fFrame = {150, 4, 166, 20}, .fValue = 259}, kUITestPluginID,
+        kTestPanelRsrc));
+    ASSERT_TRUE(button);
+    InterfacePtr<IPanelControlData>(panel, IID_IPANELCONTROLDATA)->AddWidget(button, -1, kFalse);
+    EXPECT_EQ(button->GetRsrcID(), RsrcID(259));
+    EXPECT_EQ(UIDumper::DumpWidget(button), "icon-button 0x75490 (150,4,166,20) \"\" icon 259\n");
+
+    TriStateLog log;
+    InterfacePtr<ISubject> subject(button, IID_ISUBJECT);
+    subject->AttachObserver(&log, IID_ITRISTATECONTROLDATA);
+    UserAct act;
+    act.fPanel = PMString("Products", PMString::kDontTranslateDuringCall);
+    DialogStep click;
+    click.fKind = DialogStep::Kind::kClick;
+    click.fWidget = id;
+    act.fSteps = {click, click};
+    std::string refusal;
+    EXPECT_TRUE(ScriptedPanelUser::Run(act, refusal)) << refusal;
+    EXPECT_EQ(log.fHeard, (std::vector<uint32>{0x768, 0x768}));
+    EXPECT_FALSE(InterfacePtr<ITriStateControlData>(button, IID_ITRISTATECONTROLDATA)->IsSelected());
+    subject->DetachObserver(&log, IID_ITRISTATECONTROLDATA);
 }
 
 TEST_F(PanelTest, ThePanelActionShowsThePanelWithTheKeys)

@@ -68,24 +68,41 @@ protected:
         sizes->SetTabularSourceFormat(ITBFieldDefinition::kTabularFormatDelimited);
         sizes->SetTabularRow(ClicksText("|"));
         sizes->SetTabularColumn(ClicksText(";"));
+        ASSERT_NO_FATAL_FAILURE(ShowPictures("Photo"));
+        fView = MakeView(fProject, "Items", true);
+        ASSERT_TRUE(fView.GetDataBase());
+        if (groupBy) ASSERT_NO_FATAL_FAILURE(GroupBy(groupBy, "Name"));
+        ASSERT_NO_FATAL_FAILURE(StartTable());
+        if (fModel->GetLeftOffset() == 0) fModel->SetLeftOffset(40);
+        fController->UpdateScrollBars();
+        HeadlessUser::Get().ClearRecord();
+    }
+    // The project's `field` shows the pictures of the sandbox folder.
+    void ShowPictures(const char* field)
+    {
         const auto file = fSandbox / "fields.xml";
-        std::ofstream(file) << "<tabrova major=\"17\" minor=\"0\"><fielddefinitions><field name=\"Photo\" imagepath=\""
-                            << fSandbox.string() << "\" locationtype=\"folder\"/></fielddefinitions></tabrova>\n";
+        std::ofstream(file) << "<tabrova major=\"17\" minor=\"0\"><fielddefinitions><field name=\"" << field
+                            << "\" imagepath=\"" << fSandbox.string()
+                            << "\" locationtype=\"folder\"/></fielddefinitions></tabrova>\n";
         int32 count = 0;
         ASSERT_TRUE(
             InterfacePtr<ITBProjectUtils>(fProject, IID_ITBPROJECTUTILS)->LoadFieldDefinitions(IDFile(file), count));
-        fView = MakeView(fProject, "Items", true);
-        ASSERT_TRUE(fView.GetDataBase());
-        if (groupBy) {
-            InterfacePtr<ITBDSVGroupOptions> groups(fView, IID_ITBDSVGROUPOPTIONS);
-            InterfacePtr<ITBDSVUtils> utils(fView, IID_ITBDSVUTILS);
-            ASSERT_TRUE(groups && utils);
-            ITBDSVGroupOptions::GroupCriteria criterion;
-            criterion.fField = ClicksText(groupBy);
-            criterion.fDisplay = ClicksText("Name");
-            groups->SetCriteriaList(K2Vector<ITBDSVGroupOptions::GroupCriteria>{criterion});
-            utils->ApplySort();
-        }
+    }
+    // The view grouped by one field, its groups shown by `display`.
+    void GroupBy(const char* field, const char* display)
+    {
+        InterfacePtr<ITBDSVGroupOptions> groups(fView, IID_ITBDSVGROUPOPTIONS);
+        InterfacePtr<ITBDSVUtils> utils(fView, IID_ITBDSVUTILS);
+        ASSERT_TRUE(groups && utils);
+        ITBDSVGroupOptions::GroupCriteria criterion;
+        criterion.fField = ClicksText(field);
+        criterion.fDisplay = ClicksText(display);
+        groups->SetCriteriaList(K2Vector<ITBDSVGroupOptions::GroupCriteria>{criterion});
+        utils->ApplySort();
+    }
+    // The view's panel started, its columns 100 wide, painted and fitted to its frame.
+    void StartTable()
+    {
         fTable = StartPanelTable(fView, fPanel);
         ASSERT_TRUE(fTable);
         InterfacePtr<ITBTableControllerAccess> access(fTable, IID_ITBTABLECONTROLLERACCESS);
@@ -95,9 +112,6 @@ protected:
         for (int32 c = 0; c < fModel->GetNumberOfColumns(); ++c) fModel->ResizeColumn(c, 100);
         fTable->ForceRedraw(nullptr, kTrue);
         fController->FitToFrame();
-        if (fModel->GetLeftOffset() == 0) fModel->SetLeftOffset(40);
-        fController->UpdateScrollBars();
-        HeadlessUser::Get().ClearRecord();
     }
     void TearDown() override
     {
