@@ -23,7 +23,8 @@ std::vector<ClassDeclaration> TBUIPanelWidgetsClasses()
         {kTBUIGroupNameMenuBoss,
          kInvalidClass,
          {{IID_IDYNAMICMENU, kTBUIGroupNameDynamicMenuImpl},
-          {IID_IACTIONCOMPONENT, kTBUIGroupNameActionComponentImpl}}},
+          {IID_IACTIONCOMPONENT, kTBUIGroupNameActionComponentImpl},
+          {IID_ITBUIPANELMENUUTILS, kTBUIPanelMenuUtilsImpl}}},
     };
 }
 

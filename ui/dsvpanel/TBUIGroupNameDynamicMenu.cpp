@@ -4,6 +4,7 @@
 #include "ITBFieldDefinitionList.h"
 #include "ITBProject.h"
 #include "ITBProjectManager.h"
+#include "ITBUIPanelMenuUtils.h"
 #include "ITBUIUtils.h"
 #include "TBUIID.h"
 #include "actions/ActionsIDs.h"
@@ -65,13 +66,11 @@ void TBUIGroupNameDynamicMenu::RebuildMenu(ActionID, IPMUnknown* widget)
     InterfacePtr<IActionManager> actions(application, IID_IACTIONMANAGER);
     InterfacePtr<IMenuManager> menus(application, IID_IMENUMANAGER);
     InterfacePtr<IActionComponent> component(this, IID_IACTIONCOMPONENT);
-    if (!actions || !menus || !component) return;
+    InterfacePtr<ITBUIPanelMenuUtils> panelMenus(this, IID_ITBUIPANELMENUUTILS);
+    if (!actions || !menus || !component || !panelMenus) return;
 
     // The items of the last showing go, whether the range was full or not.
-    for (uint32 id = kTBUIFirstGroupNameAction.Get(); id <= kTBUILastGroupNameAction.Get(); ++id) {
-        if (actions->IsValidAction(ActionID(id))) actions->RemoveAction(ActionID(id));
-        menus->RemoveMenuItem(ActionID(id));
-    }
+    panelMenus->RemoveDynamicActions(kTBUIFirstGroupNameAction, kTBUILastGroupNameAction);
     const std::vector<PMString> names = CollectFieldNames(widget);
     const PMString path(kGroupNameMenuPath, PMString::kDontTranslateDuringCall);
     const PMString area("VADAR Other", PMString::kDontTranslateDuringCall);
