@@ -2,6 +2,7 @@
 
 #include "user/UserEvent.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -42,6 +43,12 @@ const char* DialogStep::GetVerb() const
             return "ok";
         case Kind::kCancel:
             return "cancel";
+        case Kind::kPointer:
+            return PointerStep::GetVerb(fPointer.fKind);
+        case Kind::kSelect:
+            return "select";
+        case Kind::kMenu:
+            return "menu";
     }
     return "";
 }
@@ -50,6 +57,12 @@ std::string DialogStep::ToString() const
 {
     std::string line = GetVerb();
     if (fKind == Kind::kOK || fKind == Kind::kCancel) return line;
+    if (fKind == Kind::kMenu) return line + " " + QuoteForRecord(fText);
+    if (fKind == Kind::kPointer) {
+        // The pointer's own line with the widget after its verb.
+        const std::string pointer = fPointer.ToString();
+        return line + " " + DialogStepWidget(fWidget) + pointer.substr(std::min(pointer.size(), line.size()));
+    }
     if (fWidget.IsValid()) line += " " + DialogStepWidget(fWidget);
     switch (fKind) {
         case Kind::kType:
@@ -60,6 +73,8 @@ std::string DialogStep::ToString() const
             return line + " " + fText.GetUTF8String();
         case Kind::kChooseIndex:
             return line + " #" + std::to_string(fIndex);
+        case Kind::kSelect:
+            return line + " " + std::to_string(fIndex) + " " + std::to_string(fEnd);
         default:
             return line;
     }

@@ -32,3 +32,6 @@ std::vector<ViewResource> TBUIRuleFilterListViews();
 // The panel information dialog: class and view.
 std::vector<ClassDeclaration> TBUIInformationDialogClasses();
 std::vector<ViewResource> TBUIInformationDialogViews();
+// The cleansing option editor and the versions placeholders: classes and views.
+std::vector<ClassDeclaration> TBUICleansingOptionEditorClasses();
+std::vector<ViewResource> TBUICleansingOptionEditorViews();

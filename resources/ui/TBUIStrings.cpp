@@ -105,6 +105,17 @@ const StringTable& TBUIEnglishStrings()
             {"0x53500kTBExampleFormatsMissingKey",
              "The example formats cannot be found, so the field type cannot be changed."},
             {"0x53500kTBApplyToOtherFields", "Give the options of \"~1\" to the ~2 other marked fields too?"},
+            // The cleansing option editor.
+            {"0x53500kTBCleansingPatternInvalidKey", "The expression cannot be used: ~1"},
+            {"0x53500kTBCleansingChangeStartsWithEqualsKey",
+             "A change-to text cannot start with \"=\": the list of options would read it as part of the "
+             "find-what text."},
+            {"0x53500kTBCleansingFindStartsWithSemicolonKey",
+             "A find-what text cannot start with \";\": the list of options would read it as part of the "
+             "option before."},
+            {"0x53500kTBUICleansingOptionsPlainContextMenuPath", "Text Metacharacters"},
+            {"0x53500kTBUICleansingOptionsRegexContextMenuPath", "Regular Expression Metacharacters"},
+            {"0x53500kTBUICleansingOptionsRegex2ContextMenuPath", "Regular Expression 2 Metacharacters"},
         },
     };
     return table;
