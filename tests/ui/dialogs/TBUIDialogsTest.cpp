@@ -27,6 +27,13 @@ namespace {
 
 class TBUIDialogsTest : public UIHostTest {
 protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(UIHostTest::SetUp());
+        // The start-up's own alerts are not the tests'.
+        HeadlessUser::Get().ClearRecord();
+    }
+
     ITBUIDialogs* Dialogs() const { return Utils<ITBUIDialogs>().get(); }
 
     // `work` on the panel of the next dialog of `resource` while it waits; OK after it.
@@ -59,7 +66,7 @@ TEST_F(TBUIDialogsTest, CreateDialogMakesADeclaredResourceAndNothingElse)
     EXPECT_TRUE(dialog->IsModal());
     dialog->Close();
     EXPECT_EQ(Dialogs()->CreateDialog(RsrcID(4711)), nullptr);
-    EXPECT_TRUE(Alerts().empty());
+    EXPECT_TRUE(Alerts().empty()) << HeadlessUser::Get().Dump();
 }
 
 // The option editor copies both texts back when either changed, and only then.

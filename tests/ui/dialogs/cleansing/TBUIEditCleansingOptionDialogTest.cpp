@@ -29,6 +29,13 @@ namespace {
 
 class TBUIEditCleansingOptionDialogTest : public UIHostTest {
 protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(UIHostTest::SetUp());
+        // The start-up's own alerts are not the tests'.
+        HeadlessUser::Get().ClearRecord();
+    }
+
     // The pair through the editor, the dialog lines `script` driving it; true when changed.
     bool Edit(PMString& find, PMString& change, const std::string& script = std::string())
     {
