@@ -245,9 +245,11 @@ int RunDialogJob(const std::filesystem::path& example, const std::string& operat
             out << "ITBUIDialogs::" << operation;
             for (const std::string& argument : arguments) out << " " << DialogJobQuoted(DialogJobText(argument));
             out << " on " << kCatalogue.GetUTF8String() << "\n";
+            // The start's own alerts are not the operation's.
+            const size_t before = HeadlessUser::Get().GetRecord(UserEventKind::kAlert).size();
             found->second.fRun(dialogs.get(), job);
             const std::vector<UserEvent> alerts = HeadlessUser::Get().GetRecord(UserEventKind::kAlert);
-            for (const UserEvent& alert : alerts) out << "Alert: " << alert.fText.GetUTF8String() << "\n";
+            for (size_t i = before; i < alerts.size(); ++i) out << "Alert: " << alerts[i].fText.GetUTF8String() << "\n";
             status = 0;
         }
     }
