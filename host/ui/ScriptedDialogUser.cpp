@@ -239,8 +239,14 @@ void RecordStep(const DialogStep& step, const WidgetID& widget, const std::strin
     PMString text;
     if (step.fKind == DialogStep::Kind::kChooseIndex)
         text = PMString("#" + std::to_string(step.fIndex), PMString::kDontTranslateDuringCall);
-    else if (step.fKind == DialogStep::Kind::kPointer || step.fKind == DialogStep::Kind::kSelect)
-        text = PMString(step.ToString(), PMString::kDontTranslateDuringCall);
+    else if (step.fKind == DialogStep::Kind::kPointer || step.fKind == DialogStep::Kind::kSelect) {
+        // What follows the verb and the widget: the point and keys, or the characters.
+        const std::string written = step.ToString();
+        const size_t widget = written.find(' ');
+        const size_t rest = widget == std::string::npos ? std::string::npos : written.find(' ', widget + 1);
+        text = PMString(rest == std::string::npos ? std::string() : written.substr(rest + 1),
+                        PMString::kDontTranslateDuringCall);
+    }
     else if (step.fKind != DialogStep::Kind::kOK && step.fKind != DialogStep::Kind::kCancel)
         text = step.fText;
     RecordUserInterface(UserEventKind::kWidgetStep,
