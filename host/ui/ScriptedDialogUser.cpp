@@ -59,6 +59,11 @@ StepScope DialogScope(IDialog* dialog)
 StepTarget FindStepTarget(const StepScope& scope, const DialogStep& step)
 {
     StepTarget target;
+    // A menu choice is taken with the step that shows the menu, never on its own.
+    if (step.fKind == DialogStep::Kind::kMenu) {
+        target.fRefusal = "a menu choice follows the step that shows the menu";
+        return target;
+    }
     WidgetID id = step.fWidget;
     if (step.fKind == DialogStep::Kind::kOK) id = kOKButtonWidgetID;
     if (step.fKind == DialogStep::Kind::kCancel) id = kCancelButtonWidgetID;
@@ -128,6 +133,19 @@ std::string ChooseEntry(IControlView* widget, const DialogStep& step)
     return chosen ? std::string() : "the entry cannot be chosen (a separator or disabled)";
 }
 
+// As a drag over the characters: the box takes the keys and shows them selected.
+std::string SelectCharacters(const StepScope& scope, IControlView* widget, const DialogStep& step)
+{
+    InterfacePtr<ITextControlData> text(widget, IID_ITEXTCONTROLDATA);
+    InterfacePtr<IEditBoxSelection> selection(widget, IID_IEDITBOXSELECTION);
+    if (!text || !selection) return "the widget holds no text to select";
+    const int32 length = text->GetString().CharCount();
+    if (step.fEnd > length) return "the box holds only " + std::to_string(length) + " characters";
+    if (scope.fWindow && !scope.fWindow->SetKeyFocus(widget)) return "the focused widget keeps the keys";
+    selection->SetSelection(step.fIndex, step.fEnd);
+    return std::string();
+}
+
 std::string SetWidgetValue(const StepScope& scope, IControlView* widget, const DialogStep& step)
 {
     if (InterfacePtr<ICounterControlData> counter(widget, IID_ICOUNTERCONTROLDATA); counter) {
@@ -152,19 +170,6 @@ std::string SetWidgetValue(const StepScope& scope, IControlView* widget, const D
     text->SetString(typed);
     const int32 end = typed.CharCount();
     selection->SetSelection(end, end);
-    return std::string();
-}
-
-// As a drag over the characters: the box takes the keys and shows them selected.
-std::string SelectCharacters(const StepScope& scope, IControlView* widget, const DialogStep& step)
-{
-    InterfacePtr<ITextControlData> text(widget, IID_ITEXTCONTROLDATA);
-    InterfacePtr<IEditBoxSelection> selection(widget, IID_IEDITBOXSELECTION);
-    if (!text || !selection) return "the widget holds no text to select";
-    const int32 length = text->GetString().CharCount();
-    if (step.fEnd > length) return "the box holds only " + std::to_string(length) + " characters";
-    if (scope.fWindow && !scope.fWindow->SetKeyFocus(widget)) return "the focused widget keeps the keys";
-    selection->SetSelection(step.fIndex, step.fEnd);
     return std::string();
 }
 
@@ -275,11 +280,6 @@ bool PressDialogButtonAsUser(IDialog* dialog, const WidgetID& button)
 // One step in `scope`, recorded; the refusal, empty when the step was taken.
 std::string PerformScopedStep(const StepScope& scope, const DialogStep& step)
 {
-    if (step.fKind == DialogStep::Kind::kMenu) {
-        const std::string refusal = "a menu choice follows the step that shows the menu";
-        RecordStep(step, WidgetID(), refusal);
-        return refusal;
-    }
     StepTarget target = FindStepTarget(scope, step);
     const WidgetID named = target.fWidget ? target.fWidget->GetWidgetID() : step.fWidget;
     if (!target.fWidget) {
