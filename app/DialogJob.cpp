@@ -98,77 +98,79 @@ std::map<std::string, DialogJobOperation> DialogJobOperations()
     operations["EditCleansingOptions"] = {498, [](ITBUIDialogs* d, Job job) { DialogJobTwoTexts(d, job, true); }};
     operations["EditCleansingOption"] = {499, [](ITBUIDialogs* d, Job job) { DialogJobTwoTexts(d, job, false); }};
     operations["ShowCleansingPreview"] = {494, [](ITBUIDialogs* d, Job job) {
-        job.Result(std::to_string(
-            d->ShowCleansingPreview(DialogJobText(job.Argument(0)), DialogJobText(job.Argument(1)))));
-    }};
+                                              job.Result(std::to_string(d->ShowCleansingPreview(
+                                                  DialogJobText(job.Argument(0)), DialogJobText(job.Argument(1)))));
+                                          }};
     // NAME VALUE [TYPE] [CHOICES]: the value is the only text the dialog gives back.
-    const DialogJobOperation setting{480, [](ITBUIDialogs* d, Job job) {
-        const PMString value = DialogJobText(job.Argument(1));
-        PMString edited = value;
-        const int32 type = std::atoi(job.Argument(2, "51").c_str());
-        job.Result(DialogJobBool(d->EditPreferenceValue(DialogJobText(job.Argument(0)), edited, type,
-                                                        DialogJobText(job.Argument(3)))));
-        job.Changed("value", value, edited);
-    }};
+    const DialogJobOperation setting{
+        480, [](ITBUIDialogs* d, Job job) {
+            const PMString value = DialogJobText(job.Argument(1));
+            PMString edited = value;
+            const int32 type = std::atoi(job.Argument(2, "51").c_str());
+            job.Result(DialogJobBool(
+                d->EditPreferenceValue(DialogJobText(job.Argument(0)), edited, type, DialogJobText(job.Argument(3)))));
+            job.Changed("value", value, edited);
+        }};
     operations["EditDefaultProviderSetting"] = setting;
     operations["EditPreferenceValue"] = setting;
     operations["ShowVersionsMoveDialog"] = {508, [](ITBUIDialogs* d, Job job) {
-        K2Vector<PMString> names;
-        for (const std::string& name : job.fArguments) names.push_back(DialogJobText(name));
-        job.Result(DialogJobBool(d->ShowVersionsMoveDialog(names, names)));
-    }};
+                                                K2Vector<PMString> names;
+                                                for (const std::string& name : job.fArguments)
+                                                    names.push_back(DialogJobText(name));
+                                                job.Result(DialogJobBool(d->ShowVersionsMoveDialog(names, names)));
+                                            }};
     // NAME...: each offered as not chosen; the version starts at -1.
     operations["ChooseVersions"] = {507, [](ITBUIDialogs* d, Job job) {
-        K2Vector<PMString> flagged;
-        for (const std::string& name : job.fArguments) {
-            flagged.push_back(DialogJobText(name));
-            flagged.push_back(DialogJobText("false"));
-        }
-        const K2Vector<PMString> before = flagged;
-        int32 version = -1;
-        job.Result(DialogJobBool(d->ChooseVersions(flagged, UIDList(), version)));
-        *job.fOut << "  version: " << version << "\n";
-        for (size_t i = 1; i < flagged.size(); i += 2) job.Changed(job.fArguments[i / 2].c_str(), before[i], flagged[i]);
-    }};
+                                        K2Vector<PMString> flagged;
+                                        for (const std::string& name : job.fArguments) {
+                                            flagged.push_back(DialogJobText(name));
+                                            flagged.push_back(DialogJobText("false"));
+                                        }
+                                        const K2Vector<PMString> before = flagged;
+                                        int32 version = -1;
+                                        job.Result(DialogJobBool(d->ChooseVersions(flagged, UIDList(), version)));
+                                        *job.fOut << "  version: " << version << "\n";
+                                        for (size_t i = 1; i < flagged.size(); i += 2)
+                                            job.Changed(job.fArguments[i / 2].c_str(), before[i], flagged[i]);
+                                    }};
     // FIELD: the field's options, with the project's first record as the sample.
-    const DialogJobOperation fieldOptions{292, [](ITBUIDialogs* d, Job job) {
-        ITBFieldDefinition* field =
-            job.fDefinitions ? job.fDefinitions->GetByName(DialogJobText(job.Argument(0, "Name"))) : nullptr;
-        if (!field) {
-            job.Result("no field \"" + job.Argument(0, "Name") + "\"");
-            return;
-        }
-        job.Result(d->ShowFieldOptionsDialog(job.fProject, job.fDefinitions, field, {}, 0, 0) == kSuccess
-                       ? "true"
-                       : "false");
-    }};
+    const DialogJobOperation fieldOptions{
+        292, [](ITBUIDialogs* d, Job job) {
+            ITBFieldDefinition* field =
+                job.fDefinitions ? job.fDefinitions->GetByName(DialogJobText(job.Argument(0, "Name"))) : nullptr;
+            if (!field) {
+                job.Result("no field \"" + job.Argument(0, "Name") + "\"");
+                return;
+            }
+            job.Result(d->ShowFieldOptionsDialog(job.fProject, job.fDefinitions, field, {}, 0, 0) == kSuccess
+                           ? "true"
+                           : "false");
+        }};
     operations["ShowFieldOptionsDialog"] = fieldOptions;
     operations["EditFieldOptions"] = fieldOptions;
-    operations["ShowPreferencePanelDialog"] = {460, [](ITBUIDialogs* d, Job job) {
-        job.Result(DialogJobBool(d->ShowDefaultDataProviderPreferences()));
-    }};
+    operations["ShowPreferencePanelDialog"] = {
+        460, [](ITBUIDialogs* d, Job job) { job.Result(DialogJobBool(d->ShowDefaultDataProviderPreferences())); }};
     // Operations on the catalogue, its view or first record that take no texts.
     operations["ShowTextTagsDialog"] = {0, [](ITBUIDialogs* d, Job job) {
-        d->ShowTextTagsDialog(job.fProject);
-        job.Result("(none)");
-    }};
-    operations["ShowPanelViewDialog"] = {0, [](ITBUIDialogs* d, Job job) {
-        job.Result(std::to_string(d->ShowPanelViewDialog(job.fView)));
-    }};
-    operations["ShowDeletePresetDialog"] = {0, [](ITBUIDialogs* d, Job job) {
-        job.Result(std::to_string(d->ShowDeletePresetDialog(job.fView)));
-    }};
-    operations["ShowDialogForPanelProject"] = {0, [](ITBUIDialogs* d, Job job) {
-        job.Result(std::to_string(d->ShowDialogForPanelProject(job.fProject)));
-    }};
-    operations["EditFieldContent"] = {0, [](ITBUIDialogs* d, Job job) {
-        ITBField* field = job.fRecord ? job.fRecord->GetFieldByName(DialogJobText(job.Argument(0, "Name"))) : nullptr;
-        job.Result(DialogJobBool(d->EditFieldContent(job.fProject, job.fRecord, field)));
-    }};
+                                            d->ShowTextTagsDialog(job.fProject);
+                                            job.Result("(none)");
+                                        }};
+    operations["ShowPanelViewDialog"] = {
+        0, [](ITBUIDialogs* d, Job job) { job.Result(std::to_string(d->ShowPanelViewDialog(job.fView))); }};
+    operations["ShowDeletePresetDialog"] = {
+        0, [](ITBUIDialogs* d, Job job) { job.Result(std::to_string(d->ShowDeletePresetDialog(job.fView))); }};
+    operations["ShowDialogForPanelProject"] = {
+        0, [](ITBUIDialogs* d, Job job) { job.Result(std::to_string(d->ShowDialogForPanelProject(job.fProject))); }};
+    operations["EditFieldContent"] = {
+        0, [](ITBUIDialogs* d, Job job) {
+            ITBField* field =
+                job.fRecord ? job.fRecord->GetFieldByName(DialogJobText(job.Argument(0, "Name"))) : nullptr;
+            job.Result(DialogJobBool(d->EditFieldContent(job.fProject, job.fRecord, field)));
+        }};
     operations["ShowSearchReplaceDialog"] = {0, [](ITBUIDialogs* d, Job job) {
-        d->ShowSearchReplaceDialog();
-        job.Result("(none)");
-    }};
+                                                 d->ShowSearchReplaceDialog();
+                                                 job.Result("(none)");
+                                             }};
     return operations;
 }
 
@@ -190,8 +192,7 @@ void DialogJobPrintHandedData(IPMUnknown* panel, int32 resource, std::ostream& o
 }  // namespace
 
 int RunDialogJob(const std::filesystem::path& example, const std::string& operation,
-                 const std::vector<std::string>& arguments, bool scripted, const JobOptions& options,
-                 std::ostream& out)
+                 const std::vector<std::string>& arguments, bool scripted, const JobOptions& options, std::ostream& out)
 {
     const std::map<std::string, DialogJobOperation> operations = DialogJobOperations();
     const auto found = operations.find(operation);

@@ -251,8 +251,7 @@ void RecordStep(const DialogStep& step, const WidgetID& widget, const std::strin
         const size_t rest = widget == std::string::npos ? std::string::npos : written.find(' ', widget + 1);
         text = PMString(rest == std::string::npos ? std::string() : written.substr(rest + 1),
                         PMString::kDontTranslateDuringCall);
-    }
-    else if (step.fKind != DialogStep::Kind::kOK && step.fKind != DialogStep::Kind::kCancel)
+    } else if (step.fKind != DialogStep::Kind::kOK && step.fKind != DialogStep::Kind::kCancel)
         text = step.fText;
     RecordUserInterface(UserEventKind::kWidgetStep,
                         refusal.empty() ? step.GetVerb() : std::string("refused ") + step.GetVerb(),

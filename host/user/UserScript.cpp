@@ -110,7 +110,8 @@ bool ParseScriptSteps(const std::string& rest, std::vector<DialogStep>& steps, s
             if (current.find_first_not_of(" \t") != std::string::npos) {
                 DialogStep step;
                 if (!UserScript::ParseStep(current, step, error)) return false;
-                if (step.fKind == DialogStep::Kind::kMenu && (steps.empty() || steps.back().fKind == DialogStep::Kind::kMenu)) {
+                if (step.fKind == DialogStep::Kind::kMenu &&
+                    (steps.empty() || steps.back().fKind == DialogStep::Kind::kMenu)) {
                     error = "a menu choice follows the step that shows the menu";
                     return false;
                 }

@@ -79,8 +79,8 @@ ViewResource CleansingEditorPanel(const RsrcID& resource, const WidgetID& panelI
                      .fText = title,
                      .fTextTranslatable = false};
     panel.fChildren = {
-        CleansingEditorLabel(10, "Find what"),   CleansingEditorBox(find, 10),   CleansingEditorButton(find, 10),
-        CleansingEditorLabel(45, "Change to"),   CleansingEditorBox(change, 45), CleansingEditorButton(change, 45),
+        CleansingEditorLabel(10, "Find what"), CleansingEditorBox(find, 10),   CleansingEditorButton(find, 10),
+        CleansingEditorLabel(45, "Change to"), CleansingEditorBox(change, 45), CleansingEditorButton(change, 45),
     };
     return {resource, "", panel};
 }
@@ -99,7 +99,9 @@ ViewResource CleansingEditorDialogView()
          .fFrame = {170, 10, 560, 30},
          .fTextTranslatable = false},
         {.fClass = kGenericPanelWidgetBoss, .fID = kSelectableDialogGroupPanelWidgetID, .fFrame = {170, 40, 560, 160}},
-        {.fClass = kCancelButtonWidgetBoss, .fID = kCancelButtonWidgetID, .fFrame = {380, 176, 460, 200},
+        {.fClass = kCancelButtonWidgetBoss,
+         .fID = kCancelButtonWidgetID,
+         .fFrame = {380, 176, 460, 200},
          .fText = "Cancel"},
         {.fClass = kButtonWidgetBoss, .fID = kOKButtonWidgetID, .fFrame = {470, 176, 550, 200}, .fText = "OK"},
     };
@@ -121,7 +123,9 @@ ViewResource VersionsPlaceholderView(const RsrcID& resource, const char* title, 
          .fFrame = {10, 10, 350, 30},
          .fText = text,
          .fTextTranslatable = false},
-        {.fClass = kCancelButtonWidgetBoss, .fID = kCancelButtonWidgetID, .fFrame = {180, 56, 260, 80},
+        {.fClass = kCancelButtonWidgetBoss,
+         .fID = kCancelButtonWidgetID,
+         .fFrame = {180, 56, 260, 80},
          .fText = "Cancel"},
         {.fClass = kButtonWidgetBoss, .fID = kOKButtonWidgetID, .fFrame = {270, 56, 350, 80}, .fText = "OK"},
     };
@@ -134,8 +138,8 @@ std::vector<ViewResource> TBUICleansingOptionEditorViews()
 {
     return {
         CleansingEditorDialogView(),
-        CleansingEditorPanel(kTBUIPlainTextPanelRsrcID, kTBUIPlainTextPanelWidgetID, "Text",
-                             kTBUIPlainFindWhatWidgetID, kTBUIPlainChangeToWidgetID),
+        CleansingEditorPanel(kTBUIPlainTextPanelRsrcID, kTBUIPlainTextPanelWidgetID, "Text", kTBUIPlainFindWhatWidgetID,
+                             kTBUIPlainChangeToWidgetID),
         CleansingEditorPanel(kTBUIRegexTextPanelRsrcID, kTBUIRegexTextPanelWidgetID, "Regular Expression",
                              kTBUIRegexFindWhatWidgetID, kTBUIRegexChangeToWidgetID),
         CleansingEditorPanel(kTBUIRegex2TextPanelRsrcID, kTBUIRegex2TextPanelWidgetID, "Regular Expression 2",

@@ -1,5 +1,7 @@
 #include "TBUIDialogs.h"
 
+#include "ITBDSV.h"
+#include "ITBDSVGroupOptions.h"
 #include "ITBField.h"
 #include "ITBFieldDefinition.h"
 #include "ITBFieldDefinitionList.h"
@@ -9,35 +11,33 @@
 #include "ITBRecord.h"
 #include "ITBRecordList.h"
 #include "ITBUIFieldFormatDlgData.h"
-#include "ITBDSVGroupOptions.h"
 #include "TBUIID.h"
 #include "TBUIScriptDialog.h"
 #include "TBUIUntranslated.h"
 #include "drawing/StringUtils.h"
-#include "objectmodel/IK2ServiceProvider.h"
-#include "objectmodel/ServiceRegistry.h"
-#include "ui/IDialogCreator.h"
-#include "ui/ISelectableDialogSwitcher.h"
-#include "ui/UIIDs.h"
-#include "ITBDSV.h"
+#include "objectmodel/Boss.h"
 #include "objectmodel/IIntData.h"
+#include "objectmodel/IK2ServiceProvider.h"
 #include "objectmodel/IPointerData.h"
 #include "objectmodel/IStringData.h"
 #include "objectmodel/IStringListData.h"
 #include "objectmodel/IUIDData.h"
-#include "objectmodel/Boss.h"
+#include "objectmodel/IUIDListData.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/ObjectModelIDs.h"
+#include "objectmodel/ServiceRegistry.h"
 #include "session/IApplication.h"
 #include "session/ISession.h"
 #include "ui/IControlView.h"
 #include "ui/IDialog.h"
-#include "ui/IDialogMgr.h"
-#include "ui/RsrcSpec.h"
-#include "objectmodel/IUIDListData.h"
 #include "ui/IDialogController.h"
+#include "ui/IDialogCreator.h"
+#include "ui/IDialogMgr.h"
 #include "ui/IPanelControlData.h"
+#include "ui/ISelectableDialogSwitcher.h"
+#include "ui/RsrcSpec.h"
+#include "ui/UIIDs.h"
 #include "user/CAlert.h"
 
 #include <string>
@@ -110,9 +110,7 @@ bool DialogsCreateSelectable(const ClassID& boss, const WidgetID& widget, const 
     made.fDialog = creator ? creator->CreateDialog() : nullptr;
     IControlView* panel = made.fDialog ? made.fDialog->GetDialogPanel() : nullptr;
     InterfacePtr<IPanelControlData> children(panel, IID_IPANELCONTROLDATA);
-    made.fWidget = panel && panel->GetWidgetID() == widget ? panel
-                   : children                               ? children->FindWidget(widget)
-                                                            : nullptr;
+    made.fWidget = panel && panel->GetWidgetID() == widget ? panel : children ? children->FindWidget(widget) : nullptr;
     made.fSwitcher = InterfacePtr<ISelectableDialogSwitcher>(made.fWidget, IID_ISELECTABLEDIALOGSWITCHER);
     if (!made.fSwitcher) {
         DialogsDiscard(made.fDialog);

@@ -118,7 +118,8 @@ public:
     virtual void ShowTextTagsDialog(ITBProject* /*project*/) {}
     virtual void ShowCreateMergedDocumentDialog(const UIDRef& /*project*/) {}
     // `entries`: the indices of the chosen book contents.
-    virtual void ShowBookSearchReplaceDialog(IBook* /*book*/, const UIDRef& /*view*/, const K2Vector<int32>& /*entries*/)
+    virtual void ShowBookSearchReplaceDialog(IBook* /*book*/, const UIDRef& /*view*/,
+                                             const K2Vector<int32>& /*entries*/)
     {
     }
     virtual void ShowBookPageNumberDialog(IBook* /*book*/, const K2Vector<int32>& /*entries*/, const UIDRef& /*view*/)

@@ -257,13 +257,13 @@ constexpr RsrcID kTBUIEditCleansingOptionOrderedPanelsRsrcID{500};
 constexpr RsrcID kTBUIRegexTextPanelRsrcID{501};
 constexpr RsrcID kTBUIPlainTextPanelRsrcID{502};
 constexpr RsrcID kTBUIRegex2TextPanelRsrcID{503};
-constexpr ClassID kTBUIEditCleansingOptionDialogBoss{0x8cc0c};  // the dialog, and its creator's provider
-constexpr ClassID kTBUIPlainTextPanelBoss{0x8cc0d};              // the plain text panel's creator
-constexpr ClassID kTBUIRegexTextPanelBoss{0x8cc0e};              // the regular expression panel's creator
-constexpr ClassID kTBUIRegex2TextPanelBoss{0x8cc0f};             // the version 2 panel's creator
+constexpr ClassID kTBUIEditCleansingOptionDialogBoss{0x8cc0c};      // the dialog, and its creator's provider
+constexpr ClassID kTBUIPlainTextPanelBoss{0x8cc0d};                 // the plain text panel's creator
+constexpr ClassID kTBUIRegexTextPanelBoss{0x8cc0e};                 // the regular expression panel's creator
+constexpr ClassID kTBUIRegex2TextPanelBoss{0x8cc0f};                // the version 2 panel's creator
 constexpr ClassID kTBUICleansingOptionsButtonWidgetBoss{0x146ea0};  // a metacharacter button (number of our choosing)
 constexpr ClassID kTBUICleansingOptionsActionComponentBoss{0x146ea1};  // its menus' entries (number of our choosing)
-constexpr ServiceID kTBUIEditCleansingOptionServiceID{0x8cc04};  // the editor's panels
+constexpr ServiceID kTBUIEditCleansingOptionServiceID{0x8cc04};        // the editor's panels
 constexpr ImplementationID kTBUIEditCleansingOptionDialogControllerImpl{0x146ca6};
 constexpr ImplementationID kTBUIEditCleansingOptionDialogObserverImpl{0x146ca7};
 constexpr ImplementationID kTBUIPlainTextPanelCreatorImpl{0x146ca8};
@@ -273,7 +273,7 @@ constexpr ImplementationID kTBUIEditCleansingOptionsDialogCreatorImpl{0x146cab};
 constexpr ImplementationID kTBUICleansingOptionsWidgetEventHandlerImpl{0x146cac};
 constexpr ImplementationID kTBUICleansingOptionsActionComponentImpl{0x146cad};
 constexpr ImplementationID kTBUIEditCleansingOptionProviderImpl{0x146ea2};  // number of our choosing
-constexpr WidgetID kTBUIEditCleansingOptionWidgetID{0xa4261};  // the selectable dialog itself
+constexpr WidgetID kTBUIEditCleansingOptionWidgetID{0xa4261};               // the selectable dialog itself
 constexpr WidgetID kTBUIPlainTextPanelWidgetID{0xa4262};
 constexpr WidgetID kTBUIRegexTextPanelWidgetID{0xa4263};
 constexpr WidgetID kTBUIRegex2TextPanelWidgetID{0xa4264};

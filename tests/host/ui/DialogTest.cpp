@@ -8,9 +8,9 @@
 #include "objectmodel/IStringData.h"
 #include "objectmodel/ObjectModelIDs.h"
 #include "session/ISubject.h"
+#include "ui/IEditBoxSelection.h"
 #include "ui/ITextControlData.h"
 #include "ui/ITriStateControlData.h"
-#include "ui/IEditBoxSelection.h"
 #include "ui/IWindow.h"
 #include "ui/ScriptedDialogUser.h"
 #include "ui/UIDumper.h"
@@ -279,7 +279,8 @@ TEST_F(DialogTest, SelectionsAndPointerStepsActOnTheNamedWidget)
     EXPECT_TRUE(ScriptedDialogUser::PerformStep(dialog, click));
     EXPECT_FALSE(dialog->IsOpen());
     EXPECT_EQ(dialog->GetClosedBy(), kOKButtonWidgetID);
-    EXPECT_NE(HeadlessUser::Get().Dump().find("pointer \"click 3 4\""), std::string::npos) << HeadlessUser::Get().Dump();
+    EXPECT_NE(HeadlessUser::Get().Dump().find("pointer \"click 3 4\""), std::string::npos)
+        << HeadlessUser::Get().Dump();
 }
 
 }  // namespace

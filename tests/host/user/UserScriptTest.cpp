@@ -213,10 +213,11 @@ TEST_F(UserScriptTest, DialogStepsTakePointerFormsSelectionsAndMenuChoices)
 TEST_F(UserScriptTest, ANestedDialogTakesTheNextLineForIt)
 {
     std::string error;
-    ASSERT_TRUE(UserScript::Load("dialog *: cancel\n"
-                                 "dialog 499: ok\n"
-                                 "dialog 499: cancel\n",
-                                 error))
+    ASSERT_TRUE(
+        UserScript::Load("dialog *: cancel\n"
+                         "dialog 499: ok\n"
+                         "dialog 499: cancel\n",
+                         error))
         << error;
     EXPECT_EQ(User().TakeNextDialogScript(499)->fResourceID, 0);
     EXPECT_EQ(User().TakeDialogScript(499)->fSteps[0].fKind, DialogStep::Kind::kOK);

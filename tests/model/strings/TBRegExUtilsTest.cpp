@@ -5,8 +5,8 @@
 
 #include "base/PMString.h"
 
-#include <boost/regex.hpp>
 #include <gtest/gtest.h>
+#include <boost/regex.hpp>
 
 #include <string>
 #include <string_view>

@@ -125,9 +125,10 @@ TEST_F(TBUIPreferencePanelTest, TheDialogAStepOpensTakesTheNextLine)
 {
     const std::string preferences = std::to_string(kPreferencesDialogRsrcID.Get());
     std::string error;
-    ASSERT_TRUE(UserScript::Load("dialog " + preferences + ": click 0xa4209; cancel\n"
-                                 "dialog *: cancel\n"
-                                 "dialog 460: ok\n",
+    ASSERT_TRUE(UserScript::Load("dialog " + preferences +
+                                     ": click 0xa4209; cancel\n"
+                                     "dialog *: cancel\n"
+                                     "dialog 460: ok\n",
                                  error))
         << error;
     ASSERT_TRUE(Utils<IDialogUtils>()->ShowPreferencesDialog(kPage));

@@ -12,12 +12,12 @@
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/ObjectModelIDs.h"
 #include "objectmodel/Utils.h"
+#include "session/IApplication.h"
+#include "session/ISession.h"
 #include "ui/IDialog.h"
 #include "ui/IDialogMgr.h"
 #include "ui/IWidgetParent.h"
 #include "ui/RsrcSpec.h"
-#include "session/IApplication.h"
-#include "session/ISession.h"
 
 #include <functional>
 #include <string>
@@ -82,8 +82,8 @@ TEST_F(TBUIDialogsTest, EditCleansingOptionCopiesBothWhenEitherChanged)
     OnDialog(499, [](IPMUnknown* panel) {
         // As the controller stores what the user typed on OK.
         InterfacePtr<IStringListData>(panel, IID_ISTRINGLISTDATA)->Set({PMString("a"), PMString("c")});
-        InterfacePtr<IDialog> dialog(static_cast<IDialog*>(
-            InterfacePtr<IWidgetParent>(panel, IID_IWIDGETPARENT)->QueryParentFor(IID_IDIALOG)));
+        InterfacePtr<IDialog> dialog(
+            static_cast<IDialog*>(InterfacePtr<IWidgetParent>(panel, IID_IWIDGETPARENT)->QueryParentFor(IID_IDIALOG)));
         dialog->Close(kOKButtonWidgetID);
     });
     EXPECT_TRUE(Dialogs()->EditCleansingOption(find, change));
@@ -134,8 +134,8 @@ TEST_F(TBUIDialogsTest, ChooseVersionsReadsTheIntegerBackAndAListOfTheSameLength
         InterfacePtr<IStringListData>(panel, IID_ISTRINGLISTDATA)
             ->Set({PMString("Summer"), PMString("true"), PMString("Winter"), PMString("false")});
         InterfacePtr<IIntData>(panel, IID_IINTDATA)->Set(3);
-        InterfacePtr<IDialog> dialog(static_cast<IDialog*>(
-            InterfacePtr<IWidgetParent>(panel, IID_IWIDGETPARENT)->QueryParentFor(IID_IDIALOG)));
+        InterfacePtr<IDialog> dialog(
+            static_cast<IDialog*>(InterfacePtr<IWidgetParent>(panel, IID_IWIDGETPARENT)->QueryParentFor(IID_IDIALOG)));
         dialog->CancelDialog();
     });
     K2Vector<PMString> names{PMString("Summer"), PMString("false"), PMString("Winter"), PMString("false")};
@@ -158,8 +158,8 @@ TEST_F(TBUIDialogsTest, ACleansingDialogThatCannotBeMadeAnswersNothingShown)
 {
     InterfacePtr<IApplication> application(GetExecutionContextSession()->QueryApplication());
     InterfacePtr<IDialogMgr> manager(application, IID_IDIALOGMGR);
-    IDialog* list = manager->CreateNewDialog(RsrcSpec("", kTBUIPluginID, kViewRsrcType, RsrcID(498)),
-                                             IDialog::kMovableModal);
+    IDialog* list =
+        manager->CreateNewDialog(RsrcSpec("", kTBUIPluginID, kViewRsrcType, RsrcID(498)), IDialog::kMovableModal);
     if (list) {
         list->Close();
         GTEST_SKIP() << "the cleansing list is built: its own tests cover it";
@@ -192,12 +192,18 @@ TEST_F(TBUIDialogsTest, OperationsNotOfferedYetSaySoAndAnswerNothingShown)
         {"EditFormattingRule", [&] { return d->EditFormattingRule(UIDRef(), name); }, 0},
         {"EditFieldContent", [&] { return int32(d->EditFieldContent(nullptr, nullptr, nullptr)); }, 0},
         {"QueryPanelTableController", [&] { return d->QueryPanelTableController() ? 1 : 0; }, 0},
-        {"ShowTextTagsDialog", [&] { d->ShowTextTagsDialog(nullptr); return 0; }, 0},
+        {"ShowTextTagsDialog",
+         [&] {
+             d->ShowTextTagsDialog(nullptr);
+             return 0;
+         },
+         0},
     };
     for (const auto& c : cases) {
         HeadlessUser::Get().ClearRecord();
         EXPECT_EQ(c.fCall(), c.fResult) << c.fName;
-        EXPECT_EQ(Alerts(), std::vector<std::string>{std::string("ITBUIDialogs::") + c.fName + " is not available yet"});
+        EXPECT_EQ(Alerts(),
+                  std::vector<std::string>{std::string("ITBUIDialogs::") + c.fName + " is not available yet"});
     }
     EXPECT_EQ(name, PMString("n"));
     EXPECT_EQ(texts.size(), 1u);

@@ -5,15 +5,9 @@
 #include "FileSource.h"
 #include "ITBClassFactory.h"
 #include "ITBField.h"
-#include "ITBFieldFormatList.h"
-#include "TBNumericOptions.h"
-#include "session/IWorkspace.h"
-#include "testing/DocumentBuilder.h"
-#include "text/IStyleGroupManager.h"
-#include "text/IStyleInfo.h"
-#include "text/StyleUtils.h"
 #include "ITBFieldDefinition.h"
 #include "ITBFieldDefinitionList.h"
+#include "ITBFieldFormatList.h"
 #include "ITBPreferences.h"
 #include "ITBProject.h"
 #include "ITBProjectHighLevel.h"
@@ -23,25 +17,31 @@
 #include "ITBUIDialogs.h"
 #include "ITBUIFieldFormatDlgData.h"
 #include "ITBUIUtils.h"
+#include "TBID.h"
+#include "TBNumericOptions.h"
 #include "TBUIID.h"
+#include "TestPlugIns.h"
 #include "UIHostTest.h"
-#include "layout/DocumentManager.h"
-#include "objectmodel/InterfacePtr.h"
-#include "objectmodel/Utils.h"
-#include "ui/IControlView.h"
 #include "commands/CmdUtils.h"
 #include "commands/ICommand.h"
+#include "layout/DocumentManager.h"
 #include "layout/ISwatch.h"
 #include "layout/ISwatchList.h"
+#include "objectmodel/IIntData.h"
+#include "objectmodel/InterfacePtr.h"
+#include "objectmodel/ObjectModel.h"
+#include "objectmodel/Utils.h"
+#include "session/IWorkspace.h"
+#include "testing/DocumentBuilder.h"
+#include "text/IStyleGroupManager.h"
+#include "text/IStyleInfo.h"
+#include "text/StyleUtils.h"
+#include "ui/IControlView.h"
 #include "ui/ISelectableDialogSwitcher.h"
 #include "ui/ISwatchDropDownData.h"
 #include "ui/IWidgetParent.h"
 #include "ui/IWindow.h"
 #include "user/DialogScript.h"
-#include "objectmodel/IIntData.h"
-#include "objectmodel/ObjectModel.h"
-#include "TBID.h"
-#include "TestPlugIns.h"
 
 #include <chrono>
 #include <filesystem>
@@ -453,9 +453,12 @@ constexpr ClassID kBareProjectBoss{0x79e10};
 
 const PlugInResources& BareProjectResources()
 {
-    static const PlugInResources resources{
-        PluginID(0x79e00), "bare project test", {{kBareProjectBoss, kInvalidClass, {{IID_ITBPROJECT, kTBProjectImpl}}}},
-        {}, {}, {}};
+    static const PlugInResources resources{PluginID(0x79e00),
+                                           "bare project test",
+                                           {{kBareProjectBoss, kInvalidClass, {{IID_ITBPROJECT, kTBProjectImpl}}}},
+                                           {},
+                                           {},
+                                           {}};
     return resources;
 }
 

@@ -58,13 +58,11 @@ constexpr CleansingMetacharacterEntry kCleansingMetacharacters[] = {
 };
 
 // Which entries each menu lists, in order; 0 is a separator.
-constexpr uint32 kCleansingPlainMenu[] = {0x146cab, 0x146cc2, 0x146cb2, 0,        0x146cb0, 0x146cb1, 0x146cc1,
-                                          0x146cbf, 0x146cbe, 0x146cbc, 0x146cbd, 0x146cc0, 0x146cbb, 0,
-                                          0x146cb5, 0x146cb6, 0x146cb7, 0x146cb8, 0x146cb9, 0x146cba, 0,
-                                          0x146cb4};
-constexpr uint32 kCleansingRegexMenu[] = {0x146cae, 0x146caf, 0x146cb3, 0, 0x146cab, 0x146cc2, 0x146cb2,
-                                          0,        0x146cb0, 0x146cb1, 0x146cbd, 0x146cbb, 0, 0x146cb6,
-                                          0,        0x146cb4};
+constexpr uint32 kCleansingPlainMenu[] = {
+    0x146cab, 0x146cc2, 0x146cb2, 0,        0x146cb0, 0x146cb1, 0x146cc1, 0x146cbf, 0x146cbe, 0x146cbc, 0x146cbd,
+    0x146cc0, 0x146cbb, 0,        0x146cb5, 0x146cb6, 0x146cb7, 0x146cb8, 0x146cb9, 0x146cba, 0,        0x146cb4};
+constexpr uint32 kCleansingRegexMenu[] = {0x146cae, 0x146caf, 0x146cb3, 0, 0x146cab, 0x146cc2, 0x146cb2, 0, 0x146cb0,
+                                          0x146cb1, 0x146cbd, 0x146cbb, 0, 0x146cb6, 0,        0x146cb4};
 constexpr uint32 kCleansingRegex2Menu[] = {0x146cae, 0x146caf, 0x146cb3, 0,        0x146cab, 0x146cc2, 0x146cb2,
                                            0,        0x146cb0, 0x146cb1, 0x146cc1, 0x146cbd, 0x146cbb, 0,
                                            0x146cb5, 0x146cb6, 0x146cb7, 0x146cb9, 0,        0x146cb4};
@@ -114,16 +112,15 @@ void TBUICleansingOptionsActionComponent::EnsureMenus()
     AddCleansingMenu(menus, "0x53500kTBUICleansingOptionsRegex2ContextMenuPath", kCleansingRegex2Menu);
 }
 
-void TBUICleansingOptionsActionComponent::UpdateActionStates(IActiveContext*, IActionStateList* states,
-                                                             const PMPoint&, IPMUnknown*)
+void TBUICleansingOptionsActionComponent::UpdateActionStates(IActiveContext*, IActionStateList* states, const PMPoint&,
+                                                             IPMUnknown*)
 {
     if (!states) return;
     for (int32 i = 0; i < states->Length(); ++i)
         if (states->GetNthActionState(i) != kEnabledAction) states->SetNthActionState(i, kEnabledAction);
 }
 
-void TBUICleansingOptionsActionComponent::DoAction(IActiveContext*, ActionID action, const PMPoint&,
-                                                   IPMUnknown* widget)
+void TBUICleansingOptionsActionComponent::DoAction(IActiveContext*, ActionID action, const PMPoint&, IPMUnknown* widget)
 {
     ISession* session = GetExecutionContextSession();
     InterfacePtr<IApplication> application(session ? session->QueryApplication() : nullptr);

@@ -4,6 +4,7 @@
 #include "ITBUIUtils.h"
 #include "ITBUtils.h"
 #include "TBUIID.h"
+#include "drawing/StringUtils.h"
 #include "objectmodel/IStringListData.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
@@ -14,7 +15,6 @@
 #include "ui/ISelectableDialogSwitcher.h"
 #include "ui/IWidgetParent.h"
 #include "ui/UIIDs.h"
-#include "drawing/StringUtils.h"
 #include "user/CAlert.h"
 
 REGISTER_IMPLEMENTATION(TBUIEditCleansingOptionDialogController, kTBUIEditCleansingOptionDialogControllerImpl)
@@ -52,12 +52,8 @@ TBUIEditCleansingOptionDialogController::eKind TBUIEditCleansingOptionDialogCont
     const PMString& findWhat)
 {
     const std::u16string& units = findWhat.Units();
-    if (units.size() >= 6 && units[5] == u':' &&
-        findWhat.StartsWith(GetPrefix(kRegex), true))
-        return kRegex;
-    if (units.size() >= 8 && units[7] == u':' &&
-        findWhat.StartsWith(GetPrefix(kRegex2), true))
-        return kRegex2;
+    if (units.size() >= 6 && units[5] == u':' && findWhat.StartsWith(GetPrefix(kRegex), true)) return kRegex;
+    if (units.size() >= 8 && units[7] == u':' && findWhat.StartsWith(GetPrefix(kRegex2), true)) return kRegex2;
     return kPlainText;
 }
 

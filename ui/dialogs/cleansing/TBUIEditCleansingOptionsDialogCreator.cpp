@@ -58,5 +58,5 @@ RsrcID Regex2TextPanelCreator::GetPanelRsrcID() const
 ServiceID TBUIEditCleansingOptionProvider::GetServiceID() const
 {
     return ::GetClass(this) == kTBUIEditCleansingOptionDialogBoss ? kSelectableDialogService
-                                                                   : kTBUIEditCleansingOptionServiceID;
+                                                                  : kTBUIEditCleansingOptionServiceID;
 }

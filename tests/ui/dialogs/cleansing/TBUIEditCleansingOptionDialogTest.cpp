@@ -109,8 +109,8 @@ TEST_F(TBUIEditCleansingOptionDialogTest, OKStoresTheCurrentPanelsBoxesWithItsPr
     // Only the current panel's boxes are read: what was typed on another panel is not.
     find = PMString("a");
     change = PMString("b");
-    EXPECT_TRUE(Edit(find, change,
-                     "dialog 499: set 0xa4265 \"typed\"; choose 0x607 #2; set 0xa426a \"$1x$2 cm\"; ok\n"));
+    EXPECT_TRUE(
+        Edit(find, change, "dialog 499: set 0xa4265 \"typed\"; choose 0x607 #2; set 0xa426a \"$1x$2 cm\"; ok\n"));
     EXPECT_EQ(find, PMString("REGEXV2:a"));
     EXPECT_EQ(change, PMString("$1x$2 cm"));
 
@@ -205,8 +205,8 @@ TEST_F(TBUIEditCleansingOptionDialogTest, AMetacharacterEntryReplacesTheSelectio
 {
     // Button 0xa4367 serves the regular expression's find-what box 0xa4267.
     PMString find("REGEX:abcdefg"), change("x");
-    EXPECT_TRUE(Edit(find, change,
-                     "dialog 499: select 0xa4267 2 5; click 0xa4367 5 5; menu \"Any Digit [0-9]\"; ok\n"));
+    EXPECT_TRUE(
+        Edit(find, change, "dialog 499: select 0xa4267 2 5; click 0xa4367 5 5; menu \"Any Digit [0-9]\"; ok\n"));
     EXPECT_EQ(find, PMString("REGEX:ab[0-9]fg"));
     // The code is left selected: an entry without code then takes it out again.
     find = PMString("REGEX:abcdefg");
@@ -266,8 +266,8 @@ TEST_F(TBUIEditCleansingOptionDialogTest, EachBoxHasItsKindsMenuAndEachEntryItsC
     for (const auto& [box, path] : menus) EXPECT_EQ(Handler::GetMenuPath(WidgetID(box)), PMString(path)) << box;
     using Component = TBUICleansingOptionsActionComponent;
     const std::pair<uint32, const char*> codes[] = {
-        {0x146cab, "^p"}, {0x146cac, ""},  {0x146cae, "[0-9]"}, {0x146caf, "[a-zA-Z]"}, {0x146cb3, "[\\s]"},
-        {0x146cb4, ""},   {0x146cb6, "^^"}, {0x146cbb, "^|"},   {0x146cc2, "^n"},       {0x146cc3, ""},
+        {0x146cab, "^p"}, {0x146cac, ""},   {0x146cae, "[0-9]"}, {0x146caf, "[a-zA-Z]"}, {0x146cb3, "[\\s]"},
+        {0x146cb4, ""},   {0x146cb6, "^^"}, {0x146cbb, "^|"},    {0x146cc2, "^n"},       {0x146cc3, ""},
     };
     for (const auto& [action, code] : codes)
         EXPECT_EQ(Component::CleansingMetacharacterText(ActionID(action)), PMString(code)) << action;
