@@ -41,3 +41,12 @@ struct DataSourceOption {
 int RunScriptJob(const std::filesystem::path& workspace, const std::filesystem::path& script,
                  const std::vector<DataSourceOption>& data, const JobOptions& options, std::ostream& out,
                  std::ostream& err, const std::filesystem::path& document = {});
+
+// One operation of the user interface's dialog service on the example's catalogue, its view
+// and first record, with `arguments` as its texts: prints the result and the arguments it
+// changed. Unless `scripted` (a --user file drives the dialogs), the operation's dialog
+// prints what it was handed and takes its default button. Status 2 for an operation the
+// job does not know.
+int RunDialogJob(const std::filesystem::path& example, const std::string& operation,
+                 const std::vector<std::string>& arguments, bool scripted, const JobOptions& options,
+                 std::ostream& out);

@@ -49,6 +49,12 @@ void PrintUsage(std::ostream& out)
            "                        print what it prints; --data opens the data source NAME, or makes it\n"
            "                        from the CSV file (first column the key) when there is none yet;\n"
            "                        --document opens the saved document in front first\n"
+           "  dialog EXAMPLE-FOLDER OPERATION [ARG]...\n"
+           "                        run one operation of the dialog service (EditCleansingOptions,\n"
+           "                        EditCleansingOption, ShowCleansingPreview, EditDefaultProviderSetting,\n"
+           "                        ChooseVersions, ShowVersionsMoveDialog, ShowFieldOptionsDialog, ...)\n"
+           "                        on the example catalogue with ARGs as its texts; prints the result and\n"
+           "                        the arguments it changed (without --user, what its dialog was handed)\n"
            "options:\n"
            "  --sandbox DIR         keep the host's folders (documents, preferences, ...) in DIR,\n"
            "                        which is left as it is after the run\n"
@@ -125,6 +131,24 @@ int RunScript(JobOptions& options, const std::string& userFile, int argc, char**
     return status;
 }
 
+// tabrova-host ... dialog EXAMPLE OPERATION [ARG]..., its arguments from `first` on.
+int RunDialog(JobOptions& options, const std::string& userFile, int argc, char** argv, int first)
+{
+    if (first + 1 >= argc) return Usage();
+    const std::filesystem::path example = argv[first];
+    const std::string operation = argv[first + 1];
+    const std::vector<std::string> arguments(argv + first + 2, argv + argc);
+    if (!userFile.empty() && !LoadUserAnswers(userFile)) return 2;
+    TemporarySandbox sandbox(options);
+    if (!sandbox.IsReady()) {
+        std::cerr << "tabrova-host: no sandbox folder could be made in the temporary folder\n";
+        return 1;
+    }
+    const int status = RunDialogJob(example, operation, arguments, !userFile.empty(), options, std::cout);
+    if (!userFile.empty()) PrintUserRecord(std::cout);
+    return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -160,6 +184,7 @@ int main(int argc, char** argv)
     const std::string job = argv[i];
     const std::filesystem::path target = argv[i + 1];
     if (job == "script") return RunScript(options, userFile, argc, argv, i + 1);
+    if (job == "dialog") return RunDialog(options, userFile, argc, argv, i + 1);
     if (job != "demo" && job != "dump" && job != "panel") return Usage();
     int32_t row = 0;
     PictureOptions pictures;

@@ -19,6 +19,7 @@
 #include "ui/ITriStateControlData.h"
 #include "ui/IWidgetParent.h"
 #include "ui/IWindow.h"
+#include "ui/ScriptedPointerUser.h"
 
 #include <cmath>
 #include <cstdio>
@@ -59,6 +60,11 @@ StepScope DialogScope(IDialog* dialog)
 StepTarget FindStepTarget(const StepScope& scope, const DialogStep& step)
 {
     StepTarget target;
+    // A menu choice is taken with the step that shows the menu, never on its own.
+    if (step.fKind == DialogStep::Kind::kMenu) {
+        target.fRefusal = "a menu choice follows the step that shows the menu";
+        return target;
+    }
     WidgetID id = step.fWidget;
     if (step.fKind == DialogStep::Kind::kOK) id = kOKButtonWidgetID;
     if (step.fKind == DialogStep::Kind::kCancel) id = kCancelButtonWidgetID;
@@ -126,6 +132,19 @@ std::string ChooseEntry(IControlView* widget, const DialogStep& step)
     InterfacePtr<IListBoxController> list(widget, IID_ILISTBOXCONTROLLER);
     const bool16 chosen = dropDown ? dropDown->Select(index) : list ? list->Select(index) : kFalse;
     return chosen ? std::string() : "the entry cannot be chosen (a separator or disabled)";
+}
+
+// As a drag over the characters: the box takes the keys and shows them selected.
+std::string SelectCharacters(const StepScope& scope, IControlView* widget, const DialogStep& step)
+{
+    InterfacePtr<ITextControlData> text(widget, IID_ITEXTCONTROLDATA);
+    InterfacePtr<IEditBoxSelection> selection(widget, IID_IEDITBOXSELECTION);
+    if (!text || !selection) return "the widget holds no text to select";
+    const int32 length = text->GetString().CharCount();
+    if (step.fEnd > length) return "the box holds only " + std::to_string(length) + " characters";
+    if (scope.fWindow && !scope.fWindow->SetKeyFocus(widget)) return "the focused widget keeps the keys";
+    selection->SetSelection(step.fIndex, step.fEnd);
+    return std::string();
 }
 
 std::string SetWidgetValue(const StepScope& scope, IControlView* widget, const DialogStep& step)
@@ -212,6 +231,13 @@ std::string TakeStep(const StepScope& scope, IControlView* widget, const DialogS
             return SetWidgetValue(scope, widget, step);
         case DialogStep::Kind::kFlyout:
             break;
+        case DialogStep::Kind::kPointer:
+            ScriptedPointerUser::Run(widget, {step.fPointer});
+            return std::string();
+        case DialogStep::Kind::kSelect:
+            return SelectCharacters(scope, widget, step);
+        case DialogStep::Kind::kMenu:
+            return "a menu choice follows the step that shows the menu";
     }
     return "unknown step";
 }
@@ -221,7 +247,14 @@ void RecordStep(const DialogStep& step, const WidgetID& widget, const std::strin
     PMString text;
     if (step.fKind == DialogStep::Kind::kChooseIndex)
         text = PMString("#" + std::to_string(step.fIndex), PMString::kDontTranslateDuringCall);
-    else if (step.fKind != DialogStep::Kind::kOK && step.fKind != DialogStep::Kind::kCancel)
+    else if (step.fKind == DialogStep::Kind::kPointer || step.fKind == DialogStep::Kind::kSelect) {
+        // What follows the verb and the widget: the point and keys, or the characters.
+        const std::string written = step.ToString();
+        const size_t widget = written.find(' ');
+        const size_t rest = widget == std::string::npos ? std::string::npos : written.find(' ', widget + 1);
+        text = PMString(rest == std::string::npos ? std::string() : written.substr(rest + 1),
+                        PMString::kDontTranslateDuringCall);
+    } else if (step.fKind != DialogStep::Kind::kOK && step.fKind != DialogStep::Kind::kCancel)
         text = step.fText;
     RecordUserInterface(UserEventKind::kWidgetStep,
                         refusal.empty() ? step.GetVerb() : std::string("refused ") + step.GetVerb(),
@@ -296,12 +329,38 @@ bool16 ScriptedDialogUser::PerformStepIn(IControlView* root, IWindow* window, co
 
 namespace {
 
+// How many dialog steps are under way: a dialog that opens while one runs was opened by it.
+int32 gDialogStepsRunning = 0;
+
+// The step `at` of `steps`, with the choice of a menu step right after it offered first to
+// the menu it shows; false when it, or that choice, was refused.
+bool RunDialogStep(IDialog* dialog, const std::vector<DialogStep>& steps, size_t at)
+{
+    HeadlessUser& user = HeadlessUser::Get();
+    const bool offers = at + 1 < steps.size() && steps[at + 1].fKind == DialogStep::Kind::kMenu;
+    const size_t before = user.CountPendingMenuChoices();
+    if (offers) user.QueueMenuChoiceFirst(steps[at + 1].fText);
+    ++gDialogStepsRunning;
+    const bool taken = ScriptedDialogUser::PerformStep(dialog, steps[at]) != kFalse;
+    --gDialogStepsRunning;
+    if (!offers) return taken;
+    const bool untaken = user.CountPendingMenuChoices() > before;
+    if (untaken) user.DropFirstMenuChoice();
+    if (!taken) return false;
+    const std::string refusal = untaken ? "no menu showed for this choice" : std::string();
+    RecordStep(steps[at + 1], WidgetID(), refusal);
+    return !untaken;
+}
+
 // Runs the script queued for the open `dialog` (own resource only with `ownOnly`), recording
 // each under `action`; false when a step was refused and the dialog cancelled.
 bool RunQueuedDialogScript(IDialog* dialog, const std::string& action, bool ownOnly)
 {
     const auto resource = static_cast<int32>(dialog->GetResource().fID.Get());
-    std::optional<DialogScript> script = HeadlessUser::Get().TakeDialogScript(resource, ownOnly);
+    // A dialog another dialog's step opened takes the next line for it, in the script's order.
+    std::optional<DialogScript> script = gDialogStepsRunning > 0 && !ownOnly
+                                             ? HeadlessUser::Get().TakeNextDialogScript(resource)
+                                             : HeadlessUser::Get().TakeDialogScript(resource, ownOnly);
     if (!script) {
         if (!ownOnly) RecordModal(dialog, action, "no script");
         return true;
@@ -312,9 +371,13 @@ bool RunQueuedDialogScript(IDialog* dialog, const std::string& action, bool ownO
         return true;
     }
     RecordModal(dialog, action, "script of " + std::to_string(script->fSteps.size()) + " step(s)");
-    for (const DialogStep& step : script->fSteps) {
+    const std::vector<DialogStep>& steps = script->fSteps;
+    for (size_t at = 0; at < steps.size(); ++at) {
         if (!dialog->IsOpen()) break;
-        if (!ScriptedDialogUser::PerformStep(dialog, step)) {
+        // A menu step ran with the step before it.
+        if (steps[at].fKind == DialogStep::Kind::kMenu && at > 0) continue;
+        if (!RunDialogStep(dialog, steps, at)) {
+            if (!dialog->IsOpen()) return false;
             RecordModal(dialog, "cancelled", "a step was refused");
             dialog->CancelDialog(kCancelButtonWidgetID);
             return false;

@@ -2,6 +2,7 @@
 
 #include "user/UserEvent.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -44,6 +45,12 @@ const char* DialogStep::GetVerb() const
             return "cancel";
         case Kind::kFlyout:
             return "flyout";
+        case Kind::kPointer:
+            return PointerStep::GetVerb(fPointer.fKind);
+        case Kind::kSelect:
+            return "select";
+        case Kind::kMenu:
+            return "menu";
     }
     return "";
 }
@@ -52,6 +59,12 @@ std::string DialogStep::ToString() const
 {
     std::string line = GetVerb();
     if (fKind == Kind::kOK || fKind == Kind::kCancel || fKind == Kind::kFlyout) return line;
+    if (fKind == Kind::kMenu) return line + " " + QuoteForRecord(fText);
+    if (fKind == Kind::kPointer) {
+        // The pointer's own line with the widget after its verb.
+        const std::string pointer = fPointer.ToString();
+        return line + " " + DialogStepWidget(fWidget) + pointer.substr(std::min(pointer.size(), line.size()));
+    }
     if (fWidget.IsValid()) line += " " + DialogStepWidget(fWidget);
     switch (fKind) {
         case Kind::kType:
@@ -62,6 +75,8 @@ std::string DialogStep::ToString() const
             return line + " " + fText.GetUTF8String();
         case Kind::kChooseIndex:
             return line + " #" + std::to_string(fIndex);
+        case Kind::kSelect:
+            return line + " " + std::to_string(fIndex) + " " + std::to_string(fEnd);
         default:
             return line;
     }

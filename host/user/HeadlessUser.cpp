@@ -175,6 +175,17 @@ std::optional<DialogScript> HeadlessUser::TakeDialogScript(int32 resourceID, boo
     return script;
 }
 
+std::optional<DialogScript> HeadlessUser::TakeNextDialogScript(int32 resourceID)
+{
+    auto chosen = std::find_if(fDialogScripts.begin(), fDialogScripts.end(), [resourceID](const DialogScript& s) {
+        return s.fResourceID == resourceID || s.fResourceID == 0;
+    });
+    if (chosen == fDialogScripts.end()) return std::nullopt;
+    DialogScript script = std::move(*chosen);
+    fDialogScripts.erase(chosen);
+    return script;
+}
+
 std::optional<HeadlessUser::MouseSample> HeadlessUser::TakeMouseSample()
 {
     if (fMouseSamples.empty()) return std::nullopt;

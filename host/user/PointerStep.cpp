@@ -66,3 +66,8 @@ std::string PointerStep::ToString() const
     if (fModifiers & ModifierKeys::kCommand) out << " cmd";
     return out.str();
 }
+
+const char* PointerStep::GetVerb(Kind kind)
+{
+    return VerbOf(kind);
+}

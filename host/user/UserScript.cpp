@@ -97,7 +97,8 @@ bool ParseChooserLine(const std::vector<ScriptToken>& words, QueueAnswer& answer
     return true;
 }
 
-// Steps separated by ";" outside quotes; empty steps are skipped.
+// Steps separated by ";" outside quotes; empty steps are skipped. A menu choice follows the
+// step that shows the menu.
 bool ParseScriptSteps(const std::string& rest, std::vector<DialogStep>& steps, std::string& error)
 {
     std::string current;
@@ -109,6 +110,11 @@ bool ParseScriptSteps(const std::string& rest, std::vector<DialogStep>& steps, s
             if (current.find_first_not_of(" \t") != std::string::npos) {
                 DialogStep step;
                 if (!UserScript::ParseStep(current, step, error)) return false;
+                if (step.fKind == DialogStep::Kind::kMenu &&
+                    (steps.empty() || steps.back().fKind == DialogStep::Kind::kMenu)) {
+                    error = "a menu choice follows the step that shows the menu";
+                    return false;
+                }
                 steps.push_back(std::move(step));
             }
             current.clear();
@@ -299,10 +305,10 @@ bool ParseDragEnd(const std::vector<ScriptToken>& words, PointerStep& step, size
     return true;
 }
 
-// A line of what the user does with the pointer; points are the widget's own coordinates.
-bool ParsePointerLine(const std::vector<ScriptToken>& words, int32 line, QueueAnswer& answer, std::string& error)
+// What the user does with the pointer, its verb first; points are the widget's own coordinates.
+bool ParsePointerWords(const std::vector<ScriptToken>& words, int32 line, PointerStep& step, std::string& error)
 {
-    PointerStep step;
+    step = PointerStep();
     step.fLine = line;
     const std::string& verb = words[0].fText;
     for (const PointerVerb& candidate : kPointerVerbs)
@@ -349,8 +355,23 @@ bool ParsePointerLine(const std::vector<ScriptToken>& words, int32 line, QueueAn
                                     : "\"" + verb + "\" takes nothing more";
         return false;
     }
+    return true;
+}
+
+bool ParsePointerLine(const std::vector<ScriptToken>& words, int32 line, QueueAnswer& answer, std::string& error)
+{
+    PointerStep step;
+    if (!ParsePointerWords(words, line, step, error)) return false;
     answer = [step](HeadlessUser& user) { user.QueuePointerStep(step); };
     return true;
+}
+
+// The pointer forms a dialog step may take on a widget: "click W X Y [keys]", "hover W X Y",
+// "wheel W DX DY"; the widget's name taken out, the rest is a pointer line's.
+bool IsDialogPointerVerb(const std::string& verb)
+{
+    return verb == "hover" || verb == "click" || verb == "double-click" || verb == "triple-click" ||
+           verb == "right-click" || verb == "wheel";
 }
 
 // Steps that name a widget, then perhaps a text: their kinds by verb.
@@ -387,6 +408,44 @@ bool ParseStep(const std::string& text, DialogStep& step, std::string& error)
     if (words.empty()) {
         error = "an empty step";
         return false;
+    }
+    if (!words[0].fQuoted && words[0].fText == "menu") {
+        if (words.size() != 2 || !words[1].fQuoted) {
+            error = "a menu choice is the item's quoted text";
+            return false;
+        }
+        step = DialogStep();
+        step.fKind = DialogStep::Kind::kMenu;
+        step.fText = PMString(words[1].fText);
+        return true;
+    }
+    if (!words[0].fQuoted && words[0].fText == "select") {
+        step = DialogStep();
+        step.fKind = DialogStep::Kind::kSelect;
+        int64 start = 0;
+        int64 end = 0;
+        if (words.size() != 4 || !ParseScriptWidget(words[1], step.fWidget) || words[2].fQuoted || words[3].fQuoted ||
+            !ParseScriptNumber(words[2].fText, 0, 0x7FFFFFFF, start) ||
+            !ParseScriptNumber(words[3].fText, 0, 0x7FFFFFFF, end) || end < start) {
+            error = "a selection is \"select W START END\", END not before START";
+            return false;
+        }
+        step.fIndex = static_cast<int32>(start);
+        step.fEnd = static_cast<int32>(end);
+        return true;
+    }
+    // A pointer verb with a point (hover and wheel always have one) acts at that point.
+    if (!words[0].fQuoted && IsDialogPointerVerb(words[0].fText) &&
+        (words.size() > 2 || words[0].fText == "hover" || words[0].fText == "wheel")) {
+        step = DialogStep();
+        step.fKind = DialogStep::Kind::kPointer;
+        if (words.size() < 2 || !ParseScriptWidget(words[1], step.fWidget)) {
+            error = "\"" + words[0].fText + "\" names a widget ID, then its point";
+            return false;
+        }
+        std::vector<ScriptToken> pointer{words[0]};
+        pointer.insert(pointer.end(), words.begin() + 2, words.end());
+        return ParsePointerWords(pointer, 0, step.fPointer, error);
     }
     const StepVerb* verb = nullptr;
     for (const StepVerb& candidate : kScriptStepVerbs)

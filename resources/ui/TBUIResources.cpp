@@ -22,6 +22,7 @@ std::vector<ClassDeclaration> Classes()
     for (ClassDeclaration& dialog : TBUIInformationDialogClasses()) classes.push_back(std::move(dialog));
     for (ClassDeclaration& dialog : TBUIPanelDialogClasses()) classes.push_back(std::move(dialog));
     for (ClassDeclaration& widget : TBUIPanelWidgetsClasses()) classes.push_back(std::move(widget));
+    for (ClassDeclaration& dialog : TBUICleansingOptionEditorClasses()) classes.push_back(std::move(dialog));
     std::vector<ClassDeclaration> frame = {
         // The main action component: the panels submenu's fixed entries.
         {kTBUIActionComponentBoss, kInvalidClass, {{IID_IACTIONCOMPONENT, kTBUIActionComponentImpl}}},
@@ -110,6 +111,7 @@ std::vector<ViewResource> Views()
     for (ViewResource& row : TBUIRuleFilterListViews()) views.push_back(std::move(row));
     for (ViewResource& dialog : TBUIInformationDialogViews()) views.push_back(std::move(dialog));
     for (ViewResource& dialog : TBUIPanelDialogViews()) views.push_back(std::move(dialog));
+    for (ViewResource& dialog : TBUICleansingOptionEditorViews()) views.push_back(std::move(dialog));
     return views;
 }
 

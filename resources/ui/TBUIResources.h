@@ -39,3 +39,6 @@ std::vector<ViewResource> TBUIPanelDialogViews();
 // The panels' clean-up command, the link-info toggle and the field-name menu; the toggle's icons.
 std::vector<ClassDeclaration> TBUIPanelWidgetsClasses();
 std::vector<IconResource> TBUIPanelWidgetsIcons();
+// The cleansing option editor and the versions placeholders: classes and views.
+std::vector<ClassDeclaration> TBUICleansingOptionEditorClasses();
+std::vector<ViewResource> TBUICleansingOptionEditorViews();

@@ -122,6 +122,17 @@ const StringTable& TBUIEnglishStrings()
             {"0x53500kTBReplaceSubsetsQuestionKey",
              "Making subsets of this field replaces the saved subsets ~1. Replace them?"},
             {"0x53500kSpecialCharContextMenuPath", "Field Names"},
+            // The cleansing option editor.
+            {"0x53500kTBCleansingPatternInvalidKey", "The expression cannot be used: ~1"},
+            {"0x53500kTBCleansingChangeStartsWithEqualsKey",
+             "A change-to text cannot start with \"=\": the list of options would read it as part of the "
+             "find-what text."},
+            {"0x53500kTBCleansingFindStartsWithSemicolonKey",
+             "A find-what text cannot start with \";\": the list of options would read it as part of the "
+             "option before."},
+            {"0x53500kTBUICleansingOptionsPlainContextMenuPath", "Text Metacharacters"},
+            {"0x53500kTBUICleansingOptionsRegexContextMenuPath", "Regular Expression Metacharacters"},
+            {"0x53500kTBUICleansingOptionsRegex2ContextMenuPath", "Regular Expression 2 Metacharacters"},
         },
     };
     return table;

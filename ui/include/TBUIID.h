@@ -308,3 +308,43 @@ constexpr ImplementationID kTBUIGroupNameActionComponentImpl{0x146c29};
 constexpr ActionID kTBUIGroupNameMenuAction{0x146f43};  // the menu's dynamic item, unnamed: it only asks for the rebuild
 constexpr ActionID kTBUIFirstGroupNameAction{0xf3500};
 constexpr ActionID kTBUILastGroupNameAction{0xf35ff};
+// The cleansing option editor: one find/change pair as plain text or either kind of regular
+// expression, a panel per kind, each box with a metacharacter menu button.
+constexpr RsrcID kTBUIEditCleansingOptionDialogRsrcID{499};
+constexpr RsrcID kTBUIEditCleansingOptionOrderedPanelsRsrcID{500};
+constexpr RsrcID kTBUIRegexTextPanelRsrcID{501};
+constexpr RsrcID kTBUIPlainTextPanelRsrcID{502};
+constexpr RsrcID kTBUIRegex2TextPanelRsrcID{503};
+constexpr ClassID kTBUIEditCleansingOptionDialogBoss{0x8cc0c};      // the dialog, and its creator's provider
+constexpr ClassID kTBUIPlainTextPanelBoss{0x8cc0d};                 // the plain text panel's creator
+constexpr ClassID kTBUIRegexTextPanelBoss{0x8cc0e};                 // the regular expression panel's creator
+constexpr ClassID kTBUIRegex2TextPanelBoss{0x8cc0f};                // the version 2 panel's creator
+constexpr ClassID kTBUICleansingOptionsButtonWidgetBoss{0x146ea0};  // a metacharacter button (number of our choosing)
+constexpr ClassID kTBUICleansingOptionsActionComponentBoss{0x146ea1};  // its menus' entries (number of our choosing)
+constexpr ServiceID kTBUIEditCleansingOptionServiceID{0x8cc04};        // the editor's panels
+constexpr ImplementationID kTBUIEditCleansingOptionDialogControllerImpl{0x146ca6};
+constexpr ImplementationID kTBUIEditCleansingOptionDialogObserverImpl{0x146ca7};
+constexpr ImplementationID kTBUIPlainTextPanelCreatorImpl{0x146ca8};
+constexpr ImplementationID kTBUIRegexTextPanelCreatorImpl{0x146ca9};
+constexpr ImplementationID kTBUIRegex2TextPanelCreatorImpl{0x146caa};
+constexpr ImplementationID kTBUIEditCleansingOptionsDialogCreatorImpl{0x146cab};
+constexpr ImplementationID kTBUICleansingOptionsWidgetEventHandlerImpl{0x146cac};
+constexpr ImplementationID kTBUICleansingOptionsActionComponentImpl{0x146cad};
+constexpr ImplementationID kTBUIEditCleansingOptionProviderImpl{0x146ea2};  // number of our choosing
+constexpr WidgetID kTBUIEditCleansingOptionWidgetID{0xa4261};               // the selectable dialog itself
+constexpr WidgetID kTBUIPlainTextPanelWidgetID{0xa4262};
+constexpr WidgetID kTBUIRegexTextPanelWidgetID{0xa4263};
+constexpr WidgetID kTBUIRegex2TextPanelWidgetID{0xa4264};
+constexpr WidgetID kTBUIPlainFindWhatWidgetID{0xa4265};
+constexpr WidgetID kTBUIPlainChangeToWidgetID{0xa4266};
+constexpr WidgetID kTBUIRegexFindWhatWidgetID{0xa4267};
+constexpr WidgetID kTBUIRegexChangeToWidgetID{0xa4268};
+constexpr WidgetID kTBUIRegex2FindWhatWidgetID{0xa4269};
+constexpr WidgetID kTBUIRegex2ChangeToWidgetID{0xa426a};
+// The metacharacter entries' actions, first and last.
+constexpr ActionID kTBUICleansingMetacharacterFirstAction{0x146cab};
+constexpr ActionID kTBUICleansingMetacharacterLastAction{0x146cc2};
+// The versions choice and move dialogs, for now placeholders that hold what the service
+// hands them.
+constexpr RsrcID kTBUIVersionsChoiceDialogRsrcID{507};
+constexpr RsrcID kTBUIVersionsMoveDialogRsrcID{508};

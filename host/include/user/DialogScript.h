@@ -7,6 +7,7 @@
 #include "base/PMString.h"
 #include "objectmodel/IDs.h"
 #include "objectmodel/IPMUnknown.h"
+#include "user/PointerStep.h"
 
 #include <functional>
 #include <string>
@@ -27,12 +28,17 @@ struct DialogStep {
         kOK,           // the dialog's OK button pressed
         kCancel,       // the dialog's Cancel button pressed
         kFlyout,       // a panel's flyout menu opened from its button (panels only)
+        kPointer,      // fPointer on the widget, at its points in the widget's coordinates
+        kSelect,       // characters fIndex to fEnd of an edit box selected, as a drag over them
+        kMenu,         // fText chosen in the menu the step before showed at a point
     };
 
     Kind fKind = Kind::kOK;
     WidgetID fWidget;
     PMString fText;
     int32 fIndex = 0;
+    int32 fEnd = 0;
+    PointerStep fPointer;
 
     // The step as a script line writes it ("set 0xa4208 \"12.5\"").
     std::string ToString() const;

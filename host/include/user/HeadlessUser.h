@@ -73,6 +73,14 @@ public:
     // `line` is the script's line, told to the line listener once the choice has run.
     void QueueMenuChoice(const PMString& item, int32 line = 0);
     std::optional<PMString> TakeMenuChoice(int32* line = nullptr);
+    // A dialog step's choice, for the menu its step before is about to show: ahead of the
+    // queued ones, and taken back when no menu took it (false then).
+    void QueueMenuChoiceFirst(const PMString& item) { fMenuChoices.push_front({item, 0}); }
+    size_t CountPendingMenuChoices() const { return fMenuChoices.size(); }
+    void DropFirstMenuChoice()
+    {
+        if (!fMenuChoices.empty()) fMenuChoices.pop_front();
+    }
     // What the user does with the pointer, in order, for the job that shows the widget to run
     // (ScriptedPointerUser); taking them empties the queue.
     void QueuePointerStep(const PointerStep& step) { fPointerSteps.push_back(step); }
@@ -141,6 +149,9 @@ public:
     // The script for a dialog of `resourceID`: its own first, else (unless `ownOnly`) the
     // first for any dialog.
     std::optional<DialogScript> TakeDialogScript(int32 resourceID, bool ownOnly = false);
+    // The first script in the script's order that is for `resourceID` or for any dialog: the
+    // next line, for a dialog that another dialog's step opens.
+    std::optional<DialogScript> TakeNextDialogScript(int32 resourceID);
     std::optional<MouseSample> TakeMouseSample();
     size_t CountPendingMouseSamples() const { return fMouseSamples.size(); }
     // Drops the samples no tracking loop took; answers how many.

@@ -41,4 +41,6 @@ struct PointerStep {
 
     // The step as its line would write it ("click 12 40 shift").
     std::string ToString() const;
+    // The verb of a kind ("double-click").
+    static const char* GetVerb(Kind kind);
 };

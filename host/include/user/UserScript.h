@@ -38,6 +38,12 @@
 // Steps: click W, double-click W, right-click W, type [W] "TEXT", key [W] NAME, check W,
 // uncheck W, choose W "TEXT", choose W #N, set W "TEXT", set W NUMBER, ok, cancel. W is a
 // widget ID (0x... or decimal). Blank lines and lines starting with "#" are skipped.
+// A dialog's steps may also be the pointer lines' forms on one of its widgets, in that
+// widget's coordinates: click W X Y [shift] [alt] [cmd] (double-click, triple-click,
+// right-click too), hover W X Y, wheel W DX DY [precise]; select W START END (the box's
+// characters START to END selected, as a drag over them); menu "ITEM" (the item chosen in
+// the menu the step before it showed at a point). A dialog that a step opens takes the
+// next dialog line queued for it (or for "*"), in the script's order.
 
 #include "user/DialogScript.h"
 

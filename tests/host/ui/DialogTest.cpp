@@ -8,6 +8,7 @@
 #include "objectmodel/IStringData.h"
 #include "objectmodel/ObjectModelIDs.h"
 #include "session/ISubject.h"
+#include "ui/IEditBoxSelection.h"
 #include "ui/ITextControlData.h"
 #include "ui/ITriStateControlData.h"
 #include "ui/IWindow.h"
@@ -298,6 +299,37 @@ TEST_F(DialogTest, TheListenerIsToldWhatTheDialogShowsAfterItsLineAndAsItCloses)
     second->Open();
     second->WaitForDialog();
     EXPECT_EQ(told.size(), 2u);
+}
+
+// A dialog line's selection acts on a box's characters as a drag over them would, and its
+// pointer forms press where they say, in the widget's own coordinates.
+TEST_F(DialogTest, SelectionsAndPointerStepsActOnTheNamedWidget)
+{
+    IDialog* dialog = MakeDialog(kTestDialogRsrc, IDialog::kModeless);
+    dialog->Open();
+    Data<ITextControlData>(dialog, kNameEditWidget)->SetString(PMString("abcdef"));
+    std::string error;
+    DialogStep select;
+    ASSERT_TRUE(UserScript::ParseStep("select 0x75102 1 4", select, error)) << error;
+    ASSERT_TRUE(ScriptedDialogUser::PerformStep(dialog, select)) << HeadlessUser::Get().Dump();
+    int32 start = 0, end = 0;
+    Data<IEditBoxSelection>(dialog, kNameEditWidget)->GetSelection(start, end);
+    EXPECT_EQ(start, 1);
+    EXPECT_EQ(end, 4);
+    InterfacePtr<IWindow> window(dialog, IID_IWINDOW);
+    EXPECT_EQ(window->GetKeyFocus(), FindIn(dialog, kNameEditWidget)) << "the box takes the keys";
+
+    ASSERT_TRUE(UserScript::ParseStep("select 0x75102 0 7", select, error)) << error;
+    EXPECT_FALSE(ScriptedDialogUser::PerformStep(dialog, select));
+    EXPECT_NE(HeadlessUser::Get().Dump().find("the box holds only 6 characters"), std::string::npos);
+
+    DialogStep click;
+    ASSERT_TRUE(UserScript::ParseStep("click 0x602 3 4", click, error)) << error;
+    EXPECT_TRUE(ScriptedDialogUser::PerformStep(dialog, click));
+    EXPECT_FALSE(dialog->IsOpen());
+    EXPECT_EQ(dialog->GetClosedBy(), kOKButtonWidgetID);
+    EXPECT_NE(HeadlessUser::Get().Dump().find("pointer \"click 3 4\""), std::string::npos)
+        << HeadlessUser::Get().Dump();
 }
 
 }  // namespace

@@ -171,4 +171,60 @@ TEST_F(UserScriptTest, ABadLineNamesItselfAndQueuesNothing)
     }
 }
 
+// A dialog's steps take the pointer lines' forms on one of its widgets, a selection of a box's
+// characters and the choice in the menu the step before shows; each reads back as written.
+TEST_F(UserScriptTest, DialogStepsTakePointerFormsSelectionsAndMenuChoices)
+{
+    for (const char* text : {"click 0x8cc02 30 45 alt", "double-click 0x8cc02 3 4", "right-click 0x10 1 2",
+                             "hover 0x10 12 40.5", "wheel 0x8cc02 0 -2", "select 0xa4267 2 5", "menu \"Tab (^t)\""}) {
+        DialogStep step;
+        std::string error;
+        ASSERT_TRUE(UserScript::ParseStep(text, step, error)) << text << ": " << error;
+        EXPECT_EQ(step.ToString(), text);
+    }
+    DialogStep click;
+    std::string error;
+    ASSERT_TRUE(UserScript::ParseStep("click 0x8cc02 30 45 alt", click, error));
+    EXPECT_EQ(click.fKind, DialogStep::Kind::kPointer);
+    EXPECT_EQ(click.fWidget, WidgetID(0x8cc02));
+    EXPECT_EQ(click.fPointer.fKind, PointerStep::Kind::kClick);
+    EXPECT_EQ(click.fPointer.fWhere, PMPoint(30, 45));
+    EXPECT_EQ(click.fPointer.fModifiers, ModifierKeys::kOptionAlt);
+    // Without a point a click stays the click on the widget's middle.
+    ASSERT_TRUE(UserScript::ParseStep("click 0x8cc02", click, error));
+    EXPECT_EQ(click.fKind, DialogStep::Kind::kClick);
+
+    const std::pair<const char*, const char*> refused[] = {
+        {"dialog 499: select 0xa4267 5 2\n", "END not before START"},
+        {"dialog 499: select 0xa4267 2\n", "a selection is"},
+        {"dialog 499: hover 0x10\n", "takes the point X Y"},
+        {"dialog 499: wheel 12 1\n", "a wheel turns by DX DY"},
+        {"dialog 499: menu \"Tab\"; ok\n", "a menu choice follows the step that shows the menu"},
+        {"dialog 499: click 0x10 1 2; menu Tab\n", "a menu choice is the item's quoted text"},
+        {"dialog 499: click 0x10 1 2 sideways\n", "after the point only"},
+    };
+    for (const auto& [line, why] : refused) {
+        ASSERT_FALSE(UserScript::Load(line, error)) << line;
+        EXPECT_NE(error.find(why), std::string::npos) << line << ": " << error;
+    }
+    EXPECT_EQ(User().CountPendingAnswers(), 0u);
+}
+
+// A dialog another dialog's step opens takes the next line that is for it or for any dialog,
+// in the script's order; a dialog of its own takes its own resource's first.
+TEST_F(UserScriptTest, ANestedDialogTakesTheNextLineForIt)
+{
+    std::string error;
+    ASSERT_TRUE(
+        UserScript::Load("dialog *: cancel\n"
+                         "dialog 499: ok\n"
+                         "dialog 499: cancel\n",
+                         error))
+        << error;
+    EXPECT_EQ(User().TakeNextDialogScript(499)->fResourceID, 0);
+    EXPECT_EQ(User().TakeDialogScript(499)->fSteps[0].fKind, DialogStep::Kind::kOK);
+    EXPECT_EQ(User().TakeNextDialogScript(498), std::nullopt);
+    EXPECT_EQ(User().TakeNextDialogScript(499)->fSteps[0].fKind, DialogStep::Kind::kCancel);
+}
+
 }  // namespace

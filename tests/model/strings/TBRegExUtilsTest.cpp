@@ -6,6 +6,7 @@
 #include "base/PMString.h"
 
 #include <gtest/gtest.h>
+#include <boost/regex.hpp>
 
 #include <string>
 #include <string_view>
@@ -292,6 +293,49 @@ TEST(CSRegExTest, ASearchGivenUpIsNoMatch)
     EXPECT_EQ(replaced.Units(), units);
     PMString old{std::u16string_view(units)};
     EXPECT_FALSE(utils.ProcessRegExReplacement_OLD(PMString("(a|aa)*b"), PMString("x"), old));
+}
+
+// A pattern is checked by the engine its pair runs on, and a refusal carries that engine's
+// reason; what checks clean is what the replacement then applies.
+TEST(CSRegExTest, PatternsAreCheckedByTheirOwnGenerationWithItsMessage)
+{
+    TBRegExUtils utils{nullptr};
+    struct Case {
+        const char* fPattern;
+        int32 fGeneration;
+        bool fCompiles;
+        const char* fMessage;
+    };
+    const Case cases[] = {
+        {"", 1, true, ""},
+        {"", 2, true, ""},
+        {"[a-", 1, false, "Missing end square bracket."},
+        {"(a", 1, false, "Unbalanced round brackets."},
+        {"\\d+", 1, true, ""},
+        {"(\\d+) x (\\d+) cm", 2, true, ""},
+        {"(\\d+", 2, false, nullptr},
+        {"[a-", 2, false, nullptr},
+        {"(?:a", 1, false, nullptr},
+    };
+    for (const Case& c : cases) {
+        PMString message("stale");
+        EXPECT_EQ(utils.CheckPattern(PMString(c.fPattern), c.fGeneration, message) != 0, c.fCompiles) << c.fPattern;
+        if (c.fCompiles) {
+            EXPECT_TRUE(message.IsEmpty()) << c.fPattern;
+        } else if (c.fMessage) {
+            EXPECT_EQ(message.GetUTF8String(), c.fMessage) << c.fPattern;
+        } else {
+            EXPECT_FALSE(message.IsEmpty()) << c.fPattern;
+        }
+    }
+    // Boost's reason, as Boost words it.
+    PMString message;
+    utils.CheckPattern(PMString("(\\d+"), 2, message);
+    try {
+        boost::wregex expression(L"(\\d+");
+    } catch (const std::exception& error) {
+        EXPECT_EQ(message.GetUTF8String(), error.what());
+    }
 }
 
 }  // namespace

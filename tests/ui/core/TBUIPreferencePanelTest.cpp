@@ -21,6 +21,8 @@
 #include "ui/UIIDs.h"
 #include "user/DialogScript.h"
 
+#include "user/UserScript.h"
+
 #include <filesystem>
 #include <string>
 
@@ -115,6 +117,26 @@ TEST_F(TBUIPreferencePanelTest, TheDataProviderButtonOpensTheDefaultDataProvider
     ASSERT_TRUE(Show({StepOf(Step::Kind::kClick, kProviderDefaults), StepOf(Step::Kind::kCancel)}));
     EXPECT_TRUE(opened) << HeadlessUser::Get().Dump();
     EXPECT_TRUE(Alerts().empty()) << "nothing said to be unavailable";
+}
+
+// The dialog a step opens takes the script's next line that is for it or for any dialog,
+// even when a line of its own resource comes later: that one waits for the next time.
+TEST_F(TBUIPreferencePanelTest, TheDialogAStepOpensTakesTheNextLine)
+{
+    const std::string preferences = std::to_string(kPreferencesDialogRsrcID.Get());
+    std::string error;
+    ASSERT_TRUE(UserScript::Load("dialog " + preferences +
+                                     ": click 0xa4209; cancel\n"
+                                     "dialog *: cancel\n"
+                                     "dialog 460: ok\n",
+                                 error))
+        << error;
+    ASSERT_TRUE(Utils<IDialogUtils>()->ShowPreferencesDialog(kPage));
+    const auto left = HeadlessUser::Get().TakeDialogScript(460, true);
+    ASSERT_TRUE(left) << HeadlessUser::Get().Dump();
+    EXPECT_EQ(left->fSteps[0].fKind, DialogStep::Kind::kOK);
+    EXPECT_EQ(HeadlessUser::Get().CountPendingAnswers(), 0u);
+    EXPECT_NE(HeadlessUser::Get().Dump().find("dialog wait 460"), std::string::npos);
 }
 
 TEST_F(TBUIPreferencePanelTest, SwitchingTheMultiUserWorkspaceClosesTheOpenDataSources)

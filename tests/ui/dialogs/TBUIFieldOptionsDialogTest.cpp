@@ -5,15 +5,9 @@
 #include "FileSource.h"
 #include "ITBClassFactory.h"
 #include "ITBField.h"
-#include "ITBFieldFormatList.h"
-#include "TBNumericOptions.h"
-#include "session/IWorkspace.h"
-#include "testing/DocumentBuilder.h"
-#include "text/IStyleGroupManager.h"
-#include "text/IStyleInfo.h"
-#include "text/StyleUtils.h"
 #include "ITBFieldDefinition.h"
 #include "ITBFieldDefinitionList.h"
+#include "ITBFieldFormatList.h"
 #include "ITBPreferences.h"
 #include "ITBProject.h"
 #include "ITBProjectHighLevel.h"
@@ -23,16 +17,26 @@
 #include "ITBUIDialogs.h"
 #include "ITBUIFieldFormatDlgData.h"
 #include "ITBUIUtils.h"
+#include "TBID.h"
+#include "TBNumericOptions.h"
 #include "TBUIID.h"
+#include "TestPlugIns.h"
 #include "UIHostTest.h"
-#include "layout/DocumentManager.h"
-#include "objectmodel/InterfacePtr.h"
-#include "objectmodel/Utils.h"
-#include "ui/IControlView.h"
 #include "commands/CmdUtils.h"
 #include "commands/ICommand.h"
+#include "layout/DocumentManager.h"
 #include "layout/ISwatch.h"
 #include "layout/ISwatchList.h"
+#include "objectmodel/IIntData.h"
+#include "objectmodel/InterfacePtr.h"
+#include "objectmodel/ObjectModel.h"
+#include "objectmodel/Utils.h"
+#include "session/IWorkspace.h"
+#include "testing/DocumentBuilder.h"
+#include "text/IStyleGroupManager.h"
+#include "text/IStyleInfo.h"
+#include "text/StyleUtils.h"
+#include "ui/IControlView.h"
 #include "ui/ISelectableDialogSwitcher.h"
 #include "ui/ISwatchDropDownData.h"
 #include "ui/IWidgetParent.h"
@@ -418,6 +422,68 @@ TEST_F(TBUIFieldOptionsDialogTest, ABarcodeTakesTheChosenSwatchAndKeepsOneTheDoc
     }), kSuccess);
     EXPECT_EQ(ean->GetBarcodeSwatchName(), PMString("Red"));
     DocumentManager::Get().SetFrontDocument(UIDRef());
+}
+
+// A second pass the dialog asks for starts from what the first left, and the question
+// about the other fields comes once, after the last pass.
+TEST_F(TBUIFieldOptionsDialogTest, AResultOfTwoOpensTheDialogAgainWithTheChangesAndAsksOnce)
+{
+    HeadlessUser::Get().QueueDialogCallback(kFieldOptions, [](IPMUnknown* panel) {
+        InterfacePtr<ITBUIUtils>(Tab(panel, kTBUIGeneralPanelWidgetID))->SetText(kPrefix, PMString("#"), kTrue);
+        InterfacePtr<IDialog> dialog(Dialog(panel));
+        ASSERT_TRUE(dialog->ConfirmDialog());
+        InterfacePtr<IIntData>(panel, IID_IINTDATA)->Set(2);
+    });
+    std::string second;
+    HeadlessUser::Get().QueueDialogCallback(kFieldOptions, [&second](IPMUnknown* panel) {
+        second = InterfacePtr<ITBUIUtils>(Tab(panel, kTBUIGeneralPanelWidgetID))->GetText(kPrefix).GetUTF8String();
+    });
+    HeadlessUser::Get().QueueAlertAnswer(1);
+    InterfacePtr<ITBProject> project(fProject, IID_ITBPROJECT);
+    ITBFieldDefinition* code = Field("Code");
+    EXPECT_EQ(Utils<ITBUIDialogs>()->ShowFieldOptionsDialog(project, fDefinitions, Field("Name"), {code}, 0, 0),
+              kSuccess);
+    EXPECT_EQ(second, "#");
+    EXPECT_EQ(Field("Name")->GetTextOptions().GetPrefix(), PMString("#"));
+    EXPECT_EQ(code->GetTextOptions().GetPrefix(), PMString("#"));
+    EXPECT_EQ(HeadlessUser::Get().GetRecord(UserEventKind::kAlert).size(), 1u) << HeadlessUser::Get().Dump();
+}
+
+constexpr ClassID kBareProjectBoss{0x79e10};
+
+const PlugInResources& BareProjectResources()
+{
+    static const PlugInResources resources{PluginID(0x79e00),
+                                           "bare project test",
+                                           {{kBareProjectBoss, kInvalidClass, {{IID_ITBPROJECT, kTBProjectImpl}}}},
+                                           {},
+                                           {},
+                                           {}};
+    return resources;
+}
+
+class TBUIFieldOptionsBareProjectTest : public TBUIFieldOptionsDialogTest {
+protected:
+    std::vector<PlugIn*> ExtraPlugIns() const override
+    {
+        static ResourcesOnlyPlugIn<&BareProjectResources> plugIn;
+        return {&plugIn};
+    }
+};
+
+// A project that could not follow the change gets none: the definition stays as it was and
+// no dialog is shown for edits that would be lost.
+TEST_F(TBUIFieldOptionsBareProjectTest, AProjectWithoutItsHighLevelPartChangesNothing)
+{
+    InterfacePtr<ITBProject> bare(static_cast<ITBProject*>(CreateObject(kBareProjectBoss, IID_ITBPROJECT)));
+    ASSERT_TRUE(bare);
+    ASSERT_FALSE(InterfacePtr<ITBProjectHighLevel>(bare, IID_ITBPROJECTHIGHLEVEL));
+    HeadlessUser::Get().QueueDialogCallback(kFieldOptions, [](IPMUnknown* panel) {
+        InterfacePtr<ITBUIUtils>(Tab(panel, kTBUIGeneralPanelWidgetID))->SetText(kPrefix, PMString("#"), kTrue);
+    });
+    EXPECT_EQ(Utils<ITBUIDialogs>()->ShowFieldOptionsDialog(bare, fDefinitions, Field("Name"), {}, 0, 0), kFailure);
+    EXPECT_EQ(Field("Name")->GetTextOptions().GetPrefix(), PMString());
+    EXPECT_EQ(HeadlessUser::Get().Dump().find("made"), std::string::npos) << HeadlessUser::Get().Dump();
 }
 
 }  // namespace

@@ -1,0 +1,259 @@
+// The dialog job: one operation of the user interface's dialog service on the example's
+// catalogue, its view and first record, with the texts given on the command line; prints what
+// the operation answered and which arguments it changed. Without a --user file the dialog the
+// operation opens prints the data it was handed, then takes its default button.
+
+#include "CatalogueProject.h"
+#include "HostRun.h"
+#include "Jobs.h"
+#include "ListedView.h"
+
+#include "ITBField.h"
+#include "ITBFieldDefinitionList.h"
+#include "ITBProject.h"
+#include "ITBProjectManager.h"
+#include "ITBRecord.h"
+#include "ITBRecordList.h"
+#include "ITBUIDialogs.h"
+#include "base/FileUtils.h"
+#include "base/UID.h"
+#include "objectmodel/IIntData.h"
+#include "objectmodel/IStringData.h"
+#include "objectmodel/IStringListData.h"
+#include "objectmodel/InterfacePtr.h"
+#include "objectmodel/ObjectModelIDs.h"
+#include "objectmodel/Utils.h"
+#include "user/HeadlessUser.h"
+#include "user/UserEvent.h"
+
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+PMString DialogJobText(const std::string& text)
+{
+    return PMString(text, PMString::kDontTranslateDuringCall);
+}
+
+std::string DialogJobQuoted(const PMString& text)
+{
+    return QuoteForRecord(text);
+}
+
+// What the job works on and prints to.
+struct DialogJobContext {
+    ITBProject* fProject = nullptr;
+    ITBFieldDefinitionList* fDefinitions = nullptr;
+    ITBRecord* fRecord = nullptr;
+    UIDRef fView;
+    std::vector<std::string> fArguments;
+    std::ostream* fOut = nullptr;
+
+    std::string Argument(size_t index, const std::string& otherwise = std::string()) const
+    {
+        return index < fArguments.size() ? fArguments[index] : otherwise;
+    }
+    void Result(const std::string& text) const { *fOut << "Result: " << text << "\n"; }
+    void Changed(const char* name, const PMString& before, const PMString& after) const
+    {
+        if (before == after)
+            *fOut << "  " << name << ": " << DialogJobQuoted(after) << " (unchanged)\n";
+        else
+            *fOut << "  " << name << ": " << DialogJobQuoted(before) << " -> " << DialogJobQuoted(after) << "\n";
+    }
+};
+
+std::string DialogJobBool(bool16 value)
+{
+    return value ? "true" : "false";
+}
+
+// One operation: the dialog resource it opens (0 for none of its own) and how it is called.
+struct DialogJobOperation {
+    int32 fResource = 0;
+    std::function<void(ITBUIDialogs*, const DialogJobContext&)> fRun;
+};
+
+void DialogJobTwoTexts(ITBUIDialogs* dialogs, const DialogJobContext& job, bool options)
+{
+    const PMString first = DialogJobText(job.Argument(0)), second = DialogJobText(job.Argument(1));
+    PMString editedFirst = first, editedSecond = second;
+    const bool16 changed = options ? dialogs->EditCleansingOptions(editedFirst, editedSecond) != 0
+                                   : dialogs->EditCleansingOption(editedFirst, editedSecond);
+    job.Result(DialogJobBool(changed));
+    job.Changed(options ? "options" : "find", first, editedFirst);
+    job.Changed(options ? "sample" : "change", second, editedSecond);
+}
+
+std::map<std::string, DialogJobOperation> DialogJobOperations()
+{
+    using Job = const DialogJobContext&;
+    std::map<std::string, DialogJobOperation> operations;
+    operations["EditCleansingOptions"] = {498, [](ITBUIDialogs* d, Job job) { DialogJobTwoTexts(d, job, true); }};
+    operations["EditCleansingOption"] = {499, [](ITBUIDialogs* d, Job job) { DialogJobTwoTexts(d, job, false); }};
+    operations["ShowCleansingPreview"] = {494, [](ITBUIDialogs* d, Job job) {
+                                              job.Result(std::to_string(d->ShowCleansingPreview(
+                                                  DialogJobText(job.Argument(0)), DialogJobText(job.Argument(1)))));
+                                          }};
+    // NAME VALUE [TYPE] [CHOICES]: the value is the only text the dialog gives back.
+    const DialogJobOperation setting{
+        480, [](ITBUIDialogs* d, Job job) {
+            const PMString value = DialogJobText(job.Argument(1));
+            PMString edited = value;
+            const int32 type = std::atoi(job.Argument(2, "51").c_str());
+            job.Result(DialogJobBool(
+                d->EditPreferenceValue(DialogJobText(job.Argument(0)), edited, type, DialogJobText(job.Argument(3)))));
+            job.Changed("value", value, edited);
+        }};
+    operations["EditDefaultProviderSetting"] = setting;
+    operations["EditPreferenceValue"] = setting;
+    operations["ShowVersionsMoveDialog"] = {508, [](ITBUIDialogs* d, Job job) {
+                                                K2Vector<PMString> names;
+                                                for (const std::string& name : job.fArguments)
+                                                    names.push_back(DialogJobText(name));
+                                                job.Result(DialogJobBool(d->ShowVersionsMoveDialog(names, names)));
+                                            }};
+    // NAME...: each offered as not chosen; the version starts at -1.
+    operations["ChooseVersions"] = {507, [](ITBUIDialogs* d, Job job) {
+                                        K2Vector<PMString> flagged;
+                                        for (const std::string& name : job.fArguments) {
+                                            flagged.push_back(DialogJobText(name));
+                                            flagged.push_back(DialogJobText("false"));
+                                        }
+                                        const K2Vector<PMString> before = flagged;
+                                        int32 version = -1;
+                                        job.Result(DialogJobBool(d->ChooseVersions(flagged, UIDList(), version)));
+                                        *job.fOut << "  version: " << version << "\n";
+                                        for (size_t i = 1; i < flagged.size(); i += 2)
+                                            job.Changed(job.fArguments[i / 2].c_str(), before[i], flagged[i]);
+                                    }};
+    // FIELD: the field's options, with the project's first record as the sample.
+    const DialogJobOperation fieldOptions{
+        292, [](ITBUIDialogs* d, Job job) {
+            ITBFieldDefinition* field =
+                job.fDefinitions ? job.fDefinitions->GetByName(DialogJobText(job.Argument(0, "Name"))) : nullptr;
+            if (!field) {
+                job.Result("no field \"" + job.Argument(0, "Name") + "\"");
+                return;
+            }
+            job.Result(d->ShowFieldOptionsDialog(job.fProject, job.fDefinitions, field, {}, 0, 0) == kSuccess
+                           ? "true"
+                           : "false");
+        }};
+    operations["ShowFieldOptionsDialog"] = fieldOptions;
+    operations["EditFieldOptions"] = fieldOptions;
+    operations["ShowPreferencePanelDialog"] = {
+        460, [](ITBUIDialogs* d, Job job) { job.Result(DialogJobBool(d->ShowDefaultDataProviderPreferences())); }};
+    // Operations on the catalogue, its view or first record that take no texts.
+    operations["ShowTextTagsDialog"] = {0, [](ITBUIDialogs* d, Job job) {
+                                            d->ShowTextTagsDialog(job.fProject);
+                                            job.Result("(none)");
+                                        }};
+    operations["ShowPanelViewDialog"] = {
+        0, [](ITBUIDialogs* d, Job job) { job.Result(std::to_string(d->ShowPanelViewDialog(job.fView))); }};
+    operations["ShowDeletePresetDialog"] = {
+        0, [](ITBUIDialogs* d, Job job) { job.Result(std::to_string(d->ShowDeletePresetDialog(job.fView))); }};
+    operations["ShowDialogForPanelProject"] = {
+        0, [](ITBUIDialogs* d, Job job) { job.Result(std::to_string(d->ShowDialogForPanelProject(job.fProject))); }};
+    operations["EditFieldContent"] = {
+        0, [](ITBUIDialogs* d, Job job) {
+            ITBField* field =
+                job.fRecord ? job.fRecord->GetFieldByName(DialogJobText(job.Argument(0, "Name"))) : nullptr;
+            job.Result(DialogJobBool(d->EditFieldContent(job.fProject, job.fRecord, field)));
+        }};
+    operations["ShowSearchReplaceDialog"] = {0, [](ITBUIDialogs* d, Job job) {
+                                                 d->ShowSearchReplaceDialog();
+                                                 job.Result("(none)");
+                                             }};
+    return operations;
+}
+
+// Prints the host data a dialog holds as it waits for its user.
+void DialogJobPrintHandedData(IPMUnknown* panel, int32 resource, std::ostream& out)
+{
+    out << "Dialog " << resource << " was handed:\n";
+    if (InterfacePtr<IStringListData> texts(panel, IID_ISTRINGLISTDATA); texts) {
+        const K2Vector<PMString>& list = texts->Get();
+        out << "  string list:";
+        for (const PMString& text : list) out << " " << DialogJobQuoted(text);
+        out << "\n";
+    }
+    if (InterfacePtr<IStringData> text(panel, IID_ISTRINGDATA); text)
+        out << "  string: " << DialogJobQuoted(text->Get()) << "\n";
+    if (InterfacePtr<IIntData> number(panel, IID_IINTDATA); number) out << "  integer: " << number->Get() << "\n";
+}
+
+}  // namespace
+
+int RunDialogJob(const std::filesystem::path& example, const std::string& operation,
+                 const std::vector<std::string>& arguments, bool scripted, const JobOptions& options, std::ostream& out)
+{
+    const std::map<std::string, DialogJobOperation> operations = DialogJobOperations();
+    const auto found = operations.find(operation);
+    if (found == operations.end()) {
+        out << "The dialog job does not run \"" << operation << "\"; it runs:";
+        for (const auto& [name, unused] : operations) out << " " << name;
+        out << "\n";
+        return 2;
+    }
+    const std::filesystem::path products = example / "products.csv";
+    if (!std::filesystem::exists(products)) {
+        out << "No products.csv in " << example.string() << "\n";
+        return 1;
+    }
+    auto host = StartHostForJob(options, out);
+    if (!host->IsRunning()) return 1;
+    host->RunIdle();
+    const std::filesystem::path workspace = FileUtils::GetSandboxRoot().GetPath() / "Workspace";
+    std::error_code copyError;
+    std::filesystem::create_directories(workspace, copyError);
+    const std::filesystem::path copy = workspace / "products.csv";
+    std::filesystem::copy_file(products, copy, std::filesystem::copy_options::overwrite_existing, copyError);
+    CatalogueLines lines;
+    std::ostringstream made;
+    if (copyError || !UseWorkspace(workspace, out) || !CreateCatalogue(copy, lines, made)) {
+        out << made.str();
+        return 1;
+    }
+    int status = 1;
+    {
+        InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
+        InterfacePtr<ITBProject> project(manager ? manager->QueryProjectByName(kCatalogue, 0) : nullptr);
+        InterfacePtr<ITBFieldDefinitionList> definitions(project, IID_ITBFIELDDEFINITIONLIST);
+        InterfacePtr<ITBRecordList> records(project, IID_ITBRECORDLIST);
+        ListedView view(kCatalogue);
+        Utils<ITBUIDialogs> dialogs;
+        if (!project || !dialogs) {
+            out << "The catalogue or the dialog service is not available.\n";
+        } else {
+            DialogJobContext job;
+            job.fProject = project;
+            job.fDefinitions = definitions;
+            job.fRecord = records && records->Length() > 0 ? records->GetAt(0) : nullptr;
+            job.fView = view.Ref();
+            job.fArguments = arguments;
+            job.fOut = &out;
+            const int32 resource = found->second.fResource;
+            if (!scripted && resource != 0)
+                HeadlessUser::Get().QueueDialogCallback(
+                    resource, [resource, &out](IPMUnknown* panel) { DialogJobPrintHandedData(panel, resource, out); });
+            out << "ITBUIDialogs::" << operation;
+            for (const std::string& argument : arguments) out << " " << DialogJobQuoted(DialogJobText(argument));
+            out << " on " << kCatalogue.GetUTF8String() << "\n";
+            // The start's own alerts are not the operation's.
+            const size_t before = HeadlessUser::Get().GetRecord(UserEventKind::kAlert).size();
+            found->second.fRun(dialogs.get(), job);
+            const std::vector<UserEvent> alerts = HeadlessUser::Get().GetRecord(UserEventKind::kAlert);
+            for (size_t i = before; i < alerts.size(); ++i) out << "Alert: " << alerts[i].fText.GetUTF8String() << "\n";
+            status = 0;
+        }
+    }
+    host->Quit();
+    return status;
+}

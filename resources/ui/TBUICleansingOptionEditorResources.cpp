@@ -1,0 +1,152 @@
+// The cleansing option editor: its dialog object, its three kinds' panels and their
+// metacharacter buttons; and the versions dialogs the dialog service hands texts to, which
+// are placeholders for now.
+
+#include "TBUIID.h"
+#include "TBUIResources.h"
+#include "actions/ActionsIDs.h"
+#include "objectmodel/ObjectModelIDs.h"
+#include "session/SessionIDs.h"
+#include "ui/UIIDs.h"
+
+std::vector<ClassDeclaration> TBUICleansingOptionEditorClasses()
+{
+    return {
+        // The dialog's object is the selectable dialog widget itself: the pair travels in its
+        // string list.
+        {kTBUIEditCleansingOptionDialogBoss,
+         kSelectableDialogBoss,
+         {{IID_IDIALOGCONTROLLER, kTBUIEditCleansingOptionDialogControllerImpl},
+          {IID_IOBSERVER, kTBUIEditCleansingOptionDialogObserverImpl},
+          {IID_IDIALOGCREATOR, kTBUIEditCleansingOptionsDialogCreatorImpl},
+          {IID_IK2SERVICEPROVIDER, kTBUIEditCleansingOptionProviderImpl},
+          {IID_ISTRINGLISTDATA, kStringListDataImpl},
+          {IID_ITBUIUTILS, kTBUIUtilsImpl}}},
+        {kTBUIPlainTextPanelBoss,
+         kInvalidClass,
+         {{IID_IK2SERVICEPROVIDER, kTBUIEditCleansingOptionProviderImpl},
+          {IID_IPANELCREATOR, kTBUIPlainTextPanelCreatorImpl}}},
+        {kTBUIRegexTextPanelBoss,
+         kInvalidClass,
+         {{IID_IK2SERVICEPROVIDER, kTBUIEditCleansingOptionProviderImpl},
+          {IID_IPANELCREATOR, kTBUIRegexTextPanelCreatorImpl}}},
+        {kTBUIRegex2TextPanelBoss,
+         kInvalidClass,
+         {{IID_IK2SERVICEPROVIDER, kTBUIEditCleansingOptionProviderImpl},
+          {IID_IPANELCREATOR, kTBUIRegex2TextPanelCreatorImpl}}},
+        // The button keeps the box it serves in its integer, from its definition.
+        {kTBUICleansingOptionsButtonWidgetBoss,
+         kButtonWidgetBoss,
+         {{IID_IEVENTHANDLER, kTBUICleansingOptionsWidgetEventHandlerImpl}, {IID_ITARGETWIDGETDATA, kIntDataImpl}}},
+        {kTBUICleansingOptionsActionComponentBoss,
+         kInvalidClass,
+         {{IID_IACTIONCOMPONENT, kTBUICleansingOptionsActionComponentImpl}}},
+    };
+}
+
+namespace {
+
+ViewWidget CleansingEditorLabel(double top, const char* text)
+{
+    return {.fClass = kStaticTextWidgetBoss,
+            .fID = WidgetID(0),
+            .fFrame = {10, top, 90, top + 20},
+            .fText = text,
+            .fTextTranslatable = false};
+}
+
+ViewWidget CleansingEditorBox(const WidgetID& id, double top)
+{
+    return {.fClass = kEditBoxWidgetBoss, .fID = id, .fFrame = {90, top, 340, top + 20}};
+}
+
+ViewWidget CleansingEditorButton(const WidgetID& box, double top)
+{
+    return {.fClass = kTBUICleansingOptionsButtonWidgetBoss,
+            .fID = WidgetID(box.Get() + 0x100),
+            .fFrame = {345, top, 375, top + 20},
+            .fText = "@",
+            .fTextTranslatable = false,
+            .fTargetWidget = box};
+}
+
+ViewResource CleansingEditorPanel(const RsrcID& resource, const WidgetID& panelID, const char* title,
+                                  const WidgetID& find, const WidgetID& change)
+{
+    ViewWidget panel{.fClass = kGenericPanelWidgetBoss,
+                     .fID = panelID,
+                     .fFrame = {0, 0, 390, 120},
+                     .fText = title,
+                     .fTextTranslatable = false};
+    panel.fChildren = {
+        CleansingEditorLabel(10, "Find what"), CleansingEditorBox(find, 10),   CleansingEditorButton(find, 10),
+        CleansingEditorLabel(45, "Change to"), CleansingEditorBox(change, 45), CleansingEditorButton(change, 45),
+    };
+    return {resource, "", panel};
+}
+
+ViewResource CleansingEditorDialogView()
+{
+    ViewWidget dialog{.fClass = kTBUIEditCleansingOptionDialogBoss,
+                      .fID = kTBUIEditCleansingOptionWidgetID,
+                      .fFrame = {0, 0, 570, 210},
+                      .fText = "Cleansing Option",
+                      .fTextTranslatable = false};
+    dialog.fChildren = {
+        {.fClass = kListBoxWidgetBoss, .fID = kSelectableDialogSelectionListWidgetID, .fFrame = {10, 10, 160, 160}},
+        {.fClass = kStaticTextWidgetBoss,
+         .fID = kSelectableDialogTitleWidgetID,
+         .fFrame = {170, 10, 560, 30},
+         .fTextTranslatable = false},
+        {.fClass = kGenericPanelWidgetBoss, .fID = kSelectableDialogGroupPanelWidgetID, .fFrame = {170, 40, 560, 160}},
+        {.fClass = kCancelButtonWidgetBoss,
+         .fID = kCancelButtonWidgetID,
+         .fFrame = {380, 176, 460, 200},
+         .fText = "Cancel"},
+        {.fClass = kButtonWidgetBoss, .fID = kOKButtonWidgetID, .fFrame = {470, 176, 550, 200}, .fText = "OK"},
+    };
+    return {kTBUIEditCleansingOptionDialogRsrcID, "", dialog};
+}
+
+// What a versions dialog shows until it is built: that it is not, and OK and Cancel. Its
+// panel holds the data the dialog service hands over and reads back.
+ViewResource VersionsPlaceholderView(const RsrcID& resource, const char* title, const char* text)
+{
+    ViewWidget dialog{.fClass = kDialogBoss,
+                      .fID = WidgetID(0xa4280 + resource.Get() - 507),
+                      .fFrame = {0, 0, 360, 90},
+                      .fText = title,
+                      .fTextTranslatable = false};
+    dialog.fChildren = {
+        {.fClass = kStaticTextWidgetBoss,
+         .fID = WidgetID(0),
+         .fFrame = {10, 10, 350, 30},
+         .fText = text,
+         .fTextTranslatable = false},
+        {.fClass = kCancelButtonWidgetBoss,
+         .fID = kCancelButtonWidgetID,
+         .fFrame = {180, 56, 260, 80},
+         .fText = "Cancel"},
+        {.fClass = kButtonWidgetBoss, .fID = kOKButtonWidgetID, .fFrame = {270, 56, 350, 80}, .fText = "OK"},
+    };
+    return {resource, "", dialog};
+}
+
+}  // namespace
+
+std::vector<ViewResource> TBUICleansingOptionEditorViews()
+{
+    return {
+        CleansingEditorDialogView(),
+        CleansingEditorPanel(kTBUIPlainTextPanelRsrcID, kTBUIPlainTextPanelWidgetID, "Text", kTBUIPlainFindWhatWidgetID,
+                             kTBUIPlainChangeToWidgetID),
+        CleansingEditorPanel(kTBUIRegexTextPanelRsrcID, kTBUIRegexTextPanelWidgetID, "Regular Expression",
+                             kTBUIRegexFindWhatWidgetID, kTBUIRegexChangeToWidgetID),
+        CleansingEditorPanel(kTBUIRegex2TextPanelRsrcID, kTBUIRegex2TextPanelWidgetID, "Regular Expression 2",
+                             kTBUIRegex2FindWhatWidgetID, kTBUIRegex2ChangeToWidgetID),
+        VersionsPlaceholderView(kTBUIVersionsChoiceDialogRsrcID, "Choose Versions",
+                                "The versions choice dialog is not available yet."),
+        VersionsPlaceholderView(kTBUIVersionsMoveDialogRsrcID, "Move Versions",
+                                "The versions move dialog is not available yet."),
+    };
+}
