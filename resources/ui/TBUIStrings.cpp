@@ -105,6 +105,8 @@ const StringTable& TBUIEnglishStrings()
             {"0x53500kTBExampleFormatsMissingKey",
              "The example formats cannot be found, so the field type cannot be changed."},
             {"0x53500kTBApplyToOtherFields", "Give the options of \"~1\" to the ~2 other marked fields too?"},
+            {"0x53500kTBAlphaSampleText", "Text is shown as it is."},
+            {"0x53500kTBExampleAlreadyExistsTextKey", "An example format with this mask exists already."},
         },
     };
     return table;

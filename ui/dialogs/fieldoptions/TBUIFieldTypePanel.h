@@ -7,6 +7,9 @@
 #include "objectmodel/CPMUnknown.h"
 #include "ui/CPanelCreator.h"
 
+class ITBTableController;
+class ITBUIUtils;
+
 class TBUIFieldFormatPanelCreator : public CPanelCreator {
 public:
     explicit TBUIFieldFormatPanelCreator(IPMUnknown* boss) : CPanelCreator(boss) {}
@@ -27,7 +30,18 @@ public:
     // format list and there is none.
     int16 ApplyPanelFields(ITBUIFieldFormatDlgData* data) override;
 
+    // The tabular widgets' enabled states for a source type, and for an insertion mode other
+    // than a table; shared with the tab's observer.
+    static void EnableTabularSource(ITBUIUtils* utils, int32 source);
+    static void EnableTabularInsertion(ITBUIUtils* utils, bool16 enable);
+    // The preview table shows the sample field's formatted content as the held definition's
+    // table.
+    static void RefreshTabularPreview(ITBUIFieldFormatDlgData* data, ITBUIUtils* utils, ITBTableController* table);
+
 private:
+    void InitializeRule(ITBUIFieldFormatDlgData* data);
+    void InitializeTabular(ITBUIFieldFormatDlgData* data);
+    void ApplyTabular(ITBUIFieldFormatDlgData* data);
     void InitializeTextOptions(ITBUIFieldFormatDlgData* data);
     void InitializeNumberFormats(ITBUIFieldFormatDlgData* data);
     void ApplyNumberFormat(ITBUIFieldFormatDlgData* data, int32 position);
