@@ -774,4 +774,26 @@ TEST_F(TBUIFieldOptionsDialogTest, ThePreviewShowsTheSampleAsTheChosenFormatsTab
     EXPECT_EQ(name->GetTabularSourceFormat(), ITBFieldDefinition::kTabularFormatDelimited) << "cancelled";
 }
 
+TEST_F(TBUIFieldOptionsDialogTest, WithoutADocumentABarcodeTakesTheApplicationsSwatches)
+{
+    InterfacePtr<IWorkspace> workspace(GetExecutionContextSession()->QueryWorkspace());
+    IDataBase* db = ::GetDataBase(workspace);
+    InterfacePtr<ICommand> make(
+        SwatchUtils::CreateNewSwatchCmd(db, PMString("Blue"), ISwatch::Color{ISwatch::kRGB, {0, 0, 1, 0}}));
+    ASSERT_TRUE(make);
+    ASSERT_EQ(CmdUtils::ProcessCommand(make), kSuccess);
+    const UID blue = make->GetItemListReference().GetRef(0).GetUID();
+    std::vector<std::string> listed;
+    ASSERT_EQ(Show("Code", [&](IPMUnknown* panel) {
+        InterfacePtr<ITBUIUtils> tab(Tab(panel, kTBUIFieldTypePanelWidgetID));
+        tab->SelectIndex(kType, 10, kTrue, kTrue);
+        for (int32 i = 0; i < tab->GetListLength(WidgetID(0xa426d)); ++i)
+            listed.push_back(tab->GetListString(WidgetID(0xa426d), i).GetUTF8String());
+        InterfacePtr<IControlView> widget(tab->QueryWidget(WidgetID(0xa426d)));
+        EXPECT_TRUE(InterfacePtr<ISwatchDropDownData>(widget, IID_ISWATCHDROPDOWNDATA)->SelectSwatch(blue, kTrue));
+    }), kSuccess);
+    EXPECT_EQ(listed, (std::vector<std::string>{"[None]", "Blue"}));
+    EXPECT_EQ(Field("Code")->GetBarcodeSwatchName(), PMString("Blue"));
+}
+
 }  // namespace
