@@ -755,6 +755,8 @@ TEST_F(TBUIFieldOptionsDialogTest, ThePreviewShowsTheSampleAsTheChosenFormatsTab
     name->SetTabularColumn(PMString(";"));
     std::vector<int32> rows;
     bool editEnabled = true;
+    bool editEnabledElsewhere = false;
+    bool editEnabledBack = true;
     ASSERT_EQ(Show("Name", [&](IPMUnknown* panel) {
         InterfacePtr<ITBUIUtils> tab(Tab(panel, kTBUIFieldTypePanelWidgetID));
         InterfacePtr<IControlView> preview(tab->QueryWidget(WidgetID(0x146c98)));
@@ -766,11 +768,18 @@ TEST_F(TBUIFieldOptionsDialogTest, ThePreviewShowsTheSampleAsTheChosenFormatsTab
         tab->SelectIndex(WidgetID(0x146c99), 1, kTrue, kTrue);
         rows.push_back(table->GetNumberOfRows());
         editEnabled = tab->IsWidgetEnabled(WidgetID(0x146c97)) != kFalse;
+        // Another data source has its own editor; back on the content, HTML still has none.
+        tab->SelectIndex(WidgetID(0x146c9b), 1, kTrue, kTrue);
+        editEnabledElsewhere = tab->IsWidgetEnabled(WidgetID(0x146c97)) != kFalse;
+        tab->SelectIndex(WidgetID(0x146c9b), 0, kTrue, kTrue);
+        editEnabledBack = tab->IsWidgetEnabled(WidgetID(0x146c97)) != kFalse;
         tab->SelectIndex(WidgetID(0x146c99), 2, kTrue, kTrue);
         rows.push_back(table->GetNumberOfRows());
     }, true), kFailure);
     EXPECT_EQ(rows, (std::vector<int32>{3, 0, 3})) << "Oak, Desk, Lamp";
     EXPECT_FALSE(editEnabled);
+    EXPECT_TRUE(editEnabledElsewhere);
+    EXPECT_FALSE(editEnabledBack);
     EXPECT_EQ(name->GetTabularSourceFormat(), ITBFieldDefinition::kTabularFormatDelimited) << "cancelled";
 }
 
