@@ -131,23 +131,6 @@ ISwatchDropDownData* QueryTypeSwatches(ITBUIUtils* utils)
     return widget ? InterfacePtr<ISwatchDropDownData>(widget, IID_ISWATCHDROPDOWNDATA).forget() : nullptr;
 }
 
-ITBFieldFormatList* QueryTypeExampleFormats()
-{
-    InterfacePtr<IWorkspace> workspace(GetExecutionContextSession()->QueryWorkspace());
-    return workspace ? InterfacePtr<ITBFieldFormatList>(workspace, IID_ITBFIELDFORMATLIST).forget() : nullptr;
-}
-
-struct TypeOptionsDeleter {
-    void operator()(TBNumericOptions* options) const { delete options; }
-};
-using TypeOptions = std::unique_ptr<TBNumericOptions, TypeOptionsDeleter>;
-
-TypeOptions NewTypeOptions()
-{
-    Utils<ITBClassFactory> factory;
-    return TypeOptions(factory ? factory->NewNumericOptions() : nullptr);
-}
-
 int32 TypePositionOf(ITBUIFieldFormatDlgData* data)
 {
     switch (data->GetType()) {
@@ -169,6 +152,40 @@ int32 TypePositionOf(ITBUIFieldFormatDlgData* data)
 }
 
 }  // namespace
+
+ITBFieldFormatList* TBUIFieldTypePanelDataExchange::QueryExampleFormats()
+{
+    ISession* session = GetExecutionContextSession();
+    InterfacePtr<IWorkspace> workspace(session ? session->QueryWorkspace() : nullptr);
+    return workspace ? InterfacePtr<ITBFieldFormatList>(workspace, IID_ITBFIELDFORMATLIST).forget() : nullptr;
+}
+
+void TBUIFieldTypePanelDataExchange::OptionsDeleter::operator()(TBNumericOptions* options) const
+{
+    delete options;
+}
+
+TBUIFieldTypePanelDataExchange::Options TBUIFieldTypePanelDataExchange::NewOptions()
+{
+    Utils<ITBClassFactory> factory;
+    return Options(factory ? factory->NewNumericOptions() : nullptr);
+}
+
+bool TBUIFieldTypePanelDataExchange::LoadFrontDocumentRule(ITBRuleData* rule, const PMString& name,
+                                                           K2Vector<WideString>* names)
+{
+    rule->Reset(kTrue);
+    Utils<ILayoutUIUtils> layout;
+    InterfacePtr<IDocument> document(layout ? layout->QueryFrontDocument() : nullptr);
+    if (!document) return true;
+    IDataBase* db = ::GetDataBase(document);
+    InterfacePtr<ITBFormattingRulesMgr> rules(db, db->GetRootUID(), IID_ITBFORMATTINGRULESMGR);
+    if (!rules) return false;
+    if (names) rules->GetRulesList(*names, nullptr);
+    InterfacePtr<ITBRuleData> named(name.IsEmpty() ? nullptr : rules->QueryRuleByName(name, nullptr, nullptr));
+    if (named) rule->Copy(named);
+    return true;
+}
 
 RsrcID TBUIFieldFormatPanelCreator::GetPanelRsrcID() const
 {
@@ -208,7 +225,7 @@ void TBUIFieldTypePanelDataExchange::InitializeTextOptions(ITBUIFieldFormatDlgDa
 void TBUIFieldTypePanelDataExchange::InitializeNumberFormats(ITBUIFieldFormatDlgData* data)
 {
     InterfacePtr<ITBUIUtils> utils(this, IID_ITBUIUTILS);
-    InterfacePtr<ITBFieldFormatList> formats(QueryTypeExampleFormats());
+    InterfacePtr<ITBFieldFormatList> formats(QueryExampleFormats());
     if (!utils || !formats) return;
     utils->ClearList(kTypeCurrencyNames);
     utils->ClearList(kTypeNumberNames);
@@ -221,7 +238,7 @@ void TBUIFieldTypePanelDataExchange::InitializeNumberFormats(ITBUIFieldFormatDlg
             utils->AddString(kTypeCurrencyNames, entry.GetName(), kFalse, kTrue);
         utils->AddString(kTypeMasks, TBUIUntranslated(entry.GetMask()), kFalse, kTrue);
     }
-    TypeOptions fresh = NewTypeOptions();
+    Options fresh = NewOptions();
     if (!fresh) return;
     const TBNumericOptions& current = data->GetNumericOptions();
     if (!formats->FindMatch(current, *fresh)) {
@@ -315,7 +332,7 @@ int16 TBUIFieldTypePanelDataExchange::InitializePanelFields(ITBUIFieldFormatDlgD
 void TBUIFieldTypePanelDataExchange::ApplyNumberFormat(ITBUIFieldFormatDlgData* data, int32 position)
 {
     InterfacePtr<ITBUIUtils> utils(this, IID_ITBUIUTILS);
-    InterfacePtr<ITBFieldFormatList> formats(QueryTypeExampleFormats());
+    InterfacePtr<ITBFieldFormatList> formats(QueryExampleFormats());
     if (!formats) return;
     if (position == 2 || position == 3) {
         const int32 n = utils ? utils->GetSelectedIndex(kTypeNumberNames) : -1;
@@ -325,7 +342,7 @@ void TBUIFieldTypePanelDataExchange::ApplyNumberFormat(ITBUIFieldFormatDlgData* 
         const int32 n = utils ? utils->GetSelectedIndex(kTypeCurrencyNames) : -1;
         data->SetNumericOptions(formats->GetNthOneOfThisCategory(n, TBNumericOptions::kFormatCategoryCurrency));
     } else if (position == 5) {
-        TypeOptions custom = NewTypeOptions();
+        Options custom = NewOptions();
         if (!custom) return;
         custom->SetName(PMString());
         custom->SetCategory(TBNumericOptions::kFormatCategoryCustom);
@@ -360,7 +377,7 @@ int16 TBUIFieldTypePanelDataExchange::ApplyPanelFields(ITBUIFieldFormatDlgData* 
         return 1;
     }
     // Checked before anything changes: without the list the field stays as it was.
-    InterfacePtr<ITBFieldFormatList> formats(QueryTypeExampleFormats());
+    InterfacePtr<ITBFieldFormatList> formats(QueryExampleFormats());
     if (!formats) {
         CAlert::ErrorAlert(PMString("0x53500kTBExampleFormatsMissingKey"));
         return 0;
@@ -423,21 +440,11 @@ void TBUIFieldTypePanelDataExchange::InitializeRule(ITBUIFieldFormatDlgData* dat
     InterfacePtr<ITBUIUtils> utils(this, IID_ITBUIUTILS);
     InterfacePtr<ITBRuleData> rule(this, IID_ITBRULEDATA);
     if (!utils || !rule) return;
-    rule->Reset(kTrue);
     utils->ClearList(kTypeRuleName);
     const PMString& name = data->GetRuleName();
     K2Vector<WideString> names;
-    Utils<ILayoutUIUtils> layout;
-    InterfacePtr<IDocument> document(layout ? layout->QueryFrontDocument() : nullptr);
-    if (document) {
-        IDataBase* db = ::GetDataBase(document);
-        InterfacePtr<ITBFormattingRulesMgr> rules(db, db->GetRootUID(), IID_ITBFORMATTINGRULESMGR);
-        if (!rules) return;
-        rules->GetRulesList(names, nullptr);
-        for (const WideString& each : names) utils->AddWideString(kTypeRuleName, each, kFalse, kFalse);
-        InterfacePtr<ITBRuleData> named(name.IsEmpty() ? nullptr : rules->QueryRuleByName(name, nullptr, nullptr));
-        if (named) rule->Copy(named);
-    }
+    if (!LoadFrontDocumentRule(rule, name, &names)) return;
+    for (const WideString& each : names) utils->AddWideString(kTypeRuleName, each, kFalse, kFalse);
     // A rule the document no longer has still shows, so that OK keeps it.
     const WideString wide(name);
     if (!name.IsEmpty() && std::find(names.begin(), names.end(), wide) == names.end())

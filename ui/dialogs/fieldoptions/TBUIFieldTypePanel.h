@@ -4,11 +4,19 @@
 // format list or a custom mask, hyperlink, imported text, date and time, barcode type.
 
 #include "ITBUIFieldDefinitionPanelDataExchange.h"
+#include "base/K2Vector.h"
+#include "base/PMString.h"
 #include "objectmodel/CPMUnknown.h"
 #include "ui/CPanelCreator.h"
 
+#include <memory>
+
+class ITBFieldFormatList;
+class ITBRuleData;
 class ITBTableController;
 class ITBUIUtils;
+class TBNumericOptions;
+class WideString;
 
 class TBUIFieldFormatPanelCreator : public CPanelCreator {
 public:
@@ -30,6 +38,19 @@ public:
     // format list and there is none.
     int16 ApplyPanelFields(ITBUIFieldFormatDlgData* data) override;
 
+    // What the tab and its observer share.
+    // The application workspace's example formats (one reference), or nil.
+    static ITBFieldFormatList* QueryExampleFormats();
+    struct OptionsDeleter {
+        void operator()(TBNumericOptions* options) const;
+    };
+    using Options = std::unique_ptr<TBNumericOptions, OptionsDeleter>;
+    // New numeric options of the model's; none without its class factory.
+    static Options NewOptions();
+    // `rule` reset, then given the data of the front document's rule `name` (when there is
+    // one), the document's rule names appended to `names` when asked; false, after the
+    // reset, when the front document has no rules manager.
+    static bool LoadFrontDocumentRule(ITBRuleData* rule, const PMString& name, K2Vector<WideString>* names);
     // The tabular widgets' enabled states for a source type, and for an insertion mode other
     // than a table; shared with the tab's observer.
     static void EnableTabularSource(ITBUIUtils* utils, int32 source);

@@ -1,11 +1,9 @@
 #include "TBUIFieldTypePanelObserver.h"
 
-#include "ITBClassFactory.h"
 #include "ITBField.h"
 #include "ITBFieldDefinition.h"
 #include "ITBFieldFormatList.h"
 #include "ITBFileUtils.h"
-#include "ITBFormattingRulesMgr.h"
 #include "ITBRuleData.h"
 #include "ITBTableController.h"
 #include "ITBTextOptions.h"
@@ -21,15 +19,10 @@
 #include "TBUIUntranslated.h"
 #include "base/FileUtils.h"
 #include "base/HostClock.h"
-#include "database/IDataBase.h"
-#include "layout/IDocument.h"
-#include "layout/ILayoutUIUtils.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
-#include "session/ISession.h"
 #include "session/ISubject.h"
-#include "session/IWorkspace.h"
 #include "ui/IBooleanControlData.h"
 #include "ui/IControlView.h"
 #include "ui/IPanelControlData.h"
@@ -41,7 +34,6 @@
 #include "user/SDKFolderChooser.h"
 
 #include <ctime>
-#include <memory>
 
 REGISTER_IMPLEMENTATION(TBUIFieldTypePanelObserver, kTBUIFieldTypePanelObserverImpl)
 
@@ -131,24 +123,6 @@ bool TypeObsIsButton(const WidgetID& id)
                                    kTypeObsTabularOptions})
         if (button == id) return true;
     return false;
-}
-
-ITBFieldFormatList* QueryTypeObsExampleFormats()
-{
-    ISession* session = GetExecutionContextSession();
-    InterfacePtr<IWorkspace> workspace(session ? session->QueryWorkspace() : nullptr);
-    return workspace ? InterfacePtr<ITBFieldFormatList>(workspace, IID_ITBFIELDFORMATLIST).forget() : nullptr;
-}
-
-struct TypeObsOptionsDeleter {
-    void operator()(TBNumericOptions* options) const { delete options; }
-};
-using TypeObsOptions = std::unique_ptr<TBNumericOptions, TypeObsOptionsDeleter>;
-
-TypeObsOptions NewTypeObsOptions()
-{
-    Utils<ITBClassFactory> factory;
-    return TypeObsOptions(factory ? factory->NewNumericOptions() : nullptr);
 }
 
 }  // namespace
@@ -315,7 +289,7 @@ void TBUIFieldTypePanelObserver::UpdateSampleGroupVisibility()
 void TBUIFieldTypePanelObserver::CopyExampleMask()
 {
     InterfacePtr<ITBUIUtils> utils(this, IID_ITBUIUTILS);
-    InterfacePtr<ITBFieldFormatList> formats(QueryTypeObsExampleFormats());
+    InterfacePtr<ITBFieldFormatList> formats(TBUIFieldTypePanelDataExchange::QueryExampleFormats());
     if (!utils || !formats) return;
     const int32 position = utils->GetSelectedIndex(kTypeObsMasks);
     if (position < 0 || position >= formats->Length()) return;
@@ -325,9 +299,9 @@ void TBUIFieldTypePanelObserver::CopyExampleMask()
 void TBUIFieldTypePanelObserver::AddExampleFormat()
 {
     InterfacePtr<ITBUIUtils> utils(this, IID_ITBUIUTILS);
-    InterfacePtr<ITBFieldFormatList> formats(QueryTypeObsExampleFormats());
-    TypeObsOptions probe = NewTypeObsOptions();
-    TypeObsOptions found = NewTypeObsOptions();
+    InterfacePtr<ITBFieldFormatList> formats(TBUIFieldTypePanelDataExchange::QueryExampleFormats());
+    TBUIFieldTypePanelDataExchange::Options probe = TBUIFieldTypePanelDataExchange::NewOptions();
+    TBUIFieldTypePanelDataExchange::Options found = TBUIFieldTypePanelDataExchange::NewOptions();
     if (!utils || !formats || !probe || !found) return;
     const PMString mask = TBUIUntranslated(utils->GetText(kTypeObsCustomMask));
     probe->SetName(PMString());
@@ -422,16 +396,7 @@ void TBUIFieldTypePanelObserver::UpdateRuleDependencies()
     InterfacePtr<ITBRuleData> rule(this, IID_ITBRULEDATA);
     if (!utils || !rule) return;
     const PMString name = TBUIUntranslated(utils->GetText(kTypeObsRuleName));
-    rule->Reset(kTrue);
-    Utils<ILayoutUIUtils> layout;
-    InterfacePtr<IDocument> document(layout ? layout->QueryFrontDocument() : nullptr);
-    if (document) {
-        IDataBase* db = ::GetDataBase(document);
-        InterfacePtr<ITBFormattingRulesMgr> rules(db, db->GetRootUID(), IID_ITBFORMATTINGRULESMGR);
-        if (!rules) return;
-        InterfacePtr<ITBRuleData> named(name.IsEmpty() ? nullptr : rules->QueryRuleByName(name, nullptr, nullptr));
-        if (named) rule->Copy(named);
-    }
+    if (!TBUIFieldTypePanelDataExchange::LoadFrontDocumentRule(rule, name, nullptr)) return;
     IPanelControlData* panel = GetOwnPanel();
     IControlView* view = panel ? panel->FindWidget(kTypeObsRuleView) : nullptr;
     if (!view) return;
