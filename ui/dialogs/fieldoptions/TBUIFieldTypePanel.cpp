@@ -1,22 +1,22 @@
 #include "TBUIFieldTypePanel.h"
 
 #include "ITBClassFactory.h"
+#include "ITBField.h"
 #include "ITBFieldDefinition.h"
 #include "ITBFieldFormatList.h"
 #include "ITBFormattingRulesMgr.h"
 #include "ITBProject.h"
 #include "ITBRecord.h"
-#include "ITBField.h"
 #include "ITBRuleData.h"
 #include "ITBTableComponent.h"
 #include "ITBTableController.h"
-#include "ITBUITableController.h"
-#include "TBRefCountedPtr.h"
 #include "ITBTextOptions.h"
 #include "ITBUIFieldFormatDlgData.h"
+#include "ITBUITableController.h"
 #include "ITBUIUtils.h"
 #include "TBID.h"
 #include "TBNumericOptions.h"
+#include "TBRefCountedPtr.h"
 #include "TBUIID.h"
 #include "TBUIUntranslated.h"
 #include "database/IDataBase.h"
@@ -393,7 +393,8 @@ int16 TBUIFieldTypePanelDataExchange::ApplyPanelFields(ITBUIFieldFormatDlgData* 
             break;
         case 7:
             data->SetType(ITBFieldDefinition::kHyperlink);
-            data->SetHyperlinkDestination(TBUIUntranslated(utils ? utils->GetText(kTypeHyperlinkDestination) : PMString()));
+            data->SetHyperlinkDestination(
+                TBUIUntranslated(utils ? utils->GetText(kTypeHyperlinkDestination) : PMString()));
             data->SetHyperlinkLegend(TBUIUntranslated(utils ? utils->GetText(kTypeHyperlinkLegend) : PMString()));
             break;
         case 8:
@@ -414,9 +415,9 @@ int16 TBUIFieldTypePanelDataExchange::ApplyPanelFields(ITBUIFieldFormatDlgData* 
             definition->SetBarcodeType(barcode >= 1 && barcode <= 9 ? kTypeBarcodes[barcode] : kBarcodeEAN5);
             InterfacePtr<ISwatchDropDownData> swatches(QueryTypeSwatches(utils));
             const UID chosen = swatches ? swatches->GetSelectedSwatch() : kInvalidUID;
-            InterfacePtr<ISwatch> swatch(chosen.IsValid() ? InterfacePtr<ISwatch>(swatches->GetDataBase(), chosen,
-                                                                                  IID_ISWATCH).forget()
-                                                          : nullptr);
+            InterfacePtr<ISwatch> swatch(
+                chosen.IsValid() ? InterfacePtr<ISwatch>(swatches->GetDataBase(), chosen, IID_ISWATCH).forget()
+                                 : nullptr);
             if (swatch) definition->SetBarcodeSwatchName(TBUIUntranslated(swatch->GetName()));
             break;
         }
@@ -471,10 +472,12 @@ void TBUIFieldTypePanelDataExchange::InitializeTabular(ITBUIFieldFormatDlgData* 
     utils->SelectIndex(kTypeTabularSource, source >= 0 && source <= 2 ? source : 0, kTrue, kTrue);
     EnableTabularSource(utils, source);
 
-    utils->SelectIndex(kTypeTabularFieldID, std::max(0, TypePositionIn(kTypeTabularFieldIDs, definition->GetTabularFieldID())),
-                       kTrue, kTrue);
+    utils->SelectIndex(kTypeTabularFieldID,
+                       std::max(0, TypePositionIn(kTypeTabularFieldIDs, definition->GetTabularFieldID())), kTrue,
+                       kTrue);
     utils->SelectIndex(kTypeTabularRecordID,
-                       std::max(0, TypePositionIn(kTypeTabularRecordIDs, definition->GetTabularRecordID())), kTrue, kTrue);
+                       std::max(0, TypePositionIn(kTypeTabularRecordIDs, definition->GetTabularRecordID())), kTrue,
+                       kTrue);
 
     const TBTabularFieldOptions& options = definition->GetTabularFieldOptions();
     const int32 insertion = options.GetInsertion();
@@ -493,7 +496,7 @@ void TBUIFieldTypePanelDataExchange::ApplyTabular(ITBUIFieldFormatDlgData* data)
     data->SetType(ITBFieldDefinition::kTabular);
     const int32 format = utils->GetSelectedIndex(kTypeTabularFormat);
     definition->SetTabularSourceFormat(format == 1 || format == 2 ? kTypeTabularFormats[format]
-                                                                   : ITBFieldDefinition::kTabularFormatXML);
+                                                                  : ITBFieldDefinition::kTabularFormatXML);
     const int32 source = utils->GetSelectedIndex(kTypeTabularSource);
     definition->SetTabularSourceType(static_cast<int16>(source == 1 || source == 2 ? source : 0));
     const int32 record = utils->GetSelectedIndex(kTypeTabularRecordID);
@@ -522,8 +525,8 @@ void TBUIFieldTypePanelDataExchange::EnableTabularSource(ITBUIUtils* utils, int3
 
 void TBUIFieldTypePanelDataExchange::EnableTabularInsertion(ITBUIUtils* utils, bool16 enable)
 {
-    for (const WidgetID& id : {kTypeTabularRule, kTypeTabularRuleLabel, kTypeTabularDependencies,
-                               kTypeTabularDependenciesLabel})
+    for (const WidgetID& id :
+         {kTypeTabularRule, kTypeTabularRuleLabel, kTypeTabularDependencies, kTypeTabularDependenciesLabel})
         utils->EnableWidget(id, enable);
 }
 
@@ -536,8 +539,8 @@ void TBUIFieldTypePanelDataExchange::RefreshTabularPreview(ITBUIFieldFormatDlgDa
     Utils<ITBClassFactory> factory;
     // The rows hold the component; this reference ends here.
     TBRefCountedPtr<ITBTableComponent> component(
-        factory ? factory->QueryNewTabularComponent(table, project, data->GetRecord(), sample, data->GetFieldDefinition(),
-                                                    content, 0)
+        factory ? factory->QueryNewTabularComponent(table, project, data->GetRecord(), sample,
+                                                    data->GetFieldDefinition(), content, 0)
                 : nullptr,
         kFalse);
     InterfacePtr<ITBUITableController> ui(table, IID_ITBUITABLECONTROLLER);

@@ -88,20 +88,34 @@ struct TypeObsWatched {
 };
 
 const TypeObsWatched kTypeObsWatched[] = {
-    {kTypeObsType, IID_ISTRINGLISTCONTROLDATA},        {kTypeObsNumberNames, IID_ISTRINGLISTCONTROLDATA},
-    {kTypeObsCurrencyNames, IID_ISTRINGLISTCONTROLDATA}, {kTypeObsMasks, IID_ISTRINGLISTCONTROLDATA},
-    {kTypeObsCustomMask, IID_ITEXTCONTROLDATA},         {kTypeObsAddExample, IID_IBOOLEANCONTROLDATA},
-    {kTypeObsAdvanced, IID_IBOOLEANCONTROLDATA},        {kTypeObsStyleTags, IID_ITRISTATECONTROLDATA},
-    {kTypeObsHTMLTags, IID_ITRISTATECONTROLDATA},       {kTypeObsHTMLType, IID_ISTRINGLISTCONTROLDATA},
-    {kTypeObsHTMLFlags, IID_IBOOLEANCONTROLDATA},       {kTypeObsTabularHTMLFlags, IID_IBOOLEANCONTROLDATA},
-    {kTypeObsIgnoreWhiteSpace, IID_ITRISTATECONTROLDATA}, {kTypeObsUpdatesPreserve, IID_ITRISTATECONTROLDATA},
-    {kTypeObsStripOnUpdate, IID_ITRISTATECONTROLDATA},  {kTypeObsImportFromField, IID_ITRISTATECONTROLDATA},
-    {kTypeObsImportFromFile, IID_ITRISTATECONTROLDATA}, {kTypeObsImportedChoose, IID_IBOOLEANCONTROLDATA},
-    {kTypeObsImportedReveal, IID_IBOOLEANCONTROLDATA},  {kTypeObsDateInputPresets, IID_ISTRINGLISTCONTROLDATA},
-    {kTypeObsDateOutputPresets, IID_ISTRINGLISTCONTROLDATA}, {kTypeObsDateOutput, IID_ITEXTCONTROLDATA},
-    {kTypeObsRuleName, IID_ITEXTCONTROLDATA},           {kTypeObsInsertion, IID_ISTRINGLISTCONTROLDATA},
-    {kTypeObsTabularFormat, IID_ISTRINGLISTCONTROLDATA}, {kTypeObsTabularSource, IID_ISTRINGLISTCONTROLDATA},
-    {kTypeObsTabularEdit, IID_IBOOLEANCONTROLDATA},     {kTypeObsTabularOptions, IID_IBOOLEANCONTROLDATA},
+    {kTypeObsType, IID_ISTRINGLISTCONTROLDATA},
+    {kTypeObsNumberNames, IID_ISTRINGLISTCONTROLDATA},
+    {kTypeObsCurrencyNames, IID_ISTRINGLISTCONTROLDATA},
+    {kTypeObsMasks, IID_ISTRINGLISTCONTROLDATA},
+    {kTypeObsCustomMask, IID_ITEXTCONTROLDATA},
+    {kTypeObsAddExample, IID_IBOOLEANCONTROLDATA},
+    {kTypeObsAdvanced, IID_IBOOLEANCONTROLDATA},
+    {kTypeObsStyleTags, IID_ITRISTATECONTROLDATA},
+    {kTypeObsHTMLTags, IID_ITRISTATECONTROLDATA},
+    {kTypeObsHTMLType, IID_ISTRINGLISTCONTROLDATA},
+    {kTypeObsHTMLFlags, IID_IBOOLEANCONTROLDATA},
+    {kTypeObsTabularHTMLFlags, IID_IBOOLEANCONTROLDATA},
+    {kTypeObsIgnoreWhiteSpace, IID_ITRISTATECONTROLDATA},
+    {kTypeObsUpdatesPreserve, IID_ITRISTATECONTROLDATA},
+    {kTypeObsStripOnUpdate, IID_ITRISTATECONTROLDATA},
+    {kTypeObsImportFromField, IID_ITRISTATECONTROLDATA},
+    {kTypeObsImportFromFile, IID_ITRISTATECONTROLDATA},
+    {kTypeObsImportedChoose, IID_IBOOLEANCONTROLDATA},
+    {kTypeObsImportedReveal, IID_IBOOLEANCONTROLDATA},
+    {kTypeObsDateInputPresets, IID_ISTRINGLISTCONTROLDATA},
+    {kTypeObsDateOutputPresets, IID_ISTRINGLISTCONTROLDATA},
+    {kTypeObsDateOutput, IID_ITEXTCONTROLDATA},
+    {kTypeObsRuleName, IID_ITEXTCONTROLDATA},
+    {kTypeObsInsertion, IID_ISTRINGLISTCONTROLDATA},
+    {kTypeObsTabularFormat, IID_ISTRINGLISTCONTROLDATA},
+    {kTypeObsTabularSource, IID_ISTRINGLISTCONTROLDATA},
+    {kTypeObsTabularEdit, IID_IBOOLEANCONTROLDATA},
+    {kTypeObsTabularOptions, IID_IBOOLEANCONTROLDATA},
 };
 
 // The group of settings each type position shows; the other groups are hidden.
@@ -110,17 +124,16 @@ const struct {
     int32 fPosition;
     int32 fAlso;
 } kTypeObsGroups[] = {
-    {WidgetID(0x8ccb4), 0, 0},   {WidgetID(0x8ccb6), 2, 3},   {WidgetID(0x8ccb7), 4, 4},
-    {WidgetID(0x8ccb8), 5, 5},   {WidgetID(0xe5400), 7, 7},   {WidgetID(0xe5423), 8, 8},
-    {WidgetID(0xe54d0), 9, 9},   {WidgetID(0xa426b), 10, 10}, {WidgetID(0x146c7e), 12, 12},
-    {WidgetID(0x146c94), 14, 14},
+    {WidgetID(0x8ccb4), 0, 0},    {WidgetID(0x8ccb6), 2, 3},    {WidgetID(0x8ccb7), 4, 4}, {WidgetID(0x8ccb8), 5, 5},
+    {WidgetID(0xe5400), 7, 7},    {WidgetID(0xe5423), 8, 8},    {WidgetID(0xe54d0), 9, 9}, {WidgetID(0xa426b), 10, 10},
+    {WidgetID(0x146c7e), 12, 12}, {WidgetID(0x146c94), 14, 14},
 };
 
 bool TypeObsIsButton(const WidgetID& id)
 {
-    for (const WidgetID& button : {kTypeObsAddExample, kTypeObsAdvanced, kTypeObsHTMLFlags, kTypeObsTabularHTMLFlags,
-                                   kTypeObsImportedChoose, kTypeObsImportedReveal, kTypeObsTabularEdit,
-                                   kTypeObsTabularOptions})
+    for (const WidgetID& button :
+         {kTypeObsAddExample, kTypeObsAdvanced, kTypeObsHTMLFlags, kTypeObsTabularHTMLFlags, kTypeObsImportedChoose,
+          kTypeObsImportedReveal, kTypeObsTabularEdit, kTypeObsTabularOptions})
         if (button == id) return true;
     return false;
 }
@@ -180,7 +193,7 @@ void TBUIFieldTypePanelObserver::Update(MessageID message, ISubject* subject, PM
     } else if (id == kTypeObsHTMLFlags || id == kTypeObsTabularHTMLFlags) {
         EditTextHTMLFlags();
     } else if (id == kTypeObsIgnoreWhiteSpace || id == kTypeObsUpdatesPreserve || id == kTypeObsStripOnUpdate) {
-        const WidgetID list = id == kTypeObsIgnoreWhiteSpace   ? kTypeObsWhiteSpaceList
+        const WidgetID list = id == kTypeObsIgnoreWhiteSpace  ? kTypeObsWhiteSpaceList
                               : id == kTypeObsUpdatesPreserve ? kTypeObsUpdateWhiteSpaceList
                                                               : kTypeObsStripOnUpdateList;
         if (utils) utils->EnableWidget(list, utils->GetCheckState(id) == 2 ? kTrue : kFalse);
@@ -366,8 +379,8 @@ void TBUIFieldTypePanelObserver::UpdateImportedTextEnabling()
     InterfacePtr<ITBUIUtils> utils(this, IID_ITBUIUTILS);
     if (!utils) return;
     const bool16 fromFolder = utils->GetCheckState(kTypeObsImportFromField) != 2 ? kTrue : kFalse;
-    for (const WidgetID& id : {kTypeObsImportedPath, kTypeObsImportedChoose, kTypeObsImportedReveal,
-                               kTypeObsImportedExtensions})
+    for (const WidgetID& id :
+         {kTypeObsImportedPath, kTypeObsImportedChoose, kTypeObsImportedReveal, kTypeObsImportedExtensions})
         utils->EnableWidget(id, fromFolder);
 }
 
