@@ -137,6 +137,8 @@ ITBTabularData* TBTableComponent_Tabular::NewTabularDataPtr(ITBProject* project,
 {
     Utils<ITBClassFactory> factory;
     ITBTabularData* data = factory ? factory->NewTabularData() : nullptr;
+    // The factory's objects come without references: this one is the caller's.
+    if (data) data->AddRef();
     if (!data || !project || !record || !field || !definition || field->IsDataField()) return data;
     PMString ignored;
     switch (definition->GetTabularSourceType()) {
@@ -194,7 +196,8 @@ TBTableComponent_Tabular* TBTableComponent_Tabular::QueryNewComponent(ITBTableCo
     table->SetCellHeight(kComponentRowHeight);
     table->SetHeaderHeight(0);
     table->SetColumnEnabled(0, 1);
-    // The component was made with the caller's reference.
+    // The rows hold theirs; this one is the caller's.
+    component->AddRef();
     return component;
 }
 

@@ -20,6 +20,7 @@
 #include "objectmodel/ObjectModelIDs.h"
 #include "objectmodel/ObjectModelStartup.h"
 #include "objectmodel/Resources.h"
+#include "session/SessionIDs.h"
 
 #include <algorithm>
 #include <cmath>
@@ -262,7 +263,8 @@ const PlugInResources& SwatchResources()
             {kAddSwatchCmdBoss, kInvalidClass, {{IID_ICOMMAND, kAddSwatchCmdImpl}}},
             {kSetSwatchTintCmdBoss, kInvalidClass, {{IID_ICOMMAND, kSetSwatchTintCmdImpl}}},
         };
-        r.fAddIns = {{kDocWorkspaceBoss, {{IID_ISWATCHLIST, kSwatchListImpl}}}};
+        r.fAddIns = {{kDocWorkspaceBoss, {{IID_ISWATCHLIST, kSwatchListImpl}}},
+                     {kWorkspaceBoss, {{IID_ISWATCHLIST, kSwatchListImpl}}}};
         return r;
     }();
     return resources;
@@ -271,7 +273,11 @@ const PlugInResources& SwatchResources()
 UIDRef Workspace(IDataBase* db)
 {
     InterfacePtr<IDocument> document(db, db ? db->GetRootUID() : kInvalidUID, IID_IDOCUMENT);
-    return document ? document->GetDocWorkSpace() : UIDRef::gNull;
+    if (document) return document->GetDocWorkSpace();
+    // The application's workspace keeps swatches of its own, for when no document is open.
+    if (db && db->GetRootUID().IsValid() && db->GetClass(db->GetRootUID()) == kWorkspaceBoss)
+        return UIDRef(db, db->GetRootUID());
+    return UIDRef::gNull;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "TBError.h"
 #include "TBID.h"
 #include "TBRecordRow.h"
+#include "TBTableComponent_Tabular.h"
 #include "TBUIImageCache.h"
 
 #include "objectmodel/InterfaceFactory.h"
@@ -160,6 +161,14 @@ ITBLUAExecutionContext* TBClassFactory::NewLUAExecutionContext(ITBProject* proje
 IInvalHandler* TBClassFactory::NewPlaceCountInvalHandler() const
 {
     return RegisteredMaker(ClassMakers().fNewPlaceCountInvalHandler, __LINE__)();
+}
+
+ITBTableComponent* TBClassFactory::QueryNewTabularComponent(ITBTableController* table, ITBProject* project,
+                                                            ITBRecord* record, ITBField* field,
+                                                            ITBFieldDefinition* definition, const WideString& content,
+                                                            int16 flag) const
+{
+    return TBTableComponent_Tabular::QueryNewComponent(table, project, record, field, definition, content, flag);
 }
 
 REGISTER_IMPLEMENTATION(TBClassFactory, kTBClassFactoryImpl)

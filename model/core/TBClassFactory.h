@@ -36,4 +36,7 @@ public:
     ITBLUAProcessor* NewLUAProcessor() const override;
     ITBLUAExecutionContext* NewLUAExecutionContext(ITBProject* project, int16 flag) const override;
     IInvalHandler* NewPlaceCountInvalHandler() const override;
+    ITBTableComponent* QueryNewTabularComponent(ITBTableController* table, ITBProject* project, ITBRecord* record,
+                                                ITBField* field, ITBFieldDefinition* definition,
+                                                const WideString& content, int16 flag) const override;
 };

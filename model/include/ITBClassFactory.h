@@ -31,6 +31,8 @@ class ITBProductGroupWrapper;
 class ITBProject;
 class ITBRecord;
 class ITBRecordBatch;
+class ITBTableComponent;
+class ITBTableController;
 class ITBTabularData;
 class ITBTextOptions;
 class ITBTextTag;
@@ -39,6 +41,7 @@ class ITBXMLParser;
 class TBNumericOptions;
 class TBRecordRow;
 class TBUIImageCache;
+class WideString;
 
 class ITBClassFactory : public IPMUnknown {
 public:
@@ -85,4 +88,11 @@ public:
     // The handler that keeps placed counts in the undo steps of one database; the host owns
     // it once it is attached (kTBPlaceCountInvalHandlerID).
     virtual IInvalHandler* NewPlaceCountInvalHandler() const = 0;
+    // `table`'s rows replaced by one row per row of `field`'s table, built from
+    // `definition`'s tabular settings and `content`: the component that draws them, with one
+    // reference for the caller, or nil (the table untouched) when a piece is missing.
+    virtual ITBTableComponent* QueryNewTabularComponent(ITBTableController* table, ITBProject* project,
+                                                        ITBRecord* record, ITBField* field,
+                                                        ITBFieldDefinition* definition, const WideString& content,
+                                                        int16 flag) const = 0;
 };

@@ -6,6 +6,9 @@
 #include "actions/ISuppressedUI.h"
 #include "layout/IDocument.h"
 #include "layout/IDocumentLayer.h"
+#include "layout/ILayoutUIUtils.h"
+#include "layout/ISwatchList.h"
+#include "layout/SwatchIDs.h"
 #include "layout/ILayerList.h"
 #include "layout/LayoutIDs.h"
 #include "objectmodel/Boss.h"
@@ -13,6 +16,9 @@
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/ServiceRegistry.h"
+#include "objectmodel/Utils.h"
+#include "session/ISession.h"
+#include "session/IWorkspace.h"
 #include "ui/IControlView.h"
 #include "ui/ICounterControlData.h"
 #include "ui/IDropDownListController.h"
@@ -455,4 +461,16 @@ void TBUIUtils::FillWithLayerNames(const WidgetID& id, IDocument* document)
     std::sort(names.begin(), names.end(),
               [](const PMString& a, const PMString& b) { return a.Compare(kFalse, b) < 0; });
     AddStrings(id, names, kTrue);
+}
+
+IPMUnknown* TBUIUtils::QueryDialogContext() const
+{
+    Utils<ILayoutUIUtils> layout;
+    InterfacePtr<IDocument> document(layout ? layout->QueryFrontDocument() : nullptr);
+    if (document) {
+        InterfacePtr<ISwatchList> swatches(document->GetDocWorkSpace(), IID_ISWATCHLIST);
+        if (swatches) return swatches.forget();
+    }
+    ISession* session = GetExecutionContextSession();
+    return session ? session->QueryWorkspace() : nullptr;
 }

@@ -63,6 +63,7 @@ public:
     IPMUnknown* QueryParentDialog() const override;
     void SetHyperlinkURL(const WidgetID& id, const PMString& url) override;
     void FillWithLayerNames(const WidgetID& id, IDocument* document) override;
+    IPMUnknown* QueryDialogContext() const override;
 
 private:
     // The interface `iid` of the widget `id` (one reference), or nil.

@@ -87,4 +87,7 @@ public:
     virtual void SetHyperlinkURL(const WidgetID& id, const PMString& url) = 0;
     // Appends the names of the document's visible layers, sorted without regard to case.
     virtual void FillWithLayerNames(const WidgetID& id, IDocument* document) = 0;
+    // Where the dialog's swatches come from (one reference): the front document's workspace,
+    // else the application's workspace; nil without either.
+    virtual IPMUnknown* QueryDialogContext() const = 0;
 };

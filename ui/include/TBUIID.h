@@ -219,6 +219,7 @@ constexpr ImplementationID kTBUIGeneralPanelDataExchangeImpl{0x8ccb2};
 constexpr ImplementationID kTBUIGeneralPanelObserverImpl{0x8ccb5};
 constexpr ImplementationID kTBUIFieldFormatPanelCreatorImpl{0x8ccad};
 constexpr ImplementationID kTBUIFieldTypePanelDataExchangeImpl{0x8ccb1};
+constexpr ImplementationID kTBUIFieldTypePanelObserverImpl{0x8ccae};
 constexpr ImplementationID kTBUIFieldOptionsProviderImpl{0x146d92};  // the dialog's and its tabs' service
 constexpr ServiceID kTBUIFieldOptionsTabService{0x8cc01};  // the tabs of the field options dialog
 constexpr RsrcID kTBUIFieldOptionsDialogRsrcID{292};

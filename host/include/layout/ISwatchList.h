@@ -1,5 +1,6 @@
 #pragma once
-// A document's swatches, on its workspace, in the order made. Names are unique.
+// A document's swatches, on its workspace, in the order made; the application's workspace has a
+// list of its own, for when no document is open. Names are unique.
 
 #include "base/PMString.h"
 #include "base/UID.h"
@@ -25,7 +26,7 @@ public:
 };
 
 namespace SwatchUtils {
-// The document's swatch list (one reference), or nil.
+// The swatch list of the document or application workspace `db` (one reference), or nil.
 ISwatchList* QuerySwatchList(IDataBase* db);
 // A new swatch of the document (one reference for the caller); after processing its item
 // list holds the swatch. A name already taken or a value out of range fails the command.

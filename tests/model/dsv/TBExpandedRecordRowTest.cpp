@@ -437,6 +437,11 @@ TEST_F(ExpandedRecordRowTest, AFieldsTableFillsATableControlOfItsOwn)
     EXPECT_EQ(control->GetNumberOfColumns(), 1);
     EXPECT_EQ(control->GetColumnWidth(0), 1000);
     EXPECT_EQ(RecordingUITable::Redraws(), 1);
+    // The caller's reference and one per row; the component keeps its table alive.
+    EXPECT_EQ(component->GetRefCount(), 4);
+    ASSERT_TRUE(component->GetTabularData());
+    EXPECT_EQ(component->GetTabularData()->GetRefCount(), 1);
+    EXPECT_EQ(component->GetTabularData()->RowCount(), 3);
     EXPECT_FALSE(TBTableComponent_Tabular::QueryNewComponent(control, fProject, record, sizes, nullptr,
                                                              WideString(sizes->GetContent()), 0))
         << "a missing piece makes none";
@@ -444,6 +449,7 @@ TEST_F(ExpandedRecordRowTest, AFieldsTableFillsATableControlOfItsOwn)
     InterfacePtr<ITBTabularData> built(TBTableComponent_Tabular::NewTabularDataPtr(
         fProject, record, sizes, definition, WideString(sizes->GetContent()), 0));
     EXPECT_EQ(built->RowCount(), 3);
+    EXPECT_EQ(built->GetRefCount(), 1) << "the caller's";
     sizes->SetFormattedFlags(ITBField::kDataField);
     ASSERT_TRUE(sizes->IsDataField());
     InterfacePtr<ITBTabularData> empty(TBTableComponent_Tabular::NewTabularDataPtr(

@@ -86,13 +86,14 @@ void TBUIFieldFormatDlgController::InitializeDialogFields(IActiveContext*)
     InterfacePtr<ISelectableDialogSwitcher> switcher(this, IID_ISELECTABLEDIALOGSWITCHER);
     if (switcher) {
         switcher->LoadDialogPanels();
-        const WidgetID initial = data->GetIsCustomField() ? kTBUICustomFieldPanelWidgetID : kTBUIFieldTypePanelWidgetID;
-        switcher->SetInitialPanel(initial);
-        if (!switcher->SwitchDialogPanelByID(initial)) switcher->SwitchDialogPanel(0, kTrue);
+        // Filled before the first tab shows: its observer then reacts to the user alone.
         FieldFormatForEachTab(switcher, [&data](const WidgetID&, ITBUIFieldDefinitionPanelDataExchange* tab) {
             tab->InitializePanelFields(data);
             return true;
         });
+        const WidgetID initial = data->GetIsCustomField() ? kTBUICustomFieldPanelWidgetID : kTBUIFieldTypePanelWidgetID;
+        switcher->SetInitialPanel(initial);
+        if (!switcher->SwitchDialogPanelByID(initial)) switcher->SwitchDialogPanel(0, kTrue);
     }
     CDialogController::InitializeDialogFields(nullptr);
     if (IControlView* list = FindDialogWidget(kSelectableDialogSelectionListWidgetID)) list->ForceRedraw(nullptr, kTrue);

@@ -1,15 +1,25 @@
 #include "TBUIFieldTypePanel.h"
 
 #include "ITBClassFactory.h"
+#include "ITBField.h"
 #include "ITBFieldDefinition.h"
 #include "ITBFieldFormatList.h"
+#include "ITBFormattingRulesMgr.h"
+#include "ITBProject.h"
+#include "ITBRecord.h"
+#include "ITBRuleData.h"
+#include "ITBTableComponent.h"
+#include "ITBTableController.h"
 #include "ITBTextOptions.h"
 #include "ITBUIFieldFormatDlgData.h"
+#include "ITBUITableController.h"
 #include "ITBUIUtils.h"
 #include "TBID.h"
 #include "TBNumericOptions.h"
+#include "TBRefCountedPtr.h"
 #include "TBUIID.h"
 #include "TBUIUntranslated.h"
+#include "database/IDataBase.h"
 #include "layout/IDocument.h"
 #include "layout/ILayoutUIUtils.h"
 #include "layout/ISwatch.h"
@@ -24,6 +34,7 @@
 #include "ui/ISwatchDropDownData.h"
 #include "user/CAlert.h"
 
+#include <algorithm>
 #include <memory>
 
 REGISTER_IMPLEMENTATION(TBUIFieldFormatPanelCreator, kTBUIFieldFormatPanelCreatorImpl)
@@ -63,6 +74,23 @@ constexpr WidgetID kTypeNumberNames{0x8cc5e};
 constexpr WidgetID kTypeCurrencyNames{0x8cc5d};
 constexpr WidgetID kTypeMasks{0x8cc60};
 constexpr WidgetID kTypeCustomMask{0x8cc61};
+constexpr WidgetID kTypeRuleName{0x146c7f};
+constexpr WidgetID kTypeRuleDependencies{0x146c81};
+constexpr WidgetID kTypeRuleMultiples{0xa42c5};
+constexpr WidgetID kTypeTabularPreview{0x146c98};
+constexpr WidgetID kTypeTabularFormat{0x146c99};
+constexpr WidgetID kTypeTabularSource{0x146c9b};
+constexpr WidgetID kTypeTabularFieldID{0x146ca6};
+constexpr WidgetID kTypeTabularRecordID{0x146ca7};
+constexpr WidgetID kTypeTabularInsertion{0xa42c6};
+constexpr WidgetID kTypeTabularRule{0xa42c7};
+constexpr WidgetID kTypeTabularRuleLabel{0xa42c8};
+constexpr WidgetID kTypeTabularDependencies{0xa42c9};
+constexpr WidgetID kTypeTabularDependenciesLabel{0xa42ca};
+constexpr WidgetID kTypeTabularGroupLabel{0xa42cb};
+constexpr WidgetID kTypeTabularGroupPath{0xa42cc};
+constexpr WidgetID kTypeTabularOptions{0x146caf};
+constexpr WidgetID kTypeTabularHTMLFlags{0xa4272};
 
 constexpr const char* kTypeDefaultCustomMask = "$###,###.##,-$###,###.##";
 
@@ -75,35 +103,32 @@ constexpr const char* kTypeDateSpecifiers[] = {
     "%A", "%b", "%B", "%c", "%C", "%d", "%D", "%e", "%F", "%g", "%G", "%h", "%H", "%I", "%j", "%m", "%M", "%p", "%r",
     "%R", "%S", "%T", "%u", "%U", "%V", "%w", "%W", "%x", "%X", "%y", "%Y", "%x", "%Z"};
 
-// The front document's database, whose swatches a barcode may take; null without one.
-IDataBase* TypeSwatchDataBase()
+// The source formats of the tabular list's positions, and the column and row kinds of the
+// field and record identification lists' positions.
+constexpr int16 kTypeTabularFormats[] = {ITBFieldDefinition::kTabularFormatXML, ITBFieldDefinition::kTabularFormatHTML,
+                                         ITBFieldDefinition::kTabularFormatDelimited};
+constexpr int32 kTypeTabularFieldIDs[] = {0, 1, 6, 10, 2, 7, 11};
+constexpr int32 kTypeTabularRecordIDs[] = {3, 4, 8, 12, 5, 9, 13};
+
+// The database whose swatches a barcode may take; null without one.
+IDataBase* TypeSwatchDataBase(ITBUIUtils* utils)
 {
-    Utils<ILayoutUIUtils> layout;
-    InterfacePtr<IDocument> document(layout ? layout->QueryFrontDocument() : nullptr);
-    return document ? document->GetDocWorkSpace().GetDataBase() : nullptr;
+    InterfacePtr<IPMUnknown> context(utils ? utils->QueryDialogContext() : nullptr);
+    return context ? ::GetDataBase(context) : nullptr;
+}
+
+template <size_t N>
+int32 TypePositionIn(const int32 (&values)[N], int32 value)
+{
+    for (size_t i = 0; i < N; ++i)
+        if (values[i] == value) return static_cast<int32>(i);
+    return -1;
 }
 
 ISwatchDropDownData* QueryTypeSwatches(ITBUIUtils* utils)
 {
     InterfacePtr<IControlView> widget(utils ? utils->QueryWidget(kTypeBarcodeSwatch) : nullptr);
     return widget ? InterfacePtr<ISwatchDropDownData>(widget, IID_ISWATCHDROPDOWNDATA).forget() : nullptr;
-}
-
-ITBFieldFormatList* QueryTypeExampleFormats()
-{
-    InterfacePtr<IWorkspace> workspace(GetExecutionContextSession()->QueryWorkspace());
-    return workspace ? InterfacePtr<ITBFieldFormatList>(workspace, IID_ITBFIELDFORMATLIST).forget() : nullptr;
-}
-
-struct TypeOptionsDeleter {
-    void operator()(TBNumericOptions* options) const { delete options; }
-};
-using TypeOptions = std::unique_ptr<TBNumericOptions, TypeOptionsDeleter>;
-
-TypeOptions NewTypeOptions()
-{
-    Utils<ITBClassFactory> factory;
-    return TypeOptions(factory ? factory->NewNumericOptions() : nullptr);
 }
 
 int32 TypePositionOf(ITBUIFieldFormatDlgData* data)
@@ -127,6 +152,40 @@ int32 TypePositionOf(ITBUIFieldFormatDlgData* data)
 }
 
 }  // namespace
+
+ITBFieldFormatList* TBUIFieldTypePanelDataExchange::QueryExampleFormats()
+{
+    ISession* session = GetExecutionContextSession();
+    InterfacePtr<IWorkspace> workspace(session ? session->QueryWorkspace() : nullptr);
+    return workspace ? InterfacePtr<ITBFieldFormatList>(workspace, IID_ITBFIELDFORMATLIST).forget() : nullptr;
+}
+
+void TBUIFieldTypePanelDataExchange::OptionsDeleter::operator()(TBNumericOptions* options) const
+{
+    delete options;
+}
+
+TBUIFieldTypePanelDataExchange::Options TBUIFieldTypePanelDataExchange::NewOptions()
+{
+    Utils<ITBClassFactory> factory;
+    return Options(factory ? factory->NewNumericOptions() : nullptr);
+}
+
+bool TBUIFieldTypePanelDataExchange::LoadFrontDocumentRule(ITBRuleData* rule, const PMString& name,
+                                                           K2Vector<WideString>* names)
+{
+    rule->Reset(kTrue);
+    Utils<ILayoutUIUtils> layout;
+    InterfacePtr<IDocument> document(layout ? layout->QueryFrontDocument() : nullptr);
+    if (!document) return true;
+    IDataBase* db = ::GetDataBase(document);
+    InterfacePtr<ITBFormattingRulesMgr> rules(db, db->GetRootUID(), IID_ITBFORMATTINGRULESMGR);
+    if (!rules) return false;
+    if (names) rules->GetRulesList(*names, nullptr);
+    InterfacePtr<ITBRuleData> named(name.IsEmpty() ? nullptr : rules->QueryRuleByName(name, nullptr, nullptr));
+    if (named) rule->Copy(named);
+    return true;
+}
 
 RsrcID TBUIFieldFormatPanelCreator::GetPanelRsrcID() const
 {
@@ -166,7 +225,7 @@ void TBUIFieldTypePanelDataExchange::InitializeTextOptions(ITBUIFieldFormatDlgDa
 void TBUIFieldTypePanelDataExchange::InitializeNumberFormats(ITBUIFieldFormatDlgData* data)
 {
     InterfacePtr<ITBUIUtils> utils(this, IID_ITBUIUTILS);
-    InterfacePtr<ITBFieldFormatList> formats(QueryTypeExampleFormats());
+    InterfacePtr<ITBFieldFormatList> formats(QueryExampleFormats());
     if (!utils || !formats) return;
     utils->ClearList(kTypeCurrencyNames);
     utils->ClearList(kTypeNumberNames);
@@ -179,7 +238,7 @@ void TBUIFieldTypePanelDataExchange::InitializeNumberFormats(ITBUIFieldFormatDlg
             utils->AddString(kTypeCurrencyNames, entry.GetName(), kFalse, kTrue);
         utils->AddString(kTypeMasks, TBUIUntranslated(entry.GetMask()), kFalse, kTrue);
     }
-    TypeOptions fresh = NewTypeOptions();
+    Options fresh = NewOptions();
     if (!fresh) return;
     const TBNumericOptions& current = data->GetNumericOptions();
     if (!formats->FindMatch(current, *fresh)) {
@@ -246,13 +305,16 @@ int16 TBUIFieldTypePanelDataExchange::InitializePanelFields(ITBUIFieldFormatDlgD
     utils->AddStrings(kTypeDateInputPresets, specifiers, kTrue);
     utils->ApplySuppressedUIToPanel();
 
+    InitializeRule(data);
+    InitializeTabular(data);
+
     int32 barcode = 0;
     for (int32 i = 0; i < static_cast<int32>(std::size(kTypeBarcodes)); ++i)
         if (kTypeBarcodes[i] == definition->GetBarcodeType()) barcode = i;
     utils->SelectIndex(kTypeBarcode, barcode, kTrue, kTrue);
     // A swatch the document lacks shows as none, so that OK keeps its name.
     if (InterfacePtr<ISwatchDropDownData> swatches(QueryTypeSwatches(utils)); swatches) {
-        IDataBase* db = TypeSwatchDataBase();
+        IDataBase* db = TypeSwatchDataBase(utils);
         swatches->SetSwatchList(db, ISwatchDropDownData::kColorSwatchKind, kTrue);
         InterfacePtr<ISwatchList> list(db ? SwatchUtils::QuerySwatchList(db) : nullptr);
         const UID named = list ? list->FindSwatch(definition->GetBarcodeSwatchName()) : kInvalidUID;
@@ -270,7 +332,7 @@ int16 TBUIFieldTypePanelDataExchange::InitializePanelFields(ITBUIFieldFormatDlgD
 void TBUIFieldTypePanelDataExchange::ApplyNumberFormat(ITBUIFieldFormatDlgData* data, int32 position)
 {
     InterfacePtr<ITBUIUtils> utils(this, IID_ITBUIUTILS);
-    InterfacePtr<ITBFieldFormatList> formats(QueryTypeExampleFormats());
+    InterfacePtr<ITBFieldFormatList> formats(QueryExampleFormats());
     if (!formats) return;
     if (position == 2 || position == 3) {
         const int32 n = utils ? utils->GetSelectedIndex(kTypeNumberNames) : -1;
@@ -280,7 +342,7 @@ void TBUIFieldTypePanelDataExchange::ApplyNumberFormat(ITBUIFieldFormatDlgData* 
         const int32 n = utils ? utils->GetSelectedIndex(kTypeCurrencyNames) : -1;
         data->SetNumericOptions(formats->GetNthOneOfThisCategory(n, TBNumericOptions::kFormatCategoryCurrency));
     } else if (position == 5) {
-        TypeOptions custom = NewTypeOptions();
+        Options custom = NewOptions();
         if (!custom) return;
         custom->SetName(PMString());
         custom->SetCategory(TBNumericOptions::kFormatCategoryCustom);
@@ -315,12 +377,12 @@ int16 TBUIFieldTypePanelDataExchange::ApplyPanelFields(ITBUIFieldFormatDlgData* 
         return 1;
     }
     // Checked before anything changes: without the list the field stays as it was.
-    InterfacePtr<ITBFieldFormatList> formats(QueryTypeExampleFormats());
+    InterfacePtr<ITBFieldFormatList> formats(QueryExampleFormats());
     if (!formats) {
         CAlert::ErrorAlert(PMString("0x53500kTBExampleFormatsMissingKey"));
         return 0;
     }
-    if ((position == 8 || position == 9) && !utils) return 0;
+    if ((position == 8 || position == 9 || position == 12 || position == 14) && !utils) return 0;
     data->SetType(ITBFieldDefinition::kNumeric);
     switch (position) {
         case 2:
@@ -331,7 +393,8 @@ int16 TBUIFieldTypePanelDataExchange::ApplyPanelFields(ITBUIFieldFormatDlgData* 
             break;
         case 7:
             data->SetType(ITBFieldDefinition::kHyperlink);
-            data->SetHyperlinkDestination(TBUIUntranslated(utils ? utils->GetText(kTypeHyperlinkDestination) : PMString()));
+            data->SetHyperlinkDestination(
+                TBUIUntranslated(utils ? utils->GetText(kTypeHyperlinkDestination) : PMString()));
             data->SetHyperlinkLegend(TBUIUntranslated(utils ? utils->GetText(kTypeHyperlinkLegend) : PMString()));
             break;
         case 8:
@@ -352,20 +415,134 @@ int16 TBUIFieldTypePanelDataExchange::ApplyPanelFields(ITBUIFieldFormatDlgData* 
             definition->SetBarcodeType(barcode >= 1 && barcode <= 9 ? kTypeBarcodes[barcode] : kBarcodeEAN5);
             InterfacePtr<ISwatchDropDownData> swatches(QueryTypeSwatches(utils));
             const UID chosen = swatches ? swatches->GetSelectedSwatch() : kInvalidUID;
-            InterfacePtr<ISwatch> swatch(chosen.IsValid() ? InterfacePtr<ISwatch>(swatches->GetDataBase(), chosen,
-                                                                                  IID_ISWATCH).forget()
-                                                          : nullptr);
+            InterfacePtr<ISwatch> swatch(
+                chosen.IsValid() ? InterfacePtr<ISwatch>(swatches->GetDataBase(), chosen, IID_ISWATCH).forget()
+                                 : nullptr);
             if (swatch) definition->SetBarcodeSwatchName(TBUIUntranslated(swatch->GetName()));
             break;
         }
         case 12:
             data->SetType(ITBFieldDefinition::kFormattingRule);
+            data->SetRuleName(TBUIUntranslated(utils->GetText(kTypeRuleName)));
+            data->SetRuleDependencies(TBUIUntranslated(utils->GetText(kTypeRuleDependencies)));
+            data->SetRuleMultiples(utils->IsChecked(kTypeRuleMultiples));
             break;
         case 14:
-            data->SetType(ITBFieldDefinition::kTabular);
+            ApplyTabular(data);
             break;
         default:
             break;
     }
     return 1;
+}
+
+void TBUIFieldTypePanelDataExchange::InitializeRule(ITBUIFieldFormatDlgData* data)
+{
+    InterfacePtr<ITBUIUtils> utils(this, IID_ITBUIUTILS);
+    InterfacePtr<ITBRuleData> rule(this, IID_ITBRULEDATA);
+    if (!utils || !rule) return;
+    utils->ClearList(kTypeRuleName);
+    const PMString& name = data->GetRuleName();
+    K2Vector<WideString> names;
+    if (!LoadFrontDocumentRule(rule, name, &names)) return;
+    for (const WideString& each : names) utils->AddWideString(kTypeRuleName, each, kFalse, kFalse);
+    // A rule the document no longer has still shows, so that OK keeps it.
+    const WideString wide(name);
+    if (!name.IsEmpty() && std::find(names.begin(), names.end(), wide) == names.end())
+        utils->AddString(kTypeRuleName, TBUIUntranslated(name), kFalse, kFalse);
+    utils->SetUntranslatedText(kTypeRuleName, name, kTrue);
+    utils->SetUntranslatedText(kTypeRuleDependencies, data->GetRuleDependencies(), kTrue);
+    utils->SetChecked(kTypeRuleMultiples, data->GetRuleMultiples() ? kTrue : kFalse, kTrue);
+}
+
+void TBUIFieldTypePanelDataExchange::InitializeTabular(ITBUIFieldFormatDlgData* data)
+{
+    InterfacePtr<ITBUIUtils> utils(this, IID_ITBUIUTILS);
+    InterfacePtr<IControlView> preview(utils ? utils->QueryWidget(kTypeTabularPreview) : nullptr);
+    InterfacePtr<ITBTableController> table(preview, IID_ITBTABLECONTROLLER);
+    ITBFieldDefinition* definition = data->GetFieldDefinition();
+    if (!table || !definition) return;
+    RefreshTabularPreview(data, utils, table);
+
+    int32 format = 0;
+    for (int32 i = 0; i < 3; ++i)
+        if (kTypeTabularFormats[i] == definition->GetTabularSourceFormat()) format = i;
+    utils->SelectIndex(kTypeTabularFormat, format, kTrue, kTrue);
+    const int16 source = definition->GetTabularSourceType();
+    utils->SelectIndex(kTypeTabularSource, source >= 0 && source <= 2 ? source : 0, kTrue, kTrue);
+    EnableTabularSource(utils, source);
+
+    utils->SelectIndex(kTypeTabularFieldID,
+                       std::max(0, TypePositionIn(kTypeTabularFieldIDs, definition->GetTabularFieldID())), kTrue,
+                       kTrue);
+    utils->SelectIndex(kTypeTabularRecordID,
+                       std::max(0, TypePositionIn(kTypeTabularRecordIDs, definition->GetTabularRecordID())), kTrue,
+                       kTrue);
+
+    const TBTabularFieldOptions& options = definition->GetTabularFieldOptions();
+    const int32 insertion = options.GetInsertion();
+    utils->SelectIndex(kTypeTabularInsertion, insertion == 1 || insertion == 2 ? insertion : 0, kTrue, kTrue);
+    EnableTabularInsertion(utils, insertion != TBTabularFieldOptions::kInsertTable);
+    utils->EnableWidget(kTypeTabularHTMLFlags, kTrue);
+    utils->SetUntranslatedText(kTypeTabularRule, options.GetFormattingRule(), kTrue);
+    utils->SetUntranslatedText(kTypeTabularDependencies, options.GetDependencies(), kTrue);
+    utils->SetUntranslatedText(kTypeTabularGroupPath, options.GetGroupPath(), kTrue);
+}
+
+void TBUIFieldTypePanelDataExchange::ApplyTabular(ITBUIFieldFormatDlgData* data)
+{
+    InterfacePtr<ITBUIUtils> utils(this, IID_ITBUIUTILS);
+    ITBFieldDefinition* definition = data->GetFieldDefinition();
+    data->SetType(ITBFieldDefinition::kTabular);
+    const int32 format = utils->GetSelectedIndex(kTypeTabularFormat);
+    definition->SetTabularSourceFormat(format == 1 || format == 2 ? kTypeTabularFormats[format]
+                                                                  : ITBFieldDefinition::kTabularFormatXML);
+    const int32 source = utils->GetSelectedIndex(kTypeTabularSource);
+    definition->SetTabularSourceType(static_cast<int16>(source == 1 || source == 2 ? source : 0));
+    const int32 record = utils->GetSelectedIndex(kTypeTabularRecordID);
+    definition->SetTabularRecordID(record >= 0 && record < 7 ? kTypeTabularRecordIDs[record] : 3);
+    TBTabularFieldOptions options = definition->GetTabularFieldOptions();
+    const int32 insertion = utils->GetSelectedIndex(kTypeTabularInsertion);
+    options.SetInsertion(insertion == 1 || insertion == 2 ? insertion : 0);
+    options.SetFormattingRule(TBUIUntranslated(utils->GetText(kTypeTabularRule)));
+    options.SetDependencies(TBUIUntranslated(utils->GetText(kTypeTabularDependencies)));
+    options.SetGroupPath(TBUIUntranslated(utils->GetText(kTypeTabularGroupPath)));
+    if (options.fChanged) definition->SetTabularFieldOptions(options);
+    const int32 field = utils->GetSelectedIndex(kTypeTabularFieldID);
+    definition->SetTabularFieldID(field >= 0 && field < 7 ? kTypeTabularFieldIDs[field] : 0);
+}
+
+void TBUIFieldTypePanelDataExchange::EnableTabularSource(ITBUIUtils* utils, int32 source)
+{
+    const bool16 content = source != 1 && source != 2 ? kTrue : kFalse;
+    utils->EnableWidget(kTypeTabularFormat, content);
+    utils->EnableWidget(kTypeTabularFieldID, kTrue);
+    utils->EnableWidget(kTypeTabularRecordID, kTrue);
+    utils->EnableWidget(kTypeTabularOptions, source != 2 ? kTrue : kFalse);
+    utils->EnableWidget(kTypeTabularGroupLabel, source == 2 ? kTrue : kFalse);
+    utils->EnableWidget(kTypeTabularGroupPath, source == 2 ? kTrue : kFalse);
+}
+
+void TBUIFieldTypePanelDataExchange::EnableTabularInsertion(ITBUIUtils* utils, bool16 enable)
+{
+    for (const WidgetID& id :
+         {kTypeTabularRule, kTypeTabularRuleLabel, kTypeTabularDependencies, kTypeTabularDependenciesLabel})
+        utils->EnableWidget(id, enable);
+}
+
+void TBUIFieldTypePanelDataExchange::RefreshTabularPreview(ITBUIFieldFormatDlgData* data, ITBUIUtils*,
+                                                           ITBTableController* table)
+{
+    ITBField* sample = data->GetField();
+    const WideString content(sample ? sample->GetFormattedContent() : PMString());
+    InterfacePtr<ITBProject> project(data->GetProject(), IID_ITBPROJECT);
+    Utils<ITBClassFactory> factory;
+    // The rows hold the component; this reference ends here.
+    TBRefCountedPtr<ITBTableComponent> component(
+        factory ? factory->QueryNewTabularComponent(table, project, data->GetRecord(), sample,
+                                                    data->GetFieldDefinition(), content, 0)
+                : nullptr,
+        kFalse);
+    InterfacePtr<ITBUITableController> ui(table, IID_ITBUITABLECONTROLLER);
+    if (ui) ui->ForceRedraw(nullptr, kTrue);
 }
