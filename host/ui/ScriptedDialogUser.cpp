@@ -18,9 +18,11 @@
 #include "ui/ITriStateControlData.h"
 #include "ui/IWidgetParent.h"
 #include "ui/IWindow.h"
+#include "ui/WindowPicture.h"
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -154,6 +156,16 @@ std::string SetWidgetValue(const StepScope& scope, IControlView* widget, const D
     return std::string();
 }
 
+// The picture of the window the steps act in; the refusal, empty when it was written.
+std::string WriteScopePicture(const StepScope& scope, const DialogStep& step)
+{
+    InterfacePtr<IControlView> root(scope.fWindow, IID_ICONTROLVIEW);
+    if (!root) return std::string("no window to take a picture of");
+    std::string error;
+    return WindowPicture::WritePNG(root, std::filesystem::absolute(step.fText.GetUTF8String()), error) ? std::string()
+                                                                                                     : error;
+}
+
 std::string TakeStep(const StepScope& scope, IControlView* widget, const DialogStep& step)
 {
     switch (step.fKind) {
@@ -209,6 +221,8 @@ std::string TakeStep(const StepScope& scope, IControlView* widget, const DialogS
             return ChooseEntry(widget, step);
         case DialogStep::Kind::kSet:
             return SetWidgetValue(scope, widget, step);
+        case DialogStep::Kind::kPicture:
+            return WriteScopePicture(scope, step);
     }
     return "unknown step";
 }
@@ -246,6 +260,11 @@ bool PressDialogButtonAsUser(IDialog* dialog, const WidgetID& button)
 // One step in `scope`, recorded; the refusal, empty when the step was taken.
 std::string PerformScopedStep(const StepScope& scope, const DialogStep& step)
 {
+    if (step.fKind == DialogStep::Kind::kPicture) {
+        const std::string refusal = WriteScopePicture(scope, step);
+        RecordStep(step, WidgetID(), refusal);
+        return refusal;
+    }
     StepTarget target = FindStepTarget(scope, step);
     const WidgetID named = target.fWidget ? target.fWidget->GetWidgetID() : step.fWidget;
     if (!target.fWidget) {

@@ -42,6 +42,8 @@ const char* DialogStep::GetVerb() const
             return "ok";
         case Kind::kCancel:
             return "cancel";
+        case Kind::kPicture:
+            return "png";
     }
     return "";
 }
@@ -55,6 +57,7 @@ std::string DialogStep::ToString() const
         case Kind::kType:
         case Kind::kChoose:
         case Kind::kSet:
+        case Kind::kPicture:
             return line + " " + QuoteForRecord(fText);
         case Kind::kKey:
             return line + " " + fText.GetUTF8String();

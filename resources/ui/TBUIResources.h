@@ -32,3 +32,5 @@ std::vector<ViewResource> TBUIRuleFilterListViews();
 // The panel information dialog: class and view.
 std::vector<ClassDeclaration> TBUIInformationDialogClasses();
 std::vector<ViewResource> TBUIInformationDialogViews();
+std::vector<ClassDeclaration> TBUIFieldTypeDialogsClasses();
+std::vector<ViewResource> TBUIFieldTypeDialogsViews();

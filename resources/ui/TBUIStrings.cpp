@@ -105,6 +105,8 @@ const StringTable& TBUIEnglishStrings()
             {"0x53500kTBExampleFormatsMissingKey",
              "The example formats cannot be found, so the field type cannot be changed."},
             {"0x53500kTBApplyToOtherFields", "Give the options of \"~1\" to the ~2 other marked fields too?"},
+            // The tabular data field dialog.
+            {"0x53500KTBFieldsChosenTextKey", "Chosen fields"},
         },
     };
     return table;

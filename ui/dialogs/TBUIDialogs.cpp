@@ -33,6 +33,7 @@
 #include "session/ISession.h"
 #include "ui/IControlView.h"
 #include "ui/IDialog.h"
+#include "ui/IDialogController.h"
 #include "ui/IDialogMgr.h"
 #include "ui/RsrcSpec.h"
 #include "user/CAlert.h"
@@ -295,4 +296,55 @@ int32 TBUIDialogs::ShowGroupingDialog(ITBDSVGroupOptions* options)
     copy->Clone(viewOptions);
     dialog->Open();
     return 1;
+}
+
+// ---- The field type tab's dialogs.
+
+bool16 TBUIDialogs::AskForAdvancedFormat(PMString& format)
+{
+    InterfacePtr<IApplication> application(GetExecutionContextSession()->QueryApplication());
+    InterfacePtr<IDialogMgr> dialogs(application, IID_IDIALOGMGR);
+    IDialog* dialog = dialogs ? dialogs->CreateNewDialog(RsrcSpec("", kTBUIPluginID, kViewRsrcType,
+                                                                  kTBUINewAdvancedFormatDialogRsrcID),
+                                                         IDialog::kMovableModal)
+                              : nullptr;
+    if (!dialog) return kFalse;
+    InterfacePtr<IStringData> result(dialog->GetDialogPanel(), IID_ISTRINGDATA);
+    if (!result) {
+        dialog->Close();
+        return kFalse;
+    }
+    result->Set(PMString());
+    dialog->Open();
+    dialog->WaitForDialog();
+    if (result->Get().IsEmpty()) return kFalse;
+    format = result->Get();
+    format.SetTranslatable(kFalse);
+    return kTrue;
+}
+
+int32 TBUIDialogs::ShowTabularDataDialog(IPMUnknown* item, ITBFieldDefinition* definition)
+{
+    InterfacePtr<IApplication> application(GetExecutionContextSession()->QueryApplication());
+    InterfacePtr<IDialogMgr> dialogs(application, IID_IDIALOGMGR);
+    IDialog* dialog = dialogs && definition ? dialogs->CreateNewDialog(RsrcSpec("", kTBUIPluginID, kViewRsrcType,
+                                                                                kTBUITabularDataDialogRsrcID),
+                                                                       IDialog::kMovableModal)
+                                            : nullptr;
+    if (!dialog) return 0;
+    IControlView* panel = dialog->GetDialogPanel();
+    InterfacePtr<IDialogController> controller(panel, IID_IDIALOGCONTROLLER);
+    InterfacePtr<IPointerData> holder(panel, IID_IPOINTERDATA);
+    InterfacePtr<IUIDData> project(panel, IID_IUIDDATA);
+    if (!controller || !holder || !project) {
+        dialog->Close();
+        return 0;
+    }
+    holder->Set(definition);
+    project->Set(item ? ::GetUIDRef(item) : UIDRef());
+    dialog->Open();
+    dialog->WaitForDialog();
+    // The definition is the caller's: the closed dialog keeps no pointer to it.
+    holder->Set(nullptr);
+    return 0;
 }

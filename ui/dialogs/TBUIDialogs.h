@@ -31,6 +31,9 @@ public:
     int32 ShowGroupingDialog(ITBDSVGroupOptions* options) override;
     // The cleansing options editor is not built yet: an error alert says so, nothing changes.
     int32 EditCleansingOptions(PMString& cleansing, PMString& sample) override;
+    bool16 AskForAdvancedFormat(PMString& format) override;
+    // Modal, so that OK cannot write into a definition its opener has let go of meanwhile.
+    int32 ShowTabularDataDialog(IPMUnknown* item, ITBFieldDefinition* definition) override;
 
 private:
     // Whether the other marked fields take the options of `definition` (Yes).

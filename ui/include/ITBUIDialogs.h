@@ -79,4 +79,13 @@ public:
 
     // Packages the data source into one file the user chooses; 0 when it was written.
     virtual int32 PackageProject(ITBProject* /*project*/) { return 1; }
+
+    // The advanced number format dialog (resource 408), modal: true, with the built format
+    // (bracketed keyword entries, one a line) in `format`, when the user confirmed a format
+    // with at least one part; otherwise false, `format` unchanged.
+    virtual bool16 AskForAdvancedFormat(PMString& /*format*/) { return kFalse; }
+    // The tabular data field dialog (resource 430), modal, on `definition`, a field of the
+    // data source `item`: OK writes the tabular data source, match and with fields and the
+    // chosen fields into `definition`; Cancel leaves it as it was. 0 in every case.
+    virtual int32 ShowTabularDataDialog(IPMUnknown* /*item*/, ITBFieldDefinition* /*definition*/) { return 0; }
 };

@@ -26,6 +26,7 @@ struct DialogStep {
         kSet,          // fText put into an edit box, or its number into a number box or scroll bar
         kOK,           // the dialog's OK button pressed
         kCancel,       // the dialog's Cancel button pressed
+        kPicture,      // the picture of the window the steps act in written as a PNG file to fText
     };
 
     Kind fKind = Kind::kOK;
