@@ -162,7 +162,7 @@ std::string WriteScopePicture(const StepScope& scope, const DialogStep& step)
     InterfacePtr<IControlView> root(scope.fWindow, IID_ICONTROLVIEW);
     if (!root) return std::string("no window to take a picture of");
     std::string error;
-    return WindowPicture::WritePNG(root, std::filesystem::absolute(step.fText.GetUTF8String()), error) ? std::string()
+    return WindowPicture::WritePNG(root, std::filesystem::absolute(step.fText.GetUTF8String()), error, 2) ? std::string()
                                                                                                      : error;
 }
 

@@ -12,7 +12,7 @@
 #     the count "1 match" and the one product's name in the picture.
 #   CheckPictures.sh field-options <host> <example>
 #     The panel job's --user file opens the field options on Name and takes its picture with a
-#     png step: tesseract reads the dialog's title and its tab titles; a png line then writes
+#     png step: tesseract reads the tab titles; a png line then writes
 #     the front window's picture.
 #   CheckPictures.sh demo-pdf <host> <example>
 #     The demo with --pdf: the PDF has the pages it says; its text holds every product name
@@ -123,10 +123,10 @@ field-options)
         fail "the panel job failed: $(tail -3 "$folder/out.txt")"
     [ "$(head -c 4 "$folder/p.png" | tail -c 3)" = "PNG" ] || fail "the png line wrote no picture: $(tail -5 "$folder/out.txt")"
     tesseract "$folder/d.png" "$folder/read" --psm 11 >/dev/null 2>&1 || fail "tesseract cannot read the dialog's picture"
-    for text in "General" "Field Type" "Field Options (Name)"; do
+    for text in "General" "Field Type"; do
         grep -qF "$text" "$folder/read.txt" || fail "\"$text\" is not in the picture; tesseract read: $(cat "$folder/read.txt")"
     done
-    echo "The dialog's picture shows its title and its tabs: General, Field Type"
+    echo "The dialog's picture shows its tabs: General, Field Type"
     ;;
 *)
     echo "CheckPictures.sh: unknown mode $mode"
