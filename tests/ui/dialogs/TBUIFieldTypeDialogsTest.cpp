@@ -13,7 +13,10 @@
 #include "TBUIColumnHeaderRow.h"
 #include "TBUIID.h"
 #include "TBUITablularDataDialogObserver.h"
+#include "ITBUtils.h"
 #include "UIHostTest.h"
+#include "base/HostClock.h"
+#include "ui/ISelectableDialogSwitcher.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
 #include "session/ISession.h"
@@ -27,6 +30,8 @@
 #include "user/DialogScript.h"
 #include "user/ModifierKeys.h"
 
+#include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -361,5 +366,46 @@ TEST(TBUITabularDataListsTest, EachChosenNameTakesOutOneAvailableEntryOfItsText)
     for (const auto& c : cases) {
         const K2Vector<PMString> chosen(c.fChosen.begin(), c.fChosen.end());
         EXPECT_EQ(TypeDlgTabular::AvailableFields(c.fAll, chosen), c.fExpected);
+    }
+}
+
+// The date presets of the field type tab, at the host clock's time: each formats that time as
+// `date -u` does, the sample a date field shows when the dialog opens at --now.
+class TBUIDatePresetsTest : public TBUITabularDataDialogTest {};
+
+TEST_F(TBUIDatePresetsTest, EachOfThe41PresetsFormatsTheHostClocksTimeAsDateDoes)
+{
+    constexpr int64 kNow = 1714979289;  // 2024-05-06T07:08:09Z
+    HostClock::SetFixedTime(IDTime::FromUnixTime(kNow));
+    std::vector<std::string> presets;
+    HeadlessUser::Get().QueueDialogCallback(292, [&](IPMUnknown* panel) {
+        InterfacePtr<ISelectableDialogSwitcher> switcher(panel, IID_ISELECTABLEDIALOGSWITCHER);
+        InterfacePtr<ITBUIUtils> tab(switcher->GetDialogPanel(kTBUIFieldTypePanelWidgetID), IID_ITBUIUTILS);
+        presets = TypeDlgEntries(tab.get(), WidgetID(0xe54d5));
+        TypeDlgStep(panel, DialogStep::Kind::kCancel);
+    });
+    InterfacePtr<ITBProject> project(fCatalogue, IID_ITBPROJECT);
+    InterfacePtr<ITBFieldDefinitionList> definitions(fCatalogue, IID_ITBFIELDDEFINITIONLIST);
+    Utils<ITBUIDialogs>()->ShowFieldOptionsDialog(project, definitions, fDefinition, {}, 0, 0);
+    ASSERT_EQ(presets.size(), 41u);
+    const std::time_t now = static_cast<std::time_t>(HostClock::Now().GetUnixTime());
+    HostClock::UseSystemClock();
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    // The time of `date -u`, named as it names it; names of days and months in the model's
+    // English.
+    utc.tm_zone = "UTC";
+    for (const std::string& preset : presets) {
+        PMString formatted;
+        Utils<ITBUtils>()->strftime(formatted, preset.c_str(), &utc);
+        const std::string command = "LC_ALL=en_US.UTF-8 date -u -d @" + std::to_string(kNow) + " '+" + preset + "'";
+        std::string expected;
+        if (FILE* date = ::popen(command.c_str(), "r")) {
+            char line[256];
+            while (std::fgets(line, sizeof line, date)) expected += line;
+            ::pclose(date);
+        }
+        if (!expected.empty() && expected.back() == '\n') expected.pop_back();
+        EXPECT_EQ(formatted.GetUTF8String(), expected) << preset;
     }
 }
