@@ -31,7 +31,9 @@
 #include "session/ISession.h"
 #include "session/IWorkspace.h"
 #include "testing/HeadlessHost.h"
+#include "ui/EventDispatcher.h"
 #include "ui/IControlView.h"
+#include "ui/IEvent.h"
 #include "ui/IDialog.h"
 #include "ui/ISelectableDialogSwitcher.h"
 #include "ui/IWidgetParent.h"
@@ -72,12 +74,24 @@ bool FieldBenchPress(IPMUnknown* panel, DialogStep::Kind kind, uint32 widget = 0
     return ScriptedDialogUser::PerformStep(dialog.get(), step) != kFalse;
 }
 
-// A CSV of `records` rows with a key and `fields` - 1 more columns.
+// A click on the first row of a field table, as the user clicks it.
+void FieldBenchClickFirstRow(IControlView* table)
+{
+    const PMRect box = table->GetBBox();
+    const PMPoint where = table->WindowToGlobal(PMPoint(box.Left() + 10, box.Top() + 30));
+    for (IEvent::EventType type : {IEvent::kLButtonDn, IEvent::kLButtonUp}) {
+        HostEvent event = HostEvent::Mouse(type, where);
+        EventDispatcher::Dispatch(&event);
+    }
+}
+
+// A CSV of `records` rows with the key the bench's views take (SKU) and `fields` - 1 more
+// columns.
 fs::path WideFile(const fs::path& folder, const std::string& name, int32 fields, int32 records)
 {
     const fs::path file = folder / (name + ".csv");
     std::ofstream out(file, std::ios::binary);
-    out << "Key";
+    out << "SKU";
     for (int32 f = 1; f < fields; ++f) out << ",F" << f;
     out << "\r\n";
     for (int32 r = 0; r < records; ++r) {
@@ -141,11 +155,13 @@ public:
     }
     bool OpenAndCancel(ITBFieldDefinition* field)
     {
-        HeadlessUser::Get().QueueDialogCallback(kFieldOptionsDialog,
-                                               [](IPMUnknown* panel) { FieldBenchPress(panel, DialogStep::Kind::kCancel); });
+        bool opened = false;
+        HeadlessUser::Get().QueueDialogCallback(kFieldOptionsDialog, [&](IPMUnknown* panel) {
+            opened = FieldBenchPress(panel, DialogStep::Kind::kCancel);
+        });
         const ErrorCode shown = Utils<ITBUIDialogs>()->ShowFieldOptionsDialog(Project(), Definitions(), field, {}, 0, 0);
         HeadlessUser::Get().ClearRecord();
-        return shown == kFailure;
+        return opened && shown == kFailure;
     }
     // The options position 2 (number) or 3 (percentage) gives, set directly, then one update.
     void TypeThroughModel(const K2Vector<ITBFieldDefinition*>& fields, int32 position)
@@ -240,7 +256,7 @@ K2Vector<ITBFieldDefinition*> FieldBenchOthers(FieldBenchHost* host)
 {
     K2Vector<ITBFieldDefinition*> others;
     for (int32 f = 2; f <= 51 - 1; ++f) others.push_back(host->Field(("F" + std::to_string(f)).c_str()));
-    others.push_back(host->Field("Key"));
+    others.push_back(host->Field("SKU"));
     return others;
 }
 
@@ -290,7 +306,7 @@ void BM_TabularAddAllRemove(benchmark::State& state)
                 failed = true;
                 break;
             }
-            chosen->SelectRow(static_cast<int32>(state.range(0) / 2), kFalse);
+            FieldBenchClickFirstRow(chosenView);
             if (!FieldBenchPress(panel, DialogStep::Kind::kClick, 0x146ca5)) {
                 failed = true;
                 break;
@@ -302,8 +318,8 @@ void BM_TabularAddAllRemove(benchmark::State& state)
         FieldBenchPress(panel, DialogStep::Kind::kCancel);
     });
     Utils<ITBUIDialogs>()->ShowTabularDataDialog(host->Project(), field);
+    if (failed) state.SkipWithError(("Add all or Remove was refused: " + HeadlessUser::Get().Dump()).c_str());
     HeadlessUser::Get().ClearRecord();
-    if (failed) state.SkipWithError("Add all or Remove was refused");
     state.counters["per_field"] = benchmark::Counter(static_cast<double>(state.range(0)),
                                                      benchmark::Counter::kIsIterationInvariantRate |
                                                          benchmark::Counter::kInvert);

@@ -300,14 +300,23 @@ int32 TBUIDialogs::ShowGroupingDialog(ITBDSVGroupOptions* options)
 
 // ---- The field type tab's dialogs.
 
-bool16 TBUIDialogs::AskForAdvancedFormat(PMString& format)
+namespace {
+
+// A modal dialog of this plug-in's resource, or nil.
+IDialog* NewFieldTypeDialog(RsrcID resource)
 {
     InterfacePtr<IApplication> application(GetExecutionContextSession()->QueryApplication());
     InterfacePtr<IDialogMgr> dialogs(application, IID_IDIALOGMGR);
-    IDialog* dialog = dialogs ? dialogs->CreateNewDialog(RsrcSpec("", kTBUIPluginID, kViewRsrcType,
-                                                                  kTBUINewAdvancedFormatDialogRsrcID),
-                                                         IDialog::kMovableModal)
-                              : nullptr;
+    return dialogs ? dialogs->CreateNewDialog(RsrcSpec("", kTBUIPluginID, kViewRsrcType, resource),
+                                              IDialog::kMovableModal)
+                   : nullptr;
+}
+
+}  // namespace
+
+bool16 TBUIDialogs::AskForAdvancedFormat(PMString& format)
+{
+    IDialog* dialog = NewFieldTypeDialog(kTBUINewAdvancedFormatDialogRsrcID);
     if (!dialog) return kFalse;
     InterfacePtr<IStringData> result(dialog->GetDialogPanel(), IID_ISTRINGDATA);
     if (!result) {
@@ -325,12 +334,7 @@ bool16 TBUIDialogs::AskForAdvancedFormat(PMString& format)
 
 int32 TBUIDialogs::ShowTabularDataDialog(IPMUnknown* item, ITBFieldDefinition* definition)
 {
-    InterfacePtr<IApplication> application(GetExecutionContextSession()->QueryApplication());
-    InterfacePtr<IDialogMgr> dialogs(application, IID_IDIALOGMGR);
-    IDialog* dialog = dialogs && definition ? dialogs->CreateNewDialog(RsrcSpec("", kTBUIPluginID, kViewRsrcType,
-                                                                                kTBUITabularDataDialogRsrcID),
-                                                                       IDialog::kMovableModal)
-                                            : nullptr;
+    IDialog* dialog = definition ? NewFieldTypeDialog(kTBUITabularDataDialogRsrcID) : nullptr;
     if (!dialog) return 0;
     IControlView* panel = dialog->GetDialogPanel();
     InterfacePtr<IDialogController> controller(panel, IID_IDIALOGCONTROLLER);
