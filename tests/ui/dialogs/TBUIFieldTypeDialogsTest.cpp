@@ -6,6 +6,7 @@
 #include "ITBFieldDefinition.h"
 #include "ITBFieldDefinitionList.h"
 #include "ITBProject.h"
+#include "ITBProjectHighLevel.h"
 #include "ITBProjectManager.h"
 #include "ITBTableController.h"
 #include "ITBUIDialogs.h"
@@ -242,6 +243,8 @@ using TypeDlgStrings = std::vector<std::string>;
 
 TEST_F(TBUITabularDataDialogTest, AddAllThenRemoveOneStoresTheSourceAndTheChosenFields)
 {
+    fDefinition->SetType(ITBFieldDefinition::kTabular);
+    fDefinition->SetTabularSourceType(ITBFieldDefinition::kTabularSourceDataSource);
     TypeDlgStrings sources, available, chosen, match;
     bool matchEnabled = false;
     Show([&](IPMUnknown* panel, ITBUIUtils* utils) {
@@ -267,6 +270,18 @@ TEST_F(TBUITabularDataDialogTest, AddAllThenRemoveOneStoresTheSourceAndTheChosen
     EXPECT_EQ(fDefinition->GetTabularMatchField(), PMString("Size"));
     EXPECT_EQ(fDefinition->GetTabularWithField(), PMString()) << "the layout's entry names no field";
     EXPECT_EQ(fDefinition->GetTabularFields(), (K2Vector<PMString>{PMString("Size"), PMString("Width")}));
+
+    // As the field options dialog's OK then saves them.
+    InterfacePtr<ITBProjectHighLevel>(fCatalogue, IID_ITBPROJECTHIGHLEVEL)->PostUpdateFieldDefinitions({fDefinition}, kTrue);
+    InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
+    IDFile file;
+    manager->GetPathToFile(PMString("Catalogue"), ITBProjectManager::eFieldsFile, nullptr, &file);
+    std::stringstream saved;
+    saved << std::ifstream(file.GetPath()).rdbuf();
+    const std::string xml = saved.str();
+    EXPECT_TRUE(std::regex_search(xml, std::regex("tabulardatasource *= *\"Sizes\""))) << xml;
+    EXPECT_TRUE(std::regex_search(xml, std::regex("<tabularfields>\\s*<field>Size</field>\\s*<field>Width</field>")))
+        << xml;
 }
 
 TEST_F(TBUITabularDataDialogTest, StoredNamesTheListsLackAreListedAfterASeparatorAndKept)
@@ -328,17 +343,19 @@ TEST_F(TBUITabularDataDialogTest, PickingNoSourceEmptiesBothTablesAndCancelKeeps
 {
     fDefinition->SetTabularDataSource(PMString("Sizes"));
     fDefinition->SetTabularFields({PMString("Price")});
-    TypeDlgStrings available, chosen;
+    TypeDlgStrings available, chosen, match;
     bool matchEnabled = true;
     bool addAll = true;
     Show([&](IPMUnknown* panel, ITBUIUtils* utils) {
         ASSERT_TRUE(TypeDlgStep(panel, DialogStep::Kind::kChoose, TypeDlgTabular::kDataSourceList.Get(), "None"));
         matchEnabled = utils->IsWidgetEnabled(TypeDlgTabular::kMatchFieldList);
+        match = TypeDlgEntries(utils, TypeDlgTabular::kMatchFieldList);
         addAll = utils->IsWidgetEnabled(TypeDlgTabular::kAddAllButton);
         available = Rows(panel, TypeDlgTabular::kAvailableTable.Get());
         chosen = Rows(panel, TypeDlgTabular::kChosenTable.Get());
     }, true);
     EXPECT_FALSE(matchEnabled);
+    EXPECT_EQ(match, (TypeDlgStrings{"None", "-"})) << "no field of the source picked before";
     EXPECT_FALSE(addAll);
     EXPECT_TRUE(available.empty()) << "the old source's rows are gone";
     EXPECT_TRUE(chosen.empty()) << "the tables show what OK would store";

@@ -409,8 +409,12 @@ void TabularObserver::DataSourceChosen()
             loaded = true;
         }
     }
-    // Without a data source the tables show what OK would store: no fields either side,
-    // rather than the rows of the source picked before.
-    if (!loaded) fAllFields.clear();
+    // Without a data source the tables and the match list show what OK would store: no
+    // fields, rather than those of the source picked before.
+    if (!loaded) {
+        fAllFields.clear();
+        utils->TruncateList(kMatchFieldList, kLayoutEntries);
+        utils->SelectIndex(kMatchFieldList, 0, kTrue, kFalse);
+    }
     RebuildTables(kTrue);
 }
