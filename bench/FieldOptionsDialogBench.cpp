@@ -33,8 +33,8 @@
 #include "testing/HeadlessHost.h"
 #include "ui/EventDispatcher.h"
 #include "ui/IControlView.h"
-#include "ui/IEvent.h"
 #include "ui/IDialog.h"
+#include "ui/IEvent.h"
 #include "ui/ISelectableDialogSwitcher.h"
 #include "ui/IWidgetParent.h"
 #include "ui/ScriptedDialogUser.h"
@@ -159,7 +159,8 @@ public:
         HeadlessUser::Get().QueueDialogCallback(kFieldOptionsDialog, [&](IPMUnknown* panel) {
             opened = FieldBenchPress(panel, DialogStep::Kind::kCancel);
         });
-        const ErrorCode shown = Utils<ITBUIDialogs>()->ShowFieldOptionsDialog(Project(), Definitions(), field, {}, 0, 0);
+        const ErrorCode shown =
+            Utils<ITBUIDialogs>()->ShowFieldOptionsDialog(Project(), Definitions(), field, {}, 0, 0);
         HeadlessUser::Get().ClearRecord();
         return opened && shown == kFailure;
     }
@@ -320,9 +321,9 @@ void BM_TabularAddAllRemove(benchmark::State& state)
     Utils<ITBUIDialogs>()->ShowTabularDataDialog(host->Project(), field);
     if (failed) state.SkipWithError(("Add all or Remove was refused: " + HeadlessUser::Get().Dump()).c_str());
     HeadlessUser::Get().ClearRecord();
-    state.counters["per_field"] = benchmark::Counter(static_cast<double>(state.range(0)),
-                                                     benchmark::Counter::kIsIterationInvariantRate |
-                                                         benchmark::Counter::kInvert);
+    state.counters["per_field"] =
+        benchmark::Counter(static_cast<double>(state.range(0)),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 }  // namespace

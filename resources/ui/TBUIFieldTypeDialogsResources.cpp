@@ -39,8 +39,11 @@ namespace {
 ViewWidget FieldTypeDlgWidget(ClassID cls, uint32 id, double left, double top, double right, double bottom,
                               const char* text = "")
 {
-    return ViewWidget{
-        .fClass = cls, .fID = WidgetID(id), .fFrame = {left, top, right, bottom}, .fText = text, .fTextTranslatable = false};
+    return ViewWidget{.fClass = cls,
+                      .fID = WidgetID(id),
+                      .fFrame = {left, top, right, bottom},
+                      .fText = text,
+                      .fTextTranslatable = false};
 }
 
 ViewWidget FieldTypeDlgButton(bool ok, double left, double top)
@@ -53,8 +56,8 @@ ViewWidget FieldTypeDlgButton(bool ok, double left, double top)
 
 ViewWidget AdvancedFormatDialogView()
 {
-    ViewWidget dialog = FieldTypeDlgWidget(kTBUINewAdvancedFormatDialogBoss, 0x146c71, 0, 0, 360, 270,
-                                           "New Advanced Format");
+    ViewWidget dialog =
+        FieldTypeDlgWidget(kTBUINewAdvancedFormatDialogBoss, 0x146c71, 0, 0, 360, 270, "New Advanced Format");
     const char* labels[] = {"Decimal separator", "Thousands separator", "Precision", "Prefix", "Suffix", "Remove"};
     for (uint32 i = 0; i < 6; ++i) {
         const double top = 10 + 30.0 * i;
@@ -79,8 +82,7 @@ ViewWidget TabularDataList(uint32 id, double left, double top)
 
 ViewWidget TabularDataDialogView()
 {
-    ViewWidget dialog =
-        FieldTypeDlgWidget(kTBUITabularDataDialogBoss, 0x146c9c, 0, 0, 640, 420, "Tabular Data Field");
+    ViewWidget dialog = FieldTypeDlgWidget(kTBUITabularDataDialogBoss, 0x146c9c, 0, 0, 640, 420, "Tabular Data Field");
     dialog.fChildren = {
         FieldTypeDlgWidget(kStaticTextWidgetBoss, 0, 10, 10, 150, 30, "Data source"),
         TabularDataList(0x146c9d, 160, 10),

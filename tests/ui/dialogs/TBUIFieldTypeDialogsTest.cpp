@@ -11,13 +11,12 @@
 #include "ITBTableController.h"
 #include "ITBUIDialogs.h"
 #include "ITBUIUtils.h"
+#include "ITBUtils.h"
 #include "TBUIColumnHeaderRow.h"
 #include "TBUIID.h"
 #include "TBUITablularDataDialogObserver.h"
-#include "ITBUtils.h"
 #include "UIHostTest.h"
 #include "base/HostClock.h"
-#include "ui/ISelectableDialogSwitcher.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
 #include "session/ISession.h"
@@ -26,6 +25,7 @@
 #include "ui/IControlView.h"
 #include "ui/IDialog.h"
 #include "ui/IEvent.h"
+#include "ui/ISelectableDialogSwitcher.h"
 #include "ui/IWidgetParent.h"
 #include "ui/ScriptedDialogUser.h"
 #include "user/DialogScript.h"
@@ -68,7 +68,8 @@ bool TypeDlgStep(IPMUnknown* panel, DialogStep::Kind kind, uint32 widget = 0, co
 std::vector<std::string> TypeDlgEntries(ITBUIUtils* utils, const WidgetID& list)
 {
     std::vector<std::string> entries;
-    for (int32 i = 0; i < utils->GetListLength(list); ++i) entries.push_back(utils->GetListString(list, i).GetUTF8String());
+    for (int32 i = 0; i < utils->GetListLength(list); ++i)
+        entries.push_back(utils->GetListString(list, i).GetUTF8String());
     return entries;
 }
 
@@ -106,7 +107,8 @@ TEST_F(TBUIAdvancedFormatDialogTest, OKBuildsTheKeywordLinesOfWhatTheBoxesHold)
         std::function<void(IPMUnknown*)> fWork;
         const char* fExpected;
     } cases[] = {
-        {"untouched: the system separators and precision 2", [](IPMUnknown*) {}, "[DECIMAL=,]\n[THOUSANDS=.]\n[PRECISION=2]"},
+        {"untouched: the system separators and precision 2", [](IPMUnknown*) {},
+         "[DECIMAL=,]\n[THOUSANDS=.]\n[PRECISION=2]"},
         {"strip trailing zeros only",
          [&](IPMUnknown* panel) {
              clearDefaults(panel);
@@ -127,7 +129,8 @@ TEST_F(TBUIAdvancedFormatDialogTest, OKBuildsTheKeywordLinesOfWhatTheBoxesHold)
              TypeDlgStep(panel, DialogStep::Kind::kCheck, 0x146c78);
          },
          "[DECIMAL=,]\n[THOUSANDS=.]\n[PRECISION=3]\n[PREFIX=$ ]\n[REMOVE=€]\n[STRIPTRAILINGZEROS=YES]"},
-        {"precision cleared: left out", [](IPMUnknown* panel) { TypeDlgStep(panel, DialogStep::Kind::kSet, 0x146c74, ""); },
+        {"precision cleared: left out",
+         [](IPMUnknown* panel) { TypeDlgStep(panel, DialogStep::Kind::kSet, 0x146c74, ""); },
          "[DECIMAL=,]\n[THOUSANDS=.]"},
     };
     for (const auto& c : cases) {
@@ -140,12 +143,14 @@ TEST_F(TBUIAdvancedFormatDialogTest, OKBuildsTheKeywordLinesOfWhatTheBoxesHold)
 TEST_F(TBUIAdvancedFormatDialogTest, NothingToBuildOrCancelGivesNoFormat)
 {
     PMString format("#.##");
-    EXPECT_FALSE(Ask([](IPMUnknown* panel, ITBUIUtils*) {
-        for (uint32 box : {0x146c72u, 0x146c73u, 0x146c74u}) TypeDlgStep(panel, DialogStep::Kind::kSet, box, "");
-    }, format));
+    EXPECT_FALSE(Ask(
+        [](IPMUnknown* panel, ITBUIUtils*) {
+            for (uint32 box : {0x146c72u, 0x146c73u, 0x146c74u}) TypeDlgStep(panel, DialogStep::Kind::kSet, box, "");
+        },
+        format));
     EXPECT_EQ(format, PMString("#.##")) << "an empty format is none";
-    EXPECT_FALSE(Ask([](IPMUnknown* panel, ITBUIUtils*) { TypeDlgStep(panel, DialogStep::Kind::kSet, 0x146c76, "x"); }, format,
-                     true));
+    EXPECT_FALSE(Ask([](IPMUnknown* panel, ITBUIUtils*) { TypeDlgStep(panel, DialogStep::Kind::kSet, 0x146c76, "x"); },
+                     format, true));
     EXPECT_EQ(format, PMString("#.##")) << "cancelled";
     // The system separators are read as the dialog opens.
     InterfacePtr<ISessionEnvironment> environment(GetExecutionContextSession(), IID_ISESSIONENVIRONMENT);
@@ -205,7 +210,8 @@ protected:
         });
         InterfacePtr<ITBProject> project(fCatalogue, IID_ITBPROJECT);
         EXPECT_EQ(Utils<ITBUIDialogs>()->ShowTabularDataDialog(project, fDefinition), 0);
-        EXPECT_NE(HeadlessUser::Get().Dump().find("dialog open 430 \"Tabular Data Field\" modal"), std::string::npos) << HeadlessUser::Get().Dump();
+        EXPECT_NE(HeadlessUser::Get().Dump().find("dialog open 430 \"Tabular Data Field\" modal"), std::string::npos)
+            << HeadlessUser::Get().Dump();
     }
 
     static std::vector<std::string> Rows(IPMUnknown* panel, uint32 table)
@@ -252,7 +258,8 @@ TEST_F(TBUITabularDataDialogTest, AddAllThenRemoveOneStoresTheSourceAndTheChosen
         ASSERT_TRUE(TypeDlgStep(panel, DialogStep::Kind::kChoose, TypeDlgTabular::kDataSourceList.Get(), "Sizes"));
         matchEnabled = utils->IsWidgetEnabled(TypeDlgTabular::kMatchFieldList);
         match = TypeDlgEntries(utils, TypeDlgTabular::kMatchFieldList);
-        EXPECT_FALSE(TypeDlgStep(panel, DialogStep::Kind::kClick, TypeDlgTabular::kRemoveButton.Get())) << "nothing chosen yet";
+        EXPECT_FALSE(TypeDlgStep(panel, DialogStep::Kind::kClick, TypeDlgTabular::kRemoveButton.Get()))
+            << "nothing chosen yet";
         ASSERT_TRUE(TypeDlgStep(panel, DialogStep::Kind::kClick, TypeDlgTabular::kAddAllButton.Get()));
         EXPECT_FALSE(utils->IsWidgetEnabled(TypeDlgTabular::kAddAllButton)) << "every field is chosen";
         ClickRow(panel, TypeDlgTabular::kChosenTable.Get(), 1);
@@ -272,7 +279,8 @@ TEST_F(TBUITabularDataDialogTest, AddAllThenRemoveOneStoresTheSourceAndTheChosen
     EXPECT_EQ(fDefinition->GetTabularFields(), (K2Vector<PMString>{PMString("Size"), PMString("Width")}));
 
     // As the field options dialog's OK then saves them.
-    InterfacePtr<ITBProjectHighLevel>(fCatalogue, IID_ITBPROJECTHIGHLEVEL)->PostUpdateFieldDefinitions({fDefinition}, kTrue);
+    InterfacePtr<ITBProjectHighLevel>(fCatalogue, IID_ITBPROJECTHIGHLEVEL)
+        ->PostUpdateFieldDefinitions({fDefinition}, kTrue);
     InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
     IDFile file;
     manager->GetPathToFile(PMString("Catalogue"), ITBProjectManager::eFieldsFile, nullptr, &file);
@@ -346,14 +354,16 @@ TEST_F(TBUITabularDataDialogTest, PickingNoSourceEmptiesBothTablesAndCancelKeeps
     TypeDlgStrings available, chosen, match;
     bool matchEnabled = true;
     bool addAll = true;
-    Show([&](IPMUnknown* panel, ITBUIUtils* utils) {
-        ASSERT_TRUE(TypeDlgStep(panel, DialogStep::Kind::kChoose, TypeDlgTabular::kDataSourceList.Get(), "None"));
-        matchEnabled = utils->IsWidgetEnabled(TypeDlgTabular::kMatchFieldList);
-        match = TypeDlgEntries(utils, TypeDlgTabular::kMatchFieldList);
-        addAll = utils->IsWidgetEnabled(TypeDlgTabular::kAddAllButton);
-        available = Rows(panel, TypeDlgTabular::kAvailableTable.Get());
-        chosen = Rows(panel, TypeDlgTabular::kChosenTable.Get());
-    }, true);
+    Show(
+        [&](IPMUnknown* panel, ITBUIUtils* utils) {
+            ASSERT_TRUE(TypeDlgStep(panel, DialogStep::Kind::kChoose, TypeDlgTabular::kDataSourceList.Get(), "None"));
+            matchEnabled = utils->IsWidgetEnabled(TypeDlgTabular::kMatchFieldList);
+            match = TypeDlgEntries(utils, TypeDlgTabular::kMatchFieldList);
+            addAll = utils->IsWidgetEnabled(TypeDlgTabular::kAddAllButton);
+            available = Rows(panel, TypeDlgTabular::kAvailableTable.Get());
+            chosen = Rows(panel, TypeDlgTabular::kChosenTable.Get());
+        },
+        true);
     EXPECT_FALSE(matchEnabled);
     EXPECT_EQ(match, (TypeDlgStrings{"None", "-"})) << "no field of the source picked before";
     EXPECT_FALSE(addAll);

@@ -57,7 +57,10 @@ constexpr TabularWatched kTabularWatched[] = {
 };
 
 // Names are equal when their texts are, case and all.
-std::u16string TabularKey(const PMString& name) { return name.Units(); }
+std::u16string TabularKey(const PMString& name)
+{
+    return name.Units();
+}
 
 // One table of the dialog with its two controllers (one reference each).
 struct TabularTable {
@@ -267,8 +270,7 @@ void TabularObserver::UpdateButtons()
     utils->EnableWidget(kRemoveButton, chosen && chosen.fModel->CountSelectedRows() > 0);
     utils->EnableWidget(kAddButton, available && available.fModel->CountSelectedRows() > 0);
     utils->EnableWidget(kRemoveAllButton, chosenCount > 0);
-    utils->EnableWidget(kAddAllButton,
-                        !fAllFields.empty() && chosenCount != static_cast<int32>(fAllFields.size()));
+    utils->EnableWidget(kAddAllButton, !fAllFields.empty() && chosenCount != static_cast<int32>(fAllFields.size()));
 }
 
 std::vector<PMString> TabularObserver::SelectedNames(const WidgetID& id) const

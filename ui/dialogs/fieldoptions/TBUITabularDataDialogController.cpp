@@ -75,9 +75,9 @@ void TBUITabularDataDialogController::InitializeDialogFields(IActiveContext* con
 
     InterfacePtr<IUIDData> item(this, IID_IUIDDATA);
     const UIDRef projectRef = item ? item->Get() : UIDRef();
-    InterfacePtr<ITBProjectHighLevel> highLevel(projectRef.GetDataBase() ? InterfacePtr<ITBProjectHighLevel>(
-                                                                               projectRef, IID_ITBPROJECTHIGHLEVEL)
-                                                                         : InterfacePtr<ITBProjectHighLevel>());
+    InterfacePtr<ITBProjectHighLevel> highLevel(
+        projectRef.GetDataBase() ? InterfacePtr<ITBProjectHighLevel>(projectRef, IID_ITBPROJECTHIGHLEVEL)
+                                 : InterfacePtr<ITBProjectHighLevel>());
     if (!highLevel) return;
     utils->TruncateList(TabularDialog::kWithFieldList, TabularDialog::kLayoutEntries);
     K2Vector<PMString> names;
