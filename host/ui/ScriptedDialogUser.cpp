@@ -162,8 +162,8 @@ std::string WriteScopePicture(const StepScope& scope, const DialogStep& step)
     InterfacePtr<IControlView> root(scope.fWindow, IID_ICONTROLVIEW);
     if (!root) return std::string("no window to take a picture of");
     std::string error;
-    return WindowPicture::WritePNG(root, std::filesystem::absolute(step.fText.GetUTF8String()), error, 2) ? std::string()
-                                                                                                     : error;
+    const std::filesystem::path file = std::filesystem::absolute(step.fText.GetUTF8String());
+    return WindowPicture::WritePNG(root, file, error, 2, true) ? std::string() : error;
 }
 
 std::string TakeStep(const StepScope& scope, IControlView* widget, const DialogStep& step)

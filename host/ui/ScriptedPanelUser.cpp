@@ -112,7 +112,7 @@ std::string RunPicture(const UserAct& act, std::string& detail)
     if (!root) return "no window is open";
     const std::filesystem::path file = std::filesystem::absolute(act.fPath);
     std::string error;
-    if (!WindowPicture::WritePNG(root, file, error, 2)) return error;
+    if (!WindowPicture::WritePNG(root, file, error, 2, true)) return error;
     detail = QuoteForRecord(front->GetTitle()) + " to " + file.string();
     return std::string();
 }

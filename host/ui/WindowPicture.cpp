@@ -26,14 +26,20 @@ namespace {
 constexpr double kPictureFontSize = 12;
 constexpr double kPictureRowHeight = 20;
 
+// Inside the widget's box only, as the widget would show it.
 void PictureText(IGraphicsPort* port, double x, const PMRect& box, const PMString& text)
 {
     if (text.IsEmpty()) return;
     const double top = ToDouble(box.Top());
     const double height = std::min(ToDouble(box.Bottom()) - top, kPictureRowHeight);
+    port->gsave();
+    port->newpath();
+    port->rectpath(box.Left(), box.Top(), box.Width(), box.Height());
+    port->clip();
     port->setrgbcolor(0, 0, 0);
     port->selectfont(PMString("Sans", PMString::kDontTranslateDuringCall), kPictureFontSize);
     port->show(x, top + (height + kPictureFontSize * 0.7) / 2, text);
+    port->grestore();
 }
 
 void PictureFrame(IGraphicsPort* port, const PMRect& box)
@@ -117,7 +123,7 @@ void PictureHostWidgets(IControlView* widget, IGraphicsPort* port)
 }  // namespace
 
 bool WindowPicture::WritePNG(IControlView* widget, const std::filesystem::path& file, std::string& error,
-                             double magnification)
+                             double magnification, bool hostWidgets)
 {
     InterfacePtr<IWindow> window(widget, IID_IWINDOW);
     if (!window) {
@@ -149,7 +155,7 @@ bool WindowPicture::WritePNG(IControlView* widget, const std::filesystem::path& 
         error = "the window's draw cannot be read";
         return false;
     }
-    PictureHostWidgets(root, picture);
+    if (hostWidgets) PictureHostWidgets(root, picture);
     for (const IDisplayList::Paint& paint : drawn->GetPaints()) list->AddPaint(paint);
     const double scale = ToDouble(window->GetDisplayScale()) * magnification;
     return DisplayListRenderer::WritePNG(list.get(), root->GetBBox(), scale, file, error);
