@@ -1,5 +1,11 @@
 #include "HostRun.h"
 
+#include "base/HostClock.h"
+#include "objectmodel/InterfacePtr.h"
+#include "session/ISession.h"
+#include "session/ISessionEnvironment.h"
+
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <system_error>
@@ -50,10 +56,31 @@ std::unique_ptr<HeadlessHost> StartHostForJob(const JobOptions& options, std::os
     if (options.fTemporarySandbox)
         out << (options.fKeepSandbox ? " (kept after the run)" : " (removed after the run; --keep-sandbox keeps it)");
     out << "\n";
+    // The clock is fixed before the host starts, so that what starting stamps reads it too.
+    IDTime now;
+    if (!options.fNow.empty() && ParseHostTime(options.fNow, now)) HostClock::SetFixedTime(now);
     auto run = std::make_unique<HeadlessHost>(host);
     if (run->Start() != kSuccess) {
         out << "The host did not start cleanly:\n";
         for (const auto& e : run->GetErrors()) out << "  " << e << "\n";
     }
+    InterfacePtr<ISessionEnvironment> environment(GetExecutionContextSession(), IID_ISESSIONENVIRONMENT);
+    if (environment && !options.fDecimalSeparator.empty())
+        environment->SetSeparators(PMString(options.fDecimalSeparator, PMString::kDontTranslateDuringCall),
+                                   PMString(options.fThousandsSeparator, PMString::kDontTranslateDuringCall));
     return run;
+}
+
+bool ParseHostTime(const std::string& text, IDTime& time)
+{
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, used = 0;
+    if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%n", &year, &month, &day, &hour, &minute, &second, &used) !=
+        6)
+        return false;
+    // Every digit is written out: "2024-5-6T7:8:9" is no such time.
+    if (used != 19 || (text.size() != 19 && text.substr(19) != "Z")) return false;
+    IDTime parsed;
+    if (!parsed.SetTime(year, month, day, hour, minute, second)) return false;
+    time = parsed;
+    return true;
 }

@@ -2,6 +2,7 @@
 // Starting the host for a job: the sandbox, the plug-ins, and a banner of what was started.
 
 #include "Jobs.h"
+#include "base/IDTime.h"
 #include "testing/HeadlessHost.h"
 
 #include <memory>
@@ -27,3 +28,7 @@ private:
 };
 
 std::unique_ptr<HeadlessHost> StartHostForJob(const JobOptions& options, std::ostream& out);
+
+// "YYYY-MM-DDTHH:MM:SS" with an optional "Z", read as UTC; false for any other text or an
+// impossible date.
+bool ParseHostTime(const std::string& text, IDTime& time);

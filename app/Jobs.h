@@ -12,6 +12,9 @@ struct JobOptions {
     std::vector<std::filesystem::path> fPlugInLibraries;  // empty: the bundled plug-ins
     bool fTemporarySandbox = false;                       // the program made it for this run
     bool fKeepSandbox = false;                            // a temporary one stays after the run
+    std::string fNow;                                     // --now: the host clock's fixed time (ISO 8601, UTC)
+    std::string fDecimalSeparator;                        // --separators: the system's number separators,
+    std::string fThousandsSeparator;                      // empty for the process locale's
 };
 
 // Pictures a job writes on request; empty paths for none.

@@ -61,12 +61,17 @@ void PrintUsage(std::ostream& out)
            "  --keep-sandbox        without --sandbox the host's folders go into a new folder in\n"
            "                        the temporary folder, removed after the run; keep it instead\n"
            "  --plugin LIBRARY      load this plug-in library (repeatable) instead of the bundled ones\n"
+           "  --now TIME            the host's clock stands at TIME (UTC, as 2024-05-06T07:08:09Z)\n"
+           "  --separators DEC THOUSANDS\n"
+           "                        the system's decimal and thousands separators (as \", .\")\n"
            "  --user FILE           the user's answers, a step or answer per line (\"alert 2\",\n"
            "                        \"dialog 480: set 0xa4208 \\\"12.5\\\"; ok\"); what the user was asked\n"
            "                        is printed at the end\n"
            "                        (the panel job runs pointer lines on its table: \"hover 12 40\")\n"
            "                        (the panel job prints each dialog's shown widgets after its dialog\n"
            "                        line when it stays open, and as it closes)\n"
+           "                        (\"png FILE\" writes the front window's picture; in a dialog line,\n"
+           "                        \"png \\\"FILE\\\"\" the dialog's)\n"
            "  --help                show this text\n";
 }
 
@@ -164,6 +169,21 @@ int main(int argc, char** argv)
         }
         if (arg == "--keep-sandbox") {
             options.fKeepSandbox = true;
+            continue;
+        }
+        if (arg == "--now" && i + 1 < argc) {
+            IDTime ignored;
+            options.fNow = argv[++i];
+            if (!ParseHostTime(options.fNow, ignored)) {
+                std::cerr << "tabrova-host: --now takes a time as 2024-05-06T07:08:09Z, not " << options.fNow << "\n";
+                return 2;
+            }
+            continue;
+        }
+        if (arg == "--separators" && i + 2 < argc) {
+            options.fDecimalSeparator = argv[++i];
+            options.fThousandsSeparator = argv[++i];
+            if (options.fDecimalSeparator.empty()) return Usage();
             continue;
         }
         if ((arg == "--sandbox" || arg == "--plugin" || arg == "--user") && i + 1 < argc) {

@@ -20,9 +20,11 @@
 #include "ui/IWidgetParent.h"
 #include "ui/IWindow.h"
 #include "ui/ScriptedPointerUser.h"
+#include "ui/WindowPicture.h"
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -174,6 +176,16 @@ std::string SetWidgetValue(const StepScope& scope, IControlView* widget, const D
     return std::string();
 }
 
+// The picture of the window the steps act in; the refusal, empty when it was written.
+std::string WriteScopePicture(const StepScope& scope, const DialogStep& step)
+{
+    InterfacePtr<IControlView> root(scope.fWindow, IID_ICONTROLVIEW);
+    if (!root) return std::string("no window to take a picture of");
+    std::string error;
+    const std::filesystem::path file = std::filesystem::absolute(step.fText.GetUTF8String());
+    return WindowPicture::WritePNG(root, file, error, 2, true) ? std::string() : error;
+}
+
 std::string TakeStep(const StepScope& scope, IControlView* widget, const DialogStep& step)
 {
     switch (step.fKind) {
@@ -238,6 +250,8 @@ std::string TakeStep(const StepScope& scope, IControlView* widget, const DialogS
             return SelectCharacters(scope, widget, step);
         case DialogStep::Kind::kMenu:
             return "a menu choice follows the step that shows the menu";
+        case DialogStep::Kind::kPicture:
+            return WriteScopePicture(scope, step);
     }
     return "unknown step";
 }
@@ -285,6 +299,11 @@ std::string PerformScopedStep(const StepScope& scope, const DialogStep& step)
     // The panel user opens flyouts itself: anywhere else there is none.
     if (step.fKind == DialogStep::Kind::kFlyout) {
         const std::string refusal = std::string(scope.fName) + " has no flyout menu";
+        RecordStep(step, WidgetID(), refusal);
+        return refusal;
+    }
+    if (step.fKind == DialogStep::Kind::kPicture) {
+        const std::string refusal = WriteScopePicture(scope, step);
         RecordStep(step, WidgetID(), refusal);
         return refusal;
     }

@@ -12,10 +12,13 @@
 #include "ui/IWidgetParent.h"
 #include "ui/IWindow.h"
 #include "ui/IWindowList.h"
+#include "ui/WindowPicture.h"
 #include "ui/ScriptedDialogUser.h"
 #include "ui/ScriptedPointerUser.h"
 #include "user/HeadlessUser.h"
 #include "user/ModifierKeys.h"
+
+#include <filesystem>
 
 namespace {
 
@@ -120,6 +123,20 @@ std::string RunUndo(const UserAct& act, std::string& detail)
     return std::string();
 }
 
+// The window in front, as the user sees it, written where the line names.
+std::string RunPicture(const UserAct& act, std::string& detail)
+{
+    auto windows = QueryApplicationInterface<IWindowList>();
+    IWindow* front = windows ? windows->GetNthWindow(0) : nullptr;
+    InterfacePtr<IControlView> root(front, IID_ICONTROLVIEW);
+    if (!root) return "no window is open";
+    const std::filesystem::path file = std::filesystem::absolute(act.fPath);
+    std::string error;
+    if (!WindowPicture::WritePNG(root, file, error, 2, true)) return error;
+    detail = QuoteForRecord(front->GetTitle()) + " to " + file.string();
+    return std::string();
+}
+
 }  // namespace
 
 bool16 ScriptedPanelUser::Run(const UserAct& act, std::string& refusal)
@@ -136,6 +153,9 @@ bool16 ScriptedPanelUser::Run(const UserAct& act, std::string& refusal)
             break;
         case UserAct::Kind::kUndo:
             refusal = RunUndo(act, detail);
+            break;
+        case UserAct::Kind::kPicture:
+            refusal = RunPicture(act, detail);
             break;
     }
     RecordPanelAct(act, refusal, detail);

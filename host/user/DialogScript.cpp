@@ -51,6 +51,8 @@ const char* DialogStep::GetVerb() const
             return "select";
         case Kind::kMenu:
             return "menu";
+        case Kind::kPicture:
+            return "png";
     }
     return "";
 }
@@ -70,6 +72,7 @@ std::string DialogStep::ToString() const
         case Kind::kType:
         case Kind::kChoose:
         case Kind::kSet:
+        case Kind::kPicture:
             return line + " " + QuoteForRecord(fText);
         case Kind::kKey:
             return line + " " + fText.GetUTF8String();

@@ -12,6 +12,8 @@ const char* UserAct::GetVerb() const
             return "hold";
         case Kind::kUndo:
             return "undo";
+        case Kind::kPicture:
+            return "png";
     }
     return "";
 }
@@ -30,6 +32,8 @@ std::string UserAct::ToString() const
                                                                                : "none");
         case Kind::kUndo:
             return "undo " + std::to_string(fCount);
+        case Kind::kPicture:
+            return "png " + QuoteForRecord(PMString(fPath, PMString::kDontTranslateDuringCall));
     }
     return std::string();
 }

@@ -228,6 +228,21 @@ bool ParseUndoLine(const std::vector<ScriptToken>& words, int32 number, QueueAns
     return true;
 }
 
+// "png FILE": the front window's picture when the run gets to the line.
+bool ParsePictureLine(const std::vector<ScriptToken>& words, int32 number, QueueAnswer& answer, std::string& error)
+{
+    if (words.size() != 2 || words[1].fText.empty()) {
+        error = "a png line names the picture's file";
+        return false;
+    }
+    UserAct act;
+    act.fKind = UserAct::Kind::kPicture;
+    act.fLine = number;
+    act.fPath = words[1].fText;
+    answer = [act](HeadlessUser& user) { user.QueueAct(act); };
+    return true;
+}
+
 // A coordinate or a movement: a finite decimal number, well inside any screen.
 bool ParsePointerNumber(const ScriptToken& token, PMReal& value)
 {
@@ -392,6 +407,7 @@ constexpr StepVerb kScriptStepVerbs[] = {
     {"ok", DialogStep::Kind::kOK},
     {"cancel", DialogStep::Kind::kCancel},
     {"flyout", DialogStep::Kind::kFlyout},
+    {"png", DialogStep::Kind::kPicture},
 };
 
 }  // namespace
@@ -462,6 +478,15 @@ bool ParseStep(const std::string& text, DialogStep& step, std::string& error)
         error = std::string("\"") + verb->fVerb + "\" takes nothing after it";
         return false;
     }
+    // A picture names its file only: it is of the window the steps act in.
+    if (step.fKind == DialogStep::Kind::kPicture) {
+        if (words.size() != 2 || words[1].fText.empty()) {
+            error = "\"png\" takes the picture's file name";
+            return false;
+        }
+        step.fText = PMString(words[1].fText, PMString::kDontTranslateDuringCall);
+        return true;
+    }
     size_t next = 1;
     // Typing and keys go to the focused widget when no widget is named.
     const bool widgetOptional = step.fKind == DialogStep::Kind::kType || step.fKind == DialogStep::Kind::kKey;
@@ -531,6 +556,8 @@ bool Load(const std::string& text, std::string& error)
             ok = ParseHoldLine(words, number, answer, problem);
         } else if (kind == "undo" && !words[0].fQuoted) {
             ok = ParseUndoLine(words, number, answer, problem);
+        } else if (kind == "png" && !words[0].fQuoted) {
+            ok = ParsePictureLine(words, number, answer, problem);
         } else if (kind == "alert") {
             ok = ParseAlertLine(words, answer, problem);
         } else if (kind == "chooser") {

@@ -23,6 +23,7 @@ std::vector<ClassDeclaration> Classes()
     for (ClassDeclaration& dialog : TBUIPanelDialogClasses()) classes.push_back(std::move(dialog));
     for (ClassDeclaration& widget : TBUIPanelWidgetsClasses()) classes.push_back(std::move(widget));
     for (ClassDeclaration& dialog : TBUICleansingOptionEditorClasses()) classes.push_back(std::move(dialog));
+    for (ClassDeclaration& dialog : TBUIFieldTypeDialogsClasses()) classes.push_back(std::move(dialog));
     std::vector<ClassDeclaration> frame = {
         // The main action component: the panels submenu's fixed entries.
         {kTBUIActionComponentBoss, kInvalidClass, {{IID_IACTIONCOMPONENT, kTBUIActionComponentImpl}}},
@@ -112,6 +113,7 @@ std::vector<ViewResource> Views()
     for (ViewResource& dialog : TBUIInformationDialogViews()) views.push_back(std::move(dialog));
     for (ViewResource& dialog : TBUIPanelDialogViews()) views.push_back(std::move(dialog));
     for (ViewResource& dialog : TBUICleansingOptionEditorViews()) views.push_back(std::move(dialog));
+    for (ViewResource& dialog : TBUIFieldTypeDialogsViews()) views.push_back(std::move(dialog));
     return views;
 }
 

@@ -42,3 +42,5 @@ std::vector<IconResource> TBUIPanelWidgetsIcons();
 // The cleansing option editor and the versions placeholders: classes and views.
 std::vector<ClassDeclaration> TBUICleansingOptionEditorClasses();
 std::vector<ViewResource> TBUICleansingOptionEditorViews();
+std::vector<ClassDeclaration> TBUIFieldTypeDialogsClasses();
+std::vector<ViewResource> TBUIFieldTypeDialogsViews();

@@ -135,6 +135,8 @@ const StringTable& TBUIEnglishStrings()
             {"0x53500kTBUICleansingOptionsRegex2ContextMenuPath", "Regular Expression 2 Metacharacters"},
             {"0x53500kTBAlphaSampleText", "Text is shown as it is."},
             {"0x53500kTBExampleAlreadyExistsTextKey", "An example format with this mask exists already."},
+            // The tabular data field dialog.
+            {"0x53500KTBFieldsChosenTextKey", "Chosen fields"},
         },
     };
     return table;

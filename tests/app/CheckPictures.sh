@@ -10,6 +10,10 @@
 #   CheckPictures.sh panel-search <host> <example>
 #     The panel job with a search for "lamp" typed into the quick search box: tesseract finds
 #     the count "1 match" and the one product's name in the picture.
+#   CheckPictures.sh field-options <host> <example>
+#     The panel job's --user file opens the field options on Name and takes its picture with a
+#     png step: tesseract reads the tab titles; a png line then writes
+#     the front window's picture.
 #   CheckPictures.sh demo-pdf <host> <example>
 #     The demo with --pdf: the PDF has the pages it says; its text holds every product name
 #     and price of the catalogue's story; the barcodes of its rendered pages read back to
@@ -109,6 +113,20 @@ demo-pdf)
     grep -q "^PDF written: .*d[.]pdf, $(pdfinfo "$folder/d.pdf" | sed -n 's/^Pages: *//p') page(s)$" "$folder/dump.txt" ||
         fail "the dump's PDF does not have the pages it says: $(tail -2 "$folder/dump.txt")"
     echo "The dump wrote Spread 1.png and a PDF of the pages it said"
+    ;;
+field-options)
+    host=$1 example=$2
+    # A Shift double click on the Name header opens the field options; the dialog line's png
+    # step takes its picture, a png line later the front window's, the panel's.
+    printf 'dialog 292: png "%s"; cancel\ndouble-click 130 10 shift\npng "%s"\n' "$folder/d.png" "$folder/p.png" >"$folder/user.txt"
+    "$host" --sandbox "$folder/sandbox" --user "$folder/user.txt" panel "$example" >"$folder/out.txt" ||
+        fail "the panel job failed: $(tail -3 "$folder/out.txt")"
+    [ "$(head -c 4 "$folder/p.png" | tail -c 3)" = "PNG" ] || fail "the png line wrote no picture: $(tail -5 "$folder/out.txt")"
+    tesseract "$folder/d.png" "$folder/read" --psm 11 >/dev/null 2>&1 || fail "tesseract cannot read the dialog's picture"
+    for text in "General" "Field Type"; do
+        grep -qF "$text" "$folder/read.txt" || fail "\"$text\" is not in the picture; tesseract read: $(cat "$folder/read.txt")"
+    done
+    echo "The dialog's picture shows its tabs: General, Field Type"
     ;;
 *)
     echo "CheckPictures.sh: unknown mode $mode"

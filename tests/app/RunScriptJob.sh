@@ -3,6 +3,8 @@
 #   RunScriptJob.sh lua <host> <example>
 #     A Lua script over a data source made from the example's products.csv, again over the
 #     saved one, and a failing script that leaves the CSV and the data source as they were.
+#   RunScriptJob.sh environment <host> <example>
+#     The --separators and --now options: a Lua script prints the system's separators.
 #   RunScriptJob.sh prices <host> <example>
 #     The example's Prices.lua over products.csv: its table sorted by price, a lookup and the
 #     report it writes.
@@ -67,6 +69,20 @@ LUA
     run ws list.lua --data ../escape=products.csv
     [ $status -eq 1 ] || fail "a data source name leaving the workspace was taken"
     [ ! -e escape ] || fail "a data source was made outside the workspace"
+    ;;
+environment)
+    # The system's separators as --separators sets them; a --now that is no time is refused.
+    cp "$example/products.csv" products.csv
+    printf "local ds = DATASOURCE.get('Products')\nprint(ds:env('decimalpt') .. '|' .. ds:env('thousandssep'))\n" >env.lua
+    "$host" --sandbox "$folder/sandbox" --now 2024-05-06T07:08:09Z --separators , . script ws env.lua \
+        --data Products=products.csv >out.txt 2>err.txt
+    status=$?
+    [ $status -eq 0 ] || { cat err.txt; fail "the run ended with $status"; }
+    expect_output ",|."
+    "$host" --sandbox "$folder/sandbox" --now 2024-05-06 script ws env.lua >out.txt 2>err.txt
+    status=$?
+    [ $status -eq 2 ] || fail "a --now without its time of day was taken ($status)"
+    grep -q -- "--now takes a time as 2024-05-06T07:08:09Z, not 2024-05-06" err.txt || { cat err.txt; fail "no reason given"; }
     ;;
 prices)
     cp "$example/products.csv" products.csv

@@ -638,3 +638,65 @@ int32 TBUIDialogs::ShowGroupingDialog(ITBDSVGroupOptions* options)
     dialog->Open();
     return 1;
 }
+
+// ---- The field type tab's dialogs.
+
+bool16 TBUIDialogs::AskForAdvancedFormat(PMString& format)
+{
+    IDialog* dialog = CreateDialog(kTBUINewAdvancedFormatDialogRsrcID);
+    if (!dialog) return kFalse;
+    InterfacePtr<IStringData> result(dialog->GetDialogPanel(), IID_ISTRINGDATA);
+    if (!result) {
+        DialogsDiscard(dialog);
+        return kFalse;
+    }
+    result->Set(PMString());
+    DialogsRunModal(dialog);
+    if (result->Get().IsEmpty()) return kFalse;
+    format = result->Get();
+    format.SetTranslatable(kFalse);
+    return kTrue;
+}
+
+int32 TBUIDialogs::ShowTabularDataDialog(IPMUnknown* item, ITBFieldDefinition* definition)
+{
+    IDialog* dialog = definition ? CreateDialog(kTBUITabularDataDialogRsrcID) : nullptr;
+    IControlView* panel = DialogsOpenablePanel(dialog);
+    if (!panel) return 0;
+    InterfacePtr<IPointerData> holder(panel, IID_IPOINTERDATA);
+    InterfacePtr<IUIDData> project(panel, IID_IUIDDATA);
+    if (!holder || !project) {
+        DialogsDiscard(dialog);
+        return 0;
+    }
+    holder->Set(definition);
+    project->Set(item ? ::GetUIDRef(item) : UIDRef());
+    DialogsRunModal(dialog);
+    // The definition is the caller's: the closed dialog keeps no pointer to it.
+    holder->Set(nullptr);
+    return 0;
+}
+
+bool16 TBUIDialogs::EditXSLText(const PMString&, PMString&)
+{
+    DialogsNotAvailable("EditXSLText");
+    return kFalse;
+}
+
+bool16 TBUIDialogs::EditDelimiters(PMString&, PMString&)
+{
+    DialogsNotAvailable("EditDelimiters");
+    return kFalse;
+}
+
+bool16 TBUIDialogs::ShowLuaTableDialog(void*)
+{
+    DialogsNotAvailable("ShowLuaTableDialog");
+    return kFalse;
+}
+
+bool16 TBUIDialogs::EditIntegerOption(uint32&)
+{
+    DialogsNotAvailable("EditIntegerOption");
+    return kFalse;
+}

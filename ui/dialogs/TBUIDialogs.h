@@ -31,6 +31,9 @@ public:
     int32 ShowGroupingDialog(ITBDSVGroupOptions* options) override;
     // The list of options (dialog 498), modal.
     int32 EditCleansingOptions(PMString& cleansing, PMString& sample) override;
+    bool16 AskForAdvancedFormat(PMString& format) override;
+    // Modal, so that OK cannot write into a definition its opener has let go of meanwhile.
+    int32 ShowTabularDataDialog(IPMUnknown* item, ITBFieldDefinition* definition) override;
 
     int32 ShowCleansingPreview(const PMString& options, const PMString& sample) override;
     bool16 EditCleansingOption(PMString& find, PMString& change) override;
@@ -42,6 +45,10 @@ public:
     // Not built yet: each shows the error alert "ITBUIDialogs::<operation> is not available
     // yet" and answers what it answers when it shows nothing.
     int32 ShowAdvancedFilterOptionsDialog(ITBDSVAdvancedFilterOptions* options) override;
+    bool16 EditXSLText(const PMString& initial, PMString& text) override;
+    bool16 EditDelimiters(PMString& first, PMString& second) override;
+    bool16 ShowLuaTableDialog(void* options) override;
+    bool16 EditIntegerOption(uint32& value) override;
     int32 ShowRecordPanelProjectDialog(const UIDRef& project) override;
     int32 ShowDeletePresetDialog(const UIDRef& view) override;
     void ShowSelectedProjectDialog(const UIDRef& project) override;

@@ -349,3 +349,14 @@ constexpr ActionID kTBUICleansingMetacharacterLastAction{0x146cc2};
 // hands them.
 constexpr RsrcID kTBUIVersionsChoiceDialogRsrcID{507};
 constexpr RsrcID kTBUIVersionsMoveDialogRsrcID{508};
+// The field type tab's two smaller dialogs: the advanced number format (408) and the tabular
+// data field (430) with its two field tables (class numbers of our choosing).
+constexpr RsrcID kTBUINewAdvancedFormatDialogRsrcID{408};
+constexpr RsrcID kTBUITabularDataDialogRsrcID{430};
+constexpr ClassID kTBUINewAdvancedFormatDialogBoss{0x146e7a};
+constexpr ClassID kTBUITabularDataDialogBoss{0x146e7b};
+constexpr ClassID kTBUITabularDataTableWidgetBoss{0x146e7c};
+constexpr ImplementationID kTBUINewAdvancedFormatDialogControllerImpl{0x146c4e};
+constexpr ImplementationID kTBUITabularDataDialogControllerImpl{0x146c5b};
+constexpr ImplementationID kTBUITablularDataDialogObserverImpl{0x146c5c};
+constexpr ImplementationID kTBUITabularDataTableEventHanderImpl{0x146c59};

@@ -10,6 +10,8 @@ class IControlView;
 namespace WindowPicture {
 // The window holding `widget`, at `magnification` times the window's display scale; false
 // with the reason in `error` when the widget is in no open window or the file cannot be
-// written.
-bool WritePNG(IControlView* widget, const std::filesystem::path& file, std::string& error, double magnification = 1);
+// written. With `hostWidgets` the host's own widgets (texts, entries, boxes, frames) are
+// drawn beneath what the window draws itself, as a person sees a dialog.
+bool WritePNG(IControlView* widget, const std::filesystem::path& file, std::string& error, double magnification = 1,
+              bool hostWidgets = false);
 }  // namespace WindowPicture

@@ -31,6 +31,7 @@ struct DialogStep {
         kPointer,      // fPointer on the widget, at its points in the widget's coordinates
         kSelect,       // characters fIndex to fEnd of an edit box selected, as a drag over them
         kMenu,         // fText chosen in the menu the step before showed at a point
+        kPicture,      // the picture of the window the steps act in written as a PNG file to fText
     };
 
     Kind fKind = Kind::kOK;

@@ -16,6 +16,7 @@ struct UserAct {
         kPanel,  // fSteps on the widgets of the panel registered as fPanel
         kHold,   // fKeys (ModifierKeys bits) held from then on; 0 releases them
         kUndo,   // fCount undo steps of the front document's history (the session's without one)
+        kPicture,  // the front window's picture written as a PNG file to fPath
     };
 
     Kind fKind = Kind::kPanel;
@@ -25,9 +26,10 @@ struct UserAct {
     std::vector<DialogStep> fSteps;
     uint32 fKeys = 0;
     int32 fCount = 0;
+    std::string fPath;
 
     // The act as its line would write it ("panel \"Catalogue\": type 0xe54b2 \"lamp\"").
     std::string ToString() const;
-    // The line's first word: "panel", "hold" or "undo".
+    // The line's first word: "panel", "hold", "undo" or "png".
     const char* GetVerb() const;
 };

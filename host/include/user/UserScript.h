@@ -34,9 +34,11 @@
 //                               name (quoted when it holds a ":"), separated by ";"
 //   hold shift|alt|none         the modifier keys held from then on
 //   undo 2                      two undo steps of the front document (the session's without one)
+//   png FILE                    the front window's picture written to FILE (a PNG)
 //
 // Steps: click W, double-click W, right-click W, type [W] "TEXT", key [W] NAME, check W,
-// uncheck W, choose W "TEXT", choose W #N, set W "TEXT", set W NUMBER, ok, cancel. W is a
+// uncheck W, choose W "TEXT", choose W #N, set W "TEXT", set W NUMBER, ok, cancel,
+// png "FILE" (the picture of the dialog or panel's window). W is a
 // widget ID (0x... or decimal). Blank lines and lines starting with "#" are skipped.
 // A dialog's steps may also be the pointer lines' forms on one of its widgets, in that
 // widget's coordinates: click W X Y [shift] [alt] [cmd] (double-click, triple-click,

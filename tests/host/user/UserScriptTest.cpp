@@ -93,7 +93,7 @@ TEST_F(UserScriptTest, PointerLinesQueueTheirStepsInOrderAndAMenuLineItsChoice)
     EXPECT_TRUE(User().TakePointerSteps().empty()) << "taken once";
 }
 
-TEST_F(UserScriptTest, PanelHoldAndUndoLinesQueueActsInTheirOrder)
+TEST_F(UserScriptTest, PanelHoldUndoAndPngLinesQueueActsInTheirOrder)
 {
     std::string error;
     ASSERT_TRUE(UserScript::Load("alert 1\n"
@@ -101,16 +101,17 @@ TEST_F(UserScriptTest, PanelHoldAndUndoLinesQueueActsInTheirOrder)
                                  "hold alt\n"
                                  "panel \"A: B\" : click 0x8cc06\n"
                                  "undo 2\n"
-                                 "hold none\n",
+                                 "hold none\n"
+                                 "png \"d 1.png\"\n",
                                  error))
         << error;
-    EXPECT_EQ(User().CountPendingActs(), 5u);
-    EXPECT_EQ(User().CountPendingAnswers(), 6u);
+    EXPECT_EQ(User().CountPendingActs(), 6u);
+    EXPECT_EQ(User().CountPendingAnswers(), 7u);
     std::vector<std::string> acts;
     while (auto act = User().TakeAct()) acts.push_back(std::to_string(act->fLine) + " " + act->ToString());
     EXPECT_EQ(acts, (std::vector<std::string>{"2 panel \"Catalogue\": type 0xe54b2 \"lamp; desk\"; key 0xe54b2 Return",
                                               "3 hold alt", "4 panel \"A: B\": click 0x8cc06", "5 undo 2",
-                                              "6 hold none"}));
+                                              "6 hold none", "7 png \"d 1.png\""}));
     EXPECT_EQ(User().GetModifierKeys(), 0u) << "keys are held when the line runs, not when it is read";
 }
 
@@ -162,6 +163,10 @@ TEST_F(UserScriptTest, ABadLineNamesItselfAndQueuesNothing)
         {"undo 0", "line 1: an undo line names the number of steps"},
         {"undo two", "line 1: an undo line names the number of steps"},
         {"undo 1 2", "line 1: an undo line names the number of steps"},
+        {"png", "line 1: a png line names the picture's file"},
+        {"png a.png b.png", "line 1: a png line names the picture's file"},
+        {"dialog 292: png", "line 1: \"png\" takes the picture's file name"},
+        {"dialog 292: png 0x10 \"a.png\"", "line 1: \"png\" takes the picture's file name"},
     };
     for (const auto& b : bad) {
         std::string error;

@@ -5,6 +5,7 @@
 #include "ITBTableController.h"
 #include "ITBUIHierarchyData.h"
 #include "ITBUITableController.h"
+#include "TBUIColumnHeaderRow.h"
 #include "TBUIHierarchyBrowser.h"
 #include "TBUIID.h"
 #include "TBUIOptionsTableEventHander.h"
@@ -246,7 +247,7 @@ TEST_F(TBUIOptionsTableTest, TheTablesScrollBarMovesItsTopRowWithOneImmediateRed
 
 TEST_F(TBUIOptionsTableTest, TheTabularDataDialogsTablesGetTheirOwnBarsAndTheBrowserItsOffset)
 {
-    IDialog* dialog = OpenModelessDialog(TableTestPlugInID(), kTabularDataTestDialogRsrc);
+    IDialog* dialog = OpenModelessDialog(kTBUIPluginID, kTBUITabularDataDialogRsrcID);
     ASSERT_TRUE(dialog);
     InterfacePtr<IPanelControlData> panel(dialog->GetDialogPanel(), IID_IPANELCONTROLDATA);
     const struct {
@@ -259,7 +260,8 @@ TEST_F(TBUIOptionsTableTest, TheTabularDataDialogsTablesGetTheirOwnBarsAndTheBro
         InterfacePtr<IObserver> observer(view, IID_IOBSERVER);
         ASSERT_TRUE(model && observer) << std::hex << t.fTable;
         model->Create(1, 0);
-        for (int32 i = 0; i < 40; ++i) model->Append(new TestRow());
+        // The dialog's tables draw field rows.
+        for (int32 i = 0; i < 40; ++i) model->Append(new TBUIColumnHeaderRow(i, PMString("Field"), UIDRef()));
         model->SetCellHeight(20);
         observer->AutoAttach();
         EXPECT_EQ(static_cast<uint32>(model->GetPrimaryClassID()), t.fTable);

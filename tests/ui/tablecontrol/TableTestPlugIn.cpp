@@ -96,20 +96,6 @@ ViewWidget Dialog(ClassID table, double width, double height)
     return dialog;
 }
 
-// The tabular data dialog's two option tables with their vertical bars, as its resources
-// place them.
-ViewWidget TabularDataDialog()
-{
-    ViewWidget dialog{.fClass = kDialogBoss, .fID = WidgetID(0x79a06), .fFrame = {0, 0, 640, 240}, .fText = "Tables"};
-    dialog.fChildren = {
-        {.fClass = kTBUIOptionsTableWidgetBoss, .fID = WidgetID(0x146CA0), .fFrame = {0, 0, 300, 220}},
-        {.fClass = kVScrollBarWidgetBoss, .fID = WidgetID(0x146CA1), .fFrame = {300, 0, 316, 220}},
-        {.fClass = kTBUIOptionsTableWidgetBoss, .fID = WidgetID(0x146CA3), .fFrame = {320, 0, 620, 220}},
-        {.fClass = kVScrollBarWidgetBoss, .fID = WidgetID(0x146CA2), .fFrame = {620, 0, 636, 220}},
-    };
-    return dialog;
-}
-
 ViewWidget HierarchyDialog()
 {
     ViewWidget dialog{.fClass = kDialogBoss, .fID = WidgetID(0x79a07), .fFrame = {0, 0, 216, 200}, .fText = "Browser"};
@@ -137,7 +123,6 @@ const PlugInResources& Resources()
                     {kFieldListDialogRsrc, "", Dialog(kFieldListTableBoss, 300, 220)},
                     {kOptionsDialogRsrc, "", Dialog(kTBUIOptionsTableWidgetBoss, 300, 220)},
                     {kMultiSelectDialogRsrc, "", Dialog(kTBUIOptionsTableMultiSelectWidgetBoss, 300, 220)},
-                    {kTabularDataTestDialogRsrc, "", TabularDataDialog()},
                     {kHierarchyTestDialogRsrc, "", HierarchyDialog()}};
         return r;
     }();

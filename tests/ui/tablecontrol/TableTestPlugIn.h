@@ -22,9 +22,7 @@ class PMRect;
 constexpr WidgetID kTestTableID{0x79a02};
 constexpr WidgetID kTestVerticalBarID{0x79a04};
 constexpr WidgetID kTestHorizontalBarID{0x79a05};
-// A dialog laid out as the tabular data dialog: tables 0x146CA0 and 0x146CA3, bars 0x146CA1
-// and 0x146CA2; and one of the data source panel's hierarchy browser beside its bar.
-constexpr RsrcID kTabularDataTestDialogRsrc{709};
+// A dialog of the data source panel's hierarchy browser beside its bar.
 constexpr RsrcID kHierarchyTestDialogRsrc{710};
 PluginID TableTestPlugInID();
 // An action component whose state is asked while a menu holding its action shows: the hook
