@@ -5,6 +5,7 @@
 #include "TBUIID.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
+#include "session/ISubject.h"
 #include "ui/IControlView.h"
 #include "ui/IListBoxController.h"
 #include "ui/ISelectableDialogSwitcher.h"

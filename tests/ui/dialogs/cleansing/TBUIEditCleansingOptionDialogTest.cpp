@@ -15,6 +15,7 @@
 #include "ui/IControlView.h"
 #include "ui/IDialog.h"
 #include "ui/IEditBoxSelection.h"
+#include "ui/IEvent.h"
 #include "ui/IPanelControlData.h"
 #include "ui/ISelectableDialogSwitcher.h"
 #include "ui/IWidgetParent.h"
