@@ -3,6 +3,7 @@
 
 #include "TBID.h"
 #include "TBUIID.h"
+#include "TBUILayoutWidgets.h"
 #include "TBUIResources.h"
 #include "objectmodel/ObjectModelIDs.h"
 #include "ui/UIIDs.h"
@@ -46,14 +47,6 @@ ViewWidget FieldTypeDlgWidget(ClassID cls, uint32 id, double left, double top, d
                       .fTextTranslatable = false};
 }
 
-ViewWidget FieldTypeDlgButton(bool ok, double left, double top)
-{
-    return ViewWidget{.fClass = ok ? kButtonWidgetBoss : kCancelButtonWidgetBoss,
-                      .fID = ok ? kOKButtonWidgetID : kCancelButtonWidgetID,
-                      .fFrame = {left, top, left + 80, top + 24},
-                      .fText = ok ? "OK" : "Cancel"};
-}
-
 ViewWidget AdvancedFormatDialogView()
 {
     ViewWidget dialog =
@@ -66,8 +59,8 @@ ViewWidget AdvancedFormatDialogView()
     }
     dialog.fChildren.push_back(
         FieldTypeDlgWidget(kCheckBoxWidgetBoss, 0x146c78, 160, 190, 350, 210, "Strip trailing zeros"));
-    dialog.fChildren.push_back(FieldTypeDlgButton(false, 180, 236));
-    dialog.fChildren.push_back(FieldTypeDlgButton(true, 270, 236));
+    dialog.fChildren.push_back(LayoutOKCancel(false, 180, 236, 80, 24));
+    dialog.fChildren.push_back(LayoutOKCancel(true, 270, 236, 80, 24));
     return dialog;
 }
 
@@ -98,8 +91,8 @@ ViewWidget TabularDataDialogView()
         FieldTypeDlgWidget(kButtonWidgetBoss, 0xa4259, 290, 260, 340, 280, "<<"),
         FieldTypeDlgWidget(kTBUITabularDataTableWidgetBoss, 0x146ca0, 350, 100, 604, 370),
         FieldTypeDlgWidget(kVScrollBarWidgetBoss, 0x146ca1, 604, 100, 620, 370),
-        FieldTypeDlgButton(false, 440, 386),
-        FieldTypeDlgButton(true, 530, 386),
+        LayoutOKCancel(false, 440, 386, 80, 24),
+        LayoutOKCancel(true, 530, 386, 80, 24),
     };
     return dialog;
 }

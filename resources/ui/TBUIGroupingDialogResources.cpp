@@ -3,6 +3,7 @@
 
 #include "TBID.h"
 #include "TBUIID.h"
+#include "TBUILayoutWidgets.h"
 #include "TBUIResources.h"
 #include "drawing/DrawingIDs.h"
 #include "actions/ActionsIDs.h"
@@ -33,40 +34,30 @@ std::vector<ClassDeclaration> TBUIGroupingDialogClasses()
     };
 }
 
-namespace {
-
-ViewWidget GroupDlgWidget(ClassID cls, uint32 id, double left, double top, double right, double bottom,
-                          const char* text = "")
-{
-    return ViewWidget{.fClass = cls, .fID = WidgetID(id), .fFrame = {left, top, right, bottom}, .fText = text};
-}
-
-}  // namespace
-
 std::vector<ViewResource> TBUIGroupingDialogViews()
 {
-    ViewWidget dialog = GroupDlgWidget(kTBUIGroupDialogBoss, 0x8cca1, 0, 0, 600, 470, "Grouping");
-    ViewWidget details = GroupDlgWidget(kGenericPanelWidgetBoss, 0x8ccd8, 220, 330, 500, 460);
+    ViewWidget dialog = LayoutWidget(kTBUIGroupDialogBoss, 0x8cca1, 0, 0, 600, 470, "Grouping");
+    ViewWidget details = LayoutWidget(kGenericPanelWidgetBoss, 0x8ccd8, 220, 330, 500, 460);
     details.fChildren = {
-        GroupDlgWidget(kRadioButtonWidgetBoss, 0x8cca3, 0, 0, 130, 20, "Ascending"),
-        GroupDlgWidget(kRadioButtonWidgetBoss, 0x8cca4, 140, 0, 270, 20, "Descending"),
-        GroupDlgWidget(kCheckBoxWidgetBoss, 0x8ccd7, 0, 30, 120, 50, "Display:"),
-        GroupDlgWidget(kDropDownListWidgetBoss, 0x8ccd6, 130, 30, 280, 50),
-        GroupDlgWidget(kCheckBoxWidgetBoss, 0xe5418, 0, 60, 120, 80, "Sort by:"),
-        GroupDlgWidget(kDropDownListWidgetBoss, 0xe5419, 130, 60, 280, 80),
+        LayoutWidget(kRadioButtonWidgetBoss, 0x8cca3, 0, 0, 130, 20, "Ascending"),
+        LayoutWidget(kRadioButtonWidgetBoss, 0x8cca4, 140, 0, 270, 20, "Descending"),
+        LayoutWidget(kCheckBoxWidgetBoss, 0x8ccd7, 0, 30, 120, 50, "Display:"),
+        LayoutWidget(kDropDownListWidgetBoss, 0x8ccd6, 130, 30, 280, 50),
+        LayoutWidget(kCheckBoxWidgetBoss, 0xe5418, 0, 60, 120, 80, "Sort by:"),
+        LayoutWidget(kDropDownListWidgetBoss, 0xe5419, 130, 60, 280, 80),
     };
     dialog.fChildren = {
-        GroupDlgWidget(kTBUIEditBoxWidgetBoss, 0xe54b2, 10, 10, 190, 30),
-        GroupDlgWidget(kTBUIGroupFieldsTableWidgetBoss, 0x8cc02, 10, 40, 174, 320),
-        GroupDlgWidget(kVScrollBarWidgetBoss, 0x8cc04, 174, 40, 190, 320),
-        GroupDlgWidget(kButtonWidgetBoss, 0x8cca7, 195, 150, 215, 170, ">"),
-        GroupDlgWidget(kButtonWidgetBoss, 0x8cca8, 195, 180, 215, 200, "<"),
-        GroupDlgWidget(kTBUIGroupLevelsTableWidgetBoss, 0x8cca6, 220, 40, 484, 320),
-        GroupDlgWidget(kVScrollBarWidgetBoss, 0xe5431, 484, 40, 500, 320),
-        GroupDlgWidget(kStaticTextWidgetBoss, 0x8cca2, 10, 330, 210, 350),
-        GroupDlgWidget(kStaticTextWidgetBoss, 0x8cca5, 10, 355, 210, 375),
+        LayoutWidget(kTBUIEditBoxWidgetBoss, 0xe54b2, 10, 10, 190, 30),
+        LayoutWidget(kTBUIGroupFieldsTableWidgetBoss, 0x8cc02, 10, 40, 174, 320),
+        LayoutWidget(kVScrollBarWidgetBoss, 0x8cc04, 174, 40, 190, 320),
+        LayoutWidget(kButtonWidgetBoss, 0x8cca7, 195, 150, 215, 170, ">"),
+        LayoutWidget(kButtonWidgetBoss, 0x8cca8, 195, 180, 215, 200, "<"),
+        LayoutWidget(kTBUIGroupLevelsTableWidgetBoss, 0x8cca6, 220, 40, 484, 320),
+        LayoutWidget(kVScrollBarWidgetBoss, 0xe5431, 484, 40, 500, 320),
+        LayoutWidget(kStaticTextWidgetBoss, 0x8cca2, 10, 330, 210, 350),
+        LayoutWidget(kStaticTextWidgetBoss, 0x8cca5, 10, 355, 210, 375),
         details,
-        GroupDlgWidget(kCheckBoxWidgetBoss, 0x146c8e, 10, 440, 210, 460, "Hide single empty groups"),
+        LayoutWidget(kCheckBoxWidgetBoss, 0x146c8e, 10, 440, 210, 460, "Hide single empty groups"),
         ViewWidget{.fClass = kButtonWidgetBoss, .fID = kOKButtonWidgetID, .fFrame = {510, 10, 590, 30}, .fText = "OK"},
         ViewWidget{.fClass = kCancelButtonWidgetBoss,
                    .fID = kCancelButtonWidgetID,

@@ -3,72 +3,59 @@
 
 #include "TBID.h"
 #include "TBUIID.h"
+#include "TBUILayoutWidgets.h"
 #include "TBUIResources.h"
 #include "objectmodel/ObjectModelIDs.h"
 #include "ui/UIIDs.h"
 
 namespace {
 
-ViewWidget PanelDlgWidget(ClassID cls, uint32 id, double left, double top, double right, double bottom,
-                          const char* text = "")
-{
-    return ViewWidget{.fClass = cls, .fID = WidgetID(id), .fFrame = {left, top, right, bottom}, .fText = text};
-}
-
-ViewWidget PanelDlgOKCancel(bool ok, double left, double top)
-{
-    return ViewWidget{.fClass = ok ? kButtonWidgetBoss : kCancelButtonWidgetBoss,
-                      .fID = ok ? kOKButtonWidgetID : kCancelButtonWidgetID,
-                      .fFrame = {left, top, left + 80, top + 20},
-                      .fText = ok ? "OK" : "Cancel"};
-}
-
 ViewWidget NewPanelDlgView()
 {
-    ViewWidget dialog = PanelDlgWidget(kTBUINewPanelDialogBoss, 0x8cc48, 0, 0, 380, 190, "New Panel");
-    ViewWidget shows = PanelDlgWidget(kGenericPanelWidgetBoss, 0x8cc89, 15, 45, 270, 145);
-    shows.fChildren = {PanelDlgWidget(kRadioButtonWidgetBoss, 0x8cc85, 0, 0, 255, 20, "Fill from the data source"),
-                       PanelDlgWidget(kRadioButtonWidgetBoss, 0x8cc86, 0, 25, 255, 45, "The selected records"),
-                       PanelDlgWidget(kRadioButtonWidgetBoss, 0x8cc87, 0, 50, 255, 70, "All records"),
-                       PanelDlgWidget(kRadioButtonWidgetBoss, 0x8cc88, 0, 75, 255, 95, "No records")};
+    ViewWidget dialog = LayoutWidget(kTBUINewPanelDialogBoss, 0x8cc48, 0, 0, 380, 190, "New Panel");
+    ViewWidget shows = LayoutWidget(kGenericPanelWidgetBoss, 0x8cc89, 15, 45, 270, 145);
+    shows.fChildren = {LayoutWidget(kRadioButtonWidgetBoss, 0x8cc85, 0, 0, 255, 20, "Fill from the data source"),
+                       LayoutWidget(kRadioButtonWidgetBoss, 0x8cc86, 0, 25, 255, 45, "The selected records"),
+                       LayoutWidget(kRadioButtonWidgetBoss, 0x8cc87, 0, 50, 255, 70, "All records"),
+                       LayoutWidget(kRadioButtonWidgetBoss, 0x8cc88, 0, 75, 255, 95, "No records")};
     dialog.fChildren = {
-        PanelDlgWidget(kStaticTextWidgetBoss, 0, 15, 15, 70, 35, "Name:"),
-        PanelDlgWidget(kEditBoxWidgetBoss, 0x8cc47, 75, 15, 270, 35),
+        LayoutWidget(kStaticTextWidgetBoss, 0, 15, 15, 70, 35, "Name:"),
+        LayoutWidget(kEditBoxWidgetBoss, 0x8cc47, 75, 15, 270, 35),
         shows,
-        PanelDlgOKCancel(true, 285, 15),
-        PanelDlgOKCancel(false, 285, 45),
+        LayoutOKCancel(true, 285, 15),
+        LayoutOKCancel(false, 285, 45),
     };
     return dialog;
 }
 
 ViewWidget PanelPrefsDlgView()
 {
-    ViewWidget dialog = PanelDlgWidget(kTBUIPanelPreferencesDialogBoss, 0x8cc49, 0, 0, 420, 130, "Panel Preferences");
-    ViewWidget tips = PanelDlgWidget(kDropDownListWidgetBoss, 0xe54b1, 120, 15, 310, 35);
+    ViewWidget dialog = LayoutWidget(kTBUIPanelPreferencesDialogBoss, 0x8cc49, 0, 0, 420, 130, "Panel Preferences");
+    ViewWidget tips = LayoutWidget(kDropDownListWidgetBoss, 0xe54b1, 120, 15, 310, 35);
     tips.fItems = {"None", "Contents", "Contents and previews"};
     tips.fSelected = 0;
     // Entry 3 stands between the fixed sizes and the custom ones the controller adds.
-    ViewWidget preview = PanelDlgWidget(kDropDownListWidgetBoss, 0xe54b5, 120, 45, 310, 65);
+    ViewWidget preview = LayoutWidget(kDropDownListWidgetBoss, 0xe54b5, 120, 45, 310, 65);
     preview.fItems = {"Small", "Medium", "Large", "-"};
     preview.fSelected = 0;
     dialog.fChildren = {
-        PanelDlgWidget(kStaticTextWidgetBoss, 0xe54cd, 15, 15, 115, 35, "Tool tips:"),
+        LayoutWidget(kStaticTextWidgetBoss, 0xe54cd, 15, 15, 115, 35, "Tool tips:"),
         tips,
-        PanelDlgWidget(kStaticTextWidgetBoss, 0xe54ce, 15, 45, 115, 65, "Image previews:"),
+        LayoutWidget(kStaticTextWidgetBoss, 0xe54ce, 15, 45, 115, 65, "Image previews:"),
         preview,
-        PanelDlgWidget(kCheckBoxWidgetBoss, 0xe54b6, 15, 80, 310, 100, "Show the configuration tab"),
-        PanelDlgOKCancel(true, 325, 15),
-        PanelDlgOKCancel(false, 325, 45),
+        LayoutWidget(kCheckBoxWidgetBoss, 0xe54b6, 15, 80, 310, 100, "Show the configuration tab"),
+        LayoutOKCancel(true, 325, 15),
+        LayoutOKCancel(false, 325, 45),
     };
     return dialog;
 }
 
 ViewWidget EditFieldContentDlgView()
 {
-    ViewWidget dialog = PanelDlgWidget(kTBUIEditFieldContentDialogBoss, 0x8cc4b, 0, 0, 420, 200, "Edit Field Content");
-    ViewWidget text = PanelDlgWidget(kMultilineEditBoxWidgetBoss, 0xe54a3, 15, 15, 310, 185);
+    ViewWidget dialog = LayoutWidget(kTBUIEditFieldContentDialogBoss, 0x8cc4b, 0, 0, 420, 200, "Edit Field Content");
+    ViewWidget text = LayoutWidget(kMultilineEditBoxWidgetBoss, 0xe54a3, 15, 15, 310, 185);
     text.fTextTranslatable = false;
-    dialog.fChildren = {text, PanelDlgOKCancel(true, 325, 15), PanelDlgOKCancel(false, 325, 45)};
+    dialog.fChildren = {text, LayoutOKCancel(true, 325, 15), LayoutOKCancel(false, 325, 45)};
     return dialog;
 }
 

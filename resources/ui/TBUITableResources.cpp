@@ -2,6 +2,7 @@
 
 #include "TBID.h"
 #include "TBUIID.h"
+#include "TBUILayoutWidgets.h"
 #include "TBUIResources.h"
 #include "actions/ActionsIDs.h"
 #include "drawing/DrawingIDs.h"
@@ -180,88 +181,74 @@ std::vector<ClassDeclaration> TBUIFilterDialogClasses()
 
 namespace {
 
-ViewWidget FilterDialogWidget(ClassID cls, uint32 id, double left, double top, double right, double bottom,
-                              const char* text = "")
-{
-    return ViewWidget{.fClass = cls, .fID = WidgetID(id), .fFrame = {left, top, right, bottom}, .fText = text};
-}
-
-ViewWidget FilterDialogOKCancel(bool ok, double left, double top)
-{
-    return ViewWidget{.fClass = ok ? kButtonWidgetBoss : kCancelButtonWidgetBoss,
-                      .fID = ok ? kOKButtonWidgetID : kCancelButtonWidgetID,
-                      .fFrame = {left, top, left + 90, top + 20},
-                      .fText = ok ? "OK" : "Cancel"};
-}
-
 // Five condition rows; the item order of the two operator lists is what the code maps.
 ViewWidget FilterDialogConditions()
 {
-    ViewWidget group = FilterDialogWidget(kGroupPanelWidgetBoss, 0x8cc39, 10, 10, 450, 200);
+    ViewWidget group = LayoutWidget(kGroupPanelWidgetBoss, 0x8cc39, 10, 10, 450, 200);
     for (uint32 row = 0; row < 5; ++row) {
         const double top = 10 + 25.0 * row;
-        ViewWidget text = FilterDialogWidget(kDropDownListWidgetBoss, 0x8cc26 + 4 * row, 170, top, 300, top + 20);
+        ViewWidget text = LayoutWidget(kDropDownListWidgetBoss, 0x8cc26 + 4 * row, 170, top, 300, top + 20);
         text.fItems = {"contains", "does not contain", "equal to", "not equal to", "regular expression", "is empty",
                        "is not empty"};
         text.fSelected = 0;
-        ViewWidget number = FilterDialogWidget(kDropDownListWidgetBoss, 0x8cc27 + 4 * row, 170, top, 300, top + 20);
+        ViewWidget number = LayoutWidget(kDropDownListWidgetBoss, 0x8cc27 + 4 * row, 170, top, 300, top + 20);
         number.fItems = {"greater than", "greater than or equal to", "less than", "less than or equal to",
                          "equal to", "not equal to", "is empty", "is not empty"};
         number.fSelected = 4;
         number.fVisible = false;
-        group.fChildren.push_back(FilterDialogWidget(kDropDownListWidgetBoss, 0x8cc25 + 4 * row, 10, top, 160, top + 20));
+        group.fChildren.push_back(LayoutWidget(kDropDownListWidgetBoss, 0x8cc25 + 4 * row, 10, top, 160, top + 20));
         group.fChildren.push_back(text);
         group.fChildren.push_back(number);
-        group.fChildren.push_back(FilterDialogWidget(kEditBoxWidgetBoss, 0x8cc28 + 4 * row, 310, top, 430, top + 20));
+        group.fChildren.push_back(LayoutWidget(kEditBoxWidgetBoss, 0x8cc28 + 4 * row, 310, top, 430, top + 20));
     }
     return group;
 }
 
 ViewWidget FilterDialogView()
 {
-    ViewWidget dialog = FilterDialogWidget(kTBUIFilterDialogBoss, 0x8cc1e, 0, 0, 570, 310, "Filter");
-    ViewWidget options = FilterDialogWidget(kGroupPanelWidgetBoss, 0x8cc3a, 10, 130, 450, 188);
-    options.fChildren = {FilterDialogWidget(kRadioButtonWidgetBoss, 0x8cc23, 10, 10, 200, 30, "Match all conditions"),
-                         FilterDialogWidget(kRadioButtonWidgetBoss, 0x8cc24, 210, 10, 400, 30, "Match any condition")};
+    ViewWidget dialog = LayoutWidget(kTBUIFilterDialogBoss, 0x8cc1e, 0, 0, 570, 310, "Filter");
+    ViewWidget options = LayoutWidget(kGroupPanelWidgetBoss, 0x8cc3a, 10, 130, 450, 188);
+    options.fChildren = {LayoutWidget(kRadioButtonWidgetBoss, 0x8cc23, 10, 10, 200, 30, "Match all conditions"),
+                         LayoutWidget(kRadioButtonWidgetBoss, 0x8cc24, 210, 10, 400, 30, "Match any condition")};
     // The search radios sit beside the buttons, out of the way of the rows' layout.
-    ViewWidget search = FilterDialogWidget(kGenericPanelWidgetBoss, 0x8cc44, 460, 100, 570, 175);
-    ViewWidget alternative = FilterDialogWidget(kRadioButtonWidgetBoss, 0xE54A4, 0, 50, 110, 70, "Elsewhere");
+    ViewWidget search = LayoutWidget(kGenericPanelWidgetBoss, 0x8cc44, 460, 100, 570, 175);
+    ViewWidget alternative = LayoutWidget(kRadioButtonWidgetBoss, 0xE54A4, 0, 50, 110, 70, "Elsewhere");
     alternative.fVisible = false;
-    search.fChildren = {FilterDialogWidget(kRadioButtonWidgetBoss, 0x8cc21, 0, 0, 110, 20, "All records"),
-                        FilterDialogWidget(kRadioButtonWidgetBoss, 0x8cc22, 0, 25, 110, 45, "Shown records"),
+    search.fChildren = {LayoutWidget(kRadioButtonWidgetBoss, 0x8cc21, 0, 0, 110, 20, "All records"),
+                        LayoutWidget(kRadioButtonWidgetBoss, 0x8cc22, 0, 25, 110, 45, "Shown records"),
                         alternative};
-    ViewWidget deleteSubset = FilterDialogWidget(kButtonWidgetBoss, 0x8cc3f, 470, 70, 560, 90, "Delete");
+    ViewWidget deleteSubset = LayoutWidget(kButtonWidgetBoss, 0x8cc3f, 470, 70, 560, 90, "Delete");
     deleteSubset.fVisible = false;
     dialog.fChildren = {
         FilterDialogConditions(),
         options,
         search,
-        FilterDialogOKCancel(true, 470, 10),
-        FilterDialogOKCancel(false, 470, 40),
-        FilterDialogWidget(kButtonWidgetBoss, 0x8cc3d, 470, 70, 560, 90, "0x53500kTBSaveAsButtonKey"),
+        LayoutOKCancel(true, 470, 10, 90),
+        LayoutOKCancel(false, 470, 40, 90),
+        LayoutWidget(kButtonWidgetBoss, 0x8cc3d, 470, 70, 560, 90, "0x53500kTBSaveAsButtonKey"),
         deleteSubset,
-        FilterDialogWidget(kButtonWidgetBoss, 0x8cc1f, 10, 275, 40, 295, "+"),
-        FilterDialogWidget(kButtonWidgetBoss, 0x8cc20, 45, 275, 75, 295, "-"),
-        FilterDialogWidget(kCheckBoxWidgetBoss, 0x8cc7c, 90, 275, 300, 295, "Expand all groups"),
+        LayoutWidget(kButtonWidgetBoss, 0x8cc1f, 10, 275, 40, 295, "+"),
+        LayoutWidget(kButtonWidgetBoss, 0x8cc20, 45, 275, 75, 295, "-"),
+        LayoutWidget(kCheckBoxWidgetBoss, 0x8cc7c, 90, 275, 300, 295, "Expand all groups"),
     };
     return dialog;
 }
 
 ViewWidget NameSubsetDialogView()
 {
-    ViewWidget dialog = FilterDialogWidget(kTBUINameSubsetDialogBoss, 0x8cc3c, 0, 0, 330, 90, "Save Subset");
-    dialog.fChildren = {FilterDialogWidget(kStaticTextWidgetBoss, 0x8cc40, 10, 10, 80, 30, "Name:"),
-                        FilterDialogWidget(kEditBoxWidgetBoss, 0x8cc3e, 90, 10, 320, 30),
-                        FilterDialogOKCancel(true, 230, 60), FilterDialogOKCancel(false, 130, 60)};
+    ViewWidget dialog = LayoutWidget(kTBUINameSubsetDialogBoss, 0x8cc3c, 0, 0, 330, 90, "Save Subset");
+    dialog.fChildren = {LayoutWidget(kStaticTextWidgetBoss, 0x8cc40, 10, 10, 80, 30, "Name:"),
+                        LayoutWidget(kEditBoxWidgetBoss, 0x8cc3e, 90, 10, 320, 30),
+                        LayoutOKCancel(true, 230, 60, 90), LayoutOKCancel(false, 130, 60, 90)};
     return dialog;
 }
 
 ViewWidget CreateSubsetsDialogView()
 {
-    ViewWidget dialog = FilterDialogWidget(kTBUICreateSubsetsDialogBoss, 0x8cc42, 0, 0, 330, 90, "Create Subsets");
-    dialog.fChildren = {FilterDialogWidget(kStaticTextWidgetBoss, 0x8cc43, 10, 10, 80, 30, "Field:"),
-                        FilterDialogWidget(kDropDownListWidgetBoss, 0x8cc41, 90, 10, 320, 30),
-                        FilterDialogOKCancel(true, 230, 60), FilterDialogOKCancel(false, 130, 60)};
+    ViewWidget dialog = LayoutWidget(kTBUICreateSubsetsDialogBoss, 0x8cc42, 0, 0, 330, 90, "Create Subsets");
+    dialog.fChildren = {LayoutWidget(kStaticTextWidgetBoss, 0x8cc43, 10, 10, 80, 30, "Field:"),
+                        LayoutWidget(kDropDownListWidgetBoss, 0x8cc41, 90, 10, 320, 30),
+                        LayoutOKCancel(true, 230, 60, 90), LayoutOKCancel(false, 130, 60, 90)};
     return dialog;
 }
 
