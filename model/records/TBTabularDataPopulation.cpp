@@ -158,17 +158,22 @@ int32 TBTabularData::DynamicCell::InsertContent(ITBTabularData* table, ITextMode
     Utils<ITBTextMarkers> markers;
     if (!styler || !markers) return 1;
     const PMString content(fContent);
-    // The end marker first: the start marker then stands at the index, the end right after it.
-    if (!markers->InsertFieldMarker(story, index, ITBTagBoundsAttrData::eFieldEnd, project, record, field, 0) ||
-        !markers->InsertFieldMarker(story, index, ITBTagBoundsAttrData::eFieldStart, project, record, field, 0))
-        return 1;
+    TBRuleFieldData rule;
+    rule.SetCommand(WideString(fCommand));
+    const PMString data = fCommand.IsEmpty() ? PMString() : rule.GetAsString();
+    // The start marker at the index, the end right after it; a cell's command goes on the start
+    // marker as it is made (a deleted record's markers carry the error, so they take it after).
+    const bool deleted = record->GetSynchroniseStatus() == ITBRecord::kDeleted;
+    const bool16 placed =
+        !data.IsEmpty() && !deleted
+            ? markers->InsertStartAndEndFieldMarker(story, index, project->GetProjectName(),
+                                                    record->GetUniqueIdentifier(), field->GetName(), data)
+            : markers->InsertStartEndFieldMarkerPair(story, index, project, record, field, 0);
+    if (!placed) return 1;
     // The content goes through the styler, so a cell holding markup shows it formatted.
     int32 inserted = 0;
     styler->InsertText(field->GetFieldDefinition(), record, story, project, index + 1, content, inserted, kTrue, kTrue);
-    TBRuleFieldData rule;
-    rule.SetCommand(WideString(fCommand));
-    const PMString data = rule.GetAsString();
-    if (!data.IsEmpty() && !fCommand.IsEmpty()) markers->SetAdditionalMarkerData(story, index, data);
+    if (!data.IsEmpty() && deleted) markers->SetAdditionalMarkerData(story, index, data);
 
     // A cell linked to a field shows that field's content as a placed field would.
     const ITBCellFormattingOptions* options = GetFormattingOptions();
