@@ -20,6 +20,7 @@ std::vector<ClassDeclaration> Classes()
     for (ClassDeclaration& dialog : TBUIGroupingDialogClasses()) classes.push_back(std::move(dialog));
     for (ClassDeclaration& list : TBUIRuleFilterListClasses()) classes.push_back(std::move(list));
     for (ClassDeclaration& dialog : TBUIInformationDialogClasses()) classes.push_back(std::move(dialog));
+    for (ClassDeclaration& dialog : TBUICleansingDialogClasses()) classes.push_back(std::move(dialog));
     std::vector<ClassDeclaration> frame = {
         // The main action component: the panels submenu's fixed entries.
         {kTBUIActionComponentBoss, kInvalidClass, {{IID_IACTIONCOMPONENT, kTBUIActionComponentImpl}}},
@@ -106,6 +107,7 @@ std::vector<ViewResource> Views()
     for (ViewResource& dialog : TBUIGroupingDialogViews()) views.push_back(std::move(dialog));
     for (ViewResource& row : TBUIRuleFilterListViews()) views.push_back(std::move(row));
     for (ViewResource& dialog : TBUIInformationDialogViews()) views.push_back(std::move(dialog));
+    for (ViewResource& dialog : TBUICleansingDialogViews()) views.push_back(std::move(dialog));
     return views;
 }
 

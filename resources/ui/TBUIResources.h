@@ -32,3 +32,6 @@ std::vector<ViewResource> TBUIRuleFilterListViews();
 // The panel information dialog: class and view.
 std::vector<ClassDeclaration> TBUIInformationDialogClasses();
 std::vector<ViewResource> TBUIInformationDialogViews();
+// The cleansing options list dialog and the cleansing preview: classes and views.
+std::vector<ClassDeclaration> TBUICleansingDialogClasses();
+std::vector<ViewResource> TBUICleansingDialogViews();

@@ -105,6 +105,24 @@ const StringTable& TBUIEnglishStrings()
             {"0x53500kTBExampleFormatsMissingKey",
              "The example formats cannot be found, so the field type cannot be changed."},
             {"0x53500kTBApplyToOtherFields", "Give the options of \"~1\" to the ~2 other marked fields too?"},
+            // The cleansing options list and its preview.
+            {"0x53500kTBFindWhat2StringKey", "Find What"},
+            {"0x53500kTBChangeTo2StringKey", "Change To"},
+            {"0x53500kTBPlainTextStringKey", "Plain text"},
+            {"0x53500kTBRegexTextStringKey", "Regular expression"},
+            {"0x53500kTBRegex2TextStringKey", "Regular expression, version 2"},
+            {"0x53500kTBMoveRowUpOrDownStringKey", "Click the left arrow to move the pair up, the right one to move it down."},
+            {"0x53500kTBSaveCleansingOptionsTextKey", "Save Cleansing Options"},
+            {"0x53500kTBInfoDlReportTextFileTypeKey", "Text"},
+            {"0x53500kTBTextFileTXTTypeKey", "Text (.txt)"},
+            {"0x53500kTBCleansingListNotWrittenKey", "The cleansing options could not be written to \"~1\"."},
+            {"0x53500kTBCleansingListNotReadKey", "The cleansing options could not be read from \"~1\"."},
+            {"0x53500kTBCleansingChangeStartsWithEqualsKey",
+             "Pair ~1: a change-to text cannot start with \"=\": it would be read back as part of the find-what text."},
+            {"0x53500kTBCleansingFindStartsWithSemicolonKey",
+             "Pair ~1: a find-what text cannot start with \";\" after another pair: it would be read back as part of "
+             "the pair before it. Move it to the top or change it."},
+            {"0x53500kTBCleansingInvalidExpressionKey", "Pair ~1: the expression is not valid: ~2"},
         },
     };
     return table;

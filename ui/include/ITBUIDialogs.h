@@ -79,4 +79,11 @@ public:
 
     // Packages the data source into one file the user chooses; 0 when it was written.
     virtual int32 PackageProject(ITBProject* /*project*/) { return 1; }
+
+    // ---- Texts and lists handed to a dialog and read back after it closed. Each copies
+    // back only what the user confirmed and changed.
+    // The preview of what `options` do to `sample`, pair by pair (dialog 494); 1.
+    virtual int32 ShowCleansingPreview(const PMString& /*options*/, const PMString& /*sample*/) { return 1; }
+    // One cleansing pair in the option editor; true, with both replaced, when either changed.
+    virtual bool16 EditCleansingOption(PMString& /*find*/, PMString& /*change*/) { return kFalse; }
 };
