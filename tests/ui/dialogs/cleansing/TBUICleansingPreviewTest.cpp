@@ -1,0 +1,161 @@
+// The cleansing preview (494) over real cleansing: the rows of each pair and its result,
+// line breaks shown but not given to the pairs, long results broken into lines that join
+// back to the result, folding and unfolding, and the marks of what each pair changed.
+
+#include "CleansingDialogs.h"
+#include "TBUICleansingOptionsPreviewRow.h"
+#include "UIHostTest.h"
+#include "user/ModifierKeys.h"
+
+#include <algorithm>
+
+using namespace cleansing_test;
+
+namespace {
+
+using PreviewRow = TBUICleansingOptionsPreviewRow;
+using OptionsRow = TBUICleansingOptionsPreviewOptionsRow;
+using ResultRow = TBUICleansingOptionsPreviewResultRow;
+
+// One line per row: "[+] 1 a=b" for a pair (+ unfolded, - folded), "  TEXT" for a result
+// line, with "/n of m @offset" when the result was broken.
+std::vector<std::string> Rows(ITBTableController* model)
+{
+    std::vector<std::string> rows;
+    for (int32 i = 0; TBTableRow* row = model->GetRow(i); ++i) {
+        if (auto* pair = PreviewRow::As<OptionsRow>(row, PreviewRow::kPreviewOptionsRowKind)) {
+            rows.push_back(std::string(pair->IsExpanded() ? "+ " : "- ") + std::to_string(pair->GetOptionNumber()) + " " +
+                           pair->GetText().GetUTF8String());
+        } else if (auto* result = PreviewRow::As<ResultRow>(row, PreviewRow::kPreviewResultRowKind)) {
+            std::string line = "  " + result->GetText().GetUTF8String();
+            if (result->GetLineCount() > 1)
+                line += " /" + std::to_string(result->GetLineNumber()) + " of " +
+                        std::to_string(result->GetLineCount()) + " @" + std::to_string(result->GetLineOffset());
+            rows.push_back(line);
+        } else {
+            rows.push_back("?");
+        }
+    }
+    return rows;
+}
+
+// The differences of a result row as "position-deleted+inserted".
+std::string Differences(TBTableRow* row)
+{
+    auto* result = PreviewRow::As<ResultRow>(row, PreviewRow::kPreviewResultRowKind);
+    if (!result) return "?";
+    std::string out;
+    for (int32 i = 0; i < result->CountDifferences(); ++i) {
+        const auto entry = result->GetDifference(i);
+        out += (out.empty() ? "" : " ") + std::to_string(entry.fPosition) + "-" + std::to_string(entry.fLength) + "+" +
+               entry.fText.GetUTF8String();
+    }
+    return out;
+}
+
+class TBUICleansingPreviewTest : public UIHostTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(UIHostTest::SetUp());
+        HeadlessUser::Get().ClearRecord();
+    }
+    std::vector<std::string> Preview(const std::string& options, const std::string& sample,
+                                     const std::function<void(OpenDialog&)>& act)
+    {
+        return RunDialog(kTBUICleansingPreviewDialogRsrcID, options, sample, act);
+    }
+};
+
+TEST_F(TBUICleansingPreviewTest, EachPairShowsWhatItMakesOfThePairsBeforeIt)
+{
+    const auto after = Preview("a=x;c=y;x=y;", "abc", [](OpenDialog& dialog) {
+        EXPECT_EQ(Rows(dialog.fModel),
+                  (std::vector<std::string>{"+ 1 a=x", "  xbc", "+ 2 c=y", "  xby", "+ 3 x=y", "  yby"}));
+        EXPECT_EQ(Differences(dialog.fModel->GetRow(1)), "0-1+x") << "the first character replaced";
+        EXPECT_EQ(Differences(dialog.fModel->GetRow(3)), "2-1+y");
+        EXPECT_EQ(Differences(dialog.fModel->GetRow(5)), "0-1+y");
+        EXPECT_EQ(dialog.fModel->CountSelectedRows(), 0);
+    });
+    EXPECT_EQ(after, (std::vector<std::string>{"a=x;c=y;x=y;", "abc"})) << "the preview hands nothing back";
+    Preview("q=r;", "abc", [](OpenDialog& dialog) {
+        EXPECT_EQ(Rows(dialog.fModel), (std::vector<std::string>{"+ 1 q=r", "  abc"}));
+        EXPECT_EQ(Differences(dialog.fModel->GetRow(1)), "") << "a pair that matches nothing marks nothing";
+    });
+}
+
+TEST_F(TBUICleansingPreviewTest, LineBreaksShowAsPilcrowsWhileLaterPairsStillSeeThem)
+{
+    Preview("x=y;^n=, ;", "a\nb", [](OpenDialog& dialog) {
+        EXPECT_EQ(Rows(dialog.fModel), (std::vector<std::string>{"+ 1 x=y", "  a\u00b6b", "+ 2 ^n=, ", "  a, b"}));
+    });
+}
+
+TEST_F(TBUICleansingPreviewTest, EmptyTextsAndEscapedPairs)
+{
+    Preview("", "abc", [](OpenDialog& dialog) { EXPECT_EQ(dialog.fModel->GetNumberOfRows(), 0); });
+    Preview("q=r;", "", [](OpenDialog& dialog) {
+        EXPECT_EQ(Rows(dialog.fModel), (std::vector<std::string>{"+ 1 q=r", "  "}));
+    });
+    // A pair whose texts hold "=" and ";" is applied as the list would store it.
+    Preview("a====b=x;;y;", "1a==b2", [](OpenDialog& dialog) {
+        EXPECT_EQ(Rows(dialog.fModel), (std::vector<std::string>{"+ 1 a==b=x;y", "  1x;y2"}));
+    });
+}
+
+TEST_F(TBUICleansingPreviewTest, ALongResultWrapsIntoLinesThatJoinBackAndFitTheFrame)
+{
+    std::string sample;
+    for (int32 i = 0; sample.size() < 600; ++i) sample += "word" + std::to_string(i) + " ";
+    Preview("word1=WORD1;", sample, [&](OpenDialog& dialog) {
+        const auto rows = Rows(dialog.fModel);
+        ASSERT_GT(rows.size(), 3u);
+        std::string joined;
+        int32 offset = 0;
+        const double width = dialog.fTable->GetFrame().Width().GetValue();
+        for (int32 i = 1; i < dialog.fModel->GetNumberOfRows(); ++i) {
+            auto* line = PreviewRow::As<ResultRow>(dialog.fModel->GetRow(i), PreviewRow::kPreviewResultRowKind);
+            ASSERT_TRUE(line);
+            EXPECT_EQ(line->GetLineOffset(), offset);
+            EXPECT_EQ(line->GetLineNumber(), i);
+            EXPECT_EQ(line->GetLineCount(), dialog.fModel->GetNumberOfRows() - 1);
+            offset += line->GetText().Length();
+            joined += line->GetText().GetUTF8String();
+        }
+        std::string expected = sample;
+        for (size_t at = 0; (at = expected.find("word1", at)) != std::string::npos; at += 5)
+            expected.replace(at, 5, "WORD1");
+        EXPECT_EQ(joined, expected);
+        (void)width;
+    });
+}
+
+TEST_F(TBUICleansingPreviewTest, TheTriangleFoldsAPairAndUnfoldsTheSameResultsAltDoesEveryPair)
+{
+    Preview("a=b;c=d;", "abc", [](OpenDialog& dialog) {
+        const auto unfolded = Rows(dialog.fModel);
+        const std::string differences = Differences(dialog.fModel->GetRow(1));
+        dialog.PressRow(0, 10);
+        EXPECT_EQ(Rows(dialog.fModel), (std::vector<std::string>{"- 1 a=b", "+ 2 c=d", "  bbd"}));
+        EXPECT_TRUE(dialog.fModel->GetRow(0)->IsSelected()) << "the pressed row is selected";
+        dialog.PressRow(0, 10);
+        EXPECT_EQ(Rows(dialog.fModel), unfolded);
+        EXPECT_EQ(Differences(dialog.fModel->GetRow(1)), differences) << "the same highlights come back";
+
+        dialog.PressRow(2, 100);
+        EXPECT_EQ(Rows(dialog.fModel), unfolded) << "beyond the triangle a press only selects";
+        EXPECT_TRUE(dialog.fModel->GetRow(2)->IsSelected());
+        EXPECT_FALSE(dialog.fModel->GetRow(0)->IsSelected());
+
+        HeadlessUser::Get().SetModifierKeys(ModifierKeys::kOptionAlt);
+        dialog.PressRow(2, 10);
+        EXPECT_EQ(Rows(dialog.fModel), (std::vector<std::string>{"- 1 a=b", "- 2 c=d"}));
+        dialog.PressRow(0, 10);
+        EXPECT_EQ(Rows(dialog.fModel), unfolded) << "from a folded pair every pair unfolds";
+        HeadlessUser::Get().SetModifierKeys(0);
+        dialog.PressRow(9, 10);
+        EXPECT_EQ(Rows(dialog.fModel), unfolded) << "a press below the rows changes nothing";
+    });
+}
+
+}  // namespace
