@@ -6,6 +6,10 @@
 #include "TBUICleansingOptionsPreviewRow.h"
 #include "UIHostTest.h"
 #include "user/ModifierKeys.h"
+#include "ITBUIInterfaceColors.h"
+#include "drawing/IDisplayList.h"
+#include "drawing/IInterfaceFonts.h"
+#include "drawing/StringUtils.h"
 
 #include <algorithm>
 
@@ -155,6 +159,101 @@ TEST_F(TBUICleansingPreviewTest, TheTriangleFoldsAPairAndUnfoldsTheSameResultsAl
         HeadlessUser::Get().SetModifierKeys(0);
         dialog.PressRow(9, 10);
         EXPECT_EQ(Rows(dialog.fModel), unfolded) << "a press below the rows changes nothing";
+    });
+}
+
+// The port calls of the last table draw from the first line of the row showing `text`
+// (its background) to the line before the next row's background.
+std::vector<std::string> RowDraw(const std::string& text)
+{
+    const std::vector<std::string> lines = LastTableDraw();
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i] != "text 15 44 \"" + text + "\"" && lines[i].find(" \"" + text + "\"") == std::string::npos)
+            continue;
+        size_t from = i, to = i;
+        while (from > 0 && lines[from].rfind("fillrect", 0) != 0) --from;
+        while (to + 1 < lines.size() && lines[to + 1].rfind("fillrect 10 ", 0) != 0) ++to;
+        return std::vector<std::string>(lines.begin() + static_cast<long>(from) - 1,
+                                        lines.begin() + static_cast<long>(to) + 1);
+    }
+    return {};
+}
+
+std::string Colour(int32 entry)
+{
+    InterfacePtr<ITBUIInterfaceColors> palette(GetExecutionContextSession(), IID_ITBUIINTERFACECOLORS);
+    const RealAGMColor& c = palette->GetColor(entry);
+    return "rgb " + DisplayListNumber(c.red.GetValue()) + " " + DisplayListNumber(c.green.GetValue()) + " " +
+           DisplayListNumber(c.blue.GetValue());
+}
+
+int32 TextWidth(const char* text)
+{
+    InterfacePtr<IInterfaceFonts> fonts(GetExecutionContextSession(), IID_IINTERFACEFONTS);
+    return static_cast<int32>(
+        StringUtils::PMMeasureString(nullptr, PMString(text), fonts->GetFontInfo(kInterfaceFontSmall)).X().GetValue());
+}
+
+bool Follows(const std::vector<std::string>& lines, const std::string& first, const std::string& second)
+{
+    for (size_t i = 0; i + 1 < lines.size(); ++i)
+        if (lines[i] == first && lines[i + 1] == second) return true;
+    return false;
+}
+
+TEST_F(TBUICleansingPreviewTest, InsertedCharactersLieOnAGreenBoxAndDeletionsGetARedBar)
+{
+    // Rows start at y 10 in the window; the first result row's top is 30, its text at x 15.
+    Preview("a=b;", "abc", [](OpenDialog& dialog) {
+        dialog.fController->ForceRedraw(nullptr, kTrue);
+        const auto row = RowDraw("bbc");
+        ASSERT_FALSE(row.empty());
+        EXPECT_TRUE(Follows(row, Colour(6), "fillrect 15 34 " + std::to_string(TextWidth("b")) + " 14"))
+            << ::testing::PrintToString(row);
+        EXPECT_EQ(std::count(row.begin(), row.end(), "linewidth 2"), 0) << "a replacement has no bar";
+        EXPECT_TRUE(Follows(row, "M 10 50", "L 620 50")) << "the result's only line closes it";
+    });
+    Preview("b=;", "abc", [](OpenDialog& dialog) {
+        dialog.fController->ForceRedraw(nullptr, kTrue);
+        const auto row = RowDraw("ac");
+        ASSERT_FALSE(row.empty());
+        const std::string x = std::to_string(15 + TextWidth("a") - 1);
+        EXPECT_TRUE(Follows(row, Colour(7), "linewidth 2")) << ::testing::PrintToString(row);
+        EXPECT_TRUE(Follows(row, "M " + x + " 33", "L " + x + " 47")) << "between a and c";
+        EXPECT_FALSE(Follows(row, Colour(6), "fillrect 15 34 0 14"));
+    });
+}
+
+TEST_F(TBUICleansingPreviewTest, OnlyTheLastLineOfAResultIsClosedAndAFoldedPairShowsTheOtherIcon)
+{
+    std::string sample;
+    for (int32 i = 0; i < 60; ++i) sample += "word ";
+    Preview("x=y;", sample, [](OpenDialog& dialog) {
+        ASSERT_GT(dialog.fModel->GetNumberOfRows(), 3);
+        dialog.fController->ForceRedraw(nullptr, kTrue);
+        auto lines = LastTableDraw();
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), "icon 0x16401 260 16x16 at 15 13"), 1);
+        // One bottom line for the options row and one for the result, however many lines.
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), "M 10 30"), 1);
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), "M 10 50"), 0) << "the first line of two is not closed";
+        dialog.PressRow(0, 10);
+        dialog.fController->ForceRedraw(nullptr, kTrue);
+        lines = LastTableDraw();
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), "icon 0x16401 259 16x16 at 15 13"), 1);
+    });
+}
+
+TEST_F(TBUICleansingPreviewTest, TheWheelScrollsTheRows)
+{
+    std::string options;
+    for (int32 i = 0; i < 30; ++i) options += "k" + std::to_string(i) + "=v;";
+    Preview(options, "abc", [](OpenDialog& dialog) {
+        ASSERT_EQ(dialog.fModel->GetViewTopRow(), 0);
+        const PMRect box = dialog.fTable->GetBBox();
+        HostEvent wheel = HostEvent::Wheel(dialog.fTable->WindowToGlobal(PMPoint(box.Left() + 50, box.Top() + 50)),
+                                           PMPoint(0, -3), PMPoint(0, -3));
+        EventDispatcher::Dispatch(&wheel);
+        EXPECT_EQ(dialog.fModel->GetViewTopRow(), 3);
     });
 }
 
