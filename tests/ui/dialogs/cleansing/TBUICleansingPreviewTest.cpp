@@ -15,7 +15,7 @@
 
 using namespace cleansing_test;
 
-namespace {
+namespace cleansing_preview_test {
 
 using PreviewRow = TBUICleansingOptionsPreviewRow;
 using OptionsRow = TBUICleansingOptionsPreviewOptionsRow;
@@ -257,4 +257,4 @@ TEST_F(TBUICleansingPreviewTest, TheWheelScrollsTheRows)
     });
 }
 
-}  // namespace
+}  // namespace cleansing_preview_test

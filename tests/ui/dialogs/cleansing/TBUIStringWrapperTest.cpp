@@ -11,7 +11,7 @@
 
 #include <string>
 
-namespace {
+namespace string_wrapper_test {
 
 class TBUIStringWrapperTest : public UIHostTest {
 protected:
@@ -116,4 +116,4 @@ TEST_F(TBUIStringWrapperTest, FitStringTellsWhetherItCut)
     EXPECT_LE(fitted.Units().size(), 11u);
 }
 
-}  // namespace
+}  // namespace string_wrapper_test
