@@ -254,4 +254,28 @@ bool16 TBRegExUtils::RegexSearch_NEW(const PMString& pattern, const PMString& te
     }
 }
 
+bool16 TBRegExUtils::CheckPattern(const PMString& pattern, int32 generation, PMString& message)
+{
+    message = PMString();
+    message.SetTranslatable(kFalse);
+    if (pattern.IsEmpty()) return kTrue;
+    if (generation != 2) {
+        // An engine of its own, so that a caller's compiled pattern stays.
+        CSRegEx engine;
+        std::wstring points;
+        ToCodePoints(pattern, points);
+        if (engine.Compile(points)) return kTrue;
+        message = PMString(engine.GetErrorMessage(), PMString::kDontTranslateDuringCall);
+        return kFalse;
+    }
+    try {
+        // Compiled exactly as the replacement compiles it.
+        const boost::wregex expression(ToWide(pattern));
+        return kTrue;
+    } catch (const std::exception& error) {
+        message = PMString(error.what(), PMString::kDontTranslateDuringCall);
+        return kFalse;
+    }
+}
+
 REGISTER_IMPLEMENTATION(TBRegExUtils, kTBRegExUtilsImpl)

@@ -24,6 +24,7 @@ public:
                                        PMString& text) override;
     bool16 WasLastReplacementTooLong() const override { return fLastReplacementTooLong ? kTrue : kFalse; }
     bool16 RegexSearch_NEW(const PMString& pattern, const PMString& text) override;
+    bool16 CheckPattern(const PMString& pattern, int32 generation, PMString& message) override;
 
     // "\n" in `replacement` replaced by `group` left to right, or its upper- or lower-cased
     // form where "\U" or "\L" comes right before; the search goes on after each insertion.

@@ -51,4 +51,8 @@ public:
     virtual bool16 WasLastReplacementTooLong() const = 0;
     // Whether the pattern matches somewhere in `text`; false for an empty or invalid pattern.
     virtual bool16 RegexSearch_NEW(const PMString& pattern, const PMString& text) = 0;
+    // Whether `pattern` compiles in `generation` (1: the own language, 2: Boost's Perl
+    // syntax); when it does not, `message` is the engine's own reason. An empty pattern
+    // compiles: it replaces nothing.
+    virtual bool16 CheckPattern(const PMString& pattern, int32 generation, PMString& message) = 0;
 };

@@ -39,9 +39,9 @@ WideString TBUICleansingListText::Join(const std::vector<Pair>& pairs)
 
 PMString TBUICleansingListText::Refusal(const WideString& findWhat, const WideString& changeTo, bool first)
 {
-    if (!changeTo.empty() && changeTo[0] == u'=') return PMString("0x53500kTBCleansingChangeStartsWithEqualsKey");
+    if (!changeTo.empty() && changeTo[0] == u'=') return PMString("0x53500kTBCleansingListChangeStartsWithEqualsKey");
     if (!first && !findWhat.empty() && findWhat[0] == u';')
-        return PMString("0x53500kTBCleansingFindStartsWithSemicolonKey");
+        return PMString("0x53500kTBCleansingListFindStartsWithSemicolonKey");
     return PMString();
 }
 

@@ -1,6 +1,8 @@
 #include "TBUICleansingOptionsEditDialogObserver.h"
 
+#include "ITBClassFactory.h"
 #include "ITBFileUtils.h"
+#include "ITBTextOptions.h"
 #include "ITBTableController.h"
 #include "ITBUIDialogs.h"
 #include "ITBUITableController.h"
@@ -25,6 +27,7 @@
 #include "user/SDKFileOpenChooser.h"
 #include "user/SDKFileSaveChooser.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -177,6 +180,21 @@ int32 TBUICleansingOptionsEditDialogObserver::FindUnstorableOption(IPMUnknown* d
             TBUICleansingListText::Refusal(option.GetFindWhat(), option.GetChangeTo(), number == 1);
         if (refusal.IsEmpty()) continue;
         message = OptionsMessage(refusal.GetUTF8String().c_str(), OptionsNumber(number));
+        return i;
+    }
+    // Every pair reads back as it stands, so the model's pairs are the table's in order.
+    Utils<ITBClassFactory> factory;
+    std::unique_ptr<ITBTextOptions> options(factory ? factory->NewTextOptions() : nullptr);
+    if (!options) return -1;
+    options->SetCleansingOptions(TBUIUntranslated(PMString(BuildOptionsText(dialog))));
+    PMString reason;
+    const int32 invalid = options->FindInvalidPair(reason);
+    if (invalid < 0) return -1;
+    for (int32 i = 0, pair = -1; TBTableRow* row = model->GetRow(i); ++i) {
+        if (!TBUICleansingOptionsRow::IsOptionRow(row) || ++pair != invalid) continue;
+        message = PMString("0x53500kTBCleansingInvalidExpressionKey");
+        message.Translate();
+        StringUtils::ReplaceStringParameters(&message, OptionsNumber(invalid + 1), TBUIUntranslated(reason));
         return i;
     }
     return -1;

@@ -293,6 +293,27 @@ TEST_F(TBUICleansingOptionsDialogTest, OKRefusesAPairTheTextCannotHoldWhereItSta
     EXPECT_NE(alerts[0].find("Pair 2"), std::string::npos) << alerts[0];
 }
 
+TEST_F(TBUICleansingOptionsDialogTest, OKRefusesAnExpressionItsEngineRejectsAndSelectsIt)
+{
+    const auto after = List("a=b;REGEXV2:(x=y;", [](OpenDialog&) {});
+    EXPECT_EQ(after[0], "a=b;REGEXV2:(x=y;") << "nothing stored";
+    const auto alerts = Alerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].rfind("Pair 2: ", 0), 0u) << alerts[0];
+    EXPECT_NE(alerts[0].find("parenthes"), std::string::npos) << "the engine's own reason: " << alerts[0];
+
+    HeadlessUser::Get().ClearRecord();
+    List("REGEXV2:(x=y;", [](OpenDialog& dialog) {
+        // The user's OK, refused while the dialog stays open with the pair selected.
+        ASSERT_FALSE(ScriptedDialogUser::PerformStep(dialog.fDialog, StepOf(DialogStep::Kind::kOK)) &&
+                     !dialog.fModel->GetRow(1)->IsSelected());
+        EXPECT_TRUE(dialog.fModel->GetRow(1)->IsSelected());
+        EXPECT_EQ(Buttons(dialog), "add edit delete preview save load");
+        dialog.Click(kCancelButtonWidgetID);
+    });
+    EXPECT_EQ(Alerts().size(), 1u);
+}
+
 TEST(TBUICleansingListTextTest, OnlyTwoFormsAreRefusedAndOnlyWhereTheyBreak)
 {
     EXPECT_TRUE(TBUICleansingListText::Refusal(WideString("a"), WideString("=b"), true).IsEmpty() == false);
