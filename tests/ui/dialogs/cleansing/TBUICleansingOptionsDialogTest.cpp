@@ -4,13 +4,18 @@
 // loading from list files.
 
 #include "CleansingDialogs.h"
+#include "ITBUIInterfaceColors.h"
 #include "TBUICleansingListText.h"
+#include "drawing/IDisplayList.h"
+#include "drawing/IInterfaceColors.h"
+#include "session/ISession.h"
 #include "TBUICleansingOptionsEditDialogObserver.h"
 #include "session/IObserver.h"
 #include "TBUICleansingOptionsRow.h"
 #include "UIHostTest.h"
 #include "user/UserEvent.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -312,6 +317,90 @@ TEST_F(TBUICleansingOptionsDialogTest, OKRefusesAnExpressionItsEngineRejectsAndS
         dialog.Click(kCancelButtonWidgetID);
     });
     EXPECT_EQ(Alerts().size(), 1u);
+}
+
+// The port calls of the last draw of the table's row `index` (rows 20 high from y 10): from
+// its background to the next row's.
+std::vector<std::string> ListRowDraw(int32 index)
+{
+    const std::vector<std::string> lines = LastTableDraw();
+    const std::string background = "fillrect 10 " + std::to_string(11 + 20 * index) + " ";
+    const std::string next = "fillrect 10 " + std::to_string(31 + 20 * index) + " ";
+    std::vector<std::string> row;
+    bool in = false;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].rfind(background, 0) == 0) {
+            in = true;
+            if (i > 0) row.push_back(lines[i - 1]);
+        } else if (lines[i].rfind(next, 0) == 0 || lines[i] == "grestore") {
+            if (in && lines[i] != "grestore") break;
+        }
+        if (in) row.push_back(lines[i]);
+    }
+    return row;
+}
+
+bool ListHas(const std::vector<std::string>& lines, const std::string& line)
+{
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+TEST_F(TBUICleansingOptionsDialogTest, RowsShowTheirKindBadgeTextsAndOnTheSelectedRowItsArrows)
+{
+    List("plain=p;REGEX:=r;REGEXV2:x=y;", [](OpenDialog& dialog) {
+        InterfacePtr<ITBUIInterfaceColors> palette(GetExecutionContextSession(), IID_ITBUIINTERFACECOLORS);
+        const RealAGMColor& title = palette->GetColor(10);
+        const std::string titleColour = "rgb " + DisplayListNumber(title.red.GetValue()) + " " +
+                                        DisplayListNumber(title.green.GetValue()) + " " +
+                                        DisplayListNumber(title.blue.GetValue());
+        dialog.PressRow(0);
+        dialog.fController->ForceRedraw(nullptr, kTrue);
+        auto row = ListRowDraw(0);
+        ASSERT_FALSE(row.empty());
+        EXPECT_EQ(row[0], titleColour) << "the title row keeps its background when selected";
+        EXPECT_TRUE(ListHas(row, "text 41 24 \"Find What\"")) << ::testing::PrintToString(row);
+        EXPECT_FALSE(ListHas(row, "text 20 24 \"T\"")) << "no badge";
+
+        struct Badge {
+            int32 fRow;
+            const char* fFill;
+            const char* fLabel;
+            const char* fFind;
+        };
+        const Badge badges[] = {{1, "rgb 0 0 0", "T", "plain"}, {2, "rgb 0 0.5 0", "1", nullptr},
+                                {3, "rgb 0 0 0.9", "2", "x"}};
+        dialog.fController->ForceRedraw(nullptr, kTrue);
+        for (const Badge& badge : badges) {
+            row = ListRowDraw(badge.fRow);
+            const std::string y = std::to_string(24 + 20 * badge.fRow);
+            EXPECT_TRUE(ListHas(row, badge.fFill)) << badge.fLabel;
+            EXPECT_TRUE(ListHas(row, "text 20 " + y + " \"" + badge.fLabel + "\"")) << ::testing::PrintToString(row);
+            EXPECT_TRUE(ListHas(row, "rgb 0 0 0") || std::string(badge.fFill) == "rgb 0 0 0") << "a black outline";
+            if (badge.fFind) {
+                EXPECT_TRUE(ListHas(row, "text 41 " + y + " \"" + badge.fFind + "\"")) << ::testing::PrintToString(row);
+            } else {
+                EXPECT_EQ(std::count_if(row.begin(), row.end(), [&](const std::string& l) { return l.rfind("text 41 ", 0) == 0; }), 0)
+                    << "\"REGEX:\" alone shows no find-what text";
+            }
+            EXPECT_FALSE(ListHas(row, "opacity 0.2")) << "no arrows on an unselected row";
+        }
+
+        // The first pair's up arrow and the last pair's down arrow are faint.
+        dialog.PressRow(1);
+        dialog.fController->ForceRedraw(nullptr, kTrue);
+        row = ListRowDraw(1);
+        EXPECT_EQ(std::count(row.begin(), row.end(), "opacity 0.2"), 1) << ::testing::PrintToString(row);
+        dialog.PressRow(3);
+        dialog.fController->ForceRedraw(nullptr, kTrue);
+        row = ListRowDraw(3);
+        EXPECT_EQ(std::count(row.begin(), row.end(), "opacity 0.2"), 1);
+
+        InterfacePtr<IInterfaceColors> host(GetExecutionContextSession(), IID_IINTERFACECOLORS);
+        host->SetInterfaceBrightness(0.2);
+        dialog.fController->ForceRedraw(nullptr, kTrue);
+        EXPECT_TRUE(ListHas(ListRowDraw(2), "rgb 1 1 1")) << "white outlines when dark";
+        host->SetInterfaceBrightness(1);
+    });
 }
 
 TEST(TBUICleansingListTextTest, OnlyTwoFormsAreRefusedAndOnlyWhereTheyBreak)
