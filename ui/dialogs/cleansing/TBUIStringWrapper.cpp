@@ -57,34 +57,64 @@ int32 TBUIStringWrapper::FitLength(std::u16string_view text, const InterfaceFont
     if (fWidthOfA < 0) fWidthOfA = WrapperWidth(u"a", font);
     double estimate = fWidthOfA.GetValue() > 0 ? std::trunc(limit.GetValue() / fWidthOfA.GetValue()) : length;
     if (estimate < 0) estimate = 0;
-    int32 n = WrapperFloor(text, estimate >= length ? length : static_cast<int32>(estimate));
-    enum { kNone, kShrinking, kGrowing } direction = kNone;
-    for (;;) {
+    enum Fit { kNarrower, kEqual, kWider };
+    const auto fit = [&](int32 n) {
         const PMReal width = WrapperWidth(text.substr(0, static_cast<size_t>(n)), font);
-        const bool wider = width > limit;
-        // Measuring the candidates only, never the whole rest: a search that grows to the end
-        // of the text has found that all of it fits.
-        if (n == length && !wider) return length;
-        const bool narrower = width < limit;
-        if (wider && direction != kGrowing) {
-            if (n == 0) break;
-            n = WrapperPrevious(text, n);
-            direction = kShrinking;
-        } else if (narrower && direction != kShrinking) {
-            n = WrapperNext(text, n);
-            direction = kGrowing;
-        } else if (wider) {
-            n = WrapperPrevious(text, n);
-            break;
-        } else if (narrower) {
-            n = WrapperNext(text, n);
-            break;
+        return width > limit ? kWider : width < limit ? kNarrower : kEqual;
+    };
+    // The search from the estimate one code point at a time, as the host's own wrapping
+    // does, ends where the widths cross the limit; the widths grow with the count, so that
+    // place is found by galloping from the estimate and halving, a few measurements a line
+    // whatever the estimate's error. A search that grows to the end of the text has found
+    // that all of it fits, without ever measuring the whole rest.
+    const int32 start = WrapperFloor(text, estimate >= length ? length : static_cast<int32>(estimate));
+    const Fit first = fit(start);
+    if (start == length && first != kWider) return length;
+    if (truncated) *truncated = kTrue;
+    if (first == kEqual) return start;
+    const bool growing = first == kNarrower;
+    // `inside` keeps the estimate's class, `outside` is the first place of the other class
+    // met: the crossing lies between them.
+    int32 inside = start;
+    int32 outside = -1;
+    Fit outsideFit = kEqual;
+    for (int32 step = 1;; step *= 2) {
+        int32 next = inside;
+        for (int32 k = 0; k < step && next != (growing ? length : 0); ++k)
+            next = growing ? WrapperNext(text, next) : WrapperPrevious(text, next);
+        if (next == inside) break;
+        const Fit f = fit(next);
+        if (growing && next == length && f != kWider) {
+            if (truncated) *truncated = kFalse;
+            return length;
+        }
+        if (f == first) {
+            inside = next;
+            continue;
+        }
+        outside = next;
+        outsideFit = f;
+        break;
+    }
+    if (outside < 0) return 0;  // shrunk to nothing and still too wide
+    for (;;) {
+        const int32 low = growing ? inside : outside;
+        const int32 high = growing ? outside : inside;
+        if (WrapperNext(text, low) >= high) break;
+        int32 middle = WrapperFloor(text, low + (high - low) / 2);
+        if (middle <= low) middle = WrapperNext(text, low);
+        const Fit f = fit(middle);
+        if (f == first) {
+            inside = middle;
         } else {
-            break;
+            outside = middle;
+            outsideFit = f;
         }
     }
-    if (truncated) *truncated = kTrue;
-    return n;
+    if (outsideFit == kEqual) return outside;
+    // Grown past the limit: the last part that fitted; shrunk below it: the part before,
+    // one code point wider than the longest that fits.
+    return inside;
 }
 
 PMString TBUIStringWrapper::FitString(const PMString& text, const InterfaceFontInfo& font, bool16* truncated,
