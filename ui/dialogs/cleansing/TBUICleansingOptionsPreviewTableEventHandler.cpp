@@ -3,16 +3,13 @@
 #include "ITBTableController.h"
 #include "ITBUITableController.h"
 #include "TBUICleansingOptionsPreviewRow.h"
+#include "TBUIDialogTableEvents.h"
 #include "TBUIID.h"
-#include "actions/IMenuManager.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
-#include "session/IApplication.h"
-#include "session/ISession.h"
 #include "session/ISubject.h"
 #include "ui/IControlView.h"
 #include "ui/IEvent.h"
-#include "ui/MouseTracking.h"
 #include "user/ModifierKeys.h"
 
 #include <cmath>
@@ -86,11 +83,7 @@ void TBUICleansingOptionsPreviewTableEventHandler::HandleClick(IEvent* event)
         }
         controller->ForceRedraw(nullptr, kTrue);
     }
-    bool16 patient = kFalse;
-    if (!(row->IsSelected() && IsUserStartingDrag(event, patient))) {
-        for (int32 i = 0; TBTableRow* other = model->GetRow(i); ++i) other->SetSelected(0);
-        row->SetSelected(1);
-    }
+    TBUIDialogTableEvents::SelectPressedRow(model, row, event);
     controller->ForceRedraw(nullptr, kTrue);
 }
 
@@ -108,11 +101,7 @@ bool16 TBUICleansingOptionsPreviewTableEventHandler::ButtonDblClk(IEvent* event)
 
 bool16 TBUICleansingOptionsPreviewTableEventHandler::RButtonDn(IEvent* event)
 {
-    InterfacePtr<IApplication> application(GetExecutionContextSession()->QueryApplication());
-    InterfacePtr<IMenuManager> menus(application, IID_IMENUMANAGER);
-    if (menus && event)
-        menus->PopUpMenu(PMString("TBUIRightClickFRPanelMenu", PMString::kDontTranslateDuringCall),
-                         event->GlobalWhere(), this);
+    TBUIDialogTableEvents::PopUpContextMenu(event, this);
     return kTrue;
 }
 
@@ -121,14 +110,7 @@ bool16 TBUICleansingOptionsPreviewTableEventHandler::MouseWheel(IEvent* event)
     InterfacePtr<ITBTableController> model(this, IID_ITBTABLECONTROLLER);
     InterfacePtr<ITBUITableController> controller(this, IID_ITBUITABLECONTROLLER);
     if (!event || !model || !controller) return kFalse;
-    PMPoint delta = event->GetWheelDelta(IEvent::kWheelPrecise);
-    if (delta.X() == 0 && delta.Y() == 0) delta = event->GetWheelDelta(IEvent::kWheelLines);
-    const int32 steps = static_cast<int32>(std::trunc(delta.Y().GetValue()));
-    if (steps == 0) return kTrue;
-    int32 dx = 0;
-    int32 dy = steps > 0 ? steps : -steps;
-    if (controller->ScrollBy(steps > 0 ? 4 : 8, &dx, &dy, kInvalidWidgetID, ITBUITableController::kVerticalScrollBarID,
-                             kFalse))
-        controller->ForceRedraw(nullptr, kTrue);
+    // No horizontal bar: the preview's rows are broken to its width.
+    TBUIDialogTableEvents::Scroll(event, controller, false);
     return kTrue;
 }

@@ -3,16 +3,13 @@
 #include "ITBTableController.h"
 #include "ITBUITableController.h"
 #include "TBUICleansingOptionsRow.h"
+#include "TBUIDialogTableEvents.h"
 #include "TBUIID.h"
-#include "actions/IMenuManager.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
-#include "session/IApplication.h"
-#include "session/ISession.h"
 #include "session/ISubject.h"
 #include "ui/IControlView.h"
 #include "ui/IEvent.h"
-#include "ui/MouseTracking.h"
 
 #include <cmath>
 
@@ -57,11 +54,7 @@ void TBUICleansingOptionsTableEventHandler::HandleClick(IEvent* event, bool16 do
             return;
         }
     }
-    bool16 patient = kFalse;
-    if (!(row->IsSelected() && IsUserStartingDrag(event, patient))) {
-        for (int32 i = 0; TBTableRow* other = model->GetRow(i); ++i) other->SetSelected(0);
-        row->SetSelected(1);
-    }
+    TBUIDialogTableEvents::SelectPressedRow(model, row, event);
     controller->ForceRedraw(nullptr, kTrue);
     subject->Change(doubleClick ? kCleansingTableDoubleClicked : kCleansingTableSelectionChanged, IID_ITBUITABLECLICK,
                     this);
@@ -81,11 +74,7 @@ bool16 TBUICleansingOptionsTableEventHandler::ButtonDblClk(IEvent* event)
 
 bool16 TBUICleansingOptionsTableEventHandler::RButtonDn(IEvent* event)
 {
-    InterfacePtr<IApplication> application(GetExecutionContextSession()->QueryApplication());
-    InterfacePtr<IMenuManager> menus(application, IID_IMENUMANAGER);
-    if (menus && event)
-        menus->PopUpMenu(PMString("TBUIRightClickFRPanelMenu", PMString::kDontTranslateDuringCall),
-                         event->GlobalWhere(), this);
+    TBUIDialogTableEvents::PopUpContextMenu(event, this);
     return kTrue;
 }
 
@@ -94,24 +83,6 @@ bool16 TBUICleansingOptionsTableEventHandler::MouseWheel(IEvent* event)
     InterfacePtr<ITBTableController> model(this, IID_ITBTABLECONTROLLER);
     InterfacePtr<ITBUITableController> controller(this, IID_ITBUITABLECONTROLLER);
     if (!event || !model || !controller) return kFalse;
-    PMPoint delta = event->GetWheelDelta(IEvent::kWheelPrecise);
-    if (delta.X() == 0 && delta.Y() == 0) delta = event->GetWheelDelta(IEvent::kWheelLines);
-    const int32 across = static_cast<int32>(std::trunc(delta.X().GetValue()));
-    const int32 down = static_cast<int32>(std::trunc(delta.Y().GetValue()));
-    bool16 moved = kFalse;
-    int32 dx = across > 0 ? across : -across;
-    int32 dy = 0;
-    if (across != 0)
-        moved = controller->ScrollBy(across > 0 ? 1 : 2, &dx, &dy, ITBUITableController::kHorizontalScrollBarID,
-                                     ITBUITableController::kVerticalScrollBarID, kFalse);
-    // Each axis scrolls by its own amount: one event may carry both.
-    if (down != 0) {
-        dx = 0;
-        dy = down > 0 ? down : -down;
-        if (controller->ScrollBy(down > 0 ? 4 : 8, &dx, &dy, ITBUITableController::kHorizontalScrollBarID,
-                                 ITBUITableController::kVerticalScrollBarID, kFalse))
-            moved = kTrue;
-    }
-    if (moved) controller->ForceRedraw(nullptr, kTrue);
+    TBUIDialogTableEvents::Scroll(event, controller, true);
     return kTrue;
 }

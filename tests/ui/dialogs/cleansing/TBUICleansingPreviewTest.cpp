@@ -57,6 +57,12 @@ std::string Differences(TBTableRow* row)
     return out;
 }
 
+double TextWidth(const PMString& text)
+{
+    InterfacePtr<IInterfaceFonts> fonts(GetExecutionContextSession(), IID_IINTERFACEFONTS);
+    return StringUtils::PMMeasureString(nullptr, text, fonts->GetFontInfo(kInterfaceFontSmall)).X().GetValue();
+}
+
 class TBUICleansingPreviewTest : public UIHostTest {
 protected:
     void SetUp() override
@@ -125,12 +131,14 @@ TEST_F(TBUICleansingPreviewTest, ALongResultWrapsIntoLinesThatJoinBackAndFitTheF
             EXPECT_EQ(line->GetLineCount(), dialog.fModel->GetNumberOfRows() - 1);
             offset += line->GetText().Length();
             joined += line->GetText().GetUTF8String();
+            std::u16string shown = line->GetText().Units();
+            while (!shown.empty() && shown.back() == u' ') shown.pop_back();
+            EXPECT_LE(TextWidth(PMString(shown)), width - 5) << "line " << i << " within the frame less 5";
         }
         std::string expected = sample;
         for (size_t at = 0; (at = expected.find("word1", at)) != std::string::npos; at += 5)
             expected.replace(at, 5, "WORD1");
         EXPECT_EQ(joined, expected);
-        (void)width;
     });
 }
 
