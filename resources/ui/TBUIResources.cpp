@@ -14,13 +14,13 @@ namespace {
 std::vector<ClassDeclaration> Classes()
 {
     std::vector<ClassDeclaration> classes = TBUITableClasses();
+    for (ClassDeclaration& dialog : TBUICleansingDialogClasses()) classes.push_back(std::move(dialog));
     for (ClassDeclaration& dialog : TBUIDialogClasses()) classes.push_back(std::move(dialog));
     for (ClassDeclaration& dialog : TBUIFilterDialogClasses()) classes.push_back(std::move(dialog));
     for (ClassDeclaration& dialog : TBUIFieldOptionsClasses()) classes.push_back(std::move(dialog));
     for (ClassDeclaration& dialog : TBUIGroupingDialogClasses()) classes.push_back(std::move(dialog));
     for (ClassDeclaration& list : TBUIRuleFilterListClasses()) classes.push_back(std::move(list));
     for (ClassDeclaration& dialog : TBUIInformationDialogClasses()) classes.push_back(std::move(dialog));
-    for (ClassDeclaration& dialog : TBUICleansingDialogClasses()) classes.push_back(std::move(dialog));
     std::vector<ClassDeclaration> frame = {
         // The main action component: the panels submenu's fixed entries.
         {kTBUIActionComponentBoss, kInvalidClass, {{IID_IACTIONCOMPONENT, kTBUIActionComponentImpl}}},
@@ -101,13 +101,13 @@ std::vector<IconResource> Icons()
 std::vector<ViewResource> Views()
 {
     std::vector<ViewResource> views = TBUITableViews();
+    for (ViewResource& dialog : TBUICleansingDialogViews()) views.push_back(std::move(dialog));
     for (ViewResource& dialog : TBUIDialogViews()) views.push_back(std::move(dialog));
     for (ViewResource& dialog : TBUIFilterDialogViews()) views.push_back(std::move(dialog));
     for (ViewResource& dialog : TBUIFieldOptionsViews()) views.push_back(std::move(dialog));
     for (ViewResource& dialog : TBUIGroupingDialogViews()) views.push_back(std::move(dialog));
     for (ViewResource& row : TBUIRuleFilterListViews()) views.push_back(std::move(row));
     for (ViewResource& dialog : TBUIInformationDialogViews()) views.push_back(std::move(dialog));
-    for (ViewResource& dialog : TBUICleansingDialogViews()) views.push_back(std::move(dialog));
     return views;
 }
 

@@ -12,11 +12,20 @@
 #include <string>
 #include <vector>
 
+class IBook;
+class IControlView;
+class IDialog;
 class IGenericDlgData;
+class ITBDSVAdvancedFilterOptions;
 class ITBDSVGroupOptions;
+class ITBField;
 class ITBFieldDefinition;
 class ITBFieldDefinitionList;
 class ITBProject;
+class ITBRecord;
+class ITBUITableController;
+class TBProjectProductField;
+class UIDList;
 
 class ITBUIDialogs : public IPMUnknown {
 public:
@@ -86,4 +95,87 @@ public:
     virtual int32 ShowCleansingPreview(const PMString& /*options*/, const PMString& /*sample*/) { return 1; }
     // One cleansing pair in the option editor; true, with both replaced, when either changed.
     virtual bool16 EditCleansingOption(PMString& /*find*/, PMString& /*change*/) { return kFalse; }
+    // The versions to choose (`names` as pairs of a name and "true"/"false") for `items`;
+    // `version` takes the dialog's integer. True when the dialog ran, also when cancelled.
+    virtual bool16 ChooseVersions(K2Vector<PMString>& /*names*/, const UIDList& /*items*/, int32& /*version*/)
+    {
+        return kFalse;
+    }
+    // The versions move dialog over `texts`, `names` handed to it joined; true when it ran.
+    virtual bool16 ShowVersionsMoveDialog(const K2Vector<PMString>& /*texts*/, const K2Vector<PMString>& /*names*/)
+    {
+        return kFalse;
+    }
+    // A new dialog of the plug-in's dialog resource `resource`, or nil.
+    virtual IDialog* CreateDialog(const RsrcID& /*resource*/) { return nullptr; }
+
+    // ---- Dialogs opened on a view, project or book. A service that has none shows nothing
+    // and answers as listed.
+    virtual int32 ShowAdvancedFilterOptionsDialog(ITBDSVAdvancedFilterOptions* /*options*/) { return 1; }
+    virtual int32 ShowRecordPanelProjectDialog(const UIDRef& /*project*/) { return 1; }
+    virtual int32 ShowDeletePresetDialog(const UIDRef& /*view*/) { return 1; }
+    virtual void ShowSelectedProjectDialog(const UIDRef& /*project*/) {}
+    virtual void ShowTextTagsDialog(ITBProject* /*project*/) {}
+    virtual void ShowCreateMergedDocumentDialog(const UIDRef& /*project*/) {}
+    // `entries`: the indices of the chosen book contents.
+    virtual void ShowBookSearchReplaceDialog(IBook* /*book*/, const UIDRef& /*view*/,
+                                             const K2Vector<int32>& /*entries*/)
+    {
+    }
+    virtual void ShowBookPageNumberDialog(IBook* /*book*/, const K2Vector<int32>& /*entries*/, const UIDRef& /*view*/)
+    {
+    }
+    virtual int32 ShowPanelViewDialog(const UIDRef& /*view*/) { return 1; }
+
+    // ---- Dialogs opened by resource; results as listed (0 nothing shown).
+    virtual void ShowSearchReplaceDialog() {}
+    virtual void ShowDialogForSelectedProject(ITBProject* /*project*/) {}
+    virtual int32 ShowPanelMenuDialog() { return 1; }
+    // 0 or 2.
+    virtual int32 ShowDialogForPanelProject(ITBProject* /*project*/) { return 0; }
+    // 0 or 2.
+    virtual int32 ShowRuleSetDialog(const PMString& /*name*/, int32 /*mode*/) { return 0; }
+    virtual int32 ShowFormattingRulesDialog() { return 0; }
+    // 0 or 2.
+    virtual int32 EditTableXSL(IControlView* /*ownerPanel*/) { return 0; }
+    // True when the name was changed; `cancelled` tells a cancel apart.
+    virtual bool16 AskForName(const PMString& /*initial*/, PMString& /*name*/, const PMString& /*title*/,
+                              bool16& /*cancelled*/)
+    {
+        return kFalse;
+    }
+    virtual bool16 ShowVersionsDialog() { return kFalse; }
+    virtual bool16 ShowVersionsListDialog(const K2Vector<PMString>& /*texts*/) { return kFalse; }
+    virtual bool16 EditVersionsText(PMString& /*text*/) { return kFalse; }
+    // True when confirmed, with `texts` replaced.
+    virtual bool16 EditStringList(K2Vector<PMString>& /*texts*/) { return kFalse; }
+    // The dialog's result; 0 when it was not shown.
+    virtual int32 ShowExternalDataDialog(const UIDRef& /*project*/, bool16 /*edit*/) { return 0; }
+    // 0 or 2.
+    virtual int32 ShowBookPagePositionDialog(IBook* /*book*/, const K2Vector<int32>& /*entries*/,
+                                             const UIDRef& /*view*/)
+    {
+        return 0;
+    }
+    virtual bool16 AskForNameFromList(const K2Vector<PMString>& /*names*/, PMString& /*name*/,
+                                      const PMString& /*title*/, bool16& /*cancelled*/)
+    {
+        return kFalse;
+    }
+    // 0, 1 or 2.
+    virtual int32 AskForDataSourceName(PMString& /*name*/) { return 0; }
+
+    // ---- Formatting rules and field contents edited in place.
+    // 0 nothing done, 1 or 2 as the rule editor closed.
+    virtual int32 EditFormattingRule(const UIDRef& /*document*/, const PMString& /*ruleName*/) { return 0; }
+    // True when the edited text was written to at least one data source.
+    virtual bool16 EditFieldContents(const K2Vector<TBProjectProductField*>& /*fields*/) { return kFalse; }
+    virtual bool16 EditFieldContent(ITBProject* /*project*/, ITBRecord* /*record*/, ITBField* /*field*/)
+    {
+        return kFalse;
+    }
+
+    // ---- The panel table whose controller the model's selection commands use (one
+    // reference), or nil.
+    virtual ITBUITableController* QueryPanelTableController() { return nullptr; }
 };
