@@ -268,4 +268,3 @@ constexpr RsrcID kTBUIRuleFilterListRowRsrcID{394};
 // The panel menu's action component, and its grouping item (component number of our choosing).
 constexpr ImplementationID kTBUIRightClickMenuActionComponentImpl{0x146e45};
 constexpr ActionID kTBUIPanelMenuGroupingAction{0x8cc53};
-
