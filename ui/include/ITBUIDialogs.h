@@ -178,4 +178,25 @@ public:
     // ---- The panel table whose controller the model's selection commands use (one
     // reference), or nil.
     virtual ITBUITableController* QueryPanelTableController() { return nullptr; }
+    // The dialogs the field options dialog's field type tab opens; a service without one
+    // answers that nothing was entered or changed.
+    // The XSL editor (404) over `text` with the field's `initial` content: true, with `text`
+    // replaced, when the editor's text differs from `initial`.
+    virtual bool16 EditXSLText(const PMString& /*initial*/, PMString& /*text*/) { return kFalse; }
+    // The row and column delimiters (425): true, both replaced, when either changed.
+    virtual bool16 EditDelimiters(PMString& /*first*/, PMString& /*second*/) { return kFalse; }
+    // The Lua table options (435) of the field options dialog's data `options`: true when
+    // the dialog was shown.
+    virtual bool16 ShowLuaTableDialog(void* /*options*/) { return kFalse; }
+    // An integer option (370, the HTML flags) edited in place: true when the dialog was
+    // shown; `value` then holds the dialog's answer.
+    virtual bool16 EditIntegerOption(uint32& /*value*/) { return kFalse; }
+    // The advanced number format dialog (resource 408), modal: true, with the built format
+    // (bracketed keyword entries, one a line) in `format`, when the user confirmed a format
+    // with at least one part; otherwise false, `format` unchanged.
+    virtual bool16 AskForAdvancedFormat(PMString& /*format*/) { return kFalse; }
+    // The tabular data field dialog (resource 430), modal, on `definition`, a field of the
+    // data source `item`: OK writes the tabular data source, match and with fields and the
+    // chosen fields into `definition`; Cancel leaves it as it was. 0 in every case.
+    virtual int32 ShowTabularDataDialog(IPMUnknown* /*item*/, ITBFieldDefinition* /*definition*/) { return 0; }
 };
