@@ -371,6 +371,25 @@ void TBTextOptions::BuildReplaceSet(bool16 convert)
     }
 }
 
+int32 TBTextOptions::FindInvalidPair(PMString& message) const
+{
+    Utils<ITBRegExUtils> regex;
+    if (!regex) return -1;
+    // The pairs as BuildReplaceSet converts them, whichever form the set holds now.
+    const std::u16string& units = fCleansingOptions.Units();
+    TBCleansingParser parser(units.data(), static_cast<int32>(units.size()));
+    PMString key;
+    PMString value;
+    for (int32 index = 0; parser.GetNextPairNoConversion(key, value); ++index) {
+        TBTextConversions::ConvertFromUI(key);
+        PMString pattern;
+        const PairKind kind = KindOf(key, pattern);
+        if (kind == PairKind::kPlain || pattern.Units() == kSuperscriptDecimals) continue;
+        if (!regex->CheckPattern(pattern, kind == PairKind::kRegEx ? 1 : 2, message)) return index;
+    }
+    return -1;
+}
+
 bool16 TBTextOptions::ApplyCleansing(const PMString& fieldName, ITBRecord* record, const PMString& text,
                                      PMString& result) const
 {

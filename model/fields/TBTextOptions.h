@@ -83,6 +83,7 @@ public:
     void SetStripOnUpdateDataSourceMetaList(const PMString& list) override;
     const PMString& GetStripOnUpdateDataSourceMetaList() const override { return fStripOnUpdateDataSourceMetaList; }
     const PMString& GetStripOnUpdateDataSourceChars() const override { return fStripOnUpdateDataSourceChars; }
+    int32 FindInvalidPair(PMString& message) const override;
 
 private:
     struct ClearedTag {};

@@ -106,4 +106,10 @@ public:
     virtual void SetStripOnUpdateDataSourceMetaList(const PMString& list) = 0;
     virtual const PMString& GetStripOnUpdateDataSourceMetaList() const = 0;
     virtual const PMString& GetStripOnUpdateDataSourceChars() const = 0;
+
+    // The index of the first pair of the cleansing options whose expression, as the
+    // cleansing converts it, its engine rejects, with the engine's reason in `message`; -1
+    // when every expression compiles (and without the regular-expression service, which
+    // the cleansing needs to run any).
+    virtual int32 FindInvalidPair(PMString& message) const = 0;
 };

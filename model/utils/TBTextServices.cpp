@@ -588,6 +588,65 @@ int TBTextServices::LinguisticCompare(const PMString& a, const PMString& b, cons
     return 0;
 }
 
+namespace {
+
+// One unit of an edit script.
+struct DiffStep {
+    enum Kind : int8 { kCommon, kDeleted, kInserted };
+    Kind fKind;
+    char16_t fUnit;
+};
+
+// The shortest edit script may put a deletion or insertion behind common text that it could
+// as well stand in front of ("abc" to "bbc": "a" deleted, then a "b" inserted behind the
+// "b"). Such a run is moved in front of that text when that joins it to the change before
+// it, so that a replaced run comes out as one replacement. The texts both sides spell stay
+// the same: each step moves the run's last unit, which equals the common unit before the
+// run, behind it.
+void SlideEditsToEarlierChanges(std::vector<DiffStep>& steps)
+{
+    const size_t count = steps.size();
+    for (size_t start = 0; start < count;) {
+        if (steps[start].fKind == DiffStep::kCommon) {
+            ++start;
+            continue;
+        }
+        size_t end = start;
+        while (end < count && steps[end].fKind == steps[start].fKind) ++end;
+        size_t commonStart = start;
+        while (commonStart > 0 && steps[commonStart - 1].fKind == DiffStep::kCommon) --commonStart;
+        const size_t common = start - commonStart;
+        if (commonStart == 0 || common == 0) {
+            start = end;
+            continue;
+        }
+        // Try the whole move on a copy: it is made only when it reaches the change before.
+        std::vector<char16_t> block;
+        for (size_t i = start; i < end; ++i) block.push_back(steps[i].fUnit);
+        std::vector<char16_t> moved;  // the common units as they stand behind the run
+        bool reaches = true;
+        for (size_t t = 0; t < common && reaches; ++t) {
+            const char16_t before = steps[start - 1 - t].fUnit;
+            if (block.back() != before) {
+                reaches = false;
+                break;
+            }
+            moved.push_back(block.back());
+            block.pop_back();
+            block.insert(block.begin(), before);
+        }
+        if (reaches) {
+            const DiffStep::Kind kind = steps[start].fKind;
+            for (size_t i = 0; i < block.size(); ++i) steps[commonStart + i] = {kind, block[i]};
+            for (size_t i = 0; i < moved.size(); ++i)
+                steps[commonStart + block.size() + i] = {DiffStep::kCommon, moved[moved.size() - 1 - i]};
+        }
+        start = end;
+    }
+}
+
+}  // namespace
+
 bool16 TBTextServices::TextDiff(
     int oldLength, const unsigned short* oldText, int newLength, const unsigned short* newText,
     K2Vector<ITextModel::SingleReplacementInfo, K2Allocator<ITextModel::SingleReplacementInfo>>& replacements)
@@ -598,6 +657,13 @@ bool16 TBTextServices::TextDiff(
     const std::u16string after(reinterpret_cast<const char16_t*>(newText), static_cast<size_t>(newLength));
     dtl::Diff<char16_t, std::u16string> diff(before, after);
     diff.compose();
+    std::vector<DiffStep> steps;
+    for (const auto& [unit, info] : diff.getSes().getSequence())
+        steps.push_back({info.type == dtl::SES_COMMON ? DiffStep::kCommon
+                         : info.type == dtl::SES_DELETE ? DiffStep::kDeleted
+                                                        : DiffStep::kInserted,
+                         unit});
+    SlideEditsToEarlierChanges(steps);
 
     const size_t countBefore = replacements.size();
     ITextModel::SingleReplacementInfo run;
@@ -607,8 +673,8 @@ bool16 TBTextServices::TextDiff(
         if (inRun) replacements.push_back(run);
         inRun = false;
     };
-    for (const auto& [unit, info] : diff.getSes().getSequence()) {
-        if (info.type == dtl::SES_COMMON) {
+    for (const DiffStep& step : steps) {
+        if (step.fKind == DiffStep::kCommon) {
             endRun();
             ++position;
             continue;
@@ -617,11 +683,11 @@ bool16 TBTextServices::TextDiff(
             run = ITextModel::SingleReplacementInfo{position, 0, WideString()};
             inRun = true;
         }
-        if (info.type == dtl::SES_DELETE) {
+        if (step.fKind == DiffStep::kDeleted) {
             ++run.fLength;
             ++position;
         } else {
-            run.fText.Append(static_cast<textchar>(unit));
+            run.fText.Append(static_cast<textchar>(step.fUnit));
         }
     }
     endRun();

@@ -14,6 +14,7 @@ namespace {
 std::vector<ClassDeclaration> Classes()
 {
     std::vector<ClassDeclaration> classes = TBUITableClasses();
+    for (ClassDeclaration& dialog : TBUICleansingDialogClasses()) classes.push_back(std::move(dialog));
     for (ClassDeclaration& dialog : TBUIDialogClasses()) classes.push_back(std::move(dialog));
     for (ClassDeclaration& dialog : TBUIFilterDialogClasses()) classes.push_back(std::move(dialog));
     for (ClassDeclaration& dialog : TBUIFieldOptionsClasses()) classes.push_back(std::move(dialog));
@@ -105,6 +106,7 @@ std::vector<IconResource> Icons()
 std::vector<ViewResource> Views()
 {
     std::vector<ViewResource> views = TBUITableViews();
+    for (ViewResource& dialog : TBUICleansingDialogViews()) views.push_back(std::move(dialog));
     for (ViewResource& dialog : TBUIDialogViews()) views.push_back(std::move(dialog));
     for (ViewResource& dialog : TBUIFilterDialogViews()) views.push_back(std::move(dialog));
     for (ViewResource& dialog : TBUIFieldOptionsViews()) views.push_back(std::move(dialog));

@@ -17,6 +17,9 @@ std::vector<CursorResource> TBUITableCursors();
 // The dialogs' classes and views.
 std::vector<ClassDeclaration> TBUIDialogClasses();
 std::vector<ViewResource> TBUIDialogViews();
+// The cleansing options list dialog and the cleansing preview: classes and views.
+std::vector<ClassDeclaration> TBUICleansingDialogClasses();
+std::vector<ViewResource> TBUICleansingDialogViews();
 // The filter dialog and the subset dialogs: classes and views.
 std::vector<ClassDeclaration> TBUIFilterDialogClasses();
 std::vector<ViewResource> TBUIFilterDialogViews();

@@ -3,17 +3,14 @@
 #include "ITBTableController.h"
 #include "ITBUITableController.h"
 #include "TBID.h"
+#include "TBUIDialogTableEvents.h"
 #include "TBUIID.h"
 #include "TBUIPrefDefDataProviderScopeRow.h"
-#include "actions/IMenuManager.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
-#include "session/IApplication.h"
-#include "session/ISession.h"
 #include "session/ISubject.h"
 #include "ui/IControlView.h"
 #include "ui/IEvent.h"
-#include "ui/MouseTracking.h"
 #include "user/ModifierKeys.h"
 
 #include <cmath>
@@ -90,11 +87,7 @@ void TBUIPrefsDefaultDataProviderTableEventHandler::HandleClick(IEvent* event, b
         }
         controller->ForceRedraw(nullptr, kTrue);
     }
-    bool16 patient = kFalse;
-    if (!(row->IsSelected() && IsUserStartingDrag(event, patient))) {
-        for (int32 i = 0; TBTableRow* other = model->GetRow(i); ++i) other->SetSelected(0);
-        row->SetSelected(1);
-    }
+    TBUIDialogTableEvents::SelectPressedRow(model, row, event);
     controller->ForceRedraw(nullptr, kTrue);
     subject->Change(MessageID(doubleClick ? 0x8cc72 : 0x8cc71), IID_ITBUITABLECLICK, this);
 }
@@ -113,11 +106,7 @@ bool16 TBUIPrefsDefaultDataProviderTableEventHandler::ButtonDblClk(IEvent* event
 
 bool16 TBUIPrefsDefaultDataProviderTableEventHandler::RButtonDn(IEvent* event)
 {
-    InterfacePtr<IApplication> application(GetExecutionContextSession()->QueryApplication());
-    InterfacePtr<IMenuManager> menus(application, IID_IMENUMANAGER);
-    if (menus && event)
-        menus->PopUpMenu(PMString("TBUIRightClickFRPanelMenu", PMString::kDontTranslateDuringCall),
-                         event->GlobalWhere(), this);
+    TBUIDialogTableEvents::PopUpContextMenu(event, this);
     return kTrue;
 }
 
@@ -126,14 +115,6 @@ bool16 TBUIPrefsDefaultDataProviderTableEventHandler::MouseWheel(IEvent* event)
     InterfacePtr<ITBTableController> model(this, IID_ITBTABLECONTROLLER);
     InterfacePtr<ITBUITableController> controller(this, IID_ITBUITABLECONTROLLER);
     if (!event || !model || !controller) return kFalse;
-    PMPoint delta = event->GetWheelDelta(IEvent::kWheelPrecise);
-    if (delta.X() == 0 && delta.Y() == 0) delta = event->GetWheelDelta(IEvent::kWheelLines);
-    const int32 steps = static_cast<int32>(std::trunc(delta.Y().GetValue()));
-    if (steps == 0) return kTrue;
-    int32 dx = 0;
-    int32 dy = steps > 0 ? steps : -steps;
-    const int32 direction = steps > 0 ? 4 : 8;
-    if (controller->ScrollBy(direction, &dx, &dy, kInvalidWidgetID, ITBUITableController::kVerticalScrollBarID, kFalse))
-        controller->ForceRedraw(nullptr, kTrue);
+    TBUIDialogTableEvents::Scroll(event, controller, false);
     return kTrue;
 }

@@ -100,10 +100,28 @@ constexpr ImplementationID kTBUIFittedStaticTextViewImpl{0x146c3b};
 constexpr RsrcID kTBUIScriptDialogRsrcID{470};          // the dialog a script builds
 constexpr ClassID kTBUIScriptDialogBoss{0x146ca0};      // its panel: controller and observer
 constexpr ClassID kTBUIScriptListWidgetBoss{0x146ca1};  // a list whose rows the script draws
-constexpr ImplementationID kTBUIScriptDialogControllerImpl{0x146ca2};
-constexpr ImplementationID kTBUIScriptDialogObserverImpl{0x146ca3};
-constexpr ImplementationID kTBUIScriptListViewImpl{0x146ca4};
-constexpr ImplementationID kTBUIScriptListEventHandlerImpl{0x146ca5};
+constexpr ImplementationID kTBUIScriptDialogControllerImpl{0x146d80};
+constexpr ImplementationID kTBUIScriptDialogObserverImpl{0x146d81};
+constexpr ImplementationID kTBUIScriptListViewImpl{0x146d82};
+constexpr ImplementationID kTBUIScriptListEventHandlerImpl{0x146d83};
+
+// The cleansing options list dialog (resource 498) and the cleansing preview (resource 494):
+// their panels and their tables (class numbers of our choosing).
+constexpr RsrcID kTBUICleansingPreviewDialogRsrcID{494};
+constexpr RsrcID kTBUICleansingOptionsDialogRsrcID{498};
+constexpr ClassID kTBUICleansingOptionsEditDialogBoss{0x146eb0};
+constexpr ClassID kTBUICleansingOptionsTableWidgetBoss{0x146eb1};
+constexpr ClassID kTBUICleansingOptionsPreviewDialogBoss{0x146eb2};
+constexpr ClassID kTBUICleansingOptionsPreviewTableWidgetBoss{0x146eb3};
+constexpr ImplementationID kTBUICleansingOptionsEditDialogControllerImpl{0x146ca5};
+constexpr ImplementationID kTBUICleansingOptionsEditDialogObserverImpl{0x146ca2};
+constexpr ImplementationID kTBUICleansingOptionsTableEventHandlerImpl{0x146ca4};
+constexpr ImplementationID kTBUICleansingOptionsTableRowRendererImpl{0x146ca3};
+constexpr ImplementationID kTBUICleansingOptionsPanelToolTipImpl{0x146cae};
+constexpr ImplementationID kTBUICleansingOptionsPreviewRowRenderImpl{0x146c97};
+constexpr ImplementationID kTBUICleansingOptionsPreviewDialogControllerImpl{0x146c98};
+constexpr ImplementationID kTBUICleansingOptionsPreviewDialogObserverImpl{0x146c99};
+constexpr ImplementationID kTBUICleansingOptionsPreviewTableEventHandlerImpl{0x146c9a};
 
 // The filter dialog and its two small subset dialogs (class numbers of our choosing).
 constexpr RsrcID kTBUIFilterDialogResourceID{250};      // the filter dialog

@@ -363,6 +363,37 @@ TEST_F(TBTextOptionsHostTest, RegularExpressionPairsUseTheirGeneration)
     ExpectCleansed(cases);
 }
 
+TEST_F(TBTextOptionsHostTest, TheFirstPairWhoseExpressionItsEngineRejectsIsFoundWithTheEnginesReason)
+{
+    struct Case {
+        const char* fOptions;
+        int32 fInvalid;
+    };
+    const Case cases[] = {
+        {"", -1},
+        {"a=b;REGEX:x+=y;REGEXV2:(\\d+) x=z;REGEX:SUPERSCRIPTDECIMALS=;", -1},
+        {"(=x;REGEXV2:(x=y;", 1},
+        {"REGEX:[aa]=x;REGEXV2:[a-=y;", 0},
+        {"a=b;REGEX:ok=y;REGEXV2:[a-=y;", 2},
+        {"regex:(=x;REGEX=y;REGEXV2=z;", -1},
+    };
+    for (const Case& c : cases) {
+        TBTextOptions options;
+        options.SetCleansingOptions(PMString(c.fOptions));
+        PMString message;
+        EXPECT_EQ(options.FindInvalidPair(message), c.fInvalid) << c.fOptions;
+        EXPECT_EQ(message.IsEmpty(), c.fInvalid < 0) << c.fOptions;
+    }
+    TBTextOptions options;
+    PMString message;
+    options.SetCleansingOptions(PMString("REGEX:[a-=y;"));
+    ASSERT_EQ(options.FindInvalidPair(message), 0);
+    EXPECT_EQ(message.GetUTF8String(), "Missing end square bracket.");
+    options.SetCleansingOptions(PMString("x=y;REGEXV2:(\\d+=y;"));
+    ASSERT_EQ(options.FindInvalidPair(message), 1);
+    EXPECT_NE(message.GetUTF8String().find("parenthes"), std::string::npos) << message.GetUTF8String();
+}
+
 TEST_F(TBTextOptionsHostTest, EmptyMatchesOfSecondGenerationPairsAreReplaced)
 {
     const CleansingCase cases[] = {

@@ -530,6 +530,10 @@ TEST(TextServicesDiff, OneReplacementPerChangedRun)
         {u"abc", u"abc", {}},           {u"abc", u"abXc", {{2, 0, u"X"}}},
         {u"abc", u"ac", {{1, 1, u""}}}, {u"", u"xyz", {{0, 0, u"xyz"}}},
         {u"abc", u"", {{0, 3, u""}}},   {u"a1b2c", u"aXbYc", {{1, 1, u"X"}, {3, 1, u"Y"}}},
+        // A replaced run is one replacement even where the shortest script puts the
+        // insertion behind common text.
+        {u"abc", u"bbc", {{0, 1, u"b"}}},
+        {u"xabab", u"yabab", {{0, 1, u"y"}}},
     };
     for (const Case& c : cases) {
         const Replacements replacements = Diff(c.before, c.after);
