@@ -31,6 +31,7 @@
 #include "TBTextUtils.h"
 
 #include <boost/make_shared.hpp>
+#include <set>
 
 #include "base/FileUtils.h"
 #include "base/IDFile.h"
@@ -224,6 +225,43 @@ TEST_F(TBTabularPopulationTest, SectionsGrowToTheDataAndOneUndoTakesThePopulatio
     ASSERT_EQ(CmdUtils::Undo(db), kSuccess);
     EXPECT_EQ(DocumentDumper::Dump(fDocument), before);
     EXPECT_EQ(fSizes->GetPlacedCount(), 0);
+}
+
+// Each cell's pair of markers names its record and field, the start marker carrying the
+// cell's command; a deleted record's markers carry the error as well.
+TEST_F(TBTabularPopulationTest, EachCellsMarkersNameItsCellAndADeletedRecordsCarryTheError)
+{
+    for (const bool deleted : {false, true}) {
+        SCOPED_TRACE(deleted ? "deleted record" : "record");
+        Fill({{"Size", "Price"}, {"S", "10"}, {"M", "12"}}, 1, 0);
+        fRecord->SetSynchroniseStatus(deleted ? ITBRecord::kDeleted : ITBRecord::kUnchanged);
+        InterfacePtr<ITableModel> table = Table(2, 2, 1, 0);
+        int32 populated = 0;
+        ASSERT_EQ(fData->PopulateTable(table.get(), nullptr, 1, populated), 0);
+        Utils<ITBTextMarkers> markers;
+        std::set<std::string> commands;
+        for (int32 r = 0; r < 3; ++r)
+            for (int32 c = 0; c < 2; ++c) {
+                int32 start = 0;
+                fStory->GetOwnedThreadSpan(::GetUIDRef(table.get()).GetUID(), table->GetGridID(GridAddress(r, c)),
+                                           &start);
+                InterfacePtr<ITBTagBoundsAttrData> first(markers->QueryMarkerDataAt(fStory.get(), start));
+                const int32 end = start + 1 + static_cast<int32>(CellText(table.get(), r, c).size()) - 2;
+                InterfacePtr<ITBTagBoundsAttrData> last(markers->QueryMarkerDataAt(fStory.get(), end));
+                ASSERT_TRUE(first && last) << r << "," << c;
+                EXPECT_EQ(first->GetType(), ITBTagBoundsAttrData::eFieldStart);
+                EXPECT_EQ(last->GetType(), ITBTagBoundsAttrData::eFieldEnd);
+                EXPECT_EQ(first->GetError(), deleted ? 1 : 0);
+                EXPECT_EQ(last->GetError(), deleted ? 1 : 0);
+                EXPECT_EQ(first->GetFieldName(), fSizes->GetName());
+                EXPECT_EQ(last->GetUniqueIdentifier(), first->GetUniqueIdentifier());
+                PMString recordID, fieldID, command;
+                EXPECT_TRUE(markers->GetTabularFieldIDs(fStory.get(), start, recordID, fieldID, command));
+                commands.insert(command.GetUTF8String());
+                EXPECT_TRUE(markers->GetAdditionalMarkerData(fStory.get(), end).IsEmpty()) << "the end carries none";
+            }
+        EXPECT_EQ(commands.size(), 6u) << "a command of its own for every cell";
+    }
 }
 
 TEST_F(TBTabularPopulationTest, CellMarkupIsFormattedAndSuspendedTrackingCountsNothing)

@@ -152,25 +152,6 @@ TEST_F(TBUIDialogsTest, ChooseVersionsReadsTheIntegerBackAndAListOfTheSameLength
     EXPECT_EQ(names[1], PMString("true"));
 }
 
-// Until the cleansing list and preview are there, their operations show nothing and answer
-// as when their dialog cannot be made; the texts stay.
-TEST_F(TBUIDialogsTest, ACleansingDialogThatCannotBeMadeAnswersNothingShown)
-{
-    InterfacePtr<IApplication> application(GetExecutionContextSession()->QueryApplication());
-    InterfacePtr<IDialogMgr> manager(application, IID_IDIALOGMGR);
-    IDialog* list =
-        manager->CreateNewDialog(RsrcSpec("", kTBUIPluginID, kViewRsrcType, RsrcID(498)), IDialog::kMovableModal);
-    if (list) {
-        list->Close();
-        GTEST_SKIP() << "the cleansing list is built: its own tests cover it";
-    }
-    PMString options("a=b;"), sample("abc");
-    EXPECT_EQ(Dialogs()->EditCleansingOptions(options, sample), 0);
-    EXPECT_EQ(options, PMString("a=b;"));
-    EXPECT_EQ(Dialogs()->ShowCleansingPreview(options, sample), 1);
-    EXPECT_TRUE(Alerts().empty());
-}
-
 TEST_F(TBUIDialogsTest, OperationsNotOfferedYetSaySoAndAnswerNothingShown)
 {
     ITBUIDialogs* d = Dialogs();
