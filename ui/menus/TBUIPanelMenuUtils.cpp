@@ -16,24 +16,27 @@
 #include "session/IApplication.h"
 #include "session/ISession.h"
 #include "ui/IControlView.h"
+#include "ui/IWidgetParent.h"
 #include "ui/UIIDs.h"
 
 REGISTER_IMPLEMENTATION(TBUIPanelMenuUtils, kTBUIPanelMenuUtilsImpl)
 
 namespace {
 
-// The widget that answers for the widget's panel: the widget itself when it carries the
-// panel's utilities; else the visible marked one of the panel its palette shows (a flyout's
-// button is no widget of the panel). One reference for the caller.
+// The widget that answers for the widget's panel: the marked panel widget itself or the one
+// around it; else the visible marked one of the panel its palette shows (a flyout's button
+// is no widget of the panel). One reference for the caller.
 IControlView* PanelMenuQueryPanelWidget(IPMUnknown* widget)
 {
-    if (!widget) return nullptr;
-    if (InterfacePtr<ITBPanelUtils> own(widget, IID_ITBPANELUTILS); own)
-        return InterfacePtr<IControlView>(widget, IID_ICONTROLVIEW).forget();
     InterfacePtr<IControlView> view(widget, IID_ICONTROLVIEW);
+    if (!view) return nullptr;
+    if (InterfacePtr<IPMUnknown> marker(view, IID_IPANELUTILSMARKER); marker && view->IsVisible()) return view.forget();
+    InterfacePtr<IWidgetParent> parent(view, IID_IWIDGETPARENT);
+    InterfacePtr<IPMUnknown> around(parent ? parent->QueryParentFor(IID_IPANELUTILSMARKER) : nullptr);
+    InterfacePtr<IControlView> aroundView(around, IID_ICONTROLVIEW);
+    if (aroundView && aroundView->IsVisible()) return aroundView.forget();
     Utils<ITBUIPanelUtilities> panels;
-    if (!view || !panels) return nullptr;
-    InterfacePtr<IControlView> panel(panels->QueryPanelOfWidget(view.get()));
+    InterfacePtr<IControlView> panel(panels ? panels->QueryPanelOfWidget(view.get()) : nullptr);
     IControlView* marked = panel ? panels->FindVisibleWidgetWithInterface(panel.get(), IID_IPANELUTILSMARKER) : nullptr;
     return marked ? InterfacePtr<IControlView>(marked, IID_ICONTROLVIEW).forget() : nullptr;
 }

@@ -10,6 +10,7 @@
 #include "ITBProjectUtils.h"
 #include "ITBTableController.h"
 #include "ITBUIPanelMenuUtils.h"
+#include "OpenPanel.h"
 #include "TBUIDynamicActionRange.h"
 #include "TBUIID.h"
 #include "UIHostTest.h"
@@ -20,7 +21,6 @@
 #include "session/IApplication.h"
 #include "session/ISession.h"
 #include "ui/IControlView.h"
-#include "ui/IPanelMgr.h"
 
 #include <string>
 #include <vector>
@@ -59,17 +59,17 @@ protected:
         ASSERT_TRUE(fProject.GetDataBase());
         fView = MakeView(fProject, "Catalogue", true);
         ASSERT_TRUE(fView.GetDataBase());
-        InterfacePtr<ITBDSV>(fView, IID_ITBDSV)->Initialise(kFalse);
-        InterfacePtr<IApplication> application(GetExecutionContextSession()->QueryApplication());
-        InterfacePtr<IPanelMgr> panels(application, IID_IPANELMGR);
-        fPanel = panels ? panels->GetPanelFromWidgetID(WidgetID(0xF6900)) : nullptr;
-        ASSERT_TRUE(fPanel);
+        fTable = StartPanelTable(fView, fViewPanel);
+        fPanel = fViewPanel.get();
+        ASSERT_TRUE(fTable && fPanel);
     }
 
     InterfacePtr<ITBUIPanelMenuUtils> fUtils;
     UIDRef fProject;
     UIDRef fView;
+    ViewPanel fViewPanel;
     IControlView* fPanel = nullptr;
+    IControlView* fTable = nullptr;
 };
 
 TEST_F(TBUIPanelMenuUtilsTest, APanelsWidgetLeadsToEveryPartOfItsView)
@@ -77,6 +77,10 @@ TEST_F(TBUIPanelMenuUtilsTest, APanelsWidgetLeadsToEveryPartOfItsView)
     ASSERT_NO_FATAL_FAILURE(OpenCataloguePanel());
     InterfacePtr<IControlView> found(fUtils->QueryPanelWidget(fPanel));
     ASSERT_TRUE(found);
+    // A menu opened on the panel's table finds the same widget.
+    InterfacePtr<IControlView> fromTable(fUtils->QueryPanelWidget(fTable));
+    EXPECT_EQ(fromTable.get(), found.get());
+    EXPECT_EQ(fUtils->GetPanelDSVRef(fTable), fView);
     EXPECT_TRUE(found->IsVisible());
     EXPECT_TRUE(InterfacePtr<ITBPanelUtils>(found, IID_ITBPANELUTILS));
     // The found widget answers for the panel as well as the panel does.
