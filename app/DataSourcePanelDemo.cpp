@@ -28,6 +28,7 @@
 #include "PictureFieldsDemo.h"
 #include "ITBUITableController.h"
 #include "ListedView.h"
+#include "PanelLinePrint.h"
 #include "TBRefCountedList.h"
 #include "TBTableRow.h"
 #include "base/FileUtils.h"
@@ -355,7 +356,7 @@ void PrintDrawnPanel(const DrawnPanel& drawn, std::int32_t rows, std::ostream& o
 
 // What a panel, menu or undo line of the script left in the panel; a refused line is told
 // where the script stops.
-void PrintLineRun(const HeadlessUser::LineRun& run, IControlView* table, std::ostream& out)
+void PrintLineRun(const HeadlessUser::LineRun& run, IControlView* table, const std::string& print, std::ostream& out)
 {
     if (!run.fRefusal.empty() || (run.fVerb != "panel" && run.fVerb != "menu" && run.fVerb != "undo")) return;
     table->ForceRedraw(nullptr, kTrue);
@@ -363,6 +364,7 @@ void PrintLineRun(const HeadlessUser::LineRun& run, IControlView* table, std::os
     const DrawnPanel drawn = ReadDrawnPanel(UIDumper::DumpWindows(), table);
     PrintDrawnPanel(drawn, static_cast<std::int32_t>(drawn.fRows.size()), out);
     if (drawn.fOverlays.empty()) out << "  overlays: none\n";
+    if (run.fVerb != "panel") PrintAfterPanelLine(print, out);
 }
 
 // What a dialog showed as the job's user left it: after its script line when it stays open,
@@ -462,7 +464,9 @@ bool ShowDataSourcePanel(std::int32_t first, std::int32_t rows, std::ostream& ou
     if (secondTable) panels.push_back(secondTable);
     // After each panel, menu and undo line of the script: the rows and overlays drawn.
     HeadlessUser::Get().SetLineListener(
-        [table, &out](const HeadlessUser::LineRun& run) { PrintLineRun(run, table, out); });
+        [table, &out, print = panelOptions.fPrint](const HeadlessUser::LineRun& run) {
+            PrintLineRun(run, table, print, out);
+        });
     // And what each dialog the lines bring up shows.
     ScriptedDialogUser::SetDialogListener(
         [&out](IDialog* dialog, ScriptedDialogUser::DialogMoment moment, const std::string& shown) {

@@ -32,6 +32,9 @@ struct PanelJobOptions {
     // The view and its panel stay in the workspace after the job, for a later run on the same
     // sandbox to restore; a view the start restored is used rather than a new one.
     bool fKeep = false;
+    // After each menu and undo line of the user's script: "document" prints the front
+    // document's placed fields, "data" the catalogue's records; empty for neither.
+    std::string fPrint;
 };
 
 // Prints the header's titles and up to `rows` drawn rows from row `first` down, and with a

@@ -32,7 +32,7 @@ void PrintUsage(std::ostream& out)
            "                        each spread into FOLDER, --pdf the document as a PDF file\n"
            "  panel EXAMPLE-FOLDER [--row N] [--png FILE] [--data CSV] [--group FIELD]\n"
            "                        [--draw FIELD=FILE]... [--dump] [--document [--select KEY.FIELD]]\n"
-           "                        [--second plain|locked|filtered|grouped]\n"
+           "                        [--second plain|locked|filtered|grouped] [--print document|data]\n"
            "                        open the example catalogue's data source panel, scrolled to row N,\n"
            "                        and print the texts of the rows it draws; --png writes its picture;\n"
            "                        --data shows the CSV file's records instead (first column the key),\n"
@@ -43,7 +43,9 @@ void PrintUsage(std::ostream& out)
            "                        --second opens a second panel of the catalogue (its first record\n"
            "                        only; locked, filtered to that record's category, or grouped by it)\n"
            "                        that pointer lines drag onto (\"drag 10 50 to panel 2 10 70\") and\n"
-           "                        prints it after the drop\n"
+           "                        prints it after the drop; --print document|data prints after each\n"
+           "                        menu and undo line of --user the front document's placed fields\n"
+           "                        or the catalogue's records (key and changed fields)\n"
            "  script WORKSPACE FILE [--data NAME=CSV]... [--document DOCUMENT]\n"
            "                        run a .lua or .js script with WORKSPACE as the workspace folder and\n"
            "                        print what it prints; --data opens the data source NAME, or makes it\n"
@@ -223,6 +225,8 @@ int main(int argc, char** argv)
             row = std::atoi(value.c_str());
         else if (option == "--data" && job == "panel")
             panel.fData = std::filesystem::absolute(value);
+        else if (option == "--print" && job == "panel" && (value == "document" || value == "data"))
+            panel.fPrint = value;
         else if (option == "--group" && job == "panel")
             panel.fGroup = value;
         else if (option == "--second" && job == "panel" &&

@@ -378,3 +378,14 @@ constexpr ImplementationID kTBUINewAdvancedFormatDialogControllerImpl{0x146c4e};
 constexpr ImplementationID kTBUITabularDataDialogControllerImpl{0x146c5b};
 constexpr ImplementationID kTBUITablularDataDialogObserverImpl{0x146c5c};
 constexpr ImplementationID kTBUITabularDataTableEventHanderImpl{0x146c59};
+// The File menu's new data source submenu: its range of run-time entries and the fixed
+// separator before its data sources.
+constexpr ActionID kTBUIFirstNewDataSourceAction{0x8cd00};
+constexpr ActionID kTBUILastNewDataSourceAction{0x8cdff};
+constexpr ActionID kTBUINewDataSourceSeparatorAction{0x8cc48};
+// The browser and script file actions of the main menu.
+constexpr ActionID kTBUIOpenDownloadsPageAction{0x8cc0b};
+constexpr ActionID kTBUIUpdateScriptsAction{0xa4204};
+constexpr ActionID kTBUIUploadScriptAction{0xa4207};
+// The host's Scripts panel, brought to the front after the scripts are updated.
+constexpr WidgetID kTBUIHostScriptsPanelWidgetID{0xcc05};

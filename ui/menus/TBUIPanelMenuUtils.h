@@ -9,8 +9,13 @@ class TBUIPanelMenuUtils : public CPMUnknown<ITBUIPanelMenuUtils> {
 public:
     explicit TBUIPanelMenuUtils(IPMUnknown* boss) : CPMUnknown<ITBUIPanelMenuUtils>(boss) {}
 
+    IControlView* QueryPanelWidget(IPMUnknown* widget) const override;
+    ITBPanelUtils* QueryPanelUtils(IPMUnknown* widget) const override;
+    ITBProject* QueryProject(IPMUnknown* widget) const override;
+    ITBProjectUtils* QueryProjectUtils(IPMUnknown* widget) const override;
     UIDRef GetPanelDSVRef(IPMUnknown* widget) const override;
-    ITBDSV* QueryPanelDSV(IPMUnknown* widget) const override;
+    ITBTableController* QueryTableController(IPMUnknown* widget) const override;
     ITBDSVUtils* QueryPanelDSVUtils(IPMUnknown* widget) const override;
+    ITBDSV* QueryPanelDSV(IPMUnknown* widget) const override;
     void RemoveDynamicActions(ActionID first, ActionID last) const override;
 };

@@ -1,0 +1,10 @@
+#pragma once
+// The panel job's --print: what a menu or undo line of the user's script left behind,
+// printed after the line: the front document's placed fields, or the catalogue's records.
+
+#include <iosfwd>
+#include <string>
+
+// `what` is "document" (every story of the front document, as the dump job prints it) or
+// "data" (each record's key and the fields the user or a synchronisation changed).
+void PrintAfterPanelLine(const std::string& what, std::ostream& out);
