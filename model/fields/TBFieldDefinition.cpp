@@ -3,11 +3,15 @@
 #include "TBCommandTable.h"
 #include "TBStringUtils.h"
 
+#include "objectmodel/InterfacePtr.h"
+#include "session/ISession.h"
+#include "session/ISessionEnvironment.h"
+
 namespace {
 
-// Separators of the system for imported numbers. The stand-in host offers no locale
-// settings, so the usual Western pair is used; taking "." for both would make every
-// imported "1.5" lose its decimal point when the thousands separators are removed first.
+// Separators for imported numbers when the session gives none: the usual Western pair;
+// taking "." for both would make every imported "1.5" lose its decimal point when the
+// thousands separators are removed first.
 constexpr const char* kFallbackThousandsSeparator = ",";
 constexpr const char* kFallbackDecimalSeparator = ".";
 
@@ -51,6 +55,20 @@ bool16 StartupUnsafe(const PMString& text)
     return !text.empty() && TBCommandTable::ContainsCommandsThatCantBeExecutedAtStartup(text);
 }
 
+// The session environment's decimal or thousands separator; the usual Western one when
+// there is no session or it gives none.
+PMString FieldDefinitionSessionSeparator(bool decimal)
+{
+    PMString separator;
+    if (ISession* session = GetExecutionContextSession()) {
+        InterfacePtr<ISessionEnvironment> environment(session, IID_ISESSIONENVIRONMENT);
+        if (environment) separator = decimal ? environment->GetDecimalSeparator() : environment->GetThousandsSeparator();
+    }
+    if (separator.IsEmpty()) return FixedString(decimal ? kFallbackDecimalSeparator : kFallbackThousandsSeparator);
+    separator.SetTranslatable(kFalse);
+    return separator;
+}
+
 }  // namespace
 
 TBFieldDefinition::TBFieldDefinition()
@@ -60,15 +78,21 @@ TBFieldDefinition::TBFieldDefinition()
     SetDirty(kFalse);
 }
 
+// Read from the session's environment at each call rather than once per process: the host
+// sets the user's separators after it starts (and tests change them), and a definition made
+// afterwards must take what the field options dialog shows. Each thread keeps its own copy,
+// so the reference stays valid until that thread asks again.
 const PMString& TBFieldDefinition::GetSystemThousandsSeparator()
 {
-    static const PMString separator = FixedString(kFallbackThousandsSeparator);
+    thread_local PMString separator;
+    separator = FieldDefinitionSessionSeparator(false);
     return separator;
 }
 
 const PMString& TBFieldDefinition::GetSystemDecimalSeparator()
 {
-    static const PMString separator = FixedString(kFallbackDecimalSeparator);
+    thread_local PMString separator;
+    separator = FieldDefinitionSessionSeparator(true);
     return separator;
 }
 

@@ -175,8 +175,8 @@ public:
     const PMString& GetBarcodeSwatchName() const override { return fBarcodeSwatchName; }
     void SetNameSTD() override;
 
-    // The thousands and decimal separators of the system, found once per process; "." when
-    // the host gives no locale settings.
+    // The thousands and decimal separators of the session's environment (the user's number
+    // settings); "," and "." when the host gives none.
     static const PMString& GetSystemThousandsSeparator();
     static const PMString& GetSystemDecimalSeparator();
 

@@ -13,6 +13,7 @@
 #include "ITBProjectManager.h"
 #include "base/MemoryStream.h"
 #include "objectmodel/ObjectModel.h"
+#include "session/ISessionEnvironment.h"
 
 namespace {
 
@@ -464,6 +465,34 @@ TEST_F(TBFieldDefinitionListTest, ProjectManagerFindsTheProjectOfADefinition)
     EXPECT_EQ(found.get(), fProject.get());
     TBRefCountedPtr<ITBFieldDefinition> stray(NewDefinition("Stray"), kTrue);
     EXPECT_EQ(manager->QueryProjectByFieldDefinition(stray.get()), nullptr);
+}
+
+// A new definition reads its import separators from the session's environment when it is
+// made: the user's number settings, what the field options dialog shows too.
+TEST_F(TBFieldDefinitionListTest, NewDefinitionsTakeTheSessionsSeparators)
+{
+    InterfacePtr<ISessionEnvironment> environment(GetExecutionContextSession(), IID_ISESSIONENVIRONMENT);
+    ASSERT_TRUE(environment);
+    const struct {
+        const char* fDecimal;
+        const char* fThousands;
+        const char* fExpectedDecimal;
+        const char* fExpectedThousands;
+    } cases[] = {
+        {",", ".", ",", "."},
+        {".", " ", ".", " "},
+        {"", "", ".", ","},  // settings that give none: the usual pair
+    };
+    environment->SetSeparators(PMString(","), PMString("."));
+    TBRefCountedPtr<ITBFieldDefinition> first(Utils<ITBClassFactory>()->NewFieldDefinition(), kTrue);
+    for (const auto& c : cases) {
+        environment->SetSeparators(PMString(c.fDecimal), PMString(c.fThousands));
+        TBRefCountedPtr<ITBFieldDefinition> definition(Utils<ITBClassFactory>()->NewFieldDefinition(), kTrue);
+        EXPECT_EQ(definition->GetImportDecimalSeparator().GetUTF8String(), c.fExpectedDecimal) << c.fDecimal;
+        EXPECT_EQ(definition->GetImportThousandsSeparator().GetUTF8String(), c.fExpectedThousands) << c.fThousands;
+        EXPECT_FALSE(definition->GetDirty());
+    }
+    EXPECT_EQ(first->GetImportDecimalSeparator(), PMString(",")) << "a definition keeps what it was made with";
 }
 
 }  // namespace

@@ -32,6 +32,7 @@
 #include "user/ModifierKeys.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -61,6 +62,17 @@ bool TypeDlgStep(IPMUnknown* panel, DialogStep::Kind kind, uint32 widget = 0, co
     step.fKind = kind;
     step.fWidget = WidgetID(widget);
     step.fText = PMString(text, PMString::kDontTranslateDuringCall);
+    InterfacePtr<IDialog> dialog(TypeDlgDialogOf(panel));
+    return ScriptedDialogUser::PerformStep(dialog.get(), step) != kFalse;
+}
+
+// The entry at `index` of a list chosen, as the user picks it; false when refused.
+bool TypeDlgChooseIndex(IPMUnknown* panel, uint32 widget, int32 index)
+{
+    DialogStep step;
+    step.fKind = DialogStep::Kind::kChooseIndex;
+    step.fWidget = WidgetID(widget);
+    step.fIndex = index;
     InterfacePtr<IDialog> dialog(TypeDlgDialogOf(panel));
     return ScriptedDialogUser::PerformStep(dialog.get(), step) != kFalse;
 }
@@ -435,4 +447,218 @@ TEST_F(TBUIDatePresetsTest, EachOfThe41PresetsFormatsTheHostClocksTimeAsDateDoes
         if (!expected.empty() && expected.back() == '\n') expected.pop_back();
         EXPECT_EQ(formatted.GetUTF8String(), expected) << preset;
     }
+}
+
+// ---- The two dialogs reached from the field type tab of the field options dialog, as the
+// user gets there: the tab's own buttons, on the dialog's working copy.
+
+namespace {
+
+constexpr int32 kTypeDlgFieldOptions = 292;
+constexpr uint32 kTypeDlgType = 0x8ccb2;
+constexpr uint32 kTypeDlgCustomMask = 0x8cc61;
+constexpr uint32 kTypeDlgAdvanced = 0x146c71;
+constexpr uint32 kTypeDlgSample = 0x8cc62;
+
+class TBUIFieldTypeTabDialogsTest : public TBUITabularDataDialogTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(TBUITabularDataDialogTest::SetUp());
+        InterfacePtr<ISessionEnvironment> environment(GetExecutionContextSession(), IID_ISESSIONENVIRONMENT);
+        ASSERT_TRUE(environment);
+        environment->SetSeparators(PMString(","), PMString("."));
+    }
+
+    static ITBUIUtils* TypeTab(IPMUnknown* panel)
+    {
+        InterfacePtr<ISelectableDialogSwitcher> switcher(panel, IID_ISELECTABLEDIALOGSWITCHER);
+        return switcher ? InterfacePtr<ITBUIUtils>(switcher->GetDialogPanel(kTBUIFieldTypePanelWidgetID),
+                                                   IID_ITBUIUTILS)
+                              .forget()
+                        : nullptr;
+    }
+
+    // The field options of `name` with `work` done on its field type tab, then OK or Cancel.
+    ErrorCode Options(const char* name, const std::function<void(IPMUnknown*, ITBUIUtils*)>& work, bool cancel = false)
+    {
+        HeadlessUser::Get().QueueDialogCallback(kTypeDlgFieldOptions, [&](IPMUnknown* panel) {
+            InterfacePtr<ITBUIUtils> tab(TypeTab(panel));
+            ASSERT_TRUE(tab);
+            work(panel, tab.get());
+            TypeDlgStep(panel, cancel ? DialogStep::Kind::kCancel : DialogStep::Kind::kOK);
+        });
+        InterfacePtr<ITBProject> project(fCatalogue, IID_ITBPROJECT);
+        InterfacePtr<ITBFieldDefinitionList> definitions(fCatalogue, IID_ITBFIELDDEFINITIONLIST);
+        return Utils<ITBUIDialogs>()->ShowFieldOptionsDialog(project, definitions,
+                                                             definitions->GetByName(PMString(name)), {}, 0, 0);
+    }
+
+    std::string FieldsXml() const
+    {
+        InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
+        IDFile file;
+        manager->GetPathToFile(PMString("Catalogue"), ITBProjectManager::eFieldsFile, nullptr, &file);
+        std::stringstream text;
+        text << std::ifstream(file.GetPath()).rdbuf();
+        return text.str();
+    }
+};
+
+// The formats `date` prints for the time `at` with each of `formats`, in the model's English.
+std::vector<std::string> TypeDlgDateOutputs(int64 at, const std::vector<std::string>& formats)
+{
+    std::vector<std::string> outputs;
+    for (const std::string& format : formats) {
+        const std::string command = "LC_ALL=en_US.UTF-8 date -u -d @" + std::to_string(at) + " '+" + format + "'";
+        std::string printed;
+        if (FILE* date = ::popen(command.c_str(), "r")) {
+            char line[256];
+            while (std::fgets(line, sizeof line, date)) printed += line;
+            ::pclose(date);
+        }
+        if (!printed.empty() && printed.back() == '\n') printed.pop_back();
+        outputs.push_back(printed);
+    }
+    return outputs;
+}
+
+}  // namespace
+
+TEST_F(TBUIFieldTypeTabDialogsTest, TheAdvancedButtonPutsTheBuiltFormatIntoTheMaskAndCancelLeavesIt)
+{
+    const auto clearDefaults = [](IPMUnknown* panel) {
+        for (uint32 box : {0x146c72u, 0x146c73u, 0x146c74u}) TypeDlgStep(panel, DialogStep::Kind::kSet, box, "");
+    };
+    const struct {
+        const char* fName;
+        std::function<void(IPMUnknown*)> fWork;
+        bool fCancel;
+        const char* fExpected;
+    } cases[] = {
+        {"untouched", [](IPMUnknown*) {}, false, "[DECIMAL=,]\n[THOUSANDS=.]\n[PRECISION=2]"},
+        {"strip trailing zeros only",
+         [&](IPMUnknown* panel) {
+             clearDefaults(panel);
+             TypeDlgStep(panel, DialogStep::Kind::kCheck, 0x146c78);
+         },
+         false, "[STRIPTRAILINGZEROS=YES]"},
+        {"a suffix with a bracket",
+         [](IPMUnknown* panel) { TypeDlgStep(panel, DialogStep::Kind::kSet, 0x146c76, "]x"); }, false,
+         "[DECIMAL=,]\n[THOUSANDS=.]\n[PRECISION=2]\n[SUFFIX=]x]"},
+        {"cancelled", [](IPMUnknown* panel) { TypeDlgStep(panel, DialogStep::Kind::kSet, 0x146c76, "x"); }, true,
+         "#.##"},
+    };
+    for (const auto& c : cases) {
+        std::string mask;
+        bool asked = false;
+        HeadlessUser::Get().QueueDialogCallback(kTypeDlgAdvancedFormat, [&](IPMUnknown* panel) {
+            asked = true;
+            c.fWork(panel);
+            TypeDlgStep(panel, c.fCancel ? DialogStep::Kind::kCancel : DialogStep::Kind::kOK);
+        });
+        ASSERT_EQ(Options("Price",
+                          [&](IPMUnknown* panel, ITBUIUtils* tab) {
+                              ASSERT_TRUE(TypeDlgChooseIndex(panel, kTypeDlgType, 5));
+                              ASSERT_TRUE(TypeDlgStep(panel, DialogStep::Kind::kSet, kTypeDlgCustomMask, "#.##"));
+                              ASSERT_TRUE(TypeDlgStep(panel, DialogStep::Kind::kClick, kTypeDlgAdvanced));
+                              mask = tab->GetText(WidgetID(kTypeDlgCustomMask)).GetUTF8String();
+                          }),
+                  kSuccess)
+            << c.fName;
+        EXPECT_TRUE(asked) << c.fName << ": " << HeadlessUser::Get().Dump();
+        EXPECT_EQ(mask, c.fExpected) << c.fName;
+        // The mask box's notification stored it in the working copy, and OK in the field.
+        InterfacePtr<ITBFieldDefinitionList> definitions(fCatalogue, IID_ITBFIELDDEFINITIONLIST);
+        EXPECT_EQ(definitions->GetByName(PMString("Price"))->GetNumericOptions().GetMask().GetUTF8String(),
+                  c.fExpected)
+            << c.fName;
+    }
+}
+
+TEST_F(TBUIFieldTypeTabDialogsTest, EachDatePresetFillsItsFormatAndTheSampleShowsTheOutputAtTheHostClock)
+{
+    constexpr int64 kNow = 1714979289;  // 2024-05-06T07:08:09Z
+    // The sample is the host's local time: in UTC it is what `date -u` prints.
+    const char* zone = std::getenv("TZ");
+    const std::string savedZone = zone ? zone : "";
+    ::setenv("TZ", "UTC", 1);
+    ::tzset();
+    HostClock::SetFixedTime(IDTime::FromUnixTime(kNow));
+    std::vector<std::string> outputPresets, outputs, samples, inputPresets, inputs, inputSamples;
+    ASSERT_EQ(Options("Name",
+                      [&](IPMUnknown* panel, ITBUIUtils* tab) {
+                          ASSERT_TRUE(TypeDlgChooseIndex(panel, kTypeDlgType, 9));
+                          outputPresets = TypeDlgEntries(tab, WidgetID(0xe54d5));
+                          for (size_t i = 0; i < outputPresets.size(); ++i) {
+                              ASSERT_TRUE(TypeDlgChooseIndex(panel, 0xe54d5, static_cast<int32>(i))) << i;
+                              outputs.push_back(tab->GetText(WidgetID(0xe54d2)).GetUTF8String());
+                              samples.push_back(tab->GetText(WidgetID(kTypeDlgSample)).GetUTF8String());
+                          }
+                          inputPresets = TypeDlgEntries(tab, WidgetID(0xe54d4));
+                          for (size_t i = 0; i < inputPresets.size(); ++i) {
+                              ASSERT_TRUE(TypeDlgChooseIndex(panel, 0xe54d4, static_cast<int32>(i))) << i;
+                              inputs.push_back(tab->GetText(WidgetID(0xe54d1)).GetUTF8String());
+                              inputSamples.push_back(tab->GetText(WidgetID(kTypeDlgSample)).GetUTF8String());
+                          }
+                      }),
+              kSuccess);
+    HostClock::UseSystemClock();
+    if (zone)
+        ::setenv("TZ", savedZone.c_str(), 1);
+    else
+        ::unsetenv("TZ");
+    ::tzset();
+    ASSERT_EQ(outputPresets.size(), 41u);
+    EXPECT_EQ(outputs, outputPresets) << "each preset fills the output format";
+    EXPECT_EQ(samples, TypeDlgDateOutputs(kNow, outputPresets));
+    ASSERT_FALSE(inputPresets.empty());
+    EXPECT_EQ(inputs, inputPresets) << "each preset fills the input format";
+    EXPECT_EQ(inputSamples, std::vector<std::string>(inputPresets.size(), samples.back()))
+        << "the input format has no sample of its own";
+    InterfacePtr<ITBFieldDefinitionList> definitions(fCatalogue, IID_ITBFIELDDEFINITIONLIST);
+    EXPECT_EQ(definitions->GetByName(PMString("Name"))->GetDateTimeOutputFormat().GetUTF8String(),
+              outputPresets.back());
+    EXPECT_EQ(definitions->GetByName(PMString("Name"))->GetDateTimeInputFormat().GetUTF8String(), inputPresets.back());
+}
+
+TEST_F(TBUIFieldTypeTabDialogsTest, TheTabularEditButtonOpensTheDataSourceDialogOnTheWorkingCopy)
+{
+    const auto work = [](IPMUnknown* panel, ITBUIUtils* tab) {
+        ASSERT_TRUE(TypeDlgChooseIndex(panel, kTypeDlgType, 14));
+        ASSERT_TRUE(TypeDlgChooseIndex(panel, 0x146c9b, 1));
+        ASSERT_TRUE(TypeDlgStep(panel, DialogStep::Kind::kClick, 0x146c97));
+    };
+    TypeDlgStrings chosen;
+    std::string sourceWhileOpen;
+    const auto tabular = [&](IPMUnknown* panel) {
+        InterfacePtr<ITBUIUtils> utils(panel, IID_ITBUIUTILS);
+        ASSERT_TRUE(TypeDlgStep(panel, DialogStep::Kind::kChoose, TypeDlgTabular::kDataSourceList.Get(), "Sizes"));
+        ASSERT_TRUE(TypeDlgStep(panel, DialogStep::Kind::kClick, TypeDlgTabular::kAddAllButton.Get()));
+        ClickRow(panel, TypeDlgTabular::kChosenTable.Get(), 1);
+        ASSERT_TRUE(TypeDlgStep(panel, DialogStep::Kind::kClick, TypeDlgTabular::kRemoveButton.Get()));
+        chosen = Rows(panel, TypeDlgTabular::kChosenTable.Get());
+        sourceWhileOpen = fDefinition->GetTabularDataSource().GetUTF8String();
+        TypeDlgStep(panel, DialogStep::Kind::kOK);
+    };
+    // Cancel on the field options after OK in the tabular dialog: the field keeps its settings.
+    const std::string before = FieldsXml();
+    HeadlessUser::Get().QueueDialogCallback(kTypeDlgTabularData, tabular);
+    ASSERT_EQ(Options("Name", work, true), kFailure);
+    EXPECT_EQ(chosen, (TypeDlgStrings{"Size", "Width"}));
+    EXPECT_EQ(sourceWhileOpen, "") << "the dialog edits the working copy, not the field";
+    EXPECT_EQ(fDefinition->GetTabularDataSource(), PMString());
+    EXPECT_EQ(FieldsXml(), before);
+
+    HeadlessUser::Get().QueueDialogCallback(kTypeDlgTabularData, tabular);
+    ASSERT_EQ(Options("Name", work), kSuccess);
+    EXPECT_NE(HeadlessUser::Get().Dump().find("dialog open 430 \"Tabular Data Field\" modal"), std::string::npos);
+    InterfacePtr<ITBFieldDefinitionList> definitions(fCatalogue, IID_ITBFIELDDEFINITIONLIST);
+    ITBFieldDefinition* name = definitions->GetByName(PMString("Name"));
+    EXPECT_EQ(name->GetTabularDataSource(), PMString("Sizes"));
+    EXPECT_EQ(name->GetTabularFields(), (K2Vector<PMString>{PMString("Size"), PMString("Width")}));
+    const std::string xml = FieldsXml();
+    EXPECT_TRUE(std::regex_search(xml, std::regex("tabulardatasource *= *\"Sizes\""))) << xml;
+    EXPECT_TRUE(std::regex_search(xml, std::regex("<tabularfields>\\s*<field>Size</field>\\s*<field>Width</field>")))
+        << xml;
 }

@@ -254,9 +254,11 @@ void TabularObserver::RebuildTables(bool16 resetScroll)
     TabularFillTable(available, AvailableFields(fAllFields, chosenNames), "0x53500KTBFieldsAvailableTextKey");
     TabularFillTable(chosen, std::vector<PMString>(chosenNames.begin(), chosenNames.end()),
                      "0x53500KTBFieldsChosenTextKey");
+    // Both tables are marked, not drawn at once: the window's next draw pass paints the two
+    // together, one draw per action however many rows moved.
     for (const TabularTable* table : {&available, &chosen}) {
         table->fController->UpdateScrollBars();
-        table->fController->ForceRedraw(nullptr, kTrue);
+        table->fController->ForceRedraw(nullptr, kFalse);
     }
 }
 
@@ -292,7 +294,7 @@ void TabularObserver::DeselectAll(const WidgetID& id)
     const TabularTable table = TabularFindTable(this, id);
     if (!table) return;
     table.fModel->SetSelectedRows({});
-    table.fController->ForceRedraw(nullptr, kTrue);
+    table.fController->ForceRedraw(nullptr, kFalse);
 }
 
 void TabularObserver::AddAll()
