@@ -32,6 +32,8 @@ struct PanelJobOptions {
     // The view and its panel stay in the workspace after the job, for a later run on the same
     // sandbox to restore; a view the start restored is used rather than a new one.
     bool fKeep = false;
+    // The menu tree with its states after each menu and undo line of the --user script.
+    bool fPrintMenus = false;
 };
 
 // Prints the header's titles and up to `rows` drawn rows from row `first` down, and with a

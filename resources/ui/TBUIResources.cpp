@@ -132,6 +132,8 @@ const PlugInResources& TBUIResources()
         .fViews = Views(),
         .fIcons = Icons(),
         .fCursors = TBUITableCursors(),
+        .fActions = TBUIMainMenuActions(),
+        .fMenuItems = TBUIMainMenuItems(),
     };
     return resources;
 }
