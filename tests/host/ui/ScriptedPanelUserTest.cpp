@@ -166,9 +166,10 @@ TEST_F(ScriptedPanelUserTest, AMainMenuLineWithNoMenuOpenChoosesItsWholePath)
     ASSERT_TRUE(actions && menus);
     actions->AddAction(ActionID(0xF6912), PMString("Thing", PMString::kDontTranslateDuringCall));
     menus->AddMenuItem(ActionID(0xF6912), PMString("Main:Acting", PMString::kDontTranslateDuringCall), 10);
-    // An action without a component cannot be performed: the line says so and ends the script.
-    EXPECT_EQ(Run("menu \"Main:Acting:Thing\"\nundo 1\n"), "line 1: the item \"Main:Acting:Thing\" was not performed");
-    EXPECT_EQ(fTold, (std::vector<std::string>{"1 menu"}));
+    EXPECT_EQ(Run("menu \"Main:Acting:Thing\"\n"), "");
+    // An item not there is refused and ends the script.
+    EXPECT_EQ(Run("menu \"Main:Acting:Other\"\nundo 1\n"), "line 1: the item \"Main:Acting:Other\" was not performed");
+    EXPECT_EQ(fTold, (std::vector<std::string>{"1 menu", "1 menu"}));
 }
 
 TEST_F(ScriptedPanelUserTest, UndoTakesBackStepsOfTheFrontDocumentAllOrNothing)
