@@ -56,7 +56,8 @@ std::vector<ActionResource> TBUIMainMenuActions()
 
 std::vector<MenuItemResource> TBUIMainMenuItems()
 {
-    std::vector<MenuItemResource> items;
+    // The menu itself, after the host's own menus.
+    std::vector<MenuItemResource> items{{ActionID(0), kTBUIMainMenuPath, 1000}};
     for (const TBUIMainMenuEntry& entry : kTBUIMainMenuEntries)
         items.push_back({ActionID(entry.fAction), kTBUIMainMenuPath, entry.fPosition});
     for (size_t i = 0; i < std::size(kTBUIMainMenuSeparators); ++i)
