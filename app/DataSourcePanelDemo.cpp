@@ -25,6 +25,9 @@
 #include "ITBUIDragState.h"
 #include "ITBUIPanelUtilities.h"
 #include "ITBUIRightMouseMenuContext.h"
+#include "actions/IMenuManager.h"
+#include "session/IApplication.h"
+#include "session/ISession.h"
 #include "PictureFieldsDemo.h"
 #include "ITBUITableController.h"
 #include "ListedView.h"
@@ -367,6 +370,16 @@ void PrintLineRun(const HeadlessUser::LineRun& run, IControlView* table, const s
     if (run.fVerb != "panel") PrintAfterPanelLine(print, out);
 }
 
+// The menus as they would show now, each item with its state.
+void PrintMenuTree(const HeadlessUser::LineRun& run, std::ostream& out)
+{
+    if (!run.fRefusal.empty() || (run.fVerb != "menu" && run.fVerb != "undo")) return;
+    ISession* session = GetExecutionContextSession();
+    InterfacePtr<IApplication> application(session ? session->QueryApplication() : nullptr);
+    InterfacePtr<IMenuManager> menus(application, IID_IMENUMANAGER);
+    if (menus) out << "Menus after line " << run.fLine << ":\n" << menus->Dump();
+}
+
 // What a dialog showed as the job's user left it: after its script line when it stays open,
 // and as it closes, with the button that closed it.
 void PrintDialogShown(IDialog* dialog, ScriptedDialogUser::DialogMoment moment, const std::string& shown,
@@ -464,8 +477,9 @@ bool ShowDataSourcePanel(std::int32_t first, std::int32_t rows, std::ostream& ou
     if (secondTable) panels.push_back(secondTable);
     // After each panel, menu and undo line of the script: the rows and overlays drawn.
     HeadlessUser::Get().SetLineListener(
-        [table, &out, print = panelOptions.fPrint](const HeadlessUser::LineRun& run) {
+        [table, &out, print = panelOptions.fPrint, menus = panelOptions.fPrintMenus](const HeadlessUser::LineRun& run) {
             PrintLineRun(run, table, print, out);
+            if (menus) PrintMenuTree(run, out);
         });
     // And what each dialog the lines bring up shows.
     ScriptedDialogUser::SetDialogListener(

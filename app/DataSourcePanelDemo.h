@@ -35,6 +35,8 @@ struct PanelJobOptions {
     // After each menu and undo line of the user's script: "document" prints the front
     // document's placed fields, "data" the catalogue's records; empty for neither.
     std::string fPrint;
+    // The menu tree with its states after each menu and undo line of the --user script.
+    bool fPrintMenus = false;
 };
 
 // Prints the header's titles and up to `rows` drawn rows from row `first` down, and with a

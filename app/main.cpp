@@ -32,12 +32,14 @@ void PrintUsage(std::ostream& out)
            "                        each spread into FOLDER, --pdf the document as a PDF file\n"
            "  panel EXAMPLE-FOLDER [--row N] [--png FILE] [--data CSV] [--group FIELD]\n"
            "                        [--draw FIELD=FILE]... [--dump] [--document [--select KEY.FIELD]]\n"
-           "                        [--second plain|locked|filtered|grouped] [--print document|data]\n"
+           "                        [--second plain|locked|filtered|grouped] [--print document|data|menus]\n"
            "                        open the example catalogue's data source panel, scrolled to row N,\n"
            "                        and print the texts of the rows it draws; --png writes its picture;\n"
            "                        --data shows the CSV file's records instead (first column the key),\n"
            "                        --group groups them by FIELD, --draw has the Lua script in FILE draw\n"
            "                        the cells of FIELD, --dump prints the table's draw line by line;\n"
+           "                        --print menus prints the menu tree with its states after each\n"
+           "                        menu and undo line of the --user script;\n"
            "                        --document puts a document placing the prices in front, --select\n"
            "                        selects one placed field there and prints what the panel outlines;\n"
            "                        --second opens a second panel of the catalogue (its first record\n"
@@ -227,6 +229,8 @@ int main(int argc, char** argv)
             panel.fData = std::filesystem::absolute(value);
         else if (option == "--print" && job == "panel" && (value == "document" || value == "data"))
             panel.fPrint = value;
+        else if (option == "--print" && job == "panel" && value == "menus")
+            panel.fPrintMenus = true;
         else if (option == "--group" && job == "panel")
             panel.fGroup = value;
         else if (option == "--second" && job == "panel" &&

@@ -57,6 +57,15 @@ public:
         for (const Declared& declared : DeclaredActions())
             fActions[declared.fAction] = {PMString(declared.fName, PMString::kDontTranslateDuringCall),
                                           declared.fComponent};
+        const ObjectModel& model = ObjectModel::Get();
+        for (const DynamicActionRangeResource& range : model.GetDeclaredDynamicActionRanges())
+            fRanges.push_back({range.fFirst, range.fLast, range.fComponent});
+        for (const ActionResource& declared : model.GetDeclaredActions())
+            fActions[declared.fAction] = {
+                PMString(declared.fName, declared.fNameTranslatable ? PMString::kTranslateDuringCall
+                                                                    : PMString::kDontTranslateDuringCall),
+                declared.fComponent, PMString(declared.fArea, PMString::kDontTranslateDuringCall),
+                declared.fEnablingFlags};
     }
 
     void AddAction(ActionID action, const PMString& name, ClassID component) override

@@ -134,7 +134,12 @@ const IMenuManager::BuiltItem* FindByText(const std::vector<IMenuManager::BuiltI
 
 class MenuManager : public CPMUnknown<IMenuManager> {
 public:
-    explicit MenuManager(IPMUnknown* boss) : CPMUnknown<IMenuManager>(boss) {}
+    explicit MenuManager(IPMUnknown* boss) : CPMUnknown<IMenuManager>(boss)
+    {
+        for (const MenuItemResource& item : ObjectModel::Get().GetDeclaredMenuItems())
+            AddMenuItem(item.fAction, PMString(item.fPath, PMString::kDontTranslateDuringCall), PMReal(item.fPosition),
+                        item.fDynamic ? kTrue : kFalse);
+    }
 
     void AddMenuItem(ActionID action, const PMString& menuPath, const PMReal& position, bool16 dynamic) override
     {

@@ -57,6 +57,9 @@ struct ObjectModel::State {
     std::map<std::pair<uint32, uint32>, std::map<std::string, ViewWidget>> fViews;
     std::map<std::pair<uint32, uint32>, IconResource> fIcons;
     std::map<std::pair<uint32, uint32>, CursorResource> fCursors;
+    std::vector<ActionResource> fActions;
+    std::vector<MenuItemResource> fMenuItems;
+    std::vector<DynamicActionRangeResource> fDynamicActionRanges;
     std::string fLocale = "en_US";
     // Layouts of the classes built so far; any registration may change them.
     mutable std::map<ClassID, std::shared_ptr<const BossClassLayout>> fLayouts;
@@ -131,12 +134,25 @@ void ObjectModel::RegisterResources(const PlugInResources& resources)
         fState->fIcons.emplace(std::make_pair(resources.fPluginID.Get(), icon.fID.Get()), icon);
     for (const CursorResource& cursor : resources.fCursors)
         fState->fCursors.emplace(std::make_pair(resources.fPluginID.Get(), cursor.fID.Get()), cursor);
+    fState->fActions.insert(fState->fActions.end(), resources.fActions.begin(), resources.fActions.end());
+    fState->fMenuItems.insert(fState->fMenuItems.end(), resources.fMenuItems.begin(), resources.fMenuItems.end());
+    fState->fDynamicActionRanges.insert(fState->fDynamicActionRanges.end(), resources.fDynamicActionRanges.begin(),
+                                        resources.fDynamicActionRanges.end());
 }
 
 const IconResource* ObjectModel::FindIcon(PluginID plugin, RsrcID id) const
 {
     auto found = fState->fIcons.find({plugin.Get(), id.Get()});
     return found == fState->fIcons.end() ? nullptr : &found->second;
+}
+
+const std::vector<ActionResource>& ObjectModel::GetDeclaredActions() const { return fState->fActions; }
+
+const std::vector<MenuItemResource>& ObjectModel::GetDeclaredMenuItems() const { return fState->fMenuItems; }
+
+const std::vector<DynamicActionRangeResource>& ObjectModel::GetDeclaredDynamicActionRanges() const
+{
+    return fState->fDynamicActionRanges;
 }
 
 const CursorResource* ObjectModel::FindCursor(PluginID plugin, RsrcID id) const

@@ -18,6 +18,7 @@
 #include "user/HeadlessUser.h"
 #include "user/ModifierKeys.h"
 
+#include <cstdio>
 #include <filesystem>
 
 namespace {
@@ -137,6 +138,19 @@ std::string RunPicture(const UserAct& act, std::string& detail)
     return std::string();
 }
 
+// The main-menu item chosen as from the menu bar: no widget, the keys held by earlier lines down.
+std::string RunMainMenu(const UserAct& act, std::string& detail)
+{
+    auto menus = QueryApplicationInterface<IMenuManager>();
+    if (!menus) return "there is no menu manager";
+    const ActionID performed = menus->ChooseMenuItem(PMString(act.fPath, PMString::kDontTranslateDuringCall));
+    if (performed == kInvalidActionID) return "the item " + act.ToString().substr(5) + " was not performed";
+    char id[16];
+    std::snprintf(id, sizeof id, "0x%x", static_cast<unsigned>(performed.Get()));
+    detail = std::string("action ") + id;
+    return std::string();
+}
+
 }  // namespace
 
 bool16 ScriptedPanelUser::Run(const UserAct& act, std::string& refusal)
@@ -156,6 +170,9 @@ bool16 ScriptedPanelUser::Run(const UserAct& act, std::string& refusal)
             break;
         case UserAct::Kind::kPicture:
             refusal = RunPicture(act, detail);
+            break;
+        case UserAct::Kind::kMainMenu:
+            refusal = RunMainMenu(act, detail);
             break;
     }
     RecordPanelAct(act, refusal, detail);

@@ -14,6 +14,8 @@ const char* UserAct::GetVerb() const
             return "undo";
         case Kind::kPicture:
             return "png";
+        case Kind::kMainMenu:
+            return "menu";
     }
     return "";
 }
@@ -34,6 +36,8 @@ std::string UserAct::ToString() const
             return "undo " + std::to_string(fCount);
         case Kind::kPicture:
             return "png " + QuoteForRecord(PMString(fPath, PMString::kDontTranslateDuringCall));
+        case Kind::kMainMenu:
+            return "menu " + QuoteForRecord(PMString(fPath, PMString::kDontTranslateDuringCall));
     }
     return std::string();
 }

@@ -564,6 +564,14 @@ bool Load(const std::string& text, std::string& error)
             ok = ParseChooserLine(words, answer, problem);
         } else if (!words[0].fQuoted && IsPointerVerb(kind)) {
             ok = ParsePointerLine(words, number, answer, problem);
+        } else if (kind == "menu" && openMenus == 0 && words.size() == 2 && words[1].fQuoted &&
+                   words[1].fText.rfind("Main:", 0) == 0) {
+            // With no menu open, a whole main-menu path is chosen as the user does from the menu bar.
+            UserAct act;
+            act.fKind = UserAct::Kind::kMainMenu;
+            act.fLine = number;
+            act.fPath = words[1].fText;
+            answer = [act](HeadlessUser& user) { user.QueueAct(act); };
         } else if (kind == "menu") {
             ok = words.size() == 2 && words[1].fQuoted && openMenus > 0;
             if (ok) --openMenus;
@@ -571,7 +579,8 @@ bool Load(const std::string& text, std::string& error)
             if (ok)
                 answer = [item, number](HeadlessUser& user) { user.QueueMenuChoice(item, number); };
             else if (words.size() == 2 && words[1].fQuoted)
-                problem = "no menu is open for this choice: it follows the right-click or flyout that opens one";
+                problem = "no menu is open for this choice: it follows the right-click or flyout that opens one, "
+                          "or names a whole main-menu path (\"Main:...\")";
             else
                 problem = "a menu choice is the item's quoted text";
         } else if (kind == "progress-cancel") {

@@ -27,7 +27,8 @@ std::vector<ClassDeclaration> Classes()
     for (ClassDeclaration& dialog : TBUIFieldTypeDialogsClasses()) classes.push_back(std::move(dialog));
     std::vector<ClassDeclaration> frame = {
         // The main action component: the panels submenu's fixed entries.
-        {kTBUIActionComponentBoss, kInvalidClass, {{IID_IACTIONCOMPONENT, kTBUIActionComponentImpl}}},
+        {kTBUIActionComponentBoss, kInvalidClass, {{IID_IACTIONCOMPONENT, kTBUIActionComponentImpl},
+                                                    {IID_ITBUIPANELMENUUTILS, kTBUIPanelMenuUtilsImpl}}},
         {kTBUIStartupShutdownBoss,
          kInvalidClass,
          {{IID_IK2SERVICEPROVIDER, kTBUIStartupShutdownServiceProviderImpl},
@@ -133,6 +134,8 @@ const PlugInResources& TBUIResources()
         .fViews = Views(),
         .fIcons = Icons(),
         .fCursors = TBUITableCursors(),
+        .fActions = TBUIMainMenuActions(),
+        .fMenuItems = TBUIMainMenuItems(),
     };
     return resources;
 }

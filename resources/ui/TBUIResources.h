@@ -47,3 +47,6 @@ std::vector<ClassDeclaration> TBUICleansingOptionEditorClasses();
 std::vector<ViewResource> TBUICleansingOptionEditorViews();
 std::vector<ClassDeclaration> TBUIFieldTypeDialogsClasses();
 std::vector<ViewResource> TBUIFieldTypeDialogsViews();
+// The main menu "Tabrova Zodi": its actions (with its separators) and items.
+std::vector<ActionResource> TBUIMainMenuActions();
+std::vector<MenuItemResource> TBUIMainMenuItems();

@@ -176,6 +176,7 @@ constexpr WidgetID kTBUILastPanelWidgetID{0xF69FF};
 constexpr ActionID kTBUIPanelsMenuFirstActionID{0x146c1c};
 constexpr ActionID kTBUIPanelsMenuLastActionID{0x146c1e};
 constexpr ActionID kTBUIPanelsMenuSeparatorActionID{0x146c1f};
+constexpr ActionID kTBUIMainMenuFirstSeparatorActionID{0x146d80};  // the main menu's separators, 5 from here (our numbers)
 constexpr ClassID kTBUIActionComponentBoss{0x146d3c};              // number of our choosing
 constexpr ImplementationID kTBUIActionComponentImpl{0x146d3d};     // number of our choosing
 // The session's panel option the main menu's toggle switches: a boolean on the session.

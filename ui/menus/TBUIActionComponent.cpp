@@ -1,36 +1,470 @@
 #include "TBUIActionComponent.h"
 
+#include "TBUIBrowserScriptActions.h"
+
+#include "ITBDSV.h"
 #include "ITBDSVBossList.h"
+#include "ITBDSVUtils.h"
+#include "ITBDataProvider.h"
+#include "ITBDebugUtils.h"
+#include "ITBDisplayTagsData.h"
+#include "ITBGenericTagProcessorSuite.h"
+#include "ITBProject.h"
+#include "ITBProjectUtils.h"
+#include "ITBSelectionSuite.h"
+#include "ITBTableAttrSuite.h"
+#include "ITBTableController.h"
+#include "ITBTablePopulationData.h"
+#include "ITBTextUtils.h"
+#include "ITBUIPanelMenuUtils.h"
+#include "ITBUIPanelUtilities.h"
+#include "ITBUITableController.h"
+#include "ITBUpdateSuite.h"
+#include "ITBUserDataProviderData.h"
+#include "ITBUtils.h"
+#include "TBID.h"
 #include "TBUIID.h"
+#include "actions/IActionManager.h"
 #include "actions/IActionStateList.h"
+#include "actions/IMenuManager.h"
+#include "base/IDFile.h"
 #include "commands/ErrorUtils.h"
+#include "layout/IDocument.h"
+#include "layout/ILayoutUIUtils.h"
 #include "objectmodel/InterfaceFactory.h"
+#include "objectmodel/Boss.h"
 #include "objectmodel/InterfacePtr.h"
+#include "objectmodel/ObjectModel.h"
+#include "objectmodel/Utils.h"
+#include "selection/ISelectionUtils.h"
+#include "session/IApplication.h"
 #include "session/ISession.h"
 #include "session/IWorkspace.h"
+#include "ui/IDialog.h"
+#include "ui/IDialogMgr.h"
 #include "user/CAlert.h"
+
+#include <algorithm>
+#include <iterator>
 
 REGISTER_IMPLEMENTATION(TBUIActionComponent, kTBUIActionComponentImpl)
 
-void TBUIActionComponent::DoAction(IActiveContext*, ActionID action, const PMPoint&, IPMUnknown*)
+class TBUIActionComponent::WidgetScope {
+public:
+    WidgetScope(TBUIActionComponent& component, IPMUnknown* widget) : fComponent(component), fOuter(component.fWidget)
+    {
+        if (widget) widget->AddRef();
+        fComponent.fWidget = widget;
+    }
+    ~WidgetScope()
+    {
+        if (fComponent.fWidget) fComponent.fWidget->Release();
+        fComponent.fWidget = fOuter;
+    }
+    WidgetScope(const WidgetScope&) = delete;
+    WidgetScope& operator=(const WidgetScope&) = delete;
+
+private:
+    TBUIActionComponent& fComponent;
+    IPMUnknown* fOuter;  // still held by the outer request's scope
+};
+
+namespace {
+
+// How the dispatcher treats an action ID: handlers built here, or those of later steps, which
+// say they are not available yet.
+enum class ActionComponentHandler {
+    kNotBuilt,
+    kNothing,       // 0x8ccff, and the report IDs that have no report
+    kExportIDMS0,   // 0x146c07
+    kExportIDMS1,   // 0x146c11
+    kBrowserScript, // 0x8cc0b, 0xa4204, 0xa4207: TBUIBrowserScriptActions
+};
+
+struct ActionComponentRow {
+    uint32 fAction;
+    bool fNeedsWidget;
+    ActionComponentHandler fHandler;
+};
+
+constexpr ActionComponentHandler kLater = ActionComponentHandler::kNotBuilt;
+
+// Every action ID the component performs, in ID order (searched by halves).
+constexpr ActionComponentRow kActionComponentRows[] = {
+    {0x8cc01, false, kLater}, {0x8cc02, false, kLater}, {0x8cc03, false, kLater}, {0x8cc04, false, kLater},
+    {0x8cc05, false, kLater}, {0x8cc06, false, kLater}, {0x8cc07, false, kLater}, {0x8cc08, false, kLater},
+    {0x8cc09, false, kLater}, {0x8cc0b, false, ActionComponentHandler::kBrowserScript}, {0x8cc2f, false, kLater}, {0x8cc31, false, kLater},
+    {0x8cc34, false, kLater}, {0x8cc35, false, kLater}, {0x8cc38, false, kLater}, {0x8cc3a, false, kLater},
+    {0x8cc3b, false, kLater}, {0x8cc3e, false, kLater}, {0x8cc3f, false, kLater}, {0x8cc40, false, kLater},
+    {0x8cc42, false, kLater}, {0x8cc43, false, kLater}, {0x8cc44, false, kLater}, {0x8cc46, false, kLater},
+    {0x8cc47, false, kLater}, {0x8cc4a, false, kLater}, {0x8cc4c, false, kLater}, {0x8cc4d, false, kLater},
+    {0x8cc4e, false, kLater}, {0x8cc4f, false, kLater}, {0x8cc51, false, kLater}, {0x8cc53, false, kLater},
+    {0x8cc54, false, kLater}, {0x8cc55, false, kLater}, {0x8cc59, false, kLater}, {0x8cc5b, false, kLater},
+    {0x8cc5c, false, kLater}, {0x8ccb5, true, kLater},  {0x8ccb6, true, kLater},  {0x8ccb7, false, kLater},
+    {0x8ccbc, false, kLater}, {0x8ccbd, false, kLater}, {0x8ccbe, false, kLater}, {0x8ccbf, false, kLater},
+    {0x8ccc2, true, kLater},  {0x8ccc4, false, kLater}, {0x8cccf, false, kLater}, {0x8ccd5, false, kLater},
+    {0x8ccd6, false, kLater}, {0x8ccdb, false, kLater}, {0x8ccdc, false, kLater}, {0x8ccdd, false, kLater},
+    {0x8ccde, false, ActionComponentHandler::kNothing}, {0x8ccdf, false, ActionComponentHandler::kNothing},
+    {0x8cce0, false, ActionComponentHandler::kNothing}, {0x8cce1, false, kLater}, {0x8cce2, false, kLater},
+    {0x8cce6, false, kLater}, {0x8cce7, false, kLater}, {0x8ccee, false, kLater}, {0x8ccef, false, kLater},
+    {0x8ccf0, false, kLater}, {0x8ccf1, false, kLater}, {0x8ccf2, false, kLater}, {0x8ccf3, false, kLater},
+    {0x8ccf4, false, kLater}, {0x8ccf5, false, kLater}, {0x8ccf6, false, kLater}, {0x8ccf7, false, kLater},
+    {0x8ccf9, false, kLater}, {0x8ccfa, false, kLater}, {0x8ccfb, false, kLater}, {0x8ccfc, false, kLater},
+    {0x8ccfd, false, kLater}, {0x8ccfe, false, kLater}, {0x8ccff, false, ActionComponentHandler::kNothing},
+    {0xa4204, false, ActionComponentHandler::kBrowserScript}, {0xa4207, false, ActionComponentHandler::kBrowserScript}, {0x146c07, false, ActionComponentHandler::kExportIDMS0},
+    {0x146c08, false, kLater}, {0x146c09, false, kLater}, {0x146c0c, true, kLater},
+    {0x146c11, false, ActionComponentHandler::kExportIDMS1}, {0x146c17, false, kLater}, {0x146c19, false, kLater},
+    {0x146c1c, false, kLater}, {0x146c1e, false, kLater}, {0x146c20, false, kLater}, {0x146c23, false, kLater},
+    {0x146c24, false, kLater}, {0x146c26, false, kLater}, {0x146c2c, false, kLater}, {0x146c2d, false, kLater},
+    {0x146c52, false, kLater}, {0x146c53, false, kLater}, {0x146c55, false, kLater}, {0x146c59, false, kLater},
+    {0x146c5d, false, kLater}, {0x146c60, false, kLater}, {0x146c62, false, kLater}, {0x146c66, false, kLater},
+    {0x146c71, false, kLater}, {0x146c72, false, kLater}, {0x146c8e, false, kLater}, {0x146ca1, false, kLater},
+    {0x146ca4, false, kLater}, {0x146ca7, false, kLater}, {0x146cec, false, kLater}, {0x146cf2, true, kLater},
+    {0x146cfd, true, kLater},  {0x146cfe, false, kLater},
+};
+
+const ActionComponentRow* ActionComponentFindRow(ActionID action)
 {
-    if (action != kTBUIPanelsMenuFirstActionID && action != kTBUIPanelsMenuLastActionID) return;
+    const auto* end = std::end(kActionComponentRows);
+    const auto* found = std::lower_bound(std::begin(kActionComponentRows), end, action.Get(),
+                                         [](const ActionComponentRow& row, uint32 id) { return row.fAction < id; });
+    return found != end && found->fAction == action.Get() ? found : nullptr;
+}
+
+void ActionComponentSayNotBuilt()
+{
     PMString message("TBUIActionComponent::DoAction is not available yet", PMString::kDontTranslateDuringCall);
     CAlert::InformationAlert(message);
     ErrorUtils::PMSetGlobalErrorCode(kFailure, &message);
 }
 
-void TBUIActionComponent::UpdateActionStates(IActiveContext*, IActionStateList* states, const PMPoint&, IPMUnknown*)
+template <class Suite>
+InterfacePtr<Suite> ActionComponentQuerySuite()
 {
-    if (!states) return;
+    Utils<ISelectionUtils> selection;
+    return InterfacePtr<Suite>(selection ? selection->template QueryActiveSuite<Suite>() : nullptr);
+}
+
+PMString ActionComponentLiteral(const char* text) { return PMString(text, PMString::kDontTranslateDuringCall); }
+
+// Whether the filter dialog can edit the selected table's filter.
+bool16 ActionComponentCanFilterSelectedTable()
+{
+    InterfacePtr<ITBTableAttrSuite> suite = ActionComponentQuerySuite<ITBTableAttrSuite>();
+    if (!suite || !suite->CanGetTablePopulationData()) return kFalse;
+    InterfacePtr<ITBTablePopulationData> data(
+        static_cast<ITBTablePopulationData*>(CreateObject(kTBTablePopulationDataBoss, IID_ITBTABLEPOPULATIONDATA)));
+    if (!data || suite->GetTablePopulationData(data.get()) != kSuccess) return kFalse;
+    PMString error;
+    // Settings that cannot be read are rewritten by the dialog.
+    if (data->Read(error) != 0) return kTrue;
+    switch (data->GetType()) {
+        case 0:
+            return suite->CanSetTableFilterData();
+        case 1:
+        case 2:
+            return kFalse;
+        case 3:
+            return data->GetScriptLabel().Units().rfind(u"<matrixtable", 0) == 0 ? kTrue : kFalse;
+        default:
+            return kTrue;
+    }
+}
+
+// The show or hide text of the front document's field markers.
+void ActionComponentSetMarkersState(IActionStateList* states, int32 n, IDocument* front)
+{
+    InterfacePtr<ITBDisplayTagsData> display(front ? front->GetDocWorkSpace() : UIDRef(), IID_ITBDISPLAYTAGSDATA);
+    if (!display) {
+        states->SetNthActionState(n, kDisabledAction);
+        return;
+    }
+    states->SetNthActionName(n, PMString(display->Get() == ITBDisplayTagsData::kMarkersHidden
+                                             ? "0x53500kTBShowMarkersMenuNameKey"
+                                             : "0x53500kTBHideMarkersMenuNameKey"));
+    states->SetNthActionState(n, kEnabledAction);
+}
+
+// 0x8cccf: the state of the panel's SuppressedUI.xml encryption.
+void ActionComponentSetSuppressedUIState(IActionStateList* states, int32 n, ITBProjectUtils* projectUtils)
+{
+    if (!projectUtils) return;
+    IDFile file;
+    if (!projectUtils->GetSuppressedUIFile(file)) {
+        states->SetNthActionName(n, ActionComponentLiteral("SuppressedUI.xml unavailable"));
+        states->SetNthActionState(n, kDisabledAction);
+        return;
+    }
+    Utils<ITBUtils> utils;
+    int16 encrypted = 0;
+    if (utils) utils->GetIsFileEncypted(file, encrypted);
+    states->SetNthActionName(
+        n, ActionComponentLiteral(encrypted ? "Decrypt SuppressedUI.xml" : "Encrypt SuppressedUI.xml"));
+    states->SetNthActionState(n, kEnabledAction);
+}
+
+// 0x146c59: the state of the panel's data source encryption.
+void ActionComponentSetDataSourceEncryptionState(IActionStateList* states, int32 n, ITBProjectUtils* projectUtils)
+{
+    if (!projectUtils) return;
+    IDFile file;
+    if (!projectUtils->GetSuppressedUIFile(file)) {
+        states->SetNthActionName(n, ActionComponentLiteral("Cannot Encrypt - SuppressedUI.xml unavailable"));
+        states->SetNthActionState(n, kDisabledAction);
+        return;
+    }
+    InterfacePtr<ITBProject> project(projectUtils, IID_ITBPROJECT);
+    if (!project) return;
+    states->SetNthActionName(
+        n, ActionComponentLiteral(project->GetIsEncrypted(nullptr) ? "Decrypt Data Source" : "Encrypt Data Source"));
+    states->SetNthActionState(n, kEnabledAction);
+}
+
+bool ActionComponentIsOneOf(uint32 id, std::initializer_list<uint32> ids)
+{
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+}  // namespace
+
+TBUIActionComponent::~TBUIActionComponent()
+{
+    if (fWidget) fWidget->Release();
+}
+
+void TBUIActionComponent::DoAction(IActiveContext*, ActionID action, const PMPoint&, IPMUnknown* widget)
+{
+    WidgetScope scope(*this, widget);
+    ForwardLuaAction(action);
+    if (Utils<ITBDebugUtils> log; log) log->LogAction(action);
+    Dispatch(action);
+}
+
+void TBUIActionComponent::Dispatch(ActionID action)
+{
     ISession* session = GetExecutionContextSession();
     InterfacePtr<IWorkspace> workspace(session ? session->QueryWorkspace() : nullptr);
-    InterfacePtr<ITBDSVBossList> views(workspace, IID_ITBDSVBOSSLIST);
-    for (int32 i = 0; i < states->Length(); ++i) {
-        const ActionID action = states->GetNthAction(i);
-        if (action == kTBUIPanelsMenuFirstActionID)
-            states->SetNthActionState(i, kEnabledAction);
-        else if (action == kTBUIPanelsMenuLastActionID)
-            states->SetNthActionState(i, views && views->Length() > 0 ? kEnabledAction : kDisabledAction);
+    if (!workspace) return;
+    const ActionComponentRow* row = ActionComponentFindRow(action);
+    if (!row || (row->fNeedsWidget && !fWidget)) return;
+    switch (row->fHandler) {
+        case ActionComponentHandler::kNothing:
+            return;
+        case ActionComponentHandler::kExportIDMS0:
+        case ActionComponentHandler::kExportIDMS1:
+            if (InterfacePtr<ITBSelectionSuite> suite = ActionComponentQuerySuite<ITBSelectionSuite>(); suite)
+                suite->ExportToIDMS(row->fHandler == ActionComponentHandler::kExportIDMS1 ? 1 : 0);
+            return;
+        case ActionComponentHandler::kBrowserScript:
+            TBUIBrowserScriptActions::Perform(action);
+            return;
+        case ActionComponentHandler::kNotBuilt:
+            ActionComponentSayNotBuilt();
+            return;
     }
+}
+
+void TBUIActionComponent::ForwardLuaAction(ActionID) const
+{
+    // Lua menu scripts own no action IDs of this component yet: there is nothing to give them.
+}
+
+void TBUIActionComponent::ForwardLuaActionStates(IActionStateList*) const {}
+
+void TBUIActionComponent::UpdateActionStates(IActiveContext*, IActionStateList* states, const PMPoint&,
+                                             IPMUnknown* widget)
+{
+    if (!states) return;
+    WidgetScope scope(*this, widget);
+    SetFirstPassStates(states);
+    SetSecondPassStates(states);
+    ForwardLuaActionStates(states);
+}
+
+void TBUIActionComponent::SetFirstPassStates(IActionStateList* states) const
+{
+    ISession* session = GetExecutionContextSession();
+    InterfacePtr<IApplication> application(session ? session->QueryApplication() : nullptr);
+    InterfacePtr<IActionManager> actions(application, IID_IACTIONMANAGER);
+    InterfacePtr<IMenuManager> menus(application, IID_IMENUMANAGER);
+    if (!actions || !menus) return;
+
+    Utils<ILayoutUIUtils> layout;
+    InterfacePtr<IDocument> front(layout ? layout->QueryFrontDocument() : nullptr);
+    const bool hasFront = front != nullptr;
+    const bool hasSelection = CurrentPanelHasSelection() != kFalse;
+    InterfacePtr<ITBDSVUtils> utils(QueryCurrentPanelDSVUtils());
+    InterfacePtr<ITBDSV> view(utils, IID_ITBDSV);
+    const bool hasPanel = HasCurrentPanel() != kFalse;
+    Utils<ITBUIPanelUtilities> panels;
+    auto enabledIf = [&](int32 n, bool on) { states->SetNthActionState(n, on ? kEnabledAction : kDisabledAction); };
+
+    for (int32 n = 0; n < states->Length(); ++n) {
+        const uint32 id = states->GetNthAction(n).Get();
+        if (id == 0x8cc05) {
+            enabledIf(n, hasPanel);
+            continue;
+        }
+        if (id == 0x146cfe) {
+            ActionComponentSetMarkersState(states, n, front.get());
+            continue;
+        }
+        if (!utils) {
+            states->SetNthActionState(n, kDisabledAction);
+            continue;
+        }
+        // A view still loading keeps what its menu showed before.
+        if (!view || !view->IsLoaded()) continue;
+        const bool unlocked = !utils->IsLocked();
+        if (id == 0x8cc04) {
+            enabledIf(n, panels && panels->CanCreatePanel());
+        } else if (ActionComponentIsOneOf(id, {0x8cc08, 0x8cc09, 0x8cc31, 0x8cc34, 0x8cc53})) {
+            enabledIf(n, unlocked);
+        } else if (id == 0x8cc2d) {
+            InterfacePtr<ITBSelectionSuite> suite = ActionComponentQuerySuite<ITBSelectionSuite>();
+            enabledIf(n, suite && suite->CanInsertFieldSpecifier());
+        } else if (id == 0x8cc2f) {
+            ActionComponentSetMarkersState(states, n, front.get());
+        } else if (ActionComponentIsOneOf(id, {0x8cc33, 0x8cc38, 0x8cc39, 0x8cc3a, 0x8cc3f, 0x8cc54, 0x8cc59, 0x8ccb7,
+                                               0x8ccbc, 0x8ccdd, 0x8ccf8, 0x8ccf9, 0x8ccfa, 0x8ccfd, 0x8ccff, 0x146c09,
+                                               0x146c8e})) {
+            enabledIf(n, hasFront);
+        } else if (ActionComponentIsOneOf(id, {0x8cc3b, 0x8cc40, 0x146c72})) {
+            enabledIf(n, hasFront && hasSelection);
+        } else if (id == 0x8ccbd) {
+            enabledIf(n, hasSelection);
+        } else if (id == 0x8cc3e || id == 0x8cc44) {
+            Utils<ITBTextUtils> text;
+            InterfacePtr<ITBUpdateSuite> suite(text ? text->QueryOvtarUpdateSuite() : nullptr);
+            enabledIf(n, id == 0x8cc3e ? hasFront && suite && suite->CanUpdate() : suite && suite->CanUpdatePanel());
+        } else if (id == 0x8cc46) {
+            states->SetNthActionName(n, PMString(utils->IsLocked() ? "0x53500kTBUnlockPanelMenuNameKey"
+                                                                   : "0x53500kTBLockPanelMenuNameKey"));
+            states->SetNthActionState(n, kEnabledAction);
+        } else if (id == 0x8cc51) {
+            enabledIf(n, unlocked && hasSelection);
+        } else if (id == 0x8cc55) {
+            enabledIf(n, unlocked && utils->IsGrouped());
+        } else if (id == 0x8cc5c) {
+            InterfacePtr<ITBProject> project(utils->QueryProject());
+            InterfacePtr<ITBUserDataProviderData> settings(project, IID_ITBUSERDATAPROVIDERDATA);
+            if (!settings)
+                states->SetNthActionState(n, kDisabledAction);
+            else
+                states->SetNthActionState(n, settings->GetFormattingRulesOnUpdateDocument()
+                                                 ? kEnabledAction | kSelectedAction
+                                                 : kEnabledAction);
+        } else if (id == 0x8ccbe || id == 0x8ccbf) {
+            InterfacePtr<ITBGenericTagProcessorSuite> suite = ActionComponentQuerySuite<ITBGenericTagProcessorSuite>();
+            enabledIf(n, id == 0x8ccbe ? suite && suite->CanRemoveFieldMarkersFromDocumentSelection()
+                                       : hasFront && suite && suite->CanConvertToFieldSpecifiers());
+        } else if (id == 0x8cccf) {
+            InterfacePtr<ITBProjectUtils> projectUtils(QueryCurrentPanelProjectUtils());
+            ActionComponentSetSuppressedUIState(states, n, projectUtils.get());
+        } else if (id == 0x8ccf7 || id == 0x146ca4) {
+            InterfacePtr<ITBTableAttrSuite> suite = ActionComponentQuerySuite<ITBTableAttrSuite>();
+            enabledIf(n, suite && suite->CanGetTablePopulationData());
+        } else if (id == 0x146c59) {
+            InterfacePtr<ITBProjectUtils> projectUtils(QueryCurrentPanelProjectUtils());
+            ActionComponentSetDataSourceEncryptionState(states, n, projectUtils.get());
+        } else if (id == 0x146c62) {
+            states->SetNthActionState(
+                n, panels && panels->GetSessionPanelFlag() ? kEnabledAction | kSelectedAction : kEnabledAction);
+        } else if (id == 0x146cec) {
+            enabledIf(n, ActionComponentCanFilterSelectedTable());
+        } else {
+            states->SetNthActionState(n, kEnabledAction);
+        }
+    }
+}
+
+void TBUIActionComponent::SetSecondPassStates(IActionStateList* states) const
+{
+    const bool hasFront = GetFrontDocumentUIDRef().GetDataBase() != nullptr;
+    for (int32 n = 0; n < states->Length(); ++n) {
+        const uint32 id = states->GetNthAction(n).Get();
+        if (ActionComponentIsOneOf(id, {0x8cc01, 0x8cc4c, 0x8cc5b, 0x8cce1, 0x8cce2, 0x8ccee, 0x8ccef, 0x8ccf0, 0x8ccf1,
+                                        0x8ccf2, 0x8ccfe, 0x146c1c, 0x146c23, 0x146c2c, 0x146c2d, 0x146c55,
+                                        0x146c71})) {
+            states->SetNthActionState(n, kEnabledAction);
+        } else if (ActionComponentIsOneOf(id, {0x8cc4a, 0x8cc4f, 0x8cce6, 0x8ccf3, 0x8ccf4, 0x8ccf5, 0x8ccfb, 0x8ccfc,
+                                               0x146c08, 0x146c11, 0x146c17, 0x146c19, 0x146c20, 0x146c24, 0x146c26,
+                                               0x146c52, 0x146c53, 0x146c60, 0x146c66})) {
+            states->SetNthActionState(n, hasFront ? kEnabledAction : kDisabledAction);
+        } else if (id == 0x146c07) {
+            states->SetNthActionState(n, ActionComponentQuerySuite<ITBSelectionSuite>() ? kEnabledAction
+                                                                                         : kDisabledAction);
+        } else if (id == 0x146c1e) {
+            ISession* session = GetExecutionContextSession();
+            InterfacePtr<IWorkspace> workspace(session ? session->QueryWorkspace() : nullptr);
+            InterfacePtr<ITBDSVBossList> views(workspace, IID_ITBDSVBOSSLIST);
+            states->SetNthActionState(n, views && views->Length() > 0 ? kEnabledAction : kDisabledAction);
+        }
+    }
+}
+
+bool16 TBUIActionComponent::HasCurrentPanel() const { return GetCurrentPanelDSVUIDRef().GetDataBase() ? kTrue : kFalse; }
+
+UIDRef TBUIActionComponent::GetCurrentPanelDSVUIDRef() const
+{
+    InterfacePtr<ITBUIPanelMenuUtils> panelMenu(this, IID_ITBUIPANELMENUUTILS);
+    return panelMenu && fWidget ? panelMenu->GetPanelDSVRef(fWidget) : UIDRef();
+}
+
+ITBDSVUtils* TBUIActionComponent::QueryCurrentPanelDSVUtils() const
+{
+    InterfacePtr<ITBUIPanelMenuUtils> panelMenu(this, IID_ITBUIPANELMENUUTILS);
+    return panelMenu && fWidget ? panelMenu->QueryPanelDSVUtils(fWidget) : nullptr;
+}
+
+ITBProject* TBUIActionComponent::QueryCurrentPanelProject() const
+{
+    InterfacePtr<ITBDSVUtils> utils(QueryCurrentPanelDSVUtils());
+    return utils ? utils->QueryProject() : nullptr;
+}
+
+ITBProjectUtils* TBUIActionComponent::QueryCurrentPanelProjectUtils() const
+{
+    InterfacePtr<ITBProject> project(QueryCurrentPanelProject());
+    return InterfacePtr<ITBProjectUtils>(project, IID_ITBPROJECTUTILS).forget();
+}
+
+ITBDataProvider* TBUIActionComponent::QueryCurrentPanelDataProvider() const
+{
+    InterfacePtr<ITBProject> project(QueryCurrentPanelProject());
+    return InterfacePtr<ITBDataProvider>(project, IID_ITBDATAPROVIDER).forget();
+}
+
+ITBTableController* TBUIActionComponent::QueryCurrentPanelTableController() const
+{
+    InterfacePtr<ITBDSVUtils> utils(QueryCurrentPanelDSVUtils());
+    ITBTableController* table = utils ? utils->QueryTableController() : nullptr;
+    if (InterfacePtr<ITBUITableController> stamped(table, IID_ITBUITABLECONTROLLER); stamped)
+        stamped->StampActivation();
+    return table;
+}
+
+bool16 TBUIActionComponent::CurrentPanelHasSelection() const
+{
+    InterfacePtr<ITBTableController> table(QueryCurrentPanelTableController());
+    return table && table->HasSelection() ? kTrue : kFalse;
+}
+
+UIDRef TBUIActionComponent::GetFrontDocumentUIDRef()
+{
+    Utils<ILayoutUIUtils> layout;
+    InterfacePtr<IDocument> front(layout ? layout->QueryFrontDocument() : nullptr);
+    if (!front) return UIDRef();
+    const UIDRef ref = ::GetUIDRef(front.get());
+    return ref.GetUID() == kInvalidUID ? UIDRef() : ref;
+}
+
+IDialog* TBUIActionComponent::CreatePluginDialog(int32 resource)
+{
+    ISession* session = GetExecutionContextSession();
+    InterfacePtr<IApplication> application(session ? session->QueryApplication() : nullptr);
+    InterfacePtr<IDialogMgr> dialogs(application, IID_IDIALOGMGR);
+    if (!dialogs) return nullptr;
+    return dialogs->CreateNewDialog(RsrcSpec("", kTBUIPluginID, kViewRsrcType, RsrcID(resource)),
+                                    IDialog::kMovableModal);
 }

@@ -58,6 +58,10 @@ public:
     const IconResource* FindIcon(PluginID plugin, RsrcID id) const;
     // A cursor a plug-in declared; nil when it declared none of that ID.
     const CursorResource* FindCursor(PluginID plugin, RsrcID id) const;
+    // The actions, menu items and dynamic ranges every plug-in declared, in registration order.
+    const std::vector<ActionResource>& GetDeclaredActions() const;
+    const std::vector<MenuItemResource>& GetDeclaredMenuItems() const;
+    const std::vector<DynamicActionRangeResource>& GetDeclaredDynamicActionRanges() const;
 
 private:
     ObjectModel();

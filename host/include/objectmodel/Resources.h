@@ -103,6 +103,34 @@ struct CursorResource {
     int32 fHotSpotY = 0;
 };
 
+// An action of the plug-in, added to the application's actions when its action manager is
+// made: name (a string key unless untranslated), the component class that performs it, the
+// area the shortcuts list shows it under and its enabling flags.
+struct ActionResource {
+    ActionID fAction;
+    std::string fName;
+    ClassID fComponent;
+    std::string fArea = {};
+    uint32 fEnablingFlags = 0x102;
+    bool fNameTranslatable = true;
+};
+
+// A menu item of an action, put into the menus when the menu manager is made: the menu's
+// path ("Main:Tabrova Zodi"), its position and whether its component rebuilds it.
+struct MenuItemResource {
+    ActionID fAction;
+    std::string fPath;
+    double fPosition = 0;
+    bool fDynamic = false;
+};
+
+// Action IDs a component adds at run time.
+struct DynamicActionRangeResource {
+    ActionID fFirst;
+    ActionID fLast;
+    ClassID fComponent;
+};
+
 struct PlugInResources {
     PluginID fPluginID;
     std::string fName;
@@ -113,4 +141,7 @@ struct PlugInResources {
     std::vector<ViewResource> fViews = {};
     std::vector<IconResource> fIcons = {};
     std::vector<CursorResource> fCursors = {};
+    std::vector<ActionResource> fActions = {};
+    std::vector<MenuItemResource> fMenuItems = {};
+    std::vector<DynamicActionRangeResource> fDynamicActionRanges = {};
 };

@@ -17,6 +17,7 @@ struct UserAct {
         kHold,   // fKeys (ModifierKeys bits) held from then on; 0 releases them
         kUndo,   // fCount undo steps of the front document's history (the session's without one)
         kPicture,  // the front window's picture written as a PNG file to fPath
+        kMainMenu,  // the main-menu item whose whole path is fPath chosen, no menu open, the held keys down
     };
 
     Kind fKind = Kind::kPanel;
@@ -30,6 +31,6 @@ struct UserAct {
 
     // The act as its line would write it ("panel \"Catalogue\": type 0xe54b2 \"lamp\"").
     std::string ToString() const;
-    // The line's first word: "panel", "hold", "undo" or "png".
+    // The line's first word: "panel", "hold", "undo", "png" or "menu".
     const char* GetVerb() const;
 };

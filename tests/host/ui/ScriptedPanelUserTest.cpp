@@ -159,6 +159,19 @@ TEST_F(ScriptedPanelUserTest, AFlyoutStepShowsThePanelsFlyoutMenuAtItsTopRightFo
     EXPECT_EQ(shown[1].rfind("menu dismiss", 0), 0u);
 }
 
+TEST_F(ScriptedPanelUserTest, AMainMenuLineWithNoMenuOpenChoosesItsWholePath)
+{
+    auto actions = QueryApplication<IActionManager>();
+    auto menus = QueryApplication<IMenuManager>();
+    ASSERT_TRUE(actions && menus);
+    actions->AddAction(ActionID(0xF6912), PMString("Thing", PMString::kDontTranslateDuringCall));
+    menus->AddMenuItem(ActionID(0xF6912), PMString("Main:Acting", PMString::kDontTranslateDuringCall), 10);
+    EXPECT_EQ(Run("menu \"Main:Acting:Thing\"\n"), "");
+    // An item not there is refused and ends the script.
+    EXPECT_EQ(Run("menu \"Main:Acting:Other\"\nundo 1\n"), "line 1: the item \"Main:Acting:Other\" was not performed");
+    EXPECT_EQ(fTold, (std::vector<std::string>{"1 menu", "1 menu"}));
+}
+
 TEST_F(ScriptedPanelUserTest, UndoTakesBackStepsOfTheFrontDocumentAllOrNothing)
 {
     const UIDRef document = DocumentBuilder().Build();

@@ -102,16 +102,18 @@ TEST_F(UserScriptTest, PanelHoldUndoAndPngLinesQueueActsInTheirOrder)
                                  "panel \"A: B\" : click 0x8cc06\n"
                                  "undo 2\n"
                                  "hold none\n"
-                                 "png \"d 1.png\"\n",
+                                 "png \"d 1.png\"\n"
+                                 "menu \"Main:Tabrova Zodi:Select Related\"\n",
                                  error))
         << error;
-    EXPECT_EQ(User().CountPendingActs(), 6u);
-    EXPECT_EQ(User().CountPendingAnswers(), 7u);
+    EXPECT_EQ(User().CountPendingActs(), 7u);
+    EXPECT_EQ(User().CountPendingAnswers(), 8u);
     std::vector<std::string> acts;
     while (auto act = User().TakeAct()) acts.push_back(std::to_string(act->fLine) + " " + act->ToString());
     EXPECT_EQ(acts, (std::vector<std::string>{"2 panel \"Catalogue\": type 0xe54b2 \"lamp; desk\"; key 0xe54b2 Return",
                                               "3 hold alt", "4 panel \"A: B\": click 0x8cc06", "5 undo 2",
-                                              "6 hold none", "7 png \"d 1.png\""}));
+                                              "6 hold none", "7 png \"d 1.png\"",
+                                              "8 menu \"Main:Tabrova Zodi:Select Related\""}));
     EXPECT_EQ(User().GetModifierKeys(), 0u) << "keys are held when the line runs, not when it is read";
 }
 

@@ -6,8 +6,10 @@
 #include "TBUIBrowserScriptActions.h"
 #include "TBUIID.h"
 #include "UIHostTest.h"
+#include "actions/IActionComponent.h"
 #include "objectmodel/CPMUnknown.h"
 #include "objectmodel/InterfaceFactory.h"
+#include "objectmodel/InterfacePtr.h"
 #include "objectmodel/ObjectModelIDs.h"
 #include "objectmodel/PlugIn.h"
 #include "user/CAlert.h"
@@ -98,6 +100,14 @@ class TBUIBrowserActionsTest : public UIHostTest {};
 
 TEST_F(TBUIBrowserActionsTest, TheDownloadsPageAndFileURLsOpenComposedInTheBrowser)
 {
+    // Chosen from the main menu, the plug-in's action component hands it on.
+    InterfacePtr<IActionComponent> component(
+        static_cast<IActionComponent*>(CreateObject(kTBUIActionComponentBoss, IID_IACTIONCOMPONENT)));
+    ASSERT_TRUE(component);
+    component->DoAction(nullptr, kTBUIOpenDownloadsPageAction, kNoMousePoint, nullptr);
+    EXPECT_EQ(OpenedURLs().size(), 1u);
+    HeadlessUser::Get().ClearRecord();
+
     EXPECT_TRUE(TBUIBrowserScriptActions::Perform(kTBUIOpenDownloadsPageAction));
     ASSERT_EQ(OpenedURLs().size(), 1u);
     EXPECT_EQ(OpenedURLs()[0].rfind("https://", 0), 0u) << OpenedURLs()[0];

@@ -1,0 +1,163 @@
+// The main action component: the states it gives the main menu and a panel's entries (with
+// and without a panel, a front document, a locked view), the main menu the resources declare,
+// and what performing an action does (the log line, handlers not built yet, no-ops).
+
+#include "FileSource.h"
+#include "ITBDSVUtils.h"
+#include "ITBDebugUtils.h"
+#include "OpenPanel.h"
+#include "TBID.h"
+#include "TBUIID.h"
+#include "UIHostTest.h"
+#include "actions/IActionComponent.h"
+#include "actions/IActionManager.h"
+#include "actions/IActionStateList.h"
+#include "actions/IMenuManager.h"
+#include "commands/ErrorUtils.h"
+#include "objectmodel/InterfacePtr.h"
+#include "objectmodel/ObjectModel.h"
+#include "objectmodel/Utils.h"
+#include "session/IApplication.h"
+#include "session/ISession.h"
+#include "testing/DocumentBuilder.h"
+#include "user/HeadlessUser.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+class TBUIActionComponentTest : public UIHostTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(UIHostTest::SetUp());
+        fComponent.reset(static_cast<IActionComponent*>(CreateObject(kTBUIActionComponentBoss, IID_IACTIONCOMPONENT)));
+        ASSERT_TRUE(fComponent);
+        InterfacePtr<IApplication> application(GetExecutionContextSession()->QueryApplication());
+        fMenus.reset(static_cast<IMenuManager*>(application->QueryInterface(IID_IMENUMANAGER)));
+        ASSERT_TRUE(fMenus);
+        HeadlessUser::Get().ClearRecord();
+    }
+    void TearDown() override
+    {
+        fComponent.reset();
+        fMenus.reset();
+        fPanel.Close();
+        UIHostTest::TearDown();
+    }
+
+    // The states the component gives `ids` for `widget`, each entry starting enabled with no
+    // name; "-" marks an entry it left as it was (3 = enabled and checked, +name).
+    std::string States(const std::vector<uint32>& ids, IPMUnknown* widget, int16 start = kEnabledAction)
+    {
+        std::vector<ActionID> actions;
+        for (uint32 id : ids) actions.push_back(ActionID(id));
+        IActionStateList list(actions);
+        for (int32 n = 0; n < list.Length(); ++n) list.SetNthActionState(n, start);
+        fComponent->UpdateActionStates(nullptr, &list, kNoMousePoint, widget);
+        std::ostringstream out;
+        for (int32 n = 0; n < list.Length(); ++n) {
+            out << (n ? " " : "") << list.GetNthActionState(n);
+            if (!list.GetNthActionName(n).IsEmpty()) out << "(" << list.GetNthActionName(n).GetUTF8String() << ")";
+        }
+        return out.str();
+    }
+
+    IControlView* OpenCatalogue()
+    {
+        fProject = MakeFileSource(fSandbox, "Catalogue", "Code,Name,Price\nTB-100,Lamp,24\nTB-200,Chair,12\n");
+        fView = MakeView(fProject, "Catalogue", true);
+        return StartPanelTable(fView, fPanel);
+    }
+
+    InterfacePtr<IActionComponent> fComponent;
+    InterfacePtr<IMenuManager> fMenus;
+    UIDRef fProject;
+    UIDRef fView;
+    ViewPanel fPanel;
+};
+
+TEST_F(TBUIActionComponentTest, WithoutAPanelFirstPassEntriesAreOffAndSecondPassOnesFollowTheDocument)
+{
+    // 0x8cc08, 0x8cc47, 0x8cc05 (first pass), 0x146cfe (markers), 0x8ccf3, 0x146c1c (second
+    // pass), 0x146c1e (open views), 0x123 (no rule, but no view: off).
+    const std::vector<uint32> ids{0x8cc08, 0x8cc47, 0x8cc05, 0x146cfe, 0x8ccf3, 0x146c1c, 0x146c1e, 0x123};
+    EXPECT_EQ(States(ids, nullptr), "0 0 0 0 0 1 0 0") << "no document: the markers entry is off too";
+
+    DocumentBuilder builder;
+    const UIDRef document = builder.TextFrame(0, PMRect(36, 36, 300, 300), "x ").Build();
+    ASSERT_TRUE(document.GetDataBase());
+    EXPECT_EQ(States(ids, nullptr), "0 0 0 1(0x53500kTBHideMarkersMenuNameKey) 1 1 0 0");
+
+    ASSERT_TRUE(OpenCatalogue());
+    EXPECT_EQ(States(ids, nullptr), "0 0 0 1(0x53500kTBHideMarkersMenuNameKey) 1 1 1 0")
+        << "the main menu has no panel even while one is open";
+}
+
+TEST_F(TBUIActionComponentTest, APanelsEntriesFollowItsViewAndALockedViewTurnsItsFilteringOff)
+{
+    IControlView* table = OpenCatalogue();
+    ASSERT_TRUE(table);
+    const std::vector<uint32> locking{0x8cc08, 0x8cc09, 0x8cc31, 0x8cc34, 0x8cc51, 0x8cc53, 0x8cc55, 0x8cc46, 0x8cc05,
+                                      0x8cc3a};
+    EXPECT_EQ(States(locking, table), "1 1 1 1 0 1 0 1(0x53500kTBLockPanelMenuNameKey) 1 0")
+        << "nothing selected, not grouped, no document";
+    EXPECT_EQ(States(locking, fPanel.get()), States(locking, table)) << "the panel itself, as its flyout hands it";
+
+    InterfacePtr<ITBDSVUtils> utils(fView, IID_ITBDSVUTILS);
+    ASSERT_TRUE(utils);
+    utils->SetLock(1);
+    EXPECT_EQ(States(locking, table), "0 0 0 0 0 0 0 1(0x53500kTBUnlockPanelMenuNameKey) 1 0");
+}
+
+TEST_F(TBUIActionComponentTest, TheMainMenuIsDeclaredWithItsSeparatorsAndItsStatesComeFromTheComponent)
+{
+    const PMString path("Main:Tabrova Zodi", PMString::kDontTranslateDuringCall);
+    const std::vector<IMenuManager::BuiltItem> built = fMenus->BuildMenu(path);
+    ASSERT_GE(built.size(), 20u);
+    EXPECT_EQ(built[0].fText.GetUTF8String(), "Update Document from All Data Sources");
+    EXPECT_EQ(built[0].fState, kDisabledAction) << "no document in front";
+    int separators = 0;
+    for (const auto& item : built) separators += item.fText == PMString("-", PMString::kDontTranslateDuringCall);
+    EXPECT_EQ(separators, 5);
+
+    InterfacePtr<IApplication> application(GetExecutionContextSession()->QueryApplication());
+    InterfacePtr<IActionManager> actions(application, IID_IACTIONMANAGER);
+    EXPECT_EQ(actions->GetActionComponent(ActionID(0x8ccf3)), kTBUIActionComponentBoss);
+    EXPECT_EQ(actions->GetActionArea(ActionID(0x8ccf3)).GetUTF8String(), "Tabrova Zodi");
+}
+
+TEST_F(TBUIActionComponentTest, PerformingLogsTheChoiceAndOnlyHandlersNotBuiltSaySo)
+{
+    Utils<ITBDebugUtils> log;
+    ASSERT_TRUE(log);
+    log->SetLogging(kTrue);
+    ASSERT_TRUE(log->IsLogging());
+
+    const struct {
+        uint32 fAction;
+        bool fAlert;
+    } cases[] = {{0x8ccff, false}, {0x8ccde, false}, {0x123456, false}, {0x8ccb5, false}, {0x146c07, false},
+                 {0x8ccf3, true}};
+    for (const auto& c : cases) {
+        HeadlessUser::Get().ClearRecord();
+        fComponent->DoAction(nullptr, ActionID(c.fAction), kNoMousePoint, nullptr);
+        const auto alerts = HeadlessUser::Get().GetRecord(UserEventKind::kAlert);
+        EXPECT_EQ(alerts.size(), c.fAlert ? 1u : 0u) << std::hex << c.fAction;
+        if (c.fAlert && !alerts.empty())
+            EXPECT_EQ(alerts[0].fText.GetUTF8String(), "TBUIActionComponent::DoAction is not available yet");
+        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    }
+    std::string text;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(fSandbox))
+        if (entry.path().filename() == "Tabrova Zodi Log.txt") {
+            std::ifstream in(entry.path(), std::ios::binary);
+            text.assign(std::istreambuf_iterator<char>(in), {});
+        }
+    EXPECT_NE(text.find("User selected 'Update Document from All Data Sources'\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("User selected '0x123456'\r\n"), std::string::npos) << "unknown IDs are logged too";
+    log->SetLogging(kFalse);
+}
+
+}  // namespace
