@@ -14,6 +14,10 @@
 #     The panel job's --user file opens the field options on Name and takes its picture with a
 #     png step: tesseract reads the tab titles; a png line then writes
 #     the front window's picture.
+#   CheckPictures.sh cleansing-preview <host> <example>
+#     The dialog job's cleansing list over "a=b;" and the sample "abc": its pair edited to
+#     "b=", then its Preview; the preview's picture, taken by a png step, reads "ac" in
+#     tesseract. Without tesseract it ends with 77, which the test takes as skipped.
 #   CheckPictures.sh demo-pdf <host> <example>
 #     The demo with --pdf: the PDF has the pages it says; its text holds every product name
 #     and price of the catalogue's story; the barcodes of its rendered pages read back to
@@ -113,6 +117,31 @@ demo-pdf)
     grep -q "^PDF written: .*d[.]pdf, $(pdfinfo "$folder/d.pdf" | sed -n 's/^Pages: *//p') page(s)$" "$folder/dump.txt" ||
         fail "the dump's PDF does not have the pages it says: $(tail -2 "$folder/dump.txt")"
     echo "The dump wrote Spread 1.png and a PDF of the pages it said"
+    ;;
+cleansing-preview)
+    host=$1 example=$2
+    command -v tesseract >/dev/null 2>&1 || { echo "tesseract is not installed"; exit 77; }
+    printf '%s\n' 'dialog 498: double-click 0x8cc02 100 25; click 0xa4213; ok' \
+        'dialog 499: set 0xa4265 "b"; set 0xa4266 ""; ok' "dialog 494: png \"$folder/p.png\"; ok" >"$folder/user.txt"
+    "$host" --sandbox "$folder/sandbox" --user "$folder/user.txt" dialog "$example" EditCleansingOptions "a=b;" abc \
+        >"$folder/out.txt" 2>&1 || fail "the dialog job failed: $(tail -3 "$folder/out.txt")"
+    grep -qF 'options: "a=b;" -> "b=;"' "$folder/out.txt" || fail "the pair was not edited: $(cat "$folder/out.txt")"
+    [ "$(head -c 4 "$folder/p.png" | tail -c 3)" = "PNG" ] || fail "the png step wrote no picture: $(tail -5 "$folder/out.txt")"
+    # The red bar that marks the deletion crosses the "a" and tesseract reads it as a "d": a
+    # reader looks past the marks, so red pixels go white before the picture is read.
+    convert "$folder/p.png" ppm:- >"$folder/p.ppm" 2>/dev/null || fail "the picture cannot be converted"
+    python3 - "$folder/p.ppm" "$folder/text.ppm" <<'STRIP' || fail "the marks cannot be taken off the picture"
+import sys
+header, width_height, depth, pixels = open(sys.argv[1], "rb").read().split(b"\n", 3)
+pixels = bytearray(pixels)
+for i in range(0, len(pixels) - 2, 3):
+    if pixels[i] > 150 and pixels[i + 1] < 120 and pixels[i + 2] < 120:
+        pixels[i:i + 3] = b"\xff\xff\xff"
+open(sys.argv[2], "wb").write(b"\n".join([header, width_height, depth, b""]) + pixels)
+STRIP
+    tesseract "$folder/text.ppm" "$folder/read" --psm 11 >/dev/null 2>&1 || fail "tesseract cannot read the preview's picture"
+    grep -qx 'ac' "$folder/read.txt" || fail "\"ac\" is not a line of the picture; tesseract read: $(cat "$folder/read.txt")"
+    echo "The preview's picture shows the result: ac"
     ;;
 field-options)
     host=$1 example=$2

@@ -37,11 +37,21 @@ WideString TBUICleansingListText::Join(const std::vector<Pair>& pairs)
     return text;
 }
 
+TBUICleansingListText::eUnwritable TBUICleansingListText::Unwritable(const WideString& findWhat,
+                                                                       const WideString& changeTo, bool first)
+{
+    if (!changeTo.empty() && changeTo[0] == u'=') return kChangeStartsWithEquals;
+    if (!first && !findWhat.empty() && findWhat[0] == u';') return kFindStartsWithSemicolon;
+    return kWritable;
+}
+
 PMString TBUICleansingListText::Refusal(const WideString& findWhat, const WideString& changeTo, bool first)
 {
-    if (!changeTo.empty() && changeTo[0] == u'=') return PMString("0x53500kTBCleansingListChangeStartsWithEqualsKey");
-    if (!first && !findWhat.empty() && findWhat[0] == u';')
-        return PMString("0x53500kTBCleansingListFindStartsWithSemicolonKey");
+    switch (Unwritable(findWhat, changeTo, first)) {
+    case kChangeStartsWithEquals: return PMString("0x53500kTBCleansingListChangeStartsWithEqualsKey");
+    case kFindStartsWithSemicolon: return PMString("0x53500kTBCleansingListFindStartsWithSemicolonKey");
+    case kWritable: break;
+    }
     return PMString();
 }
 

@@ -21,8 +21,13 @@ public:
     static void AppendPair(WideString& text, const WideString& findWhat, const WideString& changeTo);
     // The pairs joined, in order.
     static WideString Join(const std::vector<Pair>& pairs);
-    // The string key saying why the pair cannot be written at that place (`first`: the
-    // first pair of the text), or an empty text when it can.
+    // Which of the two forms a pair is in, if any, at that place (`first`: the first pair of
+    // the text). `findWhat` is the whole find-what text, its kind's prefix included. Both the
+    // list and the option editor decide through here; each says it in its own words.
+    enum eUnwritable { kWritable, kChangeStartsWithEquals, kFindStartsWithSemicolon };
+    static eUnwritable Unwritable(const WideString& findWhat, const WideString& changeTo, bool first);
+    // The list's string key saying why the pair cannot be written at that place, or an empty
+    // text when it can.
     static PMString Refusal(const WideString& findWhat, const WideString& changeTo, bool first);
     // The pairs of a list text as the model reads them, unescaped and unconverted. Empty
     // without the model's class factory.

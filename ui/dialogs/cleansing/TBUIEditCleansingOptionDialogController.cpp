@@ -1,6 +1,7 @@
 #include "TBUIEditCleansingOptionDialogController.h"
 
 #include "ITBRegExUtils.h"
+#include "TBUICleansingListText.h"
 #include "ITBUIUtils.h"
 #include "ITBUtils.h"
 #include "TBUIID.h"
@@ -141,12 +142,18 @@ WidgetID TBUIEditCleansingOptionDialogController::ValidateDialogFields(IActiveCo
     const WidgetID changeBox = GetChangeToWidgetID(kind);
     const PMString findWhat = utils->GetText(findBox);
     const PMString changeTo = utils->GetText(changeBox);
-    // The list joins its pairs with "=" and ";" doubled inside the texts: these two forms
-    // would be read back as other pairs.
-    if (kind == kPlainText && findWhat.Units().starts_with(u";"))
+    // The list joins its pairs with "=" and ";" doubled inside the texts: two forms would be
+    // read back as other pairs. Where the option will stand in the list is not known here,
+    // so it is checked as a later pair.
+    PMString whole = GetPrefix(kind);
+    whole.Append(findWhat);
+    switch (TBUICleansingListText::Unwritable(WideString(whole), WideString(changeTo), false)) {
+    case TBUICleansingListText::kFindStartsWithSemicolon:
         return CleansingOptionRefuse("0x53500kTBCleansingFindStartsWithSemicolonKey", PMString(), findBox);
-    if (changeTo.Units().starts_with(u"="))
+    case TBUICleansingListText::kChangeStartsWithEquals:
         return CleansingOptionRefuse("0x53500kTBCleansingChangeStartsWithEqualsKey", PMString(), changeBox);
+    case TBUICleansingListText::kWritable: break;
+    }
     if (kind == kPlainText) return kInvalidWidgetID;
     // The engines drop a pattern that does not compile without a word: it is refused here,
     // as the model will read it (caret codes converted).

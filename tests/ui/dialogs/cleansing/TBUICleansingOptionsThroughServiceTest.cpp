@@ -3,9 +3,12 @@
 // by the scripted user's dialog lines. Where the service does not open the list yet, the
 // tests skip.
 
+#include "ITBTableController.h"
 #include "ITBUIDialogs.h"
+#include "TBUICleansingOptionsPreviewRow.h"
 #include "UIHostTest.h"
 #include "objectmodel/InterfacePtr.h"
+#include "ui/IPanelControlData.h"
 #include "objectmodel/Utils.h"
 #include "session/IApplication.h"
 #include "session/ISession.h"
@@ -102,6 +105,34 @@ TEST_F(TBUICleansingOptionsThroughServiceTest, DoubleClickingAPairEditsItAndOKRe
     const auto alerts = Alerts();
     ASSERT_FALSE(alerts.empty());
     for (const std::string& alert : alerts) EXPECT_EQ(alert.rfind("Pair 1: ", 0), 0u) << alert;
+}
+
+TEST_F(TBUICleansingOptionsThroughServiceTest, PreviewShowsTheTableAsItStandsOnTheGivenSample)
+{
+    if (!ServiceOpensTheList()) GTEST_SKIP() << "the service does not open the list yet";
+    // The preview sees the pair edited in the table, not yet handed back, over the sample
+    // the list was given.
+    std::vector<std::string> shown;
+    HeadlessUser::Get().QueueDialogCallback(kTBUICleansingPreviewDialogRsrcID.Get(), [&](IPMUnknown* panel) {
+        InterfacePtr<IPanelControlData> widgets(panel, IID_IPANELCONTROLDATA);
+        InterfacePtr<ITBTableController> model(widgets ? widgets->FindWidget(WidgetID(0x8cc02)) : nullptr,
+                                               IID_ITBTABLECONTROLLER);
+        using Row = TBUICleansingOptionsPreviewRow;
+        for (int32 i = 0; model && model->GetRow(i); ++i) {
+            TBTableRow* row = model->GetRow(i);
+            if (auto* pair = Row::As<TBUICleansingOptionsPreviewOptionsRow>(row, Row::kPreviewOptionsRowKind))
+                shown.push_back(std::to_string(pair->GetOptionNumber()) + " " + pair->GetText().GetUTF8String());
+            else if (auto* result = Row::As<TBUICleansingOptionsPreviewResultRow>(row, Row::kPreviewResultRowKind))
+                shown.push_back("  " + result->GetText().GetUTF8String());
+        }
+    });
+    PMString options("the=a;");
+    EXPECT_EQ(EditList(options, "dialog 498: double-click 0x8cc02 100 25; click 0xa4213; cancel\n"
+                                "dialog 499: set 0xa4266 \"one\"; ok\n"),
+              0);
+    EXPECT_EQ(shown, (std::vector<std::string>{"1 the=one", "  one sample"}));
+    EXPECT_EQ(options.GetUTF8String(), "the=a;") << "the list was cancelled after the preview";
+    EXPECT_TRUE(Alerts().empty());
 }
 
 }  // namespace cleansing_service_test

@@ -200,6 +200,10 @@ TEST_F(TBUIEditCleansingOptionDialogTest, TextsTheListCannotHoldAreRefusedSaying
     EXPECT_TRUE(Edit(find, change, "dialog 499: set 0xa4265 \"a;=\"; set 0xa4266 \"b=;\"; ok\n"));
     EXPECT_EQ(find, PMString("a;="));
     EXPECT_EQ(change, PMString("b=;"));
+    // A pattern's find-what text starts with its kind's prefix, so a leading ";" is its own.
+    find = PMString("REGEX:x");
+    EXPECT_TRUE(Edit(find, change, "dialog 499: set 0xa4267 \";a\"; ok\n"));
+    EXPECT_EQ(find, PMString("REGEX:;a"));
 }
 
 TEST_F(TBUIEditCleansingOptionDialogTest, AMetacharacterEntryReplacesTheSelectionAndIsLeftSelected)
