@@ -94,6 +94,21 @@ bool UseWorkspace(const std::filesystem::path& workspace, std::ostream& out)
     return true;
 }
 
+std::filesystem::path UseSandboxWorkspaceWith(const std::filesystem::path& source, const std::string& name,
+                                              std::ostream& out)
+{
+    const std::filesystem::path workspace = FileUtils::GetSandboxRoot().GetPath() / "Workspace";
+    std::error_code error;
+    std::filesystem::create_directories(workspace, error);
+    const std::filesystem::path copy = workspace / name;
+    if (!error) std::filesystem::copy_file(source, copy, std::filesystem::copy_options::overwrite_existing, error);
+    if (error) {
+        out << "The data file could not be copied into the workspace: " << error.message() << "\n";
+        return {};
+    }
+    return UseWorkspace(workspace, out) ? copy : std::filesystem::path();
+}
+
 bool CreateCatalogue(const std::filesystem::path& csv, CatalogueLines& lines, std::ostream& out)
 {
     InterfacePtr<ITBProjectManager> manager = QueryManager();

@@ -23,6 +23,10 @@ using CatalogueLines = std::vector<CatalogueLine>;
 
 // Makes `workspace` the session's workspace folder.
 bool UseWorkspace(const std::filesystem::path& workspace, std::ostream& out);
+// Makes the sandbox's "Workspace" folder the session's, with a copy of `source` named `name`
+// in it: the copy's path, or empty (the reason printed) when either failed.
+std::filesystem::path UseSandboxWorkspaceWith(const std::filesystem::path& source, const std::string& name,
+                                              std::ostream& out);
 // Creates the data source "Catalogue" of the CSV file (key field SKU), sets its masks and
 // cleansing, prints and returns its lines and saves it; false with the reason printed.
 bool CreateCatalogue(const std::filesystem::path& csv, CatalogueLines& lines, std::ostream& out);

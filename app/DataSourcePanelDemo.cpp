@@ -674,14 +674,11 @@ int RunPanelJob(const std::filesystem::path& example, std::int32_t first, const 
     auto host = StartHostForJob(options, out);
     if (!host->IsRunning()) return 1;
     host->RunIdle();
-    const std::filesystem::path workspace = FileUtils::GetSandboxRoot().GetPath() / "Workspace";
-    std::error_code copyError;
-    std::filesystem::create_directories(workspace, copyError);
-    const std::filesystem::path source = panelOptions.fData.empty() ? products : panelOptions.fData;
-    const std::filesystem::path copy = workspace / (panelOptions.fData.empty() ? "products.csv" : "data.csv");
-    std::filesystem::copy_file(source, copy, std::filesystem::copy_options::overwrite_existing, copyError);
+    const std::filesystem::path copy =
+        panelOptions.fData.empty() ? UseSandboxWorkspaceWith(products, "products.csv", out)
+                                   : UseSandboxWorkspaceWith(panelOptions.fData, "data.csv", out);
     CatalogueLines lines;
-    if (copyError || !UseWorkspace(workspace, out)) return 1;
+    if (copy.empty()) return 1;
     // On a sandbox a panel job ran on before, the start restored the panel of the view the
     // workspace kept, and the catalogue is there already.
     const bool restored = ListedViewNamed(kCatalogue).GetDataBase() != nullptr;

@@ -210,14 +210,10 @@ int RunDialogJob(const std::filesystem::path& example, const std::string& operat
     auto host = StartHostForJob(options, out);
     if (!host->IsRunning()) return 1;
     host->RunIdle();
-    const std::filesystem::path workspace = FileUtils::GetSandboxRoot().GetPath() / "Workspace";
-    std::error_code copyError;
-    std::filesystem::create_directories(workspace, copyError);
-    const std::filesystem::path copy = workspace / "products.csv";
-    std::filesystem::copy_file(products, copy, std::filesystem::copy_options::overwrite_existing, copyError);
+    const std::filesystem::path copy = UseSandboxWorkspaceWith(products, "products.csv", out);
     CatalogueLines lines;
     std::ostringstream made;
-    if (copyError || !UseWorkspace(workspace, out) || !CreateCatalogue(copy, lines, made)) {
+    if (copy.empty() || !CreateCatalogue(copy, lines, made)) {
         out << made.str();
         return 1;
     }
