@@ -341,12 +341,6 @@ REGISTER_IMPLEMENTATION(BaselineView, kBaselineViewImpl)
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    // The last host quits while the host's own singletons still live.
-    PanelHost::Slot().reset();
-    PanelBenchHost::End();
-    benchmark::Shutdown();
-    return 0;
+    // The baseline's window closes before the last host quits.
+    return RunPanelBenchmarks(argc, argv, [] { PanelHost::Slot().reset(); });
 }

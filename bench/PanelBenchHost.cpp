@@ -233,11 +233,12 @@ void PanelBenchHost::Paint(size_t index) const
     fPanels.at(index).fTable->ForceRedraw(nullptr, kTrue);
 }
 
-int RunPanelBenchmarks(int argc, char** argv)
+int RunPanelBenchmarks(int argc, char** argv, const std::function<void()>& beforeEnd)
 {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
+    if (beforeEnd) beforeEnd();
     PanelBenchHost::End();
     benchmark::Shutdown();
     return 0;

@@ -110,5 +110,6 @@ private:
     std::string fError;
 };
 
-// The main of a panel benchmark program: runs what was asked for, then ends the host.
-int RunPanelBenchmarks(int argc, char** argv);
+// The main of a panel benchmark program: runs what was asked for, then `beforeEnd` (what the
+// program keeps of the host lets go), then ends the host.
+int RunPanelBenchmarks(int argc, char** argv, const std::function<void()>& beforeEnd = {});
