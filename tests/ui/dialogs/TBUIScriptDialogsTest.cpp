@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr int32 kScriptDialog = 470;
+constexpr int32 kScriptDialog = 497;
 constexpr uint32 kFirstWidget = 0x146d00;
 
 DialogStep Step(DialogStep::Kind kind, uint32 widget = 0, const char* text = "")
