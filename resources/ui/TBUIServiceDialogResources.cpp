@@ -76,16 +76,7 @@ std::vector<ViewResource> TBUIServiceDialogViews()
                       .fFrame = {0, 0, 570, 210},
                       .fText = "Formatting Rule",
                       .fTextTranslatable = false};
-    editor.fChildren = {
-        {.fClass = kListBoxWidgetBoss, .fID = kSelectableDialogSelectionListWidgetID, .fFrame = {10, 10, 160, 160}},
-        {.fClass = kStaticTextWidgetBoss,
-         .fID = kSelectableDialogTitleWidgetID,
-         .fFrame = {170, 10, 560, 30},
-         .fTextTranslatable = false},
-        {.fClass = kGenericPanelWidgetBoss, .fID = kSelectableDialogGroupPanelWidgetID, .fFrame = {170, 40, 560, 160}},
-        LayoutOKCancel(false, 380, 176),
-        LayoutOKCancel(true, 470, 176),
-    };
+    editor.fChildren = LayoutSelectableDialogParts();
     views.push_back({kTBUIFormattingRuleSelDlgRsrcID, "", editor});
     ViewWidget panel{.fClass = kGenericPanelWidgetBoss,
                      .fID = kTBUIFormattingRuleGeneralPanelWidgetID,

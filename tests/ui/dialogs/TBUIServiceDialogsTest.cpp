@@ -4,7 +4,9 @@
 
 #include "FileSource.h"
 #include "ITBDSV.h"
+#include "ITBPreferences.h"
 #include "ITBProject.h"
+#include "ITBProjectManager.h"
 #include "ITBRecord.h"
 #include "ITBRecordList.h"
 #include "ITBSelectionSuite.h"
@@ -33,6 +35,9 @@
 #include "ui/IDialogMgr.h"
 #include "ui/IWidgetParent.h"
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -245,6 +250,20 @@ TEST_F(TBUIServiceDialogsTest, TextTagsAreRefusedOnlyAfterAnotherUsersChange)
     ASSERT_EQ(manager->CountDialogs(), 1);
     EXPECT_EQ(InterfacePtr<IUIDData>(manager->GetNthDialog(0)->GetDialogPanel(), IID_IUIDDATA)->Get(), project);
     EXPECT_EQ(CloseOpenDialogs(), std::vector<int32>{318}) << "opened without waiting";
+
+    // In a multi-user workspace, a tags file written since the data source read its tags.
+    InterfacePtr<ITBPreferences>(QuerySessionPreferences<ITBPreferences>())->SetIsMultiUserWorkspace(kTrue);
+    InterfacePtr<ITBProjectManager> projects(QuerySessionPreferences<ITBProjectManager>());
+    IDFile tags;
+    projects->GetPathToFile(catalogue->GetProjectName(), ITBProjectManager::eTagsFile, nullptr, &tags);
+    std::ofstream(tags.GetPath()) << "<tags/>";
+    std::filesystem::last_write_time(tags.GetPath(),
+                                     std::filesystem::file_time_type::clock::now() + std::chrono::seconds(5));
+    Dialogs()->ShowTextTagsDialog(catalogue);
+    const std::vector<std::string> alerts = Alerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_NE(alerts[0].find("changed by someone else"), std::string::npos) << alerts[0];
+    EXPECT_EQ(CloseOpenDialogs(), std::vector<int32>{}) << "no dialog over the changed file";
 }
 
 TEST_F(TBUIServiceDialogsTest, TheMergedDocumentDialogNeedsAFrontDocumentWithFields)
