@@ -39,6 +39,10 @@ std::vector<ClassDeclaration> TBUIServiceDialogClasses()
     return {
         // The generic data of every dialog, and the book contents of the book dialogs.
         {kTBUIPlaceholderDialogBoss, kDialogBoss, {{IID_ITBUIBOOKCONTENTSDATA, kTBIntListDataImpl}}},
+        // The XSL table dialog reads the table's population data; the external data dialog its
+        // named values and mode.
+        {kTBUIXSLTablePlaceholderBoss, kDialogBoss, {{IID_ITBTABLEPOPULATIONDATA, kTBTablePopulationDataImpl}}},
+        {kTBUIExternalDataPlaceholderBoss, kDialogBoss, {{IID_ITBUIDIALOG, kTBUIExternalDataDialogDataImpl}}},
         {kTBUICreateMergedDocumentDialogBoss,
          kDialogBoss,
          {{IID_IDIALOGCONTROLLER, kTBUICreateMergedDocumentDialogControllerImpl}}},
@@ -67,6 +71,10 @@ std::vector<ViewResource> TBUIServiceDialogViews()
           kTBUIFormattingRulesDialogRsrcID, kTBUILuaTableDialogRsrcID, kTBUIVersionsDialogRsrcID,
           kTBUIVersionsListDialogRsrcID, kTBUIVersionsTextDialogRsrcID, kTBUIStringListDialogRsrcID})
         views.push_back({resource, "", ServiceDialogPlaceholder(resource, kTBUIPlaceholderDialogBoss)});
+    views.push_back({kTBUIXSLTableDialogRsrcID, "",
+                     ServiceDialogPlaceholder(kTBUIXSLTableDialogRsrcID, kTBUIXSLTablePlaceholderBoss)});
+    views.push_back({kTBUIExternalDataDialogRsrcID, "",
+                     ServiceDialogPlaceholder(kTBUIExternalDataDialogRsrcID, kTBUIExternalDataPlaceholderBoss)});
     views.push_back({kTBUICreateMergedDocumentDialogRsrcID, "",
                      ServiceDialogPlaceholder(kTBUICreateMergedDocumentDialogRsrcID,
                                               kTBUICreateMergedDocumentDialogBoss)});

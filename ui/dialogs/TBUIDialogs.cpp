@@ -8,6 +8,8 @@
 #include "ITBProjectUtils.h"
 #include "ITBRuleData.h"
 #include "ITBTableController.h"
+#include "ITBTablePopulationData.h"
+#include "ITBUIDialog.h"
 #include "ITBUIFormattingRuleSelDlgData.h"
 #include "ITBUITableController.h"
 #include "TBProjectProductField.h"
@@ -478,22 +480,10 @@ void TBUIDialogs::ShowBookPageNumberDialog(IBook*, const K2Vector<int32>&, const
     DialogsNotAvailable("ShowBookPageNumberDialog");
 }
 
-int32 TBUIDialogs::EditTableXSL(IControlView*)
-{
-    DialogsNotAvailable("EditTableXSL");
-    return 0;
-}
-
 bool16 TBUIDialogs::AskForName(const PMString&, PMString&, const PMString&, bool16&)
 {
     DialogsNotAvailable("AskForName");
     return kFalse;
-}
-
-int32 TBUIDialogs::ShowExternalDataDialog(const UIDRef&, bool16)
-{
-    DialogsNotAvailable("ShowExternalDataDialog");
-    return 0;
 }
 
 int32 TBUIDialogs::ShowBookPagePositionDialog(IBook*, const K2Vector<int32>&, const UIDRef&)
@@ -572,18 +562,11 @@ int32 TBUIDialogs::ShowTabularDataDialog(IPMUnknown* item, ITBFieldDefinition* d
     return 0;
 }
 
-bool16 TBUIDialogs::EditXSLText(const PMString&, PMString&)
-{
-    DialogsNotAvailable("EditXSLText");
-    return kFalse;
-}
-
 bool16 TBUIDialogs::EditDelimiters(PMString&, PMString&)
 {
     DialogsNotAvailable("EditDelimiters");
     return kFalse;
 }
-
 
 // ---- Dialogs opened by resource and on a view, project or book: the service hands each its
 // row's data and, for the modal ones, reads the answer back.
@@ -849,6 +832,65 @@ bool16 TBUIDialogs::EditStringList(K2Vector<PMString>& texts)
     if (answer->Get() == 0) return kFalse;
     texts = list->Get();
     return kTrue;
+}
+
+int32 TBUIDialogs::EditTableXSL(IControlView* ownerPanel)
+{
+    IDialog* dialog = CreateDialog(kTBUIXSLTableDialogRsrcID);
+    IControlView* panel = dialog ? dialog->GetDialogPanel() : nullptr;
+    if (!panel) return DialogsNotMade(dialog, 0);
+    InterfacePtr<ITBTablePopulationData> owner(ownerPanel, IID_ITBTABLEPOPULATIONDATA);
+    InterfacePtr<IUIDData> ownerItem(ownerPanel, IID_IUIDDATA);
+    InterfacePtr<IDialogController> controller(panel, IID_IDIALOGCONTROLLER);
+    InterfacePtr<ITBTablePopulationData> table(panel, IID_ITBTABLEPOPULATIONDATA);
+    InterfacePtr<IBoolData> mode(panel, IID_IBOOLDATA);
+    InterfacePtr<IUIDData> item(panel, IID_IUIDDATA);
+    if (!owner || !ownerItem || !controller || !table || !mode || !item) return DialogsNotMade(dialog, 2);
+    table->Copy(owner);
+    mode->Set(kTrue);
+    item->Set(ownerItem->Get());
+    DialogsRunModal(dialog);
+    // The dialog's controller decides whether its definition changed: it is taken as it is.
+    owner->GetHTMLTableSettings() = table->GetHTMLTableSettings();
+    return 0;
+}
+
+bool16 TBUIDialogs::EditXSLText(const PMString& initial, PMString& text)
+{
+    IControlView* panel = nullptr;
+    IDialog* dialog = DialogsOpenable(this, kTBUIXSLTableDialogRsrcID, panel);
+    InterfacePtr<IBoolData> mode(panel, IID_IBOOLDATA);
+    InterfacePtr<ITBTablePopulationData> table(panel, IID_ITBTABLEPOPULATIONDATA);
+    InterfacePtr<IStringData> edited(panel, IID_ISTRINGDATA);
+    InterfacePtr<IUIDData> item(panel, IID_IUIDDATA);
+    if (!mode || !table || !edited || !item) {
+        DialogsDiscard(dialog);
+        return kFalse;
+    }
+    mode->Set(kFalse);
+    table->GetHTMLTableSettings().fXSL = text;
+    edited->Set(initial);
+    DialogsRunModal(dialog);
+    if (edited->Get() == initial) return kFalse;
+    text = edited->Get();
+    return kTrue;
+}
+
+int32 TBUIDialogs::ShowExternalDataDialog(const UIDRef& project, bool16 edit)
+{
+    IControlView* panel = nullptr;
+    IDialog* dialog = DialogsOpenable(this, kTBUIExternalDataDialogRsrcID, panel);
+    InterfacePtr<ITBUIDialog> values(panel, IID_ITBUIDIALOG);
+    if (!values) {
+        DialogsDiscard(dialog);
+        return 0;
+    }
+    InterfacePtr<ITBProject> source(project.GetDataBase() ? InterfacePtr<ITBProject>(project, IID_ITBPROJECT)
+                                                          : InterfacePtr<ITBProject>());
+    values->SetNamedValue(PMString("project", PMString::kDontTranslateDuringCall), source);
+    values->SetMode(edit ? ITBUIDialog::kEditMode : ITBUIDialog::kNewMode);
+    DialogsRunModal(dialog);
+    return values->GetResult();
 }
 
 int32 TBUIDialogs::AskForDataSourceName(PMString& name)

@@ -44,13 +44,10 @@ public:
     // Not built yet: each shows the error alert "ITBUIDialogs::<operation> is not available
     // yet" and answers what it answers when it shows nothing.
     int32 ShowAdvancedFilterOptionsDialog(ITBDSVAdvancedFilterOptions* options) override;
-    bool16 EditXSLText(const PMString& initial, PMString& text) override;
     bool16 EditDelimiters(PMString& first, PMString& second) override;
     int32 ShowDeletePresetDialog(const UIDRef& view) override;
     void ShowBookPageNumberDialog(IBook* book, const K2Vector<int32>& entries, const UIDRef& view) override;
-    int32 EditTableXSL(IControlView* ownerPanel) override;
     bool16 AskForName(const PMString& initial, PMString& name, const PMString& title, bool16& cancelled) override;
-    int32 ShowExternalDataDialog(const UIDRef& project, bool16 edit) override;
     int32 ShowBookPagePositionDialog(IBook* book, const K2Vector<int32>& entries, const UIDRef& view) override;
     bool16 AskForNameFromList(const K2Vector<PMString>& names, PMString& name, const PMString& title,
                               bool16& cancelled) override;
@@ -75,6 +72,9 @@ public:
     bool16 EditVersionsText(PMString& text) override;
     bool16 EditStringList(K2Vector<PMString>& texts) override;
     int32 AskForDataSourceName(PMString& name) override;
+    int32 EditTableXSL(IControlView* ownerPanel) override;
+    bool16 EditXSLText(const PMString& initial, PMString& text) override;
+    int32 ShowExternalDataDialog(const UIDRef& project, bool16 edit) override;
     int32 EditFormattingRule(const UIDRef& document, const PMString& ruleName) override;
     bool16 EditFieldContents(const K2Vector<TBProjectProductField*>& fields) override;
     bool16 EditFieldContent(ITBProject* project, ITBRecord* record, ITBField* field) override;

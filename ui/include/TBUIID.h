@@ -430,3 +430,11 @@ constexpr ImplementationID kTBUIFormattingRuleSelDlgDataImpl{0x146c92};
 constexpr ImplementationID kTBUIFormattingRuleSelDlgCreatorImpl{0x146c95};
 constexpr ImplementationID kTBUIFormattingRulePanelsProviderImpl{0x146c96};
 constexpr ImplementationID kTBUIFormattingRuleGeneralPanelCreatorImpl{0x146f54};
+// The external data dialog's values, and the placeholders of the external data and XSL table
+// dialogs with the data the dialog service hands them.
+constexpr PMIID IID_ITBUIDIALOG{0x146cce};
+constexpr ImplementationID kTBUIExternalDataDialogDataImpl{0x146f55};
+constexpr ClassID kTBUIExternalDataPlaceholderBoss{0x146f56};  // number of our choosing
+constexpr ClassID kTBUIXSLTablePlaceholderBoss{0x146f57};      // number of our choosing
+constexpr RsrcID kTBUIXSLTableDialogRsrcID{404};
+constexpr RsrcID kTBUIExternalDataDialogRsrcID{524};

@@ -166,8 +166,6 @@ TEST_F(TBUIDialogsTest, OperationsNotOfferedYetSaySoAndAnswerNothingShown)
         {"ShowAdvancedFilterOptionsDialog", [&] { return d->ShowAdvancedFilterOptionsDialog(nullptr); }, 1},
         {"ShowDeletePresetDialog", [&] { return d->ShowDeletePresetDialog(UIDRef()); }, 1},
         {"AskForName", [&] { return int32(d->AskForName(name, name, name, cancelled)); }, 0},
-        {"EditXSLText", [&] { return int32(d->EditXSLText(name, name)); }, 0},
-        {"ShowExternalDataDialog", [&] { return d->ShowExternalDataDialog(UIDRef(), kTrue); }, 0},
     };
     for (const auto& c : cases) {
         HeadlessUser::Get().ClearRecord();

@@ -10,6 +10,8 @@
 #include "ITBRecord.h"
 #include "ITBRecordList.h"
 #include "ITBSelectionSuite.h"
+#include "ITBTablePopulationData.h"
+#include "ITBUIDialog.h"
 #include "ITBUIDialogs.h"
 #include "ITBUtils.h"
 #include "TBID.h"
@@ -198,6 +200,59 @@ TEST_F(TBUIServiceDialogsTest, EachDialogIsOpenedOnItsResourceWithItsRowsData)
     }
     EXPECT_EQ(data, (std::vector<std::string>{"362 project", "368 project", "374 1 Prices"}));
     EXPECT_EQ(CloseOpenDialogs(), (std::vector<int32>{362, 368, 374, 400}));
+    EXPECT_TRUE(Alerts().empty()) << HeadlessUser::Get().Dump();
+}
+
+TEST_F(TBUIServiceDialogsTest, TheXSLAndExternalDataDialogsTakeTheirDataAndAnswer)
+{
+    ITBUIDialogs* d = Dialogs();
+    PMString xsl("<xsl/>");
+    std::string handed;
+    OnDialog(404, [&handed](IPMUnknown* panel) {
+        InterfacePtr<ITBTablePopulationData> table(panel, IID_ITBTABLEPOPULATIONDATA);
+        handed = std::to_string(InterfacePtr<IBoolData>(panel, IID_IBOOLDATA)->Get()) + " " +
+                 table->GetHTMLTableSettings().fXSL.GetUTF8String() + " " +
+                 InterfacePtr<IStringData>(panel, IID_ISTRINGDATA)->Get().GetUTF8String();
+    });
+    EXPECT_FALSE(d->EditXSLText(PMString("content"), xsl)) << "the text data as it was handed";
+    EXPECT_EQ(handed, "0 <xsl/> content");
+    OnDialog(404, [](IPMUnknown* panel) {
+        InterfacePtr<IStringData>(panel, IID_ISTRINGDATA)->Set(PMString("<xsl>2</xsl>"));
+    });
+    EXPECT_TRUE(d->EditXSLText(PMString("content"), xsl));
+    EXPECT_EQ(xsl, PMString("<xsl>2</xsl>"));
+
+    // The owner is a table dialog of its own: its definition goes in and comes back as edited.
+    UIDRef project = MakeFileSource(fSandbox, "Catalogue", kServiceProducts);
+    IDialog* owner = d->CreateDialog(RsrcID(404));
+    ASSERT_TRUE(owner);
+    IControlView* ownerPanel = owner->GetDialogPanel();
+    InterfacePtr<ITBTablePopulationData>(ownerPanel, IID_ITBTABLEPOPULATIONDATA)->GetHTMLTableSettings().fQuery =
+        PMString("q");
+    InterfacePtr<IUIDData>(ownerPanel, IID_IUIDDATA)->Set(project);
+    OnDialog(404, [&](IPMUnknown* panel) {
+        InterfacePtr<ITBTablePopulationData> table(panel, IID_ITBTABLEPOPULATIONDATA);
+        EXPECT_EQ(table->GetHTMLTableSettings().fQuery, PMString("q"));
+        EXPECT_EQ(InterfacePtr<IUIDData>(panel, IID_IUIDDATA)->Get(), project);
+        EXPECT_EQ(InterfacePtr<IBoolData>(panel, IID_IBOOLDATA)->Get(), kTrue);
+        table->GetHTMLTableSettings().fXSL = PMString("<edited/>");
+    });
+    EXPECT_EQ(d->EditTableXSL(ownerPanel), 0);
+    EXPECT_EQ(InterfacePtr<ITBTablePopulationData>(ownerPanel, IID_ITBTABLEPOPULATIONDATA)->GetHTMLTableSettings().fXSL,
+              PMString("<edited/>"));
+    owner->Close();
+    EXPECT_EQ(d->EditTableXSL(nullptr), 2) << "an owner without a definition";
+
+    std::string external;
+    OnDialog(524, [&](IPMUnknown* panel) {
+        InterfacePtr<ITBUIDialog> values(panel, IID_ITBUIDIALOG);
+        external = std::to_string(values->GetMode()) + " " +
+                   (values->GetNamedValue(PMString("project")) == project ? "project" : "other");
+        values->SetResult(7);
+    });
+    EXPECT_EQ(d->ShowExternalDataDialog(project, kTrue), 7);
+    EXPECT_EQ(external, "2 project");
+    EXPECT_EQ(d->ShowExternalDataDialog(project, kFalse), 0) << "the placeholder answers nothing";
     EXPECT_TRUE(Alerts().empty()) << HeadlessUser::Get().Dump();
 }
 
