@@ -411,13 +411,13 @@ constexpr RsrcID kTBUIVersionsTextDialogRsrcID{522};
 constexpr RsrcID kTBUIStringListDialogRsrcID{532};
 constexpr RsrcID kTBUIDataSourceNameDialogRsrcID{534};
 // A dialog not built yet: the generic data, and the book contents the book dialogs read.
-constexpr ClassID kTBUIPlaceholderDialogBoss{0x146f50};  // number of our choosing
+constexpr ClassID kTBUIPlaceholderDialogBoss{0x146f68};  // number of our choosing
 constexpr PMIID IID_ITBUIBOOKCONTENTSDATA{0x535b8};       // the model's integer list of chosen book contents, on a book dialog
-constexpr ClassID kTBUICreateMergedDocumentDialogBoss{0x146f51};  // number of our choosing
+constexpr ClassID kTBUICreateMergedDocumentDialogBoss{0x146f69};  // number of our choosing
 constexpr ImplementationID kTBUICreateMergedDocumentDialogControllerImpl{0x146c90};
 // The formatting rule editor: a selectable dialog whose container widget carries the rule.
 constexpr ClassID kTBUIFormattingRuleSelDlgBoss{0x8ccbd};
-constexpr ClassID kTBUIFormattingRuleGeneralPanelBoss{0x146f53};     // number of our choosing
+constexpr ClassID kTBUIFormattingRuleGeneralPanelBoss{0x146f6a};     // number of our choosing
 constexpr PMIID IID_ITBUIFORMATTINGRULESELDLGDATA{0x146c01};
 constexpr WidgetID kTBUIFormattingRuleSelDlgWidgetID{0xe54d6};
 constexpr WidgetID kTBUIFormattingRuleGeneralPanelWidgetID{0xe54d7};
@@ -429,12 +429,12 @@ constexpr ImplementationID kTBUIFormattingRuleSelDlgControllerImpl{0x146c91};
 constexpr ImplementationID kTBUIFormattingRuleSelDlgDataImpl{0x146c92};
 constexpr ImplementationID kTBUIFormattingRuleSelDlgCreatorImpl{0x146c95};
 constexpr ImplementationID kTBUIFormattingRulePanelsProviderImpl{0x146c96};
-constexpr ImplementationID kTBUIFormattingRuleGeneralPanelCreatorImpl{0x146f54};
+constexpr ImplementationID kTBUIFormattingRuleGeneralPanelCreatorImpl{0x146f6d};
 // The external data dialog's values, and the placeholders of the external data and XSL table
 // dialogs with the data the dialog service hands them.
 constexpr PMIID IID_ITBUIDIALOG{0x146cce};
-constexpr ImplementationID kTBUIExternalDataDialogDataImpl{0x146f55};
-constexpr ClassID kTBUIExternalDataPlaceholderBoss{0x146f56};  // number of our choosing
-constexpr ClassID kTBUIXSLTablePlaceholderBoss{0x146f57};      // number of our choosing
+constexpr ImplementationID kTBUIExternalDataDialogDataImpl{0x146f6e};
+constexpr ClassID kTBUIExternalDataPlaceholderBoss{0x146f6b};  // number of our choosing
+constexpr ClassID kTBUIXSLTablePlaceholderBoss{0x146f6c};      // number of our choosing
 constexpr RsrcID kTBUIXSLTableDialogRsrcID{404};
 constexpr RsrcID kTBUIExternalDataDialogRsrcID{524};
