@@ -918,8 +918,9 @@ int32 TBUIDialogs::EditFormattingRule(const UIDRef& document, const PMString& ru
     if (!rules) return 2;
     PMString error;
     InterfacePtr<ITBRuleData> rule(ruleName.IsEmpty() ? nullptr : rules->QueryRuleByName(ruleName, &error, nullptr));
-    if (!rule && !ruleName.IsEmpty()) {
-        if (!error.IsEmpty()) CAlert::ErrorAlert(TBUIUntranslated(error));
+    // A name the manager does not know, without a reason, is edited as a new rule.
+    if (!rule && !ruleName.IsEmpty() && !error.IsEmpty()) {
+        CAlert::ErrorAlert(TBUIUntranslated(error));
         return 2;
     }
     DialogsSelectable made;

@@ -338,6 +338,17 @@ TEST_F(TBUIDialogsEditingTest, APackageGoesIntoANewFolderTheUserChooses)
     ASSERT_TRUE(std::filesystem::is_directory(second));
     for (const auto& entry : std::filesystem::recursive_directory_iterator(second))
         EXPECT_NE(entry.path().filename(), "lamp.png") << "packaged without its images";
+
+    // A "~1" in the data source's own name stays as it is.
+    const UIDRef odd = MakeFileSource(fSandbox, "A~1", "Code,Name\nTB-100,Lamp\n");
+    InterfacePtr<ITBProject> oddProject(odd, IID_ITBPROJECT);
+    ASSERT_TRUE(oddProject);
+    user.ClearRecord();
+    user.QueueChooserCancel();
+    EXPECT_EQ(Dialogs()->PackageProject(oddProject), 1);
+    ASSERT_EQ(user.GetRecord(UserEventKind::kChooser).size(), 1u);
+    EXPECT_NE(user.GetRecord(UserEventKind::kChooser)[0].fDetail.find("name \"A~1 Package\""), std::string::npos)
+        << user.GetRecord(UserEventKind::kChooser)[0].fDetail;
 }
 
 constexpr PluginID kEditingPanelPluginID{0x79f60};
