@@ -141,6 +141,9 @@ TEST_F(TBUIScriptDialogsTest, TheBridgeDoesNothingForADialogNotShown)
     EXPECT_EQ(shown.fResult, 0) << "closed as cancelled";
     EXPECT_EQ(shown.fDialog, nullptr);
     EXPECT_EQ(dialogs->GetScriptDialogValues(&shown), 0) << "nothing is read after it closed";
+    shown.fPendingChanges.push_back(new ITBGenericDlgData::TBUIUpdateControl(spec));
+    EXPECT_EQ(dialogs->UpdateScriptDialog(&shown), 0);
+    EXPECT_EQ(shown.fPendingChanges.size(), 1u) << "a change after it closed is kept";
 }
 
 TEST_F(TBUIScriptDialogsTest, AValidationNamingAWidgetKeepsTheDialogOpenUntilItAccepts)
