@@ -8,6 +8,7 @@
 #include "Jobs.h"
 #include "ListedView.h"
 
+#include "ITBDSV.h"
 #include "ITBField.h"
 #include "ITBFieldDefinitionList.h"
 #include "ITBProject.h"
@@ -15,7 +16,19 @@
 #include "ITBRecord.h"
 #include "ITBRecordList.h"
 #include "ITBUIDialogs.h"
+#include "TBUIID.h"
 #include "base/FileUtils.h"
+#include "layout/DocumentManager.h"
+#include "links/IBook.h"
+#include "objectmodel/IBoolData.h"
+#include "objectmodel/IIntListData.h"
+#include "objectmodel/IPointerData.h"
+#include "objectmodel/IUIDData.h"
+#include "testing/BookBuilder.h"
+#include "testing/DocumentBuilder.h"
+#include "ui/IControlView.h"
+#include "ui/IDialog.h"
+#include "ui/UIIDs.h"
 #include "base/UID.h"
 #include "objectmodel/IIntData.h"
 #include "objectmodel/IStringData.h"
@@ -52,6 +65,9 @@ struct DialogJobContext {
     ITBFieldDefinitionList* fDefinitions = nullptr;
     ITBRecord* fRecord = nullptr;
     UIDRef fView;
+    UIDRef fDocument;                 // --document, in front
+    IBook* fBook = nullptr;           // --book
+    K2Vector<int32> fEntries;         // every content of the book
     std::vector<std::string> fArguments;
     std::ostream* fOut = nullptr;
 
@@ -171,6 +187,32 @@ std::map<std::string, DialogJobOperation> DialogJobOperations()
                                                  d->ShowSearchReplaceDialog();
                                                  job.Result("(none)");
                                              }};
+    // The book of --book with every content, the front document of --document.
+    operations["ShowBookSearchReplaceDialog"] = {310, [](ITBUIDialogs* d, Job job) {
+                                                     d->ShowBookSearchReplaceDialog(job.fBook, job.fView, job.fEntries);
+                                                     job.Result("(none)");
+                                                 }};
+    operations["ShowCreateMergedDocumentDialog"] = {493, [](ITBUIDialogs* d, Job job) {
+                                                        d->ShowCreateMergedDocumentDialog(::GetUIDRef(job.fProject));
+                                                        job.Result("(none)");
+                                                    }};
+    operations["ShowRecordPanelProjectDialog"] = {332, [](ITBUIDialogs* d, Job job) {
+                                                      job.Result(std::to_string(
+                                                          d->ShowRecordPanelProjectDialog(::GetUIDRef(job.fProject))));
+                                                  }};
+    // RULE: the rule of the front document (empty: a new one).
+    operations["EditFormattingRule"] = {402, [](ITBUIDialogs* d, Job job) {
+                                            job.Result(std::to_string(
+                                                d->EditFormattingRule(job.fDocument, DialogJobText(job.Argument(0)))));
+                                        }};
+    operations["PackageProject"] = {
+        0, [](ITBUIDialogs* d, Job job) { job.Result(std::to_string(d->PackageProject(job.fProject))); }};
+    operations["EditVersionsText"] = {522, [](ITBUIDialogs* d, Job job) {
+                                          const PMString text = DialogJobText(job.Argument(0));
+                                          PMString edited = text;
+                                          job.Result(DialogJobBool(d->EditVersionsText(edited)));
+                                          job.Changed("text", text, edited);
+                                      }};
     return operations;
 }
 
@@ -187,14 +229,88 @@ void DialogJobPrintHandedData(IPMUnknown* panel, int32 resource, std::ostream& o
     if (InterfacePtr<IStringData> text(panel, IID_ISTRINGDATA); text)
         out << "  string: " << DialogJobQuoted(text->Get()) << "\n";
     if (InterfacePtr<IIntData> number(panel, IID_IINTDATA); number) out << "  integer: " << number->Get() << "\n";
+    if (InterfacePtr<IBoolData> mode(panel, IID_IBOOLDATA); mode) out << "  mode: " << mode->Get() << "\n";
+    if (InterfacePtr<IUIDData> item(panel, IID_IUIDDATA); item && item->Get().GetDataBase()) {
+        InterfacePtr<ITBProject> project(item->Get(), IID_ITBPROJECT);
+        InterfacePtr<ITBDSV> view(item->Get(), IID_ITBDSV);
+        out << "  item: "
+            << (project ? "the data source " + project->GetProjectName().GetUTF8String() : view ? "its view" : "an object")
+            << "\n";
+    }
+    if (InterfacePtr<IPointerData> pointer(panel, IID_IPOINTERDATA); pointer && pointer->Get())
+        out << "  pointer: set\n";
+    if (InterfacePtr<IIntListData> contents(panel, IID_ITBUIBOOKCONTENTSDATA); contents && !contents->Get().empty()) {
+        out << "  book contents:";
+        for (int32 index : contents->Get()) out << " " << index;
+        out << "\n";
+    }
+}
+
+// The dialogs on a view rather than on a data source.
+bool DialogJobOnView(int32 resource)
+{
+    for (int32 onView : {258, 310, 320, 336, 338, 354, 490})
+        if (resource == onView) return true;
+    return false;
+}
+
+// --resource N: the dialog with the project, or the view, in its UID data and, with --book,
+// the book and its contents; modal.
+void DialogJobRunResource(ITBUIDialogs* dialogs, const DialogJobContext& job, int32 resource)
+{
+    IDialog* dialog = dialogs->CreateDialog(RsrcID(resource));
+    IControlView* panel = dialog ? dialog->GetDialogPanel() : nullptr;
+    if (!panel) {
+        job.Result("dialog " + std::to_string(resource) + " cannot be made");
+        return;
+    }
+    if (InterfacePtr<IUIDData> item(panel, IID_IUIDDATA); item)
+        item->Set(DialogJobOnView(resource) ? job.fView : ::GetUIDRef(job.fProject));
+    InterfacePtr<IPointerData> pointer(panel, IID_IPOINTERDATA);
+    if (job.fBook) {
+        if (pointer) pointer->Set(job.fBook);
+        if (InterfacePtr<IIntListData> contents(panel, IID_ITBUIBOOKCONTENTSDATA); contents)
+            contents->Set(job.fEntries);
+    }
+    dialog->Open();
+    dialog->WaitForDialog();
+    if (pointer) pointer->Set(nullptr);
+    job.Result(dialog->GetClosedBy() == kCancelButtonWidgetID ? "cancelled" : "closed");
+}
+
+// --book N: N copies of the document (new one-page ones without it), every content chosen.
+IBook* DialogJobMakeBook(const std::filesystem::path& document, int32 copies, const std::filesystem::path& folder,
+                         K2Vector<int32>& entries, std::ostream& out)
+{
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    BookBuilder books(folder);
+    for (int32 i = 0; i < copies; ++i) {
+        UIDRef copy;
+        if (document.empty())
+            copy = DocumentBuilder().Pages(1).Build();
+        else if (DocumentManager::Get().OpenDocumentAsCopy(IDFile(std::filesystem::absolute(document)), &copy) !=
+                 kSuccess)
+            copy = UIDRef();
+        books.Chapter("Chapter" + std::to_string(i + 1) + ".indd", copy);
+        entries.push_back(i);
+    }
+    IBook* book = books.Build("Dialog Book.indb");
+    if (!book) out << "The book of " << copies << " documents cannot be made.\n";
+    return book;
 }
 
 }  // namespace
 
 int RunDialogJob(const std::filesystem::path& example, const std::string& operation,
-                 const std::vector<std::string>& arguments, bool scripted, const JobOptions& options, std::ostream& out)
+                 const std::vector<std::string>& arguments, bool scripted, const JobOptions& options, std::ostream& out,
+                 const DialogJobTargets& targets)
 {
-    const std::map<std::string, DialogJobOperation> operations = DialogJobOperations();
+    std::map<std::string, DialogJobOperation> operations = DialogJobOperations();
+    if (targets.fResource != 0)
+        operations[operation] = {targets.fResource, [resource = targets.fResource](ITBUIDialogs* d, const DialogJobContext& job) {
+                                     DialogJobRunResource(d, job, resource);
+                                 }};
     const auto found = operations.find(operation);
     if (found == operations.end()) {
         out << "The dialog job does not run \"" << operation << "\"; it runs:";
@@ -234,12 +350,30 @@ int RunDialogJob(const std::filesystem::path& example, const std::string& operat
             job.fRecord = records && records->Length() > 0 ? records->GetAt(0) : nullptr;
             job.fView = view.Ref();
             job.fArguments = arguments;
+            if (targets.fBookCopies > 0) {
+                job.fBook = DialogJobMakeBook(targets.fDocument, targets.fBookCopies,
+                                              options.fSandboxRoot / "Dialog Book", job.fEntries, out);
+                if (!job.fBook) {
+                    host->Quit();
+                    return 1;
+                }
+            }
+            if (!targets.fDocument.empty() &&
+                DocumentManager::Get().OpenDocument(IDFile(std::filesystem::absolute(targets.fDocument)),
+                                                    &job.fDocument) != kSuccess) {
+                out << "The document " << targets.fDocument.string() << " cannot be opened.\n";
+                host->Quit();
+                return 1;
+            }
             job.fOut = &out;
             const int32 resource = found->second.fResource;
             if (!scripted && resource != 0)
                 HeadlessUser::Get().QueueDialogCallback(
                     resource, [resource, &out](IPMUnknown* panel) { DialogJobPrintHandedData(panel, resource, out); });
-            out << "ITBUIDialogs::" << operation;
+            if (targets.fResource != 0)
+                out << "Dialog " << targets.fResource;
+            else
+                out << "ITBUIDialogs::" << operation;
             for (const std::string& argument : arguments) out << " " << DialogJobQuoted(DialogJobText(argument));
             out << " on " << kCatalogue.GetUTF8String() << "\n";
             // The start's own alerts are not the operation's.

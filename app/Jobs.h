@@ -50,6 +50,15 @@ int RunScriptJob(const std::filesystem::path& workspace, const std::filesystem::
 // changed. Unless `scripted` (a --user file drives the dialogs), the operation's dialog
 // prints what it was handed and takes its default button. Status 2 for an operation the
 // job does not know.
+// What the dialog job works on besides the catalogue: a saved document opened in front
+// (--document), a book of that many copies of it (--book; of new one-page documents without
+// one) and, in place of an operation, a dialog resource opened with the project, or the view
+// for a dialog on a view, in its UID data (--resource).
+struct DialogJobTargets {
+    std::filesystem::path fDocument;
+    int32_t fBookCopies = 0;
+    int32_t fResource = 0;
+};
 int RunDialogJob(const std::filesystem::path& example, const std::string& operation,
                  const std::vector<std::string>& arguments, bool scripted, const JobOptions& options,
-                 std::ostream& out);
+                 std::ostream& out, const DialogJobTargets& targets = {});

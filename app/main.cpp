@@ -53,12 +53,15 @@ void PrintUsage(std::ostream& out)
            "                        print what it prints; --data opens the data source NAME, or makes it\n"
            "                        from the CSV file (first column the key) when there is none yet;\n"
            "                        --document opens the saved document in front first\n"
-           "  dialog EXAMPLE-FOLDER OPERATION [ARG]...\n"
+           "  dialog EXAMPLE-FOLDER [--document FILE] [--book N] [--resource N] OPERATION [ARG]...\n"
            "                        run one operation of the dialog service (EditCleansingOptions,\n"
            "                        EditCleansingOption, ShowCleansingPreview, EditDefaultProviderSetting,\n"
            "                        ChooseVersions, ShowVersionsMoveDialog, ShowFieldOptionsDialog, ...)\n"
            "                        on the example catalogue with ARGs as its texts; prints the result and\n"
-           "                        the arguments it changed (without --user, what its dialog was handed)\n"
+           "                        the arguments it changed (without --user, what its dialog was handed);\n"
+           "                        --document FILE opens the saved document in front first, --book N\n"
+           "                        makes a book of N copies of it, --resource N opens dialog N with the\n"
+           "                        project (or the view, for a dialog on a view) in place of an operation\n"
            "options:\n"
            "  --sandbox DIR         keep the host's folders (documents, preferences, ...) in DIR,\n"
            "                        which is left as it is after the run\n"
@@ -140,20 +143,42 @@ int RunScript(JobOptions& options, const std::string& userFile, int argc, char**
     return status;
 }
 
-// tabrova-host ... dialog EXAMPLE OPERATION [ARG]..., its arguments from `first` on.
+// tabrova-host ... dialog EXAMPLE [--document FILE] [--book N] [--resource N] OPERATION [ARG]...,
+// its arguments from `first` on (the options anywhere after EXAMPLE; with --resource no
+// OPERATION).
 int RunDialog(JobOptions& options, const std::string& userFile, int argc, char** argv, int first)
 {
-    if (first + 1 >= argc) return Usage();
+    if (first >= argc) return Usage();
     const std::filesystem::path example = argv[first];
-    const std::string operation = argv[first + 1];
-    const std::vector<std::string> arguments(argv + first + 2, argv + argc);
+    DialogJobTargets targets;
+    std::vector<std::string> rest;
+    for (int k = first + 1; k < argc; ++k) {
+        const std::string option = argv[k];
+        const bool valued = option == "--document" || option == "--book" || option == "--resource";
+        if (!valued) {
+            rest.push_back(option);
+            continue;
+        }
+        if (k + 1 >= argc) return Usage();
+        const std::string value = argv[++k];
+        if (option == "--document") {
+            targets.fDocument = value;
+            continue;
+        }
+        const int number = std::atoi(value.c_str());
+        if (number <= 0 || std::to_string(number) != value) return Usage();
+        (option == "--book" ? targets.fBookCopies : targets.fResource) = number;
+    }
+    if (targets.fResource == 0 && rest.empty()) return Usage();
+    const std::string operation = targets.fResource != 0 ? std::string() : rest.front();
+    const std::vector<std::string> arguments(rest.begin() + (targets.fResource != 0 ? 0 : 1), rest.end());
     if (!userFile.empty() && !LoadUserAnswers(userFile)) return 2;
     TemporarySandbox sandbox(options);
     if (!sandbox.IsReady()) {
         std::cerr << "tabrova-host: no sandbox folder could be made in the temporary folder\n";
         return 1;
     }
-    const int status = RunDialogJob(example, operation, arguments, !userFile.empty(), options, std::cout);
+    const int status = RunDialogJob(example, operation, arguments, !userFile.empty(), options, std::cout, targets);
     if (!userFile.empty()) PrintUserRecord(std::cout);
     return status;
 }

@@ -96,7 +96,7 @@ PMString SDKFileChooser::OfferedPath() const
 {
     const IDFile folder = OpeningFolder();
     if (folder.IsEmpty()) return PMString();
-    if (fKind == Kind::kFolder) return FileUtils::SysFileToPMString(folder);
+    if (fKind == Kind::kFolder && fDefaultName.IsEmpty()) return FileUtils::SysFileToPMString(folder);
     if (fDefaultName.IsEmpty()) return PMString();
     return FileUtils::SysFileToPMString(FileUtils::AppendPath(folder, fDefaultName));
 }

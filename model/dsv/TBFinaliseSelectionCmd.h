@@ -1,7 +1,8 @@
 #pragma once
 // Leaves the selection to one panel table: the table controllers of every other view in
-// the same database lose their row and column selections. Selections are panel state,
-// never journaled, so the command joins the step before it instead of making an empty one.
+// the same database, and the panel table the dialog service names, lose their row and
+// column selections. Selections are panel state, never journaled, so the command joins the
+// step before it instead of making an empty one.
 
 #include "commands/Command.h"
 

@@ -3,6 +3,7 @@
 // are placeholders for now.
 
 #include "TBUIID.h"
+#include "TBUILayoutWidgets.h"
 #include "TBUIResources.h"
 #include "actions/ActionsIDs.h"
 #include "objectmodel/ObjectModelIDs.h"
@@ -92,19 +93,7 @@ ViewResource CleansingEditorDialogView()
                       .fFrame = {0, 0, 570, 210},
                       .fText = "Cleansing Option",
                       .fTextTranslatable = false};
-    dialog.fChildren = {
-        {.fClass = kListBoxWidgetBoss, .fID = kSelectableDialogSelectionListWidgetID, .fFrame = {10, 10, 160, 160}},
-        {.fClass = kStaticTextWidgetBoss,
-         .fID = kSelectableDialogTitleWidgetID,
-         .fFrame = {170, 10, 560, 30},
-         .fTextTranslatable = false},
-        {.fClass = kGenericPanelWidgetBoss, .fID = kSelectableDialogGroupPanelWidgetID, .fFrame = {170, 40, 560, 160}},
-        {.fClass = kCancelButtonWidgetBoss,
-         .fID = kCancelButtonWidgetID,
-         .fFrame = {380, 176, 460, 200},
-         .fText = "Cancel"},
-        {.fClass = kButtonWidgetBoss, .fID = kOKButtonWidgetID, .fFrame = {470, 176, 550, 200}, .fText = "OK"},
-    };
+    dialog.fChildren = LayoutSelectableDialogParts();
     return {kTBUIEditCleansingOptionDialogRsrcID, "", dialog};
 }
 

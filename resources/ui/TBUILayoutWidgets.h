@@ -4,6 +4,8 @@
 #include "objectmodel/Resources.h"
 #include "ui/UIIDs.h"
 
+#include <vector>
+
 // A widget of a layout: its class, number, frame and (translatable) text.
 inline ViewWidget LayoutWidget(ClassID cls, uint32 id, double left, double top, double right, double bottom,
                                const char* text = "")
@@ -18,4 +20,20 @@ inline ViewWidget LayoutOKCancel(bool ok, double left, double top, double width 
                       .fID = ok ? kOKButtonWidgetID : kCancelButtonWidgetID,
                       .fFrame = {left, top, left + width, top + height},
                       .fText = ok ? "OK" : "Cancel"};
+}
+
+// The parts of a selectable dialog 570 wide: its list of panels, the shown panel's title, the
+// group panel the panels show in, Cancel and OK.
+inline std::vector<ViewWidget> LayoutSelectableDialogParts()
+{
+    return {
+        {.fClass = kListBoxWidgetBoss, .fID = kSelectableDialogSelectionListWidgetID, .fFrame = {10, 10, 160, 160}},
+        {.fClass = kStaticTextWidgetBoss,
+         .fID = kSelectableDialogTitleWidgetID,
+         .fFrame = {170, 10, 560, 30},
+         .fTextTranslatable = false},
+        {.fClass = kGenericPanelWidgetBoss, .fID = kSelectableDialogGroupPanelWidgetID, .fFrame = {170, 40, 560, 160}},
+        LayoutOKCancel(false, 380, 176, 80, 24),
+        LayoutOKCancel(true, 470, 176, 80, 24),
+    };
 }

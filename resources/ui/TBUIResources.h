@@ -47,6 +47,9 @@ std::vector<ClassDeclaration> TBUICleansingOptionEditorClasses();
 std::vector<ViewResource> TBUICleansingOptionEditorViews();
 std::vector<ClassDeclaration> TBUIFieldTypeDialogsClasses();
 std::vector<ViewResource> TBUIFieldTypeDialogsViews();
+// The dialog service's dialogs not built yet, the merged document dialog and the rule editor.
+std::vector<ClassDeclaration> TBUIServiceDialogClasses();
+std::vector<ViewResource> TBUIServiceDialogViews();
 // The main menu "Tabrova Zodi": its actions (with its separators) and items.
 std::vector<ActionResource> TBUIMainMenuActions();
 std::vector<MenuItemResource> TBUIMainMenuItems();

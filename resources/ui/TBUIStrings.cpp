@@ -177,6 +177,16 @@ const StringTable& TBUIEnglishStrings()
             {"0x53500kTBUnlockPanelMenuNameKey", "Unlock Panel"},
             // The tabular data field dialog.
             {"0x53500KTBFieldsChosenTextKey", "Chosen fields"},
+            // The dialog service's dialogs on a view, project or book, the field content editor
+            // and the package folder.
+            {"0x53500kTBMakeASelectionTextKey", "Select records in a data source panel first."},
+            {"0x53500kTBCurDocHasNoTabrovaTagsStringKey", "The front document holds no fields of a data source."},
+            {"0x53500kTBFieldContentsNotWrittenKey", "These fields keep their content: ~1"},
+            {"0x53500kTBDefaultFolderNameStringKey", "~1 Package"},
+            {"0x53500kTBCreatePackageFolderStringKey", "Create the Package Folder"},
+            {"0x53500kTBPackageFolderAlreadyExistsStringKey",
+             "That folder exists already. Choose a name for a new folder."},
+            {"0x53500kTBIncludeImagesInPackageStringKey", "Put the images of the data source into the package too?"},
         },
     };
     return table;

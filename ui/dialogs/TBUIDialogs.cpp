@@ -1,6 +1,18 @@
 #include "TBUIDialogs.h"
 
 #include "ITBDSV.h"
+#include "ITBDSVUtilities.h"
+#include "ITBFileUtils.h"
+#include "ITBFormattingRulesMgr.h"
+#include "ITBMergedDocumentFacade.h"
+#include "ITBProjectUtils.h"
+#include "ITBRuleData.h"
+#include "ITBTableController.h"
+#include "ITBTablePopulationData.h"
+#include "ITBUIDialog.h"
+#include "ITBUIFormattingRuleSelDlgData.h"
+#include "ITBUITableController.h"
+#include "TBProjectProductField.h"
 #include "ITBDSVGroupOptions.h"
 #include "ITBField.h"
 #include "ITBFieldDefinition.h"
@@ -14,7 +26,12 @@
 #include "TBUIID.h"
 #include "TBUIScriptDialog.h"
 #include "TBUIUntranslated.h"
+#include "base/FileUtils.h"
+#include "layout/IDocument.h"
 #include "drawing/StringUtils.h"
+#include "layout/ILayoutUIUtils.h"
+#include "objectmodel/IBoolData.h"
+#include "objectmodel/IIntListData.h"
 #include "objectmodel/Boss.h"
 #include "objectmodel/IIntData.h"
 #include "objectmodel/IK2ServiceProvider.h"
@@ -27,6 +44,7 @@
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/ObjectModelIDs.h"
 #include "objectmodel/ServiceRegistry.h"
+#include "objectmodel/Utils.h"
 #include "session/IApplication.h"
 #include "session/ISession.h"
 #include "ui/IControlView.h"
@@ -35,12 +53,17 @@
 #include "ui/IDialogCreator.h"
 #include "ui/IDialogMgr.h"
 #include "ui/IPanelControlData.h"
+#include "ui/IPanelMgr.h"
 #include "ui/ISelectableDialogSwitcher.h"
 #include "ui/RsrcSpec.h"
 #include "ui/UIIDs.h"
 #include "user/CAlert.h"
+#include "user/SDKFolderChooser.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 REGISTER_IMPLEMENTATION(TBUIDialogs, kTBUIDialogsImpl)
 
@@ -342,12 +365,6 @@ int32 TBUIDialogs::ShowViewInformationDialog(const UIDRef& view)
     return 1;
 }
 
-int32 TBUIDialogs::PackageProject(ITBProject*)
-{
-    DialogsNotAvailable("PackageProject");
-    return 1;
-}
-
 // ---- Texts and lists.
 
 int32 TBUIDialogs::EditCleansingOptions(PMString& cleansing, PMString& sample)
@@ -452,36 +469,10 @@ int32 TBUIDialogs::ShowAdvancedFilterOptionsDialog(ITBDSVAdvancedFilterOptions*)
     return 1;
 }
 
-int32 TBUIDialogs::ShowRecordPanelProjectDialog(const UIDRef&)
-{
-    DialogsNotAvailable("ShowRecordPanelProjectDialog");
-    return 1;
-}
-
 int32 TBUIDialogs::ShowDeletePresetDialog(const UIDRef&)
 {
     DialogsNotAvailable("ShowDeletePresetDialog");
     return 1;
-}
-
-void TBUIDialogs::ShowSelectedProjectDialog(const UIDRef&)
-{
-    DialogsNotAvailable("ShowSelectedProjectDialog");
-}
-
-void TBUIDialogs::ShowTextTagsDialog(ITBProject*)
-{
-    DialogsNotAvailable("ShowTextTagsDialog");
-}
-
-void TBUIDialogs::ShowCreateMergedDocumentDialog(const UIDRef&)
-{
-    DialogsNotAvailable("ShowCreateMergedDocumentDialog");
-}
-
-void TBUIDialogs::ShowBookSearchReplaceDialog(IBook*, const UIDRef&, const K2Vector<int32>&)
-{
-    DialogsNotAvailable("ShowBookSearchReplaceDialog");
 }
 
 void TBUIDialogs::ShowBookPageNumberDialog(IBook*, const K2Vector<int32>&, const UIDRef&)
@@ -489,86 +480,10 @@ void TBUIDialogs::ShowBookPageNumberDialog(IBook*, const K2Vector<int32>&, const
     DialogsNotAvailable("ShowBookPageNumberDialog");
 }
 
-int32 TBUIDialogs::ShowPanelViewDialog(const UIDRef&)
-{
-    DialogsNotAvailable("ShowPanelViewDialog");
-    return 1;
-}
-
-void TBUIDialogs::ShowSearchReplaceDialog()
-{
-    DialogsNotAvailable("ShowSearchReplaceDialog");
-}
-
-void TBUIDialogs::ShowDialogForSelectedProject(ITBProject*)
-{
-    DialogsNotAvailable("ShowDialogForSelectedProject");
-}
-
-int32 TBUIDialogs::ShowPanelMenuDialog()
-{
-    DialogsNotAvailable("ShowPanelMenuDialog");
-    return 1;
-}
-
-int32 TBUIDialogs::ShowDialogForPanelProject(ITBProject*)
-{
-    DialogsNotAvailable("ShowDialogForPanelProject");
-    return 0;
-}
-
-int32 TBUIDialogs::ShowRuleSetDialog(const PMString&, int32)
-{
-    DialogsNotAvailable("ShowRuleSetDialog");
-    return 0;
-}
-
-int32 TBUIDialogs::ShowFormattingRulesDialog()
-{
-    DialogsNotAvailable("ShowFormattingRulesDialog");
-    return 0;
-}
-
-int32 TBUIDialogs::EditTableXSL(IControlView*)
-{
-    DialogsNotAvailable("EditTableXSL");
-    return 0;
-}
-
 bool16 TBUIDialogs::AskForName(const PMString&, PMString&, const PMString&, bool16&)
 {
     DialogsNotAvailable("AskForName");
     return kFalse;
-}
-
-bool16 TBUIDialogs::ShowVersionsDialog()
-{
-    DialogsNotAvailable("ShowVersionsDialog");
-    return kFalse;
-}
-
-bool16 TBUIDialogs::ShowVersionsListDialog(const K2Vector<PMString>&)
-{
-    DialogsNotAvailable("ShowVersionsListDialog");
-    return kFalse;
-}
-
-bool16 TBUIDialogs::EditVersionsText(PMString&)
-{
-    DialogsNotAvailable("EditVersionsText");
-    return kFalse;
-}
-
-bool16 TBUIDialogs::EditStringList(K2Vector<PMString>&)
-{
-    DialogsNotAvailable("EditStringList");
-    return kFalse;
-}
-
-int32 TBUIDialogs::ShowExternalDataDialog(const UIDRef&, bool16)
-{
-    DialogsNotAvailable("ShowExternalDataDialog");
-    return 0;
 }
 
 int32 TBUIDialogs::ShowBookPagePositionDialog(IBook*, const K2Vector<int32>&, const UIDRef&)
@@ -581,36 +496,6 @@ bool16 TBUIDialogs::AskForNameFromList(const K2Vector<PMString>&, PMString&, con
 {
     DialogsNotAvailable("AskForNameFromList");
     return kFalse;
-}
-
-int32 TBUIDialogs::AskForDataSourceName(PMString&)
-{
-    DialogsNotAvailable("AskForDataSourceName");
-    return 0;
-}
-
-int32 TBUIDialogs::EditFormattingRule(const UIDRef&, const PMString&)
-{
-    DialogsNotAvailable("EditFormattingRule");
-    return 0;
-}
-
-bool16 TBUIDialogs::EditFieldContents(const K2Vector<TBProjectProductField*>&)
-{
-    DialogsNotAvailable("EditFieldContents");
-    return kFalse;
-}
-
-bool16 TBUIDialogs::EditFieldContent(ITBProject*, ITBRecord*, ITBField*)
-{
-    DialogsNotAvailable("EditFieldContent");
-    return kFalse;
-}
-
-ITBUITableController* TBUIDialogs::QueryPanelTableController()
-{
-    DialogsNotAvailable("QueryPanelTableController");
-    return nullptr;
 }
 
 // ---- The grouping dialog.
@@ -677,26 +562,539 @@ int32 TBUIDialogs::ShowTabularDataDialog(IPMUnknown* item, ITBFieldDefinition* d
     return 0;
 }
 
-bool16 TBUIDialogs::EditXSLText(const PMString&, PMString&)
-{
-    DialogsNotAvailable("EditXSLText");
-    return kFalse;
-}
-
 bool16 TBUIDialogs::EditDelimiters(PMString&, PMString&)
 {
     DialogsNotAvailable("EditDelimiters");
     return kFalse;
 }
 
-bool16 TBUIDialogs::ShowLuaTableDialog(void*)
+// ---- Dialogs opened by resource and on a view, project or book: the service hands each its
+// row's data and, for the modal ones, reads the answer back.
+namespace {
+
+// What an operation answers for a dialog made but not to be shown.
+int32 DialogsNotMade(IDialog* dialog, int32 result)
 {
-    DialogsNotAvailable("ShowLuaTableDialog");
-    return kFalse;
+    DialogsDiscard(dialog);
+    return result;
 }
 
-bool16 TBUIDialogs::EditIntegerOption(uint32&)
+// The dialog of `resource` with its controller, or nil when it cannot be made.
+IDialog* DialogsOpenable(TBUIDialogs* service, const RsrcID& resource, IControlView*& panel)
 {
-    DialogsNotAvailable("EditIntegerOption");
-    return kFalse;
+    IDialog* dialog = service->CreateDialog(resource);
+    panel = DialogsOpenablePanel(dialog);
+    return panel ? dialog : nullptr;
+}
+
+// The dialog of `resource` opened with `target` in its UID data; when `wait`, after it closed.
+// False when it is not built.
+bool DialogsOpenOn(TBUIDialogs* service, const RsrcID& resource, const UIDRef& target, bool wait)
+{
+    IControlView* panel = nullptr;
+    IDialog* dialog = DialogsOpenable(service, resource, panel);
+    InterfacePtr<IUIDData> item(panel, IID_IUIDDATA);
+    if (!item) {
+        DialogsDiscard(dialog);
+        return false;
+    }
+    item->Set(target);
+    if (wait)
+        DialogsRunModal(dialog);
+    else
+        dialog->Open();
+    return true;
+}
+
+// The search and replace dialog in `mode` (1 the book, 2 the view); the pointer data names
+// the book only while the dialog is open.
+void DialogsRunSearchReplace(TBUIDialogs* service, int16 mode, const UIDRef& view, IBook* book,
+                             const K2Vector<int32>* entries)
+{
+    IControlView* panel = nullptr;
+    IDialog* dialog = DialogsOpenable(service, kTBUISearchReplaceDialogRsrcID, panel);
+    InterfacePtr<IBoolData> modeData(panel, IID_IBOOLDATA);
+    InterfacePtr<IUIDData> item(panel, IID_IUIDDATA);
+    InterfacePtr<IPointerData> pointer(panel, IID_IPOINTERDATA);
+    InterfacePtr<IIntListData> contents(panel, IID_ITBUIBOOKCONTENTSDATA);
+    if (!modeData || !item || !pointer || (entries && !contents)) {
+        DialogsDiscard(dialog);
+        return;
+    }
+    modeData->Set(mode);
+    item->Set(view);
+    if (book) pointer->Set(book);
+    if (entries) contents->Set(*entries);
+    DialogsRunModal(dialog);
+    pointer->Set(nullptr);
+}
+
+}  // namespace
+
+void TBUIDialogs::ShowSearchReplaceDialog()
+{
+    Utils<ITBDSVUtilities> views;
+    UIDRef project, view;
+    if (!views || !views->GetSelectedProjectAndDSV(project, view) || !view.GetDataBase()) {
+        CAlert::InformationAlert(PMString("0x53500kTBMakeASelectionTextKey"));
+        return;
+    }
+    DialogsRunSearchReplace(this, 2, view, nullptr, nullptr);
+}
+
+void TBUIDialogs::ShowBookSearchReplaceDialog(IBook* book, const UIDRef& view, const K2Vector<int32>& entries)
+{
+    DialogsRunSearchReplace(this, 1, view, book, &entries);
+}
+
+int32 TBUIDialogs::ShowRecordPanelProjectDialog(const UIDRef& project)
+{
+    DialogsOpenOn(this, kTBUIRecordPanelProjectDialogRsrcID, project, true);
+    return 1;
+}
+
+void TBUIDialogs::ShowSelectedProjectDialog(const UIDRef& project)
+{
+    DialogsOpenOn(this, kTBUISelectedProjectDialogRsrcID, project, true);
+}
+
+int32 TBUIDialogs::ShowPanelViewDialog(const UIDRef& view)
+{
+    DialogsOpenOn(this, kTBUIPanelViewDialogRsrcID, view, true);
+    return 1;
+}
+
+void TBUIDialogs::ShowTextTagsDialog(ITBProject* project)
+{
+    if (!project) return;
+    // Another user's change of the tags file would be overwritten by what this one edits.
+    if (project->HasConfigurationFileChangedSinceLoad(ITBProjectManager::eTagsFile)) {
+        CAlert::ErrorAlert(PMString("0x53500kTBConfigurationChangedStringKey"));
+        return;
+    }
+    DialogsOpenOn(this, kTBUITextTagsDialogRsrcID, ::GetUIDRef(project), false);
+}
+
+void TBUIDialogs::ShowCreateMergedDocumentDialog(const UIDRef& project)
+{
+    Utils<ILayoutUIUtils> layout;
+    InterfacePtr<IDocument> front(layout ? layout->QueryFrontDocument() : nullptr);
+    if (!front) return;
+    Utils<ITBMergedDocumentFacade> merged;
+    if (!merged || !merged->DocumentContainsTabrovaTags(::GetUIDRef(front.get()))) {
+        CAlert::ErrorAlert(PMString("0x53500kTBCurDocHasNoTabrovaTagsStringKey"));
+        return;
+    }
+    IDialog* dialog = DialogsCreate(kTBUICreateMergedDocumentDialogRsrcID, kFalse, kFalse, kFalse);
+    IControlView* panel = DialogsOpenablePanel(dialog);
+    InterfacePtr<IUIDData> item(panel, IID_IUIDDATA);
+    if (!item) {
+        DialogsDiscard(dialog);
+        return;
+    }
+    item->Set(project);
+    DialogsRunModal(dialog);
+}
+
+void TBUIDialogs::ShowDialogForSelectedProject(ITBProject* project)
+{
+    if (project) DialogsOpenOn(this, kTBUISelectedProjectInfoDialogRsrcID, ::GetUIDRef(project), false);
+}
+
+int32 TBUIDialogs::ShowDialogForPanelProject(ITBProject* project)
+{
+    IDialog* dialog = CreateDialog(kTBUIPanelProjectDialogRsrcID);
+    IControlView* panel = dialog ? dialog->GetDialogPanel() : nullptr;
+    if (!panel) return DialogsNotMade(dialog, 0);
+    InterfacePtr<IDialogController> controller(panel, IID_IDIALOGCONTROLLER);
+    InterfacePtr<IUIDData> item(panel, IID_IUIDDATA);
+    if (!controller || !item) return DialogsNotMade(dialog, 2);
+    item->Set(project ? ::GetUIDRef(project) : UIDRef());
+    dialog->Open();
+    return 0;
+}
+
+int32 TBUIDialogs::ShowPanelMenuDialog()
+{
+    IDialog* dialog = CreateDialog(kTBUIPanelMenuDialogRsrcID);
+    if (dialog && dialog->GetDialogPanel()) DialogsRunModal(dialog);
+    return 1;
+}
+
+bool16 TBUIDialogs::EditIntegerOption(uint32& value)
+{
+    IDialog* dialog = CreateDialog(kTBUIIntegerOptionDialogRsrcID);
+    InterfacePtr<IIntData> answer(dialog ? dialog->GetDialogPanel() : nullptr, IID_IINTDATA);
+    if (!answer) {
+        DialogsDiscard(dialog);
+        return kFalse;
+    }
+    answer->Set(static_cast<int32>(value));
+    DialogsRunModal(dialog);
+    // The dialog's controller keeps the value as it was unless the user confirmed another.
+    value = static_cast<uint32>(answer->Get());
+    return kTrue;
+}
+
+int32 TBUIDialogs::ShowRuleSetDialog(const PMString& name, int32 mode)
+{
+    IDialog* dialog = CreateDialog(kTBUIRuleSetDialogRsrcID);
+    IControlView* panel = dialog ? dialog->GetDialogPanel() : nullptr;
+    if (!panel) return DialogsNotMade(dialog, 0);
+    InterfacePtr<IDialogController> controller(panel, IID_IDIALOGCONTROLLER);
+    InterfacePtr<IBoolData> modeData(panel, IID_IBOOLDATA);
+    InterfacePtr<IStringData> text(panel, IID_ISTRINGDATA);
+    if (!controller || !modeData || !text) return DialogsNotMade(dialog, 2);
+    modeData->Set(static_cast<bool16>(mode));
+    text->Set(name);
+    dialog->Open();
+    return 0;
+}
+
+int32 TBUIDialogs::ShowFormattingRulesDialog()
+{
+    IDialog* dialog = CreateDialog(kTBUIFormattingRulesDialogRsrcID);
+    IControlView* panel = dialog ? dialog->GetDialogPanel() : nullptr;
+    if (!panel) return DialogsNotMade(dialog, 0);
+    if (!InterfacePtr<IDialogController>(panel, IID_IDIALOGCONTROLLER)) return DialogsNotMade(dialog, 2);
+    dialog->Open();
+    return 0;
+}
+
+bool16 TBUIDialogs::ShowLuaTableDialog(void* options)
+{
+    IControlView* panel = nullptr;
+    IDialog* dialog = DialogsOpenable(this, kTBUILuaTableDialogRsrcID, panel);
+    InterfacePtr<IPointerData> pointer(panel, IID_IPOINTERDATA);
+    if (!pointer) {
+        DialogsDiscard(dialog);
+        return kFalse;
+    }
+    pointer->Set(options);
+    DialogsRunModal(dialog);
+    // The options are the caller's: the closed dialog keeps no pointer to them.
+    pointer->Set(nullptr);
+    return kTrue;
+}
+
+bool16 TBUIDialogs::ShowVersionsDialog()
+{
+    IDialog* dialog = CreateDialog(kTBUIVersionsDialogRsrcID);
+    if (!dialog) return kFalse;
+    DialogsRunModal(dialog);
+    return kTrue;
+}
+
+bool16 TBUIDialogs::ShowVersionsListDialog(const K2Vector<PMString>& texts)
+{
+    IControlView* panel = nullptr;
+    IDialog* dialog = DialogsOpenable(this, kTBUIVersionsListDialogRsrcID, panel);
+    InterfacePtr<IStringListData> list(panel, IID_ISTRINGLISTDATA);
+    if (!list) {
+        DialogsDiscard(dialog);
+        return kFalse;
+    }
+    list->Set(texts);
+    DialogsRunModal(dialog);
+    return kTrue;
+}
+
+bool16 TBUIDialogs::EditVersionsText(PMString& text)
+{
+    IControlView* panel = nullptr;
+    IDialog* dialog = DialogsOpenable(this, kTBUIVersionsTextDialogRsrcID, panel);
+    InterfacePtr<IStringData> edited(panel, IID_ISTRINGDATA);
+    if (!edited) {
+        DialogsDiscard(dialog);
+        return kFalse;
+    }
+    edited->Set(text);
+    DialogsRunModal(dialog);
+    // Letter case alone is a change.
+    if (edited->Get() == text) return kFalse;
+    text = edited->Get();
+    return kTrue;
+}
+
+bool16 TBUIDialogs::EditStringList(K2Vector<PMString>& texts)
+{
+    IDialog* dialog = CreateDialog(kTBUIStringListDialogRsrcID);
+    IControlView* panel = dialog ? dialog->GetDialogPanel() : nullptr;
+    InterfacePtr<IIntData> answer(panel, IID_IINTDATA);
+    InterfacePtr<IStringListData> list(panel, IID_ISTRINGLISTDATA);
+    if (!answer || !list) {
+        DialogsDiscard(dialog);
+        return kFalse;
+    }
+    answer->Set(0);
+    list->Set(texts);
+    DialogsRunModal(dialog);
+    if (answer->Get() == 0) return kFalse;
+    texts = list->Get();
+    return kTrue;
+}
+
+int32 TBUIDialogs::EditTableXSL(IControlView* ownerPanel)
+{
+    IDialog* dialog = CreateDialog(kTBUIXSLTableDialogRsrcID);
+    IControlView* panel = dialog ? dialog->GetDialogPanel() : nullptr;
+    if (!panel) return DialogsNotMade(dialog, 0);
+    InterfacePtr<ITBTablePopulationData> owner(ownerPanel, IID_ITBTABLEPOPULATIONDATA);
+    InterfacePtr<IUIDData> ownerItem(ownerPanel, IID_IUIDDATA);
+    InterfacePtr<IDialogController> controller(panel, IID_IDIALOGCONTROLLER);
+    InterfacePtr<ITBTablePopulationData> table(panel, IID_ITBTABLEPOPULATIONDATA);
+    InterfacePtr<IBoolData> mode(panel, IID_IBOOLDATA);
+    InterfacePtr<IUIDData> item(panel, IID_IUIDDATA);
+    if (!owner || !ownerItem || !controller || !table || !mode || !item) return DialogsNotMade(dialog, 2);
+    table->Copy(owner);
+    mode->Set(kTrue);
+    item->Set(ownerItem->Get());
+    DialogsRunModal(dialog);
+    // The dialog's controller decides whether its definition changed: it is taken as it is.
+    owner->GetHTMLTableSettings() = table->GetHTMLTableSettings();
+    return 0;
+}
+
+bool16 TBUIDialogs::EditXSLText(const PMString& initial, PMString& text)
+{
+    IControlView* panel = nullptr;
+    IDialog* dialog = DialogsOpenable(this, kTBUIXSLTableDialogRsrcID, panel);
+    InterfacePtr<IBoolData> mode(panel, IID_IBOOLDATA);
+    InterfacePtr<ITBTablePopulationData> table(panel, IID_ITBTABLEPOPULATIONDATA);
+    InterfacePtr<IStringData> edited(panel, IID_ISTRINGDATA);
+    InterfacePtr<IUIDData> item(panel, IID_IUIDDATA);
+    if (!mode || !table || !edited || !item) {
+        DialogsDiscard(dialog);
+        return kFalse;
+    }
+    mode->Set(kFalse);
+    table->GetHTMLTableSettings().fXSL = text;
+    edited->Set(initial);
+    DialogsRunModal(dialog);
+    if (edited->Get() == initial) return kFalse;
+    text = edited->Get();
+    return kTrue;
+}
+
+int32 TBUIDialogs::ShowExternalDataDialog(const UIDRef& project, bool16 edit)
+{
+    IControlView* panel = nullptr;
+    IDialog* dialog = DialogsOpenable(this, kTBUIExternalDataDialogRsrcID, panel);
+    InterfacePtr<ITBUIDialog> values(panel, IID_ITBUIDIALOG);
+    if (!values) {
+        DialogsDiscard(dialog);
+        return 0;
+    }
+    InterfacePtr<ITBProject> source(project.GetDataBase() ? InterfacePtr<ITBProject>(project, IID_ITBPROJECT)
+                                                          : InterfacePtr<ITBProject>());
+    values->SetNamedValue(PMString("project", PMString::kDontTranslateDuringCall), source);
+    values->SetMode(edit ? ITBUIDialog::kEditMode : ITBUIDialog::kNewMode);
+    DialogsRunModal(dialog);
+    return values->GetResult();
+}
+
+int32 TBUIDialogs::AskForDataSourceName(PMString& name)
+{
+    IDialog* dialog = CreateDialog(kTBUIDataSourceNameDialogRsrcID);
+    InterfacePtr<IStringData> text(dialog ? dialog->GetDialogPanel() : nullptr, IID_ISTRINGDATA);
+    if (!text) {
+        DialogsDiscard(dialog);
+        return 1;
+    }
+    text->Set(name);
+    DialogsRunModal(dialog);
+    if (text->Get().IsEmpty()) return 2;
+    name = text->Get();
+    return 0;
+}
+
+// ---- Formatting rules and field contents edited in place.
+
+int32 TBUIDialogs::EditFormattingRule(const UIDRef& document, const PMString& ruleName)
+{
+    InterfacePtr<ITBFormattingRulesMgr> rules(document.GetDataBase() ? InterfacePtr<ITBFormattingRulesMgr>(
+                                                                           document, IID_ITBFORMATTINGRULESMGR)
+                                                                     : InterfacePtr<ITBFormattingRulesMgr>());
+    if (!rules) return 2;
+    PMString error;
+    InterfacePtr<ITBRuleData> rule(ruleName.IsEmpty() ? nullptr : rules->QueryRuleByName(ruleName, &error, nullptr));
+    // A name the manager does not know, without a reason, is edited as a new rule.
+    if (!rule && !ruleName.IsEmpty() && !error.IsEmpty()) {
+        CAlert::ErrorAlert(TBUIUntranslated(error));
+        return 2;
+    }
+    DialogsSelectable made;
+    if (!DialogsCreateSelectable(kTBUIFormattingRuleSelDlgBoss, kTBUIFormattingRuleSelDlgWidgetID,
+                                 kTBUIFormattingRulePanelsServiceID, made))
+        return 2;
+    InterfacePtr<ITBUIFormattingRuleSelDlgData> data(made.fWidget, IID_ITBUIFORMATTINGRULESELDLGDATA);
+    InterfacePtr<ITBRuleData> edited(made.fWidget, IID_ITBRULEDATA);
+    if (!data || !edited) {
+        DialogsDiscard(made.fDialog);
+        return 2;
+    }
+    data->SetCancelled(kFalse);
+    data->SetDocument(document);
+    if (rule)
+        rules->CopyRuleData(rule, edited);
+    else
+        rules->ResetRuleData(edited);
+    made.fSwitcher->SwitchDialogPanelByID(kTBUIFormattingRuleGeneralPanelWidgetID);
+    DialogsRunModal(made.fDialog);
+    if (data->GetCancelled()) return 2;
+
+    error = PMString();
+    if (rule) {
+        rules->UpdateRuleData(rule, edited, error);
+        if (!error.IsEmpty()) CAlert::ErrorAlert(TBUIUntranslated(error));
+        return 0;
+    }
+    InterfacePtr<ITBRuleData> created(rules->QueryNewRule(edited->GetName(), error));
+    if (!created) {
+        if (!error.IsEmpty()) CAlert::ErrorAlert(TBUIUntranslated(error));
+        return 1;
+    }
+    error = PMString();
+    rules->UpdateRuleData(created, edited, error);
+    if (!error.IsEmpty()) CAlert::ErrorAlert(TBUIUntranslated(error));
+    return 0;
+}
+
+bool16 TBUIDialogs::EditFieldContents(const K2Vector<TBProjectProductField*>& fields)
+{
+    IControlView* panel = nullptr;
+    IDialog* dialog = DialogsOpenable(this, kTBUIEditFieldContentDialogResourceID, panel);
+    InterfacePtr<IStringData> text(panel, IID_ISTRINGDATA);
+    InterfacePtr<IIntData> answer(panel, IID_IINTDATA);
+    InterfacePtr<IBoolData> keysOnly(panel, IID_IBOOLDATA);
+    if (!text || !answer || !keysOnly) {
+        DialogsDiscard(dialog);
+        return kFalse;
+    }
+    size_t keys = 0;
+    for (const TBProjectProductField* reference : fields) {
+        ITBField* field = reference ? reference->GetField() : nullptr;
+        ITBFieldDefinition* definition = field ? field->GetFieldDefinition() : nullptr;
+        if (definition && definition->IsKeyField()) ++keys;
+    }
+    // Fields of differing contents open the editor empty.
+    PMString common;
+    bool seen = false;
+    for (const TBProjectProductField* reference : fields) {
+        ITBField* field = reference ? reference->GetField() : nullptr;
+        if (!field) continue;
+        if (!seen) {
+            common = field->GetContent();
+            seen = true;
+        } else if (field->GetContent() != common) {
+            common = PMString();
+            break;
+        }
+    }
+    keysOnly->Set(keys == fields.size() ? kTrue : kFalse);
+    common.SetTranslatable(kFalse);
+    text->Set(common);
+    DialogsRunModal(dialog);
+    if (answer->Get() != 1 || text->Get() == common) return kFalse;
+
+    const PMString edited = TBUIUntranslated(text->Get());
+    std::vector<ITBProject*> touched;
+    PMString notWritten;
+    for (const TBProjectProductField* reference : fields) {
+        ITBProject* project = reference ? reference->GetProject() : nullptr;
+        ITBField* field = reference ? reference->GetField() : nullptr;
+        ITBFieldDefinition* definition = field ? field->GetFieldDefinition() : nullptr;
+        if (!project || !definition) continue;
+        if (!project->UpdateFieldContent(reference->GetProduct(), field, edited)) {
+            // A key field or a computed one keeps its content; the others are still written.
+            if (!notWritten.IsEmpty()) notWritten.Append(PMString(", ", PMString::kDontTranslateDuringCall));
+            if (ITBRecord* record = reference->GetProduct()) {
+                notWritten.Append(record->GetUniqueIdentifier());
+                notWritten.Append(PMString(" ", PMString::kDontTranslateDuringCall));
+            }
+            notWritten.Append(definition->GetName());
+            continue;
+        }
+        if (std::find(touched.begin(), touched.end(), project) == touched.end()) {
+            touched.push_back(project);
+            project->ClearUpdatedFieldsQueue();
+        }
+        project->AddFieldToUpdatedQueue(definition->GetName());
+    }
+    InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
+    bool16 flushed = kFalse;
+    for (ITBProject* project : touched) {
+        if (!manager || !InterfacePtr<ITBProjectUtils>(project, IID_ITBPROJECTUTILS)) break;
+        project->FlushUpdatedFieldContentQueue(kFalse, kTrue, 0x101);
+        manager->ProjectChange(project, ClassID{0x535A7});
+        flushed = kTrue;
+    }
+    if (!notWritten.IsEmpty()) {
+        PMString warning("0x53500kTBFieldContentsNotWrittenKey");
+        warning.Translate();
+        StringUtils::ReplaceStringParameters(&warning, TBUIUntranslated(notWritten));
+        warning.SetTranslatable(kFalse);
+        CAlert::WarningAlert(warning);
+    }
+    return flushed;
+}
+
+bool16 TBUIDialogs::EditFieldContent(ITBProject* project, ITBRecord* record, ITBField* field)
+{
+    TBProjectProductField reference(project, record, field);
+    K2Vector<TBProjectProductField*> fields;
+    fields.push_back(&reference);
+    return EditFieldContents(fields);
+}
+
+// ---- The project package folder.
+
+int32 TBUIDialogs::PackageProject(ITBProject* project)
+{
+    InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
+    Utils<ITBFileUtils> files;
+    if (!project || !manager || !files) return 1;
+    const PMString name = project->GetProjectName();
+    PMString folderName("0x53500kTBDefaultFolderNameStringKey");
+    folderName.Translate();
+    // A "~1" inside the name stays as it is: the search resumes after each name put in.
+    std::u16string& units = folderName.Units();
+    const std::u16string inserted = name.Units();
+    for (size_t at = units.find(u"~1"); at != std::u16string::npos; at = units.find(u"~1", at + inserted.size()))
+        units.replace(at, 2, inserted);
+    folderName.SetTranslatable(kFalse);
+
+    IDFile documents = FileUtils::PMStringToSysFile(files->GetUserDocumentsFolder());
+    PMString chosen;
+    for (;;) {
+        SDKFolderChooser chooser;
+        chooser.SetTitle(PMString("0x53500kTBCreatePackageFolderStringKey"));
+        chooser.SetStartFolder(documents);
+        chooser.SetDefaultName(folderName);
+        chooser.ShowDialog();
+        if (!chooser.IsChosen()) return 1;
+        chosen = chooser.GetPath();
+        std::error_code error;
+        if (!std::filesystem::exists(chooser.GetIDFile().GetPath(), error)) break;
+        CAlert::ErrorAlert(PMString("0x53500kTBPackageFolderAlreadyExistsStringKey"));
+    }
+    bool16 images = kTrue;
+    if (manager->Package_AnythingInImagesFolder(name) &&
+        CAlert::ModalAlert(PMString("0x53500kTBIncludeImagesInPackageStringKey"), PMString("Yes"), PMString("No"),
+                           PMString(), 1, 1) == 2)
+        images = kFalse;
+    return manager->Package(name, chosen, images);
+}
+
+// ---- The panel table the model's selection commands use.
+
+ITBTableController* TBUIDialogs::QueryPanelTableController()
+{
+    ISession* session = GetExecutionContextSession();
+    InterfacePtr<IApplication> application(session ? session->QueryApplication() : nullptr);
+    InterfacePtr<IPanelMgr> panels(application, IID_IPANELMGR);
+    IControlView* panel = panels ? panels->GetPanelFromWidgetID(kTBUILinkInfoPanelWidgetID) : nullptr;
+    InterfacePtr<IPanelControlData> children(panel, IID_IPANELCONTROLDATA);
+    IControlView* table = children ? children->FindWidget(ITBUITableController::kTableWidgetID) : nullptr;
+    return table ? static_cast<ITBTableController*>(table->QueryInterface(IID_ITBTABLECONTROLLER)) : nullptr;
 }

@@ -26,7 +26,6 @@ public:
                                      int32 flags, int32 unused) override;
     // The panel information dialog, modal, on the view; 1 when it was shown.
     int32 ShowViewInformationDialog(const UIDRef& view) override;
-    // Packaging is not built yet: an error alert says so and nothing is written.
     int32 PackageProject(ITBProject* project) override;
     int32 ShowGroupingDialog(ITBDSVGroupOptions* options) override;
     // The list of options (dialog 498), modal.
@@ -45,17 +44,22 @@ public:
     // Not built yet: each shows the error alert "ITBUIDialogs::<operation> is not available
     // yet" and answers what it answers when it shows nothing.
     int32 ShowAdvancedFilterOptionsDialog(ITBDSVAdvancedFilterOptions* options) override;
-    bool16 EditXSLText(const PMString& initial, PMString& text) override;
     bool16 EditDelimiters(PMString& first, PMString& second) override;
+    int32 ShowDeletePresetDialog(const UIDRef& view) override;
+    void ShowBookPageNumberDialog(IBook* book, const K2Vector<int32>& entries, const UIDRef& view) override;
+    bool16 AskForName(const PMString& initial, PMString& name, const PMString& title, bool16& cancelled) override;
+    int32 ShowBookPagePositionDialog(IBook* book, const K2Vector<int32>& entries, const UIDRef& view) override;
+    bool16 AskForNameFromList(const K2Vector<PMString>& names, PMString& name, const PMString& title,
+                              bool16& cancelled) override;
+    // Opened by resource and on a view, project or book: each hands its dialog the row's data
+    // and, when it waits, reads the answer back; a dialog not built shows nothing.
     bool16 ShowLuaTableDialog(void* options) override;
     bool16 EditIntegerOption(uint32& value) override;
     int32 ShowRecordPanelProjectDialog(const UIDRef& project) override;
-    int32 ShowDeletePresetDialog(const UIDRef& view) override;
     void ShowSelectedProjectDialog(const UIDRef& project) override;
     void ShowTextTagsDialog(ITBProject* project) override;
     void ShowCreateMergedDocumentDialog(const UIDRef& project) override;
     void ShowBookSearchReplaceDialog(IBook* book, const UIDRef& view, const K2Vector<int32>& entries) override;
-    void ShowBookPageNumberDialog(IBook* book, const K2Vector<int32>& entries, const UIDRef& view) override;
     int32 ShowPanelViewDialog(const UIDRef& view) override;
     void ShowSearchReplaceDialog() override;
     void ShowDialogForSelectedProject(ITBProject* project) override;
@@ -63,21 +67,18 @@ public:
     int32 ShowDialogForPanelProject(ITBProject* project) override;
     int32 ShowRuleSetDialog(const PMString& name, int32 mode) override;
     int32 ShowFormattingRulesDialog() override;
-    int32 EditTableXSL(IControlView* ownerPanel) override;
-    bool16 AskForName(const PMString& initial, PMString& name, const PMString& title, bool16& cancelled) override;
     bool16 ShowVersionsDialog() override;
     bool16 ShowVersionsListDialog(const K2Vector<PMString>& texts) override;
     bool16 EditVersionsText(PMString& text) override;
     bool16 EditStringList(K2Vector<PMString>& texts) override;
-    int32 ShowExternalDataDialog(const UIDRef& project, bool16 edit) override;
-    int32 ShowBookPagePositionDialog(IBook* book, const K2Vector<int32>& entries, const UIDRef& view) override;
-    bool16 AskForNameFromList(const K2Vector<PMString>& names, PMString& name, const PMString& title,
-                              bool16& cancelled) override;
     int32 AskForDataSourceName(PMString& name) override;
+    int32 EditTableXSL(IControlView* ownerPanel) override;
+    bool16 EditXSLText(const PMString& initial, PMString& text) override;
+    int32 ShowExternalDataDialog(const UIDRef& project, bool16 edit) override;
     int32 EditFormattingRule(const UIDRef& document, const PMString& ruleName) override;
     bool16 EditFieldContents(const K2Vector<TBProjectProductField*>& fields) override;
     bool16 EditFieldContent(ITBProject* project, ITBRecord* record, ITBField* field) override;
-    ITBUITableController* QueryPanelTableController() override;
+    ITBTableController* QueryPanelTableController() override;
 
 private:
     // Whether the other marked fields take the options of `definition` (Yes).

@@ -161,7 +161,7 @@ bool16 TBUIScriptDialog::Show(IGenericDlgData* data)
     InterfacePtr<IDialogMgr> dialogs(application, IID_IDIALOGMGR);
     IDialog* dialog =
         dialogs ? dialogs->CreateNewDialog(RsrcSpec("", kTBUIPluginID, kViewRsrcType, kTBUIScriptDialogRsrcID),
-                                           IDialog::kMovableModal)
+                                           IDialog::kMovableModal, kTrue, kFalse, kFalse)
                 : nullptr;
     if (!dialog) return kFalse;
     auto* shown = new TBUIScriptDialog(dialog);
@@ -209,8 +209,13 @@ TBUIScriptDialog* TBUIScriptDialog::OfList(const IControlView* list)
 void TBUIScriptDialog::Build()
 {
     IControlView* panelView = fDialog->GetDialogPanel();
-    if (fLive.fSize.X() > 0 && fLive.fSize.Y() > 0)
-        panelView->SetFrame(PMRect(0, 0, fLive.fSize.X(), fLive.fSize.Y()), kFalse);
+    // A size of none given keeps the resource's.
+    if (fLive.fSize.X() > 0 && fLive.fSize.Y() > 0) {
+        PMRect frame = panelView->GetFrame();
+        frame.Right() = frame.Left() + fLive.fSize.X();
+        frame.Bottom() = frame.Top() + fLive.fSize.Y();
+        panelView->SetFrame(frame, kTrue);
+    }
     InterfacePtr<IWidgetParent> parent(panelView, IID_IWIDGETPARENT);
     InterfacePtr<IWindow> window(parent ? static_cast<IWindow*>(parent->QueryParentFor(IID_IWINDOW)) : nullptr);
     if (window) window->SetTitle(Untranslated(fLive.fTitle));

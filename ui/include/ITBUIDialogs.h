@@ -23,7 +23,7 @@ class ITBFieldDefinition;
 class ITBFieldDefinitionList;
 class ITBProject;
 class ITBRecord;
-class ITBUITableController;
+class ITBTableController;
 class TBProjectProductField;
 class UIDList;
 
@@ -86,7 +86,9 @@ public:
     // every case; a missing part leaves the dialog closed.
     virtual int32 ShowGroupingDialog(ITBDSVGroupOptions* /*options*/) { return 1; }
 
-    // Packages the data source into one file the user chooses; 0 when it was written.
+    // Packages the data source into a new folder the user chooses (the documents folder and a
+    // name after the data source's offered), with its images unless the user leaves them out;
+    // the package's code (0 written), 1 when nothing was packaged.
     virtual int32 PackageProject(ITBProject* /*project*/) { return 1; }
 
     // ---- Texts and lists handed to a dialog and read back after it closed. Each copies
@@ -166,9 +168,12 @@ public:
     virtual int32 AskForDataSourceName(PMString& /*name*/) { return 0; }
 
     // ---- Formatting rules and field contents edited in place.
-    // 0 nothing done, 1 or 2 as the rule editor closed.
-    virtual int32 EditFormattingRule(const UIDRef& /*document*/, const PMString& /*ruleName*/) { return 0; }
-    // True when the edited text was written to at least one data source.
+    // The rule editor on the document's rule of that name (an empty name: a new rule, named
+    // as typed): 0 stored (errors shown), 1 the new rule was refused, 2 nothing done.
+    virtual int32 EditFormattingRule(const UIDRef& /*document*/, const PMString& /*ruleName*/) { return 2; }
+    // The field content editor (360) over the fields' common content (empty when they differ):
+    // true when the edited text was written to at least one data source, each flushed once;
+    // the fields a data source refused are named in a warning.
     virtual bool16 EditFieldContents(const K2Vector<TBProjectProductField*>& /*fields*/) { return kFalse; }
     virtual bool16 EditFieldContent(ITBProject* /*project*/, ITBRecord* /*record*/, ITBField* /*field*/)
     {
@@ -177,7 +182,7 @@ public:
 
     // ---- The panel table whose controller the model's selection commands use (one
     // reference), or nil.
-    virtual ITBUITableController* QueryPanelTableController() { return nullptr; }
+    virtual ITBTableController* QueryPanelTableController() { return nullptr; }
     // The dialogs the field options dialog's field type tab opens; a service without one
     // answers that nothing was entered or changed.
     // The XSL editor (404) over `text` with the field's `initial` content: true, with `text`

@@ -97,7 +97,7 @@ constexpr ImplementationID kTBUIIconWidgetViewImpl{0x8cc84};
 constexpr ImplementationID kTBUIFittedStaticTextViewImpl{0x146c3b};
 
 // Dialogs scripts build at run time (numbers of our choosing).
-constexpr RsrcID kTBUIScriptDialogRsrcID{470};          // the dialog a script builds
+constexpr RsrcID kTBUIScriptDialogRsrcID{497};          // the dialog a script builds
 constexpr ClassID kTBUIScriptDialogBoss{0x146ca0};      // its panel: controller and observer
 constexpr ClassID kTBUIScriptListWidgetBoss{0x146ca1};  // a list whose rows the script draws
 constexpr ImplementationID kTBUIScriptDialogControllerImpl{0x146d80};
@@ -390,3 +390,51 @@ constexpr ActionID kTBUIUpdateScriptsAction{0xa4204};
 constexpr ActionID kTBUIUploadScriptAction{0xa4207};
 // The host's Scripts panel, brought to the front after the scripts are updated.
 constexpr WidgetID kTBUIHostScriptsPanelWidgetID{0xcc05};
+// The dialogs the dialog service opens by resource and on a view, project or book, and the
+// formatting rule editor it opens for a rule.
+constexpr RsrcID kTBUISearchReplaceDialogRsrcID{310};
+constexpr RsrcID kTBUITextTagsDialogRsrcID{318};
+constexpr RsrcID kTBUIRecordPanelProjectDialogRsrcID{332};
+constexpr RsrcID kTBUISelectedProjectDialogRsrcID{346};
+constexpr RsrcID kTBUISelectedProjectInfoDialogRsrcID{362};
+constexpr RsrcID kTBUIPanelMenuDialogRsrcID{366};
+constexpr RsrcID kTBUIPanelProjectDialogRsrcID{368};
+constexpr RsrcID kTBUIIntegerOptionDialogRsrcID{370};
+constexpr RsrcID kTBUIRuleSetDialogRsrcID{374};
+constexpr RsrcID kTBUIFormattingRulesDialogRsrcID{400};
+constexpr RsrcID kTBUILuaTableDialogRsrcID{435};
+constexpr RsrcID kTBUIVersionsDialogRsrcID{450};
+constexpr RsrcID kTBUIVersionsListDialogRsrcID{455};
+constexpr RsrcID kTBUIPanelViewDialogRsrcID{490};
+constexpr RsrcID kTBUICreateMergedDocumentDialogRsrcID{493};
+constexpr RsrcID kTBUIVersionsTextDialogRsrcID{522};
+constexpr RsrcID kTBUIStringListDialogRsrcID{532};
+constexpr RsrcID kTBUIDataSourceNameDialogRsrcID{534};
+// A dialog not built yet: the generic data, and the book contents the book dialogs read.
+constexpr ClassID kTBUIPlaceholderDialogBoss{0x146f68};  // number of our choosing
+constexpr PMIID IID_ITBUIBOOKCONTENTSDATA{0x535b8};       // the model's integer list of chosen book contents, on a book dialog
+constexpr ClassID kTBUICreateMergedDocumentDialogBoss{0x146f69};  // number of our choosing
+constexpr ImplementationID kTBUICreateMergedDocumentDialogControllerImpl{0x146c90};
+// The formatting rule editor: a selectable dialog whose container widget carries the rule.
+constexpr ClassID kTBUIFormattingRuleSelDlgBoss{0x8ccbd};
+constexpr ClassID kTBUIFormattingRuleGeneralPanelBoss{0x146f6a};     // number of our choosing
+constexpr PMIID IID_ITBUIFORMATTINGRULESELDLGDATA{0x146c01};
+constexpr WidgetID kTBUIFormattingRuleSelDlgWidgetID{0xe54d6};
+constexpr WidgetID kTBUIFormattingRuleGeneralPanelWidgetID{0xe54d7};
+constexpr ServiceID kTBUIFormattingRulePanelsServiceID{0x8cc03};
+constexpr RsrcID kTBUIFormattingRuleGeneralPanelRsrcID{401};
+constexpr RsrcID kTBUIFormattingRuleSelDlgRsrcID{402};
+constexpr RsrcID kTBUIFormattingRuleSelDlgPanelsRsrcID{403};
+constexpr ImplementationID kTBUIFormattingRuleSelDlgControllerImpl{0x146c91};
+constexpr ImplementationID kTBUIFormattingRuleSelDlgDataImpl{0x146c92};
+constexpr ImplementationID kTBUIFormattingRuleSelDlgCreatorImpl{0x146c95};
+constexpr ImplementationID kTBUIFormattingRulePanelsProviderImpl{0x146c96};
+constexpr ImplementationID kTBUIFormattingRuleGeneralPanelCreatorImpl{0x146f6d};
+// The external data dialog's values, and the placeholders of the external data and XSL table
+// dialogs with the data the dialog service hands them.
+constexpr PMIID IID_ITBUIDIALOG{0x146cce};
+constexpr ImplementationID kTBUIExternalDataDialogDataImpl{0x146f6e};
+constexpr ClassID kTBUIExternalDataPlaceholderBoss{0x146f6b};  // number of our choosing
+constexpr ClassID kTBUIXSLTablePlaceholderBoss{0x146f6c};      // number of our choosing
+constexpr RsrcID kTBUIXSLTableDialogRsrcID{404};
+constexpr RsrcID kTBUIExternalDataDialogRsrcID{524};

@@ -3,6 +3,8 @@
 // change and close the shown dialog, and custom rows painted by the script's draw method.
 
 #include "../tablecontrol/DrawLines.h"
+#include "IGenericDlgData.h"
+#include "ITBUIDialogs.h"
 #include "ITBUtils.h"
 #include "TBUIID.h"
 #include "UIHostTest.h"
@@ -21,7 +23,7 @@
 
 namespace {
 
-constexpr int32 kScriptDialog = 470;
+constexpr int32 kScriptDialog = 497;
 constexpr uint32 kFirstWidget = 0x146d00;
 
 DialogStep Step(DialogStep::Kind kind, uint32 widget = 0, const char* text = "")
@@ -88,6 +90,60 @@ TEST_F(TBUIScriptDialogsTest, ADialogOfATitleAloneIsShown600By600WithItsOwnCance
               Run("local d = DIALOG.new{title = 'T'} local ok = d:open()\n"
                   "return tostring(ok) .. ' ' .. tostring(d) .. ' ' .. d:getwidget('ok1').type .. ' ' .."
                   " d:getwidget('cancel1').type"));
+}
+
+TEST_F(TBUIScriptDialogsTest, ADialogOfAGivenSizeIsShownInThatSize)
+{
+    PMRect frame;
+    HeadlessUser::Get().QueueDialogCallback(kScriptDialog, [&frame](IPMUnknown* panel) {
+        frame = InterfacePtr<IControlView>(panel, IID_ICONTROLVIEW)->GetFrame();
+    });
+    EXPECT_EQ("true", Run("local d = DIALOG.new{title = 'T', width = 300, height = 200}\n"
+                          "return tostring(d:open())"));
+    EXPECT_EQ(PMRect(0, 0, 300, 200), frame);
+}
+
+// Outside a shown dialog the bridge answers that it did nothing: the change requests stay
+// with the description, a close with no positive result is no close, and nothing is read.
+TEST_F(TBUIScriptDialogsTest, TheBridgeDoesNothingForADialogNotShown)
+{
+    Utils<ITBUIDialogs> dialogs;
+    IGenericDlgData data;
+    ITBGenericDlgData::TBUIControlSpec spec;
+    spec.fID = "edit1";
+    data.fPendingChanges.push_back(new ITBGenericDlgData::TBUIUpdateControl(spec));
+    EXPECT_EQ(dialogs->UpdateScriptDialog(&data), 0);
+    EXPECT_EQ(data.fPendingChanges.size(), 1u) << "kept for a dialog to come";
+    EXPECT_EQ(dialogs->GetScriptDialogValues(&data), 0);
+    EXPECT_EQ(dialogs->CloseScriptDialog(&data, 1), 0);
+    std::vector<std::string> ids{"kept"};
+    EXPECT_EQ(dialogs->GetScriptDialogDrawIds(&data, ids), 0);
+    EXPECT_EQ(ids, std::vector<std::string>{"kept"});
+
+    // Shown: a close with result 0 is no close; the requests are applied and deleted.
+    IGenericDlgData shown;
+    shown.fTitle = PMString("T", PMString::kDontTranslateDuringCall);
+    shown.fShown = kTrue;
+    int32 closedWithNothing = -1, updated = -1, closed = -1;
+    size_t left = 99;
+    HeadlessUser::Get().QueueDialogCallback(kScriptDialog, [&](IPMUnknown*) {
+        closedWithNothing = dialogs->CloseScriptDialog(&shown, 0);
+        shown.fPendingChanges.push_back(new ITBGenericDlgData::TBUIUpdateControl(spec));
+        updated = dialogs->UpdateScriptDialog(&shown);
+        left = shown.fPendingChanges.size();
+        closed = dialogs->CloseScriptDialog(&shown, 1);
+    });
+    EXPECT_EQ(dialogs->ShowScriptDialog(&shown), 1);
+    EXPECT_EQ(closedWithNothing, 0);
+    EXPECT_EQ(updated, 1);
+    EXPECT_EQ(left, 0u);
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(shown.fResult, 0) << "closed as cancelled";
+    EXPECT_EQ(shown.fDialog, nullptr);
+    EXPECT_EQ(dialogs->GetScriptDialogValues(&shown), 0) << "nothing is read after it closed";
+    shown.fPendingChanges.push_back(new ITBGenericDlgData::TBUIUpdateControl(spec));
+    EXPECT_EQ(dialogs->UpdateScriptDialog(&shown), 0);
+    EXPECT_EQ(shown.fPendingChanges.size(), 1u) << "a change after it closed is kept";
 }
 
 TEST_F(TBUIScriptDialogsTest, AValidationNamingAWidgetKeepsTheDialogOpenUntilItAccepts)

@@ -1,0 +1,41 @@
+#!/bin/sh
+# The dialog job on the demo's saved document, in a folder of this run's own, removed when it
+# ends: the merged document dialog opened on the document in front, the book search and
+# replace dialog on a book of two copies of it, and a dialog opened by its resource.
+#   RunDialogJob.sh <host> <example>
+set -u
+folder=$(mktemp -d "${TMPDIR:-/tmp}/tz-dialog-XXXXXX") || exit 1
+trap 'rm -rf "$folder"' EXIT
+host=$1 example=$2
+cd "$folder" || exit 1
+
+fail() {
+    echo "FAILED: $*"
+    cat out.txt 2>/dev/null
+    exit 1
+}
+
+"$host" --sandbox "$folder/demo" demo "$example" >demo.txt 2>&1 || { tail demo.txt; fail "the demo failed"; }
+cp demo/Documents/Catalogue.tzdoc D.tzdoc || fail "the demo saved no document"
+
+"$host" --sandbox "$folder/one" dialog "$example" --document D.tzdoc ShowCreateMergedDocumentDialog >out.txt 2>&1 ||
+    fail "the merged document dialog job failed"
+grep -q '^Dialog 493 was handed:$' out.txt || fail "the merged document dialog was not opened"
+grep -q '^  item: the data source Catalogue$' out.txt || fail "the dialog was not handed the data source"
+grep -q '^Alert: ApplyMergedDocumentDialog is not available yet$' out.txt || fail "OK did not say it cannot merge yet"
+
+"$host" --sandbox "$folder/two" dialog "$example" ShowCreateMergedDocumentDialog >out.txt 2>&1 || fail "the job failed"
+grep -q 'Dialog 493' out.txt && fail "no document in front, yet the dialog opened"
+
+"$host" --sandbox "$folder/three" dialog "$example" --document D.tzdoc --book 2 ShowBookSearchReplaceDialog >out.txt 2>&1 ||
+    fail "the book job failed"
+grep -q '^  mode: 1$' out.txt || fail "not in book mode"
+grep -q '^  pointer: set$' out.txt || fail "the book was not handed"
+grep -q '^  book contents: 0 1$' out.txt || fail "not both contents of the book"
+
+"$host" --sandbox "$folder/four" dialog "$example" --resource 332 >out.txt 2>&1 || fail "the resource job failed"
+grep -q '^Dialog 332 was handed:$' out.txt || fail "dialog 332 was not opened"
+grep -q '^  item: the data source Catalogue$' out.txt || fail "dialog 332 was not handed the data source"
+"$host" --sandbox "$folder/five" dialog "$example" --resource 999 >out.txt 2>&1 || fail "the resource job failed"
+grep -q '^Result: dialog 999 cannot be made$' out.txt || fail "an undeclared resource was not told"
+echo "dialog job: merged document, book and resources as expected"
