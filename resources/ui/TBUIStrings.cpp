@@ -177,6 +177,15 @@ const StringTable& TBUIEnglishStrings()
             {"0x53500kTBUnlockPanelMenuNameKey", "Unlock Panel"},
             // The tabular data field dialog.
             {"0x53500KTBFieldsChosenTextKey", "Chosen fields"},
+            // The main menu's actions on the panel selection, updates and synchronisation.
+            {"0x53500kTBMakeASelectionTextKey", "Select one or more records in a data source panel first."},
+            {"0x53500kTBPleaseMakeASelectionStringKey", "Please select records in a data source panel first."},
+            {"0x53500kTBUIAdoptSelectionSelectSingleRecordKey", "Select exactly one record in a data source panel."},
+            {"0x53500kTBConfigurationChangedReloadStringKey",
+             "The data source's configuration files were changed on disk since it was loaded. Synchronise it "
+             "anyway?"},
+            {"0x53500kTBUpdateAllDataSourcesFailedKey", "These data sources could not be updated:\n~1"},
+            {"0x53500kTBUpdateDataSourceFailedKey", "The data source could not be updated from its data."},
         },
     };
     return table;

@@ -700,3 +700,18 @@ bool16 TBUIDialogs::EditIntegerOption(uint32&)
     DialogsNotAvailable("EditIntegerOption");
     return kFalse;
 }
+
+void TBUIDialogs::ShowDialog362(ITBProject* project)
+{
+    if (project) DialogsNotAvailable("ShowDialog362");
+}
+
+void TBUIDialogs::ShowFieldReferencesDialog(const K2Vector<TBProjectProductField>&)
+{
+    DialogsNotAvailable("ShowFieldReferencesDialog");
+}
+
+void TBUIDialogs::ShowFieldReferenceDialog(ITBProject*, ITBRecord*, ITBField*)
+{
+    DialogsNotAvailable("ShowFieldReferenceDialog");
+}

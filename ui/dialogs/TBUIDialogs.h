@@ -78,6 +78,9 @@ public:
     bool16 EditFieldContents(const K2Vector<TBProjectProductField*>& fields) override;
     bool16 EditFieldContent(ITBProject* project, ITBRecord* record, ITBField* field) override;
     ITBUITableController* QueryPanelTableController() override;
+    void ShowDialog362(ITBProject* project) override;
+    void ShowFieldReferencesDialog(const K2Vector<TBProjectProductField>& fields) override;
+    void ShowFieldReferenceDialog(ITBProject* project, ITBRecord* record, ITBField* field) override;
 
 private:
     // Whether the other marked fields take the options of `definition` (Yes).

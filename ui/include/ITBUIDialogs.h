@@ -199,4 +199,13 @@ public:
     // data source `item`: OK writes the tabular data source, match and with fields and the
     // chosen fields into `definition`; Cancel leaves it as it was. 0 in every case.
     virtual int32 ShowTabularDataDialog(IPMUnknown* /*item*/, ITBFieldDefinition* /*definition*/) { return 0; }
+
+    // ---- Dialogs of the main menu's actions on the panel selection; a service that has
+    // none shows nothing.
+    // The data source dialog (resource 362) handed `project`; nothing without a project.
+    virtual void ShowDialog362(ITBProject* /*project*/) {}
+    // The field references dialog (resource 360) over `fields`, each a project, record and
+    // field; the one-field form makes a list of one.
+    virtual void ShowFieldReferencesDialog(const K2Vector<TBProjectProductField>& /*fields*/) {}
+    virtual void ShowFieldReferenceDialog(ITBProject* /*project*/, ITBRecord* /*record*/, ITBField* /*field*/) {}
 };
