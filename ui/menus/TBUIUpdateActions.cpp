@@ -1,6 +1,7 @@
 #include "TBUIUpdateActions.h"
 
 #include "TBUIActionComponent.h"
+#include "TBUIDataSourceBatch.h"
 
 #include "ITBDSVUtilities.h"
 #include "ITBDSVUtils.h"
@@ -17,8 +18,6 @@
 #include "TBID.h"
 #include "TBProjectProductField.h"
 #include "TBUIUntranslated.h"
-#include "commands/ErrorUtils.h"
-#include "drawing/StringUtils.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
 #include "session/ISession.h"
@@ -62,47 +61,6 @@ void UpdateActionsAutoCheck(const UIDRef& document)
 {
     if (Utils<ITBUtils> utils; utils) utils->AutoCheckForErrorsIfNeeded(document);
 }
-
-// Runs one data source's part of a batch with its alerts held back. What it leaves in the
-// global error state is taken (and cleared, so that the next one starts clean) as its
-// failure: with its alerts off nothing else would tell the user.
-class UpdateActionsBatch {
-public:
-    template <class Work>
-    void Run(ITBProject* project, Work work)
-    {
-        const bool16 shown = CAlert::GetShowAlerts();
-        CAlert::SetShowAlerts(kFalse);
-        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
-        work();
-        CAlert::SetShowAlerts(shown);
-        if (ErrorUtils::PMGetGlobalErrorCode() == kSuccess) return;
-        PMString line = TBUIUntranslated(project ? project->GetProjectName() : PMString());
-        PMString why = ErrorUtils::PMGetGlobalErrorString();
-        if (why.empty()) why = ErrorUtils::PMGetErrorString(ErrorUtils::PMGetGlobalErrorCode());
-        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
-        if (!why.empty()) {
-            why.Translate();
-            line.Append(": ");
-            line.Append(why);
-        }
-        if (!fFailures.empty()) fFailures.Append("\n");
-        fFailures.Append(line);
-    }
-
-    // One alert naming every data source that failed; none when all went well.
-    void Report() const
-    {
-        if (fFailures.empty()) return;
-        PMString message("0x53500kTBUpdateAllDataSourcesFailedKey");
-        message.Translate();
-        StringUtils::ReplaceStringParameters(&message, TBUIUntranslated(fFailures));
-        CAlert::ErrorAlert(TBUIUntranslated(message));
-    }
-
-private:
-    PMString fFailures;
-};
 
 }  // namespace
 
@@ -180,7 +138,7 @@ void TBUIUpdateActions::UpdateAll(bool snapshots)
     const UIDRef front = TBUIActionComponent::GetFrontDocumentUIDRef();
     const eApplyPaginationRulesPrefs pagination = UpdateActionsPagination();
     const bool16 shift = UpdateActionsShiftHeld();
-    UpdateActionsBatch batch;
+    TBUIDataSourceBatch batch;
     for (int32 i = 0; i < manager->CountProjects(); ++i) {
         const UIDRef ref = manager->GetProjectByIndex(i);
         InterfacePtr<ITBProjectUtils> projectUtils(ref, IID_ITBPROJECTUTILS);

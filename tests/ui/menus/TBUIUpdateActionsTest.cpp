@@ -10,10 +10,12 @@
 #include "ITBPreferences.h"
 #include "ITBProjectManager.h"
 #include "MenuActionsFixture.h"
+#include "TBUIDataSourceBatch.h"
 #include "base/FileUtils.h"
-#include "scripting/ScriptCallbacks.h"
+#include "../../model/FailingCommand.h"
 #include "text/ITextModelCmds.h"
 #include "commands/ICommand.h"
+#include "text/TextIDs.h"
 #include "user/CAlert.h"
 
 #include <filesystem>
@@ -21,6 +23,9 @@
 #include <sstream>
 
 namespace {
+
+// What an update changes a placed field's text with.
+constexpr ClassID kTBUpdateTextCmdClass = kMultiReplaceTextCmdBoss;
 
 std::string ReadAll(const std::filesystem::path& file)
 {
@@ -37,23 +42,6 @@ protected:
         IDFile file;
         manager->GetPathToFile(PMString(name), selector, nullptr, &file);
         return file.GetPath();
-    }
-    // The data source's "PreUpdateDocument" (or "PreUpdateSnapshot") event fails the way a
-    // failing command does: the global error state holds its code and text afterwards.
-    static void FailEvent(const char* name, const char* event)
-    {
-        InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
-        IDFile folder;
-        manager->GetPathToFolder(PMString(name), ITBProjectManager::eScriptsFolder, nullptr, &folder);
-        const auto path = folder.GetPath();
-        std::filesystem::create_directories(path);
-        const auto script = path / (std::string(event) + ".jsx");
-        std::ofstream(script) << "// fails\n";
-        ScriptCallbacks::Map(IDFile(script), [](const IDFile&, RunScriptParams&) {
-            const PMString why("The price list is locked", PMString::kDontTranslateDuringCall);
-            ErrorUtils::PMSetGlobalErrorCode(kFailure, &why);
-            return kFailure;
-        });
     }
 };
 
@@ -148,6 +136,144 @@ TEST_F(TBUIUpdateActionsTest, AnEditedPriceReachesTheRecordAndAFailedWriteBackOr
     EXPECT_EQ(stopped[0].rfind("The data source's configuration was changed by someone else.", 0), 0u) << stopped[0];
     EXPECT_EQ(ReadAll(csv), csvBefore);
     EXPECT_EQ(ReadAll(fields), fieldsBefore);
+}
+
+std::string PriceOf(const UIDRef& project, const char* key)
+{
+    InterfacePtr<ITBRecordList> records(project, IID_ITBRECORDLIST);
+    ITBRecord* record = records ? records->GetByUniqueIdentifier(PMString(key)) : nullptr;
+    ITBField* price = record ? record->GetFieldByName(PMString("Price")) : nullptr;
+    return price ? price->GetFormattedContent().GetUTF8String() : "(none)";
+}
+
+TEST_F(TBUIUpdateActionsTest, ACheckedSynchronisationRefusesACustomKeyAndAsksOnceAboutChangedConfiguration)
+{
+    InterfacePtr<ITBPreferences>(QuerySessionPreferences<ITBPreferences>())->SetIsMultiUserWorkspace(kTrue);
+    const UIDRef products = Source("products", "Code,Price\nTB-100,12.00\n");
+    IControlView* table = Panel(products, "products");
+    ASSERT_TRUE(table);
+    RewriteCSV("products", "Code,Price\nTB-100,14.00\n");
+
+    InterfacePtr<ITBFieldDefinitionList> definitions(products, IID_ITBFIELDDEFINITIONLIST);
+    ITBFieldDefinition* key = nullptr;
+    for (int32 i = 0; i < definitions->Length() && !key; ++i)
+        if (definitions->GetByIndex(static_cast<uint32>(i))->IsKeyField()) key = definitions->GetByIndex(static_cast<uint32>(i));
+    ASSERT_TRUE(key);
+    key->SetIsCustomField(kTrue);
+    Perform(0x8cc07, table);
+    EXPECT_EQ(AlertTexts(), std::vector<std::string>{"Cannot synchronize a data source with a custom key field"});
+    EXPECT_EQ(PriceOf(products, "TB-100"), "12.00");
+    key->SetIsCustomField(kFalse);
+
+    for (auto selector : {ITBProjectManager::eFieldsFile, ITBProjectManager::eDatasourceFile}) {
+        const auto file = ConfigurationFile("products", selector);
+        std::filesystem::last_write_time(file, std::filesystem::last_write_time(file) + std::chrono::seconds(5));
+    }
+    const struct {
+        int16 fAnswer;
+        const char* fPrice;
+    } answers[] = {{2, "12.00"}, {1, "14.00"}};
+    for (const auto& answer : answers) {
+        HeadlessUser::Get().ClearRecord();
+        HeadlessUser::Get().QueueAlertAnswer(answer.fAnswer);
+        Perform(0x8cc07, table);
+        const std::vector<std::string> alerts = AlertTexts();
+        ASSERT_FALSE(alerts.empty());
+        EXPECT_EQ(alerts[0].rfind("The data source's configuration files were changed on disk", 0), 0u) << alerts[0];
+        EXPECT_EQ(std::count(alerts.begin(), alerts.end(), alerts[0]), 1) << "asked once";
+        EXPECT_EQ(PriceOf(products, "TB-100"), answer.fPrice) << "answer " << answer.fAnswer;
+    }
+}
+
+TEST_F(TBUIUpdateActionsTest, TheAllDataSourceUpdatesGoOnPastAFailureAndPutTheAlertSwitchBack)
+{
+    const UIDRef lamps = Source("Lamps", "Code,Price\nL-1,10.00\n");
+    const UIDRef chairs = Source("Chairs", "Code,Price\nC-1,30.00\n");
+    ASSERT_NO_FATAL_FAILURE(PlaceFields({{lamps, "L-1", "Price"}, {chairs, "C-1", "Price"}}));
+    RewriteCSV("Lamps", "Code,Price\nL-1,11.00\n");
+    RewriteCSV("Chairs", "Code,Price\nC-1,33.00\n");
+    ASSERT_NO_FATAL_FAILURE(Synchronise(lamps));
+    ASSERT_NO_FATAL_FAILURE(Synchronise(chairs));
+
+    for (const bool16 shownBefore : {kTrue, kFalse}) {
+        SCOPED_TRACE(shownBefore ? "alerts on" : "alerts off");
+        CAlert::SetShowAlerts(shownBefore);
+        HeadlessUser::Get().ClearRecord();
+        const int32 steps = CmdUtils::GetUndoStepCount(fDocument.GetDataBase());
+        {
+            // The first data source's change of its placed text is refused.
+            FailingCommand refused(kTBUpdateTextCmdClass, 1);
+            Perform(0x8ccf3);
+        }
+        EXPECT_EQ(CAlert::GetShowAlerts(), shownBefore);
+        CAlert::SetShowAlerts(kTrue);
+        EXPECT_EQ(StoryText(), "x 10.00|x 33.00") << "the one that did not fail is updated";
+        for (const UserEvent& event : HeadlessUser::Get().GetRecord(UserEventKind::kAlert))
+            EXPECT_EQ(event.fSource, UserAnswerSource::kSuppressed) << event.ToString();
+        while (CmdUtils::GetUndoStepCount(fDocument.GetDataBase()) > steps) CmdUtils::Undo(fDocument.GetDataBase());
+    }
+    HeadlessUser::Get().ClearRecord();
+    Perform(0x8ccf4);
+    EXPECT_EQ(CAlert::GetShowAlerts(), kTrue);
+    EXPECT_EQ(PriceOf(lamps, "L-1"), "10.00") << "the records take what the document shows";
+    EXPECT_EQ(PriceOf(chairs, "C-1"), "30.00");
+}
+
+// What the all-data-source loops make of their turns: a failure left in the global error
+// state is cleared at once and named at the end; the others and the switch are untouched.
+TEST_F(TBUIUpdateActionsTest, ABatchNamesEveryDataSourceThatLeftAFailureInOneAlert)
+{
+    InterfacePtr<ITBProject> lamps(Source("Lamps", "Code\nL-1\n"), IID_ITBPROJECT);
+    InterfacePtr<ITBProject> chairs(Source("Chairs", "Code\nC-1\n"), IID_ITBPROJECT);
+    InterfacePtr<ITBProject> desks(Source("Desks", "Code\nD-1\n"), IID_ITBPROJECT);
+    for (const bool16 shownBefore : {kTrue, kFalse}) {
+        CAlert::SetShowAlerts(shownBefore);
+        HeadlessUser::Get().ClearRecord();
+        TBUIDataSourceBatch batch;
+        std::vector<std::string> ran;
+        const PMString locked("The price list is locked", PMString::kDontTranslateDuringCall);
+        batch.Run(lamps, [&] {
+            ran.push_back(CAlert::GetShowAlerts() ? "lamps, alerts on" : "lamps");
+            ErrorUtils::PMSetGlobalErrorCode(kFailure, &locked);
+            CAlert::ErrorAlert(locked);
+        });
+        batch.Run(chairs, [&] {
+            ran.push_back(ErrorUtils::PMGetGlobalErrorCode() == kSuccess ? "chairs" : "chairs, error left");
+        });
+        batch.Run(desks, [&] { ErrorUtils::PMSetGlobalErrorCode(kFailure); });
+        EXPECT_EQ(ran, (std::vector<std::string>{"lamps", "chairs"}));
+        EXPECT_EQ(CAlert::GetShowAlerts(), shownBefore);
+        EXPECT_EQ(ErrorUtils::PMGetGlobalErrorCode(), kSuccess);
+        CAlert::SetShowAlerts(kTrue);
+        HeadlessUser::Get().ClearRecord();
+        batch.Report();
+        EXPECT_EQ(AlertTexts(), std::vector<std::string>{
+                                    "These data sources could not be updated:\nLamps: The price list is locked\nDesks"});
+    }
+    HeadlessUser::Get().ClearRecord();
+    TBUIDataSourceBatch().Report();
+    EXPECT_EQ(AlertTexts(), std::vector<std::string>());
+}
+
+TEST_F(TBUIUpdateActionsTest, SelectedFieldsAreUpdatedOncePerDataSourceAndOnlyWithADocument)
+{
+    const UIDRef lamps = Source("Lamps", "Code,Name,Price\nL-1,Desk,10.00\n");
+    const UIDRef chairs = Source("Chairs", "Code,Price\nC-1,30.00\n");
+    Perform(0x8cc4a);
+    EXPECT_EQ(AlertTexts(), std::vector<std::string>()) << "no document: nothing";
+    ASSERT_NO_FATAL_FAILURE(PlaceFields({{lamps, "L-1", "Price"},
+                                         {lamps, "L-1", "Name"},
+                                         {lamps, "L-1", "Code"},
+                                         {chairs, "C-1", "Price"}}));
+    RewriteCSV("Lamps", "Code,Name,Price\nL-1,Floor,11.00\n");
+    RewriteCSV("Chairs", "Code,Price\nC-1,33.00\n");
+    ASSERT_NO_FATAL_FAILURE(Synchronise(lamps));
+    ASSERT_NO_FATAL_FAILURE(Synchronise(chairs));
+    ASSERT_NO_FATAL_FAILURE(SelectStory());
+    const int32 steps = CmdUtils::GetUndoStepCount(fDocument.GetDataBase());
+    Perform(0x8cc4a);
+    EXPECT_EQ(StoryText(), "x 11.00|x Floor|x L-1|x 33.00");
+    EXPECT_EQ(CmdUtils::GetUndoStepCount(fDocument.GetDataBase()), steps + 2) << "one update for each data source";
 }
 
 }  // namespace
