@@ -313,6 +313,17 @@ void TBUIActionComponent::SetFirstPassStates(IActionStateList* states) const
     const bool hasPanel = HasCurrentPanel() != kFalse;
     Utils<ITBUIPanelUtilities> panels;
     auto enabledIf = [&](int32 n, bool on) { states->SetNthActionState(n, on ? kEnabledAction : kDisabledAction); };
+    // Asked once a request: each answer looks the panel's project up by its name.
+    const bool loaded = view && view->IsLoaded();
+    const bool unlocked = utils && !utils->IsLocked();
+    // Looked up at the first entry that needs it, then kept for the rest of the request.
+    InterfacePtr<ITBProjectUtils> panelProjectUtils;
+    bool panelProjectUtilsFound = false;
+    auto projectUtilsOfPanel = [&]() {
+        if (!panelProjectUtilsFound) panelProjectUtils = InterfacePtr<ITBProjectUtils>(QueryCurrentPanelProjectUtils());
+        panelProjectUtilsFound = true;
+        return panelProjectUtils.get();
+    };
 
     for (int32 n = 0; n < states->Length(); ++n) {
         const uint32 id = states->GetNthAction(n).Get();
@@ -329,8 +340,7 @@ void TBUIActionComponent::SetFirstPassStates(IActionStateList* states) const
             continue;
         }
         // A view still loading keeps what its menu showed before.
-        if (!view || !view->IsLoaded()) continue;
-        const bool unlocked = !utils->IsLocked();
+        if (!loaded) continue;
         if (id == 0x8cc04) {
             enabledIf(n, panels && panels->CanCreatePanel());
         } else if (ActionComponentIsOneOf(id, {0x8cc08, 0x8cc09, 0x8cc31, 0x8cc34, 0x8cc53})) {
@@ -353,7 +363,7 @@ void TBUIActionComponent::SetFirstPassStates(IActionStateList* states) const
             InterfacePtr<ITBUpdateSuite> suite(text ? text->QueryOvtarUpdateSuite() : nullptr);
             enabledIf(n, id == 0x8cc3e ? hasFront && suite && suite->CanUpdate() : suite && suite->CanUpdatePanel());
         } else if (id == 0x8cc46) {
-            states->SetNthActionName(n, PMString(utils->IsLocked() ? "0x53500kTBUnlockPanelMenuNameKey"
+            states->SetNthActionName(n, PMString(!unlocked ? "0x53500kTBUnlockPanelMenuNameKey"
                                                                    : "0x53500kTBLockPanelMenuNameKey"));
             states->SetNthActionState(n, kEnabledAction);
         } else if (id == 0x8cc51) {
@@ -374,14 +384,12 @@ void TBUIActionComponent::SetFirstPassStates(IActionStateList* states) const
             enabledIf(n, id == 0x8ccbe ? suite && suite->CanRemoveFieldMarkersFromDocumentSelection()
                                        : hasFront && suite && suite->CanConvertToFieldSpecifiers());
         } else if (id == 0x8cccf) {
-            InterfacePtr<ITBProjectUtils> projectUtils(QueryCurrentPanelProjectUtils());
-            ActionComponentSetSuppressedUIState(states, n, projectUtils.get());
+            ActionComponentSetSuppressedUIState(states, n, projectUtilsOfPanel());
         } else if (id == 0x8ccf7 || id == 0x146ca4) {
             InterfacePtr<ITBTableAttrSuite> suite = ActionComponentQuerySuite<ITBTableAttrSuite>();
             enabledIf(n, suite && suite->CanGetTablePopulationData());
         } else if (id == 0x146c59) {
-            InterfacePtr<ITBProjectUtils> projectUtils(QueryCurrentPanelProjectUtils());
-            ActionComponentSetDataSourceEncryptionState(states, n, projectUtils.get());
+            ActionComponentSetDataSourceEncryptionState(states, n, projectUtilsOfPanel());
         } else if (id == 0x146c62) {
             states->SetNthActionState(
                 n, panels && panels->GetSessionPanelFlag() ? kEnabledAction | kSelectedAction : kEnabledAction);
