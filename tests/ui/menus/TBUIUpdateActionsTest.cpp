@@ -276,4 +276,34 @@ TEST_F(TBUIUpdateActionsTest, SelectedFieldsAreUpdatedOncePerDataSourceAndOnlyWi
     EXPECT_EQ(CmdUtils::GetUndoStepCount(fDocument.GetDataBase()), steps + 2) << "one update for each data source";
 }
 
+TEST_F(TBUIUpdateActionsTest, TheSelectionUpdateFromAPanelSaysWhatItDidAndTheOtherActionsNeedTheirTargets)
+{
+    const UIDRef catalogue = Source("Catalogue", "Code,Name\nTB-100,Lamp\n");
+    IControlView* table = Panel(catalogue, "Catalogue");
+    ASSERT_TRUE(table);
+    // Without a selection, a document or a panel, each stops as it must.
+    const struct {
+        uint32 fAction;
+        const char* fAlert;
+    } targets[] = {{0x8ccfc, "Please select records in a data source panel first."}, {0x8cc4d, nullptr},
+                   {0x8cc3e, nullptr}, {0x8cc40, nullptr}, {0x8cc38, nullptr}};
+    for (const auto& c : targets) {
+        HeadlessUser::Get().ClearRecord();
+        Perform(c.fAction);
+        EXPECT_EQ(AlertTexts(), c.fAlert ? std::vector<std::string>{c.fAlert} : std::vector<std::string>())
+            << std::hex << c.fAction;
+    }
+
+    ASSERT_NO_FATAL_FAILURE(PlaceFields({{catalogue, "TB-100", "Name"}}));
+    RewriteCSV("Catalogue", "Code,Name\nTB-100,Desk Lamp\n");
+    ASSERT_NO_FATAL_FAILURE(Synchronise(catalogue));
+    ASSERT_NO_FATAL_FAILURE(SelectStory());
+    HeadlessUser::Get().ClearRecord();
+    Perform(0x8cc3e);
+    EXPECT_EQ(StoryText(), "x Lamp") << "the main menu has no panel";
+    Perform(0x8cc3e, table);
+    EXPECT_EQ(StoryText(), "x Desk Lamp");
+    EXPECT_EQ(AlertTexts().size(), 1u) << "chosen in the panel: the update's summary is shown";
+}
+
 }  // namespace
