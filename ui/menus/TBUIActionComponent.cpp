@@ -324,6 +324,16 @@ void TBUIActionComponent::SetFirstPassStates(IActionStateList* states) const
         panelProjectUtilsFound = true;
         return panelProjectUtils.get();
     };
+    InterfacePtr<ITBUpdateSuite> selectionUpdateSuite;
+    bool selectionUpdateSuiteFound = false;
+    auto updateSuite = [&]() {
+        if (!selectionUpdateSuiteFound) {
+            Utils<ITBTextUtils> text;
+            selectionUpdateSuite = InterfacePtr<ITBUpdateSuite>(text ? text->QueryOvtarUpdateSuite() : nullptr);
+        }
+        selectionUpdateSuiteFound = true;
+        return selectionUpdateSuite.get();
+    };
 
     for (int32 n = 0; n < states->Length(); ++n) {
         const uint32 id = states->GetNthAction(n).Get();
@@ -359,8 +369,7 @@ void TBUIActionComponent::SetFirstPassStates(IActionStateList* states) const
         } else if (id == 0x8ccbd) {
             enabledIf(n, hasSelection);
         } else if (id == 0x8cc3e || id == 0x8cc44) {
-            Utils<ITBTextUtils> text;
-            InterfacePtr<ITBUpdateSuite> suite(text ? text->QueryOvtarUpdateSuite() : nullptr);
+            ITBUpdateSuite* suite = updateSuite();
             enabledIf(n, id == 0x8cc3e ? hasFront && suite && suite->CanUpdate() : suite && suite->CanUpdatePanel());
         } else if (id == 0x8cc46) {
             states->SetNthActionName(n, PMString(!unlocked ? "0x53500kTBUnlockPanelMenuNameKey"
