@@ -1,12 +1,12 @@
 #include "TBUISelectedRowsActions.h"
 
 #include "TBUIActionComponent.h"
+#include "TBUIUpdateActions.h"
 
 #include "ITBDSVUtilities.h"
 #include "ITBDSVUtils.h"
 #include "ITBFieldDefinition.h"
 #include "ITBFieldDefinitionList.h"
-#include "ITBImageURLCaching.h"
 #include "ITBProject.h"
 #include "ITBRecord.h"
 #include "ITBTableController.h"
@@ -40,12 +40,6 @@ bool SelectedRowsLookUp(UIDRef& project, UIDRef& view)
 }
 
 void SelectedRowsSayMakeASelection() { CAlert::InformationAlert(PMString("0x53500kTBMakeASelectionTextKey")); }
-
-eApplyPaginationRulesPrefs SelectedRowsPagination()
-{
-    Utils<ITBUIPanelUtilities> panels;
-    return static_cast<eApplyPaginationRulesPrefs>(panels ? panels->GetModifierKeyState() : 0);
-}
 
 // The table widget of the view's panel (borrowed), or nil.
 IControlView* SelectedRowsPanelTable(const UIDRef& view)
@@ -119,12 +113,11 @@ void TBUISelectedRowsActions::UpdateDocumentSilently()
     if (!utils) return SelectedRowsSayMakeASelection();
     InterfacePtr<ITBProject> project(projectRef, IID_ITBPROJECT);
     if (!project) return;
-    Utils<ITBImageURLCaching> cache;
-    const int16 download = cache && cache->ShouldDownloadURLBasedImageContent(project) ? 1 : 0;
+    const int16 download = TBUIUpdateActions::ShouldDownloadImages(project) ? 1 : 0;
     const bool16 shown = CAlert::GetShowAlerts();
     CAlert::SetShowAlerts(kFalse);
     utils->UpdateDocumentWithPanelSelection(TBUIActionComponent::GetFrontDocumentUIDRef(), download,
-                                            SelectedRowsPagination());
+                                            TBUIUpdateActions::GetPaginationChoice());
     CAlert::SetShowAlerts(shown);
 }
 

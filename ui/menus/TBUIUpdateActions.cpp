@@ -32,19 +32,11 @@ namespace {
 constexpr int32 kUpdateActionsFieldsFile = 2;
 constexpr int32 kUpdateActionsDatasourceFile = 3;
 
-eApplyPaginationRulesPrefs UpdateActionsPagination()
-{
-    Utils<ITBUIPanelUtilities> panels;
-    return static_cast<eApplyPaginationRulesPrefs>(panels ? panels->GetModifierKeyState() : 0);
-}
+eApplyPaginationRulesPrefs UpdateActionsPagination() { return TBUIUpdateActions::GetPaginationChoice(); }
 
 bool16 UpdateActionsShiftHeld() { return UpdateActionsPagination() != kDontApplyPaginationRules ? kTrue : kFalse; }
 
-bool16 UpdateActionsDownloadImages(ITBProject* project)
-{
-    Utils<ITBImageURLCaching> cache;
-    return cache && cache->ShouldDownloadURLBasedImageContent(project) ? kTrue : kFalse;
-}
+bool16 UpdateActionsDownloadImages(ITBProject* project) { return TBUIUpdateActions::ShouldDownloadImages(project); }
 
 InterfacePtr<ITBProjectManager> UpdateActionsProjectManager()
 {
@@ -63,6 +55,18 @@ void UpdateActionsAutoCheck(const UIDRef& document)
 }
 
 }  // namespace
+
+eApplyPaginationRulesPrefs TBUIUpdateActions::GetPaginationChoice()
+{
+    Utils<ITBUIPanelUtilities> panels;
+    return static_cast<eApplyPaginationRulesPrefs>(panels ? panels->GetModifierKeyState() : 0);
+}
+
+bool16 TBUIUpdateActions::ShouldDownloadImages(ITBProject* project)
+{
+    Utils<ITBImageURLCaching> cache;
+    return cache && cache->ShouldDownloadURLBasedImageContent(project) ? kTrue : kFalse;
+}
 
 bool TBUIUpdateActions::Perform(TBUIActionComponent& component, ActionID action)
 {

@@ -4,7 +4,11 @@
 // or for the selected fields; the data updated from the document; snapshots; and the data
 // sources synchronised with their data or with the document.
 
+#include "TBApplyRulesPrefs.h"
+#include "base/BaseTypes.h"
 #include "objectmodel/IDs.h"
+
+class ITBProject;
 
 class TBUIActionComponent;
 
@@ -25,4 +29,10 @@ public:
     static void SynchroniseSelected();
     static void SynchroniseWithChecks(const TBUIActionComponent& component);
     static void UpdateDataSource(const TBUIActionComponent& component);
+
+    // What the modifier keys held now ask of a document update: 0 without Shift, 1 with
+    // Shift, 2 with Shift and Option/Alt.
+    static eApplyPaginationRulesPrefs GetPaginationChoice();
+    // Whether an update from `project` downloads the images its fields name by URL.
+    static bool16 ShouldDownloadImages(ITBProject* project);
 };
