@@ -33,13 +33,6 @@ constexpr WidgetID kDocumentSelectionQuickSearchID{0xe54b2};
 // Past the end of any text the box holds: the whole text.
 constexpr int32 kDocumentSelectionWholeText = 32767;
 
-template <class Suite>
-InterfacePtr<Suite> DocumentSelectionQuerySuite()
-{
-    Utils<ISelectionUtils> selection;
-    return InterfacePtr<Suite>(selection ? selection->template QueryActiveSuite<Suite>() : nullptr);
-}
-
 }  // namespace
 
 bool TBUIDocumentSelectionActions::Perform(TBUIActionComponent& component, ActionID action)
@@ -67,7 +60,9 @@ bool TBUIDocumentSelectionActions::Perform(TBUIActionComponent& component, Actio
 
 void TBUIDocumentSelectionActions::LockOrUnlockSelectedFields()
 {
-    InterfacePtr<ITBGenericTagProcessorSuite> suite = DocumentSelectionQuerySuite<ITBGenericTagProcessorSuite>();
+    Utils<ISelectionUtils> selection;
+    InterfacePtr<ITBGenericTagProcessorSuite> suite(
+        selection ? selection->QueryActiveSuite<ITBGenericTagProcessorSuite>() : nullptr);
     if (!suite) return;
     if (suite->CanLockFields())
         suite->LockUnlockFields(kTrue);
@@ -77,7 +72,9 @@ void TBUIDocumentSelectionActions::LockOrUnlockSelectedFields()
 
 void TBUIDocumentSelectionActions::SelectRelated()
 {
-    if (InterfacePtr<ITBSelectionSuite> suite = DocumentSelectionQuerySuite<ITBSelectionSuite>(); suite)
+    Utils<ISelectionUtils> selection;
+    if (InterfacePtr<ITBSelectionSuite> suite(selection ? selection->QueryActiveSuite<ITBSelectionSuite>() : nullptr);
+        suite)
         suite->SelectRelated();
 }
 
@@ -107,7 +104,8 @@ void TBUIDocumentSelectionActions::FocusQuickSearch()
 
 void TBUIDocumentSelectionActions::SearchForSelectedText(TBUIActionComponent& component)
 {
-    InterfacePtr<ITBSelectionSuite> suite = DocumentSelectionQuerySuite<ITBSelectionSuite>();
+    Utils<ISelectionUtils> selection;
+    InterfacePtr<ITBSelectionSuite> suite(selection ? selection->QueryActiveSuite<ITBSelectionSuite>() : nullptr);
     if (!suite) return;
     IControlView* box = FindQuickSearchBox();
     InterfacePtr<ITextControlData> text(box, IID_ITEXTCONTROLDATA);
