@@ -5,6 +5,7 @@
 
 #include "ITBDSVBossList.h"
 #include "ITBDSVSearchResults.h"
+#include "ITBGenericTagProcessorSuite.h"
 #include "ITBField.h"
 #include "ITBFieldDefinition.h"
 #include "ITBFieldDefinitionList.h"
@@ -184,6 +185,24 @@ TEST_F(TBUIPanelSelectionActionsTest, ClosingAllDataSourcesEmptiesThePanelsSubme
         EXPECT_FALSE(item.fAction.Get() >= 0xF6900 && item.fAction.Get() <= 0xF69FF) << item.fText.GetUTF8String();
     EXPECT_TRUE(Utils<ITBUIPanelUtilities>()->CanCreatePanel());
     for (ViewPanel& panel : fPanels) panel.reset();
+}
+
+TEST_F(TBUIPanelSelectionActionsTest, TheSelectedFieldsAreLockedThenUnlockedByTheSameAction)
+{
+    const UIDRef catalogue = Source("Catalogue", "Code,Name\nTB-100,Lamp\nTB-200,Chair\n");
+    ASSERT_NO_FATAL_FAILURE(PlaceFields({{catalogue, "TB-100", "Name"}, {catalogue, "TB-200", "Name"}}));
+    ASSERT_NO_FATAL_FAILURE(SelectStory());
+    const auto lockState = [] {
+        InterfacePtr<ITBGenericTagProcessorSuite> suite(
+            Utils<ISelectionUtils>()->QueryActiveSuite<ITBGenericTagProcessorSuite>());
+        return std::string(suite->CanLockFields() ? "can lock" : "") + (suite->CanUnLockFields() ? " can unlock" : "");
+    };
+    ASSERT_EQ(lockState(), "can lock");
+    Perform(0x146c24);
+    EXPECT_EQ(lockState(), " can unlock");
+    Perform(0x146c24);
+    EXPECT_EQ(lockState(), "can lock");
+    EXPECT_EQ(StoryText(), "x Lamp|x Chair");
 }
 
 }  // namespace
