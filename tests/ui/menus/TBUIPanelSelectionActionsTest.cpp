@@ -10,6 +10,7 @@
 #include "ITBFieldDefinition.h"
 #include "ITBFieldDefinitionList.h"
 #include "ITBUIPanelUtilities.h"
+#include "ITBUIRightMouseMenuContext.h"
 #include "MenuActionsFixture.h"
 #include "actions/IActionManager.h"
 #include "actions/IMenuManager.h"
@@ -185,6 +186,30 @@ TEST_F(TBUIPanelSelectionActionsTest, ClosingAllDataSourcesEmptiesThePanelsSubme
         EXPECT_FALSE(item.fAction.Get() >= 0xF6900 && item.fAction.Get() <= 0xF69FF) << item.fText.GetUTF8String();
     EXPECT_TRUE(Utils<ITBUIPanelUtilities>()->CanCreatePanel());
     for (ViewPanel& panel : fPanels) panel.reset();
+}
+
+TEST_F(TBUIPanelSelectionActionsTest, TheFieldDialogTakesTheClickedCellOfTheSelectedPanelAndEmptiesItsContext)
+{
+    const UIDRef catalogue = Source("Catalogue", "Code,Name\nTB-100,Lamp\n");
+    UIDRef view;
+    IControlView* table = Panel(catalogue, "Catalogue", &view);
+    ASSERT_TRUE(table);
+    ASSERT_NO_FATAL_FAILURE(SelectRows(view, {0}));
+    InterfacePtr<ITBUIRightMouseMenuContext> context(table, IID_ITBUIRIGHTMOUSEMENUCONTEXT);
+    ASSERT_TRUE(context);
+    Perform(0x146c71);
+    EXPECT_EQ(AlertTexts(), std::vector<std::string>()) << "no cell clicked: nothing to open";
+
+    InterfacePtr<ITBProject> project(catalogue, IID_ITBPROJECT);
+    InterfacePtr<ITBRecordList> records(catalogue, IID_ITBRECORDLIST);
+    ITBRecord* lamp = records->GetByUniqueIdentifier(PMString("TB-100"));
+    context->SetProject(project);
+    context->SetRecord(lamp);
+    context->SetField(lamp->GetFieldByName(PMString("Name")));
+    Perform(0x146c71);
+    EXPECT_EQ(AlertTexts(), std::vector<std::string>{"ITBUIDialogs::ShowFieldReferenceDialog is not available yet"});
+    EXPECT_EQ(context->GetProject(), nullptr);
+    EXPECT_EQ(context->GetField(), nullptr);
 }
 
 TEST_F(TBUIPanelSelectionActionsTest, TheSelectedFieldsAreLockedThenUnlockedByTheSameAction)
