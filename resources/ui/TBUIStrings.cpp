@@ -179,7 +179,6 @@ const StringTable& TBUIEnglishStrings()
             {"0x53500KTBFieldsChosenTextKey", "Chosen fields"},
             // The dialog service's dialogs on a view, project or book, the field content editor
             // and the package folder.
-            {"0x53500kTBMakeASelectionTextKey", "Select records in a data source panel first."},
             {"0x53500kTBCurDocHasNoTabrovaTagsStringKey", "The front document holds no fields of a data source."},
             {"0x53500kTBFieldContentsNotWrittenKey", "These fields keep their content: ~1"},
             {"0x53500kTBDefaultFolderNameStringKey", "~1 Package"},
@@ -187,6 +186,15 @@ const StringTable& TBUIEnglishStrings()
             {"0x53500kTBPackageFolderAlreadyExistsStringKey",
              "That folder exists already. Choose a name for a new folder."},
             {"0x53500kTBIncludeImagesInPackageStringKey", "Put the images of the data source into the package too?"},
+            // The main menu's actions on the panel selection, updates and synchronisation.
+            {"0x53500kTBMakeASelectionTextKey", "Select one or more records in a data source panel first."},
+            {"0x53500kTBPleaseMakeASelectionStringKey", "Please select records in a data source panel first."},
+            {"0x53500kTBUIAdoptSelectionSelectSingleRecordKey", "Select exactly one record in a data source panel."},
+            {"0x53500kTBConfigurationChangedReloadStringKey",
+             "The data source's configuration files were changed on disk since it was loaded. Synchronise it "
+             "anyway?"},
+            {"0x53500kTBUpdateAllDataSourcesFailedKey", "These data sources could not be updated:\n~1"},
+            {"0x53500kTBUpdateDataSourceFailedKey", "The data source could not be updated from its data."},
         },
     };
     return table;

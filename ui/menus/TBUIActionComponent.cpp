@@ -1,6 +1,9 @@
 #include "TBUIActionComponent.h"
 
 #include "TBUIBrowserScriptActions.h"
+#include "TBUIDocumentSelectionActions.h"
+#include "TBUISelectedRowsActions.h"
+#include "TBUIUpdateActions.h"
 
 #include "ITBDSV.h"
 #include "ITBDSVBossList.h"
@@ -79,6 +82,9 @@ enum class ActionComponentHandler {
     kExportIDMS0,   // 0x146c07
     kExportIDMS1,   // 0x146c11
     kBrowserScript, // 0x8cc0b, 0xa4204, 0xa4207: TBUIBrowserScriptActions
+    kSelectedRows,  // TBUISelectedRowsActions
+    kDocumentSelection, // TBUIDocumentSelectionActions
+    kUpdate,        // TBUIUpdateActions
 };
 
 struct ActionComponentRow {
@@ -92,13 +98,13 @@ constexpr ActionComponentHandler kLater = ActionComponentHandler::kNotBuilt;
 // Every action ID the component performs, in ID order (searched by halves).
 constexpr ActionComponentRow kActionComponentRows[] = {
     {0x8cc01, false, kLater}, {0x8cc02, false, kLater}, {0x8cc03, false, kLater}, {0x8cc04, false, kLater},
-    {0x8cc05, false, kLater}, {0x8cc06, false, kLater}, {0x8cc07, false, kLater}, {0x8cc08, false, kLater},
+    {0x8cc05, false, kLater}, {0x8cc06, false, ActionComponentHandler::kUpdate}, {0x8cc07, false, ActionComponentHandler::kUpdate}, {0x8cc08, false, kLater},
     {0x8cc09, false, kLater}, {0x8cc0b, false, ActionComponentHandler::kBrowserScript}, {0x8cc2f, false, kLater}, {0x8cc31, false, kLater},
-    {0x8cc34, false, kLater}, {0x8cc35, false, kLater}, {0x8cc38, false, kLater}, {0x8cc3a, false, kLater},
-    {0x8cc3b, false, kLater}, {0x8cc3e, false, kLater}, {0x8cc3f, false, kLater}, {0x8cc40, false, kLater},
-    {0x8cc42, false, kLater}, {0x8cc43, false, kLater}, {0x8cc44, false, kLater}, {0x8cc46, false, kLater},
-    {0x8cc47, false, kLater}, {0x8cc4a, false, kLater}, {0x8cc4c, false, kLater}, {0x8cc4d, false, kLater},
-    {0x8cc4e, false, kLater}, {0x8cc4f, false, kLater}, {0x8cc51, false, kLater}, {0x8cc53, false, kLater},
+    {0x8cc34, false, kLater}, {0x8cc35, false, kLater}, {0x8cc38, false, ActionComponentHandler::kUpdate}, {0x8cc3a, false, ActionComponentHandler::kUpdate},
+    {0x8cc3b, false, ActionComponentHandler::kUpdate}, {0x8cc3e, false, ActionComponentHandler::kUpdate}, {0x8cc3f, false, ActionComponentHandler::kUpdate}, {0x8cc40, false, ActionComponentHandler::kUpdate},
+    {0x8cc42, false, kLater}, {0x8cc43, false, kLater}, {0x8cc44, false, ActionComponentHandler::kUpdate}, {0x8cc46, false, kLater},
+    {0x8cc47, false, kLater}, {0x8cc4a, false, ActionComponentHandler::kUpdate}, {0x8cc4c, false, kLater}, {0x8cc4d, false, ActionComponentHandler::kUpdate},
+    {0x8cc4e, false, kLater}, {0x8cc4f, false, ActionComponentHandler::kUpdate}, {0x8cc51, false, kLater}, {0x8cc53, false, kLater},
     {0x8cc54, false, kLater}, {0x8cc55, false, kLater}, {0x8cc59, false, kLater}, {0x8cc5b, false, kLater},
     {0x8cc5c, false, kLater}, {0x8ccb5, true, kLater},  {0x8ccb6, true, kLater},  {0x8ccb7, false, kLater},
     {0x8ccbc, false, kLater}, {0x8ccbd, false, kLater}, {0x8ccbe, false, kLater}, {0x8ccbf, false, kLater},
@@ -107,18 +113,18 @@ constexpr ActionComponentRow kActionComponentRows[] = {
     {0x8ccde, false, ActionComponentHandler::kNothing}, {0x8ccdf, false, ActionComponentHandler::kNothing},
     {0x8cce0, false, ActionComponentHandler::kNothing}, {0x8cce1, false, kLater}, {0x8cce2, false, kLater},
     {0x8cce6, false, kLater}, {0x8cce7, false, kLater}, {0x8ccee, false, kLater}, {0x8ccef, false, kLater},
-    {0x8ccf0, false, kLater}, {0x8ccf1, false, kLater}, {0x8ccf2, false, kLater}, {0x8ccf3, false, kLater},
-    {0x8ccf4, false, kLater}, {0x8ccf5, false, kLater}, {0x8ccf6, false, kLater}, {0x8ccf7, false, kLater},
-    {0x8ccf9, false, kLater}, {0x8ccfa, false, kLater}, {0x8ccfb, false, kLater}, {0x8ccfc, false, kLater},
+    {0x8ccf0, false, kLater}, {0x8ccf1, false, kLater}, {0x8ccf2, false, kLater}, {0x8ccf3, false, ActionComponentHandler::kUpdate},
+    {0x8ccf4, false, ActionComponentHandler::kUpdate}, {0x8ccf5, false, kLater}, {0x8ccf6, false, kLater}, {0x8ccf7, false, kLater},
+    {0x8ccf9, false, kLater}, {0x8ccfa, false, kLater}, {0x8ccfb, false, ActionComponentHandler::kSelectedRows}, {0x8ccfc, false, ActionComponentHandler::kUpdate},
     {0x8ccfd, false, kLater}, {0x8ccfe, false, kLater}, {0x8ccff, false, ActionComponentHandler::kNothing},
     {0xa4204, false, ActionComponentHandler::kBrowserScript}, {0xa4207, false, ActionComponentHandler::kBrowserScript}, {0x146c07, false, ActionComponentHandler::kExportIDMS0},
-    {0x146c08, false, kLater}, {0x146c09, false, kLater}, {0x146c0c, true, kLater},
-    {0x146c11, false, ActionComponentHandler::kExportIDMS1}, {0x146c17, false, kLater}, {0x146c19, false, kLater},
-    {0x146c1c, false, kLater}, {0x146c1e, false, kLater}, {0x146c20, false, kLater}, {0x146c23, false, kLater},
-    {0x146c24, false, kLater}, {0x146c26, false, kLater}, {0x146c2c, false, kLater}, {0x146c2d, false, kLater},
+    {0x146c08, false, ActionComponentHandler::kSelectedRows}, {0x146c09, false, kLater}, {0x146c0c, true, kLater},
+    {0x146c11, false, ActionComponentHandler::kExportIDMS1}, {0x146c17, false, ActionComponentHandler::kSelectedRows}, {0x146c19, false, kLater},
+    {0x146c1c, false, kLater}, {0x146c1e, false, ActionComponentHandler::kDocumentSelection}, {0x146c20, false, ActionComponentHandler::kSelectedRows}, {0x146c23, false, kLater},
+    {0x146c24, false, ActionComponentHandler::kDocumentSelection}, {0x146c26, false, kLater}, {0x146c2c, false, ActionComponentHandler::kDocumentSelection}, {0x146c2d, false, ActionComponentHandler::kDocumentSelection},
     {0x146c52, false, kLater}, {0x146c53, false, kLater}, {0x146c55, false, kLater}, {0x146c59, false, kLater},
-    {0x146c5d, false, kLater}, {0x146c60, false, kLater}, {0x146c62, false, kLater}, {0x146c66, false, kLater},
-    {0x146c71, false, kLater}, {0x146c72, false, kLater}, {0x146c8e, false, kLater}, {0x146ca1, false, kLater},
+    {0x146c5d, false, kLater}, {0x146c60, false, ActionComponentHandler::kSelectedRows}, {0x146c62, false, kLater}, {0x146c66, false, ActionComponentHandler::kDocumentSelection},
+    {0x146c71, false, ActionComponentHandler::kSelectedRows}, {0x146c72, false, kLater}, {0x146c8e, false, kLater}, {0x146ca1, false, kLater},
     {0x146ca4, false, kLater}, {0x146ca7, false, kLater}, {0x146cec, false, kLater}, {0x146cf2, true, kLater},
     {0x146cfd, true, kLater},  {0x146cfe, false, kLater},
 };
@@ -258,6 +264,15 @@ void TBUIActionComponent::Dispatch(ActionID action)
         case ActionComponentHandler::kBrowserScript:
             TBUIBrowserScriptActions::Perform(action);
             return;
+        case ActionComponentHandler::kSelectedRows:
+            TBUISelectedRowsActions::Perform(*this, action);
+            return;
+        case ActionComponentHandler::kDocumentSelection:
+            TBUIDocumentSelectionActions::Perform(*this, action);
+            return;
+        case ActionComponentHandler::kUpdate:
+            TBUIUpdateActions::Perform(*this, action);
+            return;
         case ActionComponentHandler::kNotBuilt:
             ActionComponentSayNotBuilt();
             return;
@@ -298,6 +313,27 @@ void TBUIActionComponent::SetFirstPassStates(IActionStateList* states) const
     const bool hasPanel = HasCurrentPanel() != kFalse;
     Utils<ITBUIPanelUtilities> panels;
     auto enabledIf = [&](int32 n, bool on) { states->SetNthActionState(n, on ? kEnabledAction : kDisabledAction); };
+    // Asked once a request: each answer looks the panel's project up by its name.
+    const bool loaded = view && view->IsLoaded();
+    const bool unlocked = utils && !utils->IsLocked();
+    // Looked up at the first entry that needs it, then kept for the rest of the request.
+    InterfacePtr<ITBProjectUtils> panelProjectUtils;
+    bool panelProjectUtilsFound = false;
+    auto projectUtilsOfPanel = [&]() {
+        if (!panelProjectUtilsFound) panelProjectUtils = InterfacePtr<ITBProjectUtils>(QueryCurrentPanelProjectUtils());
+        panelProjectUtilsFound = true;
+        return panelProjectUtils.get();
+    };
+    InterfacePtr<ITBUpdateSuite> selectionUpdateSuite;
+    bool selectionUpdateSuiteFound = false;
+    auto updateSuite = [&]() {
+        if (!selectionUpdateSuiteFound) {
+            Utils<ITBTextUtils> text;
+            selectionUpdateSuite = InterfacePtr<ITBUpdateSuite>(text ? text->QueryOvtarUpdateSuite() : nullptr);
+        }
+        selectionUpdateSuiteFound = true;
+        return selectionUpdateSuite.get();
+    };
 
     for (int32 n = 0; n < states->Length(); ++n) {
         const uint32 id = states->GetNthAction(n).Get();
@@ -314,8 +350,7 @@ void TBUIActionComponent::SetFirstPassStates(IActionStateList* states) const
             continue;
         }
         // A view still loading keeps what its menu showed before.
-        if (!view || !view->IsLoaded()) continue;
-        const bool unlocked = !utils->IsLocked();
+        if (!loaded) continue;
         if (id == 0x8cc04) {
             enabledIf(n, panels && panels->CanCreatePanel());
         } else if (ActionComponentIsOneOf(id, {0x8cc08, 0x8cc09, 0x8cc31, 0x8cc34, 0x8cc53})) {
@@ -334,11 +369,10 @@ void TBUIActionComponent::SetFirstPassStates(IActionStateList* states) const
         } else if (id == 0x8ccbd) {
             enabledIf(n, hasSelection);
         } else if (id == 0x8cc3e || id == 0x8cc44) {
-            Utils<ITBTextUtils> text;
-            InterfacePtr<ITBUpdateSuite> suite(text ? text->QueryOvtarUpdateSuite() : nullptr);
+            ITBUpdateSuite* suite = updateSuite();
             enabledIf(n, id == 0x8cc3e ? hasFront && suite && suite->CanUpdate() : suite && suite->CanUpdatePanel());
         } else if (id == 0x8cc46) {
-            states->SetNthActionName(n, PMString(utils->IsLocked() ? "0x53500kTBUnlockPanelMenuNameKey"
+            states->SetNthActionName(n, PMString(!unlocked ? "0x53500kTBUnlockPanelMenuNameKey"
                                                                    : "0x53500kTBLockPanelMenuNameKey"));
             states->SetNthActionState(n, kEnabledAction);
         } else if (id == 0x8cc51) {
@@ -359,14 +393,12 @@ void TBUIActionComponent::SetFirstPassStates(IActionStateList* states) const
             enabledIf(n, id == 0x8ccbe ? suite && suite->CanRemoveFieldMarkersFromDocumentSelection()
                                        : hasFront && suite && suite->CanConvertToFieldSpecifiers());
         } else if (id == 0x8cccf) {
-            InterfacePtr<ITBProjectUtils> projectUtils(QueryCurrentPanelProjectUtils());
-            ActionComponentSetSuppressedUIState(states, n, projectUtils.get());
+            ActionComponentSetSuppressedUIState(states, n, projectUtilsOfPanel());
         } else if (id == 0x8ccf7 || id == 0x146ca4) {
             InterfacePtr<ITBTableAttrSuite> suite = ActionComponentQuerySuite<ITBTableAttrSuite>();
             enabledIf(n, suite && suite->CanGetTablePopulationData());
         } else if (id == 0x146c59) {
-            InterfacePtr<ITBProjectUtils> projectUtils(QueryCurrentPanelProjectUtils());
-            ActionComponentSetDataSourceEncryptionState(states, n, projectUtils.get());
+            ActionComponentSetDataSourceEncryptionState(states, n, projectUtilsOfPanel());
         } else if (id == 0x146c62) {
             states->SetNthActionState(
                 n, panels && panels->GetSessionPanelFlag() ? kEnabledAction | kSelectedAction : kEnabledAction);

@@ -270,7 +270,7 @@ TEST_F(TBUIServiceDialogsTest, DialogsThatCannotBeMadeShowNothingAndChangeNothin
 TEST_F(TBUIServiceDialogsTest, SearchAndReplaceNeedsASelectedViewAndTheBookIsHandedOnlyWhileItIsOpen)
 {
     Dialogs()->ShowSearchReplaceDialog();
-    EXPECT_EQ(Alerts(), std::vector<std::string>{"Select records in a data source panel first."});
+    EXPECT_EQ(Alerts(), std::vector<std::string>{"Select one or more records in a data source panel first."});
     EXPECT_EQ(CloseOpenDialogs(), std::vector<int32>{}) << "no dialog";
 
     int book = 0;

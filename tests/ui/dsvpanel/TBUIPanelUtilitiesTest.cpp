@@ -357,17 +357,14 @@ TEST_F(TBUIPanelUtilitiesTest, ThePanelsSubmenuKeepsItsFixedEntriesAroundThePane
     const UIDRef view = NewView(fProject, "Catalogue");
     EXPECT_EQ(built(), (Entries{{0x146c1c, 600}, {0xF6900, 600}, {0x146c1f, 899}, {0x146c1e, 900}}));
 
-    // Choosing an entry of the main action component says it cannot be done yet.
+    // Closing all data sources takes the panel and its entry away and leaves the fixed ones.
     HeadlessUser::Get().ClearRecord();
     EXPECT_EQ(fMenus->ChooseMenuItem(PMString(std::string(kRoot) + ":Close All Data Sources",
                                               PMString::kDontTranslateDuringCall)),
               ActionID(0x146c1e));
-    const auto alerts = HeadlessUser::Get().GetRecord(UserEventKind::kAlert);
-    ASSERT_EQ(alerts.size(), 1u);
-    EXPECT_EQ(alerts[0].fText.GetUTF8String(), "TBUIActionComponent::DoAction is not available yet");
-    ErrorUtils::PMSetGlobalErrorCode(kSuccess);
-
-    DeleteView(view);
+    EXPECT_TRUE(HeadlessUser::Get().GetRecord(UserEventKind::kAlert).empty());
+    WidgetID widget;
+    EXPECT_FALSE(PanelOf(view, widget));
     EXPECT_EQ(built(), (Entries{{0x146c1c, 600}, {0x146c1f, 899}, {0x146c1e, 900}}));
     Utilities()->InstallPanelsMenu();
     EXPECT_EQ(built(), (Entries{{0x146c1c, 600}, {0x146c1f, 899}, {0x146c1e, 900}})) << "made again, not twice";
