@@ -700,3 +700,13 @@ bool16 TBUIDialogs::EditIntegerOption(uint32&)
     DialogsNotAvailable("EditIntegerOption");
     return kFalse;
 }
+
+void TBUIDialogs::RunDialog328()
+{
+    DialogsNotAvailable("RunDialog328");
+}
+
+void TBUIDialogs::ShowReplaceFieldsDialog()
+{
+    DialogsNotAvailable("ShowReplaceFieldsDialog");
+}

@@ -1,6 +1,8 @@
 #include "TBUIActionComponent.h"
 
 #include "TBUIBrowserScriptActions.h"
+#include "TBUIMarkerAdoptionActions.h"
+#include "TBUIPanelViewActions.h"
 
 #include "ITBDSV.h"
 #include "ITBDSVBossList.h"
@@ -79,6 +81,8 @@ enum class ActionComponentHandler {
     kExportIDMS0,   // 0x146c07
     kExportIDMS1,   // 0x146c11
     kBrowserScript, // 0x8cc0b, 0xa4204, 0xa4207: TBUIBrowserScriptActions
+    kMarkerAdoption,  // TBUIMarkerAdoptionActions
+    kPanelView,       // TBUIPanelViewActions
 };
 
 struct ActionComponentRow {
@@ -88,39 +92,41 @@ struct ActionComponentRow {
 };
 
 constexpr ActionComponentHandler kLater = ActionComponentHandler::kNotBuilt;
+constexpr ActionComponentHandler kMarks = ActionComponentHandler::kMarkerAdoption;
+constexpr ActionComponentHandler kPanel = ActionComponentHandler::kPanelView;
 
 // Every action ID the component performs, in ID order (searched by halves).
 constexpr ActionComponentRow kActionComponentRows[] = {
-    {0x8cc01, false, kLater}, {0x8cc02, false, kLater}, {0x8cc03, false, kLater}, {0x8cc04, false, kLater},
-    {0x8cc05, false, kLater}, {0x8cc06, false, kLater}, {0x8cc07, false, kLater}, {0x8cc08, false, kLater},
-    {0x8cc09, false, kLater}, {0x8cc0b, false, ActionComponentHandler::kBrowserScript}, {0x8cc2f, false, kLater}, {0x8cc31, false, kLater},
-    {0x8cc34, false, kLater}, {0x8cc35, false, kLater}, {0x8cc38, false, kLater}, {0x8cc3a, false, kLater},
+    {0x8cc01, false, kLater}, {0x8cc02, false, kPanel}, {0x8cc03, false, kPanel}, {0x8cc04, false, kPanel},
+    {0x8cc05, false, kPanel}, {0x8cc06, false, kLater}, {0x8cc07, false, kLater}, {0x8cc08, false, kPanel},
+    {0x8cc09, false, kPanel}, {0x8cc0b, false, ActionComponentHandler::kBrowserScript}, {0x8cc2f, false, kMarks}, {0x8cc31, false, kPanel},
+    {0x8cc34, false, kPanel}, {0x8cc35, false, kPanel}, {0x8cc38, false, kLater}, {0x8cc3a, false, kLater},
     {0x8cc3b, false, kLater}, {0x8cc3e, false, kLater}, {0x8cc3f, false, kLater}, {0x8cc40, false, kLater},
-    {0x8cc42, false, kLater}, {0x8cc43, false, kLater}, {0x8cc44, false, kLater}, {0x8cc46, false, kLater},
-    {0x8cc47, false, kLater}, {0x8cc4a, false, kLater}, {0x8cc4c, false, kLater}, {0x8cc4d, false, kLater},
-    {0x8cc4e, false, kLater}, {0x8cc4f, false, kLater}, {0x8cc51, false, kLater}, {0x8cc53, false, kLater},
-    {0x8cc54, false, kLater}, {0x8cc55, false, kLater}, {0x8cc59, false, kLater}, {0x8cc5b, false, kLater},
-    {0x8cc5c, false, kLater}, {0x8ccb5, true, kLater},  {0x8ccb6, true, kLater},  {0x8ccb7, false, kLater},
-    {0x8ccbc, false, kLater}, {0x8ccbd, false, kLater}, {0x8ccbe, false, kLater}, {0x8ccbf, false, kLater},
-    {0x8ccc2, true, kLater},  {0x8ccc4, false, kLater}, {0x8cccf, false, kLater}, {0x8ccd5, false, kLater},
+    {0x8cc42, false, kLater}, {0x8cc43, false, kLater}, {0x8cc44, false, kLater}, {0x8cc46, false, kPanel},
+    {0x8cc47, false, kPanel}, {0x8cc4a, false, kLater}, {0x8cc4c, false, kMarks}, {0x8cc4d, false, kLater},
+    {0x8cc4e, false, kLater}, {0x8cc4f, false, kLater}, {0x8cc51, false, kPanel}, {0x8cc53, false, kPanel},
+    {0x8cc54, false, kPanel}, {0x8cc55, false, kPanel}, {0x8cc59, false, kPanel}, {0x8cc5b, false, kMarks},
+    {0x8cc5c, false, kLater}, {0x8ccb5, true, kLater},  {0x8ccb6, true, kLater},  {0x8ccb7, false, kPanel},
+    {0x8ccbc, false, kMarks}, {0x8ccbd, false, kMarks}, {0x8ccbe, false, kMarks}, {0x8ccbf, false, kMarks},
+    {0x8ccc2, true, kPanel},  {0x8ccc4, false, kPanel}, {0x8cccf, false, kLater}, {0x8ccd5, false, kMarks},
     {0x8ccd6, false, kLater}, {0x8ccdb, false, kLater}, {0x8ccdc, false, kLater}, {0x8ccdd, false, kLater},
     {0x8ccde, false, ActionComponentHandler::kNothing}, {0x8ccdf, false, ActionComponentHandler::kNothing},
     {0x8cce0, false, ActionComponentHandler::kNothing}, {0x8cce1, false, kLater}, {0x8cce2, false, kLater},
     {0x8cce6, false, kLater}, {0x8cce7, false, kLater}, {0x8ccee, false, kLater}, {0x8ccef, false, kLater},
     {0x8ccf0, false, kLater}, {0x8ccf1, false, kLater}, {0x8ccf2, false, kLater}, {0x8ccf3, false, kLater},
-    {0x8ccf4, false, kLater}, {0x8ccf5, false, kLater}, {0x8ccf6, false, kLater}, {0x8ccf7, false, kLater},
-    {0x8ccf9, false, kLater}, {0x8ccfa, false, kLater}, {0x8ccfb, false, kLater}, {0x8ccfc, false, kLater},
+    {0x8ccf4, false, kLater}, {0x8ccf5, false, kMarks}, {0x8ccf6, false, kLater}, {0x8ccf7, false, kLater},
+    {0x8ccf9, false, kMarks}, {0x8ccfa, false, kMarks}, {0x8ccfb, false, kLater}, {0x8ccfc, false, kLater},
     {0x8ccfd, false, kLater}, {0x8ccfe, false, kLater}, {0x8ccff, false, ActionComponentHandler::kNothing},
     {0xa4204, false, ActionComponentHandler::kBrowserScript}, {0xa4207, false, ActionComponentHandler::kBrowserScript}, {0x146c07, false, ActionComponentHandler::kExportIDMS0},
-    {0x146c08, false, kLater}, {0x146c09, false, kLater}, {0x146c0c, true, kLater},
-    {0x146c11, false, ActionComponentHandler::kExportIDMS1}, {0x146c17, false, kLater}, {0x146c19, false, kLater},
+    {0x146c08, false, kLater}, {0x146c09, false, kPanel}, {0x146c0c, true, kLater},
+    {0x146c11, false, ActionComponentHandler::kExportIDMS1}, {0x146c17, false, kLater}, {0x146c19, false, kMarks},
     {0x146c1c, false, kLater}, {0x146c1e, false, kLater}, {0x146c20, false, kLater}, {0x146c23, false, kLater},
     {0x146c24, false, kLater}, {0x146c26, false, kLater}, {0x146c2c, false, kLater}, {0x146c2d, false, kLater},
     {0x146c52, false, kLater}, {0x146c53, false, kLater}, {0x146c55, false, kLater}, {0x146c59, false, kLater},
     {0x146c5d, false, kLater}, {0x146c60, false, kLater}, {0x146c62, false, kLater}, {0x146c66, false, kLater},
-    {0x146c71, false, kLater}, {0x146c72, false, kLater}, {0x146c8e, false, kLater}, {0x146ca1, false, kLater},
+    {0x146c71, false, kLater}, {0x146c72, false, kMarks}, {0x146c8e, false, kLater}, {0x146ca1, false, kLater},
     {0x146ca4, false, kLater}, {0x146ca7, false, kLater}, {0x146cec, false, kLater}, {0x146cf2, true, kLater},
-    {0x146cfd, true, kLater},  {0x146cfe, false, kLater},
+    {0x146cfd, true, kPanel},  {0x146cfe, false, kMarks},
 };
 
 const ActionComponentRow* ActionComponentFindRow(ActionID action)
@@ -257,6 +263,12 @@ void TBUIActionComponent::Dispatch(ActionID action)
             return;
         case ActionComponentHandler::kBrowserScript:
             TBUIBrowserScriptActions::Perform(action);
+            return;
+        case ActionComponentHandler::kMarkerAdoption:
+            TBUIMarkerAdoptionActions::Perform(*this, action);
+            return;
+        case ActionComponentHandler::kPanelView:
+            TBUIPanelViewActions::Perform(*this, action);
             return;
         case ActionComponentHandler::kNotBuilt:
             ActionComponentSayNotBuilt();

@@ -1,0 +1,201 @@
+#include "TBUIPanelViewActions.h"
+
+#include "TBUIActionComponent.h"
+#include "TBUIFilterDialog.h"
+
+#include "ITBDSV.h"
+#include "ITBDSVAdvancedFilterOptions.h"
+#include "ITBDSVGroupOptions.h"
+#include "ITBDSVUtils.h"
+#include "ITBDataProvider.h"
+#include "ITBProject.h"
+#include "ITBUIDialogs.h"
+#include "ITBUIPanelMenuUtils.h"
+#include "ITBUIPanelUtilities.h"
+#include "ITBUIUtils.h"
+#include "TBUIID.h"
+#include "commands/ErrorUtils.h"
+#include "objectmodel/IIntData.h"
+#include "objectmodel/IUIDData.h"
+#include "objectmodel/InterfacePtr.h"
+#include "objectmodel/Utils.h"
+#include "session/ISubject.h"
+#include "ui/IControlView.h"
+#include "ui/IDialog.h"
+#include "ui/IDialogUtils.h"
+#include "ui/IPanelMgr.h"
+#include "user/CAlert.h"
+
+namespace {
+
+// The panel's quick search box, and the alert the first lock shows until the user stops it.
+constexpr WidgetID kPanelViewActionsQuickSearchID{0xe54b2};
+constexpr int32 kPanelViewActionsLockAlertID = 0x8cc02;
+
+// The panel around the request's widget (one reference), or nil.
+IControlView* PanelViewActionsQueryPanel(const TBUIActionComponent& component)
+{
+    Utils<ITBUIPanelUtilities> panels;
+    InterfacePtr<IControlView> widget(component.GetInvokingWidget(), IID_ICONTROLVIEW);
+    return panels && widget ? panels->QueryPanelOfWidget(widget.get()) : nullptr;
+}
+
+}  // namespace
+
+bool TBUIPanelViewActions::Perform(TBUIActionComponent& component, ActionID action)
+{
+    const uint32 id = action.Get();
+    Utils<ITBUIDialogs> dialogs;
+    switch (id) {
+        case 0x8cc51:
+            if (InterfacePtr<ITBDSVUtils> utils(component.QueryCurrentPanelDSVUtils()); utils) utils->RemoveSelection(1);
+            return true;
+        case 0x8cc46:
+            ToggleLock(component);
+            return true;
+        case 0x8cc34:
+            if (InterfacePtr<ITBDSV> view(component.GetCurrentPanelDSVUIDRef(), IID_ITBDSV); view) view->Empty();
+            return true;
+        case 0x8cc55:
+            if (InterfacePtr<ITBDSVUtils> utils(component.QueryCurrentPanelDSVUtils()); utils) utils->Ungroup();
+            return true;
+        case 0x8cc09:
+            ShowAll(component);
+            return true;
+        case 0x8cc05:
+            ClosePanel(component);
+            return true;
+        case 0x146cfd: {
+            // Only looks its targets up: the entry has no effect of its own.
+            InterfacePtr<ITBDataProvider> provider(component.QueryCurrentPanelDataProvider());
+            return true;
+        }
+        case 0x8cc08: {
+            InterfacePtr<ITBUIPanelMenuUtils> menus(&component, IID_ITBUIPANELMENUUTILS);
+            InterfacePtr<IControlView> panel(menus && component.GetInvokingWidget()
+                                                 ? menus->QueryPanelWidget(component.GetInvokingWidget())
+                                                 : nullptr);
+            if (panel) TBUIFilterDialog::Open(panel.get(), nullptr, 0);
+            return true;
+        }
+        case 0x8cc31: {
+            InterfacePtr<ITBDSVAdvancedFilterOptions> options(component.GetCurrentPanelDSVUIDRef(),
+                                                              IID_ITBDSVADVANCEDFILTEROPTIONS);
+            if (options && dialogs) dialogs->ShowAdvancedFilterOptionsDialog(options.get());
+            return true;
+        }
+        case 0x8cc53: {
+            InterfacePtr<ITBDSVGroupOptions> options(component.GetCurrentPanelDSVUIDRef(), IID_ITBDSVGROUPOPTIONS);
+            if (options && dialogs) dialogs->ShowGroupingDialog(options.get());
+            return true;
+        }
+        case 0x8ccc2: {
+            InterfacePtr<ITBProject> project(component.QueryCurrentPanelProject());
+            InterfacePtr<ITBDataProvider> provider(project, IID_ITBDATAPROVIDER);
+            if (provider && dialogs) dialogs->ShowTextTagsDialog(project.get());
+            return true;
+        }
+        case 0x8cc02:
+        case 0x8cc03:
+        case 0x8ccc4:
+            if (dialogs) dialogs->RunDialog328();
+            return true;
+        case 0x8cc04:
+            OpenPluginDialog(kTBUIPluginDialog260RsrcID.Get(), -1, UIDRef(), UIDRef(), true);
+            return true;
+        case 0x8cc35:
+            OpenPluginDialog(kTBUIViewDialog256RsrcID.Get(), -1, component.GetCurrentPanelDSVUIDRef(), UIDRef(),
+                             false);
+            return true;
+        case 0x8cc54:
+        case 0x146c09: {
+            const UIDRef front = TBUIActionComponent::GetFrontDocumentUIDRef();
+            if (!front.GetDataBase()) return true;
+            if (id == 0x8cc54)
+                OpenPluginDialog(kTBUIPageNumberDialogRsrcID.Get(), -1, component.GetCurrentPanelDSVUIDRef(), front,
+                                 false);
+            else
+                OpenPluginDialog(kTBUIPagePositionDialogRsrcID.Get(), 0, component.GetCurrentPanelDSVUIDRef(), front,
+                                 false);
+            return true;
+        }
+        case 0x8ccb7: {
+            const UIDRef view = component.GetCurrentPanelDSVUIDRef();
+            if (view.GetDataBase()) OpenPluginDialog(kTBUISearchReplaceDialogRsrcID.Get(), 0, view, UIDRef(), false);
+            return true;
+        }
+        case 0x8cc59:
+            OpenPluginDialog(kTBUIPluginDialog308RsrcID.Get(), -1, UIDRef(), UIDRef(), false);
+            return true;
+        case 0x8cc47:
+            OpenPreferences();
+            return true;
+        default:
+            return false;
+    }
+}
+
+void TBUIPanelViewActions::ToggleLock(const TBUIActionComponent& component)
+{
+    InterfacePtr<ITBDSVUtils> utils(component.QueryCurrentPanelDSVUtils());
+    if (!utils) return;
+    // Unlocking never warns; the warning is the host's to stop once the user asked it to.
+    if (!utils->IsLocked())
+        CAlert::WarningAlertWithDontShowAgain(PMString("0x53500kTBInformWhatLockDoesKey"), kPanelViewActionsLockAlertID);
+    utils->SetLock(utils->IsLocked() ? 0 : 1);
+}
+
+void TBUIPanelViewActions::ShowAll(const TBUIActionComponent& component)
+{
+    InterfacePtr<ITBDSV> view(component.GetCurrentPanelDSVUIDRef(), IID_ITBDSV);
+    if (!view) return;
+    view->ShowAll();
+    InterfacePtr<IControlView> panel(PanelViewActionsQueryPanel(component));
+    InterfacePtr<ITBUIUtils> utils(panel, IID_ITBUIUTILS);
+    if (!utils) return;
+    utils->SetText(kPanelViewActionsQuickSearchID, PMString(), kFalse);
+    InterfacePtr<IControlView> box(utils->QueryWidget(kPanelViewActionsQuickSearchID));
+    InterfacePtr<ISubject> subject(box, IID_ISUBJECT);
+    if (subject) subject->Change(MessageID(0), IID_ITBUIEDITBOXCHANGE, const_cast<TBUIActionComponent*>(&component));
+}
+
+void TBUIPanelViewActions::ClosePanel(const TBUIActionComponent& component)
+{
+    InterfacePtr<ITBDSVUtils> utils(component.QueryCurrentPanelDSVUtils());
+    const bool cancelled = utils && utils->Close(1, 1) == 1;
+    if (!cancelled) {
+        Utils<ITBUIPanelUtilities> panels;
+        InterfacePtr<IControlView> panel(PanelViewActionsQueryPanel(component));
+        InterfacePtr<IPanelMgr> manager(panels ? panels->QueryPanelManager() : nullptr);
+        // Closing the view may have taken its panel with it already.
+        if (panel && manager && manager->DoesPanelExist(panel->GetWidgetID()))
+            panels->ClosePanelByWidgetID(panel->GetWidgetID());
+    }
+    ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+}
+
+IDialog* TBUIPanelViewActions::OpenPluginDialog(int32 resource, int32 mode, const UIDRef& view,
+                                                const UIDRef& document, bool wait)
+{
+    IDialog* dialog = TBUIActionComponent::CreatePluginDialog(resource);
+    if (!dialog) return nullptr;
+    IControlView* panel = dialog->GetDialogPanel();
+    InterfacePtr<IIntData> modeData(panel, IID_IINTDATA);
+    InterfacePtr<IUIDData> viewData(panel, IID_IUIDDATA);
+    InterfacePtr<IUIDData> documentData(panel, IID_ITBUITARGETUIDDATA);
+    if ((mode >= 0 && !modeData) || (view.GetDataBase() && !viewData) || (document.GetDataBase() && !documentData)) {
+        dialog->Close();
+        return nullptr;
+    }
+    if (mode >= 0) modeData->Set(mode);
+    if (view.GetDataBase()) viewData->Set(view);
+    if (document.GetDataBase()) documentData->Set(document);
+    dialog->Open();
+    if (wait) dialog->WaitForDialog();
+    return dialog;
+}
+
+void TBUIPanelViewActions::OpenPreferences()
+{
+    if (Utils<IDialogUtils> dialogs; dialogs) dialogs->ShowPreferencesDialog(kTBUIPreferencePanelWidgetID);
+}
