@@ -177,6 +177,26 @@ const StringTable& TBUIEnglishStrings()
             {"0x53500kTBUnlockPanelMenuNameKey", "Unlock Panel"},
             // The tabular data field dialog.
             {"0x53500KTBFieldsChosenTextKey", "Chosen fields"},
+            // The main action component's marker, adoption and panel actions.
+            {"0x53500kTBRemoveFieldMarkersKey", "Remove Field Markers"},
+            {"0x53500kTBRemoveFieldMarkersConfirmationStringKey",
+             "Remove the field markers? The text stays in the document, no longer linked to its records."},
+            {"0x53500kTBAdoptFieldsAllConfirm", "Adopt the fields of every layer into this data source?"},
+            {"0x53500kTBAdoptFieldsConfirm", "Adopt the fields of the active layer into this data source?"},
+            {"0x53500kTBUIAdoptSelectionSelectSingleRecordKey", "Select exactly one record in a data source panel."},
+            {"0x53500kTBPleaseMakeASelectionStringKey", "Please select a data source panel first."},
+            {"0x53500kTBInformWhatLockDoesKey",
+             "A locked panel keeps the records it shows: filtering, emptying and grouping are off until it is unlocked."},
+            // The File menu's new data source submenu.
+            {"0x53500kTBNewDataSourceKey", "New Data Source"},
+            {"0x53500kTBNewDataSourceTextKey", "New ~1 Data Source..."},
+            {"0x53500kTBImportWorkspaceFromPackageMenuStringKey", "Import Workspace from Package..."},
+            {"0x53500kTBUIManageEnterpriseDataProvidersTextKey", "Manage Enterprise Data Providers..."},
+            {"0x53500kTBPleaseSetYourTBPreferences", "Set Your Tabrova Zodi Preferences..."},
+            {"0x53500kTBPleaseConfigureWorkspaceFolder",
+             "Please choose a workspace folder in the Tabrova Zodi preferences first."},
+            {"0x53500kTBTooManyPanelsKey", "No more data source panels can be opened: close one first."},
+            {"0x53500kTBNamePanelDialogTitleTextKey", "Name the Panel"},
         },
     };
     return table;
