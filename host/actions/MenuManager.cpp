@@ -28,7 +28,6 @@ struct Node {
     bool fDynamic = false;
     std::vector<Node> fChildren;
     bool fSeparator = false;  // placed by a path ending in "-"
-    ActionID fOwner;          // a submenu placed by an item path ending in ":": its items' removal removes it
 
     bool IsMenu() const { return fAction == kInvalidActionID && !fSeparator; }
 };
@@ -157,15 +156,13 @@ public:
             SortByPosition(items);
             return;
         }
-        const bool submenuItem = !menuPath.Units().empty() && menuPath.Units().back() == u':';
-        if (action == kInvalidActionID || submenuItem) {
-            // The last level is the submenu being placed (by `action`, when it has one).
+        if (action == kInvalidActionID) {
+            // The last level is the submenu being placed.
             const PMString name = levels.back();
             levels.pop_back();
             std::vector<Node>& siblings = levels.empty() ? fRoots : MakeMenu(levels).fChildren;
             Node& menu = FindOrAddMenu(siblings, name);
             menu.fPosition = position;
-            if (submenuItem) menu.fOwner = action;
             SortByPosition(siblings);
             return;
         }
@@ -401,7 +398,7 @@ private:
     static void RemoveFrom(std::vector<Node>& nodes, ActionID action)
     {
         if (action == kInvalidActionID) return;
-        std::erase_if(nodes, [action](const Node& n) { return n.IsMenu() ? n.fOwner == action : n.fAction == action; });
+        std::erase_if(nodes, [action](const Node& n) { return !n.IsMenu() && n.fAction == action; });
         for (Node& node : nodes) RemoveFrom(node.fChildren, action);
     }
     static PMString JoinPath(const std::vector<PMString>& levels)

@@ -37,6 +37,13 @@ PMString DynDataSourceLiteral(const PMString& text)
 
 PMString DynDataSourceLiteral(const char* text) { return PMString(text, PMString::kDontTranslateDuringCall); }
 
+// The folder submenus the last rebuild made: the host removes a submenu by its path only.
+std::vector<PMString>& DynDataSourceFolderMenus()
+{
+    static std::vector<PMString> paths;
+    return paths;
+}
+
 std::u16string DynDataSourceFolded(const PMString& text)
 {
     std::u16string folded = text.Units();
@@ -111,6 +118,8 @@ void TBUIDynDataSourceMenu::RebuildMenu(ActionID, IPMUnknown*)
     TBUIDynamicActionRange range(kTBUIFirstNewDataSourceAction, kTBUILastNewDataSourceAction);
     range.Clear(panelMenus.get());
     menus->RemoveMenuItem(kTBUINewDataSourceSeparatorAction);
+    for (const PMString& folder : DynDataSourceFolderMenus()) menus->RemoveMenu(folder, kTrue);
+    DynDataSourceFolderMenus().clear();
 
     const ClassID boss = ::GetClass(this);
     const PMString area = DynDataSourceLiteral("VADAR Other");
@@ -169,11 +178,11 @@ void TBUIDynDataSourceMenu::RebuildMenu(ActionID, IPMUnknown*)
                 break;
             }
             folders.insert(entryPath.Units());
+            // The folder's ID is taken, unnamed, so that the range accounts for it; the host
+            // places a submenu through the item of no action.
             actions->AddAction(id, DynDataSourceLiteral(""), boss, area, kDynDataSourceFolderEnabling);
-            PMString submenu = entryPath;
-            submenu.Append(DynDataSourceLiteral(":"));
-            submenu.SetTranslatable(kFalse);
-            menus->AddMenuItem(id, submenu, PMReal(position + 0.0001));
+            menus->AddMenuItem(kInvalidActionID, entryPath, PMReal(position + 0.0001));
+            DynDataSourceFolderMenus().push_back(entryPath);
             position += 0.0001;
         }
         if (!room || !range.Take(id)) break;

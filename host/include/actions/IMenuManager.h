@@ -36,15 +36,13 @@ public:
 
     // Puts `action`'s item into the menu at `menuPath`, made with the levels it lacks (a
     // new level sits at position 0 until an item of action 0 places it). Action 0 makes
-    // the submenu the path's last level names, at `position`; so does a path ending in ":"
-    // ("Main:&File:Sub:") for any action, whose items' removal then removes the submenu with
-    // what it holds. A dynamic item has its
+    // the submenu the path's last level names, at `position`. A dynamic item has its
     // component's IDynamicMenu asked to rebuild before the menu shows (an unnamed one only
     // asks and does not show itself, as a menu the rebuild fills whole). Adding an action
     // already in that menu moves it.
     virtual void AddMenuItem(ActionID action, const PMString& menuPath, const PMReal& position,
                              bool16 dynamic = kFalse) = 0;
-    // Every item of `action`, in every menu, and the submenus it placed.
+    // Every item of `action`, in every menu.
     virtual void RemoveMenuItem(ActionID action) = 0;
     // Empties the menu at `menuPath`; with `removeMenu`, the menu goes too.
     virtual void RemoveMenu(const PMString& menuPath, bool16 removeMenu = kFalse) = 0;
