@@ -24,6 +24,7 @@
 #include "ui/IDialog.h"
 #include "ui/IDialogUtils.h"
 #include "ui/IPanelMgr.h"
+#include "ui/IWidgetParent.h"
 #include "user/CAlert.h"
 
 namespace {
@@ -32,12 +33,24 @@ namespace {
 constexpr WidgetID kPanelViewActionsQuickSearchID{0xe54b2};
 constexpr int32 kPanelViewActionsLockAlertID = 0x8cc02;
 
-// The panel around the request's widget (one reference), or nil.
-IControlView* PanelViewActionsQueryPanel(const TBUIActionComponent& component)
+// The registered panel that holds the request's widget, or is it: the nearest of the widget
+// and its parents that the panel manager knows by its widget ID (borrowed), or nil.
+IControlView* PanelViewActionsFindPanel(const TBUIActionComponent& component)
 {
     Utils<ITBUIPanelUtilities> panels;
+    InterfacePtr<IPanelMgr> manager(panels ? panels->QueryPanelManager() : nullptr);
+    if (!manager) return nullptr;
     InterfacePtr<IControlView> widget(component.GetInvokingWidget(), IID_ICONTROLVIEW);
-    return panels && widget ? panels->QueryPanelOfWidget(widget.get()) : nullptr;
+    IControlView* at = widget.get();
+    while (at) {
+        if (manager->DoesPanelExist(at->GetWidgetID()) && manager->GetPanelFromWidgetID(at->GetWidgetID()) == at)
+            return at;
+        InterfacePtr<IWidgetParent> parent(at, IID_IWIDGETPARENT);
+        InterfacePtr<IControlView> above(parent ? static_cast<IControlView*>(parent->QueryParentFor(IID_ICONTROLVIEW))
+                                                : nullptr);
+        at = above.get();
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -101,31 +114,28 @@ bool TBUIPanelViewActions::Perform(TBUIActionComponent& component, ActionID acti
             if (dialogs) dialogs->RunDialog328();
             return true;
         case 0x8cc04:
-            OpenPluginDialog(kTBUIPluginDialog260RsrcID.Get(), -1, UIDRef(), UIDRef(), true);
+            OpenPluginDialog(kTBUIPluginDialog260RsrcID.Get(), -1, UIDRef(), UIDRef());
             return true;
         case 0x8cc35:
-            OpenPluginDialog(kTBUIViewDialog256RsrcID.Get(), -1, component.GetCurrentPanelDSVUIDRef(), UIDRef(),
-                             false);
+            OpenPluginDialog(kTBUIViewDialog256RsrcID.Get(), -1, component.GetCurrentPanelDSVUIDRef(), UIDRef());
             return true;
         case 0x8cc54:
         case 0x146c09: {
             const UIDRef front = TBUIActionComponent::GetFrontDocumentUIDRef();
             if (!front.GetDataBase()) return true;
             if (id == 0x8cc54)
-                OpenPluginDialog(kTBUIPageNumberDialogRsrcID.Get(), -1, component.GetCurrentPanelDSVUIDRef(), front,
-                                 false);
+                OpenPluginDialog(kTBUIPageNumberDialogRsrcID.Get(), -1, component.GetCurrentPanelDSVUIDRef(), front);
             else
-                OpenPluginDialog(kTBUIPagePositionDialogRsrcID.Get(), 0, component.GetCurrentPanelDSVUIDRef(), front,
-                                 false);
+                OpenPluginDialog(kTBUIPagePositionDialogRsrcID.Get(), 0, component.GetCurrentPanelDSVUIDRef(), front);
             return true;
         }
         case 0x8ccb7: {
             const UIDRef view = component.GetCurrentPanelDSVUIDRef();
-            if (view.GetDataBase()) OpenPluginDialog(kTBUISearchReplaceDialogRsrcID.Get(), 0, view, UIDRef(), false);
+            if (view.GetDataBase()) OpenPluginDialog(kTBUISearchReplaceDialogRsrcID.Get(), 0, view, UIDRef());
             return true;
         }
         case 0x8cc59:
-            OpenPluginDialog(kTBUIPluginDialog308RsrcID.Get(), -1, UIDRef(), UIDRef(), false);
+            OpenPluginDialog(kTBUIPluginDialog308RsrcID.Get(), -1, UIDRef(), UIDRef());
             return true;
         case 0x8cc47:
             OpenPreferences();
@@ -150,8 +160,7 @@ void TBUIPanelViewActions::ShowAll(const TBUIActionComponent& component)
     InterfacePtr<ITBDSV> view(component.GetCurrentPanelDSVUIDRef(), IID_ITBDSV);
     if (!view) return;
     view->ShowAll();
-    InterfacePtr<IControlView> panel(PanelViewActionsQueryPanel(component));
-    InterfacePtr<ITBUIUtils> utils(panel, IID_ITBUIUTILS);
+    InterfacePtr<ITBUIUtils> utils(PanelViewActionsFindPanel(component), IID_ITBUIUTILS);
     if (!utils) return;
     utils->SetText(kPanelViewActionsQuickSearchID, PMString(), kFalse);
     InterfacePtr<IControlView> box(utils->QueryWidget(kPanelViewActionsQuickSearchID));
@@ -162,37 +171,37 @@ void TBUIPanelViewActions::ShowAll(const TBUIActionComponent& component)
 void TBUIPanelViewActions::ClosePanel(const TBUIActionComponent& component)
 {
     InterfacePtr<ITBDSVUtils> utils(component.QueryCurrentPanelDSVUtils());
-    const bool cancelled = utils && utils->Close(1, 1) == 1;
-    if (!cancelled) {
-        Utils<ITBUIPanelUtilities> panels;
-        InterfacePtr<IControlView> panel(PanelViewActionsQueryPanel(component));
-        InterfacePtr<IPanelMgr> manager(panels ? panels->QueryPanelManager() : nullptr);
+    // The model answers whether the view is gone: false when the user kept it, and then the
+    // panel stays with it.
+    const bool kept = utils && !utils->Close(1, 1);
+    if (!kept) {
         // Closing the view may have taken its panel with it already.
-        if (panel && manager && manager->DoesPanelExist(panel->GetWidgetID()))
+        Utils<ITBUIPanelUtilities> panels;
+        if (IControlView* panel = PanelViewActionsFindPanel(component); panel && panels)
             panels->ClosePanelByWidgetID(panel->GetWidgetID());
     }
     ErrorUtils::PMSetGlobalErrorCode(kSuccess);
 }
 
-IDialog* TBUIPanelViewActions::OpenPluginDialog(int32 resource, int32 mode, const UIDRef& view,
-                                                const UIDRef& document, bool wait)
+bool TBUIPanelViewActions::OpenPluginDialog(int32 resource, int32 mode, const UIDRef& view, const UIDRef& document)
 {
     IDialog* dialog = TBUIActionComponent::CreatePluginDialog(resource);
-    if (!dialog) return nullptr;
+    if (!dialog) return false;
     IControlView* panel = dialog->GetDialogPanel();
     InterfacePtr<IIntData> modeData(panel, IID_IINTDATA);
     InterfacePtr<IUIDData> viewData(panel, IID_IUIDDATA);
     InterfacePtr<IUIDData> documentData(panel, IID_ITBUITARGETUIDDATA);
     if ((mode >= 0 && !modeData) || (view.GetDataBase() && !viewData) || (document.GetDataBase() && !documentData)) {
         dialog->Close();
-        return nullptr;
+        return false;
     }
     if (mode >= 0) modeData->Set(mode);
     if (view.GetDataBase()) viewData->Set(view);
     if (document.GetDataBase()) documentData->Set(document);
+    // Modal: opening it is running it until it closes.
     dialog->Open();
-    if (wait) dialog->WaitForDialog();
-    return dialog;
+    dialog->WaitForDialog();
+    return true;
 }
 
 void TBUIPanelViewActions::OpenPreferences()

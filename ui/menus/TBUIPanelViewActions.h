@@ -6,7 +6,6 @@
 
 #include "base/UID.h"
 
-class IDialog;
 class TBUIActionComponent;
 
 class TBUIPanelViewActions {
@@ -20,11 +19,10 @@ public:
     static void ClosePanel(const TBUIActionComponent& component);
 
     // The plug-in's dialog `resource` given a mode (IIntData, when `mode` is 0 or more), a
-    // view (IUIDData) and a document (the target UID data) when they are not null, then
-    // opened; with `wait`, this returns once it has closed. A dialog lacking one of the data
-    // it is to be given is not opened. Nil when it was not opened.
-    static IDialog* OpenPluginDialog(int32 resource, int32 mode, const UIDRef& view, const UIDRef& document,
-                                     bool wait);
+    // view (IUIDData) and a document (the target UID data) when they are not null, then run
+    // until it closes. A dialog lacking one of the data it is to be given is not opened.
+    // False when it was not opened.
+    static bool OpenPluginDialog(int32 resource, int32 mode, const UIDRef& view, const UIDRef& document);
     // The host's Preferences dialog open at the plug-in's page; nothing when the host lacks it.
     static void OpenPreferences();
 };
