@@ -197,6 +197,21 @@ const StringTable& TBUIEnglishStrings()
              "Please choose a workspace folder in the Tabrova Zodi preferences first."},
             {"0x53500kTBTooManyPanelsKey", "No more data source panels can be opened: close one first."},
             {"0x53500kTBNamePanelDialogTitleTextKey", "Name the Panel"},
+            // The panel actions of each data source panel's popup.
+            {"0x53500kTBFilterMenuKey", "Filter..."},
+            {"0x53500kTBAdvancedFilterOptionsMenuKey", "Advanced Filter Options..."},
+            {"0x53500kTBShowAllRecordsMenuKey", "Show All Records"},
+            {"0x53500kTBRemoveSelectedRowsMenuKey", "Remove Selected Rows"},
+            {"0x53500kTBEmptyPanelMenuKey", "Empty Panel"},
+            {"0x53500kTBUngroupMenuKey", "Ungroup"},
+            {"0x53500kTBRemovePanelSelectionMarkersMenuKey", "Remove Field Markers of Selected Rows..."},
+            {"0x53500kTBMarkupSelectionMenuKey", "Mark Up Document Selection"},
+            {"0x53500kTBAdoptFieldsForSelectionMenuKey", "Adopt Fields for Selected Rows"},
+            {"0x53500kTBReplaceFieldsMenuKey", "Replace Fields..."},
+            {"0x53500kTBPageNumbersMenuKey", "Page Numbers..."},
+            {"0x53500kTBPagePositionsMenuKey", "Page Positions..."},
+            {"0x53500kTBTextTagsMenuKey", "Text Tags..."},
+            {"0x53500kTBClosePanelMenuKey", "Close Panel"},
         },
     };
     return table;
