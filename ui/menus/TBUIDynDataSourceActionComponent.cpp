@@ -2,6 +2,7 @@
 
 #include "TBUIActionComponent.h"
 #include "TBUIDynDataSourceEntries.h"
+#include "TBUIDynDataSourceMenu.h"
 #include "TBUIPanelViewActions.h"
 
 #include "ITBCommands.h"
@@ -49,20 +50,6 @@ PMString DynDataSourceActionName(ActionID action)
 }
 
 bool DynDataSourceIs(const PMString& name, const char* key) { return name.Units() == PMString(key).Units(); }
-
-// The text the menu gives the item of a provider kind.
-PMString DynDataSourceKindText(const PMString& displayName)
-{
-    PMString text("0x53500kTBNewDataSourceTextKey");
-    text.Translate();
-    const int32 at = text.IndexOfString(PMString("~1", PMString::kDontTranslateDuringCall));
-    if (at >= 0) {
-        text.Remove(at, 2);
-        text.Insert(displayName, at);
-    }
-    text.SetTranslatable(kFalse);
-    return text;
-}
 
 void DynDataSourceSynchroniseWithFront(ITBProjectUtils* projectUtils)
 {
@@ -136,7 +123,7 @@ void TBUIDynDataSourceActionComponent::DoAction(IActiveContext*, ActionID action
     K2Vector<PMString> displayNames;
     manager->GetProviderNames(kinds, displayNames);
     for (size_t i = 0; i < displayNames.size() && i < kinds.size(); ++i)
-        if (DynDataSourceKindText(displayNames[i]).Units() == name.Units()) {
+        if (TBUIDynDataSourceMenu::NewItemText(displayNames[i]).Units() == name.Units()) {
             CreateOfKind(manager.get(), kinds[i], PMString());
             return;
         }

@@ -85,9 +85,9 @@ std::vector<PMString> DynDataSourceKindNames(ITBProjectManager* manager)
     return names;
 }
 
-// The text of a "new" item for the kind or template `name`, as the action component
-// compares it back.
-PMString DynDataSourceNewItemText(const PMString& name)
+}  // namespace
+
+PMString TBUIDynDataSourceMenu::NewItemText(const PMString& name)
 {
     PMString text("0x53500kTBNewDataSourceTextKey");
     text.Translate();
@@ -99,8 +99,6 @@ PMString DynDataSourceNewItemText(const PMString& name)
     text.SetTranslatable(kFalse);
     return text;
 }
-
-}  // namespace
 
 void TBUIDynDataSourceMenu::RebuildMenu(ActionID, IPMUnknown*)
 {
@@ -130,7 +128,7 @@ void TBUIDynDataSourceMenu::RebuildMenu(ActionID, IPMUnknown*)
     const std::vector<PMString> kinds = DynDataSourceKindNames(manager.get());
     double position = 0;
     for (size_t n = 0; n < kinds.size() && range.Take(id); ++n) {
-        actions->AddAction(id, DynDataSourceNewItemText(kinds[n]), boss, area, kDefaultPlugInEnabling);
+        actions->AddAction(id, NewItemText(kinds[n]), boss, area, kDefaultPlugInEnabling);
         menus->AddMenuItem(id, path, PMReal(static_cast<double>(n) * 0.0001));
         TBUIDynDataSourceEntries::AddNewItemEntry(id, kinds[n]);
     }

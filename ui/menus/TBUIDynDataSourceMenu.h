@@ -7,6 +7,7 @@
 // range, and none past its end.
 
 #include "actions/IDynamicMenu.h"
+#include "base/PMString.h"
 #include "objectmodel/CPMUnknown.h"
 
 class TBUIDynDataSourceMenu : public CPMUnknown<IDynamicMenu> {
@@ -14,4 +15,8 @@ public:
     explicit TBUIDynDataSourceMenu(IPMUnknown* boss) : CPMUnknown<IDynamicMenu>(boss) {}
 
     void RebuildMenu(ActionID action, IPMUnknown* widget) override;
+
+    // The text of the "new" item of the provider kind or template `name`, not to be
+    // translated again: the action component compares a chosen item's name with it.
+    static PMString NewItemText(const PMString& name);
 };

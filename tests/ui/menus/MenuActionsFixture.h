@@ -101,11 +101,12 @@ protected:
         return shown;
     }
 
+    // The texts of the alerts shown (those suppressed by the alert switch left out).
     static std::vector<std::string> Alerts()
     {
         std::vector<std::string> texts;
         for (const UserEvent& event : HeadlessUser::Get().GetRecord(UserEventKind::kAlert))
-            texts.push_back(event.fText.GetUTF8String());
+            if (event.ToString().find("(suppressed)") == std::string::npos) texts.push_back(event.fText.GetUTF8String());
         return texts;
     }
 

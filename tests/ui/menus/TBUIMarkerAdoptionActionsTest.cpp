@@ -10,6 +10,7 @@
 #include "ITBPreferences.h"
 #include "commands/CmdUtils.h"
 #include "layout/IDocument.h"
+#include "user/CAlert.h"
 #include "user/ModifierKeys.h"
 
 namespace {
@@ -81,6 +82,38 @@ TEST_F(TBUIMarkerAdoptionActionsTest, OptionHeldAsTheRemovalIsChosenTakesTheZero
     const std::string after = DocumentDumper::Dump(fDocument);
     EXPECT_EQ(after.find("<200B>"), std::string::npos) << after;
     EXPECT_NE(after.find("ab"), std::string::npos) << after;
+}
+
+TEST_F(TBUIMarkerAdoptionActionsTest, MarkersOfTheSelectionGoAfterYesOrSilentlyWithTheAlertSwitchKept)
+{
+    ASSERT_TRUE(OpenCatalogue());
+    const struct {
+        uint32 fAction;
+        int16 fAnswer;  // 0: nothing queued
+        bool fAlertsOn;
+        size_t fAlerts;
+        bool fRemoved;
+    } cases[] = {
+        {0x8ccbe, 2, true, 1, false},
+        {0x8ccbe, 1, true, 2, true},  // the question, then what the model removed
+        {0x8ccf5, 0, true, 0, true},
+        {0x8ccf5, 0, false, 0, true},
+    };
+    Utils<ISelectionUtils> selections;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << std::hex << c.fAction << " answer " << c.fAnswer << " alerts "
+                                          << c.fAlertsOn);
+        ASSERT_TRUE(PlacePrices({"TB-100"}).GetDataBase());
+        ASSERT_TRUE(selections->SelectText(fStory, 7, 7));
+        HeadlessUser::Get().ClearRecord();
+        if (c.fAnswer) HeadlessUser::Get().QueueAlertAnswer(c.fAnswer);
+        CAlert::SetShowAlerts(c.fAlertsOn ? kTrue : kFalse);
+        Perform(c.fAction);
+        EXPECT_EQ(CAlert::GetShowAlerts() != 0, c.fAlertsOn) << "the switch as it was";
+        CAlert::SetShowAlerts(kTrue);
+        EXPECT_EQ(Alerts().size(), c.fAlerts);
+        EXPECT_EQ(DocumentDumper::Dump(fDocument).find("field start") == std::string::npos, c.fRemoved);
+    }
 }
 
 TEST_F(TBUIMarkerAdoptionActionsTest, TheSelectionIsAdoptedOnlyIntoASingleSelectedRecord)
