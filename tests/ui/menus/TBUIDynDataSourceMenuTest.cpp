@@ -16,6 +16,7 @@
 #include "session/IWorkspace.h"
 #include "ui/IPanelMgr.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -186,6 +187,47 @@ TEST_F(TBUIDynDataSourceMenuTest, ATemplateThatCannotBeMadeShowsTheCommandsError
     Utils<ITBUIPanelUtilities> panels;
     InterfacePtr<IPanelMgr> manager(panels->QueryPanelManager());
     EXPECT_FALSE(manager->DoesPanelExist(WidgetID(0xf6901)));
+}
+
+TEST_F(TBUIDynDataSourceMenuTest, WithEveryPanelTakenANewDataSourceIsRefusedAndNothingIsMade)
+{
+    ASSERT_TRUE(OpenCatalogue());
+    Utils<ITBUIPanelUtilities> panels;
+    std::vector<UIDRef> views;
+    for (int i = 1; panels->CanCreatePanel() && i < 300; ++i)
+        views.push_back(MakeView(fProject, ("Catalogue " + std::to_string(i)).c_str(), true));
+    ASSERT_FALSE(panels->CanCreatePanel());
+    InterfacePtr<ITBDSVBossList> list(GetExecutionContextSession()->QueryWorkspace(), IID_ITBDSVBOSSLIST);
+    const int32 before = list->Length();
+    Shown();
+    HeadlessUser::Get().ClearRecord();
+    fMenus->ChooseMenuItem(PMString("Main:File:New:New Data Source:New Combined Data Source...",
+                                    PMString::kDontTranslateDuringCall));
+    ASSERT_EQ(Alerts().size(), 1u);
+    EXPECT_EQ(Alerts()[0].rfind("No more data source panels", 0), 0u) << Alerts()[0];
+    EXPECT_EQ(list->Length(), before);
+}
+
+TEST_F(TBUIDynDataSourceMenuTest, APackageThatCannotBeImportedShowsTheModelsMessageAndChangesNothing)
+{
+    ASSERT_TRUE(OpenCatalogue());
+    const auto broken = fSandbox / "Broken package";
+    std::filesystem::create_directories(broken);
+    std::ofstream(broken / "Package.xml") << "<not a package";
+    const auto workspace = WorkspaceFolder();
+    std::vector<std::string> listed;
+    for (const auto& entry : std::filesystem::directory_iterator(workspace)) listed.push_back(entry.path().string());
+    Shown();
+    HeadlessUser::Get().ClearRecord();
+    HeadlessUser::Get().QueueChooserAnswer(FileUtils::SysFileToPMString(IDFile(broken / "Package.xml")));
+    fMenus->ChooseMenuItem(PMString("Main:File:New:New Data Source:Import Workspace from Package...",
+                                    PMString::kDontTranslateDuringCall));
+    EXPECT_EQ(Alerts().size(), 1u) << HeadlessUser::Get().Dump();
+    std::vector<std::string> after;
+    for (const auto& entry : std::filesystem::directory_iterator(workspace)) after.push_back(entry.path().string());
+    std::sort(listed.begin(), listed.end());
+    std::sort(after.begin(), after.end());
+    EXPECT_EQ(after, listed);
 }
 
 }  // namespace
