@@ -14,7 +14,10 @@
 #include "commands/ErrorUtils.h"
 #include "session/IApplication.h"
 #include "session/IWorkspace.h"
+#include "ui/IControlView.h"
+#include "ui/IPanelControlData.h"
 #include "ui/IPanelMgr.h"
+#include "ui/UIIDs.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -160,11 +163,17 @@ TEST_F(TBUIDynDataSourceMenuTest, WithoutAWorkspaceFolderTheItemsSendTheUserToTh
     InterfacePtr<ITBDSVBossList> views(GetExecutionContextSession()->QueryWorkspace(), IID_ITBDSVBOSSLIST);
     const int32 before = views->Length();
     HeadlessUser::Get().ClearRecord();
+    bool atOurPage = false;
+    HeadlessUser::Get().QueueDialogCallback(static_cast<int32>(kPreferencesDialogRsrcID.Get()), [&](IPMUnknown* dialog) {
+        InterfacePtr<IPanelControlData> panel(dialog, IID_IPANELCONTROLDATA);
+        IControlView* page = panel ? panel->FindWidget(kTBUIPreferencePanelWidgetID) : nullptr;
+        atOurPage = page && page->IsVisible();
+    });
     fMenus->ChooseMenuItem(PMString("Main:File:New:New Data Source:New Combined Data Source...",
                                     PMString::kDontTranslateDuringCall));
     const std::string record = HeadlessUser::Get().Dump();
     EXPECT_NE(record.find("Please choose a workspace folder"), std::string::npos) << record;
-    EXPECT_NE(record.find("Preferences"), std::string::npos) << record;
+    EXPECT_TRUE(atOurPage) << "the Preferences open at the system's page\n" << record;
     EXPECT_EQ(views->Length(), before) << "nothing made";
     preferences->SetProjectHome(home);
 }
