@@ -1,7 +1,7 @@
-// The main action component's panel actions in each data source panel's popup; what they open that later parts of the plug-in make
-// (each dialog says it is not available yet, with OK and Cancel, and holds the mode, view
-// and document handed over), and the File menu's new data source submenu: its boss, the
-// unnamed item that has it rebuilt, and the range of its run-time entries.
+// The main action component's panel actions in each data source panel's popup; what they open that later parts of the
+// plug-in make (each dialog says it is not available yet, with OK and Cancel, and holds the mode, view and document
+// handed over), and the File menu's new data source submenu: its boss, the unnamed item that has it rebuilt, and the
+// range of its run-time entries.
 
 #include "TBUIID.h"
 #include "TBUILayoutWidgets.h"
@@ -96,10 +96,11 @@ std::vector<ActionResource> TBUIMenuActionActions()
     std::vector<ActionResource> actions{
         {kTBUINewDataSourceMenuAction, "", kTBUIDynDataSourceMenuBoss, "VADAR Other", 0x102, false}};
     for (const TBUIPanelPopupEntry& entry : kTBUIPanelPopupEntries)
-        if (entry.fKey) actions.push_back({ActionID(entry.fAction), entry.fKey, kTBUIActionComponentBoss, "Tabrova Zodi"});
+        if (entry.fKey)
+            actions.push_back({ActionID(entry.fAction), entry.fKey, kTBUIActionComponentBoss, "Tabrova Zodi"});
     for (size_t i = 0; i < std::size(kTBUIPanelPopupSeparators); ++i)
-        actions.push_back({ActionID(kTBUIPanelPopupFirstSeparator + static_cast<uint32>(i)), "-", kInvalidClass, "", 0,
-                           false});
+        actions.push_back(
+            {ActionID(kTBUIPanelPopupFirstSeparator + static_cast<uint32>(i)), "-", kInvalidClass, "", 0, false});
     return actions;
 }
 

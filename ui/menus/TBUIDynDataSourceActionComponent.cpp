@@ -49,7 +49,10 @@ PMString DynDataSourceActionName(ActionID action)
     return actions ? actions->GetActionName(action) : PMString();
 }
 
-bool DynDataSourceIs(const PMString& name, const char* key) { return name.Units() == PMString(key).Units(); }
+bool DynDataSourceIs(const PMString& name, const char* key)
+{
+    return name.Units() == PMString(key).Units();
+}
 
 void DynDataSourceSynchroniseWithFront(ITBProjectUtils* projectUtils)
 {
@@ -206,8 +209,7 @@ void TBUIDynDataSourceActionComponent::OpenAnotherPanel(ITBProjectManager* manag
     InterfacePtr<ICommand> command(commands ? commands->QueryTBLoadProjectCmd(dataSource, 0) : nullptr);
     if (!command || commands->ProcessCommand(command.get(), 1, nullptr) != kSuccess) return;
     const UIDList& items = command->GetItemListReference();
-    InterfacePtr<ITBProjectUtils> projectUtils(items.Length() > 0 ? items.GetRef(0) : UIDRef(),
-                                               IID_ITBPROJECTUTILS);
+    InterfacePtr<ITBProjectUtils> projectUtils(items.Length() > 0 ? items.GetRef(0) : UIDRef(), IID_ITBPROJECTUTILS);
     if (!projectUtils) return;
     projectUtils->NewDSV(panelName, kTrue, 1);
     DynDataSourceSynchroniseWithFront(projectUtils.get());

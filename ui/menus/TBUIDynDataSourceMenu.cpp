@@ -35,7 +35,10 @@ PMString DynDataSourceLiteral(const PMString& text)
     return literal;
 }
 
-PMString DynDataSourceLiteral(const char* text) { return PMString(text, PMString::kDontTranslateDuringCall); }
+PMString DynDataSourceLiteral(const char* text)
+{
+    return PMString(text, PMString::kDontTranslateDuringCall);
+}
 
 // The folder submenus the last rebuild made: the host removes a submenu by its path only.
 std::vector<PMString>& DynDataSourceFolderMenus()

@@ -153,9 +153,8 @@ void TBUIMarkerAdoptionActions::ToggleMarkers()
     if (!workspace.GetDataBase() || workspace.GetUID() == kInvalidUID) return;
     InterfacePtr<ITBDisplayTagsData> display(workspace, IID_ITBDISPLAYTAGSDATA);
     if (!display) return;
-    const auto option =
-        display->Get() == ITBDisplayTagsData::kMarkersHidden ? ITBDisplayTagsData::kMarkersShown
-                                                             : ITBDisplayTagsData::kMarkersHidden;
+    const auto option = display->Get() == ITBDisplayTagsData::kMarkersHidden ? ITBDisplayTagsData::kMarkersShown
+                                                                             : ITBDisplayTagsData::kMarkersHidden;
     Utils<ITBCommands> commands;
     InterfacePtr<ICommand> command(commands ? commands->QueryTBSetTagsViewingPrefsCmd(option, front) : nullptr);
     if (command) commands->ProcessCommand(command.get());

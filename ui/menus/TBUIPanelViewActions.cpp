@@ -61,7 +61,8 @@ bool TBUIPanelViewActions::Perform(TBUIActionComponent& component, ActionID acti
     Utils<ITBUIDialogs> dialogs;
     switch (id) {
         case 0x8cc51:
-            if (InterfacePtr<ITBDSVUtils> utils(component.QueryCurrentPanelDSVUtils()); utils) utils->RemoveSelection(1);
+            if (InterfacePtr<ITBDSVUtils> utils(component.QueryCurrentPanelDSVUtils()); utils)
+                utils->RemoveSelection(1);
             return true;
         case 0x8cc46:
             ToggleLock(component);
@@ -151,7 +152,8 @@ void TBUIPanelViewActions::ToggleLock(const TBUIActionComponent& component)
     if (!utils) return;
     // Unlocking never warns; the warning is the host's to stop once the user asked it to.
     if (!utils->IsLocked())
-        CAlert::WarningAlertWithDontShowAgain(PMString("0x53500kTBInformWhatLockDoesKey"), kPanelViewActionsLockAlertID);
+        CAlert::WarningAlertWithDontShowAgain(PMString("0x53500kTBInformWhatLockDoesKey"),
+                                              kPanelViewActionsLockAlertID);
     utils->SetLock(utils->IsLocked() ? 0 : 1);
 }
 

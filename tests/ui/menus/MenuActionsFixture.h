@@ -43,7 +43,8 @@ protected:
     }
 
     // The catalogue and its panel's table (nil after a failed assertion).
-    IControlView* OpenCatalogue(const char* csv = "SKU,Name,Price\nTB-100,Oak Desk Lamp,49.90\nTB-200,Linen Cushion,24.50\n")
+    IControlView* OpenCatalogue(
+        const char* csv = "SKU,Name,Price\nTB-100,Oak Desk Lamp,49.90\nTB-200,Linen Cushion,24.50\n")
     {
         fProject = MakeFileSource(fSandbox, "Catalogue", csv);
         fView = MakeView(fProject, "Catalogue", true);
@@ -106,7 +107,8 @@ protected:
     {
         std::vector<std::string> texts;
         for (const UserEvent& event : HeadlessUser::Get().GetRecord(UserEventKind::kAlert))
-            if (event.ToString().find("(suppressed)") == std::string::npos) texts.push_back(event.fText.GetUTF8String());
+            if (event.ToString().find("(suppressed)") == std::string::npos)
+                texts.push_back(event.fText.GetUTF8String());
         return texts;
     }
 

@@ -100,8 +100,8 @@ TEST_F(TBUIDynDataSourceEnterpriseTest, TheModuleHidesKindsOffersLuaTemplatesAnd
     InterfacePtr<IApplication> application(GetExecutionContextSession()->QueryApplication());
     InterfacePtr<IMenuManager> menus(application, IID_IMENUMANAGER);
     std::ostringstream shown;
-    for (const auto& item : menus->BuildMenu(PMString("Main:&File:&New:0x53500kTBNewDataSourceKey",
-                                                      PMString::kDontTranslateDuringCall)))
+    for (const auto& item :
+         menus->BuildMenu(PMString("Main:&File:&New:0x53500kTBNewDataSourceKey", PMString::kDontTranslateDuringCall)))
         shown << item.fText.GetUTF8String() << "\n";
     EXPECT_EQ(shown.str(),
               "New Delimited text file Data Source...\n"

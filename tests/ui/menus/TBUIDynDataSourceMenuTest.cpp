@@ -95,8 +95,7 @@ TEST_F(TBUIDynDataSourceMenuTest, KindsSortIgnoringCaseAndDataSourcesSitInSubmen
 {
     ASSERT_TRUE(OpenCatalogue());
     const auto workspace = WorkspaceFolder();
-    for (const char* name : {"b", "A", "c"})
-        CopyCatalogueTo(workspace / "Tabrova Zodi Data Source Templates", name);
+    for (const char* name : {"b", "A", "c"}) CopyCatalogueTo(workspace / "Tabrova Zodi Data Source Templates", name);
     CopyCatalogueTo(workspace, "F/G/Leaf");
     CopyCatalogueTo(workspace, "F/G/Leaf2");
     const std::string expected =
@@ -164,13 +163,14 @@ TEST_F(TBUIDynDataSourceMenuTest, WithoutAWorkspaceFolderTheItemsSendTheUserToTh
     const int32 before = views->Length();
     HeadlessUser::Get().ClearRecord();
     bool atOurPage = false;
-    HeadlessUser::Get().QueueDialogCallback(static_cast<int32>(kPreferencesDialogRsrcID.Get()), [&](IPMUnknown* dialog) {
-        InterfacePtr<IPanelControlData> panel(dialog, IID_IPANELCONTROLDATA);
-        IControlView* page = panel ? panel->FindWidget(kTBUIPreferencePanelWidgetID) : nullptr;
-        atOurPage = page && page->IsVisible();
-    });
-    fMenus->ChooseMenuItem(PMString("Main:File:New:New Data Source:New Combined Data Source...",
-                                    PMString::kDontTranslateDuringCall));
+    HeadlessUser::Get().QueueDialogCallback(
+        static_cast<int32>(kPreferencesDialogRsrcID.Get()), [&](IPMUnknown* dialog) {
+            InterfacePtr<IPanelControlData> panel(dialog, IID_IPANELCONTROLDATA);
+            IControlView* page = panel ? panel->FindWidget(kTBUIPreferencePanelWidgetID) : nullptr;
+            atOurPage = page && page->IsVisible();
+        });
+    fMenus->ChooseMenuItem(
+        PMString("Main:File:New:New Data Source:New Combined Data Source...", PMString::kDontTranslateDuringCall));
     const std::string record = HeadlessUser::Get().Dump();
     EXPECT_NE(record.find("Please choose a workspace folder"), std::string::npos) << record;
     EXPECT_TRUE(atOurPage) << "the Preferences open at the system's page\n" << record;
@@ -188,8 +188,8 @@ TEST_F(TBUIDynDataSourceMenuTest, ATemplateThatCannotBeMadeShowsTheCommandsError
     const int32 before = views->Length();
     Shown();
     HeadlessUser::Get().ClearRecord();
-    fMenus->ChooseMenuItem(PMString("Main:File:New:New Data Source:New Prices Data Source...",
-                                    PMString::kDontTranslateDuringCall));
+    fMenus->ChooseMenuItem(
+        PMString("Main:File:New:New Data Source:New Prices Data Source...", PMString::kDontTranslateDuringCall));
     EXPECT_EQ(Alerts().size(), 1u) << HeadlessUser::Get().Dump();
     EXPECT_EQ(views->Length(), before);
     EXPECT_EQ(ErrorUtils::PMGetGlobalErrorCode(), kSuccess);
@@ -210,8 +210,8 @@ TEST_F(TBUIDynDataSourceMenuTest, WithEveryPanelTakenANewDataSourceIsRefusedAndN
     const int32 before = list->Length();
     Shown();
     HeadlessUser::Get().ClearRecord();
-    fMenus->ChooseMenuItem(PMString("Main:File:New:New Data Source:New Combined Data Source...",
-                                    PMString::kDontTranslateDuringCall));
+    fMenus->ChooseMenuItem(
+        PMString("Main:File:New:New Data Source:New Combined Data Source...", PMString::kDontTranslateDuringCall));
     ASSERT_EQ(Alerts().size(), 1u);
     EXPECT_EQ(Alerts()[0].rfind("No more data source panels", 0), 0u) << Alerts()[0];
     EXPECT_EQ(list->Length(), before);
@@ -229,8 +229,8 @@ TEST_F(TBUIDynDataSourceMenuTest, APackageThatCannotBeImportedShowsTheModelsMess
     Shown();
     HeadlessUser::Get().ClearRecord();
     HeadlessUser::Get().QueueChooserAnswer(FileUtils::SysFileToPMString(IDFile(broken / "Package.xml")));
-    fMenus->ChooseMenuItem(PMString("Main:File:New:New Data Source:Import Workspace from Package...",
-                                    PMString::kDontTranslateDuringCall));
+    fMenus->ChooseMenuItem(
+        PMString("Main:File:New:New Data Source:Import Workspace from Package...", PMString::kDontTranslateDuringCall));
     EXPECT_EQ(Alerts().size(), 1u) << HeadlessUser::Get().Dump();
     std::vector<std::string> after;
     for (const auto& entry : std::filesystem::directory_iterator(workspace)) after.push_back(entry.path().string());

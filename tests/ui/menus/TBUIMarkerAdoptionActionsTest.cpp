@@ -72,7 +72,10 @@ TEST_F(TBUIMarkerAdoptionActionsTest, OptionHeldAsTheRemovalIsChosenTakesTheZero
 {
     ASSERT_TRUE(OpenCatalogue());
     // A zero-width space (U+200B) on a line of its own.
-    ASSERT_TRUE(PlacePrices({"TB-100"}, "a\xE2\x80\x8B" "b").GetDataBase());
+    ASSERT_TRUE(PlacePrices({"TB-100"},
+                            "a\xE2\x80\x8B"
+                            "b")
+                    .GetDataBase());
     ASSERT_NE(DocumentDumper::Dump(fDocument).find("<200B>"), std::string::npos) << DocumentDumper::Dump(fDocument);
 
     HeadlessUser::Get().SetModifierKeys(ModifierKeys::kOptionAlt);
@@ -101,8 +104,8 @@ TEST_F(TBUIMarkerAdoptionActionsTest, MarkersOfTheSelectionGoAfterYesOrSilentlyW
     };
     Utils<ISelectionUtils> selections;
     for (const auto& c : cases) {
-        SCOPED_TRACE(::testing::Message() << std::hex << c.fAction << " answer " << c.fAnswer << " alerts "
-                                          << c.fAlertsOn);
+        SCOPED_TRACE(::testing::Message()
+                     << std::hex << c.fAction << " answer " << c.fAnswer << " alerts " << c.fAlertsOn);
         ASSERT_TRUE(PlacePrices({"TB-100"}).GetDataBase());
         ASSERT_TRUE(selections->SelectText(fStory, 7, 7));
         HeadlessUser::Get().ClearRecord();
