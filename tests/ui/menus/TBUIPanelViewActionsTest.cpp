@@ -4,6 +4,8 @@
 
 #include "MenuActionsFixture.h"
 
+#include "ITBDSV.h"
+#include "ITBTableController.h"
 #include "ITBUIUtils.h"
 #include "objectmodel/IIntData.h"
 #include "objectmodel/IUIDData.h"
@@ -94,6 +96,32 @@ TEST_F(TBUIPanelViewActionsTest, TheReplaceFieldsDialogGetsModeZeroAndThePanelsV
     HeadlessUser::Get().QueueDialogCallback(310, [&](IPMUnknown*) { mode = 99; });
     Perform(0x8ccb7);
     EXPECT_EQ(mode, -1);
+}
+
+TEST_F(TBUIPanelViewActionsTest, RemovingTheSelectedRowsAndEmptyingThePanelLeaveItsRowsAndTheFilterOpensForIt)
+{
+    IControlView* table = OpenCatalogue(
+        "SKU,Name,Price\nTB-100,Oak Desk Lamp,49.90\nTB-200,Linen Cushion,24.50\nTB-300,Ceramic Mug,12.00\n");
+    ASSERT_TRUE(table);
+    InterfacePtr<ITBDSVUtils> utils(fView, IID_ITBDSVUTILS);
+    InterfacePtr<ITBTableController> rows(utils->QueryTableController());
+    InterfacePtr<ITBDSV> view(fView, IID_ITBDSV);
+    ASSERT_TRUE(rows && view);
+    ASSERT_EQ(rows->GetNumberOfRows(), 3);
+
+    ASSERT_TRUE(view->Select(1, 1, nullptr));
+    Perform(0x8cc51, table);
+    EXPECT_EQ(rows->GetNumberOfRows(), 2) << "the selected row gone from the panel";
+
+    bool filterOpened = false;
+    HeadlessUser::Get().QueueDialogCallback(250, [&](IPMUnknown*) { filterOpened = true; });
+    Perform(0x8cc08, table);
+    EXPECT_TRUE(filterOpened);
+
+    Perform(0x8cc34, table);
+    EXPECT_EQ(rows->GetNumberOfRows(), 0) << "emptied";
+    Perform(0x8cc09, table);
+    EXPECT_EQ(rows->GetNumberOfRows(), 3) << "all shown again";
 }
 
 }  // namespace
