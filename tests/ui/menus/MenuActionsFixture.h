@@ -19,6 +19,8 @@
 #include "objectmodel/ObjectModel.h"
 #include "objectmodel/Utils.h"
 #include "selection/ISelectionUtils.h"
+#include "session/IActiveContext.h"
+#include "session/ISession.h"
 #include "testing/DocumentBuilder.h"
 #include "testing/DocumentDumper.h"
 #include "user/HeadlessUser.h"
@@ -84,6 +86,10 @@ protected:
             end -= static_cast<int32>(keys[i].size()) + 2;
         }
         selections->SelectText(fStory, 0, 0);
+        // The active context follows the front document, as the host's does for a layout
+        // window in front.
+        if (IActiveContext* context = GetExecutionContextSession()->GetActiveContext(); context)
+            context->SetContextDocument(fDocument);
         return fDocument;
     }
 

@@ -161,11 +161,11 @@ TEST_F(TBUIMarkerAdoptionActionsTest, FieldsAreAdoptedOnlyAfterYesAndSynchronise
         ASSERT_TRUE(PlacePrices({"TB-100", "TB-200"}).GetDataBase());
         const std::string before = DocumentDumper::Dump(fDocument);
         HeadlessUser::Get().QueueAlertAnswer(2);
-        Perform(0x8ccf9, table);
+        Perform(0x8ccfa, table);
         EXPECT_EQ(DocumentDumper::Dump(fDocument), before) << "No adopts nothing";
 
         HeadlessUser::Get().QueueAlertAnswer(1);
-        Perform(0x8ccf9, table);
+        Perform(0x8ccfa, table);
         const std::string after = DocumentDumper::Dump(fDocument);
         EXPECT_EQ(after.find("project \"Catalogue\""), std::string::npos) << after;
         EXPECT_NE(after.find("project \"Other\" key \"TB-200\" field \"Price\""), std::string::npos) << after;
