@@ -471,6 +471,9 @@ bool ShowDataSourcePanel(std::int32_t first, std::int32_t rows, std::ostream& ou
             shown->ForceRedraw(nullptr, kTrue);
         }
     }
+    // The document in front before the script runs, so that its menu lines act on it.
+    PanelFrontDocument front;
+    if (!MakePanelFrontDocument(panelOptions.fFront, front, out)) return false;
     // What the --user script does with the pointer, in the table's coordinates.
     const size_t recordBefore = HeadlessUser::Get().GetRecord().size();
     std::vector<IControlView*> panels{table};
@@ -504,7 +507,7 @@ bool ShowDataSourcePanel(std::int32_t first, std::int32_t rows, std::ostream& ou
                     : std::string();
     // Deleting the second view closes its panel.
     secondView.reset();
-    if (!ShowDocumentSelectionInPanel(panelOptions.fFront, table, out)) return false;
+    if (!ShowDocumentSelectionInPanel(panelOptions.fFront, front, table, out)) return false;
     const std::string drawn = UIDumper::DumpWindows();
     out << "The catalogue's panel, from row " << first << ":\n";
     PrintDrawnPanel(ReadDrawnPanel(drawn, table), rows, out);

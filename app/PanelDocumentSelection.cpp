@@ -83,8 +83,9 @@ void PrintOutlined(const char* when, IControlView* table, std::ostream& out)
 
 }  // namespace
 
-bool ShowDocumentSelectionInPanel(const PanelDocumentOptions& options, IControlView* table, std::ostream& out)
+bool MakePanelFrontDocument(const PanelDocumentOptions& options, PanelFrontDocument& made, std::ostream& out)
 {
+    made = PanelFrontDocument();
     if (!options.fDocument) return true;
     InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
     InterfacePtr<ITBProject> catalogue(manager ? manager->QueryProjectByName(kCatalogue, 0) : nullptr);
@@ -122,7 +123,23 @@ bool ShowDocumentSelectionInPanel(const PanelDocumentOptions& options, IControlV
         }
     }
     out << "A document in front places every price after its SKU.\n";
-    if (options.fSelect.empty()) return true;
+    // The caret before the first SKU, in no field: the panel outlines nothing until a line
+    // of the script selects something.
+    selections->SelectText(story, 0, 0);
+    made = {document, story};
+    return true;
+}
+
+bool ShowDocumentSelectionInPanel(const PanelDocumentOptions& options, const PanelFrontDocument& made,
+                                  IControlView* table, std::ostream& out)
+{
+    if (!options.fDocument || options.fSelect.empty()) return true;
+    Utils<ISelectionUtils> selections;
+    const UIDRef document = made.fDocument;
+    if (!document.GetDataBase() || !selections) {
+        out << options.fSelect << " is not placed in the panel's document.\n";
+        return false;
+    }
 
     const size_t dot = options.fSelect.find('.');
     InterfacePtr<ITBPanelUtils> panel(table, IID_ITBPANELUTILS);
@@ -134,7 +151,7 @@ bool ShowDocumentSelectionInPanel(const PanelDocumentOptions& options, IControlV
         return false;
     }
     PrintOutlined(("With " + options.fSelect + " selected in the document").c_str(), table, out);
-    selections->SelectText(story, 0, 0);
+    selections->SelectText(made.fStory, 0, 0);
     PrintOutlined("With the caret before the first SKU", table, out);
     // The panel is shown, and pictured, with the field selected.
     view->Reveal(document, kCatalogue, key, field, PMString(), kFalse);

@@ -3,6 +3,8 @@
 // product's price after its SKU, one placed field selected in it while the panel is open,
 // and the texts the panel's table outlines for that selection.
 
+#include "base/UID.h"
+
 #include <iosfwd>
 #include <string>
 
@@ -13,7 +15,17 @@ struct PanelDocumentOptions {
     std::string fSelect;     // "KEY.FIELD": that placed field selected in the document
 };
 
-// With fDocument: builds the document and, with fSelect, selects the field and prints the
-// texts the open panel's `table` outlines, then what it outlines once the caret stands
-// elsewhere. False (with the reason printed) when a step fails.
-bool ShowDocumentSelectionInPanel(const PanelDocumentOptions& options, IControlView* table, std::ostream& out);
+// The document made for the panel, and its one story; null references without fDocument.
+struct PanelFrontDocument {
+    UIDRef fDocument;
+    UIDRef fStory;
+};
+
+// With fDocument: builds the document and puts it in front, before the user script's lines
+// run, so that they find it there. False (with the reason printed) when it cannot be built.
+bool MakePanelFrontDocument(const PanelDocumentOptions& options, PanelFrontDocument& made, std::ostream& out);
+// With fSelect: selects the field in the document made and prints the texts the open
+// panel's `table` outlines, then what it outlines once the caret stands elsewhere. False
+// (with the reason printed) when a step fails.
+bool ShowDocumentSelectionInPanel(const PanelDocumentOptions& options, const PanelFrontDocument& made,
+                                  IControlView* table, std::ostream& out);

@@ -26,6 +26,7 @@ std::vector<ClassDeclaration> Classes()
     for (ClassDeclaration& dialog : TBUICleansingOptionEditorClasses()) classes.push_back(std::move(dialog));
     for (ClassDeclaration& dialog : TBUIFieldTypeDialogsClasses()) classes.push_back(std::move(dialog));
     for (ClassDeclaration& dialog : TBUIServiceDialogClasses()) classes.push_back(std::move(dialog));
+    for (ClassDeclaration& menu : TBUIMenuActionClasses()) classes.push_back(std::move(menu));
     std::vector<ClassDeclaration> frame = {
         // The main action component: the panels submenu's fixed entries.
         {kTBUIActionComponentBoss, kInvalidClass, {{IID_IACTIONCOMPONENT, kTBUIActionComponentImpl},
@@ -119,7 +120,22 @@ std::vector<ViewResource> Views()
     for (ViewResource& dialog : TBUICleansingOptionEditorViews()) views.push_back(std::move(dialog));
     for (ViewResource& dialog : TBUIFieldTypeDialogsViews()) views.push_back(std::move(dialog));
     for (ViewResource& dialog : TBUIServiceDialogViews()) views.push_back(std::move(dialog));
+    for (ViewResource& dialog : TBUIMenuActionViews()) views.push_back(std::move(dialog));
     return views;
+}
+
+std::vector<ActionResource> Actions()
+{
+    std::vector<ActionResource> actions = TBUIMainMenuActions();
+    for (ActionResource& action : TBUIMenuActionActions()) actions.push_back(std::move(action));
+    return actions;
+}
+
+std::vector<MenuItemResource> MenuItems()
+{
+    std::vector<MenuItemResource> items = TBUIMainMenuItems();
+    for (MenuItemResource& item : TBUIMenuActionMenuItems()) items.push_back(std::move(item));
+    return items;
 }
 
 }  // namespace
@@ -136,8 +152,9 @@ const PlugInResources& TBUIResources()
         .fViews = Views(),
         .fIcons = Icons(),
         .fCursors = TBUITableCursors(),
-        .fActions = TBUIMainMenuActions(),
-        .fMenuItems = TBUIMainMenuItems(),
+        .fActions = Actions(),
+        .fMenuItems = MenuItems(),
+        .fDynamicActionRanges = TBUIMenuActionRanges(),
     };
     return resources;
 }

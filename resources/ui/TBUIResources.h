@@ -53,3 +53,10 @@ std::vector<ViewResource> TBUIServiceDialogViews();
 // The main menu "Tabrova Zodi": its actions (with its separators) and items.
 std::vector<ActionResource> TBUIMainMenuActions();
 std::vector<MenuItemResource> TBUIMainMenuItems();
+// The panel actions' dialogs of later parts, and the new data source submenu: its boss,
+// dynamic item and range.
+std::vector<ClassDeclaration> TBUIMenuActionClasses();
+std::vector<ViewResource> TBUIMenuActionViews();
+std::vector<ActionResource> TBUIMenuActionActions();
+std::vector<MenuItemResource> TBUIMenuActionMenuItems();
+std::vector<DynamicActionRangeResource> TBUIMenuActionRanges();

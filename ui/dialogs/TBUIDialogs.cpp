@@ -1098,3 +1098,13 @@ ITBTableController* TBUIDialogs::QueryPanelTableController()
     IControlView* table = children ? children->FindWidget(ITBUITableController::kTableWidgetID) : nullptr;
     return table ? static_cast<ITBTableController*>(table->QueryInterface(IID_ITBTABLECONTROLLER)) : nullptr;
 }
+
+void TBUIDialogs::RunDialog328()
+{
+    DialogsNotAvailable("RunDialog328");
+}
+
+void TBUIDialogs::ShowReplaceFieldsDialog()
+{
+    DialogsNotAvailable("ShowReplaceFieldsDialog");
+}

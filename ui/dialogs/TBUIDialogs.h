@@ -80,6 +80,10 @@ public:
     bool16 EditFieldContent(ITBProject* project, ITBRecord* record, ITBField* field) override;
     ITBTableController* QueryPanelTableController() override;
 
+    // Not built yet: an error alert says so.
+    void RunDialog328() override;
+    void ShowReplaceFieldsDialog() override;
+
 private:
     // Whether the other marked fields take the options of `definition` (Yes).
     static bool16 AskApplyFieldOptionsToOthers(ITBFieldDefinition* definition,

@@ -204,4 +204,11 @@ public:
     // data source `item`: OK writes the tabular data source, match and with fields and the
     // chosen fields into `definition`; Cancel leaves it as it was. 0 in every case.
     virtual int32 ShowTabularDataDialog(IPMUnknown* /*item*/, ITBFieldDefinition* /*definition*/) { return 0; }
+
+    // ---- Dialogs the main action component opens. A service that has none shows nothing.
+    // The plug-in dialog 328, modal: returns once it is closed.
+    virtual void RunDialog328() {}
+    // The replace-fields dialog (310, mode 2) for the selected data source view, or the
+    // request to select one.
+    virtual void ShowReplaceFieldsDialog() {}
 };

@@ -438,3 +438,24 @@ constexpr ClassID kTBUIExternalDataPlaceholderBoss{0x146f6b};  // number of our 
 constexpr ClassID kTBUIXSLTablePlaceholderBoss{0x146f6c};      // number of our choosing
 constexpr RsrcID kTBUIXSLTableDialogRsrcID{404};
 constexpr RsrcID kTBUIExternalDataDialogRsrcID{524};
+// The new data source submenu of File > New: its rebuild and its items' component on one
+// boss, the unnamed dynamic item that asks for the rebuild (class and action numbers of our
+// choosing), and the preferences page its no-workspace items open.
+constexpr ImplementationID kTBUIDynDataSourceMenuImpl{0x8cc98};
+constexpr ImplementationID kTBUIDynDataSourceActionComponentImpl{0x8cc97};
+constexpr ClassID kTBUIDynDataSourceMenuBoss{0x146fa0};
+constexpr ActionID kTBUINewDataSourceMenuAction{0x146fa2};
+constexpr const char* kTBUINewDataSourceMenuPath = "Main:&File:&New:0x53500kTBNewDataSourceKey";
+constexpr WidgetID kTBUIPreferencePanelWidgetID{0x8cc50};
+// The dialogs the panel actions open by resource that later parts make: each says it is
+// not available yet and holds what the action hands over (the mode, the view and the
+// document); the title an opener gives the panel name dialog (294).
+constexpr RsrcID kTBUIViewDialog256RsrcID{256};
+constexpr RsrcID kTBUIPluginDialog260RsrcID{260};
+constexpr RsrcID kTBUIPluginDialog308RsrcID{308};
+constexpr RsrcID kTBUIPageNumberDialogRsrcID{320};
+constexpr RsrcID kTBUIPagePositionDialogRsrcID{354};
+constexpr RsrcID kTBUIGenericNameDialogRsrcID{294};
+constexpr ClassID kTBUIPanelActionDialogBoss{0x146fa1};
+constexpr PMIID IID_ITBUITARGETUIDDATA{0x8cc10};    // the document or book a dialog updates, on its panel
+constexpr PMIID IID_ITBUIDIALOGTITLEDATA{0x8cc04};  // the title a dialog shows, on its panel

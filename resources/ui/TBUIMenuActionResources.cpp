@@ -1,0 +1,120 @@
+// The main action component's panel actions in each data source panel's popup; what they open that later parts of the
+// plug-in make (each dialog says it is not available yet, with OK and Cancel, and holds the mode, view and document
+// handed over), and the File menu's new data source submenu: its boss, the unnamed item that has it rebuilt, and the
+// range of its run-time entries.
+
+#include "TBUIID.h"
+#include "TBUILayoutWidgets.h"
+#include "TBUIResources.h"
+#include "actions/ActionsIDs.h"
+#include "objectmodel/ObjectModelIDs.h"
+#include "ui/UIIDs.h"
+
+#include <string>
+
+namespace {
+
+ViewWidget MenuActionDialogPlaceholder(const RsrcID& resource)
+{
+    ViewWidget dialog{.fClass = kTBUIPanelActionDialogBoss,
+                      .fID = WidgetID(0xa4400 + resource.Get()),
+                      .fFrame = {0, 0, 360, 90},
+                      .fText = "Tabrova Zodi",
+                      .fTextTranslatable = false};
+    dialog.fChildren = {
+        {.fClass = kStaticTextWidgetBoss,
+         .fID = WidgetID(0),
+         .fFrame = {10, 10, 350, 30},
+         .fText = "Dialog " + std::to_string(resource.Get()) + " is not available yet",
+         .fTextTranslatable = false},
+        LayoutOKCancel(false, 180, 56),
+        LayoutOKCancel(true, 270, 56),
+    };
+    return dialog;
+}
+
+struct TBUIPanelPopupEntry {
+    uint32 fAction;
+    const char* fKey;  // nil: the action is declared with the main menu
+    double fPosition;
+};
+
+// The panel actions in each data source panel's popup, after its saved subsets (a position
+// ending in 0.5 is a separator after the item before it).
+constexpr TBUIPanelPopupEntry kTBUIPanelPopupEntries[] = {
+    {0x8cc08, "0x53500kTBFilterMenuKey", 100},
+    {0x8cc31, "0x53500kTBAdvancedFilterOptionsMenuKey", 110},
+    {0x8cc09, "0x53500kTBShowAllRecordsMenuKey", 120},
+    {0x8cc51, "0x53500kTBRemoveSelectedRowsMenuKey", 130},
+    {0x8cc34, "0x53500kTBEmptyPanelMenuKey", 140},
+    {0x8cc55, "0x53500kTBUngroupMenuKey", 150},
+    {0x8cc46, "0x53500kTBLockPanelMenuNameKey", 160},
+    {0x8cc2f, "0x53500kTBHideMarkersMenuNameKey", 200},
+    {0x8ccbd, "0x53500kTBRemovePanelSelectionMarkersMenuKey", 210},
+    {0x8cc5b, "0x53500kTBMarkupSelectionMenuKey", 220},
+    {0x146c72, "0x53500kTBAdoptFieldsForSelectionMenuKey", 230},
+    {0x8ccf9, nullptr, 240},
+    {0x8ccfa, nullptr, 250},
+    {0x8ccd5, nullptr, 260},
+    {0x8ccb7, "0x53500kTBReplaceFieldsMenuKey", 300},
+    {0x8cc54, "0x53500kTBPageNumbersMenuKey", 310},
+    {0x146c09, "0x53500kTBPagePositionsMenuKey", 320},
+    {0x8ccc2, "0x53500kTBTextTagsMenuKey", 330},
+    {0x8cc05, "0x53500kTBClosePanelMenuKey", 400},
+};
+constexpr double kTBUIPanelPopupSeparators[] = {170, 270, 390};
+// Separator actions of the popup (numbers of our choosing, beside the main menu's).
+constexpr uint32 kTBUIPanelPopupFirstSeparator = 0x146fa8;
+
+}  // namespace
+
+std::vector<ClassDeclaration> TBUIMenuActionClasses()
+{
+    return {
+        // The host's dialog data, and the document the dialog is to work on.
+        {kTBUIPanelActionDialogBoss, kDialogBoss, {{IID_ITBUITARGETUIDDATA, kUIDDataImpl}}},
+        {kTBUIDynDataSourceMenuBoss,
+         kInvalidClass,
+         {{IID_IDYNAMICMENU, kTBUIDynDataSourceMenuImpl},
+          {IID_IACTIONCOMPONENT, kTBUIDynDataSourceActionComponentImpl},
+          {IID_ITBUIPANELMENUUTILS, kTBUIPanelMenuUtilsImpl}}},
+    };
+}
+
+std::vector<ViewResource> TBUIMenuActionViews()
+{
+    std::vector<ViewResource> views;
+    for (const RsrcID& resource : {kTBUIViewDialog256RsrcID, kTBUIPluginDialog260RsrcID, kTBUIPluginDialog308RsrcID})
+        views.push_back({resource, "", MenuActionDialogPlaceholder(resource)});
+    return views;
+}
+
+std::vector<ActionResource> TBUIMenuActionActions()
+{
+    // Unnamed: the item only asks for the rebuild and does not show itself.
+    std::vector<ActionResource> actions{
+        {kTBUINewDataSourceMenuAction, "", kTBUIDynDataSourceMenuBoss, "VADAR Other", 0x102, false}};
+    for (const TBUIPanelPopupEntry& entry : kTBUIPanelPopupEntries)
+        if (entry.fKey)
+            actions.push_back({ActionID(entry.fAction), entry.fKey, kTBUIActionComponentBoss, "Tabrova Zodi"});
+    for (size_t i = 0; i < std::size(kTBUIPanelPopupSeparators); ++i)
+        actions.push_back(
+            {ActionID(kTBUIPanelPopupFirstSeparator + static_cast<uint32>(i)), "-", kInvalidClass, "", 0, false});
+    return actions;
+}
+
+std::vector<MenuItemResource> TBUIMenuActionMenuItems()
+{
+    std::vector<MenuItemResource> items{{kTBUINewDataSourceMenuAction, kTBUINewDataSourceMenuPath, 0, true}};
+    for (const TBUIPanelPopupEntry& entry : kTBUIPanelPopupEntries)
+        items.push_back({ActionID(entry.fAction), kTBUIPanelPopupMenuName, entry.fPosition});
+    for (size_t i = 0; i < std::size(kTBUIPanelPopupSeparators); ++i)
+        items.push_back({ActionID(kTBUIPanelPopupFirstSeparator + static_cast<uint32>(i)), kTBUIPanelPopupMenuName,
+                         kTBUIPanelPopupSeparators[i]});
+    return items;
+}
+
+std::vector<DynamicActionRangeResource> TBUIMenuActionRanges()
+{
+    return {{kTBUIFirstNewDataSourceAction, kTBUILastNewDataSourceAction, kTBUIDynDataSourceMenuBoss}};
+}

@@ -1,0 +1,127 @@
+// The main action component's panel actions on an open catalogue panel: the first lock's
+// warning until the user stops it, show-all emptying the quick search box, closing kept when
+// the user keeps the view, and the replace-fields dialog handed its mode and the view.
+
+#include "MenuActionsFixture.h"
+
+#include "ITBDSV.h"
+#include "ITBTableController.h"
+#include "ITBUIUtils.h"
+#include "objectmodel/IIntData.h"
+#include "objectmodel/IUIDData.h"
+#include "ui/IPanelMgr.h"
+
+namespace {
+
+using TBUIPanelViewActionsTest = MenuActionsTest;
+
+constexpr WidgetID kQuickSearchBox{0xe54b2};
+
+TEST_F(TBUIPanelViewActionsTest, TheFirstLockWarnsUntilTheUserStopsItAndUnlockingNeverWarns)
+{
+    IControlView* table = OpenCatalogue();
+    ASSERT_TRUE(table);
+    InterfacePtr<ITBDSVUtils> utils(fView, IID_ITBDSVUTILS);
+    const struct {
+        bool fTick;
+        size_t fWarnings;
+    } rounds[] = {{false, 1}, {true, 1}, {false, 0}};
+    for (const auto& round : rounds) {
+        HeadlessUser::Get().ClearRecord();
+        HeadlessUser::Get().QueueAlertAnswer(1, round.fTick);
+        Perform(0x8cc46, table);
+        EXPECT_TRUE(utils->IsLocked());
+        const std::string record = HeadlessUser::Get().Dump();
+        EXPECT_EQ(record.find("(not shown") == std::string::npos ? 1u : 0u, round.fWarnings)
+            << "tick " << round.fTick << record;
+        HeadlessUser::Get().ClearRecord();
+        Perform(0x8cc46, table);
+        EXPECT_FALSE(utils->IsLocked());
+        EXPECT_TRUE(Alerts().empty()) << "unlocking warns of nothing";
+    }
+}
+
+TEST_F(TBUIPanelViewActionsTest, ShowingAllRecordsEmptiesTheQuickSearchBox)
+{
+    IControlView* table = OpenCatalogue();
+    ASSERT_TRUE(table);
+    InterfacePtr<ITBUIUtils> box(fPanel.get(), IID_ITBUIUTILS);
+    ASSERT_TRUE(box);
+    box->SetText(kQuickSearchBox, PMString("lamp", PMString::kDontTranslateDuringCall), kTrue);
+    ASSERT_EQ(box->GetText(kQuickSearchBox).GetUTF8String(), "lamp");
+    Perform(0x8cc09, table);
+    EXPECT_TRUE(box->GetText(kQuickSearchBox).IsEmpty());
+}
+
+TEST_F(TBUIPanelViewActionsTest, ClosingAPanelWhoseViewTheUserKeepsKeepsThePanel)
+{
+    IControlView* table = OpenCatalogue();
+    ASSERT_TRUE(table);
+    Utils<ITBUIPanelUtilities> panels;
+    ActionID action;
+    WidgetID widget;
+    ASSERT_TRUE(panels->FindPanelOfView(fView, action, widget));
+    InterfacePtr<IPanelMgr> manager(panels->QueryPanelManager());
+
+    HeadlessUser::Get().QueueAlertAnswer(2);
+    Perform(0x8cc05, table);
+    ASSERT_EQ(Alerts().size(), 1u);
+    EXPECT_TRUE(manager->DoesPanelExist(widget)) << "kept";
+    EXPECT_TRUE(panels->FindPanelOfView(fView, action, widget));
+
+    HeadlessUser::Get().QueueAlertAnswer(1);
+    Perform(0x8cc05, table);
+    EXPECT_FALSE(manager->DoesPanelExist(widget)) << "closed";
+    fPanel.reset();
+}
+
+TEST_F(TBUIPanelViewActionsTest, TheReplaceFieldsDialogGetsModeZeroAndThePanelsView)
+{
+    IControlView* table = OpenCatalogue();
+    ASSERT_TRUE(table);
+    int32 mode = -1;
+    UIDRef view;
+    HeadlessUser::Get().QueueDialogCallback(310, [&](IPMUnknown* panel) {
+        InterfacePtr<IIntData> modeData(panel, IID_IINTDATA);
+        InterfacePtr<IUIDData> viewData(panel, IID_IUIDDATA);
+        if (modeData) mode = modeData->Get();
+        if (viewData) view = viewData->Get();
+    });
+    Perform(0x8ccb7, table);
+    EXPECT_EQ(mode, 0);
+    EXPECT_EQ(view, fView);
+
+    // From the main menu there is no panel, and no view to open it for.
+    mode = -1;
+    HeadlessUser::Get().QueueDialogCallback(310, [&](IPMUnknown*) { mode = 99; });
+    Perform(0x8ccb7);
+    EXPECT_EQ(mode, -1);
+}
+
+TEST_F(TBUIPanelViewActionsTest, RemovingTheSelectedRowsAndEmptyingThePanelLeaveItsRowsAndTheFilterOpensForIt)
+{
+    IControlView* table = OpenCatalogue(
+        "SKU,Name,Price\nTB-100,Oak Desk Lamp,49.90\nTB-200,Linen Cushion,24.50\nTB-300,Ceramic Mug,12.00\n");
+    ASSERT_TRUE(table);
+    InterfacePtr<ITBDSVUtils> utils(fView, IID_ITBDSVUTILS);
+    InterfacePtr<ITBTableController> rows(utils->QueryTableController());
+    InterfacePtr<ITBDSV> view(fView, IID_ITBDSV);
+    ASSERT_TRUE(rows && view);
+    ASSERT_EQ(rows->GetNumberOfRows(), 3);
+
+    ASSERT_TRUE(view->Select(1, 1, nullptr));
+    Perform(0x8cc51, table);
+    EXPECT_EQ(rows->GetNumberOfRows(), 2) << "the selected row gone from the panel";
+
+    bool filterOpened = false;
+    HeadlessUser::Get().QueueDialogCallback(250, [&](IPMUnknown*) { filterOpened = true; });
+    Perform(0x8cc08, table);
+    EXPECT_TRUE(filterOpened);
+
+    Perform(0x8cc34, table);
+    EXPECT_EQ(rows->GetNumberOfRows(), 0) << "emptied";
+    Perform(0x8cc09, table);
+    EXPECT_EQ(rows->GetNumberOfRows(), 3) << "all shown again";
+}
+
+}  // namespace
