@@ -25,6 +25,7 @@ std::vector<ClassDeclaration> Classes()
     for (ClassDeclaration& widget : TBUIPanelWidgetsClasses()) classes.push_back(std::move(widget));
     for (ClassDeclaration& dialog : TBUICleansingOptionEditorClasses()) classes.push_back(std::move(dialog));
     for (ClassDeclaration& dialog : TBUIFieldTypeDialogsClasses()) classes.push_back(std::move(dialog));
+    for (ClassDeclaration& tab : TBUICustomFieldClasses()) classes.push_back(std::move(tab));
     std::vector<ClassDeclaration> frame = {
         // The main action component: the panels submenu's fixed entries.
         {kTBUIActionComponentBoss, kInvalidClass, {{IID_IACTIONCOMPONENT, kTBUIActionComponentImpl},
@@ -117,7 +118,22 @@ std::vector<ViewResource> Views()
     for (ViewResource& dialog : TBUIPanelDialogViews()) views.push_back(std::move(dialog));
     for (ViewResource& dialog : TBUICleansingOptionEditorViews()) views.push_back(std::move(dialog));
     for (ViewResource& dialog : TBUIFieldTypeDialogsViews()) views.push_back(std::move(dialog));
+    for (ViewResource& tab : TBUICustomFieldViews()) views.push_back(std::move(tab));
     return views;
+}
+
+std::vector<ActionResource> Actions()
+{
+    std::vector<ActionResource> actions = TBUIMainMenuActions();
+    for (ActionResource& action : TBUICustomFieldActions()) actions.push_back(std::move(action));
+    return actions;
+}
+
+std::vector<MenuItemResource> MenuItems()
+{
+    std::vector<MenuItemResource> items = TBUIMainMenuItems();
+    for (MenuItemResource& item : TBUICustomFieldMenuItems()) items.push_back(std::move(item));
+    return items;
 }
 
 }  // namespace
@@ -129,13 +145,13 @@ const PlugInResources& TBUIResources()
         .fName = "Tabrova Zodi UI",
         .fClasses = Classes(),
         .fAddIns = AddIns(),
-        .fStringTables = {TBUIEnglishStrings()},
+        .fStringTables = {TBUIEnglishStrings(), TBUICustomFieldStrings()},
         .fErrorStringTables = {},
         .fViews = Views(),
         .fIcons = Icons(),
         .fCursors = TBUITableCursors(),
-        .fActions = TBUIMainMenuActions(),
-        .fMenuItems = TBUIMainMenuItems(),
+        .fActions = Actions(),
+        .fMenuItems = MenuItems(),
     };
     return resources;
 }

@@ -50,3 +50,11 @@ std::vector<ViewResource> TBUIFieldTypeDialogsViews();
 // The main menu "Tabrova Zodi": its actions (with its separators) and items.
 std::vector<ActionResource> TBUIMainMenuActions();
 std::vector<MenuItemResource> TBUIMainMenuItems();
+// The field options dialog's custom field tab with its field insertion menu, and the dialog
+// that chooses a data source to import field options from: classes, views, the menu's
+// dynamic item and the texts.
+std::vector<ClassDeclaration> TBUICustomFieldClasses();
+std::vector<ViewResource> TBUICustomFieldViews();
+std::vector<ActionResource> TBUICustomFieldActions();
+std::vector<MenuItemResource> TBUICustomFieldMenuItems();
+const StringTable& TBUICustomFieldStrings();

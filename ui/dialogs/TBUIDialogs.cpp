@@ -583,11 +583,6 @@ bool16 TBUIDialogs::AskForNameFromList(const K2Vector<PMString>&, PMString&, con
     return kFalse;
 }
 
-int32 TBUIDialogs::AskForDataSourceName(PMString&)
-{
-    DialogsNotAvailable("AskForDataSourceName");
-    return 0;
-}
 
 int32 TBUIDialogs::EditFormattingRule(const UIDRef&, const PMString&)
 {
@@ -699,4 +694,23 @@ bool16 TBUIDialogs::EditIntegerOption(uint32&)
 {
     DialogsNotAvailable("EditIntegerOption");
     return kFalse;
+}
+
+// ---- The data source to import field options from.
+
+int32 TBUIDialogs::AskForDataSourceName(PMString& name)
+{
+    IDialog* dialog = CreateDialog(kTBUIImportFieldOptionsDialogRsrcID);
+    InterfacePtr<IStringData> text(dialog ? dialog->GetDialogPanel() : nullptr, IID_ISTRINGDATA);
+    if (!text) {
+        DialogsDiscard(dialog);
+        return 1;
+    }
+    text->Set(name);
+    DialogsRunModal(dialog);
+    // Cancel, or an empty list, leaves the text empty: nothing was chosen.
+    if (text->Get().IsEmpty()) return 2;
+    name = text->Get();
+    name.SetTranslatable(kFalse);
+    return 0;
 }

@@ -249,6 +249,29 @@ constexpr WidgetID kTBUIFieldOptionsDialogWidgetID{0x8cc57};  // the selectable 
 constexpr WidgetID kTBUIFieldTypePanelWidgetID{0x8ccb1};
 constexpr WidgetID kTBUICustomFieldPanelWidgetID{0xe5485};
 constexpr WidgetID kTBUIGeneralPanelWidgetID{0x146d93};
+// The custom field tab (panel class and panel numbers of our choosing), the field insertion
+// menu of its content box (a button beside the box, and the menu's rebuild and its entries'
+// component on one object) and the import of field options from another data source (534).
+constexpr ClassID kTBUICustomFieldPanelCreatorBoss{0x8cc5f};  // the custom field tab's creator and provider
+constexpr ClassID kTBUICustomFieldPanelBoss{0x146da0};        // the custom field tab's panel
+constexpr ImplementationID kTBUICustomFieldPanelCreatorImpl{0x146c05};
+constexpr ImplementationID kTBUICustomFieldPanelDataExchangeImpl{0x146c06};
+constexpr ImplementationID kTBUICustomFieldPanelObserverImpl{0x146c07};
+constexpr RsrcID kTBUICustomFieldPanelRsrcID{356};
+constexpr ClassID kTBUICustomFieldFieldButtonWidgetBoss{0x146da1};  // a field menu button beside an edit box
+constexpr ClassID kTBUICustomFieldFieldMenuBoss{0x146da2};          // the field insertion menu and its entries
+constexpr ImplementationID kTBUICustomFieldFieldWidgetEventHandlerImpl{0x146c49};
+constexpr ImplementationID kTBUICustomFieldFieldWidgetActionComponentImpl{0x146c4a};
+constexpr ImplementationID kTBUICustomFieldFieldWidgetDynamicMenuImpl{0x146c4b};
+constexpr const char* kTBUICustomFieldFieldMenuPath = "0x53500kTBUICustomFieldFieldMenuPath";
+constexpr ActionID kTBUICustomFieldFieldMenuAction{0x146da3};  // the menu's dynamic item: it only asks for the rebuild
+// The menu's entries share their range with the field-name menu: each rebuild of either
+// empties the whole range first.
+constexpr ActionID kTBUIFirstCustomFieldFieldAction{0xf3500};
+constexpr ActionID kTBUILastCustomFieldFieldAction{0xf35ff};
+constexpr RsrcID kTBUIImportFieldOptionsDialogRsrcID{534};
+constexpr ClassID kTBUIImportFieldOptionsDialogBoss{0x146da4};
+constexpr ImplementationID kTBUIImportFieldOptionsFromDataSourceDialogControllerImpl{0x146ce0};
 // The grouping dialog of a data source view (class numbers of our choosing): its panel with
 // the working copy of the view's grouping, and its two option tables, drawn by their rows.
 constexpr RsrcID kTBUIGroupingDialogResourceID{300};

@@ -169,7 +169,6 @@ TEST_F(TBUIDialogsTest, OperationsNotOfferedYetSaySoAndAnswerNothingShown)
         {"ShowRuleSetDialog", [&] { return d->ShowRuleSetDialog(name, 1); }, 0},
         {"AskForName", [&] { return int32(d->AskForName(name, name, name, cancelled)); }, 0},
         {"EditStringList", [&] { return int32(d->EditStringList(texts)); }, 0},
-        {"AskForDataSourceName", [&] { return d->AskForDataSourceName(name); }, 0},
         {"EditFormattingRule", [&] { return d->EditFormattingRule(UIDRef(), name); }, 0},
         {"EditFieldContent", [&] { return int32(d->EditFieldContent(nullptr, nullptr, nullptr)); }, 0},
         {"QueryPanelTableController", [&] { return d->QueryPanelTableController() ? 1 : 0; }, 0},
