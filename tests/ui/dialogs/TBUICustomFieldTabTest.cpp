@@ -18,6 +18,7 @@
 #include "ITBUtils.h"
 #include "TBID.h"
 #include "TBUIID.h"
+#include "TestPlugIns.h"
 #include "UIHostTest.h"
 #include "actions/IActionManager.h"
 #include "actions/IMenuManager.h"
@@ -29,6 +30,8 @@
 #include "ui/IControlView.h"
 #include "ui/IDialog.h"
 #include "ui/IEditBoxSelection.h"
+#include "ui/IPanelControlData.h"
+#include "ui/ITextControlData.h"
 #include "ui/ISelectableDialogSwitcher.h"
 #include "ui/IWidgetParent.h"
 #include "ui/IWindow.h"
@@ -466,6 +469,83 @@ TEST_F(TBUIImportFieldOptionsDialogTest, TheOtherDataSourcesAreOfferedAndOKHands
     name = PMString("B");
     EXPECT_EQ(Utils<ITBUIDialogs>()->AskForDataSourceName(name), 2);
     EXPECT_EQ(name, PMString("B")) << "Cancel hands back nothing";
+}
+
+}  // namespace
+
+// ---- The field insertion menu outside the field options dialog: the commands.
+
+namespace {
+
+constexpr PluginID kCommandMenuPluginID{0x79f60};
+constexpr ClassID kCommandMenuDialogBoss{0x79f61};
+constexpr RsrcID kCommandMenuRsrc{744};
+constexpr WidgetID kCommandMenuBox{0x79f62};
+constexpr WidgetID kCommandMenuButton{0x79f65};
+constexpr WidgetID kCommandMenuLostButton{0x79f66};
+
+const PlugInResources& CommandMenuResources()
+{
+    static const PlugInResources resources = [] {
+        PlugInResources r;
+        r.fPluginID = kCommandMenuPluginID;
+        r.fName = "command menu test";
+        r.fClasses = {{kCommandMenuDialogBoss, kDialogBoss, {{IID_ITBUIUTILS, kTBUIUtilsImpl}}}};
+        ViewWidget dialog{
+            .fClass = kCommandMenuDialogBoss, .fID = WidgetID(0x79f63), .fFrame = {0, 0, 400, 120}, .fText = "Box"};
+        ViewWidget group{.fClass = kGenericPanelWidgetBoss, .fID = WidgetID(0x79f64), .fFrame = {0, 40, 400, 100}};
+        group.fChildren = {
+            {.fClass = kTBUICustomFieldFieldButtonWidgetBoss,
+             .fID = kCommandMenuButton,
+             .fFrame = {210, 0, 260, 20},
+             .fText = "Commands",
+             .fTargetWidget = kCommandMenuBox},
+            {.fClass = kTBUICustomFieldFieldButtonWidgetBoss,
+             .fID = kCommandMenuLostButton,
+             .fFrame = {270, 0, 320, 20},
+             .fText = "Lost",
+             .fTargetWidget = WidgetID(0x79f6f)},
+        };
+        dialog.fChildren = {{.fClass = kEditBoxWidgetBoss, .fID = kCommandMenuBox, .fFrame = {0, 0, 200, 20}}, group};
+        r.fViews = {{kCommandMenuRsrc, "", dialog}};
+        return r;
+    }();
+    return resources;
+}
+
+class TBUICustomFieldCommandMenuTest : public UIHostTest {
+protected:
+    std::vector<PlugIn*> ExtraPlugIns() const override
+    {
+        static ResourcesOnlyPlugIn<&CommandMenuResources> plugIn;
+        return {&plugIn};
+    }
+};
+
+TEST_F(TBUICustomFieldCommandMenuTest, ACommandGoesInAsACallAndAMissingBoxShowsNothing)
+{
+    IDialog* dialog = OpenModelessDialog(kCommandMenuPluginID, kCommandMenuRsrc);
+    ASSERT_TRUE(dialog);
+    Utils<ITBUtils> model;
+    ITBUtils::StringList names, descriptions, parameters, examples;
+    model->GetAvailableFunctionList(names, descriptions, parameters, examples, 1);
+    size_t upper = 0;
+    while (upper < names.size() && names[upper] != PMString("UPPER")) ++upper;
+    ASSERT_LT(upper, names.size());
+
+    ASSERT_TRUE(ScriptedDialogUser::PerformStep(dialog, StepOf(DialogStep::Kind::kSet, kCommandMenuBox,
+                                                               PMString("say ", PMString::kDontTranslateDuringCall))));
+    InterfacePtr<IPanelControlData> panel(dialog->GetDialogPanel(), IID_IPANELCONTROLDATA);
+    InterfacePtr<IEditBoxSelection>(panel->FindWidget(kCommandMenuBox), IID_IEDITBOXSELECTION)->SetSelection(4, 4);
+    HeadlessUser::Get().QueueMenuChoice(PMString("UPPER", PMString::kDontTranslateDuringCall));
+    ASSERT_TRUE(ScriptedDialogUser::PerformStep(dialog, StepOf(DialogStep::Kind::kClick, kCommandMenuButton)));
+    InterfacePtr<ITextControlData> text(panel->FindWidget(kCommandMenuBox), IID_ITEXTCONTROLDATA);
+    EXPECT_EQ(text->GetString().GetUTF8String(), "say UPPER(" + parameters[upper].GetUTF8String() + ")");
+
+    HeadlessUser::Get().ClearRecord();
+    ScriptedDialogUser::PerformStep(dialog, StepOf(DialogStep::Kind::kClick, kCommandMenuLostButton));
+    EXPECT_TRUE(HeadlessUser::Get().GetRecord(UserEventKind::kMenu).empty()) << HeadlessUser::Get().Dump();
+    dialog->Close();
 }
 
 }  // namespace
