@@ -37,6 +37,16 @@ std::vector<ClassDeclaration> TBUICustomFieldClasses()
          {{IID_IDYNAMICMENU, kTBUICustomFieldFieldWidgetDynamicMenuImpl},
           {IID_IACTIONCOMPONENT, kTBUICustomFieldFieldWidgetActionComponentImpl},
           {IID_ITBUIPANELMENUUTILS, kTBUIPanelMenuUtilsImpl}}},
+        // The computed field palette and the hook that registers it.
+        {kTBUIComputedFieldPanelBoss,
+         kPalettePanelWidgetBoss,
+         {{IID_ICONTROLVIEW, kTBUIComputedFieldPanelViewImpl},
+          {IID_IOBSERVER, kTBUIComputedFieldPanelObserverImpl},
+          {IID_ITBUIUTILS, kTBUIUtilsImpl}}},
+        {kTBUIComputedFieldPanelRegisterBoss,
+         kInvalidClass,
+         {{IID_IK2SERVICEPROVIDER, kTBUIPanelRegisterProviderImpl},
+          {IID_IPANELREGISTER, kTBUIComputedFieldPanelRegisterImpl}}},
         // The current data source's name goes in, the chosen one comes out.
         {kTBUIImportFieldOptionsDialogBoss,
          kDialogBoss,
@@ -128,11 +138,32 @@ ViewResource ImportFieldOptionsDialogView()
     return {kTBUIImportFieldOptionsDialogRsrcID, "", dialog};
 }
 
+// The marker's names above the command, its result beneath; the buttons beside the names
+// and the update widget are the palette's own.
+ViewResource ComputedFieldPanelView()
+{
+    ViewWidget panel = CustomFieldWidget(kTBUIComputedFieldPanelBoss, kTBUIComputedFieldPanelWidgetID.Get(), 0, 0,
+                                         300, 165, "Computed Field");
+    panel.fChildren = {
+        CustomFieldWidget(kButtonWidgetBoss, 0x146c8a, 5, 5, 65, 21, "Source"),
+        CustomFieldWidget(kStaticTextWidgetBoss, 0x146c85, 70, 5, 295, 21),
+        CustomFieldWidget(kButtonWidgetBoss, 0x146c8b, 5, 25, 65, 41, "Record"),
+        CustomFieldWidget(kStaticTextWidgetBoss, 0x146c86, 70, 25, 295, 41),
+        CustomFieldWidget(kButtonWidgetBoss, 0x146c8c, 5, 45, 65, 61, "Field"),
+        CustomFieldWidget(kStaticTextWidgetBoss, 0x146c87, 70, 45, 295, 61),
+        CustomFieldWidget(kEditBoxWidgetBoss, 0x146c83, 5, 70, 235, 90),
+        CustomFieldWidget(kCheckBoxWidgetBoss, 0x146c84, 240, 70, 295, 90, "Update"),
+        CustomFieldWidget(kButtonWidgetBoss, 0x146c62, 240, 95, 295, 115, "Fields"),
+        CustomFieldWidget(kStaticTextWidgetBoss, 0x146c89, 5, 120, 295, 160),
+    };
+    return {kTBUIComputedFieldPanelRsrcID, "", panel};
+}
+
 }  // namespace
 
 std::vector<ViewResource> TBUICustomFieldViews()
 {
-    return {CustomFieldPanelView(), ImportFieldOptionsDialogView()};
+    return {CustomFieldPanelView(), ImportFieldOptionsDialogView(), ComputedFieldPanelView()};
 }
 
 std::vector<ActionResource> TBUICustomFieldActions()
@@ -142,7 +173,9 @@ std::vector<ActionResource> TBUICustomFieldActions()
 
 std::vector<MenuItemResource> TBUICustomFieldMenuItems()
 {
-    return {{kTBUICustomFieldFieldMenuAction, kTBUICustomFieldFieldMenuPath, 0, true}};
+    return {{kTBUICustomFieldFieldMenuAction, kTBUICustomFieldFieldMenuPath, 0, true},
+            // The palette's action, which its registration adds, in the plug-in's menu.
+            {kTBUIComputedFieldPanelAction, "Main:Tabrova Zodi", 520}};
 }
 
 const StringTable& TBUICustomFieldStrings()
@@ -157,6 +190,7 @@ const StringTable& TBUICustomFieldStrings()
             {"0x53500kTBFormatDlgExample2TextKey", "Example:"},
             {"0x53500kTBImportFromDataSourceMenuStringKey", "Import Field Options from Data Source..."},
             {"0x53500kTBUICustomFieldFieldMenuPath", "Fields"},
+            {"0x53500kTBUIComputedFieldPanelNameKey", "Computed Field"},
         },
     };
     return table;
