@@ -37,16 +37,15 @@ std::vector<ClassDeclaration> TBUICustomFieldClasses()
          {{IID_IDYNAMICMENU, kTBUICustomFieldFieldWidgetDynamicMenuImpl},
           {IID_IACTIONCOMPONENT, kTBUICustomFieldFieldWidgetActionComponentImpl},
           {IID_ITBUIPANELMENUUTILS, kTBUIPanelMenuUtilsImpl}}},
-        // The computed field palette and the hook that registers it.
+        // The computed field palette and its menu item's component.
         {kTBUIComputedFieldPanelBoss,
          kPalettePanelWidgetBoss,
          {{IID_ICONTROLVIEW, kTBUIComputedFieldPanelViewImpl},
           {IID_IOBSERVER, kTBUIComputedFieldPanelObserverImpl},
           {IID_ITBUIUTILS, kTBUIUtilsImpl}}},
-        {kTBUIComputedFieldPanelRegisterBoss,
+        {kTBUIComputedFieldPanelActionBoss,
          kInvalidClass,
-         {{IID_IK2SERVICEPROVIDER, kTBUIPanelRegisterProviderImpl},
-          {IID_IPANELREGISTER, kTBUIComputedFieldPanelRegisterImpl}}},
+         {{IID_IACTIONCOMPONENT, kTBUIComputedFieldPanelActionComponentImpl}}},
         // The current data source's name goes in, the chosen one comes out.
         {kTBUIImportFieldOptionsDialogBoss,
          kDialogBoss,
@@ -168,13 +167,15 @@ std::vector<ViewResource> TBUICustomFieldViews()
 
 std::vector<ActionResource> TBUICustomFieldActions()
 {
-    return {{kTBUICustomFieldFieldMenuAction, "", kTBUICustomFieldFieldMenuBoss, "VADAR Other", 0x102, false}};
+    return {{kTBUICustomFieldFieldMenuAction, "", kTBUICustomFieldFieldMenuBoss, "VADAR Other", 0x102, false},
+            {kTBUIComputedFieldPanelAction, "0x53500kTBUIComputedFieldPanelNameKey", kTBUIComputedFieldPanelActionBoss,
+             "Tabrova Zodi"}};
 }
 
 std::vector<MenuItemResource> TBUICustomFieldMenuItems()
 {
     return {{kTBUICustomFieldFieldMenuAction, kTBUICustomFieldFieldMenuPath, 0, true},
-            // The palette's action, which its registration adds, in the plug-in's menu.
+            // The palette's item in the plug-in's menu.
             {kTBUIComputedFieldPanelAction, "Main:Tabrova Zodi", 520}};
 }
 

@@ -273,15 +273,15 @@ constexpr RsrcID kTBUIImportFieldOptionsDialogRsrcID{534};
 constexpr ClassID kTBUIImportFieldOptionsDialogBoss{0x146da4};
 constexpr ImplementationID kTBUIImportFieldOptionsFromDataSourceDialogControllerImpl{0x146ce0};
 // The computed field palette of a rule field's command (class, widget and resource numbers
-// of our choosing), made and registered with its menu item as the host sets up its panels.
+// of our choosing), made and registered as its menu item is first chosen.
 constexpr ClassID kTBUIComputedFieldPanelBoss{0x146da6};
-constexpr ClassID kTBUIComputedFieldPanelRegisterBoss{0x146da7};
+constexpr ClassID kTBUIComputedFieldPanelActionBoss{0x146da7};
 constexpr ImplementationID kTBUIComputedFieldPanelObserverImpl{0x146c52};
 constexpr ImplementationID kTBUIComputedFieldPanelViewImpl{0x146c53};
-constexpr ImplementationID kTBUIComputedFieldPanelRegisterImpl{0x146da8};
+constexpr ImplementationID kTBUIComputedFieldPanelActionComponentImpl{0x146da8};
 constexpr WidgetID kTBUIComputedFieldPanelWidgetID{0x146da9};
 constexpr RsrcID kTBUIComputedFieldPanelRsrcID{538};
-constexpr ActionID kTBUIComputedFieldPanelAction{0x146daa};  // shows the palette
+constexpr ActionID kTBUIComputedFieldPanelAction{0x146daa};  // makes (first) and shows the palette
 // The grouping dialog of a data source view (class numbers of our choosing): its panel with
 // the working copy of the view's grouping, and its two option tables, drawn by their rows.
 constexpr RsrcID kTBUIGroupingDialogResourceID{300};

@@ -12,6 +12,7 @@
 #include "TBRuleFieldData.h"
 #include "TBUIID.h"
 #include "UIHostTest.h"
+#include "actions/IMenuManager.h"
 #include "commands/ICommandHistory.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
@@ -63,8 +64,12 @@ protected:
 
         InterfacePtr<IApplication> application(GetExecutionContextSession()->QueryApplication());
         fPanels.reset(static_cast<IPanelMgr*>(application->QueryInterface(IID_IPANELMGR)));
-        ASSERT_TRUE(fPanels && fPanels->DoesPanelExist(kTBUIComputedFieldPanelWidgetID));
-        ASSERT_EQ(fPanels->ShowPanelByWidgetID(kTBUIComputedFieldPanelWidgetID, kFalse), kSuccess);
+        ASSERT_TRUE(fPanels);
+        ASSERT_FALSE(fPanels->DoesPanelExist(kTBUIComputedFieldPanelWidgetID)) << "made when first asked for";
+        InterfacePtr<IMenuManager> menus(application, IID_IMENUMANAGER);
+        ASSERT_EQ(menus->ChooseMenuItem(PMString("Main:Tabrova Zodi:Computed Field", PMString::kDontTranslateDuringCall)),
+                  kTBUIComputedFieldPanelAction);
+        ASSERT_TRUE(fPanels->IsPanelWithWidgetIDShown(kTBUIComputedFieldPanelWidgetID));
         fPalette = InterfacePtr<ITBUIUtils>(fPanels->GetPanelFromWidgetID(kTBUIComputedFieldPanelWidgetID),
                                             IID_ITBUIUTILS);
         ASSERT_TRUE(fPalette);
