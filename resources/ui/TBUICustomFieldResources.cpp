@@ -104,7 +104,8 @@ ViewResource CustomFieldPanelView()
         fieldMenu,
         CustomFieldWidget(kStaticTextWidgetBoss, 0xe548f, 10, 200, 120, 220, "Commands"),
         CustomFieldList(0xe5487, 130, 200, {"Choose a command", "-"}),
-        CustomFieldWidget(kButtonWidgetBoss, 0x8cc06, 420, 200, 520, 220, "Insert"),
+        // Enabled while a command is chosen.
+        CustomFieldDisabled(CustomFieldWidget(kButtonWidgetBoss, 0x8cc06, 420, 200, 520, 220, "Insert")),
         CustomFieldWidget(kStaticTextWidgetBoss, 0xe5490, 10, 230, 120, 250, "Description"),
         CustomFieldWidget(kButtonWidgetBoss, 0x8cc77, 420, 390, 520, 410, "Reference..."),
         // Lua script: enabled by the tab when the field is one; the script and its test
