@@ -210,8 +210,8 @@ TEST_F(TBUICustomFieldTabTest, ARenameOnTheTabRenamesTheFieldInTheProjectAndItsF
     ASSERT_NE(Field("Title"), nullptr);
     EXPECT_EQ(Content(0, "Title"), "OAK DESK LAMP");
     const std::string saved = FieldsFile();
-    EXPECT_NE(saved.find("Title"), std::string::npos);
-    EXPECT_EQ(saved.find(">Label<"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("name = \"Title\""), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("name = \"Label\""), std::string::npos) << saved;
 }
 
 TEST_F(TBUICustomFieldTabTest, APlainFieldDisablesTheTabAndIsNeverChecked)
@@ -312,7 +312,8 @@ TEST_F(TBUICustomFieldTabTest, TheLuaScriptIsTestedOnTheSampleAndStoredOnlyOnOK)
     EXPECT_EQ(label->GetCustomFieldContent(), PMString("return \"A\" .. \"B\""));
     EXPECT_EQ(label->GetAdvancedCustomFieldDependencies(), PMString("Name"));
     const std::string saved = FieldsFile();
-    EXPECT_NE(saved.find("customfieldtype"), std::string::npos);
+    EXPECT_NE(saved.find("customfieldtype = \"1\""), std::string::npos) << saved;
+    EXPECT_NE(saved.find("customfielddependencies = \"Name\""), std::string::npos);
 }
 
 TEST_F(TBUICustomFieldTabTest, EncryptedScriptsCanBeNeitherEditedNorRunAndAreStoredUnchanged)
