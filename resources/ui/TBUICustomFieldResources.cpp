@@ -57,16 +57,6 @@ std::vector<ClassDeclaration> TBUICustomFieldClasses()
 
 namespace {
 
-ViewWidget CustomFieldWidget(ClassID cls, uint32 id, double left, double top, double right, double bottom,
-                             const char* text = "")
-{
-    return ViewWidget{.fClass = cls,
-                      .fID = WidgetID(id),
-                      .fFrame = {left, top, right, bottom},
-                      .fText = text,
-                      .fTextTranslatable = false};
-}
-
 ViewWidget CustomFieldDisabled(ViewWidget widget)
 {
     widget.fEnabled = false;
@@ -75,7 +65,7 @@ ViewWidget CustomFieldDisabled(ViewWidget widget)
 
 ViewWidget CustomFieldList(uint32 id, double left, double top, std::vector<std::string> items)
 {
-    ViewWidget list = CustomFieldWidget(kDropDownListWidgetBoss, id, left, top, left + 280, top + 20);
+    ViewWidget list = LayoutUntranslatedWidget(kDropDownListWidgetBoss, id, left, top, left + 280, top + 20);
     list.fItems = std::move(items);
     list.fSelected = 0;
     return list;
@@ -84,43 +74,44 @@ ViewWidget CustomFieldList(uint32 id, double left, double top, std::vector<std::
 // The standard and the advanced groups lie on one another; the chosen type shows one.
 ViewResource CustomFieldPanelView()
 {
-    ViewWidget panel = CustomFieldWidget(kTBUICustomFieldPanelBoss, kTBUICustomFieldPanelWidgetID.Get(), 0, 0, 530,
-                                         420, "Custom Field");
-    ViewWidget fieldMenu = CustomFieldWidget(kTBUICustomFieldFieldButtonWidgetBoss, 0x146cdc, 440, 100, 520, 120,
-                                             "Fields");
+    ViewWidget panel = LayoutUntranslatedWidget(kTBUICustomFieldPanelBoss, kTBUICustomFieldPanelWidgetID.Get(), 0, 0,
+                                                530, 420, "Custom Field");
+    ViewWidget fieldMenu =
+        LayoutUntranslatedWidget(kTBUICustomFieldFieldButtonWidgetBoss, 0x146cdc, 440, 100, 520, 120, "Fields");
     fieldMenu.fTargetWidget = WidgetID(0xe5488);
     panel.fChildren = {
-        CustomFieldWidget(kStaticTextWidgetBoss, 0, 10, 10, 120, 30, "Name"),
-        CustomFieldWidget(kEditBoxWidgetBoss, 0xe5486, 130, 10, 410, 30),
-        CustomFieldWidget(kStaticTextWidgetBoss, 0x146cc7, 10, 40, 120, 60, "Kind"),
+        LayoutUntranslatedWidget(kStaticTextWidgetBoss, 0, 10, 10, 120, 30, "Name"),
+        LayoutUntranslatedWidget(kEditBoxWidgetBoss, 0xe5486, 130, 10, 410, 30),
+        LayoutUntranslatedWidget(kStaticTextWidgetBoss, 0x146cc7, 10, 40, 120, 60, "Kind"),
         CustomFieldList(0x146cc3, 130, 40, {"Field commands", "Lua script", "Created by script"}),
-        CustomFieldWidget(kStaticTextWidgetBoss, 0xe548d, 10, 70, 120, 90, "Update"),
+        LayoutUntranslatedWidget(kStaticTextWidgetBoss, 0xe548d, 10, 70, 120, 90, "Update"),
         CustomFieldList(0xe54ac, 130, 70,
                         {"Only when forced", "When custom fields are recreated", "After a synchronisation",
                          "While documents are updated"}),
         // Field commands.
-        CustomFieldWidget(kStaticTextWidgetBoss, 0xe548e, 10, 100, 120, 120, "Content"),
-        CustomFieldWidget(kMultilineEditBoxWidgetBoss, 0xe5488, 130, 100, 430, 190),
+        LayoutUntranslatedWidget(kStaticTextWidgetBoss, 0xe548e, 10, 100, 120, 120, "Content"),
+        LayoutUntranslatedWidget(kMultilineEditBoxWidgetBoss, 0xe5488, 130, 100, 430, 190),
         fieldMenu,
-        CustomFieldWidget(kStaticTextWidgetBoss, 0xe548f, 10, 200, 120, 220, "Commands"),
+        LayoutUntranslatedWidget(kStaticTextWidgetBoss, 0xe548f, 10, 200, 120, 220, "Commands"),
         CustomFieldList(0xe5487, 130, 200, {"Choose a command", "-"}),
         // Enabled while a command is chosen.
-        CustomFieldDisabled(CustomFieldWidget(kButtonWidgetBoss, 0x8cc06, 420, 200, 520, 220, "Insert")),
-        CustomFieldWidget(kStaticTextWidgetBoss, 0xe5490, 10, 230, 120, 250, "Description"),
-        CustomFieldWidget(kButtonWidgetBoss, 0x8cc77, 420, 390, 520, 410, "Reference..."),
+        CustomFieldDisabled(LayoutUntranslatedWidget(kButtonWidgetBoss, 0x8cc06, 420, 200, 520, 220, "Insert")),
+        LayoutUntranslatedWidget(kStaticTextWidgetBoss, 0xe5490, 10, 230, 120, 250, "Description"),
+        LayoutUntranslatedWidget(kButtonWidgetBoss, 0x8cc77, 420, 390, 520, 410, "Reference..."),
         // Lua script: enabled by the tab when the field is one; the script and its test
         // only when it was not stored encrypted.
-        CustomFieldDisabled(CustomFieldWidget(kMultilineEditBoxWidgetBoss, 0x146cc4, 130, 100, 520, 220)),
-        CustomFieldDisabled(CustomFieldWidget(kStaticTextWidgetBoss, 0xa4210, 10, 230, 120, 250, "Depends on")),
-        CustomFieldDisabled(CustomFieldWidget(kEditBoxWidgetBoss, 0xa420f, 130, 230, 520, 250)),
-        CustomFieldDisabled(CustomFieldWidget(kButtonWidgetBoss, 0x146cc6, 10, 260, 120, 280, "Test")),
-        CustomFieldDisabled(CustomFieldWidget(kStaticTextWidgetBoss, 0x146cc5, 130, 260, 520, 380)),
-        CustomFieldDisabled(CustomFieldWidget(kButtonWidgetBoss, 0x146cc8, 420, 390, 520, 410, "Lua reference...")),
+        CustomFieldDisabled(LayoutUntranslatedWidget(kMultilineEditBoxWidgetBoss, 0x146cc4, 130, 100, 520, 220)),
+        CustomFieldDisabled(LayoutUntranslatedWidget(kStaticTextWidgetBoss, 0xa4210, 10, 230, 120, 250, "Depends on")),
+        CustomFieldDisabled(LayoutUntranslatedWidget(kEditBoxWidgetBoss, 0xa420f, 130, 230, 520, 250)),
+        CustomFieldDisabled(LayoutUntranslatedWidget(kButtonWidgetBoss, 0x146cc6, 10, 260, 120, 280, "Test")),
+        CustomFieldDisabled(LayoutUntranslatedWidget(kStaticTextWidgetBoss, 0x146cc5, 130, 260, 520, 380)),
+        CustomFieldDisabled(
+            LayoutUntranslatedWidget(kButtonWidgetBoss, 0x146cc8, 420, 390, 520, 410, "Lua reference...")),
         // Created by the data source's script.
-        CustomFieldWidget(kStaticTextWidgetBoss, 0xa4271, 130, 100, 520, 160,
-                          "The content of this field is made by the data source's createformattedcontent.lua."),
+        LayoutUntranslatedWidget(kStaticTextWidgetBoss, 0xa4271, 130, 100, 520, 160,
+                                 "The content of this field is made by the data source's createformattedcontent.lua."),
         // Beneath both: what the chosen command does.
-        CustomFieldWidget(kStaticTextWidgetBoss, 0xe548c, 130, 230, 520, 380),
+        LayoutUntranslatedWidget(kStaticTextWidgetBoss, 0xe548c, 130, 230, 520, 380),
     };
     return {kTBUICustomFieldPanelRsrcID, "", panel};
 }
@@ -128,10 +119,10 @@ ViewResource CustomFieldPanelView()
 ViewResource ImportFieldOptionsDialogView()
 {
     ViewWidget dialog =
-        CustomFieldWidget(kTBUIImportFieldOptionsDialogBoss, 0x146da5, 0, 0, 400, 110, "Import Field Options");
+        LayoutUntranslatedWidget(kTBUIImportFieldOptionsDialogBoss, 0x146da5, 0, 0, 400, 110, "Import Field Options");
     dialog.fChildren = {
-        CustomFieldWidget(kStaticTextWidgetBoss, 0, 10, 10, 120, 30, "Data source"),
-        CustomFieldWidget(kDropDownListWidgetBoss, 0x8cc41, 130, 10, 390, 30),
+        LayoutUntranslatedWidget(kStaticTextWidgetBoss, 0, 10, 10, 120, 30, "Data source"),
+        LayoutUntranslatedWidget(kDropDownListWidgetBoss, 0x8cc41, 130, 10, 390, 30),
         LayoutOKCancel(false, 220, 76, 80, 24),
         LayoutOKCancel(true, 310, 76, 80, 24),
     };
@@ -142,19 +133,19 @@ ViewResource ImportFieldOptionsDialogView()
 // and the update widget are the palette's own.
 ViewResource ComputedFieldPanelView()
 {
-    ViewWidget panel = CustomFieldWidget(kTBUIComputedFieldPanelBoss, kTBUIComputedFieldPanelWidgetID.Get(), 0, 0,
-                                         300, 165, "Computed Field");
+    ViewWidget panel = LayoutUntranslatedWidget(kTBUIComputedFieldPanelBoss, kTBUIComputedFieldPanelWidgetID.Get(), 0,
+                                                0, 300, 165, "Computed Field");
     panel.fChildren = {
-        CustomFieldWidget(kButtonWidgetBoss, 0x146c8a, 5, 5, 65, 21, "Source"),
-        CustomFieldWidget(kStaticTextWidgetBoss, 0x146c85, 70, 5, 295, 21),
-        CustomFieldWidget(kButtonWidgetBoss, 0x146c8b, 5, 25, 65, 41, "Record"),
-        CustomFieldWidget(kStaticTextWidgetBoss, 0x146c86, 70, 25, 295, 41),
-        CustomFieldWidget(kButtonWidgetBoss, 0x146c8c, 5, 45, 65, 61, "Field"),
-        CustomFieldWidget(kStaticTextWidgetBoss, 0x146c87, 70, 45, 295, 61),
-        CustomFieldWidget(kEditBoxWidgetBoss, 0x146c83, 5, 70, 235, 90),
-        CustomFieldWidget(kCheckBoxWidgetBoss, 0x146c84, 240, 70, 295, 90, "Update"),
-        CustomFieldWidget(kButtonWidgetBoss, 0x146c62, 240, 95, 295, 115, "Fields"),
-        CustomFieldWidget(kStaticTextWidgetBoss, 0x146c89, 5, 120, 295, 160),
+        LayoutUntranslatedWidget(kButtonWidgetBoss, 0x146c8a, 5, 5, 65, 21, "Source"),
+        LayoutUntranslatedWidget(kStaticTextWidgetBoss, 0x146c85, 70, 5, 295, 21),
+        LayoutUntranslatedWidget(kButtonWidgetBoss, 0x146c8b, 5, 25, 65, 41, "Record"),
+        LayoutUntranslatedWidget(kStaticTextWidgetBoss, 0x146c86, 70, 25, 295, 41),
+        LayoutUntranslatedWidget(kButtonWidgetBoss, 0x146c8c, 5, 45, 65, 61, "Field"),
+        LayoutUntranslatedWidget(kStaticTextWidgetBoss, 0x146c87, 70, 45, 295, 61),
+        LayoutUntranslatedWidget(kEditBoxWidgetBoss, 0x146c83, 5, 70, 235, 90),
+        LayoutUntranslatedWidget(kCheckBoxWidgetBoss, 0x146c84, 240, 70, 295, 90, "Update"),
+        LayoutUntranslatedWidget(kButtonWidgetBoss, 0x146c62, 240, 95, 295, 115, "Fields"),
+        LayoutUntranslatedWidget(kStaticTextWidgetBoss, 0x146c89, 5, 120, 295, 160),
     };
     return {kTBUIComputedFieldPanelRsrcID, "", panel};
 }

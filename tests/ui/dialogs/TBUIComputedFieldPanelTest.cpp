@@ -46,7 +46,9 @@ protected:
         fProject = MakeFileSource(fSandbox, "Catalogue", "Code,Name\n1,Oak Desk Lamp\n2,Pine Shelf\n");
         ASSERT_TRUE(fProject.GetDataBase());
         DocumentBuilder builder;
-        fDocument = builder.Pages(1).TextFrame(0, PMRect(36, 36, 500, 200), WideString(std::u16string(u"Name:  and more"))).Build();
+        fDocument = builder.Pages(1)
+                        .TextFrame(0, PMRect(36, 36, 500, 200), WideString(std::u16string(u"Name:  and more")))
+                        .Build();
         fStory = builder.GetStory(0);
         ASSERT_TRUE(Select(6));
         InterfacePtr<ITBProject> project(fProject, IID_ITBPROJECT);
@@ -67,11 +69,12 @@ protected:
         ASSERT_TRUE(fPanels);
         ASSERT_FALSE(fPanels->DoesPanelExist(kTBUIComputedFieldPanelWidgetID)) << "made when first asked for";
         InterfacePtr<IMenuManager> menus(application, IID_IMENUMANAGER);
-        ASSERT_EQ(menus->ChooseMenuItem(PMString("Main:Tabrova Zodi:Computed Field", PMString::kDontTranslateDuringCall)),
-                  kTBUIComputedFieldPanelAction);
+        ASSERT_EQ(
+            menus->ChooseMenuItem(PMString("Main:Tabrova Zodi:Computed Field", PMString::kDontTranslateDuringCall)),
+            kTBUIComputedFieldPanelAction);
         ASSERT_TRUE(fPanels->IsPanelWithWidgetIDShown(kTBUIComputedFieldPanelWidgetID));
-        fPalette = InterfacePtr<ITBUIUtils>(fPanels->GetPanelFromWidgetID(kTBUIComputedFieldPanelWidgetID),
-                                            IID_ITBUIUTILS);
+        fPalette =
+            InterfacePtr<ITBUIUtils>(fPanels->GetPanelFromWidgetID(kTBUIComputedFieldPanelWidgetID), IID_ITBUIUTILS);
         ASSERT_TRUE(fPalette);
     }
     void TearDown() override

@@ -31,8 +31,8 @@
 #include "ui/IDialog.h"
 #include "ui/IEditBoxSelection.h"
 #include "ui/IPanelControlData.h"
-#include "ui/ITextControlData.h"
 #include "ui/ISelectableDialogSwitcher.h"
+#include "ui/ITextControlData.h"
 #include "ui/IWidgetParent.h"
 #include "ui/IWindow.h"
 #include "ui/ScriptedDialogUser.h"
@@ -89,7 +89,8 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(UIHostTest::SetUp());
-        fProject = MakeFileSource(fSandbox, "Catalogue", "Code,Name,Price\n1,Oak Desk Lamp,49.90\n2,Pine Shelf,24.50\n");
+        fProject =
+            MakeFileSource(fSandbox, "Catalogue", "Code,Name,Price\n1,Oak Desk Lamp,49.90\n2,Pine Shelf,24.50\n");
         ASSERT_TRUE(fProject.GetDataBase());
         fDefinitions = InterfacePtr<ITBFieldDefinitionList>(fProject, IID_ITBFIELDDEFINITIONLIST);
         ASSERT_TRUE(fDefinitions);
@@ -203,9 +204,10 @@ TEST_F(TBUICustomFieldTabTest, ACustomFieldOpensOnItsTabAndItsNameIsCheckedOnOK)
 
 TEST_F(TBUICustomFieldTabTest, ARenameOnTheTabRenamesTheFieldInTheProjectAndItsFile)
 {
-    ASSERT_EQ(Show("Label", [](IPMUnknown* panel, ITBUIUtils*) {
-        ASSERT_TRUE(CustomTabStep(panel, DialogStep::Kind::kSet, kName, "Title"));
-    }), kSuccess);
+    ASSERT_EQ(
+        Show("Label", [](IPMUnknown* panel,
+                         ITBUIUtils*) { ASSERT_TRUE(CustomTabStep(panel, DialogStep::Kind::kSet, kName, "Title")); }),
+        kSuccess);
     EXPECT_EQ(Field("Label"), nullptr);
     ASSERT_NE(Field("Title"), nullptr);
     EXPECT_EQ(Content(0, "Title"), "OAK DESK LAMP");
@@ -218,13 +220,15 @@ TEST_F(TBUICustomFieldTabTest, APlainFieldDisablesTheTabAndIsNeverChecked)
 {
     Field("Price")->SetCustomFieldUpdateType(2);
     int16 updateType = -1;
-    ASSERT_EQ(Show("Price", [&](IPMUnknown*, ITBUIUtils* tab) {
-        for (uint32 id : {0xe5486u, 0xe5487u, 0xe548cu, 0xe5488u, 0x146cdcu, 0xe54acu, 0x146cc3u})
-            EXPECT_FALSE(tab->IsWidgetEnabled(WidgetID(id))) << std::hex << id;
-        EXPECT_EQ(tab->GetText(kName), PMString());
-        EXPECT_EQ(tab->GetSelectedIndex(kKind), 0);
-        EXPECT_TRUE(tab->IsWidgetVisible(kContent)) << "the standard layout";
-    }), kSuccess);
+    ASSERT_EQ(Show("Price",
+                   [&](IPMUnknown*, ITBUIUtils* tab) {
+                       for (uint32 id : {0xe5486u, 0xe5487u, 0xe548cu, 0xe5488u, 0x146cdcu, 0xe54acu, 0x146cc3u})
+                           EXPECT_FALSE(tab->IsWidgetEnabled(WidgetID(id))) << std::hex << id;
+                       EXPECT_EQ(tab->GetText(kName), PMString());
+                       EXPECT_EQ(tab->GetSelectedIndex(kKind), 0);
+                       EXPECT_TRUE(tab->IsWidgetVisible(kContent)) << "the standard layout";
+                   }),
+              kSuccess);
     EXPECT_TRUE(AlertTexts().empty());
     ASSERT_NE(Field("Price"), nullptr) << "the name goes back only for custom fields";
     updateType = Field("Price")->GetCustomFieldUpdateType();
@@ -244,27 +248,32 @@ TEST_F(TBUICustomFieldTabTest, AChosenCommandIsDescribedAndInsertedWithItsParame
     const std::string expectedDescription = "Description:\n" + descriptions[concat].GetUTF8String() +
                                             "\n\nParameters:\n" + expectedParameters + "\n\nExample:\n" +
                                             examples[concat].GetUTF8String();
-    ASSERT_EQ(Show("Label", [&](IPMUnknown* panel, ITBUIUtils* tab) {
-        EXPECT_EQ(tab->GetListLength(kCommands), static_cast<int32>(names.size()) + 2);
-        EXPECT_FALSE(tab->IsWidgetEnabled(kInsert)) << "the list's own first entry";
-        ASSERT_TRUE(CustomTabStep(panel, DialogStep::Kind::kChoose, kCommands, "CONCAT"));
-        EXPECT_EQ(tab->GetText(kDescription).GetUTF8String(), expectedDescription);
-        ASSERT_TRUE(CustomTabStep(panel, DialogStep::Kind::kSet, kContent, ""));
-        ASSERT_TRUE(CustomTabStep(panel, DialogStep::Kind::kClick, kInsert));
-        EXPECT_EQ(tab->GetText(kContent).GetUTF8String(), "CONCAT(" + expectedParameters + ")");
-        InterfacePtr<IControlView> box(tab->QueryWidget(kContent));
-        InterfacePtr<IEditBoxSelection> selection(box, IID_IEDITBOXSELECTION);
-        int32 start = -1, end = -1;
-        selection->GetSelection(start, end);
-        EXPECT_EQ(start, 7);
-        EXPECT_EQ(end, 7 + static_cast<int32>(parameters[concat].CharCount())) << "the parameters selected";
-        ASSERT_TRUE(CustomTabStep(panel, DialogStep::Kind::kClick, kInsert));
-        EXPECT_EQ(tab->GetText(kContent).GetUTF8String(),
-                  "CONCAT(" + expectedParameters + ")CONCAT(" + expectedParameters + ")")
-            << "always at the end";
-        ASSERT_TRUE(CustomTabStep(panel, DialogStep::Kind::kChooseIndex, kCommands, "", 0));
-        EXPECT_FALSE(tab->IsWidgetEnabled(kInsert));
-    }, true), kFailure);
+    ASSERT_EQ(Show(
+                  "Label",
+                  [&](IPMUnknown* panel, ITBUIUtils* tab) {
+                      EXPECT_EQ(tab->GetListLength(kCommands), static_cast<int32>(names.size()) + 2);
+                      EXPECT_FALSE(tab->IsWidgetEnabled(kInsert)) << "the list's own first entry";
+                      ASSERT_TRUE(CustomTabStep(panel, DialogStep::Kind::kChoose, kCommands, "CONCAT"));
+                      EXPECT_EQ(tab->GetText(kDescription).GetUTF8String(), expectedDescription);
+                      ASSERT_TRUE(CustomTabStep(panel, DialogStep::Kind::kSet, kContent, ""));
+                      ASSERT_TRUE(CustomTabStep(panel, DialogStep::Kind::kClick, kInsert));
+                      EXPECT_EQ(tab->GetText(kContent).GetUTF8String(), "CONCAT(" + expectedParameters + ")");
+                      InterfacePtr<IControlView> box(tab->QueryWidget(kContent));
+                      InterfacePtr<IEditBoxSelection> selection(box, IID_IEDITBOXSELECTION);
+                      int32 start = -1, end = -1;
+                      selection->GetSelection(start, end);
+                      EXPECT_EQ(start, 7);
+                      EXPECT_EQ(end, 7 + static_cast<int32>(parameters[concat].CharCount()))
+                          << "the parameters selected";
+                      ASSERT_TRUE(CustomTabStep(panel, DialogStep::Kind::kClick, kInsert));
+                      EXPECT_EQ(tab->GetText(kContent).GetUTF8String(),
+                                "CONCAT(" + expectedParameters + ")CONCAT(" + expectedParameters + ")")
+                          << "always at the end";
+                      ASSERT_TRUE(CustomTabStep(panel, DialogStep::Kind::kChooseIndex, kCommands, "", 0));
+                      EXPECT_FALSE(tab->IsWidgetEnabled(kInsert));
+                  },
+                  true),
+              kFailure);
     EXPECT_EQ(Field("Label")->GetCustomFieldContent(), PMString("UPPER(Name)")) << "cancelled";
 }
 
@@ -273,9 +282,13 @@ TEST_F(TBUICustomFieldTabTest, TheCommandReferenceIsWrittenAndOpened)
     // Opened only where the host is not the server edition, as the headless host is at first.
     InterfacePtr<ISessionEnvironment>(GetExecutionContextSession(), IID_ISESSIONENVIRONMENT)
         ->SetLocaleFeatureSet(ISessionEnvironment::kDesktopFeatureSet);
-    ASSERT_EQ(Show("Label", [&](IPMUnknown* panel, ITBUIUtils*) {
-        ASSERT_TRUE(CustomTabStep(panel, DialogStep::Kind::kClick, kReference));
-    }, true), kFailure);
+    ASSERT_EQ(Show(
+                  "Label",
+                  [&](IPMUnknown* panel, ITBUIUtils*) {
+                      ASSERT_TRUE(CustomTabStep(panel, DialogStep::Kind::kClick, kReference));
+                  },
+                  true),
+              kFailure);
     const auto opened = HeadlessUser::Get().GetRecord(UserEventKind::kExternal);
     ASSERT_EQ(opened.size(), 1u) << HeadlessUser::Get().Dump();
     const std::string path = opened[0].fText.GetUTF8String();
@@ -290,19 +303,21 @@ TEST_F(TBUICustomFieldTabTest, TheLuaScriptIsTestedOnTheSampleAndStoredOnlyOnOK)
 {
     std::vector<std::string> results;
     bool storedBeforeOK = true;
-    ASSERT_EQ(Show("Label", [&](IPMUnknown* panel, ITBUIUtils* tab) {
-        ASSERT_TRUE(CustomTabStep(panel, DialogStep::Kind::kChooseIndex, kKind, "", 1));
-        EXPECT_TRUE(tab->IsWidgetVisible(kScript));
-        EXPECT_FALSE(tab->IsWidgetVisible(kContent));
-        for (const char* script : {"return \"A\" .. \"B\"", "return nil +", "return field('Name')"}) {
-            ASSERT_TRUE(CustomTabStep(panel, DialogStep::Kind::kSet, kScript, script));
-            ASSERT_TRUE(CustomTabStep(panel, DialogStep::Kind::kClick, kTest));
-            results.push_back(tab->GetText(kResult).GetUTF8String());
-        }
-        storedBeforeOK = Field("Label")->GetCustomFieldType() != 0;
-        ASSERT_TRUE(CustomTabStep(panel, DialogStep::Kind::kSet, kScript, "return \"A\" .. \"B\""));
-        ASSERT_TRUE(CustomTabStep(panel, DialogStep::Kind::kSet, kDependencies, "Name"));
-    }), kSuccess);
+    ASSERT_EQ(Show("Label",
+                   [&](IPMUnknown* panel, ITBUIUtils* tab) {
+                       ASSERT_TRUE(CustomTabStep(panel, DialogStep::Kind::kChooseIndex, kKind, "", 1));
+                       EXPECT_TRUE(tab->IsWidgetVisible(kScript));
+                       EXPECT_FALSE(tab->IsWidgetVisible(kContent));
+                       for (const char* script : {"return \"A\" .. \"B\"", "return nil +", "return field('Name')"}) {
+                           ASSERT_TRUE(CustomTabStep(panel, DialogStep::Kind::kSet, kScript, script));
+                           ASSERT_TRUE(CustomTabStep(panel, DialogStep::Kind::kClick, kTest));
+                           results.push_back(tab->GetText(kResult).GetUTF8String());
+                       }
+                       storedBeforeOK = Field("Label")->GetCustomFieldType() != 0;
+                       ASSERT_TRUE(CustomTabStep(panel, DialogStep::Kind::kSet, kScript, "return \"A\" .. \"B\""));
+                       ASSERT_TRUE(CustomTabStep(panel, DialogStep::Kind::kSet, kDependencies, "Name"));
+                   }),
+              kSuccess);
     ASSERT_EQ(results.size(), 3u);
     EXPECT_EQ(results[0], "AB");
     EXPECT_NE(results[1].find("unexpected symbol"), std::string::npos) << results[1];
@@ -325,16 +340,18 @@ TEST_F(TBUICustomFieldTabTest, EncryptedScriptsCanBeNeitherEditedNorRunAndAreSto
     ASSERT_TRUE(model->IsEncryptedData(encrypted));
     AddCustomField("Hidden", "", 1);
     Field("Hidden")->SetCustomFieldContent(encrypted);
-    ASSERT_EQ(Show("Hidden", [&](IPMUnknown* panel, ITBUIUtils* tab) {
-        EXPECT_TRUE(tab->IsWidgetVisible(kScript));
-        EXPECT_FALSE(tab->IsWidgetEnabled(kScript));
-        EXPECT_FALSE(tab->IsWidgetEnabled(kTest));
-        EXPECT_TRUE(tab->IsWidgetEnabled(kDependencies));
-        ASSERT_TRUE(CustomTabStep(panel, DialogStep::Kind::kChooseIndex, kKind, "", 0));
-        ASSERT_TRUE(CustomTabStep(panel, DialogStep::Kind::kChooseIndex, kKind, "", 1));
-        EXPECT_FALSE(tab->IsWidgetEnabled(kScript)) << "still, after switching back";
-        EXPECT_FALSE(tab->IsWidgetEnabled(kTest));
-    }), kSuccess);
+    ASSERT_EQ(Show("Hidden",
+                   [&](IPMUnknown* panel, ITBUIUtils* tab) {
+                       EXPECT_TRUE(tab->IsWidgetVisible(kScript));
+                       EXPECT_FALSE(tab->IsWidgetEnabled(kScript));
+                       EXPECT_FALSE(tab->IsWidgetEnabled(kTest));
+                       EXPECT_TRUE(tab->IsWidgetEnabled(kDependencies));
+                       ASSERT_TRUE(CustomTabStep(panel, DialogStep::Kind::kChooseIndex, kKind, "", 0));
+                       ASSERT_TRUE(CustomTabStep(panel, DialogStep::Kind::kChooseIndex, kKind, "", 1));
+                       EXPECT_FALSE(tab->IsWidgetEnabled(kScript)) << "still, after switching back";
+                       EXPECT_FALSE(tab->IsWidgetEnabled(kTest));
+                   }),
+              kSuccess);
     EXPECT_EQ(Field("Hidden")->GetCustomFieldContent(), encrypted);
 }
 
@@ -342,28 +359,30 @@ TEST_F(TBUICustomFieldTabTest, ContentMadeByScriptHidesTheGroupsAndDisablesTheOt
 {
     AddCustomField("Made", "kept", 2);
     Field("Made")->SetCustomFieldUpdateType(7);
-    const std::vector<uint32> others = {
-        0x8cc9b,  0x8cc8e,  0x8cc8f,  0x8ccda,  0x146c99, 0x146c9b, 0x146c97, 0x146caf, 0x8cc5e,
-        0x8cc5d,  0x8cc60,  0x8ccb0,  0x146c71, 0x8cc61,  0xe5425,  0xe5426,  0xe545c,  0xe545d,
-        0xe54d4,  0xe54d5,  0xe54d2,  0x146c7f, 0xe54d1,  0x146c81, 0xa42cb,  0xa42cc};
-    ASSERT_EQ(Show("Made", [&](IPMUnknown* panel, ITBUIUtils* tab) {
-        InterfacePtr<ITBUIUtils> dialog(panel, IID_ITBUIUTILS);
-        EXPECT_EQ(tab->GetSelectedIndex(kKind), 2);
-        EXPECT_EQ(tab->GetSelectedIndex(kUpdateType), 1) << "a stored 7";
-        EXPECT_TRUE(tab->IsWidgetVisible(kScriptMade));
-        for (const WidgetID& id : {kUpdateType, kContent, kCommands, kScript, kTest})
-            EXPECT_FALSE(tab->IsWidgetVisible(id)) << std::hex << id.Get();
-        int32 disabled = 0;
-        for (uint32 id : others) disabled += dialog->IsWidgetEnabled(WidgetID(id)) ? 0 : 1;
-        EXPECT_EQ(disabled, 26);
-        ASSERT_TRUE(CustomTabStep(panel, DialogStep::Kind::kChooseIndex, kKind, "", 0));
-        EXPECT_FALSE(tab->IsWidgetVisible(kScriptMade));
-        EXPECT_TRUE(tab->IsWidgetVisible(kUpdateType));
-        int32 enabled = 0;
-        for (uint32 id : others) enabled += dialog->IsWidgetEnabled(WidgetID(id)) ? 1 : 0;
-        EXPECT_EQ(enabled, 26);
-        ASSERT_TRUE(CustomTabStep(panel, DialogStep::Kind::kChooseIndex, kKind, "", 2));
-    }), kSuccess);
+    const std::vector<uint32> others = {0x8cc9b,  0x8cc8e, 0x8cc8f,  0x8ccda, 0x146c99, 0x146c9b, 0x146c97,
+                                        0x146caf, 0x8cc5e, 0x8cc5d,  0x8cc60, 0x8ccb0,  0x146c71, 0x8cc61,
+                                        0xe5425,  0xe5426, 0xe545c,  0xe545d, 0xe54d4,  0xe54d5,  0xe54d2,
+                                        0x146c7f, 0xe54d1, 0x146c81, 0xa42cb, 0xa42cc};
+    ASSERT_EQ(Show("Made",
+                   [&](IPMUnknown* panel, ITBUIUtils* tab) {
+                       InterfacePtr<ITBUIUtils> dialog(panel, IID_ITBUIUTILS);
+                       EXPECT_EQ(tab->GetSelectedIndex(kKind), 2);
+                       EXPECT_EQ(tab->GetSelectedIndex(kUpdateType), 1) << "a stored 7";
+                       EXPECT_TRUE(tab->IsWidgetVisible(kScriptMade));
+                       for (const WidgetID& id : {kUpdateType, kContent, kCommands, kScript, kTest})
+                           EXPECT_FALSE(tab->IsWidgetVisible(id)) << std::hex << id.Get();
+                       int32 disabled = 0;
+                       for (uint32 id : others) disabled += dialog->IsWidgetEnabled(WidgetID(id)) ? 0 : 1;
+                       EXPECT_EQ(disabled, 26);
+                       ASSERT_TRUE(CustomTabStep(panel, DialogStep::Kind::kChooseIndex, kKind, "", 0));
+                       EXPECT_FALSE(tab->IsWidgetVisible(kScriptMade));
+                       EXPECT_TRUE(tab->IsWidgetVisible(kUpdateType));
+                       int32 enabled = 0;
+                       for (uint32 id : others) enabled += dialog->IsWidgetEnabled(WidgetID(id)) ? 1 : 0;
+                       EXPECT_EQ(enabled, 26);
+                       ASSERT_TRUE(CustomTabStep(panel, DialogStep::Kind::kChooseIndex, kKind, "", 2));
+                   }),
+              kSuccess);
     EXPECT_EQ(Field("Made")->GetCustomFieldType(), 2);
     EXPECT_EQ(Field("Made")->GetCustomFieldContent(), PMString("kept"));
     EXPECT_EQ(Field("Made")->GetCustomFieldUpdateType(), 1);
@@ -379,8 +398,8 @@ protected:
         InterfacePtr<IActionManager> actions(application, IID_IACTIONMANAGER);
         InterfacePtr<IMenuManager> menus(application, IID_IMENUMANAGER);
         std::vector<std::string> entries;
-        for (const auto& item : menus->BuildMenu(PMString(kTBUICustomFieldFieldMenuPath,
-                                                          PMString::kDontTranslateDuringCall)))
+        for (const auto& item :
+             menus->BuildMenu(PMString(kTBUICustomFieldFieldMenuPath, PMString::kDontTranslateDuringCall)))
             entries.push_back(item.fText.GetUTF8String());
         return entries;
     }
@@ -391,18 +410,22 @@ TEST_F(TBUICustomFieldMenuTest, TheMenuListsEachFieldOnceSortedAndInsertsTheChos
     std::vector<std::string> first, second;
     std::string content;
     int32 start = -1, end = -1;
-    ASSERT_EQ(Show("Label", [&](IPMUnknown* panel, ITBUIUtils* tab) {
-        ASSERT_TRUE(CustomTabStep(panel, DialogStep::Kind::kSet, kContent, "CONCAT(x, y)"));
-        ASSERT_TRUE(CustomTabStep(panel, DialogStep::Kind::kSelect, kContent, "", 7, 8));
-        HeadlessUser::Get().QueueMenuChoice(PMString("Price", PMString::kDontTranslateDuringCall));
-        ASSERT_TRUE(CustomTabStep(panel, DialogStep::Kind::kClick, kFieldMenuButton));
-        first = MenuEntries();
-        content = tab->GetText(kContent).GetUTF8String();
-        InterfacePtr<IControlView> box(tab->QueryWidget(kContent));
-        InterfacePtr<IEditBoxSelection>(box, IID_IEDITBOXSELECTION)->GetSelection(start, end);
-        ASSERT_TRUE(CustomTabStep(panel, DialogStep::Kind::kClick, kFieldMenuButton));
-        second = MenuEntries();
-    }, true), kFailure);
+    ASSERT_EQ(Show(
+                  "Label",
+                  [&](IPMUnknown* panel, ITBUIUtils* tab) {
+                      ASSERT_TRUE(CustomTabStep(panel, DialogStep::Kind::kSet, kContent, "CONCAT(x, y)"));
+                      ASSERT_TRUE(CustomTabStep(panel, DialogStep::Kind::kSelect, kContent, "", 7, 8));
+                      HeadlessUser::Get().QueueMenuChoice(PMString("Price", PMString::kDontTranslateDuringCall));
+                      ASSERT_TRUE(CustomTabStep(panel, DialogStep::Kind::kClick, kFieldMenuButton));
+                      first = MenuEntries();
+                      content = tab->GetText(kContent).GetUTF8String();
+                      InterfacePtr<IControlView> box(tab->QueryWidget(kContent));
+                      InterfacePtr<IEditBoxSelection>(box, IID_IEDITBOXSELECTION)->GetSelection(start, end);
+                      ASSERT_TRUE(CustomTabStep(panel, DialogStep::Kind::kClick, kFieldMenuButton));
+                      second = MenuEntries();
+                  },
+                  true),
+              kFailure);
     EXPECT_EQ(first, (std::vector<std::string>{"Code", "Label", "Name", "Price"}));
     EXPECT_EQ(second, first) << "a second showing lists each once";
     EXPECT_EQ(content, "CONCAT(Price, y)");
@@ -425,11 +448,15 @@ TEST_F(TBUICustomFieldMenuTest, AProjectWithThreeHundredFieldsListsTheFirst256)
     fDefinitions = InterfacePtr<ITBFieldDefinitionList>(fProject, IID_ITBFIELDDEFINITIONLIST);
     AddCustomField("Label", "x");
     std::vector<std::string> entries;
-    ASSERT_EQ(Show("Label", [&](IPMUnknown* panel, ITBUIUtils*) {
-        HeadlessUser::Get().QueueMenuChoice(PMString("Code", PMString::kDontTranslateDuringCall));
-        ASSERT_TRUE(CustomTabStep(panel, DialogStep::Kind::kClick, kFieldMenuButton));
-        entries = MenuEntries();
-    }, true), kFailure);
+    ASSERT_EQ(Show(
+                  "Label",
+                  [&](IPMUnknown* panel, ITBUIUtils*) {
+                      HeadlessUser::Get().QueueMenuChoice(PMString("Code", PMString::kDontTranslateDuringCall));
+                      ASSERT_TRUE(CustomTabStep(panel, DialogStep::Kind::kClick, kFieldMenuButton));
+                      entries = MenuEntries();
+                  },
+                  true),
+              kFailure);
     ASSERT_EQ(entries.size(), 256u);
     EXPECT_EQ(entries.front(), "Code");
     EXPECT_EQ(entries.back(), "F254");
@@ -534,8 +561,8 @@ TEST_F(TBUICustomFieldCommandMenuTest, ACommandGoesInAsACallAndAMissingBoxShowsN
     while (upper < names.size() && names[upper] != PMString("UPPER")) ++upper;
     ASSERT_LT(upper, names.size());
 
-    ASSERT_TRUE(ScriptedDialogUser::PerformStep(dialog, StepOf(DialogStep::Kind::kSet, kCommandMenuBox,
-                                                               PMString("say ", PMString::kDontTranslateDuringCall))));
+    ASSERT_TRUE(ScriptedDialogUser::PerformStep(
+        dialog, StepOf(DialogStep::Kind::kSet, kCommandMenuBox, PMString("say ", PMString::kDontTranslateDuringCall))));
     InterfacePtr<IPanelControlData> panel(dialog->GetDialogPanel(), IID_IPANELCONTROLDATA);
     InterfacePtr<IEditBoxSelection>(panel->FindWidget(kCommandMenuBox), IID_IEDITBOXSELECTION)->SetSelection(4, 4);
     HeadlessUser::Get().QueueMenuChoice(PMString("UPPER", PMString::kDontTranslateDuringCall));

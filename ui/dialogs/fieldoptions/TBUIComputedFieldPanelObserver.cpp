@@ -63,8 +63,8 @@ ITBSelectionSuite* QueryComputedFieldSuite()
 bool ReadComputedFieldMarker(ITBSelectionSuite* suite, ComputedFieldMarker& marker)
 {
     if (!suite || !suite->CanGetFieldData()) return false;
-    marker.fRead = suite->GetFieldData(marker.fData, marker.fProject, marker.fRecord, marker.fField, marker.fRange) ==
-                   kSuccess;
+    marker.fRead =
+        suite->GetFieldData(marker.fData, marker.fProject, marker.fRecord, marker.fField, marker.fRange) == kSuccess;
     return true;
 }
 
@@ -182,8 +182,8 @@ void TBUIComputedFieldPanelObserver::UpdatePreview()
         ResolveComputedField(marker, project, record, field)) {
         PMString error;
         PMString row;
-        if (!model->ParseAndExecuteRecordOnlyCommands(marker.fRange, project, record, field->GetName(), command,
-                                                      result, &error, row))
+        if (!model->ParseAndExecuteRecordOnlyCommands(marker.fRange, project, record, field->GetName(), command, result,
+                                                      &error, row))
             result = error;
     }
     utils->SetUntranslatedText(kComputedFieldResult, TBUIUntranslated(result), kTrue);

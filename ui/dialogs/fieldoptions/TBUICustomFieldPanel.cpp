@@ -30,17 +30,18 @@ using namespace TBUICustomFieldPanelIDs;
 namespace {
 
 // Enabled only while the edited field is a custom field.
-constexpr uint32 kCustomFieldOwnWidgets[] = {0xe5486, 0xe5487, 0xe548c, 0xe5488, 0xe548d, 0xe548e,
+constexpr uint32 kCustomFieldOwnWidgets[] = {0xe5486, 0xe5487, 0xe548c,  0xe5488, 0xe548d,  0xe548e,
                                              0xe548f, 0xe5490, 0x146cdc, 0xe54ac, 0x146cc7, 0x146cc3};
 constexpr uint32 kCustomFieldStandardGroup[] = {0xe548e, 0xe5487, 0xe548f, 0xe5490, 0xe5488, 0x8cc77, 0x146cdc};
 constexpr uint32 kCustomFieldAdvancedGroup[] = {0xa420f, 0xa4210, 0x146cc4, 0x146cc5, 0x146cc6, 0x146cc8};
 // The formatting widgets of the General and field type tabs that mean nothing for content
 // a script makes.
-constexpr uint32 kCustomFieldOtherTabsWidgets[] = {
-    0x8cc9b,  0x8cc8e,  0x8cc8f,  0x8ccda,  0x146c99, 0x146c9b, 0x146c97, 0x146caf, 0x8cc5e,
-    0x8cc5d,  0x8cc60,  0x8ccb0,  0x146c71, 0x8cc61,  0xe5425,  0xe5426,  0xe545c,  0xe545d,
-    0xe54d4,  0xe54d5,  0xe54d2,  0x146c7f, 0xe54d1,  0x146c81, 0xa42cb,  0xa42cc};
-constexpr const char* kCustomFieldScriptMadeText = "Use this option for when content is created by createformattedcontent.lua";
+constexpr uint32 kCustomFieldOtherTabsWidgets[] = {0x8cc9b,  0x8cc8e, 0x8cc8f,  0x8ccda, 0x146c99, 0x146c9b, 0x146c97,
+                                                   0x146caf, 0x8cc5e, 0x8cc5d,  0x8cc60, 0x8ccb0,  0x146c71, 0x8cc61,
+                                                   0xe5425,  0xe5426, 0xe545c,  0xe545d, 0xe54d4,  0xe54d5,  0xe54d2,
+                                                   0x146c7f, 0xe54d1, 0x146c81, 0xa42cb, 0xa42cc};
+constexpr const char* kCustomFieldScriptMadeText =
+    "Use this option for when content is created by createformattedcontent.lua";
 
 PMString CustomFieldName(const ITBUIUtils* utils)
 {
@@ -94,8 +95,8 @@ void TBUICustomFieldPanelDataExchange::ApplyCustomFieldTypeLayout(ITBUIUtils* pa
     if (type == 2 || wereDisabled) SetOtherTabsEnabled(dialog, type != 2 ? kTrue : kFalse);
     if (othersDisabled) othersDisabled->Set(type == 2 ? 1 : 0);
     if (!advanced) return;
-    for (const WidgetID& id : {kCustomFieldDependencies, kCustomFieldDependenciesLabel, kCustomFieldTestResult,
-                               kCustomFieldLuaReference})
+    for (const WidgetID& id :
+         {kCustomFieldDependencies, kCustomFieldDependenciesLabel, kCustomFieldTestResult, kCustomFieldLuaReference})
         panel->EnableWidget(id, kTrue);
     // Encrypted content can be neither read nor run here; it is stored back as it came.
     if (!IsContentEncrypted(panel)) {
@@ -130,7 +131,8 @@ int16 TBUICustomFieldPanelDataExchange::InitializePanelFields(ITBUIFieldFormatDl
     Utils<ITBUtils> model;
     ITBUtils::StringList names, descriptions, parameters, examples;
     if (model) model->GetAvailableFunctionList(names, descriptions, parameters, examples, 0);
-    for (const PMString& command : names) utils->AddString(kCustomFieldCommands, TBUIUntranslated(command), kFalse, kFalse);
+    for (const PMString& command : names)
+        utils->AddString(kCustomFieldCommands, TBUIUntranslated(command), kFalse, kFalse);
     utils->SelectIndex(kCustomFieldCommands, 0, kTrue, kTrue);
     utils->SetUntranslatedText(kCustomFieldDescription, PMString(), kTrue);
     utils->EnableWidget(kCustomFieldInsert, kFalse);
