@@ -388,6 +388,33 @@ TEST_F(TBUICustomFieldTabTest, ContentMadeByScriptHidesTheGroupsAndDisablesTheOt
     EXPECT_EQ(Field("Made")->GetCustomFieldUpdateType(), 1);
 }
 
+TEST_F(TBUICustomFieldTabTest, ANewUnnamedCustomFieldOpensWithItsNameFocused)
+{
+    AddCustomField("", "");
+    bool focused = false;
+    EXPECT_EQ(Show("", [&](IPMUnknown* panel, ITBUIUtils* tab) {
+        InterfacePtr<IWidgetParent> parent(panel, IID_IWIDGETPARENT);
+        InterfacePtr<IWindow> window(static_cast<IWindow*>(parent->QueryParentFor(IID_IWINDOW)));
+        InterfacePtr<IControlView> name(tab->QueryWidget(kName));
+        focused = window && window->GetKeyFocus() == name.get();
+    }), kFailure) << "an empty name is refused";
+    EXPECT_TRUE(focused);
+    ASSERT_FALSE(AlertTexts().empty());
+    EXPECT_EQ(AlertTexts().front(), "Please enter a name for the field.");
+}
+
+TEST_F(TBUICustomFieldTabTest, AScriptMadeFieldTurnedIntoALuaFieldStoresTheNoteItShowedAsItsScript)
+{
+    AddCustomField("Made", "kept", 2);
+    ASSERT_EQ(Show("Made", [&](IPMUnknown* panel, ITBUIUtils* tab) {
+        ASSERT_TRUE(CustomTabStep(panel, DialogStep::Kind::kChooseIndex, kKind, "", 1));
+        EXPECT_TRUE(tab->IsWidgetEnabled(kScript));
+    }), kSuccess);
+    EXPECT_EQ(Field("Made")->GetCustomFieldType(), 1);
+    EXPECT_EQ(Field("Made")->GetCustomFieldContent(),
+              PMString("Use this option for when content is created by createformattedcontent.lua"));
+}
+
 // ---- The field insertion menu.
 
 class TBUICustomFieldMenuTest : public TBUICustomFieldTabTest {
