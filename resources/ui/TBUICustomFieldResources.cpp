@@ -143,7 +143,7 @@ ViewResource ComputedFieldPanelView()
         LayoutUntranslatedWidget(kButtonWidgetBoss, 0x146c8c, 5, 45, 65, 61, "Field"),
         LayoutUntranslatedWidget(kStaticTextWidgetBoss, 0x146c87, 70, 45, 295, 61),
         LayoutUntranslatedWidget(kEditBoxWidgetBoss, 0x146c83, 5, 70, 235, 90),
-        LayoutUntranslatedWidget(kCheckBoxWidgetBoss, 0x146c84, 240, 70, 295, 90, "Update"),
+        LayoutUntranslatedWidget(kIconButtonWidgetBoss, 0x146c84, 240, 70, 295, 90, "Update"),
         LayoutUntranslatedWidget(kButtonWidgetBoss, 0x146c62, 240, 95, 295, 115, "Fields"),
         LayoutUntranslatedWidget(kStaticTextWidgetBoss, 0x146c89, 5, 120, 295, 160),
     };

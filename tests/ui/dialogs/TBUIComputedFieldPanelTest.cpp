@@ -24,7 +24,10 @@
 #include "text/TextRange.h"
 #include "ui/IControlView.h"
 #include "ui/IPanelMgr.h"
-#include "ui/ITriStateControlData.h"
+#include "ui/IWidgetParent.h"
+#include "ui/IWindow.h"
+#include "ui/ScriptedDialogUser.h"
+#include "user/DialogScript.h"
 #include "user/ModifierKeys.h"
 
 #include <string>
@@ -150,21 +153,29 @@ TEST_F(TBUIComputedFieldPanelTest, AnEditedCommandIsWrittenIntoTheMarkerAndUndon
     EXPECT_EQ(Text(kPaletteResult), "OAK DESK LAMP");
 }
 
-TEST_F(TBUIComputedFieldPanelTest, TheUpdateReadsTheModifierKeysForItsPaginationChoice)
+// A press of the update button with Shift and Option held: the command is stored and the
+// selection updated with pagination choice 2 (both keys read); the button lets go at once, so
+// that each press updates again.
+TEST_F(TBUIComputedFieldPanelTest, EachPressOfTheUpdateReadsTheModifierKeysForItsPaginationChoice)
 {
-    HeadlessUser::Get().SetModifierKeys(ModifierKeys::kShift | ModifierKeys::kOptionAlt);
-    HeadlessUser::Get().ClearRecord();
-    InterfacePtr<IControlView> update(fPalette->QueryWidget(kPaletteUpdate));
-    InterfacePtr<ITriStateControlData> state(update, IID_ITRISTATECONTROLDATA);
-    state->SetState(ITriStateControlData::kSelected, kTrue, kTrue);
-    std::string keys;
-    for (const UserEvent& event : HeadlessUser::Get().GetRecord(UserEventKind::kModifierKey))
-        keys += event.fAction + "=" + std::to_string(event.fAnswer) + " ";
-    EXPECT_EQ(keys.substr(0, 17), "shift=1 option=1 ") << keys << ": choice 2";
+    InterfacePtr<IControlView> palette(fPalette, IID_ICONTROLVIEW);
+    InterfacePtr<IWidgetParent> parent(palette, IID_IWIDGETPARENT);
+    InterfacePtr<IWindow> window(static_cast<IWindow*>(parent->QueryParentFor(IID_IWINDOW)));
+    ASSERT_TRUE(window);
+    DialogStep press;
+    press.fKind = DialogStep::Kind::kClick;
+    press.fWidget = kPaletteUpdate;
+    for (int round = 0; round < 2; ++round) {
+        HeadlessUser::Get().SetModifierKeys(ModifierKeys::kShift | ModifierKeys::kOptionAlt);
+        HeadlessUser::Get().ClearRecord();
+        std::string refusal;
+        ASSERT_TRUE(ScriptedDialogUser::PerformStepIn(palette, window, press, &refusal)) << refusal;
+        std::string keys;
+        for (const UserEvent& event : HeadlessUser::Get().GetRecord(UserEventKind::kModifierKey))
+            keys += event.fAction + "=" + std::to_string(event.fAnswer) + " ";
+        EXPECT_EQ(keys.substr(0, 17), "shift=1 option=1 ") << keys << ": choice 2, press " << round;
+    }
     HeadlessUser::Get().SetModifierKeys(ModifierKeys::kNone);
-    HeadlessUser::Get().ClearRecord();
-    state->SetState(ITriStateControlData::kUnselected, kTrue, kTrue);
-    EXPECT_TRUE(HeadlessUser::Get().GetRecord(UserEventKind::kModifierKey).empty()) << "turned off: no update";
 }
 
 TEST_F(TBUIComputedFieldPanelTest, ThePaletteIsKeptBetween207And700WideAnd165High)
