@@ -164,6 +164,13 @@ std::map<std::string, DialogJobOperation> DialogJobOperations()
         }};
     operations["ShowFieldOptionsDialog"] = fieldOptions;
     operations["EditFieldOptions"] = fieldOptions;
+    // [NAME]: the data source to import field options from, the catalogue's name going in.
+    operations["AskForDataSourceName"] = {534, [](ITBUIDialogs* d, Job job) {
+                                              const PMString current = DialogJobText(job.Argument(0, "Catalogue"));
+                                              PMString name = current;
+                                              job.Result(std::to_string(d->AskForDataSourceName(name)));
+                                              job.Changed("name", current, name);
+                                          }};
     operations["ShowPreferencePanelDialog"] = {
         460, [](ITBUIDialogs* d, Job job) { job.Result(DialogJobBool(d->ShowDefaultDataProviderPreferences())); }};
     // Operations on the catalogue, its view or first record that take no texts.

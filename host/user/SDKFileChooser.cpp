@@ -39,7 +39,36 @@ std::string TypeCode(uint32 code)
     return text + "'";
 }
 
+// The extension of the last part of a host or POSIX path, lower case, without its dot.
+std::u16string ChooserExtension(const std::u16string& path)
+{
+    const size_t name = path.find_last_of(u":/");
+    const size_t dot = path.find_last_of(u'.');
+    if (dot == std::u16string::npos || (name != std::u16string::npos && dot < name)) return std::u16string();
+    std::u16string extension = path.substr(dot + 1);
+    for (char16_t& unit : extension)
+        if (unit >= u'A' && unit <= u'Z') unit = static_cast<char16_t>(unit - u'A' + u'a');
+    return extension;
+}
+
 }  // namespace
+
+bool SDKFileChooser::IsOutsideFilters(const PMString& path) const
+{
+    // Only a chooser whose every family names an extension can tell; type codes and host
+    // file types are the system's to match.
+    if (fKind != Kind::kOpenFile || fFilters.empty()) return false;
+    const std::u16string extension = ChooserExtension(path.Units());
+    for (const Filter& filter : fFilters) {
+        if (filter.fAllFiles || filter.fHostFileType != 0 || filter.fExtension.IsEmpty()) return false;
+        std::u16string wanted = filter.fExtension.Units();
+        if (!wanted.empty() && wanted[0] == u'.') wanted.erase(0, 1);
+        for (char16_t& unit : wanted)
+            if (unit >= u'A' && unit <= u'Z') unit = static_cast<char16_t>(unit - u'A' + u'a');
+        if (wanted == u"*" || wanted == extension) return false;
+    }
+    return true;
+}
 
 void SDKFileChooser::AddFilter(uint32 typeCode, uint32 otherTypeCode, const PMString& extension,
                                const PMString& description)
@@ -120,6 +149,14 @@ void SDKFileChooser::ShowDialog()
         fChosen = !fPath.IsEmpty();
     }
 
+    // A file the chooser's families would not show cannot be chosen: the chooser is cancelled.
+    PMString refused;
+    if (fChosen && IsOutsideFilters(fPath)) {
+        refused = fPath;
+        fChosen = false;
+        fPath = PMString();
+    }
+
     UserEvent event;
     event.fKind = UserEventKind::kChooser;
     event.fAction = KindName(static_cast<int>(fKind));
@@ -134,8 +171,13 @@ void SDKFileChooser::ShowDialog()
                          QuoteForRecord(FileUtils::SysFileToPMString(OpeningFolder()));
     if (!fDefaultName.IsEmpty())
         event.fDetail += (event.fDetail.empty() ? "" : " ") + std::string("name ") + QuoteForRecord(fDefaultName);
+    if (!refused.IsEmpty())
+        event.fDetail += (event.fDetail.empty() ? "" : " ") + std::string("refused ") + QuoteForRecord(refused) +
+                         " outside the filters";
     event.fAnswer = fChosen ? 1 : 0;
     event.fAnswerText = fPath;
-    event.fSource = answer ? UserAnswerSource::kQueued : UserAnswerSource::kDefault;
+    event.fSource = !refused.IsEmpty() ? UserAnswerSource::kRefused
+                    : answer          ? UserAnswerSource::kQueued
+                                      : UserAnswerSource::kDefault;
     user.Record(std::move(event));
 }

@@ -13,6 +13,15 @@ inline ViewWidget LayoutWidget(ClassID cls, uint32 id, double left, double top, 
     return ViewWidget{.fClass = cls, .fID = WidgetID(id), .fFrame = {left, top, right, bottom}, .fText = text};
 }
 
+// The same with a text shown as it is, never looked up as a string key.
+inline ViewWidget LayoutUntranslatedWidget(ClassID cls, uint32 id, double left, double top, double right,
+                                           double bottom, const char* text = "")
+{
+    ViewWidget widget = LayoutWidget(cls, id, left, top, right, bottom, text);
+    widget.fTextTranslatable = false;
+    return widget;
+}
+
 // A layout's OK or Cancel button, `width` by `height` from (left, top).
 inline ViewWidget LayoutOKCancel(bool ok, double left, double top, double width = 80, double height = 20)
 {

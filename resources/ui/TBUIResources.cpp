@@ -27,6 +27,7 @@ std::vector<ClassDeclaration> Classes()
     for (ClassDeclaration& dialog : TBUIFieldTypeDialogsClasses()) classes.push_back(std::move(dialog));
     for (ClassDeclaration& dialog : TBUIServiceDialogClasses()) classes.push_back(std::move(dialog));
     for (ClassDeclaration& menu : TBUIMenuActionClasses()) classes.push_back(std::move(menu));
+    for (ClassDeclaration& tab : TBUICustomFieldClasses()) classes.push_back(std::move(tab));
     std::vector<ClassDeclaration> frame = {
         // The main action component: the panels submenu's fixed entries.
         {kTBUIActionComponentBoss, kInvalidClass, {{IID_IACTIONCOMPONENT, kTBUIActionComponentImpl},
@@ -121,6 +122,7 @@ std::vector<ViewResource> Views()
     for (ViewResource& dialog : TBUIFieldTypeDialogsViews()) views.push_back(std::move(dialog));
     for (ViewResource& dialog : TBUIServiceDialogViews()) views.push_back(std::move(dialog));
     for (ViewResource& dialog : TBUIMenuActionViews()) views.push_back(std::move(dialog));
+    for (ViewResource& tab : TBUICustomFieldViews()) views.push_back(std::move(tab));
     return views;
 }
 
@@ -128,6 +130,7 @@ std::vector<ActionResource> Actions()
 {
     std::vector<ActionResource> actions = TBUIMainMenuActions();
     for (ActionResource& action : TBUIMenuActionActions()) actions.push_back(std::move(action));
+    for (ActionResource& action : TBUICustomFieldActions()) actions.push_back(std::move(action));
     return actions;
 }
 
@@ -135,6 +138,7 @@ std::vector<MenuItemResource> MenuItems()
 {
     std::vector<MenuItemResource> items = TBUIMainMenuItems();
     for (MenuItemResource& item : TBUIMenuActionMenuItems()) items.push_back(std::move(item));
+    for (MenuItemResource& item : TBUICustomFieldMenuItems()) items.push_back(std::move(item));
     return items;
 }
 
@@ -147,7 +151,7 @@ const PlugInResources& TBUIResources()
         .fName = "Tabrova Zodi UI",
         .fClasses = Classes(),
         .fAddIns = AddIns(),
-        .fStringTables = {TBUIEnglishStrings()},
+        .fStringTables = {TBUIEnglishStrings(), TBUICustomFieldStrings()},
         .fErrorStringTables = {},
         .fViews = Views(),
         .fIcons = Icons(),

@@ -60,3 +60,11 @@ std::vector<ViewResource> TBUIMenuActionViews();
 std::vector<ActionResource> TBUIMenuActionActions();
 std::vector<MenuItemResource> TBUIMenuActionMenuItems();
 std::vector<DynamicActionRangeResource> TBUIMenuActionRanges();
+// The field options dialog's custom field tab with its field insertion menu, and the dialog
+// that chooses a data source to import field options from: classes, views, the menu's
+// dynamic item and the texts.
+std::vector<ClassDeclaration> TBUICustomFieldClasses();
+std::vector<ViewResource> TBUICustomFieldViews();
+std::vector<ActionResource> TBUICustomFieldActions();
+std::vector<MenuItemResource> TBUICustomFieldMenuItems();
+const StringTable& TBUICustomFieldStrings();

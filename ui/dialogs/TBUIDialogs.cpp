@@ -893,21 +893,6 @@ int32 TBUIDialogs::ShowExternalDataDialog(const UIDRef& project, bool16 edit)
     return values->GetResult();
 }
 
-int32 TBUIDialogs::AskForDataSourceName(PMString& name)
-{
-    IDialog* dialog = CreateDialog(kTBUIDataSourceNameDialogRsrcID);
-    InterfacePtr<IStringData> text(dialog ? dialog->GetDialogPanel() : nullptr, IID_ISTRINGDATA);
-    if (!text) {
-        DialogsDiscard(dialog);
-        return 1;
-    }
-    text->Set(name);
-    DialogsRunModal(dialog);
-    if (text->Get().IsEmpty()) return 2;
-    name = text->Get();
-    return 0;
-}
-
 // ---- Formatting rules and field contents edited in place.
 
 int32 TBUIDialogs::EditFormattingRule(const UIDRef& document, const PMString& ruleName)
@@ -1107,4 +1092,23 @@ void TBUIDialogs::RunDialog328()
 void TBUIDialogs::ShowReplaceFieldsDialog()
 {
     DialogsNotAvailable("ShowReplaceFieldsDialog");
+}
+
+// ---- The data source to import field options from.
+
+int32 TBUIDialogs::AskForDataSourceName(PMString& name)
+{
+    IDialog* dialog = CreateDialog(kTBUIImportFieldOptionsDialogRsrcID);
+    InterfacePtr<IStringData> text(dialog ? dialog->GetDialogPanel() : nullptr, IID_ISTRINGDATA);
+    if (!text) {
+        DialogsDiscard(dialog);
+        return 1;
+    }
+    text->Set(name);
+    DialogsRunModal(dialog);
+    // Cancel, or an empty list, leaves the text empty: nothing was chosen.
+    if (text->Get().IsEmpty()) return 2;
+    name = text->Get();
+    name.SetTranslatable(kFalse);
+    return 0;
 }

@@ -249,6 +249,39 @@ constexpr WidgetID kTBUIFieldOptionsDialogWidgetID{0x8cc57};  // the selectable 
 constexpr WidgetID kTBUIFieldTypePanelWidgetID{0x8ccb1};
 constexpr WidgetID kTBUICustomFieldPanelWidgetID{0xe5485};
 constexpr WidgetID kTBUIGeneralPanelWidgetID{0x146d93};
+// The custom field tab (panel class and panel numbers of our choosing), the field insertion
+// menu of its content box (a button beside the box, and the menu's rebuild and its entries'
+// component on one object) and the import of field options from another data source (534).
+constexpr ClassID kTBUICustomFieldPanelCreatorBoss{0x8cc5f};  // the custom field tab's creator and provider
+constexpr ClassID kTBUICustomFieldPanelBoss{0x146da0};        // the custom field tab's panel
+constexpr ImplementationID kTBUICustomFieldPanelCreatorImpl{0x146c05};
+constexpr ImplementationID kTBUICustomFieldPanelDataExchangeImpl{0x146c06};
+constexpr ImplementationID kTBUICustomFieldPanelObserverImpl{0x146c07};
+constexpr RsrcID kTBUICustomFieldPanelRsrcID{356};
+constexpr ClassID kTBUICustomFieldFieldButtonWidgetBoss{0x146da1};  // a field menu button beside an edit box
+constexpr ClassID kTBUICustomFieldFieldMenuBoss{0x146da2};          // the field insertion menu and its entries
+constexpr ImplementationID kTBUICustomFieldFieldWidgetEventHandlerImpl{0x146c49};
+constexpr ImplementationID kTBUICustomFieldFieldWidgetActionComponentImpl{0x146c4a};
+constexpr ImplementationID kTBUICustomFieldFieldWidgetDynamicMenuImpl{0x146c4b};
+constexpr const char* kTBUICustomFieldFieldMenuPath = "0x53500kTBUICustomFieldFieldMenuPath";
+constexpr ActionID kTBUICustomFieldFieldMenuAction{0x146da3};  // the menu's dynamic item: it only asks for the rebuild
+// The menu's entries share their range with the field-name menu: each rebuild of either
+// empties the whole range first.
+constexpr ActionID kTBUIFirstCustomFieldFieldAction{0xf3500};
+constexpr ActionID kTBUILastCustomFieldFieldAction{0xf35ff};
+constexpr RsrcID kTBUIImportFieldOptionsDialogRsrcID{534};
+constexpr ClassID kTBUIImportFieldOptionsDialogBoss{0x146da4};
+constexpr ImplementationID kTBUIImportFieldOptionsFromDataSourceDialogControllerImpl{0x146ce0};
+// The computed field palette of a rule field's command (class, widget and resource numbers
+// of our choosing), made and registered as its menu item is first chosen.
+constexpr ClassID kTBUIComputedFieldPanelBoss{0x146da6};
+constexpr ClassID kTBUIComputedFieldPanelActionBoss{0x146da7};
+constexpr ImplementationID kTBUIComputedFieldPanelObserverImpl{0x146c52};
+constexpr ImplementationID kTBUIComputedFieldPanelViewImpl{0x146c53};
+constexpr ImplementationID kTBUIComputedFieldPanelActionComponentImpl{0x146da8};
+constexpr WidgetID kTBUIComputedFieldPanelWidgetID{0x146da9};
+constexpr RsrcID kTBUIComputedFieldPanelRsrcID{538};
+constexpr ActionID kTBUIComputedFieldPanelAction{0x146daa};  // makes (first) and shows the palette
 // The grouping dialog of a data source view (class numbers of our choosing): its panel with
 // the working copy of the view's grouping, and its two option tables, drawn by their rows.
 constexpr RsrcID kTBUIGroupingDialogResourceID{300};
@@ -409,7 +442,6 @@ constexpr RsrcID kTBUIPanelViewDialogRsrcID{490};
 constexpr RsrcID kTBUICreateMergedDocumentDialogRsrcID{493};
 constexpr RsrcID kTBUIVersionsTextDialogRsrcID{522};
 constexpr RsrcID kTBUIStringListDialogRsrcID{532};
-constexpr RsrcID kTBUIDataSourceNameDialogRsrcID{534};
 // A dialog not built yet: the generic data, and the book contents the book dialogs read.
 constexpr ClassID kTBUIPlaceholderDialogBoss{0x146f68};  // number of our choosing
 constexpr PMIID IID_ITBUIBOOKCONTENTSDATA{0x535b8};       // the model's integer list of chosen book contents, on a book dialog

@@ -3,8 +3,9 @@
 // showing the dialog and the choice. Showing asks the headless user for the next scripted
 // chooser answer (a path, cancel, or OK on what the dialog offers: the start folder, with
 // the default file name for a file); with nothing scripted the dialog is cancelled. Filters
-// are recorded only: the headless user's answer is taken as given, a bare name (no ":" or
-// "/") as one typed into the dialog: an item of the folder it opens in.
+// are recorded; the headless user's answer is taken as given, a bare name (no ":" or "/") as
+// one typed into the dialog: an item of the folder it opens in. Only a file an open-file
+// chooser's extension filters would not show is refused.
 
 #include "base/BaseTypes.h"
 #include "base/IDFile.h"
@@ -54,6 +55,9 @@ private:
     };
     static std::string DescribeFilter(const Filter& filter, const PMString& shownName);
 
+    // An open-file chooser whose every filter names an extension shows no file of another
+    // one: a scripted answer of such a file is refused (recorded, the chooser cancelled).
+    bool IsOutsideFilters(const PMString& path) const;
     // The folder the dialog opens in, as ShowDialog finds it.
     IDFile OpeningFolder() const;
     // What OK on the dialog as it opens gives; empty when OK is not possible (a file

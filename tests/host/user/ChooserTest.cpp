@@ -152,4 +152,38 @@ TEST_F(ChooserTest, ABareNameIsTakenInTheFolderTheChooserOpensIn)
     std::filesystem::remove_all(root);
 }
 
+// A file that none of an open-file chooser's extension families shows cannot be chosen: the
+// answer is refused and recorded, the chooser cancelled; letter case does not matter, and a
+// chooser that also lists all files or a host file type takes any answer.
+TEST_F(ChooserTest, AnAnswerOutsideTheExtensionFamiliesIsRefused)
+{
+    const struct {
+        const char* fAnswer;
+        bool fAllFiles;
+        bool fChosen;
+    } rows[] = {
+        {"/pictures/a.PNG", false, true},
+        {"/pictures/a.tif", false, true},
+        {"/pictures/a.txt", false, false},
+        {"/pictures.png/a", false, false},
+        {"/pictures/a.txt", true, true},
+    };
+    for (const auto& row : rows) {
+        User().Reset();
+        User().QueueChooserAnswer(row.fAnswer);
+        SDKFileOpenChooser open;
+        open.SetTitle("Picture");
+        open.AddFilter(0, 0, "png", "PNG");
+        open.AddFilter(0, 0, ".tif", "TIFF");
+        if (row.fAllFiles) open.AddAllFiles();
+        open.ShowDialog();
+        EXPECT_EQ(open.IsChosen() != kFalse, row.fChosen) << row.fAnswer;
+        const std::string dump = User().Dump();
+        EXPECT_EQ(dump.find("refused \"" + std::string(row.fAnswer) + "\" outside the filters -> cancel "
+                            "(queued answer refused, default)") != std::string::npos,
+                  !row.fChosen)
+            << dump;
+    }
+}
+
 }  // namespace

@@ -261,7 +261,7 @@ TEST_F(TBUIServiceDialogsTest, DialogsThatCannotBeMadeShowNothingAndChangeNothin
     ITBUIDialogs* d = Dialogs();
     EXPECT_EQ(d->CreateDialog(RsrcID(999)), nullptr);
     PMString name("Spring");
-    EXPECT_EQ(d->AskForDataSourceName(name), 1) << "its dialog is not declared";
+    EXPECT_EQ(d->AskForDataSourceName(name), 2) << "nothing chosen";
     EXPECT_EQ(name, PMString("Spring"));
     EXPECT_TRUE(Alerts().empty());
     EXPECT_EQ(CloseOpenDialogs(), std::vector<int32>{});
