@@ -3,6 +3,7 @@
 #include "base/FileUtils.h"
 #include "user/HeadlessUser.h"
 
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -120,6 +121,14 @@ void SDKFileChooser::ShowDialog()
         fChosen = !fPath.IsEmpty();
     }
 
+    // A file to open must be of one of the families offered, by its extension: a scripted
+    // answer outside them is what the dialog would not have let the user pick.
+    const bool refused = fChosen && fKind == Kind::kOpenFile && !AcceptsExtensionOf(fPath);
+    if (refused) {
+        fChosen = false;
+        fPath = PMString();
+    }
+
     UserEvent event;
     event.fKind = UserEventKind::kChooser;
     event.fAction = KindName(static_cast<int>(fKind));
@@ -136,6 +145,31 @@ void SDKFileChooser::ShowDialog()
         event.fDetail += (event.fDetail.empty() ? "" : " ") + std::string("name ") + QuoteForRecord(fDefaultName);
     event.fAnswer = fChosen ? 1 : 0;
     event.fAnswerText = fPath;
-    event.fSource = answer ? UserAnswerSource::kQueued : UserAnswerSource::kDefault;
+    event.fSource = refused ? UserAnswerSource::kRefused
+                    : answer ? UserAnswerSource::kQueued
+                             : UserAnswerSource::kDefault;
+    if (refused) event.fDetail += (event.fDetail.empty() ? "" : " ") + std::string("refused: not among the filters");
     user.Record(std::move(event));
+}
+
+bool SDKFileChooser::AcceptsExtensionOf(const PMString& path) const
+{
+    bool byExtension = false;
+    for (const auto& filter : fFilters) {
+        if (filter.fAllFiles || filter.fHostFileType != 0) return true;
+        if (!filter.fExtension.IsEmpty()) byExtension = true;
+    }
+    if (!byExtension) return true;
+    const std::string text = path.GetUTF8String();
+    const size_t dot = text.find_last_of('.');
+    const size_t cut = text.find_last_of(":/");
+    if (dot == std::string::npos || (cut != std::string::npos && dot < cut)) return false;
+    std::string extension = text.substr(dot + 1);
+    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const auto& filter : fFilters) {
+        std::string offered = filter.fExtension.GetUTF8String();
+        for (char& c : offered) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (!offered.empty() && offered == extension) return true;
+    }
+    return false;
 }

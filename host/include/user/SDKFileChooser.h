@@ -3,8 +3,9 @@
 // showing the dialog and the choice. Showing asks the headless user for the next scripted
 // chooser answer (a path, cancel, or OK on what the dialog offers: the start folder, with
 // the default file name for a file); with nothing scripted the dialog is cancelled. Filters
-// are recorded only: the headless user's answer is taken as given, a bare name (no ":" or
-// "/") as one typed into the dialog: an item of the folder it opens in.
+// are recorded; a file to open outside the extensions offered is refused (recorded, and the
+// dialog cancelled). An answer is otherwise taken as given, a bare name (no ":" or "/") as
+// one typed into the dialog: an item of the folder it opens in.
 
 #include "base/BaseTypes.h"
 #include "base/IDFile.h"
@@ -59,6 +60,9 @@ private:
     // What OK on the dialog as it opens gives; empty when OK is not possible (a file
     // chooser without a default name).
     PMString OfferedPath() const;
+    // Whether a file of `path` may be chosen: always without extension filters, with all
+    // files or a host file type offered; else its extension is one offered (any case).
+    bool AcceptsExtensionOf(const PMString& path) const;
 
     Kind fKind;
     PMString fTitle;
