@@ -136,6 +136,7 @@ std::string Text(ITBUIUtils* tab, uint32 id)
 TEST_F(TBUIFieldOptionsTabsTest, DefaultPictureOptionsShowFolderProportionalCentreAndGoBackUnchanged)
 {
     const TBPictureOptions before(Field("Image")->GetPictureOptions());
+    const std::string saved = FieldsFile();
     ASSERT_EQ(Show("Image", kTBUIPicturePanelWidgetID, [](ITBUIUtils* tab, IPMUnknown*) {
         EXPECT_EQ(tab->GetSelectedIndex(WidgetID(0xe5428)), 0);
         EXPECT_EQ(tab->GetSelectedIndex(WidgetID(0x8cc90)), 1);
@@ -152,18 +153,26 @@ TEST_F(TBUIFieldOptionsTabsTest, DefaultPictureOptionsShowFolderProportionalCent
         // Folder location: the choosers shown, the URL widgets hidden.
         EXPECT_TRUE(tab->IsWidgetVisible(WidgetID(0x8cc4c)));
         EXPECT_FALSE(tab->IsWidgetVisible(WidgetID(0x146cc2)));
-        // Empty scale fields: the first name in sorted order, stored so on OK.
+        // Empty scale fields show the first name in sorted order.
         EXPECT_EQ(tab->GetSelectedString(WidgetID(0xe5447)).GetUTF8String(), "Code");
     }), kSuccess);
+    EXPECT_EQ(FieldsFile(), saved) << "an untouched OK";
     const TBPictureOptions& after = Field("Image")->GetPictureOptions();
     EXPECT_EQ(after.GetImageScale(), before.GetImageScale());
     EXPECT_EQ(after.GetImageAlign(), before.GetImageAlign());
     EXPECT_EQ(after.GetLocationType(), before.GetLocationType());
     EXPECT_EQ(after.GetClipping(), before.GetClipping());
-    EXPECT_EQ(after.GetScaleField(), PMString("Code"));
-    EXPECT_EQ(after.GetScaleVField(), PMString("Code"));
+    EXPECT_TRUE(after.GetScaleField().IsEmpty());
     EXPECT_TRUE(after.GetImageXOffset().IsEmpty());
     EXPECT_TRUE(after.GetContentColorField().IsEmpty());
+
+    // Scaling by fields takes the names shown.
+    ASSERT_EQ(Show("Image", kTBUIPicturePanelWidgetID, [](ITBUIUtils* tab, IPMUnknown*) {
+        tab->SelectIndex(WidgetID(0x8cc90), 5, kTrue, kTrue);
+        tab->SelectIndex(WidgetID(0x146cfa), 5, kTrue, kTrue);
+    }), kSuccess);
+    EXPECT_EQ(Field("Image")->GetPictureOptions().GetScaleField(), PMString("Code"));
+    EXPECT_EQ(Field("Image")->GetPictureOptions().GetScaleVField(), PMString("Width"));
 }
 
 TEST_F(TBUIFieldOptionsTabsTest, StoredPictureValuesShowAtTheirEntriesAndGoBackAsStored)

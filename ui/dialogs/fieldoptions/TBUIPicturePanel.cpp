@@ -263,8 +263,13 @@ int16 TBUIPicturePanelDataExchange::ApplyPanelFields(ITBUIFieldFormatDlgData* da
     options.SetImageYOffset(PictureGuardedName(utils, kPictureYOffset));
     options.SetInlineYOffset(PictureGuardedName(utils, kPictureInlineYOffset));
     options.SetRotationField(PictureGuardedName(utils, kPictureRotation));
-    options.SetScaleField(TBUIUntranslated(utils->GetSelectedString(kPictureScaleH)));
-    options.SetScaleVField(TBUIUntranslated(utils->GetSelectedString(kPictureScaleV)));
+    // An empty scale field shows the first name; it is taken only once the scaling is by
+    // fields, so that an untouched OK leaves the field as it was.
+    const bool byFields = options.GetImageScale() == TBPictureOptions::kScaleFieldSpecified;
+    if (byFields || !options.GetScaleField().IsEmpty())
+        options.SetScaleField(TBUIUntranslated(utils->GetSelectedString(kPictureScaleH)));
+    if (byFields || !options.GetScaleVField().IsEmpty())
+        options.SetScaleVField(TBUIUntranslated(utils->GetSelectedString(kPictureScaleV)));
     options.SetContentColorField(utils->GetSelectedIndex(kPictureContentColor) > 0
                                      ? TBUIUntranslated(utils->GetSelectedString(kPictureContentColor))
                                      : PMString());
