@@ -101,7 +101,8 @@ public:
             ok.fKind = DialogStep::Kind::kOK;
             confirmed = dialog && ScriptedDialogUser::PerformStep(dialog.get(), ok) != kFalse;
         });
-        const ErrorCode shown = Utils<ITBUIDialogs>()->ShowFieldOptionsDialog(Project(), Definitions(), Data(), {}, 0, 0);
+        const ErrorCode shown =
+            Utils<ITBUIDialogs>()->ShowFieldOptionsDialog(Project(), Definitions(), Data(), {}, 0, 0);
         HeadlessUser::Get().ClearRecord();
         return confirmed && shown == kSuccess;
     }
@@ -112,14 +113,18 @@ public:
         data->SetPreprocess(PMString(query));
         InterfacePtr<ITBProjectHighLevel>(fProject, IID_ITBPROJECTHIGHLEVEL)->PostUpdateFieldDefinition(data, kTrue);
     }
-    // Whether the last record's content went through `query`.
-    bool Preprocessed(const char* query) const
+    // The last record's content as shown: what `query` gave.
+    std::string LastShown() const
     {
         InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
         ITBRecord* last = records && records->Length() > 0 ? records->GetAt(records->Length() - 1) : nullptr;
         ITBField* field = last ? last->GetFieldByName(PMString("Data")) : nullptr;
-        const std::string shown = field ? field->GetFormattedContent().GetUTF8String() : std::string();
-        return !shown.empty() && shown.find('{') == std::string::npos && (query[0] == 'a') == (shown[0] != 'v');
+        return field ? field->GetFormattedContent().GetUTF8String() : std::string();
+    }
+    static bool Preprocessed(const std::string& shown, const char* query)
+    {
+        return !shown.empty() && shown.find('{') == std::string::npos &&
+               (query[0] == 'a') == (shown.find('v') == std::string::npos);
     }
 
     int64_t fSize;
@@ -156,10 +161,10 @@ void BM_JMESPathThroughTab(benchmark::State& state)
             return;
         }
         state.PauseTiming();
-        const bool done = host->Preprocessed(query);
+        const std::string shown = host->LastShown();
         state.ResumeTiming();
-        if (!done) {
-            state.SkipWithError("the records were not preprocessed");
+        if (!TabsBenchHost::Preprocessed(shown, query)) {
+            state.SkipWithError(("the records were not preprocessed: \"" + shown + "\"").c_str());
             return;
         }
         first = !first;

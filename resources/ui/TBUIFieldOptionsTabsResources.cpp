@@ -72,8 +72,7 @@ ViewWidget FieldTabPanel(ClassID boss, const WidgetID& id, const char* title, st
 
 ViewResource PicturePanelView()
 {
-    return {kTBUIPicturePanelRsrcID,
-            "",
+    return {kTBUIPicturePanelRsrcID, "",
             FieldTabPanel(
                 kTBUIPicturePanelBoss, kTBUIPicturePanelWidgetID, "Picture",
                 {FieldTabLabel(10, 10, "Location"),
@@ -125,29 +124,24 @@ ViewResource PicturePanelView()
 
 ViewResource AppearancePanelView()
 {
-    return {kTBUIAppearancePanelRsrcID,
-            "",
-            FieldTabPanel(kTBUIAppearancePanelBoss, kTBUIAppearancePanelWidgetID, "Appearance",
-                          {FieldTabLabel(10, 10, "Preset"),
-                           FieldTabList(0x146c92, 120, 10, {"None", "-"}),
-                           FieldTabButton(0x146c93, 430, 10, "Lua help"),
-                           {.fClass = kMultilineEditBoxWidgetBoss,
-                            .fID = WidgetID(0x146c90),
-                            .fFrame = {10, 40, 520, 300}},
-                           FieldTabButton(0x146c91, 430, 310, "Preview"),
-                           {.fClass = kTBUIAppearancePreviewTableBoss,
-                            .fID = WidgetID(0x8cc02),
-                            .fFrame = {10, 310, 410, 332}},
-                           {.fClass = kStaticTextWidgetBoss,
-                            .fID = WidgetID(0x8cce5),
-                            .fFrame = {10, 340, 520, 410},
-                            .fTextTranslatable = false}})};
+    return {kTBUIAppearancePanelRsrcID, "",
+            FieldTabPanel(
+                kTBUIAppearancePanelBoss, kTBUIAppearancePanelWidgetID, "Appearance",
+                {FieldTabLabel(10, 10, "Preset"),
+                 FieldTabList(0x146c92, 120, 10, {"None", "-"}),
+                 FieldTabButton(0x146c93, 430, 10, "Lua help"),
+                 {.fClass = kMultilineEditBoxWidgetBoss, .fID = WidgetID(0x146c90), .fFrame = {10, 40, 520, 300}},
+                 FieldTabButton(0x146c91, 430, 310, "Preview"),
+                 {.fClass = kTBUIAppearancePreviewTableBoss, .fID = WidgetID(0x8cc02), .fFrame = {10, 310, 410, 332}},
+                 {.fClass = kStaticTextWidgetBoss,
+                  .fID = WidgetID(0x8cce5),
+                  .fFrame = {10, 340, 520, 410},
+                  .fTextTranslatable = false}})};
 }
 
 ViewResource AdvancedPanelView()
 {
-    return {kTBUIAdvancedPanelRsrcID,
-            "",
+    return {kTBUIAdvancedPanelRsrcID, "",
             FieldTabPanel(kTBUIAdvancedPanelBoss, kTBUIAdvancedPanelWidgetID, "Advanced",
                           {FieldTabLabel(10, 10, "Decimal separator"),
                            FieldTabEdit(0xe5437, 120, 10, 40),
@@ -181,37 +175,31 @@ ViewResource AdvancedPanelView()
 
 ViewResource DatabasePanelView()
 {
-    return {kTBUIDatabasePanelRsrcID,
-            "",
-            FieldTabPanel(kTBUIDatabasePanelBoss, kTBUIDatabasePanelWidgetID, "Database",
-                          {FieldTabLabel(10, 10, "Statement"),
-                           {.fClass = kMultilineEditBoxWidgetBoss,
-                            .fID = WidgetID(0x8cc9f),
-                            .fFrame = {10, 35, 520, 300}},
-                           FieldTabBox(0x8cca0, 10, 310, "Write edits back to the database")})};
+    return {
+        kTBUIDatabasePanelRsrcID, "",
+        FieldTabPanel(kTBUIDatabasePanelBoss, kTBUIDatabasePanelWidgetID, "Database",
+                      {FieldTabLabel(10, 10, "Statement"),
+                       {.fClass = kMultilineEditBoxWidgetBoss, .fID = WidgetID(0x8cc9f), .fFrame = {10, 35, 520, 300}},
+                       FieldTabBox(0x8cca0, 10, 310, "Write edits back to the database")})};
 }
 
 ViewResource NotesPanelView()
 {
-    return {kTBUINotesPanelRsrcID,
-            "",
-            FieldTabPanel(kTBUINotesPanelBoss, kTBUINotesPanelWidgetID, "Notes",
-                          {{.fClass = kMultilineEditBoxWidgetBoss,
-                            .fID = WidgetID(0x146cf6),
-                            .fFrame = {10, 10, 520, 410}}})};
+    return {kTBUINotesPanelRsrcID, "",
+            FieldTabPanel(
+                kTBUINotesPanelBoss, kTBUINotesPanelWidgetID, "Notes",
+                {{.fClass = kMultilineEditBoxWidgetBoss, .fID = WidgetID(0x146cf6), .fFrame = {10, 10, 520, 410}}})};
 }
 
 ViewResource JSONPanelView()
 {
-    return {kTBUIJSONPanelRsrcID,
-            "",
-            FieldTabPanel(kTBUIJSONPanelBoss, kTBUIJSONPanelWidgetID, "JSON",
-                          {FieldTabLabel(10, 10, "Preprocess"),
-                           FieldTabList(0xa42a1, 120, 10, {"None", "Lua", "Mustache", "JMESPath", "XPath"}),
-                           {.fClass = kMultilineEditBoxWidgetBoss,
-                            .fID = WidgetID(0xa42a2),
-                            .fFrame = {10, 40, 520, 370}},
-                           FieldTabBox(0xa42a5, 10, 380, "Keep the output when the preprocessing fails")})};
+    return {
+        kTBUIJSONPanelRsrcID, "",
+        FieldTabPanel(kTBUIJSONPanelBoss, kTBUIJSONPanelWidgetID, "JSON",
+                      {FieldTabLabel(10, 10, "Preprocess"),
+                       FieldTabList(0xa42a1, 120, 10, {"None", "Lua", "Mustache", "JMESPath", "XPath"}),
+                       {.fClass = kMultilineEditBoxWidgetBoss, .fID = WidgetID(0xa42a2), .fFrame = {10, 40, 520, 370}},
+                       FieldTabBox(0xa42a5, 10, 380, "Keep the output when the preprocessing fails")})};
 }
 
 }  // namespace
@@ -265,5 +253,6 @@ std::vector<ClassDeclaration> TBUIFieldOptionsTabsClasses()
 
 std::vector<ViewResource> TBUIFieldOptionsTabsViews()
 {
-    return {PicturePanelView(), AppearancePanelView(), AdvancedPanelView(), DatabasePanelView(), NotesPanelView(), JSONPanelView()};
+    return {PicturePanelView(),  AppearancePanelView(), AdvancedPanelView(),
+            DatabasePanelView(), NotesPanelView(),      JSONPanelView()};
 }

@@ -7,24 +7,24 @@
 #include "ITBFieldDefinitionList.h"
 #include "ITBProject.h"
 #include "ITBProjectManager.h"
+#include "ITBTableController.h"
 #include "ITBUIDialogs.h"
 #include "ITBUIFieldFormatDlgData.h"
+#include "ITBUITableRenderer.h"
 #include "ITBUIUtils.h"
 #include "TBDatabaseOptions.h"
 #include "TBID.h"
 #include "TBPictureOptions.h"
+#include "TBUIAppearancePanel.h"
 #include "TBUIID.h"
 #include "UIHostTest.h"
-#include "objectmodel/InterfacePtr.h"
-#include "objectmodel/Utils.h"
-#include "ITBTableController.h"
-#include "ITBUITableRenderer.h"
-#include "TBUIAppearancePanel.h"
 #include "drawing/DrawingUtils.h"
 #include "drawing/IDisplayList.h"
 #include "drawing/IGraphicsPort.h"
 #include "drawing/IInterfaceColors.h"
 #include "drawing/IViewPort.h"
+#include "objectmodel/InterfacePtr.h"
+#include "objectmodel/Utils.h"
 #include "ui/AGMGraphicsContext.h"
 #include "ui/IBooleanControlData.h"
 #include "ui/IControlView.h"
@@ -137,25 +137,27 @@ TEST_F(TBUIFieldOptionsTabsTest, DefaultPictureOptionsShowFolderProportionalCent
 {
     const TBPictureOptions before(Field("Image")->GetPictureOptions());
     const std::string saved = FieldsFile();
-    ASSERT_EQ(Show("Image", kTBUIPicturePanelWidgetID, [](ITBUIUtils* tab, IPMUnknown*) {
-        EXPECT_EQ(tab->GetSelectedIndex(WidgetID(0xe5428)), 0);
-        EXPECT_EQ(tab->GetSelectedIndex(WidgetID(0x8cc90)), 1);
-        EXPECT_EQ(Text(tab, 0x8ccaf), "100");
-        EXPECT_TRUE(tab->IsWidgetVisible(WidgetID(0x8ccaf)));
-        EXPECT_FALSE(tab->IsWidgetEnabled(WidgetID(0x8ccaf)));
-        EXPECT_EQ(tab->GetSelectedIndex(WidgetID(0x8cc91)), 5);
-        EXPECT_EQ(tab->GetSelectedIndex(WidgetID(0xe54a0)), 0);
-        EXPECT_TRUE(tab->IsChecked(WidgetID(0x146c6a)));
-        for (uint32 box : {0xe5440u, 0xe5442u, 0xe5444u, 0x146cfbu, 0xe5446u, 0xe5464u})
-            EXPECT_FALSE(tab->IsChecked(WidgetID(box))) << std::hex << box;
-        for (uint32 list : {0xe5441u, 0xe5443u, 0xe5445u, 0x146cfcu})
-            EXPECT_FALSE(tab->IsWidgetEnabled(WidgetID(list))) << std::hex << list;
-        // Folder location: the choosers shown, the URL widgets hidden.
-        EXPECT_TRUE(tab->IsWidgetVisible(WidgetID(0x8cc4c)));
-        EXPECT_FALSE(tab->IsWidgetVisible(WidgetID(0x146cc2)));
-        // Empty scale fields show the first name in sorted order.
-        EXPECT_EQ(tab->GetSelectedString(WidgetID(0xe5447)).GetUTF8String(), "Code");
-    }), kSuccess);
+    ASSERT_EQ(Show("Image", kTBUIPicturePanelWidgetID,
+                   [](ITBUIUtils* tab, IPMUnknown*) {
+                       EXPECT_EQ(tab->GetSelectedIndex(WidgetID(0xe5428)), 0);
+                       EXPECT_EQ(tab->GetSelectedIndex(WidgetID(0x8cc90)), 1);
+                       EXPECT_EQ(Text(tab, 0x8ccaf), "100");
+                       EXPECT_TRUE(tab->IsWidgetVisible(WidgetID(0x8ccaf)));
+                       EXPECT_FALSE(tab->IsWidgetEnabled(WidgetID(0x8ccaf)));
+                       EXPECT_EQ(tab->GetSelectedIndex(WidgetID(0x8cc91)), 5);
+                       EXPECT_EQ(tab->GetSelectedIndex(WidgetID(0xe54a0)), 0);
+                       EXPECT_TRUE(tab->IsChecked(WidgetID(0x146c6a)));
+                       for (uint32 box : {0xe5440u, 0xe5442u, 0xe5444u, 0x146cfbu, 0xe5446u, 0xe5464u})
+                           EXPECT_FALSE(tab->IsChecked(WidgetID(box))) << std::hex << box;
+                       for (uint32 list : {0xe5441u, 0xe5443u, 0xe5445u, 0x146cfcu})
+                           EXPECT_FALSE(tab->IsWidgetEnabled(WidgetID(list))) << std::hex << list;
+                       // Folder location: the choosers shown, the URL widgets hidden.
+                       EXPECT_TRUE(tab->IsWidgetVisible(WidgetID(0x8cc4c)));
+                       EXPECT_FALSE(tab->IsWidgetVisible(WidgetID(0x146cc2)));
+                       // Empty scale fields show the first name in sorted order.
+                       EXPECT_EQ(tab->GetSelectedString(WidgetID(0xe5447)).GetUTF8String(), "Code");
+                   }),
+              kSuccess);
     EXPECT_EQ(FieldsFile(), saved) << "an untouched OK";
     const TBPictureOptions& after = Field("Image")->GetPictureOptions();
     EXPECT_EQ(after.GetImageScale(), before.GetImageScale());
@@ -167,10 +169,12 @@ TEST_F(TBUIFieldOptionsTabsTest, DefaultPictureOptionsShowFolderProportionalCent
     EXPECT_TRUE(after.GetContentColorField().IsEmpty());
 
     // Scaling by fields takes the names shown.
-    ASSERT_EQ(Show("Image", kTBUIPicturePanelWidgetID, [](ITBUIUtils* tab, IPMUnknown*) {
-        tab->SelectIndex(WidgetID(0x8cc90), 5, kTrue, kTrue);
-        tab->SelectIndex(WidgetID(0x146cfa), 5, kTrue, kTrue);
-    }), kSuccess);
+    ASSERT_EQ(Show("Image", kTBUIPicturePanelWidgetID,
+                   [](ITBUIUtils* tab, IPMUnknown*) {
+                       tab->SelectIndex(WidgetID(0x8cc90), 5, kTrue, kTrue);
+                       tab->SelectIndex(WidgetID(0x146cfa), 5, kTrue, kTrue);
+                   }),
+              kSuccess);
     EXPECT_EQ(Field("Image")->GetPictureOptions().GetScaleField(), PMString("Code"));
     EXPECT_EQ(Field("Image")->GetPictureOptions().GetScaleVField(), PMString("Width"));
 }
@@ -182,7 +186,7 @@ TEST_F(TBUIFieldOptionsTabsTest, StoredPictureValuesShowAtTheirEntriesAndGoBackA
         int32 scaleEntry, alignEntry, locationEntry, clippingEntry;
         int32 storedAlign;
     } cases[] = {
-        {3, 1, 4, 1, 4, 1, 2, 0, 1},   // fixed at 4, urllive at 2, clipping none first
+        {3, 1, 4, 1, 4, 1, 2, 0, 1},  // fixed at 4, urllive at 2, clipping none first
         {4, 10, 2, 0, 3, 10, 3, 1, 10},
         {7, 11, 3, 3, 7, 5, 4, 3, 0},  // an alignment outside the list shows and stores centre
         {6, 9, 1, 2, 6, 0, 1, 2, 9},
@@ -194,12 +198,14 @@ TEST_F(TBUIFieldOptionsTabsTest, StoredPictureValuesShowAtTheirEntriesAndGoBackA
             o.SetLocationType(c.location);
             o.SetClipping(c.clipping);
         });
-        ASSERT_EQ(Show("Image", kTBUIPicturePanelWidgetID, [&](ITBUIUtils* tab, IPMUnknown*) {
-            EXPECT_EQ(tab->GetSelectedIndex(WidgetID(0x8cc90)), c.scaleEntry) << c.scale;
-            EXPECT_EQ(tab->GetSelectedIndex(WidgetID(0x8cc91)), c.alignEntry) << c.align;
-            EXPECT_EQ(tab->GetSelectedIndex(WidgetID(0xe5428)), c.locationEntry) << c.location;
-            EXPECT_EQ(tab->GetSelectedIndex(WidgetID(0xe54a0)), c.clippingEntry) << c.clipping;
-        }), kSuccess);
+        ASSERT_EQ(Show("Image", kTBUIPicturePanelWidgetID,
+                       [&](ITBUIUtils* tab, IPMUnknown*) {
+                           EXPECT_EQ(tab->GetSelectedIndex(WidgetID(0x8cc90)), c.scaleEntry) << c.scale;
+                           EXPECT_EQ(tab->GetSelectedIndex(WidgetID(0x8cc91)), c.alignEntry) << c.align;
+                           EXPECT_EQ(tab->GetSelectedIndex(WidgetID(0xe5428)), c.locationEntry) << c.location;
+                           EXPECT_EQ(tab->GetSelectedIndex(WidgetID(0xe54a0)), c.clippingEntry) << c.clipping;
+                       }),
+                  kSuccess);
         const TBPictureOptions& after = Field("Image")->GetPictureOptions();
         EXPECT_EQ(after.GetImageScale(), c.scale);
         EXPECT_EQ(after.GetImageAlign(), c.storedAlign);
@@ -216,27 +222,31 @@ TEST_F(TBUIFieldOptionsTabsTest, AFieldNameNoFieldHasIsKeptAndAnOffsetTurnedOffS
         o.SetContentColorField(PMString("Price"));
     });
     std::vector<std::string> listed;
-    ASSERT_EQ(Show("Image", kTBUIPicturePanelWidgetID, [&](ITBUIUtils* tab, IPMUnknown*) {
-        for (int32 i = 0; i < tab->GetListLength(WidgetID(0xe5441)); ++i)
-            listed.push_back(tab->GetListString(WidgetID(0xe5441), i).GetUTF8String());
-        EXPECT_EQ(tab->GetSelectedString(WidgetID(0xe5441)).GetUTF8String(), "Gone");
-        EXPECT_TRUE(tab->IsChecked(WidgetID(0xe5440)));
-        EXPECT_TRUE(tab->IsWidgetEnabled(WidgetID(0xe5441)));
-        // Both offsets from fields: the alignment is theirs.
-        EXPECT_FALSE(tab->IsWidgetEnabled(WidgetID(0x8cc91)));
-        // The content colour list's own two entries come first.
-        EXPECT_EQ(tab->GetSelectedIndex(WidgetID(0xe54ab)), 2 + 4);
-    }), kSuccess);
+    ASSERT_EQ(Show("Image", kTBUIPicturePanelWidgetID,
+                   [&](ITBUIUtils* tab, IPMUnknown*) {
+                       for (int32 i = 0; i < tab->GetListLength(WidgetID(0xe5441)); ++i)
+                           listed.push_back(tab->GetListString(WidgetID(0xe5441), i).GetUTF8String());
+                       EXPECT_EQ(tab->GetSelectedString(WidgetID(0xe5441)).GetUTF8String(), "Gone");
+                       EXPECT_TRUE(tab->IsChecked(WidgetID(0xe5440)));
+                       EXPECT_TRUE(tab->IsWidgetEnabled(WidgetID(0xe5441)));
+                       // Both offsets from fields: the alignment is theirs.
+                       EXPECT_FALSE(tab->IsWidgetEnabled(WidgetID(0x8cc91)));
+                       // The content colour list's own two entries come first.
+                       EXPECT_EQ(tab->GetSelectedIndex(WidgetID(0xe54ab)), 2 + 4);
+                   }),
+              kSuccess);
     EXPECT_EQ(listed, (std::vector<std::string>{"Code", "Height", "Image", "Name", "Price", "Width", "-", "Gone"}));
     EXPECT_EQ(Field("Image")->GetPictureOptions().GetImageXOffset(), PMString("Gone"));
     EXPECT_EQ(Field("Image")->GetPictureOptions().GetContentColorField(), PMString("Price"));
 
-    ASSERT_EQ(Show("Image", kTBUIPicturePanelWidgetID, [](ITBUIUtils* tab, IPMUnknown*) {
-        tab->SetChecked(WidgetID(0xe5440), kFalse, kTrue);
-        EXPECT_FALSE(tab->IsWidgetEnabled(WidgetID(0xe5441)));
-        EXPECT_TRUE(tab->IsWidgetEnabled(WidgetID(0x8cc91))) << "one offset left";
-        tab->SelectIndex(WidgetID(0xe54ab), 0, kTrue, kTrue);
-    }), kSuccess);
+    ASSERT_EQ(Show("Image", kTBUIPicturePanelWidgetID,
+                   [](ITBUIUtils* tab, IPMUnknown*) {
+                       tab->SetChecked(WidgetID(0xe5440), kFalse, kTrue);
+                       EXPECT_FALSE(tab->IsWidgetEnabled(WidgetID(0xe5441)));
+                       EXPECT_TRUE(tab->IsWidgetEnabled(WidgetID(0x8cc91))) << "one offset left";
+                       tab->SelectIndex(WidgetID(0xe54ab), 0, kTrue, kTrue);
+                   }),
+              kSuccess);
     EXPECT_TRUE(Field("Image")->GetPictureOptions().GetImageXOffset().IsEmpty());
     EXPECT_EQ(Field("Image")->GetPictureOptions().GetImageYOffset(), PMString("Width"));
     EXPECT_TRUE(Field("Image")->GetPictureOptions().GetContentColorField().IsEmpty());
@@ -244,45 +254,49 @@ TEST_F(TBUIFieldOptionsTabsTest, AFieldNameNoFieldHasIsKeptAndAnOffsetTurnedOffS
 
 TEST_F(TBUIFieldOptionsTabsTest, TheLocationScalingAndInlineChoicesLayTheTabOut)
 {
-    ASSERT_EQ(Show("Image", kTBUIPicturePanelWidgetID, [](ITBUIUtils* tab, IPMUnknown*) {
-        auto visible = [tab](uint32 id) { return tab->IsWidgetVisible(WidgetID(id)) != 0; };
-        auto enabled = [tab](uint32 id) { return tab->IsWidgetEnabled(WidgetID(id)) != 0; };
-        tab->SelectIndex(WidgetID(0xe5428), 1, kTrue, kTrue);  // url
-        EXPECT_TRUE(visible(0xe5429) && visible(0xe5464) && visible(0x146cc2));
-        EXPECT_FALSE(visible(0x8cc4c) || visible(0x8cc7f));
-        EXPECT_FALSE(enabled(0x8cc98) || enabled(0xe542a));
-        tab->SelectIndex(WidgetID(0xe5428), 3, kTrue, kTrue);  // custom
-        EXPECT_FALSE(visible(0x146c2e));
-        tab->SelectIndex(WidgetID(0xe5428), 0, kTrue, kTrue);  // folder
-        EXPECT_TRUE(visible(0x146c2e) && visible(0x8cc4c) && enabled(0x8cc98));
-        EXPECT_FALSE(visible(0x146cc2));
+    ASSERT_EQ(Show(
+                  "Image", kTBUIPicturePanelWidgetID,
+                  [](ITBUIUtils* tab, IPMUnknown*) {
+                      auto visible = [tab](uint32 id) { return tab->IsWidgetVisible(WidgetID(id)) != 0; };
+                      auto enabled = [tab](uint32 id) { return tab->IsWidgetEnabled(WidgetID(id)) != 0; };
+                      tab->SelectIndex(WidgetID(0xe5428), 1, kTrue, kTrue);  // url
+                      EXPECT_TRUE(visible(0xe5429) && visible(0xe5464) && visible(0x146cc2));
+                      EXPECT_FALSE(visible(0x8cc4c) || visible(0x8cc7f));
+                      EXPECT_FALSE(enabled(0x8cc98) || enabled(0xe542a));
+                      tab->SelectIndex(WidgetID(0xe5428), 3, kTrue, kTrue);  // custom
+                      EXPECT_FALSE(visible(0x146c2e));
+                      tab->SelectIndex(WidgetID(0xe5428), 0, kTrue, kTrue);  // folder
+                      EXPECT_TRUE(visible(0x146c2e) && visible(0x8cc4c) && enabled(0x8cc98));
+                      EXPECT_FALSE(visible(0x146cc2));
 
-        tab->SelectIndex(WidgetID(0x8cc90), 4, kTrue, kTrue);  // fixed
-        EXPECT_TRUE(enabled(0x8ccaf));
-        tab->SelectIndex(WidgetID(0x8cc90), 7, kTrue, kTrue);  // content aware
-        EXPECT_TRUE(visible(0x8ccaf));
-        EXPECT_FALSE(enabled(0x8ccaf));
-        tab->SelectIndex(WidgetID(0x8cc90), 5, kTrue, kTrue);  // field specified
-        EXPECT_TRUE(visible(0xe5447) && visible(0x146cfa) && enabled(0xe5447) && enabled(0x146cfa));
-        EXPECT_FALSE(visible(0x8ccaf));
-        tab->SelectIndex(WidgetID(0x8cc90), 6, kTrue, kTrue);  // frame specified
-        for (uint32 id : {0xe5447u, 0x146cfau, 0x146cfeu, 0x146cfdu, 0x8ccafu, 0xe542bu})
-            EXPECT_FALSE(visible(id)) << std::hex << id;
+                      tab->SelectIndex(WidgetID(0x8cc90), 4, kTrue, kTrue);  // fixed
+                      EXPECT_TRUE(enabled(0x8ccaf));
+                      tab->SelectIndex(WidgetID(0x8cc90), 7, kTrue, kTrue);  // content aware
+                      EXPECT_TRUE(visible(0x8ccaf));
+                      EXPECT_FALSE(enabled(0x8ccaf));
+                      tab->SelectIndex(WidgetID(0x8cc90), 5, kTrue, kTrue);  // field specified
+                      EXPECT_TRUE(visible(0xe5447) && visible(0x146cfa) && enabled(0xe5447) && enabled(0x146cfa));
+                      EXPECT_FALSE(visible(0x8ccaf));
+                      tab->SelectIndex(WidgetID(0x8cc90), 6, kTrue, kTrue);  // frame specified
+                      for (uint32 id : {0xe5447u, 0x146cfau, 0x146cfeu, 0x146cfdu, 0x8ccafu, 0xe542bu})
+                          EXPECT_FALSE(visible(id)) << std::hex << id;
 
-        tab->SetChecked(WidgetID(0xe5440), kTrue, kTrue);
-        tab->SetChecked(WidgetID(0xe5442), kTrue, kTrue);
-        EXPECT_FALSE(enabled(0x8cc91));
-        tab->SetChecked(WidgetID(0xe5442), kFalse, kTrue);
-        EXPECT_TRUE(enabled(0x8cc91));
+                      tab->SetChecked(WidgetID(0xe5440), kTrue, kTrue);
+                      tab->SetChecked(WidgetID(0xe5442), kTrue, kTrue);
+                      EXPECT_FALSE(enabled(0x8cc91));
+                      tab->SetChecked(WidgetID(0xe5442), kFalse, kTrue);
+                      EXPECT_TRUE(enabled(0x8cc91));
 
-        tab->SetChecked(WidgetID(0xe5446), kTrue, kTrue);
-        tab->SetChecked(WidgetID(0xe5444), kTrue, kTrue);
-        EXPECT_TRUE(enabled(0xe5445) && enabled(0xa42c4));
-        tab->SetChecked(WidgetID(0xe5446), kFalse, kTrue);
-        EXPECT_FALSE(enabled(0xe5444) || enabled(0xe5445) || enabled(0xa42c4) || enabled(0xa42c3));
-        tab->SetChecked(WidgetID(0xe5446), kTrue, kTrue);
-        EXPECT_TRUE(enabled(0xe5444) && enabled(0xe5445));
-    }, true), kFailure);
+                      tab->SetChecked(WidgetID(0xe5446), kTrue, kTrue);
+                      tab->SetChecked(WidgetID(0xe5444), kTrue, kTrue);
+                      EXPECT_TRUE(enabled(0xe5445) && enabled(0xa42c4));
+                      tab->SetChecked(WidgetID(0xe5446), kFalse, kTrue);
+                      EXPECT_FALSE(enabled(0xe5444) || enabled(0xe5445) || enabled(0xa42c4) || enabled(0xa42c3));
+                      tab->SetChecked(WidgetID(0xe5446), kTrue, kTrue);
+                      EXPECT_TRUE(enabled(0xe5444) && enabled(0xe5445));
+                  },
+                  true),
+              kFailure);
 }
 
 // A percentage that is no number, or negative, used to be stored as 0.
@@ -291,22 +305,27 @@ TEST_F(TBUIFieldOptionsTabsTest, AScalePercentageThatIsNoNumberOfZeroOrMoreIsRef
     SetPicture("Image", [](TBPictureOptions& o) { o.SetImageScale(TBPictureOptions::kScaleFixed); });
     for (const char* bad : {"abc", "-5"}) {
         HeadlessUser::Get().ClearRecord();
-        ASSERT_EQ(Show("Image", kTBUIGeneralPanelWidgetID, [bad](ITBUIUtils*, IPMUnknown* panel) {
-            InterfacePtr<ISelectableDialogSwitcher> switcher(panel, IID_ISELECTABLEDIALOGSWITCHER);
-            InterfacePtr<ITBUIUtils> picture(switcher->GetDialogPanel(kTBUIPicturePanelWidgetID), IID_ITBUIUTILS);
-            picture->SetText(WidgetID(0x8ccaf), PMString(bad), kTrue);
-            InterfacePtr<IDialog> dialog(Dialog(panel));
-            EXPECT_FALSE(dialog->ConfirmDialog(kOKButtonWidgetID)) << bad;
-            EXPECT_EQ(Shown(panel), kTBUIPicturePanelWidgetID) << bad;
-        }, true), kFailure);
+        ASSERT_EQ(Show(
+                      "Image", kTBUIGeneralPanelWidgetID,
+                      [bad](ITBUIUtils*, IPMUnknown* panel) {
+                          InterfacePtr<ISelectableDialogSwitcher> switcher(panel, IID_ISELECTABLEDIALOGSWITCHER);
+                          InterfacePtr<ITBUIUtils> picture(switcher->GetDialogPanel(kTBUIPicturePanelWidgetID),
+                                                           IID_ITBUIUTILS);
+                          picture->SetText(WidgetID(0x8ccaf), PMString(bad), kTrue);
+                          InterfacePtr<IDialog> dialog(Dialog(panel));
+                          EXPECT_FALSE(dialog->ConfirmDialog(kOKButtonWidgetID)) << bad;
+                          EXPECT_EQ(Shown(panel), kTBUIPicturePanelWidgetID) << bad;
+                      },
+                      true),
+                  kFailure);
         const auto alerts = HeadlessUser::Get().GetRecord(UserEventKind::kAlert);
         ASSERT_EQ(alerts.size(), 1u) << bad;
         EXPECT_NE(alerts[0].fText.GetUTF8String().find("scale percentage"), std::string::npos);
         EXPECT_EQ(Field("Image")->GetPictureOptions().GetImageScalePercent(), PMReal(100)) << bad;
     }
-    ASSERT_EQ(Show("Image", kTBUIPicturePanelWidgetID, [](ITBUIUtils* tab, IPMUnknown*) {
-        tab->SetText(WidgetID(0x8ccaf), PMString("250"), kTrue);
-    }), kSuccess);
+    ASSERT_EQ(Show("Image", kTBUIPicturePanelWidgetID,
+                   [](ITBUIUtils* tab, IPMUnknown*) { tab->SetText(WidgetID(0x8ccaf), PMString("250"), kTrue); }),
+              kSuccess);
     EXPECT_EQ(Field("Image")->GetPictureOptions().GetImageScalePercent(), PMReal(250));
 }
 
@@ -317,20 +336,22 @@ TEST_F(TBUIFieldOptionsTabsTest, ChoosersFillTheTabAndRevealTellsOfAVanishedFold
     HeadlessUser::Get().QueueChooserAnswer(PMString(images.string().c_str()));
     HeadlessUser::Get().QueueChooserAnswer(PMString((fSandbox / "notes.txt").string().c_str()));
     HeadlessUser::Get().QueueChooserAnswer(PMString((fSandbox / "lamp.PNG").string().c_str()));
-    ASSERT_EQ(Show("Image", kTBUIPicturePanelWidgetID, [&](ITBUIUtils* tab, IPMUnknown*) {
-        EXPECT_FALSE(tab->IsWidgetEnabled(WidgetID(0x8cc7f)));
-        Press(tab, 0x8cc4c);
-        EXPECT_NE(Text(tab, 0x146c2e).find("Images"), std::string::npos);
-        EXPECT_TRUE(tab->IsWidgetEnabled(WidgetID(0x8cc7f)));
-        Press(tab, 0x8cc4b);  // no image: the chooser would not have offered it
-        EXPECT_TRUE(Text(tab, 0x8cc99).empty());
-        EXPECT_FALSE(tab->IsWidgetEnabled(WidgetID(0x8cc80)));
-        Press(tab, 0x8cc4b);
-        EXPECT_NE(Text(tab, 0x8cc99).find("lamp.PNG"), std::string::npos);
-        EXPECT_TRUE(tab->IsWidgetEnabled(WidgetID(0x8cc80)));
-        std::filesystem::remove_all(images);
-        Press(tab, 0x8cc7f);
-    }), kSuccess);
+    ASSERT_EQ(Show("Image", kTBUIPicturePanelWidgetID,
+                   [&](ITBUIUtils* tab, IPMUnknown*) {
+                       EXPECT_FALSE(tab->IsWidgetEnabled(WidgetID(0x8cc7f)));
+                       Press(tab, 0x8cc4c);
+                       EXPECT_NE(Text(tab, 0x146c2e).find("Images"), std::string::npos);
+                       EXPECT_TRUE(tab->IsWidgetEnabled(WidgetID(0x8cc7f)));
+                       Press(tab, 0x8cc4b);  // no image: the chooser would not have offered it
+                       EXPECT_TRUE(Text(tab, 0x8cc99).empty());
+                       EXPECT_FALSE(tab->IsWidgetEnabled(WidgetID(0x8cc80)));
+                       Press(tab, 0x8cc4b);
+                       EXPECT_NE(Text(tab, 0x8cc99).find("lamp.PNG"), std::string::npos);
+                       EXPECT_TRUE(tab->IsWidgetEnabled(WidgetID(0x8cc80)));
+                       std::filesystem::remove_all(images);
+                       Press(tab, 0x8cc7f);
+                   }),
+              kSuccess);
     const auto alerts = HeadlessUser::Get().GetRecord(UserEventKind::kAlert);
     ASSERT_EQ(alerts.size(), 1u) << HeadlessUser::Get().Dump();
     EXPECT_EQ(alerts[0].fText.GetUTF8String(), "The folder cannot be found.");
@@ -340,8 +361,8 @@ TEST_F(TBUIFieldOptionsTabsTest, ChoosersFillTheTabAndRevealTellsOfAVanishedFold
     EXPECT_EQ(choosers[1].fAction, "open-file");
     EXPECT_EQ(choosers[1].fSource, UserAnswerSource::kRefused);
     EXPECT_EQ(choosers[2].fAnswer, 1);
-    for (const char* extension : {"gif", "jfif", "jpg", "jpeg", "tiff", "tif", "eps", "pdf", "bmp", "pct", "epsf",
-                                  "ai", "png", "idms"})
+    for (const char* extension :
+         {"gif", "jfif", "jpg", "jpeg", "tiff", "tif", "eps", "pdf", "bmp", "pct", "epsf", "ai", "png", "idms"})
         EXPECT_NE(choosers[1].fDetail.find(std::string(".") + extension), std::string::npos) << extension;
     EXPECT_NE(Field("Image")->GetPictureOptions().GetImagePath().GetUTF8String().find("Images"), std::string::npos);
 }
@@ -354,11 +375,13 @@ TEST_F(TBUIFieldOptionsTabsTest, CredentialsSurviveTheTabAndTheHTTPButtonChanges
     settings.fUseHTTPAuthentication = kTrue;
     settings.fHTTPUserNamePassword = PMString("user:pa:ss");
     SetPicture("Image", [&](TBPictureOptions& o) { o.SetConnectionSettings(settings); });
-    ASSERT_EQ(Show("Image", kTBUIPicturePanelWidgetID, [](ITBUIUtils* tab, IPMUnknown*) {
-        tab->SelectIndex(WidgetID(0xe5428), 1, kTrue, kTrue);
-        Press(tab, 0x146cc2);
-        tab->SetText(WidgetID(0x146c2e), PMString("https://example.invalid/~1"), kTrue);
-    }), kSuccess);
+    ASSERT_EQ(Show("Image", kTBUIPicturePanelWidgetID,
+                   [](ITBUIUtils* tab, IPMUnknown*) {
+                       tab->SelectIndex(WidgetID(0xe5428), 1, kTrue, kTrue);
+                       Press(tab, 0x146cc2);
+                       tab->SetText(WidgetID(0x146c2e), PMString("https://example.invalid/~1"), kTrue);
+                   }),
+              kSuccess);
     const auto alerts = HeadlessUser::Get().GetRecord(UserEventKind::kAlert);
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_EQ(alerts[0].fText.GetUTF8String(), "ITBUIHTTPAuthenticationDialogData is not available yet");
@@ -375,23 +398,28 @@ TEST_F(TBUIFieldOptionsTabsTest, SeparatorsAndSwitchesGoRoundTrip)
 {
     const uint32 switches[] = {0x146c6e, 0xe543a, 0xe5462, 0xe5463, 0xa424c, 0x146c7c, 0xe5491, 0x146cf3};
     for (int32 on = 0; on < 2; ++on) {
-        ASSERT_EQ(Show("Price", kTBUIAdvancedPanelWidgetID, [&](ITBUIUtils* tab, IPMUnknown*) {
-            for (uint32 id : switches) tab->SetChecked(WidgetID(id), on ? kTrue : kFalse, kTrue);
-            tab->SetText(WidgetID(0xe5437), PMString(on ? "," : "."), kTrue);
-            tab->SetText(WidgetID(0xe5438), PMString(on ? "." : "'"), kTrue);
-        }), kSuccess);
+        ASSERT_EQ(Show("Price", kTBUIAdvancedPanelWidgetID,
+                       [&](ITBUIUtils* tab, IPMUnknown*) {
+                           for (uint32 id : switches) tab->SetChecked(WidgetID(id), on ? kTrue : kFalse, kTrue);
+                           tab->SetText(WidgetID(0xe5437), PMString(on ? "," : "."), kTrue);
+                           tab->SetText(WidgetID(0xe5438), PMString(on ? "." : "'"), kTrue);
+                       }),
+                  kSuccess);
         ITBFieldDefinition* price = Field("Price");
         EXPECT_EQ(price->GetImportDecimalSeparator(), PMString(on ? "," : "."));
         EXPECT_EQ(price->GetImportThousandsSeparator(), PMString(on ? "." : "'"));
-        const int16 stored[] = {price->GetExcludeFromSyncWithDocument(),         price->GetFillDownOnSynchronize(),
-                                price->GetExcludeFromDocumentUpdate(),           price->GetExcludeFromDataSourceUpdate(),
-                                price->GetExcludeFromSynchronize(),        price->GetExcludeFromStatusFlagging(),
-                                price->GetMissingImageContentIsError(), price->GetCheckForOvermatter()};
+        const int16 stored[] = {price->GetExcludeFromSyncWithDocument(), price->GetFillDownOnSynchronize(),
+                                price->GetExcludeFromDocumentUpdate(),   price->GetExcludeFromDataSourceUpdate(),
+                                price->GetExcludeFromSynchronize(),      price->GetExcludeFromStatusFlagging(),
+                                price->GetMissingImageContentIsError(),  price->GetCheckForOvermatter()};
         for (size_t i = 0; i < std::size(stored); ++i) EXPECT_EQ(stored[i] != 0, on != 0) << std::hex << switches[i];
-        ASSERT_EQ(Show("Price", kTBUIAdvancedPanelWidgetID, [&](ITBUIUtils* tab, IPMUnknown*) {
-            for (uint32 id : switches) EXPECT_EQ(tab->IsChecked(WidgetID(id)) != 0, on != 0) << std::hex << id;
-            EXPECT_EQ(Text(tab, 0xe5437), on ? "," : ".");
-        }), kSuccess);
+        ASSERT_EQ(Show("Price", kTBUIAdvancedPanelWidgetID,
+                       [&](ITBUIUtils* tab, IPMUnknown*) {
+                           for (uint32 id : switches)
+                               EXPECT_EQ(tab->IsChecked(WidgetID(id)) != 0, on != 0) << std::hex << id;
+                           EXPECT_EQ(Text(tab, 0xe5437), on ? "," : ".");
+                       }),
+                  kSuccess);
     }
 }
 
@@ -401,7 +429,8 @@ TEST_F(TBUIFieldOptionsTabsTest, GroupsAreOfferedOnceWithTheirFirstMatchAndAnUnl
         const char* field;
         const char* group;
         const char* match;
-    } groups[] = {{"Code", "A", "c"}, {"Name", "A", "n"}, {"Width", "B", "w"}, {"Height", "A", "h"}, {"Image", "C", ""}};
+    } groups[] = {
+        {"Code", "A", "c"}, {"Name", "A", "n"}, {"Width", "B", "w"}, {"Height", "A", "h"}, {"Image", "C", ""}};
     for (const auto& g : groups) {
         Field(g.field)->SetFieldGroupName(PMString(g.group));
         Field(g.field)->SetFieldGroupMatch(PMString(g.match));
@@ -409,28 +438,30 @@ TEST_F(TBUIFieldOptionsTabsTest, GroupsAreOfferedOnceWithTheirFirstMatchAndAnUnl
     Field("Price")->SetDocumentLanguage(PMString("Klingon"));
     std::vector<std::string> names;
     std::vector<std::string> matches;
-    ASSERT_EQ(Show("Price", kTBUIAdvancedPanelWidgetID, [&](ITBUIUtils* tab, IPMUnknown*) {
-        for (int32 i = 0; i < tab->GetListLength(WidgetID(0xe5489)); ++i)
-            names.push_back(tab->GetListString(WidgetID(0xe5489), i).GetUTF8String());
-        for (int32 i = 0; i < tab->GetListLength(WidgetID(0xe548a)); ++i)
-            matches.push_back(tab->GetListString(WidgetID(0xe548a), i).GetUTF8String());
-        EXPECT_TRUE(Text(tab, 0xe5489).empty()) << "offered, not chosen";
-        EXPECT_EQ(tab->GetSelectedString(WidgetID(0xe548b)).GetUTF8String(), "Klingon");
-        tab->SelectIndex(WidgetID(0xe5489), 1, kTrue, kTrue);
-        EXPECT_EQ(tab->GetSelectedIndex(WidgetID(0xe548a)), 1);
-        EXPECT_EQ(Text(tab, 0xe548a), "w");
-        tab->SetText(WidgetID(0xe548a), PMString("typed"), kTrue);
-        EXPECT_EQ(Text(tab, 0xe5489), "B");
-    }), kSuccess);
+    ASSERT_EQ(Show("Price", kTBUIAdvancedPanelWidgetID,
+                   [&](ITBUIUtils* tab, IPMUnknown*) {
+                       for (int32 i = 0; i < tab->GetListLength(WidgetID(0xe5489)); ++i)
+                           names.push_back(tab->GetListString(WidgetID(0xe5489), i).GetUTF8String());
+                       for (int32 i = 0; i < tab->GetListLength(WidgetID(0xe548a)); ++i)
+                           matches.push_back(tab->GetListString(WidgetID(0xe548a), i).GetUTF8String());
+                       EXPECT_TRUE(Text(tab, 0xe5489).empty()) << "offered, not chosen";
+                       EXPECT_EQ(tab->GetSelectedString(WidgetID(0xe548b)).GetUTF8String(), "Klingon");
+                       tab->SelectIndex(WidgetID(0xe5489), 1, kTrue, kTrue);
+                       EXPECT_EQ(tab->GetSelectedIndex(WidgetID(0xe548a)), 1);
+                       EXPECT_EQ(Text(tab, 0xe548a), "w");
+                       tab->SetText(WidgetID(0xe548a), PMString("typed"), kTrue);
+                       EXPECT_EQ(Text(tab, 0xe5489), "B");
+                   }),
+              kSuccess);
     EXPECT_EQ(names, (std::vector<std::string>{"A", "B"}));
     EXPECT_EQ(matches, (std::vector<std::string>{"c", "w"}));
     EXPECT_EQ(Field("Price")->GetFieldGroupName(), PMString("B"));
     EXPECT_EQ(Field("Price")->GetFieldGroupMatch(), PMString("typed"));
     EXPECT_EQ(Field("Price")->GetDocumentLanguage(), PMString("Klingon"));
 
-    ASSERT_EQ(Show("Price", kTBUIAdvancedPanelWidgetID, [](ITBUIUtils* tab, IPMUnknown*) {
-        tab->SelectIndex(WidgetID(0xe548b), 0, kTrue, kTrue);
-    }), kSuccess);
+    ASSERT_EQ(Show("Price", kTBUIAdvancedPanelWidgetID,
+                   [](ITBUIUtils* tab, IPMUnknown*) { tab->SelectIndex(WidgetID(0xe548b), 0, kTrue, kTrue); }),
+              kSuccess);
     EXPECT_TRUE(Field("Price")->GetDocumentLanguage().IsEmpty());
 }
 
@@ -442,18 +473,23 @@ TEST_F(TBUIFieldOptionsTabsTest, AnUntouchedDatabaseTabLeavesTheOptionsCleanAndN
     options.SetStatement(PMString("UPDATE items SET name = ? WHERE code = ?"));
     Field("Name")->SetDatabaseOptions(options);
     const int32 revision = Field("Name")->GetDatabaseOptions().GetRevisionNumber();
-    ASSERT_EQ(Show("Name", kTBUIDatabasePanelWidgetID, [](ITBUIUtils* tab, IPMUnknown*) {
-        EXPECT_EQ(Text(tab, 0x8cc9f), "UPDATE items SET name = ? WHERE code = ?");
-        EXPECT_FALSE(tab->IsChecked(WidgetID(0x8cca0)));
-    }), kSuccess);
+    ASSERT_EQ(Show("Name", kTBUIDatabasePanelWidgetID,
+                   [](ITBUIUtils* tab, IPMUnknown*) {
+                       EXPECT_EQ(Text(tab, 0x8cc9f), "UPDATE items SET name = ? WHERE code = ?");
+                       EXPECT_FALSE(tab->IsChecked(WidgetID(0x8cca0)));
+                   }),
+              kSuccess);
     EXPECT_EQ(Field("Name")->GetDatabaseOptions().GetRevisionNumber(), revision);
 
-    ASSERT_EQ(Show("Name", kTBUIDatabasePanelWidgetID, [](ITBUIUtils* tab, IPMUnknown* panel) {
-        tab->SetChecked(WidgetID(0x8cca0), kTrue, kTrue);
-        InterfacePtr<ISelectableDialogSwitcher> switcher(panel, IID_ISELECTABLEDIALOGSWITCHER);
-        InterfacePtr<ITBUIUtils> notes(switcher->GetDialogPanel(kTBUINotesPanelWidgetID), IID_ITBUIUTILS);
-        notes->SetText(WidgetID(0x146cf6), PMString("first\rsecond\nthird"), kTrue);
-    }), kSuccess);
+    ASSERT_EQ(Show("Name", kTBUIDatabasePanelWidgetID,
+                   [](ITBUIUtils* tab, IPMUnknown* panel) {
+                       tab->SetChecked(WidgetID(0x8cca0), kTrue, kTrue);
+                       InterfacePtr<ISelectableDialogSwitcher> switcher(panel, IID_ISELECTABLEDIALOGSWITCHER);
+                       InterfacePtr<ITBUIUtils> notes(switcher->GetDialogPanel(kTBUINotesPanelWidgetID),
+                                                      IID_ITBUIUTILS);
+                       notes->SetText(WidgetID(0x146cf6), PMString("first\rsecond\nthird"), kTrue);
+                   }),
+              kSuccess);
     EXPECT_TRUE(Field("Name")->GetDatabaseOptions().GetUpdateDatabase());
     EXPECT_GT(Field("Name")->GetDatabaseOptions().GetRevisionNumber(), revision);
     EXPECT_EQ(Field("Name")->GetNotes(), PMString("first\rsecond\nthird"));
@@ -466,19 +502,25 @@ TEST_F(TBUIFieldOptionsTabsTest, AnUntouchedDatabaseTabLeavesTheOptionsCleanAndN
 TEST_F(TBUIFieldOptionsTabsTest, TheJSONMethodIsTheEntryAndNoneKeepsTheTextDisabled)
 {
     for (int32 method = 0; method <= 4; ++method) {
-        ASSERT_EQ(Show("Name", kTBUIJSONPanelWidgetID, [&](ITBUIUtils* tab, IPMUnknown*) {
-            tab->SelectIndex(WidgetID(0xa42a1), method, kTrue, kTrue);
-            EXPECT_EQ(tab->IsWidgetEnabled(WidgetID(0xa42a2)) != 0, method != 0) << method;
-            EXPECT_EQ(tab->IsWidgetEnabled(WidgetID(0xa42a5)) != 0, method != 0) << method;
-            tab->SetText(WidgetID(0xa42a2), PMString("items[0].name"), kTrue);
-        }), kSuccess);
+        ASSERT_EQ(Show("Name", kTBUIJSONPanelWidgetID,
+                       [&](ITBUIUtils* tab, IPMUnknown*) {
+                           tab->SelectIndex(WidgetID(0xa42a1), method, kTrue, kTrue);
+                           EXPECT_EQ(tab->IsWidgetEnabled(WidgetID(0xa42a2)) != 0, method != 0) << method;
+                           EXPECT_EQ(tab->IsWidgetEnabled(WidgetID(0xa42a5)) != 0, method != 0) << method;
+                           tab->SetText(WidgetID(0xa42a2), PMString("items[0].name"), kTrue);
+                       }),
+                  kSuccess);
         EXPECT_EQ(Field("Name")->GetPreprocessMethod(), method);
         EXPECT_EQ(Field("Name")->GetPreprocess(), PMString("items[0].name")) << "stored whatever the method";
-        ASSERT_EQ(Show("Name", kTBUIJSONPanelWidgetID, [&](ITBUIUtils* tab, IPMUnknown*) {
-            EXPECT_EQ(tab->GetSelectedIndex(WidgetID(0xa42a1)), method);
-            EXPECT_EQ(Text(tab, 0xa42a2), "items[0].name") << "kept under none too";
-            EXPECT_EQ(tab->IsWidgetEnabled(WidgetID(0xa42a2)) != 0, method != 0);
-        }, true), kFailure);
+        ASSERT_EQ(Show(
+                      "Name", kTBUIJSONPanelWidgetID,
+                      [&](ITBUIUtils* tab, IPMUnknown*) {
+                          EXPECT_EQ(tab->GetSelectedIndex(WidgetID(0xa42a1)), method);
+                          EXPECT_EQ(Text(tab, 0xa42a2), "items[0].name") << "kept under none too";
+                          EXPECT_EQ(tab->IsWidgetEnabled(WidgetID(0xa42a2)) != 0, method != 0);
+                      },
+                      true),
+                  kFailure);
     }
 }
 
@@ -487,15 +529,19 @@ TEST_F(TBUIFieldOptionsTabsTest, TheKeepOutputBoxChangesOnlyItsOwnFlag)
 {
     Field("Name")->SetPreprocessMethod(ITBFieldDefinition::kPreprocessJMESPath);
     Field("Name")->SetPreprocessFlags(1 | 8);
-    ASSERT_EQ(Show("Name", kTBUIJSONPanelWidgetID, [](ITBUIUtils* tab, IPMUnknown*) {
-        EXPECT_FALSE(tab->IsChecked(WidgetID(0xa42a5)));
-        tab->SetChecked(WidgetID(0xa42a5), kTrue, kTrue);
-    }), kSuccess);
+    ASSERT_EQ(Show("Name", kTBUIJSONPanelWidgetID,
+                   [](ITBUIUtils* tab, IPMUnknown*) {
+                       EXPECT_FALSE(tab->IsChecked(WidgetID(0xa42a5)));
+                       tab->SetChecked(WidgetID(0xa42a5), kTrue, kTrue);
+                   }),
+              kSuccess);
     EXPECT_EQ(Field("Name")->GetPreprocessFlags(), 1 | 4 | 8);
-    ASSERT_EQ(Show("Name", kTBUIJSONPanelWidgetID, [](ITBUIUtils* tab, IPMUnknown*) {
-        EXPECT_TRUE(tab->IsChecked(WidgetID(0xa42a5)));
-        tab->SetChecked(WidgetID(0xa42a5), kFalse, kTrue);
-    }), kSuccess);
+    ASSERT_EQ(Show("Name", kTBUIJSONPanelWidgetID,
+                   [](ITBUIUtils* tab, IPMUnknown*) {
+                       EXPECT_TRUE(tab->IsChecked(WidgetID(0xa42a5)));
+                       tab->SetChecked(WidgetID(0xa42a5), kFalse, kTrue);
+                   }),
+              kSuccess);
     EXPECT_EQ(Field("Name")->GetPreprocessFlags(), 1 | 8);
 }
 
@@ -534,16 +580,18 @@ TEST_F(TBUIFieldOptionsTabsTest, TheConditionalPresetNamesTheFieldAndIsFoundAgai
     std::string script;
     std::string firstLine;
     std::vector<std::string> painted;
-    ASSERT_EQ(Show("Price", kTBUIAppearancePanelWidgetID, [&](ITBUIUtils* tab, IPMUnknown*) {
-        EXPECT_EQ(tab->GetSelectedIndex(kPresets), 0) << "an empty script";
-        EXPECT_EQ(tab->GetListString(kPresets, 5).GetUTF8String(), "0x53500kTBAppearanceConditional");
-        tab->SelectIndex(kPresets, 5, kTrue, kTrue);
-        script = Text(tab, 0x146c90);
-        firstLine = script.substr(0, script.find('\r'));
-        tab->SelectIndex(kPresets, 2, kTrue, kTrue);  // the square: x moves 15 on
-        painted = PaintPreview(tab);
-        tab->SelectIndex(kPresets, 5, kTrue, kTrue);
-    }), kSuccess);
+    ASSERT_EQ(Show("Price", kTBUIAppearancePanelWidgetID,
+                   [&](ITBUIUtils* tab, IPMUnknown*) {
+                       EXPECT_EQ(tab->GetSelectedIndex(kPresets), 0) << "an empty script";
+                       EXPECT_EQ(tab->GetListString(kPresets, 5).GetUTF8String(), "0x53500kTBAppearanceConditional");
+                       tab->SelectIndex(kPresets, 5, kTrue, kTrue);
+                       script = Text(tab, 0x146c90);
+                       firstLine = script.substr(0, script.find('\r'));
+                       tab->SelectIndex(kPresets, 2, kTrue, kTrue);  // the square: x moves 15 on
+                       painted = PaintPreview(tab);
+                       tab->SelectIndex(kPresets, 5, kTrue, kTrue);
+                   }),
+              kSuccess);
     EXPECT_EQ(firstLine, "if field('Price') == \"123456789\" then");
     EXPECT_EQ(Field("Price")->GetDrawCommands().GetUTF8String(), script);
     // The ground, then the script clipped to the cell, then the sample text 15 on.
@@ -558,16 +606,21 @@ TEST_F(TBUIFieldOptionsTabsTest, TheConditionalPresetNamesTheFieldAndIsFoundAgai
 
     int32 selected = -1;
     int32 last = -1;
-    ASSERT_EQ(Show("Price", kTBUIAppearancePanelWidgetID, [&](ITBUIUtils* tab, IPMUnknown*) {
-        selected = tab->GetSelectedIndex(kPresets);
-    }, true), kFailure);
+    ASSERT_EQ(Show(
+                  "Price", kTBUIAppearancePanelWidgetID,
+                  [&](ITBUIUtils* tab, IPMUnknown*) { selected = tab->GetSelectedIndex(kPresets); }, true),
+              kFailure);
     EXPECT_EQ(selected, 5);
     // A script made for the field under its former name no longer matches the preset.
     Field("Price")->SetDrawCommands(TBUIAppearanceScripts::PresetScript(3, PMString("Cost")));
-    ASSERT_EQ(Show("Price", kTBUIAppearancePanelWidgetID, [&](ITBUIUtils* tab, IPMUnknown*) {
-        selected = tab->GetSelectedIndex(kPresets);
-        last = tab->GetListLength(kPresets) - 1;
-    }, true), kFailure);
+    ASSERT_EQ(Show(
+                  "Price", kTBUIAppearancePanelWidgetID,
+                  [&](ITBUIUtils* tab, IPMUnknown*) {
+                      selected = tab->GetSelectedIndex(kPresets);
+                      last = tab->GetListLength(kPresets) - 1;
+                  },
+                  true),
+              kFailure);
     EXPECT_EQ(selected, last);
 }
 
@@ -582,20 +635,25 @@ TEST_F(TBUIFieldOptionsTabsTest, ColoursAreTranslucentFillsAndALuaErrorShowsItsL
     std::string script;
     std::string error;
     std::string entries;
-    ASSERT_EQ(Show("Name", kTBUIAppearancePanelWidgetID, [&](ITBUIUtils* tab, IPMUnknown*) {
-        EXPECT_EQ(tab->GetListLength(kPresets), 9 + colours->CountNamedColors());
-        EXPECT_EQ(tab->GetListString(kPresets, 7 + orange).GetUTF8String(), "Orange");
-        tab->SelectIndex(kPresets, 7 + orange, kTrue, kTrue);
-        script = Text(tab, 0x146c90);
-        tab->SetText(kScript, PMString("return nil +"), kTrue);
-        Press(tab, 0x146c91);
-        error = Text(tab, 0x8cce5);
-        EXPECT_EQ(tab->GetSelectedIndex(kPresets), tab->GetListLength(kPresets) - 1) << "the user's own";
-        tab->SelectIndex(kPresets, tab->GetListLength(kPresets) - 1, kTrue, kTrue);  // the user's own: empty
-        EXPECT_TRUE(Text(tab, 0x146c90).empty());
-        Press(tab, 0x146c91);
-        EXPECT_TRUE(Text(tab, 0x8cce5).empty());
-    }, true), kFailure);
+    ASSERT_EQ(Show(
+                  "Name", kTBUIAppearancePanelWidgetID,
+                  [&](ITBUIUtils* tab, IPMUnknown*) {
+                      EXPECT_EQ(tab->GetListLength(kPresets), 9 + colours->CountNamedColors());
+                      EXPECT_EQ(tab->GetListString(kPresets, 7 + orange).GetUTF8String(), "Orange");
+                      tab->SelectIndex(kPresets, 7 + orange, kTrue, kTrue);
+                      script = Text(tab, 0x146c90);
+                      tab->SetText(kScript, PMString("return nil +"), kTrue);
+                      Press(tab, 0x146c91);
+                      error = Text(tab, 0x8cce5);
+                      EXPECT_EQ(tab->GetSelectedIndex(kPresets), tab->GetListLength(kPresets) - 1) << "the user's own";
+                      tab->SelectIndex(kPresets, tab->GetListLength(kPresets) - 1, kTrue,
+                                       kTrue);  // the user's own: empty
+                      EXPECT_TRUE(Text(tab, 0x146c90).empty());
+                      Press(tab, 0x146c91);
+                      EXPECT_TRUE(Text(tab, 0x8cce5).empty());
+                  },
+                  true),
+              kFailure);
     EXPECT_EQ(script, "setopacity(0.2)\rsetcolor(255,127.5,0)\rdrawrect(x,y,width,height)");
     EXPECT_EQ(error.rfind("line 1:", 0), 0u) << error;
     EXPECT_TRUE(Field("Name")->GetDrawCommands().IsEmpty()) << "nothing stored on Cancel";
@@ -608,8 +666,9 @@ TEST_F(TBUIFieldOptionsTabsTest, AFieldNameGoesIntoTheConditionalPresetAsALuaStr
     EXPECT_EQ(script.substr(0, script.find('\r')), "if field('it\\'s \\\\ odd') == \"123456789\" then");
     EXPECT_EQ(TBUIAppearanceScripts::ShortenLuaError(PMString("attempt to call a nil value")).GetUTF8String(),
               "attempt to call a nil value");
-    EXPECT_EQ(TBUIAppearanceScripts::ShortenLuaError(PMString("[string \"x = 1\"]:3: unexpected symbol")).GetUTF8String(),
-              "line 3: unexpected symbol");
+    EXPECT_EQ(
+        TBUIAppearanceScripts::ShortenLuaError(PMString("[string \"x = 1\"]:3: unexpected symbol")).GetUTF8String(),
+        "line 3: unexpected symbol");
     EXPECT_EQ(TBUIAppearanceScripts::ShortenLuaError(PMString("2: boom\n\nx = 1")).GetUTF8String(), "line 2: boom");
 }
 

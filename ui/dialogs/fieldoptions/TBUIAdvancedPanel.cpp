@@ -125,8 +125,7 @@ int16 TBUIAdvancedPanelDataExchange::ApplyPanelFields(ITBUIFieldFormatDlgData* d
 void TBUIAdvancedPanelObserver::AutoAttach()
 {
     AbstractDialogObserver::AutoAttach();
-    if (IPanelControlData* panel = GetOwnPanel())
-        AttachToWidget(kAdvancedGroupName, IID_ISTRINGLISTCONTROLDATA, panel);
+    if (IPanelControlData* panel = GetOwnPanel()) AttachToWidget(kAdvancedGroupName, IID_ISTRINGLISTCONTROLDATA, panel);
 }
 
 void TBUIAdvancedPanelObserver::AutoDetach()

@@ -80,12 +80,23 @@ std::string AppearanceLuaString(const std::string& text)
     std::string quoted = "'";
     for (unsigned char c : text) {
         switch (c) {
-            case '\\': quoted += "\\\\"; break;
-            case '\'': quoted += "\\'"; break;
-            case '\r': quoted += "\\r"; break;
-            case '\n': quoted += "\\n"; break;
-            case '\0': quoted += "\\0"; break;
-            default: quoted += static_cast<char>(c);
+            case '\\':
+                quoted += "\\\\";
+                break;
+            case '\'':
+                quoted += "\\'";
+                break;
+            case '\r':
+                quoted += "\\r";
+                break;
+            case '\n':
+                quoted += "\\n";
+                break;
+            case '\0':
+                quoted += "\\0";
+                break;
+            default:
+                quoted += static_cast<char>(c);
         }
     }
     return quoted + "'";
@@ -102,8 +113,8 @@ ITBUIFieldFormatDlgData* AppearanceQueryDialogData(const IPMUnknown* widget)
 IStringData* AppearanceQueryErrorText(const IPMUnknown* widget)
 {
     InterfacePtr<IWidgetParent> parent(widget, IID_IWIDGETPARENT);
-    InterfacePtr<IPMUnknown> panel(
-        parent ? parent->QueryParentFor(IID_ITBUIFIELDDEFINITIONPANELDATAEXCHANGE) : nullptr);
+    InterfacePtr<IPMUnknown> panel(parent ? parent->QueryParentFor(IID_ITBUIFIELDDEFINITIONPANELDATAEXCHANGE)
+                                          : nullptr);
     return panel ? InterfacePtr<IStringData>(panel, IID_ISTRINGDATA).forget() : nullptr;
 }
 

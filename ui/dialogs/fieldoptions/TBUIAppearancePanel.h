@@ -20,8 +20,7 @@ public:
 
 class TBUIAppearancePanelDataExchange : public CPMUnknown<ITBUIFieldDefinitionPanelDataExchange> {
 public:
-    explicit TBUIAppearancePanelDataExchange(IPMUnknown* boss)
-        : CPMUnknown<ITBUIFieldDefinitionPanelDataExchange>(boss)
+    explicit TBUIAppearancePanelDataExchange(IPMUnknown* boss) : CPMUnknown<ITBUIFieldDefinitionPanelDataExchange>(boss)
     {
     }
 

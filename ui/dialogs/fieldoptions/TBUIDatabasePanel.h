@@ -16,10 +16,11 @@ public:
 
 class TBUIDatabasePanelDataExchange : public CPMUnknown<ITBUIFieldDefinitionPanelDataExchange> {
 public:
-    explicit TBUIDatabasePanelDataExchange(IPMUnknown* boss) : CPMUnknown<ITBUIFieldDefinitionPanelDataExchange>(boss) {}
+    explicit TBUIDatabasePanelDataExchange(IPMUnknown* boss) : CPMUnknown<ITBUIFieldDefinitionPanelDataExchange>(boss)
+    {
+    }
 
     int16 InitializePanelFields(ITBUIFieldFormatDlgData* data) override;
     WidgetID ValidatePanelFields(ITBUIFieldFormatDlgData*) override { return WidgetID(0); }
     int16 ApplyPanelFields(ITBUIFieldFormatDlgData* data) override;
 };
-

@@ -21,4 +21,3 @@ public:
     WidgetID ValidatePanelFields(ITBUIFieldFormatDlgData*) override { return WidgetID(0); }
     int16 ApplyPanelFields(ITBUIFieldFormatDlgData* data) override;
 };
-

@@ -121,14 +121,38 @@ PMString PictureGuardedName(ITBUIUtils* utils, const WidgetID& list)
 
 namespace TBUIPictureLayout {
 
-int32 ScaleEntry(int32 value) { return PictureEntryOf(kPictureScaleByEntry, value); }
-int32 ScaleValue(int32 entry) { return PictureValueOf(kPictureScaleByEntry, entry); }
-int32 AlignEntry(int32 value) { return PictureEntryOf(kPictureAlignByEntry, value); }
-int32 AlignValue(int32 entry) { return PictureValueOf(kPictureAlignByEntry, entry); }
-int32 LocationEntry(int32 value) { return PictureEntryOf(kPictureLocationByEntry, value); }
-int32 LocationValue(int32 entry) { return PictureValueOf(kPictureLocationByEntry, entry); }
-int32 ClippingEntry(int32 value) { return PictureEntryOf(kPictureClippingByEntry, value); }
-int32 ClippingValue(int32 entry) { return PictureValueOf(kPictureClippingByEntry, entry); }
+int32 ScaleEntry(int32 value)
+{
+    return PictureEntryOf(kPictureScaleByEntry, value);
+}
+int32 ScaleValue(int32 entry)
+{
+    return PictureValueOf(kPictureScaleByEntry, entry);
+}
+int32 AlignEntry(int32 value)
+{
+    return PictureEntryOf(kPictureAlignByEntry, value);
+}
+int32 AlignValue(int32 entry)
+{
+    return PictureValueOf(kPictureAlignByEntry, entry);
+}
+int32 LocationEntry(int32 value)
+{
+    return PictureEntryOf(kPictureLocationByEntry, value);
+}
+int32 LocationValue(int32 entry)
+{
+    return PictureValueOf(kPictureLocationByEntry, entry);
+}
+int32 ClippingEntry(int32 value)
+{
+    return PictureEntryOf(kPictureClippingByEntry, value);
+}
+int32 ClippingValue(int32 entry)
+{
+    return PictureValueOf(kPictureClippingByEntry, entry);
+}
 
 void ApplyScale(ITBUIUtils* utils, int32 scaling)
 {

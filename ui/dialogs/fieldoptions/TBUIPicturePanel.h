@@ -19,10 +19,7 @@ public:
 
 class TBUIPicturePanelDataExchange : public CPMUnknown<ITBUIFieldDefinitionPanelDataExchange> {
 public:
-    explicit TBUIPicturePanelDataExchange(IPMUnknown* boss)
-        : CPMUnknown<ITBUIFieldDefinitionPanelDataExchange>(boss)
-    {
-    }
+    explicit TBUIPicturePanelDataExchange(IPMUnknown* boss) : CPMUnknown<ITBUIFieldDefinitionPanelDataExchange>(boss) {}
 
     // A stored field name that no field has any more is listed after "-" and selected, so
     // that OK keeps it.

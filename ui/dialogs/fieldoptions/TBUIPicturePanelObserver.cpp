@@ -44,17 +44,17 @@ const struct {
     WidgetID fWidget;
     PMIID fProtocol;
 } kPicObsWatched[] = {
-    {kPicObsChooseFolder, IID_IBOOLEANCONTROLDATA},     {kPicObsChooseSubstitute, IID_IBOOLEANCONTROLDATA},
-    {kPicObsScaling, IID_ISTRINGLISTCONTROLDATA},       {kPicObsLocation, IID_ISTRINGLISTCONTROLDATA},
-    {kPicObsRevealFolder, IID_IBOOLEANCONTROLDATA},     {kPicObsRevealSubstitute, IID_IBOOLEANCONTROLDATA},
-    {kPicObsInline, IID_ITRISTATECONTROLDATA},          {kPicObsInlineYOffsetBox, IID_ITRISTATECONTROLDATA},
-    {kPicObsXOffsetBox, IID_ITRISTATECONTROLDATA},      {kPicObsYOffsetBox, IID_ITRISTATECONTROLDATA},
-    {kPicObsHTTPSettings, IID_IBOOLEANCONTROLDATA},     {kPicObsRotationBox, IID_ITRISTATECONTROLDATA},
+    {kPicObsChooseFolder, IID_IBOOLEANCONTROLDATA}, {kPicObsChooseSubstitute, IID_IBOOLEANCONTROLDATA},
+    {kPicObsScaling, IID_ISTRINGLISTCONTROLDATA},   {kPicObsLocation, IID_ISTRINGLISTCONTROLDATA},
+    {kPicObsRevealFolder, IID_IBOOLEANCONTROLDATA}, {kPicObsRevealSubstitute, IID_IBOOLEANCONTROLDATA},
+    {kPicObsInline, IID_ITRISTATECONTROLDATA},      {kPicObsInlineYOffsetBox, IID_ITRISTATECONTROLDATA},
+    {kPicObsXOffsetBox, IID_ITRISTATECONTROLDATA},  {kPicObsYOffsetBox, IID_ITRISTATECONTROLDATA},
+    {kPicObsHTTPSettings, IID_IBOOLEANCONTROLDATA}, {kPicObsRotationBox, IID_ITRISTATECONTROLDATA},
 };
 
 // The image kinds the substitute chooser offers.
 const char* const kPicObsImageExtensions[] = {"gif", "jfif", "jpg", "jpeg", "tiff", "tif", "eps",
-                                              "pdf", "bmp", "pct", "epsf", "ai",  "png", "idms"};
+                                              "pdf", "bmp",  "pct", "epsf", "ai",   "png", "idms"};
 const char* const kPicObsImageTypes[] = {"    ", "TEXT", "GIFf", "JFIF", "JPEG", "TIFF",
                                          "8BPS", "W8BN", "PDF ", "EPSF", "IdMs"};
 
