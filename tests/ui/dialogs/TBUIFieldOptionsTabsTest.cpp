@@ -12,6 +12,7 @@
 #include "ITBUIFieldFormatDlgData.h"
 #include "ITBUITableRenderer.h"
 #include "ITBUIUtils.h"
+#include "ITBUtils.h"
 #include "TBDatabaseOptions.h"
 #include "TBID.h"
 #include "TBPictureOptions.h"
@@ -23,6 +24,7 @@
 #include "drawing/IGraphicsPort.h"
 #include "drawing/IInterfaceColors.h"
 #include "drawing/IViewPort.h"
+#include "objectmodel/Boss.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
 #include "ui/AGMGraphicsContext.h"
@@ -390,6 +392,18 @@ TEST_F(TBUIFieldOptionsTabsTest, CredentialsSurviveTheTabAndTheHTTPButtonChanges
     const std::string saved = FieldsFile();
     EXPECT_NE(saved.find("example.invalid"), std::string::npos) << "saved";
     EXPECT_EQ(saved.find("pa:ss"), std::string::npos) << "never in the clear";
+
+    // Read back from Fields.xml, deciphered.
+    InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
+    fDefinitions.reset();
+    manager->CloseProject(fProject);
+    InterfacePtr<ITBProject> reopened(manager->QueryProjectByName(PMString("Catalogue"), 1));
+    ASSERT_TRUE(reopened);
+    fProject = ::GetUIDRef(reopened);
+    fDefinitions = InterfacePtr<ITBFieldDefinitionList>(fProject, IID_ITBFIELDDEFINITIONLIST);
+    ASSERT_TRUE(fDefinitions);
+    EXPECT_EQ(Field("Image")->GetPictureOptions().GetConnectionSettings().fHTTPUserNamePassword,
+              PMString("user:pa:ss"));
 }
 
 // Advanced tab.
@@ -657,6 +671,20 @@ TEST_F(TBUIFieldOptionsTabsTest, ColoursAreTranslucentFillsAndALuaErrorShowsItsL
     EXPECT_EQ(script, "setopacity(0.2)\rsetcolor(255,127.5,0)\rdrawrect(x,y,width,height)");
     EXPECT_EQ(error.rfind("line 1:", 0), 0u) << error;
     EXPECT_TRUE(Field("Name")->GetDrawCommands().IsEmpty()) << "nothing stored on Cancel";
+}
+
+TEST_F(TBUIFieldOptionsTabsTest, AnEncipheredScriptIsShownAsStoredAndKept)
+{
+    PMString script("setcolor(255,0,0)");
+    PMString key("field key");
+    ASSERT_TRUE(Utils<ITBUtils>()->EncryptDataInline(script, key));
+    Field("Name")->SetDrawCommands(script);
+    ASSERT_EQ(Show("Name", kTBUIAppearancePanelWidgetID, [&](ITBUIUtils* tab, IPMUnknown*) {
+        EXPECT_EQ(tab->GetText(kScript), script);
+        EXPECT_FALSE(tab->IsWidgetEnabled(kScript));
+        EXPECT_FALSE(tab->IsWidgetEnabled(kPresets));
+    }), kSuccess);
+    EXPECT_EQ(Field("Name")->GetDrawCommands(), script);
 }
 
 // A name between the quotes used to go in as it was: a "'" ended the string.
