@@ -152,4 +152,33 @@ TEST_F(ChooserTest, ABareNameIsTakenInTheFolderTheChooserOpensIn)
     std::filesystem::remove_all(root);
 }
 
+// A file to open outside the extensions offered is what the dialog would not have let the
+// user pick: refused, recorded, cancelled. With every file or a host file type offered, any
+// file goes.
+TEST_F(ChooserTest, AFileOutsideTheOfferedExtensionsIsRefused)
+{
+    const struct {
+        const char* fAnswer;
+        bool fAllFiles;
+        bool fChosen;
+    } cases[] = {{"/sandbox/notes.txt", false, false}, {"/sandbox/lamp.PNG", false, true},
+                 {"/sandbox/png", false, false},       {"/sandbox.png/notes", false, false},
+                 {"/sandbox/notes.txt", true, true}};
+    for (const auto& c : cases) {
+        User().ClearRecord();
+        User().QueueChooserAnswer(c.fAnswer);
+        SDKFileOpenChooser open;
+        open.AddFilter(0, 0, "gif", "image");
+        open.AddFilter(0, 0, "png", "image");
+        open.AddFilter(TypeCode("PNGf"), 0, "", "image");
+        if (c.fAllFiles) open.AddAllFiles();
+        open.ShowDialog();
+        EXPECT_EQ(open.IsChosen() != 0, c.fChosen) << c.fAnswer;
+        EXPECT_EQ(open.GetPath().IsEmpty(), !c.fChosen) << c.fAnswer;
+        const auto asked = User().GetRecord(UserEventKind::kChooser);
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0].fSource == UserAnswerSource::kRefused, !c.fChosen) << c.fAnswer;
+    }
+}
+
 }  // namespace
