@@ -673,17 +673,39 @@ TEST_F(TBUIFieldOptionsTabsTest, ColoursAreTranslucentFillsAndALuaErrorShowsItsL
     EXPECT_TRUE(Field("Name")->GetDrawCommands().IsEmpty()) << "nothing stored on Cancel";
 }
 
+TEST_F(TBUIFieldOptionsTabsTest, TheLuaButtonWritesAndOpensTheLuaReference)
+{
+    ASSERT_EQ(Show(
+                  "Name", kTBUIAppearancePanelWidgetID,
+                  [](ITBUIUtils* tab, IPMUnknown*) {
+                      InterfacePtr<IControlView> widget(tab->QueryWidget(WidgetID(0x146c93)));
+                      InterfacePtr<IBooleanControlData> button(widget, IID_IBOOLEANCONTROLDATA);
+                      ASSERT_TRUE(button);
+                      button->Deselect(kTrue, kTrue);
+                      EXPECT_TRUE(HeadlessUser::Get().GetRecord(UserEventKind::kExternal).empty()) << "not pressed";
+                      Press(tab, 0x146c93);
+                  },
+                  true),
+              kFailure);
+    const auto opened = HeadlessUser::Get().GetRecord(UserEventKind::kExternal);
+    ASSERT_EQ(opened.size(), 1u) << HeadlessUser::Get().Dump();
+    EXPECT_NE(opened[0].fText.GetUTF8String().find("LUADOC.HTML"), std::string::npos)
+        << opened[0].fText.GetUTF8String();
+}
+
 TEST_F(TBUIFieldOptionsTabsTest, AnEncipheredScriptIsShownAsStoredAndKept)
 {
     PMString script("setcolor(255,0,0)");
     PMString key("field key");
     ASSERT_TRUE(Utils<ITBUtils>()->EncryptDataInline(script, key));
     Field("Name")->SetDrawCommands(script);
-    ASSERT_EQ(Show("Name", kTBUIAppearancePanelWidgetID, [&](ITBUIUtils* tab, IPMUnknown*) {
-        EXPECT_EQ(tab->GetText(kScript), script);
-        EXPECT_FALSE(tab->IsWidgetEnabled(kScript));
-        EXPECT_FALSE(tab->IsWidgetEnabled(kPresets));
-    }), kSuccess);
+    ASSERT_EQ(Show("Name", kTBUIAppearancePanelWidgetID,
+                   [&](ITBUIUtils* tab, IPMUnknown*) {
+                       EXPECT_EQ(tab->GetText(kScript), script);
+                       EXPECT_FALSE(tab->IsWidgetEnabled(kScript));
+                       EXPECT_FALSE(tab->IsWidgetEnabled(kPresets));
+                   }),
+              kSuccess);
     EXPECT_EQ(Field("Name")->GetDrawCommands(), script);
 }
 
