@@ -36,6 +36,18 @@ const std::map<int32, ColorPair>& InterfaceColorTable()
     return table;
 }
 
+struct NamedInterfaceColor {
+    const char* fName;
+    RealAGMColor fColor;
+};
+
+const NamedInterfaceColor kNamedInterfaceColors[] = {
+    {"Light Blue", {0.31, 0.6, 1}}, {"Red", {1, 0, 0}},        {"Green", {0.31, 1, 0.31}},
+    {"Blue", {0, 0, 1}},            {"Yellow", {1, 1, 0.31}},  {"Magenta", {1, 0.31, 1}},
+    {"Cyan", {0, 1, 1}},            {"Gray", {0.5, 0.5, 0.5}}, {"Black", {0, 0, 0}},
+    {"Orange", {1, 0.5, 0}},        {"Dark Green", {0, 0.33, 0}}, {"Teal", {0, 0.6, 0.6}},
+};
+
 class InterfaceColors : public CPMUnknown<IInterfaceColors> {
 public:
     explicit InterfaceColors(IPMUnknown* boss) : CPMUnknown<IInterfaceColors>(boss) {}
@@ -60,6 +72,19 @@ public:
         if (subject) subject->Change(kInterfaceBrightnessChangedMessage, IID_IINTERFACECOLORS, this);
     }
     bool16 IsDarkInterface() const override { return fBrightness > 0.5 ? kFalse : kTrue; }
+    int32 CountNamedColors() const override { return static_cast<int32>(std::size(kNamedInterfaceColors)); }
+    PMString GetNthNamedColorName(int32 n) const override
+    {
+        if (n < 0 || n >= CountNamedColors()) return PMString();
+        PMString name(kNamedInterfaceColors[n].fName);
+        name.SetTranslatable(kFalse);
+        return name;
+    }
+    bool16 GetNthNamedColor(int32 n, RealAGMColor& color) const override
+    {
+        color = n < 0 || n >= CountNamedColors() ? RealAGMColor() : kNamedInterfaceColors[n].fColor;
+        return n >= 0 && n < CountNamedColors() ? kTrue : kFalse;
+    }
 
 private:
     PMReal fBrightness = 1;

@@ -3,6 +3,7 @@
 #include "base/FileUtils.h"
 #include "user/HeadlessUser.h"
 
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -55,19 +56,26 @@ std::u16string ChooserExtension(const std::u16string& path)
 
 bool SDKFileChooser::IsOutsideFilters(const PMString& path) const
 {
-    // Only a chooser whose every family names an extension can tell; type codes and host
-    // file types are the system's to match.
+    // Files here carry no type codes: a family of a type code alone shows none of them, so
+    // only the extensions offered tell. Every file, a host file type or a family of neither
+    // offered: anything goes, as it does when no family names an extension.
     if (fKind != Kind::kOpenFile || fFilters.empty()) return false;
     const std::u16string extension = ChooserExtension(path.Units());
+    bool byExtension = false;
     for (const Filter& filter : fFilters) {
-        if (filter.fAllFiles || filter.fHostFileType != 0 || filter.fExtension.IsEmpty()) return false;
+        if (filter.fAllFiles || filter.fHostFileType != 0) return false;
+        if (filter.fExtension.IsEmpty()) {
+            if (filter.fTypeCode == 0) return false;
+            continue;
+        }
+        byExtension = true;
         std::u16string wanted = filter.fExtension.Units();
         if (!wanted.empty() && wanted[0] == u'.') wanted.erase(0, 1);
         for (char16_t& unit : wanted)
             if (unit >= u'A' && unit <= u'Z') unit = static_cast<char16_t>(unit - u'A' + u'a');
         if (wanted == u"*" || wanted == extension) return false;
     }
-    return true;
+    return byExtension;
 }
 
 void SDKFileChooser::AddFilter(uint32 typeCode, uint32 otherTypeCode, const PMString& extension,
@@ -181,3 +189,4 @@ void SDKFileChooser::ShowDialog()
                                       : UserAnswerSource::kDefault;
     user.Record(std::move(event));
 }
+

@@ -9,55 +9,12 @@ namespace {
 
 constexpr int16 kPictureStreamVersion = 4;
 
-// Scale percentages that differ by less than this are the same.
-bool16 SamePercent(const PMReal& a, const PMReal& b)
-{
-    return std::fabs(ToDouble(a) - ToDouble(b)) < 1e-8;
-}
-
 bool16 SamePictureFlag(bool16 a, bool16 b)
 {
     return (a != 0) == (b != 0);
 }
 
 }  // namespace
-
-TBPictureOptions::TBPictureOptions()
-{
-    SetDirty(kFalse);
-}
-
-TBPictureOptions::TBPictureOptions(const TBPictureOptions& other)
-{
-    SetDirty(kFalse);
-    *this = other;
-}
-
-TBPictureOptions& TBPictureOptions::operator=(const TBPictureOptions& other)
-{
-    if (&other == this) return *this;
-    SetLocationType(other.GetLocationType());
-    SetImageAlign(other.GetImageAlign());
-    SetImageScale(other.GetImageScale());
-    SetImagePath(other.GetImagePath());
-    SetImageExtensions(other.GetImageExtensions());
-    SetImageSubstitute(other.GetImageSubstitute());
-    SetImageScalePercent(other.GetImageScalePercent());
-    SetInlineYOffset(other.GetInlineYOffset());
-    SetInsertAsInline(other.GetInsertAsInline());
-    SetImageXOffset(other.GetImageXOffset());
-    SetImageYOffset(other.GetImageYOffset());
-    SetScaleField(other.GetScaleField());
-    SetStoreURLImagesInSingleFolder(other.GetStoreURLImagesInSingleFolder());
-    SetClipping(other.GetClipping());
-    SetContentColorField(other.GetContentColorField());
-    SetUpdatesPreserveScaleAndAlign(other.GetUpdatesPreserveScaleAndAlign());
-    SetConnectionSettings(other.GetConnectionSettings());
-    SetScaleVField(other.GetScaleVField());
-    SetRotationField(other.GetRotationField());
-    SetInlineObjectStyle(other.GetInlineObjectStyle());
-    return *this;
-}
 
 bool16 TBPictureOptions::operator==(const TBPictureOptions& other) const
 {
@@ -74,37 +31,9 @@ bool16 TBPictureOptions::operator==(const TBPictureOptions& other) const
            fRotationField == other.fRotationField && fInlineObjectStyle == other.fInlineObjectStyle;
 }
 
-void TBPictureOptions::SetImageScalePercent(const PMReal& percent)
-{
-    if (SamePercent(percent, fImageScalePercent)) return;
-    SetDirty(kTrue);
-    fImageScalePercent = percent;
-}
-
-void TBPictureOptions::SetConnectionSettings(const TBURLConnectionSettings& settings)
-{
-    if (settings == fConnectionSettings) return;
-    SetDirty(kTrue);
-    fConnectionSettings = settings;
-}
-
-void TBPictureOptions::StoreFlag(bool16& member, bool16 value)
-{
-    const bool16 normalised = value ? kTrue : kFalse;
-    if (SamePictureFlag(normalised, member)) return;
-    SetDirty(kTrue);
-    member = normalised;
-}
-
 K2Vector<PMString> TBPictureOptions::GetExtensions() const
 {
     return TBStringUtils::ParseExtensionList(fImageExtensions);
-}
-
-void TBPictureOptions::SetDirty(bool16 dirty)
-{
-    fDirty = dirty;
-    if (dirty) ++fRevisionNumber;
 }
 
 void TBPictureOptions::ReadWrite(IPMStream* stream)

@@ -5,6 +5,9 @@
 //
 // Change tracking: a setter marks the options dirty only when the value differs; each
 // marking adds 1 to the revision number, which is never reset.
+//
+// Copying and the setters are inline: the user interface edits a copy without linking the
+// model.
 
 #include "TBURLConnectionSettings.h"
 #include "base/BaseTypes.h"
@@ -54,10 +57,34 @@ public:
     };
 
     // Proportional scaling at 100 %, centred, from a folder, no clipping path, clean.
-    TBPictureOptions();
-    TBPictureOptions(const TBPictureOptions& other);
+    TBPictureOptions() = default;
+    TBPictureOptions(const TBPictureOptions& other) { *this = other; }
     // Copies through the setters: the target becomes dirty exactly when a value differed.
-    TBPictureOptions& operator=(const TBPictureOptions& other);
+    TBPictureOptions& operator=(const TBPictureOptions& other)
+    {
+        if (&other == this) return *this;
+        SetLocationType(other.GetLocationType());
+        SetImageAlign(other.GetImageAlign());
+        SetImageScale(other.GetImageScale());
+        SetImagePath(other.GetImagePath());
+        SetImageExtensions(other.GetImageExtensions());
+        SetImageSubstitute(other.GetImageSubstitute());
+        SetImageScalePercent(other.GetImageScalePercent());
+        SetInlineYOffset(other.GetInlineYOffset());
+        SetInsertAsInline(other.GetInsertAsInline());
+        SetImageXOffset(other.GetImageXOffset());
+        SetImageYOffset(other.GetImageYOffset());
+        SetScaleField(other.GetScaleField());
+        SetStoreURLImagesInSingleFolder(other.GetStoreURLImagesInSingleFolder());
+        SetClipping(other.GetClipping());
+        SetContentColorField(other.GetContentColorField());
+        SetUpdatesPreserveScaleAndAlign(other.GetUpdatesPreserveScaleAndAlign());
+        SetConnectionSettings(other.GetConnectionSettings());
+        SetScaleVField(other.GetScaleVField());
+        SetRotationField(other.GetRotationField());
+        SetInlineObjectStyle(other.GetInlineObjectStyle());
+        return *this;
+    }
     // Scale percentages are equal within 1e-8; the change tracking is not compared.
     bool16 operator==(const TBPictureOptions& other) const;
     bool16 operator!=(const TBPictureOptions& other) const { return !(*this == other); }
@@ -69,7 +96,12 @@ public:
     int32 GetLocationType() const { return fLocationType; }
     void SetLocationType(int32 type) { Store(fLocationType, type); }
     const PMReal& GetImageScalePercent() const { return fImageScalePercent; }
-    void SetImageScalePercent(const PMReal& percent);
+    void SetImageScalePercent(const PMReal& percent)
+    {
+        if (SamePercent(percent, fImageScalePercent)) return;
+        SetDirty(kTrue);
+        fImageScalePercent = percent;
+    }
     const PMString& GetImagePath() const { return fImagePath; }
     void SetImagePath(const PMString& path) { Store(fImagePath, path); }
     const PMString& GetImageSubstitute() const { return fImageSubstitute; }
@@ -100,7 +132,12 @@ public:
     const PMString& GetRotationField() const { return fRotationField; }
     void SetRotationField(const PMString& field) { Store(fRotationField, field); }
     const TBURLConnectionSettings& GetConnectionSettings() const { return fConnectionSettings; }
-    void SetConnectionSettings(const TBURLConnectionSettings& settings);
+    void SetConnectionSettings(const TBURLConnectionSettings& settings)
+    {
+        if (settings == fConnectionSettings) return;
+        SetDirty(kTrue);
+        fConnectionSettings = settings;
+    }
     const PMString& GetInlineObjectStyle() const { return fInlineObjectStyle; }
     void SetInlineObjectStyle(const PMString& style) { Store(fInlineObjectStyle, style); }
 
@@ -109,7 +146,11 @@ public:
     K2Vector<PMString> GetExtensions() const;
 
     bool16 GetDirty() const { return fDirty; }
-    void SetDirty(bool16 dirty);
+    void SetDirty(bool16 dirty)
+    {
+        fDirty = dirty;
+        if (dirty) ++fRevisionNumber;
+    }
     int32 GetRevisionNumber() const { return fRevisionNumber; }
 
     // Scale, alignment, path, substitute, extensions, percentage and location type only;
@@ -124,7 +165,19 @@ private:
         SetDirty(kTrue);
         member = value;
     }
-    void StoreFlag(bool16& member, bool16 value);
+    void StoreFlag(bool16& member, bool16 value)
+    {
+        const bool16 normalised = value ? kTrue : kFalse;
+        if ((normalised != 0) == (member != 0)) return;
+        SetDirty(kTrue);
+        member = normalised;
+    }
+    // Scale percentages that differ by less than this are the same.
+    static bool SamePercent(const PMReal& a, const PMReal& b)
+    {
+        const double d = ToDouble(a) - ToDouble(b);
+        return d < 1e-8 && d > -1e-8;
+    }
 
     bool16 fDirty = kFalse;
     int32 fRevisionNumber = 0;

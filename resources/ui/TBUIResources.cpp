@@ -28,6 +28,7 @@ std::vector<ClassDeclaration> Classes()
     for (ClassDeclaration& dialog : TBUIServiceDialogClasses()) classes.push_back(std::move(dialog));
     for (ClassDeclaration& menu : TBUIMenuActionClasses()) classes.push_back(std::move(menu));
     for (ClassDeclaration& tab : TBUICustomFieldClasses()) classes.push_back(std::move(tab));
+    for (ClassDeclaration& tab : TBUIFieldOptionsTabsClasses()) classes.push_back(std::move(tab));
     std::vector<ClassDeclaration> frame = {
         // The main action component: the panels submenu's fixed entries.
         {kTBUIActionComponentBoss, kInvalidClass, {{IID_IACTIONCOMPONENT, kTBUIActionComponentImpl},
@@ -123,6 +124,7 @@ std::vector<ViewResource> Views()
     for (ViewResource& dialog : TBUIServiceDialogViews()) views.push_back(std::move(dialog));
     for (ViewResource& dialog : TBUIMenuActionViews()) views.push_back(std::move(dialog));
     for (ViewResource& tab : TBUICustomFieldViews()) views.push_back(std::move(tab));
+    for (ViewResource& tab : TBUIFieldOptionsTabsViews()) views.push_back(std::move(tab));
     return views;
 }
 

@@ -26,6 +26,9 @@ std::vector<ViewResource> TBUIFilterDialogViews();
 // The field options dialog and its tabs: classes and views.
 std::vector<ClassDeclaration> TBUIFieldOptionsClasses();
 std::vector<ViewResource> TBUIFieldOptionsViews();
+// The field options dialog's picture, appearance, advanced, database, notes and JSON tabs.
+std::vector<ClassDeclaration> TBUIFieldOptionsTabsClasses();
+std::vector<ViewResource> TBUIFieldOptionsTabsViews();
 // The grouping dialog: classes and view.
 std::vector<ClassDeclaration> TBUIGroupingDialogClasses();
 std::vector<ViewResource> TBUIGroupingDialogViews();

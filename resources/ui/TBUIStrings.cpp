@@ -116,6 +116,13 @@ const StringTable& TBUIEnglishStrings()
             // The field options dialog.
             {"0x53500kTBTableFormatMenuName", "Field Options"},
             {"0x53500kTBSortLanguageDefaultTextKey", "[Default]"},
+            // The field options dialog's picture and appearance tabs.
+            {"0x53500kTBImageScalePercentInvalidKey", "The scale percentage must be a number of 0 or more."},
+            {"0x53500kTBAppearanceSquare", "Square"},
+            {"0x53500kTBAppearanceRectangle", "Rectangle"},
+            {"0x53500kTBAppearanceCircle", "Circle"},
+            {"0x53500kTBAppearanceConditional", "Conditional"},
+            {"0x53500kTBUIOtherDriven", "Other"},
             {"0x53500kTBConfigurationChangedStringKey",
              "The data source's configuration was changed by someone else. Reload the data source before changing "
              "its field options."},

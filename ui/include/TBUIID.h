@@ -282,6 +282,51 @@ constexpr ImplementationID kTBUIComputedFieldPanelActionComponentImpl{0x146da8};
 constexpr WidgetID kTBUIComputedFieldPanelWidgetID{0x146da9};
 constexpr RsrcID kTBUIComputedFieldPanelRsrcID{538};
 constexpr ActionID kTBUIComputedFieldPanelAction{0x146daa};  // makes (first) and shows the palette
+// The picture, appearance, advanced, database, notes and JSON tabs: the creators are the
+// ordered tab classes (notes and JSON follow them), the panels and their widget IDs numbers
+// of our choosing, as are the JSON tab's implementations (its given ones are taken).
+constexpr ClassID kTBUIPicturePanelCreatorBoss{0x8cca7};
+constexpr ClassID kTBUIAppearancePanelCreatorBoss{0x8ccab};
+constexpr ClassID kTBUIAdvancedPanelCreatorBoss{0x8ccf4};
+constexpr ClassID kTBUIDatabasePanelCreatorBoss{0x8ccbc};
+constexpr ClassID kTBUINotesPanelCreatorBoss{0x146fc0};
+constexpr ClassID kTBUIJSONPanelCreatorBoss{0x146fc1};
+constexpr ClassID kTBUIPicturePanelBoss{0x146fc2};
+constexpr ClassID kTBUIAppearancePanelBoss{0x146fc3};
+constexpr ClassID kTBUIAdvancedPanelBoss{0x146fc4};
+constexpr ClassID kTBUIDatabasePanelBoss{0x146fc5};
+constexpr ClassID kTBUINotesPanelBoss{0x146fc6};
+constexpr ClassID kTBUIJSONPanelBoss{0x146fc7};
+constexpr ClassID kTBUIAppearancePreviewTableBoss{0x146fc8};  // the appearance tab's one-cell preview
+constexpr ImplementationID kTBUIPicturePanelCreatorImpl{0x8cc6c};
+constexpr ImplementationID kTBUIPicturePanelDataExchangeImpl{0x8ccb4};
+constexpr ImplementationID kTBUIPicturePanelObserverImpl{0x8ccb3};
+constexpr ImplementationID kTBUIAppearancePanelCreatorImpl{0x146c54};
+constexpr ImplementationID kTBUIAppearancePanelDataExchangeImpl{0x146c55};
+constexpr ImplementationID kTBUIAppearancePanelObserverImpl{0x146c56};
+constexpr ImplementationID kTBUIAppearanceRowRendererImpl{0x146c57};
+constexpr ImplementationID kTBUIAdvancedFormatPanelCreatorImpl{0x8cc72};
+constexpr ImplementationID kTBUIAdvancedPanelDataExchangeImpl{0x8cc5e};
+constexpr ImplementationID kTBUIAdvancedPanelObserverImpl{0x146c08};
+constexpr ImplementationID kTBUIDatabasePanelCreatorImpl{0x8cc02};
+constexpr ImplementationID kTBUIDatabasePanelDataExchangeImpl{0x8ccaf};
+constexpr ImplementationID kTBUINotesPanelCreatorImpl{0x146c79};
+constexpr ImplementationID kTBUINotesPanelDataExchangeImpl{0x146c7a};
+constexpr ImplementationID kTBUIJSONPanelCreatorImpl{0x146fc9};
+constexpr ImplementationID kTBUIJSONPanelDataExchangeImpl{0x146fca};
+constexpr ImplementationID kTBUIJSONPanelObserverImpl{0x146fcb};
+constexpr RsrcID kTBUIPicturePanelRsrcID{284};
+constexpr RsrcID kTBUIAppearancePanelRsrcID{412};
+constexpr RsrcID kTBUIAdvancedPanelRsrcID{348};
+constexpr RsrcID kTBUIDatabasePanelRsrcID{296};
+constexpr RsrcID kTBUINotesPanelRsrcID{459};
+constexpr RsrcID kTBUIJSONPanelRsrcID{518};
+constexpr WidgetID kTBUIPicturePanelWidgetID{0x146fcc};
+constexpr WidgetID kTBUIAppearancePanelWidgetID{0x146fcd};
+constexpr WidgetID kTBUIAdvancedPanelWidgetID{0x146fce};
+constexpr WidgetID kTBUIDatabasePanelWidgetID{0x146fcf};
+constexpr WidgetID kTBUINotesPanelWidgetID{0x146fd0};
+constexpr WidgetID kTBUIJSONPanelWidgetID{0x146fd1};
 // The grouping dialog of a data source view (class numbers of our choosing): its panel with
 // the working copy of the view's grouping, and its two option tables, drawn by their rows.
 constexpr RsrcID kTBUIGroupingDialogResourceID{300};

@@ -6,6 +6,7 @@
 
 #include "base/BaseTypes.h"
 #include "base/PMReal.h"
+#include "base/PMString.h"
 #include "drawing/DrawingIDs.h"
 #include "objectmodel/IPMUnknown.h"
 
@@ -24,4 +25,11 @@ public:
     // Clamped to 0..1; a change is told, setting the same brightness is not.
     virtual void SetInterfaceBrightness(const PMReal& brightness) = 0;
     virtual bool16 IsDarkInterface() const = 0;
+
+    // The session's named user-interface colours (those offered for layers, guides and
+    // marks), in the host's order; the same in light and dark interfaces.
+    virtual int32 CountNamedColors() const = 0;
+    // Empty, `color` black, for `n` outside the list.
+    virtual PMString GetNthNamedColorName(int32 n) const = 0;
+    virtual bool16 GetNthNamedColor(int32 n, RealAGMColor& color) const = 0;
 };

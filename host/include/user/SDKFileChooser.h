@@ -55,8 +55,8 @@ private:
     };
     static std::string DescribeFilter(const Filter& filter, const PMString& shownName);
 
-    // An open-file chooser whose every filter names an extension shows no file of another
-    // one: a scripted answer of such a file is refused (recorded, the chooser cancelled).
+    // An open-file chooser of extension and type-code families shows no file of another
+    // extension: a scripted answer of such a file is refused (recorded, the chooser cancelled).
     bool IsOutsideFilters(const PMString& path) const;
     // The folder the dialog opens in, as ShowDialog finds it.
     IDFile OpeningFolder() const;

@@ -30,7 +30,8 @@ enum class UserAnswerSource {
     kNone,        // nothing was asked (progress steps, clipboard writes, open requests)
     kQueued,      // the next scripted answer
     kDefault,     // nothing scripted: the default button, or cancel for a chooser
-    kRefused,     // the scripted answer named no button of this alert: dropped, the default used
+    kRefused,     // the scripted answer named no button of this alert, or a file outside a chooser's
+                  // filters: dropped, the default used
     kSuppressed,  // alerts are switched off: not shown, the default
     kNotShown,    // don't-show-again was ticked earlier: not shown, the default
     kHeld,        // a modifier key's state as the script holds it

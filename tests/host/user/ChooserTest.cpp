@@ -161,12 +161,15 @@ TEST_F(ChooserTest, AnAnswerOutsideTheExtensionFamiliesIsRefused)
         const char* fAnswer;
         bool fAllFiles;
         bool fChosen;
+        bool fTypeCodeToo = false;  // a family of a type code alone besides: it shows no file here
     } rows[] = {
         {"/pictures/a.PNG", false, true},
         {"/pictures/a.tif", false, true},
         {"/pictures/a.txt", false, false},
         {"/pictures.png/a", false, false},
         {"/pictures/a.txt", true, true},
+        {"/pictures/a.txt", false, false, true},
+        {"/pictures/a.png", false, true, true},
     };
     for (const auto& row : rows) {
         User().Reset();
@@ -176,6 +179,7 @@ TEST_F(ChooserTest, AnAnswerOutsideTheExtensionFamiliesIsRefused)
         open.AddFilter(0, 0, "png", "PNG");
         open.AddFilter(0, 0, ".tif", "TIFF");
         if (row.fAllFiles) open.AddAllFiles();
+        if (row.fTypeCodeToo) open.AddFilter(0x504E4766, 0, "", "PNG");
         open.ShowDialog();
         EXPECT_EQ(open.IsChosen() != kFalse, row.fChosen) << row.fAnswer;
         const std::string dump = User().Dump();

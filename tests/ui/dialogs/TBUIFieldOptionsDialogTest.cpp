@@ -170,6 +170,9 @@ TEST_F(TBUIFieldOptionsDialogTest, TheDataHoldsAScratchDefinitionAndTheContext)
         overmatter = scratch->GetCheckForOvermatter();
         data->SetCheckForOvermatter(overmatter ? 0 : 1);
         EXPECT_EQ(scratch->GetCheckForOvermatter(), overmatter) << "the data's own flag";
+        // The advanced tab stores its box into that flag on OK.
+        InterfacePtr<ITBUIUtils>(Tab(panel, kTBUIAdvancedPanelWidgetID))
+            ->SetChecked(WidgetID(0x146cf3), overmatter ? kFalse : kTrue, kTrue);
     }), kSuccess);
     EXPECT_TRUE(unchangedMarksNothing);
     EXPECT_NE(scratch, Field("Name"));
