@@ -25,6 +25,7 @@ std::vector<ClassDeclaration> Classes()
     for (ClassDeclaration& widget : TBUIPanelWidgetsClasses()) classes.push_back(std::move(widget));
     for (ClassDeclaration& dialog : TBUICleansingOptionEditorClasses()) classes.push_back(std::move(dialog));
     for (ClassDeclaration& dialog : TBUIFieldTypeDialogsClasses()) classes.push_back(std::move(dialog));
+    for (ClassDeclaration& dialog : TBUIGeneralDialogsClasses()) classes.push_back(std::move(dialog));
     std::vector<ClassDeclaration> frame = {
         // The main action component: the panels submenu's fixed entries.
         {kTBUIActionComponentBoss, kInvalidClass, {{IID_IACTIONCOMPONENT, kTBUIActionComponentImpl},
@@ -93,6 +94,9 @@ std::vector<AddInDeclaration> AddIns()
         {kUtilsBoss, {{IID_ITBUIPANELUTILITIES, kTBUIPanelUtilitiesImpl}}},
         // The session's panel option, off until the main menu's toggle switches it.
         {kSessionBoss, {{IID_ITBUISESSIONPANELFLAG, kBoolDataImpl}}},
+        // The last choices of the page number and page position dialogs.
+        {kSessionBoss,
+         {{IID_ITBUIPAGENUMBERCHOICES, kStringListDataImpl}, {IID_ITBUIPAGEPOSITIONCHOICES, kStringListDataImpl}}},
     };
 }
 
@@ -117,6 +121,7 @@ std::vector<ViewResource> Views()
     for (ViewResource& dialog : TBUIPanelDialogViews()) views.push_back(std::move(dialog));
     for (ViewResource& dialog : TBUICleansingOptionEditorViews()) views.push_back(std::move(dialog));
     for (ViewResource& dialog : TBUIFieldTypeDialogsViews()) views.push_back(std::move(dialog));
+    for (ViewResource& dialog : TBUIGeneralDialogsViews()) views.push_back(std::move(dialog));
     return views;
 }
 

@@ -47,6 +47,9 @@ std::vector<ClassDeclaration> TBUICleansingOptionEditorClasses();
 std::vector<ViewResource> TBUICleansingOptionEditorViews();
 std::vector<ClassDeclaration> TBUIFieldTypeDialogsClasses();
 std::vector<ViewResource> TBUIFieldTypeDialogsViews();
+// The general dialogs the dialog service opens by resource: classes and views.
+std::vector<ClassDeclaration> TBUIGeneralDialogsClasses();
+std::vector<ViewResource> TBUIGeneralDialogsViews();
 // The main menu "Tabrova Zodi": its actions (with its separators) and items.
 std::vector<ActionResource> TBUIMainMenuActions();
 std::vector<MenuItemResource> TBUIMainMenuItems();
