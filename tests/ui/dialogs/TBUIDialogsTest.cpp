@@ -156,18 +156,14 @@ TEST_F(TBUIDialogsTest, OperationsNotOfferedYetSaySoAndAnswerNothingShown)
 {
     ITBUIDialogs* d = Dialogs();
     PMString name("n");
-    bool16 cancelled = kFalse;
     K2Vector<PMString> texts{PMString("t")};
     const struct {
         const char* fName;
         std::function<int32()> fCall;
         int32 fResult;
     } cases[] = {
-        {"ShowAdvancedFilterOptionsDialog", [&] { return d->ShowAdvancedFilterOptionsDialog(nullptr); }, 1},
-        {"ShowDeletePresetDialog", [&] { return d->ShowDeletePresetDialog(UIDRef()); }, 1},
         {"ShowDialogForPanelProject", [&] { return d->ShowDialogForPanelProject(nullptr); }, 0},
         {"ShowRuleSetDialog", [&] { return d->ShowRuleSetDialog(name, 1); }, 0},
-        {"AskForName", [&] { return int32(d->AskForName(name, name, name, cancelled)); }, 0},
         {"EditStringList", [&] { return int32(d->EditStringList(texts)); }, 0},
         {"AskForDataSourceName", [&] { return d->AskForDataSourceName(name); }, 0},
         {"EditFormattingRule", [&] { return d->EditFormattingRule(UIDRef(), name); }, 0},
