@@ -20,6 +20,7 @@
 #include "UIHostTest.h"
 #include "base/FileUtils.h"
 #include "links/IBook.h"
+#include "objectmodel/Boss.h"
 #include "objectmodel/IBoolData.h"
 #include "objectmodel/IIntListData.h"
 #include "objectmodel/IPointerData.h"
@@ -376,6 +377,38 @@ TEST_F(TBUIPageDialogsTest, PositionsOfTheChosenBookContentsOnly)
     ASSERT_TRUE(after);
     EXPECT_EQ(after->Get(), nullptr) << "the dialog keeps no pointer to the book";
     for (const std::string& text : AlertTexts()) ADD_FAILURE() << text;
+}
+
+// The page number dialog on a book (its reference the target), as the book panel opens it.
+TEST_F(TBUIPageDialogsTest, PageNumbersOfTheChosenBookContentsOnly)
+{
+    const UIDRef second = PlaceOnPages({"TB-200", "TB-300"});
+    std::filesystem::create_directories(fSandbox / "Book");
+    IBook* book = BookBuilder(fSandbox / "Book").Chapter("First.indd", fDocument).Chapter("Second.indd", second).Build(
+        "Catalogue.indb");
+    ASSERT_TRUE(book);
+    IDialog* dialog = Utils<ITBUIDialogs>()->CreateDialog(RsrcID(320));
+    ASSERT_TRUE(dialog);
+    InterfacePtr<IUIDData> view(dialog->GetDialogPanel(), IID_IUIDDATA);
+    InterfacePtr<IUIDData> target(dialog->GetDialogPanel(), IID_ITBUITARGETUIDDATA);
+    InterfacePtr<IIntListData> contents(dialog->GetDialogPanel(), IID_IINTLISTDATA);
+    ASSERT_TRUE(view && target && contents);
+    view->Set(fView);
+    target->Set(::GetUIDRef(book));
+    contents->Set(K2Vector<int32>{1});
+    HeadlessUser::Get().ClearRecord();
+    HeadlessUser::Get().QueueAlertAnswer(1);
+    HeadlessUser::Get().QueueDialogCallback(320, [](IPMUnknown* panel) {
+        PageDlgChoose(panel, 0x8cce0, "Pages");
+        PageDlgStep(panel, DialogStep::Kind::kOK);
+    });
+    dialog->Open();
+    dialog->WaitForDialog();
+    EXPECT_EQ(Field("TB-100", "Pages"), "") << "placed in the first document only";
+    EXPECT_FALSE(Field("TB-200", "Pages").empty());
+    EXPECT_FALSE(Field("TB-300", "Pages").empty());
+    EXPECT_NE(Field("TB-200", "Pages"), Field("TB-300", "Pages"));
+    EXPECT_EQ(AlertTexts().size(), 1u) << "the confirmation only";
 }
 
 }  // namespace
