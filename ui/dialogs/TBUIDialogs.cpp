@@ -136,6 +136,29 @@ bool16 DialogsCopyBackPair(const K2Vector<PMString>& edited, PMString& first, PM
     return kTrue;
 }
 
+// The name dialog (294) over `choices` (none: a name typed) from `text`, under `title`
+// unless nil; true, with `text` the dialog's name, when the user accepted.
+bool DialogsAskName(const K2Vector<PMString>& choices, const PMString* title, PMString& text)
+{
+    IDialog* dialog = DialogsCreate(kTBUIGenericNameDialogRsrcID, kTrue, kTrue, kFalse);
+    IControlView* panel = DialogsOpenablePanel(dialog);
+    InterfacePtr<IStringData> name(panel, IID_ISTRINGDATA);
+    InterfacePtr<IStringListData> offered(panel, IID_ISTRINGLISTDATA);
+    InterfacePtr<ITBUIDialogTitleData> shownTitle(panel, IID_ITBUIDIALOGTITLEDATA);
+    InterfacePtr<IIntData> answer(panel, IID_IINTDATA);
+    if (!name || !offered || !answer || (title && !shownTitle)) {
+        DialogsDiscard(dialog);
+        return false;
+    }
+    name->Set(text);
+    offered->Set(choices);
+    if (title) shownTitle->SetTitle(*title);
+    DialogsRunModal(dialog);
+    if (answer->Get() == 0) return false;
+    text = TBUIUntranslated(name->Get());
+    return true;
+}
+
 }  // namespace
 
 IDialog* TBUIDialogs::CreateDialog(const RsrcID& resource)
@@ -578,23 +601,10 @@ int32 TBUIDialogs::EditTableXSL(IControlView*)
 bool16 TBUIDialogs::AskForName(const PMString& initial, PMString& name, const PMString& title, bool16& cancelled)
 {
     cancelled = kTrue;
-    IDialog* dialog = DialogsCreate(kTBUIGenericNameDialogRsrcID, kTrue, kTrue, kFalse);
-    IControlView* panel = DialogsOpenablePanel(dialog);
-    InterfacePtr<IStringData> text(panel, IID_ISTRINGDATA);
-    InterfacePtr<IStringListData> choices(panel, IID_ISTRINGLISTDATA);
-    InterfacePtr<ITBUIDialogTitleData> shownTitle(panel, IID_ITBUIDIALOGTITLEDATA);
-    InterfacePtr<IIntData> answer(panel, IID_IINTDATA);
-    if (!text || !choices || !shownTitle || !answer) {
-        DialogsDiscard(dialog);
-        return kFalse;
-    }
-    text->Set(initial);
-    choices->Set(K2Vector<PMString>());
-    shownTitle->SetTitle(title);
-    DialogsRunModal(dialog);
-    if (answer->Get() == 0) return kFalse;
+    PMString answered = initial;
+    if (!DialogsAskName(K2Vector<PMString>(), &title, answered)) return kFalse;
     cancelled = kFalse;
-    name = TBUIUntranslated(text->Get());
+    name = answered;
     return name != initial ? kTrue : kFalse;
 }
 
@@ -660,24 +670,9 @@ bool16 TBUIDialogs::AskForNameFromList(const K2Vector<PMString>& names, PMString
                                         bool16& cancelled)
 {
     cancelled = kTrue;
-    IDialog* dialog = DialogsCreate(kTBUIGenericNameDialogRsrcID, kTrue, kTrue, kFalse);
-    IControlView* panel = DialogsOpenablePanel(dialog);
-    InterfacePtr<IStringData> text(panel, IID_ISTRINGDATA);
-    InterfacePtr<IStringListData> choices(panel, IID_ISTRINGLISTDATA);
-    InterfacePtr<ITBUIDialogTitleData> shownTitle(panel, IID_ITBUIDIALOGTITLEDATA);
-    InterfacePtr<IIntData> answer(panel, IID_IINTDATA);
-    // Without a title the dialog keeps its own, so the title data is needed only with one.
-    if (!text || !choices || !answer || (!title.IsEmpty() && !shownTitle)) {
-        DialogsDiscard(dialog);
-        return kFalse;
-    }
-    text->Set(name);
-    choices->Set(names);
-    if (!title.IsEmpty()) shownTitle->SetTitle(title);
-    DialogsRunModal(dialog);
-    if (answer->Get() == 0) return kFalse;
+    // Without a title the dialog's title data is left as it is.
+    if (!DialogsAskName(names, title.IsEmpty() ? nullptr : &title, name)) return kFalse;
     cancelled = kFalse;
-    name = TBUIUntranslated(text->Get());
     return kTrue;
 }
 
