@@ -8,6 +8,9 @@
 #include "ITBDSVAdvancedFilterOptions.h"
 #include "ITBProject.h"
 #include "ITBProjectManager.h"
+#include "ITBProjectUtils.h"
+#include "ITBRecordList.h"
+#include "ITBTagUtils.h"
 #include "ITBUIDialogTitleData.h"
 #include "ITBUIDialogs.h"
 #include "ITBUIUtils.h"
@@ -28,6 +31,8 @@
 #include "ui/IPanelControlData.h"
 #include "ui/IWidgetParent.h"
 #include "ui/IWindow.h"
+#include "testing/DocumentBuilder.h"
+#include "text/ITextModel.h"
 #include "ui/ScriptedDialogUser.h"
 #include "user/DialogScript.h"
 
@@ -397,6 +402,48 @@ TEST_F(TBUIAdoptFieldsDialogTest, AButtonChangedByCodeDoesNotAnswer)
     });
     EXPECT_EQ(Utils<ITBUIDialogs>()->AskCreateMissingRecords(), 3);
     EXPECT_TRUE(stayed);
+}
+
+// An adopt run over 50 fields whose records the target lacks: the question comes once, its
+// answer makes all 50; with alerts off nobody is asked and none are made.
+TEST_F(TBUIAdoptFieldsDialogTest, AnAdoptRunAsksOnceAndNeverWithAlertsOff)
+{
+    std::string source = "Code,Name\n", target = "Code,Name\nTB-0,Kept\n";
+    for (int32 i = 1; i <= 50; ++i) source += "SK-" + std::to_string(i) + ",N" + std::to_string(i) + "\n";
+    ASSERT_TRUE(MakeFileSource(fSandbox, "Source", source).GetDataBase());
+    const UIDRef targetProject = MakeFileSource(fSandbox, "Target", target);
+    ASSERT_TRUE(targetProject.GetDataBase());
+    const auto placeAll = [] {
+        std::string text;
+        for (int32 i = 0; i < 50; ++i) text += "N ";
+        DocumentBuilder builder;
+        const UIDRef document = builder.TextFrame(0, PMRect(36, 36, 576, 756), text.c_str()).Build();
+        InterfacePtr<ITextModel> story(builder.GetStory(0), IID_ITEXTMODEL);
+        for (int32 i = 50; i-- > 0;)
+            EXPECT_EQ(Utils<ITBTagUtils>()->CreateTextTag(story, i * 2, 1, PMString("Source"), PMString("Name"),
+                                                          PMString(("SK-" + std::to_string(i + 1)).c_str())),
+                      kSuccess);
+        return document;
+    };
+    InterfacePtr<ITBProjectUtils> utils(targetProject, IID_ITBPROJECTUTILS);
+    InterfacePtr<ITBRecordList> records(targetProject, IID_ITBRECORDLIST);
+    ASSERT_TRUE(utils && records);
+
+    HeadlessUser::Get().SetShowAlerts(false);
+    utils->AdoptFields(placeAll(), kFalse, kTrue, kTrue, kFalse, nullptr);
+    HeadlessUser::Get().SetShowAlerts(true);
+    EXPECT_EQ(records->Length(), 1) << "alerts off: not asked, none made";
+    EXPECT_TRUE(HeadlessUser::Get().GetRecord(UserEventKind::kDialog).empty());
+
+    int32 asked = 0;
+    for (int32 i = 0; i < 2; ++i)
+        HeadlessUser::Get().QueueDialogCallback(364, [&](IPMUnknown* panel) {
+            ++asked;
+            GenDlgStep(panel, DialogStep::Kind::kClick, 0xe54ae);
+        });
+    utils->AdoptFields(placeAll(), kFalse, kTrue, kTrue, kFalse, nullptr);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(records->Length(), 51);
 }
 
 class TBUIAdoptFieldsDialogHeadlessTest : public UIHostTest {
