@@ -10,9 +10,9 @@
 #include "BenchProductsView.h"
 #include "BenchSandbox.h"
 #include "ITBDSV.h"
+#include "ITBPreferences.h"
 #include "ITBProject.h"
 #include "ITBProjectHighLevel.h"
-#include "ITBPreferences.h"
 #include "ITBProjectUtils.h"
 #include "ITBTagUtils.h"
 #include "ITBUIDialogs.h"
@@ -106,8 +106,7 @@ public:
                                                 PMString("Pages"), ITBTagUtils::kAllOccurrences, ITBTagUtils::kAnyTag,
                                                 PMString());
         PMString error;
-        return InterfacePtr<ITBProjectHighLevel>(fProject, IID_ITBPROJECTHIGHLEVEL)->DoSave(0xffff, error) ==
-               kSuccess;
+        return InterfacePtr<ITBProjectHighLevel>(fProject, IID_ITBPROJECTHIGHLEVEL)->DoSave(0xffff, error) == kSuccess;
     }
 
     // The workspace's check of a document after an update, which the dialog runs when it is on.

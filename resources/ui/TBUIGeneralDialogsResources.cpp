@@ -70,14 +70,15 @@ void GeneralDialogButtons(ViewWidget& dialog, double width, double top)
 
 ViewWidget AdvancedFilterOptionsView()
 {
-    ViewWidget dialog = LayoutWidget(kTBUIAdvancedOptionsDialogBoss, 0x8cc40, 0, 0, 420, 330, "Advanced Filter Options");
+    ViewWidget dialog =
+        LayoutWidget(kTBUIAdvancedOptionsDialogBoss, 0x8cc40, 0, 0, 420, 330, "Advanced Filter Options");
     const struct {
         uint32 fID;
         const char* fText;
     } boxes[] = {
-        {0x8cc42, "Unchanged records"},  {0x8cc45, "Updated records"},        {0x8cc43, "New records"},
-        {0x8cc44, "Deleted records"},    {0x8cc4e, "Library assets"},         {0x8cc4f, "Not library assets"},
-        {0x8cc50, "Placed records"},     {0x8cc51, "Records not placed"},     {0x8cc54, "Placed content differs"},
+        {0x8cc42, "Unchanged records"},      {0x8cc45, "Updated records"},    {0x8cc43, "New records"},
+        {0x8cc44, "Deleted records"},        {0x8cc4e, "Library assets"},     {0x8cc4f, "Not library assets"},
+        {0x8cc50, "Placed records"},         {0x8cc51, "Records not placed"}, {0x8cc54, "Placed content differs"},
         {0x8cc55, "Placed content matches"},
     };
     double top = 10;
@@ -123,7 +124,8 @@ ViewWidget PageNumberView()
 ViewWidget PagePositionView()
 {
     ViewWidget dialog = LayoutWidget(kTBUIPagePositionDialogBoss, 0x146c30, 0, 0, 420, 300, "Page Positions");
-    GeneralDialogRow(dialog, 10, "Horizontal position", GeneralDialogList(0xe545f, 170, 10, kGeneralDialogFieldEntries));
+    GeneralDialogRow(dialog, 10, "Horizontal position",
+                     GeneralDialogList(0xe545f, 170, 10, kGeneralDialogFieldEntries));
     GeneralDialogRow(dialog, 40, "Vertical position", GeneralDialogList(0xe5460, 170, 40, kGeneralDialogFieldEntries));
     GeneralDialogRow(dialog, 70, "Width", GeneralDialogList(0x146c31, 170, 70, kGeneralDialogFieldEntries));
     GeneralDialogRow(dialog, 100, "Height", GeneralDialogList(0x146c32, 170, 100, kGeneralDialogFieldEntries));
@@ -145,11 +147,16 @@ ViewWidget PresetView()
         uint32 fID;
         const char* fText;
     } boxes[] = {
-        {0xe5410, "Field views"},      {0xe540f, "Sort"},
-        {0xe540e, "Grouping"},         {0xe5411, "Current filter"},
-        {0xe5412, "Advanced filter options"}, {0xe5413, "Saved filters"},
-        {0xe54cf, "Field definitions"}, {0x146c3b, "Text tags"},
-        {0x146c6f, "Panel options"},   {0x146ca9, "Pagination"},
+        {0xe5410, "Field views"},
+        {0xe540f, "Sort"},
+        {0xe540e, "Grouping"},
+        {0xe5411, "Current filter"},
+        {0xe5412, "Advanced filter options"},
+        {0xe5413, "Saved filters"},
+        {0xe54cf, "Field definitions"},
+        {0x146c3b, "Text tags"},
+        {0x146c6f, "Panel options"},
+        {0x146ca9, "Pagination"},
     };
     double top = 44;
     for (const auto& box : boxes) {
@@ -175,7 +182,8 @@ ViewWidget AdoptFieldsView()
         LayoutWidget(kStaticTextWidgetBoss, 0xe54b0, 10, 10, 450, 60, "0x53500kTBAskCreateMissingRecordsKey"));
     dialog.fChildren.push_back(LayoutWidget(kButtonWidgetBoss, 0xe54af, 10, 86, 170, 106, "Create as deleted"));
     dialog.fChildren.push_back(LayoutWidget(kButtonWidgetBoss, 0xe54ae, 180, 86, 340, 106, "Create as new"));
-    dialog.fChildren.push_back(LayoutWidget(kButtonWidgetBoss, kOKButtonWidgetID.Get(), 350, 86, 450, 106, "Create none"));
+    dialog.fChildren.push_back(
+        LayoutWidget(kButtonWidgetBoss, kOKButtonWidgetID.Get(), 350, 86, 450, 106, "Create none"));
     return dialog;
 }
 

@@ -24,6 +24,8 @@
 #include "objectmodel/ObjectModel.h"
 #include "objectmodel/Utils.h"
 #include "session/ISession.h"
+#include "testing/DocumentBuilder.h"
+#include "text/ITextModel.h"
 #include "ui/IBooleanControlData.h"
 #include "ui/IControlView.h"
 #include "ui/IDialog.h"
@@ -31,8 +33,6 @@
 #include "ui/IPanelControlData.h"
 #include "ui/IWidgetParent.h"
 #include "ui/IWindow.h"
-#include "testing/DocumentBuilder.h"
-#include "text/ITextModel.h"
 #include "ui/ScriptedDialogUser.h"
 #include "user/DialogScript.h"
 
@@ -180,8 +180,8 @@ TEST_F(TBUIGenericNameDialogTest, TheAnswerTellsAChangeAnUnchangedNameAndACancel
         const char* fName;
     } cases[] = {
         {"unchanged OK", [](IPMUnknown* panel) { GenDlgStep(panel, DialogStep::Kind::kOK); }, false, false, "Spring"},
-        {"Cancel keeps the name", [](IPMUnknown* panel) { GenDlgStep(panel, DialogStep::Kind::kCancel); }, false,
-         true, "kept"},
+        {"Cancel keeps the name", [](IPMUnknown* panel) { GenDlgStep(panel, DialogStep::Kind::kCancel); }, false, true,
+         "kept"},
         {"spaces are a name",
          [](IPMUnknown* panel) {
              GenDlgStep(panel, DialogStep::Kind::kSet, 0x8cc97, "  ");
@@ -264,9 +264,8 @@ TEST_F(TBUIGenericNameDialogTest, ChoicesAreShownUntranslatedAndAnUnknownInitial
     EXPECT_TRUE(again.fChanged);
     EXPECT_FALSE(again.fCancelled);
     EXPECT_EQ(again.fName, "Autumn");
-    const Asked cancelled = AskFromList(names, "Autumn", "", [](IPMUnknown* panel) {
-        GenDlgStep(panel, DialogStep::Kind::kCancel);
-    });
+    const Asked cancelled =
+        AskFromList(names, "Autumn", "", [](IPMUnknown* panel) { GenDlgStep(panel, DialogStep::Kind::kCancel); });
     EXPECT_FALSE(cancelled.fChanged);
     EXPECT_TRUE(cancelled.fCancelled);
     EXPECT_EQ(cancelled.fName, "Autumn");
@@ -594,7 +593,8 @@ TEST_F(TBUIViewDialogsTest, APresetSavedWithItsDefaultPartsHoldsSixSections)
     EXPECT_FALSE(paginationEnabled) << "no pagination module";
     EXPECT_EQ(title, "New Preset");
     EXPECT_EQ(Presets(), (std::vector<std::string>{"Spring"}));
-    EXPECT_EQ(GenDlgPresetSections(PresetsFolder() / "Spring"), "fields sort group currentfilter advancedfilter filters");
+    EXPECT_EQ(GenDlgPresetSections(PresetsFolder() / "Spring"),
+              "fields sort group currentfilter advancedfilter filters");
     EXPECT_TRUE(AlertTexts().empty());
 }
 

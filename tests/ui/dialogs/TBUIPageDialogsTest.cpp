@@ -133,8 +133,9 @@ protected:
             EXPECT_TRUE(Utils<ISelectionUtils>()->SelectText(builder.GetStory(static_cast<int32>(page)), 2, 0));
             InterfacePtr<ITBSelectionSuite> suite(Utils<ISelectionUtils>()->QueryActiveSuite<ITBSelectionSuite>());
             PMString error;
-            EXPECT_EQ(suite->InsertProduct(project, record, record->GetFieldByName(PMString("Name")), PMString(), error),
-                      kSuccess)
+            EXPECT_EQ(
+                suite->InsertProduct(project, record, record->GetFieldByName(PMString("Name")), PMString(), error),
+                kSuccess)
                 << error.GetUTF8String();
         }
         fFrames.clear();
@@ -151,8 +152,8 @@ protected:
     }
     std::map<std::string, std::string> Column(const char* field) const
     {
-        return {{"TB-100", Field("TB-100", field)}, {"TB-200", Field("TB-200", field)},
-                {"TB-300", Field("TB-300", field)}};
+        return {
+            {"TB-100", Field("TB-100", field)}, {"TB-200", Field("TB-200", field)}, {"TB-300", Field("TB-300", field)}};
     }
 
     // The dialog `resource` as the panel menu opens it: the view and the front document.
@@ -213,8 +214,10 @@ TEST_F(TBUIPageDialogsTest, NoFieldOrANoStaysOpenAndYesWritesThePagesAsTheUpdate
     ASSERT_TRUE(OpenOnDocument(320, [&](IPMUnknown* panel) {
         PageDlgStep(panel, DialogStep::Kind::kOK);
         stayedOnEntry = PageDlgIsOpen(panel) && PageDlgLastRefusal() == "focus 0x8cce0";
+        PageDlgChoose(panel, 0x8cce0, "-");
+        PageDlgStep(panel, DialogStep::Kind::kOK);
         const bool silent = HeadlessUser::Get().GetRecord(UserEventKind::kAlert).empty();
-        stayedOnEntry = stayedOnEntry && silent;
+        stayedOnEntry = stayedOnEntry && silent && PageDlgIsOpen(panel);
         PageDlgChoose(panel, 0x8cce0, "Pages");
         PageDlgStep(panel, DialogStep::Kind::kOK);
         stayedOnNo = PageDlgIsOpen(panel);
@@ -247,7 +250,8 @@ TEST_F(TBUIPageDialogsTest, KeepingExistingValuesLeavesUnplacedRecordsAndChoices
         PageDlgStep(panel, DialogStep::Kind::kCheck, 0xe5492);
         PageDlgStep(panel, DialogStep::Kind::kOK);
     }));
-    EXPECT_EQ(Column("Pages"), (std::map<std::string, std::string>{{"TB-100", "1"}, {"TB-200", "2"}, {"TB-300", "old"}}));
+    EXPECT_EQ(Column("Pages"),
+              (std::map<std::string, std::string>{{"TB-100", "1"}, {"TB-200", "2"}, {"TB-300", "old"}}));
     std::map<std::string, std::string> shown;
     bool kept = false;
     ASSERT_TRUE(OpenOnDocument(320, [&](IPMUnknown* panel) {
@@ -334,12 +338,12 @@ TEST_F(TBUIPageDialogsTest, PositionsNeedHorizontalAndVerticalAndWriteWhatTheUpd
     EXPECT_TRUE(AlertTexts().empty());
     EXPECT_EQ(Field("TB-100", "W"), "") << "width and height are optional";
 
-    Utils<ITBTagUtils>()->UpdatePagePositions(fView, fDocument, ITBTagUtils::Keys{PMString("Catalogue")},
-                                              PMString("X2"), PMString("Y2"), PMString("W2"), PMString("H2"),
-                                              ITBTagUtils::kAllOccurrences, ITBTagUtils::kAnyTag, PMString(),
-                                              ITBTagUtils::kSpreadOrigin);
+    Utils<ITBTagUtils>()->UpdatePagePositions(
+        fView, fDocument, ITBTagUtils::Keys{PMString("Catalogue")}, PMString("X2"), PMString("Y2"), PMString("W2"),
+        PMString("H2"), ITBTagUtils::kAllOccurrences, ITBTagUtils::kAnyTag, PMString(), ITBTagUtils::kSpreadOrigin);
     // The frames' left and top, in the document's units (points).
-    EXPECT_EQ(Column("X"), (std::map<std::string, std::string>{{"TB-100", "36 pt"}, {"TB-200", "46 pt"}, {"TB-300", ""}}));
+    EXPECT_EQ(Column("X"),
+              (std::map<std::string, std::string>{{"TB-100", "36 pt"}, {"TB-200", "46 pt"}, {"TB-300", ""}}));
     EXPECT_EQ(Field("TB-200", "Y"), "72 pt");
     EXPECT_EQ(Column("X"), Column("X2"));
     EXPECT_EQ(Column("Y"), Column("Y2"));
@@ -350,8 +354,10 @@ TEST_F(TBUIPageDialogsTest, PositionsOfTheChosenBookContentsOnly)
     const UIDRef first = fDocument;
     const UIDRef second = PlaceOnPages({"TB-200"});
     std::filesystem::create_directories(fSandbox / "Book");
-    IBook* book = BookBuilder(fSandbox / "Book").Chapter("First.indd", first).Chapter("Second.indd", second).Build(
-        "Catalogue.indb");
+    IBook* book = BookBuilder(fSandbox / "Book")
+                      .Chapter("First.indd", first)
+                      .Chapter("Second.indd", second)
+                      .Build("Catalogue.indb");
     ASSERT_TRUE(book);
     HeadlessUser::Get().ClearRecord();
     bool bookMode = false, pointed = false;
@@ -384,8 +390,10 @@ TEST_F(TBUIPageDialogsTest, PageNumbersOfTheChosenBookContentsOnly)
 {
     const UIDRef second = PlaceOnPages({"TB-200", "TB-300"});
     std::filesystem::create_directories(fSandbox / "Book");
-    IBook* book = BookBuilder(fSandbox / "Book").Chapter("First.indd", fDocument).Chapter("Second.indd", second).Build(
-        "Catalogue.indb");
+    IBook* book = BookBuilder(fSandbox / "Book")
+                      .Chapter("First.indd", fDocument)
+                      .Chapter("Second.indd", second)
+                      .Build("Catalogue.indb");
     ASSERT_TRUE(book);
     IDialog* dialog = Utils<ITBUIDialogs>()->CreateDialog(RsrcID(320));
     ASSERT_TRUE(dialog);

@@ -34,10 +34,14 @@ constexpr AdvancedOptionsBox kAdvancedOptionsBoxes[] = {
 int16 AdvancedOptionsGet(const ITBDSVAdvancedFilterOptions* options, AdvancedOptionsMask mask)
 {
     switch (mask) {
-        case kAdvancedSynchronise: return options->GetSynchroniseFilter();
-        case kAdvancedLibrary: return options->GetLibraryFilter();
-        case kAdvancedPlaced: return options->GetPlacedFilter();
-        case kAdvancedFieldStatus: return options->GetFieldStatusFilter();
+        case kAdvancedSynchronise:
+            return options->GetSynchroniseFilter();
+        case kAdvancedLibrary:
+            return options->GetLibraryFilter();
+        case kAdvancedPlaced:
+            return options->GetPlacedFilter();
+        case kAdvancedFieldStatus:
+            return options->GetFieldStatusFilter();
     }
     return 0;
 }
@@ -45,10 +49,18 @@ int16 AdvancedOptionsGet(const ITBDSVAdvancedFilterOptions* options, AdvancedOpt
 void AdvancedOptionsSet(ITBDSVAdvancedFilterOptions* options, AdvancedOptionsMask mask, int16 bits)
 {
     switch (mask) {
-        case kAdvancedSynchronise: options->SetSynchroniseFilter(bits); break;
-        case kAdvancedLibrary: options->SetLibraryFilter(bits); break;
-        case kAdvancedPlaced: options->SetPlacedFilter(bits); break;
-        case kAdvancedFieldStatus: options->SetFieldStatusFilter(bits); break;
+        case kAdvancedSynchronise:
+            options->SetSynchroniseFilter(bits);
+            break;
+        case kAdvancedLibrary:
+            options->SetLibraryFilter(bits);
+            break;
+        case kAdvancedPlaced:
+            options->SetPlacedFilter(bits);
+            break;
+        case kAdvancedFieldStatus:
+            options->SetFieldStatusFilter(bits);
+            break;
     }
 }
 
@@ -60,9 +72,8 @@ void TBUIAdvancedOptionsDialogController::InitializeDialogFields(IActiveContext*
     InterfacePtr<ITBDSVAdvancedFilterOptions> copy(this, IID_ITBDSVADVANCEDFILTEROPTIONS);
     if (!copy) return;
     for (const AdvancedOptionsBox& box : kAdvancedOptionsBoxes)
-        SetTriStateControlData(WidgetID(box.fWidget), (AdvancedOptionsGet(copy, box.fMask) & box.fBit) != 0 ? kTrue
-                                                                                                             : kFalse,
-                               kTrue, kTrue);
+        SetTriStateControlData(WidgetID(box.fWidget),
+                               (AdvancedOptionsGet(copy, box.fMask) & box.fBit) != 0 ? kTrue : kFalse, kTrue, kTrue);
 }
 
 WidgetID TBUIAdvancedOptionsDialogController::ValidateDialogFields(IActiveContext*)

@@ -60,8 +60,7 @@ void TBUIGenericNameDlgController::InitializeDialogFields(IActiveContext* contex
     for (const PMString& choice : choices->Get()) shown.push_back(TBUIUntranslated(choice));
     utils->AddStrings(kGenericNameListWidgetID, shown, kTrue);
     utils->SelectIndex(kGenericNameListWidgetID, 0, kTrue, kFalse);
-    if (!name->Get().IsEmpty())
-        utils->SelectStringOrIndex(kGenericNameListWidgetID, TBUIUntranslated(name->Get()), 0);
+    if (!name->Get().IsEmpty()) utils->SelectStringOrIndex(kGenericNameListWidgetID, TBUIUntranslated(name->Get()), 0);
 }
 
 WidgetID TBUIGenericNameDlgController::ValidateDialogFields(IActiveContext*)

@@ -59,8 +59,8 @@ bool TBUIPageDialogChoices::TakeRecords(const View& view, bool selected, Records
 {
     if (selected) {
         InterfacePtr<ITBProductGroupWrapperFactory> factory(view.fView, IID_ITBPRODUCTGROUPWRAPPERFACTORY);
-        records.fWrapper = InterfacePtr<ITBProductGroupWrapper>(factory ? factory->QueryWrapperForSelection(1, kFalse)
-                                                                        : nullptr);
+        records.fWrapper =
+            InterfacePtr<ITBProductGroupWrapper>(factory ? factory->QueryWrapperForSelection(1, kFalse) : nullptr);
         return records.fWrapper != nullptr;
     }
     InterfacePtr<ITBProjectHighLevel> highLevel(view.fProject, IID_ITBPROJECTHIGHLEVEL);

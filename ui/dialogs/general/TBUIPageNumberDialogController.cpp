@@ -31,10 +31,9 @@ constexpr WidgetID kPageNumberCollateWidgetID{0xe545e};
 constexpr WidgetID kPageNumberKeepWidgetID{0xe5492};
 
 // The choices kept between openings, in this order.
-const std::vector<WidgetID> kPageNumberChoices = {kPageNumberFieldWidgetID,   kPageNumberCountedWidgetID,
-                                                  kPageNumberRecordsWidgetID, kPageNumberPagesWidgetID,
-                                                  kPageNumberContentWidgetID, kPageNumberCollateWidgetID,
-                                                  kPageNumberKeepWidgetID};
+const std::vector<WidgetID> kPageNumberChoices = {
+    kPageNumberFieldWidgetID,   kPageNumberCountedWidgetID, kPageNumberRecordsWidgetID, kPageNumberPagesWidgetID,
+    kPageNumberContentWidgetID, kPageNumberCollateWidgetID, kPageNumberKeepWidgetID};
 
 // The kept text of a list, else the list's own selection.
 PMString PageNumberKeptText(const ITBUIUtils* utils, size_t index)
@@ -46,18 +45,24 @@ PMString PageNumberKeptText(const ITBUIUtils* utils, size_t index)
 ITBTagUtils::eOccuranceType PageNumberPagesToList(int32 index)
 {
     switch (index) {
-        case 0: return ITBTagUtils::kFirstOccurrence;
-        case 1: return ITBTagUtils::kLastOccurrence;
-        default: return ITBTagUtils::kAllOccurrences;
+        case 0:
+            return ITBTagUtils::kFirstOccurrence;
+        case 1:
+            return ITBTagUtils::kLastOccurrence;
+        default:
+            return ITBTagUtils::kAllOccurrences;
     }
 }
 
 ITBTagUtils::eTagType PageNumberContent(int32 index)
 {
     switch (index) {
-        case 1: return ITBTagUtils::kTextTag;
-        case 2: return ITBTagUtils::kFrameTag;
-        default: return ITBTagUtils::kAnyTag;
+        case 1:
+            return ITBTagUtils::kTextTag;
+        case 2:
+            return ITBTagUtils::kFrameTag;
+        default:
+            return ITBTagUtils::kAnyTag;
     }
 }
 
@@ -100,7 +105,8 @@ WidgetID TBUIPageNumberDialogController::ValidateDialogFields(IActiveContext*)
     if (utils->GetSelectedIndex(kPageNumberFieldWidgetID) < 2) return kPageNumberFieldWidgetID;
     PMString question("0x53500KTBUpdateFieldConfirmTextKey");
     question.Translate();
-    StringUtils::ReplaceStringParameters(&question, TBUIUntranslated(utils->GetSelectedString(kPageNumberFieldWidgetID)));
+    StringUtils::ReplaceStringParameters(&question,
+                                         TBUIUntranslated(utils->GetSelectedString(kPageNumberFieldWidgetID)));
     question.SetTranslatable(kFalse);
     if (CAlert::ModalAlert(question, PMString("Yes"), PMString("No"), PMString(), 1, 4) != 1)
         return kPageNumberFieldWidgetID;

@@ -109,8 +109,7 @@ void TBUIPagePositionDialogController::ApplyDialogFields(IActiveContext*, const 
                                           : contentIndex == 2 ? ITBTagUtils::kFrameTag
                                                               : ITBTagUtils::kAnyTag;
     TBUIPageDialogChoices::Records records;
-    if (!TBUIPageDialogChoices::TakeRecords(view, utils->GetSelectedIndex(kPagePositionRecordsWidgetID) != 0,
-                                            records))
+    if (!TBUIPageDialogChoices::TakeRecords(view, utils->GetSelectedIndex(kPagePositionRecordsWidgetID) != 0, records))
         return;
     InterfacePtr<IBoolData> bookMode(this, IID_IBOOLDATA);
     if (bookMode && bookMode->Get()) {

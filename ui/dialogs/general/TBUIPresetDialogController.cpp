@@ -36,8 +36,8 @@ struct PresetPartBox {
 // The boxes and the view parts they choose; the pagination part comes last, enabled only
 // with the pagination module.
 constexpr PresetPartBox kPresetPartBoxes[] = {
-    {0xe5410, 0x1, true},    {0xe540f, 0x2, true},    {0xe540e, 0x4, true},    {0xe5411, 0x8, true},
-    {0xe5412, 0x10, true},   {0xe5413, 0x20, true},   {0xe54cf, 0x40, false},  {0x146c3b, 0x100, false},
+    {0xe5410, 0x1, true},    {0xe540f, 0x2, true},     {0xe540e, 0x4, true},   {0xe5411, 0x8, true},
+    {0xe5412, 0x10, true},   {0xe5413, 0x20, true},    {0xe54cf, 0x40, false}, {0x146c3b, 0x100, false},
     {0x146c6f, 0x200, true}, {0x146ca9, 0x400, false},
 };
 
@@ -115,7 +115,8 @@ void TBUIPresetDialogController::ApplyDialogFields(IActiveContext*, const Widget
         return;
     }
     PMString error;
-    const ErrorCode saved = view.fProject->SaveViewPreset(utils->GetText(kPresetNameWidgetID), view.fView, error, flags);
+    const ErrorCode saved =
+        view.fProject->SaveViewPreset(utils->GetText(kPresetNameWidgetID), view.fView, error, flags);
     // kCancel: the user kept the preset of that name.
     if (saved == kSuccess || saved == kCancel) {
         projectUtils->DoNotifyConfigurationChange();
