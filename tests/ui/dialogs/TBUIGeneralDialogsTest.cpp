@@ -15,9 +15,12 @@
 #include "ITBUIDialogs.h"
 #include "ITBUIUtils.h"
 #include "TBID.h"
+#include "TBUIDialogTitleData.h"
 #include "TBUIID.h"
 #include "UIHostTest.h"
 #include "base/FileUtils.h"
+#include "base/MemoryStream.h"
+#include "base/StreamUtil.h"
 #include "commands/CmdUtils.h"
 #include "objectmodel/IStringListData.h"
 #include "objectmodel/InterfacePtr.h"
@@ -272,15 +275,26 @@ TEST_F(TBUIGenericNameDialogTest, ChoicesAreShownUntranslatedAndAnUnknownInitial
     EXPECT_TRUE(AlertTexts().empty());
 }
 
-TEST_F(TBUIGenericNameDialogTest, TheTitleDataStartsEmptyAndKeepsWhatWasSet)
+// The title alone is streamed: what one object writes, another reads back.
+TEST_F(TBUIGenericNameDialogTest, TheTitleDataStartsEmptyAndStreamsItsTitle)
 {
-    InterfacePtr<ITBUIDialogTitleData> data(
-        static_cast<ITBUIDialogTitleData*>(CreateObject(kTBUIGenericNameDialogBoss, IID_ITBUIDIALOGTITLEDATA)));
-    ASSERT_TRUE(data);
-    EXPECT_TRUE(data->GetTitle().IsEmpty());
-    data->SetTitle(GenDlgString("Rules"));
-    data->SetTitle(GenDlgString("Rules"));
-    EXPECT_EQ(data->GetTitle().GetUTF8String(), "Rules");
+    const auto make = [] {
+        return InterfacePtr<ITBUIDialogTitleData>(
+            static_cast<ITBUIDialogTitleData*>(CreateObject(kTBUIGenericNameDialogBoss, IID_ITBUIDIALOGTITLEDATA)));
+    };
+    InterfacePtr<ITBUIDialogTitleData> written = make(), read = make();
+    ASSERT_TRUE(written && read);
+    EXPECT_TRUE(written->GetTitle().IsEmpty());
+    written->SetTitle(GenDlgString("Rules"));
+    written->SetTitle(GenDlgString("Rules"));
+    EXPECT_EQ(written->GetTitle().GetUTF8String(), "Rules");
+
+    InterfacePtr<MemoryStream> out(StreamUtil::CreateMemoryStreamWrite());
+    dynamic_cast<TBUIDialogTitleData*>(written.get())->ReadWrite(out, kTBUIDialogTitleDataImpl);
+    InterfacePtr<MemoryStream> in(StreamUtil::CreateMemoryStreamRead(out->GetBytes()));
+    dynamic_cast<TBUIDialogTitleData*>(read.get())->ReadWrite(in, kTBUIDialogTitleDataImpl);
+    EXPECT_EQ(read->GetTitle().GetUTF8String(), "Rules");
+    EXPECT_EQ(in->GetPosition(), static_cast<int64>(out->GetBytes().size())) << "nothing else is streamed";
 }
 
 // ---- The delimiters dialog.
