@@ -135,6 +135,38 @@ std::map<std::string, DialogJobOperation> DialogJobOperations()
                                                     names.push_back(DialogJobText(name));
                                                 job.Result(DialogJobBool(d->ShowVersionsMoveDialog(names, names)));
                                             }};
+    // The general dialogs. INITIAL [TITLE]; INITIAL NAME... (the names offered); FIRST SECOND.
+    operations["AskForName"] = {294, [](ITBUIDialogs* d, Job job) {
+                                    const PMString initial = DialogJobText(job.Argument(0));
+                                    PMString name = initial;
+                                    bool16 cancelled = kFalse;
+                                    job.Result(DialogJobBool(
+                                        d->AskForName(initial, name, DialogJobText(job.Argument(1)), cancelled)));
+                                    job.Changed("name", initial, name);
+                                    *job.fOut << "  cancelled: " << DialogJobBool(cancelled) << "\n";
+                                }};
+    operations["AskForNameFromList"] = {294, [](ITBUIDialogs* d, Job job) {
+                                            K2Vector<PMString> names;
+                                            for (size_t i = 1; i < job.fArguments.size(); ++i)
+                                                names.push_back(DialogJobText(job.fArguments[i]));
+                                            const PMString initial = DialogJobText(job.Argument(0));
+                                            PMString name = initial;
+                                            bool16 cancelled = kFalse;
+                                            job.Result(DialogJobBool(
+                                                d->AskForNameFromList(names, name, PMString(), cancelled)));
+                                            job.Changed("name", initial, name);
+                                            *job.fOut << "  cancelled: " << DialogJobBool(cancelled) << "\n";
+                                        }};
+    operations["EditDelimiters"] = {425, [](ITBUIDialogs* d, Job job) {
+                                        const PMString first = DialogJobText(job.Argument(0));
+                                        const PMString second = DialogJobText(job.Argument(1));
+                                        PMString editedFirst = first, editedSecond = second;
+                                        job.Result(DialogJobBool(d->EditDelimiters(editedFirst, editedSecond)));
+                                        job.Changed("first", first, editedFirst);
+                                        job.Changed("second", second, editedSecond);
+                                    }};
+    operations["AskCreateMissingRecords"] = {
+        364, [](ITBUIDialogs* d, Job job) { job.Result(std::to_string(d->AskCreateMissingRecords())); }};
     // NAME...: each offered as not chosen; the version starts at -1.
     operations["ChooseVersions"] = {507, [](ITBUIDialogs* d, Job job) {
                                         K2Vector<PMString> flagged;

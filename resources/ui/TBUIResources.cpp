@@ -29,6 +29,7 @@ std::vector<ClassDeclaration> Classes()
     for (ClassDeclaration& menu : TBUIMenuActionClasses()) classes.push_back(std::move(menu));
     for (ClassDeclaration& tab : TBUICustomFieldClasses()) classes.push_back(std::move(tab));
     for (ClassDeclaration& tab : TBUIFieldOptionsTabsClasses()) classes.push_back(std::move(tab));
+    for (ClassDeclaration& dialog : TBUIGeneralDialogsClasses()) classes.push_back(std::move(dialog));
     std::vector<ClassDeclaration> frame = {
         // The main action component: the panels submenu's fixed entries.
         {kTBUIActionComponentBoss, kInvalidClass, {{IID_IACTIONCOMPONENT, kTBUIActionComponentImpl},
@@ -97,6 +98,9 @@ std::vector<AddInDeclaration> AddIns()
         {kUtilsBoss, {{IID_ITBUIPANELUTILITIES, kTBUIPanelUtilitiesImpl}}},
         // The session's panel option, off until the main menu's toggle switches it.
         {kSessionBoss, {{IID_ITBUISESSIONPANELFLAG, kBoolDataImpl}}},
+        // The last choices of the page number and page position dialogs.
+        {kSessionBoss,
+         {{IID_ITBUIPAGENUMBERCHOICES, kStringListDataImpl}, {IID_ITBUIPAGEPOSITIONCHOICES, kStringListDataImpl}}},
     };
 }
 
@@ -125,6 +129,7 @@ std::vector<ViewResource> Views()
     for (ViewResource& dialog : TBUIMenuActionViews()) views.push_back(std::move(dialog));
     for (ViewResource& tab : TBUICustomFieldViews()) views.push_back(std::move(tab));
     for (ViewResource& tab : TBUIFieldOptionsTabsViews()) views.push_back(std::move(tab));
+    for (ViewResource& dialog : TBUIGeneralDialogsViews()) views.push_back(std::move(dialog));
     return views;
 }
 

@@ -53,6 +53,9 @@ std::vector<ViewResource> TBUIFieldTypeDialogsViews();
 // The dialog service's dialogs not built yet, the merged document dialog and the rule editor.
 std::vector<ClassDeclaration> TBUIServiceDialogClasses();
 std::vector<ViewResource> TBUIServiceDialogViews();
+// The general dialogs the dialog service opens by resource: classes and views.
+std::vector<ClassDeclaration> TBUIGeneralDialogsClasses();
+std::vector<ViewResource> TBUIGeneralDialogsViews();
 // The main menu "Tabrova Zodi": its actions (with its separators) and items.
 std::vector<ActionResource> TBUIMainMenuActions();
 std::vector<MenuItemResource> TBUIMainMenuItems();

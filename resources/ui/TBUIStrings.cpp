@@ -111,8 +111,19 @@ const StringTable& TBUIEnglishStrings()
              "copy them to the group's records too."},
             {"0x53500kTBGeometryFileMissingKey", "The page items stored for \"~1\" cannot be found: ~2 is missing."},
             {"0x53500kTBAskCreateMissingRecordsKey",
-             "The data source lacks records that the document names. Create them? Yes: as records no longer in "
-             "the data source; No: as new records; Cancel: create none."},
+             "The data source lacks records that the document names. Create them as records no longer in the "
+             "data source, as new records, or create none?"},
+            // The general dialogs: names, presets and page numbers.
+            {"0x53500kTBNamePanelDialogTitleTextKey", "Name the Panel"},
+            {"0x53500kTBSaveFieldDefinitionMenuKey", "Save View to File"},
+            {"0x53500kTBPresetsNewDialogTitleName", "New Preset"},
+            {"0x53500kTBEnterConfigurationNameStringKey", "Enter a name for the preset."},
+            {"0x53500kTBPresetsUnableToDeleteFileKey", "The preset could not be deleted."},
+            {"0x53500KTBUpdateFieldConfirmTextKey",
+             "The field \"~1\" of every record concerned is replaced by its page numbers. Go on?"},
+            {"0x53500kTBWarningAboutFieldType",
+             "The field is neither a text nor a hyperlink field: a list of pages may not be kept as written."},
+            {"0x53500kTBPageNumbersSaveFailedKey", "The data source could not be saved after the update."},
             // The field options dialog.
             {"0x53500kTBTableFormatMenuName", "Field Options"},
             {"0x53500kTBSortLanguageDefaultTextKey", "[Default]"},

@@ -1,6 +1,7 @@
 #include "TBUIDialogs.h"
 
 #include "ITBDSV.h"
+#include "ITBDSVAdvancedFilterOptions.h"
 #include "ITBDSVUtilities.h"
 #include "ITBFileUtils.h"
 #include "ITBFormattingRulesMgr.h"
@@ -22,18 +23,22 @@
 #include "ITBProjectManager.h"
 #include "ITBRecord.h"
 #include "ITBRecordList.h"
+#include "ITBUIDialogTitleData.h"
 #include "ITBUIFieldFormatDlgData.h"
 #include "TBUIID.h"
 #include "TBUIScriptDialog.h"
 #include "TBUIUntranslated.h"
 #include "base/FileUtils.h"
 #include "layout/IDocument.h"
+#include "links/IBook.h"
 #include "drawing/StringUtils.h"
 #include "layout/ILayoutUIUtils.h"
 #include "objectmodel/IBoolData.h"
 #include "objectmodel/IIntListData.h"
 #include "objectmodel/Boss.h"
+#include "objectmodel/IBoolData.h"
 #include "objectmodel/IIntData.h"
+#include "objectmodel/IIntListData.h"
 #include "objectmodel/IK2ServiceProvider.h"
 #include "objectmodel/IPointerData.h"
 #include "objectmodel/IStringData.h"
@@ -155,6 +160,29 @@ bool16 DialogsCopyBackPair(const K2Vector<PMString>& edited, PMString& first, PM
     return kTrue;
 }
 
+// The name dialog (294) over `choices` (none: a name typed) from `text`, under `title`
+// unless nil; true, with `text` the dialog's name, when the user accepted.
+bool DialogsAskName(const K2Vector<PMString>& choices, const PMString* title, PMString& text)
+{
+    IDialog* dialog = DialogsCreate(kTBUIGenericNameDialogRsrcID, kTrue, kTrue, kFalse);
+    IControlView* panel = DialogsOpenablePanel(dialog);
+    InterfacePtr<IStringData> name(panel, IID_ISTRINGDATA);
+    InterfacePtr<IStringListData> offered(panel, IID_ISTRINGLISTDATA);
+    InterfacePtr<ITBUIDialogTitleData> shownTitle(panel, IID_ITBUIDIALOGTITLEDATA);
+    InterfacePtr<IIntData> answer(panel, IID_IINTDATA);
+    if (!name || !offered || !answer || (title && !shownTitle)) {
+        DialogsDiscard(dialog);
+        return false;
+    }
+    name->Set(text);
+    offered->Set(choices);
+    if (title) shownTitle->SetTitle(*title);
+    DialogsRunModal(dialog);
+    if (answer->Get() == 0) return false;
+    text = TBUIUntranslated(name->Get());
+    return true;
+}
+
 }  // namespace
 
 IDialog* TBUIDialogs::CreateDialog(const RsrcID& resource)
@@ -195,10 +223,17 @@ bool16 TBUIDialogs::ShowDefaultDataProviderPreferences()
 
 int32 TBUIDialogs::AskCreateMissingRecords()
 {
-    if (!CAlert::GetShowAlerts()) return 2;
-    const int16 answer = CAlert::ModalAlert(PMString("0x53500kTBAskCreateMissingRecordsKey"), PMString("Yes"),
-                                            PMString("No"), PMString("Cancel"), 1, 3);
-    return answer == 1 ? 1 : answer == 2 ? 3 : 2;
+    IDialog* dialog = CreateDialog(kTBUIAdoptFieldsDialogRsrcID);
+    InterfacePtr<IIntData> answer(DialogsOpenablePanel(dialog), IID_IINTDATA);
+    if (!answer) {
+        DialogsDiscard(dialog);
+        return 2;
+    }
+    answer->Set(0);
+    DialogsRunModal(dialog);
+    // The observer stores the closing button; closed any other way, nothing is made.
+    const uint32 button = static_cast<uint32>(answer->Get());
+    return button == 0xe54ae ? 3 : button == 0xe54af ? 1 : 2;
 }
 
 int32 TBUIDialogs::ShowScriptDialog(IGenericDlgData* data)
@@ -239,10 +274,20 @@ int32 TBUIDialogs::GetScriptDialogDrawIds(IGenericDlgData* data, std::vector<std
     return 1;
 }
 
-ErrorCode TBUIDialogs::ShowViewDialog(const UIDRef&, int32)
+ErrorCode TBUIDialogs::ShowViewDialog(const UIDRef& view, int32 flags)
 {
-    DialogsNotAvailable("ShowViewDialog");
-    return kFailure;
+    IDialog* dialog = CreateDialog(kTBUIPresetDialogRsrcID);
+    IControlView* panel = DialogsOpenablePanel(dialog);
+    InterfacePtr<IUIDData> item(panel, IID_IUIDDATA);
+    InterfacePtr<IBoolData> toFile(panel, IID_IBOOLDATA);
+    if (!item || !toFile) {
+        DialogsDiscard(dialog);
+        return kFailure;
+    }
+    item->Set(view);
+    toFile->Set(flags != 0 ? kTrue : kFalse);
+    DialogsRunModal(dialog);
+    return kSuccess;
 }
 
 // ---- The field options dialog.
@@ -463,39 +508,100 @@ bool16 TBUIDialogs::ShowVersionsMoveDialog(const K2Vector<PMString>& texts, cons
 
 // ---- Not built yet.
 
-int32 TBUIDialogs::ShowAdvancedFilterOptionsDialog(ITBDSVAdvancedFilterOptions*)
+int32 TBUIDialogs::ShowAdvancedFilterOptionsDialog(ITBDSVAdvancedFilterOptions* options)
 {
-    DialogsNotAvailable("ShowAdvancedFilterOptionsDialog");
+    IDialog* dialog = options ? CreateDialog(kTBUIAdvancedFilterOptionsDialogRsrcID) : nullptr;
+    IControlView* panel = DialogsOpenablePanel(dialog);
+    InterfacePtr<ITBDSVAdvancedFilterOptions> copy(panel, IID_ITBDSVADVANCEDFILTEROPTIONS);
+    InterfacePtr<IUIDData> item(panel, IID_IUIDDATA);
+    InterfacePtr<IIntData> answer(panel, IID_IINTDATA);
+    if (!copy || !item || !answer) {
+        DialogsDiscard(dialog);
+        return 1;
+    }
+    copy->Clone(options);
+    item->Set(::GetUIDRef(options));
+    answer->Set(0);
+    DialogsRunModal(dialog);
     return 1;
 }
 
-int32 TBUIDialogs::ShowDeletePresetDialog(const UIDRef&)
+int32 TBUIDialogs::ShowDeletePresetDialog(const UIDRef& view)
 {
-    DialogsNotAvailable("ShowDeletePresetDialog");
+    IDialog* dialog = CreateDialog(kTBUIDeletePresetDialogRsrcID);
+    InterfacePtr<IUIDData> item(DialogsOpenablePanel(dialog), IID_IUIDDATA);
+    if (!item) {
+        DialogsDiscard(dialog);
+        return 1;
+    }
+    item->Set(view);
+    DialogsRunModal(dialog);
     return 1;
 }
 
-void TBUIDialogs::ShowBookPageNumberDialog(IBook*, const K2Vector<int32>&, const UIDRef&)
+void TBUIDialogs::ShowBookPageNumberDialog(IBook* book, const K2Vector<int32>& entries, const UIDRef& view)
 {
-    DialogsNotAvailable("ShowBookPageNumberDialog");
+    IDialog* dialog = book ? CreateDialog(kTBUIPageNumberDialogRsrcID) : nullptr;
+    IControlView* panel = DialogsOpenablePanel(dialog);
+    InterfacePtr<IUIDData> item(panel, IID_IUIDDATA);
+    InterfacePtr<IUIDData> target(panel, IID_ITBUITARGETUIDDATA);
+    InterfacePtr<IIntListData> contents(panel, IID_IINTLISTDATA);
+    if (!item || !target || !contents) {
+        DialogsDiscard(dialog);
+        return;
+    }
+    item->Set(view);
+    target->Set(::GetUIDRef(book));
+    contents->Set(entries);
+    DialogsRunModal(dialog);
 }
 
-bool16 TBUIDialogs::AskForName(const PMString&, PMString&, const PMString&, bool16&)
+bool16 TBUIDialogs::AskForName(const PMString& initial, PMString& name, const PMString& title, bool16& cancelled)
 {
-    DialogsNotAvailable("AskForName");
-    return kFalse;
+    cancelled = kTrue;
+    PMString answered = initial;
+    if (!DialogsAskName(K2Vector<PMString>(), &title, answered)) return kFalse;
+    cancelled = kFalse;
+    name = answered;
+    return name != initial ? kTrue : kFalse;
 }
 
-int32 TBUIDialogs::ShowBookPagePositionDialog(IBook*, const K2Vector<int32>&, const UIDRef&)
+int32 TBUIDialogs::ShowBookPagePositionDialog(IBook* book, const K2Vector<int32>& entries, const UIDRef& view)
 {
-    DialogsNotAvailable("ShowBookPagePositionDialog");
+    IDialog* dialog = CreateDialog(kTBUIPagePositionDialogRsrcID);
+    IControlView* panel = dialog ? dialog->GetDialogPanel() : nullptr;
+    if (!panel) {
+        DialogsDiscard(dialog);
+        return 0;
+    }
+    InterfacePtr<IDialogController> controller(panel, IID_IDIALOGCONTROLLER);
+    InterfacePtr<IBoolData> bookMode(panel, IID_IBOOLDATA);
+    InterfacePtr<IPointerData> pointer(panel, IID_IPOINTERDATA);
+    InterfacePtr<IUIDData> item(panel, IID_IUIDDATA);
+    InterfacePtr<IIntListData> contents(panel, IID_IINTLISTDATA);
+    InterfacePtr<IUIDData> target(panel, IID_ITBUITARGETUIDDATA);
+    if (!controller || !bookMode || !pointer || !item || !contents || !target) {
+        DialogsDiscard(dialog);
+        return 2;
+    }
+    bookMode->Set(kTrue);
+    pointer->Set(book);
+    item->Set(view);
+    contents->Set(entries);
+    DialogsRunModal(dialog);
+    // The book is the caller's: the closed dialog keeps no pointer to it.
+    pointer->Set(nullptr);
     return 0;
 }
 
-bool16 TBUIDialogs::AskForNameFromList(const K2Vector<PMString>&, PMString&, const PMString&, bool16&)
+bool16 TBUIDialogs::AskForNameFromList(const K2Vector<PMString>& names, PMString& name, const PMString& title,
+                                        bool16& cancelled)
 {
-    DialogsNotAvailable("AskForNameFromList");
-    return kFalse;
+    cancelled = kTrue;
+    // Without a title the dialog's title data is left as it is.
+    if (!DialogsAskName(names, title.IsEmpty() ? nullptr : &title, name)) return kFalse;
+    cancelled = kFalse;
+    return kTrue;
 }
 
 // ---- The grouping dialog.
@@ -562,10 +668,17 @@ int32 TBUIDialogs::ShowTabularDataDialog(IPMUnknown* item, ITBFieldDefinition* d
     return 0;
 }
 
-bool16 TBUIDialogs::EditDelimiters(PMString&, PMString&)
+bool16 TBUIDialogs::EditDelimiters(PMString& first, PMString& second)
 {
-    DialogsNotAvailable("EditDelimiters");
-    return kFalse;
+    IDialog* dialog = CreateDialog(kTBUIDelimitersDialogRsrcID);
+    InterfacePtr<IStringListData> texts(DialogsOpenablePanel(dialog), IID_ISTRINGLISTDATA);
+    if (!texts) {
+        DialogsDiscard(dialog);
+        return kFalse;
+    }
+    texts->Set({first, second});
+    DialogsRunModal(dialog);
+    return DialogsCopyBackPair(texts->Get(), first, second);
 }
 
 // ---- Dialogs opened by resource and on a view, project or book: the service hands each its

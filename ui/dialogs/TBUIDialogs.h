@@ -10,7 +10,7 @@ public:
 
     bool16 EditPreferenceValue(const PMString& name, PMString& value, int32 type, const PMString& choices) override;
     bool16 ShowDefaultDataProviderPreferences() override;
-    // A Yes/No/Cancel question: Yes 1, No 3, Cancel 2.
+    // Dialog 364: its first choice 1, its second 3, OK or any other close 2.
     int32 AskCreateMissingRecords() override;
 
     int32 ShowScriptDialog(IGenericDlgData* data) override;
@@ -18,7 +18,7 @@ public:
     int32 CloseScriptDialog(IGenericDlgData* data, int32 close) override;
     int32 GetScriptDialogValues(IGenericDlgData* data) override;
     int32 GetScriptDialogDrawIds(IGenericDlgData* data, std::vector<std::string>& ids) override;
-    // The view dialog is not built yet: an error alert says so and nothing changes.
+    // The save preset dialog (336), modal; non-zero `flags` store the parts in a file instead.
     ErrorCode ShowViewDialog(const UIDRef& view, int32 flags) override;
     // Shows the dialog again, after writing its values back, while it asks for that (2).
     ErrorCode ShowFieldOptionsDialog(ITBProject* project, ITBFieldDefinitionList* definitions,
@@ -41,8 +41,10 @@ public:
     // Movable modal, from the plug-in's 'VIEW' resources in the current locale.
     IDialog* CreateDialog(const RsrcID& resource) override;
 
-    // Not built yet: each shows the error alert "ITBUIDialogs::<operation> is not available
-    // yet" and answers what it answers when it shows nothing.
+    // Not built yet, unless told otherwise: each shows the error alert "ITBUIDialogs::<operation>
+    // is not available yet" and answers what it answers when it shows nothing. Built: the
+    // filter (258), delimiters (425), delete preset (338), name (294) and book page position
+    // (354) dialogs.
     int32 ShowAdvancedFilterOptionsDialog(ITBDSVAdvancedFilterOptions* options) override;
     bool16 EditDelimiters(PMString& first, PMString& second) override;
     int32 ShowDeletePresetDialog(const UIDRef& view) override;

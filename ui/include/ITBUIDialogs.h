@@ -58,8 +58,9 @@ public:
     // The identifiers of the shown dialog's custom rows (1); 0 when none is shown.
     virtual int32 GetScriptDialogDrawIds(IGenericDlgData* data, std::vector<std::string>& ids) = 0;
 
-    // Opens the view dialog (resource 336) for a data source view; `flags` 0. 0 when it was
-    // shown; a service that has none answers 1.
+    // Opens the save preset dialog (resource 336) for a data source view; non-zero `flags`
+    // store the chosen parts in a file instead of a named preset. 0 when it was shown; a
+    // service that has none answers 1.
     virtual ErrorCode ShowViewDialog(const UIDRef& /*view*/, int32 /*flags*/) { return kFailure; }
     // Opens the field options of `definition`, a field of `project` and its `definitions`
     // (the project's first record and its field of that name as the sample); OK writes the

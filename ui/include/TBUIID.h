@@ -526,13 +526,44 @@ constexpr const char* kTBUINewDataSourceMenuPath = "Main:&File:&New:0x53500kTBNe
 constexpr WidgetID kTBUIPreferencePanelWidgetID{0x8cc50};
 // The dialogs the panel actions open by resource that later parts make: each says it is
 // not available yet and holds what the action hands over (the mode, the view and the
-// document); the title an opener gives the panel name dialog (294).
+// document).
 constexpr RsrcID kTBUIViewDialog256RsrcID{256};
 constexpr RsrcID kTBUIPluginDialog260RsrcID{260};
 constexpr RsrcID kTBUIPluginDialog308RsrcID{308};
-constexpr RsrcID kTBUIPageNumberDialogRsrcID{320};
-constexpr RsrcID kTBUIPagePositionDialogRsrcID{354};
-constexpr RsrcID kTBUIGenericNameDialogRsrcID{294};
 constexpr ClassID kTBUIPanelActionDialogBoss{0x146fa1};
-constexpr PMIID IID_ITBUITARGETUIDDATA{0x8cc10};    // the document or book a dialog updates, on its panel
+// The general dialogs the dialog service opens by resource: the title an opener gives a
+// dialog, the target the page number and position dialogs update, and the dialogs (class
+// numbers of our choosing).
 constexpr PMIID IID_ITBUIDIALOGTITLEDATA{0x8cc04};  // the title a dialog shows, on its panel
+constexpr PMIID IID_ITBUITARGETUIDDATA{0x8cc10};    // the document or book a dialog updates, on its panel
+constexpr ImplementationID kTBUIDialogTitleDataImpl{0x8cc9e};
+constexpr RsrcID kTBUIAdvancedFilterOptionsDialogRsrcID{258};
+constexpr RsrcID kTBUIGenericNameDialogRsrcID{294};
+constexpr RsrcID kTBUIPageNumberDialogRsrcID{320};
+constexpr RsrcID kTBUIPresetDialogRsrcID{336};
+constexpr RsrcID kTBUIDeletePresetDialogRsrcID{338};
+constexpr RsrcID kTBUIPagePositionDialogRsrcID{354};
+constexpr RsrcID kTBUIAdoptFieldsDialogRsrcID{364};
+constexpr RsrcID kTBUIDelimitersDialogRsrcID{425};
+constexpr ClassID kTBUIAdvancedOptionsDialogBoss{0x146f50};
+constexpr ClassID kTBUIGenericNameDialogBoss{0x146f51};
+constexpr ClassID kTBUIPageNumberDialogBoss{0x146f52};
+constexpr ClassID kTBUIPresetDialogBoss{0x146f53};
+constexpr ClassID kTBUIDeletePresetDialogBoss{0x146f54};
+constexpr ClassID kTBUIPagePositionDialogBoss{0x146f55};
+constexpr ClassID kTBUIAdoptFieldsDialogBoss{0x146f56};
+constexpr ClassID kTBUIDelimitersDialogBoss{0x146f57};
+constexpr ImplementationID kTBUIAdvancedOptionsDialogControllerImpl{0x8cc4f};
+constexpr ImplementationID kTBUIAdvancedOptsDlgObserverImpl{0x8cc5c};
+constexpr ImplementationID kTBUIGenericNameDlgControllerImpl{0x8cc9d};
+constexpr ImplementationID kTBUIPageNumberDialogControllerImpl{0x8cc19};
+constexpr ImplementationID kTBUIPresetDialogControllerImpl{0x8cce4};
+constexpr ImplementationID kTBUIDeletePresetDialogControllerImpl{0x8cce5};
+constexpr ImplementationID kTBUIPagePositionDialogControllerImpl{0x146c02};
+constexpr ImplementationID kTBUIAdoptFieldsDialogControllerImpl{0x146c0e};
+constexpr ImplementationID kTBUIAdoptFieldsDialogObserverImpl{0x146c0f};
+constexpr ImplementationID kTBUIDelimitersDialogControllerImpl{0x146c5a};
+// The last choices of the page number and page position dialogs, on the session (numbers of
+// our choosing).
+constexpr PMIID IID_ITBUIPAGENUMBERCHOICES{0x146c0b};
+constexpr PMIID IID_ITBUIPAGEPOSITIONCHOICES{0x146c0c};

@@ -156,16 +156,12 @@ TEST_F(TBUIDialogsTest, OperationsNotOfferedYetSaySoAndAnswerNothingShown)
 {
     ITBUIDialogs* d = Dialogs();
     PMString name("n");
-    bool16 cancelled = kFalse;
     K2Vector<PMString> texts{PMString("t")};
     const struct {
         const char* fName;
         std::function<int32()> fCall;
         int32 fResult;
     } cases[] = {
-        {"ShowAdvancedFilterOptionsDialog", [&] { return d->ShowAdvancedFilterOptionsDialog(nullptr); }, 1},
-        {"ShowDeletePresetDialog", [&] { return d->ShowDeletePresetDialog(UIDRef()); }, 1},
-        {"AskForName", [&] { return int32(d->AskForName(name, name, name, cancelled)); }, 0},
     };
     for (const auto& c : cases) {
         HeadlessUser::Get().ClearRecord();

@@ -98,20 +98,4 @@ TEST_F(TBUIPreferenceValueEditorTest, TrueOrFalseIsACheckBoxWrittenBackInLowerCa
     EXPECT_EQ(value.GetUTF8String(), "true");
 }
 
-// Yes, No and Cancel answer 1, 3 and 2; with alerts off nobody is asked and none are made.
-TEST_F(TBUIPreferenceValueEditorTest, TheMissingRecordsQuestionGivesItsThreeAnswers)
-{
-    for (const auto& [button, answer] : {std::pair{1, 1}, {2, 3}, {3, 2}}) {
-        HeadlessUser::Get().QueueAlertAnswer(static_cast<int16>(button));
-        EXPECT_EQ(Utils<ITBUIDialogs>()->AskCreateMissingRecords(), answer) << button;
-    }
-    const auto alerts = HeadlessUser::Get().GetRecord(UserEventKind::kAlert);
-    ASSERT_EQ(alerts.size(), 3u);
-    EXPECT_NE(alerts[0].fText.GetUTF8String().find("Create them?"), std::string::npos);
-    HeadlessUser::Get().SetShowAlerts(false);
-    EXPECT_EQ(Utils<ITBUIDialogs>()->AskCreateMissingRecords(), 2);
-    HeadlessUser::Get().SetShowAlerts(true);
-    EXPECT_EQ(HeadlessUser::Get().GetRecord(UserEventKind::kAlert).size(), 3u);
-}
-
 }  // namespace

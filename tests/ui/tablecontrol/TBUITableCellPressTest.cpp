@@ -25,10 +25,12 @@
 #include "UIHostTest.h"
 #include "commands/CmdUtils.h"
 #include "drawing/RectRegion.h"
+#include "objectmodel/IUIDData.h"
 #include "objectmodel/InterfacePtr.h"
 #include "ui/EventDispatcher.h"
 #include "ui/IControlView.h"
 #include "ui/IDialog.h"
+#include "ui/IWidgetParent.h"
 #include "ui/IEvent.h"
 #include "ui/IEventHandler.h"
 #include "ui/IPanelControlData.h"
@@ -636,7 +638,7 @@ TEST_F(TBUITableCellPressTest, HeaderButtonsLoadTheirSavedViewOnlyWhenReleasedOn
     ASSERT_EQ(CmdUtils::Undo(DataBase()), kSuccess);
     EXPECT_FALSE(views->GetByName(PMString("Colour"))->GetVisible()) << "undoable";
 
-    // The unnamed button opens the view dialog, not built yet: its alert says so.
+    // The unnamed button opens the save preset dialog on the view.
     fTable->ForceRedraw(nullptr, kTrue);
     PMString name;
     int32 add = 0;
@@ -653,10 +655,17 @@ TEST_F(TBUITableCellPressTest, HeaderButtonsLoadTheirSavedViewOnlyWhenReleasedOn
             break;
         }
     }
+    bool presetDialog = false;
+    HeadlessUser::Get().QueueDialogCallback(336, [&](IPMUnknown* panel) {
+        InterfacePtr<IUIDData> item(panel, IID_IUIDDATA);
+        presetDialog = item && item->Get() == fView;
+        InterfacePtr<IWidgetParent> parent(panel, IID_IWIDGETPARENT);
+        InterfacePtr<IDialog> dialog(parent ? static_cast<IDialog*>(parent->QueryParentFor(IID_IDIALOG)) : nullptr);
+        if (dialog) dialog->CancelDialog();
+    });
     Click(x, 10);
-    const auto alerts = HeadlessUser::Get().GetRecord(UserEventKind::kAlert);
-    ASSERT_EQ(alerts.size(), 1u);
-    EXPECT_EQ(alerts[0].fText.GetUTF8String(), "ITBUIDialogs::ShowViewDialog is not available yet");
+    EXPECT_TRUE(presetDialog);
+    EXPECT_TRUE(HeadlessUser::Get().GetRecord(UserEventKind::kAlert).empty());
 }
 
 TEST_F(TBUITableCellPressTest, ALockedViewIsNotSortedByItsHeader)
