@@ -81,16 +81,9 @@ ITBSelectionSuite* RecordPanelQuerySelectionSuite()
 
 }  // namespace
 
-TBUIRecordPanelObserver::TBUIRecordPanelObserver(IPMUnknown* boss) : ActiveSelectionObserver(boss, IID_IOBSERVER)
-{
-    InterfacePtr<ITBUIRecordPanelSearchResultsHolder> holder(this, IID_ITBUIRECORDPANELSEARCHRESULTSHOLDER);
-    if (!holder) return;
-    InterfacePtr<ITBUIRecordPanelSearchResults> results(static_cast<ITBUIRecordPanelSearchResults*>(
-        CreateObject(kTBUIRecordPanelSearchResultsBoss, IID_ITBUIRECORDPANELSEARCHRESULTS)));
-    holder->SetSearchResults(results.get());
-    InterfacePtr<IBoolData> active(results, IID_IBOOLDATA);
-    if (active) active->Set(kFalse);
-}
+// The holder makes the search results object at its first use: while the panel's boss is
+// being made, its other interfaces cannot be asked yet.
+TBUIRecordPanelObserver::TBUIRecordPanelObserver(IPMUnknown* boss) : ActiveSelectionObserver(boss, IID_IOBSERVER) {}
 
 TBUIRecordPanelObserver::~TBUIRecordPanelObserver() = default;
 
