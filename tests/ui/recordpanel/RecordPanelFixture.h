@@ -48,7 +48,7 @@ protected:
         InterfacePtr<IPanelControlData> widgets(Panel(), IID_IPANELCONTROLDATA);
         return widgets ? widgets->FindWidget(id) : nullptr;
     }
-    InterfacePtr<ITBUIUtils> Utils() const { return InterfacePtr<ITBUIUtils>(Panel(), IID_ITBUIUTILS); }
+    InterfacePtr<ITBUIUtils> PanelUtils() const { return InterfacePtr<ITBUIUtils>(Panel(), IID_ITBUIUTILS); }
     InterfacePtr<ITBTableController> Model() const
     {
         InterfacePtr<ITBTableControllerAccess> access(Widget(kTBUIRecordPanelTableWidgetID),
@@ -76,7 +76,7 @@ protected:
     // The search box's text set, as typing it leaves it.
     void Search(const char* text) const
     {
-        Utils()->SetText(kTBUIRecordPanelSearchWidgetID, PMString(text, PMString::kDontTranslateDuringCall), kTrue);
+        PanelUtils()->SetText(kTBUIRecordPanelSearchWidgetID, PMString(text, PMString::kDontTranslateDuringCall), kTrue);
     }
     int32 HitBar() const
     {

@@ -39,7 +39,7 @@ protected:
     // The drop-down's choice, as the user makes it.
     void Choose(const char* name) const
     {
-        ASSERT_GE(Utils()->SelectString(kTBUIRecordPanelDataSourceWidgetID,
+        ASSERT_GE(PanelUtils()->SelectString(kTBUIRecordPanelDataSourceWidgetID,
                                         PMString(name, PMString::kDontTranslateDuringCall), kTrue, kTrue),
                   0)
             << name;
@@ -47,8 +47,8 @@ protected:
     std::vector<std::string> MenuItems() const
     {
         std::vector<std::string> items;
-        for (int32 i = 0; i < Utils()->GetListLength(kTBUIRecordPanelDataSourceWidgetID); ++i) {
-            PMString item = Utils()->GetListString(kTBUIRecordPanelDataSourceWidgetID, i);
+        for (int32 i = 0; i < PanelUtils()->GetListLength(kTBUIRecordPanelDataSourceWidgetID); ++i) {
+            PMString item = PanelUtils()->GetListString(kTBUIRecordPanelDataSourceWidgetID, i);
             item.Translate();
             items.push_back(item.GetUTF8String());
         }
@@ -61,13 +61,13 @@ protected:
 TEST_F(TBUIRecordPanelObserverTest, ShownWithKeyFieldsModeOnTheFirstRecord)
 {
     EXPECT_EQ(Observer()->GetSearchMode(), kTBUIRecordPanelSearchKeyFieldsWidgetID);
-    EXPECT_EQ(Utils()->GetSelectedString(kTBUIRecordPanelDataSourceWidgetID).GetUTF8String(), "Catalogue");
+    EXPECT_EQ(PanelUtils()->GetSelectedString(kTBUIRecordPanelDataSourceWidgetID).GetUTF8String(), "Catalogue");
     EXPECT_THAT(Rows(), ElementsAre("SKU=TB-100", "Name=Lamp", "Colour=red"));
-    EXPECT_EQ(Utils()->GetText(kTBUIRecordPanelRecordNumberWidgetID).GetUTF8String(), "1");
+    EXPECT_EQ(PanelUtils()->GetText(kTBUIRecordPanelRecordNumberWidgetID).GetUTF8String(), "1");
     Search("tb-2");
     EXPECT_THAT(Hits(), ElementsAre("TB-200.SKU@0+4"));
     EXPECT_THAT(Rows(), ElementsAre("SKU=TB-200[0,4]", "Name=Cushion", "Colour=Reddish"));
-    EXPECT_EQ(Utils()->GetText(kTBUIRecordPanelRecordNumberWidgetID).GetUTF8String(), "2");
+    EXPECT_EQ(PanelUtils()->GetText(kTBUIRecordPanelRecordNumberWidgetID).GetUTF8String(), "2");
 }
 
 TEST_F(TBUIRecordPanelObserverTest, TextSearchesFindSubstringsOrWholeQuotedContents)
@@ -106,11 +106,11 @@ TEST_F(TBUIRecordPanelObserverTest, AnEmptyBoxRunsTheBarOverAllRecords)
     EXPECT_THAT(Hits(), IsEmpty());
     SetHitBar(4);
     EXPECT_THAT(Rows(), ElementsAre("SKU=TB-500", "Name=Bowl", "Colour="));
-    EXPECT_EQ(Utils()->GetText(kTBUIRecordPanelRecordNumberWidgetID).GetUTF8String(), "5");
+    EXPECT_EQ(PanelUtils()->GetText(kTBUIRecordPanelRecordNumberWidgetID).GetUTF8String(), "5");
     // Past the records: the definitions alone.
     SetHitBar(5);
     EXPECT_THAT(Rows(), ElementsAre("SKU", "Name", "Colour"));
-    EXPECT_EQ(Utils()->GetText(kTBUIRecordPanelRecordNumberWidgetID).GetUTF8String(), "");
+    EXPECT_EQ(PanelUtils()->GetText(kTBUIRecordPanelRecordNumberWidgetID).GetUTF8String(), "");
 }
 
 TEST_F(TBUIRecordPanelObserverTest, RecordNumbersAndRanges)
@@ -181,16 +181,16 @@ TEST_F(TBUIRecordPanelObserverTest, TakesOverTheRecordsADataSourcePanelSelected)
     // Its loading showed it; in any other mode than record numbers the panel stays as it is.
     Choose("Catalogue");
     select({2});
-    EXPECT_EQ(Utils()->GetSelectedString(kTBUIRecordPanelDataSourceWidgetID).GetUTF8String(), "Catalogue");
-    EXPECT_EQ(Utils()->GetText(kTBUIRecordPanelSearchWidgetID).GetUTF8String(), "");
+    EXPECT_EQ(PanelUtils()->GetSelectedString(kTBUIRecordPanelDataSourceWidgetID).GetUTF8String(), "Catalogue");
+    EXPECT_EQ(PanelUtils()->GetText(kTBUIRecordPanelSearchWidgetID).GetUTF8String(), "");
     Mode(kTBUIRecordPanelRecordNumbersWidgetID);
     select({8, 1, 2, 3, 5, 7});
-    EXPECT_EQ(Utils()->GetSelectedString(kTBUIRecordPanelDataSourceWidgetID).GetUTF8String(), "Eight");
-    EXPECT_EQ(Utils()->GetText(kTBUIRecordPanelSearchWidgetID).GetUTF8String(), "1-3, 5, 7-8");
+    EXPECT_EQ(PanelUtils()->GetSelectedString(kTBUIRecordPanelDataSourceWidgetID).GetUTF8String(), "Eight");
+    EXPECT_EQ(PanelUtils()->GetText(kTBUIRecordPanelSearchWidgetID).GetUTF8String(), "1-3, 5, 7-8");
     EXPECT_THAT(Hits(), ElementsAre("TB-100", "TB-200", "TB-300", "TB-500", "TB-700", "TB-800"));
     EXPECT_THAT(Rows(), ElementsAre("SKU=TB-100", "Name=Item 1"));
     select({4});
-    EXPECT_EQ(Utils()->GetText(kTBUIRecordPanelSearchWidgetID).GetUTF8String(), "4");
+    EXPECT_EQ(PanelUtils()->GetText(kTBUIRecordPanelSearchWidgetID).GetUTF8String(), "4");
 }
 
 TEST_F(TBUIRecordPanelObserverTest, ADeletedDataSourceLeavesTheFirstItemChosen)
@@ -201,7 +201,7 @@ TEST_F(TBUIRecordPanelObserverTest, ADeletedDataSourceLeavesTheFirstItemChosen)
     PMString error;
     ASSERT_EQ(InterfacePtr<ITBProject>(four, IID_ITBPROJECT)->Delete(error), kSuccess) << error.GetUTF8String();
     EXPECT_EQ(MenuItems().front(), "Catalogue");
-    EXPECT_EQ(Utils()->GetSelectedIndex(kTBUIRecordPanelDataSourceWidgetID), 0);
+    EXPECT_EQ(PanelUtils()->GetSelectedIndex(kTBUIRecordPanelDataSourceWidgetID), 0);
     EXPECT_THAT(Rows(), ElementsAre("SKU=TB-100", "Name=Lamp", "Colour=red"));
 }
 
@@ -209,14 +209,14 @@ TEST_F(RecordPanelTest, AnEmptyWorkspaceOffersThePlaceholderAndNewDataSources)
 {
     ASSERT_NO_FATAL_FAILURE(Show());
     std::vector<std::string> items;
-    for (int32 i = 0; i < Utils()->GetListLength(kTBUIRecordPanelDataSourceWidgetID); ++i) {
-        PMString item = Utils()->GetListString(kTBUIRecordPanelDataSourceWidgetID, i);
+    for (int32 i = 0; i < PanelUtils()->GetListLength(kTBUIRecordPanelDataSourceWidgetID); ++i) {
+        PMString item = PanelUtils()->GetListString(kTBUIRecordPanelDataSourceWidgetID, i);
         item.Translate();
         items.push_back(item.GetUTF8String());
     }
     EXPECT_THAT(items, ElementsAre("Please select a data source", "-", "New Combined Data Source...",
                                    "New Delimited text file Data Source..."));
-    EXPECT_EQ(Utils()->GetSelectedIndex(kTBUIRecordPanelDataSourceWidgetID), 0);
+    EXPECT_EQ(PanelUtils()->GetSelectedIndex(kTBUIRecordPanelDataSourceWidgetID), 0);
     EXPECT_THAT(Rows(), IsEmpty());
 }
 
