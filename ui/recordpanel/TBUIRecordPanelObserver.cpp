@@ -18,7 +18,7 @@
 #include "TBUIID.h"
 #include "TBUIRecordPanelFieldRow.h"
 #include "drawing/DrawingIDs.h"
-#include "layout/ILayoutUIUtils.h"
+#include "drawing/DrawingUtils.h"
 #include "objectmodel/IBoolData.h"
 #include "objectmodel/Boss.h"
 #include "objectmodel/InterfaceFactory.h"
@@ -217,8 +217,8 @@ void TBUIRecordPanelObserver::AttachAll(bool attach)
 void TBUIRecordPanelObserver::WatchActiveContext()
 {
     RecordPanelAttach(this, GetExecutionContextSession(), IID_IACTIVECONTEXT, true);
-    Utils<ILayoutUIUtils> layout;
-    InterfacePtr<IPMUnknown> view(layout ? layout->QueryFrontLayoutView() : nullptr);
+    // The front document's view, made when it has none yet: the spread it shows is followed.
+    InterfacePtr<IPMUnknown> view(DrawingUtils::QueryFrontLayoutView());
     if (view.get() == fWatchedView.get()) return;
     StopWatchingView();
     if (RecordPanelIsLayoutView(view.get())) WatchView(view.get());
