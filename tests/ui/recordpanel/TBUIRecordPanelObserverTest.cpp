@@ -205,6 +205,34 @@ TEST_F(TBUIRecordPanelObserverTest, ADeletedDataSourceLeavesTheFirstItemChosen)
     EXPECT_THAT(Rows(), ElementsAre("SKU=TB-100", "Name=Lamp", "Colour=red"));
 }
 
+TEST_F(TBUIRecordPanelObserverTest, ACreationThatDoesNotHappenGoesBackToTheShownDataSource)
+{
+    ASSERT_TRUE(MakeFileSource(fSandbox, "Four", NumberedProducts(4)).GetDataBase());
+    Choose("Four");
+    // The provider asks for its file; the user cancels.
+    Choose("New Delimited text file Data Source...");
+    EXPECT_EQ(PanelUtils()->GetSelectedString(kTBUIRecordPanelDataSourceWidgetID).GetUTF8String(), "Four");
+    EXPECT_THAT(Rows(), ElementsAre("SKU=TB-100", "Name=Item 1"));
+}
+
+TEST_F(TBUIRecordPanelObserverTest, TheNumberBoxJumpsToItsRecord)
+{
+    Search("TB-1");
+    PanelUtils()->SetText(kTBUIRecordPanelRecordNumberWidgetID, PMString("3"), kTrue);
+    EXPECT_EQ(PanelUtils()->GetText(kTBUIRecordPanelSearchWidgetID).GetUTF8String(), "");
+    EXPECT_FALSE(Observer()->IsSearchActive());
+    EXPECT_EQ(HitBar(), 2);
+    EXPECT_THAT(Rows(), ElementsAre("SKU=TB-300", "Name=Mug", "Colour=bored"));
+    // No record 0: nothing moves.
+    PanelUtils()->SetText(kTBUIRecordPanelRecordNumberWidgetID, PMString("0"), kTrue);
+    EXPECT_EQ(HitBar(), 2);
+}
+
+TEST(RecordPanelPopulatingTest, NoBuildIsUnderWayOutsideOne)
+{
+    EXPECT_FALSE(TBUIRecordPanelObserver::IsPopulating());
+}
+
 TEST_F(RecordPanelTest, AnEmptyWorkspaceOffersThePlaceholderAndNewDataSources)
 {
     ASSERT_NO_FATAL_FAILURE(Show());
