@@ -5,6 +5,7 @@
 #include "RecordPanelFixture.h"
 
 #include "ITBDSV.h"
+#include "ITBDSVFieldViewList.h"
 #include "ITBPreferenceManager.h"
 #include "ITBProject.h"
 #include "ITBProjectManager.h"
@@ -163,6 +164,25 @@ TEST_F(TBUIRecordPanelObserverTest, KeyFieldsComeFirstAndTheSelectionStaysByName
     Model()->SelectRow(2, kFalse);
     SetHitBar(1);
     EXPECT_THAT(Rows(), ElementsAre("K=k2", "A=a2", "B=b2*"));
+}
+
+TEST_F(TBUIRecordPanelObserverTest, TheRecordViewersOrderFollowsTheDefaultView)
+{
+    InterfacePtr<ITBPreferenceManager> settings(
+        static_cast<ITBPreferenceManager*>(QuerySessionPreferences(IID_ITBPREFERENCEMANAGER)));
+    settings->SetKeyValue(PMString("KeyFields"), PMString("K"), PMString("File"), kFalse);
+    const UIDRef keyed = MakeFileSource(fSandbox, "Keyed", "A,K,B\na1,k1,b1\n");
+    const UIDRef view = MakeView(keyed, "Keyed");
+    InterfacePtr<ITBDSVFieldViewList> columns(view, IID_ITBDSVFIELDVIEWLIST);
+    ASSERT_TRUE(columns && columns->GetByName(PMString("A")) && columns->GetByName(PMString("B")));
+    // A after B: the record viewer shows K, then B and A.
+    columns->Move(columns->GetByName(PMString("A")), columns->GetByName(PMString("B")));
+    PMString error;
+    ASSERT_EQ(InterfacePtr<ITBProject>(keyed, IID_ITBPROJECT)->SaveViewDefaults(view, error), kSuccess)
+        << error.GetUTF8String();
+    Choose("Catalogue");
+    Choose("Keyed");
+    EXPECT_THAT(Rows(), ElementsAre("K=k1", "B=b1", "A=a1"));
 }
 
 TEST_F(TBUIRecordPanelObserverTest, TakesOverTheRecordsADataSourcePanelSelected)
