@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr const char* kRecordPanelWindowItem = "Main:&Window:Tabrova Zodi:Record Panel";
+constexpr const char* kRecordPanelWindowItem = "Main:&Window:Record Panel";
 
 IPanelMgr* QueryRecordPanelManager()
 {
