@@ -10,6 +10,8 @@
 #include "ITBRecord.h"
 #include "ITBRecordList.h"
 #include "ITBSelectionSuite.h"
+#include "ITBUIRecordPanelSearchResults.h"
+#include "ITBUIRecordPanelSearchResultsHolder.h"
 #include "PanelBenchHost.h"
 #include "TBProjectProductField.h"
 #include "TBUIID.h"
@@ -139,7 +141,11 @@ private:
         keys->SetState(ITriStateControlData::kUnselected, kTrue, kFalse);
         mode->Select(kTrue, kTrue);
         fHits = Baseline();
-        return fHits == records->Length();
+        // The panel found every selected field: what the change measures is the whole search.
+        InterfacePtr<ITBUIRecordPanelSearchResultsHolder> holder(panel, IID_ITBUIRECORDPANELSEARCHRESULTSHOLDER);
+        InterfacePtr<ITBUIRecordPanelSearchResults> results(holder ? holder->QuerySearchResults() : nullptr);
+        Change();
+        return fHits == records->Length() && results && results->CountHits() == fHits;
     }
 
     PanelBenchHost* fHost = nullptr;
