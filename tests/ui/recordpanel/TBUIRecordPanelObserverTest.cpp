@@ -9,7 +9,9 @@
 #include "ITBPreferenceManager.h"
 #include "ITBProject.h"
 #include "ITBProjectManager.h"
+#include "session/ISubject.h"
 #include "ui/ITextValue.h"
+#include "ITBRecord.h"
 
 #include <gmock/gmock.h>
 
@@ -246,6 +248,33 @@ TEST_F(TBUIRecordPanelObserverTest, TheNumberBoxJumpsToItsRecord)
     // No record 0: nothing moves.
     PanelUtils()->SetText(kTBUIRecordPanelRecordNumberWidgetID, PMString("0"), kTrue);
     EXPECT_EQ(HitBar(), 2);
+}
+
+TEST_F(TBUIRecordPanelObserverTest, ASynchronisedDataSourceIsSearchedAgain)
+{
+    Mode(kTBUIRecordPanelSearchAllWidgetID);
+    Search("\"Red\"");
+    ASSERT_THAT(Hits(), ElementsAre("TB-400.Colour@0+3"));
+    InterfacePtr<ITBProject> catalogue(fCatalogue, IID_ITBPROJECT);
+    ITBRecord* record = catalogue->FindRecord(PMString("TB-200"));
+    ASSERT_TRUE(catalogue->UpdateFieldContent(record, record->GetFieldByName(PMString("Colour")), PMString("Red")));
+    InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
+    manager->ProjectChange(catalogue, ClassID(0x5352C));
+    EXPECT_THAT(Hits(), ElementsAre("TB-200.Colour@0+3", "TB-400.Colour@0+3"));
+    EXPECT_THAT(Rows(), ElementsAre("SKU=TB-200", "Name=Cushion", "Colour=Red[0,3]"));
+}
+
+TEST_F(TBUIRecordPanelObserverTest, TheTablesScrollStepsMoveTheHitBarWithinItsRange)
+{
+    InterfacePtr<ISubject> table(Widget(kTBUIRecordPanelTableWidgetID), IID_ISUBJECT);
+    table->Change(MessageID(3), PMIID(0x8cc15), nullptr);
+    EXPECT_EQ(HitBar(), 3);
+    table->Change(MessageID(static_cast<uint32>(-10)), PMIID(0x8cc15), nullptr);
+    EXPECT_EQ(HitBar(), 0);
+    table->Change(MessageID(100), PMIID(0x8cc15), nullptr);
+    EXPECT_EQ(HitBar(), 5);
+    // Set without a word: the rows stay those of the record shown before.
+    EXPECT_THAT(Rows(), ElementsAre("SKU=TB-100", "Name=Lamp", "Colour=red"));
 }
 
 TEST(RecordPanelPopulatingTest, NoBuildIsUnderWayOutsideOne)
