@@ -35,6 +35,6 @@ void TBUIRecordPanelRowRenderer::DrawRow(TBTableRow* row, ITBTableController*, i
     if (!field->GetField()) return;
     PMString value = field->GetField()->GetFormattedContent();
     value.SetTranslatable(kFalse);
-    StringUtils::PMDrawString(context, PMPoint(r.Left() + gRecordPanelNameWidth + 4, baseline), value,
-                              fonts->GetFont(), colours->GetTextColorID());
+    StringUtils::PMDrawString(context, PMPoint(r.Left() + gRecordPanelNameWidth + 4, baseline), value, fonts->GetFont(),
+                              colours->GetTextColorID());
 }

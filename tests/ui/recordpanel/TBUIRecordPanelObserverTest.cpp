@@ -9,9 +9,9 @@
 #include "ITBPreferenceManager.h"
 #include "ITBProject.h"
 #include "ITBProjectManager.h"
+#include "ITBRecord.h"
 #include "session/ISubject.h"
 #include "ui/ITextValue.h"
-#include "ITBRecord.h"
 
 #include <gmock/gmock.h>
 
@@ -20,8 +20,9 @@ using ::testing::IsEmpty;
 
 namespace {
 
-const char* const kProducts = "SKU,Name,Colour\nTB-100,Lamp,red\nTB-200,Cushion,Reddish\nTB-300,Mug,bored\n"
-                              "TB-400,Tray,Red\nTB-500,Bowl,\n";
+const char* const kProducts =
+    "SKU,Name,Colour\nTB-100,Lamp,red\nTB-200,Cushion,Reddish\nTB-300,Mug,bored\n"
+    "TB-400,Tray,Red\nTB-500,Bowl,\n";
 
 std::string NumberedProducts(int count)
 {
@@ -43,7 +44,7 @@ protected:
     void Choose(const char* name) const
     {
         ASSERT_GE(PanelUtils()->SelectString(kTBUIRecordPanelDataSourceWidgetID,
-                                        PMString(name, PMString::kDontTranslateDuringCall), kTrue, kTrue),
+                                             PMString(name, PMString::kDontTranslateDuringCall), kTrue, kTrue),
                   0)
             << name;
     }
