@@ -392,7 +392,13 @@ void TBUIRecordPanelObserver::GoToRecordNumber()
     RunSearch(GetSearchMode());
     UpdateHitNavigator();
     InterfacePtr<ICounterControlData> bar(FindWidget(kTBUIRecordPanelHitScrollBarWidgetID), IID_ICOUNTERCONTROLDATA);
-    if (bar) bar->SetValue(target, kTrue, kTrue);
+    if (!bar) return;
+    // A bar already at the record tells nothing: the record is shown here then, or the rows
+    // of the hit shown before would stay.
+    if (bar->GetValue() == target)
+        ShowCurrentHit();
+    else
+        bar->SetValue(target, kTrue, kTrue);
 }
 
 void TBUIRecordPanelObserver::EnableWidget(const WidgetID& id, bool16 enable)

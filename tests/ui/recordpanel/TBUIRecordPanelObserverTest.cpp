@@ -249,6 +249,11 @@ TEST_F(TBUIRecordPanelObserverTest, TheNumberBoxJumpsToItsRecord)
     // No record 0: nothing moves.
     PanelUtils()->SetText(kTBUIRecordPanelRecordNumberWidgetID, PMString("0"), kTrue);
     EXPECT_EQ(HitBar(), 2);
+    // The first record while the bar stands at the first hit: the record, not the hit.
+    Search("TB-3");
+    ASSERT_EQ(HitBar(), 0);
+    PanelUtils()->SetText(kTBUIRecordPanelRecordNumberWidgetID, PMString("1"), kTrue);
+    EXPECT_THAT(Rows(), ElementsAre("SKU=TB-100", "Name=Lamp", "Colour=red"));
 }
 
 TEST_F(TBUIRecordPanelObserverTest, ASynchronisedDataSourceIsSearchedAgain)
