@@ -10,6 +10,7 @@
 #include "drawing/IGraphicsPort.h"
 #include "drawing/StringUtils.h"
 #include "objectmodel/InterfaceFactory.h"
+#include "objectmodel/InterfacePtr.h"
 #include "session/ISession.h"
 
 REGISTER_IMPLEMENTATION(TBUIRecordPanelRowRenderer, kTBUIRecordPanelRowRendererImpl)
