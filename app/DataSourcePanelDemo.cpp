@@ -32,6 +32,7 @@
 #include "ITBUITableController.h"
 #include "ListedView.h"
 #include "PanelLinePrint.h"
+#include "RecordPanelDemo.h"
 #include "TBRefCountedList.h"
 #include "TBTableRow.h"
 #include "base/FileUtils.h"
@@ -70,17 +71,7 @@ namespace {
 // The lines of the table's own draw in the window's last draw, without their indent.
 std::vector<std::string> TableDrawLines(const std::string& dump)
 {
-    std::vector<std::string> lines;
-    std::istringstream in(dump);
-    bool inTable = false;
-    for (std::string line; std::getline(in, line);) {
-        const auto start = line.find_first_not_of(' ');
-        if (start == std::string::npos) continue;
-        line = line.substr(start);
-        if (line.rfind("draw ", 0) == 0) inTable = line.rfind("draw 0x8cc02", 0) == 0;
-        if (inTable) lines.push_back(line);
-    }
-    return lines;
+    return PanelTableDrawLines(dump, false);
 }
 
 // The texts of the table's last draw, by baseline from the top: the header first.
@@ -471,17 +462,27 @@ bool ShowDataSourcePanel(std::int32_t first, std::int32_t rows, std::ostream& ou
             shown->ForceRedraw(nullptr, kTrue);
         }
     }
-    // The document in front before the script runs, so that its menu lines act on it.
+    // The document in front before the script runs, so that its menu lines act on it; the
+    // record panel shows what the document selects, so the selection comes first for it.
     PanelFrontDocument front;
     if (!MakePanelFrontDocument(panelOptions.fFront, front, out)) return false;
+    const bool recordPanel = panelOptions.fRecordPanel;
+    if (recordPanel && !ShowDocumentSelectionInPanel(panelOptions.fFront, front, table, out)) return false;
+    if (recordPanel && !ShowRecordPanelFromWindowMenu(out)) return false;
     // What the --user script does with the pointer, in the table's coordinates.
     const size_t recordBefore = HeadlessUser::Get().GetRecord().size();
     std::vector<IControlView*> panels{table};
     if (secondTable) panels.push_back(secondTable);
     // After each panel, menu and undo line of the script: the rows and overlays drawn.
     HeadlessUser::Get().SetLineListener(
-        [table, &out, print = panelOptions.fPrint, menus = panelOptions.fPrintMenus](const HeadlessUser::LineRun& run) {
+        [table, &out, print = panelOptions.fPrint, menus = panelOptions.fPrintMenus,
+         recordPanel](const HeadlessUser::LineRun& run) {
             PrintLineRun(run, table, print, out);
+            if (recordPanel && run.fRefusal.empty() &&
+                (run.fVerb == "panel" || run.fVerb == "menu" || run.fVerb == "undo")) {
+                out << "  record panel:\n";
+                PrintRecordPanelRows(out);
+            }
             if (menus) PrintMenuTree(run, out);
         });
     // And what each dialog the lines bring up shows.
@@ -507,7 +508,7 @@ bool ShowDataSourcePanel(std::int32_t first, std::int32_t rows, std::ostream& ou
                     : std::string();
     // Deleting the second view closes its panel.
     secondView.reset();
-    if (!ShowDocumentSelectionInPanel(panelOptions.fFront, front, table, out)) return false;
+    if (!recordPanel && !ShowDocumentSelectionInPanel(panelOptions.fFront, front, table, out)) return false;
     const std::string drawn = UIDumper::DumpWindows();
     out << "The catalogue's panel, from row " << first << ":\n";
     PrintDrawnPanel(ReadDrawnPanel(drawn, table), rows, out);

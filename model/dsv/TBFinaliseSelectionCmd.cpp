@@ -8,6 +8,8 @@
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
+#include "session/ISession.h"
+#include "session/ISubject.h"
 
 REGISTER_IMPLEMENTATION(TBFinaliseSelectionCmd, kTBFinaliseSelectionCmdImpl)
 
@@ -40,4 +42,11 @@ void TBFinaliseSelectionCmd::Do()
         other->SelectRow(-1, kFalse);
         other->SelectColumn(-1, kFalse);
     }
+}
+
+void TBFinaliseSelectionCmd::DoNotify()
+{
+    if (GetItemListReference().Length() != 1) return;
+    InterfacePtr<ISubject> workspace(QuerySessionPreferences<ISubject>());
+    if (workspace) workspace->Change(MessageID{kTBFinaliseSelectionCmdBoss.Get()}, IID_ITBPANELSELECTIONPROTOCOL, this);
 }

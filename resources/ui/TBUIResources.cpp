@@ -30,6 +30,7 @@ std::vector<ClassDeclaration> Classes()
     for (ClassDeclaration& tab : TBUICustomFieldClasses()) classes.push_back(std::move(tab));
     for (ClassDeclaration& tab : TBUIFieldOptionsTabsClasses()) classes.push_back(std::move(tab));
     for (ClassDeclaration& dialog : TBUIGeneralDialogsClasses()) classes.push_back(std::move(dialog));
+    for (ClassDeclaration& panel : TBUIRecordPanelClasses()) classes.push_back(std::move(panel));
     std::vector<ClassDeclaration> frame = {
         // The main action component: the panels submenu's fixed entries.
         {kTBUIActionComponentBoss, kInvalidClass, {{IID_IACTIONCOMPONENT, kTBUIActionComponentImpl},
@@ -130,6 +131,7 @@ std::vector<ViewResource> Views()
     for (ViewResource& tab : TBUICustomFieldViews()) views.push_back(std::move(tab));
     for (ViewResource& tab : TBUIFieldOptionsTabsViews()) views.push_back(std::move(tab));
     for (ViewResource& dialog : TBUIGeneralDialogsViews()) views.push_back(std::move(dialog));
+    for (ViewResource& panel : TBUIRecordPanelViews()) views.push_back(std::move(panel));
     return views;
 }
 

@@ -74,3 +74,6 @@ std::vector<ViewResource> TBUICustomFieldViews();
 std::vector<ActionResource> TBUICustomFieldActions();
 std::vector<MenuItemResource> TBUICustomFieldMenuItems();
 const StringTable& TBUICustomFieldStrings();
+// The record panel: its classes and its palette's view.
+std::vector<ClassDeclaration> TBUIRecordPanelClasses();
+std::vector<ViewResource> TBUIRecordPanelViews();

@@ -246,6 +246,9 @@ const StringTable& TBUIEnglishStrings()
             {"0x53500kTBPagePositionsMenuKey", "Page Positions..."},
             {"0x53500kTBTextTagsMenuKey", "Text Tags..."},
             {"0x53500kTBClosePanelMenuKey", "Close Panel"},
+            // The record panel.
+            {"0x53500kTBRecordPanelNOfNMatchesKey", "~1 of ~2 matches"},
+            {"0x53500kTBRecordPanelPleaseSelectKey", "Please select a data source"},
         },
     };
     return table;

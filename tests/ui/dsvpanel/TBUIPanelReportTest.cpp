@@ -50,6 +50,11 @@ protected:
         InterfacePtr<ITBDSVBossList> views(workspace, IID_ITBDSVBOSSLIST);
         return views.get();  // the workspace keeps it
     }
+    // The panels of views: the record panel is registered at every start besides them.
+    static int32 ViewPanelCount()
+    {
+        return Panels()->GetPanelCount() - (Panels()->DoesPanelExist(kTBUIRecordPanelWidgetID) ? 1 : 0);
+    }
     static InterfacePtr<IPanelMgr> Panels()
     {
         Utils<ITBUIPanelUtilities> utilities;
@@ -194,7 +199,7 @@ TEST_F(TBUIPanelReportTest, EveryViewWithItsPanelLeavesEverythingAsItWas)
     EXPECT_EQ(result, kSuccess);
     EXPECT_EQ(logged, CleanupLine(0, 0));
     EXPECT_EQ(Views()->Length(), 2);
-    EXPECT_EQ(Panels()->GetPanelCount(), 2);
+    EXPECT_EQ(ViewPanelCount(), 2);
     EXPECT_EQ(CmdUtils::GetUndoStepCount(db), steps) << "nothing changed, nothing to undo";
     WidgetID widget;
     EXPECT_TRUE(PanelOf(first, widget) && PanelOf(second, widget));
@@ -221,7 +226,7 @@ TEST_F(TBUIPanelReportTest, AViewWhosePanelWentIsDeletedUndoablyAndAPanelNoViewC
     EXPECT_EQ(Views()->GetByName(PMString("Shelf")), UIDRef());
     EXPECT_FALSE(Panels()->DoesPanelExist(stray));
     EXPECT_TRUE(PanelOf(kept, widget));
-    EXPECT_EQ(Panels()->GetPanelCount(), 1);
+    EXPECT_EQ(ViewPanelCount(), 1);
 
     ASSERT_EQ(CmdUtils::GetUndoStepCount(db), steps + 1);
     ASSERT_EQ(CmdUtils::Undo(db), kSuccess);
@@ -237,7 +242,7 @@ TEST_F(TBUIPanelReportTest, TwoViewsNamedAlikeShareOnePanelAndNeitherIsDeleted)
     const std::string logged = Logged([] { Cleanup(); });
     EXPECT_EQ(logged, CleanupLine(0, 0)) << "the shared panel is taken off the list once";
     EXPECT_EQ(Views()->Length(), 2);
-    EXPECT_EQ(Panels()->GetPanelCount(), 1);
+    EXPECT_EQ(ViewPanelCount(), 1);
 }
 
 TEST_F(TBUIPanelReportTest, TheCleanupRunsOnceAsThePanelsComeBackAtStartUp)
