@@ -390,3 +390,15 @@ constexpr ActionID kTBUIUpdateScriptsAction{0xa4204};
 constexpr ActionID kTBUIUploadScriptAction{0xa4207};
 // The host's Scripts panel, brought to the front after the scripts are updated.
 constexpr WidgetID kTBUIHostScriptsPanelWidgetID{0xcc05};
+// The record panel's drawing, mouse, tip, cursor, view and menu actions.
+constexpr ImplementationID kTBUIRecordPanelTableEventHanderImpl{0x8ccbd};
+constexpr ImplementationID kTBUIRecordPanelEventHanderImpl{0x8cc15};
+constexpr ImplementationID kTBUIRecordPanelToolTipImpl{0x146c0b};
+constexpr ImplementationID kTBUIRecordPanelCursorProviderImpl{0x146c09};
+constexpr ImplementationID kTBUIRecordPanelViewImpl{0x8cc1a};
+constexpr ImplementationID kTBUIRecordPanelActionComponentImpl{0x8ccbf};
+// Told on the record panel table's subject (protocol IID_ITBUITABLECLICK).
+constexpr MessageID kTBUIRecordPanelClickMessage{0x8cc71};
+constexpr MessageID kTBUIRecordPanelDoubleClickMessage{0x8cc72};
+// Told on the workspace's subject (the panel-update protocol) after every resize of the panel.
+constexpr MessageID kTBUIRecordPanelResizedMessage{0x5353c};
