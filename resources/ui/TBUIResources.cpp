@@ -25,6 +25,7 @@ std::vector<ClassDeclaration> Classes()
     for (ClassDeclaration& widget : TBUIPanelWidgetsClasses()) classes.push_back(std::move(widget));
     for (ClassDeclaration& dialog : TBUICleansingOptionEditorClasses()) classes.push_back(std::move(dialog));
     for (ClassDeclaration& dialog : TBUIFieldTypeDialogsClasses()) classes.push_back(std::move(dialog));
+    for (ClassDeclaration& menu : TBUIRecordPanelMenuClasses()) classes.push_back(std::move(menu));
     std::vector<ClassDeclaration> frame = {
         // The main action component: the panels submenu's fixed entries.
         {kTBUIActionComponentBoss, kInvalidClass, {{IID_IACTIONCOMPONENT, kTBUIActionComponentImpl},
@@ -122,6 +123,21 @@ std::vector<ViewResource> Views()
 
 }  // namespace
 
+// The main menu's actions and items, then the record panel's flyout's.
+static std::vector<ActionResource> TBUIAllMenuActions()
+{
+    std::vector<ActionResource> actions = TBUIMainMenuActions();
+    for (ActionResource& action : TBUIRecordPanelMenuActions()) actions.push_back(std::move(action));
+    return actions;
+}
+
+static std::vector<MenuItemResource> TBUIAllMenuItems()
+{
+    std::vector<MenuItemResource> items = TBUIMainMenuItems();
+    for (MenuItemResource& item : TBUIRecordPanelMenuItems()) items.push_back(std::move(item));
+    return items;
+}
+
 const PlugInResources& TBUIResources()
 {
     static const PlugInResources resources{
@@ -134,8 +150,8 @@ const PlugInResources& TBUIResources()
         .fViews = Views(),
         .fIcons = Icons(),
         .fCursors = TBUITableCursors(),
-        .fActions = TBUIMainMenuActions(),
-        .fMenuItems = TBUIMainMenuItems(),
+        .fActions = TBUIAllMenuActions(),
+        .fMenuItems = TBUIAllMenuItems(),
     };
     return resources;
 }

@@ -50,3 +50,7 @@ std::vector<ViewResource> TBUIFieldTypeDialogsViews();
 // The main menu "Tabrova Zodi": its actions (with its separators) and items.
 std::vector<ActionResource> TBUIMainMenuActions();
 std::vector<MenuItemResource> TBUIMainMenuItems();
+// The record panel's flyout menu: its action component, actions and items.
+std::vector<ClassDeclaration> TBUIRecordPanelMenuClasses();
+std::vector<ActionResource> TBUIRecordPanelMenuActions();
+std::vector<MenuItemResource> TBUIRecordPanelMenuItems();

@@ -700,3 +700,9 @@ bool16 TBUIDialogs::EditIntegerOption(uint32&)
     DialogsNotAvailable("EditIntegerOption");
     return kFalse;
 }
+
+int32 TBUIDialogs::ShowTaggedDocumentDialog(const UIDRef&)
+{
+    DialogsNotAvailable("ShowTaggedDocumentDialog");
+    return 1;
+}

@@ -79,6 +79,9 @@ public:
     bool16 EditFieldContent(ITBProject* project, ITBRecord* record, ITBField* field) override;
     ITBUITableController* QueryPanelTableController() override;
 
+    // Not built yet (as those above).
+    int32 ShowTaggedDocumentDialog(const UIDRef& project) override;
+
 private:
     // Whether the other marked fields take the options of `definition` (Yes).
     static bool16 AskApplyFieldOptionsToOthers(ITBFieldDefinition* definition,

@@ -199,4 +199,7 @@ public:
     // data source `item`: OK writes the tabular data source, match and with fields and the
     // chosen fields into `definition`; Cancel leaves it as it was. 0 in every case.
     virtual int32 ShowTabularDataDialog(IPMUnknown* /*item*/, ITBFieldDefinition* /*definition*/) { return 0; }
+    // The tagged document dialog (resource 493), modal, for the data source `project`: it needs
+    // a front document that holds field markers. 1 when nothing was shown.
+    virtual int32 ShowTaggedDocumentDialog(const UIDRef& /*project*/) { return 1; }
 };

@@ -402,3 +402,4 @@ constexpr MessageID kTBUIRecordPanelClickMessage{0x8cc71};
 constexpr MessageID kTBUIRecordPanelDoubleClickMessage{0x8cc72};
 // Told on the workspace's subject (the panel-update protocol) after every resize of the panel.
 constexpr MessageID kTBUIRecordPanelResizedMessage{0x5353c};
+constexpr ClassID kTBUIRecordPanelActionComponentBoss{0x146e98};  // the record panel's menu actions (number of our choosing)

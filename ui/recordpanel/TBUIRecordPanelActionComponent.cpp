@@ -36,6 +36,7 @@
 #include "layout/IDocument.h"
 #include "layout/ILayoutUIUtils.h"
 #include "objectmodel/IBoolData.h"
+#include "objectmodel/Boss.h"
 #include "objectmodel/IStringData.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
@@ -169,8 +170,8 @@ ITBProject* TBUIRecordPanelActionComponent::QueryRecordPanelProject() const
 {
     InterfacePtr<IStringData> name(FindRecordPanel(), IID_ISTRINGDATA);
     InterfacePtr<ITBProjectManager> projects(RecordPanelWorkspace(), IID_ITBPROJECTMANAGER);
-    if (!name || !projects || name->GetString().IsEmpty()) return nullptr;
-    return projects->QueryProjectByName(name->GetString(), 1);
+    if (!name || !projects || name->Get().IsEmpty()) return nullptr;
+    return projects->QueryProjectByName(name->Get(), 1);
 }
 
 ITBUIRecordPanelSearchResults* TBUIRecordPanelActionComponent::QuerySearchResults() const

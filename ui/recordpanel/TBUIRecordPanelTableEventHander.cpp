@@ -260,8 +260,8 @@ ITBProject* TBUIRecordPanelTableEventHander::QueryPanelProject() const
     ISession* session = GetExecutionContextSession();
     InterfacePtr<IWorkspace> workspace(session ? session->QueryWorkspace() : nullptr);
     InterfacePtr<ITBProjectManager> projects(workspace, IID_ITBPROJECTMANAGER);
-    if (!name || !projects || name->GetString().IsEmpty()) return nullptr;
-    return projects->QueryProjectByName(name->GetString(), 1);
+    if (!name || !projects || name->Get().IsEmpty()) return nullptr;
+    return projects->QueryProjectByName(name->Get(), 1);
 }
 
 bool16 TBUIRecordPanelTableEventHander::RButtonDn(IEvent* event)

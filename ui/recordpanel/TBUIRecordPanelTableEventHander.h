@@ -9,6 +9,7 @@
 // wait meanwhile: a key typed or a click made during the drag reaches its widget after it.
 
 #include "base/BaseTypes.h"
+#include "base/K2Vector.h"
 #include "ui/DVControlEventHandler.h"
 
 class ITBField;

@@ -229,7 +229,7 @@ void TBUIRecordPanelTableRowRenderer::DrawFieldRow(const Paint& paint, const TBU
     bool drawValue = true;
 
     if (definition) {
-        PMString name(definition->GetName(), PMString::kDontTranslateDuringCall);
+        PMString name(definition->GetName());
         name.SetTranslatable(kFalse);
         const InterfaceFontInfo& font = paint.fFonts->GetHeaderFont();
         StringUtils::PMEllipsizeString(paint.fContext, custom ? nameWidth - 24 : nameWidth - 8, name, font, nullptr,

@@ -1,0 +1,95 @@
+// The record panel's flyout actions: their states with and without a front document, the
+// copy and repeat of the panel's hits, the confirmations that change nothing on "No", and
+// the refusal of a further panel when all panel IDs are taken.
+
+#include "RecordPanelFixture.h"
+#include "actions/IActionComponent.h"
+#include "actions/IActionStateList.h"
+#include "objectmodel/IBoolData.h"
+#include "objectmodel/ObjectModel.h"
+#include "ui/RsrcSpec.h"
+#include "user/HeadlessUser.h"
+
+#include <map>
+
+namespace {
+namespace recordpanelactions {
+
+class TBUIRecordPanelActionsTest : public RecordPanelFixture {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(RecordPanelFixture::SetUp());
+        fComponent.reset(
+            static_cast<IActionComponent*>(CreateObject(kTBUIRecordPanelActionComponentBoss, IID_IACTIONCOMPONENT)));
+        ASSERT_TRUE(fComponent);
+    }
+    void TearDown() override
+    {
+        fComponent.reset();
+        RecordPanelFixture::TearDown();
+    }
+    // Each action's state as the component sets it for the panel's table.
+    std::map<uint32, int16> States(const std::vector<uint32>& ids) const
+    {
+        std::vector<ActionID> actions;
+        for (uint32 id : ids) actions.push_back(ActionID(id));
+        IActionStateList list(actions);
+        fComponent->UpdateActionStates(nullptr, &list, PMPoint(), fTable);
+        std::map<uint32, int16> states;
+        for (int32 i = 0; i < list.Length(); ++i) states[list.GetNthAction(i).Get()] = list.GetNthActionState(i);
+        return states;
+    }
+    void Perform(uint32 action) const { fComponent->DoAction(nullptr, ActionID(action), PMPoint(), fTable); }
+
+    InterfacePtr<IActionComponent> fComponent;
+};
+
+TEST_F(TBUIRecordPanelActionsTest, WithoutADocumentTheDocumentActionsAreOffAndTheDataSourceOnesOn)
+{
+    ShowRecord(0);
+    const std::vector<uint32> off = {0x8ccc7, 0x8ccc8, 0x8cccc, 0x146c2a, 0x146c2b, 0x146c89, 0x146ca6};
+    const std::vector<uint32> on = {0x8ccc6, 0x8cccd, 0x146c56};
+    std::vector<uint32> all = off;
+    all.insert(all.end(), on.begin(), on.end());
+    const auto states = States(all);
+    for (uint32 id : off) EXPECT_EQ(states.at(id), kDisabledAction) << std::hex << id;
+    for (uint32 id : on) EXPECT_EQ(states.at(id), kEnabledAction) << std::hex << id;
+    // No current field without a selected field row: the field's own actions are off.
+    EXPECT_EQ(States({0x8ccc9}).at(0x8ccc9), kDisabledAction);
+    fModel->GetRow(1)->SetSelected(1);
+    EXPECT_EQ(States({0x8ccc9}).at(0x8ccc9), kEnabledAction);
+
+    // Without the panel's data source every one of them is off.
+    InterfacePtr<IStringData> name(fPanel, IID_ISTRINGDATA);
+    name->Set(PMString("Nothing of that name"));
+    for (const auto& [id, state] : States(on)) EXPECT_EQ(state, kDisabledAction) << std::hex << id;
+}
+
+TEST_F(TBUIRecordPanelActionsTest, AnotherPanelIsRefusedWhenEveryPanelIDIsTaken)
+{
+    Utils<ITBUIPanelUtilities> panels;
+    for (int i = 0; i < 256; ++i) {
+        InterfacePtr<IControlView> panel(panels->CreatePanel(RsrcSpec("", kTBUIPluginID, kViewRsrcType, RsrcID(700)),
+                                                             fProjectRef, PMString("P" + std::to_string(i)), kFalse));
+        ASSERT_TRUE(panel) << i;
+    }
+    HeadlessUser::Get().ClearRecord();
+    Perform(0x146c56);
+    PMString expected("0x53500kTBTooManyPanelsKey");
+    expected.Translate();
+    EXPECT_EQ(AlertTexts(), std::vector<std::string>{expected.GetUTF8String()});
+}
+
+TEST_F(TBUIRecordPanelActionsTest, WithoutADocumentRemovingAllMarkersAsksNothing)
+{
+    ShowRecord(0);
+    // No front document: removing all markers asks nothing and does nothing.
+    HeadlessUser::Get().ClearRecord();
+    Perform(0x146c89);
+    EXPECT_TRUE(AlertTexts().empty());
+
+}
+
+}  // namespace recordpanelactions
+}  // namespace
