@@ -32,6 +32,7 @@
 #include "ITBUITableController.h"
 #include "ListedView.h"
 #include "PanelLinePrint.h"
+#include "RecordPanelDemo.h"
 #include "TBRefCountedList.h"
 #include "TBTableRow.h"
 #include "base/FileUtils.h"
@@ -471,14 +472,24 @@ bool ShowDataSourcePanel(std::int32_t first, std::int32_t rows, std::ostream& ou
             shown->ForceRedraw(nullptr, kTrue);
         }
     }
+    // The record panel shows what the document selects: the document comes first for it.
+    const bool recordPanel = panelOptions.fRecordPanel;
+    if (recordPanel && !ShowDocumentSelectionInPanel(panelOptions.fFront, table, out)) return false;
+    if (recordPanel && !ShowRecordPanelFromWindowMenu(out)) return false;
     // What the --user script does with the pointer, in the table's coordinates.
     const size_t recordBefore = HeadlessUser::Get().GetRecord().size();
     std::vector<IControlView*> panels{table};
     if (secondTable) panels.push_back(secondTable);
     // After each panel, menu and undo line of the script: the rows and overlays drawn.
     HeadlessUser::Get().SetLineListener(
-        [table, &out, print = panelOptions.fPrint, menus = panelOptions.fPrintMenus](const HeadlessUser::LineRun& run) {
+        [table, &out, print = panelOptions.fPrint, menus = panelOptions.fPrintMenus,
+         recordPanel](const HeadlessUser::LineRun& run) {
             PrintLineRun(run, table, print, out);
+            if (recordPanel && run.fRefusal.empty() &&
+                (run.fVerb == "panel" || run.fVerb == "menu" || run.fVerb == "undo")) {
+                out << "  record panel:\n";
+                PrintRecordPanelRows(out);
+            }
             if (menus) PrintMenuTree(run, out);
         });
     // And what each dialog the lines bring up shows.
@@ -504,7 +515,7 @@ bool ShowDataSourcePanel(std::int32_t first, std::int32_t rows, std::ostream& ou
                     : std::string();
     // Deleting the second view closes its panel.
     secondView.reset();
-    if (!ShowDocumentSelectionInPanel(panelOptions.fFront, table, out)) return false;
+    if (!recordPanel && !ShowDocumentSelectionInPanel(panelOptions.fFront, table, out)) return false;
     const std::string drawn = UIDumper::DumpWindows();
     out << "The catalogue's panel, from row " << first << ":\n";
     PrintDrawnPanel(ReadDrawnPanel(drawn, table), rows, out);

@@ -37,6 +37,9 @@ struct PanelJobOptions {
     std::string fPrint;
     // The menu tree with its states after each menu and undo line of the --user script.
     bool fPrintMenus = false;
+    // The record panel shown from its Window item before the --user script runs (after the
+    // document of fFront is in front), its rows printed after each panel, menu and undo line.
+    bool fRecordPanel = false;
 };
 
 // Prints the header's titles and up to `rows` drawn rows from row `first` down, and with a

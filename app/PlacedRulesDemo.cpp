@@ -17,6 +17,7 @@
 #include "ITBProject.h"
 #include "ITBProjectManager.h"
 #include "ITBRecord.h"
+#include "ITBRecordList.h"
 
 #include "base/PMRect.h"
 #include "base/PMString.h"

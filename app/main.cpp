@@ -33,6 +33,7 @@ void PrintUsage(std::ostream& out)
            "  panel EXAMPLE-FOLDER [--row N] [--png FILE] [--data CSV] [--group FIELD]\n"
            "                        [--draw FIELD=FILE]... [--dump] [--document [--select KEY.FIELD]]\n"
            "                        [--second plain|locked|filtered|grouped] [--print document|data|menus]\n"
+           "                        [--record-panel]\n"
            "                        open the example catalogue's data source panel, scrolled to row N,\n"
            "                        and print the texts of the rows it draws; --png writes its picture;\n"
            "                        --data shows the CSV file's records instead (first column the key),\n"
@@ -47,7 +48,10 @@ void PrintUsage(std::ostream& out)
            "                        that pointer lines drag onto (\"drag 10 50 to panel 2 10 70\") and\n"
            "                        prints it after the drop; --print document|data prints after each\n"
            "                        menu and undo line of --user the front document's placed fields\n"
-           "                        or the catalogue's records (key and changed fields)\n"
+           "                        or the catalogue's records (key and changed fields);\n"
+           "                        --record-panel shows the record panel from its Window item (after\n"
+           "                        the --document) and prints its rows after each panel, menu and undo\n"
+           "                        line (\"panel 0x8cc56: type 0x8cc82 \\\"tb-2\\\"\" types into its search box)\n"
            "  script WORKSPACE FILE [--data NAME=CSV]... [--document DOCUMENT]\n"
            "                        run a .lua or .js script with WORKSPACE as the workspace folder and\n"
            "                        print what it prints; --data opens the data source NAME, or makes it\n"
@@ -217,6 +221,11 @@ int main(int argc, char** argv)
         const std::string option = argv[k];
         if ((option == "--dump" || option == "--document") && job == "panel") {
             (option == "--dump" ? panel.fDump : panel.fFront.fDocument) = true;
+            --k;
+            continue;
+        }
+        if (option == "--record-panel" && job == "panel") {
+            panel.fRecordPanel = true;
             --k;
             continue;
         }

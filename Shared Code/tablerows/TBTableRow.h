@@ -14,7 +14,8 @@ class TBTwistableTableRow;
 class TBTableRow {
 public:
     // What GetRowType answers.
-    enum eRowType : int8 { kTwistableRow = 1, kPlainRow = 2, kUncountedRow = 4 };
+    // Record panel rows: a field's name and value, and one line of a picture field's previews.
+    enum eRowType : int8 { kTwistableRow = 1, kPlainRow = 2, kUncountedRow = 4, kFieldRow = 8, kImageSliceRow = 16 };
 
     TBTableRow() = default;
     TBTableRow(const TBTableRow&) = delete;
@@ -57,6 +58,11 @@ public:
                                         int32& /*rowNumber*/, int16 /*force*/)
     {
     }
+
+    // Which slice of an image preview an image row shows, 0 for the image's first and for
+    // every other kind of row: it tells how far into the image the row lies.
+    virtual int32 GetImageSlice() const { return 0; }
+    bool16 IsImageRowSlice() const { return fRowType == kImageSliceRow ? kTrue : kFalse; }
 
     virtual int32 CountSelectedChildren() const { return 0; }
     virtual int16 AnyChildrenSelected() const { return 0; }

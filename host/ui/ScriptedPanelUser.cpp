@@ -20,6 +20,7 @@
 #include "user/ModifierKeys.h"
 
 #include <cstdio>
+#include <string>
 #include <filesystem>
 
 namespace {
@@ -31,12 +32,24 @@ void RecordPanelAct(const UserAct& act, const std::string& refusal, const std::s
                         refusal.empty() ? detail : refusal);
 }
 
-// The registration of the panel named `name`, first registered first.
+// The widget ID a panel line names as "0x8cc56", or an invalid one for a name.
+WidgetID PanelWidgetIDNamed(const PMString& name)
+{
+    const std::string text = name.GetUTF8String();
+    if (text.size() < 3 || text.rfind("0x", 0) != 0 ||
+        text.find_first_not_of("0123456789abcdefABCDEF", 2) != std::string::npos || text.size() > 10)
+        return WidgetID();
+    return WidgetID(static_cast<uint32>(std::stoul(text.substr(2), nullptr, 16)));
+}
+
+// The registration of the panel named `name` (or with the widget ID it names), first
+// registered first.
 bool FindPanelNamed(IPanelMgr* panels, const PMString& name, IPanelMgr::PanelRegistration& found)
 {
+    const WidgetID widget = PanelWidgetIDNamed(name);
     IPanelMgr::PanelRegistration r;
     for (int32 i = 0; panels && panels->GetNthPanelRegistration(i, r); ++i)
-        if (r.fName == name) {
+        if (r.fName == name || (widget.IsValid() && r.fWidget == widget)) {
             found = r;
             return true;
         }

@@ -146,7 +146,8 @@ bool ParseDialogLine(const std::string& line, QueueAnswer& answer, std::string& 
     return true;
 }
 
-// "panel NAME: STEP; STEP..." (NAME as the panel is registered, quoted when it holds a ":"),
+// "panel NAME: STEP; STEP..." (NAME as the panel is registered, quoted when it holds a ":", or
+// its widget ID as "0x8cc56"),
 // "hold shift|alt|none", "undo N".
 bool ParsePanelLine(const std::string& line, int32 number, QueueAnswer& answer, std::string& error)
 {

@@ -6,6 +6,8 @@
 #include "database/IDataBase.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
+#include "session/ISession.h"
+#include "session/ISubject.h"
 
 REGISTER_IMPLEMENTATION(TBFinaliseSelectionCmd, kTBFinaliseSelectionCmdImpl)
 
@@ -28,4 +30,11 @@ void TBFinaliseSelectionCmd::Do()
         other->SelectRow(-1, kFalse);
         other->SelectColumn(-1, kFalse);
     }
+}
+
+void TBFinaliseSelectionCmd::DoNotify()
+{
+    if (GetItemListReference().Length() != 1) return;
+    InterfacePtr<ISubject> workspace(QuerySessionPreferences<ISubject>());
+    if (workspace) workspace->Change(MessageID{kTBFinaliseSelectionCmdBoss.Get()}, IID_ITBPANELSELECTIONPROTOCOL, this);
 }

@@ -11,4 +11,6 @@ public:
 
 protected:
     void Do() override;
+    // The workspace hears that a panel's selection is final (the record panel follows it).
+    void DoNotify() override;
 };

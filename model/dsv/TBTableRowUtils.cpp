@@ -1,7 +1,11 @@
 #include "TBTableRowUtils.h"
 
 #include "ITBTableController.h"
+#include "ITBTabularData.h"
+#include "TBComponentRow.h"
 #include "TBExpandedRecordRow.h"
+#include "TBRefCountedPtr.h"
+#include "TBTableComponent_Tabular.h"
 #include "objectmodel/InterfaceFactory.h"
 
 REGISTER_IMPLEMENTATION(TBTableRowUtils, kTBTableRowUtilsImpl)
@@ -40,4 +44,16 @@ bool16 TBTableRowUtils::IsFieldOpen(const TBTableRow* row, const PMString& name)
 {
     const TBExpandedRecordRow* expanded = AsExpanded(const_cast<TBTableRow*>(row));
     return expanded && expanded->ContainsField(name) ? kTrue : kFalse;
+}
+
+int32 TBTableRowUtils::AppendTabularRows(ITBTableController* table, ITBRecord* record, const PMString& fieldName,
+                                         ITBTabularData* data, int32 rowHeight, int32* leftPosition)
+{
+    if (!table || !data || data->RowCount() <= 0) return 0;
+    // The cells take their references; this one only lasts while they are made.
+    TBRefCountedPtr<ITBTableComponent> component(
+        new TBTableComponent_Tabular(record, fieldName, data, rowHeight, leftPosition), kTrue);
+    const int32 count = component->GetRowCount();
+    for (int32 i = 0; i < count; ++i) table->Append(new TBComponentRow(nullptr, new TBComponentCell(component.get(), i, count)));
+    return count;
 }

@@ -12,4 +12,6 @@ public:
                           PMString& message) override;
     void CloseField(ITBTableController* table, TBTableRow* row, const PMString& name) override;
     bool16 IsFieldOpen(const TBTableRow* row, const PMString& name) const override;
+    int32 AppendTabularRows(ITBTableController* table, ITBRecord* record, const PMString& fieldName,
+                            ITBTabularData* data, int32 rowHeight, int32* leftPosition) override;
 };

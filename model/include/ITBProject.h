@@ -18,6 +18,7 @@ class IDFile;
 class IDocument;
 class IPMStream;
 class ITBDSV;
+class ITBDSVFieldViewList;
 class ITBDSVUtils;
 class ITBXMLClassMapper;
 class ITBXMLParser;
@@ -419,4 +420,7 @@ public:
     // Writes the view's columns, sort, grouping and filters as the project's default view
     // ("View.xml"); 1 when the view cannot be reached, else the save's code.
     virtual ErrorCode SaveViewDefaults(const UIDRef& /*view*/, PMString& /*errorText*/) { return kFailure; }
+    // The record viewer's columns, in the order the record panel shows a record's fields; nil
+    // (the record's own field order then) without view defaults. One reference for the caller.
+    virtual ITBDSVFieldViewList* QueryRecordViewerFieldViewList(PMString& /*errorText*/) { return nullptr; }
 };

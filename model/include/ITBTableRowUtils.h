@@ -10,6 +10,8 @@
 #include "objectmodel/IPMUnknown.h"
 
 class ITBField;
+class ITBRecord;
+class ITBTabularData;
 class ITBProject;
 class ITBTableController;
 class TBTableRow;
@@ -30,4 +32,10 @@ public:
     // does not show the field.
     virtual void CloseField(ITBTableController* table, TBTableRow* row, const PMString& name) = 0;
     virtual bool16 IsFieldOpen(const TBTableRow* row, const PMString& name) const = 0;
+    // Appends to `table` one component row per row of `data` (the table of the field named
+    // `fieldName` of `record`), all of them showing one component of that table, `rowHeight`
+    // high, that starts at the width `leftPosition` points to. Answers the number appended:
+    // 0 for a table without rows.
+    virtual int32 AppendTabularRows(ITBTableController* table, ITBRecord* record, const PMString& fieldName,
+                                    ITBTabularData* data, int32 rowHeight, int32* leftPosition) = 0;
 };

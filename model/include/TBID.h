@@ -22,6 +22,7 @@ constexpr PMIID IID_ITBTABULARFIELDIDS{0x535D3};          // the tabular cell a 
 constexpr PMIID IID_ITBUTILS{0x5355D};                    // the general utility service, on the utility boss
 constexpr PMIID IID_ITBIDLEPROCESSLIST{0x53522};          // the queue of idle processes, on the generic idler's boss
 constexpr PMIID IID_ITBPANELUPDATEPROTOCOL{0x146C08};     // protocol on the workspace subject: the panels must refresh
+constexpr PMIID IID_ITBPANELSELECTIONPROTOCOL{0x5351A};   // protocol on the workspace subject: a panel's selection is final (kTBFinaliseSelectionCmdBoss)
 constexpr PMIID IID_ITBPREFERENCES{0x5351B};              // the application preferences, on the session workspace and set-preferences commands
 constexpr PMIID IID_ITBCOMMANDS{0x5353D};                 // the command factory, on the utility boss
 constexpr PMIID IID_ITBTEXTUTILS{0x53542};                // the text utilities service, on the utility boss

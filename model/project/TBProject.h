@@ -574,7 +574,7 @@ public:
     // The record viewer's columns: those of the defaults' "fields" section, then the fields
     // they do not name, visible. Built once until the defaults are saved again; nil without
     // defaults. One reference for the caller.
-    ITBDSVFieldViewList* QueryRecordViewerFieldViewList(PMString& errorText);
+    ITBDSVFieldViewList* QueryRecordViewerFieldViewList(PMString& errorText) override;
 
     // ---- View files (TBProjectSavedViews.cpp). The view forms answer every failure as its
     // code and message; the reference forms raise the internal error for a reference that is

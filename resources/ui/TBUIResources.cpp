@@ -25,6 +25,7 @@ std::vector<ClassDeclaration> Classes()
     for (ClassDeclaration& widget : TBUIPanelWidgetsClasses()) classes.push_back(std::move(widget));
     for (ClassDeclaration& dialog : TBUICleansingOptionEditorClasses()) classes.push_back(std::move(dialog));
     for (ClassDeclaration& dialog : TBUIFieldTypeDialogsClasses()) classes.push_back(std::move(dialog));
+    for (ClassDeclaration& panel : TBUIRecordPanelClasses()) classes.push_back(std::move(panel));
     for (ClassDeclaration& menu : TBUIRecordPanelMenuClasses()) classes.push_back(std::move(menu));
     std::vector<ClassDeclaration> frame = {
         // The main action component: the panels submenu's fixed entries.
@@ -118,6 +119,7 @@ std::vector<ViewResource> Views()
     for (ViewResource& dialog : TBUIPanelDialogViews()) views.push_back(std::move(dialog));
     for (ViewResource& dialog : TBUICleansingOptionEditorViews()) views.push_back(std::move(dialog));
     for (ViewResource& dialog : TBUIFieldTypeDialogsViews()) views.push_back(std::move(dialog));
+    for (ViewResource& panel : TBUIRecordPanelViews()) views.push_back(std::move(panel));
     return views;
 }
 

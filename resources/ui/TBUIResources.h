@@ -50,6 +50,9 @@ std::vector<ViewResource> TBUIFieldTypeDialogsViews();
 // The main menu "Tabrova Zodi": its actions (with its separators) and items.
 std::vector<ActionResource> TBUIMainMenuActions();
 std::vector<MenuItemResource> TBUIMainMenuItems();
+// The record panel: its classes and its palette's view.
+std::vector<ClassDeclaration> TBUIRecordPanelClasses();
+std::vector<ViewResource> TBUIRecordPanelViews();
 // The record panel's flyout menu: its action component, actions and items.
 std::vector<ClassDeclaration> TBUIRecordPanelMenuClasses();
 std::vector<ActionResource> TBUIRecordPanelMenuActions();

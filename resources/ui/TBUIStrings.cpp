@@ -191,6 +191,11 @@ const StringTable& TBUIEnglishStrings()
             {"0x53500kTBUnlockPanelMenuNameKey", "Unlock Panel"},
             // The tabular data field dialog.
             {"0x53500KTBFieldsChosenTextKey", "Chosen fields"},
+            // The record panel.
+            {"0x53500kTBRecordPanelNOfNMatchesKey", "~1 of ~2 matches"},
+            {"0x53500kTBRecordPanelPleaseSelectKey", "Please select a data source"},
+            {"0x53500kTBNewDataSourceTextKey", "New ~1 Data Source..."},
+            {"0x53500kTBUIManageEnterpriseDataProvidersTextKey", "Manage Enterprise Data Providers..."},
         },
     };
     return table;

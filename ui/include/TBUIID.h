@@ -26,7 +26,7 @@ constexpr PMIID IID_ITBUIDRAGSTATE{0x146c0a};            // the table drag under
 // Classes.
 constexpr ClassID kTBUIStartupShutdownBoss{0x146c60};  // the start-up service and its provider
 constexpr ClassID kTBUISelectionObserverBoss{0x8cc98};  // the selection-watch observer the start-up makes
-constexpr ClassID kTBUIImageSliceTableWidgetBoss{0x8cc9a};  // a table whose rows may be image slices
+constexpr ClassID kTBUIImageSliceTableWidgetBoss{0x8cc9a};  // the record panel's table, whose rows may be image slices
 constexpr ClassID kTBUIPanelTableWidgetBoss{0x146c70};   // a data source panel's table (number of our choosing)
 constexpr ClassID kTBUIDataSourcePanelBoss{0x146c72};   // the data source panel's own widget (number of our choosing)
 constexpr ClassID kTBUIDialogTableWidgetBoss{0x146c71};  // a dialog's table over its own rows (number of our choosing)
@@ -390,6 +390,37 @@ constexpr ActionID kTBUIUpdateScriptsAction{0xa4204};
 constexpr ActionID kTBUIUploadScriptAction{0xa4207};
 // The host's Scripts panel, brought to the front after the scripts are updated.
 constexpr WidgetID kTBUIHostScriptsPanelWidgetID{0xcc05};
+// The record panel: its palette, its table, its search results and their holder, its
+// controller, the registration that makes it at start and its Window item.
+constexpr PMIID IID_ITBUIRECORDPANELSEARCHRESULTS{0x8cc13};
+constexpr PMIID IID_ITBUIRECORDPANELSEARCHRESULTSHOLDER{0x8cc14};
+constexpr ClassID kTBUIRecordPanelSearchResultsBoss{0x8cc9b};
+constexpr ClassID kTBUIRecordPanelBoss{0x146e90};          // the palette's panel (number of our choosing)
+constexpr ClassID kTBUIRecordPanelRegisterBoss{0x146e91};  // its registration at start (number of our choosing)
+constexpr ImplementationID kTBUIRecordPanelObserverImpl{0x8ccc6};
+constexpr ImplementationID kTBUIRecordPanelSearchResultsImpl{0x8ccf1};
+constexpr ImplementationID kTBUIRecordPanelRowRendererImpl{0x8ccbe};
+constexpr ImplementationID kTBUIRecordPanelSearchResultsHolderImpl{0x146e90};  // number of our choosing
+constexpr ImplementationID kTBUIRecordPanelRegisterImpl{0x146e91};             // number of our choosing
+constexpr ImplementationID kTBUIRecordPanelRegisterProviderImpl{0x146e92};     // number of our choosing
+constexpr RsrcID kTBUIRecordPanelRsrcID{0x8cc56};            // the palette's 'VIEW'
+constexpr WidgetID kTBUIRecordPanelWidgetID{0x8cc56};
+constexpr ActionID kTBUIRecordPanelShowAction{0x146e90};    // the Window item (number of our choosing)
+constexpr WidgetID kTBUIRecordPanelTableWidgetID{0x8cc02};
+constexpr WidgetID kTBUIRecordPanelDataSourceWidgetID{0x8cc83};
+constexpr WidgetID kTBUIRecordPanelSearchWidgetID{0x8cc82};
+constexpr WidgetID kTBUIRecordPanelRecordNumberWidgetID{0x8cc81};
+constexpr WidgetID kTBUIRecordPanelHitScrollBarWidgetID{0x8cc84};
+constexpr WidgetID kTBUIRecordPanelTableScrollBarWidgetID{0x8cc04};
+constexpr WidgetID kTBUIRecordPanelSearchKeyFieldsWidgetID{0xe54a1};
+constexpr WidgetID kTBUIRecordPanelSearchAllWidgetID{0x8cc6c};
+constexpr WidgetID kTBUIRecordPanelSearchRegExWidgetID{0x8ccae};
+constexpr WidgetID kTBUIRecordPanelRecordNumbersWidgetID{0x8ccc3};
+constexpr WidgetID kTBUIRecordPanelSelectionWidgetID{0x8ccc5};
+constexpr WidgetID kTBUIRecordPanelPlaceFieldWidgetID{0x8cc06};
+constexpr WidgetID kTBUIRecordPanelDataSourceDialogWidgetID{0x8cc77};
+constexpr WidgetID kTBUIRecordPanelFollowSpreadWidgetID{0xa4211};
+constexpr WidgetID kTBUIRecordPanelSpareButtonWidgetID{0x8cc9a};
 // The record panel's drawing, mouse, tip, cursor, view and menu actions.
 constexpr ImplementationID kTBUIRecordPanelTableEventHanderImpl{0x8ccbd};
 constexpr ImplementationID kTBUIRecordPanelEventHanderImpl{0x8cc15};

@@ -13,7 +13,6 @@
 #include "TBTableRow.h"
 #include "TBUIDrawing.h"
 #include "TBUIID.h"
-#include "TBUIImageSliceRow.h"
 #include "TBUITableControlView.h"
 #include "TBUITableController.h"
 #include "drawing/IGraphicsPort.h"
@@ -48,7 +47,7 @@ void TBUITableControlView::DrawRows(const Paint& paint) const
     if (GetClass(this) == kTBUIImageSliceTableWidgetBoss && fViewTopRow > 0) {
         const int32 lookBack = (GetPanelImagePreviewSize() + 15) / 16;
         TBTableRow* top = model->GetRow(fViewTopRow);
-        if (TBUIImageSliceRow::IsImageRowSlice(top) && TBUIImageSliceRow::GetImageRowSlice(top) > 0) {
+        if (top && top->IsImageRowSlice() && top->GetImageSlice() > 0) {
             index -= lookBack;
             y -= fCellHeight * lookBack;
         }

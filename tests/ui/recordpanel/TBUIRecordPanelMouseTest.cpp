@@ -113,7 +113,7 @@ TEST_F(TBUIRecordPanelMouseTest, APreviewOfAStripIsPickedAsItsImageAndThePicture
     TBUIFieldReference reference;
     controller->GetClickedField(reference);
     EXPECT_EQ(reference.GetTabularKey(), PMString("GETIMAGE(6)"));
-    EXPECT_EQ(SelectedRows(), "0 1 2 3 4 5 6 7 8 9 10 ");
+    EXPECT_EQ(SelectedRows(), "0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 ") << "three strips of five lines";
 
     // The picture field's own row: all of it, without an image.
     controller->SetClickedField(TBUIFieldReference());
@@ -121,7 +121,7 @@ TEST_F(TBUIRecordPanelMouseTest, APreviewOfAStripIsPickedAsItsImageAndThePicture
     controller->GetClickedField(reference);
     EXPECT_EQ(reference.GetTabularKey(), PMString());
     EXPECT_EQ(reference.GetField(), Field(0, "Notes"));
-    EXPECT_EQ(SelectedRows(), "0 1 2 3 4 5 6 7 8 9 10 ");
+    EXPECT_EQ(SelectedRows(), "0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 ") << "three strips of five lines";
 }
 
 TEST_F(TBUIRecordPanelMouseTest, AFieldIsDraggedWithItsCodeAndTheCodeAndFieldGoAfterwards)

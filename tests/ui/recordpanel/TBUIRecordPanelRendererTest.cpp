@@ -11,6 +11,7 @@
 #include "base/FileUtils.h"
 #include "base/IDFile.h"
 #include "drawing/DrawingUtils.h"
+#include "drawing/IDisplayList.h"
 #include "drawing/IInterfaceColors.h"
 #include "session/ISession.h"
 

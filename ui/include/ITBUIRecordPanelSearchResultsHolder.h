@@ -1,0 +1,21 @@
+#pragma once
+// Keeps the record panel's search results object, on the record panel's own boss.
+
+#include "TBUIID.h"
+#include "ITBUIRecordPanelSearchResults.h"
+#include "objectmodel/IPMUnknown.h"
+
+class ITBUIRecordPanelSearchResultsHolder : public IPMUnknown {
+public:
+    static constexpr PMIID kDefaultIID = IID_ITBUIRECORDPANELSEARCHRESULTSHOLDER;
+
+    // Borrowed, or nil before one is stored; QuerySearchResults takes a reference.
+    virtual ITBUIRecordPanelSearchResults* GetSearchResults() const = 0;
+    virtual void SetSearchResults(ITBUIRecordPanelSearchResults* results) = 0;
+    ITBUIRecordPanelSearchResults* QuerySearchResults() const
+    {
+        ITBUIRecordPanelSearchResults* results = GetSearchResults();
+        if (results) results->AddRef();
+        return results;
+    }
+};

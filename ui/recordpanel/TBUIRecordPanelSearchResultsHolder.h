@@ -1,0 +1,22 @@
+#pragma once
+// ITBUIRecordPanelSearchResultsHolder on the record panel's boss: one reference on the
+// panel's search results object.
+
+#include "ITBUIRecordPanelSearchResults.h"
+#include "ITBUIRecordPanelSearchResultsHolder.h"
+#include "objectmodel/CPMUnknown.h"
+#include "objectmodel/InterfacePtr.h"
+
+class TBUIRecordPanelSearchResultsHolder : public CPMUnknown<ITBUIRecordPanelSearchResultsHolder> {
+public:
+    explicit TBUIRecordPanelSearchResultsHolder(IPMUnknown* boss)
+        : CPMUnknown<ITBUIRecordPanelSearchResultsHolder>(boss)
+    {
+    }
+
+    ITBUIRecordPanelSearchResults* GetSearchResults() const override { return fResults.get(); }
+    void SetSearchResults(ITBUIRecordPanelSearchResults* results) override;
+
+private:
+    InterfacePtr<ITBUIRecordPanelSearchResults> fResults;
+};
