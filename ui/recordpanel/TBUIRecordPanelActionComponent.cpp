@@ -28,6 +28,7 @@
 #include "TBRefCountedPtr.h"
 #include "TBUIID.h"
 #include "TBUIRecordPanelFieldRow.h"
+#include "TBUIRecordPanelTableEventHander.h"
 #include "actions/IActionStateList.h"
 #include "commands/CmdUtils.h"
 #include "commands/ICommand.h"
@@ -183,26 +184,19 @@ ITBUIRecordPanelSearchResults* TBUIRecordPanelActionComponent::QuerySearchResult
 
 bool16 TBUIRecordPanelActionComponent::GetCurrentFieldRow(ITBRecord** record, ITBField** field) const
 {
-    *record = nullptr;
-    *field = nullptr;
     InterfacePtr<IPanelControlData> widgets(FindRecordPanel(), IID_IPANELCONTROLDATA);
     IControlView* table = widgets ? widgets->FindWidget(kTBUIRecordPanelTableWidgetID) : nullptr;
     InterfacePtr<ITBTableControllerAccess> access(table, IID_ITBTABLECONTROLLERACCESS);
     InterfacePtr<ITBTableController> model(access ? access->QueryTableController() : nullptr);
-    if (!model) return kFalse;
-    TBRefCountedList<TBTableRow> selected;
-    model->GetSelectedRows(selected, nullptr, nullptr, -1);
-    if (selected.Length() == 0) {
-        TBUIRecordPanelFieldRow* first = TBUIRecordPanelFieldRow::From(model->GetRow(0));
-        if (!first) return kFalse;
-        *record = first->GetRecord();
-        return kTrue;
-    }
-    TBUIRecordPanelFieldRow* row = TBUIRecordPanelFieldRow::From(selected.GetAt(0));
-    if (!row) return kFalse;
-    *record = row->GetRecord();
-    *field = row->GetField();
-    return kTrue;
+    return TBUIRecordPanelTableEventHander::GetCurrentField(model, record, field);
+}
+
+void TBUIRecordPanelActionComponent::ShowProjectDialog(int32 (ITBUIDialogs::*show)(const UIDRef&))
+{
+    InterfacePtr<ITBProject> project(QueryRecordPanelProject());
+    const UIDRef ref = RecordPanelProjectRef(project);
+    Utils<ITBUIDialogs> dialogs;
+    if (ref.GetDataBase() && dialogs) ((*dialogs).*show)(ref);
 }
 
 bool16 TBUIRecordPanelActionComponent::CanCopyAndRepeat(bool16 hasDocument, ITBProject* project,
@@ -315,13 +309,9 @@ void TBUIRecordPanelActionComponent::DoAction(IActiveContext*, ActionID action, 
         case kRecordPanelCopyAndRepeatAction:
             CopyAndRepeat();
             return;
-        case kRecordPanelDataSourceDialogAction: {
-            InterfacePtr<ITBProject> project(QueryRecordPanelProject());
-            const UIDRef ref = RecordPanelProjectRef(project);
-            Utils<ITBUIDialogs> dialogs;
-            if (ref.GetDataBase() && dialogs) dialogs->ShowRecordPanelProjectDialog(ref);
+        case kRecordPanelDataSourceDialogAction:
+            ShowProjectDialog(&ITBUIDialogs::ShowRecordPanelProjectDialog);
             return;
-        }
         case kRecordPanelAdoptAllAction:
             AdoptFields(kTrue);
             return;
@@ -337,13 +327,9 @@ void TBUIRecordPanelActionComponent::DoAction(IActiveContext*, ActionID action, 
         case kRecordPanelRemoveSelectionMarkersAction:
             RemoveSelectionMarkers();
             return;
-        case kRecordPanelTaggedDocumentAction: {
-            InterfacePtr<ITBProject> project(QueryRecordPanelProject());
-            const UIDRef ref = RecordPanelProjectRef(project);
-            Utils<ITBUIDialogs> dialogs;
-            if (ref.GetDataBase() && dialogs) dialogs->ShowTaggedDocumentDialog(ref);
+        case kRecordPanelTaggedDocumentAction:
+            ShowProjectDialog(&ITBUIDialogs::ShowTaggedDocumentDialog);
             return;
-        }
         default:
             return;
     }

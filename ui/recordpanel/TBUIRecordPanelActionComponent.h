@@ -5,12 +5,14 @@
 // service's; every object is looked up afresh from the widget of each call.
 
 #include "actions/CActionComponent.h"
+#include "base/UID.h"
 
 class IControlView;
 class IPanelControlData;
 class ITBField;
 class ITBProject;
 class ITBRecord;
+class ITBUIDialogs;
 class ITBUIRecordPanelSearchResults;
 
 class TBUIRecordPanelActionComponent : public CActionComponent {
@@ -28,6 +30,8 @@ private:
     ITBUIRecordPanelSearchResults* QuerySearchResults() const;
     // The record and field (borrowed) of the first selected row, or the first row's record.
     bool16 GetCurrentFieldRow(ITBRecord** record, ITBField** field) const;
+    // One of the dialog service's dialogs on the panel's data source.
+    void ShowProjectDialog(int32 (ITBUIDialogs::*show)(const UIDRef&));
     bool16 CanCopyAndRepeat(bool16 hasDocument, ITBProject* project, ITBRecord* record) const;
 
     void Synchronise();

@@ -232,9 +232,15 @@ bool16 TBUIRecordPanelTableEventHander::DragField(IEvent* event)
 
 bool16 TBUIRecordPanelTableEventHander::GetClickedField(ITBRecord** record, ITBField** field) const
 {
+    InterfacePtr<ITBTableController> model(QueryRecordPanelModel(this));
+    return GetCurrentField(model, record, field);
+}
+
+bool16 TBUIRecordPanelTableEventHander::GetCurrentField(ITBTableController* model, ITBRecord** record,
+                                                        ITBField** field)
+{
     *record = nullptr;
     *field = nullptr;
-    InterfacePtr<ITBTableController> model(QueryRecordPanelModel(this));
     if (!model) return kFalse;
     TBRefCountedList<TBTableRow> selected;
     model->GetSelectedRows(selected, nullptr, nullptr, -1);

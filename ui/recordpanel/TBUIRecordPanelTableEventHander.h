@@ -39,6 +39,9 @@ public:
     // The record and field (borrowed) of the first selected row, or the first row's record
     // when none is selected.
     bool16 GetClickedField(ITBRecord** record, ITBField** field) const;
+    // The same in `model`: the first selected field row's, or with none selected the first
+    // row's record (no field); false when there is neither.
+    static bool16 GetCurrentField(ITBTableController* model, ITBRecord** record, ITBField** field);
     // The data source the panel shows, one reference; nil without one.
     ITBProject* QueryPanelProject() const;
 };

@@ -178,7 +178,8 @@ void TBUIRecordPanelTableRowRenderer::DrawRow(TBTableRow* row, ITBTableControlle
     paint.fNameGround = colours->GetColor(selected ? kRecordPanelSelectedGround : kRecordPanelNameGround);
     paint.fValueGround = colours->GetColor(selected ? kRecordPanelSelectedGround : kRecordPanelValueGround);
     paint.fField = paint.fRow->GetField();
-    paint.fDefinition = paint.fField ? paint.fRow->GetFieldDefinition() : nullptr;
+    // A definition-only row shows its name; only a field's row runs the definition's script.
+    paint.fDefinition = paint.fRow->GetFieldDefinition();
 
     DrawBackgrounds(paint);
     if (imageLine) {
@@ -196,7 +197,8 @@ void TBUIRecordPanelTableRowRenderer::DrawBackgrounds(const Paint& paint)
     RecordPanelSetColour(port, paint.fNameGround);
     port->fillrect(paint.fX, paint.fY + 1, nameWidth, paint.fHeight);
 
-    const PMString commands = paint.fDefinition ? paint.fDefinition->GetDrawCommands() : PMString();
+    const PMString commands =
+        paint.fField && paint.fDefinition ? paint.fDefinition->GetDrawCommands() : PMString();
     const PMString fieldName = paint.fDefinition ? paint.fDefinition->GetName() : PMString();
     if (!commands.IsEmpty()) {
         if (!fLuaContext && paint.fRow->GetProject()) {

@@ -17,7 +17,12 @@
 #include "ui/ICursorProvider.h"
 #include "ui/IEvent.h"
 #include "ui/IEventHandler.h"
+#include "ui/ITextControlData.h"
 #include "ui/ITip.h"
+#include "ui/EventDispatcher.h"
+#include "ui/IPanelControlData.h"
+#include "ui/IWindow.h"
+#include "ui/PendingEvents.h"
 #include "user/HeadlessUser.h"
 
 namespace {
@@ -87,8 +92,19 @@ TEST_F(TBUIRecordPanelMouseTest, TheDividerFollowsTheMouseWithinItsLimitsAndTheC
     EXPECT_EQ(CursorAt(126), TBUIRecordPanelCursorProvider::kResizeCursor.fCursorID);
     EXPECT_EQ(CursorAt(114), TBUIRecordPanelCursorProvider::kResizeCursor.fCursorID);
     EXPECT_EQ(CursorAt(127), 0);
+    // A key typed during the drag waits for its end, then reaches the search box.
+    InterfacePtr<IPanelControlData> widgets(fPanel, IID_IPANELCONTROLDATA);
+    IControlView* box = widgets->FindWidget(kTBUIRecordPanelSearchWidgetID);
+    ASSERT_TRUE(box);
+    InterfacePtr<IWindow> window(EventDispatcher::GetKeyWindow(), IID_IWINDOW);
+    ASSERT_TRUE(window && window->SetKeyFocus(box));
+    PendingEvents::Post(HostEvent::Mouse(IEvent::kMouseMove, Global(5, 5)));
+    PendingEvents::Post(HostEvent::Key(IEvent::kKeyDown, VirtualKey('x')));
     PressAlong(121, 5, {PMPoint(80, 5), PMPoint(-900, 5)});
     EXPECT_EQ(gRecordPanelNameWidth, 50);
+    EXPECT_EQ(PendingEvents::Count(), 0);
+    InterfacePtr<ITextControlData> typed(box, IID_ITEXTCONTROLDATA);
+    EXPECT_EQ(typed->GetString(), PMString("x"));
     PressAlong(50, 5, {PMPoint(90, 5), PMPoint(2500, 5)});
     EXPECT_EQ(gRecordPanelNameWidth, 500);
     EXPECT_EQ(CursorAt(500), TBUIRecordPanelCursorProvider::kResizeCursor.fCursorID) << "the cursor follows";
@@ -206,6 +222,23 @@ TEST_F(TBUIRecordPanelMouseTest, TheTipShowsTheWholeNameAndValueAndNothingBelowT
     EXPECT_EQ(tip->GetTipText(PMPoint(window.X() + 30, window.Y() + 16 + 3)), PMString("Name"));
     EXPECT_EQ(tip->GetTipText(PMPoint(window.X() + 200, window.Y() + 3 * 16 + 3)), longText);
     EXPECT_EQ(tip->GetTipText(PMPoint(window.X() + 200, window.Y() + 9 * 16 + 3)), PMString()) << "below the rows";
+}
+
+TEST_F(TBUIRecordPanelMouseTest, ThePanelKeepsItsLimitsAndItsTableShowsWholeRows)
+{
+    fModel->SetCellHeight(20);
+    fModel->SetHeaderHeight(20);
+    const PMPoint small = fPanel->ConstrainDimensions(PMPoint(200, 100));
+    EXPECT_EQ(small.X(), PMReal(300));
+    EXPECT_EQ(fModel->GetCellHeight(), 16);
+    EXPECT_EQ(fModel->GetHeaderHeight(), 0);
+    const PMReal above = fTable->GetFrame().Top() + fPanel->GetFrame().Top();
+    const double rows = ToDouble(small.Y() - above) / 16;
+    EXPECT_EQ(rows, static_cast<double>(static_cast<int32>(rows))) << "whole rows below the widgets above the table";
+    EXPECT_LE(small.Y(), PMReal(250));
+    const PMPoint large = fPanel->ConstrainDimensions(PMPoint(1200, 3000));
+    EXPECT_EQ(large.X(), PMReal(1000));
+    EXPECT_LE(large.Y(), PMReal(2500));
 }
 
 }  // namespace recordpanelmouse
