@@ -9,7 +9,7 @@ class ITBUIRecordPanelSearchResultsHolder : public IPMUnknown {
 public:
     static constexpr PMIID kDefaultIID = IID_ITBUIRECORDPANELSEARCHRESULTSHOLDER;
 
-    // Borrowed, or nil before one is stored; QuerySearchResults takes a reference.
+    // Borrowed (made at the first call); QuerySearchResults takes a reference.
     virtual ITBUIRecordPanelSearchResults* GetSearchResults() const = 0;
     virtual void SetSearchResults(ITBUIRecordPanelSearchResults* results) = 0;
     ITBUIRecordPanelSearchResults* QuerySearchResults() const

@@ -18,7 +18,7 @@
 #include "TBUIID.h"
 #include "TBUIRecordPanelFieldRow.h"
 #include "drawing/DrawingIDs.h"
-#include "layout/ILayoutUIUtils.h"
+#include "drawing/DrawingUtils.h"
 #include "objectmodel/IBoolData.h"
 #include "objectmodel/Boss.h"
 #include "objectmodel/InterfaceFactory.h"
@@ -81,16 +81,9 @@ ITBSelectionSuite* RecordPanelQuerySelectionSuite()
 
 }  // namespace
 
-TBUIRecordPanelObserver::TBUIRecordPanelObserver(IPMUnknown* boss) : ActiveSelectionObserver(boss, IID_IOBSERVER)
-{
-    InterfacePtr<ITBUIRecordPanelSearchResultsHolder> holder(this, IID_ITBUIRECORDPANELSEARCHRESULTSHOLDER);
-    if (!holder) return;
-    InterfacePtr<ITBUIRecordPanelSearchResults> results(static_cast<ITBUIRecordPanelSearchResults*>(
-        CreateObject(kTBUIRecordPanelSearchResultsBoss, IID_ITBUIRECORDPANELSEARCHRESULTS)));
-    holder->SetSearchResults(results.get());
-    InterfacePtr<IBoolData> active(results, IID_IBOOLDATA);
-    if (active) active->Set(kFalse);
-}
+// The holder makes the search results object at its first use: while the panel's boss is
+// being made, its other interfaces cannot be asked yet.
+TBUIRecordPanelObserver::TBUIRecordPanelObserver(IPMUnknown* boss) : ActiveSelectionObserver(boss, IID_IOBSERVER) {}
 
 TBUIRecordPanelObserver::~TBUIRecordPanelObserver() = default;
 
@@ -224,8 +217,8 @@ void TBUIRecordPanelObserver::AttachAll(bool attach)
 void TBUIRecordPanelObserver::WatchActiveContext()
 {
     RecordPanelAttach(this, GetExecutionContextSession(), IID_IACTIVECONTEXT, true);
-    Utils<ILayoutUIUtils> layout;
-    InterfacePtr<IPMUnknown> view(layout ? layout->QueryFrontLayoutView() : nullptr);
+    // The front document's view, made when it has none yet: the spread it shows is followed.
+    InterfacePtr<IPMUnknown> view(DrawingUtils::QueryFrontLayoutView());
     if (view.get() == fWatchedView.get()) return;
     StopWatchingView();
     if (RecordPanelIsLayoutView(view.get())) WatchView(view.get());

@@ -14,9 +14,10 @@ public:
     {
     }
 
-    ITBUIRecordPanelSearchResults* GetSearchResults() const override { return fResults.get(); }
+    // Made at the first call, its search-active flag cleared.
+    ITBUIRecordPanelSearchResults* GetSearchResults() const override;
     void SetSearchResults(ITBUIRecordPanelSearchResults* results) override;
 
 private:
-    InterfacePtr<ITBUIRecordPanelSearchResults> fResults;
+    mutable InterfacePtr<ITBUIRecordPanelSearchResults> fResults;
 };

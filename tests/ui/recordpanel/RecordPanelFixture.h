@@ -1,130 +1,129 @@
 #pragma once
-// The record panel shown in a running host over a File data source, with rows the test
-// puts into its table as the panel's population would, and the window's draw of them.
+// A running host with the record panel shown over a File data source made from CSV text,
+// and the means to read what the panel shows: the drop-down, the search box, its rows.
 
-#include "DrawLines.h"
 #include "FileSource.h"
 #include "ITBField.h"
 #include "ITBFieldDefinition.h"
-#include "ITBFieldDefinitionList.h"
-#include "ITBProject.h"
-#include "ITBRecord.h"
-#include "ITBRecordList.h"
 #include "ITBTableController.h"
 #include "ITBTableControllerAccess.h"
-#include "ITBUIPanelUtilities.h"
+#include "ITBUIRecordPanelSearchResults.h"
+#include "ITBUIRecordPanelSearchResultsHolder.h"
+#include "ITBUIUtils.h"
 #include "TBUIID.h"
 #include "TBUIRecordPanelFieldRow.h"
 #include "TBUIRecordPanelImageRow.h"
-#include "TBUIRecordPanelLayout.h"
+#include "TBUIRecordPanelObserver.h"
 #include "UIHostTest.h"
-#include "objectmodel/IStringData.h"
 #include "objectmodel/InterfacePtr.h"
-#include "objectmodel/Utils.h"
+#include "session/IApplication.h"
+#include "session/IObserver.h"
+#include "session/ISession.h"
+#include "ui/ICounterControlData.h"
 #include "ui/IControlView.h"
 #include "ui/IPanelControlData.h"
 #include "ui/IPanelMgr.h"
-#include "ui/ScriptedPointerUser.h"
-#include "ui/UIDumper.h"
-#include "user/PointerStep.h"
+#include "ui/ITriStateControlData.h"
 
 #include <string>
 #include <vector>
 
-class RecordPanelFixture : public UIHostTest {
+class RecordPanelTest : public UIHostTest {
 protected:
-    void SetUp() override
+    IPanelMgr* Panels() const
     {
-        ASSERT_NO_FATAL_FAILURE(UIHostTest::SetUp());
-        gRecordPanelNameWidth = 120;
-        fProjectRef = MakeFileSource(fSandbox, "Catalogue",
-                                     "SKU,Name,Price,Notes\n"
-                                     "TB-100,Oak Desk Lamp,49.90,Brass\n"
-                                     "TB-200,Walnut Shelf,120.00,Pine\n");
-        fProject = InterfacePtr<ITBProject>(fProjectRef, IID_ITBPROJECT);
-        ASSERT_TRUE(fProject);
-        Utils<ITBUIPanelUtilities> panels;
-        InterfacePtr<IPanelMgr> manager(panels ? panels->QueryPanelManager() : nullptr);
-        ASSERT_TRUE(manager);
-        ASSERT_EQ(manager->ShowPanelByWidgetID(kTBUIRecordPanelWidgetID, kTrue), kSuccess);
-        fPanel = manager->GetPanelFromWidgetID(kTBUIRecordPanelWidgetID);
-        ASSERT_TRUE(fPanel);
-        InterfacePtr<IStringData> name(fPanel, IID_ISTRINGDATA);
-        ASSERT_TRUE(name);
-        name->Set(PMString("Catalogue"));
-        InterfacePtr<IPanelControlData> widgets(fPanel, IID_IPANELCONTROLDATA);
-        fTable = widgets->FindWidget(kTBUIRecordPanelTableWidgetID);
-        ASSERT_TRUE(fTable);
-        InterfacePtr<ITBTableControllerAccess> access(fTable, IID_ITBTABLECONTROLLERACCESS);
-        fModel.reset(access ? access->QueryTableController() : nullptr);
-        ASSERT_TRUE(fModel);
-        fModel->SetCellHeight(TBUIRecordPanelLayout::kRowHeight);
-        fModel->SetHeaderHeight(0);
+        InterfacePtr<IApplication> application(GetExecutionContextSession()->QueryApplication());
+        InterfacePtr<IPanelMgr> panels(application, IID_IPANELMGR);
+        return panels.get();
     }
-    void TearDown() override
+    IControlView* Panel() const { return Panels()->GetPanelFromWidgetID(kTBUIRecordPanelWidgetID); }
+    void Show() const { ASSERT_EQ(Panels()->ShowPanelByWidgetID(kTBUIRecordPanelWidgetID, kFalse), kSuccess); }
+    TBUIRecordPanelObserver* Observer() const
     {
-        gRecordPanelNameWidth = 120;
-        fModel.reset();
-        fProject.reset();
-        UIHostTest::TearDown();
+        InterfacePtr<IObserver> observer(Panel(), IID_IOBSERVER);
+        return static_cast<TBUIRecordPanelObserver*>(observer.get());
     }
-
-    ITBRecord* Record(int32 index) const
+    IControlView* Widget(const WidgetID& id) const
     {
-        InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
-        return records->GetAt(index);
+        InterfacePtr<IPanelControlData> widgets(Panel(), IID_IPANELCONTROLDATA);
+        return widgets ? widgets->FindWidget(id) : nullptr;
     }
-    ITBField* Field(int32 record, const char* name) const { return Record(record)->GetFieldByName(PMString(name)); }
-    ITBFieldDefinition* Definition(const char* name) const
+    InterfacePtr<ITBUIUtils> PanelUtils() const { return InterfacePtr<ITBUIUtils>(Panel(), IID_ITBUIUTILS); }
+    InterfacePtr<ITBTableController> Model() const
     {
-        InterfacePtr<ITBFieldDefinitionList> definitions(fProject, IID_ITBFIELDDEFINITIONLIST);
-        return definitions->GetByName(PMString(name));
+        InterfacePtr<ITBTableControllerAccess> access(Widget(kTBUIRecordPanelTableWidgetID),
+                                                      IID_ITBTABLECONTROLLERACCESS);
+        return InterfacePtr<ITBTableController>(access ? access->QueryTableController() : nullptr);
     }
-
-    void ClearRows() const
+    InterfacePtr<ITBUIRecordPanelSearchResults> Results() const
     {
-        while (fModel->GetNumberOfRows() > 0) fModel->Delete(fModel->GetNumberOfRows() - 1);
+        InterfacePtr<ITBUIRecordPanelSearchResultsHolder> holder(Panel(), IID_ITBUIRECORDPANELSEARCHRESULTSHOLDER);
+        return InterfacePtr<ITBUIRecordPanelSearchResults>(holder ? holder->QuerySearchResults() : nullptr);
     }
-    // One field row of the record's field, as the population makes it.
-    void AddFieldRow(int32 record, const char* name, int32 hitStart = -1, int32 hitLength = -1, int32 last = 0) const
+    // The mode button clicked, as the user selects a mode: the others let go first.
+    void Mode(const WidgetID& mode) const
     {
-        ITBField* field = Field(record, name);
-        auto* row = new TBUIRecordPanelFieldRow(fProject, Record(record), field, field->GetFieldDefinition(), 0, last,
-                                                hitStart, hitLength);
-        fModel->Append(row);
+        for (const WidgetID& other : {kTBUIRecordPanelSearchKeyFieldsWidgetID, kTBUIRecordPanelSearchAllWidgetID,
+                                      kTBUIRecordPanelSearchRegExWidgetID, kTBUIRecordPanelRecordNumbersWidgetID,
+                                      kTBUIRecordPanelSelectionWidgetID}) {
+            InterfacePtr<ITriStateControlData> state(Widget(other), IID_ITRISTATECONTROLDATA);
+            ASSERT_TRUE(state);
+            if (other != mode) state->SetState(ITriStateControlData::kUnselected, kTrue, kFalse);
+        }
+        InterfacePtr<ITriStateControlData> state(Widget(mode), IID_ITRISTATECONTROLDATA);
+        state->Select(kTrue, kTrue);
     }
-    // The record's fields in the data source's order, the last marked.
-    void ShowRecord(int32 record) const
+    // The search box's text set, as typing it leaves it.
+    void Search(const char* text) const
     {
-        ClearRows();
-        const char* names[] = {"SKU", "Name", "Price", "Notes"};
-        for (int32 i = 0; i < 4; ++i) AddFieldRow(record, names[i], -1, -1, i == 3 ? 1 : 0);
+        PanelUtils()->SetText(kTBUIRecordPanelSearchWidgetID, PMString(text, PMString::kDontTranslateDuringCall), kTrue);
     }
-
-    std::vector<std::string> Paint() const
+    int32 HitBar() const
     {
-        fTable->ForceRedraw(nullptr, kTrue);
-        return DrawLines(UIDumper::DumpWindows());
+        InterfacePtr<ICounterControlData> bar(Widget(kTBUIRecordPanelHitScrollBarWidgetID), IID_ICOUNTERCONTROLDATA);
+        return bar ? bar->GetValue() : -1;
     }
-    // The y of the row's top in the window.
-    int32 RowTop(int32 row) const
+    void SetHitBar(int32 value) const
     {
-        return static_cast<int32>(ToDouble(fTable->GetBBox().Top())) + TBUIRecordPanelLayout::kRowHeight * row;
+        InterfacePtr<ICounterControlData> bar(Widget(kTBUIRecordPanelHitScrollBarWidgetID), IID_ICOUNTERCONTROLDATA);
+        bar->SetValue(value, kTrue, kTrue);
     }
-    int32 Left() const { return static_cast<int32>(ToDouble(fTable->GetBBox().Left())); }
-
-    static PointerStep Step(PointerStep::Kind kind, double x, double y)
+    // The hits as "KEY.FIELD@start+length", a whole record as "KEY".
+    std::vector<std::string> Hits() const
     {
-        PointerStep step;
-        step.fKind = kind;
-        step.fWhere = PMPoint(x, y);
-        return step;
+        std::vector<std::string> hits;
+        InterfacePtr<ITBUIRecordPanelSearchResults> results = Results();
+        for (int32 i = 0; results && i < results->CountHits(); ++i) {
+            const TBUIRecordSearchHit& hit = results->GetHit(i);
+            std::string text = hit.GetRecord()->GetUniqueIdentifier().GetUTF8String();
+            if (hit.GetField())
+                text += "." + hit.GetField()->GetName().GetUTF8String() + "@" + std::to_string(hit.GetStart()) + "+" +
+                        std::to_string(hit.GetLength());
+            hits.push_back(text);
+        }
+        return hits;
     }
-    void Do(PointerStep::Kind kind, double x, double y) const { ScriptedPointerUser::Run(fTable, {Step(kind, x, y)}); }
-
-    UIDRef fProjectRef;
-    InterfacePtr<ITBProject> fProject;
-    IControlView* fPanel = nullptr;
-    IControlView* fTable = nullptr;
-    InterfacePtr<ITBTableController> fModel;
+    // The rows: a field row as "NAME=VALUE" ("NAME" without a record, "*" selected, "[s,l]"
+    // its hit), an image row as "image N", a component row as "component".
+    std::vector<std::string> Rows() const
+    {
+        std::vector<std::string> rows;
+        InterfacePtr<ITBTableController> model = Model();
+        for (int32 i = 0; model && i < model->GetNumberOfRows(); ++i) {
+            TBTableRow* row = model->GetRow(i);
+            if (auto* field = TBUIRecordPanelFieldRow::From(row)) {
+                std::string text = field->GetFieldDefinition()->GetName().GetUTF8String();
+                if (field->GetField()) text += "=" + field->GetField()->GetFormattedContent().GetUTF8String();
+                if (field->GetHitStart() != -1)
+                    text += "[" + std::to_string(field->GetHitStart()) + "," + std::to_string(field->GetHitLength()) + "]";
+                if (row->IsSelected()) text += "*";
+                rows.push_back(text);
+            } else if (auto* image = TBUIRecordPanelImageRow::From(row)) {
+                rows.push_back("image " + std::to_string(image->GetLineIndex()));
+            } else {
+                rows.push_back("component");
+            }
+        }
+        return rows;
+    }
 };

@@ -2,7 +2,7 @@
 // copy and repeat of the panel's hits, the confirmations that change nothing on "No", and
 // the refusal of a further panel when all panel IDs are taken.
 
-#include "RecordPanelFixture.h"
+#include "RecordPanelViewFixture.h"
 #include "actions/IActionComponent.h"
 #include "actions/IActionStateList.h"
 #include "objectmodel/IBoolData.h"
@@ -15,11 +15,11 @@
 namespace {
 namespace recordpanelactions {
 
-class TBUIRecordPanelActionsTest : public RecordPanelFixture {
+class TBUIRecordPanelActionsTest : public RecordPanelViewFixture {
 protected:
     void SetUp() override
     {
-        ASSERT_NO_FATAL_FAILURE(RecordPanelFixture::SetUp());
+        ASSERT_NO_FATAL_FAILURE(RecordPanelViewFixture::SetUp());
         fComponent.reset(
             static_cast<IActionComponent*>(CreateObject(kTBUIRecordPanelActionComponentBoss, IID_IACTIONCOMPONENT)));
         ASSERT_TRUE(fComponent);
@@ -27,7 +27,7 @@ protected:
     void TearDown() override
     {
         fComponent.reset();
-        RecordPanelFixture::TearDown();
+        RecordPanelViewFixture::TearDown();
     }
     // Each action's state as the component sets it for the panel's table.
     std::map<uint32, int16> States(const std::vector<uint32>& ids) const

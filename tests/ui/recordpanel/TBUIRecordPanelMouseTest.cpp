@@ -6,7 +6,7 @@
 #include "ITBUIDragState.h"
 #include "ITBUIRightMouseMenuContext.h"
 #include "ITBUITableController.h"
-#include "RecordPanelFixture.h"
+#include "RecordPanelViewFixture.h"
 #include "TBUIFieldReference.h"
 #include "TBUIRecordPanelCursorProvider.h"
 #include "base/IDFile.h"
@@ -28,7 +28,7 @@
 namespace {
 namespace recordpanelmouse {
 
-class TBUIRecordPanelMouseTest : public RecordPanelFixture {
+class TBUIRecordPanelMouseTest : public RecordPanelViewFixture {
 protected:
     std::vector<PlugIn*> ExtraPlugIns() const override { return {DndTestPlugIn()}; }
 

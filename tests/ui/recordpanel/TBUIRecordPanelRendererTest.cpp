@@ -6,7 +6,7 @@
 #include "ITBPreferences.h"
 #include "ITBUIInterfaceColors.h"
 #include "ITBUITableRenderer.h"
-#include "RecordPanelFixture.h"
+#include "RecordPanelViewFixture.h"
 #include "TBUIRecordPanelTableRowRenderer.h"
 #include "base/FileUtils.h"
 #include "base/IDFile.h"
@@ -51,7 +51,7 @@ std::string TextOfRowAt(const std::vector<std::string>& lines, int32 x, int32 ba
     return "(none)";
 }
 
-class TBUIRecordPanelRendererTest : public RecordPanelFixture {
+class TBUIRecordPanelRendererTest : public RecordPanelViewFixture {
 protected:
     int32 Baseline(int32 row) const { return RowTop(row) + 12; }
     int32 ValueX() const { return Left() + 124; }
