@@ -196,7 +196,7 @@ void TBUIRecordPanelActionComponent::ShowProjectDialog(int32 (ITBUIDialogs::*sho
     InterfacePtr<ITBProject> project(QueryRecordPanelProject());
     const UIDRef ref = RecordPanelProjectRef(project);
     Utils<ITBUIDialogs> dialogs;
-    if (ref.GetDataBase() && dialogs) ((*dialogs).*show)(ref);
+    if (ref.GetDataBase() && dialogs) (dialogs.get()->*show)(ref);
 }
 
 bool16 TBUIRecordPanelActionComponent::CanCopyAndRepeat(bool16 hasDocument, ITBProject* project,

@@ -235,10 +235,10 @@ TEST_F(TBUIRecordPanelMouseTest, ThePanelKeepsItsLimitsAndItsTableShowsWholeRows
     const PMReal above = fTable->GetFrame().Top() + fPanel->GetFrame().Top();
     const double rows = ToDouble(small.Y() - above) / 16;
     EXPECT_EQ(rows, static_cast<double>(static_cast<int32>(rows))) << "whole rows below the widgets above the table";
-    EXPECT_LE(small.Y(), PMReal(250));
+    EXPECT_GE(small.Y(), PMReal(250)) << "at least the least height, rounded up to whole rows";
     const PMPoint large = fPanel->ConstrainDimensions(PMPoint(1200, 3000));
     EXPECT_EQ(large.X(), PMReal(1000));
-    EXPECT_LE(large.Y(), PMReal(2500));
+    EXPECT_LT(large.Y(), PMReal(2500 + 16));
 }
 
 }  // namespace recordpanelmouse
