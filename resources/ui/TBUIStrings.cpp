@@ -196,6 +196,12 @@ const StringTable& TBUIEnglishStrings()
             {"0x53500kTBRecordPanelPleaseSelectKey", "Please select a data source"},
             {"0x53500kTBNewDataSourceTextKey", "New ~1 Data Source..."},
             {"0x53500kTBUIManageEnterpriseDataProvidersTextKey", "Manage Enterprise Data Providers..."},
+            // The record panel's flyout actions (the main action component's texts as well).
+            {"0x53500kTBRemoveFieldMarkersConfirmationStringKey",
+             "Remove the field markers? The text stays in the document, no longer linked to its records."},
+            {"0x53500kTBAdoptFieldsAllConfirm", "Adopt the fields of every layer into this data source?"},
+            {"0x53500kTBAdoptFieldsConfirm", "Adopt the fields of the active layer into this data source?"},
+            {"0x53500kTBTooManyPanelsKey", "No more data source panels can be opened: close one first."},
         },
     };
     return table;

@@ -36,6 +36,11 @@ const std::string kVees(84, 'v');
 
 class TBUIPanelReportTest : public UIHostTest {
 protected:
+    // The data source panels registered: the record panel, registered at every start, apart.
+    int32 DataSourcePanelCount() const
+    {
+        return Panels()->GetPanelCount() - (Panels()->DoesPanelExist(WidgetID(0x8cc56)) ? 1 : 0);
+    }
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(UIHostTest::SetUp());
@@ -194,7 +199,7 @@ TEST_F(TBUIPanelReportTest, EveryViewWithItsPanelLeavesEverythingAsItWas)
     EXPECT_EQ(result, kSuccess);
     EXPECT_EQ(logged, CleanupLine(0, 0));
     EXPECT_EQ(Views()->Length(), 2);
-    EXPECT_EQ(Panels()->GetPanelCount(), 2);
+    EXPECT_EQ(DataSourcePanelCount(), 2);
     EXPECT_EQ(CmdUtils::GetUndoStepCount(db), steps) << "nothing changed, nothing to undo";
     WidgetID widget;
     EXPECT_TRUE(PanelOf(first, widget) && PanelOf(second, widget));
@@ -221,7 +226,7 @@ TEST_F(TBUIPanelReportTest, AViewWhosePanelWentIsDeletedUndoablyAndAPanelNoViewC
     EXPECT_EQ(Views()->GetByName(PMString("Shelf")), UIDRef());
     EXPECT_FALSE(Panels()->DoesPanelExist(stray));
     EXPECT_TRUE(PanelOf(kept, widget));
-    EXPECT_EQ(Panels()->GetPanelCount(), 1);
+    EXPECT_EQ(DataSourcePanelCount(), 1);
 
     ASSERT_EQ(CmdUtils::GetUndoStepCount(db), steps + 1);
     ASSERT_EQ(CmdUtils::Undo(db), kSuccess);
@@ -237,7 +242,7 @@ TEST_F(TBUIPanelReportTest, TwoViewsNamedAlikeShareOnePanelAndNeitherIsDeleted)
     const std::string logged = Logged([] { Cleanup(); });
     EXPECT_EQ(logged, CleanupLine(0, 0)) << "the shared panel is taken off the list once";
     EXPECT_EQ(Views()->Length(), 2);
-    EXPECT_EQ(Panels()->GetPanelCount(), 1);
+    EXPECT_EQ(DataSourcePanelCount(), 1);
 }
 
 TEST_F(TBUIPanelReportTest, TheCleanupRunsOnceAsThePanelsComeBackAtStartUp)

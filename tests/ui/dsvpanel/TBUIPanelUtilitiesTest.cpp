@@ -67,6 +67,11 @@ IWorkspace* QueryTestWorkspace()
 
 class TBUIPanelUtilitiesTest : public UIHostTest {
 protected:
+    // The data source panels registered: the record panel, registered at every start, apart.
+    int32 DataSourcePanelCount() const
+    {
+        return fPanels->GetPanelCount() - (fPanels->DoesPanelExist(WidgetID(0x8cc56)) ? 1 : 0);
+    }
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(UIHostTest::SetUp());
@@ -179,7 +184,7 @@ TEST_F(TBUIPanelUtilitiesTest, AViewMadeWithoutItsPanelFlagGetsNoPanel)
     ASSERT_TRUE(view.GetDataBase());
     WidgetID widget;
     EXPECT_FALSE(PanelOf(view, widget));
-    EXPECT_EQ(fPanels->GetPanelCount(), 0);
+    EXPECT_EQ(DataSourcePanelCount(), 0);
 }
 
 TEST_F(TBUIPanelUtilitiesTest, TheRangeHolds256PanelsAndAFreedIDIsTakenAgain)
@@ -191,7 +196,7 @@ TEST_F(TBUIPanelUtilitiesTest, TheRangeHolds256PanelsAndAFreedIDIsTakenAgain)
     }
     EXPECT_FALSE(Utilities()->CanCreatePanel());
     EXPECT_FALSE(InterfacePtr<IControlView>(Utilities()->CreatePanel(PanelResource(), fProject, PMString("P256"), kFalse)));
-    EXPECT_EQ(fPanels->GetPanelCount(), 256);
+    EXPECT_EQ(DataSourcePanelCount(), 256);
 
     Utilities()->ClosePanelByWidgetID(WidgetID(0xF6905));
     EXPECT_TRUE(Utilities()->CanCreatePanel());
@@ -204,7 +209,7 @@ TEST_F(TBUIPanelUtilitiesTest, TheRangeHolds256PanelsAndAFreedIDIsTakenAgain)
 TEST_F(TBUIPanelUtilitiesTest, APanelThatCannotBeMadeWholeLeavesNothingRegistered)
 {
     EXPECT_FALSE(InterfacePtr<IControlView>(Utilities()->CreatePanel(PanelResource(), UIDRef(), PMString("X"), kTrue)));
-    EXPECT_EQ(fPanels->GetPanelCount(), 0) << "no project";
+    EXPECT_EQ(DataSourcePanelCount(), 0) << "no project";
 
     // A panel of another plug-in holds the first action of the range under a widget ID of
     // its own: the host refuses the registration.
@@ -215,7 +220,7 @@ TEST_F(TBUIPanelUtilitiesTest, APanelThatCannotBeMadeWholeLeavesNothingRegistere
                                      PMString(), 0, kTBUIPluginID, 0),
               kSuccess);
     EXPECT_FALSE(InterfacePtr<IControlView>(Utilities()->CreatePanel(PanelResource(), fProject, PMString("Y"), kTrue)));
-    EXPECT_EQ(fPanels->GetPanelCount(), 1);
+    EXPECT_EQ(DataSourcePanelCount(), 1);
     EXPECT_FALSE(fPanels->DoesPanelExist(WidgetID(0xF6900)));
 }
 
