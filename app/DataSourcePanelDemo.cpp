@@ -68,24 +68,10 @@
 
 namespace {
 
-// The lines of the table's own draw in the window's last draw, without their indent. The
-// record panel's window is left out: its table has the same widget ID.
+// The lines of the table's own draw in the window's last draw, without their indent.
 std::vector<std::string> TableDrawLines(const std::string& dump)
 {
-    std::vector<std::string> lines;
-    std::istringstream in(dump);
-    bool inTable = false;
-    bool inRecordPanel = false;
-    for (std::string line; std::getline(in, line);) {
-        if (line.rfind("window ", 0) == 0) inRecordPanel = inTable = false;
-        if (line.find(" 0x8cc56 ") != std::string::npos) inRecordPanel = true;
-        const auto start = line.find_first_not_of(' ');
-        if (start == std::string::npos || inRecordPanel) continue;
-        line = line.substr(start);
-        if (line.rfind("draw ", 0) == 0) inTable = line.rfind("draw 0x8cc02", 0) == 0;
-        if (inTable) lines.push_back(line);
-    }
-    return lines;
+    return PanelTableDrawLines(dump, false);
 }
 
 // The texts of the table's last draw, by baseline from the top: the header first.

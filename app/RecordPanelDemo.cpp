@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr const char* kRecordPanelWindowItem = "Main:&Window:Tabrova Zodi:Record Panel";
+constexpr const char* kRecordPanelWindowItem = "Main:&Window:Record Panel";
 
 IPanelMgr* QueryRecordPanelManager()
 {
@@ -36,31 +36,25 @@ IControlView* FindRecordPanelTable()
     return widgets ? widgets->FindWidget(kTBUIRecordPanelTableWidgetID) : nullptr;
 }
 
-// The draw of the record panel's table in its window's last draw: the window whose widget
-// tree holds the panel, its table's draw lines without their indent.
-std::vector<std::string> RecordPanelTableDraw(const std::string& dump)
+}  // namespace
+
+std::vector<std::string> PanelTableDrawLines(const std::string& dump, bool recordPanel)
 {
     std::vector<std::string> lines;
     std::istringstream in(dump);
-    bool inWindow = false;
+    bool inRecordPanel = false;
     bool inTable = false;
     for (std::string line; std::getline(in, line);) {
-        if (line.rfind("window ", 0) == 0) {
-            inWindow = false;
-            inTable = false;
-            continue;
-        }
-        if (line.find(" 0x8cc56 ") != std::string::npos) inWindow = true;
+        if (line.rfind("window ", 0) == 0) inRecordPanel = inTable = false;
+        if (line.find(" 0x8cc56 ") != std::string::npos) inRecordPanel = true;
         const auto start = line.find_first_not_of(' ');
-        if (!inWindow || start == std::string::npos) continue;
+        if (inRecordPanel != recordPanel || start == std::string::npos) continue;
         line = line.substr(start);
         if (line.rfind("draw ", 0) == 0) inTable = line.rfind("draw 0x8cc02", 0) == 0;
         if (inTable) lines.push_back(line);
     }
     return lines;
 }
-
-}  // namespace
 
 void PrintRecordPanelRows(std::ostream& out)
 {
@@ -74,7 +68,7 @@ void PrintRecordPanelRows(std::ostream& out)
     const double strip = ToDouble(table->GetBBox().Bottom()) - 15;
     std::map<double, std::vector<std::string>> rows;
     std::vector<std::string> overlays;
-    for (const std::string& line : RecordPanelTableDraw(UIDumper::DumpWindows())) {
+    for (const std::string& line : PanelTableDrawLines(UIDumper::DumpWindows(), true)) {
         if (line.rfind("text ", 0) != 0) continue;
         std::istringstream words(line.substr(5));
         double x = 0, y = 0;

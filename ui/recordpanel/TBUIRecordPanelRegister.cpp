@@ -21,7 +21,7 @@ bool16 TBUIRecordPanelRegister::Register(IPanelMgr* panels)
         panels->CreatePanelControlView(RsrcSpec(std::string(), kTBUIPluginID, kViewRsrcType, kTBUIRecordPanelRsrcID)));
     if (!panel) return kTrue;
     const PMString name("Record Panel", PMString::kDontTranslateDuringCall);
-    if (panels->RegisterPanel(8, panel.get(), kTrue, name, kTBUIRecordPanelShowAction, PMReal(10), PMString(),
+    if (panels->RegisterPanel(8, panel.get(), kTrue, name, kTBUIRecordPanelShowAction, PMReal(950), PMString(),
                               0x52504E4C, kTBUIPluginID, 20154) != kSuccess)
         return kTrue;
     panels->SetPanelFlyoutMenu(kTBUIRecordPanelWidgetID, PMString(kFlyoutMenuName, PMString::kDontTranslateDuringCall));
@@ -30,7 +30,7 @@ bool16 TBUIRecordPanelRegister::Register(IPanelMgr* panels)
     InterfacePtr<IMenuManager> menus(application, IID_IMENUMANAGER);
     if (menus)
         menus->AddMenuItem(kTBUIRecordPanelShowAction, PMString(kWindowMenuPath, PMString::kDontTranslateDuringCall),
-                           PMReal(10));
+                           PMReal(950));
     return kTrue;
 }
 

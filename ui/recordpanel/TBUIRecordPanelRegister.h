@@ -14,7 +14,7 @@ public:
 
     // The menu the panel's flyout shows, and the Window menu holding the panel's item.
     static constexpr const char* kFlyoutMenuName = "TBUIRecordPanelMenu";
-    static constexpr const char* kWindowMenuPath = "Main:&Window:Tabrova Zodi";
+    static constexpr const char* kWindowMenuPath = "Main:&Window";
 };
 
 class TBUIRecordPanelRegisterProvider : public CServiceProvider {

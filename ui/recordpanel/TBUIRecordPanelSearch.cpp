@@ -190,7 +190,6 @@ void TBUIRecordPanelObserver::UpdateHitNavigator()
     const int32 count = IsSearchActive() ? results->CountHits() : records->Length();
     bar->SetLimits(0, count > 0 ? count : 0, kFalse);
     if (bar->GetValue() != 0) bar->SetValue(0, kTrue, kFalse);
-    bar->SetVisibleSpan(1);
     InterfacePtr<ITextValue> number(FindWidget(kTBUIRecordPanelRecordNumberWidgetID), IID_ITEXTVALUE);
     if (number) number->SetLimits(PMReal(1), PMReal(records->Length() > 0 ? records->Length() : 1));
 }

@@ -36,11 +36,6 @@ const std::string kVees(84, 'v');
 
 class TBUIPanelReportTest : public UIHostTest {
 protected:
-    // The data source panels registered: the record panel, registered at every start, apart.
-    int32 DataSourcePanelCount() const
-    {
-        return Panels()->GetPanelCount() - (Panels()->DoesPanelExist(WidgetID(0x8cc56)) ? 1 : 0);
-    }
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(UIHostTest::SetUp());
@@ -54,6 +49,11 @@ protected:
         InterfacePtr<IWorkspace> workspace(GetExecutionContextSession()->QueryWorkspace());
         InterfacePtr<ITBDSVBossList> views(workspace, IID_ITBDSVBOSSLIST);
         return views.get();  // the workspace keeps it
+    }
+    // The panels of views: the record panel is registered at every start besides them.
+    static int32 ViewPanelCount()
+    {
+        return Panels()->GetPanelCount() - (Panels()->DoesPanelExist(kTBUIRecordPanelWidgetID) ? 1 : 0);
     }
     static InterfacePtr<IPanelMgr> Panels()
     {
@@ -199,7 +199,7 @@ TEST_F(TBUIPanelReportTest, EveryViewWithItsPanelLeavesEverythingAsItWas)
     EXPECT_EQ(result, kSuccess);
     EXPECT_EQ(logged, CleanupLine(0, 0));
     EXPECT_EQ(Views()->Length(), 2);
-    EXPECT_EQ(DataSourcePanelCount(), 2);
+    EXPECT_EQ(ViewPanelCount(), 2);
     EXPECT_EQ(CmdUtils::GetUndoStepCount(db), steps) << "nothing changed, nothing to undo";
     WidgetID widget;
     EXPECT_TRUE(PanelOf(first, widget) && PanelOf(second, widget));
@@ -226,7 +226,7 @@ TEST_F(TBUIPanelReportTest, AViewWhosePanelWentIsDeletedUndoablyAndAPanelNoViewC
     EXPECT_EQ(Views()->GetByName(PMString("Shelf")), UIDRef());
     EXPECT_FALSE(Panels()->DoesPanelExist(stray));
     EXPECT_TRUE(PanelOf(kept, widget));
-    EXPECT_EQ(DataSourcePanelCount(), 1);
+    EXPECT_EQ(ViewPanelCount(), 1);
 
     ASSERT_EQ(CmdUtils::GetUndoStepCount(db), steps + 1);
     ASSERT_EQ(CmdUtils::Undo(db), kSuccess);
@@ -242,7 +242,7 @@ TEST_F(TBUIPanelReportTest, TwoViewsNamedAlikeShareOnePanelAndNeitherIsDeleted)
     const std::string logged = Logged([] { Cleanup(); });
     EXPECT_EQ(logged, CleanupLine(0, 0)) << "the shared panel is taken off the list once";
     EXPECT_EQ(Views()->Length(), 2);
-    EXPECT_EQ(DataSourcePanelCount(), 1);
+    EXPECT_EQ(ViewPanelCount(), 1);
 }
 
 TEST_F(TBUIPanelReportTest, TheCleanupRunsOnceAsThePanelsComeBackAtStartUp)

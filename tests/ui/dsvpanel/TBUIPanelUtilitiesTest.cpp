@@ -67,10 +67,10 @@ IWorkspace* QueryTestWorkspace()
 
 class TBUIPanelUtilitiesTest : public UIHostTest {
 protected:
-    // The data source panels registered: the record panel, registered at every start, apart.
-    int32 DataSourcePanelCount() const
+    // The panels of views: the record panel is registered at every start besides them.
+    int32 ViewPanelCount() const
     {
-        return fPanels->GetPanelCount() - (fPanels->DoesPanelExist(WidgetID(0x8cc56)) ? 1 : 0);
+        return fPanels->GetPanelCount() - (fPanels->DoesPanelExist(kTBUIRecordPanelWidgetID) ? 1 : 0);
     }
     void SetUp() override
     {
@@ -184,7 +184,7 @@ TEST_F(TBUIPanelUtilitiesTest, AViewMadeWithoutItsPanelFlagGetsNoPanel)
     ASSERT_TRUE(view.GetDataBase());
     WidgetID widget;
     EXPECT_FALSE(PanelOf(view, widget));
-    EXPECT_EQ(DataSourcePanelCount(), 0);
+    EXPECT_EQ(ViewPanelCount(), 0);
 }
 
 TEST_F(TBUIPanelUtilitiesTest, TheRangeHolds256PanelsAndAFreedIDIsTakenAgain)
@@ -196,7 +196,7 @@ TEST_F(TBUIPanelUtilitiesTest, TheRangeHolds256PanelsAndAFreedIDIsTakenAgain)
     }
     EXPECT_FALSE(Utilities()->CanCreatePanel());
     EXPECT_FALSE(InterfacePtr<IControlView>(Utilities()->CreatePanel(PanelResource(), fProject, PMString("P256"), kFalse)));
-    EXPECT_EQ(DataSourcePanelCount(), 256);
+    EXPECT_EQ(ViewPanelCount(), 256);
 
     Utilities()->ClosePanelByWidgetID(WidgetID(0xF6905));
     EXPECT_TRUE(Utilities()->CanCreatePanel());
@@ -209,7 +209,7 @@ TEST_F(TBUIPanelUtilitiesTest, TheRangeHolds256PanelsAndAFreedIDIsTakenAgain)
 TEST_F(TBUIPanelUtilitiesTest, APanelThatCannotBeMadeWholeLeavesNothingRegistered)
 {
     EXPECT_FALSE(InterfacePtr<IControlView>(Utilities()->CreatePanel(PanelResource(), UIDRef(), PMString("X"), kTrue)));
-    EXPECT_EQ(DataSourcePanelCount(), 0) << "no project";
+    EXPECT_EQ(ViewPanelCount(), 0) << "no project";
 
     // A panel of another plug-in holds the first action of the range under a widget ID of
     // its own: the host refuses the registration.
@@ -220,7 +220,7 @@ TEST_F(TBUIPanelUtilitiesTest, APanelThatCannotBeMadeWholeLeavesNothingRegistere
                                      PMString(), 0, kTBUIPluginID, 0),
               kSuccess);
     EXPECT_FALSE(InterfacePtr<IControlView>(Utilities()->CreatePanel(PanelResource(), fProject, PMString("Y"), kTrue)));
-    EXPECT_EQ(DataSourcePanelCount(), 1);
+    EXPECT_EQ(ViewPanelCount(), 1);
     EXPECT_FALSE(fPanels->DoesPanelExist(WidgetID(0xF6900)));
 }
 

@@ -5,6 +5,7 @@
 #include "RecordPanelFixture.h"
 
 #include "ITBDSV.h"
+#include "ITBDSVFieldViewList.h"
 #include "ITBPreferenceManager.h"
 #include "ITBProject.h"
 #include "ITBProjectManager.h"
@@ -165,6 +166,25 @@ TEST_F(TBUIRecordPanelObserverTest, KeyFieldsComeFirstAndTheSelectionStaysByName
     EXPECT_THAT(Rows(), ElementsAre("K=k2", "A=a2", "B=b2*"));
 }
 
+TEST_F(TBUIRecordPanelObserverTest, TheRecordViewersOrderFollowsTheDefaultView)
+{
+    InterfacePtr<ITBPreferenceManager> settings(
+        static_cast<ITBPreferenceManager*>(QuerySessionPreferences(IID_ITBPREFERENCEMANAGER)));
+    settings->SetKeyValue(PMString("KeyFields"), PMString("K"), PMString("File"), kFalse);
+    const UIDRef keyed = MakeFileSource(fSandbox, "Keyed", "A,K,B\na1,k1,b1\n");
+    const UIDRef view = MakeView(keyed, "Keyed");
+    InterfacePtr<ITBDSVFieldViewList> columns(view, IID_ITBDSVFIELDVIEWLIST);
+    ASSERT_TRUE(columns && columns->GetByName(PMString("A")) && columns->GetByName(PMString("B")));
+    // A after B: the record viewer shows K, then B and A.
+    columns->Move(columns->GetByName(PMString("A")), columns->GetByName(PMString("B")));
+    PMString error;
+    ASSERT_EQ(InterfacePtr<ITBProject>(keyed, IID_ITBPROJECT)->SaveViewDefaults(view, error), kSuccess)
+        << error.GetUTF8String();
+    Choose("Catalogue");
+    Choose("Keyed");
+    EXPECT_THAT(Rows(), ElementsAre("K=k1", "B=b1", "A=a1"));
+}
+
 TEST_F(TBUIRecordPanelObserverTest, TakesOverTheRecordsADataSourcePanelSelected)
 {
     const UIDRef eight = MakeFileSource(fSandbox, "Eight", NumberedProducts(8));
@@ -203,6 +223,34 @@ TEST_F(TBUIRecordPanelObserverTest, ADeletedDataSourceLeavesTheFirstItemChosen)
     EXPECT_EQ(MenuItems().front(), "Catalogue");
     EXPECT_EQ(PanelUtils()->GetSelectedIndex(kTBUIRecordPanelDataSourceWidgetID), 0);
     EXPECT_THAT(Rows(), ElementsAre("SKU=TB-100", "Name=Lamp", "Colour=red"));
+}
+
+TEST_F(TBUIRecordPanelObserverTest, ACreationThatDoesNotHappenGoesBackToTheShownDataSource)
+{
+    ASSERT_TRUE(MakeFileSource(fSandbox, "Four", NumberedProducts(4)).GetDataBase());
+    Choose("Four");
+    // The provider asks for its file; the user cancels.
+    Choose("New Delimited text file Data Source...");
+    EXPECT_EQ(PanelUtils()->GetSelectedString(kTBUIRecordPanelDataSourceWidgetID).GetUTF8String(), "Four");
+    EXPECT_THAT(Rows(), ElementsAre("SKU=TB-100", "Name=Item 1"));
+}
+
+TEST_F(TBUIRecordPanelObserverTest, TheNumberBoxJumpsToItsRecord)
+{
+    Search("TB-1");
+    PanelUtils()->SetText(kTBUIRecordPanelRecordNumberWidgetID, PMString("3"), kTrue);
+    EXPECT_EQ(PanelUtils()->GetText(kTBUIRecordPanelSearchWidgetID).GetUTF8String(), "");
+    EXPECT_FALSE(Observer()->IsSearchActive());
+    EXPECT_EQ(HitBar(), 2);
+    EXPECT_THAT(Rows(), ElementsAre("SKU=TB-300", "Name=Mug", "Colour=bored"));
+    // No record 0: nothing moves.
+    PanelUtils()->SetText(kTBUIRecordPanelRecordNumberWidgetID, PMString("0"), kTrue);
+    EXPECT_EQ(HitBar(), 2);
+}
+
+TEST(RecordPanelPopulatingTest, NoBuildIsUnderWayOutsideOne)
+{
+    EXPECT_FALSE(TBUIRecordPanelObserver::IsPopulating());
 }
 
 TEST_F(RecordPanelTest, AnEmptyWorkspaceOffersThePlaceholderAndNewDataSources)

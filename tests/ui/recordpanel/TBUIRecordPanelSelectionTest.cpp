@@ -12,6 +12,7 @@
 #include "objectmodel/Utils.h"
 #include "selection/ISelectionUtils.h"
 #include "testing/DocumentBuilder.h"
+#include "session/ISubject.h"
 #include "text/ITextModel.h"
 
 #include <gmock/gmock.h>
@@ -108,6 +109,21 @@ TEST_F(TBUIRecordPanelSelectionTest, NothingTaggedSelectedListsTheDefinitions)
     ::Utils<ISelectionUtils>()->SelectText(fStory, 0, 3);
     EXPECT_EQ(Overlay(), "none");
     EXPECT_THAT(Rows(), ElementsAre("SKU=TB-100", "Name=Lamp", "Price=49.90"));
+}
+
+TEST_F(TBUIRecordPanelSelectionTest, ADoubleClickedFieldRowIsPlacedAtTheCaret)
+{
+    ::Utils<ISelectionUtils>()->SelectText(fStory, 7, 0);
+    // Without a field row selected the place button waits.
+    PanelUtils()->SetText(kTBUIRecordPanelSearchWidgetID, PMString("TB-2"), kTrue);
+    EXPECT_FALSE(Widget(kTBUIRecordPanelPlaceFieldWidgetID)->IsEnabled());
+    Model()->SelectRow(1, kFalse);
+    InterfacePtr<ISubject> table(Widget(kTBUIRecordPanelTableWidgetID), IID_ISUBJECT);
+    table->Change(MessageID(0x8cc72), IID_ITBUITABLECLICK, nullptr);
+    EXPECT_TRUE(Widget(kTBUIRecordPanelPlaceFieldWidgetID)->IsEnabled());
+    InterfacePtr<ITextModel> text(fStory, IID_ITEXTMODEL);
+    const std::string shown = PMString(text->GetText(0, text->TotalLength())).GetUTF8String();
+    EXPECT_NE(shown.find("Cushion"), std::string::npos) << shown;
 }
 
 }  // namespace
