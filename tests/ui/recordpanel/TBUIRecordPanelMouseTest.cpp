@@ -236,6 +236,10 @@ TEST_F(TBUIRecordPanelMouseTest, ThePanelKeepsItsLimitsAndItsTableShowsWholeRows
     const double rows = ToDouble(small.Y() - above) / 16;
     EXPECT_EQ(rows, static_cast<double>(static_cast<int32>(rows))) << "whole rows below the widgets above the table";
     EXPECT_GE(small.Y(), PMReal(250)) << "at least the least height, rounded up to whole rows";
+    // A resize is told to the panel, which builds its rows again for the new width.
+    ClearRows();
+    fPanel->Resize(PMPoint(400, 400), kTrue);
+    EXPECT_GT(fModel->GetNumberOfRows(), 0);
     const PMPoint large = fPanel->ConstrainDimensions(PMPoint(1200, 3000));
     EXPECT_EQ(large.X(), PMReal(1000));
     EXPECT_LT(large.Y(), PMReal(2500 + 16));

@@ -13,6 +13,9 @@
 #include "drawing/DrawingUtils.h"
 #include "drawing/IDisplayList.h"
 #include "drawing/IInterfaceColors.h"
+#include "drawing/IGraphicsPort.h"
+#include "drawing/IViewPort.h"
+#include "ui/AGMGraphicsContext.h"
 #include "session/ISession.h"
 
 #include <algorithm>
@@ -199,9 +202,15 @@ TEST_F(TBUIRecordPanelRendererTest, DrawCommandsRunForBothCellsInOneContextPerPa
     InterfacePtr<ITBUITableRenderer> renderer(fTable, IID_ITBUITABLERENDERER);
     auto* panelRenderer = static_cast<TBUIRecordPanelTableRowRenderer*>(renderer.get());
     EXPECT_FALSE(panelRenderer->HoldsLuaContext());
+    InterfacePtr<IGraphicsPort> port(DrawingUtils::NewRecordingPort());
+    InterfacePtr<IViewPort> viewPort(port, IID_IVIEWPORT);
+    AGMGraphicsContext context(viewPort, fTable, nullptr);
+    PMRect cell(0, 32, 284, 48);
     renderer->AttachController(nullptr);
-    fTable->ForceRedraw(nullptr, kTrue);
-    EXPECT_FALSE(panelRenderer->HoldsLuaContext());
+    renderer->DrawRow(fModel->GetRow(2), fModel, 0, 0, 2, &cell, port, &context, nullptr);
+    EXPECT_TRUE(panelRenderer->HoldsLuaContext()) << "made by the row's script";
+    renderer->AttachController(nullptr);
+    EXPECT_FALSE(panelRenderer->HoldsLuaContext()) << "the paint that never ended lost its context";
 }
 
 TEST_F(TBUIRecordPanelRendererTest, AFailingScriptLeavesTheRowAndOneLogLinePerPaint)
