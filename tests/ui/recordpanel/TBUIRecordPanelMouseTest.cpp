@@ -9,6 +9,7 @@
 #include "RecordPanelViewFixture.h"
 #include "TBUIFieldReference.h"
 #include "TBUIRecordPanelCursorProvider.h"
+#include "TBUIRecordPanelEventHander.h"
 #include "base/IDFile.h"
 #include "drawing/IFlavorHolder.h"
 #include "session/ISession.h"
@@ -222,6 +223,25 @@ TEST_F(TBUIRecordPanelMouseTest, TheTipShowsTheWholeNameAndValueAndNothingBelowT
     EXPECT_EQ(tip->GetTipText(PMPoint(window.X() + 30, window.Y() + 16 + 3)), PMString("Name"));
     EXPECT_EQ(tip->GetTipText(PMPoint(window.X() + 200, window.Y() + 3 * 16 + 3)), longText);
     EXPECT_EQ(tip->GetTipText(PMPoint(window.X() + 200, window.Y() + 9 * 16 + 3)), PMString()) << "below the rows";
+}
+
+TEST_F(TBUIRecordPanelMouseTest, TheHostedWidgetHandlerSelectsTheRowUnderAClickAlone)
+{
+    ShowRecord(0);
+    TBUIRecordPanelEventHander handler(fTable);
+    fModel->GetRow(0)->SetSelected(1);
+    HostEvent click = HostEvent::Mouse(IEvent::kButtonDblClk, Global(200, 2 * 16 + 4), 0, 2);
+    EXPECT_TRUE(handler.ButtonDblClk(&click));
+    EXPECT_EQ(SelectedRows(), "2 ");
+    // Below the last row the selection goes and nothing else is chosen; the top edge is the
+    // header's, where nothing changes.
+    HostEvent below = HostEvent::Mouse(IEvent::kLButtonDn, Global(200, 10 * 16 + 4));
+    EXPECT_TRUE(handler.LButtonDn(&below));
+    EXPECT_EQ(SelectedRows(), "");
+    fModel->GetRow(1)->SetSelected(1);
+    HostEvent top = HostEvent::Mouse(IEvent::kLButtonDn, Global(200, 0));
+    EXPECT_TRUE(handler.LButtonDn(&top));
+    EXPECT_EQ(SelectedRows(), "1 ");
 }
 
 TEST_F(TBUIRecordPanelMouseTest, ThePanelKeepsItsLimitsAndItsTableShowsWholeRows)
