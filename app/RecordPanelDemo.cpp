@@ -95,9 +95,8 @@ bool ShowRecordPanelFromWindowMenu(std::ostream& out)
     ISession* session = GetExecutionContextSession();
     InterfacePtr<IApplication> application(session ? session->QueryApplication() : nullptr);
     InterfacePtr<IMenuManager> menus(application, IID_IMENUMANAGER);
-    if (!menus ||
-        menus->ChooseMenuItem(PMString(kRecordPanelWindowItem, PMString::kDontTranslateDuringCall)) ==
-            kInvalidActionID) {
+    if (!menus || menus->ChooseMenuItem(PMString(kRecordPanelWindowItem, PMString::kDontTranslateDuringCall)) ==
+                      kInvalidActionID) {
         out << "The record panel could not be shown from " << kRecordPanelWindowItem << "\n";
         return false;
     }

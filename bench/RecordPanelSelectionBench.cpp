@@ -10,6 +10,8 @@
 #include "ITBRecord.h"
 #include "ITBRecordList.h"
 #include "ITBSelectionSuite.h"
+#include "ITBUIRecordPanelSearchResults.h"
+#include "ITBUIRecordPanelSearchResultsHolder.h"
 #include "PanelBenchHost.h"
 #include "TBProjectProductField.h"
 #include "TBUIID.h"
@@ -25,8 +27,8 @@
 #include "session/ISession.h"
 #include "testing/DocumentBuilder.h"
 #include "text/ITextModel.h"
-#include "ui/ICounterControlData.h"
 #include "ui/IControlView.h"
+#include "ui/ICounterControlData.h"
 #include "ui/IPanelControlData.h"
 #include "ui/IPanelMgr.h"
 #include "ui/ITriStateControlData.h"
@@ -127,19 +129,21 @@ private:
         InterfacePtr<IObserver> observer(panel, IID_IOBSERVER);
         fObserver = static_cast<TBUIRecordPanelObserver*>(observer.get());
         fTable = widgets ? widgets->FindWidget(kTBUIRecordPanelTableWidgetID) : nullptr;
-        fBar = InterfacePtr<ICounterControlData>(widgets ? widgets->FindWidget(kTBUIRecordPanelHitScrollBarWidgetID)
-                                                         : nullptr,
-                                                 IID_ICOUNTERCONTROLDATA);
+        fBar = InterfacePtr<ICounterControlData>(
+            widgets ? widgets->FindWidget(kTBUIRecordPanelHitScrollBarWidgetID) : nullptr, IID_ICOUNTERCONTROLDATA);
         InterfacePtr<ITriStateControlData> mode(
             widgets ? widgets->FindWidget(kTBUIRecordPanelSelectionWidgetID) : nullptr, IID_ITRISTATECONTROLDATA);
         InterfacePtr<ITriStateControlData> keys(
-            widgets ? widgets->FindWidget(kTBUIRecordPanelSearchKeyFieldsWidgetID) : nullptr,
-            IID_ITRISTATECONTROLDATA);
+            widgets ? widgets->FindWidget(kTBUIRecordPanelSearchKeyFieldsWidgetID) : nullptr, IID_ITRISTATECONTROLDATA);
         if (!fObserver || !fTable || !fBar || !mode || !keys) return false;
         keys->SetState(ITriStateControlData::kUnselected, kTrue, kFalse);
         mode->Select(kTrue, kTrue);
         fHits = Baseline();
-        return fHits == records->Length();
+        // The panel found every selected field: what the change measures is the whole search.
+        InterfacePtr<ITBUIRecordPanelSearchResultsHolder> holder(panel, IID_ITBUIRECORDPANELSEARCHRESULTSHOLDER);
+        InterfacePtr<ITBUIRecordPanelSearchResults> results(holder ? holder->QuerySearchResults() : nullptr);
+        Change();
+        return fHits == records->Length() && results && results->CountHits() == fHits;
     }
 
     PanelBenchHost* fHost = nullptr;

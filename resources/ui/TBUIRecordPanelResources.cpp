@@ -54,11 +54,8 @@ ViewWidget RecordPanelModes()
 {
     // Radio buttons: the holder lets go of the others when one is chosen.
     ViewWidget modes = LayoutWidget(kGenericPanelWidgetBoss, 0x146e90, 0, 24, 120, 44);
-    const std::pair<uint32, const char*> buttons[] = {{0xe54a1, "Key"},
-                                                       {0x8cc6c, "All"},
-                                                       {0x8ccae, "RegEx"},
-                                                       {0x8ccc3, "Numbers"},
-                                                       {0x8ccc5, "Selection"}};
+    const std::pair<uint32, const char*> buttons[] = {
+        {0xe54a1, "Key"}, {0x8cc6c, "All"}, {0x8ccae, "RegEx"}, {0x8ccc3, "Numbers"}, {0x8ccc5, "Selection"}};
     double left = 0;
     for (const auto& [id, text] : buttons) {
         modes.fChildren.push_back(LayoutWidget(kRadioButtonWidgetBoss, id, left, 0, left + 24, 20, text));

@@ -1,8 +1,8 @@
 #pragma once
 // Keeps the record panel's search results object, on the record panel's own boss.
 
-#include "TBUIID.h"
 #include "ITBUIRecordPanelSearchResults.h"
+#include "TBUIID.h"
 #include "objectmodel/IPMUnknown.h"
 
 class ITBUIRecordPanelSearchResultsHolder : public IPMUnknown {

@@ -12,7 +12,10 @@ constexpr int32 kRowHeight = 16;
 constexpr int32 kMinimumNameWidth = 50;
 constexpr int32 kMaximumNameWidth = 500;
 // The lines one image preview of `previewSize` pixels takes: 80 gives 5, 120 gives 8.
-constexpr int32 LinesPerImage(int32 previewSize) { return (previewSize + kRowHeight - 1) / kRowHeight; }
+constexpr int32 LinesPerImage(int32 previewSize)
+{
+    return (previewSize + kRowHeight - 1) / kRowHeight;
+}
 }  // namespace TBUIRecordPanelLayout
 
 // How the renderer, the mouse handlers and the cursor find the divider and the image strips.

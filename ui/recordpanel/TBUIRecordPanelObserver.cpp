@@ -19,17 +19,17 @@
 #include "TBUIRecordPanelFieldRow.h"
 #include "drawing/DrawingIDs.h"
 #include "drawing/DrawingUtils.h"
-#include "objectmodel/IBoolData.h"
 #include "objectmodel/Boss.h"
+#include "objectmodel/IBoolData.h"
+#include "objectmodel/IStringData.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/ObjectModel.h"
-#include "objectmodel/IStringData.h"
 #include "objectmodel/Utils.h"
 #include "selection/ISelectionUtils.h"
 #include "session/ISession.h"
 #include "session/ISubject.h"
-#include "ui/ICounterControlData.h"
 #include "ui/IControlView.h"
+#include "ui/ICounterControlData.h"
 #include "ui/IPanelControlData.h"
 #include "ui/ITextControlData.h"
 #include "ui/ITriStateControlData.h"
@@ -46,15 +46,12 @@ constexpr WidgetID kRecordPanelModes[] = {kTBUIRecordPanelSearchAllWidgetID, kTB
                                           kTBUIRecordPanelSearchKeyFieldsWidgetID};
 // Buttons that tell a press on their tri-state: the push buttons (icon buttons), the mode
 // buttons and the follow-the-spread check box.
-constexpr WidgetID kRecordPanelButtons[] = {kTBUIRecordPanelPlaceFieldWidgetID,
-                                            kTBUIRecordPanelDataSourceDialogWidgetID,
-                                            kTBUIRecordPanelSpareButtonWidgetID,
-                                            kTBUIRecordPanelSearchAllWidgetID,
-                                            kTBUIRecordPanelSearchRegExWidgetID,
-                                            kTBUIRecordPanelRecordNumbersWidgetID,
-                                            kTBUIRecordPanelSearchKeyFieldsWidgetID,
-                                            kTBUIRecordPanelSelectionWidgetID,
-                                            kTBUIRecordPanelFollowSpreadWidgetID};
+constexpr WidgetID kRecordPanelButtons[] = {
+    kTBUIRecordPanelPlaceFieldWidgetID,      kTBUIRecordPanelDataSourceDialogWidgetID,
+    kTBUIRecordPanelSpareButtonWidgetID,     kTBUIRecordPanelSearchAllWidgetID,
+    kTBUIRecordPanelSearchRegExWidgetID,     kTBUIRecordPanelRecordNumbersWidgetID,
+    kTBUIRecordPanelSearchKeyFieldsWidgetID, kTBUIRecordPanelSelectionWidgetID,
+    kTBUIRecordPanelFollowSpreadWidgetID};
 constexpr MessageID kRecordPanelDoubleClickMessage{0x8cc72};
 // On the project manager's protocol: a project's storage was deleted.
 constexpr MessageID kRecordPanelProjectDeletedMessage{0x535A1};
@@ -197,8 +194,8 @@ void TBUIRecordPanelObserver::AttachAll(bool attach)
     ISession* session = GetExecutionContextSession();
     InterfacePtr<ISubject> workspace(QuerySessionPreferences<ISubject>());
     if (workspace)
-        for (PMIID protocol : {IID_ITBPROJECTMANAGER, IID_ITBPANELSELECTIONPROTOCOL, IID_ITBPREFERENCES,
-                               IID_ITBPANELUPDATEPROTOCOL})
+        for (PMIID protocol :
+             {IID_ITBPROJECTMANAGER, IID_ITBPANELSELECTIONPROTOCOL, IID_ITBPREFERENCES, IID_ITBPANELUPDATEPROTOCOL})
             RecordPanelAttach(this, workspace.get(), protocol, attach);
     RecordPanelAttach(this, session, IID_IDOCUMENTLIST_PROTOCOL, attach);
     IControlView* table = FindWidget(kTBUIRecordPanelTableWidgetID);
@@ -395,7 +392,13 @@ void TBUIRecordPanelObserver::GoToRecordNumber()
     RunSearch(GetSearchMode());
     UpdateHitNavigator();
     InterfacePtr<ICounterControlData> bar(FindWidget(kTBUIRecordPanelHitScrollBarWidgetID), IID_ICOUNTERCONTROLDATA);
-    if (bar) bar->SetValue(target, kTrue, kTrue);
+    if (!bar) return;
+    // A bar already at the record tells nothing: the record is shown here then, or the rows
+    // of the hit shown before would stay.
+    if (bar->GetValue() == target)
+        ShowCurrentHit();
+    else
+        bar->SetValue(target, kTrue, kTrue);
 }
 
 void TBUIRecordPanelObserver::EnableWidget(const WidgetID& id, bool16 enable)

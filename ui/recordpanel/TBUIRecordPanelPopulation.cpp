@@ -125,8 +125,8 @@ bool TBUIRecordPanelObserver::IsPopulating()
     return gRecordPanelPopulating;
 }
 
-void TBUIRecordPanelObserver::PopulateRows(ITBRecord* record, bool16 keepSelection, ITBField* hitField,
-                                           int32 hitStart, int32 hitLength, bool16 refresh)
+void TBUIRecordPanelObserver::PopulateRows(ITBRecord* record, bool16 keepSelection, ITBField* hitField, int32 hitStart,
+                                           int32 hitLength, bool16 refresh)
 {
     if (gRecordPanelPopulating) return;
     RecordPanelPopulatingScope populating;
@@ -159,8 +159,7 @@ void TBUIRecordPanelObserver::PopulateRows(ITBRecord* record, bool16 keepSelecti
     } else {
         for (int32 i = 0; i < fieldCount; ++i) add(i, record->GetFieldByIndex(static_cast<int16>(i)));
     }
-    std::stable_sort(work.begin(), work.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(work.begin(), work.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
 
     Utils<ITBTableRowUtils> rowUtils;
     for (size_t j = 0; j < work.size(); ++j) {
@@ -169,8 +168,8 @@ void TBUIRecordPanelObserver::PopulateRows(ITBRecord* record, bool16 keepSelecti
         ITBFieldDefinition* definition = field->GetFieldDefinition();
         const bool hit = field == hitField;
         model->Append(new TBUIRecordPanelFieldRow(project, record, field, definition, 0,
-                                                  fieldCount == static_cast<int32>(j) + 1 ? 1 : 0,
-                                                  hit ? hitStart : -1, hit ? hitLength : -1));
+                                                  fieldCount == static_cast<int32>(j) + 1 ? 1 : 0, hit ? hitStart : -1,
+                                                  hit ? hitLength : -1));
         if (definition->GetType() == ITBFieldDefinition::kTabular) {
             int32 status = 0;
             PMString message;
@@ -203,16 +202,15 @@ void TBUIRecordPanelObserver::PopulateDefinitionRows(ITBFieldDefinitionList* def
     for (int32 i = 0; i < definitions->Length(); ++i)
         if (ITBFieldDefinition* definition = definitions->GetByIndex(static_cast<uint32>(i)))
             work.emplace_back(definition->IsKeyField() ? i : i + kRecordPanelNotKeyOffset, definition);
-    std::stable_sort(work.begin(), work.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(work.begin(), work.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     const int32 last = static_cast<int32>(work.size()) - 1;
     for (int32 j = 0; j <= last; ++j) {
         ITBFieldDefinition* definition = work[static_cast<size_t>(j)].second;
         model->Append(new TBUIRecordPanelFieldRow(project, nullptr, nullptr, definition, j, j == last ? 1 : 0, -1, -1));
         if (definition->GetDisplayType() != ITBFieldDefinition::kDisplayImage) continue;
         for (int32 line = 0; line <= linesPerImage; ++line)
-            model->Append(new TBUIRecordPanelImageRow(project, nullptr, nullptr, definition, line,
-                                                      definitions->Length(), 1));
+            model->Append(
+                new TBUIRecordPanelImageRow(project, nullptr, nullptr, definition, line, definitions->Length(), 1));
     }
     if (keepSelection) RecordPanelSelectRowsByFieldName(model, kept);
     if (refresh) controller->ForceRedraw(nullptr, kTrue);

@@ -21,8 +21,8 @@
 #include "base/K2Vector.h"
 #include "objectmodel/Utils.h"
 #include "selection/ISelectionUtils.h"
-#include "ui/ICounterControlData.h"
 #include "ui/IControlView.h"
+#include "ui/ICounterControlData.h"
 #include "ui/ITextValue.h"
 
 #include <string>
@@ -101,8 +101,7 @@ void TBUIRecordPanelObserver::SearchKeyFields(const PMString& text, bool allFiel
         if (!record) continue;
         const int32 count = allFields ? record->GetNumberOfFields() : static_cast<int32>(keys.size());
         for (int32 f = 0; f < count; ++f) {
-            ITBField* field =
-                record->GetFieldByIndex(static_cast<int16>(allFields ? f : keys[static_cast<size_t>(f)]));
+            ITBField* field = record->GetFieldByIndex(static_cast<int16>(allFields ? f : keys[static_cast<size_t>(f)]));
             if (!field) continue;
             const PMString& content = field->GetFormattedContent();
             if (exact) {

@@ -13,7 +13,11 @@
 
 TBUIRecordPanelSprite::TBUIRecordPanelSprite(IControlView* view, const PMRect& frame, ITBTableController* table,
                                              IPMUnknown* reference, int32 currentMatch, int32 matchCount)
-    : fView(view), fFrame(frame), fTableController(table), fReference(reference), fCurrentMatch(currentMatch),
+    : fView(view),
+      fFrame(frame),
+      fTableController(table),
+      fReference(reference),
+      fCurrentMatch(currentMatch),
       fMatchCount(matchCount)
 {
     if (view) view->AddRef();

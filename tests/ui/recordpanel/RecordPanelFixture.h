@@ -19,8 +19,8 @@
 #include "session/IApplication.h"
 #include "session/IObserver.h"
 #include "session/ISession.h"
-#include "ui/ICounterControlData.h"
 #include "ui/IControlView.h"
+#include "ui/ICounterControlData.h"
 #include "ui/IPanelControlData.h"
 #include "ui/IPanelMgr.h"
 #include "ui/ITriStateControlData.h"
@@ -76,7 +76,8 @@ protected:
     // The search box's text set, as typing it leaves it.
     void Search(const char* text) const
     {
-        PanelUtils()->SetText(kTBUIRecordPanelSearchWidgetID, PMString(text, PMString::kDontTranslateDuringCall), kTrue);
+        PanelUtils()->SetText(kTBUIRecordPanelSearchWidgetID, PMString(text, PMString::kDontTranslateDuringCall),
+                              kTrue);
     }
     int32 HitBar() const
     {
@@ -115,7 +116,8 @@ protected:
                 std::string text = field->GetFieldDefinition()->GetName().GetUTF8String();
                 if (field->GetField()) text += "=" + field->GetField()->GetFormattedContent().GetUTF8String();
                 if (field->GetHitStart() != -1)
-                    text += "[" + std::to_string(field->GetHitStart()) + "," + std::to_string(field->GetHitLength()) + "]";
+                    text +=
+                        "[" + std::to_string(field->GetHitStart()) + "," + std::to_string(field->GetHitLength()) + "]";
                 if (row->IsSelected()) text += "*";
                 rows.push_back(text);
             } else if (auto* image = TBUIRecordPanelImageRow::From(row)) {

@@ -36,13 +36,15 @@ protected:
                         .TextFrame(1, PMRect(36, 36, 576, 300), "b")
                         .Build();
         ASSERT_NO_FATAL_FAILURE(Place(fBuilder.GetStory(0), fCatalogue, "TB-100", "Name"));
-        for (const char* key : {"S-1", "S-2"}) ASSERT_NO_FATAL_FAILURE(Place(fBuilder.GetStory(1), fSpecs, key, "Size"));
+        for (const char* key : {"S-1", "S-2"})
+            ASSERT_NO_FATAL_FAILURE(Place(fBuilder.GetStory(1), fSpecs, key, "Size"));
         ASSERT_NO_FATAL_FAILURE(Place(fBuilder.GetStory(1), fCatalogue, "TB-200", "Name"));
-        fView = InterfacePtr<ILayoutControlData>(
-            static_cast<ILayoutControlData*>(DrawingUtils::QueryFrontLayoutView()->QueryInterface(IID_ILAYOUTCONTROLDATA)));
+        fView = InterfacePtr<ILayoutControlData>(static_cast<ILayoutControlData*>(
+            DrawingUtils::QueryFrontLayoutView()->QueryInterface(IID_ILAYOUTCONTROLDATA)));
         ASSERT_TRUE(fView);
         ASSERT_NO_FATAL_FAILURE(Show());
-        ASSERT_GE(PanelUtils()->SelectString(kTBUIRecordPanelDataSourceWidgetID, PMString("Catalogue"), kTrue, kTrue), 0);
+        ASSERT_GE(PanelUtils()->SelectString(kTBUIRecordPanelDataSourceWidgetID, PMString("Catalogue"), kTrue, kTrue),
+                  0);
         InterfacePtr<ITriStateControlData> follow(Widget(kTBUIRecordPanelFollowSpreadWidgetID),
                                                   IID_ITRISTATECONTROLDATA);
         follow->Select(kTrue, kTrue);

@@ -9,6 +9,8 @@
 #include "ITBPreferenceManager.h"
 #include "ITBProject.h"
 #include "ITBProjectManager.h"
+#include "ITBRecord.h"
+#include "session/ISubject.h"
 #include "ui/ITextValue.h"
 
 #include <gmock/gmock.h>
@@ -18,8 +20,9 @@ using ::testing::IsEmpty;
 
 namespace {
 
-const char* const kProducts = "SKU,Name,Colour\nTB-100,Lamp,red\nTB-200,Cushion,Reddish\nTB-300,Mug,bored\n"
-                              "TB-400,Tray,Red\nTB-500,Bowl,\n";
+const char* const kProducts =
+    "SKU,Name,Colour\nTB-100,Lamp,red\nTB-200,Cushion,Reddish\nTB-300,Mug,bored\n"
+    "TB-400,Tray,Red\nTB-500,Bowl,\n";
 
 std::string NumberedProducts(int count)
 {
@@ -41,7 +44,7 @@ protected:
     void Choose(const char* name) const
     {
         ASSERT_GE(PanelUtils()->SelectString(kTBUIRecordPanelDataSourceWidgetID,
-                                        PMString(name, PMString::kDontTranslateDuringCall), kTrue, kTrue),
+                                             PMString(name, PMString::kDontTranslateDuringCall), kTrue, kTrue),
                   0)
             << name;
     }
@@ -246,6 +249,38 @@ TEST_F(TBUIRecordPanelObserverTest, TheNumberBoxJumpsToItsRecord)
     // No record 0: nothing moves.
     PanelUtils()->SetText(kTBUIRecordPanelRecordNumberWidgetID, PMString("0"), kTrue);
     EXPECT_EQ(HitBar(), 2);
+    // The first record while the bar stands at the first hit: the record, not the hit.
+    Search("TB-3");
+    ASSERT_EQ(HitBar(), 0);
+    PanelUtils()->SetText(kTBUIRecordPanelRecordNumberWidgetID, PMString("1"), kTrue);
+    EXPECT_THAT(Rows(), ElementsAre("SKU=TB-100", "Name=Lamp", "Colour=red"));
+}
+
+TEST_F(TBUIRecordPanelObserverTest, ASynchronisedDataSourceIsSearchedAgain)
+{
+    Mode(kTBUIRecordPanelSearchAllWidgetID);
+    Search("\"Red\"");
+    ASSERT_THAT(Hits(), ElementsAre("TB-400.Colour@0+3"));
+    InterfacePtr<ITBProject> catalogue(fCatalogue, IID_ITBPROJECT);
+    ITBRecord* record = catalogue->FindRecord(PMString("TB-200"));
+    ASSERT_TRUE(catalogue->UpdateFieldContent(record, record->GetFieldByName(PMString("Colour")), PMString("Red")));
+    InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
+    manager->ProjectChange(catalogue, ClassID(0x5352C));
+    EXPECT_THAT(Hits(), ElementsAre("TB-200.Colour@0+3", "TB-400.Colour@0+3"));
+    EXPECT_THAT(Rows(), ElementsAre("SKU=TB-200", "Name=Cushion", "Colour=Red[0,3]"));
+}
+
+TEST_F(TBUIRecordPanelObserverTest, TheTablesScrollStepsMoveTheHitBarWithinItsRange)
+{
+    InterfacePtr<ISubject> table(Widget(kTBUIRecordPanelTableWidgetID), IID_ISUBJECT);
+    table->Change(MessageID(3), PMIID(0x8cc15), nullptr);
+    EXPECT_EQ(HitBar(), 3);
+    table->Change(MessageID(static_cast<uint32>(-10)), PMIID(0x8cc15), nullptr);
+    EXPECT_EQ(HitBar(), 0);
+    table->Change(MessageID(100), PMIID(0x8cc15), nullptr);
+    EXPECT_EQ(HitBar(), 5);
+    // Set without a word: the rows stay those of the record shown before.
+    EXPECT_THAT(Rows(), ElementsAre("SKU=TB-100", "Name=Lamp", "Colour=red"));
 }
 
 TEST(RecordPanelPopulatingTest, NoBuildIsUnderWayOutsideOne)

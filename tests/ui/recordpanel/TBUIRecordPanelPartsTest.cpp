@@ -33,11 +33,21 @@ TEST(TBUIRecordRangesTest, ReadsNumbersAndRangesOfTheRecords)
         bool fParsed;
         const char* fRanges;
     } cases[] = {
-        {"3-1", true, "0-2"},           {"5", false, ""},          {"4", true, "3-3"},
-        {"2-9", true, "1-4"},           {"1-3, 2-4", false, "0-2 1-3"}, {"1-3, 3-4", true, "0-2 2-3"},
-        {"1-2-3", false, ""},           {"x", false, ""},          {" 4 ", true, "3-3"},
-        {"4, 1", true, "0-0 3-3"},      {"1,,2,", true, "0-0 1-1"}, {"0", false, ""},
-        {"2-", true, "1-1"},            {"-2", false, ""},         {"1, x, 2", false, "0-0"},
+        {"3-1", true, "0-2"},
+        {"5", false, ""},
+        {"4", true, "3-3"},
+        {"2-9", true, "1-4"},
+        {"1-3, 2-4", false, "0-2 1-3"},
+        {"1-3, 3-4", true, "0-2 2-3"},
+        {"1-2-3", false, ""},
+        {"x", false, ""},
+        {" 4 ", true, "3-3"},
+        {"4, 1", true, "0-0 3-3"},
+        {"1,,2,", true, "0-0 1-1"},
+        {"0", false, ""},
+        {"2-", true, "1-1"},
+        {"-2", false, ""},
+        {"1, x, 2", false, "0-0"},
     };
     for (const auto& c : cases) {
         TBUIRecordRanges::Ranges ranges;

@@ -4,15 +4,15 @@
 
 #include "RecordPanelFixture.h"
 
+#include "ITBClassFactory.h"
 #include "ITBFieldDefinitionList.h"
 #include "ITBProject.h"
 #include "ITBRecord.h"
-#include "ITBClassFactory.h"
 #include "ITBXMLClassMapper.h"
 #include "ITBXMLNode.h"
 #include "TBRefCountedPtr.h"
-#include "objectmodel/Utils.h"
 #include "TBUIRecordPanelLayout.h"
+#include "objectmodel/Utils.h"
 
 #include <gmock/gmock.h>
 
@@ -43,10 +43,11 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(RecordPanelTest::SetUp());
         // Seven pictures, none, and a table of three rows.
-        const UIDRef project = MakeFileSource(fSandbox, "Catalogue",
-                                              "SKU,Pics,Sizes\n"
-                                              "P-1,\"a.png\nb.png\nc.png\n{d.png}\ne.png\nf.png\ng.png\",S;10|M;12|L;14\n"
-                                              "P-2,,\n");
+        const UIDRef project =
+            MakeFileSource(fSandbox, "Catalogue",
+                           "SKU,Pics,Sizes\n"
+                           "P-1,\"a.png\nb.png\nc.png\n{d.png}\ne.png\nf.png\ng.png\",S;10|M;12|L;14\n"
+                           "P-2,,\n");
         InterfacePtr<ITBFieldDefinitionList> definitions(project, IID_ITBFIELDDEFINITIONLIST);
         ASSERT_TRUE(definitions);
         ASSERT_TRUE(PopulationPicturesIn(definitions->GetByName(PMString("Pics")), fSandbox.string()));

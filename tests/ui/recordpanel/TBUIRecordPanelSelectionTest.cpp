@@ -11,8 +11,8 @@
 #include "base/PMRect.h"
 #include "objectmodel/Utils.h"
 #include "selection/ISelectionUtils.h"
-#include "testing/DocumentBuilder.h"
 #include "session/ISubject.h"
+#include "testing/DocumentBuilder.h"
 #include "text/ITextModel.h"
 
 #include <gmock/gmock.h>
@@ -31,8 +31,10 @@ protected:
         fOther = MakeFileSource(fSandbox, "Other", "Code,Title\nX-1,Shelf\n");
         ASSERT_TRUE(fCatalogue.GetDataBase() && fOther.GetDataBase());
         ASSERT_NO_FATAL_FAILURE(Show());
-        ASSERT_GE(PanelUtils()->SelectString(kTBUIRecordPanelDataSourceWidgetID, PMString("Catalogue"), kTrue, kTrue), 0);
-        fDocument = fBuilder.Name("Selection").Pages(1).TextFrame(0, PMRect(36, 36, 576, 300), "Price: \rOther: ").Build();
+        ASSERT_GE(PanelUtils()->SelectString(kTBUIRecordPanelDataSourceWidgetID, PMString("Catalogue"), kTrue, kTrue),
+                  0);
+        fDocument =
+            fBuilder.Name("Selection").Pages(1).TextFrame(0, PMRect(36, 36, 576, 300), "Price: \rOther: ").Build();
         fStory = fBuilder.GetStory(0);
     }
     // The field placed at `at` in the story.
@@ -59,7 +61,9 @@ protected:
         const ITBTableController::SpriteList& sprites = Model()->GetOverlaySprites();
         for (int32 i = 0; i < sprites.Length(); ++i)
             if (sprites.GetAt(static_cast<uint32>(i))->GetTypeMask() == TBUIRecordPanelSprite::kKind)
-                return static_cast<TBUIRecordPanelSprite*>(sprites.GetAt(static_cast<uint32>(i)))->GetText().GetUTF8String();
+                return static_cast<TBUIRecordPanelSprite*>(sprites.GetAt(static_cast<uint32>(i)))
+                    ->GetText()
+                    .GetUTF8String();
         return "none";
     }
 
