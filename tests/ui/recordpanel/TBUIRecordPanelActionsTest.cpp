@@ -2,7 +2,14 @@
 // copy and repeat of the panel's hits, the confirmations that change nothing on "No", and
 // the refusal of a further panel when all panel IDs are taken.
 
+#include "ITBSelectionSuite.h"
 #include "RecordPanelViewFixture.h"
+#include "base/PMRect.h"
+#include "commands/CmdUtils.h"
+#include "database/IDataBase.h"
+#include "selection/ISelectionUtils.h"
+#include "testing/DocumentBuilder.h"
+#include "text/ITextModel.h"
 #include "actions/IActionComponent.h"
 #include "actions/IActionStateList.h"
 #include "objectmodel/IBoolData.h"
@@ -89,6 +96,55 @@ TEST_F(TBUIRecordPanelActionsTest, WithoutADocumentRemovingAllMarkersAsksNothing
     Perform(0x146c89);
     EXPECT_TRUE(AlertTexts().empty());
 
+}
+
+// With a document in front whose story holds TB-100's placed price.
+class TBUIRecordPanelDocumentActionsTest : public TBUIRecordPanelActionsTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(TBUIRecordPanelActionsTest::SetUp());
+        fDocument = fBuilder.Name("Prices").Pages(1).TextFrame(0, PMRect(36, 36, 576, 300), "Price: \r").Build();
+        fStory = fBuilder.GetStory(0);
+        ::Utils<ISelectionUtils> selections;
+        ASSERT_TRUE(selections->SelectText(fStory, 7, 0));
+        InterfacePtr<ITBSelectionSuite> suite(selections->QueryActiveSuite<ITBSelectionSuite>());
+        ASSERT_TRUE(suite);
+        PMString error;
+        ASSERT_EQ(suite->InsertProduct(fProject, Record(0), Field(0, "Price"), PMString(), error), kSuccess);
+    }
+    std::string Story() const
+    {
+        InterfacePtr<ITextModel> text(fStory, IID_ITEXTMODEL);
+        std::string shown;
+        for (char16_t unit : PMString(text->GetText(0, text->TotalLength())).Units())
+            if (unit >= 0x20 && unit < 0x7f) shown += static_cast<char>(unit);
+        return shown;
+    }
+
+    DocumentBuilder fBuilder;
+    UIDRef fDocument;
+    UIDRef fStory;
+};
+
+TEST_F(TBUIRecordPanelDocumentActionsTest, TheRowsFieldGoesInAtTheCaretAndAnUpdateBringsTheNewPriceUndoably)
+{
+    ShowRecord(0);
+    EXPECT_EQ(States({0x8ccc7}).at(0x8ccc7), kEnabledAction) << "a document in front";
+    InterfacePtr<ITextModel> text(fStory, IID_ITEXTMODEL);
+    ASSERT_TRUE(::Utils<ISelectionUtils>()->SelectText(fStory, text->TotalLength() - 1, 0));
+    fModel->GetRow(1)->SetSelected(1);
+    ASSERT_EQ(States({0x8cccb}).at(0x8cccb), kEnabledAction);
+    Perform(0x8cccb);
+    EXPECT_NE(Story().find("Oak Desk Lamp"), std::string::npos) << Story();
+
+    const std::string before = Story();
+    Field(0, "Price")->SetContent(PMString("54.90"), ITBField::kContentSourceDefault, Record(0));
+    Field(0, "Price")->CreateFormattedContent(Record(0));
+    Perform(0x8ccc7);
+    EXPECT_NE(Story().find("54.90"), std::string::npos) << Story();
+    ASSERT_EQ(CmdUtils::Undo(fDocument.GetDataBase()), kSuccess);
+    EXPECT_EQ(Story(), before);
 }
 
 }  // namespace recordpanelactions
