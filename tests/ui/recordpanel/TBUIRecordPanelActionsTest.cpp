@@ -3,6 +3,7 @@
 // the refusal of a further panel when all panel IDs are taken.
 
 #include "ITBSelectionSuite.h"
+#include "ITBUIRecordPanelSearchResultsHolder.h"
 #include "RecordPanelViewFixture.h"
 #include "base/PMRect.h"
 #include "commands/CmdUtils.h"
@@ -145,6 +146,30 @@ TEST_F(TBUIRecordPanelDocumentActionsTest, TheRowsFieldGoesInAtTheCaretAndAnUpda
     EXPECT_NE(Story().find("54.90"), std::string::npos) << Story();
     ASSERT_EQ(CmdUtils::Undo(fDocument.GetDataBase()), kSuccess);
     EXPECT_EQ(Story(), before);
+}
+
+TEST_F(TBUIRecordPanelDocumentActionsTest, CopyAndRepeatMakesOneCopyPerHitOfTheSearch)
+{
+    ShowRecord(0);
+    InterfacePtr<ITBUIRecordPanelSearchResultsHolder> holder(fPanel, IID_ITBUIRECORDPANELSEARCHRESULTSHOLDER);
+    InterfacePtr<ITBUIRecordPanelSearchResults> results(holder ? holder->QuerySearchResults() : nullptr);
+    ASSERT_TRUE(results);
+    results->Clear();
+    // A record whose name and notes both matched: two hits, two products.
+    results->AddHit(Record(1), Field(1, "Name"), 0, 3);
+    results->AddHit(Record(1), Field(1, "Notes"), 0, 3);
+    InterfacePtr<IBoolData> searching(results, IID_IBOOLDATA);
+    searching->Set(kTrue);
+    InterfacePtr<ITextModel> text(fStory, IID_ITEXTMODEL);
+    ASSERT_TRUE(::Utils<ISelectionUtils>()->SelectText(fStory, 0, text->TotalLength() - 1));
+    ASSERT_EQ(States({0x8cccc}).at(0x8cccc), kEnabledAction);
+    Perform(0x8cccc);
+    // The line repeated for each product, each showing that record's price.
+    size_t copies = 0;
+    const std::string story = Story();
+    for (size_t at = story.find("120.00"); at != std::string::npos; at = story.find("120.00", at + 1)) ++copies;
+    EXPECT_EQ(copies, 2u) << story;
+    EXPECT_EQ(story.find("49.90"), std::string::npos) << story;
 }
 
 }  // namespace recordpanelactions
