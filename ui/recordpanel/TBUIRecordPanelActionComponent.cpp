@@ -36,8 +36,8 @@
 #include "database/IDataBase.h"
 #include "layout/IDocument.h"
 #include "layout/ILayoutUIUtils.h"
-#include "objectmodel/IBoolData.h"
 #include "objectmodel/Boss.h"
+#include "objectmodel/IBoolData.h"
 #include "objectmodel/IStringData.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
@@ -371,7 +371,7 @@ void TBUIRecordPanelActionComponent::ToggleMarkers()
     Utils<ITBCommands> commands;
     if (!display || !commands) return;
     const auto option = display->Get() == ITBDisplayTagsData::kMarkersHidden ? ITBDisplayTagsData::kMarkersShown
-                                                                              : ITBDisplayTagsData::kMarkersHidden;
+                                                                             : ITBDisplayTagsData::kMarkersHidden;
     InterfacePtr<ICommand> command(commands->QueryTBSetTagsViewingPrefsCmd(option, RecordPanelDocumentRef(front)));
     if (command) CmdUtils::ProcessCommand(command);
 }

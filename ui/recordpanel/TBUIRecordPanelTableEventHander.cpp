@@ -109,8 +109,7 @@ void TBUIRecordPanelTableEventHander::HandleClick(IEvent* event, bool16 doubleCl
             ITBTableComponent* component = cell ? cell->GetComponent() : nullptr;
             if (!component || !component->HitTest(model, at)) continue;
             component->RangeSelection(model, at, nullptr);
-            if (TBTableRow* linked = static_cast<TBComponentRow*>(row)->GetOwner())
-                linked->SetSelected(1);
+            if (TBTableRow* linked = static_cast<TBComponentRow*>(row)->GetOwner()) linked->SetSelected(1);
         }
         controller->ForceRedraw(nullptr, kTrue);
         return;
@@ -145,8 +144,8 @@ void TBUIRecordPanelTableEventHander::HandleClick(IEvent* event, bool16 doubleCl
                     PMString command("GETIMAGE(", PMString::kDontTranslateDuringCall);
                     command.AppendNumber(i + 1);
                     command.Append(")");
-                    reference = TBUIFieldReference(clicked->GetProject(), clicked->GetRecord(), clicked->GetField(),
-                                                   command);
+                    reference =
+                        TBUIFieldReference(clicked->GetProject(), clicked->GetRecord(), clicked->GetField(), command);
                     break;
                 }
             }
@@ -236,8 +235,7 @@ bool16 TBUIRecordPanelTableEventHander::GetClickedField(ITBRecord** record, ITBF
     return GetCurrentField(model, record, field);
 }
 
-bool16 TBUIRecordPanelTableEventHander::GetCurrentField(ITBTableController* model, ITBRecord** record,
-                                                        ITBField** field)
+bool16 TBUIRecordPanelTableEventHander::GetCurrentField(ITBTableController* model, ITBRecord** record, ITBField** field)
 {
     *record = nullptr;
     *field = nullptr;

@@ -11,9 +11,9 @@
 #include "ITBUtils.h"
 #include "TBUIID.h"
 #include "TBUIImageCache.h"
-#include "TBUIRecordPanelLayout.h"
 #include "TBUIRecordPanelFieldRow.h"
 #include "TBUIRecordPanelImageRow.h"
+#include "TBUIRecordPanelLayout.h"
 #include "TBUIRenderSupport.h"
 #include "drawing/IDrawingMode.h"
 #include "drawing/IGraphicsContext.h"
@@ -197,8 +197,7 @@ void TBUIRecordPanelTableRowRenderer::DrawBackgrounds(const Paint& paint)
     RecordPanelSetColour(port, paint.fNameGround);
     port->fillrect(paint.fX, paint.fY + 1, nameWidth, paint.fHeight);
 
-    const PMString commands =
-        paint.fField && paint.fDefinition ? paint.fDefinition->GetDrawCommands() : PMString();
+    const PMString commands = paint.fField && paint.fDefinition ? paint.fDefinition->GetDrawCommands() : PMString();
     const PMString fieldName = paint.fDefinition ? paint.fDefinition->GetName() : PMString();
     if (!commands.IsEmpty()) {
         if (!fLuaContext && paint.fRow->GetProject()) {
@@ -213,8 +212,8 @@ void TBUIRecordPanelTableRowRenderer::DrawBackgrounds(const Paint& paint)
     RecordPanelSetColour(port, tabular ? paint.fNameGround : paint.fValueGround);
     port->fillrect(paint.fX + nameWidth, paint.fY + 1, paint.fWidth - 1, paint.fHeight);
     if (!commands.IsEmpty())
-        RunDrawCommands(commands, fieldName, port, paint.fContext, paint.fX + nameWidth, paint.fY + 1,
-                        paint.fWidth - 1, paint.fHeight);
+        RunDrawCommands(commands, fieldName, port, paint.fContext, paint.fX + nameWidth, paint.fY + 1, paint.fWidth - 1,
+                        paint.fHeight);
 
     RecordPanelStrokeLine(port, paint.fColours->GetColor(kRecordPanelLineColour), paint.fX + nameWidth, paint.fY,
                           paint.fX + nameWidth, paint.fY + paint.fHeight);
@@ -396,9 +395,9 @@ void TBUIRecordPanelTableRowRenderer::RunDrawCommands(const PMString& commands, 
 
     Utils<ITBUtils> utils;
     PMString failure;
-    const bool ran = utils && utils->RunLUACommand(commands, variables, nullptr, nullptr, nullptr, &failure,
-                                                   static_cast<ITBUtils::Availability>(kRecordPanelScriptAvailability),
-                                                   fLuaContext);
+    const bool ran =
+        utils && utils->RunLUACommand(commands, variables, nullptr, nullptr, nullptr, &failure,
+                                      static_cast<ITBUtils::Availability>(kRecordPanelScriptAvailability), fLuaContext);
     if (mode) mode->ExchangeDrawingMode(drawingMode);
     if (ran) return;
     // The row is drawn all the same; the failure is told once per paint and field.

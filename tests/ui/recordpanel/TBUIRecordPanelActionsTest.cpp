@@ -5,16 +5,16 @@
 #include "ITBSelectionSuite.h"
 #include "ITBUIRecordPanelSearchResultsHolder.h"
 #include "RecordPanelViewFixture.h"
+#include "actions/IActionComponent.h"
+#include "actions/IActionStateList.h"
 #include "base/PMRect.h"
 #include "commands/CmdUtils.h"
 #include "database/IDataBase.h"
+#include "objectmodel/IBoolData.h"
+#include "objectmodel/ObjectModel.h"
 #include "selection/ISelectionUtils.h"
 #include "testing/DocumentBuilder.h"
 #include "text/ITextModel.h"
-#include "actions/IActionComponent.h"
-#include "actions/IActionStateList.h"
-#include "objectmodel/IBoolData.h"
-#include "objectmodel/ObjectModel.h"
 #include "ui/RsrcSpec.h"
 #include "user/HeadlessUser.h"
 
@@ -96,7 +96,6 @@ TEST_F(TBUIRecordPanelActionsTest, WithoutADocumentRemovingAllMarkersAsksNothing
     HeadlessUser::Get().ClearRecord();
     Perform(0x146c89);
     EXPECT_TRUE(AlertTexts().empty());
-
 }
 
 // With a document in front whose story holds TB-100's placed price.

@@ -12,11 +12,11 @@
 #include "base/IDFile.h"
 #include "drawing/DrawingUtils.h"
 #include "drawing/IDisplayList.h"
-#include "drawing/IInterfaceColors.h"
 #include "drawing/IGraphicsPort.h"
+#include "drawing/IInterfaceColors.h"
 #include "drawing/IViewPort.h"
-#include "ui/AGMGraphicsContext.h"
 #include "session/ISession.h"
+#include "ui/AGMGraphicsContext.h"
 
 #include <algorithm>
 #include <fstream>
@@ -76,8 +76,9 @@ TEST_F(TBUIRecordPanelRendererTest, NamesEndBeforeTheDividerAndValuesStartAfterI
     const auto lines = Paint();
     EXPECT_EQ(Value(lines, 1), "Oak Desk Lamp");
     EXPECT_EQ(Value(lines, 2), "49.90");
-    EXPECT_EQ(ColourBefore(lines, "fillrect " + std::to_string(Left()) + " " + std::to_string(RowTop(0) + 1) + " 120 16"),
-              Rgb(10))
+    EXPECT_EQ(
+        ColourBefore(lines, "fillrect " + std::to_string(Left()) + " " + std::to_string(RowTop(0) + 1) + " 120 16"),
+        Rgb(10))
         << "the name column's ground";
     // The name ends 4 points before the divider.
     bool nameEnds = false;
@@ -88,8 +89,9 @@ TEST_F(TBUIRecordPanelRendererTest, NamesEndBeforeTheDividerAndValuesStartAfterI
     // A selected row takes the selection's ground on both sides.
     fModel->GetRow(1)->SetSelected(1);
     const auto selected = Paint();
-    EXPECT_EQ(ColourBefore(selected, "fillrect " + std::to_string(Left()) + " " + std::to_string(RowTop(1) + 1) + " 120 16"),
-              Rgb(13));
+    EXPECT_EQ(
+        ColourBefore(selected, "fillrect " + std::to_string(Left()) + " " + std::to_string(RowTop(1) + 1) + " 120 16"),
+        Rgb(13));
 }
 
 TEST_F(TBUIRecordPanelRendererTest, ValuesAreCutAndAMatchIsCentredInTheColumn)
@@ -169,8 +171,7 @@ TEST_F(TBUIRecordPanelRendererTest, ADarkThemeHighlightsTheMatchTwoPointsInside)
     host->SetInterfaceBrightness(0.8);
     auto highlight = [&](const std::vector<std::string>& lines, int32 top, int32 height) {
         for (const std::string& line : lines)
-            if (line.rfind("fillrect ", 0) == 0 &&
-                line.find(" " + std::to_string(top) + " ") != std::string::npos &&
+            if (line.rfind("fillrect ", 0) == 0 && line.find(" " + std::to_string(top) + " ") != std::string::npos &&
                 line.size() > 3 && line.substr(line.rfind(' ') + 1) == std::to_string(height) &&
                 line.find("fillrect " + std::to_string(Left()) + " ") != 0)
                 return true;
