@@ -13,6 +13,7 @@
 #include "drawing/StringUtils.h"
 #include "layout/IDocument.h"
 #include "layout/ILayoutUIUtils.h"
+#include "objectmodel/Boss.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
 #include "objectmodel/UtilsBoss.h"

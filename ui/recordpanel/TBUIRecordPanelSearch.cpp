@@ -25,6 +25,7 @@
 #include "ui/ICounterControlData.h"
 #include "ui/ITextValue.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {

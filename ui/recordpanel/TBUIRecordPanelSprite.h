@@ -6,6 +6,7 @@
 #include "TBUISpriteKinds.h"
 #include "TTBRefCountedObject.h"
 #include "base/PMRect.h"
+#include "base/PMString.h"
 #include "objectmodel/InterfacePtr.h"
 #include "ui/IControlView.h"
 
