@@ -73,6 +73,9 @@ IPMUnknown* Boss::QueryInterface(PMIID iid) const
     auto entry = std::lower_bound(index.begin(), index.end(), iid,
                                   [](const std::pair<PMIID, int32>& e, PMIID id) { return e.first < id; });
     for (; entry != index.end() && entry->first == iid; ++entry) {
+        // While the boss is built, the implementations after the one being made are not
+        // there yet: a sibling's query finds nothing rather than a slot not yet filled.
+        if (static_cast<size_t>(entry->second) >= fSlots.size()) continue;
         IPMUnknown* object = fSlots[static_cast<size_t>(entry->second)].fObject;
         if (!object) continue;
         AddRef();

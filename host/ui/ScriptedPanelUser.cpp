@@ -8,6 +8,7 @@
 #include "layout/DocumentManager.h"
 #include "session/IdlePump.h"
 #include "ui/IControlView.h"
+#include "ui/IPanelControlData.h"
 #include "ui/IPanelMgr.h"
 #include "ui/IWidgetParent.h"
 #include "ui/IWindow.h"
@@ -164,6 +165,21 @@ std::string RunMainMenu(const UserAct& act, std::string& detail)
     return std::string();
 }
 
+// The widget a pointer line "on W" acts on: in the panel of widget ID W (shown first, as
+// from its menu, when it is not), the widget of the job's pointer widget's ID, else the
+// panel itself; nil when there is no such panel.
+IControlView* PointerWidgetInPanel(const PointerStep& step, IControlView* pointerWidget)
+{
+    auto panels = QueryApplicationInterface<IPanelMgr>();
+    const WidgetID id(step.fOnPanel);
+    if (!panels || !panels->DoesPanelExist(id)) return nullptr;
+    if (!panels->IsPanelWithWidgetIDShown(id) && panels->ShowPanelByWidgetID(id, kTrue) != kSuccess) return nullptr;
+    IControlView* panel = panels->GetPanelFromWidgetID(id);
+    InterfacePtr<IPanelControlData> widgets(panel, IID_IPANELCONTROLDATA);
+    IControlView* same = widgets && pointerWidget ? widgets->FindWidget(pointerWidget->GetWidgetID()) : nullptr;
+    return same ? same : panel;
+}
+
 }  // namespace
 
 bool16 ScriptedPanelUser::Run(const UserAct& act, std::string& refusal)
@@ -196,13 +212,22 @@ bool16 ScriptedPanelUser::RunQueued(std::string& error, IControlView* pointerWid
                                     const std::vector<IControlView*>& panels)
 {
     HeadlessUser& user = HeadlessUser::Get();
-    // The pointer lines before `line` run where the pointer is, before the act of that line.
+    // The pointer lines before `line` run where the pointer is, before the act of that line;
+    // a run of lines "on W" runs in that panel.
     auto runPointerLinesBefore = [&](int32 line) {
         if (!pointerWidget) return;
         const std::vector<PointerStep> steps = user.TakePointerStepsBefore(line);
-        if (steps.empty()) return;
-        ScriptedPointerUser::Run(pointerWidget, steps, panels);
-        IdlePump::RunUntilQuiet();
+        for (size_t first = 0; first < steps.size();) {
+            size_t end = first + 1;
+            while (end < steps.size() && steps[end].fOnPanel == steps[first].fOnPanel) ++end;
+            const std::vector<PointerStep> run(steps.begin() + static_cast<std::ptrdiff_t>(first),
+                                               steps.begin() + static_cast<std::ptrdiff_t>(end));
+            IControlView* widget = run.front().fOnPanel ? PointerWidgetInPanel(run.front(), pointerWidget)
+                                                        : pointerWidget;
+            ScriptedPointerUser::Run(widget, run, panels);
+            IdlePump::RunUntilQuiet();
+            first = end;
+        }
     };
     while (std::optional<UserAct> act = user.TakeAct()) {
         runPointerLinesBefore(act->fLine);

@@ -64,6 +64,7 @@ std::string PointerStep::ToString() const
     if (fModifiers & ModifierKeys::kShift) out << " shift";
     if (fModifiers & ModifierKeys::kOptionAlt) out << " alt";
     if (fModifiers & ModifierKeys::kCommand) out << " cmd";
+    if (fOnPanel != 0) out << " on 0x" << std::hex << fOnPanel << std::dec;
     return out.str();
 }
 

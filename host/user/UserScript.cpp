@@ -377,7 +377,19 @@ bool ParsePointerWords(const std::vector<ScriptToken>& words, int32 line, Pointe
 bool ParsePointerLine(const std::vector<ScriptToken>& words, int32 line, QueueAnswer& answer, std::string& error)
 {
     PointerStep step;
-    if (!ParsePointerWords(words, line, step, error)) return false;
+    // "... on W": the step acts in the panel of widget ID W.
+    std::vector<ScriptToken> own = words;
+    WidgetID panel;
+    const bool onPanel = own.size() > 3 && !own[own.size() - 2].fQuoted && own[own.size() - 2].fText == "on";
+    if (onPanel) {
+        if (!ParseScriptWidget(own.back(), panel)) {
+            error = "\"on\" names the panel's widget ID";
+            return false;
+        }
+        own.resize(own.size() - 2);
+    }
+    if (!ParsePointerWords(own, line, step, error)) return false;
+    if (onPanel) step.fOnPanel = panel.Get();
     answer = [step](HeadlessUser& user) { user.QueuePointerStep(step); };
     return true;
 }

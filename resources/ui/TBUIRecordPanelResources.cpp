@@ -6,6 +6,7 @@
 #include "TBUIID.h"
 #include "TBUILayoutWidgets.h"
 #include "TBUIResources.h"
+#include "drawing/DrawingIDs.h"
 #include "objectmodel/ObjectModelIDs.h"
 #include "session/SessionIDs.h"
 #include "ui/UIIDs.h"
@@ -16,9 +17,11 @@ std::vector<ClassDeclaration> TBUIRecordPanelClasses()
         {kTBUIRecordPanelBoss,
          kPalettePanelWidgetBoss,
          {{IID_ITBUIUTILS, kTBUIUtilsImpl},
+          // Before the observer, which stores the panel's search results in it when it is made.
+          {IID_ITBUIRECORDPANELSEARCHRESULTSHOLDER, kTBUIRecordPanelSearchResultsHolderImpl},
           {IID_IOBSERVER, kTBUIRecordPanelObserverImpl},
           {IID_ISTRINGDATA, kStringDataImpl},
-          {IID_ITBUIRECORDPANELSEARCHRESULTSHOLDER, kTBUIRecordPanelSearchResultsHolderImpl}}},
+          {IID_ICONTROLVIEW, kTBUIRecordPanelViewImpl}}},
         // The table keeps a model table controller of its own: the panel has no view.
         {kTBUIImageSliceTableWidgetBoss,
          kDVControlWidgetBoss,
@@ -28,6 +31,11 @@ std::vector<ClassDeclaration> TBUIRecordPanelClasses()
           {IID_ITBTABLECONTROLLER, kTBTableControllerImpl},
           {IID_ITBTABLECONTROLLERACCESS, kTBGenericTableControllerAccessImpl},
           {IID_ITBUIRIGHTMOUSEMENUCONTEXT, kTBUIRightMouseMenuContextImpl},
+          {IID_IEVENTHANDLER, kTBUIRecordPanelTableEventHanderImpl},
+          {IID_ICURSORPROVIDER, kTBUIRecordPanelCursorProviderImpl},
+          {IID_ITIP, kTBUIRecordPanelToolTipImpl},
+          {IID_IDRAGDROPSOURCE, kTBUITableDragSourceImpl},
+          {IID_ITBUIDRAGSTARTER, kDragEventHandlerImpl},
           {IID_ITBUIPLAINEMPTYROWS, kBoolDataImpl}}},
         // The flag tells whether a search is in force.
         {kTBUIRecordPanelSearchResultsBoss,

@@ -31,6 +31,7 @@ std::vector<ClassDeclaration> Classes()
     for (ClassDeclaration& tab : TBUIFieldOptionsTabsClasses()) classes.push_back(std::move(tab));
     for (ClassDeclaration& dialog : TBUIGeneralDialogsClasses()) classes.push_back(std::move(dialog));
     for (ClassDeclaration& panel : TBUIRecordPanelClasses()) classes.push_back(std::move(panel));
+    for (ClassDeclaration& menu : TBUIRecordPanelMenuClasses()) classes.push_back(std::move(menu));
     std::vector<ClassDeclaration> frame = {
         // The main action component: the panels submenu's fixed entries.
         {kTBUIActionComponentBoss, kInvalidClass, {{IID_IACTIONCOMPONENT, kTBUIActionComponentImpl},
@@ -140,6 +141,7 @@ std::vector<ActionResource> Actions()
     std::vector<ActionResource> actions = TBUIMainMenuActions();
     for (ActionResource& action : TBUIMenuActionActions()) actions.push_back(std::move(action));
     for (ActionResource& action : TBUICustomFieldActions()) actions.push_back(std::move(action));
+    for (ActionResource& action : TBUIRecordPanelMenuActions()) actions.push_back(std::move(action));
     return actions;
 }
 
@@ -148,6 +150,7 @@ std::vector<MenuItemResource> MenuItems()
     std::vector<MenuItemResource> items = TBUIMainMenuItems();
     for (MenuItemResource& item : TBUIMenuActionMenuItems()) items.push_back(std::move(item));
     for (MenuItemResource& item : TBUICustomFieldMenuItems()) items.push_back(std::move(item));
+    for (MenuItemResource& item : TBUIRecordPanelMenuItems()) items.push_back(std::move(item));
     return items;
 }
 

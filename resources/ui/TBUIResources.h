@@ -77,3 +77,7 @@ const StringTable& TBUICustomFieldStrings();
 // The record panel: its classes and its palette's view.
 std::vector<ClassDeclaration> TBUIRecordPanelClasses();
 std::vector<ViewResource> TBUIRecordPanelViews();
+// The record panel's flyout menu: its action component, actions and items.
+std::vector<ClassDeclaration> TBUIRecordPanelMenuClasses();
+std::vector<ActionResource> TBUIRecordPanelMenuActions();
+std::vector<MenuItemResource> TBUIRecordPanelMenuItems();

@@ -10,6 +10,9 @@
 #   CheckPictures.sh panel-search <host> <example>
 #     The panel job with a search for "lamp" typed into the quick search box: tesseract finds
 #     the count "1 match" and the one product's name in the picture.
+#   CheckPictures.sh record-panel <host> <example>
+#     The panel job with --document --record-panel, "tb-1" typed into the record panel's search
+#     box and a png line: tesseract finds TB-100's name and price in the record panel's picture.
 #   CheckPictures.sh field-options <host> <example>
 #     The panel job's --user file opens the field options on Name and takes its picture with a
 #     png step: tesseract reads the tab titles; a png line then writes
@@ -78,6 +81,17 @@ panel-search)
     done
     grep -q "Linen Cushion" "$folder/read.txt" && fail "a product the search left out is in the picture"
     echo "The picture shows the search's count and its one product: 1 match, Oak Desk Lamp"
+    ;;
+record-panel)
+    host=$1 example=$2
+    printf 'panel 0x8cc56: type 0x8cc82 "tb-1"\npng %s\n' "$folder/record.png" >"$folder/user.txt"
+    "$host" --sandbox "$folder/sandbox" --user "$folder/user.txt" panel "$example" --document --record-panel \
+        >"$folder/out.txt" || fail "the panel job failed: $(tail -3 "$folder/out.txt")"
+    tesseract "$folder/record.png" "$folder/read" >/dev/null 2>&1 || fail "tesseract cannot read the picture"
+    for text in "Oak Desk Lamp" "49.90"; do
+        grep -qF "$text" "$folder/read.txt" || fail "\"$text\" is not in the picture; tesseract read: $(cat "$folder/read.txt")"
+    done
+    echo "The record panel's picture shows TB-100's name and price"
     ;;
 demo-pdf)
     host=$1 example=$2

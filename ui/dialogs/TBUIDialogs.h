@@ -86,6 +86,8 @@ public:
     void RunDialog328() override;
     void ShowReplaceFieldsDialog() override;
 
+    // Not built yet (as those above).
+
 private:
     // Whether the other marked fields take the options of `definition` (Yes).
     static bool16 AskApplyFieldOptionsToOthers(ITBFieldDefinition* definition,

@@ -15,6 +15,7 @@
 #include "session/ISession.h"
 
 class ITBFieldDefinition;
+class ITBProjectProductField;
 
 // The field of a column header drag while it lasts.
 struct TBUIDraggedField {
@@ -22,6 +23,8 @@ struct TBUIDraggedField {
     ITBFieldDefinition* fDefinition = nullptr;
     // Whatever a reader attaches to the drag while it lasts; released when the drag ends.
     IPMUnknown* fAttached = nullptr;
+    // Borrowed: the record panel's field or record that is dragged, nil for a column's field.
+    const ITBProjectProductField* fReference = nullptr;
 };
 
 class ITBUIDragState : public IPMUnknown {
@@ -33,6 +36,7 @@ public:
         kNoDragSource = 0,
         kDragRows = 1,        // rows of a panel table, promised as products
         kDragPageItems = 2,   // one row's stored page items, selected cells, a cell's image
+        kDragRecordPanelField = 3,  // a field or a whole record of the record panel
         kDragColumnField = 4  // a column header's field
     };
 

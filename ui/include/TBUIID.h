@@ -598,3 +598,16 @@ constexpr WidgetID kTBUIRecordPanelPlaceFieldWidgetID{0x8cc06};
 constexpr WidgetID kTBUIRecordPanelDataSourceDialogWidgetID{0x8cc77};
 constexpr WidgetID kTBUIRecordPanelFollowSpreadWidgetID{0xa4211};
 constexpr WidgetID kTBUIRecordPanelSpareButtonWidgetID{0x8cc9a};
+// The record panel's drawing, mouse, tip, cursor, view and menu actions.
+constexpr ImplementationID kTBUIRecordPanelTableEventHanderImpl{0x8ccbd};
+constexpr ImplementationID kTBUIRecordPanelEventHanderImpl{0x8cc15};
+constexpr ImplementationID kTBUIRecordPanelToolTipImpl{0x146c0b};
+constexpr ImplementationID kTBUIRecordPanelCursorProviderImpl{0x146c09};
+constexpr ImplementationID kTBUIRecordPanelViewImpl{0x8cc1a};
+constexpr ImplementationID kTBUIRecordPanelActionComponentImpl{0x8ccbf};
+// Told on the record panel table's subject (protocol IID_ITBUITABLECLICK).
+constexpr MessageID kTBUIRecordPanelClickMessage{0x8cc71};
+constexpr MessageID kTBUIRecordPanelDoubleClickMessage{0x8cc72};
+// Told on the workspace's subject (the panel-update protocol) after every resize of the panel.
+constexpr MessageID kTBUIRecordPanelResizedMessage{0x5353c};
+constexpr ClassID kTBUIRecordPanelActionComponentBoss{0x146e98};  // the record panel's menu actions (number of our choosing)

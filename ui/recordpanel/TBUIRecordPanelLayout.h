@@ -17,3 +17,26 @@ constexpr int32 LinesPerImage(int32 previewSize)
     return (previewSize + kRowHeight - 1) / kRowHeight;
 }
 }  // namespace TBUIRecordPanelLayout
+
+// How the renderer, the mouse handlers and the cursor find the divider and the image strips.
+namespace TBUIRecordPanelLayout {
+// How near the divider a point still grabs it.
+inline constexpr int32 kDividerReach = 6;
+inline bool IsOnDivider(int32 x)
+{
+    const int32 distance = x - gRecordPanelNameWidth;
+    return distance >= -kDividerReach && distance <= kDividerReach;
+}
+// The column width kept within its limits.
+void SetNameWidth(int32 width);
+
+// The image strip of a picture field at the preview size of the moment.
+struct ImageStrip {
+    int32 fPreviewSize = 80;
+    // The side of the square one preview is drawn in.
+    int32 fImageBox = 70;
+    // The rows one strip spans.
+    int32 fLinesPerStrip = 5;
+};
+ImageStrip GetImageStrip();
+}  // namespace TBUIRecordPanelLayout

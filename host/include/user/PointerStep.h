@@ -38,6 +38,10 @@ struct PointerStep {
     PMPoint fTo;
     // The script's line the step came from.
     int32 fLine = 0;
+    // The panel (by widget ID) a line "... on W" acts in: the step goes to that panel's
+    // widget of the same ID as the job's pointer widget, or to the panel itself; 0 for the
+    // job's own pointer widget.
+    uint32 fOnPanel = 0;
 
     // The step as its line would write it ("click 12 40 shift").
     std::string ToString() const;

@@ -75,6 +75,7 @@ protected:
             {kTestClass, kInvalidClass, {{IID_ITESTVALUE, kTestValueImpl}, {IID_ITESTOTHER, kTestOtherImpl}}},
             {kTestThrowingClass, kInvalidClass, {{IID_ITESTVALUE, kTestValueImpl}, {IID_ITESTOTHER, kTestThrowingImpl}}},
             {ClassID{0x7040}, kInvalidClass, {{IID_ITESTVALUE, kTestValueImpl}, {IID_ITESTOTHER, kTestQueryingImpl}}},
+            {ClassID{0x7041}, kInvalidClass, {{IID_ITESTOTHER, kTestQueryingImpl}, {IID_ITESTVALUE, kTestValueImpl}}},
         };
         ObjectModel::Get().RegisterResources(resources);
         TestLog().clear();
@@ -128,6 +129,11 @@ TEST_F(BossTest, ImplementationMayQueryItsSiblingsWhileBeingBuilt)
     ASSERT_TRUE(other);
     EXPECT_EQ(static_cast<TestQuerying*>(other.get())->fSibling, "value");
     EXPECT_EQ(GetBoss(other)->GetRefCount(), 1);
+
+    // A sibling declared after it is not made yet: the query finds nothing, not its slot.
+    InterfacePtr<ITestOther> early(static_cast<ITestOther*>(CreateObject(ClassID{0x7041}, IID_ITESTOTHER)));
+    ASSERT_TRUE(early);
+    EXPECT_EQ(static_cast<TestQuerying*>(early.get())->fSibling, "none");
 }
 
 TEST_F(BossTest, BossAnswersItselfUnderTheBossInterface)

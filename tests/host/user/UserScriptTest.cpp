@@ -74,7 +74,8 @@ TEST_F(UserScriptTest, PointerLinesQueueTheirStepsInOrderAndAMenuLineItsChoice)
                            "release",
                            "drag 1 2 to 300 4",
                            "drag 1 2 to panel 2 5 6",
-                           "drag 1 2 to page 1 72 72"};
+                           "drag 1 2 to page 1 72 72",
+                           "click 3 4 shift on 0x8cc56"};
     std::string text;
     for (const char* line : lines) text += std::string(line) + "\n";
     text += "menu \"Sort:Descending\"\n";
@@ -89,6 +90,8 @@ TEST_F(UserScriptTest, PointerLinesQueueTheirStepsInOrderAndAMenuLineItsChoice)
     }
     EXPECT_EQ(steps[1].fModifiers, ModifierKeys::kShift | ModifierKeys::kCommand);
     EXPECT_EQ(steps[11].fTarget, PointerStep::DragTarget::kPanel);
+    EXPECT_EQ(steps[13].fOnPanel, 0x8cc56u) << "in the panel of that widget ID";
+    EXPECT_EQ(steps[12].fOnPanel, 0u);
     EXPECT_EQ(User().TakeMenuChoice(), PMString("Sort:Descending"));
     EXPECT_TRUE(User().TakePointerSteps().empty()) << "taken once";
 }
@@ -141,6 +144,7 @@ TEST_F(UserScriptTest, ABadLineNamesItselfAndQueuesNothing)
         {"click 1 2 ctrl", "line 1: after the point only"},
         {"move 1 2 shift", "line 1: \"move\" takes nothing more"},
         {"release now", "line 1: \"release\" takes nothing more"},
+        {"click 1 2 on panel", "line 1: \"on\" names the panel's widget ID"},
         {"wheel 1", "line 1: a wheel turns by DX DY"},
         {"press 1 nan", "line 1: \"press\" takes the point X Y"},
         {"drag 1 2 3 4", "line 1: a drag is"},
