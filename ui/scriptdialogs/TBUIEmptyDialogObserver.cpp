@@ -1,5 +1,7 @@
 #include "TBUIEmptyDialogObserver.h"
 
+#include "TBUIUntranslated.h"
+
 #include "ITBGenericDlgData.h"
 #include "ITBUIUtils.h"
 #include "TBUIID.h"
@@ -19,13 +21,6 @@ namespace {
 using D = ITBGenericDlgData;
 
 constexpr PMIID kObserverLiveTextProtocol{0x8cc11};
-
-PMString ObserverUntranslated(const PMString& text)
-{
-    PMString copy(text);
-    copy.SetTranslatable(kFalse);
-    return copy;
-}
 
 }  // namespace
 
@@ -65,11 +60,11 @@ void TBUIEmptyDialogObserver::Update(MessageID change, ISubject* subject, PMIID 
     switch (widget->GetType()) {
         case D::kEditKind:
             if (protocol != kObserverLiveTextProtocol) return;
-            values->fText = ObserverUntranslated(utils->GetText(w));
+            values->fText = TBUIUntranslated(utils->GetText(w));
             break;
         case D::kEditPasswordKind:
             if (protocol != IID_ITEXTCONTROLDATA) return;
-            values->fText = ObserverUntranslated(utils->GetText(w));
+            values->fText = TBUIUntranslated(utils->GetText(w));
             break;
         case D::kButtonKind:
         case D::kOKButtonKind:
@@ -79,7 +74,7 @@ void TBUIEmptyDialogObserver::Update(MessageID change, ISubject* subject, PMIID 
             break;
         case D::kDropDownMenuKind:
             if (protocol != IID_ISTRINGLISTCONTROLDATA) return;
-            values->fText = ObserverUntranslated(utils->GetSelectedString(w));
+            values->fText = TBUIUntranslated(utils->GetSelectedString(w));
             break;
         case D::kCheckBoxKind:
             values->fState = utils->IsChecked(w) ? 1 : 0;

@@ -1,5 +1,7 @@
 #include "TBUIScriptDialogOps.h"
 
+#include "TBUIUntranslated.h"
+
 #include "IGenericDlgData.h"
 #include "ITBEPanoramaData.h"
 #include "ITBUIUtils.h"
@@ -44,13 +46,6 @@ std::string OpsLower(std::string text)
 {
     for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return text;
-}
-
-PMString OpsUntranslated(const PMString& text)
-{
-    PMString copy(text);
-    copy.SetTranslatable(kFalse);
-    return copy;
 }
 
 bool OpsIsZero(const PMReal& value)
@@ -180,13 +175,13 @@ void OpsStoreValue(ITBUIUtils* utils, TBUIWidgetClass* widget, D::TBUIControl* c
         case D::kEditKind:
         case D::kEditPasswordKind: {
             auto* edit = dynamic_cast<D::TBUIEditControl*>(control);
-            data->fText = OpsUntranslated(utils->GetText(w));
+            data->fText = TBUIUntranslated(utils->GetText(w));
             if (edit) edit->fContent = data->fText;
             break;
         }
         case D::kDropDownMenuKind: {
             auto* menu = dynamic_cast<D::TBUIDropDownMenuControl*>(control);
-            data->fText = OpsUntranslated(utils->GetSelectedString(w));
+            data->fText = TBUIUntranslated(utils->GetSelectedString(w));
             const int32 index = utils->GetSelectedIndex(w);
             data->fSelectedIndex = index >= 0 ? index + 1 : -1;
             if (menu) {
@@ -208,7 +203,7 @@ void OpsStoreValue(ITBUIUtils* utils, TBUIWidgetClass* widget, D::TBUIControl* c
 
 void OpsShowError(const PMString& error)
 {
-    CAlert::ErrorAlert(OpsUntranslated(error));
+    CAlert::ErrorAlert(TBUIUntranslated(error));
 }
 
 // Runs `script` (a global's name) or `reference` with the dialog's record as its argument; the
@@ -437,7 +432,7 @@ void TBUIScriptDialogOps::SetDialogTitle(IPMUnknown* boss)
     if (!data || !parent) return;
     InterfacePtr<IWindow> window(static_cast<IWindow*>(parent->QueryParentFor(IID_IWINDOW)));
     const PMString title = data->GetTitle();
-    if (window && !title.empty()) window->SetTitle(OpsUntranslated(title));
+    if (window && !title.empty()) window->SetTitle(TBUIUntranslated(title));
 }
 
 void TBUIScriptDialogOps::DeleteDialogWidgets(IPMUnknown* boss)
@@ -519,7 +514,7 @@ void TBUIScriptDialogOps::ApplyPendingUpdates(IPMUnknown* boss)
                 if (!update->fMenuItems.empty() && (mask & D::kMenuItemsChange)) {
                     utils->ClearList(w);
                     K2Vector<PMString> items;
-                    for (const PMString& item : update->fMenuItems) items.push_back(OpsUntranslated(item));
+                    for (const PMString& item : update->fMenuItems) items.push_back(TBUIUntranslated(item));
                     utils->AddStrings(w, items, kFalse);
                 }
                 if (!update->fText.empty()) {

@@ -1,5 +1,7 @@
 #include "TBUIWidgetClass.h"
 
+#include "TBUIUntranslated.h"
+
 #include "TBUIID.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/ObjectModel.h"
@@ -20,13 +22,6 @@ namespace {
 
 constexpr WidgetID kWidgetVScrollBarID{0x8cc04};
 constexpr PMReal kWidgetScrollBarWidth = 16;
-
-PMString WidgetUntranslated(const PMString& text)
-{
-    PMString copy(text);
-    copy.SetTranslatable(kFalse);
-    return copy;
-}
 
 bool WidgetSameIgnoringCase(const PMString& a, const char* b)
 {
@@ -55,7 +50,7 @@ TBUIWidgetClass::TBUIWidgetClass(IPanelControlData* panel, const TBUIWidgetData&
 void TBUIWidgetClass::SetViewText(IControlView* view) const
 {
     InterfacePtr<ITextControlData> text(view, IID_ITEXTCONTROLDATA);
-    if (text) text->SetString(WidgetUntranslated(fData.fText));
+    if (text) text->SetString(TBUIUntranslated(fData.fText));
 }
 
 void TBUIWidgetClass::Create()
@@ -229,7 +224,7 @@ int16 CHyperlinkTextWidget::InitializeView(IControlView* view)
     if (!view) return 1;
     SetViewText(view);
     InterfacePtr<ITextControlData> target(view, IID_ILINKTARGETDATA);
-    if (target) target->SetString(WidgetUntranslated(fData.fHyperlink));
+    if (target) target->SetString(TBUIUntranslated(fData.fHyperlink));
     InterfacePtr<IStaticTextAttributes> attributes(view, IID_ISTATICTEXTATTRIBUTES);
     if (attributes) attributes->SetHyperlink(kTrue);
     SetAlignment(view);
@@ -254,7 +249,7 @@ int16 CDropDownMenuWidget::InitializeView(IControlView* view)
     InterfacePtr<IStringListControlData> entries(view, IID_ISTRINGLISTCONTROLDATA);
     int32 chosen = 0;
     for (int32 i = 0; entries && i < static_cast<int32>(fData.fMenuItems.size()); ++i) {
-        const PMString item = WidgetUntranslated(fData.fMenuItems[i]);
+        const PMString item = TBUIUntranslated(fData.fMenuItems[i]);
         if (!fData.fText.empty() && WidgetSameIgnoringCase(item, fData.fText.GetUTF8String().c_str())) chosen = i;
         entries->AddString(item, IStringListControlData::kEnd, kTrue, kTrue);
     }

@@ -193,11 +193,8 @@ TEST_F(TBUIPanoramaTest, TheScriptChangesTheEntriesWhileTheDialogIsShown)
                                         "new r2 r4 r5 r6 r7 r8 r9 r10 ", ""}),
               ids);
     EXPECT_EQ((std::vector<int32>{1, 1, 1, 1}), repaints);
-    const auto lines = DrawLines(picture);
-    bool written = false;
-    for (const std::string& line : lines)
-        if (line.find("no ink") != std::string::npos) written = true;
-    EXPECT_TRUE(written) << picture;
+    // In the row's own coordinates: 2 from its left, 4 above its bottom (line 7 of the script).
+    EXPECT_TRUE(Has(DrawLines(picture), "text 2 26 \"function() returned error:7: no ink\"")) << picture;
     EXPECT_TRUE(clickedNothing);
     EXPECT_NE(std::string::npos, out.find("r1@1:0:0:184:false r2@3:60:0:184:false r3@4:90:0:184:false")) << out;
     EXPECT_EQ(0u, Alerts().size()) << HeadlessUser::Get().Dump();

@@ -1,5 +1,7 @@
 #include "TBEPanorama.h"
 
+#include "TBUIUntranslated.h"
+
 #include "ITBUIInterfaceColors.h"
 #include "ITBUtils.h"
 #include "drawing/IGraphicsPort.h"
@@ -36,13 +38,6 @@ PanoramaVariable PanoramaTable(int32 reference)
     variable.fType = TBLUARunValues::kMethodTableReference;
     variable.fInteger = reference;
     return variable;
-}
-
-PMString PanoramaUntranslated(const PMString& text)
-{
-    PMString copy(text);
-    copy.SetTranslatable(kFalse);
-    return copy;
 }
 
 int32 PanoramaWhole(const PMReal& value)
@@ -102,7 +97,7 @@ void TBEPanorama::Draw(int32 index, IGraphicsPort* port, IGraphicsContext* conte
         InterfacePtr<IInterfaceFonts> fonts(GetExecutionContextSession(), IID_IINTERFACEFONTS);
         if (fonts && context) {
             // In item coordinates: the port's origin is the item's top-left corner.
-            StringUtils::PMDrawString(context, PMPoint(2, drawn.Height() - 4), PanoramaUntranslated(error),
+            StringUtils::PMDrawString(context, PMPoint(2, drawn.Height() - 4), TBUIUntranslated(error),
                                       fonts->GetFontInfo(kPanoramaErrorFont),
                                       palette ? palette->GetTextColorID() : 0);
         }
@@ -128,7 +123,7 @@ bool16 TBEPanorama::RunClick(int32 x, int32 y, const PMString& method, int32 ref
     PMString name(method);
     PMString error;
     if (!utils->RunLUAMethod(fLuaState, name, reference, variables, error, &entries, kFalse))
-        CAlert::ErrorAlert(PanoramaUntranslated(error));
+        CAlert::ErrorAlert(TBUIUntranslated(error));
     return kTrue;
 }
 

@@ -10,6 +10,7 @@
 #include "ui/IPanelControlData.h"
 
 #include <algorithm>
+#include <functional>
 
 REGISTER_IMPLEMENTATION(TBEPanoramaData, kTBEPanoramaDataImpl)
 
@@ -92,12 +93,12 @@ bool TBEPanoramaData::ViewFrame(PMRect& frame) const
     return true;
 }
 
-PMRect TBEPanoramaData::GetPanoramaRect(int32 index) const
+ITBEPanorama* TBEPanoramaData::WalkFromOffset(const std::function<bool(int32, ITBEPanorama*)>& visit) const
 {
     PMRect frame;
-    if (!ViewFrame(frame)) return PMRect(0, 0, 0, 0);
+    if (!ViewFrame(frame)) return nullptr;
     int32 total = 0;
-    PMReal y = frame.Top();
+    PMReal top = frame.Top();
     int32 remaining = fVerticalOffset;
     for (int32 i = 0; i < GetCount(); ++i) {
         ITBEPanorama* item = fItems[i];
@@ -107,47 +108,30 @@ PMRect TBEPanoramaData::GetPanoramaRect(int32 index) const
             total += height;
             continue;
         }
-        if (remaining > 0) {
-            if (remaining - total > 0) y -= remaining - total;
-            remaining = 0;
-        }
-        if (i == index) {
-            const PMRect rect(-1, y, frame.Right(), y + height);
-            item->SetRect(rect);
-            return rect;
-        }
-        y += height;
-        total += height;
-    }
-    return PMRect(0, 0, 0, 0);
-}
-
-// One walk, each visible item's rectangle computed as it is passed: the same rectangles as
-// GetPanoramaRect gives one by one, without starting again from the first item for each.
-ITBEPanorama* TBEPanoramaData::FindPanoramaAt(int32 x, int32 y) const
-{
-    PMRect frame;
-    if (!ViewFrame(frame)) return nullptr;
-    int32 total = 0;
-    PMReal top = frame.Top();
-    int32 remaining = fVerticalOffset;
-    for (ITBEPanorama* item : fItems) {
-        if (!item) continue;
-        const int32 height = item->GetHeight();
-        if (total + height <= remaining) {
-            total += height;
-            continue;
-        }
+        // The first item in view may start above the view's top.
         if (remaining > 0) {
             if (remaining - total > 0) top -= remaining - total;
             remaining = 0;
         }
         item->SetRect(PMRect(-1, top, frame.Right(), top + height));
-        if (item->HitTest(x, y)) return item;
+        if (visit(i, item)) return item;
         top += height;
         total += height;
     }
     return nullptr;
+}
+
+PMRect TBEPanoramaData::GetPanoramaRect(int32 index) const
+{
+    ITBEPanorama* found = WalkFromOffset([index](int32 i, ITBEPanorama*) { return i == index; });
+    return found ? found->GetRect() : PMRect(0, 0, 0, 0);
+}
+
+// One walk, each rectangle worked out as it is passed: the same rectangles as GetPanoramaRect
+// gives one by one, without starting again from the first item for each.
+ITBEPanorama* TBEPanoramaData::FindPanoramaAt(int32 x, int32 y) const
+{
+    return WalkFromOffset([x, y](int32, ITBEPanorama* item) { return item->HitTest(x, y) != kFalse; });
 }
 
 ITBEPanorama* TBEPanoramaData::FindPanoramaByID(const std::string& id) const

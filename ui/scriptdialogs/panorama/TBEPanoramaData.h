@@ -6,6 +6,8 @@
 
 #include "objectmodel/CPMUnknown.h"
 
+#include <functional>
+
 class IControlView;
 class IPMStream;
 
@@ -64,6 +66,9 @@ private:
     IControlView* FindView(const WidgetID& id) const;
     // The frame of the view moved to the origin; false without the view.
     bool ViewFrame(PMRect& frame) const;
+    // Walks the items in view and below it, each with its hit rectangle stored, until `visit`
+    // answers true for one: that item, else nil.
+    ITBEPanorama* WalkFromOffset(const std::function<bool(int32, ITBEPanorama*)>& visit) const;
 
     Items fItems;
     int16 fMultiSelect = 0;
