@@ -34,7 +34,7 @@ local size = d:getwidget('size')
 print(d:getwidget('name').content)
 print(size.selectedtext)
 print(size.selectedindex)
-print(d:getwidget('gift').state)
+print(tostring(d:getwidget('gift').state))
 print('result ' .. tostring(result))
 LUA
 
