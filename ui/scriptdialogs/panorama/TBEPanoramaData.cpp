@@ -41,6 +41,7 @@ int32 TBEPanoramaData::InsertPanorama(int32 position, ITBEPanorama* item)
         fItems.insert(fItems.begin() + position, item);
     else
         fItems.push_back(item);
+    fBottomsValid = false;
     fRecordedCount = GetCount();
     return fRecordedCount;
 }
@@ -55,6 +56,7 @@ void TBEPanoramaData::RemovePanoramaAt(uint32 index)
     if (index >= fItems.size()) return;
     ITBEPanorama* item = fItems[index];
     fItems.erase(fItems.begin() + index);
+    fBottomsValid = false;
     if (item) item->Release();
     const int32 at = static_cast<int32>(index);
     if (IsSelected(at)) Deselect(at);
@@ -73,6 +75,7 @@ void TBEPanoramaData::RemoveAll()
 {
     Items going;
     going.swap(fItems);
+    fBottomsValid = false;
     for (ITBEPanorama* item : going)
         if (item) item->Release();
     fSelection.clear();
@@ -97,10 +100,14 @@ ITBEPanorama* TBEPanoramaData::WalkFromOffset(const std::function<bool(int32, IT
 {
     PMRect frame;
     if (!ViewFrame(frame)) return nullptr;
-    int32 total = 0;
+    // The items wholly above the offset are passed over at once: the stack's tops are kept.
+    const std::vector<int32>& bottoms = Bottoms();
+    const int32 first = static_cast<int32>(
+        std::upper_bound(bottoms.begin(), bottoms.end(), fVerticalOffset) - bottoms.begin());
+    int32 total = first > 0 ? bottoms[first - 1] : 0;
     PMReal top = frame.Top();
     int32 remaining = fVerticalOffset;
-    for (int32 i = 0; i < GetCount(); ++i) {
+    for (int32 i = first; i < GetCount(); ++i) {
         ITBEPanorama* item = fItems[i];
         if (!item) continue;
         const int32 height = item->GetHeight();
@@ -150,10 +157,24 @@ int32 TBEPanoramaData::GetIndexOf(const ITBEPanorama* item) const
 
 int32 TBEPanoramaData::GetTotalHeight() const
 {
+    const std::vector<int32>& bottoms = Bottoms();
+    return bottoms.empty() ? 0 : bottoms.back();
+}
+
+// An item's height is set before it is handed over (the dialog's observer does): the running
+// sums only change with the list, and are worked out again after it changed.
+const std::vector<int32>& TBEPanoramaData::Bottoms() const
+{
+    if (fBottomsValid) return fBottoms;
+    fBottoms.clear();
+    fBottoms.reserve(fItems.size());
     int32 total = 0;
-    for (const ITBEPanorama* item : fItems)
-        if (item) total += item->GetHeight();
-    return total;
+    for (const ITBEPanorama* item : fItems) {
+        total += item->GetHeight();
+        fBottoms.push_back(total);
+    }
+    fBottomsValid = true;
+    return fBottoms;
 }
 
 int32 TBEPanoramaData::GetMaxWidth() const

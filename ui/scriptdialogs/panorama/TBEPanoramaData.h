@@ -78,4 +78,8 @@ private:
     int32 fVerticalOffset = 0;
     int32 fStepAmount = 0;
     std::vector<int32> fSelection;
+    // Each item's bottom in the stack (the sum of the heights down to it).
+    const std::vector<int32>& Bottoms() const;
+    mutable std::vector<int32> fBottoms;
+    mutable bool fBottomsValid = false;
 };

@@ -126,24 +126,18 @@ void TBUIPanoramaControlView::DrawItems(IGraphicsPort* port, IGraphicsContext* c
     if (mode) mode->ExchangeDrawingMode(drawingMode);
     data->SetVerticalOffset(fVerticalBar ? fVerticalBar->GetValue() : 0);
     data->SetHorizontalOffset(fHorizontalBar ? fHorizontalBar->GetValue() : 0);
-    PMReal y = frame.Top();
-    int32 total = 0;
-    int32 remaining = data->GetVerticalOffset();
-    // Only what the view shows is walked to: the entries below its bottom are not painted.
-    for (int32 i = 0; i < data->GetItemCount() && y < frame.Bottom() - kPanoramaViewTolerance; ++i) {
+    // The first item in view is the one at the view's top-left, placed as the data stacks it;
+    // those above the view are not walked, those below its bottom not painted.
+    ITBEPanorama* first = data->FindPanoramaAt(0, static_cast<int32>(ToDouble(frame.Top())));
+    const int32 start = data->GetIndexOf(first);
+    PMReal y = first ? first->GetRect().Top() : frame.Bottom();
+    for (int32 i = start < 0 ? data->GetItemCount() : start;
+         i < data->GetItemCount() && y < frame.Bottom() - kPanoramaViewTolerance; ++i) {
         ITBEPanorama* item = data->GetPanorama(static_cast<uint32>(i));
         if (!item) continue;
         item->SetSelected(data->IsSelected(i) ? 1 : 0);
-        const int32 height = item->GetHeight();
-        if (total + height > remaining) {
-            if (remaining > 0) {
-                if (remaining - total > 0) y -= remaining - total;
-                remaining = 0;
-            }
-            item->Draw(i + 1, port, context, frame, colours, 0, y, data, updateRegion);
-            y += height;
-        }
-        total += height;
+        item->Draw(i + 1, port, context, frame, colours, 0, y, data, updateRegion);
+        y += item->GetHeight();
     }
     if (mode) mode->ExchangeDrawingMode(drawingMode);
 }
