@@ -71,6 +71,9 @@ public:
     // The references of rows the shown dialog removed: the owner that takes the outcome lets go
     // of them (rows a callback added while it was shown are held by no one else).
     K2Vector<int32> fDroppedReferences;
+    // The shown dialog's widgets, in step with fControls; the user interface's, never copied
+    // and never deleted here (their builder deletes them).
+    K2Vector<TBUIWidgetClass*> fWidgets;
 
 private:
     void ReleaseReferences();

@@ -60,6 +60,14 @@ Params ParamsOf(const ITBGenericDlgData::TBUIControl& control)
         params.fStepAmount = list->fStepAmount;
         params.fSelectedRows = list->fSelectedRows;
     }
+    if (const auto* update = dynamic_cast<const ITBGenericDlgData::TBUIUpdateControl*>(&control)) {
+        params.fState = update->fState;
+        params.fMenuItems = update->fMenuItems;
+        params.fText = update->fText;
+        params.fChangeMask = update->fChangeMask;
+        params.fSelectedIndex = update->fSelectedIndex;
+        params.fSelectedRows = update->fSelectedRows;
+    }
     return params;
 }
 
@@ -213,9 +221,7 @@ ITBGenericDlgData::TBUIControl* ITBGenericDlgData::CopyWidget(const TBUIControl&
 
 ITBGenericDlgData::TBUIControl* ITBGenericDlgData::CopyRow(const TBUIControl& control)
 {
-    Params params = ParamsOf(control);
-    // A row's place is where the list holds it: a copied row addition appends.
-    if (control.fKind == kCustomDrawKind) params.fRowIndex = 0;
+    const Params params = ParamsOf(control);
     switch (control.fKind) {
         case kCustomDrawKind:
             return new TBUICustomDrawAddControl(params);
@@ -226,4 +232,10 @@ ITBGenericDlgData::TBUIControl* ITBGenericDlgData::CopyRow(const TBUIControl& co
         default:
             return nullptr;
     }
+}
+
+ITBGenericDlgData::TBUIControl* ITBGenericDlgData::CopyUpdate(const TBUIControl& control)
+{
+    if (control.fKind == kUpdateKind) return new TBUIUpdateControl(ParamsOf(control));
+    return CopyRow(control);
 }

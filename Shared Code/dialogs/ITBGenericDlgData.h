@@ -5,13 +5,25 @@
 
 #include "base/BaseTypes.h"
 #include "base/K2Vector.h"
+#include "base/PMPoint.h"
 #include "base/PMRect.h"
 #include "base/PMString.h"
+#include "objectmodel/IPMUnknown.h"
 
 #include <string>
 
-class ITBGenericDlgData {
+class IControlView;
+class IDialog;
+class IGenericDlgData;
+class TBUIWidgetClass;
+struct lua_State;
+
+constexpr PMIID IID_ITBGENERICDLGDATA{0x535c0};  // ITBGenericDlgData: a shown script dialog's own description
+
+class ITBGenericDlgData : public IPMUnknown {
 public:
+    static constexpr PMIID kDefaultIID = IID_ITBGENERICDLGDATA;
+
     // The kind every control carries.
     enum eKind : int32 {
         kEditKind = 1,
@@ -229,4 +241,46 @@ public:
     // kind the list does not hold. Widgets: kinds 1 to 12. Rows: 14 (as a row addition), 15, 16.
     static TBUIControl* CopyWidget(const TBUIControl& control);
     static TBUIControl* CopyRow(const TBUIControl& control);
+    // Changes 14 to 17, as a shown dialog takes them.
+    static TBUIControl* CopyUpdate(const TBUIControl& control);
+
+    // The user interface's side, on a shown script dialog's boss: the description it owns.
+    // Indexed access answers nil past the end: scripts change the lists while it is shown.
+    using Controls = K2Vector<TBUIControl*>;
+    using Widgets = K2Vector<TBUIWidgetClass*>;
+    virtual Controls* GetControls() = 0;
+    virtual Controls* GetCustomDraws() = 0;
+    virtual Controls* GetUpdates() = 0;
+    virtual Widgets* GetWidgets() = 0;
+    virtual TBUIControl* GetControl(int32 index) const = 0;
+    virtual int32 GetControlCount() const = 0;
+    virtual TBUIControl* GetUpdate(int32 index) const = 0;
+    virtual int32 GetUpdateCount() const = 0;
+    virtual void ClearUpdates() = 0;
+    virtual TBUIControl* GetCustomDraw(int32 index) const = 0;
+    virtual int32 GetCustomDrawCount() const = 0;
+    virtual void ClearCustomDraws() = 0;
+    // The widget stays the caller's.
+    virtual void AddWidget(TBUIWidgetClass* widget) = 0;
+    virtual TBUIWidgetClass* GetWidget(int32 index) const = 0;
+    virtual int32 GetWidgetCount() const = 0;
+    virtual void ClearWidgets() = 0;
+    virtual void SetUpdates(const IGenericDlgData* source) = 0;
+    virtual void AppendUpdates(const IGenericDlgData* source) = 0;
+    virtual void AppendCustomDraws(const IGenericDlgData* source) = 0;
+    virtual void CopyFrom(const IGenericDlgData* source) = 0;
+    virtual IGenericDlgData* GetDlgData() = 0;
+    virtual lua_State* GetLuaState() const = 0;
+    virtual void SetResult(int16 result) = 0;
+    virtual int16 GetResult() const = 0;
+    virtual PMPoint GetSize() const = 0;
+    virtual PMString GetTitle() const = 0;
+    virtual PMString GetValidateScript() const = 0;
+    virtual int32 GetValidateRef() const = 0;
+    virtual int16 IsOpen() const = 0;
+    virtual void SetOpen(int16 open) = 0;
+    virtual void SetDialogPanel(IControlView* panel) = 0;
+    virtual IControlView* GetDialogPanel() const = 0;
+    virtual void SetDialog(IDialog* dialog) = 0;
+    virtual IDialog* GetDialog() const = 0;
 };

@@ -2,6 +2,8 @@
 // preference value editor) and the system's page of the host's Preferences dialog.
 
 #include "TBUIID.h"
+#include "ITBEPanoramaData.h"
+#include "ITBGenericDlgData.h"
 #include "TBUIResources.h"
 #include "objectmodel/ObjectModelIDs.h"
 #include "session/SessionIDs.h"
@@ -17,14 +19,18 @@ std::vector<ClassDeclaration> TBUIDialogClasses()
     std::vector<ClassDeclaration> classes = TBUIPreferencePageClasses();
     for (ClassDeclaration& prefs : TBUIDefaultDataProviderPrefsClasses()) classes.push_back(std::move(prefs));
     // The dialog a script builds: its widgets are made when it is shown.
-    classes.push_back(
-        {kTBUIScriptDialogBoss,
-         kDialogBoss,
-         {{IID_IDIALOGCONTROLLER, kTBUIScriptDialogControllerImpl}, {IID_IOBSERVER, kTBUIScriptDialogObserverImpl}}});
-    classes.push_back(
-        {kTBUIScriptListWidgetBoss,
-         kDVControlWidgetBoss,
-         {{IID_ICONTROLVIEW, kTBUIScriptListViewImpl}, {IID_IEVENTHANDLER, kTBUIScriptListEventHandlerImpl}}});
+    classes.push_back({kTBUIScriptDialogBoss,
+                       kDialogBoss,
+                       {{IID_IDIALOGCONTROLLER, kTBUIEmptyDialogControllerImpl},
+                        {IID_IOBSERVER, kTBUIEmptyDialogObserverImpl},
+                        {IID_ITBGENERICDLGDATA, kTBGenericDlgDataImpl},
+                        {IID_ITBUIUTILS, kTBUIUtilsImpl},
+                        {IID_ITBEPANORAMADATA, kTBEPanoramaDataImpl}}});
+    classes.push_back({kTBUIPanoramaWidgetBoss,
+                       kDVControlWidgetBoss,
+                       {{IID_ICONTROLVIEW, kTBUIPanoramaControlViewImpl},
+                        {IID_IEVENTHANDLER, kTBUIPanoramaEventHandlerImpl},
+                        {IID_IOBSERVER, kTBUIPanoramaObserverImpl}}});
     classes.push_back({kTBUIPreferenceValueEditorBoss,
              kDialogBoss,
              {{IID_IDIALOGCONTROLLER, kTBUIEditPrefsDialogControllerImpl},
@@ -61,6 +67,12 @@ std::vector<ViewResource> TBUIDialogViews()
                       .fFrame = {0, 0, 600, 600},
                       .fText = "",
                       .fTextTranslatable = false};
+    // Only the two buttons: the widgets a script adds take IDs from 0xE544B on.
+    script.fChildren = {
+        {.fClass = kButtonWidgetBoss, .fID = kOKButtonWidgetID, .fFrame = {504, 568, 584, 588}, .fText = "OK"},
+        {.fClass = kCancelButtonWidgetBoss, .fID = kCancelButtonWidgetID, .fFrame = {414, 568, 494, 588},
+         .fText = "Cancel"},
+    };
     return {{kTBUIPreferenceValueEditorRsrcID, "", editor},
             TBUIPreferencePageView(),
             TBUIDefaultDataProviderPrefsView(),

@@ -40,15 +40,15 @@ dialog:addwidget{{type = 'statictext', title = 'Your name', left = 10, top = 10,
 if dialog:open() then print(dialog:getwidget('name').content) else print('cancelled') end
 LUA
 
-# The edit box is the dialog's second widget.
-printf 'dialog 497: type 0x146d01 "Mira Holt"; ok\n' >typed.txt
+# The edit box takes the first widget ID: the static text takes none.
+printf 'dialog 497: type 0xE544B "Mira Holt"; ok\n' >typed.txt
 "$host" --sandbox "$folder/sandbox" --user typed.txt script ws Ask.lua >out.txt 2>err.txt ||
     { cat out.txt err.txt; fail "the script ended with $?"; }
 [ "$(head -n 1 out.txt)" = "200" ] || { cat out.txt err.txt; fail "the page's status was not printed first"; }
 [ "$(sed -n 2p out.txt)" = "Mira Holt" ] || { cat out.txt err.txt; fail "the typed name was not printed next"; }
 grep -q 'Scripted answers not taken: 0' out.txt || { cat out.txt; fail "the dialog did not take its answer"; }
 
-printf 'dialog 497: type 0x146d01 "Mira"; cancel\n' >cancel.txt
+printf 'dialog 497: type 0xE544B "Mira"; cancel\n' >cancel.txt
 "$host" --sandbox "$folder/sandbox" --user cancel.txt script ws Ask.lua >out.txt 2>err.txt ||
     { cat out.txt err.txt; fail "the cancelled script ended with $?"; }
 [ "$(sed -n 2p out.txt)" = "cancelled" ] || { cat out.txt err.txt; fail "a cancelled dialog answered true"; }

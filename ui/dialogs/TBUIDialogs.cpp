@@ -26,7 +26,9 @@
 #include "ITBUIDialogTitleData.h"
 #include "ITBUIFieldFormatDlgData.h"
 #include "TBUIID.h"
-#include "TBUIScriptDialog.h"
+#include "IGenericDlgData.h"
+#include "ITBEPanoramaData.h"
+#include "ITBGenericDlgData.h"
 #include "TBUIUntranslated.h"
 #include "base/FileUtils.h"
 #include "layout/IDocument.h"
@@ -236,41 +238,110 @@ int32 TBUIDialogs::AskCreateMissingRecords()
     return button == 0xe54ae ? 3 : button == 0xe54af ? 1 : 2;
 }
 
+namespace {
+
+// The script dialogs shown now, by their panel: a description names its dialog by pointer,
+// and a copy a script still holds may outlive the dialog.
+std::vector<IControlView*>& ScriptBridgeShownPanels()
+{
+    static std::vector<IControlView*> shown;
+    return shown;
+}
+
+// The shown dialog's own description that `data` (the model's, or a callback's copy of it)
+// refers to; nil when that dialog is no longer shown.
+ITBGenericDlgData* ScriptBridgeQueryShown(const IGenericDlgData* data)
+{
+    if (!data || !data->fShown || !data->fDialogObserver) return nullptr;
+    auto* panel = static_cast<IControlView*>(data->fDialogObserver);
+    const auto& shown = ScriptBridgeShownPanels();
+    if (std::find(shown.begin(), shown.end(), panel) == shown.end()) return nullptr;
+    InterfacePtr<ITBGenericDlgData> own(panel, IID_ITBGENERICDLGDATA);
+    if (!own || own->GetDialog() != data->fDialog) return nullptr;
+    return own.forget();
+}
+
+}  // namespace
+
 int32 TBUIDialogs::ShowScriptDialog(IGenericDlgData* data)
 {
-    return TBUIScriptDialog::Show(data) ? 1 : 0;
+    if (!data) return 0;
+    InterfacePtr<IApplication> application(GetExecutionContextSession()->QueryApplication());
+    InterfacePtr<IDialogMgr> dialogs(application, IID_IDIALOGMGR);
+    IDialog* dialog =
+        dialogs ? dialogs->CreateNewDialog(RsrcSpec("", kTBUIPluginID, kViewRsrcType, kTBUIScriptDialogRsrcID),
+                                           IDialog::kMovableModal, kTrue, kFalse, kFalse)
+                : nullptr;
+    IControlView* panel = dialog ? dialog->GetDialogPanel() : nullptr;
+    InterfacePtr<ITBGenericDlgData> own(panel, IID_ITBGENERICDLGDATA);
+    if (!own) return 0;
+    // Held until the outcome is copied back: a closed dialog is let go at the next idle.
+    InterfacePtr<IDialog> held(dialog, IID_IDIALOG);
+    data->fDialog = dialog;
+    data->fDialogObserver = panel;
+    own->CopyFrom(data);
+    own->SetResult(0);
+    const PMPoint size = own->GetSize();
+    if (size.X() != 0 && size.Y() != 0) {
+        PMRect frame = panel->GetFrame();
+        frame.Right() = frame.Left() + size.X();
+        frame.Bottom() = frame.Top() + size.Y();
+        panel->SetFrame(frame, kTrue);
+    }
+    ScriptBridgeShownPanels().push_back(panel);
+    dialog->Open();
+    dialog->WaitForDialog();
+    auto& shown = ScriptBridgeShownPanels();
+    shown.erase(std::remove(shown.begin(), shown.end(), panel), shown.end());
+    data->CopyFrom(*own->GetDlgData());
+    data->fResult = own->GetResult();
+    data->fDialog = nullptr;
+    data->fDialogObserver = nullptr;
+    return 1;
 }
 
 int32 TBUIDialogs::UpdateScriptDialog(IGenericDlgData* data)
 {
-    TBUIScriptDialog* shown = TBUIScriptDialog::Of(data);
-    if (!shown) return 0;
-    shown->ApplyChanges(*data);
+    InterfacePtr<ITBGenericDlgData> own(ScriptBridgeQueryShown(data));
+    if (!own) return 0;
+    own->AppendUpdates(data);
+    // Rows added while the dialog is shown are held by no description once it has closed:
+    // the model lets go of their references when it takes the outcome.
+    IGenericDlgData* live = own->GetDlgData();
+    for (const ITBGenericDlgData::TBUIControl* change : data->fPendingChanges)
+        if (change && change->fKind == ITBGenericDlgData::kCustomDrawKind)
+            for (int32 reference :
+                 {change->fCallback, change->fClickCallback, change->fDoubleClickCallback, change->fRowTable})
+                if (reference > 0) live->fDroppedReferences.push_back(reference);
+    for (ITBGenericDlgData::TBUIControl* change : data->fPendingChanges) delete change;
+    data->fPendingChanges.clear();
     return 1;
 }
 
 int32 TBUIDialogs::CloseScriptDialog(IGenericDlgData* data, int32 close)
 {
-    TBUIScriptDialog* shown = close > 0 ? TBUIScriptDialog::Of(data) : nullptr;
-    if (!shown) return 0;
-    shown->CloseCancelled();
+    InterfacePtr<ITBGenericDlgData> own(close > 0 ? ScriptBridgeQueryShown(data) : nullptr);
+    IDialog* dialog = own ? own->GetDialog() : nullptr;
+    if (!dialog) return 0;
+    dialog->CancelDialog(kCancelButtonWidgetID);
     return 1;
 }
 
 int32 TBUIDialogs::GetScriptDialogValues(IGenericDlgData* data)
 {
-    TBUIScriptDialog* shown = TBUIScriptDialog::Of(data);
-    if (!shown) return 0;
-    shown->ReadValues();
-    data->CopyFrom(shown->Live());
+    InterfacePtr<ITBGenericDlgData> own(ScriptBridgeQueryShown(data));
+    if (!own) return 0;
+    data->CopyFrom(*own->GetDlgData());
     return 1;
 }
 
 int32 TBUIDialogs::GetScriptDialogDrawIds(IGenericDlgData* data, std::vector<std::string>& ids)
 {
-    TBUIScriptDialog* shown = TBUIScriptDialog::Of(data);
-    if (!shown) return 0;
-    ids = shown->RowIDs();
+    InterfacePtr<ITBGenericDlgData> own(ScriptBridgeQueryShown(data));
+    InterfacePtr<ITBEPanoramaData> panorama(own, IID_ITBEPANORAMADATA);
+    if (!panorama) return 0;
+    ids.clear();
+    panorama->GetPanoramaIDs(ids);
     return 1;
 }
 

@@ -98,12 +98,15 @@ constexpr ImplementationID kTBUIFittedStaticTextViewImpl{0x146c3b};
 
 // Dialogs scripts build at run time (numbers of our choosing).
 constexpr RsrcID kTBUIScriptDialogRsrcID{497};          // the dialog a script builds
-constexpr ClassID kTBUIScriptDialogBoss{0x146ca0};      // its panel: controller and observer
-constexpr ClassID kTBUIScriptListWidgetBoss{0x146ca1};  // a list whose rows the script draws
-constexpr ImplementationID kTBUIScriptDialogControllerImpl{0x146d80};
-constexpr ImplementationID kTBUIScriptDialogObserverImpl{0x146d81};
-constexpr ImplementationID kTBUIScriptListViewImpl{0x146d82};
-constexpr ImplementationID kTBUIScriptListEventHandlerImpl{0x146d83};
+constexpr ClassID kTBUIScriptDialogBoss{0x146ca0};      // its panel: controller, observer, its description, its Panorama
+constexpr ClassID kTBUIPanoramaWidgetBoss{0x8ccc5};     // the Panorama view: entries the script draws
+constexpr ImplementationID kTBUIEmptyDialogControllerImpl{0x146c9b};
+constexpr ImplementationID kTBUIEmptyDialogObserverImpl{0x146c9c};
+constexpr ImplementationID kTBGenericDlgDataImpl{0x146c9d};
+constexpr ImplementationID kTBUIPanoramaEventHandlerImpl{0x146c9e};
+constexpr ImplementationID kTBUIPanoramaControlViewImpl{0x146c9f};
+constexpr ImplementationID kTBUIPanoramaObserverImpl{0x146ca0};
+constexpr ImplementationID kTBEPanoramaDataImpl{0x146ca1};
 
 // The cleansing options list dialog (resource 498) and the cleansing preview (resource 494):
 // their panels and their tables (class numbers of our choosing).

@@ -139,7 +139,7 @@ TEST(GenericDialogData, ConstructorsTakeOnlyTheirClassesFields)
     EXPECT_EQ(D::kCancelButtonKind, D::TBUIButtonControl(plain).fKind);
 }
 
-TEST(GenericDialogData, RowsCopyAsAdditionsAppendedAndRequestsAsThemselves)
+TEST(GenericDialogData, RowsCopyAsAdditionsKeepingTheirPlaceAndRequestsAsThemselves)
 {
     const Params params = FullParams();
     D::TBUICustomDrawControl row(params);
@@ -151,7 +151,7 @@ TEST(GenericDialogData, RowsCopyAsAdditionsAppendedAndRequestsAsThemselves)
     D::TBUICustomDrawAddControl added(params);
     EXPECT_EQ(3, added.fRowIndex);
     std::unique_ptr<D::TBUIControl> addedCopy(D::CopyRow(added));
-    EXPECT_EQ(0, addedCopy->fRowIndex);
+    EXPECT_EQ(3, addedCopy->fRowIndex) << "a copied addition keeps its place";
     EXPECT_EQ(7, addedCopy->fCallback);
     EXPECT_EQ(9, addedCopy->fClickCallback);
     EXPECT_EQ(10, addedCopy->fDoubleClickCallback);
