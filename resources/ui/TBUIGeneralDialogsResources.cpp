@@ -14,7 +14,7 @@ std::vector<ClassDeclaration> TBUIGeneralDialogsClasses()
 {
     const InterfaceImplPair utils{IID_ITBUIUTILS, kTBUIUtilsImpl};
     const InterfaceImplPair target{IID_ITBUITARGETUIDDATA, kUIDDataImpl};
-    const InterfaceImplPair bookContents{IID_IINTLISTDATA, kTBIntListDataImpl};
+    const InterfaceImplPair bookContents{IID_ITBUIBOOKCONTENTSDATA, kTBIntListDataImpl};
     return {
         // The working copy of the view's filters; the view in the UID data.
         {kTBUIAdvancedOptionsDialogBoss,

@@ -616,7 +616,7 @@ void TBUIDialogs::ShowBookPageNumberDialog(IBook* book, const K2Vector<int32>& e
     IControlView* panel = DialogsOpenablePanel(dialog);
     InterfacePtr<IUIDData> item(panel, IID_IUIDDATA);
     InterfacePtr<IUIDData> target(panel, IID_ITBUITARGETUIDDATA);
-    InterfacePtr<IIntListData> contents(panel, IID_IINTLISTDATA);
+    InterfacePtr<IIntListData> contents(panel, IID_ITBUIBOOKCONTENTSDATA);
     if (!item || !target || !contents) {
         DialogsDiscard(dialog);
         return;
@@ -649,7 +649,7 @@ int32 TBUIDialogs::ShowBookPagePositionDialog(IBook* book, const K2Vector<int32>
     InterfacePtr<IBoolData> bookMode(panel, IID_IBOOLDATA);
     InterfacePtr<IPointerData> pointer(panel, IID_IPOINTERDATA);
     InterfacePtr<IUIDData> item(panel, IID_IUIDDATA);
-    InterfacePtr<IIntListData> contents(panel, IID_IINTLISTDATA);
+    InterfacePtr<IIntListData> contents(panel, IID_ITBUIBOOKCONTENTSDATA);
     InterfacePtr<IUIDData> target(panel, IID_ITBUITARGETUIDDATA);
     if (!controller || !bookMode || !pointer || !item || !contents || !target) {
         DialogsDiscard(dialog);

@@ -399,7 +399,7 @@ TEST_F(TBUIPageDialogsTest, PageNumbersOfTheChosenBookContentsOnly)
     ASSERT_TRUE(dialog);
     InterfacePtr<IUIDData> view(dialog->GetDialogPanel(), IID_IUIDDATA);
     InterfacePtr<IUIDData> target(dialog->GetDialogPanel(), IID_ITBUITARGETUIDDATA);
-    InterfacePtr<IIntListData> contents(dialog->GetDialogPanel(), IID_IINTLISTDATA);
+    InterfacePtr<IIntListData> contents(dialog->GetDialogPanel(), IID_ITBUIBOOKCONTENTSDATA);
     ASSERT_TRUE(view && target && contents);
     view->Set(fView);
     target->Set(::GetUIDRef(book));

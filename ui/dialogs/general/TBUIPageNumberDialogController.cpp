@@ -148,7 +148,7 @@ void TBUIPageNumberDialogController::ApplyDialogFields(IActiveContext*, const Wi
     if (!TBUIPageDialogChoices::TakeRecords(view, utils->GetSelectedIndex(kPageNumberRecordsWidgetID) != 0, records))
         return;
     if (book) {
-        InterfacePtr<IIntListData> contents(this, IID_IINTLISTDATA);
+        InterfacePtr<IIntListData> contents(this, IID_ITBUIBOOKCONTENTSDATA);
         if (!contents) return;
         if (records.fWrapper)
             tags->UpdatePageNumbersFromBook(allowEmpty, collate, view.fView, book, contents->Get(), records.fWrapper,

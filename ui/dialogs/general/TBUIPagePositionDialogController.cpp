@@ -114,7 +114,7 @@ void TBUIPagePositionDialogController::ApplyDialogFields(IActiveContext*, const 
     InterfacePtr<IBoolData> bookMode(this, IID_IBOOLDATA);
     if (bookMode && bookMode->Get()) {
         InterfacePtr<IPointerData> pointer(this, IID_IPOINTERDATA);
-        InterfacePtr<IIntListData> contents(this, IID_IINTLISTDATA);
+        InterfacePtr<IIntListData> contents(this, IID_ITBUIBOOKCONTENTSDATA);
         auto* book = pointer ? static_cast<IBook*>(pointer->Get()) : nullptr;
         if (!book || !contents) return;
         if (records.fWrapper)
