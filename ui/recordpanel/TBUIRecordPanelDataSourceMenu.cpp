@@ -2,6 +2,7 @@
 // of a new one per data provider and, with the enterprise data provider service, its manager
 // and one creation per template.
 
+#include "ITBEnterpriseDataProviders.h"
 #include "ITBProject.h"
 #include "ITBProjectManager.h"
 #include "ITBProjectUtils.h"
@@ -25,9 +26,6 @@ namespace {
 
 constexpr const char* kRecordPanelPleaseSelectKey = "0x53500kTBRecordPanelPleaseSelectKey";
 constexpr const char* kRecordPanelManageKey = "0x53500kTBUIManageEnterpriseDataProvidersTextKey";
-// The optional enterprise data provider service and its manager, on the utility boss.
-constexpr PMIID kRecordPanelEnterpriseServiceIID{0x535d3};
-constexpr PMIID kRecordPanelEnterpriseManagerIID{0x146ccd};
 
 PMString RecordPanelUntranslated(const char* text)
 {
@@ -46,7 +44,7 @@ PMString RecordPanelNewDataSourceText(const PMString& name)
 
 bool RecordPanelHasEnterpriseService()
 {
-    return static_cast<bool>(InterfacePtr<IPMUnknown>(UtilsBoss::QueryUtils(kRecordPanelEnterpriseServiceIID)));
+    return static_cast<bool>(Utils<ITBEnterpriseDataProviderService>());
 }
 
 }  // namespace
@@ -247,7 +245,6 @@ UIDRef TBUIRecordPanelObserver::CreateProjectFromTemplate(const PMString& leaf) 
 
 void TBUIRecordPanelObserver::ManageEnterpriseProviders() const
 {
-    // The manager belongs to an optional module outside this system, whose interface the
-    // panel does not know: with the module absent its item never shows, and nothing opens.
-    InterfacePtr<IPMUnknown> manager(UtilsBoss::QueryUtils(kRecordPanelEnterpriseManagerIID));
+    // The manager belongs to the optional module: without it the item never shows.
+    if (Utils<ITBEnterpriseDataProviderManager> manager; manager) manager->ShowManager();
 }
