@@ -14,25 +14,6 @@
 
 namespace {
 
-ViewWidget MenuActionDialogPlaceholder(const RsrcID& resource)
-{
-    ViewWidget dialog{.fClass = kTBUIPanelActionDialogBoss,
-                      .fID = WidgetID(0xa4400 + resource.Get()),
-                      .fFrame = {0, 0, 360, 90},
-                      .fText = "Tabrova Zodi",
-                      .fTextTranslatable = false};
-    dialog.fChildren = {
-        {.fClass = kStaticTextWidgetBoss,
-         .fID = WidgetID(0),
-         .fFrame = {10, 10, 350, 30},
-         .fText = "Dialog " + std::to_string(resource.Get()) + " is not available yet",
-         .fTextTranslatable = false},
-        LayoutOKCancel(false, 180, 56),
-        LayoutOKCancel(true, 270, 56),
-    };
-    return dialog;
-}
-
 struct TBUIPanelPopupEntry {
     uint32 fAction;
     const char* fKey;  // nil: the action is declared with the main menu
@@ -85,7 +66,7 @@ std::vector<ViewResource> TBUIMenuActionViews()
 {
     std::vector<ViewResource> views;
     for (const RsrcID& resource : {kTBUIViewDialog256RsrcID, kTBUIPluginDialog260RsrcID, kTBUIPluginDialog308RsrcID})
-        views.push_back({resource, "", MenuActionDialogPlaceholder(resource)});
+        views.push_back({resource, "", LayoutPlaceholderDialog(resource, kTBUIPanelActionDialogBoss, 0xa4400)});
     return views;
 }
 

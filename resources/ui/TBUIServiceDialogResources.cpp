@@ -9,31 +9,6 @@
 #include "objectmodel/ObjectModelIDs.h"
 #include "ui/UIIDs.h"
 
-#include <string>
-
-namespace {
-
-ViewWidget ServiceDialogPlaceholder(const RsrcID& resource, ClassID cls)
-{
-    ViewWidget dialog{.fClass = cls,
-                      .fID = WidgetID(0xa4300 + resource.Get()),
-                      .fFrame = {0, 0, 360, 90},
-                      .fText = "Tabrova Zodi",
-                      .fTextTranslatable = false};
-    dialog.fChildren = {
-        {.fClass = kStaticTextWidgetBoss,
-         .fID = WidgetID(0),
-         .fFrame = {10, 10, 350, 30},
-         .fText = "Dialog " + std::to_string(resource.Get()) + " is not available yet",
-         .fTextTranslatable = false},
-        LayoutOKCancel(false, 180, 56),
-        LayoutOKCancel(true, 270, 56),
-    };
-    return dialog;
-}
-
-}  // namespace
-
 std::vector<ClassDeclaration> TBUIServiceDialogClasses()
 {
     return {
@@ -70,14 +45,14 @@ std::vector<ViewResource> TBUIServiceDialogViews()
           kTBUIPanelProjectDialogRsrcID, kTBUIIntegerOptionDialogRsrcID, kTBUIRuleSetDialogRsrcID,
           kTBUIFormattingRulesDialogRsrcID, kTBUILuaTableDialogRsrcID, kTBUIVersionsDialogRsrcID,
           kTBUIVersionsListDialogRsrcID, kTBUIVersionsTextDialogRsrcID, kTBUIStringListDialogRsrcID})
-        views.push_back({resource, "", ServiceDialogPlaceholder(resource, kTBUIPlaceholderDialogBoss)});
+        views.push_back({resource, "", LayoutPlaceholderDialog(resource, kTBUIPlaceholderDialogBoss, 0xa4300)});
     views.push_back({kTBUIXSLTableDialogRsrcID, "",
-                     ServiceDialogPlaceholder(kTBUIXSLTableDialogRsrcID, kTBUIXSLTablePlaceholderBoss)});
+                     LayoutPlaceholderDialog(kTBUIXSLTableDialogRsrcID, kTBUIXSLTablePlaceholderBoss, 0xa4300)});
     views.push_back({kTBUIExternalDataDialogRsrcID, "",
-                     ServiceDialogPlaceholder(kTBUIExternalDataDialogRsrcID, kTBUIExternalDataPlaceholderBoss)});
+                     LayoutPlaceholderDialog(kTBUIExternalDataDialogRsrcID, kTBUIExternalDataPlaceholderBoss, 0xa4300)});
     views.push_back({kTBUICreateMergedDocumentDialogRsrcID, "",
-                     ServiceDialogPlaceholder(kTBUICreateMergedDocumentDialogRsrcID,
-                                              kTBUICreateMergedDocumentDialogBoss)});
+                     LayoutPlaceholderDialog(kTBUICreateMergedDocumentDialogRsrcID,
+                                             kTBUICreateMergedDocumentDialogBoss, 0xa4300)});
 
     ViewWidget editor{.fClass = kTBUIFormattingRuleSelDlgBoss,
                       .fID = kTBUIFormattingRuleSelDlgWidgetID,
