@@ -58,6 +58,11 @@ std::vector<ClassDeclaration> Classes()
          kInvalidClass,
          {{IID_IK2SERVICEPROVIDER, kTBUIExchangeHandlerProviderImpl},
           {IID_IDRAGDROPTARGETFLAVORHELPER, kTBUITableDragFlavorHelperImpl}}},
+        // A record's image dropped on a page where no item lies.
+        {kTBUILayoutDragFlavorHelperBoss,
+         kInvalidClass,
+         {{IID_IK2SERVICEPROVIDER, kTBUIExchangeHandlerProviderImpl},
+          {IID_IDRAGDROPTARGETFLAVORHELPER, kTBUILayoutDragFlavorHelperImpl}}},
         {kTBUIRuleDataExchangeHandlerBoss,
          kInvalidClass,
          {{IID_IK2SERVICEPROVIDER, kTBUIExchangeHandlerProviderImpl},
