@@ -15,6 +15,7 @@
 #include "commands/ICommand.h"
 #include "database/IDataBase.h"
 #include "drawing/DataObjectIterator.h"
+#include "drawing/IDragDropController.h"
 #include "drawing/IDragDropSource.h"
 #include "drawing/IFlavorHolder.h"
 #include "drawing/ILayoutControlData.h"
@@ -39,31 +40,6 @@
 REGISTER_IMPLEMENTATION(TBUILayoutDragFlavorHelper, kTBUILayoutDragFlavorHelperImpl)
 
 namespace {
-
-// The source of the drag last offered to a helper, held so that a panel closing during the
-// drag cannot leave it dangling; let go at the drop, or when the next drag is offered.
-IDragDropSource*& LayoutDragLastSource()
-{
-    static IDragDropSource* source = nullptr;
-    return source;
-}
-
-void LayoutDragRemember(const IDragDropSource* source)
-{
-    IDragDropSource*& kept = LayoutDragLastSource();
-    if (kept == source) return;
-    if (source) const_cast<IDragDropSource*>(source)->AddRef();
-    if (kept) kept->Release();
-    kept = const_cast<IDragDropSource*>(source);
-}
-
-// The last source, with a reference of the caller's own; the helper's is given up.
-InterfacePtr<IDragDropSource> LayoutDragTakeSource()
-{
-    InterfacePtr<IDragDropSource> source(LayoutDragLastSource());
-    LayoutDragLastSource() = nullptr;
-    return source;
-}
 
 // The dragged field: the image preview's when the table shows one, else the field or image
 // last clicked. The cell key holds the image's field command, when it has one.
@@ -108,30 +84,29 @@ bool TBUILayoutDragFlavorHelper::IsSnippetFileName(const PMString& name)
 }
 
 DragDropTargetResponse TBUILayoutDragFlavorHelper::CouldAcceptTypes(const IDragDropTarget*, DataObjectIterator* items,
-                                                                    const IDragDropSource* source,
+                                                                    const IDragDropSource*,
                                                                     IDragDropController*) const
 {
-    LayoutDragRemember(source);
     if (!items || !items->DataExists(TBUITableDragFlavors::kImageFlavor)) return kWontAcceptTargetResponse;
     return DragDropTargetResponse{DragDropTargetResponse::kCopy, TBUITableDragFlavors::kImageFlavor};
 }
 
-ErrorCode TBUILayoutDragFlavorHelper::ProcessDragDropCommand(IDragDropTarget* target, IDragDropController*,
+ErrorCode TBUILayoutDragFlavorHelper::ProcessDragDropCommand(IDragDropTarget* target, IDragDropController* controller,
                                                              const PMPoint& where, const DragDropTargetResponse&)
 {
-    InterfacePtr<IDragDropSource> source(LayoutDragTakeSource());
+    // The source of the drag being dropped, as the controller has it now: a source kept from
+    // an earlier offer could be a panel closed since.
+    IDragDropSource* source = controller ? controller->GetSource() : nullptr;
     InterfacePtr<IFlavorHolder> kind(source, IID_IFLAVORHOLDER);
     // Only an image drag is this helper's to place; anything else is left as it was.
     if (!kind || kind->GetDragFlavor() != TBUITableDragFlavors::kImageFlavor) return kSuccess;
-    LayoutDragRemember(source);
-    const ErrorCode result = DropOnLayout(target, where);
-    InterfacePtr<IDragDropSource> done(LayoutDragTakeSource());
+    const ErrorCode result = DropOnLayout(target, source, where);
     // The host abandons the drop's sequence on the error, taking back every command in it.
     if (result != kSuccess && ErrorUtils::PMGetGlobalErrorCode() == kSuccess) ErrorUtils::PMSetGlobalErrorCode(result);
     return result;
 }
 
-ErrorCode TBUILayoutDragFlavorHelper::DropOnLayout(IDragDropTarget* target, const PMPoint& where)
+ErrorCode TBUILayoutDragFlavorHelper::DropOnLayout(IDragDropTarget* target, IPMUnknown* source, const PMPoint& where)
 {
     InterfacePtr<ILayoutControlData> layout(target, IID_ILAYOUTCONTROLDATA);
     IDocument* document = layout ? layout->GetDocument() : nullptr;
@@ -140,18 +115,18 @@ ErrorCode TBUILayoutDragFlavorHelper::DropOnLayout(IDragDropTarget* target, cons
     const UIDRef spread = pasteboard->GetSpreadNearestPoint(::GetUIDRef(document).GetDataBase(), where);
     InterfacePtr<ISpread> isSpread(spread, IID_ISPREAD);
     if (!isSpread) return kFailure;
-    if (IsSnippetDrop()) {
+    if (IsSnippetDrop(source)) {
         CAlert::ErrorAlert(PMString("TBUILayoutDragFlavorHelper::PlaceSnippet is not available yet",
                                     PMString::kDontTranslateDuringCall));
         return kFailure;
     }
-    return CreateGraphicFrame(spread, where);
+    return CreateGraphicFrame(source, spread, where);
 }
 
-bool TBUILayoutDragFlavorHelper::IsSnippetDrop() const
+bool TBUILayoutDragFlavorHelper::IsSnippetDrop(IPMUnknown* source)
 {
     TBUIFieldReference reference;
-    if (!LayoutDragField(LayoutDragLastSource(), true, reference) || !LayoutDragIsComplete(reference)) return false;
+    if (!LayoutDragField(source, true, reference) || !LayoutDragIsComplete(reference)) return false;
     IDFile file;
     if (!reference.GetField()->GetImagePath(reference.GetProject(), reference.GetProduct(), file, nullptr, nullptr,
                                             nullptr))
@@ -159,12 +134,13 @@ bool TBUILayoutDragFlavorHelper::IsSnippetDrop() const
     return IsSnippetFileName(PMString(file.GetPath().filename().string().c_str()));
 }
 
-ErrorCode TBUILayoutDragFlavorHelper::CreateGraphicFrame(const UIDRef& spreadRef, const PMPoint& where)
+ErrorCode TBUILayoutDragFlavorHelper::CreateGraphicFrame(IPMUnknown* source, const UIDRef& spreadRef,
+                                                         const PMPoint& where)
 {
     IDataBase* db = spreadRef.GetDataBase();
     InterfacePtr<IDocument> document(db, db ? db->GetRootUID() : kInvalidUID, IID_IDOCUMENT);
     TBUIFieldReference reference;
-    if (!document || !LayoutDragField(LayoutDragLastSource(), false, reference)) return kFailure;
+    if (!document || !LayoutDragField(source, false, reference)) return kFailure;
     InterfacePtr<ISpread> spread(spreadRef, IID_ISPREAD);
     InterfacePtr<ILayerList> layers(db, db->GetRootUID(), IID_ILAYERLIST);
     const UID docLayer = layers ? layers->GetActiveLayerUID() : kInvalidUID;

@@ -24,7 +24,8 @@ public:
     static bool IsSnippetFileName(const PMString& name);
 
 private:
-    ErrorCode DropOnLayout(IDragDropTarget* target, const PMPoint& where);
-    bool IsSnippetDrop() const;
-    ErrorCode CreateGraphicFrame(const UIDRef& spread, const PMPoint& where);
+    // `source` is the drag's source widget (its table controller gives the dragged field).
+    static ErrorCode DropOnLayout(IDragDropTarget* target, IPMUnknown* source, const PMPoint& where);
+    static bool IsSnippetDrop(IPMUnknown* source);
+    static ErrorCode CreateGraphicFrame(IPMUnknown* source, const UIDRef& spread, const PMPoint& where);
 };
