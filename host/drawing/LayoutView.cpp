@@ -170,9 +170,15 @@ private:
         if (!handler || !hit || !hit->HitTest(where, story, index)) return kFailure;
         InterfacePtr<ITextModelCmds> commands(story, IID_ITEXTMODELCMDS);
         if (!commands) return kFailure;
-        InterfacePtr<ICommand> insert(
-            commands->InsertCmd(index, boost::shared_ptr<WideString>(new WideString(handler->GetScrap().fText))));
-        return insert ? CmdUtils::ProcessCommand(insert) : kFailure;
+        // What was dropped ends up selected (a drop without text: the insertion point there).
+        const WideString text(handler->GetScrap().fText);
+        if (!text.empty()) {
+            InterfacePtr<ICommand> insert(commands->InsertCmd(index, boost::shared_ptr<WideString>(new WideString(text))));
+            const ErrorCode inserted = insert ? CmdUtils::ProcessCommand(insert) : kFailure;
+            if (inserted != kSuccess) return inserted;
+        }
+        if (Utils<ISelectionUtils> selection; selection) selection->SelectText(story, index, text.CharCount());
+        return kSuccess;
     }
 
     mutable InterfacePtr<IDragDropTargetFlavorHelper> fHelper;

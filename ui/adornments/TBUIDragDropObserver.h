@@ -1,9 +1,13 @@
 #pragma once
-// The layout drop observer, on the session: watches the session's drag state while it is
-// attached. What a drop onto the layout does is not built yet; the observer only follows
-// the drags it is told of.
+// The layout drop observer, on the session: once the host has dropped a field or a field
+// specifier dragged out of the record panel or a panel table into text, it puts the field
+// (tagged with its record) or the specifier in at the selection the drop left. A drop made
+// with Option (Alt) held, and drags of rows the observer has no part in, are left as the
+// host made them.
 
 #include "session/IObserver.h"
+
+class IDragDropController;
 
 class TBUIDragDropObserver : public CObserver {
 public:
@@ -12,4 +16,8 @@ public:
 
     void AutoAttach() override;
     void AutoDetach() override;
+    void Update(MessageID message, ISubject* subject, PMIID protocol, void* changedBy) override;
+
+private:
+    static void InsertDroppedField(int32 code);
 };

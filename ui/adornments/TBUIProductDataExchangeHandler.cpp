@@ -2,44 +2,58 @@
 
 #include "TBUIID.h"
 #include "drawing/CDataExchangeHandlerFor.h"
-#include "drawing/CDragDropTargetFlavorHelper.h"
-#include "drawing/DataObjectIterator.h"
 #include "drawing/DrawingIDs.h"
-#include "drawing/IDragDropController.h"
 #include "objectmodel/Boss.h"
 #include "objectmodel/CServiceProvider.h"
 #include "objectmodel/InterfaceFactory.h"
-#include "user/CAlert.h"
 
 namespace {
 
+using TBUITableDragFlavors::kDataSourceFlavor;
 using TBUITableDragFlavors::kImageFlavor;
 using TBUITableDragFlavors::kProductFlavor;
+using TBUITableDragFlavors::kRuleFlavor;
+using TBUITableDragFlavors::kRuleSetFlavor;
 
-ErrorCode NotAvailable(const char* what)
-{
-    CAlert::ErrorAlert(PMString(what, PMString::kDontTranslateDuringCall));
-    return kFailure;
-}
-
-class TBUIProductDataExchangeHandler : public CDataExchangeHandlerFor {
+// What the five have in common: a fixed flavour, and never empty, since what is dragged is
+// read from the source panel and not from the handler's scrap.
+class TBUIFlavorExchangeHandler : public CDataExchangeHandlerFor {
 public:
-    explicit TBUIProductDataExchangeHandler(IPMUnknown* boss) : CDataExchangeHandlerFor(boss, kProductFlavor) {}
+    TBUIFlavorExchangeHandler(IPMUnknown* boss, PMFlavor flavor) : CDataExchangeHandlerFor(boss, flavor) {}
 
-    ErrorCode Internalize(IPMDataObject*) override
+    bool16 IsEmpty() const override { return kFalse; }
+};
+
+class TBUIProductDataExchangeHandler : public TBUIFlavorExchangeHandler {
+public:
+    explicit TBUIProductDataExchangeHandler(IPMUnknown* boss) : TBUIFlavorExchangeHandler(boss, kProductFlavor) {}
+};
+
+class TBUIImageDataExchangeHandler : public TBUIFlavorExchangeHandler {
+public:
+    explicit TBUIImageDataExchangeHandler(IPMUnknown* boss) : TBUIFlavorExchangeHandler(boss, kImageFlavor) {}
+};
+
+class TBUIRuleSetDataExchangeHandler : public TBUIFlavorExchangeHandler {
+public:
+    explicit TBUIRuleSetDataExchangeHandler(IPMUnknown* boss) : TBUIFlavorExchangeHandler(boss, kRuleSetFlavor) {}
+};
+
+class TBUIDataSourceDataExchangeHandler : public TBUIFlavorExchangeHandler {
+public:
+    explicit TBUIDataSourceDataExchangeHandler(IPMUnknown* boss) : TBUIFlavorExchangeHandler(boss, kDataSourceFlavor)
     {
-        return NotAvailable("TBUIProductDataExchangeHandler::Internalize is not available yet");
     }
 };
 
-class TBUIImageDataExchangeHandler : public CDataExchangeHandlerFor {
+// Rules are taken in from any dragged item, whatever it promises, and from any external
+// flavour: the rules panel's targets read the dragged rules from the panel itself.
+class TBUIRuleDataExchangeHandler : public TBUIFlavorExchangeHandler {
 public:
-    explicit TBUIImageDataExchangeHandler(IPMUnknown* boss) : CDataExchangeHandlerFor(boss, kImageFlavor) {}
+    explicit TBUIRuleDataExchangeHandler(IPMUnknown* boss) : TBUIFlavorExchangeHandler(boss, kRuleFlavor) {}
 
-    ErrorCode Internalize(IPMDataObject*) override
-    {
-        return NotAvailable("TBUIImageDataExchangeHandler::Internalize is not available yet");
-    }
+    DataExchangeResponse CanInternalizeData(IPMDataObject*) const override { return {kTrue, kRuleFlavor, 0, 0}; }
+    bool16 CanConvertExternalFlavor(PMFlavor) const override { return kTrue; }
 };
 
 // One provider class for the handlers (exchange handler service) and the layout's helper
@@ -51,31 +65,9 @@ public:
     ServiceID GetServiceID() const override
     {
         const ClassID cls = GetClass(this);
-        return cls == kTBUITableDropHelperBoss || cls == kTBUITableDragFlavorHelperBoss
+        return cls == kTBUITableDragFlavorHelperBoss || cls == kTBUILayoutDragFlavorHelperBoss
                    ? kDragDropTargetFlavorHelperService
                    : kDataExchangeHandlerService;
-    }
-};
-
-// A page takes the table's products and images through their handlers.
-class TBUITableDropHelper : public CDragDropTargetFlavorHelper {
-public:
-    explicit TBUITableDropHelper(IPMUnknown* boss) : CDragDropTargetFlavorHelper(boss) {}
-
-    DragDropTargetResponse CouldAcceptTypes(const IDragDropTarget*, DataObjectIterator* items, const IDragDropSource*,
-                                            IDragDropController*) const override
-    {
-        if (!items) return kWontAcceptTargetResponse;
-        for (PMFlavor flavor : {kProductFlavor, kImageFlavor}) {
-            const DragDropTargetResponse response = items->FlavorExistsWithPriorityInAllObjects(flavor);
-            if (response.CanDrop()) return response;
-        }
-        return kWontAcceptTargetResponse;
-    }
-    ErrorCode ProcessDragDropCommand(IDragDropTarget*, IDragDropController* controller, const PMPoint&,
-                                     const DragDropTargetResponse& response) override
-    {
-        return controller ? controller->InternalizeDrag(response.fFlavor) : kFailure;
     }
 };
 
@@ -84,4 +76,6 @@ public:
 REGISTER_IMPLEMENTATION(TBUIProductDataExchangeHandler, kTBUIProductDataExchangeHandlerImpl)
 REGISTER_IMPLEMENTATION(TBUIImageDataExchangeHandler, kTBUIImageDataExchangeHandlerImpl)
 REGISTER_IMPLEMENTATION(TBUIExchangeHandlerProvider, kTBUIExchangeHandlerProviderImpl)
-REGISTER_IMPLEMENTATION(TBUITableDropHelper, kTBUITableDropHelperImpl)
+REGISTER_IMPLEMENTATION(TBUIRuleDataExchangeHandler, kTBUIRuleDataExchangeHandlerImpl)
+REGISTER_IMPLEMENTATION(TBUIRuleSetDataExchangeHandler, kTBUIRuleSetDataExchangeHandlerImpl)
+REGISTER_IMPLEMENTATION(TBUIDataSourceDataExchangeHandler, kTBUIDataSourceDataExchangeHandlerImpl)

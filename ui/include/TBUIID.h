@@ -190,13 +190,19 @@ constexpr PMIID IID_ITBUISESSIONPANELFLAG{0x8cc1f};
 // the drag source's).
 constexpr ImplementationID kTBUIDragStateImpl{0x146ccb};
 constexpr ImplementationID kTBUITableDragSourceImpl{0x8cc53};
-constexpr ImplementationID kTBUIProductDataExchangeHandlerImpl{0x146cc7};
-constexpr ImplementationID kTBUIImageDataExchangeHandlerImpl{0x146cc8};
+constexpr ImplementationID kTBUIProductDataExchangeHandlerImpl{0x146c40};
+constexpr ImplementationID kTBUIImageDataExchangeHandlerImpl{0x146c3f};
+constexpr ImplementationID kTBUIRuleDataExchangeHandlerImpl{0x146c3d};
+constexpr ImplementationID kTBUIRuleSetDataExchangeHandlerImpl{0x146c3e};
+constexpr ImplementationID kTBUIDataSourceDataExchangeHandlerImpl{0x146cd8};
 constexpr ImplementationID kTBUIExchangeHandlerProviderImpl{0x146cc9};
 constexpr ClassID kTBUIProductDataExchangeHandlerBoss{0x146ce0};  // 'PROD' exchange handler and its provider
 constexpr ClassID kTBUIImageDataExchangeHandlerBoss{0x146ce1};    // 'TBIm' exchange handler and its provider
-constexpr ClassID kTBUITableDropHelperBoss{0x146ce2};  // the layout's flavour helper of both, and its provider
-constexpr ImplementationID kTBUITableDropHelperImpl{0x146cca};
+constexpr ClassID kTBUIRuleDataExchangeHandlerBoss{0x146ce8};     // 'TBRf' exchange handler and its provider
+constexpr ClassID kTBUIRuleSetDataExchangeHandlerBoss{0x146ce9};  // 'TBRs' exchange handler and its provider
+constexpr ClassID kTBUIDataSourceDataExchangeHandlerBoss{0x146cea};  // 'TBDs' exchange handler and its provider
+constexpr ClassID kTBUILayoutDragFlavorHelperBoss{0x146ce2};  // the layout's helper of image drops, and its provider
+constexpr ImplementationID kTBUILayoutDragFlavorHelperImpl{0x146c0d};
 // Drops onto a table: the panel table's drop target, and the layout's helper that fills
 // the page item under a drop of products.
 constexpr ImplementationID kTBUITableDropTargetImpl{0x8cc52};

@@ -105,9 +105,18 @@ TEST_F(DragEventHandlerTest, AReleaseOutsideEveryWindowDropsOnTheFrontPageInOneU
     PressAndMove(PMPoint(20, 20), {onPasteboard});
     InterfacePtr<ITextModel> story(builder.GetStory(0), IID_ITEXTMODEL);
     EXPECT_EQ(story->GetText(0, story->TotalLength() - 1), WideString("BHelloox"));
+    EXPECT_NE(DocumentDumper::Dump(db).find("Selection: text story " + std::to_string(builder.GetStory(0).GetUID().Get()) +
+                                            " [1, 6)"),
+              std::string::npos)
+        << "the dropped text is selected: " << DocumentDumper::Dump(db);
     EXPECT_EQ(CmdUtils::GetUndoStepCount(db), steps + 1);
     ASSERT_EQ(CmdUtils::Undo(db), kSuccess);
-    EXPECT_EQ(DocumentDumper::Dump(db), before);
+    // The selection stays where the drop put it (an insertion point once the text is gone).
+    auto withoutSelection = [](std::string dump) {
+        const size_t at = dump.find("Selection:");
+        return at == std::string::npos ? dump : dump.substr(0, at);
+    };
+    EXPECT_EQ(withoutSelection(DocumentDumper::Dump(db)), before);
 }
 
 TEST_F(DragEventHandlerTest, AReleaseOverNothingRunsTheDragWithoutATarget)

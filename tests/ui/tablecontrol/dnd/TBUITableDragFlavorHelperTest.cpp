@@ -109,8 +109,8 @@ TEST_F(TBUITableDragFlavorHelperTest, ProductsFromATableOntoAnItemAreTakenAndEls
     fHost->RunIdle();
     EXPECT_NE(HeadlessUser::Get().Dump().find("\"Populating the versions\""), std::string::npos)
         << "the filling runs at idle: " << HeadlessUser::Get().Dump();
-    // Where no item lies the page's own handling has it (and cannot place products yet).
-    EXPECT_EQ(DragProductsTo(400, 600), IDragDropController::DragResult::kDropFailed);
+    // Where no item lies no helper takes products: the page refuses them.
+    EXPECT_EQ(DragProductsTo(400, 600), IDragDropController::DragResult::kRefused);
 
     // A drag from anything but a table is not the helper's.
     InterfacePtr<IDragDropTargetFlavorHelper> helper(static_cast<IDragDropTargetFlavorHelper*>(

@@ -69,7 +69,7 @@ protected:
 
 }  // namespace
 
-TEST_F(TBUITableDragPressTest, SelectedRowsDraggedOntoAPageArePromisedAsProductsAndTheFailedDropLeavesNoTrace)
+TEST_F(TBUITableDragPressTest, SelectedRowsDraggedOntoAPageArePromisedAsProductsAndTheRefusedDropLeavesNoTrace)
 {
     DocumentBuilder builder;
     const UIDRef document = builder.Pages(1).TextFrame(0, PMRect(36, 36, 136, 86), "Box").Build();
@@ -98,8 +98,8 @@ TEST_F(TBUITableDragPressTest, SelectedRowsDraggedOntoAPageArePromisedAsProducts
     EXPECT_EQ(TBUIDragStateAccess::Query()->IsTableRowDragInProgress(), 0);
     bool refused = false;
     for (const UserEvent& event : HeadlessUser::Get().GetRecord(UserEventKind::kDrag))
-        refused = refused || event.ToString().rfind("drag drop-failed", 0) == 0;
-    EXPECT_TRUE(refused) << "products cannot be placed yet: the drop is rolled back";
+        refused = refused || event.ToString().rfind("drag wont-accept", 0) == 0;
+    EXPECT_TRUE(refused) << "no helper takes products where no page item lies: the page refuses them";
     EXPECT_EQ(DocumentDumper::Dump(db), before);
     EXPECT_EQ(CmdUtils::GetUndoStepCount(db), steps);
 }

@@ -1,6 +1,6 @@
 // The panel table's drag source: the outline of the selected rows (checked against a
 // reference union made with shapely), the flavours each drag word promises, a product drop
-// on a page that the least handler refuses and the host rolls back, and the stored page
+// on a page where no item lies, which no helper takes, and the stored page
 // items of one record, dragged from a library file that is closed again at the drag's end.
 
 #include "FileSource.h"
@@ -231,7 +231,7 @@ TEST_F(TBUITableDragSourceTest, TheOutlineIsTheUnionOfOnePointFramesAroundTheSel
     EXPECT_DOUBLE_EQ(scrolled.GetArea() * 2, outline.GetArea());
 }
 
-TEST_F(TBUITableDragSourceTest, AProductDragPromisesPRODAndItsDropOnAPageIsRefusedAndRolledBack)
+TEST_F(TBUITableDragSourceTest, AProductDragPromisesPRODAndThePageWhereNoItemLiesRefusesIt)
 {
     MakeDocument();
     IDataBase* db = fDocument.GetDataBase();
@@ -240,15 +240,9 @@ TEST_F(TBUITableDragSourceTest, AProductDragPromisesPRODAndItsDropOnAPageIsRefus
     Select({1, 2});
     fHolder->SetDragFlavor(MakeFlavor("PROD"), 0);
 
-    EXPECT_EQ(DragToPage(), IDragDropController::DragResult::kDropFailed);
+    EXPECT_EQ(DragToPage(), IDragDropController::DragResult::kRefused);
     const std::vector<std::string> record = DragRecord();
     EXPECT_TRUE(Has(record, "drag flavors item 1: 'PROD'"));
-    EXPECT_TRUE(Has(record, "drag exchange-handler 'PROD' failed to internalize"));
-    bool told = false;
-    for (const UserEvent& event : HeadlessUser::Get().GetRecord())
-        told = told || event.ToString().find("TBUIProductDataExchangeHandler::Internalize is not available yet") !=
-                           std::string::npos;
-    EXPECT_TRUE(told) << "the user is told that products cannot be placed yet";
     EXPECT_EQ(DocumentDumper::Dump(db), before);
     EXPECT_EQ(CmdUtils::GetUndoStepCount(db), steps);
 }

@@ -1,0 +1,91 @@
+// A record's image dragged out of a panel table onto a page: one fitted, tagged graphic
+// frame at the drop point in one undoable step, or nothing at all when the image cannot be
+// had; what else the helper leaves alone, and which names are snippets.
+
+#include "LayoutDropFixture.h"
+#include "TBUILayoutDragFlavorHelper.h"
+
+namespace {
+class TBUILayoutDragFlavorHelperTest : public LayoutDropTest {};
+}  // namespace
+
+TEST_F(TBUILayoutDragFlavorHelperTest, APictureDroppedOnThePageIsOneFittedTaggedFrameAtThePointUndoneInOneStep)
+{
+    IDataBase* db = fDocument.GetDataBase();
+    const std::string before = DocumentDumper::Dump(db);
+    const int32 steps = CmdUtils::GetUndoStepCount(db);
+    ITBField* picture = Picture("TB-100");
+    ASSERT_TRUE(picture);
+    const int32 placed = picture->GetPlacedCount();
+
+    ASSERT_EQ(DragPicture("TB-100", 300, 200), IDragDropController::DragResult::kDropped)
+        << HeadlessUser::Get().Dump();
+    const UIDList items = Items();
+    ASSERT_EQ(items.Length(), 2) << DocumentDumper::Dump(db);
+    const UIDRef frame = items.GetRef(1);
+    const UIDRef image = FrameUtils::GetGraphicContent(frame);
+    ASSERT_TRUE(image.GetDataBase());
+    // Fitted to the image at 100 %: 40 x 30 pixels at 72 ppi, centred on the drop point.
+    InterfacePtr<IGeometry> geometry(frame, IID_IGEOMETRY);
+    ASSERT_TRUE(geometry);
+    InterfacePtr<IPMUnknown> frameObject(frame, IID_IBOSS);
+    const PMRect bounds = InnerToPasteboardMatrix(frameObject).Transform(geometry->GetPathBoundingBox());
+    EXPECT_NEAR(ToDouble(bounds.Width()), 40, 0.01);
+    EXPECT_NEAR(ToDouble(bounds.Height()), 30, 0.01);
+    EXPECT_NEAR(ToDouble((bounds.Left() + bounds.Right()) / 2), ToDouble(fDropPoint.X()), 0.01);
+    EXPECT_NEAR(ToDouble((bounds.Top() + bounds.Bottom()) / 2), ToDouble(fDropPoint.Y()), 0.01);
+    InterfacePtr<ITBPageItemData> tag(frame, IID_ITBPAGEITEMDATA);
+    ASSERT_TRUE(tag);
+    EXPECT_EQ(tag->GetType(), 1);
+    EXPECT_EQ(tag->GetProjectName(), LayoutText("catalogue"));
+    EXPECT_EQ(tag->GetUniqueIdentifier(), LayoutText("TB-100"));
+    EXPECT_EQ(tag->GetFieldName(), LayoutText("Picture"));
+    EXPECT_EQ(picture->GetPlacedCount(), placed + 1);
+    EXPECT_EQ(CmdUtils::GetUndoStepCount(db), steps + 1) << "the whole drop is one step";
+
+    ASSERT_EQ(CmdUtils::Undo(db), kSuccess);
+    EXPECT_EQ(Items().Length(), 1);
+    EXPECT_EQ(picture->GetPlacedCount(), placed);
+    EXPECT_EQ(DocumentDumper::Dump(db), before);
+}
+
+TEST_F(TBUILayoutDragFlavorHelperTest, AMissingPictureLeavesNoFrameAndOtherDragsAreNotTheHelpers)
+{
+    IDataBase* db = fDocument.GetDataBase();
+    const std::string before = DocumentDumper::Dump(db);
+    const int32 steps = CmdUtils::GetUndoStepCount(db);
+    ITBField* picture = Picture("TB-300");
+    ASSERT_TRUE(picture);
+    const int32 placed = picture->GetPlacedCount();
+
+    EXPECT_EQ(DragPicture("TB-300", 300, 200), IDragDropController::DragResult::kDropFailed);
+    EXPECT_EQ(DocumentDumper::Dump(db), before) << "the frame made for it went with the abandoned drop";
+    EXPECT_EQ(CmdUtils::GetUndoStepCount(db), steps);
+    EXPECT_EQ(picture->GetPlacedCount(), placed);
+
+    // Nothing clicked: no record, no field, no frame.
+    fController->SetClickedField(TBUIFieldReference());
+    fHolder->SetDragFlavor(MakeFlavor("TBIm"), 0);
+    InterfacePtr<IDragDropController> controller(GetExecutionContextSession(), IID_IDRAGDROPCONTROLLER);
+    InterfacePtr<IPMUnknown> layout(DrawingUtils::QueryFrontLayoutView());
+    EXPECT_EQ(controller->RunDrag(fTable, fTable->ViewToGlobal(PMPoint(40, 40)), "table", layout, fDropPoint, "page 1"),
+              IDragDropController::DragResult::kDropFailed);
+    EXPECT_EQ(DocumentDumper::Dump(db), before);
+
+    // Records rather than an image: no 'TBIm' on the drag, and the page refuses it.
+    fHolder->SetDragFlavor(MakeFlavor("PROD"), 0);
+    EXPECT_EQ(controller->RunDrag(fTable, fTable->ViewToGlobal(PMPoint(40, 40)), "table", layout, fDropPoint, "page 1"),
+              IDragDropController::DragResult::kRefused);
+    EXPECT_EQ(DocumentDumper::Dump(db), before);
+}
+
+TEST(TBUILayoutDragFlavorHelperNames, TheExtensionDecidesWhetherAFileIsASnippetInAnyCase)
+{
+    const struct {
+        const char* fName;
+        bool fSnippet;
+    } cases[] = {{"lamp.idms", true},     {"LAMP.IDMS", true},  {"a.b.Idms", true}, {".idms", false},
+                 {"x.idms.png", false},   {"lamp.png", false},  {"idms", false},    {"lamp.idmsx", false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(TBUILayoutDragFlavorHelper::IsSnippetFileName(LayoutText(c.fName)), c.fSnippet) << c.fName;
+}
