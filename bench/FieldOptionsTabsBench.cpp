@@ -39,6 +39,7 @@
 #include <benchmark/benchmark.h>
 
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -94,16 +95,16 @@ public:
     }
     ITBFieldDefinition* Data() const { return Definitions()->GetByName(PMString("Data")); }
 
-    bool PreprocessThroughTab(const char* query)
+    // The field options of `field` opened, `work` done on the tab `tab`, OK; false unless
+    // confirmed.
+    bool ThroughTab(const WidgetID& tab, ITBFieldDefinition* field, const std::function<void(ITBUIUtils*)>& work)
     {
         bool confirmed = false;
         HeadlessUser::Get().QueueDialogCallback(kTabsBenchDialog, [&](IPMUnknown* panel) {
             InterfacePtr<ISelectableDialogSwitcher> switcher(panel, IID_ISELECTABLEDIALOGSWITCHER);
-            InterfacePtr<ITBUIUtils> tab(switcher ? switcher->GetDialogPanel(kTBUIJSONPanelWidgetID) : nullptr,
-                                         IID_ITBUIUTILS);
-            if (!tab) return;
-            tab->SelectIndex(kTabsBenchMethod, ITBFieldDefinition::kPreprocessJMESPath, kTrue, kTrue);
-            tab->SetText(kTabsBenchText, PMString(query), kTrue);
+            InterfacePtr<ITBUIUtils> utils(switcher ? switcher->GetDialogPanel(tab) : nullptr, IID_ITBUIUTILS);
+            if (!utils) return;
+            work(utils.get());
             InterfacePtr<IWidgetParent> parent(panel, IID_IWIDGETPARENT);
             InterfacePtr<IDialog> dialog(parent ? static_cast<IDialog*>(parent->QueryParentFor(IID_IDIALOG)) : nullptr);
             DialogStep ok;
@@ -111,9 +112,16 @@ public:
             confirmed = dialog && ScriptedDialogUser::PerformStep(dialog.get(), ok) != kFalse;
         });
         const ErrorCode shown =
-            Utils<ITBUIDialogs>()->ShowFieldOptionsDialog(Project(), Definitions(), Data(), {}, 0, 0);
+            Utils<ITBUIDialogs>()->ShowFieldOptionsDialog(Project(), Definitions(), field, {}, 0, 0);
         HeadlessUser::Get().ClearRecord();
         return confirmed && shown == kSuccess;
+    }
+    bool PreprocessThroughTab(const char* query)
+    {
+        return ThroughTab(kTBUIJSONPanelWidgetID, Data(), [query](ITBUIUtils* tab) {
+            tab->SelectIndex(kTabsBenchMethod, ITBFieldDefinition::kPreprocessJMESPath, kTrue, kTrue);
+            tab->SetText(kTabsBenchText, PMString(query), kTrue);
+        });
     }
     void PreprocessThroughModel(const char* query)
     {
@@ -135,23 +143,9 @@ public:
 
     bool CustomContentThroughTab(const char* content)
     {
-        bool confirmed = false;
-        HeadlessUser::Get().QueueDialogCallback(kTabsBenchDialog, [&](IPMUnknown* panel) {
-            InterfacePtr<ISelectableDialogSwitcher> switcher(panel, IID_ISELECTABLEDIALOGSWITCHER);
-            InterfacePtr<ITBUIUtils> tab(
-                switcher ? switcher->GetDialogPanel(kTBUICustomFieldPanelWidgetID) : nullptr, IID_ITBUIUTILS);
-            if (!tab) return;
+        return ThroughTab(kTBUICustomFieldPanelWidgetID, Label(), [content](ITBUIUtils* tab) {
             tab->SetText(kTabsBenchCustomContent, PMString(content), kTrue);
-            InterfacePtr<IWidgetParent> parent(panel, IID_IWIDGETPARENT);
-            InterfacePtr<IDialog> dialog(parent ? static_cast<IDialog*>(parent->QueryParentFor(IID_IDIALOG)) : nullptr);
-            DialogStep ok;
-            ok.fKind = DialogStep::Kind::kOK;
-            confirmed = dialog && ScriptedDialogUser::PerformStep(dialog.get(), ok) != kFalse;
         });
-        const ErrorCode shown =
-            Utils<ITBUIDialogs>()->ShowFieldOptionsDialog(Project(), Definitions(), Label(), {}, 0, 0);
-        HeadlessUser::Get().ClearRecord();
-        return confirmed && shown == kSuccess;
     }
     void CustomContentThroughModel(const char* content)
     {
