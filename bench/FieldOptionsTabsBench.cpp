@@ -4,9 +4,15 @@
 //    OK changes the field) set on the JSON tab, OK; the baseline BM_JMESPathThroughModel sets
 //    the same preprocess directly and has the model follow it (every record's content run
 //    through the preprocessor) and save it. Target: within 1.1x.
+//  - BM_CustomFieldThroughTab: the same records with the type-0 custom field Label, its
+//    content changed on the custom field tab ("UPPER(SKU)" and "LOWER(SKU)" in turn), OK; the
+//    baseline BM_CustomFieldThroughModel sets the same content directly and has the model
+//    compute its custom fields (Label alone) and save as the dialog's OK saves. Target: within
+//    1.1x.
 
 #include "BenchProductsView.h"
 #include "BenchSandbox.h"
+#include "ITBClassFactory.h"
 #include "ITBField.h"
 #include "ITBFieldDefinition.h"
 #include "ITBFieldDefinitionList.h"
@@ -33,6 +39,7 @@
 #include <benchmark/benchmark.h>
 
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -45,6 +52,9 @@ namespace {
 constexpr int32 kTabsBenchDialog = 292;
 constexpr WidgetID kTabsBenchMethod{0xa42a1};
 constexpr WidgetID kTabsBenchText{0xa42a2};
+constexpr WidgetID kTabsBenchCustomContent{0xe5488};
+// What the dialog's OK saves once the field options changed.
+constexpr int32 kTabsBenchSavedParts = 0x10D;
 
 fs::path TabsBenchJSONFile(const fs::path& folder, int64_t records)
 {
@@ -85,16 +95,16 @@ public:
     }
     ITBFieldDefinition* Data() const { return Definitions()->GetByName(PMString("Data")); }
 
-    bool PreprocessThroughTab(const char* query)
+    // The field options of `field` opened, `work` done on the tab `tab`, OK; false unless
+    // confirmed.
+    bool ThroughTab(const WidgetID& tab, ITBFieldDefinition* field, const std::function<void(ITBUIUtils*)>& work)
     {
         bool confirmed = false;
         HeadlessUser::Get().QueueDialogCallback(kTabsBenchDialog, [&](IPMUnknown* panel) {
             InterfacePtr<ISelectableDialogSwitcher> switcher(panel, IID_ISELECTABLEDIALOGSWITCHER);
-            InterfacePtr<ITBUIUtils> tab(switcher ? switcher->GetDialogPanel(kTBUIJSONPanelWidgetID) : nullptr,
-                                         IID_ITBUIUTILS);
-            if (!tab) return;
-            tab->SelectIndex(kTabsBenchMethod, ITBFieldDefinition::kPreprocessJMESPath, kTrue, kTrue);
-            tab->SetText(kTabsBenchText, PMString(query), kTrue);
+            InterfacePtr<ITBUIUtils> utils(switcher ? switcher->GetDialogPanel(tab) : nullptr, IID_ITBUIUTILS);
+            if (!utils) return;
+            work(utils.get());
             InterfacePtr<IWidgetParent> parent(panel, IID_IWIDGETPARENT);
             InterfacePtr<IDialog> dialog(parent ? static_cast<IDialog*>(parent->QueryParentFor(IID_IDIALOG)) : nullptr);
             DialogStep ok;
@@ -102,9 +112,16 @@ public:
             confirmed = dialog && ScriptedDialogUser::PerformStep(dialog.get(), ok) != kFalse;
         });
         const ErrorCode shown =
-            Utils<ITBUIDialogs>()->ShowFieldOptionsDialog(Project(), Definitions(), Data(), {}, 0, 0);
+            Utils<ITBUIDialogs>()->ShowFieldOptionsDialog(Project(), Definitions(), field, {}, 0, 0);
         HeadlessUser::Get().ClearRecord();
         return confirmed && shown == kSuccess;
+    }
+    bool PreprocessThroughTab(const char* query)
+    {
+        return ThroughTab(kTBUIJSONPanelWidgetID, Data(), [query](ITBUIUtils* tab) {
+            tab->SelectIndex(kTabsBenchMethod, ITBFieldDefinition::kPreprocessJMESPath, kTrue, kTrue);
+            tab->SetText(kTabsBenchText, PMString(query), kTrue);
+        });
     }
     void PreprocessThroughModel(const char* query)
     {
@@ -113,13 +130,35 @@ public:
         data->SetPreprocess(PMString(query));
         InterfacePtr<ITBProjectHighLevel>(fProject, IID_ITBPROJECTHIGHLEVEL)->PostUpdateFieldDefinition(data, kTrue);
     }
-    // The last record's content as shown: what `query` gave.
-    std::string LastShown() const
+    ITBFieldDefinition* Label() const { return Definitions()->GetByName(PMString("Label")); }
+    // Data without the JSON tab's preprocess, so that Label is the one field the model's
+    // custom field pass computes.
+    void PlainData()
+    {
+        ITBFieldDefinition* data = Data();
+        if (data->GetPreprocessMethod() == ITBFieldDefinition::kPreprocessNone) return;
+        data->SetPreprocessMethod(ITBFieldDefinition::kPreprocessNone);
+        InterfacePtr<ITBProjectHighLevel>(fProject, IID_ITBPROJECTHIGHLEVEL)->PostUpdateFieldDefinition(data, kTrue);
+    }
+
+    bool CustomContentThroughTab(const char* content)
+    {
+        return ThroughTab(kTBUICustomFieldPanelWidgetID, Label(), [content](ITBUIUtils* tab) {
+            tab->SetText(kTabsBenchCustomContent, PMString(content), kTrue);
+        });
+    }
+    void CustomContentThroughModel(const char* content)
+    {
+        Label()->SetCustomFieldContent(PMString(content));
+        Project()->CreateFormattedContentForCustomFields(kFalse, kFalse, kFalse, kTabsBenchSavedParts);
+    }
+    // The last record's content of `field` as shown.
+    std::string LastShown(const char* field = "Data") const
     {
         InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
         ITBRecord* last = records && records->Length() > 0 ? records->GetAt(records->Length() - 1) : nullptr;
-        ITBField* field = last ? last->GetFieldByName(PMString("Data")) : nullptr;
-        return field ? field->GetFormattedContent().GetUTF8String() : std::string();
+        ITBField* shown = last ? last->GetFieldByName(PMString(field)) : nullptr;
+        return shown ? shown->GetFormattedContent().GetUTF8String() : std::string();
     }
     static bool Preprocessed(const std::string& shown, const char* query)
     {
@@ -142,6 +181,28 @@ private:
         }
         MakeProductsView(TabsBenchJSONFile(fSandbox.Path(), size), PMString("JSON", PMString::kDontTranslateDuringCall),
                          fError, &fProject);
+        if (fError.empty()) AddLabel();
+    }
+
+    // The type-0 custom field Label: it reads SKU alone, so the JSON tab's changes to Data
+    // leave it be.
+    void AddLabel()
+    {
+        Utils<ITBClassFactory> factory;
+        InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
+        ITBFieldDefinition* label = factory ? factory->NewFieldDefinition() : nullptr;
+        if (!label || !records) {
+            fError = "the custom field could not be made";
+            return;
+        }
+        label->SetName(PMString("Label"));
+        label->SetIsCustomField(kTrue);
+        label->SetCustomFieldType(0);
+        label->SetCustomFieldContent(PMString("LOWER(SKU)"));
+        Project()->AddCustomField(label, Definitions(), records);
+        label->Release();
+        Project()->CustomFieldsAddedOrRemoved();
+        if (!Label()) fError = "the custom field was not added";
     }
 
     BenchSandbox fSandbox;
@@ -182,11 +243,50 @@ void BM_JMESPathThroughModel(benchmark::State& state)
     }
 }
 
+void BM_CustomFieldThroughTab(benchmark::State& state)
+{
+    TabsBenchHost* host = TabsBenchHost::For(state.range(0), state);
+    if (!host) return;
+    host->PlainData();
+    bool upper = true;
+    for (auto _ : state) {
+        if (!host->CustomContentThroughTab(upper ? "UPPER(SKU)" : "LOWER(SKU)")) {
+            state.SkipWithError("the dialog did not confirm");
+            return;
+        }
+        state.PauseTiming();
+        const std::string shown = host->LastShown("Label");
+        state.ResumeTiming();
+        if (shown.empty() || (shown[0] == 'K') != upper) {
+            state.SkipWithError(("the custom field was not computed: \"" + shown + "\"").c_str());
+            return;
+        }
+        upper = !upper;
+    }
+}
+
+void BM_CustomFieldThroughModel(benchmark::State& state)
+{
+    TabsBenchHost* host = TabsBenchHost::For(state.range(0), state);
+    if (!host) return;
+    host->PlainData();
+    bool upper = true;
+    for (auto _ : state) {
+        host->CustomContentThroughModel(upper ? "UPPER(SKU)" : "LOWER(SKU)");
+        upper = !upper;
+    }
+    const std::string shown = host->LastShown("Label");
+    if (shown.empty() || (shown[0] == 'K') == upper)
+        state.SkipWithError(("the custom field was not computed: \"" + shown + "\"").c_str());
+}
+
 }  // namespace
 
-// The tab beside its baseline, in the same host.
+// Each tab beside its baseline, in the same host.
 BENCHMARK(BM_JMESPathThroughTab)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(6);
 BENCHMARK(BM_JMESPathThroughModel)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK(BM_CustomFieldThroughTab)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK(BM_CustomFieldThroughModel)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(6);
 
 int main(int argc, char** argv)
 {

@@ -141,7 +141,15 @@ bool16 TBTextUpdateSuiteCSB::CanUpdate() const
     if (!story) return kFalse;
     if (HasRuleSet(story)) return kTrue;
     // A selection spanning rule frames and plain frames, or shown by no frame, cannot be.
-    return HasOnlyRulesSelected() != HasOnlyNonRulesSelected() ? kTrue : kFalse;
+    // Menus ask this on every display: the selection's frames are looked up once.
+    int32 first = 0, last = 0;
+    if (!GetSelectionRange(first, last)) return kFalse;
+    const UIDList items = TextRangeToSplineList(story, first, last);
+    if (items.Length() == 0) return kFalse;
+    const bool16 ruled = HasAppliedRule(items.GetRef(0));
+    for (int32 i = 1; i < items.Length(); ++i)
+        if (HasAppliedRule(items.GetRef(i)) != ruled) return kFalse;
+    return kTrue;
 }
 
 ErrorCode TBTextUpdateSuiteCSB::Update(const K2Vector<PMString>& fieldNames,

@@ -18,6 +18,7 @@
 #include "TBRefCountedList.h"
 #include "TBRefCountedPtr.h"
 #include "TBXMLFDEF.h"
+#include "base/FileUtils.h"
 #include "base/IDFile.h"
 #include "base/IPMStream.h"
 #include "base/StreamUtil.h"
@@ -351,7 +352,14 @@ bool16 TBProjectUtils::GetSuppressedUIFile(IDFile& file)
     InterfacePtr<ITBProject> project(this, IID_ITBPROJECT);
     InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
     if (!project || !manager) return kFalse;
-    manager->GetPathToFile(project->GetProjectName(), ITBProjectManager::eSuppressedUIFile, nullptr, &file);
+    PMString path;
+    manager->GetPathToFile(project->GetProjectName(), ITBProjectManager::eSuppressedUIFile, &path, nullptr);
+    if (path != fSuppressedUIPath) {
+        fSuppressedUIFile = IDFile();
+        FileUtils::PMStringToIDFile(path, fSuppressedUIFile);
+        fSuppressedUIPath = path;
+    }
+    file = fSuppressedUIFile;
     std::error_code error;
     return std::filesystem::is_regular_file(file.GetPath(), error) ? kTrue : kFalse;
 }

@@ -6,6 +6,8 @@
 #include "ITBProjectUtils.h"
 #include "ITBRecord.h"
 #include "TBRefCountedList.h"
+#include "base/IDFile.h"
+#include "base/PMString.h"
 #include "objectmodel/CPMUnknown.h"
 
 #include <vector>
@@ -81,4 +83,8 @@ private:
     TBRefCountedList<ITBRecord> fClearedRecords;
     std::vector<ITBRecord::eSynchroniseStatus> fClearedStatuses;
     std::vector<std::vector<PMString>> fClearedFields;
+    // The SuppressedUI.xml path last composed and the file it names: menus ask for the file
+    // on every display, and the path's conversion costs more than the rest of the question.
+    PMString fSuppressedUIPath;
+    IDFile fSuppressedUIFile;
 };

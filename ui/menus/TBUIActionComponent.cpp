@@ -160,6 +160,23 @@ InterfacePtr<Suite> ActionComponentQuerySuite()
     return InterfacePtr<Suite>(selection ? selection->template QueryActiveSuite<Suite>() : nullptr);
 }
 
+// A suite of the active selection asked for at the first entry that needs it, then kept for
+// the rest of the request.
+template <class Suite>
+class ActionComponentRequestSuite {
+public:
+    Suite* Get()
+    {
+        if (!fAsked) fSuite = ActionComponentQuerySuite<Suite>();
+        fAsked = true;
+        return fSuite.get();
+    }
+
+private:
+    InterfacePtr<Suite> fSuite;
+    bool fAsked = false;
+};
+
 PMString ActionComponentLiteral(const char* text) { return PMString(text, PMString::kDontTranslateDuringCall); }
 
 // Whether the filter dialog can edit the selected table's filter.
@@ -200,30 +217,45 @@ void ActionComponentSetMarkersState(IActionStateList* states, int32 n, IDocument
     states->SetNthActionState(n, kEnabledAction);
 }
 
+// The panel's SuppressedUI.xml as one request sees it: both of its entries ask for it, and
+// finding it composes the project's path and looks at the disk.
+struct ActionComponentSuppressedUI {
+    bool fLookedUp = false;
+    bool fAvailable = false;
+    IDFile fFile;
+
+    bool Available(ITBProjectUtils* projectUtils)
+    {
+        if (!fLookedUp) fAvailable = projectUtils->GetSuppressedUIFile(fFile) != kFalse;
+        fLookedUp = true;
+        return fAvailable;
+    }
+};
+
 // 0x8cccf: the state of the panel's SuppressedUI.xml encryption.
-void ActionComponentSetSuppressedUIState(IActionStateList* states, int32 n, ITBProjectUtils* projectUtils)
+void ActionComponentSetSuppressedUIState(IActionStateList* states, int32 n, ITBProjectUtils* projectUtils,
+                                         ActionComponentSuppressedUI& suppressedUI)
 {
     if (!projectUtils) return;
-    IDFile file;
-    if (!projectUtils->GetSuppressedUIFile(file)) {
+    if (!suppressedUI.Available(projectUtils)) {
         states->SetNthActionName(n, ActionComponentLiteral("SuppressedUI.xml unavailable"));
         states->SetNthActionState(n, kDisabledAction);
         return;
     }
     Utils<ITBUtils> utils;
     int16 encrypted = 0;
-    if (utils) utils->GetIsFileEncypted(file, encrypted);
+    if (utils) utils->GetIsFileEncypted(suppressedUI.fFile, encrypted);
     states->SetNthActionName(
         n, ActionComponentLiteral(encrypted ? "Decrypt SuppressedUI.xml" : "Encrypt SuppressedUI.xml"));
     states->SetNthActionState(n, kEnabledAction);
 }
 
 // 0x146c59: the state of the panel's data source encryption.
-void ActionComponentSetDataSourceEncryptionState(IActionStateList* states, int32 n, ITBProjectUtils* projectUtils)
+void ActionComponentSetDataSourceEncryptionState(IActionStateList* states, int32 n, ITBProjectUtils* projectUtils,
+                                                 ActionComponentSuppressedUI& suppressedUI)
 {
     if (!projectUtils) return;
-    IDFile file;
-    if (!projectUtils->GetSuppressedUIFile(file)) {
+    if (!suppressedUI.Available(projectUtils)) {
         states->SetNthActionName(n, ActionComponentLiteral("Cannot Encrypt - SuppressedUI.xml unavailable"));
         states->SetNthActionState(n, kDisabledAction);
         return;
@@ -235,9 +267,27 @@ void ActionComponentSetDataSourceEncryptionState(IActionStateList* states, int32
     states->SetNthActionState(n, kEnabledAction);
 }
 
-bool ActionComponentIsOneOf(uint32 id, std::initializer_list<uint32> ids)
+// The panel's table, stamped as the one last active.
+ITBTableController* ActionComponentQueryTableController(ITBDSVUtils* utils)
 {
-    return std::find(ids.begin(), ids.end(), id) != ids.end();
+    ITBTableController* table = utils ? utils->QueryTableController() : nullptr;
+    if (InterfacePtr<ITBUITableController> stamped(table, IID_ITBUITABLECONTROLLER); stamped)
+        stamped->StampActivation();
+    return table;
+}
+
+bool16 ActionComponentHasSelection(ITBDSVUtils* utils)
+{
+    InterfacePtr<ITBTableController> table(ActionComponentQueryTableController(utils));
+    return table && table->HasSelection() ? kTrue : kFalse;
+}
+
+// Asked for every entry of every list the host shows: the IDs are constants the compiler
+// compares without a loop.
+template <uint32... kIds>
+bool ActionComponentIsOneOf(uint32 id)
+{
+    return ((id == kIds) || ...);
 }
 
 }  // namespace
@@ -321,8 +371,9 @@ void TBUIActionComponent::SetFirstPassStates(IActionStateList* states) const
     Utils<ILayoutUIUtils> layout;
     InterfacePtr<IDocument> front(layout ? layout->QueryFrontDocument() : nullptr);
     const bool hasFront = front != nullptr;
-    const bool hasSelection = CurrentPanelHasSelection() != kFalse;
+    // The panel is found once a request: each lookup walks the widget's parents.
     InterfacePtr<ITBDSVUtils> utils(QueryCurrentPanelDSVUtils());
+    const bool hasSelection = ActionComponentHasSelection(utils) != kFalse;
     InterfacePtr<ITBDSV> view(utils, IID_ITBDSV);
     const bool hasPanel = HasCurrentPanel() != kFalse;
     Utils<ITBUIPanelUtilities> panels;
@@ -331,13 +382,24 @@ void TBUIActionComponent::SetFirstPassStates(IActionStateList* states) const
     const bool loaded = view && view->IsLoaded();
     const bool unlocked = utils && !utils->IsLocked();
     // Looked up at the first entry that needs it, then kept for the rest of the request.
+    InterfacePtr<ITBProject> panelProject;
+    bool panelProjectFound = false;
+    auto projectOfPanel = [&]() {
+        if (!panelProjectFound) panelProject = InterfacePtr<ITBProject>(utils ? utils->QueryProject() : nullptr);
+        panelProjectFound = true;
+        return panelProject.get();
+    };
     InterfacePtr<ITBProjectUtils> panelProjectUtils;
     bool panelProjectUtilsFound = false;
     auto projectUtilsOfPanel = [&]() {
-        if (!panelProjectUtilsFound) panelProjectUtils = InterfacePtr<ITBProjectUtils>(QueryCurrentPanelProjectUtils());
+        if (!panelProjectUtilsFound)
+            panelProjectUtils = InterfacePtr<ITBProjectUtils>(projectOfPanel(), IID_ITBPROJECTUTILS);
         panelProjectUtilsFound = true;
         return panelProjectUtils.get();
     };
+    ActionComponentSuppressedUI suppressedUI;
+    ActionComponentRequestSuite<ITBGenericTagProcessorSuite> tagProcessorSuite;
+    ActionComponentRequestSuite<ITBTableAttrSuite> tableAttrSuite;
     InterfacePtr<ITBUpdateSuite> selectionUpdateSuite;
     bool selectionUpdateSuiteFound = false;
     auto updateSuite = [&]() {
@@ -367,18 +429,18 @@ void TBUIActionComponent::SetFirstPassStates(IActionStateList* states) const
         if (!loaded) continue;
         if (id == 0x8cc04) {
             enabledIf(n, panels && panels->CanCreatePanel());
-        } else if (ActionComponentIsOneOf(id, {0x8cc08, 0x8cc09, 0x8cc31, 0x8cc34, 0x8cc53})) {
+        } else if (ActionComponentIsOneOf<0x8cc08, 0x8cc09, 0x8cc31, 0x8cc34, 0x8cc53>(id)) {
             enabledIf(n, unlocked);
         } else if (id == 0x8cc2d) {
             InterfacePtr<ITBSelectionSuite> suite = ActionComponentQuerySuite<ITBSelectionSuite>();
             enabledIf(n, suite && suite->CanInsertFieldSpecifier());
         } else if (id == 0x8cc2f) {
             ActionComponentSetMarkersState(states, n, front.get());
-        } else if (ActionComponentIsOneOf(id, {0x8cc33, 0x8cc38, 0x8cc39, 0x8cc3a, 0x8cc3f, 0x8cc54, 0x8cc59, 0x8ccb7,
-                                               0x8ccbc, 0x8ccdd, 0x8ccf8, 0x8ccf9, 0x8ccfa, 0x8ccfd, 0x8ccff, 0x146c09,
-                                               0x146c8e})) {
+        } else if (ActionComponentIsOneOf<0x8cc33, 0x8cc38, 0x8cc39, 0x8cc3a, 0x8cc3f, 0x8cc54, 0x8cc59, 0x8ccb7,
+                                          0x8ccbc, 0x8ccdd, 0x8ccf8, 0x8ccf9, 0x8ccfa, 0x8ccfd, 0x8ccff, 0x146c09,
+                                          0x146c8e>(id)) {
             enabledIf(n, hasFront);
-        } else if (ActionComponentIsOneOf(id, {0x8cc3b, 0x8cc40, 0x146c72})) {
+        } else if (ActionComponentIsOneOf<0x8cc3b, 0x8cc40, 0x146c72>(id)) {
             enabledIf(n, hasFront && hasSelection);
         } else if (id == 0x8ccbd) {
             enabledIf(n, hasSelection);
@@ -394,8 +456,7 @@ void TBUIActionComponent::SetFirstPassStates(IActionStateList* states) const
         } else if (id == 0x8cc55) {
             enabledIf(n, unlocked && utils->IsGrouped());
         } else if (id == 0x8cc5c) {
-            InterfacePtr<ITBProject> project(utils->QueryProject());
-            InterfacePtr<ITBUserDataProviderData> settings(project, IID_ITBUSERDATAPROVIDERDATA);
+            InterfacePtr<ITBUserDataProviderData> settings(projectOfPanel(), IID_ITBUSERDATAPROVIDERDATA);
             if (!settings)
                 states->SetNthActionState(n, kDisabledAction);
             else
@@ -403,16 +464,16 @@ void TBUIActionComponent::SetFirstPassStates(IActionStateList* states) const
                                                  ? kEnabledAction | kSelectedAction
                                                  : kEnabledAction);
         } else if (id == 0x8ccbe || id == 0x8ccbf) {
-            InterfacePtr<ITBGenericTagProcessorSuite> suite = ActionComponentQuerySuite<ITBGenericTagProcessorSuite>();
+            ITBGenericTagProcessorSuite* suite = tagProcessorSuite.Get();
             enabledIf(n, id == 0x8ccbe ? suite && suite->CanRemoveFieldMarkersFromDocumentSelection()
                                        : hasFront && suite && suite->CanConvertToFieldSpecifiers());
         } else if (id == 0x8cccf) {
-            ActionComponentSetSuppressedUIState(states, n, projectUtilsOfPanel());
+            ActionComponentSetSuppressedUIState(states, n, projectUtilsOfPanel(), suppressedUI);
         } else if (id == 0x8ccf7 || id == 0x146ca4) {
-            InterfacePtr<ITBTableAttrSuite> suite = ActionComponentQuerySuite<ITBTableAttrSuite>();
+            ITBTableAttrSuite* suite = tableAttrSuite.Get();
             enabledIf(n, suite && suite->CanGetTablePopulationData());
         } else if (id == 0x146c59) {
-            ActionComponentSetDataSourceEncryptionState(states, n, projectUtilsOfPanel());
+            ActionComponentSetDataSourceEncryptionState(states, n, projectUtilsOfPanel(), suppressedUI);
         } else if (id == 0x146c62) {
             states->SetNthActionState(
                 n, panels && panels->GetSessionPanelFlag() ? kEnabledAction | kSelectedAction : kEnabledAction);
@@ -429,13 +490,13 @@ void TBUIActionComponent::SetSecondPassStates(IActionStateList* states) const
     const bool hasFront = GetFrontDocumentUIDRef().GetDataBase() != nullptr;
     for (int32 n = 0; n < states->Length(); ++n) {
         const uint32 id = states->GetNthAction(n).Get();
-        if (ActionComponentIsOneOf(id, {0x8cc01, 0x8cc4c, 0x8cc5b, 0x8cce1, 0x8cce2, 0x8ccee, 0x8ccef, 0x8ccf0, 0x8ccf1,
-                                        0x8ccf2, 0x8ccfe, 0x146c1c, 0x146c23, 0x146c2c, 0x146c2d, 0x146c55,
-                                        0x146c71})) {
+        if (ActionComponentIsOneOf<0x8cc01, 0x8cc4c, 0x8cc5b, 0x8cce1, 0x8cce2, 0x8ccee, 0x8ccef, 0x8ccf0, 0x8ccf1,
+                                   0x8ccf2, 0x8ccfe, 0x146c1c, 0x146c23, 0x146c2c, 0x146c2d, 0x146c55,
+                                   0x146c71>(id)) {
             states->SetNthActionState(n, kEnabledAction);
-        } else if (ActionComponentIsOneOf(id, {0x8cc4a, 0x8cc4f, 0x8cce6, 0x8ccf3, 0x8ccf4, 0x8ccf5, 0x8ccfb, 0x8ccfc,
-                                               0x146c08, 0x146c11, 0x146c17, 0x146c19, 0x146c20, 0x146c24, 0x146c26,
-                                               0x146c52, 0x146c53, 0x146c60, 0x146c66})) {
+        } else if (ActionComponentIsOneOf<0x8cc4a, 0x8cc4f, 0x8cce6, 0x8ccf3, 0x8ccf4, 0x8ccf5, 0x8ccfb, 0x8ccfc,
+                                          0x146c08, 0x146c11, 0x146c17, 0x146c19, 0x146c20, 0x146c24, 0x146c26,
+                                          0x146c52, 0x146c53, 0x146c60, 0x146c66>(id)) {
             states->SetNthActionState(n, hasFront ? kEnabledAction : kDisabledAction);
         } else if (id == 0x146c07) {
             states->SetNthActionState(n, ActionComponentQuerySuite<ITBSelectionSuite>() ? kEnabledAction
@@ -484,16 +545,13 @@ ITBDataProvider* TBUIActionComponent::QueryCurrentPanelDataProvider() const
 ITBTableController* TBUIActionComponent::QueryCurrentPanelTableController() const
 {
     InterfacePtr<ITBDSVUtils> utils(QueryCurrentPanelDSVUtils());
-    ITBTableController* table = utils ? utils->QueryTableController() : nullptr;
-    if (InterfacePtr<ITBUITableController> stamped(table, IID_ITBUITABLECONTROLLER); stamped)
-        stamped->StampActivation();
-    return table;
+    return ActionComponentQueryTableController(utils);
 }
 
 bool16 TBUIActionComponent::CurrentPanelHasSelection() const
 {
-    InterfacePtr<ITBTableController> table(QueryCurrentPanelTableController());
-    return table && table->HasSelection() ? kTrue : kFalse;
+    InterfacePtr<ITBDSVUtils> utils(QueryCurrentPanelDSVUtils());
+    return ActionComponentHasSelection(utils);
 }
 
 UIDRef TBUIActionComponent::GetFrontDocumentUIDRef()

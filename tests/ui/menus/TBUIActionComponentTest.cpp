@@ -5,6 +5,9 @@
 #include "FileSource.h"
 #include "ITBDSVUtils.h"
 #include "ITBDebugUtils.h"
+#include "ITBProject.h"
+#include "ITBProjectUtils.h"
+#include "ITBUtils.h"
 #include "OpenPanel.h"
 #include "TBID.h"
 #include "TBUIID.h"
@@ -22,6 +25,7 @@
 #include "testing/DocumentBuilder.h"
 #include "user/HeadlessUser.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -109,6 +113,38 @@ TEST_F(TBUIActionComponentTest, APanelsEntriesFollowItsViewAndALockedViewTurnsIt
     ASSERT_TRUE(utils);
     utils->SetLock(1);
     EXPECT_EQ(States(locking, table), "0 0 0 0 0 0 0 1(0x53500kTBUnlockPanelMenuNameKey) 1 0");
+}
+
+// The encryption entries of a panel follow its SuppressedUI.xml on every request: missing,
+// plain, encrypted, encrypted again after the data source is, and gone again.
+TEST_F(TBUIActionComponentTest, TheEncryptionEntriesFollowTheSuppressedUIFileAsItChanges)
+{
+    IControlView* table = OpenCatalogue();
+    ASSERT_TRUE(table);
+    InterfacePtr<ITBProjectUtils> projectUtils(fProject, IID_ITBPROJECTUTILS);
+    InterfacePtr<ITBProject> project(fProject, IID_ITBPROJECT);
+    ASSERT_TRUE(projectUtils && project);
+    IDFile file;
+    ASSERT_FALSE(projectUtils->GetSuppressedUIFile(file));
+    ASSERT_FALSE(file.IsEmpty()) << "the file's place is known before it exists";
+    const std::vector<uint32> ids{0x8cccf, 0x146c59};
+    EXPECT_EQ(States(ids, table), "0(SuppressedUI.xml unavailable) 0(Cannot Encrypt - SuppressedUI.xml unavailable)");
+
+    std::filesystem::create_directories(file.GetPath().parent_path());
+    std::ofstream(file.GetPath(), std::ios::binary) << "<?xml version=\"1.0\"?>\n<SuppressedUI>\n</SuppressedUI>\n";
+    EXPECT_EQ(States(ids, table), "1(Encrypt SuppressedUI.xml) 1(Encrypt Data Source)");
+    EXPECT_EQ(States(ids, table), "1(Encrypt SuppressedUI.xml) 1(Encrypt Data Source)") << "asked again";
+
+    ASSERT_TRUE(Utils<ITBUtils>()->EncyptedFile(file));
+    EXPECT_EQ(States(ids, table), "1(Decrypt SuppressedUI.xml) 1(Encrypt Data Source)");
+    project->SetIsEncrypted(kTrue, kFalse);
+    EXPECT_EQ(States(ids, table), "1(Decrypt SuppressedUI.xml) 1(Decrypt Data Source)");
+    ASSERT_TRUE(Utils<ITBUtils>()->DecryptFile(file));
+    EXPECT_EQ(States(ids, table), "1(Encrypt SuppressedUI.xml) 1(Decrypt Data Source)");
+
+    std::filesystem::remove(file.GetPath());
+    EXPECT_EQ(States(ids, table), "0(SuppressedUI.xml unavailable) 0(Cannot Encrypt - SuppressedUI.xml unavailable)");
+    EXPECT_EQ(States(ids, nullptr), "0 0") << "the main menu has no panel";
 }
 
 TEST_F(TBUIActionComponentTest, TheMainMenuIsDeclaredWithItsSeparatorsAndItsStatesComeFromTheComponent)
