@@ -331,6 +331,7 @@ void TBUIActionComponent::Dispatch(ActionID action)
             return;
         case ActionComponentHandler::kUpdate:
             TBUIUpdateActions::Perform(*this, action);
+            return;
         case ActionComponentHandler::kMarkerAdoption:
             TBUIMarkerAdoptionActions::Perform(*this, action);
             return;
