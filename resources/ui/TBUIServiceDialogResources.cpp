@@ -17,7 +17,7 @@ std::vector<ClassDeclaration> TBUIServiceDialogClasses()
         // The XSL table dialog reads the table's population data; the external data dialog its
         // named values and mode.
         {kTBUIXSLTablePlaceholderBoss, kDialogBoss, {{IID_ITBTABLEPOPULATIONDATA, kTBTablePopulationDataImpl}}},
-        {kTBUIExternalDataPlaceholderBoss, kDialogBoss, {{IID_ITBUIDIALOG, kTBUIExternalDataDialogDataImpl}}},
+        {kTBUIExternalDataPlaceholderBoss, kDialogBoss, {{IID_ITBUIDIALOG, kTBUIDialogImpl}}},
         {kTBUICreateMergedDocumentDialogBoss,
          kDialogBoss,
          {{IID_IDIALOGCONTROLLER, kTBUICreateMergedDocumentDialogControllerImpl}}},

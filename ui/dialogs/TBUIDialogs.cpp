@@ -1071,10 +1071,10 @@ int32 TBUIDialogs::ShowExternalDataDialog(const UIDRef& project, bool16 edit)
     }
     InterfacePtr<ITBProject> source(project.GetDataBase() ? InterfacePtr<ITBProject>(project, IID_ITBPROJECT)
                                                           : InterfacePtr<ITBProject>());
-    values->SetNamedValue(PMString("project", PMString::kDontTranslateDuringCall), source);
-    values->SetMode(edit ? ITBUIDialog::kEditMode : ITBUIDialog::kNewMode);
+    values->SetInterfaceValue("project", source);
+    values->SetDialogMode(edit ? ITBUIDialog::kEditMode : ITBUIDialog::kNewMode);
     DialogsRunModal(dialog);
-    return values->GetResult();
+    return values->GetDialogResult();
 }
 
 // ---- Formatting rules and field contents edited in place.

@@ -519,7 +519,9 @@ constexpr ImplementationID kTBUIFormattingRuleGeneralPanelCreatorImpl{0x146f6d};
 // The external data dialog's values, and the placeholders of the external data and XSL table
 // dialogs with the data the dialog service hands them.
 constexpr PMIID IID_ITBUIDIALOG{0x146cce};
-constexpr ImplementationID kTBUIExternalDataDialogDataImpl{0x146f6e};
+constexpr ImplementationID kTBUIDialogImpl{0x146f6e};  // the framework's base, values only
+constexpr ImplementationID kTBUIDialogControllerImpl{0x146ce7};
+constexpr ImplementationID kTBUIDialogObserverImpl{0x146ce6};
 constexpr ClassID kTBUIExternalDataPlaceholderBoss{0x146f6b};  // number of our choosing
 constexpr ClassID kTBUIXSLTablePlaceholderBoss{0x146f6c};      // number of our choosing
 constexpr RsrcID kTBUIXSLTableDialogRsrcID{404};

@@ -18,6 +18,7 @@
 #include "TBUIID.h"
 #include "UIHostTest.h"
 #include "base/UID.h"
+#include "objectmodel/Boss.h"
 #include "objectmodel/IBoolData.h"
 #include "objectmodel/IIntData.h"
 #include "objectmodel/IIntListData.h"
@@ -246,9 +247,10 @@ TEST_F(TBUIServiceDialogsTest, TheXSLAndExternalDataDialogsTakeTheirDataAndAnswe
     std::string external;
     OnDialog(524, [&](IPMUnknown* panel) {
         InterfacePtr<ITBUIDialog> values(panel, IID_ITBUIDIALOG);
-        external = std::to_string(values->GetMode()) + " " +
-                   (values->GetNamedValue(PMString("project")) == project ? "project" : "other");
-        values->SetResult(7);
+        InterfacePtr<IPMUnknown> held(values->QueryInterfaceValue("project"));
+        external = std::to_string(values->GetDialogMode()) + " " +
+                   (held && ::GetUIDRef(held) == project ? "project" : "other");
+        values->SetDialogResult(7);
     });
     EXPECT_EQ(d->ShowExternalDataDialog(project, kTrue), 7);
     EXPECT_EQ(external, "2 project");

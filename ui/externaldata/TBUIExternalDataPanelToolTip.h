@@ -1,0 +1,19 @@
+#pragma once
+// The tool tip of the combined data source dialog's data sources table: the full name, key
+// prefix or field prefix (as stored) of the member under the pointer; nothing over the
+// header row, the synchronisation column or a column boundary.
+
+#include "objectmodel/CPMUnknown.h"
+#include "objectmodel/IDs.h"
+#include "ui/ITip.h"
+
+constexpr ImplementationID kTBUIExternalDataPanelToolTipImpl{0x146cd3};
+
+class TBUIExternalDataPanelToolTip : public CPMUnknown<ITip> {
+public:
+    explicit TBUIExternalDataPanelToolTip(IPMUnknown* boss) : CPMUnknown<ITip>(boss) {}
+
+    PMString GetTipText(const PMPoint& mouseLocation) override;
+    bool16 UpdateToolTipOnMouseMove() override { return kTrue; }
+    void ToolTipHidden() override {}
+};
