@@ -69,7 +69,9 @@ std::vector<ViewResource> TBUIServiceDialogViews()
           kTBUISelectedProjectDialogRsrcID, kTBUISelectedProjectInfoDialogRsrcID, kTBUIPanelMenuDialogRsrcID,
           kTBUIPanelProjectDialogRsrcID, kTBUIIntegerOptionDialogRsrcID, kTBUIRuleSetDialogRsrcID,
           kTBUIFormattingRulesDialogRsrcID, kTBUILuaTableDialogRsrcID, kTBUIVersionsDialogRsrcID,
-          kTBUIVersionsListDialogRsrcID, kTBUIVersionsTextDialogRsrcID, kTBUIStringListDialogRsrcID})
+          kTBUIVersionsListDialogRsrcID, kTBUIVersionsTextDialogRsrcID, kTBUIStringListDialogRsrcID,
+          kTBUIPickupDialogRsrcID, kTBUIPanelViewSettingsDialogRsrcID, kTBUISelectionViewDialogRsrcID,
+          kTBUIPluginDialog352RsrcID, kTBUIPanelProjectSettingsDialogRsrcID, kTBUIPanelViewDialogRsrcID})
         views.push_back({resource, "", ServiceDialogPlaceholder(resource, kTBUIPlaceholderDialogBoss)});
     views.push_back({kTBUIXSLTableDialogRsrcID, "",
                      ServiceDialogPlaceholder(kTBUIXSLTableDialogRsrcID, kTBUIXSLTablePlaceholderBoss)});
