@@ -9,6 +9,7 @@
 #include "TBUIDialogActions.h"
 #include "TBUIPickupActions.h"
 #include "TBUISelectionViewActions.h"
+#include "TBUILibraryAssetActions.h"
 
 #include "ITBDSV.h"
 #include "ITBDSVBossList.h"
@@ -99,6 +100,7 @@ enum class ActionComponentHandler {
     kDialogs,         // TBUIDialogActions
     kPickups,         // TBUIPickupActions
     kSelectionViews,  // TBUISelectionViewActions
+    kLibraryAssets,   // TBUILibraryAssetActions
 };
 
 struct ActionComponentRow {
@@ -116,6 +118,7 @@ constexpr ActionComponentHandler kUpdates = ActionComponentHandler::kUpdate;
 constexpr ActionComponentHandler kDialogs = ActionComponentHandler::kDialogs;
 constexpr ActionComponentHandler kPickups = ActionComponentHandler::kPickups;
 constexpr ActionComponentHandler kSelViews = ActionComponentHandler::kSelectionViews;
+constexpr ActionComponentHandler kAssets = ActionComponentHandler::kLibraryAssets;
 
 // Every action ID the component performs, in ID order (searched by halves).
 constexpr ActionComponentRow kActionComponentRows[] = {
@@ -124,13 +127,13 @@ constexpr ActionComponentRow kActionComponentRows[] = {
     {0x8cc09, false, kPanel}, {0x8cc0b, false, ActionComponentHandler::kBrowserScript}, {0x8cc2f, false, kMarks}, {0x8cc31, false, kPanel},
     {0x8cc34, false, kPanel}, {0x8cc35, false, kPanel}, {0x8cc38, false, kUpdates}, {0x8cc3a, false, kUpdates},
     {0x8cc3b, false, kUpdates}, {0x8cc3e, false, kUpdates}, {0x8cc3f, false, kUpdates}, {0x8cc40, false, kUpdates},
-    {0x8cc42, false, kLater}, {0x8cc43, false, kLater}, {0x8cc44, false, kUpdates}, {0x8cc46, false, kPanel},
+    {0x8cc42, false, kAssets}, {0x8cc43, false, kAssets}, {0x8cc44, false, kUpdates}, {0x8cc46, false, kPanel},
     {0x8cc47, false, kPanel}, {0x8cc4a, false, kUpdates}, {0x8cc4c, false, kMarks}, {0x8cc4d, false, kUpdates},
     {0x8cc4e, false, kLater}, {0x8cc4f, false, kUpdates}, {0x8cc51, false, kPanel}, {0x8cc53, false, kPanel},
     {0x8cc54, false, kPanel}, {0x8cc55, false, kPanel}, {0x8cc59, false, kPanel}, {0x8cc5b, false, kMarks},
     {0x8cc5c, false, kLater}, {0x8ccb5, true, kLater},  {0x8ccb6, true, kLater},  {0x8ccb7, false, kPanel},
     {0x8ccbc, false, kMarks}, {0x8ccbd, false, kMarks}, {0x8ccbe, false, kMarks}, {0x8ccbf, false, kMarks},
-    {0x8ccc2, true, kPanel},  {0x8ccc4, false, kPanel}, {0x8cccf, false, kLater}, {0x8ccd5, false, kMarks},
+    {0x8ccc2, true, kPanel},  {0x8ccc4, false, kPanel}, {0x8cccf, false, kAssets}, {0x8ccd5, false, kMarks},
     {0x8ccd6, false, kPickups}, {0x8ccdb, false, kLater}, {0x8ccdc, false, kLater}, {0x8ccdd, false, kLater},
     {0x8ccde, false, ActionComponentHandler::kNothing}, {0x8ccdf, false, ActionComponentHandler::kNothing},
     {0x8cce0, false, ActionComponentHandler::kNothing}, {0x8cce1, false, kSelViews}, {0x8cce2, false, kSelViews},
@@ -144,7 +147,7 @@ constexpr ActionComponentRow kActionComponentRows[] = {
     {0x146c11, false, ActionComponentHandler::kExportIDMS1}, {0x146c17, false, kRows}, {0x146c19, false, kMarks},
     {0x146c1c, false, kLater}, {0x146c1e, false, kFront}, {0x146c20, false, kRows}, {0x146c23, false, kPickups},
     {0x146c24, false, kFront}, {0x146c26, false, kPickups}, {0x146c2c, false, kFront}, {0x146c2d, false, kFront},
-    {0x146c52, false, kSelViews}, {0x146c53, false, kSelViews}, {0x146c55, false, kPickups}, {0x146c59, false, kLater},
+    {0x146c52, false, kSelViews}, {0x146c53, false, kSelViews}, {0x146c55, false, kPickups}, {0x146c59, false, kAssets},
     {0x146c5d, false, kLater}, {0x146c60, false, kRows}, {0x146c62, false, kLater}, {0x146c66, false, kFront},
     {0x146c71, false, kRows}, {0x146c72, false, kMarks}, {0x146c8e, false, kLater}, {0x146ca1, false, kDialogs},
     {0x146ca4, false, kDialogs}, {0x146ca7, false, kLater}, {0x146cec, false, kLater}, {0x146cf2, true, kLater},
@@ -309,6 +312,9 @@ void TBUIActionComponent::Dispatch(ActionID action)
             return;
         case ActionComponentHandler::kSelectionViews:
             TBUISelectionViewActions::Perform(*this, action);
+            return;
+        case ActionComponentHandler::kLibraryAssets:
+            TBUILibraryAssetActions::Perform(*this, action);
             return;
         case ActionComponentHandler::kNotBuilt:
             ActionComponentSayNotBuilt();
