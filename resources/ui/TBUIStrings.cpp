@@ -272,6 +272,13 @@ const StringTable& TBUIEnglishStrings()
             {"0x53500kTBDecryptionFailedStringKey", "Decryption Failed"},
             {"0x53500kTBConfirmDeleteAssetKey", "Delete the asset files of the selected records?"},
             {"0x53500kTBAssetsNotDeletedStringKey", "These asset files could not be deleted and keep their records' flags:"},
+            // Field definition files.
+            {"0x53500kTBLoadFieldDefinitionDlogKey", "Load Field Definitions"},
+            {"0x53500kTBSaveFieldDefinitionDlogKey", "Save Field Definitions"},
+            {"0x53500kTBFieldDefinitionFileTypeKey", "Field Definitions"},
+            {"0x53500kTBFieldDefintionImportNoFieldsImportedKey", "No fields were imported."},
+            {"0x53500kTBFieldDefintionImportOneFieldImportedKey", "One field was imported."},
+            {"0x53500kTBFieldDefinitionImportCountKey", "^1 fields were imported."},
         },
     };
     return table;
