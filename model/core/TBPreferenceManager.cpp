@@ -136,6 +136,8 @@ constexpr OptionRow kOptionRows[] = {
      "where nobody can be asked, a larger one stops the synchronisation"},
     {"CustomerVariant", Option::kText, "", 0, "", "Miscellaneous",
      "The customer whose processing stands in for the standard one; empty for the standard everywhere"},
+    {"AutoPickupVariant", Option::kInteger, "", 0, "", "Menu",
+     "What Auto Pickup does: 0 opens the pickup dialog, 1 picks up text directly, 2 picks up tables"},
 };
 
 Option MakeOption(const OptionRow& row)

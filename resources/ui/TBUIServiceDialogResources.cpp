@@ -44,7 +44,9 @@ std::vector<ViewResource> TBUIServiceDialogViews()
           kTBUISelectedProjectDialogRsrcID, kTBUISelectedProjectInfoDialogRsrcID, kTBUIPanelMenuDialogRsrcID,
           kTBUIPanelProjectDialogRsrcID, kTBUIIntegerOptionDialogRsrcID, kTBUIRuleSetDialogRsrcID,
           kTBUIFormattingRulesDialogRsrcID, kTBUILuaTableDialogRsrcID, kTBUIVersionsDialogRsrcID,
-          kTBUIVersionsListDialogRsrcID, kTBUIVersionsTextDialogRsrcID, kTBUIStringListDialogRsrcID})
+          kTBUIVersionsListDialogRsrcID, kTBUIVersionsTextDialogRsrcID, kTBUIStringListDialogRsrcID,
+          kTBUIPickupDialogRsrcID, kTBUIPanelViewSettingsDialogRsrcID, kTBUISelectionViewDialogRsrcID,
+          kTBUIPluginDialog352RsrcID, kTBUIPanelProjectSettingsDialogRsrcID, kTBUIPanelViewDialogRsrcID})
         views.push_back({resource, "", LayoutPlaceholderDialog(resource, kTBUIPlaceholderDialogBoss, 0xa4300)});
     views.push_back({kTBUIXSLTableDialogRsrcID, "",
                      LayoutPlaceholderDialog(kTBUIXSLTableDialogRsrcID, kTBUIXSLTablePlaceholderBoss, 0xa4300)});

@@ -263,6 +263,22 @@ const StringTable& TBUIEnglishStrings()
             // The record panel.
             {"0x53500kTBRecordPanelNOfNMatchesKey", "~1 of ~2 matches"},
             {"0x53500kTBRecordPanelPleaseSelectKey", "Please select a data source"},
+            // A data source's files: SuppressedUI.xml's encryption and the assets of the selection.
+            {"0x53500kTBSuppressedUIMissingStringKey", "SuppressedUI.xml missing"},
+            {"0x53500kTBSuppressedUIUnreadableStringKey", "Cannot read SuppressedUI.xml file"},
+            {"0x53500kTBEncryptionCompleteStringKey", "Encryption Complete"},
+            {"0x53500kTBEncryptionFailedStringKey", "Encryption Failed"},
+            {"0x53500kTBDecryptionCompleteStringKey", "Decryption Complete"},
+            {"0x53500kTBDecryptionFailedStringKey", "Decryption Failed"},
+            {"0x53500kTBConfirmDeleteAssetKey", "Delete the asset files of the selected records?"},
+            {"0x53500kTBAssetsNotDeletedStringKey", "These asset files could not be deleted and keep their records' flags:"},
+            // Field definition files.
+            {"0x53500kTBLoadFieldDefinitionDlogKey", "Load Field Definitions"},
+            {"0x53500kTBSaveFieldDefinitionDlogKey", "Save Field Definitions"},
+            {"0x53500kTBFieldDefinitionFileTypeKey", "Field Definitions"},
+            {"0x53500kTBFieldDefintionImportNoFieldsImportedKey", "No fields were imported."},
+            {"0x53500kTBFieldDefintionImportOneFieldImportedKey", "One field was imported."},
+            {"0x53500kTBFieldDefinitionImportCountKey", "^1 fields were imported."},
         },
     };
     return table;

@@ -496,6 +496,12 @@ constexpr RsrcID kTBUIPanelViewDialogRsrcID{490};
 constexpr RsrcID kTBUICreateMergedDocumentDialogRsrcID{493};
 constexpr RsrcID kTBUIVersionsTextDialogRsrcID{522};
 constexpr RsrcID kTBUIStringListDialogRsrcID{532};
+// The dialogs the main menu's actions open on a view or a data source.
+constexpr RsrcID kTBUIPickupDialogRsrcID{324};
+constexpr RsrcID kTBUIPanelViewSettingsDialogRsrcID{340};
+constexpr RsrcID kTBUISelectionViewDialogRsrcID{344};
+constexpr RsrcID kTBUIPluginDialog352RsrcID{352};
+constexpr RsrcID kTBUIPanelProjectSettingsDialogRsrcID{492};
 // A dialog not built yet: the generic data, and the book contents the book dialogs read.
 constexpr ClassID kTBUIPlaceholderDialogBoss{0x146f68};  // number of our choosing
 constexpr PMIID IID_ITBUIBOOKCONTENTSDATA{0x535b8};       // the model's integer list of chosen book contents, on a book dialog

@@ -6,6 +6,11 @@
 #include "TBUIUpdateActions.h"
 #include "TBUIMarkerAdoptionActions.h"
 #include "TBUIPanelViewActions.h"
+#include "TBUIDialogActions.h"
+#include "TBUIPickupActions.h"
+#include "TBUISelectionViewActions.h"
+#include "TBUILibraryAssetActions.h"
+#include "TBUIFieldDefinitionActions.h"
 
 #include "ITBDSV.h"
 #include "ITBDSVBossList.h"
@@ -16,6 +21,7 @@
 #include "ITBGenericTagProcessorSuite.h"
 #include "ITBProject.h"
 #include "ITBProjectUtils.h"
+#include "ITBProjectManager.h"
 #include "ITBSelectionSuite.h"
 #include "ITBTableAttrSuite.h"
 #include "ITBTableController.h"
@@ -40,6 +46,7 @@
 #include "objectmodel/Boss.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/ObjectModel.h"
+#include "objectmodel/IStringData.h"
 #include "objectmodel/Utils.h"
 #include "selection/ISelectionUtils.h"
 #include "session/IApplication.h"
@@ -47,6 +54,8 @@
 #include "session/IWorkspace.h"
 #include "ui/IDialog.h"
 #include "ui/IDialogMgr.h"
+#include "ui/IPanelMgr.h"
+#include "ui/IControlView.h"
 #include "user/CAlert.h"
 
 #include <algorithm>
@@ -89,6 +98,11 @@ enum class ActionComponentHandler {
     kUpdate,        // TBUIUpdateActions
     kMarkerAdoption,  // TBUIMarkerAdoptionActions
     kPanelView,       // TBUIPanelViewActions
+    kDialogs,         // TBUIDialogActions
+    kPickups,         // TBUIPickupActions
+    kSelectionViews,  // TBUISelectionViewActions
+    kLibraryAssets,   // TBUILibraryAssetActions
+    kFieldDefinitions,  // TBUIFieldDefinitionActions
 };
 
 struct ActionComponentRow {
@@ -103,38 +117,43 @@ constexpr ActionComponentHandler kPanel = ActionComponentHandler::kPanelView;
 constexpr ActionComponentHandler kRows = ActionComponentHandler::kSelectedRows;
 constexpr ActionComponentHandler kFront = ActionComponentHandler::kDocumentSelection;
 constexpr ActionComponentHandler kUpdates = ActionComponentHandler::kUpdate;
+constexpr ActionComponentHandler kDialogs = ActionComponentHandler::kDialogs;
+constexpr ActionComponentHandler kPickups = ActionComponentHandler::kPickups;
+constexpr ActionComponentHandler kSelViews = ActionComponentHandler::kSelectionViews;
+constexpr ActionComponentHandler kAssets = ActionComponentHandler::kLibraryAssets;
+constexpr ActionComponentHandler kFields = ActionComponentHandler::kFieldDefinitions;
 
 // Every action ID the component performs, in ID order (searched by halves).
 constexpr ActionComponentRow kActionComponentRows[] = {
-    {0x8cc01, false, kLater}, {0x8cc02, false, kPanel}, {0x8cc03, false, kPanel}, {0x8cc04, false, kPanel},
+    {0x8cc01, false, kPickups}, {0x8cc02, false, kPanel}, {0x8cc03, false, kPanel}, {0x8cc04, false, kPanel},
     {0x8cc05, false, kPanel}, {0x8cc06, false, kUpdates}, {0x8cc07, false, kUpdates}, {0x8cc08, false, kPanel},
     {0x8cc09, false, kPanel}, {0x8cc0b, false, ActionComponentHandler::kBrowserScript}, {0x8cc2f, false, kMarks}, {0x8cc31, false, kPanel},
     {0x8cc34, false, kPanel}, {0x8cc35, false, kPanel}, {0x8cc38, false, kUpdates}, {0x8cc3a, false, kUpdates},
     {0x8cc3b, false, kUpdates}, {0x8cc3e, false, kUpdates}, {0x8cc3f, false, kUpdates}, {0x8cc40, false, kUpdates},
-    {0x8cc42, false, kLater}, {0x8cc43, false, kLater}, {0x8cc44, false, kUpdates}, {0x8cc46, false, kPanel},
+    {0x8cc42, false, kAssets}, {0x8cc43, false, kAssets}, {0x8cc44, false, kUpdates}, {0x8cc46, false, kPanel},
     {0x8cc47, false, kPanel}, {0x8cc4a, false, kUpdates}, {0x8cc4c, false, kMarks}, {0x8cc4d, false, kUpdates},
     {0x8cc4e, false, kLater}, {0x8cc4f, false, kUpdates}, {0x8cc51, false, kPanel}, {0x8cc53, false, kPanel},
     {0x8cc54, false, kPanel}, {0x8cc55, false, kPanel}, {0x8cc59, false, kPanel}, {0x8cc5b, false, kMarks},
-    {0x8cc5c, false, kLater}, {0x8ccb5, true, kLater},  {0x8ccb6, true, kLater},  {0x8ccb7, false, kPanel},
+    {0x8cc5c, false, kLater}, {0x8ccb5, true, kFields},  {0x8ccb6, true, kFields},  {0x8ccb7, false, kPanel},
     {0x8ccbc, false, kMarks}, {0x8ccbd, false, kMarks}, {0x8ccbe, false, kMarks}, {0x8ccbf, false, kMarks},
-    {0x8ccc2, true, kPanel},  {0x8ccc4, false, kPanel}, {0x8cccf, false, kLater}, {0x8ccd5, false, kMarks},
-    {0x8ccd6, false, kLater}, {0x8ccdb, false, kLater}, {0x8ccdc, false, kLater}, {0x8ccdd, false, kLater},
+    {0x8ccc2, true, kPanel},  {0x8ccc4, false, kPanel}, {0x8cccf, false, kAssets}, {0x8ccd5, false, kMarks},
+    {0x8ccd6, false, kPickups}, {0x8ccdb, false, kLater}, {0x8ccdc, false, kLater}, {0x8ccdd, false, kLater},
     {0x8ccde, false, ActionComponentHandler::kNothing}, {0x8ccdf, false, ActionComponentHandler::kNothing},
-    {0x8cce0, false, ActionComponentHandler::kNothing}, {0x8cce1, false, kLater}, {0x8cce2, false, kLater},
-    {0x8cce6, false, kLater}, {0x8cce7, false, kLater}, {0x8ccee, false, kLater}, {0x8ccef, false, kLater},
+    {0x8cce0, false, ActionComponentHandler::kNothing}, {0x8cce1, false, kSelViews}, {0x8cce2, false, kSelViews},
+    {0x8cce6, false, kDialogs}, {0x8cce7, false, kLater}, {0x8ccee, false, kLater}, {0x8ccef, false, kLater},
     {0x8ccf0, false, kLater}, {0x8ccf1, false, kLater}, {0x8ccf2, false, kLater}, {0x8ccf3, false, kUpdates},
-    {0x8ccf4, false, kUpdates}, {0x8ccf5, false, kMarks}, {0x8ccf6, false, kLater}, {0x8ccf7, false, kLater},
+    {0x8ccf4, false, kUpdates}, {0x8ccf5, false, kMarks}, {0x8ccf6, false, kDialogs}, {0x8ccf7, false, kDialogs},
     {0x8ccf9, false, kMarks}, {0x8ccfa, false, kMarks}, {0x8ccfb, false, kRows}, {0x8ccfc, false, kUpdates},
-    {0x8ccfd, false, kLater}, {0x8ccfe, false, kLater}, {0x8ccff, false, ActionComponentHandler::kNothing},
+    {0x8ccfd, false, kLater}, {0x8ccfe, false, kDialogs}, {0x8ccff, false, ActionComponentHandler::kNothing},
     {0xa4204, false, ActionComponentHandler::kBrowserScript}, {0xa4207, false, ActionComponentHandler::kBrowserScript}, {0x146c07, false, ActionComponentHandler::kExportIDMS0},
-    {0x146c08, false, kRows}, {0x146c09, false, kPanel}, {0x146c0c, true, kLater},
+    {0x146c08, false, kRows}, {0x146c09, false, kPanel}, {0x146c0c, true, kFields},
     {0x146c11, false, ActionComponentHandler::kExportIDMS1}, {0x146c17, false, kRows}, {0x146c19, false, kMarks},
-    {0x146c1c, false, kLater}, {0x146c1e, false, kFront}, {0x146c20, false, kRows}, {0x146c23, false, kLater},
-    {0x146c24, false, kFront}, {0x146c26, false, kLater}, {0x146c2c, false, kFront}, {0x146c2d, false, kFront},
-    {0x146c52, false, kLater}, {0x146c53, false, kLater}, {0x146c55, false, kLater}, {0x146c59, false, kLater},
-    {0x146c5d, false, kLater}, {0x146c60, false, kRows}, {0x146c62, false, kLater}, {0x146c66, false, kFront},
-    {0x146c71, false, kRows}, {0x146c72, false, kMarks}, {0x146c8e, false, kLater}, {0x146ca1, false, kLater},
-    {0x146ca4, false, kLater}, {0x146ca7, false, kLater}, {0x146cec, false, kLater}, {0x146cf2, true, kLater},
+    {0x146c1c, false, kLater}, {0x146c1e, false, kFront}, {0x146c20, false, kRows}, {0x146c23, false, kPickups},
+    {0x146c24, false, kFront}, {0x146c26, false, kPickups}, {0x146c2c, false, kFront}, {0x146c2d, false, kFront},
+    {0x146c52, false, kSelViews}, {0x146c53, false, kSelViews}, {0x146c55, false, kPickups}, {0x146c59, false, kAssets},
+    {0x146c5d, false, kFields}, {0x146c60, false, kRows}, {0x146c62, false, kLater}, {0x146c66, false, kFront},
+    {0x146c71, false, kRows}, {0x146c72, false, kMarks}, {0x146c8e, false, kLater}, {0x146ca1, false, kDialogs},
+    {0x146ca4, false, kDialogs}, {0x146ca7, false, kFields}, {0x146cec, false, kLater}, {0x146cf2, true, kLater},
     {0x146cfd, true, kPanel},  {0x146cfe, false, kMarks},
 };
 
@@ -337,6 +356,21 @@ void TBUIActionComponent::Dispatch(ActionID action)
             return;
         case ActionComponentHandler::kPanelView:
             TBUIPanelViewActions::Perform(*this, action);
+            return;
+        case ActionComponentHandler::kDialogs:
+            TBUIDialogActions::Perform(*this, action);
+            return;
+        case ActionComponentHandler::kPickups:
+            TBUIPickupActions::Perform(*this, action);
+            return;
+        case ActionComponentHandler::kSelectionViews:
+            TBUISelectionViewActions::Perform(*this, action);
+            return;
+        case ActionComponentHandler::kLibraryAssets:
+            TBUILibraryAssetActions::Perform(*this, action);
+            return;
+        case ActionComponentHandler::kFieldDefinitions:
+            TBUIFieldDefinitionActions::Perform(*this, action);
             return;
         case ActionComponentHandler::kNotBuilt:
             ActionComponentSayNotBuilt();
@@ -572,4 +606,17 @@ IDialog* TBUIActionComponent::CreatePluginDialog(int32 resource)
     if (!dialogs) return nullptr;
     return dialogs->CreateNewDialog(RsrcSpec("", kTBUIPluginID, kViewRsrcType, RsrcID(resource)),
                                     IDialog::kMovableModal);
+}
+
+ITBProject* TBUIActionComponent::QueryRecordPanelProject()
+{
+    ISession* session = GetExecutionContextSession();
+    InterfacePtr<IApplication> application(session ? session->QueryApplication() : nullptr);
+    InterfacePtr<IPanelMgr> panels(application, IID_IPANELMGR);
+    InterfacePtr<IStringData> name(panels ? panels->GetPanelFromWidgetID(kTBUIRecordPanelWidgetID) : nullptr,
+                                   IID_ISTRINGDATA);
+    InterfacePtr<IWorkspace> workspace(session ? session->QueryWorkspace() : nullptr);
+    InterfacePtr<ITBProjectManager> projects(workspace, IID_ITBPROJECTMANAGER);
+    if (!name || !projects || name->Get().IsEmpty()) return nullptr;
+    return projects->QueryProjectByName(name->Get(), 1);
 }

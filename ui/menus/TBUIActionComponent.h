@@ -39,6 +39,8 @@ public:
     static UIDRef GetFrontDocumentUIDRef();
     // The plug-in's dialog of `resource` ('VIEW', current locale), or nil.
     static IDialog* CreatePluginDialog(int32 resource);
+    // The open data source the record panel shows (opened when needed), or nil.
+    static ITBProject* QueryRecordPanelProject();
 
     // The widget of the request in progress (borrowed), nil between requests.
     IPMUnknown* GetInvokingWidget() const { return fWidget; }

@@ -1,0 +1,105 @@
+// A data source's files from its panel's menu: the configuration's encryption switched and back,
+// SuppressedUI.xml encrypted and decrypted to the same bytes, one error when it is missing, and
+// the selected records' asset files deleted, a file that stays keeping its flag and named.
+
+#include "MenuActionsFixture.h"
+
+#include "base/IDFile.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+using TBUILibraryAssetActionsTest = MenuActionsTest;
+
+std::string LibraryAssetTestRead(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST_F(TBUILibraryAssetActionsTest, TheDataSourcesEncryptionSwitchesAndSwitchesBack)
+{
+    IControlView* table = OpenCatalogue();
+    ASSERT_TRUE(table);
+    InterfacePtr<ITBProjectUtils> utils(fProject, IID_ITBPROJECTUTILS);
+    IDFile suppressed;
+    utils->GetSuppressedUIFile(suppressed);
+    std::ofstream(suppressed.GetPath()) << "<suppressedui/>\n";
+    InterfacePtr<ITBProject> project(fProject, IID_ITBPROJECT);
+    const bool first = project->GetIsEncrypted(nullptr);
+    const std::string firstName = State(0x146c59, table);
+    Perform(0x146c59, table);
+    EXPECT_NE(project->GetIsEncrypted(nullptr) != kFalse, first);
+    EXPECT_NE(State(0x146c59, table), firstName) << "the entry's text follows";
+    Perform(0x146c59, table);
+    EXPECT_EQ(project->GetIsEncrypted(nullptr) != kFalse, first);
+    EXPECT_EQ(State(0x146c59, table), firstName);
+}
+
+TEST_F(TBUILibraryAssetActionsTest, SuppressedUIIsEncryptedThenDecryptedToTheSameBytesAndAMissingOneIsOneError)
+{
+    IControlView* table = OpenCatalogue();
+    ASSERT_TRUE(table);
+    InterfacePtr<ITBProjectUtils> utils(fProject, IID_ITBPROJECTUTILS);
+    IDFile suppressed;
+    utils->GetSuppressedUIFile(suppressed);
+    ASSERT_TRUE(suppressed.HasPath());
+
+    Perform(0x8cccf, table);
+    EXPECT_EQ(Alerts(), std::vector<std::string>{"SuppressedUI.xml missing"}) << "one error, nothing more";
+
+    const std::string plain = "<suppressedui><widget id=\"1\"/></suppressedui>\n";
+    std::ofstream(suppressed.GetPath(), std::ios::binary) << plain;
+    HeadlessUser::Get().ClearRecord();
+    Perform(0x8cccf, table);
+    EXPECT_NE(LibraryAssetTestRead(suppressed.GetPath()), plain);
+    Perform(0x8cccf, table);
+    EXPECT_EQ(LibraryAssetTestRead(suppressed.GetPath()), plain);
+    EXPECT_EQ(Alerts(), (std::vector<std::string>{"Encryption Complete", "Decryption Complete"}));
+}
+
+TEST_F(TBUILibraryAssetActionsTest, DeletingAssetsClearsTheFlagsOfTheFilesGoneAndNamesTheOneThatStays)
+{
+    IControlView* table = OpenCatalogue(
+        "SKU,Name,Price\nTB-100,Oak Desk Lamp,49.90\nTB-200,Linen Cushion,24.50\nTB-300,Ceramic Mug,12.00\n");
+    ASSERT_TRUE(table);
+    InterfacePtr<ITBProject> project(fProject, IID_ITBPROJECT);
+    InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
+    std::vector<std::filesystem::path> assets;
+    for (const char* key : {"TB-100", "TB-200", "TB-300"}) {
+        ITBRecord* record = records->GetByUniqueIdentifier(PMString(key));
+        ASSERT_TRUE(record);
+        IDFile file;
+        PMString error;
+        ASSERT_EQ(project->GetRecordsAssetFile(record, file, error), 0) << error.GetUTF8String();
+        assets.push_back(file.GetPath());
+        record->SetHasGeometry(1);
+    }
+    std::filesystem::create_directories(assets[0].parent_path());
+    std::ofstream(assets[0]) << "asset";
+    // A folder that is not empty stands where TB-200's asset file belongs: it cannot go.
+    std::filesystem::create_directories(assets[1] / "held");
+
+    SelectRows(fView, {0, 1, 2});
+    HeadlessUser::Get().QueueAlertAnswer(2);
+    Perform(0x8cc43, table);
+    EXPECT_TRUE(std::filesystem::exists(assets[0])) << "No deletes nothing";
+
+    HeadlessUser::Get().ClearRecord();
+    HeadlessUser::Get().QueueAlertAnswer(1);
+    Perform(0x8cc43, table);
+    EXPECT_FALSE(std::filesystem::exists(assets[0]));
+    EXPECT_TRUE(std::filesystem::exists(assets[1]));
+    EXPECT_FALSE(records->GetByUniqueIdentifier(PMString("TB-100"))->HasGeometry());
+    EXPECT_TRUE(records->GetByUniqueIdentifier(PMString("TB-200"))->HasGeometry()) << "its file stayed";
+    EXPECT_TRUE(records->GetByUniqueIdentifier(PMString("TB-300"))->HasGeometry()) << "it had no file to delete";
+    const std::vector<std::string> alerts = Alerts();
+    ASSERT_EQ(alerts.size(), 2u) << "the question, then the error";
+    EXPECT_NE(alerts[1].find(assets[1].string()), std::string::npos) << alerts[1];
+    EXPECT_EQ(alerts[1].find(assets[0].string()), std::string::npos) << alerts[1];
+}
+
+}  // namespace

@@ -1,0 +1,144 @@
+#include "TBUILibraryAssetActions.h"
+
+#include "TBUIActionComponent.h"
+
+#include "ITBDSVUtils.h"
+#include "ITBProject.h"
+#include "ITBProjectManager.h"
+#include "ITBProjectUtils.h"
+#include "ITBRecord.h"
+#include "ITBTableController.h"
+#include "ITBUtils.h"
+#include "TBRefCountedList.h"
+#include "TBTableRow.h"
+#include "base/IDFile.h"
+#include "objectmodel/InterfacePtr.h"
+#include "objectmodel/Utils.h"
+#include "session/ISession.h"
+#include "session/IWorkspace.h"
+#include "user/CAlert.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+PMString LibraryAssetActionsLiteral(const char* text) { return PMString(text, PMString::kDontTranslateDuringCall); }
+
+}  // namespace
+
+void TBUILibraryAssetActions::ToggleDataSourceEncryption(const TBUIActionComponent& component)
+{
+    InterfacePtr<ITBDSVUtils> view(component.QueryCurrentPanelDSVUtils());
+    InterfacePtr<ITBProjectUtils> utils(component.QueryCurrentPanelProjectUtils());
+    InterfacePtr<ITBProject> project(utils, IID_ITBPROJECT);
+    if (!view || !utils || !project) return;
+    IDFile file;
+    if (!utils->GetSuppressedUIFile(file)) {
+        CAlert::ErrorAlert(LibraryAssetActionsLiteral("Cannot Action - SuppressedUI.xml unavailable"));
+        return;
+    }
+    project->SetIsEncrypted(project->GetIsEncrypted(nullptr) ? kFalse : kTrue, kTrue);
+}
+
+void TBUILibraryAssetActions::ToggleSuppressedUIEncryption(const TBUIActionComponent& component)
+{
+    InterfacePtr<ITBProjectUtils> utils(component.QueryCurrentPanelProjectUtils());
+    ISession* session = GetExecutionContextSession();
+    InterfacePtr<IWorkspace> workspace(session ? session->QueryWorkspace() : nullptr);
+    InterfacePtr<ITBProjectManager> projects(workspace, IID_ITBPROJECTMANAGER);
+    InterfacePtr<ITBDSVUtils> view(component.QueryCurrentPanelDSVUtils());
+    Utils<ITBUtils> files;
+    if (!utils || !projects || !view || !files) return;
+    IDFile file;
+    // A missing file has nothing to encrypt: one error says so, and nothing else is tried.
+    if (utils->GetSuppressedUIFile(file) != 1) {
+        CAlert::ErrorAlert(PMString("0x53500kTBSuppressedUIMissingStringKey"));
+        return;
+    }
+    int16 encrypted = 0;
+    if (!files->GetIsFileEncypted(file, encrypted)) {
+        CAlert::ErrorAlert(PMString("0x53500kTBSuppressedUIUnreadableStringKey"));
+        return;
+    }
+    const char* message = nullptr;
+    if (encrypted)
+        message = files->DecryptFile(file) ? "0x53500kTBDecryptionCompleteStringKey" : "0x53500kTBDecryptionFailedStringKey";
+    else
+        message = files->EncyptedFile(file) ? "0x53500kTBEncryptionCompleteStringKey" : "0x53500kTBEncryptionFailedStringKey";
+    CAlert::InformationAlert(PMString(message));
+}
+
+void TBUILibraryAssetActions::SynchroniseAssets(const TBUIActionComponent& component)
+{
+    InterfacePtr<ITBProject> project(component.QueryCurrentPanelProject());
+    if (!project) return;
+    project->SynchronizeAssets();
+    if (InterfacePtr<ITBDSVUtils> view(component.QueryCurrentPanelDSVUtils()); view) view->SynchronizeGroupGeometry();
+}
+
+void TBUILibraryAssetActions::DeleteSelectedAssets(const TBUIActionComponent& component)
+{
+    if (CAlert::ModalAlert(PMString("0x53500kTBConfirmDeleteAssetKey"), PMString("Yes"), PMString("No"), PMString(), 1,
+                           CAlert::kQuestionIcon) != 1)
+        return;
+    InterfacePtr<ITBProject> project(component.QueryCurrentPanelProject());
+    InterfacePtr<ITBProjectUtils> utils(project, IID_ITBPROJECTUTILS);
+    InterfacePtr<ITBDSVUtils> view(component.QueryCurrentPanelDSVUtils());
+    InterfacePtr<ITBTableController> table(component.QueryCurrentPanelTableController());
+    if (!project || !utils || !view || !table) return;
+
+    TBRefCountedList<TBTableRow> rows;
+    table->GetSelectedRows(rows, nullptr, nullptr, -1);
+    bool deleted = false;
+    PMString failures;
+    for (int32 i = 0; i < rows.Length(); ++i) {
+        ITBRecord* record = rows.GetAt(i)->GetRowRecord();
+        if (!record) continue;
+        IDFile file;
+        PMString error;
+        if (project->GetRecordsAssetFile(record, file, error) != 0) continue;
+        std::error_code status;
+        if (!std::filesystem::exists(file.GetPath(), status)) continue;
+        // Only an asset that is gone loses its flag; one that stays is named to the user.
+        if (!std::filesystem::remove(file.GetPath(), status) || std::filesystem::exists(file.GetPath(), status)) {
+            failures.Append(LibraryAssetActionsLiteral("\r"));
+            failures.Append(LibraryAssetActionsLiteral(file.GetPathString().c_str()));
+            continue;
+        }
+        deleted = true;
+        record->SetHasGeometry(0);
+        utils->RedrawDSVs(4);
+    }
+    if (deleted) {
+        PMString message;
+        if (project->Save(1, message, 0) != 0) CAlert::ErrorAlert(message);
+    }
+    if (!failures.IsEmpty()) {
+        PMString message("0x53500kTBAssetsNotDeletedStringKey");
+        message.Translate();
+        message.Append(failures);
+        message.SetTranslatable(kFalse);
+        CAlert::ErrorAlert(message);
+    }
+}
+
+bool TBUILibraryAssetActions::Perform(TBUIActionComponent& component, ActionID action)
+{
+    switch (action.Get()) {
+        case 0x146c59:
+            ToggleDataSourceEncryption(component);
+            return true;
+        case 0x8cccf:
+            ToggleSuppressedUIEncryption(component);
+            return true;
+        case 0x8cc42:
+            SynchroniseAssets(component);
+            return true;
+        case 0x8cc43:
+            DeleteSelectedAssets(component);
+            return true;
+        default:
+            return false;
+    }
+}
