@@ -40,12 +40,6 @@ PMString TBUIDynamicTagsMenu::ItemText(const PMString& name, bool picture)
 
 void TBUIDynamicTagsMenu::RebuildMenu(ActionID, IPMUnknown* widget)
 {
-    Utils<ITBTextUtils> textUtils;
-    InterfacePtr<ITBSelectionSuite> suite(textUtils ? textUtils->QueryOvtarSelectionSuite() : nullptr);
-    ITBSelectionSuite::eSpecifierType type = ITBSelectionSuite::kTextSpecifier;
-    if (suite) suite->GetFieldSpecifierType(type);
-    const bool picture = suite && type != ITBSelectionSuite::kTextSpecifier;
-
     ISession* session = GetExecutionContextSession();
     InterfacePtr<IApplication> application(session ? session->QueryApplication() : nullptr);
     InterfacePtr<IActionManager> actions(application, IID_IACTIONMANAGER);
@@ -55,6 +49,12 @@ void TBUIDynamicTagsMenu::RebuildMenu(ActionID, IPMUnknown* widget)
     InterfacePtr<ITBDSV> view(panelMenus ? panelMenus->QueryPanelDSV(widget) : nullptr);
     InterfacePtr<ITBFieldDefinitionList> definitions(view ? view->QueryFieldDefinitions() : nullptr);
     if (!actions || !menus || !component || !definitions) return;
+    // The selection is asked only for a menu of a panel: a menu shown elsewhere has no fields.
+    Utils<ITBTextUtils> textUtils;
+    InterfacePtr<ITBSelectionSuite> suite(textUtils ? textUtils->QueryOvtarSelectionSuite() : nullptr);
+    ITBSelectionSuite::eSpecifierType type = ITBSelectionSuite::kTextSpecifier;
+    if (suite) suite->GetFieldSpecifierType(type);
+    const bool picture = suite && type != ITBSelectionSuite::kTextSpecifier;
 
     panelMenus->RemoveDynamicActions(kTBUIFirstTagsAction, kTBUILastTagsAction);
     const int32 count = definitions->Length();
