@@ -271,6 +271,9 @@ public:
     virtual ErrorCode LoadViewDefaults(const UIDRef& /*view*/, PMString& /*errorText*/) { return kTBFileNotFoundErr; }
     // The presets' names added to `names` and sorted with them without regard to case.
     virtual ErrorCode GetListOfPresets(K2Vector<PMString>& /*names*/) const { return kTBInvalidDirectoryErr; }
+    // The presets folder as a path in the host's style, made when missing; empty for a project
+    // that keeps no presets or whose folder cannot be made.
+    virtual PMString GetPresetsFolderLocation() const { return PMString(); }
     // True when the view matches every section the named preset holds, or when the comparison
     // cannot be made; false at the first section that differs. A project keeping no presets
     // matches none.

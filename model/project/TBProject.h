@@ -559,6 +559,7 @@ public:
     static bool16 IsUsablePresetName(const PMString& name);
     // The presets folder, made when missing; empty when it cannot be.
     IDFile GetPresetsFolder() const;
+    PMString GetPresetsFolderLocation() const override;
     // 0, 2 when the user kept an existing preset of that name, 0x53517 for an unusable
     // name, or the write's failure (the earlier file then stays).
     ErrorCode SaveViewPreset(const PMString& name, const UIDRef& view, PMString& errorText, int32 flags) override;

@@ -18,6 +18,7 @@
 #include "TBRefCountedPtr.h"
 #include "TBStringUtils.h"
 #include "TBUntranslatable.h"
+#include "base/FileUtils.h"
 #include "base/IDFile.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
@@ -104,6 +105,12 @@ ErrorCode TBProject::LoadViewPreset(const PMString& name, const UIDRef& view, PM
     // A preset is a view file the user picks: it may change the data source, when the user agrees.
     return LoadViewFile(view, IDFile(folder.GetPath() / fs::path(name.GetUTF8String())), errorText, redraw,
                         kAskForProjectSections);
+}
+
+PMString TBProject::GetPresetsFolderLocation() const
+{
+    const IDFile folder = GetPresetsFolder();
+    return folder.IsEmpty() ? PMString() : FileUtils::SysFileToPMString(folder);
 }
 
 ErrorCode TBProject::GetListOfPresets(K2Vector<PMString>& names) const

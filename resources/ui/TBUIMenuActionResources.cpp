@@ -47,6 +47,20 @@ constexpr double kTBUIPanelPopupSeparators[] = {170, 270, 390};
 // Separator actions of the popup (numbers of our choosing, beside the main menu's).
 constexpr uint32 kTBUIPanelPopupFirstSeparator = 0x146fa8;
 
+// The fixed commands of the presets submenu, before its presets (from position 30).
+struct TBUIPresetsMenuEntry {
+    uint32 fAction;
+    const char* fKey;
+    double fPosition;
+};
+constexpr TBUIPresetsMenuEntry kTBUIPresetsMenuEntries[] = {
+    {0x8ccd8, "0x53500kTBSavePresetMenuKey", 1},
+    {0x8cce5, "0x53500kTBSaveFieldDefinitionsPresetMenuKey", 2},
+    {0x8ccd4, "0x53500kTBDeletePresetsMenuKey", 3},
+    {0x8cce4, "0x53500kTBLoadViewFromFileMenuKey", 4},
+    {0x146cf3, "0x53500kTBImportPresetsMenuKey", 5},
+};
+
 }  // namespace
 
 std::vector<ClassDeclaration> TBUIMenuActionClasses()
@@ -58,6 +72,21 @@ std::vector<ClassDeclaration> TBUIMenuActionClasses()
          kInvalidClass,
          {{IID_IDYNAMICMENU, kTBUIDynDataSourceMenuImpl},
           {IID_IACTIONCOMPONENT, kTBUIDynDataSourceActionComponentImpl},
+          {IID_ITBUIPANELMENUUTILS, kTBUIPanelMenuUtilsImpl}}},
+        {kTBUIDynamicPresetsMenuBoss,
+         kInvalidClass,
+         {{IID_IDYNAMICMENU, kTBUIDynamicPresetsMenuImpl},
+          {IID_IACTIONCOMPONENT, kTBUIDynamicPresetsActionComponentImpl},
+          {IID_ITBUIPANELMENUUTILS, kTBUIPanelMenuUtilsImpl}}},
+        {kTBUIDynamicTagsMenuBoss,
+         kInvalidClass,
+         {{IID_IDYNAMICMENU, kTBUIDynamicTagsMenuImpl},
+          {IID_IACTIONCOMPONENT, kTBUIDynamicTagsActionComponentImpl},
+          {IID_ITBUIPANELMENUUTILS, kTBUIPanelMenuUtilsImpl}}},
+        {kTBUIDynamicDownloadMenuBoss,
+         kInvalidClass,
+         {{IID_IDYNAMICMENU, kTBUIDynamicDownloadMenuImpl},
+          {IID_IACTIONCOMPONENT, kTBUIDynamicDownloadMenuActionComponentImpl},
           {IID_ITBUIPANELMENUUTILS, kTBUIPanelMenuUtilsImpl}}},
     };
 }
@@ -81,6 +110,11 @@ std::vector<ActionResource> TBUIMenuActionActions()
     for (size_t i = 0; i < std::size(kTBUIPanelPopupSeparators); ++i)
         actions.push_back(
             {ActionID(kTBUIPanelPopupFirstSeparator + static_cast<uint32>(i)), "-", kInvalidClass, "", 0, false});
+    actions.push_back({kTBUIPresetsMenuAction, "", kTBUIDynamicPresetsMenuBoss, "VADAR Other", 0x102, false});
+    for (const TBUIPresetsMenuEntry& entry : kTBUIPresetsMenuEntries)
+        actions.push_back({ActionID(entry.fAction), entry.fKey, kTBUIDynamicPresetsMenuBoss, "Tabrova Zodi"});
+    actions.push_back({kTBUITagsMenuAction, "", kTBUIDynamicTagsMenuBoss, "VADAR Other", 0x102, false});
+    actions.push_back({kTBUIDownloadMenuAction, "", kTBUIDynamicDownloadMenuBoss, "VADAR Other", 0x102, false});
     return actions;
 }
 
@@ -92,6 +126,11 @@ std::vector<MenuItemResource> TBUIMenuActionMenuItems()
     for (size_t i = 0; i < std::size(kTBUIPanelPopupSeparators); ++i)
         items.push_back({ActionID(kTBUIPanelPopupFirstSeparator + static_cast<uint32>(i)), kTBUIPanelPopupMenuName,
                          kTBUIPanelPopupSeparators[i]});
+    items.push_back({kTBUIPresetsMenuAction, kTBUIPresetsMenuPath, 0, true});
+    for (const TBUIPresetsMenuEntry& entry : kTBUIPresetsMenuEntries)
+        items.push_back({ActionID(entry.fAction), kTBUIPresetsMenuPath, entry.fPosition});
+    items.push_back({kTBUITagsMenuAction, kTBUITagsMenuPath, 0, true});
+    items.push_back({kTBUIDownloadMenuAction, kTBUIPanelPopupMenuName, 0, true});
     return items;
 }
 

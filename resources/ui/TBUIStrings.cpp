@@ -244,7 +244,6 @@ const StringTable& TBUIEnglishStrings()
             {"0x53500kTBPleaseConfigureWorkspaceFolder",
              "Please choose a workspace folder in the Tabrova Zodi preferences first."},
             {"0x53500kTBTooManyPanelsKey", "No more data source panels can be opened: close one first."},
-            {"0x53500kTBNamePanelDialogTitleTextKey", "Name the Panel"},
             // The panel actions of each data source panel's popup.
             {"0x53500kTBFilterMenuKey", "Filter..."},
             {"0x53500kTBAdvancedFilterOptionsMenuKey", "Advanced Filter Options..."},
@@ -279,6 +278,31 @@ const StringTable& TBUIEnglishStrings()
             {"0x53500kTBFieldDefintionImportNoFieldsImportedKey", "No fields were imported."},
             {"0x53500kTBFieldDefintionImportOneFieldImportedKey", "One field was imported."},
             {"0x53500kTBFieldDefinitionImportCountKey", "^1 fields were imported."},
+            // The presets submenu of the panel's popup.
+            {"0x53500kTBPresetsMenuName", "Presets"},
+            {"0x53500kTBSavePresetMenuKey", "Save Preset..."},
+            {"0x53500kTBSaveFieldDefinitionsPresetMenuKey", "Save Field Definitions as Preset..."},
+            {"0x53500kTBDeletePresetsMenuKey", "Delete Presets..."},
+            {"0x53500kTBLoadViewFromFileMenuKey", "Load View from File..."},
+            {"0x53500kTBImportPresetsMenuKey", "Import Presets from Data Source..."},
+            {"0x53500kTBConfigurationImportOverwriteStringKey", "The preset \"~1\" exists already. Replace it?"},
+            {"0x53500kTBConfigurationImportNoneImportedStringKey", "No presets were imported."},
+            {"0x53500kTBConfigurationImportOneImportedStringKey", "One preset was imported."},
+            {"0x53500kTBConfigurationImportNImportedStringKey", "~1 presets were imported."},
+            // The field specifier submenu of the panel's popup.
+            {"0x53500kTBTagsMenuName", "Insert Field Specifier"},
+            {"0x53500kTBInsertTextSpecifierStringKey", "Text Specifier for \"^1\""},
+            {"0x53500kTBInsertPictureSpecifierStringKey", "Picture Specifier for \"^1\""},
+            // The images submenu of the panel's popup.
+            {"0x53500kTBImagesSubMenuName", "Images"},
+            {"0x53500kTBDownloadAllImagesMenuName", "Download All Images"},
+            {"0x53500kTBDownloadMissingImagesMenuName", "Download Missing Images"},
+            {"0x53500kTBUIDeleteUnusedImagesMenuNameStringKey", "Delete Unused Images..."},
+            {"0x53500kTBDownloadLatestImagesMenuName", "Always Download Latest Images"},
+            {"0x53500kTBDownloadLatestImagesMenuNameStringKey", "Delete Images on Synchronise"},
+            {"0x53500kTBUIPreventDownloadImagesMenuStringKey", "Prevent Image Downloads"},
+            {"0x53500kTBUIDeleteUnusedImagesConfirmationStringKey",
+             "Delete the downloaded images that no record of this data source refers to any more?"},
         },
     };
     return table;

@@ -628,3 +628,31 @@ constexpr MessageID kTBUIRecordPanelDoubleClickMessage{0x8cc72};
 // Told on the workspace's subject (the panel-update protocol) after every resize of the panel.
 constexpr MessageID kTBUIRecordPanelResizedMessage{0x5353c};
 constexpr ClassID kTBUIRecordPanelActionComponentBoss{0x146e98};  // the record panel's menu actions (number of our choosing)
+// The presets submenu of each data source panel's popup: its rebuild and its items'
+// component on one boss, the unnamed dynamic item that asks for the rebuild (class and action
+// numbers of our choosing), and the range of its preset items (shared with the field-name
+// menus: each rebuild empties the whole range first).
+constexpr ImplementationID kTBUIDynamicPresetsMenuImpl{0x8cce2};
+constexpr ImplementationID kTBUIDynamicPresetsActionComponentImpl{0x8cce3};
+constexpr ClassID kTBUIDynamicPresetsMenuBoss{0x146fe0};
+constexpr ActionID kTBUIPresetsMenuAction{0x146fe1};
+constexpr const char* kTBUIPresetsMenuPath = "0x53500kTBPopupMenuNameKey:0x53500kTBPresetsMenuName";
+constexpr ActionID kTBUIFirstPresetAction{0xf3500};
+constexpr ActionID kTBUILastPresetAction{0xf35ff};
+// The field specifier submenu of each data source panel's popup: its rebuild and its items'
+// component on one boss, its unnamed dynamic item (class and action numbers of our choosing),
+// and the range of its items, one per field of the panel's view in the view's order.
+constexpr ImplementationID kTBUIDynamicTagsMenuImpl{0x8cc3e};
+constexpr ImplementationID kTBUIDynamicTagsActionComponentImpl{0x8cc3f};
+constexpr ClassID kTBUIDynamicTagsMenuBoss{0x146fe2};
+constexpr ActionID kTBUITagsMenuAction{0x146fe3};
+constexpr const char* kTBUITagsMenuPath = "0x53500kTBPopupMenuNameKey:0x53500kTBTagsMenuName";
+constexpr ActionID kTBUIFirstTagsAction{0x160300};
+constexpr ActionID kTBUILastTagsAction{0x1604ff};
+// The images submenu of each data source panel's popup: its rebuild and its items' component
+// on one boss, and the unnamed dynamic item of the popup that asks for the rebuild (class and
+// action numbers of our choosing).
+constexpr ImplementationID kTBUIDynamicDownloadMenuImpl{0x8cc70};
+constexpr ImplementationID kTBUIDynamicDownloadMenuActionComponentImpl{0x8cc71};
+constexpr ClassID kTBUIDynamicDownloadMenuBoss{0x146fe4};
+constexpr ActionID kTBUIDownloadMenuAction{0x146fe5};

@@ -11,6 +11,8 @@
 #include "TBUISelectionViewActions.h"
 #include "TBUILibraryAssetActions.h"
 #include "TBUIFieldDefinitionActions.h"
+#include "TBUIReportActions.h"
+#include "TBUIDataSourceMaintenanceActions.h"
 
 #include "ITBDSV.h"
 #include "ITBDSVBossList.h"
@@ -103,6 +105,8 @@ enum class ActionComponentHandler {
     kSelectionViews,  // TBUISelectionViewActions
     kLibraryAssets,   // TBUILibraryAssetActions
     kFieldDefinitions,  // TBUIFieldDefinitionActions
+    kReports,         // TBUIReportActions
+    kMaintenance,     // TBUIDataSourceMaintenanceActions
 };
 
 struct ActionComponentRow {
@@ -122,6 +126,8 @@ constexpr ActionComponentHandler kPickups = ActionComponentHandler::kPickups;
 constexpr ActionComponentHandler kSelViews = ActionComponentHandler::kSelectionViews;
 constexpr ActionComponentHandler kAssets = ActionComponentHandler::kLibraryAssets;
 constexpr ActionComponentHandler kFields = ActionComponentHandler::kFieldDefinitions;
+constexpr ActionComponentHandler kReport = ActionComponentHandler::kReports;
+constexpr ActionComponentHandler kUpkeep = ActionComponentHandler::kMaintenance;
 
 // Every action ID the component performs, in ID order (searched by halves).
 constexpr ActionComponentRow kActionComponentRows[] = {
@@ -134,26 +140,26 @@ constexpr ActionComponentRow kActionComponentRows[] = {
     {0x8cc47, false, kPanel}, {0x8cc4a, false, kUpdates}, {0x8cc4c, false, kMarks}, {0x8cc4d, false, kUpdates},
     {0x8cc4e, false, kLater}, {0x8cc4f, false, kUpdates}, {0x8cc51, false, kPanel}, {0x8cc53, false, kPanel},
     {0x8cc54, false, kPanel}, {0x8cc55, false, kPanel}, {0x8cc59, false, kPanel}, {0x8cc5b, false, kMarks},
-    {0x8cc5c, false, kLater}, {0x8ccb5, true, kFields},  {0x8ccb6, true, kFields},  {0x8ccb7, false, kPanel},
+    {0x8cc5c, false, kUpkeep}, {0x8ccb5, true, kFields},  {0x8ccb6, true, kFields},  {0x8ccb7, false, kPanel},
     {0x8ccbc, false, kMarks}, {0x8ccbd, false, kMarks}, {0x8ccbe, false, kMarks}, {0x8ccbf, false, kMarks},
     {0x8ccc2, true, kPanel},  {0x8ccc4, false, kPanel}, {0x8cccf, false, kAssets}, {0x8ccd5, false, kMarks},
-    {0x8ccd6, false, kPickups}, {0x8ccdb, false, kLater}, {0x8ccdc, false, kLater}, {0x8ccdd, false, kLater},
+    {0x8ccd6, false, kPickups}, {0x8ccdb, false, kReport}, {0x8ccdc, false, kReport}, {0x8ccdd, false, kReport},
     {0x8ccde, false, ActionComponentHandler::kNothing}, {0x8ccdf, false, ActionComponentHandler::kNothing},
     {0x8cce0, false, ActionComponentHandler::kNothing}, {0x8cce1, false, kSelViews}, {0x8cce2, false, kSelViews},
-    {0x8cce6, false, kDialogs}, {0x8cce7, false, kLater}, {0x8ccee, false, kLater}, {0x8ccef, false, kLater},
-    {0x8ccf0, false, kLater}, {0x8ccf1, false, kLater}, {0x8ccf2, false, kLater}, {0x8ccf3, false, kUpdates},
+    {0x8cce6, false, kDialogs}, {0x8cce7, false, kUpkeep}, {0x8ccee, false, kUpkeep}, {0x8ccef, false, kUpkeep},
+    {0x8ccf0, false, kUpkeep}, {0x8ccf1, false, kUpkeep}, {0x8ccf2, false, kUpkeep}, {0x8ccf3, false, kUpdates},
     {0x8ccf4, false, kUpdates}, {0x8ccf5, false, kMarks}, {0x8ccf6, false, kDialogs}, {0x8ccf7, false, kDialogs},
     {0x8ccf9, false, kMarks}, {0x8ccfa, false, kMarks}, {0x8ccfb, false, kRows}, {0x8ccfc, false, kUpdates},
-    {0x8ccfd, false, kLater}, {0x8ccfe, false, kDialogs}, {0x8ccff, false, ActionComponentHandler::kNothing},
+    {0x8ccfd, false, kReport}, {0x8ccfe, false, kDialogs}, {0x8ccff, false, ActionComponentHandler::kNothing},
     {0xa4204, false, ActionComponentHandler::kBrowserScript}, {0xa4207, false, ActionComponentHandler::kBrowserScript}, {0x146c07, false, ActionComponentHandler::kExportIDMS0},
     {0x146c08, false, kRows}, {0x146c09, false, kPanel}, {0x146c0c, true, kFields},
     {0x146c11, false, ActionComponentHandler::kExportIDMS1}, {0x146c17, false, kRows}, {0x146c19, false, kMarks},
     {0x146c1c, false, kLater}, {0x146c1e, false, kFront}, {0x146c20, false, kRows}, {0x146c23, false, kPickups},
     {0x146c24, false, kFront}, {0x146c26, false, kPickups}, {0x146c2c, false, kFront}, {0x146c2d, false, kFront},
     {0x146c52, false, kSelViews}, {0x146c53, false, kSelViews}, {0x146c55, false, kPickups}, {0x146c59, false, kAssets},
-    {0x146c5d, false, kFields}, {0x146c60, false, kRows}, {0x146c62, false, kLater}, {0x146c66, false, kFront},
+    {0x146c5d, false, kFields}, {0x146c60, false, kRows}, {0x146c62, false, kUpkeep}, {0x146c66, false, kFront},
     {0x146c71, false, kRows}, {0x146c72, false, kMarks}, {0x146c8e, false, kLater}, {0x146ca1, false, kDialogs},
-    {0x146ca4, false, kDialogs}, {0x146ca7, false, kFields}, {0x146cec, false, kLater}, {0x146cf2, true, kLater},
+    {0x146ca4, false, kDialogs}, {0x146ca7, false, kFields}, {0x146cec, false, kUpkeep}, {0x146cf2, true, kLater},
     {0x146cfd, true, kPanel},  {0x146cfe, false, kMarks},
 };
 
@@ -371,6 +377,12 @@ void TBUIActionComponent::Dispatch(ActionID action)
             return;
         case ActionComponentHandler::kFieldDefinitions:
             TBUIFieldDefinitionActions::Perform(*this, action);
+            return;
+        case ActionComponentHandler::kReports:
+            TBUIReportActions::Perform(*this, action);
+            return;
+        case ActionComponentHandler::kMaintenance:
+            TBUIDataSourceMaintenanceActions::Perform(*this, action);
             return;
         case ActionComponentHandler::kNotBuilt:
             ActionComponentSayNotBuilt();

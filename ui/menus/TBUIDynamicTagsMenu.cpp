@@ -1,0 +1,86 @@
+#include "TBUIDynamicTagsMenu.h"
+
+#include "ITBDSV.h"
+#include "ITBFieldDefinition.h"
+#include "ITBFieldDefinitionList.h"
+#include "ITBSelectionSuite.h"
+#include "ITBTextUtils.h"
+#include "ITBUIPanelMenuUtils.h"
+#include "TBUIID.h"
+#include "actions/ActionsIDs.h"
+#include "actions/IActionComponent.h"
+#include "actions/IActionManager.h"
+#include "actions/IMenuManager.h"
+#include "objectmodel/Boss.h"
+#include "objectmodel/InterfaceFactory.h"
+#include "objectmodel/InterfacePtr.h"
+#include "objectmodel/Utils.h"
+#include "session/IApplication.h"
+#include "session/ISession.h"
+
+#include <algorithm>
+#include <vector>
+
+REGISTER_IMPLEMENTATION(TBUIDynamicTagsMenu, kTBUIDynamicTagsMenuImpl)
+
+PMString TBUIDynamicTagsMenu::ItemText(const PMString& name, bool picture)
+{
+    PMString text(picture ? "0x53500kTBInsertPictureSpecifierStringKey" : "0x53500kTBInsertTextSpecifierStringKey");
+    text.Translate();
+    const int32 at = text.IndexOfString(PMString("^1", PMString::kDontTranslateDuringCall));
+    if (at >= 0) {
+        text.Remove(at, 2);
+        text.Insert(name, at);
+    } else {
+        text.Append(name);
+    }
+    text.SetTranslatable(kFalse);
+    return text;
+}
+
+void TBUIDynamicTagsMenu::RebuildMenu(ActionID, IPMUnknown* widget)
+{
+    ISession* session = GetExecutionContextSession();
+    InterfacePtr<IApplication> application(session ? session->QueryApplication() : nullptr);
+    InterfacePtr<IActionManager> actions(application, IID_IACTIONMANAGER);
+    InterfacePtr<IMenuManager> menus(application, IID_IMENUMANAGER);
+    InterfacePtr<IActionComponent> component(this, IID_IACTIONCOMPONENT);
+    InterfacePtr<ITBUIPanelMenuUtils> panelMenus(this, IID_ITBUIPANELMENUUTILS);
+    InterfacePtr<ITBDSV> view(panelMenus ? panelMenus->QueryPanelDSV(widget) : nullptr);
+    InterfacePtr<ITBFieldDefinitionList> definitions(view ? view->QueryFieldDefinitions() : nullptr);
+    if (!actions || !menus || !component || !definitions) return;
+    // The selection is asked only for a menu of a panel: a menu shown elsewhere has no fields.
+    Utils<ITBTextUtils> textUtils;
+    InterfacePtr<ITBSelectionSuite> suite(textUtils ? textUtils->QueryOvtarSelectionSuite() : nullptr);
+    ITBSelectionSuite::eSpecifierType type = ITBSelectionSuite::kTextSpecifier;
+    if (suite) suite->GetFieldSpecifierType(type);
+    const bool picture = suite && type != ITBSelectionSuite::kTextSpecifier;
+
+    panelMenus->RemoveDynamicActions(kTBUIFirstTagsAction, kTBUILastTagsAction);
+    const int32 count = definitions->Length();
+    // Positions from a stable sort by name, so that equal names keep the list order.
+    std::vector<int32> sorted(static_cast<size_t>(std::max(count, 0)));
+    for (int32 i = 0; i < count; ++i) sorted[static_cast<size_t>(i)] = i;
+    auto nameOf = [&](int32 i) {
+        ITBFieldDefinition* definition = definitions->GetByIndex(static_cast<uint32>(i));
+        return definition ? definition->GetName() : PMString();
+    };
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [&](int32 a, int32 b) { return nameOf(a).Compare(kFalse, nameOf(b)) < 0; });
+    std::vector<int32> position(sorted.size());
+    for (size_t k = 0; k < sorted.size(); ++k) position[static_cast<size_t>(sorted[k])] = static_cast<int32>(k);
+
+    PMString path = view->GetBaseMenuName();
+    path.Append(PMString(":0x53500kTBTagsMenuName", PMString::kDontTranslateDuringCall));
+    path.SetTranslatable(kFalse);
+    const PMString area("VADAR Other", PMString::kDontTranslateDuringCall);
+    for (int32 i = 0; i < count; ++i) {
+        const uint32 id = kTBUIFirstTagsAction.Get() + static_cast<uint32>(i);
+        if (id > kTBUILastTagsAction.Get()) break;
+        ITBFieldDefinition* definition = definitions->GetByIndex(static_cast<uint32>(i));
+        if (!definition) break;
+        actions->AddAction(ActionID(id), ItemText(definition->GetName(), picture), ::GetClass(this), area,
+                           kDefaultPlugInEnabling);
+        menus->AddMenuItem(ActionID(id), path, PMReal(static_cast<double>(position[static_cast<size_t>(i)])));
+    }
+}
