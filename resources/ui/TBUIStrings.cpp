@@ -263,6 +263,9 @@ const StringTable& TBUIEnglishStrings()
             // The record panel.
             {"0x53500kTBRecordPanelNOfNMatchesKey", "~1 of ~2 matches"},
             {"0x53500kTBRecordPanelPleaseSelectKey", "Please select a data source"},
+            // The factory dialog.
+            {"0x53500kTBCustomAdoptSummaryTextKey", "^1 links shown of ^2 found"},
+            {"0x53500kTBCustomAdoptAffectedTextKey", "^1 links would change"},
         },
     };
     return table;
