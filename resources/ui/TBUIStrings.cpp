@@ -266,6 +266,10 @@ const StringTable& TBUIEnglishStrings()
             // The factory dialog.
             {"0x53500kTBCustomAdoptSummaryTextKey", "^1 links shown of ^2 found"},
             {"0x53500kTBCustomAdoptAffectedTextKey", "^1 links would change"},
+            {"0x53500kTBAdoptFieldsMenuMenuKey", "Adopt Fields"},
+            {"0x53500kTBPresetsNewKey", "New Preset..."},
+            {"0x53500kTBErrorWritingCacheErrTextKey", "The file could not be written."},
+            {"0x53500kTBAdoptConfirmReplaceMenuKey", "A preset of this name exists. Replace it?"},
         },
     };
     return table;

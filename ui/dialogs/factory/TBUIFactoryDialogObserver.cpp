@@ -1,6 +1,9 @@
 #include "TBUIFactoryDialogObserver.h"
 
+#include "ITBFileUtils.h"
 #include "ITBProject.h"
+#include "ITBProjectManager.h"
+#include "ITBUIDialogs.h"
 #include "ITBReports.h"
 #include "ITBTableController.h"
 #include "ITBTagUtils.h"
@@ -12,7 +15,11 @@
 #include "TBUIID.h"
 #include "TBUILinkInfoRow.h"
 #include "TBUIUntranslated.h"
+#include "base/FileUtils.h"
+#include "base/UnicodeUtils.h"
 #include "drawing/StringUtils.h"
+#include "session/ISession.h"
+#include "user/CAlert.h"
 #include "layout/IDocument.h"
 #include "layout/ILayoutUIUtils.h"
 #include "objectmodel/Boss.h"
@@ -24,6 +31,9 @@
 #include "ui/IControlView.h"
 #include "ui/IPanelControlData.h"
 #include "ui/UIIDs.h"
+
+#include <fstream>
+#include <iterator>
 
 REGISTER_IMPLEMENTATION(TBUIFactoryDialogObserver, kTBUIFactoryDialogObserverImpl)
 
@@ -115,6 +125,8 @@ void TBUIFactoryDialogObserver::AutoAttach()
     state.SetVisibleParts(ids ? TBUIFactoryDialogState::kAllParts : TBUIFactoryDialogState::kPartsWithoutIDs);
     FillLinkTable(kFalse);
     utils->SetUntranslatedText(kFactoryAffectedWidgetID, PMString(), kTrue);
+    fPresetName = PMString();
+    FillPresetMenu();
 }
 
 void TBUIFactoryDialogObserver::AutoDetach()
@@ -133,6 +145,10 @@ void TBUIFactoryDialogObserver::Update(MessageID message, ISubject* subject, PMI
     const WidgetID id = widget->GetWidgetID();
     if (id == kFactoryPreviewWidgetID && message == kFactoryPressedMessage) {
         PreviewFactory();
+    } else if (id == kFactorySaveWidgetID && message == kFactoryPressedMessage) {
+        SaveAsPreset();
+    } else if (id == kFactoryPresetsWidgetID) {
+        LoadPreset();
     } else if (id == kFactoryLuaReferenceWidgetID) {
         Utils<ITBReports> reports;
         if (reports) reports->ReportLUACommands();
@@ -193,4 +209,108 @@ void TBUIFactoryDialogObserver::PreviewFactory()
     state.GetLinks().EmptyList();
     tags->DoCustomRelink(project, document, state.GetLinks(), kTrue, script, state.GetCollectedCount());
     FillLinkTable(kTrue);
+}
+
+namespace {
+
+constexpr const char* kFactoryPresetFolder = "Adopt Fields";
+
+void FactorySaveFailed()
+{
+    CAlert::ErrorAlert(PMString("0x53500kTBErrorWritingCacheErrTextKey"));
+}
+
+}  // namespace
+
+bool16 TBUIFactoryDialogObserver::IsUsablePresetName(const PMString& name)
+{
+    if (name.IsEmpty() || name.GetUTF8String()[0] == '.') return kFalse;
+    return name.IndexOfWChar(u'/') < 0 && name.IndexOfWChar(u':') < 0 && name.IndexOfWChar(u'\\') < 0 ? kTrue
+                                                                                                          : kFalse;
+}
+
+void TBUIFactoryDialogObserver::FillPresetMenu()
+{
+    InterfacePtr<ITBUIUtils> utils(this, IID_ITBUIUTILS);
+    InterfacePtr<ITBProject> project(QueryDialogProject(this));
+    if (!utils || !project) return;
+    fPresetNames.clear();
+    fPresetFiles.clear();
+    project->GetDynamicMenus(TBUIUntranslated(PMString(kFactoryPresetFolder)), fPresetNames, fPresetFiles);
+    utils->ClearList(kFactoryPresetsWidgetID);
+    utils->AddString(kFactoryPresetsWidgetID, PMString("0x53500kTBAdoptFieldsMenuMenuKey"), kFalse, kFalse);
+    utils->AddSeparator(kFactoryPresetsWidgetID);
+    for (const PMString& name : fPresetNames)
+        utils->AddString(kFactoryPresetsWidgetID, TBUIUntranslated(name), kFalse, kFalse);
+    utils->AddSeparator(kFactoryPresetsWidgetID);
+    utils->AddString(kFactoryPresetsWidgetID, PMString("0x53500kTBPresetsNewKey"), kFalse, kFalse);
+    utils->SelectIndex(kFactoryPresetsWidgetID, 0, kTrue, kFalse);
+}
+
+void TBUIFactoryDialogObserver::LoadPreset()
+{
+    InterfacePtr<ITBUIUtils> utils(this, IID_ITBUIUTILS);
+    if (!utils) return;
+    const int32 count = utils->GetListLength(kFactoryPresetsWidgetID);
+    const int32 selected = utils->GetSelectedIndex(kFactoryPresetsWidgetID);
+    if (selected == count - 1 && count > 0) {
+        SaveAsPreset();
+        utils->SelectIndex(kFactoryPresetsWidgetID, 0, kTrue, kFalse);
+        return;
+    }
+    const int32 preset = selected - 2;
+    if (preset < 0 || preset >= static_cast<int32>(fPresetFiles.size())) return;
+    fPresetName = fPresetNames[static_cast<size_t>(preset)];
+    std::ifstream in(fPresetFiles[static_cast<size_t>(preset)].GetPath(), std::ios::binary);
+    if (!in) return;
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return;
+    bool valid = true;
+    const std::u16string text = UnicodeUtils::UTF8ToUTF16(bytes, &valid);
+    utils->SetWideText(kFactoryScriptWidgetID, valid ? WideString(text) : WideString(), kTrue);
+    utils->SelectIndex(kFactoryPresetsWidgetID, 0, kTrue, kFalse);
+}
+
+void TBUIFactoryDialogObserver::SaveAsPreset()
+{
+    Utils<ITBUIDialogs> dialogs;
+    if (!dialogs) return;
+    PMString typed;
+    bool16 cancelled = kFalse;
+    dialogs->AskForName(fPresetName, typed, PMString(), cancelled);
+    if (cancelled) return;
+    // The name becomes a file name inside "Adopt Fields": a path there would write elsewhere.
+    if (!IsUsablePresetName(typed)) return FactorySaveFailed();
+    PMString fileName = typed;
+    const std::string utf8 = typed.GetUTF8String();
+    if (utf8.size() < 4 || utf8.compare(utf8.size() - 4, 4, ".lua") != 0) fileName.Append(".lua");
+
+    InterfacePtr<ITBProject> project(QueryDialogProject(this));
+    InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
+    Utils<ITBFileUtils> files;
+    if (!project || !manager || !files) return FactorySaveFailed();
+    PMString path;
+    manager->GetPathToFolder(project->GetProjectName(), ITBProjectManager::eScriptsFolder, &path, nullptr);
+    if (path.IsEmpty()) return FactorySaveFailed();
+    files->BuildPath(TBUIUntranslated(PMString(kFactoryPresetFolder)), path);
+    if (!files->CreateFolderIfNeeded(path, kTrue)) return FactorySaveFailed();
+    files->BuildPath(fileName, path);
+    if (files->DoesFileExist(path)) {
+        const int32 answer = CAlert::ModalAlert(PMString("0x53500kTBAdoptConfirmReplaceMenuKey"), PMString("Yes"),
+                                                PMString("No"), PMString(), 1, CAlert::kQuestionIcon);
+        if (answer != 1) return;
+    }
+    InterfacePtr<ITBUIUtils> utils(this, IID_ITBUIUTILS);
+    if (!utils) return FactorySaveFailed();
+    bool valid = true;
+    const std::string bytes = UnicodeUtils::UTF16ToUTF8(
+        WideString(utils->GetTextWithStraightQuotes(kFactoryScriptWidgetID)).Units(), &valid);
+    if (!valid) return FactorySaveFailed();
+    std::ofstream out(FileUtils::PMStringToSysFile(path).GetPath(), std::ios::binary | std::ios::trunc);
+    if (!out) return FactorySaveFailed();
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) return FactorySaveFailed();
+    fPresetName = typed;
+    FillPresetMenu();
 }

@@ -4,7 +4,9 @@
 // document, and shows each link beside what the factory made of it, with how many would
 // change.
 
+#include "base/K2Vector.h"
 #include "base/PMString.h"
+#include "base/IDFile.h"
 #include "ui/CDialogObserver.h"
 
 class ITBProject;
@@ -22,9 +24,21 @@ public:
     // factory would change.
     void FillLinkTable(bool16 affected);
     void PreviewFactory();
+    // The drop-down rebuilt: its caption, a separator, the presets of "Adopt Fields", a
+    // separator and the new-preset command.
+    void FillPresetMenu();
+    void LoadPreset();
+    void SaveAsPreset();
+    // A name a preset may be saved under: one file inside "Adopt Fields", never a path.
+    static bool16 IsUsablePresetName(const PMString& name);
 
     // The project the dialog works on (a reference for the caller), or nil.
     static ITBProject* QueryDialogProject(IPMUnknown* dialog);
     // The front document when it can be walked.
     static bool16 GetFrontDocument(UIDRef& document);
+
+private:
+    K2Vector<PMString> fPresetNames;
+    K2Vector<IDFile> fPresetFiles;
+    PMString fPresetName;
 };

@@ -5,6 +5,7 @@
 
 #include "../../menus/MenuActionsFixture.h"
 #include "../cleansing/CleansingDialogs.h"
+#include "ITBProjectManager.h"
 #include "ITBTagUtils.h"
 #include "ITBUIDialogs.h"
 #include "TBCustomRelinkTagData.h"
@@ -14,6 +15,10 @@
 #include "commands/CmdUtils.h"
 #include "ui/UIDumper.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -218,6 +223,127 @@ TEST_F(TBUIFactoryDialogTest, TheOptionsDialogShowsAndStoresItsTwoBits)
         EXPECT_TRUE(Utils<ITBUIDialogs>()->EditIntegerOption(value));
         EXPECT_EQ(value, c.fStored) << c.fValue << (c.fFlip ? " flipped" : "");
     }
+}
+
+// ---- Presets: "Adopt Fields" in the data source's Scripts folder.
+
+class TBUIFactoryPresetTest : public TBUIFactoryDialogTest {
+protected:
+    std::filesystem::path PresetFolder() const
+    {
+        InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
+        InterfacePtr<ITBProject> project(fProject, IID_ITBPROJECT);
+        IDFile scripts;
+        manager->GetPathToFolder(project->GetProjectName(), ITBProjectManager::eScriptsFolder, nullptr, &scripts);
+        return scripts.GetPath() / "Adopt Fields";
+    }
+    void WritePreset(const char* name, const std::string& bytes) const
+    {
+        std::filesystem::create_directories(PresetFolder());
+        std::ofstream(PresetFolder() / name, std::ios::binary) << bytes;
+    }
+    std::string ReadPreset(const char* name) const
+    {
+        std::ifstream in(PresetFolder() / name, std::ios::binary);
+        return in ? std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()) : "(none)";
+    }
+    static std::vector<std::string> Entries(OpenDialog& dialog)
+    {
+        std::vector<std::string> entries;
+        for (int32 i = 0; i < dialog.fUtils->GetListLength(kPresets); ++i)
+            entries.push_back(dialog.fUtils->GetListString(kPresets, i).GetUTF8String());
+        return entries;
+    }
+    // The Save button, the name dialog answered with `name`.
+    static void Save(OpenDialog& dialog, const char* name)
+    {
+        HeadlessUser::Get().QueueDialogScript(
+            294, {StepOf(DialogStep::Kind::kSet, WidgetID(0x8cc97), PMString(name, PMString::kDontTranslateDuringCall)),
+                  StepOf(DialogStep::Kind::kOK)});
+        dialog.Click(kSave);
+    }
+    static void Choose(OpenDialog& dialog, int32 index)
+    {
+        DialogStep step = StepOf(DialogStep::Kind::kChooseIndex, kPresets);
+        step.fIndex = index;
+        ASSERT_TRUE(ScriptedDialogUser::PerformStep(dialog.fDialog, step));
+    }
+
+    static constexpr WidgetID kSave{0x146cf8};
+    static constexpr WidgetID kPresets{0x146cf9};
+};
+
+TEST_F(TBUIFactoryPresetTest, SavingWritesUTF8WithoutBOMStraightQuotedAndAsksBeforeReplacing)
+{
+    RunFactory([&](OpenDialog& dialog) {
+        dialog.fUtils->SetTextUTF8(kScript, "key = \u201cA\u201d .. \u2018\u00e9\u2019", kTrue);
+        Save(dialog, "Prices");
+        EXPECT_EQ(ReadPreset("Prices.lua"), "key = \"A\" .. '\u00e9'");
+        EXPECT_EQ(Entries(dialog), (std::vector<std::string>{"0x53500kTBAdoptFieldsMenuMenuKey", "-", "Prices", "-", "0x53500kTBPresetsNewKey"}));
+        EXPECT_EQ(dialog.fUtils->GetSelectedIndex(kPresets), 0);
+
+        dialog.fUtils->SetTextUTF8(kScript, "key = 'B'", kTrue);
+        HeadlessUser::Get().QueueAlertAnswer(2);
+        Save(dialog, "Prices.lua");
+        EXPECT_EQ(ReadPreset("Prices.lua"), "key = \"A\" .. '\u00e9'") << "No keeps the file";
+        HeadlessUser::Get().QueueAlertAnswer(1);
+        Save(dialog, "Prices.lua");
+        EXPECT_EQ(ReadPreset("Prices.lua"), "key = 'B'") << "the same file, replaced after Yes";
+        EXPECT_TRUE(Alerts().empty() == false) << "the replace question was asked";
+    });
+}
+
+TEST_F(TBUIFactoryPresetTest, ANameThatWouldLeaveTheFolderIsRefusedAndNothingIsWritten)
+{
+    RunFactory([&](OpenDialog& dialog) {
+        dialog.fUtils->SetTextUTF8(kScript, "key = key", kTrue);
+        for (const char* name : {"../Escaped", "a/b", "x:y", ".hidden", ".."}) {
+            HeadlessUser::Get().ClearRecord();
+            Save(dialog, name);
+            EXPECT_EQ(Alerts(), (std::vector<std::string>{"The file could not be written."})) << name;
+        }
+    });
+    EXPECT_FALSE(std::filesystem::exists(PresetFolder().parent_path() / "Escaped.lua"));
+    EXPECT_TRUE(!std::filesystem::exists(PresetFolder()) || std::filesystem::is_empty(PresetFolder()));
+}
+
+TEST_F(TBUIFactoryPresetTest, TheDropDownListsThePresetsAndLoadsTheChosenOne)
+{
+    WritePreset("Prices.lua", "key = key .. 'P'");
+    WritePreset("notes.txt", "notes");
+    WritePreset("TEST.LUA", "key = 'T'");
+    WritePreset("broken.lua", std::string("key = '\xff\xfe'"));
+    WritePreset(".hidden.lua", "no");
+    RunFactory([&](OpenDialog& dialog) {
+        std::vector<std::string> entries = Entries(dialog);
+        ASSERT_EQ(entries.size(), 8u);
+        EXPECT_EQ(entries.front(), "0x53500kTBAdoptFieldsMenuMenuKey");
+        EXPECT_EQ(entries[1], "-");
+        EXPECT_EQ(std::vector<std::string>(entries.begin() + 2, entries.end() - 2).size(), 4u);
+        EXPECT_EQ(entries[6], "-");
+        EXPECT_EQ(entries.back(), "0x53500kTBPresetsNewKey");
+        const auto at = [&](const char* name) {
+            return static_cast<int32>(std::find(entries.begin(), entries.end(), name) - entries.begin());
+        };
+        EXPECT_LT(at("notes.txt"), 6) << "listed whole";
+        EXPECT_LT(at("TEST"), 6) << "TEST.LUA less its ending";
+        EXPECT_LT(at("broken"), 6);
+
+        dialog.fUtils->SetTextUTF8(kScript, "kept", kTrue);
+        for (int32 index : {0, 1, 6}) {
+            // The user cannot pick a separator; selected with notification it is as if picked.
+            if (index == 0)
+                Choose(dialog, index);
+            else
+                dialog.fUtils->SelectIndex(kPresets, index, kTrue, kTrue);
+            EXPECT_EQ(Text(dialog, kScript), "kept") << "entry " << index << " does nothing";
+        }
+        Choose(dialog, at("Prices"));
+        EXPECT_EQ(Text(dialog, kScript), "key = key .. 'P'");
+        EXPECT_EQ(dialog.fUtils->GetSelectedIndex(kPresets), 0) << "back to the caption";
+        Choose(dialog, at("broken"));
+        EXPECT_EQ(Text(dialog, kScript), "") << "a file that is not UTF-8 empties the box";
+    });
 }
 
 }  // namespace factory_dialog_test
