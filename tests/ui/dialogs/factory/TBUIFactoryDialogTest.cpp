@@ -199,6 +199,41 @@ TEST_F(TBUIFactoryDialogTest, ALegendChipHidesItsPartAndTheLastPartStays)
     });
 }
 
+TEST_F(TBUIFactoryDialogTest, AColumnEdgeDragsFromAnyRowAndStopsAtItsLimit)
+{
+    RunFactory([&](OpenDialog& dialog) {
+        const int32 width = dialog.fModel->GetColumnWidth(0);
+        const int32 widest = dialog.fModel->GetColumnMaximumWidth(0);
+        const PMRect box = dialog.fTable->GetBBox();
+        // A press on the edge in the third row, dragged far beyond the widest the column may be.
+        const PMPoint edge = dialog.fTable->WindowToGlobal(PMPoint(box.Left() + width, box.Top() + 65));
+        HeadlessUser::Get().QueueMouseSamples({{PMPoint(edge.X() + 10, edge.Y()), true},
+                                               {PMPoint(edge.X() + 5000, edge.Y()), true},
+                                               {PMPoint(edge.X() + 5000, edge.Y()), false}});
+        HostEvent down = HostEvent::Mouse(IEvent::kLButtonDn, edge, 0, 1);
+        EventDispatcher::Dispatch(&down);
+        EXPECT_EQ(dialog.fModel->GetColumnWidth(0), widest) << "held at the column's limit";
+        EXPECT_EQ(dialog.fModel->CountSelectedRows(), 0) << "a press selects nothing";
+        dialog.PressRow(1, 30);
+        EXPECT_EQ(dialog.fModel->CountSelectedRows(), 0);
+        EXPECT_EQ(dialog.fModel->GetColumnWidth(0), widest) << "a press without a drag changes no width";
+
+        // The wheel: in lines, sixteen points sideways a line; in points, as many points.
+        const PMPoint inside = dialog.fTable->WindowToGlobal(PMPoint(box.Left() + 50, box.Top() + 50));
+        HostEvent lines = HostEvent::Wheel(inside, PMPoint(-1, 0), PMPoint(0, 0), 0);
+        EventDispatcher::Dispatch(&lines);
+        const int32 byLine = dialog.fModel->GetHScrollPosition();
+        HostEvent back = HostEvent::Wheel(inside, PMPoint(1, 0), PMPoint(0, 0), 0);
+        EventDispatcher::Dispatch(&back);
+        EXPECT_EQ(dialog.fModel->GetHScrollPosition(), 0);
+        HostEvent points = HostEvent::Wheel(inside, PMPoint(0, 0), PMPoint(-1, 0), 0);
+        EventDispatcher::Dispatch(&points);
+        const int32 byPoint = dialog.fModel->GetHScrollPosition();
+        EXPECT_GT(byPoint, 0) << "the table scrolls sideways";
+        EXPECT_EQ(byLine, 16 * byPoint);
+    });
+}
+
 TEST_F(TBUIFactoryDialogTest, TheOptionsDialogShowsAndStoresItsTwoBits)
 {
     struct Case {
