@@ -2,6 +2,7 @@
 
 #include "ITBTableController.h"
 #include "ITBUITableController.h"
+#include "TBUIDialogTableEvents.h"
 #include "TBUIDrawing.h"
 #include "TBUIID.h"
 #include "objectmodel/InterfaceFactory.h"
@@ -60,31 +61,6 @@ bool16 TBUICustomRelinkTableCellEventHandler::MouseWheel(IEvent* event)
 {
     InterfacePtr<ITBUITableController> controller(this, IID_ITBUITABLECONTROLLER);
     if (!controller) return kFalse;
-    if (!event) return kTrue;
-    PMPoint delta = event->GetWheelDelta(IEvent::kWheelPrecise);
-    int32 across = TBUIDrawing::Whole(delta.X());
-    int32 down = TBUIDrawing::Whole(delta.Y());
-    if (across == 0 && down == 0) {
-        delta = event->GetWheelDelta(IEvent::kWheelLines);
-        across = TBUIDrawing::Whole(delta.X()) * kRelinkLineWidth;
-        down = TBUIDrawing::Whole(delta.Y());
-    }
-    bool16 moved = kFalse;
-    if (across != 0) {
-        int32 dx = across > 0 ? across : -across;
-        int32 dy = 0;
-        moved = controller->ScrollBy(across > 0 ? ITBUITableController::kLeft : ITBUITableController::kRight, &dx, &dy,
-                                     ITBUITableController::kHorizontalScrollBarID,
-                                     ITBUITableController::kVerticalScrollBarID, kFalse);
-    }
-    if (down != 0) {
-        int32 dx = 0;
-        int32 dy = down > 0 ? down : -down;
-        if (controller->ScrollBy(down > 0 ? ITBUITableController::kUp : ITBUITableController::kDown, &dx, &dy,
-                                 ITBUITableController::kHorizontalScrollBarID,
-                                 ITBUITableController::kVerticalScrollBarID, kFalse))
-            moved = kTrue;
-    }
-    if (moved) controller->ForceRedraw(nullptr, kTrue);
+    if (event) TBUIDialogTableEvents::Scroll(event, controller, true, kRelinkLineWidth);
     return kTrue;
 }
