@@ -426,4 +426,10 @@ public:
     // The record viewer's columns, in the order the record panel shows a record's fields; nil
     // (the record's own field order then) without view defaults. One reference for the caller.
     virtual ITBDSVFieldViewList* QueryRecordViewerFieldViewList(PMString& /*errorText*/) { return nullptr; }
+    // The files of the subfolder `menuName` of the project's "Scripts" folder (sub-folders and
+    // names starting with "." left out), each named by its file name less a ".lua" ending.
+    virtual void GetDynamicMenus(const PMString& /*menuName*/, K2Vector<PMString>& /*itemNames*/,
+                                 K2Vector<IDFile>& /*itemFiles*/) const
+    {
+    }
 };

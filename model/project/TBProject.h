@@ -522,7 +522,8 @@ public:
     PMString GetPIFPath() const;
     // The files of the subfolder `menuName` of "Scripts", one item each, named by the file
     // name without a ".lua" ending.
-    void GetDynamicMenus(const PMString& menuName, K2Vector<PMString>& itemNames, K2Vector<IDFile>& itemFiles) const;
+    void GetDynamicMenus(const PMString& menuName, K2Vector<PMString>& itemNames,
+                         K2Vector<IDFile>& itemFiles) const override;
 
     // ---- Archives: the project's field definitions, records and formatted content as they
     // stood after a synchronise, in "Archive (<synchronise time>)" of its "Data" folder.

@@ -32,6 +32,7 @@ std::vector<ClassDeclaration> Classes()
     for (ClassDeclaration& dialog : TBUIGeneralDialogsClasses()) classes.push_back(std::move(dialog));
     for (ClassDeclaration& panel : TBUIRecordPanelClasses()) classes.push_back(std::move(panel));
     for (ClassDeclaration& menu : TBUIRecordPanelMenuClasses()) classes.push_back(std::move(menu));
+    for (ClassDeclaration& dialog : TBUIFactoryDialogClasses()) classes.push_back(std::move(dialog));
     std::vector<ClassDeclaration> frame = {
         // The main action component: the panels submenu's fixed entries.
         {kTBUIActionComponentBoss, kInvalidClass, {{IID_IACTIONCOMPONENT, kTBUIActionComponentImpl},
@@ -146,6 +147,7 @@ std::vector<ViewResource> Views()
     for (ViewResource& tab : TBUIFieldOptionsTabsViews()) views.push_back(std::move(tab));
     for (ViewResource& dialog : TBUIGeneralDialogsViews()) views.push_back(std::move(dialog));
     for (ViewResource& panel : TBUIRecordPanelViews()) views.push_back(std::move(panel));
+    for (ViewResource& dialog : TBUIFactoryDialogViews()) views.push_back(std::move(dialog));
     return views;
 }
 

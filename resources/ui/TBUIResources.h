@@ -20,6 +20,8 @@ std::vector<ViewResource> TBUIDialogViews();
 // The cleansing options list dialog and the cleansing preview: classes and views.
 std::vector<ClassDeclaration> TBUICleansingDialogClasses();
 std::vector<ViewResource> TBUICleansingDialogViews();
+std::vector<ClassDeclaration> TBUIFactoryDialogClasses();
+std::vector<ViewResource> TBUIFactoryDialogViews();
 // The filter dialog and the subset dialogs: classes and views.
 std::vector<ClassDeclaration> TBUIFilterDialogClasses();
 std::vector<ViewResource> TBUIFilterDialogViews();

@@ -40,9 +40,9 @@ std::vector<ViewResource> TBUIServiceDialogViews()
 {
     std::vector<ViewResource> views;
     for (const RsrcID& resource :
-         {kTBUISearchReplaceDialogRsrcID, kTBUITextTagsDialogRsrcID, kTBUIRecordPanelProjectDialogRsrcID,
+         {kTBUISearchReplaceDialogRsrcID, kTBUITextTagsDialogRsrcID,
           kTBUISelectedProjectDialogRsrcID, kTBUISelectedProjectInfoDialogRsrcID, kTBUIPanelMenuDialogRsrcID,
-          kTBUIPanelProjectDialogRsrcID, kTBUIIntegerOptionDialogRsrcID, kTBUIRuleSetDialogRsrcID,
+          kTBUIPanelProjectDialogRsrcID, kTBUIRuleSetDialogRsrcID,
           kTBUIFormattingRulesDialogRsrcID, kTBUILuaTableDialogRsrcID, kTBUIVersionsDialogRsrcID,
           kTBUIVersionsListDialogRsrcID, kTBUIVersionsTextDialogRsrcID, kTBUIStringListDialogRsrcID,
           kTBUIPickupDialogRsrcID, kTBUIPanelViewSettingsDialogRsrcID, kTBUISelectionViewDialogRsrcID,

@@ -303,6 +303,13 @@ const StringTable& TBUIEnglishStrings()
             {"0x53500kTBUIPreventDownloadImagesMenuStringKey", "Prevent Image Downloads"},
             {"0x53500kTBUIDeleteUnusedImagesConfirmationStringKey",
              "Delete the downloaded images that no record of this data source refers to any more?"},
+            // The factory dialog.
+            {"0x53500kTBCustomAdoptSummaryTextKey", "^1 links shown of ^2 found"},
+            {"0x53500kTBCustomAdoptAffectedTextKey", "^1 links would change"},
+            {"0x53500kTBAdoptFieldsMenuMenuKey", "Adopt Fields"},
+            {"0x53500kTBPresetsNewKey", "New Preset..."},
+            {"0x53500kTBErrorWritingCacheErrTextKey", "The file could not be written."},
+            {"0x53500kTBAdoptConfirmReplaceMenuKey", "A preset of this name exists. Replace it?"},
         },
     };
     return table;

@@ -29,11 +29,15 @@ void TBUIDialogTableEvents::SelectPressedRow(ITBTableController* model, TBTableR
     row->SetSelected(1);
 }
 
-void TBUIDialogTableEvents::Scroll(IEvent* event, ITBUITableController* controller, bool across)
+void TBUIDialogTableEvents::Scroll(IEvent* event, ITBUITableController* controller, bool across, int32 lineWidth)
 {
     PMPoint delta = event->GetWheelDelta(IEvent::kWheelPrecise);
-    if (delta.X() == 0 && delta.Y() == 0) delta = event->GetWheelDelta(IEvent::kWheelLines);
-    const int32 sideways = across ? static_cast<int32>(std::trunc(delta.X().GetValue())) : 0;
+    int32 perUnit = 1;
+    if (delta.X() == 0 && delta.Y() == 0) {
+        delta = event->GetWheelDelta(IEvent::kWheelLines);
+        perUnit = lineWidth;
+    }
+    const int32 sideways = across ? static_cast<int32>(std::trunc(delta.X().GetValue())) * perUnit : 0;
     const int32 down = static_cast<int32>(std::trunc(delta.Y().GetValue()));
     const WidgetID horizontalBar = across ? ITBUITableController::kHorizontalScrollBarID : kInvalidWidgetID;
     bool16 moved = kFalse;

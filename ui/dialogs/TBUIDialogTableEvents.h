@@ -17,6 +17,7 @@ public:
     static void PopUpContextMenu(IEvent* event, IPMUnknown* caller);
     static void SelectPressedRow(ITBTableController* model, TBTableRow* row, IEvent* event);
     // The wheel's vertical steps (and its horizontal ones with `across`) scrolled by the
-    // table's scroll bars; the table redrawn at once when anything moved.
-    static void Scroll(IEvent* event, ITBUITableController* controller, bool across);
+    // table's scroll bars; the table redrawn at once when anything moved. A wheel that reports
+    // lines, not points, moves `lineWidth` points sideways a line.
+    static void Scroll(IEvent* event, ITBUITableController* controller, bool across, int32 lineWidth = 1);
 };

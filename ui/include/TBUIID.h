@@ -656,3 +656,14 @@ constexpr ImplementationID kTBUIDynamicDownloadMenuImpl{0x8cc70};
 constexpr ImplementationID kTBUIDynamicDownloadMenuActionComponentImpl{0x8cc71};
 constexpr ClassID kTBUIDynamicDownloadMenuBoss{0x146fe4};
 constexpr ActionID kTBUIDownloadMenuAction{0x146fe5};
+// The factory dialog (332), its relink table, the factory list's row renderer and the
+// factory options dialog (370).
+constexpr ImplementationID kTBUIFactoryDialogControllerImpl{0x146c11};
+constexpr ImplementationID kTBUIFactoryDialogObserverImpl{0x146c12};
+constexpr ImplementationID kTBUINewEditFactoryDialogControllerImpl{0x146c13};
+constexpr ImplementationID kTBUIFactoryRowRendererImpl{0x146c14};
+constexpr ImplementationID kTBUICustomRelinkRowRenderImpl{0x146c7b};
+constexpr ImplementationID kTBUICustomRelinkTableCellEventHandlerImpl{0x146c7c};
+constexpr ClassID kTBUIFactoryDialogBoss{0x146f74};               // number of our choosing
+constexpr ClassID kTBUICustomRelinkTableWidgetBoss{0x146f75};     // number of our choosing
+constexpr ClassID kTBUINewEditFactoryDialogBoss{0x146f76};        // number of our choosing
