@@ -23,7 +23,7 @@ std::vector<ClassDeclaration> TBUIFormattingRulesPanelClasses()
          kDVControlWidgetBoss,
          {{IID_ICONTROLVIEW, kTBUITableControlViewImpl},
           {IID_ITBUITABLECONTROLLER, kTBUITableControllerImpl},
-          {IID_ITBUITABLERENDERER, kTBUIDataProviderTableRendererImpl},
+          {IID_ITBUITABLERENDERER, kTBUIFormattingRulesWidgetTableRowRendererImpl},
           {IID_ITBTABLECONTROLLER, kTBTableControllerImpl},
           {IID_ITBTABLECONTROLLERACCESS, kTBGenericTableControllerAccessImpl},
           {IID_ITBUIRULESTABLEROLE, kBoolDataImpl}}},

@@ -647,3 +647,4 @@ constexpr ActionID kTBUIRulesPanelDeleteRuleSetsAction{0x146c3a};
 constexpr ActionID kTBUIRulesPanelRemoveFromRuleSetsAction{0x146c3b};
 constexpr ActionID kTBUIRulesPanelRenameRuleSetAction{0x146c41};
 constexpr ActionID kTBUIRulesPanelInspectRuleAction{0x146c4b};
+constexpr ImplementationID kTBUIFormattingRulesWidgetTableRowRendererImpl{0x146c1a};

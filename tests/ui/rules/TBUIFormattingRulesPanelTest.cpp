@@ -6,12 +6,14 @@
 #include "ITBFormattingRulesMgr.h"
 #include "ITBRuleData.h"
 #include "ITBTableController.h"
+#include "ITBUIInterfaceColors.h"
 #include "ITBUIUtils.h"
 #include "TBUIFormattingRulesGenericRow.h"
 #include "TBUIFormattingRulesPanelObserver.h"
 #include "TBUIID.h"
 #include "UIHostTest.h"
 #include "commands/ICommandHistory.h"
+#include "drawing/IDisplayList.h"
 #include "layout/DocumentManager.h"
 #include "objectmodel/IBoolData.h"
 #include "objectmodel/InterfacePtr.h"
@@ -24,9 +26,11 @@
 #include "ui/IControlView.h"
 #include "ui/IPanelControlData.h"
 #include "ui/IPanelMgr.h"
+#include "ui/UIDumper.h"
 #include "user/DialogScript.h"
 #include "user/HeadlessUser.h"
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -241,4 +245,89 @@ TEST_F(TBUIFormattingRulesPanelTest, ANewRuleFolderIsMadeAndChosenATakenNameAler
     Observer()->CreateRuleFolder();
     ASSERT_EQ(AlertTexts().size(), 1u);
     EXPECT_EQ(sets->GetSetName().GetUTF8String(), "") << "a taken name switches nothing";
+}
+
+namespace {
+namespace rulespaneldrawing {
+
+std::string N(double value)
+{
+    return DisplayListNumber(value);
+}
+
+std::string Rgb(int32 entry)
+{
+    InterfacePtr<ITBUIInterfaceColors> palette(GetExecutionContextSession(), IID_ITBUIINTERFACECOLORS);
+    const RealAGMColor& colour = palette->GetColor(entry);
+    return "rgb " + N(ToDouble(colour.red)) + " " + N(ToDouble(colour.green)) + " " + N(ToDouble(colour.blue));
+}
+
+Lines DrawnLines()
+{
+    Lines lines;
+    std::istringstream in(UIDumper::DumpWindows());
+    for (std::string line; std::getline(in, line);) {
+        const auto start = line.find_first_not_of(' ');
+        if (start != std::string::npos) lines.push_back(line.substr(start));
+    }
+    return lines;
+}
+
+// The colour set last before the first line that starts with `start`.
+std::string ColourBefore(const Lines& lines, const std::string& start)
+{
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].rfind(start, 0) != 0) continue;
+        for (size_t j = i; j > 0;)
+            if (lines[--j].rfind("rgb ", 0) == 0) return lines[j];
+        return "no colour";
+    }
+    return "no " + start;
+}
+
+bool HasStart(const Lines& lines, const std::string& start)
+{
+    for (const std::string& line : lines)
+        if (line.rfind(start, 0) == 0) return true;
+    return false;
+}
+
+}  // namespace rulespaneldrawing
+}  // namespace
+
+TEST_F(TBUIFormattingRulesPanelTest, RowsAreDrawnByKindWithTheirIconsSelectionAndLastLine)
+{
+    using namespace rulespaneldrawing;
+    const UIDRef document = NewDocument({"Price"}, {{"Shop", {"Price", "Calc"}}});
+    AddRule(document, "Calc", ITBRuleData::eFunction);
+    ASSERT_NO_FATAL_FAILURE(Show());
+    InterfacePtr<ITBTableController> rules(Model(kTBUIRulesPanelRulesTableWidgetID));
+    InterfacePtr<ITBTableController> sets(Model(kTBUIRulesPanelRuleSetTableWidgetID));
+    rules->SelectRow(0, kFalse);
+    static_cast<TBUIFormattingRulesRuleSetRow*>(sets->GetRow(0))->fExpanded = kTrue;
+    Observer()->RebuildTables(kFalse, kTrue, kFalse);
+
+    IControlView* rulesTable = Widget(kTBUIRulesPanelRulesTableWidgetID);
+    rulesTable->ForceRedraw(nullptr, kTrue);
+    Lines lines = DrawnLines();
+    double x = ToDouble(rulesTable->GetBBox().Left());
+    double y = ToDouble(rulesTable->GetBBox().Top());
+    EXPECT_EQ(ColourBefore(lines, "fillrect " + N(x + 1) + " " + N(y + 0.5)), Rgb(13)) << "selected";
+    EXPECT_EQ(ColourBefore(lines, "fillrect " + N(x + 1) + " " + N(y + 20.5)), Rgb(0));
+    EXPECT_TRUE(HasStart(lines, "text " + N(x + 29) + " " + N(y + 14) + " \"Price\""));
+    EXPECT_TRUE(HasStart(lines, "icon 0x8c01 400 16x16 at " + N(x + 5) + " " + N(y + 3))) << "a snippet rule";
+    EXPECT_TRUE(HasStart(lines, "icon 0x8cc00 20154 16x16 at " + N(x + 5) + " " + N(y + 23))) << "a function rule";
+    EXPECT_EQ(ColourBefore(lines, "M " + N(x) + " " + N(y + 20)), Rgb(2));
+    EXPECT_EQ(ColourBefore(lines, "M " + N(x) + " " + N(y + 40)), Rgb(3)) << "the last row's line";
+
+    IControlView* setsTable = Widget(kTBUIRulesPanelRuleSetTableWidgetID);
+    setsTable->ForceRedraw(nullptr, kTrue);
+    lines = DrawnLines();
+    x = ToDouble(setsTable->GetBBox().Left());
+    y = ToDouble(setsTable->GetBBox().Top());
+    EXPECT_TRUE(HasStart(lines, "text " + N(x + 49) + " " + N(y + 14) + " \"Shop\""));
+    EXPECT_TRUE(HasStart(lines, "icon 0x16401 260 16x16 at " + N(x + 5) + " " + N(y + 3))) << "expanded";
+    EXPECT_TRUE(HasStart(lines, "icon 0x2101 8571 16x16 at " + N(x + 25) + " " + N(y + 3)));
+    EXPECT_TRUE(HasStart(lines, "text " + N(x + 64) + " " + N(y + 34) + " \"Price\""));
+    EXPECT_TRUE(HasStart(lines, "icon 0x8cc00 20154 16x16 at " + N(x + 40) + " " + N(y + 43))) << "Calc in the set";
 }

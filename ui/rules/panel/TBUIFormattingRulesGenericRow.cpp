@@ -1,24 +1,10 @@
 #include "TBUIFormattingRulesGenericRow.h"
 
-#include "base/PMString.h"
-
 TBUIFormattingRulesGenericRow::~TBUIFormattingRulesGenericRow() = default;
 
 TBUIFormattingRulesGenericRow* TBUIFormattingRulesGenericRow::From(TBTableRow* row)
 {
     return dynamic_cast<TBUIFormattingRulesGenericRow*>(row);
-}
-
-std::string TBUIFormattingRulesGenericRow::Describe() const
-{
-    static const char* const kKinds[] = {"rule", "set", "rule-in-set"};
-    std::string line = fRowKind >= 0 && fRowKind <= 2 ? kKinds[fRowKind] : "row";
-    line += " \"" + PMString(fName).GetUTF8String() + "\"";
-    if (IsSelected()) line += " selected";
-    if (fRowKind == kRuleSetRow && static_cast<const TBUIFormattingRulesRuleSetRow*>(this)->fExpanded)
-        line += " expanded";
-    if (fIsLastRow) line += " last";
-    return line;
 }
 
 TBUIFormattingRulesRuleRow::TBUIFormattingRulesRuleRow(const WideString& rule)

@@ -6,6 +6,7 @@
 
 #include "TBTableRow.h"
 #include "base/K2Vector.h"
+#include "base/PMString.h"
 #include "base/WideString.h"
 
 #include <string>
@@ -19,7 +20,8 @@ public:
     // The row as a rules panel row, or nil for any other kind of row.
     static TBUIFormattingRulesGenericRow* From(TBTableRow* row);
     // One line for dumps: kind, name, then "selected", "expanded" and "last" where they hold.
-    std::string Describe() const;
+    // Inline: the host program reads the rows without linking the plug-in.
+    inline std::string Describe() const;
 
     int32 fRowKind = kRuleRow;
     // The rule's name (kinds 0 and 2), the rule set's (kind 1).
@@ -56,3 +58,15 @@ public:
 
     WideString fRuleSetName;
 };
+
+std::string TBUIFormattingRulesGenericRow::Describe() const
+{
+    static const char* const kKinds[] = {"rule", "set", "rule-in-set"};
+    std::string line = fRowKind >= 0 && fRowKind <= 2 ? kKinds[fRowKind] : "row";
+    line += " \"" + PMString(fName).GetUTF8String() + "\"";
+    if (IsSelected()) line += " selected";
+    if (fRowKind == kRuleSetRow && static_cast<const TBUIFormattingRulesRuleSetRow*>(this)->fExpanded)
+        line += " expanded";
+    if (fIsLastRow) line += " last";
+    return line;
+}

@@ -31,6 +31,8 @@
 #include "ui/ITriStateControlData.h"
 #include "ui/UIIDs.h"
 
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 REGISTER_IMPLEMENTATION(TBUIFormattingRulesPanelObserver, kTBUIFormattingRulesPanelObserverImpl)
@@ -60,19 +62,6 @@ IDocument* RulesPanelQueryFrontDocument()
     return layout ? layout->QueryFrontDocument() : nullptr;
 }
 
-// The row of `kept` of that kind and name (and, for a rule inside a set, that set), or nil.
-TBUIFormattingRulesGenericRow* RulesPanelFindKept(const std::vector<TBTableRow*>& kept, int32 kind,
-                                                  const WideString& name, const WideString* ruleSet)
-{
-    for (TBTableRow* row : kept) {
-        auto* panelRow = TBUIFormattingRulesGenericRow::From(row);
-        if (!panelRow || panelRow->fRowKind != kind || !(panelRow->fName == name)) continue;
-        if (ruleSet && !(static_cast<TBUIFormattingRulesRuleInSetRow*>(panelRow)->fRuleSetName == *ruleSet)) continue;
-        return panelRow;
-    }
-    return nullptr;
-}
-
 int32 RulesPanelRuleType(ITBFormattingRulesMgr* rules, const WideString& name)
 {
     if (!rules) return 0;
@@ -80,7 +69,8 @@ int32 RulesPanelRuleType(ITBFormattingRulesMgr* rules, const WideString& name)
     return data ? static_cast<int32>(data->GetType()) : 0;
 }
 
-// A list of row references held until the rebuild ends, released with it.
+// The rows kept across a rebuild, each with a reference until the rebuild ends, found by
+// kind and name (and, for a rule inside a set, the set's name); the first of equals counts.
 class RulesPanelKeptRows {
 public:
     ~RulesPanelKeptRows()
@@ -89,13 +79,33 @@ public:
     }
     void Add(TBTableRow* row)
     {
+        auto* panelRow = TBUIFormattingRulesGenericRow::From(row);
+        if (!panelRow) return;
         row->AddRef();
         fRows.push_back(row);
+        const WideString* set = panelRow->fRowKind == TBUIFormattingRulesGenericRow::kRuleInSetRow
+                                    ? &static_cast<TBUIFormattingRulesRuleInSetRow*>(panelRow)->fRuleSetName
+                                    : nullptr;
+        fByName.emplace(Key(panelRow->fRowKind, panelRow->fName, set), panelRow);
     }
-    const std::vector<TBTableRow*>& Rows() const { return fRows; }
+    TBUIFormattingRulesGenericRow* Find(int32 kind, const WideString& name, const WideString* ruleSet) const
+    {
+        const auto found = fByName.find(Key(kind, name, ruleSet));
+        return found == fByName.end() ? nullptr : found->second;
+    }
 
 private:
+    static std::u16string Key(int32 kind, const WideString& name, const WideString* ruleSet)
+    {
+        std::u16string key(1, static_cast<char16_t>(u'0' + kind));
+        if (ruleSet) key += ruleSet->Units();
+        key += u'\0';
+        key += name.Units();
+        return key;
+    }
+
     std::vector<TBTableRow*> fRows;
+    std::unordered_map<std::u16string, TBUIFormattingRulesGenericRow*> fByName;
 };
 
 }  // namespace
@@ -335,7 +345,7 @@ void TBUIFormattingRulesPanelObserver::RebuildTables(bool16 rules, bool16 ruleSe
         controller->SetMoveFeedbackFlag(kFalse);
         for (const WideString& name : ruleNames) {
             TBUIFormattingRulesGenericRow* row =
-                RulesPanelFindKept(keptRules.Rows(), TBUIFormattingRulesGenericRow::kRuleRow, name, nullptr);
+                keptRules.Find(TBUIFormattingRulesGenericRow::kRuleRow, name, nullptr);
             if (!row) row = new TBUIFormattingRulesRuleRow(name);
             static_cast<TBUIFormattingRulesRuleRow*>(row)->fRuleType = RulesPanelRuleType(rulesMgr.get(), name);
             rulesTable->Append(row);
@@ -355,7 +365,7 @@ void TBUIFormattingRulesPanelObserver::RebuildTables(bool16 rules, bool16 ruleSe
         controller->SetMoveFeedbackFlag(kFalse);
         for (const WideString& name : setNames) {
             TBUIFormattingRulesGenericRow* found =
-                RulesPanelFindKept(keptSets.Rows(), TBUIFormattingRulesGenericRow::kRuleSetRow, name, nullptr);
+                keptSets.Find(TBUIFormattingRulesGenericRow::kRuleSetRow, name, nullptr);
             auto* row = found ? static_cast<TBUIFormattingRulesRuleSetRow*>(found)
                               : new TBUIFormattingRulesRuleSetRow(name);
             row->fRuleNames.clear();
@@ -364,7 +374,7 @@ void TBUIFormattingRulesPanelObserver::RebuildTables(bool16 rules, bool16 ruleSe
             if (!row->fExpanded) continue;
             for (const WideString& rule : row->fRuleNames) {
                 TBUIFormattingRulesGenericRow* child =
-                    RulesPanelFindKept(keptSets.Rows(), TBUIFormattingRulesGenericRow::kRuleInSetRow, rule, &name);
+                    keptSets.Find(TBUIFormattingRulesGenericRow::kRuleInSetRow, rule, &name);
                 if (!child) child = new TBUIFormattingRulesRuleInSetRow(name, rule);
                 static_cast<TBUIFormattingRulesRuleInSetRow*>(child)->fRuleType =
                     RulesPanelRuleType(rulesMgr.get(), rule);
