@@ -263,6 +263,8 @@ const StringTable& TBUIEnglishStrings()
             // The record panel.
             {"0x53500kTBRecordPanelNOfNMatchesKey", "~1 of ~2 matches"},
             {"0x53500kTBRecordPanelPleaseSelectKey", "Please select a data source"},
+            // The formatting rules panel.
+            {"0x53500kTBCreateNewRuleSetDialogTitleKey", "New Rule Folder"},
         },
     };
     return table;
