@@ -33,6 +33,7 @@
 #include "ListedView.h"
 #include "PanelLinePrint.h"
 #include "RecordPanelDemo.h"
+#include "RulesPanelDemo.h"
 #include "TBRefCountedList.h"
 #include "TBTableRow.h"
 #include "base/FileUtils.h"
@@ -469,6 +470,7 @@ bool ShowDataSourcePanel(std::int32_t first, std::int32_t rows, std::ostream& ou
     const bool recordPanel = panelOptions.fRecordPanel;
     if (recordPanel && !ShowDocumentSelectionInPanel(panelOptions.fFront, front, table, out)) return false;
     if (recordPanel && !ShowRecordPanelFromWindowMenu(out)) return false;
+    if (panelOptions.fRulesPanel && !ShowRulesPanelFromWindowMenu(out)) return false;
     // What the --user script does with the pointer, in the table's coordinates.
     const size_t recordBefore = HeadlessUser::Get().GetRecord().size();
     std::vector<IControlView*> panels{table};
@@ -501,6 +503,7 @@ bool ShowDataSourcePanel(std::int32_t first, std::int32_t rows, std::ostream& ou
         out << "The script stopped at " << refused << "\n";
         return false;
     }
+    if (panelOptions.fRulesPanel) PrintRulesPanel(out);
     const std::string afterPointer = pointerSteps > 0 ? DescribePanelState(table, view->Ref()) : std::string();
     const std::string secondRows =
         secondTable ? DescribePanelRows(table, "The first panel after the pointer lines") +

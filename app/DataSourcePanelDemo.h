@@ -40,6 +40,10 @@ struct PanelJobOptions {
     // The record panel shown from its Window item before the --user script runs (after the
     // document of fFront is in front), its rows printed after each panel, menu and undo line.
     bool fRecordPanel = false;
+    // The formatting rules panel shown from its Window item before the --user script runs
+    // (after the document of fFront is in front), its tables and the front document's rules
+    // and rule sets printed after the script.
+    bool fRulesPanel = false;
 };
 
 // Prints the header's titles and up to `rows` drawn rows from row `first` down, and with a

@@ -33,7 +33,7 @@ void PrintUsage(std::ostream& out)
            "  panel EXAMPLE-FOLDER [--row N] [--png FILE] [--data CSV] [--group FIELD]\n"
            "                        [--draw FIELD=FILE]... [--dump] [--document [--select KEY.FIELD]]\n"
            "                        [--second plain|locked|filtered|grouped] [--print document|data|menus]\n"
-           "                        [--record-panel]\n"
+           "                        [--record-panel] [--rules]\n"
            "                        open the example catalogue's data source panel, scrolled to row N,\n"
            "                        and print the texts of the rows it draws; --png writes its picture;\n"
            "                        --data shows the CSV file's records instead (first column the key),\n"
@@ -51,7 +51,10 @@ void PrintUsage(std::ostream& out)
            "                        or the catalogue's records (key and changed fields);\n"
            "                        --record-panel shows the record panel from its Window item (after\n"
            "                        the --document) and prints its rows after each panel, menu and undo\n"
-           "                        line (\"panel 0x8cc56: type 0x8cc82 \\\"tb-2\\\"\" types into its search box)\n"
+           "                        line (\"panel 0x8cc56: type 0x8cc82 \\\"tb-2\\\"\" types into its search box);\n"
+           "                        --rules shows the formatting rules panel from its Window item (after\n"
+           "                        the --document) and prints after the --user lines each table's rows\n"
+           "                        and the front document's rules and rule sets\n"
            "  script WORKSPACE FILE [--data NAME=CSV]... [--document DOCUMENT]\n"
            "                        run a .lua or .js script with WORKSPACE as the workspace folder and\n"
            "                        print what it prints; --data opens the data source NAME, or makes it\n"
@@ -251,6 +254,11 @@ int main(int argc, char** argv)
         }
         if (option == "--record-panel" && job == "panel") {
             panel.fRecordPanel = true;
+            --k;
+            continue;
+        }
+        if (option == "--rules" && job == "panel") {
+            panel.fRulesPanel = true;
             --k;
             continue;
         }

@@ -31,6 +31,7 @@ std::vector<ClassDeclaration> Classes()
     for (ClassDeclaration& tab : TBUIFieldOptionsTabsClasses()) classes.push_back(std::move(tab));
     for (ClassDeclaration& dialog : TBUIGeneralDialogsClasses()) classes.push_back(std::move(dialog));
     for (ClassDeclaration& panel : TBUIRecordPanelClasses()) classes.push_back(std::move(panel));
+    for (ClassDeclaration& panel : TBUIFormattingRulesPanelClasses()) classes.push_back(std::move(panel));
     for (ClassDeclaration& menu : TBUIRecordPanelMenuClasses()) classes.push_back(std::move(menu));
     for (ClassDeclaration& dialog : TBUIFactoryDialogClasses()) classes.push_back(std::move(dialog));
     std::vector<ClassDeclaration> frame = {
@@ -148,6 +149,7 @@ std::vector<ViewResource> Views()
     for (ViewResource& dialog : TBUIGeneralDialogsViews()) views.push_back(std::move(dialog));
     for (ViewResource& panel : TBUIRecordPanelViews()) views.push_back(std::move(panel));
     for (ViewResource& dialog : TBUIFactoryDialogViews()) views.push_back(std::move(dialog));
+    for (ViewResource& panel : TBUIFormattingRulesPanelViews()) views.push_back(std::move(panel));
     return views;
 }
 

@@ -79,6 +79,8 @@ const StringTable& TBUICustomFieldStrings();
 // The record panel: its classes and its palette's view.
 std::vector<ClassDeclaration> TBUIRecordPanelClasses();
 std::vector<ViewResource> TBUIRecordPanelViews();
+std::vector<ClassDeclaration> TBUIFormattingRulesPanelClasses();
+std::vector<ViewResource> TBUIFormattingRulesPanelViews();
 // The record panel's flyout menu: its action component, actions and items.
 std::vector<ClassDeclaration> TBUIRecordPanelMenuClasses();
 std::vector<ActionResource> TBUIRecordPanelMenuActions();

@@ -310,6 +310,8 @@ const StringTable& TBUIEnglishStrings()
             {"0x53500kTBPresetsNewKey", "New Preset..."},
             {"0x53500kTBErrorWritingCacheErrTextKey", "The file could not be written."},
             {"0x53500kTBAdoptConfirmReplaceMenuKey", "A preset of this name exists. Replace it?"},
+            // The formatting rules panel.
+            {"0x53500kTBCreateNewRuleSetDialogTitleKey", "New Rule Folder"},
         },
     };
     return table;

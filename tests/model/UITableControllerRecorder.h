@@ -66,6 +66,8 @@ public:
     void AddBusySprite(const PMString&) override {}
     bool16 ClickSpriteAt(IEvent*, int32, int32) override { return kFalse; }
     ErrorCode UpdateVersionsHighlight() override { return 2; }
+    void SetMoveFeedbackFlag(bool16) override {}
+    bool16 GetMoveFeedbackFlag() const override { return kTrue; }
 
 };
 

@@ -108,4 +108,7 @@ public:
     virtual void AddBusySprite(const PMString& data) = 0;
     virtual bool16 ClickSpriteAt(IEvent* event, int32 x, int32 y) = 0;
     virtual ErrorCode UpdateVersionsHighlight() = 0;
+    // Whether a drag over the table shows where the rows would move to; on until switched off.
+    virtual void SetMoveFeedbackFlag(bool16 show) = 0;
+    virtual bool16 GetMoveFeedbackFlag() const = 0;
 };

@@ -667,3 +667,37 @@ constexpr ImplementationID kTBUICustomRelinkTableCellEventHandlerImpl{0x146c7c};
 constexpr ClassID kTBUIFactoryDialogBoss{0x146f74};               // number of our choosing
 constexpr ClassID kTBUICustomRelinkTableWidgetBoss{0x146f75};     // number of our choosing
 constexpr ClassID kTBUINewEditFactoryDialogBoss{0x146f76};        // number of our choosing
+// The formatting rules panel: its palette, its two tables, its controller and registration.
+constexpr PMIID IID_ITBUIRULESTABLEROLE{0x8cc1a};  // a rules panel table's flag: true on the rules table
+constexpr ClassID kTBUIFormattingRulesPanelBoss{0x146f18};          // the palette's panel (number of our choosing)
+constexpr ClassID kTBUIFormattingRulesPanelRegisterBoss{0x146f19};  // its registration at start (number of our choosing)
+constexpr ClassID kTBUIFormattingRulesTableWidgetBoss{0x146f1a};    // its two tables (number of our choosing)
+constexpr ImplementationID kTBUIFormattingRulesPanelObserverImpl{0x146c1b};
+constexpr ImplementationID kTBUIFormattingRulesPanelRegisterImpl{0x146f18};          // number of our choosing
+constexpr ImplementationID kTBUIFormattingRulesPanelRegisterProviderImpl{0x146f19};  // number of our choosing
+constexpr RsrcID kTBUIFormattingRulesPanelRsrcID{0x146f18};  // the palette's 'VIEW' (number of our choosing)
+constexpr WidgetID kTBUIFormattingRulesPanelWidgetID{0x146f18};
+constexpr ActionID kTBUIFormattingRulesPanelShowAction{0x146f18};  // the Window item (number of our choosing)
+constexpr WidgetID kTBUIRulesPanelFilterWidgetID{0xe54b2};
+constexpr WidgetID kTBUIRulesPanelRulesTableWidgetID{0xe54c1};
+constexpr WidgetID kTBUIRulesPanelRuleSetTableWidgetID{0xe54c2};
+constexpr WidgetID kTBUIRulesPanelRulesScrollBarWidgetID{0x146c2b};
+constexpr WidgetID kTBUIRulesPanelRuleSetScrollBarWidgetID{0x146c2c};
+constexpr WidgetID kTBUIRulesPanelNewRuleWidgetID{0xe54c3};
+constexpr WidgetID kTBUIRulesPanelNewRuleSetWidgetID{0xe54c4};
+constexpr WidgetID kTBUIRulesPanelDeleteWidgetID{0xe54c5};
+constexpr WidgetID kTBUIRulesPanelInspectWidgetID{0xe54f9};
+constexpr WidgetID kTBUIRulesPanelFolderListWidgetID{0xa42cd};
+constexpr WidgetID kTBUIRulesPanelCreateFolderWidgetID{0xa42ce};
+constexpr WidgetID kTBUIRulesPanelFolderGroupWidgetID{0xa42d0};
+constexpr WidgetID kTBUIRulesPanelRefreshFolderWidgetID{0xa42d7};
+// The panel's actions its buttons and double-clicks perform.
+constexpr ActionID kTBUIRulesPanelNewRuleAction{0x146c34};
+constexpr ActionID kTBUIRulesPanelNewRuleSetAction{0x146c35};
+constexpr ActionID kTBUIRulesPanelEditRuleAction{0x146c38};
+constexpr ActionID kTBUIRulesPanelDeleteRulesAction{0x146c39};
+constexpr ActionID kTBUIRulesPanelDeleteRuleSetsAction{0x146c3a};
+constexpr ActionID kTBUIRulesPanelRemoveFromRuleSetsAction{0x146c3b};
+constexpr ActionID kTBUIRulesPanelRenameRuleSetAction{0x146c41};
+constexpr ActionID kTBUIRulesPanelInspectRuleAction{0x146c4b};
+constexpr ImplementationID kTBUIFormattingRulesWidgetTableRowRendererImpl{0x146c1a};

@@ -78,6 +78,9 @@ public:
     // A new reference, or nil.
     virtual ITBTableController* QueryTableController() const;
 
+    void SetMoveFeedbackFlag(bool16 show) override { fMoveFeedback = show ? kTrue : kFalse; }
+    bool16 GetMoveFeedbackFlag() const override { return fMoveFeedback; }
+
 private:
     IPanelControlData* QueryParentPanel() const;
     // The counter of a sibling scroll bar (one reference), or nil.
@@ -90,6 +93,7 @@ private:
     uint64 fActivationStamp = 0;
     // The project, record and field it names stay referenced until the next click.
     TBUIFieldReference fClickedField;
+    bool16 fMoveFeedback = kTrue;
 };
 
 // The width of the model's frozen header columns; 0 for nil or without a field view list.

@@ -53,7 +53,8 @@ protected:
     // The panels of views: the record panel is registered at every start besides them.
     static int32 ViewPanelCount()
     {
-        return Panels()->GetPanelCount() - (Panels()->DoesPanelExist(kTBUIRecordPanelWidgetID) ? 1 : 0);
+        return Panels()->GetPanelCount() - (Panels()->DoesPanelExist(kTBUIRecordPanelWidgetID) ? 1 : 0) -
+               (Panels()->DoesPanelExist(kTBUIFormattingRulesPanelWidgetID) ? 1 : 0);
     }
     static InterfacePtr<IPanelMgr> Panels()
     {

@@ -70,7 +70,8 @@ protected:
     // The panels of views: the record panel is registered at every start besides them.
     int32 ViewPanelCount() const
     {
-        return fPanels->GetPanelCount() - (fPanels->DoesPanelExist(kTBUIRecordPanelWidgetID) ? 1 : 0);
+        return fPanels->GetPanelCount() - (fPanels->DoesPanelExist(kTBUIRecordPanelWidgetID) ? 1 : 0) -
+               (fPanels->DoesPanelExist(kTBUIFormattingRulesPanelWidgetID) ? 1 : 0);
     }
     void SetUp() override
     {
