@@ -614,3 +614,6 @@ constexpr MessageID kTBUIRecordPanelDoubleClickMessage{0x8cc72};
 // Told on the workspace's subject (the panel-update protocol) after every resize of the panel.
 constexpr MessageID kTBUIRecordPanelResizedMessage{0x5353c};
 constexpr ClassID kTBUIRecordPanelActionComponentBoss{0x146e98};  // the record panel's menu actions (number of our choosing)
+// The Lua menu actions the panel menu's component hands its requests on to (numbers of our choosing).
+constexpr PMIID IID_ITBUILUAACTIONS{0x146c3e};
+constexpr ImplementationID kTBUILuaActionsImpl{0x146ed0};
