@@ -154,6 +154,31 @@ void TBUIRightClickMenuActions::Perform(ITBUIRightMouseMenuContext* context, Act
     case kClearPlacedFilter:
         ClearPlacedFilter(context);
         break;
+    case kClearUpdateFlag:
+    case kUndoClearUpdateFlag:
+        ClearUpdateFlag(context, action.Get() == kUndoClearUpdateFlag);
+        break;
+    case kPurgeDeleted:
+        PurgeDeleted(context);
+        break;
+    case kEditFieldContent:
+        EditFieldContent(context);
+        break;
+    case kMarkUpdatedByUser:
+        MarkUpdatedByUser(context);
+        break;
+    case kPaste:
+        Paste(context);
+        break;
+    case kCopy:
+        Copy(context);
+        break;
+    case kCopyFieldName:
+        if (ITBFieldDefinition* definition = context->GetFieldDefinition()) CopyText(definition->GetName());
+        break;
+    case kPanelMenuDialog:
+        if (Utils<ITBUIDialogs> dialogs; dialogs) dialogs->ShowPanelMenuDialog();
+        break;
     default:
         break;
     }

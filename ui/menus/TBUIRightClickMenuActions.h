@@ -77,4 +77,14 @@ public:
     static void ShowHideCustomFields(ITBUIRightMouseMenuContext* context, bool show);
     static void SetPlacedMarking(ITBUIRightMouseMenuContext* context, bool on);
     static void ClearPlacedFilter(ITBUIRightMouseMenuContext* context);
+
+    // Record, cell and clipboard actions.
+    static void ClearUpdateFlag(ITBUIRightMouseMenuContext* context, bool restore);
+    static void PurgeDeleted(ITBUIRightMouseMenuContext* context);
+    static void EditFieldContent(ITBUIRightMouseMenuContext* context);
+    static void MarkUpdatedByUser(ITBUIRightMouseMenuContext* context);
+    static void Paste(ITBUIRightMouseMenuContext* context);
+    static void Copy(ITBUIRightMouseMenuContext* context);
+    // `text` as what the clipboard holds; false, the clipboard as it was, when it cannot be.
+    static bool CopyText(const PMString& text);
 };

@@ -8,7 +8,12 @@
 #include "ITBUIDSVViewOptions.h"
 #include "ITBUIRightMouseMenuContext.h"
 #include "MenuActionsFixture.h"
+#include "ITBClassFactory.h"
+#include "ITBHTMLTable.h"
+#include "ITBTableUtils.h"
+#include "TBRefCountedPtr.h"
 #include "TBUIRightClickMenuActionComponent.h"
+#include "selection/IClipboardController.h"
 
 #include <gtest/gtest.h>
 
@@ -195,6 +200,87 @@ TEST_F(TBUIRightClickMenuActionComponentTest, OutOfDateColumnsStayOrComeBackTheO
     Choose(0x146c94);
     EXPECT_TRUE(Visible("Price"));
     EXPECT_FALSE(Visible("Name"));
+}
+
+}  // namespace
+
+namespace {
+
+// What the clipboard holds as text, a table's cells as "a,b/c,d" after "table:".
+std::string ClipboardText()
+{
+    InterfacePtr<IClipboardController> clipboard(GetExecutionContextSession(), IID_ICLIPBOARDCONTROLLER);
+    InterfacePtr<IClipboardScrapHandler> handler(clipboard ? clipboard->QueryHandler(kPMTextFlavor) : nullptr);
+    InterfacePtr<ITextScrapData> data(handler, IID_ITEXTSCRAPDATA);
+    if (!data || !data->GetStoryRef().GetDataBase()) return "(empty)";
+    InterfacePtr<ITextModel> story(data->GetStoryRef(), IID_ITEXTMODEL);
+    TBRefCountedPtr<ITBHTMLTable> table(Utils<ITBClassFactory>()->NewHTMLTable(), kTrue);
+    if (Utils<ITBTableUtils>()->ExtractTableFromClipboard(story, RangeData(0, story->TotalLength()), *table) == 0) {
+        std::string out = "table:";
+        for (int32 row = 0; row < table->GetRowCount(); ++row)
+            for (int32 column = 0; column < table->GetColCount(); ++column)
+                out += std::string(row && !column ? "/" : (column ? "," : "")) + table->GetCell(column, row).fText.GetUTF8String();
+        return out;
+    }
+    std::string text = PMString(std::u16string_view(story->GetText(0, story->TotalLength()).Units())).GetUTF8String();
+    while (!text.empty() && (text.back() == '\r' || text.back() == '\n')) text.pop_back();
+    return text;
+}
+
+TEST_F(TBUIRightClickMenuActionComponentTest, CopyPutsTheCellTheCellsOrTheRecordPanelsFieldOnTheClipboard)
+{
+    ASSERT_TRUE(OpenCatalogue());
+    Click("TB-200", "Price");
+    ASSERT_NO_FATAL_FAILURE(SelectRows(fView, {1}));
+    Table()->SetSelectedColumns({2});
+    Choose(0x146c61);
+    EXPECT_EQ(ClipboardText(), "24.50");
+
+    ASSERT_NO_FATAL_FAILURE(SelectRows(fView, {0, 1}));
+    Table()->SetSelectedColumns({1, 2});
+    Choose(0x146c61);
+    EXPECT_EQ(ClipboardText(), "table:Oak Desk Lamp,49.90/Linen Cushion,24.50");
+
+    Click("TB-100", "Name", true);
+    Choose(0x146c61);
+    EXPECT_EQ(ClipboardText(), "Oak Desk Lamp");
+    Click("TB-100", "Price");
+    Choose(0x146cea);
+    EXPECT_EQ(ClipboardText(), "Price");
+}
+
+TEST_F(TBUIRightClickMenuActionComponentTest, MarkingAsUpdatedByTheUserSkipsKeyFields)
+{
+    ASSERT_TRUE(OpenCatalogue());
+    InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
+    ITBRecord* lamp = records->GetByUniqueIdentifier(PMString("TB-100"));
+    lamp->GetFieldByName(PMString("SKU"))->GetFieldDefinition()->SetKeyField(kTrue);
+    Click("TB-100", "Name");
+    ASSERT_NO_FATAL_FAILURE(SelectRows(fView, {0}));
+    Table()->SetSelectedColumns({0, 1});
+    Choose(0x146c5e);
+    EXPECT_TRUE(lamp->GetFieldByName(PMString("Name"))->UpdatedByUser());
+    EXPECT_FALSE(lamp->GetFieldByName(PMString("SKU"))->UpdatedByUser());
+    EXPECT_EQ(Alerts(), std::vector<std::string>());
+}
+
+TEST_F(TBUIRightClickMenuActionComponentTest, ClearUpdateFlagNeedsAnUpdatedRecordAndCanBeRestored)
+{
+    ASSERT_TRUE(OpenCatalogue());
+    InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
+    ITBRecord* cushion = records->GetByUniqueIdentifier(PMString("TB-200"));
+    Click("TB-200", "Price");
+    ASSERT_NO_FATAL_FAILURE(SelectRows(fView, {1}));
+    EXPECT_EQ(States({0x146c18, 0x146cd8}), "0 0");
+    cushion->SetSynchroniseStatus(ITBRecord::kUpdated);
+    cushion->GetFieldByName(PMString("Price"))->SetUpdatedBySync(kTrue);
+    EXPECT_EQ(States({0x146c18, 0x146cd8}), "1 0");
+    Choose(0x146c18);
+    EXPECT_NE(cushion->GetSynchroniseStatus(), ITBRecord::kUpdated);
+    EXPECT_EQ(States({0x146c1b}), "1");
+    Choose(0x146c1b);
+    EXPECT_EQ(cushion->GetSynchroniseStatus(), ITBRecord::kUpdated);
+    EXPECT_TRUE(cushion->GetFieldByName(PMString("Price"))->UpdatedBySync());
 }
 
 }  // namespace
