@@ -306,6 +306,8 @@ const StringTable& TBUIEnglishStrings()
             {"0x53500kTBRightClickDeletePresetMenuKey", "Delete Preset..."},
             {"0x53500kTBRightClickDeleteAllPresetsMenuKey", "Delete All Presets..."},
             {"0x53500kTBRightClickCreateVersionConfigurationsMenuKey", "Create Configurations for All Versions"},
+            {"0x53500kTBConfirmDeleteConfigurationTextKey", "Delete the configuration \"~1\"?"},
+            {"0x53500kTBConfirmDeleteAllConfigTextKey", "Delete all configurations of this data source?"},
         },
     };
     return table;

@@ -1296,3 +1296,9 @@ int32 TBUIDialogs::AskForDataSourceName(PMString& name)
     name.SetTranslatable(kFalse);
     return 0;
 }
+
+int32 TBUIDialogs::ShowPresetDialog(const UIDRef&, bool16)
+{
+    DialogsNotAvailable("ShowPresetDialog");
+    return 0;
+}

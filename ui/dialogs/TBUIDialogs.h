@@ -66,6 +66,7 @@ public:
     void ShowSearchReplaceDialog() override;
     void ShowDialogForSelectedProject(ITBProject* project) override;
     int32 ShowPanelMenuDialog() override;
+    int32 ShowPresetDialog(const UIDRef& view, bool16 flag) override;
     int32 ShowDialogForPanelProject(ITBProject* project) override;
     int32 ShowRuleSetDialog(const PMString& name, int32 mode) override;
     int32 ShowFormattingRulesDialog() override;

@@ -134,6 +134,8 @@ public:
     virtual void ShowSearchReplaceDialog() {}
     virtual void ShowDialogForSelectedProject(ITBProject* /*project*/) {}
     virtual int32 ShowPanelMenuDialog() { return 1; }
+    // The preset menu's dialog (336) for the view.
+    virtual int32 ShowPresetDialog(const UIDRef& /*view*/, bool16 /*flag*/) { return 0; }
     // 0 or 2.
     virtual int32 ShowDialogForPanelProject(ITBProject* /*project*/) { return 0; }
     // 0 or 2.

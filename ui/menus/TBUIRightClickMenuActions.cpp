@@ -176,6 +176,18 @@ void TBUIRightClickMenuActions::Perform(ITBUIRightMouseMenuContext* context, Act
     case kCopyFieldName:
         if (ITBFieldDefinition* definition = context->GetFieldDefinition()) CopyText(definition->GetName());
         break;
+    case kPresetDialog:
+        ShowPresetDialog(context);
+        break;
+    case kDeletePreset:
+        DeletePreset(context);
+        break;
+    case kDeleteAllPresets:
+        DeleteAllPresets(context);
+        break;
+    case kCreateVersionConfigurations:
+        CreateVersionConfigurations(context);
+        break;
     case kPanelMenuDialog:
         if (Utils<ITBUIDialogs> dialogs; dialogs) dialogs->ShowPanelMenuDialog();
         break;

@@ -85,6 +85,12 @@ public:
     static void MarkUpdatedByUser(ITBUIRightMouseMenuContext* context);
     static void Paste(ITBUIRightMouseMenuContext* context);
     static void Copy(ITBUIRightMouseMenuContext* context);
+    // View preset actions.
+    static void ShowPresetDialog(ITBUIRightMouseMenuContext* context);
+    static void DeletePreset(ITBUIRightMouseMenuContext* context);
+    static void DeleteAllPresets(ITBUIRightMouseMenuContext* context);
+    static void CreateVersionConfigurations(ITBUIRightMouseMenuContext* context);
+
     // `text` as what the clipboard holds; false, the clipboard as it was, when it cannot be.
     static bool CopyText(const PMString& text);
 };

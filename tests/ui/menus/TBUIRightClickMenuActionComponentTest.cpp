@@ -284,3 +284,46 @@ TEST_F(TBUIRightClickMenuActionComponentTest, ClearUpdateFlagNeedsAnUpdatedRecor
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TBUIRightClickMenuActionComponentTest, PresetsAreDeletedOneOrAllOnlyAfterYes)
+{
+    ASSERT_TRUE(OpenCatalogue());
+    InterfacePtr<ITBProject> project(fProject, IID_ITBPROJECT);
+    for (const char* name : {"Autumn", "Spring", "Summer"}) {
+        PMString error;
+        ASSERT_EQ(project->SaveViewPreset(PMString(name), fView, error, 0), kSuccess) << error.GetUTF8String();
+    }
+    const auto presets = [&project] {
+        K2Vector<PMString> names;
+        project->GetListOfPresets(names);
+        std::string shown;
+        for (const PMString& name : names) shown += (shown.empty() ? "" : ",") + name.GetUTF8String();
+        return shown;
+    };
+    ASSERT_EQ(presets(), "Autumn,Spring,Summer");
+    InterfacePtr<ITBUIRightMouseMenuContext> context(Click(nullptr, "Price"));
+    context->SetMenuKind(ITBUIRightMouseMenuContext::kHeaderButton);
+    context->SetMenuText(PMString("Spring"));
+    EXPECT_EQ(States({0x146c31, 0x146c91}), "1 1");
+
+    HeadlessUser::Get().QueueAlertAnswer(2);
+    Choose(0x146c31);
+    EXPECT_EQ(presets(), "Autumn,Spring,Summer") << "No";
+    HeadlessUser::Get().ClearRecord();
+    HeadlessUser::Get().QueueAlertAnswer(1);
+    Choose(0x146c31);
+    EXPECT_EQ(Alerts(), std::vector<std::string>({"Delete the configuration \"Spring\"?"}));
+    EXPECT_EQ(presets(), "Autumn,Summer");
+
+    HeadlessUser::Get().QueueAlertAnswer(2);
+    Choose(0x146c91);
+    EXPECT_EQ(presets(), "Autumn,Summer");
+    HeadlessUser::Get().QueueAlertAnswer(1);
+    Choose(0x146c91);
+    EXPECT_EQ(presets(), "");
+    EXPECT_EQ(States({0x146c91}), "0");
+}
+
+}  // namespace
