@@ -308,6 +308,7 @@ const StringTable& TBUIEnglishStrings()
             {"0x53500kTBRightClickCreateVersionConfigurationsMenuKey", "Create Configurations for All Versions"},
             {"0x53500kTBConfirmDeleteConfigurationTextKey", "Delete the configuration \"~1\"?"},
             {"0x53500kTBConfirmDeleteAllConfigTextKey", "Delete all configurations of this data source?"},
+            {"0x53500kTBRightClickUpdateColumnConfirmKey", "Update \"~1\"?"},
         },
     };
     return table;

@@ -176,6 +176,21 @@ void TBUIRightClickMenuActions::Perform(ITBUIRightMouseMenuContext* context, Act
     case kCopyFieldName:
         if (ITBFieldDefinition* definition = context->GetFieldDefinition()) CopyText(definition->GetName());
         break;
+    case kUpdateColumnFromDocument:
+        UpdateColumnFromDocument(context);
+        break;
+    case kUpdateDocumentFromField:
+        UpdateDocumentFromField(context);
+        break;
+    case kRevealInDocument:
+        RevealInDocument(context);
+        break;
+    case kInsertFieldSpecifier:
+        InsertFieldSpecifier(context);
+        break;
+    case kInsertSelection:
+        InsertSelection(context);
+        break;
     case kPresetDialog:
         ShowPresetDialog(context);
         break;

@@ -85,6 +85,13 @@ public:
     static void MarkUpdatedByUser(ITBUIRightMouseMenuContext* context);
     static void Paste(ITBUIRightMouseMenuContext* context);
     static void Copy(ITBUIRightMouseMenuContext* context);
+    // Document exchange actions.
+    static void UpdateColumnFromDocument(ITBUIRightMouseMenuContext* context);
+    static void UpdateDocumentFromField(ITBUIRightMouseMenuContext* context);
+    static void RevealInDocument(ITBUIRightMouseMenuContext* context);
+    static void InsertFieldSpecifier(ITBUIRightMouseMenuContext* context);
+    static void InsertSelection(ITBUIRightMouseMenuContext* context);
+
     // View preset actions.
     static void ShowPresetDialog(ITBUIRightMouseMenuContext* context);
     static void DeletePreset(ITBUIRightMouseMenuContext* context);

@@ -327,3 +327,33 @@ TEST_F(TBUIRightClickMenuActionComponentTest, PresetsAreDeletedOneOrAllOnlyAfter
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TBUIRightClickMenuActionComponentTest, UpdatingTheDocumentAsksNamingTheFieldsAndOnlyYesChangesIt)
+{
+    ASSERT_TRUE(OpenCatalogue());
+    ASSERT_TRUE(PlacePrices({"TB-100", "TB-200"}).GetDataBase());
+    const std::string placed = StoryText();
+    InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
+    ITBRecord* lamp = records->GetByUniqueIdentifier(PMString("TB-100"));
+    lamp->GetFieldByName(PMString("Price"))->SetContent(PMString("51.00"), ITBField::kContentSourceDefault, lamp);
+    Click("TB-100", "Price");
+
+    HeadlessUser::Get().QueueAlertAnswer(2);
+    Choose(0x146c16);
+    EXPECT_EQ(Alerts(), std::vector<std::string>({"Update \"Price\"?"}));
+    EXPECT_EQ(StoryText(), placed) << "No";
+    HeadlessUser::Get().ClearRecord();
+    HeadlessUser::Get().QueueAlertAnswer(1);
+    Choose(0x146c16);
+    EXPECT_NE(StoryText().find("51.00"), std::string::npos) << StoryText();
+
+    Table()->SetSelectedColumns({1, 2});
+    HeadlessUser::Get().ClearRecord();
+    HeadlessUser::Get().QueueAlertAnswer(2);
+    Choose(0x146c16);
+    EXPECT_EQ(Alerts(), std::vector<std::string>({"Update \"Name,Price\"?"}));
+}
+
+}  // namespace
