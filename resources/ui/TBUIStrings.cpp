@@ -309,6 +309,9 @@ const StringTable& TBUIEnglishStrings()
             {"0x53500kTBConfirmDeleteConfigurationTextKey", "Delete the configuration \"~1\"?"},
             {"0x53500kTBConfirmDeleteAllConfigTextKey", "Delete all configurations of this data source?"},
             {"0x53500kTBRightClickUpdateColumnConfirmKey", "Update \"~1\"?"},
+            {"0x53500kTBCopyStringKey", "Copy"},
+            {"0x53500kTBUIDelCFieldConfirmKey", "Delete the custom field \"~1\"?"},
+            {"0x53500kTBRightClickAddCustomFieldFailedKey", "The custom field \"~1\" could not be added."},
         },
     };
     return table;

@@ -174,7 +174,22 @@ void TBUIRightClickMenuActions::Perform(ITBUIRightMouseMenuContext* context, Act
         Copy(context);
         break;
     case kCopyFieldName:
-        if (ITBFieldDefinition* definition = context->GetFieldDefinition()) CopyText(definition->GetName());
+        CopyFieldName(context);
+        break;
+    case kFieldOptions:
+        ShowFieldOptions(context);
+        break;
+    case kNewCustomField:
+        NewCustomField(context);
+        break;
+    case kDuplicateCustomField:
+        DuplicateCustomField(context);
+        break;
+    case kDeleteCustomField:
+        DeleteCustomField(context);
+        break;
+    case kRebuildAllCustomFields:
+        RebuildAllCustomFields(context);
         break;
     case kUpdateColumnFromDocument:
         UpdateColumnFromDocument(context);

@@ -7,6 +7,7 @@
 #include "base/K2Vector.h"
 #include "objectmodel/IDs.h"
 
+class ITBFieldDefinitionList;
 class ITBUIRightMouseMenuContext;
 
 class TBUIRightClickMenuActions {
@@ -77,6 +78,17 @@ public:
     static void ShowHideCustomFields(ITBUIRightMouseMenuContext* context, bool show);
     static void SetPlacedMarking(ITBUIRightMouseMenuContext* context, bool on);
     static void ClearPlacedFilter(ITBUIRightMouseMenuContext* context);
+
+    // Field definition and custom field actions.
+    static void ShowFieldOptions(ITBUIRightMouseMenuContext* context);
+    static void NewCustomField(ITBUIRightMouseMenuContext* context);
+    static void DuplicateCustomField(ITBUIRightMouseMenuContext* context);
+    static void DeleteCustomField(ITBUIRightMouseMenuContext* context);
+    static void RebuildAllCustomFields(ITBUIRightMouseMenuContext* context);
+    static void CopyFieldName(ITBUIRightMouseMenuContext* context);
+    // The first free name of a copy of `name`: "name Copy", "name Copy 1", "name Copy 2", ...;
+    // empty when every one is taken.
+    static PMString DuplicateName(const PMString& name, const ITBFieldDefinitionList* definitions);
 
     // Record, cell and clipboard actions.
     static void ClearUpdateFlag(ITBUIRightMouseMenuContext* context, bool restore);

@@ -13,7 +13,9 @@
 #include "ITBTableUtils.h"
 #include "TBRefCountedPtr.h"
 #include "TBUIRightClickMenuActionComponent.h"
+#include "TBUIRightClickMenuActions.h"
 #include "selection/IClipboardController.h"
+#include "user/ExternalClipboard.h"
 
 #include <gtest/gtest.h>
 
@@ -246,7 +248,7 @@ TEST_F(TBUIRightClickMenuActionComponentTest, CopyPutsTheCellTheCellsOrTheRecord
     EXPECT_EQ(ClipboardText(), "Oak Desk Lamp");
     Click("TB-100", "Price");
     Choose(0x146cea);
-    EXPECT_EQ(ClipboardText(), "Price");
+    EXPECT_EQ(ExternalClipboard::GetText(), PMString("Price"));
 }
 
 TEST_F(TBUIRightClickMenuActionComponentTest, MarkingAsUpdatedByTheUserSkipsKeyFields)
@@ -354,6 +356,52 @@ TEST_F(TBUIRightClickMenuActionComponentTest, UpdatingTheDocumentAsksNamingTheFi
     HeadlessUser::Get().QueueAlertAnswer(2);
     Choose(0x146c16);
     EXPECT_EQ(Alerts(), std::vector<std::string>({"Update \"Name,Price\"?"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TBUIRightClickMenuActionComponentTest, ACopysNameIsTheFirstFreeOfCopyCopy1Copy2)
+{
+    ASSERT_TRUE(OpenCatalogue());
+    InterfacePtr<ITBFieldDefinitionList> definitions(fProject, IID_ITBFIELDDEFINITIONLIST);
+    const auto name = [&definitions] {
+        return TBUIRightClickMenuActions::DuplicateName(PMString("Price"), definitions).GetUTF8String();
+    };
+    EXPECT_EQ(name(), "Price Copy");
+    for (const char* taken : {"Price Copy", "Price Copy 1"}) {
+        TBRefCountedPtr<ITBFieldDefinition> made(Utils<ITBClassFactory>()->NewFieldDefinition(), kTrue);
+        made->SetName(PMString(taken));
+        definitions->Append(made.get());
+    }
+    EXPECT_EQ(name(), "Price Copy 2");
+}
+
+TEST_F(TBUIRightClickMenuActionComponentTest, DeletingACustomFieldAsksNamingItAndKeepsTheColumnSelection)
+{
+    ASSERT_TRUE(OpenCatalogue());
+    InterfacePtr<ITBFieldDefinitionList> definitions(fProject, IID_ITBFIELDDEFINITIONLIST);
+    InterfacePtr<ITBProject> project(fProject, IID_ITBPROJECT);
+    InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
+    TBRefCountedPtr<ITBFieldDefinition> made(Utils<ITBClassFactory>()->NewFieldDefinition(), kTrue);
+    made->SetName(PMString("Title"));
+    made->SetIsCustomField(kTrue);
+    made->SetCustomFieldContent(PMString("UPPER(Name)"));
+    ASSERT_EQ(project->AddCustomField(made.get(), definitions, records), 0);
+    ASSERT_TRUE(definitions->GetByName(PMString("Title")));
+    Click("TB-100", "Title");
+    EXPECT_EQ(States({0x146c0f, 0x146c8b}), "1 1");
+    Table()->SetSelectedColumns({1});
+
+    HeadlessUser::Get().QueueAlertAnswer(2);
+    Choose(0x146c0f);
+    EXPECT_EQ(Alerts(), std::vector<std::string>({"Delete the custom field \"Title\"?"}));
+    EXPECT_TRUE(definitions->GetByName(PMString("Title"))) << "No keeps it";
+    HeadlessUser::Get().QueueAlertAnswer(1);
+    Choose(0x146c0f);
+    EXPECT_FALSE(definitions->GetByName(PMString("Title")));
+    EXPECT_EQ(Table()->GetSelectedColumns(), K2Vector<int32>({1}));
 }
 
 }  // namespace
