@@ -229,16 +229,16 @@ std::string DescribePanelState(IControlView* table, const UIDRef& view)
     // What a right click told the panel's context menu, once one did.
     InterfacePtr<ITBUIRightMouseMenuContext> context(table, IID_ITBUIRIGHTMOUSEMENUCONTEXT);
     if (context && context->GetProject()) {
-        out << "  context menu: " << (context->GetKind() == ITBUIRightMouseMenuContext::kHeaderButton ? "header button"
+        out << "  context menu: " << (context->GetMenuKind() == ITBUIRightMouseMenuContext::kHeaderButton ? "header button"
                                                                                                        : "table");
-        if (context->GetKind() == ITBUIRightMouseMenuContext::kHeaderButton)
-            out << " \"" << context->GetButtonName().GetUTF8String() << "\"";
+        if (context->GetMenuKind() == ITBUIRightMouseMenuContext::kHeaderButton)
+            out << " \"" << context->GetMenuText().GetUTF8String() << "\"";
         const ITBFieldDefinition* definition = context->GetFieldDefinition();
         out << ", field definition " << (definition ? definition->GetName().GetUTF8String() : std::string("none"));
         out << ", record "
             << (context->GetRecord() ? context->GetRecord()->GetUniqueIdentifier().GetUTF8String() : std::string("none"));
         out << ", field " << (context->GetField() ? context->GetField()->GetName().GetUTF8String() : std::string("none"));
-        const K2Vector<ITBFieldDefinition*> others = context->GetOtherFieldDefinitions();
+        const K2Vector<ITBFieldDefinition*> others = context->GetSelectedFieldDefinitions();
         if (!others.empty()) {
             out << ", other fields";
             for (const ITBFieldDefinition* other : others) out << " " << other->GetName().GetUTF8String();

@@ -30,7 +30,7 @@ std::vector<ClassDeclaration> TBUIGroupingDialogClasses()
         // The panel menu's component, whose grouping item opens the dialog.
         {kTBUIRightClickMenuActionComponentBoss,
          kInvalidClass,
-         {{IID_IACTIONCOMPONENT, kTBUIRightClickMenuActionComponentImpl}}},
+         {{IID_IACTIONCOMPONENT, kTBUIRightClickMenuActionComponentImpl}, {IID_ITBUILUAACTIONS, kTBUILuaActionsImpl}}},
     };
 }
 

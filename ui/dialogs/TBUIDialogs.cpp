@@ -1296,3 +1296,4 @@ int32 TBUIDialogs::AskForDataSourceName(PMString& name)
     name.SetTranslatable(kFalse);
     return 0;
 }
+

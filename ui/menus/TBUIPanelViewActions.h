@@ -5,6 +5,7 @@
 // dialogs by resource and the host's Preferences at the plug-in's page.
 
 #include "base/UID.h"
+#include "objectmodel/IDs.h"
 
 class TBUIActionComponent;
 

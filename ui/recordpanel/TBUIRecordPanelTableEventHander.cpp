@@ -285,7 +285,7 @@ bool16 TBUIRecordPanelTableEventHander::RButtonDn(IEvent* event)
     context->SetFieldDefinition(field ? field->GetFieldDefinition() : nullptr);
     context->SetFieldDefinitionList(definitions);
     // The record panel shows no data source view.
-    context->SetDSVUIDRef(UIDRef());
+    context->SetViewRef(UIDRef());
 
     ISession* session = GetExecutionContextSession();
     InterfacePtr<IApplication> application(session ? session->QueryApplication() : nullptr);

@@ -196,7 +196,7 @@ TEST_F(TBUIRecordPanelMouseTest, ARightClickSelectsTheFieldAndFillsTheMenusConte
     EXPECT_EQ(context->GetFieldDefinition(), Definition("Price"));
     InterfacePtr<ITBFieldDefinitionList> definitions(fProject, IID_ITBFIELDDEFINITIONLIST);
     EXPECT_EQ(context->GetFieldDefinitionList(), definitions.get());
-    EXPECT_EQ(context->GetDSVUIDRef(), UIDRef());
+    EXPECT_EQ(context->GetViewRef(), UIDRef());
     bool shown = false;
     for (const UserEvent& event : HeadlessUser::Get().GetRecord(UserEventKind::kMenu))
         if (event.fAction == "show" && event.fText == PMString("TBUIRightClickPanelMenu")) shown = true;

@@ -258,7 +258,7 @@ TEST_F(TBUITableClicksTest, ARightClickOnAHeaderSelectsItsColumnAndMarksItWhileT
     EXPECT_EQ(SelectedColumns(), (std::vector<int32>{name}));
     ASSERT_TRUE(context->GetFieldDefinition());
     EXPECT_EQ(context->GetFieldDefinition()->GetName(), ClicksText("Name"));
-    EXPECT_TRUE(context->GetOtherFieldDefinitions().empty());
+    EXPECT_TRUE(context->GetSelectedFieldDefinitions().empty());
     EXPECT_EQ(markedWhileShown, (std::vector<int32>{name})) << "marked while the menu showed";
     EXPECT_TRUE(MarkedColumns().empty()) << "gone once the menu closed";
     // The menu showed, its one item disabled.
@@ -272,13 +272,13 @@ TEST_F(TBUITableClicksTest, ARightClickOnAHeaderSelectsItsColumnAndMarksItWhileT
     fModel->SetColumnEnabled(name, kFalse);
     Do(PointerStep::Kind::kRightClick, ColumnLeft(sizes) + 30, HeaderY(), kClicksRange);
     EXPECT_EQ(context->GetFieldDefinition()->GetName(), ClicksText("Sizes"));
-    ASSERT_EQ(context->GetOtherFieldDefinitions().size(), 1u);
-    EXPECT_EQ(context->GetOtherFieldDefinitions()[0]->GetName(), ClicksText("Name"));
+    ASSERT_EQ(context->GetSelectedFieldDefinitions().size(), 1u);
+    EXPECT_EQ(context->GetSelectedFieldDefinitions()[0]->GetName(), ClicksText("Name"));
     EXPECT_EQ(markedWhileShown, (std::vector<int32>{name, sizes}));
     // A plain one on an unmarked header starts afresh.
     fModel->SetColumnEnabled(name, kFalse);
     Do(PointerStep::Kind::kRightClick, ColumnLeft(sizes) + 30, HeaderY());
-    EXPECT_TRUE(context->GetOtherFieldDefinitions().empty());
+    EXPECT_TRUE(context->GetSelectedFieldDefinitions().empty());
     EXPECT_EQ(markedWhileShown, (std::vector<int32>{sizes}));
     EXPECT_TRUE(MarkedColumns().empty());
     MenuProbeHook() = nullptr;
@@ -306,8 +306,8 @@ TEST_F(TBUITableClicksTest, ARightClickOnAHeaderButtonNamesItInTheContext)
     ASSERT_GE(x, 0) << "no Summer button";
     Do(PointerStep::Kind::kRightClick, x, 10);
     auto context = Context();
-    EXPECT_EQ(context->GetKind(), ITBUIRightMouseMenuContext::kHeaderButton);
-    EXPECT_EQ(context->GetButtonName(), ClicksText("Summer"));
+    EXPECT_EQ(context->GetMenuKind(), ITBUIRightMouseMenuContext::kHeaderButton);
+    EXPECT_EQ(context->GetMenuText(), ClicksText("Summer"));
     EXPECT_FALSE(context->GetFieldDefinition());
 }
 

@@ -78,7 +78,7 @@ bool16 TBUITableCellEventHandler::RButtonDn(IEvent* event)
     InterfacePtr<ITBFieldDefinitionList> definitions(project, IID_ITBFIELDDEFINITIONLIST);
     InterfacePtr<ITBDSVFieldViewList> views(panel ? panel->QueryDSVFieldViewList() : nullptr);
     if (!project || !definitions || !views) return kFalse;
-    context->SetDSVUIDRef(panel->GetDSVUIDRef());
+    context->SetViewRef(panel->GetDSVUIDRef());
     context->SetProject(project);
     context->SetFieldDefinitionList(definitions);
     context->SetFieldDefinition(nullptr);
@@ -99,14 +99,14 @@ bool16 TBUITableCellEventHandler::RButtonDn(IEvent* event)
     };
 
     if (hit(Controller::kTBUIHitConfigurationTab)) {
-        context->SetKind(ITBUIRightMouseMenuContext::kHeaderButton);
+        context->SetMenuKind(ITBUIRightMouseMenuContext::kHeaderButton);
         PMString name;
         if (index != -1) {
             controller->GetConfigurationTabName(index, name);
             controller->SetConfigurationTabHotIndex(index);
             controller->ForceRedraw(nullptr, kTrue);
         }
-        context->SetButtonName(name);
+        context->SetMenuText(name);
         showMenu();
         controller->SetConfigurationTabHotIndex(-1);
         controller->ForceRedraw(nullptr, kTrue);
@@ -132,7 +132,7 @@ bool16 TBUITableCellEventHandler::RButtonDn(IEvent* event)
         model->SelectColumn(column, kFalse);
         model->SetColumnEnabled(column, kFalse);
         controller->ForceRedraw(nullptr, kTrue);
-        context->SetOtherFieldDefinitions(MarkedColumnDefinitions(model, views, definitions, definition));
+        context->SetSelectedFieldDefinitions(MarkedColumnDefinitions(model, views, definitions, definition));
         showMenu();
         clearMarks();
         return kTrue;
