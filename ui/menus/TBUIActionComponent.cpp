@@ -159,7 +159,7 @@ constexpr ActionComponentRow kActionComponentRows[] = {
     {0x146c52, false, kSelViews}, {0x146c53, false, kSelViews}, {0x146c55, false, kPickups}, {0x146c59, false, kAssets},
     {0x146c5d, false, kFields}, {0x146c60, false, kRows}, {0x146c62, false, kUpkeep}, {0x146c66, false, kFront},
     {0x146c71, false, kRows}, {0x146c72, false, kMarks}, {0x146c8e, false, kLater}, {0x146ca1, false, kDialogs},
-    {0x146ca4, false, kDialogs}, {0x146ca7, false, kFields}, {0x146cec, false, kUpkeep}, {0x146cf2, true, kLater},
+    {0x146ca4, false, kDialogs}, {0x146ca7, false, kFields}, {0x146cec, false, kUpkeep}, {0x146cf2, true, kFields},
     {0x146cfd, true, kPanel},  {0x146cfe, false, kMarks},
 };
 

@@ -8,6 +8,7 @@
 #include "ITBFieldDefinitionList.h"
 #include "ITBLogFile.h"
 #include "ITBProject.h"
+#include "ITBProjectManager.h"
 #include "ITBProjectUtils.h"
 #include "ITBRecordList.h"
 #include "ITBUIDialogs.h"
@@ -16,6 +17,7 @@
 #include "base/IDFile.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
+#include "session/ISession.h"
 #include "user/CAlert.h"
 #include "user/SDKFileOpenChooser.h"
 #include "user/SDKFileSaveChooser.h"
@@ -50,6 +52,23 @@ void FieldDefinitionActionsSave(const TBUIActionComponent& component)
     if (!chooser.IsChosen()) return;
     if (InterfacePtr<ITBProjectUtils> utils(component.QueryCurrentPanelProjectUtils()); utils)
         utils->SaveFieldDefinitions(chooser.GetIDFile());
+}
+
+// The field definitions of another workspace data source, named in the data source dialog,
+// loaded into the panel's.
+void FieldDefinitionActionsCopyFromDataSource(const TBUIActionComponent& component)
+{
+    InterfacePtr<ITBProject> project(component.QueryCurrentPanelProject());
+    Utils<ITBUIDialogs> dialogs;
+    if (!project || !dialogs) return;
+    PMString name = project->GetProjectName();
+    if (dialogs->AskForDataSourceName(name) != 0) return;
+    InterfacePtr<ITBProjectUtils> utils(component.QueryCurrentPanelProjectUtils());
+    InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
+    if (!utils || !manager) return;
+    IDFile fields;
+    manager->GetPathToFile(name, ITBProjectManager::eFieldsFile, nullptr, &fields);
+    if (!fields.IsEmpty()) TBUIFieldDefinitionActions::ImportFieldDefinitions(component, fields);
 }
 
 }  // namespace
@@ -143,6 +162,9 @@ bool TBUIFieldDefinitionActions::Perform(TBUIActionComponent& component, ActionI
             return true;
         case 0x146c0c:
             NewCustomField(component);
+            return true;
+        case 0x146cf2:
+            FieldDefinitionActionsCopyFromDataSource(component);
             return true;
         case 0x146c5d:
             WriteCommandDocumentation();

@@ -1,6 +1,7 @@
 #pragma once
-// The panel menu's field definition files (loaded and saved) and new custom field, and the
-// main menu's documentation: the field commands written as a report and the scripting pages.
+// The panel menu's field definition files (loaded, saved or copied from another data source)
+// and new custom field, and the main menu's documentation: the field commands written as a
+// report and the scripting pages.
 
 #include "base/PMString.h"
 #include "base/UID.h"

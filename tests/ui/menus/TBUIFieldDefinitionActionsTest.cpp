@@ -109,4 +109,39 @@ TEST_F(TBUIFieldDefinitionActionsTest, TheDocumentationAddressHasEachQuestionMar
               "file:///docs/%3F%3F");
 }
 
+TEST_F(TBUIFieldDefinitionActionsTest, AnotherDataSourcesFieldsAreCopiedOnlyFromAPanelAndAfterTheChoice)
+{
+    const UIDRef specs = Source("Specs", "Code,Weight,Colour\nX-1,2,red\n");
+    ASSERT_TRUE(specs.GetDataBase());
+    IControlView* table = OpenCatalogue();
+    ASSERT_TRUE(table);
+    const int32 before = FieldDefinitionTestCount(fProject);
+    DialogStep choose;
+    choose.fKind = DialogStep::Kind::kChoose;
+    choose.fWidget = WidgetID(0x8cc41);
+    choose.fText = PMString("Specs", PMString::kDontTranslateDuringCall);
+    DialogStep ok;
+    DialogStep cancel;
+    cancel.fKind = DialogStep::Kind::kCancel;
+
+    // From the main menu there is no panel to copy into: no dialog.
+    Perform(0x146cf2);
+    EXPECT_TRUE(HeadlessUser::Get().GetRecord(UserEventKind::kDialog).empty());
+    HeadlessUser::Get().QueueDialogScript(534, {choose, cancel});
+    Perform(0x146cf2, table);
+    EXPECT_TRUE(Alerts().empty()) << "cancelled: nothing said";
+    EXPECT_EQ(FieldDefinitionTestCount(fProject), before);
+
+    HeadlessUser::Get().ClearRecord();
+    HeadlessUser::Get().QueueDialogScript(534, {choose, ok});
+    Perform(0x146cf2, table);
+    const int32 added = FieldDefinitionTestCount(fProject) - before;
+    const std::vector<std::string> alerts = Alerts();
+    ASSERT_EQ(alerts.size(), 1u) << HeadlessUser::Get().Dump();
+    if (added > 1)
+        EXPECT_EQ(alerts[0], std::to_string(added) + " fields were imported.");
+    else
+        EXPECT_EQ(alerts[0], added == 1 ? "One field was imported." : "No fields were imported.");
+}
+
 }  // namespace
