@@ -61,18 +61,18 @@ TEST_F(TBEPanoramaDataTest, TheDialogsDescriptionCopiesByKindAndAnswersNilPastTh
     EXPECT_EQ(0, own->IsOpen());
 
     IGenericDlgData source;
-    D::TBUIControlSpec spec;
-    spec.fID = "ok1";
-    spec.fButtonKind = D::kOKButtonKind;
-    source.fControls.push_back(new D::TBUIButtonControl(spec));
-    spec.fID = "upd";
-    source.fControls.push_back(new D::TBUIUpdateControl(spec));
-    spec.fID = "edit";
-    source.fControls.push_back(new D::TBUIEditControl(spec));
-    spec.fID = "row";
-    spec.fRowIndex = 2;
-    source.fCustomRows.push_back(new D::TBUICustomDrawAddControl(spec));
-    source.fPendingChanges.push_back(new D::TBUIUpdateControl(spec));
+    D::TBUIControlSpec control;
+    control.fID = "ok1";
+    control.fButtonKind = D::kOKButtonKind;
+    source.fControls.push_back(new D::TBUIButtonControl(control));
+    control.fID = "upd";
+    source.fControls.push_back(new D::TBUIUpdateControl(control));
+    control.fID = "edit";
+    source.fControls.push_back(new D::TBUIEditControl(control));
+    control.fID = "row";
+    control.fRowIndex = 2;
+    source.fCustomRows.push_back(new D::TBUICustomDrawAddControl(control));
+    source.fPendingChanges.push_back(new D::TBUIUpdateControl(control));
 
     own->AppendUpdates(&source);
     own->AddWidget(nullptr);

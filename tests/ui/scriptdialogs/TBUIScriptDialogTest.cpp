@@ -96,21 +96,21 @@ TEST_F(TBUIScriptDialogTest, TheOrderFormIsBuiltAndItsValuesComeBackOnOK)
 class TBUIScriptDialogRecordTest : public TBUIScriptDialogTest {
 protected:
     using D = ITBGenericDlgData;
-    using Spec = D::TBUIControlSpec;
+    using Control = D::TBUIControlSpec;
 
-    static Spec At(const char* id, PMRect frame)
+    static Control At(const char* id, PMRect frame)
     {
-        Spec spec;
-        spec.fID = id;
-        spec.fBounds = frame;
-        return spec;
+        Control made;
+        made.fID = id;
+        made.fBounds = frame;
+        return made;
     }
-    static Spec Button(const char* id, int32 kind, const char* title, PMRect frame = PMRect(0, 0, 0, 0))
+    static Control Button(const char* id, int32 kind, const char* title, PMRect frame = PMRect(0, 0, 0, 0))
     {
-        Spec spec = At(id, frame);
-        spec.fButtonKind = kind;
-        spec.fTitle = PMString(title, PMString::kDontTranslateDuringCall);
-        return spec;
+        Control made = At(id, frame);
+        made.fButtonKind = kind;
+        made.fTitle = PMString(title, PMString::kDontTranslateDuringCall);
+        return made;
     }
     // Shows `data` with `look` run on its panel, then `steps`; the service's answer.
     int32 Show(IGenericDlgData& data, std::function<void(IPMUnknown*)> look, std::vector<std::string> steps)
@@ -133,7 +133,7 @@ TEST_F(TBUIScriptDialogRecordTest, DefaultButtonsArePlacedAndCancelKeepsWhatWasT
 {
     IGenericDlgData data;
     data.fSize = PMPoint(400, 300);
-    Spec edit = At("name", PMRect(10, 10, 210, 30));
+    Control edit = At("name", PMRect(10, 10, 210, 30));
     data.fControls.push_back(new D::TBUIEditControl(edit));
     data.fControls.push_back(new D::TBUIButtonControl(Button("go", D::kButtonKind, "Go", PMRect(10, 40, 70, 60))));
     data.fControls.push_back(new D::TBUIButtonControl(Button("cancel1", D::kCancelButtonKind, "cancel")));
@@ -161,22 +161,22 @@ TEST_F(TBUIScriptDialogRecordTest, DefaultButtonsArePlacedAndCancelKeepsWhatWasT
 TEST_F(TBUIScriptDialogRecordTest, WidgetsShowTheirControlsValues)
 {
     IGenericDlgData data;
-    Spec byText = At("bytext", PMRect(10, 10, 110, 30));
+    Control byText = At("bytext", PMRect(10, 10, 110, 30));
     for (const char* item : {"A", "B", "C"}) byText.fMenuItems.push_back(PMString(item));
     byText.fSelectedText = PMString("b");
-    Spec byIndex = byText;
+    Control byIndex = byText;
     byIndex.fID = "byindex";
     byIndex.fSelectedIndex = 3;
     data.fControls.push_back(new D::TBUIDropDownMenuControl(byText));
     data.fControls.push_back(new D::TBUIDropDownMenuControl(byIndex));
-    Spec box = At("box", PMRect(10, 40, 110, 60));
+    Control box = At("box", PMRect(10, 40, 110, 60));
     box.fTitle = PMString("Box");
     data.fControls.push_back(new D::TBUICheckBoxControl(box));
-    Spec centred = At("centred", PMRect(10, 70, 110, 90));
+    Control centred = At("centred", PMRect(10, 70, 110, 90));
     centred.fTitle = PMString("Centred");
     data.fControls.push_back(new D::TBUIStaticControl(centred));
     data.fControls.back()->fAlignment = "center";
-    Spec ok = Button("ok1", D::kOKButtonKind, "OK", PMRect(300, 10, 380, 30));
+    Control ok = Button("ok1", D::kOKButtonKind, "OK", PMRect(300, 10, 380, 30));
     ok.fVisible = kFalse;
     ok.fEnabled = kFalse;
     data.fControls.push_back(new D::TBUIButtonControl(ok));
@@ -341,10 +341,10 @@ TEST_F(TBUIScriptDialogTest, ACallbackRunsOncePerChangeItCausesItself)
 TEST_F(TBUIScriptDialogRecordTest, UpdatesReplaceMenuItemsAndDropWhatNamesNoWidget)
 {
     IGenericDlgData data;
-    Spec menu = At("size", PMRect(10, 10, 110, 30));
+    Control menu = At("size", PMRect(10, 10, 110, 30));
     menu.fMenuItems.push_back(PMString("S"));
     data.fControls.push_back(new D::TBUIDropDownMenuControl(menu));
-    Spec go = Button("go", D::kButtonKind, "Go", PMRect(10, 40, 70, 60));
+    Control go = Button("go", D::kButtonKind, "Go", PMRect(10, 40, 70, 60));
     go.fCallbackScript = PMString("nothing", PMString::kDontTranslateDuringCall);
     data.fControls.push_back(new D::TBUIButtonControl(go));
     // The callback that applies the changes, in the state the dialog's callbacks run in.
@@ -359,13 +359,13 @@ TEST_F(TBUIScriptDialogRecordTest, UpdatesReplaceMenuItemsAndDropWhatNamesNoWidg
                          changes.fShown = kTrue;
                          changes.fDialog = data.fDialog;
                          changes.fDialogObserver = data.fDialogObserver;
-                         Spec items = At("size", PMRect());
+                         Control items = At("size", PMRect());
                          for (const char* item : {"A", "B", "C"}) items.fMenuItems.push_back(PMString(item));
                          items.fSelectedIndex = 3;
                          items.fChangeMask = D::kMenuItemsChange | D::kSelectionChange;
                          changes.fPendingChanges.push_back(new D::TBUIUpdateControl(items));
                          changes.fPendingChanges.push_back(new D::TBUIUpdateControl(At("missing", PMRect())));
-                         Spec row = At("draw1", PMRect(0, 0, 0, 20));
+                         Control row = At("draw1", PMRect(0, 0, 0, 20));
                          row.fOwnerID = "size";
                          changes.fPendingChanges.push_back(new D::TBUICustomDrawAddControl(row));
                          sent = Utils<ITBUIDialogs>()->UpdateScriptDialog(&changes);
