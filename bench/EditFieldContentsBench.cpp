@@ -5,6 +5,7 @@
 //    and reports both data sources directly. Target: within 1.2x at 10,000, and the time per
 //    reference (the counter "per_reference") flat from 1,000 to 10,000.
 
+#include "BenchKeptHost.h"
 #include "BenchProductsView.h"
 #include "BenchSandbox.h"
 #include "ITBField.h"
@@ -43,27 +44,17 @@ extern "C" PlugIn* GetPlugIn();
 
 namespace {
 
+class EditContentsBenchHost;
+using KeptEditContentsHost = BenchKeptHost<EditContentsBenchHost, int64_t>;
+
 // One host per size: two data sources of N / 2 records each and a reference to every record's
 // Name.
 class EditContentsBenchHost {
 public:
-    static std::unique_ptr<EditContentsBenchHost>& Slot()
-    {
-        static std::unique_ptr<EditContentsBenchHost> current;
-        return current;
-    }
     static EditContentsBenchHost* For(int64_t size, benchmark::State& state)
     {
-        std::unique_ptr<EditContentsBenchHost>& current = Slot();
-        if (!current || current->fSize != size) {
-            current.reset();
-            current.reset(new EditContentsBenchHost(size));
-        }
-        if (!current->fError.empty()) {
-            state.SkipWithError(current->fError.c_str());
-            return nullptr;
-        }
-        return current.get();
+        return KeptEditContentsHost::For(
+            size, state, [&] { return std::unique_ptr<EditContentsBenchHost>(new EditContentsBenchHost(size)); });
     }
     ~EditContentsBenchHost()
     {
@@ -109,12 +100,11 @@ public:
         return true;
     }
 
-    int64_t fSize;
     int64_t fRound = 0;
     std::string fError;
 
 private:
-    explicit EditContentsBenchHost(int64_t size) : fSize(size), fSandbox("tz-edit-contents-bench-" + std::to_string(size))
+    explicit EditContentsBenchHost(int64_t size) : fSandbox("tz-edit-contents-bench-" + std::to_string(size))
     {
         const auto folder = HeadlessHost::DefaultPlugInFolder();
         fHost = std::make_unique<HeadlessHost>(HeadlessHostOptions{
@@ -189,6 +179,6 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     // The last host quits while the host's own singletons still live.
-    EditContentsBenchHost::Slot().reset();
+    KeptEditContentsHost::Slot().reset();
     return 0;
 }

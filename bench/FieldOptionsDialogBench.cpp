@@ -12,6 +12,7 @@
 //    Add all, then one chosen field removed; time per field flat within 10% from 500 to
 //    50,000 fields (the counter "per_field").
 
+#include "BenchKeptHost.h"
 #include "BenchProductsView.h"
 #include "BenchSandbox.h"
 #include "ITBFieldDefinition.h"
@@ -54,6 +55,9 @@ namespace fs = std::filesystem;
 extern "C" PlugIn* GetPlugIn();
 
 namespace {
+
+class FieldBenchHost;
+using KeptFieldHost = BenchKeptHost<FieldBenchHost, std::pair<int, int64_t>>;
 
 constexpr int32 kFieldOptionsDialog = 292;
 constexpr int32 kTabularDialog = 430;
@@ -108,23 +112,10 @@ class FieldBenchHost {
 public:
     enum class Kind { kProducts, kWide, kTabular };
 
-    static std::unique_ptr<FieldBenchHost>& Slot()
-    {
-        static std::unique_ptr<FieldBenchHost> current;
-        return current;
-    }
     static FieldBenchHost* For(Kind kind, int64_t size, benchmark::State& state)
     {
-        std::unique_ptr<FieldBenchHost>& current = Slot();
-        if (!current || current->fKind != kind || current->fSize != size) {
-            current.reset();
-            current.reset(new FieldBenchHost(kind, size));
-        }
-        if (!current->fError.empty()) {
-            state.SkipWithError(current->fError.c_str());
-            return nullptr;
-        }
-        return current.get();
+        return KeptFieldHost::For(std::make_pair(static_cast<int>(kind), size), state,
+                                  [&] { return std::unique_ptr<FieldBenchHost>(new FieldBenchHost(kind, size)); });
     }
     ~FieldBenchHost() { fHost.reset(); }
 
@@ -178,13 +169,11 @@ public:
         InterfacePtr<ITBProjectHighLevel>(fProject, IID_ITBPROJECTHIGHLEVEL)->PostUpdateFieldDefinitions(fields, kTrue);
     }
 
-    Kind fKind;
-    int64_t fSize;
     std::string fError;
 
 private:
     FieldBenchHost(Kind kind, int64_t size)
-        : fKind(kind), fSize(size), fSandbox("tz-field-options-bench-" + std::to_string(size))
+        : fSandbox("tz-field-options-bench-" + std::to_string(size))
     {
         const auto folder = HeadlessHost::DefaultPlugInFolder();
         fHost = std::make_unique<HeadlessHost>(HeadlessHostOptions{
@@ -342,6 +331,6 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     // The last host quits while the host's own singletons still live.
-    FieldBenchHost::Slot().reset();
+    KeptFieldHost::Slot().reset();
     return 0;
 }

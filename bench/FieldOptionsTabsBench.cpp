@@ -10,6 +10,7 @@
 //    compute its custom fields (Label alone) and save as the dialog's OK saves. Target: within
 //    1.1x.
 
+#include "BenchKeptHost.h"
 #include "BenchProductsView.h"
 #include "BenchSandbox.h"
 #include "ITBClassFactory.h"
@@ -49,6 +50,9 @@ extern "C" PlugIn* GetPlugIn();
 
 namespace {
 
+class TabsBenchHost;
+using KeptTabsHost = BenchKeptHost<TabsBenchHost, int64_t>;
+
 constexpr int32 kTabsBenchDialog = 292;
 constexpr WidgetID kTabsBenchMethod{0xa42a1};
 constexpr WidgetID kTabsBenchText{0xa42a2};
@@ -68,23 +72,9 @@ fs::path TabsBenchJSONFile(const fs::path& folder, int64_t records)
 
 class TabsBenchHost {
 public:
-    static std::unique_ptr<TabsBenchHost>& Slot()
-    {
-        static std::unique_ptr<TabsBenchHost> current;
-        return current;
-    }
     static TabsBenchHost* For(int64_t size, benchmark::State& state)
     {
-        std::unique_ptr<TabsBenchHost>& current = Slot();
-        if (!current || current->fSize != size) {
-            current.reset();
-            current.reset(new TabsBenchHost(size));
-        }
-        if (!current->fError.empty()) {
-            state.SkipWithError(current->fError.c_str());
-            return nullptr;
-        }
-        return current.get();
+        return KeptTabsHost::For(size, state, [&] { return std::unique_ptr<TabsBenchHost>(new TabsBenchHost(size)); });
     }
     ~TabsBenchHost() { fHost.reset(); }
 
@@ -166,11 +156,10 @@ public:
                (query[0] == 'a') == (shown.find('v') == std::string::npos);
     }
 
-    int64_t fSize;
     std::string fError;
 
 private:
-    explicit TabsBenchHost(int64_t size) : fSize(size), fSandbox("tz-field-tabs-bench-" + std::to_string(size))
+    explicit TabsBenchHost(int64_t size) : fSandbox("tz-field-tabs-bench-" + std::to_string(size))
     {
         const auto folder = HeadlessHost::DefaultPlugInFolder();
         fHost = std::make_unique<HeadlessHost>(HeadlessHostOptions{
@@ -294,6 +283,6 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     // The last host quits while the host's own singletons still live.
-    TabsBenchHost::Slot().reset();
+    KeptTabsHost::Slot().reset();
     return 0;
 }
