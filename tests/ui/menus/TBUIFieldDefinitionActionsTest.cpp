@@ -25,7 +25,8 @@ TEST_F(TBUIFieldDefinitionActionsTest, FieldsSavedAsAFileLoadIntoAnotherDataSour
 {
     IControlView* table = OpenCatalogue();
     ASSERT_TRUE(table);
-    const UIDRef other = Source("Other", "Code\nX-1\n");
+    // Two of the three fields are named alike in the other source: their options are what a file carries.
+    const UIDRef other = Source("Other", "SKU,Name,Code\nX-1,Thing,7\n");
     UIDRef otherView;
     IControlView* otherTable = Panel(other, "Other", &otherView);
     ASSERT_TRUE(otherTable);
@@ -44,13 +45,10 @@ TEST_F(TBUIFieldDefinitionActionsTest, FieldsSavedAsAFileLoadIntoAnotherDataSour
     const int32 before = FieldDefinitionTestCount(other);
     HeadlessUser::Get().QueueChooserAnswer(PMString(saved.string().c_str()));
     Perform(0x8ccb5, otherTable);
-    const int32 added = FieldDefinitionTestCount(other) - before;
     const std::vector<std::string> alerts = Alerts();
     ASSERT_EQ(alerts.size(), 1u);
-    if (added > 1)
-        EXPECT_EQ(alerts[0], std::to_string(added) + " fields were imported.");
-    else
-        EXPECT_EQ(alerts[0], added == 1 ? "One field was imported." : "No fields were imported.");
+    EXPECT_EQ(alerts[0], "2 fields were imported.");
+    EXPECT_EQ(FieldDefinitionTestCount(other), before) << "a file adds no field the data does not have";
 
     // A damaged file: the definitions stay as they were.
     std::ofstream(fSandbox / "Damaged.fdef") << "<fielddefinitions><field";
@@ -111,7 +109,7 @@ TEST_F(TBUIFieldDefinitionActionsTest, TheDocumentationAddressHasEachQuestionMar
 
 TEST_F(TBUIFieldDefinitionActionsTest, AnotherDataSourcesFieldsAreCopiedOnlyFromAPanelAndAfterTheChoice)
 {
-    const UIDRef specs = Source("Specs", "Code,Weight,Colour\nX-1,2,red\n");
+    const UIDRef specs = Source("Specs", "SKU,Weight,Price\nX-1,2,9.5\n");
     ASSERT_TRUE(specs.GetDataBase());
     IControlView* table = OpenCatalogue();
     ASSERT_TRUE(table);
@@ -135,13 +133,10 @@ TEST_F(TBUIFieldDefinitionActionsTest, AnotherDataSourcesFieldsAreCopiedOnlyFrom
     HeadlessUser::Get().ClearRecord();
     HeadlessUser::Get().QueueDialogScript(534, {choose, ok});
     Perform(0x146cf2, table);
-    const int32 added = FieldDefinitionTestCount(fProject) - before;
     const std::vector<std::string> alerts = Alerts();
     ASSERT_EQ(alerts.size(), 1u) << HeadlessUser::Get().Dump();
-    if (added > 1)
-        EXPECT_EQ(alerts[0], std::to_string(added) + " fields were imported.");
-    else
-        EXPECT_EQ(alerts[0], added == 1 ? "One field was imported." : "No fields were imported.");
+    EXPECT_EQ(alerts[0], "2 fields were imported.") << "SKU and Price are named alike";
+    EXPECT_EQ(FieldDefinitionTestCount(fProject), before);
 }
 
 }  // namespace
