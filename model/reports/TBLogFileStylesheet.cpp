@@ -11,12 +11,14 @@
 #include <iterator>
 #include <regex>
 #include <string>
+#include <string_view>
 
 namespace {
 
 // Written after the XML declaration and the mark line: the report stylesheet, and the
-// second one, whose cells break their values at every "_BR_" and which marks errors.
-constexpr const char* kStylesheetBody =
+// second one, whose cells break their values at every "_BR_" and which marks errors. The
+// two share all else, so their text is pieced together from what they share.
+constexpr std::string_view kStylesheetHead =
     R"XSLT(<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
 <xsl:template match="/">
 <html>
@@ -90,121 +92,16 @@ td.uptodate {
 td.outofdate {
     background-color: #ffbbbb;
 }
-</style>
-</head>
-<body>
-<table border="1" width="100%">
-<caption>
-<xsl:value-of select="tabrova/@title"/>,
-    <xsl:value-of select="tabrova/@datetime"/>,
-    <xsl:value-of select="tabrova/@version"/>
-</caption>
-<thead>
-<tr>
-<xsl:for-each select="//entry[@index=1]">
-<xsl:for-each select="keyvalue">
-<th scope="col"><xsl:value-of select="@key"/></th>
-</xsl:for-each>
-</xsl:for-each>
-</tr>
-</thead>
-<xsl:for-each select="//logentries">
-<xsl:if test="@name[not(.='')]">
-<tr><td colspan="999" bgcolor="#EEE"><b><xsl:value-of select="@name"/></b></td></tr>
-</xsl:if>
-<xsl:for-each select="entry">
-<tr>
-<xsl:for-each select="keyvalue">
-<td class="{@docstate}"><xsl:value-of select="@value"/></td>
-</xsl:for-each>
-</tr>
-</xsl:for-each>
-</xsl:for-each>
-</table>
-</body>
-</html>
-</xsl:template>
-</xsl:stylesheet>
 )XSLT";
 
-constexpr const char* kStylesheet2Body =
-    R"XSLT(<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
-<xsl:template match="/">
-<html>
-<head>
-<meta charset="UTF-8"/>
-<style type="text/css">
-table,td {
-    border: 1px solid #CCC;
-    border-collapse: collapse;
-    font: small/0.9 Tahoma, "Bitstream Vera Sans", Verdana, Helvetica, sans-serif;
-}
-table {
-    border: none;
-    border: 1px solid #CCC;
-}
-thead th,
-tbody th {
-    background: #DDD repeat-x;
-    color: #666;
-    padding: 2px 2px;
-    border-left: 1px solid #CCC;
-}
-tbody th {
-    background: #fafafb;
-    border-top: 1px solid #CCC;
-    text-align: left;
-    font-weight: normal;
-}
-tbody tr td {
-    padding: 5px 10px;
-    color: #666;
-}
-tbody tr:hover {
-    background: #FFF repeat;
-}
-tbody tr:hover td {
-    color: #454545;
-}
-tfoot td,
-tfoot th {
-    border-left: none;
-    border-top: 1px solid #CCC;
-    padding: 4px;
-    background: #FFF repeat;
-    color: #666;
-}
-caption {
-    text-align: left;
-    font-size: 120%;
-    padding: 10px 0;
-    color: #666;
-}
-table a:link,
-table a:visited {
-    color: #666;
-}
-table a:hover {
-    color: #000;
-    text-decoration: none;
-}
-table a:active {
-    color: #003366;
-}
-p.special {
-    color: green;
-    border: solid red;
-}
-td.uptodate {
-    background-color: #ccffcc;
-}
-td.outofdate {
+constexpr std::string_view kStylesheetErrorStyle =
+    R"XSLT(td.error {
     background-color: #ffbbbb;
 }
-td.error {
-    background-color: #ffbbbb;
-}
-</style>
+)XSLT";
+
+constexpr std::string_view kStylesheetTableOpen =
+    R"XSLT(</style>
 </head>
 <body>
 <table border="1" width="100%">
@@ -229,11 +126,21 @@ td.error {
 <xsl:for-each select="entry">
 <tr>
 <xsl:for-each select="keyvalue">
-<td class="{@docstate}"><xsl:call-template name="split-text">
+<td class="{@docstate}">)XSLT";
+
+constexpr std::string_view kStylesheetPlainCell =
+    R"XSLT(<xsl:value-of select="@value"/></td>
+)XSLT";
+
+constexpr std::string_view kStylesheetSplitCell =
+    R"XSLT(<xsl:call-template name="split-text">
 <xsl:with-param name="text" select="@value"/>
 <xsl:with-param name="split_at" select="'_BR_'"/>
 </xsl:call-template></td>
-</xsl:for-each>
+)XSLT";
+
+constexpr std::string_view kStylesheetTableClose =
+    R"XSLT(</xsl:for-each>
 </tr>
 </xsl:for-each>
 </xsl:for-each>
@@ -241,7 +148,10 @@ td.error {
 </body>
 </html>
 </xsl:template>
-<xsl:template name="split-text">
+)XSLT";
+
+constexpr std::string_view kStylesheetSplitTemplate =
+    R"XSLT(<xsl:template name="split-text">
 <xsl:param name="text"/>
 <xsl:param name="split_at"/>
 <xsl:choose>
@@ -261,8 +171,21 @@ td.error {
 </xsl:otherwise>
 </xsl:choose>
 </xsl:template>
-</xsl:stylesheet>
 )XSLT";
+
+constexpr std::string_view kStylesheetEnd = "</xsl:stylesheet>\n";
+
+std::string StylesheetBody(bool splitsValues)
+{
+    std::string body(kStylesheetHead);
+    if (splitsValues) body += kStylesheetErrorStyle;
+    body += kStylesheetTableOpen;
+    body += splitsValues ? kStylesheetSplitCell : kStylesheetPlainCell;
+    body += kStylesheetTableClose;
+    if (splitsValues) body += kStylesheetSplitTemplate;
+    body += kStylesheetEnd;
+    return body;
+}
 
 constexpr const char* kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
 
@@ -302,12 +225,14 @@ std::string Marked(const std::string& body)
 
 std::string TBLogFile::GetStylesheetText()
 {
-    return Marked(kStylesheetBody);
+    static const std::string body = StylesheetBody(false);
+    return Marked(body);
 }
 
 std::string TBLogFile::GetStylesheet2Text()
 {
-    return Marked(kStylesheet2Body);
+    static const std::string body = StylesheetBody(true);
+    return Marked(body);
 }
 
 bool16 TBLogFile::WriteStylesheet(const IDFile& file, const std::string& ours)
