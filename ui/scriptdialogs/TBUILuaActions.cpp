@@ -53,7 +53,9 @@ public:
         if (!actions || !menus) return;
         // The menu about to show is the one that counts: the stand-in leaves every other.
         menus->RemoveMenuItem(kTBUILuaMenuItemsNotYetAction);
-        InterfacePtr<ITBLuaActions> lua(project ? Loaded(project) : LoadedForWorkspace());
+        // The workspace's own scripts are not looked at: asking for them loads them, and a load
+        // makes the workspace's "Menus" folder whenever a main menu shows.
+        InterfacePtr<ITBLuaActions> lua(project ? Loaded(project) : InterfacePtr<ITBLuaActions>());
         if (!lua) return;
         std::set<std::string> paths;
         for (int32 i = 0; i < lua->GetMenuEntryCount(); ++i) {
@@ -73,13 +75,6 @@ public:
     }
 
 private:
-    static InterfacePtr<ITBLuaActions> LoadedForWorkspace()
-    {
-        InterfacePtr<ITBLuaActions> lua(GetExecutionContextSession(), IID_ITBLUAACTIONS);
-        PMString error;
-        if (!lua || !lua->LoadActions(error)) return InterfacePtr<ITBLuaActions>();
-        return lua;
-    }
     static InterfacePtr<ITBLuaActions> Loaded(ITBProject* project)
     {
         InterfacePtr<ITBLuaActions> lua(project, IID_ITBLUAACTIONS);
