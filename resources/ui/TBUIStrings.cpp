@@ -375,6 +375,7 @@ const StringTable& TBUIEnglishStrings()
             {"0x53500kTBRemoveOverridesItemKey", "Remove Overrides"},
             {"0x53500kTBTableColDeleteTextKey", "Delete"},
             // The book panel's items.
+            {"0x53500kTBDefaultLibraryName", "Catalogue Library.indl"},
             {"0x53500kTBBookUpdateMenuKey", "Update Book"},
             {"0x53500kTBBookUpdateSelectionMenuKey", "Update Book from Panel Selection"},
             {"0x53500kTBBookUpdateFurnitureMenuKey", "Update Furniture"},

@@ -50,12 +50,7 @@ void TBUIDynamicFormatMenu::RebuildMenu(ActionID, IPMUnknown* widget)
 
     panelMenus->RemoveDynamicActions(kTBUIFirstTableFormatAction, kTBUILastTableFormatAction);
     const int32 count = definitions->Length();
-    std::vector<PMString> names;
-    for (int32 i = 0; i < count; ++i) {
-        const ITBFieldDefinition* definition = definitions->GetByIndex(static_cast<uint32>(i));
-        names.push_back(definition ? definition->GetName() : PMString());
-    }
-    const std::vector<int32> places = TBUIMenuNameOrder::Places(names);
+    const std::vector<int32> places = TBUIMenuNameOrder::Places(TBUIMenuNameOrder::DefinitionNames(definitions));
 
     PMString path = view->GetBaseMenuName();
     path.Append(PMString(":0x53500kTBTableFormatMenuName", PMString::kDontTranslateDuringCall));

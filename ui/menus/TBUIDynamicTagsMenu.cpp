@@ -58,12 +58,7 @@ void TBUIDynamicTagsMenu::RebuildMenu(ActionID, IPMUnknown* widget)
 
     panelMenus->RemoveDynamicActions(kTBUIFirstTagsAction, kTBUILastTagsAction);
     const int32 count = definitions->Length();
-    std::vector<PMString> names;
-    for (int32 i = 0; i < count; ++i) {
-        ITBFieldDefinition* definition = definitions->GetByIndex(static_cast<uint32>(i));
-        names.push_back(definition ? definition->GetName() : PMString());
-    }
-    const std::vector<int32> position = TBUIMenuNameOrder::Places(names);
+    const std::vector<int32> position = TBUIMenuNameOrder::Places(TBUIMenuNameOrder::DefinitionNames(definitions));
 
     PMString path = view->GetBaseMenuName();
     path.Append(PMString(":0x53500kTBTagsMenuName", PMString::kDontTranslateDuringCall));

@@ -1,6 +1,20 @@
 #include "TBUIMenuNameOrder.h"
 
+#include "ITBFieldDefinition.h"
+#include "ITBFieldDefinitionList.h"
+
 #include <algorithm>
+
+std::vector<PMString> TBUIMenuNameOrder::DefinitionNames(const ITBFieldDefinitionList* definitions)
+{
+    std::vector<PMString> names;
+    const int32 count = definitions ? definitions->Length() : 0;
+    for (int32 i = 0; i < count; ++i) {
+        const ITBFieldDefinition* definition = definitions->GetByIndex(static_cast<uint32>(i));
+        names.push_back(definition ? definition->GetName() : PMString());
+    }
+    return names;
+}
 
 std::vector<int32> TBUIMenuNameOrder::Places(const std::vector<PMString>& names)
 {

@@ -8,8 +8,12 @@
 
 #include <vector>
 
+class ITBFieldDefinitionList;
+
 class TBUIMenuNameOrder {
 public:
+    // The names of the list's definitions in list order (an empty name for a missing one).
+    static std::vector<PMString> DefinitionNames(const ITBFieldDefinitionList* definitions);
     // For each index of `names`, its place (from 0) in the sorted list.
     static std::vector<int32> Places(const std::vector<PMString>& names);
 };
