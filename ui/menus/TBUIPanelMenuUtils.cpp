@@ -106,12 +106,9 @@ void TBUIPanelMenuUtils::RemoveDynamicActions(ActionID first, ActionID last) con
     InterfacePtr<IMenuManager> menus(application, IID_IMENUMANAGER);
     if (!actions || !menus) return;
     // Counted wider than an ID: a range ending at the last ID ends.
-    // Every item of these menus is added with its action, so an ID without an action has no
-    // item either: asking the menus about it (a walk of every menu) is skipped.
     for (uint64 id = first.Get(); id <= last.Get(); ++id) {
         const ActionID action(static_cast<uint32>(id));
-        if (!actions->IsValidAction(action)) continue;
-        actions->RemoveAction(action);
+        if (actions->IsValidAction(action)) actions->RemoveAction(action);
         menus->RemoveMenuItem(action);
     }
 }
