@@ -34,6 +34,7 @@
 #include "PanelLinePrint.h"
 #include "RecordPanelDemo.h"
 #include "RulesPanelDemo.h"
+#include "BookPanelDemo.h"
 #include "TBRefCountedList.h"
 #include "TBTableRow.h"
 #include "base/FileUtils.h"
@@ -471,20 +472,23 @@ bool ShowDataSourcePanel(std::int32_t first, std::int32_t rows, std::ostream& ou
     if (recordPanel && !ShowDocumentSelectionInPanel(panelOptions.fFront, front, table, out)) return false;
     if (recordPanel && !ShowRecordPanelFromWindowMenu(out)) return false;
     if (panelOptions.fRulesPanel && !ShowRulesPanelFromWindowMenu(out)) return false;
+    if (panelOptions.fBookPanel && !ShowBookInBookPanel(out)) return false;
     // What the --user script does with the pointer, in the table's coordinates.
     const size_t recordBefore = HeadlessUser::Get().GetRecord().size();
     std::vector<IControlView*> panels{table};
     if (secondTable) panels.push_back(secondTable);
     // After each panel, menu and undo line of the script: the rows and overlays drawn.
     HeadlessUser::Get().SetLineListener(
-        [table, &out, print = panelOptions.fPrint, menus = panelOptions.fPrintMenus,
-         recordPanel](const HeadlessUser::LineRun& run) {
+        [table, &out, print = panelOptions.fPrint, menus = panelOptions.fPrintMenus, recordPanel,
+         bookPanel = panelOptions.fBookPanel](const HeadlessUser::LineRun& run) {
             PrintLineRun(run, table, print, out);
             if (recordPanel && run.fRefusal.empty() &&
                 (run.fVerb == "panel" || run.fVerb == "menu" || run.fVerb == "undo")) {
                 out << "  record panel:\n";
                 PrintRecordPanelRows(out);
             }
+            if (bookPanel && run.fRefusal.empty() && (run.fVerb == "panel" || run.fVerb == "menu"))
+                PrintBookPanel(out);
             if (menus) PrintMenuTree(run, out);
         });
     // And what each dialog the lines bring up shows.

@@ -44,6 +44,8 @@ struct PanelJobOptions {
     // (after the document of fFront is in front), its tables and the front document's rules
     // and rule sets printed after the script.
     bool fRulesPanel = false;
+    // --book: the host's book panel shows a book of three chapters, printed after each line.
+    bool fBookPanel = false;
 };
 
 // Prints the header's titles and up to `rows` drawn rows from row `first` down, and with a

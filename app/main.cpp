@@ -33,7 +33,7 @@ void PrintUsage(std::ostream& out)
            "  panel EXAMPLE-FOLDER [--row N] [--png FILE] [--data CSV] [--group FIELD]\n"
            "                        [--draw FIELD=FILE]... [--dump] [--document [--select KEY.FIELD]]\n"
            "                        [--second plain|locked|filtered|grouped] [--print document|data|menus]\n"
-           "                        [--record-panel] [--rules]\n"
+           "                        [--record-panel] [--rules] [--book]\n"
            "                        open the example catalogue's data source panel, scrolled to row N,\n"
            "                        and print the texts of the rows it draws; --png writes its picture;\n"
            "                        --data shows the CSV file's records instead (first column the key),\n"
@@ -54,7 +54,10 @@ void PrintUsage(std::ostream& out)
            "                        line (\"panel 0x8cc56: type 0x8cc82 \\\"tb-2\\\"\" types into its search box);\n"
            "                        --rules shows the formatting rules panel from its Window item (after\n"
            "                        the --document) and prints after the --user lines each table's rows\n"
-           "                        and the front document's rules and rule sets\n"
+           "                        and the front document's rules and rule sets;\n"
+           "                        --book shows a book of three chapters in the host's book panel\n"
+           "                        (\"panel 0xf11040: flyout\" opens its menu) and prints its chapters\n"
+           "                        after each panel and menu line\n"
            "  script WORKSPACE FILE [--data NAME=CSV]... [--document DOCUMENT]\n"
            "                        run a .lua or .js script with WORKSPACE as the workspace folder and\n"
            "                        print what it prints; --data opens the data source NAME, or makes it\n"
@@ -259,6 +262,11 @@ int main(int argc, char** argv)
         }
         if (option == "--rules" && job == "panel") {
             panel.fRulesPanel = true;
+            --k;
+            continue;
+        }
+        if (option == "--book" && job == "panel") {
+            panel.fBookPanel = true;
             --k;
             continue;
         }

@@ -1,6 +1,6 @@
 // The book panel's utilities (IBookPanelUtils) and the book list's clicks: a click selects
 // the chapter under it alone; with Shift or Command it adds the chapter to the selection, or
-// takes it out.
+// takes it out. And the book panel palette, registered at start with its flyout menu.
 
 #include "WidgetKinds.h"
 #include "WidgetNotice.h"
@@ -11,6 +11,7 @@
 #include "links/IBookContentMgr.h"
 #include "links/IBookManager.h"
 #include "objectmodel/Boss.h"
+#include "objectmodel/CServiceProvider.h"
 #include "objectmodel/CPMUnknown.h"
 #include "objectmodel/IFileData.h"
 #include "objectmodel/IIntListData.h"
@@ -22,6 +23,9 @@
 #include "ui/IControlView.h"
 #include "ui/IEvent.h"
 #include "ui/IListBoxController.h"
+#include "ui/IPanelMgr.h"
+#include "ui/IPanelRegister.h"
+#include "ui/RsrcSpec.h"
 #include "ui/IStringListControlData.h"
 #include "ui/IWidgetParent.h"
 
@@ -137,7 +141,34 @@ public:
     }
 };
 
+class BookPanelRegister : public CPMUnknown<IPanelRegister> {
+public:
+    explicit BookPanelRegister(IPMUnknown* boss) : CPMUnknown<IPanelRegister>(boss) {}
+
+    bool16 Register(IPanelMgr* panels) override
+    {
+        if (!panels || panels->DoesPanelExist(kBookPanelWidgetID)) return kTrue;
+        InterfacePtr<IControlView> panel(
+            panels->CreatePanelControlView(RsrcSpec(std::string(), kHostPluginID, kViewRsrcType, kBookPanelRsrcID)));
+        if (!panel) return kTrue;
+        const PMString name("Book", PMString::kDontTranslateDuringCall);
+        if (panels->RegisterPanel(0, panel.get(), kTrue, name, kBookPanelShowAction, PMReal(100), PMString(), 0,
+                                  kHostPluginID, 0) != kSuccess)
+            return kTrue;
+        panels->SetPanelFlyoutMenu(kBookPanelWidgetID, PMString(kBookPanelMenuName, PMString::kDontTranslateDuringCall));
+        return kTrue;
+    }
+};
+
+class BookPanelRegisterProvider : public CServiceProvider {
+public:
+    explicit BookPanelRegisterProvider(IPMUnknown* boss) : CServiceProvider(boss) {}
+    ServiceID GetServiceID() const override { return kPanelRegisterService; }
+};
+
 }  // namespace
 
+REGISTER_HOST_IMPLEMENTATION(BookPanelRegister, kBookPanelRegisterImpl)
+REGISTER_HOST_IMPLEMENTATION(BookPanelRegisterProvider, kBookPanelRegisterProviderImpl)
 REGISTER_HOST_IMPLEMENTATION(BookPanelUtils, kBookPanelUtilsImpl)
 REGISTER_HOST_IMPLEMENTATION(BookListEventHandler, kBookListEHImpl)

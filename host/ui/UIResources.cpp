@@ -160,6 +160,17 @@ ViewWidget PreferencesDialogView()
         }};
 }
 
+// The book panel palette: one book list filling it.
+ViewWidget BookPanelView()
+{
+    return {.fClass = kPalettePanelWidgetBoss,
+            .fID = kBookPanelWidgetID,
+            .fFrame = {0, 0, 240, 300},
+            .fText = "Book",
+            .fTextTranslatable = false,
+            .fChildren = {{.fClass = kBookListWidgetBoss, .fID = kBookPanelListWidgetID, .fFrame = {0, 0, 240, 300}}}};
+}
+
 const PlugInResources& UserInterfaceResources()
 {
     static const PlugInResources resources = [] {
@@ -181,7 +192,12 @@ const PlugInResources& UserInterfaceResources()
               {IID_IBOOKPANELUTILS, kBookPanelUtilsImpl}}},
             {kLibraryServiceBoss, {{IID_ILIBRARYDRAGSUPPORT, kLibraryDragSupportImpl}}},
         };
-        r.fViews = {{kPreferencesDialogRsrcID, std::string(), PreferencesDialogView()}};
+        r.fClasses.push_back({kBookPanelRegisterBoss,
+                              kInvalidClass,
+                              {{IID_IK2SERVICEPROVIDER, kBookPanelRegisterProviderImpl},
+                               {IID_IPANELREGISTER, kBookPanelRegisterImpl}}});
+        r.fViews = {{kPreferencesDialogRsrcID, std::string(), PreferencesDialogView()},
+                    {kBookPanelRsrcID, std::string(), BookPanelView()}};
         r.fStringTables = {
             {"en_US",
              {{"kHostLibraryLockedAlertKey",

@@ -61,6 +61,36 @@ constexpr TBUIPresetsMenuEntry kTBUIPresetsMenuEntries[] = {
     {0x146cf3, "0x53500kTBImportPresetsMenuKey", 5},
 };
 
+// The dynamic items that have the Lua items of their menus rebuilt: a panel's popup, a
+// panel's right-click menu, the plug-in's main menu and the versions panel's context menu.
+constexpr ActionID kTBUILuaMenuActions[] = {kTBUILuaPanelMenuAction, kTBUILuaRightClickMenuAction,
+                                            kTBUILuaApplicationMenuAction, kTBUILuaVersionsPanelMenuAction};
+constexpr const char* kTBUILuaMenuPaths[] = {kTBUIPanelPopupMenuName, "TBUIRightClickPanelMenu", "Main:Tabrova Zodi",
+                                             kTBUIVersionsPanelMenuPath};
+
+// The system's items in the host's book panel menu, in menu order.
+struct TBUIBookPanelEntry {
+    uint32 fAction;
+    const char* fKey;
+};
+constexpr TBUIBookPanelEntry kTBUIBookPanelEntries[] = {
+    {0x8cc45, "0x53500kTBBookUpdateMenuKey"},
+    {0x146c87, "0x53500kTBBookUpdateSelectionMenuKey"},
+    {0x146cff, "0x53500kTBBookUpdateFurnitureMenuKey"},
+    {0x146c92, "0x53500kTBBookUpdatePanelsMenuKey"},
+    {0x8cc57, "0x53500kTBBookPageNumbersMenuKey"},
+    {0x146c90, "0x53500kTBBookPagePositionsMenuKey"},
+    {0x146c0b, "0x53500kTBBookReplaceFieldsMenuKey"},
+    {0x146c15, "0x53500kTBBookAdoptFieldsMenuKey"},
+    {0x146ca9, "0x53500kTBBookRemoveMarkersMenuKey"},
+    {0x146caa, "0x53500kTBBookRemoveSelectionMarkersMenuKey"},
+    {0x146c5a, "0x53500kTBBookReportMenuKey"},
+    {0x146c4a, "0x53500kTBBookSpaceUsageMenuKey"},
+    {0x146c51, "0x53500kTBBookSynchronizeRulesMenuKey"},
+    {0x146ceb, "0x53500kTBBookUpdateRuleSetsMenuKey"},
+};
+constexpr const char* kTBUIBookPanelMenuPath = "BookPanelMenu:Tabrova Zodi";
+
 }  // namespace
 
 std::vector<ClassDeclaration> TBUIMenuActionClasses()
@@ -88,6 +118,26 @@ std::vector<ClassDeclaration> TBUIMenuActionClasses()
          {{IID_IDYNAMICMENU, kTBUIDynamicDownloadMenuImpl},
           {IID_IACTIONCOMPONENT, kTBUIDynamicDownloadMenuActionComponentImpl},
           {IID_ITBUIPANELMENUUTILS, kTBUIPanelMenuUtilsImpl}}},
+        {kTBUIDynamicFieldMenuBoss,
+         kInvalidClass,
+         {{IID_IDYNAMICMENU, kTBUIDynamicFieldMenuImpl},
+          {IID_IACTIONCOMPONENT, kTBUIDynamicFieldActionComponentImpl},
+          {IID_ITBUIPANELMENUUTILS, kTBUIPanelMenuUtilsImpl}}},
+        {kTBUIDynamicFormatMenuBoss,
+         kInvalidClass,
+         {{IID_IDYNAMICMENU, kTBUIDynamicFormatMenuImpl},
+          {IID_IACTIONCOMPONENT, kTBUIDynamicFmtActionComponentImpl},
+          {IID_ITBUIPANELMENUUTILS, kTBUIPanelMenuUtilsImpl}}},
+        // The Lua items' rebuild with the versions panel's context menu items and the Lua
+        // menu actions, and the component of the item that stands for scripts' items.
+        {kTBUILUADynamicMenuBoss,
+         kInvalidClass,
+         {{IID_IDYNAMICMENU, kTBUILUADynamicMenuImpl},
+          {IID_IACTIONCOMPONENT, kTBUIVersionsPanelActionComponentImpl},
+          {IID_ITBUILUAACTIONS, kTBUILuaActionsImpl},
+          {IID_ITBUIPANELMENUUTILS, kTBUIPanelMenuUtilsImpl}}},
+        {kTBUILuaMenuItemsNotYetBoss, kInvalidClass, {{IID_IACTIONCOMPONENT, kTBUILuaMenuItemsNotYetComponentImpl}}},
+        {kTBUIBookPanelActionBoss, kInvalidClass, {{IID_IACTIONCOMPONENT, kTBUIBookPanelActionCompImpl}}},
     };
 }
 
@@ -115,6 +165,13 @@ std::vector<ActionResource> TBUIMenuActionActions()
         actions.push_back({ActionID(entry.fAction), entry.fKey, kTBUIDynamicPresetsMenuBoss, "Tabrova Zodi"});
     actions.push_back({kTBUITagsMenuAction, "", kTBUIDynamicTagsMenuBoss, "VADAR Other", 0x102, false});
     actions.push_back({kTBUIDownloadMenuAction, "", kTBUIDynamicDownloadMenuBoss, "VADAR Other", 0x102, false});
+    actions.push_back({kTBUITableFieldsMenuAction, "", kTBUIDynamicFieldMenuBoss, "VADAR Other", 0x102, false});
+    actions.push_back({kTBUITableFormatMenuAction, "", kTBUIDynamicFormatMenuBoss, "VADAR Other", 0x102, false});
+    actions.push_back({kTBUIAssetMenuAction, "", kTBUIActionComponentBoss, "VADAR Other", 0x102, false});
+    for (ActionID lua : kTBUILuaMenuActions)
+        actions.push_back({lua, "", kTBUILUADynamicMenuBoss, "VADAR Other", 0x102, false});
+    for (const TBUIBookPanelEntry& entry : kTBUIBookPanelEntries)
+        actions.push_back({ActionID(entry.fAction), entry.fKey, kTBUIBookPanelActionBoss, "Tabrova Zodi"});
     return actions;
 }
 
@@ -131,6 +188,13 @@ std::vector<MenuItemResource> TBUIMenuActionMenuItems()
         items.push_back({ActionID(entry.fAction), kTBUIPresetsMenuPath, entry.fPosition});
     items.push_back({kTBUITagsMenuAction, kTBUITagsMenuPath, 0, true});
     items.push_back({kTBUIDownloadMenuAction, kTBUIPanelPopupMenuName, 0, true});
+    items.push_back({kTBUITableFieldsMenuAction, kTBUITableFieldsMenuPath, 0, true});
+    items.push_back({kTBUITableFormatMenuAction, kTBUITableFormatMenuPath, 0, true});
+    items.push_back({kTBUIAssetMenuAction, kTBUIPanelPopupMenuName, 0, true});
+    for (size_t i = 0; i < std::size(kTBUILuaMenuActions); ++i)
+        items.push_back({kTBUILuaMenuActions[i], kTBUILuaMenuPaths[i], 0, true});
+    for (size_t i = 0; i < std::size(kTBUIBookPanelEntries); ++i)
+        items.push_back({ActionID(kTBUIBookPanelEntries[i].fAction), kTBUIBookPanelMenuPath, static_cast<double>(i + 1)});
     return items;
 }
 

@@ -37,7 +37,8 @@ std::vector<ClassDeclaration> Classes()
     std::vector<ClassDeclaration> frame = {
         // The main action component: the panels submenu's fixed entries.
         {kTBUIActionComponentBoss, kInvalidClass, {{IID_IACTIONCOMPONENT, kTBUIActionComponentImpl},
-                                                    {IID_ITBUIPANELMENUUTILS, kTBUIPanelMenuUtilsImpl}}},
+                                                    {IID_ITBUIPANELMENUUTILS, kTBUIPanelMenuUtilsImpl},
+                                                    {IID_IDYNAMICMENU, kTBUIDynamicMenuImpl}}},
         {kTBUIStartupShutdownBoss,
          kInvalidClass,
          {{IID_IK2SERVICEPROVIDER, kTBUIStartupShutdownServiceProviderImpl},

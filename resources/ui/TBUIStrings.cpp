@@ -361,6 +361,39 @@ const StringTable& TBUIEnglishStrings()
             {"0x53500kTBCopyStringKey", "Copy"},
             {"0x53500kTBUIDelCFieldConfirmKey", "Delete the custom field \"~1\"?"},
             {"0x53500kTBRightClickAddCustomFieldFailedKey", "The custom field \"~1\" could not be added."},
+            // The table fields submenu of a panel's popup.
+            {"0x53500kTBTableFieldsMenuName", "Columns"},
+            // The table format submenu: each field's kind of content.
+            {"0x53500kTBNumericTextKey", "Numeric"},
+            {"0x53500kTBHyperlinkTextKey", "Hyperlink"},
+            {"0x53500kTBAlphaNumericTextKey", "Alphanumeric"},
+            // The asset entries of a panel's popup.
+            {"0x53500kTBScanAssetsItemKey", "Scan Assets"},
+            {"0x53500kTBDeleteAssetsItemKey", "Delete Assets..."},
+            // The versions panel's context menu.
+            {"0x53500kTBAutoVersionItemKey", "Auto Version"},
+            {"0x53500kTBRemoveOverridesItemKey", "Remove Overrides"},
+            {"0x53500kTBTableColDeleteTextKey", "Delete"},
+            // The book panel's items.
+            {"0x53500kTBDefaultLibraryName", "Catalogue Library.indl"},
+            {"0x53500kTBBookUpdateMenuKey", "Update Book"},
+            {"0x53500kTBBookUpdateSelectionMenuKey", "Update Book from Panel Selection"},
+            {"0x53500kTBBookUpdateFurnitureMenuKey", "Update Furniture"},
+            {"0x53500kTBBookUpdatePanelsMenuKey", "Update Data Source Panels"},
+            {"0x53500kTBBookPageNumbersMenuKey", "Page Numbers..."},
+            {"0x53500kTBBookPagePositionsMenuKey", "Page Positions..."},
+            {"0x53500kTBBookReplaceFieldsMenuKey", "Replace Fields..."},
+            {"0x53500kTBBookAdoptFieldsMenuKey", "Adopt Fields"},
+            {"0x53500kTBBookRemoveMarkersMenuKey", "Remove Field Markers"},
+            {"0x53500kTBBookRemoveSelectionMarkersMenuKey", "Remove Field Markers of Panel Selection"},
+            {"0x53500kTBBookReportMenuKey", "Book Report"},
+            {"0x53500kTBBookSpaceUsageMenuKey", "Space Usage Report"},
+            {"0x53500kTBBookSynchronizeRulesMenuKey", "Synchronise Formatting Rules"},
+            {"0x53500kTBBookUpdateRuleSetsMenuKey", "Update Rule Sets with the Book"},
+            {"0x53500kTBUIOnlyProcessesSingleDocumentStringKey",
+             "Only the selected document of the book is processed."},
+            {"0x53500kTBUIOnlyProcessesMultipleDocumentStringKey",
+             "Only the ~1 selected documents of the book are processed."},
         },
     };
     return table;

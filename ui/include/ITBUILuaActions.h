@@ -18,4 +18,7 @@ public:
     virtual void UpdateMenuStates(IActionStateList* states, ITBProject* project, ITBDSV* view) = 0;
     // Runs the Lua menu entry with the action ID, if there is one.
     virtual void DoMenuAction(ActionID action, ITBProject* project, ITBDSV* view) = 0;
+    // Brings the menu items that Lua menu scripts define for the project and view (either
+    // may be nil; with neither, the workspace's) up to date in their menus.
+    virtual void RebuildLuaMenuItems(ITBProject* project, ITBDSV* view) = 0;
 };

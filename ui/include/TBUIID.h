@@ -704,3 +704,50 @@ constexpr ImplementationID kTBUIFormattingRulesWidgetTableRowRendererImpl{0x146c
 // The Lua menu actions the panel menu's component hands its requests on to (numbers of our choosing).
 constexpr PMIID IID_ITBUILUAACTIONS{0x146c3e};
 constexpr ImplementationID kTBUILuaActionsImpl{0x146ed0};
+// The table fields submenu of each data source panel's popup: its rebuild and its items'
+// component on one boss, its unnamed dynamic item (class and action numbers of our choosing),
+// and the range of its items, one per column of the panel's view in the view's order.
+constexpr ImplementationID kTBUIDynamicFieldMenuImpl{0x8cc20};
+constexpr ImplementationID kTBUIDynamicFieldActionComponentImpl{0x8cc21};
+constexpr ClassID kTBUIDynamicFieldMenuBoss{0x146fe6};
+constexpr ActionID kTBUITableFieldsMenuAction{0x146fe7};
+constexpr const char* kTBUITableFieldsMenuPath = "0x53500kTBPopupMenuNameKey:0x53500kTBTableFieldsMenuName";
+constexpr ActionID kTBUIFirstTableFieldAction{0xc4300};
+constexpr ActionID kTBUILastTableFieldAction{0xc44ff};
+// The table format submenu of each data source panel's popup: its rebuild and its items'
+// component on one boss, its unnamed dynamic item (class and action numbers of our choosing),
+// and the range of its items, one per field of the panel's data source in the fields' order.
+constexpr ImplementationID kTBUIDynamicFormatMenuImpl{0x8cc80};
+constexpr ImplementationID kTBUIDynamicFmtActionComponentImpl{0x8cc81};
+constexpr ClassID kTBUIDynamicFormatMenuBoss{0x146fe8};
+constexpr ActionID kTBUITableFormatMenuAction{0x146fe9};
+constexpr const char* kTBUITableFormatMenuPath = "0x53500kTBPopupMenuNameKey:0x53500kTBTableFormatMenuName";
+constexpr ActionID kTBUIFirstTableFormatAction{0x160100};
+constexpr ActionID kTBUILastTableFormatAction{0x1602ff};
+// The asset entries of each data source panel's popup, put in and taken out by the main
+// action component's own dynamic menu, and the popup's unnamed item that asks for that
+// rebuild (action number of our choosing).
+constexpr ImplementationID kTBUIDynamicMenuImpl{0x146c8f};
+constexpr ActionID kTBUIAssetMenuAction{0x146fea};
+// The Lua menu items and the versions panel's context menu: the dynamic menu and its boss
+// (with the versions panel's action component and the Lua menu actions), the four dynamic
+// items it is rebuilt for, the context menu's three items, and the disabled item that
+// stands for the scripts' items while they are not built (class, action and component
+// numbers of our choosing where not given).
+constexpr ImplementationID kTBUILUADynamicMenuImpl{0x146cb0};
+constexpr ImplementationID kTBUIVersionsPanelActionComponentImpl{0x146feb};
+constexpr ClassID kTBUILUADynamicMenuBoss{0x146fec};
+constexpr ActionID kTBUILuaPanelMenuAction{0x146cd3};
+constexpr ActionID kTBUILuaRightClickMenuAction{0x146cd5};
+constexpr ActionID kTBUILuaApplicationMenuAction{0x146cd9};
+constexpr ActionID kTBUILuaVersionsPanelMenuAction{0x146cda};
+constexpr const char* kTBUIVersionsPanelMenuPath = "TBUIRightClickVersionsPanelMenu";
+constexpr ActionID kTBUIVersionsAutoVersionAction{0x146cef};
+constexpr ActionID kTBUIVersionsRemoveOverridesAction{0x146cf0};
+constexpr ActionID kTBUIVersionsDeleteAction{0x146cf1};
+constexpr ClassID kTBUILuaMenuItemsNotYetBoss{0x146fed};
+constexpr ImplementationID kTBUILuaMenuItemsNotYetComponentImpl{0x146fee};
+constexpr ActionID kTBUILuaMenuItemsNotYetAction{0x146fef};
+// The book panel's items: their action component and its boss (class number of our choosing).
+constexpr ImplementationID kTBUIBookPanelActionCompImpl{0x8cc91};
+constexpr ClassID kTBUIBookPanelActionBoss{0x146ff0};

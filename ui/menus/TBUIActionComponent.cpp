@@ -138,7 +138,7 @@ constexpr ActionComponentRow kActionComponentRows[] = {
     {0x8cc3b, false, kUpdates}, {0x8cc3e, false, kUpdates}, {0x8cc3f, false, kUpdates}, {0x8cc40, false, kUpdates},
     {0x8cc42, false, kAssets}, {0x8cc43, false, kAssets}, {0x8cc44, false, kUpdates}, {0x8cc46, false, kPanel},
     {0x8cc47, false, kPanel}, {0x8cc4a, false, kUpdates}, {0x8cc4c, false, kMarks}, {0x8cc4d, false, kUpdates},
-    {0x8cc4e, false, kLater}, {0x8cc4f, false, kUpdates}, {0x8cc51, false, kPanel}, {0x8cc53, false, kPanel},
+    {0x8cc4e, false, kAssets}, {0x8cc4f, false, kUpdates}, {0x8cc51, false, kPanel}, {0x8cc53, false, kPanel},
     {0x8cc54, false, kPanel}, {0x8cc55, false, kPanel}, {0x8cc59, false, kPanel}, {0x8cc5b, false, kMarks},
     {0x8cc5c, false, kUpkeep}, {0x8ccb5, true, kFields},  {0x8ccb6, true, kFields},  {0x8ccb7, false, kPanel},
     {0x8ccbc, false, kMarks}, {0x8ccbd, false, kMarks}, {0x8ccbe, false, kMarks}, {0x8ccbf, false, kMarks},

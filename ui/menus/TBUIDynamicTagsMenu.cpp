@@ -7,6 +7,7 @@
 #include "ITBTextUtils.h"
 #include "ITBUIPanelMenuUtils.h"
 #include "TBUIID.h"
+#include "TBUIMenuNameOrder.h"
 #include "actions/ActionsIDs.h"
 #include "actions/IActionComponent.h"
 #include "actions/IActionManager.h"
@@ -18,7 +19,6 @@
 #include "session/IApplication.h"
 #include "session/ISession.h"
 
-#include <algorithm>
 #include <vector>
 
 REGISTER_IMPLEMENTATION(TBUIDynamicTagsMenu, kTBUIDynamicTagsMenuImpl)
@@ -58,17 +58,7 @@ void TBUIDynamicTagsMenu::RebuildMenu(ActionID, IPMUnknown* widget)
 
     panelMenus->RemoveDynamicActions(kTBUIFirstTagsAction, kTBUILastTagsAction);
     const int32 count = definitions->Length();
-    // Positions from a stable sort by name, so that equal names keep the list order.
-    std::vector<int32> sorted(static_cast<size_t>(std::max(count, 0)));
-    for (int32 i = 0; i < count; ++i) sorted[static_cast<size_t>(i)] = i;
-    auto nameOf = [&](int32 i) {
-        ITBFieldDefinition* definition = definitions->GetByIndex(static_cast<uint32>(i));
-        return definition ? definition->GetName() : PMString();
-    };
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [&](int32 a, int32 b) { return nameOf(a).Compare(kFalse, nameOf(b)) < 0; });
-    std::vector<int32> position(sorted.size());
-    for (size_t k = 0; k < sorted.size(); ++k) position[static_cast<size_t>(sorted[k])] = static_cast<int32>(k);
+    const std::vector<int32> position = TBUIMenuNameOrder::Places(TBUIMenuNameOrder::DefinitionNames(definitions));
 
     PMString path = view->GetBaseMenuName();
     path.Append(PMString(":0x53500kTBTagsMenuName", PMString::kDontTranslateDuringCall));

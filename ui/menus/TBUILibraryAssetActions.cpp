@@ -3,6 +3,8 @@
 #include "TBUIActionComponent.h"
 
 #include "ITBDSVUtils.h"
+#include "ITBFileUtils.h"
+#include "ITBLibraryUtils.h"
 #include "ITBProject.h"
 #include "ITBProjectManager.h"
 #include "ITBProjectUtils.h"
@@ -11,12 +13,18 @@
 #include "ITBUtils.h"
 #include "TBRefCountedList.h"
 #include "TBTableRow.h"
+#include "base/FileUtils.h"
 #include "base/IDFile.h"
+#include "libraries/ILibrary.h"
+#include "libraries/ILibraryService.h"
+#include "objectmodel/IK2ServiceProvider.h"
+#include "objectmodel/ServiceRegistry.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
 #include "session/ISession.h"
 #include "session/IWorkspace.h"
 #include "user/CAlert.h"
+#include "user/SDKFileSaveChooser.h"
 
 #include <filesystem>
 #include <system_error>
@@ -25,7 +33,46 @@ namespace {
 
 PMString LibraryAssetActionsLiteral(const char* text) { return PMString(text, PMString::kDontTranslateDuringCall); }
 
+// Process-wide: set when the plug-in loads, cleared by the first file chosen for a library.
+bool gLibraryAssetActionsFirstLibrary = true;
+
 }  // namespace
+
+bool TBUILibraryAssetActions::IsFirstLibrary()
+{
+    return gLibraryAssetActionsFirstLibrary;
+}
+
+void TBUILibraryAssetActions::SetFirstLibrary(bool first)
+{
+    gLibraryAssetActionsFirstLibrary = first;
+}
+
+void TBUILibraryAssetActions::NewLibrary()
+{
+    PMString name("0x53500kTBDefaultLibraryName");
+    name.Translate();
+    name.SetTranslatable(kFalse);
+    SDKFileSaveChooser chooser;
+    chooser.SetFilename(name);
+    Utils<ITBFileUtils> files;
+    PMString desktop;
+    if (gLibraryAssetActionsFirstLibrary && files && files->GetDesktopFolder(desktop))
+        chooser.SetStartFolder(FileUtils::PMStringToSysFile(desktop));
+    chooser.AddFilter(0, 0, LibraryAssetActionsLiteral("indl"), LibraryAssetActionsLiteral("Library"));
+    chooser.ShowDialog();
+    if (!chooser.IsChosen()) return;
+    gLibraryAssetActionsFirstLibrary = false;
+
+    InterfacePtr<IK2ServiceProvider> provider(ServiceRegistry::Get().QueryDefaultServiceProvider(kLibraryService));
+    InterfacePtr<ILibraryService> service(provider, IID_ILIBRARYSERVICE);
+    Utils<ITBLibraryUtils> libraries;
+    if (!service || !libraries) return;
+    ILibrary* made = nullptr;
+    if (service->CreateLibrary(chooser.GetIDFile(), &made) != kSuccess || !made) return;
+    InterfacePtr<ILibrary> library(made);
+    libraries->SetOvtarLibrary(library, 1);
+}
 
 void TBUILibraryAssetActions::ToggleDataSourceEncryption(const TBUIActionComponent& component)
 {
@@ -137,6 +184,9 @@ bool TBUILibraryAssetActions::Perform(TBUIActionComponent& component, ActionID a
             return true;
         case 0x8cc43:
             DeleteSelectedAssets(component);
+            return true;
+        case 0x8cc4e:
+            NewLibrary();
             return true;
         default:
             return false;

@@ -1,7 +1,8 @@
 #pragma once
 // The main menu's actions on the files a data source keeps beside its documents: its
 // configuration's encryption, its SuppressedUI.xml's encryption, its assets synchronised, and
-// the asset files of the records selected in its panel deleted.
+// the asset files of the records selected in its panel deleted; and a new object library
+// made, opened and marked as the system's catalogue library.
 
 #include "base/PMString.h"
 #include "base/UID.h"
@@ -19,4 +20,9 @@ public:
     static void ToggleSuppressedUIEncryption(const TBUIActionComponent& component);
     static void SynchroniseAssets(const TBUIActionComponent& component);
     static void DeleteSelectedAssets(const TBUIActionComponent& component);
+    static void NewLibrary();
+    // Whether the next new library is first proposed on the desktop: until the user has
+    // chosen a file for one, once per process.
+    static bool IsFirstLibrary();
+    static void SetFirstLibrary(bool first);
 };

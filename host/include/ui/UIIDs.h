@@ -170,6 +170,17 @@ constexpr ImplementationID kSwatchDropDownDataImpl{0x2F710F};        // ISwatchD
 constexpr ImplementationID kSelectablePanelsTreeAdapterImpl{0x2F7114};  // ITreeViewHierarchyAdapter of that tree
 constexpr ImplementationID kSelectablePanelsTreeRowsImpl{0x2F7115};     // ITreeViewWidgetMgr of that tree
 
+// The book panel palette (the host's own numbers): a panel of one book list, registered at
+// start, whose flyout menu "BookPanelMenu" carries the plug-ins' book items.
+constexpr ClassID kBookPanelRegisterBoss{0xF11040};                   // its registration at start
+constexpr ImplementationID kBookPanelRegisterImpl{0xF11041};          // IPanelRegister
+constexpr ImplementationID kBookPanelRegisterProviderImpl{0xF11042};  // IK2ServiceProvider
+constexpr RsrcID kBookPanelRsrcID{0xF11040};                          // the palette's 'VIEW'
+constexpr WidgetID kBookPanelWidgetID{0xF11040};
+constexpr WidgetID kBookPanelListWidgetID{0xF11041};
+constexpr ActionID kBookPanelShowAction{0xF11040};  // its Window item
+constexpr const char* kBookPanelMenuName = "BookPanelMenu";
+
 // The multi-line edit box (numbers of the toolkit's third part, 0x2F7000-0x2F70FF).
 constexpr ClassID kMultilineEditBoxWidgetBoss{0x2F7001};       // edit box of several lines that scrolls
 constexpr PMIID IID_IMULTILINEEDITBOX{0x2F7001};               // IMultilineEditBox: its lines and scrolling

@@ -54,7 +54,8 @@ protected:
     static int32 ViewPanelCount()
     {
         return Panels()->GetPanelCount() - (Panels()->DoesPanelExist(kTBUIRecordPanelWidgetID) ? 1 : 0) -
-               (Panels()->DoesPanelExist(kTBUIFormattingRulesPanelWidgetID) ? 1 : 0);
+               (Panels()->DoesPanelExist(kTBUIFormattingRulesPanelWidgetID) ? 1 : 0) -
+               (Panels()->DoesPanelExist(kBookPanelWidgetID) ? 1 : 0);
     }
     static InterfacePtr<IPanelMgr> Panels()
     {

@@ -71,7 +71,8 @@ protected:
     int32 ViewPanelCount() const
     {
         return fPanels->GetPanelCount() - (fPanels->DoesPanelExist(kTBUIRecordPanelWidgetID) ? 1 : 0) -
-               (fPanels->DoesPanelExist(kTBUIFormattingRulesPanelWidgetID) ? 1 : 0);
+               (fPanels->DoesPanelExist(kTBUIFormattingRulesPanelWidgetID) ? 1 : 0) -
+               (fPanels->DoesPanelExist(kBookPanelWidgetID) ? 1 : 0);
     }
     void SetUp() override
     {

@@ -18,7 +18,9 @@
 #include "TBUIID.h"
 #include "UIHostTest.h"
 #include "actions/IActionComponent.h"
+#include "actions/IActionManager.h"
 #include "actions/IActionStateList.h"
+#include "actions/IMenuManager.h"
 #include "commands/CmdUtils.h"
 #include "commands/ErrorUtils.h"
 #include "objectmodel/InterfacePtr.h"
@@ -26,6 +28,7 @@
 #include "objectmodel/Utils.h"
 #include "selection/ISelectionUtils.h"
 #include "session/IActiveContext.h"
+#include "session/IApplication.h"
 #include "session/ISession.h"
 #include "testing/DocumentBuilder.h"
 #include "testing/DocumentDumper.h"
@@ -35,6 +38,7 @@
 
 #include <fstream>
 #include <list>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -213,6 +217,30 @@ protected:
             if (event.ToString().find("(suppressed)") == std::string::npos)
                 texts.push_back(event.fText.GetUTF8String());
         return texts;
+    }
+
+    // The menu at `path` as it shows for `widget`, one item a line: its action ID in hex, its
+    // position, its text and its state ("off", "checked"); separators and submenus left out.
+    static std::string BuiltMenu(const char* path, IPMUnknown* widget)
+    {
+        InterfacePtr<IMenuManager> menus(
+            InterfacePtr<IApplication>(GetExecutionContextSession()->QueryApplication()), IID_IMENUMANAGER);
+        std::ostringstream out;
+        if (!menus) return "(no menus)";
+        for (const auto& item : menus->BuildMenu(PMString(path, PMString::kDontTranslateDuringCall), PMPoint(), widget)) {
+            if (item.fAction == kInvalidActionID || item.fText.IsEmpty() || item.fText == PMString("-")) continue;
+            out << std::hex << item.fAction.Get() << std::dec << " " << ToDouble(item.fPosition) << " "
+                << item.fText.GetUTF8String() << (item.fState & kEnabledAction ? "" : " off")
+                << (item.fState & kSelectedAction ? " checked" : "") << "\n";
+        }
+        return out.str();
+    }
+    // `action` performed through the application's action manager, as a chosen menu item is.
+    static void PerformThroughHost(uint32 action, IPMUnknown* widget)
+    {
+        InterfacePtr<IActionManager> actions(
+            InterfacePtr<IApplication>(GetExecutionContextSession()->QueryApplication()), IID_IACTIONMANAGER);
+        if (actions) actions->PerformAction(nullptr, ActionID(action), kNoMousePoint, widget);
     }
 
     InterfacePtr<IActionComponent> fComponent;

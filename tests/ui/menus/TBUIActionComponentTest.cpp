@@ -175,7 +175,7 @@ TEST_F(TBUIActionComponentTest, PerformingLogsTheChoiceAndOnlyHandlersNotBuiltSa
         uint32 fAction;
         bool fAlert;
     } cases[] = {{0x8ccff, false}, {0x8ccde, false}, {0x123456, false}, {0x8ccb5, false}, {0x146c07, false},
-                 {0x8ccf3, false}, {0x8cc4e, true}};
+                 {0x8ccf3, false}, {0x146c8e, true}};
     for (const auto& c : cases) {
         HeadlessUser::Get().ClearRecord();
         fComponent->DoAction(nullptr, ActionID(c.fAction), kNoMousePoint, nullptr);

@@ -1,10 +1,18 @@
 // A data source's files from its panel's menu: the configuration's encryption switched and back,
 // SuppressedUI.xml encrypted and decrypted to the same bytes, one error when it is missing, and
-// the selected records' asset files deleted, a file that stays keeping its flag and named.
+// the selected records' asset files deleted, a file that stays keeping its flag and named; and
+// a new library made from the main menu.
 
+#include "ITBLibraryUtils.h"
 #include "MenuActionsFixture.h"
+#include "TBUILibraryAssetActions.h"
 
+#include "base/FileUtils.h"
 #include "base/IDFile.h"
+#include "libraries/ILibrary.h"
+#include "libraries/ILibraryService.h"
+#include "objectmodel/IK2ServiceProvider.h"
+#include "objectmodel/ServiceRegistry.h"
 
 #include <filesystem>
 #include <fstream>
@@ -100,6 +108,45 @@ TEST_F(TBUILibraryAssetActionsTest, DeletingAssetsClearsTheFlagsOfTheFilesGoneAn
     ASSERT_EQ(alerts.size(), 2u) << "the question, then the error";
     EXPECT_NE(alerts[1].find(assets[1].string()), std::string::npos) << alerts[1];
     EXPECT_EQ(alerts[1].find(assets[0].string()), std::string::npos) << alerts[1];
+}
+
+}  // namespace
+
+namespace {
+
+// The new library: proposed first on the desktop under the default name (a cancel leaves it
+// so), then made, opened and marked as the catalogue library; later ones start elsewhere.
+TEST_F(TBUILibraryAssetActionsTest, ANewLibraryIsFirstProposedOnTheDesktopThenMadeOpenedAndMarked)
+{
+    TBUILibraryAssetActions::SetFirstLibrary(true);
+    auto lastChooser = [] {
+        const auto choosers = HeadlessUser::Get().GetRecord(UserEventKind::kChooser);
+        return choosers.empty() ? std::string("(none)") : choosers.back().ToString();
+    };
+    HeadlessUser::Get().QueueChooserCancel();
+    Perform(0x8cc4e);
+    EXPECT_NE(lastChooser().find("Desktop"), std::string::npos) << lastChooser();
+    EXPECT_NE(lastChooser().find("Catalogue Library.indl"), std::string::npos) << lastChooser();
+    EXPECT_TRUE(TBUILibraryAssetActions::IsFirstLibrary()) << "cancelled: the desktop again next time";
+
+    HeadlessUser::Get().QueueChooserAcceptOffered();
+    Perform(0x8cc4e);
+    EXPECT_FALSE(TBUILibraryAssetActions::IsFirstLibrary());
+    IDFile desktop;
+    ASSERT_TRUE(FileUtils::GetDesktopFolder(desktop));
+    const std::filesystem::path made = desktop.GetPath() / "Catalogue Library.indl";
+    EXPECT_TRUE(std::filesystem::exists(made)) << lastChooser();
+    InterfacePtr<IK2ServiceProvider> provider(ServiceRegistry::Get().QueryDefaultServiceProvider(kLibraryService));
+    InterfacePtr<ILibraryService> service(provider, IID_ILIBRARYSERVICE);
+    ASSERT_TRUE(service);
+    ASSERT_EQ(service->GetLibraryCount(), 1);
+    InterfacePtr<ILibrary> library(service->QueryNthLibrary(0));
+    EXPECT_EQ(library->GetLibraryFile().GetPath(), made);
+    EXPECT_EQ(Utils<ITBLibraryUtils>()->GetOvtarLibrary(library), 1);
+
+    HeadlessUser::Get().QueueChooserCancel();
+    Perform(0x8cc4e);
+    EXPECT_EQ(lastChooser().find("Desktop"), std::string::npos) << lastChooser();
 }
 
 }  // namespace
