@@ -361,6 +361,13 @@ const StringTable& TBUIEnglishStrings()
             {"0x53500kTBCopyStringKey", "Copy"},
             {"0x53500kTBUIDelCFieldConfirmKey", "Delete the custom field \"~1\"?"},
             {"0x53500kTBRightClickAddCustomFieldFailedKey", "The custom field \"~1\" could not be added."},
+            {"0x53500kTBAdoptFieldsScriptGoneKey", "The script \"~1\" is no longer in the Adopt Fields folder."},
+            {"0x53500kTBChangeKeysEnterFieldNamesKey", "Enter the names of the fields that made up the old keys, separated by commas."},
+            {"0x53500kTBChangeKeysNoDocumentKey", "Open the document whose field markers are to be given the new keys first."},
+            {"0x53500kTBFileSpiderDialogPleaseSelectText", "Choose the folder to import pictures from."},
+            {"0x53500kTBFileSpiderInvalidPageRangeText", "The page range is not one of the document's pages."},
+            {"0x53500kTBFileSpiderDialogScanDlgTtlText", "Import Pictures From"},
+            {"0x53500kTBFileSpiderDialogSelectText", "Choose the top folder of the pictures"},
         },
     };
     return table;

@@ -1,0 +1,107 @@
+#include "TBUIPageLevelFormattingDialogController.h"
+
+#include "ITBPageLevelFormattingData.h"
+#include "ITBUIUtils.h"
+#include "TBID.h"
+#include "TBUIID.h"
+#include "TBUIUntranslated.h"
+#include "commands/CmdUtils.h"
+#include "commands/ICommand.h"
+#include "layout/IDocument.h"
+#include "layout/ILayoutUIUtils.h"
+#include "objectmodel/Boss.h"
+#include "objectmodel/InterfaceFactory.h"
+#include "objectmodel/InterfacePtr.h"
+#include "objectmodel/Utils.h"
+#include "selection/ISelectionManager.h"
+#include "selection/ISelectionUtils.h"
+
+REGISTER_IMPLEMENTATION(TBUIPageLevelFormattingDialogController, kTBUIPageLevelFormattingDialogControllerImpl)
+
+namespace {
+
+constexpr WidgetID kPageLevelTwoDecimalsWidgetID{0xe5456};
+constexpr WidgetID kPageLevelWholeNumbersWidgetID{0xe5457};
+
+const PMString& PageLevelMixed()
+{
+    static const PMString mixed("mixed", PMString::kDontTranslateDuringCall);
+    return mixed;
+}
+
+// One command over `items` setting both lists.
+void PageLevelSet(const UIDList& items, const PMString& twoDecimals, const PMString& wholeNumbers)
+{
+    InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kTBSetPageLevelFormattingCmdBoss));
+    InterfacePtr<ITBPageLevelFormattingData> data(command, IID_ITBPAGELEVELFORMATTINGDATA);
+    if (!command || !data) return;
+    data->SetTwoDecimalOverrides(twoDecimals);
+    data->SetWholeNumberOverrides(wholeNumbers);
+    command->SetItemList(items);
+    CmdUtils::ProcessCommand(command);
+}
+
+}  // namespace
+
+void TBUIPageLevelFormattingDialogController::InitializeDialogFields(IActiveContext* context)
+{
+    CDialogController::InitializeDialogFields(context);
+    Utils<ILayoutUIUtils> layout;
+    InterfacePtr<IDocument> front(layout ? layout->QueryFrontDocument() : nullptr);
+    if (!front) return;
+    const UIDRef document = ::GetUIDRef(front.get());
+    fItems = UIDList(document.GetDataBase());
+    fTwoDecimalsMixed = fWholeNumbersMixed = false;
+    Utils<ISelectionUtils> selection;
+    InterfacePtr<ISelectionManager> manager(selection ? selection->QuerySelection(document, kFalse) : nullptr);
+    if (manager && manager->GetSelectionKind() == ISelectionManager::kLayoutSelection)
+        fItems = manager->GetSelectedItems();
+
+    PMString twoDecimals;
+    PMString wholeNumbers;
+    for (int32 i = 0; i < fItems.Length(); ++i) {
+        InterfacePtr<ITBPageLevelFormattingData> data(fItems.GetRef(i), IID_ITBPAGELEVELFORMATTINGDATA);
+        if (!data) continue;
+        if (i == 0) {
+            twoDecimals = data->GetTwoDecimalOverrides();
+            wholeNumbers = data->GetWholeNumberOverrides();
+            continue;
+        }
+        if (!fTwoDecimalsMixed && twoDecimals != data->GetTwoDecimalOverrides()) {
+            twoDecimals = PageLevelMixed();
+            fTwoDecimalsMixed = true;
+        }
+        if (!fWholeNumbersMixed && wholeNumbers != data->GetWholeNumberOverrides()) {
+            wholeNumbers = PageLevelMixed();
+            fWholeNumbersMixed = true;
+        }
+    }
+    InterfacePtr<ITBUIUtils> utils(this, IID_ITBUIUTILS);
+    if (!utils) return;
+    utils->SetText(kPageLevelWholeNumbersWidgetID, TBUIUntranslated(wholeNumbers), kTrue);
+    utils->SetText(kPageLevelTwoDecimalsWidgetID, TBUIUntranslated(twoDecimals), kTrue);
+}
+
+void TBUIPageLevelFormattingDialogController::ApplyDialogFields(IActiveContext*, const WidgetID&)
+{
+    InterfacePtr<ITBUIUtils> utils(this, IID_ITBUIUTILS);
+    if (!utils) return;
+    const PMString twoDecimals = utils->GetText(kPageLevelTwoDecimalsWidgetID);
+    const PMString wholeNumbers = utils->GetText(kPageLevelWholeNumbersWidgetID);
+    const bool keepTwoDecimals = fTwoDecimalsMixed && twoDecimals == PageLevelMixed();
+    const bool keepWholeNumbers = fWholeNumbersMixed && wholeNumbers == PageLevelMixed();
+    if (!keepTwoDecimals && !keepWholeNumbers) {
+        PageLevelSet(fItems, twoDecimals, wholeNumbers);
+        return;
+    }
+    // A list left at "mixed" is not one list: every item keeps its own, each set on its own
+    // inside one step.
+    ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
+    for (int32 i = 0; i < fItems.Length(); ++i) {
+        InterfacePtr<ITBPageLevelFormattingData> data(fItems.GetRef(i), IID_ITBPAGELEVELFORMATTINGDATA);
+        if (!data) break;
+        PageLevelSet(UIDList(fItems.GetRef(i)), keepTwoDecimals ? data->GetTwoDecimalOverrides() : twoDecimals,
+                     keepWholeNumbers ? data->GetWholeNumberOverrides() : wholeNumbers);
+    }
+    CmdUtils::EndCommandSequence(sequence);
+}
