@@ -3,8 +3,7 @@
 // document, OK re-pointing them in one undo step, Cancel and factory errors; the relink
 // table's legend; the factory options dialog (370).
 
-#include "../../menus/MenuActionsFixture.h"
-#include "../cleansing/CleansingDialogs.h"
+#include "../tools/ToolDialogsFixture.h"
 #include "ITBProjectManager.h"
 #include "ITBTagUtils.h"
 #include "ITBFieldDefinition.h"
@@ -62,18 +61,7 @@ protected:
         EXPECT_EQ(dialogs->ShowRecordPanelProjectDialog(fProject), 1);
     }
 
-    // The document's links now, "key/field" each, in walk order.
-    std::vector<std::string> Links() const
-    {
-        TBRefCountedList<TBCustomRelinkTagData> links;
-        InterfacePtr<ITBProject> project(fProject, IID_ITBPROJECT);
-        Utils<ITBTagUtils>()->DoCollectCustomRelinkTagData(project, fDocument, links);
-        std::vector<std::string> shown;
-        for (int32 i = 0; i < links.Length(); ++i)
-            shown.push_back(links.GetAt(static_cast<uint32>(i))->GetKey().GetUTF8String() + "/" +
-                            links.GetAt(static_cast<uint32>(i))->GetFieldName().GetUTF8String());
-        return shown;
-    }
+    std::vector<std::string> Links() const { return DescribeLinks(fProject, fDocument); }
 
     static std::string Text(OpenDialog& dialog, const WidgetID& widget)
     {
@@ -311,22 +299,7 @@ protected:
             if (isStart) ASSERT_TRUE(markers->SetTabularFieldIDs(story, at, PMString(recordIDs[i / 2]), PMString("1"), command));
         }
     }
-    // The links as "key/field[record,field]", in walk order.
-    std::vector<std::string> Links() const
-    {
-        TBRefCountedList<TBCustomRelinkTagData> links;
-        InterfacePtr<ITBProject> project(fProject, IID_ITBPROJECT);
-        Utils<ITBTagUtils>()->DoCollectCustomRelinkTagData(project, fDocument, links);
-        std::vector<std::string> shown;
-        for (int32 i = 0; i < links.Length(); ++i) {
-            const TBCustomRelinkTagData* link = links.GetAt(static_cast<uint32>(i));
-            std::string line = link->GetKey().GetUTF8String() + "/" + link->GetFieldName().GetUTF8String();
-            if (!link->GetRecordID().IsEmpty() || !link->GetFieldID().IsEmpty())
-                line += "[" + link->GetRecordID().GetUTF8String() + "," + link->GetFieldID().GetUTF8String() + "]";
-            shown.push_back(line);
-        }
-        return shown;
-    }
+    std::vector<std::string> Links() const { return DescribeLinks(fProject, fDocument, true); }
     int32 PlacedCount(const char* key, const char* field) const
     {
         InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
@@ -373,14 +346,7 @@ TEST_F(TBUIFactoryCellLinksTest, CellLinksShowAllFiveChipsAndARelinkKeepsTheirCe
 
 class TBUIFactoryPresetTest : public TBUIFactoryDialogTest {
 protected:
-    std::filesystem::path PresetFolder() const
-    {
-        InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
-        InterfacePtr<ITBProject> project(fProject, IID_ITBPROJECT);
-        IDFile scripts;
-        manager->GetPathToFolder(project->GetProjectName(), ITBProjectManager::eScriptsFolder, nullptr, &scripts);
-        return scripts.GetPath() / "Adopt Fields";
-    }
+    std::filesystem::path PresetFolder() const { return AdoptFieldsFolder(fProject); }
     void WritePreset(const char* name, const std::string& bytes) const
     {
         std::filesystem::create_directories(PresetFolder());

@@ -5,7 +5,6 @@
 
 #include "ToolDialogsFixture.h"
 
-#include "ITBProjectManager.h"
 #include "actions/IActionManager.h"
 #include "session/IApplication.h"
 
@@ -28,14 +27,7 @@ protected:
         fEntries.reset();
         ToolDialogsTest::TearDown();
     }
-    std::filesystem::path ScriptFolder() const
-    {
-        InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
-        InterfacePtr<ITBProject> project(fProject, IID_ITBPROJECT);
-        IDFile scripts;
-        manager->GetPathToFolder(project->GetProjectName(), ITBProjectManager::eScriptsFolder, nullptr, &scripts);
-        return scripts.GetPath() / "Adopt Fields";
-    }
+    std::filesystem::path ScriptFolder() const { return AdoptFieldsFolder(fProject); }
     // The scripts written, and the submenu's items named after them as its rebuild names them.
     void WriteScripts(const std::vector<std::string>& names, const std::string& body)
     {

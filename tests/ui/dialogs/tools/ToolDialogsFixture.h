@@ -8,13 +8,43 @@
 #include "ITBUIUtils.h"
 #include "TBCustomRelinkTagData.h"
 #include "TBRefCountedList.h"
+#include "ITBProjectManager.h"
 #include "ITBTagUtils.h"
 #include "objectmodel/IUIDData.h"
 #include "ui/IDialog.h"
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
+
+// The document's links to `source`, "key/field" each (with "[record,field]" for a cell when
+// `cells`), in walk order.
+inline std::vector<std::string> DescribeLinks(const UIDRef& source, const UIDRef& document, bool cells = false)
+{
+    TBRefCountedList<TBCustomRelinkTagData> links;
+    InterfacePtr<ITBProject> project(source, IID_ITBPROJECT);
+    Utils<ITBTagUtils>()->DoCollectCustomRelinkTagData(project, document, links);
+    std::vector<std::string> shown;
+    for (int32 i = 0; i < links.Length(); ++i) {
+        const TBCustomRelinkTagData* link = links.GetAt(static_cast<uint32>(i));
+        std::string line = link->GetKey().GetUTF8String() + "/" + link->GetFieldName().GetUTF8String();
+        if (cells && (!link->GetRecordID().IsEmpty() || !link->GetFieldID().IsEmpty()))
+            line += "[" + link->GetRecordID().GetUTF8String() + "," + link->GetFieldID().GetUTF8String() + "]";
+        shown.push_back(line);
+    }
+    return shown;
+}
+
+// The data source's "Scripts/Adopt Fields" folder: its factory presets and adopt scripts.
+inline std::filesystem::path AdoptFieldsFolder(const UIDRef& source)
+{
+    InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
+    InterfacePtr<ITBProject> project(source, IID_ITBPROJECT);
+    IDFile scripts;
+    manager->GetPathToFolder(project->GetProjectName(), ITBProjectManager::eScriptsFolder, nullptr, &scripts);
+    return scripts.GetPath() / "Adopt Fields";
+}
 
 class ToolDialogsTest : public MenuActionsTest {
 protected:
@@ -61,18 +91,7 @@ protected:
         return lines;
     }
 
-    // The document's links now, "key/field" each, in walk order.
-    std::vector<std::string> Links() const
-    {
-        TBRefCountedList<TBCustomRelinkTagData> links;
-        InterfacePtr<ITBProject> project(fProject, IID_ITBPROJECT);
-        Utils<ITBTagUtils>()->DoCollectCustomRelinkTagData(project, fDocument, links);
-        std::vector<std::string> shown;
-        for (int32 i = 0; i < links.Length(); ++i)
-            shown.push_back(links.GetAt(static_cast<uint32>(i))->GetKey().GetUTF8String() + "/" +
-                            links.GetAt(static_cast<uint32>(i))->GetFieldName().GetUTF8String());
-        return shown;
-    }
+    std::vector<std::string> Links() const { return DescribeLinks(fProject, fDocument); }
     static std::string Text(cleansing_test::OpenDialog& dialog, uint32 widget)
     {
         return dialog.fUtils->GetText(WidgetID(widget)).GetUTF8String();
