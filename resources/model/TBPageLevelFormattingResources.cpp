@@ -11,8 +11,6 @@ namespace {
 void AddPageLevelFormattingResources(PlugInResources& r)
 {
     r.fAddIns.push_back({kPageBoss, {{IID_ITBPAGELEVELFORMATTINGDATA, kTBPageLevelFormattingDataImpl}}});
-    // Frames keep their own lists too, which the page-level formatting dialog edits.
-    r.fAddIns.push_back({kSplineItemBoss, {{IID_ITBPAGELEVELFORMATTINGDATA, kTBPageLevelFormattingDataImpl}}});
     r.fClasses.push_back({kTBSetPageLevelFormattingCmdBoss,
                           kInvalidClass,
                           {{IID_ICOMMAND, kTBSetPageLevelFormattingCmdImpl},

@@ -8,7 +8,9 @@
 #include "commands/CmdUtils.h"
 #include "commands/ICommand.h"
 #include "layout/IDocument.h"
+#include "layout/IHierarchy.h"
 #include "layout/ILayoutUIUtils.h"
+#include "layout/ILayoutUtils.h"
 #include "objectmodel/Boss.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
@@ -27,6 +29,18 @@ const PMString& PageLevelMixed()
 {
     static const PMString mixed("mixed", PMString::kDontTranslateDuringCall);
     return mixed;
+}
+
+// The lists an item goes by: a page's own, else those of the page the item lies on, as the
+// set command writes them.
+InterfacePtr<ITBPageLevelFormattingData> PageLevelDataOf(const UIDRef& item)
+{
+    InterfacePtr<ITBPageLevelFormattingData> own(item, IID_ITBPAGELEVELFORMATTINGDATA);
+    if (own) return own;
+    InterfacePtr<IHierarchy> hierarchy(item, IID_IHIERARCHY);
+    Utils<ILayoutUtils> layout;
+    const UID page = hierarchy && layout ? layout->GetOwnerPageUID(hierarchy) : kInvalidUID;
+    return InterfacePtr<ITBPageLevelFormattingData>(item.GetDataBase(), page, IID_ITBPAGELEVELFORMATTINGDATA);
 }
 
 // One command over `items` setting both lists.
@@ -60,7 +74,7 @@ void TBUIPageLevelFormattingDialogController::InitializeDialogFields(IActiveCont
     PMString twoDecimals;
     PMString wholeNumbers;
     for (int32 i = 0; i < fItems.Length(); ++i) {
-        InterfacePtr<ITBPageLevelFormattingData> data(fItems.GetRef(i), IID_ITBPAGELEVELFORMATTINGDATA);
+        InterfacePtr<ITBPageLevelFormattingData> data = PageLevelDataOf(fItems.GetRef(i));
         if (!data) continue;
         if (i == 0) {
             twoDecimals = data->GetTwoDecimalOverrides();
@@ -98,7 +112,7 @@ void TBUIPageLevelFormattingDialogController::ApplyDialogFields(IActiveContext*,
     // inside one step.
     ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
     for (int32 i = 0; i < fItems.Length(); ++i) {
-        InterfacePtr<ITBPageLevelFormattingData> data(fItems.GetRef(i), IID_ITBPAGELEVELFORMATTINGDATA);
+        InterfacePtr<ITBPageLevelFormattingData> data = PageLevelDataOf(fItems.GetRef(i));
         if (!data) break;
         PageLevelSet(UIDList(fItems.GetRef(i)), keepTwoDecimals ? data->GetTwoDecimalOverrides() : twoDecimals,
                      keepWholeNumbers ? data->GetWholeNumberOverrides() : wholeNumbers);

@@ -10,6 +10,8 @@
 #include "base/FileUtils.h"
 #include "commands/ICommand.h"
 #include "layout/DocumentManager.h"
+#include "layout/IHierarchy.h"
+#include "layout/ILayoutUtils.h"
 #include "ui/IEventHandler.h"
 #include "ui/WidgetBuilder.h"
 
@@ -67,8 +69,10 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(ToolDialogsTest::SetUp());
         DocumentBuilder builder;
-        fDocument = builder.TextFrame(0, PMRect(36, 36, 300, 200), "a")
-                        .TextFrame(0, PMRect(36, 300, 300, 500), "b")
+        // A frame goes by the lists of its page: one frame on each of two pages.
+        fDocument = builder.Pages(2)
+                        .TextFrame(0, PMRect(36, 36, 300, 200), "a")
+                        .TextFrame(1, PMRect(36, 300, 300, 500), "b")
                         .Build();
         fFrames = {builder.GetFrame(0), builder.GetFrame(1)};
         Set(fFrames[0], "TB-100,TB-200", "TB-300");
@@ -84,9 +88,12 @@ protected:
         command->SetItemList(UIDList(frame));
         ASSERT_EQ(CmdUtils::ProcessCommand(command), kSuccess);
     }
+    // The lists of the frame's page.
     static std::string Lists(const UIDRef& frame)
     {
-        InterfacePtr<ITBPageLevelFormattingData> data(frame, IID_ITBPAGELEVELFORMATTINGDATA);
+        InterfacePtr<IHierarchy> hierarchy(frame, IID_IHIERARCHY);
+        const UID page = hierarchy ? Utils<ILayoutUtils>()->GetOwnerPageUID(hierarchy) : kInvalidUID;
+        InterfacePtr<ITBPageLevelFormattingData> data(frame.GetDataBase(), page, IID_ITBPAGELEVELFORMATTINGDATA);
         return data ? data->GetTwoDecimalOverrides().GetUTF8String() + "|" +
                           data->GetWholeNumberOverrides().GetUTF8String()
                     : "(none)";
