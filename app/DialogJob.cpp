@@ -431,26 +431,24 @@ int RunDialogJob(const std::filesystem::path& example, const std::string& operat
             job.fRecord = records && records->Length() > 0 ? records->GetAt(0) : nullptr;
             job.fView = view.Ref();
             job.fArguments = arguments;
+            // What cannot be made or opened ends the job here, before the host quits: this
+            // scope still holds the catalogue.
+            bool ready = true;
             if (targets.fBookCopies > 0) {
                 job.fBook = DialogJobMakeBook(targets.fDocument, targets.fBookCopies,
                                               options.fSandboxRoot / "Dialog Book", job.fEntries, out);
-                if (!job.fBook) {
-                    host->Quit();
-                    return 1;
-                }
+                ready = job.fBook != nullptr;
             }
-            if (!targets.fDocument.empty() &&
+            if (ready && !targets.fDocument.empty() &&
                 DocumentManager::Get().OpenDocument(IDFile(std::filesystem::absolute(targets.fDocument)),
                                                     &job.fDocument) != kSuccess) {
                 out << "The document " << targets.fDocument.string() << " cannot be opened.\n";
-                host->Quit();
-                return 1;
+                ready = false;
             }
 
-            // A selection that cannot be made ends the job before the dialog, the host still
-            // holding what this scope refers to.
+            // So does a selection that cannot be made.
             const bool selecting = !targets.fSelectFrames.empty() || targets.fSelectStory > 0;
-            if (!selecting || DialogJobSelect(job.fDocument, targets, out)) {
+            if (ready && (!selecting || DialogJobSelect(job.fDocument, targets, out))) {
                 job.fOut = &out;
                 const int32 resource = found->second.fResource;
                 if (!scripted && resource != 0)

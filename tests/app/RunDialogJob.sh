@@ -50,4 +50,7 @@ grep -q 'Dialog 543' out.txt && fail "the dialog opened without its selection"
     fail "the auto pickup job failed"
 grep -q '^  item: its view$' out.txt || fail "dialog 324 was not handed the view"
 grep -q '^Alert: No end of record identifier specified' out.txt || fail "empty patterns were not refused"
+"$host" --sandbox "$folder/nine" dialog "$example" --document absent.tzdoc --resource 543 >out.txt 2>&1 &&
+    fail "a document that is not there was opened"
+grep -q '^The document absent.tzdoc cannot be opened.$' out.txt || fail "the missing document was not told"
 echo "dialog job: merged document, book and resources as expected"
