@@ -367,7 +367,6 @@ const StringTable& TBUIEnglishStrings()
             {"0x53500kTBFileSpiderDialogPleaseSelectText", "Choose the folder to import pictures from."},
             {"0x53500kTBFileSpiderInvalidPageRangeText", "The page range is not one of the document's pages."},
             {"0x53500kTBFileSpiderDialogScanDlgTtlText", "Import Pictures From"},
-            {"0x53500kTBFileSpiderDialogSelectText", "Choose the top folder of the pictures"},
         },
     };
     return table;
