@@ -19,6 +19,11 @@
 #include "TBUIID.h"
 #include "base/FileUtils.h"
 #include "layout/DocumentManager.h"
+#include "database/IDataBase.h"
+#include "layout/LayoutIDs.h"
+#include "selection/ISelectionUtils.h"
+#include "text/IStoryList.h"
+#include "text/ITextModel.h"
 #include "links/IBook.h"
 #include "objectmodel/IBoolData.h"
 #include "objectmodel/IIntListData.h"
@@ -288,7 +293,7 @@ void DialogJobPrintHandedData(IPMUnknown* panel, int32 resource, std::ostream& o
 // The dialogs on a view rather than on a data source.
 bool DialogJobOnView(int32 resource)
 {
-    for (int32 onView : {258, 310, 320, 336, 338, 354, 490})
+    for (int32 onView : {258, 310, 320, 324, 336, 338, 354, 490})
         if (resource == onView) return true;
     return false;
 }
@@ -315,6 +320,43 @@ void DialogJobRunResource(ITBUIDialogs* dialogs, const DialogJobContext& job, in
     dialog->WaitForDialog();
     if (pointer) pointer->Set(nullptr);
     job.Result(dialog->GetClosedBy() == kCancelButtonWidgetID ? "cancelled" : "closed");
+}
+
+// --select-frames and --select-text in the document in front; false, saying why, when it
+// has no such frame, story or characters.
+bool DialogJobSelect(const UIDRef& document, const DialogJobTargets& targets, std::ostream& out)
+{
+    Utils<ISelectionUtils> selection;
+    IDataBase* db = document.GetDataBase();
+    if (!db) out << "--select-frames and --select-text select in the document of --document.\n";
+    if (!selection || !db) return false;
+    if (!targets.fSelectFrames.empty()) {
+        std::vector<UID> frames;
+        for (const UID item : db->GetUIDs())
+            if (db->GetClass(item) == kSplineItemBoss) frames.push_back(item);
+        UIDList chosen(db);
+        for (const int32_t number : targets.fSelectFrames) {
+            if (number > static_cast<int32_t>(frames.size())) {
+                out << "The document has no frame " << number << ".\n";
+                return false;
+            }
+            chosen.Append(frames[static_cast<size_t>(number - 1)]);
+        }
+        if (!selection->SelectItems(chosen)) return false;
+    }
+    if (targets.fSelectStory > 0) {
+        InterfacePtr<IStoryList> stories(document, IID_ISTORYLIST);
+        const UIDRef story =
+            stories ? stories->GetNthUserAccessibleStoryUID(targets.fSelectStory - 1) : UIDRef::gNull;
+        InterfacePtr<ITextModel> text(story, IID_ITEXTMODEL);
+        if (!text || targets.fSelectEnd >= text->TotalLength()) {
+            out << "The document has no story " << targets.fSelectStory << " with characters " << targets.fSelectStart
+                << " to " << targets.fSelectEnd << ".\n";
+            return false;
+        }
+        if (!selection->SelectTextBetweenIndices(story, targets.fSelectStart, targets.fSelectEnd)) return false;
+    }
+    return true;
 }
 
 // --book N: N copies of the document (new one-page ones without it), every content chosen.
@@ -389,38 +431,42 @@ int RunDialogJob(const std::filesystem::path& example, const std::string& operat
             job.fRecord = records && records->Length() > 0 ? records->GetAt(0) : nullptr;
             job.fView = view.Ref();
             job.fArguments = arguments;
+            // What cannot be made or opened ends the job here, before the host quits: this
+            // scope still holds the catalogue.
+            bool ready = true;
             if (targets.fBookCopies > 0) {
                 job.fBook = DialogJobMakeBook(targets.fDocument, targets.fBookCopies,
                                               options.fSandboxRoot / "Dialog Book", job.fEntries, out);
-                if (!job.fBook) {
-                    host->Quit();
-                    return 1;
-                }
+                ready = job.fBook != nullptr;
             }
-            if (!targets.fDocument.empty() &&
+            if (ready && !targets.fDocument.empty() &&
                 DocumentManager::Get().OpenDocument(IDFile(std::filesystem::absolute(targets.fDocument)),
                                                     &job.fDocument) != kSuccess) {
                 out << "The document " << targets.fDocument.string() << " cannot be opened.\n";
-                host->Quit();
-                return 1;
+                ready = false;
             }
-            job.fOut = &out;
-            const int32 resource = found->second.fResource;
-            if (!scripted && resource != 0)
-                HeadlessUser::Get().QueueDialogCallback(
-                    resource, [resource, &out](IPMUnknown* panel) { DialogJobPrintHandedData(panel, resource, out); });
-            if (targets.fResource != 0)
-                out << "Dialog " << targets.fResource;
-            else
-                out << "ITBUIDialogs::" << operation;
-            for (const std::string& argument : arguments) out << " " << DialogJobQuoted(DialogJobText(argument));
-            out << " on " << kCatalogue.GetUTF8String() << "\n";
-            // The start's own alerts are not the operation's.
-            const size_t before = HeadlessUser::Get().GetRecord(UserEventKind::kAlert).size();
-            found->second.fRun(dialogs.get(), job);
-            const std::vector<UserEvent> alerts = HeadlessUser::Get().GetRecord(UserEventKind::kAlert);
-            for (size_t i = before; i < alerts.size(); ++i) out << "Alert: " << alerts[i].fText.GetUTF8String() << "\n";
-            status = 0;
+
+            // So does a selection that cannot be made.
+            const bool selecting = !targets.fSelectFrames.empty() || targets.fSelectStory > 0;
+            if (ready && (!selecting || DialogJobSelect(job.fDocument, targets, out))) {
+                job.fOut = &out;
+                const int32 resource = found->second.fResource;
+                if (!scripted && resource != 0)
+                    HeadlessUser::Get().QueueDialogCallback(
+                        resource, [resource, &out](IPMUnknown* panel) { DialogJobPrintHandedData(panel, resource, out); });
+                if (targets.fResource != 0)
+                    out << "Dialog " << targets.fResource;
+                else
+                    out << "ITBUIDialogs::" << operation;
+                for (const std::string& argument : arguments) out << " " << DialogJobQuoted(DialogJobText(argument));
+                out << " on " << kCatalogue.GetUTF8String() << "\n";
+                // The start's own alerts are not the operation's.
+                const size_t before = HeadlessUser::Get().GetRecord(UserEventKind::kAlert).size();
+                found->second.fRun(dialogs.get(), job);
+                const std::vector<UserEvent> alerts = HeadlessUser::Get().GetRecord(UserEventKind::kAlert);
+                for (size_t i = before; i < alerts.size(); ++i) out << "Alert: " << alerts[i].fText.GetUTF8String() << "\n";
+                status = 0;
+            }
         }
     }
     host->Quit();

@@ -58,6 +58,13 @@ struct DialogJobTargets {
     std::filesystem::path fDocument;
     int32_t fBookCopies = 0;
     int32_t fResource = 0;
+    // In that document, selected before the dialog opens: its frames by number from 1 in the
+    // order the document holds them (--select-frames N,M), or characters START to END of
+    // its story STORY from 1 (--select-text STORY START END).
+    std::vector<int32_t> fSelectFrames;
+    int32_t fSelectStory = 0;
+    int32_t fSelectStart = 0;
+    int32_t fSelectEnd = 0;
 };
 int RunDialogJob(const std::filesystem::path& example, const std::string& operation,
                  const std::vector<std::string>& arguments, bool scripted, const JobOptions& options,

@@ -63,7 +63,8 @@ void PrintUsage(std::ostream& out)
            "                        print what it prints; --data opens the data source NAME, or makes it\n"
            "                        from the CSV file (first column the key) when there is none yet;\n"
            "                        --document opens the saved document in front first\n"
-           "  dialog EXAMPLE-FOLDER [--document FILE] [--book N] [--resource N] OPERATION [ARG]...\n"
+           "  dialog EXAMPLE-FOLDER [--document FILE] [--book N] [--resource N] [--select-frames N,M]\n"
+           "                        [--select-text STORY START END] OPERATION [ARG]...\n"
            "                        run one operation of the dialog service (EditCleansingOptions,\n"
            "                        EditCleansingOption, ShowCleansingPreview, EditDefaultProviderSetting,\n"
            "                        ChooseVersions, ShowVersionsMoveDialog, ShowFieldOptionsDialog, ...)\n"
@@ -71,7 +72,9 @@ void PrintUsage(std::ostream& out)
            "                        the arguments it changed (without --user, what its dialog was handed);\n"
            "                        --document FILE opens the saved document in front first, --book N\n"
            "                        makes a book of N copies of it, --resource N opens dialog N with the\n"
-           "                        project (or the view, for a dialog on a view) in place of an operation\n"
+           "                        project (or the view, for a dialog on a view) in place of an operation;\n"
+           "                        --select-frames N,M selects the document's frames N and M (from 1),\n"
+           "                        --select-text STORY START END characters START to END of its story STORY\n"
            "options:\n"
            "  --sandbox DIR         keep the host's folders (documents, preferences, ...) in DIR,\n"
            "                        which is left as it is after the run\n"
@@ -165,6 +168,26 @@ int RunDialog(JobOptions& options, const std::string& userFile, int argc, char**
     for (int k = first + 1; k < argc; ++k) {
         const std::string option = argv[k];
         const bool valued = option == "--document" || option == "--book" || option == "--resource";
+        if (option == "--select-frames" && k + 1 < argc) {
+            std::stringstream numbers(argv[++k]);
+            for (std::string number; std::getline(numbers, number, ',');) {
+                const int frame = std::atoi(number.c_str());
+                if (frame <= 0 || std::to_string(frame) != number) return Usage();
+                targets.fSelectFrames.push_back(frame);
+            }
+            if (targets.fSelectFrames.empty()) return Usage();
+            continue;
+        }
+        if (option == "--select-text" && k + 3 < argc) {
+            int32_t* values[] = {&targets.fSelectStory, &targets.fSelectStart, &targets.fSelectEnd};
+            for (int32_t* value : values) {
+                const std::string text = argv[++k];
+                *value = std::atoi(text.c_str());
+                if (*value < 0 || std::to_string(*value) != text) return Usage();
+            }
+            if (targets.fSelectStory <= 0 || targets.fSelectEnd < targets.fSelectStart) return Usage();
+            continue;
+        }
         if (!valued) {
             rest.push_back(option);
             continue;

@@ -12,6 +12,8 @@ namespace {
 void AddPickupResources(PlugInResources& r)
 {
     r.fAddIns.push_back({kDocBoss, {{IID_ITBAUTOPICKUPDATA, kTBAutoPickupDataImpl}}});
+    // A data source view keeps the patterns its auto pickup dialog last stored.
+    r.fAddIns.push_back({kTBDSVBoss, {{IID_ITBAUTOPICKUPDATA, kTBAutoPickupDataImpl}}});
     r.fAddIns.push_back(
         {kUtilsBoss,
          {{IID_ITBSYNCWITHDOCUMENT, kTBSyncWithDocumentImpl}, {IID_ITBSCRIPTLABELUPDATE, kTBScriptLabelUpdateImpl}}});

@@ -22,6 +22,8 @@ std::vector<ClassDeclaration> TBUICleansingDialogClasses();
 std::vector<ViewResource> TBUICleansingDialogViews();
 std::vector<ClassDeclaration> TBUIFactoryDialogClasses();
 std::vector<ViewResource> TBUIFactoryDialogViews();
+std::vector<ClassDeclaration> TBUIToolDialogsClasses();
+std::vector<ViewResource> TBUIToolDialogsViews();
 // The filter dialog and the subset dialogs: classes and views.
 std::vector<ClassDeclaration> TBUIFilterDialogClasses();
 std::vector<ViewResource> TBUIFilterDialogViews();

@@ -45,7 +45,7 @@ std::vector<ViewResource> TBUIServiceDialogViews()
           kTBUIPanelProjectDialogRsrcID, kTBUIRuleSetDialogRsrcID,
           kTBUIFormattingRulesDialogRsrcID, kTBUILuaTableDialogRsrcID, kTBUIVersionsDialogRsrcID,
           kTBUIVersionsListDialogRsrcID, kTBUIVersionsTextDialogRsrcID, kTBUIStringListDialogRsrcID,
-          kTBUIPickupDialogRsrcID, kTBUIPanelViewSettingsDialogRsrcID, kTBUISelectionViewDialogRsrcID,
+          kTBUIPanelViewSettingsDialogRsrcID, kTBUISelectionViewDialogRsrcID,
           kTBUIPluginDialog352RsrcID, kTBUIPanelProjectSettingsDialogRsrcID, kTBUIPanelViewDialogRsrcID})
         views.push_back({resource, "", LayoutPlaceholderDialog(resource, kTBUIPlaceholderDialogBoss, 0xa4300)});
     views.push_back({kTBUIXSLTableDialogRsrcID, "",

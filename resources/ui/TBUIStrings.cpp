@@ -394,6 +394,12 @@ const StringTable& TBUIEnglishStrings()
              "Only the selected document of the book is processed."},
             {"0x53500kTBUIOnlyProcessesMultipleDocumentStringKey",
              "Only the ~1 selected documents of the book are processed."},
+            {"0x53500kTBAdoptFieldsScriptGoneKey", "The script \"~1\" is no longer in the Adopt Fields folder."},
+            {"0x53500kTBChangeKeysEnterFieldNamesKey", "Enter the names of the fields that made up the old keys, separated by commas."},
+            {"0x53500kTBChangeKeysNoDocumentKey", "Open the document whose field markers are to be given the new keys first."},
+            {"0x53500kTBFileSpiderDialogPleaseSelectText", "Choose the folder to import pictures from."},
+            {"0x53500kTBFileSpiderInvalidPageRangeText", "The page range is not one of the document's pages."},
+            {"0x53500kTBFileSpiderDialogScanDlgTtlText", "Import Pictures From"},
         },
     };
     return table;

@@ -1,7 +1,8 @@
 #!/bin/sh
 # The dialog job on the demo's saved document, in a folder of this run's own, removed when it
 # ends: the merged document dialog opened on the document in front, the book search and
-# replace dialog on a book of two copies of it, and a dialog opened by its resource.
+# replace dialog on a book of two copies of it, and dialogs opened by their resource, with
+# frames or text of the document selected first.
 #   RunDialogJob.sh <host> <example>
 set -u
 folder=$(mktemp -d "${TMPDIR:-/tmp}/tz-dialog-XXXXXX") || exit 1
@@ -38,4 +39,18 @@ grep -q '^Dialog 332 was handed:$' out.txt || fail "dialog 332 was not opened"
 grep -q '^  item: the data source Catalogue$' out.txt || fail "dialog 332 was not handed the data source"
 "$host" --sandbox "$folder/five" dialog "$example" --resource 999 >out.txt 2>&1 || fail "the resource job failed"
 grep -q '^Result: dialog 999 cannot be made$' out.txt || fail "an undeclared resource was not told"
+"$host" --sandbox "$folder/six" dialog "$example" --document D.tzdoc --select-frames 1 --resource 543 >out.txt 2>&1 ||
+    fail "the page-level formatting job failed"
+grep -q '^Result: closed$' out.txt || fail "dialog 543 did not close with OK over the selected frame"
+"$host" --sandbox "$folder/seven" dialog "$example" --document D.tzdoc --select-frames 99 --resource 543 >out.txt 2>&1 &&
+    fail "a frame the document lacks was selected"
+grep -q '^The document has no frame 99.$' out.txt || fail "the missing frame was not told"
+grep -q 'Dialog 543' out.txt && fail "the dialog opened without its selection"
+"$host" --sandbox "$folder/eight" dialog "$example" --document D.tzdoc --select-text 1 0 3 --resource 324 >out.txt 2>&1 ||
+    fail "the auto pickup job failed"
+grep -q '^  item: its view$' out.txt || fail "dialog 324 was not handed the view"
+grep -q '^Alert: No end of record identifier specified' out.txt || fail "empty patterns were not refused"
+"$host" --sandbox "$folder/nine" dialog "$example" --document absent.tzdoc --resource 543 >out.txt 2>&1 &&
+    fail "a document that is not there was opened"
+grep -q '^The document absent.tzdoc cannot be opened.$' out.txt || fail "the missing document was not told"
 echo "dialog job: merged document, book and resources as expected"

@@ -751,3 +751,33 @@ constexpr ActionID kTBUILuaMenuItemsNotYetAction{0x146fef};
 // The book panel's items: their action component and its boss (class number of our choosing).
 constexpr ImplementationID kTBUIBookPanelActionCompImpl{0x8cc91};
 constexpr ClassID kTBUIBookPanelActionBoss{0x146ff0};
+// The Adopt Fields submenu's entries (their boss, with the panel menu utilities: number of
+// our choosing), the auto pickup dialog (324), the HTTP settings data, the special character
+// button and the dialogs that no menu opens (resources and classes of our choosing).
+constexpr ImplementationID kTBUIAdoptFieldActionComponentImpl{0x146c71};
+constexpr ClassID kTBUIAdoptFieldMenuBoss{0x146f80};
+constexpr ImplementationID kTBUIAutoPickupDialogControllerImpl{0x8cce6};
+constexpr ImplementationID kTBUIAutoPickupDialogObserverImpl{0x8ccea};
+constexpr ClassID kTBUIAutoPickupDialogBoss{0x146f81};
+constexpr ImplementationID kTBUIChangeKeysDialogControllerImpl{0x146c0c};
+constexpr ClassID kTBUIChangeKeysDialogBoss{0x146f82};
+constexpr RsrcID kTBUIChangeKeysDialogRsrcID{541};
+constexpr PMIID IID_ITBUIHTTPAUTHENTICATIONDIALOGDATA{0x8cc20};
+constexpr ImplementationID kTBUIHTTPAuthenticationDialogDataImpl{0x146c63};
+constexpr ImplementationID kTBUIPageLevelFormattingDialogControllerImpl{0x8cca1};
+constexpr ClassID kTBUIPageLevelFormattingDialogBoss{0x146f83};
+constexpr RsrcID kTBUIPageLevelFormattingDialogRsrcID{543};
+constexpr ImplementationID kTBUIFileSpiderDialogControllerImpl{0x8ccbb};
+constexpr ImplementationID kTBUIFileSpiderDialogObserverImpl{0x8ccbc};
+constexpr ClassID kTBUIFileSpiderDialogBoss{0x146f84};
+constexpr RsrcID kTBUIFileSpiderDialogRsrcID{545};
+constexpr ImplementationID kTBUIKeyFinderDialogControllerImpl{0x8ccff};
+constexpr ClassID kTBUIKeyFinderDialogBoss{0x146f85};
+constexpr RsrcID kTBUIKeyFinderDialogRsrcID{547};
+constexpr ImplementationID kTBUIInsertSpecialCharWidgetEHImpl{0x146c32};
+constexpr ClassID kTBUIInsertSpecialCharButtonBoss{0x146f86};
+constexpr ImplementationID kTBUIHollencrestImportDialogControllerImpl{0x8cc17};
+constexpr ImplementationID kTBUIHollencrestImportDialogObserverImpl{0x8cc16};
+constexpr ClassID kTBUIHollencrestImportDialogBoss{0x146f87};
+constexpr RsrcID kTBUIHollencrestImportDialogRsrcID{549};
+constexpr ClassID kTBUIHTTPAuthenticationDialogBoss{0x146f88};  // its data; its view and controller come later

@@ -31,10 +31,9 @@ bool16 TBUICustomRelinkTableCellEventHandler::LButtonDn(IEvent* event)
     InterfacePtr<ITBUITableController> controller(this, IID_ITBUITABLECONTROLLER);
     if (!event || !view || !model || !controller) return kTrue;
     const PMPoint where = controller->GetEventLocation(view, event);
-    if (controller->ClickSpriteAt(event, TBUIDrawing::Whole(where.X()), TBUIDrawing::Whole(where.Y()))) {
-        controller->ForceRedraw(nullptr, kTrue);
-        return kTrue;
-    }
+    // The legend's click rebuilds the table, which draws it: a second drawing would double
+    // the click's cost.
+    if (controller->ClickSpriteAt(event, TBUIDrawing::Whole(where.X()), TBUIDrawing::Whole(where.Y()))) return kTrue;
     model->SetHeaderHeight(kRelinkWholeTableHeader);
     int32 column = -1;
     const bool16 onEdge = controller->HitTestGlobal(event->GlobalWhere(),

@@ -3,10 +3,14 @@
 // document, OK re-pointing them in one undo step, Cancel and factory errors; the relink
 // table's legend; the factory options dialog (370).
 
-#include "../../menus/MenuActionsFixture.h"
-#include "../cleansing/CleansingDialogs.h"
+#include "../tools/ToolDialogsFixture.h"
 #include "ITBProjectManager.h"
 #include "ITBTagUtils.h"
+#include "ITBFieldDefinition.h"
+#include "ITBFieldDefinitionList.h"
+#include "ITBTabularData.h"
+#include "ITBTagBoundsAttrData.h"
+#include "ITBTextMarkers.h"
 #include "ITBUIDialogs.h"
 #include "TBCustomRelinkTagData.h"
 #include "TBRefCountedList.h"
@@ -20,6 +24,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace factory_dialog_test {
@@ -56,18 +61,7 @@ protected:
         EXPECT_EQ(dialogs->ShowRecordPanelProjectDialog(fProject), 1);
     }
 
-    // The document's links now, "key/field" each, in walk order.
-    std::vector<std::string> Links() const
-    {
-        TBRefCountedList<TBCustomRelinkTagData> links;
-        InterfacePtr<ITBProject> project(fProject, IID_ITBPROJECT);
-        Utils<ITBTagUtils>()->DoCollectCustomRelinkTagData(project, fDocument, links);
-        std::vector<std::string> shown;
-        for (int32 i = 0; i < links.Length(); ++i)
-            shown.push_back(links.GetAt(static_cast<uint32>(i))->GetKey().GetUTF8String() + "/" +
-                            links.GetAt(static_cast<uint32>(i))->GetFieldName().GetUTF8String());
-        return shown;
-    }
+    std::vector<std::string> Links() const { return DescribeLinks(fProject, fDocument); }
 
     static std::string Text(OpenDialog& dialog, const WidgetID& widget)
     {
@@ -260,18 +254,99 @@ TEST_F(TBUIFactoryDialogTest, TheOptionsDialogShowsAndStoresItsTwoBits)
     }
 }
 
+// ---- Links of tabular cells: two of the four links name a cell of a size table.
+
+class TBUIFactoryCellLinksTest : public MenuActionsTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(MenuActionsTest::SetUp());
+        ASSERT_TRUE(OpenCatalogue(
+            "SKU,Name,Price,Sizes\nTB-100,Oak Desk Lamp,49.90,\"S,10\nM,12\"\nTB-200,Linen Cushion,24.50,\"S,11\nM,13\"\n"));
+        InterfacePtr<ITBFieldDefinitionList> definitions(fProject, IID_ITBFIELDDEFINITIONLIST);
+        ITBFieldDefinition* sizes = definitions ? definitions->GetByName(PMString("Sizes")) : nullptr;
+        ASSERT_TRUE(sizes);
+        sizes->SetType(ITBFieldDefinition::kTabular);
+        sizes->SetTabularSourceType(ITBFieldDefinition::kTabularSourceContent);
+        sizes->SetTabularSourceFormat(ITBFieldDefinition::kTabularFormatDelimited);
+        sizes->SetTabularRow(PMString("\n"));
+        sizes->SetTabularColumn(PMString(","));
+        sizes->SetTabularFieldID(ITBTabularData::kColumnNumber);
+        sizes->SetTabularRecordID(ITBTabularData::kFirstColumnContent);
+        // Two names, then two prices whose markers are turned into markers of a cell of the
+        // size tables, as a cell pickup marks them: the cell's IDs on the start marker.
+        PlaceFields({{fProject, "TB-100", "Name"},
+                     {fProject, "TB-200", "Name"},
+                     {fProject, "TB-100", "Price"},
+                     {fProject, "TB-200", "Price"}});
+        InterfacePtr<ITextModel> story(fStory, IID_ITEXTMODEL);
+        Utils<ITBTextMarkers> markers;
+        std::vector<std::pair<int32, bool>> prices;
+        for (int32 at = 0; at < story->TotalLength(); ++at) {
+            InterfacePtr<ITBTagBoundsAttrData> marker(markers->QueryMarkerDataAt(story, at));
+            if (marker && marker->GetFieldName() == PMString("Price"))
+                prices.emplace_back(at, marker->IsStartMarker() != kFalse);
+        }
+        ASSERT_EQ(prices.size(), 4u);
+        const char* recordIDs[] = {"M", "S"};
+        for (size_t i = 0; i < prices.size(); ++i) {
+            const auto [at, isStart] = prices[i];
+            const char* key = i < 2 ? "TB-100" : "TB-200";
+            ASSERT_TRUE(markers->ApplyCharAttribute(
+                story, at, isStart ? ITBTagBoundsAttrData::eFieldStart : ITBTagBoundsAttrData::eFieldEnd,
+                PMString("Catalogue"), PMString(key), PMString("Sizes"), 0, 1));
+            PMString command;
+            if (isStart) ASSERT_TRUE(markers->SetTabularFieldIDs(story, at, PMString(recordIDs[i / 2]), PMString("1"), command));
+        }
+    }
+    std::vector<std::string> Links() const { return DescribeLinks(fProject, fDocument, true); }
+    int32 PlacedCount(const char* key, const char* field) const
+    {
+        InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
+        ITBRecord* record = records ? records->GetByUniqueIdentifier(PMString(key)) : nullptr;
+        ITBField* found = record ? record->GetFieldByName(PMString(field)) : nullptr;
+        return found ? found->GetPlacedCount() : -1;
+    }
+    const std::vector<std::string> kPlaced{"TB-200/Sizes[S,1]", "TB-100/Sizes[M,1]", "TB-200/Name", "TB-100/Name"};
+};
+
+TEST_F(TBUIFactoryCellLinksTest, CellLinksShowAllFiveChipsAndARelinkKeepsTheirCellsInOneUndoStep)
+{
+    ASSERT_EQ(Links(), kPlaced);
+    ASSERT_EQ(PlacedCount("TB-100", "Name"), 1);
+    const int32 steps = CmdUtils::GetUndoStepCount(fDocument.GetDataBase());
+    HeadlessUser::Get().QueueDialogCallback(kTBUIRecordPanelProjectDialogRsrcID.Get(), [&](IPMUnknown* panel) {
+        OpenDialog dialog(panel);
+        ASSERT_TRUE(dialog.fModel && dialog.fUtils && dialog.fDialog);
+        EXPECT_EQ(dialog.fUtils->GetText(kSummary).GetUTF8String(), "4 links shown of 4 found");
+        EXPECT_EQ(dialog.fUtils->GetText(kAffected).GetUTF8String(), "");
+        TBUIFactoryDialogState& state = TBUIFactoryDialogState::Get();
+        EXPECT_EQ(state.GetVisibleParts(), 31) << "the cell IDs shown too";
+        UIDumper::DumpWindows();
+        EXPECT_EQ(state.GetLegendChipEdges().size(), 5u);
+        dialog.fUtils->SetTextUTF8(kScript, "key = key .. \"X\"", kTrue);
+        dialog.Click(kPreview);
+        EXPECT_EQ(dialog.fUtils->GetText(kAffected).GetUTF8String(), "4 links would change");
+        auto* row = dynamic_cast<TBUILinkInfoRow*>(dialog.fModel->GetRow(0));
+        ASSERT_TRUE(row && row->GetLink());
+        EXPECT_EQ(row->GetLink()->GetNewRecordID().GetUTF8String(), "S") << "the cell's IDs go along";
+        EXPECT_EQ(row->GetLink()->GetNewState() & TBCustomRelinkTagData::kRelinkRecordFound, 0) << "a red key";
+    });
+    EXPECT_EQ(Utils<ITBUIDialogs>()->ShowRecordPanelProjectDialog(fProject), 1);
+    EXPECT_EQ(Links(), (std::vector<std::string>{"TB-200X/Sizes[S,1]", "TB-100X/Sizes[M,1]", "TB-200X/Name",
+                                                 "TB-100X/Name"}));
+    EXPECT_EQ(PlacedCount("TB-100", "Name"), 0) << "the old record's field no longer placed";
+    EXPECT_EQ(CmdUtils::GetUndoStepCount(fDocument.GetDataBase()), steps + 1);
+    CmdUtils::Undo(fDocument.GetDataBase());
+    EXPECT_EQ(Links(), kPlaced);
+    EXPECT_EQ(PlacedCount("TB-100", "Name"), 1);
+}
+
 // ---- Presets: "Adopt Fields" in the data source's Scripts folder.
 
 class TBUIFactoryPresetTest : public TBUIFactoryDialogTest {
 protected:
-    std::filesystem::path PresetFolder() const
-    {
-        InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
-        InterfacePtr<ITBProject> project(fProject, IID_ITBPROJECT);
-        IDFile scripts;
-        manager->GetPathToFolder(project->GetProjectName(), ITBProjectManager::eScriptsFolder, nullptr, &scripts);
-        return scripts.GetPath() / "Adopt Fields";
-    }
+    std::filesystem::path PresetFolder() const { return AdoptFieldsFolder(fProject); }
     void WritePreset(const char* name, const std::string& bytes) const
     {
         std::filesystem::create_directories(PresetFolder());
