@@ -361,6 +361,10 @@ const StringTable& TBUIEnglishStrings()
             {"0x53500kTBCopyStringKey", "Copy"},
             {"0x53500kTBUIDelCFieldConfirmKey", "Delete the custom field \"~1\"?"},
             {"0x53500kTBRightClickAddCustomFieldFailedKey", "The custom field \"~1\" could not be added."},
+            // The combined data source dialog's data sources table.
+            {"0x53500kTBTabularDatasourceKey", "Data Source"},
+            {"0x53500kTBKeyPrefixTitleKey", "Key Prefix"},
+            {"0x53500kTBFieldPrefixTitleKey", "Field Prefix"},
         },
     };
     return table;

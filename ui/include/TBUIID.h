@@ -704,3 +704,18 @@ constexpr ImplementationID kTBUIFormattingRulesWidgetTableRowRendererImpl{0x146c
 // The Lua menu actions the panel menu's component hands its requests on to (numbers of our choosing).
 constexpr PMIID IID_ITBUILUAACTIONS{0x146c3e};
 constexpr ImplementationID kTBUILuaActionsImpl{0x146ed0};
+// The combined data source dialog's tables: the data sources table's renderer and tip, the
+// relationships table's renderer and event handler, with the bosses that carry them
+// (numbers of our choosing), the tables' widgets and what their clicks tell.
+constexpr ImplementationID kTBUIExternalDataPanelTableRowRendererImpl{0x146cd0};
+constexpr ImplementationID kTBUIExternalDataPanelToolTipImpl{0x146cd3};
+constexpr ImplementationID kTBUIRelationshipPanelTableRowRendererImpl{0x146cd4};
+constexpr ImplementationID kTBUIRelationshipPanelTableEventHanderImpl{0x146cd5};
+constexpr ClassID kTBUICombinedDataSourcesTableWidgetBoss{0x146f9a};  // number of our choosing
+constexpr ClassID kTBUICombinedRelationshipsTableWidgetBoss{0x146f9b};  // number of our choosing
+constexpr WidgetID kTBUICombinedDataSourcesTableWidgetID{0xa42af};
+constexpr WidgetID kTBUICombinedDataSourcesScrollBarWidgetID{0xa42b0};
+constexpr WidgetID kTBUICombinedRelationshipsTableWidgetID{0xa42ad};
+constexpr WidgetID kTBUICombinedRelationshipsScrollBarWidgetID{0xa42ae};
+constexpr MessageID kTBUIExternalDataTableClickMessage{0x8cc71};        // on IID_ITBUITABLECLICK
+constexpr MessageID kTBUIExternalDataTableDoubleClickMessage{0x8cc72};  // on IID_ITBUITABLECLICK
