@@ -15,6 +15,10 @@ std::vector<ClassDeclaration> TBUIExternalDataClasses()
          kTBUIDialogTableWidgetBoss,
          {{IID_ITBUITABLERENDERER, kTBUIExternalDataPanelTableRowRendererImpl},
           {IID_ITIP, kTBUIExternalDataPanelToolTipImpl}}},
+        {kTBUICombinedRelationshipsTableWidgetBoss,
+         kTBUIDialogTableWidgetBoss,
+         {{IID_ITBUITABLERENDERER, kTBUIRelationshipPanelTableRowRendererImpl},
+          {IID_IEVENTHANDLER, kTBUIRelationshipPanelTableEventHanderImpl}}},
     };
 }
 
