@@ -365,6 +365,11 @@ const StringTable& TBUIEnglishStrings()
             {"0x53500kTBTabularDatasourceKey", "Data Source"},
             {"0x53500kTBKeyPrefixTitleKey", "Key Prefix"},
             {"0x53500kTBFieldPrefixTitleKey", "Field Prefix"},
+            // The data source edit dialog.
+            {"0x53500kTBCombinedNoDataSourceChosenStringKey", "Choose the data source to add."},
+            {"0x53500kTBCombinedKeyPrefixCannotBeEmptyStringKey", "The key prefix cannot be empty."},
+            {"0x53500kTBCombinedFieldPrefixCannotBeEmptyStringKey", "The field prefix cannot be empty."},
+            {"0x53500kTBPrefixAlreadyExistsErrorStringKey", "Another data source already uses the prefix \"^1\"."},
         },
     };
     return table;

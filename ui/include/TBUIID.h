@@ -719,3 +719,12 @@ constexpr WidgetID kTBUICombinedRelationshipsTableWidgetID{0xa42ad};
 constexpr WidgetID kTBUICombinedRelationshipsScrollBarWidgetID{0xa42ae};
 constexpr MessageID kTBUIExternalDataTableClickMessage{0x8cc71};        // on IID_ITBUITABLECLICK
 constexpr MessageID kTBUIExternalDataTableDoubleClickMessage{0x8cc72};  // on IID_ITBUITABLECLICK
+// The data source edit dialog of the combined data source dialog: its object, boss (number
+// of our choosing), resource and widgets.
+constexpr ImplementationID kTBUIExternalDataEditDialogImpl{0x146cd1};
+constexpr ClassID kTBUIExternalDataEditDialogBoss{0x146f9c};  // number of our choosing
+constexpr RsrcID kTBUIExternalDataEditDialogRsrcID{526};
+constexpr WidgetID kTBUIExternalDataSourceWidgetID{0x146cd5};
+constexpr WidgetID kTBUIExternalDataKeyPrefixWidgetID{0x146cd6};
+constexpr WidgetID kTBUIExternalDataFieldPrefixWidgetID{0x146cd7};
+constexpr WidgetID kTBUIExternalDataAutoSyncWidgetID{0x146cd9};
