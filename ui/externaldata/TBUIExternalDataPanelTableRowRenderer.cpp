@@ -1,22 +1,16 @@
 #include "TBUIExternalDataPanelTableRowRenderer.h"
 
-#include "ITBUIInterfaceColors.h"
-#include "ITBUIInterfaceFonts.h"
 #include "TBUIDrawing.h"
 #include "TBUIExternalDataPanelTableRow.h"
+#include "TBUIExternalDataRowPainting.h"
 #include "TBUIID.h"
 #include "TBUIUntranslated.h"
 #include "drawing/IDrawingMode.h"
-#include "drawing/IGraphicsContext.h"
 #include "drawing/IGraphicsPort.h"
 #include "drawing/PNGIcon.h"
-#include "drawing/StringUtils.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
-#include "session/ISession.h"
 #include "ui/IControlView.h"
-
-#include <cmath>
 
 REGISTER_IMPLEMENTATION(TBUIExternalDataPanelTableRowRenderer, kTBUIExternalDataPanelTableRowRendererImpl)
 
@@ -27,7 +21,6 @@ constexpr int32 kMemberTableMissingSource = 0x535F3;
 constexpr int32 kMemberTableWarningIcon = 20141;
 // The columns' right edges: name, key prefix, field prefix, synchronisation.
 constexpr int32 kMemberTableColumnEdges[] = {210, 350, 490, 540};
-constexpr double kMemberTableIconSize = 16;
 
 // Loaded with the first renderer and kept: every member table draws the same warning.
 PNGIcon& MemberTableWarningIcon()
@@ -36,39 +29,13 @@ PNGIcon& MemberTableWarningIcon()
     return icon;
 }
 
-int32 MemberTableTrunc(double value)
-{
-    return static_cast<int32>(std::trunc(value));
-}
-
-void MemberTableDrawIcon(IGraphicsContext* context, const PNGIcon& icon, double left, double top)
-{
-    if (!context) return;
-    icon.Draw(context->GetViewPort(),
-              ToSys(PMRect(left, top, left + kMemberTableIconSize, top + kMemberTableIconSize)));
-}
-
-void MemberTableDrawResourceIcon(IGraphicsContext* context, PluginID plugin, int32 id, double left, double top)
-{
-    PNGIcon icon;
-    icon.LoadIcon(plugin, RsrcID(id));
-    MemberTableDrawIcon(context, icon, left, top);
-}
-
-void MemberTableDrawText(IGraphicsContext* context, PMString text, const InterfaceFontInfo& font, int32 colour,
-                         double width, double x, double baseline)
-{
-    StringUtils::PMEllipsizeString(context, width, text, font, nullptr, kTrue);
-    StringUtils::PMDrawString(context, PMPoint(x, baseline), text, font, colour, kFalse, kFalse);
-}
-
 // The prefix as the user typed it: the stored one less its first ".".
 PMString MemberTableShownPrefix(const PMString& stored)
 {
-    std::u16string units = stored.Units();
-    const size_t dot = units.find(u'.');
-    if (dot != std::u16string::npos) units.erase(dot, 1);
-    return TBUIUntranslated(PMString(units));
+    PMString shown = stored;
+    const int32 dot = shown.IndexOfString(PMString("."));
+    if (dot >= 0) shown.Remove(dot, 1);
+    return TBUIUntranslated(shown);
 }
 
 PMString MemberTableTitle(const char* key)
@@ -114,57 +81,46 @@ void TBUIExternalDataPanelTableRowRenderer::DrawRow(TBTableRow* tableRow, ITBTab
 {
     InterfacePtr<IControlView> view(this, IID_ICONTROLVIEW);
     auto* row = dynamic_cast<TBUIExternalDataPanelTableRow*>(tableRow);
-    InterfacePtr<ITBUIInterfaceColors> palette(GetExecutionContextSession(), IID_ITBUIINTERFACECOLORS);
-    InterfacePtr<ITBUIInterfaceFonts> fonts(GetExecutionContextSession(), IID_ITBUIINTERFACEFONTS);
-    if (!view || !row || !rowRect || !port || !palette || !fonts) return;
-    const double x = ToDouble(rowRect->Left());
-    const double y = ToDouble(rowRect->Top());
-    const double w = ToDouble(rowRect->Width());
-    const double h = ToDouble(rowRect->Height());
+    const TBUIExternalDataRowPainting paint(rowRect, port, context);
+    if (!view || !row || !paint.IsReady()) return;
+    const double x = paint.X();
+    const double y = paint.Y();
     const bool header = row->IsHeaderRow() != kFalse;
-    const bool selected = row->IsSelected() != kFalse && !header;
+    ITBUIInterfaceColors* palette = paint.Palette();
 
     port->gsave();
-    const InterfaceFontInfo& font = fonts->GetFont();
     const int32 textColour = header ? (palette->IsDarkInterface() ? 0 : 12)
-                                    : (selected ? palette->GetHighlightedTextColorID() : palette->GetTextColorID());
-    TBUIDrawing::SetColour(port, palette->GetColor(header ? 10 : 0));
-    port->fillrect(x, y + 0.5, w, h - 0.5);
-    if (selected) {
-        TBUIDrawing::SetColour(port, palette->GetColor(13));
-        port->fillrect(x, y, w, h);
-    }
+                                    : (row->IsSelected() ? palette->GetHighlightedTextColorID()
+                                                         : palette->GetTextColorID());
+    // A selected header row stays unhighlighted.
+    paint.FillGround(header ? 10 : 0, row->IsSelected() && !header);
 
-    const int32 ax = MemberTableTrunc(x + 2) + 3;
-    const int32 by = MemberTableTrunc(y + MemberTableTrunc(h) - 6);
+    const int32 ax = TBUIExternalDataRowPainting::Trunc(x + 2) + 3;
+    const int32 by = TBUIExternalDataRowPainting::Trunc(y + TBUIExternalDataRowPainting::Trunc(paint.H()) - 6);
     if (header) {
-        MemberTableDrawResourceIcon(context, kMemberTablePluginID, 20160, ax + 5, y + 2);
-        MemberTableDrawText(context, MemberTableTitle("0x53500kTBTabularDatasourceKey"), font, textColour, 204, ax + 26,
-                            by);
-        MemberTableDrawResourceIcon(context, kMemberTablePluginID, 20151, ax + 215, y + 3);
-        MemberTableDrawText(context, MemberTableTitle("0x53500kTBKeyPrefixTitleKey"), font, textColour, 134, ax + 236,
-                            by);
-        MemberTableDrawResourceIcon(context, PluginID(0x20601), 120, ax + 355, y + 3);
-        MemberTableDrawText(context, MemberTableTitle("0x53500kTBFieldPrefixTitleKey"), font, textColour, 134,
-                            ax + 376, by);
-        MemberTableDrawResourceIcon(context, PluginID(0x10101), 1517, ax + 502, y + 3);
+        paint.DrawIcon(kMemberTablePluginID, 20160, ax + 5, y + 2);
+        paint.DrawText(MemberTableTitle("0x53500kTBTabularDatasourceKey"), textColour, 204, ax + 26, by);
+        paint.DrawIcon(kMemberTablePluginID, 20151, ax + 215, y + 3);
+        paint.DrawText(MemberTableTitle("0x53500kTBKeyPrefixTitleKey"), textColour, 134, ax + 236, by);
+        paint.DrawIcon(PluginID(0x20601), 120, ax + 355, y + 3);
+        paint.DrawText(MemberTableTitle("0x53500kTBFieldPrefixTitleKey"), textColour, 134, ax + 376, by);
+        paint.DrawIcon(PluginID(0x10101), 1517, ax + 502, y + 3);
     } else {
         int32 nameX = ax;
         if (row->GetValidationError() == kMemberTableMissingSource) {
-            MemberTableDrawIcon(context, MemberTableWarningIcon(), ax + 5, y + 2);
+            paint.DrawIcon(MemberTableWarningIcon(), ax + 5, y + 2);
             nameX = ax + 26;
         }
-        MemberTableDrawText(context, TBUIUntranslated(row->GetName()), font, textColour, 204, nameX, by);
-        MemberTableDrawText(context, MemberTableShownPrefix(row->GetKeyPrefix()), font, textColour, 134, ax + 210, by);
-        MemberTableDrawText(context, MemberTableShownPrefix(row->GetFieldPrefix()), font, textColour, 134, ax + 350,
-                            by);
+        paint.DrawText(TBUIUntranslated(row->GetName()), textColour, 204, nameX, by);
+        paint.DrawText(MemberTableShownPrefix(row->GetKeyPrefix()), textColour, 134, ax + 210, by);
+        paint.DrawText(MemberTableShownPrefix(row->GetFieldPrefix()), textColour, 134, ax + 350, by);
         if (row->GetSynchronizeAutomatically()) MemberTableDrawSynchronised(port, ax + 508.5, y + 10);
     }
 
+    const double bottom = y + paint.H() - 0.5;
     port->setlinewidth(1);
     TBUIDrawing::SetColour(port, palette->GetColor(3));
-    TBUIDrawing::Line(port, x + 0.5, y + h - 0.5, x + w + 0.5, y + h - 0.5);
-    for (const int32 edge : kMemberTableColumnEdges)
-        TBUIDrawing::Line(port, x + edge + 0.5, y + h - 0.5, x + edge + 0.5, y);
+    TBUIDrawing::Line(port, x + 0.5, bottom, x + paint.W() + 0.5, bottom);
+    for (const int32 edge : kMemberTableColumnEdges) TBUIDrawing::Line(port, x + edge + 0.5, bottom, x + edge + 0.5, y);
     port->grestore();
 }

@@ -1,32 +1,23 @@
 // The combined data source dialog's data sources table: its rows read from and written to
 // the model's members, their drawing, and the tool tip over a table of them.
 
+#include "ExternalDataTableDrawing.h"
 #include "ITBExternalDataManager.h"
 #include "ITBTableController.h"
-#include "ITBUIInterfaceColors.h"
-#include "ITBUITableRenderer.h"
 #include "TBID.h"
 #include "TBUIExternalDataPanelTableRow.h"
 #include "TBUIExternalDataPanelToolTip.h"
 #include "TBUIID.h"
 #include "TestPlugIns.h"
 #include "UIHostTest.h"
-#include "drawing/DrawingUtils.h"
-#include "drawing/IDisplayList.h"
-#include "drawing/IGraphicsPort.h"
-#include "drawing/IInterfaceColors.h"
-#include "drawing/IViewPort.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/ObjectModel.h"
-#include "session/ISession.h"
-#include "ui/AGMGraphicsContext.h"
 #include "ui/IControlView.h"
 #include "ui/IPanelControlData.h"
 #include "ui/ITip.h"
 #include "ui/UIIDs.h"
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -105,52 +96,13 @@ protected:
     // The drawing of one row in the rectangle from (x, y), 540 wide and 20 high.
     std::vector<std::string> Draw(TBTableRow* row, double x, double y) const
     {
-        InterfacePtr<ITBUITableRenderer> renderer(fTable, IID_ITBUITABLERENDERER);
-        EXPECT_TRUE(renderer);
-        if (!renderer) return {};
-        InterfacePtr<IGraphicsPort> port(DrawingUtils::NewRecordingPort());
-        InterfacePtr<IViewPort> viewPort(port, IID_IVIEWPORT);
-        AGMGraphicsContext context(viewPort, fTable, nullptr);
-        PMRect rect(x, y, x + 540, y + 20);
-        renderer->DrawRow(row, fModel, 0, 0, 0, &rect, port, &context, nullptr);
-        InterfacePtr<IDisplayList> list(port, IID_IDISPLAYLIST);
-        return list->GetCalls();
+        return externaldatadrawing::DrawRow(fTable, fModel, row, PMRect(x, y, x + 540, y + 20));
     }
-
-    static std::string Palette(int32 entry)
-    {
-        InterfacePtr<ITBUIInterfaceColors> palette(GetExecutionContextSession(), IID_ITBUIINTERFACECOLORS);
-        const RealAGMColor& colour = palette->GetColor(entry);
-        return "rgb " + DisplayListNumber(ToDouble(colour.red)) + " " + DisplayListNumber(ToDouble(colour.green)) +
-               " " + DisplayListNumber(ToDouble(colour.blue));
-    }
-    static std::string InterfaceColour(int32 id)
-    {
-        InterfacePtr<IInterfaceColors> colours(GetExecutionContextSession(), IID_IINTERFACECOLORS);
-        RealAGMColor colour;
-        colours->GetRealAGMColor(id, colour);
-        return "rgb " + DisplayListNumber(ToDouble(colour.red)) + " " + DisplayListNumber(ToDouble(colour.green)) +
-               " " + DisplayListNumber(ToDouble(colour.blue));
-    }
-    // The first line that starts with `start`, or "(none)".
+    // The first call that starts with `start`, or "(none)".
     static std::string Starting(const std::vector<std::string>& lines, const std::string& start)
     {
-        for (const std::string& line : lines)
-            if (line.rfind(start, 0) == 0) return line;
-        return "(none)";
-    }
-    static bool Has(const std::vector<std::string>& lines, const std::string& line)
-    {
-        return std::find(lines.begin(), lines.end(), line) != lines.end();
-    }
-    // The colour set last before the first line that is `line`.
-    static std::string ColourBefore(const std::vector<std::string>& lines, const std::string& line)
-    {
-        const auto at = std::find(lines.begin(), lines.end(), line);
-        if (at == lines.end()) return "no " + line;
-        for (auto each = at; each != lines.begin();)
-            if ((--each)->rfind("rgb ", 0) == 0) return *each;
-        return "no colour";
+        const auto found = externaldatadrawing::Matching(lines, start);
+        return found.empty() ? "(none)" : found.front();
     }
 
     IDialog* fDialog = nullptr;
@@ -233,6 +185,7 @@ TEST_F(TBUIMemberTableTest, TheTipShowsTheStoredTextOfTheCellUnderThePointerAtTh
 
 TEST_F(TBUIMemberTableTest, TheHeaderRowShowsTheColumnsIconsAndTitlesAndIsNeverHighlighted)
 {
+    using namespace externaldatadrawing;
     OpenTable();
     auto* header = new TBUIExternalDataPanelTableRow();
     header->SetHeaderRow(kTrue);
@@ -258,6 +211,7 @@ TEST_F(TBUIMemberTableTest, TheHeaderRowShowsTheColumnsIconsAndTitlesAndIsNeverH
 
 TEST_F(TBUIMemberTableTest, MembersShowTheirNameWarningPrefixesAsTypedAndSynchronisation)
 {
+    using namespace externaldatadrawing;
     OpenTable();
     auto* missing = MemberRow("Catalogue", "Sup.", "S.");
     missing->SetValidationError(0x535F3);

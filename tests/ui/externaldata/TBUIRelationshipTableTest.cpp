@@ -1,26 +1,19 @@
 // The combined data source dialog's relationships table: its rows drawn as a tree of joined
 // data sources, and the pointer over it (selection, what the dialog is told, the wheel).
 
+#include "ExternalDataTableDrawing.h"
 #include "ITBTableController.h"
-#include "ITBUIInterfaceColors.h"
 #include "ITBUITableController.h"
-#include "ITBUITableRenderer.h"
 #include "TBUIID.h"
 #include "TBUIRelationshipTableRow.h"
+#include "TableClickLog.h"
 #include "TestPlugIns.h"
 #include "UIHostTest.h"
-#include "drawing/DrawingUtils.h"
-#include "drawing/IDisplayList.h"
-#include "drawing/IGraphicsPort.h"
-#include "drawing/IInterfaceColors.h"
-#include "drawing/IViewPort.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/ObjectModel.h"
 #include "session/IObserver.h"
-#include "session/ISession.h"
 #include "session/ISubject.h"
-#include "ui/AGMGraphicsContext.h"
 #include "ui/IControlView.h"
 #include "ui/ICounterControlData.h"
 #include "ui/IDialog.h"
@@ -30,7 +23,6 @@
 #include "user/ModifierKeys.h"
 #include "user/PointerStep.h"
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -70,26 +62,6 @@ class RelationshipTableTestPlugIn : public PlugIn {
 public:
     RelationshipTableTestPlugIn() : PlugIn(&RelationshipTableTestResources, &RelationshipTableTestFactories) {}
 };
-
-// The table-click messages the table's boss tells, in order.
-class RelationshipClickLog : public CObserver {
-public:
-    RelationshipClickLog() : CObserver(nullptr) {}
-    void AddRef() const override {}
-    void Release() const override {}
-    IPMUnknown* QueryInterface(PMIID) const override { return nullptr; }
-    void Update(MessageID message, ISubject*, PMIID protocol, void*) override
-    {
-        if (protocol == IID_ITBUITABLECLICK) fHeard.push_back(message.Get());
-    }
-    std::vector<uint32> fHeard;
-};
-
-std::string RelationshipRgb(const RealAGMColor& colour)
-{
-    return "rgb " + DisplayListNumber(ToDouble(colour.red)) + " " + DisplayListNumber(ToDouble(colour.green)) + " " +
-           DisplayListNumber(ToDouble(colour.blue));
-}
 
 }  // namespace
 
@@ -146,43 +118,7 @@ protected:
     // The drawing of the row at `index` in the rectangle from (x, y), 300 wide and 20 high.
     std::vector<std::string> Draw(int32 index, double x, double y) const
     {
-        InterfacePtr<ITBUITableRenderer> renderer(fTable, IID_ITBUITABLERENDERER);
-        EXPECT_TRUE(renderer);
-        if (!renderer) return {};
-        InterfacePtr<IGraphicsPort> port(DrawingUtils::NewRecordingPort());
-        InterfacePtr<IViewPort> viewPort(port, IID_IVIEWPORT);
-        AGMGraphicsContext context(viewPort, fTable, nullptr);
-        PMRect rect(x, y, x + 300, y + 20);
-        renderer->DrawRow(fModel->GetRow(index), fModel, 0, 0, index, &rect, port, &context, nullptr);
-        InterfacePtr<IDisplayList> list(port, IID_IDISPLAYLIST);
-        return list->GetCalls();
-    }
-    static std::vector<std::string> Matching(const std::vector<std::string>& lines, const std::string& start)
-    {
-        std::vector<std::string> found;
-        for (const std::string& line : lines)
-            if (line.rfind(start, 0) == 0) found.push_back(line);
-        return found;
-    }
-    static std::string ColourBefore(const std::vector<std::string>& lines, const std::string& line)
-    {
-        const auto at = std::find(lines.begin(), lines.end(), line);
-        if (at == lines.end()) return "no " + line;
-        for (auto each = at; each != lines.begin();)
-            if ((--each)->rfind("rgb ", 0) == 0) return *each;
-        return "no colour";
-    }
-    static std::string Palette(int32 entry)
-    {
-        InterfacePtr<ITBUIInterfaceColors> palette(GetExecutionContextSession(), IID_ITBUIINTERFACECOLORS);
-        return RelationshipRgb(palette->GetColor(entry));
-    }
-    static std::string InterfaceColour(int32 id)
-    {
-        InterfacePtr<IInterfaceColors> colours(GetExecutionContextSession(), IID_IINTERFACECOLORS);
-        RealAGMColor colour;
-        colours->GetRealAGMColor(id, colour);
-        return RelationshipRgb(colour);
+        return externaldatadrawing::DrawRow(fTable, fModel, fModel->GetRow(index), PMRect(x, y, x + 300, y + 20));
     }
 
     void Do(PointerStep::Kind kind, double y, uint32 modifiers = 0, PMPoint wheel = PMPoint())
@@ -208,11 +144,12 @@ protected:
     InterfacePtr<ITBTableController> fModel;
     InterfacePtr<ITBUITableController> fController;
     InterfacePtr<ISubject> fSubject;
-    RelationshipClickLog fLog;
+    TableClickLog fLog;
 };
 
 TEST_F(TBUIRelationshipTableTest, RowsAreIndentedByDepthWithElbowsContinuationLinesAndIcons)
 {
+    using namespace externaldatadrawing;
     OpenTable();
     AddRow("Catalogue", 0);
     TBUIRelationshipTableRow* specs = AddRow("Specs", 1);
