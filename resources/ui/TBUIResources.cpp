@@ -35,6 +35,7 @@ std::vector<ClassDeclaration> Classes()
     for (ClassDeclaration& menu : TBUIRecordPanelMenuClasses()) classes.push_back(std::move(menu));
     for (ClassDeclaration& dialog : TBUIFactoryDialogClasses()) classes.push_back(std::move(dialog));
     for (ClassDeclaration& dialog : TBUIToolDialogsClasses()) classes.push_back(std::move(dialog));
+    for (ClassDeclaration& table : TBUIExternalDataClasses()) classes.push_back(std::move(table));
     std::vector<ClassDeclaration> frame = {
         // The main action component: the panels submenu's fixed entries.
         {kTBUIActionComponentBoss, kInvalidClass, {{IID_IACTIONCOMPONENT, kTBUIActionComponentImpl},
@@ -153,6 +154,7 @@ std::vector<ViewResource> Views()
     for (ViewResource& dialog : TBUIFactoryDialogViews()) views.push_back(std::move(dialog));
     for (ViewResource& dialog : TBUIToolDialogsViews()) views.push_back(std::move(dialog));
     for (ViewResource& panel : TBUIFormattingRulesPanelViews()) views.push_back(std::move(panel));
+    for (ViewResource& dialog : TBUIExternalDataViews()) views.push_back(std::move(dialog));
     return views;
 }
 

@@ -400,6 +400,15 @@ const StringTable& TBUIEnglishStrings()
             {"0x53500kTBFileSpiderDialogPleaseSelectText", "Choose the folder to import pictures from."},
             {"0x53500kTBFileSpiderInvalidPageRangeText", "The page range is not one of the document's pages."},
             {"0x53500kTBFileSpiderDialogScanDlgTtlText", "Import Pictures From"},
+            // The combined data source dialog's data sources table.
+            {"0x53500kTBTabularDatasourceKey", "Data Source"},
+            {"0x53500kTBKeyPrefixTitleKey", "Key Prefix"},
+            {"0x53500kTBFieldPrefixTitleKey", "Field Prefix"},
+            // The data source edit dialog.
+            {"0x53500kTBCombinedNoDataSourceChosenStringKey", "Choose the data source to add."},
+            {"0x53500kTBCombinedKeyPrefixCannotBeEmptyStringKey", "The key prefix cannot be empty."},
+            {"0x53500kTBCombinedFieldPrefixCannotBeEmptyStringKey", "The field prefix cannot be empty."},
+            {"0x53500kTBPrefixAlreadyExistsErrorStringKey", "Another data source already uses the prefix \"^1\"."},
         },
     };
     return table;

@@ -781,3 +781,27 @@ constexpr ImplementationID kTBUIHollencrestImportDialogObserverImpl{0x8cc16};
 constexpr ClassID kTBUIHollencrestImportDialogBoss{0x146f87};
 constexpr RsrcID kTBUIHollencrestImportDialogRsrcID{549};
 constexpr ClassID kTBUIHTTPAuthenticationDialogBoss{0x146f88};  // its data; its view and controller come later
+// The combined data source dialog's tables: the data sources table's renderer and tip, the
+// relationships table's renderer and event handler, with the bosses that carry them
+// (numbers of our choosing), the tables' widgets and what their clicks tell.
+constexpr ImplementationID kTBUIExternalDataPanelTableRowRendererImpl{0x146cd0};
+constexpr ImplementationID kTBUIExternalDataPanelToolTipImpl{0x146cd3};
+constexpr ImplementationID kTBUIRelationshipPanelTableRowRendererImpl{0x146cd4};
+constexpr ImplementationID kTBUIRelationshipPanelTableEventHanderImpl{0x146cd5};
+constexpr ClassID kTBUICombinedDataSourcesTableWidgetBoss{0x146f9a};  // number of our choosing
+constexpr ClassID kTBUICombinedRelationshipsTableWidgetBoss{0x146f9b};  // number of our choosing
+constexpr WidgetID kTBUICombinedDataSourcesTableWidgetID{0xa42af};
+constexpr WidgetID kTBUICombinedDataSourcesScrollBarWidgetID{0xa42b0};
+constexpr WidgetID kTBUICombinedRelationshipsTableWidgetID{0xa42ad};
+constexpr WidgetID kTBUICombinedRelationshipsScrollBarWidgetID{0xa42ae};
+constexpr MessageID kTBUIExternalDataTableClickMessage{0x8cc71};        // on IID_ITBUITABLECLICK
+constexpr MessageID kTBUIExternalDataTableDoubleClickMessage{0x8cc72};  // on IID_ITBUITABLECLICK
+// The data source edit dialog of the combined data source dialog: its object, boss (number
+// of our choosing), resource and widgets.
+constexpr ImplementationID kTBUIExternalDataEditDialogImpl{0x146cd1};
+constexpr ClassID kTBUIExternalDataEditDialogBoss{0x146f9c};  // number of our choosing
+constexpr RsrcID kTBUIExternalDataEditDialogRsrcID{526};
+constexpr WidgetID kTBUIExternalDataSourceWidgetID{0x146cd5};
+constexpr WidgetID kTBUIExternalDataKeyPrefixWidgetID{0x146cd6};
+constexpr WidgetID kTBUIExternalDataFieldPrefixWidgetID{0x146cd7};
+constexpr WidgetID kTBUIExternalDataAutoSyncWidgetID{0x146cd9};

@@ -9,6 +9,7 @@
 #include "TBUIHierarchyBrowser.h"
 #include "TBUIID.h"
 #include "TBUIOptionsTableEventHander.h"
+#include "TableClickLog.h"
 #include "TableTestPlugIn.h"
 #include "TestPlugIns.h"
 #include "UIHostTest.h"
@@ -44,20 +45,6 @@ namespace {
 using Handler = TBUIOptionsTableEventHander;
 constexpr uint32 kShift = ModifierKeys::kShift;
 constexpr uint32 kCommand = ModifierKeys::kCommand;
-
-// The table-click messages a table's boss tells, in order.
-class ClickLog : public CObserver {
-public:
-    ClickLog() : CObserver(nullptr) {}
-    void AddRef() const override {}
-    void Release() const override {}
-    IPMUnknown* QueryInterface(PMIID) const override { return nullptr; }
-    void Update(MessageID message, ISubject*, PMIID protocol, void*) override
-    {
-        if (protocol == IID_ITBUITABLECLICK) fHeard.push_back(message.Get());
-    }
-    std::vector<uint32> fHeard;
-};
 
 class TBUIOptionsTableTest : public UIHostTest {
 protected:
@@ -108,7 +95,7 @@ protected:
         return rows;
     }
 
-    ClickLog fLog;
+    TableClickLog fLog;
     InterfacePtr<ISubject> fSubject;
 };
 
