@@ -34,6 +34,10 @@ void TBUIFormattingRulesPostProcessingPanelController::InitializeDialogFields(IA
     utils->SelectIndex(kPostProcessingLanguage, rule->GetType() == ITBRuleData::eSnippetJavascript ? 1 : 0, kTrue,
                        kFalse);
     utils->SetUntranslatedText(kPostProcessingScript, PMString(rule->GetFunction()), kFalse);
+    // What OK would not store is not offered for editing.
+    const bool16 editable = PostProcessingIsSnippetRule(rule) ? kTrue : kFalse;
+    utils->EnableWidget(kPostProcessingLanguage, editable);
+    utils->EnableWidget(kPostProcessingScript, editable);
 }
 
 void TBUIFormattingRulesPostProcessingPanelController::ApplyDialogFields(IActiveContext*, const WidgetID&)

@@ -10,6 +10,7 @@
 #include "ITBRuleData.h"
 #include "ITBUIDialogs.h"
 #include "ITBUIFormattingRuleSelDlgUtils.h"
+#include "ITBUIPanelUtilities.h"
 #include "ITBUIUtils.h"
 #include "PaginationModuleStandIn.h"
 #include "TBUIFormattingRuleSelDlgController.h"
@@ -327,6 +328,22 @@ TEST_F(TBUIFormattingRuleDialogTest, TheDataSourceWithMostViewsIsProposedAndAMis
     EXPECT_EQ(UndoSteps(), before + 1) << "the rule's update alone";
 }
 
+TEST_F(TBUIFormattingRuleDialogTest, TheFrontPanelsDataSourceIsProposed)
+{
+    const UIDRef first = MakeFileSource(fSandbox, "First", "Code,Name\n1,Lamp\n");
+    const UIDRef second = MakeFileSource(fSandbox, "Second", "Code,Name\n1,Lamp\n");
+    ASSERT_TRUE(MakeView(second, "Two").GetDataBase());
+    ASSERT_TRUE(MakeView(second, "Three").GetDataBase());
+    ASSERT_TRUE(MakeView(first, "One", true).GetDataBase());
+    UIDRef front;
+    ASSERT_TRUE(Utils<ITBUIPanelUtilities>()->GetFrontDSVUIDRef(front));
+    Edit("Price", [](const RuleDialog& dialog) {
+        EXPECT_EQ(dialog.Items(dialog.Frame(), kSources), (Lines{"First", "Second"}));
+        EXPECT_EQ(dialog.Frame()->GetSelectedString(kSources).GetUTF8String(), "First") << "over more views";
+    });
+    EXPECT_EQ(Settings()->GetDefaultDataSource(), WideString("First"));
+}
+
 // ---- The record panel.
 
 TEST_F(TBUIFormattingRuleDialogTest, TheUsageIsChosenAtOnceAndTheGroupNameStoredOnOK)
@@ -363,6 +380,9 @@ TEST_F(TBUIFormattingRuleDialogTest, AFunctionRulesScriptIsStoredADidizEdoruriRu
         EXPECT_EQ(record->GetText(WidgetID(0xe54ff)).GetUTF8String(), "return 1");
         Type(record, 0xe54ff, "return 2");
         EXPECT_TRUE(dialog.Switcher()->IsDialogPanelOffered(kPostPanel));
+        ITBUIUtils* post = dialog.Show(kPostPanel);
+        EXPECT_FALSE(post->IsWidgetEnabled(WidgetID(0x146c45))) << "its script is the record panel's to edit";
+        EXPECT_FALSE(post->IsWidgetEnabled(WidgetID(0xa42da)));
     }), 0);
     EXPECT_EQ(Rule("Total")->GetFunction(), WideString("return 2"));
     EXPECT_EQ(Rule("Total")->GetType(), ITBRuleData::eFunction) << "post-processing leaves it a Function rule";
