@@ -1,7 +1,8 @@
 #!/bin/sh
 # The dialog job on the demo's saved document, in a folder of this run's own, removed when it
 # ends: the merged document dialog opened on the document in front, the book search and
-# replace dialog on a book of two copies of it, and a dialog opened by its resource.
+# replace dialog on a book of two copies of it, a dialog opened by its resource, and the
+# formatting rule dialog making a new rule once its name is given.
 #   RunDialogJob.sh <host> <example>
 set -u
 folder=$(mktemp -d "${TMPDIR:-/tmp}/tz-dialog-XXXXXX") || exit 1
@@ -38,4 +39,11 @@ grep -q '^Dialog 332 was handed:$' out.txt || fail "dialog 332 was not opened"
 grep -q '^  item: the data source Catalogue$' out.txt || fail "dialog 332 was not handed the data source"
 "$host" --sandbox "$folder/five" dialog "$example" --resource 999 >out.txt 2>&1 || fail "the resource job failed"
 grep -q '^Result: dialog 999 cannot be made$' out.txt || fail "an undeclared resource was not told"
+printf 'dialog 378: set 0xe54c6 "  "; ok; set 0xe54c6 "Offer"; ok\n' >rule.txt
+"$host" --sandbox "$folder/six" --user rule.txt dialog "$example" --document D.tzdoc EditFormattingRule "" >out.txt 2>&1 ||
+    fail "the rule dialog job failed"
+grep -q 'fields-refused 378 "Formatting Rule" focus 0xe54c6' out.txt || fail "a blank rule name was not refused"
+grep -q '^Alert: The formatting rule needs a name.$' out.txt || fail "the refusal was not told"
+grep -q '^Result: 0$' out.txt || fail "the named rule was not made"
+echo "dialog job: the rule dialog refused a blank name and made the named rule"
 echo "dialog job: merged document, book and resources as expected"
