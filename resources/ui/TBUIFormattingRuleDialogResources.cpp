@@ -35,7 +35,9 @@ ViewWidget RuleDialogLabel(double left, double top, const char* text, double wid
 
 ViewWidget RuleDialogWidget(ClassID kind, uint32 id, double left, double top, double width, double height = 20)
 {
-    return {.fClass = kind, .fID = WidgetID(id), .fFrame = {left, top, left + width, top + height},
+    return {.fClass = kind,
+            .fID = WidgetID(id),
+            .fFrame = {left, top, left + width, top + height},
             .fTextTranslatable = false};
 }
 
@@ -82,14 +84,15 @@ ViewResource RuleDialogView()
 ViewResource RuleDialogNodeView()
 {
     ViewWidget node{.fClass = kTBUIFormattingRuleSelDlgNodeBoss, .fID = WidgetID(0), .fFrame = {0, 0, 150, 20}};
-    node.fChildren = {RuleDialogWidget(kStaticTextWidgetBoss, kTBUIFormattingRuleNodeNameWidgetID.Get(), 4, 2, 142, 16)};
+    node.fChildren = {
+        RuleDialogWidget(kStaticTextWidgetBoss, kTBUIFormattingRuleNodeNameWidgetID.Get(), 4, 2, 142, 16)};
     return {kTBUIFormattingRuleSelDlgNodeRsrcID, "", node};
 }
 
 ViewResource RulePanelView()
 {
-    ViewWidget panel = RuleDialogPanelRoot(kTBUIFormattingRulePanelBoss, kTBUIFormattingRuleGeneralPanelWidgetID,
-                                           "General");
+    ViewWidget panel =
+        RuleDialogPanelRoot(kTBUIFormattingRulePanelBoss, kTBUIFormattingRuleGeneralPanelWidgetID, "General");
     panel.fChildren = {RuleDialogLabel(10, 10, "The rule's name and the data source its fields come from.", 400)};
     return {kTBUIFormattingRulePanelRsrcID, "", panel};
 }
@@ -121,11 +124,11 @@ ViewResource FiltersPanelView()
         RuleDialogPanelRoot(kTBUIFormattingRuleFiltersPanelBoss, kTBUIFormattingRuleFiltersPanelWidgetID, "Filters");
     ViewWidget operators = RuleDialogWidget(kDropDownListWidgetBoss, 0xe54e1, 150, 30, 130);
     operators.fTextTranslatable = true;
-    operators.fItems = {"0x53500kTBEqualsNameKey",           "0x53500kTBNotEqualsNameKey",
-                        "0x53500kTBGreaterThanNameKey",      "0x53500kTBGreaterThanEqualsNameKey",
-                        "0x53500kTBLessThanNameKey",         "0x53500kTBLessThanEqualsNameKey",
-                        "0x53500kTBContainsNameKey",         "0x53500kTBDoesNotContainNameKey",
-                        "0x53500kTBRegularExpressionKey",    "0x53500KTBIsEmptyStringKey",
+    operators.fItems = {"0x53500kTBEqualsNameKey",        "0x53500kTBNotEqualsNameKey",
+                        "0x53500kTBGreaterThanNameKey",   "0x53500kTBGreaterThanEqualsNameKey",
+                        "0x53500kTBLessThanNameKey",      "0x53500kTBLessThanEqualsNameKey",
+                        "0x53500kTBContainsNameKey",      "0x53500kTBDoesNotContainNameKey",
+                        "0x53500kTBRegularExpressionKey", "0x53500KTBIsEmptyStringKey",
                         "0x53500KTBIsNotEmptyStringKey"};
     ViewWidget typed = RuleDialogWidget(kEditBoxWidgetBoss, 0xe54df, 10, 30, 130);
     typed.fVisible = false;
@@ -164,15 +167,14 @@ ViewResource UpdateOptionsPanelView()
         RuleDialogButton(kCheckBoxWidgetBoss, 0xa4299, 10, 10, 400, "Out of date when its records changed"),
         RuleDialogButton(kCheckBoxWidgetBoss, 0xa429a, 10, 35, 400, "Out of date when its snippet changed"),
         RuleDialogButton(kCheckBoxWidgetBoss, 0xa429b, 10, 60, 400, "Out of date when its key script's result changed"),
-        RuleDialogWidget(kEditBoxWidgetBoss, 0xa429c, 10, 85, 400, 130),
-        RuleDialogLuaButton()};
+        RuleDialogWidget(kEditBoxWidgetBoss, 0xa429c, 10, 85, 400, 130), RuleDialogLuaButton()};
     return {kTBUIFormattingRuleUpdateOptionsPanelRsrcID, "", panel};
 }
 
 ViewResource MetadataPanelView()
 {
-    ViewWidget panel = RuleDialogPanelRoot(kTBUIFormattingRuleMetadataPanelBoss,
-                                           kTBUIFormattingRuleMetadataPanelWidgetID, "Metadata");
+    ViewWidget panel =
+        RuleDialogPanelRoot(kTBUIFormattingRuleMetadataPanelBoss, kTBUIFormattingRuleMetadataPanelWidgetID, "Metadata");
     panel.fChildren = {RuleDialogWidget(kStaticTextWidgetBoss, 0xa429f, 10, 10, 400), RuleDialogLuaButton()};
     return {kTBUIFormattingRuleMetadataPanelRsrcID, "", panel};
 }

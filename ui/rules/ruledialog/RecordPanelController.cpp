@@ -30,7 +30,7 @@ void RecordSetTypeAttribute(ITBPaginationPageItemAttributes* attributes, ITBRule
 {
     if (!attributes) return;
     const char* value = usage == ITBRuleData::eOncePerGroup ? ITBPaginationPageItemAttributes::kTypeValueGroup
-                                                                 : ITBPaginationPageItemAttributes::kTypeValueItem;
+                                                            : ITBPaginationPageItemAttributes::kTypeValueItem;
     attributes->SetIndexedAttribute(ITBPaginationPageItemAttributes::kItemType,
                                     PMString(value, PMString::kDontTranslateDuringCall));
 }
@@ -104,8 +104,7 @@ void RecordPanelObserver::Update(MessageID message, ISubject* subject, PMIID pro
     InterfacePtr<ITBPaginationPageItemAttributes> attributes(TBUIFormattingRulePanelParent::QueryAttributes(this));
     const int32 chosen = utils->GetSelectedIndex(kRecordUsage);
     if (chosen == 0 || chosen == 1) {
-        const ITBRuleData::eRuleUsage usage = chosen == 1 ? ITBRuleData::eOncePerGroup
-                                                          : ITBRuleData::eOncePerRecord;
+        const ITBRuleData::eRuleUsage usage = chosen == 1 ? ITBRuleData::eOncePerGroup : ITBRuleData::eOncePerRecord;
         rule->SetUsage(usage);
         RecordSetTypeAttribute(attributes, usage);
     }
@@ -120,8 +119,8 @@ void RecordPanelObserver::Refresh(const IPMUnknown* panel)
     if (!rule || !utils || !switcher) return;
     const ITBRuleData::eRuleType type = rule->GetType();
     const bool didizEdoruri = type == ITBRuleData::eDidizEdoruri;
-    const bool takesGroups = type == ITBRuleData::eFunction || type == ITBRuleData::eSnippet ||
-                             type == ITBRuleData::eSnippetJavascript;
+    const bool takesGroups =
+        type == ITBRuleData::eFunction || type == ITBRuleData::eSnippet || type == ITBRuleData::eSnippetJavascript;
     const bool groupUsage = takesGroups && rule->GetUsage() == ITBRuleData::eOncePerGroup;
     switcher->ShowDialogPanel(kTBUIFormattingRulePostProcessingPanelWidgetID, didizEdoruri ? kFalse : kTrue);
     utils->ShowWidget(kRecordNotDidizEdoruri, didizEdoruri ? kFalse : kTrue);

@@ -56,7 +56,8 @@ ITBFormattingRulesDocData* RuleDlgQueryDocData(const IPMUnknown* dialog)
 
 PMString RuleDlgTypedName(ITBUIUtils* utils)
 {
-    return TBUIUntranslated(utils->GetTrimmedText(kTBUIFormattingRuleNameWidgetID, PMString::kLeadingAndTrailingWhiteSpace));
+    return TBUIUntranslated(
+        utils->GetTrimmedText(kTBUIFormattingRuleNameWidgetID, PMString::kLeadingAndTrailingWhiteSpace));
 }
 
 bool RuleDlgContains(const K2Vector<PMString>& names, const PMString& name)
@@ -152,9 +153,9 @@ WidgetID TBUIFormattingRuleSelDlgController::ValidateDialogFields(IActiveContext
     } else {
         InterfacePtr<ITBUIFormattingRuleSelDlgData> data(this, IID_ITBUIFORMATTINGRULESELDLGDATA);
         const UIDRef location = data ? data->GetDocument() : UIDRef();
-        InterfacePtr<ITBFormattingRulesMgr> rules(location.GetDataBase() ? InterfacePtr<ITBFormattingRulesMgr>(
-                                                                               location, IID_ITBFORMATTINGRULESMGR)
-                                                                         : InterfacePtr<ITBFormattingRulesMgr>());
+        InterfacePtr<ITBFormattingRulesMgr> rules(
+            location.GetDataBase() ? InterfacePtr<ITBFormattingRulesMgr>(location, IID_ITBFORMATTINGRULESMGR)
+                                   : InterfacePtr<ITBFormattingRulesMgr>());
         // Keeping the name the dialog opened with is always allowed.
         if (rules && !name.IsEqual(fNameAtOpen, false)) {
             InterfacePtr<ITBRuleData> other(rules->QueryRuleByName(name, nullptr, nullptr));
@@ -197,10 +198,10 @@ IDialog* TBUIFormattingRuleSelDlgCreator::CreateDialog()
     ISession* session = GetExecutionContextSession();
     InterfacePtr<IApplication> application(session ? session->QueryApplication() : nullptr);
     InterfacePtr<IDialogMgr> dialogs(application, IID_IDIALOGMGR);
-    return dialogs ? dialogs->CreateNewDialog(
-                         RsrcSpec("", kTBUIPluginID, kViewRsrcType, kTBUIFormattingRuleSelDlgRsrcID),
-                         IDialog::kMovableModal)
-                   : nullptr;
+    return dialogs
+               ? dialogs->CreateNewDialog(RsrcSpec("", kTBUIPluginID, kViewRsrcType, kTBUIFormattingRuleSelDlgRsrcID),
+                                          IDialog::kMovableModal)
+               : nullptr;
 }
 
 RsrcID TBUIFormattingRuleSelDlgCreator::GetOrderedPanelsRsrcID() const
@@ -218,5 +219,5 @@ void TBUIFormattingRuleSelDlgCreator::GetOrderedPanelIDs(K2Vector<ClassID>& clas
 ServiceID TBUIFormattingRulePanelsProvider::GetServiceID() const
 {
     return ::GetClass(this) == kTBUIFormattingRuleSelDlgBoss ? kSelectableDialogService
-                                                            : kTBUIFormattingRulePanelsServiceID;
+                                                             : kTBUIFormattingRulePanelsServiceID;
 }

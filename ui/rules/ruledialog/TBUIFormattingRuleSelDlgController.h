@@ -5,8 +5,8 @@
 // provider that files the dialog under the selectable dialogs and its panels under the
 // dialog's panel service.
 
-#include "base/PMString.h"
 #include "base/K2Vector.h"
+#include "base/PMString.h"
 #include "objectmodel/CServiceProvider.h"
 #include "ui/CDialogCreator.h"
 #include "ui/CSelectableDialogController.h"

@@ -112,7 +112,7 @@ PMString TBUIFormattingRuleSelDlgTreeViewWidgetMgr::GetNodeText(const NodeID& no
 }
 
 bool16 TBUIFormattingRuleSelDlgTreeViewWidgetMgr::ApplyNodeIDToWidget(const NodeID& node, IControlView* row,
-                                                                     int32 depth)
+                                                                      int32 depth)
 {
     InterfacePtr<ITreeNodeData> data(row, IID_ITREENODEDATA);
     if (data) data->SetNode(node, depth);

@@ -47,7 +47,7 @@ void TBUIFormattingRulesPostProcessingPanelController::ApplyDialogFields(IActive
     // A DidizEdoruri or Function rule keeps its type and its own script.
     if (!rule || !utils || !PostProcessingIsSnippetRule(rule)) return;
     rule->SetType(utils->GetSelectedIndex(kPostProcessingLanguage) == 1 ? ITBRuleData::eSnippetJavascript
-                                                                         : ITBRuleData::eSnippet);
+                                                                        : ITBRuleData::eSnippet);
     rule->SetFunction(WideString(utils->GetText(kPostProcessingScript)));
 }
 

@@ -91,7 +91,8 @@ void TBUIFormattingRulesUpdateOptionsPanelObserver::Update(MessageID message, IS
 void TBUIFormattingRulesMetadataPanelController::InitializeDialogFields(IActiveContext*)
 {
     InterfacePtr<ITBUIUtils> utils(this, IID_ITBUIUTILS);
-    if (utils) utils->SetUntranslatedText(kMetadataHint, PMString("metadata.", PMString::kDontTranslateDuringCall), kFalse);
+    if (utils)
+        utils->SetUntranslatedText(kMetadataHint, PMString("metadata.", PMString::kDontTranslateDuringCall), kFalse);
 }
 
 void TBUIFormattingRulesMetadataPanelObserver::AutoAttach()

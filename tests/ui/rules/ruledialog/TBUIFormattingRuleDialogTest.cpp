@@ -13,8 +13,8 @@
 #include "ITBUIPanelUtilities.h"
 #include "ITBUIUtils.h"
 #include "PaginationModuleStandIn.h"
-#include "TBUIFormattingRuleSelDlgController.h"
 #include "TBID.h"
+#include "TBUIFormattingRuleSelDlgController.h"
 #include "TBUIID.h"
 #include "UIHostTest.h"
 #include "commands/ICommandHistory.h"
@@ -105,7 +105,8 @@ struct RuleDialog {
     Lines Items(ITBUIUtils* utils, const WidgetID& list) const
     {
         Lines items;
-        for (int32 i = 0; i < utils->GetListLength(list); ++i) items.push_back(utils->GetListString(list, i).GetUTF8String());
+        for (int32 i = 0; i < utils->GetListLength(list); ++i)
+            items.push_back(utils->GetListString(list, i).GetUTF8String());
         return items;
     }
 };
@@ -203,9 +204,9 @@ TEST_F(TBUIFormattingRuleDialogTest, TheNameMustBeGivenAndNotAnotherRules)
         const char* fTyped;
         const char* fAlert;  // empty: accepted
     };
-    for (const Case& c : {Case{"   ", "The formatting rule needs a name."},
-                          Case{"Cost", "A formatting rule of that name already exists."},
-                          Case{" Price ", ""}, Case{"Offer", ""}}) {
+    for (const Case& c :
+         {Case{"   ", "The formatting rule needs a name."},
+          Case{"Cost", "A formatting rule of that name already exists."}, Case{" Price ", ""}, Case{"Offer", ""}}) {
         HeadlessUser::Get().ClearRecord();
         bool refused = false;
         WidgetID focus;
@@ -236,17 +237,21 @@ TEST_F(TBUIFormattingRuleDialogTest, TheNameMustBeGivenAndNotAnotherRules)
 
 TEST_F(TBUIFormattingRuleDialogTest, APanelChosenInTheListIsShownAndReset)
 {
-    Edit("Price", [](const RuleDialog& dialog) {
-        EXPECT_EQ(dialog.Names(), (Lines{"General", "Record", "Filters", "Post-processing", "Update Options", "Metadata"}));
-        EXPECT_EQ(dialog.Switcher()->GetCurrentPanelWidgetID(), kTBUIFormattingRuleGeneralPanelWidgetID);
-        ITBUIUtils* filters = dialog.Show(kFiltersPanel);
-        Type(filters, 0xe54e2, "typed");
-        dialog.Choose(0);
-        EXPECT_EQ(dialog.Switcher()->GetCurrentPanelWidgetID(), kTBUIFormattingRuleGeneralPanelWidgetID);
-        dialog.Choose(2);
-        EXPECT_EQ(dialog.Switcher()->GetCurrentPanelWidgetID(), kFiltersPanel);
-        EXPECT_EQ(filters->GetText(WidgetID(0xe54e2)).GetUTF8String(), "") << "the filters panel starts again";
-    }, false);
+    Edit(
+        "Price",
+        [](const RuleDialog& dialog) {
+            EXPECT_EQ(dialog.Names(),
+                      (Lines{"General", "Record", "Filters", "Post-processing", "Update Options", "Metadata"}));
+            EXPECT_EQ(dialog.Switcher()->GetCurrentPanelWidgetID(), kTBUIFormattingRuleGeneralPanelWidgetID);
+            ITBUIUtils* filters = dialog.Show(kFiltersPanel);
+            Type(filters, 0xe54e2, "typed");
+            dialog.Choose(0);
+            EXPECT_EQ(dialog.Switcher()->GetCurrentPanelWidgetID(), kTBUIFormattingRuleGeneralPanelWidgetID);
+            dialog.Choose(2);
+            EXPECT_EQ(dialog.Switcher()->GetCurrentPanelWidgetID(), kFiltersPanel);
+            EXPECT_EQ(filters->GetText(WidgetID(0xe54e2)).GetUTF8String(), "") << "the filters panel starts again";
+        },
+        false);
 }
 
 TEST_F(TBUIFormattingRuleDialogTest, OKIsOneUndoStepAndCancelKeepsTheRule)
@@ -254,18 +259,21 @@ TEST_F(TBUIFormattingRuleDialogTest, OKIsOneUndoStepAndCancelKeepsTheRule)
     ITBRuleData* price = Rule("Price");
     const int32 before = UndoSteps();
     // Cancel after a usage change and an added filter: nothing of it reaches the document.
-    EXPECT_EQ(Edit("Price", [](const RuleDialog& dialog) {
-        dialog.Show(kRecordPanel)->SelectIndex(WidgetID(0xe54da), 1, kTrue, kTrue);
-        dialog.Rule()->AddFilter(WideString("Name"), ITBDSVFilter::kIsEmpty, WideString());
-        EXPECT_EQ(dialog.Rule()->GetUsage(), ITBRuleData::eOncePerGroup);
-    }, false), 2);
+    EXPECT_EQ(Edit(
+                  "Price",
+                  [](const RuleDialog& dialog) {
+                      dialog.Show(kRecordPanel)->SelectIndex(WidgetID(0xe54da), 1, kTrue, kTrue);
+                      dialog.Rule()->AddFilter(WideString("Name"), ITBDSVFilter::kIsEmpty, WideString());
+                      EXPECT_EQ(dialog.Rule()->GetUsage(), ITBRuleData::eOncePerGroup);
+                  },
+                  false),
+              2);
     EXPECT_EQ(price->GetUsage(), ITBRuleData::eUsageUnknown);
     EXPECT_EQ(price->GetFilterCount(), 0);
     EXPECT_EQ(UndoSteps(), before);
 
-    EXPECT_EQ(Edit("Price", [](const RuleDialog& dialog) {
-        Type(dialog.Show(kPostPanel), 0x146c45, "print('done')");
-    }), 0);
+    EXPECT_EQ(Edit("Price", [](const RuleDialog& dialog) { Type(dialog.Show(kPostPanel), 0x146c45, "print('done')"); }),
+              0);
     EXPECT_EQ(price->GetFunction(), WideString("print('done')"));
     EXPECT_EQ(UndoSteps(), before + 1);
     InterfacePtr<ICommandHistory> history(GetExecutionContextSession(), IID_ICOMMANDHISTORY);
@@ -275,10 +283,12 @@ TEST_F(TBUIFormattingRuleDialogTest, OKIsOneUndoStepAndCancelKeepsTheRule)
 
 TEST_F(TBUIFormattingRuleDialogTest, ANewRuleTakesTheTypedName)
 {
-    EXPECT_EQ(Edit("", [](const RuleDialog& dialog) {
-        EXPECT_EQ(dialog.Frame()->GetText(kName).GetUTF8String(), "");
-        Type(dialog.Frame(), kName.Get(), "Offer");
-    }), 0);
+    EXPECT_EQ(Edit("",
+                   [](const RuleDialog& dialog) {
+                       EXPECT_EQ(dialog.Frame()->GetText(kName).GetUTF8String(), "");
+                       Type(dialog.Frame(), kName.Get(), "Offer");
+                   }),
+              0);
     EXPECT_TRUE(Rule("Offer"));
 }
 
@@ -349,19 +359,21 @@ TEST_F(TBUIFormattingRuleDialogTest, TheFrontPanelsDataSourceIsProposed)
 TEST_F(TBUIFormattingRuleDialogTest, TheUsageIsChosenAtOnceAndTheGroupNameStoredOnOK)
 {
     Rule("Price")->SetGroupUsageName(WideString("Chairs"));
-    EXPECT_EQ(Edit("Price", [](const RuleDialog& dialog) {
-        ITBUIUtils* record = dialog.Show(kRecordPanel);
-        EXPECT_EQ(record->GetSelectedIndex(WidgetID(0xe54da)), -1) << "usage unknown";
-        EXPECT_FALSE(record->IsWidgetEnabled(WidgetID(0xe54dc)));
-        record->SelectIndex(WidgetID(0xe54da), 1, kTrue, kTrue);
-        EXPECT_TRUE(record->IsWidgetEnabled(WidgetID(0xe54dc))) << "a group rule names its group";
-        EXPECT_TRUE(record->IsWidgetEnabled(WidgetID(0xe54db)));
-        Type(record, 0xe54dc, "Tables");
-        record->SelectIndex(WidgetID(0xe54da), 0, kTrue, kTrue);
-        EXPECT_FALSE(record->IsWidgetEnabled(WidgetID(0xe54dc)));
-        EXPECT_EQ(record->GetText(WidgetID(0xe54dc)).GetUTF8String(), "Tables") << "the text is kept";
-        EXPECT_FALSE(record->IsWidgetVisible(WidgetID(0xe54ff))) << "a snippet rule has no script here";
-    }), 0);
+    EXPECT_EQ(Edit("Price",
+                   [](const RuleDialog& dialog) {
+                       ITBUIUtils* record = dialog.Show(kRecordPanel);
+                       EXPECT_EQ(record->GetSelectedIndex(WidgetID(0xe54da)), -1) << "usage unknown";
+                       EXPECT_FALSE(record->IsWidgetEnabled(WidgetID(0xe54dc)));
+                       record->SelectIndex(WidgetID(0xe54da), 1, kTrue, kTrue);
+                       EXPECT_TRUE(record->IsWidgetEnabled(WidgetID(0xe54dc))) << "a group rule names its group";
+                       EXPECT_TRUE(record->IsWidgetEnabled(WidgetID(0xe54db)));
+                       Type(record, 0xe54dc, "Tables");
+                       record->SelectIndex(WidgetID(0xe54da), 0, kTrue, kTrue);
+                       EXPECT_FALSE(record->IsWidgetEnabled(WidgetID(0xe54dc)));
+                       EXPECT_EQ(record->GetText(WidgetID(0xe54dc)).GetUTF8String(), "Tables") << "the text is kept";
+                       EXPECT_FALSE(record->IsWidgetVisible(WidgetID(0xe54ff))) << "a snippet rule has no script here";
+                   }),
+              0);
     EXPECT_EQ(Rule("Price")->GetUsage(), ITBRuleData::eOncePerRecord);
     EXPECT_EQ(Rule("Price")->GetGroupUsageName(), WideString("Tables"));
 
@@ -374,30 +386,35 @@ TEST_F(TBUIFormattingRuleDialogTest, TheUsageIsChosenAtOnceAndTheGroupNameStored
 TEST_F(TBUIFormattingRuleDialogTest, AFunctionRulesScriptIsStoredADidizEdoruriRulesOnlyShown)
 {
     AddRule("Total", ITBRuleData::eFunction)->SetFunction(WideString("return 1"));
-    EXPECT_EQ(Edit("Total", [](const RuleDialog& dialog) {
-        ITBUIUtils* record = dialog.Show(kRecordPanel);
-        EXPECT_TRUE(record->IsWidgetVisible(WidgetID(0xe54ff)));
-        EXPECT_EQ(record->GetText(WidgetID(0xe54ff)).GetUTF8String(), "return 1");
-        Type(record, 0xe54ff, "return 2");
-        EXPECT_TRUE(dialog.Switcher()->IsDialogPanelOffered(kPostPanel));
-        ITBUIUtils* post = dialog.Show(kPostPanel);
-        EXPECT_FALSE(post->IsWidgetEnabled(WidgetID(0x146c45))) << "its script is the record panel's to edit";
-        EXPECT_FALSE(post->IsWidgetEnabled(WidgetID(0xa42da)));
-    }), 0);
+    EXPECT_EQ(Edit("Total",
+                   [](const RuleDialog& dialog) {
+                       ITBUIUtils* record = dialog.Show(kRecordPanel);
+                       EXPECT_TRUE(record->IsWidgetVisible(WidgetID(0xe54ff)));
+                       EXPECT_EQ(record->GetText(WidgetID(0xe54ff)).GetUTF8String(), "return 1");
+                       Type(record, 0xe54ff, "return 2");
+                       EXPECT_TRUE(dialog.Switcher()->IsDialogPanelOffered(kPostPanel));
+                       ITBUIUtils* post = dialog.Show(kPostPanel);
+                       EXPECT_FALSE(post->IsWidgetEnabled(WidgetID(0x146c45)))
+                           << "its script is the record panel's to edit";
+                       EXPECT_FALSE(post->IsWidgetEnabled(WidgetID(0xa42da)));
+                   }),
+              0);
     EXPECT_EQ(Rule("Total")->GetFunction(), WideString("return 2"));
     EXPECT_EQ(Rule("Total")->GetType(), ITBRuleData::eFunction) << "post-processing leaves it a Function rule";
 
     AddRule("Legacy", ITBRuleData::eDidizEdoruri)->SetFunction(WideString("old"));
-    EXPECT_EQ(Edit("Legacy", [](const RuleDialog& dialog) {
-        EXPECT_FALSE(dialog.Switcher()->IsDialogPanelOffered(kPostPanel));
-        EXPECT_FALSE(dialog.Switcher()->SwitchDialogPanelByID(kPostPanel));
-        EXPECT_EQ(dialog.Names(), (Lines{"General", "Record", "Filters", "Update Options", "Metadata"}));
-        ITBUIUtils* record = dialog.Show(kRecordPanel);
-        EXPECT_FALSE(record->IsWidgetVisible(WidgetID(0xe54d9)));
-        EXPECT_EQ(record->GetText(WidgetID(0xe54ff)).GetUTF8String(), "old");
-        EXPECT_FALSE(record->IsWidgetEnabled(WidgetID(0xe54ff))) << "shown, not edited";
-        Type(record, 0xe54ff, "new");
-    }), 0);
+    EXPECT_EQ(Edit("Legacy",
+                   [](const RuleDialog& dialog) {
+                       EXPECT_FALSE(dialog.Switcher()->IsDialogPanelOffered(kPostPanel));
+                       EXPECT_FALSE(dialog.Switcher()->SwitchDialogPanelByID(kPostPanel));
+                       EXPECT_EQ(dialog.Names(), (Lines{"General", "Record", "Filters", "Update Options", "Metadata"}));
+                       ITBUIUtils* record = dialog.Show(kRecordPanel);
+                       EXPECT_FALSE(record->IsWidgetVisible(WidgetID(0xe54d9)));
+                       EXPECT_EQ(record->GetText(WidgetID(0xe54ff)).GetUTF8String(), "old");
+                       EXPECT_FALSE(record->IsWidgetEnabled(WidgetID(0xe54ff))) << "shown, not edited";
+                       Type(record, 0xe54ff, "new");
+                   }),
+              0);
     EXPECT_EQ(Rule("Legacy")->GetFunction(), WideString("old"));
     EXPECT_EQ(Rule("Legacy")->GetType(), ITBRuleData::eDidizEdoruri);
 }
@@ -430,34 +447,36 @@ TEST_F(TBUIFormattingRuleDialogTest, FiltersAreAddedOnceByFieldOperatorAndValue)
 {
     MakeFileSource(fSandbox, "Catalogue", "Code,Name,Price\n1,Lamp,10\n");
     ASSERT_EQ(Settings()->ProcessSetDefaultDataSourceCmd(WideString("Catalogue")), kSuccess);
-    EXPECT_EQ(Edit("Price", [](const RuleDialog& dialog) {
-        ITBUIUtils* filters = dialog.Show(kFiltersPanel);
-        const WidgetID fields(0xe54e0), operators(0xe54e1), value(0xe54e2), add(0xe54e8);
-        EXPECT_EQ(dialog.Items(filters, fields), (Lines{"Code", "Name", "Price"}));
-        EXPECT_EQ(filters->GetSelectedIndex(fields), -1);
-        EXPECT_FALSE(filters->IsWidgetEnabled(add)) << "no field, no operator";
-        filters->SelectIndex(fields, 1, kTrue, kTrue);
-        filters->SelectString(operators, PMString("0x53500kTBEqualsNameKey"), kTrue, kTrue);
-        EXPECT_FALSE(filters->IsWidgetEnabled(add)) << "equal to nothing";
-        Type(filters, 0xe54e2, "Lamp");
-        EXPECT_TRUE(filters->IsWidgetEnabled(add));
-        Press(filters, 0xe54e8);
-        EXPECT_FALSE(filters->IsWidgetEnabled(add)) << "the same filter again";
-        // Is empty takes no value, once per field; so does a regular expression.
-        filters->SelectString(operators, PMString("0x53500KTBIsEmptyStringKey"), kTrue, kTrue);
-        EXPECT_FALSE(filters->IsWidgetEnabled(value));
-        EXPECT_TRUE(filters->IsWidgetEnabled(add));
-        Press(filters, 0xe54e8);
-        EXPECT_FALSE(filters->IsWidgetEnabled(add));
-        filters->SelectString(operators, PMString("0x53500kTBRegularExpressionKey"), kTrue, kTrue);
-        EXPECT_TRUE(filters->IsWidgetEnabled(value));
-        Type(filters, 0xe54e2, "");
-        EXPECT_TRUE(filters->IsWidgetEnabled(add));
-        Press(filters, 0xe54e8);
-        Type(filters, 0xe54e2, "^L");
-        EXPECT_FALSE(filters->IsWidgetEnabled(add)) << "one pattern per field";
-        EXPECT_EQ(dialog.Rule()->GetFilterCount(), 3);
-    }), 0);
+    EXPECT_EQ(Edit("Price",
+                   [](const RuleDialog& dialog) {
+                       ITBUIUtils* filters = dialog.Show(kFiltersPanel);
+                       const WidgetID fields(0xe54e0), operators(0xe54e1), value(0xe54e2), add(0xe54e8);
+                       EXPECT_EQ(dialog.Items(filters, fields), (Lines{"Code", "Name", "Price"}));
+                       EXPECT_EQ(filters->GetSelectedIndex(fields), -1);
+                       EXPECT_FALSE(filters->IsWidgetEnabled(add)) << "no field, no operator";
+                       filters->SelectIndex(fields, 1, kTrue, kTrue);
+                       filters->SelectString(operators, PMString("0x53500kTBEqualsNameKey"), kTrue, kTrue);
+                       EXPECT_FALSE(filters->IsWidgetEnabled(add)) << "equal to nothing";
+                       Type(filters, 0xe54e2, "Lamp");
+                       EXPECT_TRUE(filters->IsWidgetEnabled(add));
+                       Press(filters, 0xe54e8);
+                       EXPECT_FALSE(filters->IsWidgetEnabled(add)) << "the same filter again";
+                       // Is empty takes no value, once per field; so does a regular expression.
+                       filters->SelectString(operators, PMString("0x53500KTBIsEmptyStringKey"), kTrue, kTrue);
+                       EXPECT_FALSE(filters->IsWidgetEnabled(value));
+                       EXPECT_TRUE(filters->IsWidgetEnabled(add));
+                       Press(filters, 0xe54e8);
+                       EXPECT_FALSE(filters->IsWidgetEnabled(add));
+                       filters->SelectString(operators, PMString("0x53500kTBRegularExpressionKey"), kTrue, kTrue);
+                       EXPECT_TRUE(filters->IsWidgetEnabled(value));
+                       Type(filters, 0xe54e2, "");
+                       EXPECT_TRUE(filters->IsWidgetEnabled(add));
+                       Press(filters, 0xe54e8);
+                       Type(filters, 0xe54e2, "^L");
+                       EXPECT_FALSE(filters->IsWidgetEnabled(add)) << "one pattern per field";
+                       EXPECT_EQ(dialog.Rule()->GetFilterCount(), 3);
+                   }),
+              0);
     ITBRuleData* price = Rule("Price");
     ASSERT_EQ(price->GetFilterCount(), 3);
     WideString field, value;
@@ -479,22 +498,24 @@ TEST_F(TBUIFormattingRuleDialogTest, SelectedFiltersAreRemovedAndAnotherSourceRe
     ITBRuleData* price = Rule("Price");
     for (const char* field : {"A", "B", "C", "D", "E"})
         price->AddFilter(WideString(field), ITBDSVFilter::kIsNotEmpty, WideString());
-    EXPECT_EQ(Edit("Price", [](const RuleDialog& dialog) {
-        ITBUIUtils* filters = dialog.Show(kFiltersPanel);
-        EXPECT_FALSE(filters->IsWidgetEnabled(WidgetID(0xe54e9))) << "nothing chosen";
-        InterfacePtr<IControlView> list(filters->QueryWidget(WidgetID(0xe54e7)));
-        InterfacePtr<ITreeViewMgr>(list, IID_ITREEVIEWMGR)->RefreshTree();
-        InterfacePtr<ITreeViewController> tree(list, IID_ITREEVIEWCONTROLLER);
-        for (int32 index : {4, 0, 2}) tree->AddToSelection(IntNodeID::Make(index), kTrue, kTrue);
-        EXPECT_TRUE(filters->IsWidgetEnabled(WidgetID(0xe54e9)));
-        Press(filters, 0xe54e9);
-        EXPECT_FALSE(filters->IsWidgetEnabled(WidgetID(0xe54e9)));
+    EXPECT_EQ(Edit("Price",
+                   [](const RuleDialog& dialog) {
+                       ITBUIUtils* filters = dialog.Show(kFiltersPanel);
+                       EXPECT_FALSE(filters->IsWidgetEnabled(WidgetID(0xe54e9))) << "nothing chosen";
+                       InterfacePtr<IControlView> list(filters->QueryWidget(WidgetID(0xe54e7)));
+                       InterfacePtr<ITreeViewMgr>(list, IID_ITREEVIEWMGR)->RefreshTree();
+                       InterfacePtr<ITreeViewController> tree(list, IID_ITREEVIEWCONTROLLER);
+                       for (int32 index : {4, 0, 2}) tree->AddToSelection(IntNodeID::Make(index), kTrue, kTrue);
+                       EXPECT_TRUE(filters->IsWidgetEnabled(WidgetID(0xe54e9)));
+                       Press(filters, 0xe54e9);
+                       EXPECT_FALSE(filters->IsWidgetEnabled(WidgetID(0xe54e9)));
 
-        filters->SelectIndex(WidgetID(0xe54e0), 0, kTrue, kTrue);
-        dialog.Frame()->SelectString(kSources, PMString("Outlet"), kTrue, kTrue);
-        EXPECT_EQ(dialog.Items(filters, WidgetID(0xe54e0)), (Lines{"Brand", "Colour", "Sku"}));
-        EXPECT_EQ(filters->GetSelectedIndex(WidgetID(0xe54e0)), -1) << "none chosen";
-    }), 0);
+                       filters->SelectIndex(WidgetID(0xe54e0), 0, kTrue, kTrue);
+                       dialog.Frame()->SelectString(kSources, PMString("Outlet"), kTrue, kTrue);
+                       EXPECT_EQ(dialog.Items(filters, WidgetID(0xe54e0)), (Lines{"Brand", "Colour", "Sku"}));
+                       EXPECT_EQ(filters->GetSelectedIndex(WidgetID(0xe54e0)), -1) << "none chosen";
+                   }),
+              0);
     Lines left;
     for (int32 i = 0; i < price->GetFilterCount(); ++i) {
         WideString field, value;
@@ -510,12 +531,14 @@ TEST_F(TBUIFormattingRuleDialogTest, SelectedFiltersAreRemovedAndAnotherSourceRe
 TEST_F(TBUIFormattingRuleDialogTest, ThePostProcessingScriptAndItsLanguageAreStoredForSnippetRules)
 {
     AddRule("Badge", ITBRuleData::eSnippetJavascript)->SetFunction(WideString("app.done()"));
-    EXPECT_EQ(Edit("Badge", [](const RuleDialog& dialog) {
-        ITBUIUtils* post = dialog.Show(kPostPanel);
-        EXPECT_EQ(post->GetSelectedIndex(WidgetID(0xa42da)), 1);
-        EXPECT_EQ(post->GetText(WidgetID(0x146c45)).GetUTF8String(), "app.done()");
-        post->SelectIndex(WidgetID(0xa42da), 0, kTrue, kTrue);
-    }), 0);
+    EXPECT_EQ(Edit("Badge",
+                   [](const RuleDialog& dialog) {
+                       ITBUIUtils* post = dialog.Show(kPostPanel);
+                       EXPECT_EQ(post->GetSelectedIndex(WidgetID(0xa42da)), 1);
+                       EXPECT_EQ(post->GetText(WidgetID(0x146c45)).GetUTF8String(), "app.done()");
+                       post->SelectIndex(WidgetID(0xa42da), 0, kTrue, kTrue);
+                   }),
+              0);
     EXPECT_EQ(Rule("Badge")->GetType(), ITBRuleData::eSnippet);
     EXPECT_EQ(Rule("Badge")->GetFunction(), WideString("app.done()"));
 }
@@ -525,52 +548,60 @@ TEST_F(TBUIFormattingRuleDialogTest, UpdateChecksAndTheKeyScriptAreStoredOnOK)
     ITBRuleData* price = Rule("Price");
     price->SetRegenerateFlags(11);
     price->SetRegenerationKeyGenerationScript(WideString("return key"));
-    EXPECT_EQ(Edit("Price", [](const RuleDialog& dialog) {
-        ITBUIUtils* update = dialog.Show(kUpdatePanel);
-        EXPECT_TRUE(update->IsChecked(WidgetID(0xa4299)));
-        EXPECT_FALSE(update->IsChecked(WidgetID(0xa429a)));
-        EXPECT_TRUE(update->IsChecked(WidgetID(0xa429b)));
-        EXPECT_TRUE(update->IsWidgetEnabled(WidgetID(0xa429c)));
-        EXPECT_EQ(update->GetText(WidgetID(0xa429c)).GetUTF8String(), "return key");
-        update->SetChecked(WidgetID(0xa429b), kFalse, kTrue);
-        EXPECT_FALSE(update->IsWidgetEnabled(WidgetID(0xa429c))) << "at once";
-    }), 0);
+    EXPECT_EQ(Edit("Price",
+                   [](const RuleDialog& dialog) {
+                       ITBUIUtils* update = dialog.Show(kUpdatePanel);
+                       EXPECT_TRUE(update->IsChecked(WidgetID(0xa4299)));
+                       EXPECT_FALSE(update->IsChecked(WidgetID(0xa429a)));
+                       EXPECT_TRUE(update->IsChecked(WidgetID(0xa429b)));
+                       EXPECT_TRUE(update->IsWidgetEnabled(WidgetID(0xa429c)));
+                       EXPECT_EQ(update->GetText(WidgetID(0xa429c)).GetUTF8String(), "return key");
+                       update->SetChecked(WidgetID(0xa429b), kFalse, kTrue);
+                       EXPECT_FALSE(update->IsWidgetEnabled(WidgetID(0xa429c))) << "at once";
+                   }),
+              0);
     EXPECT_EQ(price->GetRegenerateFlags(), 2) << "8 unchecked, 1 not kept";
     EXPECT_EQ(price->GetRegenerationKeyGenerationScript(), WideString("return key"));
 }
 
 TEST_F(TBUIFormattingRuleDialogTest, TheMetadataHintAndTheLuaReferenceOfEachPanel)
 {
-    Edit("Price", [](const RuleDialog& dialog) {
-        EXPECT_EQ(dialog.Show(kMetadataPanel)->GetText(WidgetID(0xa429f)).GetUTF8String(), "metadata.");
-        size_t presses = 0;
-        for (const WidgetID& panel : {kPostPanel, kUpdatePanel, kMetadataPanel}) {
-            ITBUIUtils* utils = dialog.Show(panel);
-            for (int twice = 0; twice < 2; ++twice) {
-                Press(utils, 0x146c93);
-                ++presses;
-                EXPECT_EQ(HeadlessUser::Get().GetRecord(UserEventKind::kExternal).size(), presses)
-                    << std::hex << panel.Get();
+    Edit(
+        "Price",
+        [](const RuleDialog& dialog) {
+            EXPECT_EQ(dialog.Show(kMetadataPanel)->GetText(WidgetID(0xa429f)).GetUTF8String(), "metadata.");
+            size_t presses = 0;
+            for (const WidgetID& panel : {kPostPanel, kUpdatePanel, kMetadataPanel}) {
+                ITBUIUtils* utils = dialog.Show(panel);
+                for (int twice = 0; twice < 2; ++twice) {
+                    Press(utils, 0x146c93);
+                    ++presses;
+                    EXPECT_EQ(HeadlessUser::Get().GetRecord(UserEventKind::kExternal).size(), presses)
+                        << std::hex << panel.Get();
+                }
             }
-        }
-    }, false);
+        },
+        false);
 }
 
 // ---- The operator names and the panel utilities of a widget that holds a view.
 
 TEST_F(TBUIFormattingRuleDialogTest, OperatorNamesResolveToTheirCodes)
 {
-    Edit("Price", [](const RuleDialog& dialog) {
-        InterfacePtr<ITBUIFormattingRuleSelDlgUtils> names(dialog.fPanel, IID_ITBUIFORMATTINGRULESELDLGUTILS);
-        ASSERT_TRUE(names);
-        struct Case {
-            const char* fName;
-            int32 fCode;
-        };
-        for (const Case& c : {Case{"0x53500kTBGreaterThanNameKey", 0}, Case{"equal to", 5}, Case{"IS EMPTY", 9},
-                              Case{"0x53500KTBIsNotEmptyStringKey", 10}, Case{"about", -1}, Case{"", -1}})
-            EXPECT_EQ(names->GetOperatorIndex(PMString(c.fName)), c.fCode) << c.fName;
-    }, false);
+    Edit(
+        "Price",
+        [](const RuleDialog& dialog) {
+            InterfacePtr<ITBUIFormattingRuleSelDlgUtils> names(dialog.fPanel, IID_ITBUIFORMATTINGRULESELDLGUTILS);
+            ASSERT_TRUE(names);
+            struct Case {
+                const char* fName;
+                int32 fCode;
+            };
+            for (const Case& c : {Case{"0x53500kTBGreaterThanNameKey", 0}, Case{"equal to", 5}, Case{"IS EMPTY", 9},
+                                  Case{"0x53500KTBIsNotEmptyStringKey", 10}, Case{"about", -1}, Case{"", -1}})
+                EXPECT_EQ(names->GetOperatorIndex(PMString(c.fName)), c.fCode) << c.fName;
+        },
+        false);
 }
 
 }  // namespace

@@ -45,7 +45,8 @@ protected:
     }
     static InterfacePtr<ITBPanelUtils> NewWidget()
     {
-        return InterfacePtr<ITBPanelUtils>(static_cast<ITBPanelUtils*>(CreateObject(kRuleWidgetBoss, IID_ITBPANELUTILS)));
+        return InterfacePtr<ITBPanelUtils>(
+            static_cast<ITBPanelUtils*>(CreateObject(kRuleWidgetBoss, IID_ITBPANELUTILS)));
     }
 };
 
