@@ -245,7 +245,7 @@ std::map<std::string, DialogJobOperation> DialogJobOperations()
                                                           d->ShowRecordPanelProjectDialog(::GetUIDRef(job.fProject))));
                                                   }};
     // RULE: the rule of the front document (empty: a new one).
-    operations["EditFormattingRule"] = {402, [](ITBUIDialogs* d, Job job) {
+    operations["EditFormattingRule"] = {378, [](ITBUIDialogs* d, Job job) {
                                             job.Result(std::to_string(
                                                 d->EditFormattingRule(job.fDocument, DialogJobText(job.Argument(0)))));
                                         }};

@@ -152,6 +152,7 @@ bool16 CSelectableDialogSwitcher::SwitchDialogPanel(int32 index, bool16 selectIn
 {
     if (index < 0 || index >= GetNumDialogPanels()) return kFalse;
     const InterfacePtr<IControlView>& chosen = fPanels[static_cast<size_t>(index)];
+    if (!IsDialogPanelOffered(chosen->GetWidgetID())) return kFalse;
     if (chosen.get() == fShown.get()) return kTrue;
     DetachPanels();
     for (const auto& panel : fPanels) panel->Show(panel.get() == chosen.get() ? kTrue : kFalse);
@@ -174,6 +175,18 @@ void CSelectableDialogSwitcher::DetachPanels()
     InterfacePtr<IControlView> attached(fAttached.forget());
     InterfacePtr<IObserver> observer(attached, IID_IOBSERVER);
     if (observer) observer->AutoDetach();
+}
+
+void CSelectableDialogSwitcher::ShowDialogPanel(const WidgetID& id, bool16 show)
+{
+    const auto found = std::find(fWithdrawn.begin(), fWithdrawn.end(), id);
+    if (show && found != fWithdrawn.end()) fWithdrawn.erase(found);
+    if (!show && found == fWithdrawn.end()) fWithdrawn.push_back(id);
+}
+
+bool16 CSelectableDialogSwitcher::IsDialogPanelOffered(const WidgetID& id) const
+{
+    return std::find(fWithdrawn.begin(), fWithdrawn.end(), id) == fWithdrawn.end() ? kTrue : kFalse;
 }
 
 PMString CSelectableDialogSwitcher::GetListItemName(int32 index) const

@@ -17,6 +17,8 @@
 #include "ui/ITreeViewMgr.h"
 #include "ui/IWidgetParent.h"
 #include "ui/WidgetBuilder.h"
+#include "ui/IEvent.h"
+#include "user/ModifierKeys.h"
 
 #include <algorithm>
 #include <charconv>
@@ -135,6 +137,21 @@ public:
         return kTrue;
     }
 
+    bool16 AddToSelection(const NodeID& node, bool16 invalidate, bool16 notify) override
+    {
+        InterfacePtr<ITreeViewMgr> tree(this, IID_ITREEVIEWMGR);
+        const NodeIDList shown = tree ? tree->GetShownNodes() : NodeIDList();
+        if (std::find(shown.begin(), shown.end(), node) == shown.end()) return kFalse;
+        if (IsSelected(node)) return kTrue;
+        fSelected.push_back(node);
+        NodeIDList ordered;
+        for (const NodeID& candidate : shown)
+            if (IsSelected(candidate)) ordered.push_back(candidate);
+        fSelected = ordered;
+        Changed(invalidate, notify);
+        return kTrue;
+    }
+
     void DeselectAll(bool16 invalidate, bool16 notify) override
     {
         fSelected.clear();
@@ -175,16 +192,19 @@ private:
     int32 fDepth = 0;
 };
 
-// A click on a row selects its node; a double click also opens or closes it.
+// A click on a row selects its node (a command-click adds it); a double click also opens
+// or closes it.
 class TreeNodeEventHandler : public CEventHandler {
 public:
     explicit TreeNodeEventHandler(IPMUnknown* boss) : CEventHandler(boss) {}
 
-    bool16 LButtonDn(IEvent*) override
+    bool16 LButtonDn(IEvent* event) override
     {
         InterfacePtr<ITreeViewController> selection(QueryTree(IID_ITREEVIEWCONTROLLER));
         InterfacePtr<ITreeNodeData> row(this, IID_ITREENODEDATA);
-        return selection && row && selection->Select(row->GetNode());
+        if (!selection || !row) return kFalse;
+        if (event && (event->GetModifiers() & ModifierKeys::kCommand) != 0) return selection->AddToSelection(row->GetNode());
+        return selection->Select(row->GetNode());
     }
 
     bool16 ButtonDblClk(IEvent*) override

@@ -54,9 +54,12 @@ std::vector<ClassDeclaration> TBUICleansingOptionEditorClasses();
 std::vector<ViewResource> TBUICleansingOptionEditorViews();
 std::vector<ClassDeclaration> TBUIFieldTypeDialogsClasses();
 std::vector<ViewResource> TBUIFieldTypeDialogsViews();
-// The dialog service's dialogs not built yet, the merged document dialog and the rule editor.
+// The dialog service's dialogs not built yet and the merged document dialog.
 std::vector<ClassDeclaration> TBUIServiceDialogClasses();
 std::vector<ViewResource> TBUIServiceDialogViews();
+// The formatting rule dialog, its panel list and its six panels: classes and views.
+std::vector<ClassDeclaration> TBUIFormattingRuleDialogClasses();
+std::vector<ViewResource> TBUIFormattingRuleDialogViews();
 // The general dialogs the dialog service opens by resource: classes and views.
 std::vector<ClassDeclaration> TBUIGeneralDialogsClasses();
 std::vector<ViewResource> TBUIGeneralDialogsViews();

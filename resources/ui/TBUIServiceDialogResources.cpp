@@ -1,6 +1,6 @@
 // The dialogs the dialog service opens that later parts of the plug-in make (each says it is
 // not available yet, with OK and Cancel, and holds the data the service hands over), the
-// create-merged-document dialog, and the formatting rule editor with its one panel.
+// create-merged-document dialog.
 
 #include "TBID.h"
 #include "TBUIID.h"
@@ -21,18 +21,6 @@ std::vector<ClassDeclaration> TBUIServiceDialogClasses()
         {kTBUICreateMergedDocumentDialogBoss,
          kDialogBoss,
          {{IID_IDIALOGCONTROLLER, kTBUICreateMergedDocumentDialogControllerImpl}}},
-        // The editor's object is its container widget: the rule's data and the document.
-        {kTBUIFormattingRuleSelDlgBoss,
-         kSelectableDialogBoss,
-         {{IID_IDIALOGCONTROLLER, kTBUIFormattingRuleSelDlgControllerImpl},
-          {IID_IDIALOGCREATOR, kTBUIFormattingRuleSelDlgCreatorImpl},
-          {IID_IK2SERVICEPROVIDER, kTBUIFormattingRulePanelsProviderImpl},
-          {IID_ITBUIFORMATTINGRULESELDLGDATA, kTBUIFormattingRuleSelDlgDataImpl},
-          {IID_ITBRULEDATA, kTBRuleDataImpl}}},
-        {kTBUIFormattingRuleGeneralPanelBoss,
-         kInvalidClass,
-         {{IID_IK2SERVICEPROVIDER, kTBUIFormattingRulePanelsProviderImpl},
-          {IID_IPANELCREATOR, kTBUIFormattingRuleGeneralPanelCreatorImpl}}},
     };
 }
 
@@ -56,23 +44,5 @@ std::vector<ViewResource> TBUIServiceDialogViews()
                      LayoutPlaceholderDialog(kTBUICreateMergedDocumentDialogRsrcID,
                                              kTBUICreateMergedDocumentDialogBoss, 0xa4300)});
 
-    ViewWidget editor{.fClass = kTBUIFormattingRuleSelDlgBoss,
-                      .fID = kTBUIFormattingRuleSelDlgWidgetID,
-                      .fFrame = {0, 0, 570, 210},
-                      .fText = "Formatting Rule",
-                      .fTextTranslatable = false};
-    editor.fChildren = LayoutSelectableDialogParts();
-    views.push_back({kTBUIFormattingRuleSelDlgRsrcID, "", editor});
-    ViewWidget panel{.fClass = kGenericPanelWidgetBoss,
-                     .fID = kTBUIFormattingRuleGeneralPanelWidgetID,
-                     .fFrame = {0, 0, 390, 120},
-                     .fText = "General",
-                     .fTextTranslatable = false};
-    panel.fChildren = {{.fClass = kStaticTextWidgetBoss,
-                        .fID = WidgetID(0),
-                        .fFrame = {10, 10, 380, 30},
-                        .fText = "The formatting rule editor's tabs are not available yet",
-                        .fTextTranslatable = false}};
-    views.push_back({kTBUIFormattingRuleGeneralPanelRsrcID, "", panel});
     return views;
 }

@@ -111,6 +111,9 @@ const StringTable& TBUIEnglishStrings()
             {"0x53500kTBRegularExpressionKey", "regular expression"},
             {"0x53500KTBIsEmptyStringKey", "is empty"},
             {"0x53500KTBIsNotEmptyStringKey", "is not empty"},
+            // The formatting rule dialog's name check.
+            {"0x53500kTBInvalidRuleNameMsgKey", "The formatting rule needs a name."},
+            {"0x53500kTBRuleNameExistMsgKey", "A formatting rule of that name already exists."},
             {"xml", "xml"},
             {"Choose Tabrova Preference File", "Choose Tabrova Preference File"},
 

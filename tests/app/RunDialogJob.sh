@@ -1,8 +1,9 @@
 #!/bin/sh
 # The dialog job on the demo's saved document, in a folder of this run's own, removed when it
 # ends: the merged document dialog opened on the document in front, the book search and
-# replace dialog on a book of two copies of it, and dialogs opened by their resource, with
-# frames or text of the document selected first.
+# replace dialog on a book of two copies of it, dialogs opened by their resource, with frames or
+# text of the document selected first, and the formatting rule dialog making a new rule once its
+# name is given.
 #   RunDialogJob.sh <host> <example>
 set -u
 folder=$(mktemp -d "${TMPDIR:-/tmp}/tz-dialog-XXXXXX") || exit 1
@@ -53,4 +54,11 @@ grep -q '^Alert: No end of record identifier specified' out.txt || fail "empty p
 "$host" --sandbox "$folder/nine" dialog "$example" --document absent.tzdoc --resource 543 >out.txt 2>&1 &&
     fail "a document that is not there was opened"
 grep -q '^The document absent.tzdoc cannot be opened.$' out.txt || fail "the missing document was not told"
+printf 'dialog 378: set 0xe54c6 "  "; ok; set 0xe54c6 "Offer"; ok\n' >rule.txt
+"$host" --sandbox "$folder/ten" --user rule.txt dialog "$example" --document D.tzdoc EditFormattingRule "" >out.txt 2>&1 ||
+    fail "the rule dialog job failed"
+grep -q 'fields-refused 378 "Formatting Rule" focus 0xe54c6' out.txt || fail "a blank rule name was not refused"
+grep -q '^Alert: The formatting rule needs a name.$' out.txt || fail "the refusal was not told"
+grep -q '^Result: 0$' out.txt || fail "the named rule was not made"
+echo "dialog job: the rule dialog refused a blank name and made the named rule"
 echo "dialog job: merged document, book and resources as expected"

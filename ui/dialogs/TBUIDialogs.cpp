@@ -1108,7 +1108,7 @@ int32 TBUIDialogs::EditFormattingRule(const UIDRef& document, const PMString& ru
         rules->CopyRuleData(rule, edited);
     else
         rules->ResetRuleData(edited);
-    made.fSwitcher->SwitchDialogPanelByID(kTBUIFormattingRuleGeneralPanelWidgetID);
+    made.fSwitcher->SetInitialPanel(kTBUIFormattingRuleGeneralPanelWidgetID);
     DialogsRunModal(made.fDialog);
     if (data->GetCancelled()) return 2;
 

@@ -431,6 +431,15 @@ bool16 TBUIPanelUtilities::GetActiveView(UIDRef& view) const
             return kTrue;
         }
     }
+    return GetFrontDSVUIDRef(view);
+}
+
+bool16 TBUIPanelUtilities::GetFrontDSVUIDRef(UIDRef& view) const
+{
+    InterfacePtr<IPanelMgr> panels(QueryPanelManager());
+    InterfacePtr<IWorkspace> workspace(PanelsQueryWorkspace());
+    InterfacePtr<ITBDSVBossList> views(workspace, IID_ITBDSVBOSSLIST);
+    if (!panels || !views) return kFalse;
     bool chosen = false;
     uint64 latest = 0;
     for (int32 i = 0; i < views->Length(); ++i) {

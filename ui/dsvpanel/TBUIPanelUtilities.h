@@ -23,6 +23,7 @@ public:
     bool16 DumpPanelsAndProjects() override;
     int32 GetModifierKeyState() const override;
     bool16 GetActiveView(UIDRef& view) const override;
+    bool16 GetFrontDSVUIDRef(UIDRef& view) const override;
     void OpenSuppressedUIFile(ITBProject* project) override;
     bool16 GetSessionPanelFlag() const override;
     IControlView* FindWidgetWithInterface(IControlView* panel, const PMIID& iid) const override;

@@ -14,4 +14,7 @@ public:
     // The untranslated string key of filter operator `code` (0 greater than ... 10 is not
     // empty); empty for any other code.
     virtual PMString GetOperatorName(int32 code) const = 0;
+    // The code of the operator whose name, translated, is `name` translated, letter case
+    // aside; -1 when none is.
+    virtual int32 GetOperatorIndex(const PMString& name) const = 0;
 };

@@ -64,4 +64,7 @@ public:
     // offers `iid` (borrowed); nil when none does or without a panel. The panel itself is
     // not a candidate.
     virtual IControlView* FindWidgetWithInterface(IControlView* panel, const PMIID& iid) const = 0;
+    // The view of the data source panel in front: of the shown panels, the one whose table was
+    // activated last. False when no panel of a view is shown.
+    virtual bool16 GetFrontDSVUIDRef(UIDRef& view) const = 0;
 };

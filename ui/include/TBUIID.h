@@ -507,21 +507,74 @@ constexpr ClassID kTBUIPlaceholderDialogBoss{0x146f68};  // number of our choosi
 constexpr PMIID IID_ITBUIBOOKCONTENTSDATA{0x535b8};       // the model's integer list of chosen book contents, on a book dialog
 constexpr ClassID kTBUICreateMergedDocumentDialogBoss{0x146f69};  // number of our choosing
 constexpr ImplementationID kTBUICreateMergedDocumentDialogControllerImpl{0x146c90};
-// The formatting rule editor: a selectable dialog whose container widget carries the rule.
+// The formatting rule dialog: a selectable dialog whose container widget carries the rule,
+// its panels listed in a tree view.
 constexpr ClassID kTBUIFormattingRuleSelDlgBoss{0x8ccbd};
-constexpr ClassID kTBUIFormattingRuleGeneralPanelBoss{0x146f6a};     // number of our choosing
 constexpr PMIID IID_ITBUIFORMATTINGRULESELDLGDATA{0x146c01};
 constexpr WidgetID kTBUIFormattingRuleSelDlgWidgetID{0xe54d6};
-constexpr WidgetID kTBUIFormattingRuleGeneralPanelWidgetID{0xe54d7};
+constexpr WidgetID kTBUIFormattingRuleGeneralPanelWidgetID{0xe54d7};  // the rule panel, shown first
 constexpr ServiceID kTBUIFormattingRulePanelsServiceID{0x8cc03};
-constexpr RsrcID kTBUIFormattingRuleGeneralPanelRsrcID{401};
-constexpr RsrcID kTBUIFormattingRuleSelDlgRsrcID{402};
-constexpr RsrcID kTBUIFormattingRuleSelDlgPanelsRsrcID{403};
-constexpr ImplementationID kTBUIFormattingRuleSelDlgControllerImpl{0x146c91};
-constexpr ImplementationID kTBUIFormattingRuleSelDlgDataImpl{0x146c92};
-constexpr ImplementationID kTBUIFormattingRuleSelDlgCreatorImpl{0x146c95};
-constexpr ImplementationID kTBUIFormattingRulePanelsProviderImpl{0x146c96};
-constexpr ImplementationID kTBUIFormattingRuleGeneralPanelCreatorImpl{0x146f6d};
+constexpr RsrcID kTBUIFormattingRuleSelDlgRsrcID{378};
+constexpr RsrcID kTBUIFormattingRuleSelDlgPanelsRsrcID{376};
+constexpr RsrcID kTBUIFormattingRuleSelDlgNodeRsrcID{390};
+constexpr int32 kTBUIFormattingRuleSelDlgNodeStyle = 392;
+constexpr ImplementationID kTBUIFormattingRuleSelDlgControllerImpl{0x146c21};
+constexpr ImplementationID kTBUIFormattingRuleSelDlgObserverImpl{0x146c22};
+constexpr ImplementationID kTBUIFormattingRuleSelDlgCreatorImpl{0x146c23};
+constexpr ImplementationID kTBUIFormattingRuleSelDlgDataImpl{0x146c25};
+constexpr ImplementationID kTBUIFormattingRuleSelDlgTreeViewSwitcherImpl{0x146c26};
+constexpr ImplementationID kTBUIFormattingRuleSelDlgTreeViewAdapterImpl{0x146c27};
+constexpr ImplementationID kTBUIFormattingRuleSelDlgTreeViewWidgetMgrImpl{0x146c28};
+constexpr ImplementationID kTBUIFormattingRulePanelsProviderImpl{0x146f2c};  // number of our choosing
+constexpr ClassID kTBUIFormattingRuleSelDlgTreeBoss{0x146f2a};              // the panel list (number of our choosing)
+constexpr ClassID kTBUIFormattingRuleSelDlgNodeBoss{0x146f2b};              // one entry of it (number of our choosing)
+constexpr WidgetID kTBUIFormattingRuleNameWidgetID{0xe54c6};
+constexpr WidgetID kTBUIFormattingRuleDataSourceWidgetID{0xe54f2};
+constexpr WidgetID kTBUIFormattingRuleNodeNameWidgetID{0xe54c7};
+// Its panels: creators (the first two ordered first), panels, controllers and observers.
+constexpr ClassID kTBUIFormattingRulePanelCreatorBoss{0x8ccb8};
+constexpr ClassID kTBUIFormattingRuleRecordPanelCreatorBoss{0x8ccb9};
+constexpr ClassID kTBUIFormattingRuleFiltersPanelCreatorBoss{0x146f20};         // number of our choosing
+constexpr ClassID kTBUIFormattingRulePostProcessingPanelCreatorBoss{0x146f21};  // number of our choosing
+constexpr ClassID kTBUIFormattingRuleUpdateOptionsPanelCreatorBoss{0x146f22};   // number of our choosing
+constexpr ClassID kTBUIFormattingRuleMetadataPanelCreatorBoss{0x146f23};        // number of our choosing
+constexpr ClassID kTBUIFormattingRulePanelBoss{0x146f24};                        // number of our choosing
+constexpr ClassID kTBUIFormattingRuleRecordPanelBoss{0x146f25};                  // number of our choosing
+constexpr ClassID kTBUIFormattingRuleFiltersPanelBoss{0x146f26};                 // number of our choosing
+constexpr ClassID kTBUIFormattingRulePostProcessingPanelBoss{0x146f27};          // number of our choosing
+constexpr ClassID kTBUIFormattingRuleUpdateOptionsPanelBoss{0x146f28};           // number of our choosing
+constexpr ClassID kTBUIFormattingRuleMetadataPanelBoss{0x146f29};                // number of our choosing
+constexpr RsrcID kTBUIFormattingRulePanelRsrcID{388};
+constexpr RsrcID kTBUIFormattingRuleRecordPanelRsrcID{380};
+constexpr RsrcID kTBUIFormattingRuleFiltersPanelRsrcID{382};
+constexpr RsrcID kTBUIFormattingRulePostProcessingPanelRsrcID{495};
+constexpr RsrcID kTBUIFormattingRuleUpdateOptionsPanelRsrcID{510};
+constexpr RsrcID kTBUIFormattingRuleMetadataPanelRsrcID{514};
+constexpr WidgetID kTBUIFormattingRuleRecordPanelWidgetID{0xe54d8};
+constexpr WidgetID kTBUIFormattingRuleFiltersPanelWidgetID{0xe54de};
+constexpr WidgetID kTBUIFormattingRulePostProcessingPanelWidgetID{0x8ccc8};  // offered for all but DidizEdoruri rules
+constexpr WidgetID kTBUIFormattingRuleUpdateOptionsPanelWidgetID{0xa4298};
+constexpr WidgetID kTBUIFormattingRuleMetadataPanelWidgetID{0xa429e};
+constexpr ImplementationID kTBUIFormattingRulePanelCreatorImpl{0x146c17};
+constexpr ImplementationID kTBUIFormattingRulePanelControllerImpl{0x146c18};
+constexpr ImplementationID kTBUIFormattingRulePanelObserverImpl{0x146c24};
+constexpr ImplementationID kFormattingRuleRecordPanelCreatorImpl{0x146c30};
+constexpr ImplementationID kRecordPanelControllerImpl{0x146c2f};
+constexpr ImplementationID kRecordPanelObserverImpl{0x146c2e};
+constexpr ImplementationID kFormattingRuleFiltersPanelCreatorImpl{0x146c31};
+constexpr ImplementationID kTBUIFormattingRulesFiltersPanelControllerImpl{0x146c2c};
+constexpr ImplementationID kTBUIFormattingRulesFiltersPanelObserverImpl{0x146c2d};
+constexpr ImplementationID kFormattingRulePostProcessingPanelCreatorImpl{0x146c94};
+constexpr ImplementationID kTBUIFormattingRulesPostProcessingPanelControllerImpl{0x146c95};
+constexpr ImplementationID kTBUIFormattingRulesPostProcessingPanelObserverImpl{0x146c96};
+constexpr ImplementationID kFormattingRuleUpdateOptionsPanelCreatorImpl{0x146cc2};
+constexpr ImplementationID kTBUIFormattingRulesUpdateOptionsPanelControllerImpl{0x146cc3};
+constexpr ImplementationID kTBUIFormattingRulesUpdateOptionsPanelObserverImpl{0x146f2e};  // 0x146cc4 is taken
+constexpr ImplementationID kFormattingRuleMetadataPanelCreatorImpl{0x146f2d};             // 0x146cc5 is taken
+constexpr ImplementationID kTBUIFormattingRulesMetadataPanelControllerImpl{0x146cc6};
+constexpr ImplementationID kTBUIFormattingRulesMetadataPanelObserverImpl{0x146cc7};
+// A widget that holds a data source view answers the model's panel utilities from it.
+constexpr ImplementationID kTBUIPanelUtilsFormattingRuleWidgetImpl{0x146c3a};
 // The external data dialog's values, and the placeholders of the external data and XSL table
 // dialogs with the data the dialog service hands them.
 constexpr PMIID IID_ITBUIDIALOG{0x146cce};

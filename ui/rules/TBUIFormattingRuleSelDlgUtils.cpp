@@ -23,3 +23,15 @@ PMString TBUIFormattingRuleSelDlgUtils::GetOperatorName(int32 code) const
     if (code < 0 || code >= static_cast<int32>(std::size(kRuleOperatorKeys))) return PMString();
     return PMString(kRuleOperatorKeys[code]);
 }
+
+int32 TBUIFormattingRuleSelDlgUtils::GetOperatorIndex(const PMString& name) const
+{
+    PMString wanted(name);
+    wanted.Translate();
+    for (int32 code = 0; code < static_cast<int32>(std::size(kRuleOperatorKeys)); ++code) {
+        PMString key(kRuleOperatorKeys[code]);
+        key.Translate();
+        if (key.IsEqual(wanted, false)) return code;
+    }
+    return -1;
+}

@@ -9,4 +9,5 @@ public:
     explicit TBUIFormattingRuleSelDlgUtils(IPMUnknown* boss) : CPMUnknown<ITBUIFormattingRuleSelDlgUtils>(boss) {}
 
     PMString GetOperatorName(int32 code) const override;
+    int32 GetOperatorIndex(const PMString& name) const override;
 };

@@ -20,6 +20,7 @@ public:
     WidgetID ValidateDialogFields(IActiveContext*) override { return kInvalidWidgetID; }
     void ApplyDialogFields(IActiveContext*, const WidgetID&) override {}
     void UserCancelled() override {}
+    void ResetDialogFields(IActiveContext*) override {}
     void SelectDialogWidget(const WidgetID& widget) override;
 
 protected:

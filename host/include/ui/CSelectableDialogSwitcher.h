@@ -31,6 +31,8 @@ public:
     void SetInitialPanel(const WidgetID& id) override { fInitial = id; }
     WidgetID GetInitialPanel() const override { return fInitial; }
     void DetachPanels() override;
+    void ShowDialogPanel(const WidgetID& id, bool16 show) override;
+    bool16 IsDialogPanelOffered(const WidgetID& id) const override;
 
     // The title of panel `index` as the selection list shows it; empty outside the panels.
     virtual PMString GetListItemName(int32 index) const;
@@ -58,4 +60,5 @@ private:
     InterfacePtr<IControlView> fAttached;
     WidgetID fInitial;
     int32 fTreeItems = 0;
+    std::vector<WidgetID> fWithdrawn;
 };

@@ -19,6 +19,9 @@ public:
     // `button` is the widget that confirmed (OK, or a closing button of the dialog's own).
     virtual void ApplyDialogFields(IActiveContext* context, const WidgetID& button) = 0;
     virtual void UserCancelled() = 0;
+    // Puts the fields back to how a panel shows them before the user's entries (a selectable
+    // dialog's panel as the user chooses it again).
+    virtual void ResetDialogFields(IActiveContext* context) = 0;
     // Gives `widget` the key focus and selects its whole text.
     virtual void SelectDialogWidget(const WidgetID& widget) = 0;
 };

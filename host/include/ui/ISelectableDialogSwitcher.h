@@ -37,4 +37,8 @@ public:
     virtual WidgetID GetInitialPanel() const = 0;
     // Detaches the shown panel's observer (the dialog is closing).
     virtual void DetachPanels() = 0;
+    // Offers the panel, or withdraws it: a withdrawn panel cannot be switched to, and a
+    // selection list of the plug-in's own leaves it out. Every panel is offered at first.
+    virtual void ShowDialogPanel(const WidgetID& id, bool16 show) = 0;
+    virtual bool16 IsDialogPanelOffered(const WidgetID& id) const = 0;
 };

@@ -28,6 +28,9 @@ constexpr ImplementationID kPaginationModuleAttributesCmdImpl{0x92103};
 constexpr ImplementationID kPaginationModuleUtilsImpl{0x9210C};
 constexpr ImplementationID kPaginationModuleHelperUtilsImpl{0x9210E};
 constexpr ClassID kPaginationAttributesObjectBoss{0x92104};
+// The user-interface plug-in's formatting rule dialog, whose rule the module's attributes
+// accompany.
+constexpr ClassID kPaginationRuleDialogBoss{0x8ccbd};
 
 InterfaceFactory*& PaginationModuleFactoryList()
 {
@@ -51,6 +54,7 @@ const PlugInResources& Resources()
         {{kSplineItemBoss, {{IID_ITBPAGINATIONPAGEITEMATTRIBUTES, kPaginationModuleAttributesImpl}}},
          {kGroupItemBoss, {{IID_ITBPAGINATIONPAGEITEMATTRIBUTES, kPaginationModuleAttributesImpl}}},
          {kTBRuleBoss, {{IID_ITBPAGINATIONPAGEITEMATTRIBUTES, kPaginationModuleAttributesImpl}}},
+         {kPaginationRuleDialogBoss, {{IID_ITBPAGINATIONPAGEITEMATTRIBUTES, kPaginationModuleAttributesImpl}}},
          {kUtilsBoss,
           {{IID_ITBPAGINATIONUTILS, kPaginationModuleUtilsImpl},
            {IID_ITBPAGINATIONHELPERUTILS, kPaginationModuleHelperUtilsImpl}}}},

@@ -108,10 +108,19 @@ protected:
         return texts;
     }
 
+    // `text` typed into the rule editor's widget `id`, on whichever of its panels it is.
+    static void TypeInRuleEditor(IPMUnknown* widget, uint32 id, const char* text)
+    {
+        InterfacePtr<IPanelControlData> widgets(widget, IID_IPANELCONTROLDATA);
+        InterfacePtr<ITextControlData> box(widgets->FindWidget(WidgetID(id)), IID_ITEXTCONTROLDATA);
+        ASSERT_TRUE(box) << std::hex << id;
+        box->SetString(PMString(text, PMString::kDontTranslateDuringCall), kTrue, kTrue);
+    }
+
     // The rule editor's next showing: `work` on its container widget, then OK or Cancel.
     static void OnRuleEditor(std::function<void(IPMUnknown*)> work, bool ok = true)
     {
-        HeadlessUser::Get().QueueDialogCallback(402, [work, ok](IPMUnknown* panel) {
+        HeadlessUser::Get().QueueDialogCallback(378, [work, ok](IPMUnknown* panel) {
             work(panel);
             if (ok)
                 EditingDialogOf(panel)->ConfirmDialog();
@@ -144,14 +153,12 @@ TEST_F(TBUIDialogsEditingTest, ARuleIsEditedStoredOrCreatedAsTheEditorClosed)
         EXPECT_EQ(data->GetDocument(), document);
         InterfacePtr<ITBRuleData> edited(widget, IID_ITBRULEDATA);
         EXPECT_EQ(edited->GetFunction(), WideString("return 1"));
-        edited->SetFunction(WideString("return 2"));
+        TypeInRuleEditor(widget, 0x146c45, "return 2");
     });
     EXPECT_EQ(Dialogs()->EditFormattingRule(document, PMString("Price")), 0);
     EXPECT_EQ(price->GetFunction(), WideString("return 2"));
 
-    OnRuleEditor([](IPMUnknown* widget) {
-        InterfacePtr<ITBRuleData>(widget, IID_ITBRULEDATA)->SetFunction(WideString("return 3"));
-    }, false);
+    OnRuleEditor([](IPMUnknown* widget) { TypeInRuleEditor(widget, 0x146c45, "return 3"); }, false);
     EXPECT_EQ(Dialogs()->EditFormattingRule(document, PMString("Price")), 2);
     EXPECT_EQ(price->GetFunction(), WideString("return 2")) << "Cancel stores nothing";
 
@@ -159,8 +166,8 @@ TEST_F(TBUIDialogsEditingTest, ARuleIsEditedStoredOrCreatedAsTheEditorClosed)
     OnRuleEditor([](IPMUnknown* widget) {
         InterfacePtr<ITBRuleData> edited(widget, IID_ITBRULEDATA);
         EXPECT_EQ(edited->GetName(), WideString()) << "a new rule's defaults";
-        edited->SetName(WideString("New"));
-        edited->SetFunction(WideString("return 4"));
+        TypeInRuleEditor(widget, 0xe54c6, "New");
+        TypeInRuleEditor(widget, 0x146c45, "return 4");
     });
     EXPECT_EQ(Dialogs()->EditFormattingRule(document, PMString()), 0);
     InterfacePtr<ITBRuleData> created(rules->QueryRuleByName(PMString("New"), nullptr, nullptr));
@@ -168,10 +175,13 @@ TEST_F(TBUIDialogsEditingTest, ARuleIsEditedStoredOrCreatedAsTheEditorClosed)
     EXPECT_EQ(created->GetFunction(), WideString("return 4"));
     EXPECT_TRUE(Alerts().empty()) << HeadlessUser::Get().Dump();
 
-    OnRuleEditor([](IPMUnknown* widget) {
-        InterfacePtr<ITBRuleData>(widget, IID_ITBRULEDATA)->SetName(WideString("Price"));
+    // A taken name keeps the editor open: the user gives up.
+    HeadlessUser::Get().QueueDialogCallback(378, [](IPMUnknown* panel) {
+        TypeInRuleEditor(panel, 0xe54c6, "Price");
+        EXPECT_FALSE(EditingDialogOf(panel)->ConfirmDialog());
+        EditingDialogOf(panel)->CancelDialog();
     });
-    EXPECT_EQ(Dialogs()->EditFormattingRule(document, PMString()), 1) << "a taken name is refused";
+    EXPECT_EQ(Dialogs()->EditFormattingRule(document, PMString()), 2) << "a taken name is refused";
     ASSERT_EQ(Alerts().size(), 1u);
     EXPECT_EQ(Dialogs()->EditFormattingRule(UIDRef(), PMString("Price")), 2) << "no document, no rules manager";
 }
