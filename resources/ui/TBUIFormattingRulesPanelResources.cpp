@@ -31,6 +31,10 @@ std::vector<ClassDeclaration> TBUIFormattingRulesPanelClasses()
           {IID_ITBUIRULESTABLEROLE, kBoolDataImpl},
           {IID_IEVENTHANDLER, kTBUIFormattingRulesTableEventHandlerImpl},
           {IID_ITBUIDRAGSTARTER, kDragEventHandlerImpl}}},
+        // The formatting rule dialog's preview of the rule it edits.
+        {kTBUIFormattingPreviewWidgetBoss,
+         kDVControlWidgetBoss,
+         {{IID_ICONTROLVIEW, kTBUIFormattingPreviewControlViewImpl}}},
         {kTBUIFormattingRulesPanelRegisterBoss,
          kInvalidClass,
          {{IID_IK2SERVICEPROVIDER, kTBUIFormattingRulesPanelRegisterProviderImpl},

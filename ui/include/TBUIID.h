@@ -704,6 +704,7 @@ constexpr ImplementationID kTBUIFormattingRulesWidgetTableRowRendererImpl{0x146c
 constexpr ImplementationID kTBUIFormattingRulesTableEventHandlerImpl{0x146c1c};
 constexpr ImplementationID kTBUIFormattingRulesPanelControlViewImpl{0x146c19};
 constexpr ImplementationID kTBUIFormattingPreviewControlViewImpl{0x146c15};
+constexpr ClassID kTBUIFormattingPreviewWidgetBoss{0x146f1b};  // the rule dialog's preview widget (number of our choosing)
 // The Lua menu actions the panel menu's component hands its requests on to (numbers of our choosing).
 constexpr PMIID IID_ITBUILUAACTIONS{0x146c3e};
 constexpr ImplementationID kTBUILuaActionsImpl{0x146ed0};

@@ -12,9 +12,11 @@
 #include "TBUIFormattingRulesGenericRow.h"
 #include "TBUIFormattingRulesPanelObserver.h"
 #include "TBUIID.h"
-#include "RulesDragTestPlugIn.h"
+#include "RulesTestPlugIn.h"
 #include "SubjectRecorder.h"
+#include "TestPlugIns.h"
 #include "UIHostTest.h"
+#include "base/IPMStream.h"
 #include "commands/ICommandHistory.h"
 #include "drawing/IDisplayList.h"
 #include "layout/DocumentManager.h"
@@ -344,7 +346,7 @@ TEST_F(TBUIFormattingRulesPanelTest, RowsAreDrawnByKindWithTheirIconsSelectionAn
 // wheel scrolls and a drag carries what is selected.
 class TBUIFormattingRulesTableEventsTest : public TBUIFormattingRulesPanelTest {
 protected:
-    std::vector<PlugIn*> ExtraPlugIns() const override { return {RulesDragTestPlugIn()}; }
+    std::vector<PlugIn*> ExtraPlugIns() const override { return {RulesTestPlugIn()}; }
     void TearDown() override
     {
         fHeard.clear();
@@ -563,4 +565,75 @@ TEST_F(TBUIFormattingRulesTableEventsTest, ADragCarriesTheFirstSelectedRuleOrASe
     InterfacePtr<ITBUIDragState> state(TBUIDragStateAccess::Query());
     EXPECT_EQ(state->GetCurrentDragSource(), 0);
     EXPECT_EQ(state->GetCurrentDraggedField(), nullptr);
+}
+
+TEST_F(TBUIFormattingRulesTableEventsTest, ThePanelIsNeverMadeSmallerThan300By250)
+{
+    ASSERT_NO_FATAL_FAILURE(Show());
+    IControlView* panel = Panel();
+    const PMPoint raised = panel->ConstrainDimensions(PMPoint(200, 100));
+    EXPECT_EQ(raised, PMPoint(300, 250));
+    const PMPoint nearly = panel->ConstrainDimensions(PMPoint(299.99999999, 250));
+    EXPECT_EQ(ToDouble(nearly.X()), 299.99999999) << "within the tolerance it is the limit itself";
+    EXPECT_EQ(panel->ConstrainDimensions(PMPoint(640, 480)), PMPoint(640, 480));
+    const int32 invalidated = panel->GetInvalidateCount();
+    panel->Resize(PMPoint(100, 100), kTrue);
+    EXPECT_EQ(panel->GetFrame().Width(), PMReal(300));
+    EXPECT_EQ(panel->GetFrame().Height(), PMReal(250));
+    EXPECT_EQ(panel->GetInvalidateCount(), invalidated) << "a resize never invalidates";
+}
+
+namespace {
+namespace rulespreview {
+
+// The preview widget of the open dialog, drawn; the lines of its drawing.
+Lines DrawPreview(IDialog* dialog, PMRect& box)
+{
+    InterfacePtr<IPanelControlData> widgets(dialog->GetDialogPanel(), IID_IPANELCONTROLDATA);
+    IControlView* preview = widgets ? widgets->FindWidget(WidgetID(kRulesPreviewWidget)) : nullptr;
+    if (!preview) return {"no preview widget"};
+    box = preview->GetBBox();
+    preview->ForceRedraw(nullptr, kTrue);
+    return rulespaneldrawing::DrawnLines();
+}
+
+}  // namespace rulespreview
+}  // namespace
+
+TEST_F(TBUIFormattingRulesTableEventsTest, ThePreviewShowsTheRulesImageOrACheckerboardOrNothing)
+{
+    using namespace rulespaneldrawing;
+    // A rule without a preview: the checkerboard over the widget less one at right and bottom.
+    IDialog* dialog = OpenModelessDialog(PluginID(kRulesTestPluginID), RsrcID(kRulesPreviewDialogRsrc));
+    ASSERT_TRUE(dialog);
+    PMRect box;
+    Lines lines = rulespreview::DrawPreview(dialog, box);
+    const std::string checkers = "rectpath " + N(ToDouble(box.Left())) + " " + N(ToDouble(box.Top())) + " " +
+                                 N(ToDouble(box.Width()) - 1) + " " + N(ToDouble(box.Height()) - 1);
+    EXPECT_TRUE(HasStart(lines, checkers)) << checkers;
+    EXPECT_FALSE(HasStart(lines, "image"));
+
+    // With the rule's preview of a frame: its image in the same box.
+    DocumentBuilder builder;
+    builder.Pages(1).TextFrame(0, PMRect(10, 10, 110, 60), "Preview");
+    const UIDRef document = builder.Build();
+    UIDList items(document.GetDataBase());
+    items.Append(builder.GetFrame(0).GetUID());
+    InterfacePtr<ITBRuleData> rule(dialog->GetDialogPanel(), IID_ITBRULEDATA);
+    ASSERT_TRUE(rule);
+    ASSERT_EQ(rule->Assign(items), kSuccess);
+    InterfacePtr<IPMStream> stream(rule->QueryPreview());
+    ASSERT_TRUE(stream);
+    lines = rulespreview::DrawPreview(dialog, box);
+    EXPECT_TRUE(HasStart(lines, "image")) << "the rule's picture";
+    EXPECT_FALSE(HasStart(lines, checkers));
+    dialog->Close();
+
+    // Where no enclosing widget carries rule data nothing is drawn at all.
+    IDialog* without = OpenModelessDialog(PluginID(kRulesTestPluginID), RsrcID(kRulesPreviewWithoutRuleRsrc));
+    ASSERT_TRUE(without);
+    lines = rulespreview::DrawPreview(without, box);
+    EXPECT_FALSE(HasStart(lines, "rectpath " + N(ToDouble(box.Left()))));
+    EXPECT_FALSE(HasStart(lines, "image"));
+    without->Close();
 }

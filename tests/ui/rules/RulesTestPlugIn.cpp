@@ -1,6 +1,7 @@
-#include "RulesDragTestPlugIn.h"
+#include "RulesTestPlugIn.h"
 
 #include "ITBRuleData.h"
+#include "TBID.h"
 #include "TBUIID.h"
 #include "TBUIRuleDragContext.h"
 #include "drawing/CDragDropSource.h"
@@ -10,6 +11,9 @@
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/PlugIn.h"
 #include "objectmodel/Resources.h"
+#include "ui/UIIDs.h"
+
+#include <utility>
 
 namespace {
 
@@ -19,8 +23,9 @@ InterfaceFactory*& RulesDragFactoryList()
     return head;
 }
 
-constexpr PluginID kRulesDragTestPluginID{0x79c00};
+constexpr PluginID kRulesDragTestPluginID{kRulesTestPluginID};
 constexpr ImplementationID kRulesDragWatchSourceImpl{0x79c01};
+constexpr ClassID kRulesPreviewDialogBoss{0x79c02};
 
 class RulesDragWatchSource : public CDragDropSource {
 public:
@@ -51,6 +56,18 @@ const PlugInResources& RulesDragResources()
         r.fPluginID = kRulesDragTestPluginID;
         r.fName = "rules drag test";
         r.fAddIns = {{kTBUIFormattingRulesTableWidgetBoss, {{IID_IDRAGDROPSOURCE, kRulesDragWatchSourceImpl}}}};
+        r.fClasses = {{kRulesPreviewDialogBoss, kDialogBoss, {{IID_ITBRULEDATA, kTBRuleDataImpl}}}};
+        // The preview inside a group, so that the rule data is found further up.
+        for (const auto& [rsrc, boss] : {std::pair{kRulesPreviewDialogRsrc, kRulesPreviewDialogBoss},
+                                         std::pair{kRulesPreviewWithoutRuleRsrc, kDialogBoss}}) {
+            ViewWidget dialog{.fClass = boss, .fID = WidgetID(0x79c20), .fFrame = {0, 0, 300, 200}, .fText = "Preview"};
+            ViewWidget group{.fClass = kGenericPanelWidgetBoss, .fID = WidgetID(0x79c21), .fFrame = {0, 0, 300, 200}};
+            group.fChildren = {{.fClass = kTBUIFormattingPreviewWidgetBoss,
+                                .fID = WidgetID(kRulesPreviewWidget),
+                                .fFrame = {20, 30, 120, 110}}};
+            dialog.fChildren = {group};
+            r.fViews.push_back({RsrcID(rsrc), "", dialog});
+        }
         return r;
     }();
     return resources;
@@ -63,7 +80,7 @@ public:
 
 }  // namespace
 
-PlugIn* RulesDragTestPlugIn()
+PlugIn* RulesTestPlugIn()
 {
     static RulesDragPlugIn plugIn;
     return &plugIn;
