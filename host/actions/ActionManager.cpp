@@ -194,8 +194,9 @@ public:
             FailAction("This action is not available.");
             return;
         }
-        RecordAction(action, widget, "performed");
         component->DoAction(context, action, mousePoint, widget);
+        // After what the action itself asked of the user.
+        RecordAction(action, widget, "performed");
     }
 
 private:
