@@ -251,7 +251,8 @@ int32 TBFormattingRulesMgr::P_GetRuleNameIndex(const WideString& name) const
     const auto hint = fNameIndex.find(UnicodeUtils::ToLower(name.Units()));
     if (hint != fNameIndex.end() && hint->second >= 0 && hint->second < List().Length()) {
         InterfacePtr<ITBRuleData> data(QueryRuleData(List().GetRef(hint->second)));
-        if (data && SameRuleName(data->GetName(), name)) return hint->second;
+        // Most callers ask by the name as stored: that needs no lower-casing.
+        if (data && (data->GetName() == name || SameRuleName(data->GetName(), name))) return hint->second;
     }
     int32 found = -1;
     for (int32 i = 0; i < List().Length() && found < 0; ++i) {
