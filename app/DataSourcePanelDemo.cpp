@@ -471,6 +471,7 @@ bool ShowDataSourcePanel(std::int32_t first, std::int32_t rows, std::ostream& ou
     const bool recordPanel = panelOptions.fRecordPanel;
     if (recordPanel && !ShowDocumentSelectionInPanel(panelOptions.fFront, front, table, out)) return false;
     if (recordPanel && !ShowRecordPanelFromWindowMenu(out)) return false;
+    if (panelOptions.fRulesPanel && panelOptions.fFront.fDocument && !GiveRulesPanelDocumentRules(out)) return false;
     if (panelOptions.fRulesPanel && !ShowRulesPanelFromWindowMenu(out)) return false;
     if (panelOptions.fBookPanel && !ShowBookInBookPanel(out)) return false;
     // What the --user script does with the pointer, in the table's coordinates.

@@ -2,7 +2,9 @@
 
 #include "ITBFormattingRuleSetMgr.h"
 #include "ITBFormattingRulesMgr.h"
+#include "ITBRuleData.h"
 #include "ITBTableController.h"
+#include "ITBUIUtils.h"
 #include "TBUIFormattingRulesGenericRow.h"
 #include "TBUIID.h"
 #include "actions/IMenuManager.h"
@@ -15,6 +17,7 @@
 #include "ui/IPanelControlData.h"
 #include "ui/IPanelMgr.h"
 
+#include <cstdio>
 #include <ostream>
 #include <string>
 
@@ -27,8 +30,9 @@ IControlView* FindRulesPanelWidget(const WidgetID& id)
     ISession* session = GetExecutionContextSession();
     InterfacePtr<IApplication> application(session ? session->QueryApplication() : nullptr);
     InterfacePtr<IPanelMgr> panels(application, IID_IPANELMGR);
-    InterfacePtr<IPanelControlData> widgets(
-        panels ? panels->GetPanelFromWidgetID(kTBUIFormattingRulesPanelWidgetID) : nullptr, IID_IPANELCONTROLDATA);
+    IControlView* panel = panels ? panels->GetPanelFromWidgetID(kTBUIFormattingRulesPanelWidgetID) : nullptr;
+    if (id == kTBUIFormattingRulesPanelWidgetID) return panel;
+    InterfacePtr<IPanelControlData> widgets(panel, IID_IPANELCONTROLDATA);
     return widgets ? widgets->FindWidget(id, 9999) : nullptr;
 }
 
@@ -46,7 +50,56 @@ void PrintRulesPanelTable(const char* title, const WidgetID& id, std::ostream& o
         out << "    " << static_cast<const TBUIFormattingRulesGenericRow*>(row)->Describe() << "\n";
 }
 
+// The widgets the panel switches off without a document, as the user finds them.
+void PrintRulesPanelWidgets(std::ostream& out)
+{
+    InterfacePtr<ITBUIUtils> utils(FindRulesPanelWidget(kTBUIFormattingRulesPanelWidgetID), IID_ITBUIUTILS);
+    if (!utils) return;
+    out << "  widgets:";
+    for (const WidgetID& id : {kTBUIRulesPanelFilterWidgetID, kTBUIRulesPanelNewRuleSetWidgetID,
+                               kTBUIRulesPanelDeleteWidgetID, kTBUIRulesPanelInspectWidgetID,
+                               kTBUIRulesPanelRefreshFolderWidgetID, kTBUIRulesPanelFolderListWidgetID}) {
+        char name[16];
+        std::snprintf(name, sizeof name, "0x%x", static_cast<unsigned>(id.Get()));
+        out << " " << name << (utils->IsWidgetEnabled(id) ? " on" : " off");
+    }
+    out << "; folder list at entry " << utils->GetSelectedIndex(kTBUIRulesPanelFolderListWidgetID) << "\n";
+}
+
 }  // namespace
+
+bool GiveRulesPanelDocumentRules(std::ostream& out)
+{
+    InterfacePtr<IDocument> document(DocumentManager::Get().QueryFrontDocument());
+    InterfacePtr<ITBFormattingRulesMgr> rules(document, IID_ITBFORMATTINGRULESMGR);
+    InterfacePtr<ITBFormattingRuleSetMgr> sets(document, IID_ITBFORMATTINGRULESETMGR);
+    if (!rules || !sets) {
+        out << "The front document keeps no formatting rules.\n";
+        return false;
+    }
+    const char* const names[] = {"Kitchen Card", "Price Tag", "Totals"};
+    K2Vector<WideString> members;
+    for (const char* name : names) {
+        if (rules->P_ProcessNewRuleCmd(WideString(name), nullptr) != kSuccess) {
+            out << "The rule \"" << name << "\" could not be made.\n";
+            return false;
+        }
+        members.push_back(WideString(name));
+    }
+    // The last one computes its content: it shows the function rule's icon.
+    InterfacePtr<ITBRuleData> totals(rules->P_QueryRuleByName(WideString("Totals")));
+    if (totals) totals->SetType(ITBRuleData::eFunction);
+    K2Vector<WideString> labels;
+    labels.push_back(WideString("Price Tag"));
+    if (sets->P_UpdateRuleSet(-1, WideString("Cards"), members) != kSuccess ||
+        sets->P_UpdateRuleSet(-1, WideString("Labels"), labels) != kSuccess) {
+        out << "The rule sets could not be made.\n";
+        return false;
+    }
+    out << "The front document keeps the rules \"Kitchen Card\", \"Price Tag\" and \"Totals\" (a function), the set "
+           "\"Cards\" of all three and \"Labels\" of the price tag.\n";
+    return true;
+}
 
 bool ShowRulesPanelFromWindowMenu(std::ostream& out)
 {
@@ -67,6 +120,7 @@ void PrintRulesPanel(std::ostream& out)
     out << "The formatting rules panel:\n";
     PrintRulesPanelTable("rules table", kTBUIRulesPanelRulesTableWidgetID, out);
     PrintRulesPanelTable("rule set table", kTBUIRulesPanelRuleSetTableWidgetID, out);
+    PrintRulesPanelWidgets(out);
     InterfacePtr<IDocument> document(DocumentManager::Get().QueryFrontDocument());
     InterfacePtr<ITBFormattingRulesMgr> rules(document, IID_ITBFORMATTINGRULESMGR);
     InterfacePtr<ITBFormattingRuleSetMgr> sets(document, IID_ITBFORMATTINGRULESETMGR);

@@ -190,6 +190,11 @@ int main(int argc, char** argv)
                                 {GetPlugIn()}};
     auto host = std::make_unique<HeadlessHost>(std::move(options));
     if (host->Start() != kSuccess) return 1;
+    // Both documents are made before the panel shows: a shown panel follows the document
+    // in front and would rebuild its tables after each of the thousands of commands that
+    // make one, which is not what is measured.
+    RulesPanelDocument(500);
+    RulesPanelDocument(5000);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     host.reset();

@@ -12,6 +12,10 @@
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/ObjectModel.h"
 #include "session/IActiveContext.h"
+#include "ui/IControlView.h"
+#include "user/HeadlessUser.h"
+
+#include <cstdio>
 
 #include <map>
 #include <vector>
@@ -42,6 +46,24 @@ std::vector<Declared>& DeclaredActions()
 {
     static std::vector<Declared> declared;
     return declared;
+}
+
+// Each action asked for goes into the user's record: its ID, the widget it was asked from
+// and, when it did not run, why.
+void RecordAction(ActionID action, IPMUnknown* widget, const char* outcome)
+{
+    char text[64];
+    InterfacePtr<IControlView> view(widget, IID_ICONTROLVIEW);
+    if (view)
+        std::snprintf(text, sizeof text, "0x%x widget 0x%x", static_cast<unsigned>(action.Get()),
+                      static_cast<unsigned>(view->GetWidgetID().Get()));
+    else
+        std::snprintf(text, sizeof text, "0x%x no widget", static_cast<unsigned>(action.Get()));
+    UserEvent event;
+    event.fKind = UserEventKind::kAction;
+    event.fAction = text;
+    event.fDetail = outcome;
+    HeadlessUser::Get().Record(std::move(event));
 }
 
 void FailAction(const char* why)
@@ -154,22 +176,27 @@ public:
     {
         const Action* found = Find(action);
         if (!found || found->fComponent == kInvalidClass) {
+            RecordAction(action, widget, "not available");
             FailAction("This action is not available.");
             return;
         }
         IActionStateList states({action});
         UpdateActionStates(context, &states, mousePoint, widget);
         if (!states.IsEnabled(action)) {
+            RecordAction(action, widget, "disabled");
             FailAction("This action is disabled now.");
             return;
         }
         InterfacePtr<IActionComponent> component(
             static_cast<IActionComponent*>(CreateObject(found->fComponent, IID_IACTIONCOMPONENT)));
         if (!component) {
+            RecordAction(action, widget, "not available");
             FailAction("This action is not available.");
             return;
         }
         component->DoAction(context, action, mousePoint, widget);
+        // After what the action itself asked of the user.
+        RecordAction(action, widget, "performed");
     }
 
 private:

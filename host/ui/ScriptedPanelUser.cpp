@@ -180,6 +180,21 @@ IControlView* PointerWidgetInPanel(const PointerStep& step, IControlView* pointe
     return same ? same : panel;
 }
 
+// The widget of that ID in the first shown panel that holds one, nil when none does.
+IControlView* ShownPanelWidget(const WidgetID& id)
+{
+    auto panels = QueryApplicationInterface<IPanelMgr>();
+    IPanelMgr::PanelRegistration registration;
+    for (int32 i = 0; panels && i < panels->GetPanelCount(); ++i) {
+        if (!panels->GetNthPanelRegistration(i, registration) || !panels->IsPanelWithWidgetIDShown(registration.fWidget))
+            continue;
+        InterfacePtr<IPanelControlData> widgets(panels->GetPanelFromWidgetID(registration.fWidget),
+                                                IID_IPANELCONTROLDATA);
+        if (IControlView* found = widgets ? widgets->FindWidget(id, 9999) : nullptr) return found;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 bool16 ScriptedPanelUser::Run(const UserAct& act, std::string& refusal)
@@ -219,11 +234,14 @@ bool16 ScriptedPanelUser::RunQueued(std::string& error, IControlView* pointerWid
         const std::vector<PointerStep> steps = user.TakePointerStepsBefore(line);
         for (size_t first = 0; first < steps.size();) {
             size_t end = first + 1;
-            while (end < steps.size() && steps[end].fOnPanel == steps[first].fOnPanel) ++end;
+            while (end < steps.size() && steps[end].fOnPanel == steps[first].fOnPanel &&
+                   steps[end].fWidget == steps[first].fWidget)
+                ++end;
             const std::vector<PointerStep> run(steps.begin() + static_cast<std::ptrdiff_t>(first),
                                                steps.begin() + static_cast<std::ptrdiff_t>(end));
-            IControlView* widget = run.front().fOnPanel ? PointerWidgetInPanel(run.front(), pointerWidget)
-                                                        : pointerWidget;
+            IControlView* widget = run.front().fWidget    ? ShownPanelWidget(WidgetID(run.front().fWidget))
+                                   : run.front().fOnPanel ? PointerWidgetInPanel(run.front(), pointerWidget)
+                                                          : pointerWidget;
             ScriptedPointerUser::Run(widget, run, panels);
             IdlePump::RunUntilQuiet();
             first = end;

@@ -44,6 +44,7 @@ std::string PointerStep::ToString() const
 {
     std::ostringstream out;
     out << VerbOf(fKind);
+    if (fWidget != 0) out << " 0x" << std::hex << fWidget << std::dec;
     switch (fKind) {
         case Kind::kRelease:
             break;

@@ -173,6 +173,8 @@ std::string UserEvent::ToString() const
             return "drag " + fAction + (fDetail.empty() ? "" : " " + fDetail);
         case UserEventKind::kLine:
             return InterfaceLine("line", *this, false);
+        case UserEventKind::kAction:
+            return "action " + fAction + (fDetail.empty() ? "" : " " + fDetail);
     }
     return std::string();
 }

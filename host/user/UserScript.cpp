@@ -374,6 +374,8 @@ bool ParsePointerWords(const std::vector<ScriptToken>& words, int32 line, Pointe
     return true;
 }
 
+bool IsDialogPointerVerb(const std::string& verb);
+
 bool ParsePointerLine(const std::vector<ScriptToken>& words, int32 line, QueueAnswer& answer, std::string& error)
 {
     PointerStep step;
@@ -388,8 +390,17 @@ bool ParsePointerLine(const std::vector<ScriptToken>& words, int32 line, QueueAn
         }
         own.resize(own.size() - 2);
     }
+    // "VERB W X Y ...": the step acts on widget W of a shown panel (three numbers in a row
+    // are a widget and its point; a point alone is followed by keys or nothing).
+    WidgetID widget;
+    PMReal scratch;
+    const bool onWidget = IsDialogPointerVerb(own[0].fText) && own.size() >= 4 &&
+                          ParsePointerNumber(own[2], scratch) && ParsePointerNumber(own[3], scratch) &&
+                          ParseScriptWidget(own[1], widget);
+    if (onWidget) own.erase(own.begin() + 1);
     if (!ParsePointerWords(own, line, step, error)) return false;
     if (onPanel) step.fOnPanel = panel.Get();
+    if (onWidget) step.fWidget = widget.Get();
     answer = [step](HeadlessUser& user) { user.QueuePointerStep(step); };
     return true;
 }

@@ -37,6 +37,8 @@
 #include "text/TextAttributeRunIterator.h"
 
 #include <unicode/coll.h>
+#include "base/UnicodeUtils.h"
+
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
 
@@ -245,11 +247,30 @@ void TBFormattingRulesMgr::P_AppendRule(const UID& rule)
 
 int32 TBFormattingRulesMgr::P_GetRuleNameIndex(const WideString& name) const
 {
+    // A panel asks for every rule by name: a scan per name would make that quadratic.
+    const auto hint = fNameIndex.find(UnicodeUtils::ToLower(name.Units()));
+    if (hint != fNameIndex.end() && hint->second >= 0 && hint->second < List().Length()) {
+        InterfacePtr<ITBRuleData> data(QueryRuleData(List().GetRef(hint->second)));
+        // Most callers ask by the name as stored: that needs no lower-casing.
+        if (data && (data->GetName() == name || SameRuleName(data->GetName(), name))) return hint->second;
+    }
+    int32 found = -1;
+    for (int32 i = 0; i < List().Length() && found < 0; ++i) {
+        InterfacePtr<ITBRuleData> data(QueryRuleData(List().GetRef(i)));
+        if (data && SameRuleName(data->GetName(), name)) found = i;
+    }
+    // A name that is not there (a new rule's) leaves the index as it is; one that is there
+    // but was not found by it makes it again.
+    if (found < 0) return found;
+    fNameIndex.clear();
     for (int32 i = 0; i < List().Length(); ++i) {
         InterfacePtr<ITBRuleData> data(QueryRuleData(List().GetRef(i)));
-        if (data && SameRuleName(data->GetName(), name)) return i;
+        if (!data) continue;
+        const auto [entry, added] = fNameIndex.emplace(UnicodeUtils::ToLower(data->GetName().Units()), i);
+        // The first of equal names is the one found: a name held twice is always scanned for.
+        if (!added) entry->second = -1;
     }
-    return -1;
+    return found;
 }
 
 UIDRef TBFormattingRulesMgr::P_GetRuleUIDRef(const WideString& name) const

@@ -255,6 +255,11 @@ private:
     bool16 F_FolderResolvedForStorageInUse() const;
 
     mutable UIDList fRules;
+    // Where each document rule stood in the list by lower-cased name when the index was last
+    // made (-1 for a name held twice). Only a hint: every answer is checked against the list,
+    // and a miss or a stale entry scans the list and makes the index again, so no change of
+    // the list, undo included, can make a lookup wrong.
+    mutable std::unordered_map<std::u16string, int32> fNameIndex;
     // Rules read from or saved to the document's storage, by lower-cased name.
     std::unordered_map<std::u16string, std::shared_ptr<RuleCacheEntry>> fRuleCache;
     // The storage folder last resolved, for the workspace and storage name beside it.

@@ -16,7 +16,9 @@ std::vector<ClassDeclaration> TBUIFormattingRulesPanelClasses()
     return {
         {kTBUIFormattingRulesPanelBoss,
          kPalettePanelWidgetBoss,
-         {{IID_ITBUIUTILS, kTBUIUtilsImpl}, {IID_IOBSERVER, kTBUIFormattingRulesPanelObserverImpl}}},
+         {{IID_ITBUIUTILS, kTBUIUtilsImpl},
+          {IID_IOBSERVER, kTBUIFormattingRulesPanelObserverImpl},
+          {IID_ICONTROLVIEW, kTBUIFormattingRulesPanelControlViewImpl}}},
         // Each table keeps a model table controller of its own; the role flag tells the rules
         // table from the rule set table.
         {kTBUIFormattingRulesTableWidgetBoss,
@@ -26,7 +28,13 @@ std::vector<ClassDeclaration> TBUIFormattingRulesPanelClasses()
           {IID_ITBUITABLERENDERER, kTBUIFormattingRulesWidgetTableRowRendererImpl},
           {IID_ITBTABLECONTROLLER, kTBTableControllerImpl},
           {IID_ITBTABLECONTROLLERACCESS, kTBGenericTableControllerAccessImpl},
-          {IID_ITBUIRULESTABLEROLE, kBoolDataImpl}}},
+          {IID_ITBUIRULESTABLEROLE, kBoolDataImpl},
+          {IID_IEVENTHANDLER, kTBUIFormattingRulesTableEventHandlerImpl},
+          {IID_ITBUIDRAGSTARTER, kDragEventHandlerImpl}}},
+        // The formatting rule dialog's preview of the rule it edits.
+        {kTBUIFormattingPreviewWidgetBoss,
+         kDVControlWidgetBoss,
+         {{IID_ICONTROLVIEW, kTBUIFormattingPreviewControlViewImpl}}},
         {kTBUIFormattingRulesPanelRegisterBoss,
          kInvalidClass,
          {{IID_IK2SERVICEPROVIDER, kTBUIFormattingRulesPanelRegisterProviderImpl},

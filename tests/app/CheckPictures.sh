@@ -13,6 +13,9 @@
 #   CheckPictures.sh record-panel <host> <example>
 #     The panel job with --document --record-panel, "tb-1" typed into the record panel's search
 #     box and a png line: tesseract finds TB-100's name and price in the record panel's picture.
+#   CheckPictures.sh rules-panel <host> <example>
+#     The panel job with --document --rules, a rule clicked and a png line: tesseract finds
+#     two of the document's rule names in the formatting rules panel's picture.
 #   CheckPictures.sh field-options <host> <example>
 #     The panel job's --user file opens the field options on Name and takes its picture with a
 #     png step: tesseract reads the tab titles; a png line then writes
@@ -92,6 +95,17 @@ record-panel)
         grep -qF "$text" "$folder/read.txt" || fail "\"$text\" is not in the picture; tesseract read: $(cat "$folder/read.txt")"
     done
     echo "The record panel's picture shows TB-100's name and price"
+    ;;
+rules-panel)
+    host=$1 example=$2
+    printf 'click 0xe54c1 50 10\npng %s\n' "$folder/rules.png" >"$folder/user.txt"
+    "$host" --sandbox "$folder/sandbox" --user "$folder/user.txt" panel "$example" --document --rules \
+        >"$folder/out.txt" || fail "the panel job failed: $(tail -3 "$folder/out.txt")"
+    tesseract "$folder/rules.png" "$folder/read" >/dev/null 2>&1 || fail "tesseract cannot read the picture"
+    for text in "Kitchen Card" "Price Tag"; do
+        grep -qF "$text" "$folder/read.txt" || fail "\"$text\" is not in the picture; tesseract read: $(cat "$folder/read.txt")"
+    done
+    echo "The rules panel's picture shows two rule names"
     ;;
 demo-pdf)
     host=$1 example=$2

@@ -754,6 +754,10 @@ constexpr ActionID kTBUIRulesPanelRemoveFromRuleSetsAction{0x146c3b};
 constexpr ActionID kTBUIRulesPanelRenameRuleSetAction{0x146c41};
 constexpr ActionID kTBUIRulesPanelInspectRuleAction{0x146c4b};
 constexpr ImplementationID kTBUIFormattingRulesWidgetTableRowRendererImpl{0x146c1a};
+constexpr ImplementationID kTBUIFormattingRulesTableEventHandlerImpl{0x146c1c};
+constexpr ImplementationID kTBUIFormattingRulesPanelControlViewImpl{0x146c19};
+constexpr ImplementationID kTBUIFormattingPreviewControlViewImpl{0x146c15};
+constexpr ClassID kTBUIFormattingPreviewWidgetBoss{0x146f1b};  // the rule dialog's preview widget (number of our choosing)
 // The Lua menu actions the panel menu's component hands its requests on to (numbers of our choosing).
 constexpr PMIID IID_ITBUILUAACTIONS{0x146c3e};
 constexpr ImplementationID kTBUILuaActionsImpl{0x146ed0};

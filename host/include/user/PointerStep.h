@@ -42,6 +42,9 @@ struct PointerStep {
     // widget of the same ID as the job's pointer widget, or to the panel itself; 0 for the
     // job's own pointer widget.
     uint32 fOnPanel = 0;
+    // The widget (by widget ID) a line "VERB W X Y ..." acts on: that widget of the shown
+    // panel that holds one, in its own coordinates; 0 for the job's pointer widget.
+    uint32 fWidget = 0;
 
     // The step as its line would write it ("click 12 40 shift").
     std::string ToString() const;

@@ -23,6 +23,7 @@ enum class UserEventKind {
     kMenu,        // a menu shown, an item chosen, or a choice that ran nothing
     kDrag,        // a step of a drag and drop
     kLine,        // a panel, hold or undo line of the script that ran, or was refused
+    kAction,      // an action the action manager was asked to perform, with the widget and what came of it
 };
 
 // Where an answer came from.

@@ -24,6 +24,9 @@
 //   drag X Y to X Y             a drag and drop onto the widget itself, onto the table of the
 //   drag X Y to panel N X Y     N-th panel the job shows, or onto page N of the front
 //   drag X Y to page N X Y      layout document (its coordinates)
+//   click W X Y [keys]          (hover, double-click, right-click, wheel W DX DY ... too) the
+//                               same on widget W of a shown panel (a palette's table), in its
+//                               own coordinates
 //   menu "ITEM"                 the item chosen in the next menu that shows at a point; it
 //                               follows the right-click (or dialog right-click) that opens it
 //

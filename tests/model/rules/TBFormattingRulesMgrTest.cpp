@@ -157,6 +157,34 @@ TEST_F(TBFormattingRulesMgrTest, LookupIgnoresCaseAndOutOfRangeFindsNothing)
     EXPECT_EQ(Rules()->P_RemoveRule(UIDRef(DB(), kInvalidUID)), kFailure);
 }
 
+// Every lookup answers the list as it stands now, after lookups found the names before a
+// move, a deletion, a rename of the rule's data and undo changed it.
+TEST_F(TBFormattingRulesMgrTest, LookupsFollowTheListThroughMovesDeletionsRenamesAndUndo)
+{
+    std::map<std::string, UIDRef> rules;
+    for (const char* name : {"A", "B", "C"}) rules[name] = Add(name);
+    auto where = [&] {
+        std::string out;
+        for (const char* name : {"a", "b", "c", "d"})
+            out += std::to_string(Rules()->P_GetRuleNameIndex(WideString(name))) + " ";
+        return out;
+    };
+    EXPECT_EQ(where(), "0 1 2 -1 ");
+    ASSERT_EQ(Rules()->ProcessMoveRuleBeforeCmd(rules["C"], rules["A"]), kSuccess);
+    EXPECT_EQ(where(), "1 2 0 -1 ");
+    ASSERT_EQ(CmdUtils::Undo(DB()), kSuccess);
+    EXPECT_EQ(where(), "0 1 2 -1 ");
+    K2Vector<WideString> gone;
+    gone.push_back(WideString("A"));
+    ASSERT_EQ(Rules()->P_ProcessDeleteRulesCmd(gone), kSuccess);
+    EXPECT_EQ(where(), "-1 0 1 -1 ");
+    ASSERT_EQ(CmdUtils::Undo(DB()), kSuccess);
+    EXPECT_EQ(where(), "0 1 2 -1 ");
+    InterfacePtr<ITBRuleData> b(Rules()->P_QueryRuleByName(WideString("B")));
+    b->SetName(WideString("D"));
+    EXPECT_EQ(where(), "0 -1 2 1 ");
+}
+
 // In the document each new rule is one undo step, and a taken or bad name is told, not
 // passed on to a command that fails without a word.
 TEST_F(TBFormattingRulesMgrTest, RulesMadeFromPageItemsAndAsFunctionsInTheDocument)

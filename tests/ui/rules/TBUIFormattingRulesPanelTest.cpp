@@ -6,12 +6,17 @@
 #include "ITBFormattingRulesMgr.h"
 #include "ITBRuleData.h"
 #include "ITBTableController.h"
+#include "ITBUIDragState.h"
 #include "ITBUIInterfaceColors.h"
 #include "ITBUIUtils.h"
 #include "TBUIFormattingRulesGenericRow.h"
 #include "TBUIFormattingRulesPanelObserver.h"
 #include "TBUIID.h"
+#include "RulesTestPlugIn.h"
+#include "SubjectRecorder.h"
+#include "TestPlugIns.h"
 #include "UIHostTest.h"
+#include "base/IPMStream.h"
 #include "commands/ICommandHistory.h"
 #include "drawing/IDisplayList.h"
 #include "layout/DocumentManager.h"
@@ -26,10 +31,14 @@
 #include "ui/IControlView.h"
 #include "ui/IPanelControlData.h"
 #include "ui/IPanelMgr.h"
+#include "ui/ITriStateControlData.h"
+#include "ui/ScriptedPointerUser.h"
 #include "ui/UIDumper.h"
 #include "user/DialogScript.h"
 #include "user/HeadlessUser.h"
+#include "user/ModifierKeys.h"
 
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -330,4 +339,301 @@ TEST_F(TBUIFormattingRulesPanelTest, RowsAreDrawnByKindWithTheirIconsSelectionAn
     EXPECT_TRUE(HasStart(lines, "icon 0x2101 8571 16x16 at " + N(x + 25) + " " + N(y + 3)));
     EXPECT_TRUE(HasStart(lines, "text " + N(x + 64) + " " + N(y + 34) + " \"Price\""));
     EXPECT_TRUE(HasStart(lines, "icon 0x8cc00 20154 16x16 at " + N(x + 40) + " " + N(y + 43))) << "Calc in the set";
+}
+
+// The mouse in the panel's tables, as the user's pointer does it: clicks select and clear the
+// other table, the twisty shows a set's rules, double-clicks reach the panel's actions, the
+// wheel scrolls and a drag carries what is selected.
+class TBUIFormattingRulesTableEventsTest : public TBUIFormattingRulesPanelTest {
+protected:
+    std::vector<PlugIn*> ExtraPlugIns() const override { return {RulesTestPlugIn()}; }
+    void TearDown() override
+    {
+        fHeard.clear();
+        TBUIFormattingRulesPanelTest::TearDown();
+    }
+
+    static PointerStep Step(PointerStep::Kind kind, double x, double y, uint32 keys = 0)
+    {
+        PointerStep step;
+        step.fKind = kind;
+        step.fWhere = PMPoint(x, y);
+        step.fModifiers = keys;
+        return step;
+    }
+    void Run(const WidgetID& table, std::vector<PointerStep> steps) const
+    {
+        ScriptedPointerUser::Run(Widget(table), steps);
+        Settle();
+    }
+    void Click(const WidgetID& table, double x, int32 row, uint32 keys = 0) const
+    {
+        Run(table, {Step(PointerStep::Kind::kClick, x, 20 * row + 10, keys)});
+    }
+    // The table-click messages each table tells, from now on.
+    void Listen(const WidgetID& table)
+    {
+        InterfacePtr<ISubject> subject(Widget(table), IID_ISUBJECT);
+        fHeard.push_back(std::make_unique<SubjectRecorder>(subject.get(), IID_ITBUITABLECLICK));
+    }
+    std::vector<uint32> Heard(size_t listener) const
+    {
+        std::vector<uint32> messages;
+        for (const auto& heard : fHeard[listener]->fHeard) messages.push_back(heard.fMessage.Get());
+        return messages;
+    }
+    std::vector<int32> Selected(const WidgetID& table) const
+    {
+        std::vector<int32> rows;
+        for (int32 i : Model(table)->GetSelectedRowIndexes()) rows.push_back(i);
+        return rows;
+    }
+    static Lines Actions()
+    {
+        Lines lines;
+        for (const UserEvent& event : HeadlessUser::Get().GetRecord(UserEventKind::kAction))
+            lines.push_back(event.ToString());
+        return lines;
+    }
+
+    std::vector<std::unique_ptr<SubjectRecorder>> fHeard;
+};
+
+TEST_F(TBUIFormattingRulesTableEventsTest, ClicksSelectClearTheOtherTableAndExtendByAltAndShift)
+{
+    NewDocument({"R0", "R1", "R2", "R3", "R4", "R5", "R6", "R7"}, {{"Shop", {"R0"}}});
+    ASSERT_NO_FATAL_FAILURE(Show());
+    const WidgetID rules = kTBUIRulesPanelRulesTableWidgetID;
+    const WidgetID sets = kTBUIRulesPanelRuleSetTableWidgetID;
+    Click(sets, 50, 0);
+    EXPECT_EQ(Selected(sets), std::vector<int32>{0});
+    Click(rules, 50, 2);
+    EXPECT_EQ(Selected(sets), std::vector<int32>{}) << "a click in one table clears the other";
+    EXPECT_EQ(Selected(rules), std::vector<int32>{2});
+    Click(sets, 50, 5);
+    EXPECT_EQ(Selected(rules), std::vector<int32>{}) << "also a click below the last row";
+    EXPECT_EQ(Selected(sets), std::vector<int32>{});
+
+    Click(rules, 50, 2);
+    Click(rules, 50, 4, ModifierKeys::kShift);
+    Click(rules, 50, 7, ModifierKeys::kOptionAlt);
+    EXPECT_EQ(Selected(rules), (std::vector<int32>{2, 4, 5, 6, 7}));
+    Click(rules, 50, 3, ModifierKeys::kOptionAlt);
+    EXPECT_EQ(Selected(rules), (std::vector<int32>{2, 3, 4, 5, 6, 7}));
+    Click(rules, 50, 4, ModifierKeys::kShift);
+    EXPECT_EQ(Selected(rules), (std::vector<int32>{2, 3, 5, 6, 7})) << "shift toggles one row only";
+    Click(rules, 50, 6);
+    EXPECT_EQ(Selected(rules), std::vector<int32>{6});
+    // With nothing selected alt selects from the top down to the row.
+    Model(rules)->SetSelectedRows(ITBTableController::RowList());
+    Click(rules, 50, 2, ModifierKeys::kOptionAlt);
+    EXPECT_EQ(Selected(rules), (std::vector<int32>{0, 1, 2}));
+}
+
+TEST_F(TBUIFormattingRulesTableEventsTest, TheTwistyShowsTheSetsRulesBelowItAndHidesOnlyThose)
+{
+    const UIDRef document = NewDocument({"A"}, {{"S1", {"B", "Missing", "A"}}, {"S2", {"A"}}});
+    AddRule(document, "B", ITBRuleData::eFunction);
+    ASSERT_NO_FATAL_FAILURE(Show());
+    const WidgetID sets = kTBUIRulesPanelRuleSetTableWidgetID;
+    Listen(sets);
+    Click(sets, 10, 0);
+    EXPECT_EQ(SetRows(), (Lines{"set \"S1\" expanded", "rule-in-set \"B\"", "rule-in-set \"Missing\"",
+                                "rule-in-set \"A\"", "set \"S2\" last"}));
+    InterfacePtr<ITBTableController> model(Model(sets));
+    EXPECT_EQ(static_cast<TBUIFormattingRulesRuleRow*>(model->GetRow(1))->fRuleType, 2);
+    EXPECT_EQ(static_cast<TBUIFormattingRulesRuleRow*>(model->GetRow(2))->fRuleType, 0) << "no such rule";
+    EXPECT_EQ(Selected(sets), std::vector<int32>{}) << "the twisty selects nothing";
+
+    // A rule made meanwhile rebuilds the rules table only; the collapse still takes exactly
+    // the set's own rows and leaves the next set's.
+    AddRule(document, "Missing");
+    Settle();
+    Click(sets, 10, 0);
+    EXPECT_EQ(SetRows(), (Lines{"set \"S1\"", "set \"S2\" last"}));
+    Click(sets, 30, 0);
+    EXPECT_EQ(SetRows(), (Lines{"set \"S1\" selected", "set \"S2\" last"})) << "further right selects";
+    EXPECT_EQ(Heard(0), (std::vector<uint32>{0x8cc71, 0x8cc71, 0x8cc71}));
+
+    // A double-click on the twisty is two toggles, and never a double-click for the panel.
+    Run(sets, {Step(PointerStep::Kind::kDoubleClick, 10, 30)});
+    EXPECT_EQ(SetRows(), (Lines{"set \"S1\" selected", "set \"S2\" last"}));
+    EXPECT_EQ(Heard(0).size(), 5u);
+    EXPECT_EQ(Heard(0).back(), 0x8cc71u);
+}
+
+TEST_F(TBUIFormattingRulesTableEventsTest, DoubleClicksAndButtonsReachThePanelsActions)
+{
+    NewDocument({"Price", "Name"}, {{"Shop", {"Price"}}, {"Web", {}}});
+    ASSERT_NO_FATAL_FAILURE(Show());
+    const WidgetID rules = kTBUIRulesPanelRulesTableWidgetID;
+    const WidgetID sets = kTBUIRulesPanelRuleSetTableWidgetID;
+    Listen(rules);
+    HeadlessUser::Get().ClearRecord();
+    Run(rules, {Step(PointerStep::Kind::kDoubleClick, 50, 30)});
+    EXPECT_EQ(Heard(0), (std::vector<uint32>{0x8cc71, 0x8cc72}));
+    EXPECT_EQ(Actions(), Lines{"action 0x146c38 widget 0x146f18 not available"});
+
+    HeadlessUser::Get().ClearRecord();
+    Run(sets, {Step(PointerStep::Kind::kDoubleClick, 50, 10)});
+    EXPECT_EQ(Actions(), Lines{"action 0x146c41 widget 0x146f18 not available"}) << "a set is renamed";
+    HeadlessUser::Get().ClearRecord();
+    Run(sets, {Step(PointerStep::Kind::kDoubleClick, 50, 30, ModifierKeys::kOptionAlt)});
+    EXPECT_EQ(Selected(sets), (std::vector<int32>{0, 1}));
+    EXPECT_EQ(Actions(), Lines{}) << "two sets: nothing";
+
+    HeadlessUser::Get().ClearRecord();
+    Run(kTBUIRulesPanelDeleteWidgetID, {Step(PointerStep::Kind::kClick, 10, 10)});
+    EXPECT_EQ(Actions(), (Lines{"action 0x146c39 widget 0x146f18 not available",
+                                "action 0x146c3a widget 0x146f18 not available",
+                                "action 0x146c3b widget 0x146f18 not available"}));
+
+    // A right-click opens the panel's menu where it is, the selection as it was.
+    HeadlessUser::Get().ClearRecord();
+    Run(rules, {Step(PointerStep::Kind::kRightClick, 50, 10)});
+    const std::vector<UserEvent> menus = HeadlessUser::Get().GetRecord(UserEventKind::kMenu);
+    ASSERT_FALSE(menus.empty());
+    EXPECT_EQ(menus[0].fText.GetUTF8String(), "TBUIRightClickFRPanelMenu");
+    const PMPoint at = Widget(rules)->ViewToGlobal(PMPoint(50, 10));
+    EXPECT_NE(menus[0].ToString().find(DisplayListNumber(ToDouble(at.X())) + "," +
+                                       DisplayListNumber(ToDouble(at.Y()))),
+              std::string::npos)
+        << menus[0].ToString();
+    EXPECT_EQ(Selected(sets), (std::vector<int32>{0, 1}));
+    EXPECT_EQ(Selected(rules), std::vector<int32>{});
+}
+
+TEST_F(TBUIFormattingRulesTableEventsTest, TheWheelScrollsItsOwnTableVerticallyOnly)
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < 30; ++i) names.push_back("Rule " + std::to_string(i));
+    const UIDRef document = NewDocument({});
+    for (const std::string& name : names) AddRule(document, name.c_str());
+    for (int i = 0; i < 30; ++i) AddSet(document, ("Set " + std::to_string(i)).c_str(), {});
+    ASSERT_NO_FATAL_FAILURE(Show());
+    Settle();
+    InterfacePtr<ITBTableController> rules(Model(kTBUIRulesPanelRulesTableWidgetID));
+    InterfacePtr<ITBTableController> sets(Model(kTBUIRulesPanelRuleSetTableWidgetID));
+    PointerStep down = Step(PointerStep::Kind::kWheel, 50, 50);
+    down.fWheel = PMPoint(0, -3);
+    Run(kTBUIRulesPanelRulesTableWidgetID, {down});
+    EXPECT_EQ(rules->GetViewTopRow(), 3);
+    EXPECT_EQ(sets->GetViewTopRow(), 0);
+    Run(kTBUIRulesPanelRuleSetTableWidgetID, {down, down});
+    EXPECT_EQ(sets->GetViewTopRow(), 6) << "through the rule set table's own bar";
+    PointerStep up = down;
+    up.fWheel = PMPoint(0, 2);
+    Run(kTBUIRulesPanelRuleSetTableWidgetID, {up});
+    EXPECT_EQ(sets->GetViewTopRow(), 4);
+    PointerStep sideways = down;
+    sideways.fWheel = PMPoint(4, 0);
+    Run(kTBUIRulesPanelRulesTableWidgetID, {sideways});
+    EXPECT_EQ(rules->GetViewTopRow(), 3);
+    EXPECT_EQ(rules->GetViewLeftPosition(), 0);
+}
+
+TEST_F(TBUIFormattingRulesTableEventsTest, ADragCarriesTheFirstSelectedRuleOrASetAndEndsClean)
+{
+    const UIDRef document = NewDocument({"Price", "Name"}, {{"Shop", {"Price"}}});
+    AddRule(document, "Calc", ITBRuleData::eFunction);
+    ASSERT_NO_FATAL_FAILURE(Show());
+    const WidgetID rules = kTBUIRulesPanelRulesTableWidgetID;
+    const WidgetID sets = kTBUIRulesPanelRuleSetTableWidgetID;
+    auto drag = [&](const WidgetID& table, double y, uint32 keys = 0) {
+        Run(table, {Step(PointerStep::Kind::kPress, 50, y, keys), Step(PointerStep::Kind::kMove, 50, y + 30),
+                    Step(PointerStep::Kind::kMove, 50, y + 60), Step(PointerStep::Kind::kRelease, 50, y + 60)});
+    };
+    Click(rules, 50, 1);
+    drag(rules, 10, ModifierKeys::kShift);
+    EXPECT_EQ(Selected(rules), (std::vector<int32>{0, 1}));
+    EXPECT_EQ(LastRulesDrag().drags, 1);
+    EXPECT_EQ(LastRulesDrag().code, 1);
+    EXPECT_EQ(LastRulesDrag().rule, "Price") << "the first selected row's rule";
+    EXPECT_EQ(LastRulesDrag().flavor, "TBRf");
+
+    // A press on a selected row drags the whole selection as it is.
+    drag(rules, 30);
+    EXPECT_EQ(Selected(rules), (std::vector<int32>{0, 1}));
+    EXPECT_EQ(LastRulesDrag().drags, 2);
+
+    drag(sets, 10);
+    EXPECT_EQ(Selected(rules), std::vector<int32>{});
+    EXPECT_EQ(LastRulesDrag().drags, 3);
+    EXPECT_EQ(LastRulesDrag().rule, "none") << "a rule set carries no rule";
+    EXPECT_EQ(LastRulesDrag().flavor, "TBRs");
+
+    InterfacePtr<ITBUIDragState> state(TBUIDragStateAccess::Query());
+    EXPECT_EQ(state->GetCurrentDragSource(), 0);
+    EXPECT_EQ(state->GetCurrentDraggedField(), nullptr);
+}
+
+TEST_F(TBUIFormattingRulesTableEventsTest, ThePanelIsNeverMadeSmallerThan300By250)
+{
+    ASSERT_NO_FATAL_FAILURE(Show());
+    IControlView* panel = Panel();
+    const PMPoint raised = panel->ConstrainDimensions(PMPoint(200, 100));
+    EXPECT_EQ(raised, PMPoint(300, 250));
+    const PMPoint nearly = panel->ConstrainDimensions(PMPoint(299.99999999, 250));
+    EXPECT_EQ(ToDouble(nearly.X()), 299.99999999) << "within the tolerance it is the limit itself";
+    EXPECT_EQ(panel->ConstrainDimensions(PMPoint(640, 480)), PMPoint(640, 480));
+    const int32 invalidated = panel->GetInvalidateCount();
+    panel->Resize(PMPoint(100, 100), kTrue);
+    EXPECT_EQ(panel->GetFrame().Width(), PMReal(300));
+    EXPECT_EQ(panel->GetFrame().Height(), PMReal(250));
+    EXPECT_EQ(panel->GetInvalidateCount(), invalidated) << "a resize never invalidates";
+}
+
+namespace {
+namespace rulespreview {
+
+// The preview widget of the open dialog, drawn; the lines of its drawing.
+Lines DrawPreview(IDialog* dialog, PMRect& box)
+{
+    InterfacePtr<IPanelControlData> widgets(dialog->GetDialogPanel(), IID_IPANELCONTROLDATA);
+    IControlView* preview = widgets ? widgets->FindWidget(WidgetID(kRulesPreviewWidget)) : nullptr;
+    if (!preview) return {"no preview widget"};
+    box = preview->GetBBox();
+    preview->ForceRedraw(nullptr, kTrue);
+    return rulespaneldrawing::DrawnLines();
+}
+
+}  // namespace rulespreview
+}  // namespace
+
+TEST_F(TBUIFormattingRulesTableEventsTest, ThePreviewShowsTheRulesImageOrACheckerboardOrNothing)
+{
+    using namespace rulespaneldrawing;
+    // A rule without a preview: the checkerboard over the widget less one at right and bottom.
+    IDialog* dialog = OpenModelessDialog(PluginID(kRulesTestPluginID), RsrcID(kRulesPreviewDialogRsrc));
+    ASSERT_TRUE(dialog);
+    PMRect box;
+    Lines lines = rulespreview::DrawPreview(dialog, box);
+    const std::string checkers = "rectpath " + N(ToDouble(box.Left())) + " " + N(ToDouble(box.Top())) + " " +
+                                 N(ToDouble(box.Width()) - 1) + " " + N(ToDouble(box.Height()) - 1);
+    EXPECT_TRUE(HasStart(lines, checkers)) << checkers;
+    EXPECT_FALSE(HasStart(lines, "image"));
+
+    // With the rule's preview of a frame: its image in the same box.
+    DocumentBuilder builder;
+    builder.Pages(1).TextFrame(0, PMRect(10, 10, 110, 60), "Preview");
+    const UIDRef document = builder.Build();
+    UIDList items(document.GetDataBase());
+    items.Append(builder.GetFrame(0).GetUID());
+    InterfacePtr<ITBRuleData> rule(dialog->GetDialogPanel(), IID_ITBRULEDATA);
+    ASSERT_TRUE(rule);
+    ASSERT_EQ(rule->Assign(items), kSuccess);
+    InterfacePtr<IPMStream> stream(rule->QueryPreview());
+    ASSERT_TRUE(stream);
+    lines = rulespreview::DrawPreview(dialog, box);
+    EXPECT_TRUE(HasStart(lines, "image")) << "the rule's picture";
+    EXPECT_FALSE(HasStart(lines, checkers));
+    dialog->Close();
+
+    // Where no enclosing widget carries rule data nothing is drawn at all.
+    IDialog* without = OpenModelessDialog(PluginID(kRulesTestPluginID), RsrcID(kRulesPreviewWithoutRuleRsrc));
+    ASSERT_TRUE(without);
+    lines = rulespreview::DrawPreview(without, box);
+    EXPECT_FALSE(HasStart(lines, "rectpath " + N(ToDouble(box.Left()))));
+    EXPECT_FALSE(HasStart(lines, "image"));
+    without->Close();
 }

@@ -40,7 +40,8 @@ REGISTER_IMPLEMENTATION(TBUIFormattingRulesPanelObserver, kTBUIFormattingRulesPa
 namespace {
 
 constexpr MessageID kRulesPanelDoubleClickMessage{0x8cc72};
-constexpr PMIID kRulesPanelButtonProtocol = IID_ITRISTATECONTROLDATA;
+// A button tells its press on its boolean control data.
+constexpr PMIID kRulesPanelButtonProtocol = IID_IBOOLEANCONTROLDATA;
 constexpr PMIID kRulesPanelListProtocol = IID_ISTRINGLISTCONTROLDATA;
 
 constexpr WidgetID kRulesPanelButtons[] = {kTBUIRulesPanelNewRuleWidgetID,      kTBUIRulesPanelNewRuleSetWidgetID,
@@ -220,8 +221,7 @@ void TBUIFormattingRulesPanelObserver::Update(MessageID message, ISubject* subje
     InterfacePtr<IControlView> widget(subject, IID_ICONTROLVIEW);
     const WidgetID from = widget ? widget->GetWidgetID() : WidgetID();
     if (protocol == kRulesPanelButtonProtocol) {
-        InterfacePtr<ITriStateControlData> state(widget, IID_ITRISTATECONTROLDATA);
-        if (!state || !state->IsSelected()) return;
+        if (message != kPressedMessage) return;
         if (from == kTBUIRulesPanelCreateFolderWidgetID) {
             CreateRuleFolder();
         } else if (from == kTBUIRulesPanelRefreshFolderWidgetID) {
