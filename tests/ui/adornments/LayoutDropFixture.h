@@ -1,5 +1,6 @@
 #pragma once
-// A File data source "catalogue" (TB-100 with its picture, TB-300 whose picture is missing)
+// A File data source "catalogue" (TB-100 with its picture, TB-300 whose picture is missing,
+// TB-400 whose picture is a snippet file, not written here)
 // in a panel table, and a one-page document with one text frame in front, for drags from
 // the table onto the page.
 
@@ -50,7 +51,8 @@ protected:
         // TB-300 names a picture that is not there.
         ImageFiles::Write(fSandbox / "TB-100.png", ImageFiles::PNG(40, 30));
         fProject = MakeFileSource(fSandbox, "catalogue",
-                                  "SKU,Name,Picture\nTB-100,Oak Desk Lamp,TB-100.png\nTB-300,Ceramic Mug,TB-300.png\n");
+                                  "SKU,Name,Picture\nTB-100,Oak Desk Lamp,TB-100.png\nTB-300,Ceramic Mug,TB-300.png\n"
+                                  "TB-400,Walnut Shelf,X.IDMS\n");
         ASSERT_TRUE(fProject.GetDataBase());
         const auto fields = fSandbox / "fields.xml";
         std::ofstream(fields) << "<tabrova major=\"17\" minor=\"0\"><fielddefinitions><field name=\"Picture\" "
