@@ -704,3 +704,13 @@ constexpr ImplementationID kTBUIFormattingRulesWidgetTableRowRendererImpl{0x146c
 // The Lua menu actions the panel menu's component hands its requests on to (numbers of our choosing).
 constexpr PMIID IID_ITBUILUAACTIONS{0x146c3e};
 constexpr ImplementationID kTBUILuaActionsImpl{0x146ed0};
+// The on-page adornments: field markers over text, and the page items' frame tags and rule labels.
+constexpr ImplementationID kTBUIFieldMarkerAdornmentImpl{0x8cc32};
+constexpr ClassID kTBUIFieldMarkerAdornmentBoss{0x146e80};                  // number of our choosing
+constexpr ImplementationID kTBUIFieldMarkerAdornmentProviderImpl{0x146e81};  // number of our choosing
+constexpr ClassID kTBUIFrameTagAdornmentBoss{0x8cc52};
+constexpr ImplementationID kTBUIFrameTagAdornmentImpl{0x8cc7d};
+constexpr ClassID kTBUIFormattingRulesStoryAdornmentBoss{0x8cccf};
+constexpr ClassID kTBUIFormattingRulesPageItemAdornmentBoss{0x8ccd0};
+constexpr ImplementationID kTBUIFormattingRulesStoryAdornmentImpl{0x146c36};
+constexpr ImplementationID kTBUIFormattingRulesPageItemAdornmentImpl{0x146c37};
