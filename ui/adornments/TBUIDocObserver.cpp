@@ -8,7 +8,8 @@
 #include "commands/CommandsIDs.h"
 #include "commands/ICommand.h"
 #include "database/IDataBase.h"
-#include "layout/FrameUtils.h"
+#include "layout/IGraphicFrameData.h"
+#include "layout/IHierarchy.h"
 #include "layout/IDocument.h"
 #include "layout/IFrameList.h"
 #include "layout/IMultiColumnTextFrame.h"
@@ -37,10 +38,20 @@ const UIDList* DocObserverItems(ICommand* command)
 // The story a text frame (its graphic frame or its multi-column item) shows.
 UIDRef DocObserverStoryOf(const UIDRef& item)
 {
-    UIDRef frame, content;
-    const UIDRef columns = FrameUtils::FindFrameAndContent(item, &frame, &content) ? content : item;
+    InterfacePtr<IGraphicFrameData> frame(item, IID_IGRAPHICFRAMEDATA);
+    const UIDRef columns =
+        frame && frame->GetTextContentUID().IsValid() ? UIDRef(item.GetDataBase(), frame->GetTextContentUID()) : item;
     InterfacePtr<IMultiColumnTextFrame> text(columns, IID_IMULTICOLUMNTEXTFRAME);
     return text ? text->GetTextModelRef() : UIDRef();
+}
+
+// The graphic frame that holds a story's text frame (its multi-column item).
+UIDRef DocObserverFrameHolding(const UIDRef& columns)
+{
+    InterfacePtr<IHierarchy> hierarchy(columns, IID_IHIERARCHY);
+    InterfacePtr<IHierarchy> parent(hierarchy ? hierarchy->QueryParent() : nullptr);
+    InterfacePtr<IGraphicFrameData> frame(parent, IID_IGRAPHICFRAMEDATA);
+    return frame ? ::GetUIDRef(parent) : UIDRef();
 }
 
 bool DocObserverHasRuleSet(const UIDRef& story)
@@ -150,9 +161,8 @@ void TBUIDocObserver::AddStoryRuleAdornmentToFrames(const UIDRef& story)
     if (!frames) return;
     IDataBase* db = story.GetDataBase();
     for (int32 i = 0; i < frames->GetFrameCount(); ++i) {
-        UIDRef frame, content;
-        if (FrameUtils::FindFrameAndContent(UIDRef(db, frames->GetNthFrameUID(i)), &frame, &content))
-            EnsureStoryRuleAdornment(frame);
+        const UIDRef frame = DocObserverFrameHolding(UIDRef(db, frames->GetNthFrameUID(i)));
+        if (frame.GetDataBase()) EnsureStoryRuleAdornment(frame);
     }
 }
 

@@ -102,6 +102,11 @@ void TBUIFrameTagAdornment::GetLabelText(IPMUnknown* shape, const PMString& fram
     labels[key] = FrameTagKept{frameLabel, text};
 }
 
+bool16 TBUIFrameTagAdornment::WillPrint(IPMUnknown*)
+{
+    return TBUISettings::IsPrintFieldMarkers();
+}
+
 PMRect TBUIFrameTagAdornment::GetLabelBounds(IPMUnknown* shape)
 {
     PMString text;

@@ -19,6 +19,9 @@ public:
     // The label in the item's inner coordinates; (0, 0, 0, 0) for no label, or without a
     // font or a frame box.
     virtual PMRect GetLabelBounds(IPMUnknown* shape);
+    // Printed pages show the tags only with PrintFieldMarkers: the layout leaves out of print
+    // every adornment that says it does not print.
+    bool16 WillPrint(IPMUnknown* shape) override;
 
     // What the label says for the item under `frameLabel` (the ImageFrameLabel setting).
     // A label of the user's runs field commands (which may read files or ask servers): its

@@ -51,8 +51,8 @@ protected:
         // TB-300 names a picture that is not there.
         ImageFiles::Write(fSandbox / "TB-100.png", ImageFiles::PNG(40, 30));
         fProject = MakeFileSource(fSandbox, "catalogue",
-                                  "SKU,Name,Picture\nTB-100,Oak Desk Lamp,TB-100.png\nTB-300,Ceramic Mug,TB-300.png\n"
-                                  "TB-400,Walnut Shelf,X.IDMS\n");
+                                  "SKU,Name,Picture,Price\nTB-100,Oak Desk Lamp,TB-100.png,49.90\n"
+                                  "TB-300,Ceramic Mug,TB-300.png,8.50\nTB-400,Walnut Shelf,X.IDMS,120.00\n");
         ASSERT_TRUE(fProject.GetDataBase());
         const auto fields = fSandbox / "fields.xml";
         std::ofstream(fields) << "<tabrova major=\"17\" minor=\"0\"><fielddefinitions><field name=\"Picture\" "
