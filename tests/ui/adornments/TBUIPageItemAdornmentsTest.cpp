@@ -208,3 +208,22 @@ TEST_F(TBUIPageItemAdornmentsTest, TheRuleLabelHangsBelowTheBottomRightAndTheRul
     ASSERT_EQ(SetRuleData(UIDList(fFrame), ""), kSuccess);
     EXPECT_NEAR(ToDouble(adornment.GetLabelBounds(shape).Width()), 14, 0.01);
 }
+
+// The user's label runs its field commands once for all redraws; a command done on the
+// document has it worked out afresh.
+TEST_F(TBUIPageItemAdornmentsTest, ALabelOfTheUsersIsWorkedOutOnceUntilACommandIsDone)
+{
+    ASSERT_EQ(Tag(fFrame, "TB-100"), kSuccess);
+    SetSetting("ImageFrameLabel", "CONCAT(FIELDSTR(Name),'!')");
+    ASSERT_NE(TextPaint(Draw(), "Oak Desk Lamp!"), nullptr);
+    // Changed behind the document's back: the label kept stands through every redraw.
+    InterfacePtr<ITBProject> project(fProject, IID_ITBPROJECT);
+    ITBField* name = project->FindRecord(LayoutText("TB-100"))->GetFieldByName(LayoutText("Name"));
+    name->SetContent_Raw(LayoutText("Brass Lamp"));
+    name->SetFormattedContent(LayoutText("Brass Lamp"));
+    for (int i = 0; i < 100; ++i) ASSERT_NE(TextPaint(Draw(), "Oak Desk Lamp!"), nullptr) << i;
+    // Any command done on the document lets it go.
+    const UIDRef other = FrameUtils::CreateSpline(fLayer, PMRect(300, 300, 400, 380));
+    ASSERT_TRUE(other.GetDataBase());
+    EXPECT_NE(TextPaint(Draw(), "Brass Lamp!"), nullptr) << InterfacePtr<IDisplayList>(fPort, IID_IDISPLAYLIST)->Dump();
+}
