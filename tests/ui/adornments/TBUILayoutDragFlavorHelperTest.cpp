@@ -4,34 +4,18 @@
 
 #include "ITBTableController.h"
 #include "ITBTableControllerAccess.h"
-#include "ITBTagBoundsAttrData.h"
-#include "ITBTextMarkers.h"
 #include "LayoutDropFixture.h"
 #include "TBUILayoutDragFlavorHelper.h"
-#include "base/IPMStream.h"
-#include "base/StreamUtil.h"
-#include "snippets/ISnippetExport.h"
-#include "text/ITextModel.h"
 
 namespace {
 class TBUILayoutDragFlavorHelperTest : public LayoutDropTest {
 protected:
-    // A snippet of one text frame "Shelf: " with a specifier of the record's Name after it,
-    // written to `file` from a document of its own.
     void WriteNameSnippet(const std::filesystem::path& file)
     {
-        DocumentBuilder builder;
-        const UIDRef scratch = builder.Pages(1).TextFrame(0, PMRect(0, 0, 120, 40), "Shelf: ").Build();
-        ASSERT_TRUE(scratch.GetDataBase());
-        InterfacePtr<ITextModel> story(builder.GetStory(0), IID_ITEXTMODEL);
-        const int32 end = story->TotalLength() - 1;
-        Utils<ITBTextMarkers> markers;
-        const PMString name = LayoutText("Name");
-        ASSERT_TRUE(markers->InsertFieldMarker(story, end, ITBTagBoundsAttrData::eSpecifierStart, name));
-        ASSERT_TRUE(markers->InsertFieldMarker(story, end + 1, ITBTagBoundsAttrData::eSpecifierEnd, name));
-        InterfacePtr<IPMStream> out(StreamUtil::CreateFileStreamWrite(file));
-        ASSERT_EQ(Utils<ISnippetExport>()->ExportToStream(out.get(), UIDList(builder.GetFrame(0))), kSuccess);
-        DocumentManager::Get().SetFrontDocument(fDocument);
+        const std::vector<uint8> bytes = NameSnippet();
+        ASSERT_FALSE(bytes.empty());
+        std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                    static_cast<std::streamsize>(bytes.size()));
     }
     // The record's Picture shown in the table's image preview, dragged as an image.
     IDragDropController::DragResult DragPreview(const char* key, double x, double y)
