@@ -21,6 +21,8 @@
 #include "text/ITextModel.h"
 #include "text/TextIDs.h"
 
+#include <algorithm>
+
 REGISTER_IMPLEMENTATION(TBUIFieldMarkerAdornment, kTBUIFieldMarkerAdornmentImpl)
 
 namespace {
@@ -183,22 +185,29 @@ void TBUIFieldMarkerAdornment::ScanLineForMarkers(GraphicsData* graphics, const 
     InterfacePtr<IAttributeStrand> strand(MarkerQueryStrand(story));
     if (!strand) return;
     const int32 end = line.GetStoryEnd();
-    const WideString text = story->GetText(line.GetTextStart(), line.GetCharCount());
+    // The line's text is read only when a character with overrides asks whether it is a marker.
+    WideString text;
+    bool textRead = false;
     int32 bits = 0;
     int32 k = 0;
     for (int32 i = line.GetTextStart(), n = line.GetCharCount(); n >= 1 && i != end; --n, ++i, ++k) {
-        const AttributeBossList* overrides = strand->PeekLocalOverrides(i);
+        int32 runLength = 0;
+        const AttributeBossList* overrides = strand->PeekLocalOverrides(i, &runLength);
         // A character without overrides is no marker: it ends the run like any other text,
-        // or a field's opening bracket would be drawn at its closing one.
+        // or a field's opening bracket would be drawn at its closing one. The rest of its
+        // attribute run has none either, and is passed over at once (not beyond the end).
         if (!overrides || overrides->CountBosses() == 0) {
             if (bits) DrawMarkerRun(graphics, bits, k - 1, line, render);
             bits = 0;
+            const int32 skip = std::min({runLength, n, end > i ? end - i : n}) - 1;
+            if (skip > 0) n -= skip, i += skip, k += skip;
             continue;
         }
         InterfacePtr<ITBTagBoundsAttrData> field(
             static_cast<ITBTagBoundsAttrData*>(overrides->QueryByClassID(kTBTagBoundsAttrBoss, IID_ITBTAGBOUNDSATTRDATA)));
         InterfacePtr<ITBRecordMarkerAttrData> record(static_cast<ITBRecordMarkerAttrData*>(
             overrides->QueryByClassID(kTBRecordMarkerAttrBoss, IID_ITBRECORDMARKERATTRDATA)));
+        if (!textRead) text = story->GetText(line.GetTextStart(), line.GetCharCount()), textRead = true;
         const bool isMarker = k < text.Length() && text[k] == kMarkerChar;
         int32 added = 0;
         if (isMarker && field)

@@ -107,15 +107,25 @@ bool16 TBUIFrameTagAdornment::WillPrint(IPMUnknown*)
     return TBUISettings::IsPrintFieldMarkers();
 }
 
+namespace {
+
+// The label of `text` in `font` under the item's box; (0, 0, 0, 0) without a box.
+PMRect FrameTagLabelRect(IPMUnknown* shape, const TBUIAdornmentLabel::Measure& measure)
+{
+    PMRect box;
+    if (!TBUIAdornmentLabel::GetFrameBox(shape, box)) return PMRect(0, 0, 0, 0);
+    return PMRect(box.Left(), box.Bottom(), box.Left() + measure.fWidth + 4, box.Bottom() + measure.Height());
+}
+
+}  // namespace
+
 PMRect TBUIFrameTagAdornment::GetLabelBounds(IPMUnknown* shape)
 {
     PMString text;
     GetLabelText(shape, TBUISettings::GetImageFrameLabel(), text);
     InterfaceFontInfo font;
-    PMRect box;
-    if (text.empty() || !GetFont(FrameTagFontName(), font) || !GetFrameBox(shape, box)) return PMRect(0, 0, 0, 0);
-    const Measure measure = MeasureText(font, text);
-    return PMRect(box.Left(), box.Bottom(), box.Left() + measure.fWidth + 4, box.Bottom() + measure.Height());
+    if (text.empty() || !GetFont(FrameTagFontName(), font)) return PMRect(0, 0, 0, 0);
+    return FrameTagLabelRect(shape, MeasureText(font, text));
 }
 
 PMRect TBUIFrameTagAdornment::GetPaintedAdornmentBounds(IPMUnknown* shape, int32, const PMRect& itemBounds,
@@ -149,8 +159,9 @@ void TBUIFrameTagAdornment::DrawAdornment(IPMUnknown* shape, int32, GraphicsData
     if (!tag || !transform || !port || !GetFont(FrameTagFontName(), font)) return;
 
     port->gsave();
-    const PMRect label = GetLabelBounds(shape);
+    // Measured once for the whole draw: the label's text and size come from the same call.
     const Measure measure = MeasureText(font, text);
+    const PMRect label = FrameTagLabelRect(shape, measure);
     // The label at its own size on a frame scaled up or down, held at its top-left corner.
     const PMMatrix inner = transform->GetInnerToParentMatrix();
     const PMReal sx = inner.GetXScale(), sy = inner.GetYScale();
