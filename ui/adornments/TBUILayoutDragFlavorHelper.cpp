@@ -82,6 +82,19 @@ bool LayoutDragField(IPMUnknown* source, bool previewOnly, TBUIFieldReference& r
     return true;
 }
 
+// The spread's layer of the document's active layer, where dropped items go; kInvalidUID
+// when the spread is not a document's or has none.
+UID LayoutDragSpreadLayer(const UIDRef& spreadRef)
+{
+    IDataBase* db = spreadRef.GetDataBase();
+    InterfacePtr<IDocument> document(db, db ? db->GetRootUID() : kInvalidUID, IID_IDOCUMENT);
+    InterfacePtr<ISpread> spread(spreadRef, IID_ISPREAD);
+    InterfacePtr<ILayerList> layers(db, db ? db->GetRootUID() : kInvalidUID, IID_ILAYERLIST);
+    const UID docLayer = layers ? layers->GetActiveLayerUID() : kInvalidUID;
+    if (!document || !spread || !docLayer.IsValid()) return kInvalidUID;
+    return spread->GetSpreadLayerUID(docLayer);
+}
+
 bool LayoutDragIsComplete(const ITBProjectProductField& reference)
 {
     return reference.GetProject() && reference.GetProduct() && reference.GetField();
@@ -160,14 +173,9 @@ ErrorCode TBUILayoutDragFlavorHelper::CreateGraphicFrame(IPMUnknown* source, con
                                                          const PMPoint& where)
 {
     IDataBase* db = spreadRef.GetDataBase();
-    InterfacePtr<IDocument> document(db, db ? db->GetRootUID() : kInvalidUID, IID_IDOCUMENT);
     TBUIFieldReference reference;
-    if (!document || !LayoutDragField(source, false, reference)) return kFailure;
-    InterfacePtr<ISpread> spread(spreadRef, IID_ISPREAD);
-    InterfacePtr<ILayerList> layers(db, db->GetRootUID(), IID_ILAYERLIST);
-    const UID docLayer = layers ? layers->GetActiveLayerUID() : kInvalidUID;
-    if (!spread || !docLayer.IsValid()) return kFailure;
-    const UID spreadLayer = spread->GetSpreadLayerUID(docLayer);
+    const UID spreadLayer = LayoutDragSpreadLayer(spreadRef);
+    if (!LayoutDragField(source, false, reference)) return kFailure;
     if (!spreadLayer.IsValid() || !LayoutDragIsComplete(reference)) return kFailure;
 
     // A 100 pt square centred on the drop point, in the spread's space.
@@ -220,12 +228,9 @@ ErrorCode TBUILayoutDragFlavorHelper::CreateGraphicFrame(IPMUnknown* source, con
 ErrorCode TBUILayoutDragFlavorHelper::PlaceSnippet(IPMUnknown* source, const UIDRef& spreadRef, const PMPoint& where)
 {
     IDataBase* db = spreadRef.GetDataBase();
-    InterfacePtr<IDocument> document(db, db ? db->GetRootUID() : kInvalidUID, IID_IDOCUMENT);
     TBUIFieldReference reference;
-    if (!document || !LayoutDragField(source, true, reference)) return kFailure;
-    InterfacePtr<ISpread> spread(spreadRef, IID_ISPREAD);
-    InterfacePtr<ILayerList> layers(db, db->GetRootUID(), IID_ILAYERLIST);
-    if (!spread || !layers || !layers->GetActiveLayerUID().IsValid() || !LayoutDragIsComplete(reference))
+    if (!LayoutDragSpreadLayer(spreadRef).IsValid() || !LayoutDragField(source, true, reference) ||
+        !LayoutDragIsComplete(reference))
         return kFailure;
     ITBProject* project = reference.GetProject();
     ITBRecord* record = reference.GetProduct();

@@ -3,6 +3,7 @@
 // it and give it rule data through the model's commands, and a drawing of the spread on a
 // recording port.
 
+#include "AdornmentSettings.h"
 #include "ITBCommands.h"
 #include "ITBRulePersistData.h"
 #include "LayoutDropFixture.h"
@@ -46,15 +47,7 @@ protected:
         LayoutDropTest::TearDown();
     }
 
-    static void SetSetting(const char* key, const char* value)
-    {
-        ISession* session = GetExecutionContextSession();
-        InterfacePtr<IWorkspace> workspace(session ? session->QueryWorkspace() : nullptr);
-        InterfacePtr<ITBPreferenceManager> settings(workspace, IID_ITBPREFERENCEMANAGER);
-        if (!settings) return;
-        settings->SetKeyValue(LayoutText(key), LayoutText(value), LayoutText("Tabrova"), kFalse);
-        TBUISettings::Read();
-    }
+    static void SetSetting(const char* key, const char* value) { SetTabrovaSetting(key, value); }
     static ErrorCode Tag(const UIDRef& item, const char* key, const char* field = "Picture")
     {
         InterfacePtr<ICommand> tag(Utils<ITBCommands>()->QueryTBSetPageItemDataCmd(

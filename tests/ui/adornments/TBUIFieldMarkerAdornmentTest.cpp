@@ -1,6 +1,7 @@
 // Field and record markers drawn over the layout's text: one bar with its caps per run of
 // marker characters at the run's last glyph, coloured by kind, and when they are drawn at all.
 
+#include "AdornmentSettings.h"
 #include "ITBDisplayTagsData.h"
 #include "ITBPreferenceManager.h"
 #include "ITBRecordMarkerAttrData.h"
@@ -67,16 +68,7 @@ public:
         UIHostTest::TearDown();
     }
 
-    static void SetPrintFieldMarkers(bool on)
-    {
-        ISession* session = GetExecutionContextSession();
-        InterfacePtr<IWorkspace> workspace(session ? session->QueryWorkspace() : nullptr);
-        InterfacePtr<ITBPreferenceManager> settings(workspace, IID_ITBPREFERENCEMANAGER);
-        if (!settings) return;
-        settings->SetKeyValue(MarkerText("PrintFieldMarkers"), MarkerText(on ? "yes" : "no"), MarkerText("Tabrova"),
-                              kFalse);
-        TBUISettings::Read();
-    }
+    static void SetPrintFieldMarkers(bool on) { SetTabrovaSetting("PrintFieldMarkers", on ? "yes" : "no"); }
     void SetDisplay(ITBDisplayTagsData::eDisplayOptions option)
     {
         InterfacePtr<IDocument> document(fDocument, IID_IDOCUMENT);
