@@ -361,6 +361,9 @@ const StringTable& TBUIEnglishStrings()
             {"0x53500kTBCopyStringKey", "Copy"},
             {"0x53500kTBUIDelCFieldConfirmKey", "Delete the custom field \"~1\"?"},
             {"0x53500kTBRightClickAddCustomFieldFailedKey", "The custom field \"~1\" could not be added."},
+            // Page items dropped for population with no record to fill them.
+            {"0x53500kTBSelectedAnItemInfoKey",
+             "Select the records to populate the dropped items with in a data source panel first."},
         },
     };
     return table;
