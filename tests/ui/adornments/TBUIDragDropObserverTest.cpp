@@ -6,6 +6,7 @@
 #include "ITBUIDragState.h"
 #include "LayoutDropFixture.h"
 #include "user/ModifierKeys.h"
+#include "ITBLibraryUtils.h"
 #include "ITBTableController.h"
 #include "ITBTableControllerAccess.h"
 #include "drawing/DragDropTypes.h"
@@ -193,7 +194,7 @@ TEST_F(TBUIDragDropObserverLibraryTest, NoSelectedRecordTellsTheUserAndClearsThe
         ASSERT_TRUE(DrawingUtils::PagePointToPasteboard(0, PMPoint(300, 200), to));
         controller->RunDrag(source, PMPoint(0, 0), "library", layout, to, "page 1");
     }
-    EXPECT_NE(HeadlessUser::Get().Dump().find("0x53500kTBSelectedAnItemInfoKey"), std::string::npos)
+    EXPECT_NE(HeadlessUser::Get().Dump().find("Select the records to populate the dropped items"), std::string::npos)
         << HeadlessUser::Get().Dump();
     EXPECT_EQ(Items().Length(), 1) << "the dropped items went again\n" << Dump();
 
@@ -207,7 +208,21 @@ TEST_F(TBUIDragDropObserverLibraryTest, NoSelectedRecordTellsTheUserAndClearsThe
         controller->RunDrag(source, PMPoint(0, 0), "library", layout, to, "page 1");
     }
     EXPECT_EQ(Items().Length(), 2) << Dump();
-    EXPECT_EQ(HeadlessUser::Get().Dump().find("0x53500kTBSelectedAnItemInfoKey"), std::string::npos);
+    EXPECT_EQ(HeadlessUser::Get().Dump().find("Select the records to populate the dropped items"), std::string::npos);
     EXPECT_GE(CmdUtils::GetUndoStepCount(fDocument.GetDataBase()), steps);
+
+    // The catalogue library's items, with a record selected: populated at idle.
+    ASSERT_EQ(Utils<ITBLibraryUtils>()->SetOvtarLibrary(library, 1), 1);
+    Model()->SelectRow(0, kFalse);
+    {
+        InterfacePtr<IDragDropController> controller(GetExecutionContextSession(), IID_IDRAGDROPCONTROLLER);
+        InterfacePtr<IPMUnknown> layout(DrawingUtils::QueryFrontLayoutView());
+        PMPoint to;
+        ASSERT_TRUE(DrawingUtils::PagePointToPasteboard(0, PMPoint(100, 400), to));
+        controller->RunDrag(source, PMPoint(0, 0), "library", layout, to, "page 1");
+    }
+    fHost->RunIdle();
+    EXPECT_EQ(Items().Length(), 3) << Dump();
+    EXPECT_NE(Dump().find("Oak Desk Lamp"), std::string::npos) << Dump();
     Libraries()->CloseLibrary(library);
 }
