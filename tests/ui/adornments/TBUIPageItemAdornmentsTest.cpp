@@ -14,6 +14,9 @@
 #include "text/ITextModel.h"
 #include "text/StoryUtils.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace {
 
 class TBUIPageItemAdornmentsTest : public PageItemAdornmentTest {
@@ -226,4 +229,23 @@ TEST_F(TBUIPageItemAdornmentsTest, ALabelOfTheUsersIsWorkedOutOnceUntilACommandI
     const UIDRef other = FrameUtils::CreateSpline(fLayer, PMRect(300, 300, 400, 380));
     ASSERT_TRUE(other.GetDataBase());
     EXPECT_NE(TextPaint(Draw(), "Brass Lamp!"), nullptr) << InterfacePtr<IDisplayList>(fPort, IID_IDISPLAYLIST)->Dump();
+}
+
+// The frame tag as the user reads it: a picture of the spread, read back by OCR.
+TEST_F(TBUIPageItemAdornmentsTest, APictureOfTheSpreadShowsTheFrameTagLegibly)
+{
+    if (std::system("tesseract --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "no tesseract";
+    ASSERT_EQ(Tag(fFrame, "TB-100"), kSuccess);
+    LayoutDrawing::DrawSession session;
+    std::string error;
+    const auto written = LayoutDrawing::WriteSpreadPNGs(fDocument, fSandbox / "png", 6.0, session, error);
+    ASSERT_EQ(written.size(), 1u) << error;
+    const std::string command = "tesseract '" + written[0].string() + "' stdout --psm 11 2>/dev/null";
+    std::string read;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (fgets(buffer, sizeof buffer, pipe)) read += buffer;
+        pclose(pipe);
+    }
+    EXPECT_NE(read.find("TB-100"), std::string::npos) << read;
 }
