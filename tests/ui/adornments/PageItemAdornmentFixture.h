@@ -3,7 +3,7 @@
 // it and give it rule data through the model's commands, and a drawing of the spread on a
 // recording port.
 
-#include "AdornmentSettings.h"
+#include "AdornmentTestSupport.h"
 #include "ITBCommands.h"
 #include "ITBRulePersistData.h"
 #include "LayoutDropFixture.h"
@@ -74,13 +74,7 @@ protected:
     // The spread drawn for `flags`; the paints it made.
     const std::vector<IDisplayList::Paint>& Draw(int32 flags = kDrawScreenExtras)
     {
-        InterfacePtr<IDisplayList> list(fPort, IID_IDISPLAYLIST);
-        list->Clear();
-        InterfacePtr<ISpreadList> spreads(fDocument, IID_ISPREADLIST);
-        LayoutDrawing::DrawSession session;
-        session.SetDrawFlags(flags);
-        LayoutDrawing::DrawSpread(UIDRef(fDocument.GetDataBase(), spreads->GetNthSpreadUID(0)), fPort.get(), session);
-        return list->GetPaints();
+        return DrawFirstSpread(fDocument, fPort.get(), flags);
     }
     // The texts the drawing showed.
     std::vector<std::string> Texts(int32 flags = kDrawScreenExtras)

@@ -1,7 +1,7 @@
 // Field and record markers drawn over the layout's text: one bar with its caps per run of
 // marker characters at the run's last glyph, coloured by kind, and when they are drawn at all.
 
-#include "AdornmentSettings.h"
+#include "AdornmentTestSupport.h"
 #include "ITBDisplayTagsData.h"
 #include "ITBPreferenceManager.h"
 #include "ITBRecordMarkerAttrData.h"
@@ -133,14 +133,8 @@ public:
     // The fills the spread's drawing made, each with its colour and box.
     std::vector<Mark> Draw(int32 flags = kDrawScreenExtras)
     {
-        InterfacePtr<IDisplayList> list(fPort, IID_IDISPLAYLIST);
-        list->Clear();
-        InterfacePtr<ISpreadList> spreads(fDocument, IID_ISPREADLIST);
-        LayoutDrawing::DrawSession session;
-        session.SetDrawFlags(flags);
-        LayoutDrawing::DrawSpread(UIDRef(fDocument.GetDataBase(), spreads->GetNthSpreadUID(0)), fPort.get(), session);
         std::vector<Mark> marks;
-        for (const IDisplayList::Paint& paint : list->GetPaints()) {
+        for (const IDisplayList::Paint& paint : DrawFirstSpread(fDocument, fPort.get(), flags)) {
             if (paint.fOperation != "fill" || paint.fElements.empty()) continue;
             Mark mark{ColourName(paint), 1e9, 1e9, -1e9, -1e9};
             for (const IDisplayList::PathElement& e : paint.fElements) {
