@@ -1,7 +1,7 @@
 #pragma once
 // The object-library asset a library drag gives (on the drag source's boss), and on the
 // page-item exchange handler the drag of library assets made its source handler: the first
-// asset of that drag and the library it comes from, until another drag of page items.
+// asset of that drag and the library it comes from, until that drag ends.
 
 #include "drawing/DrawingIDs.h"
 #include "objectmodel/IPMUnknown.h"
