@@ -78,21 +78,59 @@ void MarkerFillRect(IGraphicsPort* port, double x, double y, double w, double h,
 {
     const PMPoint corners[] = {matrix.Transform(PMPoint(x, y)), matrix.Transform(PMPoint(x + w, y)),
                                matrix.Transform(PMPoint(x + w, y + h)), matrix.Transform(PMPoint(x, y + h))};
+    // A glyph neither turned nor slanted keeps the rectangle upright: one rectangle call
+    // covers what the four sides would.
+    if (matrix[PMMatrix::kB] == 0 && matrix[PMMatrix::kC] == 0) {
+        const PMReal left = std::min(corners[0].X(), corners[2].X()), top = std::min(corners[0].Y(), corners[2].Y());
+        port->rectpath(left, top, std::max(corners[0].X(), corners[2].X()) - left,
+                       std::max(corners[0].Y(), corners[2].Y()) - top);
+        return;
+    }
     port->moveto(corners[0].X(), corners[0].Y());
     for (int i = 1; i < 4; ++i) port->lineto(corners[i].X(), corners[i].Y());
     port->lineto(corners[0].X(), corners[0].Y());
 }
 
-// A pair of 1 x 1 dots at `x`, one at the top, one at the bottom of the line.
-void MarkerFillDots(IGraphicsPort* port, double x, double top, double height, const Colour& colour,
-                    const PMMatrix& matrix)
-{
-    port->newpath();
-    MarkerFillRect(port, x, top, 1, 1, matrix);
-    MarkerFillRect(port, x, top + height - 1, 1, 1, matrix);
-    port->setrgbcolor(colour.fRed, colour.fGreen, colour.fBlue);
-    port->fill();
-}
+// The rectangles of one run in their colours, filled as few times as the colours allow:
+// consecutive rectangles of one colour share a path (the pixels are the same either way,
+// and a layout of thousands of markers paints half as often).
+class MarkerRunPainter {
+public:
+    MarkerRunPainter(IGraphicsPort* port, const PMMatrix& matrix) : fPort(port), fMatrix(matrix) {}
+    ~MarkerRunPainter() { Flush(); }
+    MarkerRunPainter(const MarkerRunPainter&) = delete;
+    MarkerRunPainter& operator=(const MarkerRunPainter&) = delete;
+
+    void Rect(double x, double y, double w, double h, const Colour& colour)
+    {
+        if (fOpen && !(colour == fColour)) Flush();
+        if (!fOpen) {
+            fPort->newpath();
+            fColour = colour;
+            fOpen = true;
+        }
+        MarkerFillRect(fPort, x, y, w, h, fMatrix);
+    }
+    // A pair of 1 x 1 dots at `x`, one at the top, one at the bottom of the line.
+    void Dots(double x, double top, double height, const Colour& colour)
+    {
+        Rect(x, top, 1, 1, colour);
+        Rect(x, top + height - 1, 1, 1, colour);
+    }
+
+private:
+    void Flush()
+    {
+        if (!fOpen) return;
+        fPort->setrgbcolor(fColour.fRed, fColour.fGreen, fColour.fBlue);
+        fPort->fill();
+        fOpen = false;
+    }
+    IGraphicsPort* fPort;
+    PMMatrix fMatrix;
+    Colour fColour{0, 0, 0};
+    bool fOpen = false;
+};
 
 }  // namespace
 
@@ -236,14 +274,11 @@ void TBUIFieldMarkerAdornment::DrawMarkerRun(GraphicsData* graphics, int32 bits,
     PMMatrix matrix = render.GetGlyphMatrix(glyph);
     matrix.Translate(line.GetXPosition(), 0);
 
-    port->newpath();
-    MarkerFillRect(port, 0, top, 1, height, matrix);
-    const Colour bar = GetBarColor(bits);
-    port->setrgbcolor(bar.fRed, bar.fGreen, bar.fBlue);
-    port->fill();
-    if (IsEndRun(bits)) MarkerFillDots(port, -1, top, height, GetEndCapColor(bits), matrix);
+    MarkerRunPainter paint(port, matrix);
+    paint.Rect(0, top, 1, height, GetBarColor(bits));
+    if (IsEndRun(bits)) paint.Dots(-1, top, height, GetEndCapColor(bits));
     if (IsStartRun(bits)) {
-        MarkerFillDots(port, 1, top, height, GetStartCapColor(bits), matrix);
-        if (bits & kAdditionalData) MarkerFillDots(port, 3, top, height, GetStartCapColor(bits), matrix);
+        paint.Dots(1, top, height, GetStartCapColor(bits));
+        if (bits & kAdditionalData) paint.Dots(3, top, height, GetStartCapColor(bits));
     }
 }

@@ -135,17 +135,31 @@ public:
     {
         std::vector<Mark> marks;
         for (const IDisplayList::Paint& paint : DrawFirstSpread(fDocument, fPort.get(), flags)) {
-            if (paint.fOperation != "fill" || paint.fElements.empty()) continue;
-            Mark mark{ColourName(paint), 1e9, 1e9, -1e9, -1e9};
+            if (paint.fOperation != "fill") continue;
+            // Each rectangle of a fill is one mark: a bar, or the pair of dots of a cap.
             for (const IDisplayList::PathElement& e : paint.fElements) {
-                if (e.fKind == 'Z') continue;
+                if (e.fKind == 'M') marks.push_back(Mark{ColourName(paint), 1e9, 1e9, -1e9, -1e9});
+                if (e.fKind == 'Z' || marks.empty()) continue;
+                Mark& mark = marks.back();
                 mark.fLeft = std::min(mark.fLeft, e.fPoints[0]);
                 mark.fRight = std::max(mark.fRight, e.fPoints[0]);
                 mark.fTop = std::min(mark.fTop, e.fPoints[1]);
                 mark.fBottom = std::max(mark.fBottom, e.fPoints[1]);
             }
-            marks.push_back(mark);
         }
+        // A cap's two dots, one above the other, are one mark.
+        std::vector<Mark> merged;
+        for (const Mark& mark : marks) {
+            if (!merged.empty() && merged.back().fColour == mark.fColour &&
+                std::abs(merged.back().fLeft - mark.fLeft) < 1e-6 && std::abs(merged.back().fRight - mark.fRight) < 1e-6 &&
+                merged.back().fRight - merged.back().fLeft < 1.5 && merged.back().fBottom - merged.back().fTop < 1.5) {
+                merged.back().fBottom = std::max(merged.back().fBottom, mark.fBottom);
+                merged.back().fTop = std::min(merged.back().fTop, mark.fTop);
+                continue;
+            }
+            merged.push_back(mark);
+        }
+        marks = merged;
         return marks;
     }
     // The marks as "colour dx" each, dx the left edge from the first mark's (the run's bar).
