@@ -33,6 +33,7 @@
 #include "ListedView.h"
 #include "PanelLinePrint.h"
 #include "RecordPanelDemo.h"
+#include "PageItemAdornmentsPrint.h"
 #include "RulesPanelDemo.h"
 #include "BookPanelDemo.h"
 #include "TBRefCountedList.h"
@@ -509,6 +510,7 @@ bool ShowDataSourcePanel(std::int32_t first, std::int32_t rows, std::ostream& ou
         return false;
     }
     if (panelOptions.fRulesPanel) PrintRulesPanel(out);
+    if (panelOptions.fFront.fDocument) PrintPageItemAdornments(out);
     const std::string afterPointer = pointerSteps > 0 ? DescribePanelState(table, view->Ref()) : std::string();
     const std::string secondRows =
         secondTable ? DescribePanelRows(table, "The first panel after the pointer lines") +

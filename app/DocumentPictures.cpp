@@ -18,9 +18,6 @@
 
 namespace {
 
-// Spreads are drawn at twice the screen's size: sharp enough to read small print.
-constexpr double kSpreadPixelsPerPoint = 2.0;
-
 void PrintWarnings(const std::vector<std::string>& warnings, std::ostream& out)
 {
     for (const std::string& warning : warnings) out << "Warning: " << warning << "\n";
@@ -28,11 +25,12 @@ void PrintWarnings(const std::vector<std::string>& warnings, std::ostream& out)
 
 }  // namespace
 
-bool WriteSpreadPictures(const UIDRef& document, const std::filesystem::path& folder, std::ostream& out)
+bool WriteSpreadPictures(const UIDRef& document, const std::filesystem::path& folder, std::ostream& out,
+                         double pixelsPerPoint)
 {
     LayoutDrawing::DrawSession session;
     std::string error;
-    const auto written = LayoutDrawing::WriteSpreadPNGs(document, folder, kSpreadPixelsPerPoint, session, error);
+    const auto written = LayoutDrawing::WriteSpreadPNGs(document, folder, pixelsPerPoint, session, error);
     std::vector<std::string> warnings;
     for (const LayoutDrawing::Problem& problem : session.GetProblems()) warnings.push_back(problem.fText);
     PrintWarnings(warnings, out);

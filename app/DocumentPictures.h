@@ -10,7 +10,9 @@
 #include <vector>
 
 // False when a picture could not be written; items drawn as placeholders do not fail it.
-bool WriteSpreadPictures(const UIDRef& document, const std::filesystem::path& folder, std::ostream& out);
+// `pixelsPerPoint` sets their size (twice the screen's unless given).
+bool WriteSpreadPictures(const UIDRef& document, const std::filesystem::path& folder, std::ostream& out,
+                         double pixelsPerPoint = 2.0);
 // The document through the host's PDF export command (its default settings).
 bool ExportDocumentPDF(const UIDRef& document, const std::filesystem::path& file, std::ostream& out);
 // Several documents' pages one after the other in one PDF file, each document's page count

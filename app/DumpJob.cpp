@@ -58,7 +58,7 @@ int RunDumpJob(const std::filesystem::path& document, const JobOptions& options,
     out << host->Summary() << "\nDocument dump:\n" << DocumentDumper::Dump(opened);
     DumpVersions(opened, out);
     bool drawn = true;
-    if (!pictures.fPNG.empty()) drawn = WriteSpreadPictures(opened, pictures.fPNG, out) && drawn;
+    if (!pictures.fPNG.empty()) drawn = WriteSpreadPictures(opened, pictures.fPNG, out, pictures.fScale) && drawn;
     if (!pictures.fPDF.empty()) drawn = ExportDocumentPDF(opened, pictures.fPDF, out) && drawn;
     host->Quit();
     return drawn ? 0 : 1;

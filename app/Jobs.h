@@ -21,6 +21,7 @@ struct JobOptions {
 struct PictureOptions {
     std::filesystem::path fPNG;  // panel: the picture's file; dump: the folder of one file per spread
     std::filesystem::path fPDF;  // demo, dump: the PDF file
+    double fScale = 2.0;         // dump: pixels per point of the spread pictures
 };
 
 // Builds a document from the example's product list, saves it, opens it again and

@@ -27,9 +27,10 @@ void PrintUsage(std::ostream& out)
            "  demo EXAMPLE-FOLDER [--pdf FILE]\n"
            "                        build a document from the example's products, save, reopen, dump;\n"
            "                        with --pdf also export the catalogue it built as a PDF file\n"
-           "  dump DOCUMENT [--png FOLDER] [--pdf FILE]\n"
+           "  dump DOCUMENT [--png FOLDER [--scale N]] [--pdf FILE]\n"
            "                        open a saved document and dump it; --png writes a picture of\n"
-           "                        each spread into FOLDER, --pdf the document as a PDF file\n"
+           "                        each spread into FOLDER (N pixels a point, 2 unless given),\n"
+           "                        --pdf the document as a PDF file\n"
            "  panel EXAMPLE-FOLDER [--row N] [--png FILE] [--data CSV] [--group FIELD]\n"
            "                        [--draw FIELD=FILE]... [--dump] [--document [--select KEY.FIELD]]\n"
            "                        [--second plain|locked|filtered|grouped] [--print document|data|menus]\n"
@@ -59,7 +60,9 @@ void PrintUsage(std::ostream& out)
            "                        the palette's table: \"click 0xe54c1 50 30 alt\");\n"
            "                        --book shows a book of three chapters in the host's book panel\n"
            "                        (\"panel 0xf11040: flyout\" opens its menu) and prints its chapters\n"
-           "                        after each panel and menu line\n"
+           "                        after each panel and menu line; with --document the front document's\n"
+           "                        page items print after the --user lines their tags, adornment classes\n"
+           "                        and the placed counts of their fields\n"
            "  script WORKSPACE FILE [--data NAME=CSV]... [--document DOCUMENT]\n"
            "                        run a .lua or .js script with WORKSPACE as the workspace folder and\n"
            "                        print what it prints; --data opens the data source NAME, or makes it\n"
@@ -316,6 +319,9 @@ int main(int argc, char** argv)
             panel.fDraws.emplace_back(value.substr(0, equals), std::filesystem::absolute(value.substr(equals + 1)));
         else if (option == "--png" && job != "demo")
             pictures.fPNG = value;
+        else if (option == "--scale" && job == "dump" && std::atof(value.c_str()) > 0 &&
+                 std::atof(value.c_str()) <= 16)
+            pictures.fScale = std::atof(value.c_str());
         else if (option == "--pdf" && job != "panel")
             pictures.fPDF = value;
         else if (option == "--select" && job == "panel" && value.find('.') != std::string::npos)

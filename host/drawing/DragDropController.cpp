@@ -6,6 +6,7 @@
 #include "drawing/CDragDropTarget.h"
 #include "drawing/DataObjectIterator.h"
 #include "drawing/IDragDropController.h"
+#include "drawing/ILibraryAssetDragData.h"
 #include "drawing/IDragDropSource.h"
 #include "drawing/IFlavorHolder.h"
 #include "drawing/IPMDataObject.h"
@@ -343,6 +344,11 @@ private:
         fSource.reset();
         fTarget = nullptr;
         fItems.clear();
+        // The library a drag's page items came from is that drag's only.
+        if (InterfacePtr<ILibraryAssetDragData> library(fSourceHandler, IID_ILIBRARYASSETDRAGDATA); library) {
+            library->SetAsset(nullptr);
+            library->SetLibrary(nullptr);
+        }
         fSourceHandler = nullptr;
         fTargetHandler = nullptr;
         fDropModifiers = 0;

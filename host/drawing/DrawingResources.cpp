@@ -51,7 +51,12 @@ const PlugInResources& DrawingResources()
             {kPMDataObjectBoss, kInvalidClass, {{IID_IPMDATAOBJECT, kPMDataObjectImpl}}},
             ExchangeHandler(kTextExchangeHandlerBoss, kTextExchangeHandlerImpl),
             ExchangeHandler(kUnicodeTextExchangeHandlerBoss, kUnicodeTextExchangeHandlerImpl),
-            ExchangeHandler(kPageItemExchangeHandlerBoss, kPageItemExchangeHandlerImpl),
+            // Page items of a library drag say which library they come from.
+            {kPageItemExchangeHandlerBoss,
+             kInvalidClass,
+             {{IID_IK2SERVICEPROVIDER, kExchangeHandlerProviderImpl},
+              {IID_IDATAEXCHANGEHANDLER, kPageItemExchangeHandlerImpl},
+              {IID_ILIBRARYASSETDRAGDATA, kLibraryAssetDragDataImpl}}},
             {kLayoutViewBoss,
              kInvalidClass,
              {{IID_ILAYOUTCONTROLDATA, kLayoutControlDataImpl},

@@ -11,6 +11,7 @@
 #include "drawing/IDragDropTargetFlavorHelper.h"
 #include "drawing/ILayoutControlData.h"
 #include "drawing/ILibraryAssetDragData.h"
+#include "libraries/ILibrary.h"
 #include "drawing/IPMDataObject.h"
 #include "drawing/ITextHit.h"
 
@@ -195,9 +196,16 @@ public:
         fAsset.reset(asset);
     }
     ILibraryAsset* GetAsset() const override { return fAsset.get(); }
+    void SetLibrary(ILibrary* library) override
+    {
+        if (library) library->AddRef();
+        fLibrary.reset(library);
+    }
+    ILibrary* GetLibrary() const override { return fLibrary.get(); }
 
 private:
     InterfacePtr<ILibraryAsset> fAsset;
+    InterfacePtr<ILibrary> fLibrary;
 };
 
 class LibraryAssetDragSource : public CDragDropSource {
@@ -210,6 +218,10 @@ public:
         ILibraryAsset* asset = data ? data->GetAsset() : nullptr;
         IDataExchangeHandler* handler = controller ? controller->QueryHandler(kPageItemFlavor) : nullptr;
         if (!asset || !handler) return kFalse;
+        if (InterfacePtr<ILibraryAssetDragData> given(handler, IID_ILIBRARYASSETDRAGDATA); given) {
+            given->SetAsset(asset);
+            given->SetLibrary(data->GetLibrary());
+        }
         controller->SetSourceHandler(handler);
         IPMDataObject* item = controller->AddDragItem();
         if (!item) return kFalse;
@@ -234,6 +246,11 @@ public:
         Utils<ISnippetExport> exporter;
         IDataExchangeHandler* handler = controller ? controller->QueryHandler(kPageItemFlavor) : nullptr;
         if (items.IsEmpty() || !exporter || !handler) return kFalse;
+        // Items of the layout, not of a library.
+        if (InterfacePtr<ILibraryAssetDragData> library(handler, IID_ILIBRARYASSETDRAGDATA); library) {
+            library->SetAsset(nullptr);
+            library->SetLibrary(nullptr);
+        }
         MemoryStream snippet;
         if (exporter->ExportToStream(&snippet, items) != kSuccess) return kFalse;
         controller->SetSourceHandler(handler);

@@ -2,6 +2,7 @@
 
 #include "drawing/IDataExchangeHandler.h"
 #include "drawing/IDragDropController.h"
+#include "drawing/ILibraryAssetDragData.h"
 #include "drawing/IPMDataObject.h"
 #include "libraries/ILibrary.h"
 #include "libraries/ILibraryAssetCollection.h"
@@ -36,6 +37,11 @@ public:
             FlavorData content;
             content.fBytes = asset->GetData();
             item->SetFlavorData(kPageItemFlavor, content);
+        }
+        // The drop side asks the source handler which library the items came from.
+        if (InterfacePtr<ILibraryAssetDragData> given(handler, IID_ILIBRARYASSETDRAGDATA); given) {
+            given->SetAsset(assets.front().get());
+            given->SetLibrary(library);
         }
         controller->SetSourceHandler(handler);
         return kSuccess;

@@ -38,6 +38,7 @@
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
+#include "selection/IScrapSuite.h"
 #include "selection/ISelectionUtils.h"
 #include "tables/ITableModel.h"
 #include "text/AttributeBossList.h"
@@ -255,7 +256,11 @@ public:
         return selections ? selections->QueryActiveSuite<ITBUpdateSuite>() : nullptr;
     }
     ITextSelectionSuite* QueryTextSelectionSuite() override { return nullptr; }
-    IScrapSuite* QueryScrapSuite() override { return nullptr; }
+    IScrapSuite* QueryScrapSuite() override
+    {
+        Utils<ISelectionUtils> selections;
+        return selections ? selections->QueryActiveSuite<IScrapSuite>() : nullptr;
+    }
 
     bool16 InsertHyperlink(ITextModel* story, int32 start, int32& length, const PMString& url) override
     {

@@ -7,6 +7,7 @@
 #include "layout/LayoutIDs.h"
 #include "objectmodel/ObjectModelIDs.h"
 #include "session/SessionIDs.h"
+#include "text/TextIDs.h"
 #include "ui/UIIDs.h"
 
 namespace {
@@ -92,6 +93,19 @@ std::vector<ClassDeclaration> Classes()
           {IID_ISUPPRESSEDUI, kTBUISupressedUIImpl},
           {IID_IFILEDATA, kFileDataImpl},
           {IID_IBOOLDATA, kBoolDataImpl}}},
+        // Field and record markers drawn over the layout's text.
+        {kTBUIFieldMarkerAdornmentBoss,
+         kInvalidClass,
+         {{IID_IK2SERVICEPROVIDER, kTBUIFieldMarkerAdornmentProviderImpl},
+          {IID_IGLOBALTEXTADORNMENT, kTBUIFieldMarkerAdornmentImpl}}},
+        // The page items' adornments the document observer attaches.
+        {kTBUIFrameTagAdornmentBoss, kInvalidClass, {{IID_IADORNMENTSHAPE, kTBUIFrameTagAdornmentImpl}}},
+        {kTBUIFormattingRulesStoryAdornmentBoss,
+         kInvalidClass,
+         {{IID_IADORNMENTSHAPE, kTBUIFormattingRulesStoryAdornmentImpl}}},
+        {kTBUIFormattingRulesPageItemAdornmentBoss,
+         kInvalidClass,
+         {{IID_IADORNMENTSHAPE, kTBUIFormattingRulesPageItemAdornmentImpl}}},
     };
     classes.insert(classes.end(), frame.begin(), frame.end());
     return classes;

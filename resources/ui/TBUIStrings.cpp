@@ -412,6 +412,9 @@ const StringTable& TBUIEnglishStrings()
             {"0x53500kTBCombinedKeyPrefixCannotBeEmptyStringKey", "The key prefix cannot be empty."},
             {"0x53500kTBCombinedFieldPrefixCannotBeEmptyStringKey", "The field prefix cannot be empty."},
             {"0x53500kTBPrefixAlreadyExistsErrorStringKey", "Another data source already uses the prefix \"^1\"."},
+            // Page items dropped for population with no record to fill them.
+            {"0x53500kTBSelectedAnItemInfoKey",
+             "Select the records to populate the dropped items with in a data source panel first."},
         },
     };
     return table;

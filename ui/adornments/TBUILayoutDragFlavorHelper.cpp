@@ -1,16 +1,30 @@
 #include "TBUILayoutDragFlavorHelper.h"
 
+#include "ITBClassFactory.h"
 #include "ITBCommands.h"
 #include "ITBDebugUtils.h"
 #include "ITBField.h"
 #include "ITBFieldDefinition.h"
 #include "ITBRecord.h"
+#include "ITBPaginationOptions.h"
+#include "ITBProductGroupWrapper.h"
+#include "ITBProductStyle.h"
+#include "ITBProject.h"
+#include "ITBSnippetImportContext.h"
+#include "ITBImageSprite.h"
+#include "ITBTableController.h"
+#include "ITBTableControllerAccess.h"
 #include "ITBUITableController.h"
 #include "ITBUtils.h"
 #include "TBUIFieldReference.h"
 #include "TBUIID.h"
 #include "TBUIProductDataExchangeHandler.h"
+#include "TBError.h"
+#include "TBID.h"
+#include "TBRefCountedPtr.h"
 #include "base/IDFile.h"
+#include "base/IPMStream.h"
+#include "base/StreamUtil.h"
 #include "commands/ErrorUtils.h"
 #include "commands/ICommand.h"
 #include "database/IDataBase.h"
@@ -29,8 +43,8 @@
 #include "layout/TransformUtils.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
+#include "objectmodel/ObjectModel.h"
 #include "objectmodel/Utils.h"
-#include "user/CAlert.h"
 
 #include <algorithm>
 #include <cctype>
@@ -43,17 +57,42 @@ namespace {
 
 // The dragged field: the image preview's when the table shows one, else the field or image
 // last clicked. The cell key holds the image's field command, when it has one.
+// The field the table's first image preview shows (its selected image's reference may not
+// be known before the preview was drawn).
+void LayoutDragPreviewField(IPMUnknown* source, ITBUITableController& table, TBUIFieldReference& reference)
+{
+    table.GetImageSpriteField(reference);
+    if (reference.GetProject() && reference.GetProduct() && reference.GetField()) return;
+    InterfacePtr<ITBTableControllerAccess> access(source, IID_ITBTABLECONTROLLERACCESS);
+    InterfacePtr<ITBTableController> model(access ? access->QueryTableController() : nullptr);
+    ITBTableSprite* first = model && model->GetSprites().Length() > 0 ? model->GetSprites().GetAt(0) : nullptr;
+    if (ITBImageSprite* preview = first ? first->GetImageSprite() : nullptr) reference = preview->GetFieldReference();
+}
+
 bool LayoutDragField(IPMUnknown* source, bool previewOnly, TBUIFieldReference& reference)
 {
     InterfacePtr<ITBUITableController> table(source, IID_ITBUITABLECONTROLLER);
     if (!table) return false;
     if (table->HasImageSprites())
-        table->GetImageSpriteField(reference);
+        LayoutDragPreviewField(source, *table, reference);
     else if (previewOnly)
         return false;
     else
         table->GetClickedField(reference);
     return true;
+}
+
+// The spread's layer of the document's active layer, where dropped items go; kInvalidUID
+// when the spread is not a document's or has none.
+UID LayoutDragSpreadLayer(const UIDRef& spreadRef)
+{
+    IDataBase* db = spreadRef.GetDataBase();
+    InterfacePtr<IDocument> document(db, db ? db->GetRootUID() : kInvalidUID, IID_IDOCUMENT);
+    InterfacePtr<ISpread> spread(spreadRef, IID_ISPREAD);
+    InterfacePtr<ILayerList> layers(db, db ? db->GetRootUID() : kInvalidUID, IID_ILAYERLIST);
+    const UID docLayer = layers ? layers->GetActiveLayerUID() : kInvalidUID;
+    if (!document || !spread || !docLayer.IsValid()) return kInvalidUID;
+    return spread->GetSpreadLayerUID(docLayer);
 }
 
 bool LayoutDragIsComplete(const ITBProjectProductField& reference)
@@ -115,11 +154,7 @@ ErrorCode TBUILayoutDragFlavorHelper::DropOnLayout(IDragDropTarget* target, IPMU
     const UIDRef spread = pasteboard->GetSpreadNearestPoint(::GetUIDRef(document).GetDataBase(), where);
     InterfacePtr<ISpread> isSpread(spread, IID_ISPREAD);
     if (!isSpread) return kFailure;
-    if (IsSnippetDrop(source)) {
-        CAlert::ErrorAlert(PMString("TBUILayoutDragFlavorHelper::PlaceSnippet is not available yet",
-                                    PMString::kDontTranslateDuringCall));
-        return kFailure;
-    }
+    if (IsSnippetDrop(source)) return PlaceSnippet(source, spread, where);
     return CreateGraphicFrame(source, spread, where);
 }
 
@@ -138,14 +173,9 @@ ErrorCode TBUILayoutDragFlavorHelper::CreateGraphicFrame(IPMUnknown* source, con
                                                          const PMPoint& where)
 {
     IDataBase* db = spreadRef.GetDataBase();
-    InterfacePtr<IDocument> document(db, db ? db->GetRootUID() : kInvalidUID, IID_IDOCUMENT);
     TBUIFieldReference reference;
-    if (!document || !LayoutDragField(source, false, reference)) return kFailure;
-    InterfacePtr<ISpread> spread(spreadRef, IID_ISPREAD);
-    InterfacePtr<ILayerList> layers(db, db->GetRootUID(), IID_ILAYERLIST);
-    const UID docLayer = layers ? layers->GetActiveLayerUID() : kInvalidUID;
-    if (!spread || !docLayer.IsValid()) return kFailure;
-    const UID spreadLayer = spread->GetSpreadLayerUID(docLayer);
+    const UID spreadLayer = LayoutDragSpreadLayer(spreadRef);
+    if (!LayoutDragField(source, false, reference)) return kFailure;
     if (!spreadLayer.IsValid() || !LayoutDragIsComplete(reference)) return kFailure;
 
     // A 100 pt square centred on the drop point, in the spread's space.
@@ -193,4 +223,50 @@ ErrorCode TBUILayoutDragFlavorHelper::CreateGraphicFrame(IPMUnknown* source, con
     InterfacePtr<ICommand> fit(commands->QueryFitFrameToContentCmd(frame));
     if (!fit) return kFailure;
     return commands->ProcessCommand(fit, 0, nullptr);
+}
+
+ErrorCode TBUILayoutDragFlavorHelper::PlaceSnippet(IPMUnknown* source, const UIDRef& spreadRef, const PMPoint& where)
+{
+    IDataBase* db = spreadRef.GetDataBase();
+    TBUIFieldReference reference;
+    if (!LayoutDragSpreadLayer(spreadRef).IsValid() || !LayoutDragField(source, true, reference) ||
+        !LayoutDragIsComplete(reference))
+        return kFailure;
+    ITBProject* project = reference.GetProject();
+    ITBRecord* record = reference.GetProduct();
+    IDFile file;
+    if (!reference.GetField()->GetImagePath(project, record, file, nullptr, nullptr, nullptr)) return kFailure;
+
+    InterfacePtr<ITBSnippetImportContext> importer(
+        static_cast<ITBSnippetImportContext*>(CreateObject(kTBSnippetImportContextBoss, IID_ITBSNIPPETIMPORTCONTEXT)));
+    InterfacePtr<ITBPaginationOptions> options(project, IID_ITBPAGINATIONOPTIONS);
+    if (!importer || !options) return kFailure;
+    InterfacePtr<IPMStream> stream(StreamUtil::CreateFileStreamRead(file.GetPath()));
+    if (!stream || stream->GetStreamState() != IPMStream::kStreamStateGood) return kFailure;
+    // The snippet's middle on the drop point, as an image's would be.
+    PMPoint point = where;
+    UIDList items(db);
+    if (importer->ImportSnippetIntoPosition(stream.get(), spreadRef, &point, nullptr, items, PMRect::kCenter)
+            .GetErrorCode() != kSuccess)
+        return kFailure;
+
+    Utils<ITBClassFactory> factory;
+    if (!factory) return kFailure;
+    // The factory's wrappers come without a reference: this routine holds the tree's root.
+    const TBRefCountedPtr<ITBProductGroupWrapper> top(factory->NewTopLevelGroupWrapper(project), kTrue);
+    ITBProductGroupWrapper* product = top.get() ? factory->NewProductWrapper(project, record, 0) : nullptr;
+    // A record the model cannot wrap leaves the snippet placed as it came.
+    if (!product) return kSuccess;
+    product->SetSelected(kTrue);
+    product->SetIndexInParent(0);
+    top->Append(product);
+    InterfacePtr<ITBProductStyle> style(
+        static_cast<ITBProductStyle*>(CreateObject(kTBProductStyleBoss, IID_ITBPRODUCTSTYLE)));
+    if (!style) return kFailure;
+    if (!items.IsEmpty()) {
+        style->Initialise(items, top.get(), 0, 13, 0, 0);
+        PMString message;
+        style->PopulateAndApplyPaginationRules(&message);
+    }
+    return kSuccess;
 }

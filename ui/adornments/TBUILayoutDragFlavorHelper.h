@@ -1,7 +1,8 @@
 #pragma once
 // The layout's helper for a record's image dragged out of a panel table, the record panel or
 // the image preview ('TBIm'): dropped on a page, it becomes a new graphic frame at the drop
-// point holding the field's image, fitted and tagged, in the drop's one undoable step. The
+// point holding the field's image, fitted and tagged, or, for an image preview whose file is a
+// snippet, the snippet's items populated with the record, in the drop's one undoable step. The
 // field is read from the table the drag came from, not from the drag's data.
 
 #include "drawing/CDragDropTargetFlavorHelper.h"
@@ -28,4 +29,7 @@ private:
     static ErrorCode DropOnLayout(IDragDropTarget* target, IPMUnknown* source, const PMPoint& where);
     static bool IsSnippetDrop(IPMUnknown* source);
     static ErrorCode CreateGraphicFrame(IPMUnknown* source, const UIDRef& spread, const PMPoint& where);
+    // The image preview's snippet file placed with its middle on the drop point and
+    // populated with the preview's record.
+    static ErrorCode PlaceSnippet(IPMUnknown* source, const UIDRef& spread, const PMPoint& where);
 };

@@ -862,3 +862,13 @@ constexpr WidgetID kTBUIExternalDataSourceWidgetID{0x146cd5};
 constexpr WidgetID kTBUIExternalDataKeyPrefixWidgetID{0x146cd6};
 constexpr WidgetID kTBUIExternalDataFieldPrefixWidgetID{0x146cd7};
 constexpr WidgetID kTBUIExternalDataAutoSyncWidgetID{0x146cd9};
+// The on-page adornments: field markers over text, and the page items' frame tags and rule labels.
+constexpr ImplementationID kTBUIFieldMarkerAdornmentImpl{0x8cc32};
+constexpr ClassID kTBUIFieldMarkerAdornmentBoss{0x146e80};                  // number of our choosing
+constexpr ImplementationID kTBUIFieldMarkerAdornmentProviderImpl{0x146e81};  // number of our choosing
+constexpr ClassID kTBUIFrameTagAdornmentBoss{0x8cc52};
+constexpr ImplementationID kTBUIFrameTagAdornmentImpl{0x8cc7d};
+constexpr ClassID kTBUIFormattingRulesStoryAdornmentBoss{0x8cccf};
+constexpr ClassID kTBUIFormattingRulesPageItemAdornmentBoss{0x8ccd0};
+constexpr ImplementationID kTBUIFormattingRulesStoryAdornmentImpl{0x146c36};
+constexpr ImplementationID kTBUIFormattingRulesPageItemAdornmentImpl{0x146c37};

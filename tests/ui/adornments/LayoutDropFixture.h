@@ -1,5 +1,6 @@
 #pragma once
-// A File data source "catalogue" (TB-100 with its picture, TB-300 whose picture is missing)
+// A File data source "catalogue" (TB-100 with its picture, TB-300 whose picture is missing,
+// TB-400 whose picture is a snippet file, not written here)
 // in a panel table, and a one-page document with one text frame in front, for drags from
 // the table onto the page.
 
@@ -10,6 +11,8 @@
 #include "ITBProjectUtils.h"
 #include "ITBRecord.h"
 #include "ITBUITableController.h"
+#include "ITBTagBoundsAttrData.h"
+#include "ITBTextMarkers.h"
 #include "ImageFiles.h"
 #include "OpenPanel.h"
 #include "TBUIFieldReference.h"
@@ -30,6 +33,10 @@
 #include "layout/TransformUtils.h"
 #include "objectmodel/Boss.h"
 #include "objectmodel/InterfacePtr.h"
+#include "objectmodel/Utils.h"
+#include "base/MemoryStream.h"
+#include "snippets/ISnippetExport.h"
+#include "text/ITextModel.h"
 #include "testing/DocumentBuilder.h"
 #include "testing/DocumentDumper.h"
 #include "ui/IControlView.h"
@@ -50,7 +57,8 @@ protected:
         // TB-300 names a picture that is not there.
         ImageFiles::Write(fSandbox / "TB-100.png", ImageFiles::PNG(40, 30));
         fProject = MakeFileSource(fSandbox, "catalogue",
-                                  "SKU,Name,Picture\nTB-100,Oak Desk Lamp,TB-100.png\nTB-300,Ceramic Mug,TB-300.png\n");
+                                  "SKU,Name,Picture,Price\nTB-100,Oak Desk Lamp,TB-100.png,49.90\n"
+                                  "TB-300,Ceramic Mug,TB-300.png,8.50\nTB-400,Walnut Shelf,X.IDMS,120.00\n");
         ASSERT_TRUE(fProject.GetDataBase());
         const auto fields = fSandbox / "fields.xml";
         std::ofstream(fields) << "<tabrova major=\"17\" minor=\"0\"><fielddefinitions><field name=\"Picture\" "
@@ -104,6 +112,24 @@ protected:
             TBUIFieldReference(project, project->FindRecord(LayoutText(key)), Picture(key), LayoutText(command)));
         fHolder->SetDragFlavor(MakeFlavor("TBIm"), 0);
         return DragTo(x, y);
+    }
+    // A snippet of one text frame "Shelf: " with a specifier of the record's Name after it,
+    // made in a document of its own; the fixture's document is the front one again after.
+    std::vector<uint8> NameSnippet()
+    {
+        DocumentBuilder builder;
+        const UIDRef scratch = builder.Pages(1).TextFrame(0, PMRect(0, 0, 120, 40), "Shelf: ").Build();
+        InterfacePtr<ITextModel> story(builder.GetStory(0), IID_ITEXTMODEL);
+        if (!scratch.GetDataBase() || !story) return {};
+        const int32 end = story->TotalLength() - 1;
+        Utils<ITBTextMarkers> markers;
+        const PMString name = LayoutText("Name");
+        markers->InsertFieldMarker(story, end, ITBTagBoundsAttrData::eSpecifierStart, name);
+        markers->InsertFieldMarker(story, end + 1, ITBTagBoundsAttrData::eSpecifierEnd, name);
+        MemoryStream out;
+        const ErrorCode exported = Utils<ISnippetExport>()->ExportToStream(&out, UIDList(builder.GetFrame(0)));
+        DocumentManager::Get().SetFrontDocument(fDocument);
+        return exported == kSuccess ? out.GetBytes() : std::vector<uint8>();
     }
     // The page items of the document's spreads, the text frame first.
     UIDList Items() const

@@ -2,11 +2,41 @@
 // frame at the drop point in one undoable step, or nothing at all when the image cannot be
 // had; what else the helper leaves alone, and which names are snippets.
 
+#include "ITBTableController.h"
+#include "ITBTableControllerAccess.h"
 #include "LayoutDropFixture.h"
 #include "TBUILayoutDragFlavorHelper.h"
 
 namespace {
-class TBUILayoutDragFlavorHelperTest : public LayoutDropTest {};
+class TBUILayoutDragFlavorHelperTest : public LayoutDropTest {
+protected:
+    void WriteNameSnippet(const std::filesystem::path& file)
+    {
+        const std::vector<uint8> bytes = NameSnippet();
+        ASSERT_FALSE(bytes.empty());
+        std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                    static_cast<std::streamsize>(bytes.size()));
+    }
+    // The record's Picture shown in the table's image preview, dragged as an image.
+    IDragDropController::DragResult DragPreview(const char* key, double x, double y)
+    {
+        InterfacePtr<ITBProject> project(fProject, IID_ITBPROJECT);
+        InterfacePtr<ITBTableControllerAccess> access(fTable, IID_ITBTABLECONTROLLERACCESS);
+        InterfacePtr<ITBTableController> model(access ? access->QueryTableController() : nullptr);
+        EXPECT_EQ(fController->AddImagePreviewSprite(
+                      model.get(), TBUIFieldReference(project, project->FindRecord(LayoutText(key)), Picture(key),
+                                                      PMString())),
+                  kSuccess);
+        fHolder->SetDragFlavor(MakeFlavor("TBIm"), 0);
+        return DragTo(x, y);
+    }
+    PMRect PasteboardBounds(const UIDRef& item) const
+    {
+        InterfacePtr<IGeometry> geometry(item, IID_IGEOMETRY);
+        InterfacePtr<IPMUnknown> object(item, IID_IBOSS);
+        return geometry ? InnerToPasteboardMatrix(object).Transform(geometry->GetPathBoundingBox()) : PMRect();
+    }
+};
 }  // namespace
 
 TEST_F(TBUILayoutDragFlavorHelperTest, APictureDroppedOnThePageIsOneFittedTaggedFrameAtThePointUndoneInOneStep)
@@ -77,6 +107,43 @@ TEST_F(TBUILayoutDragFlavorHelperTest, AMissingPictureLeavesNoFrameAndOtherDrags
     EXPECT_EQ(controller->RunDrag(fTable, fTable->ViewToGlobal(PMPoint(40, 40)), "table", layout, fDropPoint, "page 1"),
               IDragDropController::DragResult::kRefused);
     EXPECT_EQ(DocumentDumper::Dump(db), before);
+}
+
+TEST_F(TBUILayoutDragFlavorHelperTest, ASnippetInTheImagePreviewIsPlacedCentredOnThePointAndPopulatedInOneStep)
+{
+    ASSERT_NO_FATAL_FAILURE(WriteNameSnippet(fSandbox / "X.IDMS"));
+    IDataBase* db = fDocument.GetDataBase();
+    const std::string before = DocumentDumper::Dump(db);
+    const int32 steps = CmdUtils::GetUndoStepCount(db);
+
+    ASSERT_EQ(DragPreview("TB-400", 300, 200), IDragDropController::DragResult::kDropped)
+        << HeadlessUser::Get().Dump();
+    const UIDList items = Items();
+    ASSERT_EQ(items.Length(), 2) << DocumentDumper::Dump(db);
+    const PMRect bounds = PasteboardBounds(items.GetRef(1));
+    EXPECT_NEAR(ToDouble(bounds.Width()), 120, 0.01) << "the snippet's frame, not a 100 pt image frame";
+    EXPECT_NEAR(ToDouble((bounds.Left() + bounds.Right()) / 2), ToDouble(fDropPoint.X()), 0.01);
+    EXPECT_NEAR(ToDouble((bounds.Top() + bounds.Bottom()) / 2), ToDouble(fDropPoint.Y()), 0.01);
+    const std::string dump = DocumentDumper::Dump(db);
+    EXPECT_NE(dump.find("Shelf: "), std::string::npos) << dump;
+    EXPECT_NE(dump.find("Walnut Shelf"), std::string::npos) << "populated with the record\n" << dump;
+    EXPECT_EQ(CmdUtils::GetUndoStepCount(db), steps + 1) << "placing and populating are one step";
+
+    ASSERT_EQ(CmdUtils::Undo(db), kSuccess);
+    EXPECT_EQ(DocumentDumper::Dump(db), before);
+}
+
+TEST_F(TBUILayoutDragFlavorHelperTest, ASnippetThatCannotBeReadLeavesThePageAsItWas)
+{
+    // Not a snippet's bytes under a snippet's name.
+    std::ofstream(fSandbox / "X.IDMS") << "not a snippet";
+    IDataBase* db = fDocument.GetDataBase();
+    const std::string before = DocumentDumper::Dump(db);
+    const int32 steps = CmdUtils::GetUndoStepCount(db);
+    EXPECT_EQ(DragPreview("TB-400", 300, 200), IDragDropController::DragResult::kDropFailed);
+    EXPECT_EQ(DocumentDumper::Dump(db), before);
+    EXPECT_EQ(CmdUtils::GetUndoStepCount(db), steps);
+    EXPECT_EQ(HeadlessUser::Get().Dump().find("not available"), std::string::npos) << HeadlessUser::Get().Dump();
 }
 
 TEST(TBUILayoutDragFlavorHelperNames, TheExtensionDecidesWhetherAFileIsASnippetInAnyCase)

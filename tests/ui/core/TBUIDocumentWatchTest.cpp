@@ -14,6 +14,7 @@
 #include "ITBTableController.h"
 #include "TBID.h"
 #include "TBUIID.h"
+#include "commands/CommandsIDs.h"
 #include "UIHostTest.h"
 #include "base/IDFile.h"
 #include "commands/CmdUtils.h"
@@ -36,7 +37,7 @@ bool IsWatched(const UIDRef& document)
 {
     InterfacePtr<IObserver> observer(document, IID_ITBUIDOCOBSERVER);
     InterfacePtr<ISubject> subject(document, IID_ISUBJECT);
-    return observer && subject && subject->IsAttached(observer, IID_IHIERARCHY_PROTOCOL, IID_ITBUIDOCOBSERVER);
+    return observer && subject && subject->IsAttached(observer, IID_ICOMMANDMGR, IID_ITBUIDOCOBSERVER);
 }
 
 UIDRef NewDocument()
