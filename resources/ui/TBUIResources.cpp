@@ -34,6 +34,8 @@ std::vector<ClassDeclaration> Classes()
     for (ClassDeclaration& panel : TBUIFormattingRulesPanelClasses()) classes.push_back(std::move(panel));
     for (ClassDeclaration& menu : TBUIRecordPanelMenuClasses()) classes.push_back(std::move(menu));
     for (ClassDeclaration& dialog : TBUIFactoryDialogClasses()) classes.push_back(std::move(dialog));
+    for (ClassDeclaration& dialog : TBUIExternalDataDialogClasses()) classes.push_back(std::move(dialog));
+    for (ClassDeclaration& dialog : TBUITinyInformationDialogClasses()) classes.push_back(std::move(dialog));
     std::vector<ClassDeclaration> frame = {
         // The main action component: the panels submenu's fixed entries.
         {kTBUIActionComponentBoss, kInvalidClass, {{IID_IACTIONCOMPONENT, kTBUIActionComponentImpl},
@@ -96,8 +98,8 @@ std::vector<ClassDeclaration> Classes()
 std::vector<AddInDeclaration> AddIns()
 {
     return {
-        // Combined data sources are set up without asking anything.
-        {kTBCombinedProjectBoss, {{IID_ITBUIDATAPROVIDER, kTBUICombinedDataProviderImpl}}},
+        // Combined data sources are set up and edited in the combined data source dialog.
+        {kTBCombinedProjectBoss, {{IID_ITBUIDATAPROVIDER, kTBUIExternalDataProviderUIImpl}}},
         {kSessionBoss,
          {{IID_ITBUIDRAGDROPOBSERVER, kTBUIDragDropObserverImpl},
           {IID_ITBUIDOCUMENTLISTOBSERVER, kTBUIDocumentListObserverImpl},
@@ -150,6 +152,8 @@ std::vector<ViewResource> Views()
     for (ViewResource& panel : TBUIRecordPanelViews()) views.push_back(std::move(panel));
     for (ViewResource& dialog : TBUIFactoryDialogViews()) views.push_back(std::move(dialog));
     for (ViewResource& panel : TBUIFormattingRulesPanelViews()) views.push_back(std::move(panel));
+    for (ViewResource& dialog : TBUIExternalDataDialogViews()) views.push_back(std::move(dialog));
+    for (ViewResource& dialog : TBUITinyInformationDialogViews()) views.push_back(std::move(dialog));
     return views;
 }
 

@@ -55,6 +55,10 @@ std::vector<ViewResource> TBUIFieldTypeDialogsViews();
 // The dialog service's dialogs not built yet, the merged document dialog and the rule editor.
 std::vector<ClassDeclaration> TBUIServiceDialogClasses();
 std::vector<ViewResource> TBUIServiceDialogViews();
+std::vector<ClassDeclaration> TBUIExternalDataDialogClasses();
+std::vector<ViewResource> TBUIExternalDataDialogViews();
+std::vector<ClassDeclaration> TBUITinyInformationDialogClasses();
+std::vector<ViewResource> TBUITinyInformationDialogViews();
 // The general dialogs the dialog service opens by resource: classes and views.
 std::vector<ClassDeclaration> TBUIGeneralDialogsClasses();
 std::vector<ViewResource> TBUIGeneralDialogsViews();

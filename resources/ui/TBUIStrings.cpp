@@ -361,6 +361,13 @@ const StringTable& TBUIEnglishStrings()
             {"0x53500kTBCopyStringKey", "Copy"},
             {"0x53500kTBUIDelCFieldConfirmKey", "Delete the custom field \"~1\"?"},
             {"0x53500kTBRightClickAddCustomFieldFailedKey", "The custom field \"~1\" could not be added."},
+            // The combined data source dialog.
+            {"0x53500kTBCombinedDataSourceDefaultNameStringKey", "Combined Data Source"},
+            {"0x53500kTBCombinedDataSourceNoNameSpecifiedStringKey", "Enter a name for the combined data source."},
+            {"0x53500kTBCombinedDataSourceNoDataSourceFieldNameStringKey",
+             "Enter the name of the field that tells which data source a record comes from."},
+            {"0x53500kTBCombinedDataSourceNoDataDefinedStringKey",
+             "Join at least one data source in the relationships before confirming."},
         },
     };
     return table;

@@ -3,11 +3,9 @@
 // prefix or field prefix (as stored) of the member under the pointer; nothing over the
 // header row, the synchronisation column or a column boundary.
 
+#include "TBUIID.h"
 #include "objectmodel/CPMUnknown.h"
-#include "objectmodel/IDs.h"
 #include "ui/ITip.h"
-
-constexpr ImplementationID kTBUIExternalDataPanelToolTipImpl{0x146cd3};
 
 class TBUIExternalDataPanelToolTip : public CPMUnknown<ITip> {
 public:

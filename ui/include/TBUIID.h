@@ -60,8 +60,7 @@ constexpr RsrcID kTBUIScopeExpandedIconRsrcID{20171};
 constexpr RsrcID kTBUIScopeIconRsrcID{20172};
 
 // Implementations.
-constexpr ImplementationID kTBUICombinedDataProviderImpl{
-    0x191653};  // ITBUIDataProvider of combined data sources (number of our choosing)
+constexpr ImplementationID kTBUIExternalDataProviderUIImpl{0x146cdf};  // ITBUIDataProvider of combined data sources
 constexpr ImplementationID kTBUIStartupShutdownServiceImpl{0x8cc1c};
 constexpr ImplementationID kTBUIStartupShutdownServiceProviderImpl{0x8cc1b};
 constexpr ImplementationID kTBUIDocumentListObserverImpl{0x8cc8d};
@@ -522,13 +521,12 @@ constexpr ImplementationID kTBUIFormattingRuleSelDlgDataImpl{0x146c92};
 constexpr ImplementationID kTBUIFormattingRuleSelDlgCreatorImpl{0x146c95};
 constexpr ImplementationID kTBUIFormattingRulePanelsProviderImpl{0x146c96};
 constexpr ImplementationID kTBUIFormattingRuleGeneralPanelCreatorImpl{0x146f6d};
-// The external data dialog's values, and the placeholders of the external data and XSL table
-// dialogs with the data the dialog service hands them.
+// The external data dialogs' values, and the placeholder of the XSL table dialog with the data
+// the dialog service hands it.
 constexpr PMIID IID_ITBUIDIALOG{0x146cce};
 constexpr ImplementationID kTBUIDialogImpl{0x146f6e};  // the framework's base, values only
 constexpr ImplementationID kTBUIDialogControllerImpl{0x146ce7};
 constexpr ImplementationID kTBUIDialogObserverImpl{0x146ce6};
-constexpr ClassID kTBUIExternalDataPlaceholderBoss{0x146f6b};  // number of our choosing
 constexpr ClassID kTBUIXSLTablePlaceholderBoss{0x146f6c};      // number of our choosing
 constexpr RsrcID kTBUIXSLTableDialogRsrcID{404};
 constexpr RsrcID kTBUIExternalDataDialogRsrcID{524};
@@ -704,3 +702,32 @@ constexpr ImplementationID kTBUIFormattingRulesWidgetTableRowRendererImpl{0x146c
 // The Lua menu actions the panel menu's component hands its requests on to (numbers of our choosing).
 constexpr PMIID IID_ITBUILUAACTIONS{0x146c3e};
 constexpr ImplementationID kTBUILuaActionsImpl{0x146ed0};
+// The combined data source dialog (resource 524): its dialog object, its boss and the bosses of
+// its two tables (class numbers of our choosing), and its widgets.
+constexpr ImplementationID kTBUIExternalDataDialogImpl{0x146ccd};
+constexpr ImplementationID kTBUIExternalDataPanelToolTipImpl{0x146cd3};
+constexpr ClassID kTBUIExternalDataDialogBoss{0x146f6f};
+constexpr ClassID kTBUICombinedDataSourcesTableBoss{0x146f70};
+constexpr ClassID kTBUICombinedRelationshipsTableBoss{0x146f71};
+constexpr WidgetID kTBUICombinedDataSourceNameWidgetID{0x8cc97};
+constexpr WidgetID kTBUICombinedDataSourceFieldNameWidgetID{0xe5485};
+constexpr WidgetID kTBUICombinedDataSourcesTableWidgetID{0xa42af};
+constexpr WidgetID kTBUICombinedDataSourcesScrollBarWidgetID{0xa42b0};
+constexpr WidgetID kTBUICombinedRelationshipsTableWidgetID{0xa42ad};
+constexpr WidgetID kTBUICombinedRelationshipsScrollBarWidgetID{0xa42ae};
+constexpr WidgetID kTBUIAddButtonWidgetID{0x8cca7};
+constexpr WidgetID kTBUIEditButtonWidgetID{0x8ccda};
+constexpr WidgetID kTBUIDeleteButtonWidgetID{0x8cc3f};
+constexpr WidgetID kTBUIAddRelationshipButtonWidgetID{0x146ca4};
+constexpr WidgetID kTBUIEditRelationshipButtonWidgetID{0xe54a2};
+constexpr WidgetID kTBUIDeleteRelationshipButtonWidgetID{0xa4260};
+// The short information dialog of one data source (resource 346, boss number of our choosing).
+constexpr ImplementationID kTBUITinyInformationDialogControllerImpl{0x8cce1};
+constexpr ImplementationID kTBUITinyInformationDialogObserverImpl{0x8cce0};
+constexpr ClassID kTBUITinyInformationDialogBoss{0x146f72};
+constexpr WidgetID kTBUITinyInfoNameWidgetID{0x8cc64};
+constexpr WidgetID kTBUITinyInfoSpecifierWidgetID{0x8cc65};
+constexpr WidgetID kTBUITinyInfoRecordCountWidgetID{0x8cc6b};
+constexpr WidgetID kTBUITinyInfoEditButtonWidgetID{0x8cc76};
+constexpr WidgetID kTBUITinyInfoDeleteButtonWidgetID{0x8cc7d};
+constexpr WidgetID kTBUITinyInfoPackageButtonWidgetID{0x146c69};
