@@ -104,7 +104,8 @@ std::string IconName(PluginID plugin, RsrcID id)
 
 bool IsBlankHostPlugIn(PluginID plugin)
 {
-    return plugin == kHostIconsPluginA || plugin == kHostIconsPluginB || plugin == kHostIconsPluginC;
+    return plugin == kHostIconsPluginA || plugin == kHostIconsPluginB || plugin == kHostIconsPluginC ||
+           plugin == kHostIconsPluginD || plugin == kHostIconsPluginE;
 }
 
 }  // namespace

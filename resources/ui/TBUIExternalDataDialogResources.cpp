@@ -1,4 +1,5 @@
-// The combined data source dialog (524): its boss, its two tables and its layout.
+// The combined data source dialog (524): its boss and its layout (the tables' bosses are
+// TBUIExternalDataResources.cpp's).
 
 #include "TBID.h"
 #include "TBUIID.h"
@@ -17,9 +18,6 @@ std::vector<ClassDeclaration> TBUIExternalDataDialogClasses()
           {IID_IOBSERVER, kTBUIDialogObserverImpl},
           {IID_ITBUIDIALOG, kTBUIExternalDataDialogImpl},
           {IID_ITBUIUTILS, kTBUIUtilsImpl}}},
-        // Each table keeps its own rows; the member table tells the full texts in its tip.
-        {kTBUICombinedDataSourcesTableBoss, kTBUIDialogTableWidgetBoss, {{IID_ITIP, kTBUIExternalDataPanelToolTipImpl}}},
-        {kTBUICombinedRelationshipsTableBoss, kTBUIDialogTableWidgetBoss, {}},
     };
 }
 
@@ -39,14 +37,14 @@ std::vector<ViewResource> TBUIExternalDataDialogViews()
         LayoutUntranslatedWidget(kStaticTextWidgetBoss, 0, 10, 40, 150, 60, "Data source field:"),
         LayoutWidget(kEditBoxWidgetBoss, kTBUICombinedDataSourceFieldNameWidgetID.Get(), 160, 40, 500, 60),
         LayoutUntranslatedWidget(kStaticTextWidgetBoss, 0, 10, 75, 300, 95, "Data sources:"),
-        LayoutWidget(kTBUICombinedDataSourcesTableBoss, kTBUICombinedDataSourcesTableWidgetID.Get(), 10, 100, 584,
+        LayoutWidget(kTBUICombinedDataSourcesTableWidgetBoss, kTBUICombinedDataSourcesTableWidgetID.Get(), 10, 100, 584,
                      260),
         LayoutWidget(kVScrollBarWidgetBoss, kTBUICombinedDataSourcesScrollBarWidgetID.Get(), 584, 100, 600, 260),
         button(kTBUIAddButtonWidgetID, 10, 268, "Add..."),
         button(kTBUIEditButtonWidgetID, 110, 268, "Edit..."),
         button(kTBUIDeleteButtonWidgetID, 210, 268, "Delete"),
         LayoutUntranslatedWidget(kStaticTextWidgetBoss, 0, 10, 300, 300, 320, "Relationships:"),
-        LayoutWidget(kTBUICombinedRelationshipsTableBoss, kTBUICombinedRelationshipsTableWidgetID.Get(), 10, 325,
+        LayoutWidget(kTBUICombinedRelationshipsTableWidgetBoss, kTBUICombinedRelationshipsTableWidgetID.Get(), 10, 325,
                      584, 485),
         LayoutWidget(kVScrollBarWidgetBoss, kTBUICombinedRelationshipsScrollBarWidgetID.Get(), 584, 325, 600, 485),
         button(kTBUIAddRelationshipButtonWidgetID, 10, 493, "Join"),

@@ -36,6 +36,7 @@ std::vector<ClassDeclaration> Classes()
     for (ClassDeclaration& dialog : TBUIFactoryDialogClasses()) classes.push_back(std::move(dialog));
     for (ClassDeclaration& dialog : TBUIExternalDataDialogClasses()) classes.push_back(std::move(dialog));
     for (ClassDeclaration& dialog : TBUITinyInformationDialogClasses()) classes.push_back(std::move(dialog));
+    for (ClassDeclaration& table : TBUIExternalDataClasses()) classes.push_back(std::move(table));
     std::vector<ClassDeclaration> frame = {
         // The main action component: the panels submenu's fixed entries.
         {kTBUIActionComponentBoss, kInvalidClass, {{IID_IACTIONCOMPONENT, kTBUIActionComponentImpl},
@@ -154,6 +155,7 @@ std::vector<ViewResource> Views()
     for (ViewResource& panel : TBUIFormattingRulesPanelViews()) views.push_back(std::move(panel));
     for (ViewResource& dialog : TBUIExternalDataDialogViews()) views.push_back(std::move(dialog));
     for (ViewResource& dialog : TBUITinyInformationDialogViews()) views.push_back(std::move(dialog));
+    for (ViewResource& dialog : TBUIExternalDataViews()) views.push_back(std::move(dialog));
     return views;
 }
 

@@ -89,3 +89,6 @@ std::vector<ViewResource> TBUIFormattingRulesPanelViews();
 std::vector<ClassDeclaration> TBUIRecordPanelMenuClasses();
 std::vector<ActionResource> TBUIRecordPanelMenuActions();
 std::vector<MenuItemResource> TBUIRecordPanelMenuItems();
+// The combined data source dialog's tables and the data source edit dialog: classes and views.
+std::vector<ClassDeclaration> TBUIExternalDataClasses();
+std::vector<ViewResource> TBUIExternalDataViews();

@@ -368,6 +368,15 @@ const StringTable& TBUIEnglishStrings()
              "Enter the name of the field that tells which data source a record comes from."},
             {"0x53500kTBCombinedDataSourceNoDataDefinedStringKey",
              "Join at least one data source in the relationships before confirming."},
+            // The combined data source dialog's data sources table.
+            {"0x53500kTBTabularDatasourceKey", "Data Source"},
+            {"0x53500kTBKeyPrefixTitleKey", "Key Prefix"},
+            {"0x53500kTBFieldPrefixTitleKey", "Field Prefix"},
+            // The data source edit dialog.
+            {"0x53500kTBCombinedNoDataSourceChosenStringKey", "Choose the data source to add."},
+            {"0x53500kTBCombinedKeyPrefixCannotBeEmptyStringKey", "The key prefix cannot be empty."},
+            {"0x53500kTBCombinedFieldPrefixCannotBeEmptyStringKey", "The field prefix cannot be empty."},
+            {"0x53500kTBPrefixAlreadyExistsErrorStringKey", "Another data source already uses the prefix \"^1\"."},
         },
     };
     return table;

@@ -702,15 +702,21 @@ constexpr ImplementationID kTBUIFormattingRulesWidgetTableRowRendererImpl{0x146c
 // The Lua menu actions the panel menu's component hands its requests on to (numbers of our choosing).
 constexpr PMIID IID_ITBUILUAACTIONS{0x146c3e};
 constexpr ImplementationID kTBUILuaActionsImpl{0x146ed0};
-// The combined data source dialog (resource 524): its dialog object, its boss and the bosses of
-// its two tables (class numbers of our choosing), and its widgets.
+// The combined data source dialog (resource 524): its dialog object, its boss (number of our
+// choosing) and its widgets.
 constexpr ImplementationID kTBUIExternalDataDialogImpl{0x146ccd};
-constexpr ImplementationID kTBUIExternalDataPanelToolTipImpl{0x146cd3};
 constexpr ClassID kTBUIExternalDataDialogBoss{0x146f6f};
-constexpr ClassID kTBUICombinedDataSourcesTableBoss{0x146f70};
-constexpr ClassID kTBUICombinedRelationshipsTableBoss{0x146f71};
 constexpr WidgetID kTBUICombinedDataSourceNameWidgetID{0x8cc97};
 constexpr WidgetID kTBUICombinedDataSourceFieldNameWidgetID{0xe5485};
+// The combined data source dialog's tables: the data sources table's renderer and tip, the
+// relationships table's renderer and event handler, with the bosses that carry them
+// (numbers of our choosing), the tables' widgets and what their clicks tell.
+constexpr ImplementationID kTBUIExternalDataPanelTableRowRendererImpl{0x146cd0};
+constexpr ImplementationID kTBUIExternalDataPanelToolTipImpl{0x146cd3};
+constexpr ImplementationID kTBUIRelationshipPanelTableRowRendererImpl{0x146cd4};
+constexpr ImplementationID kTBUIRelationshipPanelTableEventHanderImpl{0x146cd5};
+constexpr ClassID kTBUICombinedDataSourcesTableWidgetBoss{0x146f9a};  // number of our choosing
+constexpr ClassID kTBUICombinedRelationshipsTableWidgetBoss{0x146f9b};  // number of our choosing
 constexpr WidgetID kTBUICombinedDataSourcesTableWidgetID{0xa42af};
 constexpr WidgetID kTBUICombinedDataSourcesScrollBarWidgetID{0xa42b0};
 constexpr WidgetID kTBUICombinedRelationshipsTableWidgetID{0xa42ad};
@@ -721,6 +727,17 @@ constexpr WidgetID kTBUIDeleteButtonWidgetID{0x8cc3f};
 constexpr WidgetID kTBUIAddRelationshipButtonWidgetID{0x146ca4};
 constexpr WidgetID kTBUIEditRelationshipButtonWidgetID{0xe54a2};
 constexpr WidgetID kTBUIDeleteRelationshipButtonWidgetID{0xa4260};
+constexpr MessageID kTBUIExternalDataTableClickMessage{0x8cc71};        // on IID_ITBUITABLECLICK
+constexpr MessageID kTBUIExternalDataTableDoubleClickMessage{0x8cc72};  // on IID_ITBUITABLECLICK
+// The data source edit dialog of the combined data source dialog: its object, boss (number
+// of our choosing), resource and widgets.
+constexpr ImplementationID kTBUIExternalDataEditDialogImpl{0x146cd1};
+constexpr ClassID kTBUIExternalDataEditDialogBoss{0x146f9c};  // number of our choosing
+constexpr RsrcID kTBUIExternalDataEditDialogRsrcID{526};
+constexpr WidgetID kTBUIExternalDataSourceWidgetID{0x146cd5};
+constexpr WidgetID kTBUIExternalDataKeyPrefixWidgetID{0x146cd6};
+constexpr WidgetID kTBUIExternalDataFieldPrefixWidgetID{0x146cd7};
+constexpr WidgetID kTBUIExternalDataAutoSyncWidgetID{0x146cd9};
 // The short information dialog of one data source (resource 346, boss number of our choosing).
 constexpr ImplementationID kTBUITinyInformationDialogControllerImpl{0x8cce1};
 constexpr ImplementationID kTBUITinyInformationDialogObserverImpl{0x8cce0};

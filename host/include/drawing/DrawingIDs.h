@@ -83,3 +83,5 @@ constexpr ImplementationID kPDFExportStyleListImpl{0x2F7205};
 constexpr PluginID kHostIconsPluginA{0x16401};
 constexpr PluginID kHostIconsPluginB{0x2101};
 constexpr PluginID kHostIconsPluginC{0x8c01};  // the item icon (400) of browsers' rows
+constexpr PluginID kHostIconsPluginD{0x10101};  // the synchronisation column's icon (1517) of member tables
+constexpr PluginID kHostIconsPluginE{0x20601};  // the field prefix column's icon (120) of member tables

@@ -1,22 +1,32 @@
 // The combined data source dialog's data sources table: its rows read from and written to
-// the model's members, and the tool tip over a table of them.
+// the model's members, their drawing, and the tool tip over a table of them.
 
 #include "ITBExternalDataManager.h"
 #include "ITBTableController.h"
+#include "ITBUIInterfaceColors.h"
+#include "ITBUITableRenderer.h"
 #include "TBID.h"
 #include "TBUIExternalDataPanelTableRow.h"
 #include "TBUIExternalDataPanelToolTip.h"
 #include "TBUIID.h"
 #include "TestPlugIns.h"
 #include "UIHostTest.h"
+#include "drawing/DrawingUtils.h"
+#include "drawing/IDisplayList.h"
+#include "drawing/IGraphicsPort.h"
+#include "drawing/IInterfaceColors.h"
+#include "drawing/IViewPort.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/ObjectModel.h"
+#include "session/ISession.h"
+#include "ui/AGMGraphicsContext.h"
 #include "ui/IControlView.h"
 #include "ui/IPanelControlData.h"
 #include "ui/ITip.h"
 #include "ui/UIIDs.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -29,7 +39,6 @@ InterfaceFactory*& MemberTableTestFactories()
 }
 
 constexpr PluginID kMemberTableTestPluginID{0x79d00};
-constexpr ClassID kMemberTableTestBoss{0x79d10};
 constexpr RsrcID kMemberTableTestRsrc{610};
 constexpr WidgetID kMemberTableTestTableID{0x79d02};
 
@@ -39,11 +48,10 @@ const PlugInResources& MemberTableTestResources()
         PlugInResources r;
         r.fPluginID = kMemberTableTestPluginID;
         r.fName = "member table test";
-        r.fClasses = {{kMemberTableTestBoss, kTBUIDialogTableWidgetBoss, {{IID_ITIP, kTBUIExternalDataPanelToolTipImpl}}}};
         ViewWidget dialog{.fClass = kDialogBoss, .fID = WidgetID(0x79d01), .fFrame = {0, 0, 556, 216},
                           .fText = "Members"};
         dialog.fChildren = {
-            {.fClass = kMemberTableTestBoss, .fID = kMemberTableTestTableID, .fFrame = {0, 0, 540, 200}},
+            {.fClass = kTBUICombinedDataSourcesTableWidgetBoss, .fID = kMemberTableTestTableID, .fFrame = {0, 0, 540, 200}},
             {.fClass = kVScrollBarWidgetBoss, .fID = WidgetID(0x79d03), .fFrame = {540, 0, 556, 200}},
             {.fClass = kHScrollBarWidgetBoss, .fID = WidgetID(0x79d04), .fFrame = {0, 200, 540, 216}},
         };
@@ -76,6 +84,78 @@ protected:
         static MemberTableTestPlugIn plugIn;
         return {&plugIn};
     }
+
+    void OpenTable()
+    {
+        fDialog = OpenModelessDialog(kMemberTableTestPluginID, kMemberTableTestRsrc);
+        ASSERT_TRUE(fDialog);
+        InterfacePtr<IPanelControlData> panel(fDialog->GetDialogPanel(), IID_IPANELCONTROLDATA);
+        fTable = panel->FindWidget(kMemberTableTestTableID);
+        fModel = InterfacePtr<ITBTableController>(fTable, IID_ITBTABLECONTROLLER);
+        ASSERT_TRUE(fModel);
+        fModel->Create(4, 0);
+        for (int32 column = 0; column < 4; ++column) fModel->SetColumn(PMString(), column == 3 ? 50 : 140, column);
+    }
+    void TearDown() override
+    {
+        if (fDialog) fDialog->Close();
+        UIHostTest::TearDown();
+    }
+
+    // The drawing of one row in the rectangle from (x, y), 540 wide and 20 high.
+    std::vector<std::string> Draw(TBTableRow* row, double x, double y) const
+    {
+        InterfacePtr<ITBUITableRenderer> renderer(fTable, IID_ITBUITABLERENDERER);
+        EXPECT_TRUE(renderer);
+        if (!renderer) return {};
+        InterfacePtr<IGraphicsPort> port(DrawingUtils::NewRecordingPort());
+        InterfacePtr<IViewPort> viewPort(port, IID_IVIEWPORT);
+        AGMGraphicsContext context(viewPort, fTable, nullptr);
+        PMRect rect(x, y, x + 540, y + 20);
+        renderer->DrawRow(row, fModel, 0, 0, 0, &rect, port, &context, nullptr);
+        InterfacePtr<IDisplayList> list(port, IID_IDISPLAYLIST);
+        return list->GetCalls();
+    }
+
+    static std::string Palette(int32 entry)
+    {
+        InterfacePtr<ITBUIInterfaceColors> palette(GetExecutionContextSession(), IID_ITBUIINTERFACECOLORS);
+        const RealAGMColor& colour = palette->GetColor(entry);
+        return "rgb " + DisplayListNumber(ToDouble(colour.red)) + " " + DisplayListNumber(ToDouble(colour.green)) +
+               " " + DisplayListNumber(ToDouble(colour.blue));
+    }
+    static std::string InterfaceColour(int32 id)
+    {
+        InterfacePtr<IInterfaceColors> colours(GetExecutionContextSession(), IID_IINTERFACECOLORS);
+        RealAGMColor colour;
+        colours->GetRealAGMColor(id, colour);
+        return "rgb " + DisplayListNumber(ToDouble(colour.red)) + " " + DisplayListNumber(ToDouble(colour.green)) +
+               " " + DisplayListNumber(ToDouble(colour.blue));
+    }
+    // The first line that starts with `start`, or "(none)".
+    static std::string Starting(const std::vector<std::string>& lines, const std::string& start)
+    {
+        for (const std::string& line : lines)
+            if (line.rfind(start, 0) == 0) return line;
+        return "(none)";
+    }
+    static bool Has(const std::vector<std::string>& lines, const std::string& line)
+    {
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    }
+    // The colour set last before the first line that is `line`.
+    static std::string ColourBefore(const std::vector<std::string>& lines, const std::string& line)
+    {
+        const auto at = std::find(lines.begin(), lines.end(), line);
+        if (at == lines.end()) return "no " + line;
+        for (auto each = at; each != lines.begin();)
+            if ((--each)->rfind("rgb ", 0) == 0) return *each;
+        return "no colour";
+    }
+
+    IDialog* fDialog = nullptr;
+    IControlView* fTable = nullptr;
+    InterfacePtr<ITBTableController> fModel;
 };
 
 TEST_F(TBUIMemberTableTest, RowsReadAndWriteTheMembersPrefixesButNeverTheAccessibleFlag)
@@ -117,15 +197,10 @@ TEST_F(TBUIMemberTableTest, RowsReadAndWriteTheMembersPrefixesButNeverTheAccessi
 
 TEST_F(TBUIMemberTableTest, TheTipShowsTheStoredTextOfTheCellUnderThePointerAtTheTablesRowHeight)
 {
-    IDialog* dialog = OpenModelessDialog(kMemberTableTestPluginID, kMemberTableTestRsrc);
-    ASSERT_TRUE(dialog);
-    InterfacePtr<IPanelControlData> panel(dialog->GetDialogPanel(), IID_IPANELCONTROLDATA);
-    IControlView* view = panel->FindWidget(kMemberTableTestTableID);
-    InterfacePtr<ITBTableController> model(view, IID_ITBTABLECONTROLLER);
-    InterfacePtr<ITip> tip(view, IID_ITIP);
-    ASSERT_TRUE(model && tip);
-    model->Create(4, 0);
-    for (int32 column = 0; column < 4; ++column) model->SetColumn(PMString(), column == 3 ? 50 : 140, column);
+    OpenTable();
+    InterfacePtr<ITBTableController>& model = fModel;
+    InterfacePtr<ITip> tip(fTable, IID_ITIP);
+    ASSERT_TRUE(tip);
     auto* header = new TBUIExternalDataPanelTableRow();
     header->SetHeaderRow(kTrue);
     header->SetName(PMString("never shown"));
@@ -154,5 +229,71 @@ TEST_F(TBUIMemberTableTest, TheTipShowsTheStoredTextOfTheCellUnderThePointerAtTh
         EXPECT_EQ(tip->GetTipText(PMPoint(c.x, c.y)).GetUTF8String(), c.tip)
             << c.height << " at " << c.x << "," << c.y;
     }
-    dialog->Close();
+}
+
+TEST_F(TBUIMemberTableTest, TheHeaderRowShowsTheColumnsIconsAndTitlesAndIsNeverHighlighted)
+{
+    OpenTable();
+    auto* header = new TBUIExternalDataPanelTableRow();
+    header->SetHeaderRow(kTrue);
+    header->SetSelected(kTrue);
+    fModel->Append(header);
+    // Drawn at (4, 20): the anchor is trunc(4 + 2) + 3 = 9, the baseline 20 + 20 - 6 = 34.
+    const auto lines = Draw(header, 4, 20);
+    EXPECT_EQ(Starting(lines, "icon 0x8cc00 20160 "), "icon 0x8cc00 20160 16x16 at 14 22");
+    EXPECT_TRUE(Has(lines, "text 35 34 \"Data Source\""));
+    EXPECT_EQ(Starting(lines, "icon 0x8cc00 20151 "), "icon 0x8cc00 20151 16x16 at 224 23");
+    EXPECT_TRUE(Has(lines, "text 245 34 \"Key Prefix\""));
+    EXPECT_EQ(Starting(lines, "icon 0x20601 120 "), "icon 0x20601 120 16x16 at 364 23");
+    EXPECT_TRUE(Has(lines, "text 385 34 \"Field Prefix\""));
+    EXPECT_EQ(Starting(lines, "icon 0x10101 1517 "), "icon 0x10101 1517 16x16 at 511 23");
+    EXPECT_EQ(ColourBefore(lines, "fillrect 4 20.5 540 19.5"), Palette(10));
+    EXPECT_FALSE(Has(lines, "fillrect 4 20 540 20")) << "selected, but not highlighted";
+    EXPECT_EQ(ColourBefore(lines, "text 35 34 \"Data Source\""), InterfaceColour(12));
+    // The bottom line and the four column lines close every row.
+    for (const char* edge : {"M 4.5 39.5", "L 544.5 39.5", "M 214.5 39.5", "L 214.5 20", "M 354.5 39.5",
+                             "M 494.5 39.5", "M 544.5 39.5", "L 544.5 20"})
+        EXPECT_TRUE(Has(lines, edge)) << edge;
+}
+
+TEST_F(TBUIMemberTableTest, MembersShowTheirNameWarningPrefixesAsTypedAndSynchronisation)
+{
+    OpenTable();
+    auto* missing = MemberRow("Catalogue", "Sup.", "S.");
+    missing->SetValidationError(0x535F3);
+    missing->SetSynchronizeAutomatically(kTrue);
+    fModel->Append(missing);
+    auto* other = MemberRow("Specs", "NoDot", "a.b.");
+    other->SetValidationError(1);
+    fModel->Append(other);
+
+    auto lines = Draw(missing, 0, 0);
+    // Anchor trunc(0 + 2) + 3 = 5, baseline 14.
+    EXPECT_EQ(Starting(lines, "icon 0x8cc00 20141 "), "icon 0x8cc00 20141 16x16 at 10 2");
+    EXPECT_TRUE(Has(lines, "text 31 14 \"Catalogue\"")) << "26 points right of the anchor, after the warning";
+    EXPECT_TRUE(Has(lines, "text 215 14 \"Sup\"")) << "the key prefix without its dot";
+    EXPECT_TRUE(Has(lines, "text 355 14 \"S\""));
+    EXPECT_EQ(ColourBefore(lines, "text 31 14 \"Catalogue\""), InterfaceColour(55));
+    EXPECT_EQ(ColourBefore(lines, "fillrect 0 0.5 540 19.5"), Palette(0));
+    // The disc and its tick are drawn in the port's smooth mode, which is then put back.
+    const auto smooth = std::find(lines.begin(), lines.end(), "mode 2");
+    ASSERT_NE(smooth, lines.end());
+    const auto disc = std::find(smooth, lines.end(), "M 507 10");
+    const auto tick = std::find(smooth, lines.end(), "M 511 10");
+    const auto back = std::find(smooth + 1, lines.end(), "mode 0");
+    EXPECT_TRUE(disc < tick && tick < back && back != lines.end());
+    EXPECT_EQ(ColourBefore(lines, "M 507 10"), "rgb 0.349 0.624 0.231");
+    EXPECT_EQ(ColourBefore(lines, "M 511 10"), "rgb 1 1 1");
+
+    lines = Draw(other, 0, 20);
+    EXPECT_EQ(Starting(lines, "icon "), "(none)") << "only a missing data source is warned of";
+    EXPECT_TRUE(Has(lines, "text 5 34 \"Specs\""));
+    EXPECT_TRUE(Has(lines, "text 215 34 \"NoDot\"")) << "a prefix without a dot as stored";
+    EXPECT_TRUE(Has(lines, "text 355 34 \"ab.\"")) << "only the first dot goes";
+    EXPECT_FALSE(Has(lines, "mode 2")) << "not synchronised: nothing in the last column";
+
+    other->SetSelected(kTrue);
+    lines = Draw(other, 0, 20);
+    EXPECT_EQ(ColourBefore(lines, "fillrect 0 20 540 20"), Palette(13));
+    EXPECT_EQ(ColourBefore(lines, "text 5 34 \"Specs\""), InterfaceColour(17));
 }
