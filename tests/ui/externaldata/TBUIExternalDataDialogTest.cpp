@@ -403,6 +403,20 @@ TEST_F(TBUIExternalDataDialogTest, TheInformationDialogsEditSavesTheRenumberedTr
     };
     const std::string stored = read();
     const std::string before = DumpExternalData(project);
+    InterfacePtr<ITBRecordList> records(project, IID_ITBRECORDLIST);
+    const auto dumpRows = [&records](const std::vector<const char*>& names) {
+        std::string rows;
+        for (int32 r = 0; r < records->Length(); ++r) {
+            for (const char* name : names) {
+                const ITBField* field = records->GetAt(r)->GetFieldByName(PMString(name));
+                rows += (field ? field->GetFormattedContent().GetUTF8String() : std::string()) +
+                        (name == names.back() ? "\n" : ",");
+            }
+        }
+        return rows;
+    };
+    const std::vector<const char*> columns{"Catalogue.SKU", "Catalogue.Name", "Specs.Weight"};
+    const std::string rowsBefore = dumpRows(columns);
     DialogStep edit;
     edit.fKind = DialogStep::Kind::kClick;
     edit.fWidget = kTBUITinyInfoEditButtonWidgetID;
@@ -431,6 +445,7 @@ TEST_F(TBUIExternalDataDialogTest, TheInformationDialogsEditSavesTheRenumberedTr
     EXPECT_NE(read(), stored);
     EXPECT_NE(read().find(std::to_string(root)), std::string::npos) << "saved with the rows' IDs";
     EXPECT_TRUE(AlertTexts().empty()) << HeadlessUser::Get().Dump();
+    EXPECT_EQ(dumpRows(columns), rowsBefore) << "the panel's rows as they were";
 
     // The rows the edited source gathers are the relational left join of its members.
     InterfacePtr<ITBProject> shop(project, IID_ITBPROJECT);
@@ -440,15 +455,7 @@ TEST_F(TBUIExternalDataDialogTest, TheInformationDialogsEditSavesTheRenumberedTr
     ASSERT_EQ(shop->DoSynchronize(fieldsChanged, unchanged, added, updated, deleted, error, ITBProject::eNormal, 0),
               kSuccess)
         << error.GetUTF8String();
-    std::string rows;
-    InterfacePtr<ITBRecordList> records(shop, IID_ITBRECORDLIST);
-    for (int32 r = 0; r < records->Length(); ++r) {
-        const auto text = [&](const char* name) {
-            const ITBField* field = records->GetAt(r)->GetFieldByName(PMString(name));
-            return field ? field->GetFormattedContent().GetUTF8String() : std::string();
-        };
-        rows += text("Catalogue.SKU") + "," + text("Catalogue.Name") + "," + text("Specs.Weight") + "\n";
-    }
+    const std::string rows = dumpRows(columns);
     const std::string command = "cd '" + fSandbox.string() +
                                 "' && sqlite3 -batch -separator , :memory: '.import --csv Catalogue.csv products' "
                                 "'.import --csv Specs.csv specs' "
