@@ -24,6 +24,12 @@
 #include "objectmodel/Utils.h"
 #include "session/ISession.h"
 #include "ITBUIDialog.h"
+#include "ITBUITableRenderer.h"
+#include "drawing/DrawingUtils.h"
+#include "drawing/IDisplayList.h"
+#include "drawing/IGraphicsPort.h"
+#include "drawing/IViewPort.h"
+#include "ui/AGMGraphicsContext.h"
 #include "ui/IControlView.h"
 #include "ui/IDialog.h"
 #include "ui/IWidgetParent.h"
@@ -175,6 +181,24 @@ protected:
         return text;
     }
 
+    // The icons the relationships table draws for its row `index`.
+    static std::vector<std::string> RelationshipIcons(IPMUnknown* panel, int32 index)
+    {
+        InterfacePtr<ITBUIUtils> utils(panel, IID_ITBUIUTILS);
+        InterfacePtr<IControlView> table(utils->QueryWidget(kTBUICombinedRelationshipsTableWidgetID));
+        InterfacePtr<ITBTableController> model(table, IID_ITBTABLECONTROLLER);
+        InterfacePtr<ITBUITableRenderer> renderer(table, IID_ITBUITABLERENDERER);
+        InterfacePtr<IGraphicsPort> port(DrawingUtils::NewRecordingPort());
+        InterfacePtr<IViewPort> viewPort(port, IID_IVIEWPORT);
+        AGMGraphicsContext context(viewPort, table, nullptr);
+        PMRect rect(0, 20 * index, 300, 20 * index + 20);
+        renderer->DrawRow(model->GetRow(index), model, 0, 0, index, &rect, port, &context, nullptr);
+        std::vector<std::string> icons;
+        for (const std::string& call : InterfacePtr<IDisplayList>(port, IID_IDISPLAYLIST)->GetCalls())
+            if (call.rfind("icon ", 0) == 0) icons.push_back(call.substr(0, call.find(" 16x16")));
+        return icons;
+    }
+
     static std::string DumpMembers(IPMUnknown* panel)
     {
         InterfacePtr<ITBUIUtils> utils(panel, IID_ITBUIUTILS);
@@ -230,8 +254,11 @@ TEST_F(TBUIExternalDataDialogTest, EditShowsEveryStoredLinkAndOKKeepsTheTreeAndT
               "link Specs#4 under nothing join 0 conditions Specs.SKU=Catalogue.SKU\n");
 
     std::string shown, members, boxes;
+    std::vector<std::string> orphanIcons, rootIcons;
     HeadlessUser::Get().QueueDialogCallback(524, [&](IPMUnknown* panel) {
         shown = DumpRelationships(panel);
+        orphanIcons = RelationshipIcons(panel, 0);
+        rootIcons = RelationshipIcons(panel, 1);
         members = DumpMembers(panel);
         InterfacePtr<ITBUIUtils> utils(panel, IID_ITBUIUTILS);
         for (const WidgetID& id : {kTBUICombinedDataSourceNameWidgetID, kTBUICombinedDataSourceFieldNameWidgetID})
@@ -248,6 +275,8 @@ TEST_F(TBUIExternalDataDialogTest, EditShowsEveryStoredLinkAndOKKeepsTheTreeAndT
               "  Specs\n"
               "    Specs\n"
               "  Catalogue\n");
+    EXPECT_EQ(orphanIcons, std::vector<std::string>{"icon 0x8cc00 20142"}) << "the orphan is marked";
+    EXPECT_EQ(rootIcons, std::vector<std::string>{"icon 0x8cc00 20136"}) << "the root has children";
     EXPECT_EQ(members, "header\nCatalogue Catalogue. 0\nSpecs Specs. 0\n");
     EXPECT_EQ(boxes, "Shop off\ndatasource off\n000000");
 
