@@ -399,10 +399,9 @@ TEST_F(TBUIExternalDataDialogTest, ANewCombinedSourceIsKeptOnlyWhenTheUserConfir
 {
     HeadlessUser::Get().QueueDialogScript(524, {ExtDlgButton(DialogStep::Kind::kCancel)});
     EXPECT_FALSE(Manager()->CreateProject(PMString("Combined"), PMString(), PMString()).GetDataBase());
-    PMString folder;
-    IDFile file;
-    Manager()->GetPathToFile(PMString("Combined Data Source"), ITBProjectManager::eDatasourceFile, &folder, &file);
-    EXPECT_FALSE(std::filesystem::exists(file.GetPath().parent_path())) << "no folder left";
+    K2Vector<PMString> names;
+    ASSERT_TRUE(Manager()->ListAllProjects(names, 1, 1));
+    EXPECT_EQ(names, (K2Vector<PMString>{PMString("Catalogue"), PMString("Specs")})) << "no folder left";
 
     // Confirmed (as the dialog does once it saved): the set-up goes on.
     HeadlessUser::Get().QueueDialogCallback(524, [](IPMUnknown* panel) {
