@@ -101,7 +101,11 @@ bool ShowCombinedStock(const std::filesystem::path& workspace, std::ostream& out
         return false;
     }
 
-    const UIDRef made = manager->CreateProject(PMString("Combined"), PMString(), PMString());
+    // Made by the project manager's command: the user-interface set-up would ask the user in the
+    // combined data source dialog.
+    UIDRef made;
+    PMString madeError;
+    if (manager->DoCommandNewProject(PMString("Combined"), made, madeError) != kSuccess) made = UIDRef();
     InterfacePtr<ITBExternalDataManager> external(made, IID_ITBEXTERNALDATAMANAGER);
     if (!external) {
         out << "A combined data source could not be made.\n";

@@ -33,6 +33,7 @@
 #include "testing/DocumentBuilder.h"
 #include "ui/IControlView.h"
 #include "ui/IDialog.h"
+#include "ui/ScriptedDialogUser.h"
 #include "ui/UIIDs.h"
 #include "base/UID.h"
 #include "objectmodel/IIntData.h"
@@ -251,6 +252,21 @@ std::map<std::string, DialogJobOperation> DialogJobOperations()
                                         }};
     operations["PackageProject"] = {
         0, [](ITBUIDialogs* d, Job job) { job.Result(std::to_string(d->PackageProject(job.fProject))); }};
+    // What the information dialog, and each dialog its buttons open, showed as it closed; then
+    // whether the data source is still there.
+    operations["ShowSelectedProjectDialog"] = {
+        346, [](ITBUIDialogs* d, Job job) {
+            const PMString name = job.fProject->GetProjectName();
+            ScriptedDialogUser::SetDialogListener(
+                [&job](IDialog* dialog, ScriptedDialogUser::DialogMoment moment, const std::string& shown) {
+                    if (moment != ScriptedDialogUser::DialogMoment::kClosing) return;
+                    *job.fOut << "Dialog " << dialog->GetResource().fID.Get() << " closes:\n" << shown;
+                });
+            d->ShowSelectedProjectDialog(::GetUIDRef(job.fProject));
+            ScriptedDialogUser::SetDialogListener({});
+            InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
+            job.Result(manager && manager->ProjectExists(name) ? "the data source is kept" : "the data source is gone");
+        }};
     operations["EditVersionsText"] = {522, [](ITBUIDialogs* d, Job job) {
                                           const PMString text = DialogJobText(job.Argument(0));
                                           PMString edited = text;

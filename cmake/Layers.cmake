@@ -31,7 +31,6 @@ set(TZ_LAYERS
   model/reports 31
   model/customer 32
   ui/core 33
-  ui/providers 33
   ui/tablecontrol 34
   ui/dsvpanel 36
   ui/recordpanel 37

@@ -31,6 +31,7 @@ public:
     // The attributes "name", "groupname", "keyprefix", "fieldprefix" (the three required on
     // reading), "accessible" and "synchronizeautomatically" of the mapper's element.
     virtual void ReadWriteXML(ITBXMLClassMapper* mapper) = 0;
-    // 0 when the project manager can open the data source, else kTBExternalDataSourceErr.
+    // 0 when the project manager can read the data source's configuration (its records are not
+    // read), else kTBExternalDataSourceErr.
     virtual int32 Validate() const = 0;
 };

@@ -37,6 +37,8 @@ std::vector<ClassDeclaration> Classes()
     for (ClassDeclaration& menu : TBUIRecordPanelMenuClasses()) classes.push_back(std::move(menu));
     for (ClassDeclaration& dialog : TBUIFactoryDialogClasses()) classes.push_back(std::move(dialog));
     for (ClassDeclaration& dialog : TBUIToolDialogsClasses()) classes.push_back(std::move(dialog));
+    for (ClassDeclaration& dialog : TBUIExternalDataDialogClasses()) classes.push_back(std::move(dialog));
+    for (ClassDeclaration& dialog : TBUITinyInformationDialogClasses()) classes.push_back(std::move(dialog));
     for (ClassDeclaration& table : TBUIExternalDataClasses()) classes.push_back(std::move(table));
     std::vector<ClassDeclaration> frame = {
         // The main action component: the panels submenu's fixed entries.
@@ -114,8 +116,8 @@ std::vector<ClassDeclaration> Classes()
 std::vector<AddInDeclaration> AddIns()
 {
     return {
-        // Combined data sources are set up without asking anything.
-        {kTBCombinedProjectBoss, {{IID_ITBUIDATAPROVIDER, kTBUICombinedDataProviderImpl}}},
+        // Combined data sources are set up and edited in the combined data source dialog.
+        {kTBCombinedProjectBoss, {{IID_ITBUIDATAPROVIDER, kTBUIExternalDataProviderUIImpl}}},
         {kSessionBoss,
          {{IID_ITBUIDRAGDROPOBSERVER, kTBUIDragDropObserverImpl},
           {IID_ITBUIDOCUMENTLISTOBSERVER, kTBUIDocumentListObserverImpl},
@@ -170,6 +172,8 @@ std::vector<ViewResource> Views()
     for (ViewResource& dialog : TBUIFactoryDialogViews()) views.push_back(std::move(dialog));
     for (ViewResource& dialog : TBUIToolDialogsViews()) views.push_back(std::move(dialog));
     for (ViewResource& panel : TBUIFormattingRulesPanelViews()) views.push_back(std::move(panel));
+    for (ViewResource& dialog : TBUIExternalDataDialogViews()) views.push_back(std::move(dialog));
+    for (ViewResource& dialog : TBUITinyInformationDialogViews()) views.push_back(std::move(dialog));
     for (ViewResource& dialog : TBUIExternalDataViews()) views.push_back(std::move(dialog));
     return views;
 }

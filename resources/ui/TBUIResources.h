@@ -60,6 +60,11 @@ std::vector<ViewResource> TBUIServiceDialogViews();
 // The formatting rule dialog, its panel list and its six panels: classes and views.
 std::vector<ClassDeclaration> TBUIFormattingRuleDialogClasses();
 std::vector<ViewResource> TBUIFormattingRuleDialogViews();
+// The combined data source dialog and the information dialog of one data source.
+std::vector<ClassDeclaration> TBUIExternalDataDialogClasses();
+std::vector<ViewResource> TBUIExternalDataDialogViews();
+std::vector<ClassDeclaration> TBUITinyInformationDialogClasses();
+std::vector<ViewResource> TBUITinyInformationDialogViews();
 // The general dialogs the dialog service opens by resource: classes and views.
 std::vector<ClassDeclaration> TBUIGeneralDialogsClasses();
 std::vector<ViewResource> TBUIGeneralDialogsViews();

@@ -14,10 +14,8 @@ std::vector<ClassDeclaration> TBUIServiceDialogClasses()
     return {
         // The generic data of every dialog, and the book contents of the book dialogs.
         {kTBUIPlaceholderDialogBoss, kDialogBoss, {{IID_ITBUIBOOKCONTENTSDATA, kTBIntListDataImpl}}},
-        // The XSL table dialog reads the table's population data; the external data dialog its
-        // named values and mode.
+        // The XSL table dialog reads the table's population data.
         {kTBUIXSLTablePlaceholderBoss, kDialogBoss, {{IID_ITBTABLEPOPULATIONDATA, kTBTablePopulationDataImpl}}},
-        {kTBUIExternalDataPlaceholderBoss, kDialogBoss, {{IID_ITBUIDIALOG, kTBUIDialogImpl}}},
         {kTBUICreateMergedDocumentDialogBoss,
          kDialogBoss,
          {{IID_IDIALOGCONTROLLER, kTBUICreateMergedDocumentDialogControllerImpl}}},
@@ -29,7 +27,7 @@ std::vector<ViewResource> TBUIServiceDialogViews()
     std::vector<ViewResource> views;
     for (const RsrcID& resource :
          {kTBUISearchReplaceDialogRsrcID, kTBUITextTagsDialogRsrcID,
-          kTBUISelectedProjectDialogRsrcID, kTBUISelectedProjectInfoDialogRsrcID, kTBUIPanelMenuDialogRsrcID,
+          kTBUISelectedProjectInfoDialogRsrcID, kTBUIPanelMenuDialogRsrcID,
           kTBUIPanelProjectDialogRsrcID, kTBUIRuleSetDialogRsrcID,
           kTBUIFormattingRulesDialogRsrcID, kTBUILuaTableDialogRsrcID, kTBUIVersionsDialogRsrcID,
           kTBUIVersionsListDialogRsrcID, kTBUIVersionsTextDialogRsrcID, kTBUIStringListDialogRsrcID,
@@ -38,8 +36,6 @@ std::vector<ViewResource> TBUIServiceDialogViews()
         views.push_back({resource, "", LayoutPlaceholderDialog(resource, kTBUIPlaceholderDialogBoss, 0xa4300)});
     views.push_back({kTBUIXSLTableDialogRsrcID, "",
                      LayoutPlaceholderDialog(kTBUIXSLTableDialogRsrcID, kTBUIXSLTablePlaceholderBoss, 0xa4300)});
-    views.push_back({kTBUIExternalDataDialogRsrcID, "",
-                     LayoutPlaceholderDialog(kTBUIExternalDataDialogRsrcID, kTBUIExternalDataPlaceholderBoss, 0xa4300)});
     views.push_back({kTBUICreateMergedDocumentDialogRsrcID, "",
                      LayoutPlaceholderDialog(kTBUICreateMergedDocumentDialogRsrcID,
                                              kTBUICreateMergedDocumentDialogBoss, 0xa4300)});

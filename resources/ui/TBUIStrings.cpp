@@ -403,6 +403,13 @@ const StringTable& TBUIEnglishStrings()
             {"0x53500kTBFileSpiderDialogPleaseSelectText", "Choose the folder to import pictures from."},
             {"0x53500kTBFileSpiderInvalidPageRangeText", "The page range is not one of the document's pages."},
             {"0x53500kTBFileSpiderDialogScanDlgTtlText", "Import Pictures From"},
+            // The combined data source dialog.
+            {"0x53500kTBCombinedDataSourceDefaultNameStringKey", "Combined Data Source"},
+            {"0x53500kTBCombinedDataSourceNoNameSpecifiedStringKey", "Enter a name for the combined data source."},
+            {"0x53500kTBCombinedDataSourceNoDataSourceFieldNameStringKey",
+             "Enter the name of the field that tells which data source a record comes from."},
+            {"0x53500kTBCombinedDataSourceNoDataDefinedStringKey",
+             "Join at least one data source in the relationships before confirming."},
             // The combined data source dialog's data sources table.
             {"0x53500kTBTabularDatasourceKey", "Data Source"},
             {"0x53500kTBKeyPrefixTitleKey", "Key Prefix"},

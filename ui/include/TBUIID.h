@@ -60,8 +60,7 @@ constexpr RsrcID kTBUIScopeExpandedIconRsrcID{20171};
 constexpr RsrcID kTBUIScopeIconRsrcID{20172};
 
 // Implementations.
-constexpr ImplementationID kTBUICombinedDataProviderImpl{
-    0x191653};  // ITBUIDataProvider of combined data sources (number of our choosing)
+constexpr ImplementationID kTBUIExternalDataProviderUIImpl{0x146cdf};  // ITBUIDataProvider of combined data sources
 constexpr ImplementationID kTBUIStartupShutdownServiceImpl{0x8cc1c};
 constexpr ImplementationID kTBUIStartupShutdownServiceProviderImpl{0x8cc1b};
 constexpr ImplementationID kTBUIDocumentListObserverImpl{0x8cc8d};
@@ -575,13 +574,12 @@ constexpr ImplementationID kTBUIFormattingRulesMetadataPanelControllerImpl{0x146
 constexpr ImplementationID kTBUIFormattingRulesMetadataPanelObserverImpl{0x146cc7};
 // A widget that holds a data source view answers the model's panel utilities from it.
 constexpr ImplementationID kTBUIPanelUtilsFormattingRuleWidgetImpl{0x146c3a};
-// The external data dialog's values, and the placeholders of the external data and XSL table
-// dialogs with the data the dialog service hands them.
+// The external data dialogs' values, and the placeholder of the XSL table dialog with the data
+// the dialog service hands it.
 constexpr PMIID IID_ITBUIDIALOG{0x146cce};
 constexpr ImplementationID kTBUIDialogImpl{0x146f6e};  // the framework's base, values only
 constexpr ImplementationID kTBUIDialogControllerImpl{0x146ce7};
 constexpr ImplementationID kTBUIDialogObserverImpl{0x146ce6};
-constexpr ClassID kTBUIExternalDataPlaceholderBoss{0x146f6b};  // number of our choosing
 constexpr ClassID kTBUIXSLTablePlaceholderBoss{0x146f6c};      // number of our choosing
 constexpr RsrcID kTBUIXSLTableDialogRsrcID{404};
 constexpr RsrcID kTBUIExternalDataDialogRsrcID{524};
@@ -838,6 +836,12 @@ constexpr ImplementationID kTBUIHollencrestImportDialogObserverImpl{0x8cc16};
 constexpr ClassID kTBUIHollencrestImportDialogBoss{0x146f87};
 constexpr RsrcID kTBUIHollencrestImportDialogRsrcID{549};
 constexpr ClassID kTBUIHTTPAuthenticationDialogBoss{0x146f88};  // its data; its view and controller come later
+// The combined data source dialog (resource 524): its dialog object, its boss (number of our
+// choosing) and its widgets.
+constexpr ImplementationID kTBUIExternalDataDialogImpl{0x146ccd};
+constexpr ClassID kTBUIExternalDataDialogBoss{0x146f6f};
+constexpr WidgetID kTBUICombinedDataSourceNameWidgetID{0x8cc97};
+constexpr WidgetID kTBUICombinedDataSourceFieldNameWidgetID{0xe5485};
 // The combined data source dialog's tables: the data sources table's renderer and tip, the
 // relationships table's renderer and event handler, with the bosses that carry them
 // (numbers of our choosing), the tables' widgets and what their clicks tell.
@@ -851,6 +855,12 @@ constexpr WidgetID kTBUICombinedDataSourcesTableWidgetID{0xa42af};
 constexpr WidgetID kTBUICombinedDataSourcesScrollBarWidgetID{0xa42b0};
 constexpr WidgetID kTBUICombinedRelationshipsTableWidgetID{0xa42ad};
 constexpr WidgetID kTBUICombinedRelationshipsScrollBarWidgetID{0xa42ae};
+constexpr WidgetID kTBUIAddButtonWidgetID{0x8cca7};
+constexpr WidgetID kTBUIEditButtonWidgetID{0x8ccda};
+constexpr WidgetID kTBUIDeleteButtonWidgetID{0x8cc3f};
+constexpr WidgetID kTBUIAddRelationshipButtonWidgetID{0x146ca4};
+constexpr WidgetID kTBUIEditRelationshipButtonWidgetID{0xe54a2};
+constexpr WidgetID kTBUIDeleteRelationshipButtonWidgetID{0xa4260};
 constexpr MessageID kTBUIExternalDataTableClickMessage{0x8cc71};        // on IID_ITBUITABLECLICK
 constexpr MessageID kTBUIExternalDataTableDoubleClickMessage{0x8cc72};  // on IID_ITBUITABLECLICK
 // The data source edit dialog of the combined data source dialog: its object, boss (number
@@ -872,3 +882,13 @@ constexpr ClassID kTBUIFormattingRulesStoryAdornmentBoss{0x8cccf};
 constexpr ClassID kTBUIFormattingRulesPageItemAdornmentBoss{0x8ccd0};
 constexpr ImplementationID kTBUIFormattingRulesStoryAdornmentImpl{0x146c36};
 constexpr ImplementationID kTBUIFormattingRulesPageItemAdornmentImpl{0x146c37};
+// The short information dialog of one data source (resource 346, boss number of our choosing).
+constexpr ImplementationID kTBUITinyInformationDialogControllerImpl{0x8cce1};
+constexpr ImplementationID kTBUITinyInformationDialogObserverImpl{0x8cce0};
+constexpr ClassID kTBUITinyInformationDialogBoss{0x146f72};
+constexpr WidgetID kTBUITinyInfoNameWidgetID{0x8cc64};
+constexpr WidgetID kTBUITinyInfoSpecifierWidgetID{0x8cc65};
+constexpr WidgetID kTBUITinyInfoRecordCountWidgetID{0x8cc6b};
+constexpr WidgetID kTBUITinyInfoEditButtonWidgetID{0x8cc76};
+constexpr WidgetID kTBUITinyInfoDeleteButtonWidgetID{0x8cc7d};
+constexpr WidgetID kTBUITinyInfoPackageButtonWidgetID{0x146c69};

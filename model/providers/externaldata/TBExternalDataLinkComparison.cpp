@@ -38,10 +38,9 @@ bool CheckFieldExists(const ITBExternalDataSource& source, const PMString& combi
 {
     InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
     if (!manager) return false;
-    UIDRef project;
-    PMString message;
-    if (manager->GetProject(source.GetName(), project, message) != kSuccess) return false;
-    InterfacePtr<ITBFieldDefinitionList> definitions(project, IID_ITBFIELDDEFINITIONLIST);
+    // The field definitions are the configuration's: the records stay where they are.
+    InterfacePtr<ITBProject> configuration(manager->QueryProjectConfigurationByName(source.GetName()));
+    InterfacePtr<ITBFieldDefinitionList> definitions(configuration, IID_ITBFIELDDEFINITIONLIST);
     if (!definitions) return false;
     const PMString name = combinedName.Substring(source.GetFieldPrefix().CharCount());
     return definitions->GetIndexByName(name) >= 0;

@@ -21,7 +21,8 @@ int32 TBExternalDataSource::Validate() const
 {
     InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
     if (!manager) return kTBExternalDataSourceErr;
-    UIDRef project;
-    PMString message;
-    return manager->GetProject(fName, project, message) == kSuccess ? 0 : kTBExternalDataSourceErr;
+    // Its configuration says the source can be opened; its records are not needed for that,
+    // and reading them made every check as slow as the source is large.
+    InterfacePtr<ITBProject> configuration(manager->QueryProjectConfigurationByName(fName));
+    return configuration ? 0 : kTBExternalDataSourceErr;
 }

@@ -251,10 +251,14 @@ TEST_F(TBUIServiceDialogsTest, TheXSLAndExternalDataDialogsTakeTheirDataAndAnswe
         external = std::to_string(values->GetDialogMode()) + " " +
                    (held && ::GetUIDRef(held) == project ? "project" : "other");
         values->SetDialogResult(7);
+        ServiceDialogOf(panel)->Close();
     });
     EXPECT_EQ(d->ShowExternalDataDialog(project, kTrue), 7);
     EXPECT_EQ(external, "2 project");
-    EXPECT_EQ(d->ShowExternalDataDialog(project, kFalse), 0) << "the placeholder answers nothing";
+    DialogStep cancel;
+    cancel.fKind = DialogStep::Kind::kCancel;
+    HeadlessUser::Get().QueueDialogScript(524, {cancel});
+    EXPECT_EQ(d->ShowExternalDataDialog(project, kFalse), 0) << "a cancelled dialog answers nothing";
     EXPECT_TRUE(Alerts().empty()) << HeadlessUser::Get().Dump();
 }
 

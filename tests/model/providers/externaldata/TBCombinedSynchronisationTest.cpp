@@ -274,17 +274,18 @@ TEST_F(TBCombinedSynchronisationTest, ASourceCycleIsRefusedAndChangesNothing)
     EXPECT_EQ(Rows(shop), rows);
 }
 
-// Made by provider name as a user makes it (the user-interface plug-in asks nothing for a
-// combined source), saved, and after a restart opened again from its snapshot with the
-// same rows and external data.
+// Made by provider name through the project manager's command (the user's way through the
+// set-up dialog is the dialog's own), saved, and after a restart opened again from its
+// snapshot with the same rows and external data.
 TEST_F(TBCombinedSynchronisationTest, ACombinedSourceMadeByNameReloadsFromItsSnapshot)
 {
     ASSERT_NO_FATAL_FAILURE(MakeFileSource("A", Write("a.csv", "Code,Name\nA1,Apple\nA2,Pear\n")));
     ASSERT_NO_FATAL_FAILURE(MakeFileSource("B", Write("b.csv", "Code,Price\nA1,10\nA2,20\n")));
     {
         InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
-        const UIDRef made = manager->CreateProject(PMString("Combined"), PMString(), PMString());
-        ASSERT_TRUE(made.GetDataBase()) << "the Combined provider's set-up asks nothing";
+        UIDRef made;
+        PMString error;
+        ASSERT_EQ(manager->DoCommandNewProject(PMString("Combined"), made, error), kSuccess) << error.GetUTF8String();
         InterfacePtr<ITBProject> shop(ConfigureCombined(made));
         ASSERT_TRUE(shop);
     }

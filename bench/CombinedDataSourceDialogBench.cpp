@@ -1,0 +1,241 @@
+// The combined data source dialog in edit mode over a combined source "Shop" of two closed
+// File sources of N records each (the bench's product file) and 200 links, each joined by
+// three comparisons.
+//  - BM_CombinedDialogEdit: ITBUIDialogs::ShowExternalDataDialog(Shop, edit) opened (members
+//    and links read, each validated) and confirmed (written back and saved);
+//  - BM_CombinedDialogBaseline: what the dialog cannot do without: the external data written
+//    to XML and read back, and the configuration of both members looked up.
+// Target: the dialog within 2x of the baseline, and flat (within 1.2x) from 10,000 to
+// 1,000,000 records: validating reads the members' configurations, never their records.
+
+#include "BenchKeptHost.h"
+#include "BenchSandbox.h"
+#include "ITBClassFactory.h"
+#include "ITBCommands.h"
+#include "ITBExternalDataManager.h"
+#include "ITBPreferenceManager.h"
+#include "ITBProject.h"
+#include "ITBProjectManager.h"
+#include "ITBUIDialogs.h"
+#include "ITBXMLClassMapper.h"
+#include "ITBXMLParser.h"
+#include "ProductFile.h"
+#include "TBID.h"
+#include "TBRefCountedPtr.h"
+#include "base/FileUtils.h"
+#include "base/IDFile.h"
+#include "commands/ICommand.h"
+#include "objectmodel/Boss.h"
+#include "objectmodel/InterfacePtr.h"
+#include "objectmodel/ObjectModel.h"
+#include "objectmodel/PlugIn.h"
+#include "objectmodel/Utils.h"
+#include "session/ISession.h"
+#include "testing/HeadlessHost.h"
+#include "ui/IDialog.h"
+#include "ui/IWidgetParent.h"
+#include "user/HeadlessUser.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+namespace fs = std::filesystem;
+
+extern "C" PlugIn* GetPlugIn();
+
+namespace {
+
+constexpr int32 kCombinedBenchLinks = 200;
+const char* const kCombinedBenchMembers[] = {"Products", "Specs"};
+
+class CombinedDialogBenchHost;
+using KeptCombinedDialogHost = BenchKeptHost<CombinedDialogBenchHost, int64_t>;
+
+class CombinedDialogBenchHost {
+public:
+    static CombinedDialogBenchHost* For(int64_t size, benchmark::State& state)
+    {
+        return KeptCombinedDialogHost::For(
+            size, state, [&] { return std::unique_ptr<CombinedDialogBenchHost>(new CombinedDialogBenchHost(size)); });
+    }
+    ~CombinedDialogBenchHost()
+    {
+        fScratch.reset();
+        fShop.reset();
+        fHost.reset();
+    }
+
+    // Opened in edit mode and confirmed; false when the dialog did not end confirmed.
+    bool EditAndConfirm()
+    {
+        HeadlessUser::Get().QueueDialogCallback(524, [](IPMUnknown* panel) {
+            InterfacePtr<IWidgetParent> parent(panel, IID_IWIDGETPARENT);
+            InterfacePtr<IDialog> dialog(static_cast<IDialog*>(parent->QueryParentFor(IID_IDIALOG)));
+            dialog->ConfirmDialog();
+        });
+        const int32 result = Utils<ITBUIDialogs>()->ShowExternalDataDialog(::GetUIDRef(fShop.get()), kTrue);
+        HeadlessUser::Get().ClearRecord();
+        return result == 1;
+    }
+
+    bool Baseline()
+    {
+        InterfacePtr<ITBExternalDataManager> external(fShop, IID_ITBEXTERNALDATAMANAGER);
+        InterfacePtr<ITBExternalDataManager> scratch(fScratch, IID_ITBEXTERNALDATAMANAGER);
+        Utils<ITBClassFactory> factory;
+        const IDFile file(fSandbox.Path() / "external.xml");
+        {
+            InterfacePtr<ITBXMLParser> parser(
+                static_cast<ITBXMLParser*>(CreateObject(kTBXMLParserBoss, IID_ITBXMLPARSER)));
+            TBRefCountedPtr<ITBXMLClassMapper> mapper(
+                factory->NewXMLClassMapper(parser.get(), PMString("datasource"), ITBXMLClassMapper::eWrite), kTrue);
+            external->ReadWriteXML(mapper.get());
+            if (!parser->WriteToFile(file)) return false;
+        }
+        {
+            InterfacePtr<ITBXMLParser> parser(
+                static_cast<ITBXMLParser*>(CreateObject(kTBXMLParserBoss, IID_ITBXMLPARSER)));
+            if (!parser->ParseFile(file)) return false;
+            TBRefCountedPtr<ITBXMLClassMapper> mapper(
+                factory->NewXMLClassMapper(parser.get(), PMString("datasource"), ITBXMLClassMapper::eRead), kTrue);
+            while (scratch->GetExternalDataLinkCount() > 0) scratch->RemoveExternalDataLink(0);
+            while (scratch->GetExternalDataSourceCount() > 0)
+                scratch->RemoveExternalDataSource(scratch->GetNthExternalDataSource(0)->GetName());
+            scratch->ReadWriteXML(mapper.get());
+            if (scratch->GetExternalDataLinkCount() != kCombinedBenchLinks) return false;
+        }
+        InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
+        for (const char* name : kCombinedBenchMembers) {
+            InterfacePtr<ITBProject> configuration(manager->QueryProjectConfigurationByName(PMString(name)));
+            if (!configuration) return false;
+        }
+        return true;
+    }
+
+    std::string fError;
+
+private:
+    explicit CombinedDialogBenchHost(int64_t size) : fSandbox("tz-combined-dialog-bench-" + std::to_string(size))
+    {
+        const auto folder = HeadlessHost::DefaultPlugInFolder();
+        fHost = std::make_unique<HeadlessHost>(HeadlessHostOptions{
+            fSandbox.Path(), {folder / "Tabrova Zodi.so", folder / "Tabrova Zodi File Provider.so"}, {GetPlugIn()}});
+        if (fHost->Start() != kSuccess) {
+            fError = "the host did not start: " + fHost->Summary();
+            return;
+        }
+        InterfacePtr<ITBPreferenceManager> settings(
+            static_cast<ITBPreferenceManager*>(QuerySessionPreferences(IID_ITBPREFERENCEMANAGER)));
+        InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
+        Utils<ITBCommands> commands;
+        settings->SetKeyValue(PMString("KeyFields"), PMString("SKU"), PMString("File"), kFalse);
+        // Each member made, saved and closed: the dialog finds them in the workspace only.
+        for (const char* name : kCombinedBenchMembers) {
+            const fs::path csv = fSandbox.Path() / (std::string(name) + ".csv");
+            fs::copy_file(GeneratedProductFile(size), csv);
+            UIDRef made =
+                manager->CreateProject(PMString("File"), PMString(), FileUtils::SysFileToPMString(IDFile(csv)));
+            InterfacePtr<ICommand> save(made.GetDataBase() ? commands->QueryTBSaveProjectCmd(made, PMString(name), kTrue)
+                                                           : nullptr);
+            if (!save || commands->ProcessCommand(save, kFalse, nullptr) != kSuccess) {
+                fError = std::string("the member ") + name + " could not be made";
+                return;
+            }
+            manager->CloseProject(made);
+        }
+        // Saved with its members and root only, so that the save gathers the root's records
+        // alone; the other links then go into its configuration.
+        UIDRef shop;
+        PMString error;
+        UIDRef scratch;
+        if (manager->DoCommandNewProject(PMString("Combined"), shop, error) != kSuccess ||
+            manager->DoCommandNewProject(PMString("Combined"), scratch, error) != kSuccess) {
+            fError = "no combined source: " + error.GetUTF8String();
+            return;
+        }
+        InterfacePtr<ITBExternalDataManager> external(shop, IID_ITBEXTERNALDATAMANAGER);
+        for (const char* name : kCombinedBenchMembers) {
+            auto member = external->NewExternalDataSource();
+            member->SetName(PMString(name));
+            member->SetFieldPrefix(PMString(name) + PMString("."));
+            member->SetKeyPrefix(PMString(name) + PMString("."));
+            external->AddExternalDataSource(member);
+        }
+        for (int32 i = 0; i < kCombinedBenchLinks; ++i) {
+            auto link = external->NewExternalDataLink();
+            link->SetLinkID(i + 1);
+            link->SetParentLinkID(i == 0 ? -1 : 1);
+            link->SetDataSourceName(PMString(i == 0 ? "Products" : "Specs"));
+            for (const char* field : {"SKU", "Name", "Colour"})
+                link->GetCondition()->AddChildComparison(ITBExternalDataLinkCondition::kFieldWithField,
+                                                         PMString("Specs.") + PMString(field), ITBDSVFilter::kEquals,
+                                                         PMString("Products.") + PMString(field));
+            if (i == 0) {
+                external->AddExternalDataLink(link);
+                InterfacePtr<ICommand> save(commands->QueryTBSaveProjectCmd(shop, PMString("Shop"), 1));
+                if (!save || commands->ProcessCommand(save, kFalse, &error) != kSuccess) {
+                    fError = "the combined source could not be saved: " + error.GetUTF8String();
+                    return;
+                }
+                continue;
+            }
+            external->AddExternalDataLink(link);
+        }
+        fShop = InterfacePtr<ITBProject>(shop, IID_ITBPROJECT);
+        fScratch = InterfacePtr<ITBProject>(scratch, IID_ITBPROJECT);
+        for (const char* name : kCombinedBenchMembers) {
+            InterfacePtr<ITBProject> open(manager->QueryProjectByName(PMString(name), 0));
+            if (!open) continue;
+            const UIDRef ref = ::GetUIDRef(open);
+            open.reset();
+            manager->CloseProject(ref);
+        }
+        if (fShop->Save(8, error, kTrue) != 0) fError = "the configuration could not be saved: " + error.GetUTF8String();
+    }
+
+    BenchSandbox fSandbox;
+    std::unique_ptr<HeadlessHost> fHost;
+    InterfacePtr<ITBProject> fShop;
+    InterfacePtr<ITBProject> fScratch;
+};
+
+void BM_CombinedDialogEdit(benchmark::State& state)
+{
+    CombinedDialogBenchHost* host = CombinedDialogBenchHost::For(state.range(0), state);
+    if (!host) return;
+    for (auto _ : state)
+        if (!host->EditAndConfirm()) {
+            state.SkipWithError("the dialog was not confirmed");
+            return;
+        }
+}
+
+void BM_CombinedDialogBaseline(benchmark::State& state)
+{
+    CombinedDialogBenchHost* host = CombinedDialogBenchHost::For(state.range(0), state);
+    if (!host) return;
+    for (auto _ : state)
+        if (!host->Baseline()) {
+            state.SkipWithError("the external data did not round-trip");
+            return;
+        }
+}
+// One size after the other: each size's host is made once for both.
+BENCHMARK(BM_CombinedDialogEdit)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CombinedDialogBaseline)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CombinedDialogEdit)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CombinedDialogBaseline)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    KeptCombinedDialogHost::Slot().reset();
+    benchmark::Shutdown();
+    return 0;
+}

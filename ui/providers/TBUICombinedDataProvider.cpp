@@ -1,6 +1,0 @@
-#include "TBUICombinedDataProvider.h"
-
-#include "TBUIID.h"
-#include "objectmodel/InterfaceFactory.h"
-
-REGISTER_IMPLEMENTATION(TBUICombinedDataProvider, kTBUICombinedDataProviderImpl)
