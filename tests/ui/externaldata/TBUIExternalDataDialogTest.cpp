@@ -65,7 +65,7 @@ DialogStep ExtDlgButton(DialogStep::Kind kind)
     return step;
 }
 
-struct ExtDlgLinkSpec {
+struct ExtDlgStoredLink {
     int32 fID;
     int32 fParent;
     const char* fSource;
@@ -89,7 +89,7 @@ protected:
 
     // A new combined data source, not saved, with both members and the links given (each
     // joining its source's SKU to the Catalogue's).
-    static UIDRef NewCombined(const std::vector<ExtDlgLinkSpec>& links)
+    static UIDRef NewCombined(const std::vector<ExtDlgStoredLink>& links)
     {
         UIDRef project;
         PMString error;
@@ -105,14 +105,14 @@ protected:
             source->SetKeyPrefix(PMString(name) + PMString("."));
             external->AddExternalDataSource(source);
         }
-        for (const ExtDlgLinkSpec& spec : links) {
+        for (const ExtDlgStoredLink& stored : links) {
             auto link = external->NewExternalDataLink();
-            link->SetLinkID(spec.fID);
-            link->SetParentLinkID(spec.fParent);
-            link->SetDataSourceName(PMString(spec.fSource));
-            if (spec.fParent != -1)
+            link->SetLinkID(stored.fID);
+            link->SetParentLinkID(stored.fParent);
+            link->SetDataSourceName(PMString(stored.fSource));
+            if (stored.fParent != -1)
                 link->GetCondition()->AddChildComparison(ITBExternalDataLinkCondition::kFieldWithField,
-                                                         PMString(spec.fSource) + PMString(".SKU"),
+                                                         PMString(stored.fSource) + PMString(".SKU"),
                                                          ITBDSVFilter::kEquals, PMString("Catalogue.SKU"));
             external->AddExternalDataLink(link);
         }
