@@ -88,6 +88,12 @@ std::vector<ClassDeclaration> TBUIMenuActionClasses()
          {{IID_IDYNAMICMENU, kTBUIDynamicDownloadMenuImpl},
           {IID_IACTIONCOMPONENT, kTBUIDynamicDownloadMenuActionComponentImpl},
           {IID_ITBUIPANELMENUUTILS, kTBUIPanelMenuUtilsImpl}}},
+        {kTBUIAdoptFieldDynamicMenuBoss,
+         kInvalidClass,
+         {{IID_IDYNAMICMENU, kTBUIAdoptFieldDynamicMenuImpl},
+          {IID_IACTIONCOMPONENT, kTBUIAdoptFieldPendingActionComponentImpl},
+          {IID_ITBUIPANELMENUUTILS, kTBUIPanelMenuUtilsImpl}}},
+        {kTBUILibPanelActionComponentBoss, kInvalidClass, {{IID_IACTIONCOMPONENT, kTBUILibPanelActionComponentImpl}}},
     };
 }
 
@@ -115,6 +121,9 @@ std::vector<ActionResource> TBUIMenuActionActions()
         actions.push_back({ActionID(entry.fAction), entry.fKey, kTBUIDynamicPresetsMenuBoss, "Tabrova Zodi"});
     actions.push_back({kTBUITagsMenuAction, "", kTBUIDynamicTagsMenuBoss, "VADAR Other", 0x102, false});
     actions.push_back({kTBUIDownloadMenuAction, "", kTBUIDynamicDownloadMenuBoss, "VADAR Other", 0x102, false});
+    actions.push_back({kTBUIAdoptFieldsMenuAction, "", kTBUIAdoptFieldDynamicMenuBoss, "VADAR Other", 0x102, false});
+    actions.push_back({kTBUILibPanelMarkAction, "0x53500kTBLibraryMarkMenuKey", kTBUILibPanelActionComponentBoss,
+                       "Tabrova Zodi"});
     return actions;
 }
 
@@ -131,6 +140,8 @@ std::vector<MenuItemResource> TBUIMenuActionMenuItems()
         items.push_back({ActionID(entry.fAction), kTBUIPresetsMenuPath, entry.fPosition});
     items.push_back({kTBUITagsMenuAction, kTBUITagsMenuPath, 0, true});
     items.push_back({kTBUIDownloadMenuAction, kTBUIPanelPopupMenuName, 0, true});
+    items.push_back({kTBUIAdoptFieldsMenuAction, kTBUIAdoptFieldsMenuPath, 0, true});
+    items.push_back({kTBUILibPanelMarkAction, kTBUILibraryPanelMenuPath, 100});
     return items;
 }
 

@@ -361,6 +361,11 @@ const StringTable& TBUIEnglishStrings()
             {"0x53500kTBCopyStringKey", "Copy"},
             {"0x53500kTBUIDelCFieldConfirmKey", "Delete the custom field \"~1\"?"},
             {"0x53500kTBRightClickAddCustomFieldFailedKey", "The custom field \"~1\" could not be added."},
+            {"0x53500kTBCreatePanelConfirmKey", "Create ~1 new panels from the groups?"},
+            {"0x53500kTBRightClickReportNotWrittenKey", "The report \"~1\" could not be written."},
+            {"0x53500kTBAdoptFieldsMenuName", "Adopt Fields"},
+            {"0x53500kTBLibraryMarkMenuKey", "Catalogue Library"},
+            {"0x53500kTBLibraryLockedStringKey", "The library is locked: its catalogue library mark was not changed."},
         },
     };
     return table;

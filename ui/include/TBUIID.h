@@ -704,3 +704,20 @@ constexpr ImplementationID kTBUIFormattingRulesWidgetTableRowRendererImpl{0x146c
 // The Lua menu actions the panel menu's component hands its requests on to (numbers of our choosing).
 constexpr PMIID IID_ITBUILUAACTIONS{0x146c3e};
 constexpr ImplementationID kTBUILuaActionsImpl{0x146ed0};
+// The Adopt Fields submenu of each data source panel's popup: its rebuild and its entries'
+// component on one boss (class, action and component numbers of our choosing), the unnamed
+// dynamic item that asks for the rebuild, and its paths (the second for panels whose data
+// source reports sub-projects).
+constexpr ImplementationID kTBUIAdoptFieldDynamicMenuImpl{0x146c70};
+constexpr ImplementationID kTBUIAdoptFieldPendingActionComponentImpl{0x146ed1};
+constexpr ClassID kTBUIAdoptFieldDynamicMenuBoss{0x146fe6};
+constexpr ActionID kTBUIAdoptFieldsMenuAction{0x146fe7};
+constexpr const char* kTBUIAdoptFieldsMenuPath = "0x53500kTBPopupMenuNameKey:0x53500kTBAdoptFieldsMenuName";
+constexpr const char* kTBUIRelationalAdoptFieldsMenuPath =
+    "0xfa700kTBRelationalPopupMenuPath:0x53500kTBAdoptFieldsMenuName";
+// The library panel's catalogue-library mark: its component (on a boss of our choosing) and
+// its one action.
+constexpr ImplementationID kTBUILibPanelActionComponentImpl{0x8cc12};
+constexpr ClassID kTBUILibPanelActionComponentBoss{0x146fe8};
+constexpr ActionID kTBUILibPanelMarkAction{0x8cc21};
+constexpr const char* kTBUILibraryPanelMenuPath = "LibraryPanelPopup";

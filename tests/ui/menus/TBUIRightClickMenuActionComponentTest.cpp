@@ -3,6 +3,8 @@
 
 #include "ITBDSVAdvancedFilterOptions.h"
 #include "ITBDSVFieldViewList.h"
+#include "ITBDSVGroupOptions.h"
+#include "ITBDSVUtilities.h"
 #include "ITBFieldDefinition.h"
 #include "ITBFieldDefinitionList.h"
 #include "ITBUIDSVViewOptions.h"
@@ -11,6 +13,7 @@
 #include "ITBClassFactory.h"
 #include "ITBHTMLTable.h"
 #include "ITBTableUtils.h"
+#include "TBGroupRow.h"
 #include "TBRefCountedPtr.h"
 #include "TBUIRightClickMenuActionComponent.h"
 #include "TBUIRightClickMenuActions.h"
@@ -402,6 +405,152 @@ TEST_F(TBUIRightClickMenuActionComponentTest, DeletingACustomFieldAsksNamingItAn
     Choose(0x146c0f);
     EXPECT_FALSE(definitions->GetByName(PMString("Title")));
     EXPECT_EQ(Table()->GetSelectedColumns(), K2Vector<int32>({1}));
+}
+
+}  // namespace
+
+namespace {
+
+class TBUIRightClickPanelsFromGroupsTest : public TBUIRightClickMenuActionComponentTest {
+protected:
+    IControlView* OpenGroupedCatalogue(std::initializer_list<const char*> fields)
+    {
+        IControlView* table = OpenCatalogue("SKU,Name,Price,Category\nTB-100,Oak Desk Lamp,49.90,Living\n"
+                                            "TB-200,Linen Cushion,24.50,Living\nTB-300,Steel Pan,19.00,Kitchen\n");
+        if (!table) return nullptr;
+        InterfacePtr<ITBDSVGroupOptions> groups(fView, IID_ITBDSVGROUPOPTIONS);
+        K2Vector<ITBDSVGroupOptions::GroupCriteria> criteria;
+        for (const char* field : fields) {
+            ITBDSVGroupOptions::GroupCriteria criterion;
+            criterion.fField = PMString(field);
+            criterion.fDisplay = PMString(field);
+            criteria.push_back(criterion);
+        }
+        groups->SetCriteriaList(criteria);
+        InterfacePtr<ITBDSVUtils>(fView, IID_ITBDSVUTILS)->ApplySort();
+        return table;
+    }
+    // The group rows of the table, "value" or "value*" when selected, in row order.
+    std::string GroupRows()
+    {
+        std::string shown;
+        for (int32 i = 0; i < Table()->GetNumberOfRows(); ++i)
+            if (TBTableRow* row = Table()->GetRow(i); row && row->GetRowType() == TBTableRow::kTwistableRow)
+                shown += (shown.empty() ? "" : ",") + static_cast<TBGroupRow*>(row)->GetGroupValue().GetUTF8String() +
+                         (row->IsSelected() ? "*" : "");
+        return shown;
+    }
+    void SelectGroup(const char* value)
+    {
+        for (int32 i = 0; i < Table()->GetNumberOfRows(); ++i)
+            if (TBTableRow* row = Table()->GetRow(i); row && row->GetRowType() == TBTableRow::kTwistableRow)
+                row->SetSelected(static_cast<TBGroupRow*>(row)->GetGroupValue() == PMString(value));
+    }
+    // The project's other panels, each "name: field=match;..." of its grouping.
+    std::string NewPanels()
+    {
+        UIDList views(fView.GetDataBase());
+        Utils<ITBDSVUtilities>()->GetProjectDSVs(fProject, views);
+        std::string shown;
+        for (int32 i = 0; i < views.Length(); ++i) {
+            if (views.GetRef(i) == fView) continue;
+            InterfacePtr<ITBDSVUtils> utils(views.GetRef(i), IID_ITBDSVUTILS);
+            InterfacePtr<ITBDSVGroupOptions> groups(views.GetRef(i), IID_ITBDSVGROUPOPTIONS);
+            shown += (shown.empty() ? "" : " | ") + utils->GetName().GetUTF8String() + ":";
+            for (const auto& level : groups->GetCriteriaList())
+                shown += " " + level.fField.GetUTF8String() + "=" +
+                         (level.fHasMatchValue ? level.fMatchValue.GetUTF8String() : "(any)");
+        }
+        return shown;
+    }
+};
+
+TEST_F(TBUIRightClickPanelsFromGroupsTest, EveryGroupBecomesAPanelAfterYesOneGroupWithoutAsking)
+{
+    ASSERT_TRUE(OpenGroupedCatalogue({"Category"}));
+    ASSERT_EQ(GroupRows(), "Kitchen,Living");
+    Click("TB-100", "Name");
+    EXPECT_EQ(States({0x146c21, 0x146c22}), "1 0");
+
+    HeadlessUser::Get().QueueAlertAnswer(2);
+    Choose(0x146c21);
+    EXPECT_EQ(Alerts(), std::vector<std::string>({"Create 2 new panels from the groups?"}));
+    EXPECT_EQ(NewPanels(), "") << "No";
+
+    HeadlessUser::Get().ClearRecord();
+    HeadlessUser::Get().QueueAlertAnswer(1);
+    Choose(0x146c21);
+    EXPECT_EQ(NewPanels(), "Kitchen: Category=Kitchen | Living: Category=Living");
+}
+
+TEST_F(TBUIRightClickPanelsFromGroupsTest, ASelectedGroupIsMadeWithoutAQuestion)
+{
+    ASSERT_TRUE(OpenGroupedCatalogue({"Category"}));
+    SelectGroup("Living");
+    Click("TB-100", "Name");
+    EXPECT_EQ(States({0x146c22}), "1");
+    Choose(0x146c22);
+    EXPECT_EQ(Alerts(), std::vector<std::string>());
+    EXPECT_EQ(NewPanels(), "Living: Category=Living");
+}
+
+TEST_F(TBUIRightClickPanelsFromGroupsTest, AnInnerGroupCarriesTheValuesOfEveryGroupAroundIt)
+{
+    ASSERT_TRUE(OpenGroupedCatalogue({"Category", "Name"}));
+    Table()->Expand(1, kFalse);
+    ASSERT_EQ(GroupRows(), "Kitchen,Living,Linen Cushion,Oak Desk Lamp");
+    SelectGroup("Linen Cushion");
+    Click("TB-100", "Name");
+    Choose(0x146c22);
+    EXPECT_EQ(NewPanels(), "Linen Cushion: Category=Living Name=Linen Cushion");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TBUIRightClickPanelsFromGroupsTest, AGroupWithoutARecordDoesNotStopTheGroupsAfterIt)
+{
+    ASSERT_TRUE(OpenGroupedCatalogue({"Category"}));
+    ASSERT_EQ(GroupRows(), "Kitchen,Living");
+    // The collapsed Kitchen group loses its only record row.
+    static_cast<TBTwistableTableRow*>(Table()->GetRow(0))->ReleaseChildren();
+    Click("TB-100", "Name");
+    HeadlessUser::Get().QueueAlertAnswer(1);
+    Choose(0x146c21);
+    EXPECT_EQ(NewPanels(), "Kitchen: Category=(any) | Living: Category=Living");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TBUIRightClickMenuActionComponentTest, RecreatingTheSelectedCustomFieldsTakesTheClickedOneOnce)
+{
+    ASSERT_TRUE(OpenCatalogue());
+    InterfacePtr<ITBFieldDefinitionList> definitions(fProject, IID_ITBFIELDDEFINITIONLIST);
+    InterfacePtr<ITBProject> project(fProject, IID_ITBPROJECT);
+    InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
+    for (const auto& [name, program] : {std::pair{"Title", "UPPER(Name)"}, std::pair{"Short", "LEFT(Name,3)"}}) {
+        TBRefCountedPtr<ITBFieldDefinition> made(Utils<ITBClassFactory>()->NewFieldDefinition(), kTrue);
+        made->SetName(PMString(name));
+        made->SetIsCustomField(kTrue);
+        made->SetCustomFieldContent(PMString(program));
+        ASSERT_EQ(project->AddCustomField(made.get(), definitions, records), 0);
+    }
+    ITBRecord* lamp = records->GetByUniqueIdentifier(PMString("TB-100"));
+    const auto content = [lamp](const char* field) {
+        return lamp->GetFieldByName(PMString(field))->GetFormattedContent().GetUTF8String();
+    };
+    lamp->GetFieldByName(PMString("Name"))->SetContent(PMString("Brass Lamp"), ITBField::kContentSourceDefault, lamp);
+    ASSERT_EQ(content("Title"), "") << "added, not made yet";
+
+    InterfacePtr<ITBUIRightMouseMenuContext> context(Click("TB-100", "Title"));
+    context->SetSelectedFieldDefinitions({definitions->GetByName(PMString("Title"))});
+    EXPECT_EQ(States({0x146c27}), "1");
+    Choose(0x146c27);
+    EXPECT_EQ(content("Title"), "BRASS LAMP");
+    EXPECT_EQ(content("Short"), "") << "not selected: not made";
 }
 
 }  // namespace
