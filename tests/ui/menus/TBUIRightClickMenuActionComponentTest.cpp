@@ -18,9 +18,15 @@
 #include "TBUIRightClickMenuActionComponent.h"
 #include "TBUIRightClickMenuActions.h"
 #include "selection/IClipboardController.h"
+#include "session/ISessionEnvironment.h"
 #include "user/ExternalClipboard.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -551,6 +557,98 @@ TEST_F(TBUIRightClickMenuActionComponentTest, RecreatingTheSelectedCustomFieldsT
     Choose(0x146c27);
     EXPECT_EQ(content("Title"), "BRASS LAMP");
     EXPECT_EQ(content("Short"), "") << "not selected: not made";
+}
+
+}  // namespace
+
+namespace {
+
+class TBUIRightClickImageSearchPathsTest : public TBUIRightClickMenuActionComponentTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(TBUIRightClickMenuActionComponentTest::SetUp());
+        // Reports open in a browser on the desktop edition only.
+        InterfacePtr<ISessionEnvironment>(GetExecutionContextSession(), IID_ISESSIONENVIRONMENT)
+            ->SetLocaleFeatureSet(ISessionEnvironment::kDesktopFeatureSet);
+    }
+    void TearDown() override
+    {
+        InterfacePtr<ISessionEnvironment>(GetExecutionContextSession(), IID_ISESSIONENVIRONMENT)
+            ->SetLocaleFeatureSet(ISessionEnvironment::kServerFeatureSet);
+        TBUIRightClickMenuActionComponentTest::TearDown();
+    }
+    // The report's file under the sandbox, or an empty path.
+    std::filesystem::path Report(const std::string& name) const
+    {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(fSandbox))
+            if (entry.path().filename() == name) return entry.path();
+        return {};
+    }
+    // Its values in order, "path=note" an entry, joined by "|".
+    static std::string Entries(const std::filesystem::path& file)
+    {
+        std::ifstream in(file, std::ios::binary);
+        const std::string xml(std::istreambuf_iterator<char>(in), {});
+        std::vector<std::string> values;
+        const std::string marker = "value = \"";
+        for (size_t at = xml.find(marker); at != std::string::npos; at = xml.find(marker, at + 1)) {
+            const size_t start = at + marker.size();
+            values.push_back(xml.substr(start, xml.find('"', start) - start));
+        }
+        std::string shown;
+        for (size_t i = 0; i + 1 < values.size(); i += 2)
+            shown += (shown.empty() ? "" : "|") + values[i] + "=" + values[i + 1];
+        return shown;
+    }
+    static std::vector<std::string> Opened()
+    {
+        std::vector<std::string> urls;
+        for (const UserEvent& event : HeadlessUser::Get().GetRecord(UserEventKind::kExternal))
+            if (event.fAction == "open-url") urls.push_back(event.fText.GetUTF8String());
+        return urls;
+    }
+};
+
+TEST_F(TBUIRightClickImageSearchPathsTest, EachSearchedPathOnceWithItsNoteAndTheFoundOneLast)
+{
+    ASSERT_TRUE(OpenCatalogue());
+    const std::string at250 = "/images/" + std::string(250 - 12, 'a') + ".jpg";
+    const std::string at251 = "/images/" + std::string(251 - 12, 'b') + ".jpg";
+    ASSERT_EQ(at250.size(), 250u);
+    const PMString found("/images/found.jpg");
+    ASSERT_TRUE(TBUIRightClickMenuActions::WriteImageSearchPathsReport(
+        PMString("Picture"), {PMString(at250.c_str()), PMString(), PMString(at251.c_str()), PMString(at250.c_str())},
+        &found));
+    const std::filesystem::path written = Report("Picture.xml");
+    ASSERT_FALSE(written.empty());
+    EXPECT_EQ(written.parent_path().filename(), "Tabrova Zodi Reports");
+    EXPECT_EQ(Entries(written), at250 + "=Not Found|" + at251 + "=Not Found - WARNING: Path may be too long|" +
+                                    "/images/found.jpg=Found");
+    EXPECT_EQ(std::system(("xmllint --noout '" + written.string() + "' 2>/dev/null").c_str()), 0);
+    EXPECT_EQ(Opened().size(), 1u);
+
+    ASSERT_TRUE(TBUIRightClickMenuActions::WriteImageSearchPathsReport(PMString("Size/Colour"),
+                                                                       {PMString("/x.jpg")}, nullptr));
+    EXPECT_EQ(Entries(Report("Size_Colour.xml")), "/x.jpg=Not Found") << "the whole name names the file";
+}
+
+TEST_F(TBUIRightClickImageSearchPathsTest, TheMenuWritesTheClickedFieldsReportAndAnUnwritableOneIsTold)
+{
+    ASSERT_TRUE(OpenCatalogue());
+    Click("TB-100", "Price");
+    Choose(0x146c12);
+    const std::filesystem::path written = Report("Price.xml");
+    ASSERT_FALSE(written.empty());
+    EXPECT_EQ(Alerts(), std::vector<std::string>());
+
+    // The reports folder made a file: nothing can be written there.
+    const std::filesystem::path folder = written.parent_path();
+    std::filesystem::remove_all(folder);
+    std::ofstream(folder) << "in the way";
+    Choose(0x146c12);
+    EXPECT_EQ(Alerts(), std::vector<std::string>({"The report \"Price.xml\" could not be written."}));
+    EXPECT_EQ(Opened().size(), 1u) << "only the first was opened";
 }
 
 }  // namespace
