@@ -1,0 +1,104 @@
+// The Adopt Fields submenu of a panel's popup as the host builds it: the files of the data
+// source's "Adopt Fields" scripts folder from position 30 after a separator, ".lua" left off,
+// nine at most, none (and no separator) for an empty folder; each entry's file kept and
+// checked, and a chosen entry told that nothing runs it yet.
+
+#include "MenuActionsFixture.h"
+#include "ITBProjectManager.h"
+#include "TBUIAdoptFieldDynamicMenu.h"
+#include "actions/IMenuManager.h"
+#include "session/IApplication.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+class TBUIAdoptFieldDynamicMenuTest : public MenuActionsTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(MenuActionsTest::SetUp());
+        InterfacePtr<IApplication> application(GetExecutionContextSession()->QueryApplication());
+        fMenus.reset(static_cast<IMenuManager*>(application->QueryInterface(IID_IMENUMANAGER)));
+        ASSERT_TRUE(fMenus);
+    }
+    void TearDown() override
+    {
+        fMenus.reset();
+        MenuActionsTest::TearDown();
+    }
+    // The catalogue's "Adopt Fields" scripts folder, made and holding `files` only.
+    std::filesystem::path ScriptsHolding(std::initializer_list<std::string> files)
+    {
+        InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
+        IDFile scripts;
+        manager->GetPathToFolder(PMString("Catalogue"), ITBProjectManager::eScriptsFolder, nullptr, &scripts);
+        const std::filesystem::path folder = scripts.GetPath() / "Adopt Fields";
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        for (const std::string& file : files) std::ofstream(folder / file) << "-- adopt\n";
+        return folder;
+    }
+    // The submenu as it shows, one item a line: position and text.
+    std::string Submenu()
+    {
+        std::ostringstream out;
+        for (const auto& item : fMenus->BuildMenu(PMString(kTBUIAdoptFieldsMenuPath, PMString::kDontTranslateDuringCall),
+                                                  PMPoint(), fTable))
+            out << ::ToDouble(item.fPosition) << " " << item.fText.GetUTF8String() << "\n";
+        return out.str();
+    }
+
+    InterfacePtr<IMenuManager> fMenus;
+};
+
+TEST_F(TBUIAdoptFieldDynamicMenuTest, TheScriptsShowAfterASeparatorWithoutTheirLuaEnding)
+{
+    ASSERT_TRUE(OpenCatalogue());
+    ScriptsHolding({"a.lua", "B.LUA", "c.txt"});
+    const std::string shown = Submenu();
+    EXPECT_EQ(shown.find("30 -\n"), 0u) << shown;
+    for (const char* entry : {"30 a\n", "B\n", "c.txt\n"}) EXPECT_NE(shown.find(entry), std::string::npos) << shown;
+    EXPECT_EQ(shown.find(".lua"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find(".LUA"), std::string::npos) << shown;
+}
+
+TEST_F(TBUIAdoptFieldDynamicMenuTest, TwelveScriptsShowNineAndAnEmptyFolderClearsTheLastBuild)
+{
+    ASSERT_TRUE(OpenCatalogue());
+    std::filesystem::path folder = ScriptsHolding({});
+    for (int i = 0; i < 12; ++i) std::ofstream(folder / ("s" + std::to_string(10 + i) + ".lua")) << "--\n";
+    std::istringstream lines(Submenu());
+    int entries = 0;
+    for (std::string line; std::getline(lines, line);)
+        if (line.find(" -") == std::string::npos) ++entries;
+    EXPECT_EQ(entries, 9);
+
+    ScriptsHolding({});
+    EXPECT_EQ(Submenu(), "");
+}
+
+TEST_F(TBUIAdoptFieldDynamicMenuTest, AnEntryKeepsItsFileAndAChosenOneRunsNothingYet)
+{
+    ASSERT_TRUE(OpenCatalogue());
+    const std::filesystem::path folder = ScriptsHolding({"only.lua"});
+    Submenu();
+    PMString name;
+    IDFile file;
+    ASSERT_TRUE(TBUIAdoptFieldDynamicMenu::GetScript(ActionID(0x146c76), name, file));
+    EXPECT_EQ(name.GetUTF8String(), "only");
+    EXPECT_EQ(file.GetPath(), folder / "only.lua");
+    EXPECT_FALSE(TBUIAdoptFieldDynamicMenu::GetScript(ActionID(0x146c77), name, file));
+    std::filesystem::remove(folder / "only.lua");
+    EXPECT_FALSE(TBUIAdoptFieldDynamicMenu::GetScript(ActionID(0x146c76), name, file)) << "gone since the build";
+
+    InterfacePtr<IActionComponent> component(
+        static_cast<IActionComponent*>(CreateObject(kTBUIAdoptFieldDynamicMenuBoss, IID_IACTIONCOMPONENT)));
+    ASSERT_TRUE(component);
+    component->DoAction(nullptr, ActionID(0x146c76), kNoMousePoint, fTable);
+    EXPECT_EQ(Alerts(), std::vector<std::string>({"TBUIAdoptFieldActionComponent is not available yet"}));
+}
+
+}  // namespace
