@@ -32,7 +32,7 @@ void PrintUsage(std::ostream& out)
            "                        each spread into FOLDER, --pdf the document as a PDF file\n"
            "  panel EXAMPLE-FOLDER [--row N] [--png FILE] [--data CSV] [--group FIELD]\n"
            "                        [--draw FIELD=FILE]... [--dump] [--document [--select KEY.FIELD]]\n"
-           "                        [--second plain|locked|filtered|grouped] [--print document|data|menus]\n"
+           "                        [--second plain|locked|filtered|grouped] [--print document|data|clipboard|menus]\n"
            "                        [--record-panel] [--rules]\n"
            "                        open the example catalogue's data source panel, scrolled to row N,\n"
            "                        and print the texts of the rows it draws; --png writes its picture;\n"
@@ -48,7 +48,8 @@ void PrintUsage(std::ostream& out)
            "                        that pointer lines drag onto (\"drag 10 50 to panel 2 10 70\") and\n"
            "                        prints it after the drop; --print document|data prints after each\n"
            "                        menu and undo line of --user the front document's placed fields\n"
-           "                        or the catalogue's records (key and changed fields);\n"
+           "                        or the catalogue's records (key and changed fields), --print clipboard\n"
+           "                        the clipboard's text or table cells;\n"
            "                        --record-panel shows the record panel from its Window item (after\n"
            "                        the --document) and prints its rows after each panel, menu and undo\n"
            "                        line (\"panel 0x8cc56: type 0x8cc82 \\\"tb-2\\\"\" types into its search box);\n"
@@ -269,7 +270,8 @@ int main(int argc, char** argv)
             row = std::atoi(value.c_str());
         else if (option == "--data" && job == "panel")
             panel.fData = std::filesystem::absolute(value);
-        else if (option == "--print" && job == "panel" && (value == "document" || value == "data"))
+        else if (option == "--print" && job == "panel" &&
+                 (value == "document" || value == "data" || value == "clipboard"))
             panel.fPrint = value;
         else if (option == "--print" && job == "panel" && value == "menus")
             panel.fPrintMenus = true;
