@@ -44,6 +44,10 @@ struct PanelJobOptions {
     // (after the document of fFront is in front), its tables and the front document's rules
     // and rule sets printed after the script.
     bool fRulesPanel = false;
+    // A library file shown in the host's library panel (a locked copy of it with
+    // fLibraryLocked) before the --user script runs, its mark printed after each panel line.
+    std::filesystem::path fLibrary;
+    bool fLibraryLocked = false;
 };
 
 // Prints the header's titles and up to `rows` drawn rows from row `first` down, and with a

@@ -33,7 +33,7 @@ void PrintUsage(std::ostream& out)
            "  panel EXAMPLE-FOLDER [--row N] [--png FILE] [--data CSV] [--group FIELD]\n"
            "                        [--draw FIELD=FILE]... [--dump] [--document [--select KEY.FIELD]]\n"
            "                        [--second plain|locked|filtered|grouped] [--print document|data|clipboard|menus]\n"
-           "                        [--record-panel] [--rules]\n"
+           "                        [--record-panel] [--rules] [--library FILE [--locked]]\n"
            "                        open the example catalogue's data source panel, scrolled to row N,\n"
            "                        and print the texts of the rows it draws; --png writes its picture;\n"
            "                        --data shows the CSV file's records instead (first column the key),\n"
@@ -56,6 +56,10 @@ void PrintUsage(std::ostream& out)
            "                        --rules shows the formatting rules panel from its Window item (after\n"
            "                        the --document) and prints after the --user lines each table's rows\n"
            "                        and the front document's rules and rule sets\n"
+           "                        --library shows the library FILE (made when missing) in the host's\n"
+           "                        library panel (\"panel Library: flyout\" opens its menu) and prints\n"
+           "                        its catalogue-library mark after each panel and menu line; --locked\n"
+           "                        shows a copy of it locked against changes\n"
            "  script WORKSPACE FILE [--data NAME=CSV]... [--document DOCUMENT]\n"
            "                        run a .lua or .js script with WORKSPACE as the workspace folder and\n"
            "                        print what it prints; --data opens the data source NAME, or makes it\n"
@@ -263,6 +267,11 @@ int main(int argc, char** argv)
             --k;
             continue;
         }
+        if (option == "--locked" && job == "panel") {
+            panel.fLibraryLocked = true;
+            --k;
+            continue;
+        }
         if (k + 1 >= argc) return Usage();
         const std::string value = argv[k + 1];
         const size_t equals = value.find('=');
@@ -275,6 +284,8 @@ int main(int argc, char** argv)
             panel.fPrint = value;
         else if (option == "--print" && job == "panel" && value == "menus")
             panel.fPrintMenus = true;
+        else if (option == "--library" && job == "panel")
+            panel.fLibrary = std::filesystem::absolute(value);
         else if (option == "--group" && job == "panel")
             panel.fGroup = value;
         else if (option == "--second" && job == "panel" &&
@@ -292,6 +303,8 @@ int main(int argc, char** argv)
         else
             return Usage();
     }
+    // Only a library shown can be locked.
+    if (panel.fLibraryLocked && panel.fLibrary.empty()) return Usage();
     // A field is selected in the document the job puts in front.
     if (!panel.fFront.fSelect.empty() && !panel.fFront.fDocument) return Usage();
     if (!userFile.empty() && !LoadUserAnswers(userFile)) return 2;

@@ -160,6 +160,17 @@ ViewWidget PreferencesDialogView()
         }};
 }
 
+// The object library panel: the list of one library's assets.
+ViewWidget LibraryPanelView()
+{
+    return {
+        .fClass = kPalettePanelWidgetBoss,
+        .fID = kLibraryPanelWidgetID,
+        .fFrame = {0, 0, 240, 300},
+        .fText = "Library",
+        .fChildren = {{.fClass = kLibraryListWidgetBoss, .fID = kLibraryPanelListWidgetID, .fFrame = {0, 0, 240, 300}}}};
+}
+
 const PlugInResources& UserInterfaceResources()
 {
     static const PlugInResources resources = [] {
@@ -181,7 +192,8 @@ const PlugInResources& UserInterfaceResources()
               {IID_IBOOKPANELUTILS, kBookPanelUtilsImpl}}},
             {kLibraryServiceBoss, {{IID_ILIBRARYDRAGSUPPORT, kLibraryDragSupportImpl}}},
         };
-        r.fViews = {{kPreferencesDialogRsrcID, std::string(), PreferencesDialogView()}};
+        r.fViews = {{kPreferencesDialogRsrcID, std::string(), PreferencesDialogView()},
+                    {kLibraryPanelRsrcID, std::string(), LibraryPanelView()}};
         r.fStringTables = {
             {"en_US",
              {{"kHostLibraryLockedAlertKey",

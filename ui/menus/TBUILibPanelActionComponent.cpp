@@ -18,9 +18,13 @@ ILibrary* TBUILibPanelActionComponent::FindPanelLibrary(IPMUnknown* widget)
     InterfacePtr<IControlView> view(widget, IID_ICONTROLVIEW);
     Utils<ITBUIPanelUtilities> panels;
     if (!view || !panels) return nullptr;
-    // The widget may be the library list itself, which no panel holds in the headless host.
-    InterfacePtr<IControlView> panel(panels->QueryPanelOfWidget(view));
-    IControlView* list = panels->FindVisibleWidgetWithInterface(panel ? panel.get() : view.get(), IID_ILIBRARYPANELDATA);
+    // The menu's widget is the library panel (its flyout) or its list; another widget finds
+    // the list in the panel it sits in.
+    IControlView* list = panels->FindVisibleWidgetWithInterface(view, IID_ILIBRARYPANELDATA);
+    if (!list) {
+        InterfacePtr<IControlView> panel(panels->QueryPanelOfWidget(view));
+        if (panel) list = panels->FindVisibleWidgetWithInterface(panel, IID_ILIBRARYPANELDATA);
+    }
     InterfacePtr<ILibraryPanelData> shown(list, IID_ILIBRARYPANELDATA);
     return shown ? shown->GetLibrary() : nullptr;
 }

@@ -12,8 +12,13 @@
 #include "MenuActionsFixture.h"
 #include "ITBClassFactory.h"
 #include "ITBHTMLTable.h"
+#include "ITBProjectManager.h"
 #include "ITBTableUtils.h"
+#include "ITBTableComponent.h"
+#include "ITBTabularData.h"
+#include "TBComponentRow.h"
 #include "TBGroupRow.h"
+#include "TBUIFieldExpansion.h"
 #include "TBRefCountedPtr.h"
 #include "TBUIRightClickMenuActionComponent.h"
 #include "TBUIRightClickMenuActions.h"
@@ -649,6 +654,95 @@ TEST_F(TBUIRightClickImageSearchPathsTest, TheMenuWritesTheClickedFieldsReportAn
     Choose(0x146c12);
     EXPECT_EQ(Alerts(), std::vector<std::string>({"The report \"Price.xml\" could not be written."}));
     EXPECT_EQ(Opened().size(), 1u) << "only the first was opened";
+}
+
+}  // namespace
+
+namespace {
+
+// A catalogue whose "Sizes" is a table of its content ("S;10|M;12|L;14"), opened under TB-100.
+class TBUIRightClickTabularCellTest : public TBUIRightClickMenuActionComponentTest {
+protected:
+    bool OpenSizes()
+    {
+        if (!OpenCatalogue("SKU,Name,Price,Sizes\nTB-100,Oak Desk Lamp,49.90,S;10|M;12|L;14\n"
+                           "TB-200,Linen Cushion,24.50,XL;16\n"))
+            return false;
+        InterfacePtr<ITBFieldDefinitionList> definitions(fProject, IID_ITBFIELDDEFINITIONLIST);
+        ITBFieldDefinition* sizes = definitions->GetByName(PMString("Sizes"));
+        sizes->SetType(ITBFieldDefinition::kTabular);
+        sizes->SetTabularSourceType(ITBFieldDefinition::kTabularSourceContent);
+        sizes->SetTabularSourceFormat(ITBFieldDefinition::kTabularFormatDelimited);
+        sizes->SetTabularRow(PMString("|"));
+        sizes->SetTabularColumn(PMString(";"));
+        fTable->ForceRedraw(nullptr, kTrue);
+        InterfacePtr<ITBProject> project(fProject, IID_ITBPROJECT);
+        TBTableRow* lamp = Table()->GetRow(0);
+        return TBUIFieldExpansion::ToggleFieldExpansion(project, Table(), lamp,
+                                                        lamp->GetRowRecord()->GetFieldByName(PMString("Sizes")), kTrue,
+                                                        nullptr) != kFalse;
+    }
+    // The one cell of the opened table at `row`, `column` selected, with its row and column.
+    ITBTabularData::ICell* SelectCell(int32 row, int32 column)
+    {
+        for (int32 i = 0; i < Table()->GetNumberOfRows(); ++i) {
+            auto* components = static_cast<TBComponentRow*>(Table()->GetRow(i));
+            if (!components || components->GetRowType() != TBTableRow::kUncountedRow) continue;
+            ITBTabularData* data = components->GetCells()[0]->GetComponent()->GetTabularData();
+            ITBTabularData::ICell* cell = data ? data->GetCell(row, column) : nullptr;
+            if (!cell) return nullptr;
+            cell->AddState(ITBTabularData::kCellSelected);
+            Table()->SelectRow(-1, kFalse);
+            Table()->SelectRow(i + row, kTrue);
+            Table()->SetSelectedColumns({Table()->GetColumnIndex(PMString("Sizes"))});
+            return cell;
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(TBUIRightClickTabularCellTest, TheUpdateEntryNamesTheOneSelectedCellAndAsksForIt)
+{
+    ASSERT_TRUE(OpenSizes());
+    ITBTabularData::ICell* cell = SelectCell(1, 1);
+    ASSERT_TRUE(cell);
+    InterfacePtr<ITBUIRightMouseMenuContext> context(Click("TB-100", "Sizes"));
+    context->RefreshTabularSelections();
+    ASSERT_TRUE(context->HasSingleTabularCell());
+    PMString id;
+    ASSERT_TRUE(context->GetTabularCellUpdateID(id));
+    ASSERT_FALSE(id.IsEmpty());
+    ASSERT_TRUE(PlacePrices({"TB-100"}).GetDataBase());
+    EXPECT_EQ(States({0x146c16}), "1(Update Document from \"Sizes >> " + id.GetUTF8String() + "\")");
+    HeadlessUser::Get().QueueAlertAnswer(2);
+    Choose(0x146c16);
+    EXPECT_EQ(Alerts(), std::vector<std::string>({"Update \"" + id.GetUTF8String() + "\"?"}));
+    EXPECT_EQ(States({0x146c06}), "0") << "the cell is placed nowhere: nothing to show";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TBUIRightClickMenuActionComponentTest, MarkingAsUpdatedTellsAFailedSave)
+{
+    ASSERT_TRUE(OpenCatalogue());
+    // The data source's configuration file made a folder: the save cannot replace it.
+    InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
+    IDFile configuration;
+    manager->GetPathToFile(PMString("Catalogue"), ITBProjectManager::eDatasourceFile, nullptr, &configuration);
+    ASSERT_TRUE(configuration.GetPath().is_absolute());
+    std::filesystem::remove(configuration.GetPath());
+    std::filesystem::create_directories(configuration.GetPath() / "in the way");
+    Click("TB-100", "Name");
+    ASSERT_NO_FATAL_FAILURE(SelectRows(fView, {0}));
+    Table()->SetSelectedColumns({1});
+    Choose(0x146c5e);
+    InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
+    EXPECT_TRUE(records->GetByUniqueIdentifier(PMString("TB-100"))->GetFieldByName(PMString("Name"))->UpdatedByUser());
+    ASSERT_EQ(Alerts().size(), 1u);
+    EXPECT_FALSE(Alerts()[0].empty());
+    std::filesystem::remove_all(configuration.GetPath());
 }
 
 }  // namespace
