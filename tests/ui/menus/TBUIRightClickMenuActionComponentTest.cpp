@@ -536,7 +536,7 @@ TEST_F(TBUIRightClickPanelsFromGroupsTest, AGroupWithoutARecordDoesNotStopTheGro
 
 namespace {
 
-TEST_F(TBUIRightClickMenuActionComponentTest, RecreatingTheSelectedCustomFieldsTakesTheClickedOneOnce)
+TEST_F(TBUIRightClickMenuActionComponentTest, RecreatingTheSelectedCustomFieldsMakesOnlyThoseAgain)
 {
     ASSERT_TRUE(OpenCatalogue());
     InterfacePtr<ITBFieldDefinitionList> definitions(fProject, IID_ITBFIELDDEFINITIONLIST);
