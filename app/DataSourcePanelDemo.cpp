@@ -2,6 +2,7 @@
 
 #include "CatalogueProject.h"
 #include "HostRun.h"
+#include "LibraryPanelDemo.h"
 #include "ITBClassFactory.h"
 #include "ITBCommands.h"
 #include "ITBDSV.h"
@@ -475,6 +476,8 @@ bool ShowDataSourcePanel(std::int32_t first, std::int32_t rows, std::ostream& ou
     if (panelOptions.fRulesPanel && panelOptions.fFront.fDocument && !GiveRulesPanelDocumentRules(out)) return false;
     if (panelOptions.fRulesPanel && !ShowRulesPanelFromWindowMenu(out)) return false;
     if (panelOptions.fBookPanel && !ShowBookInBookPanel(out)) return false;
+    const bool libraryPanel = !panelOptions.fLibrary.empty();
+    if (libraryPanel && !ShowLibraryPanel(panelOptions.fLibrary, panelOptions.fLibraryLocked, out)) return false;
     // What the --user script does with the pointer, in the table's coordinates.
     const size_t recordBefore = HeadlessUser::Get().GetRecord().size();
     std::vector<IControlView*> panels{table};
@@ -482,8 +485,10 @@ bool ShowDataSourcePanel(std::int32_t first, std::int32_t rows, std::ostream& ou
     // After each panel, menu and undo line of the script: the rows and overlays drawn.
     HeadlessUser::Get().SetLineListener(
         [table, &out, print = panelOptions.fPrint, menus = panelOptions.fPrintMenus, recordPanel,
-         bookPanel = panelOptions.fBookPanel](const HeadlessUser::LineRun& run) {
+         bookPanel = panelOptions.fBookPanel, libraryPanel](const HeadlessUser::LineRun& run) {
             PrintLineRun(run, table, print, out);
+            if (libraryPanel && run.fRefusal.empty() && (run.fVerb == "panel" || run.fVerb == "menu"))
+                PrintLibraryPanel(out);
             if (recordPanel && run.fRefusal.empty() &&
                 (run.fVerb == "panel" || run.fVerb == "menu" || run.fVerb == "undo")) {
                 out << "  record panel:\n";

@@ -46,6 +46,10 @@ struct PanelJobOptions {
     bool fRulesPanel = false;
     // --book: the host's book panel shows a book of three chapters, printed after each line.
     bool fBookPanel = false;
+    // A library file shown in the host's library panel (a locked copy of it with
+    // fLibraryLocked) before the --user script runs, its mark printed after each panel line.
+    std::filesystem::path fLibrary;
+    bool fLibraryLocked = false;
 };
 
 // Prints the header's titles and up to `rows` drawn rows from row `first` down, and with a

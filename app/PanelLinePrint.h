@@ -6,5 +6,6 @@
 #include <string>
 
 // `what` is "document" (every story of the front document, as the dump job prints it) or
-// "data" (each record's key and the fields the user or a synchronisation changed).
+// "data" (each record's key and the fields the user or a synchronisation changed) or
+// "clipboard" (the host clipboard's text, or the table it holds, and the system clipboard's text).
 void PrintAfterPanelLine(const std::string& what, std::ostream& out);

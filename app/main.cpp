@@ -33,8 +33,8 @@ void PrintUsage(std::ostream& out)
            "                        --pdf the document as a PDF file\n"
            "  panel EXAMPLE-FOLDER [--row N] [--png FILE] [--data CSV] [--group FIELD]\n"
            "                        [--draw FIELD=FILE]... [--dump] [--document [--select KEY.FIELD]]\n"
-           "                        [--second plain|locked|filtered|grouped] [--print document|data|menus]\n"
-           "                        [--record-panel] [--rules] [--book]\n"
+           "                        [--second plain|locked|filtered|grouped] [--print document|data|clipboard|menus]\n"
+           "                        [--record-panel] [--rules] [--book] [--library FILE [--locked]]\n"
            "                        open the example catalogue's data source panel, scrolled to row N,\n"
            "                        and print the texts of the rows it draws; --png writes its picture;\n"
            "                        --data shows the CSV file's records instead (first column the key),\n"
@@ -49,7 +49,8 @@ void PrintUsage(std::ostream& out)
            "                        that pointer lines drag onto (\"drag 10 50 to panel 2 10 70\") and\n"
            "                        prints it after the drop; --print document|data prints after each\n"
            "                        menu and undo line of --user the front document's placed fields\n"
-           "                        or the catalogue's records (key and changed fields);\n"
+           "                        or the catalogue's records (key and changed fields), --print clipboard\n"
+           "                        the clipboard's text or table cells;\n"
            "                        --record-panel shows the record panel from its Window item (after\n"
            "                        the --document) and prints its rows after each panel, menu and undo\n"
            "                        line (\"panel 0x8cc56: type 0x8cc82 \\\"tb-2\\\"\" types into its search box);\n"
@@ -62,7 +63,11 @@ void PrintUsage(std::ostream& out)
            "                        (\"panel 0xf11040: flyout\" opens its menu) and prints its chapters\n"
            "                        after each panel and menu line; with --document the front document's\n"
            "                        page items print after the --user lines their tags, adornment classes\n"
-           "                        and the placed counts of their fields\n"
+           "                        and the placed counts of their fields;\n"
+           "                        --library shows the library FILE (made when missing) in the host's\n"
+           "                        library panel (\"panel Library: flyout\" opens its menu) and prints\n"
+           "                        its catalogue-library mark after each panel and menu line; --locked\n"
+           "                        shows a copy of it locked against changes\n"
            "  script WORKSPACE FILE [--data NAME=CSV]... [--document DOCUMENT]\n"
            "                        run a .lua or .js script with WORKSPACE as the workspace folder and\n"
            "                        print what it prints; --data opens the data source NAME, or makes it\n"
@@ -298,6 +303,11 @@ int main(int argc, char** argv)
             --k;
             continue;
         }
+        if (option == "--locked" && job == "panel") {
+            panel.fLibraryLocked = true;
+            --k;
+            continue;
+        }
         if (k + 1 >= argc) return Usage();
         const std::string value = argv[k + 1];
         const size_t equals = value.find('=');
@@ -305,10 +315,13 @@ int main(int argc, char** argv)
             row = std::atoi(value.c_str());
         else if (option == "--data" && job == "panel")
             panel.fData = std::filesystem::absolute(value);
-        else if (option == "--print" && job == "panel" && (value == "document" || value == "data"))
+        else if (option == "--print" && job == "panel" &&
+                 (value == "document" || value == "data" || value == "clipboard"))
             panel.fPrint = value;
         else if (option == "--print" && job == "panel" && value == "menus")
             panel.fPrintMenus = true;
+        else if (option == "--library" && job == "panel")
+            panel.fLibrary = std::filesystem::absolute(value);
         else if (option == "--group" && job == "panel")
             panel.fGroup = value;
         else if (option == "--second" && job == "panel" &&
@@ -329,6 +342,8 @@ int main(int argc, char** argv)
         else
             return Usage();
     }
+    // Only a library shown can be locked.
+    if (panel.fLibraryLocked && panel.fLibrary.empty()) return Usage();
     // A field is selected in the document the job puts in front.
     if (!panel.fFront.fSelect.empty() && !panel.fFront.fDocument) return Usage();
     if (!userFile.empty() && !LoadUserAnswers(userFile)) return 2;

@@ -171,6 +171,17 @@ ViewWidget BookPanelView()
             .fChildren = {{.fClass = kBookListWidgetBoss, .fID = kBookPanelListWidgetID, .fFrame = {0, 0, 240, 300}}}};
 }
 
+// The object library panel: the list of one library's assets.
+ViewWidget LibraryPanelView()
+{
+    return {
+        .fClass = kPalettePanelWidgetBoss,
+        .fID = kLibraryPanelWidgetID,
+        .fFrame = {0, 0, 240, 300},
+        .fText = "Library",
+        .fChildren = {{.fClass = kLibraryListWidgetBoss, .fID = kLibraryPanelListWidgetID, .fFrame = {0, 0, 240, 300}}}};
+}
+
 const PlugInResources& UserInterfaceResources()
 {
     static const PlugInResources resources = [] {
@@ -197,7 +208,8 @@ const PlugInResources& UserInterfaceResources()
                               {{IID_IK2SERVICEPROVIDER, kBookPanelRegisterProviderImpl},
                                {IID_IPANELREGISTER, kBookPanelRegisterImpl}}});
         r.fViews = {{kPreferencesDialogRsrcID, std::string(), PreferencesDialogView()},
-                    {kBookPanelRsrcID, std::string(), BookPanelView()}};
+                    {kBookPanelRsrcID, std::string(), BookPanelView()},
+                    {kLibraryPanelRsrcID, std::string(), LibraryPanelView()}};
         r.fStringTables = {
             {"en_US",
              {{"kHostLibraryLockedAlertKey",

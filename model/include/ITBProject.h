@@ -12,6 +12,7 @@
 #include "TBRefCountedList.h"
 #include "base/K2Vector.h"
 #include "base/PMString.h"
+#include "base/UID.h"
 #include "objectmodel/IPMUnknown.h"
 
 class IDFile;
@@ -30,7 +31,6 @@ class ITBProductGroupWrapper;
 class ITBRecord;
 class ITBRecordList;
 class ITBTabularData;
-class UIDRef;
 
 class ITBProject : public IPMUnknown {
 public:
@@ -430,6 +430,19 @@ public:
     // names starting with "." left out), each named by its file name less a ".lua" ending.
     virtual void GetDynamicMenus(const PMString& /*menuName*/, K2Vector<PMString>& /*itemNames*/,
                                  K2Vector<IDFile>& /*itemFiles*/) const
+    {
+    }
+    // A new data source view of the project named `name`, made by the new-view command
+    // (`loadDefaults` and `openPanel` handed to it); the null reference when it was not made.
+    virtual UIDRef CreateEmptyPanel(const PMString& /*name*/, bool16 /*loadDefaults*/, bool16 /*openPanel*/)
+    {
+        return UIDRef::gNull;
+    }
+    // The content of the listed custom fields made again over every record, with the flags
+    // of the form above.
+    virtual void CreateFormattedContentForCustomFields(TBRefCountedList<ITBFieldDefinition>& /*fields*/,
+                                                       int16 /*includeOnRequestFields*/, int16 /*allCustomFields*/,
+                                                       int16 /*rebuildPanels*/, int32 /*saveAfterwards*/)
     {
     }
 };

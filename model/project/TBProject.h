@@ -201,6 +201,10 @@ public:
     // (part flags `saveAfterwards`) when asked.
     void CreateFormattedContentForCustomFields(int16 includeOnRequestFields, int16 allCustomFields,
                                                int16 rebuildPanels, int32 saveAfterwards) override;
+    // The same over the listed fields only.
+    void CreateFormattedContentForCustomFields(TBRefCountedList<ITBFieldDefinition>& fields,
+                                               int16 includeOnRequestFields, int16 allCustomFields,
+                                               int16 rebuildPanels, int32 saveAfterwards) override;
     // After the named fields changed: their content and that of every field computed from
     // them, over the records from `first` up to `last` (all when null); Lua custom fields over
     // every record. Custom field programs run as their update type asks unless
@@ -443,6 +447,8 @@ public:
     // data source when the snapshot cannot be used.
     int32 Load(PMString& error) override;
     bool16 LoadFromWorkspaceIfNeeded(int16 flag) override;
+    // Through the new-view command, which reports its own failure.
+    UIDRef CreateEmptyPanel(const PMString& name, bool16 loadDefaults, bool16 openPanel) override;
     // Every configuration part but not the records: state 2, or 4 with the failure.
     int32 LoadConfiguration(PMString& error);
     // Forgets the records; the project loads again on its next lookup.

@@ -236,6 +236,16 @@ void TBProject::CreateFormattedContentForCustomFields(int16 includeOnRequestFiel
                                          allCustomFields, rebuildPanels, saveAfterwards, kTrue);
 }
 
+void TBProject::CreateFormattedContentForCustomFields(TBRefCountedList<ITBFieldDefinition>& fields,
+                                                      int16 includeOnRequestFields, int16 allCustomFields,
+                                                      int16 rebuildPanels, int32 saveAfterwards)
+{
+    InterfacePtr<ITBRecordList> records(this, IID_ITBRECORDLIST);
+    if (!records || fields.Length() == 0) return;
+    CreateFormattedContentForTheseFields(fields, records->begin(), records->end(), includeOnRequestFields,
+                                         allCustomFields, rebuildPanels, saveAfterwards, kTrue);
+}
+
 void TBProject::GetExternalDataSourcesUsed(K2Vector<PMString>& names) const
 {
     names = fExternalDataSourcesUsed;

@@ -426,3 +426,17 @@ bool16 TBProject::LoadFromWorkspaceIfNeeded(int16)
     if (!load || commands->ProcessCommand(load) != kSuccess) return kFalse;
     return IsLoaded();
 }
+
+UIDRef TBProject::CreateEmptyPanel(const PMString& name, bool16 loadDefaults, bool16 openPanel)
+{
+    Utils<ITBCommands> commands;
+    UIDRef self = ::GetUIDRef(this);
+    InterfacePtr<ICommand> make(commands && self.GetDataBase()
+                                    ? commands->QueryTBDSVNewBossCmd(self, name, loadDefaults, openPanel)
+                                    : nullptr);
+    if (!make || commands->ProcessCommand(make, kTrue, nullptr) != kSuccess) return UIDRef::gNull;
+    const UIDList& made = make->GetItemListReference();
+    if (made.IsEmpty() || !made.GetRef(0).GetDataBase() || made.GetRef(0).GetUID() == kInvalidUID)
+        return UIDRef::gNull;
+    return made.GetRef(0);
+}

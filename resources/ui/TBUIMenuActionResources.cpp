@@ -138,6 +138,7 @@ std::vector<ClassDeclaration> TBUIMenuActionClasses()
           {IID_ITBUIPANELMENUUTILS, kTBUIPanelMenuUtilsImpl}}},
         {kTBUILuaMenuItemsNotYetBoss, kInvalidClass, {{IID_IACTIONCOMPONENT, kTBUILuaMenuItemsNotYetComponentImpl}}},
         {kTBUIBookPanelActionBoss, kInvalidClass, {{IID_IACTIONCOMPONENT, kTBUIBookPanelActionCompImpl}}},
+        {kTBUILibPanelActionComponentBoss, kInvalidClass, {{IID_IACTIONCOMPONENT, kTBUILibPanelActionComponentImpl}}},
     };
 }
 
@@ -172,6 +173,9 @@ std::vector<ActionResource> TBUIMenuActionActions()
         actions.push_back({lua, "", kTBUILUADynamicMenuBoss, "VADAR Other", 0x102, false});
     for (const TBUIBookPanelEntry& entry : kTBUIBookPanelEntries)
         actions.push_back({ActionID(entry.fAction), entry.fKey, kTBUIBookPanelActionBoss, "Tabrova Zodi"});
+    actions.push_back({kTBUIAdoptFieldsMenuAction, "", kTBUIAdoptFieldMenuBoss, "VADAR Other", 0x102, false});
+    actions.push_back({kTBUILibPanelMarkAction, "0x53500kTBLibraryMarkMenuKey", kTBUILibPanelActionComponentBoss,
+                       "Tabrova Zodi"});
     return actions;
 }
 
@@ -195,6 +199,8 @@ std::vector<MenuItemResource> TBUIMenuActionMenuItems()
         items.push_back({kTBUILuaMenuActions[i], kTBUILuaMenuPaths[i], 0, true});
     for (size_t i = 0; i < std::size(kTBUIBookPanelEntries); ++i)
         items.push_back({ActionID(kTBUIBookPanelEntries[i].fAction), kTBUIBookPanelMenuPath, static_cast<double>(i + 1)});
+    items.push_back({kTBUIAdoptFieldsMenuAction, kTBUIAdoptFieldsMenuPath, 0, true});
+    items.push_back({kTBUILibPanelMarkAction, kTBUILibraryPanelMenuPath, 100});
     return items;
 }
 

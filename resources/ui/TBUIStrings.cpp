@@ -422,6 +422,11 @@ const StringTable& TBUIEnglishStrings()
             // Page items dropped for population with no record to fill them.
             {"0x53500kTBSelectedAnItemInfoKey",
              "Select the records to populate the dropped items with in a data source panel first."},
+            {"0x53500kTBCreatePanelConfirmKey", "Create ~1 new panels from the groups?"},
+            {"0x53500kTBRightClickReportNotWrittenKey", "The report \"~1\" could not be written."},
+            {"0x53500kTBAdoptFieldsMenuName", "Adopt Fields"},
+            {"0x53500kTBLibraryMarkMenuKey", "Catalogue Library"},
+            {"0x53500kTBLibraryLockedStringKey", "The library is locked: its catalogue library mark was not changed."},
         },
     };
     return table;

@@ -6,6 +6,7 @@
 #include "TBUIID.h"
 #include "TBUILayoutWidgets.h"
 #include "TBUIResources.h"
+#include "actions/ActionsIDs.h"
 #include "objectmodel/ObjectModelIDs.h"
 #include "ui/UIIDs.h"
 
@@ -15,7 +16,8 @@ std::vector<ClassDeclaration> TBUIToolDialogsClasses()
     return {
         {kTBUIAdoptFieldMenuBoss,
          kInvalidClass,
-         {{IID_IACTIONCOMPONENT, kTBUIAdoptFieldActionComponentImpl},
+         {{IID_IDYNAMICMENU, kTBUIAdoptFieldDynamicMenuImpl},
+          {IID_IACTIONCOMPONENT, kTBUIAdoptFieldActionComponentImpl},
           {IID_ITBUIPANELMENUUTILS, kTBUIPanelMenuUtilsImpl}}},
         // The view's reference in the dialog's UID data.
         {kTBUIAutoPickupDialogBoss,

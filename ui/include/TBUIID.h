@@ -892,3 +892,17 @@ constexpr WidgetID kTBUITinyInfoRecordCountWidgetID{0x8cc6b};
 constexpr WidgetID kTBUITinyInfoEditButtonWidgetID{0x8cc76};
 constexpr WidgetID kTBUITinyInfoDeleteButtonWidgetID{0x8cc7d};
 constexpr WidgetID kTBUITinyInfoPackageButtonWidgetID{0x146c69};
+// The Adopt Fields submenu of each data source panel's popup: its rebuild (on the boss of its
+// entries' component), the unnamed dynamic item that asks for the rebuild (number of our
+// choosing), and its paths (the second for panels whose data source reports sub-projects).
+constexpr ImplementationID kTBUIAdoptFieldDynamicMenuImpl{0x146c70};
+constexpr ActionID kTBUIAdoptFieldsMenuAction{0x146f30};
+constexpr const char* kTBUIAdoptFieldsMenuPath = "0x53500kTBPopupMenuNameKey:0x53500kTBAdoptFieldsMenuName";
+constexpr const char* kTBUIRelationalAdoptFieldsMenuPath =
+    "0xfa700kTBRelationalPopupMenuPath:0x53500kTBAdoptFieldsMenuName";
+// The library panel's catalogue-library mark: its component (on a boss of our choosing) and
+// its one action.
+constexpr ImplementationID kTBUILibPanelActionComponentImpl{0x8cc12};
+constexpr ClassID kTBUILibPanelActionComponentBoss{0x146f31};
+constexpr ActionID kTBUILibPanelMarkAction{0x8cc21};
+constexpr const char* kTBUILibraryPanelMenuPath = "LibraryPanelPopup";

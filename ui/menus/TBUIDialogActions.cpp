@@ -8,6 +8,7 @@
 #include "ITBProjectUtils.h"
 #include "ITBUIDialogs.h"
 #include "TBUIID.h"
+#include "objectmodel/Boss.h"
 #include "objectmodel/IUIDData.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/ObjectModel.h"

@@ -9,6 +9,7 @@
 #include "ITBReports.h"
 #include "ITBTagUtils.h"
 #include "base/IDFile.h"
+#include "objectmodel/Boss.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
 #include "session/ISession.h"

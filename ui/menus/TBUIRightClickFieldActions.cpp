@@ -13,6 +13,7 @@
 #include "ITBUIDialogs.h"
 #include "ITBUIRightMouseMenuContext.h"
 #include "ITBUtils.h"
+#include "TBRefCountedList.h"
 #include "TBRefCountedPtr.h"
 #include "ITBDSVFieldViewList.h"
 #include "TBUIRightClickMenuActions.h"
@@ -22,6 +23,7 @@
 #include "objectmodel/Utils.h"
 #include "user/CAlert.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -167,4 +169,16 @@ void TBUIRightClickMenuActions::CopyFieldName(ITBUIRightMouseMenuContext* contex
     Utils<ITBUtils> utilities;
     if (ITBFieldDefinition* definition = context->GetFieldDefinition(); definition && utilities)
         utilities->CopyTextToClipboard(definition->GetName());
+}
+
+void TBUIRightClickMenuActions::RebuildSelectedCustomFields(ITBUIRightMouseMenuContext* context)
+{
+    ITBProject* project = context->GetProject();
+    if (!project) return;
+    TBRefCountedList<ITBFieldDefinition> fields;
+    for (ITBFieldDefinition* marked : context->GetSelectedFieldDefinitions())
+        if (marked) fields.Append(marked);
+    ITBFieldDefinition* clicked = context->GetFieldDefinition();
+    if (clicked && std::find(fields.begin(), fields.end(), clicked) == fields.end()) fields.Append(clicked);
+    project->CreateFormattedContentForCustomFields(fields, kFalse, kTrue, kTrue, 257);
 }

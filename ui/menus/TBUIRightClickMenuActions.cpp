@@ -6,6 +6,7 @@
 #include "ITBDSVFieldView.h"
 #include "ITBDSVFieldViewList.h"
 #include "ITBDSVGroupOptions.h"
+#include "ITBDSVUtilities.h"
 #include "ITBDSVUtils.h"
 #include "ITBField.h"
 #include "ITBFieldDefinition.h"
@@ -17,13 +18,18 @@
 #include "ITBUIDSVViewOptions.h"
 #include "ITBUIDialogs.h"
 #include "ITBUIRightMouseMenuContext.h"
+#include "TBGroupRow.h"
 #include "TBTableRow.h"
 #include "commands/ICommand.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
+#include "drawing/StringUtils.h"
+#include "user/CAlert.h"
 #include "user/ModifierKeys.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -44,6 +50,18 @@ struct RightClickView {
     InterfacePtr<ITBDSVFieldViewList> fFieldViews;
     InterfacePtr<ITBTableController> fTable;
 };
+
+// The first record below `row`, depth first through nested groups; nil when there is none.
+ITBRecord* RightClickFirstRecordBelow(const TBTableRow* row)
+{
+    if (!row) return nullptr;
+    if (ITBRecord* record = row->GetRowRecord()) return record;
+    if (!row->IsTwistable()) return nullptr;
+    const auto* group = static_cast<const TBTwistableTableRow*>(row);
+    for (int32 i = 0; i < group->CountChildren(); ++i)
+        if (ITBRecord* record = RightClickFirstRecordBelow(group->GetChild(i))) return record;
+    return nullptr;
+}
 
 void RightClickHideIfHideable(ITBDSV* view, ITBFieldDefinition* definition)
 {
@@ -154,6 +172,10 @@ void TBUIRightClickMenuActions::Perform(ITBUIRightMouseMenuContext* context, Act
     case kClearPlacedFilter:
         ClearPlacedFilter(context);
         break;
+    case kCreatePanelsFromGroups:
+    case kCreatePanelsFromSelectedGroups:
+        CreatePanelsFromGroups(context, action.Get() == kCreatePanelsFromSelectedGroups);
+        break;
     case kClearUpdateFlag:
     case kUndoClearUpdateFlag:
         ClearUpdateFlag(context, action.Get() == kUndoClearUpdateFlag);
@@ -176,6 +198,9 @@ void TBUIRightClickMenuActions::Perform(ITBUIRightMouseMenuContext* context, Act
     case kCopyFieldName:
         CopyFieldName(context);
         break;
+    case kImageSearchPaths:
+        ReportImageSearchPaths(context);
+        break;
     case kFieldOptions:
         ShowFieldOptions(context);
         break;
@@ -190,6 +215,9 @@ void TBUIRightClickMenuActions::Perform(ITBUIRightMouseMenuContext* context, Act
         break;
     case kRebuildAllCustomFields:
         RebuildAllCustomFields(context);
+        break;
+    case kRebuildSelectedCustomFields:
+        RebuildSelectedCustomFields(context);
         break;
     case kUpdateColumnFromDocument:
         UpdateColumnFromDocument(context);
@@ -321,4 +349,60 @@ void TBUIRightClickMenuActions::ClearPlacedFilter(ITBUIRightMouseMenuContext* co
     InterfacePtr<ITBUIDSVViewOptions> options(parts.fRef, IID_ITBUIDSVVIEWOPTIONS);
     if (options) options->SetShowPlacedCount(kTrue);
     commands->ProcessCommand(command);
+}
+
+void TBUIRightClickMenuActions::CreatePanelsFromGroups(ITBUIRightMouseMenuContext* context, bool selectedOnly)
+{
+    RightClickView parts(context);
+    ITBProject* project = context->GetProject();
+    Utils<ITBDSVUtilities> utilities;
+    Utils<ITBCommands> commands;
+    if (!parts.fUtils || !parts.fTable || !project || !utilities || !commands) return;
+    InterfacePtr<ITBDSVGroupOptions> current(parts.fRef, IID_ITBDSVGROUPOPTIONS);
+    if (!current) return;
+    // Rows taken first: every new panel adds to the workspace and may redraw this one.
+    std::vector<TBGroupRow*> groups;
+    for (int32 i = 0; i < parts.fTable->GetNumberOfRows(); ++i) {
+        TBTableRow* row = parts.fTable->GetRow(i);
+        if (row && row->GetRowType() == TBTableRow::kTwistableRow && (!selectedOnly || row->IsSelected()))
+            groups.push_back(static_cast<TBGroupRow*>(row));
+    }
+    if (groups.empty()) return;
+    if (groups.size() > 1) {
+        PMString question("0x53500kTBCreatePanelConfirmKey");
+        question.Translate();
+        StringUtils::ReplaceStringParameters(
+            &question, PMString(std::to_string(groups.size()).c_str(), PMString::kDontTranslateDuringCall));
+        if (CAlert::ModalAlert(question, PMString("Yes"), PMString("No"), PMString(), 1, CAlert::kQuestionIcon) != 1)
+            return;
+    }
+    // Held while panels are made: a redraw of this panel may rebuild its rows.
+    for (TBGroupRow* group : groups) group->AddRef();
+    for (const TBGroupRow* group : groups) {
+        PMString name = utilities->GetUniqueDSVName(group->GetGroupValue());
+        name.SetTranslatable(kFalse);
+        UIDRef made = project->CreateEmptyPanel(name, kTrue, kTrue);
+        if (!made.GetDataBase()) continue;
+        InterfacePtr<ITBDSVGroupOptions> target(made, IID_ITBDSVGROUPOPTIONS);
+        InterfacePtr<ICommand> command(target ? commands->QueryTBDSVSetGroupOptionsCmd(target, kTrue) : nullptr);
+        InterfacePtr<ITBDSVGroupOptions> wanted(command, IID_ITBDSVGROUPOPTIONS);
+        if (!wanted) continue;
+        wanted->Clone(current);
+        // A level without a record ends this group's walk only: the groups after it still
+        // get their panels.
+        for (const TBTableRow* level = group; level && level->GetRowType() == TBTableRow::kTwistableRow;
+             level = level->GetParent()) {
+            ITBRecord* record = RightClickFirstRecordBelow(level);
+            if (!record) break;
+            const PMString& fieldName = static_cast<const TBGroupRow*>(level)->GetGroupFieldName();
+            ITBField* field = record->GetFieldByName(fieldName);
+            ITBDSVGroupOptions::GroupCriteria criteria;
+            if (!field || !current->GetCriteria(fieldName, criteria)) continue;
+            criteria.fHasMatchValue = kTrue;
+            criteria.fMatchValue = field->GetFormattedContent();
+            wanted->SetCriteria(fieldName, criteria);
+        }
+        commands->ProcessCommand(command);
+    }
+    for (TBGroupRow* group : groups) group->Release();
 }

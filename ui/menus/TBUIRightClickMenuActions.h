@@ -78,6 +78,9 @@ public:
     static void ShowHideCustomFields(ITBUIRightMouseMenuContext* context, bool show);
     static void SetPlacedMarking(ITBUIRightMouseMenuContext* context, bool on);
     static void ClearPlacedFilter(ITBUIRightMouseMenuContext* context);
+    // A new panel per group row (only the selected ones with `selectedOnly`), grouped as this
+    // one and matching the values of the group and of every group around it.
+    static void CreatePanelsFromGroups(ITBUIRightMouseMenuContext* context, bool selectedOnly);
 
     // Field definition and custom field actions.
     static void ShowFieldOptions(ITBUIRightMouseMenuContext* context);
@@ -85,6 +88,7 @@ public:
     static void DuplicateCustomField(ITBUIRightMouseMenuContext* context);
     static void DeleteCustomField(ITBUIRightMouseMenuContext* context);
     static void RebuildAllCustomFields(ITBUIRightMouseMenuContext* context);
+    static void RebuildSelectedCustomFields(ITBUIRightMouseMenuContext* context);
     static void CopyFieldName(ITBUIRightMouseMenuContext* context);
     // The first free name of a copy of `name`: "name Copy", "name Copy 1", "name Copy 2", ...;
     // empty when every one is taken.
@@ -103,6 +107,14 @@ public:
     static void RevealInDocument(ITBUIRightMouseMenuContext* context);
     static void InsertFieldSpecifier(ITBUIRightMouseMenuContext* context);
     static void InsertSelection(ITBUIRightMouseMenuContext* context);
+
+    // The image search paths report of the clicked picture field, written and opened.
+    static void ReportImageSearchPaths(ITBUIRightMouseMenuContext* context);
+    // The report "Image Search Paths" of `searched` (each once, empty ones left out) and,
+    // when given, the `found` path last, written as the field's name with ".xml" into the
+    // reports folder and opened; false, with an error alert, when it could not be written.
+    static bool WriteImageSearchPathsReport(const PMString& fieldName, const K2Vector<PMString>& searched,
+                                            const PMString* found);
 
     // View preset actions.
     static void ShowPresetDialog(ITBUIRightMouseMenuContext* context);

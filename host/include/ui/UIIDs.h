@@ -117,6 +117,9 @@ constexpr ServiceID kPanelRegisterService{0xF11002};    // the plug-ins' panel r
 
 // --- Host resources.
 constexpr RsrcID kPreferencesDialogRsrcID{0xF11001};  // the host's Preferences dialog ('VIEW')
+constexpr RsrcID kLibraryPanelRsrcID{0xF11002};       // the host's object library panel ('VIEW')
+constexpr WidgetID kLibraryPanelWidgetID{0xF11002};   // that panel
+constexpr WidgetID kLibraryPanelListWidgetID{0xF11003};  // its list of the shown library's assets
 
 // --- Implementations.
 constexpr ImplementationID kControlViewImpl{0xF11010};          // IControlView of host widgets

@@ -3,6 +3,8 @@
 
 #include "ITBDSVAdvancedFilterOptions.h"
 #include "ITBDSVFieldViewList.h"
+#include "ITBDSVGroupOptions.h"
+#include "ITBDSVUtilities.h"
 #include "ITBFieldDefinition.h"
 #include "ITBFieldDefinitionList.h"
 #include "ITBUIDSVViewOptions.h"
@@ -10,14 +12,26 @@
 #include "MenuActionsFixture.h"
 #include "ITBClassFactory.h"
 #include "ITBHTMLTable.h"
+#include "ITBProjectManager.h"
 #include "ITBTableUtils.h"
+#include "ITBTableComponent.h"
+#include "ITBTabularData.h"
+#include "TBComponentRow.h"
+#include "TBGroupRow.h"
+#include "TBUIFieldExpansion.h"
 #include "TBRefCountedPtr.h"
 #include "TBUIRightClickMenuActionComponent.h"
 #include "TBUIRightClickMenuActions.h"
 #include "selection/IClipboardController.h"
+#include "session/ISessionEnvironment.h"
 #include "user/ExternalClipboard.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -402,6 +416,333 @@ TEST_F(TBUIRightClickMenuActionComponentTest, DeletingACustomFieldAsksNamingItAn
     Choose(0x146c0f);
     EXPECT_FALSE(definitions->GetByName(PMString("Title")));
     EXPECT_EQ(Table()->GetSelectedColumns(), K2Vector<int32>({1}));
+}
+
+}  // namespace
+
+namespace {
+
+class TBUIRightClickPanelsFromGroupsTest : public TBUIRightClickMenuActionComponentTest {
+protected:
+    IControlView* OpenGroupedCatalogue(std::initializer_list<const char*> fields)
+    {
+        IControlView* table = OpenCatalogue("SKU,Name,Price,Category\nTB-100,Oak Desk Lamp,49.90,Living\n"
+                                            "TB-200,Linen Cushion,24.50,Living\nTB-300,Steel Pan,19.00,Kitchen\n");
+        if (!table) return nullptr;
+        InterfacePtr<ITBDSVGroupOptions> groups(fView, IID_ITBDSVGROUPOPTIONS);
+        K2Vector<ITBDSVGroupOptions::GroupCriteria> criteria;
+        for (const char* field : fields) {
+            ITBDSVGroupOptions::GroupCriteria criterion;
+            criterion.fField = PMString(field);
+            criterion.fDisplay = PMString(field);
+            criteria.push_back(criterion);
+        }
+        groups->SetCriteriaList(criteria);
+        InterfacePtr<ITBDSVUtils>(fView, IID_ITBDSVUTILS)->ApplySort();
+        return table;
+    }
+    // The group rows of the table, "value" or "value*" when selected, in row order.
+    std::string GroupRows()
+    {
+        std::string shown;
+        for (int32 i = 0; i < Table()->GetNumberOfRows(); ++i)
+            if (TBTableRow* row = Table()->GetRow(i); row && row->GetRowType() == TBTableRow::kTwistableRow)
+                shown += (shown.empty() ? "" : ",") + static_cast<TBGroupRow*>(row)->GetGroupValue().GetUTF8String() +
+                         (row->IsSelected() ? "*" : "");
+        return shown;
+    }
+    void SelectGroup(const char* value)
+    {
+        for (int32 i = 0; i < Table()->GetNumberOfRows(); ++i)
+            if (TBTableRow* row = Table()->GetRow(i); row && row->GetRowType() == TBTableRow::kTwistableRow)
+                row->SetSelected(static_cast<TBGroupRow*>(row)->GetGroupValue() == PMString(value));
+    }
+    // The project's other panels, each "name: field=match;..." of its grouping.
+    std::string NewPanels()
+    {
+        UIDList views(fView.GetDataBase());
+        Utils<ITBDSVUtilities>()->GetProjectDSVs(fProject, views);
+        std::string shown;
+        for (int32 i = 0; i < views.Length(); ++i) {
+            if (views.GetRef(i) == fView) continue;
+            InterfacePtr<ITBDSVUtils> utils(views.GetRef(i), IID_ITBDSVUTILS);
+            InterfacePtr<ITBDSVGroupOptions> groups(views.GetRef(i), IID_ITBDSVGROUPOPTIONS);
+            shown += (shown.empty() ? "" : " | ") + utils->GetName().GetUTF8String() + ":";
+            for (const auto& level : groups->GetCriteriaList())
+                shown += " " + level.fField.GetUTF8String() + "=" +
+                         (level.fHasMatchValue ? level.fMatchValue.GetUTF8String() : "(any)");
+        }
+        return shown;
+    }
+};
+
+TEST_F(TBUIRightClickPanelsFromGroupsTest, EveryGroupBecomesAPanelAfterYesOneGroupWithoutAsking)
+{
+    ASSERT_TRUE(OpenGroupedCatalogue({"Category"}));
+    ASSERT_EQ(GroupRows(), "Kitchen,Living");
+    Click("TB-100", "Name");
+    EXPECT_EQ(States({0x146c21, 0x146c22}), "1 0");
+
+    HeadlessUser::Get().QueueAlertAnswer(2);
+    Choose(0x146c21);
+    EXPECT_EQ(Alerts(), std::vector<std::string>({"Create 2 new panels from the groups?"}));
+    EXPECT_EQ(NewPanels(), "") << "No";
+
+    HeadlessUser::Get().ClearRecord();
+    HeadlessUser::Get().QueueAlertAnswer(1);
+    Choose(0x146c21);
+    EXPECT_EQ(NewPanels(), "Kitchen: Category=Kitchen | Living: Category=Living");
+}
+
+TEST_F(TBUIRightClickPanelsFromGroupsTest, ASelectedGroupIsMadeWithoutAQuestion)
+{
+    ASSERT_TRUE(OpenGroupedCatalogue({"Category"}));
+    SelectGroup("Living");
+    Click("TB-100", "Name");
+    EXPECT_EQ(States({0x146c22}), "1");
+    Choose(0x146c22);
+    EXPECT_EQ(Alerts(), std::vector<std::string>());
+    EXPECT_EQ(NewPanels(), "Living: Category=Living");
+}
+
+TEST_F(TBUIRightClickPanelsFromGroupsTest, AnInnerGroupCarriesTheValuesOfEveryGroupAroundIt)
+{
+    ASSERT_TRUE(OpenGroupedCatalogue({"Category", "Name"}));
+    Table()->Expand(1, kFalse);
+    ASSERT_EQ(GroupRows(), "Kitchen,Living,Linen Cushion,Oak Desk Lamp");
+    SelectGroup("Linen Cushion");
+    Click("TB-100", "Name");
+    Choose(0x146c22);
+    EXPECT_EQ(NewPanels(), "Linen Cushion: Category=Living Name=Linen Cushion");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TBUIRightClickPanelsFromGroupsTest, AGroupWithoutARecordDoesNotStopTheGroupsAfterIt)
+{
+    ASSERT_TRUE(OpenGroupedCatalogue({"Category"}));
+    ASSERT_EQ(GroupRows(), "Kitchen,Living");
+    // The collapsed Kitchen group loses its only record row.
+    static_cast<TBTwistableTableRow*>(Table()->GetRow(0))->ReleaseChildren();
+    Click("TB-100", "Name");
+    HeadlessUser::Get().QueueAlertAnswer(1);
+    Choose(0x146c21);
+    EXPECT_EQ(NewPanels(), "Kitchen: Category=(any) | Living: Category=Living");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TBUIRightClickMenuActionComponentTest, RecreatingTheSelectedCustomFieldsMakesOnlyThoseAgain)
+{
+    ASSERT_TRUE(OpenCatalogue());
+    InterfacePtr<ITBFieldDefinitionList> definitions(fProject, IID_ITBFIELDDEFINITIONLIST);
+    InterfacePtr<ITBProject> project(fProject, IID_ITBPROJECT);
+    InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
+    for (const auto& [name, program] : {std::pair{"Title", "UPPER(Name)"}, std::pair{"Short", "LEFT(Name,3)"}}) {
+        TBRefCountedPtr<ITBFieldDefinition> made(Utils<ITBClassFactory>()->NewFieldDefinition(), kTrue);
+        made->SetName(PMString(name));
+        made->SetIsCustomField(kTrue);
+        made->SetCustomFieldContent(PMString(program));
+        ASSERT_EQ(project->AddCustomField(made.get(), definitions, records), 0);
+    }
+    ITBRecord* lamp = records->GetByUniqueIdentifier(PMString("TB-100"));
+    const auto content = [lamp](const char* field) {
+        return lamp->GetFieldByName(PMString(field))->GetFormattedContent().GetUTF8String();
+    };
+    lamp->GetFieldByName(PMString("Name"))->SetContent(PMString("Brass Lamp"), ITBField::kContentSourceDefault, lamp);
+    ASSERT_EQ(content("Title"), "") << "added, not made yet";
+
+    InterfacePtr<ITBUIRightMouseMenuContext> context(Click("TB-100", "Title"));
+    context->SetSelectedFieldDefinitions({definitions->GetByName(PMString("Title"))});
+    EXPECT_EQ(States({0x146c27}), "1");
+    Choose(0x146c27);
+    EXPECT_EQ(content("Title"), "BRASS LAMP");
+    EXPECT_EQ(content("Short"), "") << "not selected: not made";
+}
+
+}  // namespace
+
+namespace {
+
+class TBUIRightClickImageSearchPathsTest : public TBUIRightClickMenuActionComponentTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(TBUIRightClickMenuActionComponentTest::SetUp());
+        // Reports open in a browser on the desktop edition only.
+        InterfacePtr<ISessionEnvironment>(GetExecutionContextSession(), IID_ISESSIONENVIRONMENT)
+            ->SetLocaleFeatureSet(ISessionEnvironment::kDesktopFeatureSet);
+    }
+    void TearDown() override
+    {
+        InterfacePtr<ISessionEnvironment>(GetExecutionContextSession(), IID_ISESSIONENVIRONMENT)
+            ->SetLocaleFeatureSet(ISessionEnvironment::kServerFeatureSet);
+        TBUIRightClickMenuActionComponentTest::TearDown();
+    }
+    // The report's file under the sandbox, or an empty path.
+    std::filesystem::path Report(const std::string& name) const
+    {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(fSandbox))
+            if (entry.path().filename() == name) return entry.path();
+        return {};
+    }
+    // Its values in order, "path=note" an entry, joined by "|".
+    static std::string Entries(const std::filesystem::path& file)
+    {
+        std::ifstream in(file, std::ios::binary);
+        const std::string xml(std::istreambuf_iterator<char>(in), {});
+        std::vector<std::string> values;
+        const std::string marker = "value = \"";
+        for (size_t at = xml.find(marker); at != std::string::npos; at = xml.find(marker, at + 1)) {
+            const size_t start = at + marker.size();
+            values.push_back(xml.substr(start, xml.find('"', start) - start));
+        }
+        std::string shown;
+        for (size_t i = 0; i + 1 < values.size(); i += 2)
+            shown += (shown.empty() ? "" : "|") + values[i] + "=" + values[i + 1];
+        return shown;
+    }
+    static std::vector<std::string> Opened()
+    {
+        std::vector<std::string> urls;
+        for (const UserEvent& event : HeadlessUser::Get().GetRecord(UserEventKind::kExternal))
+            if (event.fAction == "open-url") urls.push_back(event.fText.GetUTF8String());
+        return urls;
+    }
+};
+
+TEST_F(TBUIRightClickImageSearchPathsTest, EachSearchedPathOnceWithItsNoteAndTheFoundOneLast)
+{
+    ASSERT_TRUE(OpenCatalogue());
+    const std::string at250 = "/images/" + std::string(250 - 12, 'a') + ".jpg";
+    const std::string at251 = "/images/" + std::string(251 - 12, 'b') + ".jpg";
+    ASSERT_EQ(at250.size(), 250u);
+    const PMString found("/images/found.jpg");
+    ASSERT_TRUE(TBUIRightClickMenuActions::WriteImageSearchPathsReport(
+        PMString("Picture"), {PMString(at250.c_str()), PMString(), PMString(at251.c_str()), PMString(at250.c_str())},
+        &found));
+    const std::filesystem::path written = Report("Picture.xml");
+    ASSERT_FALSE(written.empty());
+    EXPECT_EQ(written.parent_path().filename(), "Tabrova Zodi Reports");
+    EXPECT_EQ(Entries(written), at250 + "=Not Found|" + at251 + "=Not Found - WARNING: Path may be too long|" +
+                                    "/images/found.jpg=Found");
+    EXPECT_EQ(std::system(("xmllint --noout '" + written.string() + "' 2>/dev/null").c_str()), 0);
+    EXPECT_EQ(Opened().size(), 1u);
+
+    ASSERT_TRUE(TBUIRightClickMenuActions::WriteImageSearchPathsReport(PMString("Size/Colour"),
+                                                                       {PMString("/x.jpg")}, nullptr));
+    EXPECT_EQ(Entries(Report("Size_Colour.xml")), "/x.jpg=Not Found") << "the whole name names the file";
+}
+
+TEST_F(TBUIRightClickImageSearchPathsTest, TheMenuWritesTheClickedFieldsReportAndAnUnwritableOneIsTold)
+{
+    ASSERT_TRUE(OpenCatalogue());
+    Click("TB-100", "Price");
+    Choose(0x146c12);
+    const std::filesystem::path written = Report("Price.xml");
+    ASSERT_FALSE(written.empty());
+    EXPECT_EQ(Alerts(), std::vector<std::string>());
+
+    // The reports folder made a file: nothing can be written there.
+    const std::filesystem::path folder = written.parent_path();
+    std::filesystem::remove_all(folder);
+    std::ofstream(folder) << "in the way";
+    Choose(0x146c12);
+    EXPECT_EQ(Alerts(), std::vector<std::string>({"The report \"Price.xml\" could not be written."}));
+    EXPECT_EQ(Opened().size(), 1u) << "only the first was opened";
+}
+
+}  // namespace
+
+namespace {
+
+// A catalogue whose "Sizes" is a table of its content ("S;10|M;12|L;14"), opened under TB-100.
+class TBUIRightClickTabularCellTest : public TBUIRightClickMenuActionComponentTest {
+protected:
+    bool OpenSizes()
+    {
+        if (!OpenCatalogue("SKU,Name,Price,Sizes\nTB-100,Oak Desk Lamp,49.90,S;10|M;12|L;14\n"
+                           "TB-200,Linen Cushion,24.50,XL;16\n"))
+            return false;
+        InterfacePtr<ITBFieldDefinitionList> definitions(fProject, IID_ITBFIELDDEFINITIONLIST);
+        ITBFieldDefinition* sizes = definitions->GetByName(PMString("Sizes"));
+        sizes->SetType(ITBFieldDefinition::kTabular);
+        sizes->SetTabularSourceType(ITBFieldDefinition::kTabularSourceContent);
+        sizes->SetTabularSourceFormat(ITBFieldDefinition::kTabularFormatDelimited);
+        sizes->SetTabularRow(PMString("|"));
+        sizes->SetTabularColumn(PMString(";"));
+        fTable->ForceRedraw(nullptr, kTrue);
+        InterfacePtr<ITBProject> project(fProject, IID_ITBPROJECT);
+        TBTableRow* lamp = Table()->GetRow(0);
+        return TBUIFieldExpansion::ToggleFieldExpansion(project, Table(), lamp,
+                                                        lamp->GetRowRecord()->GetFieldByName(PMString("Sizes")), kTrue,
+                                                        nullptr) != kFalse;
+    }
+    // The one cell of the opened table at `row`, `column` selected, with its row and column.
+    ITBTabularData::ICell* SelectCell(int32 row, int32 column)
+    {
+        for (int32 i = 0; i < Table()->GetNumberOfRows(); ++i) {
+            auto* components = static_cast<TBComponentRow*>(Table()->GetRow(i));
+            if (!components || components->GetRowType() != TBTableRow::kUncountedRow) continue;
+            ITBTabularData* data = components->GetCells()[0]->GetComponent()->GetTabularData();
+            ITBTabularData::ICell* cell = data ? data->GetCell(row, column) : nullptr;
+            if (!cell) return nullptr;
+            cell->AddState(ITBTabularData::kCellSelected);
+            Table()->SelectRow(-1, kFalse);
+            Table()->SelectRow(i + row, kTrue);
+            Table()->SetSelectedColumns({Table()->GetColumnIndex(PMString("Sizes"))});
+            return cell;
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(TBUIRightClickTabularCellTest, TheUpdateEntryNamesTheOneSelectedCellAndAsksForIt)
+{
+    ASSERT_TRUE(OpenSizes());
+    ITBTabularData::ICell* cell = SelectCell(1, 1);
+    ASSERT_TRUE(cell);
+    InterfacePtr<ITBUIRightMouseMenuContext> context(Click("TB-100", "Sizes"));
+    context->RefreshTabularSelections();
+    ASSERT_TRUE(context->HasSingleTabularCell());
+    PMString id;
+    ASSERT_TRUE(context->GetTabularCellUpdateID(id));
+    ASSERT_FALSE(id.IsEmpty());
+    ASSERT_TRUE(PlacePrices({"TB-100"}).GetDataBase());
+    EXPECT_EQ(States({0x146c16}), "1(Update Document from \"Sizes >> " + id.GetUTF8String() + "\")");
+    HeadlessUser::Get().QueueAlertAnswer(2);
+    Choose(0x146c16);
+    EXPECT_EQ(Alerts(), std::vector<std::string>({"Update \"" + id.GetUTF8String() + "\"?"}));
+    EXPECT_EQ(States({0x146c06}), "0") << "the cell is placed nowhere: nothing to show";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TBUIRightClickMenuActionComponentTest, MarkingAsUpdatedTellsAFailedSave)
+{
+    ASSERT_TRUE(OpenCatalogue());
+    // The data source's configuration file made a folder: the save cannot replace it.
+    InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
+    IDFile configuration;
+    manager->GetPathToFile(PMString("Catalogue"), ITBProjectManager::eDatasourceFile, nullptr, &configuration);
+    ASSERT_TRUE(configuration.GetPath().is_absolute());
+    std::filesystem::remove(configuration.GetPath());
+    std::filesystem::create_directories(configuration.GetPath() / "in the way");
+    Click("TB-100", "Name");
+    ASSERT_NO_FATAL_FAILURE(SelectRows(fView, {0}));
+    Table()->SetSelectedColumns({1});
+    Choose(0x146c5e);
+    InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
+    EXPECT_TRUE(records->GetByUniqueIdentifier(PMString("TB-100"))->GetFieldByName(PMString("Name"))->UpdatedByUser());
+    ASSERT_EQ(Alerts().size(), 1u);
+    EXPECT_FALSE(Alerts()[0].empty());
+    std::filesystem::remove_all(configuration.GetPath());
 }
 
 }  // namespace
