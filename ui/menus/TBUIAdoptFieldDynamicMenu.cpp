@@ -8,6 +8,7 @@
 #include "actions/IActionComponent.h"
 #include "actions/IActionManager.h"
 #include "actions/IMenuManager.h"
+#include "base/IDFile.h"
 #include "base/K2Vector.h"
 #include "objectmodel/Boss.h"
 #include "objectmodel/InterfaceFactory.h"
