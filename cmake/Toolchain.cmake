@@ -33,8 +33,11 @@ endif()
 option(TZ_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 if(TZ_SANITIZE)
   # Undefined behaviour stops the program at its first report, so that a test cannot pass over it.
-  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
-  add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=all)
+  # The type check of virtual calls needs each class's type information at link time, and the
+  # user-interface plug-in reaches the model plug-in's classes only once both are loaded.
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize=vptr -fno-sanitize-recover=all
+                      -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined -fno-sanitize=vptr -fno-sanitize-recover=all)
 endif()
 
 # Fuzz targets of the parsers (libFuzzer, so clang only), each also run briefly by CTest.
