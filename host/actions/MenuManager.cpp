@@ -17,16 +17,22 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <list>
 #include <sstream>
+#include <unordered_map>
 
 namespace {
+
+struct Node;
+// A list: removing an item from the front of a long menu moves no other item.
+using NodeList = std::list<Node>;
 
 struct Node {
     PMString fName;  // a menu's level as given; empty for an item (its text is its action's name)
     PMReal fPosition;
     ActionID fAction;
     bool fDynamic = false;
-    std::vector<Node> fChildren;
+    NodeList fChildren;
     bool fSeparator = false;  // placed by a path ending in "-"
 
     bool IsMenu() const { return fAction == kInvalidActionID && !fSeparator; }
@@ -38,6 +44,20 @@ std::u16string LevelKey(const PMString& level)
     std::u16string key = level.Units();
     std::erase(key, u'&');
     return key;
+}
+
+// LevelKey(a) == LevelKey(b), without making either.
+bool SameLevel(const PMString& a, const PMString& b)
+{
+    const std::u16string& x = a.Units();
+    const std::u16string& y = b.Units();
+    size_t i = 0, j = 0;
+    for (;;) {
+        while (i < x.size() && x[i] == u'&') ++i;
+        while (j < y.size() && y[j] == u'&') ++j;
+        if (i == x.size() || j == y.size()) return i == x.size() && j == y.size();
+        if (x[i++] != y[j++]) return false;
+    }
 }
 
 std::vector<PMString> SplitPath(const PMString& path)
@@ -80,10 +100,24 @@ std::string PositionText(const PMReal& position)
     return text;
 }
 
-void SortByPosition(std::vector<Node>& nodes)
+bool PositionBefore(const Node& a, const Node& b)
 {
-    std::stable_sort(nodes.begin(), nodes.end(),
-                     [](const Node& a, const Node& b) { return ToDouble(a.fPosition) < ToDouble(b.fPosition); });
+    return ToDouble(a.fPosition) < ToDouble(b.fPosition);
+}
+
+void SortByPosition(NodeList& nodes)
+{
+    nodes.sort(PositionBefore);
+}
+
+// Into nodes kept in position order, after those at the same position: where a stable sort
+// of the nodes with it appended puts it, without sorting them again.
+Node& InsertByPosition(NodeList& nodes, Node node)
+{
+    // Looked for from the end: menus are mostly filled in position order.
+    auto at = nodes.end();
+    while (at != nodes.begin() && PositionBefore(node, *std::prev(at))) --at;
+    return *nodes.insert(at, std::move(node));
 }
 
 void RecordMenu(const std::string& action, const PMString& text, const std::string& detail)
@@ -149,45 +183,61 @@ public:
             // A separator of the menu the path names without its last level.
             levels.pop_back();
             if (levels.empty()) return;
-            std::vector<Node>& items = MakeMenu(levels).fChildren;
-            if (action != kInvalidActionID)
-                std::erase_if(items, [action](const Node& n) { return n.fAction == action; });
-            items.push_back({PMString(), position, action, false, {}, true});
-            SortByPosition(items);
+            NodeList& items = MakeMenu(levels).fChildren;
+            if (action != kInvalidActionID) {
+                if (Holds(action, levels)) std::erase_if(items, [action](const Node& n) { return n.fAction == action; });
+                NoteHolder(action, levels);
+            }
+            InsertByPosition(items, {PMString(), position, action, false, {}, true});
             return;
         }
         if (action == kInvalidActionID) {
             // The last level is the submenu being placed.
             const PMString name = levels.back();
             levels.pop_back();
-            std::vector<Node>& siblings = levels.empty() ? fRoots : MakeMenu(levels).fChildren;
+            NodeList& siblings = levels.empty() ? fRoots : MakeMenu(levels).fChildren;
             Node& menu = FindOrAddMenu(siblings, name);
             menu.fPosition = position;
             SortByPosition(siblings);
             return;
         }
-        std::vector<Node>& items = MakeMenu(levels).fChildren;
-        std::erase_if(items, [action](const Node& n) { return n.fAction == action; });
-        items.push_back({PMString(), position, action, dynamic != 0, {}});
-        SortByPosition(items);
+        NodeList& items = MakeMenu(levels).fChildren;
+        if (Holds(action, levels)) std::erase_if(items, [action](const Node& n) { return n.fAction == action; });
+        InsertByPosition(items, {PMString(), position, action, dynamic != 0, {}});
+        NoteHolder(action, levels);
     }
 
-    void RemoveMenuItem(ActionID action) override { RemoveFrom(fRoots, action); }
+    // Only the menus that hold an item of the action are looked at: dynamic menus remove
+    // every ID of their range at each rebuild, and a walk of every menu for each was most of
+    // the time a popup took to show.
+    void RemoveMenuItem(ActionID action) override
+    {
+        if (action == kInvalidActionID) return;
+        const auto found = fHolders.find(action.Get());
+        if (found == fHolders.end()) return;
+        for (const std::vector<PMString>& levels : found->second)
+            if (Node* menu = Find(levels))
+                std::erase_if(menu->fChildren, [action](const Node& n) { return !n.IsMenu() && n.fAction == action; });
+        fHolders.erase(found);
+    }
 
     void RemoveMenu(const PMString& menuPath, bool16 removeMenu) override
     {
         std::vector<PMString> levels = SplitPath(menuPath);
         if (levels.empty()) return;
+        Node* menu = Find(levels);
+        if (!menu) return;
+        Forget(*menu, levels);
         if (!removeMenu) {
-            if (Node* menu = Find(levels)) menu->fChildren.clear();
+            menu->fChildren.clear();
             return;
         }
         const PMString name = levels.back();
         levels.pop_back();
         Node* holder = levels.empty() ? nullptr : Find(levels);
-        std::vector<Node>* siblings = levels.empty() ? &fRoots : holder ? &holder->fChildren : nullptr;
+        NodeList* siblings = levels.empty() ? &fRoots : holder ? &holder->fChildren : nullptr;
         if (!siblings) return;
-        std::erase_if(*siblings, [&](const Node& n) { return n.IsMenu() && LevelKey(n.fName) == LevelKey(name); });
+        std::erase_if(*siblings, [&](const Node& n) { return n.IsMenu() && SameLevel(n.fName, name); });
     }
 
     bool16 HasMenu(const PMString& menuPath) const override
@@ -395,11 +445,45 @@ private:
             CollectActions(node, out);
         }
     }
-    static void RemoveFrom(std::vector<Node>& nodes, ActionID action)
+    // The menu at `levels` holds an item of `action` from now on.
+    void NoteHolder(ActionID action, const std::vector<PMString>& levels)
     {
-        if (action == kInvalidActionID) return;
-        std::erase_if(nodes, [action](const Node& n) { return !n.IsMenu() && n.fAction == action; });
-        for (Node& node : nodes) RemoveFrom(node.fChildren, action);
+        std::vector<std::vector<PMString>>& holders = fHolders[action.Get()];
+        for (const std::vector<PMString>& held : holders)
+            if (SamePath(held, levels)) return;
+        holders.push_back(levels);
+    }
+    bool Holds(ActionID action, const std::vector<PMString>& levels) const
+    {
+        const auto found = fHolders.find(action.Get());
+        if (found == fHolders.end()) return false;
+        for (const std::vector<PMString>& held : found->second)
+            if (SamePath(held, levels)) return true;
+        return false;
+    }
+    // The items of `menu` (at `levels`) and of the menus in it are about to go.
+    void Forget(const Node& menu, std::vector<PMString>& levels)
+    {
+        for (const Node& node : menu.fChildren) {
+            if (node.IsMenu()) {
+                levels.push_back(node.fName);
+                Forget(node, levels);
+                levels.pop_back();
+                continue;
+            }
+            if (node.fAction == kInvalidActionID) continue;
+            const auto found = fHolders.find(node.fAction.Get());
+            if (found == fHolders.end()) continue;
+            std::erase_if(found->second, [&](const std::vector<PMString>& held) { return SamePath(held, levels); });
+            if (found->second.empty()) fHolders.erase(found);
+        }
+    }
+    static bool SamePath(const std::vector<PMString>& a, const std::vector<PMString>& b)
+    {
+        if (a.size() != b.size()) return false;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (!SameLevel(a[i], b[i])) return false;
+        return true;
     }
     static PMString JoinPath(const std::vector<PMString>& levels)
     {
@@ -410,19 +494,15 @@ private:
         }
         return path;
     }
-    static Node& FindOrAddMenu(std::vector<Node>& siblings, const PMString& name)
+    static Node& FindOrAddMenu(NodeList& siblings, const PMString& name)
     {
         for (Node& node : siblings)
-            if (node.IsMenu() && LevelKey(node.fName) == LevelKey(name)) return node;
-        siblings.push_back({name, 0, kInvalidActionID, false, {}});
-        SortByPosition(siblings);
-        for (Node& node : siblings)
-            if (node.IsMenu() && LevelKey(node.fName) == LevelKey(name)) return node;
-        return siblings.back();
+            if (node.IsMenu() && SameLevel(node.fName, name)) return node;
+        return InsertByPosition(siblings, {name, 0, kInvalidActionID, false, {}});
     }
     Node& MakeMenu(const std::vector<PMString>& levels)
     {
-        std::vector<Node>* siblings = &fRoots;
+        NodeList* siblings = &fRoots;
         Node* menu = nullptr;
         for (const PMString& level : levels) {
             menu = &FindOrAddMenu(*siblings, level);
@@ -432,19 +512,21 @@ private:
     }
     Node* Find(const std::vector<PMString>& levels)
     {
-        std::vector<Node>* siblings = &fRoots;
+        NodeList* siblings = &fRoots;
         Node* menu = nullptr;
         for (const PMString& level : levels) {
             menu = nullptr;
             for (Node& node : *siblings)
-                if (node.IsMenu() && LevelKey(node.fName) == LevelKey(level)) menu = &node;
+                if (node.IsMenu() && SameLevel(node.fName, level)) menu = &node;
             if (!menu) return nullptr;
             siblings = &menu->fChildren;
         }
         return menu;
     }
 
-    std::vector<Node> fRoots;
+    NodeList fRoots;
+    // Each action's menus (their paths as given) that hold an item of it.
+    std::unordered_map<uint32, std::vector<std::vector<PMString>>> fHolders;
 };
 
 }  // namespace
