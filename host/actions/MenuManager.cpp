@@ -112,12 +112,12 @@ void SortByPosition(NodeList& nodes)
 
 // Into nodes kept in position order, after those at the same position: where a stable sort
 // of the nodes with it appended puts it, without sorting them again.
-Node& InsertByPosition(NodeList& nodes, Node node)
+NodeList::iterator InsertByPosition(NodeList& nodes, Node node)
 {
     // Looked for from the end: menus are mostly filled in position order.
     auto at = nodes.end();
     while (at != nodes.begin() && PositionBefore(node, *std::prev(at))) --at;
-    return *nodes.insert(at, std::move(node));
+    return nodes.insert(at, std::move(node));
 }
 
 void RecordMenu(const std::string& action, const PMString& text, const std::string& detail)
@@ -183,12 +183,10 @@ public:
             // A separator of the menu the path names without its last level.
             levels.pop_back();
             if (levels.empty()) return;
-            NodeList& items = MakeMenu(levels).fChildren;
-            if (action != kInvalidActionID) {
-                if (Holds(action, levels)) std::erase_if(items, [action](const Node& n) { return n.fAction == action; });
-                NoteHolder(action, levels);
-            }
-            InsertByPosition(items, {PMString(), position, action, false, {}, true});
+            Node& menu = MakeMenu(levels);
+            if (action != kInvalidActionID) RemoveFromMenu(action, &menu);
+            const auto item = InsertByPosition(menu.fChildren, {PMString(), position, action, false, {}, true});
+            if (action != kInvalidActionID) fPlaces[action.Get()].push_back({&menu, item});
             return;
         }
         if (action == kInvalidActionID) {
@@ -201,24 +199,22 @@ public:
             SortByPosition(siblings);
             return;
         }
-        NodeList& items = MakeMenu(levels).fChildren;
-        if (Holds(action, levels)) std::erase_if(items, [action](const Node& n) { return n.fAction == action; });
-        InsertByPosition(items, {PMString(), position, action, dynamic != 0, {}});
-        NoteHolder(action, levels);
+        Node& menu = MakeMenu(levels);
+        RemoveFromMenu(action, &menu);
+        fPlaces[action.Get()].push_back(
+            {&menu, InsertByPosition(menu.fChildren, {PMString(), position, action, dynamic != 0, {}})});
     }
 
-    // Only the menus that hold an item of the action are looked at: dynamic menus remove
-    // every ID of their range at each rebuild, and a walk of every menu for each was most of
-    // the time a popup took to show.
+    // The action's items are taken from where they are: dynamic menus remove every ID of
+    // their range at each rebuild, and a walk of every menu for each was most of the time a
+    // popup took to show.
     void RemoveMenuItem(ActionID action) override
     {
         if (action == kInvalidActionID) return;
-        const auto found = fHolders.find(action.Get());
-        if (found == fHolders.end()) return;
-        for (const std::vector<PMString>& levels : found->second)
-            if (Node* menu = Find(levels))
-                std::erase_if(menu->fChildren, [action](const Node& n) { return !n.IsMenu() && n.fAction == action; });
-        fHolders.erase(found);
+        const auto found = fPlaces.find(action.Get());
+        if (found == fPlaces.end()) return;
+        for (const ItemAt& place : found->second) place.fMenu->fChildren.erase(place.fItem);
+        fPlaces.erase(found);
     }
 
     void RemoveMenu(const PMString& menuPath, bool16 removeMenu) override
@@ -227,7 +223,7 @@ public:
         if (levels.empty()) return;
         Node* menu = Find(levels);
         if (!menu) return;
-        Forget(*menu, levels);
+        Forget(*menu);
         if (!removeMenu) {
             menu->fChildren.clear();
             return;
@@ -445,45 +441,32 @@ private:
             CollectActions(node, out);
         }
     }
-    // The menu at `levels` holds an item of `action` from now on.
-    void NoteHolder(ActionID action, const std::vector<PMString>& levels)
+    // The item of `action` in `menu`, when it has one, goes (a new one takes its place).
+    void RemoveFromMenu(ActionID action, Node* menu)
     {
-        std::vector<std::vector<PMString>>& holders = fHolders[action.Get()];
-        for (const std::vector<PMString>& held : holders)
-            if (SamePath(held, levels)) return;
-        holders.push_back(levels);
+        const auto found = fPlaces.find(action.Get());
+        if (found == fPlaces.end()) return;
+        std::erase_if(found->second, [menu](const ItemAt& place) {
+            if (place.fMenu != menu) return false;
+            menu->fChildren.erase(place.fItem);
+            return true;
+        });
+        if (found->second.empty()) fPlaces.erase(found);
     }
-    bool Holds(ActionID action, const std::vector<PMString>& levels) const
+    // The items of `menu` and of the menus in it are about to go.
+    void Forget(const Node& menu)
     {
-        const auto found = fHolders.find(action.Get());
-        if (found == fHolders.end()) return false;
-        for (const std::vector<PMString>& held : found->second)
-            if (SamePath(held, levels)) return true;
-        return false;
-    }
-    // The items of `menu` (at `levels`) and of the menus in it are about to go.
-    void Forget(const Node& menu, std::vector<PMString>& levels)
-    {
-        for (const Node& node : menu.fChildren) {
-            if (node.IsMenu()) {
-                levels.push_back(node.fName);
-                Forget(node, levels);
-                levels.pop_back();
+        for (const Node& item : menu.fChildren) {
+            if (item.IsMenu()) {
+                Forget(item);
                 continue;
             }
-            if (node.fAction == kInvalidActionID) continue;
-            const auto found = fHolders.find(node.fAction.Get());
-            if (found == fHolders.end()) continue;
-            std::erase_if(found->second, [&](const std::vector<PMString>& held) { return SamePath(held, levels); });
-            if (found->second.empty()) fHolders.erase(found);
+            if (item.fAction == kInvalidActionID) continue;
+            const auto found = fPlaces.find(item.fAction.Get());
+            if (found == fPlaces.end()) continue;
+            std::erase_if(found->second, [&](const ItemAt& place) { return place.fMenu == &menu; });
+            if (found->second.empty()) fPlaces.erase(found);
         }
-    }
-    static bool SamePath(const std::vector<PMString>& a, const std::vector<PMString>& b)
-    {
-        if (a.size() != b.size()) return false;
-        for (size_t i = 0; i < a.size(); ++i)
-            if (!SameLevel(a[i], b[i])) return false;
-        return true;
     }
     static PMString JoinPath(const std::vector<PMString>& levels)
     {
@@ -498,7 +481,7 @@ private:
     {
         for (Node& node : siblings)
             if (node.IsMenu() && SameLevel(node.fName, name)) return node;
-        return InsertByPosition(siblings, {name, 0, kInvalidActionID, false, {}});
+        return *InsertByPosition(siblings, {name, 0, kInvalidActionID, false, {}});
     }
     Node& MakeMenu(const std::vector<PMString>& levels)
     {
@@ -525,8 +508,13 @@ private:
     }
 
     NodeList fRoots;
-    // Each action's menus (their paths as given) that hold an item of it.
-    std::unordered_map<uint32, std::vector<std::vector<PMString>>> fHolders;
+    // Where each action's items are: the menu and the item in it, one for each menu that holds
+    // one (a list keeps both where they are while others come and go).
+    struct ItemAt {
+        Node* fMenu;
+        NodeList::iterator fItem;
+    };
+    std::unordered_map<uint32, std::vector<ItemAt>> fPlaces;
 };
 
 }  // namespace
